@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "eqwizard/app/designparams.h"
-#include "eqwizard/app/stateranges.h"
 #include "eqwizard/app/statefiles.h"
+#include "eqwizard/app/stateranges.h"
 #include "eqwizard/design/presetfiles.h"
 #include "eqwizard/measure/ffthelper.h"
 #include "eqwizard/measure/irfiles.h"
@@ -22,7 +22,7 @@
 #include "rackpilot/chanfiles/chnpreset.h"
 #include "rackpilot/chanfiles/firfile.h"
 #include "rackpilot/chanfiles/peqfile.h"
-#include "rackpilot/dspmath/modimportfdt.h"
+#include "rackpilot/dspmath/responsefileimport.h"
 #include "rackpilot/link/backupfile.h"
 #include "rackpilot/link/projectfile.h"
 #include "rackpilot/link/starttables.h"
@@ -138,18 +138,18 @@ void AeqProject(Bytes b) {
     Platform::Aeq::CheckResponse(p->IrFreq, p->IrResp1, p->IrResp2);
 }
 void TraceColors(Bytes b) { eqwizard::DecodeTraceColors(b); }
-void PeqFile(Bytes b) { ModEditDevice::DecodePeqFile(b); }
-void FirFile(Bytes b) { ModEditDevice::DecodeFirFile(b); }
+void PeqFile(Bytes b) { BlockCommands::DecodePeqFile(b); }
+void FirFile(Bytes b) { BlockCommands::DecodeFirFile(b); }
 
 void FirText(Bytes b) {
     const quint8 v = Pick(b);
-    ModEditDevice::DetectCsvLayout(b);
-    ModEditDevice::DecodeFirTextFile(b, ModEditDevice::FirTextLayout(v % 5));
+    BlockCommands::DetectCsvLayout(b);
+    BlockCommands::DecodeFirTextFile(b, BlockCommands::FirTextLayout(v % 5));
 }
 
 void ChannelPreset(Bytes b) {
-    ModChnPreset::DecodeChannelPresetHeader(b);
-    ModChnPreset::DecodeChannelPresetBlock(b);
+    ChannelPresets::DecodeChannelPresetHeader(b);
+    ChannelPresets::DecodeChannelPresetBlock(b);
 }
 
 // rackpilot's response import: the first byte picks the SMAART or RiTA text and the smoothing;
@@ -157,16 +157,16 @@ void ChannelPreset(Bytes b) {
 void ResponseImport(Bytes b) {
     const quint8 v = Pick(b);
     const QByteArray text = Text(b);
-    if (!(v & 1 ? ModImportFdt::ReadRitaText(text, false)
-                : ModImportFdt::ReadSmaartText(text, false)))
+    if (!(v & 1 ? ResponseFileImport::ReadRitaText(text, false)
+                : ResponseFileImport::ReadSmaartText(text, false)))
         return;
-    ModImportFdt::ImportPresent = -1;
-    ModImportFdt::SmoothImport(ModCommon::SmoothingTable[std::size_t(v / 2 % 6)]);
+    ResponseFileImport::ImportPresent = -1;
+    ResponseFileImport::SmoothImport(CommonHelpers::SmoothingTable[std::size_t(v / 2 % 6)]);
 }
 
 void ProgramFile(Bytes b) { Programs::DecodeProgramFile(b, 2); }
-void Backup(Bytes b) { ModDevice::DecodeBackupFile(b, 2); }
-void Project(Bytes b) { ModDevice::DecodeProjectFile(b); }
+void Backup(Bytes b) { DeviceSlots::DecodeBackupFile(b, 2); }
+void Project(Bytes b) { DeviceSlots::DecodeProjectFile(b); }
 void Announce(Bytes b) { DecodeAnnouncePacket(b); }
 
 // The engine's entry: the bytes as frequency, magnitude and phase arrays (little-endian doubles;

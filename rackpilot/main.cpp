@@ -2,7 +2,7 @@
 
 #include "platform/appinfo.h"
 #include "rackpilot/app/rackpilotapp.h"
-#include "rackpilot/mainwin/frmsplash.h"
+#include "rackpilot/mainwin/splashwindow.h"
 
 int main(int argc, char** argv) {
     if (const auto code = Platform::HandleInfoOptions(
@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);  // the main window's close request ends the program
     RackpilotApp rackpilot;
-    frmSplash splash(&rackpilot.MainWindow());
+    SplashWindow splash(&rackpilot.MainWindow());
     if (!splash.Form_Load()) return 1;
     splash.show();
     splash.activateWindow();  // the hidden key pair is typed while it shows

@@ -7,17 +7,17 @@
 #include <QFileInfo>
 
 #include "common/device/programimage.h"
-#include "common/widgets/ucbutton.h"
+#include "common/widgets/flatpushbutton.h"
 #include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/editwin/ucblockoutput.h"
-#include "rackpilot/link/modinterproc.h"
-#include "rackpilot/mainwin/frmdevice.h"
+#include "rackpilot/editwin/outputstrip.h"
+#include "rackpilot/link/handover.h"
+#include "rackpilot/mainwin/devicetilewidget.h"
 
 namespace {
 
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 
 // The program folder holds the tool in Bin/ and its language table, as the build lays them out.
 class AeqLaunchTest : public ProgramTest {
@@ -57,48 +57,48 @@ protected:
 TEST_F(AeqLaunchTest, AeqButtonStartsTheToolWhichSignsInAndItsEndReleasesTheLock) {
     ListSimulator();
     ConnectThroughToolbar();
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-    ASSERT_EQ(ModInterproc::ToolExePath, home.filePath("Bin/eqwizard"));
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
+    ASSERT_EQ(Handover::ToolExePath, home.filePath("Bin/eqwizard"));
     OpenEditWindow();
-    FrmEditDevice& w = app->EditWindow().Window();
-    ASSERT_TRUE(UserDriver::Click(w.UCBlockOut[1]->LabelBlockTitle(0)));  // output 2
-    ASSERT_EQ(ModDevice::SelChannel[kSlot], 5);
+    DeviceEditWindow& w = app->EditWindow().Window();
+    ASSERT_TRUE(UserDriver::Click(w.BlockOut[1]->LabelBlockTitle(0)));  // output 2
+    ASSERT_EQ(DeviceSlots::SelChannel[kSlot], 5);
 
-    ASSERT_TRUE(UserDriver::Click(w.UCButtonAEQ));
+    ASSERT_TRUE(UserDriver::Click(w.ButtonAEQ));
     // Another output chosen while the tool starts: the tool still works on output 2, the
     // channel of its hand-over file.
     ShowEditPage(6);
-    ASSERT_EQ(ModDevice::SelChannel[kSlot], 6);
-    ASSERT_TRUE(QTest::qWaitFor([] { return ModInterproc::ClientFlags[kSlot] == 1; }, 30000));
-    EXPECT_EQ(ModDevice::AeqConnected, -1);
+    ASSERT_EQ(DeviceSlots::SelChannel[kSlot], 6);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Handover::ClientFlags[kSlot] == 1; }, 30000));
+    EXPECT_EQ(DeviceSlots::AeqConnected, -1);
     ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.isEnabled(); }, 5000));  // windows locked
     // The greyed tile takes no click: the amplifier the tool works on cannot be disconnected.
-    auto* tile = dynamic_cast<FrmDevice*>(ModDevice::Tiles[kSlot].get());
+    auto* tile = dynamic_cast<DeviceTileWidget*>(DeviceSlots::Tiles[kSlot].get());
     ASSERT_NE(tile, nullptr);
     ASSERT_FALSE(tile->isEnabled());
     for (QLabel* label : {tile->LabelConnect, tile->ImgWinBtn, tile->ImageEditDev})
         EXPECT_TRUE(UserDriver::Click(label)) << label->objectName().toStdString();
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-    EXPECT_EQ(ModDevice::AeqDevice, kSlot);
-    EXPECT_EQ(ModDevice::AeqChannel, 5);
-    EXPECT_EQ(w.UCButtonAEQ->Status(), 1);
-    EXPECT_FALSE(QFile::exists(ModInterproc::HandOverPath));  // the tool took it
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(DeviceSlots::AeqDevice, kSlot);
+    EXPECT_EQ(DeviceSlots::AeqChannel, 5);
+    EXPECT_EQ(w.ButtonAEQ->Status(), 1);
+    EXPECT_FALSE(QFile::exists(Handover::HandOverPath));  // the tool took it
 
     const pid_t pid = ToolPid();
     ASSERT_GT(pid, 0);
     ASSERT_EQ(kill(pid, SIGTERM), 0);
-    ASSERT_TRUE(QTest::qWaitFor([] { return ModDevice::AeqConnected == 0; }, 10000));
-    EXPECT_EQ(ModInterproc::ClientFlags[kSlot], 0);
-    EXPECT_EQ(w.UCButtonAEQ->Status(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return DeviceSlots::AeqConnected == 0; }, 10000));
+    EXPECT_EQ(Handover::ClientFlags[kSlot], 0);
+    EXPECT_EQ(w.ButtonAEQ->Status(), 0);
 
     // The launch ended when the tool signed in, however soon the tool went: no failed start is
     // reported, the meter poll gives the windows back and the button starts the tool again.
-    EXPECT_FALSE(ModInterproc::LaunchUnderWay());
+    EXPECT_FALSE(Handover::LaunchUnderWay());
     ASSERT_TRUE(QTest::qWaitFor([&w] { return w.isEnabled(); }, 5000));
-    ASSERT_TRUE(UserDriver::Click(w.UCButtonAEQ));
-    ASSERT_TRUE(QTest::qWaitFor([] { return ModInterproc::ClientFlags[kSlot] == 1; }, 30000));
-    EXPECT_EQ(ModDevice::AeqConnected, -1);
+    ASSERT_TRUE(UserDriver::Click(w.ButtonAEQ));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Handover::ClientFlags[kSlot] == 1; }, 30000));
+    EXPECT_EQ(DeviceSlots::AeqConnected, -1);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 
@@ -106,21 +106,21 @@ TEST_F(AeqLaunchTest, ToolEchoesTheChangeNoticeAndSavesItsStateWhenRackpilotEnds
     ListSimulator();
     ConnectThroughToolbar();
     OpenEditWindow();
-    FrmEditDevice& w = app->EditWindow().Window();
-    ASSERT_TRUE(UserDriver::Click(w.UCBlockOut[1]->LabelBlockTitle(0)));
-    ASSERT_TRUE(UserDriver::Click(w.UCButtonAEQ));
-    ASSERT_TRUE(QTest::qWaitFor([] { return ModInterproc::ClientFlags[kSlot] == 1; }, 30000));
+    DeviceEditWindow& w = app->EditWindow().Window();
+    ASSERT_TRUE(UserDriver::Click(w.BlockOut[1]->LabelBlockTitle(0)));
+    ASSERT_TRUE(UserDriver::Click(w.ButtonAEQ));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Handover::ClientFlags[kSlot] == 1; }, 30000));
     const pid_t pid = ToolPid();
     ASSERT_GT(pid, 0);
 
     // A device change: a new hand-over file, then notice 35 with flags 1. The tool reads the
     // file before it answers, and answers with the notice's own bytes.
-    ASSERT_TRUE(ModInterproc::WriteBinIni(kSlot, 5));
-    ASSERT_TRUE(QFile::exists(ModInterproc::HandOverPath));
-    ASSERT_TRUE(ModInterproc::NotifyTool(kSlot, 0x46, 35, 1));
+    ASSERT_TRUE(Handover::WriteBinIni(kSlot, 5));
+    ASSERT_TRUE(QFile::exists(Handover::HandOverPath));
+    ASSERT_TRUE(Handover::NotifyTool(kSlot, 0x46, 35, 1));
     const char notice[6] = {char(kSlot), 0x46, 35, 0, 0, 1};
-    EXPECT_EQ(ModInterproc::ReplyBuffer, QByteArray(notice, 6));
-    EXPECT_FALSE(QFile::exists(ModInterproc::HandOverPath));
+    EXPECT_EQ(Handover::ReplyBuffer, QByteArray(notice, 6));
+    EXPECT_FALSE(QFile::exists(Handover::HandOverPath));
 
     // rackpilot ends: its bridge server closes, the tool writes its state files and ends.
     const QString tmp = home.filePath("AEQ/Tmp");
@@ -138,10 +138,10 @@ TEST_F(AeqLaunchTest, DeviceSideChangesOfTheToolsChannelReachTheTool) {
     ListSimulator();
     ConnectThroughToolbar();
     OpenEditWindow();
-    FrmEditDevice& w = app->EditWindow().Window();
-    ASSERT_TRUE(UserDriver::Click(w.UCBlockOut[1]->LabelBlockTitle(0)));  // output 2
-    ASSERT_TRUE(UserDriver::Click(w.UCButtonAEQ));
-    ASSERT_TRUE(QTest::qWaitFor([] { return ModInterproc::ClientFlags[kSlot] == 1; }, 30000));
+    DeviceEditWindow& w = app->EditWindow().Window();
+    ASSERT_TRUE(UserDriver::Click(w.BlockOut[1]->LabelBlockTitle(0)));  // output 2
+    ASSERT_TRUE(UserDriver::Click(w.ButtonAEQ));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Handover::ClientFlags[kSlot] == 1; }, 30000));
 
     struct Case {
         const char* what;
@@ -159,28 +159,28 @@ TEST_F(AeqLaunchTest, DeviceSideChangesOfTheToolsChannelReachTheTool) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        ModInterproc::ReplyBuffer.clear();
-        ModVar::ProgramImage program = ModVar::ProgramImages[kSlot];
+        Handover::ReplyBuffer.clear();
+        DeviceTables::ProgramImage program = DeviceTables::ProgramImages[kSlot];
         ASSERT_LT(program[PF::kXoverMode + 1], 2);  // flipping bit 0 keeps a valid mode
         const quint8 changed = quint8(program[c.offset] ^ c.mask);
         program[c.offset] = changed;
-        StoreInSimulator(ModVar::DeviceSettings[kSlot], program);
+        StoreInSimulator(DeviceTables::DeviceSettings[kSlot], program);
         std::vector<quint8> status(50, 0);
         status[48] = 0x06;  // settings and program changed
         sim.SetMeterStatus(status);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return ModVar::ProgramImages[kSlot][c.offset] == changed; }, 5000));
+            [&] { return DeviceTables::ProgramImages[kSlot][c.offset] == changed; }, 5000));
         status[48] = 0;
         sim.SetMeterStatus(status);
         if (c.notice != 0) {
             const char notice[6] = {char(kSlot), 0x46, 35, 0, 0, char(c.notice)};
-            EXPECT_EQ(ModInterproc::ReplyBuffer, QByteArray(notice, 6));
-            EXPECT_EQ(ModCommon::LastResult, 0);
+            EXPECT_EQ(Handover::ReplyBuffer, QByteArray(notice, 6));
+            EXPECT_EQ(CommonHelpers::LastResult, 0);
         } else {
-            EXPECT_TRUE(ModInterproc::ReplyBuffer.isEmpty());
+            EXPECT_TRUE(Handover::ReplyBuffer.isEmpty());
         }
-        EXPECT_FALSE(QFile::exists(ModInterproc::HandOverPath));
-        EXPECT_EQ(ModInterproc::ClientFlags[kSlot], 1);
+        EXPECT_FALSE(QFile::exists(Handover::HandOverPath));
+        EXPECT_EQ(Handover::ClientFlags[kSlot], 1);
     }
 }
 
@@ -190,19 +190,19 @@ TEST_F(AeqLaunchTest, DoubleClickStartsOneToolForTheChannelShownAtTheClick) {
     ListSimulator();
     ConnectThroughToolbar();
     OpenEditWindow();
-    FrmEditDevice& w = app->EditWindow().Window();
-    ASSERT_TRUE(UserDriver::Click(w.UCBlockOut[1]->LabelBlockTitle(0)));
+    DeviceEditWindow& w = app->EditWindow().Window();
+    ASSERT_TRUE(UserDriver::Click(w.BlockOut[1]->LabelBlockTitle(0)));
     TestSupport::MessageBoxes().Clear();
-    ASSERT_TRUE(UserDriver::DoubleClick(w.UCButtonAEQ));
+    ASSERT_TRUE(UserDriver::DoubleClick(w.ButtonAEQ));
     // Another output chosen while the tool starts: the tool still works on output 2, which its
     // hand-over file names.
     ShowEditPage(4);
-    ASSERT_EQ(ModDevice::SelChannel[kSlot], 4);
-    ASSERT_TRUE(QTest::qWaitFor([] { return ModInterproc::ClientFlags[kSlot] == 1; }, 30000));
-    ASSERT_TRUE(QTest::qWaitFor([] { return !ModInterproc::LaunchUnderWay(); }, 5000));
-    EXPECT_EQ(ModInterproc::ClientFlags[kSlot], 1);
-    EXPECT_EQ(ModDevice::AeqChannel, 5);
-    EXPECT_EQ(w.UCButtonAEQ->Status(), 1);
+    ASSERT_EQ(DeviceSlots::SelChannel[kSlot], 4);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Handover::ClientFlags[kSlot] == 1; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Handover::LaunchUnderWay(); }, 5000));
+    EXPECT_EQ(Handover::ClientFlags[kSlot], 1);
+    EXPECT_EQ(DeviceSlots::AeqChannel, 5);
+    EXPECT_EQ(w.ButtonAEQ->Status(), 1);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 

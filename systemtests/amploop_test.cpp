@@ -5,12 +5,12 @@
 // response is flatter than the first measurement.
 #include <cmath>
 
-#include "eqwizard/app/frmwarning.h"
-#include "eqwizard/app/modaeqproject.h"
-#include "eqwizard/listen/modaeqlisten.h"
+#include "eqwizard/app/statefilestore.h"
+#include "eqwizard/app/wizardaskagaindialog.h"
+#include "eqwizard/listen/listencurves.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
-#include "eqwizard/store/modaeqsession.h"
+#include "eqwizard/store/sessionstore.h"
 #include "eqwizard/store/verification.h"
 #include "platform/aeq/aeqengine.h"
 #include "systemtests/measurefixture.h"
@@ -36,7 +36,7 @@ double At(const std::vector<double>& freq, const std::vector<double>& curve, dou
 // its distance from the target at 1/6-octave steps over lo..hi, its mean level taken out.
 double Deviation(const std::vector<double>& freq, const std::vector<double>& magn, double lo,
                  double hi) {
-    const ListenResultArrays& l = ModAEQListen::ListenResults;
+    const ListenResultArrays& l = ListenCurves::ListenResults;
     std::vector<double> d;
     for (double f = lo; f <= hi; f *= std::pow(2.0, 1.0 / 6))
         d.push_back(At(freq, magn, f) - At(l.EqFreqAxisLin, l.TargetMagn, f));
@@ -51,9 +51,9 @@ class AmpLoopTest : public AmpLoopProgramTest {
 protected:
     // The verification from the listen page; the deviation of what it measured.
     double Verify() {
-        Measure([](EW::FrmMeasure& d) { EXPECT_TRUE(UserDriver::Click(d.UCBtnStart)); }, 2);
-        EXPECT_EQ(ModAEQAsio::MeasureSucceeded, -1);
-        const VerifyResultArrays& v = ModAEQListen::VerifyResults;
+        Measure([](EW::MeasureDialog& d) { EXPECT_TRUE(UserDriver::Click(d.BtnStart)); }, 2);
+        EXPECT_EQ(AsioChoice::MeasureSucceeded, -1);
+        const VerifyResultArrays& v = ListenCurves::VerifyResults;
         return Deviation(v.VerFreqAxisLin, v.IrcsAfterMagn, lo, hi);
     }
 
@@ -61,40 +61,40 @@ protected:
 };
 
 TEST_F(AmpLoopTest, AStoredCorrectionShowsInTheVerificationOnceTheAmplifierPlaysIt) {
-    EW::FrmWizard& w = *tool->Wizard();
-    Measure([](EW::FrmMeasure& d) { ASSERT_TRUE(UserDriver::Click(d.UCBtnStart)); });
-    ASSERT_EQ(ModAEQAsio::MeasureSucceeded, -1);
+    EW::WizardWindow& w = *tool->Wizard();
+    Measure([](EW::MeasureDialog& d) { ASSERT_TRUE(UserDriver::Click(d.BtnStart)); });
+    ASSERT_EQ(AsioChoice::MeasureSucceeded, -1);
     EXPECT_GE(tap.Answered(), 1);  // the sweep went through the amplifier
     ASSERT_TRUE(QTest::qWaitFor([this] { return tool->Engine()->Results().AeqReady; }, 20000));
     ShowPage(3);  // the correction is stored in the session and loaded for listening
-    ASSERT_TRUE(QTest::qWaitFor([] { return ModAEQListen::ListenLoaded; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ListenCurves::ListenLoaded; }, 20000));
     ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.TimerProcessing.isActive(); }, 20000));
-    ASSERT_NE(ModAEQListen::ListenCorrType, 1);  // the default design: a FIR
+    ASSERT_NE(ListenCurves::ListenCorrType, 1);  // the default design: a FIR
 
     // The correction's range, from where a FIR of 512 taps (10.7 ms) can act.
     const Platform::CorrParam& range = tool->Engine()->MagnCorrResult();
     lo = std::max(range.AutoRange ? range.AutoMinFreq : range.MinFreq, 200.0);
     hi = range.AutoRange ? range.AutoMaxFreq : range.MaxFreq;
     ASSERT_GT(hi, 8 * lo);
-    const ListenResultArrays& l = ModAEQListen::ListenResults;
+    const ListenResultArrays& l = ListenCurves::ListenResults;
     const double before = Deviation(l.FreqAxisLin, l.IrcsMagn, lo, hi);
 
     // STORE, answering the crossover question: the taps go into output 2 of the amplifier.
     UserDriver::WhenModal([](QWidget* dialog) {
-        if (auto* warning = qobject_cast<EW::FrmWarning*>(dialog))
+        if (auto* warning = qobject_cast<EW::AskAgainDialog*>(dialog))
             EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));
     });
-    ASSERT_TRUE(UserDriver::Click(w.UCBtnSession[kStore]));
+    ASSERT_TRUE(UserDriver::Click(w.BtnSession[kStore]));
     UserDriver::CancelWaits();
     EXPECT_EQ(sim.Memory(2048 + 1536 * (kChannel - 4), 1536),
-              ModAEQDevice::FirTapPayload(ModAEQListen::ListenUploadData().FirTaps));
-    ASSERT_TRUE(w.UCBtnAsio[2]->ClickEnabled());
+              HandoverDevice::FirTapPayload(ListenCurves::ListenUploadData().FirTaps));
+    ASSERT_TRUE(w.BtnAsio[2]->ClickEnabled());
 
     // The amplifier keeps its FIR bypassed: the verification measures the loudspeaker as before.
     const double bypassed = Verify();
     EXPECT_NEAR(bypassed, before, 0.1 * before);
     // The FIR switched on from the listen page: the correction shows.
-    ASSERT_TRUE(UserDriver::Click(w.UCBtnByp[kFirButton]));
+    ASSERT_TRUE(UserDriver::Click(w.BtnByp[kFirButton]));
     EXPECT_EQ(sim.Memory(192 + 415, 1)[0] & 0x02, 0);
     const double corrected = Verify();
     EXPECT_LT(corrected, 0.5 * before) << "before " << before << " dB, after " << corrected

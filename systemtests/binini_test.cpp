@@ -8,11 +8,11 @@
 
 #include "common/device/devicerecords.h"
 #include "common/device/programimage.h"
+#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/modlanguage.h"
-#include "eqwizard/shell/modmain.h"
-#include "eqwizard/shell/modrxtxstate.h"
 #include "eqwizard/shell/tests/handoverwriter.h"
+#include "eqwizard/shell/toolstartup.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
 #include "platform/bytes.h"
 #include "systemtests/handoverwriter.h"
 
@@ -24,15 +24,15 @@ protected:
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(QDir(home.path()).mkpath("Bin"));
         Reset();
-        ModMain::HandOverPath = path;
+        ToolStartup::HandOverPath = path;
     }
     void TearDown() override { Reset(); }
     static void Reset() {
-        ModMain::ResetState();
-        ModAEQDevice::ResetState();
-        eqwizard::ModVar::ResetState();
-        eqwizard::ModRxTx::ResetState();
-        eqwizard::ModLanguage::ResetState();
+        ToolStartup::ResetState();
+        HandoverDevice::ResetState();
+        eqwizard::DeviceTables::ResetState();
+        eqwizard::DeviceLink::ResetState();
+        eqwizard::LanguageTable::ResetState();
     }
     QByteArray FileBytes() const {
         QFile f(path);
@@ -51,12 +51,12 @@ protected:
 // The tool's own tests write their hand-over files without rackpilot: byte for byte what
 // rackpilot's writer writes for the same device.
 TEST_F(BinIniTest, ToolTestWriterWritesWhatRackpilotWrites) {
-    namespace P = ModVar::ProgramField;
-    ModVar::InitProgramLayout();
+    namespace P = DeviceTables::ProgramField;
+    DeviceTables::InitProgramLayout();
     int tableByte = -1;  // a byte of a per-channel table whose device place differs
-    for (const ModVar::BlockField& f : ModVar::ProgramLayout())
+    for (const DeviceTables::BlockField& f : DeviceTables::ProgramLayout())
         if (f.Rows > 1) {
-            tableByte = ModVar::TableByte(f.Offset, 2, 1);
+            tableByte = DeviceTables::TableByte(f.Offset, 2, 1);
             break;
         }
     ASSERT_GE(tableByte, 0);
@@ -94,29 +94,29 @@ TEST_F(BinIniTest, ToolTestWriterWritesWhatRackpilotWrites) {
 }
 
 TEST_F(BinIniTest, FileOfRackpilotIsStoredAndDeleted) {
-    ModMain::DeviceSlot = 12;  // the command line's values are replaced by the file's
-    ModMain::BridgePort = 7000;
+    ToolStartup::DeviceSlot = 12;  // the command line's values are replaced by the file's
+    ToolStartup::BridgePort = 7000;
     RackpilotHandOver::Device d;
     d.Language = 1;
     ASSERT_TRUE(RackpilotHandOver::Write(path, d));
 
-    ASSERT_TRUE(ModMain::ReadBinIni());
+    ASSERT_TRUE(ToolStartup::ReadBinIni());
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(ModMain::DeviceSlot, 5);
-    EXPECT_EQ(ModAEQDevice::DeviceSlot, 5);
-    EXPECT_EQ(ModMain::BridgePort, 7100);
-    EXPECT_EQ(ModAEQDevice::AeqChannel, 5);
-    EXPECT_EQ(eqwizard::ModRxTx::Id2, 0x46);
-    EXPECT_EQ(eqwizard::ModLanguage::LanguageIndex, 1);
-    EXPECT_EQ(eqwizard::ModVar::DeviceInfo.Name, "Amp1");
-    EXPECT_EQ(eqwizard::ModVar::DeviceInfo.Address, "10.0.0.7");
-    EXPECT_EQ(eqwizard::ModVar::DeviceInfo.Link, 2);
-    EXPECT_FALSE(eqwizard::ModVar::ProgramImage.Fields.empty());
+    EXPECT_EQ(ToolStartup::DeviceSlot, 5);
+    EXPECT_EQ(HandoverDevice::DeviceSlot, 5);
+    EXPECT_EQ(ToolStartup::BridgePort, 7100);
+    EXPECT_EQ(HandoverDevice::AeqChannel, 5);
+    EXPECT_EQ(eqwizard::DeviceLink::Id2, 0x46);
+    EXPECT_EQ(eqwizard::LanguageTable::LanguageIndex, 1);
+    EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Name, "Amp1");
+    EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Address, "10.0.0.7");
+    EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Link, 2);
+    EXPECT_FALSE(eqwizard::DeviceTables::ProgramImage.Fields.empty());
 
     // No new file: refused, and the state read before stays.
-    EXPECT_FALSE(ModMain::ReadBinIni());
-    EXPECT_EQ(ModMain::DeviceSlot, 5);
-    EXPECT_EQ(eqwizard::ModVar::DeviceInfo.Name, "Amp1");
+    EXPECT_FALSE(ToolStartup::ReadBinIni());
+    EXPECT_EQ(ToolStartup::DeviceSlot, 5);
+    EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Name, "Amp1");
 }
 
 TEST_F(BinIniTest, RefusedFilesStayAndChangeNothing) {
@@ -152,35 +152,35 @@ TEST_F(BinIniTest, RefusedFilesStayAndChangeNothing) {
         {"truncated in the program list", good.left(good.size() - 3)},
         {"a byte more", good + char(0)},
         {"empty", QByteArray()},
-        {"larger than any hand-over file", good + QByteArray(ModMain::kMaxHandOverBytes, 0)},
+        {"larger than any hand-over file", good + QByteArray(ToolStartup::kMaxHandOverBytes, 0)},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         Reset();
-        ModMain::HandOverPath = path;
-        ModMain::DeviceSlot = 12;
+        ToolStartup::HandOverPath = path;
+        ToolStartup::DeviceSlot = 12;
         Rewrite(c.bytes);
-        EXPECT_FALSE(ModMain::ReadBinIni());
+        EXPECT_FALSE(ToolStartup::ReadBinIni());
         EXPECT_TRUE(QFile::exists(path));
-        EXPECT_EQ(ModMain::DeviceSlot, 12);
-        EXPECT_TRUE(eqwizard::ModVar::DeviceInfo.Name.isEmpty());
+        EXPECT_EQ(ToolStartup::DeviceSlot, 12);
+        EXPECT_TRUE(eqwizard::DeviceTables::DeviceInfo.Name.isEmpty());
     }
     // Every shorter prefix is refused as well.
     for (int n = 0; n < good.size(); n += 7) {
         Rewrite(good.left(n));
-        ASSERT_FALSE(ModMain::ReadBinIni()) << n;
+        ASSERT_FALSE(ToolStartup::ReadBinIni()) << n;
     }
 }
 
 TEST(ProgramUnpackTest, PerChannelTablesAreSplitByChannel) {
-    const ModVar::BlockField* table = nullptr;
-    for (const ModVar::BlockField& f : ModVar::ProgramLayout())
+    const DeviceTables::BlockField* table = nullptr;
+    for (const DeviceTables::BlockField& f : DeviceTables::ProgramLayout())
         if (f.Rows == 12 && !table) table = &f;
     ASSERT_NE(table, nullptr);
-    std::vector<quint8> work(eqwizard::ModVar::kProgramBytes, 0);
+    std::vector<quint8> work(eqwizard::DeviceTables::kProgramBytes, 0);
     for (int i = 0; i < 48; ++i) work[std::size_t(table->Offset + i)] = quint8(i + 1);
-    const auto image = eqwizard::ModVar::UnpackProgram(work);
-    const eqwizard::ModVar::ProgramField* f = image.At(table->Offset);
+    const auto image = eqwizard::DeviceTables::UnpackProgram(work);
+    const eqwizard::DeviceTables::ProgramField* f = image.At(table->Offset);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->PerChannel[0][0], 1);
     EXPECT_EQ(f->PerChannel[0][11], 12);
@@ -190,7 +190,7 @@ TEST(ProgramUnpackTest, PerChannelTablesAreSplitByChannel) {
     std::size_t covered = 0;
     for (const auto& field : image.Fields)
         covered += field.Rows == 0 ? field.Plain.size() : 4 * field.PerChannel[0].size();
-    EXPECT_EQ(covered, std::size_t(eqwizard::ModVar::kProgramBytes));
+    EXPECT_EQ(covered, std::size_t(eqwizard::DeviceTables::kProgramBytes));
 }
 
 }  // namespace

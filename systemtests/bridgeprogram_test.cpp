@@ -18,13 +18,13 @@
 #include "eqwizard/app/tests/paramdump.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombolabel.h"
+#include "eqwizard/widgets/captionlabel.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modinterproc.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/handover.h"
 #include "rackpilot/mainwin/toolbridge.h"
 #include "systemtests/handoverwriter.h"
 
@@ -174,16 +174,16 @@ protected:
         ASSERT_TRUE(RackpilotHandOver::Write(HandOver(), d));
         server->Run([this](BridgeServer& s) {
             server->OnRequest = nullptr;
-            ModVar::InitSettingsLayout();
-            ModVar::InitProgramLayout();
-            DeviceEntry& e = ModVar::DeviceTable[kSlot];
+            DeviceTables::InitSettingsLayout();
+            DeviceTables::InitProgramLayout();
+            DeviceEntry& e = DeviceTables::DeviceTable[kSlot];
             e.Listed = -1;
             e.Connected = -1;
             e.Link = 2;
             e.Address = QStringLiteral("10.0.0.7");
             e.Name = QStringLiteral("Amp1");
-            ModDevice::SelChannel[kSlot] = kChannel;
-            ModInterproc::HandOverPath = HandOver();
+            DeviceSlots::SelChannel[kSlot] = kChannel;
+            Handover::HandOverPath = HandOver();
             bridge = new ToolBridge(s);
             bridge->AuthorizeTool(kSlot, token);
         });
@@ -199,11 +199,11 @@ protected:
         tool.reset();
         server->Run([this](BridgeServer&) {
             delete bridge;
-            ModInterproc::ResetState();
-            ModVar::ResetState();
+            Handover::ResetState();
+            DeviceTables::ResetState();
         });
         relay.reset();
-        EW::ModAEQCommon::CurrentIrName.clear();
+        EW::GridHelpers::CurrentIrName.clear();
         TestSupport::MessageBoxes().Clear();
         ToolFolderTest::TearDown();
     }
@@ -214,12 +214,13 @@ protected:
     bool DeviceChange(bool fifteenBands, quint8 flags, bool writeFile = true) {
         std::atomic<int> result{-1};
         server->Post([&, fifteenBands, flags, writeFile](BridgeServer&) {
-            quint8& mode = ModVar::ProgramImages[kSlot][ModVar::ProgramField::kOutputEqMode];
+            quint8& mode =
+                DeviceTables::ProgramImages[kSlot][DeviceTables::ProgramField::kOutputEqMode];
             mode = fifteenBands ? quint8(mode | 0x02) : quint8(mode & ~0x02);
             const char notice[6] = {char(kSlot), 0x46, 35, 0, 0, char(flags)};
-            result = (!writeFile || ModInterproc::WriteBinIni(kSlot, kChannel)) &&
-                     ModInterproc::NotifyTool(kSlot, 0x46, 35, flags) &&
-                     ModInterproc::ReplyBuffer == QByteArray(notice, 6);
+            result = (!writeFile || Handover::WriteBinIni(kSlot, kChannel)) &&
+                     Handover::NotifyTool(kSlot, 0x46, 35, flags) &&
+                     Handover::ReplyBuffer == QByteArray(notice, 6);
         });
         return QTest::qWaitFor([&] { return result != -1; }, 5000) && result == 1;
     }
@@ -239,11 +240,11 @@ TEST_F(BridgeProgramTest, EngineGetsTheDefaultParameterSetOnceAtStart) {
 // A notice changing output 2 between 22 and 15 bands: on the design and listen pages the limits
 // follow once, at the next tick, and not before; on the measure page nothing is refreshed.
 TEST_F(BridgeProgramTest, LimitsAreRefreshedOnceAtTheTickAfterANoticeOnPagesTwoAndThree) {
-    EW::FrmWizard& w = *tool->Wizard();
+    EW::WizardWindow& w = *tool->Wizard();
     ASSERT_TRUE(ToolTest::Exposed(&w));
     EW::DesignPage& design = *w.PageDesign;
     const Platform::AeqEngine& engine = *tool->Engine();
-    QSignalSpy changes(&w, &EW::FrmWizard::DeviceChanged);
+    QSignalSpy changes(&w, &EW::WizardWindow::DeviceChanged);
     ASSERT_EQ(design.IirFilterLimit, 0);
     ASSERT_TRUE(ToolTest::OpenPanel(&w, 2, 4));
     ASSERT_EQ(design.IirFilterLimit, 22);
@@ -271,7 +272,7 @@ TEST_F(BridgeProgramTest, LimitsAreRefreshedOnceAtTheTickAfterANoticeOnPagesTwoA
         w.TimerMouseDisplay_Timer();
         EXPECT_EQ(changes.count(), signalsBefore + 1);
         EXPECT_EQ(design.IirFilterLimit, c.limitAfterTick);
-        EXPECT_EQ(w.UCComboLabelIIRMax->MyCaption,
+        EXPECT_EQ(w.ComboLabelIIRMax->MyCaption,
                   QStringLiteral("Max %1 PEQ").arg(c.fifteenBands ? 15 : 22));
         const quint64 generation = engine.Generation();
         w.TimerMouseDisplay_Timer();
@@ -286,7 +287,7 @@ TEST_F(BridgeProgramTest, LimitsAreRefreshedOnceAtTheTickAfterANoticeOnPagesTwoA
 // rackpilot's last notice played again, with the counter the tool already took: no answer, and
 // the hand-over file written since is left for the next real notice.
 TEST_F(BridgeProgramTest, ACommandWithTheLastCounterIsDropped) {
-    QSignalSpy changes(tool->Wizard(), &EW::FrmWizard::DeviceChanged);
+    QSignalSpy changes(tool->Wizard(), &EW::WizardWindow::DeviceChanged);
     ASSERT_TRUE(DeviceChange(false, 0x01));
     tool->Wizard()->TimerMouseDisplay_Timer();
     ASSERT_EQ(changes.count(), 1);
@@ -295,7 +296,7 @@ TEST_F(BridgeProgramTest, ACommandWithTheLastCounterIsDropped) {
     const quint64 answer = counter | Platform::kBridgeAnswerFlag;
     ASSERT_EQ(relay->ToolMessages(answer), 1);
 
-    server->Run([](BridgeServer&) { ASSERT_TRUE(ModInterproc::WriteBinIni(kSlot, kChannel)); });
+    server->Run([](BridgeServer&) { ASSERT_TRUE(Handover::WriteBinIni(kSlot, kChannel)); });
     relay->ReplayLastCommand();
     ASSERT_TRUE(QTest::qWaitFor([this] { return relay->ReplaysSent() == 1; }, 5000));
     // A real notice with other flags behind it, the file left as it is: had the copy been
@@ -316,11 +317,11 @@ TEST_F(BridgeProgramTest, ACommandWithTheLastCounterIsDropped) {
 // buttons at the next tick: a FIR bypass turned on dims the FIR button, a crossover that no
 // longer runs the FIR hides it and asks the user to check the design, once.
 TEST_F(BridgeProgramTest, ListenPageFollowsTheChannelAtTheTickAfterANotice) {
-    EW::FrmWizard& w = *tool->Wizard();
+    EW::WizardWindow& w = *tool->Wizard();
     ASSERT_TRUE(ToolTest::Exposed(&w));
     ASSERT_TRUE(ToolTest::ShowPage(&w, 3));
-    ASSERT_TRUE(w.UCBtnByp[1]->isVisible());
-    ASSERT_EQ(w.UCBtnByp[1]->Status(), 1);
+    ASSERT_TRUE(w.BtnByp[1]->isVisible());
+    ASSERT_EQ(w.BtnByp[1]->Status(), 1);
 
     struct Case {
         const char* what;
@@ -332,7 +333,7 @@ TEST_F(BridgeProgramTest, ListenPageFollowsTheChannelAtTheTickAfterANotice) {
         qint16 firStatus;
         std::size_t boxes;
     };
-    namespace PF = ModVar::ProgramField;
+    namespace PF = DeviceTables::ProgramField;
     const Case kCases[] = {
         {"FIR bypass on, device renamed", PF::kFirBypass, 0x02, 1, "Stage left", true, 0, 0},
         {"crossover mode 1", PF::kXoverMode + 1, 1, 2, "Stage left", false, 0, 1},
@@ -343,10 +344,10 @@ TEST_F(BridgeProgramTest, ListenPageFollowsTheChannelAtTheTickAfterANotice) {
         const QString titleBefore = w.windowTitle();
         std::atomic<int> result{-1};
         server->Post([&](BridgeServer&) {
-            ModVar::ProgramImages[kSlot][c.offset] = c.value;
-            ModVar::DeviceTable[kSlot].Name = c.name;
-            result = ModInterproc::WriteBinIni(kSlot, kChannel) &&
-                     ModInterproc::NotifyTool(kSlot, 0x46, 35, c.flags);
+            DeviceTables::ProgramImages[kSlot][c.offset] = c.value;
+            DeviceTables::DeviceTable[kSlot].Name = c.name;
+            result = Handover::WriteBinIni(kSlot, kChannel) &&
+                     Handover::NotifyTool(kSlot, 0x46, 35, c.flags);
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return result != -1; }, 5000));
         ASSERT_EQ(result, 1);
@@ -354,8 +355,8 @@ TEST_F(BridgeProgramTest, ListenPageFollowsTheChannelAtTheTickAfterANotice) {
 
         w.TimerMouseDisplay_Timer();
         EXPECT_EQ(w.windowTitle(), "AEQ: " + c.name + " - IP:10.0.0.7 - CH-2");
-        EXPECT_EQ(w.UCBtnByp[1]->isVisible(), c.firShown);
-        EXPECT_EQ(w.UCBtnByp[1]->Status(), c.firStatus);
+        EXPECT_EQ(w.BtnByp[1]->isVisible(), c.firShown);
+        EXPECT_EQ(w.BtnByp[1]->Status(), c.firStatus);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), c.boxes);
     }
     w.close();

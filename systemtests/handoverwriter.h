@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/device/programimage.h"
-#include "rackpilot/link/modinterproc.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/handover.h"
+#include "rackpilot/link/languagetable.h"
 
 namespace RackpilotHandOver {
 
@@ -25,7 +25,7 @@ struct Device {
 };
 
 // The port the writer stores is its bridge server's.
-class PortOnlyServer : public ModInterproc::ToolServer {
+class PortOnlyServer : public Handover::ToolServer {
 public:
     explicit PortOnlyServer(qint32 port) : m_port(port) {}
     qint32 Port() const override { return m_port; }
@@ -40,27 +40,27 @@ private:
     qint32 m_port;
 };
 
-// Writes path for d with ModInterproc::WriteBinIni; rackpilot's state is reset afterwards.
+// Writes path for d with Handover::WriteBinIni; rackpilot's state is reset afterwards.
 inline bool Write(const QString& path, const Device& d) {
-    ModVar::InitSettingsLayout();
-    ModVar::InitProgramLayout();
+    DeviceTables::InitSettingsLayout();
+    DeviceTables::InitProgramLayout();
     for (const auto& [offset, value] : d.ProgramBytes)
-        ModVar::ProgramImages[std::size_t(d.Slot)][std::size_t(offset)] = value;
-    DeviceEntry& e = ModVar::DeviceTable[std::size_t(d.Slot)];
+        DeviceTables::ProgramImages[std::size_t(d.Slot)][std::size_t(offset)] = value;
+    DeviceEntry& e = DeviceTables::DeviceTable[std::size_t(d.Slot)];
     e.Listed = -1;
     e.Connected = -1;
     e.Link = d.Link;
     e.Address = d.Address;
     e.Name = d.Name;
-    ModLanguage::Language = d.Language;
+    LanguageTable::Language = d.Language;
     PortOnlyServer server(d.Port);
-    ModInterproc::Server = &server;
-    ModInterproc::HandOverPath = path;
-    const bool ok = ModInterproc::WriteBinIni(d.Slot, d.Channel);
-    ModInterproc::Server = nullptr;
-    ModInterproc::ResetState();
-    ModLanguage::ResetState();
-    ModVar::ResetState();
+    Handover::Server = &server;
+    Handover::HandOverPath = path;
+    const bool ok = Handover::WriteBinIni(d.Slot, d.Channel);
+    Handover::Server = nullptr;
+    Handover::ResetState();
+    LanguageTable::ResetState();
+    DeviceTables::ResetState();
     return ok;
 }
 

@@ -76,13 +76,13 @@ protected:
 };
 
 TEST_F(JackMeasureTest, LoopbackMeasurementPeaksAtTheLoopDelayAndReachesThePlot) {
-    EW::FrmWizard& w = *tool->Wizard();
-    const qint32 jack = qint32(ModAEQAsio::DriverNames.indexOf(QStringLiteral("JACK: system")));
-    ASSERT_GE(jack, 0) << ModAEQAsio::DriverNames.join(", ").toStdString();
+    EW::WizardWindow& w = *tool->Wizard();
+    const qint32 jack = qint32(AsioChoice::DriverNames.indexOf(QStringLiteral("JACK: system")));
+    ASSERT_GE(jack, 0) << AsioChoice::DriverNames.join(", ").toStdString();
     ShowPage(1);
     Pick(0, jack);
-    EXPECT_EQ(ModAEQAsio::InputChannel, -1);  // another interface: the channels are chosen anew
-    EXPECT_EQ(ModAEQAsio::OutputChannel, -1);
+    EXPECT_EQ(AsioChoice::InputChannel, -1);  // another interface: the channels are chosen anew
+    EXPECT_EQ(AsioChoice::OutputChannel, -1);
     // Until they are, every measure button says so under its own title and opens nothing (the
     // verification button is disabled without a stored correction: its handler is called).
     struct Case {
@@ -95,41 +95,41 @@ TEST_F(JackMeasureTest, LoopbackMeasurementPeaksAtTheLoopDelayAndReachesThePlot)
         TestSupport::MessageBoxes().Clear();
         if (c.button < 2) {
             ShowPage(1);
-            ASSERT_TRUE(UserDriver::Click(w.UCBtnAsio[std::size_t(c.button)]));
+            ASSERT_TRUE(UserDriver::Click(w.BtnAsio[std::size_t(c.button)]));
         } else {
-            w.PageMeasure->UCBtnAsio_Click(c.button);
+            w.PageMeasure->BtnAsio_Click(c.button);
         }
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-                  EW::ModLanguage::GetLangText("StrMsgIRASIO_0"));
+                  EW::LanguageTable::GetLangText("StrMsgIRASIO_0"));
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title,
-                  EW::ModLanguage::GetLangText(c.title));
-        EXPECT_EQ(w.UCBtnAsio[std::size_t(c.button)]->Status(), 0);
+                  EW::LanguageTable::GetLangText(c.title));
+        EXPECT_EQ(w.BtnAsio[std::size_t(c.button)]->Status(), 0);
     }
     EXPECT_TRUE(sim.Frames().empty());
     // An input chosen on the listen page is the measure page's too, checked in its list.
     ShowPage(3);
     Pick(4, 1);
-    EXPECT_EQ(ModAEQAsio::InputChannel, 1);
-    EXPECT_EQ(w.UCComboAsio[1]->MyCaption, "Input 2");
+    EXPECT_EQ(AsioChoice::InputChannel, 1);
+    EXPECT_EQ(w.ComboAsio[1]->MyCaption, "Input 2");
     ShowPage(1);
-    ASSERT_TRUE(UserDriver::Click(w.UCComboAsio[1]));
+    ASSERT_TRUE(UserDriver::Click(w.ComboAsio[1]));
     const auto items = w.PageMeasure->MenuAsio->actions();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->text(), "Input 1");
     EXPECT_TRUE(items[1]->isChecked() && !items[0]->isChecked());
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Input 1")));
-    EXPECT_EQ(w.UCComboAsio[4]->MyCaption, "Input 1");
+    EXPECT_EQ(w.ComboAsio[4]->MyCaption, "Input 1");
     Pick(2, 0);
-    ASSERT_TRUE(ModAEQAsio::ChoiceComplete());
-    EXPECT_EQ(w.UCComboAsio[3]->MyCaption, "JACK: system");
+    ASSERT_TRUE(AsioChoice::ChoiceComplete());
+    EXPECT_EQ(w.ComboAsio[3]->MyCaption, "JACK: system");
 
     // A loaded machine can make the server drop audio: that measurement is refused, and the
     // user measures again.
     for (int attempt = 0; attempt < 5; ++attempt) {
     TestSupport::MessageBoxes().Clear();
-    Measure([this](EW::FrmMeasure& d) {
-        ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
+    Measure([this](EW::MeasureDialog& d) {
+        ASSERT_TRUE(UserDriver::Click(d.BtnStart));
         ASSERT_TRUE(d.Running());
         // The sweep starts after a silent preroll: time enough to wire it back to the input.
         QByteArray out, in;
@@ -143,11 +143,11 @@ TEST_F(JackMeasureTest, LoopbackMeasurementPeaksAtTheLoopDelayAndReachesThePlot)
         ASSERT_EQ(jack_connect(m_client, out.constData(), in.constData()), 0);
         ASSERT_TRUE(QTest::qWaitFor([&d] { return !d.Running(); }, 30000));
     });
-    if (ModAEQAsio::MeasureSucceeded == -1 || TestSupport::MessageBoxes().Shown().empty() ||
+    if (AsioChoice::MeasureSucceeded == -1 || TestSupport::MessageBoxes().Shown().empty() ||
         !TestSupport::MessageBoxes().Shown().back().Text.contains("dropped audio"))
         break;
     }
-    ASSERT_EQ(ModAEQAsio::MeasureSucceeded, -1)
+    ASSERT_EQ(AsioChoice::MeasureSucceeded, -1)
         << (TestSupport::MessageBoxes().Shown().empty()
                 ? std::string()
                 : TestSupport::MessageBoxes().Shown().back().Text.toStdString());
@@ -161,7 +161,7 @@ TEST_F(JackMeasureTest, LoopbackMeasurementPeaksAtTheLoopDelayAndReachesThePlot)
     const auto bytes = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
     ASSERT_TRUE(bytes);
     EXPECT_EQ(EW::DecodeIrFile(*bytes)->Name, "tmpIRMis");
-    auto* plot = qobject_cast<UCPlotMisure*>(w.UCPlotMis[0]);
+    auto* plot = qobject_cast<MeasurePlot*>(w.MeasurePlots[0]);
     ASSERT_NE(plot, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([plot] { return plot->Traces().Kind(0).Colors[0].ColorSet != 0; },
                                 20000));

@@ -16,27 +16,27 @@
 #include <QTimer>
 
 #include "eqwizard/app/eqwizardapp.h"
-#include "eqwizard/app/frmwizard.h"
-#include "eqwizard/app/modaeqproject.h"
-#include "eqwizard/listen/modaeqlisten.h"
-#include "eqwizard/measure/frmmeasure.h"
-#include "eqwizard/measure/frmtestmic.h"
+#include "eqwizard/app/statefilestore.h"
+#include "eqwizard/app/wizardwindow.h"
+#include "eqwizard/listen/listencurves.h"
+#include "eqwizard/measure/asiochoice.h"
 #include "eqwizard/measure/irfiles.h"
+#include "eqwizard/measure/measuredialog.h"
 #include "eqwizard/measure/measurepage.h"
-#include "eqwizard/measure/modaeqasio.h"
-#include "eqwizard/measure/ucplotmisure.h"
+#include "eqwizard/measure/measureplot.h"
+#include "eqwizard/measure/mictestdialog.h"
+#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/modcommon.h"
-#include "eqwizard/shell/modlanguage.h"
-#include "eqwizard/shell/modlanguagestrings.h"
-#include "eqwizard/shell/modmain.h"
-#include "eqwizard/shell/modrxtxstate.h"
+#include "eqwizard/shell/toolstartup.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
+#include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/store/listenloader.h"
-#include "eqwizard/store/modaeqsession.h"
+#include "eqwizard/store/sessionstore.h"
 #include "eqwizard/store/verification.h"
-#include "eqwizard/widgets/modaeqcommon.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/widgets/gridhelpers.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/audio/amptap.h"
 #include "platform/audio/asiodevicelist.h"
 #include "platform/audio/wavfile.h"
@@ -44,12 +44,12 @@
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
+#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/connectsequence.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modinterproc.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/handover.h"
 #include "rackpilot/mainwin/toolbridge.h"
 #include "systemtests/handoverwriter.h"
 #include "tools/ampsim/audiotap.h"
@@ -110,26 +110,26 @@ protected:
         tool.reset();
         server.Run([this](BridgeServer&) {
             delete bridge;
-            ModRxTx::TcpLink.Close(kSlot);
-            ModInterproc::ResetState();
-            ModVar::ResetState();
+            DeviceLink::TcpLink.Close(kSlot);
+            Handover::ResetState();
+            DeviceTables::ResetState();
             // The tool's slot and channel too: a disconnect not yet seen would keep this
             // test's channel for the next tool.
-            ModDevice::ResetState();
+            DeviceSlots::ResetState();
         });
         sim.Stop();
         qunsetenv("RACKPILOT_HOME");
         qunsetenv(Platform::kBridgeTokenEnv);
-        ModMain::ResetState();
-        ModAEQDevice::ResetState();
-        ModAEQAsio::ResetState();
-        EW::ModCommon::ResetState();
-        EW::ModLanguage::ResetState();
-        EW::ModLanguageStrings::ResetState();
-        EW::ModRxTx::ResetState();
-        EW::ModVar::ResetState();
-        EW::ModAEQCommon::SaveFileMode = 0;
-        EW::ModAEQCommon::CurrentIrName.clear();
+        ToolStartup::ResetState();
+        HandoverDevice::ResetState();
+        AsioChoice::ResetState();
+        EW::CommonHelpers::ResetState();
+        EW::LanguageTable::ResetState();
+        EW::LanguageTexts::ResetState();
+        EW::DeviceLink::ResetState();
+        EW::DeviceTables::ResetState();
+        EW::GridHelpers::SaveFileMode = 0;
+        EW::GridHelpers::CurrentIrName.clear();
     }
 
     // rackpilot's side: its device table, its link to the simulator, what it read from the
@@ -140,20 +140,20 @@ protected:
         const quint8 busId = sim.GetIdentity().busId;
         const qint16 channel = Channel();
         server.Run([this, port, busId, channel](BridgeServer& s) {
-            ModVar::InitSettingsLayout();
-            ModVar::InitProgramLayout();
-            ASSERT_EQ(ModRxTx::TcpLink.Init(ModVar::kSlotCount), 0);
-            ASSERT_EQ(ModRxTx::TcpLink.Connect(kSlot, "127.0.0.1", port, 2000), 0);
-            DeviceEntry& e = ModVar::DeviceTable[kSlot];
+            DeviceTables::InitSettingsLayout();
+            DeviceTables::InitProgramLayout();
+            ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
+            ASSERT_EQ(DeviceLink::TcpLink.Connect(kSlot, "127.0.0.1", port, 2000), 0);
+            DeviceEntry& e = DeviceTables::DeviceTable[kSlot];
             e.Listed = -1;
             e.Connected = -1;
             e.EditOpen = -1;
             e.Link = 2;
             e.Address = QStringLiteral("127.0.0.1");
-            ModRxTx::BusIdTable[kSlot] = busId;
-            ModCommon::NoCommErrorBox = -1;
-            ASSERT_TRUE(ModDevice::ReadAllFromDevice(kSlot));
-            ModDevice::SelChannel[kSlot] = channel;
+            DeviceLink::BusIdTable[kSlot] = busId;
+            CommonHelpers::NoCommErrorBox = -1;
+            ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot));
+            DeviceSlots::SelChannel[kSlot] = channel;
             bridge = new ToolBridge(s);
             bridge->AuthorizeTool(kSlot, token);
         });
@@ -164,17 +164,18 @@ protected:
     virtual void SetImage() {
         for (int base : {55, 59, 63, 67, 71, 75, 79, 967, 971, 975, 979, 983, 987, 991, 995, 999,
                          1003})
-            for (int k = 0; k < 4; ++k) EW::ModVar::ProgramImage.SetByte(base + k, quint8((base + k) & 0x7F));
-        EW::ModVar::ProgramImage.SetByte(378 + 1, 0);
-        EW::ModVar::ProgramImage.SetByte(525, 0x02);
-        EW::ModVar::ProgramImage.SetByte(415, 0x00);
+            for (int k = 0; k < 4; ++k)
+                EW::DeviceTables::ProgramImage.SetByte(base + k, quint8((base + k) & 0x7F));
+        EW::DeviceTables::ProgramImage.SetByte(378 + 1, 0);
+        EW::DeviceTables::ProgramImage.SetByte(525, 0x02);
+        EW::DeviceTables::ProgramImage.SetByte(415, 0x00);
     }
 
     // Shows page by its page button (nothing when it is shown).
     void ShowPage(int page) {
-        if (EW::ModAEQCommon::CurrentPage == page) return;
-        ASSERT_TRUE(UserDriver::Click(tool->Wizard()->UCBtnSelPage[std::size_t(page)]));
-        ASSERT_EQ(EW::ModAEQCommon::CurrentPage, page);
+        if (EW::GridHelpers::CurrentPage == page) return;
+        ASSERT_TRUE(UserDriver::Click(tool->Wizard()->BtnSelPage[std::size_t(page)]));
+        ASSERT_EQ(EW::GridHelpers::CurrentPage, page);
     }
 
     // The simulated interface (the last driver), its first input and output, through the
@@ -184,14 +185,14 @@ protected:
         Pick(0, -1);
         Pick(1, 0);
         Pick(2, 0);
-        ASSERT_TRUE(ModAEQAsio::ChoiceComplete());
-        EXPECT_EQ(tool->Wizard()->UCComboAsio[3]->MyCaption,
+        ASSERT_TRUE(AsioChoice::ChoiceComplete());
+        EXPECT_EQ(tool->Wizard()->ComboAsio[3]->MyCaption,
                   Platform::AsioDeviceList::SimulatedDriverName());
     }
     // Opens combo's list by a click and chooses item (-1: the last one).
     void Pick(int combo, int item) {
-        EW::FrmWizard& w = *tool->Wizard();
-        ASSERT_TRUE(UserDriver::Click(w.UCComboAsio[std::size_t(combo)]));
+        EW::WizardWindow& w = *tool->Wizard();
+        ASSERT_TRUE(UserDriver::Click(w.ComboAsio[std::size_t(combo)]));
         ASSERT_TRUE(w.PageMeasure->MenuAsio->isVisible());
         const auto actions = w.PageMeasure->MenuAsio->actions();
         ASSERT_GT(actions.size(), item < 0 ? 0 : item);
@@ -200,16 +201,16 @@ protected:
 
     // Clicks measure button (0 measurement on the measure page, 2 verification on the listen
     // page); act runs on the measurement dialog once it is open.
-    void Measure(std::function<void(EW::FrmMeasure&)> act, int button = 0) {
+    void Measure(std::function<void(EW::MeasureDialog&)> act, int button = 0) {
         ShowPage(button < 2 ? 1 : 3);
         bool opened = false;
         UserDriver::WhenModal([act, &opened](QWidget* dialog) {
-            auto* d = qobject_cast<EW::FrmMeasure*>(dialog);
+            auto* d = qobject_cast<EW::MeasureDialog*>(dialog);
             if (!d) return;
             opened = true;
             act(*d);
         });
-        ASSERT_TRUE(UserDriver::Click(tool->Wizard()->UCBtnAsio[std::size_t(button)]));
+        ASSERT_TRUE(UserDriver::Click(tool->Wizard()->BtnAsio[std::size_t(button)]));
         EXPECT_TRUE(opened);
     }
 
@@ -248,19 +249,19 @@ protected:
         if (HasFatalFailure()) return;
         const int o = Channel() - 4;
         for (int offset : {378 + o, 415, 525})
-            EW::ModVar::ProgramImage.SetByte(offset, sim.Memory(192 + offset, 1)[0]);
+            EW::DeviceTables::ProgramImage.SetByte(offset, sim.Memory(192 + offset, 1)[0]);
     }
     // The listen page's store, curves and sessions reset as well: every test here verifies.
     void TearDown() override {
         MeasureProgramTest::TearDown();
         tap.Stop();
         qunsetenv(Platform::kAmpTapPortEnv);
-        ModAEQListen::ResetListenStore();
-        ModAEQListen::ClearCurves();
-        ModAEQListen::VerifyIr.clear();
-        ModAEQListen::VerifyViewOn = 0;
-        ModAEQSession::ResetState();
-        ModAEQSession::ResetSessionState();
+        ListenCurves::ResetListenStore();
+        ListenCurves::ClearCurves();
+        ListenCurves::VerifyIr.clear();
+        ListenCurves::VerifyViewOn = 0;
+        SessionStore::ResetState();
+        SessionStore::ResetSessionState();
     }
 
     AmpSim::AudioTap tap{sim};

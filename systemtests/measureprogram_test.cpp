@@ -12,12 +12,12 @@ namespace {
 using namespace MeasureTest;
 
 TEST_F(MeasureProgramTest, MeasurementSwitchesTheChannelOffMeasuresAndRestoresIt) {
-    Measure([](EW::FrmMeasure& d) {
+    Measure([](EW::MeasureDialog& d) {
         EXPECT_TRUE(d.MeasureOptions[0] && d.MeasureOptions[1] && d.MeasureOptions[2]);
         EXPECT_FALSE(d.ImgOptions[2]->isHidden());
-        ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
+        ASSERT_TRUE(UserDriver::Click(d.BtnStart));
     });
-    EXPECT_EQ(ModAEQAsio::MeasureSucceeded, -1);
+    EXPECT_EQ(AsioChoice::MeasureSucceeded, -1);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 
     std::vector<quint8> expected = AllOptionCommands();
@@ -44,15 +44,15 @@ TEST_F(MeasureProgramTest, MeasurementSwitchesTheChannelOffMeasuresAndRestoresIt
     ASSERT_TRUE(ir);
     EXPECT_EQ(ir->Name, "tmpIRMis");
     EXPECT_GT(ir->Freq.size(), 1000u);
-    EXPECT_EQ(EW::ModAEQCommon::CurrentIrName, "tmpIRMis");
+    EXPECT_EQ(EW::GridHelpers::CurrentIrName, "tmpIRMis");
     EXPECT_EQ(tool->Wizard()->Label("LabelImportExportIR")->text(), "tmpIRMis *");
-    for (auto* b : tool->Wizard()->UCBtnSelPage) EXPECT_FALSE(b->isHidden());
+    for (auto* b : tool->Wizard()->BtnSelPage) EXPECT_FALSE(b->isHidden());
     // The engine's result reaches the measure page's impulse-response plot.
-    auto* plot = qobject_cast<UCPlotMisure*>(tool->Wizard()->UCPlotMis[0]);
+    auto* plot = qobject_cast<MeasurePlot*>(tool->Wizard()->MeasurePlots[0]);
     ASSERT_NE(plot, nullptr);
     EXPECT_TRUE(
         QTest::qWaitFor([plot] { return plot->Traces().Kind(0).Colors[0].ColorSet != 0; }, 20000));
-    EXPECT_FALSE(ModAEQPlotCalcolate::AeqResultCurves.IrTime.empty());
+    EXPECT_FALSE(PlotShared::AeqResultCurves.IrTime.empty());
 }
 
 // A loudspeaker that only inverts and attenuates (a quarter of the level, 1 ms late): the stored
@@ -63,8 +63,8 @@ TEST_F(MeasureProgramTest, TheStoredResponseIsTheMeasuredLoudspeakers) {
     c.ImpulseResponse.assign(49, 0.0);
     c.ImpulseResponse[48] = -0.25;
     tool->AudioDevices()->SetSimulation(c);
-    Measure([](EW::FrmMeasure& d) { ASSERT_TRUE(UserDriver::Click(d.UCBtnStart)); });
-    ASSERT_EQ(ModAEQAsio::MeasureSucceeded, -1);
+    Measure([](EW::MeasureDialog& d) { ASSERT_TRUE(UserDriver::Click(d.BtnStart)); });
+    ASSERT_EQ(AsioChoice::MeasureSucceeded, -1);
     const auto bytes = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
     ASSERT_TRUE(bytes);
     const auto r = EW::DecodeIrFile(*bytes);
@@ -113,19 +113,19 @@ TEST_F(MeasureProgramTest, ASpoiledOrMissingCaptureIsRefusedWithAMessageAndNothi
         TestSupport::MessageBoxes().Clear();
         sim.ClearLog();
         const auto irBefore = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
-        const QString nameBefore = EW::ModAEQCommon::CurrentIrName;
-        Measure([](EW::FrmMeasure& d) {
-            ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
+        const QString nameBefore = EW::GridHelpers::CurrentIrName;
+        Measure([](EW::MeasureDialog& d) {
+            ASSERT_TRUE(UserDriver::Click(d.BtnStart));
             EXPECT_TRUE(QTest::qWaitFor([&d] { return d.isHidden(); }, 20000));
         });
-        EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
+        EXPECT_EQ(AsioChoice::MeasureSucceeded, 0);
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains(k.reason))
             << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title,
-                  EW::ModLanguage::GetLangText("StrIRTitleFrame_1"));
+                  EW::LanguageTable::GetLangText("StrIRTitleFrame_1"));
         EXPECT_EQ(Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp")), irBefore);
-        EXPECT_EQ(EW::ModAEQCommon::CurrentIrName, nameBefore);
+        EXPECT_EQ(EW::GridHelpers::CurrentIrName, nameBefore);
         std::vector<quint8> expected = AllOptionCommands();
         const std::vector<quint8> once = expected;
         expected.insert(expected.end(), once.begin(), once.end());
@@ -161,11 +161,11 @@ TEST_F(MeasureProgramTest, UnusableSweepFilesAreRefusedBeforeTheSweepPlays) {
         TestSupport::MessageBoxes().Clear();
         sim.ClearLog();
         const auto irBefore = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
-        Measure([](EW::FrmMeasure& d) {
-            ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
+        Measure([](EW::MeasureDialog& d) {
+            ASSERT_TRUE(UserDriver::Click(d.BtnStart));
             EXPECT_TRUE(QTest::qWaitFor([&d] { return d.isHidden(); }, 20000));
         });
-        EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
+        EXPECT_EQ(AsioChoice::MeasureSucceeded, 0);
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         const QString text = TestSupport::MessageBoxes().Shown()[0].Text;
         EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
@@ -188,23 +188,23 @@ TEST_F(MeasureProgramTest, MicrophoneTestOnAnInterfaceWithoutAudioSaysSo) {
     ShowPage(1);
     bool opened = false;
     UserDriver::WhenModal([&opened](QWidget* modal) {
-        auto* dialog = qobject_cast<EW::FrmTestMic*>(modal);
+        auto* dialog = qobject_cast<EW::MicTestDialog*>(modal);
         if (!dialog) return;
         opened = true;
-        ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[1]));
+        ASSERT_TRUE(UserDriver::Click(dialog->ActionButtons[1]));
         EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->Testing(); }, 20000));
         EXPECT_FALSE(dialog->isHidden());
-        EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
-        EXPECT_EQ(dialog->UCBtn[1]->Caption(), "TEST");
-        ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[0]));
+        EXPECT_EQ(AsioChoice::MeasureSucceeded, 0);
+        EXPECT_EQ(dialog->ActionButtons[1]->Caption(), "TEST");
+        ASSERT_TRUE(UserDriver::Click(dialog->ActionButtons[0]));
     });
-    ASSERT_TRUE(UserDriver::Click(tool->Wizard()->UCBtnAsio[1]));
+    ASSERT_TRUE(UserDriver::Click(tool->Wizard()->BtnAsio[1]));
     EXPECT_TRUE(opened);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("delivers no audio"))
         << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title,
-              EW::ModLanguage::GetLangText("StrIRBtn_1"));
+              EW::LanguageTable::GetLangText("StrIRBtn_1"));
     std::vector<quint8> expected = AllOptionCommands();
     const std::vector<quint8> once = expected;
     expected.insert(expected.end(), once.begin(), once.end());
@@ -213,16 +213,16 @@ TEST_F(MeasureProgramTest, MicrophoneTestOnAnInterfaceWithoutAudioSaysSo) {
 
 TEST_F(MeasureProgramTest, ClosingTheDialogMidSweepStopsItAndRestores) {
     const auto irBefore = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
-    Measure([](EW::FrmMeasure& d) {
+    Measure([](EW::MeasureDialog& d) {
         ASSERT_TRUE(UserDriver::Click(d.ImgOptions[2]));  // no FIR this time
-        ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
+        ASSERT_TRUE(UserDriver::Click(d.BtnStart));
         ASSERT_TRUE(d.Running());
         // Cleared after the start: the restore still sends what was switched off.
         ASSERT_TRUE(UserDriver::Click(d.ImgOptions[0]));
-        ASSERT_TRUE(QTest::qWaitFor([&d] { return d.ProgressBar2->value() > 0; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&d] { return d.ProgressSweep->value() > 0; }, 10000));
         ASSERT_TRUE(UserDriver::Key(&d, Qt::Key_Escape));
     });
-    EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
+    EXPECT_EQ(AsioChoice::MeasureSucceeded, 0);
     std::vector<quint8> once = AllOptionCommands();
     once.pop_back();
     std::vector<quint8> expected = once;
@@ -236,15 +236,15 @@ TEST_F(MeasureProgramTest, ClosingTheDialogMidSweepStopsItAndRestores) {
 // stopped and nothing stored; the blocks the amplifier was left with are named.
 TEST_F(MeasureProgramTest, RackpilotEndingMidSweepEndsTheDialogWithTheTool) {
     const auto irBefore = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
-    Measure([this](EW::FrmMeasure& d) {
-        ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
+    Measure([this](EW::MeasureDialog& d) {
+        ASSERT_TRUE(UserDriver::Click(d.BtnStart));
         ASSERT_TRUE(d.Running());
         server.Close();
         EXPECT_TRUE(QTest::qWaitFor([&d] { return d.isHidden(); }, 5000));
         if (!d.isHidden()) UserDriver::Key(&d, Qt::Key_Escape);
     });
     EXPECT_TRUE(tool->Wizard()->isHidden());
-    EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
+    EXPECT_EQ(AsioChoice::MeasureSucceeded, 0);
     EXPECT_EQ(Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp")), irBefore);
     EXPECT_EQ(Commands(), AllOptionCommands());  // switched off; nobody left to restore them
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
@@ -256,10 +256,10 @@ TEST_F(MeasureProgramTest, AnUnrestoredBlockIsNamedInAWarning) {
     // A restore frame of the gates gets no answer: rackpilot drops the link, so the
     // retry and the rest fail too, and every block left as it is gets named.
     sim.SetFault(AmpSim::Fault::FailNthFrame, 23);
-    Measure([](EW::FrmMeasure& d) {
+    Measure([](EW::MeasureDialog& d) {
         for (int i = 1; i < 3; ++i)
             ASSERT_TRUE(UserDriver::Click(d.ImgOptions[std::size_t(i)]));  // dynamics only
-        ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
+        ASSERT_TRUE(UserDriver::Click(d.BtnStart));
     });
     ASSERT_FALSE(TestSupport::MessageBoxes().Shown().empty());
     const QString text = TestSupport::MessageBoxes().Shown().back().Text;
@@ -287,10 +287,10 @@ TEST_F(MeasureProgramTest, ABridgeThatStopsAnsweringCostsOneTimeOutPerCall) {
         FAIL() << "the server never stopped";
     }
     const quint64 sentBefore = tool->Client()->PacketsSent;
-    Measure([](EW::FrmMeasure& d) { ASSERT_TRUE(UserDriver::Click(d.UCBtnStart)); });
+    Measure([](EW::MeasureDialog& d) { ASSERT_TRUE(UserDriver::Click(d.BtnStart)); });
     answering->release();
     EXPECT_EQ(tool->Client()->PacketsSent - sentBefore, 2u);
-    EXPECT_EQ(ModAEQAsio::MeasureSucceeded, -1);
+    EXPECT_EQ(AsioChoice::MeasureSucceeded, -1);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     const QString text = TestSupport::MessageBoxes().Shown()[0].Text;
     EXPECT_TRUE(text.contains("GATE IN A") && text.contains("COMPRESSOR OUT 4") &&
@@ -302,22 +302,22 @@ TEST_F(MeasureProgramTest, MicrophoneTestRestoresAfterEachTestAndWhenClosedDurin
     ShowPage(1);
     bool opened = false;
     UserDriver::WhenModal([&opened](QWidget* modal) {
-        auto* dialog = qobject_cast<EW::FrmTestMic*>(modal);
+        auto* dialog = qobject_cast<EW::MicTestDialog*>(modal);
         if (!dialog) return;
         opened = true;
-        ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[1]));
+        ASSERT_TRUE(UserDriver::Click(dialog->ActionButtons[1]));
         EXPECT_TRUE(dialog->Testing());
         EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->Testing(); }, 20000));
-        EXPECT_EQ(dialog->UCBtn[1]->Caption(), "TEST");
+        EXPECT_EQ(dialog->ActionButtons[1]->Caption(), "TEST");
         // A second test closed through the window while it runs: stopped and restored.
-        ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[1]));
+        ASSERT_TRUE(UserDriver::Click(dialog->ActionButtons[1]));
         EXPECT_TRUE(dialog->Testing());
         ASSERT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
     });
-    ASSERT_TRUE(UserDriver::Click(tool->Wizard()->UCBtnAsio[1]));
+    ASSERT_TRUE(UserDriver::Click(tool->Wizard()->BtnAsio[1]));
     EXPECT_TRUE(opened);
-    EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
-    EXPECT_EQ(EW::ModAEQCommon::SaveFileMode, 0);
+    EXPECT_EQ(AsioChoice::MeasureSucceeded, 0);
+    EXPECT_EQ(EW::GridHelpers::SaveFileMode, 0);
     std::vector<quint8> expected;
     for (int call = 0; call < 4; ++call) {
         const std::vector<quint8> once = AllOptionCommands();
@@ -329,20 +329,20 @@ TEST_F(MeasureProgramTest, MicrophoneTestRestoresAfterEachTestAndWhenClosedDurin
 // Both measuring dialogs as a user meets them at the screen size of the run: every control
 // reachable, every text inside its label, the dialog on the screen.
 TEST_F(MeasureProgramTest, MeasureAndMicTestDialogsSweepClean) {
-    Measure([](EW::FrmMeasure& d) {
+    Measure([](EW::MeasureDialog& d) {
         EXPECT_TRUE(UserDriver::Sweep(&d));
         ASSERT_TRUE(UserDriver::Key(&d, Qt::Key_Escape));
     });
     ShowPage(1);
     bool opened = false;
     UserDriver::WhenModal([&opened](QWidget* modal) {
-        auto* dialog = qobject_cast<EW::FrmTestMic*>(modal);
+        auto* dialog = qobject_cast<EW::MicTestDialog*>(modal);
         if (!dialog) return;
         opened = true;
         EXPECT_TRUE(UserDriver::Sweep(dialog));
         ASSERT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
     });
-    ASSERT_TRUE(UserDriver::Click(tool->Wizard()->UCBtnAsio[1]));
+    ASSERT_TRUE(UserDriver::Click(tool->Wizard()->BtnAsio[1]));
     EXPECT_TRUE(opened);
     EXPECT_TRUE(Commands().empty());  // nothing was switched off
 }
@@ -355,15 +355,15 @@ protected:
 };
 
 TEST_F(InputMeasureTest, OnlyTheInputsPeqIsSwitchedAndRestored) {
-    EW::ModVar::ProgramImage.SetByte(83, 0xFB);  // every input's PEQ bypassed but this one's
-    Measure([](EW::FrmMeasure& d) {
+    EW::DeviceTables::ProgramImage.SetByte(83, 0xFB);  // every input's PEQ bypassed but this one's
+    Measure([](EW::MeasureDialog& d) {
         EXPECT_TRUE(d.ImgOptions[2]->isHidden());
         EXPECT_TRUE(d.LabelOptionCorr[2]->isHidden());
         EXPECT_EQ(d.MeasureOptions, (std::array<bool, 3>{true, true, false}));
         ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[0]));
-        ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
+        ASSERT_TRUE(UserDriver::Click(d.BtnStart));
     });
-    EXPECT_EQ(ModAEQAsio::MeasureSucceeded, -1);
+    EXPECT_EQ(AsioChoice::MeasureSucceeded, -1);
     EXPECT_EQ(Frames(), (std::vector<std::string>{"F0 46 01 08 00 02 01 00 00 00 00 00 F7",
                                                   "F0 46 01 08 00 02 00 00 00 00 00 00 F7"}));
 }

@@ -27,26 +27,26 @@ protected:
 };
 
 TEST_P(MeasureSweep, MeasureAndMicTestDialogs) {
-    ASSERT_EQ(EW::ModLanguage::LanguageIndex, GetParam());
-    Measure([this](EW::FrmMeasure& d) {
+    ASSERT_EQ(EW::LanguageTable::LanguageIndex, GetParam());
+    Measure([this](EW::MeasureDialog& d) {
         EXPECT_TRUE(UserDriver::Sweep(&d)) << State("measure dialog as opened");
-        ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
-        ASSERT_TRUE(QTest::qWaitFor([&d] { return d.ProgressBar2->value() > 0; }, 10000));
+        ASSERT_TRUE(UserDriver::Click(d.BtnStart));
+        ASSERT_TRUE(QTest::qWaitFor([&d] { return d.ProgressSweep->value() > 0; }, 10000));
         EXPECT_TRUE(UserDriver::Sweep(&d)) << State("measure dialog while measuring");
         ASSERT_TRUE(UserDriver::Key(&d, Qt::Key_Escape));
     });
     ShowPage(1);
     bool opened = false;
     UserDriver::WhenModal([this, &opened](QWidget* modal) {
-        auto* dialog = qobject_cast<EW::FrmTestMic*>(modal);
+        auto* dialog = qobject_cast<EW::MicTestDialog*>(modal);
         if (!dialog) return;
         opened = true;
         EXPECT_TRUE(UserDriver::Sweep(dialog)) << State("microphone test");
-        ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[1]));  // TEST
+        ASSERT_TRUE(UserDriver::Click(dialog->ActionButtons[1]));  // TEST
         EXPECT_TRUE(UserDriver::Sweep(dialog)) << State("microphone test while testing");
         ASSERT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
     });
-    ASSERT_TRUE(UserDriver::Click(tool->Wizard()->UCBtnAsio[1]));
+    ASSERT_TRUE(UserDriver::Click(tool->Wizard()->BtnAsio[1]));
     EXPECT_TRUE(opened);
 }
 

@@ -7,25 +7,25 @@
 #include <limits>
 
 #include "eqwizard/bridge/toollink.h"
+#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/modcommon.h"
-#include "eqwizard/shell/modlanguage.h"
-#include "eqwizard/shell/modmain.h"
-#include "eqwizard/shell/modrxtxstate.h"
+#include "eqwizard/shell/toolstartup.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aequpload.h"
 #include "platform/bridge/bridgetoken.h"
 #include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/editwin/ucblockoutput.h"
+#include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/link/devicememory.h"
-#include "rackpilot/link/modinterproc.h"
+#include "rackpilot/link/handover.h"
 
 namespace {
 
 namespace EW = eqwizard;
-using ModAEQDevice::UploadData;
-using ModAEQDevice::UploadResult;
+using HandoverDevice::UploadData;
+using HandoverDevice::UploadResult;
 
 std::string Hex(std::span<const quint8> b) {
     std::string s;
@@ -58,19 +58,20 @@ FirFields AtDevice(const AmpSim::Simulator& sim) {
     f.Latency = at(680 + kOutput) * 256 + at(684 + kOutput);
     const auto taps = sim.Memory(std::size_t(2048 + 1536 * kOutput), 1536);
     for (int i = 0; i < 512; ++i)
-        f.Taps.push_back(ModDevice::TapFromDevice({taps[3 * i], taps[3 * i + 1], taps[3 * i + 2]}));
+        f.Taps.push_back(
+            DeviceSlots::TapFromDevice({taps[3 * i], taps[3 * i + 1], taps[3 * i + 2]}));
     return f;
 }
 
 FirFields InRackpilot(qint16 slot) {
-    namespace PF = ModVar::ProgramField;
-    const ModVar::ProgramImage& img = ModVar::ProgramImages[slot];
+    namespace PF = DeviceTables::ProgramField;
+    const DeviceTables::ProgramImage& img = DeviceTables::ProgramImages[slot];
     FirFields f;
     for (int k = 0; k < 16; ++k) f.Name.push_back(img[PF::kFirNames + kOutput + 4 * k]);
     f.Count = img[PF::kFirTapCountHigh + kOutput] * 256 + img[PF::kFirTapCountLow + kOutput];
     f.Type = img[PF::kFirType + kOutput];
     f.Latency = img[PF::kFirLatencyHigh + kOutput] * 256 + img[PF::kFirLatencyLow + kOutput];
-    const auto& rec = ModVar::FirTaps[ModVar::FirTapIndex(slot, kOutput)];
+    const auto& rec = DeviceTables::FirTaps[DeviceTables::FirTapIndex(slot, kOutput)];
     f.Taps.assign(rec.Taps.begin(), rec.Taps.end());
     return f;
 }
@@ -89,48 +90,48 @@ protected:
             }
         // The meter poll goes on beside the uploads: its reads are left out of where a fault
         // lands and out of the frames compared.
-        sim.SetUncountedCommand(ModRxTx::CmdReadMeters);
+        sim.SetUncountedCommand(DeviceLink::CmdReadMeters);
         ListSimulator();
         ConnectThroughToolbar();
-        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         OpenEditWindow();
-        FrmEditDevice& w = app->EditWindow().Window();
-        ASSERT_TRUE(UserDriver::Click(w.UCBlockOut[kOutput]->LabelBlockTitle(0)));
-        ASSERT_EQ(ModDevice::SelChannel[kSlot], kChannel);
+        DeviceEditWindow& w = app->EditWindow().Window();
+        ASSERT_TRUE(UserDriver::Click(w.BlockOut[kOutput]->LabelBlockTitle(0)));
+        ASSERT_EQ(DeviceSlots::SelChannel[kSlot], kChannel);
         // What the AEQ button does before it starts the tool: the slot's launch token.
         qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
-        ModInterproc::Server->AuthorizeTool(kSlot, token);
+        Handover::Server->AuthorizeTool(kSlot, token);
 
-        EW::ModCommon::FillMasks();
-        EW::ModCommon::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-        EW::ModLanguage::LoadLanguageFile();
-        ModMain::DeviceSlot = kSlot;
-        ModMain::BridgePort = ModInterproc::BridgePort;
-        ModAEQDevice::AeqChannel = kChannel;
+        EW::CommonHelpers::FillMasks();
+        EW::CommonHelpers::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+        EW::LanguageTable::LoadLanguageFile();
+        ToolStartup::DeviceSlot = kSlot;
+        ToolStartup::BridgePort = Handover::BridgePort;
+        HandoverDevice::AeqChannel = kChannel;
         SyncToolImage();
         TestSupport::MessageBoxes().Clear();
     }
     void TearDown() override {
         qunsetenv(Platform::kBridgeTokenEnv);
-        ModMain::ResetState();
-        EW::ModCommon::ResetState();
-        EW::ModRxTx::ResetState();
-        EW::ModVar::ResetState();
-        EW::ModLanguage::ResetState();
-        ModAEQDevice::ResetState();
-        ModAEQDevice::ResetUploadState();
+        ToolStartup::ResetState();
+        EW::CommonHelpers::ResetState();
+        EW::DeviceLink::ResetState();
+        EW::DeviceTables::ResetState();
+        EW::LanguageTable::ResetState();
+        HandoverDevice::ResetState();
+        HandoverDevice::ResetUploadState();
         TestSupport::MessageBoxes().Clear();
         ProgramTest::TearDown();
     }
 
     // The tool's copy of the program, as the hand-over file gives it.
     void SyncToolImage() {
-        const auto& image = ModVar::ProgramImages[kSlot];
-        EW::ModVar::ProgramImage = EW::ModVar::UnpackProgram(
-            std::vector<quint8>(image.begin(), image.begin() + EW::ModVar::kProgramBytes));
+        const auto& image = DeviceTables::ProgramImages[kSlot];
+        EW::DeviceTables::ProgramImage = EW::DeviceTables::UnpackProgram(
+            std::vector<quint8>(image.begin(), image.begin() + EW::DeviceTables::kProgramBytes));
     }
     void SetProgramByte(int at, quint8 v) {
-        ModVar::ProgramImages[kSlot][at] = v;
+        DeviceTables::ProgramImages[kSlot][at] = v;
         SyncToolImage();
     }
 
@@ -141,7 +142,8 @@ protected:
         std::unique_ptr<QThread> tool(QThread::create([&] {
             EW::ToolLink link;
             link.SetReplyTimeout(toolReplyMs);
-            if (link.ConnectToServer(ModMain::BridgePort)) f(link);
+            if (link.ConnectToServer(ToolStartup::BridgePort))
+                f(link);
             else ADD_FAILURE() << "the tool could not sign in";
             link.Disconnect();
             done = true;
@@ -149,24 +151,24 @@ protected:
         tool->start();
         EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 60000));
         tool->wait();
-        EXPECT_TRUE(QTest::qWaitFor([] { return ModDevice::AeqConnected == 0; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return DeviceSlots::AeqConnected == 0; }, 2000));
     }
 
-    ModAEQDevice::UploadOutcome Upload(qint32 kind, const UploadData& data, bool resetUnused,
-                                       bool answerYes = true) {
-        ModAEQDevice::UploadOutcome out;
+    HandoverDevice::UploadOutcome Upload(qint32 kind, const UploadData& data, bool resetUnused,
+                                         bool answerYes = true) {
+        HandoverDevice::UploadOutcome out;
         asked = 0;
         AsTool([&](EW::ToolLink& link) {
-            out = ModAEQDevice::UploadFromToolbar(link, kSlot, kChannel, kind, data, resetUnused,
-                                                  false, [&] {
-                                                      ++asked;
-                                                      return answerYes;
-                                                  });
+            out = HandoverDevice::UploadFromToolbar(link, kSlot, kChannel, kind, data, resetUnused,
+                                                    false, [&] {
+                                                        ++asked;
+                                                        return answerYes;
+                                                    });
         });
         return out;
     }
 
-    std::vector<std::vector<quint8>> PeqFrames() const { return FramesOf(ModRxTx::CmdPeqBand); }
+    std::vector<std::vector<quint8>> PeqFrames() const { return FramesOf(DeviceLink::CmdPeqBand); }
     QStringList Texts() const {
         QStringList t;
         for (const auto& b : TestSupport::MessageBoxes().Shown()) t << b.Text;
@@ -188,7 +190,7 @@ protected:
 };
 
 TEST_F(UploadTest, FirTapsReachTheOutputAfterTheWarning) {
-    ASSERT_EQ(ModVar::ProgramImages[kSlot][378 + kOutput], 0);  // a FIR crossover
+    ASSERT_EQ(DeviceTables::ProgramImages[kSlot][378 + kOutput], 0);  // a FIR crossover
     UploadData d;
     d.FirTaps.assign(300, 0.0);
     d.FirTaps[0] = 0.5;
@@ -198,20 +200,20 @@ TEST_F(UploadTest, FirTapsReachTheOutputAfterTheWarning) {
     auto out = Upload(0, d, false);
     EXPECT_EQ(out.Result, UploadResult::Done);
     EXPECT_EQ(asked, 1);
-    EXPECT_TRUE(ModAEQDevice::AeqStoredFlag);
-    EXPECT_EQ(EW::ModVar::ProgramImage.ByteAt(1048), 1);
-    EXPECT_EQ(Texts(), QStringList{EW::ModLanguage::GetLangText("StrMsgBox_24")});
+    EXPECT_TRUE(HandoverDevice::AeqStoredFlag);
+    EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(1048), 1);
+    EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrMsgBox_24")});
 
     const auto taps = sim.Memory(2048 + 1536 * kOutput, 1536);
     EXPECT_EQ(Hex(std::span(taps).first(9)), "10 00 00 F0 00 00 08 00 00");
     EXPECT_TRUE(std::all_of(taps.begin() + 9, taps.end(), [](quint8 b) { return b == 0; }));
-    const auto loads = FramesOf(ModRxTx::CmdFirLoad);
+    const auto loads = FramesOf(DeviceLink::CmdFirLoad);
     ASSERT_FALSE(loads.empty());
     EXPECT_EQ(loads.back()[4], kOutput);
 
     // A peak scaled to +4.0 stores the top code, not the code of -4.0.
     d.FirTaps[0] = 8.0;
-    ModAEQDevice::AeqStoredFlag = false;
+    HandoverDevice::AeqStoredFlag = false;
     out = Upload(0, d, false);
     EXPECT_EQ(out.Result, UploadResult::Done);
     EXPECT_EQ(Hex(sim.Memory(2048 + 1536 * kOutput, 6)), "7F FF FF F8 00 00");
@@ -238,19 +240,19 @@ TEST_F(UploadTest, SectionsAreCutToTheOutputsBandsOrResetTheUnusedOnes) {
         EXPECT_EQ(frames[b][6], b);
         EXPECT_EQ((frames[b][11] & 0x80) != 0, b >= 8);
     }
-    EXPECT_EQ(EW::ModVar::ProgramImage.ByteAt(879 + kOutput + 4 * 21) & 0x80, 0x80);
+    EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(879 + kOutput + 4 * 21) & 0x80, 0x80);
 }
 
 TEST_F(UploadTest, RefusalsSendNothingAndSayWhy) {
     // Locked channel.
-    ModVar::DeviceSettings[kSlot][47] = 0x80;
+    DeviceTables::DeviceSettings[kSlot][47] = 0x80;
     sim.ClearLog();
     auto out = Upload(1, Sections(4), false);
     EXPECT_EQ(out.Result, UploadResult::Locked);
     EXPECT_TRUE(PeqFrames().empty());
-    EXPECT_FALSE(ModAEQDevice::AeqStoredFlag);
-    EXPECT_EQ(Texts(), QStringList{EW::ModLanguage::GetLangText("StrMsgBox_23")});
-    ModVar::DeviceSettings[kSlot][47] = 0;
+    EXPECT_FALSE(HandoverDevice::AeqStoredFlag);
+    EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrMsgBox_23")});
+    DeviceTables::DeviceSettings[kSlot][47] = 0;
 
     // The warning answered No.
     UploadData fir;
@@ -261,7 +263,7 @@ TEST_F(UploadTest, RefusalsSendNothingAndSayWhy) {
                  false);
     EXPECT_EQ(out.Result, UploadResult::Declined);
     EXPECT_TRUE(PeqFrames().empty());
-    EXPECT_TRUE(FramesOf(ModRxTx::CmdFirLoad).empty());
+    EXPECT_TRUE(FramesOf(DeviceLink::CmdFirLoad).empty());
     EXPECT_TRUE(Texts().isEmpty());
 
     // No engine result yet: 512 zero taps, a 0 Hz band.
@@ -276,9 +278,9 @@ TEST_F(UploadTest, RefusalsSendNothingAndSayWhy) {
         out = Upload(kind, none, false);
         EXPECT_EQ(out.Result, UploadResult::Invalid);
         EXPECT_TRUE(PeqFrames().empty());
-        EXPECT_TRUE(FramesOf(ModRxTx::CmdFirLoad).empty());
+        EXPECT_TRUE(FramesOf(DeviceLink::CmdFirLoad).empty());
     }
-    EXPECT_FALSE(ModAEQDevice::AeqStoredFlag);
+    EXPECT_FALSE(HandoverDevice::AeqStoredFlag);
 }
 
 TEST_F(UploadTest, AnAmplifierThatStopsAnsweringMarksNothingAsStored) {
@@ -286,11 +288,11 @@ TEST_F(UploadTest, AnAmplifierThatStopsAnsweringMarksNothingAsStored) {
     sim.SetFault(AmpSim::Fault::AnswerFromNthFrame, std::numeric_limits<int>::max());
     const auto out = Upload(1, Sections(6), false);
     EXPECT_EQ(out.Result, UploadResult::Failed);
-    EXPECT_FALSE(ModAEQDevice::AeqStoredFlag);
-    EXPECT_EQ(EW::ModVar::ProgramImage.ByteAt(1048), 0);
+    EXPECT_FALSE(HandoverDevice::AeqStoredFlag);
+    EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(1048), 0);
     // rackpilot reports its lost link in its own box; the tool says the upload failed.
-    EXPECT_TRUE(Texts().contains(EW::ModLanguage::GetLangText("StrUploadFailed")));
-    EXPECT_FALSE(Texts().contains(EW::ModLanguage::GetLangText("StrMsgBox_24")));
+    EXPECT_TRUE(Texts().contains(EW::LanguageTable::GetLangText("StrUploadFailed")));
+    EXPECT_FALSE(Texts().contains(EW::LanguageTable::GetLangText("StrMsgBox_24")));
 }
 
 // The amplifier goes away part-way through a FIR upload (frames: name, counts, type, latencies,
@@ -308,40 +310,40 @@ TEST_F(UploadTest, AFirUploadLostPartWayLeavesRackpilotsCopyAsTheAmplifierHasIt)
     const Case kCases[] = {{"at the first write", 1, 0}, {"in the third tap block", 7, 128}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        if (ModVar::DeviceTable[kSlot].Connected != -1) {
+        if (DeviceTables::DeviceTable[kSlot].Connected != -1) {
             sim.SetFault(AmpSim::Fault::None);
             ConnectThroughToolbar();
-            ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+            ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
             SyncToolImage();
         }
-        FrmEditDevice& w = app->EditWindow().Window();
+        DeviceEditWindow& w = app->EditWindow().Window();
         const FirFields before = InRackpilot(kSlot);
         ASSERT_EQ(before, AtDevice(sim));  // the connect read the amplifier's FIR
         const QString nameShown = w.LabelNameFIR->text(), tapsShown = w.LabelFirTaps->text();
-        const quint8 aeqFlags = ModVar::ProgramImages[kSlot][1048];
+        const quint8 aeqFlags = DeviceTables::ProgramImages[kSlot][1048];
         TestSupport::MessageBoxes().Clear();
         sim.ClearLog();
         sim.SetFault(AmpSim::Fault::DropAtNthFrame, c.dropAt);
 
         const auto out = Upload(0, d, false);
         EXPECT_EQ(out.Result, UploadResult::Failed);
-        EXPECT_FALSE(ModAEQDevice::AeqStoredFlag);
-        EXPECT_EQ(EW::ModVar::ProgramImage.ByteAt(1048), 0);
+        EXPECT_FALSE(HandoverDevice::AeqStoredFlag);
+        EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(1048), 0);
 
         // Block writes up to the one the link went on; no FIR load, no AEQ mark after it: only
         // the amplifier found again and read back.
         const auto frames = DeviceFrames();
         ASSERT_GT(frames.size(), std::size_t(c.dropAt));
         for (std::size_t i = 0; i < frames.size(); ++i)
-            EXPECT_EQ(frames[i][3], i < std::size_t(c.dropAt) ? ModRxTx::CmdWriteBlock
-                                    : i == std::size_t(c.dropAt) ? ModRxTx::CmdIdentify
-                                                                 : ModRxTx::CmdReadBlock)
+            EXPECT_EQ(frames[i][3], i < std::size_t(c.dropAt)    ? DeviceLink::CmdWriteBlock
+                                    : i == std::size_t(c.dropAt) ? DeviceLink::CmdIdentify
+                                                                 : DeviceLink::CmdReadBlock)
                 << i;
-        EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
 
         const FirFields now = InRackpilot(kSlot);
         EXPECT_EQ(now, AtDevice(sim));
-        EXPECT_EQ(ModVar::ProgramImages[kSlot][1048], aeqFlags);
+        EXPECT_EQ(DeviceTables::ProgramImages[kSlot][1048], aeqFlags);
         for (int i = 0; i < 512; ++i)
             ASSERT_EQ(now.Taps[std::size_t(i)],
                       i < c.tapsTaken ? (i + 1) * 256 : before.Taps[std::size_t(i)])
@@ -356,10 +358,10 @@ TEST_F(UploadTest, AFirUploadLostPartWayLeavesRackpilotsCopyAsTheAmplifierHasIt)
         }
         // Both say it: rackpilot that the amplifier did not take it all, the tool that the
         // upload failed.
-        EXPECT_TRUE(Texts().contains(ModLanguage::GetString("StrAeqCorrectionNotStored")))
+        EXPECT_TRUE(Texts().contains(LanguageTable::GetString("StrAeqCorrectionNotStored")))
             << Texts().join(" | ").toStdString();
-        EXPECT_TRUE(Texts().contains(EW::ModLanguage::GetLangText("StrUploadFailed")));
-        EXPECT_FALSE(Texts().contains(EW::ModLanguage::GetLangText("StrMsgBox_24")));
+        EXPECT_TRUE(Texts().contains(EW::LanguageTable::GetLangText("StrUploadFailed")));
+        EXPECT_FALSE(Texts().contains(EW::LanguageTable::GetLangText("StrMsgBox_24")));
     }
 }
 
@@ -371,7 +373,8 @@ TEST_F(UploadTest, BandsLostPartWayLeaveRackpilotsCopyAsTheAmplifierHasIt) {
         std::vector<std::vector<int>> bands;
         for (int b = 0; b < 22; ++b) {
             bands.emplace_back();
-            for (int t : tables) bands.back().push_back(ModVar::ProgramImages[kSlot][t + kOutput + 4 * b]);
+            for (int t : tables)
+                bands.back().push_back(DeviceTables::ProgramImages[kSlot][t + kOutput + 4 * b]);
         }
         return bands;
     };
@@ -383,17 +386,18 @@ TEST_F(UploadTest, BandsLostPartWayLeaveRackpilotsCopyAsTheAmplifierHasIt) {
     EXPECT_EQ(PeqFrames().size(), 3u);  // bands 0 and 1 taken, band 2 lost with the link
     const auto frames = DeviceFrames();  // then the amplifier found again and read back
     ASSERT_GT(frames.size(), 3u);
-    EXPECT_EQ(frames[3][3], ModRxTx::CmdIdentify);
-    for (std::size_t i = 4; i < frames.size(); ++i) EXPECT_EQ(frames[i][3], ModRxTx::CmdReadBlock);
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(frames[3][3], DeviceLink::CmdIdentify);
+    for (std::size_t i = 4; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i][3], DeviceLink::CmdReadBlock);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     auto expected = before;
     expected[0] = {0, 0, 100, 10, 20};
     expected[1] = {0, 0, 150, 11, 21};
     EXPECT_EQ(inRackpilot(), expected);
-    EXPECT_TRUE(Texts().contains(ModLanguage::GetString("StrAeqCorrectionNotStored")))
+    EXPECT_TRUE(Texts().contains(LanguageTable::GetString("StrAeqCorrectionNotStored")))
         << Texts().join(" | ").toStdString();
-    EXPECT_TRUE(Texts().contains(EW::ModLanguage::GetLangText("StrUploadFailed")));
-    EXPECT_FALSE(ModAEQDevice::AeqStoredFlag);
+    EXPECT_TRUE(Texts().contains(EW::LanguageTable::GetLangText("StrUploadFailed")));
+    EXPECT_FALSE(HandoverDevice::AeqStoredFlag);
 }
 
 // An upload whose answer the amplifier never sent: rackpilot finds it again and reads back what
@@ -428,14 +432,14 @@ TEST_F(UploadTest, AnUploadWhoseLastAnswerIsLostIsStoredWhenTheAmplifierHoldsItA
     // as it does outside the tests.
     toolReplyMs = 30000;
     // The amplifier holds what rackpilot shows of it, so both copies can be compared whole.
-    ASSERT_TRUE(ModVar::PackProgram(kSlot, 0));
-    sim.SetMemory(192, std::span(ModVar::TransferBuf).first(1152));
+    ASSERT_TRUE(DeviceTables::PackProgram(kSlot, 0));
+    sim.SetMemory(192, std::span(DeviceTables::TransferBuf).first(1152));
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        ModAEQDevice::AeqStoredFlag = false;
-        const int flags = 192 + ModVar::FieldOffsets.EqToolFlags;
+        HandoverDevice::AeqStoredFlag = false;
+        const int flags = 192 + DeviceTables::FieldOffsets.EqToolFlags;
         sim.SetMemory(flags, std::vector<quint8>{0});
-        ModVar::ProgramImages[kSlot][1048] = 0;
+        DeviceTables::ProgramImages[kSlot][1048] = 0;
         SyncToolImage();
         TestSupport::MessageBoxes().Clear();
         sim.ClearLog();
@@ -443,30 +447,32 @@ TEST_F(UploadTest, AnUploadWhoseLastAnswerIsLostIsStoredWhenTheAmplifierHoldsItA
         const auto out = Upload(c.kind, upload(c.kind, c.lostAt), false);
         sim.SetFault(AmpSim::Fault::None);
         EXPECT_EQ(out.Result, c.stored ? UploadResult::Done : UploadResult::Failed);
-        EXPECT_EQ(ModAEQDevice::AeqStoredFlag, c.stored);
-        EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-        EXPECT_EQ(Texts().contains(EW::ModLanguage::GetLangText("StrMsgBox_24")), c.stored)
+        EXPECT_EQ(HandoverDevice::AeqStoredFlag, c.stored);
+        EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
+        EXPECT_EQ(Texts().contains(EW::LanguageTable::GetLangText("StrMsgBox_24")), c.stored)
             << Texts().join(" | ").toStdString();
-        EXPECT_EQ(Texts().contains(ModLanguage::GetString("StrAeqCorrectionNotStored")), !c.stored);
+        EXPECT_EQ(Texts().contains(LanguageTable::GetString("StrAeqCorrectionNotStored")),
+                  !c.stored);
 
         // The upload's frames, the amplifier found again and read back, then only for a stored
         // upload the FIR load and the tool mark.
         const auto frames = DeviceFrames();
         ASSERT_GT(frames.size(), std::size_t(c.lostAt + 1));
-        EXPECT_EQ(frames[std::size_t(c.lostAt)][3], ModRxTx::CmdIdentify);
+        EXPECT_EQ(frames[std::size_t(c.lostAt)][3], DeviceLink::CmdIdentify);
         std::vector<quint8> after;
         for (std::size_t i = std::size_t(c.lostAt) + 1; i < frames.size(); ++i)
-            if (frames[i][3] != ModRxTx::CmdReadBlock) after.push_back(frames[i][3]);
+            if (frames[i][3] != DeviceLink::CmdReadBlock) after.push_back(frames[i][3]);
         std::vector<quint8> finish;
-        if (c.stored && c.kind == 0) finish.push_back(ModRxTx::CmdFirLoad);
-        if (c.stored) finish.push_back(ModRxTx::CmdWriteBlock);
+        if (c.stored && c.kind == 0) finish.push_back(DeviceLink::CmdFirLoad);
+        if (c.stored) finish.push_back(DeviceLink::CmdWriteBlock);
         EXPECT_EQ(after, finish);
         EXPECT_EQ(sim.Memory(flags, 1)[0], c.stored ? quint8(1 << kChannel) : 0);
 
         // rackpilot holds what the amplifier holds.
         EXPECT_EQ(InRackpilot(kSlot), AtDevice(sim));
-        ASSERT_TRUE(ModVar::PackProgram(kSlot, 0));
-        EXPECT_EQ(Hex(std::span(ModVar::TransferBuf).first(1152)), Hex(sim.Memory(192, 1152)));
+        ASSERT_TRUE(DeviceTables::PackProgram(kSlot, 0));
+        EXPECT_EQ(Hex(std::span(DeviceTables::TransferBuf).first(1152)),
+                  Hex(sim.Memory(192, 1152)));
     }
 }
 

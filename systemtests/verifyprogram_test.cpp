@@ -6,24 +6,24 @@
 // store whose last answer was lost, told as the amplifier holds it.
 #include <QScopeGuard>
 
-#include "eqwizard/app/frmwarning.h"
-#include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/app/statefilestore.h"
 #include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/app/wizardaskagaindialog.h"
 #include "eqwizard/design/designpage.h"
-#include "eqwizard/listen/modaeqlisten.h"
-#include "eqwizard/listen/ucplotlisten.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/listen/listencurves.h"
+#include "eqwizard/listen/listenplot.h"
 #include "eqwizard/plotengine/plotimages.h"
+#include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/plotengine/plottoolbar.h"
 #include "eqwizard/results/aeqresults.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
-#include "eqwizard/store/modaeqsession.h"
+#include "eqwizard/store/sessionstore.h"
 #include "eqwizard/store/verification.h"
-#include "eqwizard/verify/ucplotverify.h"
+#include "eqwizard/verify/verifyplot.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/aeq/aeqiir.h"
-#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/languagetable.h"
 #include "systemtests/measurefixture.h"
 
 namespace {
@@ -43,22 +43,22 @@ protected:
     }
     void TearDown() override {
         AmpLoopProgramTest::TearDown();
-        ModAEQPlotCalcolate::SetCurrentAeqFile(QString(), QString());
+        PlotShared::SetCurrentAeqFile(QString(), QString());
     }
 
     // A measured response, its correction auto-stored on entering the listen page and loaded
     // there; STORE is offered once the tool has finished computing.
     void MeasureAndLoadCorrection() {
-        EW::FrmWizard& w = *tool->Wizard();
-        Measure([](EW::FrmMeasure& d) { ASSERT_TRUE(UserDriver::Click(d.UCBtnStart)); });
-        ASSERT_EQ(ModAEQAsio::MeasureSucceeded, -1);
+        EW::WizardWindow& w = *tool->Wizard();
+        Measure([](EW::MeasureDialog& d) { ASSERT_TRUE(UserDriver::Click(d.BtnStart)); });
+        ASSERT_EQ(AsioChoice::MeasureSucceeded, -1);
         ASSERT_TRUE(QTest::qWaitFor([this] { return tool->Engine()->Results().AeqReady; }, 20000));
         ShowPage(3);  // the correction is stored and loaded once the engine delivered it
-        ASSERT_TRUE(QTest::qWaitFor([] { return ModAEQListen::ListenLoaded; }, 20000));
-        ASSERT_EQ(ModAEQListen::ListenFile, kFile);
+        ASSERT_TRUE(QTest::qWaitFor([] { return ListenCurves::ListenLoaded; }, 20000));
+        ASSERT_EQ(ListenCurves::ListenFile, kFile);
         ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.TimerProcessing.isActive(); }, 20000));
-        ASSERT_TRUE(w.UCBtnSession[kStore]->ClickEnabled());
-        ASSERT_FALSE(w.UCBtnAsio[2]->ClickEnabled());
+        ASSERT_TRUE(w.BtnSession[kStore]->ClickEnabled());
+        ASSERT_FALSE(w.BtnAsio[2]->ClickEnabled());
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
     }
@@ -66,15 +66,15 @@ protected:
     // The session panel's STORE, the crossover question answered YES should it come; true when
     // it came.
     bool Store() {
-        EW::FrmWizard& w = *tool->Wizard();
+        EW::WizardWindow& w = *tool->Wizard();
         bool asked = false;
         UserDriver::WhenModal([&asked](QWidget* dialog) {
-            auto* warning = qobject_cast<EW::FrmWarning*>(dialog);
+            auto* warning = qobject_cast<EW::AskAgainDialog*>(dialog);
             if (!warning) return;
             asked = true;
             EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));
         });
-        EXPECT_TRUE(UserDriver::Click(w.UCBtnSession[kStore]));
+        EXPECT_TRUE(UserDriver::Click(w.BtnSession[kStore]));
         UserDriver::CancelWaits();
         return asked;
     }
@@ -82,12 +82,12 @@ protected:
     // After a complete store the panel offers the verification instead of STORE, and says
     // nothing.
     void ExpectStored() {
-        EW::FrmWizard& w = *tool->Wizard();
+        EW::WizardWindow& w = *tool->Wizard();
         EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty())
             << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
-        EXPECT_FALSE(w.UCBtnSession[kStore]->ClickEnabled());
-        EXPECT_TRUE(UserDriver::Reachable(w.UCBtnAsio[2]));
-        EXPECT_TRUE(w.UCBtnAsio[2]->ClickEnabled());
+        EXPECT_FALSE(w.BtnSession[kStore]->ClickEnabled());
+        EXPECT_TRUE(UserDriver::Reachable(w.BtnAsio[2]));
+        EXPECT_TRUE(w.BtnAsio[2]->ClickEnabled());
     }
 
     // The default correction, a FIR, stored with STORE: it replaces the output's FIR crossover,
@@ -99,7 +99,7 @@ protected:
 
         constexpr int kOutput = kChannel - 4;
         const std::vector<quint8> taps =
-            ModAEQDevice::FirTapPayload(ModAEQListen::ListenUploadData().FirTaps);
+            HandoverDevice::FirTapPayload(ListenCurves::ListenUploadData().FirTaps);
         EXPECT_EQ(sim.Memory(2048 + 1536 * kOutput, 1536), taps);
         const std::vector<std::string> frames = Frames();
         ASSERT_GE(frames.size(), 2u);
@@ -115,22 +115,22 @@ protected:
 
 TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfterTraces) {
     LoadStoredCorrection();
-    EW::FrmWizard& w = *tool->Wizard();
-    ASSERT_TRUE(w.UCBtnAsio[2]->ClickEnabled());
+    EW::WizardWindow& w = *tool->Wizard();
+    ASSERT_TRUE(w.BtnAsio[2]->ClickEnabled());
     // Before a verification the view button is shown but takes no click: the arrow pointer.
-    EXPECT_TRUE(UserDriver::Reachable(w.UCBtnAsio[3]));
-    EXPECT_FALSE(w.UCBtnAsio[3]->ClickEnabled());
-    EXPECT_EQ(w.UCBtnAsio[3]->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_TRUE(w.UCPlotVerify1[0]->isHidden());
+    EXPECT_TRUE(UserDriver::Reachable(w.BtnAsio[3]));
+    EXPECT_FALSE(w.BtnAsio[3]->ClickEnabled());
+    EXPECT_EQ(w.BtnAsio[3]->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(w.VerifyPlots[0]->isHidden());
 
     Measure(
-        [](EW::FrmMeasure& d) {
+        [](EW::MeasureDialog& d) {
             // The correction under test stays on: only the dynamics are switched off.
             EXPECT_EQ(d.MeasureOptions, (std::array<bool, 3>{true, false, false}));
-            ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
+            ASSERT_TRUE(UserDriver::Click(d.BtnStart));
         },
         2);
-    EXPECT_EQ(ModAEQAsio::MeasureSucceeded, -1);
+    EXPECT_EQ(AsioChoice::MeasureSucceeded, -1);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     std::vector<quint8> dynamics = AllOptionCommands();
     dynamics.resize(16);
@@ -142,67 +142,67 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
     const auto stored = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/IrVerify.tmp"));
     ASSERT_TRUE(stored);
     EXPECT_EQ(EW::DecodeIrFile(*stored)->Name, "tmpIRVerify");
-    EXPECT_EQ(EW::ModAEQCommon::CurrentIrName, "tmpIRMis");
-    EXPECT_GT(ModAEQListen::VerifyIr.size(), 1000u);
+    EXPECT_EQ(EW::GridHelpers::CurrentIrName, "tmpIRMis");
+    EXPECT_GT(ListenCurves::VerifyIr.size(), 1000u);
 
     // The after curves, on the stored cut time axis shifted by the FIR latency of a FIR.
-    const VerifyResultArrays& v = ModAEQListen::VerifyResults;
-    const ListenResultArrays& l = ModAEQListen::ListenResults;
+    const VerifyResultArrays& v = ListenCurves::VerifyResults;
+    const ListenResultArrays& l = ListenCurves::ListenResults;
     ASSERT_GT(v.IrcAfterMagn.size(), 100u);
     ASSERT_EQ(v.IrcAfterTimeAxis.size(), l.IrcTimeAxis.size());
-    const bool fir = ModAEQListen::ListenCorrType != 1;
+    const bool fir = ListenCurves::ListenCorrType != 1;
     ASSERT_TRUE(fir);  // the default design: a FIR with its latency
-    ASSERT_GT(ModAEQListen::ListenFirLatency, 0.0);
-    EXPECT_DOUBLE_EQ(v.IrcAfterTimeAxis[0], l.IrcTimeAxis[0] + ModAEQListen::ListenFirLatency);
+    ASSERT_GT(ListenCurves::ListenFirLatency, 0.0);
+    EXPECT_DOUBLE_EQ(v.IrcAfterTimeAxis[0], l.IrcTimeAxis[0] + ListenCurves::ListenFirLatency);
 
     // The verify view is shown with the after traces; button 3 lit and usable.
-    EXPECT_EQ(ModAEQAsio::VerifyAvailable, -1);
-    EXPECT_EQ(ModAEQListen::VerifyViewOn, 1);
-    EXPECT_TRUE(w.UCBtnAsio[3]->ClickEnabled());
-    EXPECT_EQ(w.UCBtnAsio[3]->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(w.UCBtnAsio[3]->Status(), 1);
-    EXPECT_EQ(w.UCBtnAsio[2]->Status(), 0);
-    EXPECT_FALSE(w.UCPlotVerify1[0]->isHidden());
-    EXPECT_TRUE(w.UCPlotListen1[0]->isHidden());
-    for (auto* plot : w.UCPlotVerify1) {
-        EXPECT_TRUE(plot->ucPlotEnabled());
+    EXPECT_EQ(AsioChoice::VerifyAvailable, -1);
+    EXPECT_EQ(ListenCurves::VerifyViewOn, 1);
+    EXPECT_TRUE(w.BtnAsio[3]->ClickEnabled());
+    EXPECT_EQ(w.BtnAsio[3]->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(w.BtnAsio[3]->Status(), 1);
+    EXPECT_EQ(w.BtnAsio[2]->Status(), 0);
+    EXPECT_FALSE(w.VerifyPlots[0]->isHidden());
+    EXPECT_TRUE(w.ListenPlots[0]->isHidden());
+    for (auto* plot : w.VerifyPlots) {
+        EXPECT_TRUE(plot->PlotEnabled());
         for (qint16 kind = 0; kind < 5; ++kind)
             EXPECT_EQ(plot->Traces().Kind(kind).Colors[kAfter].ColorSet, -1) << kind;
     }
 
     // Button 3 toggles between the listen and the verify plots.
-    ASSERT_TRUE(UserDriver::Click(w.UCBtnAsio[3]));
-    EXPECT_EQ(ModAEQListen::VerifyViewOn, 0);
-    EXPECT_EQ(w.UCBtnAsio[3]->Status(), 0);
-    EXPECT_FALSE(w.UCPlotListen1[0]->isHidden());
-    EXPECT_TRUE(w.UCPlotVerify1[0]->isHidden());
-    ASSERT_TRUE(UserDriver::Click(w.UCBtnAsio[3]));
-    EXPECT_EQ(ModAEQListen::VerifyViewOn, 1);
-    EXPECT_FALSE(w.UCPlotVerify1[0]->isHidden());
+    ASSERT_TRUE(UserDriver::Click(w.BtnAsio[3]));
+    EXPECT_EQ(ListenCurves::VerifyViewOn, 0);
+    EXPECT_EQ(w.BtnAsio[3]->Status(), 0);
+    EXPECT_FALSE(w.ListenPlots[0]->isHidden());
+    EXPECT_TRUE(w.VerifyPlots[0]->isHidden());
+    ASSERT_TRUE(UserDriver::Click(w.BtnAsio[3]));
+    EXPECT_EQ(ListenCurves::VerifyViewOn, 1);
+    EXPECT_FALSE(w.VerifyPlots[0]->isHidden());
 
     // Unloading the file (deleting it from the session panel) takes both verification buttons
     // and the verify view away.
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    ASSERT_TRUE(UserDriver::Click(w.UCBtnSession[kDeleteFile]));
-    ASSERT_FALSE(ModAEQListen::ListenLoaded);
-    EXPECT_FALSE(w.UCBtnAsio[2]->ClickEnabled());
-    EXPECT_FALSE(w.UCBtnAsio[3]->ClickEnabled());
-    EXPECT_EQ(ModAEQListen::VerifyViewOn, 0);
-    EXPECT_EQ(w.UCBtnAsio[3]->Status(), 0);
+    ASSERT_TRUE(UserDriver::Click(w.BtnSession[kDeleteFile]));
+    ASSERT_FALSE(ListenCurves::ListenLoaded);
+    EXPECT_FALSE(w.BtnAsio[2]->ClickEnabled());
+    EXPECT_FALSE(w.BtnAsio[3]->ClickEnabled());
+    EXPECT_EQ(ListenCurves::VerifyViewOn, 0);
+    EXPECT_EQ(w.BtnAsio[3]->Status(), 0);
 }
 
 TEST_F(VerifyProgramTest, DialogClosedWithoutAResultChangesNothing) {
     LoadStoredCorrection();
-    EW::FrmWizard& w = *tool->Wizard();
-    Measure([](EW::FrmMeasure& d) { ASSERT_TRUE(UserDriver::Key(&d, Qt::Key_Escape)); }, 2);
-    EXPECT_EQ(ModAEQAsio::MeasureSucceeded, 0);
+    EW::WizardWindow& w = *tool->Wizard();
+    Measure([](EW::MeasureDialog& d) { ASSERT_TRUE(UserDriver::Key(&d, Qt::Key_Escape)); }, 2);
+    EXPECT_EQ(AsioChoice::MeasureSucceeded, 0);
     EXPECT_TRUE(sim.Frames().empty());
     EXPECT_FALSE(QFile::exists(home.filePath("AEQ/Tmp/IrVerify.tmp")));
-    EXPECT_EQ(ModAEQAsio::VerifyAvailable, 0);
-    EXPECT_EQ(ModAEQListen::VerifyViewOn, 0);
-    EXPECT_FALSE(w.UCBtnAsio[3]->ClickEnabled());
-    EXPECT_EQ(w.UCBtnAsio[2]->Status(), 0);
-    EXPECT_TRUE(w.UCPlotVerify1[0]->isHidden());
+    EXPECT_EQ(AsioChoice::VerifyAvailable, 0);
+    EXPECT_EQ(ListenCurves::VerifyViewOn, 0);
+    EXPECT_FALSE(w.BtnAsio[3]->ClickEnabled());
+    EXPECT_EQ(w.BtnAsio[2]->Status(), 0);
+    EXPECT_TRUE(w.VerifyPlots[0]->isHidden());
 }
 
 // The verify plots start from the verification's own ranges: "X to original" and the time
@@ -210,30 +210,30 @@ TEST_F(VerifyProgramTest, DialogClosedWithoutAResultChangesNothing) {
 // -100..100 ms; the two verification buttons say what they do.
 TEST_F(VerifyProgramTest, BackToStartGivesTheVerificationsTimeRange) {
     LoadStoredCorrection();
-    EW::FrmWizard& w = *tool->Wizard();
-    EXPECT_EQ(w.UCBtnAsio[2]->Caption(), "VERIFY");
-    EXPECT_EQ(w.UCBtnAsio[3]->Caption(), "SHOW");
-    EXPECT_EQ(w.UCBtnAsio[3]->toolTip(), "Show or hide the verification plot");
-    EXPECT_EQ(w.UCBtnSelPage[3]->Caption(), "LISTEN");
-    Measure([](EW::FrmMeasure& d) { ASSERT_TRUE(UserDriver::Click(d.UCBtnStart)); }, 2);
-    ASSERT_EQ(ModAEQListen::VerifyViewOn, 1);
+    EW::WizardWindow& w = *tool->Wizard();
+    EXPECT_EQ(w.BtnAsio[2]->Caption(), "VERIFY");
+    EXPECT_EQ(w.BtnAsio[3]->Caption(), "SHOW");
+    EXPECT_EQ(w.BtnAsio[3]->toolTip(), "Show or hide the verification plot");
+    EXPECT_EQ(w.BtnSelPage[3]->Caption(), "LISTEN");
+    Measure([](EW::MeasureDialog& d) { ASSERT_TRUE(UserDriver::Click(d.BtnStart)); }, 2);
+    ASSERT_EQ(ListenCurves::VerifyViewOn, 1);
 
-    const ListenResultArrays& l = ModAEQListen::ListenResults;
-    const VerifyResultArrays& v = ModAEQListen::VerifyResults;
+    const ListenResultArrays& l = ListenCurves::ListenResults;
+    const VerifyResultArrays& v = ListenCurves::VerifyResults;
     const double tMin =
         std::min({l.IrcTimeAxis.front(), l.IrcEqTimeAxis.front(), v.IrcAfterTimeAxis.front()});
     const double tMax =
         std::max({l.IrcTimeAxis.back(), l.IrcEqTimeAxis.back(), v.IrcAfterTimeAxis.back()});
     ASSERT_NE(tMax - tMin, 0.2);
-    UCPlotVerify* plot = w.UCPlotVerify1[0];
-    ASSERT_EQ(plot->ucPlotType(), 0);  // time
+    VerifyPlot* plot = w.VerifyPlots[0];
+    ASSERT_EQ(plot->PlotTypeIndex(), 0);  // time
     const auto showsTheVerification = [&] {
         EXPECT_EQ(plot->Rec(0).XMin, tMin);
         EXPECT_EQ(plot->Rec(0).XMax, tMax);
-        EXPECT_NEAR(QString(plot->Text1(0)->text()).replace(',', '.').toDouble(), tMin * 1000,
-                    0.01);
-        EXPECT_NEAR(QString(plot->Text1(1)->text()).replace(',', '.').toDouble(), tMax * 1000,
-                    0.01);
+        EXPECT_NEAR(QString(plot->TextAxisLimit(0)->text()).replace(',', '.').toDouble(),
+                    tMin * 1000, 0.01);
+        EXPECT_NEAR(QString(plot->TextAxisLimit(1)->text()).replace(',', '.').toDouble(),
+                    tMax * 1000, 0.01);
     };
     showsTheVerification();
     const PlotToolbar& tb = plot->Toolbar();
@@ -247,11 +247,11 @@ TEST_F(VerifyProgramTest, BackToStartGivesTheVerificationsTimeRange) {
     // A time limit typed into the plot's box is kept in whole hundredths of a second, apart from
     // the listen plot's range; undo gives the verification's range back.
     ASSERT_LT(tMin, 0.01);
-    const PlotCore::RangeRecord listenTime = w.UCPlotListen1[0]->Rec(0);
-    ASSERT_TRUE(UserDriver::Type(plot->Text1(1), "17"));
+    const PlotCore::RangeRecord listenTime = w.ListenPlots[0]->Rec(0);
+    ASSERT_TRUE(UserDriver::Type(plot->TextAxisLimit(1), "17"));
     EXPECT_DOUBLE_EQ(plot->Rec(0).XMax, 0.02);
-    EXPECT_EQ(plot->Text1(1)->text(), "20");
-    EXPECT_EQ(w.UCPlotListen1[0]->Rec(0).XMax, listenTime.XMax);
+    EXPECT_EQ(plot->TextAxisLimit(1)->text(), "20");
+    EXPECT_EQ(w.ListenPlots[0]->Rec(0).XMax, listenTime.XMax);
     ASSERT_TRUE(UserDriver::Click(tb.UndoRedo[0]));  // history entries are single precision
     EXPECT_NEAR(plot->Rec(0).XMin, tMin, 1e-7);
     EXPECT_NEAR(plot->Rec(0).XMax, tMax, 1e-7);
@@ -261,13 +261,13 @@ TEST_F(VerifyProgramTest, BackToStartGivesTheVerificationsTimeRange) {
 // sections as PEQ bands of the output, nothing about its FIR crossover is asked, and rackpilot
 // sends each band to the amplifier, then marks the channel as the tool's.
 TEST_F(VerifyProgramTest, AnIirCorrectionIsStoredAsTheOutputsPeqBands) {
-    EW::FrmWizard& w = *tool->Wizard();
+    EW::WizardWindow& w = *tool->Wizard();
     ASSERT_TRUE(ToolTest::OpenPanel(&w, 2, 4));
     ASSERT_TRUE(UserDriver::Click(w.PageDesign->LabelSelCorr[1]));
-    ASSERT_EQ(ModAEQProject::AeqTypeParams.CorrType, 1);
+    ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, 1);
     MeasureAndLoadCorrection();
-    ASSERT_EQ(ModAEQListen::ListenCorrType, 1);
-    const ModAEQDevice::UploadData data = ModAEQListen::ListenUploadData();
+    ASSERT_EQ(ListenCurves::ListenCorrType, 1);
+    const HandoverDevice::UploadData data = ListenCurves::ListenUploadData();
     ASSERT_FALSE(data.IirFreq.empty());
     ASSERT_LE(data.IirFreq.size(), 22u);
 
@@ -275,7 +275,7 @@ TEST_F(VerifyProgramTest, AnIirCorrectionIsStoredAsTheOutputsPeqBands) {
     // The output's PEQ is bypassed in the stored program: the bands are in, but not in effect.
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              EW::ModLanguage::GetLangText(QStringLiteral("StrStoredBypassed")) + " IIR");
+              EW::LanguageTable::GetLangText(QStringLiteral("StrStoredBypassed")) + " IIR");
     TestSupport::MessageBoxes().Clear();
     std::vector<std::string> expected;
     for (std::size_t b = 0; b < data.IirFreq.size(); ++b) {
@@ -293,15 +293,15 @@ TEST_F(VerifyProgramTest, AnIirCorrectionIsStoredAsTheOutputsPeqBands) {
     // sweep, then set back to its stored bypass (bit 1 of the stored bits is set).
     sim.ClearLog();
     Measure(
-        [](EW::FrmMeasure& d) {
+        [](EW::MeasureDialog& d) {
             EXPECT_TRUE(d.ImgOptions[2]->isHidden());
             ASSERT_TRUE(UserDriver::Click(d.ImgOptions[0]));
             ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[1]));
             EXPECT_EQ(d.MeasureOptions, (std::array<bool, 3>{false, true, false}));
-            ASSERT_TRUE(UserDriver::Click(d.UCBtnStart));
+            ASSERT_TRUE(UserDriver::Click(d.BtnStart));
         },
         2);
-    EXPECT_EQ(ModAEQAsio::MeasureSucceeded, -1);
+    EXPECT_EQ(AsioChoice::MeasureSucceeded, -1);
     EXPECT_EQ(Frames(), (std::vector<std::string>{"F0 46 01 08 01 01 00 00 00 00 00 00 F7",
                                                    "F0 46 01 08 01 01 01 00 00 00 00 00 F7"}));
 }
@@ -317,16 +317,16 @@ protected:
         const QString handOver = home.filePath("Bin/bin.ini");
         const quint16 port = server.Port;
         server.Run([handOver, port](BridgeServer&) {
-            ASSERT_TRUE(ModDevice::ReadAllFromDevice(kSlot));
-            ModInterproc::HandOverPath = handOver;
-            ModInterproc::BridgePort = port;
-            ASSERT_TRUE(ModInterproc::WriteBinIni(kSlot, kChannel));
+            ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot));
+            Handover::HandOverPath = handOver;
+            Handover::BridgePort = port;
+            ASSERT_TRUE(Handover::WriteBinIni(kSlot, kChannel));
         });
     }
     void SetImage() override {}  // the tool's copy is the amplifier's, from the hand-over file
 
     // The control lies whole in the listen page's side-panel view as it stands (not scrolled).
-    static bool InView(EW::FrmWizard& w, QWidget* control) {
+    static bool InView(EW::WizardWindow& w, QWidget* control) {
         QWidget* view = w.FrameParamFixListen;
         const QRect r(control->mapTo(view, QPoint(0, 0)), control->size());
         return control->isVisible() && view->rect().contains(r);
@@ -337,34 +337,34 @@ protected:
 // amplifier and the tool says they are stored but bypassed, not plainly stored; on the listen
 // page the enable buttons are in view and the FIR button switches the block on in the amplifier.
 TEST_F(FactoryBypassTest, ToolbarUploadIntoABypassedFirSaysSoAndTheListenPageSwitchesItOn) {
-    EW::FrmWizard& w = *tool->Wizard();
-    Measure([](EW::FrmMeasure& d) { ASSERT_TRUE(UserDriver::Click(d.UCBtnStart)); });
+    EW::WizardWindow& w = *tool->Wizard();
+    Measure([](EW::MeasureDialog& d) { ASSERT_TRUE(UserDriver::Click(d.BtnStart)); });
     ShowPage(2);  // the upload waits for the engine's correction
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return tool->Engine()->Results().AeqReady && !w.TimerProcessing.isActive(); },
         20000));
     TestSupport::MessageBoxes().Clear();
     UserDriver::WhenModal([](QWidget* dialog) {
-        if (auto* warning = qobject_cast<EW::FrmWarning*>(dialog))
+        if (auto* warning = qobject_cast<EW::AskAgainDialog*>(dialog))
             EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));  // replace the crossover
     });
     ASSERT_TRUE(UserDriver::Click(w.Image(QStringLiteral("ImageBtn(2)"))));
     constexpr int kOutput = kChannel - 4;
     EXPECT_EQ(sim.Memory(2048 + 1536 * kOutput, 1536),
-              ModAEQDevice::FirTapPayload(tool->Engine()->Results().AeqFirTaps));
+              HandoverDevice::FirTapPayload(tool->Engine()->Results().AeqFirTaps));
     EXPECT_EQ(sim.Memory(192 + 415, 1)[0], 0x0F);  // still bypassed
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              EW::ModLanguage::GetLangText(QStringLiteral("StrStoredBypassed")) + " FIR");
+              EW::LanguageTable::GetLangText(QStringLiteral("StrStoredBypassed")) + " FIR");
 
     ShowPage(3);
-    ASSERT_TRUE(QTest::qWaitFor([] { return ModAEQListen::ListenLoaded; }, 20000));
-    EXPECT_TRUE(InView(w, w.UCBtnByp[0]));
-    EXPECT_TRUE(InView(w, w.UCBtnByp[1]));
-    EXPECT_EQ(w.UCBtnByp[1]->Status(), 0);  // FIR off
+    ASSERT_TRUE(QTest::qWaitFor([] { return ListenCurves::ListenLoaded; }, 20000));
+    EXPECT_TRUE(InView(w, w.BtnByp[0]));
+    EXPECT_TRUE(InView(w, w.BtnByp[1]));
+    EXPECT_EQ(w.BtnByp[1]->Status(), 0);  // FIR off
     sim.ClearLog();
-    ASSERT_TRUE(UserDriver::Click(w.UCBtnByp[1]));
-    EXPECT_EQ(w.UCBtnByp[1]->Status(), 1);
+    ASSERT_TRUE(UserDriver::Click(w.BtnByp[1]));
+    EXPECT_EQ(w.BtnByp[1]->Status(), 1);
     const std::vector<std::string> frames = Frames();
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames[0], "F0 46 01 21 01 00 00 00 00 00 00 00 F7");  // output 2's FIR on
@@ -373,29 +373,29 @@ TEST_F(FactoryBypassTest, ToolbarUploadIntoABypassedFirSaysSoAndTheListenPageSwi
 // STORE on the listen page into the bypassed FIR says the same (the page says nothing when a
 // store is in effect), with the enable buttons in view.
 TEST_F(FactoryBypassTest, StoreIntoABypassedFirSaysSoWithTheEnableButtonsInView) {
-    EW::FrmWizard& w = *tool->Wizard();
+    EW::WizardWindow& w = *tool->Wizard();
     MeasureAndLoadCorrection();
     EXPECT_TRUE(Store());
     constexpr int kOutput = kChannel - 4;
     EXPECT_EQ(sim.Memory(2048 + 1536 * kOutput, 1536),
-              ModAEQDevice::FirTapPayload(ModAEQListen::ListenUploadData().FirTaps));
+              HandoverDevice::FirTapPayload(ListenCurves::ListenUploadData().FirTaps));
     EXPECT_EQ(sim.Memory(192 + 415, 1)[0], 0x0F);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              EW::ModLanguage::GetLangText(QStringLiteral("StrStoredBypassed")) + " FIR");
-    EXPECT_TRUE(InView(w, w.UCBtnByp[0]));
-    EXPECT_TRUE(InView(w, w.UCBtnByp[1]));
+              EW::LanguageTable::GetLangText(QStringLiteral("StrStoredBypassed")) + " FIR");
+    EXPECT_TRUE(InView(w, w.BtnByp[0]));
+    EXPECT_TRUE(InView(w, w.BtnByp[1]));
 }
 
 // The simulated loudspeaker measured and corrected by IIR sections at the default boost limit of
 // 20 dB over the automatic range: the bands sent to the amplifier lift nothing at the top of the
 // band it plays or above (no bell at 20 kHz), and together never pass 20 dB at any frequency.
 TEST_F(VerifyProgramTest, IirBandsSentToTheAmplifierLiftNothingAboveThePlayingBand) {
-    EW::FrmWizard& w = *tool->Wizard();
+    EW::WizardWindow& w = *tool->Wizard();
     ASSERT_TRUE(ToolTest::OpenPanel(&w, 2, 4));
     ASSERT_TRUE(UserDriver::Click(w.PageDesign->LabelSelCorr[1]));
-    ASSERT_EQ(ModAEQProject::AeqTypeParams.MaxBoost, 20.0);
-    ASSERT_TRUE(ModAEQProject::AeqTypeParams.MagnCorr->AutoRange);
+    ASSERT_EQ(StateFileStore::AeqTypeParams.MaxBoost, 20.0);
+    ASSERT_TRUE(StateFileStore::AeqTypeParams.MagnCorr->AutoRange);
     MeasureAndLoadCorrection();
     const Platform::AeqEngineResults& found = tool->Engine()->Results();
     const double playsTo = found.PlaysToHz;
@@ -432,15 +432,15 @@ TEST_F(VerifyProgramTest, AStoreWhoseLastAnswerIsLostTellsWhatTheAmplifierHolds)
     // rackpilot looks for the amplifier again at its address, on the simulator's port.
     qputenv("RACKPILOT_DEVICE_PORT", QByteArray::number(sim.Port()));
     const auto unset = qScopeGuard([] { qunsetenv("RACKPILOT_DEVICE_PORT"); });
-    EW::FrmWizard& w = *tool->Wizard();
+    EW::WizardWindow& w = *tool->Wizard();
     ASSERT_TRUE(ToolTest::OpenPanel(&w, 2, 4));
     ASSERT_TRUE(UserDriver::Click(w.PageDesign->LabelSelCorr[1]));
     MeasureAndLoadCorrection();
-    const int bands = int(ModAEQListen::ListenUploadData().IirFreq.size());
+    const int bands = int(ListenCurves::ListenUploadData().IirFreq.size());
     ASSERT_GT(bands, 0);
-    const QString notStored = ModLanguage::GetString(QStringLiteral("StrAeqCorrectionNotStored"));
+    const QString notStored = LanguageTable::GetString(QStringLiteral("StrAeqCorrectionNotStored"));
     const QString stored =
-        EW::ModLanguage::GetLangText(QStringLiteral("StrStoredBypassed")) + " IIR";
+        EW::LanguageTable::GetLangText(QStringLiteral("StrStoredBypassed")) + " IIR";
     struct Case {
         const char* name;
         AmpSim::Fault fault;
@@ -463,11 +463,11 @@ TEST_F(VerifyProgramTest, AStoreWhoseLastAnswerIsLostTellsWhatTheAmplifierHolds)
         // mark only for a stored correction.
         const std::vector<quint8> commands = Commands();
         ASSERT_GT(commands.size(), std::size_t(bands + 1));
-        EXPECT_EQ(commands[std::size_t(bands - 1)], ModRxTx::CmdPeqBand);
-        EXPECT_EQ(commands[std::size_t(bands)], ModRxTx::CmdIdentify);
+        EXPECT_EQ(commands[std::size_t(bands - 1)], DeviceLink::CmdPeqBand);
+        EXPECT_EQ(commands[std::size_t(bands)], DeviceLink::CmdIdentify);
         EXPECT_EQ(Frames().back() == kToolFlagFrame, c.stored);
-        EXPECT_EQ(w.UCBtnSession[kStore]->ClickEnabled(), !c.stored);
-        EXPECT_EQ(w.UCBtnAsio[2]->ClickEnabled(), c.stored);
+        EXPECT_EQ(w.BtnSession[kStore]->ClickEnabled(), !c.stored);
+        EXPECT_EQ(w.BtnAsio[2]->ClickEnabled(), c.stored);
     }
 }
 

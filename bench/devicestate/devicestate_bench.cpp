@@ -6,46 +6,46 @@
 
 #include "platform/blockcodec.h"
 #include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/firresponse.h"
-#include "rackpilot/link/modvar.h"
 
 namespace {
 void PackAndUnpackOneSlot(benchmark::State& state) {
-    ModDevice::LoadFactoryPreset(1, 0, 0);
-    ModDevice::LoadDefaultSettings(1, 0, 0);
+    DeviceSlots::LoadFactoryPreset(1, 0, 0);
+    DeviceSlots::LoadDefaultSettings(1, 0, 0);
     for (auto _ : state) {
-        ModVar::PackSettings(1, 0);
-        ModVar::UnpackSettings(1, 0);
-        ModVar::PackProgram(1, 0);
-        ModVar::UnpackProgram(1, 0);
-        benchmark::DoNotOptimize(ModVar::ProgramImages[1].data());
+        DeviceTables::PackSettings(1, 0);
+        DeviceTables::UnpackSettings(1, 0);
+        DeviceTables::PackProgram(1, 0);
+        DeviceTables::UnpackProgram(1, 0);
+        benchmark::DoNotOptimize(DeviceTables::ProgramImages[1].data());
     }
 }
 BENCHMARK(PackAndUnpackOneSlot);
 
 void ComputeOneFirResponse(benchmark::State& state) {
-    ModVar::FirTapRecord record;
-    for (int i = 0; i < ModVar::kFirTapCount; ++i) record.Taps[i] = (i * 7919) % 16777216;
-    std::vector<float> magnitude(ModDevice::kFirResponsePoints);
-    std::vector<float> phase(ModDevice::kFirResponsePoints);
+    DeviceTables::FirTapRecord record;
+    for (int i = 0; i < DeviceTables::kFirTapCount; ++i) record.Taps[i] = (i * 7919) % 16777216;
+    std::vector<float> magnitude(DeviceSlots::kFirResponsePoints);
+    std::vector<float> phase(DeviceSlots::kFirResponsePoints);
     for (auto _ : state) {
-        const auto c = ModDevice::FirCoefficients(record);
-        ModDevice::ComputeFirResponse(c, 0, magnitude, phase);
+        const auto c = DeviceSlots::FirCoefficients(record);
+        DeviceSlots::ComputeFirResponse(c, 0, magnitude, phase);
         benchmark::DoNotOptimize(phase.data());
     }
 }
 BENCHMARK(ComputeOneFirResponse)->Unit(benchmark::kMicrosecond);
 
 void ComputeOneFirResponseOnAKeptPlan(benchmark::State& state) {
-    ModVar::FirTapRecord record;
-    for (int i = 0; i < ModVar::kFirTapCount; ++i) record.Taps[i] = (i * 7919) % 16777216;
-    std::vector<float> magnitude(ModDevice::kFirResponsePoints);
-    std::vector<float> phase(ModDevice::kFirResponsePoints);
-    Platform::RealFftPlan plan(ModDevice::kFirResponseLength);
+    DeviceTables::FirTapRecord record;
+    for (int i = 0; i < DeviceTables::kFirTapCount; ++i) record.Taps[i] = (i * 7919) % 16777216;
+    std::vector<float> magnitude(DeviceSlots::kFirResponsePoints);
+    std::vector<float> phase(DeviceSlots::kFirResponsePoints);
+    Platform::RealFftPlan plan(DeviceSlots::kFirResponseLength);
     for (auto _ : state) {
-        const auto c = ModDevice::FirCoefficients(record);
-        ModDevice::ComputeFirResponse(plan, c, 0, magnitude, phase);
+        const auto c = DeviceSlots::FirCoefficients(record);
+        DeviceSlots::ComputeFirResponse(plan, c, 0, magnitude, phase);
         benchmark::DoNotOptimize(phase.data());
     }
 }

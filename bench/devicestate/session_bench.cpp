@@ -12,14 +12,14 @@
 #include <string>
 
 #include "platform/appfolders.h"
-#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/connectsequence.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/installpaths.h"
-#include "rackpilot/link/modvar.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/sessionfiles.h"
-#include "rackpilot/mainwin/frmsplash.h"
-#include "rackpilot/mainwin/mdifrmmain.h"
+#include "rackpilot/mainwin/rackmainwindow.h"
+#include "rackpilot/mainwin/splashwindow.h"
 
 namespace {
 
@@ -35,15 +35,15 @@ double ResidentMb() {
 
 // Slots 1..32 listed on the LAN, each with a new device's state, saved as the session.
 bool WriteSession() {
-    if (!ModCommon::InitInstallPaths(Platform::FindAppFolders(Platform::AppProgram::RackPilot))
+    if (!CommonHelpers::InitInstallPaths(Platform::FindAppFolders(Platform::AppProgram::RackPilot))
              .isEmpty())
         return false;
-    ModGraph::InitGraphArrays();
-    ModVar::InitSettingsLayout();
-    ModVar::InitProgramLayout();
-    ModDevice::CurveStore = ModGraph::StoreHooks();
+    PlotCurves::InitGraphArrays();
+    DeviceTables::InitSettingsLayout();
+    DeviceTables::InitProgramLayout();
+    DeviceSlots::CurveStore = PlotCurves::StoreHooks();
     for (qint16 slot = 1; slot <= kDevices; ++slot) {
-        DeviceEntry& e = ModVar::DeviceTable[slot];
+        DeviceEntry& e = DeviceTables::DeviceTable[slot];
         e.Listed = -1;
         e.Link = 2;
         e.Address = QStringLiteral("10.0.0.%1").arg(slot);
@@ -51,17 +51,17 @@ bool WriteSession() {
         e.Variant = 6;
         e.TileCell = e.AuxCell = 255;
         e.TileWindow = e.EditWindow = 255;
-        ModDevice::ResetDeviceCurves(slot);
-        ModDevice::InitNewDevice(slot);
+        DeviceSlots::ResetDeviceCurves(slot);
+        DeviceSlots::InitNewDevice(slot);
     }
-    const bool saved = ModDevice::SaveSession().isEmpty();
+    const bool saved = DeviceSlots::SaveSession().isEmpty();
     // Back to a program that has not started yet.
-    ModVar::DeviceTable.fill(DeviceEntry{});
-    ModVar::ProgramImages.fill({});
-    ModVar::DeviceSettings.fill({});
-    for (auto& t : ModVar::FirTaps) t = {};
-    ModDevice::CurveStore = {};
-    ModGraph::InitGraphArrays();
+    DeviceTables::DeviceTable.fill(DeviceEntry{});
+    DeviceTables::ProgramImages.fill({});
+    DeviceTables::DeviceSettings.fill({});
+    for (auto& t : DeviceTables::FirTaps) t = {};
+    DeviceSlots::CurveStore = {};
+    PlotCurves::InitGraphArrays();
     return saved;
 }
 
@@ -86,20 +86,20 @@ int main(int argc, char** argv) {
     const double before = ResidentMb();
     QElapsedTimer clock;
     clock.start();
-    MDIFrmMain main;
+    RackMainWindow main;
     int ended = -1;
     main.EndProgram = [&ended](int code) { ended = code; };
-    frmSplash splash(&main);
+    SplashWindow splash(&main);
     splash.EndProgram = [&ended](int code) { ended = code; };
     if (!splash.Form_Load()) return 1;
-    splash.Timer1_Timer();  // the splash's delay: the main window loads and shows
+    splash.SplashTimer_Timer();  // the splash's delay: the main window loads and shows
     app.processEvents();
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     const double after = ResidentMb();
 
     int listed = 0;
-    for (qint16 slot = 1; slot < ModVar::kSlotCount; ++slot)
-        listed += ModVar::DeviceTable[slot].Listed != 0 ? 1 : 0;
+    for (qint16 slot = 1; slot < DeviceTables::kSlotCount; ++slot)
+        listed += DeviceTables::DeviceTable[slot].Listed != 0 ? 1 : 0;
     std::printf("devices listed from the session: %d\n", listed);
     std::printf("time to the main window:         %.1f ms\n", ms);
     std::printf("resident memory before / after:  %.1f MB / %.1f MB   goal < 100 MB\n", before,

@@ -7,7 +7,6 @@
 #include <fftw3.h>
 
 #include <QApplication>
-
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -18,12 +17,12 @@
 #include "platform/fft.h"
 #include "platform/xoverslopes.h"
 #include "rackpilot/dspmath/channelresponse.h"
-#include "rackpilot/dspmath/modfilter.h"
-#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/peqcurvecache.h"
+#include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/dspmath/responsereference.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/firresponse.h"
-#include "rackpilot/link/modvar.h"
 #include "rackpilot/plots/responseplot.h"
 
 namespace {
@@ -31,13 +30,13 @@ namespace {
 constexpr qint16 kDevice = 1;
 constexpr qint16 kChannel = 5;  // output 1
 constexpr int kOutput = kChannel - 4;
-constexpr int kPoints = ModGraph::kPoints;
+constexpr int kPoints = PlotCurves::kPoints;
 
 // An output with 22 active bands of mixed types, a 48 dB/oct crossover and a FIR curve.
 void PrepareOutput() {
-    ModGraph::InitGraphArrays();
-    ModGraph::SizeDeviceCurves(kDevice, true);
-    ModVar::ProgramImage& image = ModVar::ProgramImages[kDevice];
+    PlotCurves::InitGraphArrays();
+    PlotCurves::SizeDeviceCurves(kDevice, true);
+    DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[kDevice];
     image.fill(0);
     image[357 + kOutput] = 2, image[361 + kOutput] = 88;  // 0 dB
     for (int b = 0; b < 22; ++b) {
@@ -53,19 +52,19 @@ void PrepareOutput() {
     image[382 + kOutput] = 11, image[394 + kOutput] = 12;  // 48 dB/oct BW and LR
     image[386 + kOutput] = 0, image[390 + kOutput] = 80;
     image[398 + kOutput] = 0x3E, image[402 + kOutput] = 0x80;
-    ModGraph::CurvePair& fir = ModGraph::FirCurveArrays[kDevice + 33 * kOutput];
+    PlotCurves::CurvePair& fir = PlotCurves::FirCurveArrays[kDevice + 33 * kOutput];
     for (int k = 0; k < kPoints; ++k) {
         fir.Magnitude[k] = -0.001f * float(k % 100);
         fir.Phase[k] = -0.0005f * float(k);
     }
-    ModVar::ClearPeqCurveCache(kDevice);
+    DeviceTables::ClearPeqCurveCache(kDevice);
 }
 
 void RecomputeOutput() {
-    for (qint16 b = 0; b < 22; ++b) ModFilter::CalcPeqBandResponse(kDevice, kChannel, b);
-    ModFilter::CalcCrossoverResponse(kDevice, kChannel, 0);
-    ModFilter::CalcCrossoverResponse(kDevice, kChannel, 1);
-    ModGraph::CalcChannelCurve(kDevice, kChannel);
+    for (qint16 b = 0; b < 22; ++b) FilterMath::CalcPeqBandResponse(kDevice, kChannel, b);
+    FilterMath::CalcCrossoverResponse(kDevice, kChannel, 0);
+    FilterMath::CalcCrossoverResponse(kDevice, kChannel, 1);
+    PlotCurves::CalcChannelCurve(kDevice, kChannel);
 }
 
 // The output's 30 sections as the designs give them: 22 bands, then 4 + 4 crossover sections.
@@ -73,16 +72,17 @@ std::vector<ResponseKernel::Section> OutputSections() {
     PrepareOutput();
     std::vector<ResponseKernel::Section> out;
     for (qint16 b = 0; b < 22; ++b) {
-        ModFilter::CalcPeqBandResponse(kDevice, kChannel, b);
-        out.push_back(ModFilter::PeqSection);
+        FilterMath::CalcPeqBandResponse(kDevice, kChannel, b);
+        out.push_back(FilterMath::PeqSection);
     }
-    const ModVar::ProgramImage& image = ModVar::ProgramImages[kDevice];
+    const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[kDevice];
     for (qint16 filter : {0, 1}) {
-        ModFilter::CalcCrossoverResponse(kDevice, kChannel, filter);
+        FilterMath::CalcCrossoverResponse(kDevice, kChannel, filter);
         const std::size_t count =
             Platform::CrossoverSlopeSections(image[(filter == 0 ? 382 : 394) + kOutput]).size();
-        const ResponseKernel::Section all[] = {ModFilter::XoverSection1, ModFilter::XoverSection2,
-                                               ModFilter::XoverSection3, ModFilter::XoverSection4};
+        const ResponseKernel::Section all[] = {FilterMath::XoverSection1, FilterMath::XoverSection2,
+                                               FilterMath::XoverSection3,
+                                               FilterMath::XoverSection4};
         out.insert(out.end(), all, all + count);
     }
     return out;
@@ -90,8 +90,8 @@ std::vector<ResponseKernel::Section> OutputSections() {
 
 // The channel's single-precision total from a dB and phase sum and the FIR curve (phase gated
 // from -60 dB up), phase folded and in degrees, as the plots get it.
-void StoreTotal(std::span<const double> db, std::span<const double> rad, const ModGraph::CurvePair& fir,
-                std::vector<float>& m, std::vector<float>& p) {
+void StoreTotal(std::span<const double> db, std::span<const double> rad,
+                const PlotCurves::CurvePair& fir, std::vector<float>& m, std::vector<float>& p) {
     const float* fm = fir.Magnitude.data();
     const float* fp = fir.Phase.data();
     for (int k = 0; k < kPoints; ++k) {
@@ -112,7 +112,7 @@ std::vector<ChannelResponse::Term> Terms(const std::vector<ResponseKernel::Secti
 
 void FullChannel_Plain(benchmark::State& state) {
     const auto sections = OutputSections();
-    const ModGraph::CurvePair& fir = ModGraph::FirCurveArrays[kDevice + 33 * kOutput];
+    const PlotCurves::CurvePair& fir = PlotCurves::FirCurveArrays[kDevice + 33 * kOutput];
     std::vector<double> db(kPoints), rad(kPoints);
     std::vector<float> m(kPoints), p(kPoints);
     for (auto _ : state) {
@@ -128,10 +128,10 @@ BENCHMARK(FullChannel_Plain)->Unit(benchmark::kMillisecond);
 void FullChannel_Fast(benchmark::State& state) {
     const auto sections = OutputSections();
     auto other = sections;
-    other[2] = ModFilter::CalcBellCoefs(700, 1, -4);
-    other[9] = ModFilter::CalcBellCoefs(9000, 3, 5);
+    other[2] = FilterMath::CalcBellCoefs(700, 1, -4);
+    other[9] = FilterMath::CalcBellCoefs(9000, 3, 5);
     const auto termsA = Terms(sections), termsB = Terms(other);
-    const ModGraph::CurvePair& fir = ModGraph::FirCurveArrays[kDevice + 33 * kOutput];
+    const PlotCurves::CurvePair& fir = PlotCurves::FirCurveArrays[kDevice + 33 * kOutput];
     std::vector<float> m(kPoints), p(kPoints);
     ChannelResponse::SectionProduct product;
     bool flip = false;
@@ -148,9 +148,10 @@ BENCHMARK(FullChannel_Fast)->Unit(benchmark::kMillisecond);
 void FullChannel_ProgramWithBandCurves(benchmark::State& state) {
     PrepareOutput();
     for (auto _ : state) {
-        ModVar::ClearPeqCurveCache(kDevice);
+        DeviceTables::ClearPeqCurveCache(kDevice);
         RecomputeOutput();
-        benchmark::DoNotOptimize(ModGraph::ChannelCurveArrays[kDevice + 33 * kChannel].Magnitude[1]);
+        benchmark::DoNotOptimize(
+            PlotCurves::ChannelCurveArrays[kDevice + 33 * kChannel].Magnitude[1]);
     }
 }
 BENCHMARK(FullChannel_ProgramWithBandCurves)->Unit(benchmark::kMillisecond);
@@ -160,13 +161,13 @@ BENCHMARK(FullChannel_ProgramWithBandCurves)->Unit(benchmark::kMillisecond);
 // One band's new value: the plain loop rebuilds the whole sum.
 void Drag_Plain(benchmark::State& state) {
     auto sections = OutputSections();
-    const ModGraph::CurvePair& fir = ModGraph::FirCurveArrays[kDevice + 33 * kOutput];
+    const PlotCurves::CurvePair& fir = PlotCurves::FirCurveArrays[kDevice + 33 * kOutput];
     std::vector<double> db(kPoints), rad(kPoints);
     std::vector<float> m(kPoints), p(kPoints);
     double gain = 1.0;
     for (auto _ : state) {
         gain = gain > 8.0 ? 1.0 : gain + 0.5;
-        sections[6] = ModFilter::CalcBellCoefs(2000, 2, gain);
+        sections[6] = FilterMath::CalcBellCoefs(2000, 2, gain);
         ResponseReference::SectionSum(sections, db, rad);
         StoreTotal(db, rad, fir, m, p);
         benchmark::DoNotOptimize(p.data());
@@ -178,15 +179,16 @@ BENCHMARK(Drag_Plain)->Unit(benchmark::kMillisecond);
 void Drag_Program(benchmark::State& state) {
     PrepareOutput();
     RecomputeOutput();
-    ModVar::ProgramImage& image = ModVar::ProgramImages[kDevice];
+    DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[kDevice];
     const int gainAt = 879 + kOutput + 4 * 6;  // band 6
     quint8 gain = 10;
     for (auto _ : state) {
         gain = quint8(gain == 50 ? 10 : gain + 1);  // every step is a new value
         image[gainAt] = gain;
-        ModFilter::CalcPeqBandResponse(kDevice, kChannel, 6);
-        ModGraph::CalcChannelCurve(kDevice, kChannel);
-        benchmark::DoNotOptimize(ModGraph::ChannelCurveArrays[kDevice + 33 * kChannel].Magnitude[1]);
+        FilterMath::CalcPeqBandResponse(kDevice, kChannel, 6);
+        PlotCurves::CalcChannelCurve(kDevice, kChannel);
+        benchmark::DoNotOptimize(
+            PlotCurves::ChannelCurveArrays[kDevice + 33 * kChannel].Magnitude[1]);
     }
 }
 BENCHMARK(Drag_Program)->Unit(benchmark::kMillisecond);
@@ -202,23 +204,25 @@ void Drag_ProgramWithRedraw(benchmark::State& state) {
     plot.SetPictureSize(1019, 270);
     plot.Engine().Initialised = true;
     plot.SetHooks({[] {
-                       const ModGraph::CurvePair& total =
-                           ModGraph::ChannelCurveArrays[kDevice + 33 * kChannel];
+                       const PlotCurves::CurvePair& total =
+                           PlotCurves::ChannelCurveArrays[kDevice + 33 * kChannel];
                        return std::vector<ResponsePlot::TraceSource>{
                            {{total.Magnitude.cdata(), total.Magnitude.size()},
                             {total.Phase.cdata(), total.Phase.size()},
                             Qt::red}};
                    },
-                   {}, {}, {}});
+                   {},
+                   {},
+                   {}});
     plot.Redraw();
-    ModVar::ProgramImage& image = ModVar::ProgramImages[kDevice];
+    DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[kDevice];
     const int gainAt = 879 + kOutput + 4 * 6;
     quint8 gain = 10;
     for (auto _ : state) {
         gain = quint8(gain == 50 ? 10 : gain + 1);
         image[gainAt] = gain;
-        ModFilter::CalcPeqBandResponse(kDevice, kChannel, 6);
-        ModGraph::CalcChannelCurve(kDevice, kChannel);
+        FilterMath::CalcPeqBandResponse(kDevice, kChannel, 6);
+        PlotCurves::CalcChannelCurve(kDevice, kChannel);
         plot.Redraw();
         benchmark::DoNotOptimize(plot.Pic->Traces().data());
     }
@@ -228,15 +232,15 @@ BENCHMARK(Drag_ProgramWithRedraw)->Unit(benchmark::kMillisecond);
 // FIR response -----------------------------------------------------------------------------
 
 std::array<double, 512> Taps() {
-    ModVar::FirTapRecord record;
-    for (int i = 0; i < ModVar::kFirTapCount; ++i) record.Taps[i] = (i * 7919) % 16777216;
-    return ModDevice::FirCoefficients(record);
+    DeviceTables::FirTapRecord record;
+    for (int i = 0; i < DeviceTables::kFirTapCount; ++i) record.Taps[i] = (i * 7919) % 16777216;
+    return DeviceSlots::FirCoefficients(record);
 }
 
 // Plain FFTW: a kept plan, the taps in, the transform, dB and phase per bin.
 void Fir_PlainFftw(benchmark::State& state) {
     const auto taps = Taps();
-    constexpr int n = ModDevice::kFirResponseLength;
+    constexpr int n = DeviceSlots::kFirResponseLength;
     double* in = fftw_alloc_real(n);
     fftw_complex* out = fftw_alloc_complex(n / 2 + 1);
     fftw_plan plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE);
@@ -260,29 +264,29 @@ BENCHMARK(Fir_PlainFftw)->Unit(benchmark::kMicrosecond);
 // The program's FIR curves (unwrapped, delay removed) on the kept plan.
 void Fir_Program(benchmark::State& state) {
     const auto taps = Taps();
-    std::vector<float> m(ModDevice::kFirResponsePoints), p(ModDevice::kFirResponsePoints);
-    Platform::RealFftPlan plan(ModDevice::kFirResponseLength);
+    std::vector<float> m(DeviceSlots::kFirResponsePoints), p(DeviceSlots::kFirResponsePoints);
+    Platform::RealFftPlan plan(DeviceSlots::kFirResponseLength);
     for (auto _ : state) {
-        ModDevice::ComputeFirResponse(plan, taps, 0, m, p);
+        DeviceSlots::ComputeFirResponse(plan, taps, 0, m, p);
         benchmark::DoNotOptimize(p.data());
     }
 }
 BENCHMARK(Fir_Program)->Unit(benchmark::kMicrosecond);
 
 void GroupTotal(benchmark::State& state) {
-    ModGraph::InitGraphArrays();
-    ModGraph::Services.GroupPeqBand = [](qint16, qint16 band) {
+    PlotCurves::InitGraphArrays();
+    PlotCurves::Services.GroupPeqBand = [](qint16, qint16 band) {
         const int hz = 40 + 1500 * band;
         return std::array<quint8, 5>{quint8(band % 13), quint8(hz >> 8), quint8(hz & 0xFF), 30,
                                      quint8(20 + band)};
     };
-    ModGraph::Services.GroupPeqBypass = [](qint16) { return quint8(0); };
+    PlotCurves::Services.GroupPeqBypass = [](qint16) { return quint8(0); };
     for (auto _ : state) {
-        for (qint16 b = 0; b < 12; ++b) ModGraph::CalcGroupPeqBandResponse(0, b);
-        ModGraph::SumGroupCurve(0);
-        benchmark::DoNotOptimize(ModGraph::GroupCurveArrays[0].Magnitude[1]);
+        for (qint16 b = 0; b < 12; ++b) PlotCurves::CalcGroupPeqBandResponse(0, b);
+        PlotCurves::SumGroupCurve(0);
+        benchmark::DoNotOptimize(PlotCurves::GroupCurveArrays[0].Magnitude[1]);
     }
-    ModGraph::Services = {};
+    PlotCurves::Services = {};
 }
 BENCHMARK(GroupTotal)->Unit(benchmark::kMillisecond);
 

@@ -4,8 +4,8 @@
 
 #include <QApplication>
 
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/mainwin/meterpoll.h"
 #include "tools/ampsim/simulator.h"
 
@@ -19,24 +19,24 @@ void BM_MeterTick32Devices(benchmark::State& state) {
         state.SkipWithError("simulator did not start");
         return;
     }
-    ModRxTx::TcpLink.Init(ModVar::kSlotCount);
-    for (qint16 slot = 1; slot < ModVar::kSlotCount; ++slot) {
-        if (ModRxTx::TcpLink.Connect(slot, "127.0.0.1", sim.Port(), 2000) != 0) {
+    DeviceLink::TcpLink.Init(DeviceTables::kSlotCount);
+    for (qint16 slot = 1; slot < DeviceTables::kSlotCount; ++slot) {
+        if (DeviceLink::TcpLink.Connect(slot, "127.0.0.1", sim.Port(), 2000) != 0) {
             state.SkipWithError("link did not connect");
             return;
         }
-        DeviceEntry& e = ModVar::DeviceTable[slot];
+        DeviceEntry& e = DeviceTables::DeviceTable[slot];
         e.Connected = e.Listed = -1;
         e.Link = 2;
-        ModRxTx::BusIdTable[slot] = 1;
+        DeviceLink::BusIdTable[slot] = 1;
     }
     for (auto _ : state) MeterPoll::TimerVuMeter_Timer();
     int connected = 0;
-    for (qint16 slot = 1; slot < ModVar::kSlotCount; ++slot)
-        connected += ModVar::DeviceTable[slot].Connected == -1;
+    for (qint16 slot = 1; slot < DeviceTables::kSlotCount; ++slot)
+        connected += DeviceTables::DeviceTable[slot].Connected == -1;
     state.counters["connected"] = connected;
     state.counters["budget_ms"] = kBudgetMs;
-    for (qint16 slot = 1; slot < ModVar::kSlotCount; ++slot) ModRxTx::TcpLink.Close(slot);
+    for (qint16 slot = 1; slot < DeviceTables::kSlotCount; ++slot) DeviceLink::TcpLink.Close(slot);
 }
 BENCHMARK(BM_MeterTick32Devices)->Unit(benchmark::kMillisecond)->UseRealTime();
 

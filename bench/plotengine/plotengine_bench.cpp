@@ -9,13 +9,13 @@
 #include <QPainter>
 #include <cmath>
 
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/plotengine/plotgrid.h"
 #include "eqwizard/plotengine/plotlanguage.h"
 #include "eqwizard/plotengine/plotpicture.h"
 #include "eqwizard/plotengine/plotraster.h"
+#include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/plotengine/tracepointmapper.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
 
 namespace {
 constexpr int kPoints = 16384;
@@ -81,7 +81,7 @@ void BM_Redraw12TracesCold(benchmark::State& state) { RedrawCore(state, true); }
 
 // The control itself: magnitude kind, every trace with data and the correction curve.
 void BM_ControlRedrawMagnitude(benchmark::State& state) {
-    namespace M = ModAEQPlotCalcolate;
+    namespace M = PlotShared;
     M::ResetModuleData();
     for (auto& r : M::MagnRanges) r = {10, 22000, 0, 0, -15, 15, 0};
     auto& c = M::AeqResultCurves;
@@ -94,13 +94,13 @@ void BM_ControlRedrawMagnitude(benchmark::State& state) {
     M::ShowCorrPoints = {-1, 0};
     PlotLanguage lang;
     TracePointMapper mapper;
-    UCPlotCalcolate plot(lang, mapper);
+    DesignPlot plot(lang, mapper);
     plot.InitCurve(4, 9, 6, 6, 6);
     plot.InitPlot(0, PlotCore::kMagn, false);
     for (qint16 i = 0; i <= 9; ++i) plot.AddCurve(i, PlotCore::kMagn, qint32(M::DesignColorsMagn[std::size_t(i)]));
     QImage img(plot.Pic()->size(), QImage::Format_RGB32);
     for (auto _ : state) {
-        plot.ucPlotEnabled(true);  // one full redraw
+        plot.PlotEnabled(true);  // one full redraw
         QPainter p(&img);
         plot.RenderPicture(p);
     }

@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/backupfile.h"
 #include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/projectslot.h"
 #include "tools/ampsim/simulator.h"
 
@@ -24,29 +24,29 @@ constexpr int kRuns = 3;
 
 // One backup; false when a read or the write failed. frames counts the simulator's frames.
 bool Backup(AmpSim::Simulator& sim, const QString& path, std::size_t& frames) {
-    std::vector<ModDevice::BackupEntry> entries;
-    entries.push_back({0, std::vector<quint8>(ModVar::kProgramFileBlockSize, 0)});
+    std::vector<DeviceSlots::BackupEntry> entries;
+    entries.push_back({0, std::vector<quint8>(DeviceTables::kProgramFileBlockSize, 0)});
     for (qint16 p = 0; p < kPrograms; ++p) {
         sim.ClearLog();
-        if (!ModDevice::ReadStoredProgram(kSlot, p)) return false;
-        std::vector<quint8> block(ModVar::kProgramFileBlockSize, 0);
-        ModVar::PackProgram(kSlot, 1);
-        std::copy_n(ModVar::TransferBuf.begin(), ModVar::kProgramBlockSize,
-                    block.begin() + ModVar::kSettingsBlockSize);
+        if (!DeviceSlots::ReadStoredProgram(kSlot, p)) return false;
+        std::vector<quint8> block(DeviceTables::kProgramFileBlockSize, 0);
+        DeviceTables::PackProgram(kSlot, 1);
+        std::copy_n(DeviceTables::TransferBuf.begin(), DeviceTables::kProgramBlockSize,
+                    block.begin() + DeviceTables::kSettingsBlockSize);
         for (qint16 ch = 4; ch < 8; ++ch) {
-            if (!ModDevice::ReadFirTapsForBackup(kSlot, p, ch)) return false;
-            const auto& taps = ModVar::FirTapsStored[ch - 4].Taps;
-            for (int t = 0; t < ModVar::kFirTapCount; ++t) {
-                const auto bytes = ModDevice::TapToDevice(taps[t]);
+            if (!DeviceSlots::ReadFirTapsForBackup(kSlot, p, ch)) return false;
+            const auto& taps = DeviceTables::FirTapsStored[ch - 4].Taps;
+            for (int t = 0; t < DeviceTables::kFirTapCount; ++t) {
+                const auto bytes = DeviceSlots::TapToDevice(taps[t]);
                 std::copy(bytes.begin(), bytes.end(),
-                          block.begin() + ModVar::kFirBlockOffset +
-                              ModVar::kFirBlockStride * (ch - 4) + 3 * t);
+                          block.begin() + DeviceTables::kFirBlockOffset +
+                              DeviceTables::kFirBlockStride * (ch - 4) + 3 * t);
             }
         }
         entries.push_back({0, std::move(block)});
         frames += sim.Frames().size();
     }
-    return ModDevice::WriteBackupFile(path, ModVar::DeviceTable[kSlot].ModelCode, entries);
+    return DeviceSlots::WriteBackupFile(path, DeviceTables::DeviceTable[kSlot].ModelCode, entries);
 }
 }  // namespace
 
@@ -63,23 +63,23 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < area.size(); ++i) area[i] = quint8((i * 13 + p * 7) & 0x7F);
         sim.SetMemory(16384 * (p + 1) + 192, area);
     }
-    ModGraph::InitGraphArrays();
-    ModVar::InitSettingsLayout();
-    ModVar::InitProgramLayout();
-    ModDevice::CurveStore = ModGraph::StoreHooks();
-    ModCommon::NoCommErrorBox = -1;
-    if (ModRxTx::TcpLink.Init(ModVar::kSlotCount) != 0 ||
-        ModRxTx::TcpLink.Connect(kSlot, "127.0.0.1", sim.Port(), 2000) != 0) {
+    PlotCurves::InitGraphArrays();
+    DeviceTables::InitSettingsLayout();
+    DeviceTables::InitProgramLayout();
+    DeviceSlots::CurveStore = PlotCurves::StoreHooks();
+    CommonHelpers::NoCommErrorBox = -1;
+    if (DeviceLink::TcpLink.Init(DeviceTables::kSlotCount) != 0 ||
+        DeviceLink::TcpLink.Connect(kSlot, "127.0.0.1", sim.Port(), 2000) != 0) {
         std::fprintf(stderr, "backup_bench: no link\n");
         return 1;
     }
-    DeviceEntry& e = ModVar::DeviceTable[kSlot];
+    DeviceEntry& e = DeviceTables::DeviceTable[kSlot];
     e.Connected = -1;
     e.Listed = -1;
     e.Link = 2;
     e.Address = QStringLiteral("127.0.0.1");
     e.ModelCode = 2;
-    ModRxTx::BusIdTable[kSlot] = 1;
+    DeviceLink::BusIdTable[kSlot] = 1;
 
     std::printf("full backup of %d stored programs over TCP loopback (%d runs)\n", kPrograms, kRuns);
     for (int run = 0; run < kRuns; ++run) {
@@ -94,6 +94,6 @@ int main(int argc, char** argv) {
         std::printf("run %d: %.3f s, %zu frames, %.0f frames/s\n", run + 1, s, frames,
                     double(frames) / s);
     }
-    ModRxTx::TcpLink.Close(kSlot);
+    DeviceLink::TcpLink.Close(kSlot);
     return 0;
 }

@@ -17,7 +17,7 @@
 #include "eqwizard/store/aeqprojectfile.h"
 #include "platform/dspengine.h"
 #include "platform/textlines.h"
-#include "rackpilot/dspmath/modimportfdt.h"
+#include "rackpilot/dspmath/responsefileimport.h"
 #include "rackpilot/link/backupfile.h"
 
 namespace {
@@ -78,7 +78,7 @@ int main() {
                   irw = dir.filePath("two.irw");
     const QByteArray cellTail = "\t0\t1\n1000\t0\t0\t1\n";
     if (!dir.isValid() ||
-        !Write(bck, QByteArray("\x87\x00", 2), ModDevice::kMaxBackupFileBytes, 0) ||
+        !Write(bck, QByteArray("\x87\x00", 2), DeviceSlots::kMaxBackupFileBytes, 0) ||
         !Write(sys, QByteArray("RPSYSDAT\x02\x00", 10), 64 << 20, 0) ||
         !Write(irw, QByteArray("\x01\x00\x00\x00", 4), eqwizard::kMaxIrwFileBytes, 0) ||
         !Write(aeq21, QByteArray("\x15\x00", 2), AeqProjectFile::kMaxFileBytes, 0) ||
@@ -111,9 +111,10 @@ int main() {
              return !eqwizard::ReadRitaIr(lines(rita), fft, rate);
          }},
         {"rackpilot SMAART, 100 MB cell",
-         [&] { return !ModImportFdt::ReadSmaartLines(lines(smaart), false); }},
-        {"rackpilot RiTA, 100 MB sample", [&] { return !ModImportFdt::ReadRitaFile(rita); }},
-        {".bck of another model, largest size", [&] { return !ModDevice::ReadBackupFile(bck, 2); }},
+         [&] { return !ResponseFileImport::ReadSmaartLines(lines(smaart), false); }},
+        {"rackpilot RiTA, 100 MB sample", [&] { return !ResponseFileImport::ReadRitaFile(rita); }},
+        {".bck of another model, largest size",
+         [&] { return !DeviceSlots::ReadBackupFile(bck, 2); }},
         {"sysdata.bin of another version, 64 MB",
          [&] { return Platform::DspEngine().LoadSysData(sys) == 2; }},
         {".irw whose count fixes 20 bytes, largest size",

@@ -1,6 +1,6 @@
 #include "common/device/programimage.h"
 
-namespace ModVar {
+namespace DeviceTables {
 FieldOffsetTable FieldOffsets{};
 
 namespace {
@@ -163,4 +163,4 @@ double TapCoefficient(qint32 tap) {
 
 void InitSettingsLayout() { WalkLayout(kSettingsFields); }
 void InitProgramLayout() { WalkLayout(kProgramFields); }
-}  // namespace ModVar
+}  // namespace DeviceTables

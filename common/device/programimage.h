@@ -10,7 +10,7 @@
 #include <array>
 #include <span>
 
-namespace ModVar {
+namespace DeviceTables {
 inline constexpr int kSlotCount = 33;  // slot 0 for probes, 1..32 for devices
 inline constexpr int kProgramImageSize = 2048;
 inline constexpr int kSettingsBlockSize = 192;
@@ -212,4 +212,4 @@ extern FieldOffsetTable FieldOffsets;  // filled once at start-up, never reset
 // device write.
 void InitSettingsLayout();
 void InitProgramLayout();
-}  // namespace ModVar
+}  // namespace DeviceTables

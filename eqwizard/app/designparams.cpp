@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/app/statefilestore.h"
 #include "eqwizard/app/stateranges.h"
 #include "eqwizard/design/designpage.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/results/aeqresults.h"
 #include "platform/vbnum.h"
 
@@ -21,12 +21,12 @@ using Platform::AeqParamSet;
 // maxBytes: the largest file of the kind (a record's one size).
 template <class T, class F>
 std::optional<T> Read(const char* name, quint16 tag, F&& decode, QStringList& damaged,
-                      qint64 maxBytes = ModAEQProject::kMaxTmpFileBytes) {
+                      qint64 maxBytes = StateFileStore::kMaxTmpFileBytes) {
     const QString file = QString::fromLatin1(name);
     bool ownKind = true;  // a file of another kind is not ours: left unread, in silence
-    const auto bytes = ModAEQProject::ReadTmp(file, tag, ownKind, maxBytes);
+    const auto bytes = StateFileStore::ReadTmp(file, tag, ownKind, maxBytes);
     std::optional<T> v = bytes ? decode(In(*bytes)) : std::nullopt;
-    if (!v && ownKind && QFile::exists(ModAEQProject::TmpPath(file))) damaged << file;
+    if (!v && ownKind && QFile::exists(StateFileStore::TmpPath(file))) damaged << file;
     return v;
 }
 
@@ -235,7 +235,7 @@ DesignParamSets BuildDesignParamSets(const SavedDesignState& saved) {
 
 }  // namespace eqwizard
 
-namespace ModAEQProject {
+namespace StateFileStore {
 
 Platform::AeqParamSet AeqTypeParams;
 StateFiles::DeviceViewRecord DeviceView;
@@ -364,9 +364,9 @@ void StageDesignPage(const eqwizard::DesignPageState& s) {
         const double taper = Platform::RoundHalfEven(R::AutoTaperPercent);
         c.AutoTaper = std::isfinite(taper) ? qint32(std::clamp(taper, 0.0, 100.0)) : 0;
     }
-    DeviceView.PlotView = ModAEQPlotCalcolate::PlotViewIndex;
-    DeviceView.ShowCorrPoints = {eqwizard::Flag(ModAEQPlotCalcolate::ShowCorrPoints[0] != 0),
-                                 eqwizard::Flag(ModAEQPlotCalcolate::ShowCorrPoints[1] != 0)};
+    DeviceView.PlotView = PlotShared::PlotViewIndex;
+    DeviceView.ShowCorrPoints = {eqwizard::Flag(PlotShared::ShowCorrPoints[0] != 0),
+                                 eqwizard::Flag(PlotShared::ShowCorrPoints[1] != 0)};
 }
 
 bool SaveDesignTmp(qint16 modelCode) {
@@ -418,4 +418,4 @@ bool SaveDesignTmp(qint16 modelCode) {
     return ok;
 }
 
-}  // namespace ModAEQProject
+}  // namespace StateFileStore

@@ -58,7 +58,7 @@ inline constexpr std::array<double, 10> kDefaultBandFrequencies = {
 }  // namespace eqwizard
 
 // The form set and the staging state kept for the run and written at exit.
-namespace ModAEQProject {
+namespace StateFileStore {
 extern Platform::AeqParamSet AeqTypeParams;         // the form set
 extern StateFiles::DeviceViewRecord DeviceView;
 extern qint16 IirResetUnused;
@@ -85,4 +85,4 @@ eqwizard::DesignPageState KeptPageState();
 // switches) and the engine's automatic window of the latest result, before the state files
 // are written.
 void StageDesignPage(const eqwizard::DesignPageState& page);
-}  // namespace ModAEQProject
+}  // namespace StateFileStore

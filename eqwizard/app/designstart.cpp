@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "eqwizard/shell/modlanguagestrings.h"
+#include "eqwizard/shell/wizardlanguagetexts.h"
 #include "platform/vbnum.h"
 
 namespace eqwizard {
@@ -40,7 +40,7 @@ GridRows StartRows(const GridRows& saved, qint16 maxRow, const std::array<QStrin
 DesignPageStart BuildDesignPageStart(const Platform::AeqParamSet& form, const GridRows& smoothMagn,
                                      const GridRows& smoothPhase, const GridRows& corrMagn,
                                      const GridRows& corrPhase, QChar sep) {
-    namespace S = ModLanguageStrings;
+    namespace S = LanguageTexts;
     const auto text = [sep](double v) { return Platform::NumberToText(v, sep); };
     DesignPageStart d;
     const std::array<QString, 3> smoothDefault = {QStringLiteral("0"), QStringLiteral("24000"),

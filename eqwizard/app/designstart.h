@@ -21,18 +21,18 @@ struct PanelStart {
 
 struct DesignPageStart {
     GridRows SmoothMagn, SmoothPhase, CorrMagn, CorrPhase, Iir;
-    qint16 Boost = 0;                   // UCUpDownBoost and TextBoost
+    qint16 Boost = 0;  // UpDownBoost and TextBoost
     // The window boxes and the taper; empty when the engine chooses the window.
     std::optional<std::array<QString, 3>> CutWindowTexts;  // start, stop, width (ms)
-    std::optional<qint16> TaperSteps;                      // UCUpDownTaper (5 % steps)
+    std::optional<qint16> TaperSteps;                      // UpDownTaper (5 % steps)
     QString TaperText;
-    qint16 TargetLevelIndex = 0;        // UCUpDownTargetLevel: level x 2 + 100
+    qint16 TargetLevelIndex = 0;  // UpDownTargetLevel: level x 2 + 100
     QString TargetLevelText;
     QString TapsText, LatencyText;
     double LatencyLimitMs = 0;          // (taps - 48) / 48 ms, one decimal
     std::array<QString, 4> FreqMinMaxTexts;  // magnitude min, max, phase min, max
-    std::array<qint16, 2> AutoFreqStatus{};  // UCLabelAutoFreq: 1 when the range is automatic
-    qint16 FilterCount = 0;             // UCUpDownnFilterIIR and TextnFilterIIR
+    std::array<qint16, 2> AutoFreqStatus{};  // LabelAutoFreq: 1 when the range is automatic
+    qint16 FilterCount = 0;                  // UpDownIirCount and TextnFilterIIR
     std::array<PanelStart, 6> DesignPanels;
     std::array<PanelStart, 3> MeasurePanels;
     std::array<PanelStart, 2> ListenPanels;

@@ -3,14 +3,14 @@
 #include <QDir>
 #include <cstdio>
 
-#include "eqwizard/app/frmwizard.h"
-#include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/app/statefilestore.h"
+#include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/modcommon.h"
-#include "eqwizard/shell/modlanguage.h"
-#include "eqwizard/shell/modmain.h"
-#include "eqwizard/widgets/modaeqwheelmouse.h"
+#include "eqwizard/shell/toolstartup.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
+#include "eqwizard/widgets/wheelforwarder.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/appfolders.h"
 #include "platform/audio/asiodevicelist.h"
@@ -33,15 +33,15 @@ EqWizardApp::~EqWizardApp() {
 }
 
 bool EqWizardApp::Start(const QStringList& arguments, const QString& programFolder) {
-    ModCommon::FillMasks();
-    const auto commandLine = ModMain::ParseCommandLine(ModMain::CommandLineText(arguments));
+    CommonHelpers::FillMasks();
+    const auto commandLine = ToolStartup::ParseCommandLine(ToolStartup::CommandLineText(arguments));
     if (!commandLine) {
         Refused("it is started by rackpilot with a device slot and a bridge port");
         return false;
     }
-    ModMain::DeviceSlot = commandLine->DeviceSlot;
-    ModMain::BridgePort = commandLine->BridgePort;
-    const auto base = ModMain::BaseFolderOf(QDir::cleanPath(programFolder));
+    ToolStartup::DeviceSlot = commandLine->DeviceSlot;
+    ToolStartup::BridgePort = commandLine->BridgePort;
+    const auto base = ToolStartup::BaseFolderOf(QDir::cleanPath(programFolder));
     if (!base) {
         Refused(qPrintable(QStringLiteral("its folder %1 is not a folder named Bin")
                                .arg(QDir::cleanPath(programFolder))));
@@ -52,39 +52,39 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
     // The shipped data, the user's files and the hand-over file as rackpilot finds them (the
     // folder above Bin in the portable layout).
     const Platform::AppFolders folders = Platform::FindAppFolders(Platform::AppProgram::EqWizard);
-    ModCommon::BaseFolder = folders.dataFolder;
-    ModMain::HandOverPath = folders.handOverFile;
-    if (!ModMain::ReadBinIni()) {
+    CommonHelpers::BaseFolder = folders.dataFolder;
+    ToolStartup::HandOverPath = folders.handOverFile;
+    if (!ToolStartup::ReadBinIni()) {
         Refused(qPrintable(QStringLiteral("no usable hand-over file at %1 (rackpilot writes it "
                                           "when it starts the tool)")
-                               .arg(ModMain::HandOverPath)));
+                               .arg(ToolStartup::HandOverPath)));
         return false;
     }
-    ModCommon::AeqFolder = folders.userFolder + QStringLiteral("/AEQ");
+    CommonHelpers::AeqFolder = folders.userFolder + QStringLiteral("/AEQ");
     // Nothing else creates the tool's state folder; without it no state file could be kept.
-    Platform::MakeFolderPath(ModCommon::AeqFolder + QStringLiteral("/Tmp"), false);
+    Platform::MakeFolderPath(CommonHelpers::AeqFolder + QStringLiteral("/Tmp"), false);
 
     // A save asks before it replaces a file, as the name dialog asks for presets.
     Platform::SetReplaceQuestion([](const QString& fileName) {
         return fileName + QLatin1Char(' ') +
-               ModLanguage::GetLangText(QStringLiteral("StrCaptionSave_5")) +
+               LanguageTable::GetLangText(QStringLiteral("StrCaptionSave_5")) +
                QStringLiteral(".\r\n") +
-               ModLanguage::GetLangText(QStringLiteral("StrCaptionSave_6"));
+               LanguageTable::GetLangText(QStringLiteral("StrCaptionSave_6"));
     });
 
     // The window's objects, in the order its load creates them.
     m_asioDevices = std::make_unique<Platform::AsioDeviceList>();
     // A simulated amplifier's tap, when there is one, plays the tool's own channel.
     Platform::SimulatedInterfaceConfig simulation = Platform::DefaultSimulation();
-    simulation.AmpChannel = ModAEQDevice::AeqChannel;
+    simulation.AmpChannel = HandoverDevice::AeqChannel;
     m_asioDevices->SetSimulation(std::move(simulation));
-    if (!ModAEQProject::LoadAsioTmp())
-        ModAEQAsio::DriverIndex = ModAEQAsio::InputChannel = ModAEQAsio::OutputChannel = -1;
+    if (!StateFileStore::LoadAsioTmp())
+        AsioChoice::DriverIndex = AsioChoice::InputChannel = AsioChoice::OutputChannel = -1;
     m_sweep = std::make_unique<Platform::SweepMeasurer>(*m_asioDevices);
     m_client = std::make_unique<ToolLink>();
-    ModMain::BridgeConnected = 0;
+    ToolStartup::BridgeConnected = 0;
     m_aeq = std::make_unique<Platform::AeqEngine>();
-    m_wheel = std::make_unique<ModAEQWheelMouse>();
+    m_wheel = std::make_unique<WheelForwarder>();
 
     WizardServices services;
     services.Client = m_client.get();
@@ -96,11 +96,11 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
     // window closed (inside a message box's event loop) still finds it, idle.
     services.CloseAudio = [this] { m_sweep->Stop(); };
     services.EndProcess = m_endProcess;
-    m_wizard = std::make_unique<FrmWizard>(std::move(services));
+    m_wizard = std::make_unique<WizardWindow>(std::move(services));
     m_wizard->Form_Load();
     m_wizard->show();
 
-    if (!m_client->ConnectToServer(ModMain::BridgePort)) {
+    if (!m_client->ConnectToServer(ToolStartup::BridgePort)) {
         Refused("rackpilot's bridge did not admit it");
         return false;
     }

@@ -16,8 +16,8 @@ class SweepMeasurer;
 
 namespace eqwizard {
 
-class FrmWizard;
-class ModAEQWheelMouse;
+class WizardWindow;
+class WheelForwarder;
 class ToolLink;
 
 class EqWizardApp {
@@ -32,7 +32,7 @@ public:
     // refuses; stderr says which. Nothing is saved then.
     bool Start(const QStringList& arguments, const QString& programFolder);
 
-    FrmWizard* Wizard() const { return m_wizard.get(); }
+    WizardWindow* Wizard() const { return m_wizard.get(); }
     ToolLink* Client() const { return m_client.get(); }
     Platform::AeqEngine* Engine() const { return m_aeq.get(); }
     // The audio interfaces; tests set the simulated interface's behaviour through it.
@@ -44,8 +44,8 @@ private:
     std::unique_ptr<Platform::SweepMeasurer> m_sweep;
     std::unique_ptr<ToolLink> m_client;
     std::unique_ptr<Platform::AeqEngine> m_aeq;
-    std::unique_ptr<ModAEQWheelMouse> m_wheel;
-    std::unique_ptr<FrmWizard> m_wizard;
+    std::unique_ptr<WheelForwarder> m_wheel;
+    std::unique_ptr<WizardWindow> m_wizard;
 };
 
 }  // namespace eqwizard

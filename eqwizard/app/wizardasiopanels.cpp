@@ -1,4 +1,4 @@
-// eqwizard/app/wizardasiopanels.cpp — FrmWizard's fixed side panels: the audio-interface panels
+// eqwizard/app/wizardasiopanels.cpp — WizardWindow's fixed side panels: the audio-interface panels
 // of the measure and listen pages (driver, input and output choosers under their captions, the
 // control-panel button), the measure page's measure and import/export panels and the design
 // page's device panel (channel and filter limits): their controls moved in and placed.
@@ -9,11 +9,11 @@
 #include <utility>
 
 #include "common/widgets/uilayout.h"
-#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/app/wizardwindow.h"
+#include "eqwizard/widgets/captionlabel.h"
 #include "eqwizard/widgets/panelstack.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombo.h"
-#include "eqwizard/widgets/uccombolabel.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/color.h"
 
 namespace eqwizard {
@@ -75,7 +75,7 @@ QPixmap ImportExportPicture(bool exportIr) {
 
 // One audio-interface panel: each chooser under its caption, the control-panel button below.
 void PlaceAsioPanel(QWidget* panel, const std::array<QLabel*, 3>& captions,
-                    const std::array<UCCombo*, 3>& combos, UCButton* controlPanel) {
+                    const std::array<ChoiceBox*, 3>& combos, FlatPushButton* controlPanel) {
     double y = kContentTop;
     for (std::size_t i = 0; i < 3; ++i) {
         Put(captions[i], panel, kInset, y, Width(combos[i]), kCaptionHeight);
@@ -87,26 +87,26 @@ void PlaceAsioPanel(QWidget* panel, const std::array<QLabel*, 3>& captions,
 
 }  // namespace
 
-void FrmWizard::BuildAsioPanels() {
+void WizardWindow::BuildAsioPanels() {
     const auto label = [this](const char* name) { return Label(QString::fromLatin1(name)); };
     const auto combos = [this](std::size_t first) {
-        return std::array<UCCombo*, 3>{UCComboAsio[first], UCComboAsio[first + 1],
-                                       UCComboAsio[first + 2]};
+        return std::array<ChoiceBox*, 3>{ComboAsio[first], ComboAsio[first + 1],
+                                         ComboAsio[first + 2]};
     };
-    PlaceAsioPanel(FrameParamMis[kAsioPanel],
+    PlaceAsioPanel(FrameParamMeasure[kAsioPanel],
                    {label("Label5(7)"), label("Label5(10)"), label("Label5(5)")}, combos(0),
-                   UCBtnCtrlPnl[0]);
+                   BtnCtrlPnl[0]);
     PlaceAsioPanel(FrameParamListen[kListenAsioPanel],
                    {label("Label5(13)"), label("Label5(18)"), label("Label5(11)")}, combos(3),
-                   UCBtnCtrlPnl[1]);
+                   BtnCtrlPnl[1]);
 
     // Measure panel: measurement and microphone test side by side.
-    QWidget* measure = FrameParamMis[kMeasurePanel];
-    Put(UCBtnAsio[0], measure, kInset, kContentTop);
-    Put(UCBtnAsio[1], measure, kInset + Width(UCBtnAsio[0]) + kRowGap, kContentTop);
+    QWidget* measure = FrameParamMeasure[kMeasurePanel];
+    Put(BtnAsio[0], measure, kInset, kContentTop);
+    Put(BtnAsio[1], measure, kInset + Width(BtnAsio[0]) + kRowGap, kContentTop);
 
     // Import/export panel: the two pictures, the name of the response in use beside them.
-    QWidget* import = FrameParamMis[kImportPanel];
+    QWidget* import = FrameParamMeasure[kImportPanel];
     double x = kInset;
     for (int i = 0; i < 2; ++i) {
         QLabel* image = Image(QStringLiteral("ImageBtnIr(%1)").arg(i));
@@ -121,10 +121,10 @@ void FrmWizard::BuildAsioPanels() {
 
     // Device panel: channel, IIR and FIR limits, each box beside its caption.
     QWidget* device = FrameParam[kDevicePanel];
-    const std::array<std::pair<QLabel*, UCComboLabel*>, 3> rows = {
-        std::pair{label("Label5(6)"), UCComboLabelChannel},
-        std::pair{label("Label5(4)"), UCComboLabelIIRMax},
-        std::pair{label("Label5(9)"), UCComboLabelFIRMax}};
+    const std::array<std::pair<QLabel*, CaptionLabel*>, 3> rows = {
+        std::pair{label("Label5(6)"), ComboLabelChannel},
+        std::pair{label("Label5(4)"), ComboLabelIIRMax},
+        std::pair{label("Label5(9)"), ComboLabelFIRMax}};
     double y = kContentTop;
     for (const auto& [caption, box] : rows) {
         if (!box) continue;

@@ -1,11 +1,11 @@
-// eqwizard/app/wizardcaptions.cpp — FrmWizard's fixed labels with their design captions, the
+// eqwizard/app/wizardcaptions.cpp — WizardWindow's fixed labels with their design captions, the
 // tool's vocabulary and the captions and tooltips written from it at load.
 #include <QLabel>
 
-#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/design/designcontrols.h"
-#include "eqwizard/shell/modlanguage.h"
-#include "eqwizard/shell/modlanguagestrings.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
+#include "eqwizard/shell/wizardlanguagetexts.h"
 
 namespace eqwizard {
 
@@ -93,7 +93,7 @@ constexpr ImageTip kImageTips[] = {
 
 }  // namespace
 
-void FrmWizard::BuildFixedLabels() {
+void WizardWindow::BuildFixedLabels() {
     for (const DesignLabel& d : kDesignLabels) {
         const QString caption = QString::fromUtf8(d.Caption);
         QLabel* l = Clickable(d.Name) ? new ClickLabel(caption, FramePages[0])
@@ -109,10 +109,10 @@ void FrmWizard::BuildFixedLabels() {
     }
 }
 
-void FrmWizard::BuildLanguageTexts() { ModLanguageStrings::BuildLanguageTexts(); }
+void WizardWindow::BuildLanguageTexts() { LanguageTexts::BuildLanguageTexts(); }
 
-void FrmWizard::ApplyCaptions() {
-    namespace S = ModLanguageStrings;
+void WizardWindow::ApplyCaptions() {
+    namespace S = LanguageTexts;
     const auto set = [this](const QString& name, const QString& text) {
         if (QLabel* l = Label(name)) l->setText(text);
     };
@@ -159,7 +159,7 @@ void FrmWizard::ApplyCaptions() {
     set(QStringLiteral("LabelOptionIIR"), S::IirOptionTexts.value(1));
     list("Label6", {17, 18}, S::PresetTexts);
 
-    const bool chinese = ModLanguage::LanguageIndex == 1;
+    const bool chinese = LanguageTable::LanguageIndex == 1;
     for (const ImageTip& t : kImageTips) {
         if (!t.English) continue;
         Image(QString::fromLatin1(t.Name))

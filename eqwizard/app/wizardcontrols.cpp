@@ -1,14 +1,15 @@
-// eqwizard/app/wizardcontrols.cpp — FrmWizard::InitWizAeqOcx: captions, fonts, tooltips, colours,
-// sizes and start states of the wizard's own controls, in the order the start-up sets them.
+// eqwizard/app/wizardcontrols.cpp — WizardWindow::InitWizardControls: captions, fonts, tooltips,
+// colours, sizes and start states of the wizard's own controls, in the order the start-up sets
+// them.
 #include <QLabel>
 
-#include "eqwizard/app/frmwizard.h"
-#include "eqwizard/shell/modlanguage.h"
-#include "eqwizard/shell/modlanguagestrings.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombo.h"
-#include "eqwizard/widgets/uccombolabel.h"
-#include "eqwizard/widgets/ucupdown.h"
+#include "eqwizard/app/wizardwindow.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
+#include "eqwizard/shell/wizardlanguagetexts.h"
+#include "eqwizard/widgets/captionlabel.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
+#include "eqwizard/widgets/wizardupdownstepper.h"
 
 namespace eqwizard {
 
@@ -46,59 +47,59 @@ void Flow(QWidget* page) {
 
 }  // namespace
 
-void FrmWizard::InitWizAeqOcx() {
-    namespace S = ModLanguageStrings;
+void WizardWindow::InitWizardControls() {
+    namespace S = LanguageTexts;
     QWidget* welcome = FramePages[0];
     QWidget* measure = FramePages[1];
     QWidget* design = FramePages[2];
     QWidget* listen = FramePages[3];
 
     for (int i = 0; i < 4; ++i)
-        Make(UCBtnSelPage[std::size_t(i)], FrameToolBar)
+        Make(BtnSelPage[std::size_t(i)], FrameToolBar)
             ->Initialize(S::MainButtonTexts.value(i), 10, QString(), i == 0 ? 1 : 0, kToolBack,
                          kBlack, true, 465, 1185);
-    Make(UCBtnAsio[0], measure)->Initialize(S::PanelTitleTexts.value(1), 10,
-                                            S::IrToolTipTexts.value(5), 0, kToolBack, kBlack,
-                                            true, 315, 1455);
-    Make(UCBtnAsio[1], measure)->Initialize(S::IrButtonTexts.value(1), 10,
-                                            S::IrToolTipTexts.value(4), 0, kToolBack, kBlack,
-                                            true, 315, 1455);
-    Make(UCBtnCtrlPnl[0], measure)->Initialize(S::IrButtonTexts.value(0), 10,
-                                               S::IrToolTipTexts.value(0), 0, kToolBack, kBlack,
-                                               true, 285, 945);
-    Make(UCLabelAutotIrCutWin, measure)
+    Make(BtnAsio[0], measure)
+        ->Initialize(S::PanelTitleTexts.value(1), 10, S::IrToolTipTexts.value(5), 0, kToolBack,
+                     kBlack, true, 315, 1455);
+    Make(BtnAsio[1], measure)
+        ->Initialize(S::IrButtonTexts.value(1), 10, S::IrToolTipTexts.value(4), 0, kToolBack,
+                     kBlack, true, 315, 1455);
+    Make(BtnCtrlPnl[0], measure)
+        ->Initialize(S::IrButtonTexts.value(0), 10, S::IrToolTipTexts.value(0), 0, kToolBack,
+                     kBlack, true, 285, 945);
+    Make(LabelAutoIrCutWin, measure)
         ->Initialize(S::EnableText, 8, QString(), 0, kToolBack, kBlack, true, 285, 1095);
-    Make(UCLabelSaveTarget, design)
+    Make(LabelSaveTarget, design)
         ->Initialize(S::SaveText, 8, QString(), 0, kPanelBack, kBlack, true, 285, 1095);
-    Make(UCLabelSavePost, design)
+    Make(LabelSavePost, design)
         ->Initialize(S::SaveText, 8, QString(), 0, kPanelBack, kBlack, true, 285, 1095);
     // The show-points switches start with the caption their clicks give them.
-    const QString show = ModLanguage::GetLangText(QStringLiteral("StrSHOW"));
-    for (auto*& b : UCLabelShow)
+    const QString show = LanguageTable::GetLangText(QStringLiteral("StrSHOW"));
+    for (auto*& b : LabelShow)
         Make(b, design)->Initialize(show, 8, QString(), 0, kPanelBack, kBlack, true, 285, 1095);
-    for (auto*& b : UCLabelAutoFreq)
+    for (auto*& b : LabelAutoFreq)
         Make(b, design)->Initialize(S::EnableText, 8, QString(), 0, kPanelBack, kBlack, true,
                                     285, 1095);
-    Make(UCBtnAsio[2], listen)->Initialize(S::MainButtonTexts.value(3), 10,
-                                           S::MainButtonTexts.value(3), 0, kToolBack, kBlack,
-                                           true, 315, 1065);
-    Make(UCBtnAsio[3], listen)->Initialize(S::MainBtn5Text, 10, S::MainBtn6Text, 0, kToolBack,
-                                           kBlack, false, 315, 1065);
-    Make(UCBtnCtrlPnl[1], listen)->Initialize(S::IrButtonTexts.value(0), 10,
-                                              S::IrToolTipTexts.value(0), 0, kToolBack, kBlack,
-                                              true, 285, 945);
+    Make(BtnAsio[2], listen)
+        ->Initialize(S::MainButtonTexts.value(3), 10, S::MainButtonTexts.value(3), 0, kToolBack,
+                     kBlack, true, 315, 1065);
+    Make(BtnAsio[3], listen)
+        ->Initialize(S::MainBtn5Text, 10, S::MainBtn6Text, 0, kToolBack, kBlack, false, 315, 1065);
+    Make(BtnCtrlPnl[1], listen)
+        ->Initialize(S::IrButtonTexts.value(0), 10, S::IrToolTipTexts.value(0), 0, kToolBack,
+                     kBlack, true, 285, 945);
     const QString sessionCaptions[6] = {S::MainBtn7Text, S::MainBtn8Text, S::MainBtn7Text,
                                         S::MainBtn8Text, S::StoreText,    S::EditText};
     for (int i = 0; i < 6; ++i)
-        Make(UCBtnSession[std::size_t(i)], i < 2 ? welcome : listen)
-            ->Initialize(sessionCaptions[i], 10, QString(), 0, kToolBack, kBlack, true, 315,
-                         1065);
+        Make(BtnSession[std::size_t(i)], i < 2 ? welcome : listen)
+            ->Initialize(sessionCaptions[i], 10, QString(), 0, kToolBack, kBlack, true, 315, 1065);
     const char* bypass[2] = {"IIR", "FIR"};
     for (int i = 0; i < 2; ++i)
-        Make(UCBtnByp[std::size_t(i)], listen)
-            ->Initialize(QString::fromLatin1(bypass[i]), 10,
-                         S::EnableDisableText + QStringLiteral(" ") + QString::fromLatin1(bypass[i]),
-                         0, kToolBack, kBlack, true, 315, 1065);
+        Make(BtnByp[std::size_t(i)], listen)
+            ->Initialize(
+                QString::fromLatin1(bypass[i]), 10,
+                S::EnableDisableText + QStringLiteral(" ") + QString::fromLatin1(bypass[i]), 0,
+                kToolBack, kBlack, true, 315, 1065);
 
     if (!ImageBypBtnLink) {
         ImageBypBtnLink = new QLabel(QStringLiteral("LINK"), listen);
@@ -106,45 +107,47 @@ void FrmWizard::InitWizAeqOcx() {
         ImageBypBtnLink->setEnabled(false);
         ImageBypBtnLink->installEventFilter(this);
         for (int i = 0; i < 2; ++i)
-            connect(UCBtnByp[std::size_t(i)], &UCButton::Click, this, [this, i] { UCBtnByp_Click(i); });
+            connect(BtnByp[std::size_t(i)], &FlatPushButton::Click, this,
+                    [this, i] { BtnByp_Click(i); });
     }
 
-    Make(UCComboLabelSession, FrameToolBar)
+    Make(ComboLabelSession, FrameToolBar)
         ->Initialize(S::MainBtn3Text, 10, QString(), kToolBack, kComboFore, true, 315, 2220);
-    Make(UCComboAEQMode, welcome)
+    Make(ComboAEQMode, welcome)
         ->Initialize(S::CorrectionModeTexts.value(0), 11, QString(), kBlack, kComboFore, true, 435,
                      3735);
-    UCComboAEQMode->Center(0);
+    ComboAEQMode->Center(0);
     const auto asioCombo = [&](int i, QWidget* page) {
         const bool first = i % 3 == 0;
         const QString tip = S::IrToolTipTexts.value(1 + i % 3);
-        Make(UCComboAsio[std::size_t(i)], page)
-            ->Initialize(first ? S::MainBtn4Text : QString(), 10, tip, kToolBack, kComboFore,
-                         first, 345, 3285);
-        UCComboAsio[std::size_t(i)]->Center(1);
+        Make(ComboAsio[std::size_t(i)], page)
+            ->Initialize(first ? S::MainBtn4Text : QString(), 10, tip, kToolBack, kComboFore, first,
+                         345, 3285);
+        ComboAsio[std::size_t(i)]->Center(1);
     };
     for (int i = 0; i < 3; ++i) asioCombo(i, measure);
-    Make(UCLabelFileListPPeq, design)
+    Make(LabelFileListPPeq, design)
         ->Initialize(QString(), 10, QString(), kPanelBack, kComboFore, true, 315, 3210);
-    Make(UCLabelFileList, design)
+    Make(LabelFileList, design)
         ->Initialize(QString(), 10, QString(), kPanelBack, kComboFore, true, 315, 3210);
-    Make(UCComboLabelChannel, design)
-        ->Initialize(QStringLiteral("IN.A"), 10, QString(), kPanelBack, kComboFore, false, 315, 1920);
-    Make(UCComboLabelIIRMax, design)
+    Make(ComboLabelChannel, design)
+        ->Initialize(QStringLiteral("IN.A"), 10, QString(), kPanelBack, kComboFore, false, 315,
+                     1920);
+    Make(ComboLabelIIRMax, design)
         ->Initialize(QStringLiteral("30 PEQ"), 10, QString(), kPanelBack, kComboFore, false, 315,
                      1920);
-    Make(UCComboLabelFIRMax, design)
+    Make(ComboLabelFIRMax, design)
         ->Initialize(QStringLiteral("512 Taps"), 10, QString(), kPanelBack, kComboFore, false, 315,
                      1920);
     for (int i = 3; i < 6; ++i) asioCombo(i, listen);
-    Make(UCComboSession, listen)
+    Make(ComboSession, listen)
         ->Initialize(S::MainBtn3Text, 10, QString(), kToolBack, kComboFore, true, 345, 2265);
-    UCComboSession->Center(1);
+    ComboSession->Center(1);
 
-    Make(UCUpDownBoost, design)->Inizialize(0, 30, 0, true, 285, 255);
-    Make(UCUpDownTargetLevel, design)->Inizialize(0, 200, 0, true, 285, 255);
-    Make(UCUpDownnFilterIIR, design)->Inizialize(1, 50, 1, true, 285, 255);
-    Make(UCUpDownTaper, measure)->Inizialize(0, 20, 0, true, 285, 255);
+    Make(UpDownBoost, design)->Initialize(0, 30, 0, true, 285, 255);
+    Make(UpDownTargetLevel, design)->Initialize(0, 200, 0, true, 285, 255);
+    Make(UpDownIirCount, design)->Initialize(1, 50, 1, true, 285, 255);
+    Make(UpDownTaper, measure)->Initialize(0, 20, 0, true, 285, 255);
 
     ListedSessionName.clear();
     for (QWidget* page : FramePages) Flow(page);

@@ -1,4 +1,4 @@
-// eqwizard/app/wizardedit.cpp — FrmWizard::LoadEdit: the stored correction last read (project or
+// eqwizard/app/wizardedit.cpp — WizardWindow::LoadEdit: the stored correction last read (project or
 // listen loader) becomes the live design of the design page again: the impulse response, mode,
 // IR window, smoothing, target and post EQ, FIR and IIR options, boost and the corrections;
 // the project popup that reads a stored project and edits it.
@@ -8,24 +8,24 @@
 #include <QMenu>
 
 #include "eqwizard/app/designparams.h"
-#include "eqwizard/app/frmwizard.h"
-#include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/app/statefiles.h"
+#include "eqwizard/app/statefilestore.h"
 #include "eqwizard/app/stateranges.h"
+#include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/design/designpage.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/modcommon.h"
-#include "eqwizard/shell/modlanguage.h"
-#include "eqwizard/shell/modmain.h"
+#include "eqwizard/shell/toolstartup.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aeqloader.h"
-#include "eqwizard/store/modaeqsession.h"
+#include "eqwizard/store/sessionstore.h"
+#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/gridtab.h"
-#include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/tracecolorfile.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombo.h"
-#include "eqwizard/widgets/ucupdown.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
+#include "eqwizard/widgets/wizardupdownstepper.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/aeq/aeqresponse.h"
 #include "platform/msgbox.h"
@@ -67,7 +67,7 @@ void RebuildSmoothing(GridTab* G, GridRows& R, const GridRows& S) {
             if (G) G->AddRow(qint16(i), r.Col1, r.Col2, r.Col3, r.RowAdded != 0, r.RowEnabled != 0, false);
         }
     } else {
-        const QString off = ModLanguage::GetLangText(QStringLiteral("StrOFF"));
+        const QString off = LanguageTable::GetLangText(QStringLiteral("StrOFF"));
         R.LastRow = 0;
         R.Rows[0] = GridRow{QStringLiteral("0"), QStringLiteral("24000"), off, -1, -1, -1};
         if (G) G->AddRow(0, QStringLiteral("0"), QStringLiteral("24000"), off, true, true, true);
@@ -78,7 +78,7 @@ void RebuildSmoothing(GridTab* G, GridRows& R, const GridRows& S) {
 // Whether Ir.tmp, the response in use, holds exactly the stored correction's response.
 bool ResponseInUseIs(const PF::AeqProject& S) {
     QString why;
-    const auto ir = ModAEQProject::ReadIrTmp(why);
+    const auto ir = StateFileStore::ReadIrTmp(why);
     return ir && ir->First == S.IrFreq && ir->Second == S.IrResp1 && ir->Third == S.IrResp2;
 }
 
@@ -92,27 +92,27 @@ QString WhyNotEditable(const PF::AeqProject& S) {
 }
 
 void RefuseEdit(const QString& path, const QString& why) {
-    Platform::MsgBox(ModLanguage::GetLangText(QStringLiteral("StrAeqNotEditable")) +
+    Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrAeqNotEditable")) +
                          QLatin1Char(' ') + QFileInfo(path).fileName() + QStringLiteral("\r\n") +
                          why,
                      Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                     ModLanguage::GetLangText(QStringLiteral("StrERROR")));
+                     LanguageTable::GetLangText(QStringLiteral("StrERROR")));
 }
 
 }  // namespace
 
-bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
-    if (!PageDesign || !ModAEQProject::StoredValid || !m_services.gAeq) return false;
+bool WizardWindow::LoadEdit(qint16 slot, qint16 channel) {
+    if (!PageDesign || !StateFileStore::StoredValid || !m_services.gAeq) return false;
     DesignPage& page = *PageDesign;
     Platform::AeqEngine& engine = *m_services.gAeq;
-    Platform::AeqParamSet& P = ModAEQProject::AeqTypeParams;
-    const PF::AeqProject& S = ModAEQProject::Stored.File;
+    Platform::AeqParamSet& P = StateFileStore::AeqTypeParams;
+    const PF::AeqProject& S = StateFileStore::Stored.File;
     const PF::DesignState& d = S.Design;
 
     // A stored correction is checked like any other input, before anything changes: nothing
     // reaches the page, the engine or Ir.tmp from a file that could not have been stored.
     if (const QString why = WhyNotEditable(S); !why.isEmpty()) {
-        RefuseEdit(ModAEQProject::Stored.Path, why);
+        RefuseEdit(StateFileStore::Stored.Path, why);
         return false;
     }
 
@@ -120,10 +120,10 @@ bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
     // the user agrees; nothing changes before the answer. Names are no proof: every
     // measurement is named alike, so the response in use is compared as well.
     QLabel* irLabel = Label(QStringLiteral("LabelImportExportIR"));
-    if ((ModAEQCommon::CurrentIrName != S.IrName || !ResponseInUseIs(S)) &&
-        Platform::MsgBox(ModLanguage::GetLangText(QStringLiteral("StrMsgBox_19")),
+    if ((GridHelpers::CurrentIrName != S.IrName || !ResponseInUseIs(S)) &&
+        Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrMsgBox_19")),
                          Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
-                         ModLanguage::GetLangText(QStringLiteral("StrMsgBox_20"))) !=
+                         LanguageTable::GetLangText(QStringLiteral("StrMsgBox_20"))) !=
             Platform::MsgResult::Yes)
         return false;
 
@@ -131,16 +131,16 @@ bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
     // the engine and Ir.tmp keep what they had.
     std::vector<double> f = S.IrFreq, r1 = S.IrResp1, r2 = S.IrResp2;
     if (engine.SetIrResponse(f, r1, r2) != Platform::kAeqOk) {
-        RefuseEdit(ModAEQProject::Stored.Path, engine.LastError());
+        RefuseEdit(StateFileStore::Stored.Path, engine.LastError());
         return false;
     }
     page.IirResetUnused = d.ResetUnusedFilters == 1 ? 1 : 0;
-    ModAEQCommon::CurrentIrName = S.IrName;
+    GridHelpers::CurrentIrName = S.IrName;
     if (irLabel) {
         irLabel->setText(S.IrName);
         irLabel->setToolTip(S.IrName);
     }
-    ModAEQProject::SaveIrTmp(S.IrName, S.IrFreq, S.IrResp1, S.IrResp2);
+    StateFileStore::SaveIrTmp(S.IrName, S.IrFreq, S.IrResp1, S.IrResp2);
 
     qint16 mode = qint16(d.Mode.AeqMode);
     page.AEQModeItemSelected(mode);
@@ -258,17 +258,17 @@ bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
     engine.SetTargetParams(*P.Target);
     page.TargetModified = d.TargetModified != 0;
     // A target changed from its preset shows the preset marked, as it did when it was stored.
-    if (page.TargetModified && UCLabelFileList)
-        UCLabelFileList->cCaption(page.TargetPresetNames.value(page.TargetPresetIndex) +
-                                  QStringLiteral(" *"));
+    if (page.TargetModified && LabelFileList)
+        LabelFileList->cCaption(page.TargetPresetNames.value(page.TargetPresetIndex) +
+                                QStringLiteral(" *"));
 
     if (const qsizetype i = page.PostTargetPresetNames.indexOf(d.PostName); i >= 0)
         page.SetFileTargetPost(qint16(i));
     rebuildPeq(true);
     page.PostTargetModified = d.PostTargetModified != 0;
-    if (page.PostTargetModified && UCLabelFileListPPeq)
-        UCLabelFileListPPeq->cCaption(
-            page.PostTargetPresetNames.value(page.PostTargetPresetIndex) + QStringLiteral(" *"));
+    if (page.PostTargetModified && LabelFileListPPeq)
+        LabelFileListPPeq->cCaption(page.PostTargetPresetNames.value(page.PostTargetPresetIndex) +
+                                    QStringLiteral(" *"));
 
     // FIR and IIR options, boost limit and correction type.
     Platform::FirParam& fir = *P.Fir;
@@ -295,7 +295,7 @@ bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
         c.Enabled = sc.Enabled == 0;
         page.ToggleCorrOption(w);
         c.AutoRange = sc.AutoRange == 0;
-        page.UCLabelAutoFreq_Click(w);
+        page.LabelAutoFreq_Click(w);
         c.MinFreq = sc.MinFreq;
         c.MaxFreq = sc.MaxFreq;
         for (int i = 0; i < PF::kBands && i <= c.BandUpper(); ++i)
@@ -314,12 +314,12 @@ bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
     // The IIR design's limits are the channel's, whatever the file held; the count never
     // exceeds what the channel takes.
     page.SetIirDesignLimits();
-    const qint32 bands = ModAEQDevice::GetPeqBandCount(slot, channel);
+    const qint32 bands = HandoverDevice::GetPeqBandCount(slot, channel);
     if (bands > 0 && P.Iir->FilterCount > bands) P.Iir->FilterCount = bands;
     engine.SetIirParams(*P.Iir);
 
     cut.AutoWindow = d.IrCut.AutoWindow == 0;
-    page.UCLabelAutotIrCutWin_Click();
+    page.LabelAutoIrCutWin_Click();
     page.ShowAll();
     return true;
 }
@@ -328,13 +328,13 @@ bool FrmWizard::LoadEdit(qint16 slot, qint16 channel) {
 
 namespace eqwizard {
 
-void FrmWizard::LoadAEQPrj() {
+void WizardWindow::LoadAEQPrj() {
     const QStringList folders =
-        ModAEQSession::ListSubFolders(ModCommon::AeqFolder + QStringLiteral("/Project/"));
+        SessionStore::ListSubFolders(CommonHelpers::AeqFolder + QStringLiteral("/Project/"));
     if (folders.isEmpty() || (folders.size() == 1 && folders[0] == QStringLiteral("NO DIR"))) {
-        Platform::MsgBox(ModLanguage::GetLangText(QStringLiteral("StrMsgBox_6")),
+        Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrMsgBox_6")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         ModLanguage::GetLangText(QStringLiteral("StrMsgBox_7")));
+                         LanguageTable::GetLangText(QStringLiteral("StrMsgBox_7")));
         return;
     }
     if (!MenuODM) MenuODM = new QMenu(this);
@@ -350,20 +350,19 @@ void FrmWizard::LoadAEQPrj() {
     MenuODM->popup(button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
 }
 
-void FrmWizard::MenuOdmItem_Click(qint16 Index) {
+void WizardWindow::MenuOdmItem_Click(qint16 Index) {
     if (!MenuODM || Index < 0 || Index >= MenuODM->actions().size()) return;
     const QString name = MenuODM->actions()[Index]->data().toString();
-    const QString p = ModCommon::AeqFolder + QStringLiteral("/Project/") + name +
-                      QLatin1Char('/') + name;
-    const qint16 slot = ModMain::DeviceSlot, ch = ModAEQDevice::AeqChannel;
-    if (ModAEQProject::LoadAEQFromPrj(slot, ch, p + QStringLiteral(".aeq"))) {
+    const QString p =
+        CommonHelpers::AeqFolder + QStringLiteral("/Project/") + name + QLatin1Char('/') + name;
+    const qint16 slot = ToolStartup::DeviceSlot, ch = HandoverDevice::AeqChannel;
+    if (StateFileStore::LoadAEQFromPrj(slot, ch, p + QStringLiteral(".aeq"))) {
         LoadInfoDevice();  // the design page fitted to the channel before the project loads
         if (LoadEdit(slot, ch))
-            setWindowTitle(QStringLiteral("AEQ: ") + ModVar::DeviceInfo.Name +
+            setWindowTitle(QStringLiteral("AEQ: ") + DeviceTables::DeviceInfo.Name +
                            QStringLiteral(" - ") + name);
     }
-    if (LoadTraceColors(p + QStringLiteral(".clr"), ModAEQPlotCalcolate::TraceColors))
-        ApplyTraceColors();
+    if (LoadTraceColors(p + QStringLiteral(".clr"), PlotShared::TraceColors)) ApplyTraceColors();
 }
 
 }  // namespace eqwizard

@@ -1,4 +1,4 @@
-// eqwizard/app/wizardlayout.cpp — FrmWizard's geometry: the plots and panel stacks it builds at
+// eqwizard/app/wizardlayout.cpp — WizardWindow's geometry: the plots and panel stacks it builds at
 // load, the resize handler, plotResize for every page and plot view, the panel stacks' toggles
 // and scrolling, and the correction panel's layout.
 #include <QApplication>
@@ -10,29 +10,29 @@
 
 #include "common/widgets/uilayout.h"
 #include "eqwizard/app/designparams.h"
-#include "eqwizard/app/frmwizard.h"
 #include "eqwizard/app/processingimage.h"
-#include "eqwizard/listen/modaeqlisten.h"
-#include "eqwizard/listen/ucplotlisten.h"
-#include "eqwizard/measure/ucplotmisure.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/app/wizardwindow.h"
+#include "eqwizard/listen/listencurves.h"
+#include "eqwizard/listen/listenplot.h"
+#include "eqwizard/measure/measureplot.h"
+#include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/plotengine/plotlanguage.h"
+#include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/plotengine/tracepointmapper.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
 #include "eqwizard/results/resultplot.h"
+#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/modcommon.h"
-#include "eqwizard/shell/modlanguage.h"
-#include "eqwizard/shell/modlanguagestrings.h"
-#include "eqwizard/shell/modrxtxstate.h"
-#include "eqwizard/verify/ucplotverify.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
+#include "eqwizard/shell/wizardlanguagetexts.h"
+#include "eqwizard/verify/verifyplot.h"
+#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/kitgeom.h"
-#include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/panelstack.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombo.h"
-#include "eqwizard/widgets/ucupdown.h"
-#include "eqwizard/widgets/ucvscroll.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
+#include "eqwizard/widgets/wizardpaintedscrollbar.h"
+#include "eqwizard/widgets/wizardupdownstepper.h"
 #include "platform/scrolledview.h"
 #include "platform/twips.h"
 
@@ -70,62 +70,62 @@ double Rounded(double v) { return double(float(v)); }
 // Adapts a design plot to what the result refresh calls.
 class DesignResultPlot : public ResultPlot {
 public:
-    explicit DesignResultPlot(UCPlotCalcolate* p) : m_p(p) {}
-    bool ucPlotEnabled() const override { return m_p->ucPlotEnabled(); }
-    void ucPlotEnabled(bool on) override { m_p->ucPlotEnabled(on); }
+    explicit DesignResultPlot(DesignPlot* p) : m_p(p) {}
+    bool PlotEnabled() const override { return m_p->PlotEnabled(); }
+    void PlotEnabled(bool on) override { m_p->PlotEnabled(on); }
     void AddCurve(qint16 i, qint16 k, qint32 c) override { m_p->AddCurve(i, k, c); }
     void ReInitUndo() override { m_p->ReInitUndo(); }
 
 private:
-    UCPlotCalcolate* m_p;
+    DesignPlot* m_p;
 };
 
 }  // namespace
 
 // ---- write-if-different -------------------------------------------------------------------
 
-void FrmWizard::LSetRect(QWidget* w, double l, double t, double wd, double h) {
+void WizardWindow::LSetRect(QWidget* w, double l, double t, double wd, double h) {
     KitGeom::SetRect(w, QRectF(Rounded(l), Rounded(t), Rounded(wd), Rounded(h)));
 }
-void FrmWizard::LSetLeft(QWidget* w, double v) { KitGeom::SetLeft(w, Rounded(v)); }
-void FrmWizard::LSetTop(QWidget* w, double v) { KitGeom::SetTop(w, Rounded(v)); }
-void FrmWizard::LSetWidth(QWidget* w, double v) { KitGeom::SetWidth(w, Rounded(v)); }
-void FrmWizard::LSetHeight(QWidget* w, double v) { KitGeom::SetHeight(w, Rounded(v)); }
-void FrmWizard::LShow(QWidget* w, bool shown) { KitGeom::SetShown(w, shown); }
+void WizardWindow::LSetLeft(QWidget* w, double v) { KitGeom::SetLeft(w, Rounded(v)); }
+void WizardWindow::LSetTop(QWidget* w, double v) { KitGeom::SetTop(w, Rounded(v)); }
+void WizardWindow::LSetWidth(QWidget* w, double v) { KitGeom::SetWidth(w, Rounded(v)); }
+void WizardWindow::LSetHeight(QWidget* w, double v) { KitGeom::SetHeight(w, Rounded(v)); }
+void WizardWindow::LShow(QWidget* w, bool shown) { KitGeom::SetShown(w, shown); }
 
 // ---- built at load ------------------------------------------------------------------------
 
-void FrmWizard::BuildPlots() {
+void WizardWindow::BuildPlots() {
     QWidget* central = m_canvas;
     m_plotLang = std::make_unique<PlotLanguage>();
-    m_plotLang->LoadFile(ModCommon::BaseFolder + QStringLiteral("/RackLanguagesAeq.ini"));
-    m_plotLang->Language = ModLanguage::LanguageIndex == 1 ? 1 : 0;
-    m_plotLang->Decimal = ModCountry::DecimalComma ? QChar(',') : QChar('.');
+    m_plotLang->LoadFile(CommonHelpers::BaseFolder + QStringLiteral("/RackLanguagesAeq.ini"));
+    m_plotLang->Language = LanguageTable::LanguageIndex == 1 ? 1 : 0;
+    m_plotLang->Decimal = LocaleFacts::DecimalComma ? QChar(',') : QChar('.');
     FillPlotTypeNames(*m_plotLang);
-    ModAEQPlotCalcolate::InitTraceCatalog();
+    PlotShared::InitTraceCatalog();
     m_mapper = std::make_unique<TracePointMapper>();
-    const QString tmp = ModCommon::AeqFolder + QStringLiteral("/Tmp");
+    const QString tmp = CommonHelpers::AeqFolder + QStringLiteral("/Tmp");
     for (int i = 0; i < 3; ++i) {
         const std::size_t k = std::size_t(i);
-        auto* measure = new UCPlotMisure(*m_plotLang, *m_mapper, central);
-        measure->setObjectName(QStringLiteral("UCPlotMis(%1)").arg(i));
-        measure->ucPlotIdx(qint16(i));
+        auto* measure = new MeasurePlot(*m_plotLang, *m_mapper, central);
+        measure->setObjectName(QStringLiteral("MeasurePlots(%1)").arg(i));
+        measure->PlotIndex(qint16(i));
         measure->InitCurve(0, 0, 0, 0, 0);
         measure->InitPlot(qint16(i), qint16(i), false);
-        measure->ucPlotType(qint16(i));
-        UCPlotMis[k] = measure;
-        UCPlotMisResults[k] = measure;
-        auto* design = new UCPlotCalcolate(*m_plotLang, *m_mapper, central);
+        measure->PlotTypeIndex(qint16(i));
+        MeasurePlots[k] = measure;
+        MeasurePlotResults[k] = measure;
+        auto* design = new DesignPlot(*m_plotLang, *m_mapper, central);
         design->SetTraceStateFolder(tmp);
-        UCPlot1[k] = design;
+        DesignPlots[k] = design;
         m_designResults.push_back(std::make_unique<DesignResultPlot>(design));
-        UCPlot1Results[k] = m_designResults.back().get();
-        UCPlotListen1[k] = new UCPlotListen(*m_plotLang, *m_mapper, central);
-        UCPlotListen1[k]->SetTraceStateFolder(tmp);
-        UCPlotVerify1[k] = new UCPlotVerify(*m_plotLang, *m_mapper, central);
-        QWidget* all[4] = {UCPlotMis[k], UCPlot1[k], UCPlotListen1[k], UCPlotVerify1[k]};
+        DesignPlotResults[k] = m_designResults.back().get();
+        ListenPlots[k] = new ListenPlot(*m_plotLang, *m_mapper, central);
+        ListenPlots[k]->SetTraceStateFolder(tmp);
+        VerifyPlots[k] = new VerifyPlot(*m_plotLang, *m_mapper, central);
+        QWidget* all[4] = {MeasurePlots[k], DesignPlots[k], ListenPlots[k], VerifyPlots[k]};
         for (QWidget* w : all) {
-            const double h = (w == UCPlotMis[k] && i == 2) ? 3885 : kPlotHeight;
+            const double h = (w == MeasurePlots[k] && i == 2) ? 3885 : kPlotHeight;
             UiLayout::Place(w, kPlotStart[i].Left, kPlotStart[i].Top, kPlotWidth, h);
             w->hide();
         }
@@ -137,23 +137,24 @@ void FrmWizard::BuildPlots() {
 
 // The members the plots borrow go before the Qt children do, and a window destroyed while
 // shown still sends its plots focus-out and hide events as it closes.
-void FrmWizard::ReleasePlots() {
-    UCPlotMisResults = {};
-    UCPlot1Results = {};
+void WizardWindow::ReleasePlots() {
+    MeasurePlotResults = {};
+    DesignPlotResults = {};
     m_designResults.clear();
     for (int i = 0; i < 3; ++i) {
         const std::size_t k = std::size_t(i);
-        delete std::exchange(UCPlotMis[k], nullptr);
-        delete std::exchange(UCPlot1[k], nullptr);
-        delete std::exchange(UCPlotListen1[k], nullptr);
-        delete std::exchange(UCPlotVerify1[k], nullptr);
+        delete std::exchange(MeasurePlots[k], nullptr);
+        delete std::exchange(DesignPlots[k], nullptr);
+        delete std::exchange(ListenPlots[k], nullptr);
+        delete std::exchange(VerifyPlots[k], nullptr);
     }
 }
 
-std::unique_ptr<PanelStack> FrmWizard::MakePanelStack(QWidget* page, int panels,
-                                                      QWidget*& viewport, QWidget*& mobile,
-                                                      UCvScroll*& scroll, QWidget** frames,
-                                                      QLabel** titles, QLabel** icons) {
+std::unique_ptr<PanelStack> WizardWindow::MakePanelStack(QWidget* page, int panels,
+                                                         QWidget*& viewport, QWidget*& mobile,
+                                                         PaintedScrollBar*& scroll,
+                                                         QWidget** frames, QLabel** titles,
+                                                         QLabel** icons) {
     PanelStackControls c;
     c.SideFrame = page;
     c.OuterBorder = new QWidget(page);
@@ -161,7 +162,7 @@ std::unique_ptr<PanelStack> FrmWizard::MakePanelStack(QWidget* page, int panels,
     UiLayout::Place(viewport, 60, 30, kViewportWidth, kMinAreaHeight - 675);
     mobile = new QWidget(viewport);
     UiLayout::Place(mobile, 0, 0, kViewportWidth, 1000);
-    scroll = new UCvScroll(page);
+    scroll = new PaintedScrollBar(page);
     Platform::MarkScrolledView(viewport, scroll);
     UiLayout::Place(scroll, 0, 30, kScrollWidth, 1000);
     scroll->hide();
@@ -169,7 +170,7 @@ std::unique_ptr<PanelStack> FrmWizard::MakePanelStack(QWidget* page, int panels,
     UiLayout::Place(c.TabStrip, 0, 30, kTabStripWidth, 1000);
     c.TabStrip->hide();
     c.Viewport = viewport;
-    c.Mobile = mobile;
+    c.Movable = mobile;
     c.Scroll = scroll;
     for (int i = 0; i < panels; ++i) {
         PanelControls p;
@@ -193,23 +194,23 @@ std::unique_ptr<PanelStack> FrmWizard::MakePanelStack(QWidget* page, int panels,
     return stack;
 }
 
-void FrmWizard::BuildPanelStacks() {
+void WizardWindow::BuildPanelStacks() {
     QLabel* misTitles[3] = {};
-    MeasurePanels = MakePanelStack(FramePages[1], 3, FrameParamFixMis, FrameParamMobileMis,
-                                   UCvScrollMis, FrameParamMis.data(), misTitles,
-                                   ImageWinOpenMis.data());
-    for (int i = 0; i < 3; ++i) LabelParamTiltleMis[std::size_t(i)] = misTitles[i];
-    DesignPanels = MakePanelStack(FramePages[2], 6, FrameParamFix, FrameParamMobile, UCvScroll1,
-                                  FrameParam.data(), LabelParamTiltle.data(), ImageWinOpen.data());
-    ListenPanels = MakePanelStack(FramePages[3], 2, FrameParamFixListen, FrameParamMobileListen,
-                                  UCvScrollListen, FrameParamListen.data(),
-                                  LabelParamTiltleListen.data(), ImageWinOpenListen.data());
+    MeasurePanels = MakePanelStack(FramePages[1], 3, FrameParamFixMeasure, FrameParamMovableMeasure,
+                                   MeasureScroll, FrameParamMeasure.data(), misTitles,
+                                   ImageWinOpenMeasure.data());
+    for (int i = 0; i < 3; ++i) LabelParamTitleMeasure[std::size_t(i)] = misTitles[i];
+    DesignPanels = MakePanelStack(FramePages[2], 6, FrameParamFix, FrameParamMovable, DesignScroll,
+                                  FrameParam.data(), LabelParamTitle.data(), ImageWinOpen.data());
+    ListenPanels = MakePanelStack(FramePages[3], 2, FrameParamFixListen, FrameParamMovableListen,
+                                  ListenScroll, FrameParamListen.data(),
+                                  LabelParamTitleListen.data(), ImageWinOpenListen.data());
     for (int page = 1; page <= 3; ++page) {
-        UCvScroll* s = page == 1 ? UCvScrollMis : page == 2 ? UCvScroll1 : UCvScrollListen;
-        connect(s, &UCvScroll::ValueChanged, this,
-                [this, page](qint32 v) { UCvScroll_ValueChanged(page, v); });
-        connect(s, &UCvScroll::ValueScrollChanged, this,
-                [this, page] { UCvScroll_ValueScrollChanged(page); });
+        PaintedScrollBar* s = page == 1 ? MeasureScroll : page == 2 ? DesignScroll : ListenScroll;
+        connect(s, &PaintedScrollBar::ValueChanged, this,
+                [this, page](qint32 v) { PanelScroll_ValueChanged(page, v); });
+        connect(s, &PaintedScrollBar::ValueScrollChanged, this,
+                [this, page] { PanelScroll_ValueScrollChanged(page); });
     }
     // Registered closed until the start state gives their table.
     for (PanelStack* stack : {MeasurePanels.get(), DesignPanels.get(), ListenPanels.get()})
@@ -218,7 +219,7 @@ void FrmWizard::BuildPanelStacks() {
                                  float(kPanelClosed), 0, QString());
 }
 
-void FrmWizard::BuildCorrPanel() {
+void WizardWindow::BuildCorrPanel() {
     QWidget* panel = FrameParam[4];
     const auto frame = [panel](const char* name, double height) {
         auto* f = new QWidget(panel);
@@ -246,7 +247,7 @@ void FrmWizard::BuildCorrPanel() {
     GridAEQMagn = grid(FrameMagn, "GridAEQMagn", 600);
     GridAEQPhase = grid(FramePhase, "GridAEQPhase", 600);
     for (int i = 0; i < 2; ++i) {
-        UCButton* show = UCLabelShow[std::size_t(i)];
+        FlatPushButton* show = LabelShow[std::size_t(i)];
         show->setParent(i == 0 ? FrameMagn : FramePhase);
         UiLayout::Place(show, 60, 1800, 1095, 285);
         show->show();
@@ -280,7 +281,7 @@ void FrmWizard::BuildCorrPanel() {
         TextFreqMinMax[std::size_t(i)] = new QLineEdit(i < 2 ? FrameMagn : FramePhase);
 }
 
-void FrmWizard::RegisterStartPanels() {
+void WizardWindow::RegisterStartPanels() {
     const DesignPageStart& d = DesignStart;
     const auto reg = [](PanelStack& stack, int i, const PanelStart& p) {
         stack.RegisterPanel(i, p.Open, true, float(kViewportWidth), float(kPanelClosed),
@@ -292,7 +293,8 @@ void FrmWizard::RegisterStartPanels() {
     }
     for (int i = 0; i < 3; ++i) {
         reg(*MeasurePanels, i, d.MeasurePanels[std::size_t(i)]);
-        ImageWinOpenMis[std::size_t(i)]->setText(d.MeasurePanels[std::size_t(i)].Open ? "-" : "+");
+        ImageWinOpenMeasure[std::size_t(i)]->setText(d.MeasurePanels[std::size_t(i)].Open ? "-"
+                                                                                          : "+");
     }
     for (int i = 0; i < 2; ++i) {
         reg(*ListenPanels, i, d.ListenPanels[std::size_t(i)]);
@@ -301,80 +303,80 @@ void FrmWizard::RegisterStartPanels() {
     }
     // The correction and session panels' heights come from their own layouts (which re-stack).
     LayoutCorrPanel();
-    RestackPanelsMis();
+    RestackPanelsMeasure();
     LayoutSessionPanel();
 }
 
 // The plots of the four families: index, trace counts, kind 3 for the start, drawing off; then
 // plot i shows kind i (time, magnitude, phase).
-void FrmWizard::InitPlotControls() {
+void WizardWindow::InitPlotControls() {
     for (int i = 0; i < 3; ++i) {
         const std::size_t k = std::size_t(i);
         const qint16 idx = qint16(i);
-        UCPlot1[k]->ucPlotIdx(idx);
-        UCPlot1[k]->InitCurve(4, 9, 6, 6, 6);
-        UCPlot1[k]->ucPlotType(3);
-        UCPlot1[k]->InitPlot(idx, 0, false);
-        UCPlotListen1[k]->ucPlotIdx(idx);
-        UCPlotListen1[k]->InitCurve(2, 7, 4, 4, 4);
-        UCPlotListen1[k]->ucPlotType(3);
-        UCPlotListen1[k]->InitPlot(idx, 0, false);
-        UCPlotVerify1[k]->ucPlotIdx(idx);
-        UCPlotVerify1[k]->InitCurve(2, 5, 5, 5, 5);
-        UCPlotVerify1[k]->ucPlotType(3);
-        UCPlotVerify1[k]->InitPlot(idx, 0, false);
+        DesignPlots[k]->PlotIndex(idx);
+        DesignPlots[k]->InitCurve(4, 9, 6, 6, 6);
+        DesignPlots[k]->PlotTypeIndex(3);
+        DesignPlots[k]->InitPlot(idx, 0, false);
+        ListenPlots[k]->PlotIndex(idx);
+        ListenPlots[k]->InitCurve(2, 7, 4, 4, 4);
+        ListenPlots[k]->PlotTypeIndex(3);
+        ListenPlots[k]->InitPlot(idx, 0, false);
+        VerifyPlots[k]->PlotIndex(idx);
+        VerifyPlots[k]->InitCurve(2, 5, 5, 5, 5);
+        VerifyPlots[k]->PlotTypeIndex(3);
+        VerifyPlots[k]->InitPlot(idx, 0, false);
     }
     for (int i = 0; i < 3; ++i) {
-        UCPlot1[std::size_t(i)]->ucPlotType(qint16(i));
-        UCPlotListen1[std::size_t(i)]->ucPlotType(qint16(i));
-        UCPlotVerify1[std::size_t(i)]->ucPlotType(qint16(i));
+        DesignPlots[std::size_t(i)]->PlotTypeIndex(qint16(i));
+        ListenPlots[std::size_t(i)]->PlotTypeIndex(qint16(i));
+        VerifyPlots[std::size_t(i)]->PlotTypeIndex(qint16(i));
     }
-    ModAEQPlotCalcolate::InitReviewRanges();
+    PlotShared::InitReviewRanges();
 }
 
-void FrmWizard::ApplyDesignStart() {
+void WizardWindow::ApplyDesignStart() {
     const DesignPageStart& d = DesignStart;
-    ModRxTx::ControlsUpdating = true;
-    if (UCComboAEQMode)
-        UCComboAEQMode->cCaption(
-            ModLanguageStrings::CorrectionModeTexts.value(ModAEQProject::AeqTypeParams.AeqMode));
-    if (UCUpDownBoost) UCUpDownBoost->SetValues(d.Boost);
+    DeviceLink::ControlsUpdating = true;
+    if (ComboAEQMode)
+        ComboAEQMode->cCaption(
+            LanguageTexts::CorrectionModeTexts.value(StateFileStore::AeqTypeParams.AeqMode));
+    if (UpDownBoost) UpDownBoost->SetValues(d.Boost);
     if (d.CutWindowTexts) {
         TextIrCutWin[0]->setText((*d.CutWindowTexts)[0]);
         TextIrCutWin[1]->setText((*d.CutWindowTexts)[1]);
         LabelIrCutWin->setText((*d.CutWindowTexts)[2]);
-        if (UCUpDownTaper && d.TaperSteps) UCUpDownTaper->SetValues(*d.TaperSteps);
+        if (UpDownTaper && d.TaperSteps) UpDownTaper->SetValues(*d.TaperSteps);
         TextTaper->setText(d.TaperText);
     }
-    if (UCUpDownTargetLevel) UCUpDownTargetLevel->SetValues(d.TargetLevelIndex);
+    if (UpDownTargetLevel) UpDownTargetLevel->SetValues(d.TargetLevelIndex);
     TextLatency->setText(d.LatencyText);
     for (std::size_t i = 0; i < 4; ++i) TextFreqMinMax[i]->setText(d.FreqMinMaxTexts[i]);
     for (std::size_t i = 0; i < 2; ++i)
-        if (UCLabelAutoFreq[i])
-            UCLabelAutoFreq[i]->eStatus(d.AutoFreqStatus[i], ModLanguageStrings::EnableText);
-    if (UCUpDownnFilterIIR) UCUpDownnFilterIIR->SetValues(d.FilterCount);
-    ModRxTx::ControlsUpdating = false;
+        if (LabelAutoFreq[i])
+            LabelAutoFreq[i]->eStatus(d.AutoFreqStatus[i], LanguageTexts::EnableText);
+    if (UpDownIirCount) UpDownIirCount->SetValues(d.FilterCount);
+    DeviceLink::ControlsUpdating = false;
 }
 
 // ---- resize and plotResize ----------------------------------------------------------------
 
-void FrmWizard::resizeEvent(QResizeEvent* event) {
+void WizardWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (FrameSession) Form_Resize();
 }
 
-void FrmWizard::Form_Resize() {
+void WizardWindow::Form_Resize() {
     if (isMinimized()) return;
     const double winW = Platform::PxToTwips(frameGeometry().width());
     UiLayout::Place(FrameToolBar, Left(FrameToolBar), Top(FrameToolBar),
                     winW >= kToolBarMinWidth ? winW : kToolBarMinWidth, kToolBarHeight);
-    const double top = Top(UCPlot1[0]);
+    const double top = Top(DesignPlots[0]);
     for (QWidget* page : FramePages) LSetTop(page, top);
-    LSetTop(UCPlotMis[0], top);
+    LSetTop(MeasurePlots[0], top);
     plotResize();
 }
 
-void FrmWizard::plotResize() {
+void WizardWindow::plotResize() {
     ++PlotResizeCalls;
     const double winW = Platform::PxToTwips(frameGeometry().width());
     const double scaleW = Platform::PxToTwips(width());
@@ -391,14 +393,15 @@ void FrmWizard::plotResize() {
     UiLayout::SetLeft(upload, Left(views[0]) - Width(upload) - 180);
     UiLayout::SetLeft(FrameSession, Left(upload) - Width(FrameSession) - 60);
 
-    const qint16 page = ModAEQCommon::CurrentPage;
+    const qint16 page = GridHelpers::CurrentPage;
     if (page == 0) {
-        for (const auto* arr : {&UCPlotMis}) for (QWidget* w : *arr) LShow(w, false);
-        for (QWidget* w : UCPlot1) LShow(w, false);
-        for (QWidget* w : UCPlotListen1) LShow(w, false);
-        for (QWidget* w : UCPlotVerify1) LShow(w, false);
+        for (const auto* arr : {&MeasurePlots})
+            for (QWidget* w : *arr) LShow(w, false);
+        for (QWidget* w : DesignPlots) LShow(w, false);
+        for (QWidget* w : ListenPlots) LShow(w, false);
+        for (QWidget* w : VerifyPlots) LShow(w, false);
         const double winH = Platform::PxToTwips(frameGeometry().height());
-        double h = winH - Top(UCPlot1[0]);
+        double h = winH - Top(DesignPlots[0]);
         if (h < kMinAreaHeight) h = kMinAreaHeight;
         LSetHeight(FramePages[0], h);
         LSetWidth(FramePages[0], Width(FrameToolBar));
@@ -410,7 +413,7 @@ void FrmWizard::plotResize() {
             LSetLeft(title, (Width(FramePages[0]) - 2 * b - text) / 2);
         }
         double p = Height(FramePages[0]);
-        if (ModAEQProject::AeqTypeParams.AeqMode == 1 && p <= kNoteMinPage) p = kNoteMinPage;
+        if (StateFileStore::AeqTypeParams.AeqMode == 1 && p <= kNoteMinPage) p = kNoteMinPage;
         // The page holds its note also below its floor height.
         if (p > Height(FramePages[0])) LSetHeight(FramePages[0], p);
         if (QLabel* note = Label(QStringLiteral("Label2(3)")))
@@ -420,22 +423,22 @@ void FrmWizard::plotResize() {
     if (page >= 1 && page <= 3) LayoutPlotPage(page);
 }
 
-void FrmWizard::LayoutPlotPage(int page) {
+void WizardWindow::LayoutPlotPage(int page) {
     using Plots = std::array<QWidget*, 3>;
     const auto widgets = [](const auto& arr) {
         Plots out{};
         for (std::size_t i = 0; i < 3; ++i) out[i] = arr[i];
         return out;
     };
-    const Plots mis = widgets(UCPlotMis), design = widgets(UCPlot1),
-                listen = widgets(UCPlotListen1), verify = widgets(UCPlotVerify1);
-    const bool verifyOn = ModAEQListen::VerifyViewOn != 0;
+    const Plots mis = widgets(MeasurePlots), design = widgets(DesignPlots),
+                listen = widgets(ListenPlots), verify = widgets(VerifyPlots);
+    const bool verifyOn = ListenCurves::VerifyViewOn != 0;
     const Plots& a = page == 1 ? mis : page == 2 ? design : (verifyOn ? verify : listen);
     QWidget* f = FramePages[std::size_t(page)];
-    QWidget* v = page == 1 ? FrameParamFixMis : page == 2 ? FrameParamFix : FrameParamFixListen;
-    QWidget* s = page == 1 ? static_cast<QWidget*>(UCvScrollMis)
-                           : page == 2 ? static_cast<QWidget*>(UCvScroll1)
-                                       : static_cast<QWidget*>(UCvScrollListen);
+    QWidget* v = page == 1 ? FrameParamFixMeasure : page == 2 ? FrameParamFix : FrameParamFixListen;
+    QWidget* s = page == 1   ? static_cast<QWidget*>(MeasureScroll)
+                 : page == 2 ? static_cast<QWidget*>(DesignScroll)
+                             : static_cast<QWidget*>(ListenScroll);
 
     const double edge = Left(f) + Width(f) + kPlotGap;
     if (page == 3) {
@@ -458,7 +461,7 @@ void FrmWizard::LayoutPlotPage(int page) {
     double h = winH - Top(a[0]);
     if (h < kMinAreaHeight) h = kMinAreaHeight;
 
-    const qint16 view = ModAEQPlotCalcolate::PlotViewIndex;
+    const qint16 view = PlotShared::PlotViewIndex;
     const int shown = view == 1 ? 2 : view == 2 ? 3 : 1;
     for (int i = 0; i < 3; ++i) LShow(a[std::size_t(i)], i < shown);
     const double plotH = view == 1 ? h / 2 - 330 : view == 2 ? h / 3 - 240 : h - 600;
@@ -481,18 +484,19 @@ void FrmWizard::LayoutPlotPage(int page) {
     LSetTop(v, 30);
     LSetHeight(v, Height(f) - 75);
     LSetHeight(s, Height(v) + 15);
-    if (page == 1) RestackPanelsMis();
+    if (page == 1)
+        RestackPanelsMeasure();
     else if (page == 2) RestackPanels();
     else RestackPanelsListen();
 }
 
 // ---- panel stacks -------------------------------------------------------------------------
 
-void FrmWizard::RestackPanels() { DesignPanels->RestackPanels(); }
-void FrmWizard::RestackPanelsMis() { MeasurePanels->RestackPanels(); }
-void FrmWizard::RestackPanelsListen() { ListenPanels->RestackPanels(); }
+void WizardWindow::RestackPanels() { DesignPanels->RestackPanels(); }
+void WizardWindow::RestackPanelsMeasure() { MeasurePanels->RestackPanels(); }
+void WizardWindow::RestackPanelsListen() { ListenPanels->RestackPanels(); }
 
-void FrmWizard::ImageWinOpen_Click(int Index) {
+void WizardWindow::ImageWinOpen_Click(int Index) {
     if (Index < 0 || Index > 5) return;
     QWidget* const focus = QApplication::focusWidget();
     PanelDescriptor& d = DesignPanels->Table[std::size_t(Index)];
@@ -505,33 +509,34 @@ void FrmWizard::ImageWinOpen_Click(int Index) {
     if (QApplication::focusWidget() != focus) FocusFirstControl();
 }
 
-void FrmWizard::ImageWinOpenMis_Click(int Index) {
+void WizardWindow::ImageWinOpenMeasure_Click(int Index) {
     if (Index < 0 || Index > 2) return;
     QWidget* const focus = QApplication::focusWidget();
     PanelDescriptor& d = MeasurePanels->Table[std::size_t(Index)];
     d.State = qint16(1 - d.State);
-    ImageWinOpenMis[std::size_t(Index)]->setText(d.State == 1 ? QStringLiteral("-")
-                                                              : QStringLiteral("+"));
-    RestackPanelsMis();
+    ImageWinOpenMeasure[std::size_t(Index)]->setText(d.State == 1 ? QStringLiteral("-")
+                                                                  : QStringLiteral("+"));
+    RestackPanelsMeasure();
     if (QApplication::focusWidget() != focus) FocusFirstControl();
 }
 
-void FrmWizard::UCvScroll_ValueChanged(int page, qint32 Value) {
-    UCvScroll* s = page == 1 ? UCvScrollMis : page == 2 ? UCvScroll1 : UCvScrollListen;
-    s->ucmValue(Value);
-    UCvScroll_ValueScrollChanged(page);
+void WizardWindow::PanelScroll_ValueChanged(int page, qint32 Value) {
+    PaintedScrollBar* s = page == 1 ? MeasureScroll : page == 2 ? DesignScroll : ListenScroll;
+    s->ScrollValue(Value);
+    PanelScroll_ValueScrollChanged(page);
 }
 
-void FrmWizard::UCvScroll_ValueScrollChanged(int page) {
-    if (page == 1) RestackPanelsMis();
+void WizardWindow::PanelScroll_ValueScrollChanged(int page) {
+    if (page == 1)
+        RestackPanelsMeasure();
     else if (page == 2) RestackPanels();
     else if (page == 3) RestackPanelsListen();
 }
 
 // ---- correction panel ---------------------------------------------------------------------
 
-void FrmWizard::LayoutCorrPanel() {
-    const Platform::AeqParamSet& p = ModAEQProject::AeqTypeParams;
+void WizardWindow::LayoutCorrPanel() {
+    const Platform::AeqParamSet& p = StateFileStore::AeqTypeParams;
     const auto bottom = [](const QWidget* w) { return Top(w) + Height(w); };
     const bool magnOn = p.MagnCorr && p.MagnCorr->Enabled;
     const bool phaseOn = p.PhaseCorr && p.PhaseCorr->Enabled;
@@ -540,8 +545,8 @@ void FrmWizard::LayoutCorrPanel() {
     if (magnOn) {
         LSetLeft(FrameMagn, 30);
         LSetTop(FrameMagn, y + 100);
-        LSetTop(UCLabelShow[0], bottom(GridAEQMagn));
-        LSetHeight(FrameMagn, bottom(UCLabelShow[0]));
+        LSetTop(LabelShow[0], bottom(GridAEQMagn));
+        LSetHeight(FrameMagn, bottom(LabelShow[0]));
         y = bottom(FrameMagn) + 100;
     }
     LShow(FrameMagn, magnOn);
@@ -549,8 +554,8 @@ void FrmWizard::LayoutCorrPanel() {
     if (phaseShown) {
         LSetLeft(FramePhase, 30);
         LSetTop(FramePhase, y + 100);
-        LSetTop(UCLabelShow[1], bottom(GridAEQPhase));
-        LSetHeight(FramePhase, bottom(UCLabelShow[1]) + 20);
+        LSetTop(LabelShow[1], bottom(GridAEQPhase));
+        LSetHeight(FramePhase, bottom(LabelShow[1]) + 20);
         y = bottom(FramePhase) + 100;
     }
     LShow(FramePhase, phaseShown);
@@ -563,9 +568,10 @@ void FrmWizard::LayoutCorrPanel() {
     if (p.CorrType != 0) {
         LSetLeft(FrameIir, 30);
         LSetTop(FrameIir, y + 100);
-        const qint32 limit = PageDesign ? PageDesign->SetIirDesignLimits()
-                                        : ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot,
-                                                                        ModAEQDevice::AeqChannel);
+        const qint32 limit = PageDesign
+                                 ? PageDesign->SetIirDesignLimits()
+                                 : HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot,
+                                                                   HandoverDevice::AeqChannel);
         QLabel* count = Label(QStringLiteral("Label6(8)"));
         QLabel* reset = Label(QStringLiteral("LabelOptionIIR"));
         const bool full = p.Iir && p.Iir->FilterCount == limit;

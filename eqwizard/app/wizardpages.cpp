@@ -1,4 +1,4 @@
-// eqwizard/app/wizardpages.cpp — FrmWizard's page switching: the four page buttons, what the
+// eqwizard/app/wizardpages.cpp — WizardWindow's page switching: the four page buttons, what the
 // toolbar shows on each page, the device limits on entering the design page, the listen page's
 // auto-saved correction and the keyboard focus on the page's first control.
 #include <QApplication>
@@ -8,17 +8,17 @@
 #include <algorithm>
 
 #include "eqwizard/app/designparams.h"
-#include "eqwizard/app/frmwizard.h"
-#include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/app/processingimage.h"
+#include "eqwizard/app/statefilestore.h"
+#include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/measure/measurepage.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
-#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/plotengine/plotshared.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aequpload.h"
-#include "eqwizard/store/modaeqsession.h"
-#include "eqwizard/widgets/modaeqcommon.h"
-#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/store/sessionstore.h"
+#include "eqwizard/widgets/gridhelpers.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/aeq/aeqengine.h"
 
 namespace eqwizard {
@@ -31,33 +31,36 @@ const QString kFirstSession = QStringLiteral("Session1");
 
 QString PageCaption(int page) {
     switch (page) {
-        case 0: return ModLanguage::GetLangText(QStringLiteral("StrMainBtn_0"));
+        case 0:
+            return LanguageTable::GetLangText(QStringLiteral("StrMainBtn_0"));
         case 1: return QStringLiteral("IR");
-        case 2: return ModLanguage::GetLangText(QStringLiteral("StrAEQ"));
-        default: return ModLanguage::GetLangText(QStringLiteral("StrIRTitleFrame_3"));
+        case 2:
+            return LanguageTable::GetLangText(QStringLiteral("StrAEQ"));
+        default:
+            return LanguageTable::GetLangText(QStringLiteral("StrIRTitleFrame_3"));
     }
 }
 
 QString AutoSavedPath(const QString& session) {
-    return ModAEQSession::SessionsFolder() + QLatin1Char('/') + session + QLatin1Char('/') +
+    return SessionStore::SessionsFolder() + QLatin1Char('/') + session + QLatin1Char('/') +
            kAutoSavedName + QStringLiteral(".aeq");
 }
 
 }  // namespace
 
-void FrmWizard::ConnectPageButtons() {
+void WizardWindow::ConnectPageButtons() {
     for (int i = 0; i < 4; ++i)
-        if (UCButton* b = UCBtnSelPage[std::size_t(i)])
-            connect(b, &UCButton::Click, this, [this, i] { UCBtnSelPage_Click(i); });
+        if (FlatPushButton* b = BtnSelPage[std::size_t(i)])
+            connect(b, &FlatPushButton::Click, this, [this, i] { BtnSelPage_Click(i); });
 }
 
-void FrmWizard::UCBtnSelPage_Click(int Index) {
-    if (Index != ModAEQCommon::CurrentPage) SelectPage(Index);
+void WizardWindow::BtnSelPage_Click(int Index) {
+    if (Index != GridHelpers::CurrentPage) SelectPage(Index);
 }
 
-void FrmWizard::SelectPage(int page) {
+void WizardWindow::SelectPage(int page) {
     if (page < 0 || page > 3) return;
-    ModAEQCommon::CurrentPage = qint16(page);
+    GridHelpers::CurrentPage = qint16(page);
     const auto show = [this](const char* name, bool shown) {
         if (QLabel* image = Image(QString::fromLatin1(name))) image->setVisible(shown);
     };
@@ -67,7 +70,8 @@ void FrmWizard::SelectPage(int page) {
     show("ImageBtn(7)", true);
     // The plot pages are laid out for the view shown.
     if (page == 0) plotResize();
-    else LoadnPlot(ModAEQPlotCalcolate::PlotViewIndex);
+    else
+        LoadnPlot(PlotShared::PlotViewIndex);
     show("ImageBtn(2)", page == kDesignPage);
     if (FrameSession) FrameSession->setVisible(page == kDesignPage);
 
@@ -82,16 +86,17 @@ void FrmWizard::SelectPage(int page) {
         InitListenSession();
     }
     for (int i = 0; i < 4; ++i)
-        if (UCButton* b = UCBtnSelPage[std::size_t(i)]) b->eStatus(i == page ? 1 : 0, PageCaption(i));
+        if (FlatPushButton* b = BtnSelPage[std::size_t(i)])
+            b->eStatus(i == page ? 1 : 0, PageCaption(i));
     for (std::size_t i = 0; i < FramePages.size(); ++i) FramePages[i]->setVisible(int(i) == page);
     FocusFirstControl();
 }
 
-void FrmWizard::FocusFirstControl() {
-    const int page = ModAEQCommon::CurrentPage;
+void WizardWindow::FocusFirstControl() {
+    const int page = GridHelpers::CurrentPage;
     if (page < 0 || page > 3 || !FramePages[std::size_t(page)]) return;
     QWidget* frame = FramePages[std::size_t(page)];
-    QWidget* panels = page == 1   ? FrameParamFixMis
+    QWidget* panels = page == 1   ? FrameParamFixMeasure
                       : page == 2 ? FrameParamFix
                       : page == 3 ? FrameParamFixListen
                                   : frame;
@@ -117,16 +122,16 @@ void FrmWizard::FocusFirstControl() {
 // stored in the current session (created as "Session1" when there is none). A session that cannot
 // be made or found skips the store. While the engine computes, its last correction belongs to
 // settings already changed: the store waits for the new one (gAeq_EndProcessing).
-void FrmWizard::EnterListenPage() {
+void WizardWindow::EnterListenPage() {
     AutoSavePending = false;
-    for (const QString& name : ModAEQSession::SessionNames)
+    for (const QString& name : SessionStore::SessionNames)
         if (!name.isEmpty()) QFile::remove(AutoSavedPath(name));
-    if (ModAEQSession::LastSessionIndex < 0) {
-        QDir().mkpath(ModAEQSession::SessionsFolder() + QLatin1Char('/') + kFirstSession);
-        ModAEQSession::CurrentSessionName = kFirstSession;
+    if (SessionStore::LastSessionIndex < 0) {
+        QDir().mkpath(SessionStore::SessionsFolder() + QLatin1Char('/') + kFirstSession);
+        SessionStore::CurrentSessionName = kFirstSession;
         ListSessionsMenu();
-        if (ModAEQSession::LastSessionIndex < 0 ||
-            ModAEQSession::SessionNames.value(ModAEQSession::CurrentSession) != kFirstSession)
+        if (SessionStore::LastSessionIndex < 0 ||
+            SessionStore::SessionNames.value(SessionStore::CurrentSession) != kFirstSession)
             return;
     }
     if (m_services.gAeq && m_services.gAeq->Busy()) {
@@ -136,15 +141,16 @@ void FrmWizard::EnterListenPage() {
     StoreAutoSaved();
 }
 
-bool FrmWizard::StoreAutoSaved() {
-    const QString session = ModAEQSession::SessionNames.value(ModAEQSession::CurrentSession);
-    if (ModAEQSession::LastSessionIndex < 0 || session.isEmpty()) return false;
+bool WizardWindow::StoreAutoSaved() {
+    const QString session = SessionStore::SessionNames.value(SessionStore::CurrentSession);
+    if (SessionStore::LastSessionIndex < 0 || session.isEmpty()) return false;
     // Only a correction the engine delivered for the chosen type is kept.
     const Platform::AeqEngineResults* r = m_services.gAeq ? &m_services.gAeq->Results() : nullptr;
-    ModAEQDevice::UploadData data;
+    HandoverDevice::UploadData data;
     if (r && r->AeqReady) data = {r->AeqFirTaps, r->AeqIirFreq, r->AeqIirGainCode, r->AeqIirQCode};
-    if (!ModAEQDevice::UploadDataValid(ModAEQProject::AeqTypeParams.CorrType, data)) return false;
-    return ModAEQSession::StoreAeq(AutoSavedPath(session).chopped(4), CurrentStoreInputs());
+    if (!HandoverDevice::UploadDataValid(StateFileStore::AeqTypeParams.CorrType, data))
+        return false;
+    return SessionStore::StoreAeq(AutoSavedPath(session).chopped(4), CurrentStoreInputs());
 }
 
 }  // namespace eqwizard

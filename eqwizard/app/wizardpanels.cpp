@@ -1,4 +1,4 @@
-// eqwizard/app/wizardpanels.cpp — FrmWizard's design panels laid out one by one: the target,
+// eqwizard/app/wizardpanels.cpp — WizardWindow's design panels laid out one by one: the target,
 // post-EQ and smoothing panels stack their labels, grids and buttons and register their
 // content height; the design page's controls are first moved into their panels, and the
 // geometry choice onto the welcome page.
@@ -8,13 +8,13 @@
 
 #include "common/widgets/uilayout.h"
 #include "eqwizard/app/designparams.h"
-#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/design/geometrypictures.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/panelstack.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombo.h"
-#include "eqwizard/widgets/ucupdown.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
+#include "eqwizard/widgets/wizardupdownstepper.h"
 #include "platform/vbnum.h"
 
 namespace eqwizard {
@@ -43,7 +43,7 @@ void Put(QWidget* w, QWidget* parent, double left, double top, double width = 0,
 
 }  // namespace
 
-void FrmWizard::PlaceDesignControls() {
+void WizardWindow::PlaceDesignControls() {
     if (!PageDesign) return;
     DesignPage& d = *PageDesign;
 
@@ -58,8 +58,8 @@ void FrmWizard::PlaceDesignControls() {
     Put(d.TextIrCutWin[1], window, kValueLeft, 660, kBoxWidth, kBoxHeight);
     Put(d.LabelIrCutWin, window, kValueLeft, 1050, kBoxWidth, kCaptionHeight);
     Put(d.TextTaper, window, kValueLeft, 1380, kBoxWidth, kBoxHeight);
-    Put(UCUpDownTaper, window, kStepperLeft, 1395);
-    Put(UCLabelAutotIrCutWin, window, kValueLeft, 1740);
+    Put(UpDownTaper, window, kStepperLeft, 1395);
+    Put(LabelAutoIrCutWin, window, kValueLeft, 1740);
 
     // Correction panel: the type row above the magnitude/phase option row; the frames follow
     // LayoutCorrPanel.
@@ -86,7 +86,7 @@ void FrmWizard::PlaceDesignControls() {
                 kCaptionHeight);
         Put(d.TextFreqMinMax[std::size_t(2 * k)], frame, left[0], 300, 900, kBoxHeight);
         Put(d.TextFreqMinMax[std::size_t(2 * k + 1)], frame, left[1], 300, 900, kBoxHeight);
-        Put(UCLabelAutoFreq[std::size_t(k)], frame, left[2], 300);
+        Put(LabelAutoFreq[std::size_t(k)], frame, left[2], 300);
     }
     // FIR frame: boost, taps, latency and the automatic latency, then the four options in two
     // columns.
@@ -95,7 +95,7 @@ void FrmWizard::PlaceDesignControls() {
         Put(Label(QString::fromLatin1(firCaptions[i])), FrameFir, kInset, 60 + 360 * i,
             kValueLeft - kInset - 60, kCaptionHeight);
     Put(d.TextBoost, FrameFir, kValueLeft, 30, kBoxWidth, kBoxHeight);
-    Put(UCUpDownBoost, FrameFir, kStepperLeft, 45);
+    Put(UpDownBoost, FrameFir, kStepperLeft, 45);
     Put(d.TextTaps, FrameFir, kValueLeft, 390, kBoxWidth, kBoxHeight);
     Put(d.TextLatency, FrameFir, kValueLeft, 750, kBoxWidth, kBoxHeight);
     Put(d.ShapeAutoLatency, FrameFir, kValueLeft, 1110, 1095, kBoxHeight);
@@ -115,28 +115,28 @@ void FrmWizard::PlaceDesignControls() {
     }
     // IIR frame: the filter count beside its caption.
     Put(d.TextnFilterIIR, FrameIir, kValueLeft, 570, kBoxWidth, kBoxHeight);
-    Put(UCUpDownnFilterIIR, FrameIir, kStepperLeft, 585);
+    Put(UpDownIirCount, FrameIir, kStepperLeft, 585);
 
     // Target panel: level and preset at the top; the rest follows LayoutTargetPanel.
     QWidget* target = FrameParam[3];
     Put(Label(QStringLiteral("Label6(1)")), target, kInset, 330, kCaptionWidth, kCaptionHeight);
     Put(d.TextTargetLevel, target, 1650, 300, 900, 285);
-    Put(UCUpDownTargetLevel, target, 2610, 300);
+    Put(UpDownTargetLevel, target, 2610, 300);
     Put(Label(QStringLiteral("Label6(14)")), target, kInset, 690, kCaptionWidth, kCaptionHeight);
-    Put(UCLabelFileList, target, kInset, 960);
+    Put(LabelFileList, target, kInset, 960);
     Put(Label(QStringLiteral("Label6(12)")), target, kInset, 0, kCaptionWidth, kCaptionHeight);
     Put(d.GridTargetSeg, target, kInset, 0);
     Put(Label(QStringLiteral("Label6(13)")), target, kInset, 0, kCaptionWidth, kCaptionHeight);
     Put(d.GridEQTarget, target, kInset, 0);
-    Put(UCLabelSaveTarget, target, kInset, 0);
+    Put(LabelSaveTarget, target, kInset, 0);
 
     // Post-EQ panel.
     QWidget* post = FrameParam[5];
     Put(Label(QStringLiteral("Label6(17)")), post, kInset, 330, kCaptionWidth, kCaptionHeight);
-    Put(UCLabelFileListPPeq, post, kInset, 600);
+    Put(LabelFileListPPeq, post, kInset, 600);
     Put(Label(QStringLiteral("Label6(18)")), post, kInset, 0, kCaptionWidth, kCaptionHeight);
     Put(d.GridEQpostTarget, post, kInset, 0);
-    Put(UCLabelSavePost, post, kInset, 0);
+    Put(LabelSavePost, post, kInset, 0);
 
     // Smoothing panel.
     QWidget* smooth = FrameParam[2];
@@ -148,12 +148,12 @@ void FrmWizard::PlaceDesignControls() {
     // The geometry choice of the welcome page: heading, three labels, the two pictures and
     // their notes. Which of them show follows the AEQ mode.
     QWidget* welcome = FramePages[0];
-    const bool shown = ModAEQProject::AeqTypeParams.AeqMode != 0;
+    const bool shown = StateFileStore::AeqTypeParams.AeqMode != 0;
     const auto keepShown = [shown](QWidget* w) {
         if (w) w->setVisible(shown);
     };
-    const double pictureW = UiLayout::Twips(frmImages::kGeoPictureWidth);
-    const double pictureH = UiLayout::Twips(frmImages::kGeoPictureHeight);
+    const double pictureW = UiLayout::Twips(GeometryPictures::kGeoPictureWidth);
+    const double pictureH = UiLayout::Twips(GeometryPictures::kGeoPictureHeight);
     Put(d.LabelGeometryTitle, welcome, 600, 2400, 3000, kCaptionHeight);
     for (int i = 0; i < 3; ++i)
         Put(d.LabelGeo[std::size_t(i)], welcome, 600, 2760 + 330 * i, 3600, kCaptionHeight);
@@ -169,56 +169,56 @@ void FrmWizard::PlaceDesignControls() {
     for (QWidget* w : d.LabelGeoNotes) keepShown(w);
 
     // Each grid that changes height lays its panel out again.
-    connect(d.GridTargetSeg, &GridTab::AutoSizeGrid, this, &FrmWizard::LayoutTargetPanel);
-    connect(d.GridEQTarget, &GridTab::AutoSizeGrid, this, &FrmWizard::LayoutTargetPanel);
-    connect(d.GridEQpostTarget, &GridTab::AutoSizeGrid, this, &FrmWizard::LayoutPostEqPanel);
-    connect(d.GridSmoothMagn, &GridTab::AutoSizeGrid, this, &FrmWizard::LayoutSmoothPanel);
-    connect(d.GridSmoothPhase, &GridTab::AutoSizeGrid, this, &FrmWizard::LayoutSmoothPanel);
-    connect(d.GridAEQMagn, &GridTab::AutoSizeGrid, this, &FrmWizard::LayoutCorrPanel);
-    connect(d.GridAEQPhase, &GridTab::AutoSizeGrid, this, &FrmWizard::LayoutCorrPanel);
-    connect(d.GridIIRAeq, &GridTab::AutoSizeGrid, this, &FrmWizard::LayoutCorrPanel);
+    connect(d.GridTargetSeg, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutTargetPanel);
+    connect(d.GridEQTarget, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutTargetPanel);
+    connect(d.GridEQpostTarget, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutPostEqPanel);
+    connect(d.GridSmoothMagn, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutSmoothPanel);
+    connect(d.GridSmoothPhase, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutSmoothPanel);
+    connect(d.GridAEQMagn, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutCorrPanel);
+    connect(d.GridAEQPhase, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutCorrPanel);
+    connect(d.GridIIRAeq, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutCorrPanel);
     // So does a change of the correction type, its options or the IIR filter count.
-    connect(&d, &DesignPage::CorrPanelChanged, this, &FrmWizard::LayoutCorrPanel);
+    connect(&d, &DesignPage::CorrPanelChanged, this, &WizardWindow::LayoutCorrPanel);
     LayoutSmoothPanel();
     LayoutTargetPanel();
     LayoutPostEqPanel();
     LayoutCorrPanel();
 }
 
-void FrmWizard::LayoutTargetPanel() {
+void WizardWindow::LayoutTargetPanel() {
     if (!PageDesign || !DesignPanels) return;
     const DesignPage& d = *PageDesign;
     QLabel* segments = Label(QStringLiteral("Label6(12)"));
     QLabel* peq = Label(QStringLiteral("Label6(13)"));
-    if (!segments || !peq || !UCLabelFileList || !UCLabelSaveTarget) return;
-    LSetTop(segments, Bottom(UCLabelFileList) + 100);
+    if (!segments || !peq || !LabelFileList || !LabelSaveTarget) return;
+    LSetTop(segments, Bottom(LabelFileList) + 100);
     LSetTop(d.GridTargetSeg, Bottom(segments) + 40);
     LSetTop(peq, Bottom(d.GridTargetSeg) + 100);
     LSetTop(d.GridEQTarget, Bottom(peq) + 40);
-    LSetTop(UCLabelSaveTarget, Bottom(d.GridEQTarget) + 100);
-    const double height = Bottom(UCLabelSaveTarget) + 100;
+    LSetTop(LabelSaveTarget, Bottom(d.GridEQTarget) + 100);
+    const double height = Bottom(LabelSaveTarget) + 100;
     const PanelDescriptor& p = DesignPanels->Table[3];
     DesignPanels->RegisterPanel(3, p.State, true, p.Width, float(kClosedHeight), float(height), 0,
                                 p.Caption);
     RestackPanels();
 }
 
-void FrmWizard::LayoutPostEqPanel() {
+void WizardWindow::LayoutPostEqPanel() {
     if (!PageDesign || !DesignPanels) return;
     const DesignPage& d = *PageDesign;
     QLabel* peq = Label(QStringLiteral("Label6(18)"));
-    if (!peq || !UCLabelFileListPPeq || !UCLabelSavePost) return;
-    LSetTop(peq, Bottom(UCLabelFileListPPeq) + 60);
+    if (!peq || !LabelFileListPPeq || !LabelSavePost) return;
+    LSetTop(peq, Bottom(LabelFileListPPeq) + 60);
     LSetTop(d.GridEQpostTarget, Bottom(peq) + 40);
-    LSetTop(UCLabelSavePost, Bottom(d.GridEQpostTarget) + 100);
-    const double height = Bottom(UCLabelSavePost) + 100;
+    LSetTop(LabelSavePost, Bottom(d.GridEQpostTarget) + 100);
+    const double height = Bottom(LabelSavePost) + 100;
     const PanelDescriptor& p = DesignPanels->Table[5];
     DesignPanels->RegisterPanel(5, p.State, true, p.Width, float(kClosedHeight), float(height), 0,
                                 p.Caption);
     RestackPanels();
 }
 
-void FrmWizard::LayoutSmoothPanel() {
+void WizardWindow::LayoutSmoothPanel() {
     if (!PageDesign || !DesignPanels) return;
     const DesignPage& d = *PageDesign;
     QLabel* magn = Label(QStringLiteral("Label1"));

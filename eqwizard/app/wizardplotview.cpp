@@ -1,16 +1,16 @@
-// eqwizard/app/wizardplotview.cpp — FrmWizard's plot-view buttons (one, two or three plots per
+// eqwizard/app/wizardplotview.cpp — WizardWindow's plot-view buttons (one, two or three plots per
 // plot page): their pictures and clicks, and the layout and trace reload for the chosen view.
 #include <QEvent>
 #include <QLabel>
 
 #include "common/widgets/uilayout.h"
 #include "eqwizard/app/designparams.h"
-#include "eqwizard/app/frmwizard.h"
-#include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/app/plotviewpicture.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
-#include "eqwizard/widgets/modaeqcommon.h"
+#include "eqwizard/app/statefilestore.h"
+#include "eqwizard/app/wizardwindow.h"
+#include "eqwizard/plotengine/designplot.h"
+#include "eqwizard/plotengine/plotshared.h"
+#include "eqwizard/widgets/gridhelpers.h"
 
 namespace eqwizard {
 
@@ -22,7 +22,7 @@ constexpr double kButtonTop = 120, kButtonSize = 495;  // twips
 QString ViewButtonName(int i) { return QStringLiteral("ImagePlotView(%1)").arg(i); }
 }  // namespace
 
-void FrmWizard::ConnectPlotViewButtons() {
+void WizardWindow::ConnectPlotViewButtons() {
     for (int i = 0; i < kViews; ++i) {
         QLabel* image = Image(ViewButtonName(i));
         if (!image) continue;
@@ -33,7 +33,7 @@ void FrmWizard::ConnectPlotViewButtons() {
     }
 }
 
-bool FrmWizard::PlotViewButtonEvent(QObject* watched, QEvent* event) {
+bool WizardWindow::PlotViewButtonEvent(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease) return false;
     for (int i = 0; i < kViews; ++i)
         if (watched == Image(ViewButtonName(i))) {
@@ -43,28 +43,26 @@ bool FrmWizard::PlotViewButtonEvent(QObject* watched, QEvent* event) {
     return false;
 }
 
-ModAEQProject::TracePlots FrmWizard::TracePlotSet() const {
-    return {UCPlot1, UCPlotListen1};
-}
+StateFileStore::TracePlots WizardWindow::TracePlotSet() const { return {DesignPlots, ListenPlots}; }
 
-void FrmWizard::ImagePlotView_Click(qint16 Index) {
-    if (Index == ModAEQPlotCalcolate::PlotViewIndex) return;
-    ModAEQProject::SavePlotTracesAll(TracePlotSet());
+void WizardWindow::ImagePlotView_Click(qint16 Index) {
+    if (Index == PlotShared::PlotViewIndex) return;
+    StateFileStore::SavePlotTracesAll(TracePlotSet());
     LoadnPlot(Index);
 }
 
-void FrmWizard::LoadnPlot(qint16 Index) {
+void WizardWindow::LoadnPlot(qint16 Index) {
     if (Index < 0 || Index >= kViews) return;
-    ModAEQPlotCalcolate::PlotViewIndex = Index;
-    ModAEQProject::DeviceView.PlotView = Index;
+    PlotShared::PlotViewIndex = Index;
+    StateFileStore::DeviceView.PlotView = Index;
     for (int i = 0; i < kViews; ++i)
         if (QLabel* image = Image(ViewButtonName(i)))
             image->setPixmap(PlotViewPicture(i + 1, i == Index));
-    const qint16 page = ModAEQCommon::CurrentPage;
-    if (page == kDesignPage) LShow(UCPlot1[0], true);
+    const qint16 page = GridHelpers::CurrentPage;
+    if (page == kDesignPage) LShow(DesignPlots[0], true);
     if (page == kMeasurePage || page == kDesignPage || page == kListenPage) plotResize();
     if (page == kDesignPage || page == kListenPage)
-        ModAEQProject::LoadPlotTracesAll(TracePlotSet());
+        StateFileStore::LoadPlotTracesAll(TracePlotSet());
 }
 
 }  // namespace eqwizard

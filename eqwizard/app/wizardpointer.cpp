@@ -1,27 +1,27 @@
-// eqwizard/app/wizardpointer.cpp — FrmWizard's pointer tracking (ModAEQHook rectangles, the
+// eqwizard/app/wizardpointer.cpp — WizardWindow's pointer tracking (PointerTracking rectangles, the
 // read-outs of plots the pointer left, the wheel target) and the wheel routing it serves.
 #include <QCursor>
 #include <QLabel>
 
 #include "common/widgets/uilayout.h"
-#include "eqwizard/app/frmwizard.h"
-#include "eqwizard/app/modaeqhook.h"
-#include "eqwizard/listen/modaeqlisten.h"
-#include "eqwizard/listen/ucplotlisten.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
-#include "eqwizard/plotengine/ucplotreview.h"
+#include "eqwizard/app/pointertracking.h"
+#include "eqwizard/app/wizardwindow.h"
+#include "eqwizard/listen/listencurves.h"
+#include "eqwizard/listen/listenplot.h"
+#include "eqwizard/plotengine/designplot.h"
+#include "eqwizard/plotengine/plotshared.h"
+#include "eqwizard/plotengine/reviewplot.h"
 #include "eqwizard/results/aeqresults.h"
-#include "eqwizard/verify/ucplotverify.h"
+#include "eqwizard/verify/verifyplot.h"
+#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/gridtab.h"
-#include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/panelstack.h"
-#include "eqwizard/widgets/ucvscroll.h"
+#include "eqwizard/widgets/wizardpaintedscrollbar.h"
 #include "platform/twips.h"
 
 namespace eqwizard {
 
-namespace ModAEQHook {
+namespace PointerTracking {
 
 qint32 PointerX = 0, PointerY = 0;
 IntRect PanelRect;
@@ -68,7 +68,7 @@ bool HitGrid(const QWidget* grid, qint32 x, qint32 y, bool fullHeight) {
     return x >= left && x <= right && y >= top && y <= bottom;
 }
 
-}  // namespace ModAEQHook
+}  // namespace PointerTracking
 
 namespace {
 
@@ -93,16 +93,16 @@ bool GridEligible(const QWidget* grid, const QWidget* panel, const QWidget* subF
 
 }  // namespace
 
-void FrmWizard::TrackPointer() {
-    namespace H = ModAEQHook;
+void WizardWindow::TrackPointer() {
+    namespace H = PointerTracking;
     ++PointerTicks;
     const QPoint cursor = QCursor::pos();
     H::PointerX = qint32(std::lround(Platform::PxToTwips(cursor.x())));
     H::PointerY = qint32(std::lround(Platform::PxToTwips(cursor.y())));
     if (!AeqResults::PlotsReadoutReady) return;
     const qint32 x = H::PointerX, y = H::PointerY;
-    const qint16 page = ModAEQCommon::CurrentPage;
-    const qint16 view = ModAEQPlotCalcolate::PlotViewIndex;
+    const qint16 page = GridHelpers::CurrentPage;
+    const qint16 view = PlotShared::PlotViewIndex;
     // Plots the pointer is not over lose their read-out; a plot left out of the view is tested
     // against the rectangle of the plot before it.
     const auto hideReadouts = [&](const auto& plots, const auto& hide) {
@@ -112,10 +112,10 @@ void FrmWizard::TrackPointer() {
         }
     };
     if (page == 1) {
-        H::SetPanelRect(FrameParamFixMis);
+        H::SetPanelRect(FrameParamFixMeasure);
         WheelOnPanels = H::InPanel(x, y);
-        hideReadouts(UCPlotMis, [this](int i) {
-            if (auto* plot = qobject_cast<UCPlotReview*>(UCPlotMis[std::size_t(i)]))
+        hideReadouts(MeasurePlots, [this](int i) {
+            if (auto* plot = qobject_cast<ReviewPlot*>(MeasurePlots[std::size_t(i)]))
                 plot->hideLabelShowAxis();
         });
     } else if (page == 2) {
@@ -151,7 +151,8 @@ void FrmWizard::TrackPointer() {
             }
             WheelOnPanels = !taken;
         }
-        hideReadouts(UCPlot1, [this](int i) { UCPlot1[std::size_t(i)]->hideLabelShowAxis(); });
+        hideReadouts(DesignPlots,
+                     [this](int i) { DesignPlots[std::size_t(i)]->hideLabelShowAxis(); });
     } else if (page == 3) {
         H::SetPanelRect(FrameParamFixListen);
         if (!H::InPanel(x, y)) {
@@ -164,34 +165,35 @@ void FrmWizard::TrackPointer() {
                                         H::HitGrid(GridTabSession, x, y, true);
             WheelOnPanels = !WheelOnGridTabSession;
         }
-        if (ModAEQListen::VerifyViewOn)
-            hideReadouts(UCPlotVerify1,
-                         [this](int i) { UCPlotVerify1[std::size_t(i)]->hideLabelShowAxis(); });
+        if (ListenCurves::VerifyViewOn)
+            hideReadouts(VerifyPlots,
+                         [this](int i) { VerifyPlots[std::size_t(i)]->hideLabelShowAxis(); });
         else
-            hideReadouts(UCPlotListen1,
-                         [this](int i) { UCPlotListen1[std::size_t(i)]->hideLabelShowAxis(); });
+            hideReadouts(ListenPlots,
+                         [this](int i) { ListenPlots[std::size_t(i)]->hideLabelShowAxis(); });
     }
 }
 
-void FrmWizard::MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpos, qint32& Ypos) {
+void WizardWindow::MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpos, qint32& Ypos) {
     Q_UNUSED(MouseKeys);
     Q_UNUSED(Xpos);
     Q_UNUSED(Ypos);
     const bool up = Rotation >= 0;
-    const qint16 page = ModAEQCommon::CurrentPage;
+    const qint16 page = GridHelpers::CurrentPage;
     if (page != 2 && page != 3) return;
-    UCvScroll* s = page == 2 ? UCvScroll1 : UCvScrollListen;
+    PaintedScrollBar* s = page == 2 ? DesignScroll : ListenScroll;
     if (!s->isHidden() && WheelOnPanels) {
         TimerCheckScroll.stop();
         PanelScrollBusy = true;
         TimerCheckScroll.setInterval(kScrollEndMs);
         TimerCheckScroll.start();
-        qint32 v = s->ucmValue();
+        qint32 v = s->ScrollValue();
         const qint32 before = v;
         if (up && v > 0) v = std::max(v - 2, 0);
-        else if (!up && v < s->ucmMax()) v = std::min(v + 2, s->ucmMax());
+        else if (!up && v < s->ScrollMax())
+            v = std::min(v + 2, s->ScrollMax());
         if (v != before) {
-            s->ucmValue(v);
+            s->ScrollValue(v);
             if (page == 2) RestackPanels();
             else RestackPanelsListen();
         }
@@ -215,8 +217,8 @@ void FrmWizard::MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpos, qi
     else if (auto* f = qobject_cast<GridTabFile*>(grid)) f->ChangeVScroll(up ? -1 : 1);
 }
 
-void FrmWizard::ScrollToPanel(PanelStack& stack, UCvScroll* scroll, QWidget* mobile,
-                              qint16 Index) {
+void WizardWindow::ScrollToPanel(PanelStack& stack, PaintedScrollBar* scroll, QWidget* mobile,
+                                 qint16 Index) {
     if (Index < 0 || Index >= qint16(stack.Table.size())) return;
     PanelDescriptor& d = stack.Table[std::size_t(Index)];
     if (d.State == 0) {
@@ -231,17 +233,17 @@ void FrmWizard::ScrollToPanel(PanelStack& stack, UCvScroll* scroll, QWidget* mob
     }
     if (!stack.Scrolling) return;
     const double target = UiLayout::Top(stack.Controls().Panels[std::size_t(Index)].Frame);
-    const qint32 v = std::min(qint32(std::floor(target / PanelStack::kStep)), scroll->ucmMax());
-    scroll->ucmValue(std::max(v, 0));
-    UiLayout::SetTop(mobile, -PanelStack::kStep * scroll->ucmValue());
+    const qint32 v = std::min(qint32(std::floor(target / PanelStack::kStep)), scroll->ScrollMax());
+    scroll->ScrollValue(std::max(v, 0));
+    UiLayout::SetTop(mobile, -PanelStack::kStep * scroll->ScrollValue());
 }
 
-void FrmWizard::ScrollToDesignPanel(qint16 Index) {
-    ScrollToPanel(*DesignPanels, UCvScroll1, FrameParamMobile, Index);
+void WizardWindow::ScrollToDesignPanel(qint16 Index) {
+    ScrollToPanel(*DesignPanels, DesignScroll, FrameParamMovable, Index);
 }
 
-void FrmWizard::ScrollToListenPanel(qint16 Index) {
-    ScrollToPanel(*ListenPanels, UCvScrollListen, FrameParamMobileListen, Index);
+void WizardWindow::ScrollToListenPanel(qint16 Index) {
+    ScrollToPanel(*ListenPanels, ListenScroll, FrameParamMovableListen, Index);
 }
 
 }  // namespace eqwizard

@@ -1,30 +1,30 @@
-// eqwizard/app/wizardpresets.cpp — FrmWizard's design-page preset save buttons: the name-entry
+// eqwizard/app/wizardpresets.cpp — WizardWindow's design-page preset save buttons: the name-entry
 // dialog in its target or post-target mode, writing through the design page.
-#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/design/designpage.h"
-#include "eqwizard/store/frmaeqsavefile.h"
-#include "eqwizard/widgets/modaeqcommon.h"
-#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/store/nameentrydialog.h"
+#include "eqwizard/widgets/gridhelpers.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 
 namespace eqwizard {
 
-void FrmWizard::ConnectPresetSaveButtons() {
-    if (UCLabelSaveTarget)
-        connect(UCLabelSaveTarget, &UCButton::Click, this, &FrmWizard::UCLabelSaveTarget_Click,
+void WizardWindow::ConnectPresetSaveButtons() {
+    if (LabelSaveTarget)
+        connect(LabelSaveTarget, &FlatPushButton::Click, this, &WizardWindow::LabelSaveTarget_Click,
                 Qt::UniqueConnection);
-    if (UCLabelSavePost)
-        connect(UCLabelSavePost, &UCButton::Click, this, &FrmWizard::UCLabelSavePost_Click,
+    if (LabelSavePost)
+        connect(LabelSavePost, &FlatPushButton::Click, this, &WizardWindow::LabelSavePost_Click,
                 Qt::UniqueConnection);
 }
 
-void FrmWizard::UCLabelSaveTarget_Click() { ShowPresetNameEntry(false); }
-void FrmWizard::UCLabelSavePost_Click() { ShowPresetNameEntry(true); }
+void WizardWindow::LabelSaveTarget_Click() { ShowPresetNameEntry(false); }
+void WizardWindow::LabelSavePost_Click() { ShowPresetNameEntry(true); }
 
-bool FrmWizard::ShowPresetNameEntry(bool post) {
+bool WizardWindow::ShowPresetNameEntry(bool post) {
     if (!PageDesign) return false;
     DesignPage& page = *PageDesign;
-    ModAEQCommon::DialogMode = post ? 1 : 0;
-    FrmAEQSaveFile dialog(this);
+    GridHelpers::DialogMode = post ? 1 : 0;
+    NameEntryDialog dialog(this);
     dialog.PresetNames = post ? page.PostTargetPresetNames : page.TargetPresetNames;
     dialog.SavePreset = [&page, post](const QString& name) {
         return post ? page.SavePostTargetPreset(name) : page.SaveTargetPreset(name);

@@ -1,45 +1,45 @@
-// eqwizard/app/wizardresults.cpp — FrmWizard's side of the engine results: the DataAvailable
+// eqwizard/app/wizardresults.cpp — WizardWindow's side of the engine results: the DataAvailable
 // handler, the deferred refresh that registers the new traces and redraws each plot once, and
 // a new response's automatic cut window handed to the design page's display.
 #include <QLabel>
 #include <QLineEdit>
 
 #include "eqwizard/app/designparams.h"
-#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/design/designpage.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/plotengine/designplot.h"
+#include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/results/aeqresults.h"
 #include "eqwizard/results/resultplot.h"
-#include "eqwizard/shell/modcommon.h"
-#include "eqwizard/shell/modlanguagestrings.h"
-#include "eqwizard/shell/modrxtxstate.h"
+#include "eqwizard/shell/devicelinkbuffers.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/store/aequpload.h"
-#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/vbnum.h"
 
 namespace eqwizard {
 
-namespace M = ModAEQPlotCalcolate;
+namespace M = PlotShared;
 namespace R = AeqResults;
 
 namespace {
 
 constexpr int kTimerPlotMs = 2;
 
-QChar Separator() { return ModCountry::DecimalComma ? QChar(',') : QChar('.'); }
+QChar Separator() { return LocaleFacts::DecimalComma ? QChar(',') : QChar('.'); }
 
 }  // namespace
 
-void FrmWizard::gAeq_DataAvailable() {
+void WizardWindow::gAeq_DataAvailable() {
     if (!m_services.gAeq) return;
-    Platform::AeqParamSet& params = ModAEQProject::AeqTypeParams;
+    Platform::AeqParamSet& params = StateFileStore::AeqTypeParams;
     const R::IntakeActions act = R::TakeResults(m_services.gAeq->Results(), params);
     if (act.NewIr) {
-        for (ResultPlot* p : UCPlot1Results)
+        for (ResultPlot* p : DesignPlotResults)
             if (p) p->ReInitUndo();
-        for (ResultPlot* p : UCPlotMisResults)
+        for (ResultPlot* p : MeasurePlotResults)
             if (p) p->ReInitUndo();
         if (PageDesign) {
             // The automatic window the IR window panel shows when it is switched on.
@@ -54,7 +54,7 @@ void FrmWizard::gAeq_DataAvailable() {
     }
     if (act.ShowAutoCutWindow) {
         ShowAutoCutWindow();
-        if (UCLabelAutotIrCutWin) UCLabelAutotIrCutWin->eStatus(1, ModLanguageStrings::EnableText);
+        if (LabelAutoIrCutWin) LabelAutoIrCutWin->eStatus(1, LanguageTexts::EnableText);
     }
     if (act.LatencyText && TextLatency) {
         const auto shown = Platform::ParseNumber(TextLatency->text(), Separator(), false);
@@ -80,16 +80,16 @@ void FrmWizard::gAeq_DataAvailable() {
     TimerPlot.start();
 }
 
-void FrmWizard::TimerPlot_Timer() {
+void WizardWindow::TimerPlot_Timer() {
     TimerPlot.stop();
     std::vector<ResultPlot*> design, measure;
-    for (ResultPlot* p : UCPlot1Results)
+    for (ResultPlot* p : DesignPlotResults)
         if (p) design.push_back(p);
-    for (ResultPlot* p : UCPlotMisResults)
+    for (ResultPlot* p : MeasurePlotResults)
         if (p) measure.push_back(p);
     for (std::size_t i = 0; i < design.size(); ++i) {
-        if (design[i]->ucPlotEnabled()) design[i]->ucPlotEnabled(false);
-        if (i < measure.size() && measure[i]->ucPlotEnabled()) measure[i]->ucPlotEnabled(false);
+        if (design[i]->PlotEnabled()) design[i]->PlotEnabled(false);
+        if (i < measure.size() && measure[i]->PlotEnabled()) measure[i]->PlotEnabled(false);
     }
     R::PendingTraceFlags& f = R::Pending;
     if (f.NewIr) {
@@ -129,16 +129,16 @@ void FrmWizard::TimerPlot_Timer() {
     f = {};
     R::IrCutWindowDragged = 0;
     for (std::size_t k = 0; k < design.size(); ++k) {
-        if (!design[k]->ucPlotEnabled()) design[k]->ucPlotEnabled(true);
-        if (k < measure.size() && !measure[k]->ucPlotEnabled()) measure[k]->ucPlotEnabled(true);
+        if (!design[k]->PlotEnabled()) design[k]->PlotEnabled(true);
+        if (k < measure.size() && !measure[k]->PlotEnabled()) measure[k]->PlotEnabled(true);
     }
     R::AeqStoredFlag = false;
-    ModAEQDevice::AeqStoredFlag = false;  // a new design is not the one in the device
+    HandoverDevice::AeqStoredFlag = false;  // a new design is not the one in the device
     R::PlotsReadoutReady = true;
     ++PlotRefreshes;
 }
 
-void FrmWizard::ShowIirResult() {
+void WizardWindow::ShowIirResult() {
     if (!PageDesign) return;
     DesignPage& d = *PageDesign;
     d.IirFreqs = R::AeqIirFreq;
@@ -151,7 +151,7 @@ void FrmWizard::ShowIirResult() {
     R::AeqIirQCode = d.IirQIndexes;
 }
 
-void FrmWizard::ShowAutoCutWindow() {
+void WizardWindow::ShowAutoCutWindow() {
     if (PageDesign) PageDesign->ShowIrCutWindow(true);
 }
 

@@ -1,44 +1,44 @@
-// eqwizard/app/wizardsettings.cpp — FrmWizard's plot settings: the toolbar's settings button opens
-// the colour and trace dialog; new colours reach every plot; a trace reset puts the design and
-// listen plots back to their default order and visibility and saves them.
+// eqwizard/app/wizardsettings.cpp — WizardWindow's plot settings: the toolbar's settings button
+// opens the colour and trace dialog; new colours reach every plot; a trace reset puts the design
+// and listen plots back to their default order and visibility and saves them.
 #include <vector>
 
-#include "eqwizard/app/frmwizard.h"
-#include "eqwizard/app/modaeqproject.h"
-#include "eqwizard/listen/ucplotlisten.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
-#include "eqwizard/verify/ucplotverify.h"
+#include "eqwizard/app/statefilestore.h"
+#include "eqwizard/app/wizardwindow.h"
+#include "eqwizard/listen/listenplot.h"
+#include "eqwizard/plotengine/designplot.h"
+#include "eqwizard/plotengine/plotshared.h"
+#include "eqwizard/verify/verifyplot.h"
 #include "eqwizard/widgets/colorpicker.h"
-#include "eqwizard/widgets/frmaeqsettings.h"
+#include "eqwizard/widgets/plotsettingsdialog.h"
 
 namespace eqwizard {
 
-void FrmWizard::ApplyTraceColors() {
+void WizardWindow::ApplyTraceColors() {
     std::vector<TraceColorTarget*> plots;
-    for (UCPlotCalcolate* p : UCPlot1) plots.push_back(p);
-    for (UCPlotListen* p : UCPlotListen1) plots.push_back(p);
-    for (UCPlotVerify* p : UCPlotVerify1) plots.push_back(p);
-    ModAEQPlotCalcolate::ApplyTraceColors(plots);
+    for (DesignPlot* p : DesignPlots) plots.push_back(p);
+    for (ListenPlot* p : ListenPlots) plots.push_back(p);
+    for (VerifyPlot* p : VerifyPlots) plots.push_back(p);
+    PlotShared::ApplyTraceColors(plots);
 }
 
-void FrmWizard::ResetPlotTraces() {
-    for (UCPlotCalcolate* p : UCPlot1)
+void WizardWindow::ResetPlotTraces() {
+    for (DesignPlot* p : DesignPlots)
         if (p) p->ReInitPosTrace(4, 9, 6, 6, 6);
-    for (UCPlotListen* p : UCPlotListen1)
+    for (ListenPlot* p : ListenPlots)
         if (p) p->ReInitPosTrace(2, 7, 4, 4, 4);
-    ModAEQProject::SavePlotTracesAll(TracePlotSet());
+    StateFileStore::SavePlotTracesAll(TracePlotSet());
 }
 
-void FrmWizard::ShowPlotSettings() {
+void WizardWindow::ShowPlotSettings() {
     QtColorPicker picker;
     AeqSettingsHost host;
-    host.TraceColors = &ModAEQPlotCalcolate::TraceColors;
-    host.ColorFile = ModAEQProject::TmpPath(QStringLiteral("TraceColor.tmp"));
+    host.TraceColors = &PlotShared::TraceColors;
+    host.ColorFile = StateFileStore::TmpPath(QStringLiteral("TraceColor.tmp"));
     host.Picker = &picker;
     host.ApplyTraceColors = [this] { ApplyTraceColors(); };
     host.ResetTraces = [this] { ResetPlotTraces(); };
-    FrmAEQSettings dialog(&DesignEnv, host, this);
+    PlotSettingsDialog dialog(&DesignEnv, host, this);
     dialog.exec();
 }
 

@@ -1,4 +1,4 @@
-// eqwizard/app/wizardstore.cpp — FrmWizard's toolbar commands that keep and send corrections:
+// eqwizard/app/wizardstore.cpp — WizardWindow's toolbar commands that keep and send corrections:
 // the upload of the current correction to the device through rackpilot, and the name-entry
 // dialog for a new session, a stored correction and a new project.
 #include <QEvent>
@@ -7,27 +7,27 @@
 #include <QMenu>
 
 #include "eqwizard/app/designparams.h"
-#include "eqwizard/app/frmwarning.h"
-#include "eqwizard/app/frmwizard.h"
-#include "eqwizard/app/modaeqproject.h"
 #include "eqwizard/app/statefiles.h"
-#include "eqwizard/design/designpage.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
-#include "eqwizard/store/frmaeqsavefile.h"
-#include "eqwizard/store/modaeqsession.h"
-#include "eqwizard/widgets/uccombo.h"
-#include "eqwizard/widgets/uccombolabel.h"
-#include "platform/vbnum.h"
+#include "eqwizard/app/statefilestore.h"
+#include "eqwizard/app/wizardaskagaindialog.h"
+#include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/bridge/toollink.h"
+#include "eqwizard/design/designpage.h"
+#include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/modcommon.h"
-#include "eqwizard/shell/modlanguage.h"
-#include "eqwizard/shell/modmain.h"
-#include "platform/msgbox.h"
+#include "eqwizard/shell/toolstartup.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
-#include "eqwizard/widgets/modaeqcommon.h"
+#include "eqwizard/store/nameentrydialog.h"
+#include "eqwizard/store/sessionstore.h"
+#include "eqwizard/widgets/captionlabel.h"
+#include "eqwizard/widgets/gridhelpers.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
 #include "platform/aeq/aeqengine.h"
+#include "platform/msgbox.h"
+#include "platform/vbnum.h"
 
 namespace eqwizard {
 
@@ -45,11 +45,11 @@ namespace PF = AeqProjectFile;
 double First(const std::vector<double>& v) { return v.empty() ? 0.0 : v.front(); }
 }  // namespace
 
-ModAEQSession::StoreInputs FrmWizard::CurrentStoreInputs() const {
-    ModAEQSession::StoreInputs in;
-    in.Model = quint8(ModVar::DeviceInfo.ModelCode);
+SessionStore::StoreInputs WizardWindow::CurrentStoreInputs() const {
+    SessionStore::StoreInputs in;
+    in.Model = quint8(DeviceTables::DeviceInfo.ModelCode);
     in.When = QDateTime::currentDateTime();
-    const Platform::AeqParamSet& f = ModAEQProject::AeqTypeParams;
+    const Platform::AeqParamSet& f = StateFileStore::AeqTypeParams;
     in.CorrectionType = f.CorrType;
     Platform::AeqEngineResults none;
     const Platform::AeqEngineResults& r = m_services.gAeq ? m_services.gAeq->Results() : none;
@@ -58,7 +58,7 @@ ModAEQSession::StoreInputs FrmWizard::CurrentStoreInputs() const {
     PF::AeqProject& p = in.Project;
     bool ownKind = true;
     if (const auto bytes =
-            ModAEQProject::ReadTmp(QStringLiteral("Ir.tmp"), StateFiles::kIrTag, ownKind))
+            StateFileStore::ReadTmp(QStringLiteral("Ir.tmp"), StateFiles::kIrTag, ownKind))
         if (const auto ir = StateFiles::DecodeIr(*bytes)) {
             p.IrFreq = ir->First;
             p.IrResp1 = ir->Second;
@@ -87,14 +87,14 @@ ModAEQSession::StoreInputs FrmWizard::CurrentStoreInputs() const {
     c.IrCEqGrpDly = r.IrCEqGrpDly;
     c.IrCSEqGrpDly = r.IrCSEqGrpDly;
     c.DesignTimeOriginal = {First(r.IrCTime), r.IrCTime.empty() ? 0.0 : r.IrCTime.back()};
-    namespace PC = ModAEQPlotCalcolate;
+    namespace PC = PlotShared;
     c.UnwrapOrigYMax = PC::UnwrapRanges[0].OrigYMax;
     c.UnwrapOrigYMin = PC::UnwrapRanges[0].OrigYMin;
     c.GrpDlyOrigYMax = PC::GroupDlyRanges[0].OrigYMax;
     c.GrpDlyOrigYMin = PC::GroupDlyRanges[0].OrigYMin;
 
     PF::DesignState& d = p.Design;
-    const StateFiles::DeviceViewRecord& v = ModAEQProject::DeviceView;
+    const StateFiles::DeviceViewRecord& v = StateFileStore::DeviceView;
     d.View.Words = {v.PlotView, v.Reserved1, v.Reserved2,
                     qint16(Platform::RoundHalfEven(r.AeqLatencySamples)), v.ShowCorrPoints[0],
                     v.ShowCorrPoints[1], qint16(in.Model)};
@@ -143,20 +143,20 @@ ModAEQSession::StoreInputs FrmWizard::CurrentStoreInputs() const {
         d.PostName = page.PostTargetPresetNames.value(page.PostTargetPresetIndex);
         d.ResetUnusedFilters = page.IirResetUnused;
     } else {
-        d.TargetEqRows = ModAEQProject::TargetEqRowsState;
-        d.TargetSegRows = ModAEQProject::TargetSegRowsState;
-        d.PostRows = ModAEQProject::PostEqRowsState;
-        d.MagnCorrRows = ModAEQProject::MagnCorrRowsState;
-        d.PhaseCorrRows = ModAEQProject::PhaseCorrRowsState;
-        d.SmoothMagnRows = ModAEQProject::SmoothMagnRowsState;
-        d.SmoothPhaseRows = ModAEQProject::SmoothPhaseRowsState;
-        d.TargetModified = ModAEQProject::TargetModified;
-        d.PostTargetModified = ModAEQProject::PostTargetModified;
-        d.TargetPreset = ModAEQProject::TargetPresetIndex;
-        d.PostPreset = ModAEQProject::PostPresetIndex;
-        d.TargetName = ModAEQProject::SavedTargetPreset;
-        d.PostName = ModAEQProject::SavedPostPreset;
-        d.ResetUnusedFilters = ModAEQProject::IirResetUnused;
+        d.TargetEqRows = StateFileStore::TargetEqRowsState;
+        d.TargetSegRows = StateFileStore::TargetSegRowsState;
+        d.PostRows = StateFileStore::PostEqRowsState;
+        d.MagnCorrRows = StateFileStore::MagnCorrRowsState;
+        d.PhaseCorrRows = StateFileStore::PhaseCorrRowsState;
+        d.SmoothMagnRows = StateFileStore::SmoothMagnRowsState;
+        d.SmoothPhaseRows = StateFileStore::SmoothPhaseRowsState;
+        d.TargetModified = StateFileStore::TargetModified;
+        d.PostTargetModified = StateFileStore::PostTargetModified;
+        d.TargetPreset = StateFileStore::TargetPresetIndex;
+        d.PostPreset = StateFileStore::PostPresetIndex;
+        d.TargetName = StateFileStore::SavedTargetPreset;
+        d.PostName = StateFileStore::SavedPostPreset;
+        d.ResetUnusedFilters = StateFileStore::IirResetUnused;
     }
     if (f.MagnCorr) d.MagnCorr = StoredCorrection(*f.MagnCorr);
     if (f.PhaseCorr) d.PhaseCorr = StoredCorrection(*f.PhaseCorr);
@@ -173,110 +173,111 @@ ModAEQSession::StoreInputs FrmWizard::CurrentStoreInputs() const {
     return in;
 }
 
-bool FrmWizard::StoreCurrentAeq(const QString& path) {
+bool WizardWindow::StoreCurrentAeq(const QString& path) {
     const Platform::AeqEngineResults* r = m_services.gAeq ? &m_services.gAeq->Results() : nullptr;
-    ModAEQDevice::UploadData data;
+    HandoverDevice::UploadData data;
     if (r && r->AeqReady) data = {r->AeqFirTaps, r->AeqIirFreq, r->AeqIirGainCode, r->AeqIirQCode};
     // Nothing is stored before the engine delivered a correction of the chosen type.
-    if (!ModAEQDevice::UploadDataValid(ModAEQProject::AeqTypeParams.CorrType, data)) {
-        Platform::MsgBox(ModLanguage::GetLangText(QStringLiteral("StrUploadNoResult")),
+    if (!HandoverDevice::UploadDataValid(StateFileStore::AeqTypeParams.CorrType, data)) {
+        Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrUploadNoResult")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         ModLanguage::GetLangText(QStringLiteral("StrSTORE")));
+                         LanguageTable::GetLangText(QStringLiteral("StrSTORE")));
         return false;
     }
     QString why;
-    if (!ModAEQSession::StoreAeq(path, CurrentStoreInputs(), &why)) {
+    if (!SessionStore::StoreAeq(path, CurrentStoreInputs(), &why)) {
         Platform::MsgBox(why, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         ModLanguage::GetLangText(QStringLiteral("StrCantstorefLC")));
+                         LanguageTable::GetLangText(QStringLiteral("StrCantstorefLC")));
         return false;
     }
     return true;
 }
 
-bool FrmWizard::ShowNameEntry(qint16 mode, QString* name) {
-    ModAEQCommon::DialogMode = mode;
-    FrmAEQSaveFile dialog(this);
+bool WizardWindow::ShowNameEntry(qint16 mode, QString* name) {
+    GridHelpers::DialogMode = mode;
+    NameEntryDialog dialog(this);
     // A project keeps the plot colours beside its correction.
     dialog.StoreCurrent = [this, mode](const QString& path) {
-        return StoreCurrentAeq(path) &&
-               (mode != 6 || SaveTraceColors(path + QStringLiteral(".clr"), ModAEQPlotCalcolate::TraceColors));
+        return StoreCurrentAeq(path) && (mode != 6 || SaveTraceColors(path + QStringLiteral(".clr"),
+                                                                      PlotShared::TraceColors));
     };
     dialog.Form_Load();
     dialog.exec();
-    if (name) *name = dialog.Text1->text();
+    if (name) *name = dialog.TextName->text();
     if (dialog.Done) {
-        ModAEQSession::CurrentSessionName =
-            ModAEQSession::SessionNames.value(ModAEQSession::CurrentSession);
+        SessionStore::CurrentSessionName =
+            SessionStore::SessionNames.value(SessionStore::CurrentSession);
         ListSessionsMenu();
     }
     return dialog.Done;
 }
 
-void FrmWizard::ConnectStoreButtons() {
+void WizardWindow::ConnectStoreButtons() {
     for (const char* name : kStoreButtons)
         if (QLabel* image = Image(QString::fromLatin1(name))) image->installEventFilter(this);
     SessionMenu = new QMenu(this);
 }
 
-void FrmWizard::ListSessionsMenu() {
+void WizardWindow::ListSessionsMenu() {
     // The current session stays current by name while its folder is listed.
-    const QString current = ModAEQSession::CurrentSessionName;
-    ModAEQSession::ListSessions();
-    const qsizetype kept = current.isEmpty() ? -1 : ModAEQSession::SessionNames.indexOf(current);
-    if (kept >= 0) ModAEQSession::CurrentSession = qint32(kept);
-    const QString caption = ModAEQSession::LastSessionIndex >= 0
-                                ? ModAEQSession::SessionNames[ModAEQSession::CurrentSession]
+    const QString current = SessionStore::CurrentSessionName;
+    SessionStore::ListSessions();
+    const qsizetype kept = current.isEmpty() ? -1 : SessionStore::SessionNames.indexOf(current);
+    if (kept >= 0) SessionStore::CurrentSession = qint32(kept);
+    const QString caption = SessionStore::LastSessionIndex >= 0
+                                ? SessionStore::SessionNames[SessionStore::CurrentSession]
                                 : QStringLiteral("Add a Session");
     SessionMenu->clear();
-    if (ModAEQSession::LastSessionIndex >= 0)
-        for (int i = 0; i <= ModAEQSession::LastSessionIndex; ++i) {
+    if (SessionStore::LastSessionIndex >= 0)
+        for (int i = 0; i <= SessionStore::LastSessionIndex; ++i) {
             // A session name is shown as it is: an ampersand is no shortcut mark.
-            QString caption = ModAEQSession::SessionNames[i];
+            QString caption = SessionStore::SessionNames[i];
             QAction* item =
                 SessionMenu->addAction(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
             connect(item, &QAction::triggered, this, [this, i] {
-                if (ModAEQCommon::SessionMenuOwner == 1) SessionMenuItemSelectListen(qint16(i));
-                else SessionMenuItemSelect(i);
+                if (GridHelpers::SessionMenuOwner == 1)
+                    SessionMenuItemSelectListen(qint16(i));
+                else
+                    SessionMenuItemSelect(i);
             });
         }
-    ModAEQSession::CurrentSessionName =
-        ModAEQSession::LastSessionIndex >= 0 ? caption : QString();
+    SessionStore::CurrentSessionName = SessionStore::LastSessionIndex >= 0 ? caption : QString();
     ListedSessionName = caption;
     // STORE keeps a correction in a session: without one it has nothing to act on.
     if (QLabel* store = Image(QStringLiteral("ImageBtn(1)")))
-        store->setEnabled(ModAEQSession::LastSessionIndex >= 0);
-    if (UCComboLabelSession) {
-        UCComboLabelSession->cCaption(caption);
-        connect(UCComboLabelSession, &UCComboLabel::Click, this,
-                &FrmWizard::UCComboLabelSession_Click, Qt::UniqueConnection);
+        store->setEnabled(SessionStore::LastSessionIndex >= 0);
+    if (ComboLabelSession) {
+        ComboLabelSession->cCaption(caption);
+        connect(ComboLabelSession, &CaptionLabel::Click, this,
+                &WizardWindow::ComboLabelSession_Click, Qt::UniqueConnection);
     }
 }
 
-void FrmWizard::UCComboLabelSession_Click() {
-    if (ModAEQSession::LastSessionIndex < 0 || !UCComboLabelSession) return;
-    ModAEQCommon::SessionMenuOwner = 0;
+void WizardWindow::ComboLabelSession_Click() {
+    if (SessionStore::LastSessionIndex < 0 || !ComboLabelSession) return;
+    GridHelpers::SessionMenuOwner = 0;
     MarkCurrentSession();
-    SessionMenu->popup(UCComboLabelSession->mapToGlobal(QPoint(0, UCComboLabelSession->height())));
+    SessionMenu->popup(ComboLabelSession->mapToGlobal(QPoint(0, ComboLabelSession->height())));
 }
 
 // A chosen entry toggles its own mark, so every entry's mark is set again.
-void FrmWizard::MarkCurrentSession() {
+void WizardWindow::MarkCurrentSession() {
     const QList<QAction*> items = SessionMenu->actions();
     for (int b = 0; b < items.size(); ++b) {
         items[b]->setCheckable(true);
-        items[b]->setChecked(b == ModAEQSession::CurrentSession);
+        items[b]->setChecked(b == SessionStore::CurrentSession);
     }
 }
 
-void FrmWizard::SessionMenuItemSelect(int Index) {
-    if (Index < 0 || Index > ModAEQSession::LastSessionIndex) return;
-    ModAEQSession::CurrentSession = Index;
-    ModAEQSession::CurrentSessionName = ModAEQSession::SessionNames[Index];
-    ListedSessionName = ModAEQSession::CurrentSessionName;
-    if (UCComboLabelSession) UCComboLabelSession->cCaption(ListedSessionName);
+void WizardWindow::SessionMenuItemSelect(int Index) {
+    if (Index < 0 || Index > SessionStore::LastSessionIndex) return;
+    SessionStore::CurrentSession = Index;
+    SessionStore::CurrentSessionName = SessionStore::SessionNames[Index];
+    ListedSessionName = SessionStore::CurrentSessionName;
+    if (ComboLabelSession) ComboLabelSession->cCaption(ListedSessionName);
 }
 
-bool FrmWizard::StoreButtonEvent(QObject* watched, QEvent* event) {
+bool WizardWindow::StoreButtonEvent(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease) return false;
     for (std::size_t i = 0; i < std::size(kStoreButtons); ++i)
         if (watched == Image(QString::fromLatin1(kStoreButtons[i]))) {
@@ -287,31 +288,31 @@ bool FrmWizard::StoreButtonEvent(QObject* watched, QEvent* event) {
 }
 
 // A stored correction is checked against the channel before anything is sent.
-bool FrmWizard::ListenFileFitsChannel(const ModAEQDevice::UploadData& data) {
-    const qint16 ch = ModAEQDevice::AeqChannel;
+bool WizardWindow::ListenFileFitsChannel(const HandoverDevice::UploadData& data) {
+    const qint16 ch = HandoverDevice::AeqChannel;
     const char* refusal = nullptr;
-    if (qint64(data.FirTaps.size()) > ModAEQDevice::FirTapsMax(ModMain::DeviceSlot, ch))
+    if (qint64(data.FirTaps.size()) > HandoverDevice::FirTapsMax(ToolStartup::DeviceSlot, ch))
         refusal = "StrMsgBox_15";
     else if (!data.IirFreq.empty() &&
-             !AeqLoader::SectionsAreSendable(data.IirFreq, data.IirQCode, data.IirGainCode,
-                                             ModAEQDevice::GetPeqBandCount(ModMain::DeviceSlot,
-                                                                           ch)))
+             !AeqLoader::SectionsAreSendable(
+                 data.IirFreq, data.IirQCode, data.IirGainCode,
+                 HandoverDevice::GetPeqBandCount(ToolStartup::DeviceSlot, ch)))
         refusal = "StrMsgBox_16";
     if (!refusal) return true;
-    Platform::MsgBox(ModLanguage::GetLangText(QString::fromLatin1(refusal)),
+    Platform::MsgBox(LanguageTable::GetLangText(QString::fromLatin1(refusal)),
                      Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                     ModLanguage::GetLangText(QStringLiteral("StrMsgBox_14")));
+                     LanguageTable::GetLangText(QStringLiteral("StrMsgBox_14")));
     return false;
 }
 
-void FrmWizard::ImageBtn_Click(int Index) {
+void WizardWindow::ImageBtn_Click(int Index) {
     if (Index == kSessionButton) {
-        if (ShowNameEntry(2) && ModAEQCommon::CurrentPage == kListenPage) {
+        if (ShowNameEntry(2) && GridHelpers::CurrentPage == kListenPage) {
             // The listen page's panel turns to the new session, which holds nothing yet.
-            ModAEQListen::ListenFile.clear();
-            ModAEQListen::ListenLoaded = false;
-            ModAEQListen::ListenFileInDevice = false;
-            if (UCComboSession) UCComboSession->cCaption(ModAEQSession::CurrentSessionName);
+            ListenCurves::ListenFile.clear();
+            ListenCurves::ListenLoaded = false;
+            ListenCurves::ListenFileInDevice = false;
+            if (ComboSession) ComboSession->cCaption(SessionStore::CurrentSessionName);
             ReInitfileListen();
         }
         return;
@@ -320,7 +321,7 @@ void FrmWizard::ImageBtn_Click(int Index) {
         // Storing needs a session to store into.
         ListSessionsMenu();
         QString stored;
-        if (ModAEQSession::LastSessionIndex >= 0 && !TimerProcessing.isActive() &&
+        if (SessionStore::LastSessionIndex >= 0 && !TimerProcessing.isActive() &&
             ShowNameEntry(3, &stored))
             SessionFileStored(stored);
         return;
@@ -339,10 +340,10 @@ void FrmWizard::ImageBtn_Click(int Index) {
     }
     if (Index != kUploadButton) return;
     if (TimerProcessing.isActive() || !m_services.Client) return;  // the engine is computing
-    const bool listenPage = ModAEQCommon::CurrentPage == kListenPage;
-    ModAEQDevice::UploadData data;
+    const bool listenPage = GridHelpers::CurrentPage == kListenPage;
+    HandoverDevice::UploadData data;
     if (listenPage) {
-        data = ModAEQListen::ListenUploadData();
+        data = ListenCurves::ListenUploadData();
         if (!ListenFileFitsChannel(data)) return;
     } else if (m_services.gAeq) {
         const Platform::AeqEngineResults& r = m_services.gAeq->Results();
@@ -353,17 +354,16 @@ void FrmWizard::ImageBtn_Click(int Index) {
             data.IirQCode = r.AeqIirQCode;
         }
     }
-    const qint32 kind = ModAEQProject::AeqTypeParams.CorrType;
-    ModAEQDevice::UploadFromToolbar(*m_services.Client, ModMain::DeviceSlot,
-                                    ModAEQDevice::AeqChannel, kind, data,
-                                    (PageDesign ? PageDesign->IirResetUnused
-                                                : ModAEQProject::IirResetUnused) == 1,
-                                    listenPage, [this] {
-                                        ModCommon::WarningAnswer = 7;
-                                        FrmWarning warning(this);
-                                        warning.exec();
-                                        return ModCommon::WarningAnswer == 6;
-                                    });
+    const qint32 kind = StateFileStore::AeqTypeParams.CorrType;
+    HandoverDevice::UploadFromToolbar(
+        *m_services.Client, ToolStartup::DeviceSlot, HandoverDevice::AeqChannel, kind, data,
+        (PageDesign ? PageDesign->IirResetUnused : StateFileStore::IirResetUnused) == 1, listenPage,
+        [this] {
+            CommonHelpers::WarningAnswer = 7;
+            AskAgainDialog warning(this);
+            warning.exec();
+            return CommonHelpers::WarningAnswer == 6;
+        });
 }
 
 }  // namespace eqwizard

@@ -1,12 +1,12 @@
-// eqwizard/app/wizardtabs.cpp — FrmWizard's side-panel tab strips: the rotated tabs beside the
+// eqwizard/app/wizardtabs.cpp — WizardWindow's side-panel tab strips: the rotated tabs beside the
 // design, measure and listen panel stacks, their highlight and their clicks.
 #include "common/widgets/uilayout.h"
-#include "eqwizard/app/frmwizard.h"
-#include "eqwizard/shell/modlanguagestrings.h"
+#include "eqwizard/app/wizardwindow.h"
+#include "eqwizard/shell/wizardlanguagetexts.h"
+#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/kitgeom.h"
-#include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/panelstack.h"
-#include "eqwizard/widgets/ucverticalpic.h"
+#include "eqwizard/widgets/rotatedtab.h"
 
 namespace eqwizard {
 
@@ -17,7 +17,7 @@ constexpr double kTabLeft = 15, kTabWidth = 195, kTabHeight = 1455, kTabPitch = 
 
 // Tab k selected when k is Index, the others not; Index is stored first.
 template <std::size_t N>
-void Highlight(std::array<UCVerticalPic*, N>& tabs, qint16& selected, qint16 Index) {
+void Highlight(std::array<RotatedTab*, N>& tabs, qint16& selected, qint16 Index) {
     selected = Index;
     for (std::size_t k = 0; k < N; ++k)
         if (tabs[k]) tabs[k]->SelectPic(qint16(k) == Index);
@@ -25,62 +25,62 @@ void Highlight(std::array<UCVerticalPic*, N>& tabs, qint16& selected, qint16 Ind
 
 }  // namespace
 
-void FrmWizard::BuildTabStrips() {
-    namespace S = ModLanguageStrings;
+void WizardWindow::BuildTabStrips() {
+    namespace S = LanguageTexts;
     const auto build = [this](auto& tabs, PanelStack& stack, const QStringList& captions,
                               auto onClick) {
         QWidget* strip = stack.Controls().TabStrip;
         KitGeom::SetHeight(strip, kTabPitch * double(tabs.size()));
         for (std::size_t i = 0; i < tabs.size(); ++i) {
-            auto* tab = new UCVerticalPic(strip);
+            auto* tab = new RotatedTab(strip);
             UiLayout::Place(tab, kTabLeft, kTabPitch * double(i), kTabWidth, kTabHeight);
             tab->InitPic(captions.value(qsizetype(i)), false);
             const int index = int(i);
-            connect(tab, &UCVerticalPic::SelectedPic, this,
+            connect(tab, &RotatedTab::SelectedPic, this,
                     [this, onClick, index](bool) { (this->*onClick)(index); });
             tabs[i] = tab;
         }
     };
-    build(UCPictureVertical, *DesignPanels,
+    build(PictureVertical, *DesignPanels,
           {S::DeviceText, S::IrWinUpperText, S::SmoothUpperText, S::PanelTitleTexts.value(7),
            S::MainButtonTexts.value(2), S::PanelTitleTexts.value(9)},
-          &FrmWizard::UCPictureVertical_SelectedPic);
-    build(UCPictureVerticalMis, *MeasurePanels,
+          &WizardWindow::PictureVertical_SelectedPic);
+    build(PictureVerticalMeasure, *MeasurePanels,
           {S::AsioFrameTexts.value(0), S::PanelTitleTexts.value(1), S::ImportIrUpperText},
-          &FrmWizard::UCPictureVerticalMis_SelectedPic);
-    build(UCPictureVerticalListen, *ListenPanels,
+          &WizardWindow::PictureVerticalMeasure_SelectedPic);
+    build(PictureVerticalListen, *ListenPanels,
           {S::AsioFrameTexts.value(0), S::PanelTitleTexts.value(3)},
-          &FrmWizard::UCPictureVerticalListen_SelectedPic);
+          &WizardWindow::PictureVerticalListen_SelectedPic);
     DesignPanels->HighlightTab = [this](int i) { LoadPictureVertical(qint16(i)); };
-    MeasurePanels->HighlightTab = [this](int i) { LoadPictureVerticalMis(qint16(i)); };
+    MeasurePanels->HighlightTab = [this](int i) { LoadPictureVerticalMeasure(qint16(i)); };
     ListenPanels->HighlightTab = [this](int i) { LoadPictureVerticalListen(qint16(i)); };
     LoadPictureVertical(255);
 }
 
-void FrmWizard::LoadPictureVertical(qint16 Index) {
-    Highlight(UCPictureVertical, ModAEQCommon::SelectedTab, Index);
+void WizardWindow::LoadPictureVertical(qint16 Index) {
+    Highlight(PictureVertical, GridHelpers::SelectedTab, Index);
 }
 
-void FrmWizard::LoadPictureVerticalMis(qint16 Index) {
-    Highlight(UCPictureVerticalMis, ModAEQCommon::SelectedTabMis, Index);
+void WizardWindow::LoadPictureVerticalMeasure(qint16 Index) {
+    Highlight(PictureVerticalMeasure, GridHelpers::SelectedTabMeasure, Index);
 }
 
-void FrmWizard::LoadPictureVerticalListen(qint16 Index) {
-    Highlight(UCPictureVerticalListen, ModAEQCommon::SelectedTabListen, Index);
+void WizardWindow::LoadPictureVerticalListen(qint16 Index) {
+    Highlight(PictureVerticalListen, GridHelpers::SelectedTabListen, Index);
 }
 
 // The second highlight: opening the panel re-stacks, which may highlight another panel's tab.
-void FrmWizard::UCPictureVertical_SelectedPic(int Index) {
+void WizardWindow::PictureVertical_SelectedPic(int Index) {
     LoadPictureVertical(qint16(Index));
     ScrollToDesignPanel(qint16(Index));
     LoadPictureVertical(qint16(Index));
 }
 
-void FrmWizard::UCPictureVerticalMis_SelectedPic(int Index) {
-    LoadPictureVerticalMis(qint16(Index));
+void WizardWindow::PictureVerticalMeasure_SelectedPic(int Index) {
+    LoadPictureVerticalMeasure(qint16(Index));
 }
 
-void FrmWizard::UCPictureVerticalListen_SelectedPic(int Index) {
+void WizardWindow::PictureVerticalListen_SelectedPic(int Index) {
     LoadPictureVerticalListen(qint16(Index));
     ScrollToListenPanel(qint16(Index));
     LoadPictureVerticalListen(qint16(Index));

@@ -1,14 +1,14 @@
-// eqwizard/app/wizardtoolbar.cpp — FrmWizard's toolbar: the page buttons and the command
+// eqwizard/app/wizardtoolbar.cpp — WizardWindow's toolbar: the page buttons and the command
 // buttons from the left with their pictures, the upload button's picture, the busy picture, and
 // the session group (caption and session box) in its frame.
 #include <QLabel>
 
 #include "common/widgets/uilayout.h"
-#include "eqwizard/app/frmwizard.h"
 #include "eqwizard/app/processingimage.h"
 #include "eqwizard/app/toolbarpicture.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombolabel.h"
+#include "eqwizard/app/wizardwindow.h"
+#include "eqwizard/widgets/captionlabel.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 
 namespace eqwizard {
 
@@ -28,10 +28,10 @@ QString ButtonName(int Index) { return QStringLiteral("ImageBtn(%1)").arg(Index)
 
 }  // namespace
 
-void FrmWizard::BuildToolBar() {
+void WizardWindow::BuildToolBar() {
     const double button = UiLayout::Twips(kToolbarPicturePx);
     double left = kEdge;
-    for (UCButton* b : UCBtnSelPage) {
+    for (FlatPushButton* b : BtnSelPage) {
         if (!b) continue;
         UiLayout::Place(b, left, (kToolBarHeight - kPageButtonHeight) / 2, kPageButtonWidth,
                         kPageButtonHeight);
@@ -73,12 +73,12 @@ void FrmWizard::BuildToolBar() {
                         sessionWidth - kSessionBoxWidth - kGap * 2, kCaptionHeight);
         caption->show();
     }
-    if (UCComboLabelSession) {
-        UCComboLabelSession->setParent(FrameSession);
-        UiLayout::Place(UCComboLabelSession, sessionWidth - kSessionBoxWidth,
+    if (ComboLabelSession) {
+        ComboLabelSession->setParent(FrameSession);
+        UiLayout::Place(ComboLabelSession, sessionWidth - kSessionBoxWidth,
                         (sessionHeight - kSessionBoxHeight) / 2, kSessionBoxWidth,
                         kSessionBoxHeight);
-        UCComboLabelSession->show();
+        ComboLabelSession->show();
     }
 }
 

@@ -1,13 +1,13 @@
-// eqwizard/app/wizardwelcome.cpp — FrmWizard's welcome page: the title across the page, the
+// eqwizard/app/wizardwelcome.cpp — WizardWindow's welcome page: the title across the page, the
 // mode choice and the geometry below it on the left, the introduction lines on the right and the
 // note at the bottom (its top follows the page height, plotResize).
 #include <QFontMetrics>
 #include <QLabel>
 
 #include "common/widgets/uilayout.h"
-#include "eqwizard/app/frmwizard.h"
-#include "eqwizard/shell/modlanguagestrings.h"
-#include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/app/wizardwindow.h"
+#include "eqwizard/shell/wizardlanguagetexts.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
 
 namespace eqwizard {
 
@@ -33,7 +33,7 @@ void PlaceLabel(QLabel* l, QWidget* page, double left, double top, double width,
 
 }  // namespace
 
-void FrmWizard::BuildWelcomePage() {
+void WizardWindow::BuildWelcomePage() {
     QWidget* page = FramePages[0];
     if (QLabel* title = Label(QStringLiteral("LabelTitle"))) {
         title->setFont(UiLayout::DesignFont(16, true));
@@ -41,16 +41,15 @@ void FrmWizard::BuildWelcomePage() {
         PlaceLabel(title, page, 0, kTitleTop, UiLayout::Width(FrameToolBar), kTitleHeight);
     }
     PlaceLabel(Label(QStringLiteral("LabelPage0(0)")), page, kLeft, kModeTop, 3000, kCaptionHeight);
-    if (UCComboAEQMode) {
-        if (UCComboAEQMode->parentWidget() != page) UCComboAEQMode->setParent(page);
+    if (ComboAEQMode) {
+        if (ComboAEQMode->parentWidget() != page) ComboAEQMode->setParent(page);
         // Wide enough for either mode's name beside the arrow.
-        const QFontMetrics fm(UCComboAEQMode->font());
-        double width = UiLayout::Width(UCComboAEQMode);
-        for (const QString& name : ModLanguageStrings::CorrectionModeTexts)
+        const QFontMetrics fm(ComboAEQMode->font());
+        double width = UiLayout::Width(ComboAEQMode);
+        for (const QString& name : LanguageTexts::CorrectionModeTexts)
             width = std::max(width, UiLayout::Twips(fm.horizontalAdvance(name)) + kComboRoom);
-        UiLayout::Place(UCComboAEQMode, kLeft, kModeComboTop, width,
-                        UiLayout::Height(UCComboAEQMode));
-        UCComboAEQMode->show();
+        UiLayout::Place(ComboAEQMode, kLeft, kModeComboTop, width, UiLayout::Height(ComboAEQMode));
+        ComboAEQMode->show();
     }
     for (int i = 0; i < kIntroLines; ++i)
         PlaceLabel(Label(QStringLiteral("Label9(%1)").arg(i)), page, kIntroLeft,

@@ -1,8 +1,8 @@
 #include "eqwizard/bridge/toollink.h"
 
-#include "eqwizard/shell/modmain.h"
-#include "eqwizard/shell/modrxtxstate.h"
-#include "eqwizard/widgets/modaeqcommon.h"
+#include "eqwizard/shell/devicelinkbuffers.h"
+#include "eqwizard/shell/toolstartup.h"
+#include "eqwizard/widgets/gridhelpers.h"
 #include "platform/bridge/bridgeframe.h"
 
 namespace eqwizard {
@@ -17,25 +17,25 @@ ToolLink::ToolLink(QObject* parent) : QObject(parent) {
     connect(&m_client, &Platform::BridgeClient::ServerCommandReceived, this,
             [this](quint64, const QByteArray& data) { RequestReplay(data); });
     connect(&m_client, &Platform::BridgeClient::ServerDisconnected, this, [this] {
-        ModMain::BridgeConnected = 0;
+        ToolStartup::BridgeConnected = 0;
         emit ServerGone();
     });
 }
 
 bool ToolLink::ConnectToServer(qint32 TcpPort) {
-    if (ModMain::BridgeConnected != 0) return true;
-    if (m_client.Connect(TcpPort, ModMain::DeviceSlot, kConnectTimeoutMs) != 0) {
-        ModMain::BridgeConnected = 0;
+    if (ToolStartup::BridgeConnected != 0) return true;
+    if (m_client.Connect(TcpPort, ToolStartup::DeviceSlot, kConnectTimeoutMs) != 0) {
+        ToolStartup::BridgeConnected = 0;
         return false;
     }
-    ModMain::BridgeConnected = 1;
+    ToolStartup::BridgeConnected = 1;
     PacketsSent = PacketsReceived = 0;
     return true;
 }
 
 qint32 ToolLink::WriteDataToServer(const QByteArray& CmdBuf, qint32 CmdLenRx) {
     LastStatus = kNotConnected;
-    if (ModMain::BridgeConnected != 1) return LastStatus;
+    if (ToolStartup::BridgeConnected != 1) return LastStatus;
     if ((LastStatus = m_client.Send(CmdBuf)) != 0) return LastStatus;
     ++PacketsSent;
     QByteArray reply(CmdLenRx, '\0');
@@ -47,14 +47,14 @@ qint32 ToolLink::WriteDataToServer(const QByteArray& CmdBuf, qint32 CmdLenRx) {
 
 void ToolLink::Disconnect() {
     m_client.Disconnect();
-    ModMain::BridgeConnected = 0;
+    ToolStartup::BridgeConnected = 0;
 }
 
 void ToolLink::RequestReplay(const QByteArray& BuffReceive) {
     const bool notice = BuffReceive.size() == kNoticeBytes &&
                         quint8(BuffReceive[2]) == Platform::BridgeCommand::CmdDeviceChanged &&
-                        quint8(BuffReceive[0]) == quint8(ModMain::DeviceSlot) &&
-                        quint8(BuffReceive[1]) == ModRxTx::Id2;
+                        quint8(BuffReceive[0]) == quint8(ToolStartup::DeviceSlot) &&
+                        quint8(BuffReceive[1]) == DeviceLink::Id2;
     if (!notice) {
         // Only the device-changed notice is the tool's to accept: anything else gets the
         // bridge's empty (refusing) answer, never an echo that reads as accepted.
@@ -63,11 +63,11 @@ void ToolLink::RequestReplay(const QByteArray& BuffReceive) {
         m_client.Reply(QByteArray());
         return;
     }
-    if (ModMain::ReadBinIni()) {
+    if (ToolStartup::ReadBinIni()) {
         const quint8 flags = quint8(BuffReceive[5]);
-        ModAEQCommon::DeviceChangePending = true;
-        ModAEQCommon::DeviceChangeBit0 = (flags & 1) != 0;
-        ModAEQCommon::DeviceChangeBit1 = (flags & 2) != 0;
+        GridHelpers::DeviceChangePending = true;
+        GridHelpers::DeviceChangeBit0 = (flags & 1) != 0;
+        GridHelpers::DeviceChangeBit1 = (flags & 2) != 0;
     }
     m_client.Reply(BuffReceive);
 }

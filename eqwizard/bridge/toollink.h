@@ -15,8 +15,8 @@ class ToolLink : public QObject {
 public:
     explicit ToolLink(QObject* parent = nullptr);
 
-    // Connects as client ModMain::DeviceSlot with a 2000 ms time-out unless already connected.
-    // True when connected; ModMain::BridgeConnected follows the result.
+    // Connects as client ToolStartup::DeviceSlot with a 2000 ms time-out unless already connected.
+    // True when connected; ToolStartup::BridgeConnected follows the result.
     bool ConnectToServer(qint32 TcpPort);
 
     // Sends CmdBuf and waits for a reply of CmdLenRx bytes into ReceiveBuffer. 0 = answered;
@@ -24,7 +24,7 @@ public:
     // also kept in LastStatus.
     qint32 WriteDataToServer(const QByteArray& CmdBuf, qint32 CmdLenRx);
 
-    // Closes a standing connection; ModMain::BridgeConnected = 0.
+    // Closes a standing connection; ToolStartup::BridgeConnected = 0.
     void Disconnect();
 
     // The device-changed notice (command 35, addressed to this tool): re-reads the hand-over
@@ -34,8 +34,8 @@ public:
 
     void SetReplyTimeout(int ms) { m_client.SetReplyTimeout(ms); }
 
-    QByteArray ReceiveBuffer;                // ModInterproc.ReceiveBuffer
-    std::array<quint8, 4097> SendBuffer{};   // ModInterproc.SendBuffer: payload of 33 and 34
+    QByteArray ReceiveBuffer;                // Handover.ReceiveBuffer
+    std::array<quint8, 4097> SendBuffer{};   // Handover.SendBuffer: payload of 33 and 34
     quint64 PacketsSent = 0;                 // the two bridge packet counters
     quint64 PacketsReceived = 0;
     qint32 LastStatus = 0;                   // result of the last WriteDataToServer

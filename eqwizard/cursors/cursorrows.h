@@ -5,8 +5,8 @@
 #include <QString>
 #include <array>
 
+#include "eqwizard/widgets/designrowtables.h"
 #include "eqwizard/widgets/gridrow.h"
-#include "eqwizard/widgets/modaeqtabgrid.h"
 
 struct DesignPageRows {
     eqwizard::GridRows TargetSegRows, TargetPeqRows, PostEqRows, SmoothMagnRows, SmoothPhaseRows;

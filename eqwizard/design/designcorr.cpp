@@ -3,11 +3,11 @@
 #include <QLineEdit>
 
 #include "eqwizard/design/designsides.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/plotengine/designplot.h"
+#include "eqwizard/plotengine/plotshared.h"
+#include "eqwizard/widgets/designrowtables.h"
 #include "eqwizard/widgets/gridtab.h"
-#include "eqwizard/widgets/modaeqtabgrid.h"
-#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
@@ -17,14 +17,14 @@ namespace eqwizard {
 namespace {
 
 double Octaves(const QString& name, double previous) {
-    const qsizetype k = ModAEQPlotCalcolate::CorrBandwidthNames.indexOf(name);
-    return k >= 0 ? ModAEQPlotCalcolate::CorrBandwidthFractions[std::size_t(k)] : previous;
+    const qsizetype k = PlotShared::CorrBandwidthNames.indexOf(name);
+    return k >= 0 ? PlotShared::CorrBandwidthFractions[std::size_t(k)] : previous;
 }
 
 QString OctaveName(double octaves, const QString& previous) {
-    const auto& f = ModAEQPlotCalcolate::CorrBandwidthFractions;
+    const auto& f = PlotShared::CorrBandwidthFractions;
     for (std::size_t k = 0; k < f.size(); ++k)
-        if (f[k] == octaves) return ModAEQPlotCalcolate::CorrBandwidthNames.value(qsizetype(k));
+        if (f[k] == octaves) return PlotShared::CorrBandwidthNames.value(qsizetype(k));
     return previous;
 }
 
@@ -50,10 +50,10 @@ void DesignPage::LabelSelCorr_Click(qint16 Index) {
     }
     if (P.CorrType == Index) return;
     P.CorrType = Index;
-    if (Index == 1 && ModAEQPlotCalcolate::ShowCorrPoints[1]) {
-        ModAEQPlotCalcolate::ShowCorrPoints[1] = 0;
-        if (Host.UCLabelShow[1]) Host.UCLabelShow[1]->eStatus(0, T("StrSHOW"));
-        ForPlots([](UCPlotCalcolate* p) { p->ucPlotEnabled(true); });
+    if (Index == 1 && PlotShared::ShowCorrPoints[1]) {
+        PlotShared::ShowCorrPoints[1] = 0;
+        if (Host.LabelShow[1]) Host.LabelShow[1]->eStatus(0, T("StrSHOW"));
+        ForPlots([](DesignPlot* p) { p->PlotEnabled(true); });
     }
     ShowCorrOption(1);
     ShowFirOptions();
@@ -94,10 +94,11 @@ void DesignPage::ToggleCorrOption(qint16 Index) {
     c.Enabled = E;
     ImgOptionCorr[std::size_t(Index)]->SetPicture(E ? 1 : 0);
     LabelOptionCorr[std::size_t(Index)]->SetForeColor(E ? kColorChosen : kColorOff);
-    if (!E && ModAEQPlotCalcolate::ShowCorrPoints[std::size_t(Index)]) {
-        ModAEQPlotCalcolate::ShowCorrPoints[std::size_t(Index)] = 0;
-        if (Host.UCLabelShow[std::size_t(Index)]) Host.UCLabelShow[std::size_t(Index)]->eStatus(0, T("StrSHOW"));
-        ForPlots([](UCPlotCalcolate* p) { p->ucPlotEnabled(true); });
+    if (!E && PlotShared::ShowCorrPoints[std::size_t(Index)]) {
+        PlotShared::ShowCorrPoints[std::size_t(Index)] = 0;
+        if (Host.LabelShow[std::size_t(Index)])
+            Host.LabelShow[std::size_t(Index)]->eStatus(0, T("StrSHOW"));
+        ForPlots([](DesignPlot* p) { p->PlotEnabled(true); });
     }
     if (Index == 1) ShowFirOptions();
     HandCorr(Index == 1);
@@ -158,17 +159,19 @@ void DesignPage::HandCorr(bool phase) {
 // ---- ranges
 
 void DesignPage::ShowCorrRangeOnPlots(bool isPhase) {
-    ForPlots([isPhase](UCPlotCalcolate* p) { isPhase ? p->SetFocusCorrPhase() : p->SetFocusCorrMagn(); });
+    ForPlots(
+        [isPhase](DesignPlot* p) { isPhase ? p->SetFocusCorrPhase() : p->SetFocusCorrMagn(); });
 }
 
-void DesignPage::UCLabelAutoFreq_Click(qint16 k) {
+void DesignPage::LabelAutoFreq_Click(qint16 k) {
     if (k < 0 || k > 1) return;
     const bool phase = k == 1;
     Platform::CorrParam& c = phase ? *P.PhaseCorr : *P.MagnCorr;
     QLineEdit* L = TextFreqMinMax[phase ? 2 : 0];
     QLineEdit* U = TextFreqMinMax[phase ? 3 : 1];
     c.AutoRange = !c.AutoRange;
-    if (Host.UCLabelAutoFreq[std::size_t(k)]) Host.UCLabelAutoFreq[std::size_t(k)]->eStatus(c.AutoRange ? 1 : 0, T("StrENABLE"));
+    if (Host.LabelAutoFreq[std::size_t(k)])
+        Host.LabelAutoFreq[std::size_t(k)]->eStatus(c.AutoRange ? 1 : 0, T("StrENABLE"));
     if (c.AutoRange) {
         L->setText(Num(Platform::RoundHalfEven(c.AutoMinFreq)));
         U->setText(Num(Platform::RoundHalfEven(c.AutoMaxFreq)));
@@ -195,11 +198,11 @@ void DesignPage::CorrRange_Dragged(bool phase, qint16 plotIndex, double myF, dou
     Rows.TextFreqMinMax[phase ? 3 : 1] = U->text();
     if (c.AutoRange) {
         c.AutoRange = false;
-        if (UCButton* b = Host.UCLabelAutoFreq[phase ? 1 : 0]) b->eStatus(0, T("StrENABLE"));
+        if (FlatPushButton* b = Host.LabelAutoFreq[phase ? 1 : 0]) b->eStatus(0, T("StrENABLE"));
     }
     HandCorr(phase);
     for (int i = 0; i < 3; ++i) {
-        UCPlotCalcolate* p = m_plots[std::size_t(i)];
+        DesignPlot* p = m_plots[std::size_t(i)];
         if (p && i != plotIndex) phase ? p->SetFocusCorrPhase() : p->SetFocusCorrMagn();
     }
 }
@@ -233,7 +236,7 @@ void DesignPage::TextFreqMinMax_Enter(qint16 i) {
     Rows.TextFreqMinMax[phase ? 3 : 1] = U->text();
     if (c.AutoRange) {
         c.AutoRange = false;
-        if (UCButton* b = Host.UCLabelAutoFreq[phase ? 1 : 0]) b->eStatus(0, T("StrENABLE"));
+        if (FlatPushButton* b = Host.LabelAutoFreq[phase ? 1 : 0]) b->eStatus(0, T("StrENABLE"));
     }
     ShowCorrRangeOnPlots(phase);
     HandCorr(phase);
@@ -279,7 +282,7 @@ void DesignPage::CorrBand_AddRow(bool phase) {
     if (s.rows.LastRow >= s.rows.MaxRow) return;
     s.rows.LastRow = qint16(s.rows.LastRow + 1);
     s.rows.Rows[std::size_t(s.rows.LastRow)] = GridRow{QString(), QString(), QString(), -1, 0, 0};
-    ModAEQTabGrid::ClearRowSelection(s.rows);
+    DesignRowTables::ClearRowSelection(s.rows);
     s.grid->AddRow(s.rows.LastRow, QString(), QString(), QString(), true, false, false);
     RebuildCorrBands(phase);
     HandCorr(phase);
@@ -297,7 +300,8 @@ void DesignPage::CorrBand_RemoveRow(bool phase) {
     if (!AskRemove(sel == -1)) return;
     if (sel >= 0) {
         s.rows.Rows[std::size_t(sel)] = GridRow{};
-        ModAEQTabGrid::RemoveRow(s.rows, sel, *s.grid, ModAEQTabGrid::RemoveKind::Correction, nullptr, QString());
+        DesignRowTables::RemoveRow(s.rows, sel, *s.grid, DesignRowTables::RemoveKind::Correction,
+                                   nullptr, QString());
     } else {
         for (int i = 1; i <= s.rows.MaxRow; ++i) {
             s.rows.Rows[std::size_t(i)] = GridRow{};
@@ -312,7 +316,7 @@ void DesignPage::CorrBand_RemoveRow(bool phase) {
     s.grid->setSelection(-1);
     s.rows.CurrentRow = -1;
     s.autoRows.CurrentRow = -1;
-    ForPlots([phase](UCPlotCalcolate* p) {
+    ForPlots([phase](DesignPlot* p) {
         phase ? p->LostFocusAeqCorrCurPhase() : p->LostFocusAeqCorrCur();
         phase ? p->ShowCursorAeqCorrCurPhase() : p->ShowCursorAeqCorrCur();
     });
@@ -325,12 +329,12 @@ void DesignPage::CorrBand_AutoCorr(bool phase) {
     s.grid->BtnAutoCorr(s.param.AutoBands);
     s.param.AutoBands ? ShowAutoBands(phase) : ShowUserBands(phase);
     HandCorr(phase);
-    ModAEQTabGrid::ClearRowSelection(s.rows);
-    ModAEQTabGrid::ClearRowSelection(s.autoRows);
+    DesignRowTables::ClearRowSelection(s.rows);
+    DesignRowTables::ClearRowSelection(s.autoRows);
     s.grid->setSelection(-1);
     s.rows.CurrentRow = -1;
     s.autoRows.CurrentRow = -1;
-    ForPlots([phase](UCPlotCalcolate* p) {
+    ForPlots([phase](DesignPlot* p) {
         phase ? p->LostFocusAeqCorrCurPhase() : p->LostFocusAeqCorrCur();
         phase ? p->ShowCursorAeqCorrCurPhase() : p->ShowCursorAeqCorrCur();
     });
@@ -355,34 +359,40 @@ void DesignPage::CorrBand_CurveChanged(bool phase, qint16 Item, const QString& c
         UpdateCorrBand(phase, Item);
     }
     const double f = Value(c1).value_or(0), g = Value(c3).value_or(0);
-    ForPlots([phase, Item, f, g](UCPlotCalcolate* p) {
+    ForPlots([phase, Item, f, g](DesignPlot* p) {
         phase ? p->SetCursorAeqCorrCurPhase(Item, f, g) : p->SetCursorAeqCorrCur(Item, f, g);
     });
     HandCorr(phase);
     s.rows.CurrentRow = Item;
     if (s.rows.Rows[std::size_t(Item)].RowEnabled)
-        ForPlots([phase, Item](UCPlotCalcolate* p) { phase ? p->SetFocusAeqCorrCurPhase(Item) : p->SetFocusAeqCorrCur(Item); });
+        ForPlots([phase, Item](DesignPlot* p) {
+            phase ? p->SetFocusAeqCorrCurPhase(Item) : p->SetFocusAeqCorrCur(Item);
+        });
 }
 
 void DesignPage::CorrBand_ItemSelect(bool phase, qint16 Item) {
     CorrSide s = Corr(phase);
     GridRows& R = s.param.AutoBands ? s.autoRows : s.rows;
-    ModAEQTabGrid::ClearRowSelection(R);
+    DesignRowTables::ClearRowSelection(R);
     R.CurrentRow = Item;
     if (Item < 0 || Item > 9) return;
     R.Rows[std::size_t(Item)].RowSelected = -1;
-    ForPlots([phase, Item](UCPlotCalcolate* p) { phase ? p->SetFocusAeqCorrCurPhase(Item) : p->SetFocusAeqCorrCur(Item); });
+    ForPlots([phase, Item](DesignPlot* p) {
+        phase ? p->SetFocusAeqCorrCurPhase(Item) : p->SetFocusAeqCorrCur(Item);
+    });
 }
 
 void DesignPage::CorrBand_LostFocus(bool phase) {
-    if (phase ? ModAEQPlotCalcolate::CorrPhasePointDragHold : ModAEQPlotCalcolate::CorrMagnPointDragHold) return;
+    if (phase ? PlotShared::CorrPhasePointDragHold : PlotShared::CorrMagnPointDragHold) return;
     CorrSide s = Corr(phase);
-    ModAEQTabGrid::ClearRowSelection(s.rows);
-    ModAEQTabGrid::ClearRowSelection(s.autoRows);
+    DesignRowTables::ClearRowSelection(s.rows);
+    DesignRowTables::ClearRowSelection(s.autoRows);
     s.grid->setSelection(-1);
     s.rows.CurrentRow = -1;
     s.autoRows.CurrentRow = -1;
-    ForPlots([phase](UCPlotCalcolate* p) { phase ? p->LostFocusAeqCorrCurPhase() : p->LostFocusAeqCorrCur(); });
+    ForPlots([phase](DesignPlot* p) {
+        phase ? p->LostFocusAeqCorrCurPhase() : p->LostFocusAeqCorrCur();
+    });
 }
 
 void DesignPage::CorrBand_PointSelected(bool phase, qint16, qint16 nFiltro) {
@@ -393,7 +403,9 @@ void DesignPage::CorrBand_PointSelected(bool phase, qint16, qint16 nFiltro) {
     s.grid->setSelection(nFiltro);
     const GridRows& R = s.param.AutoBands ? s.autoRows : s.rows;
     if (R.Rows[std::size_t(nFiltro)].RowEnabled)
-        ForPlots([phase, nFiltro](UCPlotCalcolate* p) { phase ? p->SetFocusAeqCorrCurPhase(nFiltro) : p->SetFocusAeqCorrCur(nFiltro); });
+        ForPlots([phase, nFiltro](DesignPlot* p) {
+            phase ? p->SetFocusAeqCorrCurPhase(nFiltro) : p->SetFocusAeqCorrCur(nFiltro);
+        });
 }
 
 void DesignPage::CorrBand_PointDragged(bool phase, qint16 plotIndex, qint16 k, double myF, double myG) {
@@ -420,7 +432,7 @@ void DesignPage::CorrBand_PointDragged(bool phase, qint16 plotIndex, qint16 k, d
     s.rows.CurrentRow = k;
     if (s.rows.Rows[std::size_t(k)].RowEnabled)
         for (int i = 0; i < 3; ++i) {
-            UCPlotCalcolate* p = m_plots[std::size_t(i)];
+            DesignPlot* p = m_plots[std::size_t(i)];
             if (!p || i == plotIndex) continue;
             phase ? p->SetFocusAeqCorrCurPhase(k) : p->SetFocusAeqCorrCur(k);
             phase ? p->ShowCursorAeqCorrCurPhase() : p->ShowCursorAeqCorrCur();
@@ -467,7 +479,9 @@ void DesignPage::TakeEngineBands(bool phase, const std::vector<double>& freqs,
     s.autoWidths = widths;
     if (!s.param.AutoBands) return;
     ShowAutoBands(phase);
-    ForPlots([phase](UCPlotCalcolate* p) { phase ? p->ShowCursorAeqCorrCurPhase() : p->ShowCursorAeqCorrCur(); });
+    ForPlots([phase](DesignPlot* p) {
+        phase ? p->ShowCursorAeqCorrCurPhase() : p->ShowCursorAeqCorrCur();
+    });
 }
 
 }  // namespace eqwizard

@@ -3,12 +3,12 @@
 #include <QLineEdit>
 
 #include "eqwizard/design/designsides.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/plotengine/designplot.h"
+#include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/widgets/gridtab.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/ucupdown.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
+#include "eqwizard/widgets/wizardupdownstepper.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/vbnum.h"
 
@@ -18,7 +18,7 @@ void DesignPage::HandFir() { gAeq.SetFir(*P.Fir); }
 
 // ---- max boost
 
-void DesignPage::UCUpDownBoost_UpDownClick(qint16, qint16 UpDownValue) {
+void DesignPage::UpDownBoost_UpDownClick(qint16, qint16 UpDownValue) {
     if (SuppressEvents) return;
     ApplyMaxBoost(UpDownValue);
 }
@@ -27,7 +27,8 @@ void DesignPage::TextBoost_Enter() {
     const auto v = Value(TextBoost->text());
     if (!v) {
         WrongValue(T("StrMaxBoostlc"));
-        TextBoost->setText(QString::number(Host.UCUpDownBoost ? Host.UCUpDownBoost->Value() : qint16(P.MaxBoost)));
+        TextBoost->setText(
+            QString::number(Host.UpDownBoost ? Host.UpDownBoost->Value() : qint16(P.MaxBoost)));
         return;
     }
     double b = *v;
@@ -36,7 +37,7 @@ void DesignPage::TextBoost_Enter() {
     const qint16 n = qint16(Platform::RoundHalfEven(b));
     TextBoost->setText(QString::number(n));
     if (b != *v) LimitedValue(T("StrMaxBoostlc"), TextBoost->text());
-    SetStepper(Host.UCUpDownBoost, n);
+    SetStepper(Host.UpDownBoost, n);
     ApplyMaxBoost(n);
 }
 
@@ -49,7 +50,7 @@ void DesignPage::ApplyMaxBoost(qint16 boost) {
 // ---- taps and latency
 
 void DesignPage::SetLimitFIRTap() {
-    FirTapLimit = ModAEQDevice::GetFirTaps();
+    FirTapLimit = HandoverDevice::GetFirTaps();
     const auto v = Value(TextTaps->text());
     if (!v) return;
     if (*v > FirTapLimit) TextTaps->setText(QString::number(FirTapLimit));
@@ -163,28 +164,36 @@ void DesignPage::ToggleMinimizeError() {
     HandFir();
 }
 
-void DesignPage::UCLabelShow_Click(qint16 Index) {
+void DesignPage::LabelShow_Click(qint16 Index) {
     if (Index < 0 || Index > 1) return;
-    auto& flag = ModAEQPlotCalcolate::ShowCorrPoints[std::size_t(Index)];
+    auto& flag = PlotShared::ShowCorrPoints[std::size_t(Index)];
     flag = flag ? 0 : -1;
     ShowCorrCursors(Index);
 }
 
 void DesignPage::ShowCorrCursors(qint16 Index) {
-    const bool on = ModAEQPlotCalcolate::ShowCorrPoints[std::size_t(Index)] != 0;
-    if (Host.UCLabelShow[std::size_t(Index)]) Host.UCLabelShow[std::size_t(Index)]->eStatus(on ? 1 : 0, T("StrSHOW"));
-    ForPlots([](UCPlotCalcolate* p) { p->ucPlotEnabled(true); });
-    ForPlots([Index, on](UCPlotCalcolate* p) {
-        p->ucPlotEnabled(true);
+    const bool on = PlotShared::ShowCorrPoints[std::size_t(Index)] != 0;
+    if (Host.LabelShow[std::size_t(Index)])
+        Host.LabelShow[std::size_t(Index)]->eStatus(on ? 1 : 0, T("StrSHOW"));
+    ForPlots([](DesignPlot* p) { p->PlotEnabled(true); });
+    ForPlots([Index, on](DesignPlot* p) {
+        p->PlotEnabled(true);
         if (Index == 0) {
-            if (!on && (!p->ucShowCursorPost() || !p->ucShowCursor())) p->ShowCursor(false);
-            else if (on) p->ShowCursor(true);
+            if (!on && (!p->PostCursorsShown() || !p->CursorsShown()))
+                p->ShowCursor(false);
+            else if (on)
+                p->ShowCursor(true);
         } else {
             p->ShowCursor(on);
         }
     });
-    if (on) ForPlots([Index](UCPlotCalcolate* p) { Index == 0 ? p->SetFocusCorrMagn() : p->SetFocusCorrPhase(); });
-    ForPlots([Index](UCPlotCalcolate* p) { Index == 0 ? p->ShowCursorAeqCorrCur() : p->ShowCursorAeqCorrCurPhase(); });
+    if (on)
+        ForPlots([Index](DesignPlot* p) {
+            Index == 0 ? p->SetFocusCorrMagn() : p->SetFocusCorrPhase();
+        });
+    ForPlots([Index](DesignPlot* p) {
+        Index == 0 ? p->ShowCursorAeqCorrCur() : p->ShowCursorAeqCorrCurPhase();
+    });
 }
 
 // ---- IIR
@@ -203,14 +212,14 @@ qint32 DesignPage::SetIirDesignLimits() {
     P.Iir->SampleRate = 48000;
     P.Iir->MaxGain = 15;
     P.Iir->MinGain = -15;
-    return ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
+    return HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
 }
 
-void DesignPage::UCUpDownnFilterIIR_UpDownClick(qint16, qint16) {
-    if (SuppressEvents || !Host.UCUpDownnFilterIIR) return;
+void DesignPage::UpDownIirCount_UpDownClick(qint16, qint16) {
+    if (SuppressEvents || !Host.UpDownIirCount) return;
     const qint32 limit = SetIirDesignLimits();
-    if (Host.UCUpDownnFilterIIR->Value() > limit) SetStepper(Host.UCUpDownnFilterIIR, qint16(limit));
-    P.Iir->FilterCount = Host.UCUpDownnFilterIIR->Value();
+    if (Host.UpDownIirCount->Value() > limit) SetStepper(Host.UpDownIirCount, qint16(limit));
+    P.Iir->FilterCount = Host.UpDownIirCount->Value();
     TextnFilterIIR->setText(QString::number(P.Iir->FilterCount));
     gAeq.SetIirParams(*P.Iir);
     emit CorrPanelChanged();
@@ -236,15 +245,16 @@ void DesignPage::SetLimitNrIIR() {
     // The box shows the whole count the engine designs with.
     P.Iir->FilterCount = qint32(Platform::RoundHalfEven(v));
     TextnFilterIIR->setText(QString::number(P.Iir->FilterCount));
-    SetStepper(Host.UCUpDownnFilterIIR, qint16(P.Iir->FilterCount));
+    SetStepper(Host.UpDownIirCount, qint16(P.Iir->FilterCount));
     gAeq.SetIirParams(*P.Iir);
     emit CorrPanelChanged();
 }
 
 void DesignPage::RefreshIirGrid() {
-    const std::vector<double>& q = ModAEQPlotCalcolate::PeqQValues;
+    const std::vector<double>& q = PlotShared::PeqQValues;
     // The grid shows at most its 50 rows and never more filters than the channel takes.
-    const qint32 channelMax = ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
+    const qint32 channelMax =
+        HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
     const std::size_t n = std::min({IirFreqs.size(), IirGainIndexes.size(), IirQIndexes.size(), std::size_t(50),
                                     std::size_t(std::max(0, channelMax))});
     IirRows.Rows.assign(50, GridRow{});

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "eqwizard/design/designsides.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/plotengine/designplot.h"
+#include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/results/aeqresults.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/ucupdown.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
+#include "eqwizard/widgets/wizardupdownstepper.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/vbnum.h"
 
@@ -30,7 +30,7 @@ double& DesignPage::CutStop() { return P.AeqMode == 1 ? P.IrCut->Stop1 : P.IrCut
 
 void DesignPage::DrawWindowCurve(float xstart, float xstop) {
     if (!AeqResults::BuildCutWindow(xstart, xstop, P.IrCut->Taper, IrCentreIndex)) return;
-    ForPlots([](UCPlotCalcolate* p) { p->AddCurve(2, 0, qint32(ModAEQPlotCalcolate::TraceColors[2])); });
+    ForPlots([](DesignPlot* p) { p->AddCurve(2, 0, qint32(PlotShared::TraceColors[2])); });
 }
 
 void DesignPage::ShowWindowTexts(double start, double stop) {
@@ -46,7 +46,7 @@ void DesignPage::ApplyManualIrCutWindow(float xstart, float xstop) {
     P.IrCut->AutoWindow = false;
     // The box is rewritten by every taper change and refresh; a box left unreadable keeps the taper.
     if (const auto t = Value(TextTaper->text())) P.IrCut->Taper = qint32(Platform::RoundHalfEven(*t));
-    if (Host.UCLabelAutotIrCutWin) Host.UCLabelAutotIrCutWin->eStatus(0, T("StrENABLE"));
+    if (Host.LabelAutoIrCutWin) Host.LabelAutoIrCutWin->eStatus(0, T("StrENABLE"));
     CutStart() = double(xstart);
     CutStop() = double(xstop);
     gAeq.SetIrCut(*P.IrCut);
@@ -65,7 +65,7 @@ void DesignPage::TextIrCutWin_Enter(int Index) {
         return;
     }
     double v = Platform::RoundHalfEven(*v0, 3);
-    const double first = ModAEQPlotCalcolate::IrFirstTime, last = ModAEQPlotCalcolate::IrLastTime;
+    const double first = PlotShared::IrFirstTime, last = PlotShared::IrLastTime;
     if (Index == 1) {
         if (v < 2) v = 2;
         if (last > 0.5) {
@@ -105,7 +105,7 @@ void DesignPage::UpdateIrCutWindow(qint16, float xstart, float xstop) {
         ApplyManualIrCutWindow(xstart, xstop);
 }
 
-void DesignPage::UCLabelAutotIrCutWin_Click() {
+void DesignPage::LabelAutoIrCutWin_Click() {
     P.IrCut->AutoWindow = !P.IrCut->AutoWindow;
     RefreshIrCutWindow();
     gAeq.SetIrCut(*P.IrCut);
@@ -116,25 +116,26 @@ void DesignPage::ShowIrCutWindow(bool automatic) {
     const double stop = automatic ? (P.AeqMode == 0 ? AutoCutStop0 : AutoCutStop1) : CutStop();
     const double taper = automatic ? AutoCutTaper : P.IrCut->Taper;
     TextTaper->setText(Num(taper));
-    SetStepper(Host.UCUpDownTaper, qint16(Platform::Int(Platform::RoundHalfEven(taper) / 5)));
+    SetStepper(Host.UpDownTaper, qint16(Platform::Int(Platform::RoundHalfEven(taper) / 5)));
     DrawWindowCurve(float(start), float(stop));
     ShowWindowTexts(start, stop);
 }
 
 void DesignPage::RefreshIrCutWindow() {
-    if (Host.UCLabelAutotIrCutWin) Host.UCLabelAutotIrCutWin->eStatus(P.IrCut->AutoWindow ? 1 : 0, T("StrENABLE"));
+    if (Host.LabelAutoIrCutWin)
+        Host.LabelAutoIrCutWin->eStatus(P.IrCut->AutoWindow ? 1 : 0, T("StrENABLE"));
     if (P.IrCut->AutoWindow) {
-        ModAEQPlotCalcolate::IrCutStart = P.AeqMode == 0 ? AutoCutStart0 : AutoCutStart1;
-        ModAEQPlotCalcolate::IrCutStop = P.AeqMode == 0 ? AutoCutStop0 : AutoCutStop1;
+        PlotShared::IrCutStart = P.AeqMode == 0 ? AutoCutStart0 : AutoCutStart1;
+        PlotShared::IrCutStop = P.AeqMode == 0 ? AutoCutStop0 : AutoCutStop1;
     } else {
-        ModAEQPlotCalcolate::IrCutStart = CutStart();
-        ModAEQPlotCalcolate::IrCutStop = CutStop();
+        PlotShared::IrCutStart = CutStart();
+        PlotShared::IrCutStop = CutStop();
     }
-    ModAEQPlotCalcolate::IrRefTime = IrCentreIndex * kSample;
+    PlotShared::IrRefTime = IrCentreIndex * kSample;
     ShowIrCutWindow(P.IrCut->AutoWindow);
 }
 
-void DesignPage::UCUpDownTaper_UpDownClick(qint16, qint16 UpDownValue) {
+void DesignPage::UpDownTaper_UpDownClick(qint16, qint16 UpDownValue) {
     if (SuppressEvents) return;
     SetIrCutTaper(qint16(UpDownValue * 5));
 }
@@ -154,7 +155,7 @@ void DesignPage::TextTaper_Enter() {
     TextTaper->setText(QString::number(v));
     if (v != n) LimitedValue(T("StrLabelIRWin_3"), TextTaper->text());
     const int m = v / 5 * 5;
-    SetStepper(Host.UCUpDownTaper, qint16(m / 5));
+    SetStepper(Host.UpDownTaper, qint16(m / 5));
     SetIrCutTaper(qint16(m));
 }
 
@@ -170,7 +171,8 @@ void DesignPage::SetIrCutTaper(qint16 taper) {
         P.IrCut->AutoWindow = false;
     }
     P.IrCut->Taper = taper;
-    if (Host.UCLabelAutotIrCutWin) Host.UCLabelAutotIrCutWin->eStatus(P.IrCut->AutoWindow ? 1 : 0, T("StrENABLE"));
+    if (Host.LabelAutoIrCutWin)
+        Host.LabelAutoIrCutWin->eStatus(P.IrCut->AutoWindow ? 1 : 0, T("StrENABLE"));
     TextTaper->setText(QString::number(P.IrCut->Taper));
     gAeq.SetIrCut(*P.IrCut);
 }

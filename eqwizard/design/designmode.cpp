@@ -5,7 +5,7 @@
 
 #include "eqwizard/design/designsides.h"
 #include "eqwizard/design/geometrypictures.h"
-#include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
 #include "platform/aeq/aeqengine.h"
 
 namespace eqwizard {
@@ -14,7 +14,7 @@ namespace {
 constexpr qint16 kModeMenuOwner = 14;
 }
 
-void DesignPage::UCComboAEQMode_Click() {
+void DesignPage::ComboAEQMode_Click() {
     QMenu* menu = Host.GenericMenu;
     if (!menu) return;
     const QList<QAction*> items = menu->actions();
@@ -28,7 +28,7 @@ void DesignPage::UCComboAEQMode_Click() {
         }
     }
     PopupOwner = kModeMenuOwner;
-    QWidget* c = Host.UCComboAEQMode;
+    QWidget* c = Host.ComboAEQMode;
     menu->popup(c ? c->mapToGlobal(QPoint(0, c->height())) : QPoint());
 }
 
@@ -40,8 +40,9 @@ void DesignPage::GenericMenuItem_Click(qint16 Index) {
 void DesignPage::AEQModeItemSelected(qint16& Index) {
     if (Index < 0 || Index > 1 || Index == P.AeqMode) return;
     P.AeqMode = Index;
-    if (Host.UCComboAEQMode)
-        Host.UCComboAEQMode->cCaption(T(P.AeqMode == 0 ? "strCorrectionMode_0" : "strCorrectionMode_1"));
+    if (Host.ComboAEQMode)
+        Host.ComboAEQMode->cCaption(
+            T(P.AeqMode == 0 ? "strCorrectionMode_0" : "strCorrectionMode_1"));
     ShowModeControls();
     gAeq.SetAeqMode(Index);
     RefreshIrCutWindow();
@@ -64,9 +65,9 @@ void DesignPage::SelectGeometry(qint16 type) {
     for (int i = 0; i < 3; ++i) LabelGeo[std::size_t(i)]->SetForeColor(i == type ? kColorChosen : kColorUnavailable);
     // The set-up pictures: one per geometry, and the second one shared by the two P.A. kinds.
     const int second = type == 2 ? 1 : 0;
-    ImageGeo[0]->setPixmap(frmImages::ImgSpeaker(type));
+    ImageGeo[0]->setPixmap(GeometryPictures::ImgSpeaker(type));
     ImageGeo[0]->setProperty("picture", int(type));
-    ImageGeo[1]->setPixmap(frmImages::ImgSpeaker1(second));
+    ImageGeo[1]->setPixmap(GeometryPictures::ImgSpeakerTop(second));
     ImageGeo[1]->setProperty("picture", second);
 }
 

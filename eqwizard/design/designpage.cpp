@@ -8,17 +8,17 @@
 #include <QMenu>
 
 #include "eqwizard/design/designsides.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/plotengine/designplot.h"
+#include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/modlanguagestrings.h"
+#include "eqwizard/shell/wizardlanguagetexts.h"
+#include "eqwizard/widgets/designrowtables.h"
+#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/gridtab.h"
-#include "eqwizard/widgets/modaeqcommon.h"
-#include "eqwizard/widgets/modaeqtabgrid.h"
 #include "eqwizard/widgets/numtext.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombo.h"
-#include "eqwizard/widgets/ucupdown.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
+#include "eqwizard/widgets/wizardupdownstepper.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
@@ -30,7 +30,7 @@ DesignPage::DesignPage(Platform::AeqParamSet& params, Platform::AeqEngine& engin
                        const QString& aeqFolder, QObject* parent)
     : QObject(parent), Host(host), P(params), gAeq(engine), m_env(env), m_aeqFolder(aeqFolder),
       m_page(page) {
-    if (ModAEQPlotCalcolate::PeqQValues.empty()) ModAEQPlotCalcolate::InitTraceCatalog();
+    if (PlotShared::PeqQValues.empty()) PlotShared::InitTraceCatalog();
     // The bound bands of the parameter objects are the band objects of the grids.
     for (int i = 0; i < 10; ++i) {
         auto take = [i](const auto& bands, auto& slot) {
@@ -52,15 +52,15 @@ DesignPage::DesignPage(Platform::AeqParamSet& params, Platform::AeqEngine& engin
     if (P.PhaseCorr->Bands().size() < 10)
         for (std::size_t i = P.PhaseCorr->Bands().size(); i < 10; ++i) P.PhaseCorr->AddBand(PhaseCorrBandParams[i]);
 
-    ModAEQTabGrid::InitRows(Rows.TargetSegRows, 39);
-    ModAEQTabGrid::InitRows(Rows.TargetPeqRows, 9);
-    ModAEQTabGrid::InitRows(Rows.PostEqRows, 9);
-    ModAEQTabGrid::InitRows(Rows.SmoothMagnRows, 30);
-    ModAEQTabGrid::InitRows(Rows.SmoothPhaseRows, 30);
-    ModAEQTabGrid::InitRows(Rows.MagnCorrRows, 9);
-    ModAEQTabGrid::InitRows(Rows.PhaseCorrRows, 9);
-    ModAEQTabGrid::InitRows(Rows.MagnCorrAutoRows, 9);
-    ModAEQTabGrid::InitRows(Rows.PhaseCorrAutoRows, 9);
+    DesignRowTables::InitRows(Rows.TargetSegRows, 39);
+    DesignRowTables::InitRows(Rows.TargetPeqRows, 9);
+    DesignRowTables::InitRows(Rows.PostEqRows, 9);
+    DesignRowTables::InitRows(Rows.SmoothMagnRows, 30);
+    DesignRowTables::InitRows(Rows.SmoothPhaseRows, 30);
+    DesignRowTables::InitRows(Rows.MagnCorrRows, 9);
+    DesignRowTables::InitRows(Rows.PhaseCorrRows, 9);
+    DesignRowTables::InitRows(Rows.MagnCorrAutoRows, 9);
+    DesignRowTables::InitRows(Rows.PhaseCorrAutoRows, 9);
     BuildControls(page);
     ConnectControls();
     ListTargetFiles();
@@ -69,51 +69,56 @@ DesignPage::DesignPage(Platform::AeqParamSet& params, Platform::AeqEngine& engin
 
 DesignPage::~DesignPage() = default;
 
-void DesignPage::SetPlots(const std::array<UCPlotCalcolate*, 3>& plots) {
+void DesignPage::SetPlots(const std::array<DesignPlot*, 3>& plots) {
     m_plots = plots;
     for (int i = 0; i < 3; ++i) {
-        UCPlotCalcolate* p = plots[std::size_t(i)];
+        DesignPlot* p = plots[std::size_t(i)];
         if (!p) continue;
         p->SetDesignPage(&Rows);
         const qint16 idx = qint16(i);
-        connect(p, &UCPlotCalcolate::UpdateIrCutWindow, this,
+        connect(p, &DesignPlot::UpdateIrCutWindow, this,
                 [this, idx](float a, float b) { UpdateIrCutWindow(idx, a, b); });
-        connect(p, &UCPlotCalcolate::CursorSegChanged, this,
-                [this, idx](qint16 item, QString a, QString b, QString c) { CursorSegChanged(idx, item, a, b, c); });
-        connect(p, &UCPlotCalcolate::SendFocusToGridSeg, this,
+        connect(p, &DesignPlot::CursorSegChanged, this,
+                [this, idx](qint16 item, QString a, QString b, QString c) {
+                    CursorSegChanged(idx, item, a, b, c);
+                });
+        connect(p, &DesignPlot::SendFocusToGridSeg, this,
                 [this](qint16 item) { GridTargetSeg->SettaFocus(item); });
-        connect(p, &UCPlotCalcolate::SendPEQ, this,
+        connect(p, &DesignPlot::SendPEQ, this,
                 [this, idx](qint16 n, double f, double g) { Peq_Dragged(false, idx, n, f, g); });
-        connect(p, &UCPlotCalcolate::SendPEQPost, this,
+        connect(p, &DesignPlot::SendPEQPost, this,
                 [this, idx](qint16 n, double f, double g) { Peq_Dragged(true, idx, n, f, g); });
-        connect(p, &UCPlotCalcolate::SendPEQSelected, this,
+        connect(p, &DesignPlot::SendPEQSelected, this,
                 [this, idx](qint16 n) { Peq_Selected(false, idx, n); });
-        connect(p, &UCPlotCalcolate::SendPEQSelectedPost, this,
+        connect(p, &DesignPlot::SendPEQSelectedPost, this,
                 [this, idx](qint16 n) { Peq_Selected(true, idx, n); });
-        connect(p, &UCPlotCalcolate::SendFocusToTargetPEQ, this,
+        connect(p, &DesignPlot::SendFocusToTargetPEQ, this,
                 [this](qint16 item) { GridEQTarget->SettaFocus(item); });
-        connect(p, &UCPlotCalcolate::SendFocusToTargetPEQPost, this,
+        connect(p, &DesignPlot::SendFocusToTargetPEQPost, this,
                 [this](qint16 item) { GridEQpostTarget->SettaFocus(item); });
-        connect(p, &UCPlotCalcolate::SendSmoothVal, this,
+        connect(p, &DesignPlot::SendSmoothVal, this,
                 [this](qint16, double f, double g) { Smooth_Dragged(false, f, g); });
-        connect(p, &UCPlotCalcolate::SendSmoothPhaseVal, this,
+        connect(p, &DesignPlot::SendSmoothPhaseVal, this,
                 [this](qint16, double f, double g) { Smooth_Dragged(true, f, g); });
-        connect(p, &UCPlotCalcolate::SendFocusToGridSmoothMagn, this,
+        connect(p, &DesignPlot::SendFocusToGridSmoothMagn, this,
                 [this](qint16 item) { GridSmoothMagn->SettaFocus(item); });
-        connect(p, &UCPlotCalcolate::SendFocusToGridSmoothPhase, this,
+        connect(p, &DesignPlot::SendFocusToGridSmoothPhase, this,
                 [this](qint16 item) { GridSmoothPhase->SettaFocus(item); });
-        connect(p, &UCPlotCalcolate::SendCorrMagnVal, this,
+        connect(p, &DesignPlot::SendCorrMagnVal, this,
                 [this, idx](qint16, double f, double g) { CorrRange_Dragged(false, idx, f, g); });
-        connect(p, &UCPlotCalcolate::SendCorrPhaseVal, this,
+        connect(p, &DesignPlot::SendCorrPhaseVal, this,
                 [this, idx](qint16, double f, double g) { CorrRange_Dragged(true, idx, f, g); });
-        connect(p, &UCPlotCalcolate::SendAeqCorrCurSelected, this,
+        connect(p, &DesignPlot::SendAeqCorrCurSelected, this,
                 [this, idx](qint16 n) { CorrBand_PointSelected(false, idx, n); });
-        connect(p, &UCPlotCalcolate::SendAeqCorrCurPhaseSelected, this,
+        connect(p, &DesignPlot::SendAeqCorrCurPhaseSelected, this,
                 [this, idx](qint16 n) { CorrBand_PointSelected(true, idx, n); });
-        connect(p, &UCPlotCalcolate::SendAeqCorrCurVal, this,
-                [this, idx](qint16 k, double f, double g) { CorrBand_PointDragged(false, idx, k, f, g); });
-        connect(p, &UCPlotCalcolate::SendAeqCorrCurPhaseVal, this,
-                [this, idx](qint16 k, double f, double g) { CorrBand_PointDragged(true, idx, k, f, g); });
+        connect(p, &DesignPlot::SendAeqCorrCurVal, this, [this, idx](qint16 k, double f, double g) {
+            CorrBand_PointDragged(false, idx, k, f, g);
+        });
+        connect(p, &DesignPlot::SendAeqCorrCurPhaseVal, this,
+                [this, idx](qint16 k, double f, double g) {
+                    CorrBand_PointDragged(true, idx, k, f, g);
+                });
     }
 }
 
@@ -159,7 +164,7 @@ void DesignPage::BuildControls(QWidget* page) {
                                              : Box(page, QStringLiteral("TextFreqMinMax%1").arg(i));
 
     const KitEnv* env = &m_env;
-    namespace S = ModLanguageStrings;  // the column tooltips, built from the language table
+    namespace S = LanguageTexts;  // the column tooltips, built from the language table
     GridTargetSeg = Grid(env, page, QStringLiteral("GridTargetSeg"));
     GridTargetSeg->InitGrid(39, T("StrSTART"), T("StrSTOPuc"), QStringLiteral("dB/Oct"), 0, 0, 0, 2,
                             24000, 0, 24000, 0, 100, -100, 255, S::StartFrequencyHzText,
@@ -192,7 +197,7 @@ void DesignPage::BuildControls(QWidget* page) {
     GridIIRAeq->InitGrid(49, T("StrFREQuc"), T("StrGAIN"), QStringLiteral("Q"), 0, 0, 0, 0, 20000, 20,
                          15, -15, 120, 0.4, 0, S::FilterFrequencyHzText, S::FilterGainDbText,
                          S::FilterText + QStringLiteral(" Q"), false);
-    ModAEQTabGrid::InitRows(Rows.MagnCorrAutoRows, 9);
+    DesignRowTables::InitRows(Rows.MagnCorrAutoRows, 9);
 
     const char* types[3] = {"FIR", "IIR", "FIR+IIR"};
     for (int i = 0; i < 3; ++i) {
@@ -267,34 +272,48 @@ void DesignPage::ConnectControls() {
     for (std::size_t i = 0; i < 4; ++i)
         connect(TextFreqMinMax[i], &QLineEdit::textChanged, this, [this, i](const QString& t) { Rows.TextFreqMinMax[i] = t; });
 
-    if (Host.UCUpDownTaper) connect(Host.UCUpDownTaper, &UCUpDown::UpDownClick, this, &DesignPage::UCUpDownTaper_UpDownClick);
-    if (Host.UCUpDownTargetLevel)
-        connect(Host.UCUpDownTargetLevel, &UCUpDown::UpDownClick, this, &DesignPage::UCUpDownTargetLevel_UpDownClick);
-    if (Host.UCUpDownBoost) connect(Host.UCUpDownBoost, &UCUpDown::UpDownClick, this, &DesignPage::UCUpDownBoost_UpDownClick);
-    if (Host.UCUpDownnFilterIIR)
-        connect(Host.UCUpDownnFilterIIR, &UCUpDown::UpDownClick, this, &DesignPage::UCUpDownnFilterIIR_UpDownClick);
-    if (Host.UCLabelAutotIrCutWin) connect(Host.UCLabelAutotIrCutWin, &UCButton::Click, this, &DesignPage::UCLabelAutotIrCutWin_Click);
+    if (Host.UpDownTaper)
+        connect(Host.UpDownTaper, &UpDownStepper::UpDownClick, this,
+                &DesignPage::UpDownTaper_UpDownClick);
+    if (Host.UpDownTargetLevel)
+        connect(Host.UpDownTargetLevel, &UpDownStepper::UpDownClick, this,
+                &DesignPage::UpDownTargetLevel_UpDownClick);
+    if (Host.UpDownBoost)
+        connect(Host.UpDownBoost, &UpDownStepper::UpDownClick, this,
+                &DesignPage::UpDownBoost_UpDownClick);
+    if (Host.UpDownIirCount)
+        connect(Host.UpDownIirCount, &UpDownStepper::UpDownClick, this,
+                &DesignPage::UpDownIirCount_UpDownClick);
+    if (Host.LabelAutoIrCutWin)
+        connect(Host.LabelAutoIrCutWin, &FlatPushButton::Click, this,
+                &DesignPage::LabelAutoIrCutWin_Click);
     for (int i = 0; i < 2; ++i) {
-        if (Host.UCLabelShow[std::size_t(i)])
-            connect(Host.UCLabelShow[std::size_t(i)], &UCButton::Click, this, [this, i] { UCLabelShow_Click(qint16(i)); });
-        if (Host.UCLabelAutoFreq[std::size_t(i)])
-            connect(Host.UCLabelAutoFreq[std::size_t(i)], &UCButton::Click, this, [this, i] { UCLabelAutoFreq_Click(qint16(i)); });
+        if (Host.LabelShow[std::size_t(i)])
+            connect(Host.LabelShow[std::size_t(i)], &FlatPushButton::Click, this,
+                    [this, i] { LabelShow_Click(qint16(i)); });
+        if (Host.LabelAutoFreq[std::size_t(i)])
+            connect(Host.LabelAutoFreq[std::size_t(i)], &FlatPushButton::Click, this,
+                    [this, i] { LabelAutoFreq_Click(qint16(i)); });
     }
-    if (Host.UCLabelFileList) connect(Host.UCLabelFileList, &UCCombo::Click, this, &DesignPage::UCLabelFileList_Click);
-    if (Host.UCLabelFileListPPeq) connect(Host.UCLabelFileListPPeq, &UCCombo::Click, this, &DesignPage::UCLabelFileListPPeq_Click);
-    if (Host.UCComboAEQMode) connect(Host.UCComboAEQMode, &UCCombo::Click, this, &DesignPage::UCComboAEQMode_Click);
+    if (Host.LabelFileList)
+        connect(Host.LabelFileList, &ChoiceBox::Click, this, &DesignPage::LabelFileList_Click);
+    if (Host.LabelFileListPPeq)
+        connect(Host.LabelFileListPPeq, &ChoiceBox::Click, this,
+                &DesignPage::LabelFileListPPeq_Click);
+    if (Host.ComboAEQMode)
+        connect(Host.ComboAEQMode, &ChoiceBox::Click, this, &DesignPage::ComboAEQMode_Click);
     if (Host.GenericMenu)
         connect(Host.GenericMenu, &QMenu::triggered, this, [this](QAction* a) {
             GenericMenuItem_Click(qint16(Host.GenericMenu->actions().indexOf(a)));
         });
     if (Host.SmothingOctMenu)
         connect(Host.SmothingOctMenu, &QMenu::triggered, this, [this](QAction* a) {
-            GridTab* g = ModAEQCommon::GridMenuOwner == 1 ? GridSmoothPhase : GridSmoothMagn;
+            GridTab* g = GridHelpers::GridMenuOwner == 1 ? GridSmoothPhase : GridSmoothMagn;
             g->SmothingOctMenuItemSelected(qint16(Host.SmothingOctMenu->actions().indexOf(a)));
         });
     if (Host.BWCorrMenu)
         connect(Host.BWCorrMenu, &QMenu::triggered, this, [this](QAction* a) {
-            GridTab* g = ModAEQCommon::GridMenuOwner == 1 ? GridAEQPhase : GridAEQMagn;
+            GridTab* g = GridHelpers::GridMenuOwner == 1 ? GridAEQPhase : GridAEQMagn;
             g->BWCorrMenuItemSelected(qint16(Host.BWCorrMenu->actions().indexOf(a)));
         });
     connect(FileListMenu, &QMenu::triggered, this,
@@ -382,7 +401,7 @@ bool DesignPage::AskRemove(bool all) const {
                             Platform::MsgIcon::Question, T("StrRemoveuc")) == Platform::MsgResult::Yes;
 }
 
-void DesignPage::SetStepper(UCUpDown* s, qint16 v) {
+void DesignPage::SetStepper(UpDownStepper* s, qint16 v) {
     if (!s) return;
     SuppressEvents = true;
     s->SetValues(v);
@@ -392,11 +411,11 @@ void DesignPage::SetStepper(UCUpDown* s, qint16 v) {
 qint32 DesignPage::GetCorrAvailability() const {
     // Inputs take IIR only; an output by its crossover mode: 0 (FIR crossover) both, 1 or 2 IIR
     // only, any other mode FIR only.
-    const qint16 ch = ModAEQDevice::AeqChannel;
+    const qint16 ch = HandoverDevice::AeqChannel;
     if (ch >= 0 && ch <= 3) return 1;
     if (ch < 4 || ch > 7) return 0;
-    if (ModAEQDevice::OutputIsFirXover(ch)) return 2;
-    return ModAEQDevice::FirBlockTest(ch) != 0 ? 1 : 0;
+    if (HandoverDevice::OutputIsFirXover(ch)) return 2;
+    return HandoverDevice::FirBlockTest(ch) != 0 ? 1 : 0;
 }
 
 void DesignPage::ShowRows(GridTab* grid, const GridRows& rows) {
@@ -410,7 +429,7 @@ void DesignPage::ShowRows(GridTab* grid, const GridRows& rows) {
 
 void DesignPage::ShowAll() {
     RefreshIrCutWindow();
-    SetStepper(Host.UCUpDownTargetLevel, ModAEQPlotCalcolate::TargetLevelIndex(P.Target->Level));
+    SetStepper(Host.UpDownTargetLevel, PlotShared::TargetLevelIndex(P.Target->Level));
     TextTargetLevel->setText(Num(P.Target->Level));
     ShowRows(GridTargetSeg, Rows.TargetSegRows);
     ShowRows(GridEQTarget, Rows.TargetPeqRows);
@@ -424,7 +443,8 @@ void DesignPage::ShowAll() {
         TextFreqMinMax[std::size_t(k + 1)]->setText(Num(c.MaxFreq));
         Rows.TextFreqMinMax[std::size_t(k)] = TextFreqMinMax[std::size_t(k)]->text();
         Rows.TextFreqMinMax[std::size_t(k + 1)] = TextFreqMinMax[std::size_t(k + 1)]->text();
-        if (UCButton* b = Host.UCLabelAutoFreq[phase ? 1 : 0]) b->eStatus(c.AutoRange ? 1 : 0, T("StrENABLE"));
+        if (FlatPushButton* b = Host.LabelAutoFreq[phase ? 1 : 0])
+            b->eStatus(c.AutoRange ? 1 : 0, T("StrENABLE"));
         (phase ? Rows.PhaseCorrAuto : Rows.MagnCorrAuto) = c.AutoBands;
         (phase ? GridAEQPhase : GridAEQMagn)->BtnAutoCorr(c.AutoBands);
         if (c.AutoBands) ShowAutoBands(phase);
@@ -432,7 +452,7 @@ void DesignPage::ShowAll() {
         ShowCorrOption(phase ? 1 : 0);
     }
     TextBoost->setText(Num(P.MaxBoost));
-    SetStepper(Host.UCUpDownBoost, qint16(P.MaxBoost));
+    SetStepper(Host.UpDownBoost, qint16(P.MaxBoost));
     TextTaps->setText(QString::number(P.Fir->Taps));
     TextLatency->setText(Num(P.Fir->Latency));
     LatencyLimit = Platform::RoundHalfEven((P.Fir->Taps - 48) * 0.0208333333333333, 1);
@@ -441,7 +461,7 @@ void DesignPage::ShowAll() {
                                              i == P.CorrType ? kColorChosen : kColorBoxBorder);
     ShowFirOptions();
     TextnFilterIIR->setText(QString::number(P.Iir->FilterCount));
-    SetStepper(Host.UCUpDownnFilterIIR, qint16(P.Iir->FilterCount));
+    SetStepper(Host.UpDownIirCount, qint16(P.Iir->FilterCount));
     ShowIirResetOption();
     SelectGeometry(0);
     ShowModeControls();

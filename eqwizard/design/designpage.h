@@ -20,9 +20,9 @@
 class QLineEdit;
 class QMenu;
 class QAction;
-class UCButton;
-class UCUpDown;
-class UCPlotCalcolate;
+class FlatPushButton;
+class UpDownStepper;
+class DesignPlot;
 
 namespace Platform {
 class AeqEngine;
@@ -31,21 +31,21 @@ class AeqEngine;
 namespace eqwizard {
 
 class GridTab;
-class UCCombo;
-using UCUpDown = ::UCUpDown;
+class ChoiceBox;
+using UpDownStepper = ::UpDownStepper;
 
 // The controls the wizard window already has; DesignPage creates every other one of its panels.
 struct DesignHostControls {
-    UCUpDown* UCUpDownTaper = nullptr;
-    UCUpDown* UCUpDownTargetLevel = nullptr;
-    UCUpDown* UCUpDownBoost = nullptr;
-    UCUpDown* UCUpDownnFilterIIR = nullptr;
-    UCButton* UCLabelAutotIrCutWin = nullptr;
-    std::array<UCButton*, 2> UCLabelShow{};
-    std::array<UCButton*, 2> UCLabelAutoFreq{};
-    UCCombo* UCLabelFileList = nullptr;
-    UCCombo* UCLabelFileListPPeq = nullptr;
-    UCCombo* UCComboAEQMode = nullptr;
+    UpDownStepper* UpDownTaper = nullptr;
+    UpDownStepper* UpDownTargetLevel = nullptr;
+    UpDownStepper* UpDownBoost = nullptr;
+    UpDownStepper* UpDownIirCount = nullptr;
+    FlatPushButton* LabelAutoIrCutWin = nullptr;
+    std::array<FlatPushButton*, 2> LabelShow{};
+    std::array<FlatPushButton*, 2> LabelAutoFreq{};
+    ChoiceBox* LabelFileList = nullptr;
+    ChoiceBox* LabelFileListPPeq = nullptr;
+    ChoiceBox* ComboAEQMode = nullptr;
     QMenu* SmothingOctMenu = nullptr;
     QMenu* BWCorrMenu = nullptr;
     QMenu* GenericMenu = nullptr;
@@ -96,7 +96,7 @@ public:
     ~DesignPage() override;
 
     // The design plots (any may be null); they read Rows.
-    void SetPlots(const std::array<UCPlotCalcolate*, 3>& plots);
+    void SetPlots(const std::array<DesignPlot*, 3>& plots);
     // Shows the parameter set in the controls (texts, steppers, checks, grids of the bands).
     void ShowAll();
     // The page's state as the session keeps it.
@@ -110,10 +110,10 @@ public:
     void ApplyManualIrCutWindow(float xstart, float xstop);
     void SetIrCutTaper(qint16 taper);
     void RefreshIrCutWindow();
-    void UCLabelAutotIrCutWin_Click();
+    void LabelAutoIrCutWin_Click();
     void TextIrCutWin_Enter(int Index);
     void UpdateIrCutWindow(qint16 plotIndex, float xstart, float xstop);
-    void UCUpDownTaper_UpDownClick(qint16 DecrIncr, qint16 UpDownValue);
+    void UpDownTaper_UpDownClick(qint16 DecrIncr, qint16 UpDownValue);
     void TextTaper_Enter();
     // The taper box and stepper, the window trace and the window texts from the automatic
     // window (automatic) or the manual one of the AEQ mode.
@@ -124,7 +124,7 @@ public:
     bool IrWindowDragged = false;
 
     // ---- AEQ mode and geometry
-    void UCComboAEQMode_Click();
+    void ComboAEQMode_Click();
     void GenericMenuItem_Click(qint16 Index);
     void AEQModeItemSelected(qint16& Index);
     // Shows the geometry choice in AEQ mode 1 and hides it in mode 0, then ModeControlsShown.
@@ -143,7 +143,7 @@ public:
     void TargetSeg_RemoveRow();
     void SendTargetPoint();
     void LoadTargetLevel();
-    void UCUpDownTargetLevel_UpDownClick(qint16 DecrIncr, qint16 UpDownValue);
+    void UpDownTargetLevel_UpDownClick(qint16 DecrIncr, qint16 UpDownValue);
     void TextTargetLevel_Enter();
     void ShowTargetSegCursor(qint16 Item);
     void HideTargetSegCursors();
@@ -167,8 +167,8 @@ public:
     qint16 CurrentTargetBand = 0, CurrentPostBand = 0;
 
     // ---- presets
-    void UCLabelFileList_Click();
-    void UCLabelFileListPPeq_Click();
+    void LabelFileList_Click();
+    void LabelFileListPPeq_Click();
     void SetFileTarget(qint16 Index);
     void SetFileTargetPost(qint16 Index);
     void ListTargetFiles();
@@ -209,7 +209,7 @@ public:
     virtual qint32 GetCorrAvailability() const;
 
     // ---- correction ranges (phase: true for the phase kind)
-    void UCLabelAutoFreq_Click(qint16 k);
+    void LabelAutoFreq_Click(qint16 k);
     void CorrRange_Dragged(bool phase, qint16 plotIndex, double myF, double myG);
     void TextFreqMinMax_Enter(qint16 i);
     void ShowCorrRangeOnPlots(bool isPhase);
@@ -236,7 +236,7 @@ public:
     std::vector<double> AutoBandFreqsPhase, AutoBandAmountsPhase, AutoBandWidthsPhase;
 
     // ---- FIR options
-    void UCUpDownBoost_UpDownClick(qint16 DecrIncr, qint16 UpDownValue);
+    void UpDownBoost_UpDownClick(qint16 DecrIncr, qint16 UpDownValue);
     void TextBoost_Enter();
     void ApplyMaxBoost(qint16 boost);
     void SetLimitFIRTap();
@@ -247,7 +247,7 @@ public:
     void ToggleLinearPhase();
     void ToggleMinimizeLatency();
     void ToggleMinimizeError();
-    void UCLabelShow_Click(qint16 Index);
+    void LabelShow_Click(qint16 Index);
     void ShowCorrCursors(qint16 Index);
     double LatencyLimit = 9.7;
     qint32 FirTapLimit = 512;
@@ -255,7 +255,7 @@ public:
     // ---- IIR options and result grid
     void ToggleIirReset();
     void ShowIirResetOption();
-    void UCUpDownnFilterIIR_UpDownClick(qint16 DecrIncr, qint16 UpDownValue);
+    void UpDownIirCount_UpDownClick(qint16 DecrIncr, qint16 UpDownValue);
     void TextnFilterIIR_Enter();
     void SetLimitNrIIR();
     // Sets the IIR design's sample rate and gain limits (48000 Hz, +15 / -15 dB) and returns the
@@ -336,11 +336,11 @@ private:
     // A typed number moved to its limit says so: the message names the value now in force.
     void LimitedValue(const QString& title, const QString& shown) const;
     bool AskRemove(bool all) const;
-    void SetStepper(UCUpDown* s, qint16 v);
+    void SetStepper(UpDownStepper* s, qint16 v);
     void ShowRows(GridTab* grid, const GridRows& rows);
     template <class F>
     void ForPlots(F f) const {
-        for (UCPlotCalcolate* p : m_plots)
+        for (DesignPlot* p : m_plots)
             if (p) f(p);
     }
 
@@ -377,7 +377,7 @@ private:
     Platform::AeqEngine& gAeq;
     const KitEnv& m_env;
     QString m_aeqFolder;
-    std::array<UCPlotCalcolate*, 3> m_plots{};
+    std::array<DesignPlot*, 3> m_plots{};
     QWidget* m_page = nullptr;
 };
 

@@ -4,9 +4,9 @@
 #include <QMenu>
 
 #include "eqwizard/design/designsides.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/widgets/gridtab.h"
-#include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
 #include "platform/msgbox.h"
 
 namespace eqwizard {
@@ -33,14 +33,14 @@ QPoint Below(QWidget* w) { return w ? w->mapToGlobal(QPoint(0, w->height())) : Q
 void DesignPage::ListTargetFiles() { TargetPresetNames = PresetFiles::ListPresets(m_aeqFolder, Kind::Target); }
 void DesignPage::ListPostTargetFiles() { PostTargetPresetNames = PresetFiles::ListPresets(m_aeqFolder, Kind::PostTarget); }
 
-void DesignPage::UCLabelFileList_Click() {
+void DesignPage::LabelFileList_Click() {
     FillMenu(FileListMenu, TargetPresetNames, TargetPresetIndex);
-    FileListMenu->popup(Below(Host.UCLabelFileList));
+    FileListMenu->popup(Below(Host.LabelFileList));
 }
 
-void DesignPage::UCLabelFileListPPeq_Click() {
+void DesignPage::LabelFileListPPeq_Click() {
     FillMenu(FileListMenuPost, PostTargetPresetNames, PostTargetPresetIndex);
-    FileListMenuPost->popup(Below(Host.UCLabelFileListPPeq));
+    FileListMenuPost->popup(Below(Host.LabelFileListPPeq));
 }
 
 void DesignPage::WrongFile() const {
@@ -55,7 +55,7 @@ void DesignPage::SetFileTarget(qint16 Index) {
         if (!ReadTargetFile(TargetPresetNames[Index])) return;
     }
     TargetPresetIndex = Index;
-    if (Host.UCLabelFileList) Host.UCLabelFileList->cCaption(TargetPresetNames[Index]);
+    if (Host.LabelFileList) Host.LabelFileList->cCaption(TargetPresetNames[Index]);
     TargetModified = false;
     HideTargetSegCursors();
     if (Index <= 1) {
@@ -74,14 +74,14 @@ void DesignPage::SetFileTarget(qint16 Index) {
         HandTarget();
         GridEQTarget->refreshGrid();
     }
-    ForPlots([](UCPlotCalcolate* p) { p->ucShowCursor(true); });
+    ForPlots([](DesignPlot* p) { p->CursorsShown(true); });
 }
 
 void DesignPage::SetFileTargetPost(qint16 Index) {
     if (Index < 0 || Index >= PostTargetPresetNames.size()) return;
     if (Index >= 1 && !ReadPostTargetFile(PostTargetPresetNames[Index])) return;
     PostTargetPresetIndex = Index;
-    if (Host.UCLabelFileListPPeq) Host.UCLabelFileListPPeq->cCaption(PostTargetPresetNames[Index]);
+    if (Host.LabelFileListPPeq) Host.LabelFileListPPeq->cCaption(PostTargetPresetNames[Index]);
     PostTargetModified = false;
     if (Index == 0) {
         ClearPeq(true, false);
@@ -100,7 +100,7 @@ void DesignPage::SetFileTargetPost(qint16 Index) {
         HandPostEq();
         GridEQpostTarget->refreshGrid();
     }
-    ForPlots([](UCPlotCalcolate* p) { p->ucShowCursorPost(true); });
+    ForPlots([](DesignPlot* p) { p->PostCursorsShown(true); });
 }
 
 bool DesignPage::ReadTargetFile(const QString& name) {
@@ -144,12 +144,13 @@ void DesignPage::ApplyTargetPreset(const PresetFiles::Preset& p) {
     if (!p.Segments.empty()) {
         for (std::size_t k = 0; k < p.Segments.size(); ++k) {
             const PresetFiles::Line& l = p.Segments[k];
-            TargetSegStart.push_back(l.V1);
-            TargetSegStop.push_back(l.V2);
-            TargetSegSlope.push_back(l.V3);
-            R.Rows[k] = GridRow{l.Text1, l.Text2, l.Text3, -1, -1, 0};
+            TargetSegStart.push_back(l.FirstValue);
+            TargetSegStop.push_back(l.SecondValue);
+            TargetSegSlope.push_back(l.ThirdValue);
+            R.Rows[k] = GridRow{l.FirstText, l.SecondText, l.ThirdText, -1, -1, 0};
             R.LastRow = qint16(k);
-            GridTargetSeg->AddRow(qint16(k), l.Text1, l.Text2, l.Text3, true, true, false);
+            GridTargetSeg->AddRow(qint16(k), l.FirstText, l.SecondText, l.ThirdText, true, true,
+                                  false);
         }
     } else {
         TargetSegStart = {-1};
@@ -183,13 +184,13 @@ void DesignPage::ApplyBands(bool post, const PresetFiles::Preset& p) {
         if (k < p.Bands.size()) {
             const PresetFiles::Line& l = p.Bands[k];  // frequency, Q, gain
             b.Type = 0;
-            b.Frequency = l.V1;
-            b.Q = l.V2;
-            b.Gain = l.V3;
+            b.Frequency = l.FirstValue;
+            b.Q = l.SecondValue;
+            b.Gain = l.ThirdValue;
             b.Enabled = true;
-            s.rows.Rows[k] = GridRow{l.Text1, l.Text3, l.Text2, -1, -1, 0};
+            s.rows.Rows[k] = GridRow{l.FirstText, l.ThirdText, l.SecondText, -1, -1, 0};
             s.rows.LastRow = qint16(k);
-            s.grid->AddRow(qint16(k), l.Text1, l.Text3, l.Text2, true, true, false);
+            s.grid->AddRow(qint16(k), l.FirstText, l.ThirdText, l.SecondText, true, true, false);
         } else {
             b.Gain = 0;
             b.Enabled = true;
@@ -228,12 +229,12 @@ bool DesignPage::SavePreset(Kind kind, const QString& typedName) {
     if (post) {
         ListPostTargetFiles();
         PostTargetPresetIndex = qint16(std::max(1, int(PostTargetPresetNames.indexOf(name, 1))));
-        if (Host.UCLabelFileListPPeq) Host.UCLabelFileListPPeq->cCaption(name);
+        if (Host.LabelFileListPPeq) Host.LabelFileListPPeq->cCaption(name);
         PostTargetModified = false;
     } else {
         ListTargetFiles();
         TargetPresetIndex = qint16(std::max(2, int(TargetPresetNames.indexOf(name, 2))));
-        if (Host.UCLabelFileList) Host.UCLabelFileList->cCaption(name);
+        if (Host.LabelFileList) Host.LabelFileList->cCaption(name);
         TargetModified = false;
     }
     return true;

@@ -1,9 +1,9 @@
 // eqwizard/design/designsmooth.cpp — the smoothing panel's two band lists (magnitude, phase).
 #include "eqwizard/design/designsides.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/plotengine/designplot.h"
+#include "eqwizard/plotengine/plotshared.h"
+#include "eqwizard/widgets/designrowtables.h"
 #include "eqwizard/widgets/gridtab.h"
-#include "eqwizard/widgets/modaeqtabgrid.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/vbnum.h"
 
@@ -13,8 +13,8 @@ namespace {
 
 void TakeRows(const GridRows& R, const std::function<std::optional<double>(const QString&)>& value,
               std::vector<double>& start, std::vector<double>& stop, std::vector<double>& oct) {
-    const QStringList& names = ModAEQPlotCalcolate::SmoothingNames;
-    const std::vector<double>& fractions = ModAEQPlotCalcolate::SmoothingFractions;
+    const QStringList& names = PlotShared::SmoothingNames;
+    const std::vector<double>& fractions = PlotShared::SmoothingFractions;
     for (const GridRow& r : R.Rows) {
         if (!r.RowAdded || !r.RowEnabled || r.Col1.isEmpty() || r.Col2.isEmpty()) continue;
         start.push_back(value(r.Col1).value_or(0));
@@ -46,7 +46,7 @@ void DesignPage::ApplySmooth(bool phase) {
     s.param.SetBandStop(s.stop);
     s.param.SetBandOctave(s.octave);
     phase ? gAeq.SetSmoothPhase(s.param) : gAeq.SetSmoothMagn(s.param);
-    ForPlots([](UCPlotCalcolate* p) { p->ucShowCursorSmooth(true); });
+    ForPlots([](DesignPlot* p) { p->SmoothCursorsShown(true); });
 }
 
 void DesignPage::Smooth_CurveChanged(bool phase, qint16 Item, const QString& c1, const QString& c2, const QString& c3) {
@@ -62,35 +62,41 @@ void DesignPage::Smooth_CurveChanged(bool phase, qint16 Item, const QString& c1,
     ApplySmooth(phase);
     const qint16 cur = s.rows.CurrentRow;
     if (cur >= 0 && cur <= s.rows.MaxRow && s.rows.Rows[std::size_t(cur)].RowEnabled)
-        ForPlots([phase, Item](UCPlotCalcolate* p) { phase ? p->SetFocusSmoothPhase(Item) : p->SetFocusSmoothMagn(Item); });
+        ForPlots([phase, Item](DesignPlot* p) {
+            phase ? p->SetFocusSmoothPhase(Item) : p->SetFocusSmoothMagn(Item);
+        });
 }
 
 void DesignPage::Smooth_ItemSelect(bool phase, qint16 Item) {
     SmoothSide s = Smooth(phase);
-    ModAEQTabGrid::ClearRowSelection(s.rows);
+    DesignRowTables::ClearRowSelection(s.rows);
     s.rows.CurrentRow = Item;
     if (Item < 0 || Item > s.rows.MaxRow) return;
     s.rows.Rows[std::size_t(Item)].RowSelected = -1;
     if (s.rows.Rows[std::size_t(Item)].RowEnabled)
-        ForPlots([phase, Item](UCPlotCalcolate* p) { phase ? p->SetFocusSmoothPhase(Item) : p->SetFocusSmoothMagn(Item); });
+        ForPlots([phase, Item](DesignPlot* p) {
+            phase ? p->SetFocusSmoothPhase(Item) : p->SetFocusSmoothMagn(Item);
+        });
 }
 
 void DesignPage::Smooth_LostFocus(bool phase) {
-    if (phase ? ModAEQPlotCalcolate::SmoothPhaseDragHold : ModAEQPlotCalcolate::SmoothMagnDragHold) return;
+    if (phase ? PlotShared::SmoothPhaseDragHold : PlotShared::SmoothMagnDragHold) return;
     SmoothSide s = Smooth(phase);
-    ModAEQTabGrid::ClearRowSelection(s.rows);
+    DesignRowTables::ClearRowSelection(s.rows);
     s.grid->setSelection(-1);
     s.rows.CurrentRow = -1;
-    ForPlots([phase](UCPlotCalcolate* p) { phase ? p->LostFocusSmoothPhase() : p->LostFocusSmoothMagn(); });
+    ForPlots(
+        [phase](DesignPlot* p) { phase ? p->LostFocusSmoothPhase() : p->LostFocusSmoothMagn(); });
 }
 
 void DesignPage::Smooth_AddRow(bool phase) {
     SmoothSide s = Smooth(phase);
     if (s.rows.LastRow == -1) s.rows.LastRow = 0;
-    ModAEQTabGrid::AddRow(s.rows, *s.grid);
+    DesignRowTables::AddRow(s.rows, *s.grid);
     s.grid->setSelection(-1);
     s.rows.CurrentRow = -1;
-    ForPlots([phase](UCPlotCalcolate* p) { phase ? p->LostFocusSmoothPhase() : p->LostFocusSmoothMagn(); });
+    ForPlots(
+        [phase](DesignPlot* p) { phase ? p->LostFocusSmoothPhase() : p->LostFocusSmoothMagn(); });
 }
 
 qint16 DesignPage::FindSelectedSmooth(bool phase) const {
@@ -114,7 +120,8 @@ void DesignPage::Smooth_RemoveRow(bool phase) {
         s.grid->AddRow(0, QStringLiteral("0"), QStringLiteral("24000"), T("StrOFF"), true, true, true);
     } else {
         s.rows.Rows[std::size_t(k)] = GridRow{};
-        ModAEQTabGrid::RemoveRow(s.rows, k, *s.grid, ModAEQTabGrid::RemoveKind::Smoothing, nullptr, T("StrOFF"));
+        DesignRowTables::RemoveRow(s.rows, k, *s.grid, DesignRowTables::RemoveKind::Smoothing,
+                                   nullptr, T("StrOFF"));
     }
     ApplySmooth(phase);
     s.grid->setSelection(-1);

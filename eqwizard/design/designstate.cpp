@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "eqwizard/design/designsides.h"
-#include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
 
 namespace eqwizard {
 
@@ -71,12 +71,12 @@ void DesignPage::TakeSavedState(const DesignPageState& s) {
         PostTargetModified = !s.PostPresetName.isEmpty();
     }
     const QString star = QStringLiteral(" *");
-    if (Host.UCLabelFileList)
-        Host.UCLabelFileList->cCaption(TargetPresetNames.value(TargetPresetIndex) +
-                                       (TargetModified ? star : QString()));
-    if (Host.UCLabelFileListPPeq)
-        Host.UCLabelFileListPPeq->cCaption(PostTargetPresetNames.value(PostTargetPresetIndex) +
-                                           (PostTargetModified ? star : QString()));
+    if (Host.LabelFileList)
+        Host.LabelFileList->cCaption(TargetPresetNames.value(TargetPresetIndex) +
+                                     (TargetModified ? star : QString()));
+    if (Host.LabelFileListPPeq)
+        Host.LabelFileListPPeq->cCaption(PostTargetPresetNames.value(PostTargetPresetIndex) +
+                                         (PostTargetModified ? star : QString()));
     if (s.SmoothMagnRows.LastRow >= 0) Adopt(Rows.SmoothMagnRows, s.SmoothMagnRows);
     if (s.SmoothPhaseRows.LastRow >= 0) Adopt(Rows.SmoothPhaseRows, s.SmoothPhaseRows);
     if (s.MagnCorrRows.LastRow >= 0) Adopt(Rows.MagnCorrRows, s.MagnCorrRows);

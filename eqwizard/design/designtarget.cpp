@@ -3,12 +3,12 @@
 #include <QLineEdit>
 
 #include "eqwizard/design/designsides.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/plotengine/designplot.h"
+#include "eqwizard/plotengine/plotshared.h"
+#include "eqwizard/widgets/designrowtables.h"
 #include "eqwizard/widgets/gridtab.h"
-#include "eqwizard/widgets/modaeqtabgrid.h"
-#include "eqwizard/widgets/uccombo.h"
-#include "eqwizard/widgets/ucupdown.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/widgets/wizardupdownstepper.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/vbnum.h"
 
@@ -19,13 +19,16 @@ void ClearRow(GridRow& r) { r = GridRow{}; }
 }  // namespace
 
 void DesignPage::MarkTargetModified() {
-    if (Host.UCLabelFileList) Host.UCLabelFileList->cCaption(TargetPresetNames.value(TargetPresetIndex) + QStringLiteral(" *"));
+    if (Host.LabelFileList)
+        Host.LabelFileList->cCaption(TargetPresetNames.value(TargetPresetIndex) +
+                                     QStringLiteral(" *"));
     TargetModified = true;
 }
 
 void DesignPage::MarkPostModified() {
-    if (Host.UCLabelFileListPPeq)
-        Host.UCLabelFileListPPeq->cCaption(PostTargetPresetNames.value(PostTargetPresetIndex) + QStringLiteral(" *"));
+    if (Host.LabelFileListPPeq)
+        Host.LabelFileListPPeq->cCaption(PostTargetPresetNames.value(PostTargetPresetIndex) +
+                                         QStringLiteral(" *"));
     PostTargetModified = true;
 }
 
@@ -94,7 +97,7 @@ void DesignPage::SendTargetPoint() {
 
 void DesignPage::TargetSeg_ItemSelect(qint16 Item) {
     GridRows& R = Rows.TargetSegRows;
-    ModAEQTabGrid::ClearRowSelection(R);
+    DesignRowTables::ClearRowSelection(R);
     R.CurrentRow = Item;
     if (Item >= 0 && Item <= R.MaxRow) R.Rows[std::size_t(Item)].RowSelected = -1;
     ShowTargetSegCursor(Item);
@@ -104,24 +107,25 @@ void DesignPage::ShowTargetSegCursor(qint16 Item) {
     const GridRows& R = Rows.TargetSegRows;
     if (Item < 0 || Item > R.MaxRow) return;
     const GridRow& r = R.Rows[std::size_t(Item)];
-    if (r.RowAdded && r.RowEnabled && r.RowSelected) ForPlots([Item](UCPlotCalcolate* p) { p->SetCursorSeg(Item); });
+    if (r.RowAdded && r.RowEnabled && r.RowSelected)
+        ForPlots([Item](DesignPlot* p) { p->SetCursorSeg(Item); });
 }
 
 void DesignPage::HideTargetSegCursors() {
-    ForPlots([](UCPlotCalcolate* p) { p->HideCursorSeg(); });
+    ForPlots([](DesignPlot* p) { p->HideCursorSeg(); });
 }
 
 void DesignPage::TargetSeg_LostFocus() {
-    if (ModAEQPlotCalcolate::SegDragHold) return;
+    if (PlotShared::SegDragHold) return;
     HideTargetSegCursors();
-    ModAEQTabGrid::ClearRowSelection(Rows.TargetSegRows);
+    DesignRowTables::ClearRowSelection(Rows.TargetSegRows);
     GridTargetSeg->setSelection(-1);
 }
 
 void DesignPage::TargetSeg_AddRow() {
     GridRows& R = Rows.TargetSegRows;
     if (R.LastRow == -1) R.LastRow = 0;
-    ModAEQTabGrid::AddRow(R, *GridTargetSeg);
+    DesignRowTables::AddRow(R, *GridTargetSeg);
     GridTargetSeg->setSelection(-1);
     HideTargetSegCursors();
 }
@@ -149,7 +153,8 @@ void DesignPage::TargetSeg_RemoveRow() {
         ClearTargetSegments();
     } else {
         ClearRow(R.Rows[std::size_t(k)]);
-        ModAEQTabGrid::RemoveRow(R, k, *GridTargetSeg, ModAEQTabGrid::RemoveKind::Plain, nullptr, QString());
+        DesignRowTables::RemoveRow(R, k, *GridTargetSeg, DesignRowTables::RemoveKind::Plain,
+                                   nullptr, QString());
     }
     HideTargetSegCursors();
     SendTargetPoint();
@@ -159,7 +164,7 @@ void DesignPage::TargetSeg_RemoveRow() {
 
 // ---- level
 
-void DesignPage::UCUpDownTargetLevel_UpDownClick(qint16, qint16 UpDownValue) {
+void DesignPage::UpDownTargetLevel_UpDownClick(qint16, qint16 UpDownValue) {
     if (SuppressEvents) return;
     TextTargetLevel->setText(Num(UpDownValue / 2.0 - 50));
     LoadTargetLevel();
@@ -175,8 +180,8 @@ void DesignPage::TextTargetLevel_Enter() {
     double level = *v;
     if (level > 50) level = 50;
     if (level < -50) level = -50;
-    const qint16 i = ModAEQPlotCalcolate::TargetLevelIndex(level);
-    SetStepper(Host.UCUpDownTargetLevel, i);
+    const qint16 i = PlotShared::TargetLevelIndex(level);
+    SetStepper(Host.UpDownTargetLevel, i);
     TextTargetLevel->setText(Num(i / 2.0 - 50));
     if (level != *v) LimitedValue(T("StrTargetLevel"), TextTargetLevel->text());
     LoadTargetLevel();
@@ -184,8 +189,8 @@ void DesignPage::TextTargetLevel_Enter() {
 
 void DesignPage::LoadTargetLevel() {
     const auto v = Value(TextTargetLevel->text());
-    const qint16 i = ModAEQPlotCalcolate::TargetLevelIndex(v.value_or(P.Target->Level));
-    SetStepper(Host.UCUpDownTargetLevel, i);
+    const qint16 i = PlotShared::TargetLevelIndex(v.value_or(P.Target->Level));
+    SetStepper(Host.UpDownTargetLevel, i);
     const double L = i / 2.0 - 50;
     if (TextTargetLevel->text() != Num(L)) TextTargetLevel->setText(Num(L));
     P.Target->Level = L;
@@ -231,9 +236,9 @@ void DesignPage::PushBand(bool post, qint16 sourcePlot, qint16 band) {
     SyncBandMirror(post);
     auto show = [&] {
         for (int i = 0; i < 3; ++i) {
-            UCPlotCalcolate* p = m_plots[std::size_t(i)];
+            DesignPlot* p = m_plots[std::size_t(i)];
             if (!p || i == sourcePlot) continue;
-            post ? p->ucShowCursorPost(true) : p->ucShowCursor(true);
+            post ? p->PostCursorsShown(true) : p->CursorsShown(true);
         }
     };
     if (post) {
@@ -270,36 +275,38 @@ void DesignPage::Peq_Dragged(bool post, qint16 plotIndex, qint16 nFiltro, double
 void DesignPage::Peq_Selected(bool post, qint16 plotIndex, qint16 nFiltro) {
     Peq(post).current = nFiltro;
     for (int i = 0; i < 3; ++i) {
-        UCPlotCalcolate* p = m_plots[std::size_t(i)];
+        DesignPlot* p = m_plots[std::size_t(i)];
         if (!p || i == plotIndex) continue;
-        post ? p->ucShowCursorPost(true) : p->ucShowCursor(true);
+        post ? p->PostCursorsShown(true) : p->CursorsShown(true);
     }
 }
 
 void DesignPage::Peq_ItemSelect(bool post, qint16 Item) {
     PeqSide s = Peq(post);
-    ModAEQTabGrid::ClearRowSelection(s.rows);
+    DesignRowTables::ClearRowSelection(s.rows);
     s.rows.CurrentRow = Item;
     if (Item < 0 || Item > 9) return;
     s.rows.Rows[std::size_t(Item)].RowSelected = -1;
-    ForPlots([post](UCPlotCalcolate* p) { post ? p->LostFocusPEQPost() : p->LostFocusPEQ(); });
+    ForPlots([post](DesignPlot* p) { post ? p->LostFocusPEQPost() : p->LostFocusPEQ(); });
     if (s.rows.Rows[std::size_t(Item)].RowEnabled)
-        ForPlots([post, Item](UCPlotCalcolate* p) { post ? p->SetFocusPEQPost(Item) : p->SetFocusPEQ(Item); });
+        ForPlots([post, Item](DesignPlot* p) {
+            post ? p->SetFocusPEQPost(Item) : p->SetFocusPEQ(Item);
+        });
 }
 
 void DesignPage::Peq_LostFocus(bool post) {
     PeqSide s = Peq(post);
-    ModAEQTabGrid::ClearRowSelection(s.rows);
+    DesignRowTables::ClearRowSelection(s.rows);
     s.grid->setSelection(-1);
-    ForPlots([post](UCPlotCalcolate* p) { post ? p->LostFocusPEQPost() : p->LostFocusPEQ(); });
+    ForPlots([post](DesignPlot* p) { post ? p->LostFocusPEQPost() : p->LostFocusPEQ(); });
 }
 
 void DesignPage::Peq_AddRow(bool post) {
     PeqSide s = Peq(post);
     if (s.rows.LastRow == -1) s.rows.LastRow = 0;
-    ModAEQTabGrid::AddRow(s.rows, *s.grid);
+    DesignRowTables::AddRow(s.rows, *s.grid);
     s.grid->setSelection(-1);
-    ForPlots([post](UCPlotCalcolate* p) { post ? p->LostFocusPEQPost() : p->LostFocusPEQ(); });
+    ForPlots([post](DesignPlot* p) { post ? p->LostFocusPEQPost() : p->LostFocusPEQ(); });
 }
 
 qint16 DesignPage::FindSelectedPeq(bool post) const {
@@ -343,7 +350,8 @@ void DesignPage::Peq_RemoveRow(bool post) {
         }
         s.bands.Band[9]->Gain = 0;
         for (auto& b : s.bands.Band) b->Enabled = true;
-        ModAEQTabGrid::RemoveRow(s.rows, k, *s.grid, ModAEQTabGrid::RemoveKind::Plain, nullptr, QString());
+        DesignRowTables::RemoveRow(s.rows, k, *s.grid, DesignRowTables::RemoveKind::Plain, nullptr,
+                                   QString());
     }
     post ? LoadPEQPostRemove() : LoadPEQRemove();
     s.grid->setSelection(-1);
@@ -353,13 +361,13 @@ void DesignPage::Peq_RemoveRow(bool post) {
 void DesignPage::LoadPEQRemove() {
     SyncBandMirror(false);
     HandTarget();
-    ForPlots([](UCPlotCalcolate* p) { p->ucShowCursor(true); });
+    ForPlots([](DesignPlot* p) { p->CursorsShown(true); });
 }
 
 void DesignPage::LoadPEQPostRemove() {
     SyncBandMirror(true);
     HandPostEq();
-    ForPlots([](UCPlotCalcolate* p) { p->ucShowCursorPost(true); });
+    ForPlots([](DesignPlot* p) { p->PostCursorsShown(true); });
 }
 
 }  // namespace eqwizard

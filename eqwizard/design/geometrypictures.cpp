@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-namespace eqwizard::frmImages {
+namespace eqwizard::GeometryPictures {
 
 namespace {
 
@@ -110,7 +110,7 @@ QPixmap ImgSpeaker(int index) {
     return pm;
 }
 
-QPixmap ImgSpeaker1(int index) {
+QPixmap ImgSpeakerTop(int index) {
     QPixmap pm = Canvas();
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -136,4 +136,4 @@ QPixmap ImgSpeaker1(int index) {
     return pm;
 }
 
-}  // namespace eqwizard::frmImages
+}  // namespace eqwizard::GeometryPictures

@@ -26,8 +26,8 @@ inline constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
 // One data line: its three texts as read (after the separator conversion) and their values.
 // Band lines keep the file order: frequency, Q, gain.
 struct Line {
-    QString Text1, Text2, Text3;
-    double V1 = 0, V2 = 0, V3 = 0;
+    QString FirstText, SecondText, ThirdText;
+    double FirstValue = 0, SecondValue = 0, ThirdValue = 0;
 };
 
 struct Preset {

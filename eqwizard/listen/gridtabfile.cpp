@@ -7,7 +7,7 @@
 
 #include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/kitgeom.h"
-#include "eqwizard/widgets/ucvscroll.h"
+#include "eqwizard/widgets/wizardpaintedscrollbar.h"
 #include "platform/color.h"
 #include "platform/scrolledview.h"
 
@@ -41,15 +41,15 @@ protected:
 
 GridTabFile::GridTabFile(QWidget* parent) : QWidget(parent) {
     m_base = new QWidget(this);
-    m_mobile = new QWidget(m_base);
-    m_scroll = new UCvScroll(this);
+    m_movable = new QWidget(m_base);
+    m_scroll = new PaintedScrollBar(this);
     Platform::MarkScrolledView(m_base, m_scroll);
     UiLayout::Place(m_scroll, kScrollHidden, 0, kScrollWidth, kRowHeight);
-    connect(m_scroll, &UCvScroll::ValueChanged, this, [this](qint32 v) {
-        m_scroll->ucmValue(v);
-        MoveMobile();
+    connect(m_scroll, &PaintedScrollBar::ValueChanged, this, [this](qint32 v) {
+        m_scroll->ScrollValue(v);
+        MoveMovableFrame();
     });
-    connect(m_scroll, &UCvScroll::ValueScrollChanged, this, [this] { MoveMobile(); });
+    connect(m_scroll, &PaintedScrollBar::ValueScrollChanged, this, [this] { MoveMovableFrame(); });
 }
 
 QColor GridTabFile::RowBorder(qint16 i) const {
@@ -58,7 +58,7 @@ QColor GridTabFile::RowBorder(qint16 i) const {
 
 void GridTabFile::MakeRowControls(qint16 i) {
     RowControls c;
-    c.Frame = new RowFrame(m_mobile);
+    c.Frame = new RowFrame(m_movable);
     c.Check = new QLabel(c.Frame);
     c.Check->setAlignment(Qt::AlignCenter);
     c.Label = new QLabel(c.Frame);
@@ -180,7 +180,7 @@ void GridTabFile::refreshGrid() {
                          : k > kVisibleRows - 2 ? kVisibleRows * kRowHeight
                                                 : (k + 1) * kRowHeight;
     KitGeom::SetHeight(m_base, baseH);
-    KitGeom::SetHeight(m_mobile, (k + 1) * kRowHeight);
+    KitGeom::SetHeight(m_movable, (k + 1) * kRowHeight);
     LayoutColumns(k);
     KitGeom::SetHeight(this, UiLayout::Height(m_base) + 60);
     emit AutoSizeGrid();
@@ -190,7 +190,7 @@ void GridTabFile::LayoutColumns(int k) {
     const bool scrolled = k >= kVisibleRows;
     const double width = scrolled ? kNarrowWidth : kFullWidth;
     KitGeom::SetWidth(m_base, width);
-    KitGeom::SetWidth(m_mobile, width);
+    KitGeom::SetWidth(m_movable, width);
     for (qint16 i = 0; i <= LastIndex(); ++i) {
         const RowControls& c = m_controls[std::size_t(i)];
         KitGeom::SetWidth(c.Frame, width);
@@ -201,30 +201,33 @@ void GridTabFile::LayoutColumns(int k) {
     if (scrolled) {
         const QRectF base = UiLayout::Rect(m_base);
         KitGeom::SetRect(m_scroll, QRectF(kScrollLeft, base.top(), kScrollWidth, base.height()));
-        m_scroll->ucmMax(k - (kVisibleRows - 1));
-        if (m_scroll->ucmValue() > m_scroll->ucmMax()) m_scroll->ucmValue(m_scroll->ucmMax());
+        m_scroll->ScrollMax(k - (kVisibleRows - 1));
+        if (m_scroll->ScrollValue() > m_scroll->ScrollMax())
+            m_scroll->ScrollValue(m_scroll->ScrollMax());
         KitGeom::SetShown(m_scroll, true);
         KitGeom::SetWidth(this, kScrollLeft + kScrollWidth + 30);
     } else {
         KitGeom::SetLeft(m_scroll, kScrollHidden);
         KitGeom::SetShown(m_scroll, false);
-        if (m_scroll->ucmValue() != 0) m_scroll->ucmValue(0);
+        if (m_scroll->ScrollValue() != 0) m_scroll->ScrollValue(0);
         KitGeom::SetWidth(this, width + 30);
     }
-    MoveMobile();
+    MoveMovableFrame();
 }
 
-void GridTabFile::MoveMobile() { KitGeom::SetTop(m_mobile, m_scroll->ucmValue() * -kRowHeight); }
+void GridTabFile::MoveMovableFrame() {
+    KitGeom::SetTop(m_movable, m_scroll->ScrollValue() * -kRowHeight);
+}
 
 void GridTabFile::ChangeVScroll(qint16 IncDecr) {
-    const qint32 v = m_scroll->ucmValue();
-    if (IncDecr > 0 && v < m_scroll->ucmMax())
-        m_scroll->ucmValue(v + 1);
+    const qint32 v = m_scroll->ScrollValue();
+    if (IncDecr > 0 && v < m_scroll->ScrollMax())
+        m_scroll->ScrollValue(v + 1);
     else if (IncDecr < 0 && v > 0)
-        m_scroll->ucmValue(v - 1);
+        m_scroll->ScrollValue(v - 1);
     else
         return;
-    MoveMobile();
+    MoveMovableFrame();
 }
 
 qint16 GridTabFile::RowOf(QObject* o) const {

@@ -12,7 +12,7 @@ class QLabel;
 
 namespace eqwizard {
 
-class UCvScroll;
+class PaintedScrollBar;
 
 // One row as the grid keeps it; flags are 0 / -1.
 struct GridFileRow {
@@ -76,8 +76,8 @@ public:
     QWidget* FrameRow(qint16 i) const { return m_controls[std::size_t(i)].Frame; }
     QColor RowBorder(qint16 i) const;
     QWidget* FrameBase() const { return m_base; }
-    QWidget* FrameMobile() const { return m_mobile; }
-    UCvScroll* vScroll1() const { return m_scroll; }
+    QWidget* MovableFrame() const { return m_movable; }
+    PaintedScrollBar* ScrollBar() const { return m_scroll; }
 
 signals:
     void AutoSizeGrid();                         // event 1
@@ -90,7 +90,7 @@ protected:
 
 private:
     struct RowControls {
-        QWidget* Frame = nullptr;  // paints the row's border (ShapeCol1)
+        QWidget* Frame = nullptr;  // paints the row's border (Frame)
         QLabel* Label = nullptr;
         QLabel* Check = nullptr;
     };
@@ -100,7 +100,7 @@ private:
     void SetBorder(qint16 i, bool selected);
     void Select(qint16 Index, bool raiseSelect);
     void LayoutColumns(int k);
-    void MoveMobile();
+    void MoveMovableFrame();
     qint16 RowOf(QObject* o) const;
 
     std::vector<GridFileRow> m_rows;
@@ -108,8 +108,8 @@ private:
     bool m_editEnable = true;
     bool m_initialising = false;
     QWidget* m_base = nullptr;
-    QWidget* m_mobile = nullptr;
-    UCvScroll* m_scroll = nullptr;
+    QWidget* m_movable = nullptr;
+    PaintedScrollBar* m_scroll = nullptr;
 };
 
 }  // namespace eqwizard

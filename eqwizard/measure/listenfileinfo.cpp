@@ -2,17 +2,17 @@
 
 #include <QLabel>
 
-#include "eqwizard/listen/modaeqlisten.h"
+#include "eqwizard/listen/listencurves.h"
+#include "eqwizard/measure/asiochoice.h"
 #include "eqwizard/measure/dialogparts.h"
-#include "eqwizard/measure/modaeqasio.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aeqloader.h"
 #include "eqwizard/store/listenloader.h"
-#include "eqwizard/store/modaeqsession.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombolabel.h"
+#include "eqwizard/store/sessionstore.h"
+#include "eqwizard/widgets/captionlabel.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/color.h"
 
 namespace eqwizard {
@@ -27,7 +27,7 @@ constexpr int kFrameWidth = 3675, kErrLeft = 1200;
 constexpr int kRowOf[5] = {1, 2, 3, 4, 0};
 const QString kNone = QStringLiteral("--");
 
-QString T(const char* key) { return ModLanguage::GetLangText(QString::fromLatin1(key)); }
+QString T(const char* key) { return LanguageTable::GetLangText(QString::fromLatin1(key)); }
 
 QColor TextColor(const QLabel* l) { return l->palette().color(QPalette::WindowText); }
 
@@ -43,11 +43,11 @@ void SetShown(QWidget* w, bool shown) {
     if (w && w->isHidden() == shown) w->setVisible(shown);
 }
 
-void Enable(UCButton* b, bool on) {
+void Enable(FlatPushButton* b, bool on) {
     if (b) b->eEnabled(on);
 }
 
-void Status(UCButton* b, qint16 status, const char* key) {
+void Status(FlatPushButton* b, qint16 status, const char* key) {
     if (b) b->eStatus(status, T(key));
 }
 
@@ -86,7 +86,7 @@ ListenFileInfo::ListenFileInfo(ListenFileInfoControls controls, QWidget* infoFra
 }
 
 void ListenFileInfo::ShowListenFileInfo(bool Show) {
-    namespace L = ModAEQListen;
+    namespace L = ListenCurves;
     if (Show) {
         const StoredAeqInfoRecord& f = L::ListenInfo;
         LabelInfos[0]->setText(f.CorrectionType == 0   ? QStringLiteral("FIR")
@@ -108,7 +108,7 @@ void ListenFileInfo::ShowListenFileInfo(bool Show) {
         L::ListenLoaded = false;
         L::ListenFileInDevice = false;
         for (QLabel* l : LabelInfos) l->setText(kNone);
-        for (int i = 2; i <= 5; ++i) Enable(m_c.UCBtnSession[std::size_t(i)], false);
+        for (int i = 2; i <= 5; ++i) Enable(m_c.BtnSession[std::size_t(i)], false);
     }
     CheckAeqDeviceMatch();
 }
@@ -119,15 +119,15 @@ void ListenFileInfo::ShowMismatch(bool shown) {
 }
 
 void ListenFileInfo::DisableVerify() {
-    Enable(m_c.UCBtnAsio[2], false);
-    Enable(m_c.UCBtnAsio[3], false);
-    ModAEQListen::VerifyViewOn = 0;
-    Status(m_c.UCBtnAsio[3], 0, "StrMainBtn_5");
+    Enable(m_c.BtnAsio[2], false);
+    Enable(m_c.BtnAsio[3], false);
+    ListenCurves::VerifyViewOn = 0;
+    Status(m_c.BtnAsio[3], 0, "StrMainBtn_5");
 }
 
 void ListenFileInfo::CheckAeqDeviceMatch() {
-    namespace L = ModAEQListen;
-    const auto& b = m_c.UCBtnSession;
+    namespace L = ListenCurves;
+    const auto& b = m_c.BtnSession;
     if (!L::ListenLoaded) {
         ShowMismatch(false);
         for (int i : {0, 2, 3}) SetColor(LabelInfos[std::size_t(i)], kGrey);
@@ -137,8 +137,8 @@ void ListenFileInfo::CheckAeqDeviceMatch() {
         return;
     }
     // The device's AEQ mark is the one record of what the device holds.
-    L::ListenFileInDevice = ModAEQPlotCalcolate::IsCurrentAeqFile(L::ListenSession, L::ListenFile);
-    const qint16 slot = ModAEQDevice::DeviceSlot, channel = ModAEQDevice::AeqChannel;
+    L::ListenFileInDevice = PlotShared::IsCurrentAeqFile(L::ListenSession, L::ListenFile);
+    const qint16 slot = HandoverDevice::DeviceSlot, channel = HandoverDevice::AeqChannel;
     const qint32 c = AeqLoader::GetChannelAeqCapability(slot, channel);
     const qint16 type = L::ListenInfo.CorrectionType;
     // The first rule that fails marks its value red; every other value is grey, whatever the
@@ -146,9 +146,9 @@ void ListenFileInfo::CheckAeqDeviceMatch() {
     int red = -1;
     if ((type == 0 && c == 1) || (type == 1 && c == 0) || (type == 2 && c != 2))
         red = 0;
-    else if (ModAEQDevice::FirTapsMax(slot, channel) < L::ListenInfo.TapCount)
+    else if (HandoverDevice::FirTapsMax(slot, channel) < L::ListenInfo.TapCount)
         red = 2;
-    else if (ModAEQDevice::GetPeqBandCount(slot, channel) < L::ListenInfo.IirCount)
+    else if (HandoverDevice::GetPeqBandCount(slot, channel) < L::ListenInfo.IirCount)
         red = 3;
     const bool mismatch = red >= 0;
     for (int i : {0, 2, 3}) SetColor(LabelInfos[std::size_t(i)], i == red ? kRed : kGrey);
@@ -164,13 +164,13 @@ void ListenFileInfo::CheckAeqDeviceMatch() {
     }
     Enable(b[5], true);
     const bool otherSession =
-        ModAEQSession::SessionNames.value(ModAEQSession::CurrentSession) != L::ListenSession;
+        SessionStore::SessionNames.value(SessionStore::CurrentSession) != L::ListenSession;
     if (otherSession || L::ListenFileInDevice) {
         Enable(b[4], false);
         Status(b[4], 0, "StrSTORE");
         if (L::ListenFileInDevice) {
-            Enable(m_c.UCBtnAsio[2], true);
-            if (ModAEQAsio::VerifyAvailable != 0) Enable(m_c.UCBtnAsio[3], true);
+            Enable(m_c.BtnAsio[2], true);
+            if (AsioChoice::VerifyAvailable != 0) Enable(m_c.BtnAsio[3], true);
             return;
         }
         DisableVerify();
@@ -187,18 +187,18 @@ void ListenFileInfo::ShowChannelLimits(qint16 Slot, qint16 Channel) {
     if (Channel >= 0 && Channel <= 3) {
         peq = 12;
     } else if (Channel >= 4 && Channel <= 7) {
-        peq = ModAEQDevice::GetPeqBandCount(Slot, Channel);
-        taps = ModAEQDevice::OutputIsFirXover(Channel) ? ModAEQDevice::FirTapsMax(Slot, Channel) : 0;
+        peq = HandoverDevice::GetPeqBandCount(Slot, Channel);
+        taps = HandoverDevice::OutputIsFirXover(Channel) ? HandoverDevice::FirTapsMax(Slot, Channel)
+                                                         : 0;
     }
-    const QString label = ModAEQPlotCalcolate::ChannelLabels.value(Channel);
-    if (m_c.UCComboLabelChannel)
-        m_c.UCComboLabelChannel->cCaption((Channel <= 3 ? QStringLiteral("Inp CH-")
-                                                        : QStringLiteral("Out CH-")) + label);
-    if (m_c.UCComboLabelIIRMax)
-        m_c.UCComboLabelIIRMax->cCaption(QStringLiteral("Max %1 PEQ").arg(peq));
-    if (m_c.UCComboLabelFIRMax)
-        m_c.UCComboLabelFIRMax->cCaption(taps != 0 ? QStringLiteral("Max %1 Taps").arg(taps)
-                                                   : T("StrNotAvailable"));
+    const QString label = PlotShared::ChannelLabels.value(Channel);
+    if (m_c.ComboLabelChannel)
+        m_c.ComboLabelChannel->cCaption(
+            (Channel <= 3 ? QStringLiteral("Inp CH-") : QStringLiteral("Out CH-")) + label);
+    if (m_c.ComboLabelIIRMax) m_c.ComboLabelIIRMax->cCaption(QStringLiteral("Max %1 PEQ").arg(peq));
+    if (m_c.ComboLabelFIRMax)
+        m_c.ComboLabelFIRMax->cCaption(taps != 0 ? QStringLiteral("Max %1 Taps").arg(taps)
+                                                 : T("StrNotAvailable"));
 }
 
 }  // namespace eqwizard

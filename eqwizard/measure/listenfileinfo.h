@@ -8,21 +8,21 @@
 
 class QLabel;
 class QWidget;
-class UCButton;
+class FlatPushButton;
 
 namespace eqwizard {
 
-class UCComboLabel;
+class CaptionLabel;
 
 // The window's controls; null entries are skipped.
 struct ListenFileInfoControls {
-    std::array<UCButton*, 6> UCBtnSession{};  // 2 delete, 3 rename, 4 STORE, 5 EDIT
-    std::array<UCButton*, 4> UCBtnAsio{};     // 2 verification measurement, 3 verify view
+    std::array<FlatPushButton*, 6> BtnSession{};  // 2 delete, 3 rename, 4 STORE, 5 EDIT
+    std::array<FlatPushButton*, 4> BtnAsio{};     // 2 verification measurement, 3 verify view
     QLabel* LabelErr = nullptr;               // the mismatch text
     std::array<QLabel*, 5> LabelInfosFix{};   // captions of the values
-    UCComboLabel* UCComboLabelChannel = nullptr;
-    UCComboLabel* UCComboLabelIIRMax = nullptr;
-    UCComboLabel* UCComboLabelFIRMax = nullptr;
+    CaptionLabel* ComboLabelChannel = nullptr;
+    CaptionLabel* ComboLabelIIRMax = nullptr;
+    CaptionLabel* ComboLabelFIRMax = nullptr;
 };
 
 class ListenFileInfo : public QObject {

@@ -7,18 +7,18 @@
 #include <QLabel>
 #include <QMenu>
 
-#include "eqwizard/listen/modaeqlisten.h"
-#include "eqwizard/measure/frmmeasure.h"
-#include "eqwizard/measure/frmtestmic.h"
-#include "eqwizard/measure/modaeqasio.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
-#include "eqwizard/shell/modcommon.h"
-#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/listen/listencurves.h"
+#include "eqwizard/measure/asiochoice.h"
+#include "eqwizard/measure/measuredialog.h"
+#include "eqwizard/measure/mictestdialog.h"
+#include "eqwizard/plotengine/plotshared.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/verification.h"
-#include "eqwizard/verify/ucplotverify.h"
-#include "eqwizard/widgets/modaeqcommon.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/verify/verifyplot.h"
+#include "eqwizard/widgets/gridhelpers.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/aeq/aeqresponse.h"
 #include "platform/appfolders.h"
@@ -32,7 +32,7 @@ namespace eqwizard {
 
 namespace {
 
-QString T(const char* key) { return ModLanguage::GetLangText(QString::fromLatin1(key)); }
+QString T(const char* key) { return LanguageTable::GetLangText(QString::fromLatin1(key)); }
 
 constexpr double kDefaultSweepSeconds = 5.0;
 
@@ -47,9 +47,11 @@ QString TitleOf(const QString& path) {
 
 }  // namespace
 
-QString IrTmpPath(const QString& name) { return ModCommon::AeqFolder + QStringLiteral("/Tmp/") + name; }
+QString IrTmpPath(const QString& name) {
+    return CommonHelpers::AeqFolder + QStringLiteral("/Tmp/") + name;
+}
 
-QString UserFolder() { return QFileInfo(ModCommon::AeqFolder).path(); }
+QString UserFolder() { return QFileInfo(CommonHelpers::AeqFolder).path(); }
 
 namespace {
 // Where the import and export dialogs start: the user folder's IR folder, beside the AEQ folder.
@@ -67,14 +69,14 @@ MeasurePage::MeasurePage(MeasurePageControls controls, MeasurePageServices servi
     : QObject(window), m_c(controls), m_s(services), m_window(window) {
     MenuAsio = new QMenu(window);
     for (int i = 0; i < 6; ++i)
-        if (UCCombo* c = m_c.UCComboAsio[std::size_t(i)])
-            connect(c, &UCCombo::Click, this, [this, i] { UCComboAsio_Click(i); });
+        if (ChoiceBox* c = m_c.ComboAsio[std::size_t(i)])
+            connect(c, &ChoiceBox::Click, this, [this, i] { ComboAsio_Click(i); });
     for (int i = 0; i < 4; ++i)
-        if (UCButton* b = m_c.UCBtnAsio[std::size_t(i)])
-            connect(b, &UCButton::Click, this, [this, i] { UCBtnAsio_Click(i); });
+        if (FlatPushButton* b = m_c.BtnAsio[std::size_t(i)])
+            connect(b, &FlatPushButton::Click, this, [this, i] { BtnAsio_Click(i); });
     for (int i = 0; i < 2; ++i)
-        if (UCButton* b = m_c.UCBtnCtrlPnl[std::size_t(i)])
-            connect(b, &UCButton::Click, this, [this, i] { UCBtnCtrlPnl_Click(i); });
+        if (FlatPushButton* b = m_c.BtnCtrlPnl[std::size_t(i)])
+            connect(b, &FlatPushButton::Click, this, [this, i] { BtnCtrlPnl_Click(i); });
     for (QLabel* l : m_c.ImageBtnIr)
         if (l) l->installEventFilter(this);
 }
@@ -88,20 +90,20 @@ bool MeasurePage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MeasurePage::InitAsio() {
-    if (m_s.AsioDevices) ModAEQAsio::InitAsio(*m_s.AsioDevices, m_c.UCComboAsio);
+    if (m_s.AsioDevices) AsioChoice::InitAsio(*m_s.AsioDevices, m_c.ComboAsio);
 }
 
-void MeasurePage::UCComboAsio_Click(int Index) {
-    const QStringList* names = &ModAEQAsio::DriverNames;
-    qint16 count = ModAEQAsio::DriverCount, chosen = ModAEQAsio::DriverIndex;
+void MeasurePage::ComboAsio_Click(int Index) {
+    const QStringList* names = &AsioChoice::DriverNames;
+    qint16 count = AsioChoice::DriverCount, chosen = AsioChoice::DriverIndex;
     if (Index == 1 || Index == 4) {
-        names = &ModAEQAsio::InputNames;
-        count = ModAEQAsio::InputCount;
-        chosen = ModAEQAsio::InputChannel;
+        names = &AsioChoice::InputNames;
+        count = AsioChoice::InputCount;
+        chosen = AsioChoice::InputChannel;
     } else if (Index == 2 || Index == 5) {
-        names = &ModAEQAsio::OutputNames;
-        count = ModAEQAsio::OutputCount;
-        chosen = ModAEQAsio::OutputChannel;
+        names = &AsioChoice::OutputNames;
+        count = AsioChoice::OutputCount;
+        chosen = AsioChoice::OutputChannel;
     }
     if (count < 1) return;
     MenuAsio->clear();
@@ -111,41 +113,41 @@ void MeasurePage::UCComboAsio_Click(int Index) {
         a->setChecked(i == chosen);
         connect(a, &QAction::triggered, this, [this, i] { MenuAsioItem_Click(i); });
     }
-    ModAEQPlotCalcolate::MenuPopUpOwner = qint16(Index);
-    UCCombo* combo = m_c.UCComboAsio[std::size_t(Index)];
+    PlotShared::MenuPopUpOwner = qint16(Index);
+    ChoiceBox* combo = m_c.ComboAsio[std::size_t(Index)];
     if (combo) MenuAsio->popup(combo->mapToGlobal(QPoint(0, combo->height())));
 }
 
 void MeasurePage::MenuAsioItem_Click(int Index) {
-    const qint16 owner = ModAEQPlotCalcolate::MenuPopUpOwner;
+    const qint16 owner = PlotShared::MenuPopUpOwner;
     const auto caption = [this](int first, const QString& text) {
         for (int i : {first, first + 3})
-            if (UCCombo* c = m_c.UCComboAsio[std::size_t(i)]) c->cCaption(text);
+            if (ChoiceBox* c = m_c.ComboAsio[std::size_t(i)]) c->cCaption(text);
     };
     if (owner == 1 || owner == 4) {
-        if (Index == ModAEQAsio::InputChannel || Index >= ModAEQAsio::InputNames.size()) return;
-        ModAEQAsio::InputChannel = qint16(Index);
-        caption(1, ModAEQAsio::InputNames[Index]);
+        if (Index == AsioChoice::InputChannel || Index >= AsioChoice::InputNames.size()) return;
+        AsioChoice::InputChannel = qint16(Index);
+        caption(1, AsioChoice::InputNames[Index]);
     } else if (owner == 2 || owner == 5) {
-        if (Index == ModAEQAsio::OutputChannel || Index >= ModAEQAsio::OutputNames.size()) return;
-        ModAEQAsio::OutputChannel = qint16(Index);
-        caption(2, ModAEQAsio::OutputNames[Index]);
+        if (Index == AsioChoice::OutputChannel || Index >= AsioChoice::OutputNames.size()) return;
+        AsioChoice::OutputChannel = qint16(Index);
+        caption(2, AsioChoice::OutputNames[Index]);
     } else if (owner == 0 || owner == 3) {
-        if (Index == ModAEQAsio::DriverIndex || Index >= ModAEQAsio::DriverNames.size()) return;
-        ModAEQAsio::DriverIndex = qint16(Index);
-        ModAEQAsio::InputChannel = ModAEQAsio::OutputChannel = -1;
+        if (Index == AsioChoice::DriverIndex || Index >= AsioChoice::DriverNames.size()) return;
+        AsioChoice::DriverIndex = qint16(Index);
+        AsioChoice::InputChannel = AsioChoice::OutputChannel = -1;
         if (m_s.AsioDevices) {
-            ModAEQAsio::ListAsioInputs(*m_s.AsioDevices, m_c.UCComboAsio);
-            ModAEQAsio::ListAsioOutputs(*m_s.AsioDevices, m_c.UCComboAsio);
+            AsioChoice::ListAsioInputs(*m_s.AsioDevices, m_c.ComboAsio);
+            AsioChoice::ListAsioOutputs(*m_s.AsioDevices, m_c.ComboAsio);
         }
-        caption(0, ModAEQAsio::DriverNames[Index]);
+        caption(0, AsioChoice::DriverNames[Index]);
     }
 }
 
-void MeasurePage::UCBtnCtrlPnl_Click(int) {
-    if (!m_s.AsioDevices || ModAEQAsio::DriverCount < 1 || ModAEQAsio::DriverIndex < 0) return;
-    if (m_s.AsioDevices->OpenDriver(ModAEQAsio::DriverIndex))
-        m_s.AsioDevices->ShowControlPanel(ModAEQAsio::DriverIndex);
+void MeasurePage::BtnCtrlPnl_Click(int) {
+    if (!m_s.AsioDevices || AsioChoice::DriverCount < 1 || AsioChoice::DriverIndex < 0) return;
+    if (m_s.AsioDevices->OpenDriver(AsioChoice::DriverIndex))
+        m_s.AsioDevices->ShowControlPanel(AsioChoice::DriverIndex);
 }
 
 MeasureEnv MeasurePage::DialogEnv() {
@@ -169,20 +171,20 @@ MeasureEnv MeasurePage::DialogEnv() {
     return env;
 }
 
-void MeasurePage::UCBtnAsio_Click(int Index) {
+void MeasurePage::BtnAsio_Click(int Index) {
     if (Index < 0 || Index > 3) return;
-    UCButton* button = m_c.UCBtnAsio[std::size_t(Index)];
+    FlatPushButton* button = m_c.BtnAsio[std::size_t(Index)];
     const char* const kCaptions[4] = {"StrIRTitleFrame_1", "StrIRBtn_1", "StrMainBtn_1",
                                       "StrMainBtn_5"};
     const QString caption = button ? button->Caption() : T(kCaptions[Index]);
     if (button) button->eStatus(1, caption);
     if (Index == 3) {
-        ModAEQListen::VerifyViewOn = qint16(1 - ModAEQListen::VerifyViewOn);
-        if (button) button->eStatus(ModAEQListen::VerifyViewOn, caption);
+        ListenCurves::VerifyViewOn = qint16(1 - ListenCurves::VerifyViewOn);
+        if (button) button->eStatus(ListenCurves::VerifyViewOn, caption);
         Relayout();
         return;
     }
-    if (!ModAEQAsio::ChoiceComplete()) {
+    if (!AsioChoice::ChoiceComplete()) {
         Platform::MsgBox(T("StrMsgIRASIO_0"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation,
                          T(Index == 1 ? "StrMsgIRASIO_1" : "StrMsgIRASIO_2"));
@@ -190,34 +192,34 @@ void MeasurePage::UCBtnAsio_Click(int Index) {
         return;
     }
     if (Index == 0) {
-        ModAEQCommon::SaveFileMode = 0;
-        ModAEQAsio::MeasureSucceeded = 0;
+        GridHelpers::SaveFileMode = 0;
+        AsioChoice::MeasureSucceeded = 0;
         {
-            FrmMeasure dialog(DialogEnv(), m_window);
+            MeasureDialog dialog(DialogEnv(), m_window);
             m_dialog = &dialog;
             dialog.exec();
         }
-        if (ModAEQAsio::MeasureSucceeded != 0) {
+        if (AsioChoice::MeasureSucceeded != 0) {
             if (SendIrToEngine()) ShowPageButtons();
             else Platform::MsgBox(T("StrIrNotStored"), Platform::MsgButtons::Ok,
                                   Platform::MsgIcon::Exclamation, T("StrERROR"));
         }
     } else if (Index == 1) {
-        FrmTestMic dialog(DialogEnv(), m_window);
+        MicTestDialog dialog(DialogEnv(), m_window);
         m_dialog = &dialog;
         dialog.exec();
     } else {
-        ModAEQCommon::SaveFileMode = 1;
-        ModAEQAsio::MeasureSucceeded = 0;
+        GridHelpers::SaveFileMode = 1;
+        AsioChoice::MeasureSucceeded = 0;
         {
-            FrmMeasure dialog(DialogEnv(), m_window);
+            MeasureDialog dialog(DialogEnv(), m_window);
             m_dialog = &dialog;
             dialog.exec();
         }
-        if (ModAEQAsio::MeasureSucceeded != 0 && ComputeVerification()) {
-            ModAEQAsio::VerifyAvailable = -1;
-            ModAEQListen::VerifyViewOn = 1;
-            if (UCButton* view = m_c.UCBtnAsio[3]) {
+        if (AsioChoice::MeasureSucceeded != 0 && ComputeVerification()) {
+            AsioChoice::VerifyAvailable = -1;
+            ListenCurves::VerifyViewOn = 1;
+            if (FlatPushButton* view = m_c.BtnAsio[3]) {
                 view->eEnabled(true);
                 view->eStatus(1, view->Caption());
             }
@@ -237,29 +239,29 @@ void MeasurePage::Relayout() {
 }
 
 bool MeasurePage::ComputeVerification() {
-    if (!m_s.gAeq || !ModAEQListen::ComputeVerify(*m_s.gAeq, ModAEQListen::VerifyIr)) return false;
+    if (!m_s.gAeq || !ListenCurves::ComputeVerify(*m_s.gAeq, ListenCurves::VerifyIr)) return false;
     // Every verify plot takes its 27 traces with drawing off, then draws once and restarts its
     // zoom histories from the new ranges.
-    for (UCPlotVerify* p : m_c.UCPlotVerify1)
-        if (p && p->ucPlotEnabled()) p->ucPlotEnabled(false);
+    for (VerifyPlot* p : m_c.VerifyPlots)
+        if (p && p->PlotEnabled()) p->PlotEnabled(false);
     struct KindTraces {
         qint16 Kind, Count;
     };
     constexpr KindTraces kOrder[5] = {{0, 3}, {1, 6}, {2, 6}, {4, 6}, {3, 6}};
-    for (UCPlotVerify* p : m_c.UCPlotVerify1) {
+    for (VerifyPlot* p : m_c.VerifyPlots) {
         if (!p) continue;
         for (const KindTraces& k : kOrder)
             for (qint16 i = 0; i < k.Count; ++i) p->AddCurve_Verify(i, k.Kind);
     }
-    for (UCPlotVerify* p : m_c.UCPlotVerify1)
-        if (p && !p->ucPlotEnabled()) p->ucPlotEnabled(true);
-    for (UCPlotVerify* p : m_c.UCPlotVerify1)
+    for (VerifyPlot* p : m_c.VerifyPlots)
+        if (p && !p->PlotEnabled()) p->PlotEnabled(true);
+    for (VerifyPlot* p : m_c.VerifyPlots)
         if (p) p->ReInitUndo();
     return true;
 }
 
 void MeasurePage::ShowPageButtons() {
-    for (UCButton* b : m_c.UCBtnSelPage)
+    for (FlatPushButton* b : m_c.BtnSelPage)
         if (b) b->setVisible(true);
 }
 
@@ -286,7 +288,7 @@ QString MeasurePage::SaveMyIr(const QString& name, const std::vector<double>& ir
 
 QString MeasurePage::SaveMyIrVerify(const QString& name, const std::vector<double>& ir) {
     const QString stored = StoreMeasured(name, ir, QStringLiteral("IrVerify.tmp"));
-    if (!stored.isEmpty()) ModAEQListen::VerifyIr = ir;
+    if (!stored.isEmpty()) ListenCurves::VerifyIr = ir;
     return stored;
 }
 
@@ -300,7 +302,7 @@ void MeasurePage::ImageBtnIr_Click(int Index) {
     if (Index == 0) {
         if (ImportIr()) {
             ShowPageButtons();
-            ShowIrName(ModAEQCommon::CurrentIrName);
+            ShowIrName(GridHelpers::CurrentIrName);
         }
     } else if (Index == 1) {
         ExportIr();
@@ -313,14 +315,14 @@ void MeasurePage::WrongFile() {
 }
 
 bool MeasurePage::ImportIr() {
-    if (ModAEQCommon::IrFilterIndex == 0) ModAEQCommon::IrFilterIndex = 1;
+    if (GridHelpers::IrFilterIndex == 0) GridHelpers::IrFilterIndex = 1;
     QStringList filters;
     for (const char* f : kImportFilters) filters << QString::fromLatin1(f);
     Platform::FileDialogRequest req;
     req.Kind = Platform::FileDialogRequest::Mode::Open;
     req.Path = IrFolder();
     req.Filter = filters.join(QStringLiteral(";;"));
-    req.SelectedFilter = filters.value(std::clamp<int>(ModAEQCommon::IrFilterIndex, 1, 4) - 1);
+    req.SelectedFilter = filters.value(std::clamp<int>(GridHelpers::IrFilterIndex, 1, 4) - 1);
     const QString path = Platform::AskFile(req);
     if (path.isEmpty()) return false;
     const QString name = TitleOf(path);
@@ -335,7 +337,7 @@ bool MeasurePage::ImportIr() {
             size <= kMaxIrTextFileBytes ? Platform::ReadFileHead(path, 4096) : std::nullopt;
         const bool rita = head && IsRitaText(QByteArray(reinterpret_cast<const char*>(head->data()),
                                                         qsizetype(head->size())));
-        ModAEQCommon::IrFilterIndex = rita ? 2 : 1;
+        GridHelpers::IrFilterIndex = rita ? 2 : 1;
         const Platform::LineWalk lines = Platform::LinesOfFile(path, Platform::kMaxExportLineBytes);
         if (head && rita) {
             qint32 fs = 0;
@@ -350,7 +352,7 @@ bool MeasurePage::ImportIr() {
             r = ReadSmaartIr(lines);
         }
     } else if (ext == QStringLiteral("IRW")) {
-        ModAEQCommon::IrFilterIndex = 3;
+        GridHelpers::IrFilterIndex = 3;
         const auto samples = ReadIrwFile(path);
         if (samples && m_s.gAeq) {
             IrResponse conv;
@@ -359,7 +361,7 @@ bool MeasurePage::ImportIr() {
                 r = std::move(conv);
         }
     } else if (ext == QStringLiteral("AIR")) {
-        ModAEQCommon::IrFilterIndex = 4;
+        GridHelpers::IrFilterIndex = 4;
         r = ReadIrFile(path);
     }
     // A response the engine cannot design from is refused here, before anything changes.
@@ -379,13 +381,13 @@ bool MeasurePage::StoreAndSend(IrResponse r, const QString& name) {
                          Platform::MsgIcon::Exclamation, T("StrERROR"));
         return false;
     }
-    ModAEQCommon::CurrentIrName = name;
+    GridHelpers::CurrentIrName = name;
     if (m_s.gAeq) m_s.gAeq->SetIrResponse(r.Freq, r.Magn, r.Phase);
     return true;
 }
 
 bool MeasurePage::ExportIr() {
-    if (ModAEQCommon::IrFilterIndex == 0) ModAEQCommon::IrFilterIndex = 1;
+    if (GridHelpers::IrFilterIndex == 0) GridHelpers::IrFilterIndex = 1;
     Platform::FileDialogRequest req;
     req.Kind = Platform::FileDialogRequest::Mode::Save;
     req.Path = IrFolder();
@@ -404,7 +406,7 @@ bool MeasurePage::ExportIr() {
         return false;
     }
     // The response keeps its place in Ir.tmp under the old name; only the shown name changes.
-    ModAEQCommon::CurrentIrName = r->Name;
+    GridHelpers::CurrentIrName = r->Name;
     ShowIrName(r->Name);
     return true;
 }

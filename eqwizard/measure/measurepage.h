@@ -18,8 +18,8 @@ class QDialog;
 class QLabel;
 class QMenu;
 class QWidget;
-class UCButton;
-class UCPlotVerify;
+class FlatPushButton;
+class VerifyPlot;
 
 namespace Platform {
 class AeqEngine;
@@ -28,17 +28,17 @@ class AsioDeviceList;
 
 namespace eqwizard {
 
-class UCCombo;
+class ChoiceBox;
 
 // The window's controls the page works with; null entries are skipped.
 struct MeasurePageControls {
-    std::array<UCCombo*, 6> UCComboAsio{};
-    std::array<UCButton*, 4> UCBtnAsio{};
-    std::array<UCButton*, 2> UCBtnCtrlPnl{};
+    std::array<ChoiceBox*, 6> ComboAsio{};
+    std::array<FlatPushButton*, 4> BtnAsio{};
+    std::array<FlatPushButton*, 2> BtnCtrlPnl{};
     std::array<QLabel*, 2> ImageBtnIr{};
     QLabel* LabelImportExportIR = nullptr;
-    std::array<UCButton*, 4> UCBtnSelPage{};
-    std::array<UCPlotVerify*, 3> UCPlotVerify1{};  // redrawn after a verification
+    std::array<FlatPushButton*, 4> BtnSelPage{};
+    std::array<VerifyPlot*, 3> VerifyPlots{};  // redrawn after a verification
 };
 
 struct MeasurePageServices {
@@ -57,10 +57,10 @@ public:
     // Lists the drivers and channels and shows the saved choice.
     void InitAsio();
 
-    void UCComboAsio_Click(int Index);
+    void ComboAsio_Click(int Index);
     void MenuAsioItem_Click(int Index);
-    void UCBtnCtrlPnl_Click(int Index);
-    void UCBtnAsio_Click(int Index);
+    void BtnCtrlPnl_Click(int Index);
+    void BtnAsio_Click(int Index);
     void ImageBtnIr_Click(int Index);
 
     // Import: true when a response was read, stored as Ir.tmp and given to the engine.

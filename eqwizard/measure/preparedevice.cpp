@@ -1,10 +1,10 @@
 #include "eqwizard/measure/preparedevice.h"
 
-#include "eqwizard/bridge/modrxtx.h"
 #include "eqwizard/bridge/toollink.h"
+#include "eqwizard/bridge/wizarddevicelink.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/modlanguage.h"
-#include "eqwizard/widgets/modaeqcommon.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
+#include "eqwizard/widgets/gridhelpers.h"
 #include "platform/bridge/bridgemessage.h"
 #include "platform/msgbox.h"
 
@@ -77,10 +77,10 @@ bool DevicePreparation::Send(const PrepFrame& f) {
     // Sent twice at most: a frame counts only when the bridge answered and the amplifier stayed
     // connected.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const qint16 r = ModRxTx::SendDeviceCommandViaBridge(
-            *m_link, ModAEQDevice::DeviceSlot, f.Command, f.P[0], f.P[1], f.P[2], f.P[3], f.P[4],
+        const qint16 r = DeviceLink::SendDeviceCommandViaBridge(
+            *m_link, HandoverDevice::DeviceSlot, f.Command, f.P[0], f.P[1], f.P[2], f.P[3], f.P[4],
             f.P[5], f.P[6], f.P[7]);
-        if (r == 0 && ModVar::DeviceInfo.Connected == -1) return true;
+        if (r == 0 && DeviceTables::DeviceInfo.Connected == -1) return true;
         // A bridge that let a frame wait its whole time-out answers the next ones no sooner: the
         // rest of the call is not sent, so the dialog is not held for a time-out per frame.
         if (m_link->LastStatus == Platform::BridgeStatus::TimedOut) {
@@ -102,18 +102,18 @@ void DevicePreparation::PrepareDeviceForMeasure(const std::array<bool, 3>& optio
             if (!Send(f)) m_unrestored << f.Block;
         m_restore.clear();
         if (!m_unrestored.isEmpty())
-            Platform::MsgBox(ModLanguage::GetLangText(QStringLiteral("StrMisNotRestored")) + QStringLiteral(" ") +
-                                 m_unrestored.join(QStringLiteral(", ")),
+            Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrMisNotRestored")) +
+                                 QStringLiteral(" ") + m_unrestored.join(QStringLiteral(", ")),
                              Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                             ModLanguage::GetLangText(QStringLiteral("StrIRTitleFrame_1")));
+                             LanguageTable::GetLangText(QStringLiteral("StrIRTitleFrame_1")));
         return;
     }
     // The stored values as they are now: the restore sends these whatever changes meanwhile.
-    const auto image = [](int at) { return ModVar::ProgramImage.ByteAt(at); };
-    m_restore = PreparationFrames(options, channel, ModAEQCommon::SaveFileMode, true, image);
+    const auto image = [](int at) { return DeviceTables::ProgramImage.ByteAt(at); };
+    m_restore = PreparationFrames(options, channel, GridHelpers::SaveFileMode, true, image);
     m_pending = true;
-    for (const PrepFrame& f : PreparationFrames(options, channel, ModAEQCommon::SaveFileMode,
-                                                false, image))
+    for (const PrepFrame& f :
+         PreparationFrames(options, channel, GridHelpers::SaveFileMode, false, image))
         Send(f);
 }
 

@@ -5,14 +5,14 @@
 
 #include "eqwizard/measure/dialogparts.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
 
 namespace eqwizard {
 
 namespace {
 constexpr int kPollMs = 150;
 constexpr int kXoverMode = 378;
-QString T(const char* key) { return ModLanguage::GetLangText(QString::fromLatin1(key)); }
+QString T(const char* key) { return LanguageTable::GetLangText(QString::fromLatin1(key)); }
 }  // namespace
 
 SweepDialog::SweepDialog(MeasureEnv env, int widthTwips, int heightTwips, QWidget* parent)
@@ -48,9 +48,10 @@ void SweepDialog::MakeOptionRows(const std::array<int, 3>& lefts, const std::arr
 }
 
 void SweepDialog::LoadInitialOptions(qint16 saveFileMode) {
-    const qint16 channel = ModAEQDevice::AeqChannel;
-    const quint8 xover =
-        channel >= 4 && channel <= 7 ? ModVar::ProgramImage.ByteAt(kXoverMode + channel - 4) : 0;
+    const qint16 channel = HandoverDevice::AeqChannel;
+    const quint8 xover = channel >= 4 && channel <= 7
+                             ? DeviceTables::ProgramImage.ByteAt(kXoverMode + channel - 4)
+                             : 0;
     const MeasureOptionSet set = InitialMeasureOptions(channel, xover, saveFileMode);
     MeasureOptions = set.Options;
     ImgOptions[2]->setVisible(set.FirVisible);
@@ -77,7 +78,7 @@ void SweepDialog::ImgOptions_Click(int Index) {
 }
 
 void SweepDialog::Prepare(bool restore) {
-    m_prep.PrepareDeviceForMeasure(MeasureOptions, ModAEQDevice::AeqChannel, restore);
+    m_prep.PrepareDeviceForMeasure(MeasureOptions, HandoverDevice::AeqChannel, restore);
 }
 
 void SweepDialog::StopTimers() {

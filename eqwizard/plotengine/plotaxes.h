@@ -8,7 +8,7 @@
 
 namespace PlotCore {
 
-// Plot kinds (ucPlotType).
+// Plot kinds (PlotTypeIndex).
 enum PlotKind : qint16 { kTime = 0, kMagn = 1, kPhase = 2, kUnwrap = 3, kGroupDly = 4, kNone = 5 };
 
 // One axis range of one plot for one kind. X in seconds (time) or Hz; Y in the kind's unit.

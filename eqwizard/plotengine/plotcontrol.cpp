@@ -14,7 +14,7 @@
 #include "platform/color.h"
 #include "platform/savefile.h"
 
-namespace M = ModAEQPlotCalcolate;
+namespace M = PlotShared;
 using namespace PlotCore;
 
 namespace {
@@ -33,9 +33,9 @@ PlotControl::PlotControl(PlotControlConfig config, const PlotLanguage& lang,
     if (!m_cfg.PlotTypeTip.isEmpty()) m_frame.PlotType->setToolTip(m_cfg.PlotTypeTip);
     m_tb = BuildPlotToolbar(this, this);
     ConnectToolbar();
-    m_legend = new UCSelTrace(
+    m_legend = new TraceSelector(
         m_cfg.Legend, [this] { return m_plotType; }, &m_lang, m_pic);
-    connect(m_legend, &UCSelTrace::UpdateTraceList, this,
+    connect(m_legend, &TraceSelector::UpdateTraceList, this,
             [this](qint16, qint16 tsel) { UpdateTraceOrder(m_plotType, tsel); });
     m_legend->hide();
 }
@@ -52,7 +52,7 @@ void PlotControl::FinishConstruction() {
 
 void PlotControl::SetDragTimer(std::unique_ptr<DragTimer> timer) {
     m_timer = std::move(timer);
-    m_timer->Tick = [this] { Timer1_Timer(); };
+    m_timer->Tick = [this] { TimerDrag_Timer(); };
 }
 
 void PlotControl::ConnectToolbar() {
@@ -89,7 +89,7 @@ void PlotControl::StoreMove(qint16 kind, qint16 Index, qint16 Button, qint16 Shi
     m_timer->Arm(10);
 }
 
-void PlotControl::Timer1_Timer() {
+void PlotControl::TimerDrag_Timer() {
     if (!m_dragOn) return;  // a tick after the release
     if (m_dragKind == kDragPicture)
         AreaSelect(m_stX, m_stY);
@@ -99,7 +99,7 @@ void PlotControl::Timer1_Timer() {
 
 // ---- properties -------------------------------------------------------------------------
 
-void PlotControl::ucPlotType(qint16 v) {
+void PlotControl::PlotTypeIndex(qint16 v) {
     if (v < 0 || v > 5) return;  // no such kind: nothing changes
     m_plotType = v;
     PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(v)]);
@@ -107,7 +107,7 @@ void PlotControl::ucPlotType(qint16 v) {
     PlotTypeSet(v);
 }
 
-void PlotControl::ucPlotEnabled(bool v) {
+void PlotControl::PlotEnabled(bool v) {
     m_plotEnabled = v;
     DrawTraces();
 }
@@ -143,7 +143,7 @@ void PlotControl::FillTraceSelector() {
     *m_cfg.Legend.Positions = k.Positions;
     for (std::size_t i = 0; i < k.Positions.size(); ++i)
         if (k.Positions[i] == 0) *m_cfg.Legend.Front = qint16(i);
-    m_legend->InizializeTraceSelector(m_plotIdx);
+    m_legend->InitializeTraceSelector(m_plotIdx);
 }
 
 void PlotControl::UpdateTraceOrder(qint16 tplotType, qint16 /*nTraceSel*/) {
@@ -238,8 +238,8 @@ bool PlotControl::eventFilter(QObject* o, QEvent* e) {
         return true;
     }
     if (FilterAxisBoxEvent(
-            m_tb, o, e, [this](qint16 i) { Text1_LostFocus(i); },
-            [this](qint16 i, qint16& code) { Text1_KeyPress(i, code); }))
+            m_tb, o, e, [this](qint16 i) { TextAxisLimit_LostFocus(i); },
+            [this](qint16 i, qint16& code) { TextAxisLimit_KeyPress(i, code); }))
         return true;
     return QWidget::eventFilter(o, e);
 }

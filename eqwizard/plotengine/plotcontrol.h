@@ -15,15 +15,15 @@
 #include <vector>
 
 #include "eqwizard/cursors/dragtimer.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/plotengine/plotaxes.h"
 #include "eqwizard/plotengine/plotgrid.h"
 #include "eqwizard/plotengine/plotpicture.h"
 #include "eqwizard/plotengine/plotrangetools.h"
+#include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/plotengine/plottoolbar.h"
 #include "eqwizard/plotengine/tracepointmapper.h"
+#include "eqwizard/plotengine/traceselector.h"
 #include "eqwizard/plotengine/tracetables.h"
-#include "eqwizard/plotengine/ucseltrace.h"
 
 class PlotLanguage;
 
@@ -72,12 +72,12 @@ public:
     void SetTraceStateFolder(const QString& folder) { m_tmpFolder = folder; }
 
     // Properties.
-    qint16 ucPlotType() const { return m_plotType; }
-    void ucPlotType(qint16 v);  // stores, caption, ApplyPlotType; a kind outside 0..5: nothing
-    qint16 ucPlotIdx() const { return m_plotIdx; }
-    void ucPlotIdx(qint16 v) { m_plotIdx = qint16(qBound(0, int(v), 2)); }
-    bool ucPlotEnabled() const { return m_plotEnabled; }
-    void ucPlotEnabled(bool v);
+    qint16 PlotTypeIndex() const { return m_plotType; }
+    void PlotTypeIndex(qint16 v);  // stores, caption, ApplyPlotType; a kind outside 0..5: nothing
+    qint16 PlotIndex() const { return m_plotIdx; }
+    void PlotIndex(qint16 v) { m_plotIdx = qint16(qBound(0, int(v), 2)); }
+    bool PlotEnabled() const { return m_plotEnabled; }
+    void PlotEnabled(bool v);
 
     void InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnabled);
     void UpdateTraceOrder(qint16 tplotType, qint16 nTraceSel);
@@ -97,8 +97,8 @@ public:
     void ImageZoomX_MouseUp(qint16 Index);
     void ImageUndoRedo_MouseDown(qint16 Index);
     void ImageUndoRedo_MouseUp();
-    void Text1_KeyPress(qint16 Index, qint16& KeyAscii);
-    void Text1_LostFocus(qint16 Index);
+    void TextAxisLimit_KeyPress(qint16 Index, qint16& KeyAscii);
+    void TextAxisLimit_LostFocus(qint16 Index);
     // The wizard's programmatic-update flag: while set the limit boxes take every key.
     void SetFillingControls(bool on) { m_fillingControls = on; }
 
@@ -122,8 +122,8 @@ public:
     QLabel* LabelY(int i) const { return m_frame.Y[std::size_t(i)]; }
     QLabel* LabelPlotTypeFix() const { return m_frame.PlotTypeFix; }
     QLabel* LabelPlotType() const { return m_frame.PlotType; }
-    QLineEdit* Text1(int i) const { return m_tb.Text1[std::size_t(i)]; }
-    UCSelTrace* Legend() const { return m_legend; }
+    QLineEdit* TextAxisLimit(int i) const { return m_tb.TextAxisLimit[std::size_t(i)]; }
+    TraceSelector* Legend() const { return m_legend; }
     const PlotToolbar& Toolbar() const { return m_tb; }
     PlotImage* ImageZoom() const { return m_tb.Zoom; }
     PlotImage* ImageShift() const { return m_tb.Shift; }
@@ -132,7 +132,7 @@ public:
     PlotImage* ImageZoomX(int i) const { return m_tb.ZoomX[std::size_t(i)]; }
     PlotImage* ImageUndoRedo(int i) const { return m_tb.UndoRedo[std::size_t(i)]; }
     PlotImage* ImageLinLog(int i) const { return m_tb.LinLog[std::size_t(i)]; }
-    PlotImage* Image1(int i) const { return m_tb.Image1[std::size_t(i)]; }
+    PlotImage* ImageAxisLimit(int i) const { return m_tb.ImageAxisLimit[std::size_t(i)]; }
     std::array<QLineF, 2> LineAreaSelect() const { return m_area; }
     bool LineAreaSelectVisible() const { return m_areaVisible; }
 
@@ -208,7 +208,7 @@ protected:
     void ShowLegendTicks();
     // Keeps a move for the drag timer (a drag is on).
     void StoreMove(qint16 kind, qint16 Index, qint16 Button, qint16 Shift, float X, float Y);
-    void Timer1_Timer();
+    void TimerDrag_Timer();
 
     void resizeEvent(QResizeEvent*) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -248,7 +248,7 @@ protected:
     PlotPictureBox* m_pic = nullptr;
     PlotFrameLabels m_frame;
     PlotToolbar m_tb;
-    UCSelTrace* m_legend = nullptr;
+    TraceSelector* m_legend = nullptr;
 
 private:
     void PictureMouseDown(qint16 b, qint16 s, float x, float y) override {

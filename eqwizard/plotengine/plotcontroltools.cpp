@@ -30,9 +30,9 @@ void PlotControl::WrongValue() {
     ShowAxisLimits();
 }
 
-void PlotControl::Text1_LostFocus(qint16) { ShowAxisLimits(); }
+void PlotControl::TextAxisLimit_LostFocus(qint16) { ShowAxisLimits(); }
 
-void PlotControl::Text1_KeyPress(qint16 Index, qint16& KeyAscii) {
+void PlotControl::TextAxisLimit_KeyPress(qint16 Index, qint16& KeyAscii) {
     if (m_fillingControls) return;
     switch (ClassifyAxisKey(KeyAscii, m_lang.DecimalComma())) {
         case AxisKey::Pass:
@@ -60,14 +60,15 @@ void PlotControl::ConfirmAxisLimit(qint16 Index) {
     RangeRecord& r = Rec(k);
     const double other =
         k == kTime ? (Index == 0 ? r.XMax : r.XMin) : (Index == 0 ? r.YMax : r.YMin);
-    const auto res = ConfirmAxisEntry(k, Index, {m_tb.Text1[0]->text(), m_tb.Text1[1]->text()},
-                                      other, m_lang.Decimal);
+    const auto res =
+        ConfirmAxisEntry(k, Index, {m_tb.TextAxisLimit[0]->text(), m_tb.TextAxisLimit[1]->text()},
+                         other, m_lang.Decimal);
     if (!res) {
         WrongValue();
         return;
     }
     if (m_cfg.Echo == Echo::TypedBox)
-        m_tb.Text1[std::size_t(Index)]->setText(res->Boxes[std::size_t(Index)]);
+        m_tb.TextAxisLimit[std::size_t(Index)]->setText(res->Boxes[std::size_t(Index)]);
     double stored = res->Stored;
     if (k == kTime && m_cfg.TimeEntryHundredths) {
         // Whole hundredths of a second; a limit that lands on the other one keeps a step's gap.
@@ -85,7 +86,8 @@ void PlotControl::ConfirmAxisLimit(qint16 Index) {
     PushUndo(k);
     DrawTraces();
     if (m_cfg.Echo == Echo::BothAfterRedraw)
-        for (int i = 0; i < 2; ++i) m_tb.Text1[std::size_t(i)]->setText(res->Boxes[std::size_t(i)]);
+        for (int i = 0; i < 2; ++i)
+            m_tb.TextAxisLimit[std::size_t(i)]->setText(res->Boxes[std::size_t(i)]);
 }
 
 // ---- zoom history ----------------------------------------------------------------------
@@ -238,7 +240,7 @@ void PlotControl::Pic_MouseMove(qint16 Button, qint16 Shift, float X, float Y) {
 
 void PlotControl::Pic_MouseUp(qint16, qint16, float, float) {
     if (m_dragOn) {
-        if (m_cfg.ReleaseEndsAtPointer && m_timer->Armed()) Timer1_Timer();
+        if (m_cfg.ReleaseEndsAtPointer && m_timer->Armed()) TimerDrag_Timer();
         m_dragOn = false;
         if (m_zoomTool) AreaEnd();
     }

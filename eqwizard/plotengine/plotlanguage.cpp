@@ -1,12 +1,12 @@
 // eqwizard/plotengine/plotlanguage.cpp — language texts of the plots.
 #include "eqwizard/plotengine/plotlanguage.h"
 
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
-#include "platform/savefile.h"
-#include "platform/textlines.h"
-
 #include <QRegularExpression>
 #include <QStringList>
+
+#include "eqwizard/plotengine/plotshared.h"
+#include "platform/savefile.h"
+#include "platform/textlines.h"
 
 bool PlotLanguage::LoadFile(const QString& path) {
     const auto bytes = Platform::ReadWholeFile(path, Platform::kMaxTextTableBytes);
@@ -44,5 +44,5 @@ QString PlotLanguage::GetLangText(const QString& key) const {
 
 void FillPlotTypeNames(const PlotLanguage& lang) {
     for (int i = 0; i < 6; ++i)
-        ModAEQPlotCalcolate::PlotTypeNames[std::size_t(i)] = lang.GetLangText(kPlotTypeKeys[i]);
+        PlotShared::PlotTypeNames[std::size_t(i)] = lang.GetLangText(kPlotTypeKeys[i]);
 }

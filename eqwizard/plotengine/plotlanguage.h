@@ -29,5 +29,5 @@ private:
 // Keys of the six plot kind names.
 inline constexpr const char* kPlotTypeKeys[6] = {"StrUcMenu_0", "StrMAGNITUDE", "StrPHASE",
                                                  "StrUcMenu_3", "StrUcMenu_4", "StrUcMenu_5"};
-// Fills ModAEQPlotCalcolate::PlotTypeNames from the language.
+// Fills PlotShared::PlotTypeNames from the language.
 void FillPlotTypeNames(const PlotLanguage& lang);

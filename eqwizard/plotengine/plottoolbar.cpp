@@ -83,7 +83,7 @@ PlotToolbar BuildPlotToolbar(QWidget* parent, QObject* boxFilter) {
     tb.ToOriginal = image(90);
     tb.Zoom = image(114);
     tb.ZoomX = {image(162), image(138)};
-    tb.Image1 = {image(186, 51), image(239, 51)};
+    tb.ImageAxisLimit = {image(186, 51), image(239, 51)};
     tb.UndoRedo = {image(292), image(316)};
     tb.Adapt = image(340);
     tb.Shift = image(364);
@@ -97,7 +97,7 @@ PlotToolbar BuildPlotToolbar(QWidget* parent, QObject* boxFilter) {
         t->setFont(f);
         t->setStyleSheet("QLineEdit { background: #202020; color: #C0C0C0; }");
         t->installEventFilter(boxFilter);
-        tb.Text1[std::size_t(i)] = t;
+        tb.TextAxisLimit[std::size_t(i)] = t;
     }
     tb.LinLog[0]->ShowPicture(PlotPic::Log, 1);
     tb.LinLog[1]->ShowPicture(PlotPic::Lin, 0);
@@ -115,10 +115,9 @@ void InitToolbarFor(const PlotToolbar& tb, qint16 kind, qint16 language, bool zo
     const auto tip = [en](const char* e, const char* c) { return en ? QString(e) : QString::fromUtf8(c); };
     tb.LinLog[0]->setToolTip("Y Log");
     tb.LinLog[1]->setToolTip("Y Lin");
-    const std::array<PlotImage*, 10> tools = {tb.ToOriginal, tb.Zoom,        tb.Shift,
-                                              tb.ZoomX[0],   tb.ZoomX[1],    tb.Adapt,
-                                              tb.UndoRedo[0], tb.UndoRedo[1], tb.Image1[0],
-                                              tb.Image1[1]};
+    const std::array<PlotImage*, 10> tools = {
+        tb.ToOriginal, tb.Zoom,        tb.Shift,       tb.ZoomX[0],          tb.ZoomX[1],
+        tb.Adapt,      tb.UndoRedo[0], tb.UndoRedo[1], tb.ImageAxisLimit[0], tb.ImageAxisLimit[1]};
     if (kind == kTime || kind == kMagn || kind == kUnwrap || kind == kGroupDly) {
         const bool x = kind == kTime;
         for (PlotImage* im : tools) im->setEnabled(true);
@@ -138,12 +137,14 @@ void InitToolbarFor(const PlotToolbar& tb, qint16 kind, qint16 language, bool zo
         tb.UndoRedo[0]->setToolTip(tip("Undo", "撤消"));
         tb.UndoRedo[1]->ShowPicture(PlotPic::Redo, 0);
         tb.UndoRedo[1]->setToolTip(tip("Redo", "重做"));
-        SetVisible(tb.Text1[0], true);
-        SetVisible(tb.Text1[1], true);
-        tb.Text1[0]->setToolTip(x ? tip("X Min [ms]", "最小 X [ms]") : tip("Y Min [dB]", "最小 Y [dB]"));
-        tb.Text1[1]->setToolTip(x ? tip("X Max [ms]", "最大 X [ms]") : tip("Y Max [dB]", "最大 Y [dB]"));
-        tb.Image1[0]->ShowPicture(PlotPic::Text, 0);
-        tb.Image1[1]->ShowPicture(PlotPic::Text, 0);
+        SetVisible(tb.TextAxisLimit[0], true);
+        SetVisible(tb.TextAxisLimit[1], true);
+        tb.TextAxisLimit[0]->setToolTip(x ? tip("X Min [ms]", "最小 X [ms]")
+                                          : tip("Y Min [dB]", "最小 Y [dB]"));
+        tb.TextAxisLimit[1]->setToolTip(x ? tip("X Max [ms]", "最大 X [ms]")
+                                          : tip("Y Max [dB]", "最大 Y [dB]"));
+        tb.ImageAxisLimit[0]->ShowPicture(PlotPic::Text, 0);
+        tb.ImageAxisLimit[1]->ShowPicture(PlotPic::Text, 0);
     } else if (kind == kPhase) {
         for (PlotImage* im : tools) im->setEnabled(false);
         tb.ToOriginal->ShowPicture(PlotPic::ToOriginal, 2);
@@ -154,10 +155,10 @@ void InitToolbarFor(const PlotToolbar& tb, qint16 kind, qint16 language, bool zo
         tb.Adapt->ShowPicture(PlotPic::Adapt, 2);
         tb.UndoRedo[0]->ShowPicture(PlotPic::Undo, 2);
         tb.UndoRedo[1]->ShowPicture(PlotPic::Redo, 2);
-        SetVisible(tb.Text1[0], false);
-        SetVisible(tb.Text1[1], false);
-        tb.Image1[0]->ShowPicture(PlotPic::Text, 3);
-        tb.Image1[1]->ShowPicture(PlotPic::Text, 4);
+        SetVisible(tb.TextAxisLimit[0], false);
+        SetVisible(tb.TextAxisLimit[1], false);
+        tb.ImageAxisLimit[0]->ShowPicture(PlotPic::Text, 3);
+        tb.ImageAxisLimit[1]->ShowPicture(PlotPic::Text, 4);
     }
 }
 
@@ -166,7 +167,7 @@ void ShowAxisLimitsFor(const PlotToolbar& tb, qint16 kind, const RangeRecord& r,
     const auto texts = AxisLimitTexts(kind, r, shift, dec);
     if (!texts) return;
     for (std::size_t i = 0; i < 2; ++i)
-        if (tb.Text1[i]->text() != (*texts)[i]) tb.Text1[i]->setText((*texts)[i]);
+        if (tb.TextAxisLimit[i]->text() != (*texts)[i]) tb.TextAxisLimit[i]->setText((*texts)[i]);
 }
 
 void ShowLinLogFor(const PlotToolbar& tb, qint16 linLog) {
@@ -211,7 +212,7 @@ bool FilterAxisBoxEvent(const PlotToolbar& tb, QObject* o, QEvent* e,
                         const std::function<void(qint16)>& lostFocus,
                         const std::function<void(qint16, qint16&)>& keyPress) {
     for (int i = 0; i < 2; ++i) {
-        QLineEdit* box = tb.Text1[std::size_t(i)];
+        QLineEdit* box = tb.TextAxisLimit[std::size_t(i)];
         if (o != box) continue;
         if (e->type() == QEvent::FocusOut) lostFocus(qint16(i));
         if (e->type() == QEvent::KeyPress) {

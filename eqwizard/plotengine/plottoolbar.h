@@ -22,8 +22,8 @@ struct PlotToolbar {
     std::array<PlotImage*, 2> ZoomX{};  // 0 out, 1 in
     PlotImage* Adapt = nullptr;
     std::array<PlotImage*, 2> UndoRedo{};
-    std::array<PlotImage*, 2> Image1{};  // frames behind the limit boxes
-    std::array<QLineEdit*, 2> Text1{};
+    std::array<PlotImage*, 2> ImageAxisLimit{};  // frames behind the limit boxes
+    std::array<QLineEdit*, 2> TextAxisLimit{};
 };
 
 class QLabel;

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 namespace {
-namespace M = ModAEQPlotCalcolate;
+namespace M = PlotShared;
 
 const std::vector<qint16> kTimePositions = {3, 2, 0, 4, 1};
 const std::vector<qint16> kMagnPositions = {4, 3, 9, 1, 6, 5, 2, 7, 8, 0};

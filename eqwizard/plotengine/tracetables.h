@@ -1,13 +1,13 @@
 // eqwizard/plotengine/tracetables.h — per-kind trace tables of a plot (names, colours, shown
 // flags, draw positions), their defaults, and the 16-bit position / visibility file format.
 #pragma once
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
-
 #include <QtGlobal>
 #include <array>
 #include <optional>
 #include <span>
 #include <vector>
+
+#include "eqwizard/plotengine/plotshared.h"
 
 struct TraceColorEntry {
     quint32 Color = 0;   // &HBBGGRR

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/plotengine/plotshared.h"
 #include "platform/aeq/aeqengine.h"
 
 namespace eqwizard::AeqResults {
 
-namespace M = ModAEQPlotCalcolate;
+namespace M = PlotShared;
 using PlotCore::RangeRecord;
 
 std::vector<double> IrCPhaseRad, IrCSPhaseRad, AeqPhaseRad, IrCEqPhaseRad, IrCSEqPhaseRad;

@@ -1,5 +1,5 @@
 // eqwizard/results/aeqresults.h — AeqResults, the wizard's store of the latest engine results
-// beyond the curves the plots draw (those live in ModAEQPlotCalcolate::AeqResultCurves), and
+// beyond the curves the plots draw (those live in PlotShared::AeqResultCurves), and
 // the intake that copies a delivered computation into both.
 #pragma once
 #include <QtGlobal>
@@ -47,10 +47,10 @@ extern bool IirNoHelp;
 extern bool FirResultValid, IirResultValid;
 
 // Extremes of the unwrapped-phase and group-delay traces, by trace number 0..5 (the magnitude
-// ones are ModAEQPlotCalcolate::TraceMaxDb / TraceMinDb).
+// ones are PlotShared::TraceMaxDb / TraceMinDb).
 extern std::array<double, 6> UnwrapTraceMax, UnwrapTraceMin, GrpDlyTraceMax, GrpDlyTraceMin;
 
-// Ranges of the measure plots (ucPlotIdx 0..2) and their start time range.
+// Ranges of the measure plots (PlotIndex 0..2) and their start time range.
 extern std::array<PlotCore::RangeRecord, 3> MeasTimeRange, MeasMagnRange, MeasUnwrapRange,
     MeasGroupDlyRange;
 extern std::array<double, 2> MeasTimeOriginal;
@@ -85,7 +85,7 @@ struct IntakeActions {
 // whose correction objects get the engine's automatic ranges.
 IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqParamSet& params);
 
-// Rebuilds the cut-window trace (ModAEQPlotCalcolate WinTime/WinShape) from start..stop seconds
+// Rebuilds the cut-window trace (PlotShared WinTime/WinShape) from start..stop seconds
 // around the reference sample peakIndex (48 kHz) with taperPercent tapers: the one routine the
 // result intake and the design page's IR window draw the window with. False (nothing changed)
 // for a window whose stop lies before its start or that cannot be sized.

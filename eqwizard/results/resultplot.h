@@ -8,9 +8,9 @@ namespace eqwizard {
 class ResultPlot {
 public:
     virtual ~ResultPlot() = default;
-    virtual bool ucPlotEnabled() const = 0;
-    virtual void ucPlotEnabled(bool on) = 0;  // setting it redraws the plot
-    virtual void AddCurve(qint16 Index, qint16 nTypePlot, qint32 ColoreCurva) = 0;
+    virtual bool PlotEnabled() const = 0;
+    virtual void PlotEnabled(bool on) = 0;  // setting it redraws the plot
+    virtual void AddCurve(qint16 Index, qint16 nTypePlot, qint32 CurveColor) = 0;
     virtual void ReInitUndo() = 0;  // restarts the zoom histories from the current ranges
 };
 

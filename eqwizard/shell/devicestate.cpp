@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "common/device/programimage.h"
-#include "eqwizard/shell/modcommon.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
 
-namespace ModAEQDevice {
+namespace HandoverDevice {
 qint16 DeviceSlot = 0;
 qint16 AeqChannel = 0;
 void ResetState() {
@@ -14,20 +14,20 @@ void ResetState() {
 }
 
 namespace {
-namespace P = ::ModVar::ProgramField;
+namespace P = ::DeviceTables::ProgramField;
 constexpr qint32 kFirTaps = 512;
 bool IsOutput(qint16 channel) { return channel >= 4 && channel <= 7; }
 quint8 XoverMode(qint16 channel) {
     if (!IsOutput(channel)) return 0;
-    return eqwizard::ModVar::ProgramImage.ByteAt(P::kXoverMode + channel - 4);
+    return eqwizard::DeviceTables::ProgramImage.ByteAt(P::kXoverMode + channel - 4);
 }
 }  // namespace
 
 qint32 GetPeqBandCount(qint16 slot, qint16 channel) {
     Q_UNUSED(slot);
     if (channel < 4) return 12;
-    const quint8 modes = eqwizard::ModVar::ProgramImage.ByteAt(P::kOutputEqMode);
-    return eqwizard::ModCommon::IsBitSet(qint16(channel - 4), 0, 0, 0, modes) == 1 ? 15 : 22;
+    const quint8 modes = eqwizard::DeviceTables::ProgramImage.ByteAt(P::kOutputEqMode);
+    return eqwizard::CommonHelpers::IsBitSet(qint16(channel - 4), 0, 0, 0, modes) == 1 ? 15 : 22;
 }
 
 qint32 FirTapsMax(qint16 slot, qint16 channel) {
@@ -50,9 +50,9 @@ qint32 IirBlockTest(qint16 channel) {
 }
 
 bool OutputIsFirXover(qint16 channel) { return IsOutput(channel) && XoverMode(channel) == 0; }
-}  // namespace ModAEQDevice
+}  // namespace HandoverDevice
 
-namespace eqwizard::ModVar {
+namespace eqwizard::DeviceTables {
 
 DeviceEntry DeviceInfo;
 std::array<quint8, kSettingsBytes> SettingsImage{};
@@ -101,7 +101,7 @@ std::array<quint8, kSettingsBytes> UnpackSettings(std::span<const quint8> work) 
 
 ProgramImageFields UnpackProgram(std::span<const quint8> work) {
     ProgramImageFields image;
-    for (const ::ModVar::BlockField& f : ::ModVar::ProgramLayout()) {
+    for (const ::DeviceTables::BlockField& f : ::DeviceTables::ProgramLayout()) {
         if (std::size_t(f.Offset) + f.Size > work.size()) break;
         ProgramField field;
         field.Offset = f.Offset;
@@ -121,4 +121,4 @@ ProgramImageFields UnpackProgram(std::span<const quint8> work) {
     return image;
 }
 
-}  // namespace eqwizard::ModVar
+}  // namespace eqwizard::DeviceTables

@@ -1,5 +1,5 @@
 // eqwizard/shell/devicestate.h — the tool's copy of the device it serves, filled only by the
-// hand-over reader: modules ModAEQDevice and eqwizard::ModVar.
+// hand-over reader: modules HandoverDevice and eqwizard::DeviceTables.
 #pragma once
 #include <QtGlobal>
 #include <array>
@@ -8,7 +8,7 @@
 
 #include "common/device/devicerecords.h"
 
-namespace ModAEQDevice {
+namespace HandoverDevice {
 extern qint16 DeviceSlot;  // device index 1..32 (copy read by limits, sessions and measurement)
 extern qint16 AeqChannel;  // 0..3 inputs A..D, 4..7 outputs 1..4
 void ResetState();
@@ -24,9 +24,9 @@ qint32 FirBlockTest(qint16 channel);
 qint32 IirBlockTest(qint16 channel);  // always 0: every channel takes IIR bands
 // True for an output whose crossover mode is 0: a FIR correction replaces its FIR crossover.
 bool OutputIsFirXover(qint16 channel);
-}  // namespace ModAEQDevice
+}  // namespace HandoverDevice
 
-namespace eqwizard::ModVar {
+namespace eqwizard::DeviceTables {
 
 inline constexpr int kSettingsBytes = 192;
 inline constexpr int kProgramBytes = 1152;
@@ -66,4 +66,4 @@ void ResetState();
 std::array<quint8, kSettingsBytes> UnpackSettings(std::span<const quint8> work);
 ProgramImageFields UnpackProgram(std::span<const quint8> work);
 
-}  // namespace eqwizard::ModVar
+}  // namespace eqwizard::DeviceTables

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
 #include "platform/blockcodec.h"
 #include "platform/msgbox.h"
 #include "platform/savefile.h"
@@ -14,7 +14,7 @@ qint32 GetChannelAeqCapability(qint16 slot, qint16 channel) {
     Q_UNUSED(slot);
     if (channel >= 0 && channel <= 3) return 1;
     if (channel < 4 || channel > 7) return 0;
-    const quint8 mode = eqwizard::ModVar::ProgramImage.ByteAt(378 + channel - 4);
+    const quint8 mode = eqwizard::DeviceTables::ProgramImage.ByteAt(378 + channel - 4);
     if (mode == 1 || mode == 2) return 1;
     return mode == 0 ? 2 : 0;
 }
@@ -108,7 +108,7 @@ bool SectionsAreSendable(const std::vector<qint32>& freq, const std::vector<qint
 
 }  // namespace AeqLoader
 
-namespace ModAEQProject {
+namespace StateFileStore {
 
 StoredAeq Stored;
 bool StoredValid = false;
@@ -124,12 +124,12 @@ bool LoadAEQFromPrj(qint16 idx, qint16 ch, const QString& newFile) {
     Result r = AeqLoader::ReadStoredAeq(newFile, aeq);
     if (r == Result::Loaded)
         r = AeqLoader::CheckForChannel(aeq, AeqLoader::GetChannelAeqCapability(idx, ch),
-                                       ModAEQDevice::FirTapsMax(idx, ch),
-                                       ModAEQDevice::GetPeqBandCount(idx, ch));
+                                       HandoverDevice::FirTapsMax(idx, ch),
+                                       HandoverDevice::GetPeqBandCount(idx, ch));
     if (r != Result::Loaded) {
-        Platform::MsgBox(eqwizard::ModLanguage::GetLangText(AeqLoader::MessageKey(r)),
+        Platform::MsgBox(eqwizard::LanguageTable::GetLangText(AeqLoader::MessageKey(r)),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         eqwizard::ModLanguage::GetLangText(AeqLoader::TitleKey(r)));
+                         eqwizard::LanguageTable::GetLangText(AeqLoader::TitleKey(r)));
         return false;
     }
     Stored = std::move(aeq);
@@ -137,4 +137,4 @@ bool LoadAEQFromPrj(qint16 idx, qint16 ch, const QString& newFile) {
     return true;
 }
 
-}  // namespace ModAEQProject
+}  // namespace StateFileStore

@@ -62,7 +62,7 @@ bool SectionsAreSendable(const std::vector<qint32>& freq, const std::vector<qint
 
 }  // namespace AeqLoader
 
-namespace ModAEQProject {
+namespace StateFileStore {
 // The stored AEQ last accepted by the project or listen loader.
 extern StoredAeq Stored;
 extern bool StoredValid;  // false until a file was accepted
@@ -71,4 +71,4 @@ void ResetStoredState();
 // The project loader: reads newFile, checks it for slot / ch and shows the message of a refusal
 // (exclamation, OK). True when it was accepted; only then Stored holds it.
 bool LoadAEQFromPrj(qint16 idx, qint16 ch, const QString& newFile);
-}  // namespace ModAEQProject
+}  // namespace StateFileStore

@@ -3,17 +3,17 @@
 #include <QStringList>
 #include <cmath>
 
-#include "eqwizard/bridge/modrxtx.h"
 #include "eqwizard/bridge/toollink.h"
+#include "eqwizard/bridge/wizarddevicelink.h"
+#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/modcommon.h"
-#include "eqwizard/shell/modlanguage.h"
-#include "eqwizard/shell/modmain.h"
-#include "eqwizard/shell/modrxtxstate.h"
+#include "eqwizard/shell/toolstartup.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aeqdeviceblock.h"
 #include "platform/msgbox.h"
 
-namespace ModAEQDevice {
+namespace HandoverDevice {
 
 bool UploadCancelled = false;
 bool AeqStoredFlag = false;
@@ -51,7 +51,7 @@ int BandByteAt(qint16 channel, int table, int band) {
 int BandLimit(qint16 channel) { return GetPeqBandCount(0, channel) - 1; }
 
 bool ImageBit(int offset, int bit) {
-    return bit >= 0 && bit < 8 && ((EW::ModVar::ProgramImage.ByteAt(offset) >> bit) & 1) != 0;
+    return bit >= 0 && bit < 8 && ((EW::DeviceTables::ProgramImage.ByteAt(offset) >> bit) & 1) != 0;
 }
 bool PeqBypassed(qint16 channel) {
     return channel <= 3 ? ImageBit(kImageInputPeqBypass, channel)
@@ -59,8 +59,8 @@ bool PeqBypassed(qint16 channel) {
 }
 
 bool Send(EW::ToolLink& link, qint16 command, qint32 n, qint16 v) {
-    return EW::ModRxTx::SendBridgeCommand(link, ModMain::DeviceSlot, EW::ModRxTx::Id2, command, n,
-                                          v);
+    return EW::DeviceLink::SendBridgeCommand(link, ToolStartup::DeviceSlot, EW::DeviceLink::Id2,
+                                             command, n, v);
 }
 
 // A write counts only when rackpilot answered that the device is still connected after it.
@@ -69,7 +69,7 @@ bool SendWrite(EW::ToolLink& link, qint16 command, qint32 n) {
            quint8(link.ReceiveBuffer[5]) == 1;
 }
 
-QString Text(const char* key) { return EW::ModLanguage::GetLangText(QString::fromLatin1(key)); }
+QString Text(const char* key) { return EW::LanguageTable::GetLangText(QString::fromLatin1(key)); }
 
 }  // namespace
 
@@ -123,7 +123,7 @@ bool SendIirBands(EW::ToolLink& link, qint16 device, qint16 channel,
     Q_UNUSED(device);
     if (bytesSent) *bytesSent = 0;
     if (channel < 0 || channel > 7) return false;
-    auto& image = EW::ModVar::ProgramImage;
+    auto& image = EW::DeviceTables::ProgramImage;
     const int limit = BandLimit(channel);
     const int designed =
         std::min({int(freq.size()), int(gainCode.size()), int(qCode.size()), limit + 1});
@@ -153,8 +153,8 @@ bool SendIirBands(EW::ToolLink& link, qint16 device, qint16 channel,
 }
 
 bool QueryDeviceReady(EW::ToolLink& link) {
-    EW::ModVar::DeviceInfo.Connected = 0;
-    return Send(link, kCmdQueryDeviceReady, 0, 0) && EW::ModVar::DeviceInfo.Connected != 0;
+    EW::DeviceTables::DeviceInfo.Connected = 0;
+    return Send(link, kCmdQueryDeviceReady, 0, 0) && EW::DeviceTables::DeviceInfo.Connected != 0;
 }
 
 UploadOutcome UploadAeq(EW::ToolLink& link, qint16 device, qint16 channel, qint32 kind,
@@ -171,15 +171,15 @@ UploadOutcome UploadAeq(EW::ToolLink& link, qint16 device, qint16 channel, qint3
         return out;
     }
     // A query that fails counts as locked: nothing is sent to a channel of unknown state.
-    ModMain::LockState = 0;
-    if (!Send(link, kCmdQueryLockState, 0, channel) || ModMain::LockState != 0) {
+    ToolStartup::LockState = 0;
+    if (!Send(link, kCmdQueryLockState, 0, channel) || ToolStartup::LockState != 0) {
         UploadCancelled = true;
         out.Result = UploadResult::Locked;
         return out;
     }
     if (sendsFir) {
         UploadCancelled = false;
-        if (EW::ModCommon::WarningNoShow == 0 && OutputIsFirXover(channel)) {
+        if (EW::CommonHelpers::WarningNoShow == 0 && OutputIsFirXover(channel)) {
             if (!confirmFirOverwrite || !confirmFirOverwrite()) {
                 UploadCancelled = true;
                 out.Result = UploadResult::Declined;
@@ -199,7 +199,7 @@ UploadOutcome UploadAeq(EW::ToolLink& link, qint16 device, qint16 channel, qint3
         }
         out.IirSent = true;
     }
-    if (sendsFir || sendsIir) EW::ModVar::ProgramImage.SetByte(kImageAeqFlag, 1);
+    if (sendsFir || sendsIir) EW::DeviceTables::ProgramImage.SetByte(kImageAeqFlag, 1);
     out.FirBypassed = sendsFir && ImageBit(kImageFirBypass, channel - 4);
     out.IirBypassed = sendsIir && PeqBypassed(channel);
     return out;
@@ -249,4 +249,4 @@ void ShowUploadOutcome(const UploadOutcome& out, bool listenPage) {
     }
 }
 
-}  // namespace ModAEQDevice
+}  // namespace HandoverDevice

@@ -13,7 +13,7 @@ namespace eqwizard {
 class ToolLink;
 }
 
-namespace ModAEQDevice {
+namespace HandoverDevice {
 
 extern bool UploadCancelled;  // set by a stop at the lock check or a declined warning
 extern bool AeqStoredFlag;    // the current design went into the device
@@ -88,4 +88,4 @@ UploadOutcome UploadFromToolbar(eqwizard::ToolLink& link, qint16 device, qint16 
 // switched on.
 void ShowUploadOutcome(const UploadOutcome& outcome, bool listenPage);
 
-}  // namespace ModAEQDevice
+}  // namespace HandoverDevice

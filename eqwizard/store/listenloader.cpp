@@ -3,16 +3,16 @@
 #include <QFileInfo>
 #include <cmath>
 
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/plotengine/plotaxes.h"
-#include "eqwizard/shell/modcommon.h"
-#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/plotengine/plotshared.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aeqdeviceblock.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
 
-namespace ModAEQListen {
+namespace ListenCurves {
 
 std::vector<qint32> StoredFirTaps{2097152};
 std::vector<qint32> StoredIirFreq{0}, StoredIirQCode{0}, StoredIirGainCode{0};
@@ -79,7 +79,9 @@ void ToDegrees(Vec& v) {
 qint32 Percent(double v) {
     return std::isfinite(v) && v >= 0 && v <= 100 ? qint32(Platform::RoundHalfEven(v)) : 0;
 }
-QString Text(const char* key) { return eqwizard::ModLanguage::GetLangText(QString::fromLatin1(key)); }
+QString Text(const char* key) {
+    return eqwizard::LanguageTable::GetLangText(QString::fromLatin1(key));
+}
 
 void Refuse(const char* key) {
     Platform::MsgBox(Text(key), Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
@@ -153,8 +155,8 @@ ListenResultArrays BuildListenCurves(const AeqProjectFile::ResultCurves& c) {
 
 bool ReadFileListen(const QString& pathFile, const QString& NameFile) {
     using AeqLoader::Result;
-    const QString path = eqwizard::ModCommon::AeqFolder + QStringLiteral("/Sessions/") + pathFile +
-                         QLatin1Char('/') + NameFile + QStringLiteral(".aeq");
+    const QString path = eqwizard::CommonHelpers::AeqFolder + QStringLiteral("/Sessions/") +
+                         pathFile + QLatin1Char('/') + NameFile + QStringLiteral(".aeq");
     if (!QFileInfo(path).isFile()) {
         Refuse("StrMsgBox_17");
         return false;
@@ -178,7 +180,7 @@ bool ReadFileListen(const QString& pathFile, const QString& NameFile) {
 
     // Ranges: magnitude fixed, unwrapped phase and group delay as the design page stored them,
     // time from the ends of the three time axes.
-    namespace PC = ModAEQPlotCalcolate;
+    namespace PC = PlotShared;
     const ListenResultArrays& l = ListenResults;
     double tMax = l.IrcTimeAxis.empty() ? 0 : l.IrcTimeAxis.back();
     double tMin = l.IrcTimeAxis.empty() ? 0 : l.IrcTimeAxis.front();
@@ -235,13 +237,13 @@ bool ReadFileListen(const QString& pathFile, const QString& NameFile) {
     ListenIirCount = qint16(b.IirFreq.size());
     ListenInfo = aeq.Info;
     ListenStored = aeq;
-    ModAEQProject::Stored = std::move(aeq);
-    ModAEQProject::StoredValid = true;
+    StateFileStore::Stored = std::move(aeq);
+    StateFileStore::StoredValid = true;
     return true;
 }
 
-ModAEQDevice::UploadData ListenUploadData() {
-    ModAEQDevice::UploadData d;
+HandoverDevice::UploadData ListenUploadData() {
+    HandoverDevice::UploadData d;
     if (!ListenLoaded) return d;
     for (int i = 0; i < ListenTapCount; ++i)
         d.FirTaps.push_back(AeqDeviceBlock::TapValue(quint32(StoredFirTaps[std::size_t(i)])));
@@ -253,4 +255,4 @@ ModAEQDevice::UploadData ListenUploadData() {
     return d;
 }
 
-}  // namespace ModAEQListen
+}  // namespace ListenCurves

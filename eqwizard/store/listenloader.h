@@ -7,12 +7,12 @@
 #include <QtGlobal>
 #include <vector>
 
-#include "eqwizard/listen/modaeqlisten.h"
+#include "eqwizard/listen/listencurves.h"
 #include "eqwizard/store/aeqloader.h"
 #include "eqwizard/store/aequpload.h"
 #include "platform/aeq/aeqparams.h"
 
-namespace ModAEQListen {
+namespace ListenCurves {
 
 // The stored correction last loaded for listening.
 extern std::vector<qint32> StoredFirTaps;  // 24-bit codes; one 2097152 without taps
@@ -26,7 +26,7 @@ extern bool ListenLoaded;
 extern qint16 ListenTapCount, ListenIirCount;  // what the block held (the arrays keep placeholders)
 extern StoredAeqInfoRecord ListenInfo;  // type, modes, counts and time stamp of the loaded file
 // The loaded file as read: what EDIT on the listen page puts into the design page, whatever a
-// project loaded since has left in ModAEQProject::Stored.
+// project loaded since has left in StateFileStore::Stored.
 extern StoredAeq ListenStored;
 
 void ResetListenStore();
@@ -37,10 +37,10 @@ ListenResultArrays BuildListenCurves(const AeqProjectFile::ResultCurves& c);
 // Reads AEQ/Sessions/<pathFile>/<NameFile>.aeq. A missing file ("StrMsgBox_17"), another
 // version or a damaged file ("StrWrongFileFormat"), titled "StrMsgBox_18", changes nothing and
 // gives false. Otherwise fills the listen curves, ranges, parameters, the stored taps and
-// sections, ListenStored and ModAEQProject::Stored.
+// sections, ListenStored and StateFileStore::Stored.
 bool ReadFileListen(const QString& pathFile, const QString& NameFile);
 
 // What an upload from the listen page sends: the stored taps as values, the stored sections.
-ModAEQDevice::UploadData ListenUploadData();
+HandoverDevice::UploadData ListenUploadData();
 
-}  // namespace ModAEQListen
+}  // namespace ListenCurves

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
 #include "eqwizard/plotengine/plotaxes.h"
+#include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/results/aeqresults.h"
-#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/listenloader.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/msgbox.h"
 
-namespace ModAEQListen {
+namespace ListenCurves {
 
 std::vector<double> VerifyIr;
 
@@ -22,7 +22,7 @@ constexpr qint16 kTimeKind = 0, kMagnKind = 1, kUnwrapKind = 3, kGroupDlyKind = 
 
 void Message(const QString& text) {
     Platform::MsgBox(text, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                     eqwizard::ModLanguage::GetLangText(QStringLiteral("StrMainBtn_1")));
+                     eqwizard::LanguageTable::GetLangText(QStringLiteral("StrMainBtn_1")));
 }
 
 void ToDegrees(std::vector<double>& v) {
@@ -49,7 +49,7 @@ std::pair<double, double> UnwrapSpan(std::initializer_list<const std::vector<dou
 bool ComputeVerify(Platform::AeqEngine& engine, const std::vector<double>& samples) {
     // Without a stored correction there is nothing to compare with.
     if (!ListenLoaded) {
-        Message(eqwizard::ModLanguage::GetLangText(QStringLiteral("StrVerifyNoAeq")));
+        Message(eqwizard::LanguageTable::GetLangText(QStringLiteral("StrVerifyNoAeq")));
         return false;
     }
     Platform::IrCutParam cut = ListenIrCutParams;
@@ -87,7 +87,7 @@ bool ComputeVerify(Platform::AeqEngine& engine, const std::vector<double>& sampl
         tMax = std::max(tMax, axis->back());
         tMin = std::min(tMin, axis->front());
     }
-    namespace PC = ModAEQPlotCalcolate;
+    namespace PC = PlotShared;
     const auto [uLo, uHi] = UnwrapSpan({&l.IrcPhaseUnWr, &v.IrcAfterPhaseUnWr, &l.IrcsPhaseUnWr,
                                         &v.IrcsAfterPhaseUnWr, &l.IrcEqPhaseUnWr,
                                         &l.IrcsEqPhaseUnWr});
@@ -110,4 +110,4 @@ bool ComputeVerify(Platform::AeqEngine& engine, const std::vector<double>& sampl
     return true;
 }
 
-}  // namespace ModAEQListen
+}  // namespace ListenCurves

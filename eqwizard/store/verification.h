@@ -8,7 +8,7 @@ namespace Platform {
 class AeqEngine;
 }
 
-namespace ModAEQListen {
+namespace ListenCurves {
 
 // Samples of the last verification measurement (48000 Hz); empty until one was stored.
 extern std::vector<double> VerifyIr;
@@ -20,4 +20,4 @@ extern std::vector<double> VerifyIr;
 // correction was loaded for listening or the engine refuses the samples.
 bool ComputeVerify(Platform::AeqEngine& engine, const std::vector<double>& samples);
 
-}  // namespace ModAEQListen
+}  // namespace ListenCurves

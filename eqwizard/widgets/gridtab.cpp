@@ -7,7 +7,7 @@
 #include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/gridparts.h"
 #include "eqwizard/widgets/kitgeom.h"
-#include "eqwizard/widgets/ucvscroll.h"
+#include "eqwizard/widgets/wizardpaintedscrollbar.h"
 #include "platform/scrolledview.h"
 
 namespace eqwizard {
@@ -52,13 +52,13 @@ GridTab::GridTab(const KitEnv* env, QWidget* parent) : QWidget(parent), m_env(en
         l->setFont(UiLayout::DesignFont(9.75, true));
     }
     m_frameBase = MakeFrame(this, kFrameBack);
-    m_frameMobile = MakeFrame(m_frameBase, kFrameBack);
-    m_scroll = new UCvScroll(this);
+    m_movableFrame = MakeFrame(m_frameBase, kFrameBack);
+    m_scroll = new PaintedScrollBar(this);
     Platform::MarkScrolledView(m_frameBase, m_scroll);
-    connect(m_scroll, &UCvScroll::ValueChanged, this,
-            [this](qint32 v) { SetFrameMobileTop(-kRowHeight * v); });
-    connect(m_scroll, &UCvScroll::ValueScrollChanged, this,
-            [this] { SetFrameMobileTop(-kRowHeight * m_scroll->ucmValue()); });
+    connect(m_scroll, &PaintedScrollBar::ValueChanged, this,
+            [this](qint32 v) { SetMovableFrameTop(-kRowHeight * v); });
+    connect(m_scroll, &PaintedScrollBar::ValueScrollChanged, this,
+            [this] { SetMovableFrameTop(-kRowHeight * m_scroll->ScrollValue()); });
     m_frameBtn = MakeFrame(this, kFrameBack);
     const QString captions[3] = {QStringLiteral("ADD"), QStringLiteral("REMOVE"),
                                  QStringLiteral("AUTO")};
@@ -123,7 +123,7 @@ void GridTab::InitGrid(qint16 nItemMax, const QString& TitleCol1, const QString&
 
     m_rowFrames.clear();
     for (int i = 0; i <= nItemMax; ++i) {
-        auto* row = new GridRowFrame(m_frameMobile);
+        auto* row = new GridRowFrame(m_movableFrame);
         UiLayout::Place(row, 0, 0, kControlWidth, kRowHeight);
         for (int c = 0; c < 3; ++c) {
             QLineEdit* t = row->Text[c];
@@ -204,9 +204,9 @@ void GridTab::refreshGrid() {
     base.setLeft(0);
     base.setHeight(baseHeight);
     SetRect(m_frameBase, base, always);
-    QRectF mobile = UiLayout::Rect(m_frameMobile);
+    QRectF mobile = UiLayout::Rect(m_movableFrame);
     mobile.setHeight(kRowHeight * n);
-    SetRect(m_frameMobile, mobile, always);
+    SetRect(m_movableFrame, mobile, always);
     QRectF btn = UiLayout::Rect(m_frameBtn);
     btn.moveTop(base.top() + base.height() + 120);
     SetRect(m_frameBtn, btn, always);
@@ -249,9 +249,9 @@ void GridTab::LayoutColumns(int n) {
     QRectF base = UiLayout::Rect(m_frameBase);
     base.setWidth(scrolling ? 2985 : 3225);
     SetRect(m_frameBase, base, always);
-    QRectF mobile = UiLayout::Rect(m_frameMobile);
+    QRectF mobile = UiLayout::Rect(m_movableFrame);
     mobile.setWidth(base.width());
-    SetRect(m_frameMobile, mobile, always);
+    SetRect(m_movableFrame, mobile, always);
 
     const double textWidth[3] = {965, 965, scrolling ? 840.0 : 1035.0};
     const double shapeWidth[3] = {1005, 1020, scrolling ? 880.0 : 1095.0};
@@ -276,39 +276,39 @@ void GridTab::LayoutColumns(int n) {
         SetShown(m_scroll, true, always);
         const qint32 top = n - 5;
         if (m_initialising) {
-            m_scroll->ucmValue(top);
-            m_scroll->ucmMax(top);
+            m_scroll->ScrollValue(top);
+            m_scroll->ScrollMax(top);
         } else {
-            if (m_scroll->ucmValue() > top) m_scroll->ucmValue(top);
-            if (m_scroll->ucmMax() != top) m_scroll->ucmMax(top);
+            if (m_scroll->ScrollValue() > top) m_scroll->ScrollValue(top);
+            if (m_scroll->ScrollMax() != top) m_scroll->ScrollMax(top);
         }
-        SetFrameMobileTop(-kRowHeight * m_scroll->ucmValue());
+        SetMovableFrameTop(-kRowHeight * m_scroll->ScrollValue());
     } else {
         bar.moveLeft(12730);
         SetRect(m_scroll, bar, always);
         SetShown(m_scroll, false, always);
-        if (always || m_scroll->ucmValue() != 0) m_scroll->ucmValue(0);
-        SetFrameMobileTop(0);
+        if (always || m_scroll->ScrollValue() != 0) m_scroll->ScrollValue(0);
+        SetMovableFrameTop(0);
     }
 }
 
-void GridTab::SetFrameMobileTop(double top) {
-    QRectF r = UiLayout::Rect(m_frameMobile);
+void GridTab::SetMovableFrameTop(double top) {
+    QRectF r = UiLayout::Rect(m_movableFrame);
     if (!m_initialising && r.top() == top) return;
     r.moveTop(top);
-    UiLayout::Place(m_frameMobile, r.left(), r.top(), r.width(), r.height());
+    UiLayout::Place(m_movableFrame, r.left(), r.top(), r.width(), r.height());
 }
 
 void GridTab::ChangeVScroll(qint16 IncDecr) {
-    qint32 v = m_scroll->ucmValue();
+    qint32 v = m_scroll->ScrollValue();
     if (IncDecr < 0 && v >= 1)
         --v;
-    else if (IncDecr >= 1 && v < m_scroll->ucmMax())
+    else if (IncDecr >= 1 && v < m_scroll->ScrollMax())
         ++v;
     else
         return;
-    m_scroll->ucmValue(v);
-    SetFrameMobileTop(-kRowHeight * v);
+    m_scroll->ScrollValue(v);
+    SetMovableFrameTop(-kRowHeight * v);
 }
 
 void GridTab::WriteCell(int row, int col, const QString& text) {
@@ -355,8 +355,8 @@ bool GridTab::AddRow(qint16 Item, const QString& strCol1, const QString& strCol2
     SetButtons(n - 1 < m_itemMax, true);
     if (n - 1 > 4 && n - 1 < m_itemMax) {
         // Brings a new last row into view.
-        m_scroll->ucmValue(m_scroll->ucmValue() + 1);
-        SetFrameMobileTop(-kRowHeight * m_scroll->ucmValue());
+        m_scroll->ScrollValue(m_scroll->ScrollValue() + 1);
+        SetMovableFrameTop(-kRowHeight * m_scroll->ScrollValue());
     }
     return true;
 }
@@ -419,7 +419,7 @@ QRectF GridTab::RowRect(int row) const { return UiLayout::Rect(m_rowFrames[row])
 QRectF GridTab::CellRect(int row, int col) const { return UiLayout::Rect(Cell(row, col)); }
 QRectF GridTab::ShapeRect(int row, int col) const { return m_rowFrames[row]->Shape[col - 1]; }
 QRectF GridTab::FrameBaseRect() const { return UiLayout::Rect(m_frameBase); }
-QRectF GridTab::FrameMobileRect() const { return UiLayout::Rect(m_frameMobile); }
+QRectF GridTab::MovableFrameRect() const { return UiLayout::Rect(m_movableFrame); }
 QRectF GridTab::FrameBtnRect() const { return UiLayout::Rect(m_frameBtn); }
 QRectF GridTab::ScrollBarRect() const { return UiLayout::Rect(m_scroll); }
 bool GridTab::AddEnabled() const { return m_buttons[0]->Clickable(); }

@@ -18,7 +18,7 @@ class QMenu;
 
 namespace eqwizard {
 
-class UCvScroll;
+class PaintedScrollBar;
 class GridRowFrame;
 class GridButton;
 
@@ -80,7 +80,7 @@ public:
     QRectF CellRect(int row, int col) const;        // text box in its row, twips
     QRectF ShapeRect(int row, int col) const;       // cell frame in its row, twips
     QRectF FrameBaseRect() const;                   // twips
-    QRectF FrameMobileRect() const;                 // twips
+    QRectF MovableFrameRect() const;                // twips
     QRectF FrameBtnRect() const;                    // twips
     QRectF ScrollBarRect() const;                   // twips
     double ControlHeight() const { return m_height; }
@@ -88,7 +88,7 @@ public:
     bool RemoveEnabled() const;
     bool AutoActive() const;
     qint16 MenuRow() const { return m_menuRow; }
-    UCvScroll* vScroll1() const { return m_scroll; }
+    PaintedScrollBar* ScrollBar() const { return m_scroll; }
     QWidget* ButtonWidget(int i) const;  // 0 ADD, 1 REMOVE, 2 AUTO
     QWidget* ColumnTitle(int col) const;  // the title of column col (1..3)
 
@@ -110,7 +110,7 @@ private:
     void LayoutColumns(int n);
     void ApplyButtonRule(int n);
     void SetButtons(bool addEnabled, bool removeEnabled);
-    void SetFrameMobileTop(double top);
+    void SetMovableFrameTop(double top);
     void SelectRow(qint16 Index);
     Commit CommitRow(int r);
     void DefaultFirstRow();
@@ -152,9 +152,9 @@ private:
     QWidget* m_frameTitle = nullptr;
     std::array<QLabel*, 3> m_titles{};
     QWidget* m_frameBase = nullptr;
-    QWidget* m_frameMobile = nullptr;
+    QWidget* m_movableFrame = nullptr;
     std::vector<GridRowFrame*> m_rowFrames;
-    UCvScroll* m_scroll = nullptr;
+    PaintedScrollBar* m_scroll = nullptr;
     QWidget* m_frameBtn = nullptr;
     std::array<GridButton*, 3> m_buttons{};
 };

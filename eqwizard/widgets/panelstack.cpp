@@ -6,7 +6,7 @@
 
 #include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/kitgeom.h"
-#include "eqwizard/widgets/ucvscroll.h"
+#include "eqwizard/widgets/wizardpaintedscrollbar.h"
 
 namespace eqwizard {
 
@@ -45,7 +45,7 @@ bool PanelStack::LayoutPanel(int index) {
     const PanelDescriptor& d = Table[index];
     if (d.State != 0 && d.State != 1) return false;
     const PanelControls& p = m_c.Panels[index];
-    SetWidth(p.Frame, Width(m_c.Mobile));
+    SetWidth(p.Frame, Width(m_c.Movable));
     const double w = Width(p.Frame);
     SetTop(p.Title, 0);
     SetLeft(p.Title, 15);
@@ -81,10 +81,10 @@ void PanelStack::RestackPanels() {
     if (n == 0) return;
     for (int i = 0; i < n; ++i) LayoutPanel(i);
     const QWidget* last = m_c.Panels[n - 1].Frame;
-    SetHeight(m_c.Mobile, Top(last) + Height(last) + 30);
+    SetHeight(m_c.Movable, Top(last) + Height(last) + 30);
 
     bool changed = false;
-    const double mobileHeight = Height(m_c.Mobile);
+    const double mobileHeight = Height(m_c.Movable);
     const double viewportHeight = Height(m_c.Viewport);
     double x = 0;
     double outerWidth = 0;
@@ -96,8 +96,8 @@ void PanelStack::RestackPanels() {
         }
         // Enough steps of 135 twips that the last one reaches the bottom of the stack.
         const qint32 max = qint32(std::ceil((mobileHeight - viewportHeight) / kStep));
-        m_c.Scroll->ucmMax(max);
-        if (m_c.Scroll->ucmValue() > max) m_c.Scroll->ucmValue(max);
+        m_c.Scroll->ScrollMax(max);
+        if (m_c.Scroll->ScrollValue() > max) m_c.Scroll->ScrollValue(max);
         outerWidth = Width(m_c.Scroll) + Width(m_c.Viewport) + 100;
         m_c.Scroll->raise();
         m_c.TabStrip->show();
@@ -106,7 +106,7 @@ void PanelStack::RestackPanels() {
     } else {
         if (Scrolling) {
             Scrolling = false;
-            m_c.Scroll->ucmValue(0);
+            m_c.Scroll->ScrollValue(0);
             m_c.Scroll->hide();
             changed = true;
         }
@@ -114,7 +114,7 @@ void PanelStack::RestackPanels() {
         x = 60;
         outerWidth = Width(m_c.Viewport) + 60;
     }
-    SetTop(m_c.Mobile, -kStep * m_c.Scroll->ucmValue());
+    SetTop(m_c.Movable, -kStep * m_c.Scroll->ScrollValue());
     SetWidth(m_c.OuterBorder, outerWidth);
     SetLeft(m_c.OuterBorder, x + 30);
     SetLeft(m_c.Viewport, x + 60);
@@ -129,7 +129,7 @@ void PanelStack::RestackPanels() {
             qWarning("eqwizard: panel stack without a layout routine");
     }
     if (!Scrolling) return;
-    const double viewTop = -Top(m_c.Mobile);
+    const double viewTop = -Top(m_c.Movable);
     for (int i = 0; i < n; ++i) {
         if (Table[i].State == 1 && Top(m_c.Panels[i].Frame) >= viewTop) {
             if (HighlightTab)

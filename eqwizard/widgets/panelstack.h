@@ -11,7 +11,7 @@ class QWidget;
 
 namespace eqwizard {
 
-class UCvScroll;
+class PaintedScrollBar;
 
 struct PanelDescriptor {
     float Width = 0;
@@ -33,9 +33,9 @@ struct PanelControls {
 // The window's controls of one page's stack.
 struct PanelStackControls {
     std::vector<PanelControls> Panels;
-    QWidget* Mobile = nullptr;       // moving frame holding the panels
+    QWidget* Movable = nullptr;      // moving frame holding the panels
     QWidget* Viewport = nullptr;     // fixed frame around the moving one
-    UCvScroll* Scroll = nullptr;
+    PaintedScrollBar* Scroll = nullptr;
     QWidget* OuterBorder = nullptr;  // around viewport and scroll bar
     QWidget* TabStrip = nullptr;     // holds the page's rotated tabs
     QWidget* SideFrame = nullptr;    // the page's side frame

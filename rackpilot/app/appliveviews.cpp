@@ -3,18 +3,18 @@
 #include <QLabel>
 
 #include "platform/color.h"
+#include "rackpilot/groups/grouping.h"
 #include "rackpilot/groups/groupwindows.h"
-#include "rackpilot/groups/modgroup.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
+#include "rackpilot/link/handover.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/installpaths.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modinterproc.h"
-#include "rackpilot/link/modvar.h"
-#include "rackpilot/mainwin/frmdevice.h"
+#include "rackpilot/mainwin/devicetilewidget.h"
 #include "rackpilot/mainwin/mainstate.h"
-#include "rackpilot/mainwin/mdifrmmain.h"
+#include "rackpilot/mainwin/rackmainwindow.h"
 #include "rackpilot/mainwin/toolbridge.h"
 
 namespace {
@@ -22,104 +22,104 @@ constexpr quint8 kToolIdByte = 0x46;
 constexpr quint8 kChangeNotice = 35;
 constexpr int kReplyFlagByte = 5;
 
-bool ValidGroup(qint16 g) { return g >= 0 && g < ModGroup::kGroupCount; }
+bool ValidGroup(qint16 g) { return g >= 0 && g < Grouping::kGroupCount; }
 bool ValidMember(qint16 m) { return m >= 0 && m < GroupRecord::kMembers; }
 }  // namespace
 
 void AppLiveViews::ShowGuiUpdating(bool visible) {
     if (m_main.LabelGuiUpdating) m_main.LabelGuiUpdating->setVisible(visible);
 }
-qint16 AppLiveViews::ConnectDialogOpen() { return ModCommon::ConnectDialogOpen; }
-qint16 AppLiveViews::OutputUnit() { return ModCommon::OutputUnit; }
+qint16 AppLiveViews::ConnectDialogOpen() { return CommonHelpers::ConnectDialogOpen; }
+qint16 AppLiveViews::OutputUnit() { return CommonHelpers::OutputUnit; }
 
 qint32 AppLiveViews::TileNameColor(qint16 slot) {
-    const FrmDevice* tile = m_main.Tile(slot);
+    const DeviceTileWidget* tile = m_main.Tile(slot);
     if (!tile || !tile->LabelName) return 0;
     const QColor c = tile->LabelName->palette().color(QPalette::WindowText);
     return qint32(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
 void AppLiveViews::SetTileNameColor(qint16 slot, qint32 color) {
-    FrmDevice* tile = m_main.Tile(slot);
+    DeviceTileWidget* tile = m_main.Tile(slot);
     if (!tile || !tile->LabelName) return;
     QPalette p = tile->LabelName->palette();
     p.setColor(QPalette::WindowText, Platform::ColorFromVb(quint32(color)));
     tile->LabelName->setPalette(p);
 }
 
-qint16 AppLiveViews::AeqConnected() { return ModDevice::AeqConnected; }
-void AppLiveViews::SetAeqConnected(qint16 value) { ModDevice::AeqConnected = value; }
-qint16 AppLiveViews::AeqLockState() { return ModDevice::AeqLockState; }
-void AppLiveViews::SetAeqLockState(qint16 value) { ModDevice::AeqLockState = value; }
+qint16 AppLiveViews::AeqConnected() { return DeviceSlots::AeqConnected; }
+void AppLiveViews::SetAeqConnected(qint16 value) { DeviceSlots::AeqConnected = value; }
+qint16 AppLiveViews::AeqLockState() { return DeviceSlots::AeqLockState; }
+void AppLiveViews::SetAeqLockState(qint16 value) { DeviceSlots::AeqLockState = value; }
 qint16 AppLiveViews::ClientFlag(qint16 slot) {
-    return ModInterproc::Server ? ModInterproc::Server->ClientFlag(slot) : 0;
+    return Handover::Server ? Handover::Server->ClientFlag(slot) : 0;
 }
-qint16 AppLiveViews::AeqDevice() { return ModDevice::AeqDevice; }
-qint16 AppLiveViews::AeqChannel() { return ModDevice::AeqChannel; }
+qint16 AppLiveViews::AeqDevice() { return DeviceSlots::AeqDevice; }
+qint16 AppLiveViews::AeqChannel() { return DeviceSlots::AeqChannel; }
 
 void AppLiveViews::WriteBinIni(qint16 device, qint16 channel) {
-    if (!ModInterproc::WriteBinIni(device, channel))
+    if (!Handover::WriteBinIni(device, channel))
         qWarning("rackpilot: slot %d: the hand-over file could not be written", int(device));
 }
 
 qint16 AppLiveViews::NotifyTool(qint16 device, qint16 flags, quint8& replyByte5) {
     replyByte5 = 0;
-    if (!ModInterproc::NotifyTool(device, kToolIdByte, kChangeNotice, quint8(flags))) return -1;
-    const QByteArray& reply = ModInterproc::ReplyBuffer;
+    if (!Handover::NotifyTool(device, kToolIdByte, kChangeNotice, quint8(flags))) return -1;
+    const QByteArray& reply = Handover::ReplyBuffer;
     if (reply.size() > kReplyFlagByte) replyByte5 = quint8(reply[kReplyFlagByte]);
     return 0;
 }
 
-QString AppLiveViews::HandOverPath() { return ModInterproc::HandOverPath; }
+QString AppLiveViews::HandOverPath() { return Handover::HandOverPath; }
 
 bool AppLiveViews::GroupInUse(qint16 g) {
-    return ValidGroup(g) && ModGroup::GroupTable[g].InUse == -1;
+    return ValidGroup(g) && Grouping::GroupTable[g].InUse == -1;
 }
 bool AppLiveViews::GroupMember(qint16 g, qint16 m) {
-    return ValidGroup(g) && ValidMember(m) && ModGroup::GroupTable[g].Members[m] == -1;
+    return ValidGroup(g) && ValidMember(m) && Grouping::GroupTable[g].Members[m] == -1;
 }
 qint16 AppLiveViews::GroupPeqCount(qint16 g) {
-    return ValidGroup(g) ? ModGroup::GroupTable[g].PeqCount : 0;
+    return ValidGroup(g) ? Grouping::GroupTable[g].PeqCount : 0;
 }
 void AppLiveViews::SetChannelConflict(qint16 m, qint16 value) {
-    if (ValidMember(m)) ModGroup::ChannelConflict[m] = value;
+    if (ValidMember(m)) Grouping::ChannelConflict[m] = value;
 }
 bool AppLiveViews::CanApplyToChannel(qint16 g, qint16 d, qint16 ch) {
-    return ModGroup::CanApplyToChannel(g, d, ch);
+    return Grouping::CanApplyToChannel(g, d, ch);
 }
 void AppLiveViews::SendChannelGain(qint16 g, qint16 d, qint16 ch) {
-    Hooks::Call(ModGroup::GroupServices.SendChannelGain, "ModGroup::GroupServices.SendChannelGain",
+    Hooks::Call(Grouping::GroupServices.SendChannelGain, "Grouping::GroupServices.SendChannelGain",
                 g, d, ch);
 }
 void AppLiveViews::SendChannelMute(qint16 g, qint16 d, qint16 ch) {
-    Hooks::Call(ModGroup::GroupServices.SendChannelMute, "ModGroup::GroupServices.SendChannelMute",
+    Hooks::Call(Grouping::GroupServices.SendChannelMute, "Grouping::GroupServices.SendChannelMute",
                 g, d, ch);
 }
 void AppLiveViews::ApplyChannelPeqBand(qint16 g, qint16 d, qint16 ch, qint16 band) {
-    Hooks::Call(ModGroup::GroupServices.ApplyChannelPeqBand,
-                "ModGroup::GroupServices.ApplyChannelPeqBand", g, d, ch, band);
+    Hooks::Call(Grouping::GroupServices.ApplyChannelPeqBand,
+                "Grouping::GroupServices.ApplyChannelPeqBand", g, d, ch, band);
 }
 void AppLiveViews::SendChannelPeqEnable(qint16 g, qint16 d, qint16 ch) {
-    Hooks::Call(ModGroup::GroupServices.SendChannelPeqEnable,
-                "ModGroup::GroupServices.SendChannelPeqEnable", g, d, ch);
+    Hooks::Call(Grouping::GroupServices.SendChannelPeqEnable,
+                "Grouping::GroupServices.SendChannelPeqEnable", g, d, ch);
 }
 void AppLiveViews::SendChannelGroupBytes(qint16 d, qint16 ch) {
-    ModGroup::SendChannelGroupBytes(d, ch);
+    Grouping::SendChannelGroupBytes(d, ch);
 }
-void AppLiveViews::SendDeviceGroupByte(qint16 d) { ModGroup::SendDeviceGroupByte(d); }
-void AppLiveViews::RefreshListFrmGroup(qint16 g, qint16 d) {
-    Hooks::Call(ModGroup::GroupServices.RefreshListFrmGroup,
-                "ModGroup::GroupServices.RefreshListFrmGroup", g, d);
+void AppLiveViews::SendDeviceGroupByte(qint16 d) { Grouping::SendDeviceGroupByte(d); }
+void AppLiveViews::RefreshGroupList(qint16 g, qint16 d) {
+    Hooks::Call(Grouping::GroupServices.RefreshGroupList,
+                "Grouping::GroupServices.RefreshGroupList", g, d);
 }
 void AppLiveViews::SetChannelPeqOutOfStep(qint16 m, qint16 value) {
-    if (ValidMember(m)) ModGroup::ChannelPeqOutOfStep[m] = value;
+    if (ValidMember(m)) Grouping::ChannelPeqOutOfStep[m] = value;
 }
 void AppLiveViews::GroupMeter(qint16 g, qint16 m, qint16 lamp, qint32 width) {
     if (ValidGroup(g)) m_groups.GroupMeter(g, m, lamp, width);
 }
 // The member's input band and input PEQ bypass bit, the bytes the group fan-out writes.
 bool AppLiveViews::SameGroupPeqBand(qint16 g, qint16 d, qint16 ch, qint16 band) {
-    return ModGroup::SameAsGroupBand(g, d, ch, band);
+    return Grouping::SameAsGroupBand(g, d, ch, band);
 }
 void AppLiveViews::RefreshSyncToGroup(qint16 g) {
     if (ValidGroup(g)) m_groups.RefreshSyncToGroup(g);

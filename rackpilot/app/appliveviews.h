@@ -5,11 +5,11 @@
 #include "rackpilot/mainwin/liveviews.h"
 
 class GroupWindowSet;
-class MDIFrmMain;
+class RackMainWindow;
 
-class AppLiveViews : public ModAutoUpdate::LiveViews {
+class AppLiveViews : public AutoUpdates::LiveViews {
 public:
-    AppLiveViews(MDIFrmMain& main, GroupWindowSet& groups) : m_main(main), m_groups(groups) {}
+    AppLiveViews(RackMainWindow& main, GroupWindowSet& groups) : m_main(main), m_groups(groups) {}
 
     void ShowGuiUpdating(bool visible) override;
     qint16 ConnectDialogOpen() override;
@@ -39,13 +39,13 @@ public:
     void SendChannelPeqEnable(qint16 group, qint16 device, qint16 channel) override;
     void SendChannelGroupBytes(qint16 device, qint16 channel) override;
     void SendDeviceGroupByte(qint16 device) override;
-    void RefreshListFrmGroup(qint16 group, qint16 device) override;
+    void RefreshGroupList(qint16 group, qint16 device) override;
     void SetChannelPeqOutOfStep(qint16 member, qint16 value) override;
     void GroupMeter(qint16 group, qint16 member, qint16 lamp, qint32 width) override;
     bool SameGroupPeqBand(qint16 group, qint16 device, qint16 channel, qint16 band) override;
     void RefreshSyncToGroup(qint16 group) override;
 
 private:
-    MDIFrmMain& m_main;
+    RackMainWindow& m_main;
     GroupWindowSet& m_groups;
 };

@@ -10,71 +10,71 @@
 #include "platform/firmwareloader.h"
 #include "platform/windowplacement.h"
 #include "rackpilot/app/appliveviews.h"
+#include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/blockcmd/editviews.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/chanfiles/chanfilehooks.h"
 #include "rackpilot/chanfiles/chnpreset.h"
 #include "rackpilot/chanfiles/peqfile.h"
-#include "rackpilot/copych/frmcopych.h"
-#include "rackpilot/dspmath/modgraph.h"
-#include "rackpilot/dspmath/modimportfdt.h"
+#include "rackpilot/copych/copychanneldialog.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/dspmath/responsefileimport.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editdeviceviews.h"
 #include "rackpilot/editwin/editliveviews.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/groups/frmgroupedit.h"
+#include "rackpilot/groups/grouping.h"
+#include "rackpilot/groups/groupwindow.h"
 #include "rackpilot/groups/groupwindows.h"
-#include "rackpilot/groups/modgroup.h"
 #include "rackpilot/link/backupfile.h"
+#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/connectsequence.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/hooks.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/projectslot.h"
+#include "rackpilot/mainwin/adddevicedialog.h"
+#include "rackpilot/mainwin/autoupdates.h"
+#include "rackpilot/mainwin/connectdialog.h"
+#include "rackpilot/mainwin/connectionmodedialog.h"
+#include "rackpilot/mainwin/devicetilewidget.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/discovery.h"
-#include "rackpilot/mainwin/frmadddevice.h"
-#include "rackpilot/mainwin/frmchangeip.h"
-#include "rackpilot/mainwin/frmconnect.h"
-#include "rackpilot/mainwin/frmdevice.h"
-#include "rackpilot/mainwin/frmsearch.h"
 #include "rackpilot/mainwin/lostreplywatch.h"
 #include "rackpilot/mainwin/mainactionswiring.h"
 #include "rackpilot/mainwin/mainmenus.h"
 #include "rackpilot/mainwin/mainstate.h"
-#include "rackpilot/mainwin/mdifrmmain.h"
 #include "rackpilot/mainwin/meterpoll.h"
-#include "rackpilot/mainwin/modautoupdate.h"
+#include "rackpilot/mainwin/rackmainwindow.h"
+#include "rackpilot/mainwin/searchdialog.h"
 #include "rackpilot/mainwin/toolbridge.h"
-#include "rackpilot/plots/frmplotedit.h"
-#include "rackpilot/plots/modexpandewin.h"
+#include "rackpilot/plots/channelplotwindow.h"
+#include "rackpilot/plots/plotdocking.h"
 #include "rackpilot/plots/responseplot.h"
-#include "rackpilot/programs/frmbackup.h"
-#include "rackpilot/programs/frmexportprogram.h"
-#include "rackpilot/programs/frmpwdprogram.h"
-#include "rackpilot/programs/frmrestore.h"
-#include "rackpilot/programs/frmstore.h"
+#include "rackpilot/programs/backupdialog.h"
+#include "rackpilot/programs/exportprogramdialog.h"
 #include "rackpilot/programs/programfile.h"
+#include "rackpilot/programs/programmemorydialog.h"
+#include "rackpilot/programs/programpassworddialog.h"
 #include "rackpilot/programs/programstate.h"
+#include "rackpilot/programs/restoredialog.h"
+#include "rackpilot/settings/aboutdialog.h"
+#include "rackpilot/settings/dspwritewindow.h"
 #include "rackpilot/settings/formtestread.h"
-#include "rackpilot/settings/frmpwd.h"
-#include "rackpilot/settings/frmsettings.h"
-#include "rackpilot/settings/frmtest.h"
-#include "rackpilot/settings/frmversion.h"
 #include "rackpilot/settings/fwupdatedemo.h"
-#include "rackpilot/widgets/ucbtnpage.h"
+#include "rackpilot/settings/passworddialog.h"
+#include "rackpilot/settings/settingsdialog.h"
+#include "rackpilot/widgets/editpagebar.h"
 
 namespace {
 // The slot operations' views with the group windows' members served by the group windows.
 class GroupDeviceViews : public EditDeviceViews {
 public:
-    GroupDeviceViews(ModDevice::DeviceViews& next, EditWindowHost& host, GroupWindowSet& groups)
+    GroupDeviceViews(DeviceSlots::DeviceViews& next, EditWindowHost& host, GroupWindowSet& groups)
         : EditDeviceViews(next, host), m_groups(groups) {}
     void RefreshGroupMemberNames() override { m_groups.RefreshMemberNames(); }
     void SetGroupWindowsEnabled(bool enabled) override { m_groups.SetEnabled(enabled); }
@@ -84,14 +84,14 @@ private:
 };
 }  // namespace
 
-RackpilotApp::RackpilotApp() : m_main(std::make_unique<MDIFrmMain>()) {
+RackpilotApp::RackpilotApp() : m_main(std::make_unique<RackMainWindow>()) {
     // Every window the program shows starts whole on the screen.
     m_screenGuard = std::make_unique<Platform::ScreenGuard>();
     qApp->installEventFilter(m_screenGuard.get());
     // A save asks before it replaces a file, in the language shown.
     Platform::SetReplaceQuestion([](const QString& fileName) {
         return fileName + QStringLiteral("\r\n") +
-               ModLanguage::GetString(QStringLiteral("StrReplaceFile"));
+               LanguageTable::GetString(QStringLiteral("StrReplaceFile"));
     });
     FirmwareLoaders = [] { return std::make_unique<Platform::UnavailableFirmwareLoader>(); };
     m_edit = std::make_unique<EditWindowHost>(m_main.get());
@@ -100,7 +100,7 @@ RackpilotApp::RackpilotApp() : m_main(std::make_unique<MDIFrmMain>()) {
         [this](qint16 device, bool shown) { HighlightGroupMemberTile(device, shown); });
     m_liveViews = std::make_unique<AppLiveViews>(*m_main, *m_groups);
     m_editLiveViews = std::make_unique<EditLiveViews>(*m_liveViews, m_edit->Window());
-    ModAutoUpdate::Views = m_editLiveViews.get();
+    AutoUpdates::Views = m_editLiveViews.get();
     WireMainWindow();
     WireEditWindow();
     WireGroups();
@@ -113,28 +113,28 @@ RackpilotApp::RackpilotApp() : m_main(std::make_unique<MDIFrmMain>()) {
 
 RackpilotApp::~RackpilotApp() {
     m_lostReplyWatch.reset();
-    if (ModGroup::Views == m_groups.get()) ModGroup::Views = nullptr;
-    ModGroup::GroupServices = {};
+    if (Grouping::Views == m_groups.get()) Grouping::Views = nullptr;
+    Grouping::GroupServices = {};
     m_groups.reset();
     m_testWindow.reset();
     m_testReadWindow.reset();
     m_edit->Shutdown();
-    if (ModDevice::Views == m_editDeviceViews.get()) ModDevice::Views = m_main.get();
-    if (ModEditDevice::Views == &m_edit->Window()) ModEditDevice::Views = nullptr;
+    if (DeviceSlots::Views == m_editDeviceViews.get()) DeviceSlots::Views = m_main.get();
+    if (BlockCommands::Views == &m_edit->Window()) BlockCommands::Views = nullptr;
     m_bridge.reset();
-    ModMainWin::Services = {};
-    ModMainWin::Dialogs = {};
-    ModEditDevice::Services = {};
-    ModGraph::Services = {};
-    ModGroup::GroupServices = {};
-    ModImportFdt::PrintExtIR = nullptr;
-    ModExpandeWin::Services = {};
-    ModEditDevice::ChannelFiles = {};
-    ModLanguageStrings::ApplyMainWindowCaptions = nullptr;
-    ModLanguage::LanguageButtonEnabled = nullptr;
+    MainWindowState::Services = {};
+    MainWindowState::Dialogs = {};
+    BlockCommands::Services = {};
+    PlotCurves::Services = {};
+    Grouping::GroupServices = {};
+    ResponseFileImport::PrintExtIR = nullptr;
+    PlotDocking::Services = {};
+    BlockCommands::ChannelFiles = {};
+    LanguageTexts::ApplyMainWindowCaptions = nullptr;
+    LanguageTable::LanguageButtonEnabled = nullptr;
     Platform::SetReplaceQuestion(nullptr);
-    ModDevice::CurveStore = {};
-    if (ModAutoUpdate::Views == m_editLiveViews.get()) ModAutoUpdate::Views = nullptr;
+    DeviceSlots::CurveStore = {};
+    if (AutoUpdates::Views == m_editLiveViews.get()) AutoUpdates::Views = nullptr;
     m_editLiveViews.reset();
     m_edit.reset();
     m_main.reset();
@@ -143,7 +143,7 @@ RackpilotApp::~RackpilotApp() {
 void RackpilotApp::OnLoaded() {
     // The main window's load made itself the slot operations' views; the edit window joins.
     m_editDeviceViews = std::make_unique<GroupDeviceViews>(*m_main, *m_edit, *m_groups);
-    ModDevice::Views = m_editDeviceViews.get();
+    DeviceSlots::Views = m_editDeviceViews.get();
     // The load completes the menus and starts the bridge server.
     InstallMainActions(*m_main);
     if (m_main->Server) m_bridge = std::make_unique<ToolBridge>(*m_main->Server);
@@ -153,51 +153,52 @@ void RackpilotApp::OnLoaded() {
 // Main window, discovery, tiles ---------------------------------------------------------
 
 void RackpilotApp::WireMainWindow() {
-    MDIFrmMain& w = *m_main;
+    RackMainWindow& w = *m_main;
     AnnounceServices announce;
-    announce.InitNewDevice = [](qint16 slot) { ModDevice::InitNewDevice(slot); };
-    announce.AeqConnected = [] { return ModDevice::AeqConnected == -1; };
+    announce.InitNewDevice = [](qint16 slot) { DeviceSlots::InitNewDevice(slot); };
+    announce.AeqConnected = [] { return DeviceSlots::AeqConnected == -1; };
     const DiscoveryControl discovery = MakeDiscovery(w, announce);
 
-    ModLanguage::LanguageButtonEnabled = [&w](bool on) { w.SetLanguageButtonEnabled(on); };
-    ModLanguageStrings::ApplyMainWindowCaptions =
-        [&w](const ModLanguageStrings::MainWindowCaptions& c) { w.ApplyCaptions(c); };
-    ModDevice::CurveStore = ModGraph::StoreHooks();
+    LanguageTable::LanguageButtonEnabled = [&w](bool on) { w.SetLanguageButtonEnabled(on); };
+    LanguageTexts::ApplyMainWindowCaptions = [&w](const LanguageTexts::MainWindowCaptions& c) {
+        w.ApplyCaptions(c);
+    };
+    DeviceSlots::CurveStore = PlotCurves::StoreHooks();
 
-    auto& s = ModMainWin::Services;
+    auto& s = MainWindowState::Services;
     s.CreateDiscovery = discovery.Create;
     s.StartDiscovery = discovery.Start;
     s.StopDiscovery = discovery.Stop;
     s.MeterTick = [&w] { MeterPoll::TimerVuMeter_Timer(&w.TimerVuMeter); };
-    ModMainWin::Dialogs.PopupHandlers[MDIFrmMain::kUnitPopupOwner] = [&w](qint16 i) {
+    MainWindowState::Dialogs.PopupHandlers[RackMainWindow::kUnitPopupOwner] = [&w](qint16 i) {
         w.UnitOutAmpItemSelected(i);
     };
-    ModMainWin::Dialogs.PopupHandlers[MainActions::kOwnerAddDevice] = [](qint16 i) {
-        FrmAddDevice::PopupItemSelected(i);
+    MainWindowState::Dialogs.PopupHandlers[MainActions::kOwnerAddDevice] = [](qint16 i) {
+        AddDeviceDialog::PopupItemSelected(i);
     };
     s.ShowConnectDialog = [&w] {
-        FrmConnect dialog(&w);
+        ConnectDialog dialog(&w);
         dialog.exec();
     };
     s.ShowChangeIpDialog = [&w] {
-        FrmChangeIP dialog(&w);
+        ConnectionModeDialog dialog(&w);
         dialog.exec();
     };
-    s.SendMute = [](qint16 slot, qint16 channel) { ModEditDevice::SendMute(slot, channel); };
-    s.SendStandby = [](qint16 slot) { ModEditDevice::SendStandby(slot); };
+    s.SendMute = [](qint16 slot, qint16 channel) { BlockCommands::SendMute(slot, channel); };
+    s.SendStandby = [](qint16 slot) { BlockCommands::SendStandby(slot); };
     // One engineering window at a time; each opening starts it afresh.
     s.ShowTestWindow = [this] {
-        if (ModCommon::TestFormShown != 0 && m_testWindow) {
+        if (CommonHelpers::TestFormShown != 0 && m_testWindow) {
             m_testWindow->raise();
             m_testWindow->activateWindow();
             return;
         }
-        m_testWindow = std::make_unique<FrmTest>();
+        m_testWindow = std::make_unique<DspWriteWindow>();
         m_testWindow->resize(UiLayout::Px(4395), UiLayout::Px(6405));
         QWidget* owner = m_edit->IsOpen() ? static_cast<QWidget*>(&m_edit->Window()) : m_main.get();
         Platform::PlaceBeside(m_testWindow.get(), owner);
         m_testWindow->show();
-        ModCommon::TestFormShown = -1;
+        CommonHelpers::TestFormShown = -1;
     };
     // The read-back window, opened the same way; it polls while open, so it never outlives
     // the edit window it was opened from.
@@ -215,23 +216,23 @@ void RackpilotApp::WireMainWindow() {
     s.UnloadTestWindow = [this] {
         if (m_testWindow) m_testWindow->close();
         m_testWindow.reset();
-        ModCommon::TestFormShown = 0;
+        CommonHelpers::TestFormShown = 0;
         m_testReadWindow.reset();
     };
 }
 
 void RackpilotApp::WireDialogs() {
-    MDIFrmMain& w = *m_main;
-    auto& d = ModMainWin::Dialogs;
+    RackMainWindow& w = *m_main;
+    auto& d = MainWindowState::Dialogs;
     d.PopupGenericMenu = [&w](int x, int y) { ShowGenericMenu(w, x, y); };
     d.RefreshTileLanguage = [&w](qint16 slot) {
-        FrmDevice* tile = w.Tile(slot);
+        DeviceTileWidget* tile = w.Tile(slot);
         if (!tile) return;
         tile->RefreshLanguage(slot);
-        ModDevice::RefreshTileStatus(slot);
+        DeviceSlots::RefreshTileStatus(slot);
     };
     d.ShowSearchDialog = [&w] {
-        FrmSearch dialog(&w);
+        SearchDialog dialog(&w);
         dialog.exec();
     };
 }
@@ -242,8 +243,8 @@ void RackpilotApp::WireDialogs() {
 namespace {
 class BusyScope {
 public:
-    BusyScope() : m_before(ModRxTx::Busy) { ModRxTx::Busy = -1; }
-    ~BusyScope() { ModRxTx::Busy = m_before; }
+    BusyScope() : m_before(DeviceLink::Busy) { DeviceLink::Busy = -1; }
+    ~BusyScope() { DeviceLink::Busy = m_before; }
 
 private:
     qint16 m_before;
@@ -251,13 +252,13 @@ private:
 }  // namespace
 
 void RackpilotApp::WirePrograms() {
-    MDIFrmMain& w = *m_main;
-    auto& d = ModMainWin::Dialogs;
+    RackMainWindow& w = *m_main;
+    auto& d = MainWindowState::Dialogs;
     d.ShowStoreDialog = [this, &w](qint16 dev, bool store) {
-        if (!ModVar::IsValidSlot(dev)) return;
-        ModCommon::StoreMode = store ? 1 : 0;
+        if (!DeviceTables::IsValidSlot(dev)) return;
+        CommonHelpers::StoreMode = store ? 1 : 0;
         const BusyScope busy;
-        FrmStore dialog(dev, {w.PresetMenu, &w.PresetMenuItem}, *m_editLiveViews, &w);
+        ProgramMemoryDialog dialog(dev, {w.PresetMenu, &w.PresetMenuItem}, *m_editLiveViews, &w);
         // The main window's program-number items choose a memory of the open dialog.
         for (int k = 0; k < 5; ++k)
             for (std::size_t i = 0; i < w.PresetMenuItem[k].size(); ++i)
@@ -266,57 +267,57 @@ void RackpilotApp::WirePrograms() {
         dialog.exec();
     };
     d.ShowExportProgram = [&w](qint16 dev) {
-        if (!ModVar::IsValidSlot(dev)) return false;
-        FrmExportProgram dialog(dev, &w);
+        if (!DeviceTables::IsValidSlot(dev)) return false;
+        ExportProgramDialog dialog(dev, &w);
         dialog.exec();
         return true;
     };
     d.ShowProgramPasswordDialog = [&w] {
-        FrmPwdProgram dialog(ModDevice::CurrentDevice, &w);
+        ProgramPasswordDialog dialog(DeviceSlots::CurrentDevice, &w);
         dialog.exec();
     };
     d.SaveProgramFile = [](qint16 dev) {
         const BusyScope busy;
-        return ModEditDevice::SaveProgramFile(dev);
+        return BlockCommands::SaveProgramFile(dev);
     };
     d.LoadProgramFile = [this](qint16 dev) {
         const BusyScope busy;
-        return ModEditDevice::LoadProgramFile(dev, *m_editLiveViews);
+        return BlockCommands::LoadProgramFile(dev, *m_editLiveViews);
     };
-    d.SaveRecallKeepValues = [](qint16 dev) { ModEditDevice::SaveRecallKeepValues(dev); };
+    d.SaveRecallKeepValues = [](qint16 dev) { BlockCommands::SaveRecallKeepValues(dev); };
     // Channel presets and PEQ/target files of the edit window's channel; its buttons hold the
     // link busy around them.
-    auto& f = ModEditDevice::ChannelFiles;
+    auto& f = BlockCommands::ChannelFiles;
     f.SaveChannelPreset = [](qint16 dev, qint16 ch) {
-        return ModChnPreset::SaveChannelPreset(dev, ch);
+        return ChannelPresets::SaveChannelPreset(dev, ch);
     };
     f.LoadChannelPreset = [this](qint16 dev, qint16 ch) {
-        return ModChnPreset::LoadChannelPreset(dev, ch, *m_editLiveViews);
+        return ChannelPresets::LoadChannelPreset(dev, ch, *m_editLiveViews);
     };
     f.SavePeqFile = [](qint16 dev, qint16 ch, qint16 kind) {
-        return ModEditDevice::SavePeqFile(dev, ch, kind);
+        return BlockCommands::SavePeqFile(dev, ch, kind);
     };
     f.LoadPeqFile = [](qint16 dev, qint16 ch, qint16 kind) {
-        return ModEditDevice::LoadPeqFile(dev, ch, kind);
+        return BlockCommands::LoadPeqFile(dev, ch, kind);
     };
-    d.ChooseBackupFile = [](qint16) { return ModDevice::SaveBackup(); };
+    d.ChooseBackupFile = [](qint16) { return DeviceSlots::SaveBackup(); };
     d.ShowBackupDialog = [&w](qint16 dev) {
-        if (!ModVar::IsValidSlot(dev)) return;
+        if (!DeviceTables::IsValidSlot(dev)) return;
         const BusyScope busy;
-        FrmBackup dialog(dev, &w);
+        BackupDialog dialog(dev, &w);
         dialog.exec();
     };
     d.ShowRestoreDialog = [this, &w](qint16 dev) {
-        if (!ModVar::IsValidSlot(dev)) return;
+        if (!DeviceTables::IsValidSlot(dev)) return;
         const BusyScope busy;
-        FrmRestore dialog(dev, *m_editLiveViews, &w);
+        RestoreDialog dialog(dev, *m_editLiveViews, &w);
         dialog.exec();
     };
     // Modal over the edit window it is opened from; the toolbar holds the link busy.
     d.ShowCopyChannelDialog = [this, &w](qint16 dev) {
-        if (!ModVar::IsValidSlot(dev)) return;
+        if (!DeviceTables::IsValidSlot(dev)) return;
         QWidget* parent = m_edit->IsOpen() ? static_cast<QWidget*>(&m_edit->Window()) : &w;
-        FrmCopyCh dialog(dev, *m_editLiveViews, parent);
+        CopyChannelDialog dialog(dev, *m_editLiveViews, parent);
         dialog.exec();
     };
 }
@@ -326,20 +327,21 @@ void RackpilotApp::WirePrograms() {
 
 void RackpilotApp::WireEditWindow() {
     EditWindowHost& host = *m_edit;
-    ModEditDevice::Views = &host.Window();
-    auto& s = ModMainWin::Services;
+    BlockCommands::Views = &host.Window();
+    auto& s = MainWindowState::Services;
     // The opener docks the plot window: back from floating before the edit window changes
     // device, and into the plot frame when it is not shown yet.
     s.ShowEditWindow = [this](qint16 slot) { ShowEditWindowDocked(slot); };
     s.BringEditWindowToFront = [&host](qint16 slot) { host.BringToFront(slot); };
-    auto& d = ModMainWin::Dialogs;
+    auto& d = MainWindowState::Dialogs;
     d.InitEditGui = [&host](qint16 slot) { host.Show(slot); };
     d.SetEditTitle = [&host](qint16 slot, const QString& title) {
-        if (host.IsOpen() && slot == ModDevice::CurrentDevice) host.Window().setWindowTitle(title);
+        if (host.IsOpen() && slot == DeviceSlots::CurrentDevice)
+            host.Window().setWindowTitle(title);
     };
 
     // The channel response window lives as long as the edit window; it is created on first use.
-    auto& x = ModExpandeWin::Services;
+    auto& x = PlotDocking::Services;
     x.FrameParPlot = [&host]() -> QWidget* {
         return host.IsOpen() ? host.Window().FrameParPlot : nullptr;
     };
@@ -353,113 +355,114 @@ void RackpilotApp::WireEditWindow() {
     x.ReceivePEQFromPlotQ = [&host](qint16 band, qint16 q, qint16 flag) {
         if (host.IsOpen()) host.Window().ReceivePEQFromPlotQ(band, q, flag);
     };
-    auto& e = ModEditDevice::Services;
+    auto& e = BlockCommands::Services;
     e.SetLabelCursor = [&host](qint16 flag) {
-        if (FrmPlotEdit* plot = host.Window().PlotWindow()) plot->SetLabelCursor(flag);
+        if (ChannelPlotWindow* plot = host.Window().PlotWindow()) plot->SetLabelCursor(flag);
     };
     e.SetAllPosCursor = [&host](qint16 device, qint16 channel) {
-        if (FrmPlotEdit* plot = host.Window().PlotWindow()) plot->SetAllPosCursor(device, channel);
+        if (ChannelPlotWindow* plot = host.Window().PlotWindow())
+            plot->SetAllPosCursor(device, channel);
     };
-    ModGraph::Services.RefreshPlotEditor = [&host](qint16 device, qint16 channel) {
+    PlotCurves::Services.RefreshPlotEditor = [&host](qint16 device, qint16 channel) {
         host.Window().PlotEditor()->RefreshPlot(device, channel);
     };
-    ModImportFdt::PrintExtIR = [&host](qint16 device, qint16 channel) {
-        if (FrmPlotEdit* plot = host.Window().PlotWindow()) plot->PrintExtIR(device, channel);
+    ResponseFileImport::PrintExtIR = [&host](qint16 device, qint16 channel) {
+        if (ChannelPlotWindow* plot = host.Window().PlotWindow()) plot->PrintExtIR(device, channel);
     };
     // The plot-type selectors of the edit window's, the view-all and the group windows' plots.
     for (qint16 owner : {ResponsePlot::kOwnerEditPlot, ResponsePlot::kOwnerViewAll,
                          ResponsePlot::kOwnerGroupPlot})
         d.PopupHandlers[owner] = [](qint16 i) { ResponsePlot::PopupItemSelected(i); };
     // The crossover section's popups: mode, FIR window, the six slope selectors.
-    FrmEditDevice& w = host.Window();
+    DeviceEditWindow& w = host.Window();
     d.PopupHandlers[4] = [&w](qint16 i) { w.XoverModeSelectedItem(i); };
     d.PopupHandlers[5] = [&w](qint16 i) { w.WinTypeSelectedItem(i); };
     for (int owner = 8; owner <= 13; ++owner)
         d.PopupHandlers[owner] = [&w](qint16 i) { w.HpLpItemSelected(i); };
     // The EQ mode, routing source, speaker drive and input source popups.
-    d.PopupHandlers[FrmEditDevice::kOwnerEqMode] = [&w](qint16 i) { w.EqModeSelectedItem(i); };
-    d.PopupHandlers[FrmEditDevice::kOwnerRoutingSource] = [&w](qint16 i) {
+    d.PopupHandlers[DeviceEditWindow::kOwnerEqMode] = [&w](qint16 i) { w.EqModeSelectedItem(i); };
+    d.PopupHandlers[DeviceEditWindow::kOwnerRoutingSource] = [&w](qint16 i) {
         w.SrcRoutSelectedItem(i);
     };
-    d.PopupHandlers[FrmEditDevice::kOwnerSpeakerDrive] = [&w](qint16 i) {
+    d.PopupHandlers[DeviceEditWindow::kOwnerSpeakerDrive] = [&w](qint16 i) {
         w.SpeakerDriveSelectedItem(i);
     };
-    d.PopupHandlers[FrmEditDevice::kOwnerInputSource] = [&w](qint16 i) {
+    d.PopupHandlers[DeviceEditWindow::kOwnerInputSource] = [&w](qint16 i) {
         w.InpSrcSelectedItem(i);
     };
     // Modal over the edit window it is opened from (the main window when none is open).
     d.ShowSettingsDialog = [this, &host](qint16 device, bool powerSavePage) {
         QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
-        FrmSettings dialog(device, powerSavePage, parent);
+        SettingsDialog dialog(device, powerSavePage, parent);
         dialog.exec();
     };
     // Modal with the link marked busy.
     d.ShowPasswordDialog = [this, &host](qint16 device, int mode) {
         QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
-        ModRxTx::Busy = -1;
+        DeviceLink::Busy = -1;
         {
-            FrmPwd dialog(device, qint16(mode), parent);
+            PasswordDialog dialog(device, qint16(mode), parent);
             // Below the toolbar, at the button that opened it: GUI lock 4, login 5, panel lock 15.
             const int button = mode == 0 ? 4 : mode == 1 ? 5 : mode == 10 ? 15 : -1;
             if (host.IsOpen() && button >= 0 && host.Window().LblBtn[button])
                 dialog.PlaceBelowToolbar(host.Window().LblBtn[button]);
             dialog.exec();
         }
-        ModRxTx::Busy = 0;  // the toolbar button that opened it shows the new state
+        DeviceLink::Busy = 0;  // the toolbar button that opened it shows the new state
     };
     // Modal with the link busy and its own failure boxes held back. A loader that can flash
     // leaves the device off-line (released for the load); one that cannot leaves it connected.
     d.ShowFirmwareUpdate = [this, &host](qint16 device) {
         QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
-        ModRxTx::Busy = -1;
-        ModCommon::NoCommErrorBox = -1;
+        DeviceLink::Busy = -1;
+        CommonHelpers::NoCommErrorBox = -1;
         {
             FwUpdateDemo window(device, FirmwareLoaders(), parent);
             window.exec();
         }
-        ModCommon::NoCommErrorBox = 0;
-        ModRxTx::Busy = 0;
+        CommonHelpers::NoCommErrorBox = 0;
+        DeviceLink::Busy = 0;
     };
     d.ShowVersionDialog = [this, &host](qint16 device) {
         QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
-        ModRxTx::Busy = -1;
+        DeviceLink::Busy = -1;
         {
-            FrmVersion dialog(device, parent);
+            AboutDialog dialog(device, parent);
             dialog.exec();
         }
-        ModRxTx::Busy = 0;
+        DeviceLink::Busy = 0;
     };
 }
 
 // Group records and plot services of the block routines ---------------------------------
 
 void RackpilotApp::WireProcessing() {
-    auto& e = ModEditDevice::Services;
+    auto& e = BlockCommands::Services;
     e.GroupHasMember = [](qint16 g, qint16 device, qint16 input) {
-        if (g < 0 || g >= ModGroup::kGroupCount || input < 0 || input > 3) return false;
-        const GroupRecord& r = ModGroup::GroupTable[g];
+        if (g < 0 || g >= Grouping::kGroupCount || input < 0 || input > 3) return false;
+        const GroupRecord& r = Grouping::GroupTable[g];
         const int m = device * 4 + input;
         return r.InUse == -1 && m >= 0 && m < GroupRecord::kMembers && r.Members[m] == -1;
     };
     e.GroupPeqCount = [](qint16 g) {
-        return g >= 0 && g < ModGroup::kGroupCount ? ModGroup::GroupTable[g].PeqCount : qint16(0);
+        return g >= 0 && g < Grouping::kGroupCount ? Grouping::GroupTable[g].PeqCount : qint16(0);
     };
 
-    auto& gr = ModGraph::Services;
-    gr.IsAdminEditAllowed = [](qint16 device) { return ModCommon::IsAdminEditAllowed(device); };
-    gr.IsLockedAny = [](qint16 device, qint16 n) { return ModCommon::IsLockedAny(device, n); };
+    auto& gr = PlotCurves::Services;
+    gr.IsAdminEditAllowed = [](qint16 device) { return CommonHelpers::IsAdminEditAllowed(device); };
+    gr.IsLockedAny = [](qint16 device, qint16 n) { return CommonHelpers::IsLockedAny(device, n); };
     gr.IrShownFlag = [](qint16 device, qint16 channel) -> qint16 {
-        if (device < 0 || device >= ModVar::kSlotCount) return 0;
-        const auto& shown = ModVar::ChannelIrRecords[std::size_t(device)].Shown;
+        if (device < 0 || device >= DeviceTables::kSlotCount) return 0;
+        const auto& shown = DeviceTables::ChannelIrRecords[std::size_t(device)].Shown;
         return channel >= 0 && channel < qint16(shown.size()) ? shown[channel] : qint16(0);
     };
     gr.GroupPeqBand = [](qint16 g, qint16 b) -> std::array<quint8, 5> {
-        if (g < 0 || g >= ModGroup::kGroupCount || b < 0 || b >= GroupRecord::kBands) return {};
-        const GroupRecord& r = ModGroup::GroupTable[g];
+        if (g < 0 || g >= Grouping::kGroupCount || b < 0 || b >= GroupRecord::kBands) return {};
+        const GroupRecord& r = Grouping::GroupTable[g];
         return {r.PeqType[b], r.PeqFreqHigh[b], r.PeqFreqLow[b], r.PeqQ[b], r.PeqGain[b]};
     };
     gr.GroupPeqBypass = [](qint16 g) -> quint8 {
-        return g >= 0 && g < ModGroup::kGroupCount ? ModGroup::GroupTable[g].PeqBypass : 1;
+        return g >= 0 && g < Grouping::kGroupCount ? Grouping::GroupTable[g].PeqBypass : 1;
     };
 }
 
@@ -467,82 +470,82 @@ void RackpilotApp::WireProcessing() {
 
 void RackpilotApp::WireGroups() {
     GroupWindowSet& groups = *m_groups;
-    ModGroup::Views = &groups;
-    auto& gs = ModGroup::GroupServices;
-    gs.RemoveGroup = [](qint16 g) { ModGroup::RemoveGroup(g); };
+    Grouping::Views = &groups;
+    auto& gs = Grouping::GroupServices;
+    gs.RemoveGroup = [](qint16 g) { Grouping::RemoveGroup(g); };
     gs.UnloadGroupWindow = [&groups](qint16 g) { groups.UnloadGroupWindow(g); };
     gs.ShowGroupWindow = [&groups](qint16 g) { groups.ShowGroupWindow(g); };
-    gs.InitFrmGroup = [&groups](qint16 g) { groups.InitFrmGroup(g); };
-    gs.RefreshListFrmGroup = [&groups](qint16 g, qint16 d) { groups.RefreshListFrmGroup(g, d); };
-    gs.SendChannelGain = [](qint16 g, qint16 s, qint16 i) { ModGroup::SendChannelGain(g, s, i); };
-    gs.SendChannelMute = [](qint16 g, qint16 s, qint16 i) { ModGroup::SendChannelMute(g, s, i); };
+    gs.InitGroupWindow = [&groups](qint16 g) { groups.InitGroupWindow(g); };
+    gs.RefreshGroupList = [&groups](qint16 g, qint16 d) { groups.RefreshGroupList(g, d); };
+    gs.SendChannelGain = [](qint16 g, qint16 s, qint16 i) { Grouping::SendChannelGain(g, s, i); };
+    gs.SendChannelMute = [](qint16 g, qint16 s, qint16 i) { Grouping::SendChannelMute(g, s, i); };
     gs.SendChannelPeqEnable = [](qint16 g, qint16 s, qint16 i) {
-        ModGroup::SendChannelPeqEnable(g, s, i);
+        Grouping::SendChannelPeqEnable(g, s, i);
     };
     gs.ApplyChannelPeqBand = [](qint16 g, qint16 s, qint16 i, qint16 b) {
-        ModGroup::ApplyChannelPeqBand(g, s, i, b);
+        Grouping::ApplyChannelPeqBand(g, s, i, b);
     };
-    ModMainWin::Services.RefreshGroupWindow = [&groups](qint16 g, qint16 d) {
-        groups.RefreshListFrmGroup(g, d);
+    MainWindowState::Services.RefreshGroupWindow = [&groups](qint16 g, qint16 d) {
+        groups.RefreshGroupList(g, d);
     };
-    auto& d = ModMainWin::Dialogs;
+    auto& d = MainWindowState::Dialogs;
     d.SetGroupMemberAddress = [&groups](qint16 g, qint16 m, const QString& address) {
         groups.SetMemberAddress(g, m, address);
     };
     d.ShowAddGroupDialog = [&groups] { groups.ShowAddGroupDialog(); };
-    auto& e = ModEditDevice::Services;
-    e.RefreshGroupWindow = [](qint16 g) { ModGroup::RefreshGroupWindow(g); };
-    e.GroupRefreshActive = [] { return ModGroup::RefreshingGroupWindow; };
-    ModGraph::Services.RefreshGroupPlotWindow = [&groups](qint16 g) { groups.RefreshPlot(g); };
+    auto& e = BlockCommands::Services;
+    e.RefreshGroupWindow = [](qint16 g) { Grouping::RefreshGroupWindow(g); };
+    e.GroupRefreshActive = [] { return Grouping::RefreshingGroupWindow; };
+    PlotCurves::Services.RefreshGroupPlotWindow = [&groups](qint16 g) { groups.RefreshPlot(g); };
 }
 
 // The opener docks the plot window: back from floating before the edit window changes device,
 // and into the plot frame when it is not shown yet.
 void RackpilotApp::ShowEditWindowDocked(qint16 slot) {
     EditWindowHost& host = *m_edit;
-    FrmPlotEdit* plot = host.Window().PlotWindow();
-    if (plot && host.IsOpen() && ModExpandeWin::DockState == 2) plot->Expander();
+    ChannelPlotWindow* plot = host.Window().PlotWindow();
+    if (plot && host.IsOpen() && PlotDocking::DockState == 2) plot->Expander();
     host.Show(slot);
     plot = host.Window().PlotWindow();
     if (plot && !plot->isVisible())
-        ModExpandeWin::DockWindow(plot, host.IsOpen() ? host.Window().FrameParPlot : nullptr);
+        PlotDocking::DockWindow(plot, host.IsOpen() ? host.Window().FrameParPlot : nullptr);
 }
 
 // A member channel into the edit window: the window serves one device, so another device's
 // open edit state is closed first; an open window of the device only changes its page. A
 // window opened here docks its plot and takes the focus, as EDIT opens it.
 void RackpilotApp::OpenGroupMember(qint16 device, qint16 channel) {
-    if (device < 1 || device >= ModVar::kSlotCount || channel < 0 || channel > 3) return;
-    DeviceEntry& entry = ModVar::DeviceTable[device];
+    if (device < 1 || device >= DeviceTables::kSlotCount || channel < 0 || channel > 3) return;
+    DeviceEntry& entry = DeviceTables::DeviceTable[device];
     if (entry.EditOpen == -1) {
-        if (ModDevice::EditChannel[device] != channel && m_edit->IsOpen()) {
-            FrmEditDevice& w = m_edit->Window();
+        if (DeviceSlots::EditChannel[device] != channel && m_edit->IsOpen()) {
+            DeviceEditWindow& w = m_edit->Window();
             w.ChangePages(device, channel);
-            w.UCButtonPage->Upload(ModDevice::EditChannel[device], 0);
+            w.PageBar->Upload(DeviceSlots::EditChannel[device], 0);
         }
         m_edit->BringToFront(device);
         return;
     }
-    for (qint16 v = 1; v < ModVar::kSlotCount; ++v) {
-        DeviceEntry& other = ModVar::DeviceTable[v];
+    for (qint16 v = 1; v < DeviceTables::kSlotCount; ++v) {
+        DeviceEntry& other = DeviceTables::DeviceTable[v];
         if (v == device || other.EditOpen != -1) continue;
         other.EditOpen = 0;
         other.EditWindow = 255;
-        if (FrmDevice* tile = m_main->Tile(v)) tile->ShowEditState(false);
+        if (DeviceTileWidget* tile = m_main->Tile(v)) tile->ShowEditState(false);
         break;
     }
-    ModDevice::EditChannel[device] = channel;
-    ModDevice::EditOpener = device;
+    DeviceSlots::EditChannel[device] = channel;
+    DeviceSlots::EditOpener = device;
     ShowEditWindowDocked(device);
     entry.EditOpen = -1;
-    if (FrmDevice* tile = m_main->Tile(device)) tile->ShowEditState(true);
+    if (DeviceTileWidget* tile = m_main->Tile(device)) tile->ShowEditState(true);
     m_edit->BringToFront(device);
 }
 
 // While a member row is pressed its device's tile shows a hatched mark over the whole tile.
 void RackpilotApp::HighlightGroupMemberTile(qint16 device, bool shown) {
-    if (device < 1 || device >= ModVar::kSlotCount) return;
-    FrmDevice* tile = m_main->Tile(device);
+    if (device < 1 || device >= DeviceTables::kSlotCount) return;
+    DeviceTileWidget* tile = m_main->Tile(device);
     if (!tile) return;
     auto* shape = tile->findChild<ColorShape*>(kTileHighlightName, Qt::FindDirectChildrenOnly);
     if (!shown) {
@@ -555,7 +558,8 @@ void RackpilotApp::HighlightGroupMemberTile(qint16 device, bool shown) {
     if (!shape) {
         shape = new ColorShape(tile);
         shape->setObjectName(kTileHighlightName);
-        shape->SetColors(qint32(ModCommon::SelectedColor), qint32(ModCommon::SelectedColor));
+        shape->SetColors(qint32(CommonHelpers::SelectedColor),
+                         qint32(CommonHelpers::SelectedColor));
     }
     shape->setGeometry(tile->rect());
     shape->SetHatched(true);
@@ -565,7 +569,7 @@ void RackpilotApp::HighlightGroupMemberTile(qint16 device, bool shown) {
 
 void RackpilotApp::WireTool() {
     if (!m_bridge) return;
-    FrmEditDevice& w = m_edit->Window();
+    DeviceEditWindow& w = m_edit->Window();
     m_bridge->Button.ToolStarted = [&w](qint16 slot) { w.AeqToolStarted(slot); };
     m_bridge->Button.Status = [&w](qint16 slot, qint16 state, const QString& caption) {
         w.AeqButtonStatus(slot, state, caption);
@@ -589,18 +593,17 @@ bool IsAwaited(const std::string& name) {
 
 std::vector<std::string> UnsetHooks(RackpilotApp& app) {
     Hooks::Missing missing;
-    ModMainWin::ForEachHook(ModMainWin::Services, missing);
-    ModMainWin::ForEachHook(ModMainWin::Dialogs, missing);
-    ModEditDevice::ForEachHook(ModEditDevice::Services, missing);
-    ModGraph::ForEachHook(ModGraph::Services, missing);
-    ModExpandeWin::ForEachHook(ModExpandeWin::Services, missing);
-    ModGroup::ForEachHook(ModGroup::GroupServices, missing);
-    ModDevice::ForEachHook(ModDevice::CurveStore, missing);
-    ModEditDevice::ForEachHook(ModEditDevice::ChannelFiles, missing);
-    missing("ModImportFdt::PrintExtIR", ModImportFdt::PrintExtIR);
-    missing("ModLanguage::LanguageButtonEnabled", ModLanguage::LanguageButtonEnabled);
-    missing("ModLanguageStrings::ApplyMainWindowCaptions",
-            ModLanguageStrings::ApplyMainWindowCaptions);
+    MainWindowState::ForEachHook(MainWindowState::Services, missing);
+    MainWindowState::ForEachHook(MainWindowState::Dialogs, missing);
+    BlockCommands::ForEachHook(BlockCommands::Services, missing);
+    PlotCurves::ForEachHook(PlotCurves::Services, missing);
+    PlotDocking::ForEachHook(PlotDocking::Services, missing);
+    Grouping::ForEachHook(Grouping::GroupServices, missing);
+    DeviceSlots::ForEachHook(DeviceSlots::CurveStore, missing);
+    BlockCommands::ForEachHook(BlockCommands::ChannelFiles, missing);
+    missing("ResponseFileImport::PrintExtIR", ResponseFileImport::PrintExtIR);
+    missing("LanguageTable::LanguageButtonEnabled", LanguageTable::LanguageButtonEnabled);
+    missing("LanguageTexts::ApplyMainWindowCaptions", LanguageTexts::ApplyMainWindowCaptions);
     if (!Platform::HasReplaceQuestion()) missing.Names.emplace_back("Platform::ReplaceQuestion");
     const ToolButtonHooks noBridge;  // before the load there is no bridge: its hooks count as empty
     ::ForEachHook(app.Bridge() ? app.Bridge()->Button : noBridge, missing);

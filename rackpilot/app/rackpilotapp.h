@@ -13,12 +13,12 @@ class EditLiveViews;
 class EditWindowHost;
 class FormTestRead;
 class GroupWindowSet;
-class FrmTest;
+class DspWriteWindow;
 class LostReplyWatch;
-class MDIFrmMain;
+class RackMainWindow;
 class ToolBridge;
 
-namespace ModAutoUpdate {
+namespace AutoUpdates {
 class LiveViews;
 }
 
@@ -37,11 +37,11 @@ public:
     RackpilotApp(const RackpilotApp&) = delete;
     RackpilotApp& operator=(const RackpilotApp&) = delete;
 
-    MDIFrmMain& MainWindow() { return *m_main; }
+    RackMainWindow& MainWindow() { return *m_main; }
     ToolBridge* Bridge() { return m_bridge.get(); }
     EditWindowHost& EditWindow() { return *m_edit; }
     GroupWindowSet& GroupWindows() { return *m_groups; }
-    FrmTest* TestWindow() { return m_testWindow.get(); }  // the engineering window, or none
+    DspWriteWindow* TestWindow() { return m_testWindow.get(); }  // the engineering window, or none
     FormTestRead* TestReadWindow() { return m_testReadWindow.get(); }  // the read-back one
     // Object name of the mark a tile shows while a group window's member row is pressed.
     static constexpr const char* kTileHighlightName = "ShapeGroupHighlight";
@@ -64,14 +64,14 @@ private:
     void OnLoaded();
 
     std::unique_ptr<Platform::ScreenGuard> m_screenGuard;  // first: it outlives every window
-    std::unique_ptr<MDIFrmMain> m_main;
-    std::unique_ptr<ModAutoUpdate::LiveViews> m_liveViews;
+    std::unique_ptr<RackMainWindow> m_main;
+    std::unique_ptr<AutoUpdates::LiveViews> m_liveViews;
     std::unique_ptr<EditWindowHost> m_edit;
     std::unique_ptr<EditLiveViews> m_editLiveViews;  // m_liveViews with the edit window's part
     std::unique_ptr<EditDeviceViews> m_editDeviceViews;
     std::unique_ptr<ToolBridge> m_bridge;
     std::unique_ptr<GroupWindowSet> m_groups;
-    std::unique_ptr<FrmTest> m_testWindow;           // the engineering window while it exists
+    std::unique_ptr<DspWriteWindow> m_testWindow;    // the engineering window while it exists
     std::unique_ptr<FormTestRead> m_testReadWindow;  // the read-back window while it exists
     std::unique_ptr<LostReplyWatch> m_lostReplyWatch;  // reads back amplifiers that went silent
 };

@@ -1,11 +1,11 @@
 #include "rackpilot/blockcmd/blockpattern.h"
 
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 
-namespace ModEditDevice {
+namespace BlockCommands {
 
 EditViews* Views = nullptr;
 ServiceHooks Services;
@@ -15,9 +15,11 @@ void ResetState() {
     Services = {};
 }
 
-bool IsSlot(qint16 device) { return ModVar::IsValidSlot(device); }
-ModVar::ProgramImage& Image(qint16 device) { return ModVar::ProgramImages[device]; }
-ModVar::SettingsBlock& Settings(qint16 device) { return ModVar::DeviceSettings[device]; }
+bool IsSlot(qint16 device) { return DeviceTables::IsValidSlot(device); }
+DeviceTables::ProgramImage& Image(qint16 device) { return DeviceTables::ProgramImages[device]; }
+DeviceTables::SettingsBlock& Settings(qint16 device) {
+    return DeviceTables::DeviceSettings[device];
+}
 
 void Send(qint16 device, quint8 cmd, std::initializer_list<quint8> params) {
     std::array<quint8, 8> p{};
@@ -26,14 +28,14 @@ void Send(qint16 device, quint8 cmd, std::initializer_list<quint8> params) {
         if (i == p.size()) break;
         p[i++] = v;
     }
-    ModCommon::LastResult =
-        ModRxTx::SendCommand(device, cmd, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+    CommonHelpers::LastResult =
+        DeviceLink::SendCommand(device, cmd, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
 }
 
 std::vector<qint16> LinkedChannels(qint16 device, qint16 channel) {
     std::vector<qint16> out;
     if (!IsSlot(device) || channel < 0 || channel > 7) return out;
-    const auto& modes = ModVar::ProgramLists[device].LinkMode;
+    const auto& modes = DeviceTables::ProgramLists[device].LinkMode;
     const qint16 mode = modes[channel];
     if (mode == 2) {
         out.push_back(qint16(channel ^ 1));
@@ -47,23 +49,24 @@ std::vector<qint16> LinkedChannels(qint16 device, qint16 channel) {
 
 bool SyncAllowed(qint16 device) {
     if (!IsSlot(device)) return false;
-    const DeviceEntry& e = ModVar::DeviceTable[device];
+    const DeviceEntry& e = DeviceTables::DeviceTable[device];
     return e.Listed == -1 && e.EditOpen == -1;
 }
 
 bool IsShown(qint16 device, qint16 channel) {
-    return IsSlot(device) && ModDevice::EditChannel[device] == channel;
+    return IsSlot(device) && DeviceSlots::EditChannel[device] == channel;
 }
 
-bool SameBytes(const ModVar::ProgramImage& a, const ModVar::ProgramImage& b,
+bool SameBytes(const DeviceTables::ProgramImage& a, const DeviceTables::ProgramImage& b,
                std::span<const int> bases, int element) {
     for (int base : bases)
         if (a[base + element] != b[base + element]) return false;
     return true;
 }
 
-void CopyBytes(ModVar::ProgramImage& to, int toElement, const ModVar::ProgramImage& from,
-               int fromElement, std::span<const int> bases) {
+void CopyBytes(DeviceTables::ProgramImage& to, int toElement,
+               const DeviceTables::ProgramImage& from, int fromElement,
+               std::span<const int> bases) {
     for (int base : bases) to[base + toElement] = from[base + fromElement];
 }
 
@@ -74,21 +77,21 @@ PeqBandBytes ReadPeqBand(qint16 device, const std::array<int, 5>& bases, int ele
 }
 
 bool TakeOverBlock(qint16 device, int element, std::span<const int> bases) {
-    if (SameBytes(Image(device), ModVar::ProgramCopy, bases, element)) return false;
-    CopyBytes(Image(device), element, ModVar::ProgramCopy, element, bases);
+    if (SameBytes(Image(device), DeviceTables::ProgramCopy, bases, element)) return false;
+    CopyBytes(Image(device), element, DeviceTables::ProgramCopy, element, bases);
     return true;
 }
 
 bool TakeOverBit(qint16 device, int byte, int bit) {
-    const qint16 received = ModCommon::GetBit(bit, ModVar::ProgramCopy[byte]);
+    const qint16 received = CommonHelpers::GetBit(bit, DeviceTables::ProgramCopy[byte]);
     quint8& live = Image(device)[byte];
-    if (received == ModCommon::GetBit(bit, live)) return false;
-    ModCommon::SetBit(bit, received, live);
+    if (received == CommonHelpers::GetBit(bit, live)) return false;
+    CommonHelpers::SetBit(bit, received, live);
     return true;
 }
 
 void CopyBit(quint8& byte, int from, int to) {
-    ModCommon::SetBit(to, ModCommon::GetBit(from, byte), byte);
+    CommonHelpers::SetBit(to, CommonHelpers::GetBit(from, byte), byte);
 }
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

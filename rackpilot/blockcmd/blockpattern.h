@@ -1,4 +1,4 @@
-// rackpilot/blockcmd/blockpattern.h — the pieces every block routine of ModEditDevice shares:
+// rackpilot/blockcmd/blockpattern.h — the pieces every block routine of BlockCommands shares:
 // slot and channel checks, the command send, the linked-channel walk and the sync guard.
 // Internal to the module.
 #pragma once
@@ -11,7 +11,7 @@
 #include "common/device/programimage.h"
 #include "rackpilot/blockcmd/editviews.h"
 
-namespace ModEditDevice {
+namespace BlockCommands {
 
 inline constexpr qint16 kFirstOutput = 4;
 
@@ -22,10 +22,10 @@ inline int OutputIndex(qint16 channel) { return channel - kFirstOutput; }
 inline int SideIndex(qint16 channel) { return IsInput(channel) ? channel : OutputIndex(channel); }
 
 bool IsSlot(qint16 device);
-ModVar::ProgramImage& Image(qint16 device);      // device must be a slot
-ModVar::SettingsBlock& Settings(qint16 device);  // device must be a slot
+DeviceTables::ProgramImage& Image(qint16 device);      // device must be a slot
+DeviceTables::SettingsBlock& Settings(qint16 device);  // device must be a slot
 
-// One command with p1.. as given (the rest 0); the result goes to ModCommon::LastResult.
+// One command with p1.. as given (the rest 0); the result goes to CommonHelpers::LastResult.
 void Send(qint16 device, quint8 cmd, std::initializer_list<quint8> params);
 
 // The channels a change of channel is repeated on, in sending order; empty for link mode 0 or
@@ -34,19 +34,19 @@ std::vector<qint16> LinkedChannels(qint16 device, qint16 channel);
 
 // The slot is listed and its edit window open (both -1).
 bool SyncAllowed(qint16 device);
-bool IsShown(qint16 device, qint16 channel);  // ModDevice::EditChannel(device) == channel
+bool IsShown(qint16 device, qint16 channel);  // DeviceSlots::EditChannel(device) == channel
 
 // Bytes base + element of each base, compared with or copied from another image.
-bool SameBytes(const ModVar::ProgramImage& a, const ModVar::ProgramImage& b,
+bool SameBytes(const DeviceTables::ProgramImage& a, const DeviceTables::ProgramImage& b,
                std::span<const int> bases, int element);
-void CopyBytes(ModVar::ProgramImage& to, int toElement, const ModVar::ProgramImage& from,
-               int fromElement, std::span<const int> bases);
+void CopyBytes(DeviceTables::ProgramImage& to, int toElement,
+               const DeviceTables::ProgramImage& from, int fromElement, std::span<const int> bases);
 // The five PeqBand bytes at element of the band tables at bases (type .. gain).
 PeqBandBytes ReadPeqBand(qint16 device, const std::array<int, 5>& bases, int element);
 // Bit `from` of a byte copied into bit `to` of the same byte.
 void CopyBit(quint8& byte, int from, int to);
 
-// Takes the block's bytes at element over from ModVar::ProgramCopy; true when any differed.
+// Takes the block's bytes at element over from DeviceTables::ProgramCopy; true when any differed.
 bool TakeOverBlock(qint16 device, int element, std::span<const int> bases);
 // The same for bit `bit` of image byte `byte`.
 bool TakeOverBit(qint16 device, int byte, int bit);
@@ -69,4 +69,4 @@ void OnWindow(F&& f) {
     if (Views) f(*Views);
 }
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

@@ -1,6 +1,6 @@
 #include "rackpilot/blockcmd/blocktexts.h"
 
-namespace ModEditDevice {
+namespace BlockCommands {
 
 QString CodeText(std::span<const std::string_view> names, int code) {
     const std::string_view text =
@@ -13,4 +13,4 @@ QString CodeText(std::span<const QString> names, int code) {
     return CodeText(std::span<const std::string_view>(), code);
 }
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

@@ -6,13 +6,13 @@
 #include <span>
 #include <string_view>
 
-#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/link/languagetexts.h"
 
-namespace ModEditDevice {
+namespace BlockCommands {
 // Shown for a device code that has no entry in its list.
 inline constexpr std::string_view kUnknownCodeText = "?";
 
 // Entry code of a list, or kUnknownCodeText when the code lies outside it.
 QString CodeText(std::span<const std::string_view> names, int code);
 QString CodeText(std::span<const QString> names, int code);
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

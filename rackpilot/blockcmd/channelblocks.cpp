@@ -1,17 +1,17 @@
 // Channel blocks: mute (with master mute), polarity, gain, and the input gate and DLF.
+#include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/blockcmd/blockpattern.h"
 #include "rackpilot/blockcmd/blocktexts.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
-#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/hooks.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
 
-namespace ModEditDevice {
+namespace BlockCommands {
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 
 constexpr qint16 kPageElement = 8;  // the shown channel's own mute button and fader
 constexpr int kGroupCount = 8;
@@ -46,15 +46,15 @@ std::array<int, 2> GainBytes(qint16 channel) {
 quint8 SideCode(qint16 channel) { return IsInput(channel) ? 0 : 1; }
 
 void SendPolarityCommand(qint16 device, qint16 channel, qint16 bit) {
-    Send(device, ModRxTx::CmdPolarity,
+    Send(device, DeviceLink::CmdPolarity,
          {SideCode(channel), quint8(SideIndex(channel)), quint8(bit)});
 }
 
 void RefreshGroupWindows(qint16 device, qint16 input) {
     for (qint16 g = 0; g < kGroupCount; ++g)
-        if (Hooks::CallOr(false, Services.GroupHasMember, "ModEditDevice::Services.GroupHasMember",
+        if (Hooks::CallOr(false, Services.GroupHasMember, "BlockCommands::Services.GroupHasMember",
                           g, device, input))
-            Hooks::Call(Services.RefreshGroupWindow, "ModEditDevice::Services.RefreshGroupWindow",
+            Hooks::Call(Services.RefreshGroupWindow, "BlockCommands::Services.RefreshGroupWindow",
                         g);
 }
 }  // namespace
@@ -67,17 +67,17 @@ void SendMute(qint16 device, qint16 channel) {
     qint16 value = 0;
     if (IsInput(channel) || IsOutput(channel)) {
         const BitField f = MuteBit(channel);
-        value = ModCommon::GetBit(f.Bit, Image(device)[f.Byte]);
+        value = CommonHelpers::GetBit(f.Bit, Image(device)[f.Byte]);
         p1 = SideCode(channel);
         p2 = quint8(SideIndex(channel));
     } else if (IsMasterMute(channel)) {
-        value = Settings(device)[ModVar::SettingsField::kMasterMute];
+        value = Settings(device)[DeviceTables::SettingsField::kMasterMute];
         p1 = 2;
     } else {
         return;
     }
     ShowMuteState(device, channel, value);
-    Send(device, ModRxTx::CmdMute, {p1, p2, quint8(value)});
+    Send(device, DeviceLink::CmdMute, {p1, p2, quint8(value)});
 }
 
 void ApplyMuteToLinkedChannels(qint16 device, qint16 channel) {
@@ -92,36 +92,36 @@ void SyncMuteFromDevice(qint16 device, qint16 channel) {
     if (!SyncAllowed(device) || !(IsInput(channel) || IsOutput(channel))) return;
     const BitField f = MuteBit(channel);
     if (!TakeOverBit(device, f.Byte, f.Bit)) return;
-    ShowMuteState(device, channel, ModCommon::GetBit(f.Bit, Image(device)[f.Byte]));
+    ShowMuteState(device, channel, CommonHelpers::GetBit(f.Bit, Image(device)[f.Byte]));
 }
 
 void ShowMuteState(qint16 device, qint16 channel, qint16 value) {
     const bool master = IsMasterMute(channel);
     if (!IsSlot(device) || !(master || IsInput(channel) || IsOutput(channel))) return;
-    const DeviceEntry& entry = ModVar::DeviceTable[device];
+    const DeviceEntry& entry = DeviceTables::DeviceTable[device];
     if (entry.Listed != -1) return;
     if (master) {
-        auto& tile = ModDevice::Tiles[device];
-        if (!tile && ModDevice::Views) tile = ModDevice::Views->CreateTile(device);
-        if (tile) tile->SetMasterMuteStatus(value, CodeText(ModLanguageStrings::OffOnNames, value));
+        auto& tile = DeviceSlots::Tiles[device];
+        if (!tile && DeviceSlots::Views) tile = DeviceSlots::Views->CreateTile(device);
+        if (tile) tile->SetMasterMuteStatus(value, CodeText(LanguageTexts::OffOnNames, value));
     }
     if (entry.EditOpen == -1 && Views) {
-        const QString& mute = ModLanguageStrings::Mute;
+        const QString& mute = LanguageTexts::Mute;
         if (master) {
-            Views->ButtonStatus(EditButton::UCBtnMute, 9, value, mute);
-            Views->ButtonStatus(EditButton::UCBtnMute, 10, value, mute);
+            Views->ButtonStatus(EditButton::BtnMute, 9, value, mute);
+            Views->ButtonStatus(EditButton::BtnMute, 10, value, mute);
         } else {
             if (IsInput(channel))
                 Views->BlockInputCaption(channel, value, QStringLiteral("M"));
             else
                 Views->BlockOutputCaption(OutputIndex(channel), value, QStringLiteral("M"));
-            Views->ButtonStatus(EditButton::UCBtnMute, channel, value, mute);
+            Views->ButtonStatus(EditButton::BtnMute, channel, value, mute);
             if (IsShown(device, channel))
-                Views->ButtonStatus(EditButton::UCBtnMute, kPageElement, value, mute);
+                Views->ButtonStatus(EditButton::BtnMute, kPageElement, value, mute);
         }
     }
     const qint16 groupRefresh = Hooks::CallOr(qint16(0), Services.GroupRefreshActive,
-                                              "ModEditDevice::Services.GroupRefreshActive");
+                                              "BlockCommands::Services.GroupRefreshActive");
     if (groupRefresh == 0 && IsInput(channel)) RefreshGroupWindows(device, channel);
 }
 
@@ -130,10 +130,9 @@ void ShowMuteState(qint16 device, qint16 channel, qint16 value) {
 void SendPolarity(qint16 device, qint16 channel) {
     if (!IsSlot(device) || !(IsInput(channel) || IsOutput(channel))) return;
     const BitField f = PolarityBit(channel);
-    const qint16 bit = ModCommon::GetBit(f.Bit, Image(device)[f.Byte]);
-    OnWindow([&](EditViews& v) {
-        v.ButtonStatus(EditButton::UCBtnPolarity, 0, bit, ModLanguageStrings::Inv);
-    });
+    const qint16 bit = CommonHelpers::GetBit(f.Bit, Image(device)[f.Byte]);
+    OnWindow(
+        [&](EditViews& v) { v.ButtonStatus(EditButton::BtnPolarity, 0, bit, LanguageTexts::Inv); });
     SendPolarityCommand(device, channel, bit);
 }
 
@@ -141,7 +140,7 @@ void ApplyPolarityToLinkedChannels(qint16 device, qint16 channel) {
     for (qint16 k : LinkedChannels(device, channel)) {
         const BitField from = PolarityBit(channel), to = PolarityBit(k);
         CopyBit(Image(device)[from.Byte], from.Bit, to.Bit);
-        SendPolarityCommand(device, k, ModCommon::GetBit(to.Bit, Image(device)[to.Byte]));
+        SendPolarityCommand(device, k, CommonHelpers::GetBit(to.Bit, Image(device)[to.Byte]));
     }
 }
 
@@ -149,11 +148,11 @@ void SyncPolarityFromDevice(qint16 device, qint16 channel) {
     if (!SyncAllowed(device) || !(IsInput(channel) || IsOutput(channel))) return;
     const BitField f = PolarityBit(channel);
     if (!TakeOverBit(device, f.Byte, f.Bit) || !IsShown(device, channel)) return;
-    const qint16 received = ModCommon::GetBit(f.Bit, Image(device)[f.Byte]);
+    const qint16 received = CommonHelpers::GetBit(f.Bit, Image(device)[f.Byte]);
     OnWindow([&](EditViews& v) {
-        v.ButtonStatus(EditButton::UCBtnPolarity, 0, received, ModLanguageStrings::Inv);
+        v.ButtonStatus(EditButton::BtnPolarity, 0, received, LanguageTexts::Inv);
     });
-    ModGraph::RefreshChannelPlot(device, channel);
+    PlotCurves::RefreshChannelPlot(device, channel);
 }
 
 // ---- Gain
@@ -162,7 +161,7 @@ void SendGain(qint16 device, qint16 channel) {
     if (!IsSlot(device) || !(IsInput(channel) || IsOutput(channel))) return;
     const auto [high, low] = GainBytes(channel);
     const auto& image = Image(device);
-    Send(device, ModRxTx::CmdGain,
+    Send(device, DeviceLink::CmdGain,
          {SideCode(channel), quint8(SideIndex(channel)), image[high], image[low]});
 }
 
@@ -188,13 +187,13 @@ void SyncGainFromDevice(qint16 device, qint16 channel) {
         v.GainUpload(channel, image[high], image[low]);
         if (shown) v.GainUpload(kPageElement, image[high], image[low]);
     });
-    if (shown) ModGraph::RefreshChannelPlot(device, channel);
+    if (shown) PlotCurves::RefreshChannelPlot(device, channel);
 }
 
 void ShowGroupGain(qint16 device, qint16 channel) {
     if (!IsSlot(device) || !Views) return;
     if (IsInput(channel)) {
-        const quint8 value = Settings(device)[ModVar::SettingsField::kGroupGain + channel];
+        const quint8 value = Settings(device)[DeviceTables::SettingsField::kGroupGain + channel];
         Views->GainGroupText(channel, value);
         if (IsShown(device, channel)) Views->GainGroupText(kPageElement, value);
     } else if (IsOutput(channel)) {
@@ -207,7 +206,7 @@ void ShowGroupGain(qint16 device, qint16 channel) {
 void SendGate(qint16 device, qint16 input) {
     if (!IsSlot(device) || !IsInput(input)) return;
     const auto& image = Image(device);
-    Send(device, ModRxTx::CmdGate,
+    Send(device, DeviceLink::CmdGate,
          {quint8(input), image[PF::kGateAttack + input], image[PF::kGateRelease + input],
           image[PF::kGateThreshold + input]});
 }
@@ -234,7 +233,7 @@ void ShowGate(qint16 device, qint16 input) {
 void SendDlf(qint16 device, qint16 input) {
     if (!IsSlot(device) || !IsInput(input)) return;
     const auto& image = Image(device);
-    Send(device, ModRxTx::CmdDlf,
+    Send(device, DeviceLink::CmdDlf,
          {quint8(input), image[PF::kLoudnessLow + input], image[PF::kLoudnessHigh + input],
           image[PF::kLoudnessSpeed2 + input], image[PF::kLoudnessSpeed + input]});
 }
@@ -258,4 +257,4 @@ void ShowDlf(qint16 device, qint16 input) {
     });
 }
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

@@ -2,21 +2,21 @@
 // FIR-mode (MIR) filters; whole and part copies to linked outputs; the latency-link byte.
 #include <array>
 
+#include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/blockcmd/blockpattern.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
-#include "rackpilot/dspmath/modfilter.h"
-#include "rackpilot/dspmath/modgraph.h"
-#include "rackpilot/dspmath/modmirfir.h"
+#include "rackpilot/dspmath/filtermath.h"
+#include "rackpilot/dspmath/outputfir.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/memorymap.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
 
-namespace ModEditDevice {
+namespace BlockCommands {
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 
 constexpr std::array<int, 3> kHighPassBytes = {PF::kHighPassFreqHigh, PF::kHighPassFreqLow,
                                                PF::kHighPassSlope};
@@ -47,7 +47,7 @@ bool SameMode(qint16 device, qint16 a, qint16 b) {
 int Word(qint16 device, int high, int low) { return Image(device)[high] * 256 + Image(device)[low]; }
 
 QString SlopeName(quint8 code) {
-    const auto& names = ModLanguageStrings::SlopeNames;
+    const auto& names = LanguageTexts::SlopeNames;
     return code < names.size() ? names[code] : QString();
 }
 
@@ -55,15 +55,15 @@ void SendHpLpCommand(qint16 device, qint16 channel, qint16 filter) {
     const int o = OutputIndex(channel);
     const auto& image = Image(device);
     const auto& b = filter == 0 ? kHighPassBytes : kLowPassBytes;
-    Send(device, ModRxTx::CmdHpLpFilter,
+    Send(device, DeviceLink::CmdHpLpFilter,
          {quint8(o), quint8(filter == 0 ? 0 : 1), image[b[0] + o], image[b[1] + o],
           image[b[2] + o]});
 }
 
 void SendBypassBit(qint16 device, qint16 channel) {
     const int o = OutputIndex(channel);
-    Send(device, ModRxTx::CmdFirBypass,
-         {quint8(o), quint8(ModCommon::GetBit(o, Image(device)[PF::kFirBypass]))});
+    Send(device, DeviceLink::CmdFirBypass,
+         {quint8(o), quint8(CommonHelpers::GetBit(o, Image(device)[PF::kFirBypass]))});
 }
 
 // Name characters, the tap record's name and its 512 taps of the source output.
@@ -71,19 +71,20 @@ void CopyFirNameAndTaps(qint16 device, int s, int t) {
     auto& image = Image(device);
     for (int k = 0; k < PF::kFirNameLength; ++k)
         image[PF::kFirNames + t + 4 * k] = image[PF::kFirNames + s + 4 * k];
-    const auto& from = ModVar::FirTaps[ModVar::FirTapIndex(device, s)];
-    auto& to = ModVar::FirTaps[ModVar::FirTapIndex(device, t)];
+    const auto& from = DeviceTables::FirTaps[DeviceTables::FirTapIndex(device, s)];
+    auto& to = DeviceTables::FirTaps[DeviceTables::FirTapIndex(device, t)];
     to.Name = from.Name;
     to.Taps = from.Taps;
 }
 
 void WriteIirGroup(qint16 device) {
     const auto& image = Image(device);
-    const qint32 address = ModDevice::kLiveProgramAddress + ModVar::FieldOffsets.HighPassSlope;
-    ModCommon::LastResult =
-        ModDevice::WriteBlock(device, address, kIirGroupBytes,
-                              std::span<const quint8>(image.data() + PF::kHighPassSlope,
-                                                      kIirGroupBytes))
+    const qint32 address =
+        DeviceSlots::kLiveProgramAddress + DeviceTables::FieldOffsets.HighPassSlope;
+    CommonHelpers::LastResult =
+        DeviceSlots::WriteBlock(
+            device, address, kIirGroupBytes,
+            std::span<const quint8>(image.data() + PF::kHighPassSlope, kIirGroupBytes))
             ? 0
             : -1;
 }
@@ -93,14 +94,14 @@ void CopyIirCrossover(qint16 device, qint16 source, qint16 target) {
     auto& image = Image(device);
     const int m = image[PF::kXoverMode + s];
     CopyBytes(image, t, image, s, kIirBytes);
-    ModFilter::CalcCrossoverResponse(device, target, 0);
-    ModFilter::CalcCrossoverResponse(device, target, 1);
+    FilterMath::CalcCrossoverResponse(device, target, 0);
+    FilterMath::CalcCrossoverResponse(device, target, 1);
     WriteIirGroup(device);
     CopyBytes(image, t, image, s, kFirCommonBytes);
     CopyFirNameAndTaps(device, s, t);
     if (m == 0) CopyBit(image[PF::kFirBypass], s, t);
     if (m == 1) CopyBytes(image, t, image, s, kFirDesignBytes);
-    ModMirFir::CalcOutputFir(device, target);
+    OutputFir::CalcOutputFir(device, target);
     if (image[PF::kXoverMode + t] != m) {
         image[PF::kXoverMode + t] = quint8(m);
         SendCrossoverMode(device, target);
@@ -119,7 +120,7 @@ void CopyMirCrossover(qint16 device, qint16 source, qint16 target) {
     if (changed) image[PF::kXoverMode + t] = image[PF::kXoverMode + s];
     CopyBytes(image, t, image, s, kFirModeBytes);
     CopyBit(image[PF::kLowLatency], s, t);
-    ModMirFir::CalcCrossoverFir(device, target);
+    OutputFir::CalcCrossoverFir(device, target);
     if (changed)
         SendCrossoverMode(device, target);
     else
@@ -129,7 +130,7 @@ void CopyMirCrossover(qint16 device, qint16 source, qint16 target) {
 
 void SendCrossoverMode(qint16 device, qint16 channel) {
     if (!IsSlot(device) || !IsOutput(channel)) return;
-    Send(device, ModRxTx::CmdXoverMode,
+    Send(device, DeviceLink::CmdXoverMode,
          {quint8(OutputIndex(channel)), quint8(Mode(device, channel))});
 }
 
@@ -161,7 +162,7 @@ void SendHpLp(qint16 device, qint16 channel, qint16 filter) {
     OnWindow([&](EditViews& v) {
         for (int e : {int(filter), filter + 2}) {
             v.EntryText(EditEntry::TextHpLp, e, freq);
-            v.ComboCaption(EditCombo::UCComboXpLp, e, slope);
+            v.ComboCaption(EditCombo::ComboXpLp, e, slope);
         }
     });
     SendHpLpCommand(device, channel, filter);
@@ -177,19 +178,19 @@ void CopyHpLpToChannel(qint16 device, qint16 source, qint16 target, qint16 filte
     const qint16 f = filter == 0 ? 0 : 1;
     CopyBytes(Image(device), OutputIndex(target), Image(device), OutputIndex(source),
               f == 0 ? kHighPassBytes : kLowPassBytes);
-    ModFilter::CalcCrossoverResponse(device, target, f);
+    FilterMath::CalcCrossoverResponse(device, target, f);
     SendHpLpCommand(device, target, f);
 }
 
 void SendFirLoad(qint16 device, qint16 channel) {
     if (!IsSlot(device) || !IsOutput(channel)) return;
-    Send(device, ModRxTx::CmdFirLoad, {quint8(OutputIndex(channel))});
+    Send(device, DeviceLink::CmdFirLoad, {quint8(OutputIndex(channel))});
 }
 
-bool SendOutputFir(qint16 device, qint16 channel, const ModMirFir::FirFieldsBefore* before) {
+bool SendOutputFir(qint16 device, qint16 channel, const OutputFir::FirFieldsBefore* before) {
     if (!IsSlot(device) || !IsOutput(channel)) return false;
-    if (!ModMirFir::CalcOutputFir(device, channel, before)) {
-        if (before) ModGraph::RefreshChannelPlot(device, channel);  // the curve of what it holds
+    if (!OutputFir::CalcOutputFir(device, channel, before)) {
+        if (before) PlotCurves::RefreshChannelPlot(device, channel);  // the curve of what it holds
         return false;
     }
     LoadOutputFir(device, channel);
@@ -200,7 +201,7 @@ void LoadOutputFir(qint16 device, qint16 channel) {
     if (!IsSlot(device) || !IsOutput(channel)) return;
     SendFirLoad(device, channel);
     ApplyFirToLinkedChannels(device, channel);
-    ModGraph::RefreshChannelPlot(device, channel);
+    PlotCurves::RefreshChannelPlot(device, channel);
     UpdateLatencyAlignment(device);
 }
 
@@ -216,7 +217,7 @@ void CopyFirToChannel(qint16 device, qint16 source, qint16 target) {
     CopyBytes(image, t, image, s, kFirCommonBytes);
     CopyFirNameAndTaps(device, s, t);
     CopyBytes(image, t, image, s, kFirDesignBytes);
-    ModMirFir::CalcOutputFir(device, target);
+    OutputFir::CalcOutputFir(device, target);
     SendFirLoad(device, target);
 }
 
@@ -234,12 +235,12 @@ void ShowFirHpLp(qint16 device, qint16 channel) {
     OnWindow([&](EditViews& v) {
         v.EntryText(EditEntry::TextHpLp, 4,
                     QString::number(Word(device, PF::kHighPassFreqHigh + o, PF::kHighPassFreqLow + o)));
-        v.ComboCaption(EditCombo::UCComboXpLp, 4, SlopeName(image[PF::kFirHighPassSlope + o]));
+        v.ComboCaption(EditCombo::ComboXpLp, 4, SlopeName(image[PF::kFirHighPassSlope + o]));
         v.EntryText(EditEntry::TextHpLp, 5,
                     QString::number(Word(device, PF::kLowPassFreqHigh + o, PF::kLowPassFreqLow + o)));
-        v.ComboCaption(EditCombo::UCComboXpLp, 5, SlopeName(image[PF::kFirLowPassSlope + o]));
-        v.ButtonStatus(EditButton::UCBtnLatency, 0, ModCommon::GetBit(o, image[PF::kLowLatency]),
-                       ModLanguageStrings::LowLatency);
+        v.ComboCaption(EditCombo::ComboXpLp, 5, SlopeName(image[PF::kFirLowPassSlope + o]));
+        v.ButtonStatus(EditButton::BtnLatency, 0, CommonHelpers::GetBit(o, image[PF::kLowLatency]),
+                       LanguageTexts::LowLatency);
     });
     SendFirLoad(device, channel);
 }
@@ -255,19 +256,20 @@ void CopyFirHpLpToChannel(qint16 device, qint16 source, qint16 target) {
     auto& image = Image(device);
     CopyBytes(image, t, image, s, kFirModeBytes);
     CopyBit(image[PF::kLowLatency], s, t);
-    ModMirFir::CalcCrossoverFir(device, target);
+    OutputFir::CalcCrossoverFir(device, target);
     SendFirLoad(device, target);
 }
 
 void SendLatencyLink(qint16 device) {
     if (!IsSlot(device)) return;
     const auto& image = Image(device);
-    const qint32 address = ModDevice::kLiveProgramAddress + ModVar::FieldOffsets.LatencyLink;
-    ModCommon::LastResult =
-        ModDevice::WriteBlock(device, address, 1,
-                              std::span<const quint8>(image.data() + PF::kLatencyLink, 1))
+    const qint32 address =
+        DeviceSlots::kLiveProgramAddress + DeviceTables::FieldOffsets.LatencyLink;
+    CommonHelpers::LastResult =
+        DeviceSlots::WriteBlock(device, address, 1,
+                                std::span<const quint8>(image.data() + PF::kLatencyLink, 1))
             ? 0
             : -1;
 }
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

@@ -3,16 +3,16 @@
 
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
+#include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/blockcmd/blockpattern.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetable.h"
 
-namespace ModEditDevice {
+namespace BlockCommands {
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 
 constexpr double kMsPerSample = 0.02083332;  // one sample at 48 kHz, as the device counts it
 constexpr int kSamplesPerMs = 48;
@@ -37,7 +37,7 @@ Delay OutputDelay(qint16 device, int o) {
 QString DelayText(qint16 device, int o) {
     const Delay d = OutputDelay(device, o);
     // Thousandths of the shown unit per millisecond: 1000 (ms) or 340 (mm, sound at 340 m/s).
-    const qint64 thousandthsPerMs = ModVar::ProgramLists[device].DelayUnit == 1 ? 340 : 1000;
+    const qint64 thousandthsPerMs = DeviceTables::ProgramLists[device].DelayUnit == 1 ? 340 : 1000;
     const qint64 samples = qint64(d.Whole) * kSamplesPerMs + d.Fine;
     return Platform::NumberToText(double(samples * thousandthsPerMs / kSamplesPerMs) / 1000.0);
 }
@@ -45,7 +45,7 @@ QString DelayText(qint16 device, int o) {
 void SendOutputDelay(qint16 device, qint16 channel) {
     const int o = OutputIndex(channel);
     const auto& image = Image(device);
-    Send(device, ModRxTx::CmdDelay,
+    Send(device, DeviceLink::CmdDelay,
          {kOutputDelayBlock, quint8(o), image[PF::kDelayHigh + o], image[PF::kDelayLow + o],
           image[PF::kDelayFine + o]});
 }
@@ -55,25 +55,25 @@ void SendOutputDelay(qint16 device, qint16 channel) {
 bool ShowDelayControls(qint16 device, qint16 channel, const Delay& d) {
     const std::optional<qint16> whole = Platform::ToInt16(d.Whole);
     if (!whole) {
-        Platform::MsgBox(ModLanguage::GetString(QStringLiteral("StrWrongValue")),
+        Platform::MsgBox(LanguageTable::GetString(QStringLiteral("StrWrongValue")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         ModLanguage::GetString(QStringLiteral("StrDELAY")));
+                         LanguageTable::GetString(QStringLiteral("StrDELAY")));
         return false;
     }
     OnWindow([&](EditViews& v) {
-        v.UpDownValue(EditUpDown::UCUpDownDlyA, *whole);
-        v.UpDownValue(EditUpDown::UCUpDownDlyF, qint16(d.Fine));
+        v.UpDownValue(EditUpDown::UpDownDlyA, *whole);
+        v.UpDownValue(EditUpDown::UpDownDlyF, qint16(d.Fine));
     });
     ShowDelay(device, channel);
     return true;
 }
 
 // Latency of output o in samples by its crossover mode.
-int OutputLatency(const ModVar::ProgramImage& image, int o) {
+int OutputLatency(const DeviceTables::ProgramImage& image, int o) {
     const int fir = image[PF::kFirLatencyHigh + o] * 256 + image[PF::kFirLatencyLow + o];
     switch (image[PF::kXoverMode + o]) {
         case 0:
-            return ModCommon::GetBit(o, image[PF::kFirBypass]) == 1 ? 0 : fir;
+            return CommonHelpers::GetBit(o, image[PF::kFirBypass]) == 1 ? 0 : fir;
         case 1:
             return fir;
         case 2:
@@ -120,7 +120,7 @@ void UpdateLatencyAlignment(qint16 device) {
     if (!IsSlot(device)) return;
     auto& image = Image(device);
     const quint8 linkBits = image[PF::kLatencyLink];
-    auto linked = [&](int o) { return ModCommon::GetBit(o, linkBits) == 1; };
+    auto linked = [&](int o) { return CommonHelpers::GetBit(o, linkBits) == 1; };
 
     std::array<int, kOutputs> latency{};
     int common = 0, count = 0;
@@ -135,7 +135,7 @@ void UpdateLatencyAlignment(qint16 device) {
     std::array<int, kOutputs> alignment{};
     std::array<QString, kOutputs> text;
     std::array<bool, kOutputs> store{};
-    const bool sending = ModRxTx::CommDisabled == 0;
+    const bool sending = DeviceLink::CommDisabled == 0;
     for (int o = 0; o < kOutputs; ++o) {
         const bool aligned = linked(o) && common > 0;
         alignment[o] = aligned ? common - latency[o] : 0;
@@ -149,16 +149,16 @@ void UpdateLatencyAlignment(qint16 device) {
     for (int o = 0; o < kOutputs; ++o) {
         if (alignment[o] <= kMaxAlignment || !store[o]) continue;
         Platform::MsgBox(
-            ModLanguage::GetString(QStringLiteral("StrMsgAlignDelay")) + QStringLiteral(" 19 ms"),
+            LanguageTable::GetString(QStringLiteral("StrMsgAlignDelay")) + QStringLiteral(" 19 ms"),
             Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-            ModLanguage::GetString(QStringLiteral("StrLantencyLinkLC")));
+            LanguageTable::GetString(QStringLiteral("StrLantencyLinkLC")));
     }
     for (int o = 0; o < kOutputs; ++o) {
         if (store[o]) {
             const int a = std::clamp(alignment[o], 0, kMaxAlignment);
             image[PF::kAlignDelayHigh + o] = quint8(a / kSamplesPerMs);
             image[PF::kAlignDelayLow + o] = quint8(a % kSamplesPerMs);
-            Send(device, ModRxTx::CmdDelay,
+            Send(device, DeviceLink::CmdDelay,
                  {kAlignmentBlock, quint8(o), image[PF::kAlignDelayHigh + o],
                   image[PF::kAlignDelayLow + o]});
         }
@@ -166,4 +166,4 @@ void UpdateLatencyAlignment(qint16 device) {
     }
 }
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

@@ -1,17 +1,17 @@
 // Device-level blocks: channel link bytes, noise generator, input and output sources, routing.
+#include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/blockcmd/blockpattern.h"
 #include "rackpilot/blockcmd/blocktexts.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/memorymap.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
 
-namespace ModEditDevice {
+namespace BlockCommands {
 namespace {
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 
 constexpr int kNoiseOn = SF::kNoiseGenerator;        // 1 = on
 constexpr int kNoiseType = SF::kNoiseGenerator + 1;  // 0 white, otherwise pink
@@ -53,22 +53,23 @@ std::array<bool, kSourceLines> SourceLineVisibility(const std::array<quint8, 4>&
 void SendLinkSettings(qint16 device) {
     if (!IsSlot(device)) return;
     const auto& image = Image(device);
-    for (int i = 0; i < kLinkBytes; ++i) ModRxTx::TxPayload[i] = image[PF::kInputLink + i];
-    ModCommon::PutBigEndian32(ModDevice::kLiveProgramAddress + ModVar::FieldOffsets.InputLink, 0);
-    const auto& a = ModRxTx::AddrBytes;
-    Send(device, ModRxTx::CmdWriteBlock, {a[1], a[2], a[3], 0, kLinkBytes});
+    for (int i = 0; i < kLinkBytes; ++i) DeviceLink::TxPayload[i] = image[PF::kInputLink + i];
+    CommonHelpers::PutBigEndian32(
+        DeviceSlots::kLiveProgramAddress + DeviceTables::FieldOffsets.InputLink, 0);
+    const auto& a = DeviceLink::AddrBytes;
+    Send(device, DeviceLink::CmdWriteBlock, {a[1], a[2], a[3], 0, kLinkBytes});
 }
 
 void SendNoiseGenerator(qint16 device) {
     if (!IsSlot(device)) return;
     const auto& s = Settings(device);
-    Send(device, ModRxTx::CmdNoiseGenerator, {s[kNoiseOn], s[kNoiseType], s[kNoiseLevel]});
+    Send(device, DeviceLink::CmdNoiseGenerator, {s[kNoiseOn], s[kNoiseType], s[kNoiseLevel]});
 }
 
 void SyncNoiseGeneratorFromDevice(qint16 device) {
     if (!SyncAllowed(device)) return;
     auto& s = Settings(device);
-    const auto& copy = ModVar::SettingsCopy;
+    const auto& copy = DeviceTables::SettingsCopy;
     if (s[kNoiseOn] != copy[kNoiseOn] || s[kNoiseType] != copy[kNoiseType]) {
         s[kNoiseOn] = copy[kNoiseOn];
         s[kNoiseType] = copy[kNoiseType];
@@ -86,20 +87,20 @@ void SyncNoiseGeneratorFromDevice(qint16 device) {
 
 void SendInputSource(qint16 device, qint16 input) {
     if (!IsSlot(device) || !IsInput(input)) return;
-    const qint16 bit = ModCommon::GetBit(input, Image(device)[PF::kInputSource]);
-    Send(device, ModRxTx::CmdInputSource, {0, quint8(input), quint8(bit)});
+    const qint16 bit = CommonHelpers::GetBit(input, Image(device)[PF::kInputSource]);
+    Send(device, DeviceLink::CmdInputSource, {0, quint8(input), quint8(bit)});
 }
 
 void ShowInputSource(qint16 device, qint16 input) {
     if (!IsSlot(device) || input < 0 || input > 1) return;  // combos of inputs 0 and 1 only
-    const qint16 variant = ModVar::DeviceTable[device].Variant;
-    const qint16 bit = ModCommon::GetBit(input, Image(device)[PF::kInputSource]);
+    const qint16 variant = DeviceTables::DeviceTable[device].Variant;
+    const qint16 bit = CommonHelpers::GetBit(input, Image(device)[PF::kInputSource]);
     const int entry = (variant == 1 || variant == 6) ? bit : 0;
     const bool enabled = !NoiseOn(device);
     OnWindow([&](EditViews& v) {
-        v.ComboCaption(EditCombo::UCComboInpSrc, input,
-                       CodeText(ModLanguageStrings::InputSourceNames, entry));
-        v.ComboEnabled(EditCombo::UCComboInpSrc, input, enabled);
+        v.ComboCaption(EditCombo::ComboInpSrc, input,
+                       CodeText(LanguageTexts::InputSourceNames, entry));
+        v.ComboEnabled(EditCombo::ComboInpSrc, input, enabled);
     });
 }
 
@@ -107,13 +108,13 @@ void SendOutputSources(qint16 device) {
     if (!IsSlot(device)) return;
     const auto& image = Image(device);
     const int s = PF::kOutputSource;
-    Send(device, ModRxTx::CmdRouting,
+    Send(device, DeviceLink::CmdRouting,
          {0, 0, 0, image[s], image[s + 1], image[s + 2], image[s + 3]});
 }
 
 void ShowOutputSources(qint16 device) {
     if (!IsSlot(device) || !Views) return;
-    const int outputs = ModDevice::IsFourChannelModel(device) ? 4 : 2;
+    const int outputs = DeviceSlots::IsFourChannelModel(device) ? 4 : 2;
     const auto& image = Image(device);
     const std::array<quint8, 4> sources = {image[PF::kOutputSource], image[PF::kOutputSource + 1],
                                            image[PF::kOutputSource + 2],
@@ -122,12 +123,13 @@ void ShowOutputSources(qint16 device) {
     const QString noiseText =
         Settings(device)[kNoiseType] == 0 ? QStringLiteral("W. NOISE") : QStringLiteral("P. NOISE");
     for (int i = 0; i < outputs; ++i) {
-        Views->ComboEnabled(EditCombo::UCComboSrc, i, !noise);
-        Views->ComboCaption(EditCombo::UCComboSrc, i,
-                            CodeText(ModLanguageStrings::SourceNames, sources[i]));
+        Views->ComboEnabled(EditCombo::ComboSrc, i, !noise);
+        Views->ComboCaption(EditCombo::ComboSrc, i,
+                            CodeText(LanguageTexts::SourceNames, sources[i]));
         Views->SourceLabelCaption(
-            i, noise ? noiseText
-                     : QStringLiteral("IN-") + QString::fromLatin1(ModCommon::ChannelLetters[i]));
+            i, noise
+                   ? noiseText
+                   : QStringLiteral("IN-") + QString::fromLatin1(CommonHelpers::ChannelLetters[i]));
     }
     std::array<bool, kSourceLines> lines{};
     if (!noise) lines = SourceLineVisibility(sources, outputs);
@@ -136,16 +138,16 @@ void ShowOutputSources(qint16 device) {
 
 void SendRoutingPoint(qint16 device, qint16 a, qint16 b) {
     if (!IsSlot(device) || a < 0 || a > 1 || b < 0 || b > 3) return;
-    Send(device, ModRxTx::CmdRouting,
+    Send(device, DeviceLink::CmdRouting,
          {1, quint8(a), quint8(b), Image(device)[PF::kMixMatrix + 4 * a + b]});
 }
 
 void ShowRoutingPoint(qint16 device, qint16 a, qint16 b) {
     if (!IsSlot(device) || a < 0 || a > 1 || b < 0 || b > 3) return;
-    const bool twoOutputs = !ModDevice::IsFourChannelModel(device);
-    const bool on = ModCommon::GetBit(7, Image(device)[PF::kMixMatrix + 4 * a + b]) == 1 &&
+    const bool twoOutputs = !DeviceSlots::IsFourChannelModel(device);
+    const bool on = CommonHelpers::GetBit(7, Image(device)[PF::kMixMatrix + 4 * a + b]) == 1 &&
                     !(twoOutputs && b >= 2);
     OnWindow([&](EditViews& v) { v.SetVisible(EditElement::LineRout, 2 * b + a, on); });
 }
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

@@ -8,23 +8,23 @@
 #include <array>
 #include <functional>
 
-namespace ModEditDevice {
+namespace BlockCommands {
 
 // Control arrays of the edit window addressed by element number (0 for a single control).
 enum class EditButton {
-    UCBtnMute,
-    UCBtnPolarity,
-    UCBtnOutPEQByp,
-    UCBtnOutTargetPEQByp,
-    UCBtnFirByp,
-    UCBtnLatency
+    BtnMute,
+    BtnPolarity,
+    BtnOutPEQByp,
+    BtnOutTargetPEQByp,
+    BtnFirByp,
+    BtnLatency
 };
-enum class EditCombo { UCComboInpSrc, UCComboSrc, UCComboEqMode, UCComboXpLp };
+enum class EditCombo { ComboInpSrc, ComboSrc, ComboEqMode, ComboXpLp };
 // Text boxes addressed by element number.
 enum class EditEntry { TextHpLp };
-enum class EditUpDown { UCUpDownDlyA, UCUpDownDlyF };
+enum class EditUpDown { UpDownDlyA, UpDownDlyF };
 // Elements shown, hidden or brought to the front whole.
-enum class EditElement { LineSource, LineRout, FramePar, FrameBtnIcon, UCButtonPage, FramePage };
+enum class EditElement { LineSource, LineRout, FramePar, FrameBtnIcon, PageBar, FramePage };
 // Load shapes of the speaker drive, in the order of the load codes 0..4.
 enum class SpeakerShape {
     ShapeSpeakerDrive8Ohm,
@@ -37,13 +37,13 @@ enum class SpeakerShape {
 using PeqBandBytes = std::array<quint8, 5>;      // type, frequency high, low, Q index, gain byte
 using OutputPeqBytes = std::array<quint8, 110>;  // 22 bands of PeqBandBytes
 
-// The single edit window, which always shows ModDevice::CurrentDevice. Every member only
+// The single edit window, which always shows DeviceSlots::CurrentDevice. Every member only
 // changes what a control shows; none raises the control's change event.
 class EditViews {
 public:
     virtual ~EditViews() = default;
 
-    // UCButton.eStatus, UCCombo.cCaption / eEnabled, UCUpDown.SetValues.
+    // FlatPushButton.eStatus, ChoiceBox.cCaption / eEnabled, UpDownStepper.SetValues.
     virtual void ButtonStatus(EditButton button, int element, qint16 state,
                               const QString& caption) = 0;
     virtual void ComboCaption(EditCombo combo, int element, const QString& text) = 0;
@@ -51,23 +51,24 @@ public:
     virtual void UpDownValue(EditUpDown upDown, qint16 value) = 0;
     virtual void SetVisible(EditElement element, int index, bool visible) = 0;
     virtual void BringToFront(EditElement element, int index) = 0;
-    virtual void SourceLabelCaption(int output, const QString& text) = 0;  // Label300
+    virtual void SourceLabelCaption(int output, const QString& text) = 0;  // RoutingNames
     virtual void DelayText(const QString& text) = 0;                       // TextDly
     virtual void EntryText(EditEntry entry, int element, const QString& text) = 0;
     virtual void ShapeColor(SpeakerShape shape, int output, const QColor& color) = 0;
-    // ImageStandby takes picture element 0 (operating) or 1 (standby) of frmImages.ImgStandBy;
-    // -1 shows no picture (a state without one).
+    // ImageStandby takes picture element 0 (operating) or 1 (standby) of
+    // GeometryPictures.ImgStandBy; -1 shows no picture (a state without one).
     virtual void StandbyPicture(int element) = 0;
 
     // Channel strip: block captions (cCaption), the speaker-drive caption of an output block,
-    // the noise generator (UCNoiseGen.Upload) and the latency strip (UCLatencyLink.SetLatency).
+    // the noise generator (SignalGeneratorPanel.Upload) and the latency strip
+    // (LatencyStrip.SetLatency).
     virtual void BlockInputCaption(int input, qint16 state, const QString& caption) = 0;
     virtual void BlockOutputCaption(int output, qint16 state, const QString& caption) = 0;
     virtual void BlockOutputSpeakerDrive(int output, const QString& text) = 0;
     virtual void NoiseGeneratorUpload(quint8 enable, quint8 level, quint8 type) = 0;
     virtual void LatencyShow(int output, const QString& text, qint16 linked) = 0;
 
-    // Level and dynamics editors: UCGains(element) 0..7 the channels, 8 the page's fader.
+    // Level and dynamics editors: GainFaders(element) 0..7 the channels, 8 the page's fader.
     virtual void GainUpload(int element, quint8 high, quint8 low) = 0;
     virtual void GainGroupText(int element, quint8 value) = 0;  // SetStringGroupGain
     virtual void GateUpload(quint8 threshold, quint8 release, quint8 attack, quint8 ampGain) = 0;
@@ -78,11 +79,11 @@ public:
     virtual void PeakLimiterUpload(qint16 device, qint16 channel, quint8 threshold, quint8 release,
                                    quint8 attack) = 0;
 
-    // Input PEQ editor UCInpPeq (bands 0..11).
+    // Input PEQ editor InpPeq (bands 0..11).
     virtual void InpPeqUploadEQByp(qint16 bit) = 0;
     virtual void InpPeqUploadSingleFilter(int band, const PeqBandBytes& bytes) = 0;
     virtual void InpPeqMarkOut(qint16 band, bool mark) = 0;
-    // Output PEQ editor UCOutPeq (bands 0..21; MarkOut takes the plot handle 12..33).
+    // Output PEQ editor OutPeq (bands 0..21; MarkOut takes the plot handle 12..33).
     virtual void OutPeqUpload(qint16 mode, qint16 bypass, qint16 targetBypass,
                               const OutputPeqBytes& bands) = 0;
     virtual void OutPeqUploadEQByp(qint16 bit) = 0;
@@ -117,14 +118,14 @@ void ResetState();
 // Every entry of ServiceHooks by name; the composition root's test checks each is filled.
 template <class Visit>
 void ForEachHook(const ServiceHooks& h, Visit&& v) {
-    v("ModEditDevice::Services.SetLabelCursor", h.SetLabelCursor);
-    v("ModEditDevice::Services.SetAllPosCursor", h.SetAllPosCursor);
-    v("ModEditDevice::Services.GroupHasMember", h.GroupHasMember);
-    v("ModEditDevice::Services.GroupPeqCount", h.GroupPeqCount);
-    v("ModEditDevice::Services.RefreshGroupWindow", h.RefreshGroupWindow);
-    v("ModEditDevice::Services.GroupRefreshActive", h.GroupRefreshActive);
+    v("BlockCommands::Services.SetLabelCursor", h.SetLabelCursor);
+    v("BlockCommands::Services.SetAllPosCursor", h.SetAllPosCursor);
+    v("BlockCommands::Services.GroupHasMember", h.GroupHasMember);
+    v("BlockCommands::Services.GroupPeqCount", h.GroupPeqCount);
+    v("BlockCommands::Services.RefreshGroupWindow", h.RefreshGroupWindow);
+    v("BlockCommands::Services.GroupRefreshActive", h.GroupRefreshActive);
 }
 static_assert(sizeof(ServiceHooks) == 6 * sizeof(std::function<void()>),
               "a new entry of ServiceHooks belongs in ForEachHook too");
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

@@ -1,20 +1,20 @@
 // Input PEQ: bypass, bands, band marks, and the group-band masks of grouped inputs.
+#include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/blockcmd/blockpattern.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
-#include "rackpilot/dspmath/modfilter.h"
-#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/filtermath.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/memorymap.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
 
-namespace ModEditDevice {
+namespace BlockCommands {
 namespace {
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 
 constexpr std::array<int, 5> kBandBytes = {PF::kInPeqType, PF::kInPeqFreqHigh, PF::kInPeqFreqLow,
                                            PF::kInPeqQ, PF::kInPeqGain};
@@ -22,7 +22,7 @@ constexpr int kGroupCount = 8;
 constexpr int kMaskBits = 16;
 
 bool IsBand(qint16 band) { return band >= 0 && band < PF::kInPeqBands; }
-int BandElement(qint16 input, qint16 band) { return ModVar::TableByte(0, input, band); }
+int BandElement(qint16 input, qint16 band) { return DeviceTables::TableByte(0, input, band); }
 
 PeqBandBytes BandBytes(qint16 device, qint16 input, qint16 band) {
     return ReadPeqBand(device, kBandBytes, BandElement(input, band));
@@ -32,8 +32,8 @@ PeqBandBytes BandBytes(qint16 device, qint16 input, qint16 band) {
 
 void SendInputPeqBypass(qint16 device, qint16 input) {
     if (!IsSlot(device) || !IsInput(input)) return;
-    const qint16 bit = ModCommon::GetBit(input, Image(device)[PF::kInputPeqBypass]);
-    Send(device, ModRxTx::CmdPeqBypass, {0, quint8(input), quint8(bit)});
+    const qint16 bit = CommonHelpers::GetBit(input, Image(device)[PF::kInputPeqBypass]);
+    Send(device, DeviceLink::CmdPeqBypass, {0, quint8(input), quint8(bit)});
 }
 
 void ApplyInputPeqBypassToLinkedChannels(qint16 device, qint16 input) {
@@ -47,15 +47,15 @@ void ApplyInputPeqBypassToLinkedChannels(qint16 device, qint16 input) {
 void SyncInputPeqBypassFromDevice(qint16 device, qint16 input) {
     if (!SyncAllowed(device) || !IsInput(input)) return;
     if (!TakeOverBit(device, PF::kInputPeqBypass, input) || !IsShown(device, input)) return;
-    const qint16 received = ModCommon::GetBit(input, Image(device)[PF::kInputPeqBypass]);
+    const qint16 received = CommonHelpers::GetBit(input, Image(device)[PF::kInputPeqBypass]);
     OnWindow([&](EditViews& v) { v.InpPeqUploadEQByp(received); });
-    ModGraph::RefreshChannelPlot(device, input);
+    PlotCurves::RefreshChannelPlot(device, input);
 }
 
 void SendInputPeqBand(qint16 device, qint16 input, qint16 band) {
     if (!IsSlot(device) || !IsInput(input) || !IsBand(band)) return;
     const PeqBandBytes b = BandBytes(device, input, band);
-    Send(device, ModRxTx::CmdPeqBand,
+    Send(device, DeviceLink::CmdPeqBand,
          {0, quint8(input), quint8(band), b[0], b[1], b[2], b[3], b[4]});
 }
 
@@ -63,17 +63,17 @@ void ApplyInputPeqBandToLinkedChannels(qint16 device, qint16 input, qint16 band)
     if (!IsInput(input) || !IsBand(band)) return;
     ApplyBlockToLinked(device, input, kBandBytes, BandElement(0, band), [&](qint16 k) {
         SendInputPeqBand(device, k, band);
-        ModFilter::CalcPeqBandResponse(device, k, band);
+        FilterMath::CalcPeqBandResponse(device, k, band);
     });
 }
 
 void SyncInputPeqBandsFromDevice(qint16 device, qint16 input, qint16 band) {
     if (!SyncAllowed(device) || !IsInput(input) || !IsBand(band)) return;
     if (!TakeOverBlock(device, BandElement(input, band), kBandBytes)) return;
-    ModFilter::CalcPeqBandResponse(device, input, band);
+    FilterMath::CalcPeqBandResponse(device, input, band);
     if (!IsShown(device, input)) return;
     ShowInputPeqBand(device, input, band);
-    ModGraph::RefreshChannelPlot(device, input);
+    PlotCurves::RefreshChannelPlot(device, input);
 }
 
 void ShowInputPeqBand(qint16 device, qint16 input, qint16 band) {
@@ -94,21 +94,21 @@ void MarkGroupPeqBands(qint16 device, qint16 input, qint16 flag) {
     if (!IsSlot(device) || !IsInput(input)) return;
     auto& s = Settings(device);
     for (qint16 g = 0; g < kGroupCount; ++g) {
-        if (!Hooks::CallOr(false, Services.GroupHasMember, "ModEditDevice::Services.GroupHasMember",
+        if (!Hooks::CallOr(false, Services.GroupHasMember, "BlockCommands::Services.GroupHasMember",
                            g, device, input))
             continue;
-        if (ModCommon::GetBit(input, s[SF::kDeviceGroupBits]) != 1) continue;
+        if (CommonHelpers::GetBit(input, s[SF::kDeviceGroupBits]) != 1) continue;
         const qint16 n = Hooks::CallOr(qint16(0), Services.GroupPeqCount,
-                                       "ModEditDevice::Services.GroupPeqCount", g);
+                                       "BlockCommands::Services.GroupPeqCount", g);
         if (n <= 0) continue;
         // Bits beyond 15 fall outside the two mask bytes.
         for (int i = 0; i < qMin<int>(n, kMaskBits); ++i) {
-            ModCommon::SetBit32(i, flag, 0, 0, s[SF::kGroupBandMasks + input],
-                                s[SF::kGroupBandMasks + 4 + input]);
-            s[SF::kGroupBandMasks + input] = ModRxTx::AddrBytes[2];
-            s[SF::kGroupBandMasks + 4 + input] = ModRxTx::AddrBytes[3];
+            CommonHelpers::SetBit32(i, flag, 0, 0, s[SF::kGroupBandMasks + input],
+                                    s[SF::kGroupBandMasks + 4 + input]);
+            s[SF::kGroupBandMasks + input] = DeviceLink::AddrBytes[2];
+            s[SF::kGroupBandMasks + 4 + input] = DeviceLink::AddrBytes[3];
         }
-        ModGroup::SendChannelGroupBytes(device, input);
+        Grouping::SendChannelGroupBytes(device, input);
     }
 }
 
@@ -117,4 +117,4 @@ void RefreshPairGroupPeqMask(qint16 device, qint16 input) {
     for (qint16 k : LinkedChannels(device, input)) MarkGroupPeqBands(device, k, 1);
 }
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

@@ -1,13 +1,13 @@
 // Output dynamics and level: RMS compressor, peak limiter, hard limiter and makeup gain.
+#include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/blockcmd/blockpattern.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 
-namespace ModEditDevice {
+namespace BlockCommands {
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 
 // Copy order of each block's bytes (the order the device command carries them).
 constexpr std::array<int, 7> kCompressorBytes = {
@@ -45,7 +45,7 @@ bool SyncBlock(qint16 device, qint16 channel, std::span<const int> bases) {
 }  // namespace
 
 void SendCompressor(qint16 device, qint16 channel) {
-    SendBlock(device, channel, ModRxTx::CmdRmsCompressor, kCompressorBytes);
+    SendBlock(device, channel, DeviceLink::CmdRmsCompressor, kCompressorBytes);
 }
 void ApplyCompressorToLinkedChannels(qint16 device, qint16 channel) {
     ApplyBlock(device, channel, kCompressorBytes, &SendCompressor);
@@ -66,7 +66,7 @@ void SyncCompressorFromDevice(qint16 device, qint16 channel) {
 }
 
 void SendPeakLimiter(qint16 device, qint16 channel) {
-    SendBlock(device, channel, ModRxTx::CmdPeakLimiter, kPeakLimiterBytes);
+    SendBlock(device, channel, DeviceLink::CmdPeakLimiter, kPeakLimiterBytes);
 }
 void ApplyPeakLimiterToLinkedChannels(qint16 device, qint16 channel) {
     ApplyBlock(device, channel, kPeakLimiterBytes, &SendPeakLimiter);
@@ -83,24 +83,24 @@ void SyncPeakLimiterFromDevice(qint16 device, qint16 channel) {
 }
 
 void SendHardLimiter(qint16 device, qint16 channel) {
-    if (ModDevice::LimiterFlag == 0) return;
-    SendBlock(device, channel, ModRxTx::CmdHardLimiter, kHardLimiterBytes);
+    if (DeviceSlots::LimiterFlag == 0) return;
+    SendBlock(device, channel, DeviceLink::CmdHardLimiter, kHardLimiterBytes);
 }
 void ApplyHardLimiterToLinkedChannels(qint16 device, qint16 channel) {
-    if (ModDevice::LimiterFlag == 0) return;
+    if (DeviceSlots::LimiterFlag == 0) return;
     ApplyBlock(device, channel, kHardLimiterBytes, &SendHardLimiter);
 }
 
 void SendMakeup(qint16 device, qint16 channel) {
-    if (ModDevice::LimiterFlag == 0 || !IsSlot(device) || !IsOutput(channel)) return;
+    if (DeviceSlots::LimiterFlag == 0 || !IsSlot(device) || !IsOutput(channel)) return;
     const int o = OutputIndex(channel);
     const auto& image = Image(device);
-    Send(device, ModRxTx::CmdGain,
+    Send(device, DeviceLink::CmdGain,
          {kMakeupGainBlock, quint8(o), image[PF::kMakeupHigh + o], image[PF::kMakeupLow + o]});
 }
 void ApplyMakeupToLinkedChannels(qint16 device, qint16 channel) {
-    if (ModDevice::LimiterFlag == 0) return;
+    if (DeviceSlots::LimiterFlag == 0) return;
     ApplyBlock(device, channel, kMakeupBytes, &SendMakeup);
 }
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

@@ -1,18 +1,18 @@
 // Output PEQ, target PEQ and EQ mode.
+#include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/blockcmd/blockpattern.h"
 #include "rackpilot/blockcmd/blocktexts.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
-#include "rackpilot/dspmath/modfilter.h"
-#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/filtermath.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/starttables.h"
 
-namespace ModEditDevice {
+namespace BlockCommands {
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 
 constexpr std::array<int, 5> kBandBytes = {PF::kOutPeqType, PF::kOutPeqFreqHigh, PF::kOutPeqFreqLow,
                                            PF::kOutPeqQ, PF::kOutPeqGain};
@@ -21,7 +21,7 @@ constexpr int kTargetFrame = 11;  // FramePar element of the target EQ
 
 bool IsBand(qint16 band) { return band >= 0 && band < PF::kOutPeqBands; }
 int BandElement(qint16 channel, qint16 band) {
-    return ModVar::TableByte(0, OutputIndex(channel), band);
+    return DeviceTables::TableByte(0, OutputIndex(channel), band);
 }
 
 PeqBandBytes BandBytes(qint16 device, qint16 channel, qint16 band) {
@@ -29,12 +29,12 @@ PeqBandBytes BandBytes(qint16 device, qint16 channel, qint16 band) {
 }
 
 qint16 Bit(qint16 device, int byte, qint16 channel) {
-    return ModCommon::GetBit(OutputIndex(channel), Image(device)[byte]);
+    return CommonHelpers::GetBit(OutputIndex(channel), Image(device)[byte]);
 }
 
 void SendBypass(qint16 device, qint16 channel, quint8 kind, int byte) {
     if (!IsSlot(device) || !IsOutput(channel)) return;
-    Send(device, ModRxTx::CmdPeqBypass,
+    Send(device, DeviceLink::CmdPeqBypass,
          {kind, quint8(OutputIndex(channel)), quint8(Bit(device, byte, channel))});
 }
 
@@ -54,18 +54,17 @@ void SyncBypass(qint16 device, qint16 channel, int byte, EditButton button,
     const qint16 received = Bit(device, byte, channel);
     OnWindow([&](EditViews& v) {
         (v.*upload)(received);
-        v.ButtonStatus(button, 0, qint16(1 - received),
-                       ModLanguageStrings::OffOnNames[1 - received]);
+        v.ButtonStatus(button, 0, qint16(1 - received), LanguageTexts::OffOnNames[1 - received]);
     });
-    ModGraph::RefreshChannelPlot(device, channel);
+    PlotCurves::RefreshChannelPlot(device, channel);
 }
 
 // The bypass button of the shown output reads ON while its FIR is active.
 void ShowFirBypassButton(qint16 device, qint16 channel) {
     const qint16 bypassed = Bit(device, PF::kFirBypass, channel);
     OnWindow([bypassed](EditViews& v) {
-        v.ButtonStatus(EditButton::UCBtnFirByp, 0, qint16(1 - bypassed),
-                       ModLanguageStrings::OffOnNames[1 - bypassed]);
+        v.ButtonStatus(EditButton::BtnFirByp, 0, qint16(1 - bypassed),
+                       LanguageTexts::OffOnNames[1 - bypassed]);
     });
 }
 }  // namespace
@@ -87,17 +86,17 @@ void ApplyTargetPeqBypassToLinkedChannels(qint16 device, qint16 channel) {
 void ShowFirBypass(qint16 device, qint16 channel) {
     if (!IsSlot(device) || !IsOutput(channel) || !IsShown(device, channel)) return;
     ShowFirBypassButton(device, channel);
-    ModDevice::ShowFirLatency(device, channel, 0);
+    DeviceSlots::ShowFirLatency(device, channel, 0);
 }
 
 qint16 SendFirBypassFrame(qint16 device, qint16 channel) {
     if (!IsSlot(device) || !IsOutput(channel)) return -1;
     const bool shown = IsShown(device, channel);
     if (shown) ShowFirBypassButton(device, channel);
-    Send(device, ModRxTx::CmdFirBypass,
+    Send(device, DeviceLink::CmdFirBypass,
          {quint8(OutputIndex(channel)), quint8(Bit(device, PF::kFirBypass, channel))});
-    const qint16 result = ModCommon::LastResult;
-    if (shown) ModDevice::ShowFirLatency(device, channel, 0);
+    const qint16 result = CommonHelpers::LastResult;
+    if (shown) DeviceSlots::ShowFirLatency(device, channel, 0);
     return result;
 }
 
@@ -111,18 +110,18 @@ void ApplyFirBypassToLinkedChannels(qint16 device, qint16 channel) {
 }
 
 void SyncOutputPeqBypassFromDevice(qint16 device, qint16 channel) {
-    SyncBypass(device, channel, PF::kOutputPeqBypass, EditButton::UCBtnOutPEQByp,
+    SyncBypass(device, channel, PF::kOutputPeqBypass, EditButton::BtnOutPEQByp,
                &EditViews::OutPeqUploadEQByp);
 }
 void SyncTargetPeqBypassFromDevice(qint16 device, qint16 channel) {
-    SyncBypass(device, channel, PF::kTargetPeqBypass, EditButton::UCBtnOutTargetPEQByp,
+    SyncBypass(device, channel, PF::kTargetPeqBypass, EditButton::BtnOutTargetPEQByp,
                &EditViews::OutPeqUploadEQTargetByp);
 }
 
 void SendOutputPeqBand(qint16 device, qint16 channel, qint16 band) {
     if (!IsSlot(device) || !IsOutput(channel) || !IsBand(band)) return;
     const PeqBandBytes b = BandBytes(device, channel, band);
-    Send(device, ModRxTx::CmdPeqBand,
+    Send(device, DeviceLink::CmdPeqBand,
          {1, quint8(OutputIndex(channel)), quint8(band), b[0], b[1], b[2], b[3], b[4]});
 }
 
@@ -133,17 +132,17 @@ void ApplyOutputPeqBandToLinkedChannels(qint16 device, qint16 channel, qint16 ba
         CopyBytes(Image(device), BandElement(k, band), Image(device), BandElement(channel, band),
                   kBandBytes);
         SendOutputPeqBand(device, k, band);
-        ModFilter::CalcPeqBandResponse(device, k, band);
+        FilterMath::CalcPeqBandResponse(device, k, band);
     }
 }
 
 void SyncOutputPeqBandsFromDevice(qint16 device, qint16 channel, qint16 band) {
     if (!SyncAllowed(device) || !IsOutput(channel) || !IsBand(band)) return;
     if (!TakeOverBlock(device, BandElement(channel, band), kBandBytes)) return;
-    ModFilter::CalcPeqBandResponse(device, channel, band);
+    FilterMath::CalcPeqBandResponse(device, channel, band);
     if (!IsShown(device, channel)) return;
     ShowOutputPeqBand(device, channel, band);
-    ModGraph::RefreshChannelPlot(device, channel);
+    PlotCurves::RefreshChannelPlot(device, channel);
 }
 
 void ShowOutputPeqBand(qint16 device, qint16 channel, qint16 band) {
@@ -159,7 +158,7 @@ void MarkOutputPeqBand(qint16, qint16, qint16 handle, bool mark) {
 // Input group masks are left alone here: an output's EQ mode has no bearing on them.
 void SendEqMode(qint16 device, qint16 channel) {
     if (!IsSlot(device) || !IsOutput(channel)) return;
-    Send(device, ModRxTx::CmdEqMode,
+    Send(device, DeviceLink::CmdEqMode,
          {quint8(OutputIndex(channel)), quint8(Bit(device, PF::kOutputEqMode, channel))});
 }
 
@@ -175,7 +174,7 @@ void ApplyEqModeToLinkedChannels(qint16 device, qint16 channel) {
         CopyBit(image[PF::kTargetPeqBypass], o, ko);
         for (qint16 band = 0; band < PF::kOutPeqBands; ++band) {
             CopyBytes(image, BandElement(k, band), image, BandElement(channel, band), kBandBytes);
-            ModFilter::CalcPeqBandResponse(device, k, band);
+            FilterMath::CalcPeqBandResponse(device, k, band);
         }
     }
 }
@@ -184,35 +183,35 @@ void SyncEqModeFromDevice(qint16 device, qint16 channel, qint16 mode) {
     if (!IsSlot(device) || !IsOutput(channel)) return;
     auto& image = Image(device);
     const int o = OutputIndex(channel);
-    ModCommon::SetBit(o, mode, image[PF::kOutputEqMode]);
+    CommonHelpers::SetBit(o, mode, image[PF::kOutputEqMode]);
     if (!SyncAllowed(device)) return;
-    ModCommon::SetBit(o, 1, image[PF::kOutputPeqBypass]);
-    ModCommon::SetBit(o, 1, image[PF::kTargetPeqBypass]);
+    CommonHelpers::SetBit(o, 1, image[PF::kOutputPeqBypass]);
+    CommonHelpers::SetBit(o, 1, image[PF::kTargetPeqBypass]);
     // The stored bit, not the argument, picks the layout: a mode other than 1 stored 0.
     const qint16 m = Bit(device, PF::kOutputEqMode, channel);
     OutputPeqBytes packed{};
     for (qint16 band = 0; band < PF::kOutPeqBands; ++band) {
         const int d = m * PF::kOutPeqBands + band;
-        const PeqBandBytes b = {0, ModDevice::PeqDefaults2[d], ModDevice::PeqDefaults3[d],
-                                ModDevice::PeqDefaults1[d], kFlatGain};
+        const PeqBandBytes b = {0, DeviceSlots::PeqDefaults2[d], DeviceSlots::PeqDefaults3[d],
+                                DeviceSlots::PeqDefaults1[d], kFlatGain};
         for (std::size_t i = 0; i < b.size(); ++i) {
             image[kBandBytes[i] + BandElement(channel, band)] = b[i];
             packed[band * b.size() + i] = b[i];
         }
-        ModFilter::CalcPeqBandResponse(device, channel, band);
+        FilterMath::CalcPeqBandResponse(device, channel, band);
     }
     if (!IsShown(device, channel)) return;
     OnWindow([&](EditViews& v) {
-        const QString name = CodeText(ModLanguageStrings::EqModeNames, m);
-        v.ComboCaption(EditCombo::UCComboEqMode, 0, name);
-        v.ComboCaption(EditCombo::UCComboEqMode, 1, name);
-        v.ButtonStatus(EditButton::UCBtnOutTargetPEQByp, 0, 0, ModLanguageStrings::OffOnNames[0]);
-        v.ButtonStatus(EditButton::UCBtnOutPEQByp, 0, 0, ModLanguageStrings::OffOnNames[0]);
+        const QString name = CodeText(LanguageTexts::EqModeNames, m);
+        v.ComboCaption(EditCombo::ComboEqMode, 0, name);
+        v.ComboCaption(EditCombo::ComboEqMode, 1, name);
+        v.ButtonStatus(EditButton::BtnOutTargetPEQByp, 0, 0, LanguageTexts::OffOnNames[0]);
+        v.ButtonStatus(EditButton::BtnOutPEQByp, 0, 0, LanguageTexts::OffOnNames[0]);
         v.OutPeqUpload(m, 1, 1, packed);
         v.SetVisible(EditElement::FramePar, kTargetFrame, m != 0);
     });
-    ModGraph::RefreshChannelPlot(device, channel);
+    PlotCurves::RefreshChannelPlot(device, channel);
     RefreshPlotCursors(device, channel);
 }
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

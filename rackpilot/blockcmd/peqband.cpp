@@ -2,7 +2,7 @@
 
 #include "rackpilot/link/blockranges.h"
 
-namespace ModEditDevice {
+namespace BlockCommands {
 
 bool ValidPeqBand(std::span<const quint8> band) {
     if (band.size() != std::size_t(kPeqBandBytes)) return false;
@@ -12,4 +12,4 @@ bool ValidPeqBand(std::span<const quint8> band) {
            (band[4] & 0x7F) <= BlockRanges::kPeqGainIndexMax;
 }
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

@@ -5,7 +5,7 @@
 #include <QtGlobal>
 #include <span>
 
-namespace ModEditDevice {
+namespace BlockCommands {
 
 inline constexpr int kPeqBandBytes = 5;
 
@@ -13,4 +13,4 @@ inline constexpr int kPeqBandBytes = 5;
 // for any other size than kPeqBandBytes.
 bool ValidPeqBand(std::span<const quint8> band);
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

@@ -1,14 +1,14 @@
 // Output load mode (speaker drive): nibble storage by the model's pair rule, command, display.
+#include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/blockcmd/blockpattern.h"
 #include "rackpilot/blockcmd/blocktexts.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/starttables.h"
 
-namespace ModEditDevice {
+namespace BlockCommands {
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 
 constexpr int kLoadCount = 5;
 const QColor kShapeOn{0, 0, 255};
@@ -54,12 +54,12 @@ qint16 GetOutputMode(qint16 device, qint16 output) {
 
 qint16 GetReceivedOutputMode(qint16 output) {
     if (!IsOutputIndex(output)) return 0;
-    return Nibble(ModVar::ProgramCopy[ModeByte(output)], output);
+    return Nibble(DeviceTables::ProgramCopy[ModeByte(output)], output);
 }
 
 void SetOutputMode(qint16 device, qint16 output, qint16 value) {
     if (!IsSlot(device)) return;
-    const qint16 model = ModVar::DeviceTable[device].ModelCode;
+    const qint16 model = DeviceTables::DeviceTable[device].ModelCode;
     if (model < 0 || model > 8) return;
     if (SharesPairMode(model))
         SetOutputModeShared(device, output, value);
@@ -81,18 +81,18 @@ void SetOutputModeSingle(qint16 device, qint16 output, qint16 value) {
 
 void SendSpeakerDrive(qint16 device, qint16 output) {
     if (!IsSlot(device) || !IsOutputIndex(output)) return;
-    Send(device, ModRxTx::CmdSpeakerDrive,
+    Send(device, DeviceLink::CmdSpeakerDrive,
          {quint8(2 * (output / 2)), Image(device)[ModeByte(output)]});
 }
 
 void ShowSpeakerDrive(qint16 device, qint16 output) {
     if (!IsSlot(device) || !IsOutputIndex(output) || !Views) return;
-    const qint16 model = ModVar::DeviceTable[device].ModelCode;
+    const qint16 model = DeviceTables::DeviceTable[device].ModelCode;
     const std::array<qint16, 2> pair = {qint16(2 * (output / 2)), qint16(2 * (output / 2) + 1)};
     std::array<qint16, 2> shown{};
     for (int i = 0; i < 2; ++i) {
         shown[i] = ShownLoad(model, GetOutputMode(device, pair[i]));
-        Views->BlockOutputSpeakerDrive(pair[i], CodeText(ModLanguageStrings::LoadNames, shown[i]));
+        Views->BlockOutputSpeakerDrive(pair[i], CodeText(LanguageTexts::LoadNames, shown[i]));
     }
     for (int load = 0; load < kLoadCount; ++load)
         for (int i = 0; i < 2; ++i)
@@ -107,4 +107,4 @@ void SyncSpeakerDriveFromDevice(qint16 device, qint16 output) {
     ShowSpeakerDrive(device, output);
 }
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

@@ -1,18 +1,18 @@
 // Standby state (settings byte 61) and the hand-offs to the plot editor's filter handles.
+#include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/blockcmd/blockpattern.h"
 #include "rackpilot/blockcmd/blocktexts.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/hooks.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
 
-namespace ModEditDevice {
+namespace BlockCommands {
 namespace {
-constexpr int kStandby = ModVar::SettingsField::kStandby;
+constexpr int kStandby = DeviceTables::SettingsField::kStandby;
 constexpr int kStandbyPage = 3;  // FramePage elements: 0 channel, 1 level, 2 routing, 3 standby
 
-// The page frame ModDevice::EditChannel brings back, or -1 for none.
+// The page frame DeviceSlots::EditChannel brings back, or -1 for none.
 int PageFrame(qint16 page) {
     if (page >= 0 && page <= 7) return 0;
     if (page == 8) return 1;
@@ -23,28 +23,28 @@ int PageFrame(qint16 page) {
 
 void SendStandby(qint16 device) {
     if (!IsSlot(device)) return;
-    Send(device, ModRxTx::CmdStandby, {Settings(device)[kStandby]});
+    Send(device, DeviceLink::CmdStandby, {Settings(device)[kStandby]});
 }
 
 // A state other than 0 and 1 (from a device) keeps the page selectors, lights no page and
 // shows the unknown-code caption and no picture.
 void ShowStandbyState(qint16 device) {
     if (!IsSlot(device)) return;
-    const DeviceEntry& entry = ModVar::DeviceTable[device];
+    const DeviceEntry& entry = DeviceTables::DeviceTable[device];
     if (entry.Listed != -1) return;
     const qint16 s = Settings(device)[kStandby];
-    auto& tile = ModDevice::Tiles[device];
-    if (!tile && ModDevice::Views) tile = ModDevice::Views->CreateTile(device);
-    if (tile) tile->SetStandbyStatus(s, CodeText(ModLanguageStrings::OffOnNames, s));
+    auto& tile = DeviceSlots::Tiles[device];
+    if (!tile && DeviceSlots::Views) tile = DeviceSlots::Views->CreateTile(device);
+    if (tile) tile->SetStandbyStatus(s, CodeText(LanguageTexts::OffOnNames, s));
     if (entry.EditOpen != -1 || !Views) return;
     const bool standby = s == 1;
     Views->SetVisible(EditElement::FrameBtnIcon, 0, !standby);
-    Views->SetVisible(EditElement::UCButtonPage, 0, !standby);
+    Views->SetVisible(EditElement::PageBar, 0, !standby);
     Views->SetVisible(EditElement::FramePage, kStandbyPage, standby);
     if (standby) Views->BringToFront(EditElement::FramePage, kStandbyPage);
     Views->StandbyPicture(s == 0 || s == 1 ? s : -1);
     if (s == 0) {
-        const int frame = PageFrame(ModDevice::EditChannel[device]);
+        const int frame = PageFrame(DeviceSlots::EditChannel[device]);
         if (frame >= 0) Views->BringToFront(EditElement::FramePage, frame);
     }
 }
@@ -52,21 +52,21 @@ void ShowStandbyState(qint16 device) {
 void SyncStandbyFromDevice(qint16 device) {
     if (!SyncAllowed(device)) return;
     quint8& live = Settings(device)[kStandby];
-    if (live == ModVar::SettingsCopy[kStandby]) return;
-    live = ModVar::SettingsCopy[kStandby];
+    if (live == DeviceTables::SettingsCopy[kStandby]) return;
+    live = DeviceTables::SettingsCopy[kStandby];
     ShowStandbyState(device);
 }
 
 void RefreshPlotCursors(qint16 device, qint16 channel) {
     if (!IsSlot(device) || channel < 0 || channel > 7) return;
-    Hooks::Call(Services.SetLabelCursor, "ModEditDevice::Services.SetLabelCursor",
-                ModVar::ProgramLists[device].CursorOn[channel]);
+    Hooks::Call(Services.SetLabelCursor, "BlockCommands::Services.SetLabelCursor",
+                DeviceTables::ProgramLists[device].CursorOn[channel]);
     PlaceAllPlotCursors(device, channel);
 }
 
 void PlaceAllPlotCursors(qint16 device, qint16 channel) {
-    Hooks::Call(Services.SetAllPosCursor, "ModEditDevice::Services.SetAllPosCursor", device,
+    Hooks::Call(Services.SetAllPosCursor, "BlockCommands::Services.SetAllPosCursor", device,
                 channel);
 }
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

@@ -1,6 +1,6 @@
 // The channel-file hooks, empty until the composition root fills them.
 #include "rackpilot/chanfiles/chanfilehooks.h"
 
-namespace ModEditDevice {
+namespace BlockCommands {
 ChannelFileHooks ChannelFiles;
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

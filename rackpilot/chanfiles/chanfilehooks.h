@@ -5,7 +5,7 @@
 #include <QtGlobal>
 #include <functional>
 
-namespace ModEditDevice {
+namespace BlockCommands {
 
 // kind of the PEQ files: 0 input PEQ, 1 output PEQ, 2 output target EQ. Each answers false
 // when cancelled or refused (it said why).
@@ -19,12 +19,12 @@ extern ChannelFileHooks ChannelFiles;
 
 template <class Visit>
 void ForEachHook(const ChannelFileHooks& h, Visit&& v) {
-    v("ModEditDevice::ChannelFiles.LoadChannelPreset", h.LoadChannelPreset);
-    v("ModEditDevice::ChannelFiles.SaveChannelPreset", h.SaveChannelPreset);
-    v("ModEditDevice::ChannelFiles.LoadPeqFile", h.LoadPeqFile);
-    v("ModEditDevice::ChannelFiles.SavePeqFile", h.SavePeqFile);
+    v("BlockCommands::ChannelFiles.LoadChannelPreset", h.LoadChannelPreset);
+    v("BlockCommands::ChannelFiles.SaveChannelPreset", h.SaveChannelPreset);
+    v("BlockCommands::ChannelFiles.LoadPeqFile", h.LoadPeqFile);
+    v("BlockCommands::ChannelFiles.SavePeqFile", h.SavePeqFile);
 }
 static_assert(sizeof(ChannelFileHooks) == 4 * sizeof(std::function<void()>),
               "a new entry of ChannelFileHooks belongs in ForEachHook too");
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

@@ -10,27 +10,27 @@
 #include "platform/bytes.h"
 #include "platform/msgbox.h"
 #include "platform/savefile.h"
-#include "rackpilot/dspmath/modfilter.h"
-#include "rackpilot/dspmath/modmirfir.h"
+#include "rackpilot/dspmath/filtermath.h"
+#include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/blockranges.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/mainwin/liveviews.h"
 #include "rackpilot/programs/filestep.h"
 #include "rackpilot/programs/programrefresh.h"
 
-namespace ModChnPreset {
+namespace ChannelPresets {
 namespace {
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 
-constexpr qint16 kRawUpperBound = ModVar::kProgramFileBlockSize - 1;
+constexpr qint16 kRawUpperBound = DeviceTables::kProgramFileBlockSize - 1;
 constexpr int kExportLock = 12;  // program function bit: the program may not leave the device
 
 // One per-channel field of the image: Rows entries of channel e at Base + e + 4 k, or, for Bits,
@@ -113,25 +113,26 @@ constexpr ChannelField kOutputFields[] = {
     {PF::kFirWindow, 1, false},
 };
 
-void CopyBit(const ModVar::ProgramImage& from, int fromBit, ModVar::ProgramImage& to, int at,
-             int toBit) {
-    ModCommon::SetBit(toBit, ModCommon::GetBit(fromBit, from[at]) == 1 ? 1 : 0, to[at]);
+void CopyBit(const DeviceTables::ProgramImage& from, int fromBit, DeviceTables::ProgramImage& to,
+             int at, int toBit) {
+    CommonHelpers::SetBit(toBit, CommonHelpers::GetBit(fromBit, from[at]) == 1 ? 1 : 0, to[at]);
 }
 
 // Entry e of every field of from into entry e2 of to.
-void CopyFields(std::span<const ChannelField> fields, const ModVar::ProgramImage& from, int e,
-                ModVar::ProgramImage& to, int e2) {
+void CopyFields(std::span<const ChannelField> fields, const DeviceTables::ProgramImage& from, int e,
+                DeviceTables::ProgramImage& to, int e2) {
     for (const ChannelField& f : fields) {
         if (f.Bits) {
             CopyBit(from, e, to, f.Base, e2);
             continue;
         }
         for (int k = 0; k < f.Rows; ++k)
-            to[ModVar::TableByte(f.Base, e2, k)] = from[ModVar::TableByte(f.Base, e, k)];
+            to[DeviceTables::TableByte(f.Base, e2, k)] =
+                from[DeviceTables::TableByte(f.Base, e, k)];
     }
 }
 
-QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 void Warn(const QString& text, const QString& title) {
     Platform::MsgBox(text, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, title);
@@ -163,9 +164,9 @@ bool Took(bool ok, qint16 device, bool wasConnected) {
 }  // namespace
 
 std::vector<quint8> BuildChannelPresetBlock(qint16 d, qint16 channel) {
-    if (!ModVar::IsValidSlot(d) || channel < 0 || channel > 7) return {};
-    const ModVar::ProgramImage& live = ModVar::ProgramImages[d];
-    ModVar::ProgramImage only{};
+    if (!DeviceTables::IsValidSlot(d) || channel < 0 || channel > 7) return {};
+    const DeviceTables::ProgramImage& live = DeviceTables::ProgramImages[d];
+    DeviceTables::ProgramImage only{};
     const bool input = channel < 4;
     const int e = input ? channel : channel - 4;
     CopyFields(input ? std::span<const ChannelField>(kInputFields)
@@ -175,20 +176,20 @@ std::vector<quint8> BuildChannelPresetBlock(qint16 d, qint16 channel) {
     CopyBit(live, channel, only, PF::kEqToolFlags, channel);
 
     // Packed through the copy record, which is scratch and left as it was.
-    const ModVar::ProgramImage keep = ModVar::ProgramCopy;
-    ModVar::ProgramCopy = only;
-    ModVar::PackProgram(d, 1);
-    ModVar::ProgramCopy = keep;
-    std::vector<quint8> block(ModVar::kProgramFileBlockSize, 0);
-    std::copy_n(ModVar::TransferBuf.begin(), ModVar::kProgramBlockSize,
-                block.begin() + ModVar::kSettingsBlockSize);
+    const DeviceTables::ProgramImage keep = DeviceTables::ProgramCopy;
+    DeviceTables::ProgramCopy = only;
+    DeviceTables::PackProgram(d, 1);
+    DeviceTables::ProgramCopy = keep;
+    std::vector<quint8> block(DeviceTables::kProgramFileBlockSize, 0);
+    std::copy_n(DeviceTables::TransferBuf.begin(), DeviceTables::kProgramBlockSize,
+                block.begin() + DeviceTables::kSettingsBlockSize);
     if (!input) {
-        const auto& taps = ModVar::FirTaps[ModVar::FirTapIndex(d, e)].Taps;
-        for (int t = 0; t < ModVar::kFirTapCount; ++t) {
-            const auto b = ModDevice::TapToDevice(taps[t]);
-            std::copy(
-                b.begin(), b.end(),
-                block.begin() + ModVar::kFirBlockOffset + ModVar::kFirBlockStride * e + 3 * t);
+        const auto& taps = DeviceTables::FirTaps[DeviceTables::FirTapIndex(d, e)].Taps;
+        for (int t = 0; t < DeviceTables::kFirTapCount; ++t) {
+            const auto b = DeviceSlots::TapToDevice(taps[t]);
+            std::copy(b.begin(), b.end(),
+                      block.begin() + DeviceTables::kFirBlockOffset +
+                          DeviceTables::kFirBlockStride * e + 3 * t);
         }
     }
     return block;
@@ -196,7 +197,7 @@ std::vector<quint8> BuildChannelPresetBlock(qint16 d, qint16 channel) {
 
 std::optional<std::vector<quint8>> EncodeChannelPresetFile(qint16 modelCode, qint16 channel,
                                                            std::span<const quint8> block) {
-    if (block.size() != std::size_t(ModVar::kProgramFileBlockSize)) return std::nullopt;
+    if (block.size() != std::size_t(DeviceTables::kProgramFileBlockSize)) return std::nullopt;
     const auto encoded = Platform::BlockCodec().Encode(block);
     if (!encoded || encoded->empty() || encoded->size() > 32767) return std::nullopt;
     Platform::ByteWriter w;
@@ -226,72 +227,76 @@ std::optional<std::vector<quint8>> DecodeChannelPresetBlock(std::span<const quin
     if (!r.I16LE(bound) || !r.I16LE(rawBound) || bound < 0 ||
         !r.Take(std::size_t(bound) + 1, encoded) || r.Remaining() != 0)
         return std::nullopt;
-    auto block = Platform::BlockCodec().Decode(encoded, ModVar::kProgramFileBlockSize);
-    if (!block || block->size() != std::size_t(ModVar::kProgramFileBlockSize)) return std::nullopt;
+    auto block = Platform::BlockCodec().Decode(encoded, DeviceTables::kProgramFileBlockSize);
+    if (!block || block->size() != std::size_t(DeviceTables::kProgramFileBlockSize))
+        return std::nullopt;
     return block;
 }
 
 bool ApplyInputChannelPreset(qint16 d, qint16 s, qint16 t) {
-    if (!ModVar::IsValidSlot(d) || s < 0 || s > 3 || t < 0 || t > 3) return false;
-    const ModVar::ProgramImage stored = ModVar::ProgramRecord;  // the packers reuse the record
-    ModVar::ProgramImage& image = ModVar::ProgramImages[d];
+    if (!DeviceTables::IsValidSlot(d) || s < 0 || s > 3 || t < 0 || t > 3) return false;
+    const DeviceTables::ProgramImage stored =
+        DeviceTables::ProgramRecord;  // the packers reuse the record
+    DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
     CopyFields(kInputFields, stored, s, image, t);
-    if (ModCommon::GetBit(0, ModVar::DeviceSettings[d][SF::kRecallOptions]) != 1)
+    if (CommonHelpers::GetBit(0, DeviceTables::DeviceSettings[d][SF::kRecallOptions]) != 1)
         CopyBit(stored, s, image, PF::kInputMute, t);
-    for (qint16 b = 0; b < PF::kInPeqBands; ++b) ModFilter::CalcPeqBandResponse(d, t, b);
+    for (qint16 b = 0; b < PF::kInPeqBands; ++b) FilterMath::CalcPeqBandResponse(d, t, b);
     CopyBit(stored, s, image, PF::kEqToolFlags, t);
     return true;
 }
 
 bool ApplyOutputChannelPreset(qint16 d, qint16 s, qint16 t) {
-    if (!ModVar::IsValidSlot(d) || s < 4 || s > 7 || t < 4 || t > 7) return false;
+    if (!DeviceTables::IsValidSlot(d) || s < 4 || s > 7 || t < 4 || t > 7) return false;
     const int so = s - 4, to = t - 4;
-    const ModVar::ProgramImage stored = ModVar::ProgramRecord;  // the packers reuse the record
-    ModVar::ProgramImage& image = ModVar::ProgramImages[d];
-    ModVar::FirTapRecord& record = ModVar::FirTaps[ModVar::FirTapIndex(d, to)];
-    const ModVar::ProgramImage imageBefore = image;
-    const ModVar::FirTapRecord recordBefore = record;
+    const DeviceTables::ProgramImage stored =
+        DeviceTables::ProgramRecord;  // the packers reuse the record
+    DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
+    DeviceTables::FirTapRecord& record = DeviceTables::FirTaps[DeviceTables::FirTapIndex(d, to)];
+    const DeviceTables::ProgramImage imageBefore = image;
+    const DeviceTables::FirTapRecord recordBefore = record;
     const bool wasConnected = Programs::IsConnected(d);
 
-    const quint8 keep = ModVar::DeviceSettings[d][SF::kRecallOptions];
-    if (ModCommon::GetBit(3, keep) == 1)
-        ModCommon::SetBit(to, 1, image[PF::kOutputMute]);
-    else if (ModCommon::GetBit(2, keep) != 1)
+    const quint8 keep = DeviceTables::DeviceSettings[d][SF::kRecallOptions];
+    if (CommonHelpers::GetBit(3, keep) == 1)
+        CommonHelpers::SetBit(to, 1, image[PF::kOutputMute]);
+    else if (CommonHelpers::GetBit(2, keep) != 1)
         CopyBit(stored, so, image, PF::kOutputMute, to);
     CopyFields(kOutputFields, stored, so, image, to);
-    for (qint16 b = 0; b < PF::kOutPeqBands; ++b) ModFilter::CalcPeqBandResponse(d, t, b);
-    record.Taps = ModVar::FirTapsStored[so].Taps;
+    for (qint16 b = 0; b < PF::kOutPeqBands; ++b) FilterMath::CalcPeqBandResponse(d, t, b);
+    record.Taps = DeviceTables::FirTapsStored[so].Taps;
 
-    if (!Took(ModDevice::WriteFirTaps(d, t), d, wasConnected)) {
+    if (!Took(DeviceSlots::WriteFirTaps(d, t), d, wasConnected)) {
         image = imageBefore;
         record = recordBefore;
         return false;
     }
-    const qint16 before = ModRxTx::CommDisabled;
-    ModRxTx::CommDisabled = -1;
+    const qint16 before = DeviceLink::CommDisabled;
+    DeviceLink::CommDisabled = -1;
     const quint8 mode = image[PF::kXoverMode + to];
     if (mode == 2) {
-        ModMirFir::CalcCrossoverFir(d, t);
+        OutputFir::CalcCrossoverFir(d, t);
     } else if (mode == 0 || mode == 1) {
-        ModFilter::CalcCrossoverResponse(d, t, 0);
-        ModFilter::CalcCrossoverResponse(d, t, 1);
-        ModDevice::ComputeFirResponse(d, t);
+        FilterMath::CalcCrossoverResponse(d, t, 0);
+        FilterMath::CalcCrossoverResponse(d, t, 1);
+        DeviceSlots::ComputeFirResponse(d, t);
     }
-    ModRxTx::CommDisabled = before;
+    DeviceLink::CommDisabled = before;
     CopyBit(stored, s, image, PF::kEqToolFlags, t);
     return true;
 }
 
 bool SaveChannelPreset(qint16 d, qint16 channel) {
-    if (!ModVar::IsValidSlot(d) || channel < 0 || channel > 7) return false;
+    if (!DeviceTables::IsValidSlot(d) || channel < 0 || channel > 7) return false;
     // As for a program file: only an administrator who may edit the program takes a locked one.
-    if (ModCommon::IsLockedAny(d, kExportLock) == 1 && ModCommon::IsAdminEditAllowed(d) == 0) {
+    if (CommonHelpers::IsLockedAny(d, kExportLock) == 1 &&
+        CommonHelpers::IsAdminEditAllowed(d) == 0) {
         Warn(S("StrThecurrentprogramcantbeexported"), S("strSavelc"));
         return false;
     }
     const auto chosen = Programs::RunFileStep(PresetRequest(true, channel));
     if (!chosen) return false;
-    const auto bytes = EncodeChannelPresetFile(ModVar::DeviceTable[d].ModelCode, channel,
+    const auto bytes = EncodeChannelPresetFile(DeviceTables::DeviceTable[d].ModelCode, channel,
                                                BuildChannelPresetBlock(d, channel));
     if (!bytes || !Platform::SaveWholeFile(chosen->Path, *bytes)) {
         Warn(S("StrFileNotSaved") + QStringLiteral("\r\n") + chosen->Path, S("strSavelc"));
@@ -303,30 +308,31 @@ bool SaveChannelPreset(qint16 d, qint16 channel) {
 namespace {
 // The apply step: the channel, then the program block and the commit, each only once the one
 // before went through; the views follow whatever changed.
-bool ApplyChannelPreset(qint16 d, qint16 s, qint16 t, ModAutoUpdate::LiveViews& views) {
+bool ApplyChannelPreset(qint16 d, qint16 s, qint16 t, AutoUpdates::LiveViews& views) {
     const bool wasConnected = Programs::IsConnected(d);
-    const ModVar::ProgramImage imageBefore = ModVar::ProgramImages[d];
+    const DeviceTables::ProgramImage imageBefore = DeviceTables::ProgramImages[d];
     const bool applied =
         t < 4 ? ApplyInputChannelPreset(d, s, t) : ApplyOutputChannelPreset(d, s, t);
     if (!applied) return false;
-    const bool written = Took(ModDevice::WriteProgramBlock(d, 0), d, wasConnected);
+    const bool written = Took(DeviceSlots::WriteProgramBlock(d, 0), d, wasConnected);
     if (!written) {
         // The device holds the stored taps it took, not the program that goes with them.
-        ModVar::ProgramImages[d] = imageBefore;
+        DeviceTables::ProgramImages[d] = imageBefore;
         if (t >= 4)
-            ModVar::FirTaps[ModVar::FirTapIndex(d, t - 4)].Taps = ModVar::FirTapsStored[s - 4].Taps;
+            DeviceTables::FirTaps[DeviceTables::FirTapIndex(d, t - 4)].Taps =
+                DeviceTables::FirTapsStored[s - 4].Taps;
     }
-    const bool committed = written && Took(ModRxTx::SendCommand(d, ModRxTx::CmdCommitProgram, 0, 0,
-                                                                0, 0, 0, 0, 0, 0) == 0,
+    const bool committed = written && Took(DeviceLink::SendCommand(d, DeviceLink::CmdCommitProgram,
+                                                                   0, 0, 0, 0, 0, 0, 0, 0) == 0,
                                            d, wasConnected);
-    ModCommon::LastResult = committed ? 0 : -1;
+    CommonHelpers::LastResult = committed ? 0 : -1;
     Programs::RefreshAfterProgramChange(d, views);
     return committed;
 }
 }  // namespace
 
-bool LoadChannelPreset(qint16 d, qint16 t, ModAutoUpdate::LiveViews& views) {
-    if (!ModVar::IsValidSlot(d) || t < 0 || t > 7) return false;
+bool LoadChannelPreset(qint16 d, qint16 t, AutoUpdates::LiveViews& views) {
+    if (!DeviceTables::IsValidSlot(d) || t < 0 || t > 7) return false;
     const auto chosen = Programs::RunFileStep(PresetRequest(false, t));
     if (!chosen) return false;
 
@@ -337,7 +343,7 @@ bool LoadChannelPreset(qint16 d, qint16 t, ModAutoUpdate::LiveViews& views) {
         return RefuseLoad(S("StrWrongFileFormat"));
     // Kind, model and side come from the head; the rest is read only for a preset this channel
     // takes.
-    const qint16 model = ModVar::DeviceTable[d].ModelCode;
+    const qint16 model = DeviceTables::DeviceTable[d].ModelCode;
     const auto sideFits = [t](qint16 s) { return s >= 0 && s <= 7 && (s <= 3) == (t <= 3); };
     std::optional<ChannelPresetHeader> header;
     const auto bytes =
@@ -359,20 +365,21 @@ bool LoadChannelPreset(qint16 d, qint16 t, ModAutoUpdate::LiveViews& views) {
     const auto block = bytes && sideFits(s) ? DecodeChannelPresetBlock(*bytes) : std::nullopt;
     if (!block) return RefuseLoad(S("StrWrongFileFormat"));
 
-    std::copy_n(block->begin(), ModVar::kSettingsBlockSize, ModVar::TransferBuf.begin());
-    ModVar::UnpackSettings(d, 1);
-    std::copy_n(block->begin() + ModVar::kSettingsBlockSize, ModVar::kProgramBlockSize,
-                ModVar::TransferBuf.begin());
-    ModVar::UnpackProgram(d, 1);
+    std::copy_n(block->begin(), DeviceTables::kSettingsBlockSize,
+                DeviceTables::TransferBuf.begin());
+    DeviceTables::UnpackSettings(d, 1);
+    std::copy_n(block->begin() + DeviceTables::kSettingsBlockSize, DeviceTables::kProgramBlockSize,
+                DeviceTables::TransferBuf.begin());
+    DeviceTables::UnpackProgram(d, 1);
     // The channel's values beyond a control's range are applied at its end, as the edit window
     // shows them; the other channels' bytes of the block are never applied.
-    if (BlockRanges::BringProgramIntoRange(ModVar::ProgramRecord, ModVar::DeviceTable[d].ModelCode,
-                                           s)
+    if (BlockRanges::BringProgramIntoRange(DeviceTables::ProgramRecord,
+                                           DeviceTables::DeviceTable[d].ModelCode, s)
             .Refused)
         return RefuseLoad(S("StrFileValueNotShown"));
-    for (int o = 0; o < ModVar::kChannelCount; ++o)
-        for (int k = 0; k < ModVar::kFirTapCount; ++k)
-            ModVar::FirTapsStored[o].Taps[k] = FileBlockTap(*block, o, k);
+    for (int o = 0; o < DeviceTables::kChannelCount; ++o)
+        for (int k = 0; k < DeviceTables::kFirTapCount; ++k)
+            DeviceTables::FirTapsStored[o].Taps[k] = FileBlockTap(*block, o, k);
 
     bool done = false;
     {
@@ -386,4 +393,4 @@ bool LoadChannelPreset(qint16 d, qint16 t, ModAutoUpdate::LiveViews& views) {
     return true;
 }
 
-}  // namespace ModChnPreset
+}  // namespace ChannelPresets

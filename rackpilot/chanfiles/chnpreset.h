@@ -1,4 +1,4 @@
-// rackpilot/chanfiles/chnpreset.h — module ModChnPreset: channel preset files (.ich inputs,
+// rackpilot/chanfiles/chnpreset.h — module ChannelPresets: channel preset files (.ich inputs,
 // .och outputs) saved from one channel and loaded into a channel of the same side of a device of
 // the same model, and the apply step that takes only that channel's values.
 //
@@ -13,11 +13,11 @@
 #include <span>
 #include <vector>
 
-namespace ModAutoUpdate {
+namespace AutoUpdates {
 class LiveViews;
 }
 
-namespace ModChnPreset {
+namespace ChannelPresets {
 
 inline constexpr qint16 kChannelPresetTag = 127;
 inline constexpr int kChannelPresetHeaderSize = 10;
@@ -44,8 +44,8 @@ std::optional<ChannelPresetHeader> DecodeChannelPresetHeader(std::span<const qui
 // otherwise.
 std::optional<std::vector<quint8>> DecodeChannelPresetBlock(std::span<const quint8> bytes);
 
-// Copy stored input / output s of ModVar::ProgramRecord (outputs also the taps of
-// ModVar::FirTapsStored) into channel d of the device's image, with the recall options' mute
+// Copy stored input / output s of DeviceTables::ProgramRecord (outputs also the taps of
+// DeviceTables::FirTapsStored) into channel d of the device's image, with the recall options' mute
 // rules. The output form writes the target's taps to the device first and then recomputes its
 // crossover FIR or responses with sending held off; false, with image and taps as before, when
 // a channel is out of range or the tap write failed.
@@ -61,6 +61,6 @@ bool SaveChannelPreset(qint16 device, qint16 channel);
 // and the file's title in the edit window's caption. Stops at the first step the device does
 // not take and says so; the image keeps only what the device took. False when cancelled,
 // refused or failed.
-bool LoadChannelPreset(qint16 device, qint16 channel, ModAutoUpdate::LiveViews& views);
+bool LoadChannelPreset(qint16 device, qint16 channel, AutoUpdates::LiveViews& views);
 
-}  // namespace ModChnPreset
+}  // namespace ChannelPresets

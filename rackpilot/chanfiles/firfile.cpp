@@ -10,25 +10,25 @@
 #include "platform/msgbox.h"
 #include "platform/savefile.h"
 #include "platform/vbnum.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/filenamecheck.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modcountry.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/localefacts.h"
 
-namespace ModVar {
+namespace DeviceTables {
 std::array<double, 513> FirImport{};
 qint16 FirImportCount = 0;
-}  // namespace ModVar
+}  // namespace DeviceTables
 
-namespace ModCommon {
+namespace CommonHelpers {
 QString LastFirFile;
-}  // namespace ModCommon
+}  // namespace CommonHelpers
 
-namespace ModEditDevice {
+namespace BlockCommands {
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 
 constexpr double kTapScale = 2097152.0;    // 2^21
 constexpr double kCoefficientLimit = 4.0;  // values strictly inside -4..4
@@ -59,14 +59,16 @@ bool IsListLayout(FirTextLayout layout) {
     return layout == FirTextLayout::SemicolonList || layout == FirTextLayout::CommaList;
 }
 
-QString Text(const char* key) { return ModLanguage::GetString(QString::fromLatin1(key)); }
+QString Text(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
 
 void TellLoad(FirFileError e) {
     QString text;
     switch (e) {
         case FirFileError::None: return;
         case FirFileError::WrongFile: text = Text("StrWrongFile"); break;
-        case FirFileError::MaxTaps: text = ModLanguageStrings::MsgMaxTaps; break;
+        case FirFileError::MaxTaps:
+            text = LanguageTexts::MsgMaxTaps;
+            break;
         case FirFileError::WrongFormat: text = Text("StrWrongFileFormat"); break;
     }
     Platform::MsgBox(text, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
@@ -101,14 +103,14 @@ std::optional<FirTextLayout> DetectCsvLayout(std::span<const quint8> bytes) {
 
 FirFileContents DecodeFirTextFile(std::span<const quint8> bytes, FirTextLayout layout) {
     if (bytes.size() < 2) return Refused(FirFileError::WrongFile);
-    const QChar point = ModCountry::DecimalComma == 1 ? QLatin1Char(',') : QLatin1Char('.');
+    const QChar point = LocaleFacts::DecimalComma == 1 ? QLatin1Char(',') : QLatin1Char('.');
     FirFileContents out;
     QString value;
     bool afterSeparator = false;
     auto take = [&]() -> FirFileError {
         if (int(out.Coefficients.size()) == kMaxFirFileTaps) return FirFileError::MaxTaps;
         bool ok = false;
-        const double v = ModCommon::ParseNumberText(value, &ok);
+        const double v = CommonHelpers::ParseNumberText(value, &ok);
         if (!ok) return FirFileError::WrongFormat;
         // Strictly inside -4..4, and its tap must fit 24 bits (3.9999999 would round to 2^23).
         if (!(v > -kCoefficientLimit && v < kCoefficientLimit) ||
@@ -193,13 +195,13 @@ std::optional<std::vector<quint8>> EncodeFirFile(std::span<const qint32> taps, b
 }
 
 bool LoadFirFile(qint16 device, qint16 channel) {
-    if (!ModVar::IsValidSlot(device)) return false;
+    if (!DeviceTables::IsValidSlot(device)) return false;
     static const char* const kFilters[3] = {"FIR (*.txt)", "FIR (*.csv)", "FIR (*.saf)"};
-    const int first = std::clamp<int>(ModCommon::IrFilterIndex, 1, 3) - 1;
+    const int first = std::clamp<int>(CommonHelpers::IrFilterIndex, 1, 3) - 1;
     QStringList filters;
     for (int i = 0; i < 3; ++i) filters << QString::fromLatin1(kFilters[(first + i) % 3]);
     const QString path = Platform::GetOpenFileName(
-        Text("StrLoadlc"), ModCommon::AppPath + QStringLiteral("/FIR"), filters.join(";;"));
+        Text("StrLoadlc"), CommonHelpers::AppPath + QStringLiteral("/FIR"), filters.join(";;"));
     if (path.isEmpty() || !QFileInfo::exists(path)) return false;
     // An empty file is refused; it is left where it is.
     if (QFileInfo(path).size() == 0) {
@@ -208,7 +210,7 @@ bool LoadFirFile(qint16 device, qint16 channel) {
     }
     const QString title = QFileInfo(path).fileName();
     if (title.size() < 4 || !CheckFileNameChars(CheckedName(title), false)) return false;
-    ModCommon::LastFirFile = title;
+    CommonHelpers::LastFirFile = title;
     const QString ext = path.right(3).toUpper();
     // Refused by size before anything is read: no FIR file of ours is larger.
     const qint64 size = QFileInfo(path).size();
@@ -227,11 +229,11 @@ bool LoadFirFile(qint16 device, qint16 channel) {
                            : Platform::ReadWholeFile(path, kMaxFirTextFileBytes);
     FirFileContents read;
     if (ext == QLatin1String("TXT")) {
-        ModCommon::IrFilterIndex = 1;
+        CommonHelpers::IrFilterIndex = 1;
         read = bytes ? DecodeFirTextFile(*bytes, FirTextLayout::PlainLines)
                      : Refused(FirFileError::WrongFormat);
     } else if (ext == QLatin1String("CSV")) {
-        ModCommon::IrFilterIndex = 2;
+        CommonHelpers::IrFilterIndex = 2;
         if (!bytes) {
             read = Refused(FirFileError::WrongFormat);
         } else if (bytes->size() < 2) {
@@ -241,7 +243,7 @@ bool LoadFirFile(qint16 device, qint16 channel) {
             read = layout ? DecodeFirTextFile(*bytes, *layout) : Refused(FirFileError::WrongFile);
         }
     } else if (ext == QLatin1String("SAF")) {
-        ModCommon::IrFilterIndex = 3;
+        CommonHelpers::IrFilterIndex = 3;
         read = bytes                        ? DecodeFirFile(*bytes)
                : head != FirFileError::None ? Refused(head)
                                             : Refused(FirFileError::WrongFormat);
@@ -253,18 +255,18 @@ bool LoadFirFile(qint16 device, qint16 channel) {
         return false;
     }
     if (read.AeqMarker && channel >= 0 && channel <= 7)
-        ModCommon::SetBit(channel, 1, ModVar::ProgramImages[device][kAeqFlagsByte]);
-    ModVar::FirImport = {};
-    std::copy(read.Coefficients.begin(), read.Coefficients.end(), ModVar::FirImport.begin());
-    ModVar::FirImportCount = qint16(read.Coefficients.size());
+        CommonHelpers::SetBit(channel, 1, DeviceTables::ProgramImages[device][kAeqFlagsByte]);
+    DeviceTables::FirImport = {};
+    std::copy(read.Coefficients.begin(), read.Coefficients.end(), DeviceTables::FirImport.begin());
+    DeviceTables::FirImportCount = qint16(read.Coefficients.size());
     return true;
 }
 
 void SaveFirFile(qint16 device, qint16 channel) {
-    if (!ModVar::IsValidSlot(device)) return;
-    const QString path =
-        Platform::GetSaveFileName(Text("strSavelc"), ModCommon::AppPath + QStringLiteral("/FIR"),
-                                  QStringLiteral("FIR (*.saf)"));
+    if (!DeviceTables::IsValidSlot(device)) return;
+    const QString path = Platform::GetSaveFileName(Text("strSavelc"),
+                                                   CommonHelpers::AppPath + QStringLiteral("/FIR"),
+                                                   QStringLiteral("FIR (*.saf)"));
     if (path.isEmpty()) return;
     const QString title = QFileInfo(path).fileName();
     if (title.size() < 4 || !CheckFileNameChars(CheckedName(title), true)) return;
@@ -273,14 +275,14 @@ void SaveFirFile(qint16 device, qint16 channel) {
         return;
     }
     const int o = channel - 4;
-    const ModVar::ProgramImage& image = ModVar::ProgramImages[device];
+    const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     if (image[PF::kFirTapCountHigh + o] >= 128) {
         TellSave("Can't save file, wrong number of Taps");
         return;
     }
     const int n = image[PF::kFirTapCountHigh + o] * 256 + image[PF::kFirTapCountLow + o];
-    const bool aeq = ModCommon::GetBit(channel, image[kAeqFlagsByte]) == 1;
-    const auto& record = ModVar::FirTaps[ModVar::FirTapIndex(device, o)];
+    const bool aeq = CommonHelpers::GetBit(channel, image[kAeqFlagsByte]) == 1;
+    const auto& record = DeviceTables::FirTaps[DeviceTables::FirTapIndex(device, o)];
     const auto file =
         n <= kMaxFirFileTaps
             ? EncodeFirFile(std::span<const qint32>(record.Taps).first(std::size_t(n)), aeq)
@@ -292,4 +294,4 @@ void SaveFirFile(qint16 device, qint16 channel) {
     if (!Platform::SaveWholeFile(path, *file)) TellSave("Can't save file");
 }
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

@@ -1,5 +1,5 @@
 // rackpilot/chanfiles/firfile.h — FIR coefficient files of an output: the binary FirFile (.saf)
-// and the FirTextFile (.txt, .csv), their decoders, and ModEditDevice's load and save commands.
+// and the FirTextFile (.txt, .csv), their decoders, and BlockCommands's load and save commands.
 //
 // FirFile, little-endian: i16 plain upper bound (3 x taps), i16 encoded upper bound, then the
 // BlockCodec form of the plain block: a marker "A" (the output's AEQ flag was set) or "S", then
@@ -14,17 +14,17 @@
 #include <span>
 #include <vector>
 
-namespace ModVar {
+namespace DeviceTables {
 // Coefficients of the FIR file loaded last: FirImportCount of them (0..512) are valid.
 extern std::array<double, 513> FirImport;
 extern qint16 FirImportCount;
-}  // namespace ModVar
+}  // namespace DeviceTables
 
-namespace ModCommon {
+namespace CommonHelpers {
 extern QString LastFirFile;  // title (with extension) of the FIR file chosen for the last load
-}  // namespace ModCommon
+}  // namespace CommonHelpers
 
-namespace ModEditDevice {
+namespace BlockCommands {
 
 inline constexpr int kMaxFirFileTaps = 512;
 // Largest FirFile: its header and the longest encoded block the 16-bit bound allows.
@@ -66,13 +66,13 @@ FirFileContents DecodeFirFile(std::span<const quint8> bytes);
 // than kMaxFirFileTaps taps are given or the codec fails.
 std::optional<std::vector<quint8>> EncodeFirFile(std::span<const qint32> taps, bool aeqMarker);
 
-// Asks for a .txt, .csv or .saf file (ModCommon::IrFilterIndex, shared with the IR import,
-// picks the first filter: 1 text, 2 CSV, 3 FirFile) and reads it into ModVar::FirImport /
-// FirImportCount, its title into ModCommon::LastFirFile. An "A" marker sets the channel's AEQ
+// Asks for a .txt, .csv or .saf file (CommonHelpers::IrFilterIndex, shared with the IR import,
+// picks the first filter: 1 text, 2 CSV, 3 FirFile) and reads it into DeviceTables::FirImport /
+// FirImportCount, its title into CommonHelpers::LastFirFile. An "A" marker sets the channel's AEQ
 // flag bit (image byte 1048). False when cancelled or refused, an empty file included (with the
 // refusal's message); nothing else changes then, and no file is created or deleted.
 bool LoadFirFile(qint16 device, qint16 channel);
 // Asks for a .saf file and writes the output's taps (tap count of image 416/420 + o) to it.
 void SaveFirFile(qint16 device, qint16 channel);
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

@@ -8,21 +8,21 @@
 #include "platform/bytes.h"
 #include "platform/msgbox.h"
 #include "platform/savefile.h"
+#include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/blockcmd/editviews.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/blockcmd/peqband.h"
-#include "rackpilot/dspmath/modfilter.h"
-#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/filtermath.h"
+#include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/blockranges.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/programs/filestep.h"
 
-namespace ModEditDevice {
+namespace BlockCommands {
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 
 constexpr quint8 kPaddedGain = 0x9E;  // band bypassed at 0 dB
 constexpr int kZeroDbGain = 30;
@@ -36,7 +36,7 @@ constexpr int kInputTables[5] = {PF::kInPeqType, PF::kInPeqFreqHigh, PF::kInPeqF
 constexpr int kOutputTables[5] = {PF::kOutPeqType, PF::kOutPeqFreqHigh, PF::kOutPeqFreqLow,
                                   PF::kOutPeqQ, PF::kOutPeqGain};
 
-QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 void Warn(const char* textKey) {
     Platform::MsgBox(S(textKey), Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
@@ -58,13 +58,14 @@ const int* Tables(qint16 ch) { return IsInput(ch) ? kInputTables : kOutputTables
 PeqFileBand ImageBand(qint16 d, qint16 ch, int band) {
     PeqFileBand b{};
     for (int k = 0; k < 5; ++k)
-        b[k] = ModVar::ProgramImages[d][ModVar::TableByte(Tables(ch)[k], Entry(ch), band)];
+        b[k] =
+            DeviceTables::ProgramImages[d][DeviceTables::TableByte(Tables(ch)[k], Entry(ch), band)];
     return b;
 }
 
 // The output's PEQ band count by its EQ mode bit.
 int OutputBandCount(qint16 d, qint16 ch) {
-    return ModCommon::GetBit(Entry(ch), ModVar::ProgramImages[d][PF::kOutputEqMode]) == 1
+    return CommonHelpers::GetBit(Entry(ch), DeviceTables::ProgramImages[d][PF::kOutputEqMode]) == 1
                ? kEqModeOneBands
                : PF::kOutPeqBands;
 }
@@ -75,7 +76,8 @@ bool InUse(const PeqFileBand& b) { return (b[4] & 0x80) == 0 && (b[4] & 0x7F) !=
 // recomputes its curve.
 void PutImageBand(qint16 d, qint16 ch, int band, const PeqFileBand& b) {
     for (int k = 0; k < 5; ++k)
-        ModVar::ProgramImages[d][ModVar::TableByte(Tables(ch)[k], Entry(ch), band)] = b[k];
+        DeviceTables::ProgramImages[d][DeviceTables::TableByte(Tables(ch)[k], Entry(ch), band)] =
+            b[k];
 }
 
 // Writes the band into the image and the device, then its linked channels. A band the device
@@ -88,7 +90,7 @@ bool ApplyBand(qint16 d, qint16 ch, int band, PeqFileBand b) {
         SendInputPeqBand(d, ch, qint16(band));
     else
         SendOutputPeqBand(d, ch, qint16(band));
-    if (ModCommon::LastResult != 0) {
+    if (CommonHelpers::LastResult != 0) {
         PutImageBand(d, ch, band, old);
         return false;
     }
@@ -96,7 +98,7 @@ bool ApplyBand(qint16 d, qint16 ch, int band, PeqFileBand b) {
         ApplyInputPeqBandToLinkedChannels(d, ch, qint16(band));
     else
         ApplyOutputPeqBandToLinkedChannels(d, ch, qint16(band));
-    ModFilter::CalcPeqBandResponse(d, ch, qint16(band));
+    FilterMath::CalcPeqBandResponse(d, ch, qint16(band));
     return true;
 }
 
@@ -137,14 +139,14 @@ BandLoad LoadPeqBands(qint16 d, qint16 ch, const PeqFileContents& file, int n) {
         }
     }
     quint8& bypass =
-        ModVar::ProgramImages[d][IsInput(ch) ? PF::kInputPeqBypass : PF::kOutputPeqBypass];
+        DeviceTables::ProgramImages[d][IsInput(ch) ? PF::kInputPeqBypass : PF::kOutputPeqBypass];
     const quint8 oldBypass = bypass;
-    ModCommon::SetBit(Entry(ch), file.Bypass == 1 ? 1 : 0, bypass);
+    CommonHelpers::SetBit(Entry(ch), file.Bypass == 1 ? 1 : 0, bypass);
     if (IsInput(ch))
         SendInputPeqBypass(d, ch);
     else
         SendOutputPeqBypass(d, ch);
-    if (ModCommon::LastResult != 0) {
+    if (CommonHelpers::LastResult != 0) {
         bypass = oldBypass;
         return BandLoad::LinkFailed;
     }
@@ -182,11 +184,11 @@ BandLoad LoadTargetBands(qint16 d, qint16 ch, const PeqFileContents& file) {
         }
         if (!ApplyBand(d, ch, kFirstTargetBand + n, band)) return BandLoad::LinkFailed;
     }
-    quint8& bypass = ModVar::ProgramImages[d][PF::kTargetPeqBypass];
+    quint8& bypass = DeviceTables::ProgramImages[d][PF::kTargetPeqBypass];
     const quint8 oldBypass = bypass;
-    ModCommon::SetBit(Entry(ch), file.Bypass == 1 ? 1 : 0, bypass);
+    CommonHelpers::SetBit(Entry(ch), file.Bypass == 1 ? 1 : 0, bypass);
     SendTargetPeqBypass(d, ch);
-    if (ModCommon::LastResult != 0) {
+    if (CommonHelpers::LastResult != 0) {
         bypass = oldBypass;
         return BandLoad::LinkFailed;
     }
@@ -203,26 +205,26 @@ void RefreshAfterLoad(qint16 d, qint16 ch, quint8 fileBypass) {
             for (int b = 0; b < PF::kInPeqBands; ++b)
                 Views->InpPeqUploadSingleFilter(b, ImageBand(d, ch, b));
         } else {
-            const ModVar::ProgramImage& image = ModVar::ProgramImages[d];
+            const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
             const int o = Entry(ch);
-            const qint16 mode = ModCommon::GetBit(o, image[PF::kOutputEqMode]);
-            const qint16 peqBypass = ModCommon::GetBit(o, image[PF::kOutputPeqBypass]);
-            const qint16 targetBypass = ModCommon::GetBit(o, image[PF::kTargetPeqBypass]);
+            const qint16 mode = CommonHelpers::GetBit(o, image[PF::kOutputEqMode]);
+            const qint16 peqBypass = CommonHelpers::GetBit(o, image[PF::kOutputPeqBypass]);
+            const qint16 targetBypass = CommonHelpers::GetBit(o, image[PF::kTargetPeqBypass]);
             OutputPeqBytes bands{};
             for (int b = 0; b < PF::kOutPeqBands; ++b) {
                 const PeqFileBand band = ImageBand(d, ch, b);
                 std::copy(band.begin(), band.end(), bands.begin() + 5 * b);
             }
             Views->OutPeqUpload(mode, peqBypass, targetBypass, bands);
-            Views->ButtonStatus(EditButton::UCBtnOutPEQByp, 0, qint16(1 - peqBypass),
-                                ModLanguageStrings::OffOnNames[std::size_t(1 - peqBypass)]);
-            Views->ButtonStatus(EditButton::UCBtnOutTargetPEQByp, 0, qint16(1 - targetBypass),
-                                ModLanguageStrings::OffOnNames[std::size_t(1 - targetBypass)]);
+            Views->ButtonStatus(EditButton::BtnOutPEQByp, 0, qint16(1 - peqBypass),
+                                LanguageTexts::OffOnNames[std::size_t(1 - peqBypass)]);
+            Views->ButtonStatus(EditButton::BtnOutTargetPEQByp, 0, qint16(1 - targetBypass),
+                                LanguageTexts::OffOnNames[std::size_t(1 - targetBypass)]);
         }
     }
     PlaceAllPlotCursors(d, ch);
     RefreshPlotCursors(d, ch);
-    ModGraph::RefreshChannelPlot(d, ch);
+    PlotCurves::RefreshChannelPlot(d, ch);
 }
 }  // namespace
 
@@ -267,14 +269,14 @@ std::optional<PeqFileContents> DecodePeqFile(std::span<const quint8> bytes) {
 }
 
 bool SavePeqFile(qint16 d, qint16 ch, qint16 kind) {
-    if (!ModVar::IsValidSlot(d)) return false;
+    if (!DeviceTables::IsValidSlot(d)) return false;
     if (!(kind == InputPeq && IsInput(ch)) &&
         !((kind == OutputPeq || kind == TargetPeq) && IsOutput(ch)))
         return false;
     const auto chosen = Programs::RunFileStep(PeqRequest(true, kind));
     if (!chosen) return false;
 
-    const ModVar::ProgramImage& image = ModVar::ProgramImages[d];
+    const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
     const int e = Entry(ch);
     int first = 0, count = PF::kInPeqBands, bypassByte = PF::kInputPeqBypass;
     if (kind == OutputPeq) {
@@ -288,8 +290,8 @@ bool SavePeqFile(qint16 d, qint16 ch, qint16 kind) {
     std::vector<PeqFileBand> bands;
     for (int b = first; b < first + count; ++b) bands.push_back(ImageBand(d, ch, b));
     const auto bytes = EncodePeqFile(kind == TargetPeq ? kTargetFileTag : kPeqFileTag,
-                                     ModCommon::GetBit(ch, image[PF::kEqToolFlags]),
-                                     quint8(ModCommon::GetBit(e, image[bypassByte])), bands);
+                                     CommonHelpers::GetBit(ch, image[PF::kEqToolFlags]),
+                                     quint8(CommonHelpers::GetBit(e, image[bypassByte])), bands);
     if (!Platform::SaveWholeFile(chosen->Path, bytes)) {
         Platform::MsgBox(S("StrFileNotSaved") + QStringLiteral("\r\n") + chosen->Path,
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, S("strSavelc"));
@@ -299,7 +301,7 @@ bool SavePeqFile(qint16 d, qint16 ch, qint16 kind) {
 }
 
 bool LoadPeqFile(qint16 d, qint16 ch, qint16 kind) {
-    if (!ModVar::IsValidSlot(d) || ch < 0 || ch > 7) return false;
+    if (!DeviceTables::IsValidSlot(d) || ch < 0 || ch > 7) return false;
     const auto chosen = Programs::RunFileStep(PeqRequest(false, kind));
     if (!chosen) return false;
 
@@ -334,14 +336,16 @@ bool LoadPeqFile(qint16 d, qint16 ch, qint16 kind) {
         const int bypassByte = kind == TargetPeq ? PF::kTargetPeqBypass
                                : IsInput(ch)     ? PF::kInputPeqBypass
                                                  : PF::kOutputPeqBypass;
-        RefreshAfterLoad(d, ch,
-                         quint8(ModCommon::GetBit(Entry(ch), ModVar::ProgramImages[d][bypassByte])));
+        RefreshAfterLoad(
+            d, ch,
+            quint8(CommonHelpers::GetBit(Entry(ch), DeviceTables::ProgramImages[d][bypassByte])));
         Warn("StrPeqFileNotLoaded");
         return false;
     }
     if (refresh) RefreshAfterLoad(d, ch, file->Bypass);
-    if (file->AeqFlag == 1) ModCommon::SetBit(ch, 1, ModVar::ProgramImages[d][PF::kEqToolFlags]);
+    if (file->AeqFlag == 1)
+        CommonHelpers::SetBit(ch, 1, DeviceTables::ProgramImages[d][PF::kEqToolFlags]);
     return true;
 }
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-namespace ModEditDevice {
+namespace BlockCommands {
 
 enum PeqFileKind : qint16 { InputPeq = 0, OutputPeq = 1, TargetPeq = 2 };
 
@@ -51,4 +51,4 @@ bool SavePeqFile(qint16 device, qint16 channel, qint16 kind);
 // AEQ flag is set in the image. Every refusal comes before the first change.
 bool LoadPeqFile(qint16 device, qint16 channel, qint16 kind);
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

@@ -1,21 +1,21 @@
 // Copy of processing blocks from one channel to another of the same side.
 #include "rackpilot/copych/channelcopy.h"
 
+#include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/blockcmd/blockpattern.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/copych/copystep.h"
-#include "rackpilot/dspmath/modfilter.h"
-#include "rackpilot/dspmath/modgraph.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/dspmath/filtermath.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/mainwin/liveviews.h"
 
-namespace ModEditDevice {
+namespace BlockCommands {
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 using CopyCh::CopyRun;
 
 constexpr std::array<int, 2> kInputGain = {PF::kInputGainHigh, PF::kInputGainLow};
@@ -47,7 +47,7 @@ struct Side {
 };
 
 void MuteCommand(const Side& side, qint16 device, quint8 value) {
-    Send(device, ModRxTx::CmdMute, {side.Code, quint8(side.d), value});
+    Send(device, DeviceLink::CmdMute, {side.Code, quint8(side.d), value});
 }
 
 // A block of per-channel fields: copied, then sent by send().
@@ -78,26 +78,26 @@ void CopyInputBlocks(CopyRun& run, qint16 s, qint16 d, const CopyBlockFlags& blo
     if (blocks[0] == 1) CopyFields(run, s, d, kInputGain, [&] { SendGain(device, d); });
     if (blocks[2] == 1)
         CopyBitField(run, PF::kInputPolarity, s, d, [&] {
-            Send(device, ModRxTx::CmdPolarity,
-                 {0, quint8(d), quint8(ModCommon::GetBit(d, image[PF::kInputPolarity]))});
+            Send(device, DeviceLink::CmdPolarity,
+                 {0, quint8(d), quint8(CommonHelpers::GetBit(d, image[PF::kInputPolarity]))});
         });
     if (blocks[3] == 1) CopyFields(run, s, d, kGate, [&] { SendGate(device, d); });
     if (blocks[4] == 1) CopyFields(run, s, d, kDlf, [&] { SendDlf(device, d); });
     if (blocks[5] != 1) return;
     for (qint16 b = 0; b < PF::kInPeqBands; ++b) {
-        const int offset = ModVar::kChannelCount * b;
+        const int offset = DeviceTables::kChannelCount * b;
         const bool stands = run.Step(
             -1,
             [&] {
                 CopyBytes(image, d + offset, image, s + offset, kInputBand);
-                ModFilter::CalcPeqBandResponse(device, d, b);
+                FilterMath::CalcPeqBandResponse(device, d, b);
             },
             [&] {
                 SendInputPeqBand(device, d, b);
                 return run.Acknowledged();
             });
         if (!stands) {
-            ModFilter::CalcPeqBandResponse(device, d, b);  // back to the restored band
+            FilterMath::CalcPeqBandResponse(device, d, b);  // back to the restored band
             return;
         }
     }
@@ -110,19 +110,19 @@ void ResetOutputBands(qint16 device, qint16 destination, int m) {
     const int o = OutputIndex(destination);
     for (qint16 b = 0; b < PF::kOutPeqBands; ++b) {
         const int k = m * PF::kOutPeqBands + b;
-        const int e = o + ModVar::kChannelCount * b;
+        const int e = o + DeviceTables::kChannelCount * b;
         image[PF::kOutPeqType + e] = 0;  // bell
-        image[PF::kOutPeqFreqHigh + e] = ModDevice::PeqDefaults2[k];
-        image[PF::kOutPeqFreqLow + e] = ModDevice::PeqDefaults3[k];
-        image[PF::kOutPeqQ + e] = ModDevice::PeqDefaults1[k];
+        image[PF::kOutPeqFreqHigh + e] = DeviceSlots::PeqDefaults2[k];
+        image[PF::kOutPeqFreqLow + e] = DeviceSlots::PeqDefaults3[k];
+        image[PF::kOutPeqQ + e] = DeviceSlots::PeqDefaults1[k];
         image[PF::kOutPeqGain + e] = kFlatGain;
-        ModFilter::CalcPeqBandResponse(device, destination, b);
+        FilterMath::CalcPeqBandResponse(device, destination, b);
     }
 }
 
 void RecalcOutputBands(qint16 device, qint16 destination) {
     for (qint16 b = 0; b < PF::kOutPeqBands; ++b)
-        ModFilter::CalcPeqBandResponse(device, destination, b);
+        FilterMath::CalcPeqBandResponse(device, destination, b);
 }
 
 // Same EQ mode: bands and both bypass bits copied and sent. Another mode: the destination
@@ -131,15 +131,15 @@ void CopyOutputPeq(CopyRun& run, qint16 source, qint16 destination) {
     const qint16 device = run.Device();
     auto& image = Image(device);
     const int o = OutputIndex(source), od = OutputIndex(destination);
-    const qint16 ms = ModCommon::GetBit(o, image[PF::kOutputEqMode]);
-    const qint16 md = ModCommon::GetBit(od, image[PF::kOutputEqMode]);
+    const qint16 ms = CommonHelpers::GetBit(o, image[PF::kOutputEqMode]);
+    const qint16 md = CommonHelpers::GetBit(od, image[PF::kOutputEqMode]);
     if (ms != md) {
         const bool stands = run.Step(
             -1,
             [&] {
-                ModCommon::SetBit(od, ms, image[PF::kOutputEqMode]);
-                ModCommon::SetBit(od, 1, image[PF::kOutputPeqBypass]);
-                ModCommon::SetBit(od, 1, image[PF::kTargetPeqBypass]);
+                CommonHelpers::SetBit(od, ms, image[PF::kOutputEqMode]);
+                CommonHelpers::SetBit(od, 1, image[PF::kOutputPeqBypass]);
+                CommonHelpers::SetBit(od, 1, image[PF::kTargetPeqBypass]);
                 ResetOutputBands(device, destination, ms);
             },
             [&] {
@@ -150,19 +150,19 @@ void CopyOutputPeq(CopyRun& run, qint16 source, qint16 destination) {
         return;
     }
     for (qint16 b = 0; b < PF::kOutPeqBands; ++b) {
-        const int offset = ModVar::kChannelCount * b;
+        const int offset = DeviceTables::kChannelCount * b;
         const bool stands = run.Step(
             -1,
             [&] {
                 CopyBytes(image, od + offset, image, o + offset, kOutputBand);
-                ModFilter::CalcPeqBandResponse(device, destination, b);
+                FilterMath::CalcPeqBandResponse(device, destination, b);
             },
             [&] {
                 SendOutputPeqBand(device, destination, b);
                 return run.Acknowledged();
             });
         if (!stands) {
-            ModFilter::CalcPeqBandResponse(device, destination, b);
+            FilterMath::CalcPeqBandResponse(device, destination, b);
             return;
         }
     }
@@ -180,12 +180,12 @@ void CopyOutputBlocks(CopyRun& run, qint16 source, qint16 destination,
     if (blocks[0] == 1) CopyFields(run, o, od, kOutputGain, [&] { SendGain(device, destination); });
     if (blocks[2] == 1)
         CopyBitField(run, PF::kOutputPolarity, o, od, [&] {
-            Send(device, ModRxTx::CmdPolarity,
-                 {1, quint8(od), quint8(ModCommon::GetBit(od, image[PF::kOutputPolarity]))});
+            Send(device, DeviceLink::CmdPolarity,
+                 {1, quint8(od), quint8(CommonHelpers::GetBit(od, image[PF::kOutputPolarity]))});
         });
     if (blocks[3] == 1)
         CopyFields(run, o, od, kDelay, [&] {
-            Send(device, ModRxTx::CmdDelay,
+            Send(device, DeviceLink::CmdDelay,
                  {kOutputDelayBlock, quint8(od), image[PF::kDelayHigh + od],
                   image[PF::kDelayLow + od], image[PF::kDelayFine + od]});
         });
@@ -197,27 +197,27 @@ void CopyOutputBlocks(CopyRun& run, qint16 source, qint16 destination,
     if (blocks[4] == 1 && !run.Failed()) {
         if (!CopyOutputCrossover(device, source, destination)) run.MarkFailed();
         CopyFields(run, o, od, kAlignment, [&] {
-            Send(device, ModRxTx::CmdDelay,
+            Send(device, DeviceLink::CmdDelay,
                  {kAlignmentBlock, quint8(od), image[PF::kAlignDelayHigh + od],
                   image[PF::kAlignDelayLow + od]});
         });
     }
 }
 
-void Refresh(qint16 device, qint16 destination, ModAutoUpdate::LiveViews& views) {
-    const qint16 before = ModRxTx::CommDisabled;
-    ModRxTx::CommDisabled = -1;
+void Refresh(qint16 device, qint16 destination, AutoUpdates::LiveViews& views) {
+    const qint16 before = DeviceLink::CommDisabled;
+    DeviceLink::CommDisabled = -1;
     views.RefreshDeviceView(device);
-    if (ModDevice::EditChannel[device] == destination) {
+    if (DeviceSlots::EditChannel[device] == destination) {
         views.FillEditWindow(device);
-        ModGraph::RefreshChannelPlot(device, ModDevice::SelChannel[device]);
+        PlotCurves::RefreshChannelPlot(device, DeviceSlots::SelChannel[device]);
     }
-    ModRxTx::CommDisabled = before;
+    DeviceLink::CommDisabled = before;
 }
 }  // namespace
 
 bool CopyChannel(qint16 device, qint16 source, qint16 destination, const CopyBlockFlags& blocks,
-                 ModAutoUpdate::LiveViews& views) {
+                 AutoUpdates::LiveViews& views) {
     if (!IsSlot(device)) return true;
     const bool inputs = IsInput(source) && IsInput(destination);
     const bool outputs = IsOutput(source) && IsOutput(destination);
@@ -228,7 +228,7 @@ bool CopyChannel(qint16 device, qint16 source, qint16 destination, const CopyBlo
                                  : Side{PF::kOutputMute, 1, OutputIndex(source),
                                         OutputIndex(destination)};
         // Held muted while its blocks change, unless it is muted already.
-        if (ModCommon::GetBit(side.d, image[side.MuteByte]) == 0)
+        if (CommonHelpers::GetBit(side.d, image[side.MuteByte]) == 0)
             run.Step(-1, [] {},
                      [&] {
                          MuteCommand(side, device, 1);
@@ -245,7 +245,7 @@ bool CopyChannel(qint16 device, qint16 source, qint16 destination, const CopyBlo
                 if (blocks[1] == 1) CopyBit(image[side.MuteByte], side.s, side.d);
             },
             [&] {
-                if (ModCommon::GetBit(side.d, image[side.MuteByte]) != 0) return true;
+                if (CommonHelpers::GetBit(side.d, image[side.MuteByte]) != 0) return true;
                 MuteCommand(side, device, 0);
                 return run.Acknowledged();
             });
@@ -254,4 +254,4 @@ bool CopyChannel(qint16 device, qint16 source, qint16 destination, const CopyBlo
     return !run.Failed();
 }
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

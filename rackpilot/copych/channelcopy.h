@@ -5,11 +5,11 @@
 #include <QtGlobal>
 #include <array>
 
-namespace ModAutoUpdate {
+namespace AutoUpdates {
 class LiveViews;
 }
 
-namespace ModEditDevice {
+namespace BlockCommands {
 
 // Block flags by index (1 = copy): inputs 0 gain, 1 mute, 2 polarity, 3 gate, 4 loudness
 // filter, 5 PEQ; outputs 0 gain, 1 mute, 2 polarity, 3 delay, 4 crossover with FIR and
@@ -24,7 +24,7 @@ using CopyBlockFlags = std::array<qint16, kCopyBlocks>;
 // The views are refreshed afterwards with sending held off, whatever happened. False when an
 // exchange failed; a pair of channels on different sides copies nothing and gives true.
 bool CopyChannel(qint16 device, qint16 source, qint16 destination, const CopyBlockFlags& blocks,
-                 ModAutoUpdate::LiveViews& views);
+                 AutoUpdates::LiveViews& views);
 
 // Crossover section of output source to output destination (4..7): IIR and FIR-mode filters,
 // low-latency, FIR bypass and tap count (42 bytes at device address 574), the FIR name (16 at
@@ -33,4 +33,4 @@ bool CopyChannel(qint16 device, qint16 source, qint16 destination, const CopyBlo
 // when an exchange failed.
 bool CopyOutputCrossover(qint16 device, qint16 source, qint16 destination);
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

@@ -4,8 +4,8 @@
 #pragma once
 #include <QtGlobal>
 
-#include "rackpilot/dspmath/modgraph.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/link/devicetables.h"
 
 namespace CopyCh {
 
@@ -30,7 +30,7 @@ public:
         return false;
     }
 
-    // The last exchange (ModCommon::LastResult) succeeded and the slot is still connected
+    // The last exchange (CommonHelpers::LastResult) succeeded and the slot is still connected
     // when it was at the start.
     bool Acknowledged() const;
     // The same for an exchange whose result the caller has.
@@ -43,9 +43,9 @@ public:
 private:
     struct Snapshot {
         int Output = -1;
-        ModVar::ProgramImage Image{};
-        ModVar::FirTapRecord Taps;
-        ModGraph::CurvePair FirCurve;
+        DeviceTables::ProgramImage Image{};
+        DeviceTables::FirTapRecord Taps;
+        PlotCurves::CurvePair FirCurve;
     };
     Snapshot Take(int output) const;
     void Restore(const Snapshot& s) const;

@@ -3,22 +3,22 @@
 #include <array>
 #include <span>
 
+#include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/blockcmd/blockpattern.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
 #include "rackpilot/copych/channelcopy.h"
 #include "rackpilot/copych/copystep.h"
-#include "rackpilot/dspmath/modfilter.h"
-#include "rackpilot/dspmath/modgraph.h"
-#include "rackpilot/dspmath/modmirfir.h"
+#include "rackpilot/dspmath/filtermath.h"
+#include "rackpilot/dspmath/outputfir.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/memorymap.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
 
-namespace ModEditDevice {
+namespace BlockCommands {
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 using CopyCh::CopyRun;
 
 constexpr std::array<int, 8> kFilterBytes = {PF::kHighPassFreqHigh, PF::kHighPassFreqLow,
@@ -33,15 +33,15 @@ constexpr int kSectionLength = 42;  // image 382..423: filters, bits, tap counts
 constexpr int kDesignLength = 36;   // image 488..523 in device order
 constexpr int kOutputs = 4;
 
-qint32 DeviceAddress(int imageOffset) { return ModDevice::kLiveProgramAddress + imageOffset; }
+qint32 DeviceAddress(int imageOffset) { return DeviceSlots::kLiveProgramAddress + imageOffset; }
 
 bool Write(qint16 device, int imageOffset, std::span<const quint8> payload) {
-    return ModDevice::WriteBlock(device, DeviceAddress(imageOffset), qint32(payload.size()),
-                                 payload);
+    return DeviceSlots::WriteBlock(device, DeviceAddress(imageOffset), qint32(payload.size()),
+                                   payload);
 }
 
 // The device keeps each output's 16-bit FIR edges as consecutive bytes: 500 + e, 504 + e.
-std::array<quint8, kDesignLength> DesignPayload(const ModVar::ProgramImage& image) {
+std::array<quint8, kDesignLength> DesignPayload(const DeviceTables::ProgramImage& image) {
     std::array<quint8, kDesignLength> p{};
     for (int e = 0; e < kOutputs; ++e) {
         p[e] = image[PF::kFirLatencyHigh + e];
@@ -59,7 +59,7 @@ std::array<quint8, kDesignLength> DesignPayload(const ModVar::ProgramImage& imag
 
 void SendFilter(qint16 device, int od, quint8 filter, const std::array<int, 3>& bytes) {
     const auto& image = Image(device);
-    Send(device, ModRxTx::CmdHpLpFilter,
+    Send(device, DeviceLink::CmdHpLpFilter,
          {quint8(od), filter, image[bytes[0] + od], image[bytes[1] + od], image[bytes[2] + od]});
 }
 
@@ -77,8 +77,8 @@ bool SendModeCommands(CopyRun& run, qint16 destination, int m) {
     if (!run.Acknowledged()) return false;
     SendFirLoad(device, destination);
     if (!run.Acknowledged() || m != 0) return run.Acknowledged();
-    Send(device, ModRxTx::CmdFirBypass,
-         {quint8(od), quint8(ModCommon::GetBit(od, Image(device)[PF::kFirBypass]))});
+    Send(device, DeviceLink::CmdFirBypass,
+         {quint8(od), quint8(CommonHelpers::GetBit(od, Image(device)[PF::kFirBypass]))});
     return run.Acknowledged();
 }
 }  // namespace
@@ -104,8 +104,8 @@ bool CopyOutputCrossover(qint16 device, qint16 source, qint16 destination) {
                 std::span<const quint8>(image.data() + PF::kHighPassSlope, kSectionLength)));
         });
 
-    auto& fromTaps = ModVar::FirTaps[ModVar::FirTapIndex(device, o)];
-    auto& toTaps = ModVar::FirTaps[ModVar::FirTapIndex(device, od)];
+    auto& fromTaps = DeviceTables::FirTaps[DeviceTables::FirTapIndex(device, o)];
+    auto& toTaps = DeviceTables::FirTaps[DeviceTables::FirTapIndex(device, od)];
     run.Step(
         od,
         [&] {
@@ -127,18 +127,18 @@ bool CopyOutputCrossover(qint16 device, qint16 source, qint16 destination) {
     run.Step(
         od,
         [&] {
-            auto& curves = ModGraph::FirCurveArrays;
-            curves[device + ModGraph::kSlots * od] = curves[device + ModGraph::kSlots * o];
+            auto& curves = PlotCurves::FirCurveArrays;
+            curves[device + PlotCurves::kSlots * od] = curves[device + PlotCurves::kSlots * o];
             toTaps.Taps = fromTaps.Taps;
         },
-        [&] { return run.Acknowledged(ModDevice::WriteFirTaps(device, destination)); });
+        [&] { return run.Acknowledged(DeviceSlots::WriteFirTaps(device, destination)); });
 
     const int m = image[PF::kXoverMode + o];
     const bool changed = image[PF::kXoverMode + od] != m;
     if (m == 0 || m == 1) {
         if (!run.Failed()) {
-            ModFilter::CalcCrossoverResponse(device, destination, 0);
-            ModFilter::CalcCrossoverResponse(device, destination, 1);
+            FilterMath::CalcCrossoverResponse(device, destination, 0);
+            FilterMath::CalcCrossoverResponse(device, destination, 1);
         }
         run.Step(
             -1, [&] { image[PF::kXoverMode + od] = quint8(m); },
@@ -153,7 +153,7 @@ bool CopyOutputCrossover(qint16 device, qint16 source, qint16 destination) {
             od,
             [&] {
                 image[PF::kXoverMode + od] = quint8(m);
-                ModMirFir::CalcCrossoverFir(device, destination);
+                OutputFir::CalcCrossoverFir(device, destination);
             },
             [&] {
                 if (!run.Acknowledged(true)) return false;
@@ -167,4 +167,4 @@ bool CopyOutputCrossover(qint16 device, qint16 source, qint16 destination) {
     return !run.Failed();
 }
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

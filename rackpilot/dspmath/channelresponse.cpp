@@ -134,7 +134,7 @@ const SectionCurveData& SectionCurveOf(const ResponseKernel::Section& s) {
     return k.Data;
 }
 
-void Record(const void* pair, const ModGraph::Curve& magnitude, const ModGraph::Curve& phase,
+void Record(const void* pair, const PlotCurves::Curve& magnitude, const PlotCurves::Curve& phase,
             std::span<const Term> terms) {
     SectionRecord& r = g_records[pair];
     r.Terms.assign(terms.begin(), terms.end());  // keeps the storage of the record before
@@ -142,8 +142,8 @@ void Record(const void* pair, const ModGraph::Curve& magnitude, const ModGraph::
     r.PhaseStamp = phase.Stamp();
 }
 
-const SectionRecord* Fresh(const void* pair, const ModGraph::Curve& magnitude,
-                           const ModGraph::Curve& phase) {
+const SectionRecord* Fresh(const void* pair, const PlotCurves::Curve& magnitude,
+                           const PlotCurves::Curve& phase) {
     const auto it = g_records.find(pair);
     if (it == g_records.end()) return nullptr;
     const SectionRecord& r = it->second;

@@ -63,12 +63,12 @@ struct SectionRecord {
     quint64 MagnitudeStamp = 0;
     quint64 PhaseStamp = 0;
 };
-// The pair types are ModGraph's; the key is the pair's address in its curve store.
-void Record(const void* pair, const ModGraph::Curve& magnitude, const ModGraph::Curve& phase,
+// The pair types are PlotCurves's; the key is the pair's address in its curve store.
+void Record(const void* pair, const PlotCurves::Curve& magnitude, const PlotCurves::Curve& phase,
             std::span<const Term> terms);
 // The record of a pair whose curves are unchanged since, or nullptr.
-const SectionRecord* Fresh(const void* pair, const ModGraph::Curve& magnitude,
-                           const ModGraph::Curve& phase);
+const SectionRecord* Fresh(const void* pair, const PlotCurves::Curve& magnitude,
+                           const PlotCurves::Curve& phase);
 // Forgets the records and the kept section curves.
 void ForgetRecords();
 

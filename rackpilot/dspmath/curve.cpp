@@ -2,11 +2,11 @@
 
 #include <array>
 
-namespace ModGraph {
+namespace PlotCurves {
 namespace {
 constexpr std::array<float, Curve::kLazyLimit> kZeros{};
 }  // namespace
 
 const float* Curve::Zeros() { return kZeros.data(); }
 
-}  // namespace ModGraph
+}  // namespace PlotCurves

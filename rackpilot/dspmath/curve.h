@@ -1,4 +1,4 @@
-// rackpilot/dspmath/curve.h — ModGraph::Curve: one response curve of single-precision points.
+// rackpilot/dspmath/curve.h — PlotCurves::Curve: one response curve of single-precision points.
 // A curve of zeros holds no storage until it is first written, so a listed device costs
 // nothing for the curves no plot has asked for yet.
 #pragma once
@@ -10,7 +10,7 @@
 #include <iterator>
 #include <vector>
 
-namespace ModGraph {
+namespace PlotCurves {
 
 class Curve {
 public:
@@ -125,4 +125,4 @@ private:
     quint64 m_stamp = 0;
 };
 
-}  // namespace ModGraph
+}  // namespace PlotCurves

@@ -1,13 +1,13 @@
-// The curve-store services of ModGraph the device layer calls through ModDevice::CurveStore.
+// The curve-store services of PlotCurves the device layer calls through DeviceSlots::CurveStore.
 #include <memory>
 
 #include "platform/fft.h"
-#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/firresponse.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modvar.h"
 
-namespace ModGraph {
+namespace PlotCurves {
 namespace {
 
 // The one FIR transform every FIR curve is computed on, planned at its first use.
@@ -22,24 +22,24 @@ void FirCurves(qint16 slot, qint16 output) {
     p.Magnitude.resize(kPoints);
     p.Phase.resize(kPoints);
     if (!g_firPlan)
-        g_firPlan = std::make_unique<Platform::RealFftPlan>(ModDevice::kFirResponseLength);
-    const auto coeffs =
-        ModDevice::FirCoefficients(ModVar::FirTaps[ModVar::FirTapIndex(slot, output)]);
-    ModDevice::ComputeFirResponse(*g_firPlan, coeffs, ModCommon::FindPeakIndex(coeffs),
-                                  std::span<float>(p.Magnitude.data(), p.Magnitude.size()),
-                                  std::span<float>(p.Phase.data(), p.Phase.size()));
+        g_firPlan = std::make_unique<Platform::RealFftPlan>(DeviceSlots::kFirResponseLength);
+    const auto coeffs = DeviceSlots::FirCoefficients(
+        DeviceTables::FirTaps[DeviceTables::FirTapIndex(slot, output)]);
+    DeviceSlots::ComputeFirResponse(*g_firPlan, coeffs, CommonHelpers::FindPeakIndex(coeffs),
+                                    std::span<float>(p.Magnitude.data(), p.Magnitude.size()),
+                                    std::span<float>(p.Phase.data(), p.Phase.size()));
 }
 
 }  // namespace
 
-ModDevice::CurveStoreHooks StoreHooks() {
-    ModDevice::CurveStoreHooks store;
+DeviceSlots::CurveStoreHooks StoreHooks() {
+    DeviceSlots::CurveStoreHooks store;
     store.ResetDeviceCurves = [](qint16 slot) {
         if (slot >= 0 && slot < kSlots)
-            SizeDeviceCurves(slot, ModVar::DeviceTable[slot].Listed != 0);
+            SizeDeviceCurves(slot, DeviceTables::DeviceTable[slot].Listed != 0);
     };
     store.IrCurves = [](qint16 slot) {
-        ModDevice::IrCurveCells cells;
+        DeviceSlots::IrCurveCells cells;
         if (slot < 0 || slot >= kSlots) return cells;
         for (int c = 0; c < kChannels; ++c) {
             const CurvePair& p = IrCurveArrays[slot + kSlots * c];
@@ -48,7 +48,7 @@ ModDevice::CurveStoreHooks StoreHooks() {
         }
         return cells;
     };
-    store.SetIrCurves = [](qint16 slot, const ModDevice::IrCurveCells& cells) {
+    store.SetIrCurves = [](qint16 slot, const DeviceSlots::IrCurveCells& cells) {
         if (slot < 0 || slot >= kSlots) return;
         for (int c = 0; c < kChannels; ++c) {
             CurvePair& p = IrCurveArrays[slot + kSlots * c];
@@ -83,4 +83,4 @@ ModDevice::CurveStoreHooks StoreHooks() {
     return store;
 }
 
-}  // namespace ModGraph
+}  // namespace PlotCurves

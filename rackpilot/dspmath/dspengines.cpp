@@ -1,7 +1,7 @@
 #include "rackpilot/dspmath/dspengines.h"
 
-namespace ModRxTx {
+namespace DeviceLink {
 Platform::DspEngine DspEngine1(kEngineSampleRate);
 Platform::DspEngine DspEngine2(kEngineSampleRate);
 Platform::DspEngine SysDataEngine(kEngineSampleRate);
-}  // namespace ModRxTx
+}  // namespace DeviceLink

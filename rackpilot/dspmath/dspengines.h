@@ -3,9 +3,9 @@
 #pragma once
 #include "platform/dspengine.h"
 
-namespace ModRxTx {
+namespace DeviceLink {
 inline constexpr double kEngineSampleRate = 48000.0;
 extern Platform::DspEngine DspEngine1;     // window-method FIRs, 48000 Hz
 extern Platform::DspEngine DspEngine2;     // responses; its rate is set by the caller
 extern Platform::DspEngine SysDataEngine;  // crossover FIRs, 48000 Hz
-}  // namespace ModRxTx
+}  // namespace DeviceLink

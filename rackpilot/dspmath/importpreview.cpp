@@ -4,12 +4,12 @@
 
 #include "platform/twips.h"
 #include "platform/vbnum.h"
-#include "rackpilot/dspmath/modfilter.h"
-#include "rackpilot/dspmath/modgraph.h"
-#include "rackpilot/dspmath/modimportfdt.h"
+#include "rackpilot/dspmath/filtermath.h"
+#include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/dspmath/previewpicture.h"
+#include "rackpilot/dspmath/responsefileimport.h"
 
-namespace ModImportFdt {
+namespace ResponseFileImport {
 
 PreviewView* Preview = nullptr;
 
@@ -50,7 +50,7 @@ double Twips(int px) { return Platform::PxToTwips(px); }
 template <typename T>
 void DrawCurve(qint16 kind, std::span<const T> freq, std::span<const T> values) {
     if (!Preview) return;
-    PreviewPicture* p = Preview->Picture1[kind % 2];
+    PreviewPicture* p = Preview->PreviewPictures[kind % 2];
     if (!p) return;
     if (kind == 0 || kind == 1) p->SetForeColor(kImportColour);
     if (kind == 2 || kind == 3) p->SetForeColor(kChannelColour);
@@ -68,39 +68,39 @@ void DrawCurve(qint16 kind, std::span<const T> freq, std::span<const T> values) 
 }  // namespace
 
 double PreviewX(double freq) {
-    return freq != 0.0 ? ModFilter::Log10(freq * 0.1) * ModGraph::PreviewScaleX : -1.0;
+    return freq != 0.0 ? FilterMath::Log10(freq * 0.1) * PlotCurves::PreviewScaleX : -1.0;
 }
 
 double PreviewY(qint16 kind, double value) {
-    using namespace ModGraph;
+    using namespace PlotCurves;
     if (kind == 0 || kind == 2)
         return PreviewZeroY - 20.0 * PreviewScaleMagnitude - PreviewScaleMagnitude * value;
     return PreviewZeroY - PreviewScalePhase * value;
 }
 
 void ClearPreviewPlot(qint16 plot) {
-    if (!Preview || plot < 0 || plot > 1 || !Preview->Picture1[plot]) return;
-    Preview->Picture1[plot]->Clear();
-    Preview->Picture1[plot]->SetForeColor(kGridColour);
+    if (!Preview || plot < 0 || plot > 1 || !Preview->PreviewPictures[plot]) return;
+    Preview->PreviewPictures[plot]->Clear();
+    Preview->PreviewPictures[plot]->SetForeColor(kGridColour);
     DrawPreviewGrid(plot);
 }
 
 void DrawPreviewGrid(qint16 plot) {
-    if (!Preview || plot < 0 || plot > 1 || !Preview->Picture1[plot]) return;
-    PreviewPicture* pic = Preview->Picture1[plot];
+    if (!Preview || plot < 0 || plot > 1 || !Preview->PreviewPictures[plot]) return;
+    PreviewPicture* pic = Preview->PreviewPictures[plot];
     const double w = float(pic->ScaleWidth()), h = float(pic->ScaleHeight());
     const double picLeft = Twips(pic->x()), picTop = Twips(pic->y());
     const bool magnitude = plot == 0;
     const double span = magnitude ? 60.0 : 360.0;  // grid units from bottom to top
     const double u = h / span;
     const double y0 = h / 2.0;
-    ModGraph::PreviewScaleX = w / (ModFilter::Log10(20000.0) - ModFilter::Log10(10.0));
+    PlotCurves::PreviewScaleX = w / (FilterMath::Log10(20000.0) - FilterMath::Log10(10.0));
     if (magnitude) {
-        ModGraph::PreviewZeroY = 60.0 * (h / 120.0);
-        ModGraph::PreviewScaleMagnitude = h / 120.0;
+        PlotCurves::PreviewZeroY = 60.0 * (h / 120.0);
+        PlotCurves::PreviewScaleMagnitude = h / 120.0;
     } else {
-        ModGraph::PreviewZeroY = y0;
-        ModGraph::PreviewScalePhase = u;
+        PlotCurves::PreviewZeroY = y0;
+        PlotCurves::PreviewScalePhase = u;
     }
 
     // Twelve parts of 10 dB or 30 degrees; the bottom line sits just above the bottom edge.
@@ -112,7 +112,7 @@ void DrawPreviewGrid(qint16 plot) {
     }
     for (std::size_t i = 0; i < kGridHz.size(); ++i) {
         const double x = i + 1 < kGridHz.size()
-                             ? ModFilter::Log10(kGridHz[i] / 10.0) * ModGraph::PreviewScaleX
+                             ? FilterMath::Log10(kGridHz[i] / 10.0) * PlotCurves::PreviewScaleX
                              : w - 15.0;
         pic->DrawLine(x, y0 - span / 2 * u, x, y0 + span / 2 * u);
     }
@@ -127,7 +127,7 @@ void DrawPreviewGrid(qint16 plot) {
         SetVisible(l, true);
         SetCaption(l, QString::fromLatin1(kLabelTexts[j]));
         const double left = picLeft +
-                            ModFilter::Log10(kLabelHz[j] * 0.1) * ModGraph::PreviewScaleX -
+                            FilterMath::Log10(kLabelHz[j] * 0.1) * PlotCurves::PreviewScaleX -
                             Twips(l->width()) * 0.5;
         SetTopLeft(l, picTop + h + 60, left);
     }
@@ -154,4 +154,4 @@ void DrawChannelIrCurve(qint16 kind, std::span<const float> freq, std::span<cons
     DrawCurve<float>(kind, freq, values);
 }
 
-}  // namespace ModImportFdt
+}  // namespace ResponseFileImport

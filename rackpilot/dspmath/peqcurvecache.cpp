@@ -1,6 +1,6 @@
 #include "rackpilot/dspmath/peqcurvecache.h"
 
-namespace ModVar {
+namespace DeviceTables {
 
 std::array<std::array<std::array<PeqCurveCacheEntry, 12>, 4>, kSlotCount> InPeqCurveCache{};
 std::array<std::array<std::array<PeqCurveCacheEntry, 22>, 4>, kSlotCount> OutPeqCurveCache{};
@@ -11,4 +11,4 @@ void ClearPeqCurveCache(qint16 device) {
     for (auto& channel : OutPeqCurveCache[device]) channel.fill({});
 }
 
-}  // namespace ModVar
+}  // namespace DeviceTables

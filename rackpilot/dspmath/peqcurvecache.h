@@ -5,7 +5,7 @@
 
 #include "common/device/programimage.h"
 
-namespace ModVar {
+namespace DeviceTables {
 
 // The five PeqBand bytes (type, frequency high, frequency low, Q index, gain with the bypass in
 // bit 7) of a band's last computation. An entry that is not Valid matches no bytes, so a band
@@ -23,4 +23,4 @@ extern std::array<std::array<std::array<PeqCurveCacheEntry, 22>, 4>, kSlotCount>
 // refresh of a device calls it. A slot out of range is ignored.
 void ClearPeqCurveCache(qint16 device);
 
-}  // namespace ModVar
+}  // namespace DeviceTables

@@ -11,7 +11,7 @@
 
 namespace ResponseKernel {
 
-// H(z) = (B0 + B1 z^-1 + B2 z^-2) / (1 - Fb1 z^-1 - Fb2 z^-2), as ModFilter::BiquadCoefs.
+// H(z) = (B0 + B1 z^-1 + B2 z^-2) / (1 - Fb1 z^-1 - Fb2 z^-2), as FilterMath::BiquadCoefs.
 using Section = Platform::PassSection;
 
 // A section whose amplitude at a point is at most this reads as the curve floor there.

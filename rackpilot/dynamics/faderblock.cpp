@@ -10,7 +10,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "common/widgets/ucbutton.h"
+#include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
@@ -163,12 +163,12 @@ FaderBlock::FaderBlock(QWidget* parent) : QWidget(parent) {
 
 FaderBlock::~FaderBlock() {
     // Focus changes while the children go away must not reach a half-destroyed block.
-    for (Column& c : m_columns) c.Slider1->removeEventFilter(c.Watcher);
+    for (Column& c : m_columns) c.Fader->removeEventFilter(c.Watcher);
 }
 
 QWidget* FaderBlock::ThumbSl(int k) const { return m_columns[k].ThumbSl; }
 
-double FaderBlock::ThumbTop(int k) const { return UiLayout::Top(m_columns[k].Slider1); }
+double FaderBlock::ThumbTop(int k) const { return UiLayout::Top(m_columns[k].Fader); }
 
 int FaderBlock::ThumbPictureOf(int k) const { return m_columns[k].ThumbSl->Picture; }
 
@@ -179,21 +179,21 @@ void FaderBlock::ApplyCommonTexts() {
                       : std::array<QString, 2>{QStringLiteral("关闭"), QStringLiteral("开启")};
 }
 
-UCButton* FaderBlock::MakeSwitch(double left, double top, double width,
-                                 std::function<void()> onClick) {
-    auto* b = new UCButton(this);
+FlatPushButton* FaderBlock::MakeSwitch(double left, double top, double width,
+                                       std::function<void()> onClick) {
+    auto* b = new FlatPushButton(this);
     b->Initialize(QStringLiteral("EDIT"), 8, QString(), 0, 0x282828, 0xC0C0C0, true, 285,
                   float(width));
     UiLayout::Place(b, left, top, width, 285);
-    connect(b, &UCButton::Click, this, std::move(onClick));
+    connect(b, &FlatPushButton::Click, this, std::move(onClick));
     return b;
 }
 
-void FaderBlock::ShowOnState(UCButton* button, qint16 switchFlag) const {
+void FaderBlock::ShowOnState(FlatPushButton* button, qint16 switchFlag) const {
     ShowLit(button, switchFlag != 1, m_onOffTexts[switchFlag == 1 ? 0 : 1]);
 }
 
-void FaderBlock::ShowLit(UCButton* button, bool lit, const QString& caption) {
+void FaderBlock::ShowLit(FlatPushButton* button, bool lit, const QString& caption) {
     const qint16 status = lit ? 1 : 0;
     if (button->Status() != status || button->Caption() != caption) button->eStatus(status, caption);
 }
@@ -245,21 +245,19 @@ int FaderBlock::AddColumn(int n, double left, double top, double width, double h
     c.FrameFader = new FaderFrame(this, &m_thumbTopLimit, &m_thumbBottom);
     UiLayout::Place(c.FrameFader, left, top, width, height);
 
-    c.Slider1 = new ThumbSlider(Qt::Vertical, c.FrameFader);
-    c.Slider1->setRange(1, n);
-    c.Slider1->setSingleStep(1);
-    c.Slider1->setPageStep(5);
-    c.Slider1->setInvertedControls(true);  // the down keys raise the value: the index falls
-    c.Slider1->setFocusPolicy(Qt::StrongFocus);
-    UiLayout::Place(c.Slider1, (width - kThumbWidth) / 2, m_thumbBottom, kThumbWidth,
-                    kThumbHeight);
-    c.Watcher = new FocusWatcher(c.Slider1, [this, k](bool in) {
-        SetThumbPicture(k, in ? kThumbHighlighted : kThumbNormal);
-    });
-    c.Slider1->installEventFilter(c.Watcher);
-    connect(c.Slider1, &QSlider::valueChanged, this, [this, k] { Slider1_Scroll(k); });
+    c.Fader = new ThumbSlider(Qt::Vertical, c.FrameFader);
+    c.Fader->setRange(1, n);
+    c.Fader->setSingleStep(1);
+    c.Fader->setPageStep(5);
+    c.Fader->setInvertedControls(true);  // the down keys raise the value: the index falls
+    c.Fader->setFocusPolicy(Qt::StrongFocus);
+    UiLayout::Place(c.Fader, (width - kThumbWidth) / 2, m_thumbBottom, kThumbWidth, kThumbHeight);
+    c.Watcher = new FocusWatcher(
+        c.Fader, [this, k](bool in) { SetThumbPicture(k, in ? kThumbHighlighted : kThumbNormal); });
+    c.Fader->installEventFilter(c.Watcher);
+    connect(c.Fader, &QSlider::valueChanged, this, [this, k] { Fader_Scroll(k); });
 
-    c.ThumbSl = new FaderThumb(c.Slider1);
+    c.ThumbSl = new FaderThumb(c.Fader);
     c.ThumbSl->OnPress = [this, k](double y) { ThumbSl_MouseDown(k, y); };
     c.ThumbSl->OnMove = [this, k](double y) { ThumbSl_MouseMove(k, y); };
     c.ThumbSl->OnRelease = [this] { ThumbSl_MouseUp(); };
@@ -267,13 +265,13 @@ int FaderBlock::AddColumn(int n, double left, double top, double width, double h
     c.ThumbSl->setCursor(UiLayout::PointerCursor(99));
     UiLayout::Place(c.ThumbSl, 0, 0, kThumbWidth, kThumbHeight);
 
-    c.Text1 = new QLineEdit(QStringLiteral("0.0"), c.FrameFader);
-    c.Text1->setFrame(false);
-    c.Text1->setAlignment(Qt::AlignCenter);
-    UiLayout::Place(c.Text1, 45, kEntryTop, width - 90, kEntryHeight);
+    c.ValueBox = new QLineEdit(QStringLiteral("0.0"), c.FrameFader);
+    c.ValueBox->setFrame(false);
+    c.ValueBox->setAlignment(Qt::AlignCenter);
+    UiLayout::Place(c.ValueBox, 45, kEntryTop, width - 90, kEntryHeight);
     if (keys != EntryKeys::Own) {
         auto* filter =
-            new TypedEntryFilter(c.Text1, keys == EntryKeys::Decimal, true, &m_decimalComma);
+            new TypedEntryFilter(c.ValueBox, keys == EntryKeys::Decimal, true, &m_decimalComma);
         connect(filter, &TypedEntryFilter::Enter, this, [this, k] { ColumnEnter(k); });
     }
 
@@ -295,30 +293,30 @@ void FaderBlock::SetThumbLimits(double bottom, double top) {
 void FaderBlock::SetColumnN(int k, int n) {
     Column& c = m_columns[k];
     c.N = n;
-    const QSignalBlocker quiet(c.Slider1);
-    c.Slider1->setRange(1, n);
+    const QSignalBlocker quiet(c.Fader);
+    c.Fader->setRange(1, n);
 }
 
-int FaderBlock::SliderValue(int k) const { return m_columns[k].Slider1->value(); }
+int FaderBlock::SliderValue(int k) const { return m_columns[k].Fader->value(); }
 
 void FaderBlock::SetSliderValue(int k, int value) {
-    const QSignalBlocker quiet(m_columns[k].Slider1);
-    m_columns[k].Slider1->setValue(value);  // QSlider pins it to 1..N
+    const QSignalBlocker quiet(m_columns[k].Fader);
+    m_columns[k].Fader->setValue(value);  // QSlider pins it to 1..N
 }
 
 int FaderBlock::RefreshColumn(int k) {
     const Column& c = m_columns[k];
-    const int value = c.Slider1->value();
+    const int value = c.Fader->value();
     PlaceThumb(k, ThumbTopForValue(value, c.N, m_thumbTopLimit, m_thumbBottom));
     return c.N - value;
 }
 
 void FaderBlock::PlaceThumb(int k, double top) {
-    if (ThumbTop(k) != top) UiLayout::SetTop(m_columns[k].Slider1, top);
+    if (ThumbTop(k) != top) UiLayout::SetTop(m_columns[k].Fader, top);
 }
 
 void FaderBlock::SetBoxText(int k, const QString& text) {
-    QLineEdit* box = m_columns[k].Text1;
+    QLineEdit* box = m_columns[k].ValueBox;
     if (box->text() != text) {
         box->setText(text);
         box->update();
@@ -342,7 +340,7 @@ void FaderBlock::ShowWrongValue() {
                      Platform::MsgIcon::Exclamation, m_titleText);
 }
 
-void FaderBlock::ColumnEnter(int k) { CommitTyped(k, m_columns[k].Text1->text()); }
+void FaderBlock::ColumnEnter(int k) { CommitTyped(k, m_columns[k].ValueBox->text()); }
 
 void FaderBlock::CommitTyped(int k, const QString& text) {
     const std::optional<double> x = ParseTypedNumber(text);
@@ -364,8 +362,8 @@ void FaderBlock::ThumbSl_MouseDown(int k, double y) {
     m_dragging = true;
     m_grabY = y;
     SetThumbPicture(k, kThumbHighlighted);
-    m_lastReported = m_columns[k].N - m_columns[k].Slider1->value();
-    m_columns[k].Slider1->setFocus(Qt::MouseFocusReason);
+    m_lastReported = m_columns[k].N - m_columns[k].Fader->value();
+    m_columns[k].Fader->setFocus(Qt::MouseFocusReason);
 }
 
 void FaderBlock::ThumbSl_MouseMove(int k, double y) {
@@ -383,6 +381,6 @@ void FaderBlock::ThumbSl_MouseMove(int k, double y) {
 
 void FaderBlock::ThumbSl_MouseUp() { m_dragging = false; }
 
-void FaderBlock::Slider1_Scroll(int k) { ColumnChanged(k); }
+void FaderBlock::Fader_Scroll(int k) { ColumnChanged(k); }
 
 }  // namespace Dynamics

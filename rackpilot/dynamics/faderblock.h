@@ -17,7 +17,7 @@
 class QLabel;
 class QLineEdit;
 class QSlider;
-class UCButton;
+class FlatPushButton;
 
 namespace Dynamics {
 
@@ -54,13 +54,13 @@ public:
 
     // Read-outs of column k for the host's checks and the tests.
     int ColumnCount() const { return int(m_columns.size()); }
-    QSlider* Slider1(int k) const { return m_columns[k].Slider1; }
-    QLineEdit* Text1(int k) const { return m_columns[k].Text1; }
+    QSlider* Fader(int k) const { return m_columns[k].Fader; }
+    QLineEdit* ValueBox(int k) const { return m_columns[k].ValueBox; }
     QWidget* ThumbSl(int k) const;
     QWidget* FrameFader(int k) const { return m_columns[k].FrameFader; }
     QLabel* LabelCmpPar(int k) const { return m_columns[k].LabelCmpPar; }
     QLabel* LabelCmpParFix(int k) const { return m_columns[k].LabelCmpParFix; }
-    QLabel* Label10() const { return m_title; }
+    QLabel* TitleLabel() const { return m_title; }
     double ThumbTop(int k) const;  // twips, in the column's frame
     int ThumbPictureOf(int k) const;
     int ColumnN(int k) const { return m_columns[k].N; }
@@ -83,7 +83,7 @@ protected:
     int RefreshColumn(int k);
     void SetBoxText(int k, const QString& text);  // only when it differs
     void SetThumbPicture(int k, int picture);     // only when it differs
-    void SetTitle(const QString& title);          // title text and Label10
+    void SetTitle(const QString& title);          // title text and TitleLabel
     // The wrong-value message: the wrong-value text followed by ".", exclamation, OK, title.
     void ShowWrongValue();
 
@@ -105,11 +105,12 @@ protected:
     // The wrong-value and ON/OFF texts of the current language.
     void ApplyCommonTexts();
     // A two-state button (ON/OFF, AUTO, speed options) at left, top; clicks call onClick.
-    UCButton* MakeSwitch(double left, double top, double width, std::function<void()> onClick);
+    FlatPushButton* MakeSwitch(double left, double top, double width,
+                               std::function<void()> onClick);
     // ON/OFF look of a switch flag: 1 grey reading "OFF", 0 lit reading "ON".
-    void ShowOnState(UCButton* button, qint16 switchFlag) const;
+    void ShowOnState(FlatPushButton* button, qint16 switchFlag) const;
     // Lit (status 1) or grey (0) with a caption.
-    static void ShowLit(UCButton* button, bool lit, const QString& caption);
+    static void ShowLit(FlatPushButton* button, bool lit, const QString& caption);
 
     QLabel* MakeLabel(QWidget* parent, const QString& text, double left, double top, double width,
                       double height, Qt::Alignment align = Qt::AlignCenter);
@@ -137,17 +138,17 @@ private:
         int N = 1;
         QWidget* FrameFader = nullptr;
         FaderThumb* ThumbSl = nullptr;
-        QSlider* Slider1 = nullptr;
-        QLineEdit* Text1 = nullptr;
+        QSlider* Fader = nullptr;
+        QLineEdit* ValueBox = nullptr;
         QLabel* LabelCmpPar = nullptr;
         QLabel* LabelCmpParFix = nullptr;
-        QObject* Watcher = nullptr;  // focus of Slider1
+        QObject* Watcher = nullptr;  // focus of Fader
     };
     void PlaceThumb(int k, double top);
     void ThumbSl_MouseDown(int k, double y);
     void ThumbSl_MouseMove(int k, double y);
     void ThumbSl_MouseUp();
-    void Slider1_Scroll(int k);
+    void Fader_Scroll(int k);
 
     std::vector<Column> m_columns;
     QLabel* m_title = nullptr;

@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/dynamics/pictures.h"
-#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/commonhelpers.h"
 
 namespace Dynamics {
 
@@ -23,14 +23,16 @@ void OutputDynamicsBlock::SetModel(qint16 model) {
 }
 
 void OutputDynamicsBlock::UpdateLoad(qint16 idx, qint16 ch) {
-    m_load = EffectiveLoadCode(m_model, ModEditDevice::GetOutputMode(idx, qint16(ch - 4)), m_load);
+    m_load = EffectiveLoadCode(m_model, BlockCommands::GetOutputMode(idx, qint16(ch - 4)), m_load);
 }
 
 qint16 OutputDynamicsBlock::ThresholdFromByte(quint8 tThr) const {
     return qint16(qBound(0, tThr - 15, int(m_scale.TopIndex)));
 }
 
-int OutputDynamicsBlock::ShownUnit() const { return ShownUnitCode(ModCommon::OutputUnit, m_load); }
+int OutputDynamicsBlock::ShownUnit() const {
+    return ShownUnitCode(CommonHelpers::OutputUnit, m_load);
+}
 
 void OutputDynamicsBlock::ShowThresholdFader() {
     m_thr = qint16(RefreshColumn(0));
@@ -40,7 +42,7 @@ void OutputDynamicsBlock::ShowThresholdFader() {
 void OutputDynamicsBlock::RefreshUnit(qint16 idx, qint16 ch) {
     UpdateLoad(idx, ch);
     LabelCmpParFix(0)->setText(UnitCaption(ShownUnit()));
-    Text1(0)->setText(ValueText(ConvertLevel(ThresholdLevel(m_scale, m_thr), ShownUnit())));
+    ValueBox(0)->setText(ValueText(ConvertLevel(ThresholdLevel(m_scale, m_thr), ShownUnit())));
 }
 
 void OutputDynamicsBlock::SetLockedWidgets(bool tvisible, bool tEnabled) {

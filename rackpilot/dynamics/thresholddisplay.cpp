@@ -7,7 +7,7 @@
 #include "platform/vbnum.h"
 #include "rackpilot/dynamics/faderblock.h"
 #include "rackpilot/dynamics/pictures.h"
-#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/commonhelpers.h"
 
 namespace Dynamics {
 
@@ -66,11 +66,15 @@ int ShownUnitCode(qint16 outputUnit, qint16 loadCode) {
 
 double ConvertLevel(double dbu, int unitCode) {
     switch (unitCode) {
-        case 3: return ModCommon::DbuToWatt4Ohm(dbu);
-        case 4: return ModCommon::DbuToWatt8Ohm(dbu);
+        case 3:
+            return CommonHelpers::DbuToWatt4Ohm(dbu);
+        case 4:
+            return CommonHelpers::DbuToWatt8Ohm(dbu);
         case 5: return dbu;
-        case 6: return ModCommon::DbuToWatt2Ohm(dbu);
-        default: return ModCommon::DbuToVrms(dbu);
+        case 6:
+            return CommonHelpers::DbuToWatt2Ohm(dbu);
+        default:
+            return CommonHelpers::DbuToVrms(dbu);
     }
 }
 

@@ -1,14 +1,14 @@
 // The edit window's part of the slot operations' views.
 #include "rackpilot/editwin/editdeviceviews.h"
 
-#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/deviceslots.h"
 
 bool EditDeviceViews::Shows(qint16 slot) const {
-    return m_host.IsOpen() && slot == ModDevice::CurrentDevice;
+    return m_host.IsOpen() && slot == DeviceSlots::CurrentDevice;
 }
 
 void EditDeviceViews::UnloadEditWindow(qint16 slot) {
@@ -38,5 +38,5 @@ void EditDeviceViews::SetFirNameCaption(qint16 slot, const QString& caption) {
 
 void EditDeviceViews::ShowStandbyState(qint16 slot) {
     m_next.ShowStandbyState(slot);
-    if (Shows(slot)) ModEditDevice::ShowStandbyState(slot);
+    if (Shows(slot)) BlockCommands::ShowStandbyState(slot);
 }

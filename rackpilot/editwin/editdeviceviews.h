@@ -6,9 +6,9 @@
 
 class EditWindowHost;
 
-class EditDeviceViews : public ModDevice::DeviceViews {
+class EditDeviceViews : public DeviceSlots::DeviceViews {
 public:
-    EditDeviceViews(ModDevice::DeviceViews& next, EditWindowHost& host)
+    EditDeviceViews(DeviceSlots::DeviceViews& next, EditWindowHost& host)
         : m_next(next), m_host(host) {}
 
     void UnloadEditWindow(qint16 slot) override;
@@ -21,7 +21,7 @@ public:
     void ShowStandbyState(qint16 slot) override;
 
     // Not the edit window's.
-    std::unique_ptr<ModDevice::DeviceTile> CreateTile(qint16 slot) override {
+    std::unique_ptr<DeviceSlots::DeviceTile> CreateTile(qint16 slot) override {
         return m_next.CreateTile(slot);
     }
     void PlaceTile(qint16 slot) override { m_next.PlaceTile(slot); }
@@ -41,6 +41,6 @@ public:
 private:
     bool Shows(qint16 slot) const;
 
-    ModDevice::DeviceViews& m_next;
+    DeviceSlots::DeviceViews& m_next;
     EditWindowHost& m_host;
 };

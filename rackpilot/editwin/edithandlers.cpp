@@ -7,37 +7,38 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editpopulation.h"
-#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/hooks.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modrxtx.h"
 #include "rackpilot/mainwin/dialogstate.h"
 
 namespace EditHandlers {
 
-EditScope::EditScope(FrmEditDevice& w, Unreachable whenUnreachable)
+EditScope::EditScope(DeviceEditWindow& w, Unreachable whenUnreachable)
     : m_w(w),
-      m_device(ModDevice::CurrentDevice),
-      m_online(ModVar::IsValidSlot(m_device) && ModVar::DeviceTable[m_device].Connected == -1),
+      m_device(DeviceSlots::CurrentDevice),
+      m_online(DeviceTables::IsValidSlot(m_device) &&
+               DeviceTables::DeviceTable[m_device].Connected == -1),
       m_whenUnreachable(whenUnreachable),
-      m_before(m_online ? ModDevice::TakeHeldState(m_device) : ModDevice::HeldState{}) {}
+      m_before(m_online ? DeviceSlots::TakeHeldState(m_device) : DeviceSlots::HeldState{}) {}
 
 EditScope::~EditScope() {
-    if (!m_online || ModVar::DeviceTable[m_device].Connected != 0) return;
-    ModDevice::SettleLostReply(m_device, m_before, m_whenUnreachable == Unreachable::PutBack);
-    if (!m_w.Loaded() || ModDevice::CurrentDevice != m_device) return;
+    if (!m_online || DeviceTables::DeviceTable[m_device].Connected != 0) return;
+    DeviceSlots::SettleLostReply(m_device, m_before, m_whenUnreachable == Unreachable::PutBack);
+    if (!m_w.Loaded() || DeviceSlots::CurrentDevice != m_device) return;
     const NoSend quiet;
-    ModEditDevice::RefreshDeviceView(m_w, m_device);
-    ModEditDevice::FillEditWindow(m_w, m_device);
-    const qint16 ch = ModDevice::SelChannel[m_device];
-    if (ch >= 0 && ch <= 7) ModGraph::RefreshChannelPlot(m_device, ch);
+    BlockCommands::RefreshDeviceView(m_w, m_device);
+    BlockCommands::FillEditWindow(m_w, m_device);
+    const qint16 ch = DeviceSlots::SelChannel[m_device];
+    if (ch >= 0 && ch <= 7) PlotCurves::RefreshChannelPlot(m_device, ch);
 }
 
-NoSend::NoSend() : m_saved(ModRxTx::CommDisabled) { ModRxTx::CommDisabled = -1; }
-NoSend::~NoSend() { ModRxTx::CommDisabled = m_saved; }
+NoSend::NoSend() : m_saved(DeviceLink::CommDisabled) { DeviceLink::CommDisabled = -1; }
+NoSend::~NoSend() { DeviceLink::CommDisabled = m_saved; }
 
 void ShowPopup(QWidget* below, const QStringList& captions, int checked, qint16 owner, qint16 arg,
                int greyed) {
@@ -47,7 +48,7 @@ void ShowPopup(QWidget* below, const QStringList& captions, int checked, qint16 
 
 void ShowPopupAt(const QPoint& at, const QStringList& captions, int checked, qint16 owner,
                  qint16 arg, int greyed) {
-    auto& menu = ModMainWin::GenericMenu;
+    auto& menu = MainWindowState::GenericMenu;
     for (int i = 0; i < int(menu.size()); ++i) {
         const bool shown = i < captions.size();
         menu[i].Visible = shown;
@@ -55,10 +56,10 @@ void ShowPopupAt(const QPoint& at, const QStringList& captions, int checked, qin
         menu[i].Enabled = i != greyed;
         if (shown) menu[i].Caption = captions[i];
     }
-    ModCommon::PopupOwner = owner;
-    ModCommon::PopupArg = arg;
-    Hooks::Call(ModMainWin::Dialogs.PopupGenericMenu, "ModMainWin::Dialogs.PopupGenericMenu",
-                at.x(), at.y());
+    CommonHelpers::PopupOwner = owner;
+    CommonHelpers::PopupArg = arg;
+    Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
+                "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y());
 }
 
 NumericKeyFilter::NumericKeyFilter(QLineEdit* box, bool allowDecimal, std::function<void()> enter)
@@ -81,7 +82,7 @@ bool NumericKeyFilter::eventFilter(QObject* watched, QEvent* event) {
         k->matches(QKeySequence::SelectAll))
         return false;
     const qint16 typed = key;
-    if (ModCommon::FilterNumericKey(*m_box, key, m_allowDecimal ? 1 : 0, 1) == 1) {
+    if (CommonHelpers::FilterNumericKey(*m_box, key, m_allowDecimal ? 1 : 0, 1) == 1) {
         if (m_enter) m_enter();
         return true;
     }
@@ -91,17 +92,17 @@ bool NumericKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-quint8& Image(qint16 device, int offset) { return ModVar::ProgramImages[device][offset]; }
-quint8& Setting(qint16 device, int offset) { return ModVar::DeviceSettings[device][offset]; }
+quint8& Image(qint16 device, int offset) { return DeviceTables::ProgramImages[device][offset]; }
+quint8& Setting(qint16 device, int offset) { return DeviceTables::DeviceSettings[device][offset]; }
 
 qint16 LinkModeOf(quint8 linkByte, int field) {
-    const qint16 mode = ModCommon::GetBitPair(field, linkByte);
+    const qint16 mode = CommonHelpers::GetBitPair(field, linkByte);
     return mode == 3 ? 0 : mode;
 }
 
 bool IsLinked(qint16 device, qint16 channel) {
     if (channel < 0 || channel > 7) return false;
-    const qint16 mode = ModVar::ProgramLists[device].LinkMode[channel];
+    const qint16 mode = DeviceTables::ProgramLists[device].LinkMode[channel];
     return mode == 1 || mode == 2;
 }
 

@@ -9,10 +9,10 @@
 #include <array>
 #include <functional>
 
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/lostreply.h"
-#include "rackpilot/link/modvar.h"
 
-class FrmEditDevice;
+class DeviceEditWindow;
 class QLineEdit;
 class QPoint;
 class QWidget;
@@ -31,20 +31,20 @@ namespace EditHandlers {
 class EditScope {
 public:
     enum class Unreachable { PutBack, KeepConfirmed };
-    explicit EditScope(FrmEditDevice& w, Unreachable whenUnreachable = Unreachable::PutBack);
+    explicit EditScope(DeviceEditWindow& w, Unreachable whenUnreachable = Unreachable::PutBack);
     ~EditScope();
     EditScope(const EditScope&) = delete;
     EditScope& operator=(const EditScope&) = delete;
 
 private:
-    FrmEditDevice& m_w;
+    DeviceEditWindow& m_w;
     qint16 m_device;
     bool m_online;
     Unreachable m_whenUnreachable;
-    ModDevice::HeldState m_before;
+    DeviceSlots::HeldState m_before;
 };
 
-// Holds ModRxTx::CommDisabled at -1 for a scope and puts back what it found.
+// Holds DeviceLink::CommDisabled at -1 for a scope and puts back what it found.
 class NoSend {
 public:
     NoSend();
@@ -57,14 +57,15 @@ private:
 // The shared popup: items 0..n-1 show the captions, item `checked` carries the check mark, item
 // `greyed` (when one of them) is shown disabled, the others up to 32 are hidden; the owner and
 // its argument are set (the chosen item goes to the owner's entry of
-// ModMainWin::Dialogs.PopupHandlers), and the menu pops up below the lower left corner of `below`.
+// MainWindowState::Dialogs.PopupHandlers), and the menu pops up below the lower left corner of
+// `below`.
 void ShowPopup(QWidget* below, const QStringList& captions, int checked, qint16 owner, qint16 arg,
                int greyed = -1);
 // The same at a global point (pixels).
 void ShowPopupAt(const QPoint& at, const QStringList& captions, int checked, qint16 owner,
                  qint16 arg, int greyed = -1);
 
-// Applies ModCommon::FilterNumericKey to the keys typed into a number box (numeric only) and
+// Applies CommonHelpers::FilterNumericKey to the keys typed into a number box (numeric only) and
 // calls enter when it reports Enter. Keys that type no character (arrows, Delete) and the
 // copy, paste, cut, undo and select-all shortcuts pass.
 class NumericKeyFilter : public QObject {

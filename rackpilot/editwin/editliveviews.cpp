@@ -1,73 +1,74 @@
 // The edit window's part of the live views.
 #include "rackpilot/editwin/editliveviews.h"
 
-#include "common/widgets/ucbutton.h"
+#include "common/widgets/flatpushbutton.h"
 #include "platform/color.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
-#include "rackpilot/dspmath/modfilter.h"
-#include "rackpilot/dspmath/modmirfir.h"
-#include "rackpilot/dynamics/ucpeaklimiter.h"
-#include "rackpilot/dynamics/ucrmscmp.h"
+#include "rackpilot/blockcmd/blockcommands.h"
+#include "rackpilot/dspmath/filtermath.h"
+#include "rackpilot/dspmath/outputfir.h"
+#include "rackpilot/dynamics/peaklimiterpanel.h"
+#include "rackpilot/dynamics/rmscompressorpanel.h"
 #include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editpopulation.h"
-#include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/devicememory.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/mainwin/dialogstate.h"
-#include "rackpilot/meters/ucmeterchn.h"
-#include "rackpilot/meters/ucmeterlabel.h"
-#include "rackpilot/plots/frmplotedit.h"
+#include "rackpilot/meters/barmeter.h"
+#include "rackpilot/meters/channelmeter.h"
+#include "rackpilot/plots/channelplotwindow.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 
 bool SyncAllowed(qint16 device, qint16 channel) {
-    if (!ModVar::IsValidSlot(device) || channel < 4 || channel > 7) return false;
-    const DeviceEntry& e = ModVar::DeviceTable[device];
+    if (!DeviceTables::IsValidSlot(device) || channel < 4 || channel > 7) return false;
+    const DeviceEntry& e = DeviceTables::DeviceTable[device];
     return e.Listed == -1 && e.EditOpen == -1;
 }
 
 // Takes the fields over from the block read back when any of them differs; true when it did.
 bool TakeOver(qint16 device, std::initializer_list<int> offsets) {
-    ModVar::ProgramImage& live = ModVar::ProgramImages[device];
+    DeviceTables::ProgramImage& live = DeviceTables::ProgramImages[device];
     bool differs = false;
-    for (int at : offsets) differs = differs || live[at] != ModVar::ProgramCopy[at];
+    for (int at : offsets) differs = differs || live[at] != DeviceTables::ProgramCopy[at];
     if (!differs) return false;
-    for (int at : offsets) live[at] = ModVar::ProgramCopy[at];
+    for (int at : offsets) live[at] = DeviceTables::ProgramCopy[at];
     return true;
 }
 
 // Bit n of a byte taken over; true when it differed.
 bool TakeOverBit(qint16 device, int at, int n) {
-    quint8& live = ModVar::ProgramImages[device][at];
+    quint8& live = DeviceTables::ProgramImages[device][at];
     const quint8 mask = quint8(1 << n);
-    if ((live & mask) == (ModVar::ProgramCopy[at] & mask)) return false;
-    live = quint8((live & ~mask) | (ModVar::ProgramCopy[at] & mask));
+    if ((live & mask) == (DeviceTables::ProgramCopy[at] & mask)) return false;
+    live = quint8((live & ~mask) | (DeviceTables::ProgramCopy[at] & mask));
     return true;
 }
 }  // namespace
 
 bool EditLiveViews::Shows(qint16 device) const {
-    return m_w.Loaded() && ModVar::IsValidSlot(device) && device == ModDevice::CurrentDevice;
+    return m_w.Loaded() && DeviceTables::IsValidSlot(device) &&
+           device == DeviceSlots::CurrentDevice;
 }
 
 void EditLiveViews::RefreshDeviceView(qint16 device) {
-    if (Shows(device)) ModEditDevice::RefreshDeviceView(m_w, device);
+    if (Shows(device)) BlockCommands::RefreshDeviceView(m_w, device);
 }
 
 void EditLiveViews::FillEditWindow(qint16 device) {
-    if (Shows(device)) ModEditDevice::FillEditWindow(m_w, device);
+    if (Shows(device)) BlockCommands::FillEditWindow(m_w, device);
 }
 
 QString EditLiveViews::LinkCaption(qint16 device) {
-    return ModVar::IsValidSlot(device) ? ModCommon::LinkCaption[device] : QString();
+    return DeviceTables::IsValidSlot(device) ? CommonHelpers::LinkCaption[device] : QString();
 }
 
 void EditLiveViews::SetProgramCaption(qint16 device, const QString& caption) {
-    if (ModVar::IsValidSlot(device)) ModCommon::ProgramCaption[device] = caption;
+    if (DeviceTables::IsValidSlot(device)) CommonHelpers::ProgramCaption[device] = caption;
 }
 
 void EditLiveViews::SetEditCaption(qint16 device, const QString& caption) {
@@ -76,10 +77,10 @@ void EditLiveViews::SetEditCaption(qint16 device, const QString& caption) {
 
 // Nothing here is sent: the follow-up holds CommDisabled at -1 around the sync routines.
 void EditLiveViews::SyncCrossoverFromDevice(qint16 device, qint16 channel, quint8 mode) {
-    if (!ModVar::IsValidSlot(device) || channel < 4 || channel > 7) return;
+    if (!DeviceTables::IsValidSlot(device) || channel < 4 || channel > 7) return;
     const int o = channel - 4;
     if (m_w.PlotWindow()) m_w.PlotWindow()->ResetCursorBig();
-    ModVar::ProgramImages[device][PF::kXoverMode + o] = mode;
+    DeviceTables::ProgramImages[device][PF::kXoverMode + o] = mode;
     if (mode == 0 || mode == 1) {
         SyncHpLpFromDevice(device, channel, 0);
         SyncHpLpFromDevice(device, channel, 1);
@@ -93,15 +94,15 @@ void EditLiveViews::SyncCrossoverFromDevice(qint16 device, qint16 channel, quint
                             PF::kFirAttenuation + o, PF::kFirWindow + o, PF::kFirFreq1 + o,
                             PF::kFirFreq1 + 4 + o, PF::kFirFreq2 + o, PF::kFirFreq2 + 4 + o,
                             PF::kFirLatencyHigh + o, PF::kFirLatencyLow + o});
-        if (changed) ModMirFir::CalcOutputFir(device, channel);
+        if (changed) OutputFir::CalcOutputFir(device, channel);
     } else if (mode == 2) {
         SyncFirHpLpFromDevice(device, channel);
     }
-    if (Shows(device) && ModDevice::EditChannel[device] == channel) {
-        ModEditDevice::ShowCrossover(m_w, device, channel);
-        ModDevice::ShowFirLatency(device, channel, mode);
+    if (Shows(device) && DeviceSlots::EditChannel[device] == channel) {
+        BlockCommands::ShowCrossover(m_w, device, channel);
+        DeviceSlots::ShowFirLatency(device, channel, mode);
     }
-    ModEditDevice::UpdateLatencyAlignment(device);
+    BlockCommands::UpdateLatencyAlignment(device);
 }
 
 void EditLiveViews::SyncHpLpFromDevice(qint16 device, qint16 channel, qint16 which) {
@@ -113,9 +114,9 @@ void EditLiveViews::SyncHpLpFromDevice(qint16 device, qint16 channel, qint16 whi
                              : TakeOver(device, {PF::kLowPassFreqLow + o, PF::kLowPassFreqHigh + o,
                                                  PF::kLowPassSlope + o});
     if (!changed) return;
-    ModFilter::CalcCrossoverResponse(device, channel, which);
-    if (Shows(device) && ModDevice::EditChannel[device] == channel)
-        ModEditDevice::ShowCrossover(m_w, device, channel);
+    FilterMath::CalcCrossoverResponse(device, channel, which);
+    if (Shows(device) && DeviceSlots::EditChannel[device] == channel)
+        BlockCommands::ShowCrossover(m_w, device, channel);
 }
 
 void EditLiveViews::SyncFirHpLpFromDevice(qint16 device, qint16 channel) {
@@ -126,43 +127,43 @@ void EditLiveViews::SyncFirHpLpFromDevice(qint16 device, qint16 channel) {
                  PF::kLowPassFreqHigh + o, PF::kLowPassFreqLow + o, PF::kFirLowPassSlope + o});
     const bool bit = TakeOverBit(device, PF::kLowLatency, o);
     if (!bytes && !bit) return;
-    ModMirFir::CalcCrossoverFir(device, channel);
-    if (Shows(device) && ModDevice::EditChannel[device] == channel)
-        ModEditDevice::ShowCrossover(m_w, device, channel);
+    OutputFir::CalcCrossoverFir(device, channel);
+    if (Shows(device) && DeviceSlots::EditChannel[device] == channel)
+        BlockCommands::ShowCrossover(m_w, device, channel);
 }
 
 void EditLiveViews::SyncFirBypassFromDevice(qint16 device, qint16 channel) {
     if (!SyncAllowed(device, channel)) return;
     if (!TakeOverBit(device, PF::kFirBypass, channel - 4)) return;
-    if (Shows(device) && ModDevice::EditChannel[device] == channel) {
-        ModEditDevice::ShowCrossover(m_w, device, channel);
-        ModDevice::ShowFirLatency(device, channel, 0);
+    if (Shows(device) && DeviceSlots::EditChannel[device] == channel) {
+        BlockCommands::ShowCrossover(m_w, device, channel);
+        DeviceSlots::ShowFirLatency(device, channel, 0);
     }
 }
 
 void EditLiveViews::ShowCrossover(qint16 device, qint16 channel) {
-    if (Shows(device)) ModEditDevice::ShowCrossover(m_w, device, channel);
+    if (Shows(device)) BlockCommands::ShowCrossover(m_w, device, channel);
 }
 
 void EditLiveViews::CalcOutputFir(qint16 device, qint16 channel) {
-    if (ModVar::IsValidSlot(device) && channel >= 4 && channel <= 7)
-        ModMirFir::CalcOutputFir(device, channel);
+    if (DeviceTables::IsValidSlot(device) && channel >= 4 && channel <= 7)
+        OutputFir::CalcOutputFir(device, channel);
 }
 
 void EditLiveViews::ShowChannelNames(qint16 device) {
-    if (Shows(device)) ModEditDevice::ShowChannelNames(m_w, device);
+    if (Shows(device)) BlockCommands::ShowChannelNames(m_w, device);
 }
 
 QString EditLiveViews::ChannelName(qint16 device, qint16 channel) {
-    return ModDevice::GetChannelName(device, channel);
+    return DeviceSlots::GetChannelName(device, channel);
 }
 
 void EditLiveViews::ApplyModelAndLockState(qint16 device) {
-    if (Shows(device)) ModEditDevice::ApplyModelAndLockState(m_w, device);
+    if (Shows(device)) BlockCommands::ApplyModelAndLockState(m_w, device);
 }
 
 void EditLiveViews::RefreshMeterScales(qint16 device) {
-    if (Shows(device)) ModEditDevice::RefreshMeterScales(m_w, device);
+    if (Shows(device)) BlockCommands::RefreshMeterScales(m_w, device);
 }
 
 void EditLiveViews::SetLockButton(qint16 index, qint32 color, const QString& toolTip) {
@@ -173,20 +174,20 @@ void EditLiveViews::SetLockButton(qint16 index, qint32 color, const QString& too
 
 void EditLiveViews::LinkGainStatus(qint16 index, qint16 status, const QString& caption) {
     if (m_w.Loaded() && (index == 0 || index == 1))
-        m_w.UCBtnLinkGain[index]->eStatus(status, caption);
+        m_w.BtnLinkGain[index]->eStatus(status, caption);
 }
 
 void EditLiveViews::LinkGainEnabled(qint16 index, bool enabled) {
-    if (m_w.Loaded() && (index == 0 || index == 1)) m_w.UCBtnLinkGain[index]->eEnabled(enabled);
+    if (m_w.Loaded() && (index == 0 || index == 1)) m_w.BtnLinkGain[index]->eEnabled(enabled);
 }
 
 void EditLiveViews::LinkUpload(qint16 side, quint8 linkByte, qint16 model) {
     if (!m_w.Loaded()) return;
-    (side == 0 ? m_w.UCInpLink : m_w.UCOutLink)->Upload(linkByte, 0, model);
+    (side == 0 ? m_w.InpLink : m_w.OutLink)->Upload(linkByte, 0, model);
 }
 
 void EditLiveViews::RoutSetValues(qint16 cell, quint8 value, qint16 status) {
-    if (m_w.Loaded() && cell >= 0 && cell < 8) m_w.UCRout1[cell]->SetValues(value, status);
+    if (m_w.Loaded() && cell >= 0 && cell < 8) m_w.MixerCells[cell]->SetValues(value, status);
 }
 
 void EditLiveViews::SetAutoSleepShape(qint16 index, qint32 color) {
@@ -220,32 +221,32 @@ void EditLiveViews::SetTemperature(qint16 index, const QString& caption) {
 
 void EditLiveViews::MeterChannel(qint16 device, qint16 ch, qint16 point, qint16 db, qint16 clip,
                                  qint16 limit) {
-    if (Shows(device)) m_w.UCMeterChannel->GestVuMeterLev(device, ch, point, db, clip, limit);
+    if (Shows(device)) m_w.MeterPanel->ShowMeterLevel(device, ch, point, db, clip, limit);
 }
 
 void EditLiveViews::MeterLevel(qint16 device, qint16 ch, qint16 db, qint16 clip, qint16 limit) {
     if (Shows(device) && ch >= 0 && ch < 8)
-        m_w.UCMeterLevel[ch]->GestVuMeterLev(device, ch, db, clip, limit);
+        m_w.LevelMeters[ch]->ShowMeterLevel(device, ch, db, clip, limit);
 }
 
 void EditLiveViews::MeterLevelScale(qint16 device, qint16 ch, qint16 code) {
-    if (Shows(device) && ch >= 0 && ch < 8) m_w.UCMeterLevel[ch]->SetLabelScale(device, ch, code);
+    if (Shows(device) && ch >= 0 && ch < 8) m_w.LevelMeters[ch]->SetLabelScale(device, ch, code);
 }
 
 void EditLiveViews::MeterChannelScale(qint16 device, qint16 ch, qint16 code) {
-    if (Shows(device)) m_w.UCMeterChannel->SetLabelScale(device, ch, code);
+    if (Shows(device)) m_w.MeterPanel->SetLabelScale(device, ch, code);
 }
 
 void EditLiveViews::RefreshDynamicsUnits(qint16 device, qint16 ch) {
     if (!Shows(device)) return;
-    m_w.UCOutRmsCmp->refreshCmpUnit(device, ch);
-    m_w.UCOutPeakLimiter->refreshLimiterUnit(device, ch);
+    m_w.OutRmsCmp->refreshCmpUnit(device, ch);
+    m_w.OutPeakLimiter->refreshLimiterUnit(device, ch);
 }
 
 void EditLiveViews::CompressorMeter(double db, qint16 led) {
-    if (m_w.Loaded()) m_w.UCOutRmsCmp->VuMeter(db, led);
+    if (m_w.Loaded()) m_w.OutRmsCmp->VuMeter(db, led);
 }
 
 void EditLiveViews::PeakLimiterMeter(double db, qint16 led) {
-    if (m_w.Loaded()) m_w.UCOutPeakLimiter->VuMeter(db, led);
+    if (m_w.Loaded()) m_w.OutPeakLimiter->VuMeter(db, led);
 }

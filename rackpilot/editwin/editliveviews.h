@@ -5,11 +5,11 @@
 #pragma once
 #include "rackpilot/mainwin/liveviews.h"
 
-class FrmEditDevice;
+class DeviceEditWindow;
 
-class EditLiveViews : public ModAutoUpdate::LiveViews {
+class EditLiveViews : public AutoUpdates::LiveViews {
 public:
-    EditLiveViews(ModAutoUpdate::LiveViews& next, FrmEditDevice& window)
+    EditLiveViews(AutoUpdates::LiveViews& next, DeviceEditWindow& window)
         : m_next(next), m_w(window) {}
 
     void RefreshDeviceView(qint16 device) override;
@@ -94,8 +94,8 @@ public:
         m_next.SendChannelGroupBytes(device, channel);
     }
     void SendDeviceGroupByte(qint16 device) override { m_next.SendDeviceGroupByte(device); }
-    void RefreshListFrmGroup(qint16 group, qint16 device) override {
-        m_next.RefreshListFrmGroup(group, device);
+    void RefreshGroupList(qint16 group, qint16 device) override {
+        m_next.RefreshGroupList(group, device);
     }
     void GroupMeter(qint16 group, qint16 member, qint16 lamp, qint32 width) override {
         m_next.GroupMeter(group, member, lamp, width);
@@ -112,6 +112,6 @@ private:
     // The window is loaded and shows device.
     bool Shows(qint16 device) const;
 
-    ModAutoUpdate::LiveViews& m_next;
-    FrmEditDevice& m_w;
+    AutoUpdates::LiveViews& m_next;
+    DeviceEditWindow& m_w;
 };

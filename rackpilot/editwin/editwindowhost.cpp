@@ -1,12 +1,12 @@
 // Opening, re-targeting and closing the one edit window.
 #include "rackpilot/editwin/editwindowhost.h"
 
-#include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/mainwin/mainstate.h"
 
-EditWindowHost::EditWindowHost(QWidget* owner) : m_window(std::make_unique<FrmEditDevice>()) {
+EditWindowHost::EditWindowHost(QWidget* owner) : m_window(std::make_unique<DeviceEditWindow>()) {
     m_window->Owner = owner;
 }
 
@@ -15,10 +15,10 @@ EditWindowHost::~EditWindowHost() { Shutdown(); }
 bool EditWindowHost::IsOpen() const { return m_window->Loaded(); }
 
 void EditWindowHost::Show(qint16 slot) {
-    if (m_shutdown || !ModVar::IsValidSlot(slot)) return;
-    ModDevice::EditOpener = slot;
+    if (m_shutdown || !DeviceTables::IsValidSlot(slot)) return;
+    DeviceSlots::EditOpener = slot;
     if (m_window->Loaded()) {
-        qint16 device = ModDevice::EditOpener;
+        qint16 device = DeviceSlots::EditOpener;
         m_window->InitGUI(device);
     } else {
         m_window->Form_Load();
@@ -28,7 +28,7 @@ void EditWindowHost::Show(qint16 slot) {
 }
 
 void EditWindowHost::BringToFront(qint16 slot) {
-    if (m_shutdown || !m_window->Loaded() || slot != ModDevice::CurrentDevice) return;
+    if (m_shutdown || !m_window->Loaded() || slot != DeviceSlots::CurrentDevice) return;
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -36,10 +36,10 @@ void EditWindowHost::BringToFront(qint16 slot) {
 
 void EditWindowHost::Unload(qint16 slot) {
     if (!m_window->Loaded()) return;
-    ModDevice::ClosingDevice = slot;
-    ModDevice::ClosingEdit = -1;
+    DeviceSlots::ClosingDevice = slot;
+    DeviceSlots::ClosingEdit = -1;
     m_window->Form_QueryUnload();
-    ModDevice::ClosingEdit = 0;
+    DeviceSlots::ClosingEdit = 0;
 }
 
 void EditWindowHost::Shutdown() {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-class FrmEditDevice;
+class DeviceEditWindow;
 class QWidget;
 
 class EditWindowHost {
@@ -18,10 +18,10 @@ public:
     EditWindowHost(const EditWindowHost&) = delete;
     EditWindowHost& operator=(const EditWindowHost&) = delete;
 
-    FrmEditDevice& Window() { return *m_window; }
+    DeviceEditWindow& Window() { return *m_window; }
     bool IsOpen() const;
 
-    // The opening protocol: ModDevice::EditOpener := slot, then a first show loads the window,
+    // The opening protocol: DeviceSlots::EditOpener := slot, then a first show loads the window,
     // an open window is re-targeted with InitGUI. Nothing happens once Shutdown has run.
     void Show(qint16 slot);
     void BringToFront(qint16 slot);
@@ -31,6 +31,6 @@ public:
     void Shutdown();
 
 private:
-    std::unique_ptr<FrmEditDevice> m_window;
+    std::unique_ptr<DeviceEditWindow> m_window;
     bool m_shutdown = false;
 };

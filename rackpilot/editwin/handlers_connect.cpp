@@ -1,85 +1,91 @@
 // Connections of the hosted controls' change events to the edit handlers.
 #include <QLineEdit>
 
-#include "common/widgets/ucbutton.h"
-#include "common/widgets/ucupdown.h"
-#include "rackpilot/dynamics/ucdlf.h"
-#include "rackpilot/dynamics/ucgain.h"
-#include "rackpilot/dynamics/ucgate.h"
-#include "rackpilot/dynamics/uchlimiter.h"
-#include "rackpilot/dynamics/ucmakeup.h"
-#include "rackpilot/dynamics/ucpeaklimiter.h"
-#include "rackpilot/dynamics/ucrmscmp.h"
+#include "common/widgets/flatpushbutton.h"
+#include "common/widgets/updownstepper.h"
+#include "rackpilot/dynamics/gainfader.h"
+#include "rackpilot/dynamics/hardlimiterpanel.h"
+#include "rackpilot/dynamics/loudnessfilterpanel.h"
+#include "rackpilot/dynamics/makeupfader.h"
+#include "rackpilot/dynamics/noisegatepanel.h"
+#include "rackpilot/dynamics/peaklimiterpanel.h"
+#include "rackpilot/dynamics/rmscompressorpanel.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
-#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/editwin/inputstrip.h"
+#include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/stripcontrols.h"
-#include "rackpilot/editwin/ucblockinput.h"
-#include "rackpilot/editwin/ucblockoutput.h"
-#include "rackpilot/widgets/uccombo.h"
-#include "rackpilot/widgets/ucpeqinp.h"
-#include "rackpilot/widgets/ucpeqout.h"
+#include "rackpilot/widgets/choicebox.h"
+#include "rackpilot/widgets/inputpeqeditor.h"
+#include "rackpilot/widgets/outputpeqeditor.h"
 
-void FrmEditDevice::ConnectEditHandlers() {
+void DeviceEditWindow::ConnectEditHandlers() {
     for (qint16 i = 0; i < 4; ++i) {
-        connect(UCBlockInp[i], &UCBlockInput::MuteClick, this, [this, i] { UCBlockInp_MuteClick(i); });
-        connect(UCBlockOut[i], &UCBlockOutput::MuteClick, this, [this, i] { UCBlockOut_MuteClick(i); });
-        connect(UCBlockOut[i], &UCBlockOutput::SpeakerDriveClick, this,
-                [this, i](float x, float y, float h) { UCBlockOut_SpeakerDriveClick(i, x, y, h); });
+        connect(BlockInp[i], &InputStrip::MuteClick, this, [this, i] { BlockInp_MuteClick(i); });
+        connect(BlockOut[i], &OutputStrip::MuteClick, this, [this, i] { BlockOut_MuteClick(i); });
+        connect(BlockOut[i], &OutputStrip::SpeakerDriveClick, this,
+                [this, i](float x, float y, float h) { BlockOut_SpeakerDriveClick(i, x, y, h); });
     }
-    for (qint16 i = 0; i < qint16(UCBtnMute.size()); ++i)
-        connect(UCBtnMute[i], &UCButton::Click, this, [this, i] { UCBtnMute_Click(i); });
-    connect(UCBtnPolarity, &UCButton::Click, this, [this] { UCBtnPolarity_Click(); });
-    for (qint16 i = 0; i < qint16(UCGains.size()); ++i)
-        connect(UCGains[i], &UCGain::UpdateGain, this,
-                [this, i](quint8 h, quint8 l) { UCGains_Change(i, h, l); });
-    connect(UCInpGate, &UCGate::UpdateGate, this, &FrmEditDevice::UCInpGate_Change);
-    connect(UCInpDLF, &UCDLF::UpdateDLF, this, &FrmEditDevice::UCInpDLF_Change);
+    for (qint16 i = 0; i < qint16(BtnMute.size()); ++i)
+        connect(BtnMute[i], &FlatPushButton::Click, this, [this, i] { BtnMute_Click(i); });
+    connect(BtnPolarity, &FlatPushButton::Click, this, [this] { BtnPolarity_Click(); });
+    for (qint16 i = 0; i < qint16(GainFaders.size()); ++i)
+        connect(GainFaders[i], &GainFader::UpdateGain, this,
+                [this, i](quint8 h, quint8 l) { GainFaders_Change(i, h, l); });
+    connect(InpGate, &NoiseGatePanel::UpdateGate, this, &DeviceEditWindow::InpGate_Change);
+    connect(InpDLF, &LoudnessFilterPanel::UpdateDLF, this, &DeviceEditWindow::InpDLF_Change);
     for (qint16 i = 0; i < 2; ++i)
-        connect(UCBtnDelayUnit[i], &UCButton::Click, this, [this, i] { UCBtnDelayUnit_Click(i); });
-    connect(UCUpDownDlyA, &UCUpDown::UpDownClick, this, &FrmEditDevice::UCUpDownDlyA_Change);
-    connect(UCUpDownDlyF, &UCUpDown::UpDownClick, this, &FrmEditDevice::UCUpDownDlyF_Change);
+        connect(BtnDelayUnit[i], &FlatPushButton::Click, this,
+                [this, i] { BtnDelayUnit_Click(i); });
+    connect(UpDownDlyA, &UpDownStepper::UpDownClick, this, &DeviceEditWindow::UpDownDlyA_Change);
+    connect(UpDownDlyF, &UpDownStepper::UpDownClick, this, &DeviceEditWindow::UpDownDlyF_Change);
     new EditHandlers::NumericKeyFilter(TextDly, true, [this] { TextDly_Enter(); });
 
-    connect(UCInpPeq, &UCPeqInp::PEQOutValueChanged, this, &FrmEditDevice::UCInpPeq_BandChanged);
-    connect(UCInpPeq, &UCPeqInp::PEQOutBypValueChanged, this, &FrmEditDevice::UCInpPeq_EqBypass);
-    connect(UCInpPeq, &UCPeqInp::PEQOutFlat, this, &FrmEditDevice::UCInpPeq_Flat);
-    connect(UCOutPeq, &UCPeqOut::PEQOutValueChanged, this, &FrmEditDevice::UCOutPeq_BandChanged);
-    connect(UCOutPeq, &UCPeqOut::PEQOutBypValueChanged, this, &FrmEditDevice::UCOutPeq_EqBypass);
-    connect(UCOutPeq, &UCPeqOut::PEQOutTargetBypValueChanged, this,
-            &FrmEditDevice::UCOutPeq_TargetBypass);
-    connect(UCOutPeq, &UCPeqOut::PEQOutFlat, this, &FrmEditDevice::UCOutPeq_Flat);
-    connect(UCOutPeq, &UCPeqOut::PEQTargetOutFlat, this, &FrmEditDevice::UCOutPeq_TargetFlat);
+    connect(InpPeq, &InputPeqEditor::PEQOutValueChanged, this,
+            &DeviceEditWindow::InpPeq_BandChanged);
+    connect(InpPeq, &InputPeqEditor::PEQOutBypValueChanged, this,
+            &DeviceEditWindow::InpPeq_EqBypass);
+    connect(InpPeq, &InputPeqEditor::PEQOutFlat, this, &DeviceEditWindow::InpPeq_Flat);
+    connect(OutPeq, &OutputPeqEditor::PEQOutValueChanged, this,
+            &DeviceEditWindow::OutPeq_BandChanged);
+    connect(OutPeq, &OutputPeqEditor::PEQOutBypValueChanged, this,
+            &DeviceEditWindow::OutPeq_EqBypass);
+    connect(OutPeq, &OutputPeqEditor::PEQOutTargetBypValueChanged, this,
+            &DeviceEditWindow::OutPeq_TargetBypass);
+    connect(OutPeq, &OutputPeqEditor::PEQOutFlat, this, &DeviceEditWindow::OutPeq_Flat);
+    connect(OutPeq, &OutputPeqEditor::PEQTargetOutFlat, this, &DeviceEditWindow::OutPeq_TargetFlat);
     for (qint16 i = 0; i < 2; ++i)
-        connect(UCComboEqMode[i], &UCCombo::Click, this, [this, i] { UCComboEqMode_Click(i); });
-    connect(UCBtnOutPEQByp, &UCButton::Click, this, [this] { UCBtnOutPEQByp_Click(); });
-    connect(UCBtnOutTargetPEQByp, &UCButton::Click, this,
-            [this] { UCBtnOutTargetPEQByp_Click(); });
+        connect(ComboEqMode[i], &ChoiceBox::Click, this, [this, i] { ComboEqMode_Click(i); });
+    connect(BtnOutPEQByp, &FlatPushButton::Click, this, [this] { BtnOutPEQByp_Click(); });
+    connect(BtnOutTargetPEQByp, &FlatPushButton::Click, this,
+            [this] { BtnOutTargetPEQByp_Click(); });
 
-    connect(UCOutRmsCmp, &UCRmsCmp::UpdateRmsCompressor, this, &FrmEditDevice::UCOutRmsCmp_Change);
-    connect(UCOutPeakLimiter, &UCPeakLimiter::UpdatePeakLimiter, this,
-            &FrmEditDevice::UCOutPeakLimiter_Change);
-    connect(UCHardLimiter, &UCHLimiter::UpdateHardLimiter, this,
-            &FrmEditDevice::UCHardLimiter_Change);
-    connect(UCOutMakeup, &UCMakeup::UpdateMakeUp, this, &FrmEditDevice::UCOutMakeup_Change);
+    connect(OutRmsCmp, &RmsCompressorPanel::UpdateRmsCompressor, this,
+            &DeviceEditWindow::OutRmsCmp_Change);
+    connect(OutPeakLimiter, &PeakLimiterPanel::UpdatePeakLimiter, this,
+            &DeviceEditWindow::OutPeakLimiter_Change);
+    connect(HardLimiter, &HardLimiterPanel::UpdateHardLimiter, this,
+            &DeviceEditWindow::HardLimiter_Change);
+    connect(OutMakeup, &MakeupFader::UpdateMakeUp, this, &DeviceEditWindow::OutMakeup_Change);
 
     for (qint16 i = 0; i < 2; ++i)
-        connect(UCComboInpSrc[i], &UCCombo::Click, this, [this, i] { UCComboInpSrc_Click(i); });
+        connect(ComboInpSrc[i], &ChoiceBox::Click, this, [this, i] { ComboInpSrc_Click(i); });
     for (qint16 i = 0; i < 4; ++i)
-        connect(UCComboSrc[i], &UCCombo::Click, this, [this, i] { UCComboSrc_Click(i); });
+        connect(ComboSrc[i], &ChoiceBox::Click, this, [this, i] { ComboSrc_Click(i); });
     for (qint16 i = 0; i < 8; ++i) {
-        connect(UCRout1[i], &UCRout::StatusChanged, this,
-                [this, i](qint16 status) { UCRout1_StatusChanged(i, status); });
-        connect(UCRout1[i], &UCRout::ValueChanged, this,
-                [this, i](qint16 value) { UCRout1_ValueChanged(i, value); });
+        connect(MixerCells[i], &RoutingCell::StatusChanged, this,
+                [this, i](qint16 status) { MixerCell_StatusChanged(i, status); });
+        connect(MixerCells[i], &RoutingCell::ValueChanged, this,
+                [this, i](qint16 value) { MixerCell_ValueChanged(i, value); });
     }
-    connect(UCInpLink, &UCLink::LinkChanged, this, &FrmEditDevice::UCInpLink_Change);
-    connect(UCOutLink, &UCLink::LinkChanged, this, &FrmEditDevice::UCOutLink_Change);
+    connect(InpLink, &LinkSelector::LinkChanged, this, &DeviceEditWindow::InpLink_Change);
+    connect(OutLink, &LinkSelector::LinkChanged, this, &DeviceEditWindow::OutLink_Change);
     for (qint16 i = 0; i < 2; ++i)
-        connect(UCBtnLinkGain[i], &UCButton::Click, this, [this, i] { UCBtnLinkGain_Click(i); });
-    connect(UCNoiseGenerator, &UCNoiseGen::LevelChanged, this,
-            &FrmEditDevice::UCNoiseGenerator_LevelChanged);
-    connect(UCNoiseGenerator, &UCNoiseGen::TypeChanged, this,
-            &FrmEditDevice::UCNoiseGenerator_TypeChanged);
-    connect(UCNoiseGenerator, &UCNoiseGen::EnableChanged, this,
-            &FrmEditDevice::UCNoiseGenerator_EnableChanged);
+        connect(BtnLinkGain[i], &FlatPushButton::Click, this, [this, i] { BtnLinkGain_Click(i); });
+    connect(SignalGenerator, &SignalGeneratorPanel::LevelChanged, this,
+            &DeviceEditWindow::SignalGenerator_LevelChanged);
+    connect(SignalGenerator, &SignalGeneratorPanel::TypeChanged, this,
+            &DeviceEditWindow::SignalGenerator_TypeChanged);
+    connect(SignalGenerator, &SignalGeneratorPanel::EnableChanged, this,
+            &DeviceEditWindow::SignalGenerator_EnableChanged);
 }

@@ -1,12 +1,12 @@
 // Edit handlers of the output dynamics: compressor, peak limiter, hard limiter and makeup.
-#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/blockcmd/blockcommands.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
-#include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 using EditHandlers::EditScope;
 
 constexpr int kThresholdOffset = 15;  // stored threshold code = editor index + 15
@@ -14,21 +14,21 @@ constexpr int kHardLimitSteps = 22;   // the hard-limiter level is stored as 22 
 
 // The selected output of the current device, or -1 when an input (or nothing) is selected.
 qint16 SelectedOutput() {
-    const qint16 d = ModDevice::CurrentDevice;
-    if (!ModVar::IsValidSlot(d)) return -1;
-    const qint16 s = ModDevice::SelChannel[d];
+    const qint16 d = DeviceSlots::CurrentDevice;
+    if (!DeviceTables::IsValidSlot(d)) return -1;
+    const qint16 s = DeviceSlots::SelChannel[d];
     return s >= 4 && s <= 7 ? s : qint16(-1);
 }
 quint8& Byte(int offset, qint16 s) {
-    return ModVar::ProgramImages[ModDevice::CurrentDevice][offset + s - 4];
+    return DeviceTables::ProgramImages[DeviceSlots::CurrentDevice][offset + s - 4];
 }
 }  // namespace
 
-void FrmEditDevice::UCOutRmsCmp_Change(qint16 tThr, qint16 tRto, qint16 tKnee, qint16 tRel,
-                                       qint16 tAtk, qint16 tMakeup, qint16 tAutoC) {
+void DeviceEditWindow::OutRmsCmp_Change(qint16 tThr, qint16 tRto, qint16 tKnee, qint16 tRel,
+                                        qint16 tAtk, qint16 tMakeup, qint16 tAutoC) {
     const qint16 s = SelectedOutput();
     if (s < 0) return;
-    const qint16 d = ModDevice::CurrentDevice;
+    const qint16 d = DeviceSlots::CurrentDevice;
     const EditScope scope(*this);
     ResetPlotCursor();
     Byte(PF::kCompThreshold, s) = quint8(tThr + kThresholdOffset);
@@ -38,44 +38,44 @@ void FrmEditDevice::UCOutRmsCmp_Change(qint16 tThr, qint16 tRto, qint16 tKnee, q
     Byte(PF::kCompKnee, s) = quint8(tKnee);
     Byte(PF::kCompMakeup, s) = quint8(tMakeup);
     Byte(PF::kCompAuto, s) = quint8(tAutoC);
-    ModEditDevice::SendCompressor(d, s);
-    ModEditDevice::ApplyCompressorToLinkedChannels(d, s);
+    BlockCommands::SendCompressor(d, s);
+    BlockCommands::ApplyCompressorToLinkedChannels(d, s);
 }
 
-void FrmEditDevice::UCOutPeakLimiter_Change(qint16 tThr, qint16 tRel, qint16 tAtk) {
+void DeviceEditWindow::OutPeakLimiter_Change(qint16 tThr, qint16 tRel, qint16 tAtk) {
     const qint16 s = SelectedOutput();
     if (s < 0) return;
-    const qint16 d = ModDevice::CurrentDevice;
+    const qint16 d = DeviceSlots::CurrentDevice;
     const EditScope scope(*this);
     ResetPlotCursor();
     Byte(PF::kPeakThreshold, s) = quint8(tThr + kThresholdOffset);
     Byte(PF::kPeakRelease, s) = quint8(tRel);
     Byte(PF::kPeakAttack, s) = quint8(tAtk);
-    ModEditDevice::SendPeakLimiter(d, s);
-    ModEditDevice::ApplyPeakLimiterToLinkedChannels(d, s);
+    BlockCommands::SendPeakLimiter(d, s);
+    BlockCommands::ApplyPeakLimiterToLinkedChannels(d, s);
 }
 
 // A level index outside 0..22 has no stored code: it is refused rather than wrapped.
-void FrmEditDevice::UCHardLimiter_Change(qint16 tThr, qint16 tAtk) {
+void DeviceEditWindow::HardLimiter_Change(qint16 tThr, qint16 tAtk) {
     const qint16 s = SelectedOutput();
     if (s < 0 || tThr < 0 || tThr > kHardLimitSteps) return;
-    const qint16 d = ModDevice::CurrentDevice;
+    const qint16 d = DeviceSlots::CurrentDevice;
     const EditScope scope(*this);
     ResetPlotCursor();
     Byte(PF::kHardLimitLevel, s) = quint8(kHardLimitSteps - tThr);
     Byte(PF::kHardLimitAttack, s) = quint8(tAtk);
-    ModEditDevice::SendHardLimiter(d, s);
-    ModEditDevice::ApplyHardLimiterToLinkedChannels(d, s);
+    BlockCommands::SendHardLimiter(d, s);
+    BlockCommands::ApplyHardLimiterToLinkedChannels(d, s);
 }
 
-void FrmEditDevice::UCOutMakeup_Change(quint8 tLevelH, quint8 tLevelL) {
+void DeviceEditWindow::OutMakeup_Change(quint8 tLevelH, quint8 tLevelL) {
     const qint16 s = SelectedOutput();
     if (s < 0) return;
-    const qint16 d = ModDevice::CurrentDevice;
+    const qint16 d = DeviceSlots::CurrentDevice;
     const EditScope scope(*this);
     ResetPlotCursor();
     Byte(PF::kMakeupHigh, s) = tLevelH;
     Byte(PF::kMakeupLow, s) = tLevelL;
-    ModEditDevice::SendMakeup(d, s);
-    ModEditDevice::ApplyMakeupToLinkedChannels(d, s);
+    BlockCommands::SendMakeup(d, s);
+    BlockCommands::ApplyMakeupToLinkedChannels(d, s);
 }

@@ -2,26 +2,26 @@
 #include <algorithm>
 #include <array>
 
-#include "common/widgets/ucbutton.h"
-#include "common/widgets/ucupdown.h"
+#include "common/widgets/flatpushbutton.h"
+#include "common/widgets/updownstepper.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
-#include "rackpilot/dspmath/modgraph.h"
-#include "rackpilot/dynamics/ucgain.h"
+#include "rackpilot/blockcmd/blockcommands.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/dynamics/gainfader.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
-#include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/link/blockranges.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modcountry.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/localefacts.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 using EditHandlers::EditScope;
 using EditHandlers::IsLinked;
 
@@ -35,10 +35,10 @@ constexpr double kMetresPerMs = 0.34;
 constexpr int kMaxWhole = BlockRanges::kDelayWholeMax, kMaxFine = BlockRanges::kDelayFineMax;
 constexpr int kMaxStoredWhole = 3024;
 
-qint16 Dev() { return ModDevice::CurrentDevice; }
+qint16 Dev() { return DeviceSlots::CurrentDevice; }
 bool IsInput(qint16 ch) { return ch >= 0 && ch < 4; }
 bool IsOutput(qint16 ch) { return ch >= 4 && ch < 8; }
-quint8& Byte(qint16 d, int offset) { return ModVar::ProgramImages[d][offset]; }
+quint8& Byte(qint16 d, int offset) { return DeviceTables::ProgramImages[d][offset]; }
 
 int GainHighByte(qint16 ch) { return ch < 4 ? PF::kInputGainHigh + ch : PF::kOutputGainHigh + ch - 4; }
 int GainLowByte(qint16 ch) { return ch < 4 ? PF::kInputGainLow + ch : PF::kOutputGainLow + ch - 4; }
@@ -50,80 +50,80 @@ int GainIndex(qint16 d, qint16 ch) {
 void ToggleChannelMute(qint16 d, qint16 ch) {
     quint8& bits = Byte(d, ch < 4 ? PF::kInputMute : PF::kOutputMute);
     const int bit = ch < 4 ? ch : ch - 4;
-    ModCommon::SetBit(bit, qint16(1 - ModCommon::GetBit(bit, bits)), bits);
-    ModEditDevice::SendMute(d, ch);
-    ModEditDevice::ApplyMuteToLinkedChannels(d, ch);
+    CommonHelpers::SetBit(bit, qint16(1 - CommonHelpers::GetBit(bit, bits)), bits);
+    BlockCommands::SendMute(d, ch);
+    BlockCommands::ApplyMuteToLinkedChannels(d, ch);
 }
 }  // namespace
 
 // ---- Mute and polarity ----
 
-void FrmEditDevice::UCBlockInp_MuteClick(qint16 Index) {
-    if (!ModVar::IsValidSlot(Dev()) || !IsInput(Index)) return;
+void DeviceEditWindow::BlockInp_MuteClick(qint16 Index) {
+    if (!DeviceTables::IsValidSlot(Dev()) || !IsInput(Index)) return;
     const EditScope scope(*this);
     ToggleChannelMute(Dev(), Index);
 }
 
-void FrmEditDevice::UCBlockOut_MuteClick(qint16 Index) {
-    if (!ModVar::IsValidSlot(Dev()) || Index < 0 || Index > 3) return;
+void DeviceEditWindow::BlockOut_MuteClick(qint16 Index) {
+    if (!DeviceTables::IsValidSlot(Dev()) || Index < 0 || Index > 3) return;
     const EditScope scope(*this);
     ToggleChannelMute(Dev(), qint16(Index + 4));
 }
 
-void FrmEditDevice::UCBtnMute_Click(qint16 Index) {
+void DeviceEditWindow::BtnMute_Click(qint16 Index) {
     const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || Index < 0 || Index > 10) return;
+    if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 10) return;
     const EditScope scope(*this);
     if (Index == 9 || Index == 10) {
-        quint8& master = ModVar::DeviceSettings[d][SF::kMasterMute];
+        quint8& master = DeviceTables::DeviceSettings[d][SF::kMasterMute];
         master = quint8(1 - master);
-        ModEditDevice::SendMute(d, Index);
+        BlockCommands::SendMute(d, Index);
         return;
     }
-    const qint16 ch = Index == 8 ? ModDevice::SelChannel[d] : Index;
+    const qint16 ch = Index == 8 ? DeviceSlots::SelChannel[d] : Index;
     if (ch < 0 || ch > 7) return;
     ToggleChannelMute(d, ch);
 }
 
-void FrmEditDevice::UCBtnPolarity_Click() {
+void DeviceEditWindow::BtnPolarity_Click() {
     const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d)) return;
-    const qint16 s = ModDevice::SelChannel[d];
+    if (!DeviceTables::IsValidSlot(d)) return;
+    const qint16 s = DeviceSlots::SelChannel[d];
     if (s < 0 || s > 7) return;
     const EditScope scope(*this);
     quint8& bits = Byte(d, s < 4 ? PF::kInputPolarity : PF::kOutputPolarity);
     const int bit = s < 4 ? s : s - 4;
-    ModCommon::SetBit(bit, qint16(1 - ModCommon::GetBit(bit, bits)), bits);
-    ModEditDevice::SendPolarity(d, s);
-    ModEditDevice::ApplyPolarityToLinkedChannels(d, s);
-    ModGraph::RefreshChannelPlot(d, s);
+    CommonHelpers::SetBit(bit, qint16(1 - CommonHelpers::GetBit(bit, bits)), bits);
+    BlockCommands::SendPolarity(d, s);
+    BlockCommands::ApplyPolarityToLinkedChannels(d, s);
+    PlotCurves::RefreshChannelPlot(d, s);
 }
 
 // ---- Gain ----
 
-void FrmEditDevice::StoreChannelGain(qint16 device, qint16 channel, qint16 index) {
-    if (!ModVar::IsValidSlot(device) || channel < 0 || channel > 7) return;
-    ModCommon::PutBigEndian32(index + kRawOffset, 0);
-    Byte(device, GainHighByte(channel)) = ModRxTx::AddrBytes[2];
-    Byte(device, GainLowByte(channel)) = ModRxTx::AddrBytes[3];
+void DeviceEditWindow::StoreChannelGain(qint16 device, qint16 channel, qint16 index) {
+    if (!DeviceTables::IsValidSlot(device) || channel < 0 || channel > 7) return;
+    CommonHelpers::PutBigEndian32(index + kRawOffset, 0);
+    Byte(device, GainHighByte(channel)) = DeviceLink::AddrBytes[2];
+    Byte(device, GainLowByte(channel)) = DeviceLink::AddrBytes[3];
 }
 
-void FrmEditDevice::SetChannelGain(qint16 device, qint16 channel, qint16 index) {
-    if (!ModVar::IsValidSlot(device)) return;
-    const qint16 c = channel <= 7 ? channel : ModDevice::SelChannel[device];
+void DeviceEditWindow::SetChannelGain(qint16 device, qint16 channel, qint16 index) {
+    if (!DeviceTables::IsValidSlot(device)) return;
+    const qint16 c = channel <= 7 ? channel : DeviceSlots::SelChannel[device];
     if (c < 0 || c > 7) return;
     StoreChannelGain(device, c, index);
-    ModEditDevice::SendGain(device, c);
-    ModEditDevice::ApplyGainToLinkedChannels(device, c);
-    if (channel == 8) ModGraph::RefreshChannelPlot(device, c);
+    BlockCommands::SendGain(device, c);
+    BlockCommands::ApplyGainToLinkedChannels(device, c);
+    if (channel == 8) PlotCurves::RefreshChannelPlot(device, c);
 }
 
-void FrmEditDevice::CalcNewGains(qint16 device, qint16 channel, qint16 index) {
-    if (!ModVar::IsValidSlot(device)) return;
-    const qint16 c = channel <= 7 ? channel : ModDevice::SelChannel[device];
+void DeviceEditWindow::CalcNewGains(qint16 device, qint16 channel, qint16 index) {
+    if (!DeviceTables::IsValidSlot(device)) return;
+    const qint16 c = channel <= 7 ? channel : DeviceSlots::SelChannel[device];
     if (c < 0 || c > 7) return;
     const qint16 c0 = c < 4 ? 0 : 4;
-    const auto& modes = ModVar::ProgramLists[device].LinkMode;
+    const auto& modes = DeviceTables::ProgramLists[device].LinkMode;
     // Stereo pairs are made equal first; the argument (not c) picks the direction, so the
     // channel-page fader (8) copies the lower channel of a pair to the upper one.
     for (qint16 lower : {c0, qint16(c0 + 2)}) {
@@ -151,18 +151,18 @@ void FrmEditDevice::CalcNewGains(qint16 device, qint16 channel, qint16 index) {
         g[k] += step;
         StoreChannelGain(device, ch, qint16(g[k]));
         const quint8 high = Byte(device, GainHighByte(ch)), low = Byte(device, GainLowByte(ch));
-        UCGains[ch]->Upload(high, low);
-        ModEditDevice::SendGain(device, ch);
-        if (ModDevice::EditChannel[device] == ch) {
-            UCGains[8]->Upload(high, low);
-            ModGraph::RefreshChannelPlot(device, ch);
+        GainFaders[ch]->Upload(high, low);
+        BlockCommands::SendGain(device, ch);
+        if (DeviceSlots::EditChannel[device] == ch) {
+            GainFaders[8]->Upload(high, low);
+            PlotCurves::RefreshChannelPlot(device, ch);
         }
     }
 }
 
-void FrmEditDevice::UCGains_Change(qint16 Index, quint8 tGainH, quint8 tGainL) {
+void DeviceEditWindow::GainFaders_Change(qint16 Index, quint8 tGainH, quint8 tGainL) {
     const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || Index < 0 || Index > 8) return;
+    if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 8) return;
     const qint16 index = qint16(tGainH * 256 + tGainL);
     const EditScope scope(*this);
     const auto linkedSide = [d](qint16 ch) {
@@ -177,120 +177,120 @@ void FrmEditDevice::UCGains_Change(qint16 Index, quint8 tGainH, quint8 tGainL) {
         return;
     }
     ResetPlotCursor();
-    const qint16 s = ModDevice::SelChannel[d];
+    const qint16 s = DeviceSlots::SelChannel[d];
     if (s < 0 || s > 7) return;
     if (linkedSide(s))
         CalcNewGains(d, 8, index);
     else
         SetChannelGain(d, 8, index);
-    UCGains[s]->Upload(Byte(d, GainHighByte(s)), Byte(d, GainLowByte(s)));
-    UCGains[s]->SetStringGroupGain(s < 4 ? ModVar::DeviceSettings[d][SF::kGroupGain + s]
-                                         : kNoGroupGain);
+    GainFaders[s]->Upload(Byte(d, GainHighByte(s)), Byte(d, GainLowByte(s)));
+    GainFaders[s]->SetStringGroupGain(s < 4 ? DeviceTables::DeviceSettings[d][SF::kGroupGain + s]
+                                            : kNoGroupGain);
 }
 
 // ---- Gate and loudness filter (inputs) ----
 
-void FrmEditDevice::UCInpGate_Change(qint16 tThr, qint16 tRel, qint16 tAtk) {
+void DeviceEditWindow::InpGate_Change(qint16 tThr, qint16 tRel, qint16 tAtk) {
     const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || !IsInput(ModDevice::SelChannel[d])) return;
-    const qint16 s = ModDevice::SelChannel[d];
+    if (!DeviceTables::IsValidSlot(d) || !IsInput(DeviceSlots::SelChannel[d])) return;
+    const qint16 s = DeviceSlots::SelChannel[d];
     const EditScope scope(*this);
     Byte(d, PF::kGateThreshold + s) = quint8(tThr);
     Byte(d, PF::kGateRelease + s) = quint8(tRel);
     Byte(d, PF::kGateAttack + s) = quint8(tAtk);
-    ModEditDevice::SendGate(d, s);
-    ModEditDevice::ApplyGateToLinkedChannels(d, s);
+    BlockCommands::SendGate(d, s);
+    BlockCommands::ApplyGateToLinkedChannels(d, s);
 }
 
-void FrmEditDevice::UCInpDLF_Change(qint16 tLoBoost, qint16 tHiBoost, qint16 tRel) {
+void DeviceEditWindow::InpDLF_Change(qint16 tLoBoost, qint16 tHiBoost, qint16 tRel) {
     const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || !IsInput(ModDevice::SelChannel[d])) return;
-    const qint16 s = ModDevice::SelChannel[d];
+    if (!DeviceTables::IsValidSlot(d) || !IsInput(DeviceSlots::SelChannel[d])) return;
+    const qint16 s = DeviceSlots::SelChannel[d];
     const EditScope scope(*this);
     Byte(d, PF::kLoudnessLow + s) = quint8(tLoBoost);
     Byte(d, PF::kLoudnessHigh + s) = quint8(tHiBoost);
     Byte(d, PF::kLoudnessSpeed2 + s) = quint8(tRel);
     Byte(d, PF::kLoudnessSpeed + s) = quint8(tRel);
-    ModEditDevice::SendDlf(d, s);
-    ModEditDevice::ApplyDlfToLinkedChannels(d, s);
+    BlockCommands::SendDlf(d, s);
+    BlockCommands::ApplyDlfToLinkedChannels(d, s);
 }
 
 // ---- Delay (outputs) ----
 
-void FrmEditDevice::UCBtnDelayUnit_Click(qint16 Index) {
+void DeviceEditWindow::BtnDelayUnit_Click(qint16 Index) {
     const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || Index < 0 || Index > 1) return;
-    qint16& unit = ModVar::ProgramLists[d].DelayUnit;
+    if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 1) return;
+    qint16& unit = DeviceTables::ProgramLists[d].DelayUnit;
     if (unit == Index) return;
     unit = Index;
-    UCBtnDelayUnit[0]->eStatus(unit == 0 ? 1 : 0, QStringLiteral("ms"));
-    UCBtnDelayUnit[1]->eStatus(unit == 1 ? 1 : 0, QStringLiteral("m"));
-    ModEditDevice::ShowDelay(d, ModDevice::SelChannel[d]);
+    BtnDelayUnit[0]->eStatus(unit == 0 ? 1 : 0, QStringLiteral("ms"));
+    BtnDelayUnit[1]->eStatus(unit == 1 ? 1 : 0, QStringLiteral("m"));
+    BlockCommands::ShowDelay(d, DeviceSlots::SelChannel[d]);
 }
 
-void FrmEditDevice::UCUpDownDlyA_Change(qint16, qint16 value) {
+void DeviceEditWindow::UpDownDlyA_Change(qint16, qint16 value) {
     const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || !IsOutput(ModDevice::SelChannel[d])) return;
-    const qint16 s = ModDevice::SelChannel[d];
+    if (!DeviceTables::IsValidSlot(d) || !IsOutput(DeviceSlots::SelChannel[d])) return;
+    const qint16 s = DeviceSlots::SelChannel[d];
     const EditScope scope(*this);
-    ModCommon::PutBigEndian32(value, 0);
-    Byte(d, PF::kDelayHigh + s - 4) = ModRxTx::AddrBytes[2];
-    Byte(d, PF::kDelayLow + s - 4) = ModRxTx::AddrBytes[3];
-    ModEditDevice::SendDelay(d, s);
-    ModEditDevice::ApplyDelayToLinkedChannels(d, s);
+    CommonHelpers::PutBigEndian32(value, 0);
+    Byte(d, PF::kDelayHigh + s - 4) = DeviceLink::AddrBytes[2];
+    Byte(d, PF::kDelayLow + s - 4) = DeviceLink::AddrBytes[3];
+    BlockCommands::SendDelay(d, s);
+    BlockCommands::ApplyDelayToLinkedChannels(d, s);
 }
 
-void FrmEditDevice::UCUpDownDlyF_Change(qint16, qint16 value) {
+void DeviceEditWindow::UpDownDlyF_Change(qint16, qint16 value) {
     const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || !IsOutput(ModDevice::SelChannel[d])) return;
-    const qint16 s = ModDevice::SelChannel[d];
+    if (!DeviceTables::IsValidSlot(d) || !IsOutput(DeviceSlots::SelChannel[d])) return;
+    const qint16 s = DeviceSlots::SelChannel[d];
     const EditScope scope(*this);
     Byte(d, PF::kDelayFine + s - 4) = quint8(value);
-    ModEditDevice::SendDelay(d, s);
-    ModEditDevice::ApplyDelayToLinkedChannels(d, s);
+    BlockCommands::SendDelay(d, s);
+    BlockCommands::ApplyDelayToLinkedChannels(d, s);
 }
 
 // A number in milliseconds or metres; a unit behind it is ignored. Every value outside the
 // range, a negative one included, is clamped to its limit; the fine part never carries.
-void FrmEditDevice::TextDly_Enter() {
+void DeviceEditWindow::TextDly_Enter() {
     const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d)) return;
-    const qint16 s = ModDevice::SelChannel[d];
+    if (!DeviceTables::IsValidSlot(d)) return;
+    const qint16 s = DeviceSlots::SelChannel[d];
     QString t = TextDly->text().trimmed();
     const qsizetype blank = t.indexOf(QLatin1Char(' '));
     if (blank >= 0) t.truncate(blank);
-    const bool comma = ModCountry::DecimalComma == 1;
+    const bool comma = LocaleFacts::DecimalComma == 1;
     if (comma) t.replace(QLatin1Char('.'), QLatin1Char(','));
     const auto x = t.isEmpty() ? std::nullopt
                                : Platform::ParseNumber(t, comma ? QLatin1Char(',') : QLatin1Char('.'),
                                                        false);
     if (!x) {
-        Platform::MsgBox(ModLanguage::GetString("StrWrongValue"), Platform::MsgButtons::Ok,
-                         Platform::MsgIcon::Exclamation, ModLanguage::GetString("StrDELAY"));
+        Platform::MsgBox(LanguageTable::GetString("StrWrongValue"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Exclamation, LanguageTable::GetString("StrDELAY"));
         if (!IsOutput(s)) return;
         const int o = s - 4;
         if (Byte(d, PF::kDelayHigh + o) * 256 + Byte(d, PF::kDelayLow + o) > kMaxStoredWhole) {
             Byte(d, PF::kDelayHigh + o) = quint8(kMaxStoredWhole >> 8);
             Byte(d, PF::kDelayLow + o) = quint8(kMaxStoredWhole & 255);
         }
-        ModEditDevice::ShowDelay(d, s);
+        BlockCommands::ShowDelay(d, s);
         return;
     }
     if (!IsOutput(s)) return;
     const EditScope scope(*this);
     double ms = *x;
-    if (ModVar::ProgramLists[d].DelayUnit == 1) ms = qMin(ms, kMaxDelayMetres) / kMetresPerMs;
+    if (DeviceTables::ProgramLists[d].DelayUnit == 1) ms = qMin(ms, kMaxDelayMetres) / kMetresPerMs;
     ms = qBound(0.0, ms, kMaxDelayMs);
     const int whole = qBound(0, int(Platform::Int(ms)), kMaxWhole);
     const int fine =
         qBound(0, int(Platform::RoundHalfEven((ms - Platform::Int(ms)) / kFineStep)), kMaxFine);
     const int o = s - 4;
-    ModCommon::PutBigEndian32(whole, 0);
-    Byte(d, PF::kDelayHigh + o) = ModRxTx::AddrBytes[2];
-    Byte(d, PF::kDelayLow + o) = ModRxTx::AddrBytes[3];
+    CommonHelpers::PutBigEndian32(whole, 0);
+    Byte(d, PF::kDelayHigh + o) = DeviceLink::AddrBytes[2];
+    Byte(d, PF::kDelayLow + o) = DeviceLink::AddrBytes[3];
     Byte(d, PF::kDelayFine + o) = quint8(fine);
-    UCUpDownDlyA->SetValues(qint16(whole));
-    UCUpDownDlyF->SetValues(qint16(fine));
-    ModEditDevice::SendDelay(d, s);
-    ModEditDevice::ApplyDelayToLinkedChannels(d, s);
+    UpDownDlyA->SetValues(qint16(whole));
+    UpDownDlyF->SetValues(qint16(fine));
+    BlockCommands::SendDelay(d, s);
+    BlockCommands::ApplyDelayToLinkedChannels(d, s);
 }

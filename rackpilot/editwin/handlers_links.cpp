@@ -1,21 +1,21 @@
 // Edit handlers of the channel links, the keep-level-offset buttons and the speaker drive.
 #include <array>
 
-#include "common/widgets/ucbutton.h"
+#include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/blockcmd/blockcommands.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
 #include "rackpilot/editwin/editpopulation.h"
-#include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/editwin/ucblockoutput.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/editwin/outputstrip.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/starttables.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 using EditHandlers::EditScope;
 
 // A model family of the speaker drive: the load code of each popup item, and the item checked
@@ -39,17 +39,17 @@ const DriveFamily* FamilyOf(qint16 model) {
     }
 }
 
-QString OffOn(int i) { return ModLanguageStrings::OffOnNames[i == 1 ? 1 : 0]; }
+QString OffOn(int i) { return LanguageTexts::OffOnNames[i == 1 ? 1 : 0]; }
 
 // Link byte of a side into the image and the side's per-channel link modes; a side without any
 // link cannot keep linked offsets, so its flag is cleared and its button greyed.
-void StoreLinkByte(FrmEditDevice& w, qint16 d, int side, quint8 byte) {
-    auto& image = ModVar::ProgramImages[d];
+void StoreLinkByte(DeviceEditWindow& w, qint16 d, int side, quint8 byte) {
+    auto& image = DeviceTables::ProgramImages[d];
     image[side == 0 ? PF::kInputLink : PF::kOutputLink] = byte;
     for (int k = 0; k < 4; ++k)
-        ModVar::ProgramLists[d].LinkMode[4 * side + k] = EditHandlers::LinkModeOf(byte, k);
+        DeviceTables::ProgramLists[d].LinkMode[4 * side + k] = EditHandlers::LinkModeOf(byte, k);
     quint8& flag = image[side == 0 ? PF::kLinkFlag1 : PF::kLinkFlag2];
-    UCButton* b = w.UCBtnLinkGain[side];
+    FlatPushButton* b = w.BtnLinkGain[side];
     if (byte != 0) {
         b->eEnabled(true);
         b->eStatus(flag == 1 ? 1 : 0, OffOn(flag));
@@ -58,57 +58,56 @@ void StoreLinkByte(FrmEditDevice& w, qint16 d, int side, quint8 byte) {
         b->eStatus(0, OffOn(0));
         b->eEnabled(false);
     }
-    ModEditDevice::SendLinkSettings(d);
+    BlockCommands::SendLinkSettings(d);
 }
 }  // namespace
 
 // ---- Links ----
 
-void FrmEditDevice::UCInpLink_Change(qint16 linkByte) {
-    if (!ModVar::IsValidSlot(ModDevice::CurrentDevice)) return;
+void DeviceEditWindow::InpLink_Change(qint16 linkByte) {
+    if (!DeviceTables::IsValidSlot(DeviceSlots::CurrentDevice)) return;
     const EditScope scope(*this);
-    StoreLinkByte(*this, ModDevice::CurrentDevice, 0, quint8(linkByte));
+    StoreLinkByte(*this, DeviceSlots::CurrentDevice, 0, quint8(linkByte));
 }
 
-void FrmEditDevice::UCOutLink_Change(qint16 linkByte) {
-    if (!ModVar::IsValidSlot(ModDevice::CurrentDevice)) return;
+void DeviceEditWindow::OutLink_Change(qint16 linkByte) {
+    if (!DeviceTables::IsValidSlot(DeviceSlots::CurrentDevice)) return;
     const EditScope scope(*this);
-    StoreLinkByte(*this, ModDevice::CurrentDevice, 1, quint8(linkByte));
+    StoreLinkByte(*this, DeviceSlots::CurrentDevice, 1, quint8(linkByte));
 }
 
 // A stored flag other than 1 shows OFF, so a click turns it on.
-void FrmEditDevice::UCBtnLinkGain_Click(qint16 Index) {
-    const qint16 d = ModDevice::CurrentDevice;
-    if (!ModVar::IsValidSlot(d) || Index < 0 || Index > 1) return;
+void DeviceEditWindow::BtnLinkGain_Click(qint16 Index) {
+    const qint16 d = DeviceSlots::CurrentDevice;
+    if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 1) return;
     const EditScope scope(*this);
-    quint8& flag = ModVar::ProgramImages[d][Index == 0 ? PF::kLinkFlag1 : PF::kLinkFlag2];
+    quint8& flag = DeviceTables::ProgramImages[d][Index == 0 ? PF::kLinkFlag1 : PF::kLinkFlag2];
     flag = flag == 1 ? 0 : 1;
-    UCBtnLinkGain[Index]->eStatus(flag, OffOn(flag));
-    ModEditDevice::SendLinkSettings(d);
+    BtnLinkGain[Index]->eStatus(flag, OffOn(flag));
+    BlockCommands::SendLinkSettings(d);
 }
 
 // ---- Speaker drive ----
 
-void FrmEditDevice::UCBlockOut_SpeakerDriveClick(qint16 Index, float X, float Y, float H) {
-    const qint16 d = ModDevice::CurrentDevice;
-    if (!ModVar::IsValidSlot(d) || Index < 0 || Index > 3) return;
-    const DriveFamily* family = FamilyOf(ModVar::DeviceTable[d].ModelCode);
+void DeviceEditWindow::BlockOut_SpeakerDriveClick(qint16 Index, float X, float Y, float H) {
+    const qint16 d = DeviceSlots::CurrentDevice;
+    if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 3) return;
+    const DriveFamily* family = FamilyOf(DeviceTables::DeviceTable[d].ModelCode);
     if (!family) return;
-    const qint16 code = ModEditDevice::GetOutputMode(d, Index);
+    const qint16 code = BlockCommands::GetOutputMode(d, Index);
     const int checked = code >= 0 && code <= 4 ? family->Checked[code] : 0;
     QStringList captions;
     for (qint16 c : family->Codes)
-        captions << QString::fromLatin1(ModLanguageStrings::LoadNames[c].data(),
-                                        qsizetype(ModLanguageStrings::LoadNames[c].size()));
-    const QPoint at =
-        UCBlockOut[Index]->mapToGlobal(QPoint(UiLayout::Px(X), UiLayout::Px(Y + H)));
+        captions << QString::fromLatin1(LanguageTexts::LoadNames[c].data(),
+                                        qsizetype(LanguageTexts::LoadNames[c].size()));
+    const QPoint at = BlockOut[Index]->mapToGlobal(QPoint(UiLayout::Px(X), UiLayout::Px(Y + H)));
     EditHandlers::ShowPopupAt(at, captions, checked, kOwnerSpeakerDrive, Index);
 }
 
-void FrmEditDevice::SpeakerDriveSelectedItem(qint16 Index) {
-    const qint16 d = ModDevice::CurrentDevice;
-    if (!ModVar::IsValidSlot(d)) return;
-    switch (ModVar::DeviceTable[d].ModelCode) {
+void DeviceEditWindow::SpeakerDriveSelectedItem(qint16 Index) {
+    const qint16 d = DeviceSlots::CurrentDevice;
+    if (!DeviceTables::IsValidSlot(d)) return;
+    switch (DeviceTables::DeviceTable[d].ModelCode) {
         case 8: SpeakerDriveSelectedItem_4_40Tr(Index); break;
         case 3: SpeakerDriveSelectedItem_2_12Tr(Index); break;
         case 1: case 4: SpeakerDriveSelectedItem_06Tr(Index); break;
@@ -119,33 +118,33 @@ void FrmEditDevice::SpeakerDriveSelectedItem(qint16 Index) {
     }
 }
 
-void FrmEditDevice::SpeakerDriveSelectedItem_4_40Tr(qint16 Index) {
+void DeviceEditWindow::SpeakerDriveSelectedItem_4_40Tr(qint16 Index) {
     SelectSpeakerDrive(Index, kTransformer.Codes);
 }
-void FrmEditDevice::SpeakerDriveSelectedItem_2_12Tr(qint16 Index) {
+void DeviceEditWindow::SpeakerDriveSelectedItem_2_12Tr(qint16 Index) {
     SelectSpeakerDrive(Index, kTransformer.Codes);
 }
-void FrmEditDevice::SpeakerDriveSelectedItem_06Tr(qint16 Index) {
+void DeviceEditWindow::SpeakerDriveSelectedItem_06Tr(qint16 Index) {
     SelectSpeakerDrive(Index, kTwoLoads.Codes);
 }
-void FrmEditDevice::SpeakerDriveSelectedItem_12Tr(qint16 Index) {
+void DeviceEditWindow::SpeakerDriveSelectedItem_12Tr(qint16 Index) {
     SelectSpeakerDrive(Index, kThreeLoads.Codes);
 }
-void FrmEditDevice::SpeakerDriveSelectedItem_24Tr(qint16 Index) {
+void DeviceEditWindow::SpeakerDriveSelectedItem_24Tr(qint16 Index) {
     SelectSpeakerDrive(Index, kThreeLoads.Codes);
 }
-void FrmEditDevice::SpeakerDriveSelectedItem_40Tr(qint16 Index) {
+void DeviceEditWindow::SpeakerDriveSelectedItem_40Tr(qint16 Index) {
     SelectSpeakerDrive(Index, kHighZ.Codes);
 }
 
-void FrmEditDevice::SelectSpeakerDrive(qint16 Index, const std::vector<qint16>& codes) {
-    const qint16 d = ModDevice::CurrentDevice;
-    const qint16 output = ModCommon::PopupArg;
-    if (!ModVar::IsValidSlot(d) || output < 0 || output > 3) return;
+void DeviceEditWindow::SelectSpeakerDrive(qint16 Index, const std::vector<qint16>& codes) {
+    const qint16 d = DeviceSlots::CurrentDevice;
+    const qint16 output = CommonHelpers::PopupArg;
+    if (!DeviceTables::IsValidSlot(d) || output < 0 || output > 3) return;
     const qint16 code = Index >= 0 && Index < qint16(codes.size()) ? codes[Index] : 0;
     const EditScope scope(*this);
-    ModEditDevice::SetOutputMode(d, output, code);
-    ModEditDevice::ShowSpeakerDrive(d, output);
-    ModEditDevice::SendSpeakerDrive(d, output);
-    ModEditDevice::RefreshMeterScales(*this, d);
+    BlockCommands::SetOutputMode(d, output, code);
+    BlockCommands::ShowSpeakerDrive(d, output);
+    BlockCommands::SendSpeakerDrive(d, output);
+    BlockCommands::RefreshMeterScales(*this, d);
 }

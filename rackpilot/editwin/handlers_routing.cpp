@@ -1,27 +1,27 @@
 // Edit handlers of the input sources, the routing sources, the mixing cells and the noise
 // generator.
 
-#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/blockcmd/blockcommands.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
-#include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/link/modvar.h"
-#include "rackpilot/widgets/uccombo.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetexts.h"
+#include "rackpilot/widgets/choicebox.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 using EditHandlers::EditScope;
 
 constexpr int kNoiseOn = SF::kNoiseGenerator;        // 0 off, 1 on
 constexpr int kNoiseType = SF::kNoiseGenerator + 1;  // 0 white, 1 pink
 constexpr int kNoiseLevel = SF::kNoiseGenerator + 2;
 
-qint16 Dev() { return ModDevice::CurrentDevice; }
+qint16 Dev() { return DeviceSlots::CurrentDevice; }
 bool HasSecondInputSource(qint16 d) {
-    const qint16 v = ModVar::DeviceTable[d].Variant;
+    const qint16 v = DeviceTables::DeviceTable[d].Variant;
     return v == 1 || v == 6;
 }
 // Sources offered to routing channel k: the A/B sources to CH-A and CH-B, all eight to CH-C, CH-D.
@@ -30,49 +30,51 @@ int SourceCount(qint16 k) { return k < 2 ? 4 : 8; }
 
 // ---- Input source (pairs IN-A/B and IN-C/D) ----
 
-void FrmEditDevice::UCComboInpSrc_Click(qint16 Index) {
+void DeviceEditWindow::ComboInpSrc_Click(qint16 Index) {
     const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || Index < 0 || Index > 1) return;
-    const qint16 bit = ModCommon::GetBit(Index, ModVar::ProgramImages[d][PF::kInputSource]);
-    const auto& names = ModLanguageStrings::InputSourceNames;
+    if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 1) return;
+    const qint16 bit =
+        CommonHelpers::GetBit(Index, DeviceTables::ProgramImages[d][PF::kInputSource]);
+    const auto& names = LanguageTexts::InputSourceNames;
     const bool second = HasSecondInputSource(d);
-    EditHandlers::ShowPopup(
-        UCComboInpSrc[Index], {names[0], names[1]}, second ? bit : 0, kOwnerInputSource, Index,
-        second ? -1 : 1);  // without the network input its item shows greyed
+    EditHandlers::ShowPopup(ComboInpSrc[Index], {names[0], names[1]}, second ? bit : 0,
+                            kOwnerInputSource, Index,
+                            second ? -1 : 1);  // without the network input its item shows greyed
 }
 
 // A variant without the second source offers it greyed: choosing changes nothing.
-void FrmEditDevice::InpSrcSelectedItem(qint16 item) {
+void DeviceEditWindow::InpSrcSelectedItem(qint16 item) {
     const qint16 d = Dev();
-    const qint16 p = ModCommon::PopupArg;
-    if (!ModVar::IsValidSlot(d) || !HasSecondInputSource(d) || p < 0 || p > 1 || item < 0 ||
+    const qint16 p = CommonHelpers::PopupArg;
+    if (!DeviceTables::IsValidSlot(d) || !HasSecondInputSource(d) || p < 0 || p > 1 || item < 0 ||
         item > 1)
         return;
-    quint8& bits = ModVar::ProgramImages[d][PF::kInputSource];
-    if (ModCommon::GetBit(p, bits) == item) return;
+    quint8& bits = DeviceTables::ProgramImages[d][PF::kInputSource];
+    if (CommonHelpers::GetBit(p, bits) == item) return;
     const EditScope scope(*this);
-    ModCommon::SetBit(p, item, bits);
-    ModEditDevice::ShowInputSource(d, p);
-    ModEditDevice::SendInputSource(d, p);
+    CommonHelpers::SetBit(p, item, bits);
+    BlockCommands::ShowInputSource(d, p);
+    BlockCommands::SendInputSource(d, p);
 }
 
 // ---- Routing sources CH-A .. CH-D ----
 
-void FrmEditDevice::UCComboSrc_Click(qint16 Index) {
+void DeviceEditWindow::ComboSrc_Click(qint16 Index) {
     const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || Index < 0 || Index > 3) return;
+    if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 3) return;
     QStringList captions;
-    for (int k = 0; k < SourceCount(Index); ++k) captions << ModLanguageStrings::SourceNames[k];
-    EditHandlers::ShowPopup(UCComboSrc[Index], captions,
-                            ModVar::ProgramImages[d][PF::kOutputSource + Index],
+    for (int k = 0; k < SourceCount(Index); ++k) captions << LanguageTexts::SourceNames[k];
+    EditHandlers::ShowPopup(ComboSrc[Index], captions,
+                            DeviceTables::ProgramImages[d][PF::kOutputSource + Index],
                             kOwnerRoutingSource, Index);
 }
 
-void FrmEditDevice::SrcRoutSelectedItem(qint16 item) {
+void DeviceEditWindow::SrcRoutSelectedItem(qint16 item) {
     const qint16 d = Dev();
-    const qint16 k = ModCommon::PopupArg;
-    if (!ModVar::IsValidSlot(d) || k < 0 || k > 3 || item < 0 || item >= SourceCount(k)) return;
-    auto& image = ModVar::ProgramImages[d];
+    const qint16 k = CommonHelpers::PopupArg;
+    if (!DeviceTables::IsValidSlot(d) || k < 0 || k > 3 || item < 0 || item >= SourceCount(k))
+        return;
+    auto& image = DeviceTables::ProgramImages[d];
     if (image[PF::kOutputSource + k] == item) return;
     const EditScope scope(*this);
     image[PF::kOutputSource + k] = quint8(item);
@@ -82,59 +84,59 @@ void FrmEditDevice::SrcRoutSelectedItem(qint16 item) {
         if (item < 4 && other >= 4) other = quint8(other - 4);
         else if (item >= 4 && other < 4) other = quint8(other + 4);
     }
-    ModEditDevice::ShowOutputSources(d);
-    ModEditDevice::SendOutputSources(d);
+    BlockCommands::ShowOutputSources(d);
+    BlockCommands::SendOutputSources(d);
 }
 
-// ---- Mixing cells: UCRout1(i) is row a = i And 1 of output b = i \ 2 ----
+// ---- Mixing cells: MixerCells(i) is row a = i And 1 of output b = i \ 2 ----
 
-void FrmEditDevice::UCRout1_StatusChanged(qint16 Index, qint16 status) {
+void DeviceEditWindow::MixerCell_StatusChanged(qint16 Index, qint16 status) {
     const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || Index < 0 || Index > 7) return;
+    if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 7) return;
     const qint16 a = Index & 1, b = Index / 2;
     const EditScope scope(*this);
-    ModCommon::SetBit(7, status, ModVar::ProgramImages[d][PF::kMixMatrix + 4 * a + b]);
-    ModEditDevice::ShowRoutingPoint(d, a, b);
-    ModEditDevice::SendRoutingPoint(d, a, b);
+    CommonHelpers::SetBit(7, status, DeviceTables::ProgramImages[d][PF::kMixMatrix + 4 * a + b]);
+    BlockCommands::ShowRoutingPoint(d, a, b);
+    BlockCommands::SendRoutingPoint(d, a, b);
 }
 
-void FrmEditDevice::UCRout1_ValueChanged(qint16 Index, qint16 value) {
+void DeviceEditWindow::MixerCell_ValueChanged(qint16 Index, qint16 value) {
     const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d) || Index < 0 || Index > 7) return;
+    if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 7) return;
     const qint16 a = Index & 1, b = Index / 2;
     const EditScope scope(*this);
-    quint8& cell = ModVar::ProgramImages[d][PF::kMixMatrix + 4 * a + b];
-    cell = quint8(ModCommon::GetBit(7, cell) * 128 + (value & 127));
-    ModEditDevice::ShowRoutingPoint(d, a, b);
-    ModEditDevice::SendRoutingPoint(d, a, b);
+    quint8& cell = DeviceTables::ProgramImages[d][PF::kMixMatrix + 4 * a + b];
+    cell = quint8(CommonHelpers::GetBit(7, cell) * 128 + (value & 127));
+    BlockCommands::ShowRoutingPoint(d, a, b);
+    BlockCommands::SendRoutingPoint(d, a, b);
 }
 
 // ---- Noise generator (device-wide, settings bytes 57..59) ----
 
-void FrmEditDevice::UCNoiseGenerator_LevelChanged(quint8 level) {
+void DeviceEditWindow::SignalGenerator_LevelChanged(quint8 level) {
     const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d)) return;
+    if (!DeviceTables::IsValidSlot(d)) return;
     const EditScope scope(*this);
-    ModVar::DeviceSettings[d][kNoiseLevel] = level;
-    ModEditDevice::SendNoiseGenerator(d);
+    DeviceTables::DeviceSettings[d][kNoiseLevel] = level;
+    BlockCommands::SendNoiseGenerator(d);
 }
 
-void FrmEditDevice::UCNoiseGenerator_TypeChanged(quint8 type) {
+void DeviceEditWindow::SignalGenerator_TypeChanged(quint8 type) {
     const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d)) return;
+    if (!DeviceTables::IsValidSlot(d)) return;
     const EditScope scope(*this);
-    ModVar::DeviceSettings[d][kNoiseType] = type;
-    ModEditDevice::ShowOutputSources(d);
-    ModEditDevice::SendNoiseGenerator(d);
+    DeviceTables::DeviceSettings[d][kNoiseType] = type;
+    BlockCommands::ShowOutputSources(d);
+    BlockCommands::SendNoiseGenerator(d);
 }
 
-void FrmEditDevice::UCNoiseGenerator_EnableChanged(quint8 on) {
+void DeviceEditWindow::SignalGenerator_EnableChanged(quint8 on) {
     const qint16 d = Dev();
-    if (!ModVar::IsValidSlot(d)) return;
+    if (!DeviceTables::IsValidSlot(d)) return;
     const EditScope scope(*this);
-    ModVar::DeviceSettings[d][kNoiseOn] = on;
-    ModEditDevice::ShowInputSource(d, 0);
-    ModEditDevice::ShowInputSource(d, 1);
-    ModEditDevice::ShowOutputSources(d);
-    ModEditDevice::SendNoiseGenerator(d);
+    DeviceTables::DeviceSettings[d][kNoiseOn] = on;
+    BlockCommands::ShowInputSource(d, 0);
+    BlockCommands::ShowInputSource(d, 1);
+    BlockCommands::ShowOutputSources(d);
+    BlockCommands::SendNoiseGenerator(d);
 }

@@ -1,54 +1,54 @@
 // Loading the edit window from a device's images.
 #include <array>
 
-#include "common/widgets/ucbutton.h"
+#include "common/widgets/flatpushbutton.h"
 #include "platform/color.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
-#include "rackpilot/dspmath/modfilter.h"
-#include "rackpilot/dspmath/modmirfir.h"
+#include "rackpilot/blockcmd/blockcommands.h"
+#include "rackpilot/dspmath/filtermath.h"
+#include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/dspmath/peqcurvecache.h"
-#include "rackpilot/dynamics/ucgain.h"
-#include "rackpilot/dynamics/uchlimiter.h"
-#include "rackpilot/dynamics/ucmakeup.h"
-#include "rackpilot/dynamics/ucpeaklimiter.h"
-#include "rackpilot/dynamics/ucrmscmp.h"
+#include "rackpilot/dynamics/gainfader.h"
+#include "rackpilot/dynamics/hardlimiterpanel.h"
+#include "rackpilot/dynamics/makeupfader.h"
+#include "rackpilot/dynamics/peaklimiterpanel.h"
+#include "rackpilot/dynamics/rmscompressorpanel.h"
 #include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
 #include "rackpilot/editwin/editpopulation.h"
-#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/editwin/inputstrip.h"
+#include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/stripcontrols.h"
-#include "rackpilot/editwin/ucblockinput.h"
-#include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/editwin/xoverdisplay.h"
+#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/connectsequence.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/link/modvar.h"
-#include "rackpilot/meters/ucmeterchn.h"
-#include "rackpilot/plots/frmplotedit.h"
-#include "rackpilot/widgets/uccombo.h"
-#include "rackpilot/widgets/ucpeqinp.h"
-#include "rackpilot/widgets/ucpeqout.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetexts.h"
+#include "rackpilot/meters/channelmeter.h"
+#include "rackpilot/plots/channelplotwindow.h"
+#include "rackpilot/widgets/choicebox.h"
+#include "rackpilot/widgets/inputpeqeditor.h"
+#include "rackpilot/widgets/outputpeqeditor.h"
 
-namespace ModEditDevice {
+namespace BlockCommands {
 namespace {
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 constexpr quint8 kNoGroupGain = 120;  // 0 dB: outputs have no group gain
 
 // Channel colours as Windows colour values, by channel 0..7.
 constexpr std::array<quint32, 8> kChannelColors = {0x0000FF, 0xFF0000, 0xFF00FF, 0x00FFFF,
                                                    0xC0C000, 0x00FF00, 0xC00000, 0x0080FF};
 
-QString OffOn(int i) { return ModLanguageStrings::OffOnNames[i == 1 ? 1 : 0]; }
+QString OffOn(int i) { return LanguageTexts::OffOnNames[i == 1 ? 1 : 0]; }
 
 // The side's link modes into ProgramListRecord words first..first+3; true when one changed.
 bool StoreLinkModes(qint16 device, quint8 linkByte, int first) {
     bool changed = false;
     for (int i = 0; i < 4; ++i) {
         const qint16 mode = EditHandlers::LinkModeOf(linkByte, i);  // an invalid 3 as none
-        qint16& word = ModVar::ProgramLists[device].LinkMode[first + i];
+        qint16& word = DeviceTables::ProgramLists[device].LinkMode[first + i];
         if (word != mode) changed = true;
         word = mode;
     }
@@ -56,11 +56,11 @@ bool StoreLinkModes(qint16 device, quint8 linkByte, int first) {
 }
 
 // A side without links cannot keep linked offsets: its flag is cleared and the button greyed.
-void ShowLinkGain(FrmEditDevice& w, qint16 device, int side) {
-    ModVar::ProgramImage& image = ModVar::ProgramImages[device];
+void ShowLinkGain(DeviceEditWindow& w, qint16 device, int side) {
+    DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     const quint8 links = image[side == 0 ? PF::kInputLink : PF::kOutputLink];
     quint8& flag = image[side == 0 ? PF::kLinkFlag1 : PF::kLinkFlag2];
-    UCButton* b = w.UCBtnLinkGain[side];
+    FlatPushButton* b = w.BtnLinkGain[side];
     if (links == 0) {
         flag = 0;
         b->eStatus(0, OffOn(0));
@@ -84,15 +84,15 @@ void ClampThreshold(qint16 model, quint8& byte) {
     if (byte < 15) byte = 15;
 }
 
-void FillInputPage(FrmEditDevice& w, qint16 device, qint16 ch) {
-    const ModVar::ProgramImage& image = ModVar::ProgramImages[device];
+void FillInputPage(DeviceEditWindow& w, qint16 device, qint16 ch) {
+    const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     ShowDlf(device, ch);
     ShowGate(device, ch);
-    w.UCGains[8]->Upload(image[PF::kInputGainHigh + ch], image[PF::kInputGainLow + ch]);
-    w.UCGains[8]->SetStringGroupGain(ModVar::DeviceSettings[device][SF::kGroupGain + ch]);
-    ShowMuteState(device, ch, ModCommon::GetBit(ch, image[PF::kInputMute]));
-    w.UCBtnPolarity->eStatus(ModCommon::GetBit(ch, image[PF::kInputPolarity]),
-                             ModLanguageStrings::Inv);
+    w.GainFaders[8]->Upload(image[PF::kInputGainHigh + ch], image[PF::kInputGainLow + ch]);
+    w.GainFaders[8]->SetStringGroupGain(DeviceTables::DeviceSettings[device][SF::kGroupGain + ch]);
+    ShowMuteState(device, ch, CommonHelpers::GetBit(ch, image[PF::kInputMute]));
+    w.BtnPolarity->eStatus(CommonHelpers::GetBit(ch, image[PF::kInputPolarity]),
+                           LanguageTexts::Inv);
     RefreshPlotCursors(device, ch);
     std::array<quint8, 60> bands{};
     for (int b = 0; b < 12; ++b) {
@@ -100,41 +100,41 @@ void FillInputPage(FrmEditDevice& w, qint16 device, qint16 ch) {
         for (int base :
              {PF::kInPeqType, PF::kInPeqFreqHigh, PF::kInPeqFreqLow, PF::kInPeqQ, PF::kInPeqGain})
             bands[5 * b + k++] = image[base + 4 * b + ch];
-        ModFilter::CalcPeqBandResponse(device, ch, qint16(b));
+        FilterMath::CalcPeqBandResponse(device, ch, qint16(b));
     }
-    w.UCInpPeq->Upload(ModCommon::GetBit(ch, image[PF::kInputPeqBypass]), bands);
+    w.InpPeq->Upload(CommonHelpers::GetBit(ch, image[PF::kInputPeqBypass]), bands);
     RefreshPlotCursors(device, ch);
-    ModCommon::SyncChannelToggle(device, ch);
+    CommonHelpers::SyncChannelToggle(device, ch);
 }
 
-void FillOutputPage(FrmEditDevice& w, qint16 device, qint16 ch) {
-    ModVar::ProgramImage& image = ModVar::ProgramImages[device];
+void FillOutputPage(DeviceEditWindow& w, qint16 device, qint16 ch) {
+    DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     const int o = ch - 4;
-    const qint16 model = ModVar::DeviceTable[device].ModelCode;
-    w.UCGains[8]->Upload(image[PF::kOutputGainHigh + o], image[PF::kOutputGainLow + o]);
-    w.UCGains[8]->SetStringGroupGain(kNoGroupGain);
-    ShowMuteState(device, ch, ModCommon::GetBit(o, image[PF::kOutputMute]));
-    w.UCBtnPolarity->eStatus(ModCommon::GetBit(o, image[PF::kOutputPolarity]),
-                             ModLanguageStrings::Inv);
+    const qint16 model = DeviceTables::DeviceTable[device].ModelCode;
+    w.GainFaders[8]->Upload(image[PF::kOutputGainHigh + o], image[PF::kOutputGainLow + o]);
+    w.GainFaders[8]->SetStringGroupGain(kNoGroupGain);
+    ShowMuteState(device, ch, CommonHelpers::GetBit(o, image[PF::kOutputMute]));
+    w.BtnPolarity->eStatus(CommonHelpers::GetBit(o, image[PF::kOutputPolarity]),
+                           LanguageTexts::Inv);
     // A threshold stored beyond the scale shows at the scale's end; the copy keeps what the
     // amplifier holds until an edit sends the shown value.
     quint8 compThreshold = image[PF::kCompThreshold + o];
     ClampThreshold(model, compThreshold);
-    w.UCOutRmsCmp->Upload(device, ch, compThreshold, image[PF::kCompRatio + o],
-                          image[PF::kCompKnee + o], image[PF::kCompRelease + o],
-                          image[PF::kCompAttack + o], image[PF::kCompMakeup + o],
-                          image[PF::kCompAuto + o]);
+    w.OutRmsCmp->Upload(device, ch, compThreshold, image[PF::kCompRatio + o],
+                        image[PF::kCompKnee + o], image[PF::kCompRelease + o],
+                        image[PF::kCompAttack + o], image[PF::kCompMakeup + o],
+                        image[PF::kCompAuto + o]);
     quint8 peakThreshold = image[PF::kPeakThreshold + o];
     ClampThreshold(model, peakThreshold);
-    w.UCOutPeakLimiter->Upload(device, ch, peakThreshold,
-                               image[PF::kPeakRelease + o], image[PF::kPeakAttack + o]);
-    w.UCHardLimiter->Upload(quint8(22 - image[PF::kHardLimitLevel + o]),
-                            image[PF::kHardLimitAttack + o]);
-    w.UCOutMakeup->Upload(image[PF::kMakeupHigh + o], image[PF::kMakeupLow + o]);
+    w.OutPeakLimiter->Upload(device, ch, peakThreshold, image[PF::kPeakRelease + o],
+                             image[PF::kPeakAttack + o]);
+    w.HardLimiter->Upload(quint8(22 - image[PF::kHardLimitLevel + o]),
+                          image[PF::kHardLimitAttack + o]);
+    w.OutMakeup->Upload(image[PF::kMakeupHigh + o], image[PF::kMakeupLow + o]);
     w.LabelDelayGroup->setVisible(false);
-    const qint16 unit = ModVar::ProgramLists[device].DelayUnit;
-    w.UCBtnDelayUnit[0]->eStatus(unit == 0 ? 1 : 0, "ms");
-    w.UCBtnDelayUnit[1]->eStatus(unit == 1 ? 1 : 0, "m");
+    const qint16 unit = DeviceTables::ProgramLists[device].DelayUnit;
+    w.BtnDelayUnit[0]->eStatus(unit == 0 ? 1 : 0, "ms");
+    w.BtnDelayUnit[1]->eStatus(unit == 1 ? 1 : 0, "m");
     SendDelay(device, ch);
     RefreshPlotCursors(device, ch);
     std::array<quint8, 110> bands{};
@@ -143,51 +143,51 @@ void FillOutputPage(FrmEditDevice& w, qint16 device, qint16 ch) {
         for (int base : {PF::kOutPeqType, PF::kOutPeqFreqHigh, PF::kOutPeqFreqLow, PF::kOutPeqQ,
                          PF::kOutPeqGain})
             bands[5 * b + k++] = image[base + 4 * b + o];
-        ModFilter::CalcPeqBandResponse(device, ch, qint16(b));
+        FilterMath::CalcPeqBandResponse(device, ch, qint16(b));
     }
-    const qint16 m = ModCommon::GetBit(o, image[PF::kOutputEqMode]);
-    const qint16 e = ModCommon::GetBit(o, image[PF::kOutputPeqBypass]);
-    const qint16 t = ModCommon::GetBit(o, image[PF::kTargetPeqBypass]);
-    w.UCOutPeq->Upload(m, e, t, bands);
+    const qint16 m = CommonHelpers::GetBit(o, image[PF::kOutputEqMode]);
+    const qint16 e = CommonHelpers::GetBit(o, image[PF::kOutputPeqBypass]);
+    const qint16 t = CommonHelpers::GetBit(o, image[PF::kTargetPeqBypass]);
+    w.OutPeq->Upload(m, e, t, bands);
     RefreshPlotCursors(device, ch);
-    w.UCBtnOutPEQByp->eStatus(qint16(1 - e), OffOn(1 - e));
-    w.UCBtnOutTargetPEQByp->eStatus(qint16(1 - t), OffOn(1 - t));
-    for (UCCombo* c : w.UCComboEqMode) c->cCaption(ModLanguageStrings::EqModeNames[m]);
+    w.BtnOutPEQByp->eStatus(qint16(1 - e), OffOn(1 - e));
+    w.BtnOutTargetPEQByp->eStatus(qint16(1 - t), OffOn(1 - t));
+    for (ChoiceBox* c : w.ComboEqMode) c->cCaption(LanguageTexts::EqModeNames[m]);
     w.FramePar[11]->setVisible(m == 1);
     ShowCrossover(w, device, ch);
-    if (image[PF::kXoverMode + o] >= 2) ModMirFir::CalcCrossoverFir(device, ch);
-    ModFilter::CalcCrossoverResponse(device, ch, 0);
-    ModFilter::CalcCrossoverResponse(device, ch, 1);
+    if (image[PF::kXoverMode + o] >= 2) OutputFir::CalcCrossoverFir(device, ch);
+    FilterMath::CalcCrossoverResponse(device, ch, 0);
+    FilterMath::CalcCrossoverResponse(device, ch, 1);
 }
 }  // namespace
 
-void RefreshDeviceView(FrmEditDevice& w, qint16 device) {
-    if (!ModVar::IsValidSlot(device)) return;
-    ModVar::ProgramImage& image = ModVar::ProgramImages[device];
-    const ModVar::SettingsBlock& settings = ModVar::DeviceSettings[device];
-    const qint16 model = ModVar::DeviceTable[device].ModelCode;
+void RefreshDeviceView(DeviceEditWindow& w, qint16 device) {
+    if (!DeviceTables::IsValidSlot(device)) return;
+    DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
+    const DeviceTables::SettingsBlock& settings = DeviceTables::DeviceSettings[device];
+    const qint16 model = DeviceTables::DeviceTable[device].ModelCode;
     for (int i = 0; i < 4; ++i) {
-        w.UCGains[i]->Upload(image[PF::kInputGainHigh + i], image[PF::kInputGainLow + i]);
-        w.UCGains[i]->SetStringGroupGain(settings[SF::kGroupGain + i]);
+        w.GainFaders[i]->Upload(image[PF::kInputGainHigh + i], image[PF::kInputGainLow + i]);
+        w.GainFaders[i]->SetStringGroupGain(settings[SF::kGroupGain + i]);
     }
     for (int o = 0; o < 4; ++o) {
-        w.UCGains[4 + o]->Upload(image[PF::kOutputGainHigh + o], image[PF::kOutputGainLow + o]);
-        w.UCGains[4 + o]->SetStringGroupGain(kNoGroupGain);
+        w.GainFaders[4 + o]->Upload(image[PF::kOutputGainHigh + o], image[PF::kOutputGainLow + o]);
+        w.GainFaders[4 + o]->SetStringGroupGain(kNoGroupGain);
     }
     for (int i = 0; i < 4; ++i)
-        ShowMuteState(device, qint16(i), ModCommon::GetBit(i, image[PF::kInputMute]));
+        ShowMuteState(device, qint16(i), CommonHelpers::GetBit(i, image[PF::kInputMute]));
     for (int o = 0; o < 4; ++o)
-        ShowMuteState(device, qint16(4 + o), ModCommon::GetBit(o, image[PF::kOutputMute]));
+        ShowMuteState(device, qint16(4 + o), CommonHelpers::GetBit(o, image[PF::kOutputMute]));
     ShowMuteState(device, 9, settings[SF::kMasterMute]);
-    w.UCNoiseGenerator->Upload(settings[SF::kNoiseGenerator], settings[SF::kNoiseGenerator + 2],
-                               settings[SF::kNoiseGenerator + 1]);
+    w.SignalGenerator->Upload(settings[SF::kNoiseGenerator], settings[SF::kNoiseGenerator + 2],
+                              settings[SF::kNoiseGenerator + 1]);
     ShowInputSource(device, 0);
     ShowInputSource(device, 1);
     ShowOutputSources(device);
     for (int b = 0; b < 4; ++b)
         for (int a = 0; a < 2; ++a) {
             const quint8 v = image[PF::kMixMatrix + 4 * a + b];
-            w.UCRout1[2 * b + a]->SetValues(v & 127, (v & 128) ? 1 : 0);
+            w.MixerCells[2 * b + a]->SetValues(v & 127, (v & 128) ? 1 : 0);
             ShowRoutingPoint(device, qint16(a), qint16(b));
         }
     ShowSpeakerDrive(device, 0);
@@ -196,45 +196,45 @@ void RefreshDeviceView(FrmEditDevice& w, qint16 device) {
     ShowLinkGain(w, device, 0);
     StoreLinkModes(device, image[PF::kOutputLink], 4);
     ShowLinkGain(w, device, 1);
-    w.UCInpLink->Upload(image[PF::kInputLink], 0, model);
-    w.UCOutLink->Upload(image[PF::kOutputLink], 0, model);
+    w.InpLink->Upload(image[PF::kInputLink], 0, model);
+    w.OutLink->Upload(image[PF::kOutputLink], 0, model);
     ShowChannelNames(w, device);
     RefreshPageLayout(w, device);
     UpdateLatencyAlignment(device);
-    ModVar::ClearPeqCurveCache(device);
+    DeviceTables::ClearPeqCurveCache(device);
 }
 
-void ShowChannelNames(FrmEditDevice& w, qint16 device) {
-    if (!ModVar::IsValidSlot(device)) return;
+void ShowChannelNames(DeviceEditWindow& w, qint16 device) {
+    if (!DeviceTables::IsValidSlot(device)) return;
     for (int ch = 0; ch < 8; ++ch) {
-        const QString name = ModDevice::GetChannelName(device, qint16(ch));
-        ModVar::ProgramLists[device].ChannelNames[ch] = name;
+        const QString name = DeviceSlots::GetChannelName(device, qint16(ch));
+        DeviceTables::ProgramLists[device].ChannelNames[ch] = name;
         if (ch < 4) {
-            w.UCBlockInp[ch]->cCaptionInp(name, kChannelColors[ch]);
+            w.BlockInp[ch]->cCaptionInp(name, kChannelColors[ch]);
             w.LabelSrc[ch]->setText(name);
             EditDesign::SetTextColor(w.LabelSrc[ch], Platform::ColorFromVb(kChannelColors[ch]));
         } else {
-            w.UCBlockOut[ch - 4]->cCaptionOut(name, kChannelColors[ch]);
+            w.BlockOut[ch - 4]->cCaptionOut(name, kChannelColors[ch]);
         }
         w.LabelRout[ch]->setText(name);
         EditDesign::SetTextColor(w.LabelRout[ch], Platform::ColorFromVb(kChannelColors[ch]));
     }
 }
 
-void FillEditWindow(FrmEditDevice& w, qint16 device) {
-    if (!ModVar::IsValidSlot(device)) return;
-    const qint16 ch = ModDevice::SelChannel[device];
+void FillEditWindow(DeviceEditWindow& w, qint16 device) {
+    if (!DeviceTables::IsValidSlot(device)) return;
+    const qint16 ch = DeviceSlots::SelChannel[device];
     if (ch < 0 || ch > 7) return;
-    const ModVar::ProgramImage& image = ModVar::ProgramImages[device];
-    const qint16 model = ModVar::DeviceTable[device].ModelCode;
+    const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
+    const qint16 model = DeviceTables::DeviceTable[device].ModelCode;
     if (w.PlotWindow()) w.PlotWindow()->PrintExtIR(device, ch);
     const bool inputChanged = StoreLinkModes(device, image[PF::kInputLink], 0);
     ShowLinkGain(w, device, 0);
     StoreLinkModes(device, image[PF::kOutputLink], 4);
     ShowLinkGain(w, device, 1);
-    if (inputChanged) w.UCInpLink->Upload(image[PF::kInputLink], 0, model);
-    w.UCOutLink->Upload(image[PF::kOutputLink], 0, model);
-    w.UCMeterChannel->ChangeLabelMeterType(ch);
+    if (inputChanged) w.InpLink->Upload(image[PF::kInputLink], 0, model);
+    w.OutLink->Upload(image[PF::kOutputLink], 0, model);
+    w.MeterPanel->ChangeLabelMeterType(ch);
     if (ch < 4)
         FillInputPage(w, device, ch);
     else
@@ -244,30 +244,30 @@ void FillEditWindow(FrmEditDevice& w, qint16 device) {
     RefreshMeterScales(w, device);
 }
 
-void ShowCrossover(FrmEditDevice& w, qint16 device, qint16 channel) {
-    if (!ModVar::IsValidSlot(device) || channel < 4 || channel > 7) return;
-    const ModVar::ProgramImage& image = ModVar::ProgramImages[device];
+void ShowCrossover(DeviceEditWindow& w, qint16 device, qint16 channel) {
+    if (!DeviceTables::IsValidSlot(device) || channel < 4 || channel > 7) return;
+    const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     const int o = channel - 4;
     const int mode = image[PF::kXoverMode + o];
     // A mode the list does not name (taken over from an amplifier) shows no caption rather than
     // the one of the output shown before.
-    w.UCComboXoverMode->cCaption(mode <= 2 ? ModLanguageStrings::XoverModeNames[mode] : QString());
+    w.ComboXoverMode->cCaption(mode <= 2 ? LanguageTexts::XoverModeNames[mode] : QString());
     for (int m = 0; m < 3; ++m) w.FrameXoverMode[m]->setVisible(m == mode);
     auto slope = [](quint8 code) {
-        return code < ModLanguageStrings::SlopeNames.size() ? ModLanguageStrings::SlopeNames[code]
-                                                            : QString();
+        return code < LanguageTexts::SlopeNames.size() ? LanguageTexts::SlopeNames[code]
+                                                       : QString();
     };
     for (int m = 0; m < 2; ++m) {
-        w.UCComboXpLp[2 * m]->cCaption(slope(image[PF::kHighPassSlope + o]));
-        w.UCComboXpLp[2 * m + 1]->cCaption(slope(image[PF::kLowPassSlope + o]));
+        w.ComboXpLp[2 * m]->cCaption(slope(image[PF::kHighPassSlope + o]));
+        w.ComboXpLp[2 * m + 1]->cCaption(slope(image[PF::kLowPassSlope + o]));
     }
-    w.UCComboXpLp[4]->cCaption(slope(image[PF::kFirHighPassSlope + o]));
-    w.UCComboXpLp[5]->cCaption(slope(image[PF::kFirLowPassSlope + o]));
-    const qint16 firOn = qint16(1 - ModCommon::GetBit(o, image[PF::kFirBypass]));
-    w.UCBtnFirByp->eStatus(firOn, OffOn(firOn));
-    w.UCBtnLatency->eStatus(ModCommon::GetBit(o, image[PF::kLowLatency]),
-                            ModLanguageStrings::LowLatency);
+    w.ComboXpLp[4]->cCaption(slope(image[PF::kFirHighPassSlope + o]));
+    w.ComboXpLp[5]->cCaption(slope(image[PF::kFirLowPassSlope + o]));
+    const qint16 firOn = qint16(1 - CommonHelpers::GetBit(o, image[PF::kFirBypass]));
+    w.BtnFirByp->eStatus(firOn, OffOn(firOn));
+    w.BtnLatency->eStatus(CommonHelpers::GetBit(o, image[PF::kLowLatency]),
+                          LanguageTexts::LowLatency);
     ShowCrossoverEntries(w, device, channel);
 }
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

@@ -28,7 +28,7 @@ const QColor kFreeText(230, 230, 230);
 double CellLeft(int i) { return kFirstLeft + kPitch * i; }
 }  // namespace
 
-UCLatencyLink::UCLatencyLink(QWidget* parent) : QWidget(parent) {
+LatencyStrip::LatencyStrip(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < kCells; ++i) {
         LabelInfoOutLatencyFix[i] =
             MakeLabel(this, QString::number(i + 1), CellLeft(i), 0, kCellWidth, kCaptionHeight);
@@ -44,11 +44,11 @@ UCLatencyLink::UCLatencyLink(QWidget* parent) : QWidget(parent) {
         value->raise();
         LabelInfoOutLatency[i] = value;
     }
-    Inizialize(0);
+    Initialize(0);
 }
 
 // A filter sees the events of a disabled strip too: a locked window takes no click.
-bool UCLatencyLink::eventFilter(QObject* watched, QEvent* event) {
+bool LatencyStrip::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress &&
         dynamic_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && isEnabled())
         for (int i = 0; i < kCells; ++i)
@@ -59,7 +59,7 @@ bool UCLatencyLink::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void UCLatencyLink::Inizialize(qint16 layout) {
+void LatencyStrip::Initialize(qint16 layout) {
     m_layout = layout;
     const int shown = layout == 0 ? kCells : 2;
     for (int i = 0; i < kCells; ++i)
@@ -70,7 +70,7 @@ void UCLatencyLink::Inizialize(qint16 layout) {
            UiLayout::Px(kCaptionHeight + kCellHeight));
 }
 
-void UCLatencyLink::SetLatency(qint16 index, const QString& text, qint16 linked) {
+void LatencyStrip::SetLatency(qint16 index, const QString& text, qint16 linked) {
     if (index < 0 || index >= kCells) return;
     LabelInfoOutLatency[index]->setText(text);
     m_linked[index] = linked;

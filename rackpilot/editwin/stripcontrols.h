@@ -1,24 +1,25 @@
 // rackpilot/editwin/stripcontrols.h — the channel-strip controls of the routing page: link
-// selectors (UCLink), mixing cells (UCRout), the noise generator (UCNoiseGen), each in a file of
-// its own, and the latency strip (UCLatencyLink).
+// selectors (LinkSelector), mixing cells (RoutingCell), the noise generator (SignalGeneratorPanel),
+// each in a file of its own, and the latency strip (LatencyStrip).
 #pragma once
-#include "rackpilot/editwin/uclink.h"
-#include "rackpilot/editwin/ucnoisegen.h"
-#include "rackpilot/editwin/ucrout.h"
 #include <QString>
 #include <QWidget>
 #include <array>
 
+#include "rackpilot/editwin/linkselector.h"
+#include "rackpilot/editwin/routingcell.h"
+#include "rackpilot/editwin/signalgeneratorpanel.h"
+
 class QLabel;
 
-class UCLatencyLink : public QWidget {
+class LatencyStrip : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kCells = 4;
-    explicit UCLatencyLink(QWidget* parent = nullptr);
+    explicit LatencyStrip(QWidget* parent = nullptr);
     // Layout 0: four output cells side by side; any other value: the first two. The control
     // takes the size of the cells it shows.
-    void Inizialize(qint16 layout);
+    void Initialize(qint16 layout);
     // Shows text in the cell of output index (0..3); linked 1 lights the cell's frame.
     void SetLatency(qint16 index, const QString& text, qint16 linked);
     qint16 Layout() const { return m_layout; }

@@ -5,40 +5,40 @@
 #include <array>
 #include <optional>
 
-#include "common/widgets/ucbutton.h"
-#include "common/widgets/ucupdown.h"
+#include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
+#include "common/widgets/updownstepper.h"
 #include "platform/color.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
-#include "rackpilot/dspmath/frmwarning.h"
-#include "rackpilot/dspmath/modfilter.h"
-#include "rackpilot/dspmath/modgraph.h"
-#include "rackpilot/dspmath/modmirfir.h"
+#include "rackpilot/blockcmd/blockcommands.h"
+#include "rackpilot/dspmath/askagaindialog.h"
+#include "rackpilot/dspmath/filtermath.h"
+#include "rackpilot/dspmath/outputfir.h"
+#include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
 #include "rackpilot/editwin/editpopulation.h"
-#include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/editwin/pictureclick.h"
 #include "rackpilot/editwin/xoverdisplay.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/hooks.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/mainwin/dialogstate.h"
-#include "rackpilot/plots/frmplotedit.h"
+#include "rackpilot/plots/channelplotwindow.h"
+#include "rackpilot/widgets/choicebox.h"
 #include "rackpilot/widgets/typedentry.h"
-#include "rackpilot/widgets/uccombo.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
-namespace LS = ModLanguageStrings;
+namespace PF = DeviceTables::ProgramField;
+namespace LS = LanguageTexts;
 
 constexpr int kMinTaps = 1, kMaxTaps = 512;
 constexpr int kMinFirFreq = 250, kMaxFirFreq = 20000;
@@ -64,34 +64,36 @@ constexpr std::array<WindowRule, 11> kWindowRules = {{{0, false},
                                                       {43, false},
                                                       {59, true}}};
 
-QString S(const char* key) { return ModLanguage::GetString(QString::fromLatin1(key)); }
+QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
 
-bool EditsOutput(qint16 d, qint16 ch) { return ModVar::IsValidSlot(d) && ch >= 4 && ch <= 7; }
-qint16 SelectedOutput(qint16 d) { return ModVar::IsValidSlot(d) ? ModDevice::SelChannel[d] : -1; }
+bool EditsOutput(qint16 d, qint16 ch) { return DeviceTables::IsValidSlot(d) && ch >= 4 && ch <= 7; }
+qint16 SelectedOutput(qint16 d) {
+    return DeviceTables::IsValidSlot(d) ? DeviceSlots::SelChannel[d] : -1;
+}
 
-int Word(const ModVar::ProgramImage& image, int high, int low) {
+int Word(const DeviceTables::ProgramImage& image, int high, int low) {
     return image[high] * 256 + image[low];
 }
-void PutWord(ModVar::ProgramImage& image, int high, int low, int value) {
+void PutWord(DeviceTables::ProgramImage& image, int high, int low, int value) {
     image[high] = quint8((value >> 8) & 255);
     image[low] = quint8(value & 255);
 }
 
 bool Lost(qint16 d, bool wasOnline) {
-    return wasOnline && ModVar::DeviceTable[d].Connected != -1;
+    return wasOnline && DeviceTables::DeviceTable[d].Connected != -1;
 }
 
 // The output's crossover state, to put back when a step is refused or fails.
 struct SavedOutput {
-    ModVar::ProgramImage Image;
-    ModVar::FirTapRecord Taps;
+    DeviceTables::ProgramImage Image;
+    DeviceTables::FirTapRecord Taps;
 };
 SavedOutput Save(qint16 d, int o) {
-    return {ModVar::ProgramImages[d], ModVar::FirTaps[ModVar::FirTapIndex(d, o)]};
+    return {DeviceTables::ProgramImages[d], DeviceTables::FirTaps[DeviceTables::FirTapIndex(d, o)]};
 }
 void Restore(qint16 d, int o, const SavedOutput& s) {
-    ModVar::ProgramImages[d] = s.Image;
-    ModVar::FirTaps[ModVar::FirTapIndex(d, o)] = s.Taps;
+    DeviceTables::ProgramImages[d] = s.Image;
+    DeviceTables::FirTaps[DeviceTables::FirTapIndex(d, o)] = s.Taps;
 }
 
 // A typed whole number, or nothing after the wrong-value message (also for a number too large
@@ -112,7 +114,7 @@ void ConnectEnter(QObject* owner, QLineEdit* box, std::function<void()> enter) {
 
 // Design and wiring -------------------------------------------------------------------------
 
-void FrmEditDevice::BuildXoverEntries() {
+void DeviceEditWindow::BuildXoverEntries() {
     auto box = [](QWidget* parent, double left, double top, double width) {
         auto* b = new QLineEdit(parent);
         UiLayout::Place(b, left, top, width, 285);
@@ -131,54 +133,55 @@ void FrmEditDevice::BuildXoverEntries() {
     UiLayout::Place(ImageLoadFIR, 1500, 1600, 405, 300);
 }
 
-void FrmEditDevice::ConnectXoverHandlers() {
-    connect(UCComboXoverMode, &UCCombo::Click, this, [this] {
+void DeviceEditWindow::ConnectXoverHandlers() {
+    connect(ComboXoverMode, &ChoiceBox::Click, this, [this] {
         if (m_plot) m_plot->ResetCursorBig();
-        const qint16 d = ModDevice::CurrentDevice, ch = SelectedOutput(d);
+        const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
         if (!EditsOutput(d, ch)) return;
-        auto& menu = ModMainWin::GenericMenu;
-        for (int i = 0; i < ModMainWin::kGenericMenuItems; ++i) {
+        auto& menu = MainWindowState::GenericMenu;
+        for (int i = 0; i < MainWindowState::kGenericMenuItems; ++i) {
             menu[i].Visible = i < 3;
-            menu[i].Checked = i < 3 && ModVar::ProgramImages[d][PF::kXoverMode + ch - 4] == i;
+            menu[i].Checked = i < 3 && DeviceTables::ProgramImages[d][PF::kXoverMode + ch - 4] == i;
             if (i < 3) menu[i].Caption = LS::XoverModeNames[i];
         }
-        PopupBelow(UCComboXoverMode, 4);
+        PopupBelow(ComboXoverMode, 4);
     });
-    connect(UCComboWinType, &UCCombo::Click, this, [this] {
+    connect(ComboWinType, &ChoiceBox::Click, this, [this] {
         if (m_plot) m_plot->ResetCursorBig();
-        const qint16 d = ModDevice::CurrentDevice, ch = SelectedOutput(d);
+        const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
         if (!EditsOutput(d, ch)) return;
-        auto& menu = ModMainWin::GenericMenu;
-        for (int i = 0; i < ModMainWin::kGenericMenuItems; ++i) {
+        auto& menu = MainWindowState::GenericMenu;
+        for (int i = 0; i < MainWindowState::kGenericMenuItems; ++i) {
             menu[i].Visible = i < 11;
-            menu[i].Checked = i < 11 && ModVar::ProgramImages[d][PF::kFirWindow + ch - 4] == i;
+            menu[i].Checked =
+                i < 11 && DeviceTables::ProgramImages[d][PF::kFirWindow + ch - 4] == i;
             if (i < 11) menu[i].Caption = LS::FirWindowNames[i];
         }
-        PopupBelow(UCComboWinType, 5);
+        PopupBelow(ComboWinType, 5);
     });
-    connect(UCBtnFirByp, &UCButton::Click, this, [this] { UCBtnFirByp_Click(); });
+    connect(BtnFirByp, &FlatPushButton::Click, this, [this] { BtnFirByp_Click(); });
     for (int k = 0; k < 4; ++k)
         PictureClick::OnClick(ImgFirType[k], [this, k] { ImgFirType_Click(qint16(k)); });
-    connect(UCUpDownAtt, &UCUpDown::UpDownClick, this,
-            [this](qint16, qint16 value) { UCUpDownAtt_Change(value); });
-    connect(UCUpDownTaps, &UCUpDown::UpDownClick, this,
-            [this](qint16, qint16 value) { UCUpDownTaps_Change(value); });
+    connect(UpDownAtt, &UpDownStepper::UpDownClick, this,
+            [this](qint16, qint16 value) { UpDownAtt_Change(value); });
+    connect(UpDownTaps, &UpDownStepper::UpDownClick, this,
+            [this](qint16, qint16 value) { UpDownTaps_Change(value); });
     ConnectEnter(this, TextTaps, [this] { TextTaps_Enter(); });
     ConnectEnter(this, TextLoFreq, [this] { TextFreq_Enter(true); });
     ConnectEnter(this, TextHiFreq, [this] { TextFreq_Enter(false); });
 }
 
-void FrmEditDevice::PopupBelow(QWidget* control, qint16 owner) {
-    ModCommon::PopupOwner = owner;
+void DeviceEditWindow::PopupBelow(QWidget* control, qint16 owner) {
+    CommonHelpers::PopupOwner = owner;
     const QPoint at = control->mapToGlobal(QPoint(0, control->height()));
-    Hooks::Call(ModMainWin::Dialogs.PopupGenericMenu, "ModMainWin::Dialogs.PopupGenericMenu",
-                at.x(), at.y());
+    Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
+                "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y());
 }
 
 // Crossover mode -----------------------------------------------------------------------------
 
-bool FrmEditDevice::CrossoverInUse(qint16 device, qint16 channel) {
-    const ModVar::ProgramImage& image = ModVar::ProgramImages[device];
+bool DeviceEditWindow::CrossoverInUse(qint16 device, qint16 channel) {
+    const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     auto inUse = [&image](int k) {
         switch (image[PF::kXoverMode + k]) {
             case 0: return image[PF::kHighPassSlope + k] != 0 || image[PF::kLowPassSlope + k] != 0;
@@ -191,7 +194,7 @@ bool FrmEditDevice::CrossoverInUse(qint16 device, qint16 channel) {
     };
     const int o = channel - 4;
     if (inUse(o)) return true;
-    const auto& modes = ModVar::ProgramLists[device].LinkMode;
+    const auto& modes = DeviceTables::ProgramLists[device].LinkMode;
     if (modes[channel] == 2) return inUse(o ^ 1);
     if (modes[channel] == 1)
         for (int k = 0; k < 4; ++k)
@@ -201,72 +204,72 @@ bool FrmEditDevice::CrossoverInUse(qint16 device, qint16 channel) {
 
 // A change stops at the first step the device did not take: the image keeps what the device
 // acknowledged (the link layer has told the user), and nothing goes to the linked outputs.
-void FrmEditDevice::XoverModeSelectedItem(qint16 item) {
-    const qint16 d = ModDevice::CurrentDevice, ch = SelectedOutput(d);
+void DeviceEditWindow::XoverModeSelectedItem(qint16 item) {
+    const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch) || item < 0 || item > 2) return;
     const int o = ch - 4;
-    ModVar::ProgramImage& image = ModVar::ProgramImages[d];
+    DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
     const int oldMode = image[PF::kXoverMode + o];
     if (item == oldMode) return;
-    if (ModCommon::WarningNoShow == 0 && CrossoverInUse(d, ch)) {
-        ModCommon::WarningAnswer = 7;
-        const qint16 busy = ModRxTx::Busy;
-        ModRxTx::Busy = -1;
+    if (CommonHelpers::WarningNoShow == 0 && CrossoverInUse(d, ch)) {
+        CommonHelpers::WarningAnswer = 7;
+        const qint16 busy = DeviceLink::Busy;
+        DeviceLink::Busy = -1;
         {
-            FrmWarning warning(this);
+            AskAgainDialog warning(this);
             warning.exec();
         }
-        ModRxTx::Busy = busy;
-        if (ModCommon::WarningAnswer == 7) return;
+        DeviceLink::Busy = busy;
+        if (CommonHelpers::WarningAnswer == 7) return;
     }
     if (m_plot) m_plot->ResetCursorBig();
     const SavedOutput before = Save(d, o);
-    const bool online = ModVar::DeviceTable[d].Connected == -1;
+    const bool online = DeviceTables::DeviceTable[d].Connected == -1;
     quint8& type = image[PF::kFirType + o];
     if (item == 0) {
         image[PF::kXoverMode + o] = 0;
         type = 4;
-        ModDevice::ResetFirToFlat(d, ch);
+        DeviceSlots::ResetFirToFlat(d, ch);
     } else if (item == 1 && ((oldMode != 2 && type == 4) || (oldMode == 2 && type >= 3))) {
         type = 3;
-        ModDevice::ResetFirToFlat(d, ch);
+        DeviceSlots::ResetFirToFlat(d, ch);
         PutWord(image, PF::kFirTapCountHigh + o, PF::kFirTapCountLow + o, kMaxTaps);
     }
     image[PF::kXoverMode + o] = quint8(item);
-    ModEditDevice::ShowCrossover(*this, d, ch);
+    BlockCommands::ShowCrossover(*this, d, ch);
     const bool designed =
-        item == 2 ? ModMirFir::CalcCrossoverFir(d, ch) : ModMirFir::CalcOutputFir(d, ch);
+        item == 2 ? OutputFir::CalcCrossoverFir(d, ch) : OutputFir::CalcOutputFir(d, ch);
     if (!designed || Lost(d, online)) {
         Restore(d, o, before);
         ShowXoverFailure(d, ch);
         return;
     }
-    ModFilter::CalcCrossoverResponse(d, ch, 0);
-    ModFilter::CalcCrossoverResponse(d, ch, 1);
-    ModEditDevice::SendCrossoverMode(d, ch);
-    if (online && (ModCommon::LastResult != 0 || Lost(d, online))) {
+    FilterMath::CalcCrossoverResponse(d, ch, 0);
+    FilterMath::CalcCrossoverResponse(d, ch, 1);
+    BlockCommands::SendCrossoverMode(d, ch);
+    if (online && (CommonHelpers::LastResult != 0 || Lost(d, online))) {
         image[PF::kXoverMode + o] = quint8(oldMode);  // the FIR fields were acknowledged
         ShowXoverFailure(d, ch);
         return;
     }
-    ModEditDevice::ApplyCrossoverModeToLinkedChannels(d, ch);
-    ModGraph::RefreshChannelPlot(d, ch);
-    ModEditDevice::UpdateLatencyAlignment(d);
-    ModDevice::ShowFirLatency(d, ch, image[PF::kXoverMode + o]);
+    BlockCommands::ApplyCrossoverModeToLinkedChannels(d, ch);
+    PlotCurves::RefreshChannelPlot(d, ch);
+    BlockCommands::UpdateLatencyAlignment(d);
+    DeviceSlots::ShowFirLatency(d, ch, image[PF::kXoverMode + o]);
 }
 
-void FrmEditDevice::ShowXoverFailure(qint16 d, qint16 ch) {
-    ModEditDevice::ShowCrossover(*this, d, ch);
-    ModFilter::CalcCrossoverResponse(d, ch, 0);
-    ModFilter::CalcCrossoverResponse(d, ch, 1);
-    ModGraph::RefreshChannelPlot(d, ch);
+void DeviceEditWindow::ShowXoverFailure(qint16 d, qint16 ch) {
+    BlockCommands::ShowCrossover(*this, d, ch);
+    FilterMath::CalcCrossoverResponse(d, ch, 0);
+    FilterMath::CalcCrossoverResponse(d, ch, 1);
+    PlotCurves::RefreshChannelPlot(d, ch);
 }
 
 // FIR upload -------------------------------------------------------------------------------
 
-bool FrmEditDevice::SendFIR(qint16 device, qint16 channel,
-                            const ModMirFir::FirFieldsBefore* before) {
-    return ModEditDevice::SendOutputFir(device, channel, before);
+bool DeviceEditWindow::SendFIR(qint16 device, qint16 channel,
+                               const OutputFir::FirFieldsBefore* before) {
+    return BlockCommands::SendOutputFir(device, channel, before);
 }
 
 namespace {
@@ -274,41 +277,41 @@ namespace {
 // puts the image and tap record back, so nothing differs from the device; so does an upload
 // the amplifier does not answer.
 template <class Change, class Show>
-void FirEdit(FrmEditDevice& w, qint16 d, qint16 ch, Change&& change, Show&& show) {
+void FirEdit(DeviceEditWindow& w, qint16 d, qint16 ch, Change&& change, Show&& show) {
     const EditHandlers::EditScope scope(w);
     const int o = ch - 4;
     const SavedOutput before = Save(d, o);
-    change(ModVar::ProgramImages[d], o);
+    change(DeviceTables::ProgramImages[d], o);
     show();
     if (!w.SendFIR(d, ch)) {
         Restore(d, o, before);
-        ModEditDevice::ShowCrossover(w, d, ch);
+        BlockCommands::ShowCrossover(w, d, ch);
     }
 }
 }  // namespace
 
-void FrmEditDevice::UCBtnFirByp_Click() {
-    const qint16 d = ModDevice::CurrentDevice, ch = SelectedOutput(d);
+void DeviceEditWindow::BtnFirByp_Click() {
+    const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch)) return;
     if (m_plot) m_plot->ResetCursorBig();
     const int o = ch - 4;
     const EditHandlers::EditScope scope(*this);
-    quint8& bits = ModVar::ProgramImages[d][PF::kFirBypass];
-    ModCommon::SetBit(o, ModCommon::GetBit(o, bits) == 1 ? -1 : 1, bits);
-    ModEditDevice::SendFirBypass(d, ch);
-    ModEditDevice::ApplyFirBypassToLinkedChannels(d, ch);
-    ModGraph::RefreshChannelPlot(d, ch);
-    ModEditDevice::UpdateLatencyAlignment(d);
+    quint8& bits = DeviceTables::ProgramImages[d][PF::kFirBypass];
+    CommonHelpers::SetBit(o, CommonHelpers::GetBit(o, bits) == 1 ? -1 : 1, bits);
+    BlockCommands::SendFirBypass(d, ch);
+    BlockCommands::ApplyFirBypassToLinkedChannels(d, ch);
+    PlotCurves::RefreshChannelPlot(d, ch);
+    BlockCommands::UpdateLatencyAlignment(d);
 }
 
-void FrmEditDevice::ImgFirType_Click(qint16 index) {
-    const qint16 d = ModDevice::CurrentDevice, ch = SelectedOutput(d);
+void DeviceEditWindow::ImgFirType_Click(qint16 index) {
+    const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch)) return;
     if (m_plot) m_plot->ResetCursorBig();
-    if (index == ModVar::ProgramImages[d][PF::kFirType + ch - 4]) return;
+    if (index == DeviceTables::ProgramImages[d][PF::kFirType + ch - 4]) return;
     FirEdit(
         *this, d, ch,
-        [&](ModVar::ProgramImage& image, int o) {
+        [&](DeviceTables::ProgramImage& image, int o) {
             image[PF::kFirType + o] = quint8(index);
             // A band edge the type designs from comes into the range the boxes take: an edge
             // outside it (0 from an amplifier that never held a design) would be refused, and
@@ -319,49 +322,49 @@ void FrmEditDevice::ImgFirType_Click(qint16 index) {
             };
             if (index == 0 || index == 2) bringIntoRange(PF::kFirFreq1 + o, PF::kFirFreq1 + 4 + o);
             if (index == 1 || index == 2) bringIntoRange(PF::kFirFreq2 + o, PF::kFirFreq2 + 4 + o);
-            ModEditDevice::ShowFirSettings(*this, d, ch);
-            if (index == 3) ModDevice::ResetFirToFlat(d, ch);
+            BlockCommands::ShowFirSettings(*this, d, ch);
+            if (index == 3) DeviceSlots::ResetFirToFlat(d, ch);
         },
         [] {});
 }
 
-void FrmEditDevice::WinTypeSelectedItem(qint16 item) {
-    const qint16 d = ModDevice::CurrentDevice, ch = SelectedOutput(d);
+void DeviceEditWindow::WinTypeSelectedItem(qint16 item) {
+    const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch) || item < 0 || item > 10) return;
-    if (item == ModVar::ProgramImages[d][PF::kFirWindow + ch - 4]) return;
+    if (item == DeviceTables::ProgramImages[d][PF::kFirWindow + ch - 4]) return;
     FirEdit(
         *this, d, ch,
-        [&](ModVar::ProgramImage& image, int o) { image[PF::kFirWindow + o] = quint8(item); },
+        [&](DeviceTables::ProgramImage& image, int o) { image[PF::kFirWindow + o] = quint8(item); },
         [&] { SetWindowAttenuation(d, ch); });
 }
 
-void FrmEditDevice::UCUpDownAtt_Change(qint16 value) {
-    const qint16 d = ModDevice::CurrentDevice, ch = SelectedOutput(d);
+void DeviceEditWindow::UpDownAtt_Change(qint16 value) {
+    const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch)) return;
     if (m_plot) m_plot->ResetCursorBig();
     FirEdit(
         *this, d, ch,
-        [&](ModVar::ProgramImage& image, int o) {
+        [&](DeviceTables::ProgramImage& image, int o) {
             image[PF::kFirAttenuation + o] = quint8(std::clamp<int>(value, 0, 99));
         },
         [&] { ShowFirAttenuation(d, ch); });
 }
 
-void FrmEditDevice::UCUpDownTaps_Change(qint16 value) {
-    const qint16 d = ModDevice::CurrentDevice, ch = SelectedOutput(d);
+void DeviceEditWindow::UpDownTaps_Change(qint16 value) {
+    const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch)) return;
     if (m_plot) m_plot->ResetCursorBig();
     FirEdit(
         *this, d, ch,
-        [&](ModVar::ProgramImage& image, int o) {
+        [&](DeviceTables::ProgramImage& image, int o) {
             PutWord(image, PF::kFirTapCountHigh + o, PF::kFirTapCountLow + o,
                     std::clamp<int>(value, kMinTaps, kMaxTaps));
         },
         [&] { ShowFirTapCount(d, ch); });
 }
 
-void FrmEditDevice::TextTaps_Enter() {
-    const qint16 d = ModDevice::CurrentDevice, ch = SelectedOutput(d);
+void DeviceEditWindow::TextTaps_Enter() {
+    const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch)) return;
     const std::optional<qint32> typed = TypedValue(TextTaps);
     if (!typed) {
@@ -372,17 +375,17 @@ void FrmEditDevice::TextTaps_Enter() {
     TextTaps->setText(QString::number(taps));
     FirEdit(
         *this, d, ch,
-        [&](ModVar::ProgramImage& image, int o) {
+        [&](DeviceTables::ProgramImage& image, int o) {
             PutWord(image, PF::kFirTapCountHigh + o, PF::kFirTapCountLow + o, taps);
         },
         [&] { ShowFirTapCount(d, ch); });
 }
 
-void FrmEditDevice::TextFreq_Enter(bool low) {
-    const qint16 d = ModDevice::CurrentDevice, ch = SelectedOutput(d);
+void DeviceEditWindow::TextFreq_Enter(bool low) {
+    const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch)) return;
     const int o = ch - 4;
-    ModVar::ProgramImage& image = ModVar::ProgramImages[d];
+    DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
     const int lowHigh = PF::kFirFreq2 + o, lowLow = PF::kFirFreq2 + 4 + o;
     const int highHigh = PF::kFirFreq1 + o, highLow = PF::kFirFreq1 + 4 + o;
     QLineEdit* box = low ? TextLoFreq : TextHiFreq;
@@ -400,7 +403,7 @@ void FrmEditDevice::TextFreq_Enter(bool low) {
     box->setText(QString::number(value));
     FirEdit(
         *this, d, ch,
-        [&](ModVar::ProgramImage& img, int) {
+        [&](DeviceTables::ProgramImage& img, int) {
             if (low)
                 PutWord(img, lowHigh, lowLow, value);
             else
@@ -411,46 +414,46 @@ void FrmEditDevice::TextFreq_Enter(bool low) {
 
 // FIR panel display ---------------------------------------------------------------------------
 
-void FrmEditDevice::ShowFirTapCount(qint16 device, qint16 channel) {
+void DeviceEditWindow::ShowFirTapCount(qint16 device, qint16 channel) {
     const int o = channel - 4;
-    const int count = Word(ModVar::ProgramImages[device], PF::kFirTapCountHigh + o,
+    const int count = Word(DeviceTables::ProgramImages[device], PF::kFirTapCountHigh + o,
                            PF::kFirTapCountLow + o);
-    UCUpDownTaps->SetValues(qint16(count));
+    UpDownTaps->SetValues(qint16(count));
     TextTaps->setText(QString::number(count));
 }
 
-void FrmEditDevice::ShowFirAttenuation(qint16 device, qint16 channel) {
+void DeviceEditWindow::ShowFirAttenuation(qint16 device, qint16 channel) {
     const int o = channel - 4;
-    const ModVar::ProgramImage& image = ModVar::ProgramImages[device];
+    const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     const quint8 step = image[PF::kFirAttenuation + o];
-    UCUpDownAtt->SetValues(step);
+    UpDownAtt->SetValues(step);
     const quint8 window = image[PF::kFirWindow + o];
     if (window < kWindowRules.size()) {
         const bool editable = kWindowRules[window].Editable;
-        UCUpDownAtt->Enabled(editable);
+        UpDownAtt->Enabled(editable);
         TextAtt->setEnabled(editable);
     }
     TextAtt->setText(QString::number(step + kAttenuationOffset));
 }
 
-void FrmEditDevice::SetWindowAttenuation(qint16 device, qint16 channel) {
+void DeviceEditWindow::SetWindowAttenuation(qint16 device, qint16 channel) {
     const int o = channel - 4;
-    ModVar::ProgramImage& image = ModVar::ProgramImages[device];
+    DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     const quint8 window = image[PF::kFirWindow + o];
     if (window < kWindowRules.size()) {
-        UCComboWinType->cCaption(LS::FirWindowNames[window]);
+        ComboWinType->cCaption(LS::FirWindowNames[window]);
         const WindowRule& rule = kWindowRules[window];
         if (!rule.Editable || !TextAtt->isEnabled()) image[PF::kFirAttenuation + o] = rule.Step;
     }
     ShowFirAttenuation(device, channel);
 }
 
-namespace ModEditDevice {
+namespace BlockCommands {
 
-void ShowFirSettings(FrmEditDevice& w, qint16 device, qint16 channel) {
+void ShowFirSettings(DeviceEditWindow& w, qint16 device, qint16 channel) {
     if (!EditsOutput(device, channel)) return;
     const int o = channel - 4;
-    ModVar::ProgramImage& image = ModVar::ProgramImages[device];
+    DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     const int t = image[PF::kFirType + o];
     const bool high = t != 1 && t != 3, low = t != 0 && t != 3, design = t != 3;
     int h = Word(image, PF::kFirFreq1 + o, PF::kFirFreq1 + 4 + o);
@@ -465,29 +468,29 @@ void ShowFirSettings(FrmEditDevice& w, qint16 device, qint16 channel) {
     w.TextLoFreq->setEnabled(low);
     w.TextLoFreq->setText(low ? QString::number(l) : none);
     const quint8 window = image[PF::kFirWindow + o];
-    w.UCComboWinType->eEnabled(design);
-    w.UCComboWinType->cCaption(window < LS::FirWindowNames.size() ? LS::FirWindowNames[window]
-                                                                  : QString());
+    w.ComboWinType->eEnabled(design);
+    w.ComboWinType->cCaption(window < LS::FirWindowNames.size() ? LS::FirWindowNames[window]
+                                                                : QString());
     const quint8 step = image[PF::kFirAttenuation + o];
-    w.UCUpDownAtt->SetValues(step);
-    w.UCUpDownAtt->Enabled(design);
+    w.UpDownAtt->SetValues(step);
+    w.UpDownAtt->Enabled(design);
     w.TextAtt->setEnabled(design);
     w.TextAtt->setText(design ? QString::number(step + kAttenuationOffset) : none);
     const int taps = Word(image, PF::kFirTapCountHigh + o, PF::kFirTapCountLow + o);
-    w.UCUpDownTaps->SetValues(qint16(taps));
-    w.UCUpDownTaps->Enabled(design);
+    w.UpDownTaps->SetValues(qint16(taps));
+    w.UpDownTaps->Enabled(design);
     w.TextTaps->setEnabled(design);
     w.TextTaps->setText(design ? QString::number(taps) : QStringLiteral("1"));
     for (int k = 0; k < 4; ++k)
         EditDesign::SetTextColor(w.ImgFirType[k],
                                  Platform::ColorFromVb(k == t ? kTypeOn : kTypeOff));
-    ModDevice::ShowFirLatency(device, channel, 1);
+    DeviceSlots::ShowFirLatency(device, channel, 1);
 }
 
-void ShowCrossoverEntries(FrmEditDevice& w, qint16 device, qint16 channel) {
+void ShowCrossoverEntries(DeviceEditWindow& w, qint16 device, qint16 channel) {
     if (!EditsOutput(device, channel)) return;
     const int o = channel - 4;
-    const ModVar::ProgramImage& image = ModVar::ProgramImages[device];
+    const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     const int mode = image[PF::kXoverMode + o];
     const QString hp = QString::number(Word(image, PF::kHighPassFreqHigh + o, PF::kHighPassFreqLow + o));
     const QString lp = QString::number(Word(image, PF::kLowPassFreqHigh + o, PF::kLowPassFreqLow + o));
@@ -496,15 +499,15 @@ void ShowCrossoverEntries(FrmEditDevice& w, qint16 device, qint16 channel) {
         w.TextHpLp[2 * mode + 1]->setText(lp);
     }
     if (mode == 0) {
-        ModDevice::ShowFirName(device, channel);
-        ModDevice::ShowFirTaps(device, channel);
-        ModDevice::ShowFirLatency(device, channel, 0);
+        DeviceSlots::ShowFirName(device, channel);
+        DeviceSlots::ShowFirTaps(device, channel);
+        DeviceSlots::ShowFirLatency(device, channel, 0);
     } else if (mode == 1) {
         ShowFirSettings(w, device, channel);
     } else if (mode == 2) {
-        ModDevice::ShowFirLatency(device, channel, 2);
+        DeviceSlots::ShowFirLatency(device, channel, 2);
     }
     LockBlockControls(w, device, channel);
 }
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

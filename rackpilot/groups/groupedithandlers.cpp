@@ -5,103 +5,103 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "platform/msgbox.h"
-#include "rackpilot/dspmath/modgraph.h"
-#include "rackpilot/groups/frmgroupedit.h"
-#include "rackpilot/groups/groupeditparts.h"
-#include "rackpilot/groups/modgroup.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modvar.h"
 #include "common/widgets/uilayout.h"
+#include "platform/msgbox.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/groups/groupeditparts.h"
+#include "rackpilot/groups/grouping.h"
+#include "rackpilot/groups/groupwindow.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicetables.h"
 
 using namespace GroupEditParts;
 
 // ---- What the group operations show
 
-void FrmGroupEdit::ShowGain(quint8 code) { m_gain->Upload(code); }
+void GroupWindow::ShowGain(quint8 code) { m_gain->Upload(code); }
 
-void FrmGroupEdit::ShowMute(qint32 fill, qint32 border, qint16 picture) {
+void GroupWindow::ShowMute(qint32 fill, qint32 border, qint16 picture) {
     m_shapeMute->SetColors(fill, border);
     m_mutePicture = picture;
     static constexpr std::array<qint32, 3> kPictureColor = {0xC0C0C0, 0x0000FF, 0x00FFFF};
     SetTextColor(m_imgWinMute, kPictureColor[std::clamp<int>(picture, 0, 2)]);
 }
 
-void FrmGroupEdit::ShowPeqBand(qint16 b, const std::array<quint8, 5>& band) {
+void GroupWindow::ShowPeqBand(qint16 b, const std::array<quint8, 5>& band) {
     m_peq->UploadSingleFilter(b, band[0], band[1], band[2], band[3], band[4]);
     m_plot->SetPosCursor(m_group, b);
 }
 
-void FrmGroupEdit::ShowPeqEnable(quint8 bypass) {
+void GroupWindow::ShowPeqEnable(quint8 bypass) {
     m_peq->UploadEQByp(bypass);
     m_plot->SetAllPosCursor(m_group);
 }
 
-void FrmGroupEdit::MarkPeqBand(qint16 b, bool flag) { m_peq->PEQMarkOut(b, flag); }
+void GroupWindow::MarkPeqBand(qint16 b, bool flag) { m_peq->PEQMarkOut(b, flag); }
 
-void FrmGroupEdit::RefreshPlot() { m_plot->RefreshPlot(m_group); }
+void GroupWindow::RefreshPlot() { m_plot->RefreshPlot(m_group); }
 
 // ---- Handlers
 
-void FrmGroupEdit::IdentifyGroup() {
+void GroupWindow::IdentifyGroup() {
     m_plot->ResetCursorBig();
-    for (qint16 g = 0; g < ModGroup::kGroupCount; ++g) {
-        if (ModGroup::GroupTable[g].WindowHandle == m_handle) {
-            ModGroup::CurrentGroup = g;
+    for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
+        if (Grouping::GroupTable[g].WindowHandle == m_handle) {
+            Grouping::CurrentGroup = g;
             return;
         }
     }
 }
-void FrmGroupEdit::ToggleWindowMode() {
+void GroupWindow::ToggleWindowMode() {
     IdentifyGroup();
-    qint16& mode = ModGroup::GroupWindowMode[m_group];
+    qint16& mode = Grouping::GroupWindowMode[m_group];
     mode = qint16(1 - mode);
-    InitFrmGroup(m_group);
+    InitGroupWindow(m_group);
     m_winBtn[1]->setText(mode == 0 ? QStringLiteral("\u25AD") : QStringLiteral("\u25A1"));
 }
 
-void FrmGroupEdit::ImageSettings_Click() {
+void GroupWindow::ImageSettings_Click() {
     IdentifyGroup();
     if (m_actions.EditSettings) m_actions.EditSettings(m_group);
 }
 
-void FrmGroupEdit::Mute_Click() {
+void GroupWindow::Mute_Click() {
     IdentifyGroup();
-    GroupRecord& r = ModGroup::GroupTable[m_group];
+    GroupRecord& r = Grouping::GroupTable[m_group];
     if (m_shapeMute->Fill() == 0x00FFFF)  // mixed members: mute them all
         r.Mute = 1;
     else
         r.Mute = quint8(1 - r.Mute);
-    ModGroup::ApplyGroupMute(m_group);
+    Grouping::ApplyGroupMute(m_group);
 }
 
-void FrmGroupEdit::LabelSync_Click(qint16 index) {
+void GroupWindow::LabelSync_Click(qint16 index) {
     IdentifyGroup();
     if (!m_rows[index] || m_rows[index]->LabelSync->text() != QLatin1String("NO")) return;
     const qint16 device = qint16(index / 4), input = qint16(index & 3);
-    if (ModGroup::PeqUserLocked(device)) {
+    if (Grouping::PeqUserLocked(device)) {
         Platform::MsgBox(m_groupMessages[0] + QStringLiteral(",") + m_groupMessages[2],
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, m_syncText);
         return;
     }
-    if (ModGroup::ChannelConflict[index] != 0) {
+    if (Grouping::ChannelConflict[index] != 0) {
         Platform::MsgBox(m_groupMessages[0] + QStringLiteral(".\r\n") + m_groupMessages[3],
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, m_syncText);
         return;
     }
-    ModGroup::SyncMemberToGroup(m_group, device, input);
+    Grouping::SyncMemberToGroup(m_group, device, input);
 }
 
-void FrmGroupEdit::LabelDev_MouseDown(qint16 index) {
+void GroupWindow::LabelDev_MouseDown(qint16 index) {
     IdentifyGroup();
     if (m_actions.HighlightDevice) m_actions.HighlightDevice(qint16(index / 4), true);
 }
 
-void FrmGroupEdit::LabelDev_MouseUp(qint16 index) {
+void GroupWindow::LabelDev_MouseUp(qint16 index) {
     if (m_actions.HighlightDevice) m_actions.HighlightDevice(qint16(index / 4), false);
 }
 
-void FrmGroupEdit::LabelDev_DblClick(qint16 index) {
+void GroupWindow::LabelDev_DblClick(qint16 index) {
     IdentifyGroup();
     if (!m_rows[index]) return;
     QWidget* area = m_rows[index]->LabelDev;
@@ -110,78 +110,80 @@ void FrmGroupEdit::LabelDev_DblClick(qint16 index) {
     area->setCursor(UiLayout::PointerCursor(99));
 }
 
-void FrmGroupEdit::ScrollList() { UiLayout::SetTop(m_mobile, -kRowHeight * m_scroll->ucmValue()); }
+void GroupWindow::ScrollList() {
+    UiLayout::SetTop(m_movable, -kRowHeight * m_scroll->ScrollValue());
+}
 
-void FrmGroupEdit::VScroll_ValueChanged(qint32 value) {
+void GroupWindow::VScroll_ValueChanged(qint32 value) {
     IdentifyGroup();
-    m_scroll->ucmValue(value);
+    m_scroll->ScrollValue(value);
     ScrollList();
 }
 
-void FrmGroupEdit::VScroll_ValueScrollChanged() { ScrollList(); }
+void GroupWindow::VScroll_ValueScrollChanged() { ScrollList(); }
 
-void FrmGroupEdit::UCGroupGain_Change(quint8 gain) {
+void GroupWindow::GroupGainSlider_Change(quint8 gain) {
     IdentifyGroup();
-    ModGroup::GroupTable[m_group].Gain = gain;
-    ModGroup::ApplyGroupGain(m_group);
+    Grouping::GroupTable[m_group].Gain = gain;
+    Grouping::ApplyGroupGain(m_group);
 }
 
-void FrmGroupEdit::UCGroupPeq_Band(qint16 band, qint16 type, qint16 freqHigh, qint16 freqLow,
-                                   qint16 q, qint16 gain) {
+void GroupWindow::GroupPeq_Band(qint16 band, qint16 type, qint16 freqHigh, qint16 freqLow, qint16 q,
+                                qint16 gain) {
     IdentifyGroup();
-    if (!ModGroup::IsGroupBand(m_group, band)) return;
-    ModGroup::SetGroupBand(
-        ModGroup::GroupTable[m_group], band,
+    if (!Grouping::IsGroupBand(m_group, band)) return;
+    Grouping::SetGroupBand(
+        Grouping::GroupTable[m_group], band,
         {quint8(type), quint8(freqHigh), quint8(freqLow), quint8(q), quint8(gain)});
     AfterBandEdit(band);
 }
 
-void FrmGroupEdit::AfterBandEdit(qint16 band) {
-    ModGroup::ShowGroupPeqBand(m_group, band);
-    ModGraph::RefreshGroupPlot(m_group);
-    ModGroup::SendGroupPeqBand(m_group, band);
+void GroupWindow::AfterBandEdit(qint16 band) {
+    Grouping::ShowGroupPeqBand(m_group, band);
+    PlotCurves::RefreshGroupPlot(m_group);
+    Grouping::SendGroupPeqBand(m_group, band);
 }
 
-void FrmGroupEdit::UCGroupPeq_Bypass(qint16 bypass) {
+void GroupWindow::GroupPeq_Bypass(qint16 bypass) {
     IdentifyGroup();
-    ModGroup::GroupTable[m_group].PeqBypass = quint8(bypass);
-    ModGroup::ShowGroupPeqEnable(m_group);
-    ModGraph::RefreshGroupPlot(m_group);
-    ModGroup::SendGroupPeqEnable(m_group);
+    Grouping::GroupTable[m_group].PeqBypass = quint8(bypass);
+    Grouping::ShowGroupPeqEnable(m_group);
+    PlotCurves::RefreshGroupPlot(m_group);
+    Grouping::SendGroupPeqEnable(m_group);
 }
 
-void FrmGroupEdit::UCGroupPeq_Flat(const std::vector<quint8>& bands) {
+void GroupWindow::GroupPeq_Flat(const std::vector<quint8>& bands) {
     IdentifyGroup();
     if (bands.size() < 5 * GroupRecord::kBands) return;
     for (qint16 b = 0; b < GroupRecord::kBands; ++b) {
-        if (!ModGroup::IsGroupBand(m_group, b)) continue;  // the members' own bands stay
+        if (!Grouping::IsGroupBand(m_group, b)) continue;  // the members' own bands stay
         const std::size_t o = 5 * std::size_t(b);
-        ModGroup::SetGroupBand(ModGroup::GroupTable[m_group], b,
+        Grouping::SetGroupBand(Grouping::GroupTable[m_group], b,
                                {bands[o], bands[o + 1], bands[o + 2], bands[o + 3], bands[o + 4]});
-        ModGroup::ShowGroupPeqBand(m_group, b);
+        Grouping::ShowGroupPeqBand(m_group, b);
     }
-    ModGroup::SendGroupPeqBands(m_group);
-    ModGraph::RefreshGroupPlot(m_group);
+    Grouping::SendGroupPeqBands(m_group);
+    PlotCurves::RefreshGroupPlot(m_group);
 }
 
-void FrmGroupEdit::BandCursorMoved(qint16 band, qint32 frequency, qint16 gainIndex, qint16) {
-    if (!ModGroup::IsGroupBand(m_group, band)) return;
-    GroupRecord& r = ModGroup::GroupTable[m_group];
-    const qint16 bypass = ModCommon::GetBit(7, r.PeqGain[band]);
+void GroupWindow::BandCursorMoved(qint16 band, qint32 frequency, qint16 gainIndex, qint16) {
+    if (!Grouping::IsGroupBand(m_group, band)) return;
+    GroupRecord& r = Grouping::GroupTable[m_group];
+    const qint16 bypass = CommonHelpers::GetBit(7, r.PeqGain[band]);
     r.PeqFreqHigh[band] = quint8((frequency >> 8) & 0xFF);
     r.PeqFreqLow[band] = quint8(frequency & 0xFF);
     r.PeqGain[band] = quint8(bypass * 128 + (gainIndex & 127));
     AfterBandEdit(band);
 }
 
-void FrmGroupEdit::QCursorMoved(qint16 band, qint16 qIndex, qint16) {
-    if (!ModGroup::IsGroupBand(m_group, band)) return;
-    ModGroup::GroupTable[m_group].PeqQ[band] = quint8(qIndex);
+void GroupWindow::QCursorMoved(qint16 band, qint16 qIndex, qint16) {
+    if (!Grouping::IsGroupBand(m_group, band)) return;
+    Grouping::GroupTable[m_group].PeqQ[band] = quint8(qIndex);
     AfterBandEdit(band);
 }
 // ---- Events
 
-bool FrmGroupEdit::eventFilter(QObject* watched, QEvent* event) {
+bool GroupWindow::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     // A greyed window (the AEQ tool at work) takes no click: a filter still sees its labels' mouse.
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
@@ -189,18 +191,18 @@ bool FrmGroupEdit::eventFilter(QObject* watched, QEvent* event) {
     if (auto* w = qobject_cast<QWidget*>(watched); mouse && w && !w->isEnabled()) return true;
     const auto* me = dynamic_cast<QMouseEvent*>(event);
     const bool release = type == QEvent::MouseButtonRelease;
-    if (watched == m_moveFrm || watched == m_title || watched == m_syncWarning) {
+    if (watched == m_moveWindow || watched == m_title || watched == m_syncWarning) {
         if (type == QEvent::MouseButtonPress) {
             IdentifyGroup();
             m_dragging = true;
-            ModCommon::DragX = qint32(UiLayout::Twips(me->position().x()));
-            ModCommon::DragY = qint32(UiLayout::Twips(me->position().y()));
+            CommonHelpers::DragX = qint32(UiLayout::Twips(me->position().x()));
+            CommonHelpers::DragY = qint32(UiLayout::Twips(me->position().y()));
         } else if (type == QEvent::MouseMove && m_dragging) {
-            const double dy = UiLayout::Twips(me->position().y()) - ModCommon::DragY;
-            const double dx = UiLayout::Twips(me->position().x()) - ModCommon::DragX;
+            const double dy = UiLayout::Twips(me->position().y()) - CommonHelpers::DragY;
+            const double dx = UiLayout::Twips(me->position().x()) - CommonHelpers::DragX;
             move(x() + UiLayout::Px(dx), y() + UiLayout::Px(dy));
-            ModGroup::WindowTop[m_group] = qint32(UiLayout::Twips(y()));
-            ModGroup::WindowLeft[m_group] = qint32(UiLayout::Twips(x()));
+            Grouping::WindowTop[m_group] = qint32(UiLayout::Twips(y()));
+            Grouping::WindowLeft[m_group] = qint32(UiLayout::Twips(x()));
         } else if (release) {
             m_dragging = false;
         } else if (type == QEvent::MouseButtonDblClick) {
@@ -227,7 +229,7 @@ bool FrmGroupEdit::eventFilter(QObject* watched, QEvent* event) {
         Mute_Click();
         return true;
     }
-    for (qint16 i = 4; i < 4 * ModVar::kSlotCount; ++i) {
+    for (qint16 i = 4; i < 4 * DeviceTables::kSlotCount; ++i) {
         Row* row = m_rows[i].get();
         if (!row) continue;
         if (watched == row->LabelSync && release) {

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QString>
 
-#include "rackpilot/groups/frmgroupedit.h"
+#include "rackpilot/groups/groupwindow.h"
 
 namespace GroupEditParts {
 
@@ -17,7 +17,7 @@ void SetTextColor(QLabel* l, qint32 vb);
 
 }  // namespace GroupEditParts
 
-struct FrmGroupEdit::Row {
+struct GroupWindow::Row {
     QWidget* Frame = nullptr;
     ColorShape* ShapeDev = nullptr;
     ColorShape* ShapeVuMeter = nullptr;

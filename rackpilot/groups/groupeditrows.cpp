@@ -3,14 +3,14 @@
 // address, level, conflict and PEQ sync state.
 #include <QPalette>
 
-#include "platform/color.h"
-#include "rackpilot/dspmath/modgraph.h"
-#include "rackpilot/groups/frmgroupedit.h"
-#include "rackpilot/groups/groupeditparts.h"
-#include "rackpilot/groups/modgroup.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modvar.h"
 #include "common/widgets/uilayout.h"
+#include "platform/color.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/groups/groupeditparts.h"
+#include "rackpilot/groups/grouping.h"
+#include "rackpilot/groups/groupwindow.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicetables.h"
 
 using namespace GroupEditParts;
 using UiLayout::Place;
@@ -21,10 +21,10 @@ constexpr qint32 kHatch = 0xFF00FF;
 constexpr qint32 kSyncRed = 0x0000FF;
 }  // namespace
 
-void FrmGroupEdit::CreateMemberRow(qint16 i) {
+void GroupWindow::CreateMemberRow(qint16 i) {
     if (m_rows[i]) return;
     auto row = std::make_unique<Row>();
-    row->Frame = new QWidget(m_mobile);
+    row->Frame = new QWidget(m_movable);
     Place(row->Frame, 0, 0, kListWidth, kRowHeight);
     auto shape = [&](double left, double width) {
         auto* s = new ColorShape(row->Frame);
@@ -61,79 +61,78 @@ void FrmGroupEdit::CreateMemberRow(qint16 i) {
     m_rows[i] = std::move(row);
 }
 
-void FrmGroupEdit::DeleteMemberRow(qint16 i) {
+void GroupWindow::DeleteMemberRow(qint16 i) {
     if (!m_rows[i]) return;
     delete m_rows[i]->Frame;
     m_rows[i].reset();
 }
 
-QLabel* FrmGroupEdit::LabelSync(qint16 i) const {
+QLabel* GroupWindow::LabelSync(qint16 i) const {
     return m_rows[i] ? m_rows[i]->LabelSync : nullptr;
 }
-QLabel* FrmGroupEdit::LabelName(qint16 i) const {
+QLabel* GroupWindow::LabelName(qint16 i) const {
     return m_rows[i] ? m_rows[i]->LabelName : nullptr;
 }
-QLabel* FrmGroupEdit::LabelCh(qint16 i) const { return m_rows[i] ? m_rows[i]->LabelCh : nullptr; }
-QLabel* FrmGroupEdit::LabelIP(qint16 i) const { return m_rows[i] ? m_rows[i]->LabelIP : nullptr; }
-QWidget* FrmGroupEdit::LabelDev(qint16 i) const {
-    return m_rows[i] ? m_rows[i]->LabelDev : nullptr;
-}
-QWidget* FrmGroupEdit::FrameDev(qint16 i) const { return m_rows[i] ? m_rows[i]->Frame : nullptr; }
-ColorShape* FrmGroupEdit::ShapeDev(qint16 i) const {
+QLabel* GroupWindow::LabelCh(qint16 i) const { return m_rows[i] ? m_rows[i]->LabelCh : nullptr; }
+QLabel* GroupWindow::LabelIP(qint16 i) const { return m_rows[i] ? m_rows[i]->LabelIP : nullptr; }
+QWidget* GroupWindow::LabelDev(qint16 i) const { return m_rows[i] ? m_rows[i]->LabelDev : nullptr; }
+QWidget* GroupWindow::FrameDev(qint16 i) const { return m_rows[i] ? m_rows[i]->Frame : nullptr; }
+ColorShape* GroupWindow::ShapeDev(qint16 i) const {
     return m_rows[i] ? m_rows[i]->ShapeDev : nullptr;
 }
-QWidget* FrmGroupEdit::ImageVuMeter(qint16 i) const {
+QWidget* GroupWindow::ImageVuMeter(qint16 i) const {
     return m_rows[i] ? m_rows[i]->ImageVuMeter : nullptr;
 }
-ColorShape* FrmGroupEdit::ImageLed(qint16 i) const {
+ColorShape* GroupWindow::ImageLed(qint16 i) const {
     return m_rows[i] ? m_rows[i]->ImageLed : nullptr;
 }
-void FrmGroupEdit::LayoutRows(qint16 group) {
-    const GroupRecord& r = ModGroup::GroupTable[group];
-    for (qint16 i = 4; i < 4 * ModVar::kSlotCount; ++i) {
+void GroupWindow::LayoutRows(qint16 group) {
+    const GroupRecord& r = Grouping::GroupTable[group];
+    for (qint16 i = 4; i < 4 * DeviceTables::kSlotCount; ++i) {
         if (r.Members[i] == -1)
             CreateMemberRow(i);
         else
             DeleteMemberRow(i);
     }
     int k = 0;
-    for (qint16 i = 4; i < 4 * ModVar::kSlotCount; ++i) {
+    for (qint16 i = 4; i < 4 * DeviceTables::kSlotCount; ++i) {
         Row* row = m_rows[i].get();
         if (!row) continue;
-        const DeviceEntry& e = ModVar::DeviceTable[i / 4];
+        const DeviceEntry& e = DeviceTables::DeviceTable[i / 4];
         UiLayout::SetTop(row->Frame, k * kRowHeight);
         row->Frame->show();
         row->Frame->raise();
         row->LabelName->setText(e.Name);
         row->LabelIP->setText(e.Address);
         row->LabelCh->setText(QStringLiteral("CH ") +
-                              QString::fromLatin1(ModCommon::ChannelLetters[i & 3].data(), 1));
+                              QString::fromLatin1(CommonHelpers::ChannelLetters[i & 3].data(), 1));
         row->ImageVuMeter->hide();
         row->MeterWidth = -2;
         ++k;
     }
-    Place(m_mobile, 0, 0, kListWidth, std::max(1, k) * kRowHeight);
+    Place(m_movable, 0, 0, kListWidth, std::max(1, k) * kRowHeight);
 }
-void FrmGroupEdit::RefreshListFrmGroup(qint16 device) {
-    const GroupRecord& r = ModGroup::GroupTable[m_group];
+void GroupWindow::RefreshGroupList(qint16 device) {
+    const GroupRecord& r = Grouping::GroupTable[m_group];
     m_title->setText(QStringLiteral("Group: ") + r.Name);
     if (r.InUse == -1) {
-        ModGroup::ShowGroupGain(m_group);
+        Grouping::ShowGroupGain(m_group);
         if (r.PeqCount > 0) {
             for (qint16 b = 0; b < r.PeqCount && b < GroupRecord::kBands; ++b)
-                ModGroup::ShowGroupPeqBand(m_group, b);
-            ModGroup::ShowGroupPeqEnable(m_group);
-            ModGraph::RefreshGroupPlot(m_group);
+                Grouping::ShowGroupPeqBand(m_group, b);
+            Grouping::ShowGroupPeqEnable(m_group);
+            PlotCurves::RefreshGroupPlot(m_group);
         }
     }
-    if (device < 1 || device >= ModVar::kSlotCount) return;
-    for (qint16 c = 0; c < ModVar::kChannelCount; ++c) {
+    if (device < 1 || device >= DeviceTables::kSlotCount) return;
+    for (qint16 c = 0; c < DeviceTables::kChannelCount; ++c) {
         const qint16 i = qint16(device * 4 + c);
         if (r.Members[i] != -1) continue;
-        if (Row* row = m_rows[i].get()) row->LabelName->setText(ModVar::DeviceTable[device].Name);
+        if (Row* row = m_rows[i].get())
+            row->LabelName->setText(DeviceTables::DeviceTable[device].Name);
         RefreshMuteIndicator(m_group);
         const bool conflict =
-            ModVar::DeviceTable[device].Connected == -1 && ModGroup::ChannelConflict[i] == -1;
+            DeviceTables::DeviceTable[device].Connected == -1 && Grouping::ChannelConflict[i] == -1;
         if (Row* row = m_rows[i].get()) {
             row->ShapeDev->SetColors(conflict ? kHatch : 0x202020, kRowGrey);
             row->ShapeDev->SetHatched(conflict);
@@ -143,14 +142,14 @@ void FrmGroupEdit::RefreshListFrmGroup(qint16 device) {
     }
 }
 
-void FrmGroupEdit::refreshSyncToGroup() {
-    const GroupRecord& r = ModGroup::GroupTable[m_group];
+void GroupWindow::refreshSyncToGroup() {
+    const GroupRecord& r = Grouping::GroupTable[m_group];
     if (r.PeqCount == 0) return;
     bool any = false;
-    for (qint16 i = 4; i < 4 * ModVar::kSlotCount; ++i) {
+    for (qint16 i = 4; i < 4 * DeviceTables::kSlotCount; ++i) {
         if (r.Members[i] != -1 || !m_rows[i]) continue;
         QLabel* l = m_rows[i]->LabelSync;
-        if (ModGroup::ChannelPeqOutOfStep[i] == -1) {
+        if (Grouping::ChannelPeqOutOfStep[i] == -1) {
             any = true;
             if (l->text() == QLatin1String("NO")) continue;
             l->setText(QStringLiteral("NO"));
@@ -167,7 +166,7 @@ void FrmGroupEdit::refreshSyncToGroup() {
     if (m_syncWarning->isVisibleTo(this) != any) m_syncWarning->setVisible(any);
 }
 
-void FrmGroupEdit::ShowMeter(qint16 member, qint16 lamp, qint32 width) {
+void GroupWindow::ShowMeter(qint16 member, qint16 lamp, qint32 width) {
     if (member < 0 || member >= 256 || !m_rows[member]) return;
     Row& row = *m_rows[member];
     if (row.Lamp != lamp) {
@@ -184,12 +183,12 @@ void FrmGroupEdit::ShowMeter(qint16 member, qint16 lamp, qint32 width) {
     row.ImageVuMeter->show();
 }
 
-void FrmGroupEdit::SetMemberAddress(qint16 member, const QString& address) {
+void GroupWindow::SetMemberAddress(qint16 member, const QString& address) {
     if (member >= 0 && member < 256 && m_rows[member]) m_rows[member]->LabelIP->setText(address);
 }
 
-void FrmGroupEdit::SetMemberName(qint16 device, const QString& name) {
-    for (qint16 c = 0; c < ModVar::kChannelCount; ++c) {
+void GroupWindow::SetMemberName(qint16 device, const QString& name) {
+    for (qint16 c = 0; c < DeviceTables::kChannelCount; ++c) {
         const int i = device * 4 + c;
         if (i >= 0 && i < 256 && m_rows[i]) m_rows[i]->LabelName->setText(name);
     }

@@ -4,13 +4,13 @@
 
 #include "common/widgets/uilayout.h"
 #include "platform/windowplacement.h"
-#include "rackpilot/groups/frmaddgroup.h"
-#include "rackpilot/groups/frmgroupedit.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/groups/groupmembersdialog.h"
+#include "rackpilot/groups/groupwindow.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/devicetables.h"
 
 namespace {
-bool ValidGroup(qint16 g) { return g >= 0 && g < ModGroup::kGroupCount; }
+bool ValidGroup(qint16 g) { return g >= 0 && g < Grouping::kGroupCount; }
 
 constexpr int kCascadeStep = 30;  // px: a title bar's height, right and down
 
@@ -27,15 +27,15 @@ GroupWindowSet::GroupWindowSet(QWidget* parent, std::function<void(qint16, qint1
       m_highlightDevice(std::move(highlightDevice)) {}
 
 GroupWindowSet::~GroupWindowSet() {
-    if (ModGroup::Views == this) ModGroup::Views = nullptr;
+    if (Grouping::Views == this) Grouping::Views = nullptr;
     for (auto& w : m_windows) delete w.data();
 }
 
-FrmGroupEdit* GroupWindowSet::Existing(qint16 g) const {
+GroupWindow* GroupWindowSet::Existing(qint16 g) const {
     return ValidGroup(g) ? m_windows[g].data() : nullptr;
 }
 
-FrmGroupEdit* GroupWindowSet::Window(qint16 g) {
+GroupWindow* GroupWindowSet::Window(qint16 g) {
     if (!ValidGroup(g)) return nullptr;
     if (m_windows[g]) return m_windows[g];
     GroupWindowActions actions;
@@ -44,19 +44,19 @@ FrmGroupEdit* GroupWindowSet::Window(qint16 g) {
     actions.HighlightDevice = [this](qint16 device, bool shown) {
         if (m_highlightDevice) m_highlightDevice(device, shown);
     };
-    auto* w = new FrmGroupEdit(std::move(actions), m_nextHandle++, m_parent);
+    auto* w = new GroupWindow(std::move(actions), m_nextHandle++, m_parent);
     w->setEnabled(m_enabled);
     m_windows[g] = w;
-    connect(w, &FrmGroupEdit::Unloaded, this, [this, w](qint16) {
+    connect(w, &GroupWindow::Unloaded, this, [this, w](qint16) {
         for (auto& slot : m_windows)
             if (slot == w) slot = nullptr;
         w->hide();
         w->deleteLater();
     });
-    const qint16 keep = ModGroup::WindowGroup;
-    ModGroup::WindowGroup = g;
+    const qint16 keep = Grouping::WindowGroup;
+    Grouping::WindowGroup = g;
     w->Form_Load();
-    ModGroup::WindowGroup = keep;
+    Grouping::WindowGroup = keep;
     return w;
 }
 
@@ -64,11 +64,11 @@ FrmGroupEdit* GroupWindowSet::Window(qint16 g) {
 // screen size); one without a place yet (0, 0) beside the main window.
 void GroupWindowSet::ShowGroupWindow(qint16 g) {
     if (!ValidGroup(g)) return;
-    ModGroup::WindowGroup = g;
-    FrmGroupEdit* w = Window(g);
+    Grouping::WindowGroup = g;
+    GroupWindow* w = Window(g);
     if (CanPlaceWindows()) {
-        const QPoint remembered(UiLayout::Px(ModGroup::WindowLeft[g]),
-                                UiLayout::Px(ModGroup::WindowTop[g]));
+        const QPoint remembered(UiLayout::Px(Grouping::WindowLeft[g]),
+                                UiLayout::Px(Grouping::WindowTop[g]));
         if (remembered.isNull()) {
             Platform::PlaceBeside(w, m_parent);
             // Other new group windows opened at the same place: step past them, so none is
@@ -88,88 +88,88 @@ void GroupWindowSet::ShowGroupWindow(qint16 g) {
         }
     }
     w->show();
-    ModGroup::GroupTable[g].WindowState = 0;
+    Grouping::GroupTable[g].WindowState = 0;
 }
 
 void GroupWindowSet::UnloadGroupWindow(qint16 g) {
-    FrmGroupEdit* w = Existing(g);
+    GroupWindow* w = Existing(g);
     if (!w) {
-        if (ValidGroup(g)) ModGroup::GroupTable[g].InUse = 0;
+        if (ValidGroup(g)) Grouping::GroupTable[g].InUse = 0;
         return;
     }
-    const qint16 keep = ModGroup::ClosingByProgram;
-    ModGroup::ClosingByProgram = -1;
+    const qint16 keep = Grouping::ClosingByProgram;
+    Grouping::ClosingByProgram = -1;
     w->UnloadByProgram();
-    ModGroup::ClosingByProgram = keep;
+    Grouping::ClosingByProgram = keep;
 }
 
-void GroupWindowSet::InitFrmGroup(qint16 g) {
-    if (FrmGroupEdit* w = Window(g)) w->InitFrmGroup(g);
+void GroupWindowSet::InitGroupWindow(qint16 g) {
+    if (GroupWindow* w = Window(g)) w->InitGroupWindow(g);
 }
 
-void GroupWindowSet::RefreshListFrmGroup(qint16 g, qint16 device) {
-    if (FrmGroupEdit* w = Window(g)) w->RefreshListFrmGroup(device);
+void GroupWindowSet::RefreshGroupList(qint16 g, qint16 device) {
+    if (GroupWindow* w = Window(g)) w->RefreshGroupList(device);
 }
 
 void GroupWindowSet::RefreshSyncToGroup(qint16 g) {
-    if (FrmGroupEdit* w = Window(g)) w->refreshSyncToGroup();
+    if (GroupWindow* w = Window(g)) w->refreshSyncToGroup();
 }
 
 void GroupWindowSet::GroupMeter(qint16 g, qint16 member, qint16 lamp, qint32 width) {
-    if (FrmGroupEdit* w = Window(g)) w->ShowMeter(member, lamp, width);
+    if (GroupWindow* w = Window(g)) w->ShowMeter(member, lamp, width);
 }
 
 void GroupWindowSet::SetMemberAddress(qint16 g, qint16 member, const QString& address) {
-    if (FrmGroupEdit* w = Window(g)) w->SetMemberAddress(member, address);
+    if (GroupWindow* w = Window(g)) w->SetMemberAddress(member, address);
 }
 
 void GroupWindowSet::RefreshMemberNames() {
     for (auto& w : m_windows) {
         if (!w) continue;
-        for (qint16 d = 1; d < ModVar::kSlotCount; ++d)
-            w->SetMemberName(d, ModVar::DeviceTable[d].Name);
+        for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d)
+            w->SetMemberName(d, DeviceTables::DeviceTable[d].Name);
     }
 }
 
 void GroupWindowSet::RefreshPlot(qint16 g) {
-    if (FrmGroupEdit* w = Window(g)) w->RefreshPlot();
+    if (GroupWindow* w = Window(g)) w->RefreshPlot();
 }
 
 void GroupWindowSet::SetEnabled(bool enabled) {
     m_enabled = enabled;
-    for (qint16 g = 0; g < ModGroup::kGroupCount; ++g)
-        if (m_windows[g] && ModGroup::GroupTable[g].InUse == -1) m_windows[g]->setEnabled(enabled);
+    for (qint16 g = 0; g < Grouping::kGroupCount; ++g)
+        if (m_windows[g] && Grouping::GroupTable[g].InUse == -1) m_windows[g]->setEnabled(enabled);
 }
 
 void GroupWindowSet::ShowAddGroupDialog() {
-    FrmAddGroup dialog(*this, m_parent);
+    GroupMembersDialog dialog(*this, m_parent);
     dialog.exec();
 }
 
 void GroupWindowSet::ShowSettingsDialog(qint16 g) {
     if (!ValidGroup(g)) return;
-    ModGroup::AddGroupMode = 1;
-    ModGroup::EditGroup = g;
-    ModRxTx::Busy = -1;
+    Grouping::AddGroupMode = 1;
+    Grouping::EditGroup = g;
+    DeviceLink::Busy = -1;
     {
-        FrmAddGroup dialog(*this, m_parent);
+        GroupMembersDialog dialog(*this, m_parent);
         dialog.exec();
     }
-    ModRxTx::Busy = 0;
+    DeviceLink::Busy = 0;
 }
 
 void GroupWindowSet::ShowGain(qint16 g, quint8 code) {
-    if (FrmGroupEdit* w = Window(g)) w->ShowGain(code);
+    if (GroupWindow* w = Window(g)) w->ShowGain(code);
 }
 void GroupWindowSet::ShowMute(qint16 g, qint32 fill, qint32 border, qint16 picture) {
-    if (FrmGroupEdit* w = Window(g)) w->ShowMute(fill, border, picture);
+    if (GroupWindow* w = Window(g)) w->ShowMute(fill, border, picture);
 }
 void GroupWindowSet::ShowPeqBand(qint16 g, qint16 b, const std::array<quint8, 5>& band) {
-    if (FrmGroupEdit* w = Window(g)) w->ShowPeqBand(b, band);
+    if (GroupWindow* w = Window(g)) w->ShowPeqBand(b, band);
 }
 void GroupWindowSet::ShowPeqEnable(qint16 g, quint8 bypass) {
-    if (FrmGroupEdit* w = Window(g)) w->ShowPeqEnable(bypass);
+    if (GroupWindow* w = Window(g)) w->ShowPeqEnable(bypass);
 }
 void GroupWindowSet::MarkPeqBand(qint16 g, qint16 b, bool flag) {
-    if (FrmGroupEdit* w = Window(g)) w->MarkPeqBand(b, flag);
+    if (GroupWindow* w = Window(g)) w->MarkPeqBand(b, flag);
 }

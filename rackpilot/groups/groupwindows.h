@@ -1,6 +1,6 @@
 // rackpilot/groups/groupwindows.h — GroupWindowSet: the eight group windows, each created on
 // first use for its group, and the openers of the add and edit group dialog. It is what the
-// group operations show on (ModGroup::GroupViews) and what the composition root's group hooks
+// group operations show on (Grouping::GroupViews) and what the composition root's group hooks
 // call.
 #pragma once
 #include <QPointer>
@@ -8,11 +8,11 @@
 #include <array>
 #include <functional>
 
-#include "rackpilot/groups/modgroup.h"
+#include "rackpilot/groups/grouping.h"
 
-class FrmGroupEdit;
+class GroupWindow;
 
-class GroupWindowSet : public QObject, public ModGroup::GroupViews {
+class GroupWindowSet : public QObject, public Grouping::GroupViews {
     Q_OBJECT
 public:
     // Windows float over parent (not owned). openMember(device, channel) shows the member
@@ -23,16 +23,16 @@ public:
     ~GroupWindowSet() override;
 
     // The window of group g, created (and loaded for g) when missing; nullptr for g outside 0..7.
-    FrmGroupEdit* Window(qint16 g);
-    FrmGroupEdit* Existing(qint16 g) const;  // nullptr when not created
+    GroupWindow* Window(qint16 g);
+    GroupWindow* Existing(qint16 g) const;  // nullptr when not created
 
     // Shows the window of g at its stored place (where the platform lets a window place itself);
     // one without a place beside the main window, past other group windows already there.
     void ShowGroupWindow(qint16 g);
     // Closes the window of g without a question; its record's in-use word becomes 0.
     void UnloadGroupWindow(qint16 g);
-    void InitFrmGroup(qint16 g);
-    void RefreshListFrmGroup(qint16 g, qint16 device);
+    void InitGroupWindow(qint16 g);
+    void RefreshGroupList(qint16 g, qint16 device);
     void RefreshSyncToGroup(qint16 g);
     void GroupMeter(qint16 g, qint16 member, qint16 lamp, qint32 width);
     void SetMemberAddress(qint16 g, qint16 member, const QString& address);
@@ -40,14 +40,14 @@ public:
     void RefreshPlot(qint16 g);
     void SetEnabled(bool enabled);
 
-    // The add and edit group dialog, modal: a new group (ModGroup::AddGroupMode 0, set by the
+    // The add and edit group dialog, modal: a new group (Grouping::AddGroupMode 0, set by the
     // opener) or the settings of group g.
     void ShowAddGroupDialog();
     void ShowSettingsDialog(qint16 g);
 
     QWidget* Parent() const { return m_parent; }
 
-    // ModGroup::GroupViews
+    // Grouping::GroupViews
     void ShowGain(qint16 g, quint8 code) override;
     void ShowMute(qint16 g, qint32 fill, qint32 border, qint16 picture) override;
     void ShowPeqBand(qint16 g, qint16 b, const std::array<quint8, 5>& band) override;
@@ -58,7 +58,7 @@ private:
     QWidget* m_parent;
     std::function<void(qint16, qint16)> m_openMember;
     std::function<void(qint16, bool)> m_highlightDevice;
-    std::array<QPointer<FrmGroupEdit>, ModGroup::kGroupCount> m_windows;
+    std::array<QPointer<GroupWindow>, Grouping::kGroupCount> m_windows;
     qint32 m_nextHandle = 0x4000;
     bool m_enabled = true;
 };

@@ -7,24 +7,23 @@
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
 #include "platform/savefile.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/filenamecheck.h"
 #include "rackpilot/link/installpaths.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
 
-namespace ModDevice {
-
+namespace DeviceSlots {
 
 namespace {
-constexpr quint32 kRawUpperBound = ModVar::kProgramFileBlockSize - 1;
+constexpr quint32 kRawUpperBound = DeviceTables::kProgramFileBlockSize - 1;
 // An encoded block is a little longer than its raw block at worst; anything far larger is not one.
 constexpr quint32 kMaxEncodedBytes = kMaxBackupEncodedBytes;
-static_assert(kMaxBackupEncodedBytes == 4 * ModVar::kProgramFileBlockSize);
+static_assert(kMaxBackupEncodedBytes == 4 * DeviceTables::kProgramFileBlockSize);
 
 const QString kFilter = QStringLiteral("file Backup (*.bck *.Bck)");
 
-QString BackupFolder() { return ModCommon::AppPath + QStringLiteral("/Backup"); }
+QString BackupFolder() { return CommonHelpers::AppPath + QStringLiteral("/Backup"); }
 
 // The chosen file's title without its 4-character extension must pass the name check.
 // The title loses its last four characters (the extension); one shorter than that ends the
@@ -32,7 +31,7 @@ QString BackupFolder() { return ModCommon::AppPath + QStringLiteral("/Backup"); 
 bool TitlePassesCheck(const QString& path, bool saving) {
     const QString title = QFileInfo(path).fileName();
     if (title.size() < 4) return false;
-    return ModEditDevice::CheckFileNameChars(title.left(title.size() - 4), saving);
+    return BlockCommands::CheckFileNameChars(title.left(title.size() - 4), saving);
 }
 
 // The file ReadBackupFile decoded last, and how it was when read.
@@ -53,7 +52,8 @@ public:
 }  // namespace
 
 bool EncodeBackupEntry(Platform::ByteWriter& w, const BackupEntry& e) {
-    if (e.Block.size() != std::size_t(ModVar::kProgramFileBlockSize) || e.Locked > 1) return false;
+    if (e.Block.size() != std::size_t(DeviceTables::kProgramFileBlockSize) || e.Locked > 1)
+        return false;
     const auto encoded = Platform::BlockCodec().Encode(e.Block);
     if (!encoded || encoded->empty() || encoded->size() > kMaxEncodedBytes) return false;
     w.U8(e.Locked);
@@ -73,8 +73,8 @@ bool DecodeBackupEntry(Platform::ByteReader& r, BackupEntry& out) {
     std::vector<quint8> encoded;
     if (!r.Take(std::size_t(encodedBound) + 1, encoded)) return false;
     auto raw =
-        Platform::BlockCodec().Decode(encoded, std::size_t(ModVar::kProgramFileBlockSize));
-    if (!raw || raw->size() != std::size_t(ModVar::kProgramFileBlockSize)) return false;
+        Platform::BlockCodec().Decode(encoded, std::size_t(DeviceTables::kProgramFileBlockSize));
+    if (!raw || raw->size() != std::size_t(DeviceTables::kProgramFileBlockSize)) return false;
     out.Locked = locked;
     out.Block = std::move(*raw);
     return true;
@@ -144,7 +144,7 @@ bool SaveBackup() {
 }
 
 QString RestoreBackup(qint16 slot) {
-    if (!ModVar::IsValidSlot(slot)) return QString();
+    if (!DeviceTables::IsValidSlot(slot)) return QString();
     const QString path = Platform::GetOpenFileName(QString(), BackupFolder() + QLatin1Char('/'),
                                                    kFilter);
     if (path.isEmpty()) return QString();
@@ -153,16 +153,16 @@ QString RestoreBackup(qint16 slot) {
     {
         const BusyScope busy;
         // The whole file is checked now, so a damaged backup is refused before the restore starts.
-        whole = ReadBackupFile(path, ModVar::DeviceTable[slot].ModelCode).has_value();
+        whole = ReadBackupFile(path, DeviceTables::DeviceTable[slot].ModelCode).has_value();
     }
     if (!whole) {
-        Platform::MsgBox(ModLanguage::GetString(QStringLiteral("StrWrongFileFormat")),
+        Platform::MsgBox(LanguageTable::GetString(QStringLiteral("StrWrongFileFormat")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         ModLanguage::GetString(QStringLiteral("StrRestorelc")));
+                         LanguageTable::GetString(QStringLiteral("StrRestorelc")));
         return QString();
     }
     BackupFile = path;  // only a file that passed every check becomes the one restored from
     return QFileInfo(path).fileName();
 }
 
-}  // namespace ModDevice
+}  // namespace DeviceSlots

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/bytes.h"
-#include "rackpilot/link/moddevice.h"  // BackupFile, BackupBusy
+#include "rackpilot/link/deviceslots.h"  // BackupFile, BackupBusy
 
-namespace ModDevice {
+namespace DeviceSlots {
 inline constexpr qint16 kBackupHeaderBase = 132;
 inline constexpr int kBackupEntryCount = 51;
 // Longest encoded block of an entry, and so the largest backup file there is.
@@ -54,7 +54,7 @@ std::optional<std::vector<BackupEntry>> DecodeBackupFile(std::span<const quint8>
 // for a file that is missing, larger than a backup can be or not a whole backup of the model;
 // the size and the head refuse a file before the rest is read.
 std::optional<std::vector<BackupEntry>> ReadBackupFile(const QString& path, qint16 modelCode);
-// Drops what ReadBackupFile kept (ModDevice::ResetState calls it).
+// Drops what ReadBackupFile kept (DeviceSlots::ResetState calls it).
 void ForgetReadBackup();
 
 // Writes the file to path through a temporary file (mode 0600: entry 0 carries the passwords),
@@ -69,4 +69,4 @@ bool SaveBackup();
 // BackupFile, when the name passes the check and the file is a whole backup of the slot's model;
 // else "" and BackupFile unchanged (a wrong file is reported). Never creates or deletes a file.
 QString RestoreBackup(qint16 slot);
-}  // namespace ModDevice
+}  // namespace DeviceSlots

@@ -4,9 +4,9 @@
 #include <span>
 
 #include "common/device/programimage.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/devicetables.h"
 
-namespace ModVar {
+namespace DeviceTables {
 namespace {
 bool ValidTarget(qint16 slot, qint16 selector) {
     return selector != 0 || (slot >= 0 && slot < kSlotCount);
@@ -76,4 +76,4 @@ bool PackProgram(qint16 slot, qint16 selector) {
     Pack(ProgramLayout(), selector == 0 ? ProgramImages[slot] : ProgramCopy, ProgramRecord);
     return true;
 }
-}  // namespace ModVar
+}  // namespace DeviceTables

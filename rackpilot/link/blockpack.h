@@ -1,6 +1,7 @@
 // rackpilot/link/blockpack.h — conversion between the in-memory images and their device/file
-// form in ModVar::TransferBuf. Only the 4 x N per-channel tables move: element k of channel ch is
-// memory byte base + ch + 4k and device byte base + ch x N + k. Every other byte keeps its offset.
+// form in DeviceTables::TransferBuf. Only the 4 x N per-channel tables move: element k of channel
+// ch is memory byte base + ch + 4k and device byte base + ch x N + k. Every other byte keeps its
+// offset.
 //
 // A selector of 0 means the slot's own image (ProgramImages / DeviceSettings); any other value
 // means the copy (ProgramCopy / SettingsCopy) and the slot is not used. Each operation returns
@@ -8,7 +9,7 @@
 #pragma once
 #include <QtGlobal>
 
-namespace ModVar {
+namespace DeviceTables {
 // TransferBuf bytes 0..191 -> SettingsRecord -> the slot's settings or SettingsCopy.
 bool UnpackSettings(qint16 slot, qint16 selector);
 // The slot's settings or SettingsCopy -> SettingsRecord -> TransferBuf bytes 0..191.
@@ -18,4 +19,4 @@ bool UnpackProgram(qint16 slot, qint16 selector);
 // The slot's program image or ProgramCopy -> ProgramRecord -> TransferBuf bytes 0..1151.
 // Image bytes 1152..2047 never reach the buffer.
 bool PackProgram(qint16 slot, qint16 selector);
-}  // namespace ModVar
+}  // namespace DeviceTables

@@ -4,9 +4,9 @@
 
 namespace BlockRanges {
 namespace {
-namespace PF = ModVar::ProgramField;
-using ModVar::kChannelCount;
-using ModVar::TableByte;
+namespace PF = DeviceTables::ProgramField;
+using DeviceTables::kChannelCount;
+using DeviceTables::TableByte;
 
 constexpr quint8 kSwitchBit = 0x80;
 
@@ -20,7 +20,7 @@ void LimitWord(quint8& high, quint8& low, int min, int max) {
     low = quint8(v & 0xFF);
 }
 
-void LimitPeqBands(ModVar::ProgramImage& image, int type, int bands) {
+void LimitPeqBands(DeviceTables::ProgramImage& image, int type, int bands) {
     const int tableSize = kChannelCount * bands;  // the five tables follow each other
     for (int ch = 0; ch < kChannelCount; ++ch)
         for (int k = 0; k < bands; ++k) {
@@ -32,7 +32,7 @@ void LimitPeqBands(ModVar::ProgramImage& image, int type, int bands) {
 }
 
 // The first value no control can show, or -1; channel as for BringProgramIntoRange.
-int FirstUnshowable(const ModVar::ProgramImage& image, int channel) {
+int FirstUnshowable(const DeviceTables::ProgramImage& image, int channel) {
     const bool all = channel < 0;
     for (int ch = 0; ch < kChannelCount; ++ch) {
         if (all && image[PF::kOutputSource + ch] > kOutputSourceMax) return PF::kOutputSource + ch;
@@ -57,7 +57,7 @@ quint8 TopThresholdByte(int modelCode) {
     return (modelCode == 2 || modelCode == 3 || modelCode == 5) ? 165 : 170;
 }
 
-InRangeResult BringProgramIntoRange(ModVar::ProgramImage& image, int modelCode, int channel) {
+InRangeResult BringProgramIntoRange(DeviceTables::ProgramImage& image, int modelCode, int channel) {
     if (const int at = FirstUnshowable(image, channel); at >= 0) return {true, at};
     const int top = TopThresholdByte(modelCode);
     for (int ch = 0; ch < kChannelCount; ++ch) {

@@ -64,6 +64,7 @@ struct InRangeResult {
 // range's end, as the edit window shows it; bit flags (on switches, bypass) stay as they are.
 // A refused program is left unchanged. The model code picks the threshold scale. A channel
 // 0..7 (inputs, then outputs) limits the refusal to the values of that channel; -1 checks all.
-InRangeResult BringProgramIntoRange(ModVar::ProgramImage& image, int modelCode, int channel = -1);
+InRangeResult BringProgramIntoRange(DeviceTables::ProgramImage& image, int modelCode,
+                                    int channel = -1);
 
 }  // namespace BlockRanges

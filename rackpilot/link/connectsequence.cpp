@@ -1,21 +1,21 @@
 #include "rackpilot/link/connectsequence.h"
 
 #include "platform/cp1252.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/memorymap.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/sessionfiles.h"
 
-namespace ModDevice {
+namespace DeviceSlots {
 namespace {
-constexpr int kInputs = ModVar::kChannelCount;
+constexpr int kInputs = DeviceTables::kChannelCount;
 constexpr int kFirstOutput = 4;  // channel number of output 0
 constexpr qint16 kSet = 1;
 constexpr qint16 kClear = 0;
@@ -23,167 +23,167 @@ const QString kFactoryProgramName = QStringLiteral("FACTORY PRESET");
 
 // Image byte of character k (0..5) of channel 0..7.
 int ChannelNameByte(qint16 ch, int k) {
-    using namespace ModVar::ProgramField;
-    return ch < kFirstOutput ? ModVar::TableByte(kInputNames, ch, k)
-                             : ModVar::TableByte(kOutputNames, ch - kFirstOutput, k);
+    using namespace DeviceTables::ProgramField;
+    return ch < kFirstOutput ? DeviceTables::TableByte(kInputNames, ch, k)
+                             : DeviceTables::TableByte(kOutputNames, ch - kFirstOutput, k);
 }
 
 quint8& GroupBits(qint16 slot) {
-    return ModVar::DeviceSettings[slot][ModVar::SettingsField::kDeviceGroupBits];
+    return DeviceTables::DeviceSettings[slot][DeviceTables::SettingsField::kDeviceGroupBits];
 }
 
 // Sets (state 1) or clears (state 0) bit k of the group band mask of input ch: bits 0..7 are
 // settings byte 86 + ch, bits 8..15 byte 82 + ch.
 void SetBandMaskBit(qint16 slot, qint16 ch, int k, qint16 state) {
-    auto& s = ModVar::DeviceSettings[slot];
-    const int high = ModVar::SettingsField::kGroupBandMasks + ch;
+    auto& s = DeviceTables::DeviceSettings[slot];
+    const int high = DeviceTables::SettingsField::kGroupBandMasks + ch;
     const int low = high + kInputs;
-    ModCommon::SetBit32(k, state, 0, 0, s[high], s[low]);
-    s[high] = ModRxTx::AddrBytes[2];
-    s[low] = ModRxTx::AddrBytes[3];
+    CommonHelpers::SetBit32(k, state, 0, 0, s[high], s[low]);
+    s[high] = DeviceLink::AddrBytes[2];
+    s[low] = DeviceLink::AddrBytes[3];
 }
 
 void ApplyGroupToChannel(qint16 g, qint16 slot, qint16 ch) {
-    const auto& hooks = ModGroup::GroupServices;
-    Hooks::Call(hooks.SendChannelGain, "ModGroup::GroupServices.SendChannelGain", g, slot, ch);
-    Hooks::Call(hooks.SendChannelMute, "ModGroup::GroupServices.SendChannelMute", g, slot, ch);
-    const qint16 n = ModGroup::GroupTable[g].PeqCount;
+    const auto& hooks = Grouping::GroupServices;
+    Hooks::Call(hooks.SendChannelGain, "Grouping::GroupServices.SendChannelGain", g, slot, ch);
+    Hooks::Call(hooks.SendChannelMute, "Grouping::GroupServices.SendChannelMute", g, slot, ch);
+    const qint16 n = Grouping::GroupTable[g].PeqCount;
     if (n <= 0) {
         for (int k = 0; k < GroupRecord::kBands; ++k) SetBandMaskBit(slot, ch, k, kClear);
-    } else if (ModGroup::CanApplyToChannel(g, slot, ch)) {
+    } else if (Grouping::CanApplyToChannel(g, slot, ch)) {
         const int bands = qMin<int>(n, GroupRecord::kBands);
         for (int k = 0; k < bands; ++k) {
             SetBandMaskBit(slot, ch, k, kSet);
-            Hooks::Call(hooks.ApplyChannelPeqBand, "ModGroup::GroupServices.ApplyChannelPeqBand", g,
+            Hooks::Call(hooks.ApplyChannelPeqBand, "Grouping::GroupServices.ApplyChannelPeqBand", g,
                         slot, ch, qint16(k));
         }
         for (int k = bands; k < GroupRecord::kBands; ++k) SetBandMaskBit(slot, ch, k, kClear);
-        Hooks::Call(hooks.SendChannelPeqEnable, "ModGroup::GroupServices.SendChannelPeqEnable", g,
+        Hooks::Call(hooks.SendChannelPeqEnable, "Grouping::GroupServices.SendChannelPeqEnable", g,
                     slot, ch);
     }
-    ModGroup::SendChannelGroupBytes(slot, ch);
+    Grouping::SendChannelGroupBytes(slot, ch);
 }
 
 // A set group bit is another controller's claim unless this program still held that input
 // claimed, without conflict, when it last had the amplifier: a lost link leaves the claim there.
 bool ClaimedElsewhere(qint16 slot, qint16 ch) {
-    return ModCommon::GetBit(ch, GroupBits(slot)) == 1 &&
-           ModGroup::ClaimLeftOnDevice[std::size_t(slot * kInputs + ch)] != -1;
+    return CommonHelpers::GetBit(ch, GroupBits(slot)) == 1 &&
+           Grouping::ClaimLeftOnDevice[std::size_t(slot * kInputs + ch)] != -1;
 }
 }  // namespace
 
 OwnGroupClaims::OwnGroupClaims(qint16 slot) : m_slot(slot) {
-    if (!ModVar::IsValidSlot(slot)) return;
+    if (!DeviceTables::IsValidSlot(slot)) return;
     for (qint16 ch = 0; ch < kInputs; ++ch) {
         const std::size_t m = std::size_t(slot * kInputs + ch);
         bool member = false;
-        for (const GroupRecord& rec : ModGroup::GroupTable)
+        for (const GroupRecord& rec : Grouping::GroupTable)
             member = member || (rec.InUse == -1 && rec.Members[m] == -1);
-        ModGroup::ClaimLeftOnDevice[m] = member && ModGroup::ChannelConflict[m] == 0 &&
-                                                 ModCommon::GetBit(ch, GroupBits(slot)) == 1
+        Grouping::ClaimLeftOnDevice[m] = member && Grouping::ChannelConflict[m] == 0 &&
+                                                 CommonHelpers::GetBit(ch, GroupBits(slot)) == 1
                                              ? -1
                                              : 0;
     }
 }
 
 OwnGroupClaims::~OwnGroupClaims() {
-    if (!ModVar::IsValidSlot(m_slot)) return;
+    if (!DeviceTables::IsValidSlot(m_slot)) return;
     for (qint16 ch = 0; ch < kInputs; ++ch)
-        ModGroup::ClaimLeftOnDevice[std::size_t(m_slot * kInputs + ch)] = 0;
+        Grouping::ClaimLeftOnDevice[std::size_t(m_slot * kInputs + ch)] = 0;
 }
 
 namespace {
 // Conflict marks from the settings just read, before anything else is read.
 void PreCheckGroups(qint16 slot) {
-    for (int g = 0; g < ModGroup::kGroupCount; ++g) {
-        const GroupRecord& rec = ModGroup::GroupTable[g];
+    for (int g = 0; g < Grouping::kGroupCount; ++g) {
+        const GroupRecord& rec = Grouping::GroupTable[g];
         if (rec.InUse != -1) continue;
         for (qint16 ch = 0; ch < kInputs; ++ch) {
             const int m = slot * kInputs + ch;
             if (rec.Members[m] != -1) continue;
             if (ClaimedElsewhere(slot, ch))
-                ModGroup::ChannelConflict[m] = -1;
+                Grouping::ChannelConflict[m] = -1;
             else
-                ModGroup::ChannelPeqOutOfStep[m] = 0;
+                Grouping::ChannelPeqOutOfStep[m] = 0;
         }
     }
 }
 }  // namespace
 
 void InitNewDevice(qint16 slot) {
-    if (!ModVar::IsValidSlot(slot)) return;
-    auto& names = ModVar::ProgramLists[slot].ProgramNames;
+    if (!DeviceTables::IsValidSlot(slot)) return;
+    auto& names = DeviceTables::ProgramLists[slot].ProgramNames;
     for (int p = 0; p < kProgramMemoryCount; ++p) names[p] = kFactoryProgramName;
-    const qint16 model = ModVar::DeviceTable[slot].ModelCode;
-    if (model < 0 || model >= ModVar::kModelCount) return;
+    const qint16 model = DeviceTables::DeviceTable[slot].ModelCode;
+    if (model < 0 || model >= DeviceTables::kModelCount) return;
     LoadDefaultSettings(slot, 0, quint8(model));
     LoadFactoryPreset(slot, 0, quint8(model));
-    for (qint16 ch = kFirstOutput; ch < kFirstOutput + ModVar::kChannelCount; ++ch) {
+    for (qint16 ch = kFirstOutput; ch < kFirstOutput + DeviceTables::kChannelCount; ++ch) {
         ResetFirToFlat(slot, ch);
         ComputeFirResponse(slot, ch);
     }
-    ModVar::ChannelIrRecords[slot] = ChannelIrRecord{};
+    DeviceTables::ChannelIrRecords[slot] = ChannelIrRecord{};
     if (CurveStore.ClearChannelCurves) CurveStore.ClearChannelCurves(slot);
-    ModVar::ViewEntries[slot].fill(0);
+    DeviceTables::ViewEntries[slot].fill(0);
 }
 
 bool ReadAllFromDevice(qint16 slot) {
-    if (!ModVar::IsValidSlot(slot)) return false;
+    if (!DeviceTables::IsValidSlot(slot)) return false;
     const OwnGroupClaims ownClaims(slot);
     if (!ReadSettingsBlock(slot, 0) || !ReadProgramBlock(slot, 0)) return false;
     PreCheckGroups(slot);
     for (qint16 p = 0; p < kProgramMemoryCount; ++p) ReadStoredProgramName(slot, p);
-    for (qint16 ch = kFirstOutput; ch < kFirstOutput + ModVar::kChannelCount; ++ch)
+    for (qint16 ch = kFirstOutput; ch < kFirstOutput + DeviceTables::kChannelCount; ++ch)
         if (!ReadFirTaps(slot, ch)) return false;
-    const auto& s = ModVar::DeviceSettings[slot];
-    const int v = ModVar::SettingsField::kVersionPair;
-    ModVar::FwVersionText[slot] =
+    const auto& s = DeviceTables::DeviceSettings[slot];
+    const int v = DeviceTables::SettingsField::kVersionPair;
+    DeviceTables::FwVersionText[slot] =
         QString::number(s[v]) + QLatin1Char('.') + QString::number(s[v + 1]);
     SyncGroupsAfterRead(slot);
     return true;
 }
 
 void SyncGroupsAfterRead(qint16 slot) {
-    if (!ModVar::IsValidSlot(slot)) return;
-    for (qint16 g = 0; g < ModGroup::kGroupCount; ++g) {
-        if (ModGroup::GroupTable[g].InUse != -1) continue;
+    if (!DeviceTables::IsValidSlot(slot)) return;
+    for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
+        if (Grouping::GroupTable[g].InUse != -1) continue;
         for (qint16 ch = 0; ch < kInputs; ++ch) {
-            if (ModVar::DeviceTable[slot].Connected != -1) break;
+            if (DeviceTables::DeviceTable[slot].Connected != -1) break;
             const int m = slot * kInputs + ch;
-            if (ModGroup::GroupTable[g].Members[m] != -1) continue;
+            if (Grouping::GroupTable[g].Members[m] != -1) continue;
             if (ClaimGroupChannel(slot, ch)) ApplyGroupToChannel(g, slot, ch);
         }
-        Hooks::Call(ModGroup::GroupServices.RefreshListFrmGroup,
-                    "ModGroup::GroupServices.RefreshListFrmGroup", g, slot);
+        Hooks::Call(Grouping::GroupServices.RefreshGroupList,
+                    "Grouping::GroupServices.RefreshGroupList", g, slot);
     }
 }
 
 bool ClaimGroupChannel(qint16 slot, qint16 ch) {
-    if (!ModVar::IsValidSlot(slot) || ch < 0 || ch >= kInputs) return false;
+    if (!DeviceTables::IsValidSlot(slot) || ch < 0 || ch >= kInputs) return false;
     const int m = slot * kInputs + ch;
     if (ClaimedElsewhere(slot, ch)) {
-        ModGroup::ChannelConflict[m] = -1;
+        Grouping::ChannelConflict[m] = -1;
         return false;
     }
-    ModGroup::ChannelConflict[m] = 0;
-    ModCommon::SetBit(ch, kSet, GroupBits(slot));
-    ModGroup::SendDeviceGroupByte(slot);
+    Grouping::ChannelConflict[m] = 0;
+    CommonHelpers::SetBit(ch, kSet, GroupBits(slot));
+    Grouping::SendDeviceGroupByte(slot);
     return true;
 }
 
 QString GetChannelName(qint16 slot, qint16 ch) {
-    if (!ModVar::IsValidSlot(slot) || ch < 0 || ch > 7) return QString();
-    std::array<quint8, ModVar::ProgramField::kChannelNameLength> bytes{};
+    if (!DeviceTables::IsValidSlot(slot) || ch < 0 || ch > 7) return QString();
+    std::array<quint8, DeviceTables::ProgramField::kChannelNameLength> bytes{};
     for (int k = 0; k < int(bytes.size()); ++k)
-        bytes[k] = ModVar::ProgramImages[slot][ChannelNameByte(ch, k)];
+        bytes[k] = DeviceTables::ProgramImages[slot][ChannelNameByte(ch, k)];
     return Platform::DecodeCp1252Name(bytes).trimmed();
 }
 
 void SetChannelName(qint16 slot, const QString& text, qint16 ch) {
-    if (!ModVar::IsValidSlot(slot) || ch < 0 || ch > 7) return;
-    const auto bytes = TextToBytes(text, ModVar::ProgramField::kChannelNameLength);
-    for (int k = 0; k < ModVar::ProgramField::kChannelNameLength; ++k)
-        ModVar::ProgramImages[slot][ChannelNameByte(ch, k)] = bytes[k];
+    if (!DeviceTables::IsValidSlot(slot) || ch < 0 || ch > 7) return;
+    const auto bytes = TextToBytes(text, DeviceTables::ProgramField::kChannelNameLength);
+    for (int k = 0; k < DeviceTables::ProgramField::kChannelNameLength; ++k)
+        DeviceTables::ProgramImages[slot][ChannelNameByte(ch, k)] = bytes[k];
 }
 
-}  // namespace ModDevice
+}  // namespace DeviceSlots

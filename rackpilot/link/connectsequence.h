@@ -8,7 +8,7 @@
 
 #include "common/device/programimage.h"
 
-namespace ModDevice {
+namespace DeviceSlots {
 
 // Prepares a newly listed slot: factory program names, default settings, factory program, flat
 // FIRs and their curves, no imported responses, empty channel curves and view words. A model
@@ -16,9 +16,9 @@ namespace ModDevice {
 void InitNewDevice(qint16 slot);
 
 // Reads settings, live program, the 50 program names and flags and the taps of the four outputs
-// into the slot (89 block reads), then ModVar::FwVersionText ("3.10") and the group step. True only
-// when every read succeeded; it stops at the first failed settings, program or tap read, so a
-// failed read never leads to group writes or a version text from stale data.
+// into the slot (89 block reads), then DeviceTables::FwVersionText ("3.10") and the group step.
+// True only when every read succeeded; it stops at the first failed settings, program or tap read,
+// so a failed read never leads to group writes or a version text from stale data.
 bool ReadAllFromDevice(qint16 slot);
 // For as long as it lives, around a read or load of slot's amplifier: the group claims this
 // program's copy still holds (members claimed without conflict whose bit is set: a lost link
@@ -51,4 +51,4 @@ QString GetChannelName(qint16 slot, qint16 ch);
 // Stores up to 6 characters (Windows-1252, '?' where there is none), space padded.
 void SetChannelName(qint16 slot, const QString& text, qint16 ch);
 
-}  // namespace ModDevice
+}  // namespace DeviceSlots

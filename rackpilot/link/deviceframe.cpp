@@ -1,7 +1,7 @@
 #include "rackpilot/link/deviceframe.h"
 
 #include "platform/cp1252.h"
-#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/commonhelpers.h"
 
 namespace DeviceFrame {
 namespace {
@@ -38,7 +38,8 @@ std::optional<IdentifyReply> DecodeIdentifyReply(std::span<const quint8> reply) 
     IdentifyReply r;
     r.MakerOk = reply[kMakerAt] == kMaker;
     r.BusId = reply[kBusIdAt];
-    for (std::size_t i = 0; i < kUniqueIdSize; ++i) r.UniqueId += ModCommon::ByteToHex(reply[kUniqueIdAt + i]);
+    for (std::size_t i = 0; i < kUniqueIdSize; ++i)
+        r.UniqueId += CommonHelpers::ByteToHex(reply[kUniqueIdAt + i]);
     r.ModelByteRaw = reply[kModelAt];
     r.Model = DecodeModelByte(reply[kModelAt]);
     r.Name = Platform::DecodeCp1252Name(reply.subspan(kNameAt, kNameSize));

@@ -5,20 +5,20 @@
 #include "platform/cp1252.h"
 #include "platform/vbnum.h"
 #include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/firresponse.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/memorymap.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
 #include "rackpilot/link/projectslot.h"
 
-namespace ModDevice {
+namespace DeviceSlots {
 namespace {
-namespace P = ModVar::ProgramField;
-using ModRxTx::AddrBytes;
+namespace P = DeviceTables::ProgramField;
+using DeviceLink::AddrBytes;
 
 constexpr int kDataStart = 4;  // block data follow the reply header in RxBuffer
 constexpr int kFirModeCrossoverOnly = 2;
@@ -28,22 +28,23 @@ bool ValidProgram(qint16 p) { return p >= 0 && p < kProgramMemoryCount; }
 
 // Address a (low 24 bits) and length n (low 16 bits), most significant byte first.
 qint16 SendBlockCommand(qint16 slot, quint8 cmd, qint32 address, qint32 length) {
-    ModCommon::PutBigEndian32(address, 0);
-    ModCommon::PutBigEndian32(length, 4);
-    return ModRxTx::SendCommand(slot, cmd, AddrBytes[1], AddrBytes[2], AddrBytes[3], AddrBytes[6],
-                                AddrBytes[7], 0, 0, 0);
+    CommonHelpers::PutBigEndian32(address, 0);
+    CommonHelpers::PutBigEndian32(length, 4);
+    return DeviceLink::SendCommand(slot, cmd, AddrBytes[1], AddrBytes[2], AddrBytes[3],
+                                   AddrBytes[6], AddrBytes[7], 0, 0, 0);
 }
 
 // One read of n (1..192) bytes; true when the data are in RxBuffer from kDataStart. With
 // CommDisabled set nothing is exchanged, so RxBuffer holds no data of this read.
 bool ReadPiece(qint16 slot, qint32 address, qint32 n) {
-    const qint16 r = SendBlockCommand(slot, ModRxTx::CmdReadBlock, address, n);
-    ModCommon::LastResult = r;
-    return r == 0 && ModRxTx::CommDisabled != -1 && ModVar::DeviceTable[slot].Connected != 0;
+    const qint16 r = SendBlockCommand(slot, DeviceLink::CmdReadBlock, address, n);
+    CommonHelpers::LastResult = r;
+    return r == 0 && DeviceLink::CommDisabled != -1 &&
+           DeviceTables::DeviceTable[slot].Connected != 0;
 }
 
 std::span<const quint8> PieceData(qint32 n) {
-    return std::span<const quint8>(ModRxTx::RxBuffer).subspan(kDataStart, std::size_t(n));
+    return std::span<const quint8>(DeviceLink::RxBuffer).subspan(kDataStart, std::size_t(n));
 }
 
 // Reads length bytes from address in 192-byte pieces into out; false at the first failed piece
@@ -60,122 +61,127 @@ bool ReadPieces(qint16 slot, qint32 address, std::span<quint8> out) {
 
 // The program block at address into TransferBuf, then unpacked; nothing unpacked on failure.
 bool ReadProgramAt(qint16 slot, qint32 address, qint16 selector) {
-    std::array<quint8, ModVar::kProgramBlockSize> block{};
-    if (selector != 0) ModVar::ProgramCopyOrigin = {};
+    std::array<quint8, DeviceTables::kProgramBlockSize> block{};
+    if (selector != 0) DeviceTables::ProgramCopyOrigin = {};
     if (!ReadPieces(slot, address, block)) return false;
-    std::ranges::copy(block, ModVar::TransferBuf.begin());
-    if (!ModVar::UnpackProgram(slot, selector)) return false;
-    if (selector != 0) ModVar::ProgramCopyOrigin = {slot, address};
+    std::ranges::copy(block, DeviceTables::TransferBuf.begin());
+    if (!DeviceTables::UnpackProgram(slot, selector)) return false;
+    if (selector != 0) DeviceTables::ProgramCopyOrigin = {slot, address};
     return true;
 }
 
 // A tap table at address into record; the record keeps its taps when a piece fails.
-bool ReadTapTable(qint16 slot, qint32 address, ModVar::FirTapRecord& record) {
+bool ReadTapTable(qint16 slot, qint32 address, DeviceTables::FirTapRecord& record) {
     std::array<quint8, kFirTableBytes> buffer{};
     if (!ReadPieces(slot, address, buffer)) return false;
-    for (int i = 0; i < ModVar::kFirTapCount; ++i)
+    for (int i = 0; i < DeviceTables::kFirTapCount; ++i)
         record.Taps[i] = TapFromDevice({buffer[3 * i], buffer[3 * i + 1], buffer[3 * i + 2]});
     return true;
 }
 
 bool WriteTransferBuffer(qint16 slot, qint32 address, qint32 length) {
-    const bool r = WriteBlock(slot, address, length, ModVar::TransferBuf);
-    ModCommon::LastResult = r ? -1 : 0;
+    const bool r = WriteBlock(slot, address, length, DeviceTables::TransferBuf);
+    CommonHelpers::LastResult = r ? -1 : 0;
     return r;
 }
 
-ModVar::FirTapRecord& LiveTaps(qint16 slot, qint16 ch) {
-    return ModVar::FirTaps[ModVar::FirTapIndex(slot, ch - 4)];
+DeviceTables::FirTapRecord& LiveTaps(qint16 slot, qint16 ch) {
+    return DeviceTables::FirTaps[DeviceTables::FirTapIndex(slot, ch - 4)];
 }
 }  // namespace
 
 bool WriteBlock(qint16 slot, qint32 address, qint32 length, std::span<const quint8> bytes,
                 qint32* acknowledged) {
     if (acknowledged) *acknowledged = 0;
-    if (!ModVar::IsValidSlot(slot) || length < 0 || std::size_t(length) > bytes.size())
+    if (!DeviceTables::IsValidSlot(slot) || length < 0 || std::size_t(length) > bytes.size())
         return false;
     const qint32 piece =
-        ModVar::DeviceTable[slot].Link != 0 ? kLanWritePieceBytes : kSerialWritePieceBytes;
+        DeviceTables::DeviceTable[slot].Link != 0 ? kLanWritePieceBytes : kSerialWritePieceBytes;
     for (qint32 off = 0; off < length; off += piece) {
         const qint32 n = std::min(piece, length - off);
-        std::copy_n(bytes.begin() + off, n, ModRxTx::TxPayload.begin());
-        if (SendBlockCommand(slot, ModRxTx::CmdWriteBlock, address + off, n) != 0) return false;
+        std::copy_n(bytes.begin() + off, n, DeviceLink::TxPayload.begin());
+        if (SendBlockCommand(slot, DeviceLink::CmdWriteBlock, address + off, n) != 0) return false;
         if (acknowledged) *acknowledged = off + n;
     }
     return true;
 }
 
 bool ReadSettingsBlock(qint16 slot, qint16 selector) {
-    if (!ModVar::IsValidSlot(slot)) return false;
-    if (selector != 0) ModVar::SettingsCopyOrigin = {};
-    if (!ReadPiece(slot, kSettingsAddress, ModVar::kSettingsBlockSize)) return false;
-    std::ranges::copy(PieceData(ModVar::kSettingsBlockSize), ModVar::TransferBuf.begin());
-    if (!ModVar::UnpackSettings(slot, selector)) return false;
-    if (selector != 0) ModVar::SettingsCopyOrigin = {slot, kSettingsAddress};
+    if (!DeviceTables::IsValidSlot(slot)) return false;
+    if (selector != 0) DeviceTables::SettingsCopyOrigin = {};
+    if (!ReadPiece(slot, kSettingsAddress, DeviceTables::kSettingsBlockSize)) return false;
+    std::ranges::copy(PieceData(DeviceTables::kSettingsBlockSize),
+                      DeviceTables::TransferBuf.begin());
+    if (!DeviceTables::UnpackSettings(slot, selector)) return false;
+    if (selector != 0) DeviceTables::SettingsCopyOrigin = {slot, kSettingsAddress};
     return true;
 }
 
 bool ReadProgramBlock(qint16 slot, qint16 selector) {
-    if (!ModVar::IsValidSlot(slot)) return false;
+    if (!DeviceTables::IsValidSlot(slot)) return false;
     return ReadProgramAt(slot, kLiveProgramAddress, selector);
 }
 
 bool WriteSettingsBlock(qint16 slot, qint16 selector) {
-    if (!ModVar::IsValidSlot(slot) || !ModVar::PackSettings(slot, selector)) return false;
-    return WriteTransferBuffer(slot, kSettingsAddress, ModVar::kSettingsBlockSize);
+    if (!DeviceTables::IsValidSlot(slot) || !DeviceTables::PackSettings(slot, selector))
+        return false;
+    return WriteTransferBuffer(slot, kSettingsAddress, DeviceTables::kSettingsBlockSize);
 }
 
 bool WriteProgramBlock(qint16 slot, qint16 selector) {
-    if (!ModVar::IsValidSlot(slot) || !ModVar::PackProgram(slot, selector)) return false;
-    return WriteTransferBuffer(slot, kLiveProgramAddress, ModVar::kProgramBlockSize);
+    if (!DeviceTables::IsValidSlot(slot) || !DeviceTables::PackProgram(slot, selector))
+        return false;
+    return WriteTransferBuffer(slot, kLiveProgramAddress, DeviceTables::kProgramBlockSize);
 }
 
 bool ReadStoredProgramName(qint16 slot, qint16 p) {
-    if (!ModVar::IsValidSlot(slot) || p < 0 || p >= ProgramListRecord::kPrograms) return false;
+    if (!DeviceTables::IsValidSlot(slot) || p < 0 || p >= ProgramListRecord::kPrograms)
+        return false;
     if (!ReadPiece(slot, StoredProgramAddress(p), kStoredProgramHeaderBytes)) return false;
     const auto data = PieceData(kStoredProgramHeaderBytes);
-    ProgramListRecord& record = ModVar::ProgramLists[slot];
+    ProgramListRecord& record = DeviceTables::ProgramLists[slot];
     record.ProgramNames[p] = Platform::DecodeCp1252Name(data.first(P::kNameLength));
     record.ProgramFlags[p] = data[P::kFlag];
     return true;
 }
 
 bool ReadStoredProgram(qint16 slot, qint16 p) {
-    if (!ModVar::IsValidSlot(slot) || !ValidProgram(p)) return false;
+    if (!DeviceTables::IsValidSlot(slot) || !ValidProgram(p)) return false;
     return ReadProgramAt(slot, StoredProgramAddress(p), 1);
 }
 
 bool WriteStoredProgram(qint16 slot, qint16 p) {
-    if (!ModVar::IsValidSlot(slot) || !ValidProgram(p) || !ModVar::PackProgram(slot, 1))
+    if (!DeviceTables::IsValidSlot(slot) || !ValidProgram(p) || !DeviceTables::PackProgram(slot, 1))
         return false;
-    return WriteTransferBuffer(slot, StoredProgramAddress(p), ModVar::kProgramBlockSize);
+    return WriteTransferBuffer(slot, StoredProgramAddress(p), DeviceTables::kProgramBlockSize);
 }
 
 bool ReadStoredProgramPwd(qint16 slot, qint16 p) {
-    if (!ModVar::IsValidSlot(slot) || !ValidProgram(p)) return false;
-    const qint32 address = StoredProgramAddress(p) + ModVar::FieldOffsets.ProgramPassword;
+    if (!DeviceTables::IsValidSlot(slot) || !ValidProgram(p)) return false;
+    const qint32 address = StoredProgramAddress(p) + DeviceTables::FieldOffsets.ProgramPassword;
     if (!ReadPiece(slot, address, kStoredPasswordBytes)) return false;
     const auto data = PieceData(kStoredPasswordBytes);
-    std::ranges::copy(data.first(ModVar::StoredPwd.size()), ModVar::StoredPwd.begin());
-    std::ranges::copy(data.last(ModVar::StoredLockByte.size()), ModVar::StoredLockByte.begin());
+    std::ranges::copy(data.first(DeviceTables::StoredPwd.size()), DeviceTables::StoredPwd.begin());
+    std::ranges::copy(data.last(DeviceTables::StoredLockByte.size()),
+                      DeviceTables::StoredLockByte.begin());
     return true;
 }
 
 bool ReadFirTaps(qint16 slot, qint16 ch) {
-    if (!ModVar::IsValidSlot(slot) || !ValidOutputChannel(ch)) return false;
+    if (!DeviceTables::IsValidSlot(slot) || !ValidOutputChannel(ch)) return false;
     const int o = ch - 4;
     if (!ReadTapTable(slot, LiveFirTapsAddress(o), LiveTaps(slot, ch))) return false;
-    if (ModVar::ProgramImages[slot][P::kXoverMode + o] != kFirModeCrossoverOnly)
+    if (DeviceTables::ProgramImages[slot][P::kXoverMode + o] != kFirModeCrossoverOnly)
         ComputeFirResponse(slot, ch);
     return true;
 }
 
 bool WriteFirTaps(qint16 slot, qint16 ch, qint32* acknowledgedTaps) {
     if (acknowledgedTaps) *acknowledgedTaps = 0;
-    if (!ModVar::IsValidSlot(slot) || !ValidOutputChannel(ch)) return false;
-    const ModVar::FirTapRecord& record = LiveTaps(slot, ch);
+    if (!DeviceTables::IsValidSlot(slot) || !ValidOutputChannel(ch)) return false;
+    const DeviceTables::FirTapRecord& record = LiveTaps(slot, ch);
     std::array<quint8, kFirTableBytes> buffer{};
-    for (int i = 0; i < ModVar::kFirTapCount; ++i)
+    for (int i = 0; i < DeviceTables::kFirTapCount; ++i)
         std::ranges::copy(TapToDevice(record.Taps[i]), buffer.begin() + 3 * i);
     qint32 bytes = 0;
     const bool ok = WriteBlock(slot, LiveFirTapsAddress(ch - 4), kFirTableBytes, buffer, &bytes);
@@ -184,47 +190,48 @@ bool WriteFirTaps(qint16 slot, qint16 ch, qint32* acknowledgedTaps) {
 }
 
 bool ReadFirTapsForBackup(qint16 slot, qint16 p, qint16 ch) {
-    if (!ModVar::IsValidSlot(slot) || !ValidProgram(p) || !ValidOutputChannel(ch)) return false;
+    if (!DeviceTables::IsValidSlot(slot) || !ValidProgram(p) || !ValidOutputChannel(ch))
+        return false;
     const int o = ch - 4;
-    return ReadTapTable(slot, StoredFirTapsAddress(p, o), ModVar::FirTapsStored[o]);
+    return ReadTapTable(slot, StoredFirTapsAddress(p, o), DeviceTables::FirTapsStored[o]);
 }
 
 std::array<quint8, 2> ReadFirmwareVersion(qint16 slot) {
-    if (!ModVar::IsValidSlot(slot)) return {0, 0};
-    if (!ReadPiece(slot, ModVar::FieldOffsets.FirmwareVersion, 2)) return {0, 0};
+    if (!DeviceTables::IsValidSlot(slot)) return {0, 0};
+    if (!ReadPiece(slot, DeviceTables::FieldOffsets.FirmwareVersion, 2)) return {0, 0};
     const auto data = PieceData(2);
     return {data[0], data[1]};
 }
 
 void ComputeFirResponse(qint16 slot, qint16 ch) {
-    if (!ModVar::IsValidSlot(slot) || !ValidOutputChannel(ch)) return;
+    if (!DeviceTables::IsValidSlot(slot) || !ValidOutputChannel(ch)) return;
     if (CurveStore.FirResponse) CurveStore.FirResponse(slot, qint16(ch - 4));
 }
 
 void ShowFirLatency(qint16 slot, qint16 ch, qint16 i) {
-    if (!ModVar::IsValidSlot(slot) || !ValidOutputChannel(ch) || i < 0 || i > 2) return;
+    if (!DeviceTables::IsValidSlot(slot) || !ValidOutputChannel(ch) || i < 0 || i > 2) return;
     // A label that shows no latency shows 0, which rounds and prints as "0".
     const double ms = Platform::RoundHalfEven(FirLatencyValue(slot, ch, i), 2);
-    const QString caption = ModLanguage::GetString(QStringLiteral("StrLatencylc")) +
+    const QString caption = LanguageTable::GetString(QStringLiteral("StrLatencylc")) +
                             QStringLiteral(" = ") + Platform::NumberToText(ms) +
                             QStringLiteral(" ms");
     if (Views) Views->SetFirLatencyCaption(slot, i, caption);
 }
 
 void ShowFirTaps(qint16 slot, qint16 ch) {
-    if (!ModVar::IsValidSlot(slot) || !ValidOutputChannel(ch)) return;
-    const QString caption = ModLanguage::GetString(QStringLiteral("StrTapslc")) +
+    if (!DeviceTables::IsValidSlot(slot) || !ValidOutputChannel(ch)) return;
+    const QString caption = LanguageTable::GetString(QStringLiteral("StrTapslc")) +
                             QStringLiteral(" = ") + QString::number(FirTapCount(slot, ch));
     if (Views) Views->SetFirTapsCaption(slot, caption);
 }
 
 void ShowFirName(qint16 slot, qint16 ch) {
-    if (!ModVar::IsValidSlot(slot) || !ValidOutputChannel(ch)) return;
+    if (!DeviceTables::IsValidSlot(slot) || !ValidOutputChannel(ch)) return;
     const QString name = GetFirName(slot, ch);
     LiveTaps(slot, ch).Name = name;
     const QString caption =
-        ModLanguage::GetString(QStringLiteral("StrNamelc")) + QStringLiteral(" = ") + name;
+        LanguageTable::GetString(QStringLiteral("StrNamelc")) + QStringLiteral(" = ") + name;
     if (Views) Views->SetFirNameCaption(slot, caption);
 }
 
-}  // namespace ModDevice
+}  // namespace DeviceSlots

@@ -7,18 +7,18 @@
 // the routine returns false (or (0, 0), or nothing).
 //
 // A read has succeeded when its exchange returned 0 and the slot is still connected; every read
-// on a slot that is not connected fails, as does every read while ModRxTx::CommDisabled is -1
+// on a slot that is not connected fails, as does every read while DeviceLink::CommDisabled is -1
 // (nothing was exchanged, so there are no data). A failed read changes no target. Every routine
-// that exchanges with the device leaves ModCommon::LastResult set: the result of its last
+// that exchanges with the device leaves CommonHelpers::LastResult set: the result of its last
 // exchange (0 / -1) for the reads, -1 / 0 for the block writes of settings and programs.
 #pragma once
 #include <QtGlobal>
 #include <array>
 #include <span>
 
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/devicetables.h"
 
-namespace ModDevice {
+namespace DeviceSlots {
 
 using TapBytes = std::array<quint8, 3>;
 // A tap as the device stores it: 24-bit two's complement, most significant byte first. Read
@@ -73,11 +73,11 @@ std::array<quint8, 2> ReadFirmwareVersion(qint16 slot);
 // the delay of the main peak.
 void ComputeFirResponse(qint16 slot, qint16 ch);
 
-// Captions of the edit window's FIR panel (through ModDevice::Views; none without views):
+// Captions of the edit window's FIR panel (through DeviceSlots::Views; none without views):
 // latency label i (0..2) in ms to 2 decimals, the tap count, and the FIR name, which also
 // becomes the name of the output's FirTaps record.
 void ShowFirLatency(qint16 slot, qint16 ch, qint16 i);
 void ShowFirTaps(qint16 slot, qint16 ch);
 void ShowFirName(qint16 slot, qint16 ch);
 
-}  // namespace ModDevice
+}  // namespace DeviceSlots

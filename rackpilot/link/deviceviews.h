@@ -6,7 +6,7 @@
 #include <QtGlobal>
 #include <memory>
 
-namespace ModDevice {
+namespace DeviceSlots {
 
 // One device's tile window.
 class DeviceTile {
@@ -60,4 +60,4 @@ public:
     virtual void SetFirNameCaption(qint16 slot, const QString& caption) {}
 };
 
-}  // namespace ModDevice
+}  // namespace DeviceSlots

@@ -8,20 +8,20 @@
 #include "common/device/programimage.h"
 #include "platform/cp1252.h"
 #include "rackpilot/link/blockranges.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/starttables.h"
 
-namespace ModDevice {
+namespace DeviceSlots {
 namespace {
-namespace P = ModVar::ProgramField;
-namespace S = ModVar::SettingsField;
-using ModVar::kChannelCount;
-using ModVar::TableByte;
+namespace P = DeviceTables::ProgramField;
+namespace S = DeviceTables::SettingsField;
+using DeviceTables::kChannelCount;
+using DeviceTables::TableByte;
 
 constexpr quint8 kSpace = 32;
 
-bool ValidSlot(qint16 slot) { return slot >= 0 && slot < ModVar::kSlotCount; }
+bool ValidSlot(qint16 slot) { return slot >= 0 && slot < DeviceTables::kSlotCount; }
 bool ValidOutputChannel(qint16 ch) { return ch >= 4 && ch <= 7; }
 
 PasswordBytes PasswordSetting(const char* variable) {
@@ -115,11 +115,11 @@ std::vector<quint8> TextToBytes(const QString& text, int n) {
 
 bool LoadDefaultSettings(qint16 slot, qint16 selector, quint8 modelCode) {
     if (selector == 0 && !ValidSlot(slot)) return false;
-    std::span<quint8> r(ModVar::SettingsRecord);
+    std::span<quint8> r(DeviceTables::SettingsRecord);
     std::fill(r.begin(), r.end(), quint8(0));
     r[2] = 1;  // version pair 0, 1
-    const QString model = modelCode < ModVar::ModelNames.size()
-                              ? QString::fromLatin1(ModVar::ModelNames[modelCode])
+    const QString model = modelCode < DeviceTables::ModelNames.size()
+                              ? QString::fromLatin1(DeviceTables::ModelNames[modelCode])
                               : QString();
     PutText(r, S::kDeviceName, model, S::kDeviceNameLength);
     r[S::kLanMode] = 1;
@@ -133,14 +133,16 @@ bool LoadDefaultSettings(qint16 slot, qint16 selector, quint8 modelCode) {
     r[S::kNoiseGenerator + 1] = 1;
     r[S::kStandby] = 1;
     Fill(r, S::kGroupGain, kChannelCount, 120);
-    (selector == 0 ? ModVar::DeviceSettings[slot] : ModVar::SettingsCopy) = ModVar::SettingsRecord;
+    (selector == 0 ? DeviceTables::DeviceSettings[slot] : DeviceTables::SettingsCopy) =
+        DeviceTables::SettingsRecord;
     return true;
 }
 
 bool LoadFactoryPreset(qint16 slot, qint16 selector, quint8 modelCode) {
     if (selector == 0 && !ValidSlot(slot)) return false;
-    const quint8 eqModeBefore = ValidSlot(slot) ? ModVar::ProgramImages[slot][P::kOutputEqMode] : 0;
-    std::span<quint8> r(ModVar::ProgramRecord);
+    const quint8 eqModeBefore =
+        ValidSlot(slot) ? DeviceTables::ProgramImages[slot][P::kOutputEqMode] : 0;
+    std::span<quint8> r(DeviceTables::ProgramRecord);
     std::fill(r.begin(), r.end(), quint8(0));
 
     PutText(r, P::kName, QStringLiteral("FACTORY PRESET"), P::kNameLength);
@@ -168,17 +170,18 @@ bool LoadFactoryPreset(qint16 slot, qint16 selector, quint8 modelCode) {
     Fill(r, P::kCompThreshold, kChannelCount, BlockRanges::TopThresholdByte(modelCode));
     Fill(r, P::kPeakThreshold, kChannelCount, BlockRanges::TopThresholdByte(modelCode));
 
-    (selector == 0 ? ModVar::ProgramImages[slot] : ModVar::ProgramCopy) = ModVar::ProgramRecord;
+    (selector == 0 ? DeviceTables::ProgramImages[slot] : DeviceTables::ProgramCopy) =
+        DeviceTables::ProgramRecord;
     return true;
 }
 
 bool ResetFirToFlat(qint16 slot, qint16 ch) {
     if (!ValidSlot(slot) || !ValidOutputChannel(ch)) return false;
     const int o = ch - 4;
-    ModVar::FirTapRecord& record = ModVar::FirTaps[ModVar::FirTapIndex(slot, o)];
+    DeviceTables::FirTapRecord& record = DeviceTables::FirTaps[DeviceTables::FirTapIndex(slot, o)];
     record.Taps.fill(0);
     record.Taps[0] = 2097152;  // 1.0
-    ModVar::ProgramImage& image = ModVar::ProgramImages[slot];
+    DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[slot];
     if (image[P::kFirType + o] == 4) {
         image[P::kFirTapCountHigh + o] = 0;
         image[P::kFirTapCountLow + o] = 1;
@@ -193,7 +196,7 @@ bool ResetFirToFlat(qint16 slot, qint16 ch) {
 
 QString GetFirName(qint16 slot, qint16 ch) {
     if (!ValidSlot(slot) || !ValidOutputChannel(ch)) return {};
-    const ModVar::ProgramImage& image = ModVar::ProgramImages[slot];
+    const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[slot];
     std::array<quint8, P::kFirNameLength> name{};
     for (int k = 0; k < P::kFirNameLength; ++k) name[k] = image[TableByte(P::kFirNames, ch - 4, k)];
     return TrimSpaces(Platform::DecodeCp1252Name(name));
@@ -202,13 +205,13 @@ QString GetFirName(qint16 slot, qint16 ch) {
 QString GetProgramName(qint16 slot) {
     if (!ValidSlot(slot)) return {};
     return TrimSpaces(Platform::DecodeCp1252Name(
-        std::span(ModVar::ProgramImages[slot]).subspan(P::kName, P::kNameLength)));
+        std::span(DeviceTables::ProgramImages[slot]).subspan(P::kName, P::kNameLength)));
 }
 
 double FirLatencyValue(qint16 slot, qint16 ch, qint16 labelIndex) {
     if (!ValidSlot(slot) || !ValidOutputChannel(ch)) return 0.0;
     const int o = ch - 4;
-    const ModVar::ProgramImage& image = ModVar::ProgramImages[slot];
+    const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[slot];
     const int samples = image[P::kFirLatencyHigh + o] * 256 + image[P::kFirLatencyLow + o];
     const double ms = samples * 0.0208;  // the device's figure, not 1/48
     switch (labelIndex) {
@@ -226,7 +229,7 @@ double FirLatencyValue(qint16 slot, qint16 ch, qint16 labelIndex) {
 int FirTapCount(qint16 slot, qint16 ch) {
     if (!ValidSlot(slot) || !ValidOutputChannel(ch)) return 0;
     const int o = ch - 4;
-    const ModVar::ProgramImage& image = ModVar::ProgramImages[slot];
+    const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[slot];
     return image[P::kFirTapCountHigh + o] * 256 + image[P::kFirTapCountLow + o];
 }
-}  // namespace ModDevice
+}  // namespace DeviceSlots

@@ -12,7 +12,7 @@
 #include <array>
 #include <vector>
 
-namespace ModDevice {
+namespace DeviceSlots {
 // Environment settings holding the default passwords, six ASCII digits each.
 inline constexpr const char* kAdminPasswordVariable = "RACKPILOT_ADMIN_PASSWORD";
 inline constexpr const char* kUserPasswordVariable = "RACKPILOT_USER_PASSWORD";
@@ -45,4 +45,4 @@ QString GetProgramName(qint16 slot);
 double FirLatencyValue(qint16 slot, qint16 ch, qint16 labelIndex);
 // The FIR tap count of the image (high x 256 + low).
 int FirTapCount(qint16 slot, qint16 ch);
-}  // namespace ModDevice
+}  // namespace DeviceSlots

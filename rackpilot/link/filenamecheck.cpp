@@ -2,9 +2,9 @@
 
 #include "platform/cp1252.h"
 #include "platform/msgbox.h"
-#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/languagetable.h"
 
-namespace ModEditDevice {
+namespace BlockCommands {
 
 bool CheckFileNameChars(const QString& name, bool saving) {
     bool ok = true;
@@ -16,7 +16,7 @@ bool CheckFileNameChars(const QString& name, bool saving) {
         }
     }
     if (ok) return true;
-    const bool chinese = ModLanguage::Language == 1;
+    const bool chinese = LanguageTable::Language == 1;
     const QString text =
         chinese ? QStringLiteral("该文件名字包含不支持的字符.\r\n请修改文件名.")
                 : QStringLiteral("Didn\u2019t support the character of the file name.\r\n"
@@ -30,4 +30,4 @@ bool CheckFileNameChars(const QString& name, bool saving) {
     return false;
 }
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

@@ -3,8 +3,8 @@
 #pragma once
 #include <QString>
 
-namespace ModEditDevice {
+namespace BlockCommands {
 // True when every character of name has a Windows-1252 code 32..127. Otherwise tells the user
 // (exclamation box, titled for saving or loading, in the current language) and gives false.
 bool CheckFileNameChars(const QString& name, bool saving);
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

@@ -5,11 +5,13 @@
 
 #include "platform/dspmath.h"
 
-namespace ModDevice {
+namespace DeviceSlots {
 
-std::array<double, ModVar::kFirTapCount> FirCoefficients(const ModVar::FirTapRecord& record) {
-    std::array<double, ModVar::kFirTapCount> c{};
-    for (int i = 0; i < ModVar::kFirTapCount; ++i) c[i] = ModVar::TapCoefficient(record.Taps[i]);
+std::array<double, DeviceTables::kFirTapCount> FirCoefficients(
+    const DeviceTables::FirTapRecord& record) {
+    std::array<double, DeviceTables::kFirTapCount> c{};
+    for (int i = 0; i < DeviceTables::kFirTapCount; ++i)
+        c[i] = DeviceTables::TapCoefficient(record.Taps[i]);
     return c;
 }
 
@@ -49,4 +51,4 @@ bool ComputeFirResponse(Platform::RealFftPlan& plan, std::span<const double> coe
     }
     return true;
 }
-}  // namespace ModDevice
+}  // namespace DeviceSlots

@@ -7,13 +7,14 @@
 #include "common/device/programimage.h"
 #include "platform/fft.h"
 
-namespace ModDevice {
+namespace DeviceSlots {
 inline constexpr int kFirResponseLength = 16384;  // taps zero-padded to this many points
 inline constexpr int kFirResponsePoints =
     kFirResponseLength / 2 + 1;  // 0..8192, k x 48000/16384 Hz
 
-// The 512 coefficients of a tap record (see ModVar::TapCoefficient).
-std::array<double, ModVar::kFirTapCount> FirCoefficients(const ModVar::FirTapRecord& record);
+// The 512 coefficients of a tap record (see DeviceTables::TapCoefficient).
+std::array<double, DeviceTables::kFirTapCount> FirCoefficients(
+    const DeviceTables::FirTapRecord& record);
 
 // Magnitude (dB) and continuous phase (radians) of the coefficients at 48 kHz, points k = 0..8192
 // at k x 2.9296875 Hz. The linear phase of a delay of peak samples (the main peak's tap) is
@@ -27,4 +28,4 @@ bool ComputeFirResponse(std::span<const double> coefficients, int peak,
 // False, writing nothing, for a plan of another length.
 bool ComputeFirResponse(Platform::RealFftPlan& plan, std::span<const double> coefficients, int peak,
                         std::span<float> magnitudeDb, std::span<float> phase);
-}  // namespace ModDevice
+}  // namespace DeviceSlots

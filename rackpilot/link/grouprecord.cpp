@@ -5,12 +5,12 @@
 #include "common/device/devicerecords.h"
 #include "common/device/programimage.h"
 #include "rackpilot/link/blockranges.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/groupservices.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
 
-namespace ModGroup {
+namespace Grouping {
 std::array<GroupRecord, kGroupCount> GroupTable{};
 std::array<qint32, kGroupCount> WindowTop{};
 std::array<qint32, kGroupCount> WindowLeft{};
@@ -68,12 +68,14 @@ void ResetState() {
 }
 
 void SendDeviceGroupByte(qint16 slot) {
-    if (slot < 1 || slot >= ModVar::kSlotCount) return;
-    ModRxTx::TxPayload[0] = ModVar::DeviceSettings[slot][ModVar::SettingsField::kDeviceGroupBits];
-    ModCommon::LastResult = ModRxTx::SendCommand(
-        slot, ModRxTx::CmdWriteBlock, 0, 0, ModVar::SettingsField::kDeviceGroupBits, 0, 1, 0, 0, 0);
+    if (slot < 1 || slot >= DeviceTables::kSlotCount) return;
+    DeviceLink::TxPayload[0] =
+        DeviceTables::DeviceSettings[slot][DeviceTables::SettingsField::kDeviceGroupBits];
+    CommonHelpers::LastResult =
+        DeviceLink::SendCommand(slot, DeviceLink::CmdWriteBlock, 0, 0,
+                                DeviceTables::SettingsField::kDeviceGroupBits, 0, 1, 0, 0, 0);
 }
-}  // namespace ModGroup
+}  // namespace Grouping
 
 bool EncodeGroupRecord(Platform::ByteWriter& out, const GroupRecord& g) {
     Platform::ByteWriter w;

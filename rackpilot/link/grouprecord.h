@@ -52,7 +52,7 @@ bool GroupRecordIsSane(const GroupRecord& g);
 // The largest record a project or session file takes: a name of 260 single-byte characters.
 inline constexpr qint64 kMaxGroupRecordBytes = 2 + 260 + 1882;
 
-namespace ModGroup {
+namespace Grouping {
 inline constexpr int kGroupCount = 8;
 extern std::array<GroupRecord, kGroupCount> GroupTable;
 extern std::array<qint32, kGroupCount> WindowTop;   // twips
@@ -76,6 +76,6 @@ void ResetAllGroups();
 // hooks and dialog choices of groupservices.h cleared.
 void ResetState();
 // Writes settings byte 90 of slot 1..32 to the device (one-byte block write at address 90);
-// the result goes to ModCommon::LastResult.
+// the result goes to CommonHelpers::LastResult.
 void SendDeviceGroupByte(qint16 slot);
-}  // namespace ModGroup
+}  // namespace Grouping

@@ -2,12 +2,12 @@
 
 #include <array>
 
+#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/grouprecord.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modvar.h"
 
-namespace ModGroup {
+namespace Grouping {
 
 GroupServiceHooks GroupServices;
 qint16 WindowGroup = 0;
@@ -25,18 +25,19 @@ std::array<std::array<float, 2>, 8> GroupPlotRange = [] {
 }();
 
 bool CanApplyToChannel(qint16 /*group*/, qint16 slot, qint16 ch) {
-    if (!ModVar::IsValidSlot(slot) || ch < 0 || ch >= ModVar::kChannelCount) return false;
-    return ModVar::DeviceTable[slot].Connected == 0 ||
-           ChannelConflict[slot * ModVar::kChannelCount + ch] == 0;
+    if (!DeviceTables::IsValidSlot(slot) || ch < 0 || ch >= DeviceTables::kChannelCount)
+        return false;
+    return DeviceTables::DeviceTable[slot].Connected == 0 ||
+           ChannelConflict[slot * DeviceTables::kChannelCount + ch] == 0;
 }
 
 void SendChannelGroupBytes(qint16 slot, qint16 ch) {
-    if (!ModVar::IsValidSlot(slot) || ch < 0 || ch >= ModVar::kChannelCount) return;
-    const auto& s = ModVar::DeviceSettings[slot];
-    const int base = ModVar::SettingsField::kGroupBandMasks;
-    const std::array<quint8, 2> bytes = {s[base + ch], s[base + ModVar::kChannelCount + ch]};
-    const bool ok = ModDevice::WriteBlock(slot, base + 2 * ch, 2, bytes);
-    ModCommon::LastResult = ok ? 0 : -1;
+    if (!DeviceTables::IsValidSlot(slot) || ch < 0 || ch >= DeviceTables::kChannelCount) return;
+    const auto& s = DeviceTables::DeviceSettings[slot];
+    const int base = DeviceTables::SettingsField::kGroupBandMasks;
+    const std::array<quint8, 2> bytes = {s[base + ch], s[base + DeviceTables::kChannelCount + ch]};
+    const bool ok = DeviceSlots::WriteBlock(slot, base + 2 * ch, 2, bytes);
+    CommonHelpers::LastResult = ok ? 0 : -1;
 }
 
-}  // namespace ModGroup
+}  // namespace Grouping

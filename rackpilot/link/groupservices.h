@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-namespace ModGroup {
+namespace Grouping {
 
 // Each hook is filled by the group code; an empty hook does nothing.
 struct GroupServiceHooks {
@@ -15,8 +15,8 @@ struct GroupServiceHooks {
     std::function<void(qint16 group)> UnloadGroupWindow;
     // Shows the group window g (created when missing) at its saved top and left.
     std::function<void(qint16 group)> ShowGroupWindow;
-    std::function<void(qint16 group)> InitFrmGroup;
-    std::function<void(qint16 group, qint16 slot)> RefreshListFrmGroup;
+    std::function<void(qint16 group)> InitGroupWindow;
+    std::function<void(qint16 group, qint16 slot)> RefreshGroupList;
     // Bring one member channel (slot, input channel 0..3) in step with its group.
     std::function<void(qint16 group, qint16 slot, qint16 ch)> SendChannelGain;
     std::function<void(qint16 group, qint16 slot, qint16 ch)> SendChannelMute;
@@ -28,15 +28,15 @@ extern GroupServiceHooks GroupServices;
 // Every entry of GroupServiceHooks by name; the composition root's test checks each is filled.
 template <class Visit>
 void ForEachHook(const GroupServiceHooks& h, Visit&& v) {
-    v("ModGroup::GroupServices.RemoveGroup", h.RemoveGroup);
-    v("ModGroup::GroupServices.UnloadGroupWindow", h.UnloadGroupWindow);
-    v("ModGroup::GroupServices.ShowGroupWindow", h.ShowGroupWindow);
-    v("ModGroup::GroupServices.InitFrmGroup", h.InitFrmGroup);
-    v("ModGroup::GroupServices.RefreshListFrmGroup", h.RefreshListFrmGroup);
-    v("ModGroup::GroupServices.SendChannelGain", h.SendChannelGain);
-    v("ModGroup::GroupServices.SendChannelMute", h.SendChannelMute);
-    v("ModGroup::GroupServices.SendChannelPeqEnable", h.SendChannelPeqEnable);
-    v("ModGroup::GroupServices.ApplyChannelPeqBand", h.ApplyChannelPeqBand);
+    v("Grouping::GroupServices.RemoveGroup", h.RemoveGroup);
+    v("Grouping::GroupServices.UnloadGroupWindow", h.UnloadGroupWindow);
+    v("Grouping::GroupServices.ShowGroupWindow", h.ShowGroupWindow);
+    v("Grouping::GroupServices.InitGroupWindow", h.InitGroupWindow);
+    v("Grouping::GroupServices.RefreshGroupList", h.RefreshGroupList);
+    v("Grouping::GroupServices.SendChannelGain", h.SendChannelGain);
+    v("Grouping::GroupServices.SendChannelMute", h.SendChannelMute);
+    v("Grouping::GroupServices.SendChannelPeqEnable", h.SendChannelPeqEnable);
+    v("Grouping::GroupServices.ApplyChannelPeqBand", h.ApplyChannelPeqBand);
 }
 static_assert(sizeof(GroupServiceHooks) == 9 * sizeof(std::function<void()>),
               "a new entry of GroupServiceHooks belongs in ForEachHook too");
@@ -55,8 +55,8 @@ extern std::array<std::array<float, 2>, 8> GroupPlotRange;
 // True when the slot is not connected or the member (slot, ch) has no conflict.
 bool CanApplyToChannel(qint16 group, qint16 slot, qint16 ch);
 // Writes the input channel's two group band mask bytes (settings 82 + ch, 86 + ch), which the
-// device keeps side by side at 82 + 2 ch; ModCommon::LastResult becomes 0 on success, else -1,
+// device keeps side by side at 82 + 2 ch; CommonHelpers::LastResult becomes 0 on success, else -1,
 // as after any other command.
 void SendChannelGroupBytes(qint16 slot, qint16 ch);
 
-}  // namespace ModGroup
+}  // namespace Grouping

@@ -5,22 +5,22 @@
 
 #include "platform/appfolders.h"
 #include "platform/appinfo.h"
-#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/commonhelpers.h"
 
-namespace ModCommon {
+namespace CommonHelpers {
 
 QString InitInstallPaths(const Platform::AppFolders& folders) {
-    ModDevice::FwUpdateActive = -1;
+    DeviceSlots::FwUpdateActive = -1;
     TestMode = 0;
-    ModVar::VersionSuffix = QStringLiteral("?");
-    ModVar::SwVersion = Platform::AppVersion();
-    ModVar::SupportedFw = {0, 0};
+    DeviceTables::VersionSuffix = QStringLiteral("?");
+    DeviceTables::SwVersion = Platform::AppVersion();
+    DeviceTables::SupportedFw = {0, 0};
 
     AppPath = QDir::cleanPath(folders.userFolder);
     DataPath = QDir::cleanPath(folders.dataFolder);
     AeqPath = AppPath + QStringLiteral("/AEQ");
-    ModInterproc::HandOverPath = folders.handOverFile;
-    ModInterproc::ToolExePath = folders.toolExe;
+    Handover::HandOverPath = folders.handOverFile;
+    Handover::ToolExePath = folders.toolExe;
     if (!Platform::MakeFolderPath(AppPath, false)) return AppPath;
 
     const QString userFolders[] = {AeqPath,
@@ -35,7 +35,7 @@ QString InitInstallPaths(const Platform::AppFolders& folders) {
                                    AppPath + QStringLiteral("/Backup")};
     for (const QString& f : userFolders)
         if (!EnsureFolder(f)) return f;
-    const QString handOverFolder = QFileInfo(ModInterproc::HandOverPath).path();
+    const QString handOverFolder = QFileInfo(Handover::HandOverPath).path();
     if (!Platform::MakeFolderPath(handOverFolder, true)) return handOverFolder;
     return QString();
 }
@@ -47,4 +47,4 @@ QString InitInstallPaths(const QString& appPath) {
                                                  folder + QStringLiteral("/Bin/eqwizard")});
 }
 
-}  // namespace ModCommon
+}  // namespace CommonHelpers

@@ -5,16 +5,16 @@
 #include <QtGlobal>
 #include <array>
 
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modinterproc.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/handover.h"
 
 namespace Platform {
 struct AppFolders;
 }
 
-namespace ModCommon {
+namespace CommonHelpers {
 // Sets the folders and the derived paths, the version texts and the start-up flags, then
 // creates every missing folder: the user folder (with its parents), AEQ and its six sub-folders,
 // FIR, Preset, Project, Backup in that order, and the hand-over file's folder (mode 0700 when
@@ -23,4 +23,4 @@ namespace ModCommon {
 QString InitInstallPaths(const Platform::AppFolders& folders);
 // The portable layout in one folder: data, user files, Bin/bin.ini and Bin/eqwizard.
 QString InitInstallPaths(const QString& appPath);
-}  // namespace ModCommon
+}  // namespace CommonHelpers

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "platform/tcplink.h"
+#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/deviceframe.h"
+#include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/memorymap.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modrxtx.h"
 
-namespace ModDevice {
+namespace DeviceSlots {
 namespace {
 
 constexpr qint16 kOn = -1;
@@ -27,7 +27,7 @@ TouchedBlocks EverythingLive() {
     return t;
 }
 
-bool SameTaps(const ModVar::FirTapRecord& a, const ModVar::FirTapRecord& b) {
+bool SameTaps(const DeviceTables::FirTapRecord& a, const DeviceTables::FirTapRecord& b) {
     return a.Taps == b.Taps && a.Name == b.Name;
 }
 
@@ -55,7 +55,7 @@ bool ReachAndRead(qint16 slot, const TouchedBlocks& t, int connectMs) {
 
 }  // namespace
 
-std::array<LostReply, ModVar::kSlotCount> LostReplies;
+std::array<LostReply, DeviceTables::kSlotCount> LostReplies;
 
 bool TouchedBlocks::Any() const {
     return Settings || Program || StoredProgram >= 0 ||
@@ -70,7 +70,7 @@ void TouchedBlocks::Add(const TouchedBlocks& other) {
 }
 
 TouchedBlocks BlocksTouchedBy(quint8 cmd, const std::array<quint8, 8>& p) {
-    namespace R = ModRxTx;
+    namespace R = DeviceLink;
     TouchedBlocks t;
     switch (cmd) {
         case R::CmdIdentify:
@@ -85,8 +85,9 @@ TouchedBlocks BlocksTouchedBy(quint8 cmd, const std::array<quint8, 8>& p) {
         case R::CmdWriteBlock: {
             const qint32 address = (qint32(p[0]) << 16) | (qint32(p[1]) << 8) | p[2];
             const qint32 length = qint32(p[3]) * 256 + p[4];
-            t.Settings = Meets(address, length, kSettingsAddress, ModVar::kSettingsBlockSize);
-            t.Program = Meets(address, length, kLiveProgramAddress, ModVar::kProgramBlockSize);
+            t.Settings = Meets(address, length, kSettingsAddress, DeviceTables::kSettingsBlockSize);
+            t.Program =
+                Meets(address, length, kLiveProgramAddress, DeviceTables::kProgramBlockSize);
             for (int o = 0; o < 4; ++o)
                 t.Taps[o] = Meets(address, length, LiveFirTapsAddress(o), kFirTableBytes);
             const qint32 memory = address / kProgramMemorySize - 1;
@@ -110,26 +111,28 @@ TouchedBlocks BlocksTouchedBy(quint8 cmd, const std::array<quint8, 8>& p) {
 
 HeldState TakeHeldState(qint16 slot) {
     HeldState s;
-    s.Image = ModVar::ProgramImages[slot];
-    s.Settings = ModVar::DeviceSettings[slot];
-    s.List = ModVar::ProgramLists[slot];
-    for (int o = 0; o < 4; ++o) s.Taps[o] = ModVar::FirTaps[ModVar::FirTapIndex(slot, o)];
-    s.TypedPwd = ModVar::TypedProgramPwd[slot];
+    s.Image = DeviceTables::ProgramImages[slot];
+    s.Settings = DeviceTables::DeviceSettings[slot];
+    s.List = DeviceTables::ProgramLists[slot];
+    for (int o = 0; o < 4; ++o)
+        s.Taps[o] = DeviceTables::FirTaps[DeviceTables::FirTapIndex(slot, o)];
+    s.TypedPwd = DeviceTables::TypedProgramPwd[slot];
     return s;
 }
 
 void PutHeldState(qint16 slot, const HeldState& state) {
-    ModVar::ProgramImages[slot] = state.Image;
-    ModVar::DeviceSettings[slot] = state.Settings;
-    ModVar::ProgramLists[slot] = state.List;
-    for (int o = 0; o < 4; ++o) ModVar::FirTaps[ModVar::FirTapIndex(slot, o)] = state.Taps[o];
+    DeviceTables::ProgramImages[slot] = state.Image;
+    DeviceTables::DeviceSettings[slot] = state.Settings;
+    DeviceTables::ProgramLists[slot] = state.List;
+    for (int o = 0; o < 4; ++o)
+        DeviceTables::FirTaps[DeviceTables::FirTapIndex(slot, o)] = state.Taps[o];
 }
 
 TouchedBlocks BlocksDiffering(const HeldState& a, const HeldState& b) {
     TouchedBlocks t;
     t.Settings = a.Settings != b.Settings;
-    t.Program =
-        !std::equal(a.Image.begin(), a.Image.begin() + ModVar::kProgramBlockSize, b.Image.begin());
+    t.Program = !std::equal(a.Image.begin(), a.Image.begin() + DeviceTables::kProgramBlockSize,
+                            b.Image.begin());
     for (int o = 0; o < 4; ++o) t.Taps[o] = a.Taps[o].Taps != b.Taps[o].Taps;
     for (int p = 0; p < kProgramMemoryCount && t.StoredProgram < 0; ++p)
         if (a.List.ProgramNames[p] != b.List.ProgramNames[p] ||
@@ -139,56 +142,56 @@ TouchedBlocks BlocksDiffering(const HeldState& a, const HeldState& b) {
 }
 
 void NoteUnanswered(qint16 slot, quint8 cmd, const std::array<quint8, 8>& p) {
-    if (!ModVar::IsValidSlot(slot)) return;
+    if (!DeviceTables::IsValidSlot(slot)) return;
     LostReplies[slot].Blocks = BlocksTouchedBy(cmd, p);
 }
 
 bool Reattach(qint16 slot, int connectMs) {
-    if (!ModVar::IsValidSlot(slot) || ModRxTx::CommDisabled == kOn) return false;
-    DeviceEntry& e = ModVar::DeviceTable[slot];
+    if (!DeviceTables::IsValidSlot(slot) || DeviceLink::CommDisabled == kOn) return false;
+    DeviceEntry& e = DeviceTables::DeviceTable[slot];
     if (e.Listed == 0 || e.Connected != 0) return false;
     const bool lan = e.Link != 0;
     if (!lan) {
-        for (qint16 s = 1; s < ModVar::kSlotCount; ++s) {
-            const DeviceEntry& o = ModVar::DeviceTable[s];
+        for (qint16 s = 1; s < DeviceTables::kSlotCount; ++s) {
+            const DeviceEntry& o = DeviceTables::DeviceTable[s];
             if (s != slot && o.Listed != 0 && o.Link == 0 && o.Connected != 0) return false;
         }
     }
     // The attempt is the program's own: a failure here is no news to the user.
-    const qint16 box = ModCommon::NoCommErrorBox;
-    ModCommon::NoCommErrorBox = kOn;
-    bool ok = !lan || ModRxTx::TcpLink.IsConnected(slot) ||
-              ModRxTx::TcpLink.Connect(slot, e.Address, Platform::DevicePort(), connectMs) == 0;
+    const qint16 box = CommonHelpers::NoCommErrorBox;
+    CommonHelpers::NoCommErrorBox = kOn;
+    bool ok = !lan || DeviceLink::TcpLink.IsConnected(slot) ||
+              DeviceLink::TcpLink.Connect(slot, e.Address, Platform::DevicePort(), connectMs) == 0;
     if (ok) {
         e.Connected = kOn;
-        ok = ModRxTx::SendCommand(slot, ModRxTx::CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0) == 0 &&
+        ok = DeviceLink::SendCommand(slot, DeviceLink::CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0) == 0 &&
              e.Connected != 0;
-        const auto id = ok ? DeviceFrame::DecodeIdentifyReply(ModRxTx::RxBuffer) : std::nullopt;
+        const auto id = ok ? DeviceFrame::DecodeIdentifyReply(DeviceLink::RxBuffer) : std::nullopt;
         ok = id && id->MakerOk && !id->Model.Foreign && id->Model.Model == e.ModelCode &&
              (e.UniqueId.isEmpty() || id->UniqueId == e.UniqueId);
     }
     if (!ok) {
         if (lan) {
-            if (ModRxTx::TcpLink.IsConnected(slot)) ModRxTx::TcpLink.Close(slot);
-        } else if (e.Connected != 0 && ModRxTx::SerialLink.IsOpen()) {
-            ModRxTx::SerialLink.Close();
+            if (DeviceLink::TcpLink.IsConnected(slot)) DeviceLink::TcpLink.Close(slot);
+        } else if (e.Connected != 0 && DeviceLink::SerialLink.IsOpen()) {
+            DeviceLink::SerialLink.Close();
         }
         e.Connected = 0;
     }
-    ModCommon::NoCommErrorBox = box;
+    CommonHelpers::NoCommErrorBox = box;
     if (ok) RefreshConnectState(slot);
     return ok;
 }
 
 Settled SettleLostReply(qint16 slot, const HeldState& before, bool putBack) {
-    if (!ModVar::IsValidSlot(slot) || ModVar::DeviceTable[slot].Connected != 0)
+    if (!DeviceTables::IsValidSlot(slot) || DeviceTables::DeviceTable[slot].Connected != 0)
         return Settled::NothingLost;
     LostReply& lost = LostReplies[slot];
     TouchedBlocks blocks = lost.Blocks;
     blocks.Add(BlocksDiffering(before, TakeHeldState(slot)));
     lost.Waiting.reset();
     if (ReachAndRead(slot, blocks, kReattachConnectMs)) {
-        ModVar::TypedProgramPwd[slot] = before.TypedPwd;
+        DeviceTables::TypedProgramPwd[slot] = before.TypedPwd;
         return Settled::ReadBack;
     }
     if (putBack) PutHeldState(slot, before);
@@ -197,8 +200,8 @@ Settled SettleLostReply(qint16 slot, const HeldState& before, bool putBack) {
 }
 
 bool IsWaiting(qint16 slot) {
-    if (!ModVar::IsValidSlot(slot) || !LostReplies[slot].Waiting) return false;
-    const DeviceEntry& e = ModVar::DeviceTable[slot];
+    if (!DeviceTables::IsValidSlot(slot) || !LostReplies[slot].Waiting) return false;
+    const DeviceEntry& e = DeviceTables::DeviceTable[slot];
     if (e.Listed == 0 || e.Connected != 0 ||
         !SameState(*LostReplies[slot].Waiting, TakeHeldState(slot)))
         LostReplies[slot] = {};
@@ -211,4 +214,4 @@ bool ReadBackWaiting(qint16 slot, int connectMs) {
     return true;
 }
 
-}  // namespace ModDevice
+}  // namespace DeviceSlots

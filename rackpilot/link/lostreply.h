@@ -8,9 +8,9 @@
 #include <array>
 #include <memory>
 
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/devicetables.h"
 
-namespace ModDevice {
+namespace DeviceSlots {
 
 // Blocks of device memory the program keeps a copy of.
 struct TouchedBlocks {
@@ -32,12 +32,12 @@ TouchedBlocks BlocksTouchedBy(quint8 cmd, const std::array<quint8, 8>& p);
 
 // What the program holds of one amplifier.
 struct HeldState {
-    ModVar::ProgramImage Image{};
-    ModVar::SettingsBlock Settings{};
+    DeviceTables::ProgramImage Image{};
+    DeviceTables::SettingsBlock Settings{};
     ProgramListRecord List;
-    std::array<ModVar::FirTapRecord, 4> Taps{};
+    std::array<DeviceTables::FirTapRecord, 4> Taps{};
     // Program passwords typed on this connection (a failed exchange forgets them).
-    std::array<quint8, ModVar::kPasswordLength> TypedPwd{};
+    std::array<quint8, DeviceTables::kPasswordLength> TypedPwd{};
 };
 HeldState TakeHeldState(qint16 slot);  // slot must be 0..32
 // Images, settings, program list and taps back as held; the typed passwords stay as they are.
@@ -52,7 +52,7 @@ struct LostReply {
     TouchedBlocks Blocks;
     std::shared_ptr<const HeldState> Waiting;
 };
-extern std::array<LostReply, ModVar::kSlotCount> LostReplies;
+extern std::array<LostReply, DeviceTables::kSlotCount> LostReplies;
 
 // Notes what the command of a failed exchange may have changed (the exchange calls it).
 void NoteUnanswered(qint16 slot, quint8 cmd, const std::array<quint8, 8>& p);
@@ -88,4 +88,4 @@ bool IsWaiting(qint16 slot);
 // connected and no longer waits).
 bool ReadBackWaiting(qint16 slot, int connectMs);
 
-}  // namespace ModDevice
+}  // namespace DeviceSlots

@@ -4,7 +4,7 @@
 #pragma once
 #include <QtGlobal>
 
-namespace ModDevice {
+namespace DeviceSlots {
 inline constexpr qint32 kSettingsAddress = 0;       // live settings block, 192 bytes
 inline constexpr qint32 kLiveProgramAddress = 192;  // live program block, 1152 bytes
 inline constexpr qint32 kLiveFirAddress = 2048;     // live taps of output 0
@@ -30,4 +30,4 @@ constexpr qint32 StoredProgramAddress(int program) {
 constexpr qint32 StoredFirTapsAddress(int program, int output) {
     return ProgramMemoryBase(program) + LiveFirTapsAddress(output);
 }
-}  // namespace ModDevice
+}  // namespace DeviceSlots

@@ -7,82 +7,85 @@
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
 #include "platform/savefile.h"
+#include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/filenamecheck.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/installpaths.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/sessionfiles.h"
 
-namespace ModDevice {
+namespace DeviceSlots {
 namespace {
-constexpr int kOutputs = ModVar::kChannelCount;
+constexpr int kOutputs = DeviceTables::kChannelCount;
 constexpr qint16 kFirstOutput = 4;
 const QString kFilter = QStringLiteral("file project (*.prj)");
 
-QString ProjectFolder() { return ModCommon::AppPath + QStringLiteral("/Project/"); }
+QString ProjectFolder() { return CommonHelpers::AppPath + QStringLiteral("/Project/"); }
 
 // The title loses its last four characters (the extension); one shorter than that ends the
 // routine as a cancel, without a message.
 bool TitlePassesCheck(const QString& path, bool saving) {
     const QString title = QFileInfo(path).fileName();
     if (title.size() < 4) return false;
-    return ModEditDevice::CheckFileNameChars(title.left(title.size() - 4), saving);
+    return BlockCommands::CheckFileNameChars(title.left(title.size() - 4), saving);
 }
 
 void ShowError(const QString& text, Platform::MsgIcon icon) {
     Platform::MsgBox(text, Platform::MsgButtons::Ok, icon,
-                     ModLanguage::GetString(QStringLiteral("StrERROR")));
+                     LanguageTable::GetString(QStringLiteral("StrERROR")));
 }
 
 void ApplySlot(qint16 slot, const ProjectSlotRecord& rec) {
-    ModVar::DeviceTable[slot] = LoadedEntry(rec.Entry);
+    DeviceTables::DeviceTable[slot] = LoadedEntry(rec.Entry);
     if (rec.Entry.Listed == 0) return;
     ResetDeviceCurves(slot);
-    ModVar::ProgramImage program{};
-    UnpackFileBlock(rec.Block, ModVar::DeviceSettings[slot], program);
-    std::copy_n(program.begin(), ModVar::kProgramBlockSize, ModVar::ProgramImages[slot].begin());
+    DeviceTables::ProgramImage program{};
+    UnpackFileBlock(rec.Block, DeviceTables::DeviceSettings[slot], program);
+    std::copy_n(program.begin(), DeviceTables::kProgramBlockSize,
+                DeviceTables::ProgramImages[slot].begin());
     for (int o = 0; o < kOutputs; ++o) {
-        auto& taps = ModVar::FirTaps[ModVar::FirTapIndex(slot, o)].Taps;
-        for (int t = 0; t < ModVar::kFirTapCount; ++t) taps[t] = FileBlockTap(rec.Block, o, t);
+        auto& taps = DeviceTables::FirTaps[DeviceTables::FirTapIndex(slot, o)].Taps;
+        for (int t = 0; t < DeviceTables::kFirTapCount; ++t)
+            taps[t] = FileBlockTap(rec.Block, o, t);
     }
-    ModVar::ChannelIrRecords[slot] = rec.Ir;
-    Hooks::Call(CurveStore.SetIrCurves, "ModDevice::CurveStore.SetIrCurves", slot,
+    DeviceTables::ChannelIrRecords[slot] = rec.Ir;
+    Hooks::Call(CurveStore.SetIrCurves, "DeviceSlots::CurveStore.SetIrCurves", slot,
                 FullLengthCurves(rec.Curves));
 }
 
 void ApplyProject(const ProjectContent& p) {
     for (qint16 s = 1; s <= kProjectSlots; ++s) ApplySlot(s, p.Slots[s - 1]);
-    for (int g = 0; g < ModGroup::kGroupCount; ++g) {
+    for (int g = 0; g < Grouping::kGroupCount; ++g) {
         GroupRecord rec = p.Groups[g];
         rec.WindowState = 0;  // no group window exists yet
         rec.WindowHandle = rec.WindowHandle2 = 255;
-        ModGroup::GroupTable[g] = rec;
-        ModGroup::WindowTop[g] = p.Tops[g];
-        ModGroup::WindowLeft[g] = p.Lefts[g];
+        Grouping::GroupTable[g] = rec;
+        Grouping::WindowTop[g] = p.Tops[g];
+        Grouping::WindowLeft[g] = p.Lefts[g];
     }
-    for (auto& words : ModVar::ViewEntries) words.fill(0);
+    for (auto& words : DeviceTables::ViewEntries) words.fill(0);
     for (qint16 s = 1; s <= kProjectSlots; ++s) {
-        if (ModVar::DeviceTable[s].Listed == 0) continue;
-        ModVar::DeviceSettings[s][ModVar::SettingsField::kSessionState] = 0;  // logged out
-        ModVar::ProgramLists[s].AdminState = 0;
+        if (DeviceTables::DeviceTable[s].Listed == 0) continue;
+        DeviceTables::DeviceSettings[s][DeviceTables::SettingsField::kSessionState] =
+            0;  // logged out
+        DeviceTables::ProgramLists[s].AdminState = 0;
         for (qint16 ch = kFirstOutput; ch < kFirstOutput + kOutputs; ++ch) ComputeFirResponse(s, ch);
     }
 }
 
 void ReleaseLink(qint16 slot) {
-    DeviceEntry& e = ModVar::DeviceTable[slot];
+    DeviceEntry& e = DeviceTables::DeviceTable[slot];
     if (e.Link != 0) {
-        if (!ModRxTx::TcpLink.IsConnected(slot)) return;
-        ModRxTx::SendCommand(slot, ModRxTx::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
-        if (ModRxTx::TcpLink.IsConnected(slot)) ModRxTx::TcpLink.Close(slot);
+        if (!DeviceLink::TcpLink.IsConnected(slot)) return;
+        DeviceLink::SendCommand(slot, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+        if (DeviceLink::TcpLink.IsConnected(slot)) DeviceLink::TcpLink.Close(slot);
     } else {
-        if (e.Listed == 0 || e.Connected == 0 || !ModRxTx::SerialLink.IsOpen()) return;
-        ModRxTx::SendCommand(slot, ModRxTx::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
-        ModRxTx::SerialLink.Close();
+        if (e.Listed == 0 || e.Connected == 0 || !DeviceLink::SerialLink.IsOpen()) return;
+        DeviceLink::SendCommand(slot, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+        DeviceLink::SerialLink.Close();
         e.ComPort = 0;
     }
     e.Connected = 0;
@@ -92,9 +95,9 @@ void ReleaseLink(qint16 slot) {
 ProjectContent CaptureProject() {
     ProjectContent p;
     for (qint16 s = 1; s <= kProjectSlots; ++s) p.Slots[s - 1] = CaptureSlotRecord(s);
-    p.Groups = ModGroup::GroupTable;
-    p.Tops = ModGroup::WindowTop;
-    p.Lefts = ModGroup::WindowLeft;
+    p.Groups = Grouping::GroupTable;
+    p.Tops = Grouping::WindowTop;
+    p.Lefts = Grouping::WindowLeft;
     return p;
 }
 
@@ -103,7 +106,7 @@ std::optional<std::vector<quint8>> EncodeProjectFile(const ProjectContent& p) {
     w.I16LE(kProjectVersion);
     for (const ProjectSlotRecord& rec : p.Slots)
         if (!EncodeProjectSlotRecord(w, rec)) return std::nullopt;
-    for (int g = 0; g < ModGroup::kGroupCount; ++g) {
+    for (int g = 0; g < Grouping::kGroupCount; ++g) {
         if (!EncodeGroupRecord(w, p.Groups[g])) return std::nullopt;
         w.I32LE(p.Tops[g]);
         w.I32LE(p.Lefts[g]);
@@ -123,7 +126,7 @@ std::optional<ProjectContent> DecodeProjectFile(std::span<const quint8> bytes) {
     ProjectContent p;
     for (ProjectSlotRecord& rec : p.Slots)
         if (!DecodeProjectSlotRecord(r, rec) || !ProjectSlotRecordIsSane(rec)) return std::nullopt;
-    for (int g = 0; g < ModGroup::kGroupCount; ++g) {
+    for (int g = 0; g < Grouping::kGroupCount; ++g) {
         if (!DecodeGroupRecord(r, p.Groups[g]) || !SaneProjectText(p.Groups[g].Name) ||
             !GroupRecordIsSane(p.Groups[g]) ||
             !r.I32LE(p.Tops[g]) || !r.I32LE(p.Lefts[g]))
@@ -162,7 +165,7 @@ qint16 LoadProject() {
     if (!bytes && ownVersion) return 0;
     const auto content = bytes ? DecodeProjectFile(*bytes) : std::nullopt;
     if (!content) {
-        ShowError(ModLanguage::GetString(QStringLiteral("StrWrongFileFormat")),
+        ShowError(LanguageTable::GetString(QStringLiteral("StrWrongFileFormat")),
                   Platform::MsgIcon::Exclamation);
         return 0;
     }
@@ -172,19 +175,19 @@ qint16 LoadProject() {
 }
 
 void NewProject() {
-    for (qint16 g = 0; g < ModGroup::kGroupCount; ++g) {
-        if (ModGroup::GroupTable[g].InUse != -1) continue;
-        Hooks::Call(ModGroup::GroupServices.RemoveGroup, "ModGroup::GroupServices.RemoveGroup", g);
-        Hooks::Call(ModGroup::GroupServices.UnloadGroupWindow,
-                    "ModGroup::GroupServices.UnloadGroupWindow", g);
+    for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
+        if (Grouping::GroupTable[g].InUse != -1) continue;
+        Hooks::Call(Grouping::GroupServices.RemoveGroup, "Grouping::GroupServices.RemoveGroup", g);
+        Hooks::Call(Grouping::GroupServices.UnloadGroupWindow,
+                    "Grouping::GroupServices.UnloadGroupWindow", g);
     }
-    ModGroup::ResetAllGroups();
+    Grouping::ResetAllGroups();
     for (qint16 s = 1; s <= kProjectSlots; ++s) ReleaseLink(s);
     for (qint16 s = 1; s <= kProjectSlots; ++s) {
-        if (ModVar::DeviceTable[s].Listed == 0) continue;
+        if (DeviceTables::DeviceTable[s].Listed == 0) continue;
         RemoveDevice(s);  // closes its edit window, clears the slot, drops the tile
         ResetDeviceCurves(s);
     }
 }
 
-}  // namespace ModDevice
+}  // namespace DeviceSlots

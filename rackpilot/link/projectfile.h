@@ -14,15 +14,15 @@
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/projectslot.h"
 
-namespace ModDevice {
+namespace DeviceSlots {
 inline constexpr qint16 kProjectVersion = 130;
-inline constexpr int kProjectSlots = ModVar::kSlotCount - 1;  // slots 1..32
+inline constexpr int kProjectSlots = DeviceTables::kSlotCount - 1;  // slots 1..32
 
 struct ProjectContent {
     std::array<ProjectSlotRecord, kProjectSlots> Slots;  // element s - 1 for slot s
-    std::array<GroupRecord, ModGroup::kGroupCount> Groups;
-    std::array<qint32, ModGroup::kGroupCount> Tops{};
-    std::array<qint32, ModGroup::kGroupCount> Lefts{};
+    std::array<GroupRecord, Grouping::kGroupCount> Groups;
+    std::array<qint32, Grouping::kGroupCount> Tops{};
+    std::array<qint32, Grouping::kGroupCount> Lefts{};
 };
 
 // The program's state as a project.
@@ -38,7 +38,7 @@ std::optional<ProjectContent> DecodeProjectFile(std::span<const quint8> bytes);
 // The largest file DecodeProjectFile takes whole; a load reads no more than these first bytes.
 inline constexpr qint64 kMaxProjectFileBytes =
     2 + kProjectSlots * kMaxProjectSlotRecordBytes +
-    ModGroup::kGroupCount * (kMaxGroupRecordBytes + 4 + 4);
+    Grouping::kGroupCount * (kMaxGroupRecordBytes + 4 + 4);
 
 // Asks for a file and writes the project to it (mode 0600, through a temporary file). True when
 // written; a failed write is reported and leaves any old file as it was.
@@ -50,4 +50,4 @@ bool SaveProject();
 qint16 LoadProject();
 // Releases and closes every open link, removes every group, device, tile and curve.
 void NewProject();
-}  // namespace ModDevice
+}  // namespace DeviceSlots

@@ -5,22 +5,22 @@
 #include "common/device/devicerecords.h"
 #include "platform/blockcodec.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/devicetables.h"
 
-namespace ModDevice {
+namespace DeviceSlots {
 CurveStoreHooks CurveStore;
 
 void ResetDeviceCurves(qint16 slot) {
-    if (ModVar::IsValidSlot(slot) && CurveStore.ResetDeviceCurves)
+    if (DeviceTables::IsValidSlot(slot) && CurveStore.ResetDeviceCurves)
         CurveStore.ResetDeviceCurves(slot);
 }
-}  // namespace ModDevice
+}  // namespace DeviceSlots
 
 namespace {
-constexpr qint16 kRawUpperBound = ModVar::kProgramFileBlockSize - 1;
+constexpr qint16 kRawUpperBound = DeviceTables::kProgramFileBlockSize - 1;
 
 bool PutCurve(Platform::ByteWriter& w, const std::vector<float>& c) {
-    if (c.empty() || c.size() > std::size_t(ModVar::kMaxCurvePoints)) return false;
+    if (c.empty() || c.size() > std::size_t(DeviceTables::kMaxCurvePoints)) return false;
     w.I16LE(1);
     w.I32LE(qint32(c.size()));
     w.I32LE(0);
@@ -32,7 +32,7 @@ bool GetCurve(Platform::ByteReader& r, std::vector<float>& c) {
     qint16 dims = 0;
     qint32 count = 0, lower = 0;
     if (!r.I16LE(dims) || !r.I32LE(count) || !r.I32LE(lower)) return false;
-    if (dims != 1 || lower != 0 || count < 1 || count > ModVar::kMaxCurvePoints ||
+    if (dims != 1 || lower != 0 || count < 1 || count > DeviceTables::kMaxCurvePoints ||
         r.Remaining() < std::size_t(count) * 4)
         return false;
     std::vector<float> out(static_cast<std::size_t>(count));
@@ -45,18 +45,19 @@ bool GetCurve(Platform::ByteReader& r, std::vector<float>& c) {
 }  // namespace
 
 std::vector<quint8> BuildProgramFileBlock(qint16 slot) {
-    std::vector<quint8> block(ModVar::kProgramFileBlockSize, 0);
-    if (!ModVar::IsValidSlot(slot)) return block;
-    ModVar::PackSettings(slot, 0);
-    std::copy_n(ModVar::TransferBuf.begin(), ModVar::kSettingsBlockSize, block.begin());
-    ModVar::PackProgram(slot, 0);
-    std::copy_n(ModVar::TransferBuf.begin(), ModVar::kProgramBlockSize,
-                block.begin() + ModVar::kSettingsBlockSize);
-    for (int o = 0; o < ModVar::kChannelCount; ++o) {
-        const auto& taps = ModVar::FirTaps[ModVar::FirTapIndex(slot, o)].Taps;
-        for (int t = 0; t < ModVar::kFirTapCount; ++t) {
+    std::vector<quint8> block(DeviceTables::kProgramFileBlockSize, 0);
+    if (!DeviceTables::IsValidSlot(slot)) return block;
+    DeviceTables::PackSettings(slot, 0);
+    std::copy_n(DeviceTables::TransferBuf.begin(), DeviceTables::kSettingsBlockSize, block.begin());
+    DeviceTables::PackProgram(slot, 0);
+    std::copy_n(DeviceTables::TransferBuf.begin(), DeviceTables::kProgramBlockSize,
+                block.begin() + DeviceTables::kSettingsBlockSize);
+    for (int o = 0; o < DeviceTables::kChannelCount; ++o) {
+        const auto& taps = DeviceTables::FirTaps[DeviceTables::FirTapIndex(slot, o)].Taps;
+        for (int t = 0; t < DeviceTables::kFirTapCount; ++t) {
             const quint32 v = quint32(taps[t]);
-            const int at = ModVar::kFirBlockOffset + ModVar::kFirBlockStride * o + 3 * t;
+            const int at =
+                DeviceTables::kFirBlockOffset + DeviceTables::kFirBlockStride * o + 3 * t;
             block[at] = quint8(v >> 16);
             block[at + 1] = quint8(v >> 8);
             block[at + 2] = quint8(v);
@@ -67,18 +68,18 @@ std::vector<quint8> BuildProgramFileBlock(qint16 slot) {
 
 ProjectSlotRecord CaptureSlotRecord(qint16 slot) {
     ProjectSlotRecord rec;
-    if (!ModVar::IsValidSlot(slot)) return rec;
-    rec.Entry = ModVar::DeviceTable[slot];
+    if (!DeviceTables::IsValidSlot(slot)) return rec;
+    rec.Entry = DeviceTables::DeviceTable[slot];
     rec.Block = BuildProgramFileBlock(slot);
-    rec.Ir = ModVar::ChannelIrRecords[slot];
-    if (ModDevice::CurveStore.IrCurves) rec.Curves = ModDevice::CurveStore.IrCurves(slot);
+    rec.Ir = DeviceTables::ChannelIrRecords[slot];
+    if (DeviceSlots::CurveStore.IrCurves) rec.Curves = DeviceSlots::CurveStore.IrCurves(slot);
     for (auto& c : rec.Curves)
         if (c.empty()) c.assign(1, 0.0f);
     return rec;
 }
 
 bool EncodeProjectSlotRecord(Platform::ByteWriter& out, const ProjectSlotRecord& rec) {
-    if (rec.Block.size() != std::size_t(ModVar::kProgramFileBlockSize)) return false;
+    if (rec.Block.size() != std::size_t(DeviceTables::kProgramFileBlockSize)) return false;
     const auto encoded = Platform::BlockCodec().Encode(rec.Block);
     if (!encoded || encoded->empty() || encoded->size() > 32767) return false;
     Platform::ByteWriter w;
@@ -103,9 +104,10 @@ bool ProjectSlotRecordIsSane(const ProjectSlotRecord& rec) {
     if (!SaneProjectText(e.Address) || !SaneProjectText(e.Name) || !SaneProjectText(e.UniqueId))
         return false;
     if (!std::all_of(rec.Ir.Names.begin(), rec.Ir.Names.end(), SaneProjectText)) return false;
-    if (e.Listed != 0 && (e.ModelCode < 0 || e.ModelCode >= ModVar::kModelCount)) return false;
+    if (e.Listed != 0 && (e.ModelCode < 0 || e.ModelCode >= DeviceTables::kModelCount))
+        return false;
     return std::all_of(rec.Curves.begin(), rec.Curves.end(), [](const std::vector<float>& c) {
-        return c.size() == 1 || c.size() == std::size_t(ModVar::kMaxCurvePoints);
+        return c.size() == 1 || c.size() == std::size_t(DeviceTables::kMaxCurvePoints);
     });
 }
 
@@ -116,10 +118,10 @@ DeviceEntry LoadedEntry(const DeviceEntry& stored) {
     return e;
 }
 
-ModDevice::IrCurveCells FullLengthCurves(const ModDevice::IrCurveCells& stored) {
-    ModDevice::IrCurveCells curves = stored;
+DeviceSlots::IrCurveCells FullLengthCurves(const DeviceSlots::IrCurveCells& stored) {
+    DeviceSlots::IrCurveCells curves = stored;
     for (auto& c : curves)
-        if (c.size() == 1) c.assign(ModVar::kMaxCurvePoints, 0.0f);
+        if (c.size() == 1) c.assign(DeviceTables::kMaxCurvePoints, 0.0f);
     return curves;
 }
 
@@ -133,8 +135,8 @@ bool DecodeProjectSlotRecord(Platform::ByteReader& r, ProjectSlotRecord& out) {
         !r.Take(std::size_t(encodedBound) + 1, encoded))
         return false;
     auto block =
-        Platform::BlockCodec().Decode(encoded, std::size_t(ModVar::kProgramFileBlockSize));
-    if (!block || block->size() != std::size_t(ModVar::kProgramFileBlockSize)) return false;
+        Platform::BlockCodec().Decode(encoded, std::size_t(DeviceTables::kProgramFileBlockSize));
+    if (!block || block->size() != std::size_t(DeviceTables::kProgramFileBlockSize)) return false;
     rec.Block = std::move(*block);
     if (!DecodeWords(r, rec.Ir.Loaded) || !DecodeWords(r, rec.Ir.Shown)) return false;
     for (QString& n : rec.Ir.Names)
@@ -145,18 +147,18 @@ bool DecodeProjectSlotRecord(Platform::ByteReader& r, ProjectSlotRecord& out) {
     return true;
 }
 
-void UnpackFileBlock(const std::vector<quint8>& block, ModVar::SettingsBlock& settings,
-                     ModVar::ProgramImage& program) {
-    std::copy_n(block.begin(), ModVar::kSettingsBlockSize, ModVar::TransferBuf.begin());
-    ModVar::UnpackSettings(0, 1);
-    settings = ModVar::SettingsCopy;
-    std::copy_n(block.begin() + ModVar::kSettingsBlockSize, ModVar::kProgramBlockSize,
-                ModVar::TransferBuf.begin());
-    ModVar::UnpackProgram(0, 1);
-    program = ModVar::ProgramCopy;
+void UnpackFileBlock(const std::vector<quint8>& block, DeviceTables::SettingsBlock& settings,
+                     DeviceTables::ProgramImage& program) {
+    std::copy_n(block.begin(), DeviceTables::kSettingsBlockSize, DeviceTables::TransferBuf.begin());
+    DeviceTables::UnpackSettings(0, 1);
+    settings = DeviceTables::SettingsCopy;
+    std::copy_n(block.begin() + DeviceTables::kSettingsBlockSize, DeviceTables::kProgramBlockSize,
+                DeviceTables::TransferBuf.begin());
+    DeviceTables::UnpackProgram(0, 1);
+    program = DeviceTables::ProgramCopy;
 }
 
 qint32 FileBlockTap(const std::vector<quint8>& block, int output, int tap) {
-    const int at = ModVar::kFirBlockOffset + ModVar::kFirBlockStride * output + 3 * tap;
+    const int at = DeviceTables::kFirBlockOffset + DeviceTables::kFirBlockStride * output + 3 * tap;
     return qint32(block[at]) * 65536 + qint32(block[at + 1]) * 256 + qint32(block[at + 2]);
 }

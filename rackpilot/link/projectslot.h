@@ -16,20 +16,20 @@
 
 #include "common/device/devicerecords.h"
 #include "platform/bytes.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/devicetables.h"
 
-namespace ModVar {
+namespace DeviceTables {
 inline constexpr int kProgramFileBlockSize = 8192;
 inline constexpr int kFirBlockOffset = 2048;
 inline constexpr int kFirBlockStride = 1536;
 inline constexpr int kMaxCurvePoints = 8193;
-}  // namespace ModVar
+}  // namespace DeviceTables
 
-namespace ModDevice {
+namespace DeviceSlots {
 // The 16 imported-response curves of a slot: channel c's magnitude at 2c, its phase at 2c + 1.
 using IrCurveCells = std::array<std::vector<float>, 16>;
 
-// The response-curve store belongs to the plot code (ModGraph::StoreHooks fills these, the
+// The response-curve store belongs to the plot code (PlotCurves::StoreHooks fills these, the
 // composition root installs them). An empty hook does nothing; an empty IrCurves gives single
 // zero points.
 struct CurveStoreHooks {
@@ -48,25 +48,25 @@ extern CurveStoreHooks CurveStore;
 // Every entry of CurveStoreHooks by name; the composition root's test checks each is filled.
 template <class Visit>
 void ForEachHook(const CurveStoreHooks& h, Visit&& v) {
-    v("ModDevice::CurveStore.ResetDeviceCurves", h.ResetDeviceCurves);
-    v("ModDevice::CurveStore.IrCurves", h.IrCurves);
-    v("ModDevice::CurveStore.SetIrCurves", h.SetIrCurves);
-    v("ModDevice::CurveStore.RecalcFirResponse", h.RecalcFirResponse);
-    v("ModDevice::CurveStore.FirResponse", h.FirResponse);
-    v("ModDevice::CurveStore.FlatFirCurves", h.FlatFirCurves);
-    v("ModDevice::CurveStore.ClearChannelCurves", h.ClearChannelCurves);
+    v("DeviceSlots::CurveStore.ResetDeviceCurves", h.ResetDeviceCurves);
+    v("DeviceSlots::CurveStore.IrCurves", h.IrCurves);
+    v("DeviceSlots::CurveStore.SetIrCurves", h.SetIrCurves);
+    v("DeviceSlots::CurveStore.RecalcFirResponse", h.RecalcFirResponse);
+    v("DeviceSlots::CurveStore.FirResponse", h.FirResponse);
+    v("DeviceSlots::CurveStore.FlatFirCurves", h.FlatFirCurves);
+    v("DeviceSlots::CurveStore.ClearChannelCurves", h.ClearChannelCurves);
 }
 static_assert(sizeof(CurveStoreHooks) == 7 * sizeof(std::function<void()>),
               "a new entry of CurveStoreHooks belongs in ForEachHook too");
 
 void ResetDeviceCurves(qint16 slot);
-}  // namespace ModDevice
+}  // namespace DeviceSlots
 
 struct ProjectSlotRecord {
     DeviceEntry Entry;
     std::vector<quint8> Block;  // the raw ProgramFileBlock, kProgramFileBlockSize bytes
     ChannelIrRecord Ir;
-    ModDevice::IrCurveCells Curves;
+    DeviceSlots::IrCurveCells Curves;
 };
 
 // The raw ProgramFileBlock of the slot's settings, program image and FIR tap tables.
@@ -92,16 +92,16 @@ inline constexpr int kMaxProjectText = 260;
 inline constexpr qint64 kMaxProjectTextBytes = 2 + kMaxProjectText;
 inline constexpr qint64 kMaxProjectSlotRecordBytes =
     MaxDeviceEntryBytes(kMaxProjectTextBytes) + 2 + 2 + 32768 + 2 * 8 * 2 +
-    8 * kMaxProjectTextBytes + 16 * (2 + 4 + 4 + 4 * qint64(ModVar::kMaxCurvePoints));
+    8 * kMaxProjectTextBytes + 16 * (2 + 4 + 4 + 4 * qint64(DeviceTables::kMaxCurvePoints));
 bool SaneProjectText(const QString& text);
 bool ProjectSlotRecordIsSane(const ProjectSlotRecord& rec);
 // The entry as a loaded file gives it: no link is open and no edit window after a load.
 DeviceEntry LoadedEntry(const DeviceEntry& stored);
 // The curves of a listed slot run over every plot point; a one-point cell becomes flat.
-ModDevice::IrCurveCells FullLengthCurves(const ModDevice::IrCurveCells& stored);
+DeviceSlots::IrCurveCells FullLengthCurves(const DeviceSlots::IrCurveCells& stored);
 
 // Settings (SettingsCopy) and program (ProgramCopy, bytes 0..1151) in memory form from a raw block.
-void UnpackFileBlock(const std::vector<quint8>& block, ModVar::SettingsBlock& settings,
-                     ModVar::ProgramImage& program);
+void UnpackFileBlock(const std::vector<quint8>& block, DeviceTables::SettingsBlock& settings,
+                     DeviceTables::ProgramImage& program);
 // Tap t of output o from a raw block: b0 x 65536 + b1 x 256 + b2.
 qint32 FileBlockTap(const std::vector<quint8>& block, int output, int tap);

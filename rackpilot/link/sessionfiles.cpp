@@ -13,14 +13,14 @@
 #include "platform/cp1252.h"
 #include "platform/msgbox.h"
 #include "platform/savefile.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/installpaths.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
 
-namespace ModDevice {
+namespace DeviceSlots {
 namespace {
 
 const QString kProjectFile = QStringLiteral("tmpPrj.prj");
@@ -30,10 +30,12 @@ const QString kLanguageFile = QStringLiteral("tmpLangPrj.tmp");
 const QString kViewFile = QStringLiteral("View.tmp");
 const QString kLastPathFile = QStringLiteral("LastPath.tmp");
 const QString kFactoryName = QStringLiteral("FACTORY PRESET");
-constexpr int kDeviceSlots = ModVar::kSlotCount - 1;  // 1..32
+constexpr int kDeviceSlots = DeviceTables::kSlotCount - 1;  // 1..32
 constexpr qsizetype kNamesFileSize = qsizetype(kDeviceSlots) * kSessionPrograms * kSessionNameBytes;
 
-QString SessionPath(const QString& name) { return ModCommon::AppPath + QLatin1Char('/') + name; }
+QString SessionPath(const QString& name) {
+    return CommonHelpers::AppPath + QLatin1Char('/') + name;
+}
 
 bool WriteFile(const QString& name, const QByteArray& bytes, bool ownerOnly) {
     const std::span<const quint8> data(reinterpret_cast<const quint8*>(bytes.constData()),
@@ -73,7 +75,7 @@ std::vector<quint8> EncodeNamesFile() {
     out.reserve(std::size_t(kNamesFileSize));
     for (int slot = 1; slot <= kDeviceSlots; ++slot)
         for (int p = 0; p < kSessionPrograms; ++p) {
-            const QString& name = ModVar::ProgramLists[slot].ProgramNames[p];
+            const QString& name = DeviceTables::ProgramLists[slot].ProgramNames[p];
             std::vector<quint8> bytes = Platform::EncodeCp1252(name.left(kSessionNameBytes))
                                             .value_or(std::vector<quint8>{});
             bytes.resize(kSessionNameBytes, quint8(' '));
@@ -84,10 +86,10 @@ std::vector<quint8> EncodeNamesFile() {
 
 std::optional<std::vector<quint8>> EncodeGroupsFile() {
     Platform::ByteWriter w;
-    for (int g = 0; g < ModGroup::kGroupCount; ++g) {
-        if (!EncodeGroupRecord(w, ModGroup::GroupTable[g])) return std::nullopt;
-        w.I32LE(ModGroup::WindowTop[g]);
-        w.I32LE(ModGroup::WindowLeft[g]);
+    for (int g = 0; g < Grouping::kGroupCount; ++g) {
+        if (!EncodeGroupRecord(w, Grouping::GroupTable[g])) return std::nullopt;
+        w.I32LE(Grouping::WindowTop[g]);
+        w.I32LE(Grouping::WindowLeft[g]);
     }
     return w.Take();
 }
@@ -95,13 +97,16 @@ std::optional<std::vector<quint8>> EncodeGroupsFile() {
 // Everything a session restores, decoded before any of it is applied.
 struct SessionContent {
     bool HasProject = false;
-    std::array<ProjectSlotRecord, ModVar::kSlotCount> Slots;  // 1..32
+    std::array<ProjectSlotRecord, DeviceTables::kSlotCount> Slots;  // 1..32
     bool HasGroups = false;
     bool GroupsRefused = false;  // the groups file was whole but a record was out of range
-    std::array<GroupRecord, ModGroup::kGroupCount> Groups;
-    std::array<qint32, ModGroup::kGroupCount> Tops{}, Lefts{};
-    std::optional<std::array<std::array<QString, kSessionPrograms>, ModVar::kSlotCount>> Names;
-    std::optional<std::array<std::array<qint16, ModVar::kViewWords>, ModVar::kSlotCount>> View;
+    std::array<GroupRecord, Grouping::kGroupCount> Groups;
+    std::array<qint32, Grouping::kGroupCount> Tops{}, Lefts{};
+    std::optional<std::array<std::array<QString, kSessionPrograms>, DeviceTables::kSlotCount>>
+        Names;
+    std::optional<
+        std::array<std::array<qint16, DeviceTables::kViewWords>, DeviceTables::kSlotCount>>
+        View;
     QString LastPath;
 };
 
@@ -124,7 +129,7 @@ bool DecodeProjectFile(const std::vector<quint8>& bytes, SessionContent& s) {
 
 bool DecodeGroupsFile(const std::vector<quint8>& bytes, SessionContent& s) {
     Platform::ByteReader r(bytes);
-    for (int g = 0; g < ModGroup::kGroupCount; ++g)
+    for (int g = 0; g < Grouping::kGroupCount; ++g)
         if (!DecodeGroupRecord(r, s.Groups[g]) || !SaneProjectText(s.Groups[g].Name) ||
             !r.I32LE(s.Tops[g]) || !r.I32LE(s.Lefts[g]))
             return false;
@@ -203,39 +208,40 @@ bool ReadSession(SessionContent& s, QString& damaged) {
 void ApplyProject(SessionContent& s) {
     for (int slot = 1; slot <= kDeviceSlots; ++slot) {
         ProjectSlotRecord& rec = s.Slots[slot];
-        ModVar::DeviceTable[slot] = LoadedEntry(rec.Entry);
-        for (int o = 0; o < ModVar::kChannelCount; ++o) {
-            auto& taps = ModVar::FirTaps[ModVar::FirTapIndex(slot, o)].Taps;
-            for (int t = 0; t < ModVar::kFirTapCount; ++t) taps[t] = FileBlockTap(rec.Block, o, t);
+        DeviceTables::DeviceTable[slot] = LoadedEntry(rec.Entry);
+        for (int o = 0; o < DeviceTables::kChannelCount; ++o) {
+            auto& taps = DeviceTables::FirTaps[DeviceTables::FirTapIndex(slot, o)].Taps;
+            for (int t = 0; t < DeviceTables::kFirTapCount; ++t)
+                taps[t] = FileBlockTap(rec.Block, o, t);
         }
         if (rec.Entry.Listed != 0) {
             ResetDeviceCurves(qint16(slot));
-            ModVar::ProgramImage program{};
-            UnpackFileBlock(rec.Block, ModVar::DeviceSettings[slot], program);
-            std::copy_n(program.begin(), ModVar::kProgramBlockSize,
-                        ModVar::ProgramImages[slot].begin());
-            ModVar::ChannelIrRecords[slot] = rec.Ir;
-            Hooks::Call(CurveStore.SetIrCurves, "ModDevice::CurveStore.SetIrCurves", qint16(slot),
+            DeviceTables::ProgramImage program{};
+            UnpackFileBlock(rec.Block, DeviceTables::DeviceSettings[slot], program);
+            std::copy_n(program.begin(), DeviceTables::kProgramBlockSize,
+                        DeviceTables::ProgramImages[slot].begin());
+            DeviceTables::ChannelIrRecords[slot] = rec.Ir;
+            Hooks::Call(CurveStore.SetIrCurves, "DeviceSlots::CurveStore.SetIrCurves", qint16(slot),
                         FullLengthCurves(rec.Curves));
         }
-        ModVar::DeviceSettings[slot][ModVar::SettingsField::kDeviceGroupBits] = 0;
+        DeviceTables::DeviceSettings[slot][DeviceTables::SettingsField::kDeviceGroupBits] = 0;
     }
     if (s.HasGroups) {
-        for (int g = 0; g < ModGroup::kGroupCount; ++g) {
+        for (int g = 0; g < Grouping::kGroupCount; ++g) {
             GroupRecord& rec = s.Groups[g];
             rec.WindowState = 0;
             rec.WindowHandle = rec.WindowHandle2 = 255;
-            ModGroup::GroupTable[g] = rec;
-            ModGroup::WindowTop[g] = s.Tops[g];
-            ModGroup::WindowLeft[g] = s.Lefts[g];
+            Grouping::GroupTable[g] = rec;
+            Grouping::WindowTop[g] = s.Tops[g];
+            Grouping::WindowLeft[g] = s.Lefts[g];
         }
     }
     for (int slot = 1; slot <= kDeviceSlots; ++slot) {
-        if (ModVar::DeviceTable[slot].Listed == 0) continue;
-        ModVar::DeviceSettings[slot][ModVar::SettingsField::kSessionState] = 0;
-        ModVar::ProgramLists[slot].AdminState = 0;
-        for (qint16 o = 0; o < ModVar::kChannelCount; ++o)
-            Hooks::Call(CurveStore.RecalcFirResponse, "ModDevice::CurveStore.RecalcFirResponse",
+        if (DeviceTables::DeviceTable[slot].Listed == 0) continue;
+        DeviceTables::DeviceSettings[slot][DeviceTables::SettingsField::kSessionState] = 0;
+        DeviceTables::ProgramLists[slot].AdminState = 0;
+        for (qint16 o = 0; o < DeviceTables::kChannelCount; ++o)
+            Hooks::Call(CurveStore.RecalcFirResponse, "DeviceSlots::CurveStore.RecalcFirResponse",
                         qint16(slot), o);
     }
 }
@@ -251,15 +257,16 @@ QStringList SaveSession() {
     if (!groups || !WriteFile(kGroupsFile, ToBytes(*groups), false)) failed << kGroupsFile;
 
     Platform::ByteWriter language;
-    language.I16LE(ModLanguage::Language);
+    language.I16LE(LanguageTable::Language);
     if (!WriteFile(kLanguageFile, ToBytes(language.Bytes()), false)) failed << kLanguageFile;
 
     Platform::ByteWriter view;
-    for (const auto& words : ModVar::ViewEntries)
+    for (const auto& words : DeviceTables::ViewEntries)
         for (qint16 v : words) view.I16LE(v);
     if (!WriteFile(kViewFile, ToBytes(view.Bytes()), false)) failed << kViewFile;
 
-    if (!WriteFile(kLastPathFile, (ModCommon::LastPath + QStringLiteral("\r\n")).toUtf8(), false))
+    if (!WriteFile(kLastPathFile, (CommonHelpers::LastPath + QStringLiteral("\r\n")).toUtf8(),
+                   false))
         failed << kLastPathFile;
     return failed;
 }
@@ -272,24 +279,24 @@ qint16 LoadSession() {
     // The next exit writes the session anew: the user is told which file it was while it still
     // lies there.
     if (!damaged.isEmpty())
-        Platform::MsgBox(ModLanguage::GetString(ok ? QStringLiteral("StrSessionPartlyRestored")
-                                                   : QStringLiteral("StrSessionNotRestored")) +
+        Platform::MsgBox(LanguageTable::GetString(ok ? QStringLiteral("StrSessionPartlyRestored")
+                                                     : QStringLiteral("StrSessionNotRestored")) +
                              QStringLiteral("\r\n") + SessionPath(damaged),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
                          QStringLiteral("rackpilot"));
     if (ok && s->GroupsRefused)
-        Platform::MsgBox(ModLanguage::GetString(QStringLiteral("StrWrongFileFormat")) +
+        Platform::MsgBox(LanguageTable::GetString(QStringLiteral("StrWrongFileFormat")) +
                              QStringLiteral("\r\n") + kGroupsFile,
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         ModLanguage::GetString(QStringLiteral("StrGroup")));
+                         LanguageTable::GetString(QStringLiteral("StrGroup")));
     for (int slot = 1; slot <= kDeviceSlots; ++slot)
         for (int p = 0; p < kSessionPrograms; ++p)
-            ModVar::ProgramLists[slot].ProgramNames[p] =
+            DeviceTables::ProgramLists[slot].ProgramNames[p] =
                 ok && s->Names ? (*s->Names)[slot][p] : kFactoryName;
-    if (ok && s->View) ModVar::ViewEntries = *s->View;
-    ModCommon::LastPath = ok && !s->LastPath.isEmpty()
-                              ? s->LastPath
-                              : ModCommon::AppPath + QStringLiteral("/Preset/");
+    if (ok && s->View) DeviceTables::ViewEntries = *s->View;
+    CommonHelpers::LastPath = ok && !s->LastPath.isEmpty()
+                                  ? s->LastPath
+                                  : CommonHelpers::AppPath + QStringLiteral("/Preset/");
     return damaged.isEmpty() ? -1 : 0;
 }
 
@@ -302,4 +309,4 @@ qint16 ReadSessionLanguage() {
     return qint16(quint8(b[0]) | (quint8(b[1]) << 8)) == 1 ? 1 : 0;
 }
 
-}  // namespace ModDevice
+}  // namespace DeviceSlots

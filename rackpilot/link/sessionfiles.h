@@ -13,12 +13,12 @@
 #include <QtGlobal>
 #include <array>
 
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/grouprecord.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modvar.h"
 #include "rackpilot/link/projectslot.h"
 
-namespace ModDevice {
+namespace DeviceSlots {
 inline constexpr qint16 kSessionVersion = 130;
 inline constexpr int kSessionNameBytes = 16;
 inline constexpr int kSessionPrograms = 50;
@@ -26,13 +26,14 @@ inline constexpr int kSessionPrograms = 50;
 // records of the largest slot, 8 of the largest group with their window places, the view
 // words, a folder path (at most 4095 bytes on Linux) with its CR LF. tmpNP.npr has one size.
 inline constexpr qint64 kMaxSessionProjectBytes =
-    2 + qint64(ModVar::kSlotCount - 1) * kMaxProjectSlotRecordBytes;
+    2 + qint64(DeviceTables::kSlotCount - 1) * kMaxProjectSlotRecordBytes;
 inline constexpr qint64 kMaxSessionGroupsBytes =
-    ModGroup::kGroupCount * (kMaxGroupRecordBytes + 4 + 4);
-inline constexpr qint64 kMaxSessionViewBytes = 2 * qint64(ModVar::kSlotCount) * ModVar::kViewWords;
+    Grouping::kGroupCount * (kMaxGroupRecordBytes + 4 + 4);
+inline constexpr qint64 kMaxSessionViewBytes =
+    2 * qint64(DeviceTables::kSlotCount) * DeviceTables::kViewWords;
 inline constexpr qint64 kMaxSessionLastPathBytes = 4095 + 2;
 
-// Writes the six files into ModCommon::AppPath, each through a temporary file and a rename.
+// Writes the six files into CommonHelpers::AppPath, each through a temporary file and a rename.
 // Returns the names of the files that could not be written (empty on success).
 QStringList SaveSession();
 
@@ -42,10 +43,10 @@ QStringList SaveSession();
 // restores nothing: program names and last path get their defaults. Any other such file leaves
 // out only its own part, which gets its defaults; the devices come back whole. Either way the
 // user is told which file it was and the result is 0; otherwise -1. Needs
-// ModVar::InitSettingsLayout / InitProgramLayout first; opens no link.
+// DeviceTables::InitSettingsLayout / InitProgramLayout first; opens no link.
 qint16 LoadSession();
 
 // The language index of tmpLangPrj.tmp: 1 (Chinese) when it holds 1, else 0 (English, also
 // when the file is missing or shorter than 2 bytes).
 qint16 ReadSessionLanguage();
-}  // namespace ModDevice
+}  // namespace DeviceSlots

@@ -6,7 +6,7 @@
 #include "platform/qvalues.h"
 #include <string_view>
 
-namespace ModCommon {
+namespace CommonHelpers {
 // Q values of the PEQ bands, indexed by the band's Q index (0..105).
 inline constexpr const std::array<double, 106>& ValueTable = Platform::kDeviceQValues;
 inline constexpr std::array<quint8, 8> SetMask = {1, 2, 4, 8, 16, 32, 64, 128};
@@ -29,9 +29,9 @@ inline constexpr std::array<std::string_view, 4> OutputUnitNames = {
 
 // Default IP scan range: first address (0..3) and last address (4..7).
 inline constexpr std::array<qint16, 8> kDefaultSearchRange = {192, 168, 0, 1, 192, 168, 0, 253};
-}  // namespace ModCommon
+}  // namespace CommonHelpers
 
-namespace ModDevice {
+namespace DeviceSlots {
 // Default frequency (high x 256 + low Hz) of input PEQ bands 0..11.
 inline constexpr std::array<quint8, 12> InPeqDefaultsHi = {0, 0, 0, 0, 0, 1, 3, 6, 12, 25, 50, 15};
 inline constexpr std::array<quint8, 12> InPeqDefaultsLo = {250, 25, 50,  100, 200, 144,
@@ -49,17 +49,17 @@ inline constexpr std::array<quint8, 44> PeqDefaults3 = {
     20,  25,  31,  45,  62,  90,  125, 180, 250, 94,  244, 188, 232, 120, 208,
     240, 160, 224, 64,  36,  128, 32,  31,  45,  62,  90,  125, 180, 250, 94,
     244, 188, 232, 208, 160, 64,  128, 62,  125, 250, 244, 232, 208, 160};
-}  // namespace ModDevice
+}  // namespace DeviceSlots
 
-namespace ModVar {
+namespace DeviceTables {
 // Amplifier model names by model code 0..8.
 inline constexpr std::array<std::string_view, 9> ModelNames = {
     "Valdor 4-600", "Valdor 4-600 TR", "Valdor 4-300",  "Valdor 2-600", "Valdor 2-300 TR",
     "Valdor 2-300", "Valdor 2-1200",   "Valdor 2-2000", "Valdor 4-1000"};
-}  // namespace ModVar
+}  // namespace DeviceTables
 
-namespace ModLanguageStrings {
+namespace LanguageTexts {
 // Speaker-load names by load code 0..4, the same in every language.
 inline constexpr std::array<std::string_view, 5> LoadNames = {"8 Ohm", "100V (Hi-Z)", "70V (Hi-Z)",
                                                               "4 Ohm", "2 Ohm"};
-}  // namespace ModLanguageStrings
+}  // namespace LanguageTexts

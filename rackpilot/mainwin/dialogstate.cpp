@@ -1,6 +1,6 @@
 #include "rackpilot/mainwin/dialogstate.h"
 
-namespace ModMainWin {
+namespace MainWindowState {
 std::array<GenericMenuItem, kGenericMenuItems> GenericMenu;
 DialogHooks Dialogs;
-}  // namespace ModMainWin
+}  // namespace MainWindowState

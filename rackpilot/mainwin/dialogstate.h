@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "common/device/programimage.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/deviceslots.h"
 
-namespace ModMainWin {
+namespace MainWindowState {
 inline constexpr int kGenericMenuItems = 33;
 
 // One item of the shared popup menu GenericMenu; its owner fills the items before each use.
@@ -40,10 +40,11 @@ struct DialogHooks {
     std::function<bool(qint16 d)> LoadProgramFile;        // program file into the device
     std::function<bool(qint16 d)> SaveProgramFile;        // the device's program to a file
     // Modal export options and passwords; true once the dialog ran, whether OK or CANCEL
-    // closed it (ModCommon::ExportConfirmed tells which).
+    // closed it (CommonHelpers::ExportConfirmed tells which).
     std::function<bool(qint16 d)> ShowExportProgram;
     std::function<void(qint16 d, bool store)> ShowStoreDialog;  // modal, store or recall
-    // Copies the items the recall-mode keep bits protect from d's image into ModVar::ProgramCopy.
+    // Copies the items the recall-mode keep bits protect from d's image into
+    // DeviceTables::ProgramCopy.
     std::function<void(qint16 d)> SaveRecallKeepValues;
     std::function<void(qint16 d)> ShowCopyChannelDialog;  // modal
     std::function<bool(qint16 d)> ChooseBackupFile;       // asks for the backup file name
@@ -63,47 +64,58 @@ extern DialogHooks Dialogs;
 // The popup handlers by owner code, named where the owner's choices go to a handler (owners 7,
 // 15, 17, 18 and 20 have none).
 inline constexpr std::array<const char*, 22> kPopupHandlerNames = {
-    "ModMainWin::Dialogs.PopupHandlers[0]",  "ModMainWin::Dialogs.PopupHandlers[1]",
-    "ModMainWin::Dialogs.PopupHandlers[2]",  "ModMainWin::Dialogs.PopupHandlers[3]",
-    "ModMainWin::Dialogs.PopupHandlers[4]",  "ModMainWin::Dialogs.PopupHandlers[5]",
-    "ModMainWin::Dialogs.PopupHandlers[6]",  nullptr,
-    "ModMainWin::Dialogs.PopupHandlers[8]",  "ModMainWin::Dialogs.PopupHandlers[9]",
-    "ModMainWin::Dialogs.PopupHandlers[10]", "ModMainWin::Dialogs.PopupHandlers[11]",
-    "ModMainWin::Dialogs.PopupHandlers[12]", "ModMainWin::Dialogs.PopupHandlers[13]",
-    "ModMainWin::Dialogs.PopupHandlers[14]", nullptr,
-    "ModMainWin::Dialogs.PopupHandlers[16]", nullptr,
-    nullptr,                                 "ModMainWin::Dialogs.PopupHandlers[19]",
-    nullptr,                                 "ModMainWin::Dialogs.PopupHandlers[21]",
+    "MainWindowState::Dialogs.PopupHandlers[0]",
+    "MainWindowState::Dialogs.PopupHandlers[1]",
+    "MainWindowState::Dialogs.PopupHandlers[2]",
+    "MainWindowState::Dialogs.PopupHandlers[3]",
+    "MainWindowState::Dialogs.PopupHandlers[4]",
+    "MainWindowState::Dialogs.PopupHandlers[5]",
+    "MainWindowState::Dialogs.PopupHandlers[6]",
+    nullptr,
+    "MainWindowState::Dialogs.PopupHandlers[8]",
+    "MainWindowState::Dialogs.PopupHandlers[9]",
+    "MainWindowState::Dialogs.PopupHandlers[10]",
+    "MainWindowState::Dialogs.PopupHandlers[11]",
+    "MainWindowState::Dialogs.PopupHandlers[12]",
+    "MainWindowState::Dialogs.PopupHandlers[13]",
+    "MainWindowState::Dialogs.PopupHandlers[14]",
+    nullptr,
+    "MainWindowState::Dialogs.PopupHandlers[16]",
+    nullptr,
+    nullptr,
+    "MainWindowState::Dialogs.PopupHandlers[19]",
+    nullptr,
+    "MainWindowState::Dialogs.PopupHandlers[21]",
 };
 
 // Every entry of DialogHooks by name, the popup handlers of the owners that have one included.
 template <class Visit>
 void ForEachHook(const DialogHooks& h, Visit&& v) {
-    v("ModMainWin::Dialogs.PopupGenericMenu", h.PopupGenericMenu);
-    v("ModMainWin::Dialogs.InitEditGui", h.InitEditGui);
-    v("ModMainWin::Dialogs.SetEditTitle", h.SetEditTitle);
-    v("ModMainWin::Dialogs.ShowProgramPasswordDialog", h.ShowProgramPasswordDialog);
-    v("ModMainWin::Dialogs.SetGroupMemberAddress", h.SetGroupMemberAddress);
-    v("ModMainWin::Dialogs.RefreshTileLanguage", h.RefreshTileLanguage);
-    v("ModMainWin::Dialogs.ShowSearchDialog", h.ShowSearchDialog);
-    v("ModMainWin::Dialogs.ShowAddGroupDialog", h.ShowAddGroupDialog);
-    v("ModMainWin::Dialogs.LoadProgramFile", h.LoadProgramFile);
-    v("ModMainWin::Dialogs.SaveProgramFile", h.SaveProgramFile);
-    v("ModMainWin::Dialogs.ShowExportProgram", h.ShowExportProgram);
-    v("ModMainWin::Dialogs.ShowStoreDialog", h.ShowStoreDialog);
-    v("ModMainWin::Dialogs.SaveRecallKeepValues", h.SaveRecallKeepValues);
-    v("ModMainWin::Dialogs.ShowCopyChannelDialog", h.ShowCopyChannelDialog);
-    v("ModMainWin::Dialogs.ChooseBackupFile", h.ChooseBackupFile);
-    v("ModMainWin::Dialogs.ShowBackupDialog", h.ShowBackupDialog);
-    v("ModMainWin::Dialogs.ShowRestoreDialog", h.ShowRestoreDialog);
-    v("ModMainWin::Dialogs.ShowPasswordDialog", h.ShowPasswordDialog);
-    v("ModMainWin::Dialogs.ShowVersionDialog", h.ShowVersionDialog);
-    v("ModMainWin::Dialogs.ShowFirmwareUpdate", h.ShowFirmwareUpdate);
-    v("ModMainWin::Dialogs.ShowSettingsDialog", h.ShowSettingsDialog);
+    v("MainWindowState::Dialogs.PopupGenericMenu", h.PopupGenericMenu);
+    v("MainWindowState::Dialogs.InitEditGui", h.InitEditGui);
+    v("MainWindowState::Dialogs.SetEditTitle", h.SetEditTitle);
+    v("MainWindowState::Dialogs.ShowProgramPasswordDialog", h.ShowProgramPasswordDialog);
+    v("MainWindowState::Dialogs.SetGroupMemberAddress", h.SetGroupMemberAddress);
+    v("MainWindowState::Dialogs.RefreshTileLanguage", h.RefreshTileLanguage);
+    v("MainWindowState::Dialogs.ShowSearchDialog", h.ShowSearchDialog);
+    v("MainWindowState::Dialogs.ShowAddGroupDialog", h.ShowAddGroupDialog);
+    v("MainWindowState::Dialogs.LoadProgramFile", h.LoadProgramFile);
+    v("MainWindowState::Dialogs.SaveProgramFile", h.SaveProgramFile);
+    v("MainWindowState::Dialogs.ShowExportProgram", h.ShowExportProgram);
+    v("MainWindowState::Dialogs.ShowStoreDialog", h.ShowStoreDialog);
+    v("MainWindowState::Dialogs.SaveRecallKeepValues", h.SaveRecallKeepValues);
+    v("MainWindowState::Dialogs.ShowCopyChannelDialog", h.ShowCopyChannelDialog);
+    v("MainWindowState::Dialogs.ChooseBackupFile", h.ChooseBackupFile);
+    v("MainWindowState::Dialogs.ShowBackupDialog", h.ShowBackupDialog);
+    v("MainWindowState::Dialogs.ShowRestoreDialog", h.ShowRestoreDialog);
+    v("MainWindowState::Dialogs.ShowPasswordDialog", h.ShowPasswordDialog);
+    v("MainWindowState::Dialogs.ShowVersionDialog", h.ShowVersionDialog);
+    v("MainWindowState::Dialogs.ShowFirmwareUpdate", h.ShowFirmwareUpdate);
+    v("MainWindowState::Dialogs.ShowSettingsDialog", h.ShowSettingsDialog);
     for (std::size_t owner = 0; owner < h.PopupHandlers.size(); ++owner)
         if (kPopupHandlerNames[owner]) v(kPopupHandlerNames[owner], h.PopupHandlers[owner]);
 }
 static_assert(sizeof(DialogHooks) ==
                   21 * sizeof(std::function<void()>) + sizeof(DialogHooks::PopupHandlers),
               "a new entry of DialogHooks belongs in ForEachHook too");
-}  // namespace ModMainWin
+}  // namespace MainWindowState

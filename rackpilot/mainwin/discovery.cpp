@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "platform/udpdiscovery.h"
+#include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/hooks.h"
-#include "rackpilot/link/modrxtx.h"
 #include "rackpilot/mainwin/mainstate.h"
 
 namespace {
@@ -45,13 +45,14 @@ DiscoveryControl MakeDiscovery(QObject& owner, AnnounceServices services) {
 }
 
 void ShowConnectDialog(qint16 slot) {
-    ModCommon::ConnectDialogOpen = -1;
-    ModCommon::ConnectAll = -1;
-    ModCommon::ConnectDevice = slot;
-    ModRxTx::ConnectPending = 0;
-    ModRxTx::Busy = -1;
-    Hooks::Call(ModMainWin::Services.ShowConnectDialog, "ModMainWin::Services.ShowConnectDialog");
-    ModRxTx::Busy = 0;
-    ModRxTx::ConnectPending = 0;
-    ModCommon::ConnectDialogOpen = 0;
+    CommonHelpers::ConnectDialogOpen = -1;
+    CommonHelpers::ConnectAll = -1;
+    CommonHelpers::ConnectDevice = slot;
+    DeviceLink::ConnectPending = 0;
+    DeviceLink::Busy = -1;
+    Hooks::Call(MainWindowState::Services.ShowConnectDialog,
+                "MainWindowState::Services.ShowConnectDialog");
+    DeviceLink::Busy = 0;
+    DeviceLink::ConnectPending = 0;
+    CommonHelpers::ConnectDialogOpen = 0;
 }

@@ -7,7 +7,7 @@
 
 #include "rackpilot/mainwin/udpannounce.h"
 
-// The discovery entries of ModMainWin::Services: Create makes the idle `UDP` object (a child
+// The discovery entries of MainWindowState::Services: Create makes the idle `UDP` object (a child
 // of owner named "UDP") with the handler connected to it; Start listens on the announcement
 // port; Stop stops it and ends the model probes still running.
 struct DiscoveryControl {

@@ -4,9 +4,9 @@
 
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/mainwin/ipoctetfilter.h"
 
 void InstallIpOctetFilter(const IpBoxes& boxes) {
@@ -34,7 +34,7 @@ std::optional<QString> ReadAddressFromBoxes(const IpBoxes& boxes) {
     QStringList octets;
     for (QLineEdit* box : boxes) {
         bool ok = false;
-        const double value = ModCommon::ParseNumberText(box->text(), &ok);
+        const double value = CommonHelpers::ParseNumberText(box->text(), &ok);
         const double octet = Platform::RoundHalfEven(value);
         if (!ok || box->text().trimmed().isEmpty() || !(octet >= 0 && octet <= 255)) {
             ShowCantAddMessage("StrInvalidIPaddress");
@@ -47,7 +47,7 @@ std::optional<QString> ReadAddressFromBoxes(const IpBoxes& boxes) {
 }
 
 bool IsAddressListed(const QString& address) {
-    for (const DeviceEntry& e : ModVar::DeviceTable)
+    for (const DeviceEntry& e : DeviceTables::DeviceTable)
         if (e.Listed == -1 && e.Address == address) return true;
     return false;
 }
@@ -63,7 +63,7 @@ std::optional<QString> ReadFreeAddress(const IpBoxes& boxes) {
 }
 
 bool RefuseSecondUsb(std::optional<qint16> model) {
-    for (const DeviceEntry& e : ModVar::DeviceTable) {
+    for (const DeviceEntry& e : DeviceTables::DeviceTable) {
         if (e.Listed != 0 && e.Link == 0 && (!model || e.ModelCode == *model)) {
             ShowCantAddMessage("StrDevicewithUSBisalreadyqdded");
             return true;
@@ -73,7 +73,7 @@ bool RefuseSecondUsb(std::optional<qint16> model) {
 }
 
 void ShowCantAddMessage(const char* key) {
-    Platform::MsgBox(ModLanguage::GetString(QLatin1String(key)), Platform::MsgButtons::Ok,
+    Platform::MsgBox(LanguageTable::GetString(QLatin1String(key)), Platform::MsgButtons::Ok,
                      Platform::MsgIcon::Exclamation,
-                     ModLanguage::GetString(QStringLiteral("StrCantadddevice")));
+                     LanguageTable::GetString(QStringLiteral("StrCantadddevice")));
 }

@@ -1,17 +1,17 @@
 #include "rackpilot/mainwin/linkfailure.h"
 
 #include "platform/msgbox.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetable.h"
 
 namespace {
-QString Text(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+QString Text(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 }  // namespace
 
 void ReportLinkFailure(qint16 slot, const QString& what) {
-    if (!ModVar::IsValidSlot(slot)) return;
-    QString text = ModDevice::DeviceLine(slot);
+    if (!DeviceTables::IsValidSlot(slot)) return;
+    QString text = DeviceSlots::DeviceLine(slot);
     if (!what.isEmpty()) text += what + QStringLiteral("\r\n");
     Platform::MsgBox(text + Text("StrThesystemwillclosethecommunicationwiththisdevice"),
                      Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,

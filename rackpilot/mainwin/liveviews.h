@@ -6,7 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace ModAutoUpdate {
+namespace AutoUpdates {
 
 class LiveViews {
 public:
@@ -35,7 +35,7 @@ public:
     virtual qint16 NotifyTool(qint16 device, qint16 flags, quint8& replyByte5) { return 0; }
     virtual QString HandOverPath() { return {}; }
 
-    // Edit window (the window always shows ModDevice::CurrentDevice).
+    // Edit window (the window always shows DeviceSlots::CurrentDevice).
     virtual void RefreshDeviceView(qint16 device) {}
     virtual void FillEditWindow(qint16 device) {}
     virtual QString LinkCaption(qint16 device) { return {}; }
@@ -53,11 +53,11 @@ public:
     virtual void RefreshMeterScales(qint16 device) {}
     // Toolbar button 4 (user-interface lock) or 15 (front-panel lock): text colour, tool tip.
     virtual void SetLockButton(qint16 index, qint32 color, const QString& toolTip) {}
-    // UCBtnLinkGain(index): eStatus and eEnabled; UCInpLink / UCOutLink (side 0 / 1) Upload.
+    // BtnLinkGain(index): eStatus and eEnabled; InpLink / OutLink (side 0 / 1) Upload.
     virtual void LinkGainStatus(qint16 index, qint16 status, const QString& caption) {}
     virtual void LinkGainEnabled(qint16 index, bool enabled) {}
     virtual void LinkUpload(qint16 side, quint8 linkByte, qint16 model) {}
-    virtual void RoutSetValues(qint16 cell, quint8 value, qint16 status) {}  // UCRout1(2o + a)
+    virtual void RoutSetValues(qint16 cell, quint8 value, qint16 status) {}  // MixerCells(2o + a)
     // Indicators: ShapeAutoSleep / ShapeAutoStandby 0..3, ShapeProtect 0..3 fill colours,
     // LabelStatusEdit, LabelTemp 0..3. The window writes each only when it differs.
     virtual void SetAutoSleepShape(qint16 index, qint32 color) {}
@@ -69,7 +69,7 @@ public:
     virtual void MeterChannel(qint16 device, qint16 ch, qint16 point, qint16 db, qint16 clip,
                               qint16 limit) {}
     virtual void MeterLevel(qint16 device, qint16 ch, qint16 db, qint16 clip, qint16 limit) {}
-    // Scale codes of UCMeterLevel(ch) and UCMeterChannel, then the dynamics unit texts.
+    // Scale codes of LevelMeters(ch) and MeterPanel, then the dynamics unit texts.
     virtual void MeterLevelScale(qint16 device, qint16 ch, qint16 code) {}
     virtual void MeterChannelScale(qint16 device, qint16 ch, qint16 code) {}
     virtual void RefreshDynamicsUnits(qint16 device, qint16 ch) {}
@@ -88,7 +88,7 @@ public:
     virtual void SendChannelPeqEnable(qint16 group, qint16 device, qint16 channel) {}
     virtual void SendChannelGroupBytes(qint16 device, qint16 channel) {}
     virtual void SendDeviceGroupByte(qint16 device) {}
-    virtual void RefreshListFrmGroup(qint16 group, qint16 device) {}
+    virtual void RefreshGroupList(qint16 group, qint16 device) {}
     // Group windows: the member's clip lamp (picture 0 or 3) and level bar (width in twips,
     // hidden when width < 0); the sync display. The windows write only what differs.
     virtual void GroupMeter(qint16 group, qint16 member, qint16 lamp, qint32 width) {}
@@ -102,4 +102,4 @@ public:
 // Not owned; nullptr acts as a LiveViews with every default.
 extern LiveViews* Views;
 
-}  // namespace ModAutoUpdate
+}  // namespace AutoUpdates

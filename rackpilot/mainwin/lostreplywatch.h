@@ -9,8 +9,8 @@
 #include <array>
 #include <memory>
 
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/lostreply.h"
-#include "rackpilot/link/modvar.h"
 
 class ModelProbe;
 
@@ -18,13 +18,13 @@ namespace AfterLostReply {
 
 // Tile, edit window (when it shows the slot) and its plot, and the group windows of its member
 // channels shown again with sending held off, then the model and lock state (through
-// ModAutoUpdate::Views).
+// AutoUpdates::Views).
 void ShowSlotAgain(qint16 slot);
 
 // For the end of a change on a slot that was connected when it began: SettleLostReply keeping
 // what the change's own steps confirmed, then the slot shown again when anything was read back
 // or it went off-line.
-ModDevice::Settled SettleChange(qint16 slot, const ModDevice::HeldState& before);
+DeviceSlots::Settled SettleChange(qint16 slot, const DeviceSlots::HeldState& before);
 
 // A change of one slot that may send several commands: takes what the program holds of a
 // connected slot at the start; Settle (or the end of the scope) settles an exchange that failed
@@ -36,12 +36,12 @@ public:
     ChangeScope(const ChangeScope&) = delete;
     ChangeScope& operator=(const ChangeScope&) = delete;
     // Settles once: later calls, and the end of the scope, do nothing and give NothingLost.
-    ModDevice::Settled Settle();
+    DeviceSlots::Settled Settle();
 
 private:
     qint16 m_slot;
     bool m_online;
-    ModDevice::HeldState m_before;
+    DeviceSlots::HeldState m_before;
 };
 
 }  // namespace AfterLostReply
@@ -70,7 +70,7 @@ private:
     void ReadBack(qint16 slot);
 
     QTimer m_timer;
-    std::array<std::unique_ptr<ModelProbe>, ModVar::kSlotCount> m_probes;
-    std::array<bool, ModVar::kSlotCount> m_answered{};
+    std::array<std::unique_ptr<ModelProbe>, DeviceTables::kSlotCount> m_probes;
+    std::array<bool, DeviceTables::kSlotCount> m_answered{};
     int m_ticks = 0;
 };

@@ -11,7 +11,7 @@
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/mainmenus.h"
 #include "rackpilot/mainwin/mainstate.h"
-#include "rackpilot/mainwin/mdifrmmain.h"
+#include "rackpilot/mainwin/rackmainwindow.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ enum ToolbarLabel { kLoad, kSave, kNew, kFind, kAdd, kConnect, kDisconnect, kGro
 
 }  // namespace
 
-void InstallMainActions(MDIFrmMain& w) {
+void InstallMainActions(RackMainWindow& w) {
     auto* clicks = new LabelClicks(&w);
     using namespace MainActions;
     const std::array<std::function<void()>, 10> actions = {
@@ -67,11 +67,12 @@ void InstallMainActions(MDIFrmMain& w) {
                          [i] { GenericMenuItem_Click(qint16(i)); });
 }
 
-void ShowGenericMenu(MDIFrmMain& w, int x, int y) {
+void ShowGenericMenu(RackMainWindow& w, int x, int y) {
     for (std::size_t i = 0; i < w.GenericMenuItem.size(); ++i) {
         QAction* a = w.GenericMenuItem[i];
-        const bool known = i < ModMainWin::GenericMenu.size();
-        const auto& item = known ? ModMainWin::GenericMenu[i] : ModMainWin::GenericMenuItem{};
+        const bool known = i < MainWindowState::GenericMenu.size();
+        const auto& item =
+            known ? MainWindowState::GenericMenu[i] : MainWindowState::GenericMenuItem{};
         a->setText(item.Caption);
         a->setVisible(known && item.Visible);
         a->setCheckable(true);
@@ -79,6 +80,6 @@ void ShowGenericMenu(MDIFrmMain& w, int x, int y) {
         a->setEnabled(!known || item.Enabled);
     }
     // A greyed item lasts one showing: the menu is shared, its next owner finds all enabled.
-    for (auto& item : ModMainWin::GenericMenu) item.Enabled = true;
+    for (auto& item : MainWindowState::GenericMenu) item.Enabled = true;
     w.GenericMenu->popup(QPoint(x, y));
 }

@@ -2,13 +2,13 @@
 // and shared popup menu to MainActions, and pops the shared menu up.
 #pragma once
 
-class MDIFrmMain;
+class RackMainWindow;
 
 // Clicks on the toolbar labels (LOAD, SAVE, NEW, FIND, ADD, CONN, DISC, GROUP, ON, STBY) and the
 // language button run their actions; GenericMenu items go to the popup dispatcher and show what
-// their owner filled in ModMainWin::GenericMenu. Call once after the window is built.
-void InstallMainActions(MDIFrmMain& window);
+// their owner filled in MainWindowState::GenericMenu. Call once after the window is built.
+void InstallMainActions(RackMainWindow& window);
 
 // Pops the window's GenericMenu up at the global point (x, y) in pixels, showing the items as
-// their owner filled ModMainWin::GenericMenu.
-void ShowGenericMenu(MDIFrmMain& window, int x, int y);
+// their owner filled MainWindowState::GenericMenu.
+void ShowGenericMenu(RackMainWindow& window, int x, int y);

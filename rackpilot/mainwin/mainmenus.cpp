@@ -1,41 +1,41 @@
 #include "rackpilot/mainwin/mainmenus.h"
 
 #include "platform/msgbox.h"
+#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/connectsequence.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/hooks.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modgriglia.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/projectfile.h"
 #include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/tilegrid.h"
+#include "rackpilot/mainwin/adddevicedialog.h"
+#include "rackpilot/mainwin/connectdialog.h"
 #include "rackpilot/mainwin/dialogstate.h"
-#include "rackpilot/mainwin/frmadddevice.h"
-#include "rackpilot/mainwin/frmconnect.h"
 #include "rackpilot/mainwin/mainstate.h"
 
 namespace MainActions {
 namespace {
 constexpr qint16 kNoFreeSlot = 255;
 constexpr qint16 kLan = 2;
-constexpr int kStandbyByte = ModVar::SettingsField::kStandby;
+constexpr int kStandbyByte = DeviceTables::SettingsField::kStandby;
 
-QString Text(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+QString Text(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 class BusyScope {
 public:
-    BusyScope() { ModRxTx::Busy = -1; }
-    ~BusyScope() { ModRxTx::Busy = 0; }
+    BusyScope() { DeviceLink::Busy = -1; }
+    ~BusyScope() { DeviceLink::Busy = 0; }
 };
 
 bool AnyListed() {
-    for (qint16 d = 1; d < ModVar::kSlotCount; ++d)
-        if (ModVar::DeviceTable[d].Listed == -1) return true;
+    for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d)
+        if (DeviceTables::DeviceTable[d].Listed == -1) return true;
     return false;
 }
 
@@ -43,13 +43,13 @@ bool AnyListed() {
 // that is not connected keeps the new state and gets nothing.
 void SetStandbyAll(quint8 from, quint8 to) {
     const BusyScope busy;
-    for (qint16 d = 1; d < ModVar::kSlotCount; ++d) {
-        if (ModVar::DeviceTable[d].Listed != -1) continue;
-        quint8& standby = ModVar::DeviceSettings[d][kStandbyByte];
+    for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
+        if (DeviceTables::DeviceTable[d].Listed != -1) continue;
+        quint8& standby = DeviceTables::DeviceSettings[d][kStandbyByte];
         if (standby != from) continue;
         standby = to;
-        if (ModDevice::Views) ModDevice::Views->ShowStandbyState(d);
-        ModRxTx::SendCommand(d, ModRxTx::CmdStandby, standby, 0, 0, 0, 0, 0, 0, 0);
+        if (DeviceSlots::Views) DeviceSlots::Views->ShowStandbyState(d);
+        DeviceLink::SendCommand(d, DeviceLink::CmdStandby, standby, 0, 0, 0, 0, 0, 0, 0);
     }
 }
 
@@ -58,24 +58,24 @@ enum class SearchResult { Known, Added, NoFreeSlot };
 // A search result goes into the first free slot unless a listed LAN device has its address or
 // its unique id.
 SearchResult ListSearchResult(const DeviceEntry& r) {
-    for (qint16 d = 1; d < ModVar::kSlotCount; ++d) {
-        const DeviceEntry& e = ModVar::DeviceTable[d];
+    for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
+        const DeviceEntry& e = DeviceTables::DeviceTable[d];
         if (e.Listed == -1 && e.Link == kLan && e.Address == r.Address) return SearchResult::Known;
     }
     // An amplifier listed under its unique id but found at another address has moved (or was
     // found twice): a second tile would stand for the same amplifier. A listed entry that is
     // not connected follows it to the address found, as discovery's silent refresh does.
-    for (qint16 d = 1; d < ModVar::kSlotCount && !r.UniqueId.isEmpty(); ++d) {
-        DeviceEntry& e = ModVar::DeviceTable[d];
+    for (qint16 d = 1; d < DeviceTables::kSlotCount && !r.UniqueId.isEmpty(); ++d) {
+        DeviceEntry& e = DeviceTables::DeviceTable[d];
         if (e.Listed != -1 || e.Link != kLan || e.UniqueId != r.UniqueId) continue;
         if (e.Connected != -1) {
             e.Address = r.Address;
-            ModDevice::RefreshDeviceTile(d);
+            DeviceSlots::RefreshDeviceTile(d);
         }
         return SearchResult::Known;
     }
-    for (qint16 d = 1; d < ModVar::kSlotCount; ++d) {
-        DeviceEntry& e = ModVar::DeviceTable[d];
+    for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
+        DeviceEntry& e = DeviceTables::DeviceTable[d];
         if (e.Listed != 0) continue;
         e.Address = r.Address;
         e.Link = r.Link;
@@ -90,108 +90,112 @@ SearchResult ListSearchResult(const DeviceEntry& r) {
         e.Connected = e.EditOpen = 0;
         e.TileCell = e.AuxCell = 255;
         e.TileWindow = e.EditWindow = 255;
-        ModDevice::ResetDeviceCurves(d);
-        ModDevice::InitNewDevice(d);
-        ModGriglia::AssignFreeCell(d);
-        ModDevice::ShowDeviceTile(d);
+        DeviceSlots::ResetDeviceCurves(d);
+        DeviceSlots::InitNewDevice(d);
+        TileGrid::AssignFreeCell(d);
+        DeviceSlots::ShowDeviceTile(d);
         return SearchResult::Added;
     }
     return SearchResult::NoFreeSlot;
 }
 
 void ReleaseGroupsOf(qint16 d) {
-    for (qint16 g = 0; g < ModGroup::kGroupCount; ++g) {
-        const GroupRecord& rec = ModGroup::GroupTable[g];
+    for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
+        const GroupRecord& rec = Grouping::GroupTable[g];
         if (rec.InUse != -1) continue;
         bool member = false;
-        for (qint16 c = 0; c < ModVar::kChannelCount; ++c) {
-            const int m = d * ModVar::kChannelCount + c;
+        for (qint16 c = 0; c < DeviceTables::kChannelCount; ++c) {
+            const int m = d * DeviceTables::kChannelCount + c;
             if (rec.Members[m] != -1) continue;
             member = true;
-            const bool conflict = ModGroup::ChannelConflict[m] == -1;
-            ModGroup::ChannelConflict[m] = 0;
+            const bool conflict = Grouping::ChannelConflict[m] == -1;
+            Grouping::ChannelConflict[m] = 0;
             if (conflict) continue;
-            ModCommon::SetBit(c, 0, ModVar::DeviceSettings[d][ModVar::SettingsField::kDeviceGroupBits]);
-            ModGroup::SendDeviceGroupByte(d);
+            CommonHelpers::SetBit(
+                c, 0,
+                DeviceTables::DeviceSettings[d][DeviceTables::SettingsField::kDeviceGroupBits]);
+            Grouping::SendDeviceGroupByte(d);
         }
         if (member)
-            Hooks::Call(ModGroup::GroupServices.RefreshListFrmGroup,
-                        "ModGroup::GroupServices.RefreshListFrmGroup", g, d);
+            Hooks::Call(Grouping::GroupServices.RefreshGroupList,
+                        "Grouping::GroupServices.RefreshGroupList", g, d);
     }
 }
 
 void DisconnectDevice(qint16 d) {
     ReleaseGroupsOf(d);
-    ModCommon::LastResult = ModRxTx::SendCommand(d, ModRxTx::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
-    DeviceEntry& e = ModVar::DeviceTable[d];
+    CommonHelpers::LastResult =
+        DeviceLink::SendCommand(d, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+    DeviceEntry& e = DeviceTables::DeviceTable[d];
     e.Connected = 0;
-    ModVar::TypedProgramPwd[d].fill(0);  // typed program passwords last one connection
+    DeviceTables::TypedProgramPwd[d].fill(0);  // typed program passwords last one connection
     if (e.Link == 0) {
-        if (ModRxTx::SerialLink.IsOpen()) ModRxTx::SerialLink.Close();
+        if (DeviceLink::SerialLink.IsOpen()) DeviceLink::SerialLink.Close();
         e.ComPort = 0;
     } else {
-        if (ModRxTx::TcpLink.IsConnected(d)) ModRxTx::TcpLink.Close(d);
-        ModRxTx::AddStringPair(ModRxTx::LanUdidList, e.UniqueId, QStringLiteral("LAN"));
+        if (DeviceLink::TcpLink.IsConnected(d)) DeviceLink::TcpLink.Close(d);
+        DeviceLink::AddStringPair(DeviceLink::LanUdidList, e.UniqueId, QStringLiteral("LAN"));
     }
-    ModDevice::RefreshConnectState(d);
+    DeviceSlots::RefreshConnectState(d);
 }
 
 void AfterProjectLoaded() {
-    std::array<qint16, ModGroup::kGroupCount> inUse{};
-    for (int g = 0; g < ModGroup::kGroupCount; ++g) {
-        inUse[g] = ModGroup::GroupTable[g].InUse;
-        ModGroup::GroupTable[g].InUse = 0;
+    std::array<qint16, Grouping::kGroupCount> inUse{};
+    for (int g = 0; g < Grouping::kGroupCount; ++g) {
+        inUse[g] = Grouping::GroupTable[g].InUse;
+        Grouping::GroupTable[g].InUse = 0;
     }
-    for (qint16 d = 1; d < ModVar::kSlotCount; ++d) {
-        DeviceEntry& e = ModVar::DeviceTable[d];
+    for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
+        DeviceEntry& e = DeviceTables::DeviceTable[d];
         if (e.Listed == 0) continue;
         e.Connected = e.EditOpen = 0;
-        ModDevice::ShowDeviceTile(d);
+        DeviceSlots::ShowDeviceTile(d);
     }
-    for (int g = 0; g < ModGroup::kGroupCount; ++g) ModGroup::GroupTable[g].InUse = inUse[g];
-    for (qint16 g = 0; g < ModGroup::kGroupCount; ++g) {
-        if (ModGroup::GroupTable[g].InUse != -1) continue;
-        ModGroup::WindowGroup = g;
-        Hooks::Call(ModGroup::GroupServices.ShowGroupWindow,
-                    "ModGroup::GroupServices.ShowGroupWindow", g);
+    for (int g = 0; g < Grouping::kGroupCount; ++g) Grouping::GroupTable[g].InUse = inUse[g];
+    for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
+        if (Grouping::GroupTable[g].InUse != -1) continue;
+        Grouping::WindowGroup = g;
+        Hooks::Call(Grouping::GroupServices.ShowGroupWindow,
+                    "Grouping::GroupServices.ShowGroupWindow", g);
     }
 }
 }  // namespace
 
 void ImageAdd_Click() {
-    const qint16 s = ModCommon::FindFreeDeviceSlot();
-    ModDevice::AddDeviceSlot = s;
+    const qint16 s = CommonHelpers::FindFreeDeviceSlot();
+    DeviceSlots::AddDeviceSlot = s;
     if (s == kNoFreeSlot) {
         Platform::MsgBox(Text("StrCantaddnewDevicemaxdevicenumberreached"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Information, Text("StrAddevice"));
         return;
     }
     const BusyScope busy;
-    ModDevice::AddDeviceOk = 0;
+    DeviceSlots::AddDeviceOk = 0;
     {
-        FrmAddDevice dialog;
+        AddDeviceDialog dialog;
         dialog.exec();
     }
-    if (ModDevice::AddDeviceOk == -1) {
-        ModGriglia::AssignFreeCell(s);
-        ModDevice::ShowDeviceTile(s);
+    if (DeviceSlots::AddDeviceOk == -1) {
+        TileGrid::AssignFreeCell(s);
+        DeviceSlots::ShowDeviceTile(s);
     }
 }
 
 void ImgSearchDev_Click() {
     {
         const BusyScope busy;
-        ModCommon::SearchCancelled = -1;
-        Hooks::Call(ModMainWin::Dialogs.ShowSearchDialog, "ModMainWin::Dialogs.ShowSearchDialog");
+        CommonHelpers::SearchCancelled = -1;
+        Hooks::Call(MainWindowState::Dialogs.ShowSearchDialog,
+                    "MainWindowState::Dialogs.ShowSearchDialog");
     }
-    if (ModCommon::SearchCancelled == -1) {
-        ModCommon::SearchCancelled = 0;
+    if (CommonHelpers::SearchCancelled == -1) {
+        CommonHelpers::SearchCancelled = 0;
         return;
     }
     bool added = false;
     bool skipped = false;
-    for (int r = 1; r < ModVar::kSlotCount; ++r) {
-        const DeviceEntry& result = ModVar::SearchTable[r];
+    for (int r = 1; r < DeviceTables::kSlotCount; ++r) {
+        const DeviceEntry& result = DeviceTables::SearchTable[r];
         if (result.Listed != -1) continue;
         const SearchResult listed = ListSearchResult(result);
         added = added || listed == SearchResult::Added;
@@ -205,7 +209,7 @@ void ImgSearchDev_Click() {
     else if (!added)
         Platform::MsgBox(Text("StrNonewDevicesfound"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation, Text("StrSearchdeviceslc"));
-    ModCommon::SearchCancelled = 0;
+    CommonHelpers::SearchCancelled = 0;
 }
 
 void ImageConnect_Click() {
@@ -214,18 +218,18 @@ void ImageConnect_Click() {
 
 void ImageDisconnect_Click() {
     bool any = false;
-    for (qint16 d = 1; d < ModVar::kSlotCount; ++d) {
-        const DeviceEntry& e = ModVar::DeviceTable[d];
+    for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
+        const DeviceEntry& e = DeviceTables::DeviceTable[d];
         any = any || (e.Listed == -1 && e.Connected == -1);
     }
     if (!any) return;
     const auto answer = Platform::MsgBox(
-        Text("StrDisconnectAll") + QStringLiteral(", \r\n") + ModLanguageStrings::AreYouSure,
+        Text("StrDisconnectAll") + QStringLiteral(", \r\n") + LanguageTexts::AreYouSure,
         Platform::MsgButtons::YesNo, Platform::MsgIcon::Question, Text("StrDisconnectlc"));
     if (answer != Platform::MsgResult::Yes) return;
     const BusyScope busy;
-    for (qint16 d = 1; d < ModVar::kSlotCount; ++d) {
-        const DeviceEntry& e = ModVar::DeviceTable[d];
+    for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
+        const DeviceEntry& e = DeviceTables::DeviceTable[d];
         if (e.Listed == -1 && e.Connected == -1) DisconnectDevice(d);
     }
 }
@@ -237,7 +241,7 @@ void ImageButton_Click(qint16 index) {
     switch (index) {
     case 0: {
         bool free = false;
-        for (const GroupRecord& g : ModGroup::GroupTable) free = free || g.InUse == 0;
+        for (const GroupRecord& g : Grouping::GroupTable) free = free || g.InUse == 0;
         if (!free) {
             Platform::MsgBox(Text("StrCantaddnewGroupmaxGroupnumberreached"),
                              Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
@@ -245,20 +249,20 @@ void ImageButton_Click(qint16 index) {
             return;
         }
         const BusyScope busy;
-        ModGroup::AddGroupMode = 0;
-        Hooks::Call(ModMainWin::Dialogs.ShowAddGroupDialog,
-                    "ModMainWin::Dialogs.ShowAddGroupDialog");
+        Grouping::AddGroupMode = 0;
+        Hooks::Call(MainWindowState::Dialogs.ShowAddGroupDialog,
+                    "MainWindowState::Dialogs.ShowAddGroupDialog");
         return;
     }
     case 1: {
         // Discovery keeps away from the slots the load is about to replace.
         const BusyScope busy;
-        if (ModDevice::LoadProject() == -1) AfterProjectLoaded();
+        if (DeviceSlots::LoadProject() == -1) AfterProjectLoaded();
         return;
     }
     case 2: {
         const BusyScope busy;
-        ModDevice::SaveProject();
+        DeviceSlots::SaveProject();
         return;
     }
     case 7: {
@@ -271,7 +275,7 @@ void ImageButton_Click(qint16 index) {
             if (answer != Platform::MsgResult::Yes) return;
         }
         const BusyScope busy;
-        ModDevice::NewProject();
+        DeviceSlots::NewProject();
         return;
     }
     default: return;
@@ -279,41 +283,44 @@ void ImageButton_Click(qint16 index) {
 }
 
 void LabelButtonLanguage_Click(int x, int y) {
-    auto& menu = ModMainWin::GenericMenu;
-    for (int i = 0; i < ModMainWin::kGenericMenuItems; ++i) {
+    auto& menu = MainWindowState::GenericMenu;
+    for (int i = 0; i < MainWindowState::kGenericMenuItems; ++i) {
         menu[i].Visible = i < 2;
-        menu[i].Checked = i < 2 && ModLanguage::Language == i;
+        menu[i].Checked = i < 2 && LanguageTable::Language == i;
     }
     menu[0].Caption = QStringLiteral("English | 英語");
     menu[1].Caption = QStringLiteral("Chinese | 中文");
-    ModCommon::PopupOwner = kOwnerLanguage;
-    Hooks::Call(ModMainWin::Dialogs.PopupGenericMenu, "ModMainWin::Dialogs.PopupGenericMenu", x, y);
+    CommonHelpers::PopupOwner = kOwnerLanguage;
+    Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
+                "MainWindowState::Dialogs.PopupGenericMenu", x, y);
 }
 
 void SetLanguage(qint16 k) {
-    if (k < 0 || k > 1 || ModLanguage::Language == k) return;
-    ModLanguage::Language = k;
-    ModLanguageStrings::SetLanguageTexts();
-    const auto& hooks = ModMainWin::Dialogs;
-    for (qint16 d = 1; d < ModVar::kSlotCount; ++d) {
-        const DeviceEntry& e = ModVar::DeviceTable[d];
+    if (k < 0 || k > 1 || LanguageTable::Language == k) return;
+    LanguageTable::Language = k;
+    LanguageTexts::SetLanguageTexts();
+    const auto& hooks = MainWindowState::Dialogs;
+    for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
+        const DeviceEntry& e = DeviceTables::DeviceTable[d];
         if (e.Listed == -1)
-            Hooks::Call(hooks.RefreshTileLanguage, "ModMainWin::Dialogs.RefreshTileLanguage", d);
-        if (e.EditOpen == -1) Hooks::Call(hooks.InitEditGui, "ModMainWin::Dialogs.InitEditGui", d);
+            Hooks::Call(hooks.RefreshTileLanguage, "MainWindowState::Dialogs.RefreshTileLanguage",
+                        d);
+        if (e.EditOpen == -1)
+            Hooks::Call(hooks.InitEditGui, "MainWindowState::Dialogs.InitEditGui", d);
     }
-    for (qint16 g = 0; g < ModGroup::kGroupCount; ++g)
-        if (ModGroup::GroupTable[g].InUse == -1)
-            Hooks::Call(ModGroup::GroupServices.InitFrmGroup,
-                        "ModGroup::GroupServices.InitFrmGroup", g);
+    for (qint16 g = 0; g < Grouping::kGroupCount; ++g)
+        if (Grouping::GroupTable[g].InUse == -1)
+            Hooks::Call(Grouping::GroupServices.InitGroupWindow,
+                        "Grouping::GroupServices.InitGroupWindow", g);
 }
 
 void GenericMenuItem_Click(qint16 index) {
-    const qint16 owner = ModCommon::PopupOwner;
+    const qint16 owner = CommonHelpers::PopupOwner;
     if (owner == kOwnerLanguage) {
         SetLanguage(index);
         return;
     }
-    const auto& handlers = ModMainWin::Dialogs.PopupHandlers;
+    const auto& handlers = MainWindowState::Dialogs.PopupHandlers;
     if (owner < 0 || owner >= qint16(handlers.size())) return;
     if (handlers[owner]) handlers[owner](index);
 }

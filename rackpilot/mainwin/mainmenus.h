@@ -1,13 +1,13 @@
 // rackpilot/mainwin/mainmenus.h — the main window's global actions (add, search, connect and
 // disconnect all, power on and standby all, the project and group buttons, the language) and
-// the dispatcher of the shared popup menu. The main window (MDIFrmMain) handlers call these.
+// the dispatcher of the shared popup menu. The main window (RackMainWindow) handlers call these.
 #pragma once
 #include <QtGlobal>
 
 namespace MainActions {
 
 // Popup owner codes: the add-device dialog's model list (its choice goes to
-// ModMainWin::Dialogs.PopupHandlers like the other owners') and the language, handled here.
+// MainWindowState::Dialogs.PopupHandlers like the other owners') and the language, handled here.
 inline constexpr qint16 kOwnerAddDevice = 0;
 inline constexpr qint16 kOwnerLanguage = 7;
 

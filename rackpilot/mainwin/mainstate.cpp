@@ -2,7 +2,7 @@
 
 #include "rackpilot/mainwin/dialogstate.h"
 
-namespace ModMainWin {
+namespace MainWindowState {
 ServiceHooks Services;
 
 void ResetState() {
@@ -10,4 +10,4 @@ void ResetState() {
     GenericMenu = {};
     Dialogs = {};
 }
-}  // namespace ModMainWin
+}  // namespace MainWindowState

@@ -1,4 +1,4 @@
-// rackpilot/mainwin/mainstate.h — module ModMainWin: the services of later subsystems the main
+// rackpilot/mainwin/mainstate.h — module MainWindowState: the services of later subsystems the main
 // window and the tiles call. Its popup menu and dialog hooks are in dialogstate.h.
 #pragma once
 #include <QString>
@@ -7,12 +7,12 @@
 #include <functional>
 
 #include "common/device/programimage.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modinterproc.h"
-#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/handover.h"
 
-namespace ModMainWin {
+namespace MainWindowState {
 // What the main window and the tiles call of other subsystems: discovery, meters, dialogs, the
 // edit window and the processing senders. Each owner fills its entries; an empty one does
 // nothing.
@@ -21,8 +21,8 @@ struct ServiceHooks {
     std::function<void()> StartDiscovery;
     std::function<void()> StopDiscovery;
     std::function<void()> MeterTick;                  // every 100 ms
-    std::function<void()> ShowConnectDialog;          // modal; connects ModCommon::ConnectDevice
-    std::function<void()> ShowChangeIpDialog;         // modal; for ModDevice::ChangeIpDevice
+    std::function<void()> ShowConnectDialog;   // modal; connects CommonHelpers::ConnectDevice
+    std::function<void()> ShowChangeIpDialog;  // modal; for DeviceSlots::ChangeIpDevice
     std::function<void(qint16 slot)> ShowEditWindow;  // shows or re-targets it for the slot
     std::function<void(qint16 slot)> BringEditWindowToFront;
     std::function<void(qint16 slot, qint16 channel)> SendMute;  // display, then CmdMute
@@ -37,24 +37,24 @@ extern ServiceHooks Services;
 // Every entry of ServiceHooks by name; the composition root's test checks each is filled.
 template <class Visit>
 void ForEachHook(const ServiceHooks& h, Visit&& v) {
-    v("ModMainWin::Services.CreateDiscovery", h.CreateDiscovery);
-    v("ModMainWin::Services.StartDiscovery", h.StartDiscovery);
-    v("ModMainWin::Services.StopDiscovery", h.StopDiscovery);
-    v("ModMainWin::Services.MeterTick", h.MeterTick);
-    v("ModMainWin::Services.ShowConnectDialog", h.ShowConnectDialog);
-    v("ModMainWin::Services.ShowChangeIpDialog", h.ShowChangeIpDialog);
-    v("ModMainWin::Services.ShowEditWindow", h.ShowEditWindow);
-    v("ModMainWin::Services.BringEditWindowToFront", h.BringEditWindowToFront);
-    v("ModMainWin::Services.SendMute", h.SendMute);
-    v("ModMainWin::Services.SendStandby", h.SendStandby);
-    v("ModMainWin::Services.RefreshGroupWindow", h.RefreshGroupWindow);
-    v("ModMainWin::Services.UnloadTestWindow", h.UnloadTestWindow);
-    v("ModMainWin::Services.ShowTestWindow", h.ShowTestWindow);
-    v("ModMainWin::Services.ShowTestReadWindow", h.ShowTestReadWindow);
+    v("MainWindowState::Services.CreateDiscovery", h.CreateDiscovery);
+    v("MainWindowState::Services.StartDiscovery", h.StartDiscovery);
+    v("MainWindowState::Services.StopDiscovery", h.StopDiscovery);
+    v("MainWindowState::Services.MeterTick", h.MeterTick);
+    v("MainWindowState::Services.ShowConnectDialog", h.ShowConnectDialog);
+    v("MainWindowState::Services.ShowChangeIpDialog", h.ShowChangeIpDialog);
+    v("MainWindowState::Services.ShowEditWindow", h.ShowEditWindow);
+    v("MainWindowState::Services.BringEditWindowToFront", h.BringEditWindowToFront);
+    v("MainWindowState::Services.SendMute", h.SendMute);
+    v("MainWindowState::Services.SendStandby", h.SendStandby);
+    v("MainWindowState::Services.RefreshGroupWindow", h.RefreshGroupWindow);
+    v("MainWindowState::Services.UnloadTestWindow", h.UnloadTestWindow);
+    v("MainWindowState::Services.ShowTestWindow", h.ShowTestWindow);
+    v("MainWindowState::Services.ShowTestReadWindow", h.ShowTestReadWindow);
 }
 static_assert(sizeof(ServiceHooks) == 14 * sizeof(std::function<void()>),
               "a new entry of ServiceHooks belongs in ForEachHook too");
 
 // Services, the shared popup menu and the dialog hooks back to their start-up values.
 void ResetState();
-}  // namespace ModMainWin
+}  // namespace MainWindowState

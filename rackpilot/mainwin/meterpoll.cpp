@@ -3,21 +3,21 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "rackpilot/blockcmd/modeditdevice.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/blockcmd/blockcommands.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/mainwin/autoupdates.h"
 #include "rackpilot/mainwin/linkfailure.h"
-#include "rackpilot/mainwin/modautoupdate.h"
 
 namespace MeterPoll {
 
 namespace {
-using ModAutoUpdate::LiveViews;
-using ModCommon::GetBit;
-using ModRxTx::MeterBuf;
+using AutoUpdates::LiveViews;
+using CommonHelpers::GetBit;
+using DeviceLink::MeterBuf;
 
 constexpr qint32 kBlue = 0xFF0000;
 constexpr qint32 kRed = 0xFF;
@@ -30,76 +30,78 @@ constexpr quint8 kIdleTemperature = 25;
 constexpr int kMaxComparedGroupBands = 12;  // the input PEQ's bands
 
 LiveViews g_defaultViews;
-LiveViews& V() { return ModAutoUpdate::Views ? *ModAutoUpdate::Views : g_defaultViews; }
+LiveViews& V() { return AutoUpdates::Views ? *AutoUpdates::Views : g_defaultViews; }
 
 qint16 Level(quint8 b) { return qint16((b & 63) - 48); }
 
 // The AEQ tool's window lock follows its connection; the connection ends with the last client.
 void FollowAeqLock() {
     if (V().AeqConnected() == -1 && V().AeqLockState() == 0) {
-        ModCommon::LockAllWindows(true);
+        CommonHelpers::LockAllWindows(true);
         V().SetAeqLockState(-1);
     } else if (V().AeqConnected() != -1 && V().AeqLockState() == -1) {
-        ModCommon::LockAllWindows(false);
+        CommonHelpers::LockAllWindows(false);
         V().SetAeqLockState(0);
     }
     if (V().AeqConnected() != -1) return;
-    for (qint16 n = 1; n < ModVar::kSlotCount; ++n)
+    for (qint16 n = 1; n < DeviceTables::kSlotCount; ++n)
         if (V().ClientFlag(n) == 1) return;
     V().SetAeqConnected(0);
     if (V().AeqLockState() == -1) {
-        ModCommon::LockAllWindows(false);
+        CommonHelpers::LockAllWindows(false);
         V().SetAeqLockState(0);
     }
 }
 
 void ShowEditIndicators(qint16 i) {
-    const auto& settings = ModVar::DeviceSettings[i];
+    const auto& settings = DeviceTables::DeviceSettings[i];
     const bool sleep = GetBit(0, MeterBuf[38]) == 1, standby = GetBit(1, MeterBuf[38]) == 1;
     for (qint16 k : {0, 2}) {
-        V().SetAutoSleepShape(k, settings[ModVar::SettingsField::kPowerSave] == 1 ? kBlue : kDarkGrey);
+        V().SetAutoSleepShape(
+            k, settings[DeviceTables::SettingsField::kPowerSave] == 1 ? kBlue : kDarkGrey);
         V().SetAutoSleepShape(qint16(k + 1), sleep ? kSelected : kDarkGrey);
-        V().SetAutoStandbyShape(k, settings[ModVar::SettingsField::kPowerSave + 2] == 1 ? kBlue
-                                                                                         : kDarkGrey);
+        V().SetAutoStandbyShape(
+            k, settings[DeviceTables::SettingsField::kPowerSave + 2] == 1 ? kBlue : kDarkGrey);
         V().SetAutoStandbyShape(qint16(k + 1), standby ? kSelected : kDarkGrey);
     }
     for (qint16 o = 0; o < 4; ++o)
         V().SetProtectShape(o, GetBit(o, MeterBuf[37]) == 1 ? kRed : kDarkGrey);
-    const qint16 page = ModDevice::EditChannel[i];
+    const qint16 page = DeviceSlots::EditChannel[i];
     if (page >= 0 && page <= 3) PrintMeterInput(i, page);
     else if (page >= 4 && page <= 7) PrintMeterOutput(i, page);
     else if (page == 8) PrintMeterLevels(i);
-    if (ModVar::DeviceTable[i].Connected == -1)
-        V().SetStatusLabel(ModLanguage::GetString("StrONLINE"), kGreen);
-    else V().SetStatusLabel(ModLanguage::GetString("StrOFFLINE"), kLightGrey);
+    if (DeviceTables::DeviceTable[i].Connected == -1)
+        V().SetStatusLabel(LanguageTable::GetString("StrONLINE"), kGreen);
+    else
+        V().SetStatusLabel(LanguageTable::GetString("StrOFFLINE"), kLightGrey);
 }
 
 void PollDevice(qint16 i) {
-    DeviceEntry& entry = ModVar::DeviceTable[i];
+    DeviceEntry& entry = DeviceTables::DeviceTable[i];
     const qint32 wanted = entry.EditOpen != 0 ? kSelected : kLightGrey;
     if (V().TileNameColor(i) != wanted) V().SetTileNameColor(i, wanted);
     qint16 result = -1;
     bool dropped = false;
     if (entry.Connected == -1) {
-        result = ModRxTx::SendCommand(i, ModRxTx::CmdReadMeters, 0, 0, 0, 0, 0, 0, 0, 0);
-        ModCommon::LastResult = result;
+        result = DeviceLink::SendCommand(i, DeviceLink::CmdReadMeters, 0, 0, 0, 0, 0, 0, 0, 0);
+        CommonHelpers::LastResult = result;
         dropped = entry.Connected != -1;
     }
     // Only a reply received this tick is this device's record; anything else shows idle.
     if (entry.Connected != -1 || result != 0) SetIdleMeterValues();
-    std::copy_n(ModRxTx::RxBuffer.begin() + 4, ModRxTx::kMeterStatusSize, MeterBuf.begin());
-    ModDevice::RefreshConnectState(i);
+    std::copy_n(DeviceLink::RxBuffer.begin() + 4, DeviceLink::kMeterStatusSize, MeterBuf.begin());
+    DeviceSlots::RefreshConnectState(i);
     if ((MeterBuf[48] & 6) != 0) {
-        ModDevice::PollState1 = GetBit(1, MeterBuf[48]);
-        ModDevice::PollState2 = GetBit(2, MeterBuf[48]);
-        ModDevice::PollBits = MeterBuf[49];
-        ModRxTx::PollDevice = i;
-        ModAutoUpdate::CheckDeviceChanges();
+        DeviceSlots::PollState1 = GetBit(1, MeterBuf[48]);
+        DeviceSlots::PollState2 = GetBit(2, MeterBuf[48]);
+        DeviceSlots::PollBits = MeterBuf[49];
+        DeviceLink::PollDevice = i;
+        AutoUpdates::CheckDeviceChanges();
     }
     if (entry.EditOpen != 0) {
         for (qint16 ch = 0; ch < 4; ++ch) {
-            ModEditDevice::RefreshGroupPeqMask(i, ch);
-            ModCommon::SyncChannelToggle(i, ch);
+            BlockCommands::RefreshGroupPeqMask(i, ch);
+            CommonHelpers::SyncChannelToggle(i, ch);
         }
     }
     for (qint16 ch = 0; ch < 4; ++ch) PrintMeterInputGroup(i, ch);
@@ -107,7 +109,7 @@ void PollDevice(qint16 i) {
     if (entry.EditOpen != 0) ShowEditIndicators(i);
     // The link layer tells the user itself only while the edit window is open. The device is
     // off-line now, so later ticks do not ask it again and this is said once.
-    if (dropped && entry.EditOpen != -1 && ModCommon::NoCommErrorBox == 0)
+    if (dropped && entry.EditOpen != -1 && CommonHelpers::NoCommErrorBox == 0)
         ReportLinkFailure(i, QString());
 }
 }  // namespace
@@ -115,16 +117,16 @@ void PollDevice(qint16 i) {
 void TimerVuMeter_Timer(QTimer* timer) {
     if (V().ConnectDialogOpen() != -1) {
         FollowAeqLock();
-        for (qint16 i = 1; i < ModVar::kSlotCount; ++i)
-            if (ModVar::DeviceTable[i].Listed == -1) PollDevice(i);
+        for (qint16 i = 1; i < DeviceTables::kSlotCount; ++i)
+            if (DeviceTables::DeviceTable[i].Listed == -1) PollDevice(i);
     }
     if (timer) timer->start(kMeterIntervalMs);
 }
 
 void SetIdleMeterValues() {
-    std::fill_n(ModRxTx::RxBuffer.begin() + 4, ModRxTx::kMeterStatusSize, quint8(0));
-    std::fill_n(ModRxTx::RxBuffer.begin() + 4 + 24, 8, kIdleGain);
-    std::fill_n(ModRxTx::RxBuffer.begin() + 4 + 33, 4, kIdleTemperature);
+    std::fill_n(DeviceLink::RxBuffer.begin() + 4, DeviceLink::kMeterStatusSize, quint8(0));
+    std::fill_n(DeviceLink::RxBuffer.begin() + 4 + 24, 8, kIdleGain);
+    std::fill_n(DeviceLink::RxBuffer.begin() + 4 + 33, 4, kIdleTemperature);
 }
 
 void PrintMeterInput(qint16 idx, qint16 ch) {
@@ -199,8 +201,8 @@ void CheckSyncPEQGroup(qint16 nD) {
 }
 
 qint16 OutputScaleCode(qint16 idx, qint16 ch, qint16 unit) {
-    if (!ModVar::IsValidSlot(idx) || ch < 4 || ch > 7) return -1;
-    qint16 load = ModEditDevice::GetOutputMode(idx, qint16(ch - 4));
+    if (!DeviceTables::IsValidSlot(idx) || ch < 4 || ch > 7) return -1;
+    qint16 load = BlockCommands::GetOutputMode(idx, qint16(ch - 4));
     // A load the model does not offer counts as 8 ohms.
     const auto offered = [](qint16 model, qint16 code) {
         switch (model) {
@@ -211,7 +213,7 @@ qint16 OutputScaleCode(qint16 idx, qint16 ch, qint16 unit) {
             default: return false;
         }
     };
-    if (!offered(ModVar::DeviceTable[idx].ModelCode, load)) load = 0;
+    if (!offered(DeviceTables::DeviceTable[idx].ModelCode, load)) load = 0;
     switch (unit) {
         case 2: return 2;
         case 3: return load == 0 ? 4 : load == 3 ? 3 : load == 4 ? 6 : 2;
@@ -221,15 +223,15 @@ qint16 OutputScaleCode(qint16 idx, qint16 ch, qint16 unit) {
 }
 
 void SetOutScale(qint16 idx) {
-    if (!ModVar::IsValidSlot(idx)) return;
-    const DeviceEntry& e = ModVar::DeviceTable[idx];
+    if (!DeviceTables::IsValidSlot(idx)) return;
+    const DeviceEntry& e = DeviceTables::DeviceTable[idx];
     if (e.Listed == 0 || e.EditOpen == 0) return;
     const qint16 unit = V().OutputUnit();
     for (qint16 ch = 4; ch < 8; ++ch) {
         const qint16 code = OutputScaleCode(idx, ch, unit);
         if (code >= 0) V().MeterLevelScale(idx, ch, code);
     }
-    const qint16 page = ModDevice::EditChannel[idx];
+    const qint16 page = DeviceSlots::EditChannel[idx];
     if (page < 4 || page > 7) return;
     const qint16 code = OutputScaleCode(idx, page, unit);
     if (code >= 0) V().MeterChannelScale(idx, page, code);

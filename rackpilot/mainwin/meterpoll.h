@@ -11,8 +11,8 @@
 #include <QtGlobal>
 #include <array>
 
-#include "rackpilot/link/moddevice.h"  // PollState1, PollState2, PollBits
-#include "rackpilot/link/modrxtx.h"    // MeterBuf, PollDevice
+#include "rackpilot/link/devicelink.h"   // MeterBuf, PollDevice
+#include "rackpilot/link/deviceslots.h"  // PollState1, PollState2, PollBits
 
 class QTimer;
 
@@ -27,10 +27,10 @@ inline constexpr int kMeterIntervalMs = 100;
 // work ends.
 void TimerVuMeter_Timer(QTimer* timer = nullptr);
 
-// The idle record into ModRxTx::RxBuffer 4..53: all 0 except 24..31 = 120 and 33..36 = 25.
+// The idle record into DeviceLink::RxBuffer 4..53: all 0 except 24..31 = 120 and 33..36 = 25.
 void SetIdleMeterValues();
 
-// Meters of device idx from ModRxTx::MeterBuf (through ModAutoUpdate::Views).
+// Meters of device idx from DeviceLink::MeterBuf (through AutoUpdates::Views).
 void PrintMeterLevels(qint16 idx);
 void PrintMeterInput(qint16 idx, qint16 ch);   // ch 0..3
 void PrintMeterOutput(qint16 idx, qint16 ch);  // ch 4..7

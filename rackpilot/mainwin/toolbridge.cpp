@@ -9,17 +9,17 @@
 
 #include "platform/bridge/bridgeframe.h"
 #include "platform/msgbox.h"
+#include "rackpilot/blockcmd/peqband.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/hooks.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/lostreply.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
 #include "rackpilot/mainwin/lostreplywatch.h"
 #include "rackpilot/mainwin/mainstate.h"
-#include "rackpilot/blockcmd/peqband.h"
-#include "rackpilot/mainwin/modaeqtorack.h"
+#include "rackpilot/mainwin/wizardrequests.h"
 
 namespace {
 
@@ -32,8 +32,9 @@ constexpr double kTapScale = 2097152.0;
 // Device commands eqwizard forwards: its identify, and the block switches it sends around a
 // measurement. Only the identify leaves the device unchanged.
 constexpr std::array<quint8, 7> kForwardable = {
-    ModRxTx::CmdIdentify, ModRxTx::CmdPeqBypass, ModRxTx::CmdRmsCompressor,
-    ModRxTx::CmdPeakLimiter, ModRxTx::CmdGate, ModRxTx::CmdFirBypass, ModRxTx::CmdDlf};
+    DeviceLink::CmdIdentify,    DeviceLink::CmdPeqBypass, DeviceLink::CmdRmsCompressor,
+    DeviceLink::CmdPeakLimiter, DeviceLink::CmdGate,      DeviceLink::CmdFirBypass,
+    DeviceLink::CmdDlf};
 
 bool Forwardable(quint8 command) {
     for (quint8 c : kForwardable)
@@ -73,58 +74,58 @@ ToolBridge::ToolBridge(Platform::BridgeServer& server, QObject* parent)
     connect(&server, &S::ClientConnected, this, &ToolBridge::Server_ClientConnected);
     connect(&server, &S::ClientDisconnected, this, &ToolBridge::Server_ClientDisconnected);
     connect(&server, &S::ClientCommandReceived, this, &ToolBridge::Server_ClientCommandReceived);
-    ModInterproc::Server = this;
+    Handover::Server = this;
 }
 
 ToolBridge::~ToolBridge() {
-    if (ModInterproc::Server == this) ModInterproc::Server = nullptr;
+    if (Handover::Server == this) Handover::Server = nullptr;
 }
 
 void ToolBridge::Server_ClientConnected(qint32 ConnId) {
-    if (!ModVar::IsValidSlot(ConnId)) return;
-    ModInterproc::ClientFlags[std::size_t(ConnId)] = 1;
-    ModInterproc::ClientTimes[std::size_t(ConnId)] = 0;
+    if (!DeviceTables::IsValidSlot(ConnId)) return;
+    Handover::ClientFlags[std::size_t(ConnId)] = 1;
+    Handover::ClientTimes[std::size_t(ConnId)] = 0;
     // The launch is over once the tool signed in, even if it ends before the watch looks again.
     m_launchPid[std::size_t(ConnId)] = 0;
     // A tool launched for this slot keeps the channel its hand-over file names, even when
     // another channel was chosen while it started.
-    if (ModDevice::AeqDevice != ConnId)
-        ModDevice::AeqChannel = ModDevice::SelChannel[std::size_t(ConnId)];
-    ModDevice::AeqDevice = qint16(ConnId);
-    ModDevice::AeqConnected = -1;
-    const DeviceEntry& e = ModVar::DeviceTable[std::size_t(ConnId)];
+    if (DeviceSlots::AeqDevice != ConnId)
+        DeviceSlots::AeqChannel = DeviceSlots::SelChannel[std::size_t(ConnId)];
+    DeviceSlots::AeqDevice = qint16(ConnId);
+    DeviceSlots::AeqConnected = -1;
+    const DeviceEntry& e = DeviceTables::DeviceTable[std::size_t(ConnId)];
     if (e.Listed != 0 && e.EditOpen != 0)
         Hooks::Call(Button.ToolStarted, "ToolBridge::Button.ToolStarted", qint16(ConnId));
 }
 
 void ToolBridge::Server_ClientDisconnected(qint32 ConnId) {
-    if (!ModVar::IsValidSlot(ConnId)) return;
-    ModDevice::AeqConnected = 0;
-    ModDevice::AeqDevice = 0;
-    ModInterproc::ClientFlags[std::size_t(ConnId)] = 0;
-    const DeviceEntry& e = ModVar::DeviceTable[std::size_t(ConnId)];
+    if (!DeviceTables::IsValidSlot(ConnId)) return;
+    DeviceSlots::AeqConnected = 0;
+    DeviceSlots::AeqDevice = 0;
+    Handover::ClientFlags[std::size_t(ConnId)] = 0;
+    const DeviceEntry& e = DeviceTables::DeviceTable[std::size_t(ConnId)];
     if (e.Listed != 0 && e.EditOpen != 0)
         Hooks::Call(Button.Status, "ToolBridge::Button.Status", qint16(ConnId), qint16(0),
-                    ModLanguage::GetString(QStringLiteral("StrAEQ")));
+                    LanguageTable::GetString(QStringLiteral("StrAEQ")));
 }
 
 void ToolBridge::Server_ClientCommandReceived(qint32 ConnId, quint64 CmdCounter,
                                               const QByteArray& Data) {
-    if (!ModVar::IsValidSlot(ConnId)) return;
-    double& last = ModInterproc::ClientTimes[std::size_t(ConnId)];
+    if (!DeviceTables::IsValidSlot(ConnId)) return;
+    double& last = Handover::ClientTimes[std::size_t(ConnId)];
     if (double(CmdCounter) <= last) return;
     last = double(CmdCounter);
     RequestReplay(ConnId, Data);
 }
 
 void ToolBridge::WatchLaunch(qint16 slot, qint64 pid) {
-    if (!ModVar::IsValidSlot(slot)) return;
+    if (!DeviceTables::IsValidSlot(slot)) return;
     m_launchPid[std::size_t(slot)] = pid;
     auto* timer = new QTimer(this);
     timer->setInterval(kLaunchPollMs);
     connect(timer, &QTimer::timeout, this, [this, timer, slot, pid] {
         const bool current = m_launchPid[std::size_t(slot)] == pid;
-        const bool signedIn = ModInterproc::ClientFlags[std::size_t(slot)] == 1;
+        const bool signedIn = Handover::ClientFlags[std::size_t(slot)] == 1;
         if (current && !signedIn && ProcessRunning(pid)) return;
         timer->stop();
         timer->deleteLater();
@@ -143,45 +144,46 @@ bool ToolBridge::LaunchUnderWay() const {
 
 void ToolBridge::LaunchFailed(qint16 slot) {
     qWarning("rackpilot: the AEQ tool for slot %d ended without signing in", int(slot));
-    if (QFile::exists(ModInterproc::HandOverPath)) QFile::remove(ModInterproc::HandOverPath);
-    if (ModDevice::AeqConnected == 0 && ModDevice::AeqDevice == slot) ModDevice::AeqDevice = 0;
-    const DeviceEntry& e = ModVar::DeviceTable[std::size_t(slot)];
+    if (QFile::exists(Handover::HandOverPath)) QFile::remove(Handover::HandOverPath);
+    if (DeviceSlots::AeqConnected == 0 && DeviceSlots::AeqDevice == slot)
+        DeviceSlots::AeqDevice = 0;
+    const DeviceEntry& e = DeviceTables::DeviceTable[std::size_t(slot)];
     if (e.Listed != 0 && e.EditOpen != 0) {
         Hooks::Call(Button.Status, "ToolBridge::Button.Status", slot, qint16(0),
-                    ModLanguage::GetString(QStringLiteral("StrAEQ")));
+                    LanguageTable::GetString(QStringLiteral("StrAEQ")));
         Hooks::Call(Button.ToolStarted, "ToolBridge::Button.ToolStarted", slot);
     }
-    Platform::MsgBox(ModLanguage::GetString(QStringLiteral("StrAeqNotStarted")),
+    Platform::MsgBox(LanguageTable::GetString(QStringLiteral("StrAeqNotStarted")),
                      Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation);
 }
 
 quint8 ToolBridge::DeviceState(qint32 ConnId) const {
-    return ModVar::DeviceTable[std::size_t(ConnId)].Connected == -1 ? 1 : 0;
+    return DeviceTables::DeviceTable[std::size_t(ConnId)].Connected == -1 ? 1 : 0;
 }
 
 QByteArray ToolBridge::ForwardedFrameReply(qint32 ConnId, const QByteArray& request) {
     if (request.size() < kForwardHeader + 13) return {};
     const quint8 command = At(request, kForwardHeader + 3);
     const int r = At(request, 6) * 256 + At(request, 7);
-    const int deviceReply = ModRxTx::ReplyTimeoutTable[command].Length;
+    const int deviceReply = DeviceLink::ReplyTimeoutTable[command].Length;
     if (!Forwardable(command) || r < kForwardHeader || r > kForwardHeader + deviceReply)
         return {};
-    if (command != ModRxTx::CmdIdentify &&
-        ModAeqToRack::GetAeqLockState(qint16(ConnId), ModDevice::AeqChannel) != 0)
+    if (command != DeviceLink::CmdIdentify &&
+        WizardRequests::GetAeqLockState(qint16(ConnId), DeviceSlots::AeqChannel) != 0)
         return {};
-    if (!ModInterproc::ForwardDeviceFrame(ConnId, request)) return {};
+    if (!Handover::ForwardDeviceFrame(ConnId, request)) return {};
     QByteArray reply(r, '\0');
     for (int i = 0; i < 5; ++i) reply[i] = request[i];
     reply[5] = char(DeviceState(ConnId));
     reply[6] = request[6];
     reply[7] = request[7];
     for (int i = 0; i < r - kForwardHeader; ++i)
-        reply[kForwardHeader + i] = char(ModRxTx::RxBuffer[std::size_t(i)]);
+        reply[kForwardHeader + i] = char(DeviceLink::RxBuffer[std::size_t(i)]);
     return reply;
 }
 
 void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
-    if (!ModVar::IsValidSlot(ConnId) || BuffReceive.size() < qsizetype(kHeader) ||
+    if (!DeviceTables::IsValidSlot(ConnId) || BuffReceive.size() < qsizetype(kHeader) ||
         At(BuffReceive, 0) != quint8(ConnId) || At(BuffReceive, 1) != Platform::kBridgeIdByte)
         return;
     const qint16 slot = qint16(ConnId);
@@ -190,8 +192,8 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
     const int n = At(BuffReceive, 3) * 256 + At(BuffReceive, 4);
     // A change the guard or a lock refuses gets the empty answer, so the tool never takes a
     // refused change for an applied one.
-    const bool locked = ModAeqToRack::GetAeqLockState(slot, ModDevice::AeqChannel) != 0 ||
-                        !ModAeqToRack::ToolGuard(slot);
+    const bool locked = WizardRequests::GetAeqLockState(slot, DeviceSlots::AeqChannel) != 0 ||
+                        !WizardRequests::ToolGuard(slot);
     const QByteArray head = BuffReceive.left(5);
     QByteArray reply;
     bool notStored = false;
@@ -200,7 +202,7 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
     AfterLostReply::ChangeScope change(slot);
     // An upload whose answer was lost: once read back, the amplifier may hold all of it.
     const auto heldAfterAll = [&](const std::function<bool()>& finish) {
-        if (change.Settle() != ModDevice::Settled::ReadBack) return false;
+        if (change.Settle() != DeviceSlots::Settled::ReadBack) return false;
         AfterLostReply::ChangeScope finishing(slot);
         return finish();
     };
@@ -213,8 +215,8 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
             // says the change was not applied and keeps its button as it was.
             const bool applied =
                 cmd == Cmd::CmdSetPeqBypass
-                    ? ModAeqToRack::SetAeqPeqBypass(slot, ModDevice::AeqChannel, value)
-                    : ModAeqToRack::SetAeqFirBypass(slot, ModDevice::AeqChannel, value);
+                    ? WizardRequests::SetAeqPeqBypass(slot, DeviceSlots::AeqChannel, value)
+                    : WizardRequests::SetAeqFirBypass(slot, DeviceSlots::AeqChannel, value);
             if (applied) reply = BuffReceive;
         }
         break;
@@ -223,7 +225,7 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
         break;
     case Cmd::CmdQueryLockState:
         if (size == 6)
-            reply = head + char(ModAeqToRack::GetAeqLockState(slot, At(BuffReceive, 5)));
+            reply = head + char(WizardRequests::GetAeqLockState(slot, At(BuffReceive, 5)));
         break;
     case Cmd::CmdDeviceFrame:
         reply = ForwardedFrameReply(ConnId, BuffReceive);
@@ -233,15 +235,16 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
         const auto* data = reinterpret_cast<const quint8*>(BuffReceive.constData()) + 6;
         const std::span<const quint8> bands(data, std::size_t(n));
         bool valid = true;
-        for (std::size_t b = 0; b + ModAeqToRack::kBandBytes <= bands.size();
-             b += ModAeqToRack::kBandBytes)
-            valid = valid && ModEditDevice::ValidPeqBand(bands.subspan(b, ModAeqToRack::kBandBytes));
+        for (std::size_t b = 0; b + WizardRequests::kBandBytes <= bands.size();
+             b += WizardRequests::kBandBytes)
+            valid =
+                valid && BlockCommands::ValidPeqBand(bands.subspan(b, WizardRequests::kBandBytes));
         if (!valid) break;
         int notTaken = 0;
         notStored =
-            !ModAeqToRack::LoadAeqPeq(slot, ModDevice::AeqChannel, bands, &notTaken) &&
+            !WizardRequests::LoadAeqPeq(slot, DeviceSlots::AeqChannel, bands, &notTaken) &&
             !heldAfterAll([&] {
-                return ModAeqToRack::FinishAeqPeq(slot, ModDevice::AeqChannel, bands, notTaken);
+                return WizardRequests::FinishAeqPeq(slot, DeviceSlots::AeqChannel, bands, notTaken);
             });
         if (!notStored) reply = head + char(DeviceState(ConnId));
         break;
@@ -252,9 +255,10 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
         // An upload the device did not take completely is refused: the tool must not report
         // a correction as stored that the amplifier does not hold (the same for bands above).
         // One whose last answer was lost counts when the amplifier, read back, holds it all.
-        notStored = !ModAeqToRack::LoadAeqFir(slot, ModDevice::AeqChannel, c) && !heldAfterAll([&] {
-            return ModAeqToRack::FinishAeqFir(slot, ModDevice::AeqChannel, c);
-        });
+        notStored =
+            !WizardRequests::LoadAeqFir(slot, DeviceSlots::AeqChannel, c) && !heldAfterAll([&] {
+                return WizardRequests::FinishAeqFir(slot, DeviceSlots::AeqChannel, c);
+            });
         if (!notStored) reply = head + char(DeviceState(ConnId));
         break;
     }
@@ -267,14 +271,14 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
     m_server.Reply(ConnId, reply);
     // Said after the answer, so that the tool is not kept waiting while the box is up.
     if (notStored)
-        Platform::MsgBox(ModLanguage::GetString(QStringLiteral("StrAeqCorrectionNotStored")),
+        Platform::MsgBox(LanguageTable::GetString(QStringLiteral("StrAeqCorrectionNotStored")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation);
 }
 
-qint32 ToolBridge::Port() const { return ModInterproc::BridgePort; }
+qint32 ToolBridge::Port() const { return Handover::BridgePort; }
 
 qint16 ToolBridge::ClientFlag(qint16 slot) const {
-    return ModVar::IsValidSlot(slot) ? ModInterproc::ClientFlags[std::size_t(slot)] : 0;
+    return DeviceTables::IsValidSlot(slot) ? Handover::ClientFlags[std::size_t(slot)] : 0;
 }
 
 void ToolBridge::AuthorizeTool(qint16 slot, const Platform::BridgeToken& token) {
@@ -285,18 +289,18 @@ void ToolBridge::WriteDataToClient(qint32 ConnId, const QByteArray& CmdBuf, qint
                                    qint16 CmdLenRx, qint32& result) {
     Q_UNUSED(CmdLen);
     result = 1;
-    if (!ModVar::IsValidSlot(ConnId) || ModInterproc::ClientFlags[std::size_t(ConnId)] != 1 ||
+    if (!DeviceTables::IsValidSlot(ConnId) || Handover::ClientFlags[std::size_t(ConnId)] != 1 ||
         CmdBuf.size() < 3 || CmdLenRx < 0)
         return;
     qint32 s = m_server.Send(ConnId, CmdBuf);
     if (s <= 0) {
-        ModInterproc::ReplyBuffer = QByteArray(CmdLenRx, '\0');
-        s = m_server.Receive(ConnId, ModInterproc::ReplyBuffer);
+        Handover::ReplyBuffer = QByteArray(CmdLenRx, '\0');
+        s = m_server.Receive(ConnId, Handover::ReplyBuffer);
         if (s <= 0) {
             result = 0;
             return;
         }
     }
-    ModInterproc::ClientFlags[std::size_t(ConnId)] = 0;
+    Handover::ClientFlags[std::size_t(ConnId)] = 0;
     result = s;
 }

@@ -14,9 +14,8 @@
 #include <functional>
 
 #include "platform/bridge/bridgeserver.h"
-#include "rackpilot/link/moddevice.h"  // AeqConnected, AeqDevice, AeqChannel
-#include "rackpilot/link/modinterproc.h"
-
+#include "rackpilot/link/deviceslots.h"  // AeqConnected, AeqDevice, AeqChannel
+#include "rackpilot/link/handover.h"
 
 // What the handlers show on the edit window's tool button; the edit window fills them in.
 struct ToolButtonHooks {
@@ -31,11 +30,11 @@ void ForEachHook(const ToolButtonHooks& h, Visit&& v) {
 static_assert(sizeof(ToolButtonHooks) == 2 * sizeof(std::function<void()>),
               "a new entry of ToolButtonHooks belongs in ForEachHook too");
 
-class ToolBridge : public QObject, public ModInterproc::ToolServer {
+class ToolBridge : public QObject, public Handover::ToolServer {
     Q_OBJECT
 public:
     // Handles the events of server (started by the caller, not owned) and installs itself as
-    // ModInterproc::Server until destroyed.
+    // Handover::Server until destroyed.
     explicit ToolBridge(Platform::BridgeServer& server, QObject* parent = nullptr);
     ~ToolBridge() override;
 
@@ -44,7 +43,7 @@ public:
     void Server_ClientCommandReceived(qint32 ConnId, quint64 CmdCounter, const QByteArray& Data);
     void RequestReplay(qint32 ConnId, const QByteArray& BuffReceive);
 
-    // ModInterproc::ToolServer
+    // Handover::ToolServer
     qint32 Port() const override;
     qint16 ClientFlag(qint16 slot) const override;
     void AuthorizeTool(qint16 slot, const Platform::BridgeToken& token) override;
@@ -65,5 +64,5 @@ private:
     quint8 DeviceState(qint32 ConnId) const;
 
     Platform::BridgeServer& m_server;
-    std::array<qint64, ModInterproc::MaxClients> m_launchPid{};  // the launch watched per slot
+    std::array<qint64, Handover::MaxClients> m_launchPid{};  // the launch watched per slot
 };

@@ -9,17 +9,17 @@
 #include "platform/linkio.h"
 #include "platform/msgbox.h"
 #include "platform/tcplink.h"
+#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/deviceframe.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modgriglia.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/mainwin/mainstate.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/starttables.h"
+#include "rackpilot/link/tilegrid.h"
 #include "rackpilot/mainwin/announcepacket.h"
+#include "rackpilot/mainwin/mainstate.h"
 
 namespace {
 
@@ -30,14 +30,14 @@ constexpr int kFirstSlot = 1;
 const QString kLan = QStringLiteral("LAN");
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString Text(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+QString Text(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
-bool Listed(qint16 s) { return ModVar::DeviceTable[s].Listed == -1; }
+bool Listed(qint16 s) { return DeviceTables::DeviceTable[s].Listed == -1; }
 
 bool ConnectedAt(const QString& host) {
-    for (qint16 s = kFirstSlot; s < ModVar::kSlotCount; ++s)
-        if (Listed(s) && ModVar::DeviceTable[s].Connected == -1 &&
-            ModVar::DeviceTable[s].Address == host)
+    for (qint16 s = kFirstSlot; s < DeviceTables::kSlotCount; ++s)
+        if (Listed(s) && DeviceTables::DeviceTable[s].Connected == -1 &&
+            DeviceTables::DeviceTable[s].Address == host)
             return true;
     return false;
 }
@@ -49,22 +49,22 @@ qint64 SteadyNowMs() {
 }
 
 qint16 FirstFreeSlot() {
-    for (qint16 s = kFirstSlot; s < ModVar::kSlotCount; ++s)
-        if (ModVar::DeviceTable[s].Listed == 0) return s;
+    for (qint16 s = kFirstSlot; s < DeviceTables::kSlotCount; ++s)
+        if (DeviceTables::DeviceTable[s].Listed == 0) return s;
     return 0;
 }
 
 QString ModelName(qint16 slot) {
-    const qint16 code = ModVar::DeviceTable[slot].ModelCode;
-    if (code < 0 || code >= qint16(ModVar::ModelNames.size())) return QString();
-    const std::string_view n = ModVar::ModelNames[std::size_t(code)];
+    const qint16 code = DeviceTables::DeviceTable[slot].ModelCode;
+    if (code < 0 || code >= qint16(DeviceTables::ModelNames.size())) return QString();
+    const std::string_view n = DeviceTables::ModelNames[std::size_t(code)];
     return QString::fromLatin1(n.data(), qsizetype(n.size()));
 }
 
 // The slot's tile window, created when it does not exist yet; nullptr without windows.
-ModDevice::DeviceTile* TileOf(qint16 slot) {
-    auto& tile = ModDevice::Tiles[slot];
-    if (!tile && ModDevice::Views) tile = ModDevice::Views->CreateTile(slot);
+DeviceSlots::DeviceTile* TileOf(qint16 slot) {
+    auto& tile = DeviceSlots::Tiles[slot];
+    if (!tile && DeviceSlots::Views) tile = DeviceSlots::Views->CreateTile(slot);
     return tile.get();
 }
 
@@ -126,7 +126,7 @@ bool UdpAnnounce::GetDeviceModel(const Announced& a) {
             m_probes.erase(longest);
         }
     }
-    const auto request = DeviceFrame::Build(0x00, ModRxTx::CmdModelQuery, {});
+    const auto request = DeviceFrame::Build(0x00, DeviceLink::CmdModelQuery, {});
     auto probe = std::make_unique<ModelProbe>();
     const bool started = probe->Start(
         a.Host, Platform::DevicePort(), m_connectMs, m_replyMs,
@@ -142,16 +142,16 @@ void UdpAnnounce::ProbeFinished(const Announced& announced, const ModelProbe::Re
         m_probeTimedOut[announced.Host] = NowMs();
     if (r.Status != Platform::kLinkOk) return;
     // Things may have changed while the probe ran: the announcement's checks again.
-    if (m_handling || ModRxTx::Busy == -1) return;
+    if (m_handling || DeviceLink::Busy == -1) return;
     if (m_services.AeqConnected && m_services.AeqConnected()) return;
     if (ConnectedAt(announced.Host)) return;
-    std::copy(r.Reply.begin(), r.Reply.end(), ModRxTx::RxBuffer.begin());
-    const auto m = DeviceFrame::DecodeModelReply(ModRxTx::RxBuffer);
+    std::copy(r.Reply.begin(), r.Reply.end(), DeviceLink::RxBuffer.begin());
+    const auto m = DeviceFrame::DecodeModelReply(DeviceLink::RxBuffer);
     if (!m || m->Foreign) return;
     Announced a = announced;
     a.Model = m->Model;
     a.Variant = m->Variant;
-    if (a.Model >= ModVar::kModelCount) return;
+    if (a.Model >= DeviceTables::kModelCount) return;
     m_handling = true;
     Reconcile(a);
     m_handling = false;
@@ -160,7 +160,7 @@ void UdpAnnounce::ProbeFinished(const Announced& announced, const ModelProbe::Re
 void UdpAnnounce::UDP_DeviceAnnounce(const QString& HostAddress, const QByteArray& msg,
                                      bool IsReachable) {
     if (m_handling) return;
-    if (ModRxTx::Busy == -1) return;
+    if (DeviceLink::Busy == -1) return;
     if (m_services.AeqConnected && m_services.AeqConnected()) return;
     const auto packet = DecodeAnnouncePacket(
         std::span(reinterpret_cast<const quint8*>(msg.constData()), std::size_t(msg.size())));
@@ -189,10 +189,10 @@ bool UdpAnnounce::ProbeOnHold(const QString& host) {
 }
 
 void UdpAnnounce::Reconcile(const Announced& a) {
-    const auto& table = ModVar::DeviceTable;
-    if (!a.Reachable && !ModRxTx::HasStringPair(ModRxTx::LanUdidList, a.UniqueId, kLan)) {
+    const auto& table = DeviceTables::DeviceTable;
+    if (!a.Reachable && !DeviceLink::HasStringPair(DeviceLink::LanUdidList, a.UniqueId, kLan)) {
         bool connectedOnLan = false;
-        for (qint16 s = kFirstSlot; s < ModVar::kSlotCount; ++s)
+        for (qint16 s = kFirstSlot; s < DeviceTables::kSlotCount; ++s)
             connectedOnLan |= Listed(s) && table[s].UniqueId == a.UniqueId &&
                               table[s].Link == kLanLink && table[s].Connected == -1;
         if (!connectedOnLan) {
@@ -201,17 +201,17 @@ void UdpAnnounce::Reconcile(const Announced& a) {
                                  QLatin1Char('.'),
                              Platform::MsgButtons::Ok, Platform::MsgIcon::Information,
                              kLan + QLatin1Char(' ') + Text("StrDeviceDiscovery"));
-            ModRxTx::AddStringPair(ModRxTx::LanUdidList, a.UniqueId, kLan);
+            DeviceLink::AddStringPair(DeviceLink::LanUdidList, a.UniqueId, kLan);
         }
     }
 
-    for (qint16 i = kFirstSlot; i < ModVar::kSlotCount; ++i) {
+    for (qint16 i = kFirstSlot; i < DeviceTables::kSlotCount; ++i) {
         if (Listed(i) && table[i].UniqueId == a.UniqueId && table[i].Link == kLanLink) {
             HandleKnownSlot(i, a);
             return;
         }
     }
-    if (ModRxTx::HasStringPair(ModRxTx::RemovedUdidList, a.UniqueId, kLan)) return;
+    if (DeviceLink::HasStringPair(DeviceLink::RemovedUdidList, a.UniqueId, kLan)) return;
     if (HandleSameAddress(a)) return;
     if (const qint16 f = FirstFreeSlot())
         AddDevice(f, a, a.IdentityLine(").") + kCrLf + Text("StrDoyouwanttoconnect"));
@@ -219,14 +219,14 @@ void UdpAnnounce::Reconcile(const Announced& a) {
 
 // A listed LAN slot with the announced unique id.
 void UdpAnnounce::HandleKnownSlot(qint16 i, const Announced& a) {
-    DeviceEntry& e = ModVar::DeviceTable[i];
+    DeviceEntry& e = DeviceTables::DeviceTable[i];
     if (e.Connected == -1) return;
-    const bool known = ModRxTx::HasStringPair(ModRxTx::LanUdidList, a.UniqueId, kLan);
+    const bool known = DeviceLink::HasStringPair(DeviceLink::LanUdidList, a.UniqueId, kLan);
     const bool yes = !known && Ask(a.IdentityLine("),") + kCrLf + Text("Strdoyouwanttocontinue"));
     e.UniqueId = a.UniqueId;
     e.Address = a.Host;
     e.Name = a.Name;
-    ModDevice::DeviceTile* tile = TileOf(i);
+    DeviceSlots::DeviceTile* tile = TileOf(i);
     if (tile) {
         tile->SetAddress(a.Host);
         tile->SetNameLabel(a.Name);
@@ -251,23 +251,23 @@ void UdpAnnounce::HandleKnownSlot(qint16 i, const Announced& a) {
         Call(m_services.ShowConnectDialog, i);
         return;
     }
-    ModDevice::RefreshTileName(i);
-    ModDevice::SetDeviceName(i, e.Name);
-    ModDevice::RefreshDeviceTile(i);
-    ModRxTx::AddStringPair(ModRxTx::LanUdidList, a.UniqueId, kLan);
+    DeviceSlots::RefreshTileName(i);
+    DeviceSlots::SetDeviceName(i, e.Name);
+    DeviceSlots::RefreshDeviceTile(i);
+    DeviceLink::AddStringPair(DeviceLink::LanUdidList, a.UniqueId, kLan);
 }
 
 // Listed slots at the announced address. True when one of them settled the announcement.
 bool UdpAnnounce::HandleSameAddress(const Announced& a) {
-    const auto& table = ModVar::DeviceTable;
-    for (qint16 k = kFirstSlot; k < ModVar::kSlotCount; ++k) {
+    const auto& table = DeviceTables::DeviceTable;
+    for (qint16 k = kFirstSlot; k < DeviceTables::kSlotCount; ++k) {
         if (Listed(k) && table[k].Address == a.Host && table[k].UniqueId.isEmpty() &&
             table[k].ModelCode == a.Model) {
             TakeOver(k, a);
             return true;
         }
     }
-    for (qint16 k = kFirstSlot; k < ModVar::kSlotCount; ++k) {
+    for (qint16 k = kFirstSlot; k < DeviceTables::kSlotCount; ++k) {
         if (!Listed(k) || table[k].UniqueId == a.UniqueId || table[k].Address != a.Host) continue;
         if (table[k].ModelCode == a.Model) {
             TakeOver(k, a);
@@ -279,11 +279,11 @@ bool UdpAnnounce::HandleSameAddress(const Announced& a) {
                              QLatin1Char(' ') + oldModel + QLatin1Char(' ') +
                              Text("Strandinsertthe") + QLatin1Char(' ') + a.Name);
         if (!yes) {
-            ModRxTx::AddStringPair(ModRxTx::LanUdidList, a.UniqueId, kLan);
-            ModRxTx::AddStringPair(ModRxTx::RemovedUdidList, a.UniqueId, kLan);
+            DeviceLink::AddStringPair(DeviceLink::LanUdidList, a.UniqueId, kLan);
+            DeviceLink::AddStringPair(DeviceLink::RemovedUdidList, a.UniqueId, kLan);
             return true;
         }
-        ModDevice::RemoveDevice(k);
+        DeviceSlots::RemoveDevice(k);
         if (const qint16 f = FirstFreeSlot()) {
             AddDevice(f, a,
                       a.Name + QLatin1Char('@') + a.Host + QStringLiteral(" (UDID:") + a.UniqueId +
@@ -299,29 +299,29 @@ bool UdpAnnounce::HandleSameAddress(const Announced& a) {
 void UdpAnnounce::TakeOver(qint16 k, const Announced& a) {
     const bool yes = Ask(a.IdentityLine(").") + kCrLf + Text("StrDoyouwanttoconnect"));
     SetUpLanEntry(k, a, true);
-    ModDevice::SetDeviceName(k, ModVar::DeviceTable[k].Name);
-    ModDevice::RefreshDeviceTile(k);
+    DeviceSlots::SetDeviceName(k, DeviceTables::DeviceTable[k].Name);
+    DeviceSlots::RefreshDeviceTile(k);
     if (yes)
         Call(m_services.ShowConnectDialog, k);
     else
-        ModRxTx::AddStringPair(ModRxTx::LanUdidList, a.UniqueId, kLan);
+        DeviceLink::AddStringPair(DeviceLink::LanUdidList, a.UniqueId, kLan);
 }
 
 void UdpAnnounce::AddDevice(qint16 f, const Announced& a, const QString& question) {
     const bool yes = Ask(question);
     SetUpLanEntry(f, a, false);
     Call(m_services.InitNewDevice, f);
-    ModDevice::SetDeviceName(f, ModVar::DeviceTable[f].Name);
-    ModGriglia::AssignFreeCell(f);
-    ModDevice::ShowDeviceTile(f);
+    DeviceSlots::SetDeviceName(f, DeviceTables::DeviceTable[f].Name);
+    TileGrid::AssignFreeCell(f);
+    DeviceSlots::ShowDeviceTile(f);
     if (yes)
         Call(m_services.ShowConnectDialog, f);
     else
-        ModRxTx::AddStringPair(ModRxTx::LanUdidList, a.UniqueId, kLan);
+        DeviceLink::AddStringPair(DeviceLink::LanUdidList, a.UniqueId, kLan);
 }
 
 void UdpAnnounce::SetUpLanEntry(qint16 s, const Announced& a, bool keepTile) {
-    DeviceEntry& e = ModVar::DeviceTable[s];
+    DeviceEntry& e = DeviceTables::DeviceTable[s];
     e.SlotIndex = s;
     e.Address = a.Host;
     e.ModelCode = a.Model;
@@ -335,5 +335,5 @@ void UdpAnnounce::SetUpLanEntry(qint16 s, const Announced& a, bool keepTile) {
     e.UniqueId = a.UniqueId;
     e.Name = a.Name;
     e.AuxByte = 0;
-    ModDevice::ResetDeviceCurves(s);
+    DeviceSlots::ResetDeviceCurves(s);
 }

@@ -58,7 +58,7 @@ public:
 
 private:
     struct Announced;
-    // Starts the model probe of the sender (its 13-byte reply goes to ModRxTx::RxBuffer 0..12
+    // Starts the model probe of the sender (its 13-byte reply goes to DeviceLink::RxBuffer 0..12
     // when it arrives). False when no probe started: the sender's runs or the sender is on
     // hold.
     bool GetDeviceModel(const Announced& a);

@@ -1,13 +1,13 @@
 #include "rackpilot/meters/meterdevice.h"
 
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicetables.h"
 
 namespace MeterScale {
 std::optional<DeviceScale> DeviceScaleOf(qint16 slot) {
-    if (!ModVar::IsValidSlot(slot)) return std::nullopt;
-    const auto group = ModelGroup(ModVar::DeviceTable[slot].ModelCode);
+    if (!DeviceTables::IsValidSlot(slot)) return std::nullopt;
+    const auto group = ModelGroup(DeviceTables::DeviceTable[slot].ModelCode);
     if (!group) return std::nullopt;
-    return DeviceScale{*group, ModCommon::GetAmpGainDb(slot)};
+    return DeviceScale{*group, CommonHelpers::GetAmpGainDb(slot)};
 }
 }  // namespace MeterScale

@@ -23,10 +23,10 @@ MeterFace::MeterFace(Meter meter, int bars)
     : Kind(meter), Bars(bars), Segments(std::size_t(bars) * kSegments, kOff) {
     const std::array<const char*, kSegments> initial = {
         "+12", "+ 9", "+ 6", "+ 3", "   0", "- 3", "- 6", "- 9", "-12", "-18", "-24", "-30", "-36"};
-    Label4[0] = QStringLiteral("Limit");
-    Label4[1] = QStringLiteral("Clip");
-    for (int j = 0; j < kSegments; ++j) Label4[j + 2] = initial[j];
-    Label4[15] = meter == Meter::Chn ? QStringLiteral("Watt @4Ohm") : QStringLiteral("dBu");
+    ScaleCaptions[0] = QStringLiteral("Limit");
+    ScaleCaptions[1] = QStringLiteral("Clip");
+    for (int j = 0; j < kSegments; ++j) ScaleCaptions[j + 2] = initial[j];
+    ScaleCaptions[15] = meter == Meter::Chn ? QStringLiteral("Watt @4Ohm") : QStringLiteral("dBu");
     LabelWidth.fill(375);
 }
 
@@ -42,7 +42,7 @@ void MeterFace::WriteText(QString& element, const QString& wanted) {
     ++Writes;
 }
 
-bool MeterFace::GestVuMeterLev(const DeviceScale& device, qint16 ch, int bar, qint16 db,
+bool MeterFace::ShowMeterLevel(const DeviceScale& device, qint16 ch, int bar, qint16 db,
                                qint16 clip, qint16 limit) {
     if (bar < 0 || bar >= Bars) return false;
     const int before = Writes;
@@ -67,14 +67,14 @@ bool MeterFace::SetLabelScale(const DeviceScale& device, qint16 scale) {
     if (!texts) return false;
     if (scale >= 2 && KeepsScaleIndex(device.Group)) CurrentScaleIndex = scale;
     if (Kind == Meter::Label) {
-        WriteText(Label4[0], texts->LimitCaption);
-        WriteText(Label4[1], texts->ClipCaption);
+        WriteText(ScaleCaptions[0], texts->LimitCaption);
+        WriteText(ScaleCaptions[1], texts->ClipCaption);
     }
     for (int j = 0; j < kSegments; ++j) {
-        Label4[j + 2] = texts->Labels[j];
+        ScaleCaptions[j + 2] = texts->Labels[j];
         if (texts->Widths[j] > 0) LabelWidth[j + 2] = texts->Widths[j];
     }
-    Label4[15] = texts->Unit;
+    ScaleCaptions[15] = texts->Unit;
     return true;
 }
 
@@ -120,12 +120,12 @@ void MeterFace::Paint(QPainter& p, const Geometry& g, int width) const {
     for (int i = 0; i < 15; ++i) {
         if (i == 0 && !LimitVisible) continue;
         const QRect r = LabelRect(g, i, width);
-        p.setFont(FittedFont(small, Label4[i], r.width()));
-        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, Label4[i]);
+        p.setFont(FittedFont(small, ScaleCaptions[i], r.width()));
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, ScaleCaptions[i]);
     }
     const QRect unit = UnitRect(g, width);
-    p.setFont(FittedFont(Kind == Meter::Chn ? QFont() : small, Label4[15], unit.width()));
-    p.drawText(unit, Qt::AlignCenter, Label4[15]);
+    p.setFont(FittedFont(Kind == Meter::Chn ? QFont() : small, ScaleCaptions[15], unit.width()));
+    p.drawText(unit, Qt::AlignCenter, ScaleCaptions[15]);
     p.setFont(QFont());
     for (int m = 0; m < Bars && Kind == Meter::Chn; ++m)
         p.drawText(Twips(g.CaptionLeft[m], g.CaptionTop, kLedWidth, kLedWidth), Qt::AlignCenter,

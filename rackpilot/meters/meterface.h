@@ -1,5 +1,5 @@
-// rackpilot/meters/meterface.h — the state and drawing shared by UCMeterChn and UCMeterLabel:
-// LED segments, the clip and limit lamps, the 16 captions (Label4) and the scale index. The
+// rackpilot/meters/meterface.h — the state and drawing shared by ChannelMeter and BarMeter:
+// LED segments, the clip and limit lamps, the 16 captions (ScaleCaptions) and the scale index. The
 // controls push values in; each write happens only when the value differs, and Writes counts
 // them so a steady display can be seen to write nothing.
 #pragma once
@@ -25,7 +25,7 @@ inline const QColor kRed{255, 0, 0};
 inline const QColor kYellow{255, 255, 0};
 
 // What a face needs of the device it shows: the model group (ModelGroup of its model code) and
-// the dB thresholds of its output segments (ModCommon::GetAmpGainDb).
+// the dB thresholds of its output segments (CommonHelpers::GetAmpGainDb).
 struct DeviceScale {
     int Group = 0;
     std::array<qint16, kSegments> GainDb{};
@@ -37,7 +37,7 @@ public:
 
     // Paints bar 0..bars-1 of the device, channel ch (4 and above: output). False when
     // nothing changed.
-    bool GestVuMeterLev(const DeviceScale& device, qint16 ch, int bar, qint16 db, qint16 clip,
+    bool ShowMeterLevel(const DeviceScale& device, qint16 ch, int bar, qint16 db, qint16 clip,
                         qint16 limit);
     // Writes the scale texts of the device; false when nothing was written.
     bool SetLabelScale(const DeviceScale& device, qint16 scale);
@@ -71,7 +71,7 @@ public:
     int Bars;
     std::vector<QColor> Segments;  // bar m, position j at m x 13 + j
     QColor Red = kOff, Yellow = kOff;
-    std::array<QString, 16> Label4;
+    std::array<QString, 16> ScaleCaptions;
     std::array<int, 16> LabelWidth{};
     std::array<QString, 3> BarCaptions;
     bool LimitVisible = true;

@@ -1,7 +1,7 @@
 #include "rackpilot/meters/meterscale.h"
 
 #include "platform/vbnum.h"
-#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/commonhelpers.h"
 
 namespace MeterScale {
 
@@ -13,7 +13,7 @@ constexpr std::array<const char*, kSegments> kInput12Texts = {
 constexpr std::array<const char*, kSegments> kInput18Texts = {
     "+18", "+15", "+12", "+ 9", "+ 6", "+ 3", "   0", "- 3", "- 6", "-12", "-18", "-24", "-30"};
 
-// Orange thresholds per group: scale 4, scale 3, other scale; UCMeterChn then UCMeterLabel.
+// Orange thresholds per group: scale 4, scale 3, other scale; ChannelMeter then BarMeter.
 constexpr std::array<std::array<int, 3>, 7> kChnThresholds = {
     {{40, 40, 40}, {31, 34, 34}, {39, 39, 37}, {43, 45, 43}, {46, 46, 46}, {48, 48, 48}, {43, 43, 43}}};
 constexpr std::array<std::array<int, 3>, 7> kLabelThresholds = {
@@ -78,7 +78,7 @@ int OutputThreshold(Meter meter, int group, qint16 currentScale) {
 }
 
 QString VoltsText(double dbu) {
-    return Platform::NumberToText(Platform::RoundHalfEven(ModCommon::DbuToVrms(dbu), 1));
+    return Platform::NumberToText(Platform::RoundHalfEven(CommonHelpers::DbuToVrms(dbu), 1));
 }
 
 QString WattsText(double watts) {
@@ -124,9 +124,9 @@ std::optional<ScaleTexts> Texts(Meter meter, int group, const std::array<qint16,
                 break;
             default: {
                 out.Widths[j] = 360;
-                const double w = scale == kWatt4   ? ModCommon::DbuToWatt4Ohm(v)
-                                 : scale == kWatt8 ? ModCommon::DbuToWatt8Ohm(v)
-                                                   : ModCommon::DbuToWatt2Ohm(v);
+                const double w = scale == kWatt4   ? CommonHelpers::DbuToWatt4Ohm(v)
+                                 : scale == kWatt8 ? CommonHelpers::DbuToWatt8Ohm(v)
+                                                   : CommonHelpers::DbuToWatt2Ohm(v);
                 out.Labels[j] = over ? QStringLiteral("---") : WattsText(w);
             }
         }

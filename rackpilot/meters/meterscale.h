@@ -13,28 +13,28 @@ inline constexpr int kSegments = 13;
 inline constexpr std::array<int, kSegments> kMarks = {12, 9, 6, 3, 0, -3, -6, -9, -12,
                                                       -18, -24, -30, -36};
 
-enum class Meter { Chn, Label };  // UCMeterChn (three bars) or UCMeterLabel (one bar)
+enum class Meter { Chn, Label };  // ChannelMeter (three bars) or BarMeter (one bar)
 // The seven model groups 0, 1/4, 2/5, 3, 6, 7, 8 as 0..6; nullopt for a code outside 0..8.
 std::optional<int> ModelGroup(qint16 model);
 
 // First lit position for a level in dB: 0 at +12 and above, 13 below -36 (none lit).
 int FirstLitPosition(int db);
 
-// Output segments light orange where T(j) >= this threshold (T from ModCommon::GetAmpGainDb).
+// Output segments light orange where T(j) >= this threshold (T from CommonHelpers::GetAmpGainDb).
 int OutputThreshold(Meter meter, int group, qint16 currentScale);
 
 // Only groups 1/4, 2/5 and 3 remember the output scale for the colour thresholds.
 bool KeepsScaleIndex(int group);
 
 // Texts of one scale: 13 labels with their widths (twips; 0 = keep the width it has), the unit
-// caption and, for UCMeterLabel, the two lamp captions.
+// caption and, for BarMeter, the two lamp captions.
 struct ScaleTexts {
     std::array<QString, kSegments> Labels;
     std::array<int, kSegments> Widths{};
     QString Unit;
     QString LimitCaption, ClipCaption;
 };
-// t: the device's 13 dBu marks (ModCommon::GetAmpGainDb). scale 0..6, else nullopt.
+// t: the device's 13 dBu marks (CommonHelpers::GetAmpGainDb). scale 0..6, else nullopt.
 std::optional<ScaleTexts> Texts(Meter meter, int group, const std::array<qint16, kSegments>& t,
                                 qint16 scale);
 

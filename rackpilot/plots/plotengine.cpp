@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/vbnum.h"
-#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/plotcurves.h"
 
 namespace {
 constexpr double kLog10e = 0.434294481903252;
@@ -222,7 +222,7 @@ QImage PlotEngine::GridImage() const {
 std::optional<std::vector<QPoint>> PlotEngine::BuildTracePoints(qint16 kind,
                                                                 std::span<const float> curve,
                                                                 float shift, float y0) const {
-    constexpr std::size_t n = ModGraph::kPoints;
+    constexpr std::size_t n = PlotCurves::kPoints;
     if (curve.size() < n) return std::nullopt;
     const std::vector<int>& columns = PointColumns();
     std::vector<QPoint> pts(n);
@@ -236,14 +236,14 @@ std::optional<std::vector<QPoint>> PlotEngine::BuildTracePoints(qint16 kind,
 }
 
 const std::vector<int>& PlotEngine::PointColumns() const {
-    constexpr std::size_t n = ModGraph::kPoints;
+    constexpr std::size_t n = PlotCurves::kPoints;
     if (m_columns.size() == n && m_columnsScale == XScale && m_columnsStart == LogFMin)
         return m_columns;
     // The point list counts decades from 10 Hz; an axis starting elsewhere moves it.
     const double offset = LogFMin - 1.0;
     m_columns.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const double x = (double(ModGraph::LogFreqAxis[i]) - offset) * XScale;
+        const double x = (double(PlotCurves::LogFreqAxis[i]) - offset) * XScale;
         m_columns[i] = Pixel(x);
     }
     m_runStarts.clear();
@@ -304,7 +304,7 @@ QPolygon PlotEngine::TracePolyline(std::span<const float> magnitude,
     // BuildTracePoints and CompressPolyline in one: the rows of all points first, then per run
     // of equal columns its first row, or its lowest and highest.
     const std::span<const float> curve = PlotType == 0 ? magnitude : phase;
-    constexpr std::size_t n = ModGraph::kPoints;
+    constexpr std::size_t n = PlotCurves::kPoints;
     if (curve.size() < n) return {};
     const std::vector<int>& columns = PointColumns();
     const double base = PlotType == 0 ? double(YZero) - double(YShift) * PixelsPerUnit : double(YZero);

@@ -11,10 +11,10 @@
 
 #include "platform/color.h"
 #include "platform/vbnum.h"
+#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/hooks.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/mainwin/dialogstate.h"
 
 namespace {
@@ -194,13 +194,13 @@ ResponsePlot::ResponsePlot(float& yMin, float& yMax, QWidget* parent)
     LabelPlotTypeFix->setAlignment(Qt::AlignCenter);
     LabelPlotTypeFix->setGeometry(0, 0, 150, 22);
     LabelPlotTypeFix->setAttribute(Qt::WA_TransparentForMouseEvents);
-    LabelPlotTypeFix11 = new QLabel(this);
+    LabelPlotUnit = new QLabel(this);
     QFont unitFont(QStringLiteral("Arial"));
     unitFont.setBold(true);
     unitFont.setPointSizeF(9.75);
-    LabelPlotTypeFix11->setFont(unitFont);
-    LabelPlotTypeFix11->setStyleSheet(QStringLiteral("color: #808080;"));
-    LabelPlotTypeFix11->resize(80, 22);
+    LabelPlotUnit->setFont(unitFont);
+    LabelPlotUnit->setStyleSheet(QStringLiteral("color: #808080;"));
+    LabelPlotUnit->resize(80, 22);
     LabelShowAxis = new QLabel(this);
     QFont readFont(QStringLiteral("Arial"));
     readFont.setBold(true);
@@ -240,7 +240,7 @@ void ResponsePlot::SetPictureSize(int w, int h) {
 void ResponsePlot::PlaceTopControls() {
     const int left = Pic->x() + Pic->width() / 2 - FramePlotType->width() / 2;
     MoveIfDifferent(FramePlotType, left, 4);
-    MoveIfDifferent(LabelPlotTypeFix11, left + FramePlotType->width(), 4);
+    MoveIfDifferent(LabelPlotUnit, left + FramePlotType->width(), 4);
     AlignReadout();
 }
 
@@ -301,22 +301,24 @@ void ResponsePlot::Redraw() {
         m_grid = m_engine.Initialised ? m_engine.GridImage() : QImage();
     }
     Pic->SetContent(m_grid, std::move(traces));
-    SetTextIfDifferent(LabelPlotTypeFix11, m_engine.PlotType == 0 ? QStringLiteral("[dB/Hz]")
-                                                                  : QStringLiteral("[Deg/Hz]"));
+    SetTextIfDifferent(LabelPlotUnit, m_engine.PlotType == 0 ? QStringLiteral("[dB/Hz]")
+                                                             : QStringLiteral("[Deg/Hz]"));
 }
 
 QString ResponsePlot::ButtonTip(int i) const {
-    return m_options.EnglishButtonTips ? QString::fromLatin1(kEnglishTips[std::size_t(i)])
-                                       : ModLanguage::GetString(QString::fromLatin1(kTipKeys[std::size_t(i)]));
+    return m_options.EnglishButtonTips
+               ? QString::fromLatin1(kEnglishTips[std::size_t(i)])
+               : LanguageTable::GetString(QString::fromLatin1(kTipKeys[std::size_t(i)]));
 }
 
 void ResponsePlot::RefreshTexts() {
     const qint16 t = m_engine.PlotType;
-    if (t == 0 || t == 1) SetTextIfDifferent(LabelPlotTypeFix, ModLanguageStrings::PlotKindNames[std::size_t(t)]);
+    if (t == 0 || t == 1)
+        SetTextIfDifferent(LabelPlotTypeFix, LanguageTexts::PlotKindNames[std::size_t(t)]);
     const auto buttons = Buttons();
     for (int i = 0; i < 5; ++i)
         SetTipIfDifferent(buttons[std::size_t(i)],
-                          ModLanguage::GetString(QString::fromLatin1(kTipKeys[std::size_t(i)])));
+                          LanguageTable::GetString(QString::fromLatin1(kTipKeys[std::size_t(i)])));
 }
 
 void ResponsePlot::SetButtonPictures() {
@@ -339,17 +341,17 @@ void ResponsePlot::SetButtonPictures() {
 
 void ResponsePlot::LabelPlotType_Click() {
     Call(m_hooks.ResetCursorBig);
-    auto& menu = ModMainWin::GenericMenu;
+    auto& menu = MainWindowState::GenericMenu;
     for (std::size_t i = 0; i < menu.size(); ++i) {
         menu[i].Visible = i < 2;
         menu[i].Checked = i < 2 && qint16(i) == m_engine.PlotType;
-        if (i < 2) menu[i].Caption = ModLanguageStrings::PlotKindNames[i];
+        if (i < 2) menu[i].Caption = LanguageTexts::PlotKindNames[i];
     }
-    ModCommon::PopupOwner = m_options.PopupOwner;
+    CommonHelpers::PopupOwner = m_options.PopupOwner;
     PopupOpener() = this;
     const QPoint at = mapToGlobal(QPoint(FramePlotType->x(), FramePlotType->y() + FramePlotType->height()));
-    Hooks::Call(ModMainWin::Dialogs.PopupGenericMenu, "ModMainWin::Dialogs.PopupGenericMenu",
-                at.x(), at.y());
+    Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
+                "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y());
 }
 
 void ResponsePlot::PopupItemSelected(qint16 index) {
@@ -360,7 +362,7 @@ void ResponsePlot::PlotMenuItemSelected(qint16 index) {
     if (index == m_engine.PlotType) return;
     m_engine.PlotType = index;
     if (index == 0 || index == 1)
-        SetTextIfDifferent(LabelPlotTypeFix, ModLanguageStrings::PlotKindNames[std::size_t(index)]);
+        SetTextIfDifferent(LabelPlotTypeFix, LanguageTexts::PlotKindNames[std::size_t(index)]);
     SetButtonPictures();
     m_engine.AxisLabelsDirty = true;
     Redraw();
@@ -462,7 +464,7 @@ void ResponsePlot::Pic_MouseUp() {
 }
 
 QString HandleQText(int type, int q) {
-    const auto& table = ModCommon::ValueTable;
+    const auto& table = CommonHelpers::ValueTable;
     auto num = [](double v) { return Platform::NumberToText(v); };
     switch (type) {
         case 0:

@@ -168,7 +168,7 @@ public:
     QFrame* FramePlotType = nullptr;
     QLabel* LabelPlotType = nullptr;
     QLabel* LabelPlotTypeFix = nullptr;
-    QLabel* LabelPlotTypeFix11 = nullptr;
+    QLabel* LabelPlotUnit = nullptr;
     QLabel* LabelShowAxis = nullptr;
 
     bool ReadoutActive() const { return m_readout; }

@@ -4,8 +4,8 @@
 #include <QStringList>
 
 #include "platform/filedialog.h"
+#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/filenamecheck.h"
-#include "rackpilot/link/modcommon.h"
 
 namespace Programs {
 
@@ -26,7 +26,7 @@ std::optional<ChosenFile> RunFileStep(const FileStepRequest& request) {
     if (request.FilterIndex > 1 && request.FilterIndex <= entries.size())
         ask.SelectedFilter = entries[request.FilterIndex - 1];
     if (!request.Folder.isEmpty())
-        ask.Path = ModCommon::AppPath + QLatin1Char('/') + request.Folder + QLatin1Char('/');
+        ask.Path = CommonHelpers::AppPath + QLatin1Char('/') + request.Folder + QLatin1Char('/');
     const QString path = Platform::AskFile(ask);
     if (path.isEmpty()) return std::nullopt;
 
@@ -34,7 +34,7 @@ std::optional<ChosenFile> RunFileStep(const FileStepRequest& request) {
     // The last four characters are taken as the extension whatever they are.
     if (chosen.Title.size() < 4) return std::nullopt;
     chosen.Name = chosen.Title.left(chosen.Title.size() - 4);
-    if (!ModEditDevice::CheckFileNameChars(chosen.Name, request.Save)) return std::nullopt;
+    if (!BlockCommands::CheckFileNameChars(chosen.Name, request.Save)) return std::nullopt;
     return chosen;
 }
 

@@ -12,19 +12,19 @@
 #include "platform/color.h"
 #include "platform/cp1252.h"
 #include "platform/msgbox.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/programs/programstate.h"
 
 namespace Programs {
 namespace {
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
-constexpr int kProgramBase = ModVar::kSettingsBlockSize;  // device address of image byte 0
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
+constexpr int kProgramBase = DeviceTables::kSettingsBlockSize;  // device address of image byte 0
 
-QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 void Tell(const char* textKey, const char* titleKey, Platform::MsgIcon icon) {
     Platform::MsgBox(S(textKey), Platform::MsgButtons::Ok, icon, S(titleKey));
@@ -40,18 +40,20 @@ bool CodeAdmitted(QChar c) {
 
 PasswordCodes OwnPassword(qint16 slot) {
     PasswordCodes pw{};
-    std::copy_n(ModVar::ProgramImages[slot].begin() + PF::kProgramPassword, pw.size(), pw.begin());
+    std::copy_n(DeviceTables::ProgramImages[slot].begin() + PF::kProgramPassword, pw.size(),
+                pw.begin());
     return pw;
 }
 
 PasswordCodes AdminPassword(qint16 slot) {
     PasswordCodes pw{};
-    std::copy_n(ModVar::DeviceSettings[slot].begin() + SF::kAdminPassword, pw.size(), pw.begin());
+    std::copy_n(DeviceTables::DeviceSettings[slot].begin() + SF::kAdminPassword, pw.size(),
+                pw.begin());
     return pw;
 }
 
 std::array<quint8, 2> OwnLocks(qint16 slot) {
-    const auto& image = ModVar::ProgramImages[slot];
+    const auto& image = DeviceTables::ProgramImages[slot];
     return {image[PF::kProgramLockBits], image[PF::kProgramLockBits + 1]};
 }
 }  // namespace
@@ -65,17 +67,18 @@ void ShowTickState(QCheckBox* box) {
 }
 
 qint16 InitialPanelMode(qint16 slot) {
-    if (!ModVar::IsValidSlot(slot) || ModVar::ProgramImages[slot][PF::kProgramPassword] == 0)
+    if (!DeviceTables::IsValidSlot(slot) ||
+        DeviceTables::ProgramImages[slot][PF::kProgramPassword] == 0)
         return 0;
-    return ModCommon::IsProgramPwdAdminPwd(slot) != 0 ? 2 : 1;
+    return CommonHelpers::IsProgramPwdAdminPwd(slot) != 0 ? 2 : 1;
 }
 
 LockBoxes LockBoxValues(qint16 slot, qint16 mode) {
     LockBoxes boxes{};
-    if (!ModVar::IsValidSlot(slot)) return boxes;
+    if (!DeviceTables::IsValidSlot(slot)) return boxes;
     for (int n = 0; n < kLockBits; ++n)
-        boxes[n] = (mode == 1 ? ModCommon::IsProgramFunctionLocked(slot, n)
-                              : ModCommon::IsLockedAny(slot, n)) == 1;
+        boxes[n] = (mode == 1 ? CommonHelpers::IsProgramFunctionLocked(slot, n)
+                              : CommonHelpers::IsLockedAny(slot, n)) == 1;
     return boxes;
 }
 
@@ -118,7 +121,7 @@ bool ValidatePasswordEntry(const QString& text) {
 }
 
 std::optional<PanelOutcome> ExportOutcome(qint16 slot, const PanelInputs& in) {
-    if (!ModVar::IsValidSlot(slot)) return std::nullopt;
+    if (!DeviceTables::IsValidSlot(slot)) return std::nullopt;
     PanelOutcome out;
     out.Locks = LockBytes(in.Boxes);
     switch (in.Mode) {
@@ -126,8 +129,8 @@ std::optional<PanelOutcome> ExportOutcome(qint16 slot, const PanelInputs& in) {
         if (in.AdminPwdTicked) {
             out.Password = AdminPassword(slot);
         } else {
-            if (!ValidatePasswordEntry(in.Text2)) return std::nullopt;
-            out.Password = PasswordFromText(in.Text2);
+            if (!ValidatePasswordEntry(in.NewPassword)) return std::nullopt;
+            out.Password = PasswordFromText(in.NewPassword);
         }
         break;
     case 1:
@@ -135,9 +138,9 @@ std::optional<PanelOutcome> ExportOutcome(qint16 slot, const PanelInputs& in) {
         out.Locks = OwnLocks(slot);
         break;
     case 3:
-        if (!in.Text4.trimmed().isEmpty()) {
-            if (!ValidatePasswordEntry(in.Text4)) return std::nullopt;
-            out.Password = PasswordFromText(in.Text4);
+        if (!in.ChangedPassword.trimmed().isEmpty()) {
+            if (!ValidatePasswordEntry(in.ChangedPassword)) return std::nullopt;
+            out.Password = PasswordFromText(in.ChangedPassword);
             break;
         }
         [[fallthrough]];
@@ -149,7 +152,7 @@ std::optional<PanelOutcome> ExportOutcome(qint16 slot, const PanelInputs& in) {
 }
 
 std::optional<StoreLockWrite> StoreLockWriteFor(qint16 slot, const PanelInputs& in) {
-    if (!ModVar::IsValidSlot(slot)) return std::nullopt;
+    if (!DeviceTables::IsValidSlot(slot)) return std::nullopt;
     const auto locks = LockBytes(in.Boxes);
     StoreLockWrite w;
     const auto full = [&w, &locks](const PasswordCodes& pw) {
@@ -167,11 +170,11 @@ std::optional<StoreLockWrite> StoreLockWriteFor(qint16 slot, const PanelInputs& 
     };
     switch (in.Mode) {
     case 3:
-        if (in.Text4.trimmed().isEmpty()) {
+        if (in.ChangedPassword.trimmed().isEmpty()) {
             full(OwnPassword(slot));
         } else {
-            if (!ValidatePasswordChars(in.Text4)) return std::nullopt;
-            full(PasswordFromText(in.Text4));
+            if (!ValidatePasswordChars(in.ChangedPassword)) return std::nullopt;
+            full(PasswordFromText(in.ChangedPassword));
         }
         break;
     case 2:
@@ -179,11 +182,11 @@ std::optional<StoreLockWrite> StoreLockWriteFor(qint16 slot, const PanelInputs& 
         break;
     case 0:
         if (!in.AdminPwdTicked) {
-            if (!ValidatePasswordEntry(in.Text2)) return std::nullopt;
-            full(PasswordFromText(in.Text2));
-        } else if (ModCommon::IsProgramPwdAdminPwd(slot) != 0) {
+            if (!ValidatePasswordEntry(in.NewPassword)) return std::nullopt;
+            full(PasswordFromText(in.NewPassword));
+        } else if (CommonHelpers::IsProgramPwdAdminPwd(slot) != 0) {
             locksOnly();
-        } else if (ModVar::ProgramImages[slot][PF::kProgramPassword] == 0) {
+        } else if (DeviceTables::ProgramImages[slot][PF::kProgramPassword] == 0) {
             const bool anyLock = std::find(in.Boxes.begin(), in.Boxes.end(), true) != in.Boxes.end();
             full(anyLock ? AdminPassword(slot) : PasswordCodes{});
         } else {
@@ -201,17 +204,17 @@ std::optional<StoreLockWrite> StoreLockWriteFor(qint16 slot, const PanelInputs& 
 LockPanel::LockPanel(Host host, QWidget* parent) : QWidget(parent), m_host(host) {
     int row = 0;
     for (int n = 0; n < kLockBits; ++n) {
-        Check1[n] = new QCheckBox(this);
-        connect(Check1[n], &QCheckBox::clicked, this, [this, n] { Check1_Click(n); });
+        LockChecks[n] = new QCheckBox(this);
+        connect(LockChecks[n], &QCheckBox::clicked, this, [this, n] { LockCheck_Click(n); });
         // Boxes of the hidden bits lie outside the visible panel.
         if (std::find(kHiddenLockBits.begin(), kHiddenLockBits.end(), n) != kHiddenLockBits.end())
-            Check1[n]->hide();
+            LockChecks[n]->hide();
         else
-            UiLayout::Place(Check1[n], 120, 120 + 300 * row++, 4200, 285);
+            UiLayout::Place(LockChecks[n], 120, 120 + 300 * row++, 4200, 285);
     }
     for (int i = 0; i < 4; ++i) {
-        Frame2[i] = new QFrame(this);
-        UiLayout::Place(Frame2[i], 4500, 120, 3600, 1500);
+        StateFrames[i] = new QFrame(this);
+        UiLayout::Place(StateFrames[i], 4500, 120, 3600, 1500);
     }
     const auto box = [](QWidget* parent) {
         auto* t = new QLineEdit(parent);
@@ -220,31 +223,31 @@ LockPanel::LockPanel(Host host, QWidget* parent) : QWidget(parent), m_host(host)
         t->setMaxLength(6);
         return t;
     };
-    CheckPwdAdmin = new QCheckBox(Frame2[3]);
+    CheckPwdAdmin = new QCheckBox(StateFrames[3]);
     UiLayout::Place(CheckPwdAdmin, 60, 60, 3400, 285);
-    Label4 = new QLabel(Frame2[3]);
-    UiLayout::Place(Label4, 60, 480, 1400, 285);
-    Text2 = box(Frame2[3]);
-    UiLayout::Place(Text2, 1500, 450, 1500, 315);
+    PasswordCaption = new QLabel(StateFrames[3]);
+    UiLayout::Place(PasswordCaption, 60, 480, 1400, 285);
+    NewPassword = box(StateFrames[3]);
+    UiLayout::Place(NewPassword, 1500, 450, 1500, 315);
     for (int i = 0; i < 2; ++i) {
-        Label5[i] = new QLabel(Frame2[0]);
-        UiLayout::Place(Label5[i], 60, 60 + 300 * i, 3400, 285);
-        Label6[i] = new QLabel(Frame2[2]);
-        UiLayout::Place(Label6[i], 60, 60 + 300 * i, 3400, 285);
+        UnlockCaptions[i] = new QLabel(StateFrames[0]);
+        UiLayout::Place(UnlockCaptions[i], 60, 60 + 300 * i, 3400, 285);
+        NewPasswordCaptions[i] = new QLabel(StateFrames[2]);
+        UiLayout::Place(NewPasswordCaptions[i], 60, 60 + 300 * i, 3400, 285);
     }
-    Text3 = box(Frame2[0]);
-    UiLayout::Place(Text3, 60, 720, 1500, 315);
-    Text4 = box(Frame2[2]);
-    UiLayout::Place(Text4, 60, 720, 1500, 315);
-    Label7 = new QLabel(Frame2[1]);
-    UiLayout::Place(Label7, 60, 60, 3400, 285);
+    UnlockPassword = box(StateFrames[0]);
+    UiLayout::Place(UnlockPassword, 60, 720, 1500, 315);
+    ChangedPassword = box(StateFrames[2]);
+    UiLayout::Place(ChangedPassword, 60, 720, 1500, 315);
+    ProgramPasswordCaption = new QLabel(StateFrames[1]);
+    UiLayout::Place(ProgramPasswordCaption, 60, 60, 3400, 285);
     connect(CheckPwdAdmin, &QCheckBox::clicked, this, [this] { CheckPwdAdmin_Click(); });
-    for (QLineEdit* t : {Text2, Text3, Text4}) t->installEventFilter(this);
+    for (QLineEdit* t : {NewPassword, UnlockPassword, ChangedPassword}) t->installEventFilter(this);
     UiLayout::Place(this, 0, 0, 8200, 3600);
 }
 
 LockPanel::~LockPanel() {
-    for (QLineEdit* t : {Text2, Text3, Text4}) t->clear();
+    for (QLineEdit* t : {NewPassword, UnlockPassword, ChangedPassword}) t->clear();
     PwdBuffer.fill(0);
 }
 
@@ -252,14 +255,14 @@ bool LockPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = dynamic_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == Text2) Text2_Enter();
-            if (watched == Text3) Text3_Enter();
-            if (watched == Text4) Text4_Enter();
+            if (watched == NewPassword) NewPassword_Enter();
+            if (watched == UnlockPassword) UnlockPassword_Enter();
+            if (watched == ChangedPassword) ChangedPassword_Enter();
             return true;
         }
     } else if (event->type() == QEvent::FocusOut) {
-        if (watched == Text2) Text2_LostFocus();
-        if (watched == Text4) Text4_LostFocus();
+        if (watched == NewPassword) NewPassword_LostFocus();
+        if (watched == ChangedPassword) ChangedPassword_LostFocus();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -270,12 +273,12 @@ void LockPanel::SetCaptions() {
     const QString captions[kLockBits] = {
         lock + S("StrOUTPUTPEAKLIMITER"),
         lock + S("StrOUTPUTCOMPRESSOR"),
-        lock + output + ModLanguageStrings::SpeakerDrive,
-        lock + output + ModLanguageStrings::Xover + QLatin1Char(' ') + ModLanguageStrings::Mode,
+        lock + output + LanguageTexts::SpeakerDrive,
+        lock + output + LanguageTexts::Xover + QLatin1Char(' ') + LanguageTexts::Mode,
         lock + S("StrOUTPUTDELAY"),
         lock + S("StrOUTPUTGAINPOLARITY"),
         lock + S("StrOUTPUTROUTINGS"),
-        lock + output + ModLanguageStrings::Equalizer,
+        lock + output + LanguageTexts::Equalizer,
         QStringLiteral("STORE PROGRAM"),
         QStringLiteral("RECALL FACTORY"),
         lock + S("StrPLUGIN"),
@@ -285,26 +288,26 @@ void LockPanel::SetCaptions() {
         QStringLiteral("======"),
         S("StrHIDEALLOUTPUTS"),
     };
-    for (int n = 0; n < kLockBits; ++n) Check1[n]->setText(captions[n]);
-    Label4->setText(S("StrPASSWORD"));
-    Label7->setText(S("StrPROGRAMPASSWORD"));
+    for (int n = 0; n < kLockBits; ++n) LockChecks[n]->setText(captions[n]);
+    PasswordCaption->setText(S("StrPASSWORD"));
+    ProgramPasswordCaption->setText(S("StrPROGRAMPASSWORD"));
     CheckPwdAdmin->setText(S("StrUSEADMINPASSWORD"));
     // An exported file is only compressed, not encrypted: whoever has it can read the password.
     CheckPwdAdmin->setToolTip(m_host == Host::Export ? S("StrExportAdminPasswordTip") : QString());
-    Label6[0]->setText(S("StrINSERTNEW"));
-    Label6[1]->setText(S("StrPROGRAMPASSWORD"));
-    Label5[0]->setText(S("StrINSERTTHE") + QLatin1Char(' ') + S("StrPROGRAMPASSWORD"));
-    Label5[1]->setText(S("StrTOEDITLOCKSETTINGS"));
+    NewPasswordCaptions[0]->setText(S("StrINSERTNEW"));
+    NewPasswordCaptions[1]->setText(S("StrPROGRAMPASSWORD"));
+    UnlockCaptions[0]->setText(S("StrINSERTTHE") + QLatin1Char(' ') + S("StrPROGRAMPASSWORD"));
+    UnlockCaptions[1]->setText(S("StrTOEDITLOCKSETTINGS"));
 }
 
 void LockPanel::ShowFrame(int index) {
-    for (int i = 0; i < 4; ++i) Frame2[i]->setVisible(i == index);
-    Frame2[index]->raise();
+    for (int i = 0; i < 4; ++i) StateFrames[i]->setVisible(i == index);
+    StateFrames[index]->raise();
 }
 
 void LockPanel::SetUp(qint16 slot) {
     m_slot = slot;
-    ModRxTx::StoreBusy = -1;
+    DeviceLink::StoreBusy = -1;
     PanelMode = InitialPanelMode(slot);
     static constexpr int kFrameOfMode[4] = {3, 0, 1, 2};
     ShowFrame(kFrameOfMode[PanelMode]);
@@ -312,72 +315,72 @@ void LockPanel::SetUp(qint16 slot) {
         CheckPwdAdmin->setChecked(true);
         PwdBuffer.fill(0);
         ApplyAdminPwdOption();
-        Text2->clear();
+        NewPassword->clear();
     } else {
-        Text3->clear();
+        UnlockPassword->clear();
     }
     ShowLockBits(slot);
-    ModRxTx::StoreBusy = 0;
+    DeviceLink::StoreBusy = 0;
     SetCaptions();
 }
 
 void LockPanel::ShowLockBits(qint16 slot) {
-    if (!ModVar::IsValidSlot(slot) || PanelMode == 3) return;
-    if (m_host == Host::Store && ModVar::ProgramLists[slot].AdminState != 1) return;
+    if (!DeviceTables::IsValidSlot(slot) || PanelMode == 3) return;
+    if (m_host == Host::Store && DeviceTables::ProgramLists[slot].AdminState != 1) return;
     const LockBoxes values = LockBoxValues(slot, PanelMode);
     for (int n = 0; n < kLockBits; ++n) {
-        Check1[n]->setChecked(values[n]);
-        Check1[n]->setEnabled(PanelMode != 1);
-        ShowTickState(Check1[n]);
+        LockChecks[n]->setChecked(values[n]);
+        LockChecks[n]->setEnabled(PanelMode != 1);
+        ShowTickState(LockChecks[n]);
     }
 }
 
 void LockPanel::ApplyAdminPwdOption() {
     const bool ticked = CheckPwdAdmin->isChecked();
-    Text2->setVisible(!ticked);
-    Label4->setVisible(!ticked);
-    if (!ticked) Text2->clear();
+    NewPassword->setVisible(!ticked);
+    PasswordCaption->setVisible(!ticked);
+    if (!ticked) NewPassword->clear();
     ShowTickState(CheckPwdAdmin);
 }
 
 void LockPanel::CheckPwdAdmin_Click() {
-    if (ModRxTx::StoreBusy == -1) return;
+    if (DeviceLink::StoreBusy == -1) return;
     ApplyAdminPwdOption();
     if (m_host == Host::Export) ShowLockBits(m_slot);
 }
 
-void LockPanel::Check1_Click(int bit) {
-    if (bit >= 0 && bit < kLockBits) ShowTickState(Check1[bit]);
+void LockPanel::LockCheck_Click(int bit) {
+    if (bit >= 0 && bit < kLockBits) ShowTickState(LockChecks[bit]);
 }
 
 void LockPanel::ChangePassword() {
     ShowFrame(2);
     PanelMode = 3;
-    Text4->clear();
+    ChangedPassword->clear();
     emit ModeChanged();
 }
 
-void LockPanel::Text2_Enter() {
-    if (ValidatePasswordEntry(Text2->text())) {
-        PwdBuffer = PasswordFromText(Text2->text());
+void LockPanel::NewPassword_Enter() {
+    if (ValidatePasswordEntry(NewPassword->text())) {
+        PwdBuffer = PasswordFromText(NewPassword->text());
         if (m_host == Host::Export) ShowLockBits(m_slot);
         if (m_host == Host::Store) emit NameFocusWanted();
     } else if (m_host == Host::Store) {
-        Text2->clear();
+        NewPassword->clear();
     }
 }
 
-void LockPanel::Text4_Enter() {
-    if (ValidatePasswordEntry(Text4->text())) {
-        PwdBuffer = PasswordFromText(Text4->text());
+void LockPanel::ChangedPassword_Enter() {
+    if (ValidatePasswordEntry(ChangedPassword->text())) {
+        PwdBuffer = PasswordFromText(ChangedPassword->text());
         if (m_host == Host::Store) emit NameFocusWanted();
     } else if (m_host == Host::Store) {
-        Text4->clear();
+        ChangedPassword->clear();
     }
 }
 
-void LockPanel::Text3_Enter() {
-    const QString text = Text3->text();
+void LockPanel::UnlockPassword_Enter() {
+    const QString text = UnlockPassword->text();
     bool ok = false;
     if (text.trimmed().isEmpty()) {
         Tell("StrWrongPassword", "StrInsertPassword", Platform::MsgIcon::Information);
@@ -388,15 +391,15 @@ void LockPanel::Text3_Enter() {
             Tell("StrWrongPassword", "StrInsertPassword", Platform::MsgIcon::Information);
     }
     if (!ok) {
-        if (m_host == Host::Store) Text3->clear();
+        if (m_host == Host::Store) UnlockPassword->clear();
         return;
     }
-    Text3->clear();
+    UnlockPassword->clear();
     PwdBuffer = OwnPassword(m_slot);
     ShowFrame(1);
     PanelMode = 2;
     ShowLockBits(m_slot);
-    Text4->clear();
+    ChangedPassword->clear();
     emit ModeChanged();
     if (m_host == Host::Store) emit NameFocusWanted();
 }
@@ -408,22 +411,23 @@ void LockPanel::RewriteFromBuffer(QLineEdit* box) {
     box->setText(text);
 }
 
-void LockPanel::Text2_LostFocus() {
+void LockPanel::NewPassword_LostFocus() {
     if (m_host != Host::Export) return;
-    RewriteFromBuffer(Text2);
+    RewriteFromBuffer(NewPassword);
     ShowLockBits(m_slot);
 }
 
-void LockPanel::Text4_LostFocus() { RewriteFromBuffer(Text4); }
+void LockPanel::ChangedPassword_LostFocus() { RewriteFromBuffer(ChangedPassword); }
 
 LockBoxes LockPanel::Boxes() const {
     LockBoxes boxes{};
-    for (int n = 0; n < kLockBits; ++n) boxes[n] = Check1[n]->isChecked();
+    for (int n = 0; n < kLockBits; ++n) boxes[n] = LockChecks[n]->isChecked();
     return boxes;
 }
 
 PanelInputs LockPanel::Inputs() const {
-    return {PanelMode, CheckPwdAdmin->isChecked(), Text2->text(), Text4->text(), Boxes()};
+    return {PanelMode, CheckPwdAdmin->isChecked(), NewPassword->text(), ChangedPassword->text(),
+            Boxes()};
 }
 
 }  // namespace Programs

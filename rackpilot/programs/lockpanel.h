@@ -51,7 +51,7 @@ bool ValidatePasswordChars(const QString& text);
 struct PanelInputs {
     qint16 Mode = 0;
     bool AdminPwdTicked = true;  // CheckPwdAdmin
-    QString Text2, Text4;
+    QString NewPassword, ChangedPassword;
     LockBoxes Boxes{};
 };
 struct PanelOutcome {
@@ -84,33 +84,33 @@ public:
     void SetUp(qint16 slot);
     void ShowLockBits(qint16 slot);
     void ApplyAdminPwdOption();
-    void ChangePassword();  // state 3, Text4 emptied
+    void ChangePassword();  // state 3, ChangedPassword emptied
     void SetCaptions();
 
     // Handlers of the boxes' keys and focus.
     void CheckPwdAdmin_Click();
-    void Check1_Click(int bit);
-    void Text2_Enter();
-    void Text3_Enter();
-    void Text4_Enter();
-    void Text2_LostFocus();
-    void Text4_LostFocus();
+    void LockCheck_Click(int bit);
+    void NewPassword_Enter();
+    void UnlockPassword_Enter();
+    void ChangedPassword_Enter();
+    void NewPassword_LostFocus();
+    void ChangedPassword_LostFocus();
 
     LockBoxes Boxes() const;
     PanelInputs Inputs() const;
     qint16 PanelMode = 0;
     PasswordCodes PwdBuffer{};
 
-    std::array<QCheckBox*, kLockBits> Check1{};
+    std::array<QCheckBox*, kLockBits> LockChecks{};
     QCheckBox* CheckPwdAdmin = nullptr;
-    QLineEdit* Text2 = nullptr;  // new password (state 0)
-    QLineEdit* Text3 = nullptr;  // unlock entry (state 1)
-    QLineEdit* Text4 = nullptr;  // changed password (state 3)
-    std::array<QFrame*, 4> Frame2{};
-    QLabel* Label4 = nullptr;
-    std::array<QLabel*, 2> Label5{};
-    std::array<QLabel*, 2> Label6{};
-    QLabel* Label7 = nullptr;
+    QLineEdit* NewPassword = nullptr;      // new password (state 0)
+    QLineEdit* UnlockPassword = nullptr;   // unlock entry (state 1)
+    QLineEdit* ChangedPassword = nullptr;  // changed password (state 3)
+    std::array<QFrame*, 4> StateFrames{};
+    QLabel* PasswordCaption = nullptr;
+    std::array<QLabel*, 2> UnlockCaptions{};
+    std::array<QLabel*, 2> NewPasswordCaptions{};
+    QLabel* ProgramPasswordCaption = nullptr;
 
 signals:
     void NameFocusWanted();  // the store dialog puts the focus on its name box

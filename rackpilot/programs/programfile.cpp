@@ -8,14 +8,14 @@
 #include "platform/bytes.h"
 #include "platform/msgbox.h"
 #include "platform/savefile.h"
-#include "rackpilot/dspmath/modmirfir.h"
+#include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/blockranges.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/mainwin/liveviews.h"
 #include "rackpilot/programs/filestep.h"
@@ -24,12 +24,12 @@
 
 namespace Programs {
 namespace {
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
-constexpr qint16 kRawUpperBound = ModVar::kProgramFileBlockSize - 1;
-constexpr int kProgramBase = ModVar::kSettingsBlockSize;  // block offset of the program part
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
+constexpr qint16 kRawUpperBound = DeviceTables::kProgramFileBlockSize - 1;
+constexpr int kProgramBase = DeviceTables::kSettingsBlockSize;  // block offset of the program part
 
-QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 void Warn(const QString& text, const QString& title) {
     Platform::MsgBox(text, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, title);
@@ -49,7 +49,7 @@ public:
 
 std::optional<std::vector<quint8>> EncodeProgramFile(qint16 modelCode,
                                                      std::span<const quint8> block) {
-    if (block.size() != std::size_t(ModVar::kProgramFileBlockSize)) return std::nullopt;
+    if (block.size() != std::size_t(DeviceTables::kProgramFileBlockSize)) return std::nullopt;
     const auto encoded = Platform::BlockCodec().Encode(block);
     if (!encoded || encoded->empty() || encoded->size() > 32767) return std::nullopt;
     Platform::ByteWriter w;
@@ -82,8 +82,8 @@ DecodedProgramFile DecodeProgramFile(std::span<const quint8> bytes, qint16 model
     if (out.Status != ProgramFileStatus::Ok) return out;
     out.Status = ProgramFileStatus::WrongFormat;
     auto block = Platform::BlockCodec().Decode(bytes.subspan(kProgramFileHeaderSize),
-                                               ModVar::kProgramFileBlockSize);
-    if (!block || block->size() != std::size_t(ModVar::kProgramFileBlockSize)) return out;
+                                               DeviceTables::kProgramFileBlockSize);
+    if (!block || block->size() != std::size_t(DeviceTables::kProgramFileBlockSize)) return out;
     out.Status = ProgramFileStatus::Ok;
     out.Block = std::move(*block);
     return out;
@@ -103,28 +103,28 @@ std::optional<std::array<quint8, 16>> NameFromTitle(const QString& title) {
 
 }  // namespace Programs
 
-namespace ModEditDevice {
+namespace BlockCommands {
 using namespace Programs;
 
 bool SaveProgramFile(qint16 d) {
-    if (!ModVar::IsValidSlot(d)) return false;
+    if (!DeviceTables::IsValidSlot(d)) return false;
     const auto chosen = RunFileStep(ProgramFileRequest(true));
     if (!chosen) return false;
 
     std::vector<quint8> block = BuildProgramFileBlock(d);
     if (const auto name = NameFromTitle(chosen->Name))
         std::copy(name->begin(), name->end(), block.begin() + kProgramBase + PF::kName);
-    if (ModVar::ProgramLists[d].AdminState == 1 && ModCommon::ExportConfirmed == -1) {
-        std::copy(ModCommon::ExportPassword.begin(), ModCommon::ExportPassword.end(),
+    if (DeviceTables::ProgramLists[d].AdminState == 1 && CommonHelpers::ExportConfirmed == -1) {
+        std::copy(CommonHelpers::ExportPassword.begin(), CommonHelpers::ExportPassword.end(),
                   block.begin() + kProgramBase + PF::kProgramPassword);
-        block[kProgramBase + PF::kProgramLockBits] = ModCommon::ExportLockBits[0];
-        block[kProgramBase + PF::kProgramLockBits + 1] = ModCommon::ExportLockBits[1];
+        block[kProgramBase + PF::kProgramLockBits] = CommonHelpers::ExportLockBits[0];
+        block[kProgramBase + PF::kProgramLockBits + 1] = CommonHelpers::ExportLockBits[1];
     }
     // A program file goes to other people and other devices: the device's own passwords stay.
     std::fill_n(block.begin() + SF::kAdminPassword, SF::kPasswordLength, 0);
     std::fill_n(block.begin() + SF::kUserPassword, SF::kPasswordLength, 0);
 
-    const auto bytes = EncodeProgramFile(ModVar::DeviceTable[d].ModelCode, block);
+    const auto bytes = EncodeProgramFile(DeviceTables::DeviceTable[d].ModelCode, block);
     if (!bytes || !Platform::SaveWholeFile(chosen->Path, *bytes, Platform::FileMode::OwnerOnly)) {
         Warn(S("StrProgramFileNotSaved") + QStringLiteral("\r\n") + chosen->Path, S("strSavelc"));
         return false;
@@ -141,14 +141,15 @@ bool RefuseLoad(const char* textKey) {
 // Outputs in crossover modes 0 and 1 take the file's taps, mode 2 designs its FIR from the
 // crossover settings; false as soon as a device that was on line stops answering.
 bool LoadOutputFirs(qint16 d, bool online) {
-    for (qint16 o = 0; o < ModVar::kChannelCount; ++o) {
-        const quint8 mode = ModVar::ProgramImages[d][PF::kXoverMode + o];
+    for (qint16 o = 0; o < DeviceTables::kChannelCount; ++o) {
+        const quint8 mode = DeviceTables::ProgramImages[d][PF::kXoverMode + o];
         if (mode == 2) {
-            ModMirFir::CalcCrossoverFir(d, qint16(o + 4));
+            OutputFir::CalcCrossoverFir(d, qint16(o + 4));
         } else if (mode == 0 || mode == 1) {
-            ModVar::FirTaps[ModVar::FirTapIndex(d, o)].Taps = ModVar::FirTapsStored[o].Taps;
-            if (!ModDevice::WriteFirTaps(d, qint16(o + 4))) return false;
-            ModDevice::ComputeFirResponse(d, qint16(o + 4));
+            DeviceTables::FirTaps[DeviceTables::FirTapIndex(d, o)].Taps =
+                DeviceTables::FirTapsStored[o].Taps;
+            if (!DeviceSlots::WriteFirTaps(d, qint16(o + 4))) return false;
+            DeviceSlots::ComputeFirResponse(d, qint16(o + 4));
         }
         if (online && !IsConnected(d)) return false;
     }
@@ -156,8 +157,8 @@ bool LoadOutputFirs(qint16 d, bool online) {
 }
 }  // namespace
 
-bool LoadProgramFile(qint16 d, ModAutoUpdate::LiveViews& views) {
-    if (!ModVar::IsValidSlot(d)) return false;
+bool LoadProgramFile(qint16 d, AutoUpdates::LiveViews& views) {
+    if (!DeviceTables::IsValidSlot(d)) return false;
     // Off line the program goes into the image alone, as every off-line edit does (the link
     // sends nothing to an unconnected slot); connecting with the program's settings writes it.
     const bool online = IsConnected(d);
@@ -171,45 +172,49 @@ bool LoadProgramFile(qint16 d, ModAutoUpdate::LiveViews& views) {
     }
     // Judged from its size and head before the rest is read.
     const qint64 size = info.size();
-    const qint16 model = ModVar::DeviceTable[d].ModelCode;
+    const qint16 model = DeviceTables::DeviceTable[d].ModelCode;
     const auto bytes = Platform::ReadWholeFile(
         chosen->Path, kMaxProgramFileSize, kProgramFileHeaderSize,
         [size, model](std::span<const quint8> head) {
             return CheckProgramFileHead(head, size, model) == ProgramFileStatus::Ok;
         });
     if (!bytes) return RefuseLoad("StrWrongFileFormat");
-    const DecodedProgramFile file = DecodeProgramFile(*bytes, ModVar::DeviceTable[d].ModelCode);
+    const DecodedProgramFile file =
+        DecodeProgramFile(*bytes, DeviceTables::DeviceTable[d].ModelCode);
     if (file.Status != ProgramFileStatus::Ok) return RefuseLoad("StrWrongFileFormat");
 
     // Into the scratch records only: the device's own settings never change by a program load.
-    std::copy_n(file.Block.begin(), ModVar::kSettingsBlockSize, ModVar::TransferBuf.begin());
-    ModVar::UnpackSettings(d, 1);
-    std::copy_n(file.Block.begin() + kProgramBase, ModVar::kProgramBlockSize,
-                ModVar::TransferBuf.begin());
-    ModVar::UnpackProgram(d, 1);
+    std::copy_n(file.Block.begin(), DeviceTables::kSettingsBlockSize,
+                DeviceTables::TransferBuf.begin());
+    DeviceTables::UnpackSettings(d, 1);
+    std::copy_n(file.Block.begin() + kProgramBase, DeviceTables::kProgramBlockSize,
+                DeviceTables::TransferBuf.begin());
+    DeviceTables::UnpackProgram(d, 1);
     // What is sent is what the edit window will show: values beyond a control's range at its end.
-    if (BlockRanges::BringProgramIntoRange(ModVar::ProgramCopy, ModVar::DeviceTable[d].ModelCode)
+    if (BlockRanges::BringProgramIntoRange(DeviceTables::ProgramCopy,
+                                           DeviceTables::DeviceTable[d].ModelCode)
             .Refused)
         return RefuseLoad("StrFileValueNotShown");
-    for (int o = 0; o < ModVar::kChannelCount; ++o)
-        for (int t = 0; t < ModVar::kFirTapCount; ++t)
-            ModVar::FirTapsStored[o].Taps[t] = FileBlockTap(file.Block, o, t);
+    for (int o = 0; o < DeviceTables::kChannelCount; ++o)
+        for (int t = 0; t < DeviceTables::kFirTapCount; ++t)
+            DeviceTables::FirTapsStored[o].Taps[t] = FileBlockTap(file.Block, o, t);
 
     const WaitCursor wait;
-    ModVar::ProgramImage& copy = ModVar::ProgramCopy;
+    DeviceTables::ProgramImage& copy = DeviceTables::ProgramCopy;
     if (const auto name = NameFromTitle(chosen->Name))
         std::copy(name->begin(), name->end(), copy.begin() + PF::kName);
     SaveRecallKeepValues(d);
-    if (copy[PF::kEqToolFlags] == 0) copy[PF::kEqToolFlags] = ModVar::ProgramImages[d][PF::kEqToolFlags];
+    if (copy[PF::kEqToolFlags] == 0)
+        copy[PF::kEqToolFlags] = DeviceTables::ProgramImages[d][PF::kEqToolFlags];
 
     const auto answering = [d, online] { return !online || IsConnected(d); };
-    const bool written = ModDevice::WriteProgramBlock(d, 1) && answering();
-    if (written) ModVar::ProgramImages[d] = copy;
+    const bool written = DeviceSlots::WriteProgramBlock(d, 1) && answering();
+    if (written) DeviceTables::ProgramImages[d] = copy;
     const bool done =
         written && LoadOutputFirs(d, online) &&
-        ModRxTx::SendCommand(d, ModRxTx::CmdCommitProgram, 0, 0, 0, 0, 0, 0, 0, 0) == 0 &&
+        DeviceLink::SendCommand(d, DeviceLink::CmdCommitProgram, 0, 0, 0, 0, 0, 0, 0, 0) == 0 &&
         answering();
-    ModCommon::LastResult = done ? 0 : -1;
+    CommonHelpers::LastResult = done ? 0 : -1;
     if (written) RefreshAfterProgramChange(d, views);
     if (!done) {
         Warn(S("StrProgramFileNotLoaded"), S("StrCantloadFile"));
@@ -222,10 +227,10 @@ bool LoadProgramFile(qint16 d, ModAutoUpdate::LiveViews& views) {
 }
 
 void SaveRecallKeepValues(qint16 d) {
-    if (!ModVar::IsValidSlot(d)) return;
-    const quint8 keep = ModVar::DeviceSettings[d][SF::kRecallOptions];
-    const ModVar::ProgramImage& live = ModVar::ProgramImages[d];
-    ModVar::ProgramImage& copy = ModVar::ProgramCopy;
+    if (!DeviceTables::IsValidSlot(d)) return;
+    const quint8 keep = DeviceTables::DeviceSettings[d][SF::kRecallOptions];
+    const DeviceTables::ProgramImage& live = DeviceTables::ProgramImages[d];
+    DeviceTables::ProgramImage& copy = DeviceTables::ProgramCopy;
     const auto keepBytes = [&](int at, int count) {
         std::copy_n(live.begin() + at, count, copy.begin() + at);
     };
@@ -240,4 +245,4 @@ void SaveRecallKeepValues(qint16 d) {
     if (keep & 0x40) keepBytes(PF::kOutputModes, 2);
 }
 
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

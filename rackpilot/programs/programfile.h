@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-namespace ModAutoUpdate {
+namespace AutoUpdates {
 class LiveViews;
 }
 
@@ -48,7 +48,7 @@ std::optional<std::array<quint8, 16>> NameFromTitle(const QString& title);
 
 }  // namespace Programs
 
-namespace ModEditDevice {
+namespace BlockCommands {
 // Asks for a file and writes the device's live program into it, named after the file, with the
 // export choice in place of its password and locks when an administrator confirmed the export
 // dialog. The device's image does not change and nothing is sent. False when cancelled, refused
@@ -59,8 +59,8 @@ bool SaveProgramFile(qint16 device);
 // line takes it into its image alone (nothing is sent). Stops at the first failed step of a
 // connected device and reports it; the image and the title change only once the device has taken
 // the program block. False when cancelled, refused or failed.
-bool LoadProgramFile(qint16 device, ModAutoUpdate::LiveViews& views);
+bool LoadProgramFile(qint16 device, AutoUpdates::LiveViews& views);
 // For each set bit of the device's recall options (settings byte 56) copies the bytes it keeps
-// from the device's program image into ModVar::ProgramCopy; bit 3 mutes every output there.
+// from the device's program image into DeviceTables::ProgramCopy; bit 3 mutes every output there.
 void SaveRecallKeepValues(qint16 device);
-}  // namespace ModEditDevice
+}  // namespace BlockCommands

@@ -5,19 +5,19 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace ModAutoUpdate {
+namespace AutoUpdates {
 class LiveViews;
 }
 
 namespace Programs {
 
 // Tile status, device view and, when the window shows a channel page, the channel controls
-// and its plot, all with ModRxTx::CommDisabled at -1; then the model and lock state.
-void RefreshAfterProgramChange(qint16 device, ModAutoUpdate::LiveViews& views);
+// and its plot, all with DeviceLink::CommDisabled at -1; then the model and lock state.
+void RefreshAfterProgramChange(qint16 device, AutoUpdates::LiveViews& views);
 
 // The program part of the edit window's title becomes programCaption; the title is rebuilt
 // from the device name, the link part and it.
-void SetProgramTitle(qint16 device, const QString& programCaption, ModAutoUpdate::LiveViews& views);
+void SetProgramTitle(qint16 device, const QString& programCaption, AutoUpdates::LiveViews& views);
 
 // " - P<n + 1>: <name of memory n, trailing blanks removed>" for n = settings byte 38 AND 127.
 QString MemoryProgramCaption(qint16 device);

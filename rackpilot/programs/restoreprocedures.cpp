@@ -5,96 +5,101 @@
 #include "platform/cp1252.h"
 #include "platform/msgbox.h"
 #include "platform/savefile.h"
-#include "rackpilot/dspmath/modmirfir.h"
+#include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/programs/programrefresh.h"
 
 namespace Programs {
 namespace {
-namespace SF = ModVar::SettingsField;
-namespace PF = ModVar::ProgramField;
+namespace SF = DeviceTables::SettingsField;
+namespace PF = DeviceTables::ProgramField;
 constexpr int kPrograms = 50;
 constexpr int kNetworkFirst = SF::kLanMode;  // 25..37
 
-QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 // Decoded entry into the scratch records: settings into SettingsCopy, program into
 // ProgramRecord and ProgramCopy, taps into FirTapsStored.
-void TakeEntry(qint16 d, const ModDevice::BackupEntry& e) {
-    std::copy_n(e.Block.begin(), ModVar::kSettingsBlockSize, ModVar::TransferBuf.begin());
-    ModVar::UnpackSettings(d, 1);
-    std::copy_n(e.Block.begin() + ModVar::kSettingsBlockSize, ModVar::kProgramBlockSize,
-                ModVar::TransferBuf.begin());
-    ModVar::UnpackProgram(d, 1);
-    for (int o = 0; o < ModVar::kChannelCount; ++o)
-        for (int t = 0; t < ModVar::kFirTapCount; ++t)
-            ModVar::FirTapsStored[o].Taps[t] = FileBlockTap(e.Block, o, t);
+void TakeEntry(qint16 d, const DeviceSlots::BackupEntry& e) {
+    std::copy_n(e.Block.begin(), DeviceTables::kSettingsBlockSize,
+                DeviceTables::TransferBuf.begin());
+    DeviceTables::UnpackSettings(d, 1);
+    std::copy_n(e.Block.begin() + DeviceTables::kSettingsBlockSize, DeviceTables::kProgramBlockSize,
+                DeviceTables::TransferBuf.begin());
+    DeviceTables::UnpackProgram(d, 1);
+    for (int o = 0; o < DeviceTables::kChannelCount; ++o)
+        for (int t = 0; t < DeviceTables::kFirTapCount; ++t)
+            DeviceTables::FirTapsStored[o].Taps[t] = FileBlockTap(e.Block, o, t);
 }
 
 bool Up(qint16 d) { return IsConnected(d); }
 
-bool WriteSettings(qint16 d) { return ModDevice::WriteSettingsBlock(d, 0) && Up(d); }
+bool WriteSettings(qint16 d) { return DeviceSlots::WriteSettingsBlock(d, 0) && Up(d); }
 
 bool WriteLiveProgram(qint16 d, bool clone, RestoreHost& host) {
-    ModVar::ProgramImages[d] = ModVar::ProgramRecord;
-    if (!ModDevice::WriteProgramBlock(d, 0) || !Up(d)) return false;
+    DeviceTables::ProgramImages[d] = DeviceTables::ProgramRecord;
+    if (!DeviceSlots::WriteProgramBlock(d, 0) || !Up(d)) return false;
     host.Step();
-    const int outputs = clone ? ModVar::kChannelCount : ModDevice::GetOutputCount(d);
+    const int outputs = clone ? DeviceTables::kChannelCount : DeviceSlots::GetOutputCount(d);
     for (int k = 0; k < outputs; ++k) {
-        ModVar::FirTaps[ModVar::FirTapIndex(d, k)].Taps = ModVar::FirTapsStored[k].Taps;
-        if (!clone && ModVar::ProgramImages[d][PF::kXoverMode + k] == 2) {
-            ModMirFir::CalcCrossoverFir(d, qint16(k + 4));
+        DeviceTables::FirTaps[DeviceTables::FirTapIndex(d, k)].Taps =
+            DeviceTables::FirTapsStored[k].Taps;
+        if (!clone && DeviceTables::ProgramImages[d][PF::kXoverMode + k] == 2) {
+            OutputFir::CalcCrossoverFir(d, qint16(k + 4));
         } else {
-            if (!ModDevice::WriteFirTaps(d, qint16(k + 4))) return false;
-            ModDevice::ComputeFirResponse(d, qint16(k + 4));
+            if (!DeviceSlots::WriteFirTaps(d, qint16(k + 4))) return false;
+            DeviceSlots::ComputeFirResponse(d, qint16(k + 4));
         }
         if (!Up(d)) return false;
     }
     host.Step();
-    const bool ok = ModRxTx::SendCommand(d, ModRxTx::CmdCommitProgram, 0, 0, 0, 0, 0, 0, 0, 0) == 0 &&
-                    Up(d);
-    ModCommon::LastResult = ok ? 0 : -1;
+    const bool ok =
+        DeviceLink::SendCommand(d, DeviceLink::CmdCommitProgram, 0, 0, 0, 0, 0, 0, 0, 0) == 0 &&
+        Up(d);
+    CommonHelpers::LastResult = ok ? 0 : -1;
     if (ok) host.Step();
     return ok;
 }
 
 QString TrimmedRecordName() {
     QString name;
-    for (int i = 0; i < 16; ++i) name += Platform::Cp1252ToChar(ModVar::ProgramRecord[i]);
+    for (int i = 0; i < 16; ++i) name += Platform::Cp1252ToChar(DeviceTables::ProgramRecord[i]);
     return name.trimmed();
 }
 
 // Stored programs 0..49 written straight into their memory areas, each marked with 0x55.
-RestoreResult WriteStoredPrograms(qint16 d, const std::vector<ModDevice::BackupEntry>& e,
+RestoreResult WriteStoredPrograms(qint16 d, const std::vector<DeviceSlots::BackupEntry>& e,
                                   RestoreHost& host, bool clone) {
-    ProgramListRecord& list = ModVar::ProgramLists[d];
+    ProgramListRecord& list = DeviceTables::ProgramLists[d];
     for (qint16 p = 0; p < kPrograms; ++p) {
-        const ModDevice::BackupEntry& entry = e[p + 1];
+        const DeviceSlots::BackupEntry& entry = e[p + 1];
         const bool locked = entry.Locked != 0;
         const bool kept = !clone && list.ProgramFlags[p] == 1 && list.AdminState == 0;
         if (!locked && !kept) {
             TakeEntry(d, entry);
             const qint32 base = 16384 * (p + 1);
-            bool ok = ModDevice::WriteStoredProgram(d, p) && Up(d);
+            bool ok = DeviceSlots::WriteStoredProgram(d, p) && Up(d);
             if (ok) {
                 list.ProgramNames[p] = TrimmedRecordName();
-                list.ProgramFlags[p] = ModVar::ProgramRecord[PF::kFlag];
+                list.ProgramFlags[p] = DeviceTables::ProgramRecord[PF::kFlag];
             }
-            for (int k = 0; ok && k < ModVar::kChannelCount; ++k) {
-                const auto area = std::span(entry.Block).subspan(
-                    ModVar::kFirBlockOffset + ModVar::kFirBlockStride * k, ModVar::kFirBlockStride);
-                ok = ModDevice::WriteBlock(d, base + 2048 + 1536 * k, 1536, area) && Up(d);
+            for (int k = 0; ok && k < DeviceTables::kChannelCount; ++k) {
+                const auto area =
+                    std::span(entry.Block)
+                        .subspan(DeviceTables::kFirBlockOffset + DeviceTables::kFirBlockStride * k,
+                                 DeviceTables::kFirBlockStride);
+                ok = DeviceSlots::WriteBlock(d, base + 2048 + 1536 * k, 1536, area) && Up(d);
             }
             const std::array<quint8, 1> marker{0x55};
-            ok = ok && ModDevice::WriteBlock(d, base, 1, marker) && Up(d);
-            ModCommon::LastResult = ok ? 0 : -1;
+            ok = ok && DeviceSlots::WriteBlock(d, base, 1, marker) && Up(d);
+            CommonHelpers::LastResult = ok ? 0 : -1;
             if (!ok) return RestoreResult::Failed;
         }
         if (!(locked && !clone)) host.Step();
@@ -106,13 +111,13 @@ RestoreResult WriteStoredPrograms(qint16 d, const std::vector<ModDevice::BackupE
 RestoreResult Fail() { return RestoreResult::Failed; }
 }  // namespace
 
-std::optional<std::vector<ModDevice::BackupEntry>> ReadBackupEntries(qint16 d) {
-    std::optional<std::vector<ModDevice::BackupEntry>> entries;
+std::optional<std::vector<DeviceSlots::BackupEntry>> ReadBackupEntries(qint16 d) {
+    std::optional<std::vector<DeviceSlots::BackupEntry>> entries;
     {
-        ModDevice::BackupBusy = -1;
-        entries =
-            ModDevice::ReadBackupFile(ModDevice::BackupFile, ModVar::DeviceTable[d].ModelCode);
-        ModDevice::BackupBusy = 0;
+        DeviceSlots::BackupBusy = -1;
+        entries = DeviceSlots::ReadBackupFile(DeviceSlots::BackupFile,
+                                              DeviceTables::DeviceTable[d].ModelCode);
+        DeviceSlots::BackupBusy = 0;
     }
     if (!entries)
         Platform::MsgBox(S("StrWrongFileFormat"), Platform::MsgButtons::Ok,
@@ -120,8 +125,8 @@ std::optional<std::vector<ModDevice::BackupEntry>> ReadBackupEntries(qint16 d) {
     return entries;
 }
 
-void MergeSettings(bool clone, bool admin, const ModVar::SettingsBlock& device,
-                   ModVar::SettingsBlock& file) {
+void MergeSettings(bool clone, bool admin, const DeviceTables::SettingsBlock& device,
+                   DeviceTables::SettingsBlock& file) {
     const auto keep = [&](int from, int to) {
         std::copy(device.begin() + from, device.begin() + to + 1, file.begin() + from);
     };
@@ -138,22 +143,22 @@ void MergeSettings(bool clone, bool admin, const ModVar::SettingsBlock& device,
     }
 }
 
-RestoreResult RestoreClone(qint16 d, const std::vector<ModDevice::BackupEntry>& e,
+RestoreResult RestoreClone(qint16 d, const std::vector<DeviceSlots::BackupEntry>& e,
                            RestoreHost& host, bool copyNetwork) {
     host.StartProgress(56);
     if (e[0].Locked == 0) {
         TakeEntry(d, e[0]);
         NetworkBytes fileNetwork{};
-        std::copy_n(ModVar::SettingsCopy.begin() + kNetworkFirst, fileNetwork.size(),
+        std::copy_n(DeviceTables::SettingsCopy.begin() + kNetworkFirst, fileNetwork.size(),
                     fileNetwork.begin());
-        MergeSettings(true, true, ModVar::DeviceSettings[d], ModVar::SettingsCopy);
-        ModVar::DeviceSettings[d] = ModVar::SettingsCopy;
+        MergeSettings(true, true, DeviceTables::DeviceSettings[d], DeviceTables::SettingsCopy);
+        DeviceTables::DeviceSettings[d] = DeviceTables::SettingsCopy;
         if (!WriteSettings(d)) return Fail();
         host.Step();
         // Sent by the dialog's network commands once the clone is through.
         if (copyNetwork)
             std::copy(fileNetwork.begin(), fileNetwork.end(),
-                      ModVar::DeviceSettings[d].begin() + kNetworkFirst);
+                      DeviceTables::DeviceSettings[d].begin() + kNetworkFirst);
         if (!WriteLiveProgram(d, true, host)) return Fail();
     }
     const RestoreResult r = WriteStoredPrograms(d, e, host, true);
@@ -161,14 +166,14 @@ RestoreResult RestoreClone(qint16 d, const std::vector<ModDevice::BackupEntry>& 
     return r;
 }
 
-RestoreResult RestoreSysData(qint16 d, const std::vector<ModDevice::BackupEntry>& e,
+RestoreResult RestoreSysData(qint16 d, const std::vector<DeviceSlots::BackupEntry>& e,
                              RestoreHost& host) {
     host.StartProgress(2);
     TakeEntry(d, e[0]);
-    MergeSettings(false, ModVar::ProgramLists[d].AdminState == 1, ModVar::DeviceSettings[d],
-                  ModVar::SettingsCopy);
+    MergeSettings(false, DeviceTables::ProgramLists[d].AdminState == 1,
+                  DeviceTables::DeviceSettings[d], DeviceTables::SettingsCopy);
     host.Step();
-    ModVar::DeviceSettings[d] = ModVar::SettingsCopy;
+    DeviceTables::DeviceSettings[d] = DeviceTables::SettingsCopy;
     if (!WriteSettings(d)) return Fail();
     host.Step();
     if (host.AbortCheck()) return RestoreResult::Aborted;
@@ -176,7 +181,7 @@ RestoreResult RestoreSysData(qint16 d, const std::vector<ModDevice::BackupEntry>
     return RestoreResult::Done;
 }
 
-RestoreResult RestoreActualProgram(qint16 d, const std::vector<ModDevice::BackupEntry>& e,
+RestoreResult RestoreActualProgram(qint16 d, const std::vector<DeviceSlots::BackupEntry>& e,
                                    RestoreHost& host) {
     host.StartProgress(4);
     if (e[0].Locked == 0) {
@@ -187,7 +192,7 @@ RestoreResult RestoreActualProgram(qint16 d, const std::vector<ModDevice::Backup
     return RestoreResult::Done;
 }
 
-RestoreResult RestoreAllPrograms(qint16 d, const std::vector<ModDevice::BackupEntry>& e,
+RestoreResult RestoreAllPrograms(qint16 d, const std::vector<DeviceSlots::BackupEntry>& e,
                                  RestoreHost& host) {
     host.StartProgress(56);
     const RestoreResult r = WriteStoredPrograms(d, e, host, false);
@@ -196,23 +201,23 @@ RestoreResult RestoreAllPrograms(qint16 d, const std::vector<ModDevice::BackupEn
 }
 
 bool SendNetworkSettings(qint16 d) {
-    const auto& s = ModVar::DeviceSettings[d];
+    const auto& s = DeviceTables::DeviceSettings[d];
     const auto send = [d](quint8 cmd, const quint8* b, quint8 p5) {
-        return ModRxTx::SendCommand(d, cmd, b[0], b[1], b[2], b[3], p5, 0, 0, 0) == 0 && Up(d);
+        return DeviceLink::SendCommand(d, cmd, b[0], b[1], b[2], b[3], p5, 0, 0, 0) == 0 && Up(d);
     };
-    const bool ok = send(ModRxTx::CmdSetSubnetMask, s.data() + SF::kNetMask, 0) &&
-                    send(ModRxTx::CmdSetGateway, s.data() + SF::kGateway, 0) &&
-                    send(ModRxTx::CmdSetIpAddress, s.data() + SF::kIpAddress, s[SF::kLanMode]);
-    ModCommon::LastResult = ok ? 0 : -1;
+    const bool ok = send(DeviceLink::CmdSetSubnetMask, s.data() + SF::kNetMask, 0) &&
+                    send(DeviceLink::CmdSetGateway, s.data() + SF::kGateway, 0) &&
+                    send(DeviceLink::CmdSetIpAddress, s.data() + SF::kIpAddress, s[SF::kLanMode]);
+    CommonHelpers::LastResult = ok ? 0 : -1;
     return ok;
 }
 
-RestoreResult RestoreNetworkData(qint16 d, const std::vector<ModDevice::BackupEntry>& e,
+RestoreResult RestoreNetworkData(qint16 d, const std::vector<DeviceSlots::BackupEntry>& e,
                                  RestoreHost& host) {
     host.StartProgress(2);
     TakeEntry(d, e[0]);
-    std::copy_n(ModVar::SettingsCopy.begin() + kNetworkFirst, 13,
-                ModVar::DeviceSettings[d].begin() + kNetworkFirst);
+    std::copy_n(DeviceTables::SettingsCopy.begin() + kNetworkFirst, 13,
+                DeviceTables::DeviceSettings[d].begin() + kNetworkFirst);
     if (!SendNetworkSettings(d)) return Fail();
     host.Step();
     if (host.AbortCheck()) return RestoreResult::Aborted;

@@ -25,30 +25,30 @@ struct RestoreHost {
     std::function<bool()> AbortCheck;
 };
 
-// The 51 entries of ModDevice::BackupFile for the device's model; nullopt (the user told) when
+// The 51 entries of DeviceSlots::BackupFile for the device's model; nullopt (the user told) when
 // the file cannot be read or is not a whole backup of that model.
-std::optional<std::vector<ModDevice::BackupEntry>> ReadBackupEntries(qint16 device);
+std::optional<std::vector<DeviceSlots::BackupEntry>> ReadBackupEntries(qint16 device);
 
 // Settings bytes a restore takes from the file; the others stay the device's. The clone takes
 // passwords and locks; system data keeps the passwords and the GUI lock, and without an
 // administrator also the locked-function word and the panel lock.
-void MergeSettings(bool clone, bool admin, const ModVar::SettingsBlock& device,
-                   ModVar::SettingsBlock& fromFile);
+void MergeSettings(bool clone, bool admin, const DeviceTables::SettingsBlock& device,
+                   DeviceTables::SettingsBlock& fromFile);
 
 // Network part of a settings block: byte 25 (LAN mode) and bytes 26..37 (IP, mask, gateway).
 using NetworkBytes = std::array<quint8, 13>;
 
 // The target keeps its own network address unless copyNetwork: then the program's copy of its
 // settings takes the file's (sent afterwards by SendNetworkSettings).
-RestoreResult RestoreClone(qint16 d, const std::vector<ModDevice::BackupEntry>& e,
+RestoreResult RestoreClone(qint16 d, const std::vector<DeviceSlots::BackupEntry>& e,
                            RestoreHost& host, bool copyNetwork);
-RestoreResult RestoreSysData(qint16 d, const std::vector<ModDevice::BackupEntry>& e,
+RestoreResult RestoreSysData(qint16 d, const std::vector<DeviceSlots::BackupEntry>& e,
                              RestoreHost& host);
-RestoreResult RestoreActualProgram(qint16 d, const std::vector<ModDevice::BackupEntry>& e,
+RestoreResult RestoreActualProgram(qint16 d, const std::vector<DeviceSlots::BackupEntry>& e,
                                    RestoreHost& host);
-RestoreResult RestoreAllPrograms(qint16 d, const std::vector<ModDevice::BackupEntry>& e,
+RestoreResult RestoreAllPrograms(qint16 d, const std::vector<DeviceSlots::BackupEntry>& e,
                                  RestoreHost& host);
-RestoreResult RestoreNetworkData(qint16 d, const std::vector<ModDevice::BackupEntry>& e,
+RestoreResult RestoreNetworkData(qint16 d, const std::vector<DeviceSlots::BackupEntry>& e,
                                  RestoreHost& host);
 // The three network commands: mask, gateway, then the IP address with the LAN mode.
 bool SendNetworkSettings(qint16 d);

@@ -11,10 +11,10 @@
 
 #include "common/widgets/uilayout.h"
 #include "platform/windowplacement.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/settings/testwindowparts.h"
 
 namespace {
@@ -55,27 +55,29 @@ FormTestRead::FormTestRead(QWidget* parent) : QWidget(parent, Qt::Window) {
     for (int k = 0; k < 4; ++k) {
         auto* read = new QGroupBox(body);
         UiLayout::Place(read, 60 + 2100 * k, 60, 2040, 3600);
-        Lists(read, 240, Combo1Read[k], Combo2Read[k], Combo3Read[k]);
-        Label1[k] = new QLabel(QStringLiteral("--"), read);
-        UiLayout::Place(Label1[k], 120, 2500, 1800, 285);
-        Check2[k] = new QCheckBox(QStringLiteral("Read"), read);
-        UiLayout::Place(Check2[k], 120, 2900, 1800, 285);
+        Lists(read, 240, ReadDspLists[k], ReadAddressLists[k], ReadTypeLists[k]);
+        ReadValues[k] = new QLabel(QStringLiteral("--"), read);
+        UiLayout::Place(ReadValues[k], 120, 2500, 1800, 285);
+        ReadChecks[k] = new QCheckBox(QStringLiteral("Read"), read);
+        UiLayout::Place(ReadChecks[k], 120, 2900, 1800, 285);
 
         auto* write = new QGroupBox(QStringLiteral("Send Coefficient"), body);
         UiLayout::Place(write, 8600 + 2100 * k, 60, 2040, 6900);
-        const std::array<QSlider**, 3> sliders = {&Slider1Test[k], &Slider2Test[k], &Slider3Test[k]};
-        const std::array<QLineEdit**, 3> boxes = {&Text1Test[k], &Text2Test[k], &Text3Test[k]};
+        const std::array<QSlider**, 3> sliders = {&FirstByteSliders[k], &SecondByteSliders[k],
+                                                  &ThirdByteSliders[k]};
+        const std::array<QLineEdit**, 3> boxes = {&FirstByteBoxes[k], &SecondByteBoxes[k],
+                                                  &ThirdByteBoxes[k]};
         for (int i = 0; i < 3; ++i) {
             QLineEdit* box = *boxes[i] = HexBox(write, 120 + 620 * i, 300);
             QSlider* s = *sliders[i] = Slider(write, 255, 240 + 620 * i, 700);
             connect(s, &QSlider::valueChanged, this,
                     [box, s] { box->setText(Hex(SliderValue(s))); });
         }
-        Command1Test[k] = new QPushButton(QStringLiteral("Send"), write);
-        UiLayout::Place(Command1Test[k], 120, 3300, 1800, 375);
-        connect(Command1Test[k], &QPushButton::clicked, this,
+        SendButtons[k] = new QPushButton(QStringLiteral("Send"), write);
+        UiLayout::Place(SendButtons[k], 120, 3300, 1800, 375);
+        connect(SendButtons[k], &QPushButton::clicked, this,
                 [this, k] { SendWriteGroup(qint16(k)); });
-        Lists(write, 3800, Combo1Test[k], Combo2Test[k], Combo3Test[k]);
+        Lists(write, 3800, DspLists[k], AddressLists[k], TypeLists[k]);
     }
     connect(&TimerRead, &RepeatTimer::Tick, this, &FormTestRead::TimerRead_Timer);
     Form_Load();
@@ -84,57 +86,58 @@ FormTestRead::FormTestRead(QWidget* parent) : QWidget(parent, Qt::Window) {
 void FormTestRead::Form_Load() {
     TimerRead.Start(500);
     for (int k = 0; k < 4; ++k) {
-        Load(Combo1Read[k], Combo2Read[k], Combo3Read[k]);
-        Load(Combo1Test[k], Combo2Test[k], Combo3Test[k]);
+        Load(ReadDspLists[k], ReadAddressLists[k], ReadTypeLists[k]);
+        Load(DspLists[k], AddressLists[k], TypeLists[k]);
     }
     // Every group starts at the bottom ends (value 0), groups 2 and 3 included.
     for (int k = 0; k < 4; ++k) {
-        for (QSlider* s : {Slider1Test[k], Slider2Test[k], Slider3Test[k]}) {
+        for (QSlider* s : {FirstByteSliders[k], SecondByteSliders[k], ThirdByteSliders[k]}) {
             const QSignalBlocker quiet(s);
             s->setValue(0);
         }
-        for (QLineEdit* b : {Text1Test[k], Text2Test[k], Text3Test[k]}) b->setText(Hex(0));
+        for (QLineEdit* b : {FirstByteBoxes[k], SecondByteBoxes[k], ThirdByteBoxes[k]})
+            b->setText(Hex(0));
     }
 }
 
 void FormTestRead::SendWriteGroup(qint16 k) {
-    if (k < 0 || k > 3 || Combo1Test[k]->currentIndex() < 0 || Combo2Test[k]->currentIndex() < 0 ||
-        Combo3Test[k]->currentIndex() < 0)
+    if (k < 0 || k > 3 || DspLists[k]->currentIndex() < 0 || AddressLists[k]->currentIndex() < 0 ||
+        TypeLists[k]->currentIndex() < 0)
         return;
-    const auto type = quint8(Combo3Test[k]->currentIndex());
-    const auto dsp = quint8(Combo1Test[k]->currentIndex());
-    ModCommon::PutBigEndian32(Combo2Test[k]->currentIndex(), 0);
-    ModCommon::LastResult = ModRxTx::SendCommand(
-        ModDevice::CurrentDevice, ModRxTx::CmdTestWrite, dsp, ModRxTx::AddrBytes[2],
-        ModRxTx::AddrBytes[3], SliderValue(Slider1Test[k]), SliderValue(Slider2Test[k]),
-        SliderValue(Slider3Test[k]), type, 0);
+    const auto type = quint8(TypeLists[k]->currentIndex());
+    const auto dsp = quint8(DspLists[k]->currentIndex());
+    CommonHelpers::PutBigEndian32(AddressLists[k]->currentIndex(), 0);
+    CommonHelpers::LastResult = DeviceLink::SendCommand(
+        DeviceSlots::CurrentDevice, DeviceLink::CmdTestWrite, dsp, DeviceLink::AddrBytes[2],
+        DeviceLink::AddrBytes[3], SliderValue(FirstByteSliders[k]),
+        SliderValue(SecondByteSliders[k]), SliderValue(ThirdByteSliders[k]), type, 0);
 }
 
 void FormTestRead::ReadBackGroup(qint16 k) {
     if (k < 0 || k > 3) return;
     const QString none = QStringLiteral("--");
-    if (!Check2[k]->isChecked() || Combo1Read[k]->currentIndex() < 0 ||
-        Combo2Read[k]->currentIndex() < 0 || Combo3Read[k]->currentIndex() < 0) {
-        Label1[k]->setText(none);
+    if (!ReadChecks[k]->isChecked() || ReadDspLists[k]->currentIndex() < 0 ||
+        ReadAddressLists[k]->currentIndex() < 0 || ReadTypeLists[k]->currentIndex() < 0) {
+        ReadValues[k]->setText(none);
         return;
     }
-    const qint16 d = ModDevice::CurrentDevice;
+    const qint16 d = DeviceSlots::CurrentDevice;
     // Only a reply of this read may show: nothing sent, or no reply, shows "--".
-    const bool willSend = ModRxTx::CommDisabled != -1 && ModVar::IsValidSlot(d) &&
-                          ModVar::DeviceTable[d].Connected != 0;
-    const auto type = quint8(Combo3Read[k]->currentIndex());
-    const auto dsp = quint8(Combo1Read[k]->currentIndex());
-    ModCommon::PutBigEndian32(Combo2Read[k]->currentIndex(), 0);
-    ModCommon::LastResult = ModRxTx::SendCommand(d, ModRxTx::CmdTestRead, dsp,
-                                                 ModRxTx::AddrBytes[2], ModRxTx::AddrBytes[3], 0,
-                                                 0, 0, type, 0);
-    if (!willSend || ModCommon::LastResult != 0) {
-        Label1[k]->setText(none);
+    const bool willSend = DeviceLink::CommDisabled != -1 && DeviceTables::IsValidSlot(d) &&
+                          DeviceTables::DeviceTable[d].Connected != 0;
+    const auto type = quint8(ReadTypeLists[k]->currentIndex());
+    const auto dsp = quint8(ReadDspLists[k]->currentIndex());
+    CommonHelpers::PutBigEndian32(ReadAddressLists[k]->currentIndex(), 0);
+    CommonHelpers::LastResult =
+        DeviceLink::SendCommand(d, DeviceLink::CmdTestRead, dsp, DeviceLink::AddrBytes[2],
+                                DeviceLink::AddrBytes[3], 0, 0, 0, type, 0);
+    if (!willSend || CommonHelpers::LastResult != 0) {
+        ReadValues[k]->setText(none);
         return;
     }
-    const auto& r = ModRxTx::RxBuffer;
-    Label1[k]->setText(QStringLiteral("0x") + ModCommon::ByteToHex(r[7]) +
-                       ModCommon::ByteToHex(r[8]) + ModCommon::ByteToHex(r[9]));
+    const auto& r = DeviceLink::RxBuffer;
+    ReadValues[k]->setText(QStringLiteral("0x") + CommonHelpers::ByteToHex(r[7]) +
+                           CommonHelpers::ByteToHex(r[8]) + CommonHelpers::ByteToHex(r[9]));
 }
 
 void FormTestRead::closeEvent(QCloseEvent* e) {

@@ -27,13 +27,13 @@ public:
     void ReadBackGroup(qint16 k);
     void TimerRead_Timer();
 
-    std::array<QComboBox*, 4> Combo1Test{}, Combo2Test{}, Combo3Test{};
-    std::array<QSlider*, 4> Slider1Test{}, Slider2Test{}, Slider3Test{};
-    std::array<QLineEdit*, 4> Text1Test{}, Text2Test{}, Text3Test{};
-    std::array<QPushButton*, 4> Command1Test{};
-    std::array<QComboBox*, 4> Combo1Read{}, Combo2Read{}, Combo3Read{};
-    std::array<QCheckBox*, 4> Check2{};
-    std::array<QLabel*, 4> Label1{};
+    std::array<QComboBox*, 4> DspLists{}, AddressLists{}, TypeLists{};
+    std::array<QSlider*, 4> FirstByteSliders{}, SecondByteSliders{}, ThirdByteSliders{};
+    std::array<QLineEdit*, 4> FirstByteBoxes{}, SecondByteBoxes{}, ThirdByteBoxes{};
+    std::array<QPushButton*, 4> SendButtons{};
+    std::array<QComboBox*, 4> ReadDspLists{}, ReadAddressLists{}, ReadTypeLists{};
+    std::array<QCheckBox*, 4> ReadChecks{};
+    std::array<QLabel*, 4> ReadValues{};
     RepeatTimer TimerRead;
 
 protected:

@@ -8,16 +8,16 @@
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
 #include "rackpilot/editwin/designparts.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/filenamecheck.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/settings/settingsparts.h"
 
 namespace {
-QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 const QString kNoFile = QStringLiteral("Search .sfu file");
 constexpr qint32 kTimeout = 6;  // loader code of a command time-out
 
@@ -28,18 +28,20 @@ void Message(const QString& text, const QString& title) {
 
 FwUpdateDemo::FwUpdateDemo(qint16 device, std::unique_ptr<Platform::FirmwareLoader> loader,
                            QWidget* parent)
-    : QDialog(parent), Device(ModVar::IsValidSlot(device) ? device : 0), FwLoader(std::move(loader)) {
+    : QDialog(parent),
+      Device(DeviceTables::IsValidSlot(device) ? device : 0),
+      FwLoader(std::move(loader)) {
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, EditDesign::kWindowBack);
     setPalette(p);
     resize(UiLayout::Px(5400), UiLayout::Px(3900));
     using EditDesign::MakeLabel;
-    Label11[1] = MakeLabel(this, S("StrFIRMWAREVERSION"), 120, 120, 2000, 255);
+    InfoCaptions[1] = MakeLabel(this, S("StrFIRMWAREVERSION"), 120, 120, 2000, 255);
     LabelVersionFw = MakeLabel(this, QString(), 2200, 120, 3000, 255);
-    Label11[3] = MakeLabel(this, S("StrNAME"), 120, 480, 2000, 255);
+    InfoCaptions[3] = MakeLabel(this, S("StrNAME"), 120, 480, 2000, 255);
     Labelnamedev = MakeLabel(this, QString(), 2200, 480, 3000, 255);
-    Label11[4] = MakeLabel(this, S("StrUNIQUEID"), 120, 840, 2000, 255);
+    InfoCaptions[4] = MakeLabel(this, S("StrUNIQUEID"), 120, 840, 2000, 255);
     LabelUniqueID = MakeLabel(this, QString(), 2200, 840, 3000, 255);
     LabelNameFile = MakeLabel(this, QString(), 120, 1400, 3800, 255);
     ImageLoad = SettingsParts::MakeButton(this, QStringLiteral("\u2026"), 4000, 1340, 600, 375,
@@ -48,11 +50,11 @@ FwUpdateDemo::FwUpdateDemo(qint16 device, std::unique_ptr<Platform::FirmwareLoad
     ImageSetDefault = SettingsParts::MakeButton(this, QStringLiteral("\u21E7"), 4700, 1340, 600,
                                                 375, nullptr);
     ImageSetDefault->setToolTip(S("StrFirmwareUpdate"));
-    Label1 = MakeLabel(this, QString(), 120, 2000, 5100, 255);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setTextVisible(false);
-    UiLayout::Place(ProgressBar1, 120, 2400, 4200, 285);
+    StatusLine = MakeLabel(this, QString(), 120, 2000, 5100, 255);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setTextVisible(false);
+    UiLayout::Place(ProgressBar, 120, 2400, 4200, 285);
     LoadingProgress = MakeLabel(this, QString(), 4400, 2400, 800, 285);
     connect(ImageLoad, &ClickLabel::Click, this, &FwUpdateDemo::ImageLoad_Click);
     connect(ImageSetDefault, &ClickLabel::Click, this, &FwUpdateDemo::ImageSetDefault_Click);
@@ -64,14 +66,14 @@ FwUpdateDemo::FwUpdateDemo(qint16 device, std::unique_ptr<Platform::FirmwareLoad
         };
         FwLoader->Configure(0xF0);
     }
-    const DeviceEntry& e = ModVar::DeviceTable[Device];
-    LabelVersionFw->setText(ModVar::FwVersionText[Device]);
+    const DeviceEntry& e = DeviceTables::DeviceTable[Device];
+    LabelVersionFw->setText(DeviceTables::FwVersionText[Device]);
     Labelnamedev->setText(e.Name);
     LabelUniqueID->setText(e.UniqueId);
     LabelNameFile->setText(kNoFile);
     LoadingProgress->setText(QStringLiteral(" "));
-    Label1->setText(QStringLiteral("Status:"));
-    ProgressBar1->setValue(0);
+    StatusLine->setText(QStringLiteral("Status:"));
+    ProgressBar->setValue(0);
 }
 
 bool FwUpdateDemo::ChooseFirmwareFile() {
@@ -79,7 +81,7 @@ bool FwUpdateDemo::ChooseFirmwareFile() {
         Platform::GetOpenFileName(S("StrLoadnewfirmware"), QString(), QStringLiteral("Fw Update (*.sfu)"));
     if (chosen.isEmpty()) return false;
     const QFileInfo info(chosen);
-    if (!ModEditDevice::CheckFileNameChars(info.fileName(), false)) return false;
+    if (!BlockCommands::CheckFileNameChars(info.fileName(), false)) return false;
     if (info.fileName().size() < 4 || !info.isFile()) return false;
     // An empty file is refused and left where it is: choosing a file never deletes it.
     if (info.size() == 0) return false;
@@ -103,20 +105,20 @@ void FwUpdateDemo::ImageSetDefault_Click() {
         return;
     }
     const qint16 dev = Device;
-    DeviceEntry& e = ModVar::DeviceTable[dev];
+    DeviceEntry& e = DeviceTables::DeviceTable[dev];
     qint16 port = 0;
     if (e.Connected == -1) {  // the loader needs the port: the device lets go of it first
-        ModCommon::LastResult =
-            ModRxTx::SendCommand(dev, ModRxTx::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+        CommonHelpers::LastResult =
+            DeviceLink::SendCommand(dev, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
         e.Connected = 0;
-        ModDevice::RefreshConnectState(dev);
-        if (ModRxTx::SerialLink.IsOpen()) ModRxTx::SerialLink.Close();
+        DeviceSlots::RefreshConnectState(dev);
+        if (DeviceLink::SerialLink.IsOpen()) DeviceLink::SerialLink.Close();
         port = e.ComPort;
     } else {
-        port = ModRxTx::FindUsbDevice(dev);
+        port = DeviceLink::FindUsbDevice(dev);
         if (port != 0) e.ComPort = port;
         e.Connected = 0;
-        ModDevice::RefreshConnectState(dev);
+        DeviceSlots::RefreshConnectState(dev);
     }
     if (port == 0) {  // no port answered: nothing to load into
         Message(S("StrDevicenotfound"), S("StrFirmwareUpdate"));
@@ -136,19 +138,19 @@ void FwUpdateDemo::ImageSetDefault_Click() {
 }
 
 void FwUpdateDemo::ResetProgress() {
-    Label1->setText(S("StrStatus") + QStringLiteral(":"));
-    ProgressBar1->setValue(0);
+    StatusLine->setText(S("StrStatus") + QStringLiteral(":"));
+    ProgressBar->setValue(0);
     LoadingProgress->setText(QStringLiteral(" "));
 }
 
 // The load holds the event loop while it runs, so progress is painted at once.
 void FwUpdateDemo::FwLoader_FwLoadProgress(qint32 code, const QString& text, qint32 percent) {
     if (code == 0) {
-        Label1->setText(S("StrStatus") + QStringLiteral(":") + text);
-        Label1->repaint();
-        if (ProgressBar1->value() != percent) {
-            ProgressBar1->setValue(percent);
-            ProgressBar1->repaint();
+        StatusLine->setText(S("StrStatus") + QStringLiteral(":") + text);
+        StatusLine->repaint();
+        if (ProgressBar->value() != percent) {
+            ProgressBar->setValue(percent);
+            ProgressBar->repaint();
             LoadingProgress->setText(QString::number(percent) + QStringLiteral("%"));
             LoadingProgress->repaint();
         }

@@ -30,16 +30,16 @@ public:
     qint32 Baud = 115200;
     std::unique_ptr<Platform::FirmwareLoader> FwLoader;
 
-    std::array<QLabel*, 5> Label11{};  // captions 1 firmware version, 3 name, 4 unique id
+    std::array<QLabel*, 5> InfoCaptions{};  // captions 1 firmware version, 3 name, 4 unique id
     QLabel* LabelVersionFw = nullptr;
     QLabel* Labelnamedev = nullptr;
     QLabel* LabelUniqueID = nullptr;
     QLabel* LabelNameFile = nullptr;
     ClickLabel* ImageLoad = nullptr;
     ClickLabel* ImageSetDefault = nullptr;
-    QLabel* Label1 = nullptr;  // status line
+    QLabel* StatusLine = nullptr;  // status line
     QLabel* LoadingProgress = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
+    QProgressBar* ProgressBar = nullptr;
 
 private:
     bool ChooseFirmwareFile();

@@ -1,7 +1,7 @@
 #include "rackpilot/settings/settingsrules.h"
 
 #include "platform/cp1252.h"
-#include "rackpilot/link/modcommon.h"
+#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/mainwin/ipoctetfilter.h"
 
 namespace SettingsRules {
@@ -48,9 +48,9 @@ AmpGainSel ClickAmpGain(AmpGainSel s, int index) {
 }
 
 quint8 AmpGainByte(quint8 byte, const AmpGainSel& s) {
-    ModCommon::SetBit(0, s.MaxInput, byte);
-    ModCommon::SetBit(1, s.Gain, byte);
-    ModCommon::SetBit(2, s.LowGain, byte);
+    CommonHelpers::SetBit(0, s.MaxInput, byte);
+    CommonHelpers::SetBit(1, s.Gain, byte);
+    CommonHelpers::SetBit(2, s.LowGain, byte);
     return byte;
 }
 
@@ -71,30 +71,30 @@ std::array<QString, 3> AmpGainCaptions(qint16 model) {
 
 quint8 ClickRecallOption(quint8 options, int n) {
     if (n < 0 || n > 7) return options;
-    if (n == 2 && ModCommon::GetBit(3, options) == 1) {
-        ModCommon::SetBit(3, 0, options);
-        ModCommon::SetBit(2, 1, options);
+    if (n == 2 && CommonHelpers::GetBit(3, options) == 1) {
+        CommonHelpers::SetBit(3, 0, options);
+        CommonHelpers::SetBit(2, 1, options);
         return options;
     }
-    ModCommon::SetBit(n, qint16(1 - ModCommon::GetBit(n, options)), options);
+    CommonHelpers::SetBit(n, qint16(1 - CommonHelpers::GetBit(n, options)), options);
     return options;
 }
 
 bool RecallMarkOn(quint8 options, int n) {
-    if (n == 2 && ModCommon::GetBit(3, options) == 1) return false;
-    return ModCommon::GetBit(n, options) == 1;
+    if (n == 2 && CommonHelpers::GetBit(3, options) == 1) return false;
+    return CommonHelpers::GetBit(n, options) == 1;
 }
 
 std::array<quint8, 2> FlipLockBit(std::array<quint8, 2> bits, int n) {
     if (n < 0 || n > 15) return bits;
     quint8& byte = n >= 8 ? bits[0] : bits[1];
     const int bit = n % 8;
-    ModCommon::SetBit(bit, qint16(1 - ModCommon::GetBit(bit, byte)), byte);
+    CommonHelpers::SetBit(bit, qint16(1 - CommonHelpers::GetBit(bit, byte)), byte);
     return bits;
 }
 
 bool LockBitSet(const std::array<quint8, 2>& bits, int n) {
-    return ModCommon::GetBit32(n, 0, 0, bits[0], bits[1]) == 1;
+    return CommonHelpers::GetBit32(n, 0, 0, bits[0], bits[1]) == 1;
 }
 
 PasswordCheck VerifyNewPassword(const QString& typed) {

@@ -5,18 +5,18 @@
 
 #include "platform/cp1252.h"
 #include "platform/msgbox.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/blockcmd/blockcommands.h"
+#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/connectsequence.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/hooks.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/lostreply.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/linkfailure.h"
 #include "rackpilot/mainwin/liveviews.h"
@@ -24,14 +24,14 @@
 
 namespace SettingsWrites {
 namespace {
-namespace SF = ModVar::SettingsField;
-namespace PF = ModVar::ProgramField;
+namespace SF = DeviceTables::SettingsField;
+namespace PF = DeviceTables::ProgramField;
 
-QString Text(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+QString Text(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 bool WillSend(qint16 slot) {
-    return ModRxTx::CommDisabled != -1 && ModVar::IsValidSlot(slot) &&
-           ModVar::DeviceTable[slot].Connected != 0;
+    return DeviceLink::CommDisabled != -1 && DeviceTables::IsValidSlot(slot) &&
+           DeviceTables::DeviceTable[slot].Connected != 0;
 }
 
 // Runs send (which returns the exchange's result) with the link layer's message held back. An
@@ -41,18 +41,18 @@ bool WillSend(qint16 slot) {
 Sent Run(qint16 slot, const std::function<qint16()>& send, const std::function<bool()>& held) {
     const bool willSend = WillSend(slot);
     AfterLostReply::ChangeScope change(slot);
-    const qint16 quietBefore = ModCommon::NoCommErrorBox;
-    ModCommon::NoCommErrorBox = -1;
+    const qint16 quietBefore = CommonHelpers::NoCommErrorBox;
+    CommonHelpers::NoCommErrorBox = -1;
     const qint16 r = send();
-    ModCommon::NoCommErrorBox = quietBefore;
+    CommonHelpers::NoCommErrorBox = quietBefore;
     if (r == 0) return willSend ? Sent::Acknowledged : Sent::Dropped;
-    const bool readBack = change.Settle() == ModDevice::Settled::ReadBack;
+    const bool readBack = change.Settle() == DeviceSlots::Settled::ReadBack;
     return readBack && held() ? Sent::Acknowledged : Sent::Failed;
 }
 
 // The settings copy holds bytes at offset.
 bool SettingsHold(qint16 slot, int offset, std::span<const quint8> bytes) {
-    const auto& s = ModVar::DeviceSettings[slot];
+    const auto& s = DeviceTables::DeviceSettings[slot];
     return std::equal(bytes.begin(), bytes.end(), s.begin() + offset);
 }
 
@@ -60,7 +60,7 @@ bool SettingsHold(qint16 slot, int offset, std::span<const quint8> bytes) {
 bool ChannelNameHeld(qint16 slot, qint16 ch, const QByteArray& six) {
     std::array<quint8, 6> bytes{};
     std::copy_n(six.begin(), bytes.size(), bytes.begin());
-    return ModDevice::GetChannelName(slot, ch) == Platform::DecodeCp1252Name(bytes).trimmed();
+    return DeviceSlots::GetChannelName(slot, ch) == Platform::DecodeCp1252Name(bytes).trimmed();
 }
 
 // Done for ordinary settings; a failure is reported.
@@ -82,12 +82,12 @@ bool Confirmed(qint16 slot, Sent s) {
     return false;
 }
 
-ModAutoUpdate::LiveViews* Live() { return ModAutoUpdate::Views; }
+AutoUpdates::LiveViews* Live() { return AutoUpdates::Views; }
 
 // The device form of a name: Windows-1252 bytes, space padded. The names of the channels a
 // two-channel model hides are written back as they were read, any Windows-1252 letter included.
 QByteArray Padded(const QString& text, int length) {
-    const std::vector<quint8> bytes = ModDevice::TextToBytes(text, length);
+    const std::vector<quint8> bytes = DeviceSlots::TextToBytes(text, length);
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 }  // namespace
@@ -97,17 +97,18 @@ Sent Exchange(qint16 slot, quint8 cmd, const std::array<quint8, 8>& p,
     return Run(
         slot,
         [&] {
-            return ModRxTx::SendCommand(slot, cmd, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+            return DeviceLink::SendCommand(slot, cmd, p[0], p[1], p[2], p[3], p[4], p[5], p[6],
+                                           p[7]);
         },
         held);
 }
 
 Sent WriteBlock(qint16 slot, quint32 address, std::span<const quint8> bytes,
                 const std::function<bool()>& held) {
-    if (bytes.empty() || bytes.size() >= ModRxTx::TxPayload.size()) return Sent::Failed;
-    std::copy(bytes.begin(), bytes.end(), ModRxTx::TxPayload.begin());
+    if (bytes.empty() || bytes.size() >= DeviceLink::TxPayload.size()) return Sent::Failed;
+    std::copy(bytes.begin(), bytes.end(), DeviceLink::TxPayload.begin());
     const auto n = quint16(bytes.size());
-    return Exchange(slot, ModRxTx::CmdWriteBlock,
+    return Exchange(slot, DeviceLink::CmdWriteBlock,
                     {quint8(address >> 16), quint8(address >> 8), quint8(address), quint8(n >> 8),
                      quint8(n), 0, 0, 0},
                     held);
@@ -122,31 +123,32 @@ void ReportFailed(qint16 slot) { ReportLinkFailure(slot, Text("StrSettingsNotApp
 
 std::optional<std::array<quint8, 12>> ReadIpSettings(qint16 slot) {
     if (!WillSend(slot)) return std::nullopt;
-    if (ModRxTx::SendCommand(slot, ModRxTx::CmdReadIpSettings, 0, 0, 0, 0, 0, 0, 0, 0) != 0)
+    if (DeviceLink::SendCommand(slot, DeviceLink::CmdReadIpSettings, 0, 0, 0, 0, 0, 0, 0, 0) != 0)
         return std::nullopt;
     std::array<quint8, 12> out{};
-    std::copy_n(ModRxTx::RxBuffer.begin() + 4, 12, out.begin());
+    std::copy_n(DeviceLink::RxBuffer.begin() + 4, 12, out.begin());
     return out;
 }
 
 bool SendLanSettings(qint16 slot, const LanValues& v) {
-    if (!ModVar::IsValidSlot(slot)) return false;
+    if (!DeviceTables::IsValidSlot(slot)) return false;
     const auto& m = v.Mask;
     const auto& g = v.Gateway;
     const auto& ip = v.Ip;
-    if (!Done(slot, Exchange(slot, ModRxTx::CmdSetSubnetMask, {m[0], m[1], m[2], m[3], 0, 0, 0, 0},
-                             [&] { return SettingsHold(slot, SF::kNetMask, m); })))
+    if (!Done(slot,
+              Exchange(slot, DeviceLink::CmdSetSubnetMask, {m[0], m[1], m[2], m[3], 0, 0, 0, 0},
+                       [&] { return SettingsHold(slot, SF::kNetMask, m); })))
         return false;
-    if (!Done(slot, Exchange(slot, ModRxTx::CmdSetGateway, {g[0], g[1], g[2], g[3], 0, 0, 0, 0},
+    if (!Done(slot, Exchange(slot, DeviceLink::CmdSetGateway, {g[0], g[1], g[2], g[3], 0, 0, 0, 0},
                              [&] { return SettingsHold(slot, SF::kGateway, g); })))
         return false;
-    if (!Done(slot, Exchange(slot, ModRxTx::CmdSetIpAddress,
+    if (!Done(slot, Exchange(slot, DeviceLink::CmdSetIpAddress,
                              {ip[0], ip[1], ip[2], ip[3], v.Mode, 0, 0, 0}, [&] {
                                  return SettingsHold(slot, SF::kIpAddress, ip) &&
-                                        ModVar::DeviceSettings[slot][SF::kLanMode] == v.Mode;
+                                        DeviceTables::DeviceSettings[slot][SF::kLanMode] == v.Mode;
                              })))
         return false;
-    auto& s = ModVar::DeviceSettings[slot];
+    auto& s = DeviceTables::DeviceSettings[slot];
     s[SF::kLanMode] = v.Mode;
     for (int k = 0; k < 4; ++k) {
         s[SF::kIpAddress + k] = ip[k];
@@ -157,17 +159,18 @@ bool SendLanSettings(qint16 slot, const LanValues& v) {
 }
 
 int WriteLabels(qint16 slot, const QString& deviceName, const std::array<QString, 8>& names) {
-    if (!ModVar::IsValidSlot(slot)) return 0;
+    if (!DeviceTables::IsValidSlot(slot)) return 0;
     const QByteArray dev = Padded(deviceName, SF::kDeviceNameLength);
     if (!Done(slot, WriteSettings(slot, SF::kDeviceName,
                                   std::span(reinterpret_cast<const quint8*>(dev.constData()),
                                             std::size_t(dev.size())))))
         return 0;
-    ModDevice::StoreDeviceName(slot, deviceName);
-    ModDevice::RefreshTileName(slot);
-    Hooks::Call(ModMainWin::Dialogs.SetEditTitle, "ModMainWin::Dialogs.SetEditTitle", slot,
-                ModVar::DeviceTable[slot].Name + QStringLiteral(" - ") +
-                    ModCommon::LinkCaption[slot] + ModCommon::ProgramCaption[slot]);
+    DeviceSlots::StoreDeviceName(slot, deviceName);
+    DeviceSlots::RefreshTileName(slot);
+    Hooks::Call(MainWindowState::Dialogs.SetEditTitle, "MainWindowState::Dialogs.SetEditTitle",
+                slot,
+                DeviceTables::DeviceTable[slot].Name + QStringLiteral(" - ") +
+                    CommonHelpers::LinkCaption[slot] + CommonHelpers::ProgramCaption[slot]);
 
     // Inputs at 213, outputs at 524: the device keeps each channel's six characters together.
     const std::array<quint32, 2> address = {192 + PF::kInputNames, 192 + PF::kOutputNames};
@@ -185,33 +188,37 @@ int WriteLabels(qint16 slot, const QString& deviceName, const std::array<QString
                                    held)))
             return 1 + side;
         for (int k = 0; k < 4; ++k)
-            ModDevice::SetChannelName(slot, names[std::size_t(4 * side + k)], qint16(4 * side + k));
+            DeviceSlots::SetChannelName(slot, names[std::size_t(4 * side + k)],
+                                        qint16(4 * side + k));
     }
     if (Live()) Live()->ShowChannelNames(slot);
     return 3;
 }
 
 bool SendAmpGain(qint16 slot, quint8 byte) {
-    if (!ModVar::IsValidSlot(slot)) return false;
-    if (!Done(slot, Exchange(slot, ModRxTx::CmdSetAmpGain, {byte, 0, 0, 0, 0, 0, 0, 0},
-                             [&] { return ModVar::ProgramImages[slot][PF::kAmpGain] == byte; })))
+    if (!DeviceTables::IsValidSlot(slot)) return false;
+    if (!Done(slot, Exchange(slot, DeviceLink::CmdSetAmpGain, {byte, 0, 0, 0, 0, 0, 0, 0}, [&] {
+                  return DeviceTables::ProgramImages[slot][PF::kAmpGain] == byte;
+              })))
         return false;
-    ModVar::ProgramImages[slot][PF::kAmpGain] = byte;
+    DeviceTables::ProgramImages[slot][PF::kAmpGain] = byte;
     if (Live()) Live()->RefreshMeterScales(slot);
     return true;
 }
 
 bool SendPowerSave(qint16 slot, const std::array<quint8, 4>& values) {
-    if (!ModVar::IsValidSlot(slot)) return false;
-    auto& s = ModVar::DeviceSettings[slot];
+    if (!DeviceTables::IsValidSlot(slot)) return false;
+    auto& s = DeviceTables::DeviceSettings[slot];
     const auto span = std::span(values);
-    if (!Done(slot, Exchange(slot, ModRxTx::CmdPowerSaveA, {values[2], values[3], 0, 0, 0, 0, 0, 0},
-                             [&] { return SettingsHold(slot, SF::kPowerSave + 2, span.last(2)); })))
+    if (!Done(slot,
+              Exchange(slot, DeviceLink::CmdPowerSaveA, {values[2], values[3], 0, 0, 0, 0, 0, 0},
+                       [&] { return SettingsHold(slot, SF::kPowerSave + 2, span.last(2)); })))
         return false;
     s[SF::kPowerSave + 2] = values[2];
     s[SF::kPowerSave + 3] = values[3];
-    if (!Done(slot, Exchange(slot, ModRxTx::CmdPowerSaveB, {values[0], values[1], 0, 0, 0, 0, 0, 0},
-                             [&] { return SettingsHold(slot, SF::kPowerSave, span.first(2)); })))
+    if (!Done(slot,
+              Exchange(slot, DeviceLink::CmdPowerSaveB, {values[0], values[1], 0, 0, 0, 0, 0, 0},
+                       [&] { return SettingsHold(slot, SF::kPowerSave, span.first(2)); })))
         return false;
     s[SF::kPowerSave] = values[0];
     s[SF::kPowerSave + 1] = values[1];
@@ -219,47 +226,48 @@ bool SendPowerSave(qint16 slot, const std::array<quint8, 4>& values) {
 }
 
 bool WriteRecallMode(qint16 slot, quint8 options) {
-    if (!ModVar::IsValidSlot(slot)) return false;
+    if (!DeviceTables::IsValidSlot(slot)) return false;
     const std::array<quint8, 1> b = {options};
     if (!Done(slot, WriteSettings(slot, SF::kRecallOptions, b))) return false;
-    ModVar::DeviceSettings[slot][SF::kRecallOptions] = options;
+    DeviceTables::DeviceSettings[slot][SF::kRecallOptions] = options;
     return true;
 }
 
 bool WriteLockedFunctions(qint16 slot, const std::array<quint8, 2>& bits) {
-    if (!ModVar::IsValidSlot(slot)) return false;
+    if (!DeviceTables::IsValidSlot(slot)) return false;
     if (!Confirmed(slot, WriteSettings(slot, SF::kLockedFunctions, bits))) return false;
-    ModVar::DeviceSettings[slot][SF::kLockedFunctions] = bits[0];
-    ModVar::DeviceSettings[slot][SF::kLockedFunctions + 1] = bits[1];
+    DeviceTables::DeviceSettings[slot][SF::kLockedFunctions] = bits[0];
+    DeviceTables::DeviceSettings[slot][SF::kLockedFunctions + 1] = bits[1];
     return true;
 }
 
 bool WriteLockByte(qint16 slot, int offset, quint8 value) {
-    if (!ModVar::IsValidSlot(slot) || (offset != SF::kUiLock && offset != SF::kFrontPanelLock))
+    if (!DeviceTables::IsValidSlot(slot) ||
+        (offset != SF::kUiLock && offset != SF::kFrontPanelLock))
         return false;
     const std::array<quint8, 1> b = {value};
     if (!Confirmed(slot, WriteSettings(slot, offset, b))) return false;
-    ModVar::DeviceSettings[slot][offset] = value;
+    DeviceTables::DeviceSettings[slot][offset] = value;
     return true;
 }
 
 bool WritePassword(qint16 slot, int offset, const std::array<quint8, 6>& bytes) {
-    if (!ModVar::IsValidSlot(slot) ||
+    if (!DeviceTables::IsValidSlot(slot) ||
         (offset != SF::kUserPassword && offset != SF::kAdminPassword))
         return false;
     if (!Confirmed(slot, WriteSettings(slot, offset, bytes))) return false;
-    std::copy(bytes.begin(), bytes.end(), ModVar::DeviceSettings[slot].begin() + offset);
+    std::copy(bytes.begin(), bytes.end(), DeviceTables::DeviceSettings[slot].begin() + offset);
     return true;
 }
 
 bool ResetChannelGroup(qint16 slot, qint16 ch) {
-    if (!ModVar::IsValidSlot(slot) || ch < 0 || ch > 3) return false;
-    auto& s = ModVar::DeviceSettings[slot];
-    if (!Done(slot, Exchange(slot, ModRxTx::CmdGain, {4, quint8(ch), 0, 120, 0, 0, 0, 0},
+    if (!DeviceTables::IsValidSlot(slot) || ch < 0 || ch > 3) return false;
+    auto& s = DeviceTables::DeviceSettings[slot];
+    if (!Done(slot, Exchange(slot, DeviceLink::CmdGain, {4, quint8(ch), 0, 120, 0, 0, 0, 0},
                              [&] { return s[SF::kGroupGain + ch] == 120; })))
         return false;
     s[SF::kGroupGain + ch] = 120;
-    if (ModVar::DeviceTable[slot].EditOpen == -1) ModEditDevice::ShowGroupGain(slot, ch);
+    if (DeviceTables::DeviceTable[slot].EditOpen == -1) BlockCommands::ShowGroupGain(slot, ch);
 
     // The group writes send the copy's bytes: set first, and back before a failure is settled.
     const quint8 maskA = s[SF::kGroupBandMasks + ch];
@@ -269,32 +277,32 @@ bool ResetChannelGroup(qint16 slot, qint16 ch) {
     if (!Done(slot, Run(
                         slot,
                         [&] {
-                            ModGroup::SendChannelGroupBytes(slot, ch);
-                            if (ModCommon::LastResult != 0) {
+                            Grouping::SendChannelGroupBytes(slot, ch);
+                            if (CommonHelpers::LastResult != 0) {
                                 s[SF::kGroupBandMasks + ch] = maskA;
                                 s[SF::kGroupBandMasks + 4 + ch] = maskB;
                             }
-                            return ModCommon::LastResult;
+                            return CommonHelpers::LastResult;
                         },
                         [&] {
                             return s[SF::kGroupBandMasks + ch] == 0 &&
                                    s[SF::kGroupBandMasks + 4 + ch] == 0;
                         })))
         return false;
-    ModCommon::SyncChannelToggle(slot, ch);
-    ModGroup::ChannelConflict[std::size_t(slot * 4 + ch)] = 0;
+    CommonHelpers::SyncChannelToggle(slot, ch);
+    Grouping::ChannelConflict[std::size_t(slot * 4 + ch)] = 0;
 
     const quint8 groupsBefore = s[SF::kDeviceGroupBits];
-    ModCommon::SetBit(ch, 0, s[SF::kDeviceGroupBits]);
+    CommonHelpers::SetBit(ch, 0, s[SF::kDeviceGroupBits]);
     return Done(slot, Run(
                           slot,
                           [&] {
-                              ModGroup::SendDeviceGroupByte(slot);
-                              if (ModCommon::LastResult != 0)
+                              Grouping::SendDeviceGroupByte(slot);
+                              if (CommonHelpers::LastResult != 0)
                                   s[SF::kDeviceGroupBits] = groupsBefore;
-                              return ModCommon::LastResult;
+                              return CommonHelpers::LastResult;
                           },
-                          [&] { return ModCommon::GetBit(ch, s[SF::kDeviceGroupBits]) == 0; }));
+                          [&] { return CommonHelpers::GetBit(ch, s[SF::kDeviceGroupBits]) == 0; }));
 }
 
 }  // namespace SettingsWrites

@@ -8,7 +8,7 @@
 namespace PeqModel {
 namespace {
 // The Q table of the PEQ bands, shared with the response computation.
-const auto& PeqQTable = ModCommon::ValueTable;
+const auto& PeqQTable = CommonHelpers::ValueTable;
 
 struct TypeInfo {
     const char* Short;

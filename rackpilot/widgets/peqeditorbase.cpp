@@ -8,7 +8,7 @@
 #include <QSlider>
 #include <cmath>
 
-#include "common/widgets/ucbutton.h"
+#include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
 #include "rackpilot/widgets/peqrowparts.h"
@@ -74,7 +74,7 @@ PeqEditorBase::PeqEditorBase(int bandCount, const RowGeometry& geometry, QWidget
         m_menuItems[k]->setCheckable(true);
         connect(m_menuItems[k], &QAction::triggered, this, [this, k] { SetBandType(qint16(k)); });
     }
-    connect(&m_repeat, &RepeatTimer::Tick, this, &PeqEditorBase::TimerUpDwon_Timer);
+    connect(&m_repeat, &RepeatTimer::Tick, this, &PeqEditorBase::TimerUpDown_Timer);
     for (int b = 0; b < bandCount; ++b) BuildRow(b);
 }
 
@@ -88,9 +88,9 @@ void PeqEditorBase::BuildRow(int b) {
     r.FramePEQOut = frame;
 
     r.Type = MakeBoxButton(frame, 30, g.TypeTop, g.FrameWidth - 60, 285);
-    connect(r.Type, &UCButton::Click, this, [this, b] { LabelPeqOutType_Click(b); });
+    connect(r.Type, &FlatPushButton::Click, this, [this, b] { LabelPeqOutType_Click(b); });
     r.Bypass = MakeBoxButton(frame, 30, g.BypassTop, g.FrameWidth - 60, 285);
-    connect(r.Bypass, &UCButton::Click, this, [this, b] { LabelPeqOutsByp_Click(b); });
+    connect(r.Bypass, &FlatPushButton::Click, this, [this, b] { LabelPeqOutsByp_Click(b); });
 
     r.TextPeqOutGain = MakeEntry(frame, g.GainTop);
     r.TextPeqOutFreq = MakeEntry(frame, g.FreqTop);
@@ -122,12 +122,12 @@ void PeqEditorBase::BuildRow(int b) {
     slider->setInvertedControls(true);    // Up and PageUp move towards the top
     UiLayout::Place(slider, 0, 0, g.FrameWidth, g.FrameHeight);  // frame coordinates for the thumb
     slider->lower();
-    connect(slider, &QSlider::actionTriggered, this, [this, b] { SliderOut2_Scroll(b); });
+    connect(slider, &QSlider::actionTriggered, this, [this, b] { GainSlider_Scroll(b); });
     auto* watcher = new PeqRow::FocusWatcher(
-        slider, [this, b] { SliderOut2_GotFocus(b); }, [this, b] { SliderOut2_LostFocus(b); });
+        slider, [this, b] { GainSlider_GotFocus(b); }, [this, b] { GainSlider_LostFocus(b); });
     slider->installEventFilter(watcher);
     m_focusWatchers.push_back(watcher);
-    r.SliderOut2 = slider;
+    r.GainSlider = slider;
 
     auto* thumb = new PeqRow::Thumb(slider);
     thumb->OnPress = [this, b](double y) { ImgEQOutGain_MouseDown(b, y); };
@@ -236,13 +236,13 @@ void PeqEditorBase::SetMark(int b, bool marked) {
     ShowType(b);
 }
 
-void PeqEditorBase::ShowBypassButton(UCButton* button, qint16 bypass) const {
+void PeqEditorBase::ShowBypassButton(FlatPushButton* button, qint16 bypass) const {
     button->eStatus(bypass == 1 ? 0 : 1, bypass == 1 ? OnOffTexts[0] : OnOffTexts[1]);
 }
 
 void PeqEditorBase::ShowBand(int b) {
-    const QSignalBlocker quiet(m_rows[b].SliderOut2);
-    m_rows[b].SliderOut2->setValue(kSliderMax - m_bands.GainIndex(b));
+    const QSignalBlocker quiet(m_rows[b].GainSlider);
+    m_rows[b].GainSlider->setValue(kSliderMax - m_bands.GainIndex(b));
     ShowGain(b);
     ShowFrequency(b);
     ShowBandBypass(b);
@@ -290,7 +290,7 @@ void PeqEditorBase::ApplyTypeControls(int b) {
     const bool gain = PeqModel::TypeHasGain(m_bands.Type(b));
     r.TextPeqOutGain->setVisible(gain);
     r.LabelPeqOutGain->setVisible(!gain);
-    r.SliderOut2->setEnabled(gain);
+    r.GainSlider->setEnabled(gain);
     r.ImgEQOutGain->setEnabled(gain);
     if (gain)
         SetThumbPicture(b, ThumbFocused[b] ? PeqRow::kThumbHighlighted : PeqRow::kThumbNormal);
@@ -327,9 +327,9 @@ void PeqEditorBase::ApplyCommonTexts(qint16 language, const QString& title) {
 
 // ---- builders ----
 
-UCButton* PeqEditorBase::MakeBoxButton(QWidget* parent, double left, double top, double width,
-                                       double height) {
-    auto* button = new UCButton(parent);
+FlatPushButton* PeqEditorBase::MakeBoxButton(QWidget* parent, double left, double top, double width,
+                                             double height) {
+    auto* button = new FlatPushButton(parent);
     button->Initialize(QString(), 8, QString(), 0, 0x141414, 0xFFFFFF, true, float(height),
                        float(width));
     UiLayout::Place(button, left, top, width, height);
@@ -363,7 +363,7 @@ void PeqEditorBase::ChangeLanguage(qint16 idlang) {
     ApplyLanguage();
 }
 
-void PeqEditorBase::RunFlat(UCButton* button, int first, int count,
+void PeqEditorBase::RunFlat(FlatPushButton* button, int first, int count,
                             const std::function<void(const std::vector<quint8>&)>& raise) {
     if (!AskFlat()) return;
     button->eStatus(1, FlatText());
@@ -377,8 +377,8 @@ QWidget* PeqEditorBase::MakeFileIcon(QWidget* parent, bool save, std::function<v
     return icon;
 }
 
-UCButton* PeqEditorBase::MakeFramedButton(QWidget** frame, double left, double top,
-                                          double frameWidth) {
+FlatPushButton* PeqEditorBase::MakeFramedButton(QWidget** frame, double left, double top,
+                                                double frameWidth) {
     *frame = new QWidget(this);
     UiLayout::Place(*frame, left, top, frameWidth, 285);
     return MakeBoxButton(*frame, 0, 0, kButtonClickWidth, 285);
@@ -387,7 +387,7 @@ UCButton* PeqEditorBase::MakeFramedButton(QWidget** frame, double left, double t
 void PeqEditorBase::MakeEqBypassButton(QWidget** frame, double left, double top,
                                        double frameWidth) {
     m_eqByp = MakeFramedButton(frame, left, top, frameWidth);
-    connect(m_eqByp, &UCButton::Click, this, &PeqEditorBase::LabelEqByp_Click);
+    connect(m_eqByp, &FlatPushButton::Click, this, &PeqEditorBase::LabelEqByp_Click);
 }
 
 std::array<QLabel*, 8> PeqEditorBase::MakeRowCaptions(double left, double frameTop) {
@@ -447,8 +447,8 @@ void PeqEditorBase::ImgEQOutGain_MouseDown(int b, double y) {
     Dragging = true;
     DragStartY = y;
     SetThumbPicture(b, PeqRow::kThumbHighlighted);
-    DragLastGain = qint16(kSliderMax - m_rows[b].SliderOut2->value());
-    m_rows[b].SliderOut2->setFocus(Qt::MouseFocusReason);
+    DragLastGain = qint16(kSliderMax - m_rows[b].GainSlider->value());
+    m_rows[b].GainSlider->setFocus(Qt::MouseFocusReason);
 }
 
 void PeqEditorBase::ImgEQOutGain_MouseMove(int b, double y) {
@@ -456,8 +456,8 @@ void PeqEditorBase::ImgEQOutGain_MouseMove(int b, double y) {
     const double top = y - DragStartY + ThumbTop(b);
     const int value = SliderValueForTop(top, ThumbTopMin, ThumbTopMax);
     {
-        const QSignalBlocker quiet(m_rows[b].SliderOut2);
-        m_rows[b].SliderOut2->setValue(value);
+        const QSignalBlocker quiet(m_rows[b].GainSlider);
+        m_rows[b].GainSlider->setValue(value);
     }
     m_bands.SetGainIndex(b, kSliderMax - value);
     UiLayout::SetTop(m_rows[b].ImgEQOutGain, TopForSliderValue(value, ThumbTopMin, ThumbTopMax));
@@ -472,27 +472,27 @@ void PeqEditorBase::ImgEQOutGain_MouseUp(int) { Dragging = false; }
 
 void PeqEditorBase::ImgEQOutGain_DblClick(int b) {
     {
-        const QSignalBlocker quiet(m_rows[b].SliderOut2);
-        m_rows[b].SliderOut2->setValue(31);
+        const QSignalBlocker quiet(m_rows[b].GainSlider);
+        m_rows[b].GainSlider->setValue(31);
     }
     m_bands.SetGainIndex(b, PeqModel::kGainIndexFlat);
     ShowGain(b);
     RaiseBandEvent(b);
 }
 
-void PeqEditorBase::SliderOut2_GotFocus(int b) {
+void PeqEditorBase::GainSlider_GotFocus(int b) {
     SetThumbPicture(b, PeqRow::kThumbHighlighted);
     ThumbFocused[b] = true;
 }
 
-void PeqEditorBase::SliderOut2_LostFocus(int b) {
+void PeqEditorBase::GainSlider_LostFocus(int b) {
     SetThumbPicture(
         b, PeqModel::TypeHasGain(m_bands.Type(b)) ? PeqRow::kThumbNormal : PeqRow::kThumbGreyed);
     ThumbFocused[b] = false;
 }
 
-void PeqEditorBase::SliderOut2_Scroll(int b) {
-    m_bands.SetGainIndex(b, kSliderMax - m_rows[b].SliderOut2->sliderPosition());
+void PeqEditorBase::GainSlider_Scroll(int b) {
+    m_bands.SetGainIndex(b, kSliderMax - m_rows[b].GainSlider->sliderPosition());
     ShowGain(b);
     RaiseBandEvent(b);
 }
@@ -519,10 +519,10 @@ void PeqEditorBase::TextPeqOutGain_Enter(int b) {
     if (!x) return;
     const qint16 index = PeqModel::GainDbToIndex(qBound(-15.0, *x, 15.0));
     {
-        const QSignalBlocker quiet(m_rows[b].SliderOut2);
-        m_rows[b].SliderOut2->setValue(kSliderMax - index);
+        const QSignalBlocker quiet(m_rows[b].GainSlider);
+        m_rows[b].GainSlider->setValue(kSliderMax - index);
     }
-    m_bands.SetGainIndex(b, kSliderMax - m_rows[b].SliderOut2->value());
+    m_bands.SetGainIndex(b, kSliderMax - m_rows[b].GainSlider->value());
     ShowGain(b);
     RaiseBandEvent(b);
 }
@@ -571,7 +571,7 @@ void PeqEditorBase::LabelQOut_MouseUp(int b) {
     step->update();
 }
 
-void PeqEditorBase::TimerUpDwon_Timer() {
+void PeqEditorBase::TimerUpDown_Timer() {
     const int b = RepeatBand;
     if (!m_bands.StepQ(b, RepeatUp)) return;
     ShowQ(b);

@@ -20,7 +20,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QSlider;
-class UCButton;
+class FlatPushButton;
 namespace PeqRow {
 class FocusWatcher;
 }
@@ -31,8 +31,9 @@ public:
     // Controls of one band row; element b of each control array.
     struct Row {
         QWidget* FramePEQOut = nullptr;
-        UCButton* Type = nullptr;    // ShapePeqOutType, LabelPeqOutTypeFix and LabelPeqOutType
-        UCButton* Bypass = nullptr;  // ShapePeqOutsByp, LabelPeqOutsBypFix and LabelPeqOutsByp
+        FlatPushButton* Type = nullptr;  // ShapePeqOutType, LabelPeqOutTypeFix and LabelPeqOutType
+        FlatPushButton* Bypass =
+            nullptr;  // ShapePeqOutsByp, LabelPeqOutsBypFix and LabelPeqOutsByp
         QLineEdit* TextPeqOutFreq = nullptr;
         QLineEdit* TextPeqOutGain = nullptr;
         QLineEdit* TextPeqOutQ = nullptr;
@@ -42,7 +43,7 @@ public:
         QLabel* LabelPeqOutBW = nullptr;    // "=="
         QLabel* LabelGrp = nullptr;
         QWidget* ImgEQOutGain = nullptr;  // gain thumb
-        QSlider* SliderOut2 = nullptr;    // gain column, thumb's parent; gain index = 61 − value
+        QSlider* GainSlider = nullptr;    // gain column, thumb's parent; gain index = 61 − value
         QWidget* QStep = nullptr;         // LabelQOutDn (left half), LabelQOutUp (right half)
     };
 
@@ -60,11 +61,11 @@ public:
     double ThumbTop(int b) const;     // twips, in the row
     const Row& RowControls(int b) const { return m_rows[b]; }
     qint16 EqBypassFlag() const { return m_bands.EqBypass(); }
-    UCButton* EqBypassButton() const { return m_eqByp; }
+    FlatPushButton* EqBypassButton() const { return m_eqByp; }
     QMenu* PEQMenu() const { return m_menu; }
     QAction* PEQMenuItem(int k) const { return m_menuItems[k]; }
     qint16 LastMenuBand() const { return MenuBand; }
-    RepeatTimer& TimerUpDwon() { return m_repeat; }
+    RepeatTimer& TimerUpDown() { return m_repeat; }
 
     // Row layout in twips, inside the band frame.
     struct RowGeometry {
@@ -112,7 +113,7 @@ protected:
     // Every text of the editor in m_language.
     virtual void ApplyLanguage() = 0;
 
-    // What both editors' Inizialize reset: the thumb travel of their rows, the decimal
+    // What both editors' Initialize reset: the thumb travel of their rows, the decimal
     // separator (comma for a non-zero code), an active EQ and the language.
     void ResetEditor(qint16 tIDCode, qint16 idlang);
 
@@ -126,12 +127,12 @@ protected:
     bool AskFlat() const;  // Yes/No question; true on Yes
     // FLAT on button: after a Yes, bands first..first+count−1 flattened and their bytes handed
     // to raise, the button lit meanwhile.
-    void RunFlat(UCButton* button, int first, int count,
+    void RunFlat(FlatPushButton* button, int first, int count,
                  const std::function<void(const std::vector<quint8>&)>& raise);
 
     void SetMark(int b, bool marked);
     // Look of a bypass button: lit "ON" while active, dark "OFF" while bypassed (flag 1).
-    void ShowBypassButton(UCButton* button, qint16 bypass) const;
+    void ShowBypassButton(FlatPushButton* button, qint16 bypass) const;
     void ShowBand(int b);
     void ShowType(int b);
     void ShowBandBypass(int b);
@@ -143,14 +144,15 @@ protected:
     QString FlatText() const { return m_flatText; }
 
     // Builders for the editors' own controls.
-    UCButton* MakeBoxButton(QWidget* parent, double left, double top, double width, double height);
+    FlatPushButton* MakeBoxButton(QWidget* parent, double left, double top, double width,
+                                  double height);
     QLabel* MakeCaption(QWidget* parent, const QString& text, double left, double top, double width,
                         double height);
     QWidget* MakeFileIcon(QWidget* parent, bool save, std::function<void()> onClick);
     // Load icon, 150 gap, save icon, 150 gap, then the FLAT frame.
     static void PlaceFileIcons(QWidget* save, QWidget* load, const QWidget* flatFrame);
     // A button frame of frameWidth × 285 twips at left, top holding a 765-twip button.
-    UCButton* MakeFramedButton(QWidget** frame, double left, double top, double frameWidth);
+    FlatPushButton* MakeFramedButton(QWidget** frame, double left, double top, double frameWidth);
     // The EQ bypass (ON/OFF) button in its frame; a click toggles EqBypass and raises
     // PEQOutBypValueChanged.
     void MakeEqBypassButton(QWidget** frame, double left, double top, double frameWidth);
@@ -184,16 +186,16 @@ private:
     void ImgEQOutGain_MouseMove(int b, double y);
     void ImgEQOutGain_MouseUp(int b);
     void ImgEQOutGain_DblClick(int b);
-    void SliderOut2_GotFocus(int b);
-    void SliderOut2_LostFocus(int b);
-    void SliderOut2_Scroll(int b);
+    void GainSlider_GotFocus(int b);
+    void GainSlider_LostFocus(int b);
+    void GainSlider_Scroll(int b);
     void TextPeqOutGain_Enter(int b);
     void TextPeqOutFreq_Enter(int b);
     void TextPeqOutQ_Enter(int b);
     void TextPeqOutBw_Enter(int b);
     void LabelQOut_MouseDown(int b, bool up);
     void LabelQOut_MouseUp(int b);
-    void TimerUpDwon_Timer();
+    void TimerUpDown_Timer();
     void LabelEqByp_Click();
 
     RowGeometry m_geometry;
@@ -201,7 +203,7 @@ private:
     std::vector<bool> BandMarked, ThumbFocused;
     std::vector<Row> m_rows;
     std::vector<PeqRow::FocusWatcher*> m_focusWatchers;
-    UCButton* m_eqByp = nullptr;
+    FlatPushButton* m_eqByp = nullptr;
     QMenu* m_menu = nullptr;
     std::array<QAction*, PeqModel::kTypeCount> m_menuItems{};
     qint16 MenuBand = 0;

@@ -5,12 +5,12 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/installpaths.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modgriglia.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/sessionfiles.h"
+#include "rackpilot/link/tilegrid.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -20,33 +20,33 @@ int main(int argc, char** argv) {
                      "usage: sessionseed FOLDER LANGUAGE ADDRESS=NAME [ADDRESS=NAME ...]\n");
         return 2;
     }
-    ModCommon::AppPath = args[0];
-    ModLanguage::Language = qint16(args[1].toInt());
-    ModVar::InitSettingsLayout();
-    ModVar::InitProgramLayout();
-    ModGriglia::InitGrid();
-    for (qint16 slot = 1; slot < ModVar::kSlotCount; ++slot) {
-        ModDevice::ClearDeviceSlot(slot);
-        for (QString& name : ModVar::ProgramLists[slot].ProgramNames) name = "FACTORY PRESET";
+    CommonHelpers::AppPath = args[0];
+    LanguageTable::Language = qint16(args[1].toInt());
+    DeviceTables::InitSettingsLayout();
+    DeviceTables::InitProgramLayout();
+    TileGrid::InitGrid();
+    for (qint16 slot = 1; slot < DeviceTables::kSlotCount; ++slot) {
+        DeviceSlots::ClearDeviceSlot(slot);
+        for (QString& name : DeviceTables::ProgramLists[slot].ProgramNames) name = "FACTORY PRESET";
     }
     for (int i = 2; i < args.size(); ++i) {
         const qint16 slot = qint16(i - 1);
         const QString address = args[i].section('=', 0, 0);
         const QString name = args[i].section('=', 1);
-        DeviceEntry& e = ModVar::DeviceTable[slot];
+        DeviceEntry& e = DeviceTables::DeviceTable[slot];
         e.Listed = -1;
         e.Link = 2;
         e.Address = address;
         e.UniqueId = QString("0000000000%1").arg(slot, 2, 16, QChar('0')).toUpper();
-        ModGriglia::AssignFreeCell(slot);
-        if (!ModDevice::StoreDeviceName(slot, name)) {
+        TileGrid::AssignFreeCell(slot);
+        if (!DeviceSlots::StoreDeviceName(slot, name)) {
             std::fprintf(stderr, "sessionseed: the name of %s has no single-byte form\n",
                          qPrintable(address));
             return 2;
         }
     }
-    ModCommon::LastPath = ModCommon::AppPath + "/Preset/";
-    const QStringList failed = ModDevice::SaveSession();
+    CommonHelpers::LastPath = CommonHelpers::AppPath + "/Preset/";
+    const QStringList failed = DeviceSlots::SaveSession();
     if (!failed.isEmpty()) {
         std::fprintf(stderr, "sessionseed: cannot write %s\n", qPrintable(failed.join(", ")));
         return 1;

@@ -5,13 +5,13 @@
 #include <cmath>
 
 namespace {
-using F = ModVar::FieldOffsetTable;
+using F = DeviceTables::FieldOffsetTable;
 }
 
 TEST(ProgramImageTest, LayoutWalkGivesEveryFieldOffset) {
-    ModVar::FieldOffsets = {};
-    ModVar::InitSettingsLayout();
-    ModVar::InitProgramLayout();
+    DeviceTables::FieldOffsets = {};
+    DeviceTables::InitSettingsLayout();
+    DeviceTables::InitProgramLayout();
     struct Case {
         quint16 F::*word;
         int offset;
@@ -65,11 +65,12 @@ TEST(ProgramImageTest, LayoutWalkGivesEveryFieldOffset) {
         {&F::ProgramLockBits, 1046},
         {&F::EqToolFlags, 1048},
     };
-    for (const Case& c : kCases) EXPECT_EQ(ModVar::FieldOffsets.*c.word, c.offset) << c.offset;
+    for (const Case& c : kCases)
+        EXPECT_EQ(DeviceTables::FieldOffsets.*c.word, c.offset) << c.offset;
 }
 
 TEST(ProgramImageTest, ChannelTablesAreElementMajorInMemory) {
-    namespace P = ModVar::ProgramField;
+    namespace P = DeviceTables::ProgramField;
     struct Case {
         int base, ch, k, byte;
     };
@@ -87,7 +88,8 @@ TEST(ProgramImageTest, ChannelTablesAreElementMajorInMemory) {
         {P::kFirFreq1, 1, 0, 501},
         {P::kFirFreq1, 1, 1, 505},
     };
-    for (const Case& c : kCases) EXPECT_EQ(ModVar::TableByte(c.base, c.ch, c.k), c.byte) << c.byte;
+    for (const Case& c : kCases)
+        EXPECT_EQ(DeviceTables::TableByte(c.base, c.ch, c.k), c.byte) << c.byte;
 }
 
 TEST(ProgramImageTest, TapsFromDeviceAndComputedTapsGiveTheSameCoefficient) {
@@ -102,5 +104,6 @@ TEST(ProgramImageTest, TapsFromDeviceAndComputedTapsGiveTheSameCoefficient) {
         {2097152, 1.0},       {-2097152, -1.0}, {14680064, -1.0},  // E0 00 00
         {8388607, 4.0 - lsb}, {8388608, -4.0},  {0, 0.0},
     };
-    for (const Case& c : kCases) EXPECT_EQ(ModVar::TapCoefficient(c.tap), c.coefficient) << c.tap;
+    for (const Case& c : kCases)
+        EXPECT_EQ(DeviceTables::TapCoefficient(c.tap), c.coefficient) << c.tap;
 }

@@ -9,10 +9,10 @@
 #include "common/widgets/uilayout.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/measure/measurepage.h"
+#include "eqwizard/widgets/captionlabel.h"
 #include "eqwizard/widgets/panelstack.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombo.h"
-#include "eqwizard/widgets/uccombolabel.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/testsupport/testdialogs.h"
 
 namespace {
@@ -36,7 +36,7 @@ protected:
     void ShowOpen(int page, int panel) { ASSERT_TRUE(OpenPanel(w, page, panel)); }
 
     std::unique_ptr<EqWizardApp> tool;
-    FrmWizard* w = nullptr;
+    WizardWindow* w = nullptr;
 };
 
 TEST_F(AsioPanelsTest, ControlsSitInsideTheirOpenPanelsBelowTheTitleWithoutOverlap) {
@@ -51,27 +51,27 @@ TEST_F(AsioPanelsTest, ControlsSitInsideTheirOpenPanelsBelowTheTitleWithoutOverl
         {"measure: audio interface",
          1,
          0,
-         w->FrameParamMis[0],
-         {label("Label5(7)"), w->UCComboAsio[0], label("Label5(10)"), w->UCComboAsio[1],
-          label("Label5(5)"), w->UCComboAsio[2], w->UCBtnCtrlPnl[0]}},
-        {"measure: measure", 1, 1, w->FrameParamMis[1], {w->UCBtnAsio[0], w->UCBtnAsio[1]}},
+         w->FrameParamMeasure[0],
+         {label("Label5(7)"), w->ComboAsio[0], label("Label5(10)"), w->ComboAsio[1],
+          label("Label5(5)"), w->ComboAsio[2], w->BtnCtrlPnl[0]}},
+        {"measure: measure", 1, 1, w->FrameParamMeasure[1], {w->BtnAsio[0], w->BtnAsio[1]}},
         {"measure: import/export",
          1,
          2,
-         w->FrameParamMis[2],
+         w->FrameParamMeasure[2],
          {w->Image("ImageBtnIr(0)"), w->Image("ImageBtnIr(1)"), label("LabelImportExportIR")}},
         {"design: device",
          2,
          0,
          w->FrameParam[0],
-         {label("Label5(6)"), w->UCComboLabelChannel, label("Label5(4)"), w->UCComboLabelIIRMax,
-          label("Label5(9)"), w->UCComboLabelFIRMax}},
+         {label("Label5(6)"), w->ComboLabelChannel, label("Label5(4)"), w->ComboLabelIIRMax,
+          label("Label5(9)"), w->ComboLabelFIRMax}},
         {"listen: audio interface",
          3,
          0,
          w->FrameParamListen[0],
-         {label("Label5(13)"), w->UCComboAsio[3], label("Label5(18)"), w->UCComboAsio[4],
-          label("Label5(11)"), w->UCComboAsio[5], w->UCBtnCtrlPnl[1]}},
+         {label("Label5(13)"), w->ComboAsio[3], label("Label5(18)"), w->ComboAsio[4],
+          label("Label5(11)"), w->ComboAsio[5], w->BtnCtrlPnl[1]}},
     };
     const int titleRow = UiLayout::Px(240);
     for (const Panel& p : panels) {
@@ -102,17 +102,17 @@ TEST_F(AsioPanelsTest, ControlsSitInsideTheirOpenPanelsBelowTheTitleWithoutOverl
     // The driver chooser, re-parented into its panel, still opens the driver list below itself.
     ShowOpen(1, 0);
     QMenu* menu = w->PageMeasure->MenuAsio;
-    ASSERT_TRUE(UserDriver::Click(w->UCComboAsio[0]));
+    ASSERT_TRUE(UserDriver::Click(w->ComboAsio[0]));
     ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
     EXPECT_FALSE(menu->actions().isEmpty());
-    EXPECT_EQ(menu->pos(), w->UCComboAsio[0]->mapToGlobal(QPoint(0, w->UCComboAsio[0]->height())));
+    EXPECT_EQ(menu->pos(), w->ComboAsio[0]->mapToGlobal(QPoint(0, w->ComboAsio[0]->height())));
     menu->hide();
 }
 
 // No sound card chosen (a first start): each measure button tells what to choose, under the
 // name of what it was asked to do, opens nothing and ends unlit.
 TEST_F(AsioPanelsTest, WithoutAChosenInterfaceEachMeasureButtonSaysWhatToChoose) {
-    ASSERT_FALSE(ModAEQAsio::ChoiceComplete());
+    ASSERT_FALSE(AsioChoice::ChoiceComplete());
     ShowOpen(1, 1);
     const struct {
         int button;
@@ -121,13 +121,13 @@ TEST_F(AsioPanelsTest, WithoutAChosenInterfaceEachMeasureButtonSaysWhatToChoose)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.title);
         TestSupport::MessageBoxes().Clear();
-        ASSERT_TRUE(UserDriver::Click(w->UCBtnAsio[std::size_t(c.button)]));
+        ASSERT_TRUE(UserDriver::Click(w->BtnAsio[std::size_t(c.button)]));
         const auto& shown = TestSupport::MessageBoxes().Shown();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].Text.toStdString(),
                   "Choose the sound card, its mic input and its line output first");
         EXPECT_EQ(shown[0].Title.toStdString(), c.title);
-        EXPECT_EQ(w->UCBtnAsio[std::size_t(c.button)]->Status(), 0);
+        EXPECT_EQ(w->BtnAsio[std::size_t(c.button)]->Status(), 0);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
     TestSupport::MessageBoxes().Clear();

@@ -8,19 +8,19 @@
 #include <mutex>
 
 #include "common/device/programimage.h"
-#include "eqwizard/app/frmwizard.h"
-#include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/app/statefilestore.h"
 #include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/bridge/toollink.h"
+#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/modcommon.h"
-#include "eqwizard/shell/modlanguage.h"
-#include "eqwizard/shell/modlanguagestrings.h"
-#include "eqwizard/shell/modmain.h"
-#include "eqwizard/shell/modrxtxstate.h"
-#include "eqwizard/store/modaeqsession.h"
-#include "eqwizard/widgets/modaeqcommon.h"
-#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/shell/toolstartup.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
+#include "eqwizard/shell/wizardlanguagetexts.h"
+#include "eqwizard/store/sessionstore.h"
+#include "eqwizard/widgets/gridhelpers.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
@@ -29,7 +29,7 @@ namespace {
 
 using BridgeTest::Hex;
 using Platform::BridgeServer;
-namespace P = ::ModVar::ProgramField;
+namespace P = ::DeviceTables::ProgramField;
 namespace EW = eqwizard;
 
 constexpr qint16 kSlot = 4;
@@ -38,17 +38,18 @@ class BypassTest : public testing::Test {
 protected:
     void SetUp() override {
         qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
-        EW::ModCommon::FillMasks();
-        EW::ModCommon::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+        EW::CommonHelpers::FillMasks();
+        EW::CommonHelpers::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
         ASSERT_TRUE(user.isValid());
-        EW::ModCommon::AeqFolder = user.filePath("AEQ");  // the listen page keeps its session here
+        EW::CommonHelpers::AeqFolder =
+            user.filePath("AEQ");  // the listen page keeps its session here
         ASSERT_TRUE(QDir().mkpath(user.filePath("AEQ/Tmp")));
         // A session holding a file: the session panel lays out its rows down to the bypass
         // buttons only then.
         ASSERT_TRUE(QDir().mkpath(user.filePath("AEQ/Sessions/Session1")));
         QFile stored(user.filePath("AEQ/Sessions/Session1/a.aeq"));
         ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
-        ModMain::DeviceSlot = kSlot;
+        ToolStartup::DeviceSlot = kSlot;
         server.Run([this](BridgeServer& s) {
             s.Authorize(kSlot, token);
             server.OnRequest = [this](BridgeServer& s, qint32 id, quint64, const QByteArray& q) {
@@ -67,35 +68,35 @@ protected:
         wizard.reset();
         link.Disconnect();
         qunsetenv(Platform::kBridgeTokenEnv);
-        ModMain::ResetState();
-        EW::ModCommon::ResetState();
-        EW::ModRxTx::ResetState();
-        EW::ModVar::ResetState();
-        EW::ModLanguage::ResetState();
-        EW::ModLanguageStrings::ResetState();
-        ModAEQDevice::ResetState();
-        EW::ModAEQCommon::BypassLink = false;
-        EW::ModAEQCommon::CurrentPage = 0;
-        ModAEQSession::ResetState();
-        ModAEQSession::ResetSessionState();
+        ToolStartup::ResetState();
+        EW::CommonHelpers::ResetState();
+        EW::DeviceLink::ResetState();
+        EW::DeviceTables::ResetState();
+        EW::LanguageTable::ResetState();
+        EW::LanguageTexts::ResetState();
+        HandoverDevice::ResetState();
+        EW::GridHelpers::BypassLink = false;
+        EW::GridHelpers::CurrentPage = 0;
+        SessionStore::ResetState();
+        SessionStore::ResetSessionState();
         TestSupport::MessageBoxes().Clear();
     }
     // The wizard for channel with the program bytes given, shown, on the listen page (by its
     // page button).
     void Open(qint16 channel, std::initializer_list<std::pair<int, quint8>> bytes) {
         wizard.reset();
-        std::vector<quint8> block(EW::ModVar::kProgramBytes, 0);
+        std::vector<quint8> block(EW::DeviceTables::kProgramBytes, 0);
         for (const auto& [at, v] : bytes) block[std::size_t(at)] = v;
-        EW::ModVar::ProgramImage = EW::ModVar::UnpackProgram(block);
-        ModAEQDevice::AeqChannel = channel;
+        EW::DeviceTables::ProgramImage = EW::DeviceTables::UnpackProgram(block);
+        HandoverDevice::AeqChannel = channel;
         EW::WizardServices services;
         services.Client = &link;
-        wizard = std::make_unique<EW::FrmWizard>(services);
+        wizard = std::make_unique<EW::WizardWindow>(services);
         wizard->Form_Load();
         wizard->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
-        ASSERT_TRUE(UserDriver::Click(wizard->UCBtnSelPage[3]));
-        ASSERT_EQ(EW::ModAEQCommon::CurrentPage, 3);
+        ASSERT_TRUE(UserDriver::Click(wizard->BtnSelPage[3]));
+        ASSERT_EQ(EW::GridHelpers::CurrentPage, 3);
         Clear();
         TestSupport::MessageBoxes().Clear();
     }
@@ -114,17 +115,15 @@ protected:
         m_refuse = refuse;
         m_lock = lockByte;
     }
-    quint8 Byte(int at) const { return EW::ModVar::ProgramImage.ByteAt(at); }
-    void Click(int index) {
-        ASSERT_TRUE(UserDriver::Click(wizard->UCBtnByp[std::size_t(index)]));
-    }
+    quint8 Byte(int at) const { return EW::DeviceTables::ProgramImage.ByteAt(at); }
+    void Click(int index) { ASSERT_TRUE(UserDriver::Click(wizard->BtnByp[std::size_t(index)])); }
     void ClickLink() { ASSERT_TRUE(UserDriver::Click(wizard->ImageBypBtnLink)); }
 
     const Platform::BridgeToken token = Platform::NewBridgeToken();
     QTemporaryDir user;
     BridgeTest::ServerThread server;
     EW::ToolLink link;
-    std::unique_ptr<EW::FrmWizard> wizard;
+    std::unique_ptr<EW::WizardWindow> wizard;
 
 private:
     std::mutex m_mutex;
@@ -135,18 +134,18 @@ private:
 
 TEST_F(BypassTest, LinkedOutputSwitchesBothBlocks) {
     Open(6, {});  // output 2, FIR crossover, both corrections active
-    EXPECT_FALSE(wizard->UCBtnByp[1]->isHidden());
-    EXPECT_EQ(wizard->UCBtnByp[0]->Status(), 1);
+    EXPECT_FALSE(wizard->BtnByp[1]->isHidden());
+    EXPECT_EQ(wizard->BtnByp[0]->Status(), 1);
     ClickLink();
-    ASSERT_TRUE(EW::ModAEQCommon::BypassLink);
+    ASSERT_TRUE(EW::GridHelpers::BypassLink);
 
     Click(0);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"04 46 24 00 00 06", "04 46 1E 00 00 01",
                                                 "04 46 1F 00 00 01"}));
     EXPECT_EQ(Byte(P::kOutputPeqBypass), 0x04);
     EXPECT_EQ(Byte(P::kFirBypass), 0x04);
-    EXPECT_EQ(wizard->UCBtnByp[0]->Status(), 0);
-    EXPECT_EQ(wizard->UCBtnByp[1]->Status(), 0);
+    EXPECT_EQ(wizard->BtnByp[0]->Status(), 0);
+    EXPECT_EQ(wizard->BtnByp[1]->Status(), 0);
 
     // Unlinked, FIR only; then PEQ bypassed and FIR active: a linked FIR click makes both follow.
     ClickLink();
@@ -169,7 +168,7 @@ TEST_F(BypassTest, RefusedOrLockedChangesNothing) {
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "The amplifier did not take the change.");
     EXPECT_EQ(Byte(P::kOutputPeqBypass), 0);
-    EXPECT_EQ(wizard->UCBtnByp[0]->Status(), 1);  // still shown active
+    EXPECT_EQ(wizard->BtnByp[0]->Status(), 1);  // still shown active
 
     TestSupport::MessageBoxes().Clear();
     Set(false, 1);
@@ -183,21 +182,21 @@ TEST_F(BypassTest, RefusedOrLockedChangesNothing) {
 
 TEST_F(BypassTest, InputsAndCrossoverOutputs) {
     Open(1, {{P::kInputPeqBypass, 0x02}});  // input B, PEQ bypassed
-    EXPECT_EQ(wizard->UCBtnByp[0]->Status(), 0);
-    EXPECT_TRUE(wizard->UCBtnByp[1]->isHidden());
+    EXPECT_EQ(wizard->BtnByp[0]->Status(), 0);
+    EXPECT_TRUE(wizard->BtnByp[1]->isHidden());
     Click(0);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"04 46 24 00 00 01", "04 46 1E 00 00 00"}));
     EXPECT_EQ(Byte(P::kInputPeqBypass), 0x00);
-    EXPECT_EQ(wizard->UCBtnByp[0]->Status(), 1);
+    EXPECT_EQ(wizard->BtnByp[0]->Status(), 1);
 
     Open(5, {{P::kXoverMode + 1, 1}});  // output 1 with an IIR crossover: no FIR button
-    EXPECT_TRUE(wizard->UCBtnByp[1]->isHidden());
+    EXPECT_TRUE(wizard->BtnByp[1]->isHidden());
     // Linked before (without a FIR button the link image is hidden). The hidden FIR button
     // cannot be clicked; its handler called all the same asks for the lock and changes nothing.
     EXPECT_FALSE(UserDriver::Reachable(wizard->ImageBypBtnLink));
-    EXPECT_FALSE(UserDriver::Reachable(wizard->UCBtnByp[1]));
-    EW::ModAEQCommon::BypassLink = true;
-    wizard->UCBtnByp_Click(1);
+    EXPECT_FALSE(UserDriver::Reachable(wizard->BtnByp[1]));
+    EW::GridHelpers::BypassLink = true;
+    wizard->BtnByp_Click(1);
     Click(0);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"04 46 24 00 00 05", "04 46 24 00 00 05",
                                                 "04 46 1E 00 00 01"}));
@@ -216,23 +215,23 @@ TEST_F(BypassTest, DeviceChangeRefreshOnTheListenPage) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.page);
         TestSupport::MessageBoxes().Clear();
-        EW::ModAEQCommon::CurrentPage = c.page;
+        EW::GridHelpers::CurrentPage = c.page;
         wizard->RefreshDeviceInfo(c.bypass, c.mode);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), c.boxes);
     }
     // The buttons follow a new program image.
-    EW::ModAEQCommon::CurrentPage = 3;
-    EW::ModVar::ProgramImage.SetByte(P::kFirBypass, 0x04);
+    EW::GridHelpers::CurrentPage = 3;
+    EW::DeviceTables::ProgramImage.SetByte(P::kFirBypass, 0x04);
     wizard->RefreshDeviceInfo(true, false);
-    EXPECT_EQ(wizard->UCBtnByp[1]->Status(), 0);
+    EXPECT_EQ(wizard->BtnByp[1]->Status(), 0);
 }
 
 TEST(ChannelLimitsTest, BandsTapsAndFirAvailability) {
-    std::vector<quint8> block(eqwizard::ModVar::kProgramBytes, 0);
+    std::vector<quint8> block(eqwizard::DeviceTables::kProgramBytes, 0);
     block[P::kOutputEqMode] = 0x02;  // output 1 runs 15 + 7 bands
     block[P::kXoverMode + 2] = 2;
-    eqwizard::ModVar::ProgramImage = eqwizard::ModVar::UnpackProgram(block);
-    eqwizard::ModCommon::FillMasks();
+    eqwizard::DeviceTables::ProgramImage = eqwizard::DeviceTables::UnpackProgram(block);
+    eqwizard::CommonHelpers::FillMasks();
     struct Case {
         qint16 channel;
         qint32 bands, firBlock;
@@ -242,14 +241,14 @@ TEST(ChannelLimitsTest, BandsTapsAndFirAvailability) {
                            {5, 15, 0, true},    {6, 22, 255, false}, {7, 22, 0, true}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.channel);
-        EXPECT_EQ(ModAEQDevice::GetPeqBandCount(1, c.channel), c.bands);
-        EXPECT_EQ(ModAEQDevice::FirTapsMax(1, c.channel), 512);
-        EXPECT_EQ(ModAEQDevice::FirBlockTest(c.channel), c.firBlock);
-        EXPECT_EQ(ModAEQDevice::IirBlockTest(c.channel), 0);
-        EXPECT_EQ(ModAEQDevice::OutputIsFirXover(c.channel), c.firXover);
+        EXPECT_EQ(HandoverDevice::GetPeqBandCount(1, c.channel), c.bands);
+        EXPECT_EQ(HandoverDevice::FirTapsMax(1, c.channel), 512);
+        EXPECT_EQ(HandoverDevice::FirBlockTest(c.channel), c.firBlock);
+        EXPECT_EQ(HandoverDevice::IirBlockTest(c.channel), 0);
+        EXPECT_EQ(HandoverDevice::OutputIsFirXover(c.channel), c.firXover);
     }
-    eqwizard::ModVar::ResetState();
-    eqwizard::ModCommon::ResetState();
+    eqwizard::DeviceTables::ResetState();
+    eqwizard::CommonHelpers::ResetState();
 }
 
 }  // namespace

@@ -2,33 +2,32 @@
 // from the shipped language table; the store-confirmation dialog.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
-#include <cmath>
 #include <QLabel>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
-#include "eqwizard/app/frmwarning.h"
-#include "eqwizard/app/frmwizard.h"
 #include "eqwizard/app/processingimage.h"
-#include "platform/aeq/aeqengine.h"
-#include "eqwizard/app/modaeqproject.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/app/statefilestore.h"
+#include "eqwizard/app/wizardaskagaindialog.h"
+#include "eqwizard/app/wizardwindow.h"
+#include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/modcommon.h"
-#include "eqwizard/shell/modlanguage.h"
-#include "eqwizard/shell/modlanguagestrings.h"
-#include <QCheckBox>
-
-#include "eqwizard/widgets/uccombo.h"
-#include "eqwizard/widgets/uccombolabel.h"
-#include "eqwizard/widgets/modaeqwheelmouse.h"
-#include "eqwizard/widgets/modaeqcommon.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
+#include "eqwizard/shell/wizardlanguagetexts.h"
+#include "eqwizard/widgets/captionlabel.h"
+#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/panelstack.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/ucvscroll.h"
+#include "eqwizard/widgets/wheelforwarder.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
+#include "eqwizard/widgets/wizardpaintedscrollbar.h"
+#include "platform/aeq/aeqengine.h"
 #include "platform/testsupport/userdriver.h"
 
 namespace {
@@ -39,21 +38,21 @@ class WizardLoadTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(user.isValid());
-        eqwizard::ModCommon::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-        eqwizard::ModCommon::AeqFolder = user.filePath("AEQ");
+        eqwizard::CommonHelpers::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+        eqwizard::CommonHelpers::AeqFolder = user.filePath("AEQ");
         ASSERT_TRUE(QDir().mkpath(user.filePath("AEQ/Tmp")));
-        eqwizard::ModCommon::FillMasks();
+        eqwizard::CommonHelpers::FillMasks();
     }
     void TearDown() override {
-        eqwizard::ModCommon::ResetState();
-        eqwizard::ModLanguage::ResetState();
-        eqwizard::ModLanguageStrings::ResetState();
-        eqwizard::ModVar::ResetState();
-        ModAEQDevice::ResetState();
+        eqwizard::CommonHelpers::ResetState();
+        eqwizard::LanguageTable::ResetState();
+        eqwizard::LanguageTexts::ResetState();
+        eqwizard::DeviceTables::ResetState();
+        HandoverDevice::ResetState();
     }
-    std::unique_ptr<FrmWizard> Load(qint16 language) {
-        eqwizard::ModLanguage::LanguageIndex = language;
-        auto w = std::make_unique<FrmWizard>(WizardServices{});
+    std::unique_ptr<WizardWindow> Load(qint16 language) {
+        eqwizard::LanguageTable::LanguageIndex = language;
+        auto w = std::make_unique<WizardWindow>(WizardServices{});
         w->Form_Load();
         return w;
     }
@@ -84,29 +83,29 @@ TEST_F(WizardLoadTest, CaptionsFollowTheLanguageIndex) {
         }
         EXPECT_EQ(w->Image("ImageBtn(2)")->toolTip(), language == 1 ? "上传 AEQ" : "Upload AEQ");
         EXPECT_EQ(w->Image("ImageBtn(4)")->toolTip(), language == 1 ? "设置" : "Settings");
-        EXPECT_EQ(w->UCBtnSelPage[2]->Caption(), "AEQ");
-        EXPECT_EQ(w->UCBtnSelPage[1]->Caption(), "IR");
-        EXPECT_EQ(w->UCBtnByp[1]->Caption(), "FIR");
-        EXPECT_EQ(w->UCBtnSession[4]->Caption(), language == 1 ? "存储" : "STORE");
+        EXPECT_EQ(w->BtnSelPage[2]->Caption(), "AEQ");
+        EXPECT_EQ(w->BtnSelPage[1]->Caption(), "IR");
+        EXPECT_EQ(w->BtnByp[1]->Caption(), "FIR");
+        EXPECT_EQ(w->BtnSession[4]->Caption(), language == 1 ? "存储" : "STORE");
         EXPECT_EQ(w->MenuPopUp->actions().size(), 6);
         EXPECT_EQ(w->MenuPopUp->actions()[1]->text(), language == 1 ? "幅度" : "MAGNITUDE");
         EXPECT_EQ(w->BWCorrMenu->actions()[3]->text(), "1/6 Oct");
         EXPECT_EQ(w->GenericMenu->actions().size(), 33);
-        EXPECT_EQ(w->UCComboLabelChannel->MyCaption, "Inp CH-A");  // the start shows channel 0
+        EXPECT_EQ(w->ComboLabelChannel->MyCaption, "Inp CH-A");  // the start shows channel 0
     }
 }
 
 TEST_F(WizardLoadTest, StartStatesOfTheControls) {
     const auto w = Load(0);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(w->UCBtnSelPage[std::size_t(i)]->Status(), i == 0 ? 1 : 0);
-    EXPECT_FALSE(w->UCBtnAsio[3]->ClickEnabled());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(w->BtnSelPage[std::size_t(i)]->Status(), i == 0 ? 1 : 0);
+    EXPECT_FALSE(w->BtnAsio[3]->ClickEnabled());
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         const bool first = i == 0 || i == 3;
-        EXPECT_EQ(w->UCComboAsio[std::size_t(i)]->myEnable, first);
-        EXPECT_EQ(w->UCComboAsio[std::size_t(i)]->MyCaption.isEmpty(), !first);
+        EXPECT_EQ(w->ComboAsio[std::size_t(i)]->myEnable, first);
+        EXPECT_EQ(w->ComboAsio[std::size_t(i)]->MyCaption.isEmpty(), !first);
     }
-    EXPECT_EQ(ModAEQPlotCalcolate::TraceColors, kDefaultTraceColors);  // no colour file
+    EXPECT_EQ(PlotShared::TraceColors, kDefaultTraceColors);  // no colour file
     EXPECT_TRUE(w->TimerMouseDisplay.isActive());
     EXPECT_EQ(w->TimerMouseDisplay.interval(), 1500);
     w->TimerMouseDisplay_Timer();
@@ -114,10 +113,10 @@ TEST_F(WizardLoadTest, StartStatesOfTheControls) {
 }
 
 TEST_F(WizardLoadTest, WheelIsHookedOnlyWhileTheWizardIsActive) {
-    ModAEQWheelMouse hook;
+    WheelForwarder hook;
     WizardServices services;
     services.WheelHook = &hook;
-    FrmWizard w(services);
+    WizardWindow w(services);
     w.Form_Load();
     w.show();
     w.activateWindow();
@@ -130,15 +129,15 @@ TEST_F(WizardLoadTest, WheelIsHookedOnlyWhileTheWizardIsActive) {
     EXPECT_FALSE(hook.Hooked());
     // A wheel notch that scrolls the design panels keeps the panel scroll flag up for one
     // second after the last one.
-    ModAEQCommon::CurrentPage = 2;
+    GridHelpers::CurrentPage = 2;
     w.DesignPanels->RegisterPanel(0, 1, true, 3765, 240, 20000, 0, QString());
     w.plotResize();
-    ASSERT_FALSE(w.UCvScroll1->isHidden());
+    ASSERT_FALSE(w.DesignScroll->isHidden());
     w.WheelOnPanels = true;
     qint32 keys = 0, rotation = -120, x = 0, y = 0;
     w.MouseWheel(keys, rotation, x, y);
-    ModAEQCommon::CurrentPage = 0;
-    EXPECT_EQ(w.UCvScroll1->ucmValue(), 2);
+    GridHelpers::CurrentPage = 0;
+    EXPECT_EQ(w.DesignScroll->ScrollValue(), 2);
     EXPECT_TRUE(w.PanelScrollBusy);
     EXPECT_EQ(w.TimerCheckScroll.interval(), 1000);
     w.TimerCheckScroll_Timer();
@@ -149,7 +148,7 @@ TEST_F(WizardLoadTest, BusyPictureFollowsTheEngine) {
     Platform::AeqEngine engine;
     WizardServices services;
     services.gAeq = &engine;
-    FrmWizard w(services);
+    WizardWindow w(services);
     QSignalSpy started(&engine, &Platform::AeqEngine::StartProcessing);
     QSignalSpy ended(&engine, &Platform::AeqEngine::EndProcessing);
     w.Form_Load();  // hands the parameter set and the default response to the engine
@@ -197,16 +196,16 @@ double Contrast(const QColor& a, const QColor& b) {
 
 TEST_F(WizardLoadTest, StoreQuestionAnswersAndItsSwitch) {
     for (qint16 language : {0, 1}) {
-        eqwizard::ModLanguage::LanguageIndex = language;
-        eqwizard::ModLanguage::LoadLanguageFile();
-        FrmWarning dialog;
+        eqwizard::LanguageTable::LanguageIndex = language;
+        eqwizard::LanguageTable::LoadLanguageFile();
+        AskAgainDialog dialog;
         EXPECT_EQ(dialog.LabelBtnFix[0]->text(), language == 0 ? "YES" : "好的");
         EXPECT_EQ(dialog.LabelBtnFix[1]->text(), language == 0 ? "NO" : "取消");
         EXPECT_EQ(dialog.windowTitle(), language == 0 ? "STORE" : "存储");
     }
-    eqwizard::ModCommon::WarningNoShow = 0;
+    eqwizard::CommonHelpers::WarningNoShow = 0;
     {
-        FrmWarning dialog;
+        AskAgainDialog dialog;
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         // Every text, the switch in either state, stands out from the dialog's background.
@@ -214,29 +213,29 @@ TEST_F(WizardLoadTest, StoreQuestionAnswersAndItsSwitch) {
         const auto readable = [&](const QLabel* l) {
             return Contrast(l->palette().color(QPalette::WindowText), back) >= 3.0;
         };
-        for (const QLabel* l : {dialog.Label1[0], dialog.Label1[1], dialog.Label1[2],
-                                dialog.Label1[3], dialog.LabelBtnFix[0], dialog.LabelBtnFix[1]})
+        for (const QLabel* l : {dialog.TextLines[0], dialog.TextLines[1], dialog.TextLines[2],
+                                dialog.TextLines[3], dialog.LabelBtnFix[0], dialog.LabelBtnFix[1]})
             EXPECT_TRUE(readable(l)) << l->text().toStdString();
-        ASSERT_TRUE(UserDriver::Click(dialog.Label1[2]));
-        EXPECT_TRUE(readable(dialog.Label1[2]));
-        EXPECT_EQ(eqwizard::ModCommon::WarningNoShow, 1);
-        EXPECT_TRUE(dialog.Check1->isChecked());
-        ASSERT_TRUE(UserDriver::Click(dialog.Label1[2]));
-        EXPECT_EQ(eqwizard::ModCommon::WarningNoShow, 0);
-        EXPECT_FALSE(dialog.Check1->isChecked());
-        ASSERT_TRUE(UserDriver::Click(dialog.Check1));
-        EXPECT_EQ(eqwizard::ModCommon::WarningNoShow, 1);
-        eqwizard::ModCommon::WarningAnswer = 7;
+        ASSERT_TRUE(UserDriver::Click(dialog.TextLines[2]));
+        EXPECT_TRUE(readable(dialog.TextLines[2]));
+        EXPECT_EQ(eqwizard::CommonHelpers::WarningNoShow, 1);
+        EXPECT_TRUE(dialog.NoShowCheck->isChecked());
+        ASSERT_TRUE(UserDriver::Click(dialog.TextLines[2]));
+        EXPECT_EQ(eqwizard::CommonHelpers::WarningNoShow, 0);
+        EXPECT_FALSE(dialog.NoShowCheck->isChecked());
+        ASSERT_TRUE(UserDriver::Click(dialog.NoShowCheck));
+        EXPECT_EQ(eqwizard::CommonHelpers::WarningNoShow, 1);
+        eqwizard::CommonHelpers::WarningAnswer = 7;
         ASSERT_TRUE(UserDriver::Click(dialog.LabelBtnFix[0]));
-        EXPECT_EQ(eqwizard::ModCommon::WarningAnswer, 6);
+        EXPECT_EQ(eqwizard::CommonHelpers::WarningAnswer, 6);
         EXPECT_FALSE(dialog.isVisible());
     }
     {
-        FrmWarning dialog;  // closed by its window: the answer stays no
-        eqwizard::ModCommon::WarningAnswer = 7;
+        AskAgainDialog dialog;  // closed by its window: the answer stays no
+        eqwizard::CommonHelpers::WarningAnswer = 7;
         dialog.show();
         dialog.close();
-        EXPECT_EQ(eqwizard::ModCommon::WarningAnswer, 7);
+        EXPECT_EQ(eqwizard::CommonHelpers::WarningAnswer, 7);
     }
 }
 

@@ -10,7 +10,7 @@
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designcontrols.h"
 #include "eqwizard/design/designpage.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/plotengine/plotshared.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
@@ -58,9 +58,9 @@ protected:
         ToolFolderTest::TearDown();
     }
     // Starts the tool, imports the dipped response as a user does and waits for that result.
-    FrmWizard* Start() {
+    WizardWindow* Start() {
         tool = StartTool();
-        FrmWizard* w = tool->Wizard();
+        WizardWindow* w = tool->Wizard();
         if (!Exposed(w) || !w->PageDesign) return nullptr;
         EXPECT_TRUE(Settled(w, 0));
         const qint64 refreshes = w->PlotRefreshes;
@@ -72,7 +72,7 @@ protected:
     }
     Platform::AeqEngine& Engine() { return *tool->Engine(); }
     // The engine is idle and the refresh after more than `refreshes` results has run.
-    bool Settled(FrmWizard* w, qint64 refreshes) {
+    bool Settled(WizardWindow* w, qint64 refreshes) {
         return QTest::qWaitFor(
             [&] { return !Engine().Busy() && w->PlotRefreshes > refreshes && !w->TimerPlot.isActive(); },
             60000);
@@ -83,10 +83,10 @@ protected:
 };
 
 TEST_F(CorrectionPanelTest, ChoosingIirShowsItsFrameAndTheResultListsTheDesignedFilters) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_TRUE(w);
     DesignPage& d = *w->PageDesign;
-    const Platform::AeqParamSet& p = ModAEQProject::AeqTypeParams;
+    const Platform::AeqParamSet& p = StateFileStore::AeqTypeParams;
     ASSERT_TRUE(OpenPanel(w, 2, 4));
     ASSERT_EQ(p.CorrType, 0);
     if (!p.PhaseCorr->Enabled) ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[1]));
@@ -129,7 +129,7 @@ TEST_F(CorrectionPanelTest, ChoosingIirShowsItsFrameAndTheResultListsTheDesigned
         EXPECT_EQ(grid->CellText(row, 1), QString::number(r.AeqIirFreq[i]));
         EXPECT_EQ(grid->CellText(row, 2), Text(r.AeqIirGainCode[i] * 0.5 - 15));
         EXPECT_EQ(grid->CellText(row, 3),
-                  Text(ModAEQPlotCalcolate::PeqQValues[std::size_t(r.AeqIirQCode[i])]));
+                  Text(PlotShared::PeqQValues[std::size_t(r.AeqIirQCode[i])]));
     }
     for (int row = int(n); row <= grid->ItemMax(); ++row) EXPECT_FALSE(grid->RowShown(row)) << row;
     // The list is read-only: its first row shows inside the panel's view.
@@ -160,14 +160,14 @@ TEST_F(CorrectionPanelTest, ChoosingIirShowsItsFrameAndTheResultListsTheDesigned
 // The grids' AUTO button is not offered; the automatic bands come from the kept state (here a
 // first run's magnitude bands marked automatic). Editing a row takes them over as the user's.
 TEST_F(CorrectionPanelTest, AutomaticBandsFromTheKeptStateShowTheEnginesBands) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_TRUE(w);
     w->close();
     tool.reset();
-    ModAEQProject::ResetDesignState();
-    ModAEQPlotCalcolate::ResetModuleData();
+    StateFileStore::ResetDesignState();
+    PlotShared::ResetModuleData();
     AeqResults::ResetState();
-    ModAEQCommon::CurrentPage = 0;
+    GridHelpers::CurrentPage = 0;
     const QString file = home.filePath("AEQ/Tmp/MagnCorr.tmp");
     const auto bytes = Platform::ReadWholeFile(file);
     ASSERT_TRUE(bytes);
@@ -179,7 +179,7 @@ TEST_F(CorrectionPanelTest, AutomaticBandsFromTheKeptStateShowTheEnginesBands) {
     w = Start();
     ASSERT_TRUE(w);
     DesignPage& d = *w->PageDesign;
-    const Platform::AeqParamSet& p = ModAEQProject::AeqTypeParams;
+    const Platform::AeqParamSet& p = StateFileStore::AeqTypeParams;
     ASSERT_TRUE(p.MagnCorr->AutoBands);
     GridTab* grid = d.GridAEQMagn;
     EXPECT_TRUE(grid->AutoActive());

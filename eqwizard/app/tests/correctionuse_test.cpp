@@ -5,13 +5,13 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "common/widgets/ucupdown.h"
 #include "common/widgets/uilayout.h"
+#include "common/widgets/updownstepper.h"
 #include "eqwizard/app/tests/paramdump.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designcontrols.h"
 #include "eqwizard/design/designpage.h"
-#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
 
@@ -27,7 +27,7 @@ protected:
     bool Idle() { return QTest::qWaitFor([&] { return !tool->Engine()->Busy(); }, 60000); }
     const Platform::AeqInputs& In() { return tool->Engine()->Inputs(); }
     // The pixel of a stepper's half (0 down, 1 up).
-    static QPoint Half(UCUpDown* s, int i) {
+    static QPoint Half(UpDownStepper* s, int i) {
         const QPointF c = s->FaceTwips(i).center();
         return QPoint(UiLayout::Px(c.x()), UiLayout::Px(c.y()));
     }
@@ -41,7 +41,7 @@ protected:
 // The automatic window is the one the engine chose for the response; switching it on shows that
 // window (boxes and plot markers), and a taper typed then keeps it as the manual window.
 TEST_F(CorrectionUseTest, AutomaticWindowShowsTheEnginesWindowAndTheTaperKeepsIt) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_TRUE(w);
     DesignPage& d = *w->PageDesign;
     ASSERT_TRUE(OpenPanel(w, 2, 1));
@@ -49,7 +49,7 @@ TEST_F(CorrectionUseTest, AutomaticWindowShowsTheEnginesWindowAndTheTaperKeepsIt
     ASSERT_TRUE(UserDriver::Type(d.TextIrCutWin[0], "-30"));
     ASSERT_TRUE(Idle());
     ASSERT_FALSE(In().irCut.AutoWindow);
-    EXPECT_EQ(w->UCLabelAutotIrCutWin->Status(), 0);
+    EXPECT_EQ(w->LabelAutoIrCutWin->Status(), 0);
     const double autoStart = R::AutoCutStart0, autoStop = R::AutoCutStop0;
     ASSERT_NE(EdgeText(autoStart), "-30");
     ASSERT_NE(EdgeText(autoStart), "-20");  // the start-up default
@@ -62,7 +62,7 @@ TEST_F(CorrectionUseTest, AutomaticWindowShowsTheEnginesWindowAndTheTaperKeepsIt
         QString start, stop;  // the boxes afterwards
     };
     const QString start = EdgeText(autoStart), stop = EdgeText(autoStop);
-    UCButton* automatic = w->UCLabelAutotIrCutWin;
+    FlatPushButton* automatic = w->LabelAutoIrCutWin;
     const Step steps[] = {
         {"automatic on", automatic, nullptr, true, start, stop},
         {"automatic off", automatic, nullptr, false, "-30", "100"},
@@ -75,17 +75,17 @@ TEST_F(CorrectionUseTest, AutomaticWindowShowsTheEnginesWindowAndTheTaperKeepsIt
                             : UserDriver::Click(s.control));
         ASSERT_TRUE(Idle());
         EXPECT_EQ(In().irCut.AutoWindow, s.automatic);
-        EXPECT_EQ(w->UCLabelAutotIrCutWin->Status(), s.automatic ? 1 : 0);
+        EXPECT_EQ(w->LabelAutoIrCutWin->Status(), s.automatic ? 1 : 0);
         EXPECT_EQ(d.TextIrCutWin[0]->text(), s.start);
         EXPECT_EQ(d.TextIrCutWin[1]->text(), s.stop);
-        EXPECT_NEAR(ModAEQPlotCalcolate::IrCutStart, s.start.toDouble() / 1000, 1e-6);  // marker
+        EXPECT_NEAR(PlotShared::IrCutStart, s.start.toDouble() / 1000, 1e-6);  // marker
     }
     // The shown window became the manual one; the taper went to its step of 5.
     EXPECT_NEAR(In().irCut.Start0, autoStart, 1e-6);
     EXPECT_NEAR(In().irCut.Stop0, autoStop, 1e-6);
     EXPECT_EQ(In().irCut.Taper, 35);
-    EXPECT_EQ(w->UCUpDownTaper->Value(), 7);
-    ASSERT_TRUE(UserDriver::Click(w->UCUpDownTaper, Half(w->UCUpDownTaper, 1)));
+    EXPECT_EQ(w->UpDownTaper->Value(), 7);
+    ASSERT_TRUE(UserDriver::Click(w->UpDownTaper, Half(w->UpDownTaper, 1)));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(In().irCut.Taper, 40);
     EXPECT_EQ(d.TextTaper->text(), "40");
@@ -95,7 +95,7 @@ TEST_F(CorrectionUseTest, AutomaticWindowShowsTheEnginesWindowAndTheTaperKeepsIt
 // clicked: each reaches the engine, the pictures show the flags, and at most one latency mode
 // holds while the phase correction is off.
 TEST_F(CorrectionUseTest, FirAndIirControlsClickedReachTheEngine) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_TRUE(w);
     DesignPage& d = *w->PageDesign;
     ASSERT_TRUE(OpenPanel(w, 2, 4));
@@ -141,29 +141,29 @@ TEST_F(CorrectionUseTest, FirAndIirControlsClickedReachTheEngine) {
     EXPECT_EQ(d.TextLatency->text(), "3.46");
 
     // The boost stepper steps a decibel; the filter count stepper stops at the channel's limit.
-    ASSERT_TRUE(UserDriver::Click(w->UCUpDownBoost, Half(w->UCUpDownBoost, 0)));
+    ASSERT_TRUE(UserDriver::Click(w->UpDownBoost, Half(w->UpDownBoost, 0)));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(In().maxBoostDb, 19);
     EXPECT_EQ(d.TextBoost->text(), "19");
     ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
     const qint32 limit =
-        ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
+        HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
     ASSERT_TRUE(UserDriver::Type(d.TextnFilterIIR, QString::number(limit)));
-    ASSERT_TRUE(UserDriver::Click(w->UCUpDownnFilterIIR, Half(w->UCUpDownnFilterIIR, 1)));
+    ASSERT_TRUE(UserDriver::Click(w->UpDownIirCount, Half(w->UpDownIirCount, 1)));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(In().iir.FilterCount, limit);
     EXPECT_EQ(d.TextnFilterIIR->text(), QString::number(limit));
-    ASSERT_TRUE(UserDriver::Click(w->UCUpDownnFilterIIR, Half(w->UCUpDownnFilterIIR, 0)));
+    ASSERT_TRUE(UserDriver::Click(w->UpDownIirCount, Half(w->UpDownIirCount, 0)));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(In().iir.FilterCount, limit - 1);
-    EXPECT_EQ(w->UCUpDownnFilterIIR->Value(), limit - 1);
+    EXPECT_EQ(w->UpDownIirCount->Value(), limit - 1);
 }
 
 // What the IR window and correction panels were set to by the user (manual window and taper, a
 // phase option, FIR + IIR, filter count and reset option, an added band, the range made manual)
 // is the design of the next start: in the engine and in the panels.
 TEST_F(CorrectionUseTest, PanelsSetInOneRunAreTheDesignOfTheNext) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_TRUE(w);
     DesignPage* d = w->PageDesign.get();
     ASSERT_TRUE(OpenDesignPanels(w));
@@ -181,7 +181,7 @@ TEST_F(CorrectionUseTest, PanelsSetInOneRunAreTheDesignOfTheNext) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->BWCorrMenu->isVisible(); }, 2000));
     ASSERT_TRUE(UserDriver::ChooseMenuItem("1/6 Oct"));
     ASSERT_TRUE(TypeRow(w, g, 1, {"2000", nullptr, "50"}));
-    ASSERT_TRUE(UserDriver::Click(w->UCLabelAutoFreq[0]));
+    ASSERT_TRUE(UserDriver::Click(w->LabelAutoFreq[0]));
     ASSERT_TRUE(Idle());
     ASSERT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     const Platform::AeqInputs& in = In();
@@ -210,15 +210,15 @@ TEST_F(CorrectionUseTest, PanelsSetInOneRunAreTheDesignOfTheNext) {
     EXPECT_EQ(d->TextIrCutWin[0]->text(), "-7.5");
     EXPECT_EQ(d->TextIrCutWin[1]->text(), "80.25");
     EXPECT_EQ(d->TextTaper->text(), "15");
-    EXPECT_EQ(w->UCUpDownTaper->Value(), 3);
-    EXPECT_EQ(w->UCLabelAutotIrCutWin->Status(), 0);
+    EXPECT_EQ(w->UpDownTaper->Value(), 3);
+    EXPECT_EQ(w->LabelAutoIrCutWin->Status(), 0);
     EXPECT_EQ(d->ImgOptionCorr[1]->Picture(), 0);
     EXPECT_EQ(d->ImgCheckLinearPhase->Picture(), 1);
     EXPECT_TRUE(w->FrameIir->isVisible());
     EXPECT_EQ(d->TextnFilterIIR->text(), "7");
-    EXPECT_EQ(w->UCUpDownnFilterIIR->Value(), 7);
+    EXPECT_EQ(w->UpDownIirCount->Value(), 7);
     EXPECT_EQ(d->ImgOptionIIR->Picture(), 1);
-    EXPECT_EQ(w->UCLabelAutoFreq[0]->Status(), 0);
+    EXPECT_EQ(w->LabelAutoFreq[0]->Status(), 0);
     g = d->GridAEQMagn;
     EXPECT_EQ(QStringList({g->CellText(1, 1), g->CellText(1, 2), g->CellText(1, 3)}),
               QStringList({"2000", "1/6", "50"}));

@@ -13,15 +13,15 @@
 #include <functional>
 
 #include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/cursors/correctionpoint.h"
 #include "eqwizard/cursors/markerhandle.h"
-#include "eqwizard/cursors/uccursor.h"
-#include "eqwizard/cursors/ucverticalline.h"
+#include "eqwizard/cursors/verticaldragline.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/plotengine/plotpicture.h"
 #include "eqwizard/plotengine/plotraster.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
-#include "eqwizard/plotengine/ucseltrace.h"
+#include "eqwizard/plotengine/traceselector.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/numtext.h"
 #include "platform/aeq/aeqengine.h"
@@ -33,7 +33,7 @@
 namespace {
 
 using namespace ToolTest;
-namespace M = ModAEQPlotCalcolate;
+namespace M = PlotShared;
 
 constexpr int kTime = 0, kMagn = 1;
 constexpr int kTargetTrace = 4, kPostEqTrace = 7;
@@ -48,9 +48,9 @@ QPointF Centre(QWidget* handle) {
 class DesignHandlesTest : public ToolFolderTest {
 protected:
     // Starts the tool on the design page with every design panel open, after its first result.
-    FrmWizard* Start() {
+    WizardWindow* Start() {
         tool = StartTool();
-        FrmWizard* w = tool->Wizard();
+        WizardWindow* w = tool->Wizard();
         if (!w || !w->PageDesign) return nullptr;
         EXPECT_TRUE(Exposed(w));
         EXPECT_TRUE(OpenDesignPanels(w));
@@ -58,7 +58,7 @@ protected:
         return w;
     }
     // The engine is idle and its last result is drawn.
-    testing::AssertionResult Settled(FrmWizard* w) {
+    testing::AssertionResult Settled(WizardWindow* w) {
         if (QTest::qWaitFor([&] {
                 return !tool->Engine()->Busy() && w->PlotRefreshes > 0 && !w->TimerPlot.isActive();
             }, 60000))
@@ -66,15 +66,15 @@ protected:
         return testing::AssertionFailure() << "the engine's result did not arrive";
     }
     // Ticks trace of the plot's legend, as a user clicks its tick box.
-    static testing::AssertionResult TickTrace(UCPlotCalcolate* plot, int trace) {
-        UCSelTrace* legend = plot->UCSelTrace1();
+    static testing::AssertionResult TickTrace(DesignPlot* plot, int trace) {
+        TraceSelector* legend = plot->TraceLegend();
         const QPoint tick(Platform::TwipsToPx(60 + 1700),
                           Platform::TwipsToPx(legend->RowTopTwips(trace) + 120));
         return UserDriver::Click(legend, tick);
     }
     // Holds handle at grab (its own pixels), moves the pointer by `by` over the plot's picture,
     // waits for the drag step to move the handle and lets go there.
-    static testing::AssertionResult DragHandle(UCPlotCalcolate* plot, QWidget* handle, QPoint grab,
+    static testing::AssertionResult DragHandle(DesignPlot* plot, QWidget* handle, QPoint grab,
                                                QPoint by) {
         auto r = UserDriver::Press(handle, grab);
         if (!r) return r << " (press)";
@@ -86,7 +86,7 @@ protected:
         return UserDriver::Release(handle, grab);
     }
     // A picture of the window for a person to look at, when REVIEW_DIR is set.
-    static void Keep(FrmWizard* w, const QString& name) {
+    static void Keep(WizardWindow* w, const QString& name) {
         const QString dir = QString::fromLocal8Bit(qgetenv("REVIEW_DIR"));
         if (dir.isEmpty()) return;
         QDir().mkpath(dir);
@@ -99,7 +99,7 @@ protected:
 // The level the traces drawn on a magnitude plot show for trace at frequency f: the topmost
 // pixel of the trace's colour in that column of the plot's scene (without the handles over it),
 // read back on the plot's scale; NaN when none is drawn there.
-double DrawnLevel(UCPlotCalcolate* plot, int trace, double f) {
+double DrawnLevel(DesignPlot* plot, int trace, double f) {
     QImage img(plot->Pic()->size(), QImage::Format_RGB32);
     {
         QPainter painter(&img);
@@ -123,7 +123,7 @@ double DrawnLevel(UCPlotCalcolate* plot, int trace, double f) {
 // Target trace alone and then edits the band's gain: the trace draws the bell of each edit.
 TEST_F(DesignHandlesTest, TargetTraceDrawsEveryTargetEdit) {
     tool = StartTool();
-    FrmWizard* w = tool->Wizard();
+    WizardWindow* w = tool->Wizard();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(Exposed(w));
     DesignPage& d = *w->PageDesign;
@@ -131,8 +131,8 @@ TEST_F(DesignHandlesTest, TargetTraceDrawsEveryTargetEdit) {
     ASSERT_EQ(w->PlotRefreshes, 0);  // no result drawn yet
     ASSERT_TRUE(TypeRow(w, d.GridEQTarget, 0, {"1000", "6", "2"}));
     ASSERT_TRUE(Settled(w));
-    UCPlotCalcolate* magn = w->UCPlot1[kMagn];
-    ASSERT_EQ(magn->ucPlotType(), kMagn);
+    DesignPlot* magn = w->DesignPlots[kMagn];
+    ASSERT_EQ(magn->PlotTypeIndex(), kMagn);
     // Shown by default: 3 "IR-CS" and 9 "IR-CS Equalized", which lie over the target.
     for (int trace : {kTargetTrace, 3, 9}) ASSERT_TRUE(TickTrace(magn, trace)) << trace;
     const double dbPerPx = 1 / magn->Transform().PxPerUnitY;
@@ -147,11 +147,11 @@ TEST_F(DesignHandlesTest, TargetTraceDrawsEveryTargetEdit) {
 // Each handle family: what the user does so the handle shows, where it then stands, and what a
 // drag of it changes.
 TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_NE(w, nullptr);
     DesignPage& d = *w->PageDesign;
-    UCPlotCalcolate* magn = w->UCPlot1[kMagn];
-    ASSERT_EQ(magn->ucPlotType(), kMagn);
+    DesignPlot* magn = w->DesignPlots[kMagn];
+    ASSERT_EQ(magn->PlotTypeIndex(), kMagn);
     const Platform::AeqEngine& engine = *tool->Engine();
     const Platform::AeqInputs& in = engine.Inputs();
     const auto& t = magn->Transform();
@@ -178,8 +178,7 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
              ASSERT_TRUE(TypeRow(w, d.GridEQTarget, 0, {"1000", "-6", "2"}));
          },
          [&] { return static_cast<QWidget*>(magn->LabelTarget(0)); },
-         [&] { return QPointF(x(1000), t.GainToPixelY(-6)); },
-         QPoint(40, -20),
+         [&] { return QPointF(x(1000), t.GainToPixelY(-6)); }, QPoint(40, -20),
          [&](QPointF c) {
              const GridRow r = row(d.Rows.TargetPeqRows, 0);
              EXPECT_NEAR(x(Number(r.Col1)), c.x(), 1.0);
@@ -207,7 +206,9 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
              EXPECT_NEAR(in.postEq.Bands()[0]->Frequency, Number(r.Col1), 0.6);
          }},
         {"segment stop handle",
-         [&] { ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"1000", "4000", "-3"})); },
+         [&] {
+             ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"1000", "4000", "-3"}));
+         },
          [&] { return static_cast<QWidget*>(magn->LabelSeg(1)); },
          // two octaves at -3 dB per octave: -6 dB
          [&] { return QPointF(x(4000), t.ValueToY(t.LabelOffsetY - 6)); }, QPoint(30, -12),
@@ -223,10 +224,11 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
              EXPECT_EQ(in.target.SegSlopes()[0], Number(r.Col3));
          }},
         {"smoothing start edge",
-         [&] { ASSERT_TRUE(TypeRow(w, d.GridSmoothMagn, 0, {"100", "2000", nullptr})); },
-         [&] { return static_cast<QWidget*>(magn->UCLabelSmooth(0)); },
-         [&] { return QPointF(x(100), height / 2); },
-         QPoint(35, 0),
+         [&] {
+             ASSERT_TRUE(TypeRow(w, d.GridSmoothMagn, 0, {"100", "2000", nullptr}));
+         },
+         [&] { return static_cast<QWidget*>(magn->LabelSmooth(0)); },
+         [&] { return QPointF(x(100), height / 2); }, QPoint(35, 0),
          [&](QPointF c) {
              const GridRow r = row(d.Rows.SmoothMagnRows, 0);
              EXPECT_NEAR(x(Number(r.Col1)), c.x(), 1.0);
@@ -234,9 +236,8 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
              ASSERT_EQ(in.smoothMagn.BandStart().size(), 1u);
              EXPECT_EQ(in.smoothMagn.BandStart()[0], Number(r.Col1));
          }},
-        {"correction range low line",
-         [&] { ASSERT_TRUE(UserDriver::Click(w->UCLabelShow[0])); },
-         [&] { return static_cast<QWidget*>(magn->UCLabelCorrMagn(0)); },
+        {"correction range low line", [&] { ASSERT_TRUE(UserDriver::Click(w->LabelShow[0])); },
+         [&] { return static_cast<QWidget*>(magn->LabelCorrMagn(0)); },
          [&] { return QPointF(x(Number(d.TextFreqMinMax[0]->text())), height / 2); }, QPoint(45, 0),
          [&](QPointF c) {
              const double low = Number(d.TextFreqMinMax[0]->text());
@@ -249,12 +250,12 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
              ASSERT_TRUE(UserDriver::Type(d.TextFreqMinMax[1], "15000"));
              ASSERT_TRUE(Settled(w));
              // The legend lies where the line's grab arrow stands.
-             UCverticalLine* high = magn->UCLabelCorrMagn(1);
-             ASSERT_TRUE(magn->UCSelTrace1()->isVisible());
-             ASSERT_TRUE(magn->UCSelTrace1()->geometry().intersects(
+             VerticalDragLine* high = magn->LabelCorrMagn(1);
+             ASSERT_TRUE(magn->TraceLegend()->isVisible());
+             ASSERT_TRUE(magn->TraceLegend()->geometry().intersects(
                  high->GrabRect().translated(high->pos())));
          },
-         [&] { return static_cast<QWidget*>(magn->UCLabelCorrMagn(1)); },
+         [&] { return static_cast<QWidget*>(magn->LabelCorrMagn(1)); },
          [&] { return QPointF(x(15000), height / 2); }, QPoint(-110, 0),  // off the legend
          [&](QPointF c) {
              const double high = Number(d.TextFreqMinMax[1]->text());
@@ -263,18 +264,15 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
              EXPECT_FALSE(in.magnCorr.AutoRange);
              EXPECT_EQ(in.magnCorr.MaxFreq, high);
          }},
-        {"correction point",
-         [&] {
-             ASSERT_TRUE(UserDriver::Click(d.GridAEQMagn->Cell(0, 1)));
-         },
-         [&] { return static_cast<QWidget*>(magn->UCLabelCorrCur(0)); },
+        {"correction point", [&] { ASSERT_TRUE(UserDriver::Click(d.GridAEQMagn->Cell(0, 1))); },
+         [&] { return static_cast<QWidget*>(magn->LabelCorrCur(0)); },
          [&] { return QPointF(x(1000), PlotCore::PlotTransform::PercentToPixelY(100, height)); },
          QPoint(0, 20),  // straight down: the frequency stays
          [&](QPointF c) {
              const GridRow r = row(d.Rows.MagnCorrRows, 0);
              EXPECT_EQ(r.Col1, "1000");
              EXPECT_NEAR(PlotCore::PlotTransform::PercentToPixelY(Number(r.Col3), height), c.y(), 1.0);
-             EXPECT_EQ(magn->UCLabelCorrCur(0)->Look(), 1);
+             EXPECT_EQ(magn->LabelCorrCur(0)->Look(), 1);
              ASSERT_FALSE(in.magnCorr.Bands().empty());
              EXPECT_NEAR(in.magnCorr.Bands()[0]->Frequency, Number(r.Col1), 0.6);
          }},
@@ -289,12 +287,13 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
         ASSERT_TRUE(UserDriver::Reachable(h));
         const QPointF at = c.at();
         EXPECT_NEAR(Centre(h).x(), at.x(), 1.0);
-        if (!qobject_cast<UCverticalLine*>(h)) EXPECT_NEAR(Centre(h).y(), at.y(), 1.0);
+        if (!qobject_cast<VerticalDragLine*>(h)) EXPECT_NEAR(Centre(h).y(), at.y(), 1.0);
         Keep(w, QStringLiteral("designhandle-%1").arg(QString::fromLatin1(c.name).replace(' ', '-')));
 
         const quint64 generation = engine.Generation();
-        const QRect grab = qobject_cast<UCverticalLine*>(h) ? qobject_cast<UCverticalLine*>(h)->GrabRect()
-                                                            : h->rect();
+        const QRect grab = qobject_cast<VerticalDragLine*>(h)
+                               ? qobject_cast<VerticalDragLine*>(h)->GrabRect()
+                               : h->rect();
         ASSERT_TRUE(DragHandle(magn, h, grab.center(), c.by));
         const QPointF moved = Centre(h);
         EXPECT_NEAR(moved.x(), at.x() + c.by.x(), 1.0);
@@ -311,21 +310,21 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
 // pointer moving every 16 ms (a 60 Hz mouse) and never resting, the plot draws new corrected
 // curves before the button is let go.
 TEST_F(DesignHandlesTest, CorrectedCurveFollowsAPointDragBeforeRelease) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_NE(w, nullptr);
     DesignPage& d = *w->PageDesign;
-    UCPlotCalcolate* magn = w->UCPlot1[kMagn];
+    DesignPlot* magn = w->DesignPlots[kMagn];
     // The simulated loudspeaker's measurement, imported as a user does.
     std::vector<double> f, db, deg;
     ASSERT_TRUE(Platform::Aeq::SamplesToResponse(Platform::SyntheticLoudspeaker(), f, db, deg));
     ASSERT_TRUE(ImportResponse(w, home.filePath("IR"), QStringLiteral("Speaker"), f, db, deg));
     ASSERT_TRUE(OpenDesignPanels(w));
-    ASSERT_TRUE(UserDriver::Click(w->UCLabelShow[0]));
+    ASSERT_TRUE(UserDriver::Click(w->LabelShow[0]));
     // A band on the loudspeaker's rise around 2 kHz, where the correction cuts.
     ASSERT_TRUE(TypeRow(w, d.GridAEQMagn, 0, {"2000", nullptr, "100"}));
     ASSERT_TRUE(UserDriver::Click(d.GridAEQMagn->Cell(0, 1)));
     ASSERT_TRUE(Settled(w));
-    UCCursor* point = magn->UCLabelCorrCur(0);
+    CorrectionPoint* point = magn->LabelCorrCur(0);
     ASSERT_TRUE(UserDriver::Reachable(point));
     const std::vector<double> before = M::AeqResultCurves.MagnIrcsEq;
     const int refreshes = w->PlotRefreshes;
@@ -354,7 +353,7 @@ TEST_F(DesignHandlesTest, CorrectedCurveFollowsAPointDragBeforeRelease) {
 // A correction band's width is chosen from the menu its cell opens; the menu stays open after
 // the click until an item is chosen, and the choice reaches the engine once.
 TEST_F(DesignHandlesTest, ACorrectionBandsWidthIsChosenFromTheMenuOfItsCell) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_NE(w, nullptr);
     DesignPage& d = *w->PageDesign;
     GridTab* grid = d.GridAEQMagn;
@@ -380,7 +379,7 @@ TEST_F(DesignHandlesTest, ACorrectionBandsWidthIsChosenFromTheMenuOfItsCell) {
 // shows its marker without any edit first.
 TEST_F(DesignHandlesTest, KeptBandRowsShowTheirMarkersAtTheNextStart) {
     {
-        FrmWizard* w = Start();
+        WizardWindow* w = Start();
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(TypeRow(w, w->PageDesign->GridEQTarget, 0, {"500", "3", "1"}));
         ASSERT_TRUE(TypeRow(w, w->PageDesign->GridEQpostTarget, 0, {"2000", "-4", "1"}));
@@ -388,10 +387,10 @@ TEST_F(DesignHandlesTest, KeptBandRowsShowTheirMarkersAtTheNextStart) {
         w->close();
         tool.reset();
     }
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_NE(w, nullptr);
     DesignPage& d = *w->PageDesign;
-    UCPlotCalcolate* magn = w->UCPlot1[kMagn];
+    DesignPlot* magn = w->DesignPlots[kMagn];
     const auto& t = magn->Transform();
     const double width = magn->Pic()->width();
     struct Case {
@@ -419,25 +418,25 @@ TEST_F(DesignHandlesTest, KeptBandRowsShowTheirMarkersAtTheNextStart) {
 // The stop edge of the cut window dragged from 100 to 75 ms on a time axis of four pixels per
 // millisecond: the panel, the engine and the plot all take the window.
 TEST_F(DesignHandlesTest, DraggedCutWindowIsTheWindowInUse) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_NE(w, nullptr);
     DesignPage& d = *w->PageDesign;
-    UCPlotCalcolate* time = w->UCPlot1[kTime];
-    ASSERT_EQ(time->ucPlotType(), kTime);
+    DesignPlot* time = w->DesignPlots[kTime];
+    ASSERT_EQ(time->PlotTypeIndex(), kTime);
     const Platform::AeqEngine& engine = *tool->Engine();
     ASSERT_EQ(d.TextIrCutWin[1]->text(), "100");
     const QString start = d.TextIrCutWin[0]->text();
 
     // The user types the axis limits: -50 ms, and the width of the picture at 4 px per ms.
     const double width = time->Pic()->width();
-    ASSERT_TRUE(UserDriver::Type(time->Text1(0), QStringLiteral("-50")));
-    ASSERT_TRUE(UserDriver::Type(time->Text1(1), NumberText(-50 + width / 4, QChar('.'))));
+    ASSERT_TRUE(UserDriver::Type(time->TextAxisLimit(0), QStringLiteral("-50")));
+    ASSERT_TRUE(UserDriver::Type(time->TextAxisLimit(1), NumberText(-50 + width / 4, QChar('.'))));
     const auto& r = M::TimeRanges[0];
     ASSERT_DOUBLE_EQ(r.XMin, -0.05);
     const auto px = [&](double s) {
         return PlotCore::PlotTransform::TimeToX(s, r.XMin, r.XMax, time->TimeShift(), width);
     };
-    UCverticalLine* stop = time->UCLabelDragWindow(1);
+    VerticalDragLine* stop = time->LabelDragWindow(1);
     ASSERT_TRUE(UserDriver::Reachable(stop, stop->GrabRect().center()));
     EXPECT_NEAR(Centre(stop).x(), px(0.1), 0.5);
 
@@ -465,11 +464,11 @@ TEST_F(DesignHandlesTest, DraggedCutWindowIsTheWindowInUse) {
 // An edge of the cut window at an end of the time axis: its handle stays inside the picture
 // with its line on the edge, so the user grabs it whole and drags the window inwards.
 TEST_F(DesignHandlesTest, CutWindowEdgeAtAnAxisEndIsGrabbedWhole) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_NE(w, nullptr);
     DesignPage& d = *w->PageDesign;
-    UCPlotCalcolate* time = w->UCPlot1[kTime];
-    ASSERT_EQ(time->ucPlotType(), kTime);
+    DesignPlot* time = w->DesignPlots[kTime];
+    ASSERT_EQ(time->PlotTypeIndex(), kTime);
     const double start = Number(d.TextIrCutWin[0]->text());
     const double stop = Number(d.TextIrCutWin[1]->text());
     ASSERT_LT(start, stop);
@@ -485,9 +484,9 @@ TEST_F(DesignHandlesTest, CutWindowEdgeAtAnAxisEndIsGrabbedWhole) {
                           {"start edge at the left end", 0, start, start + 4, 0, 20}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(UserDriver::Type(time->Text1(0), NumberText(c.axisMin, QChar('.'))));
-        ASSERT_TRUE(UserDriver::Type(time->Text1(1), NumberText(c.axisMax, QChar('.'))));
-        UCverticalLine* edge = time->UCLabelDragWindow(c.edge);
+        ASSERT_TRUE(UserDriver::Type(time->TextAxisLimit(0), NumberText(c.axisMin, QChar('.'))));
+        ASSERT_TRUE(UserDriver::Type(time->TextAxisLimit(1), NumberText(c.axisMax, QChar('.'))));
+        VerticalDragLine* edge = time->LabelDragWindow(c.edge);
         ASSERT_TRUE(edge->isVisible());
         EXPECT_TRUE(time->Pic()->rect().contains(edge->geometry()))
             << UserDriver::Describe(edge).toStdString();
@@ -516,11 +515,11 @@ TEST_F(DesignHandlesTest, CutWindowEdgeAtAnAxisEndIsGrabbedWhole) {
 // inside the picture and above the legend with its line on its frequency, is grabbed whole and
 // follows the pointer inwards.
 TEST_F(DesignHandlesTest, FrequencyLinesAtAnAxisEndAreGrabbedWhole) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_NE(w, nullptr);
     DesignPage& d = *w->PageDesign;
-    UCPlotCalcolate* magn = w->UCPlot1[kMagn];
-    ASSERT_EQ(magn->ucPlotType(), kMagn);
+    DesignPlot* magn = w->DesignPlots[kMagn];
+    ASSERT_EQ(magn->PlotTypeIndex(), kMagn);
     const auto& t = magn->Transform();
     const int width = magn->Pic()->width();
     const auto column = [&](double f) { return t.FreqToX(f, magn->LinLog(kMagn), width); };
@@ -536,30 +535,30 @@ TEST_F(DesignHandlesTest, FrequencyLinesAtAnAxisEndAreGrabbedWhole) {
     struct Case {
         const char* name;
         std::function<void()> show;
-        UCverticalLine* line;
+        VerticalDragLine* line;
         std::function<double()> value;  // the frequency the line stands for
         int by;                         // the drag, inwards
     };
     const Case cases[] = {
-        {"smoothing start at the left end", smoothRow("10", "2000"), magn->UCLabelSmooth(0),
+        {"smoothing start at the left end", smoothRow("10", "2000"), magn->LabelSmooth(0),
          [&] { return smooth(1); }, 30},
         {"smoothing stop at the right end, beside the legend", smoothRow("100", "22000"),
-         magn->UCLabelSmooth(1), [&] { return smooth(2); }, -30},
+         magn->LabelSmooth(1), [&] { return smooth(2); }, -30},
         // On the linear scale the lowest correction frequency stands on the left end.
         {"range low line on the linear scale",
          [&] {
              ASSERT_TRUE(UserDriver::Click(magn->ImageLinLog(1)));
              ASSERT_EQ(magn->LinLog(kMagn), 1);
-             ASSERT_TRUE(UserDriver::Click(w->UCLabelShow[0]));
+             ASSERT_TRUE(UserDriver::Click(w->LabelShow[0]));
          },
-         magn->UCLabelCorrMagn(0), [&] { return Number(d.TextFreqMinMax[0]->text()); }, 40},
+         magn->LabelCorrMagn(0), [&] { return Number(d.TextFreqMinMax[0]->text()); }, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.show();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(Settled(w));
-        UCverticalLine* line = c.line;
+        VerticalDragLine* line = c.line;
         ASSERT_TRUE(line->isVisible());
         const double at = column(c.value());
         ASSERT_TRUE(at < 2 || at > width - 2) << at;  // at an end of the axis
@@ -579,7 +578,7 @@ TEST_F(DesignHandlesTest, FrequencyLinesAtAnAxisEndAreGrabbedWhole) {
     // reach, and drags back.
     smoothRow("100", "2000")();
     ASSERT_TRUE(Settled(w));
-    UCverticalLine* stop = magn->UCLabelSmooth(1);
+    VerticalDragLine* stop = magn->LabelSmooth(1);
     const QPoint grab = stop->GrabRect().center();
     ASSERT_TRUE(UserDriver::Press(stop, grab));
     const QPoint beside =
@@ -600,18 +599,18 @@ TEST_F(DesignHandlesTest, FrequencyLinesAtAnAxisEndAreGrabbedWhole) {
 // scale: after a zoom and after a change of the plot view they are placed again, and a drag then
 // reads its values against the scale it is drawn on.
 TEST_F(DesignHandlesTest, SegmentAndPointsFollowAZoomAndAViewChange) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_NE(w, nullptr);
     DesignPage& d = *w->PageDesign;
-    UCPlotCalcolate* magn = w->UCPlot1[kMagn];
+    DesignPlot* magn = w->DesignPlots[kMagn];
     const auto& t = magn->Transform();
-    ASSERT_TRUE(UserDriver::Click(w->UCLabelShow[0]));
+    ASSERT_TRUE(UserDriver::Click(w->LabelShow[0]));
     ASSERT_TRUE(TypeRow(w, d.GridAEQMagn, 0, {"2000", nullptr, "50"}));
     ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"1000", "4000", "-3"}));
     ASSERT_TRUE(UserDriver::Click(d.GridTargetSeg->Cell(0, 1)));
     ASSERT_TRUE(Settled(w));
     MarkerHandle* stop = magn->LabelSeg(1);
-    UCCursor* point = magn->UCLabelCorrCur(0);
+    CorrectionPoint* point = magn->LabelCorrCur(0);
     const auto onRows = [&] {
         const double width = magn->Pic()->width(), height = magn->Pic()->height();
         EXPECT_NEAR(Centre(stop).x(), t.FreqToX(4000, 0, width), 1.0);
@@ -650,17 +649,17 @@ TEST_F(DesignHandlesTest, SegmentAndPointsFollowAZoomAndAViewChange) {
 // In the one-plot view the user turns the plot to the magnitude: a band typed into the target
 // grid shows its marker there, and the marker drags the band.
 TEST_F(DesignHandlesTest, OnePlotViewShowsTheMarkersOfATypedBand) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_NE(w, nullptr);
     DesignPage& d = *w->PageDesign;
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImagePlotView(0)"))));
     ASSERT_TRUE(Settled(w));
-    UCPlotCalcolate* plot = w->UCPlot1[0];
+    DesignPlot* plot = w->DesignPlots[0];
     bool chosen = false;
     UserDriver::WhenPopup([&](QWidget*) { chosen = bool(UserDriver::ChooseMenuItem("MAGNITUDE")); });
     ASSERT_TRUE(UserDriver::Click(plot->LabelPlotType()));
     ASSERT_TRUE(chosen);
-    ASSERT_EQ(plot->ucPlotType(), kMagn);
+    ASSERT_EQ(plot->PlotTypeIndex(), kMagn);
     ASSERT_TRUE(TickTrace(plot, kTargetTrace));
     ASSERT_TRUE(TypeRow(w, d.GridEQTarget, 0, {"1000", "-6", "2"}));
     ASSERT_TRUE(Settled(w));
@@ -682,9 +681,9 @@ TEST_F(DesignHandlesTest, OnePlotViewShowsTheMarkersOfATypedBand) {
 // window closes reaches a plot whose language and point mapper are still there (a read of freed
 // memory in the sanitized build otherwise).
 TEST_F(DesignHandlesTest, WindowDestroyedWithTheKeyboardInAnAxisBox) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_NE(w, nullptr);
-    QLineEdit* box = w->UCPlot1[kTime]->Text1(0);
+    QLineEdit* box = w->DesignPlots[kTime]->TextAxisLimit(0);
     ASSERT_TRUE(UserDriver::Click(box));
     ASSERT_TRUE(box->hasFocus());
     tool.reset();

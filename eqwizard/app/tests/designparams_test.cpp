@@ -2,6 +2,8 @@
 // builder), and through the tool as rackpilot starts it: each kind of state file restored on its
 // own, the design a user enters written at exit and back at the next start, and the last
 // impulse response restored (the default instead of one that cannot be read).
+#include "eqwizard/app/designparams.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,13 +14,12 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "eqwizard/app/designparams.h"
 #include "eqwizard/app/tests/paramdump.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
-#include "eqwizard/widgets/gridtab.h"
-#include "eqwizard/widgets/uccombo.h"
 #include "eqwizard/measure/irfiles.h"
+#include "eqwizard/widgets/gridtab.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
@@ -33,10 +34,10 @@ using ParamDump::Dump;
 TEST(DesignParamsTest, DefaultsWithoutStateFiles) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    eqwizard::ModCommon::AeqFolder = home.filePath("AEQ");
+    eqwizard::CommonHelpers::AeqFolder = home.filePath("AEQ");
     ASSERT_TRUE(QDir().mkpath(home.filePath("AEQ/Tmp")));
     const auto sets = eqwizard::BuildDesignParamSets(eqwizard::LoadSavedDesignState());
-    eqwizard::ModCommon::ResetState();
+    eqwizard::CommonHelpers::ResetState();
     const QStringList expected = DefaultEngineDump();
     EXPECT_EQ(Dump(sets.Engine), expected);
     // The form set differs only in its disabled default bands.
@@ -65,10 +66,10 @@ protected:
     }
     // The tool started as rackpilot starts it, a running one closed first as its user does;
     // the start-up computation done.
-    FrmWizard* Start() {
+    WizardWindow* Start() {
         EndTool(tool);
         tool = StartTool();
-        FrmWizard* w = tool->Wizard();
+        WizardWindow* w = tool->Wizard();
         EXPECT_TRUE(Exposed(w));
         EXPECT_TRUE(QTest::qWaitFor([this] { return !tool->Engine()->Busy(); }, 60000));
         return w;
@@ -100,7 +101,7 @@ TEST_F(DesignParamsToolTest, EachKindIsRestoredOnItsOwn) {
         peq.Header = {0, -6, 1};
         Write("Peq.tmp", EncodePeq(peq));
         Write("IrCutParam.tmp", EncodeIrCut({0, -0.01, 0.05, 0, 0, -0.002, 0.002, 0, 0, taper, 0}));
-        FrmWizard* w = Start();
+        WizardWindow* w = Start();
         ASSERT_TRUE(w && w->PageDesign);
         const Platform::AeqInputs& in = tool->Engine()->Inputs();
         EXPECT_EQ(in.irCut.Taper, taper == 12.5 ? 12 : 38);
@@ -138,23 +139,23 @@ TEST_F(DesignParamsToolTest, DesignEnteredInOneRunIsTheDesignOfTheNext) {
     device.ShowCorrPoints = {-1, -1};
     device.PlotView = 1;
     Write("Device.tmp", EncodeDevice(device));
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_TRUE(w && w->PageDesign);
-    EXPECT_EQ(ModAEQPlotCalcolate::ShowCorrPoints, (std::array<qint16, 2>{0, 0}));
-    EXPECT_EQ(ModAEQPlotCalcolate::PlotViewIndex, 1);
+    EXPECT_EQ(PlotShared::ShowCorrPoints, (std::array<qint16, 2>{0, 0}));
+    EXPECT_EQ(PlotShared::PlotViewIndex, 1);
     DesignPage* d = w->PageDesign.get();
     ASSERT_TRUE(OpenDesignPanels(w));
     ASSERT_TRUE(UserDriver::Click(d->LabelSelCorr[2]));
     ASSERT_TRUE(UserDriver::Type(d->TextBoost, "12"));
     ASSERT_TRUE(UserDriver::Type(d->TextTaps, "256"));
-    if (ModAEQProject::AeqTypeParams.MagnCorr->AutoRange)
-        ASSERT_TRUE(UserDriver::Click(w->UCLabelAutoFreq[0]));
+    if (StateFileStore::AeqTypeParams.MagnCorr->AutoRange)
+        ASSERT_TRUE(UserDriver::Click(w->LabelAutoFreq[0]));
     ASSERT_TRUE(UserDriver::Type(d->TextFreqMinMax[0], "120"));
     ASSERT_TRUE(TypeRow(w, d->GridAEQPhase, 0, {"2000", nullptr, "50"}));
     ASSERT_TRUE(TypeRow(w, d->GridEQpostTarget, 0, {"700", "-4.5", "1"}));
     ASSERT_TRUE(TypeRow(w, d->GridTargetSeg, 0, {"20", "2000", "-1"}));
     AnswerNameEntry({QStringLiteral("Wärme")});
-    ASSERT_TRUE(UserDriver::Click(w->UCLabelSaveTarget));
+    ASSERT_TRUE(UserDriver::Click(w->LabelSaveTarget));
     ASSERT_TRUE(Idle());
     ASSERT_TRUE(TestSupport::MessageBoxes().Shown().empty())
         << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
@@ -188,7 +189,7 @@ TEST_F(DesignParamsToolTest, DesignEnteredInOneRunIsTheDesignOfTheNext) {
     EXPECT_EQ(d->GridAEQPhase->CellText(0, 3), "50");
     EXPECT_EQ(d->GridEQpostTarget->CellText(0, 2), "-4.5");
     EXPECT_EQ(d->GridTargetSeg->CellText(0, 1), "20");
-    EXPECT_EQ(w->UCLabelFileList->MyCaption, QStringLiteral("Wärme"));
+    EXPECT_EQ(w->LabelFileList->MyCaption, QStringLiteral("Wärme"));
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 
@@ -196,7 +197,7 @@ TEST_F(DesignParamsToolTest, DesignEnteredInOneRunIsTheDesignOfTheNext) {
 // lists, a manual cut window, the one-plot view) is there at the next start, in the engine, the
 // boxes and the grids.
 TEST_F(DesignParamsToolTest, TargetSmoothingWindowAndViewOfOneRunAreThoseOfTheNext) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_TRUE(w && w->PageDesign);
     DesignPage* d = w->PageDesign.get();
     ASSERT_TRUE(OpenDesignPanels(w));
@@ -231,7 +232,7 @@ TEST_F(DesignParamsToolTest, TargetSmoothingWindowAndViewOfOneRunAreThoseOfTheNe
     ASSERT_TRUE(w && w->PageDesign);
     d = w->PageDesign.get();
     EXPECT_EQ(kept(Dump(tool->Engine()->Inputs())), expected);
-    EXPECT_EQ(ModAEQPlotCalcolate::PlotViewIndex, 0);
+    EXPECT_EQ(PlotShared::PlotViewIndex, 0);
     ASSERT_TRUE(OpenDesignPanels(w));
     EXPECT_EQ(d->TextTargetLevel->text(), "-6.5");
     EXPECT_EQ(d->GridEQTarget->CellText(0, 2), "-4");
@@ -263,7 +264,7 @@ TEST_F(DesignParamsToolTest, LastResponseIsRestoredAndAnUnusableOneIsSetAsideFor
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(RitaImpulse());
     }
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_TRUE(w);
     ASSERT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);  // no Ir.tmp: the default
     ASSERT_TRUE(OpenPanel(w, 1, 2));
@@ -277,7 +278,7 @@ TEST_F(DesignParamsToolTest, LastResponseIsRestoredAndAnUnusableOneIsSetAsideFor
     w = Start();
     ASSERT_TRUE(OpenPanel(w, 1, 2));
     EXPECT_EQ(w->Label("LabelImportExportIR")->text(), "Measured");
-    EXPECT_EQ(ModAEQCommon::CurrentIrName, "Measured");
+    EXPECT_EQ(GridHelpers::CurrentIrName, "Measured");
     ASSERT_TRUE(tool->Engine()->Inputs().ir);
     EXPECT_EQ(tool->Engine()->Inputs().ir->freq, imported->freq);
     EXPECT_EQ(tool->Engine()->Inputs().ir->magnDb, imported->magnDb);
@@ -292,7 +293,7 @@ TEST_F(DesignParamsToolTest, LastResponseIsRestoredAndAnUnusableOneIsSetAsideFor
     v3[0] = 3;
     Write("Ir.tmp", v3);
     w = Start();
-    EXPECT_EQ(ModAEQCommon::CurrentIrName, "Default");
+    EXPECT_EQ(GridHelpers::CurrentIrName, "Default");
     EXPECT_NE(w->Label("LabelImportExportIR")->text(), "Measured");
     EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
@@ -313,7 +314,7 @@ TEST_F(DesignParamsToolTest, LastResponseIsRestoredAndAnUnusableOneIsSetAsideFor
     Write("Ir.tmp", cut);
     TestSupport::MessageBoxes().Clear();
     w = Start();
-    EXPECT_EQ(ModAEQCommon::CurrentIrName, "Default");
+    EXPECT_EQ(GridHelpers::CurrentIrName, "Default");
     EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("Ir.tmp.bad"));

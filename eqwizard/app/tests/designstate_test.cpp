@@ -8,8 +8,8 @@
 #include "eqwizard/design/presetfiles.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/panelstack.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/aeq/aeqengine.h"
 
 namespace {
@@ -35,7 +35,7 @@ protected:
         auto tool = std::make_unique<EqWizardApp>([](int) {});
         EXPECT_TRUE(
             tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
-        FrmWizard* w = tool->Wizard();
+        WizardWindow* w = tool->Wizard();
         if (!w || !w->PageDesign) return tool;
         EXPECT_TRUE(Exposed(w));
         EXPECT_TRUE(OpenDesignPanels(w));
@@ -46,7 +46,7 @@ protected:
 TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
     {
         auto tool = Start();
-        FrmWizard* w = tool->Wizard();
+        WizardWindow* w = tool->Wizard();
         ASSERT_TRUE(w && w->PageDesign);
         DesignPage& d = *w->PageDesign;
         ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"100", "1000", "-3"}));
@@ -61,21 +61,21 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
         ASSERT_TRUE(d.PostTargetModified);
         // The IIR option shows with an IIR correction: chosen for the click, then the type
         // chosen before.
-        const qint32 type = ModAEQProject::AeqTypeParams.CorrType;
+        const qint32 type = StateFileStore::AeqTypeParams.CorrType;
         ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
         ASSERT_TRUE(UserDriver::Click(w->Label("LabelOptionIIR")));
         ASSERT_EQ(d.IirResetUnused, 1);
         ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[std::size_t(type)]));
-        ASSERT_EQ(ModAEQProject::AeqTypeParams.CorrType, type);
-        ASSERT_TRUE(UserDriver::Click(w->UCLabelShow[0]));
-        ASSERT_NE(ModAEQPlotCalcolate::ShowCorrPoints[0], 0);
+        ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, type);
+        ASSERT_TRUE(UserDriver::Click(w->LabelShow[0]));
+        ASSERT_NE(PlotShared::ShowCorrPoints[0], 0);
         ASSERT_TRUE(UserDriver::Click(w->Image("ImagePlotView(1)")));
-        ASSERT_EQ(ModAEQPlotCalcolate::PlotViewIndex, 1);
+        ASSERT_EQ(PlotShared::PlotViewIndex, 1);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !tool->Engine()->Busy(); }, 60000));
         w->close();
     }
     // The automatic window of the last result is kept with the typed one.
-    const auto cut = ModAEQProject::ReadTmp(QStringLiteral("IrCutParam.tmp"));
+    const auto cut = StateFileStore::ReadTmp(QStringLiteral("IrCutParam.tmp"));
     ASSERT_TRUE(cut);
     const auto window = StateFiles::DecodeIrCut(StateFiles::In(*cut));
     ASSERT_TRUE(window);
@@ -83,18 +83,18 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
     EXPECT_EQ(window->AutoStop1, eqwizard::AeqResults::AutoCutStop1);
     EXPECT_NE(window->AutoStop0, 0);
     // The view flags as they were at exit; the SHOW switch is stored but starts off.
-    const auto device = ModAEQProject::ReadTmp(QStringLiteral("Device.tmp"));
+    const auto device = StateFileStore::ReadTmp(QStringLiteral("Device.tmp"));
     ASSERT_TRUE(device);
     const auto view = StateFiles::DecodeDevice(StateFiles::In(*device));
     ASSERT_TRUE(view);
     EXPECT_EQ(view->PlotView, 1);
     EXPECT_EQ(view->ShowCorrPoints, (std::array<qint16, 2>{-1, 0}));
     // Nothing of the first run is left in memory: what follows comes from the state files.
-    ModAEQProject::ResetDesignState();
-    ModAEQPlotCalcolate::ResetModuleData();
+    StateFileStore::ResetDesignState();
+    PlotShared::ResetModuleData();
 
     auto tool = Start();
-    FrmWizard* w = tool->Wizard();
+    WizardWindow* w = tool->Wizard();
     ASSERT_TRUE(w && w->PageDesign);
     DesignPage& d = *w->PageDesign;
     struct Case {
@@ -123,12 +123,12 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
     }
     EXPECT_TRUE(d.TargetModified);
     EXPECT_TRUE(d.PostTargetModified);
-    EXPECT_EQ(w->UCLabelFileList->MyCaption, QStringLiteral("FLAT *"));
-    EXPECT_EQ(w->UCLabelFileListPPeq->MyCaption, QStringLiteral("FLAT *"));
+    EXPECT_EQ(w->LabelFileList->MyCaption, QStringLiteral("FLAT *"));
+    EXPECT_EQ(w->LabelFileListPPeq->MyCaption, QStringLiteral("FLAT *"));
     EXPECT_EQ(d.IirResetUnused, 1);
     EXPECT_EQ(d.ImgOptionIIR->Picture(), 1);
-    EXPECT_EQ(ModAEQPlotCalcolate::PlotViewIndex, 1);
-    EXPECT_EQ(ModAEQPlotCalcolate::ShowCorrPoints[0], 0);
+    EXPECT_EQ(PlotShared::PlotViewIndex, 1);
+    EXPECT_EQ(PlotShared::ShowCorrPoints[0], 0);
 
     // The engine starts from the same design, and the page keeps editing it.
     const Platform::AeqInputs& in = tool->Engine()->Inputs();
@@ -152,48 +152,48 @@ TEST_F(DesignStateTest, FilePresetComesBackWhileItsFileExists) {
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Post Target"));
     {
         auto tool = Start();
-        FrmWizard* w = tool->Wizard();
+        WizardWindow* w = tool->Wizard();
         ASSERT_TRUE(w && w->PageDesign);
         DesignPage& d = *w->PageDesign;
         ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"100", "1000", "-3"}));
         ASSERT_TRUE(TypeRow(w, d.GridEQTarget, 0, {"500", "-4", "2"}));
         ASSERT_TRUE(TypeRow(w, d.GridSmoothMagn, 0, {"100", "8000", nullptr}));
         AnswerNameEntry({QStringLiteral("Warm")});
-        ASSERT_TRUE(UserDriver::Click(w->UCLabelSaveTarget));
+        ASSERT_TRUE(UserDriver::Click(w->LabelSaveTarget));
         ASSERT_EQ(d.TargetPresetNames.value(d.TargetPresetIndex), QStringLiteral("Warm"));
         ASSERT_TRUE(TypeRow(w, d.GridEQpostTarget, 0, {"700", "3", "1"}));
         AnswerNameEntry({QStringLiteral("Tilt")});
-        ASSERT_TRUE(UserDriver::Click(w->UCLabelSavePost));
-        ASSERT_EQ(w->UCLabelFileListPPeq->MyCaption, QStringLiteral("Tilt"));
+        ASSERT_TRUE(UserDriver::Click(w->LabelSavePost));
+        ASSERT_EQ(w->LabelFileListPPeq->MyCaption, QStringLiteral("Tilt"));
         w->close();
     }
-    ModAEQProject::ResetDesignState();
+    StateFileStore::ResetDesignState();
     {
         auto tool = Start();
-        FrmWizard* w = tool->Wizard();
+        WizardWindow* w = tool->Wizard();
         ASSERT_TRUE(w && w->PageDesign);
         DesignPage& d = *w->PageDesign;
         EXPECT_EQ(d.TargetPresetNames.value(d.TargetPresetIndex), QStringLiteral("Warm"));
         EXPECT_FALSE(d.TargetModified);
-        EXPECT_EQ(w->UCLabelFileList->MyCaption, QStringLiteral("Warm"));
+        EXPECT_EQ(w->LabelFileList->MyCaption, QStringLiteral("Warm"));
         EXPECT_EQ(Cells(d.GridTargetSeg, 0), (Row{"100", "1000", "-3"}));
         w->close();
     }
-    const auto path = PresetFiles::PresetPath(ModCommon::AeqFolder, PresetFiles::Kind::Target,
+    const auto path = PresetFiles::PresetPath(CommonHelpers::AeqFolder, PresetFiles::Kind::Target,
                                               QStringLiteral("Warm"));
     ASSERT_TRUE(path && QFile::remove(*path));
     ASSERT_TRUE(QFile::remove(home.filePath("AEQ/Post Target/Tilt.txt")));
-    ModAEQProject::ResetDesignState();
+    StateFileStore::ResetDesignState();
 
     auto tool = Start();
-    FrmWizard* w = tool->Wizard();
+    WizardWindow* w = tool->Wizard();
     ASSERT_TRUE(w && w->PageDesign);
     DesignPage& d = *w->PageDesign;
     const Platform::AeqInputs& in = tool->Engine()->Inputs();
     EXPECT_EQ(d.TargetPresetIndex, 0);
     EXPECT_TRUE(d.TargetModified);
-    EXPECT_EQ(w->UCLabelFileList->MyCaption, QStringLiteral("FLAT *"));
-    EXPECT_EQ(w->UCLabelFileListPPeq->MyCaption, QStringLiteral("FLAT *"));
+    EXPECT_EQ(w->LabelFileList->MyCaption, QStringLiteral("FLAT *"));
+    EXPECT_EQ(w->LabelFileListPPeq->MyCaption, QStringLiteral("FLAT *"));
     EXPECT_EQ(Cells(d.GridTargetSeg, 0), (Row{"100", "1000", "-3"}));
     EXPECT_EQ(in.target.SegSlopes(), std::vector<double>{-3});
     EXPECT_EQ(in.target.Mode, 0);

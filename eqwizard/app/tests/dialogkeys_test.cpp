@@ -6,8 +6,8 @@
 
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
-#include "eqwizard/store/frmaeqsavefile.h"
-#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/store/nameentrydialog.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/testsupport/testdialogs.h"
 
 namespace {
@@ -21,11 +21,11 @@ protected:
     static testing::AssertionResult NameAndKey(QWidget* opener, const QString& name, int key) {
         bool opened = false, closed = false;
         auto r = UserDriver::ClickIntoDialog(opener, [&](QWidget* dialog) {
-            auto* entry = qobject_cast<FrmAEQSaveFile*>(dialog);
+            auto* entry = qobject_cast<NameEntryDialog*>(dialog);
             if (!entry) return;
             opened = true;
-            if (!UserDriver::Type(entry->Text1, name, false)) return;
-            if (!UserDriver::Key(entry->Text1, key)) return;
+            if (!UserDriver::Type(entry->TextName, name, false)) return;
+            if (!UserDriver::Key(entry->TextName, key)) return;
             closed = !dialog->isVisible();
         });
         if (!r) return r;
@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(DialogKeysTest, NameEntryTakesEscapeAsCancel) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(OpenPanel(w, 2, 5));  // post EQ
     ASSERT_TRUE(OpenPanel(w, 2, 3));  // target
@@ -51,9 +51,8 @@ TEST_F(DialogKeysTest, NameEntryTakesEscapeAsCancel) {
         const char* written;  // what the save makes, below the program folder
     };
     const Case cases[] = {
-        {"target preset", 2, [w] { return w->UCLabelSaveTarget; }, "Hall", "AEQ/Target/Hall.txt"},
-        {"post EQ preset", 2, [w] { return w->UCLabelSavePost; }, "Desk",
-         "AEQ/Post Target/Desk.txt"},
+        {"target preset", 2, [w] { return w->LabelSaveTarget; }, "Hall", "AEQ/Target/Hall.txt"},
+        {"post EQ preset", 2, [w] { return w->LabelSavePost; }, "Desk", "AEQ/Post Target/Desk.txt"},
         {"new session", 2, [&] { return toolbar(3); }, "Stage", "AEQ/Sessions/Stage"},
         {"store in the session", 2, [&] { return toolbar(1); }, "Take1",
          "AEQ/Sessions/Stage/Take1.aeq"},
@@ -69,10 +68,10 @@ TEST_F(DialogKeysTest, NameEntryTakesEscapeAsCancel) {
         EXPECT_TRUE(NameAndKey(c.opener(), name, Qt::Key_Escape));
         EXPECT_FALSE(QFileInfo::exists(written));
         EXPECT_TRUE(UserDriver::ClickIntoDialog(c.opener(), [&](QWidget* dialog) {
-            auto* entry = qobject_cast<FrmAEQSaveFile*>(dialog);
+            auto* entry = qobject_cast<NameEntryDialog*>(dialog);
             ASSERT_NE(entry, nullptr);
-            EXPECT_TRUE(UserDriver::Type(entry->Text1, name, false));
-            EXPECT_TRUE(UserDriver::Click(entry->UCBtnSave));
+            EXPECT_TRUE(UserDriver::Type(entry->TextName, name, false));
+            EXPECT_TRUE(UserDriver::Click(entry->BtnSave));
             EXPECT_FALSE(dialog->isVisible());
         }));
         EXPECT_TRUE(QFileInfo::exists(written));

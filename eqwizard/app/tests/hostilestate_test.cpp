@@ -52,10 +52,10 @@ protected:
         ASSERT_TRUE(file.resize(size));
     }
     // The tool started as rackpilot starts it (a running one closed first, as its user does).
-    FrmWizard* Start() {
+    WizardWindow* Start() {
         EndTool(tool);
         tool = StartTool();
-        FrmWizard* w = tool->Wizard();
+        WizardWindow* w = tool->Wizard();
         EXPECT_TRUE(Exposed(w));
         return w;
     }
@@ -98,7 +98,7 @@ TEST_F(HostileStateTest, StoredValuesOutOfRangeFallBackToTheirDefaults) {
     corr.Corr.Bands[0] = {1000, kNaN, 0.5};
     Write("MagnCorr.tmp", EncodeCorr(kMagnCorrTag, corr));
 
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_TRUE(w && w->PageDesign);
     DesignPage& d = *w->PageDesign;
     const Platform::AeqInputs& in = tool->Engine()->Inputs();
@@ -176,7 +176,7 @@ TEST_F(HostileStateTest, UnusableLastResponseIsSetAsideWithAMessage) {
     Write("Ir.tmp", stored);
     Write("Param.tmp", EncodeParam({0, 0, kNaN}));
 
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_TRUE(w && w->PageDesign);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("Ir.tmp.bad"));
@@ -184,7 +184,7 @@ TEST_F(HostileStateTest, UnusableLastResponseIsSetAsideWithAMessage) {
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
     const QByteArray kept = aside.readAll();
     EXPECT_EQ(Bytes(kept.begin(), kept.end()), stored);  // kept as it was, for a look
-    EXPECT_EQ(ModAEQCommon::CurrentIrName, "Default");
+    EXPECT_EQ(GridHelpers::CurrentIrName, "Default");
     ASSERT_TRUE(tool->Engine()->Inputs().ir);
     EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);  // the default response
     EXPECT_EQ(tool->Engine()->Inputs().maxBoostDb, 20);
@@ -210,7 +210,7 @@ TEST_F(HostileStateTest, UnusableLastResponseIsSetAsideWithAMessage) {
     ASSERT_TRUE(w);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("too short"));
-    EXPECT_EQ(ModAEQCommon::CurrentIrName, "Default");
+    EXPECT_EQ(GridHelpers::CurrentIrName, "Default");
     EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);
 }
 
@@ -230,7 +230,7 @@ TEST_F(HostileStateTest, EmptyOrOtherVersionResponseIsSetAsideWithAMessage) {
         QFile::remove(Tmp("Ir.tmp.bad"));
         Write("Ir.tmp", c.stored);
         TestSupport::MessageBoxes().Clear();
-        FrmWizard* w = Start();
+        WizardWindow* w = Start();
         ASSERT_TRUE(w);
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         const QString text = TestSupport::MessageBoxes().Shown()[0].Text;
@@ -240,7 +240,7 @@ TEST_F(HostileStateTest, EmptyOrOtherVersionResponseIsSetAsideWithAMessage) {
         ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
         const QByteArray kept = aside.readAll();
         EXPECT_EQ(Bytes(kept.begin(), kept.end()), c.stored);
-        EXPECT_EQ(ModAEQCommon::CurrentIrName, "Default");
+        EXPECT_EQ(GridHelpers::CurrentIrName, "Default");
         ASSERT_TRUE(tool->Engine()->Inputs().ir);
         EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);
     }
@@ -250,11 +250,11 @@ TEST_F(HostileStateTest, EmptyOrOtherVersionResponseIsSetAsideWithAMessage) {
 // read, and set aside with a message.
 TEST_F(HostileStateTest, StateFilesLargerThanAnyOfTheirKindAreNotRead) {
     Write("Param.tmp", EncodeParam({1, 1, 10}));
-    Grow("Param.tmp", ModAEQProject::kMaxTmpFileBytes + 1);
+    Grow("Param.tmp", StateFileStore::kMaxTmpFileBytes + 1);
     Write("Ir.tmp", EncodeIr({{0, 100, 200}, {0, 0, 0}, {0, 0, 0}, "Grown"}));
-    Grow("Ir.tmp", ModAEQProject::kMaxTmpFileBytes + 1);
+    Grow("Ir.tmp", StateFileStore::kMaxTmpFileBytes + 1);
 
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_TRUE(w && w->PageDesign);
     const auto& shown = TestSupport::MessageBoxes().Shown();
     ASSERT_EQ(shown.size(), 2u);
@@ -262,9 +262,9 @@ TEST_F(HostileStateTest, StateFilesLargerThanAnyOfTheirKindAreNotRead) {
                             [](const auto& b) { return b.Text.contains("Ir.tmp.bad"); }), 1);
     EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
                             [](const auto& b) { return b.Text.contains("Param.tmp.bad"); }), 1);
-    EXPECT_EQ(QFileInfo(Tmp("Ir.tmp.bad")).size(), ModAEQProject::kMaxTmpFileBytes + 1);
-    EXPECT_EQ(QFileInfo(Tmp("Param.tmp.bad")).size(), ModAEQProject::kMaxTmpFileBytes + 1);
-    EXPECT_EQ(ModAEQCommon::CurrentIrName, "Default");
+    EXPECT_EQ(QFileInfo(Tmp("Ir.tmp.bad")).size(), StateFileStore::kMaxTmpFileBytes + 1);
+    EXPECT_EQ(QFileInfo(Tmp("Param.tmp.bad")).size(), StateFileStore::kMaxTmpFileBytes + 1);
+    EXPECT_EQ(GridHelpers::CurrentIrName, "Default");
     const Platform::AeqInputs& in = tool->Engine()->Inputs();
     ASSERT_TRUE(in.ir);
     EXPECT_EQ(in.ir->freq.size(), 6001u);
@@ -290,7 +290,7 @@ TEST_F(HostileStateTest, DamagedStateFilesAreSetAsideWithAMessage) {
     Write("Param.tmp", {0x03});
     Write("IrCutParam.tmp", EncodeParam({1, 2, 10}));  // another kind of file under this name
 
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_TRUE(w && w->PageDesign);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     const QString text = TestSupport::MessageBoxes().Shown()[0].Text;
@@ -323,10 +323,11 @@ TEST_F(HostileStateTest, DamagedStateFilesAreSetAsideWithAMessage) {
 // A state file that cannot be written at exit (a folder stands in its place): the exit still
 // ends and writes the other files, and says that the next start will not find the design.
 TEST_F(HostileStateTest, AStateFileThatCannotBeWrittenAtExitIsReported) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_TRUE(w && w->PageDesign);
     ASSERT_TRUE(TestSupport::MessageBoxes().Shown().empty());
-    const QString notSaved = eqwizard::ModLanguage::GetLangText(QStringLiteral("StrStateNotSaved"));
+    const QString notSaved =
+        eqwizard::LanguageTable::GetLangText(QStringLiteral("StrStateNotSaved"));
     ASSERT_FALSE(notSaved.isEmpty());
     ASSERT_TRUE(QDir().mkpath(Tmp("Param.tmp")));
     EndTool(tool);
@@ -340,7 +341,7 @@ TEST_F(HostileStateTest, AStateFileThatCannotBeWrittenAtExitIsReported) {
 // once the design page is shown, the engine designs with them.
 TEST_F(HostileStateTest, IirGainLimitsAreTheChannelsWhateverTheFileHeld) {
     Write("AeqIir.tmp", EncodeIir({{48000, 7, 5, -5}, 0}));
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_TRUE(w && w->PageDesign);
     ASSERT_TRUE(OpenPanel(w, 2, 4));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tool->Engine()->Busy(); }, 60000));

@@ -48,7 +48,7 @@ protected:
     }
 
     std::unique_ptr<EqWizardApp> tool;
-    FrmWizard* w = nullptr;
+    WizardWindow* w = nullptr;
 };
 
 TEST_F(IrExportTest, ANameWithoutExtensionIsWrittenAsAirAndImportsBackEqual) {
@@ -85,7 +85,7 @@ TEST_F(IrExportTest, ANameWithoutExtensionIsWrittenAsAirAndImportsBackEqual) {
     EXPECT_EQ(imported->Magn, current->Magn);
     EXPECT_EQ(imported->Phase, current->Phase);
     EXPECT_EQ(shown->text(), "outname");
-    EXPECT_EQ(ModAEQCommon::CurrentIrName, "outname");
+    EXPECT_EQ(GridHelpers::CurrentIrName, "outname");
 }
 
 // Through Qt's own dialogs: an export named like an existing file, with or without the
@@ -104,8 +104,8 @@ TEST_F(IrExportTest, AnExportOverAnExistingFileAsksFirst) {
     const QStringList before = folder.entryList(QDir::Files | QDir::Hidden);
     QWidget* exportButton = w->Image(QStringLiteral("ImageBtnIr(1)"));
     const QString question = QStringLiteral("x.air %1.\r\n%2")
-                                 .arg(eqwizard::ModLanguage::GetLangText("StrCaptionSave_5"),
-                                      eqwizard::ModLanguage::GetLangText("StrCaptionSave_6"));
+                                 .arg(eqwizard::LanguageTable::GetLangText("StrCaptionSave_5"),
+                                      eqwizard::LanguageTable::GetLangText("StrCaptionSave_6"));
     TestSupport::RealDialogs real;
     const auto refused =
         TestSupport::SaveThroughDialogs(exportButton, {"x", "x.air"}, {"No", "No"});

@@ -57,7 +57,7 @@ protected:
     }
 
     std::unique_ptr<EqWizardApp> tool;
-    FrmWizard* w = nullptr;
+    WizardWindow* w = nullptr;
 };
 
 TEST_F(IrImportProgramTest, AFileOfEachFormatBecomesTheCurrentResponse) {
@@ -104,7 +104,7 @@ TEST_F(IrImportProgramTest, AFileOfEachFormatBecomesTheCurrentResponse) {
         EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
         const QString title = QString::fromLatin1(c.file).chopped(4);
         EXPECT_EQ(name->text(), title);
-        EXPECT_EQ(ModAEQCommon::IrFilterIndex, c.filterIndex);
+        EXPECT_EQ(GridHelpers::IrFilterIndex, c.filterIndex);
         const auto stored = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
         const auto r = stored ? DecodeIrFile(*stored) : std::nullopt;
         ASSERT_TRUE(r);
@@ -161,7 +161,7 @@ TEST_F(IrImportProgramTest, EveryKindOfCorruptFileIsRefusedAndChangesNothing) {
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file");
         EXPECT_EQ(name->text(), "good");
-        EXPECT_EQ(ModAEQCommon::CurrentIrName, "good");
+        EXPECT_EQ(GridHelpers::CurrentIrName, "good");
         EXPECT_EQ(Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp")), stored);
         EXPECT_EQ(tool->Engine()->Inputs().ir, engineIr);
     }

@@ -15,17 +15,17 @@
 #include "eqwizard/app/processingimage.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
-#include "eqwizard/listen/ucplotlisten.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
-#include "eqwizard/verify/ucplotverify.h"
+#include "eqwizard/listen/listenplot.h"
+#include "eqwizard/plotengine/designplot.h"
+#include "eqwizard/verify/verifyplot.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/kitenv.h"
 #include "eqwizard/widgets/kitgeom.h"
 #include "eqwizard/widgets/panelstack.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombo.h"
-#include "eqwizard/widgets/ucverticalpic.h"
-#include "eqwizard/widgets/ucvscroll.h"
+#include "eqwizard/widgets/rotatedtab.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
+#include "eqwizard/widgets/wizardpaintedscrollbar.h"
 #include "platform/twips.h"
 
 namespace {
@@ -35,25 +35,25 @@ using UiLayout::Height;
 using UiLayout::Left;
 using UiLayout::Top;
 using UiLayout::Width;
-namespace M = ModAEQPlotCalcolate;
+namespace M = PlotShared;
 
 // The plots of page shown in the wizard (on page 3 those of the view shown).
-std::array<QWidget*, 3> Shown(const FrmWizard* w, int page) {
+std::array<QWidget*, 3> Shown(const WizardWindow* w, int page) {
     std::array<QWidget*, 3> a{};
     for (std::size_t i = 0; i < 3; ++i)
-        a[i] = page == 1 ? w->UCPlotMis[i]
-             : page == 2 ? static_cast<QWidget*>(w->UCPlot1[i])
-             : ModAEQListen::VerifyViewOn ? static_cast<QWidget*>(w->UCPlotVerify1[i])
-                                          : static_cast<QWidget*>(w->UCPlotListen1[i]);
+        a[i] = page == 1                    ? w->MeasurePlots[i]
+               : page == 2                  ? static_cast<QWidget*>(w->DesignPlots[i])
+               : ListenCurves::VerifyViewOn ? static_cast<QWidget*>(w->VerifyPlots[i])
+                                            : static_cast<QWidget*>(w->ListenPlots[i]);
     return a;
 }
 
-int VisiblePlots(const FrmWizard* w) {
+int VisiblePlots(const WizardWindow* w) {
     int n = 0;
     for (std::size_t i = 0; i < 3; ++i)
-        for (QWidget* p : {w->UCPlotMis[i], static_cast<QWidget*>(w->UCPlot1[i]),
-                           static_cast<QWidget*>(w->UCPlotListen1[i]),
-                           static_cast<QWidget*>(w->UCPlotVerify1[i])})
+        for (QWidget* p :
+             {w->MeasurePlots[i], static_cast<QWidget*>(w->DesignPlots[i]),
+              static_cast<QWidget*>(w->ListenPlots[i]), static_cast<QWidget*>(w->VerifyPlots[i])})
             n += p->isHidden() ? 0 : 1;
     return n;
 }
@@ -76,7 +76,7 @@ protected:
 
     std::vector<int> ended;
     std::unique_ptr<EqWizardApp> tool;
-    FrmWizard* w = nullptr;
+    WizardWindow* w = nullptr;
 };
 
 // The layout below its floors, on a wizard window the test builds and makes far too small
@@ -85,11 +85,11 @@ class WizardFloorsTest : public ToolFolderTest {
 protected:
     void SetUp() override {
         ToolFolderTest::SetUp();
-        ModCommon::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-        ModCommon::AeqFolder = home.filePath("AEQ");
+        CommonHelpers::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+        CommonHelpers::AeqFolder = home.filePath("AEQ");
         ASSERT_TRUE(QDir().mkpath(home.filePath("AEQ/Tmp")));
-        ModCommon::FillMasks();
-        wizard = std::make_unique<FrmWizard>(WizardServices{});
+        CommonHelpers::FillMasks();
+        wizard = std::make_unique<WizardWindow>(WizardServices{});
         w = wizard.get();
         w->Form_Load();
         w->show();
@@ -101,8 +101,8 @@ protected:
         wizard.reset();
         ToolFolderTest::TearDown();
     }
-    std::unique_ptr<FrmWizard> wizard;
-    FrmWizard* w = nullptr;
+    std::unique_ptr<WizardWindow> wizard;
+    WizardWindow* w = nullptr;
 };
 
 TEST_F(WizardFloorsTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
@@ -121,8 +121,8 @@ TEST_F(WizardFloorsTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
         for (const View& v : kViews) {
             SCOPED_TRACE(testing::Message() << "page " << pc.page << " verify " << pc.verify
                                             << " view " << v.index);
-            ModAEQCommon::CurrentPage = qint16(pc.page);
-            ModAEQListen::VerifyViewOn = pc.verify;
+            GridHelpers::CurrentPage = qint16(pc.page);
+            ListenCurves::VerifyViewOn = pc.verify;
             M::PlotViewIndex = v.index;
             w->plotResize();
             const auto a = Shown(w, pc.page);
@@ -140,21 +140,21 @@ TEST_F(WizardFloorsTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
             EXPECT_EQ(Height(frame), 8790);
             EXPECT_EQ(Left(a[0]), Left(frame) + Width(frame) + 60);
             if (pc.page == 3) {
-                EXPECT_EQ(Left(w->UCPlotVerify1[0]), Left(w->UCPlotListen1[0]));
+                EXPECT_EQ(Left(w->VerifyPlots[0]), Left(w->ListenPlots[0]));
             }
             // Plot i of every array shares its top.
             for (std::size_t i = 0; i < 3; ++i) {
-                EXPECT_EQ(Top(w->UCPlotMis[i]), Top(a[i]));
-                EXPECT_EQ(Top(w->UCPlot1[i]), Top(a[i]));
-                EXPECT_EQ(Top(w->UCPlotVerify1[i]), Top(a[i]));
+                EXPECT_EQ(Top(w->MeasurePlots[i]), Top(a[i]));
+                EXPECT_EQ(Top(w->DesignPlots[i]), Top(a[i]));
+                EXPECT_EQ(Top(w->VerifyPlots[i]), Top(a[i]));
             }
-            QWidget* viewport = pc.page == 1 ? w->FrameParamFixMis
-                              : pc.page == 2 ? w->FrameParamFix
-                                             : w->FrameParamFixListen;
+            QWidget* viewport = pc.page == 1   ? w->FrameParamFixMeasure
+                                : pc.page == 2 ? w->FrameParamFix
+                                               : w->FrameParamFixListen;
             EXPECT_EQ(Height(viewport), 8715);
-            QWidget* scroll = pc.page == 1 ? static_cast<QWidget*>(w->UCvScrollMis)
-                            : pc.page == 2 ? static_cast<QWidget*>(w->UCvScroll1)
-                                           : static_cast<QWidget*>(w->UCvScrollListen);
+            QWidget* scroll = pc.page == 1   ? static_cast<QWidget*>(w->MeasureScroll)
+                              : pc.page == 2 ? static_cast<QWidget*>(w->DesignScroll)
+                                             : static_cast<QWidget*>(w->ListenScroll);
             EXPECT_EQ(Height(scroll), 8730);
 
             // Nothing changed: the second pass writes nothing.
@@ -171,14 +171,14 @@ TEST_F(WizardFloorsTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
     EXPECT_EQ(Left(w->ImageProcessing), 18390 - Width(w->ImageProcessing) - 240 - b);
     EXPECT_EQ(Left(w->FrameSession),
               Left(w->Image("ImageBtn(2)")) - 4245 - 60);
-    ModAEQCommon::CurrentPage = 0;
+    GridHelpers::CurrentPage = 0;
     w->plotResize();
     EXPECT_EQ(VisiblePlots(w), 0);
     EXPECT_EQ(Height(w->PageFrame(0)), 9390);
     EXPECT_EQ(Width(w->PageFrame(0)), 18390);
     QLabel* note = w->Label("Label2(3)");
     EXPECT_EQ(Top(note), 9390 - Height(note) - 600);
-    ModAEQProject::AeqTypeParams.AeqMode = 1;
+    StateFileStore::AeqTypeParams.AeqMode = 1;
     w->plotResize();
     EXPECT_EQ(Top(note), 10400 - Height(note) - 600);
 }
@@ -187,40 +187,40 @@ TEST_F(WizardLayoutTest, ScrollBarAppearingRunsOneNestedLayout) {
     ASSERT_TRUE(ShowPage(w, 2));
     ASSERT_TRUE(UserDriver::Click(w->Image("ImagePlotView(0)")));
     ASSERT_EQ(M::PlotViewIndex, 0);
-    ASSERT_TRUE(w->UCvScroll1->isHidden());
-    const double narrowEdge = Left(w->UCPlot1[0]);
+    ASSERT_TRUE(w->DesignScroll->isHidden());
+    const double narrowEdge = Left(w->DesignPlots[0]);
     // Panels opened from the lowest up until their content is taller than the viewport: the
     // open that makes the stack scroll runs one nested layout.
     int opened = -1;
     qint64 before = 0;
-    for (int i = 5; i >= 0 && w->UCvScroll1->isHidden(); --i) {
+    for (int i = 5; i >= 0 && w->DesignScroll->isHidden(); --i) {
         before = w->PlotResizeCalls;
         ASSERT_TRUE(UserDriver::Click(w->ImageWinOpen[std::size_t(i)]));
         ASSERT_EQ(w->DesignPanels->Table[std::size_t(i)].State, 1);
         opened = i;
     }
-    ASSERT_FALSE(w->UCvScroll1->isHidden()) << "every panel open, and no scroll bar";
+    ASSERT_FALSE(w->DesignScroll->isHidden()) << "every panel open, and no scroll bar";
     EXPECT_EQ(w->PlotResizeCalls, before + 1);
-    EXPECT_EQ(Left(w->UCPlot1[0]), Left(w->PageFrame(2)) + Width(w->PageFrame(2)) + 60);
-    EXPECT_GT(Left(w->UCPlot1[0]), narrowEdge);
+    EXPECT_EQ(Left(w->DesignPlots[0]), Left(w->PageFrame(2)) + Width(w->PageFrame(2)) + 60);
+    EXPECT_GT(Left(w->DesignPlots[0]), narrowEdge);
     // A scroll step (a click on the bar's down arrow) moves the stack by 135 twips and runs no
     // layout.
-    ASSERT_EQ(w->UCvScroll1->ucmValue(), 0);
-    const QRectF down = w->UCvScroll1->ArrowArea(0);
+    ASSERT_EQ(w->DesignScroll->ScrollValue(), 0);
+    const QRectF down = w->DesignScroll->ArrowArea(0);
     const QPoint arrow(UiLayout::Px(down.center().x()), UiLayout::Px(down.center().y()));
-    ASSERT_TRUE(UserDriver::Click(w->UCvScroll1, arrow));
-    ASSERT_TRUE(UserDriver::Click(w->UCvScroll1, arrow));
-    EXPECT_EQ(w->UCvScroll1->ucmValue(), 2);
-    EXPECT_EQ(Top(w->FrameParamMobile), -270);
+    ASSERT_TRUE(UserDriver::Click(w->DesignScroll, arrow));
+    ASSERT_TRUE(UserDriver::Click(w->DesignScroll, arrow));
+    EXPECT_EQ(w->DesignScroll->ScrollValue(), 2);
+    EXPECT_EQ(Top(w->FrameParamMovable), -270);
     EXPECT_EQ(w->PlotResizeCalls, before + 1);
     // Closing that panel again (a double click on its title) hides the bar and lays out once
     // more.
-    ASSERT_TRUE(UserDriver::DoubleClick(w->LabelParamTiltle[std::size_t(opened)]));
+    ASSERT_TRUE(UserDriver::DoubleClick(w->LabelParamTitle[std::size_t(opened)]));
     EXPECT_EQ(w->DesignPanels->Table[std::size_t(opened)].State, 0);
-    EXPECT_TRUE(w->UCvScroll1->isHidden());
-    EXPECT_EQ(Top(w->FrameParamMobile), 0);
+    EXPECT_TRUE(w->DesignScroll->isHidden());
+    EXPECT_EQ(Top(w->FrameParamMovable), 0);
     EXPECT_EQ(w->PlotResizeCalls, before + 2);
-    EXPECT_EQ(Left(w->UCPlot1[0]), narrowEdge);
+    EXPECT_EQ(Left(w->DesignPlots[0]), narrowEdge);
 }
 
 // The correction type and the MAGN/PHASE options chosen with the mouse: the panel shows the
@@ -238,7 +238,7 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
     };
     ASSERT_TRUE(w->PageDesign);
     DesignPage& d = *w->PageDesign;
-    auto& p = ModAEQProject::AeqTypeParams;
+    auto& p = StateFileStore::AeqTypeParams;
     ASSERT_TRUE(OpenPanel(w, 2, 4));
     const auto bottom = [](const QWidget* x) { return Top(x) + Height(x); };
     const double optionBottom = bottom(w->Label("LabelOptionCorr(0)"));
@@ -262,7 +262,7 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
             EXPECT_EQ(Top(w->FramePhase), optionBottom + 100);
         }
         if (c.magnShown) {
-            EXPECT_EQ(Top(w->UCLabelShow[0]), bottom(w->GridAEQMagn));
+            EXPECT_EQ(Top(w->LabelShow[0]), bottom(w->GridAEQMagn));
         }
         double last = 0;
         for (QWidget* f : {w->FrameMagn, w->FramePhase, w->FrameFir, w->FrameIir})
@@ -282,12 +282,12 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
     ASSERT_TRUE(UserDriver::Click(d.GridAEQMagn->ButtonWidget(0)));
     const double grown = Height(w->GridAEQMagn) - grid;
     ASSERT_GT(grown, 0);
-    EXPECT_EQ(Top(w->UCLabelShow[0]), bottom(w->GridAEQMagn));
+    EXPECT_EQ(Top(w->LabelShow[0]), bottom(w->GridAEQMagn));
     EXPECT_EQ(w->DesignPanels->Table[4].Height[1], panel + grown);
     // As many IIR filters as the channel takes: no reset option, the grid moves up.
     ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[1]));
     const qint32 most =
-        ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
+        HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
     ASSERT_TRUE(UserDriver::Type(d.TextnFilterIIR, QString::number(most)));
     ASSERT_EQ(p.Iir->FilterCount, most);
     EXPECT_TRUE(w->Label("LabelOptionIIR")->isHidden());
@@ -332,8 +332,8 @@ TEST_F(WizardLayoutTest, DesignPageStartsFromTheDefaultsWithAnEmptyStateFolder) 
     EXPECT_EQ(w->ListenPanels->Table[1].Height[1], 5550);
     // Plot i of each family shows kind i, drawing off until the first result.
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(w->UCPlot1[std::size_t(i)]->ucPlotType(), i);
-        EXPECT_EQ(w->UCPlotVerify1[std::size_t(i)]->ucPlotType(), i);
+        EXPECT_EQ(w->DesignPlots[std::size_t(i)]->PlotTypeIndex(), i);
+        EXPECT_EQ(w->VerifyPlots[std::size_t(i)]->PlotTypeIndex(), i);
     }
     EXPECT_EQ(M::PlotViewIndex, 2);  // three plots without Device.tmp
 }
@@ -344,7 +344,7 @@ namespace {
 
 // Types the last row of grid (frequency 100 * (row + 1), gain 1, Q 1), then ADD for the next,
 // until rows rows are in use and typed.
-testing::AssertionResult FillRows(FrmWizard* w, GridTab* g, int rows) {
+testing::AssertionResult FillRows(WizardWindow* w, GridTab* g, int rows) {
     for (int guard = 0; guard < 2 * rows + 2; ++guard) {
         const int last = g->RowsInUse() - 1;
         if (last >= 0) {
@@ -363,7 +363,6 @@ testing::AssertionResult FillRows(FrmWizard* w, GridTab* g, int rows) {
     return testing::AssertionSuccess();
 }
 
-
 // The pixel of control c at (x, y) twips, for the pointer.
 QPoint PxAt(double x, double y) { return {Platform::TwipsToPx(x), Platform::TwipsToPx(y)}; }
 
@@ -376,7 +375,7 @@ TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
     ASSERT_TRUE(ShowPage(w, 2));
     ASSERT_TRUE(UserDriver::Click(w->Image("ImagePlotView(0)")));
     ASSERT_TRUE(OpenDesignPanels(w));
-    ASSERT_FALSE(w->UCvScroll1->isHidden());
+    ASSERT_FALSE(w->DesignScroll->isHidden());
     GridTab* six = d.GridEQTarget;
     GridTab* five = d.GridEQpostTarget;
     ASSERT_TRUE(FillRows(w, six, 6));
@@ -403,7 +402,7 @@ TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
         {"bottom edge counts", six, QPoint(PxAt(200, 0).x(), edge), false, true},
         {"below the edge", six, QPoint(PxAt(200, 0).x(), edge + 1), true, false},
         {"five rows: the panels", five, PxAt(200, 600), true, false},
-        {"outside the panel area", w->UCPlot1[0], PxAt(2000, 2000), false, false},
+        {"outside the panel area", w->DesignPlots[0], PxAt(2000, 2000), false, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -414,18 +413,19 @@ TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
     }
 
     // A plot's read-out goes at the first tick after the pointer left it.
-    pointAt(w->UCPlot1[0], PxAt(3000, 2000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->UCPlot1[0]->LabelShowAxis()->isVisible(); }, 2000));
+    pointAt(w->DesignPlots[0], PxAt(3000, 2000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return w->DesignPlots[0]->LabelShowAxis()->isVisible(); }, 2000));
     pointAt(five, PxAt(200, 600));
-    for (auto* p : w->UCPlot1) EXPECT_FALSE(p->LabelShowAxis()->isVisible());
+    for (auto* p : w->DesignPlots) EXPECT_FALSE(p->LabelShowAxis()->isVisible());
 
     // Over the panels a notch down moves the stack two steps, a notch up back.
     ASSERT_TRUE(w->WheelOnPanels);
-    const qint32 v = w->UCvScroll1->ucmValue();
-    ASSERT_LE(v + 2, w->UCvScroll1->ucmMax());
+    const qint32 v = w->DesignScroll->ScrollValue();
+    ASSERT_LE(v + 2, w->DesignScroll->ScrollMax());
     ASSERT_TRUE(UserDriver::Wheel(five, -1, PxAt(200, 600)));
-    EXPECT_EQ(w->UCvScroll1->ucmValue(), v + 2);
-    EXPECT_EQ(Top(w->FrameParamMobile), -135.0 * (v + 2));
+    EXPECT_EQ(w->DesignScroll->ScrollValue(), v + 2);
+    EXPECT_EQ(Top(w->FrameParamMovable), -135.0 * (v + 2));
     EXPECT_TRUE(w->PanelScrollBusy);
     // While the stack scrolls the target stays, even over another grid.
     const QPoint overSix = PxAt(200, 600);
@@ -437,23 +437,23 @@ TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
     // Once it came to rest, the grid under the pointer takes the wheel: one notch moves the grid
     // one row and not the stack.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->PanelScrollBusy && w->WheelOnGridEQTarget; }, 3000));
-    const qint32 stack = w->UCvScroll1->ucmValue();
-    const qint32 rowBefore = six->vScroll1()->ucmValue();
-    ASSERT_GT(six->vScroll1()->ucmMax(), 0);
+    const qint32 stack = w->DesignScroll->ScrollValue();
+    const qint32 rowBefore = six->ScrollBar()->ScrollValue();
+    ASSERT_GT(six->ScrollBar()->ScrollMax(), 0);
     const int notch = rowBefore > 0 ? 1 : -1;  // towards the other end
     ASSERT_TRUE(UserDriver::Wheel(six, notch, overSix));
-    EXPECT_EQ(w->UCvScroll1->ucmValue(), stack);
-    EXPECT_EQ(six->vScroll1()->ucmValue(), rowBefore - notch);
+    EXPECT_EQ(w->DesignScroll->ScrollValue(), stack);
+    EXPECT_EQ(six->ScrollBar()->ScrollValue(), rowBefore - notch);
 
     // The tab of a lower panel opens it and scrolls it to the top of the view.
-    ASSERT_TRUE(UserDriver::DoubleClick(w->LabelParamTiltle[4]));
+    ASSERT_TRUE(UserDriver::DoubleClick(w->LabelParamTitle[4]));
     ASSERT_EQ(w->DesignPanels->Table[4].State, 0);
-    ASSERT_TRUE(UserDriver::Click(w->UCPictureVertical[4]));
+    ASSERT_TRUE(UserDriver::Click(w->PictureVertical[4]));
     EXPECT_EQ(w->DesignPanels->Table[4].State, 1);
     const double panelTop = Top(w->FrameParam[4]);
-    const qint32 top = std::min(qint32(panelTop / 135), w->UCvScroll1->ucmMax());
-    EXPECT_EQ(w->UCvScroll1->ucmValue(), top);
-    EXPECT_EQ(Top(w->FrameParamMobile), -135.0 * top);
+    const qint32 top = std::min(qint32(panelTop / 135), w->DesignScroll->ScrollMax());
+    EXPECT_EQ(w->DesignScroll->ScrollValue(), top);
+    EXPECT_EQ(Top(w->FrameParamMovable), -135.0 * top);
 }
 
 }  // namespace
@@ -470,18 +470,18 @@ TEST_F(WizardLayoutTest, DesignPanelsStackTheirControlsAndFollowTheirGrids) {
     QLabel* peq = w->Label("Label6(13)");
     EXPECT_EQ(segments->parentWidget(), w->FrameParam[3]);
     EXPECT_EQ(d.GridTargetSeg->parentWidget(), w->FrameParam[3]);
-    EXPECT_EQ(Top(segments), bottom(w->UCLabelFileList) + 100);
+    EXPECT_EQ(Top(segments), bottom(w->LabelFileList) + 100);
     EXPECT_EQ(Top(d.GridTargetSeg), bottom(segments) + 40);
     EXPECT_EQ(Top(peq), bottom(d.GridTargetSeg) + 100);
     EXPECT_EQ(Top(d.GridEQTarget), bottom(peq) + 40);
-    EXPECT_EQ(Top(w->UCLabelSaveTarget), bottom(d.GridEQTarget) + 100);
-    EXPECT_EQ(w->DesignPanels->Table[3].Height[1], float(bottom(w->UCLabelSaveTarget) + 100));
+    EXPECT_EQ(Top(w->LabelSaveTarget), bottom(d.GridEQTarget) + 100);
+    EXPECT_EQ(w->DesignPanels->Table[3].Height[1], float(bottom(w->LabelSaveTarget) + 100));
 
     QLabel* postPeq = w->Label("Label6(18)");
     EXPECT_EQ(d.GridEQpostTarget->parentWidget(), w->FrameParam[5]);
-    EXPECT_EQ(Top(postPeq), bottom(w->UCLabelFileListPPeq) + 60);
+    EXPECT_EQ(Top(postPeq), bottom(w->LabelFileListPPeq) + 60);
     EXPECT_EQ(Top(d.GridEQpostTarget), bottom(postPeq) + 40);
-    EXPECT_EQ(w->DesignPanels->Table[5].Height[1], float(bottom(w->UCLabelSavePost) + 100));
+    EXPECT_EQ(w->DesignPanels->Table[5].Height[1], float(bottom(w->LabelSavePost) + 100));
 
     QLabel* magn = w->Label("Label1");
     QLabel* phase = w->Label("Label3");
@@ -503,13 +503,13 @@ TEST_F(WizardLayoutTest, DesignPanelsStackTheirControlsAndFollowTheirGrids) {
     // panel grows by as much.
     ASSERT_TRUE(OpenPanel(w, 2, 3));
     const double gridBefore = Height(d.GridTargetSeg);
-    const double saveBefore = Top(w->UCLabelSaveTarget);
+    const double saveBefore = Top(w->LabelSaveTarget);
     const float panelBefore = w->DesignPanels->Table[3].Height[1];
     ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"100", "1000", "-3"}));
     ASSERT_TRUE(UserDriver::Click(d.GridTargetSeg->ButtonWidget(0)));
     const double grown = Height(d.GridTargetSeg) - gridBefore;
     EXPECT_GT(grown, 0);
-    EXPECT_EQ(Top(w->UCLabelSaveTarget), saveBefore + grown);
+    EXPECT_EQ(Top(w->LabelSaveTarget), saveBefore + grown);
     EXPECT_EQ(w->DesignPanels->Table[3].Height[1], float(panelBefore + grown));
 }
 
@@ -517,7 +517,7 @@ TEST_F(WizardLayoutTest, DesignPanelsStackTheirControlsAndFollowTheirGrids) {
 // below the panel's title row, and none covers another (a box behind its caption aside).
 TEST_F(WizardLayoutTest, DesignPanelControlsFitTheirFramesWithoutOverlap) {
     // FIR + IIR with both options and one IIR filter: every frame of the correction panel shows.
-    auto& p = ModAEQProject::AeqTypeParams;
+    auto& p = StateFileStore::AeqTypeParams;
     ASSERT_TRUE(OpenDesignPanels(w));
     ASSERT_TRUE(w->PageDesign);
     DesignPage& d = *w->PageDesign;
@@ -533,7 +533,7 @@ TEST_F(WizardLayoutTest, DesignPanelControlsFitTheirFramesWithoutOverlap) {
                                w->FrameParam[4], w->FrameParam[5], w->FrameMagn,
                                w->FramePhase,    w->FrameFir,      w->FrameIir};
     for (const QWidget* f : frames) {
-        const bool panel = f->parentWidget() == w->FrameParamMobile;
+        const bool panel = f->parentWidget() == w->FrameParamMovable;
         SCOPED_TRACE(f->objectName().isEmpty() ? QString::number(quintptr(f)).toStdString()
                                                : f->objectName().toStdString());
         std::vector<std::pair<std::string, QRectF>> placed;
@@ -586,11 +586,11 @@ TEST_F(WizardLayoutTest, GeometryPicturesFollowTheChosenLoudspeaker) {
     DesignPage& d = *w->PageDesign;
     // The mode chosen in the welcome page's selector.
     const auto chooseMode = [this](int mode) {
-        ASSERT_TRUE(UserDriver::Click(w->UCComboAEQMode));
+        ASSERT_TRUE(UserDriver::Click(w->ComboAEQMode));
         ASSERT_TRUE(QTest::qWaitFor([this] { return w->GenericMenu->isVisible(); }, 2000));
-        ASSERT_TRUE(UserDriver::ChooseMenuItem(
-            eqwizard::ModLanguage::GetLangText(QStringLiteral("strCorrectionMode_%1").arg(mode))));
-        ASSERT_EQ(ModAEQProject::AeqTypeParams.AeqMode, mode);
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(eqwizard::LanguageTable::GetLangText(
+            QStringLiteral("strCorrectionMode_%1").arg(mode))));
+        ASSERT_EQ(StateFileStore::AeqTypeParams.AeqMode, mode);
     };
     chooseMode(0);
     for (QLabel* image : d.ImageGeo) {

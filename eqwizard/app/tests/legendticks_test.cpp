@@ -1,11 +1,11 @@
 // A design plot's legend tick as a user sets it: clicked off, it stays off while the user moves
 // between the pages and changes the plot view, and after the tool was ended and started again.
 #include "eqwizard/app/tests/toolfixture.h"
-#include "eqwizard/listen/ucplotlisten.h"
+#include "eqwizard/listen/listenplot.h"
+#include "eqwizard/plotengine/designplot.h"
+#include "eqwizard/plotengine/traceselector.h"
 #include "eqwizard/plotengine/tracetables.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
-#include "eqwizard/plotengine/ucseltrace.h"
-#include "eqwizard/widgets/frmaeqsettings.h"
+#include "eqwizard/widgets/plotsettingsdialog.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/twips.h"
@@ -20,25 +20,25 @@ protected:
         tool.reset();
         ToolFolderTest::TearDown();
     }
-    FrmWizard* Start() {
+    WizardWindow* Start() {
         tool = StartTool();
-        FrmWizard* w = tool->Wizard();
+        WizardWindow* w = tool->Wizard();
         if (!Exposed(w)) return nullptr;
         // The plots draw, legend included, from the first result on.
         EXPECT_TRUE(QTest::qWaitFor([w] { return w->PlotRefreshes > 0; }, 60000));
         return w;
     }
     // Ends the tool as a user closes it and starts it again: what comes back is what it kept.
-    FrmWizard* Restart(FrmWizard* w) {
+    WizardWindow* Restart(WizardWindow* w) {
         w->close();
         tool.reset();
-        ModAEQProject::ResetDesignState();
-        ModAEQPlotCalcolate::ResetModuleData();
-        ModAEQCommon::CurrentPage = 0;
+        StateFileStore::ResetDesignState();
+        PlotShared::ResetModuleData();
+        GridHelpers::CurrentPage = 0;
         return Start();
     }
     // The tick box of legend row `row`, in the legend's pixels.
-    static QPoint TickBox(const UCSelTrace* legend, int row) {
+    static QPoint TickBox(const TraceSelector* legend, int row) {
         return {Platform::TwipsToPx(60 + 1665 + 97), Platform::TwipsToPx(legend->RowTopTwips(row) + 127)};
     }
 
@@ -46,11 +46,11 @@ protected:
 };
 
 TEST_F(LegendTicksTest, AUsersTickStaysAcrossPageChangesViewChangesAndARestart) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_TRUE(w);
     ASSERT_TRUE(ShowPage(w, 2));
-    UCPlotCalcolate* plot = w->UCPlot1[1];
-    UCSelTrace* legend = plot->UCSelTrace1();
+    DesignPlot* plot = w->DesignPlots[1];
+    TraceSelector* legend = plot->TraceLegend();
     ASSERT_TRUE(UserDriver::Reachable(legend));
     ASSERT_TRUE(legend->Expanded());
     const KindValues before = plot->Traces().ShownValues();
@@ -62,7 +62,7 @@ TEST_F(LegendTicksTest, AUsersTickStaysAcrossPageChangesViewChangesAndARestart) 
     ASSERT_TRUE(UserDriver::Click(legend, TickBox(legend, 0)));
     ASSERT_NE(legend->Records()[0].Shown != 0, was != 0);
     KindValues mine = before;
-    const std::size_t kind = std::size_t(plot->ucPlotType());
+    const std::size_t kind = std::size_t(plot->PlotTypeIndex());
     mine[kind][std::size_t(trace)] = qint16(was ? 0 : -1);
     ASSERT_EQ(plot->Traces().ShownValues(), mine);
 
@@ -84,21 +84,21 @@ TEST_F(LegendTicksTest, AUsersTickStaysAcrossPageChangesViewChangesAndARestart) 
     w = Restart(w);
     ASSERT_TRUE(w);
     ASSERT_TRUE(ShowPage(w, 2));
-    plot = w->UCPlot1[1];
-    legend = plot->UCSelTrace1();
+    plot = w->DesignPlots[1];
+    legend = plot->TraceLegend();
     expectMine("after a restart");
 }
 
 // A listen plot's legend: a tick clicked off and a lower row brought to the top are the plot's
 // at once and again after the tool was ended and started again.
 TEST_F(LegendTicksTest, AListenLegendsTickAndOrderOutliveARestart) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_TRUE(w);
     ASSERT_TRUE(ShowPage(w, 3));
-    const auto plot = [&w] { return w->UCPlotListen1[0]; };
-    UCSelTrace* legend = plot()->Legend();
+    const auto plot = [&w] { return w->ListenPlots[0]; };
+    TraceSelector* legend = plot()->Legend();
     ASSERT_TRUE(UserDriver::Reachable(legend));
-    const std::size_t kind = std::size_t(plot()->ucPlotType());
+    const std::size_t kind = std::size_t(plot()->PlotTypeIndex());
     ASSERT_LE(kind, 4u);
 
     // The trace on the third row is clicked to the top, then its tick is clicked.
@@ -141,25 +141,25 @@ TEST_F(LegendTicksTest, DamagedTraceStateFilesGiveUsableLegends) {
     for (int i = 0; i < 100; ++i) flags.insert(flags.end(), {5, 0});
     ASSERT_TRUE(Platform::SaveWholeFile(tmp + "PlotTracesListen0.tmp", flags));
 
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_TRUE(w);
     ASSERT_TRUE(ShowPage(w, 2));
-    UCPlotCalcolate* design = w->UCPlot1[0];
+    DesignPlot* design = w->DesignPlots[0];
     const KindValues designPos = design->Traces().PositionValues();
     for (qint16 k = 0; k < 5; ++k) EXPECT_EQ(designPos[std::size_t(k)], DefaultPositions(k)) << k;
     EXPECT_FALSE(design->Traces().ShownValues()[1][2]);  // the default visibility
     EXPECT_TRUE(design->Traces().ShownValues()[1][9]);
 
     ASSERT_TRUE(ShowPage(w, 3));
-    UCPlotListen* listen = w->UCPlotListen1[0];
+    ListenPlot* listen = w->ListenPlots[0];
     const KindValues listenPos = listen->Traces().PositionValues();
     const KindValues listenShown = listen->Traces().ShownValues();
     for (qint16 k = 0; k < 5; ++k) {
         EXPECT_EQ(listenPos[std::size_t(k)], ListenDefaultPositions(k)) << k;
         for (qint16 v : listenShown[std::size_t(k)]) EXPECT_EQ(v, -1) << k;
     }
-    UCSelTrace* legend = listen->Legend();
-    const std::size_t kind = std::size_t(listen->ucPlotType());
+    TraceSelector* legend = listen->Legend();
+    const std::size_t kind = std::size_t(listen->PlotTypeIndex());
     ASSERT_TRUE(UserDriver::Click(legend, TickBox(legend, 0)));
     EXPECT_EQ(listen->Traces().ShownValues()[kind][0], 0);
     const auto pos = Platform::ReadWholeFile(tmp + "PlotPosTracesListen0.tmp");
@@ -174,9 +174,9 @@ TEST_F(LegendTicksTest, DamagedTraceStateFilesGiveUsableLegends) {
 // listen legend: both plots and their legends are back to the default order and ticks at once,
 // and so are their files.
 TEST_F(LegendTicksTest, TraceResetInTheSettingsUndoesLegendClicksEverywhere) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_TRUE(w);
-    const auto clickRows = [](UCSelTrace* legend, const TraceTables& t, qint16 kind) {
+    const auto clickRows = [](TraceSelector* legend, const TraceTables& t, qint16 kind) {
         // The second row is clicked to the top, then its tick.
         qint16 second = -1;
         for (const TraceRecord& r : legend->Records())
@@ -187,17 +187,17 @@ TEST_F(LegendTicksTest, TraceResetInTheSettingsUndoesLegendClicksEverywhere) {
         ASSERT_TRUE(UserDriver::Click(legend, TickBox(legend, second)));
     };
     ASSERT_TRUE(ShowPage(w, 2));
-    UCPlotCalcolate* design = w->UCPlot1[0];
+    DesignPlot* design = w->DesignPlots[0];
     const KindValues designPos = design->Traces().PositionValues(),
                      designShown = design->Traces().ShownValues();
-    clickRows(design->UCSelTrace1(), design->Traces(), design->ucPlotType());
+    clickRows(design->TraceLegend(), design->Traces(), design->PlotTypeIndex());
     ASSERT_NE(design->Traces().PositionValues(), designPos);
     ASSERT_NE(design->Traces().ShownValues(), designShown);
     ASSERT_TRUE(ShowPage(w, 3));
-    UCPlotListen* listen = w->UCPlotListen1[0];
+    ListenPlot* listen = w->ListenPlots[0];
     const KindValues listenPos = listen->Traces().PositionValues(),
                      listenShown = listen->Traces().ShownValues();
-    clickRows(listen->Legend(), listen->Traces(), listen->ucPlotType());
+    clickRows(listen->Legend(), listen->Traces(), listen->PlotTypeIndex());
     ASSERT_NE(listen->Traces().PositionValues(), listenPos);
     ASSERT_NE(listen->Traces().ShownValues(), listenShown);
 
@@ -205,7 +205,7 @@ TEST_F(LegendTicksTest, TraceResetInTheSettingsUndoesLegendClicksEverywhere) {
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
     bool seen = false;
     UserDriver::WhenModal([&seen](QWidget* dialog) {
-        auto* s = qobject_cast<FrmAEQSettings*>(dialog);
+        auto* s = qobject_cast<PlotSettingsDialog*>(dialog);
         ASSERT_NE(s, nullptr);
         seen = true;
         EXPECT_TRUE(UserDriver::Click(s->ButtonResetTraces()));
@@ -216,7 +216,7 @@ TEST_F(LegendTicksTest, TraceResetInTheSettingsUndoesLegendClicksEverywhere) {
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     TestSupport::MessageBoxes().Clear();
 
-    const auto legendMatches = [](UCSelTrace* legend, const TraceTables& t, qint16 kind) {
+    const auto legendMatches = [](TraceSelector* legend, const TraceTables& t, qint16 kind) {
         for (const TraceRecord& r : legend->Records()) {
             EXPECT_EQ(r.Shown, t.Kind(kind).Table[std::size_t(r.Index)].Shown) << r.Index;
             EXPECT_EQ(legend->RowTopTwips(r.Index),
@@ -225,13 +225,13 @@ TEST_F(LegendTicksTest, TraceResetInTheSettingsUndoesLegendClicksEverywhere) {
     };
     EXPECT_EQ(listen->Traces().PositionValues(), listenPos);
     EXPECT_EQ(listen->Traces().ShownValues(), listenShown);
-    legendMatches(listen->Legend(), listen->Traces(), listen->ucPlotType());
+    legendMatches(listen->Legend(), listen->Traces(), listen->PlotTypeIndex());
     EXPECT_EQ(design->Traces().PositionValues(), designPos);
     EXPECT_EQ(design->Traces().ShownValues(), designShown);
     ASSERT_TRUE(ShowPage(w, 2));
     EXPECT_EQ(design->Traces().PositionValues(), designPos);
     EXPECT_EQ(design->Traces().ShownValues(), designShown);
-    legendMatches(design->UCSelTrace1(), design->Traces(), design->ucPlotType());
+    legendMatches(design->TraceLegend(), design->Traces(), design->PlotTypeIndex());
 
     const QString tmp = home.filePath("AEQ/Tmp/");
     const auto file = [&tmp](const char* name) {
@@ -247,13 +247,13 @@ TEST_F(LegendTicksTest, TraceResetInTheSettingsUndoesLegendClicksEverywhere) {
 // "Target" brought to the front of plot 1's magnitude legend: the next start shows it there in
 // plot 1 only; plots 0 and 2 keep their own order.
 TEST_F(LegendTicksTest, ADesignPlotsOrderIsItsOwnAfterARestart) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_TRUE(w);
     ASSERT_TRUE(ShowPage(w, 2));
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImagePlotView(2)"))));
-    UCPlotCalcolate* plot = w->UCPlot1[1];
-    ASSERT_EQ(plot->ucPlotType(), 1);
-    UCSelTrace* legend = plot->UCSelTrace1();
+    DesignPlot* plot = w->DesignPlots[1];
+    ASSERT_EQ(plot->PlotTypeIndex(), 1);
+    TraceSelector* legend = plot->TraceLegend();
     qint16 target = -1;
     for (const TraceRecord& r : legend->Records())
         if (r.Name == QLatin1String("Target")) target = r.Index;
@@ -262,15 +262,15 @@ TEST_F(LegendTicksTest, ADesignPlotsOrderIsItsOwnAfterARestart) {
                                            Platform::TwipsToPx(legend->RowTopTwips(target) + 110)}));
     ASSERT_EQ(plot->Traces().Kind(1).Positions[std::size_t(target)], 0);
     std::array<KindValues, 3> positions;
-    for (std::size_t i = 0; i < 3; ++i) positions[i] = w->UCPlot1[i]->Traces().PositionValues();
+    for (std::size_t i = 0; i < 3; ++i) positions[i] = w->DesignPlots[i]->Traces().PositionValues();
     EXPECT_NE(positions[0], positions[1]);
 
     w = Restart(w);
     ASSERT_TRUE(w);
     ASSERT_TRUE(ShowPage(w, 2));
     for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(w->UCPlot1[i]->Traces().PositionValues(), positions[i]) << i;
-    legend = w->UCPlot1[1]->UCSelTrace1();
+        EXPECT_EQ(w->DesignPlots[i]->Traces().PositionValues(), positions[i]) << i;
+    legend = w->DesignPlots[1]->TraceLegend();
     EXPECT_EQ(legend->RowTopTwips(target), 225);
 }
 

@@ -11,18 +11,18 @@
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/gridtabfile.h"
-#include "eqwizard/listen/ucplotlisten.h"
+#include "eqwizard/listen/listenplot.h"
 #include "eqwizard/measure/listenfileinfo.h"
 #include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/plotengine/tracetables.h"
 #include "eqwizard/store/aeqprojectfile.h"
-#include "eqwizard/store/frmaeqsavefile.h"
 #include "eqwizard/store/listenloader.h"
-#include "eqwizard/store/modaeqsession.h"
+#include "eqwizard/store/nameentrydialog.h"
+#include "eqwizard/store/sessionstore.h"
+#include "eqwizard/widgets/captionlabel.h"
 #include "eqwizard/widgets/panelstack.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombo.h"
-#include "eqwizard/widgets/uccombolabel.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
@@ -36,22 +36,22 @@ using namespace ToolTest;
 // boxes show the axis, and undo after a zoom returns to it, no further.
 TEST_F(SessionPanelTest, AListenLoadStartsTheZoomHistoriesFromTheFilesRanges) {
     Store("S1", "a", 0);
-    ModAEQSession::CurrentSessionName = "S1";
+    SessionStore::CurrentSessionName = "S1";
     w->ListSessionsMenu();
     ShowListenPage();
     ClickRow("a");
-    UCPlotListen* plot = w->UCPlotListen1[0];
-    ASSERT_EQ(plot->ucPlotType(), 0);  // time
+    ListenPlot* plot = w->ListenPlots[0];
+    ASSERT_EQ(plot->PlotTypeIndex(), 0);  // time
     const PlotCore::RangeRecord loaded = plot->Rec(0);
-    EXPECT_EQ(loaded.XMin, ModAEQPlotCalcolate::ListenTimeOriginal[0]);
-    EXPECT_EQ(loaded.XMax, ModAEQPlotCalcolate::ListenTimeOriginal[1]);
+    EXPECT_EQ(loaded.XMin, PlotShared::ListenTimeOriginal[0]);
+    EXPECT_EQ(loaded.XMax, PlotShared::ListenTimeOriginal[1]);
     ASSERT_NE(loaded.XMin, -0.1);  // not the start-up range
     const auto boxesShow = [plot](double lo, double hi) {
         const auto value = [](const QLineEdit* box) {
             return QString(box->text()).replace(',', '.').toDouble();
         };
-        EXPECT_NEAR(value(plot->Text1(0)), lo * 1000, 0.01);
-        EXPECT_NEAR(value(plot->Text1(1)), hi * 1000, 0.01);
+        EXPECT_NEAR(value(plot->TextAxisLimit(0)), lo * 1000, 0.01);
+        EXPECT_NEAR(value(plot->TextAxisLimit(1)), hi * 1000, 0.01);
     };
     boxesShow(loaded.XMin, loaded.XMax);
 
@@ -73,16 +73,16 @@ TEST_F(SessionPanelTest, AListenLoadStartsTheZoomHistoriesFromTheFilesRanges) {
 // No other plot moves.
 TEST_F(SessionPanelTest, ListenPlotToolsAnswerClicksAndTypedLimitsOnEachPlot) {
     Store("S1", "a", 4);
-    ModAEQSession::CurrentSessionName = "S1";
+    SessionStore::CurrentSessionName = "S1";
     w->ListSessionsMenu();
     ShowListenPage();
     ClickRow("a");
-    ASSERT_TRUE(ModAEQListen::ListenLoaded);
+    ASSERT_TRUE(ListenCurves::ListenLoaded);
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImagePlotView(2)"))));
-    const auto& plots = w->UCPlotListen1;
-    const QString magnitude = ModAEQPlotCalcolate::PlotTypeNames[1];
+    const auto& plots = w->ListenPlots;
+    const QString magnitude = PlotShared::PlotTypeNames[1];
     // Extremes of every magnitude trace of the file, shown or not.
-    const ListenResultArrays& c = ModAEQListen::ListenResults;
+    const ListenResultArrays& c = ListenCurves::ListenResults;
     double hi = 0, lo = 0;
     for (const auto* a : {&c.IrcMagn, &c.IrcsMagn, &c.TargetMagn, &c.AeqMagn, &c.IrcEqMagn,
                           &c.PostEqMagn, &c.TargetPostEqMagn, &c.IrcsEqMagn})
@@ -91,33 +91,33 @@ TEST_F(SessionPanelTest, ListenPlotToolsAnswerClicksAndTypedLimitsOnEachPlot) {
 
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        UCPlotListen* p = plots[i];
+        ListenPlot* p = plots[i];
         std::array<PlotCore::RangeRecord, 3> others;
         for (std::size_t k = 0; k < 3; ++k) others[k] = plots[k]->Rec(1);
-        if (p->ucPlotType() != 1) {
+        if (p->PlotTypeIndex() != 1) {
             UserDriver::WhenPopup(
                 [&](QWidget*) { EXPECT_TRUE(UserDriver::ChooseMenuItem(magnitude)); });
             ASSERT_TRUE(UserDriver::Click(p->LabelPlotType()));
         }
-        ASSERT_EQ(p->ucPlotType(), 1);
+        ASSERT_EQ(p->PlotTypeIndex(), 1);
         EXPECT_EQ(p->LabelPlotTypeFix()->text(), magnitude);
-        ASSERT_TRUE(p->Text1(0)->isVisible());
+        ASSERT_TRUE(p->TextAxisLimit(0)->isVisible());
 
         // Typed limits: the lower one stored; an upper one at or below it keeps a 1 dB gap.
-        ASSERT_TRUE(UserDriver::Type(p->Text1(0), "-20"));
+        ASSERT_TRUE(UserDriver::Type(p->TextAxisLimit(0), "-20"));
         EXPECT_EQ(p->Rec(1).YMin, -20);
-        EXPECT_EQ(p->Text1(0)->text(), "-20");
-        ASSERT_TRUE(UserDriver::Type(p->Text1(1), "-30"));
+        EXPECT_EQ(p->TextAxisLimit(0)->text(), "-20");
+        ASSERT_TRUE(UserDriver::Type(p->TextAxisLimit(1), "-30"));
         EXPECT_EQ(p->Rec(1).YMax, -19);
-        EXPECT_EQ(p->Text1(1)->text(), "-19");
+        EXPECT_EQ(p->TextAxisLimit(1)->text(), "-19");
         TestSupport::MessageBoxes().Clear();
-        ASSERT_TRUE(UserDriver::Type(p->Text1(0), "x", false));
+        ASSERT_TRUE(UserDriver::Type(p->TextAxisLimit(0), "x", false));
         EXPECT_EQ(Texts(), std::vector<QString>{" Wrong value"});
-        EXPECT_EQ(p->Text1(0)->text(), "-20");
+        EXPECT_EQ(p->TextAxisLimit(0)->text(), "-20");
         EXPECT_EQ(p->Rec(1).YMin, -20);
         ASSERT_TRUE(UserDriver::Click(p->Toolbar().UndoRedo[0]));
         EXPECT_EQ(p->Rec(1).YMax, 15);
-        EXPECT_EQ(p->Text1(1)->text(), "15");
+        EXPECT_EQ(p->TextAxisLimit(1)->text(), "15");
 
         // Zoom all fits every trace of the kind; back to start is -15 .. +15 dB.
         ASSERT_TRUE(UserDriver::Click(p->Toolbar().Adapt));
@@ -126,7 +126,7 @@ TEST_F(SessionPanelTest, ListenPlotToolsAnswerClicksAndTypedLimitsOnEachPlot) {
         ASSERT_TRUE(UserDriver::Click(p->Toolbar().ToOriginal));
         EXPECT_EQ(p->Rec(1).YMin, -15);
         EXPECT_EQ(p->Rec(1).YMax, 15);
-        EXPECT_EQ(p->Text1(0)->text(), "-15");
+        EXPECT_EQ(p->TextAxisLimit(0)->text(), "-15");
 
         // The zoom tool: a quick drag over the picture zooms into the rows it covered, to where
         // the button went up.

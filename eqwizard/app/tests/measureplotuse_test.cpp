@@ -2,7 +2,7 @@
 // boxes of each plot (separated, clamped, a letter refused), and a rubber-band zoom taken back
 // by undo.
 #include "eqwizard/app/tests/toolfixture.h"
-#include "eqwizard/measure/ucplotmisure.h"
+#include "eqwizard/measure/measureplot.h"
 #include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/plotengine/plottoolbar.h"
 
@@ -14,15 +14,15 @@ namespace R = eqwizard::AeqResults;
 class MeasurePlotUseTest : public ReadyToolTest {
 protected:
     // The tool ready on its measure page; its three plots show time, magnitude and phase.
-    FrmWizard* Open() {
-        FrmWizard* w = Start();
+    WizardWindow* Open() {
+        WizardWindow* w = Start();
         if (!w) return nullptr;
         EXPECT_TRUE(QTest::qWaitFor([] { return AeqResults::PlotsReadoutReady; }, 10000));
         EXPECT_TRUE(ShowPage(w, 1));
         return w;
     }
-    UCPlotMisure* Plot(int i) {
-        return qobject_cast<UCPlotMisure*>(tool->Wizard()->UCPlotMis[std::size_t(i)]);
+    MeasurePlot* Plot(int i) {
+        return qobject_cast<MeasurePlot*>(tool->Wizard()->MeasurePlots[std::size_t(i)]);
     }
 };
 
@@ -42,12 +42,12 @@ TEST_F(MeasurePlotUseTest, TypedLimitsAreSeparatedClampedAndStoredForTheirOwnPlo
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.typed) + " into plot " + std::to_string(c.plot));
-        UCPlotMisure* p = Plot(c.plot);
+        MeasurePlot* p = Plot(c.plot);
         ASSERT_NE(p, nullptr);
-        ASSERT_TRUE(UserDriver::Type(p->Text1(c.box), QString::fromLatin1(c.typed)));
-        EXPECT_EQ(p->Text1(c.box)->text(), c.shown);
+        ASSERT_TRUE(UserDriver::Type(p->TextAxisLimit(c.box), QString::fromLatin1(c.typed)));
+        EXPECT_EQ(p->TextAxisLimit(c.box)->text(), c.shown);
         const auto& r = c.plot == 0 ? R::MeasTimeRange[0] : R::MeasMagnRange[1];
-        EXPECT_EQ(&p->Rec(p->ucPlotType()), &r);
+        EXPECT_EQ(&p->Rec(p->PlotTypeIndex()), &r);
         EXPECT_NEAR(c.plot == 0 ? (c.box ? r.XMax : r.XMin) : (c.box ? r.YMax : r.YMin), c.stored,
                     1e-9);
         EXPECT_LT(c.plot == 0 ? r.XMin : r.YMin, c.plot == 0 ? r.XMax : r.YMax);
@@ -55,22 +55,22 @@ TEST_F(MeasurePlotUseTest, TypedLimitsAreSeparatedClampedAndStoredForTheirOwnPlo
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 
     // A letter is refused with the plot's message and never reaches the box.
-    UCPlotMisure* magn = Plot(1);
+    MeasurePlot* magn = Plot(1);
     const auto before = R::MeasMagnRange[1];
-    ASSERT_TRUE(UserDriver::Type(magn->Text1(1), QStringLiteral("x"), false));
+    ASSERT_TRUE(UserDriver::Type(magn->TextAxisLimit(1), QStringLiteral("x"), false));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              eqwizard::ModLanguage::GetLangText("StrWrongValue"));
+              eqwizard::LanguageTable::GetLangText("StrWrongValue"));
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title,
-              eqwizard::ModLanguage::GetLangText("StrPLOT"));
-    EXPECT_FALSE(magn->Text1(1)->text().contains('x'));
+              eqwizard::LanguageTable::GetLangText("StrPLOT"));
+    EXPECT_FALSE(magn->TextAxisLimit(1)->text().contains('x'));
     EXPECT_EQ(R::MeasMagnRange[1].YMin, before.YMin);
     EXPECT_EQ(R::MeasMagnRange[1].YMax, before.YMax);
 }
 
 TEST_F(MeasurePlotUseTest, RubberBandZoomIsTakenBackByUndo) {
     ASSERT_NE(Open(), nullptr);
-    UCPlotMisure* p = Plot(1);
+    MeasurePlot* p = Plot(1);
     ASSERT_NE(p, nullptr);
     const auto start = R::MeasMagnRange[1];  // -15 .. 15 dB
     ASSERT_TRUE(UserDriver::Click(p->Toolbar().Zoom));
@@ -80,11 +80,11 @@ TEST_F(MeasurePlotUseTest, RubberBandZoomIsTakenBackByUndo) {
                                  QPoint(pic.width() / 2, pic.height() / 2)));
     EXPECT_NEAR(R::MeasMagnRange[1].YMin, 0, 0.5);
     EXPECT_NEAR(R::MeasMagnRange[1].YMax, 7.5, 0.5);
-    EXPECT_EQ(p->Text1(0)->text(), "0");
+    EXPECT_EQ(p->TextAxisLimit(0)->text(), "0");
     ASSERT_TRUE(UserDriver::Click(p->Toolbar().UndoRedo[0]));
     EXPECT_EQ(R::MeasMagnRange[1].YMin, start.YMin);
     EXPECT_EQ(R::MeasMagnRange[1].YMax, start.YMax);
-    EXPECT_EQ(p->Text1(0)->text(), "-15");
+    EXPECT_EQ(p->TextAxisLimit(0)->text(), "-15");
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
-#include "eqwizard/listen/ucplotlisten.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
-#include "eqwizard/verify/ucplotverify.h"
+#include "eqwizard/listen/listenplot.h"
+#include "eqwizard/plotengine/designplot.h"
+#include "eqwizard/verify/verifyplot.h"
 
 namespace {
 
@@ -18,11 +18,11 @@ using namespace ToolTest;
 class PageFocusTest : public ReadyToolTest {
 protected:
     // Every plot's limit boxes with the text each shows.
-    static std::map<QLineEdit*, QString> LimitBoxes(FrmWizard* w) {
-        std::vector<QWidget*> plots(w->UCPlotMis.begin(), w->UCPlotMis.end());
-        plots.insert(plots.end(), w->UCPlot1.begin(), w->UCPlot1.end());
-        plots.insert(plots.end(), w->UCPlotListen1.begin(), w->UCPlotListen1.end());
-        plots.insert(plots.end(), w->UCPlotVerify1.begin(), w->UCPlotVerify1.end());
+    static std::map<QLineEdit*, QString> LimitBoxes(WizardWindow* w) {
+        std::vector<QWidget*> plots(w->MeasurePlots.begin(), w->MeasurePlots.end());
+        plots.insert(plots.end(), w->DesignPlots.begin(), w->DesignPlots.end());
+        plots.insert(plots.end(), w->ListenPlots.begin(), w->ListenPlots.end());
+        plots.insert(plots.end(), w->VerifyPlots.begin(), w->VerifyPlots.end());
         std::map<QLineEdit*, QString> boxes;
         for (QWidget* p : plots)
             if (p)
@@ -30,7 +30,7 @@ protected:
         return boxes;
     }
     // The focus is off every limit box, and digits typed with Enter change none of them.
-    static testing::AssertionResult DigitsLeaveTheAxesAlone(FrmWizard* w) {
+    static testing::AssertionResult DigitsLeaveTheAxesAlone(WizardWindow* w) {
         const auto before = LimitBoxes(w);
         if (before.count(qobject_cast<QLineEdit*>(QApplication::focusWidget())))
             return testing::AssertionFailure()
@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(PageFocusTest, FocusGoesToThePagesFirstControlNeverToALimitBox) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_NE(w, nullptr);
     DesignPage& d = *w->PageDesign;
     QWidget* const closer = Stack(w, 2).Controls().Panels[1].Icon;

@@ -16,12 +16,12 @@
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designcontrols.h"
 #include "eqwizard/design/designpage.h"
-#include "eqwizard/listen/ucplotlisten.h"
+#include "eqwizard/listen/listenplot.h"
+#include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/plotengine/tracetables.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
-#include "eqwizard/verify/ucplotverify.h"
-#include "eqwizard/widgets/frmaeqsettings.h"
-#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/verify/verifyplot.h"
+#include "eqwizard/widgets/plotsettingsdialog.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/color.h"
 #include "platform/savefile.h"
@@ -35,8 +35,8 @@ using UiLayout::Height;
 using UiLayout::Left;
 using UiLayout::Top;
 using UiLayout::Width;
-namespace M = ModAEQPlotCalcolate;
-namespace PF = ::ModVar::ProgramField;
+namespace M = PlotShared;
+namespace PF = ::DeviceTables::ProgramField;
 
 // A click on control opens the colour picker, where the user types 10, 20, 30 and presses OK.
 void PickColour(QWidget* control) {
@@ -70,9 +70,9 @@ protected:
         ToolFolderTest::TearDown();
     }
     // Starts the tool in the shared folder; its window as the tool shows it.
-    FrmWizard* Start() {
+    WizardWindow* Start() {
         tool = StartTool();
-        FrmWizard* w = tool->Wizard();
+        WizardWindow* w = tool->Wizard();
         EXPECT_TRUE(Exposed(w));
         return w;
     }
@@ -102,13 +102,13 @@ protected:
             if (QFile::exists(f)) return true;
         return false;
     }
-    void ClickView(FrmWizard* w, int i) {
+    void ClickView(WizardWindow* w, int i) {
         QLabel* image = w->Image(QStringLiteral("ImagePlotView(%1)").arg(i));
         ASSERT_NE(image, nullptr);
         ASSERT_TRUE(UserDriver::Click(image));
     }
     // The view buttons show view pressed, the others normal.
-    static void ExpectPressed(FrmWizard* w, int view) {
+    static void ExpectPressed(WizardWindow* w, int view) {
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
             const QImage shown =
@@ -119,37 +119,37 @@ protected:
     }
     // The design page shows plots design plots stacked down to the window's bottom edge (at
     // least the floors), nothing else.
-    static void ExpectDesignPlots(FrmWizard* w, int plots) {
+    static void ExpectDesignPlots(WizardWindow* w, int plots) {
         const double area = std::max(
-            Platform::PxToTwips(w->frameGeometry().height()) - Top(w->UCPlot1[0]), 9390.0);
+            Platform::PxToTwips(w->frameGeometry().height()) - Top(w->DesignPlots[0]), 9390.0);
         const double heights[] = {area - 600, area / 2 - 330, area / 3 - 240};
         const double h = double(float(heights[plots - 1]));
         const double width = std::max(
-            Platform::PxToTwips(w->frameGeometry().width()) - Left(w->UCPlot1[0]), 14040.0);
+            Platform::PxToTwips(w->frameGeometry().width()) - Left(w->DesignPlots[0]), 14040.0);
         for (std::size_t i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
-            QWidget* p = w->UCPlot1[i];
+            QWidget* p = w->DesignPlots[i];
             EXPECT_EQ(p->isVisible(), int(i) < plots);
-            EXPECT_FALSE(w->UCPlotMis[i]->isVisible());
+            EXPECT_FALSE(w->MeasurePlots[i]->isVisible());
             if (int(i) >= plots) continue;
             EXPECT_EQ(Height(p), h);
             EXPECT_EQ(Width(p), double(float(width - 240)));
-            EXPECT_EQ(Left(p), Left(w->UCPlot1[0]));
+            EXPECT_EQ(Left(p), Left(w->DesignPlots[0]));
             EXPECT_EQ(Top(p), 810 + double(i) * (h + 60));
         }
-        EXPECT_EQ(Left(w->UCPlot1[0]), Left(w->PageFrame(2)) + Width(w->PageFrame(2)) + 60);
+        EXPECT_EQ(Left(w->DesignPlots[0]), Left(w->PageFrame(2)) + Width(w->PageFrame(2)) + 60);
     }
 
     std::unique_ptr<EqWizardApp> tool;
 };
 
 TEST_F(PlotViewTest, ViewButtonsLayOutTheDesignPageSaveOnAChangeAndComeBackAtTheNextStart) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_TRUE(w && w->PageDesign);
     ASSERT_EQ(M::PlotViewIndex, 2);  // three plots without a kept view
     ExpectPressed(w, 2);
     ASSERT_TRUE(ShowPage(w, 2));
-    ASSERT_EQ(ModAEQCommon::CurrentPage, 2);
+    ASSERT_EQ(GridHelpers::CurrentPage, 2);
     ExpectDesignPlots(w, 3);
 
     // The view shown: nothing saved, nothing laid out.
@@ -174,7 +174,7 @@ TEST_F(PlotViewTest, ViewButtonsLayOutTheDesignPageSaveOnAChangeAndComeBackAtThe
         for (std::size_t i = 0; i < 3; ++i) {
             const auto bytes = Platform::ReadWholeFile(Tmp(QStringLiteral("PlotTraces%1.tmp").arg(i)));
             ASSERT_TRUE(bytes);
-            const TraceTables& t = w->UCPlot1[i]->Traces();
+            const TraceTables& t = w->DesignPlots[i]->Traces();
             EXPECT_EQ(DecodeTraceShown(*bytes, t.Counts()), t.ShownValues());
         }
     }
@@ -183,11 +183,11 @@ TEST_F(PlotViewTest, ViewButtonsLayOutTheDesignPageSaveOnAChangeAndComeBackAtThe
     // while the measure page was up is shown afterwards.
     ASSERT_TRUE(ShowPage(w, 1));
     ExpectPressed(w, 1);
-    KindValues shown = w->UCPlot1[0]->Traces().ShownValues();
+    KindValues shown = w->DesignPlots[0]->Traces().ShownValues();
     shown[1][0] = qint16(shown[1][0] == 0 ? -1 : 0);
     ASSERT_TRUE(Platform::SaveWholeFile(Tmp("PlotTraces0.tmp"), EncodeTraceValues(shown)));
     ASSERT_TRUE(ShowPage(w, 2));
-    EXPECT_EQ(w->UCPlot1[0]->Traces().ShownValues(), shown);
+    EXPECT_EQ(w->DesignPlots[0]->Traces().ShownValues(), shown);
     ExpectDesignPlots(w, 2);
 
     // The end of the tool saves the trace state and the view.
@@ -195,9 +195,9 @@ TEST_F(PlotViewTest, ViewButtonsLayOutTheDesignPageSaveOnAChangeAndComeBackAtThe
     w->close();
     for (const QString& f : TraceFiles()) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
     tool.reset();
-    ModAEQProject::ResetDesignState();
+    StateFileStore::ResetDesignState();
     M::ResetModuleData();
-    ModAEQCommon::CurrentPage = 0;
+    GridHelpers::CurrentPage = 0;
 
     w = Start();
     ASSERT_TRUE(w);
@@ -205,7 +205,7 @@ TEST_F(PlotViewTest, ViewButtonsLayOutTheDesignPageSaveOnAChangeAndComeBackAtThe
     ExpectPressed(w, 1);
     ASSERT_TRUE(ShowPage(w, 2));
     ExpectDesignPlots(w, 2);
-    EXPECT_EQ(w->UCPlot1[0]->Traces().ShownValues(), shown);
+    EXPECT_EQ(w->DesignPlots[0]->Traces().ShownValues(), shown);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 
@@ -214,7 +214,7 @@ TEST_F(PlotViewTest, ViewButtonsLayOutTheDesignPageSaveOnAChangeAndComeBackAtThe
 // rackpilot tells the tool of a change as it does: the hand-over file rewritten, then the
 // change notice on the bridge.
 TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_TRUE(w && w->PageDesign);
     DesignPage& d = *w->PageDesign;
     const Platform::AeqEngine& engine = *tool->Engine();
@@ -228,7 +228,7 @@ TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
                             {PF::kOutputEqMode, quint8(fifteen ? 0x02 : 0x00)}};
         ASSERT_TRUE(HandOverTest::Write(HandOver(), dev));
         ASSERT_TRUE(SendChangeNotice(flags));
-        ASSERT_TRUE(QTest::qWaitFor([] { return !ModAEQCommon::DeviceChangePending; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !GridHelpers::DeviceChangePending; }, 5000));
     };
     struct Case {
         quint8 xover;
@@ -249,14 +249,14 @@ TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
         ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
         ASSERT_TRUE(UserDriver::Type(d.TextnFilterIIR, QStringLiteral("20")));
         ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[std::size_t(c.type)]));
-        ASSERT_EQ(ModAEQProject::AeqTypeParams.CorrType, c.type);
+        ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, c.type);
         ASSERT_EQ(engine.Inputs().iir.FilterCount, 20);
 
         ASSERT_TRUE(ShowPage(w, 1));
         TestSupport::MessageBoxes().Clear();
         changeChannel(c.xover, c.fifteen, 0x02);
         ASSERT_TRUE(ShowPage(w, 2));
-        EXPECT_EQ(ModAEQProject::AeqTypeParams.CorrType, c.after);
+        EXPECT_EQ(StateFileStore::AeqTypeParams.CorrType, c.after);
         EXPECT_EQ(engine.Inputs().corrType, c.after);
         EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
         EXPECT_EQ(d.FirTapLimit, 512);
@@ -268,10 +268,10 @@ TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
     // A change notice seen on the design page fits the design the same way at the next tick.
     changeChannel(0, false, 0x01);
     ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
-    ASSERT_EQ(ModAEQProject::AeqTypeParams.CorrType, 2);
+    ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, 2);
     TestSupport::MessageBoxes().Clear();
     changeChannel(1, true, 0x01);  // a bypass only: no message
-    EXPECT_EQ(ModAEQProject::AeqTypeParams.CorrType, 1);
+    EXPECT_EQ(StateFileStore::AeqTypeParams.CorrType, 1);
     EXPECT_EQ(d.IirFilterLimit, 15);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
@@ -284,7 +284,7 @@ TEST_F(PlotViewTest, SettingsButtonRecoloursEveryPlotAndResetsTheTraces) {
     for (quint32& c : mine) c ^= 0x102030;
     ASSERT_TRUE(QDir().mkpath(Tmp(QString())));
     ASSERT_TRUE(SaveTraceColors(Tmp("TraceColor.tmp"), mine));
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_TRUE(w);
     ASSERT_TRUE(ShowPage(w, 2));
     // Magnitude colours of each plot against the catalogue list of its family.
@@ -297,9 +297,9 @@ TEST_F(PlotViewTest, SettingsButtonRecoloursEveryPlotAndResetsTheTraces) {
         };
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
-            EXPECT_TRUE(same(w->UCPlot1[std::size_t(i)]->Traces(), M::DesignColorsMagn));
-            EXPECT_TRUE(same(w->UCPlotListen1[std::size_t(i)]->Traces(), M::ListenColorsMagn));
-            EXPECT_TRUE(same(w->UCPlotVerify1[std::size_t(i)]->Traces(), M::VerifyColorsMagn));
+            EXPECT_TRUE(same(w->DesignPlots[std::size_t(i)]->Traces(), M::DesignColorsMagn));
+            EXPECT_TRUE(same(w->ListenPlots[std::size_t(i)]->Traces(), M::ListenColorsMagn));
+            EXPECT_TRUE(same(w->VerifyPlots[std::size_t(i)]->Traces(), M::VerifyColorsMagn));
         }
     };
     EXPECT_EQ(M::TraceColors, mine);
@@ -307,19 +307,19 @@ TEST_F(PlotViewTest, SettingsButtonRecoloursEveryPlotAndResetsTheTraces) {
 
     // No trace file yet: the defaults. A file that hides every magnitude trace of plot 0,
     // written while the measure page is up, is read on entering the design page.
-    const KindValues defaults = w->UCPlot1[0]->Traces().ShownValues();
+    const KindValues defaults = w->DesignPlots[0]->Traces().ShownValues();
     KindValues hidden = defaults;
     for (qint16& v : hidden[1]) v = 0;
     ASSERT_TRUE(ShowPage(w, 1));
     ASSERT_TRUE(Platform::SaveWholeFile(Tmp("PlotTraces0.tmp"), EncodeTraceValues(hidden)));
     ASSERT_TRUE(ShowPage(w, 2));
-    ASSERT_EQ(w->UCPlot1[0]->Traces().ShownValues(), hidden);
+    ASSERT_EQ(w->DesignPlots[0]->Traces().ShownValues(), hidden);
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);  // apply the colours
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);  // reset the traces
     bool seen = false;
     UserDriver::WhenModal([&seen](QWidget* dialog) {
-        auto* d = qobject_cast<FrmAEQSettings*>(dialog);
+        auto* d = qobject_cast<PlotSettingsDialog*>(dialog);
         if (!d) return;
         seen = true;
         EXPECT_TRUE(UserDriver::Click(d->ButtonResetColor()));
@@ -340,10 +340,10 @@ TEST_F(PlotViewTest, SettingsButtonRecoloursEveryPlotAndResetsTheTraces) {
     ASSERT_TRUE(file);
     EXPECT_EQ(*file, EncodeTraceColors(kDefaultTraceColors));
 
-    EXPECT_EQ(w->UCPlot1[0]->Traces().ShownValues(), defaults);
+    EXPECT_EQ(w->DesignPlots[0]->Traces().ShownValues(), defaults);
     const auto traces = Platform::ReadWholeFile(Tmp("PlotTraces0.tmp"));
     ASSERT_TRUE(traces);
-    EXPECT_EQ(DecodeTraceShown(*traces, w->UCPlot1[0]->Traces().Counts()), defaults);
+    EXPECT_EQ(DecodeTraceShown(*traces, w->DesignPlots[0]->Traces().Counts()), defaults);
 }
 
 // A colour picked for "AEQ" in the running tool: Escape and Cancel drop it, Apply gives it to the
@@ -354,7 +354,7 @@ TEST_F(PlotViewTest, APickedColourReachesThePlotsOnlyThroughApplyAndOutlivesARes
     const quint32 aeqDefault = kDefaultTraceColors[3];
     // The colours of the "AEQ" traces of every design and listen plot: legend texts, and drawn
     // colours of traces that have data.
-    const auto aeqColours = [](FrmWizard* w) {
+    const auto aeqColours = [](WizardWindow* w) {
         std::set<quint32> out;
         const auto add = [&out](const TraceTables& t) {
             const KindTraces& k = t.Kind(1);
@@ -365,15 +365,15 @@ TEST_F(PlotViewTest, APickedColourReachesThePlotsOnlyThroughApplyAndOutlivesARes
                 }
         };
         for (std::size_t i = 0; i < 3; ++i) {
-            add(w->UCPlot1[i]->Traces());
-            add(w->UCPlotListen1[i]->Traces());
+            add(w->DesignPlots[i]->Traces());
+            add(w->ListenPlots[i]->Traces());
         }
         return out;
     };
-    const auto open = [](FrmWizard* w, const std::function<void(FrmAEQSettings*)>& act) {
+    const auto open = [](WizardWindow* w, const std::function<void(PlotSettingsDialog*)>& act) {
         bool seen = false;
         UserDriver::WhenModal([&](QWidget* dialog) {
-            auto* s = qobject_cast<FrmAEQSettings*>(dialog);
+            auto* s = qobject_cast<PlotSettingsDialog*>(dialog);
             ASSERT_NE(s, nullptr);
             seen = true;
             act(s);
@@ -381,17 +381,17 @@ TEST_F(PlotViewTest, APickedColourReachesThePlotsOnlyThroughApplyAndOutlivesARes
         EXPECT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(4)"))));
         EXPECT_TRUE(seen);
     };
-    const auto blinks = [](FrmAEQSettings* s) {
+    const auto blinks = [](PlotSettingsDialog* s) {
         return QTest::qWaitFor([s] { return s->ButtonApply()->Status() == 1; }, 3000);
     };
 
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_TRUE(w);
     ASSERT_TRUE(ShowPage(w, 2));
     ASSERT_EQ(aeqColours(w), std::set<quint32>{aeqDefault});
 
     // Picked through the trace's name, then Escape: nothing reaches the plots or the file.
-    open(w, [&](FrmAEQSettings* s) {
+    open(w, [&](PlotSettingsDialog* s) {
         EXPECT_EQ(s->windowTitle(), "AEQ Settings");
         EXPECT_TRUE(UserDriver::Sweep(s));
         PickColour(s->TraceLabel(3));
@@ -404,7 +404,7 @@ TEST_F(PlotViewTest, APickedColourReachesThePlotsOnlyThroughApplyAndOutlivesARes
 
     // Reopened it shows the colours in use; picked through the box, Cancel (Yes) takes it back;
     // picked again, Apply (Yes) gives it to the plots and the file.
-    open(w, [&](FrmAEQSettings* s) {
+    open(w, [&](PlotSettingsDialog* s) {
         EXPECT_EQ(s->BoxColor(3), Platform::ColorFromVb(aeqDefault));
         PickColour(s->ColorBox(3));
         ASSERT_TRUE(blinks(s));
@@ -435,7 +435,7 @@ TEST_F(PlotViewTest, APickedColourReachesThePlotsOnlyThroughApplyAndOutlivesARes
     ASSERT_TRUE(ShowPage(w, 2));
     EXPECT_EQ(M::TraceColors, mine);
     EXPECT_EQ(aeqColours(w), std::set<quint32>{picked});
-    open(w, [&](FrmAEQSettings* s) {
+    open(w, [&](PlotSettingsDialog* s) {
         EXPECT_EQ(s->windowTitle(), QString::fromUtf8("AEQ 设置"));
         EXPECT_TRUE(UserDriver::Sweep(s));
         EXPECT_EQ(s->BoxColor(3), Platform::ColorFromVb(picked));
@@ -448,11 +448,11 @@ TEST_F(PlotViewTest, APickedColourReachesThePlotsOnlyThroughApplyAndOutlivesARes
 TEST_F(PlotViewTest, AColourFileThatCannotBeWrittenIsReportedInTheUsersLanguage) {
     ASSERT_TRUE(QDir().mkpath(Tmp("TraceColor.tmp")));
     ASSERT_TRUE(StartInChinese());
-    FrmWizard* w = tool->Wizard();
+    WizardWindow* w = tool->Wizard();
     ASSERT_TRUE(Exposed(w));
     bool seen = false;
     UserDriver::WhenModal([&seen](QWidget* dialog) {
-        auto* s = qobject_cast<FrmAEQSettings*>(dialog);
+        auto* s = qobject_cast<PlotSettingsDialog*>(dialog);
         ASSERT_NE(s, nullptr);
         seen = true;
         PickColour(s->ColorBox(3));

@@ -5,11 +5,11 @@
 #include <QRegularExpression>
 
 #include "eqwizard/app/tests/toolfixture.h"
-#include "eqwizard/cursors/ucverticalline.h"
-#include "eqwizard/measure/ucplotmisure.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/cursors/verticaldragline.h"
+#include "eqwizard/measure/measureplot.h"
+#include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/plotengine/plotpicture.h"
-#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/testsupport/userdriver.h"
 
 namespace {
@@ -19,14 +19,14 @@ using namespace ToolTest;
 TEST_F(ToolFolderTest, MeasurePlotReadoutGoesOnceThePointerLeftThePlot) {
     const auto tool = StartTool();
     ASSERT_FALSE(HasFailure());
-    FrmWizard* w = tool->Wizard();
+    WizardWindow* w = tool->Wizard();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(UserDriver::WaitShown(w));
     // Tracking starts once the first engine results are drawn.
     ASSERT_TRUE(QTest::qWaitFor([] { return AeqResults::PlotsReadoutReady; }, 10000));
-    ASSERT_TRUE(UserDriver::Click(w->UCBtnSelPage[1]));
+    ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[1]));
 
-    auto* plot = qobject_cast<UCPlotMisure*>(w->UCPlotMis[0]);
+    auto* plot = qobject_cast<MeasurePlot*>(w->MeasurePlots[0]);
     ASSERT_NE(plot, nullptr);
     ASSERT_TRUE(UserDriver::Reachable(plot->Pic()));
     QLabel* readout = plot->LabelShowAxis();
@@ -47,13 +47,13 @@ TEST_F(ToolFolderTest, MeasurePlotReadoutGoesOnceThePointerLeftThePlot) {
 TEST_F(ToolFolderTest, DesignPlotReadoutShowsItsWholeText) {
     const auto tool = StartTool();
     ASSERT_FALSE(HasFailure());
-    FrmWizard* w = tool->Wizard();
+    WizardWindow* w = tool->Wizard();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(UserDriver::WaitShown(w));
     ASSERT_TRUE(QTest::qWaitFor([] { return AeqResults::PlotsReadoutReady; }, 10000));
-    ASSERT_TRUE(UserDriver::Click(w->UCBtnSelPage[2]));
+    ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[2]));
 
-    const auto expectWhole = [](UCPlotCalcolate* plot, const QRegularExpression& form) {
+    const auto expectWhole = [](DesignPlot* plot, const QRegularExpression& form) {
         QLabel* readout = plot->LabelShowAxis();
         ASSERT_TRUE(QTest::qWaitFor([&] { return readout->isVisible(); }, 2000));
         const QString text = readout->text();
@@ -75,22 +75,22 @@ TEST_F(ToolFolderTest, DesignPlotReadoutShowsItsWholeText) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.plot);
-        UCPlotCalcolate* plot = w->UCPlot1[std::size_t(c.plot)];
+        DesignPlot* plot = w->DesignPlots[std::size_t(c.plot)];
         ASSERT_TRUE(UserDriver::Hover(plot->Pic(), plot->Pic()->rect().center()));
         expectWhole(plot, QRegularExpression(QString::fromLatin1(c.form)));
     }
 
     // The cut window's stop edge taken by its grab arrow on the impulse-response plot: the
     // read-out the press shows is seen as the edge reports the press.
-    UCPlotCalcolate* time = w->UCPlot1[0];
-    UCverticalLine* stop = nullptr;
-    for (UCverticalLine* l : time->Pic()->findChildren<UCverticalLine*>())
+    DesignPlot* time = w->DesignPlots[0];
+    VerticalDragLine* stop = nullptr;
+    for (VerticalDragLine* l : time->Pic()->findChildren<VerticalDragLine*>())
         if (l->isVisible() && (!stop || l->x() > stop->x())) stop = l;
     ASSERT_NE(stop, nullptr);
     QLabel* readout = time->LabelShowAxis();
     QString held;
     int heldWidth = 0;
-    QObject::connect(stop, &UCverticalLine::mMouseDown, readout, [&] {
+    QObject::connect(stop, &VerticalDragLine::mMouseDown, readout, [&] {
         held = readout->isVisible() ? readout->text() : QString();
         heldWidth = readout->contentsRect().width();
     });

@@ -11,7 +11,7 @@
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/widgets/gridtab.h"
-#include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
 
@@ -69,15 +69,15 @@ TEST_F(PresetChoiceTest, ChosenFilesLoadAndDamagedOnesAreRefusedWithNothingChang
     Write("Post Target/A target.txt", "TC\r\n2\r\n100 1000 -3\r\n\r\nEQ\r\n1000 1.5 -3\r\n\r\n");
 
     auto tool = StartReady();
-    FrmWizard* w = tool->Wizard();
+    WizardWindow* w = tool->Wizard();
     ASSERT_TRUE(w && w->PageDesign);
-    ASSERT_EQ(ModCommon::AeqFolder, home.filePath("AEQ"));
+    ASSERT_EQ(CommonHelpers::AeqFolder, home.filePath("AEQ"));
     DesignPage& d = *w->PageDesign;
     Platform::AeqEngine* engine = tool->Engine();
     ASSERT_TRUE(OpenPanel(w, 2, 5));  // post EQ
     ASSERT_TRUE(OpenPanel(w, 2, 3));  // target
 
-    const auto choose = [&](UCCombo* combo, const QString& name) -> testing::AssertionResult {
+    const auto choose = [&](ChoiceBox* combo, const QString& name) -> testing::AssertionResult {
         auto r = UserDriver::Click(combo);
         if (!r) return r;
         r = UserDriver::ChooseMenuItem(name);
@@ -90,30 +90,30 @@ TEST_F(PresetChoiceTest, ChosenFilesLoadAndDamagedOnesAreRefusedWithNothingChang
     // is read as it stands, also with a trailing space or longer than a typed name may be.
     for (const QString& name : {QStringLiteral("Spaced "), longName}) {
         SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(choose(w->UCLabelFileList, name));
+        ASSERT_TRUE(choose(w->LabelFileList, name));
         EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
         EXPECT_EQ(Holding(*engine, false), (Held{{}, {50}, {500}, {2}, 0}));
-        EXPECT_EQ(w->UCLabelFileList->MyCaption, name);
+        EXPECT_EQ(w->LabelFileList->MyCaption, name);
     }
     // An edit marks the long name changed, and the mark stays in sight where the name is cut.
     ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {nullptr, nullptr, "3"}));
-    const QString shown = w->UCLabelFileList->ShownCaption();
+    const QString shown = w->LabelFileList->ShownCaption();
     EXPECT_TRUE(shown.endsWith(QStringLiteral(" *"))) << shown.toStdString();
     EXPECT_LT(shown.size(), longName.size());
     const QString hall = QString::fromUtf8("B\xC3\xBChne & A (2)");
-    ASSERT_TRUE(choose(w->UCLabelFileList, hall));
+    ASSERT_TRUE(choose(w->LabelFileList, hall));
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     const Held target = Holding(*engine, false);
     EXPECT_EQ(target, (Held{{{1000, 1.5, -3}}, {100, 2000}, {1000, 4000.5}, {-3, 1}, 1}));
-    EXPECT_EQ(w->UCLabelFileList->MyCaption, hall);
+    EXPECT_EQ(w->LabelFileList->MyCaption, hall);
     EXPECT_EQ(d.GridTargetSeg->CellText(1, 2), QStringLiteral("4000.5"));
     EXPECT_EQ(d.GridEQTarget->CellText(0, 3), QStringLiteral("1.5"));
 
     const QString buehne = QString::fromUtf8("B\xC3\xBChne");
-    ASSERT_TRUE(choose(w->UCLabelFileListPPeq, buehne));
+    ASSERT_TRUE(choose(w->LabelFileListPPeq, buehne));
     const Held post = Holding(*engine, true);
     EXPECT_EQ(post.Bands, (std::vector<std::array<double, 3>>{{2000, 2, 4}}));
-    EXPECT_EQ(w->UCLabelFileListPPeq->MyCaption, buehne);
+    EXPECT_EQ(w->LabelFileListPPeq->MyCaption, buehne);
 
     struct Damaged {
         const char* name;
@@ -123,12 +123,12 @@ TEST_F(PresetChoiceTest, ChosenFilesLoadAndDamagedOnesAreRefusedWithNothingChang
         {"Truncated", false}, {"No header", false}, {"Binary", false},
         {"Low Q", false},     {"Two spaces", false}, {"A target", true},
     };
-    const QString wrong = eqwizard::ModLanguage::GetLangText(QStringLiteral("StrWrongFile"));
-    const QString error = eqwizard::ModLanguage::GetLangText(QStringLiteral("StrERROR"));
+    const QString wrong = eqwizard::LanguageTable::GetLangText(QStringLiteral("StrWrongFile"));
+    const QString error = eqwizard::LanguageTable::GetLangText(QStringLiteral("StrERROR"));
     ASSERT_FALSE(wrong.isEmpty());
     for (const Damaged& c : damaged) {
         SCOPED_TRACE(c.name);
-        UCCombo* combo = c.post ? w->UCLabelFileListPPeq : w->UCLabelFileList;
+        ChoiceBox* combo = c.post ? w->LabelFileListPPeq : w->LabelFileList;
         const QString caption = combo->MyCaption;
         const qint16 index = c.post ? d.PostTargetPresetIndex : d.TargetPresetIndex;
         TestSupport::MessageBoxes().Clear();
@@ -149,7 +149,7 @@ TEST_F(PresetChoiceTest, ChosenFilesLoadAndDamagedOnesAreRefusedWithNothingChang
 
 TEST_F(PresetChoiceTest, SmoothingListsFromTheirMenuAddAndRemove) {
     auto tool = StartReady();
-    FrmWizard* w = tool->Wizard();
+    WizardWindow* w = tool->Wizard();
     ASSERT_TRUE(w && w->PageDesign);
     DesignPage& d = *w->PageDesign;
     Platform::AeqEngine* engine = tool->Engine();
@@ -193,8 +193,8 @@ TEST_F(PresetChoiceTest, SmoothingListsFromTheirMenuAddAndRemove) {
 
         // REMOVE takes the row chosen last after its question; with no row selected then, it
         // asks the other question and leaves one band 0..24000 without smoothing.
-        const QString one = eqwizard::ModLanguage::GetLangText(QStringLiteral("StrMsgBox_5"));
-        const QString all = eqwizard::ModLanguage::GetLangText(QStringLiteral("StrMsgBox_4"));
+        const QString one = eqwizard::LanguageTable::GetLangText(QStringLiteral("StrMsgBox_5"));
+        const QString all = eqwizard::LanguageTable::GetLangText(QStringLiteral("StrMsgBox_4"));
         ASSERT_NE(one, all);
         for (const auto& [question, start, stop, octave] :
              {std::tuple{one, V{20}, V{20000}, V{0.333}}, std::tuple{all, V{0}, V{24000}, V{0}}}) {

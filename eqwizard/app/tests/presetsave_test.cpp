@@ -10,10 +10,10 @@
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/design/presetfiles.h"
-#include "eqwizard/store/frmaeqsavefile.h"
+#include "eqwizard/store/nameentrydialog.h"
 #include "eqwizard/widgets/gridtab.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
@@ -53,12 +53,13 @@ Sent FromFile(const QString& path, Kind kind) {
     qint16 mode = 2;
     const auto preset = text ? PresetFiles::ParsePreset(*text, kind, false, mode) : std::nullopt;
     if (!preset) return s;
-    for (const PresetFiles::Line& b : preset->Bands) s.Bands.push_back({b.V1, b.V2, b.V3});
+    for (const PresetFiles::Line& b : preset->Bands)
+        s.Bands.push_back({b.FirstValue, b.SecondValue, b.ThirdValue});
     if (kind == Kind::Target) {
         for (const PresetFiles::Line& g : preset->Segments) {
-            s.Starts.push_back(g.V1);
-            s.Stops.push_back(g.V2);
-            s.Slopes.push_back(g.V3);
+            s.Starts.push_back(g.FirstValue);
+            s.Stops.push_back(g.SecondValue);
+            s.Slopes.push_back(g.ThirdValue);
         }
         s.Mode = mode;
     }
@@ -69,7 +70,7 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
     ASSERT_TRUE(WriteHandOver());
     EqWizardApp tool([](int) {});
     ASSERT_TRUE(tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
-    FrmWizard* w = tool.Wizard();
+    WizardWindow* w = tool.Wizard();
     ASSERT_NE(w, nullptr);
     DesignPage* page = w->PageDesign.get();
     ASSERT_NE(page, nullptr);
@@ -82,19 +83,19 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
         const char* what;
         bool post;
         const char* folder;
-        UCButton* save;
-        UCCombo* combo;
+        FlatPushButton* save;
+        ChoiceBox* combo;
         QMenu* menu;
         GridTab* bands;
         qint16 firstFile;  // index of the first file in the preset list
     };
     const Case cases[] = {
-        {"target", false, "Target", w->UCLabelSaveTarget, w->UCLabelFileList, page->FileListMenu,
+        {"target", false, "Target", w->LabelSaveTarget, w->LabelFileList, page->FileListMenu,
          page->GridEQTarget, 2},
-        {"post target", true, "Post Target", w->UCLabelSavePost, w->UCLabelFileListPPeq,
+        {"post target", true, "Post Target", w->LabelSavePost, w->LabelFileListPPeq,
          page->FileListMenuPost, page->GridEQpostTarget, 1},
     };
-    const QString aeq = ModCommon::AeqFolder;
+    const QString aeq = CommonHelpers::AeqFolder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Kind kind = c.post ? Kind::PostTarget : Kind::Target;
@@ -120,7 +121,7 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
         ASSERT_TRUE(UserDriver::Click(c.save));
         const auto& boxes = TestSupport::MessageBoxes().Shown();
         ASSERT_EQ(boxes.size(), std::size_t(refused.size()));
-        for (const auto& b : boxes) EXPECT_EQ(b.Text, ModLanguageStrings::SaveDialogTexts.value(7));
+        for (const auto& b : boxes) EXPECT_EQ(b.Text, LanguageTexts::SaveDialogTexts.value(7));
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{"Hall & A.txt"});
         EXPECT_EQ(QDir(aeq).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), aeqBefore);
@@ -164,7 +165,7 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
         ASSERT_TRUE(UserDriver::Click(c.save));
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].Buttons, Platform::MsgButtons::YesNo);
-        EXPECT_EQ(boxes[0].Title, ModLanguageStrings::SaveDialogTexts.value(c.post ? 1 : 0));
+        EXPECT_EQ(boxes[0].Title, LanguageTexts::SaveDialogTexts.value(c.post ? 1 : 0));
         EXPECT_EQ(Platform::ReadWholeFile(folder + QStringLiteral("/Hall & A.txt")), before);
         EXPECT_TRUE(modified());
 

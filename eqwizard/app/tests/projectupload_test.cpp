@@ -8,14 +8,14 @@
 #include <cmath>
 #include <mutex>
 
-#include "eqwizard/app/frmwarning.h"
 #include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/app/wizardaskagaindialog.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
-#include "eqwizard/widgets/uccombolabel.h"
+#include "eqwizard/widgets/captionlabel.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
@@ -87,7 +87,7 @@ protected:
     }
 
     std::unique_ptr<EqWizardApp> tool;
-    FrmWizard* w = nullptr;
+    WizardWindow* w = nullptr;
 
 private:
     std::mutex m_mutex;
@@ -128,7 +128,7 @@ TEST_F(ProjectUploadTest, DesignedIirFiltersReachTheBridgeAsTheGridListsThem) {
     EXPECT_EQ(q[2].mid(6).toHex(' '), bands.toHex(' '));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              eqwizard::ModLanguage::GetLangText(QStringLiteral("StrMsgBox_24")));
+              eqwizard::LanguageTable::GetLangText(QStringLiteral("StrMsgBox_24")));
 
     // FIR: the taps of the result, in the device's code, in one write.
     ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[0]));
@@ -136,13 +136,13 @@ TEST_F(ProjectUploadTest, DesignedIirFiltersReachTheBridgeAsTheGridListsThem) {
     const Platform::AeqEngineResults& firResult = tool->Engine()->Results();
     ASSERT_TRUE(firResult.AeqReady) << firResult.ErrorText.toStdString();
     ASSERT_FALSE(firResult.AeqFirTaps.empty());
-    const std::vector<quint8> taps = ModAEQDevice::FirTapPayload(firResult.AeqFirTaps);
+    const std::vector<quint8> taps = HandoverDevice::FirTapPayload(firResult.AeqFirTaps);
     ClearRequests();
     TestSupport::MessageBoxes().Clear();
     // The output's FIR crossover is replaced only after the question, answered YES.
     bool asked = false;
     UserDriver::WhenModal([&asked](QWidget* dialog) {
-        auto* warning = qobject_cast<eqwizard::FrmWarning*>(dialog);
+        auto* warning = qobject_cast<eqwizard::AskAgainDialog*>(dialog);
         if (!warning) return;
         asked = true;
         EXPECT_TRUE(UserDriver::Sweep(warning));
@@ -156,7 +156,7 @@ TEST_F(ProjectUploadTest, DesignedIirFiltersReachTheBridgeAsTheGridListsThem) {
     EXPECT_EQ(fir[2].mid(6), QByteArray(reinterpret_cast<const char*>(taps.data()), qsizetype(taps.size())));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              eqwizard::ModLanguage::GetLangText(QStringLiteral("StrMsgBox_24")));
+              eqwizard::LanguageTable::GetLangText(QStringLiteral("StrMsgBox_24")));
 }
 
 // The same correction stored in a new session from the toolbar, chosen on the listen page and
@@ -179,7 +179,7 @@ TEST_F(ProjectUploadTest, StoredCorrectionIsUploadedFromTheListenPage) {
     ASSERT_FALSE(bands.isEmpty());
     AnswerNameEntry({QStringLiteral("Stage")});
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(3)"))));
-    ASSERT_EQ(ModAEQSession::CurrentSessionName, "Stage");
+    ASSERT_EQ(SessionStore::CurrentSessionName, "Stage");
     AnswerNameEntry({QStringLiteral("Take1")});
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(1)"))));
     ASSERT_TRUE(QFileInfo::exists(home.filePath("AEQ/Sessions/Stage/Take1.aeq")));
@@ -195,7 +195,7 @@ TEST_F(ProjectUploadTest, StoredCorrectionIsUploadedFromTheListenPage) {
     ClearRequests();
     TestSupport::MessageBoxes().Clear();
     EXPECT_FALSE(w->Image(QStringLiteral("ImageBtn(2)"))->isVisible());
-    ASSERT_TRUE(UserDriver::Click(w->UCBtnSession[4]));
+    ASSERT_TRUE(UserDriver::Click(w->BtnSession[4]));
     const auto q = Requests();
     ASSERT_GE(q.size(), 3u);
     EXPECT_EQ(quint8(q[0][2]), 32);
@@ -216,8 +216,8 @@ TEST_F(ProjectUploadTest, SavedProjectLoadsBackIntoTheDesignPage) {
     ASSERT_TRUE(TypeRow(w, d.GridEQpostTarget, 0, {"700", "-4.5", "1"}));
     ASSERT_TRUE(UserDriver::Type(d.TextBoost, "12"));
     ASSERT_TRUE(Settled());
-    const QString target = w->UCLabelFileList->MyCaption;
-    const QString post = w->UCLabelFileListPPeq->MyCaption;
+    const QString target = w->LabelFileList->MyCaption;
+    const QString post = w->LabelFileListPPeq->MyCaption;
     ASSERT_TRUE(target.endsWith(" *")) << target.toStdString();
     ASSERT_TRUE(post.endsWith(" *")) << post.toStdString();
     AnswerNameEntry({QStringLiteral("Hall")});
@@ -243,8 +243,8 @@ TEST_F(ProjectUploadTest, SavedProjectLoadsBackIntoTheDesignPage) {
     EXPECT_EQ(tool->Engine()->Inputs().target.SegSlopes(), std::vector<double>{-3});
     EXPECT_EQ(d.GridEQpostTarget->CellText(0, 2), "-4.5");
     EXPECT_EQ(tool->Engine()->Inputs().postEq.Bands()[0]->Gain, -4.5);
-    EXPECT_EQ(w->UCLabelFileList->MyCaption.toStdString(), target.toStdString());
-    EXPECT_EQ(w->UCLabelFileListPPeq->MyCaption.toStdString(), post.toStdString());
+    EXPECT_EQ(w->LabelFileList->MyCaption.toStdString(), target.toStdString());
+    EXPECT_EQ(w->LabelFileListPPeq->MyCaption.toStdString(), post.toStdString());
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - Hall"))) << w->windowTitle().toStdString();
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
@@ -351,14 +351,14 @@ TEST_F(ProjectUploadTest, NamesWithAnAmpersandShowAsTyped) {
         AnswerNameEntry({name});
         ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(3)"))));
     }
-    ASSERT_EQ(ModAEQSession::CurrentSessionName, "Jazz");
+    ASSERT_EQ(SessionStore::CurrentSessionName, "Jazz");
     ASSERT_TRUE(ShowPage(w, 2));
-    ASSERT_TRUE(UserDriver::Click(w->UCComboLabelSession));
+    ASSERT_TRUE(UserDriver::Click(w->ComboLabelSession));
     ASSERT_TRUE(QTest::qWaitFor([this] { return w->SessionMenu->isVisible(); }, 2000));
     EXPECT_TRUE(MenuShows(w->SessionMenu).contains("Rock & Roll"))
         << MenuShows(w->SessionMenu).join(" | ").toStdString();
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Rock & Roll")));
-    EXPECT_EQ(ModAEQSession::CurrentSessionName, "Rock & Roll");
+    EXPECT_EQ(SessionStore::CurrentSessionName, "Rock & Roll");
 
     ASSERT_TRUE(Settled());
     AnswerNameEntry({QStringLiteral("R&D")});
@@ -472,8 +472,8 @@ TEST_F(ProjectUploadTest, ListenOpenedWhileTheEngineComputesShowsTheNewCorrectio
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->Design.Mode.MaxBoostDb, QString(c.boost).toDouble());
         EXPECT_EQ(stored->Curves.AeqMagn, after);
-        EXPECT_EQ(ModAEQListen::ListenFile, c.chooseA ? "a" : "0_AutoSavedAeq");
-        EXPECT_TRUE(ModAEQListen::ListenLoaded);
+        EXPECT_EQ(ListenCurves::ListenFile, c.chooseA ? "a" : "0_AutoSavedAeq");
+        EXPECT_TRUE(ListenCurves::ListenLoaded);
     }
 }
 

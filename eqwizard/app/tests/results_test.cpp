@@ -1,18 +1,17 @@
 // Engine results in the running tool: the real engine computes a synthetic response the user
 // imported, the wizard takes the result over and its deferred refresh registers the traces in order and
 // redraws every design plot once.
-#include <cmath>
-
 #include <QLineEdit>
+#include <cmath>
 
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/measure/irfiles.h"
+#include "eqwizard/plotengine/designplot.h"
+#include "eqwizard/results/resultplot.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/panelstack.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
-#include "eqwizard/results/resultplot.h"
-#include "eqwizard/measure/irfiles.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
@@ -20,7 +19,7 @@
 namespace {
 
 using namespace ToolTest;
-namespace M = ModAEQPlotCalcolate;
+namespace M = PlotShared;
 namespace R = eqwizard::AeqResults;
 
 using Call = std::array<qint16, 2>;  // trace, view
@@ -29,10 +28,10 @@ using Call = std::array<qint16, 2>;  // trace, view
 class RecordingPlot : public ResultPlot {
 public:
     explicit RecordingPlot(ResultPlot* inner = nullptr) : m_inner(inner) {}
-    bool ucPlotEnabled() const override { return m_inner ? m_inner->ucPlotEnabled() : m_on; }
-    void ucPlotEnabled(bool on) override {
+    bool PlotEnabled() const override { return m_inner ? m_inner->PlotEnabled() : m_on; }
+    void PlotEnabled(bool on) override {
         m_on = on;
-        if (m_inner) m_inner->ucPlotEnabled(on);
+        if (m_inner) m_inner->PlotEnabled(on);
     }
     void AddCurve(qint16 i, qint16 k, qint32 c) override {
         Calls.push_back({i, k});
@@ -67,7 +66,7 @@ void SyntheticResponse(std::vector<double>& f, std::vector<double>& db, std::vec
 }
 
 // Imports the synthetic response as a user does.
-testing::AssertionResult ImportSynthetic(FrmWizard* w, const QString& folder) {
+testing::AssertionResult ImportSynthetic(WizardWindow* w, const QString& folder) {
     std::vector<double> f, db, deg;
     SyntheticResponse(f, db, deg);
     return ImportResponse(w, folder, QStringLiteral("Synthetic"), f, db, deg);
@@ -77,7 +76,7 @@ TEST_F(ToolFolderTest, EngineResultReachesTheDesignPlotsInOrderWithOneRedraw) {
     ASSERT_TRUE(WriteHandOver());
     EqWizardApp tool([](int) {});
     ASSERT_TRUE(tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
-    FrmWizard* w = tool.Wizard();
+    WizardWindow* w = tool.Wizard();
     Platform::AeqEngine* engine = tool.Engine();
     ASSERT_TRUE(Exposed(w));
     ASSERT_TRUE(QTest::qWaitFor(
@@ -86,10 +85,10 @@ TEST_F(ToolFolderTest, EngineResultReachesTheDesignPlotsInOrderWithOneRedraw) {
 
     std::array<std::unique_ptr<RecordingPlot>, 3> design, measure;
     for (std::size_t i = 0; i < 3; ++i) {
-        design[i] = std::make_unique<RecordingPlot>(w->UCPlot1Results[i]);
-        w->UCPlot1Results[i] = design[i].get();
+        design[i] = std::make_unique<RecordingPlot>(w->DesignPlotResults[i]);
+        w->DesignPlotResults[i] = design[i].get();
         measure[i] = std::make_unique<RecordingPlot>();
-        w->UCPlotMisResults[i] = measure[i].get();
+        w->MeasurePlotResults[i] = measure[i].get();
     }
     // The response the user imports brings one result.
     std::array<qint64, 3> redrawsAtResult{};
@@ -97,7 +96,7 @@ TEST_F(ToolFolderTest, EngineResultReachesTheDesignPlotsInOrderWithOneRedraw) {
     double windowStartAtResult = NAN;
     QObject::connect(engine, &Platform::AeqEngine::DataAvailable, w, [&] {
         ++results;
-        for (std::size_t i = 0; i < 3; ++i) redrawsAtResult[i] = w->UCPlot1[i]->RedrawCount();
+        for (std::size_t i = 0; i < 3; ++i) redrawsAtResult[i] = w->DesignPlots[i]->RedrawCount();
         const auto& win = M::AeqResultCurves.WinTime;
         if (!win.empty()) windowStartAtResult = win.front();
     });
@@ -111,8 +110,8 @@ TEST_F(ToolFolderTest, EngineResultReachesTheDesignPlotsInOrderWithOneRedraw) {
 
     // The automatic window was drawn at the result (its trace starts one sample before the
     // window), then the refresh's registrations follow.
-    ASSERT_TRUE(ModAEQProject::AeqTypeParams.IrCut->AutoWindow);
-    ASSERT_EQ(ModAEQProject::AeqTypeParams.AeqMode, 0);
+    ASSERT_TRUE(StateFileStore::AeqTypeParams.IrCut->AutoWindow);
+    ASSERT_EQ(StateFileStore::AeqTypeParams.AeqMode, 0);
     EXPECT_DOUBLE_EQ(windowStartAtResult, double(float(R::AutoCutStart0)) - 1 / 48000.0);
     std::vector<Call> expected;
     const auto add = [&](qint16 trace, std::initializer_list<qint16> views) {
@@ -141,8 +140,8 @@ TEST_F(ToolFolderTest, EngineResultReachesTheDesignPlotsInOrderWithOneRedraw) {
         EXPECT_EQ(measure[i]->Calls, (std::vector<Call>{{0, 0}, {0, 1}, {0, 2}, {0, 4}, {0, 3}}));
         EXPECT_EQ(design[i]->Resets, 1);
         EXPECT_EQ(measure[i]->Resets, 1);
-        EXPECT_EQ(w->UCPlot1[i]->RedrawCount(), redrawsAtResult[i] + 1);
-        EXPECT_TRUE(w->UCPlot1[i]->ucPlotEnabled());
+        EXPECT_EQ(w->DesignPlots[i]->RedrawCount(), redrawsAtResult[i] + 1);
+        EXPECT_TRUE(w->DesignPlots[i]->PlotEnabled());
     }
     EXPECT_EQ(R::Pending.NewIr, 0);
     EXPECT_TRUE(R::PlotsReadoutReady);
@@ -181,7 +180,7 @@ TEST_F(ToolFolderTest, EachDesignChangeBringsOneResultAndOneRedrawPerPlot) {
     ASSERT_TRUE(WriteHandOver());
     EqWizardApp tool([](int) {});
     ASSERT_TRUE(tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
-    FrmWizard* w = tool.Wizard();
+    WizardWindow* w = tool.Wizard();
     ASSERT_TRUE(w && w->PageDesign);
     DesignPage& d = *w->PageDesign;
     Platform::AeqEngine* engine = tool.Engine();
@@ -198,7 +197,7 @@ TEST_F(ToolFolderTest, EachDesignChangeBringsOneResultAndOneRedrawPerPlot) {
     std::array<qint64, 3> atResult{};
     QObject::connect(engine, &Platform::AeqEngine::DataAvailable, w, [&] {
         ++results;
-        for (std::size_t i = 0; i < 3; ++i) atResult[i] = w->UCPlot1[i]->RedrawCount();
+        for (std::size_t i = 0; i < 3; ++i) atResult[i] = w->DesignPlots[i]->RedrawCount();
     });
     const auto type = [w](QLineEdit* box, const char* text) {
         ASSERT_TRUE(UserDriver::Type(box, QString::fromLatin1(text)));
@@ -212,7 +211,7 @@ TEST_F(ToolFolderTest, EachDesignChangeBringsOneResultAndOneRedrawPerPlot) {
         {"target level", [&] { type(d.TextTargetLevel, "-6"); }},
         {"smoothing row", [&] { type(d.GridSmoothMagn->Cell(0, 2), "8000"); }},
         {"max boost", [&] { type(d.TextBoost, "12"); }},
-        {"automatic range", [&] { ASSERT_TRUE(UserDriver::Click(w->UCLabelAutoFreq[0])); }},
+        {"automatic range", [&] { ASSERT_TRUE(UserDriver::Click(w->LabelAutoFreq[0])); }},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
@@ -227,7 +226,7 @@ TEST_F(ToolFolderTest, EachDesignChangeBringsOneResultAndOneRedrawPerPlot) {
         EXPECT_EQ(w->PlotRefreshes, refreshes + 1);
         for (std::size_t i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
-            EXPECT_EQ(w->UCPlot1[i]->RedrawCount(), atResult[i] + 1);
+            EXPECT_EQ(w->DesignPlots[i]->RedrawCount(), atResult[i] + 1);
         }
         refreshes = w->PlotRefreshes;
     }

@@ -13,18 +13,18 @@
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/gridtabfile.h"
-#include "eqwizard/listen/ucplotlisten.h"
+#include "eqwizard/listen/listenplot.h"
 #include "eqwizard/measure/listenfileinfo.h"
 #include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/plotengine/tracetables.h"
 #include "eqwizard/store/aeqprojectfile.h"
-#include "eqwizard/store/frmaeqsavefile.h"
 #include "eqwizard/store/listenloader.h"
-#include "eqwizard/store/modaeqsession.h"
+#include "eqwizard/store/nameentrydialog.h"
+#include "eqwizard/store/sessionstore.h"
+#include "eqwizard/widgets/captionlabel.h"
 #include "eqwizard/widgets/panelstack.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombo.h"
-#include "eqwizard/widgets/uccombolabel.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
@@ -45,7 +45,7 @@ TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClears
         ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
         bad.write("not a stored correction");
     }
-    ModAEQSession::CurrentSessionName = "S1";
+    SessionStore::CurrentSessionName = "S1";
     w->ListSessionsMenu();
     ShowListenPage();
     ClearSent();
@@ -54,50 +54,50 @@ TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClears
     // 20, gain code 24.
     EXPECT_EQ(Sent(), (std::vector<std::string>{"05 46 20 00 00 00", "05 46 24 00 00 05",
                                                 "05 46 21 00 05 00 00 03 E8 14 18"}));
-    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqSession, "S1");
-    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "a");
-    EXPECT_TRUE(ModAEQListen::ListenFileInDevice);
-    EXPECT_TRUE(w->UCBtnAsio[2]->isVisible());
+    EXPECT_EQ(PlotShared::CurrentAeqSession, "S1");
+    EXPECT_EQ(PlotShared::CurrentAeqFile, "a");
+    EXPECT_TRUE(ListenCurves::ListenFileInDevice);
+    EXPECT_TRUE(w->BtnAsio[2]->isVisible());
 
     // A file that does not read loads nothing, and nothing is stored under its name: the
     // correction loaded before never goes out as this file.
     ClickRow("bad");
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_FALSE(ModAEQListen::ListenLoaded);
+    EXPECT_FALSE(ListenCurves::ListenLoaded);
     ClearSent();
     Press(kStore);
     ASSERT_TRUE(UserDriver::DoubleClick(Grid().LabelFile(RowOf("bad"))));
     EXPECT_EQ(Sent(), std::vector<std::string>{"05 46 20 00 00 00"});  // the ready query only
-    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "a");
+    EXPECT_EQ(PlotShared::CurrentAeqFile, "a");
     ClickRow("a");
 
     Press(kDeleteFile);  // answered Yes
     EXPECT_FALSE(QFile::exists(Sessions() + "/S1/a.aeq"));
-    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "");
-    EXPECT_FALSE(ModAEQListen::ListenFileInDevice);
+    EXPECT_EQ(PlotShared::CurrentAeqFile, "");
+    EXPECT_FALSE(ListenCurves::ListenFileInDevice);
     EXPECT_FALSE(Listed().contains("a"));
     EXPECT_TRUE(Listed().contains("b"));
-    EXPECT_FALSE(w->UCBtnAsio[2]->isVisible());
+    EXPECT_FALSE(w->BtnAsio[2]->isVisible());
 
     // STORE of b by its button, then a rename of b clears the mark too.
     ClickRow("b");
     Press(kStore);
-    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "b");
+    EXPECT_EQ(PlotShared::CurrentAeqFile, "b");
     AnswerNameEntry({"c"});
     Press(kRenameFile);
     EXPECT_TRUE(QFile::exists(Sessions() + "/S1/c.aeq"));
     EXPECT_EQ(Grid().Row(RowOf("c")).name, "c");
-    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "");
+    EXPECT_EQ(PlotShared::CurrentAeqFile, "");
 
     // Removed behind the tool's back, the loaded file's DELETE says so and the list drops it.
-    ASSERT_EQ(ModAEQListen::ListenFile, "c");
+    ASSERT_EQ(ListenCurves::ListenFile, "c");
     ASSERT_TRUE(QFile::remove(Sessions() + "/S1/c.aeq"));
     TestSupport::MessageBoxes().Clear();
     Press(kDeleteFile);
     EXPECT_EQ(Texts(), std::vector<QString>{"The file cannot be found"});
     EXPECT_FALSE(Listed().contains("c"));
-    EXPECT_FALSE(ModAEQListen::ListenLoaded);
-    EXPECT_FALSE(w->UCBtnSession[kDeleteFile]->ClickEnabled());
+    EXPECT_FALSE(ListenCurves::ListenLoaded);
+    EXPECT_FALSE(w->BtnSession[kDeleteFile]->ClickEnabled());
 }
 
 // The device's AEQ mark follows what the last store put there. The design uploaded from the
@@ -107,7 +107,7 @@ TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClears
 TEST_F(SessionPanelTest, TheDeviceMarkFollowsTheLastStoreAndAStoreLostPartWayClearsIt) {
     Store("S1", "a", 0);
     Store("S1", "b", 3);
-    ModAEQSession::CurrentSessionName = "S1";
+    SessionStore::CurrentSessionName = "S1";
     w->ListSessionsMenu();
     // A designed IIR correction uploaded from the design page's toolbar.
     std::vector<double> f(2001), db(2001), deg(2001, 0.0);
@@ -127,65 +127,65 @@ TEST_F(SessionPanelTest, TheDeviceMarkFollowsTheLastStoreAndAStoreLostPartWayCle
         60000));
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(2)"))));
     ShowListenPage();
-    ASSERT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "0_AutoSavedAeq");
+    ASSERT_EQ(PlotShared::CurrentAeqFile, "0_AutoSavedAeq");
 
     ClickRow("a");
     Press(kStore);
-    ASSERT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "a");
+    ASSERT_EQ(PlotShared::CurrentAeqFile, "a");
     // Back on the listen page, the auto-saved design is not taken for the device's AEQ.
     ASSERT_TRUE(ShowPage(w, 1));
     ShowListenPage();
-    EXPECT_NE(ModAEQPlotCalcolate::CurrentAeqFile, "0_AutoSavedAeq");
+    EXPECT_NE(PlotShared::CurrentAeqFile, "0_AutoSavedAeq");
     ClickRow("a");
-    EXPECT_TRUE(w->UCBtnSession[kStore]->ClickEnabled());
+    EXPECT_TRUE(w->BtnSession[kStore]->ClickEnabled());
     Press(kStore);
-    ASSERT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "a");
+    ASSERT_EQ(PlotShared::CurrentAeqFile, "a");
 
     refuseBands = true;
     ClickRow("b");
     TestSupport::MessageBoxes().Clear();
     Press(kStore);
-    EXPECT_EQ(Texts(), std::vector<QString>{
-                           eqwizard::ModLanguage::GetLangText(QStringLiteral("StrUploadFailed"))});
-    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "");
-    EXPECT_FALSE(w->UCBtnAsio[2]->ClickEnabled());
+    EXPECT_EQ(Texts(), std::vector<QString>{eqwizard::LanguageTable::GetLangText(
+                           QStringLiteral("StrUploadFailed"))});
+    EXPECT_EQ(PlotShared::CurrentAeqFile, "");
+    EXPECT_FALSE(w->BtnAsio[2]->ClickEnabled());
 
     ClickRow("a");
-    EXPECT_FALSE(ModAEQListen::ListenFileInDevice);
-    EXPECT_TRUE(w->UCBtnSession[kStore]->ClickEnabled());
-    EXPECT_FALSE(w->UCBtnAsio[2]->ClickEnabled());
+    EXPECT_FALSE(ListenCurves::ListenFileInDevice);
+    EXPECT_TRUE(w->BtnSession[kStore]->ClickEnabled());
+    EXPECT_FALSE(w->BtnAsio[2]->ClickEnabled());
     refuseBands = false;
     Press(kStore);
-    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "a");
-    EXPECT_TRUE(w->UCBtnAsio[2]->ClickEnabled());
+    EXPECT_EQ(PlotShared::CurrentAeqFile, "a");
+    EXPECT_TRUE(w->BtnAsio[2]->ClickEnabled());
 }
 
 // The toolbar's store on the listen page: the panel lists the new file at once, and a file stored
 // over the one the device holds is that file no more (STORE offers it again).
 TEST_F(SessionPanelTest, AStoreFromTheToolbarIsListedAndOverwritingTheDevicesFileClearsItsMark) {
     Store("S1", "a", 0);
-    ModAEQSession::CurrentSessionName = "S1";
+    SessionStore::CurrentSessionName = "S1";
     w->ListSessionsMenu();
     ShowListenPage();
     ClickRow("a");
     Press(kStore);
-    ASSERT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "a");
+    ASSERT_EQ(PlotShared::CurrentAeqFile, "a");
 
     AnswerNameEntry({"New1"});
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(1)"))));
     ASSERT_TRUE(QFile::exists(Sessions() + "/S1/New1.aeq"));
     EXPECT_TRUE(Listed().contains("New1")) << Listed().join(", ").toStdString();
-    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "a");
+    EXPECT_EQ(PlotShared::CurrentAeqFile, "a");
 
     TestSupport::MessageBoxes().Clear();
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
     AnswerNameEntry({"a"});
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(1)"))));
     ASSERT_EQ(Texts().size(), 1u);  // the overwrite question
-    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "");
+    EXPECT_EQ(PlotShared::CurrentAeqFile, "");
     ClickRow("a");
-    EXPECT_FALSE(ModAEQListen::ListenFileInDevice);
-    EXPECT_TRUE(w->UCBtnSession[kStore]->ClickEnabled());
+    EXPECT_FALSE(ListenCurves::ListenFileInDevice);
+    EXPECT_TRUE(w->BtnSession[kStore]->ClickEnabled());
 }
 
 // Session and file names are one path component: nothing is renamed onto an existing name or
@@ -194,13 +194,13 @@ TEST_F(SessionPanelTest, RenamesOntoExistingNamesOrPathsAreRefused) {
     Store("S1", "a", 0);
     Store("S1", "b", 0);
     ASSERT_TRUE(QDir().mkpath(Sessions() + "/S2"));
-    ModAEQSession::CurrentSessionName = "S1";
+    SessionStore::CurrentSessionName = "S1";
     w->ListSessionsMenu();
     ShowListenPage();
     const QStringList homeBefore =
         QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     const QStringList aeqBefore =
-        QDir(ModCommon::AeqFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QDir(CommonHelpers::AeqFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     // The last name is longer than the file system takes.
     AnswerNameEntry({"S2", "../x", "a/b", "..", QString(300, 'n')});
@@ -218,16 +218,16 @@ TEST_F(SessionPanelTest, RenamesOntoExistingNamesOrPathsAreRefused) {
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 5u);
     EXPECT_EQ(Texts().back(), "The file could not be renamed");
     EXPECT_TRUE(QFile::exists(Sessions() + "/S1/a.aeq"));
-    EXPECT_EQ(ModAEQListen::ListenFile, "a");
+    EXPECT_EQ(ListenCurves::ListenFile, "a");
     EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), homeBefore);
-    EXPECT_EQ(QDir(ModCommon::AeqFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(CommonHelpers::AeqFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               aeqBefore);
 
     // A good name renames the session folder and the panel shows it.
     AnswerNameEntry({"Room"});
     Press(kRenameSession);
     EXPECT_TRUE(QDir(Sessions() + "/Room").exists());
-    EXPECT_EQ(w->UCComboSession->MyCaption, "Room");
+    EXPECT_EQ(w->ComboSession->MyCaption, "Room");
 }
 
 // Deleting sessions: the first remaining one becomes current with its list hidden; deleting the
@@ -236,41 +236,41 @@ TEST_F(SessionPanelTest, RenamesOntoExistingNamesOrPathsAreRefused) {
 TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
     Store("S1", "a", 0);
     ASSERT_TRUE(QDir().mkpath(Sessions() + "/S2"));
-    ModAEQSession::CurrentSessionName = "S1";
+    SessionStore::CurrentSessionName = "S1";
     w->ListSessionsMenu();
     ShowListenPage();
 
     QLabel* toolbarStore = w->Image(QStringLiteral("ImageBtn(1)"));
     Press(kDeleteSession);
     EXPECT_FALSE(QDir(Sessions() + "/S1").exists());
-    EXPECT_EQ(w->UCComboSession->MyCaption, "S2");
+    EXPECT_EQ(w->ComboSession->MyCaption, "S2");
     EXPECT_FALSE(Grid().isVisible());
     EXPECT_TRUE(toolbarStore->isEnabled());
     Press(kDeleteSession);
     EXPECT_FALSE(QDir(Sessions() + "/S2").exists());
     EXPECT_TRUE(QDir(Sessions()).exists());
-    EXPECT_EQ(w->UCComboSession->MyCaption, "Add a Session");
+    EXPECT_EQ(w->ComboSession->MyCaption, "Add a Session");
     EXPECT_FALSE(toolbarStore->isEnabled());  // nothing to store into
     ASSERT_EQ(w->SessionMenu->actions().size(), 1);
     EXPECT_EQ(w->SessionMenu->actions()[0]->text(), "---");
     const PanelDescriptor& panel = w->ListenPanels->Table[1];
     // The bypass row follows the session buttons and ends the panel.
-    EXPECT_EQ(UiLayout::Top(w->UCBtnByp[0]),
-              UiLayout::Top(w->UCBtnSession[0]) + UiLayout::Height(w->UCBtnSession[0]) + 150);
+    EXPECT_EQ(UiLayout::Top(w->BtnByp[0]),
+              UiLayout::Top(w->BtnSession[0]) + UiLayout::Height(w->BtnSession[0]) + 150);
     EXPECT_EQ(panel.Height[1], float(UiLayout::Top(w->ImageBypBtnLink) +
                                      UiLayout::Height(w->ImageBypBtnLink) + 240));
     // Without a session the buttons and the chooser do nothing.
     TestSupport::MessageBoxes().Clear();
     Press(kDeleteSession);
     Press(kRenameSession);
-    ASSERT_TRUE(UserDriver::Click(w->UCComboSession));
+    ASSERT_TRUE(UserDriver::Click(w->ComboSession));
     EXPECT_TRUE(Texts().empty());
     EXPECT_FALSE(w->SessionMenu->isVisible());
 
     // A session holding a folder of its own: its files go, the folder stays, and it says so.
     Store("S3", "x", 0);
     ASSERT_TRUE(QDir().mkpath(Sessions() + "/S3/keep"));
-    ModAEQSession::CurrentSessionName = "S3";
+    SessionStore::CurrentSessionName = "S3";
     w->ListSessionsMenu();
     ASSERT_TRUE(ShowPage(w, 2));
     ShowListenPage();
@@ -285,13 +285,13 @@ TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
     TestSupport::MessageBoxes().Clear();
     Press(kDeleteSession);
     EXPECT_EQ(Texts(), std::vector<QString>{"Delete the session and its stored corrections?"});
-    EXPECT_EQ(w->UCComboSession->MyCaption, "Add a Session");
-    EXPECT_EQ(ModAEQSession::LastSessionIndex, -1);
+    EXPECT_EQ(w->ComboSession->MyCaption, "Add a Session");
+    EXPECT_EQ(SessionStore::LastSessionIndex, -1);
 
-    ASSERT_TRUE(UserDriver::DoubleClick(w->LabelParamTiltleListen[1]));
+    ASSERT_TRUE(UserDriver::DoubleClick(w->LabelParamTitleListen[1]));
     EXPECT_EQ(panel.State, 0);
     EXPECT_EQ(UiLayout::Height(w->FrameParamListen[1]), 240);
-    ASSERT_TRUE(UserDriver::DoubleClick(w->LabelParamTiltleListen[1]));
+    ASSERT_TRUE(UserDriver::DoubleClick(w->LabelParamTitleListen[1]));
     EXPECT_EQ(panel.State, 1);
 }
 

@@ -10,18 +10,18 @@
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/gridtabfile.h"
-#include "eqwizard/listen/ucplotlisten.h"
+#include "eqwizard/listen/listenplot.h"
 #include "eqwizard/measure/listenfileinfo.h"
 #include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/plotengine/tracetables.h"
 #include "eqwizard/store/aeqprojectfile.h"
-#include "eqwizard/store/frmaeqsavefile.h"
 #include "eqwizard/store/listenloader.h"
-#include "eqwizard/store/modaeqsession.h"
+#include "eqwizard/store/nameentrydialog.h"
+#include "eqwizard/store/sessionstore.h"
+#include "eqwizard/widgets/captionlabel.h"
 #include "eqwizard/widgets/panelstack.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombo.h"
-#include "eqwizard/widgets/uccombolabel.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
@@ -40,7 +40,7 @@ TEST_F(SessionPanelTest, EditSwitchesToTheDesignPageWithTheStoredRows) {
     ASSERT_EQ(stored.LastRow, 0);
     Store("S1", "a", 0);
     ASSERT_TRUE(TypeRow(w, page.GridTargetSeg, 0, {"300", "4000", "3"}));
-    ModAEQSession::CurrentSessionName = "S1";
+    SessionStore::CurrentSessionName = "S1";
     w->ListSessionsMenu();
     ShowListenPage();
     ClickRow("a");
@@ -48,9 +48,9 @@ TEST_F(SessionPanelTest, EditSwitchesToTheDesignPageWithTheStoredRows) {
     // "No" keeps the listen page.
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
     Press(kEdit);
-    EXPECT_EQ(ModAEQCommon::CurrentPage, 3);
+    EXPECT_EQ(GridHelpers::CurrentPage, 3);
     Press(kEdit);
-    EXPECT_EQ(ModAEQCommon::CurrentPage, 2);
+    EXPECT_EQ(GridHelpers::CurrentPage, 2);
     EXPECT_TRUE(w->PageFrame(2)->isVisible());
     const GridRows& now = page.Rows.TargetSegRows;
     ASSERT_EQ(now.LastRow, stored.LastRow);
@@ -91,15 +91,15 @@ TEST_F(SessionPanelTest, EditOfAHostileStoredCorrectionIsRefusedAndChangesNothin
         ASSERT_TRUE(hostile && Platform::SaveWholeFile(path, *hostile));
     }
     ASSERT_TRUE(TypeRow(w, page.GridTargetSeg, 0, {"500", "5000", "1"}));  // not what was stored
-    ModAEQSession::CurrentSessionName = "S1";
+    SessionStore::CurrentSessionName = "S1";
     w->ListSessionsMenu();
     ShowListenPage();
-    const QString irTmp = ModCommon::AeqFolder + "/Tmp/Ir.tmp";
+    const QString irTmp = CommonHelpers::AeqFolder + "/Tmp/Ir.tmp";
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         ClickRow(c.name);
-        ASSERT_TRUE(ModAEQListen::ListenLoaded);
-        ASSERT_EQ(ModAEQListen::ListenFile, c.name);
+        ASSERT_TRUE(ListenCurves::ListenLoaded);
+        ASSERT_EQ(ListenCurves::ListenFile, c.name);
         const auto tmpBefore = Platform::ReadWholeFile(irTmp);
         const Platform::AeqInputs in = tool->Engine()->Inputs();
         const QString boost = page.TextBoost->text();
@@ -110,7 +110,7 @@ TEST_F(SessionPanelTest, EditOfAHostileStoredCorrectionIsRefusedAndChangesNothin
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_TRUE(shown[1].contains(QString(c.name) + ".aeq")) << shown[1].toStdString();
         EXPECT_TRUE(shown[1].contains(c.why)) << shown[1].toStdString();
-        EXPECT_EQ(ModAEQCommon::CurrentPage, 3);
+        EXPECT_EQ(GridHelpers::CurrentPage, 3);
         EXPECT_EQ(Platform::ReadWholeFile(irTmp), tmpBefore);
         EXPECT_EQ(tool->Engine()->Inputs().ir, in.ir);
         EXPECT_EQ(tool->Engine()->Inputs().maxBoostDb, in.maxBoostDb);
@@ -138,7 +138,7 @@ TEST_F(SessionPanelTest, EditAfterAProjectLoadEditsTheListenedFile) {
     const std::string project = rows();
     ASSERT_NE(project, listened);
     StoreProject("P");
-    ModAEQSession::CurrentSessionName = "S1";
+    SessionStore::CurrentSessionName = "S1";
     w->ListSessionsMenu();
     ShowListenPage();
     ClickRow("a");
@@ -148,14 +148,14 @@ TEST_F(SessionPanelTest, EditAfterAProjectLoadEditsTheListenedFile) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->MenuODM && w->MenuODM->isVisible(); }, 2000));
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("P")));
     EXPECT_EQ(rows(), project);
-    EXPECT_EQ(ModAEQCommon::CurrentPage, 3);
-    EXPECT_EQ(ModAEQListen::ListenFile, "a");
+    EXPECT_EQ(GridHelpers::CurrentPage, 3);
+    EXPECT_EQ(ListenCurves::ListenFile, "a");
 
     TestSupport::MessageBoxes().Clear();
     Press(kEdit);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains(" a AEQ."));
-    EXPECT_EQ(ModAEQCommon::CurrentPage, 2);
+    EXPECT_EQ(GridHelpers::CurrentPage, 2);
     EXPECT_EQ(rows(), listened);
 }
 

@@ -10,18 +10,18 @@
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/gridtabfile.h"
-#include "eqwizard/listen/ucplotlisten.h"
+#include "eqwizard/listen/listenplot.h"
 #include "eqwizard/measure/listenfileinfo.h"
 #include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/plotengine/tracetables.h"
 #include "eqwizard/store/aeqprojectfile.h"
-#include "eqwizard/store/frmaeqsavefile.h"
 #include "eqwizard/store/listenloader.h"
-#include "eqwizard/store/modaeqsession.h"
+#include "eqwizard/store/nameentrydialog.h"
+#include "eqwizard/store/sessionstore.h"
+#include "eqwizard/widgets/captionlabel.h"
 #include "eqwizard/widgets/panelstack.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombo.h"
-#include "eqwizard/widgets/uccombolabel.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
@@ -34,10 +34,10 @@ using namespace ToolTest;
 TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) {
     Store("S1", "B", 0);
     Store("S1", "a", 9);
-    ModAEQSession::CurrentSessionName = "S1";
+    SessionStore::CurrentSessionName = "S1";
     w->ListSessionsMenu();
     ShowListenPage();
-    EXPECT_EQ(w->UCComboSession->MyCaption, "S1");
+    EXPECT_EQ(w->ComboSession->MyCaption, "S1");
     EXPECT_TRUE(Listed().contains("B"));
     EXPECT_TRUE(Listed().contains("a"));
     EXPECT_TRUE(Grid().isVisible());
@@ -45,25 +45,25 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
     // never sent to the device, so it carries no mark.
     ASSERT_GE(RowOf("0_AutoSavedAeq"), 0);
     EXPECT_TRUE(Grid().Row(RowOf("0_AutoSavedAeq")).RowSelected);
-    EXPECT_EQ(ModAEQListen::ListenFile, "0_AutoSavedAeq");
-    EXPECT_TRUE(ModAEQListen::ListenLoaded);
-    EXPECT_EQ(ModAEQPlotCalcolate::CurrentAeqFile, "");
+    EXPECT_EQ(ListenCurves::ListenFile, "0_AutoSavedAeq");
+    EXPECT_TRUE(ListenCurves::ListenLoaded);
+    EXPECT_EQ(PlotShared::CurrentAeqFile, "");
     // The panel ends below the bypass row; the grid lies inside it.
     const PanelDescriptor& panel = w->ListenPanels->Table[1];
     EXPECT_EQ(panel.Height[1], float(UiLayout::Top(w->ImageBypBtnLink) +
                                      UiLayout::Height(w->ImageBypBtnLink) + 240));
 
     ClickRow("B");
-    EXPECT_EQ(ModAEQListen::ListenSession, "S1");
-    EXPECT_EQ(ModAEQListen::ListenFile, "B");
+    EXPECT_EQ(ListenCurves::ListenSession, "S1");
+    EXPECT_EQ(ListenCurves::ListenFile, "B");
     EXPECT_TRUE(Grid().Row(RowOf("B")).RowSelected);
     EXPECT_EQ(w->SessionFileRows.Rows[std::size_t(RowOf("B"))].fCheck, -1);
     const QImage before = ListenPicture(1);
     ClickRow("a");
-    EXPECT_EQ(ModAEQListen::ListenFile, "a");
+    EXPECT_EQ(ListenCurves::ListenFile, "a");
     // The magnitude plot shows the other file's curves.
     EXPECT_NE(ListenPicture(1), before);
-    EXPECT_EQ(ModAEQListen::ListenResults.IrcMagn, ModAEQProject::Stored.File.Curves.IrCMagn);
+    EXPECT_EQ(ListenCurves::ListenResults.IrcMagn, StateFileStore::Stored.File.Curves.IrCMagn);
     EXPECT_TRUE(Texts().empty());
 
     // A click on the row already loaded reads nothing again.
@@ -74,24 +74,24 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
 
     // Another session chosen in the panel's combo: its files, nothing loaded, both boxes show it.
     Store("S2", "z", 0);
-    ModAEQSession::CurrentSessionName = "S1";
+    SessionStore::CurrentSessionName = "S1";
     w->ListSessionsMenu();
-    ASSERT_TRUE(UserDriver::Click(w->UCComboSession));
+    ASSERT_TRUE(UserDriver::Click(w->ComboSession));
     ASSERT_TRUE(w->SessionMenu->isVisible());
     ASSERT_EQ(w->SessionMenu->actions().size(), 2);
     EXPECT_TRUE(w->SessionMenu->actions()[0]->isChecked());
     // The current session chosen again keeps the list and the loaded file.
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("S1")));
-    EXPECT_EQ(ModAEQListen::ListenFile, "a");
-    EXPECT_TRUE(ModAEQListen::ListenLoaded);
+    EXPECT_EQ(ListenCurves::ListenFile, "a");
+    EXPECT_TRUE(ListenCurves::ListenLoaded);
     EXPECT_TRUE(Listed().contains("B"));
     EXPECT_EQ(w->SessionFileRows.Rows[std::size_t(RowOf("a"))].fCheck, -1);
-    ASSERT_TRUE(UserDriver::Click(w->UCComboSession));
+    ASSERT_TRUE(UserDriver::Click(w->ComboSession));
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("S2")));
     EXPECT_EQ(Listed(), QStringList{"z"});
-    EXPECT_FALSE(ModAEQListen::ListenLoaded);
-    EXPECT_EQ(w->UCComboSession->MyCaption, "S2");
-    EXPECT_EQ(w->UCComboLabelSession->MyCaption, "S2");
+    EXPECT_FALSE(ListenCurves::ListenLoaded);
+    EXPECT_EQ(w->ComboSession->MyCaption, "S2");
+    EXPECT_EQ(w->ComboLabelSession->MyCaption, "S2");
 }
 
 // The loaded file's information sits in the panel's one info frame and decides what the panel
@@ -101,13 +101,13 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
 TEST_F(SessionPanelTest, InfoFrameShowsTheLoadedFileAndStoreFollowsTheDevice) {
     Store("S1", "a", 0, false, QDateTime(QDate(2024, 3, 5), QTime(9, 7, 30)));
     Store("S1", "fir", 0, true);
-    ModAEQSession::CurrentSessionName = "S1";
+    SessionStore::CurrentSessionName = "S1";
     w->ListSessionsMenu();
     ShowListenPage();
     const QList<QWidget*> frames = w->findChildren<QWidget*>("FrameSessionParam(2)");
     ASSERT_EQ(frames.size(), 1);
     QWidget* frame = frames[0];
-    ASSERT_EQ(frame, w->FrameSessionParam2);
+    ASSERT_EQ(frame, w->FrameFileInfo);
     const auto& values = w->ListenInfo->LabelInfos;
     QLabel* err = w->Label("LabelErr");
     ASSERT_NE(err, nullptr);
@@ -116,7 +116,7 @@ TEST_F(SessionPanelTest, InfoFrameShowsTheLoadedFileAndStoreFollowsTheDevice) {
     };
     const auto enabled = [this](std::initializer_list<int> buttons) {
         std::vector<bool> on;
-        for (int b : buttons) on.push_back(w->UCBtnSession[std::size_t(b)]->ClickEnabled());
+        for (int b : buttons) on.push_back(w->BtnSession[std::size_t(b)]->ClickEnabled());
         return on;
     };
     EXPECT_TRUE(inFrame(w->Label("Label8(3)")));
@@ -134,15 +134,15 @@ TEST_F(SessionPanelTest, InfoFrameShowsTheLoadedFileAndStoreFollowsTheDevice) {
     EXPECT_FALSE(err->isVisible());
     EXPECT_EQ(enabled({kDeleteFile, kRenameFile, kStore, kEdit}),
               (std::vector<bool>{true, true, true, true}));
-    EXPECT_FALSE(w->UCBtnAsio[2]->ClickEnabled());
+    EXPECT_FALSE(w->BtnAsio[2]->ClickEnabled());
 
     ClearSent();
     Press(kStore);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"05 46 20 00 00 00", "05 46 24 00 00 05",
                                                 "05 46 21 00 05 00 00 03 E8 14 18"}));
-    EXPECT_FALSE(w->UCBtnSession[kStore]->ClickEnabled());
-    EXPECT_TRUE(w->UCBtnAsio[2]->ClickEnabled());
-    EXPECT_TRUE(w->UCBtnAsio[2]->isVisible());
+    EXPECT_FALSE(w->BtnSession[kStore]->ClickEnabled());
+    EXPECT_TRUE(w->BtnAsio[2]->ClickEnabled());
+    EXPECT_TRUE(w->BtnAsio[2]->isVisible());
 
     // The device holds it: a double click asks whether the device is ready, then refuses.
     ClearSent();
@@ -152,10 +152,10 @@ TEST_F(SessionPanelTest, InfoFrameShowsTheLoadedFileAndStoreFollowsTheDevice) {
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "AEQ/Device mismatch");
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, "Cannot store the file");
-    EXPECT_TRUE(w->UCBtnAsio[2]->ClickEnabled());
+    EXPECT_TRUE(w->BtnAsio[2]->ClickEnabled());
 
     // A FIR file on an output with an IIR crossover: marked, its type red, never offered.
-    eqwizard::ModVar::ProgramImage.SetByte(378 + 1, 1);
+    eqwizard::DeviceTables::ProgramImage.SetByte(378 + 1, 1);
     ClickRow("fir");
     EXPECT_EQ(values[0]->text(), "FIR");
     EXPECT_EQ(values[2]->text(), "3");
@@ -166,7 +166,7 @@ TEST_F(SessionPanelTest, InfoFrameShowsTheLoadedFileAndStoreFollowsTheDevice) {
     EXPECT_EQ(values[0]->palette().color(QPalette::WindowText), QColor(255, 128, 128));
     EXPECT_EQ(enabled({kDeleteFile, kRenameFile, kStore, kEdit}),
               (std::vector<bool>{true, true, false, false}));
-    EXPECT_FALSE(w->UCBtnAsio[2]->ClickEnabled());
+    EXPECT_FALSE(w->BtnAsio[2]->ClickEnabled());
     ClearSent();
     Press(kStore);
     EXPECT_TRUE(Sent().empty());
@@ -199,25 +199,25 @@ TEST_F(SessionPanelTest, AnUnreadableFileLeavesNoOtherFilesCurvesAndForeignNames
         ASSERT_TRUE(good.open(QIODevice::ReadOnly));
         write("Upper.AEQ", good.readAll());
     }
-    ModAEQSession::CurrentSessionName = "S1";
+    SessionStore::CurrentSessionName = "S1";
     w->ListSessionsMenu();
     ShowListenPage();
     EXPECT_EQ(RowOf("Upper"), -1);
     EXPECT_GE(RowOf("bad"), 0);
 
     ClickRow("good");
-    ASSERT_TRUE(ModAEQListen::ListenLoaded);
+    ASSERT_TRUE(ListenCurves::ListenLoaded);
     const QImage good = ListenPicture(1);
-    ASSERT_GT(ModAEQListen::ListenResults.IrcMagn.size(), 1u);
+    ASSERT_GT(ListenCurves::ListenResults.IrcMagn.size(), 1u);
     TestSupport::MessageBoxes().Clear();
     ClickRow("bad");
-    EXPECT_EQ(Texts(),
-              std::vector<QString>{eqwizard::ModLanguage::GetLangText(QStringLiteral("StrWrongFileFormat"))});
-    EXPECT_FALSE(ModAEQListen::ListenLoaded);
-    EXPECT_LE(ModAEQListen::ListenResults.IrcMagn.size(), 1u);  // the empty plots' one point
+    EXPECT_EQ(Texts(), std::vector<QString>{eqwizard::LanguageTable::GetLangText(
+                           QStringLiteral("StrWrongFileFormat"))});
+    EXPECT_FALSE(ListenCurves::ListenLoaded);
+    EXPECT_LE(ListenCurves::ListenResults.IrcMagn.size(), 1u);  // the empty plots' one point
     EXPECT_NE(ListenPicture(1), good);
     EXPECT_EQ(w->ListenInfo->LabelInfos[0]->text(), "--");
-    EXPECT_FALSE(w->UCBtnSession[kStore]->ClickEnabled());
+    EXPECT_FALSE(w->BtnSession[kStore]->ClickEnabled());
 }
 
 // Names longer than their boxes: each row of the list shows its name shortened in the middle (its
@@ -230,7 +230,7 @@ TEST_F(SessionPanelTest, LongNamesAreShortenedToTheirBoxes) {
     Store(session, early, 0);
     Store(session, late, 3);
     Store(session, "short", 0);
-    ModAEQSession::CurrentSessionName = session;
+    SessionStore::CurrentSessionName = session;
     w->ListSessionsMenu();
     ShowListenPage();
     EXPECT_TRUE(UserDriver::Sweep(w));
@@ -247,10 +247,10 @@ TEST_F(SessionPanelTest, LongNamesAreShortenedToTheirBoxes) {
     EXPECT_EQ(Grid().LabelFile(RowOf("short"))->text(), "short");
     EXPECT_EQ(Grid().LabelFile(RowOf("short"))->toolTip(), "Double Click to Store AEQ");
     ClickRow(late);
-    EXPECT_EQ(ModAEQListen::ListenFile, late);
-    EXPECT_TRUE(ModAEQListen::ListenLoaded);
+    EXPECT_EQ(ListenCurves::ListenFile, late);
+    EXPECT_TRUE(ListenCurves::ListenLoaded);
 
-    const UCCombo* box = w->UCComboSession;
+    const ChoiceBox* box = w->ComboSession;
     EXPECT_EQ(box->MyCaption, session);
     const QString shown = box->ShownCaption();
     EXPECT_TRUE(shown.startsWith("Main hall"));

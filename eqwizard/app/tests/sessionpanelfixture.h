@@ -13,12 +13,12 @@
 
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/listen/gridtabfile.h"
-#include "eqwizard/listen/ucplotlisten.h"
+#include "eqwizard/listen/listenplot.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
-#include "eqwizard/store/modaeqsession.h"
-#include "eqwizard/widgets/modaeqcommon.h"
-#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/store/sessionstore.h"
+#include "eqwizard/widgets/gridhelpers.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/testsupport/testdialogs.h"
 
 namespace ToolTest {
@@ -58,14 +58,14 @@ protected:
     void TearDown() override {
         if (w) w->close();
         tool.reset();
-        ModAEQListen::ResetListenStore();
-        ModAEQDevice::ResetUploadState();
-        ModAEQCommon::SessionMenuOwner = 0;
+        ListenCurves::ResetListenStore();
+        HandoverDevice::ResetUploadState();
+        GridHelpers::SessionMenuOwner = 0;
         TestSupport::MessageBoxes().Clear();
         ToolFolderTest::TearDown();
     }
 
-    QString Sessions() const { return ModCommon::AeqFolder + QStringLiteral("/Sessions"); }
+    QString Sessions() const { return CommonHelpers::AeqFolder + QStringLiteral("/Sessions"); }
     // The current design as an IIR correction of one band at session/name.aeq; level shifts
     // the stored magnitude curves so that two files draw differently.
     // fir: a FIR correction of three taps instead.
@@ -75,12 +75,12 @@ protected:
     }
     // The same as the project name (AEQ/Project/name/name.aeq).
     void StoreProject(const QString& name) {
-        StoreAt(ModCommon::AeqFolder + "/Project/" + name, name, 0);
+        StoreAt(CommonHelpers::AeqFolder + "/Project/" + name, name, 0);
     }
     void StoreAt(const QString& folder, const QString& name, double level, bool fir = false,
                  const QDateTime& when = QDateTime::currentDateTime()) {
         ASSERT_TRUE(QDir().mkpath(folder));
-        ModAEQSession::StoreInputs in = w->CurrentStoreInputs();
+        SessionStore::StoreInputs in = w->CurrentStoreInputs();
         in.When = when;
         in.CorrectionType = fir ? 0 : 1;
         in.Project.Design.Mode.CorrectionType = in.CorrectionType;
@@ -96,7 +96,7 @@ protected:
                             &in.Project.Curves.IrCSMagn, &in.Project.Curves.IrCSEqMagn})
             for (double& v : *curve) v += level;
         QString why;
-        ASSERT_TRUE(ModAEQSession::StoreAeq(folder + "/" + name, in, &why)) << why.toStdString();
+        ASSERT_TRUE(SessionStore::StoreAeq(folder + "/" + name, in, &why)) << why.toStdString();
     }
     void ShowListenPage() { ASSERT_TRUE(ShowPage(w, 3)); }
     GridTabFile& Grid() { return *w->GridTabSession; }
@@ -121,8 +121,8 @@ protected:
         ASSERT_GE(r, 0) << name.toStdString();
         ASSERT_TRUE(UserDriver::DoubleClick(Grid().LabelFile(r)));
     }
-    void Press(Button b) { ASSERT_TRUE(UserDriver::Click(w->UCBtnSession[std::size_t(b)])); }
-    QImage ListenPicture(int i) { return w->UCPlotListen1[std::size_t(i)]->grab().toImage(); }
+    void Press(Button b) { ASSERT_TRUE(UserDriver::Click(w->BtnSession[std::size_t(b)])); }
+    QImage ListenPicture(int i) { return w->ListenPlots[std::size_t(i)]->grab().toImage(); }
     std::vector<std::string> Sent() {
         std::lock_guard lock(m_mutex);
         std::vector<std::string> out;
@@ -140,7 +140,7 @@ protected:
     }
 
     std::unique_ptr<EqWizardApp> tool;
-    FrmWizard* w = nullptr;
+    WizardWindow* w = nullptr;
     std::atomic<bool> refuseBands{false};
 
 private:

@@ -6,11 +6,11 @@
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/gridtabfile.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
-#include "eqwizard/store/modaeqsession.h"
-#include "eqwizard/widgets/uccombo.h"
-#include "eqwizard/widgets/uccombolabel.h"
+#include "eqwizard/plotengine/designplot.h"
+#include "eqwizard/plotengine/plotshared.h"
+#include "eqwizard/store/sessionstore.h"
+#include "eqwizard/widgets/captionlabel.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/twips.h"
 
@@ -44,14 +44,14 @@ protected:
     }
 
     std::unique_ptr<EqWizardApp> tool;
-    FrmWizard* w = nullptr;
+    WizardWindow* w = nullptr;
 };
 
 // A session of seven corrections: over its list the wheel moves the list one row a notch.
 TEST_F(ShellUseTest, WheelOverALongSessionListScrollsTheList) {
-    const QString folder = ModCommon::AeqFolder + QStringLiteral("/Sessions/Room");
+    const QString folder = CommonHelpers::AeqFolder + QStringLiteral("/Sessions/Room");
     ASSERT_TRUE(QDir().mkpath(folder));
-    ModAEQSession::StoreInputs in = w->CurrentStoreInputs();
+    SessionStore::StoreInputs in = w->CurrentStoreInputs();
     in.CorrectionType = in.Project.Design.Mode.CorrectionType = 1;
     in.Correction = {};
     in.Correction.IirFreq = {1000};
@@ -59,30 +59,30 @@ TEST_F(ShellUseTest, WheelOverALongSessionListScrollsTheList) {
     in.Correction.IirGainCode = {24};
     QString why;
     for (int i = 1; i <= 7; ++i)
-        ASSERT_TRUE(ModAEQSession::StoreAeq(folder + QStringLiteral("/take%1").arg(i), in, &why))
+        ASSERT_TRUE(SessionStore::StoreAeq(folder + QStringLiteral("/take%1").arg(i), in, &why))
             << why.toStdString();
     // The next start lists the session; the user chooses it on the listen page.
     EndTool(tool);
     Start();
     ASSERT_TRUE(ShowPage(w, 3));
     ASSERT_TRUE(OpenPanel(w, 3, 1));
-    ASSERT_TRUE(UserDriver::Click(w->UCComboSession));
+    ASSERT_TRUE(UserDriver::Click(w->ComboSession));
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Room")));
     GridTabFile* list = w->GridTabSession;
     ASSERT_GE(list->LastIndex(), 6);
-    ASSERT_FALSE(list->vScroll1()->isHidden());
+    ASSERT_FALSE(list->ScrollBar()->isHidden());
     ASSERT_TRUE(QTest::qWaitFor([] { return AeqResults::PlotsReadoutReady; }, 60000));
 
     const QPoint over(Platform::TwipsToPx(600), Platform::TwipsToPx(700));
     ASSERT_TRUE(RestOver(list, over));
     EXPECT_TRUE(w->WheelOnGridTabSession);
     EXPECT_FALSE(w->WheelOnPanels);
-    const qint32 row = list->vScroll1()->ucmValue();
-    ASSERT_LT(row, list->vScroll1()->ucmMax());
+    const qint32 row = list->ScrollBar()->ScrollValue();
+    ASSERT_LT(row, list->ScrollBar()->ScrollMax());
     ASSERT_TRUE(UserDriver::Wheel(list, -1, over));
-    EXPECT_EQ(list->vScroll1()->ucmValue(), row + 1);
+    EXPECT_EQ(list->ScrollBar()->ScrollValue(), row + 1);
     ASSERT_TRUE(UserDriver::Wheel(list, 1, over));
-    EXPECT_EQ(list->vScroll1()->ucmValue(), row);
+    EXPECT_EQ(list->ScrollBar()->ScrollValue(), row);
 }
 
 // Each bandwidth or smoothing choice lands in the row of the grid whose cell opened the menu,
@@ -90,7 +90,7 @@ TEST_F(ShellUseTest, WheelOverALongSessionListScrollsTheList) {
 TEST_F(ShellUseTest, GridMenusAnswerTheGridThatOpenedThem) {
     DesignPage& d = *w->PageDesign;
     ASSERT_TRUE(OpenDesignPanels(w));
-    if (!ModAEQProject::AeqTypeParams.PhaseCorr->Enabled)
+    if (!StateFileStore::AeqTypeParams.PhaseCorr->Enabled)
         ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[1]));
     ASSERT_TRUE(w->FramePhase->isVisible());
     for (GridTab* g : {d.GridAEQMagn, d.GridAEQPhase})
@@ -127,7 +127,7 @@ TEST_F(ShellUseTest, GridMenusAnswerTheGridThatOpenedThem) {
 // chose another session.
 TEST_F(ShellUseTest, SessionMenuMarksTheCurrentSessionFromEitherBox) {
     for (const char* name : {"Hall", "Room"})
-        ASSERT_TRUE(QDir().mkpath(ModCommon::AeqFolder + QStringLiteral("/Sessions/") +
+        ASSERT_TRUE(QDir().mkpath(CommonHelpers::AeqFolder + QStringLiteral("/Sessions/") +
                                   QString::fromLatin1(name)));
     EndTool(tool);
     Start();
@@ -139,7 +139,7 @@ TEST_F(ShellUseTest, SessionMenuMarksTheCurrentSessionFromEitherBox) {
     };
     const auto fromToolbar = [&](const QString& choose) {
         EXPECT_TRUE(ShowPage(w, 2));
-        EXPECT_TRUE(UserDriver::Click(w->UCComboLabelSession));
+        EXPECT_TRUE(UserDriver::Click(w->ComboLabelSession));
         EXPECT_TRUE(QTest::qWaitFor([&] { return w->SessionMenu->isVisible(); }, 2000));
         const QStringList shown = marked();
         EXPECT_TRUE(UserDriver::ChooseMenuItem(choose));
@@ -148,12 +148,12 @@ TEST_F(ShellUseTest, SessionMenuMarksTheCurrentSessionFromEitherBox) {
     EXPECT_EQ(fromToolbar(QStringLiteral("Hall")), QStringList{QStringLiteral("Hall")});
 
     ASSERT_TRUE(OpenPanel(w, 3, 1));
-    ASSERT_TRUE(UserDriver::Click(w->UCComboSession));
+    ASSERT_TRUE(UserDriver::Click(w->ComboSession));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->SessionMenu->isVisible(); }, 2000));
     EXPECT_EQ(marked(), QStringList{QStringLiteral("Hall")});
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Room")));
 
-    EXPECT_EQ(w->UCComboLabelSession->MyCaption, QStringLiteral("Room"));
+    EXPECT_EQ(w->ComboLabelSession->MyCaption, QStringLiteral("Room"));
     EXPECT_EQ(fromToolbar(QStringLiteral("Room")), QStringList{QStringLiteral("Room")});
 }
 
@@ -164,14 +164,15 @@ TEST_F(ShellUseTest, PlotKindMenuAnswersThePlotThatOpenedIt) {
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         std::array<qint16, 3> kinds{};
-        for (std::size_t k = 0; k < 3; ++k) kinds[k] = w->UCPlot1[k]->ucPlotType();
+        for (std::size_t k = 0; k < 3; ++k) kinds[k] = w->DesignPlots[k]->PlotTypeIndex();
         const qint16 chosen = kinds[i] == 1 ? 2 : 1;
-        const QString name = ModAEQPlotCalcolate::PlotTypeNames[std::size_t(chosen)];
+        const QString name = PlotShared::PlotTypeNames[std::size_t(chosen)];
         UserDriver::WhenPopup([&](QWidget*) { EXPECT_TRUE(UserDriver::ChooseMenuItem(name)); });
-        ASSERT_TRUE(UserDriver::Click(w->UCPlot1[i]->LabelPlotType()));
+        ASSERT_TRUE(UserDriver::Click(w->DesignPlots[i]->LabelPlotType()));
         kinds[i] = chosen;
-        for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(w->UCPlot1[k]->ucPlotType(), kinds[k]) << k;
-        EXPECT_EQ(w->UCPlot1[i]->LabelPlotTypeFix()->text(), name);
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(w->DesignPlots[k]->PlotTypeIndex(), kinds[k]) << k;
+        EXPECT_EQ(w->DesignPlots[i]->LabelPlotTypeFix()->text(), name);
     }
 }
 

@@ -1,7 +1,7 @@
 // The design page's SHOW switches as a user meets them: captioned SHOW from the start (the
 // caption their clicks keep), and a click switches the correction points on and off.
 #include "eqwizard/app/tests/toolfixture.h"
-#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/testsupport/userdriver.h"
 
 namespace {
@@ -11,22 +11,22 @@ using namespace ToolTest;
 TEST_F(ToolFolderTest, ShowSwitchesStartAsShowAndKeepTheirCaption) {
     const auto tool = StartTool();
     ASSERT_FALSE(HasFailure());
-    FrmWizard* w = tool->Wizard();
+    WizardWindow* w = tool->Wizard();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(UserDriver::WaitShown(w));
-    const QString show = eqwizard::ModLanguage::GetLangText(QStringLiteral("StrSHOW"));
+    const QString show = eqwizard::LanguageTable::GetLangText(QStringLiteral("StrSHOW"));
     ASSERT_FALSE(show.isEmpty());
-    for (UCButton* b : w->UCLabelShow) EXPECT_EQ(b->Caption(), show);
+    for (FlatPushButton* b : w->LabelShow) EXPECT_EQ(b->Caption(), show);
 
     // The correction panel opened on the design page: the magnitude switch is there.
-    ASSERT_TRUE(UserDriver::Click(w->UCBtnSelPage[2]));
+    ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[2]));
     ASSERT_TRUE(UserDriver::Click(w->ImageWinOpen[4]));
-    UCButton* magn = w->UCLabelShow[0];
+    FlatPushButton* magn = w->LabelShow[0];
     ASSERT_TRUE(UserDriver::Reachable(magn));
-    const qint16 before = ModAEQPlotCalcolate::ShowCorrPoints[0];
+    const qint16 before = PlotShared::ShowCorrPoints[0];
     ASSERT_TRUE(UserDriver::Click(magn));
-    EXPECT_NE(ModAEQPlotCalcolate::ShowCorrPoints[0], before);
-    EXPECT_EQ(magn->Status(), ModAEQPlotCalcolate::ShowCorrPoints[0] != 0 ? 1 : 0);
+    EXPECT_NE(PlotShared::ShowCorrPoints[0], before);
+    EXPECT_EQ(magn->Status(), PlotShared::ShowCorrPoints[0] != 0 ? 1 : 0);
     EXPECT_EQ(magn->Caption(), show);
 }
 

@@ -1,12 +1,13 @@
 // The whole tool as main() builds it: EqWizardApp in this process and the real eqwizard program
 // in a temporary <folder>/Bin, against a bridge server holding the launch token, with hand-over
 // files from rackpilot's own writer.
+#include <QLineEdit>
+
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/ucupdown.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
+#include "eqwizard/widgets/wizardupdownstepper.h"
 #include "platform/aeq/aeqengine.h"
-#include <QLineEdit>
 
 namespace {
 
@@ -19,13 +20,13 @@ TEST_F(ToolFolderTest, StartsSignsInAnswersNoticesAndSavesWhenRackpilotGoesAway)
     ASSERT_TRUE(tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return server->Connected == 1; }, 5000));
-    EXPECT_EQ(ModMain::DeviceSlot, kSlot);  // the file's device, not the command line's 12
+    EXPECT_EQ(ToolStartup::DeviceSlot, kSlot);  // the file's device, not the command line's 12
     EXPECT_FALSE(QFile::exists(HandOver()));
     ASSERT_NE(tool.Wizard(), nullptr);
     EXPECT_EQ(tool.Wizard()->windowTitle(), "AEQ: Amp1 - IP:10.0.0.7 - CH-2");
 
     // A change notice is acted upon once, at the next tick.
-    QSignalSpy changes(tool.Wizard(), &FrmWizard::DeviceChanged);
+    QSignalSpy changes(tool.Wizard(), &WizardWindow::DeviceChanged);
     ASSERT_TRUE(WriteHandOver(QStringLiteral("Amp2")));
     ASSERT_TRUE(SendChangeNotice(0x02));
     EXPECT_FALSE(QFile::exists(HandOver()));
@@ -43,7 +44,7 @@ TEST_F(ToolFolderTest, StartsSignsInAnswersNoticesAndSavesWhenRackpilotGoesAway)
     EXPECT_EQ(ended, std::vector<int>{0});
     EXPECT_TRUE(QFile::exists(home.filePath("AEQ/Tmp/Asio.tmp")));
     EXPECT_TRUE(QFile::exists(home.filePath("AEQ/Tmp/extra.tmp")));
-    EXPECT_EQ(ModMain::BridgeConnected, 0);
+    EXPECT_EQ(ToolStartup::BridgeConnected, 0);
 }
 
 TEST_F(ToolFolderTest, DesignPageChangesReachTheEngine) {
@@ -53,7 +54,7 @@ TEST_F(ToolFolderTest, DesignPageChangesReachTheEngine) {
     ASSERT_NE(tool.Wizard(), nullptr);
     DesignPage* page = tool.Wizard()->PageDesign.get();
     ASSERT_NE(page, nullptr);
-    FrmWizard* w = tool.Wizard();
+    WizardWindow* w = tool.Wizard();
     ASSERT_TRUE(Exposed(w));
     Platform::AeqEngine* engine = tool.Engine();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->Busy(); }, 60000));
@@ -62,7 +63,7 @@ TEST_F(ToolFolderTest, DesignPageChangesReachTheEngine) {
     const quint64 before = engine->Generation();
     ASSERT_TRUE(UserDriver::Type(page->TextTaper, QStringLiteral("37")));
     EXPECT_EQ(engine->Inputs().irCut.Taper, 35);
-    EXPECT_EQ(tool.Wizard()->UCUpDownTaper->Value(), 7);
+    EXPECT_EQ(tool.Wizard()->UpDownTaper->Value(), 7);
     EXPECT_EQ(engine->Generation(), before + 1);
     ASSERT_TRUE(UserDriver::Type(page->TextTargetLevel, QStringLiteral("7.3")));
     EXPECT_EQ(engine->Inputs().target.Level, 7.5);
@@ -76,13 +77,15 @@ TEST_F(ToolFolderTest, PageButtonsSwitchPagesAndTheListenPageMakesItsSession) {
     ASSERT_TRUE(WriteHandOver());
     EqWizardApp tool([](int) {});
     ASSERT_TRUE(tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
-    FrmWizard* w = tool.Wizard();
+    WizardWindow* w = tool.Wizard();
     ASSERT_TRUE(Exposed(w));
-    const auto click = [&](int i) { ASSERT_TRUE(UserDriver::Click(w->UCBtnSelPage[std::size_t(i)])); };
+    const auto click = [&](int i) {
+        ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[std::size_t(i)]));
+    };
     const auto pageShown = [&](int page) {
         for (int i = 0; i < 4; ++i)
             if (w->PageFrame(i)->isVisible() != (i == page)) return false;
-        return ModAEQCommon::CurrentPage == page;
+        return GridHelpers::CurrentPage == page;
     };
     click(2);
     EXPECT_TRUE(pageShown(2));
@@ -99,16 +102,16 @@ TEST_F(ToolFolderTest, PageButtonsSwitchPagesAndTheListenPageMakesItsSession) {
     click(0);
     EXPECT_TRUE(pageShown(0));
 
-    const QString sessions = ModCommon::AeqFolder + QStringLiteral("/Sessions");
+    const QString sessions = CommonHelpers::AeqFolder + QStringLiteral("/Sessions");
     QDir(sessions).removeRecursively();
-    ModAEQSession::CurrentSessionName.clear();
+    SessionStore::CurrentSessionName.clear();
     w->ListSessionsMenu();
     click(3);
     EXPECT_TRUE(pageShown(3));
     EXPECT_TRUE(QDir(sessions + QStringLiteral("/Session1")).exists());
-    EXPECT_EQ(ModAEQSession::CurrentSessionName, QStringLiteral("Session1"));
-    EXPECT_EQ(w->UCBtnSelPage[3]->Caption(),
-              eqwizard::ModLanguage::GetLangText(QStringLiteral("StrIRTitleFrame_3")));
+    EXPECT_EQ(SessionStore::CurrentSessionName, QStringLiteral("Session1"));
+    EXPECT_EQ(w->BtnSelPage[3]->Caption(),
+              eqwizard::LanguageTable::GetLangText(QStringLiteral("StrIRTitleFrame_3")));
     w->close();
 }
 

@@ -5,8 +5,8 @@
 
 #include "eqwizard/app/startgeometry.h"
 #include "eqwizard/app/tests/toolfixture.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
-#include "eqwizard/widgets/ucbutton.h"
+#include "eqwizard/plotengine/designplot.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/testsupport/userdriver.h"
 #include "platform/twips.h"
 
@@ -49,7 +49,7 @@ TEST_F(ToolFolderTest, WindowOpensAtItsStartSizeOnTheScreenWithThePlotsInside) {
     EqWizardApp tool([](int) {});
     ASSERT_TRUE(
         tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
-    FrmWizard* w = tool.Wizard();
+    WizardWindow* w = tool.Wizard();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(UserDriver::WaitShown(w));
 
@@ -68,13 +68,13 @@ TEST_F(ToolFolderTest, WindowOpensAtItsStartSizeOnTheScreenWithThePlotsInside) {
         EXPECT_EQ(w->height(), least.height());
 
     // The design page's plots lie inside the window in every view.
-    ASSERT_TRUE(UserDriver::Click(w->UCBtnSelPage[2]));
+    ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[2]));
     for (qint16 view = 0; view < 3; ++view) {
         ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImagePlotView(%1)").arg(view))));
-        ASSERT_EQ(ModAEQPlotCalcolate::PlotViewIndex, view);
+        ASSERT_EQ(PlotShared::PlotViewIndex, view);
         for (int i = 0; i <= view; ++i) {
             SCOPED_TRACE(QStringLiteral("view %1 plot %2").arg(view).arg(i).toStdString());
-            QWidget* plot = w->UCPlot1[std::size_t(i)];
+            QWidget* plot = w->DesignPlots[std::size_t(i)];
             ASSERT_TRUE(plot->isVisible());
             const QRect r(plot->mapTo(w, QPoint(0, 0)), plot->size());
             EXPECT_TRUE(w->rect().contains(r) || area.width() < least.width() ||

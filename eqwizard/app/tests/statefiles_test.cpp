@@ -13,13 +13,13 @@
 #include <functional>
 
 #include "eqwizard/app/designparams.h"
-#include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/app/statefilestore.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/measure/measurepage.h"
-#include "eqwizard/shell/modcommon.h"
-#include "eqwizard/widgets/uccombo.h"
-#include "eqwizard/widgets/uccombolabel.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/widgets/captionlabel.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/hostilefile.h"
 
@@ -225,8 +225,8 @@ namespace {
 using namespace ToolTest;
 
 // Opens audio combo Index of the measure page by a click and chooses the last item of its list.
-void PickLast(FrmWizard* w, int combo) {
-    ASSERT_TRUE(UserDriver::Click(w->UCComboAsio[std::size_t(combo)]));
+void PickLast(WizardWindow* w, int combo) {
+    ASSERT_TRUE(UserDriver::Click(w->ComboAsio[std::size_t(combo)]));
     QMenu* menu = w->PageMeasure->MenuAsio;
     ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
     const auto actions = menu->actions();
@@ -241,7 +241,7 @@ void PickLast(FrmWizard* w, int combo) {
 TEST(StateFilesTest, AudioAndSessionFilesAreJudgedFromTheirHead) {
     QTemporaryDir aeq;
     ASSERT_TRUE(aeq.isValid() && QDir(aeq.path()).mkpath("Tmp"));
-    eqwizard::ModCommon::AeqFolder = aeq.path();
+    eqwizard::CommonHelpers::AeqFolder = aeq.path();
     const QByteArray name255(255, 'n');
     struct Case {
         const char* file;
@@ -251,32 +251,32 @@ TEST(StateFilesTest, AudioAndSessionFilesAreJudgedFromTheirHead) {
     };
     const Case kCases[] = {
         {"Asio.tmp", QByteArray("\x02\x00\x01\x00\x01\x00\x01\x00", 8),
-         ModAEQProject::kMaxTmpFileBytes, false},
+         StateFileStore::kMaxTmpFileBytes, false},
         {"Asio.tmp", QByteArray("\x0E\x00\x01\x00\x01\x00\x01\x00", 8), 9, false},
         {"Asio.tmp", QByteArray("\x0E\x00\x01\x00\x01\x00\x01\x00", 8), qint64(1) << 30, false},
         {"Asio.tmp", QByteArray("\x0E\x00\x01\x00\x01\x00\x01\x00", 8), 8, true},
-        {"extra.tmp", QByteArray("\x03\x00Kept", 6), ModAEQProject::kMaxTmpFileBytes, false},
+        {"extra.tmp", QByteArray("\x03\x00Kept", 6), StateFileStore::kMaxTmpFileBytes, false},
         {"extra.tmp", QByteArray("\x0E\x00", 2) + name255 + 'n', 2 + 256, false},
         {"extra.tmp", QByteArray("\x0E\x00Kept", 6), qint64(1) << 30, false},
         {"extra.tmp", QByteArray("\x0E\x00", 2) + name255, 2 + 255, true},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.file << " " << c.size);
-        ModAEQAsio::ResetState();
-        ModAEQSession::ResetState();
+        AsioChoice::ResetState();
+        SessionStore::ResetState();
         const QString path = aeq.filePath(QStringLiteral("Tmp/") + c.file);
         ASSERT_TRUE(TestSupport::WriteSparseFile(path, c.head, c.size));
         const qint64 readBefore = TestSupport::BytesReadSoFar();
         const bool asio = QString::fromLatin1(c.file) == "Asio.tmp";
-        EXPECT_EQ(asio ? ModAEQProject::LoadAsioTmp() : ModAEQProject::LoadExtraTmp(), c.loads);
+        EXPECT_EQ(asio ? StateFileStore::LoadAsioTmp() : StateFileStore::LoadExtraTmp(), c.loads);
         EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, 4096);
-        EXPECT_EQ(ModAEQAsio::DriverIndex, asio && c.loads ? 1 : -1);
-        EXPECT_EQ(ModAEQSession::LastSessionName, !asio && c.loads ? QString(name255) : QString());
+        EXPECT_EQ(AsioChoice::DriverIndex, asio && c.loads ? 1 : -1);
+        EXPECT_EQ(SessionStore::LastSessionName, !asio && c.loads ? QString(name255) : QString());
         QFile::remove(path);
     }
-    ModAEQAsio::ResetState();
-    ModAEQSession::ResetState();
-    eqwizard::ModCommon::ResetState();
+    AsioChoice::ResetState();
+    SessionStore::ResetState();
+    eqwizard::CommonHelpers::ResetState();
 }
 
 // A design record of its own kind has one size: a longer one, at the largest size a state file
@@ -285,7 +285,7 @@ TEST(StateFilesTest, AudioAndSessionFilesAreJudgedFromTheirHead) {
 TEST(StateFilesTest, DesignRecordsLongerThanTheirOneSizeAreRefusedUnread) {
     QTemporaryDir aeq;
     ASSERT_TRUE(aeq.isValid() && QDir(aeq.path()).mkpath("Tmp"));
-    eqwizard::ModCommon::AeqFolder = aeq.path();
+    eqwizard::CommonHelpers::AeqFolder = aeq.path();
     const auto q = [](const Bytes& b) {
         return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
     };
@@ -300,7 +300,7 @@ TEST(StateFilesTest, DesignRecordsLongerThanTheirOneSizeAreRefusedUnread) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.file);
         const QString path = aeq.filePath(QStringLiteral("Tmp/") + c.file);
-        ASSERT_TRUE(TestSupport::WriteSparseFile(path, c.record, ModAEQProject::kMaxTmpFileBytes));
+        ASSERT_TRUE(TestSupport::WriteSparseFile(path, c.record, StateFileStore::kMaxTmpFileBytes));
         const qint64 readBefore = TestSupport::BytesReadSoFar();
         EXPECT_EQ(eqwizard::LoadSavedDesignState().Damaged, QStringList{c.file});
         EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, 4096);
@@ -308,7 +308,7 @@ TEST(StateFilesTest, DesignRecordsLongerThanTheirOneSizeAreRefusedUnread) {
         EXPECT_TRUE(eqwizard::LoadSavedDesignState().Damaged.isEmpty());
         QFile::remove(path);
     }
-    eqwizard::ModCommon::ResetState();
+    eqwizard::CommonHelpers::ResetState();
 }
 
 // The audio interface and channels a user chose and the session made current are written at exit
@@ -316,52 +316,52 @@ TEST(StateFilesTest, DesignRecordsLongerThanTheirOneSizeAreRefusedUnread) {
 // kind chooses nothing.
 TEST_F(ToolFolderTest, AudioChoiceAndSessionOfOneRunAreThoseOfTheNext) {
     auto tool = StartTool();
-    FrmWizard* w = tool->Wizard();
+    WizardWindow* w = tool->Wizard();
     ASSERT_TRUE(Exposed(w));
     ASSERT_TRUE(ShowPage(w, 1));
     for (int combo : {0, 1, 2}) PickLast(w, combo);
-    ASSERT_TRUE(ModAEQAsio::ChoiceComplete());
-    const std::array<QString, 3> chosen{w->UCComboAsio[0]->MyCaption, w->UCComboAsio[1]->MyCaption,
-                                        w->UCComboAsio[2]->MyCaption};
-    const std::array<qint16, 3> indexes{ModAEQAsio::DriverIndex, ModAEQAsio::InputChannel,
-                                        ModAEQAsio::OutputChannel};
+    ASSERT_TRUE(AsioChoice::ChoiceComplete());
+    const std::array<QString, 3> chosen{w->ComboAsio[0]->MyCaption, w->ComboAsio[1]->MyCaption,
+                                        w->ComboAsio[2]->MyCaption};
+    const std::array<qint16, 3> indexes{AsioChoice::DriverIndex, AsioChoice::InputChannel,
+                                        AsioChoice::OutputChannel};
     AnswerNameEntry({QStringLiteral("Kept")});
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(3)"))));
-    ASSERT_EQ(ModAEQSession::CurrentSessionName, "Kept");
+    ASSERT_EQ(SessionStore::CurrentSessionName, "Kept");
     EndTool(tool);
-    ModAEQAsio::ResetState();
-    ModAEQSession::ResetState();
+    AsioChoice::ResetState();
+    SessionStore::ResetState();
     ASSERT_TRUE(QFile::exists(home.filePath("AEQ/Tmp/Asio.tmp")));
     ASSERT_TRUE(QFile::exists(home.filePath("AEQ/Tmp/extra.tmp")));
 
     tool = StartTool();
     w = tool->Wizard();
     ASSERT_TRUE(Exposed(w));
-    EXPECT_EQ(ModAEQSession::CurrentSessionName, "Kept");
+    EXPECT_EQ(SessionStore::CurrentSessionName, "Kept");
     ASSERT_TRUE(ShowPage(w, 2));
-    EXPECT_EQ(w->UCComboLabelSession->MyCaption, "Kept");
+    EXPECT_EQ(w->ComboLabelSession->MyCaption, "Kept");
     ASSERT_TRUE(ShowPage(w, 1));
-    EXPECT_EQ((std::array<qint16, 3>{ModAEQAsio::DriverIndex, ModAEQAsio::InputChannel,
-                                     ModAEQAsio::OutputChannel}),
+    EXPECT_EQ((std::array<qint16, 3>{AsioChoice::DriverIndex, AsioChoice::InputChannel,
+                                     AsioChoice::OutputChannel}),
               indexes);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(w->UCComboAsio[std::size_t(i)]->MyCaption, chosen[std::size_t(i)]);
-        EXPECT_TRUE(UserDriver::Reachable(w->UCComboAsio[std::size_t(i)]));
-        EXPECT_TRUE(UserDriver::Reachable(w->UCComboAsio[std::size_t(i)]));
+        EXPECT_EQ(w->ComboAsio[std::size_t(i)]->MyCaption, chosen[std::size_t(i)]);
+        EXPECT_TRUE(UserDriver::Reachable(w->ComboAsio[std::size_t(i)]));
+        EXPECT_TRUE(UserDriver::Reachable(w->ComboAsio[std::size_t(i)]));
     }
 
     // A foreign Asio.tmp (tag 3) chooses nothing.
     EndTool(tool);
-    ModAEQAsio::ResetState();
-    ModAEQSession::ResetState();
+    AsioChoice::ResetState();
+    SessionStore::ResetState();
     ASSERT_TRUE(Platform::SaveWholeFile(home.filePath("AEQ/Tmp/Asio.tmp"),
                                         std::vector<quint8>{3, 0, 1, 0, 1, 0, 1, 0}));
     tool = StartTool();
     w = tool->Wizard();
     ASSERT_TRUE(Exposed(w));
-    EXPECT_EQ(ModAEQAsio::DriverIndex, -1);
-    EXPECT_NE(w->UCComboAsio[0]->MyCaption, chosen[0]);
+    EXPECT_EQ(AsioChoice::DriverIndex, -1);
+    EXPECT_NE(w->ComboAsio[0]->MyCaption, chosen[0]);
     EndTool(tool);
 }
 

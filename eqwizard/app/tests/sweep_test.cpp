@@ -9,18 +9,18 @@
 #include <atomic>
 #include <cmath>
 
-#include "eqwizard/app/frmwarning.h"
 #include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/app/wizardaskagaindialog.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/measure/irfiles.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/panelstack.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombo.h"
-#include "eqwizard/widgets/ucverticalpic.h"
+#include "eqwizard/widgets/rotatedtab.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
@@ -52,8 +52,8 @@ protected:
     }
     void TearDown() override {
         tool.reset();
-        ModAEQListen::ResetListenStore();
-        ModAEQDevice::ResetUploadState();
+        ListenCurves::ResetListenStore();
+        HandoverDevice::ResetUploadState();
         ToolFolderTest::TearDown();
     }
 
@@ -72,7 +72,7 @@ protected:
     }
 
     static QString T(const char* key) {
-        return eqwizard::ModLanguage::GetLangText(QString::fromLatin1(key));
+        return eqwizard::LanguageTable::GetLangText(QString::fromLatin1(key));
     }
 
     std::string State(const QString& what) const {
@@ -101,8 +101,8 @@ protected:
     }
 
     void ShowPage(int page) {
-        ASSERT_TRUE(UserDriver::Click(w->UCBtnSelPage[std::size_t(page)])) << State("page button");
-        ASSERT_EQ(ModAEQCommon::CurrentPage, page);
+        ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[std::size_t(page)])) << State("page button");
+        ASSERT_EQ(GridHelpers::CurrentPage, page);
         Settle();
     }
 
@@ -122,7 +122,7 @@ protected:
 
     std::vector<int> ended;
     std::unique_ptr<EqWizardApp> tool;
-    FrmWizard* w = nullptr;
+    WizardWindow* w = nullptr;
 };
 
 TEST_P(EqWizardSweep, WelcomePage) {
@@ -134,8 +134,8 @@ TEST_P(EqWizardSweep, MeasurePageWithEachPanelOpen) {
     ShowPage(1);
     SweepWindow(w, "measure page as entered");
     for (int i = 0; i < 3; ++i) {
-        OpenPanel(*w->MeasurePanels, w->ImageWinOpenMis[std::size_t(i)],
-                  w->UCPictureVerticalMis[std::size_t(i)], i);
+        OpenPanel(*w->MeasurePanels, w->ImageWinOpenMeasure[std::size_t(i)],
+                  w->PictureVerticalMeasure[std::size_t(i)], i);
         SweepWindow(w, QStringLiteral("measure page, panel %1 open").arg(i));
     }
 }
@@ -145,14 +145,14 @@ TEST_P(EqWizardSweep, DesignPageWithEachPanelOpen) {
     SweepWindow(w, "design page as entered");
     for (int i = 0; i < 6; ++i) {
         OpenPanel(*w->DesignPanels, w->ImageWinOpen[std::size_t(i)],
-                  w->UCPictureVertical[std::size_t(i)], i);
+                  w->PictureVertical[std::size_t(i)], i);
         SweepWindow(w, QStringLiteral("design page, panel %1 open").arg(i));
     }
     // Each SAVE sits in its panel (target 2, post EQ 5), scrolled into view by its tab.
-    OpenPanel(*w->DesignPanels, w->ImageWinOpen[2], w->UCPictureVertical[2], 2);
-    SweepModal(w->UCLabelSaveTarget, "target preset name entry", QString());
-    OpenPanel(*w->DesignPanels, w->ImageWinOpen[5], w->UCPictureVertical[5], 5);
-    SweepModal(w->UCLabelSavePost, "post-EQ preset name entry", QString());
+    OpenPanel(*w->DesignPanels, w->ImageWinOpen[2], w->PictureVertical[2], 2);
+    SweepModal(w->LabelSaveTarget, "target preset name entry", QString());
+    OpenPanel(*w->DesignPanels, w->ImageWinOpen[5], w->PictureVertical[5], 5);
+    SweepModal(w->LabelSavePost, "post-EQ preset name entry", QString());
 }
 
 // The correction panel with the IIR frame shown, for one, a few and the most designed filters:
@@ -180,19 +180,19 @@ TEST_P(EqWizardSweep, DesignPageWithTheIirFrameShown) {
             60000);
     };
     const qint32 most =
-        ModAEQDevice::GetPeqBandCount(ModAEQDevice::DeviceSlot, ModAEQDevice::AeqChannel);
+        HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
     ASSERT_GT(most, 5);
-    OpenPanel(*w->DesignPanels, w->ImageWinOpen[4], w->UCPictureVertical[4], 4);
+    OpenPanel(*w->DesignPanels, w->ImageWinOpen[4], w->PictureVertical[4], 4);
     for (const qint16 type : {qint16(1), qint16(2)}) {
         ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[std::size_t(type)]));
-        ASSERT_EQ(ModAEQProject::AeqTypeParams.CorrType, type);
+        ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, type);
         for (const qint32 count : {1, 5, most}) {
             const QString what =
                 QStringLiteral("IIR frame, type %1, %2 filters").arg(type).arg(count);
             const qint64 refreshes = w->PlotRefreshes;
             ASSERT_TRUE(UserDriver::Type(d.TextnFilterIIR, QString::number(count))) << State(what);
             ASSERT_TRUE(settled(refreshes)) << State(what);
-            OpenPanel(*w->DesignPanels, w->ImageWinOpen[4], w->UCPictureVertical[4], 4);
+            OpenPanel(*w->DesignPanels, w->ImageWinOpen[4], w->PictureVertical[4], 4);
             ASSERT_TRUE(w->FrameIir->isVisible()) << State(what);
             ASSERT_GT(grid->RowsInUse(), 0) << State(what);
             ASSERT_LE(grid->RowsInUse(), count) << State(what);
@@ -211,7 +211,7 @@ TEST_P(EqWizardSweep, ListenPageWithEachPanelOpen) {
     SweepWindow(w, "listen page as entered");
     for (int i = 0; i < 2; ++i) {
         OpenPanel(*w->ListenPanels, w->ImageWinOpenListen[std::size_t(i)],
-                  w->UCPictureVerticalListen[std::size_t(i)], i);
+                  w->PictureVerticalListen[std::size_t(i)], i);
         SweepWindow(w, QStringLiteral("listen page, panel %1 open").arg(i));
     }
 }
@@ -223,14 +223,14 @@ TEST_P(EqWizardSweep, ListenPageWithItsFileInTheDevice) {
     ASSERT_TRUE(QTest::qWaitFor(
         [this] { return !tool->Engine()->Busy() && !w->TimerProcessing.isActive(); }, 60000));
     ShowPage(3);  // the current design is auto-saved and loaded
-    ASSERT_TRUE(QTest::qWaitFor([] { return ModAEQListen::ListenLoaded; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ListenCurves::ListenLoaded; }, 20000));
     UserDriver::WhenModal([](QWidget* dialog) {
-        if (auto* warning = qobject_cast<FrmWarning*>(dialog))
+        if (auto* warning = qobject_cast<AskAgainDialog*>(dialog))
             EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));  // YES
     });
-    ASSERT_TRUE(UserDriver::Click(w->UCBtnSession[4]));  // STORE
+    ASSERT_TRUE(UserDriver::Click(w->BtnSession[4]));  // STORE
     UserDriver::CancelWaits();
-    ASSERT_TRUE(w->UCBtnAsio[2]->isVisible());
+    ASSERT_TRUE(w->BtnAsio[2]->isVisible());
     SweepWindow(w, "listen page, file in the device");
     TestSupport::MessageBoxes().Clear();
 }
@@ -266,7 +266,7 @@ TEST_P(EqWizardSweep, CrossoverQuestionBeforeAFirUpload) {
         60000));
     bool asked = false;
     UserDriver::WhenModal([&](QWidget* dialog) {
-        auto* warning = qobject_cast<FrmWarning*>(dialog);
+        auto* warning = qobject_cast<AskAgainDialog*>(dialog);
         ASSERT_NE(warning, nullptr);
         asked = true;
         SweepWindow(warning, "crossover question");
@@ -289,7 +289,7 @@ TEST_P(EqWizardSweep, MessageBoxAndFileDialog) {
         SweepWindow(d, "measure message");
         EXPECT_TRUE(UserDriver::AnswerDialog(d, QStringLiteral("OK")));
     });
-    ASSERT_TRUE(UserDriver::Click(w->UCBtnAsio[0]));  // measure
+    ASSERT_TRUE(UserDriver::Click(w->BtnAsio[0]));  // measure
     EXPECT_TRUE(told);
     ASSERT_TRUE(ToolTest::OpenPanel(w, 1, 2));
     bool shown = false;
@@ -317,9 +317,9 @@ TEST_P(EqWizardSweep, PopupMenus) {
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << State(what);
     };
     ShowPage(2);
-    sweepMenu(w->UCPlot1[0]->LabelPlotType(), QStringLiteral("plot kind menu"));
+    sweepMenu(w->DesignPlots[0]->LabelPlotType(), QStringLiteral("plot kind menu"));
     ASSERT_TRUE(ToolTest::OpenPanel(w, 1, 0));
-    sweepMenu(w->UCComboAsio[0], QStringLiteral("sound card list"));
+    sweepMenu(w->ComboAsio[0], QStringLiteral("sound card list"));
 }
 
 // Every toolbar button of the design page answers its click with something a user notices.

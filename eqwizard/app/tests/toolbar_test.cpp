@@ -8,12 +8,12 @@
 
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/listen/gridtabfile.h"
-#include "eqwizard/store/frmaeqsavefile.h"
 #include "eqwizard/store/listenloader.h"
-#include "eqwizard/widgets/frmaeqsettings.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombo.h"
-#include "eqwizard/widgets/uccombolabel.h"
+#include "eqwizard/store/nameentrydialog.h"
+#include "eqwizard/widgets/captionlabel.h"
+#include "eqwizard/widgets/plotsettingsdialog.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
 
@@ -32,7 +32,7 @@ protected:
         TestSupport::MessageBoxes().Clear();
         ToolFolderTest::TearDown();
     }
-    FrmWizard* Start(qint16 language = 0) {
+    WizardWindow* Start(qint16 language = 0) {
         HandOverTest::Device d;
         d.Slot = kSlot;
         d.Channel = 5;
@@ -43,15 +43,15 @@ protected:
         tool = std::make_unique<EqWizardApp>([](int) {});
         EXPECT_TRUE(
             tool->Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
-        FrmWizard* w = tool->Wizard();
+        WizardWindow* w = tool->Wizard();
         EXPECT_TRUE(w && UserDriver::WaitShown(w));
         return w;
     }
-    static QLabel* Button(FrmWizard* w, int i) {
+    static QLabel* Button(WizardWindow* w, int i) {
         return w->Image(QStringLiteral("ImageBtn(%1)").arg(i));
     }
     // Opens the dialog of toolbar button i and hands it to check; Escape closes it after.
-    void OpenDialogOf(FrmWizard* w, int i, const std::function<void(QWidget*)>& check) {
+    void OpenDialogOf(WizardWindow* w, int i, const std::function<void(QWidget*)>& check) {
         bool opened = false;
         UserDriver::WhenModal([&](QWidget* dialog) {
             opened = true;
@@ -66,13 +66,13 @@ protected:
 };
 
 TEST_F(ToolbarTest, EveryButtonShowsItsPictureAndTooltipApartOnEveryPage) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_NE(w, nullptr);
     const int commands[] = {1, 3, 4, 6, 7};
     for (int page = 0; page < 4; ++page) {
         SCOPED_TRACE(QStringLiteral("page %1").arg(page).toStdString());
-        if (page > 0) ASSERT_TRUE(UserDriver::Click(w->UCBtnSelPage[std::size_t(page)]));
-        ASSERT_EQ(ModAEQCommon::CurrentPage, page);
+        if (page > 0) ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[std::size_t(page)]));
+        ASSERT_EQ(GridHelpers::CurrentPage, page);
         EXPECT_TRUE(UserDriver::Sweep(w));
         std::vector<QWidget*> shown;
         for (int i : commands) {
@@ -85,16 +85,16 @@ TEST_F(ToolbarTest, EveryButtonShowsItsPictureAndTooltipApartOnEveryPage) {
         // Upload and session box: the design page only.
         const bool design = page == 2;
         EXPECT_EQ(Button(w, 2)->isVisible(), design);
-        EXPECT_EQ(w->UCComboLabelSession->isVisible(), design);
+        EXPECT_EQ(w->ComboLabelSession->isVisible(), design);
         if (design) {
             EXPECT_TRUE(UserDriver::Reachable(Button(w, 2)));
             EXPECT_FALSE(Button(w, 2)->pixmap().isNull());
-            EXPECT_TRUE(UserDriver::Reachable(w->UCComboLabelSession));
+            EXPECT_TRUE(UserDriver::Reachable(w->ComboLabelSession));
             EXPECT_TRUE(UserDriver::Reachable(w->Label(QStringLiteral("Label4"))));
             shown.push_back(Button(w, 2));
-            shown.push_back(w->UCComboLabelSession);
+            shown.push_back(w->ComboLabelSession);
         }
-        for (UCButton* b : w->UCBtnSelPage) {
+        for (FlatPushButton* b : w->BtnSelPage) {
             EXPECT_TRUE(UserDriver::Reachable(b));
             shown.push_back(b);
         }
@@ -116,32 +116,32 @@ TEST_F(ToolbarTest, EveryButtonShowsItsPictureAndTooltipApartOnEveryPage) {
 }
 
 TEST_F(ToolbarTest, InChineseTheTooltipsAreChineseAndEveryPageSweepsClean) {
-    FrmWizard* w = Start(1);
+    WizardWindow* w = Start(1);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(Button(w, 1)->toolTip(), QString::fromUtf8("在会话中保存 AEQ"));
     EXPECT_EQ(Button(w, 6)->toolTip(), QString::fromUtf8("保存 AEQ 工程"));
     EXPECT_EQ(Button(w, 4)->toolTip(), QString::fromUtf8("设置"));
     for (int page = 0; page < 4; ++page) {
         SCOPED_TRACE(QStringLiteral("page %1").arg(page).toStdString());
-        if (page > 0) ASSERT_TRUE(UserDriver::Click(w->UCBtnSelPage[std::size_t(page)]));
+        if (page > 0) ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[std::size_t(page)]));
         EXPECT_TRUE(UserDriver::Sweep(w));
     }
 }
 
 TEST_F(ToolbarTest, EachButtonOpensWhatItNames) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_NE(w, nullptr);
 
     // New session: the name entry makes the session, which becomes the current one.
     OpenDialogOf(w, 3, [&](QWidget* dialog) {
-        auto* entry = qobject_cast<FrmAEQSaveFile*>(dialog);
+        auto* entry = qobject_cast<NameEntryDialog*>(dialog);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(ModAEQCommon::DialogMode, 2);
-        ASSERT_TRUE(UserDriver::Type(entry->Text1, QStringLiteral("Stage"), false));
-        ASSERT_TRUE(UserDriver::Click(entry->UCBtnSave));
+        EXPECT_EQ(GridHelpers::DialogMode, 2);
+        ASSERT_TRUE(UserDriver::Type(entry->TextName, QStringLiteral("Stage"), false));
+        ASSERT_TRUE(UserDriver::Click(entry->BtnSave));
     });
     EXPECT_TRUE(QDir(home.filePath("AEQ/Sessions/Stage")).exists());
-    EXPECT_EQ(ModAEQSession::CurrentSessionName, "Stage");
+    EXPECT_EQ(SessionStore::CurrentSessionName, "Stage");
 
     // Store in the session and new project (refused while the engine computes): the name entry
     // in its mode.
@@ -149,19 +149,20 @@ TEST_F(ToolbarTest, EachButtonOpensWhatItNames) {
     for (const auto& [button, mode] : {std::pair{1, 3}, std::pair{6, 6}}) {
         SCOPED_TRACE(button);
         OpenDialogOf(w, button, [mode = mode](QWidget* dialog) {
-            EXPECT_NE(qobject_cast<FrmAEQSaveFile*>(dialog), nullptr);
-            EXPECT_EQ(ModAEQCommon::DialogMode, mode);
+            EXPECT_NE(qobject_cast<NameEntryDialog*>(dialog), nullptr);
+            EXPECT_EQ(GridHelpers::DialogMode, mode);
         });
     }
     // Settings: the colour and trace dialog.
-    OpenDialogOf(
-        w, 4, [](QWidget* dialog) { EXPECT_NE(qobject_cast<FrmAEQSettings*>(dialog), nullptr); });
+    OpenDialogOf(w, 4, [](QWidget* dialog) {
+        EXPECT_NE(qobject_cast<PlotSettingsDialog*>(dialog), nullptr);
+    });
 
     // Projects: without a project a message, with one the list of projects below the button.
     ASSERT_TRUE(UserDriver::Click(Button(w, 7)));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              eqwizard::ModLanguage::GetLangText(QStringLiteral("StrMsgBox_6")));
+              eqwizard::LanguageTable::GetLangText(QStringLiteral("StrMsgBox_6")));
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Project/Hall"));
     ASSERT_TRUE(UserDriver::Click(Button(w, 7)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->MenuODM && w->MenuODM->isVisible(); }, 2000));
@@ -172,11 +173,11 @@ TEST_F(ToolbarTest, EachButtonOpensWhatItNames) {
     w->MenuODM->close();
 
     // Design page: the session box lists the sessions; the upload asks rackpilot or says why not.
-    ASSERT_TRUE(UserDriver::Click(w->UCBtnSelPage[2]));
-    ASSERT_TRUE(UserDriver::Click(w->UCComboLabelSession));
+    ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[2]));
+    ASSERT_TRUE(UserDriver::Click(w->ComboLabelSession));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->SessionMenu->isVisible(); }, 2000));
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Stage")));
-    EXPECT_EQ(w->UCComboLabelSession->MyCaption, "Stage");
+    EXPECT_EQ(w->ComboLabelSession->MyCaption, "Stage");
     TestSupport::MessageBoxes().Clear();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->TimerProcessing.isActive(); }, 10000));
     const int before = server->Requests;
@@ -189,7 +190,7 @@ TEST_F(ToolbarTest, EachButtonOpensWhatItNames) {
 // New session works on every page, the first one included: the name entry makes the folder and
 // the session is current in the toolbar's box; on the listen page its panel shows it, empty.
 TEST_F(ToolbarTest, NewSessionFromEveryPage) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_NE(w, nullptr);
     ASSERT_FALSE(QDir(home.filePath("AEQ/Sessions")).exists() &&
                  !QDir(home.filePath("AEQ/Sessions")).isEmpty());
@@ -201,23 +202,23 @@ TEST_F(ToolbarTest, NewSessionFromEveryPage) {
         ASSERT_TRUE(ShowPage(w, page));
         const QString name = QStringLiteral("Room%1").arg(page);
         OpenDialogOf(w, 3, [&](QWidget* dialog) {
-            auto* entry = qobject_cast<FrmAEQSaveFile*>(dialog);
+            auto* entry = qobject_cast<NameEntryDialog*>(dialog);
             ASSERT_NE(entry, nullptr);
-            ASSERT_TRUE(UserDriver::Type(entry->Text1, name, false));
-            ASSERT_TRUE(UserDriver::Click(entry->UCBtnSave));
+            ASSERT_TRUE(UserDriver::Type(entry->TextName, name, false));
+            ASSERT_TRUE(UserDriver::Click(entry->BtnSave));
         });
         EXPECT_TRUE(QDir(home.filePath("AEQ/Sessions/" + name)).exists());
-        EXPECT_EQ(ModAEQSession::CurrentSessionName, name);
-        EXPECT_EQ(w->UCComboLabelSession->MyCaption, name);
+        EXPECT_EQ(SessionStore::CurrentSessionName, name);
+        EXPECT_EQ(w->ComboLabelSession->MyCaption, name);
         if (page == 3) {
-            EXPECT_EQ(w->UCComboSession->MyCaption, name);
-            EXPECT_FALSE(ModAEQListen::ListenLoaded);
+            EXPECT_EQ(w->ComboSession->MyCaption, name);
+            EXPECT_FALSE(ListenCurves::ListenLoaded);
             EXPECT_FALSE(w->GridTabSession->isVisible());
         }
     }
     // The toolbar's box lists every one of them.
     ASSERT_TRUE(ShowPage(w, 2));
-    ASSERT_TRUE(UserDriver::Click(w->UCComboLabelSession));
+    ASSERT_TRUE(UserDriver::Click(w->ComboLabelSession));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->SessionMenu->isVisible(); }, 2000));
     QStringList listed;
     for (const QAction* a : w->SessionMenu->actions()) listed << a->text();

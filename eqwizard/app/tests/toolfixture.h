@@ -19,26 +19,26 @@
 #include "common/widgets/uilayout.h"
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/eqwizardapp.h"
-#include "eqwizard/app/frmwizard.h"
-#include "eqwizard/app/modaeqproject.h"
+#include "eqwizard/app/statefilestore.h"
+#include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/bridge/toollink.h"
-#include "eqwizard/listen/modaeqlisten.h"
+#include "eqwizard/listen/listencurves.h"
 #include "eqwizard/measure/irfiles.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/results/aeqresults.h"
+#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/modcommon.h"
-#include "eqwizard/shell/modlanguage.h"
-#include "eqwizard/shell/modlanguagestrings.h"
-#include "eqwizard/shell/modmain.h"
-#include "eqwizard/shell/modrxtxstate.h"
 #include "eqwizard/shell/tests/handoverwriter.h"
-#include "eqwizard/store/frmaeqsavefile.h"
+#include "eqwizard/shell/toolstartup.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
+#include "eqwizard/shell/wizardlanguagetexts.h"
+#include "eqwizard/store/nameentrydialog.h"
+#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/gridtab.h"
-#include "eqwizard/widgets/modaeqcommon.h"
 #include "eqwizard/widgets/panelstack.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/ucvscroll.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
+#include "eqwizard/widgets/wizardpaintedscrollbar.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/bridge/tests/rawpeer.h"
 #include "platform/savefile.h"
@@ -59,7 +59,7 @@ inline void AnswerNameEntry(QStringList names) {
     auto* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, names]() mutable {
-        auto* dialog = qobject_cast<eqwizard::FrmAEQSaveFile*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<eqwizard::NameEntryDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
         timer->stop();  // no second answer while this one runs a nested message box
         if (names.isEmpty()) {
@@ -67,10 +67,12 @@ inline void AnswerNameEntry(QStringList names) {
             timer->deleteLater();
             return;
         }
-        EXPECT_TRUE(UserDriver::Type(dialog->Text1, names.takeFirst(), false));
-        EXPECT_TRUE(UserDriver::Click(dialog->UCBtnSave));
-        if (dialog->isVisible()) timer->start();
-        else timer->deleteLater();
+        EXPECT_TRUE(UserDriver::Type(dialog->TextName, names.takeFirst(), false));
+        EXPECT_TRUE(UserDriver::Click(dialog->BtnSave));
+        if (dialog->isVisible())
+            timer->start();
+        else
+            timer->deleteLater();
     });
     timer->start();
 }
@@ -78,7 +80,7 @@ inline void AnswerNameEntry(QStringList names) {
 // ---- the user's steps in the wizard window ----------------------------------------------------
 
 // The window the tool showed, at the size and place it gave itself, exposed.
-inline testing::AssertionResult Exposed(FrmWizard* w) {
+inline testing::AssertionResult Exposed(WizardWindow* w) {
     if (!w) return testing::AssertionFailure() << "no wizard window";
     if (!w->isVisible()) return testing::AssertionFailure() << "the wizard window is not shown";
     if (!QTest::qWaitForWindowExposed(w)) return testing::AssertionFailure() << "not exposed";
@@ -86,24 +88,23 @@ inline testing::AssertionResult Exposed(FrmWizard* w) {
 }
 
 // Shows page by its page button (nothing when it is the page shown).
-inline testing::AssertionResult ShowPage(FrmWizard* w, int page) {
-    if (ModAEQCommon::CurrentPage == page) return testing::AssertionSuccess();
-    auto r = UserDriver::Click(w->UCBtnSelPage[std::size_t(page)]);
+inline testing::AssertionResult ShowPage(WizardWindow* w, int page) {
+    if (GridHelpers::CurrentPage == page) return testing::AssertionSuccess();
+    auto r = UserDriver::Click(w->BtnSelPage[std::size_t(page)]);
     if (!r) return r;
-    if (ModAEQCommon::CurrentPage != page)
+    if (GridHelpers::CurrentPage != page)
         return testing::AssertionFailure() << "page " << page << " not shown after its button";
     return testing::AssertionSuccess();
 }
 
 // The panel stack of page 1..3.
-inline PanelStack& Stack(FrmWizard* w, int page) {
+inline PanelStack& Stack(WizardWindow* w, int page) {
     return page == 1 ? *w->MeasurePanels : page == 2 ? *w->DesignPanels : *w->ListenPanels;
 }
 
-
 // Opens panel of page's stack by a click on its icon, the page shown first (nothing when the
 // panel is open).
-inline testing::AssertionResult OpenPanel(FrmWizard* w, int page, int panel) {
+inline testing::AssertionResult OpenPanel(WizardWindow* w, int page, int panel) {
     auto r = ShowPage(w, page);
     if (!r) return r;
     PanelStack& stack = Stack(w, page);
@@ -118,7 +119,7 @@ inline testing::AssertionResult OpenPanel(FrmWizard* w, int page, int panel) {
 // Writes a response (frequency, dB, degrees) as the response file `name`.air in folder and
 // imports it as a user does: the measure page's import panel, its import button, the file
 // chosen in the dialog.
-inline testing::AssertionResult ImportResponse(FrmWizard* w, const QString& folder,
+inline testing::AssertionResult ImportResponse(WizardWindow* w, const QString& folder,
                                                const QString& name, const std::vector<double>& f,
                                                const std::vector<double>& db,
                                                const std::vector<double>& deg) {
@@ -131,14 +132,15 @@ inline testing::AssertionResult ImportResponse(FrmWizard* w, const QString& fold
     TestSupport::FileDialogs().QueueAnswer(path);
     r = UserDriver::Click(w->Image(QStringLiteral("ImageBtnIr(0)")));
     if (!r) return r;
-    if (ModAEQCommon::CurrentIrName != name)
-        return testing::AssertionFailure() << "not imported: " << ModAEQCommon::CurrentIrName.toStdString();
+    if (GridHelpers::CurrentIrName != name)
+        return testing::AssertionFailure()
+               << "not imported: " << GridHelpers::CurrentIrName.toStdString();
     return testing::AssertionSuccess();
 }
 
 // Shows the design page and opens every design panel, the lowest first, so that each icon is
 // clicked where it stood.
-inline testing::AssertionResult OpenDesignPanels(FrmWizard* w) {
+inline testing::AssertionResult OpenDesignPanels(WizardWindow* w) {
     for (int i = 5; i >= 0; --i) {
         auto r = OpenPanel(w, 2, i);
         if (!r) return r;
@@ -147,7 +149,7 @@ inline testing::AssertionResult OpenDesignPanels(FrmWizard* w) {
 }
 
 // Types the given cells of a grid row (a null cell is left alone); each ends with Enter.
-inline testing::AssertionResult TypeRow(FrmWizard* w, GridTab* g, int row,
+inline testing::AssertionResult TypeRow(WizardWindow* w, GridTab* g, int row,
                                         std::initializer_list<const char*> cells) {
     int col = 0;
     for (const char* text : cells) {
@@ -183,21 +185,21 @@ protected:
         server.reset();
         qunsetenv("RACKPILOT_HOME");
         qunsetenv(Platform::kBridgeTokenEnv);
-        ModMain::ResetState();
-        ModAEQDevice::ResetState();
-        eqwizard::ModCommon::ResetState();
-        eqwizard::ModLanguage::ResetState();
-        eqwizard::ModLanguageStrings::ResetState();
-        eqwizard::ModRxTx::ResetState();
-        eqwizard::ModVar::ResetState();
-        ModAEQAsio::ResetState();
-        ModAEQSession::ResetState();
-        eqwizard::ModAEQCommon::DeviceChangePending = false;
-        eqwizard::ModAEQCommon::CurrentPage = 0;
-        ModAEQListen::VerifyViewOn = 0;
-        ModAEQPlotCalcolate::ResetModuleData();
+        ToolStartup::ResetState();
+        HandoverDevice::ResetState();
+        eqwizard::CommonHelpers::ResetState();
+        eqwizard::LanguageTable::ResetState();
+        eqwizard::LanguageTexts::ResetState();
+        eqwizard::DeviceLink::ResetState();
+        eqwizard::DeviceTables::ResetState();
+        AsioChoice::ResetState();
+        SessionStore::ResetState();
+        eqwizard::GridHelpers::DeviceChangePending = false;
+        eqwizard::GridHelpers::CurrentPage = 0;
+        ListenCurves::VerifyViewOn = 0;
+        PlotShared::ResetModuleData();
         eqwizard::AeqResults::ResetState();
-        ModAEQProject::ResetDesignState();
+        StateFileStore::ResetDesignState();
     }
     // The tool started from this folder for channel 12 against the bridge server.
     std::unique_ptr<EqWizardApp> StartTool() {
@@ -210,7 +212,7 @@ protected:
     // StartTool, with its window exposed and the start-up computation done.
     std::unique_ptr<EqWizardApp> StartReady() {
         auto tool = StartTool();
-        FrmWizard* w = tool->Wizard();
+        WizardWindow* w = tool->Wizard();
         if (!w || !w->PageDesign) return tool;
         EXPECT_TRUE(Exposed(w));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !tool->Engine()->Busy(); }, 60000));
@@ -222,10 +224,10 @@ protected:
     static void EndTool(std::unique_ptr<EqWizardApp>& tool) {
         if (tool && tool->Wizard()) tool->Wizard()->close();
         tool.reset();
-        ModAEQProject::ResetDesignState();
-        ModAEQPlotCalcolate::ResetModuleData();
+        StateFileStore::ResetDesignState();
+        PlotShared::ResetModuleData();
         eqwizard::AeqResults::ResetState();
-        eqwizard::ModAEQCommon::CurrentPage = 0;
+        eqwizard::GridHelpers::CurrentPage = 0;
     }
     QString HandOver() const { return home.filePath("Bin/bin.ini"); }
     bool WriteHandOver(const QString& name = QStringLiteral("Amp1")) {
@@ -273,9 +275,9 @@ protected:
         TestSupport::MessageBoxes().Clear();
         ToolFolderTest::TearDown();
     }
-    FrmWizard* Start() {
+    WizardWindow* Start() {
         tool = StartReady();
-        FrmWizard* w = tool->Wizard();
+        WizardWindow* w = tool->Wizard();
         return w && w->PageDesign ? w : nullptr;
     }
 

@@ -7,11 +7,11 @@
 #include <QLineEdit>
 #include <QToolTip>
 
-#include "common/widgets/ucupdown.h"
 #include "common/widgets/uilayout.h"
+#include "common/widgets/updownstepper.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
@@ -30,7 +30,7 @@ protected:
     // computation done.
     std::unique_ptr<EqWizardApp> Start() {
         auto tool = StartReady();
-        FrmWizard* w = tool->Wizard();
+        WizardWindow* w = tool->Wizard();
         if (w && w->PageDesign) EXPECT_TRUE(OpenDesignPanels(w));
         return tool;
     }
@@ -38,14 +38,14 @@ protected:
 
 TEST_F(TypedNumbersTest, TypedOverTheTextHeldGivesTheTypedValueOrAMessage) {
     auto tool = Start();
-    FrmWizard* w = tool->Wizard();
+    WizardWindow* w = tool->Wizard();
     ASSERT_TRUE(w && w->PageDesign);
     DesignPage& d = *w->PageDesign;
     Platform::AeqEngine* engine = tool->Engine();
     ASSERT_TRUE(TypeRow(w, d.GridEQTarget, 0, {"500", "-4", "2"}));
     // The window's start edge can reach back to the first sample of the response, at most
     // 100 ms; the edge the user asks for beyond that stops there.
-    const double first = ModAEQPlotCalcolate::IrFirstTime * 1000;
+    const double first = PlotShared::IrFirstTime * 1000;
     ASSERT_LT(first, -2);
     const QString earliest =
         first < -100 ? QStringLiteral("-100") : QString::number(Platform::RoundHalfEven(first, 3));
@@ -126,7 +126,7 @@ TEST_F(TypedNumbersTest, TypedOverTheTextHeldGivesTheTypedValueOrAMessage) {
 // message and the value in force back. Each entry that stands reaches the engine.
 TEST_F(TypedNumbersTest, BoxesAtAndBeyondTheirEndsAndEmpty) {
     auto tool = Start();
-    FrmWizard* w = tool->Wizard();
+    WizardWindow* w = tool->Wizard();
     ASSERT_TRUE(w && w->PageDesign);
     DesignPage& d = *w->PageDesign;
     Platform::AeqEngine* engine = tool->Engine();
@@ -199,7 +199,7 @@ TEST_F(TypedNumbersTest, BoxesAtAndBeyondTheirEndsAndEmpty) {
 // reaches the engine whole. (Run once more under de_DE.UTF-8, where it is a comma.)
 TEST_F(TypedNumbersTest, DecimalSeparatorIsTheUsers) {
     auto tool = Start();
-    FrmWizard* w = tool->Wizard();
+    WizardWindow* w = tool->Wizard();
     ASSERT_TRUE(w && w->PageDesign);
     DesignPage& d = *w->PageDesign;
     Platform::AeqEngine* engine = tool->Engine();
@@ -244,21 +244,21 @@ TEST_F(TypedNumbersTest, DecimalSeparatorIsTheUsers) {
             << TestSupport::MessageBoxes().Shown().front().Text.toStdString();
     }
     // The time plot's axis limit: its box takes either key too.
-    UCPlotCalcolate* time = w->UCPlot1[0];
-    ASSERT_TRUE(UserDriver::Type(time->Text1(1), QStringLiteral("120,5")));
-    EXPECT_NEAR(ModAEQPlotCalcolate::TimeRanges[0].XMax, 0.1205, 1e-9);
-    EXPECT_EQ(time->Text1(1)->text(), QStringLiteral("120") + sep + QStringLiteral("5"));
+    DesignPlot* time = w->DesignPlots[0];
+    ASSERT_TRUE(UserDriver::Type(time->TextAxisLimit(1), QStringLiteral("120,5")));
+    EXPECT_NEAR(PlotShared::TimeRanges[0].XMax, 0.1205, 1e-9);
+    EXPECT_EQ(time->TextAxisLimit(1)->text(), QStringLiteral("120") + sep + QStringLiteral("5"));
 }
 
 // The target level's stepper: each click on a half is one 0.5 dB step in the box and at the
 // engine, and a click at a limit changes nothing.
 TEST_F(TypedNumbersTest, TargetLevelStepperStepsHalfDecibels) {
     auto tool = Start();
-    FrmWizard* w = tool->Wizard();
+    WizardWindow* w = tool->Wizard();
     ASSERT_TRUE(w && w->PageDesign);
     DesignPage& d = *w->PageDesign;
     Platform::AeqEngine* engine = tool->Engine();
-    UCUpDown* stepper = w->UCUpDownTargetLevel;
+    UpDownStepper* stepper = w->UpDownTargetLevel;
     ASSERT_NE(stepper, nullptr);
     const auto half = [stepper](int i) {
         const QPointF c = stepper->FaceTwips(i).center();
@@ -288,7 +288,7 @@ TEST_F(TypedNumbersTest, TargetLevelStepperStepsHalfDecibels) {
 // and stop texts are the language table's trimmed words joined to "Frequency [Hz]" as they are.)
 TEST_F(TypedNumbersTest, EveryGridColumnShowsItsTooltip) {
     auto tool = Start();
-    FrmWizard* w = tool->Wizard();
+    WizardWindow* w = tool->Wizard();
     ASSERT_TRUE(w && w->PageDesign);
     DesignPage& d = *w->PageDesign;
     using Tips = std::array<QString, 3>;

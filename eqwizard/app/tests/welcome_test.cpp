@@ -4,9 +4,9 @@
 #include <QMenu>
 
 #include "eqwizard/app/tests/toolfixture.h"
-#include "eqwizard/widgets/ucbutton.h"
 #include "eqwizard/design/designpage.h"
-#include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/testsupport/userdriver.h"
 
 namespace {
@@ -19,14 +19,14 @@ protected:
         tool.reset();
         ToolFolderTest::TearDown();
     }
-    FrmWizard* Start() {
+    WizardWindow* Start() {
         tool = StartTool();
-        FrmWizard* w = tool->Wizard();
+        WizardWindow* w = tool->Wizard();
         EXPECT_TRUE(w && UserDriver::WaitShown(w));
         return w;
     }
     // The geometry controls: heading, the three choices, the two pictures and their notes.
-    static std::vector<QWidget*> Geometry(FrmWizard* w) {
+    static std::vector<QWidget*> Geometry(WizardWindow* w) {
         std::vector<QWidget*> out = {w->Label(QStringLiteral("LabelPage0(1)")),
                                      w->Label(QStringLiteral("Label2(1)")),
                                      w->Label(QStringLiteral("Label2(2)"))};
@@ -35,41 +35,41 @@ protected:
         for (QWidget* i : d.ImageGeo) out.push_back(i);
         return out;
     }
-    void ChooseMode(FrmWizard* w, int mode) {
-        ASSERT_TRUE(UserDriver::Click(w->UCComboAEQMode));
+    void ChooseMode(WizardWindow* w, int mode) {
+        ASSERT_TRUE(UserDriver::Click(w->ComboAEQMode));
         ASSERT_TRUE(QTest::qWaitFor([&] { return w->GenericMenu->isVisible(); }, 2000));
-        ASSERT_TRUE(UserDriver::ChooseMenuItem(
-            eqwizard::ModLanguage::GetLangText(QStringLiteral("strCorrectionMode_%1").arg(mode))));
-        ASSERT_EQ(ModAEQProject::AeqTypeParams.AeqMode, mode);
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(eqwizard::LanguageTable::GetLangText(
+            QStringLiteral("strCorrectionMode_%1").arg(mode))));
+        ASSERT_EQ(StateFileStore::AeqTypeParams.AeqMode, mode);
     }
 
     std::unique_ptr<EqWizardApp> tool;
 };
 
 TEST_F(WelcomeTest, ShowsTitleModeIntroductionAndTheGeometryInModeOne) {
-    FrmWizard* w = Start();
+    WizardWindow* w = Start();
     ASSERT_NE(w, nullptr);
     ASSERT_NE(w->PageDesign, nullptr);
-    ASSERT_EQ(ModAEQCommon::CurrentPage, 0);
-    ASSERT_EQ(ModAEQProject::AeqTypeParams.AeqMode, 0);
+    ASSERT_EQ(GridHelpers::CurrentPage, 0);
+    ASSERT_EQ(StateFileStore::AeqTypeParams.AeqMode, 0);
 
     std::vector<QWidget*> always = {w->Label(QStringLiteral("LabelTitle")),
-                                    w->Label(QStringLiteral("LabelPage0(0)")), w->UCComboAEQMode,
+                                    w->Label(QStringLiteral("LabelPage0(0)")), w->ComboAEQMode,
                                     w->Label(QStringLiteral("Label2(3)"))};
     for (int i = 0; i < 10; ++i) always.push_back(w->Label(QStringLiteral("Label9(%1)").arg(i)));
     for (QWidget* c : always) EXPECT_TRUE(UserDriver::Reachable(c));
     EXPECT_EQ(UserDriver::ShownText(w->Label(QStringLiteral("LabelTitle"))),
-              eqwizard::ModLanguage::GetLangText(QStringLiteral("StrInfoPage_0")));
+              eqwizard::LanguageTable::GetLangText(QStringLiteral("StrInfoPage_0")));
     for (QWidget* c : Geometry(w))
         EXPECT_FALSE(c->isVisible()) << UserDriver::Describe(c).toStdString();
     EXPECT_TRUE(UserDriver::Sweep(w));
     // The introduction's last line names the button that begins the work, and a click on the
     // button of that caption shows the measure page.
     const QString begin = UserDriver::ShownText(w->Label(QStringLiteral("Label9(9)")));
-    UCButton* named = nullptr;
-    for (UCButton* b : w->UCBtnSelPage)
+    FlatPushButton* named = nullptr;
+    for (FlatPushButton* b : w->BtnSelPage)
         if (begin.contains(QLatin1Char(' ') + UserDriver::ShownText(b) + QLatin1Char(' '))) named = b;
-    ASSERT_EQ(named, w->UCBtnSelPage[1]) << begin.toStdString();
+    ASSERT_EQ(named, w->BtnSelPage[1]) << begin.toStdString();
 
     // Mode 1: the geometry shows, and the window is laid out for it.
     const qint64 layouts = w->PlotResizeCalls;
@@ -95,7 +95,7 @@ TEST_F(WelcomeTest, ShowsTitleModeIntroductionAndTheGeometryInModeOne) {
         EXPECT_FALSE(c->isVisible()) << UserDriver::Describe(c).toStdString();
     for (QWidget* c : always) EXPECT_TRUE(UserDriver::Reachable(c));
     ASSERT_TRUE(UserDriver::Click(named));
-    EXPECT_EQ(ModAEQCommon::CurrentPage, 1);
+    EXPECT_EQ(GridHelpers::CurrentPage, 1);
 }
 
 }  // namespace

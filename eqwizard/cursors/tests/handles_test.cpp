@@ -4,21 +4,21 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "eqwizard/cursors/correctionpoint.h"
 #include "eqwizard/cursors/dragtimer.h"
-#include "eqwizard/cursors/uccursor.h"
-#include "eqwizard/cursors/ucverticalline.h"
+#include "eqwizard/cursors/verticaldragline.h"
 #include "platform/twips.h"
 
 TEST(HandlesTest, VerticalLineReportsOnlyWhilePressedOnItsGrabPicture) {
     QWidget host;
     host.resize(200, 400);
-    UCverticalLine line(&host);
+    VerticalDragLine line(&host);
     line.SetHeightPx(300);
     line.show();
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    QSignalSpy down(&line, &UCverticalLine::mMouseDown), move(&line, &UCverticalLine::mMouseMove),
-        up(&line, &UCverticalLine::mMouseUp);
+    QSignalSpy down(&line, &VerticalDragLine::mMouseDown),
+        move(&line, &VerticalDragLine::mMouseMove), up(&line, &VerticalDragLine::mMouseUp);
     const QPoint grab = line.GrabRect().center();
     QTest::mouseMove(&line, grab);  // hovering
     EXPECT_EQ(move.count(), 0);
@@ -43,7 +43,7 @@ TEST(HandlesTest, VerticalLineReportsOnlyWhilePressedOnItsGrabPicture) {
 
 TEST(HandlesTest, CursorLooksAndSize) {
     QWidget host;
-    UCCursor c(&host);
+    CorrectionPoint c(&host);
     EXPECT_EQ(c.width(), Platform::TwipsToPx(165));
     c.FillColor(0);
     EXPECT_EQ(c.width(), Platform::TwipsToPx(135));
@@ -51,7 +51,7 @@ TEST(HandlesTest, CursorLooksAndSize) {
     c.show();
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    QSignalSpy down(&c, &UCCursor::mMouseDown);
+    QSignalSpy down(&c, &CorrectionPoint::mMouseDown);
     QTest::mousePress(&c, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(c.Look(), 1);  // selected before the host answers
     QTest::mouseRelease(&c, Qt::LeftButton, {}, QPoint(4, 4));

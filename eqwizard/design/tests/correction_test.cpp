@@ -71,9 +71,10 @@ TEST_F(DesignTest, CorrectionTypeRefusals) {
 
 // Outputs 1..4 run crossover modes 0, 1, 2 and 3.
 TEST_F(DesignTest, ChannelAvailabilityFromTheDevice) {
-    std::vector<quint8> block(ModVar::kProgramBytes, 0);
-    for (int o = 0; o < 4; ++o) block[std::size_t(::ModVar::ProgramField::kXoverMode + o)] = quint8(o);
-    ModVar::ProgramImage = ModVar::UnpackProgram(block);
+    std::vector<quint8> block(DeviceTables::kProgramBytes, 0);
+    for (int o = 0; o < 4; ++o)
+        block[std::size_t(::DeviceTables::ProgramField::kXoverMode + o)] = quint8(o);
+    DeviceTables::ProgramImage = DeviceTables::UnpackProgram(block);
     struct Case {
         qint16 channel;
         qint32 availability;
@@ -81,17 +82,17 @@ TEST_F(DesignTest, ChannelAvailabilityFromTheDevice) {
     const Case kCases[] = {{0, 1}, {3, 1}, {4, 2}, {5, 1}, {6, 1}, {7, 0}, {8, 0}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.channel);
-        ModAEQDevice::AeqChannel = c.channel;
+        HandoverDevice::AeqChannel = c.channel;
         EXPECT_EQ(d->DesignPage::GetCorrAvailability(), c.availability);
     }
-    ModVar::ResetState();
+    DeviceTables::ResetState();
 }
 
 TEST_F(DesignTest, PhaseOptionWithIirAndFirExclusivity) {
     params.PhaseCorr->Enabled = true;
-    ModAEQPlotCalcolate::ShowCorrPoints[1] = -1;
+    PlotShared::ShowCorrPoints[1] = -1;
     d->LabelSelCorr_Click(1);
-    EXPECT_EQ(ModAEQPlotCalcolate::ShowCorrPoints[1], 0);
+    EXPECT_EQ(PlotShared::ShowCorrPoints[1], 0);
     EXPECT_EQ(d->ImgOptionCorr[1]->Picture(), 0);
     EXPECT_EQ(d->LabelOptionCorr[1]->ForeColor(), kColorUnavailable);
     EXPECT_FALSE(d->ImgOptionCorr[1]->isEnabled());
@@ -145,10 +146,10 @@ TEST_F(DesignTest, RangesTypedAndDragged) {
     EXPECT_EQ(d->TextFreqMinMax[2]->text(), QStringLiteral("315.5"));
     params.PhaseCorr->AutoMinFreq = 123.4;
     params.PhaseCorr->AutoMaxFreq = 9876.5;
-    QTest::mouseClick(host.UCLabelAutoFreq[1], Qt::LeftButton);
+    QTest::mouseClick(host.LabelAutoFreq[1], Qt::LeftButton);
     EXPECT_EQ(d->TextFreqMinMax[2]->text(), QStringLiteral("123"));
     EXPECT_EQ(d->TextFreqMinMax[3]->text(), QStringLiteral("9876"));
-    QTest::mouseClick(host.UCLabelAutoFreq[1], Qt::LeftButton);
+    QTest::mouseClick(host.LabelAutoFreq[1], Qt::LeftButton);
     EXPECT_EQ(d->TextFreqMinMax[2]->text(), QStringLiteral("315.5"));
 }
 
@@ -210,7 +211,7 @@ TEST_F(DesignTest, FirTapsLatencyAndBoost) {
     EXPECT_EQ(In().fir.Latency, 3.46);
     EXPECT_FALSE(In().fir.AutoLatency);
     EXPECT_EQ(In().maxBoostDb, 30);
-    EXPECT_EQ(host.UCUpDownBoost->Value(), 30);
+    EXPECT_EQ(host.UpDownBoost->Value(), 30);
     // Manual latency above the new limit follows the taps.
     Type(d->TextTaps, QStringLiteral("512"));
     Type(d->TextLatency, QStringLiteral("8.5"));
@@ -224,12 +225,12 @@ TEST_F(DesignTest, FirTapsLatencyAndBoost) {
 }
 
 TEST_F(DesignTest, IirCountStopsAtTheChannelLimit) {
-    host.UCUpDownnFilterIIR->SetValues(23);
-    emit host.UCUpDownnFilterIIR->UpDownClick(1, 23);
-    EXPECT_EQ(host.UCUpDownnFilterIIR->Value(), 22);
+    host.UpDownIirCount->SetValues(23);
+    emit host.UpDownIirCount->UpDownClick(1, 23);
+    EXPECT_EQ(host.UpDownIirCount->Value(), 22);
     EXPECT_EQ(d->TextnFilterIIR->text(), QStringLiteral("22"));
     EXPECT_EQ(In().iir.FilterCount, 22);
-    ModAEQDevice::AeqChannel = 0;
+    HandoverDevice::AeqChannel = 0;
     Type(d->TextnFilterIIR, QStringLiteral("99"));
     EXPECT_EQ(d->TextnFilterIIR->text(), QStringLiteral("12"));
     EXPECT_EQ(In().iir.FilterCount, 12);
@@ -243,7 +244,7 @@ TEST_F(DesignTest, IirCountStopsAtTheChannelLimit) {
 }
 
 TEST_F(DesignTest, IirGridClampsAndCaps) {
-    ModAEQDevice::AeqChannel = 4;
+    HandoverDevice::AeqChannel = 4;
     d->IirFreqs = {15, 1000};
     d->IirGainIndexes = {61, 30};
     d->IirQIndexes = {120, 16};
@@ -257,7 +258,7 @@ TEST_F(DesignTest, IirGridClampsAndCaps) {
     EXPECT_EQ(d->IirRows.Rows[1].Col2, QStringLiteral("0"));
     EXPECT_EQ(d->IirRows.Rows[1].Col3, QStringLiteral("1"));
     // Never more rows than the channel takes (12 on an input).
-    ModAEQDevice::AeqChannel = 0;
+    HandoverDevice::AeqChannel = 0;
     d->IirFreqs.assign(60, 1000);
     d->IirGainIndexes.assign(60, 30);
     d->IirQIndexes.assign(60, 16);
@@ -291,10 +292,10 @@ TEST_F(DesignTest, LeavingAGridClearsItsSelection) {
     emit d->GridSmoothMagn->SendItemSelect(0);
     ASSERT_EQ(d->Rows.SmoothMagnRows.CurrentRow, 0);
     // Held edge on a plot: the selection stays.
-    ModAEQPlotCalcolate::SmoothMagnDragHold = -1;
+    PlotShared::SmoothMagnDragHold = -1;
     d->TextBoost->setFocus();
     EXPECT_EQ(d->Rows.SmoothMagnRows.CurrentRow, 0);
-    ModAEQPlotCalcolate::SmoothMagnDragHold = 0;
+    PlotShared::SmoothMagnDragHold = 0;
     d->GridSmoothMagn->Cell(0, 1)->setFocus();
     d->TextBoost->setFocus();
     EXPECT_EQ(d->Rows.SmoothMagnRows.CurrentRow, -1);

@@ -11,11 +11,11 @@
 #include <QWidget>
 
 #include "eqwizard/design/designpage.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombo.h"
-#include "eqwizard/widgets/ucupdown.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
+#include "eqwizard/widgets/wizardupdownstepper.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
 
@@ -46,32 +46,32 @@ inline Platform::AeqParamSet MakeParams() {
 class DesignTest : public testing::Test {
 protected:
     void SetUp() override {
-        ModAEQPlotCalcolate::ResetModuleData();
-        ModAEQPlotCalcolate::InitTraceCatalog();
-        ModAEQDevice::ResetState();
-        ModAEQDevice::AeqChannel = 4;
+        PlotShared::ResetModuleData();
+        PlotShared::InitTraceCatalog();
+        HandoverDevice::ResetState();
+        HandoverDevice::AeqChannel = 4;
         env.GetLangText = [](const QString& key) { return key; };
         page.resize(800, 600);
         auto updown = [this](qint16 lo, qint16 hi, qint16 v) {
-            auto* u = new UCUpDown(&page);
-            u->Inizialize(lo, hi, v, true, 285, 255);
+            auto* u = new UpDownStepper(&page);
+            u->Initialize(lo, hi, v, true, 285, 255);
             return u;
         };
-        host.UCUpDownTaper = updown(0, 20, 5);
-        host.UCUpDownTargetLevel = updown(0, 200, 100);
-        host.UCUpDownBoost = updown(0, 30, 20);
-        host.UCUpDownnFilterIIR = updown(1, 50, 10);
+        host.UpDownTaper = updown(0, 20, 5);
+        host.UpDownTargetLevel = updown(0, 200, 100);
+        host.UpDownBoost = updown(0, 30, 20);
+        host.UpDownIirCount = updown(1, 50, 10);
         auto button = [this] {
-            auto* b = new UCButton(&page);
+            auto* b = new FlatPushButton(&page);
             b->Initialize(QStringLiteral("ENABLE"), 8, QString(), 0, 0x202020, 0, true, 285, 1095);
             return b;
         };
-        host.UCLabelAutotIrCutWin = button();
-        for (auto& b : host.UCLabelShow) b = button();
-        for (auto& b : host.UCLabelAutoFreq) b = button();
-        host.UCLabelFileList = new UCCombo(&page);
-        host.UCLabelFileListPPeq = new UCCombo(&page);
-        host.UCComboAEQMode = new UCCombo(&page);
+        host.LabelAutoIrCutWin = button();
+        for (auto& b : host.LabelShow) b = button();
+        for (auto& b : host.LabelAutoFreq) b = button();
+        host.LabelFileList = new ChoiceBox(&page);
+        host.LabelFileListPPeq = new ChoiceBox(&page);
+        host.ComboAEQMode = new ChoiceBox(&page);
         host.SmothingOctMenu = new QMenu(&page);
         host.BWCorrMenu = new QMenu(&page);
         host.GenericMenu = new QMenu(&page);
@@ -85,7 +85,7 @@ protected:
     }
     void TearDown() override {
         d.reset();
-        ModAEQDevice::ResetState();
+        HandoverDevice::ResetState();
     }
 
     // Types text into a box (replacing it) and presses Enter.

@@ -18,8 +18,8 @@ TEST_F(DesignTest, TypedEdgesAreLimitedAndEachSendsOneCut) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.typed) + " in box " + std::to_string(c.box));
-        ModAEQPlotCalcolate::IrFirstTime = c.first;
-        ModAEQPlotCalcolate::IrLastTime = c.last;
+        PlotShared::IrFirstTime = c.first;
+        PlotShared::IrLastTime = c.last;
         const quint64 before = Gen();
         Type(d->TextIrCutWin[std::size_t(c.box)], QString::fromLatin1(c.typed));
         EXPECT_EQ(d->TextIrCutWin[std::size_t(c.box)]->text(), QString::fromLatin1(c.shown));
@@ -46,7 +46,7 @@ TEST_F(DesignTest, TaperTypedAndStepped) {
     quint64 before = Gen();
     Type(d->TextTaper, QStringLiteral("37"));
     EXPECT_EQ(params.IrCut->Taper, 35);
-    EXPECT_EQ(host.UCUpDownTaper->Value(), 7);
+    EXPECT_EQ(host.UpDownTaper->Value(), 7);
     EXPECT_EQ(d->TextTaper->text(), QStringLiteral("35"));
     EXPECT_EQ(In().irCut.Taper, 35);
     EXPECT_EQ(Gen(), before + 1);
@@ -58,7 +58,7 @@ TEST_F(DesignTest, TaperTypedAndStepped) {
     EXPECT_EQ(In().irCut.Taper, 5);
 
     before = Gen();
-    emit host.UCUpDownTaper->UpDownClick(1, 7);
+    emit host.UpDownTaper->UpDownClick(1, 7);
     EXPECT_EQ(In().irCut.Taper, 35);
     EXPECT_EQ(Gen(), before + 1);
 }
@@ -69,11 +69,11 @@ TEST_F(DesignTest, TaperWhileAutomaticKeepsTheShownEdges) {
     d->AutoCutStop0 = 0.05;
     d->RefreshIrCutWindow();
     EXPECT_EQ(d->TextIrCutWin[0]->text(), QStringLiteral("-4"));
-    emit host.UCUpDownTaper->UpDownClick(1, 4);
+    emit host.UpDownTaper->UpDownClick(1, 4);
     EXPECT_FALSE(In().irCut.AutoWindow);
     EXPECT_DOUBLE_EQ(In().irCut.Start0, -0.004);
     EXPECT_DOUBLE_EQ(In().irCut.Stop0, 0.05);
-    EXPECT_EQ(host.UCLabelAutotIrCutWin->Status(), 0);
+    EXPECT_EQ(host.LabelAutoIrCutWin->Status(), 0);
 }
 
 TEST_F(DesignTest, DraggedEdgesAndAutoSwitch) {
@@ -85,17 +85,17 @@ TEST_F(DesignTest, DraggedEdgesAndAutoSwitch) {
     d->UpdateIrCutWindow(0, -0.002f, 0.040f);  // the same edges: nothing sent
     EXPECT_EQ(Gen(), before);
 
-    QTest::mouseClick(host.UCLabelAutotIrCutWin, Qt::LeftButton);
+    QTest::mouseClick(host.LabelAutoIrCutWin, Qt::LeftButton);
     EXPECT_TRUE(In().irCut.AutoWindow);
     EXPECT_EQ(Gen(), before + 1);
-    QTest::mouseClick(host.UCLabelAutotIrCutWin, Qt::LeftButton);
+    QTest::mouseClick(host.LabelAutoIrCutWin, Qt::LeftButton);
     EXPECT_FALSE(In().irCut.AutoWindow);
     EXPECT_EQ(d->TextIrCutWin[1]->text(), QStringLiteral("40"));  // manual edges back
 }
 
 TEST_F(DesignTest, ModeSwitchShowsTheOtherPairWithoutACut) {
     params.IrCut->AutoWindow = false;
-    ModAEQPlotCalcolate::IrLastTime = 1.0;
+    PlotShared::IrLastTime = 1.0;
     d->RefreshIrCutWindow();
     const quint64 before = Gen();
     qint16 one = 1;

@@ -99,12 +99,12 @@ TEST(PresetFiles, ValuesAfterSeparatorConversion) {
                                                                "2000 1.5 2\r\n"),
                                                 Kind::Target, comma, mode);
         ASSERT_TRUE(p);
-        EXPECT_EQ(p->Segments[0].V3, -34);
-        EXPECT_EQ(p->Segments[0].Text3, QStringLiteral("-34"));
-        for (const auto& b : p->Bands) EXPECT_EQ(b.V2, 1.5);
-        EXPECT_EQ(p->Bands[0].V1, 1000);
-        EXPECT_EQ(p->Bands[0].V3, -3);
-        EXPECT_EQ(p->Bands[1].Text2, comma ? QStringLiteral("1,5") : QStringLiteral("1.5"));
+        EXPECT_EQ(p->Segments[0].ThirdValue, -34);
+        EXPECT_EQ(p->Segments[0].ThirdText, QStringLiteral("-34"));
+        for (const auto& b : p->Bands) EXPECT_EQ(b.SecondValue, 1.5);
+        EXPECT_EQ(p->Bands[0].FirstValue, 1000);
+        EXPECT_EQ(p->Bands[0].ThirdValue, -3);
+        EXPECT_EQ(p->Bands[1].SecondText, comma ? QStringLiteral("1,5") : QStringLiteral("1.5"));
     }
 }
 
@@ -117,9 +117,9 @@ TEST(PresetFiles, ExtraLinesAreCheckedThenDropped) {
     const auto p = PresetFiles::ParsePreset(text, Kind::Target, false, mode);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->Segments.size(), 40u);
-    EXPECT_EQ(p->Segments.back().V1, 139);
+    EXPECT_EQ(p->Segments.back().FirstValue, 139);
     EXPECT_EQ(p->Bands.size(), 10u);
-    EXPECT_EQ(p->Bands.back().V1, 109);
+    EXPECT_EQ(p->Bands.back().FirstValue, 109);
     // A bad 42nd line still makes the file wrong, although it would not be kept.
     qint16 m2 = 2;
     EXPECT_FALSE(PresetFiles::ParsePreset(text + QStringLiteral("5 1 99\r\n"), Kind::Target, false, m2));
@@ -138,14 +138,14 @@ TEST(PresetFiles, WrittenPresetReadsBackEqual) {
         ASSERT_EQ(p->Segments.size(), segs.size());
         ASSERT_EQ(p->Bands.size(), bands.size());
         for (std::size_t i = 0; i < segs.size(); ++i) {
-            EXPECT_EQ(p->Segments[i].V1, segs[i].A);
-            EXPECT_EQ(p->Segments[i].V2, segs[i].B);
-            EXPECT_EQ(p->Segments[i].V3, segs[i].C);
+            EXPECT_EQ(p->Segments[i].FirstValue, segs[i].A);
+            EXPECT_EQ(p->Segments[i].SecondValue, segs[i].B);
+            EXPECT_EQ(p->Segments[i].ThirdValue, segs[i].C);
         }
         for (std::size_t i = 0; i < bands.size(); ++i) {
-            EXPECT_EQ(p->Bands[i].V1, bands[i].A);
-            EXPECT_EQ(p->Bands[i].V2, bands[i].B);
-            EXPECT_EQ(p->Bands[i].V3, bands[i].C);
+            EXPECT_EQ(p->Bands[i].FirstValue, bands[i].A);
+            EXPECT_EQ(p->Bands[i].SecondValue, bands[i].B);
+            EXPECT_EQ(p->Bands[i].ThirdValue, bands[i].C);
         }
         qint16 m2 = 2;
         const auto post = PresetFiles::ParsePreset(PresetFiles::PostTargetFileText(bands, comma), Kind::PostTarget, comma, m2);

@@ -23,7 +23,7 @@ TEST_F(DesignTest, SegmentsReachTheEngineUnrounded) {
     EXPECT_EQ(d->GridTargetSeg->CellText(0, 1), QStringLiteral("1000"));
     EXPECT_EQ(d->GridTargetSeg->CellText(0, 3), QStringLiteral("-3.2"));  // half to even
     EXPECT_TRUE(d->TargetModified);
-    EXPECT_EQ(host.UCLabelFileList->MyCaption, QStringLiteral("FLAT *"));
+    EXPECT_EQ(host.LabelFileList->MyCaption, QStringLiteral("FLAT *"));
 
     // REMOVE with nothing selected, answered Yes: the placeholder segment.
     d->TargetSeg_LostFocus();
@@ -54,7 +54,7 @@ TEST_F(DesignTest, TypedLevelsSnapToHalfDecibels) {
         Type(d->TextTargetLevel, QString::fromLatin1(c.typed));
         EXPECT_EQ(d->TextTargetLevel->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(In().target.Level, c.level);
-        EXPECT_EQ(host.UCUpDownTargetLevel->Value(), qint16(c.level * 2 + 100));
+        EXPECT_EQ(host.UpDownTargetLevel->Value(), qint16(c.level * 2 + 100));
         EXPECT_EQ(Gen(), before + 1);
     }
     EXPECT_FALSE(d->TargetModified);
@@ -93,7 +93,7 @@ TEST_F(DesignTest, PeqEditDragAndRemove) {
     EXPECT_EQ(In().postEq.Bands()[0]->Gain, -4);
     EXPECT_EQ(In().target.Bands()[0]->Frequency, 100);
     EXPECT_EQ(Gen(), before + 1);
-    EXPECT_EQ(host.UCLabelFileListPPeq->MyCaption, QStringLiteral("FLAT *"));
+    EXPECT_EQ(host.LabelFileListPPeq->MyCaption, QStringLiteral("FLAT *"));
 }
 
 TEST_F(DesignTest, PresetChoiceAndFailedReadChangesNothing) {
@@ -111,7 +111,7 @@ TEST_F(DesignTest, PresetChoiceAndFailedReadChangesNothing) {
     EXPECT_EQ(In().target.SegStarts(), std::vector<double>{100});
     EXPECT_EQ(In().target.Bands()[0]->Q, 1.5);
     EXPECT_EQ(In().target.Bands()[1]->Gain, 0);
-    EXPECT_EQ(host.UCLabelFileList->MyCaption, QStringLiteral("Good"));
+    EXPECT_EQ(host.LabelFileList->MyCaption, QStringLiteral("Good"));
     emit d->GridTargetSeg->CurveChanged(0, QStringLiteral("150"), QStringLiteral("1000"), QStringLiteral("-3"));
     ASSERT_TRUE(d->TargetModified);
 
@@ -121,7 +121,7 @@ TEST_F(DesignTest, PresetChoiceAndFailedReadChangesNothing) {
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, QStringLiteral("StrWrongFile"));
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, QStringLiteral("StrERROR"));
     EXPECT_EQ(d->TargetPresetIndex, good);
-    EXPECT_EQ(host.UCLabelFileList->MyCaption, QStringLiteral("Good *"));
+    EXPECT_EQ(host.LabelFileList->MyCaption, QStringLiteral("Good *"));
     EXPECT_TRUE(d->TargetModified);
     EXPECT_EQ(d->TargetFileMode, 1);
     EXPECT_EQ(Gen(), before);
@@ -133,7 +133,7 @@ TEST_F(DesignTest, PresetChoiceAndFailedReadChangesNothing) {
     EXPECT_EQ(In().target.SegStarts(), std::vector<double>{-1});
     EXPECT_EQ(In().target.Bands()[0]->Gain, 0);
     EXPECT_FALSE(d->TargetModified);
-    EXPECT_EQ(host.UCLabelFileList->MyCaption, QStringLiteral("AUTO"));
+    EXPECT_EQ(host.LabelFileList->MyCaption, QStringLiteral("AUTO"));
 
     // A file without a mode line, chosen after AUTO, is handed over with mode 2.
     WriteFile(folder + QStringLiteral("/NoMode.txt"), "EQ\r\n1000 1 -3\r\n");
@@ -199,7 +199,7 @@ TEST_F(DesignTest, KeptStateFitsTheGridsAndItsPreset) {
     EXPECT_EQ(d->Rows.TargetPeqRows.LastRow, 9);
     EXPECT_EQ(d->Rows.TargetPeqRows.Rows.size(), 10u);
     EXPECT_EQ(d->GridTargetSeg->CellText(4, 1), QStringLiteral("100"));
-    EXPECT_EQ(host.UCLabelFileList->MyCaption, QStringLiteral("FLAT *"));
+    EXPECT_EQ(host.LabelFileList->MyCaption, QStringLiteral("FLAT *"));
     EXPECT_EQ(d->IirResetUnused, 0);
     EXPECT_EQ(d->SavedState().TargetSegRows.LastRow, 4);
 
@@ -209,7 +209,7 @@ TEST_F(DesignTest, KeptStateFitsTheGridsAndItsPreset) {
     d->TakeSavedState(s);
     EXPECT_EQ(d->TargetPresetIndex, 0);
     EXPECT_TRUE(d->TargetModified);
-    EXPECT_EQ(host.UCLabelFileList->MyCaption, QStringLiteral("FLAT *"));
+    EXPECT_EQ(host.LabelFileList->MyCaption, QStringLiteral("FLAT *"));
     EXPECT_EQ(d->Rows.TargetSegRows.LastRow, 4);
     EXPECT_EQ(d->Rows.TargetPeqRows.LastRow, 9);
 }

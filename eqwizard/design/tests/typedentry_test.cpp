@@ -6,7 +6,7 @@ namespace eqwizard {
 namespace {
 
 TEST_F(DesignTest, ALimitedOrRefusedEntrySaysSo) {
-    ModAEQDevice::ResetState();  // no device: the channel's limits are the defaults
+    HandoverDevice::ResetState();  // no device: the channel's limits are the defaults
     struct Case {
         const char* name;
         QLineEdit* box;
@@ -71,8 +71,8 @@ protected:
     void SetUp() override {
         env.DecimalComma = 1;
         DesignTest::SetUp();
-        ModAEQPlotCalcolate::IrFirstTime = -0.2;
-        ModAEQPlotCalcolate::IrLastTime = 1;
+        PlotShared::IrFirstTime = -0.2;
+        PlotShared::IrLastTime = 1;
     }
 };
 
@@ -108,8 +108,8 @@ TEST_F(DecimalCommaTest, BoxesReadAndWriteTheComma) {
     d->CorrRange_Dragged(false, 0, 315.5, 8000);
     EXPECT_EQ(d->TextFreqMinMax[0]->text(), QStringLiteral("315,5"));
     EXPECT_EQ(In().magnCorr.MinFreq, 315.5);
-    d->UCLabelAutoFreq_Click(0);
-    d->UCLabelAutoFreq_Click(0);
+    d->LabelAutoFreq_Click(0);
+    d->LabelAutoFreq_Click(0);
     EXPECT_EQ(d->TextFreqMinMax[0]->text(), QStringLiteral("315,5"));
 }
 

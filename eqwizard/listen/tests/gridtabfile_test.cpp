@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "common/widgets/uilayout.h"
-#include "eqwizard/widgets/ucvscroll.h"
+#include "eqwizard/widgets/wizardpaintedscrollbar.h"
 
 namespace {
 
@@ -51,27 +51,27 @@ TEST(GridTabFileTest, SizeAndScrollBarFollowTheRowCount) {
         SCOPED_TRACE(c.rows);
         Fill(g, c.rows);
         EXPECT_EQ(Height(g.FrameBase()), c.baseHeight);
-        EXPECT_EQ(Height(g.FrameMobile()), c.rows * 330);
+        EXPECT_EQ(Height(g.MovableFrame()), c.rows * 330);
         EXPECT_EQ(Width(g.LabelFile(0)), c.labelWidth);
         EXPECT_EQ(Width(g.FrameBase()), c.frameWidth);
         EXPECT_EQ(Top(g.FrameRow(qint16(c.rows - 1))), (c.rows - 1) * 330);
-        EXPECT_EQ(!g.vScroll1()->isHidden(), c.scrollBar);
-        EXPECT_EQ(Left(g.vScroll1()), c.scrollBar ? 3030 : 12730);
+        EXPECT_EQ(!g.ScrollBar()->isHidden(), c.scrollBar);
+        EXPECT_EQ(Left(g.ScrollBar()), c.scrollBar ? 3030 : 12730);
         if (c.scrollBar) {
-            EXPECT_EQ(g.vScroll1()->ucmMax(), c.upper);
+            EXPECT_EQ(g.ScrollBar()->ScrollMax(), c.upper);
         }
     }
 
     // Twelve rows scrolled to the end show rows 7..11; a refill with eight lowers the value.
     g.ChangeVScroll(-1);
-    EXPECT_EQ(g.vScroll1()->ucmValue(), 0);
+    EXPECT_EQ(g.ScrollBar()->ScrollValue(), 0);
     for (int i = 0; i < 9; ++i) g.ChangeVScroll(1);
-    EXPECT_EQ(g.vScroll1()->ucmValue(), 7);
-    EXPECT_EQ(Top(g.FrameMobile()), -2310);
+    EXPECT_EQ(g.ScrollBar()->ScrollValue(), 7);
+    EXPECT_EQ(Top(g.MovableFrame()), -2310);
     Fill(g, 8);
-    EXPECT_EQ(g.vScroll1()->ucmMax(), 3);
-    EXPECT_EQ(g.vScroll1()->ucmValue(), 3);
-    EXPECT_EQ(Top(g.FrameMobile()), -990);
+    EXPECT_EQ(g.ScrollBar()->ScrollMax(), 3);
+    EXPECT_EQ(g.ScrollBar()->ScrollValue(), 3);
+    EXPECT_EQ(Top(g.MovableFrame()), -990);
 }
 
 TEST(GridTabFileTest, ClickEventsInOrderAndTheClicksItIgnores) {

@@ -1,7 +1,8 @@
 // The listen plot: legend and trace state files, typed limits, adapt and back-to-start, zoom
 // history, drawing from the result store, and review pictures of every kind.
+#include "eqwizard/listen/listenplot.h"
+
 #include "eqwizard/listen/tests/reviewfixture.h"
-#include "eqwizard/listen/ucplotlisten.h"
 #include "platform/savefile.h"
 #include "platform/vbnum.h"
 
@@ -10,15 +11,15 @@ namespace {
 
 class ListenPlotTest : public ReviewFixture {
 protected:
-    std::unique_ptr<UCPlotListen> MakeListen(qint16 idx, qint16 kind, const QString& folder) {
-        return Make<UCPlotListen>(idx, kind, kListenCounts,
-                                  [folder](UCPlotListen& p) { p.SetTraceStateFolder(folder); });
+    std::unique_ptr<ListenPlot> MakeListen(qint16 idx, qint16 kind, const QString& folder) {
+        return Make<ListenPlot>(idx, kind, kListenCounts,
+                                [folder](ListenPlot& p) { p.SetTraceStateFolder(folder); });
     }
-    void DeliverListen(UCPlotListen& p) { Deliver(p, kListenCounts, &UCPlotListen::AddCurve_Listen); }
+    void DeliverListen(ListenPlot& p) { Deliver(p, kListenCounts, &ListenPlot::AddCurve_Listen); }
     QString Folder() const { return tmp.path() + "/AEQ/Tmp"; }
 
     // Legend rows top to bottom: the names in position order.
-    static QStringList LegendTopDown(const UCSelTrace& legend) {
+    static QStringList LegendTopDown(const TraceSelector& legend) {
         QStringList rows;
         for (qint16 pos = 0; pos < qint16(legend.Positions().size()); ++pos)
             for (std::size_t i = 0; i < legend.Positions().size(); ++i)
@@ -30,7 +31,7 @@ protected:
 TEST_F(ListenPlotTest, DefaultLegendWithoutFilesAndItsGeometry) {
     auto p = MakeListen(1, kMagn, Folder());
     p->LoaPlotTraces(1);  // no file: the default ticks
-    const UCSelTrace& legend = *p->Legend();
+    const TraceSelector& legend = *p->Legend();
     EXPECT_EQ(LegendTopDown(legend),
               QStringList({"IR-CS Equalized", "IR-CS", "IR-C Equalized", "IR-C", "AEQ", "Target",
                            "PostEQ", "Target + PostEQ"}));
@@ -46,7 +47,7 @@ TEST_F(ListenPlotTest, DefaultLegendWithoutFilesAndItsGeometry) {
     ASSERT_EQ(pos.size(), 3u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(legend.RowTopTwips(i), 225 + 220 * pos[std::size_t(i)]);
     EXPECT_EQ(LegendTopDown(legend), QStringList({"IR-C Equalized", "IR-C", "AEQ"}));
-    EXPECT_EQ(UCSelTrace::TraceLongName("IR-CS Equalized", nullptr), "IR Cut Smooth Equalized");
+    EXPECT_EQ(TraceSelector::TraceLongName("IR-CS Equalized", nullptr), "IR Cut Smooth Equalized");
 }
 
 TEST_F(ListenPlotTest, LegendClickSavesTheOrderAndANewStartRestoresIt) {
@@ -54,7 +55,7 @@ TEST_F(ListenPlotTest, LegendClickSavesTheOrderAndANewStartRestoresIt) {
     {
         auto p = MakeListen(0, kPhase, Folder());
         DeliverListen(*p);
-        QSignalSpy spy(p->Legend(), &UCSelTrace::UpdateTraceList);
+        QSignalSpy spy(p->Legend(), &TraceSelector::UpdateTraceList);
         QTest::mouseClick(p->Legend(), Qt::LeftButton, {}, RowPoint(*p->Legend(), 2));  // "AEQ"
         EXPECT_EQ(spy.count(), 1);
         EXPECT_EQ(p->Traces().Kind(kPhase).Positions, (std::vector<qint16>{4, 2, 0, 3, 1}));
@@ -144,7 +145,7 @@ TEST_F(ListenPlotTest, TypedLimitsFollowTheBoxRules) {
         p->MenuPlotType(c.kind);
         Type(*p, 1 - c.box, c.other);
         Type(*p, c.box, c.typed);
-        EXPECT_EQ(p->Text1(c.box)->text(), c.shown);
+        EXPECT_EQ(p->TextAxisLimit(c.box)->text(), c.shown);
         const RangeRecord& r = p->Rec(c.kind);
         const double v = c.kind == kTime ? (c.box ? r.XMax : r.XMin) : (c.box ? r.YMax : r.YMin);
         EXPECT_NEAR(v, c.stored, 1e-12);
@@ -152,12 +153,12 @@ TEST_F(ListenPlotTest, TypedLimitsFollowTheBoxRules) {
     }
     // The phase kind stores nothing; a box left without Enter shows the stored limit again.
     p->MenuPlotType(kPhase);
-    EXPECT_EQ(p->Text1(0)->text(), "-180");
+    EXPECT_EQ(p->TextAxisLimit(0)->text(), "-180");
     p->MenuPlotType(kMagn);
-    p->Text1(1)->setFocus();
-    QTest::keyClicks(p->Text1(1), "12");
-    p->Text1(0)->setFocus();
-    EXPECT_EQ(p->Text1(1)->text(), "15");
+    p->TextAxisLimit(1)->setFocus();
+    QTest::keyClicks(p->TextAxisLimit(1), "12");
+    p->TextAxisLimit(0)->setFocus();
+    EXPECT_EQ(p->TextAxisLimit(1)->text(), "15");
 }
 
 TEST_F(ListenPlotTest, AdaptAndBackToStartPerKind) {
@@ -198,12 +199,12 @@ TEST_F(ListenPlotTest, AdaptAndBackToStartPerKind) {
     QTest::mouseClick(p->Toolbar().ToOriginal, Qt::LeftButton);
     EXPECT_EQ(p->MagnShift(), 0);
     EXPECT_EQ(p->Rec(kMagn).YMin, -15);
-    EXPECT_EQ(p->Text1(1)->text(), "15");
+    EXPECT_EQ(p->TextAxisLimit(1)->text(), "15");
     p->MenuPlotType(kTime);
     M::ListenTimeOriginal = {-0.02, 0.08};
     QTest::mouseClick(p->Toolbar().ToOriginal, Qt::LeftButton);
     EXPECT_EQ(p->Rec(kTime).XMin, -0.02);
-    EXPECT_EQ(p->Text1(0)->text(), "-20");
+    EXPECT_EQ(p->TextAxisLimit(0)->text(), "-20");
 }
 
 TEST_F(ListenPlotTest, ZoomHistoryAppendsAfterUndo) {

@@ -12,19 +12,19 @@
 #include <memory>
 
 #include "eqwizard/cursors/dragtimer.h"
-#include "eqwizard/listen/modaeqlisten.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/listen/listencurves.h"
 #include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/plotengine/plotlanguage.h"
 #include "eqwizard/plotengine/plotraster.h"
-#include "eqwizard/plotengine/ucplotreview.h"
+#include "eqwizard/plotengine/plotshared.h"
+#include "eqwizard/plotengine/reviewplot.h"
 #include "platform/color.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/twips.h"
 
 namespace ReviewTest {
-namespace M = ModAEQPlotCalcolate;
-namespace L = ModAEQListen;
+namespace M = PlotShared;
+namespace L = ListenCurves;
 using namespace PlotCore;
 
 inline std::vector<double> Flat(int n, double v) { return std::vector<double>(std::size_t(n), v); }
@@ -129,11 +129,11 @@ protected:
         clocks.push_back(t.get());
         p->SetDragTimer(std::move(t));
         if (beforeCurves) beforeCurves(*p);
-        p->ucPlotIdx(idx);
+        p->PlotIndex(idx);
         p->InitCurve(counts[0], counts[1], counts[2], counts[3], counts[4]);
-        p->ucPlotType(3);
+        p->PlotTypeIndex(3);
         p->InitPlot(idx, 0, false);
-        p->ucPlotType(kind);
+        p->PlotTypeIndex(kind);
         p->resize(1084, 341);
         p->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(p.get()));
@@ -144,16 +144,16 @@ protected:
     // histories restarted.
     template <typename P, typename Add>
     void Deliver(P& p, const TraceCounts& counts, Add add) {
-        if (p.ucPlotEnabled()) p.ucPlotEnabled(false);
+        if (p.PlotEnabled()) p.PlotEnabled(false);
         for (qint16 k : {0, 1, 2, 4, 3})
             for (qint16 i = 0; i <= counts[std::size_t(k)]; ++i) (p.*add)(i, k);
-        if (!p.ucPlotEnabled()) p.ucPlotEnabled(true);
+        if (!p.PlotEnabled()) p.PlotEnabled(true);
         p.ReInitUndo();
     }
 
     // Types text into limit box i and confirms it with Enter (real key events).
-    static void Type(UCPlotReview& p, int i, const QString& text) {
-        QLineEdit* box = p.Text1(i);
+    static void Type(ReviewPlot& p, int i, const QString& text) {
+        QLineEdit* box = p.TextAxisLimit(i);
         box->setFocus();
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Backspace);
@@ -162,7 +162,7 @@ protected:
     }
 
     // A press, one move and a release on the picture, the drag timer stepped in between.
-    void Drag(UCPlotReview& p, ManualDragTimer* clock, QPoint from, QPoint to) {
+    void Drag(ReviewPlot& p, ManualDragTimer* clock, QPoint from, QPoint to) {
         QWidget* pic = p.Pic();
         QTest::mousePress(pic, Qt::LeftButton, {}, from);
         QMouseEvent move(QEvent::MouseMove, QPointF(to), pic->mapToGlobal(QPointF(to)), Qt::NoButton,
@@ -173,16 +173,16 @@ protected:
     }
 
     // Centre of legend row `trace` (its name, not its tick), in legend pixels.
-    static QPoint RowPoint(const UCSelTrace& legend, int trace) {
+    static QPoint RowPoint(const TraceSelector& legend, int trace) {
         return QPoint(int(Platform::TwipsToPx(60 + 600)),
                       int(Platform::TwipsToPx(legend.RowTopTwips(trace) + 120)));
     }
-    static QPoint TickPoint(const UCSelTrace& legend, int trace) {
+    static QPoint TickPoint(const TraceSelector& legend, int trace) {
         return QPoint(int(Platform::TwipsToPx(60 + 1665 + 97)),
                       int(Platform::TwipsToPx(legend.RowTopTwips(trace) + 120)));
     }
 
-    static QImage Picture(UCPlotReview& p) { return p.Pic()->grab().toImage(); }
+    static QImage Picture(ReviewPlot& p) { return p.Pic()->grab().toImage(); }
 
     PlotLanguage lang;
     TracePointMapper mapper;

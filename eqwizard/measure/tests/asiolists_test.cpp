@@ -2,20 +2,20 @@
 // the interfaces report, the selection prompt and empty combos otherwise.
 #include <gtest/gtest.h>
 
-#include "eqwizard/measure/modaeqasio.h"
-#include "eqwizard/shell/modlanguagestrings.h"
-#include "eqwizard/widgets/uccombo.h"
+#include "eqwizard/measure/asiochoice.h"
+#include "eqwizard/shell/wizardlanguagetexts.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
 #include "platform/audio/asiodevicelist.h"
 
 namespace {
 
-using eqwizard::UCCombo;
+using eqwizard::ChoiceBox;
 
 TEST(AsioListsTest, SavedIndexesAreKeptOnlyWhenTheyFitTheLists) {
     Platform::AsioDeviceList devices;
     const qint16 sim = qint16(devices.GetDriverNames().size() - 1);  // the simulation, last
     // As the language load builds it: the text, then " ...". The prompt adds nothing more.
-    eqwizard::ModLanguageStrings::MainBtn4Text = QStringLiteral("CHOOSE ...");
+    eqwizard::LanguageTexts::MainBtn4Text = QStringLiteral("CHOOSE ...");
     struct Case {
         const char* what;
         qint16 driver, input, output;
@@ -41,29 +41,29 @@ TEST(AsioListsTest, SavedIndexesAreKeptOnlyWhenTheyFitTheLists) {
         config.Inputs = c.inputs;
         config.Outputs = c.outputs;
         devices.SetSimulation(config);
-        std::array<std::unique_ptr<UCCombo>, 6> owned;
-        ModAEQAsio::AsioCombos combos{};
+        std::array<std::unique_ptr<ChoiceBox>, 6> owned;
+        AsioChoice::AsioCombos combos{};
         for (int i = 0; i < 6; ++i) {
-            owned[std::size_t(i)] = std::make_unique<UCCombo>();
+            owned[std::size_t(i)] = std::make_unique<ChoiceBox>();
             owned[std::size_t(i)]->Initialize(QString(), 10, QString(), 0, 0, i % 3 == 0, 345, 3285);
             combos[std::size_t(i)] = owned[std::size_t(i)].get();
         }
-        ModAEQAsio::ResetState();
-        ModAEQAsio::DriverIndex = c.driver;
-        ModAEQAsio::InputChannel = c.input;
-        ModAEQAsio::OutputChannel = c.output;
-        ModAEQAsio::InitAsio(devices, combos);
-        EXPECT_EQ(ModAEQAsio::DriverIndex, c.wantDriver);
-        EXPECT_EQ(ModAEQAsio::InputChannel, c.wantInput);
-        EXPECT_EQ(ModAEQAsio::OutputChannel, c.wantOutput);
+        AsioChoice::ResetState();
+        AsioChoice::DriverIndex = c.driver;
+        AsioChoice::InputChannel = c.input;
+        AsioChoice::OutputChannel = c.output;
+        AsioChoice::InitAsio(devices, combos);
+        EXPECT_EQ(AsioChoice::DriverIndex, c.wantDriver);
+        EXPECT_EQ(AsioChoice::InputChannel, c.wantInput);
+        EXPECT_EQ(AsioChoice::OutputChannel, c.wantOutput);
         for (int page = 0; page < 2; ++page)
             for (int k = 0; k < 3; ++k)
                 EXPECT_EQ(combos[std::size_t(page * 3 + k)]->MyCaption, c.caption[k]) << page << k;
         EXPECT_EQ(combos[1]->myEnable, c.inputEnabled);
         EXPECT_EQ(combos[5]->myEnable, c.outputEnabled);
     }
-    ModAEQAsio::ResetState();
-    eqwizard::ModLanguageStrings::ResetState();
+    AsioChoice::ResetState();
+    eqwizard::LanguageTexts::ResetState();
 }
 
 }  // namespace

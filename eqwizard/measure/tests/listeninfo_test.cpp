@@ -4,12 +4,12 @@
 #include <QLabel>
 
 #include "eqwizard/app/tests/toolfixture.h"
+#include "eqwizard/measure/asiochoice.h"
 #include "eqwizard/measure/listenfileinfo.h"
-#include "eqwizard/measure/modaeqasio.h"
 #include "eqwizard/store/listenloader.h"
-#include "eqwizard/store/modaeqsession.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombolabel.h"
+#include "eqwizard/store/sessionstore.h"
+#include "eqwizard/widgets/captionlabel.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 
 namespace {
 
@@ -28,31 +28,31 @@ protected:
                                 home.filePath("Bin")));
         w = tool->Wizard();
         info = w->ListenInfo;
-        ModAEQSession::SessionNames = {QStringLiteral("S1"), QStringLiteral("S2")};
-        ModAEQSession::LastSessionIndex = 1;
-        ModAEQSession::CurrentSession = 0;
+        SessionStore::SessionNames = {QStringLiteral("S1"), QStringLiteral("S2")};
+        SessionStore::LastSessionIndex = 1;
+        SessionStore::CurrentSession = 0;
     }
     void TearDown() override {
         tool.reset();
-        ModAEQListen::ResetListenStore();
-        ModAEQPlotCalcolate::SetCurrentAeqFile(QString(), QString());
+        ListenCurves::ResetListenStore();
+        PlotShared::SetCurrentAeqFile(QString(), QString());
         ToolFolderTest::TearDown();
     }
     // The tool's channel and its device settings: crossover mode of the output, EQ-mode bits.
     static void Channel(qint16 channel, quint8 xover = 0, quint8 eqBits = 0) {
-        ModAEQDevice::AeqChannel = channel;
-        for (int o = 0; o < 4; ++o) eqwizard::ModVar::ProgramImage.SetByte(378 + o, xover);
-        eqwizard::ModVar::ProgramImage.SetByte(524, eqBits);
+        HandoverDevice::AeqChannel = channel;
+        for (int o = 0; o < 4; ++o) eqwizard::DeviceTables::ProgramImage.SetByte(378 + o, xover);
+        eqwizard::DeviceTables::ProgramImage.SetByte(524, eqBits);
     }
     // A loaded file of session S1, as the session panel leaves it, then its information shown.
     void Load(qint16 type, qint16 taps, qint16 iir, const char* session = "S1") {
-        ModAEQListen::ListenInfo = {};
-        ModAEQListen::ListenInfo.CorrectionType = type;
-        ModAEQListen::ListenInfo.TapCount = taps;
-        ModAEQListen::ListenInfo.IirCount = iir;
-        ModAEQListen::ListenSession = QString::fromLatin1(session);
-        ModAEQListen::ListenFile = QStringLiteral("F");
-        ModAEQListen::ListenLoaded = true;
+        ListenCurves::ListenInfo = {};
+        ListenCurves::ListenInfo.CorrectionType = type;
+        ListenCurves::ListenInfo.TapCount = taps;
+        ListenCurves::ListenInfo.IirCount = iir;
+        ListenCurves::ListenSession = QString::fromLatin1(session);
+        ListenCurves::ListenFile = QStringLiteral("F");
+        ListenCurves::ListenLoaded = true;
         w->ShowListenFileInfo(true);
     }
     QColor Color(int i) const {
@@ -62,13 +62,13 @@ protected:
     // Enabled state of delete, rename, STORE, EDIT, verification, verify view.
     std::vector<bool> Buttons() const {
         std::vector<bool> on;
-        for (int i = 2; i <= 5; ++i) on.push_back(w->UCBtnSession[std::size_t(i)]->ClickEnabled());
-        for (int i = 2; i <= 3; ++i) on.push_back(w->UCBtnAsio[std::size_t(i)]->ClickEnabled());
+        for (int i = 2; i <= 5; ++i) on.push_back(w->BtnSession[std::size_t(i)]->ClickEnabled());
+        for (int i = 2; i <= 3; ++i) on.push_back(w->BtnAsio[std::size_t(i)]->ClickEnabled());
         return on;
     }
 
     std::unique_ptr<EqWizardApp> tool;
-    FrmWizard* w = nullptr;
+    WizardWindow* w = nullptr;
     ListenFileInfo* info = nullptr;
 };
 
@@ -114,8 +114,8 @@ TEST_F(ListenInfoTest, FileIsCheckedAgainstTheChannelsCapabilityAndLimits) {
     Channel(2);
     Load(0, 300, 0);
     w->ShowListenFileInfo(false);
-    EXPECT_FALSE(ModAEQListen::ListenLoaded);
-    EXPECT_TRUE(ModAEQListen::ListenFile.isEmpty());
+    EXPECT_FALSE(ListenCurves::ListenLoaded);
+    EXPECT_TRUE(ListenCurves::ListenFile.isEmpty());
     EXPECT_FALSE(Mismatch());
     for (QLabel* l : info->LabelInfos) EXPECT_EQ(l->text(), "--");
     for (int i : {0, 2, 3}) EXPECT_EQ(Color(i), kGrey) << i;
@@ -132,8 +132,8 @@ TEST_F(ListenInfoTest, ValuesShown) {
                            {1, 1, "Magnitude + Phase"}};
     for (const Case& c : kModes) {
         SCOPED_TRACE(c.mode);
-        ModAEQListen::ListenInfo = {2, c.magn, c.phase, 0, 0, 2024, 3, 5, 9, 7};
-        ModAEQListen::ListenLoaded = true;
+        ListenCurves::ListenInfo = {2, c.magn, c.phase, 0, 0, 2024, 3, 5, 9, 7};
+        ListenCurves::ListenLoaded = true;
         w->ShowListenFileInfo(true);
         EXPECT_EQ(info->LabelInfos[0]->text(), "FIR + IIR");
         EXPECT_EQ(info->LabelInfos[1]->text(), c.mode);
@@ -141,7 +141,7 @@ TEST_F(ListenInfoTest, ValuesShown) {
         EXPECT_EQ(info->LabelInfos[3]->text(), "0");
         EXPECT_EQ(info->LabelInfos[4]->text(), "05/03/2024 09:07");
     }
-    ModAEQListen::ListenInfo = {1, 1, 0, 0, 12, 2025, 11, 23, 18, 45};
+    ListenCurves::ListenInfo = {1, 1, 0, 0, 12, 2025, 11, 23, 18, 45};
     w->ShowListenFileInfo(true);
     EXPECT_EQ(info->LabelInfos[0]->text(), "IIR");
     EXPECT_EQ(info->LabelInfos[3]->text(), "12");
@@ -153,50 +153,50 @@ TEST_F(ListenInfoTest, ButtonsFollowTheSessionTheDeviceAndTheVerification) {
     // A fitting file of the current session, not in the device: STORE offered and blinking.
     Load(0, 300, 0);
     EXPECT_EQ(Buttons(), (std::vector<bool>{true, true, true, true, false, false}));
-    const qint16 first = w->UCBtnSession[4]->Status();
+    const qint16 first = w->BtnSession[4]->Status();
     w->CheckAeqDeviceMatch();
-    EXPECT_EQ(w->UCBtnSession[4]->Status(), 1 - first);
+    EXPECT_EQ(w->BtnSession[4]->Status(), 1 - first);
 
     // On the listen page the display tick checks every fifth time. Entering the page loads the
     // auto-saved design; the file of S1 is loaded again.
-    QTest::mouseClick(w->UCBtnSelPage[3], Qt::LeftButton);
-    ModAEQSession::SessionNames = {QStringLiteral("S1"), QStringLiteral("S2")};
-    ModAEQSession::CurrentSession = 0;
+    QTest::mouseClick(w->BtnSelPage[3], Qt::LeftButton);
+    SessionStore::SessionNames = {QStringLiteral("S1"), QStringLiteral("S2")};
+    SessionStore::CurrentSession = 0;
     Load(0, 300, 0);
     int toggles = 0;
     for (int tick = 0; tick < 10; ++tick) {
-        const qint16 before = w->UCBtnSession[4]->Status();
+        const qint16 before = w->BtnSession[4]->Status();
         w->TimerMouseDisplay_Timer();
-        toggles += w->UCBtnSession[4]->Status() != before ? 1 : 0;
+        toggles += w->BtnSession[4]->Status() != before ? 1 : 0;
     }
     EXPECT_EQ(toggles, 2);
 
     // Of another session: no STORE.
     Load(0, 300, 0, "S2");
     EXPECT_EQ(Buttons(), (std::vector<bool>{true, true, false, true, false, false}));
-    EXPECT_EQ(w->UCBtnSession[4]->Status(), 0);
+    EXPECT_EQ(w->BtnSession[4]->Status(), 0);
 
     // In the device: no STORE; the verification, and its view once one was computed.
-    ModAEQPlotCalcolate::SetCurrentAeqFile(QStringLiteral("S1"), QStringLiteral("F"));
+    PlotShared::SetCurrentAeqFile(QStringLiteral("S1"), QStringLiteral("F"));
     Load(0, 300, 0);
-    EXPECT_TRUE(ModAEQListen::ListenFileInDevice);
+    EXPECT_TRUE(ListenCurves::ListenFileInDevice);
     EXPECT_EQ(Buttons(), (std::vector<bool>{true, true, false, true, true, false}));
-    EXPECT_EQ(w->UCBtnSession[4]->Status(), 0);
-    ModAEQAsio::VerifyAvailable = -1;
+    EXPECT_EQ(w->BtnSession[4]->Status(), 0);
+    AsioChoice::VerifyAvailable = -1;
     w->CheckAeqDeviceMatch();
     EXPECT_EQ(Buttons(), (std::vector<bool>{true, true, false, true, true, true}));
 
     // No file: everything off and the verify view closed.
-    ModAEQListen::VerifyViewOn = 1;
+    ListenCurves::VerifyViewOn = 1;
     w->ShowListenFileInfo(false);
     EXPECT_EQ(Buttons(), std::vector<bool>(6, false));
-    EXPECT_EQ(ModAEQListen::VerifyViewOn, 0);
-    EXPECT_EQ(w->UCBtnAsio[3]->Status(), 0);
+    EXPECT_EQ(ListenCurves::VerifyViewOn, 0);
+    EXPECT_EQ(w->BtnAsio[3]->Status(), 0);
 }
 
 TEST_F(ListenInfoTest, ChannelCaptionsAndLimits) {
     // The start shows the tool's channel (output 2 of the hand-over file).
-    EXPECT_EQ(w->UCComboLabelChannel->MyCaption, "Out CH-2");
+    EXPECT_EQ(w->ComboLabelChannel->MyCaption, "Out CH-2");
     struct Case {
         qint16 channel;
         quint8 xover, eqBits;
@@ -209,9 +209,9 @@ TEST_F(ListenInfoTest, ChannelCaptionsAndLimits) {
         SCOPED_TRACE(c.name);
         Channel(c.channel, c.xover, c.eqBits);
         info->ShowChannelLimits(kSlot, c.channel);
-        EXPECT_EQ(w->UCComboLabelChannel->MyCaption, c.name);
-        EXPECT_EQ(w->UCComboLabelIIRMax->MyCaption, c.peq);
-        EXPECT_EQ(w->UCComboLabelFIRMax->MyCaption, c.taps);
+        EXPECT_EQ(w->ComboLabelChannel->MyCaption, c.name);
+        EXPECT_EQ(w->ComboLabelIIRMax->MyCaption, c.peq);
+        EXPECT_EQ(w->ComboLabelFIRMax->MyCaption, c.taps);
     }
 }
 

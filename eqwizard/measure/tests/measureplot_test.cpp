@@ -1,7 +1,8 @@
 // The measurement plot: typed axis limits by kind, a refused key, and the measured response
 // drawn only once a result was handed over.
+#include "eqwizard/measure/measureplot.h"
+
 #include "eqwizard/listen/tests/reviewfixture.h"
-#include "eqwizard/measure/ucplotmisure.h"
 #include "eqwizard/results/aeqresults.h"
 
 namespace {
@@ -11,8 +12,8 @@ namespace R = eqwizard::AeqResults;
 
 class MeasurePlotTest : public ReviewFixture {
 protected:
-    std::unique_ptr<UCPlotMisure> MakePlot(qint16 kind) {
-        return Make<UCPlotMisure>(0, kind, TraceCounts{0, 0, 0, 0, 0});
+    std::unique_ptr<MeasurePlot> MakePlot(qint16 kind) {
+        return Make<MeasurePlot>(0, kind, TraceCounts{0, 0, 0, 0, 0});
     }
 };
 
@@ -38,7 +39,7 @@ TEST_F(MeasurePlotTest, TypedLimitsAreSeparatedClampedAndRounded) {
         p->MenuPlotType(c.kind);
         Type(*p, 1 - c.box, c.other);
         Type(*p, c.box, c.typed);
-        EXPECT_EQ(p->Text1(c.box)->text(), c.shown);
+        EXPECT_EQ(p->TextAxisLimit(c.box)->text(), c.shown);
         const RangeRecord& r = p->Rec(c.kind);
         EXPECT_EQ(&r, c.kind == kTime ? &R::MeasTimeRange[0]
                       : c.kind == kMagn ? &R::MeasMagnRange[0]
@@ -49,14 +50,14 @@ TEST_F(MeasurePlotTest, TypedLimitsAreSeparatedClampedAndRounded) {
     }
     // A letter is refused with the wrong-value message and does not reach the box.
     p->MenuPlotType(kMagn);
-    const QString before = p->Text1(0)->text();
-    p->Text1(0)->setFocus();
-    QTest::keyClicks(p->Text1(0), "a");
+    const QString before = p->TextAxisLimit(0)->text();
+    p->TextAxisLimit(0)->setFocus();
+    QTest::keyClicks(p->TextAxisLimit(0), "a");
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong value");
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, "Plot");
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Icon, Platform::MsgIcon::Exclamation);
-    EXPECT_EQ(p->Text1(0)->text(), before);
+    EXPECT_EQ(p->TextAxisLimit(0)->text(), before);
 }
 
 TEST_F(MeasurePlotTest, TheResponseIsDrawnOnceAResultWasHandedOver) {
@@ -70,7 +71,7 @@ TEST_F(MeasurePlotTest, TheResponseIsDrawnOnceAResultWasHandedOver) {
     c.IrDb = db;
     R::MeasMagnRange[0] = {10, 22000, 0, 0, -15, 15, 0};  // as the intake leaves it
     auto p = MakePlot(kMagn);
-    p->ucPlotEnabled(true);
+    p->PlotEnabled(true);
     const QColor magn = Platform::ColorFromVb(M::DesignColorsMagn[0]);
     const auto holds = [&](const QImage& img) {
         for (int y = 0; y < img.height(); ++y)
@@ -81,9 +82,9 @@ TEST_F(MeasurePlotTest, TheResponseIsDrawnOnceAResultWasHandedOver) {
     EXPECT_FALSE(holds(Picture(*p)));  // grid only
     // The deferred refresh's hand-over: drawing off, trace 0 of every kind, drawing on.
     eqwizard::ResultPlot& rp = *p;
-    rp.ucPlotEnabled(false);
+    rp.PlotEnabled(false);
     for (qint16 k : {0, 1, 2, 4, 3}) rp.AddCurve(0, k, qint32(M::DesignColorsMagn[0]));
-    rp.ucPlotEnabled(true);
+    rp.PlotEnabled(true);
     EXPECT_TRUE(holds(Picture(*p)));
     EXPECT_FALSE(p->Legend()->isVisible());
 }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "eqwizard/plotengine/axisentry.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/plotengine/tracepointmapper.h"
 #include "eqwizard/plotengine/zoomhistory.h"
 
@@ -148,7 +148,7 @@ TEST(ZoomHistoryTest, FullHistoryDropsTheOldestEntry) {
 }
 
 TEST(PlotModuleTest, TargetLevelIndexAndAutoRange) {
-    namespace M = ModAEQPlotCalcolate;
+    namespace M = PlotShared;
     struct Case { double level; qint16 index; };
     for (const Case c : {Case{-60, 0}, Case{-50, 0}, Case{0.2, 100}, Case{1.25, 102}, Case{1.3, 103},
                          Case{50, 200}, Case{60, 200}}) {
@@ -173,7 +173,7 @@ TEST(PlotModuleTest, TargetLevelIndexAndAutoRange) {
 }
 
 TEST(PlotModuleTest, CatalogueColoursFollowTheTraceColours) {
-    namespace M = ModAEQPlotCalcolate;
+    namespace M = PlotShared;
     M::ResetModuleData();
     struct Counter : TraceColorTarget {
         int n = 0;

@@ -1,17 +1,16 @@
 // The plot control: life cycle, layout, drawing, legend and trace state files.
-#include "eqwizard/plotengine/tests/plotfixture.h"
-
 #include <QDir>
-#include <QFontMetrics>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <functional>
 
 #include "eqwizard/cursors/markerhandle.h"
-#include "eqwizard/cursors/ucverticalline.h"
+#include "eqwizard/cursors/verticaldragline.h"
 #include "eqwizard/plotengine/plotpicture.h"
-#include "eqwizard/plotengine/ucseltrace.h"
+#include "eqwizard/plotengine/tests/plotfixture.h"
+#include "eqwizard/plotengine/traceselector.h"
 #include "platform/color.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/filesizelimit.h"
@@ -23,7 +22,7 @@ using PlotCore::kMagn;
 namespace {
 class PlotControlTest : public PlotFixture {};
 
-QImage Picture(UCPlotCalcolate& p) { return p.Pic()->grab().toImage(); }
+QImage Picture(DesignPlot& p) { return p.Pic()->grab().toImage(); }
 
 // Rows of column x whose pixel has exactly this colour.
 std::vector<int> RowsWithColour(const QImage& img, int x, QRgb rgb) {
@@ -35,20 +34,20 @@ std::vector<int> RowsWithColour(const QImage& img, int x, QRgb rgb) {
 }  // namespace
 
 TEST_F(PlotControlTest, FreshControlDrawsNothingUntilEnabled) {
-    UCPlotCalcolate p(lang, mapper);
-    EXPECT_EQ(p.ucPlotType(), 1);
-    EXPECT_EQ(p.ucPlotIdx(), 0);
-    EXPECT_FALSE(p.ucPlotEnabled());
-    EXPECT_FALSE(p.ucShowCursor());
-    EXPECT_FALSE(p.ucShowCursorPost());
-    EXPECT_FALSE(p.ucShowCursorSmooth());
-    EXPECT_FALSE(p.UCSelTrace1()->isVisibleTo(&p));
+    DesignPlot p(lang, mapper);
+    EXPECT_EQ(p.PlotTypeIndex(), 1);
+    EXPECT_EQ(p.PlotIndex(), 0);
+    EXPECT_FALSE(p.PlotEnabled());
+    EXPECT_FALSE(p.CursorsShown());
+    EXPECT_FALSE(p.PostCursorsShown());
+    EXPECT_FALSE(p.SmoothCursorsShown());
+    EXPECT_FALSE(p.TraceLegend()->isVisibleTo(&p));
 
     MakePlot(kMagn);
     for (qint16 k = 0; k <= 4; ++k) EXPECT_EQ(plot->LinLog(k), 0);  // every kind logarithmic
     EXPECT_EQ(plot->LabelPlotTypeFix()->text(), "MAGNITUDE");
-    plot->ucPlotEnabled(true);
-    EXPECT_TRUE(plot->UCSelTrace1()->isVisibleTo(plot.get()));
+    plot->PlotEnabled(true);
+    EXPECT_TRUE(plot->TraceLegend()->isVisibleTo(plot.get()));
 }
 
 TEST_F(PlotControlTest, LayoutSizes) {
@@ -62,14 +61,14 @@ TEST_F(PlotControlTest, LayoutSizes) {
         plot->resize(c.w, c.h);
         EXPECT_EQ(plot->Pic()->width(), c.picW);
         EXPECT_EQ(plot->Pic()->height(), c.picH);
-        EXPECT_EQ(plot->UCLabelDragWindow(0)->height(), c.picH);
+        EXPECT_EQ(plot->LabelDragWindow(0)->height(), c.picH);
     }
     plot->resize(1084, 341);
     // inner scales: two thirds of the plot height, centred
     EXPECT_EQ(plot->FrameScaleInternal()->height(), 197);
     EXPECT_EQ(plot->FrameScaleInternal()->y(), 49);
     // legend in the top right corner of the plot
-    EXPECT_EQ(plot->UCSelTrace1()->x(), 1038 - plot->UCSelTrace1()->width() - 2);
+    EXPECT_EQ(plot->TraceLegend()->x(), 1038 - plot->TraceLegend()->width() - 2);
     EXPECT_NEAR(plot->pixelsPerTwipX(), 1.0 / 15 * Platform::LogicalDpi() / 96, 1e-6);
 }
 
@@ -78,7 +77,7 @@ TEST_F(PlotControlTest, EveryKindsHeaderFitsItsBox) {
     MakePlot(kMagn);
     plot->resize(1084, 341);
     for (qint16 kind = 0; kind <= 5; ++kind) {
-        plot->ucPlotType(kind);
+        plot->PlotTypeIndex(kind);
         const QLabel* header = plot->LabelPlotTypeFix();
         SCOPED_TRACE(header->text().toStdString());
         const int width = QFontMetrics(header->font()).horizontalAdvance(header->text());
@@ -96,7 +95,7 @@ TEST_F(PlotControlTest, FrontTraceFullColourOthersDarkenedAbsentOnesNotDrawn) {
     c.MagnIrcsEq.assign(c.MagnIrcsEq.size(), 6);  // trace 9, the front trace
     c.MagnIrcs.assign(c.MagnIrcs.size(), -6);     // trace 3
     c.MagnIr.assign(c.MagnIr.size(), 0);          // trace 0: shown, but its colour never came
-    plot->ucPlotEnabled(true);
+    plot->PlotEnabled(true);
     plot->AddCurve(9, kMagn, 0xFFFFFF);
     plot->AddCurve(3, kMagn, 0x1CA0FA);
     const QImage img = Picture(*plot);
@@ -117,7 +116,7 @@ TEST_F(PlotControlTest, FrontTraceFullColourOthersDarkenedAbsentOnesNotDrawn) {
 
     // legend order: trace 3 to the front, trace 9 becomes darkened
     M::LegendRecords = plot->Traces().Kind(kMagn).Table;
-    plot->UCSelTrace1()->LabelTrace_Click(3);
+    plot->TraceLegend()->LabelTrace_Click(3);
     const QImage img2 = Picture(*plot);
     EXPECT_EQ(RowsWithColour(img2, x, Platform::ColorFromVb(0x1CA0FA).rgb()).size(), 2u);
     EXPECT_EQ(RowsWithColour(img2, x, Platform::ColorFromVb(0xCCCCCC).rgb()).size(), 1u);
@@ -125,13 +124,13 @@ TEST_F(PlotControlTest, FrontTraceFullColourOthersDarkenedAbsentOnesNotDrawn) {
 
 TEST_F(PlotControlTest, LegendClickOnThirdRowBringsItsTraceToTheFront) {
     MakePlot(PlotCore::kTime);
-    plot->ucPlotEnabled(true);
+    plot->PlotEnabled(true);
     plot->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(plot.get()));
-    UCSelTrace* legend = plot->UCSelTrace1();
+    TraceSelector* legend = plot->TraceLegend();
     // default time order: "IR-C Win", "IR-C Equalized", "IR-C", "IR", "AEQ"
     EXPECT_EQ(legend->HeightTwips(), 4 * 220 + 540);
-    QSignalSpy spy(legend, &UCSelTrace::UpdateTraceList);
+    QSignalSpy spy(legend, &TraceSelector::UpdateTraceList);
     const int rowTop = legend->RowTopTwips(1);  // trace 1 "IR-C" stands in the third row
     ASSERT_EQ(rowTop, 225 + 220 * 2);
     QTest::mouseClick(legend, Qt::LeftButton, {},
@@ -153,8 +152,8 @@ TEST_F(PlotControlTest, LegendClickOnThirdRowBringsItsTraceToTheFront) {
     plot->MenuPlotType(kMagn);
     EXPECT_EQ(legend->HeightTwips(), 8 * 220 + 540);
     EXPECT_FALSE(legend->RowVisible(2));  // "IR-S" is not listed
-    EXPECT_EQ(UCSelTrace::TraceLongName("IR-C Win", &lang), "IR Cut Window");
-    EXPECT_EQ(UCSelTrace::TraceLongName("IR-S", &lang), "");
+    EXPECT_EQ(TraceSelector::TraceLongName("IR-C Win", &lang), "IR Cut Window");
+    EXPECT_EQ(TraceSelector::TraceLongName("IR-S", &lang), "");
 }
 
 TEST_F(PlotControlTest, TraceStateFiles) {
@@ -168,7 +167,7 @@ TEST_F(PlotControlTest, TraceStateFiles) {
 
     // a saved order comes back in a new plot of the same index only
     M::LegendRecords = plot->Traces().Kind(kMagn).Table;
-    plot->UCSelTrace1()->LabelTrace_Click(4);  // "Target" to the front
+    plot->TraceLegend()->LabelTrace_Click(4);  // "Target" to the front
     ASSERT_TRUE(plot->SavePlotPosTraces(1));
     ASSERT_TRUE(plot->SavePlotTraces(1));
     const auto order = plot->Traces().Kind(kMagn).Positions;
@@ -225,10 +224,10 @@ TEST_F(PlotControlTest, TraceStateFilesKeepTheirOldContentWhenASaveFails) {
 TEST_F(PlotControlTest, ReInitPosTraceRestoresDefaultsAndTheLegendShowsThem) {
     MakePlot(kMagn);
     M::LegendRecords = plot->Traces().Kind(kMagn).Table;
-    plot->UCSelTrace1()->LabelTrace_Click(5);
+    plot->TraceLegend()->LabelTrace_Click(5);
     plot->ReInitPosTrace(4, 9, 6, 6, 6);
     EXPECT_EQ(plot->Traces().Kind(kMagn).Positions, DefaultPositions(kMagn));
-    const UCSelTrace* legend = plot->UCSelTrace1();
+    const TraceSelector* legend = plot->TraceLegend();
     // top to bottom: "IR-CS Equalized", "IR-CS", ..., only the first two ticked
     EXPECT_EQ(legend->Positions()[9], 0);
     EXPECT_EQ(legend->Positions()[3], 1);
@@ -240,14 +239,14 @@ TEST_F(PlotControlTest, MarkersShowOnlyOnTheMagnitudeKind) {
     rows.TargetPeqRows.Rows.resize(10);
     rows.TargetPeqRows.LastRow = 0;
     rows.TargetPeqRows.Rows[0] = {"1000", "0", "1", -1, -1, -1};
-    plot->ucPlotEnabled(true);
-    plot->ucShowCursor(true);
+    plot->PlotEnabled(true);
+    plot->CursorsShown(true);
     EXPECT_TRUE(plot->LabelTarget(0)->isVisibleTo(plot.get()));
     EXPECT_TRUE(plot->FrameScaleInternal()->isVisibleTo(plot.get()));
-    plot->ucPlotType(2);
+    plot->PlotTypeIndex(2);
     EXPECT_FALSE(plot->LabelTarget(0)->isVisibleTo(plot.get()));
-    EXPECT_TRUE(plot->ucShowCursor());
-    plot->ucPlotType(1);
+    EXPECT_TRUE(plot->CursorsShown());
+    plot->PlotTypeIndex(1);
     EXPECT_TRUE(plot->LabelTarget(0)->isVisibleTo(plot.get()));
 }
 
@@ -263,7 +262,7 @@ TEST_F(PlotControlTest, ReviewPictures) {
             MakePlot(kind);
             plot->LoaPlotTraces(0);  // no file: the default visibility
             AddAllCurves();
-            plot->ucPlotEnabled(true);
+            plot->PlotEnabled(true);
             const QString file = QString("%1/plot-kind%2-%3.png").arg(PLOT_REVIEW_DIR).arg(kind).arg(language == 0 ? "en" : "zh");
             EXPECT_TRUE(plot->grab().save(file)) << file.toStdString();
         }

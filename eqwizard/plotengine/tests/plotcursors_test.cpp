@@ -1,10 +1,9 @@
 // Drag handles on the plot: the throttled drag protocol and each cursor family's reports.
-#include "eqwizard/plotengine/tests/plotfixture.h"
-
+#include "eqwizard/cursors/correctionpoint.h"
 #include "eqwizard/cursors/markerhandle.h"
-#include "eqwizard/cursors/uccursor.h"
-#include "eqwizard/cursors/ucverticalline.h"
+#include "eqwizard/cursors/verticaldragline.h"
 #include "eqwizard/plotengine/plotpicture.h"
+#include "eqwizard/plotengine/tests/plotfixture.h"
 #include "platform/twips.h"
 
 using namespace PlotTest;
@@ -16,7 +15,7 @@ protected:
     void Show(qint16 kind) {
         MakePlot(kind);
         AddAllCurves();
-        plot->ucPlotEnabled(true);
+        plot->PlotEnabled(true);
         plot->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(plot.get()));
     }
@@ -27,9 +26,9 @@ protected:
 
 TEST_F(PlotCursorsTest, CutWindowDragIsThrottledToOneStepPerTick) {
     Show(kTime);
-    UCverticalLine* stop = plot->UCLabelDragWindow(1);
+    VerticalDragLine* stop = plot->LabelDragWindow(1);
     ASSERT_TRUE(stop->isVisible());  // time trace 2 shown
-    QSignalSpy spy(plot.get(), &UCPlotCalcolate::UpdateIrCutWindow);
+    QSignalSpy spy(plot.get(), &DesignPlot::UpdateIrCutWindow);
     const QPoint grab = stop->GrabRect().center();
     QTest::mousePress(stop, Qt::LeftButton, {}, grab);
     ASSERT_TRUE(plot->LabelShowAxis()->isVisible());
@@ -56,7 +55,7 @@ TEST_F(PlotCursorsTest, CutWindowDragIsThrottledToOneStepPerTick) {
     EXPECT_EQ(spy.count(), 2);  // nothing after the release
 
     // the start edge stops 2 ms before the reference time
-    UCverticalLine* start = plot->UCLabelDragWindow(0);
+    VerticalDragLine* start = plot->LabelDragWindow(0);
     const QPoint g0 = start->GrabRect().center();
     QTest::mousePress(start, Qt::LeftButton, {}, g0);
     QTest::mouseMove(start, g0 + QPoint(400, 0));
@@ -72,11 +71,11 @@ TEST_F(PlotCursorsTest, CutWindowDragIsThrottledToOneStepPerTick) {
 
 TEST_F(PlotCursorsTest, CutWindowIgnoredOffTheTimePlot) {
     Show(kMagn);
-    QSignalSpy spy(plot.get(), &UCPlotCalcolate::UpdateIrCutWindow);
-    emit plot->UCLabelDragWindow(0)->mMouseDown(1, 0, 0, 0);
-    emit plot->UCLabelDragWindow(0)->mMouseMove(1, 0, 300, 0);
+    QSignalSpy spy(plot.get(), &DesignPlot::UpdateIrCutWindow);
+    emit plot->LabelDragWindow(0)->mMouseDown(1, 0, 0, 0);
+    emit plot->LabelDragWindow(0)->mMouseMove(1, 0, 300, 0);
     clock->Advance(10);
-    emit plot->UCLabelDragWindow(0)->mMouseUp(1, 0, 300, 0);
+    emit plot->LabelDragWindow(0)->mMouseUp(1, 0, 300, 0);
     EXPECT_EQ(spy.count(), 0);
     EXPECT_FALSE(plot->LabelShowAxis()->isVisible());
 }
@@ -87,12 +86,12 @@ TEST_F(PlotCursorsTest, TargetMarkerReportsRoundedFrequencyAndGain) {
     rows.TargetPeqRows.Rows[0] = {"1000", "0", "1", -1, -1, -1};
     rows.TargetPeqBands[0] = {true, 1000, 0, 1};
     Show(kMagn);
-    plot->ucShowCursor(true);
+    plot->CursorsShown(true);
     MarkerHandle* m = plot->LabelTarget(0);
     ASSERT_TRUE(m->isVisible());
-    QSignalSpy sel(plot.get(), &UCPlotCalcolate::SendPEQSelected);
-    QSignalSpy peq(plot.get(), &UCPlotCalcolate::SendPEQ);
-    QSignalSpy done(plot.get(), &UCPlotCalcolate::SendFocusToTargetPEQ);
+    QSignalSpy sel(plot.get(), &DesignPlot::SendPEQSelected);
+    QSignalSpy peq(plot.get(), &DesignPlot::SendPEQ);
+    QSignalSpy done(plot.get(), &DesignPlot::SendFocusToTargetPEQ);
     const PlotTransform& t = plot->Transform();
     const double h = m->width() / 2.0;
     const double x0 = std::round(t.FreqToX(1000, 0, t.PicWidth)), y0 = t.GainToPixelY(0);
@@ -123,10 +122,10 @@ TEST_F(PlotCursorsTest, CorrectionPointReportsWholeHertzAndPercent) {
     rows.MagnCorrRows.Rows[2] = {"1000", "1/3", "50", -1, -1, 0};
     Show(kMagn);
     plot->ShowCursorAeqCorrCur();
-    UCCursor* p = plot->UCLabelCorrCur(2);
+    CorrectionPoint* p = plot->LabelCorrCur(2);
     ASSERT_TRUE(p->isVisible());
-    EXPECT_FALSE(plot->UCLabelCorrCur(3)->isVisible());  // no values, no point
-    QSignalSpy val(plot.get(), &UCPlotCalcolate::SendAeqCorrCurVal);
+    EXPECT_FALSE(plot->LabelCorrCur(3)->isVisible());  // no values, no point
+    QSignalSpy val(plot.get(), &DesignPlot::SendAeqCorrCurVal);
     const PlotTransform& t = plot->Transform();
     const double h = plot->Pic()->height();
     const double x0 = std::round(t.FreqToX(1000, 0, t.PicWidth));
@@ -162,8 +161,8 @@ TEST_F(PlotCursorsTest, SegmentSlopeFollowsTheStopHandleAndStaysWithin100) {
     ASSERT_TRUE(stop->isVisible());
     const double h = stop->width() / 2.0;
     EXPECT_NEAR(stop->y() + h, YToPixel(-6, M::MagnRanges[0], plot->Pic()->height()), 0.51);  // 2 oct x -3
-    QSignalSpy seg(plot.get(), &UCPlotCalcolate::CursorSegChanged);
-    QSignalSpy focus(plot.get(), &UCPlotCalcolate::SendFocusToGridSeg);
+    QSignalSpy seg(plot.get(), &DesignPlot::CursorSegChanged);
+    QSignalSpy focus(plot.get(), &DesignPlot::SendFocusToGridSeg);
     // stop handle to 200 Hz and +12 dB above the start: slope 12
     const double dx = t.FreqToX(200, 0, t.PicWidth) - t.FreqToX(400, 0, t.PicWidth);
     const double dy = YToPixel(12, M::MagnRanges[0], plot->Pic()->height()) -
@@ -198,10 +197,10 @@ TEST_F(PlotCursorsTest, SmoothingAndRangeLines) {
     Show(kMagn);
     plot->SetFocusCorrMagn();
     plot->SetFocusSmoothMagn(4);
-    UCverticalLine* lo = plot->UCLabelSmooth(0);
+    VerticalDragLine* lo = plot->LabelSmooth(0);
     ASSERT_TRUE(lo->isVisible());
-    QSignalSpy smooth(plot.get(), &UCPlotCalcolate::SendSmoothVal);
-    QSignalSpy gridFocus(plot.get(), &UCPlotCalcolate::SendFocusToGridSmoothMagn);
+    QSignalSpy smooth(plot.get(), &DesignPlot::SendSmoothVal);
+    QSignalSpy gridFocus(plot.get(), &DesignPlot::SendFocusToGridSmoothMagn);
     emit lo->mMouseDown(1, 0, 0, 0);
     // the lines stand on whole pixels, so the edges read back within a pixel's width
     const QStringList edges = plot->LabelShowAxis()->text().split("Hz; ");
@@ -219,9 +218,9 @@ TEST_F(PlotCursorsTest, SmoothingAndRangeLines) {
     EXPECT_EQ(gridFocus.at(0).at(0).value<qint16>(), 4);
 
     // the correction range stays within 20 Hz .. 20 kHz; releasing a magnitude line raises nothing
-    UCverticalLine* cl = plot->UCLabelCorrMagn(0);
+    VerticalDragLine* cl = plot->LabelCorrMagn(0);
     ASSERT_TRUE(cl->isVisible());
-    QSignalSpy corr(plot.get(), &UCPlotCalcolate::SendCorrMagnVal);
+    QSignalSpy corr(plot.get(), &DesignPlot::SendCorrMagnVal);
     emit cl->mMouseDown(1, 0, 0, 0);
     emit cl->mMouseMove(1, 0, Tw(-3000), 0);
     clock->Advance(10);
@@ -230,11 +229,11 @@ TEST_F(PlotCursorsTest, SmoothingAndRangeLines) {
     emit cl->mMouseUp(1, 0, 0, 0);
 
     plot->MenuPlotType(kPhase);
-    QSignalSpy phaseRange(plot.get(), &UCPlotCalcolate::SendCorrPhaseVal);
-    QSignalSpy phaseEnd(plot.get(), &UCPlotCalcolate::SendFocusToCorrPhase);
+    QSignalSpy phaseRange(plot.get(), &DesignPlot::SendCorrPhaseVal);
+    QSignalSpy phaseEnd(plot.get(), &DesignPlot::SendFocusToCorrPhase);
     M::ShowCorrPoints = {0, -1};
     plot->MenuPlotType(kUnwrap);
-    UCverticalLine* pl = plot->UCLabelCorrPhase(1);
+    VerticalDragLine* pl = plot->LabelCorrPhase(1);
     emit pl->mMouseDown(1, 0, 0, 0);
     emit pl->mMouseMove(1, 0, Tw(-100), 0);
     clock->Advance(10);
@@ -257,26 +256,26 @@ TEST_F(PlotCursorsTest, LinesKeepTheirFrequenciesThroughAResizeAndALinearScale) 
     Show(kMagn);
     plot->SetFocusCorrMagn();
     plot->SetFocusSmoothMagn(0);
-    UCverticalLine* dragged = plot->UCLabelSmooth(1);
+    VerticalDragLine* dragged = plot->LabelSmooth(1);
     emit dragged->mMouseDown(1, 0, 0, 0);
     emit dragged->mMouseMove(1, 0, Tw(40), 0);
     clock->Advance(10);
     emit dragged->mMouseUp(1, 0, 0, 0);
     // The column its line stands on (a control at an end of the axis is held inside the picture).
-    const auto centre = [](UCverticalLine* l) { return double(l->x() + l->LineX()); };
+    const auto centre = [](VerticalDragLine* l) { return double(l->x() + l->LineX()); };
     const auto x = [&](double f) {
         return plot->Transform().FreqToX(f, plot->LinLog(kMagn), plot->Pic()->width());
     };
     const double draggedFreq = plot->Transform().XToFreq(centre(dragged), 0, plot->Pic()->width());
     ASSERT_GT(draggedFreq, 2500);
-    const auto pressed = [&](UCverticalLine* l) {
+    const auto pressed = [&](VerticalDragLine* l) {
         emit l->mMouseDown(1, 0, 0, 0);
         const QString text = plot->LabelShowAxis()->text();
         emit l->mMouseUp(1, 0, 0, 0);
         return text;
     };
     const QString smoothEdges = pressed(dragged);
-    const QString corrEdges = pressed(plot->UCLabelCorrMagn(0));
+    const QString corrEdges = pressed(plot->LabelCorrMagn(0));
 
     struct Step {
         const char* name;
@@ -290,20 +289,22 @@ TEST_F(PlotCursorsTest, LinesKeepTheirFrequenciesThroughAResizeAndALinearScale) 
         SCOPED_TRACE(step.name);
         step.take();
         struct Case {
-            UCverticalLine* line;
+            VerticalDragLine* line;
             double freq;
         };
-        const Case cases[] = {{plot->UCLabelSmooth(0), 100}, {dragged, draggedFreq},
-                              {plot->UCLabelCorrMagn(0), 300}, {plot->UCLabelCorrMagn(1), 8000}};
+        const Case cases[] = {{plot->LabelSmooth(0), 100},
+                              {dragged, draggedFreq},
+                              {plot->LabelCorrMagn(0), 300},
+                              {plot->LabelCorrMagn(1), 8000}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.freq);
             EXPECT_NEAR(centre(c.line), x(c.freq), 1.0);
         }
         EXPECT_EQ(pressed(dragged), smoothEdges);
-        EXPECT_EQ(pressed(plot->UCLabelCorrMagn(0)), corrEdges);
+        EXPECT_EQ(pressed(plot->LabelCorrMagn(0)), corrEdges);
     }
     // A drag step after the switch moves the edge by what the pointer moved on the new scale.
-    QSignalSpy smooth(plot.get(), &UCPlotCalcolate::SendSmoothVal);
+    QSignalSpy smooth(plot.get(), &DesignPlot::SendSmoothVal);
     emit dragged->mMouseDown(1, 0, 0, 0);
     emit dragged->mMouseMove(1, 0, Tw(10), 0);
     clock->Advance(10);

@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "eqwizard/cursors/dragtimer.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
+#include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/plotengine/plotlanguage.h"
-#include "eqwizard/plotengine/ucplotcalcolate.h"
+#include "eqwizard/plotengine/plotshared.h"
 
 namespace PlotTest {
-namespace M = ModAEQPlotCalcolate;
+namespace M = PlotShared;
 
 // Ranges the engine-result handler sets: time -10..110 ms, 10..22000 Hz by -15..15 dB.
 inline void SetResultRanges() {
@@ -118,18 +118,18 @@ protected:
     }
 
     // The start-up fill of one design plot, then the kind and drawing switched on.
-    UCPlotCalcolate& MakePlot(qint16 kind, qint16 idx = 0) {
-        plot = std::make_unique<UCPlotCalcolate>(lang, mapper);
+    DesignPlot& MakePlot(qint16 kind, qint16 idx = 0) {
+        plot = std::make_unique<DesignPlot>(lang, mapper);
         plot->SetTraceStateFolder(tmp.path());
         auto t = std::make_unique<ManualDragTimer>();
         clock = t.get();
         plot->SetDragTimer(std::move(t));
         plot->SetDesignPage(&rows);
-        plot->ucPlotIdx(idx);
+        plot->PlotIndex(idx);
         plot->InitCurve(4, 9, 6, 6, 6);
-        plot->ucPlotType(3);
+        plot->PlotTypeIndex(3);
         plot->InitPlot(idx, 0, false);
-        plot->ucPlotType(kind);
+        plot->PlotTypeIndex(kind);
         return *plot;
     }
 
@@ -147,7 +147,7 @@ protected:
     TracePointMapper mapper;
     DesignPageRows rows;
     QTemporaryDir tmp;
-    std::unique_ptr<UCPlotCalcolate> plot;
+    std::unique_ptr<DesignPlot> plot;
     ManualDragTimer* clock = nullptr;
 };
 

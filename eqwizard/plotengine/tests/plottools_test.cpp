@@ -13,7 +13,7 @@ namespace {
 class PlotToolsTest : public PlotFixture {
 protected:
     void Type(int box, const QString& text) {
-        QLineEdit* e = plot->Text1(box);
+        QLineEdit* e = plot->TextAxisLimit(box);
         e->setFocus();
         e->selectAll();
         QTest::keyClicks(e, text);
@@ -21,7 +21,7 @@ protected:
     }
     void Show(qint16 kind) {
         MakePlot(kind);
-        plot->ucPlotEnabled(true);
+        plot->PlotEnabled(true);
         plot->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(plot.get()));
     }
@@ -57,8 +57,8 @@ TEST_F(PlotToolsTest, TypedLimitsTable) {
                                : c.kind == kUnwrap ? M::UnwrapRanges[0] : M::GroupDlyRanges[0];
         const double got = c.kind == kTime ? (c.box == 0 ? r.XMin : r.XMax) : (c.box == 0 ? r.YMin : r.YMax);
         EXPECT_NEAR(got, c.stored, 1e-12);
-        EXPECT_EQ(plot->Text1(0)->text(), c.lower);
-        EXPECT_EQ(plot->Text1(1)->text(), c.upper);
+        EXPECT_EQ(plot->TextAxisLimit(0)->text(), c.lower);
+        EXPECT_EQ(plot->TextAxisLimit(1)->text(), c.upper);
         EXPECT_EQ(plot->History(c.kind).Top(), 1);  // pushed once
         EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
         SetResultRanges();
@@ -73,13 +73,13 @@ TEST_F(PlotToolsTest, WrongValueShowsTheMessageAndRestoresTheBoxes) {
         if (typed == "-") {
             Type(0, typed);  // a sign alone, confirmed
         } else {
-            plot->Text1(0)->setFocus();
-            QTest::keyClicks(plot->Text1(0), "1" + typed);  // a letter is refused at once
+            plot->TextAxisLimit(0)->setFocus();
+            QTest::keyClicks(plot->TextAxisLimit(0), "1" + typed);  // a letter is refused at once
         }
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong value");
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, "Plot");
-        EXPECT_EQ(plot->Text1(0)->text(), "-15");
+        EXPECT_EQ(plot->TextAxisLimit(0)->text(), "-15");
         EXPECT_EQ(M::MagnRanges[0].YMin, -15);
         EXPECT_EQ(plot->History(kMagn).Top(), 0);
     }
@@ -97,7 +97,7 @@ TEST_F(PlotToolsTest, UndoRedoOfZoomButtons) {
     EXPECT_EQ(M::MagnRanges[0].YMin, -5);
     for (int i = 0; i < 3; ++i) QTest::mouseClick(plot->ImageUndoRedo(0), Qt::LeftButton);
     EXPECT_EQ(M::MagnRanges[0].YMin, -20);
-    EXPECT_EQ(plot->Text1(0)->text(), "-20");
+    EXPECT_EQ(plot->TextAxisLimit(0)->text(), "-20");
     for (int i = 0; i < 3; ++i) QTest::mouseClick(plot->ImageUndoRedo(1), Qt::LeftButton);
     EXPECT_EQ(M::MagnRanges[0].YMin, -5);
     EXPECT_EQ(plot->ImageUndoRedo(1)->PictureIndex(), 0);  // released look after the click
@@ -179,8 +179,8 @@ TEST_F(PlotToolsTest, ToolModesAndTheirPictures) {
     EXPECT_FALSE(plot->ZoomToolOn());
     plot->MenuPlotType(kPhase);
     EXPECT_FALSE(plot->ImageZoom()->isEnabled());
-    EXPECT_FALSE(plot->Text1(0)->isVisibleTo(plot.get()));
-    EXPECT_EQ(plot->Image1(0)->PictureIndex(), 3);
+    EXPECT_FALSE(plot->TextAxisLimit(0)->isVisibleTo(plot.get()));
+    EXPECT_EQ(plot->ImageAxisLimit(0)->PictureIndex(), 3);
     lang.Language = 1;
     plot->MenuPlotType(kMagn);
     EXPECT_EQ(plot->ImageUndoRedo(0)->toolTip(), QString::fromUtf8("撤消"));

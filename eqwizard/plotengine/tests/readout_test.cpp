@@ -17,7 +17,7 @@ TEST_F(ReadoutTest, LabelIsAsWideAsItsTextAtEveryKind) {
     for (qint16 kind : {qint16(0), qint16(1), qint16(2), qint16(3), qint16(4)}) {
         SCOPED_TRACE(kind);
         MakePlot(kind);
-        plot->ucPlotEnabled(true);
+        plot->PlotEnabled(true);
         plot->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(plot.get()));
         PlotPictureBox* pic = plot->Pic();

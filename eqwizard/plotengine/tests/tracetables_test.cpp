@@ -3,7 +3,7 @@
 
 #include "eqwizard/plotengine/tracetables.h"
 
-namespace M = ModAEQPlotCalcolate;
+namespace M = PlotShared;
 
 namespace {
 TraceTables DefaultTables() {

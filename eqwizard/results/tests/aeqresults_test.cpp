@@ -1,17 +1,18 @@
 // The result intake and the range helpers on hand-made engine results.
+#include "eqwizard/results/aeqresults.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
-#include "eqwizard/results/aeqresults.h"
+#include "eqwizard/plotengine/plotshared.h"
 #include "platform/aeq/aeqengine.h"
 
 namespace {
 
 using namespace eqwizard;
 namespace R = eqwizard::AeqResults;
-namespace M = ModAEQPlotCalcolate;
+namespace M = PlotShared;
 
 Platform::AeqParamSet Params() {
     Platform::AeqParamSet p;

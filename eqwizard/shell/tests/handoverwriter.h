@@ -30,11 +30,11 @@ struct Device {
 // The device-form offset of a program image byte: a per-channel table's element-major memory
 // byte moves to its channel-major place, every other byte keeps its offset.
 inline int DeviceOffset(int memoryOffset) {
-    for (const ModVar::BlockField& f : ModVar::ProgramLayout()) {
+    for (const DeviceTables::BlockField& f : DeviceTables::ProgramLayout()) {
         if (f.Rows == 0) continue;
-        for (int ch = 0; ch < ModVar::kChannelCount; ++ch)
+        for (int ch = 0; ch < DeviceTables::kChannelCount; ++ch)
             for (int k = 0; k < f.Rows; ++k)
-                if (ModVar::TableByte(f.Offset, ch, k) == memoryOffset)
+                if (DeviceTables::TableByte(f.Offset, ch, k) == memoryOffset)
                     return f.Offset + ch * f.Rows + k;
     }
     return memoryOffset;

@@ -1,9 +1,9 @@
 // The bit and byte helpers, the command line and the folder rule of the tool's start-up.
 #include <gtest/gtest.h>
 
-#include "eqwizard/shell/modcommon.h"
-#include "eqwizard/shell/modmain.h"
-#include "eqwizard/shell/modrxtxstate.h"
+#include "eqwizard/shell/devicelinkbuffers.h"
+#include "eqwizard/shell/toolstartup.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
 
 namespace {
 
@@ -12,26 +12,28 @@ using namespace eqwizard;
 QString Work(int first, int count) {
     QStringList parts;
     for (int i = first; i < first + count; ++i)
-        parts << QStringLiteral("%1").arg(eqwizard::ModRxTx::WorkBytes[std::size_t(i)], 2, 16, QLatin1Char('0')).toUpper();
+        parts << QStringLiteral("%1")
+                     .arg(eqwizard::DeviceLink::WorkBytes[std::size_t(i)], 2, 16, QLatin1Char('0'))
+                     .toUpper();
     return parts.join(' ');
 }
 
 class HelpersTest : public testing::Test {
 protected:
-    void SetUp() override { eqwizard::ModCommon::FillMasks(); }
+    void SetUp() override { eqwizard::CommonHelpers::FillMasks(); }
     void TearDown() override {
-        eqwizard::ModCommon::ResetState();
-        eqwizard::ModRxTx::ResetState();
+        eqwizard::CommonHelpers::ResetState();
+        eqwizard::DeviceLink::ResetState();
     }
 };
 
 TEST_F(HelpersTest, BitTestAndSet) {
-    EXPECT_EQ(eqwizard::ModCommon::IsBitSet(3, 0, 0, 0, 8), 1);
-    EXPECT_EQ(eqwizard::ModCommon::IsBitSet(11, 0, 0, 8, 0), 1);
-    EXPECT_EQ(eqwizard::ModCommon::IsBitSet(31, 0x80, 0, 0, 0), 1);
-    EXPECT_EQ(eqwizard::ModCommon::IsBitSet(2, 0, 0, 0, 8), 0);
-    EXPECT_EQ(eqwizard::ModCommon::IsBitSet(32, 255, 255, 255, 255), 0);
-    EXPECT_EQ(eqwizard::ModCommon::IsBitSet(-1, 255, 255, 255, 255), 0);
+    EXPECT_EQ(eqwizard::CommonHelpers::IsBitSet(3, 0, 0, 0, 8), 1);
+    EXPECT_EQ(eqwizard::CommonHelpers::IsBitSet(11, 0, 0, 8, 0), 1);
+    EXPECT_EQ(eqwizard::CommonHelpers::IsBitSet(31, 0x80, 0, 0, 0), 1);
+    EXPECT_EQ(eqwizard::CommonHelpers::IsBitSet(2, 0, 0, 0, 8), 0);
+    EXPECT_EQ(eqwizard::CommonHelpers::IsBitSet(32, 255, 255, 255, 255), 0);
+    EXPECT_EQ(eqwizard::CommonHelpers::IsBitSet(-1, 255, 255, 255, 255), 0);
 
     struct Case {
         qint16 bit, flag;
@@ -47,7 +49,7 @@ TEST_F(HelpersTest, BitTestAndSet) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.bit);
-        eqwizard::ModCommon::SetBitInBuffer(c.bit, c.flag, c.b3, c.b2, c.b1, c.b0);
+        eqwizard::CommonHelpers::SetBitInBuffer(c.bit, c.flag, c.b3, c.b2, c.b1, c.b0);
         EXPECT_EQ(Work(0, 4), c.bytes);
     }
 }
@@ -62,11 +64,11 @@ TEST_F(HelpersTest, ValueToBytesIsBigEndianTwosComplement) {
                            {4294967297.0, "00 00 00 01"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.value);
-        ASSERT_TRUE(eqwizard::ModCommon::ValueToBytes(c.value, 0));
+        ASSERT_TRUE(eqwizard::CommonHelpers::ValueToBytes(c.value, 0));
         EXPECT_EQ(Work(0, 4), c.bytes);
     }
-    EXPECT_TRUE(eqwizard::ModCommon::ValueToBytes(1, 27));
-    EXPECT_FALSE(eqwizard::ModCommon::ValueToBytes(1, 28));  // would run past the work bytes
+    EXPECT_TRUE(eqwizard::CommonHelpers::ValueToBytes(1, 27));
+    EXPECT_FALSE(eqwizard::CommonHelpers::ValueToBytes(1, 28));  // would run past the work bytes
 }
 
 TEST(StartUpTest, CommandLineHasExactlyTwoNumbers) {
@@ -92,13 +94,13 @@ TEST(StartUpTest, CommandLineHasExactlyTwoNumbers) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
-        const auto parsed = ModMain::ParseCommandLine(QString::fromLatin1(c.text));
+        const auto parsed = ToolStartup::ParseCommandLine(QString::fromLatin1(c.text));
         ASSERT_EQ(parsed.has_value(), c.ok);
         if (!c.ok) continue;
         EXPECT_EQ(parsed->DeviceSlot, c.slot);
         EXPECT_EQ(parsed->BridgePort, c.port);
     }
-    EXPECT_EQ(ModMain::CommandLineText({"eqwizard", "12", "", "7000"}), "12  7000");
+    EXPECT_EQ(ToolStartup::CommandLineText({"eqwizard", "12", "", "7000"}), "12  7000");
 }
 
 TEST(StartUpTest, ProgramFolderIsTheLastFolderNamedBin) {
@@ -111,10 +113,11 @@ TEST(StartUpTest, ProgramFolderIsTheLastFolderNamedBin) {
                           {"/Bin/Tools/Bin", "/Bin/Tools"},
                           {"/usr/libexec/rackpilot/Bin", "/usr/libexec/rackpilot"}};
     for (const Case& c : kGood)
-        EXPECT_EQ(ModMain::BaseFolderOf(QString::fromLatin1(c.folder)), QString::fromLatin1(c.base))
+        EXPECT_EQ(ToolStartup::BaseFolderOf(QString::fromLatin1(c.folder)),
+                  QString::fromLatin1(c.base))
             << c.folder;
     for (const char* bad : {"/opt/Tools/bin", "/opt/Tools", "/opt/Bin/x", "/opt/ToolsBin"})
-        EXPECT_FALSE(ModMain::BaseFolderOf(QString::fromLatin1(bad)).has_value()) << bad;
+        EXPECT_FALSE(ToolStartup::BaseFolderOf(QString::fromLatin1(bad)).has_value()) << bad;
 }
 
 }  // namespace

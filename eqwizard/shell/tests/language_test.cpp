@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "eqwizard/shell/modcommon.h"
-#include "eqwizard/shell/modlanguage.h"
-#include "eqwizard/shell/modlanguagestrings.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
+#include "eqwizard/shell/wizardlanguagetexts.h"
 #include "platform/textlines.h"
 
 namespace {
@@ -18,19 +18,19 @@ class LanguageTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
-        eqwizard::ModCommon::BaseFolder = home.path();
+        eqwizard::CommonHelpers::BaseFolder = home.path();
     }
     void TearDown() override {
-        eqwizard::ModCommon::ResetState();
-        eqwizard::ModLanguage::ResetState();
-        eqwizard::ModLanguageStrings::ResetState();
+        eqwizard::CommonHelpers::ResetState();
+        eqwizard::LanguageTable::ResetState();
+        eqwizard::LanguageTexts::ResetState();
     }
     void Load(const QByteArray& text) {
         QFile f(home.filePath("RackLanguagesAeq.ini"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text);
         f.close();
-        eqwizard::ModLanguage::LoadLanguageFile();
+        eqwizard::LanguageTable::LoadLanguageFile();
     }
     QTemporaryDir home;
 };
@@ -56,7 +56,7 @@ const QByteArray kTable =
 
 TEST_F(LanguageTest, ParserAndLookup) {
     Load(kTable);
-    EXPECT_EQ(eqwizard::ModLanguage::LangKeys,
+    EXPECT_EQ(eqwizard::LanguageTable::LangKeys,
               QStringList({"StrA", "StrB", "StrC", "StrEmpty", ";StrRemark"}));
     struct Case {
         qint16 language;
@@ -79,29 +79,31 @@ TEST_F(LanguageTest, ParserAndLookup) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.key);
-        eqwizard::ModLanguage::LanguageIndex = c.language;
-        EXPECT_EQ(eqwizard::ModLanguage::GetLangText(QString::fromUtf8(c.key)), c.text);
+        eqwizard::LanguageTable::LanguageIndex = c.language;
+        EXPECT_EQ(eqwizard::LanguageTable::GetLangText(QString::fromUtf8(c.key)), c.text);
     }
 }
 
 TEST_F(LanguageTest, CrLfAndCrLinesAndOtherLetterCase) {
     Load("[StringEN]\r\nStrA=Alpha\r\n[StringCN]\rStrA=甲\r[stringcn]\rStrA=wrong\r");
-    eqwizard::ModLanguage::LanguageIndex = 1;
-    EXPECT_EQ(eqwizard::ModLanguage::GetLangText("StrA"), "甲");
+    eqwizard::LanguageTable::LanguageIndex = 1;
+    EXPECT_EQ(eqwizard::LanguageTable::GetLangText("StrA"), "甲");
     // A header in other letter case opens nothing.
-    EXPECT_TRUE(eqwizard::ModLanguage::SectionKeys(eqwizard::ModLanguage::LanguageLines, "STRINGCN").isEmpty());
+    EXPECT_TRUE(
+        eqwizard::LanguageTable::SectionKeys(eqwizard::LanguageTable::LanguageLines, "STRINGCN")
+            .isEmpty());
 }
 
 TEST_F(LanguageTest, MissingFileGivesBlanks) {
-    eqwizard::ModLanguage::LoadLanguageFile();
-    EXPECT_EQ(eqwizard::ModLanguage::LangKeys.size(), 501);
-    EXPECT_EQ(eqwizard::ModLanguage::GetLangText(" "), " ");
-    EXPECT_EQ(eqwizard::ModLanguage::GetLangText("StrLevellc"), "");
+    eqwizard::LanguageTable::LoadLanguageFile();
+    EXPECT_EQ(eqwizard::LanguageTable::LangKeys.size(), 501);
+    EXPECT_EQ(eqwizard::LanguageTable::GetLangText(" "), " ");
+    EXPECT_EQ(eqwizard::LanguageTable::GetLangText("StrLevellc"), "");
     // Texts built without a table keep only their fixed parts.
-    eqwizard::ModLanguageStrings::BuildLanguageTexts();
-    EXPECT_EQ(eqwizard::ModLanguageStrings::TargetTexts.value(0), " [dB]");
-    EXPECT_EQ(eqwizard::ModLanguageStrings::MainButtonTexts.value(1), "IR");
-    EXPECT_EQ(eqwizard::ModLanguageStrings::AddButtonText, "ADD");
+    eqwizard::LanguageTexts::BuildLanguageTexts();
+    EXPECT_EQ(eqwizard::LanguageTexts::TargetTexts.value(0), " [dB]");
+    EXPECT_EQ(eqwizard::LanguageTexts::MainButtonTexts.value(1), "IR");
+    EXPECT_EQ(eqwizard::LanguageTexts::AddButtonText, "ADD");
 }
 
 // A table larger than any of ours is not read (the missing table stands); a section's entries
@@ -114,41 +116,46 @@ TEST_F(LanguageTest, HostileTablesStopAtTheSizeAndKeyLimits) {
     }
     ASSERT_LE(cn.size() + en.size(), Platform::kMaxTextTableBytes);
     Load(cn + en);
-    EXPECT_EQ(eqwizard::ModLanguage::LangKeys.size(), Platform::kMaxTextTableKeys);
-    EXPECT_EQ(eqwizard::ModLanguage::LangTextsEN.size(), Platform::kMaxTextTableKeys);
-    EXPECT_EQ(eqwizard::ModLanguage::GetLangText("K32767"), "e");
-    EXPECT_EQ(eqwizard::ModLanguage::GetLangText("K32768"), "");
+    EXPECT_EQ(eqwizard::LanguageTable::LangKeys.size(), Platform::kMaxTextTableKeys);
+    EXPECT_EQ(eqwizard::LanguageTable::LangTextsEN.size(), Platform::kMaxTextTableKeys);
+    EXPECT_EQ(eqwizard::LanguageTable::GetLangText("K32767"), "e");
+    EXPECT_EQ(eqwizard::LanguageTable::GetLangText("K32768"), "");
 
     QByteArray large = kTable;
     large += QByteArray(Platform::kMaxTextTableBytes + 1 - large.size(), ';');
     Load(large);
-    EXPECT_EQ(eqwizard::ModLanguage::LangKeys.size(), 501);
-    EXPECT_EQ(eqwizard::ModLanguage::GetLangText("StrA"), "");
-    EXPECT_TRUE(eqwizard::ModLanguage::LanguageLines.isEmpty());
+    EXPECT_EQ(eqwizard::LanguageTable::LangKeys.size(), 501);
+    EXPECT_EQ(eqwizard::LanguageTable::GetLangText("StrA"), "");
+    EXPECT_TRUE(eqwizard::LanguageTable::LanguageLines.isEmpty());
 }
 
 TEST_F(LanguageTest, ShippedTableHasEveryKeyInBothLanguages) {
     QFile shipped(QStringLiteral(EQWIZARD_DATA_DIR "/RackLanguagesAeq.ini"));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     Load(shipped.readAll());
-    EXPECT_EQ(eqwizard::ModLanguage::LangTextsEN.size(), eqwizard::ModLanguage::LangKeys.size());
-    const QStringList en = eqwizard::ModLanguage::SectionKeys(eqwizard::ModLanguage::LanguageLines, "StringEN");
-    EXPECT_EQ(en, eqwizard::ModLanguage::LangKeys);  // the same keys in the same order
+    EXPECT_EQ(eqwizard::LanguageTable::LangTextsEN.size(),
+              eqwizard::LanguageTable::LangKeys.size());
+    const QStringList en =
+        eqwizard::LanguageTable::SectionKeys(eqwizard::LanguageTable::LanguageLines, "StringEN");
+    EXPECT_EQ(en, eqwizard::LanguageTable::LangKeys);  // the same keys in the same order
     for (qint16 language : {0, 1}) {
-        eqwizard::ModLanguage::LanguageIndex = language;
-        eqwizard::ModLanguageStrings::BuildLanguageTexts();
-        eqwizard::ModLanguageStrings::SetLanguageTexts();
+        eqwizard::LanguageTable::LanguageIndex = language;
+        eqwizard::LanguageTexts::BuildLanguageTexts();
+        eqwizard::LanguageTexts::SetLanguageTexts();
         for (const QStringList* list :
-             {&eqwizard::ModLanguageStrings::InfoPageTexts, &eqwizard::ModLanguageStrings::MessageTexts,
-              &eqwizard::ModLanguageStrings::SaveDialogTexts, &eqwizard::ModLanguageStrings::MicTestDialogTexts,
-              &eqwizard::ModLanguageStrings::SettingsDialogTexts, &eqwizard::ModLanguageStrings::OffOnTexts})
+             {&eqwizard::LanguageTexts::InfoPageTexts, &eqwizard::LanguageTexts::MessageTexts,
+              &eqwizard::LanguageTexts::SaveDialogTexts,
+              &eqwizard::LanguageTexts::MicTestDialogTexts,
+              &eqwizard::LanguageTexts::SettingsDialogTexts, &eqwizard::LanguageTexts::OffOnTexts})
             for (const QString& t : *list) EXPECT_FALSE(t.trimmed().isEmpty()) << language;
     }
-    EXPECT_EQ(eqwizard::ModLanguageStrings::MicTestDialogTexts.size(), 11);
-    EXPECT_EQ(eqwizard::ModLanguageStrings::MessageTexts.size(), 31);
-    EXPECT_EQ(eqwizard::ModLanguageStrings::SaveDialogTexts.size(), 16);
-    EXPECT_EQ(eqwizard::ModLanguageStrings::MainButtonTexts[2], eqwizard::ModLanguageStrings::PanelTitleTexts[8]);
-    EXPECT_EQ(eqwizard::ModLanguageStrings::MicTestDialogTexts[5], eqwizard::ModLanguageStrings::MeasureDialogTexts[8]);
+    EXPECT_EQ(eqwizard::LanguageTexts::MicTestDialogTexts.size(), 11);
+    EXPECT_EQ(eqwizard::LanguageTexts::MessageTexts.size(), 31);
+    EXPECT_EQ(eqwizard::LanguageTexts::SaveDialogTexts.size(), 16);
+    EXPECT_EQ(eqwizard::LanguageTexts::MainButtonTexts[2],
+              eqwizard::LanguageTexts::PanelTitleTexts[8]);
+    EXPECT_EQ(eqwizard::LanguageTexts::MicTestDialogTexts[5],
+              eqwizard::LanguageTexts::MeasureDialogTexts[8]);
 }
 
 }  // namespace

@@ -8,13 +8,13 @@
 #include <QTemporaryDir>
 
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/modcommon.h"
-#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aeqdeviceblock.h"
 #include "eqwizard/store/aeqloader.h"
 #include "eqwizard/store/aeqprojectfile.h"
 #include "eqwizard/store/listenloader.h"
-#include "eqwizard/store/modaeqsession.h"
+#include "eqwizard/store/sessionstore.h"
 #include "platform/blockcodec.h"
 #include "platform/bytes.h"
 #include "platform/savefile.h"
@@ -37,8 +37,8 @@ eqwizard::GridRows Rows(int count, const QString& first) {
 }
 
 // A design with distinct values in every kind of item.
-ModAEQSession::StoreInputs Inputs(qint32 type = 2) {
-    ModAEQSession::StoreInputs in;
+SessionStore::StoreInputs Inputs(qint32 type = 2) {
+    SessionStore::StoreInputs in;
     in.Model = 7;
     in.When = kWhen;
     in.CorrectionType = type;
@@ -102,19 +102,19 @@ class AeqFileTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        eqwizard::ModCommon::AeqFolder = dir.path();
-        eqwizard::ModCommon::FillMasks();
+        eqwizard::CommonHelpers::AeqFolder = dir.path();
+        eqwizard::CommonHelpers::FillMasks();
         TestSupport::MessageBoxes().Clear();
     }
     void TearDown() override {
-        eqwizard::ModCommon::ResetState();
-        eqwizard::ModVar::ResetState();
-        ModAEQProject::ResetStoredState();
+        eqwizard::CommonHelpers::ResetState();
+        eqwizard::DeviceTables::ResetState();
+        StateFileStore::ResetStoredState();
         TestSupport::MessageBoxes().Clear();
     }
-    std::vector<quint8> Store(const ModAEQSession::StoreInputs& in, const QString& name) {
+    std::vector<quint8> Store(const SessionStore::StoreInputs& in, const QString& name) {
         QString why;
-        EXPECT_TRUE(ModAEQSession::StoreAeq(dir.filePath(name), in, &why)) << why.toStdString();
+        EXPECT_TRUE(SessionStore::StoreAeq(dir.filePath(name), in, &why)) << why.toStdString();
         return Platform::ReadWholeFile(dir.filePath(name + ".aeq")).value_or(std::vector<quint8>{});
     }
     QTemporaryDir dir;
@@ -210,10 +210,10 @@ std::vector<quint8> WithLong(std::vector<quint8> b, std::size_t at, quint32 v) {
 }
 
 TEST_F(AeqFileTest, CorruptFilesAreRefusedAndKeepTheLoadedCorrection) {
-    eqwizard::ModVar::ProgramImage = eqwizard::ModVar::UnpackProgram(
-        std::vector<quint8>(eqwizard::ModVar::kProgramBytes, 0));  // output crossover mode 0
+    eqwizard::DeviceTables::ProgramImage = eqwizard::DeviceTables::UnpackProgram(
+        std::vector<quint8>(eqwizard::DeviceTables::kProgramBytes, 0));  // output crossover mode 0
     const auto good = Store(Inputs(), "good");
-    ASSERT_TRUE(ModAEQProject::LoadAEQFromPrj(1, 6, dir.filePath("good.aeq")));
+    ASSERT_TRUE(StateFileStore::LoadAEQFromPrj(1, 6, dir.filePath("good.aeq")));
     const auto before = Platform::ReadWholeFile(dir.filePath("good.aeq"));
 
     std::vector<std::pair<std::string, std::vector<quint8>>> corpus;
@@ -244,16 +244,16 @@ TEST_F(AeqFileTest, CorruptFilesAreRefusedAndKeepTheLoadedCorrection) {
         corpus.push_back({"cut at " + std::to_string(n),
                           std::vector<quint8>(good.begin(), good.begin() + qsizetype(n))});
 
-    const StoredAeq kept = ModAEQProject::Stored;
+    const StoredAeq kept = StateFileStore::Stored;
     for (const auto& [name, bytes] : corpus) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(Platform::SaveWholeFile(dir.filePath("bad.aeq"), bytes));
         TestSupport::MessageBoxes().Clear();
-        EXPECT_FALSE(ModAEQProject::LoadAEQFromPrj(1, 6, dir.filePath("bad.aeq")));
+        EXPECT_FALSE(StateFileStore::LoadAEQFromPrj(1, 6, dir.filePath("bad.aeq")));
         EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-        EXPECT_EQ(ModAEQProject::Stored.Block.TapCodes, kept.Block.TapCodes);
-        EXPECT_EQ(ModAEQProject::Stored.File.IrFreq, kept.File.IrFreq);
-        EXPECT_TRUE(ModAEQProject::StoredValid);
+        EXPECT_EQ(StateFileStore::Stored.Block.TapCodes, kept.Block.TapCodes);
+        EXPECT_EQ(StateFileStore::Stored.File.IrFreq, kept.File.IrFreq);
+        EXPECT_TRUE(StateFileStore::StoredValid);
     }
     {  // larger than any project: refused from its size (sparse: costs no disk)
         SCOPED_TRACE("larger than the format holds");
@@ -263,12 +263,12 @@ TEST_F(AeqFileTest, CorruptFilesAreRefusedAndKeepTheLoadedCorrection) {
         ASSERT_TRUE(large.resize(PF::kMaxFileBytes + 1));
         large.close();
         TestSupport::MessageBoxes().Clear();
-        EXPECT_FALSE(ModAEQProject::LoadAEQFromPrj(1, 6, dir.filePath("large.aeq")));
+        EXPECT_FALSE(StateFileStore::LoadAEQFromPrj(1, 6, dir.filePath("large.aeq")));
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-                  eqwizard::ModLanguage::GetLangText("StrWrongFileFormat"));
-        EXPECT_EQ(ModAEQProject::Stored.File.IrFreq, kept.File.IrFreq);
-        EXPECT_TRUE(ModAEQProject::StoredValid);
+                  eqwizard::LanguageTable::GetLangText("StrWrongFileFormat"));
+        EXPECT_EQ(StateFileStore::Stored.File.IrFreq, kept.File.IrFreq);
+        EXPECT_TRUE(StateFileStore::StoredValid);
     }
     EXPECT_EQ(Platform::ReadWholeFile(dir.filePath("good.aeq")), before);  // never written
 }
@@ -320,10 +320,10 @@ TEST_F(AeqFileTest, HeadAndSizeRefuseAFileBeforeTheRestIsRead) {
 
 TEST_F(AeqFileTest, ProjectLoaderChecksTheChannel) {
     // Output 1 (channel 4) with crossover mode 0, output 2 with mode 1 and the 15-band EQ mode.
-    std::vector<quint8> program(eqwizard::ModVar::kProgramBytes, 0);
+    std::vector<quint8> program(eqwizard::DeviceTables::kProgramBytes, 0);
     program[379] = 1;
     program[524] = 0x02;
-    eqwizard::ModVar::ProgramImage = eqwizard::ModVar::UnpackProgram(program);
+    eqwizard::DeviceTables::ProgramImage = eqwizard::DeviceTables::UnpackProgram(program);
     struct Case {
         qint32 type;
         std::size_t taps, sections;
@@ -345,7 +345,7 @@ TEST_F(AeqFileTest, ProjectLoaderChecksTheChannel) {
         in.Correction.IirQCode.assign(c.sections, 10);
         in.Correction.IirGainCode.assign(c.sections, 30);
         Store(in, "c");
-        EXPECT_EQ(ModAEQProject::LoadAEQFromPrj(1, c.channel, dir.filePath("c.aeq")), c.accepted);
+        EXPECT_EQ(StateFileStore::LoadAEQFromPrj(1, c.channel, dir.filePath("c.aeq")), c.accepted);
     }
 }
 
@@ -364,30 +364,30 @@ TEST_F(AeqFileTest, ListenLoaderFillsTheListenStateOrKeepsIt) {
     auto noTaps = Inputs(1);
     Store(noTaps, "Sessions/S1/b");
 
-    ASSERT_TRUE(ModAEQListen::ReadFileListen("S1", "a"));
-    EXPECT_EQ(ModAEQListen::StoredFirTaps, (std::vector<qint32>{16777215, 0x100000}));
-    EXPECT_EQ(ModAEQListen::StoredIirFreq, (std::vector<qint32>{1000, 63}));
-    EXPECT_DOUBLE_EQ(ModAEQListen::ListenFirLatency, 0.01);
-    EXPECT_NEAR(ModAEQListen::ListenResults.IrcPhase[1], 90.0, 1e-9);
-    EXPECT_EQ(ModAEQListen::ListenUploadData().FirTaps,
+    ASSERT_TRUE(ListenCurves::ReadFileListen("S1", "a"));
+    EXPECT_EQ(ListenCurves::StoredFirTaps, (std::vector<qint32>{16777215, 0x100000}));
+    EXPECT_EQ(ListenCurves::StoredIirFreq, (std::vector<qint32>{1000, 63}));
+    EXPECT_DOUBLE_EQ(ListenCurves::ListenFirLatency, 0.01);
+    EXPECT_NEAR(ListenCurves::ListenResults.IrcPhase[1], 90.0, 1e-9);
+    EXPECT_EQ(ListenCurves::ListenUploadData().FirTaps,
               (std::vector<double>{-1.0 / 2097152.0, 0.5}));
 
-    ASSERT_TRUE(ModAEQListen::ReadFileListen("S1", "b"));
-    EXPECT_EQ(ModAEQListen::StoredFirTaps, std::vector<qint32>{2097152});
-    EXPECT_TRUE(ModAEQListen::ListenUploadData().FirTaps.empty());
+    ASSERT_TRUE(ListenCurves::ReadFileListen("S1", "b"));
+    EXPECT_EQ(ListenCurves::StoredFirTaps, std::vector<qint32>{2097152});
+    EXPECT_TRUE(ListenCurves::ListenUploadData().FirTaps.empty());
 
     // A missing and a damaged file: a message each, the listen state of "b" stays.
     auto bytes = *Platform::ReadWholeFile(dir.filePath("Sessions/S1/b.aeq"));
     bytes.resize(bytes.size() / 2);
     ASSERT_TRUE(Platform::SaveWholeFile(dir.filePath("Sessions/S1/c.aeq"), bytes));
     TestSupport::MessageBoxes().Clear();
-    EXPECT_FALSE(ModAEQListen::ReadFileListen("S1", "none"));
-    EXPECT_FALSE(ModAEQListen::ReadFileListen("S1", "c"));
+    EXPECT_FALSE(ListenCurves::ReadFileListen("S1", "none"));
+    EXPECT_FALSE(ListenCurves::ReadFileListen("S1", "c"));
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 2u);
-    EXPECT_EQ(ModAEQListen::ListenFile, QStringLiteral("b"));
-    EXPECT_EQ(ModAEQListen::StoredIirFreq, (std::vector<qint32>{1000, 63}));
-    ModAEQListen::ResetListenStore();
-    ModAEQListen::ClearCurves();
+    EXPECT_EQ(ListenCurves::ListenFile, QStringLiteral("b"));
+    EXPECT_EQ(ListenCurves::StoredIirFreq, (std::vector<qint32>{1000, 63}));
+    ListenCurves::ResetListenStore();
+    ListenCurves::ClearCurves();
 }
 
 }  // namespace

@@ -13,17 +13,17 @@
 #include <limits>
 
 #include "eqwizard/app/designparams.h"
-#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/modcommon.h"
-#include "eqwizard/shell/modlanguage.h"
-#include "eqwizard/shell/modlanguagestrings.h"
-#include "eqwizard/shell/modmain.h"
+#include "eqwizard/shell/toolstartup.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
+#include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/store/aeqloader.h"
 #include "eqwizard/store/aeqprojectfile.h"
-#include "eqwizard/store/modaeqsession.h"
-#include "eqwizard/widgets/modaeqcommon.h"
+#include "eqwizard/store/sessionstore.h"
+#include "eqwizard/widgets/gridhelpers.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
@@ -50,17 +50,17 @@ protected:
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Sessions/S1"));
         ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Tmp"));
-        EW::ModCommon::FillMasks();
-        EW::ModCommon::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-        EW::ModCommon::AeqFolder = home.filePath("AEQ");
-        ModAEQSession::ResetSessionState();
-        ModAEQProject::ResetStoredState();
-        ModMain::DeviceSlot = 4;
-        ModAEQDevice::AeqChannel = 1;  // input B: IIR only
-        EW::ModVar::ProgramImage =
-            EW::ModVar::UnpackProgram(std::vector<quint8>(EW::ModVar::kProgramBytes, 0));
+        EW::CommonHelpers::FillMasks();
+        EW::CommonHelpers::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+        EW::CommonHelpers::AeqFolder = home.filePath("AEQ");
+        SessionStore::ResetSessionState();
+        StateFileStore::ResetStoredState();
+        ToolStartup::DeviceSlot = 4;
+        HandoverDevice::AeqChannel = 1;  // input B: IIR only
+        EW::DeviceTables::ProgramImage = EW::DeviceTables::UnpackProgram(
+            std::vector<quint8>(EW::DeviceTables::kProgramBytes, 0));
         services.gAeq = &engine;
-        wizard = std::make_unique<EW::FrmWizard>(services);
+        wizard = std::make_unique<EW::WizardWindow>(services);
         QSignalSpy ended(&engine, &Platform::AeqEngine::EndProcessing);
         wizard->Form_Load();
         ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() > 0 && !engine.Busy(); }, 60000));
@@ -69,11 +69,11 @@ protected:
     }
     void TearDown() override {
         wizard.reset();
-        ModAEQProject::ResetStoredState();
-        EW::ModCommon::ResetState();
-        EW::ModLanguage::ResetState();
-        EW::ModLanguageStrings::ResetState();
-        ModAEQSession::ResetSessionState();
+        StateFileStore::ResetStoredState();
+        EW::CommonHelpers::ResetState();
+        EW::LanguageTable::ResetState();
+        EW::LanguageTexts::ResetState();
+        SessionStore::ResetSessionState();
         TestSupport::MessageBoxes().Clear();
     }
 
@@ -81,26 +81,26 @@ protected:
     void StoreAndRead(const QString& name) {
         Store(home.filePath("AEQ/Sessions/S1/" + name));
         ASSERT_EQ(AeqLoader::ReadStoredAeq(home.filePath("AEQ/Sessions/S1/" + name + ".aeq"),
-                                           ModAEQProject::Stored),
+                                           StateFileStore::Stored),
                   AeqLoader::Result::Loaded);
-        ModAEQProject::StoredValid = true;
+        StateFileStore::StoredValid = true;
     }
     // The page's current design as an IIR correction at path + ".aeq".
     void Store(const QString& path) {
-        ModAEQSession::StoreInputs in = wizard->CurrentStoreInputs();
+        SessionStore::StoreInputs in = wizard->CurrentStoreInputs();
         in.CorrectionType = 1;
         in.Project.Design.Mode.CorrectionType = 1;
         in.Correction.IirFreq = {1000};
         in.Correction.IirQCode = {20};
         in.Correction.IirGainCode = {24};
         QString why;
-        ASSERT_TRUE(ModAEQSession::StoreAeq(path, in, &why)) << why.toStdString();
+        ASSERT_TRUE(SessionStore::StoreAeq(path, in, &why)) << why.toStdString();
     }
 
     QTemporaryDir home;
     Platform::AeqEngine engine;
     EW::WizardServices services;
-    std::unique_ptr<EW::FrmWizard> wizard;
+    std::unique_ptr<EW::WizardWindow> wizard;
 };
 
 TEST_F(EditStoredTest, DesignWithAnEmptyFirstTargetRowRestoresIdenticalRows) {
@@ -147,8 +147,8 @@ TEST_F(EditStoredTest, AnotherImpulseResponseAsksFirstAndNoChangesNothing) {
     page.TargetSeg_CurveChanged(0, "100", "1000", "-1");
     const qint16 reset = page.IirResetUnused;
     StoreAndRead("other");
-    ModAEQProject::Stored.File.IrName = QStringLiteral("Hall left");
-    ModAEQProject::Stored.File.Design.ResetUnusedFilters = reset == 1 ? 0 : 1;
+    StateFileStore::Stored.File.IrName = QStringLiteral("Hall left");
+    StateFileStore::Stored.File.Design.ResetUnusedFilters = reset == 1 ? 0 : 1;
     page.TargetSeg_CurveChanged(0, "300", "3000", "2");
     const DesignPageRows before = page.Rows;
 
@@ -158,12 +158,12 @@ TEST_F(EditStoredTest, AnotherImpulseResponseAsksFirstAndNoChangesNothing) {
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Buttons, Platform::MsgButtons::YesNo);
     EXPECT_TRUE(SameRows(page.Rows.TargetSegRows, before.TargetSegRows));
     EXPECT_EQ(page.IirResetUnused, reset);
-    EXPECT_NE(EW::ModAEQCommon::CurrentIrName, QStringLiteral("Hall left"));
+    EXPECT_NE(EW::GridHelpers::CurrentIrName, QStringLiteral("Hall left"));
 
     TestSupport::MessageBoxes().Clear();
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
     EXPECT_TRUE(wizard->LoadEdit(0, 0));
-    EXPECT_EQ(EW::ModAEQCommon::CurrentIrName, QStringLiteral("Hall left"));
+    EXPECT_EQ(EW::GridHelpers::CurrentIrName, QStringLiteral("Hall left"));
     EXPECT_EQ(wizard->Label(QStringLiteral("LabelImportExportIR"))->text(), QStringLiteral("Hall left"));
     EXPECT_EQ(page.Rows.TargetSegRows.Rows[0].Col1, QStringLiteral("100"));
 }
@@ -210,13 +210,14 @@ TEST_F(EditStoredTest, HostileStoredValuesAreRefusedBeforeAnythingChanges) {
         c.change(*p);
         const auto bytes = PF::Encode(*p);
         ASSERT_TRUE(bytes && Platform::SaveWholeFile(path, *bytes));
-        ASSERT_EQ(AeqLoader::ReadStoredAeq(path, ModAEQProject::Stored), AeqLoader::Result::Loaded);
-        ModAEQProject::StoredValid = true;
+        ASSERT_EQ(AeqLoader::ReadStoredAeq(path, StateFileStore::Stored),
+                  AeqLoader::Result::Loaded);
+        StateFileStore::StoredValid = true;
 
         const auto tmpBefore = Platform::ReadWholeFile(irTmp);
         const Platform::AeqInputs in = engine.Inputs();
         const DesignPageRows rows = page.Rows;
-        const QString irName = EW::ModAEQCommon::CurrentIrName;
+        const QString irName = EW::GridHelpers::CurrentIrName;
         TestSupport::MessageBoxes().Clear();
         EXPECT_FALSE(wizard->LoadEdit(0, 0));
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
@@ -231,7 +232,7 @@ TEST_F(EditStoredTest, HostileStoredValuesAreRefusedBeforeAnythingChanges) {
         EXPECT_EQ(engine.Inputs().irCut.Taper, in.irCut.Taper);
         EXPECT_EQ(engine.Inputs().target.Level, in.target.Level);
         EXPECT_TRUE(SameRows(page.Rows.TargetSegRows, rows.TargetSegRows));
-        EXPECT_EQ(EW::ModAEQCommon::CurrentIrName, irName);
+        EXPECT_EQ(EW::GridHelpers::CurrentIrName, irName);
     }
 }
 

@@ -1,6 +1,7 @@
 // eqwizard/store/tests/nameentryanswer.h — answers the modal name-entry dialog from a test.
 #pragma once
-#include "eqwizard/store/frmaeqsavefile.h"
+#include "eqwizard/store/nameentrydialog.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -16,7 +17,7 @@ inline void AnswerNameEntry(QStringList names) {
     auto* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, names]() mutable {
-        auto* dialog = qobject_cast<eqwizard::FrmAEQSaveFile*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<eqwizard::NameEntryDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
         if (names.isEmpty()) {
             dialog->reject();
@@ -24,9 +25,9 @@ inline void AnswerNameEntry(QStringList names) {
             timer->deleteLater();
             return;
         }
-        dialog->Text1->clear();
-        QTest::keyClicks(dialog->Text1, names.takeFirst());
-        QTest::mouseClick(dialog->UCBtnSave, Qt::LeftButton);
+        dialog->TextName->clear();
+        QTest::keyClicks(dialog->TextName, names.takeFirst());
+        QTest::mouseClick(dialog->BtnSave, Qt::LeftButton);
         if (!dialog->isVisible()) {
             timer->stop();
             timer->deleteLater();

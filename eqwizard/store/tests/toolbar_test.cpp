@@ -5,32 +5,32 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTimer>
 #include <QLabel>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <mutex>
 
 #include "eqwizard/app/designparams.h"
-#include "eqwizard/app/frmwizard.h"
+#include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/bridge/toollink.h"
-#include "eqwizard/listen/modaeqlisten.h"
+#include "eqwizard/listen/listencurves.h"
+#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/modcommon.h"
-#include "eqwizard/shell/modlanguage.h"
-#include "eqwizard/shell/modlanguagestrings.h"
-#include "eqwizard/shell/modmain.h"
-#include "eqwizard/shell/modrxtxstate.h"
+#include "eqwizard/shell/toolstartup.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
+#include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/store/aequpload.h"
-#include "eqwizard/store/frmaeqsavefile.h"
 #include "eqwizard/store/listenloader.h"
-#include "eqwizard/store/modaeqsession.h"
-#include "eqwizard/widgets/modaeqcommon.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombolabel.h"
+#include "eqwizard/store/nameentrydialog.h"
+#include "eqwizard/store/sessionstore.h"
 #include "eqwizard/store/tests/nameentryanswer.h"
+#include "eqwizard/widgets/captionlabel.h"
+#include "eqwizard/widgets/gridhelpers.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
 
@@ -47,13 +47,13 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Sessions/S1"));
     const Platform::BridgeToken token = Platform::NewBridgeToken();
     qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
-    EW::ModCommon::FillMasks();
-    EW::ModCommon::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-    EW::ModCommon::AeqFolder = home.filePath("AEQ");
-    ModMain::DeviceSlot = kSlot;
-    ModAEQDevice::AeqChannel = 1;  // input B: IIR only
-    EW::ModVar::ProgramImage =
-        EW::ModVar::UnpackProgram(std::vector<quint8>(EW::ModVar::kProgramBytes, 0));
+    EW::CommonHelpers::FillMasks();
+    EW::CommonHelpers::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+    EW::CommonHelpers::AeqFolder = home.filePath("AEQ");
+    ToolStartup::DeviceSlot = kSlot;
+    HandoverDevice::AeqChannel = 1;  // input B: IIR only
+    EW::DeviceTables::ProgramImage =
+        EW::DeviceTables::UnpackProgram(std::vector<quint8>(EW::DeviceTables::kProgramBytes, 0));
 
     std::mutex mutex;
     std::vector<QByteArray> requests;
@@ -66,12 +66,12 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
             s.Reply(id, q.left(5) + char(quint8(q[2]) == 36 ? 0 : 1));
         };
     });
-    ModMain::BridgePort = server.Port;
+    ToolStartup::BridgePort = server.Port;
     EW::ToolLink link;
     ASSERT_TRUE(link.ConnectToServer(server.Port));
 
     // A stored IIR correction of two sections in session S1, loaded for listening.
-    ModAEQSession::StoreInputs in;
+    SessionStore::StoreInputs in;
     in.When = QDateTime(QDate(2025, 1, 2), QTime(3, 4));
     in.CorrectionType = 1;
     in.Correction.IirFreq = {1000, 250};
@@ -81,15 +81,15 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     in.Project.IrResp1 = {0, 0};
     in.Project.IrResp2 = {0, 0};
     in.Project.Design.Mode.CorrectionType = 1;
-    ASSERT_TRUE(ModAEQSession::StoreAeq(home.filePath("AEQ/Sessions/S1/a"), in));
+    ASSERT_TRUE(SessionStore::StoreAeq(home.filePath("AEQ/Sessions/S1/a"), in));
 
     EW::WizardServices services;
     services.Client = &link;
-    auto wizard = std::make_unique<EW::FrmWizard>(services);
+    auto wizard = std::make_unique<EW::WizardWindow>(services);
     wizard->Form_Load();
-    ASSERT_TRUE(ModAEQListen::ReadFileListen("S1", "a"));
-    ModAEQProject::AeqTypeParams.CorrType = 1;
-    EW::ModAEQCommon::CurrentPage = 3;
+    ASSERT_TRUE(ListenCurves::ReadFileListen("S1", "a"));
+    StateFileStore::AeqTypeParams.CorrType = 1;
+    EW::GridHelpers::CurrentPage = 3;
     TestSupport::MessageBoxes().Clear();
     {
         std::lock_guard lock(mutex);
@@ -110,24 +110,24 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     EXPECT_EQ(sent[1].substr(6, 12), "24 00 00 01");  // lock of channel 1
     EXPECT_EQ(sent[2].substr(6), "21 00 0A 00 00 03 E8 14 18 00 00 FA 07 21");
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());  // no completion box on page 3
-    EXPECT_TRUE(ModAEQDevice::AeqStoredFlag);
-    EXPECT_EQ(EW::ModVar::ProgramImage.ByteAt(84 + 1 + 4), 0);   // band 1 type
-    EXPECT_EQ(EW::ModVar::ProgramImage.ByteAt(276 + 1 + 4), 33);  // band 1 gain code
+    EXPECT_TRUE(HandoverDevice::AeqStoredFlag);
+    EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(84 + 1 + 4), 0);    // band 1 type
+    EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(276 + 1 + 4), 33);  // band 1 gain code
 
     wizard.reset();
     link.Disconnect();
     qunsetenv(Platform::kBridgeTokenEnv);
-    ModMain::ResetState();
-    EW::ModCommon::ResetState();
-    EW::ModRxTx::ResetState();
-    EW::ModVar::ResetState();
-    EW::ModLanguage::ResetState();
-    EW::ModLanguageStrings::ResetState();
-    ModAEQDevice::ResetState();
-    ModAEQDevice::ResetUploadState();
-    ModAEQListen::ResetListenStore();
-    ModAEQListen::ClearCurves();
-    EW::ModAEQCommon::CurrentPage = 0;
+    ToolStartup::ResetState();
+    EW::CommonHelpers::ResetState();
+    EW::DeviceLink::ResetState();
+    EW::DeviceTables::ResetState();
+    EW::LanguageTable::ResetState();
+    EW::LanguageTexts::ResetState();
+    HandoverDevice::ResetState();
+    HandoverDevice::ResetUploadState();
+    ListenCurves::ResetListenStore();
+    ListenCurves::ClearCurves();
+    EW::GridHelpers::CurrentPage = 0;
     TestSupport::MessageBoxes().Clear();
 }
 
@@ -141,16 +141,16 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Sessions"));
-    EW::ModCommon::FillMasks();
-    EW::ModCommon::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-    EW::ModCommon::AeqFolder = home.filePath("AEQ");
-    ModAEQSession::ResetSessionState();
+    EW::CommonHelpers::FillMasks();
+    EW::CommonHelpers::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+    EW::CommonHelpers::AeqFolder = home.filePath("AEQ");
+    SessionStore::ResetSessionState();
     EW::WizardServices services;
-    auto wizard = std::make_unique<EW::FrmWizard>(services);
+    auto wizard = std::make_unique<EW::WizardWindow>(services);
     wizard->Form_Load();
     TestSupport::MessageBoxes().Clear();
 
-    EXPECT_EQ(ModAEQSession::ListSessions(), QStringLiteral("Add a Session"));
+    EXPECT_EQ(SessionStore::ListSessions(), QStringLiteral("Add a Session"));
     // No session: the store button does nothing.
     QTest::mouseClick(wizard->Image(QStringLiteral("ImageBtn(1)")), Qt::LeftButton);
     EXPECT_EQ(QDir(home.filePath("AEQ/Sessions")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 0);
@@ -164,12 +164,12 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     EXPECT_TRUE(QFileInfo(home.filePath("AEQ/Sessions/Hall")).isDir());
     EXPECT_FALSE(QFileInfo::exists(home.filePath("AEQ/x")));
     EXPECT_FALSE(QFileInfo::exists(home.filePath("x")));
-    EXPECT_EQ(ModAEQSession::SessionNames, QStringList{"Hall"});
+    EXPECT_EQ(SessionStore::SessionNames, QStringList{"Hall"});
 
     // A second session, then renaming it onto the first is refused and keeps both.
     AnswerNameEntry({"Club"});
     QTest::mouseClick(wizard->Image(QStringLiteral("ImageBtn(3)")), Qt::LeftButton);
-    ModAEQSession::CurrentSession = int(ModAEQSession::SessionNames.indexOf("Club"));
+    SessionStore::CurrentSession = int(SessionStore::SessionNames.indexOf("Club"));
     TestSupport::MessageBoxes().Clear();
     AnswerNameEntry({"Hall"});
     EXPECT_FALSE(wizard->ShowNameEntry(4));
@@ -177,13 +177,13 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     EXPECT_TRUE(QFileInfo(home.filePath("AEQ/Sessions/Club")).isDir());
     AnswerNameEntry({"Stage"});
     EXPECT_TRUE(wizard->ShowNameEntry(4));
-    EXPECT_EQ(ModAEQSession::SessionNames, (QStringList{"Hall", "Stage"}));
+    EXPECT_EQ(SessionStore::SessionNames, (QStringList{"Hall", "Stage"}));
 
     // The session popup lists both; choosing one makes it current and captions the box.
     ASSERT_EQ(wizard->SessionMenu->actions().size(), 2);
     wizard->SessionMenu->actions()[0]->trigger();
-    EXPECT_EQ(ModAEQSession::CurrentSession, 0);
-    EXPECT_EQ(wizard->UCComboLabelSession->MyCaption, QStringLiteral("Hall"));
+    EXPECT_EQ(SessionStore::CurrentSession, 0);
+    EXPECT_EQ(wizard->ComboLabelSession->MyCaption, QStringLiteral("Hall"));
     wizard->SessionMenu->actions()[1]->trigger();
 
     // Storing before the engine delivered a correction is refused with a message.
@@ -194,10 +194,10 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     EXPECT_TRUE(QDir(home.filePath("AEQ/Sessions/Stage")).isEmpty());
 
     wizard.reset();
-    EW::ModCommon::ResetState();
-    EW::ModLanguage::ResetState();
-    EW::ModLanguageStrings::ResetState();
-    ModAEQSession::ResetSessionState();
+    EW::CommonHelpers::ResetState();
+    EW::LanguageTable::ResetState();
+    EW::LanguageTexts::ResetState();
+    SessionStore::ResetSessionState();
     TestSupport::MessageBoxes().Clear();
 }
 
@@ -207,23 +207,23 @@ TEST(ToolbarSessionTest, AProjectThatCannotBeStoredLeavesNoFolder) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Project/Kept"));
-    EW::ModCommon::FillMasks();
-    EW::ModCommon::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-    EW::ModCommon::AeqFolder = home.filePath("AEQ");
+    EW::CommonHelpers::FillMasks();
+    EW::CommonHelpers::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+    EW::CommonHelpers::AeqFolder = home.filePath("AEQ");
     for (const char* name : {"Fresh", "Kept"}) {
         SCOPED_TRACE(name);
-        EW::ModAEQCommon::DialogMode = 6;
-        EW::FrmAEQSaveFile dialog;
+        EW::GridHelpers::DialogMode = 6;
+        EW::NameEntryDialog dialog;
         dialog.Form_Load();
         dialog.StoreCurrent = [](const QString&) { return false; };
         TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-        dialog.Text1->setText(QString::fromLatin1(name));
-        dialog.UCBtnSave_Click();
+        dialog.TextName->setText(QString::fromLatin1(name));
+        dialog.BtnSave_Click();
         EXPECT_FALSE(dialog.Done);
     }
     EXPECT_FALSE(QFileInfo::exists(home.filePath("AEQ/Project/Fresh")));
     EXPECT_TRUE(QFileInfo(home.filePath("AEQ/Project/Kept")).isDir());
-    EW::ModAEQCommon::DialogMode = 0;
+    EW::GridHelpers::DialogMode = 0;
 }
 
 }  // namespace

@@ -1,19 +1,20 @@
 // The verification of a stored correction: the "after" curves of a measured response, the FIR
 // latency shifting the after time axis and IIR not, the verify plots' starting views, and the
 // refusal without a stored correction.
+#include "eqwizard/store/verification.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "eqwizard/listen/modaeqlisten.h"
-#include "eqwizard/plotengine/modaeqplotcalcolate.h"
-#include "eqwizard/shell/modcommon.h"
-#include "eqwizard/shell/modlanguage.h"
+#include "eqwizard/listen/listencurves.h"
+#include "eqwizard/plotengine/plotshared.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/listenloader.h"
-#include "eqwizard/store/modaeqsession.h"
-#include "eqwizard/store/verification.h"
+#include "eqwizard/store/sessionstore.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
 
@@ -30,7 +31,7 @@ std::vector<double> Measured() {
 }
 
 void StoreListenFile(const QString& folder, const QString& name, qint32 type) {
-    ModAEQSession::StoreInputs in;
+    SessionStore::StoreInputs in;
     in.When = QDateTime(QDate(2025, 1, 1), QTime(0, 0));
     in.CorrectionType = type;
     in.Correction.FirTaps = {1.0};
@@ -46,20 +47,20 @@ void StoreListenFile(const QString& folder, const QString& name, qint32 type) {
     in.Project.Design.Fir.AutoLatency = -1;
     in.Project.Design.View.Words[3] = 240;  // 5 ms
     in.Project.Design.IrCut = {0, -0.005, 0.05, 0, 0, -0.005, 0.005, 0, 0, 10, 0};
-    ASSERT_TRUE(ModAEQSession::StoreAeq(folder + "/" + name, in));
+    ASSERT_TRUE(SessionStore::StoreAeq(folder + "/" + name, in));
 }
 
 TEST(VerificationTest, AfterCurvesAndTheTimeAxisOfEachCorrectionType) {
     QTemporaryDir home;
     ASSERT_TRUE(QDir(home.path()).mkpath("Sessions/S"));
-    eqwizard::ModCommon::AeqFolder = home.path();
+    eqwizard::CommonHelpers::AeqFolder = home.path();
     TestSupport::MessageBoxes().Clear();
     Platform::AeqEngine engine;
 
     // Nothing loaded for listening: refused, nothing changed.
-    EXPECT_FALSE(ModAEQListen::ComputeVerify(engine, Measured()));
+    EXPECT_FALSE(ListenCurves::ComputeVerify(engine, Measured()));
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(ModAEQListen::VerifyResults.IrcAfterMagn.size(), 1u);
+    EXPECT_EQ(ListenCurves::VerifyResults.IrcAfterMagn.size(), 1u);
 
     StoreListenFile(home.filePath("Sessions/S"), "fir", 0);
     StoreListenFile(home.filePath("Sessions/S"), "iir", 1);
@@ -69,10 +70,10 @@ TEST(VerificationTest, AfterCurvesAndTheTimeAxisOfEachCorrectionType) {
     };
     for (const Case& c : {Case{"fir", 0.005}, Case{"iir", 0.0}}) {
         SCOPED_TRACE(c.file);
-        ASSERT_TRUE(ModAEQListen::ReadFileListen("S", c.file));
-        ASSERT_TRUE(ModAEQListen::ComputeVerify(engine, Measured()));
-        const auto& v = ModAEQListen::VerifyResults;
-        const auto& cutAxis = ModAEQListen::ListenResults.IrcTimeAxis;
+        ASSERT_TRUE(ListenCurves::ReadFileListen("S", c.file));
+        ASSERT_TRUE(ListenCurves::ComputeVerify(engine, Measured()));
+        const auto& v = ListenCurves::VerifyResults;
+        const auto& cutAxis = ListenCurves::ListenResults.IrcTimeAxis;
         ASSERT_EQ(v.IrcAfterTimeAxis.size(), cutAxis.size());
         for (std::size_t i = 0; i < cutAxis.size(); ++i)
             EXPECT_NEAR(v.IrcAfterTimeAxis[i], cutAxis[i] + c.shift, 1e-12);
@@ -89,8 +90,8 @@ TEST(VerificationTest, AfterCurvesAndTheTimeAxisOfEachCorrectionType) {
         // The starting views: time over the three time axes, also what "X to original" gives;
         // unwrapped phase from 0 out past the six curves' extremes by whole 180-degree steps;
         // group delay -10..10 ms.
-        namespace PC = ModAEQPlotCalcolate;
-        const auto& l = ModAEQListen::ListenResults;
+        namespace PC = PlotShared;
+        const auto& l = ListenCurves::ListenResults;
         double top = 0, bottom = 0;
         for (const auto* curve : {&l.IrcPhaseUnWr, &v.IrcAfterPhaseUnWr, &l.IrcsPhaseUnWr,
                                   &v.IrcsAfterPhaseUnWr, &l.IrcEqPhaseUnWr, &l.IrcsEqPhaseUnWr})
@@ -118,10 +119,10 @@ TEST(VerificationTest, AfterCurvesAndTheTimeAxisOfEachCorrectionType) {
                       (std::array{-10.0, 10.0, -10.0, 10.0}));
         }
     }
-    ModAEQListen::ResetListenStore();
-    ModAEQListen::ClearCurves();
-    ModAEQPlotCalcolate::InitReviewRanges();
-    eqwizard::ModCommon::ResetState();
+    ListenCurves::ResetListenStore();
+    ListenCurves::ClearCurves();
+    PlotShared::InitReviewRanges();
+    eqwizard::CommonHelpers::ResetState();
     TestSupport::MessageBoxes().Clear();
 }
 

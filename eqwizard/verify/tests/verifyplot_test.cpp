@@ -1,20 +1,21 @@
 // The verify plot: legend, grid and tick labels, drawing of the before / after / equalized
 // fixture, typed limits, automatic range, button and area zoom (apart from the listen plot's
 // ranges), and review pictures of every kind.
+#include "eqwizard/verify/verifyplot.h"
+
+#include "eqwizard/listen/listenplot.h"
 #include "eqwizard/listen/tests/reviewfixture.h"
-#include "eqwizard/listen/ucplotlisten.h"
-#include "eqwizard/verify/ucplotverify.h"
 
 namespace ReviewTest {
 namespace {
 
 class VerifyPlotTest : public ReviewFixture {
 protected:
-    std::unique_ptr<UCPlotVerify> MakeVerify(qint16 idx, qint16 kind) {
-        return Make<UCPlotVerify>(idx, kind, kVerifyCounts);
+    std::unique_ptr<VerifyPlot> MakeVerify(qint16 idx, qint16 kind) {
+        return Make<VerifyPlot>(idx, kind, kVerifyCounts);
     }
-    void DeliverVerify(UCPlotVerify& p) { Deliver(p, kVerifyCounts, &UCPlotVerify::AddCurve_Verify); }
-    static QStringList XLabels(UCPlotReview& p) {
+    void DeliverVerify(VerifyPlot& p) { Deliver(p, kVerifyCounts, &VerifyPlot::AddCurve_Verify); }
+    static QStringList XLabels(ReviewPlot& p) {
         QStringList s;
         for (int i = 0; i < 21; ++i)
             if (p.LabelX(i)->isVisible()) s << p.LabelX(i)->text();
@@ -27,13 +28,13 @@ TEST_F(VerifyPlotTest, LegendRowsClicksAndCollapse) {
     FillVerifyCurves();
     auto p = MakeVerify(0, kTime);
     DeliverVerify(*p);
-    UCSelTrace& legend = *p->Legend();
+    TraceSelector& legend = *p->Legend();
     EXPECT_EQ(legend.ExpandedHeightTwips(), 980);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(legend.RowTopTwips(i), 225 + 220 * i);
     EXPECT_FALSE(legend.RowVisible(3));
     p->MenuPlotType(kMagn);
     EXPECT_EQ(legend.ExpandedHeightTwips(), 1640);
-    QSignalSpy spy(&legend, &UCSelTrace::UpdateTraceList);
+    QSignalSpy spy(&legend, &TraceSelector::UpdateTraceList);
     QTest::mouseClick(&legend, Qt::LeftButton, {}, RowPoint(legend, 3));  // the row at position 3
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(1).toInt(), 3);
@@ -54,8 +55,8 @@ TEST_F(VerifyPlotTest, LegendRowsClicksAndCollapse) {
     EXPECT_EQ(legend.HeightTwips(), 210);
     p->MenuPlotType(kTime);
     EXPECT_TRUE(legend.Expanded());
-    EXPECT_EQ(UCPlotVerify::TraceLongName("IR-CS After", nullptr), "IR Cut Smooth After");
-    EXPECT_EQ(UCPlotVerify::TraceLongName("IR-CS", nullptr), "");
+    EXPECT_EQ(VerifyPlot::TraceLongName("IR-CS After", nullptr), "IR Cut Smooth After");
+    EXPECT_EQ(VerifyPlot::TraceLongName("IR-CS", nullptr), "");
 }
 
 TEST_F(VerifyPlotTest, TimeGridStepsAndLabels) {
@@ -73,14 +74,14 @@ TEST_F(VerifyPlotTest, TimeGridStepsAndLabels) {
         SCOPED_TRACE(c.spanS);
         M::VerifyRangeTime[0].XMin = 0;
         M::VerifyRangeTime[0].XMax = c.spanS;
-        p->ucPlotEnabled(true);
+        p->PlotEnabled(true);
         ASSERT_GE(XLabels(*p).size(), 2);
         EXPECT_EQ(XLabels(*p)[1], c.step);
     }
     // A range without 0: ticks from the first multiple inside it, all inside the picture.
     M::VerifyRangeTime[0].XMin = 0.02;
     M::VerifyRangeTime[0].XMax = 0.04;
-    p->ucPlotEnabled(true);
+    p->PlotEnabled(true);
     expected.clear();
     for (int ms = 20; ms <= 40; ++ms) expected << QString::number(ms);
     EXPECT_EQ(XLabels(*p), expected);
@@ -129,7 +130,7 @@ TEST_F(VerifyPlotTest, DrawsTheFrontTraceFullAndTheOthersDarkened) {
     for (int t : {1, 3})
         EXPECT_NE(hidden.pixel(x, row(-6)), vb(DarkenColor(M::VerifyColorsMagn[std::size_t(t)])));
     // Drawing off: the legend goes, the picture keeps what it had.
-    p->ucPlotEnabled(false);
+    p->PlotEnabled(false);
     EXPECT_FALSE(p->Legend()->isVisible());
 }
 
@@ -154,7 +155,7 @@ TEST_F(VerifyPlotTest, TypedLimitsRoundTimeToTenMillisecondsAndRefuseOtherKeys) 
         p->MenuPlotType(c.kind);
         p->ReInitUndo();
         Type(*p, c.box, c.typed);
-        EXPECT_EQ(p->Text1(c.box)->text(), c.shown);
+        EXPECT_EQ(p->TextAxisLimit(c.box)->text(), c.shown);
         const RangeRecord& r = p->Rec(c.kind);
         EXPECT_NEAR(c.kind == kTime ? (c.box ? r.XMax : r.XMin) : (c.box ? r.YMax : r.YMin), c.stored, 1e-12);
         EXPECT_EQ(p->History(c.kind).Top(), 1);
@@ -168,21 +169,23 @@ TEST_F(VerifyPlotTest, TypedLimitsRoundTimeToTenMillisecondsAndRefuseOtherKeys) 
     // A letter and Ctrl+V: the message, nothing inserted, the stored limits shown.
     for (int attempt = 0; attempt < 2; ++attempt) {
         TestSupport::MessageBoxes().Clear();
-        p->Text1(1)->setFocus();
-        if (attempt == 0) QTest::keyClicks(p->Text1(1), "a");
-        else QTest::keyClick(p->Text1(1), Qt::Key_V, Qt::ControlModifier);
+        p->TextAxisLimit(1)->setFocus();
+        if (attempt == 0)
+            QTest::keyClicks(p->TextAxisLimit(1), "a");
+        else
+            QTest::keyClick(p->TextAxisLimit(1), Qt::Key_V, Qt::ControlModifier);
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, " Wrong value");
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, "PLOT");
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Icon, Platform::MsgIcon::None);
-        EXPECT_EQ(p->Text1(1)->text(), "100");
+        EXPECT_EQ(p->TextAxisLimit(1)->text(), "100");
     }
     // Under a decimal comma a full stop types a comma.
     lang.Decimal = ',';
-    p->Text1(1)->setFocus();
-    p->Text1(1)->selectAll();
-    QTest::keyClicks(p->Text1(1), "1.5");
-    EXPECT_EQ(p->Text1(1)->text(), "1,5");
+    p->TextAxisLimit(1)->setFocus();
+    p->TextAxisLimit(1)->selectAll();
+    QTest::keyClicks(p->TextAxisLimit(1), "1.5");
+    EXPECT_EQ(p->TextAxisLimit(1)->text(), "1,5");
 }
 
 TEST_F(VerifyPlotTest, AutomaticRangeAndZoomButtonLimits) {
@@ -242,8 +245,8 @@ TEST_F(VerifyPlotTest, AreaZoomChangesOnlyItsOwnFamilysRanges) {
     FillVerifyCurves();
     auto v = MakeVerify(0, kTime);
     DeliverVerify(*v);
-    auto l = Make<UCPlotListen>(0, kTime, kListenCounts);
-    Deliver(*l, kListenCounts, &UCPlotListen::AddCurve_Listen);
+    auto l = Make<ListenPlot>(0, kTime, kListenCounts);
+    Deliver(*l, kListenCounts, &ListenPlot::AddCurve_Listen);
     const int w = v->Pic()->width(), h = v->Pic()->height();
     QTest::mouseClick(v->Toolbar().Zoom, Qt::LeftButton);
     EXPECT_TRUE(v->ZoomToolOn());

@@ -5,14 +5,14 @@
 #include <QTest>
 
 #include "common/widgets/uilayout.h"
-#include "eqwizard/widgets/ucbutton.h"
-#include "eqwizard/widgets/uccombo.h"
-#include "eqwizard/widgets/uccombolabel.h"
-#include "eqwizard/widgets/ucupdown.h"
+#include "eqwizard/widgets/captionlabel.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
+#include "eqwizard/widgets/wizardupdownstepper.h"
 #include "kittestutil.h"
 
 TEST(ComboTest, CaptionPlaceFollowsOffsetAndResize) {
-    eqwizard::UCCombo combo;
+    eqwizard::ChoiceBox combo;
     combo.Initialize("Session1", 8, "tip", 0x141414, 0xC0C0C0, true, 315, 2400);
     combo.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
@@ -26,15 +26,15 @@ TEST(ComboTest, CaptionPlaceFollowsOffsetAndResize) {
     EXPECT_NEAR(combo.ArrowRectTwips().right(), 3000 - 60, 15);
     KitTest::Grab(combo, "uccombo");
 
-    eqwizard::UCComboLabel box;
+    eqwizard::CaptionLabel box;
     box.Initialize("CH-1", 8, "", 0x141414, 0xC0C0C0, true, 315, 1500);
     EXPECT_NEAR(box.CaptionRectTwips().center().y(), 315 / 2.0 - 15, 8);
 }
 
 TEST(ComboTest, DisabledBoxesKeepTheirLookAndRaiseNothing) {
-    eqwizard::UCCombo combo;
+    eqwizard::ChoiceBox combo;
     combo.Initialize("A", 8, "", 0, 0x00FF00, true, 315, 1500);
-    eqwizard::UCComboLabel box;
+    eqwizard::CaptionLabel box;
     box.Initialize("B", 8, "", 0, 0x00FF00, true, 315, 1500);
     for (eqwizard::CaptionBox* b : {static_cast<eqwizard::CaptionBox*>(&combo),
                                     static_cast<eqwizard::CaptionBox*>(&box)}) {
@@ -52,7 +52,7 @@ TEST(ComboTest, DisabledBoxesKeepTheirLookAndRaiseNothing) {
 }
 
 TEST(ButtonTest, OnlyStatusOneIsActive) {
-    eqwizard::UCButton b;
+    eqwizard::FlatPushButton b;
     b.Initialize("APPLY", 10, "", 0, 0x202020, 0, true, 420, 1605);
     b.eStatus(2, "APPLY");
     EXPECT_EQ(b.FaceFill(), QColor(100, 100, 100));
@@ -62,22 +62,22 @@ TEST(ButtonTest, OnlyStatusOneIsActive) {
 }
 
 TEST(StepperTest, HeldRightButtonAt28StepsAtOnceAndAfter200Ms) {
-    eqwizard::UCUpDown boost;
-    boost.Inizialize(0, 30, 28, true, 285, 255);
-    boost.Timer1().SetManual(true);
+    eqwizard::UpDownStepper boost;
+    boost.Initialize(0, 30, 28, true, 285, 255);
+    boost.StepTimer().SetManual(true);
     boost.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&boost));
-    QSignalSpy steps(&boost, &eqwizard::UCUpDown::UpDownClick);
+    QSignalSpy steps(&boost, &eqwizard::UpDownStepper::UpDownClick);
     const QRectF up = boost.FaceTwips(1);
     const QPoint at(UiLayout::Px(up.center().x()), UiLayout::Px(up.center().y()));
     QTest::mousePress(&boost, Qt::LeftButton, {}, at);
     ASSERT_EQ(steps.count(), 1);
     EXPECT_EQ(steps.at(0).at(1).toInt(), 29);
-    boost.Timer1().Advance(200);
+    boost.StepTimer().Advance(200);
     ASSERT_EQ(steps.count(), 2);
     EXPECT_EQ(steps.at(1).at(0).toInt(), 1);
     EXPECT_EQ(steps.at(1).at(1).toInt(), 30);
-    boost.Timer1().Advance(2000);
+    boost.StepTimer().Advance(2000);
     EXPECT_EQ(steps.count(), 2);
     EXPECT_TRUE(boost.Pressed(1));  // orange until the release
     KitTest::Grab(boost, "ucupdown_held");

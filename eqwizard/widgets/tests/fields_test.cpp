@@ -11,12 +11,12 @@
 
 #include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/fieldkeyfilter.h"
-#include "eqwizard/widgets/ucbuttonpage.h"
-#include "eqwizard/widgets/ucrout.h"
-#include "eqwizard/widgets/ucshapetext.h"
-#include "eqwizard/widgets/ucsliderctrl.h"
-#include "eqwizard/widgets/ucupdowntextctrl.h"
-#include "eqwizard/widgets/ucverticalpic.h"
+#include "eqwizard/widgets/framedtext.h"
+#include "eqwizard/widgets/pagetabbutton.h"
+#include "eqwizard/widgets/rotatedtab.h"
+#include "eqwizard/widgets/stepnumberfield.h"
+#include "eqwizard/widgets/verticalfader.h"
+#include "eqwizard/widgets/wizardroutingcell.h"
 #include "kittestutil.h"
 #include "platform/testsupport/testdialogs.h"
 
@@ -30,37 +30,37 @@ void Move(QWidget* w, QPoint p) {
 
 TEST(FieldKeysTest, RefusedKeysBringTheStoredTextBack) {
     eqwizard::KitEnv env = KitTest::Env(1);
-    eqwizard::UCShapeText f(&env);
-    f.Inizialize(8, "10", true, 255, 900);
+    eqwizard::FramedText f(&env);
+    f.Initialize(8, "10", true, 255, 900);
     QSignalSpy keys(&f, &eqwizard::ShapeTextBase::KeyPress);
-    f.Text1()->setText("105");
-    QTest::keyClick(f.Text1(), Qt::Key_X);
-    EXPECT_EQ(f.Text1()->text(), "10");
+    f.ValueBox()->setText("105");
+    QTest::keyClick(f.ValueBox(), Qt::Key_X);
+    EXPECT_EQ(f.ValueBox()->text(), "10");
     f.Text("5");
-    f.Text1()->setCursorPosition(1);
-    QTest::keyClick(f.Text1(), Qt::Key_X);  // a one-character text is typed at the caret
-    EXPECT_EQ(f.Text1()->text(), "55");
-    f.Text1()->setText(" 12");
-    f.Text1()->end(false);
-    QTest::keyClicks(f.Text1(), ".5");  // the point becomes the comma of the flag
-    QTest::keyClick(f.Text1(), Qt::Key_Return);
+    f.ValueBox()->setCursorPosition(1);
+    QTest::keyClick(f.ValueBox(), Qt::Key_X);  // a one-character text is typed at the caret
+    EXPECT_EQ(f.ValueBox()->text(), "55");
+    f.ValueBox()->setText(" 12");
+    f.ValueBox()->end(false);
+    QTest::keyClicks(f.ValueBox(), ".5");  // the point becomes the comma of the flag
+    QTest::keyClick(f.ValueBox(), Qt::Key_Return);
     ASSERT_EQ(keys.count(), 3);
     EXPECT_EQ(keys.at(0).at(0).toString(), "x");
     EXPECT_EQ(keys.at(2).at(0).toString(), "12,5");
 
-    eqwizard::UCShapeText whole(&env);
-    whole.Inizialize(8, "7", false, 255, 900);
+    eqwizard::FramedText whole(&env);
+    whole.Initialize(8, "7", false, 255, 900);
     QSignalSpy wholeKeys(&whole, &eqwizard::ShapeTextBase::KeyPress);
-    whole.Text1()->end(false);
-    QTest::keyClick(whole.Text1(), Qt::Key_Period);  // no decimals: refused
+    whole.ValueBox()->end(false);
+    QTest::keyClick(whole.ValueBox(), Qt::Key_Period);  // no decimals: refused
     EXPECT_EQ(wholeKeys.count(), 1);
-    EXPECT_EQ(whole.Text1()->text(), "77");
+    EXPECT_EQ(whole.ValueBox()->text(), "77");
 }
 
 TEST(RoutTest, TypedLevelsSnapToWholeSteps) {
     eqwizard::KitEnv env = KitTest::Env();
-    eqwizard::UCRout cell(&env);
-    cell.Inizialize(10, 0);
+    eqwizard::RoutingCell cell(&env);
+    cell.Initialize(10, 0);
     struct Case {
         const char* typed;
         const char* shown;
@@ -68,43 +68,43 @@ TEST(RoutTest, TypedLevelsSnapToWholeSteps) {
     };
     const Case kCases[] = {{"5", "0", 30},        {"-45", "-30", 0},   {"-12.3", "-12", 18},
                            {"-12.7", "-13", 17},  {"-12.5", "-12", 18}};
-    QSignalSpy changed(&cell, &eqwizard::UCRout::Changed);
+    QSignalSpy changed(&cell, &eqwizard::RoutingCell::Changed);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.typed);
-        cell.Text1()->clear();
-        QTest::keyClicks(cell.Text1(), c.typed);
-        QTest::keyClick(cell.Text1(), Qt::Key_Return);
-        EXPECT_EQ(cell.Text1()->text(), c.shown);
-        EXPECT_EQ(cell.ucValue, c.value);
+        cell.ValueBox()->clear();
+        QTest::keyClicks(cell.ValueBox(), c.typed);
+        QTest::keyClick(cell.ValueBox(), Qt::Key_Return);
+        EXPECT_EQ(cell.ValueBox()->text(), c.shown);
+        EXPECT_EQ(cell.LevelStep, c.value);
         EXPECT_EQ(changed.last().at(0).toInt(), c.value);
     }
-    QTest::keyClick(cell.Text1(), Qt::Key_Return);  // unchanged: still reported
+    QTest::keyClick(cell.ValueBox(), Qt::Key_Return);  // unchanged: still reported
     EXPECT_EQ(changed.count(), 6);
-    QTest::keyClick(cell.Text1(), Qt::Key_A);
+    QTest::keyClick(cell.ValueBox(), Qt::Key_A);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, "GAIN");
-    EXPECT_TRUE(cell.Text1()->text().endsWith('?'));
-    EXPECT_EQ(cell.ucValue, 18);
+    EXPECT_TRUE(cell.ValueBox()->text().endsWith('?'));
+    EXPECT_EQ(cell.LevelStep, 18);
 }
 
 TEST(RoutTest, DragStepsOncePerMoveAndClickToggles) {
     eqwizard::KitEnv env = KitTest::Env();
-    eqwizard::UCRout cell(&env);
-    cell.Inizialize(29, 1);
-    QSignalSpy changed(&cell, &eqwizard::UCRout::Changed);
-    QTest::mousePress(cell.Text1(), Qt::LeftButton, {}, QPoint(5, 10));
-    Move(cell.Text1(), QPoint(5, -200));  // far up in one move: one step
-    Move(cell.Text1(), QPoint(5, -300));  // at 30: nothing
-    EXPECT_EQ(cell.ucValue, 30);
+    eqwizard::RoutingCell cell(&env);
+    cell.Initialize(29, 1);
+    QSignalSpy changed(&cell, &eqwizard::RoutingCell::Changed);
+    QTest::mousePress(cell.ValueBox(), Qt::LeftButton, {}, QPoint(5, 10));
+    Move(cell.ValueBox(), QPoint(5, -200));  // far up in one move: one step
+    Move(cell.ValueBox(), QPoint(5, -300));  // at 30: nothing
+    EXPECT_EQ(cell.LevelStep, 30);
     EXPECT_EQ(changed.count(), 1);
-    Move(cell.Text1(), QPoint(5, -290));
-    EXPECT_EQ(cell.ucValue, 29);
-    QTest::mouseRelease(cell.Text1(), Qt::LeftButton, {}, QPoint(5, -290));
-    Move(cell.Text1(), QPoint(5, 100));
-    EXPECT_EQ(cell.ucValue, 29);
-    QSignalSpy click(&cell, &eqwizard::UCRout::Click);
-    QTest::mouseClick(cell.Image1(), Qt::LeftButton);
-    EXPECT_EQ(cell.ucStatus, 0);
+    Move(cell.ValueBox(), QPoint(5, -290));
+    EXPECT_EQ(cell.LevelStep, 29);
+    QTest::mouseRelease(cell.ValueBox(), Qt::LeftButton, {}, QPoint(5, -290));
+    Move(cell.ValueBox(), QPoint(5, 100));
+    EXPECT_EQ(cell.LevelStep, 29);
+    QSignalSpy click(&cell, &eqwizard::RoutingCell::Click);
+    QTest::mouseClick(cell.SwitchImage(), Qt::LeftButton);
+    EXPECT_EQ(cell.OnStatus, 0);
     ASSERT_EQ(click.count(), 1);
     EXPECT_EQ(click.at(0).at(0).toInt(), 0);
     KitTest::Grab(cell, "ucrout");
@@ -112,17 +112,17 @@ TEST(RoutTest, DragStepsOncePerMoveAndClickToggles) {
 
 TEST(UpDownTextTest, HoldStepsEvery200MsUpToTheLimit) {
     eqwizard::KitEnv env = KitTest::Env();
-    eqwizard::UCUpDownTextCtrl c(&env);
-    c.Inizialize(8, 12.5, true, UiLayout::Twips(40), UiLayout::Twips(80), 0, 8, 5, true);
-    c.Timer1().SetManual(true);
+    eqwizard::StepNumberField c(&env);
+    c.Initialize(8, 12.5, true, UiLayout::Twips(40), UiLayout::Twips(80), 0, 8, 5, true);
+    c.StepTimer().SetManual(true);
     c.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
     EXPECT_EQ(c.Field()->text(), "12.5");
-    QSignalSpy steps(&c, &eqwizard::UCUpDownTextCtrl::UpDownClick);
+    QSignalSpy steps(&c, &eqwizard::StepNumberField::UpDownClick);
     const QPoint up = c.ButtonRect(1).center();
     QTest::mousePress(&c, Qt::LeftButton, {}, up);
     EXPECT_TRUE(c.Pressed(1));
-    c.Timer1().Advance(1000);
+    c.StepTimer().Advance(1000);
     ASSERT_EQ(steps.count(), 3);
     EXPECT_EQ(steps.at(2).at(1).toInt(), 8);
     KitTest::Grab(c, "ucupdowntext_up_held");
@@ -131,7 +131,7 @@ TEST(UpDownTextTest, HoldStepsEvery200MsUpToTheLimit) {
     QTest::mouseRelease(&c, Qt::LeftButton, {}, up);
     EXPECT_EQ(steps.count(), 3);
 
-    QSignalSpy keys(&c, &eqwizard::UCUpDownTextCtrl::KeyPress);
+    QSignalSpy keys(&c, &eqwizard::StepNumberField::KeyPress);
     c.Field()->end(false);
     QTest::keyClick(c.Field(), Qt::Key_X);
     EXPECT_EQ(keys.at(0).at(0).toString(), "x");
@@ -150,27 +150,27 @@ TEST(UpDownTextTest, HoldStepsEvery200MsUpToTheLimit) {
         int height;
     };
     for (const Case k : {Case{6, 13}, Case{10, 16}}) {
-        eqwizard::UCUpDownTextCtrl f(&env);
-        f.Inizialize(k.font, 1, false, UiLayout::Twips(40), UiLayout::Twips(80), 0, 1, 0, true);
+        eqwizard::StepNumberField f(&env);
+        f.Initialize(k.font, 1, false, UiLayout::Twips(40), UiLayout::Twips(80), 0, 1, 0, true);
         EXPECT_EQ(f.FieldHeight(), k.height) << k.font;
     }
 }
 
 TEST(SliderTest, ValuesMapToTheTrackEndsAndDragsClamp) {
     eqwizard::KitEnv env = KitTest::Env();
-    eqwizard::UCSliderCtrl s(&env);
-    s.Inizialize(100, 0, 50, true, 2925, 690, 8, "50", false, true, 0);
+    eqwizard::VerticalFader s(&env);
+    s.Initialize(100, 0, 50, true, 2925, 690, 8, "50", false, true, 0);
     s.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
-    EXPECT_EQ(s.Slider1()->minimum(), 1);
-    EXPECT_EQ(s.Slider1()->maximum(), 101);
+    EXPECT_EQ(s.Slider()->minimum(), 1);
+    EXPECT_EQ(s.Slider()->maximum(), 101);
     s.Value(100, "100");
     EXPECT_EQ(s.ThumbTop(), s.TopMin());
     s.Value(0, "0");
     EXPECT_EQ(s.ThumbTop(), s.TopMax());
     EXPECT_EQ(s.valueText, "0");
 
-    QSignalSpy changed(&s, &eqwizard::UCSliderCtrl::SliderValueChanged);
+    QSignalSpy changed(&s, &eqwizard::VerticalFader::SliderValueChanged);
     QTest::mousePress(s.Thumb(), Qt::LeftButton, {}, QPoint(5, 5));
     Move(s.Thumb(), QPoint(5, -2000));
     EXPECT_EQ(s.ThumbTop(), s.TopMin());
@@ -186,7 +186,7 @@ TEST(SliderTest, ValuesMapToTheTrackEndsAndDragsClamp) {
 }
 
 TEST(VerticalTabTest, SelectionLookClickAndResize) {
-    eqwizard::UCVerticalPic tab;
+    eqwizard::RotatedTab tab;
     tab.resize(13, 97);
     tab.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
@@ -201,7 +201,7 @@ TEST(VerticalTabTest, SelectionLookClickAndResize) {
     EXPECT_NE(once, unselected);
     KitTest::Grab(tab, "ucverticalpic_selected");
 
-    QSignalSpy clicked(&tab, &eqwizard::UCVerticalPic::SelectedPic);
+    QSignalSpy clicked(&tab, &eqwizard::RotatedTab::SelectedPic);
     QTest::mouseClick(&tab, Qt::LeftButton);
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_FALSE(clicked.at(0).at(0).toBool());
@@ -211,12 +211,12 @@ TEST(VerticalTabTest, SelectionLookClickAndResize) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab.Picture().height() == 120; }));
     tab.SelectPic(false);
     EXPECT_EQ(tab.Picture().height(), 120);
-    EXPECT_EQ(eqwizard::UCVerticalPic::FontPixelHeight(15), 13);
-    EXPECT_EQ(eqwizard::UCVerticalPic::FontPixelHeight(12), 17);
+    EXPECT_EQ(eqwizard::RotatedTab::FontPixelHeight(15), 13);
+    EXPECT_EQ(eqwizard::RotatedTab::FontPixelHeight(12), 17);
 }
 
 TEST(PageButtonTest, StatusColoursAndDisabledClicks) {
-    eqwizard::UCButtonPage b;
+    eqwizard::PageTabButton b;
     b.Initialize("MEASURE", 8, "tip", 1, 0x141414, 0x00FF00, true, 945, 2130);
     EXPECT_EQ(b.OutlineColor(), QColor(250, 160, 28));
     EXPECT_EQ(b.CaptionColor(), QColor(250, 160, 28));
@@ -228,7 +228,7 @@ TEST(PageButtonTest, StatusColoursAndDisabledClicks) {
     b.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
     KitTest::Grab(b, "ucbuttonpage_normal");
-    QSignalSpy clicks(&b, &eqwizard::UCButtonPage::Click);
+    QSignalSpy clicks(&b, &eqwizard::PageTabButton::Click);
     b.eEnabled(false);
     QTest::mouseClick(&b, Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 0);
@@ -237,13 +237,13 @@ TEST(PageButtonTest, StatusColoursAndDisabledClicks) {
 
 TEST(FieldKeysTest, SelectAllThenTheKeysReplaceTheText) {
     eqwizard::KitEnv env = KitTest::Env(0);
-    eqwizard::UCShapeText f(&env);
-    f.Inizialize(8, "10", true, 255, 900);
+    eqwizard::FramedText f(&env);
+    f.Initialize(8, "10", true, 255, 900);
     QSignalSpy keys(&f, &eqwizard::ShapeTextBase::KeyPress);
-    f.Text1()->setCursorPosition(1);
-    QTest::keyClick(f.Text1(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(f.Text1(), "7");
-    EXPECT_EQ(f.Text1()->text(), "7");
+    f.ValueBox()->setCursorPosition(1);
+    QTest::keyClick(f.ValueBox(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f.ValueBox(), "7");
+    EXPECT_EQ(f.ValueBox()->text(), "7");
     EXPECT_EQ(keys.count(), 0);  // nothing refused
 }
 

@@ -10,15 +10,15 @@
 #include <QTest>
 
 #include "common/widgets/uilayout.h"
-#include "eqwizard/widgets/modaeqcommon.h"
-#include "eqwizard/widgets/modaeqtabgrid.h"
-#include "eqwizard/widgets/ucvscroll.h"
+#include "eqwizard/widgets/designrowtables.h"
+#include "eqwizard/widgets/gridhelpers.h"
+#include "eqwizard/widgets/wizardpaintedscrollbar.h"
 #include "kittestutil.h"
 #include "platform/testsupport/testdialogs.h"
 
 using eqwizard::GridRows;
 using eqwizard::GridTab;
-namespace TabGrid = eqwizard::ModAEQTabGrid;
+namespace TabGrid = eqwizard::DesignRowTables;
 
 namespace {
 enum class Inst { TargetSeg, EQTarget, SmoothMagn, AEQPhase, IIRAeq };
@@ -110,13 +110,13 @@ TEST_F(GridTest, SixthRowSwitchesToScrollingAndTheLastSlotStopsAdd) {
     EXPECT_EQ(grid->CellRect(0, 3).width(), 840);
     EXPECT_EQ(grid->ShapeRect(0, 3).width(), 880);
     EXPECT_EQ(grid->FrameBaseRect().width(), 2985);
-    EXPECT_EQ(grid->vScroll1()->ucmMax(), 1);
-    EXPECT_EQ(grid->vScroll1()->ucmValue(), 1);  // the new row is the last one shown
-    EXPECT_EQ(grid->FrameMobileRect().top(), -330);
+    EXPECT_EQ(grid->ScrollBar()->ScrollMax(), 1);
+    EXPECT_EQ(grid->ScrollBar()->ScrollValue(), 1);  // the new row is the last one shown
+    EXPECT_EQ(grid->MovableFrameRect().top(), -330);
     EXPECT_EQ(grid->ControlHeight(), 2505);
 
     for (qint16 i = 6; i <= 9; ++i) grid->AddRow(i, "100", "0", "1", true, false, false);
-    EXPECT_EQ(grid->vScroll1()->ucmValue(), 4);  // filling the last slot does not scroll
+    EXPECT_EQ(grid->ScrollBar()->ScrollValue(), 4);  // filling the last slot does not scroll
     EXPECT_FALSE(grid->AddEnabled());
     EXPECT_TRUE(grid->RemoveEnabled());
 }
@@ -125,7 +125,7 @@ TEST_F(GridTest, ChangeVScrollMovesOneRowWithinTheRange) {
     Make(Inst::EQTarget);
     for (qint16 i = 1; i <= 7; ++i) grid->AddAllRowUsed(i, "1", "1", "1", true, true, false);
     grid->refreshGrid();
-    ASSERT_EQ(grid->vScroll1()->ucmMax(), 3);
+    ASSERT_EQ(grid->ScrollBar()->ScrollMax(), 3);
     struct Case {
         qint16 incDecr;
         qint32 value;
@@ -134,16 +134,16 @@ TEST_F(GridTest, ChangeVScrollMovesOneRowWithinTheRange) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.incDecr);
         grid->ChangeVScroll(c.incDecr);
-        EXPECT_EQ(grid->vScroll1()->ucmValue(), c.value);
-        EXPECT_EQ(grid->FrameMobileRect().top(), -330.0 * c.value);
+        EXPECT_EQ(grid->ScrollBar()->ScrollValue(), c.value);
+        EXPECT_EQ(grid->MovableFrameRect().top(), -330.0 * c.value);
     }
     // The scroll bar's own arrow moves the rows too.
-    QSignalSpy changed(grid->vScroll1(), &eqwizard::UCvScroll::ValueChanged);
-    const QRectF up = grid->vScroll1()->ArrowArea(1);
-    QTest::mousePress(grid->vScroll1(), Qt::LeftButton, {},
+    QSignalSpy changed(grid->ScrollBar(), &eqwizard::PaintedScrollBar::ValueChanged);
+    const QRectF up = grid->ScrollBar()->ArrowArea(1);
+    QTest::mousePress(grid->ScrollBar(), Qt::LeftButton, {},
                       QPoint(UiLayout::Px(up.center().x()), UiLayout::Px(up.center().y())));
-    EXPECT_EQ(grid->FrameMobileRect().top(), -330.0);
-    QTest::mouseRelease(grid->vScroll1(), Qt::LeftButton, {},
+    EXPECT_EQ(grid->MovableFrameRect().top(), -330.0);
+    QTest::mouseRelease(grid->ScrollBar(), Qt::LeftButton, {},
                         QPoint(UiLayout::Px(up.center().x()), UiLayout::Px(up.center().y())));
 }
 
@@ -358,11 +358,11 @@ TEST_F(GridTest, BandwidthMenuCommitsOnlyAChangedChoice) {
     Make(Inst::AEQPhase);
     QSignalSpy curve(grid.get(), &GridTab::CurveChanged);
     QSignalSpy select(grid.get(), &GridTab::SendItemSelect);
-    eqwizard::ModAEQCommon::GridMenuOwner = 0;
+    eqwizard::GridHelpers::GridMenuOwner = 0;
     QTest::mousePress(grid->Cell(0, 2), Qt::LeftButton, {}, CellCentre(0, 2));
     EXPECT_TRUE(bwMenu.isVisible());
     bwMenu.hide();
-    EXPECT_EQ(eqwizard::ModAEQCommon::GridMenuOwner, 1);  // the phase grid
+    EXPECT_EQ(eqwizard::GridHelpers::GridMenuOwner, 1);  // the phase grid
     EXPECT_EQ(grid->MenuRow(), 0);
     EXPECT_EQ(select.count(), 1);
     grid->BWCorrMenuItemSelected(2);  // "1/3", as stored
@@ -370,7 +370,7 @@ TEST_F(GridTest, BandwidthMenuCommitsOnlyAChangedChoice) {
     grid->BWCorrMenuItemSelected(3);
     ASSERT_EQ(curve.count(), 1);
     EXPECT_EQ(curve.at(0).at(2).toString(), "1/6");
-    eqwizard::ModAEQCommon::GridMenuOwner = 0;
+    eqwizard::GridHelpers::GridMenuOwner = 0;
 }
 
 TEST_F(GridTest, SelectionFollowsClicksAndTheHost) {

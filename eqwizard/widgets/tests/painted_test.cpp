@@ -7,14 +7,14 @@
 #include <QTest>
 
 #include "common/widgets/uilayout.h"
-#include "eqwizard/widgets/modaeqdesign.h"
-#include "eqwizard/widgets/ucbarmeterhctrl.h"
-#include "eqwizard/widgets/ucshapetext.h"
-#include "eqwizard/widgets/ucstatebuttonctrl.h"
+#include "eqwizard/widgets/framedtext.h"
+#include "eqwizard/widgets/levelbar.h"
+#include "eqwizard/widgets/paintkit.h"
+#include "eqwizard/widgets/statebutton.h"
 #include "kittestutil.h"
 
-using eqwizard::ModAEQDesign::DibSurface;
-using eqwizard::ModAEQDesign::Palette;
+using eqwizard::PaintKit::DibSurface;
+using eqwizard::PaintKit::Palette;
 
 TEST(PaintSurfaceTest, PaletteAndBottomUpRows) {
     const auto& pal = Palette();
@@ -41,8 +41,8 @@ TEST(PaintSurfaceTest, PaletteAndBottomUpRows) {
 }
 
 TEST(StateButtonTest, FaceFollowsTheStateAndClicksFollowEnabled) {
-    eqwizard::UCStateButtonCtrl b;
-    b.Inizialize(8, 1, "ON", "tip", 0, 510, 1260);
+    eqwizard::StateButton b;
+    b.Initialize(8, 1, "ON", "tip", 0, 510, 1260);
     b.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
     const auto& s = b.Surface();
@@ -56,7 +56,7 @@ TEST(StateButtonTest, FaceFollowsTheStateAndClicksFollowEnabled) {
     EXPECT_EQ(b.Surface().Pixel(5, 5), 21);
     KitTest::Grab(b, "ucstatebutton_inactive");
 
-    QSignalSpy clicks(&b, &eqwizard::UCStateButtonCtrl::Click);
+    QSignalSpy clicks(&b, &eqwizard::StateButton::Click);
     QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(10, 10));
     b.Enabled(false);
     QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(10, 10));
@@ -65,7 +65,7 @@ TEST(StateButtonTest, FaceFollowsTheStateAndClicksFollowEnabled) {
 }
 
 TEST(BarMeterTest, LevelsLightTheirBands) {
-    eqwizard::UCBarMeterHCtrl m;
+    eqwizard::LevelBar m;
     m.resize(8, 241);  // H 240, bottom end -1
     m.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
@@ -97,20 +97,20 @@ TEST(BarMeterTest, LevelsLightTheirBands) {
     m.printMeter(-20);
     KitTest::Grab(m, "ucbarmeter_minus20");
 
-    eqwizard::UCBarMeterHCtrl small;
+    eqwizard::LevelBar small;
     small.resize(8, 20);  // too short: no geometry step
     EXPECT_EQ(small.BarHeight(), 0);
 }
 
 TEST(ShapeTextTest, FramedFieldSizesAndFilter) {
     eqwizard::KitEnv env = KitTest::Env(1);
-    eqwizard::UCShapeText field(&env);
-    field.Inizialize(6, "10", true, 100, 100);
+    eqwizard::FramedText field(&env);
+    field.Initialize(6, "10", true, 100, 100);
     EXPECT_EQ(field.size(), QSize(UiLayout::Px(150), UiLayout::Px(150)));
-    EXPECT_EQ(UiLayout::Height(field.Text1()), 195);
+    EXPECT_EQ(UiLayout::Height(field.ValueBox()), 195);
 
-    eqwizard::UCShapeTextCtrl ctrl(&env);
-    ctrl.Inizialize(8, "5", false, UiLayout::Twips(20), UiLayout::Twips(61));
+    eqwizard::PaintedFramedText ctrl(&env);
+    ctrl.Initialize(8, "5", false, UiLayout::Twips(20), UiLayout::Twips(61));
     ctrl.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ctrl));
     EXPECT_EQ(ctrl.Surface().Width(), 59);  // rows of 60 bytes

@@ -7,9 +7,9 @@
 #include <QLabel>
 
 #include "common/widgets/uilayout.h"
+#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/kitgeom.h"
-#include "eqwizard/widgets/modaeqcommon.h"
-#include "eqwizard/widgets/ucvscroll.h"
+#include "eqwizard/widgets/wizardpaintedscrollbar.h"
 #include "kittestutil.h"
 
 using eqwizard::PanelStack;
@@ -29,9 +29,9 @@ public:
         UiLayout::Place(c.OuterBorder, 90, 0, 3560, 9000);
         c.Viewport = new QWidget(&side);
         UiLayout::Place(c.Viewport, 120, 30, 3500, 2000);
-        c.Mobile = new QWidget(c.Viewport);
-        UiLayout::Place(c.Mobile, 0, 0, 3500, 100);
-        c.Scroll = new eqwizard::UCvScroll(&side);
+        c.Movable = new QWidget(c.Viewport);
+        UiLayout::Place(c.Movable, 0, 0, 3500, 100);
+        c.Scroll = new eqwizard::PaintedScrollBar(&side);
         UiLayout::Place(c.Scroll, 3650, 30, 165, 2015);
         c.Scroll->hide();
         c.TabStrip = new QWidget(&side);
@@ -39,7 +39,7 @@ public:
         c.TabStrip->hide();
         for (int i = 0; i < panels; ++i) {
             eqwizard::PanelControls p;
-            p.Frame = new QWidget(c.Mobile);
+            p.Frame = new QWidget(c.Movable);
             p.Title = new QLabel(p.Frame);
             p.Icon = new QWidget(p.Frame);
             UiLayout::Place(p.Icon, 0, 0, 240, 240);
@@ -71,21 +71,21 @@ TEST(PanelStackTest, OverflowScrollsByWholeStepsAndSwitchesBackWithOneLayoutEach
     PanelPage page(2);
     page.Register({1470, 1470});  // stack 1470 + 30 + 1470 + 30 = 3000 in a 2000 viewport
     page.stack->RestackPanels();
-    EXPECT_EQ(Rect(page.C().Mobile).height(), 3000);
+    EXPECT_EQ(Rect(page.C().Movable).height(), 3000);
     EXPECT_TRUE(page.stack->Scrolling);
     EXPECT_EQ(page.layoutCalls, 1);
     EXPECT_FALSE(page.C().Scroll->isHidden());
     EXPECT_FALSE(page.C().TabStrip->isHidden());
     // ceil(1000 / 135) steps: the last one brings the bottom of the stack into view.
-    EXPECT_EQ(page.C().Scroll->ucmMax(), 8);
+    EXPECT_EQ(page.C().Scroll->ScrollMax(), 8);
     EXPECT_EQ(Rect(page.C().Viewport).left(), 360);
     EXPECT_EQ(Rect(page.C().OuterBorder), QRectF(330, 0, 3765, 9000));
     EXPECT_EQ(Rect(page.C().Scroll).left(), 3890);
     EXPECT_EQ(Rect(&page.side).width(), 3765 + 240);
 
-    page.C().Scroll->ucmValue(8);
+    page.C().Scroll->ScrollValue(8);
     page.stack->RestackPanels();
-    EXPECT_EQ(Rect(page.C().Mobile).top(), -1080);
+    EXPECT_EQ(Rect(page.C().Movable).top(), -1080);
     EXPECT_LE(3000 - 1080, 2000);
     EXPECT_EQ(page.layoutCalls, 1);  // no switch, no layout
 
@@ -93,8 +93,8 @@ TEST(PanelStackTest, OverflowScrollsByWholeStepsAndSwitchesBackWithOneLayoutEach
     page.stack->RestackPanels();
     EXPECT_FALSE(page.stack->Scrolling);
     EXPECT_EQ(page.layoutCalls, 2);
-    EXPECT_EQ(page.C().Scroll->ucmValue(), 0);
-    EXPECT_EQ(Rect(page.C().Mobile).top(), 0);
+    EXPECT_EQ(page.C().Scroll->ScrollValue(), 0);
+    EXPECT_EQ(Rect(page.C().Movable).top(), 0);
     EXPECT_TRUE(page.C().Scroll->isHidden());
     EXPECT_TRUE(page.C().TabStrip->isHidden());
     EXPECT_EQ(Rect(page.C().Viewport).left(), 120);
@@ -123,7 +123,7 @@ TEST(PanelStackTest, ScrollRangeFollowsTheOverflow) {
         page.Register({970, c.second});
         page.stack->RestackPanels();
         EXPECT_EQ(page.stack->Scrolling, c.scrolls);
-        EXPECT_EQ(page.C().Scroll->ucmMax(), c.max);
+        EXPECT_EQ(page.C().Scroll->ScrollMax(), c.max);
     }
 }
 
@@ -131,13 +131,13 @@ TEST(PanelStackTest, ClosingAPanelAtTheEndPullsTheValueDown) {
     PanelPage page(3);
     page.Register({1500, 1500, 1500});  // 4590: 20 steps
     page.stack->RestackPanels();
-    ASSERT_EQ(page.C().Scroll->ucmMax(), 20);
-    page.C().Scroll->ucmValue(20);
+    ASSERT_EQ(page.C().Scroll->ScrollMax(), 20);
+    page.C().Scroll->ScrollValue(20);
     page.stack->Table[2].State = 0;  // 3330: 10 steps
     page.stack->RestackPanels();
-    EXPECT_EQ(page.C().Scroll->ucmMax(), 10);
-    EXPECT_EQ(page.C().Scroll->ucmValue(), 10);
-    EXPECT_EQ(Rect(page.C().Mobile).top(), -1350);
+    EXPECT_EQ(page.C().Scroll->ScrollMax(), 10);
+    EXPECT_EQ(page.C().Scroll->ScrollValue(), 10);
+    EXPECT_EQ(Rect(page.C().Movable).top(), -1350);
 }
 
 TEST(PanelStackTest, FirstOpenPanelInViewGetsTheTab) {
@@ -145,7 +145,7 @@ TEST(PanelStackTest, FirstOpenPanelInViewGetsTheTab) {
     page.Register({1500, 1500, 1500});
     page.stack->RestackPanels();
     page.highlighted.clear();
-    page.C().Scroll->ucmValue(12);  // top -1620: panels 0 and 1 begin above the viewport
+    page.C().Scroll->ScrollValue(12);  // top -1620: panels 0 and 1 begin above the viewport
     page.stack->RestackPanels();
     EXPECT_EQ(page.highlighted, std::vector<int>{2});
 
@@ -206,8 +206,8 @@ TEST(PanelStackTest, GrabForReview) {
     KitTest::Grab(page.side, "panelstack_scrolling");
 }
 
-TEST(ModAEQCommonTest, Log2AndResizeDoubleArray) {
-    using namespace eqwizard::ModAEQCommon;
+TEST(GridHelpersTest, Log2AndResizeDoubleArray) {
+    using namespace eqwizard::GridHelpers;
     EXPECT_DOUBLE_EQ(Log2(1024), 10);
     EXPECT_EQ(Log2(0), -33);
     EXPECT_EQ(Log2(-1), -33);

@@ -1,7 +1,5 @@
-// The colour file and FrmAEQSettings: picking with a scripted picker, the blinking Apply,
+// The colour file and PlotSettingsDialog: picking with a scripted picker, the blinking Apply,
 // Apply and Cancel with their confirmations, the resets, and the bytes on disk.
-#include "eqwizard/widgets/frmaeqsettings.h"
-
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -12,12 +10,13 @@
 #include <deque>
 
 #include "eqwizard/widgets/colorpicker.h"
+#include "eqwizard/widgets/plotsettingsdialog.h"
 #include "kittestutil.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
 
-using eqwizard::FrmAEQSettings;
 using eqwizard::kDefaultTraceColors;
+using eqwizard::PlotSettingsDialog;
 using eqwizard::TraceColorSet;
 using Platform::MsgResult;
 
@@ -55,7 +54,7 @@ protected:
         host.Picker = &picker;
         host.ApplyTraceColors = [this] { ++applied; };
         host.ResetTraces = [this] { ++traceResets; };
-        dlg = std::make_unique<FrmAEQSettings>(&env, host);
+        dlg = std::make_unique<PlotSettingsDialog>(&env, host);
         dlg->TimerBlink().SetManual(true);
         dlg->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
@@ -69,7 +68,7 @@ protected:
     ScriptedPicker picker;
     int applied = 0;
     int traceResets = 0;
-    std::unique_ptr<FrmAEQSettings> dlg;
+    std::unique_ptr<PlotSettingsDialog> dlg;
 };
 }  // namespace
 

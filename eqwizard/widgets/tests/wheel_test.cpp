@@ -1,7 +1,5 @@
-// ModAEQWheelMouse: a wheel event on the wizard's window reaches its handler with the system's
+// WheelForwarder: a wheel event on the wizard's window reaches its handler with the system's
 // values and still reaches the window; nothing while unhooked or while a dialog is modal.
-#include "eqwizard/widgets/modaeqwheelmouse.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +7,8 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
+
+#include "eqwizard/widgets/wheelforwarder.h"
 
 namespace {
 struct Notch {
@@ -54,7 +54,7 @@ protected:
     }
     RecordingWizard wizard;
     Pane* pane = nullptr;
-    eqwizard::ModAEQWheelMouse hook;
+    eqwizard::WheelForwarder hook;
 };
 }  // namespace
 

@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 
-#include "common/widgets/ucbutton.h"
+#include "common/widgets/flatpushbutton.h"
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/editwin/ucblockoutput.h"
-#include "rackpilot/link/modinterproc.h"
+#include "rackpilot/editwin/outputstrip.h"
+#include "rackpilot/link/handover.h"
 
 namespace {
 
@@ -33,16 +33,16 @@ protected:
     virtual bool Executable() const { return true; }
 
     // Opens output 2 of the connected simulator in the edit window and presses AEQ.
-    FrmEditDevice& PressAeq() {
+    DeviceEditWindow& PressAeq() {
         ListSimulator();
         ConnectThroughToolbar();
-        EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         EXPECT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
         EXPECT_TRUE(app->EditWindow().IsOpen());
-        FrmEditDevice& w = app->EditWindow().Window();
+        DeviceEditWindow& w = app->EditWindow().Window();
         EXPECT_TRUE(UserDriver::WaitShown(&w));
-        EXPECT_TRUE(UserDriver::Click(w.UCBlockOut[1]->LabelBlockTitle(0)));  // output 2
-        EXPECT_TRUE(UserDriver::Click(w.UCButtonAEQ));
+        EXPECT_TRUE(UserDriver::Click(w.BlockOut[1]->LabelBlockTitle(0)));  // output 2
+        EXPECT_TRUE(UserDriver::Click(w.ButtonAEQ));
         return w;
     }
 
@@ -61,23 +61,23 @@ protected:
 };
 
 TEST_F(AeqLaunchFailTest, ToolThatEndsWithoutSigningInGivesTheButtonBackAndSaysSoOnce) {
-    FrmEditDevice& w = PressAeq();
+    DeviceEditWindow& w = PressAeq();
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.UCButtonAEQ->Status() == 0; }, 10000));
-    EXPECT_FALSE(QFile::exists(ModInterproc::HandOverPath));
-    EXPECT_EQ(ModDevice::AeqConnected, 0);
-    EXPECT_EQ(ModDevice::AeqDevice, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.ButtonAEQ->Status() == 0; }, 10000));
+    EXPECT_FALSE(QFile::exists(Handover::HandOverPath));
+    EXPECT_EQ(DeviceSlots::AeqConnected, 0);
+    EXPECT_EQ(DeviceSlots::AeqDevice, 0);
     EXPECT_NE(w.cursor().shape(), Qt::WaitCursor);  // the busy pointer is gone
-    EXPECT_NE(w.UCButtonAEQ->cursor().shape(), Qt::WaitCursor);
+    EXPECT_NE(w.ButtonAEQ->cursor().shape(), Qt::WaitCursor);
     EXPECT_EQ(Told(), 1);
 }
 
 TEST_F(AeqNotRunnableTest, ToolThatCannotBeRunGivesTheButtonBackAndSaysSoOnce) {
-    FrmEditDevice& w = PressAeq();
+    DeviceEditWindow& w = PressAeq();
     ASSERT_FALSE(HasFailure());
-    EXPECT_EQ(w.UCButtonAEQ->Status(), 0);
-    EXPECT_FALSE(QFile::exists(ModInterproc::HandOverPath));
-    EXPECT_EQ(ModDevice::AeqDevice, 0);
+    EXPECT_EQ(w.ButtonAEQ->Status(), 0);
+    EXPECT_FALSE(QFile::exists(Handover::HandOverPath));
+    EXPECT_EQ(DeviceSlots::AeqDevice, 0);
     EXPECT_NE(w.cursor().shape(), Qt::WaitCursor);
     EXPECT_EQ(Told(), 1);
 }

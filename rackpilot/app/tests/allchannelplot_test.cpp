@@ -6,70 +6,71 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "common/widgets/flatpushbutton.h"
+#include "common/widgets/uilayout.h"
 #include "platform/udpdiscovery.h"
 #include "rackpilot/app/tests/plotprogramfixture.h"
-#include "rackpilot/dspmath/frmimportfdt.h"
-#include "rackpilot/dspmath/frmwarning.h"
-#include "rackpilot/dspmath/modfilter.h"
-#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/askagaindialog.h"
+#include "rackpilot/dspmath/filtermath.h"
+#include "rackpilot/dspmath/importresponsedialog.h"
+#include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/dspmath/viewcurves.h"
-#include "rackpilot/dynamics/ucgain.h"
+#include "rackpilot/dynamics/gainfader.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/editwin/ucblockinput.h"
+#include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/plots/frmplotedit.h"
-#include "rackpilot/plots/frmviewgraph.h"
-#include "rackpilot/plots/modexpandewin.h"
-#include "rackpilot/plots/ucplotviewall.h"
+#include "rackpilot/link/languagetexts.h"
+#include "rackpilot/plots/allchannelsplot.h"
+#include "rackpilot/plots/allchannelsplotdialog.h"
+#include "rackpilot/plots/channelplotwindow.h"
+#include "rackpilot/plots/plotdocking.h"
+#include "rackpilot/widgets/choicebox.h"
+#include "rackpilot/widgets/inputpeqeditor.h"
+#include "rackpilot/widgets/outputpeqeditor.h"
 #include "rackpilot/widgets/peqband.h"
-#include "common/widgets/ucbutton.h"
-#include "rackpilot/widgets/uccombo.h"
-#include "rackpilot/widgets/ucpeqinp.h"
-#include "rackpilot/widgets/ucpeqout.h"
-#include "common/widgets/uilayout.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 
 TEST_F(PlotProgramTest, AllChannelWindowSumsAnInputIntoAnOutputAndKeepsTheChoices) {
     OpenOnInputA();
-    const auto& a = ModGraph::ChannelCurveArrays[kSlot];            // input A
-    const auto& out1 = ModGraph::ChannelCurveArrays[kSlot + 33 * 4];  // output 1
-    ASSERT_EQ(a.Magnitude.size(), std::size_t(ModGraph::kPoints));
+    const auto& a = PlotCurves::ChannelCurveArrays[kSlot];              // input A
+    const auto& out1 = PlotCurves::ChannelCurveArrays[kSlot + 33 * 4];  // output 1
+    ASSERT_EQ(a.Magnitude.size(), std::size_t(PlotCurves::kPoints));
     // VIEW opens the window modally, lit while it is open, grey again after.
     bool opened = false;
     std::size_t traces = 0;
     UserDriver::WhenModal([&](QWidget* modal) {
-        auto* view = qobject_cast<FrmViewGraph*>(modal);
+        auto* view = qobject_cast<AllChannelsPlotDialog*>(modal);
         opened = view != nullptr;
         EXPECT_EQ(Plot()->ShapeBtnView->FillColor(), 0x1CA0FAu);
-        EXPECT_EQ(ModRxTx::Busy, -1);
+        EXPECT_EQ(DeviceLink::Busy, -1);
         if (view) {
-            EXPECT_EQ(ModGraph::ViewChannelFlags[0], 1);  // the load stored the selected channel
-            for (int c = 1; c < 8; ++c) EXPECT_EQ(ModGraph::ViewChannelFlags[std::size_t(c)], 0) << c;
-            EXPECT_TRUE(UserDriver::Click(view->UCBtnCh[4]));
-            EXPECT_TRUE(UserDriver::Click(view->UCBtnIn1[0]));  // output 1 + input A
-            traces = view->UCPlotView->Plot()->Pic->Traces().size();
-            EXPECT_EQ(ModRxTx::StoreBusy, 0);  // the load leaves the store guard clear
+            EXPECT_EQ(PlotCurves::ViewChannelFlags[0], 1);  // the load stored the selected channel
+            for (int c = 1; c < 8; ++c)
+                EXPECT_EQ(PlotCurves::ViewChannelFlags[std::size_t(c)], 0) << c;
+            EXPECT_TRUE(UserDriver::Click(view->BtnCh[4]));
+            EXPECT_TRUE(UserDriver::Click(view->BtnAddFirstInput[0]));  // output 1 + input A
+            traces = view->AllChannelsView->Plot()->Pic->Traces().size();
+            EXPECT_EQ(DeviceLink::StoreBusy, 0);  // the load leaves the store guard clear
             // RESET asks first; No keeps the choices.
             TestSupport::MessageBoxes().Clear();
             TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
-            EXPECT_TRUE(UserDriver::Click(view->UCBtnReset));
+            EXPECT_TRUE(UserDriver::Click(view->BtnReset));
             ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
             EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Are yuo sure?");
-            EXPECT_EQ(ModGraph::ViewChannelFlags[4], 1);
+            EXPECT_EQ(PlotCurves::ViewChannelFlags[4], 1);
         }
         modal->close();
     });
     ASSERT_TRUE(UserDriver::Click(Plot()->LabelBtnView));
     EXPECT_TRUE(opened);
     EXPECT_EQ(Plot()->ShapeBtnView->FillColor(), 0x646464u);
-    EXPECT_EQ(ModRxTx::Busy, 0);
+    EXPECT_EQ(DeviceLink::Busy, 0);
 
-    const auto& mag = ModGraph::ViewCurveMag[4];
-    const auto& phase = ModGraph::ViewCurvePhase[4];
+    const auto& mag = PlotCurves::ViewCurveMag[4];
+    const auto& phase = PlotCurves::ViewCurvePhase[4];
     const std::size_t k1k = 341;  // 999 Hz
     EXPECT_FLOAT_EQ(mag[k1k], out1.Magnitude[k1k] + a.Magnitude[k1k]);
     float prevIn = phase[0], prevOut = phase[0];
@@ -82,18 +83,18 @@ TEST_F(PlotProgramTest, AllChannelWindowSumsAnInputIntoAnOutputAndKeepsTheChoice
         prevIn = x, prevOut = v;
     }
     EXPECT_EQ(traces, 2u);
-    const auto& record = ModVar::ViewEntries[kSlot];
+    const auto& record = DeviceTables::ViewEntries[kSlot];
     EXPECT_EQ(record[4], 1);
     EXPECT_EQ(record[8], 1);  // (output 1, first source)
 
     // View.tmp written at exit holds the 33 records and reads back equal.
-    const auto saved = ModVar::ViewEntries;
-    ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
-    const QFileInfo file(QDir(ModCommon::AppPath).filePath("View.tmp"));
+    const auto saved = DeviceTables::ViewEntries;
+    ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
+    const QFileInfo file(QDir(CommonHelpers::AppPath).filePath("View.tmp"));
     EXPECT_EQ(file.size(), 1056);
-    ModVar::ViewEntries = {};
-    ASSERT_EQ(ModDevice::LoadSession(), -1);
-    EXPECT_EQ(ModVar::ViewEntries, saved);
+    DeviceTables::ViewEntries = {};
+    ASSERT_EQ(DeviceSlots::LoadSession(), -1);
+    EXPECT_EQ(DeviceTables::ViewEntries, saved);
 }
 
 TEST_F(PlotProgramTest, AllChannelViewDrawsEightTracesInTheirColours) {
@@ -105,7 +106,7 @@ TEST_F(PlotProgramTest, AllChannelViewDrawsEightTracesInTheirColours) {
     Plot()->Expander();
 
     // Each channel its own shape: a bell per channel at its own frequency and gain.
-    auto& image = ModVar::ProgramImages[kSlot];
+    auto& image = DeviceTables::ProgramImages[kSlot];
     image[PF::kFirBypass] = 0x0F;  // the simulator's FIR taps are all zero
     for (int c = 0; c < 8; ++c) {
         const int hz = 60 * (c + 1) * (c + 1);
@@ -116,25 +117,25 @@ TEST_F(PlotProgramTest, AllChannelViewDrawsEightTracesInTheirColours) {
         image[(input ? PF::kInPeqFreqLow : PF::kOutPeqFreqLow) + e] = quint8(hz & 255);
         image[(input ? PF::kInPeqQ : PF::kOutPeqQ) + e] = 10;
         image[(input ? PF::kInPeqGain : PF::kOutPeqGain) + e] = quint8(6 + 6 * c);
-        ModFilter::CalcPeqBandResponse(kSlot, qint16(c), 0);
-        ModGraph::CalcChannelCurve(kSlot, qint16(c));
+        FilterMath::CalcPeqBandResponse(kSlot, qint16(c), 0);
+        PlotCurves::CalcChannelCurve(kSlot, qint16(c));
     }
-    ModVar::ViewEntries[kSlot].fill(0);
-    for (int c = 0; c < 8; ++c) ModVar::ViewEntries[kSlot][std::size_t(c)] = 1;
+    DeviceTables::ViewEntries[kSlot].fill(0);
+    for (int c = 0; c < 8; ++c) DeviceTables::ViewEntries[kSlot][std::size_t(c)] = 1;
     bool opened = false;
     UserDriver::WhenModal([&](QWidget* modal) {
-        auto* view = qobject_cast<FrmViewGraph*>(modal);
+        auto* view = qobject_cast<AllChannelsPlotDialog*>(modal);
         opened = view != nullptr;
         if (view) {
-            const auto& traces = view->UCPlotView->Plot()->Pic->Traces();
+            const auto& traces = view->AllChannelsView->Plot()->Pic->Traces();
             EXPECT_EQ(traces.size(), 8u);
             if (traces.size() == 8u) {
                 EXPECT_EQ(traces[0].Color, QColor(255, 0, 0));    // input A red
                 EXPECT_EQ(traces[7].Color, QColor(255, 128, 0));  // output 4 orange, on top
             }
             for (int c = 0; c < 8; ++c)  // each bell on the plot: -3 .. -12 dB at its centre
-                EXPECT_GT(ModGraph::ViewCurveMag[std::size_t(c)][341], -30.0f) << c;
-            for (int c = 0; c < 8; ++c) EXPECT_EQ(view->UCBtnCh[std::size_t(c)]->Status(), 1) << c;
+                EXPECT_GT(PlotCurves::ViewCurveMag[std::size_t(c)][341], -30.0f) << c;
+            for (int c = 0; c < 8; ++c) EXPECT_EQ(view->BtnCh[std::size_t(c)]->Status(), 1) << c;
             SaveReview(view, "all-channel-view.png");
         }
         modal->close();
@@ -146,8 +147,8 @@ TEST_F(PlotProgramTest, AllChannelViewDrawsEightTracesInTheirColours) {
 // The all-channel window draws a channel whose page was never opened with its own bands: input
 // B with a +6 dB bell at 1 kHz, with only the overview seen before, as its page draws it later.
 TEST_F(PlotProgramTest, AllChannelWindowDrawsAChannelNeverOpened) {
-    ModDevice::SelChannel[kSlot] = 0;  // as at start-up: input A selected, no page open
-    ModDevice::EditChannel[kSlot] = 9;
+    DeviceSlots::SelChannel[kSlot] = 0;  // as at start-up: input A selected, no page open
+    DeviceSlots::EditChannel[kSlot] = 9;
     SeedDevice();
     const auto poke = [this](int at, quint8 v) { sim.SetMemory(192 + at, std::vector<quint8>{v}); };
     poke(PF::kInPeqType + 1, 0);  // input B, band 0: a Bell at 1 kHz, Q index 20, +6 dB
@@ -156,18 +157,18 @@ TEST_F(PlotProgramTest, AllChannelWindowDrawsAChannelNeverOpened) {
     poke(PF::kInPeqQ + 1, 20);
     poke(PF::kInPeqGain + 1, 42);
     ListSimulator();
-    ModDevice::ResetDeviceCurves(kSlot);
+    DeviceSlots::ResetDeviceCurves(kSlot);
     ConnectThroughToolbar(1);
     OpenEditWindow();
-    ASSERT_EQ(ModDevice::EditChannel[kSlot], 9);
+    ASSERT_EQ(DeviceSlots::EditChannel[kSlot], 9);
     bool opened = false;
     float atB = -100;
     UserDriver::WhenModal([&](QWidget* modal) {
-        auto* view = qobject_cast<FrmViewGraph*>(modal);
+        auto* view = qobject_cast<AllChannelsPlotDialog*>(modal);
         opened = view != nullptr;
         if (view) {
-            EXPECT_TRUE(UserDriver::Click(view->UCBtnCh[1]));
-            atB = ModGraph::ViewCurveMag[1][341];  // 999 Hz
+            EXPECT_TRUE(UserDriver::Click(view->BtnCh[1]));
+            atB = PlotCurves::ViewCurveMag[1][341];  // 999 Hz
         }
         modal->close();
     });
@@ -175,8 +176,9 @@ TEST_F(PlotProgramTest, AllChannelWindowDrawsAChannelNeverOpened) {
     ASSERT_TRUE(opened);
     // What input B's own page then draws at 1 kHz, its other bands included.
     ShowEditPage(1);
-    ASSERT_EQ(ModDevice::SelChannel[kSlot], 1);
-    const float page = ModGraph::ChannelCurveArrays[kSlot + ModVar::kSlotCount].Magnitude[341];
+    ASSERT_EQ(DeviceSlots::SelChannel[kSlot], 1);
+    const float page =
+        PlotCurves::ChannelCurveArrays[kSlot + DeviceTables::kSlotCount].Magnitude[341];
     EXPECT_GT(page, -10.0f);  // the bell lifts it from the seed's cuts
     EXPECT_FLOAT_EQ(atB, page);
 }
@@ -195,7 +197,7 @@ TEST_F(PlotProgramTest, EveryShownChannelOfAnAmplifierFoundByItsAnnouncementIsDr
         5000));
     bool offered = false;
     UserDriver::WhenModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmConnect*>(modal);
+        auto* dialog = qobject_cast<ConnectDialog*>(modal);
         offered = dialog != nullptr;
         if (!dialog) return;
         EXPECT_TRUE(UserDriver::Click(dialog->OptionModeConnect[1]));
@@ -205,7 +207,7 @@ TEST_F(PlotProgramTest, EveryShownChannelOfAnAmplifierFoundByItsAnnouncementIsDr
     ASSERT_TRUE(sim.SendAnnouncement("127.0.0.1", udp->Port()));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return offered && !QApplication::activeModalWidget(); }, 10000));
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     OpenEditWindow();
     ResponsePlot* plot = Plot()->Plot();
     const auto drawn = [](ResponsePlot* p, std::size_t traces) {
@@ -231,9 +233,9 @@ TEST_F(PlotProgramTest, EveryShownChannelOfAnAmplifierFoundByItsAnnouncementIsDr
     }
 
     ShowEditPage(0);
-    ASSERT_EQ(UserDriver::ShownText(W().UCGains[8]->Text1(0)), "-18");  // the fader's lowest
+    ASSERT_EQ(UserDriver::ShownText(W().GainFaders[8]->ValueBox(0)), "-18");  // the fader's lowest
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    ASSERT_TRUE(UserDriver::Click(W().UCInpPeq->FlatButton()));
+    ASSERT_TRUE(UserDriver::Click(W().InpPeq->FlatButton()));
     ASSERT_TRUE(drawn(plot, 1));
     const auto lineAt = [plot](double db) {
         for (const QPoint& pt : plot->Pic->Traces()[0].Points)
@@ -242,16 +244,16 @@ TEST_F(PlotProgramTest, EveryShownChannelOfAnAmplifierFoundByItsAnnouncementIsDr
         return testing::AssertionSuccess();
     };
     EXPECT_TRUE(lineAt(-18));
-    ASSERT_TRUE(UserDriver::Type(W().UCGains[8]->Text1(0), "0"));
+    ASSERT_TRUE(UserDriver::Type(W().GainFaders[8]->ValueBox(0), "0"));
     EXPECT_TRUE(lineAt(0));
 
     bool opened = false;
     UserDriver::WhenModal([&](QWidget* modal) {
-        auto* view = qobject_cast<FrmViewGraph*>(modal);
+        auto* view = qobject_cast<AllChannelsPlotDialog*>(modal);
         opened = view != nullptr;
         if (view) {
-            EXPECT_TRUE(UserDriver::Click(view->UCBtnCh[4]));  // output 1 besides input A
-            EXPECT_TRUE(drawn(view->UCPlotView->Plot(), 2));
+            EXPECT_TRUE(UserDriver::Click(view->BtnCh[4]));  // output 1 besides input A
+            EXPECT_TRUE(drawn(view->AllChannelsView->Plot(), 2));
             SaveReview(view, "all-channel-view-blank-amplifier.png");
         }
         modal->close();

@@ -6,20 +6,20 @@
 
 #include "platform/udpdiscovery.h"
 #include "rackpilot/app/tests/programfixture.h"
-#include "rackpilot/dynamics/ucgain.h"
-#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/dynamics/gainfader.h"
+#include "rackpilot/link/languagetexts.h"
 
 namespace {
 
 using Platform::MsgResult;
 using TestSupport::MessageBoxes;
 
-QString Online(bool on) { return ModLanguageStrings::OnlineNames[on ? 1 : 0]; }
+QString Online(bool on) { return LanguageTexts::OnlineNames[on ? 1 : 0]; }
 
 std::size_t MeterReads(const AmpSim::Simulator& s) {
     const auto all = s.Frames();
     return std::size_t(std::count_if(all.begin(), all.end(), [](const auto& f) {
-        return f.size() > 3 && f[3] == ModRxTx::CmdReadMeters;
+        return f.size() > 3 && f[3] == DeviceLink::CmdReadMeters;
     }));
 }
 
@@ -39,7 +39,7 @@ protected:
     // The tile's connect label, the connect dialog confirmed reading the amplifier.
     void ConnectFromTile(qint16 slot) {
         ASSERT_TRUE(UserDriver::ClickIntoDialog(Tile(slot)->LabelConnect, [](QWidget* modal) {
-            auto* dialog = qobject_cast<FrmConnect*>(modal);
+            auto* dialog = qobject_cast<ConnectDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
             EXPECT_TRUE(UserDriver::Click(dialog->OptionModeConnect[1]));
             EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
@@ -47,14 +47,14 @@ protected:
     }
     // Slots from..32 listed as LAN amplifiers at addresses nobody answers on.
     void FillTableFrom(qint16 from) {
-        for (qint16 d = from; d < ModVar::kSlotCount; ++d) {
-            DeviceEntry& e = ModVar::DeviceTable[d];
+        for (qint16 d = from; d < DeviceTables::kSlotCount; ++d) {
+            DeviceEntry& e = DeviceTables::DeviceTable[d];
             e.Listed = -1;
             e.Link = 2;
             e.Address = QStringLiteral("127.0.1.%1").arg(d);
             e.Name = QStringLiteral("AMP %1").arg(d);
-            ModGriglia::AssignFreeCell(d);
-            ModDevice::ShowDeviceTile(d);
+            TileGrid::AssignFreeCell(d);
+            DeviceSlots::ShowDeviceTile(d);
         }
     }
 };
@@ -70,7 +70,7 @@ TEST_F(BadLinksTest, AnAmplifierThatStopsAnsweringIsNamedOnceAndConnectsAgainFro
         id.uniqueId[5] = quint8(0x60 + k);
         id.name = "AMP " + std::to_string(2 + k);
         more[k].SetIdentity(id);
-        more[k].SetUncountedCommand(ModRxTx::CmdReadMeters);
+        more[k].SetUncountedCommand(DeviceLink::CmdReadMeters);
         const std::string host = "127.0.0." + std::to_string(2 + k);
         ASSERT_TRUE(more[k].Start(sim.Port(), host));
     }
@@ -79,7 +79,7 @@ TEST_F(BadLinksTest, AnAmplifierThatStopsAnsweringIsNamedOnceAndConnectsAgainFro
     for (int k = 0; k < 3; ++k)
         ASSERT_NO_FATAL_FAILURE(ListAt(qint16(2 + k), more[k], more[k].Host().c_str()));
     ConnectThroughToolbar();
-    for (qint16 d = 1; d <= 4; ++d) ASSERT_EQ(ModVar::DeviceTable[d].Connected, -1) << d;
+    for (qint16 d = 1; d <= 4; ++d) ASSERT_EQ(DeviceTables::DeviceTable[d].Connected, -1) << d;
     FillTableFrom(5);  // the table full besides: nothing else answers
     MessageBoxes().Clear();
 
@@ -98,8 +98,8 @@ TEST_F(BadLinksTest, AnAmplifierThatStopsAnsweringIsNamedOnceAndConnectsAgainFro
     ASSERT_TRUE(allPolled({0, 1, 2, 3}));
 
     more[1].SetFault(AmpSim::Fault::Silent);  // slot 3
-    ASSERT_TRUE(QTest::qWaitFor([] { return ModVar::DeviceTable[3].Connected == 0; }, 12000));
-    EXPECT_EQ(UserDriver::ShownText(Tile(3)->UCBtnConnect), Online(false));
+    ASSERT_TRUE(QTest::qWaitFor([] { return DeviceTables::DeviceTable[3].Connected == 0; }, 12000));
+    EXPECT_EQ(UserDriver::ShownText(Tile(3)->BtnConnect), Online(false));
     const std::size_t asked = more[1].Frames().size();
     EXPECT_TRUE(allPolled({0, 1, 3}));
     EXPECT_EQ(more[1].Frames().size(), asked);
@@ -107,14 +107,14 @@ TEST_F(BadLinksTest, AnAmplifierThatStopsAnsweringIsNamedOnceAndConnectsAgainFro
     EXPECT_TRUE(MessageBoxes().Shown()[0].Text.contains("127.0.0.3"))
         << MessageBoxes().Shown()[0].Text.toStdString();
     for (qint16 d : {1, 2, 4}) {
-        EXPECT_EQ(ModVar::DeviceTable[d].Connected, -1) << d;
-        EXPECT_EQ(UserDriver::ShownText(Tile(d)->UCBtnConnect), Online(true)) << d;
+        EXPECT_EQ(DeviceTables::DeviceTable[d].Connected, -1) << d;
+        EXPECT_EQ(UserDriver::ShownText(Tile(d)->BtnConnect), Online(true)) << d;
     }
 
     more[1].SetFault(AmpSim::Fault::None);
     ASSERT_NO_FATAL_FAILURE(ConnectFromTile(3));
-    EXPECT_EQ(ModVar::DeviceTable[3].Connected, -1);
-    EXPECT_EQ(UserDriver::ShownText(Tile(3)->UCBtnConnect), Online(true));
+    EXPECT_EQ(DeviceTables::DeviceTable[3].Connected, -1);
+    EXPECT_EQ(UserDriver::ShownText(Tile(3)->BtnConnect), Online(true));
     EXPECT_TRUE(allPolled({0, 1, 2, 3}));
     EXPECT_EQ(MessageBoxes().Shown().size(), 1u);
 }
@@ -132,31 +132,31 @@ TEST_F(BadLinksTest, AConnectWhoseRepliesGoWrongIsNamedOnceAndTakesNothingIn) {
     const Case kCases[] = {
         {"wrong maker byte", AmpSim::Fault::WrongByte4, 0, "StrDevicenotfound"},
         {"short replies", AmpSim::Fault::Short, 0, "StrDevicenotfound"},
-        {"block read unanswered", AmpSim::Fault::FailCommand, ModRxTx::CmdReadBlock,
+        {"block read unanswered", AmpSim::Fault::FailCommand, DeviceLink::CmdReadBlock,
          "StrReadcurrentsettingsfromDevice"},
     };
     ListSimulator();
-    const ModVar::SettingsBlock settings = ModVar::DeviceSettings[kSlot];
-    const ModVar::ProgramImage program = ModVar::ProgramImages[kSlot];
+    const DeviceTables::SettingsBlock settings = DeviceTables::DeviceSettings[kSlot];
+    const DeviceTables::ProgramImage program = DeviceTables::ProgramImages[kSlot];
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         MessageBoxes().Clear();
         sim.SetFault(c.fault, c.n);
         ASSERT_NO_FATAL_FAILURE(ConnectFromTile(kSlot));
-        EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
-        EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->UCBtnConnect), Online(false));
+        EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);
+        EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->BtnConnect), Online(false));
         ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
         const QString text = MessageBoxes().Shown()[0].Text;
         EXPECT_TRUE(text.contains("127.0.0.1")) << text.toStdString();
-        EXPECT_TRUE(text.contains(ModLanguage::GetString(c.step))) << text.toStdString();
-        EXPECT_TRUE(ModVar::DeviceSettings[kSlot] == settings);
-        EXPECT_TRUE(ModVar::ProgramImages[kSlot] == program);
+        EXPECT_TRUE(text.contains(LanguageTable::GetString(c.step))) << text.toStdString();
+        EXPECT_TRUE(DeviceTables::DeviceSettings[kSlot] == settings);
+        EXPECT_TRUE(DeviceTables::ProgramImages[kSlot] == program);
         EXPECT_TRUE(sim.WaitForConnectionCount(0, 2000));
         sim.SetFault(AmpSim::Fault::None);
     }
     MessageBoxes().Clear();
     ASSERT_NO_FATAL_FAILURE(ConnectFromTile(kSlot));
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     EXPECT_TRUE(MessageBoxes().Shown().empty());
 }
 
@@ -173,9 +173,9 @@ TEST_F(BadLinksTest, AddingAThirtyThirdAmplifierIsRefusedWithAMessage) {
     EXPECT_FALSE(opened);
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(MessageBoxes().Shown()[0].Text,
-              ModLanguage::GetString("StrCantaddnewDevicemaxdevicenumberreached"));
-    for (qint16 d = 1; d < ModVar::kSlotCount; ++d)
-        EXPECT_EQ(ModVar::DeviceTable[d].Address, QStringLiteral("127.0.1.%1").arg(d));
+              LanguageTable::GetString("StrCantaddnewDevicemaxdevicenumberreached"));
+    for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d)
+        EXPECT_EQ(DeviceTables::DeviceTable[d].Address, QStringLiteral("127.0.1.%1").arg(d));
 }
 
 // Datagrams that are no announcement, each sent on the program's discovery port: nothing is
@@ -207,14 +207,16 @@ TEST_F(BadLinksTest, DamagedAnnouncementsAreIgnoredAndARepeatedOneIsAskedOnce) {
     QTest::qWait(300);
     EXPECT_TRUE(sim.Frames().empty());
     EXPECT_TRUE(MessageBoxes().Shown().empty());
-    for (qint16 d = 1; d < ModVar::kSlotCount; ++d) EXPECT_EQ(ModVar::DeviceTable[d].Listed, 0);
+    for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d)
+        EXPECT_EQ(DeviceTables::DeviceTable[d].Listed, 0);
 
     MessageBoxes().QueueAnswer(MsgResult::No);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(sim.SendAnnouncement("127.0.0.1", udp->Port()));
-    ASSERT_TRUE(QTest::qWaitFor([] { return ModVar::DeviceTable[1].Listed == -1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return DeviceTables::DeviceTable[1].Listed == -1; }, 10000));
     QTest::qWait(300);
     EXPECT_EQ(MessageBoxes().Shown().size(), 1u);
-    for (qint16 d = 2; d < ModVar::kSlotCount; ++d) EXPECT_EQ(ModVar::DeviceTable[d].Listed, 0);
+    for (qint16 d = 2; d < DeviceTables::kSlotCount; ++d)
+        EXPECT_EQ(DeviceTables::DeviceTable[d].Listed, 0);
 }
 
 // A USB amplifier being edited loses its cable: it is named once, its tile and the edit window
@@ -224,40 +226,41 @@ TEST_F(BadLinksTest, AUsbCablePulledMidEditIsNamedOnceAndTheAmplifierConnectsAga
     AmpSim::Simulator serial;
     ASSERT_NO_FATAL_FAILURE(ListOnUsb(serial, 0x00));
     ConnectThroughToolbar();
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     OpenEditWindow();
     ShowEditPage(8);
-    FrmEditDevice& w = app->EditWindow().Window();
+    DeviceEditWindow& w = app->EditWindow().Window();
     const auto gainFrames = [&serial] {
         std::vector<std::string> out;
         for (const auto& f : serial.Frames())
-            if (f.size() > 3 && f[3] == ModRxTx::CmdGain) out.push_back(AmpSim::Hex(f));
+            if (f.size() > 3 && f[3] == DeviceLink::CmdGain) out.push_back(AmpSim::Hex(f));
         return out;
     };
-    ASSERT_TRUE(UserDriver::Type(w.UCGains[1]->Text1(0), "3"));
+    ASSERT_TRUE(UserDriver::Type(w.GainFaders[1]->ValueBox(0), "3"));
     ASSERT_EQ(gainFrames().size(), 1u);
     MessageBoxes().Clear();
 
     serial.Stop();  // the cable pulled: the port is gone
-    ASSERT_TRUE(QTest::qWaitFor([] { return ModVar::DeviceTable[kSlot].Connected == 0; }, 20000));
-    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->UCBtnConnect), Online(false));
-    EXPECT_FALSE(ModRxTx::SerialLink.IsOpen());
-    ASSERT_TRUE(UserDriver::Type(w.UCGains[1]->Text1(0), "-2"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return DeviceTables::DeviceTable[kSlot].Connected == 0; }, 20000));
+    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->BtnConnect), Online(false));
+    EXPECT_FALSE(DeviceLink::SerialLink.IsOpen());
+    ASSERT_TRUE(UserDriver::Type(w.GainFaders[1]->ValueBox(0), "-2"));
     QTest::qWait(500);
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(MessageBoxes().Shown()[0].Title, ModLanguage::GetString("StrCommunicationproblem"));
+    EXPECT_EQ(MessageBoxes().Shown()[0].Title, LanguageTable::GetString("StrCommunicationproblem"));
 
     ASSERT_TRUE(serial.Start(0, "127.0.0.1", true));
     qputenv("RACKPILOT_COM_PORTS", "3=" + QByteArray::fromStdString(serial.PtyPath()));
     serial.ClearLog();
     ASSERT_NO_FATAL_FAILURE(ConnectFromTile(kSlot));
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->UCBtnConnect), Online(true));
-    ASSERT_TRUE(UserDriver::Type(w.UCGains[1]->Text1(0), "4"));
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->BtnConnect), Online(true));
+    ASSERT_TRUE(UserDriver::Type(w.GainFaders[1]->ValueBox(0), "4"));
     EXPECT_EQ(gainFrames().size(), 1u);
     EXPECT_EQ(MessageBoxes().Shown().size(), 1u);
     qunsetenv("RACKPILOT_COM_PORTS");
-    ModRxTx::SerialLink.Close();
+    DeviceLink::SerialLink.Close();
 }
 
 // A listed amplifier the user has dealt with announces itself from a new address: its entry and
@@ -266,21 +269,22 @@ TEST_F(BadLinksTest, AKnownAmplifierAtANewAddressIsFollowedAndConnectsThere) {
     AmpSim::Simulator moved(sim.GetIdentity());
     ASSERT_TRUE(moved.Start(sim.Port(), "127.0.0.2"));
     ListSimulator();
-    ModVar::DeviceTable[kSlot].UniqueId = QStringLiteral("001A2B3C4D5E");
-    ModRxTx::AddStringPair(ModRxTx::LanUdidList, QStringLiteral("001A2B3C4D5E"),
-                           QStringLiteral("LAN"));
+    DeviceTables::DeviceTable[kSlot].UniqueId = QStringLiteral("001A2B3C4D5E");
+    DeviceLink::AddStringPair(DeviceLink::LanUdidList, QStringLiteral("001A2B3C4D5E"),
+                              QStringLiteral("LAN"));
     sim.Stop();  // gone from its old address
     Platform::UdpDiscovery* udp = Listening();
     ASSERT_NE(udp, nullptr);
     ASSERT_TRUE(moved.SendAnnouncement("127.0.0.1", udp->Port()));
-    ASSERT_TRUE(
-        QTest::qWaitFor([] { return ModVar::DeviceTable[kSlot].Address == "127.0.0.2"; }, 10000));
-    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->UCBtnIpUSB), "127.0.0.2");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return DeviceTables::DeviceTable[kSlot].Address == "127.0.0.2"; }, 10000));
+    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->BtnIpUSB), "127.0.0.2");
     EXPECT_TRUE(MessageBoxes().Shown().empty());
-    for (qint16 d = 2; d < ModVar::kSlotCount; ++d) EXPECT_EQ(ModVar::DeviceTable[d].Listed, 0);
+    for (qint16 d = 2; d < DeviceTables::kSlotCount; ++d)
+        EXPECT_EQ(DeviceTables::DeviceTable[d].Listed, 0);
 
     ASSERT_NO_FATAL_FAILURE(ConnectFromTile(kSlot));
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     EXPECT_TRUE(MessageBoxes().Shown().empty());
 }
 

@@ -8,24 +8,24 @@
 #include <functional>
 
 #include "rackpilot/app/tests/editprogramfixture.h"
-#include "rackpilot/dynamics/ucdlf.h"
-#include "rackpilot/dynamics/ucgain.h"
-#include "rackpilot/dynamics/ucpeaklimiter.h"
-#include "rackpilot/dynamics/ucrmscmp.h"
 #include "rackpilot/chanfiles/peqfile.h"
+#include "rackpilot/dynamics/gainfader.h"
+#include "rackpilot/dynamics/loudnessfilterpanel.h"
+#include "rackpilot/dynamics/peaklimiterpanel.h"
+#include "rackpilot/dynamics/rmscompressorpanel.h"
 #include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/factorydefaults.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/programs/programfile.h"
-#include "rackpilot/widgets/ucpeqinp.h"
+#include "rackpilot/widgets/inputpeqeditor.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 
 class BlockRangesTest : public EditProgramTest {};
 
-QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 // Program files and channel presets through the edit window's file buttons: saved from the
 // amplifier as it is, then loaded back.
@@ -50,8 +50,8 @@ protected:
     // The program block as the block writes put it on the wire (device order), 1152 bytes; an
     // address no write reached reads as -1.
     std::vector<int> WrittenProgram() const {
-        std::vector<int> out(ModVar::kProgramBlockSize, -1);
-        for (const auto& f : FramesOf(ModRxTx::CmdWriteBlock)) {
+        std::vector<int> out(DeviceTables::kProgramBlockSize, -1);
+        for (const auto& f : FramesOf(DeviceLink::CmdWriteBlock)) {
             const int at = (f[4] << 16 | f[5] << 8 | f[6]) - 192;
             const int n = f[7] << 8 | f[8];
             for (int i = 0; i < n; ++i)
@@ -67,14 +67,15 @@ protected:
 TEST_F(BlockRangesTest, KeysAndStepButtonsStopAtTheRangeEnds) {
     program[PF::kInputGainHigh] = 2;  // input A at +12 dB (code 720)
     program[PF::kInputGainLow] = 208;
-    program[ModVar::TableByte(PF::kInPeqFreqHigh, 0, 0)] = 3;  // band 0: Bell, 1 kHz, Q 128, -15 dB
-    program[ModVar::TableByte(PF::kInPeqFreqLow, 0, 0)] = 232;
-    program[ModVar::TableByte(PF::kInPeqQ, 0, 0)] = 100;
+    program[DeviceTables::TableByte(PF::kInPeqFreqHigh, 0, 0)] =
+        3;  // band 0: Bell, 1 kHz, Q 128, -15 dB
+    program[DeviceTables::TableByte(PF::kInPeqFreqLow, 0, 0)] = 232;
+    program[DeviceTables::TableByte(PF::kInPeqQ, 0, 0)] = 100;
     ConnectAndEdit();
     ShowEditPage(0);
-    FrmEditDevice& w = W();
-    UCGain* gain = w.UCGains[8];
-    const UCPeqInp::Row& band = w.UCInpPeq->RowControls(0);
+    DeviceEditWindow& w = W();
+    GainFader* gain = w.GainFaders[8];
+    const InputPeqEditor::Row& band = w.InpPeq->RowControls(0);
     const auto key = [](QWidget* thumb, int k) {
         return [thumb, k] { ASSERT_TRUE(UserDriver::Key(thumb, k)); };
     };
@@ -92,29 +93,61 @@ TEST_F(BlockRangesTest, KeysAndStepButtonsStopAtTheRangeEnds) {
         QStringList frames;
     };
     const Step steps[] = {
-        {"gain thumb clicked at the top", [&] { ASSERT_TRUE(UserDriver::Click(gain->ThumbSl(0))); },
-         gain->Text1(0), "12", {}},
-        {"gain up at the top", key(gain->ThumbSl(0), Qt::Key_Up), gain->Text1(0), "12", {}},
-        {"gain page up at the top", key(gain->ThumbSl(0), Qt::Key_PageUp), gain->Text1(0), "12", {}},
-        {"gain to the bottom", key(gain->ThumbSl(0), Qt::Key_End), gain->Text1(0), "-18",
+        {"gain thumb clicked at the top",
+         [&] { ASSERT_TRUE(UserDriver::Click(gain->ThumbSl(0))); },
+         gain->ValueBox(0),
+         "12",
+         {}},
+        {"gain up at the top", key(gain->ThumbSl(0), Qt::Key_Up), gain->ValueBox(0), "12", {}},
+        {"gain page up at the top",
+         key(gain->ThumbSl(0), Qt::Key_PageUp),
+         gain->ValueBox(0),
+         "12",
+         {}},
+        {"gain to the bottom",
+         key(gain->ThumbSl(0), Qt::Key_End),
+         gain->ValueBox(0),
+         "-18",
          {Frame("04 00 00 01 A4")}},
-        {"gain down at the bottom", key(gain->ThumbSl(0), Qt::Key_Down), gain->Text1(0), "-18", {}},
-        {"gain page down at the bottom", key(gain->ThumbSl(0), Qt::Key_PageDown), gain->Text1(0),
-         "-18", {}},
-        {"gain to the top", key(gain->ThumbSl(0), Qt::Key_Home), gain->Text1(0), "12",
+        {"gain down at the bottom",
+         key(gain->ThumbSl(0), Qt::Key_Down),
+         gain->ValueBox(0),
+         "-18",
+         {}},
+        {"gain page down at the bottom",
+         key(gain->ThumbSl(0), Qt::Key_PageDown),
+         gain->ValueBox(0),
+         "-18",
+         {}},
+        {"gain to the top",
+         key(gain->ThumbSl(0), Qt::Key_Home),
+         gain->ValueBox(0),
+         "12",
          {Frame("04 00 00 02 D0")}},
-        {"gain page down from the top", key(gain->ThumbSl(0), Qt::Key_PageDown), gain->Text1(0),
-         "11.5", {Frame("04 00 00 02 CB")}},
+        {"gain page down from the top",
+         key(gain->ThumbSl(0), Qt::Key_PageDown),
+         gain->ValueBox(0),
+         "11.5",
+         {Frame("04 00 00 02 CB")}},
         {"Q up at the top", qStep(true), band.TextPeqOutQ, "128", {}},
-        {"Q down from the top", qStep(false), band.TextPeqOutQ, "121",
+        {"Q down from the top",
+         qStep(false),
+         band.TextPeqOutQ,
+         "121",
          {Frame("09 00 00 00 00 03 E8 63 00")}},
-        {"band gain to the top", [&] {
+        {"band gain to the top",
+         [&] {
              ASSERT_TRUE(UserDriver::Click(band.ImgEQOutGain));
              ASSERT_TRUE(UserDriver::Key(band.ImgEQOutGain, Qt::Key_Home));
          },
-         band.TextPeqOutGain, "15", {Frame("09 00 00 00 00 03 E8 63 3C")}},
-        {"band gain to the bottom", key(band.ImgEQOutGain, Qt::Key_End), band.TextPeqOutGain,
-         "-15", {Frame("09 00 00 00 00 03 E8 63 00")}},
+         band.TextPeqOutGain,
+         "15",
+         {Frame("09 00 00 00 00 03 E8 63 3C")}},
+        {"band gain to the bottom",
+         key(band.ImgEQOutGain, Qt::Key_End),
+         band.TextPeqOutGain,
+         "-15",
+         {Frame("09 00 00 00 00 03 E8 63 00")}},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -132,13 +165,13 @@ TEST_F(BlockRangesTest, KeysAndStepButtonsStopAtTheRangeEnds) {
 // the compressor's threshold reads the same.
 TEST_F(BlockRangesTest, TypedThresholdsBeyondTheScaleTakeItsEndsInEachUnit) {
     struct UnitBack {
-        ~UnitBack() { ModCommon::OutputUnit = 5; }
+        ~UnitBack() { CommonHelpers::OutputUnit = 5; }
     } unitBack;
     program[PF::kOutputModes] = 0x40;  // output 1: 8 Ohm, output 2: 2 Ohm
     ConnectAndEdit();
-    FrmEditDevice& w = W();
-    UCPeakLimiter* lim = w.UCOutPeakLimiter;
-    UCRmsCmp* cmp = w.UCOutRmsCmp;
+    DeviceEditWindow& w = W();
+    PeakLimiterPanel* lim = w.OutPeakLimiter;
+    RmsCompressorPanel* cmp = w.OutRmsCmp;
     struct Case {
         const char* unit;  // the main window's menu item
         qint16 page;
@@ -161,14 +194,14 @@ TEST_F(BlockRangesTest, TypedThresholdsBeyondTheScaleTakeItsEndsInEachUnit) {
         SCOPED_TRACE(std::string(c.unit) + " page " + std::to_string(c.page) + " typed " + c.typed);
         ASSERT_TRUE(UserDriver::Click(Main().ImageBtnUnit));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(QString::fromLatin1(c.unit)));
-        if (ModDevice::EditChannel[kSlot] != c.page) ShowEditPage(c.page);
+        if (DeviceSlots::EditChannel[kSlot] != c.page) ShowEditPage(c.page);
         sim.ClearLog();
-        ASSERT_TRUE(UserDriver::Type(lim->Text1(0), QString::fromLatin1(c.typed)));
+        ASSERT_TRUE(UserDriver::Type(lim->ValueBox(0), QString::fromLatin1(c.typed)));
         EXPECT_EQ(Sent(), QStringList({Frame(QString::fromLatin1(c.frame))}));
-        EXPECT_EQ(lim->Text1(0)->text(), c.shown);
+        EXPECT_EQ(lim->ValueBox(0)->text(), c.shown);
         EXPECT_EQ(lim->LabelCmpParFix(0)->text(), c.caption);
-        ASSERT_TRUE(UserDriver::Type(cmp->Text1(0), QString::fromLatin1(c.typed)));
-        EXPECT_EQ(cmp->Text1(0)->text(), c.shown);
+        ASSERT_TRUE(UserDriver::Type(cmp->ValueBox(0), QString::fromLatin1(c.typed)));
+        EXPECT_EQ(cmp->ValueBox(0)->text(), c.shown);
         EXPECT_EQ(cmp->LabelCmpParFix(0)->text(), c.caption);
     }
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
@@ -181,12 +214,12 @@ TEST_F(BlockRangesTest, AThresholdStoredBeyondTheScaleShowsItsEndAndChangesNoCop
     program[PF::kPeakThreshold] = 255;
     ConnectAndEdit();
     ShowEditPage(4);
-    const std::vector<quint8> held = sim.Memory(192, ModVar::kProgramBlockSize);
-    ASSERT_TRUE(ModVar::PackProgram(kSlot, 0));
-    EXPECT_TRUE(std::equal(held.begin(), held.end(), ModVar::TransferBuf.begin()));
-    FrmEditDevice& w = W();
+    const std::vector<quint8> held = sim.Memory(192, DeviceTables::kProgramBlockSize);
+    ASSERT_TRUE(DeviceTables::PackProgram(kSlot, 0));
+    EXPECT_TRUE(std::equal(held.begin(), held.end(), DeviceTables::TransferBuf.begin()));
+    DeviceEditWindow& w = W();
     sim.ClearLog();
-    ASSERT_TRUE(UserDriver::Type(w.UCOutPeakLimiter->Text1(2), "5"));  // attack
+    ASSERT_TRUE(UserDriver::Type(w.OutPeakLimiter->ValueBox(2), "5"));  // attack
     EXPECT_EQ(Sent(), QStringList({Frame("0B 00 04 00 A5")}));  // attack 5 ms, threshold's end
     EXPECT_EQ(Image()[PF::kCompThreshold], 0);
 }
@@ -204,15 +237,16 @@ TEST_F(BlockRangesTest, ALinkedGainStoredOutsideTheRangeMovesFromTheEndItsFaderS
     program[PF::kInputGainLow + 3] = 255;
     ConnectAndEdit();
     ShowEditPage(8);
-    FrmEditDevice& w = W();
-    EXPECT_EQ(w.UCGains[2]->Text1(0)->text(), "-18");
-    EXPECT_EQ(w.UCGains[3]->Text1(0)->text(), "12");
+    DeviceEditWindow& w = W();
+    EXPECT_EQ(w.GainFaders[2]->ValueBox(0)->text(), "-18");
+    EXPECT_EQ(w.GainFaders[3]->ValueBox(0)->text(), "12");
     sim.ClearLog();
-    ASSERT_TRUE(UserDriver::Type(w.UCGains[0]->Text1(0), "1"));
+    ASSERT_TRUE(UserDriver::Type(w.GainFaders[0]->ValueBox(0), "1"));
     EXPECT_EQ(Sent(), QStringList({Frame("04 00 00 02 58"), Frame("04 00 01 02 58"),
                                    Frame("04 00 02 01 A4"), Frame("04 00 03 02 D0")}));
-    const QStringList shown = {w.UCGains[0]->Text1(0)->text(), w.UCGains[1]->Text1(0)->text(),
-                               w.UCGains[2]->Text1(0)->text(), w.UCGains[3]->Text1(0)->text()};
+    const QStringList shown = {
+        w.GainFaders[0]->ValueBox(0)->text(), w.GainFaders[1]->ValueBox(0)->text(),
+        w.GainFaders[2]->ValueBox(0)->text(), w.GainFaders[3]->ValueBox(0)->text()};
     EXPECT_EQ(shown, QStringList({"0", "0", "-18", "12"}));
 }
 
@@ -224,21 +258,23 @@ TEST_F(BlockRangesTest, ABandStoredBeyondItsRangesShowsAndStepsFromTheEnds) {
         const char* what;
         quint8 q;
         quint8 gain;
-        std::function<void(const UCPeqInp::Row&)> act;
+        std::function<void(const InputPeqEditor::Row&)> act;
         QString gainShown;
         QString qShown;
         const char* frame;
     };
-    const auto gainDown = [](const UCPeqInp::Row& r) {
+    const auto gainDown = [](const InputPeqEditor::Row& r) {
         ASSERT_TRUE(UserDriver::Click(r.ImgEQOutGain));
         ASSERT_TRUE(UserDriver::Key(r.ImgEQOutGain, Qt::Key_Down));
     };
-    const auto bypass = [](const UCPeqInp::Row& r) { ASSERT_TRUE(UserDriver::Click(r.Bypass)); };
-    const auto qDown = [](const UCPeqInp::Row& r) {
+    const auto bypass = [](const InputPeqEditor::Row& r) {
+        ASSERT_TRUE(UserDriver::Click(r.Bypass));
+    };
+    const auto qDown = [](const InputPeqEditor::Row& r) {
         QWidget* q = r.QStep;
         ASSERT_TRUE(UserDriver::Click(q, QPoint(q->width() / 4, q->height() / 2)));
     };
-    const auto typeGain = [](const UCPeqInp::Row& r) {
+    const auto typeGain = [](const InputPeqEditor::Row& r) {
         ASSERT_TRUE(UserDriver::Type(r.TextPeqOutGain, "3"));
     };
     const Case kCases[] = {
@@ -250,18 +286,18 @@ TEST_F(BlockRangesTest, ABandStoredBeyondItsRangesShowsAndStepsFromTheEnds) {
         {"Q 255, gain typed", 255, 30, typeGain, "3", "128", "09 00 00 03 00 03 E8 64 24"},
     };
     for (int k = 0; k < 4; ++k) {
-        program[ModVar::TableByte(PF::kInPeqFreqHigh, 0, k)] = 3;
-        program[ModVar::TableByte(PF::kInPeqFreqLow, 0, k)] = 232;
-        program[ModVar::TableByte(PF::kInPeqQ, 0, k)] = kCases[k].q;
-        program[ModVar::TableByte(PF::kInPeqGain, 0, k)] = kCases[k].gain;
+        program[DeviceTables::TableByte(PF::kInPeqFreqHigh, 0, k)] = 3;
+        program[DeviceTables::TableByte(PF::kInPeqFreqLow, 0, k)] = 232;
+        program[DeviceTables::TableByte(PF::kInPeqQ, 0, k)] = kCases[k].q;
+        program[DeviceTables::TableByte(PF::kInPeqGain, 0, k)] = kCases[k].gain;
     }
     ConnectAndEdit();
     ShowEditPage(0);
-    const UCPeqInp* peq = W().UCInpPeq;
+    const InputPeqEditor* peq = W().InpPeq;
     for (int k = 0; k < 4; ++k) {
         const Case& c = kCases[k];
         SCOPED_TRACE(c.what);
-        const UCPeqInp::Row& row = peq->RowControls(k);
+        const InputPeqEditor::Row& row = peq->RowControls(k);
         const bool q = c.q > 100;
         EXPECT_EQ(q ? row.TextPeqOutQ->text() : row.TextPeqOutGain->text(), q ? "128" : "15");
         sim.ClearLog();
@@ -286,7 +322,7 @@ TEST_F(BlockRangesTest, AnUnnamedLoudnessSpeedShowsAndSendsFast) {
     for (int c = 0; c < 2; ++c) {
         SCOPED_TRACE(int(codes[c]));
         ShowEditPage(qint16(c));
-        UCDLF* dlf = W().UCInpDLF;
+        LoudnessFilterPanel* dlf = W().InpDLF;
         EXPECT_EQ(dlf->SpeedOption(0)->Status(), 0);
         EXPECT_EQ(dlf->SpeedOption(1)->Status(), 0);
         EXPECT_EQ(dlf->SpeedOption(2)->Status(), 1);
@@ -299,8 +335,8 @@ TEST_F(BlockRangesTest, AnUnnamedLoudnessSpeedShowsAndSendsFast) {
 // A valid program file (the model's factory program) reaches the amplifier exactly as it was
 // saved.
 TEST_F(RangeFilesTest, AValidProgramFileIsSentByteForByte) {
-    ASSERT_TRUE(ModDevice::LoadFactoryPreset(0, 1, 2));
-    program = ModVar::ProgramCopy;
+    ASSERT_TRUE(DeviceSlots::LoadFactoryPreset(0, 1, 2));
+    program = DeviceTables::ProgramCopy;
     ConnectAndEdit();
     Save(W().ImageBtn[1], "Valid.mlc");
     Load(W().ImageBtn[0], "Valid.mlc");
@@ -319,7 +355,7 @@ TEST_F(RangeFilesTest, AValidProgramFileIsSentByteForByte) {
 // sends each at the end its control shows, and an input preset saved from input A brings the same
 // ends to input B. Bit 7 (on, bypass) stays as it was.
 TEST_F(RangeFilesTest, ValuesBeyondTheRangesAreSentAsTheControlsShowThem) {
-    using ModVar::TableByte;
+    using DeviceTables::TableByte;
     struct Field {
         const char* what;
         int image;   // image offset
@@ -373,8 +409,8 @@ TEST_F(RangeFilesTest, ValuesBeyondTheRangesAreSentAsTheControlsShowThem) {
         EXPECT_EQ(sim.Memory(192 + std::size_t(f.device), 1)[0], f.sent);
     }
     // The edit window shows what was sent.
-    EXPECT_EQ(W().UCGains[8]->Text1(0)->text(), "12");
-    const UCPeqInp::Row& band = W().UCInpPeq->RowControls(2);
+    EXPECT_EQ(W().GainFaders[8]->ValueBox(0)->text(), "12");
+    const InputPeqEditor::Row& band = W().InpPeq->RowControls(2);
     EXPECT_EQ(band.TextPeqOutFreq->text(), "20000");
     EXPECT_EQ(band.TextPeqOutQ->text(), "128");
     EXPECT_EQ(band.TextPeqOutGain->text(), "15");
@@ -407,12 +443,12 @@ TEST_F(RangeFilesTest, ValuesBeyondTheRangesAreSentAsTheControlsShowThem) {
 // A PEQ filter type no type list holds (input A, band 3) cannot be shown as any end: the program
 // file and the preset that carry it are refused with the reason before anything is sent.
 TEST_F(RangeFilesTest, AFilterTypeNoControlShowsRefusesTheFileBeforeAnyFrame) {
-    program[ModVar::TableByte(PF::kInPeqType, 0, 3)] = 20;
+    program[DeviceTables::TableByte(PF::kInPeqType, 0, 3)] = 20;
     ConnectAndEdit();
     ShowEditPage(0);
     Save(W().ImageBtn[1], "Odd.mlc");
     Save(W().ImageSaveChnPreset, "Odd.ich");
-    const ModVar::ProgramImage before = Image();
+    const DeviceTables::ProgramImage before = Image();
     for (auto [button, name] :
          {std::pair{W().ImageBtn[0], "Odd.mlc"}, std::pair{W().ImageLoadChnPreset, "Odd.ich"}}) {
         SCOPED_TRACE(name);
@@ -427,18 +463,18 @@ TEST_F(RangeFilesTest, AFilterTypeNoControlShowsRefusesTheFileBeforeAnyFrame) {
 TEST_F(RangeFilesTest, APeqFileBandBeyondTheQRangeIsSentAtItsEnd) {
     ConnectAndEdit();
     ShowEditPage(0);
-    const std::vector<ModEditDevice::PeqFileBand> bands(12, {0, 0x03, 0xE8, 105, 40});
-    const auto bytes = ModEditDevice::EncodePeqFile(ModEditDevice::kPeqFileTag, 0, 0, bands);
+    const std::vector<BlockCommands::PeqFileBand> bands(12, {0, 0x03, 0xE8, 105, 40});
+    const auto bytes = BlockCommands::EncodePeqFile(BlockCommands::kPeqFileTag, 0, 0, bands);
     QFile f(Preset("Wide.Peq"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
     f.close();
-    Load(W().UCInpPeq->ImageLoadEQ(), "Wide.Peq");
+    Load(W().InpPeq->ImageLoadEQ(), "Wide.Peq");
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     const QStringList sent = Sent();
     ASSERT_FALSE(sent.isEmpty());
     EXPECT_EQ(sent[0], Frame("09 00 00 00 00 03 E8 64 28"));
-    EXPECT_EQ(W().UCInpPeq->RowControls(0).TextPeqOutQ->text(), "128");
+    EXPECT_EQ(W().InpPeq->RowControls(0).TextPeqOutQ->text(), "128");
 }
 
 }  // namespace

@@ -9,25 +9,25 @@
 #include <cctype>
 #include <functional>
 
-#include "common/widgets/ucbutton.h"
-#include "common/widgets/ucupdown.h"
+#include "common/widgets/flatpushbutton.h"
+#include "common/widgets/updownstepper.h"
 #include "platform/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/app/tests/crossoverwindowfixture.h"
-#include "rackpilot/dspmath/frmwarning.h"
+#include "rackpilot/dspmath/askagaindialog.h"
 #include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/stripcontrols.h"
-#include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/modinterproc.h"
-#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/link/handover.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/mainwin/dialogstate.h"
-#include "rackpilot/widgets/uccombo.h"
+#include "rackpilot/widgets/choicebox.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 using ProgramTesting::Hex;
 
 TEST_F(CrossoverWindowTest, FirPanelTapsWindowAndTheSwitchToFirPlusIir) {
@@ -52,21 +52,21 @@ TEST_F(CrossoverWindowTest, FirPanelTapsWindowAndTheSwitchToFirPlusIir) {
     const auto frames = DeviceFrames();
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(Hex(frames.back()), "F0 46 01 10 00 00 00 00 00 00 00 00 F7");  // load output 1
-    EXPECT_EQ(sim.Memory(192 + ModVar::FieldOffsets.FirTapCountHigh, 8)[0], 2);
+    EXPECT_EQ(sim.Memory(192 + DeviceTables::FieldOffsets.FirTapCountHigh, 8)[0], 2);
 
-    Choose(W().UCComboWinType, 4);  // Hamming
+    Choose(W().ComboWinType, 4);  // Hamming
     EXPECT_EQ(Image()[PF::kFirWindow], 4);
     EXPECT_EQ(Image()[PF::kFirAttenuation], 32);
     EXPECT_FALSE(W().TextAtt->isEnabled());
     EXPECT_EQ(W().TextAtt->text(), "53");
 
     ShowOutput(1);  // output 2: IIR+FIR with a file FIR (type 4)
-    Choose(W().UCComboXoverMode, 1);
+    Choose(W().ComboXoverMode, 1);
     EXPECT_EQ(Image()[PF::kXoverMode + 1], 1);
     EXPECT_EQ(Image()[PF::kFirType + 1], 3);
     EXPECT_EQ(Image()[PF::kFirTapCountHigh + 1], 2);
     EXPECT_EQ(Image()[PF::kFirTapCountLow + 1], 0);
-    const auto& taps = ModVar::FirTaps[ModVar::FirTapIndex(kSlot, 1)].Taps;
+    const auto& taps = DeviceTables::FirTaps[DeviceTables::FirTapIndex(kSlot, 1)].Taps;
     EXPECT_EQ(taps[0], 0x200000);
     EXPECT_TRUE(std::all_of(taps.begin() + 1, taps.end(), [](qint32 t) { return t == 0; }));
     EXPECT_EQ(Hex(sim.Memory(kTapsAddress + kTapBytes, 6)), "20 00 00 00 00 00");
@@ -85,16 +85,16 @@ TEST_F(CrossoverWindowTest, ModeChangeWritesTheFirThenTheModeThenTheAlignment) {
     ShowOutput(0);
     sim.ClearLog();
 
-    Choose(W().UCComboXoverMode, 1);
+    Choose(W().ComboXoverMode, 1);
     const auto frames = DeviceFrames();
     auto mode = std::find_if(frames.begin(), frames.end(),
-                             [](const auto& f) { return f[3] == ModRxTx::CmdXoverMode; });
+                             [](const auto& f) { return f[3] == DeviceLink::CmdXoverMode; });
     ASSERT_NE(mode, frames.end());
     EXPECT_EQ(Hex(*mode), "F0 46 01 26 00 01 00 00 00 00 00 00 F7");
     // Before it only block writes, the last ones the 1536 tap bytes of output 1.
     int tapBytes = 0;
     for (auto f = frames.begin(); f != mode; ++f) {
-        ASSERT_EQ((*f)[3], ModRxTx::CmdWriteBlock);
+        ASSERT_EQ((*f)[3], DeviceLink::CmdWriteBlock);
         if (Address(*f) >= kTapsAddress && Address(*f) < kTapsAddress + kTapBytes)
             tapBytes += Length(*f);
     }
@@ -104,11 +104,11 @@ TEST_F(CrossoverWindowTest, ModeChangeWritesTheFirThenTheModeThenTheAlignment) {
     // After it the alignment delays of the latency link, and nothing else.
     ASSERT_NE(mode + 1, frames.end());
     for (auto f = mode + 1; f != frames.end(); ++f) {
-        EXPECT_EQ((*f)[3], ModRxTx::CmdDelay);
+        EXPECT_EQ((*f)[3], DeviceLink::CmdDelay);
         EXPECT_EQ((*f)[4], 0x04);
     }
     EXPECT_EQ(std::count_if(frames.begin(), frames.end(),
-                            [](const auto& f) { return f[3] == ModRxTx::CmdFirLoad; }),
+                            [](const auto& f) { return f[3] == DeviceLink::CmdFirLoad; }),
               0);
 }
 
@@ -118,14 +118,14 @@ TEST_F(CrossoverWindowTest, ModeChangeStopsWhereTheDeviceStopsAnswering) {
     sim.ClearLog();
     // Only the block writes go unanswered: a fully silent amplifier could first be lost to the
     // meter poll, and the change would then be an off-line edit.
-    sim.SetFault(AmpSim::Fault::FailCommand, ModRxTx::CmdWriteBlock);
+    sim.SetFault(AmpSim::Fault::FailCommand, DeviceLink::CmdWriteBlock);
     TestSupport::MessageBoxes().Clear();
-    Choose(W().UCComboXoverMode, 1);
+    Choose(W().ComboXoverMode, 1);
     // Checked while the amplifier still fails the writes: once it answers again, the meter poll
     // may bring over what it holds.
     EXPECT_EQ(Image()[PF::kXoverMode], 0);  // the program keeps the mode it knows
     EXPECT_EQ(Image()[PF::kFirType], 4);
-    EXPECT_TRUE(FramesOf(ModRxTx::CmdXoverMode).empty());
+    EXPECT_TRUE(FramesOf(DeviceLink::CmdXoverMode).empty());
     sim.SetFault(AmpSim::Fault::None);
 }
 
@@ -134,18 +134,18 @@ TEST_F(CrossoverWindowTest, FirBypassAndTheQuestionBeforeACrossoverIsDiscarded) 
     ConnectAndEdit();
     ShowOutput(0);
     sim.ClearLog();
-    ASSERT_TRUE(UserDriver::Click(W().UCBtnFirByp));
+    ASSERT_TRUE(UserDriver::Click(W().BtnFirByp));
     const auto frames = DeviceFrames();
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(Hex(frames[0]), "F0 46 01 21 00 01 00 00 00 00 00 00 F7");
     EXPECT_EQ(Image()[PF::kFirBypass], 0x01);
-    EXPECT_EQ(W().UCBtnFirByp->Status(), 0);
+    EXPECT_EQ(W().BtnFirByp->Status(), 0);
 
     ShowOutput(1);
     sim.ClearLog();
     bool asked = false;
     UserDriver::WhenModal([&asked](QWidget* modal) {
-        auto* warning = qobject_cast<FrmWarning*>(modal);
+        auto* warning = qobject_cast<AskAgainDialog*>(modal);
         if (!warning) {
             modal->close();
             return;
@@ -154,11 +154,11 @@ TEST_F(CrossoverWindowTest, FirBypassAndTheQuestionBeforeACrossoverIsDiscarded) 
         EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[1]));  // No
         if (warning->isVisible()) warning->close();
     });
-    Choose(W().UCComboXoverMode, 0);
+    Choose(W().ComboXoverMode, 0);
     EXPECT_TRUE(asked);
     EXPECT_EQ(Image()[PF::kXoverMode + 1], 1);
     EXPECT_TRUE(DeviceFrames().empty());
-    EXPECT_EQ(ModRxTx::Busy, 0);
+    EXPECT_EQ(DeviceLink::Busy, 0);
 }
 
 TEST_F(CrossoverWindowTest, HighPassEntryMirSlopesAndTheLatencyLink) {
@@ -167,16 +167,17 @@ TEST_F(CrossoverWindowTest, HighPassEntryMirSlopesAndTheLatencyLink) {
     // The latency link of output 3 from the routing page.
     sim.ClearLog();
     const quint8 before = Image()[PF::kLatencyLink];
-    ASSERT_TRUE(UserDriver::Click(W().UCLatencyShow->LabelInfoOutLatency[2]));
+    ASSERT_TRUE(UserDriver::Click(W().LatencyInfo->LabelInfoOutLatency[2]));
     EXPECT_EQ(Image()[PF::kLatencyLink], quint8(before ^ 0x04));
     auto frames = DeviceFrames();
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(std::count_if(frames.begin(), frames.end(),
-                            [](const auto& f) { return f[3] == ModRxTx::CmdWriteBlock; }),
+                            [](const auto& f) { return f[3] == DeviceLink::CmdWriteBlock; }),
               1);
     EXPECT_TRUE(Hex(frames.back()).startsWith("F0 46 01 15 00 04 C7 00 01 "));
     EXPECT_EQ(frames.back()[9], Image()[PF::kLatencyLink]);  // the payload byte
-    for (std::size_t i = 0; i + 1 < frames.size(); ++i) EXPECT_EQ(frames[i][3], ModRxTx::CmdDelay);
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i)
+        EXPECT_EQ(frames[i][3], DeviceLink::CmdDelay);
 
     ShowOutput(0);
     sim.ClearLog();
@@ -188,9 +189,9 @@ TEST_F(CrossoverWindowTest, HighPassEntryMirSlopesAndTheLatencyLink) {
     EXPECT_EQ(Hex(frames[0]), "F0 46 01 0C 00 00 00 14 00 00 00 00 F7");
 
     ShowOutput(2);
-    ASSERT_TRUE(UserDriver::Click(W().UCComboXpLp[4]));
+    ASSERT_TRUE(UserDriver::Click(W().ComboXpLp[4]));
     std::vector<int> offered;
-    for (int i = 0; i < ModMainWin::kGenericMenuItems; ++i)
+    for (int i = 0; i < MainWindowState::kGenericMenuItems; ++i)
         if (Main().GenericMenuItem[i]->isVisible()) offered.push_back(i);
     EXPECT_EQ(offered, (std::vector<int>{0, 6, 7, 11, 12}));
     sim.ClearLog();
@@ -199,11 +200,12 @@ TEST_F(CrossoverWindowTest, HighPassEntryMirSlopesAndTheLatencyLink) {
     EXPECT_EQ(Image()[PF::kFirHighPassSlope + 2], 6);
     frames = DeviceFrames();
     EXPECT_EQ(std::count_if(frames.begin(), frames.end(),
-                            [](const auto& f) { return f[3] == ModRxTx::CmdHpLpFilter; }),
+                            [](const auto& f) { return f[3] == DeviceLink::CmdHpLpFilter; }),
               0);
-    EXPECT_EQ(std::count_if(frames.begin(), frames.end(),
-                            [](const auto& f) { return f[3] == ModRxTx::CmdFirLoad && f[4] == 2; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(frames.begin(), frames.end(),
+                      [](const auto& f) { return f[3] == DeviceLink::CmdFirLoad && f[4] == 2; }),
+        1);
 }
 
 // The question before a crossover in use is discarded: closed without an answer it keeps the
@@ -217,11 +219,11 @@ TEST_F(CrossoverWindowTest, TheCrossoverQuestionClosedAnsweredAndNotAskedAgain) 
     int asked = 0;
     const auto answer = [&](bool tickAndYes) {
         UserDriver::WhenModal([&asked, tickAndYes](QWidget* modal) {
-            auto* warning = qobject_cast<FrmWarning*>(modal);
+            auto* warning = qobject_cast<AskAgainDialog*>(modal);
             ++asked;
             if (warning && tickAndYes) {
-                EXPECT_TRUE(UserDriver::Click(warning->Check1));
-                EXPECT_EQ(warning->Label1[2]->palette().color(QPalette::WindowText),
+                EXPECT_TRUE(UserDriver::Click(warning->NoShowCheck));
+                EXPECT_EQ(warning->TextLines[2]->palette().color(QPalette::WindowText),
                           QColor(250, 160, 28));
                 EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[0]));  // Yes
             }
@@ -230,26 +232,26 @@ TEST_F(CrossoverWindowTest, TheCrossoverQuestionClosedAnsweredAndNotAskedAgain) 
     };
     sim.ClearLog();
     answer(false);
-    Choose(W().UCComboXoverMode, 0);
+    Choose(W().ComboXoverMode, 0);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Image()[PF::kXoverMode + 1], 1);
     EXPECT_TRUE(DeviceFrames().empty());
 
     answer(true);
-    Choose(W().UCComboXoverMode, 0);
+    Choose(W().ComboXoverMode, 0);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(Image()[PF::kXoverMode + 1], 0);
-    auto modes = FramesOf(ModRxTx::CmdXoverMode);
+    auto modes = FramesOf(DeviceLink::CmdXoverMode);
     ASSERT_EQ(modes.size(), 1u);
     EXPECT_EQ(Hex(modes[0]), "F0 46 01 26 01 00 00 00 00 00 00 00 F7");
 
     ShowOutput(2);
     sim.ClearLog();
     answer(false);  // a question now would count and be closed
-    Choose(W().UCComboXoverMode, 2);
+    Choose(W().ComboXoverMode, 2);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(Image()[PF::kXoverMode + 2], 2);
-    modes = FramesOf(ModRxTx::CmdXoverMode);
+    modes = FramesOf(DeviceLink::CmdXoverMode);
     ASSERT_EQ(modes.size(), 1u);
     EXPECT_EQ(Hex(modes[0]), "F0 46 01 26 02 02 00 00 00 00 00 00 F7");
 }
@@ -263,16 +265,16 @@ TEST_F(CrossoverWindowTest, AnUnnamedModeShowsNoCaptionAndTakesAChosenMode) {
     program[PF::kXoverMode + 1] = 5;
     ConnectAndEdit();
     ShowOutput(0);
-    EXPECT_EQ(W().UCComboXoverMode->Caption(), ModLanguageStrings::XoverModeNames[2]);
+    EXPECT_EQ(W().ComboXoverMode->Caption(), LanguageTexts::XoverModeNames[2]);
     ShowOutput(1);
-    EXPECT_EQ(W().UCComboXoverMode->Caption(), QString());
+    EXPECT_EQ(W().ComboXoverMode->Caption(), QString());
     for (QWidget* frame : W().FrameXoverMode) EXPECT_FALSE(frame->isVisible());
     sim.ClearLog();
-    Choose(W().UCComboXoverMode, 0);
+    Choose(W().ComboXoverMode, 0);
     EXPECT_EQ(Image()[PF::kXoverMode + 1], 0);
-    EXPECT_EQ(W().UCComboXoverMode->Caption(), ModLanguageStrings::XoverModeNames[0]);
+    EXPECT_EQ(W().ComboXoverMode->Caption(), LanguageTexts::XoverModeNames[0]);
     EXPECT_TRUE(W().FrameXoverMode[0]->isVisible());
-    const auto modes = FramesOf(ModRxTx::CmdXoverMode);
+    const auto modes = FramesOf(DeviceLink::CmdXoverMode);
     ASSERT_EQ(modes.size(), 1u);
     EXPECT_EQ(Hex(modes[0]), "F0 46 01 26 01 00 00 00 00 00 00 00 F7");
 }
@@ -284,8 +286,8 @@ struct UnansweredEdit {
     quint8 command;  // the frame left without an answer
     int offset;      // the image byte the edit changes
     qint16 page;
-    std::function<void(FrmEditDevice&, MDIFrmMain&)> edit;
-    std::function<QString(FrmEditDevice&)> shown;  // what the control shows
+    std::function<void(DeviceEditWindow&, RackMainWindow&)> edit;
+    std::function<QString(DeviceEditWindow&)> shown;  // what the control shows
 };
 void PrintTo(const UnansweredEdit& e, std::ostream* os) { *os << e.what; }
 
@@ -295,10 +297,10 @@ protected:
     // Where the program block of the program's copy differs from the amplifier's (device order).
     std::vector<int> Drift() {
         std::vector<int> out;
-        EXPECT_TRUE(ModVar::PackProgram(kSlot, 0));
-        const auto held = sim.Memory(192, ModVar::kProgramBlockSize);
-        for (int i = 0; i < ModVar::kProgramBlockSize; ++i)
-            if (ModVar::TransferBuf[i] != held[i]) out.push_back(i);
+        EXPECT_TRUE(DeviceTables::PackProgram(kSlot, 0));
+        const auto held = sim.Memory(192, DeviceTables::kProgramBlockSize);
+        for (int i = 0; i < DeviceTables::kProgramBlockSize; ++i)
+            if (DeviceTables::TransferBuf[i] != held[i]) out.push_back(i);
         return out;
     }
 };
@@ -311,13 +313,13 @@ TEST_P(UnansweredEditTest, TheWindowKeepsWhatTheAmplifierHolds) {
     ConnectAndEdit();
     ShowEditPage(c.page);
     const QString shown = c.shown(W());
-    const ModVar::ProgramImage before = Image();
+    const DeviceTables::ProgramImage before = Image();
     const std::vector<int> drift = Drift();
     sim.SetFault(AmpSim::Fault::FailCommand, c.command);
     TestSupport::MessageBoxes().Clear();
     c.edit(W(), Main());
     // The amplifier answers again at once: found again, the edit's blocks read back from it.
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     // The program's copy is the amplifier's again, at most apart from what the window itself set
     // when it loaded (values outside a control's range at its end).
@@ -330,29 +332,31 @@ TEST_P(UnansweredEditTest, TheWindowKeepsWhatTheAmplifierHolds) {
     sim.SetFault(AmpSim::Fault::None);
 }
 
-void ChooseItem(UCCombo* combo, MDIFrmMain& main, int i) {
+void ChooseItem(ChoiceBox* combo, RackMainWindow& main, int i) {
     ASSERT_TRUE(UserDriver::Click(combo));
     ASSERT_TRUE(UserDriver::ChooseMenuItem(main.GenericMenuItem[i]->text()));
 }
 
 const UnansweredEdit kUnansweredEdits[] = {
-    {"high-pass typed", ModRxTx::CmdHpLpFilter, PF::kHighPassFreqLow, 4,
-     [](FrmEditDevice& w, MDIFrmMain&) { ASSERT_TRUE(UserDriver::Type(w.TextHpLp[0], "250")); },
-     [](FrmEditDevice& w) { return w.TextHpLp[0]->text(); }},
-    {"low-pass slope chosen", ModRxTx::CmdHpLpFilter, PF::kLowPassSlope, 4,
-     [](FrmEditDevice& w, MDIFrmMain& m) { ChooseItem(w.UCComboXpLp[1], m, 3); },
-     [](FrmEditDevice& w) { return w.UCComboXpLp[1]->Caption(); }},
-    {"FIR bypassed", ModRxTx::CmdFirBypass, PF::kFirBypass, 4,
-     [](FrmEditDevice& w, MDIFrmMain&) { ASSERT_TRUE(UserDriver::Click(w.UCBtnFirByp)); },
-     [](FrmEditDevice& w) { return QString::number(w.UCBtnFirByp->Status()); }},
-    {"low latency switched", ModRxTx::CmdFirLoad, PF::kLowLatency, 5,
-     [](FrmEditDevice& w, MDIFrmMain&) { ASSERT_TRUE(UserDriver::Click(w.UCBtnLatency)); },
-     [](FrmEditDevice& w) { return QString::number(w.UCBtnLatency->Status()); }},
-    {"FIR taps typed", ModRxTx::CmdWriteBlock, PF::kFirTapCountHigh + 2, 6,
-     [](FrmEditDevice& w, MDIFrmMain&) { ASSERT_TRUE(UserDriver::Type(w.TextTaps, "256")); },
-     [](FrmEditDevice& w) { return w.TextTaps->text(); }},
-    {"FIR file loaded", ModRxTx::CmdWriteBlock, PF::kFirTapCountLow, 4,
-     [](FrmEditDevice& w, MDIFrmMain&) {
+    {"high-pass typed", DeviceLink::CmdHpLpFilter, PF::kHighPassFreqLow, 4,
+     [](DeviceEditWindow& w, RackMainWindow&) {
+         ASSERT_TRUE(UserDriver::Type(w.TextHpLp[0], "250"));
+     },
+     [](DeviceEditWindow& w) { return w.TextHpLp[0]->text(); }},
+    {"low-pass slope chosen", DeviceLink::CmdHpLpFilter, PF::kLowPassSlope, 4,
+     [](DeviceEditWindow& w, RackMainWindow& m) { ChooseItem(w.ComboXpLp[1], m, 3); },
+     [](DeviceEditWindow& w) { return w.ComboXpLp[1]->Caption(); }},
+    {"FIR bypassed", DeviceLink::CmdFirBypass, PF::kFirBypass, 4,
+     [](DeviceEditWindow& w, RackMainWindow&) { ASSERT_TRUE(UserDriver::Click(w.BtnFirByp)); },
+     [](DeviceEditWindow& w) { return QString::number(w.BtnFirByp->Status()); }},
+    {"low latency switched", DeviceLink::CmdFirLoad, PF::kLowLatency, 5,
+     [](DeviceEditWindow& w, RackMainWindow&) { ASSERT_TRUE(UserDriver::Click(w.BtnLatency)); },
+     [](DeviceEditWindow& w) { return QString::number(w.BtnLatency->Status()); }},
+    {"FIR taps typed", DeviceLink::CmdWriteBlock, PF::kFirTapCountHigh + 2, 6,
+     [](DeviceEditWindow& w, RackMainWindow&) { ASSERT_TRUE(UserDriver::Type(w.TextTaps, "256")); },
+     [](DeviceEditWindow& w) { return w.TextTaps->text(); }},
+    {"FIR file loaded", DeviceLink::CmdWriteBlock, PF::kFirTapCountLow, 4,
+     [](DeviceEditWindow& w, RackMainWindow&) {
          const QString path = QDir(qEnvironmentVariable("RACKPILOT_HOME")).filePath("Two.txt");
          QFile f(path);
          ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -361,13 +365,13 @@ const UnansweredEdit kUnansweredEdits[] = {
          TestSupport::FileDialogs().QueueAnswer(path);
          ASSERT_TRUE(UserDriver::Click(w.ImageLoadFIR));
      },
-     [](FrmEditDevice& w) { return w.LabelFirTaps->text(); }},
-    {"latency link of output 1", ModRxTx::CmdWriteBlock, PF::kLatencyLink, 9,
-     [](FrmEditDevice& w, MDIFrmMain&) {
-         ASSERT_TRUE(UserDriver::Click(w.UCLatencyShow->LabelInfoOutLatency[0]));
+     [](DeviceEditWindow& w) { return w.LabelFirTaps->text(); }},
+    {"latency link of output 1", DeviceLink::CmdWriteBlock, PF::kLatencyLink, 9,
+     [](DeviceEditWindow& w, RackMainWindow&) {
+         ASSERT_TRUE(UserDriver::Click(w.LatencyInfo->LabelInfoOutLatency[0]));
      },
-     [](FrmEditDevice& w) {
-         return EditDesign::ShapeFill(w.UCLatencyShow->ShapeInfoOutLatency[0]).name();
+     [](DeviceEditWindow& w) {
+         return EditDesign::ShapeFill(w.LatencyInfo->ShapeInfoOutLatency[0]).name();
      }},
 };
 

@@ -8,9 +8,9 @@
 
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/widgets/uccombo.h"
+#include "rackpilot/widgets/choicebox.h"
 
 class CrossoverWindowTest : public ProgramTest {
 protected:
@@ -19,8 +19,8 @@ protected:
     static constexpr int kLowEdgeAddress = 700;  // FIR low band edge of output 1, two bytes
 
     void SetUp() override {
-        namespace PF = ModVar::ProgramField;
-        namespace SF = ModVar::SettingsField;
+        namespace PF = DeviceTables::ProgramField;
+        namespace SF = DeviceTables::SettingsField;
         AmpSim::Identity id;
         id.modelByte = 0x20;  // model 2, four outputs
         sim.SetIdentity(id);
@@ -44,12 +44,12 @@ protected:
         StoreInSimulator(settings, program);
         ListSimulator();
         ConnectThroughToolbar(1);
-        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         OpenEditWindow();
     }
 
-    FrmEditDevice& W() { return app->EditWindow().Window(); }
-    ModVar::ProgramImage& Image() { return ModVar::ProgramImages[kSlot]; }
+    DeviceEditWindow& W() { return app->EditWindow().Window(); }
+    DeviceTables::ProgramImage& Image() { return DeviceTables::ProgramImages[kSlot]; }
 
     // The output's channel page from the page bar.
     void ShowOutput(int o) {
@@ -62,7 +62,7 @@ protected:
     }
 
     // Opens a combo's popup and chooses item i of the main window's menu.
-    void Choose(UCCombo* combo, int i) {
+    void Choose(ChoiceBox* combo, int i) {
         ASSERT_TRUE(UserDriver::Click(combo));
         ASSERT_TRUE(Main().GenericMenuItem[i]->isVisible());
         ASSERT_TRUE(UserDriver::ChooseMenuItem(Main().GenericMenuItem[i]->text()));
@@ -71,6 +71,6 @@ protected:
     static int Address(const std::vector<quint8>& f) { return (f[4] << 16) | (f[5] << 8) | f[6]; }
     static int Length(const std::vector<quint8>& f) { return (f[7] << 8) | f[8]; }
 
-    ModVar::SettingsBlock settings{};
-    ModVar::ProgramImage program{};
+    DeviceTables::SettingsBlock settings{};
+    DeviceTables::ProgramImage program{};
 };

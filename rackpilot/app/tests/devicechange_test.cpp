@@ -4,31 +4,31 @@
 #include <QMenu>
 #include <functional>
 
-#include "common/widgets/ucbutton.h"
+#include "common/widgets/flatpushbutton.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
-#include "rackpilot/dynamics/ucdlf.h"
-#include "rackpilot/dynamics/ucgain.h"
-#include "rackpilot/dynamics/ucgate.h"
-#include "rackpilot/dynamics/ucpeaklimiter.h"
-#include "rackpilot/dynamics/ucrmscmp.h"
-#include "rackpilot/editwin/ucblockoutput.h"
-#include "rackpilot/editwin/uclink.h"
-#include "rackpilot/editwin/ucnoisegen.h"
-#include "rackpilot/editwin/ucrout.h"
+#include "rackpilot/dynamics/gainfader.h"
+#include "rackpilot/dynamics/loudnessfilterpanel.h"
+#include "rackpilot/dynamics/noisegatepanel.h"
+#include "rackpilot/dynamics/peaklimiterpanel.h"
+#include "rackpilot/dynamics/rmscompressorpanel.h"
+#include "rackpilot/editwin/linkselector.h"
+#include "rackpilot/editwin/outputstrip.h"
+#include "rackpilot/editwin/routingcell.h"
+#include "rackpilot/editwin/signalgeneratorpanel.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/memorymap.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/mainwin/frmdevice.h"
-#include "rackpilot/meters/ucmeterchn.h"
-#include "rackpilot/meters/ucmeterlabel.h"
-#include "rackpilot/widgets/uccombo.h"
-#include "rackpilot/widgets/ucpeqinp.h"
-#include "rackpilot/widgets/ucpeqout.h"
+#include "rackpilot/mainwin/devicetilewidget.h"
+#include "rackpilot/meters/barmeter.h"
+#include "rackpilot/meters/channelmeter.h"
+#include "rackpilot/widgets/choicebox.h"
+#include "rackpilot/widgets/inputpeqeditor.h"
+#include "rackpilot/widgets/outputpeqeditor.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 
 class DeviceChangeTest : public EditProgramTest {
 protected:
@@ -47,17 +47,17 @@ protected:
     QStringList Written() const {
         QStringList out;
         for (const auto& f : DeviceFrames())
-            if (f.size() > 3 && f[3] != ModRxTx::CmdReadBlock) out << ProgramTesting::Hex(f);
+            if (f.size() > 3 && f[3] != DeviceLink::CmdReadBlock) out << ProgramTesting::Hex(f);
         return out;
     }
 };
 
 TEST_F(DeviceChangeTest, EachBlockChangedOnTheAmplifierShowsOnItsPageAndNothingGoesBack) {
     ConnectAndEdit();
-    FrmEditDevice& w = W();
+    DeviceEditWindow& w = W();
     const auto text = [](QLineEdit* box) { return [box] { return box->text(); }; };
     const auto label = [](QLabel* l) { return [l] { return l->text(); }; };
-    const auto status = [](UCButton* b) {
+    const auto status = [](FlatPushButton* b) {
         return [b] { return QString::number(b->Status()); };
     };
     struct Case {
@@ -71,62 +71,61 @@ TEST_F(DeviceChangeTest, EachBlockChangedOnTheAmplifierShowsOnItsPageAndNothingG
     const Case kCases[] = {
         {"input C gain on the level page", 8,
          [&] { program[PF::kInputGainHigh + 2] = 2, program[PF::kInputGainLow + 2] = 138; },
-         text(w.UCGains[2]->Text1(0)), "5"},
+         text(w.GainFaders[2]->ValueBox(0)), "5"},
         {"output 2 mute on the level page", 8, [&] { program[PF::kOutputMute] = 0x02; },
-         status(w.UCBtnMute[5]), "1"},
+         status(w.BtnMute[5]), "1"},
         {"input A gate", 0,
          [&] {
              program[PF::kGateThreshold] = 3;
              program[PF::kGateRelease] = 133;
              program[PF::kGateAttack] = 10;
          },
-         text(w.UCInpGate->Text1(2)), "15"},
+         text(w.InpGate->ValueBox(2)), "15"},
         {"input A loudness filter", 0,
          [&] {
              program[PF::kLoudnessLow] = 228;
              program[PF::kLoudnessHigh] = 35;
              program[PF::kLoudnessSpeed] = program[PF::kLoudnessSpeed2] = 2;
          },
-         text(w.UCInpDLF->Text1(1)), "3.5"},
-        {"input A polarity", 0, [&] { program[PF::kInputPolarity] = 0x01; },
-         status(w.UCBtnPolarity), "1"},
+         text(w.InpDLF->ValueBox(1)), "3.5"},
+        {"input A polarity", 0, [&] { program[PF::kInputPolarity] = 0x01; }, status(w.BtnPolarity),
+         "1"},
         {"input A mute on its page", 0, [&] { program[PF::kInputMute] = 0x01; },
-         status(w.UCBtnMute[8]), "1"},
+         status(w.BtnMute[8]), "1"},
         {"input A band 2 frequency", 0,
          [&] {
-             program[ModVar::TableByte(PF::kInPeqFreqHigh, 0, inBand2)] = 3;
-             program[ModVar::TableByte(PF::kInPeqFreqLow, 0, inBand2)] = 232;
+             program[DeviceTables::TableByte(PF::kInPeqFreqHigh, 0, inBand2)] = 3;
+             program[DeviceTables::TableByte(PF::kInPeqFreqLow, 0, inBand2)] = 232;
          },
-         text(w.UCInpPeq->RowControls(inBand2).TextPeqOutFreq), "1000"},
-        {"output 1 delay", 4,
-         [&] { program[PF::kDelayLow] = 12, program[PF::kDelayFine] = 24; }, text(w.TextDly),
-         "12.5"},
+         text(w.InpPeq->RowControls(inBand2).TextPeqOutFreq), "1000"},
+        {"output 1 delay", 4, [&] { program[PF::kDelayLow] = 12, program[PF::kDelayFine] = 24; },
+         text(w.TextDly), "12.5"},
         {"output 1 peak limiter", 4,
          [&] {
              program[PF::kPeakThreshold] = 170;
              program[PF::kPeakRelease] = 133;
              program[PF::kPeakAttack] = 19;
          },
-         text(w.UCOutPeakLimiter->Text1(1)), "600"},
+         text(w.OutPeakLimiter->ValueBox(1)), "600"},
         {"output 1 band 0 frequency", 4,
          [&] {
-             program[ModVar::TableByte(PF::kOutPeqFreqHigh, 0, 0)] = 0x07;
-             program[ModVar::TableByte(PF::kOutPeqFreqLow, 0, 0)] = 0xD0;
+             program[DeviceTables::TableByte(PF::kOutPeqFreqHigh, 0, 0)] = 0x07;
+             program[DeviceTables::TableByte(PF::kOutPeqFreqLow, 0, 0)] = 0xD0;
          },
-         text(w.UCOutPeq->RowControls(0).TextPeqOutFreq), "2000"},
+         text(w.OutPeq->RowControls(0).TextPeqOutFreq), "2000"},
         {"routing cell 5", 9, [&] { program[PF::kMixMatrix + 6] = 128 + 10; },
-         text(w.UCRout1[5]->Text1()), "-20"},
+         text(w.MixerCells[5]->ValueBox()), "-20"},
         {"output 4 source", 9, [&] { program[PF::kOutputSource + 3] = 5; },
-         [&] { return w.UCComboSrc[3]->Caption(); }, ModLanguageStrings::SourceNames[5]},
+         [&] { return w.ComboSrc[3]->Caption(); }, LanguageTexts::SourceNames[5]},
         {"outputs 3 and 4 speaker drive", 9, [&] { program[PF::kOutputModes + 1] = 0x33; },
-         label(w.UCBlockOut[2]->LabelSpeakerDriveFix()), QStringLiteral("4 Ohm")},
+         label(w.BlockOut[2]->LabelSpeakerDriveFix()), QStringLiteral("4 Ohm")},
         {"noise generator level", 9, [&] { settings[SF::kNoiseGenerator + 2] = 28; },
-         text(w.UCNoiseGenerator->Text1()), "-12"},
-        {"master mute", 9, [&] { settings[SF::kMasterMute] = 1; }, status(w.UCBtnMute[10]), "1"},
+         text(w.SignalGenerator->ValueBox()), "-12"},
+        {"master mute", 9, [&] { settings[SF::kMasterMute] = 1; }, status(w.BtnMute[10]), "1"},
         {"inputs A and B paired", 9, [&] { program[PF::kInputLink] = 0x0A; },
-         [&] { return QString::number(w.UCInpLink->State(4)); }, "1"},
+         [&] { return QString::number(w.InpLink->State(4)); }, "1"},
         {"output 2 crossover mode", 5, [&] { program[PF::kXoverMode + 1] = 1; },
-         [&] { return w.UCComboXoverMode->Caption(); }, ModLanguageStrings::XoverModeNames[1]},
+         [&] { return w.ComboXoverMode->Caption(); }, LanguageTexts::XoverModeNames[1]},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -138,15 +137,15 @@ TEST_F(DeviceChangeTest, EachBlockChangedOnTheAmplifierShowsOnItsPageAndNothingG
             << c.shown().toStdString();
         EXPECT_EQ(Written(), QStringList());
         EXPECT_EQ(Image(), program);
-        EXPECT_EQ(ModVar::DeviceSettings[kSlot], settings);
+        EXPECT_EQ(DeviceTables::DeviceSettings[kSlot], settings);
     }
-    EXPECT_EQ(Tile(kSlot)->UCBtnMasterMute->Status(), 1);
-    EXPECT_EQ(w.UCBtnMute[9]->Status(), 1);
+    EXPECT_EQ(Tile(kSlot)->BtnMasterMute->Status(), 1);
+    EXPECT_EQ(w.BtnMute[9]->Status(), 1);
 
     // The pair the amplifier made takes the next edit: input A unmuted, and B with it.
     ShowEditPage(0);
     sim.ClearLog();
-    ASSERT_TRUE(UserDriver::Click(w.UCBtnMute[8]));
+    ASSERT_TRUE(UserDriver::Click(w.BtnMute[8]));
     EXPECT_EQ(Written(), QStringList({Frame("03 00 00 00"), Frame("03 00 01 00")}));
 }
 
@@ -154,31 +153,31 @@ TEST_F(DeviceChangeTest, EachBlockChangedOnTheAmplifierShowsOnItsPageAndNothingG
 // window does: the meter scales and the dynamics thresholds show watts into the new load.
 TEST_F(DeviceChangeTest, ALoadChangedOnTheAmplifierRelabelsMetersAndThresholds) {
     struct UnitBack {
-        ~UnitBack() { ModCommon::OutputUnit = 5; }
+        ~UnitBack() { CommonHelpers::OutputUnit = 5; }
     } unitBack;
     program[PF::kPeakThreshold] = 60;  // 14 dBu on this model
     program[PF::kCompThreshold] = 60;
     ConnectAndEdit();
-    FrmEditDevice& w = W();
+    DeviceEditWindow& w = W();
     ShowEditPage(4);
     ASSERT_TRUE(UserDriver::Click(Main().ImageBtnUnit));
     ASSERT_TRUE(UserDriver::ChooseMenuItem("Output units: Watt"));
-    UCPeakLimiter* lim = w.UCOutPeakLimiter;
+    PeakLimiterPanel* lim = w.OutPeakLimiter;
     ASSERT_EQ(lim->LabelCmpParFix(0)->text(), "[W@8]");
-    ASSERT_EQ(lim->Text1(0)->text(), "1.88");
+    ASSERT_EQ(lim->ValueBox(0)->text(), "1.88");
 
     program[PF::kOutputModes] = 0x33;  // outputs 1 and 2 now drive 4 ohms
     PutDeviceState();
     sim.ClearLog();
-    EXPECT_TRUE(FlagChangeUntil(
-        [&] { return w.UCBlockOut[0]->LabelSpeakerDriveFix()->text() == "4 Ohm"; }));
+    EXPECT_TRUE(
+        FlagChangeUntil([&] { return w.BlockOut[0]->LabelSpeakerDriveFix()->text() == "4 Ohm"; }));
     EXPECT_EQ(lim->LabelCmpParFix(0)->text(), "[W@4]");
-    EXPECT_EQ(lim->Text1(0)->text(), "3.77");
-    EXPECT_EQ(w.UCOutRmsCmp->LabelCmpParFix(0)->text(), "[W@4]");
-    EXPECT_EQ(w.UCOutRmsCmp->Text1(0)->text(), "3.77");
-    EXPECT_EQ(w.UCMeterChannel->Face().Label4[15], "Watt @4Ohm");
-    EXPECT_EQ(w.UCMeterLevel[4]->Face().Label4[15], "W @4Ohm");
-    EXPECT_EQ(w.UCMeterLevel[6]->Face().Label4[15], "W @8Ohm");
+    EXPECT_EQ(lim->ValueBox(0)->text(), "3.77");
+    EXPECT_EQ(w.OutRmsCmp->LabelCmpParFix(0)->text(), "[W@4]");
+    EXPECT_EQ(w.OutRmsCmp->ValueBox(0)->text(), "3.77");
+    EXPECT_EQ(w.MeterPanel->Face().ScaleCaptions[15], "Watt @4Ohm");
+    EXPECT_EQ(w.LevelMeters[4]->Face().ScaleCaptions[15], "W @4Ohm");
+    EXPECT_EQ(w.LevelMeters[6]->Face().ScaleCaptions[15], "W @8Ohm");
     EXPECT_EQ(Written(), QStringList());
 }
 
@@ -197,10 +196,10 @@ TEST_F(DeviceChangeTest, AProgramRecalledOnTheAmplifierRefillsTheWindowAndRetitl
     program[PF::kInputGainLow + 1] = 138;
     settings[SF::kCurrentProgram] = 1;  // program 2
     PutDeviceState();
-    sim.SetMemory(ModDevice::StoredProgramAddress(1),
-                  std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
+    sim.SetMemory(DeviceSlots::StoredProgramAddress(1),
+                  std::span(DeviceTables::TransferBuf).first(DeviceTables::kProgramBlockSize));
     sim.ClearLog();
-    EXPECT_TRUE(FlagChangeUntil([&] { return W().UCGains[8]->Text1(0)->text() == "5"; }));
+    EXPECT_TRUE(FlagChangeUntil([&] { return W().GainFaders[8]->ValueBox(0)->text() == "5"; }));
     EXPECT_TRUE(W().windowTitle().endsWith(QStringLiteral(" - P2: SHOW")))
         << W().windowTitle().toStdString();
     EXPECT_EQ(Image(), program);
@@ -220,26 +219,26 @@ TEST_F(DeviceChangeTest, TheNoiseSwitchedOnTheAmplifierLocksAndFreesTheInputSour
     settings[SF::kNoiseGenerator] = 1;
     ConnectAndEdit();
     ShowEditPage(9);
-    FrmEditDevice& w = W();
+    DeviceEditWindow& w = W();
     QMenu* menu = Main().GenericMenu;
-    ASSERT_TRUE(UserDriver::Click(w.UCComboInpSrc[1]));
+    ASSERT_TRUE(UserDriver::Click(w.ComboInpSrc[1]));
     EXPECT_FALSE(menu->isVisible());
 
     settings[SF::kNoiseGenerator] = 0;
     PutDeviceState();
-    ASSERT_TRUE(FlagChangeUntil([&] { return w.Label300[0]->text() == "IN-A"; }));
+    ASSERT_TRUE(FlagChangeUntil([&] { return w.RoutingNames[0]->text() == "IN-A"; }));
     sim.ClearLog();
-    ASSERT_TRUE(UserDriver::Click(w.UCComboInpSrc[1]));
+    ASSERT_TRUE(UserDriver::Click(w.ComboInpSrc[1]));
     ASSERT_TRUE(menu->isVisible());
-    ASSERT_TRUE(UserDriver::ChooseMenuItem(ModLanguageStrings::InputSourceNames[1]));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(LanguageTexts::InputSourceNames[1]));
     EXPECT_EQ(Written(), QStringList({Frame("02 00 01 01")}));
 
     settings[SF::kNoiseGenerator] = 1;
     program[PF::kInputSource] = 0x02;  // what the amplifier was sent
     PutDeviceState();
-    ASSERT_TRUE(FlagChangeUntil([&] { return w.Label300[0]->text() == "W. NOISE"; }));
+    ASSERT_TRUE(FlagChangeUntil([&] { return w.RoutingNames[0]->text() == "W. NOISE"; }));
     sim.ClearLog();
-    for (UCCombo* combo : w.UCComboInpSrc) {
+    for (ChoiceBox* combo : w.ComboInpSrc) {
         ASSERT_TRUE(UserDriver::Click(combo));
         EXPECT_FALSE(menu->isVisible());
     }
@@ -254,13 +253,13 @@ namespace {
 // in watts on the open output page are worked out for that load.
 TEST_F(DeviceChangeTest, ALoadChosenOnTheAmplifierRescalesTheWattsOfTheOpenPage) {
     struct UnitBack {
-        ~UnitBack() { ModCommon::OutputUnit = 5; }
+        ~UnitBack() { CommonHelpers::OutputUnit = 5; }
     } unitBack;
     ConnectAndEdit();
     ASSERT_TRUE(UserDriver::Click(Main().ImageBtnUnit));
     ASSERT_TRUE(UserDriver::ChooseMenuItem("Output units: Watt"));
     ShowEditPage(4);
-    QLabel* unit = W().UCOutPeakLimiter->LabelCmpParFix(0);
+    QLabel* unit = W().OutPeakLimiter->LabelCmpParFix(0);
     EXPECT_EQ(unit->text(), "[W@8]");
 
     program[PF::kOutputModes] = 0x33;  // outputs 1 and 2 at 4 ohms
@@ -268,7 +267,7 @@ TEST_F(DeviceChangeTest, ALoadChosenOnTheAmplifierRescalesTheWattsOfTheOpenPage)
     sim.ClearLog();
     EXPECT_TRUE(FlagChangeUntil([&] { return unit->text() == "[W@4]"; }))
         << unit->text().toStdString();
-    EXPECT_EQ(W().UCBlockOut[0]->LabelSpeakerDriveFix()->text(), "4 Ohm");
+    EXPECT_EQ(W().BlockOut[0]->LabelSpeakerDriveFix()->text(), "4 Ohm");
     EXPECT_EQ(Written(), QStringList());
 }
 

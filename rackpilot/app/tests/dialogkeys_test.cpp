@@ -5,19 +5,19 @@
 #include <algorithm>
 
 #include "rackpilot/app/tests/editprogramfixture.h"
-#include "rackpilot/groups/frmaddgroup.h"
-#include "rackpilot/groups/frmgroupedit.h"
+#include "rackpilot/groups/groupmembersdialog.h"
+#include "rackpilot/groups/groupwindow.h"
 #include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/link/groupservices.h"
-#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/programs/programstate.h"
-#include "rackpilot/settings/frmpwd.h"
-#include "rackpilot/settings/frmsettings.h"
+#include "rackpilot/settings/passworddialog.h"
+#include "rackpilot/settings/settingsdialog.h"
 #include "rackpilot/settings/settingsparts.h"
 
 namespace {
 
-QString S(const char* key) { return ModLanguage::GetString(QString::fromLatin1(key)); }
+QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
 
 class DialogKeysTest : public EditProgramTest {
 protected:
@@ -36,31 +36,32 @@ protected:
         EXPECT_TRUE(closed);
         EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(" | ").toStdString();
         EXPECT_TRUE(Writes().isEmpty()) << Writes().join(" | ").toStdString();
-        EXPECT_EQ(ModRxTx::Busy, 0);
+        EXPECT_EQ(DeviceLink::Busy, 0);
     }
 
     // What was sent less the address read the settings dialog makes while it is open.
     QStringList Writes() const {
         QStringList out;
         for (const auto& f : DeviceFrames())
-            if (f.size() > 3 && f[3] != ModRxTx::CmdReadIpSettings) out << ProgramTesting::Hex(f);
+            if (f.size() > 3 && f[3] != DeviceLink::CmdReadIpSettings)
+                out << ProgramTesting::Hex(f);
         return out;
     }
 };
 
 TEST_F(DialogKeysTest, EscapeClosesEveryDialogAsItsCancelDoes) {
     ListSimulator();
-    EscapeCloses(Tile(kSlot)->UCBtnIpUSB, "change-link dialog");
+    EscapeCloses(Tile(kSlot)->BtnIpUSB, "change-link dialog");
     EscapeCloses(Main().ImageButton[4], "add-device dialog");
     EscapeCloses(Main().ImageButton[3], "search dialog");
     EscapeCloses(Main().ImageButton[5], "connect dialog");
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);  // Escape is not the connect's OK
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);  // Escape is not the connect's OK
 
     ConnectAndEdit();
-    const ModVar::ProgramImage program = Image();
-    const ModVar::SettingsBlock settings = ModVar::DeviceSettings[kSlot];
+    const DeviceTables::ProgramImage program = Image();
+    const DeviceTables::SettingsBlock settings = DeviceTables::DeviceSettings[kSlot];
     EscapeCloses(Main().ImageButton[7], "add-group dialog");
-    FrmEditDevice& w = W();
+    DeviceEditWindow& w = W();
     EscapeCloses(w.ImageBtn[2], "store dialog");
     EscapeCloses(w.ImageBtn[3], "recall dialog");
     EscapeCloses(w.ImageBtn[4], "user-interface lock dialog");
@@ -70,28 +71,29 @@ TEST_F(DialogKeysTest, EscapeClosesEveryDialogAsItsCancelDoes) {
     EscapeCloses(w.ImageBtn[16], "channel copy dialog");
     EscapeCloses(w.ImageBtn[17], "restore dialog");
     EscapeCloses(w.ImageBtn[13], "settings dialog");
-    EXPECT_EQ(ModGroup::GroupTable[0].InUse, 0);
+    EXPECT_EQ(Grouping::GroupTable[0].InUse, 0);
     EXPECT_TRUE(Image() == program);
-    EXPECT_TRUE(ModVar::DeviceSettings[kSlot] == settings);
+    EXPECT_TRUE(DeviceTables::DeviceSettings[kSlot] == settings);
 }
 
 // Logged in as administrator, SAVE first asks the export choices: Escape there is CANCEL, so
 // the save goes on to its file dialog without the export choices (cancelled here: nothing saved).
 TEST_F(DialogKeysTest, EscapeInTheExportChoicesIsCancel) {
     const QByteArray admin = "123456";
-    std::copy(admin.begin(), admin.end(), settings.begin() + ModVar::SettingsField::kAdminPassword);
+    std::copy(admin.begin(), admin.end(),
+              settings.begin() + DeviceTables::SettingsField::kAdminPassword);
     ConnectAndEdit();
     const auto login = UserDriver::ClickIntoDialog(W().ImageBtn[5], [](QWidget* d) {
-        auto* dialog = qobject_cast<FrmPwd*>(d);
+        auto* dialog = qobject_cast<PasswordDialog*>(d);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_TRUE(UserDriver::Type(dialog->Text1, "123456"));
+        EXPECT_TRUE(UserDriver::Type(dialog->PasswordBox, "123456"));
     });
     ASSERT_TRUE(login);
-    ASSERT_EQ(ModVar::ProgramLists[kSlot].AdminState, 1);
-    ModCommon::ExportConfirmed = -1;  // an earlier export's OK
+    ASSERT_EQ(DeviceTables::ProgramLists[kSlot].AdminState, 1);
+    CommonHelpers::ExportConfirmed = -1;  // an earlier export's OK
     TestSupport::FileDialogs().Clear();
     EscapeCloses(W().ImageBtn[1], "export choices");
-    EXPECT_EQ(ModCommon::ExportConfirmed, 0);
+    EXPECT_EQ(CommonHelpers::ExportConfirmed, 0);
     EXPECT_EQ(TestSupport::FileDialogs().Asked().size(), 1u);
 }
 
@@ -99,13 +101,13 @@ TEST_F(DialogKeysTest, EscapeInTheExportChoicesIsCancel) {
 // the dialog with the edits, Yes closes it and nothing reaches the group or the amplifier.
 TEST_F(DialogKeysTest, EscapeInTheGroupSettingsAsksBeforeTheEditsAreLost) {
     ConnectAndEdit();
-    FrmGroupEdit* window = ShowGroupOfInputA();
+    GroupWindow* window = ShowGroupOfInputA();
     ASSERT_NE(window, nullptr);
-    const GroupRecord& g = ModGroup::GroupTable[0];
+    const GroupRecord& g = Grouping::GroupTable[0];
     sim.ClearLog();
     const QString lost = S("StrAllthechangeswillbelost") + ", " + S("Strdoyouwanttocontinue");
     const auto r = UserDriver::ClickIntoDialog(window->ImageSettings(), [&](QWidget* d) {
-        auto* dialog = qobject_cast<FrmAddGroup*>(d);
+        auto* dialog = qobject_cast<GroupMembersDialog*>(d);
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlot + 1)));
         EXPECT_TRUE(UserDriver::Type(dialog->TextNameGroup(), QStringLiteral("Fills"), false));
@@ -124,14 +126,14 @@ TEST_F(DialogKeysTest, EscapeInTheGroupSettingsAsksBeforeTheEditsAreLost) {
     EXPECT_EQ(g.Name, QStringLiteral("Mains"));
     EXPECT_EQ(g.Members[4 * kSlot + 1], 0);
     EXPECT_TRUE(Sent().isEmpty()) << Sent().join(" | ").toStdString();
-    EXPECT_EQ(ModRxTx::Busy, 0);
+    EXPECT_EQ(DeviceLink::Busy, 0);
 }
 
 // The device name, inputs A..D, outputs 1..4, then the same way back with Shift+Tab.
 TEST_F(DialogKeysTest, TabWalksTheSettingsNameBoxesInTheOrderTheyStand) {
     ConnectAndEdit();
     const auto r = UserDriver::ClickIntoDialog(W().ImageBtn[13], [&](QWidget* d) {
-        auto* dialog = qobject_cast<FrmSettings*>(d);
+        auto* dialog = qobject_cast<SettingsDialog*>(d);
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(UserDriver::Click(dialog->LblSetup[1]));  // LABELS
         ASSERT_TRUE(UserDriver::Click(dialog->TextNameDev));

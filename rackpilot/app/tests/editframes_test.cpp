@@ -8,43 +8,43 @@
 #include <QSlider>
 #include <functional>
 
-#include "common/widgets/ucbutton.h"
+#include "common/widgets/flatpushbutton.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
-#include "rackpilot/dynamics/ucdlf.h"
-#include "rackpilot/dynamics/ucgain.h"
-#include "rackpilot/dynamics/ucgate.h"
-#include "rackpilot/dynamics/ucpeaklimiter.h"
-#include "rackpilot/dynamics/ucrmscmp.h"
+#include "rackpilot/dynamics/gainfader.h"
+#include "rackpilot/dynamics/loudnessfilterpanel.h"
+#include "rackpilot/dynamics/noisegatepanel.h"
+#include "rackpilot/dynamics/peaklimiterpanel.h"
+#include "rackpilot/dynamics/rmscompressorpanel.h"
+#include "rackpilot/editwin/inputstrip.h"
+#include "rackpilot/editwin/linkselector.h"
+#include "rackpilot/editwin/outputstrip.h"
+#include "rackpilot/editwin/routingcell.h"
+#include "rackpilot/editwin/signalgeneratorpanel.h"
 #include "rackpilot/editwin/stripcontrols.h"
-#include "rackpilot/editwin/ucblockinput.h"
-#include "rackpilot/editwin/ucblockoutput.h"
-#include "rackpilot/editwin/uclink.h"
-#include "rackpilot/editwin/ucnoisegen.h"
-#include "rackpilot/editwin/ucrout.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/plots/frmplotedit.h"
-#include "rackpilot/widgets/uccombo.h"
-#include "rackpilot/widgets/ucpeqinp.h"
-#include "rackpilot/widgets/ucpeqout.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/plots/channelplotwindow.h"
+#include "rackpilot/widgets/choicebox.h"
+#include "rackpilot/widgets/inputpeqeditor.h"
+#include "rackpilot/widgets/outputpeqeditor.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 
 TEST_F(EditFramesTest, EachBlockEditedOnALinkedChannelReachesItsPartnersAfterIt) {
     program[PF::kInputLink] = 0x55;   // inputs A..D in the input group
     program[PF::kOutputLink] = 0x0A;  // outputs 1 and 2 a stereo pair, 3 and 4 free
     for (int ch = 0; ch < 4; ++ch) {  // band 2 of each input and band 0 of each output: 1 kHz
-        program[ModVar::TableByte(PF::kInPeqFreqHigh, ch, 2)] = 3;
-        program[ModVar::TableByte(PF::kInPeqFreqLow, ch, 2)] = 232;
-        program[ModVar::TableByte(PF::kInPeqQ, ch, 2)] = 20;
-        program[ModVar::TableByte(PF::kInPeqGain, ch, 2)] = 30;
-        program[ModVar::TableByte(PF::kOutPeqFreqHigh, ch, 0)] = 3;
-        program[ModVar::TableByte(PF::kOutPeqFreqLow, ch, 0)] = 232;
-        program[ModVar::TableByte(PF::kOutPeqQ, ch, 0)] = 20;
-        program[ModVar::TableByte(PF::kOutPeqGain, ch, 0)] = 30;
+        program[DeviceTables::TableByte(PF::kInPeqFreqHigh, ch, 2)] = 3;
+        program[DeviceTables::TableByte(PF::kInPeqFreqLow, ch, 2)] = 232;
+        program[DeviceTables::TableByte(PF::kInPeqQ, ch, 2)] = 20;
+        program[DeviceTables::TableByte(PF::kInPeqGain, ch, 2)] = 30;
+        program[DeviceTables::TableByte(PF::kOutPeqFreqHigh, ch, 0)] = 3;
+        program[DeviceTables::TableByte(PF::kOutPeqFreqLow, ch, 0)] = 232;
+        program[DeviceTables::TableByte(PF::kOutPeqQ, ch, 0)] = 20;
+        program[DeviceTables::TableByte(PF::kOutPeqGain, ch, 0)] = 30;
     }
     ConnectAndEdit();
-    FrmEditDevice& w = W();
+    DeviceEditWindow& w = W();
     const auto click = [](auto control) {
         return [control] { ASSERT_TRUE(UserDriver::Click(control)); };
     };
@@ -65,31 +65,32 @@ TEST_F(EditFramesTest, EachBlockEditedOnALinkedChannelReachesItsPartnersAfterIt)
         QStringList frames;
     };
     const Step steps[] = {
-        {"input B gate off", 1, click(w.UCInpGate->OnOffButton()), each("0D %1 00 80 00", {1, 0, 2, 3})},
-        {"input B loudness filter off", 1, click(w.UCInpDLF->OnOffButton()),
+        {"input B gate off", 1, click(w.InpGate->OnOffButton()),
+         each("0D %1 00 80 00", {1, 0, 2, 3})},
+        {"input B loudness filter off", 1, click(w.InpDLF->OnOffButton()),
          each("22 %1 80 00 00 00", {1, 0, 2, 3})},
-        {"input B mute", 1, click(w.UCBtnMute[8]), each("03 00 %1 01", {1, 0, 2, 3})},
-        {"input B polarity", 1, click(w.UCBtnPolarity), each("05 00 %1 01", {1, 0, 2, 3})},
-        {"input B equalizer bypass", 1, click(w.UCInpPeq->EqBypassButton()),
+        {"input B mute", 1, click(w.BtnMute[8]), each("03 00 %1 01", {1, 0, 2, 3})},
+        {"input B polarity", 1, click(w.BtnPolarity), each("05 00 %1 01", {1, 0, 2, 3})},
+        {"input B equalizer bypass", 1, click(w.InpPeq->EqBypassButton()),
          each("08 00 %1 01", {1, 0, 2, 3})},
-        {"input B band 2 gain", 1, type(w.UCInpPeq->RowControls(2).TextPeqOutGain, "6"),
+        {"input B band 2 gain", 1, type(w.InpPeq->RowControls(2).TextPeqOutGain, "6"),
          each("09 00 %1 02 00 03 E8 14 2A", {1, 0, 2, 3})},
-        {"output 1 peak limiter off", 4, click(w.UCOutPeakLimiter->OnOffButton()),
+        {"output 1 peak limiter off", 4, click(w.OutPeakLimiter->OnOffButton()),
          each("0B %1 00 80 0F", {0, 1})},
         {"output 1 delay", 4, type(w.TextDly, "12.5"), each("06 01 %1 00 0C 18", {0, 1})},
-        {"output 1 mute", 4, click(w.UCBtnMute[8]), each("03 01 %1 01", {0, 1})},
-        {"output 1 polarity", 4, click(w.UCBtnPolarity), each("05 01 %1 01", {0, 1})},
-        {"output 1 equalizer bypass", 4, click(w.UCBtnOutPEQByp), each("08 01 %1 01", {0, 1})},
+        {"output 1 mute", 4, click(w.BtnMute[8]), each("03 01 %1 01", {0, 1})},
+        {"output 1 polarity", 4, click(w.BtnPolarity), each("05 01 %1 01", {0, 1})},
+        {"output 1 equalizer bypass", 4, click(w.BtnOutPEQByp), each("08 01 %1 01", {0, 1})},
         {"output 1 high-pass typed", 4, type(w.TextHpLp[0], "250"),
          each("0C %1 00 00 FA 00", {0, 1})},
-        {"output 1 FIR bypass", 4, click(w.UCBtnFirByp), each("21 %1 01", {0, 1})},
+        {"output 1 FIR bypass", 4, click(w.BtnFirByp), each("21 %1 01", {0, 1})},
         {"output 2 band 0 gain", 5,
          [&] {
-             ASSERT_TRUE(UserDriver::Click(w.UCBtnEqOpen[0]));
-             ASSERT_TRUE(UserDriver::Type(w.UCOutPeq->RowControls(0).TextPeqOutGain, "-3"));
+             ASSERT_TRUE(UserDriver::Click(w.BtnEqOpen[0]));
+             ASSERT_TRUE(UserDriver::Type(w.OutPeq->RowControls(0).TextPeqOutGain, "-3"));
          },
          each("09 01 %1 00 00 03 E8 14 18", {1, 0})},
-        {"output 3 mute, not linked", 6, click(w.UCBtnMute[8]), each("03 01 %1 01", {2})},
+        {"output 3 mute, not linked", 6, click(w.BtnMute[8]), each("03 01 %1 01", {2})},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -104,16 +105,16 @@ TEST_F(EditFramesTest, EachBlockEditedOnALinkedChannelReachesItsPartnersAfterIt)
 // Every control of a band row in the running program, on the input and the output editor:
 // the frame it sends for the band (input A band 2, output 1 band 0; both 1 kHz, Q index 20).
 TEST_F(EditFramesTest, EachControlOfABandRowSendsTheBandOnce) {
-    program[ModVar::TableByte(PF::kInPeqFreqHigh, 0, 2)] = 3;
-    program[ModVar::TableByte(PF::kInPeqFreqLow, 0, 2)] = 232;
-    program[ModVar::TableByte(PF::kInPeqQ, 0, 2)] = 20;
-    program[ModVar::TableByte(PF::kInPeqGain, 0, 2)] = 40;  // +5 dB
-    program[ModVar::TableByte(PF::kOutPeqFreqHigh, 0, 0)] = 3;
-    program[ModVar::TableByte(PF::kOutPeqFreqLow, 0, 0)] = 232;
-    program[ModVar::TableByte(PF::kOutPeqQ, 0, 0)] = 20;
-    program[ModVar::TableByte(PF::kOutPeqGain, 0, 0)] = 40;
+    program[DeviceTables::TableByte(PF::kInPeqFreqHigh, 0, 2)] = 3;
+    program[DeviceTables::TableByte(PF::kInPeqFreqLow, 0, 2)] = 232;
+    program[DeviceTables::TableByte(PF::kInPeqQ, 0, 2)] = 20;
+    program[DeviceTables::TableByte(PF::kInPeqGain, 0, 2)] = 40;  // +5 dB
+    program[DeviceTables::TableByte(PF::kOutPeqFreqHigh, 0, 0)] = 3;
+    program[DeviceTables::TableByte(PF::kOutPeqFreqLow, 0, 0)] = 232;
+    program[DeviceTables::TableByte(PF::kOutPeqQ, 0, 0)] = 20;
+    program[DeviceTables::TableByte(PF::kOutPeqGain, 0, 0)] = 40;
     ConnectAndEdit();
-    FrmEditDevice& w = W();
+    DeviceEditWindow& w = W();
     struct Editor {
         const char* what;
         qint16 page;
@@ -121,12 +122,12 @@ TEST_F(EditFramesTest, EachControlOfABandRowSendsTheBandOnce) {
         int band;
         const char* head;  // command, side, channel and band
     };
-    const Editor editors[] = {{"input editor", 0, w.UCInpPeq, 2, "09 00 00 02"},
-                              {"output editor", 4, w.UCOutPeq, 0, "09 01 00 00"}};
+    const Editor editors[] = {{"input editor", 0, w.InpPeq, 2, "09 00 00 02"},
+                              {"output editor", 4, w.OutPeq, 0, "09 01 00 00"}};
     for (const Editor& e : editors) {
         SCOPED_TRACE(e.what);
         ShowEditPage(e.page);
-        if (e.page >= 4) ASSERT_TRUE(UserDriver::Click(w.UCBtnEqOpen[0]));
+        if (e.page >= 4) ASSERT_TRUE(UserDriver::Click(w.BtnEqOpen[0]));
         const PeqEditorBase::Row& row = e.editor->RowControls(e.band);
         const auto stepAt = [&row](double xFraction) {
             return [&row, xFraction] {
@@ -142,12 +143,12 @@ TEST_F(EditFramesTest, EachControlOfABandRowSendsTheBandOnce) {
         const Step steps[] = {
             {"Q up", stepAt(0.75), "00 03 E8 15 28"},
             {"Q down", stepAt(0.25), "00 03 E8 14 28"},
-            {"thumb double-click",
-             [&] { ASSERT_TRUE(UserDriver::DoubleClick(row.ImgEQOutGain)); }, "00 03 E8 14 1E"},
-            {"gain key up", [&] { ASSERT_TRUE(UserDriver::Key(row.SliderOut2, Qt::Key_Up)); },
+            {"thumb double-click", [&] { ASSERT_TRUE(UserDriver::DoubleClick(row.ImgEQOutGain)); },
+             "00 03 E8 14 1E"},
+            {"gain key up", [&] { ASSERT_TRUE(UserDriver::Key(row.GainSlider, Qt::Key_Up)); },
              "00 03 E8 14 1F"},
             {"gain page down",
-             [&] { ASSERT_TRUE(UserDriver::Key(row.SliderOut2, Qt::Key_PageDown)); },
+             [&] { ASSERT_TRUE(UserDriver::Key(row.GainSlider, Qt::Key_PageDown)); },
              "00 03 E8 14 1A"},
             {"frequency typed below the range",
              [&] { ASSERT_TRUE(UserDriver::Type(row.TextPeqOutFreq, "5")); }, "00 00 14 14 1A"},
@@ -179,7 +180,7 @@ TEST_F(EditFramesTest, TheLatencyLinkDelaysTheFasterOutputByTheDifference) {
     program[PF::kFirBypass] = 0x02;  // output 2: IIR + FIR with its FIR bypassed
     ConnectAndEdit();
     ShowEditPage(9);
-    UCLatencyLink* strip = W().UCLatencyShow;
+    LatencyStrip* strip = W().LatencyInfo;
     ASSERT_TRUE(UserDriver::Click(strip->LabelInfoOutLatency[0]));
     ASSERT_TRUE(UserDriver::Click(strip->LabelInfoOutLatency[1]));
     const QStringList sent = Sent();
@@ -207,22 +208,22 @@ TEST_F(EditFramesTest, ABandEditStaysOnItsOutputWhenThePartnerRunsAnotherEqMode)
     program[PF::kOutputLink] = 0x0A;    // outputs 1 and 2 a stereo pair
     program[PF::kOutputEqMode] = 0x01;  // output 1: 15 + 7 target bands, output 2: 22 bands
     for (int o = 0; o < 2; ++o) {
-        program[ModVar::TableByte(PF::kOutPeqFreqHigh, o, 16)] = 3;  // band 16 at 1 kHz
-        program[ModVar::TableByte(PF::kOutPeqFreqLow, o, 16)] = 232;
-        program[ModVar::TableByte(PF::kOutPeqQ, o, 16)] = 21;
-        program[ModVar::TableByte(PF::kOutPeqGain, o, 16)] = 30;
+        program[DeviceTables::TableByte(PF::kOutPeqFreqHigh, o, 16)] = 3;  // band 16 at 1 kHz
+        program[DeviceTables::TableByte(PF::kOutPeqFreqLow, o, 16)] = 232;
+        program[DeviceTables::TableByte(PF::kOutPeqQ, o, 16)] = 21;
+        program[DeviceTables::TableByte(PF::kOutPeqGain, o, 16)] = 30;
     }
     ConnectAndEdit();
     ShowEditPage(4);
-    ASSERT_TRUE(UserDriver::Click(W().UCBtnEqOpen[0]));  // the expanded equalizer
+    ASSERT_TRUE(UserDriver::Click(W().BtnEqOpen[0]));  // the expanded equalizer
     sim.ClearLog();
-    ASSERT_TRUE(UserDriver::Click(W().UCBtnOutTargetPEQByp));
+    ASSERT_TRUE(UserDriver::Click(W().BtnOutTargetPEQByp));
     EXPECT_EQ(Sent(), QStringList({Frame("08 02 00 01"), Frame("08 02 01 01")}));
 
     sim.ClearLog();
-    ASSERT_TRUE(UserDriver::Type(W().UCOutPeq->RowControls(16).TextPeqOutGain, "4"));
+    ASSERT_TRUE(UserDriver::Type(W().OutPeq->RowControls(16).TextPeqOutGain, "4"));
     EXPECT_EQ(Sent(), QStringList({Frame("09 01 00 10 00 03 E8 15 26")}));
-    EXPECT_EQ(Image()[ModVar::TableByte(PF::kOutPeqGain, 1, 16)], 30);
+    EXPECT_EQ(Image()[DeviceTables::TableByte(PF::kOutPeqGain, 1, 16)], 30);
 }
 
 // FLAT on input A of the pair A/B, confirmed: twelve bands, band by band, each sent for A and
@@ -230,18 +231,18 @@ TEST_F(EditFramesTest, ABandEditStaysOnItsOutputWhenThePartnerRunsAnotherEqMode)
 TEST_F(EditFramesTest, FlatOnALinkedInputSendsEachBandForItThenItsPartner) {
     program[PF::kInputLink] = 0x0A;      // inputs A and B a stereo pair
     program[PF::kInputPeqBypass] = 0x01;  // input A's EQ switched off
-    for (int b = 0; b < 12; ++b) program[ModVar::TableByte(PF::kInPeqGain, 0, b)] = 40;
+    for (int b = 0; b < 12; ++b) program[DeviceTables::TableByte(PF::kInPeqGain, 0, b)] = 40;
     ConnectAndEdit();
     ShowEditPage(0);
     auto& boxes = TestSupport::MessageBoxes();
     boxes.QueueAnswer(Platform::MsgResult::No);
-    ASSERT_TRUE(UserDriver::Click(W().UCInpPeq->FlatButton()));
+    ASSERT_TRUE(UserDriver::Click(W().InpPeq->FlatButton()));
     EXPECT_TRUE(Sent().isEmpty());
-    EXPECT_EQ(Image()[ModVar::TableByte(PF::kInPeqGain, 0, 5)], 40);
+    EXPECT_EQ(Image()[DeviceTables::TableByte(PF::kInPeqGain, 0, 5)], 40);
 
     boxes.QueueAnswer(Platform::MsgResult::Yes);
-    ASSERT_TRUE(UserDriver::Click(W().UCInpPeq->FlatButton()));
-    const auto frames = FramesOf(ModRxTx::CmdPeqBand);
+    ASSERT_TRUE(UserDriver::Click(W().InpPeq->FlatButton()));
+    const auto frames = FramesOf(DeviceLink::CmdPeqBand);
     ASSERT_EQ(frames.size(), 24u);
     for (int k = 0; k < 24; ++k) {
         SCOPED_TRACE(k);
@@ -253,7 +254,7 @@ TEST_F(EditFramesTest, FlatOnALinkedInputSendsEachBandForItThenItsPartner) {
         if (k % 2 == 1) EXPECT_EQ(std::vector(f.begin() + 7, f.end()),
                                   std::vector(frames[k - 1].begin() + 7, frames[k - 1].end()));
     }
-    EXPECT_TRUE(FramesOf(ModRxTx::CmdPeqBypass).empty());
+    EXPECT_TRUE(FramesOf(DeviceLink::CmdPeqBypass).empty());
     EXPECT_EQ(Image()[PF::kInputPeqBypass], 0x01);
 }
 
@@ -265,12 +266,12 @@ TEST_F(EditFramesTest, ALinkGroupSkipsTheChannelLeftOutOfIt) {
     ConnectAndEdit();
     ShowEditPage(0);
     sim.ClearLog();
-    ASSERT_TRUE(UserDriver::Click(W().UCBtnPolarity));
+    ASSERT_TRUE(UserDriver::Click(W().BtnPolarity));
     EXPECT_EQ(Sent(), QStringList({Frame("05 00 00 01"), Frame("05 00 02 01"),
                                    Frame("05 00 03 01")}));
     ShowEditPage(1);
     sim.ClearLog();
-    ASSERT_TRUE(UserDriver::Click(W().UCBtnPolarity));
+    ASSERT_TRUE(UserDriver::Click(W().BtnPolarity));
     EXPECT_EQ(Sent(), QStringList({Frame("05 00 01 01")}));
     EXPECT_EQ(Image()[PF::kInputPolarity], 0x0F);
 }

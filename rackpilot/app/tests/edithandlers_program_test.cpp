@@ -3,31 +3,31 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "common/widgets/ucbutton.h"
-#include "common/widgets/ucupdown.h"
+#include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
+#include "common/widgets/updownstepper.h"
 #include "rackpilot/app/tests/programfixture.h"
-#include "rackpilot/dynamics/ucdlf.h"
-#include "rackpilot/dynamics/ucgain.h"
-#include "rackpilot/dynamics/ucgate.h"
-#include "rackpilot/dynamics/uchlimiter.h"
-#include "rackpilot/dynamics/ucpeaklimiter.h"
-#include "rackpilot/dynamics/ucrmscmp.h"
+#include "rackpilot/dynamics/gainfader.h"
+#include "rackpilot/dynamics/hardlimiterpanel.h"
+#include "rackpilot/dynamics/loudnessfilterpanel.h"
+#include "rackpilot/dynamics/noisegatepanel.h"
+#include "rackpilot/dynamics/peaklimiterpanel.h"
+#include "rackpilot/dynamics/rmscompressorpanel.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/stripcontrols.h"
-#include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/meters/ucmeterlabel.h"
-#include "rackpilot/widgets/ucbtnpage.h"
-#include "rackpilot/widgets/uccombo.h"
-#include "rackpilot/widgets/ucpeqinp.h"
-#include "rackpilot/widgets/ucpeqout.h"
+#include "rackpilot/link/languagetexts.h"
+#include "rackpilot/meters/barmeter.h"
+#include "rackpilot/widgets/choicebox.h"
+#include "rackpilot/widgets/editpagebar.h"
+#include "rackpilot/widgets/inputpeqeditor.h"
+#include "rackpilot/widgets/outputpeqeditor.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 
 // A processing frame of bus id 1: "F0 46 01 <cmd and parameters, padded to 8> F7".
 QString Frame(const QString& body) {
@@ -49,7 +49,7 @@ protected:
         }
     }
     void TearDown() override {
-        ModCommon::OutputUnit = 5;
+        CommonHelpers::OutputUnit = 5;
         ProgramTest::TearDown();
     }
 
@@ -59,18 +59,18 @@ protected:
         StoreInSimulator(settings, program);
         ListSimulator();
         ConnectThroughToolbar(1);
-        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         OpenEditWindow();
         ShowPage(page);
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
     }
 
-    FrmEditDevice& W() { return app->EditWindow().Window(); }
+    DeviceEditWindow& W() { return app->EditWindow().Window(); }
 
     void ShowPage(qint16 page) { ShowEditPage(page); }
 
-    static quint8 P(int offset) { return ModVar::ProgramImages[kSlot][offset]; }
+    static quint8 P(int offset) { return DeviceTables::ProgramImages[kSlot][offset]; }
 
     // Every frame the simulator received except the meter tick's reads, as hex.
     QStringList Sent() const {
@@ -89,8 +89,8 @@ protected:
         ASSERT_TRUE(UserDriver::ChooseMenuItem(Main().GenericMenuItem[item]->text()));
     }
 
-    ModVar::SettingsBlock settings{};
-    ModVar::ProgramImage program{};
+    DeviceTables::SettingsBlock settings{};
+    DeviceTables::ProgramImage program{};
 };
 }  // namespace
 
@@ -103,13 +103,13 @@ TEST_F(EditHandlersProgramTest, LinkedFaderMovesTheGroupAndTypedDelayReachesTheA
         program[PF::kInputGainLow + k] = quint8((before[k] + 420) & 255);
     }
     OpenOnPage(8);
-    Type(W().UCGains[0]->Text1(0), "-5");  // index 130
+    Type(W().GainFaders[0]->ValueBox(0), "-5");  // index 130
     const int after[4] = {120, 170, 300, 70};
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(P(PF::kInputGainHigh + k) * 256 + P(PF::kInputGainLow + k) - 420, after[k]);
     EXPECT_EQ(Sent(), QStringList({Frame("04 00 00 02 1C"), Frame("04 00 01 02 4E"),
                                    Frame("04 00 02 02 D0"), Frame("04 00 03 01 EA")}));
-    EXPECT_EQ(W().UCGains[2]->Text1(0)->text(), "12");
+    EXPECT_EQ(W().GainFaders[2]->ValueBox(0)->text(), "12");
 
     ShowPage(5);
     sim.ClearLog();
@@ -136,19 +136,19 @@ TEST_F(EditHandlersProgramTest, PlotDragAndEqModeChange) {
     sim.ClearLog();
     auto& boxes = TestSupport::MessageBoxes();
     boxes.QueueAnswer(Platform::MsgResult::No);
-    ASSERT_TRUE(UserDriver::Click(W().UCComboEqMode[0]));
-    EXPECT_EQ(ModCommon::PopupOwner, 3);
+    ASSERT_TRUE(UserDriver::Click(W().ComboEqMode[0]));
+    EXPECT_EQ(CommonHelpers::PopupOwner, 3);
     Choose(1);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_TRUE(Sent().isEmpty());
     EXPECT_EQ(P(PF::kOutputEqMode), 0);
 
     boxes.QueueAnswer(Platform::MsgResult::Yes);
-    ASSERT_TRUE(UserDriver::Click(W().UCBtnEqOpen[0]));  // the expanded equalizer
-    ASSERT_TRUE(UserDriver::Click(W().UCComboEqMode[1]));
+    ASSERT_TRUE(UserDriver::Click(W().BtnEqOpen[0]));  // the expanded equalizer
+    ASSERT_TRUE(UserDriver::Click(W().ComboEqMode[1]));
     Choose(1);
     EXPECT_EQ(P(PF::kOutputEqMode), 1);
-    EXPECT_EQ(W().UCComboEqMode[0]->Caption(), ModLanguageStrings::EqModeNames[1]);
+    EXPECT_EQ(W().ComboEqMode[0]->Caption(), LanguageTexts::EqModeNames[1]);
     QStringList want = {Frame("1A 00 01")};
     const int hz[22] = {31,   45,   62,   90,    125, 180, 250, 350,  500,  700, 1000,
                         2000, 4000, 8000, 16000, 62,  125, 250, 500, 1000, 2000, 4000};
@@ -172,7 +172,7 @@ TEST_F(EditHandlersProgramTest, CompressorFollowsThePairAndHardLimiterStoresInve
         {PF::kCompAttack + 1, 20},    {PF::kCompMakeup + 1, 30}, {PF::kCompRatio + 1, 0}};
     for (auto [offset, value] : seeded) program[offset] = value;
     OpenOnPage(5);
-    ASSERT_TRUE(UserDriver::Type(W().UCOutRmsCmp->Text1(UCRmsCmp::kRatio), "4"));
+    ASSERT_TRUE(UserDriver::Type(W().OutRmsCmp->ValueBox(RmsCompressorPanel::kRatio), "4"));
     const std::pair<int, int> bytes[] = {{968, 55}, {976, 138}, {972, 20}, {980, 2},
                                          {984, 50}, {988, 30},  {992, 0}};
     for (auto [offset, value] : bytes) EXPECT_EQ(P(offset), value) << offset;
@@ -180,8 +180,8 @@ TEST_F(EditHandlersProgramTest, CompressorFollowsThePairAndHardLimiterStoresInve
                                    Frame("0A 00 14 8A 37 02 32 1E 00")}));
     // The hard limiter's editor is never on show (the window places it hidden): no user path
     // leads to it, so its event is raised here to check the inverted store.
-    ASSERT_FALSE(UserDriver::Reachable(W().UCHardLimiter));
-    emit W().UCHardLimiter->UpdateHardLimiter(0, 1);
+    ASSERT_FALSE(UserDriver::Reachable(W().HardLimiter));
+    emit W().HardLimiter->UpdateHardLimiter(0, 1);
     EXPECT_EQ(P(1008), 22);
 }
 
@@ -189,62 +189,62 @@ TEST_F(EditHandlersProgramTest, RoutingCellsAndNoiseGenerator) {
     program[PF::kOutputSource + 3] = 3;  // CH-D: (IN-A + IN-B) / 2
     program[330] = 128 + 10;             // cell 5 on at -20 dB
     OpenOnPage(9);
-    ASSERT_TRUE(UserDriver::Click(W().UCComboSrc[2]));
-    EXPECT_EQ(ModCommon::PopupOwner, 2);
+    ASSERT_TRUE(UserDriver::Click(W().ComboSrc[2]));
+    EXPECT_EQ(CommonHelpers::PopupOwner, 2);
     Choose(5);  // IN-D for CH-C
     EXPECT_EQ(P(19), 5);
     EXPECT_EQ(P(20), 7);
     EXPECT_EQ(Sent(), QStringList({Frame("07 00 00 00 00 00 05 07")}));
 
     sim.ClearLog();
-    Type(W().UCRout1[5]->Text1(), "5");
+    Type(W().MixerCells[5]->ValueBox(), "5");
     EXPECT_EQ(P(330), 128 + 30);
-    EXPECT_EQ(W().UCRout1[5]->Text1()->text(), "0");
+    EXPECT_EQ(W().MixerCells[5]->ValueBox()->text(), "0");
     EXPECT_EQ(Sent(), QStringList({Frame("07 01 01 02 9E")}));
 
     sim.ClearLog();
-    UCNoiseGen* gen = W().UCNoiseGenerator;
+    SignalGeneratorPanel* gen = W().SignalGenerator;
     ASSERT_TRUE(UserDriver::Click(gen->LabelOptionNoiseGenType(1)));  // PINK while off
-    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kNoiseGenerator + 1], 0);
+    EXPECT_EQ(DeviceTables::DeviceSettings[kSlot][SF::kNoiseGenerator + 1], 0);
     EXPECT_TRUE(Sent().isEmpty());
-    Type(gen->Text1(), "-12");
-    EXPECT_EQ(ModVar::DeviceSettings[kSlot][59], 28);
+    Type(gen->ValueBox(), "-12");
+    EXPECT_EQ(DeviceTables::DeviceSettings[kSlot][59], 28);
     EXPECT_EQ(Sent(), QStringList({Frame("0E 00 00 1C")}));
 }
 
 TEST_F(EditHandlersProgramTest, LinksWriteOneBlockAndSpeakerDriveRefreshesTheScales) {
-    ModCommon::OutputUnit = 3;  // watts: the scale depends on the load
+    CommonHelpers::OutputUnit = 3;  // watts: the scale depends on the load
     OpenOnPage(9);
-    ASSERT_TRUE(UserDriver::Click(W().UCInpLink->Label1(1)));  // B into the input group
-    ASSERT_TRUE(UserDriver::Click(W().UCOutLink->Label1(5)));   // outputs 3 && 4
+    ASSERT_TRUE(UserDriver::Click(W().InpLink->LinkButton(1)));  // B into the input group
+    ASSERT_TRUE(UserDriver::Click(W().OutLink->LinkButton(5)));  // outputs 3 && 4
     EXPECT_EQ(Sent(), QStringList({"F0 46 01 15 00 04 C3 00 04 04 00 00 00 F7",
                                    "F0 46 01 15 00 04 C3 00 04 04 A0 00 00 F7"}));
-    EXPECT_EQ(ModVar::ProgramLists[kSlot].LinkMode[1], 1);
-    EXPECT_EQ(ModVar::ProgramLists[kSlot].LinkMode[6], 2);
+    EXPECT_EQ(DeviceTables::ProgramLists[kSlot].LinkMode[1], 1);
+    EXPECT_EQ(DeviceTables::ProgramLists[kSlot].LinkMode[6], 2);
 
-    const auto scaleBefore = W().UCMeterLevel[7]->Face().Label4;
+    const auto scaleBefore = W().LevelMeters[7]->Face().ScaleCaptions;
     sim.ClearLog();
-    ASSERT_TRUE(UserDriver::Click(W().UCBlockOut[3]->LabelSpeakerDrive()));
-    EXPECT_EQ(ModCommon::PopupOwner, 6);
-    EXPECT_EQ(ModCommon::PopupArg, 3);
+    ASSERT_TRUE(UserDriver::Click(W().BlockOut[3]->LabelSpeakerDrive()));
+    EXPECT_EQ(CommonHelpers::PopupOwner, 6);
+    EXPECT_EQ(CommonHelpers::PopupArg, 3);
     Choose(2);  // "2 Ohm"
     EXPECT_EQ(P(1024), 0x44);
     EXPECT_EQ(Sent(), QStringList({Frame("12 02 44")}));
-    EXPECT_EQ(W().UCBlockOut[2]->LabelSpeakerDriveFix()->text(), "2 Ohm");
-    EXPECT_NE(W().UCMeterLevel[7]->Face().Label4, scaleBefore);
+    EXPECT_EQ(W().BlockOut[2]->LabelSpeakerDriveFix()->text(), "2 Ohm");
+    EXPECT_NE(W().LevelMeters[7]->Face().ScaleCaptions, scaleBefore);
 }
 
 TEST_F(EditHandlersProgramTest, AFailedExchangeIsReportedOnceAndTheOldGainStays) {
     OpenOnPage(8);
-    const QString shown = W().UCGains[1]->Text1(0)->text();
+    const QString shown = W().GainFaders[1]->ValueBox(0)->text();
     // No meter tick meets the dropped link first: the edit is the exchange that finds it.
     Main().TimerVuMeter.stop();
     sim.SetFault(AmpSim::Fault::DropConnection);
-    Type(W().UCGains[1]->Text1(0), "6");
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+    Type(W().GainFaders[1]->ValueBox(0), "6");
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(P(PF::kInputGainHigh + 1) * 256 + P(PF::kInputGainLow + 1), 600);
-    EXPECT_EQ(W().UCGains[1]->Text1(0)->text(), shown);
+    EXPECT_EQ(W().GainFaders[1]->ValueBox(0)->text(), shown);
 }
 
 // Only variants 1 and 6 carry the network input: on any other the second source of the input
@@ -254,13 +254,13 @@ TEST_F(EditHandlersProgramTest, TheNetworkInputIsGreyedAndSendsNothingWhereTheVa
     id.modelByte = 0x22;  // model 2, variant 2
     sim.SetIdentity(id);
     OpenOnPage(9);
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Variant, 2);
-    ASSERT_TRUE(UserDriver::Click(W().UCComboInpSrc[0]));
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Variant, 2);
+    ASSERT_TRUE(UserDriver::Click(W().ComboInpSrc[0]));
     QMenu* menu = Main().GenericMenu;
     ASSERT_TRUE(menu->isVisible());
     QAction* second = Main().GenericMenuItem[1];
     ASSERT_TRUE(second->isVisible());
-    EXPECT_EQ(second->text(), ModLanguageStrings::InputSourceNames[1]);
+    EXPECT_EQ(second->text(), LanguageTexts::InputSourceNames[1]);
     EXPECT_FALSE(second->isEnabled());
     EXPECT_TRUE(Main().GenericMenuItem[0]->isEnabled());
     EXPECT_FALSE(UserDriver::ChooseMenuItem(second->text()));  // the driver sees it greyed
@@ -274,7 +274,7 @@ TEST_F(EditHandlersProgramTest, TheNetworkInputIsGreyedAndSendsNothingWhereTheVa
     if (menu->isVisible()) {
         EXPECT_TRUE(UserDriver::Key(menu, Qt::Key_Escape));
     }
-    EXPECT_EQ(W().UCComboInpSrc[0]->Caption(), ModLanguageStrings::InputSourceNames[0]);
+    EXPECT_EQ(W().ComboInpSrc[0]->Caption(), LanguageTexts::InputSourceNames[0]);
 }
 
 TEST_F(EditHandlersProgramTest, TheNetworkInputIsOfferedAndSentWhereTheVariantHasIt) {
@@ -282,12 +282,12 @@ TEST_F(EditHandlersProgramTest, TheNetworkInputIsOfferedAndSentWhereTheVariantHa
     id.modelByte = 0x26;  // model 2, variant 6
     sim.SetIdentity(id);
     OpenOnPage(9);
-    ASSERT_TRUE(UserDriver::Click(W().UCComboInpSrc[1]));
+    ASSERT_TRUE(UserDriver::Click(W().ComboInpSrc[1]));
     ASSERT_TRUE(Main().GenericMenuItem[1]->isEnabled());
     Choose(1);
     EXPECT_EQ(P(PF::kInputSource), 0x02);
     EXPECT_EQ(Sent(), QStringList({Frame("02 00 01 01")}));
-    EXPECT_EQ(W().UCComboInpSrc[1]->Caption(), ModLanguageStrings::InputSourceNames[1]);
+    EXPECT_EQ(W().ComboInpSrc[1]->Caption(), LanguageTexts::InputSourceNames[1]);
 }
 
 TEST_F(EditHandlersProgramTest, InputPageGateLoudnessMutePolarityAndEqReachTheAmplifier) {
@@ -297,11 +297,11 @@ TEST_F(EditHandlersProgramTest, InputPageGateLoudnessMutePolarityAndEqReachTheAm
     program[PF::kLoudnessLow] = 128 + 4;  // filter on
     program[PF::kLoudnessHigh] = 6;
     program[PF::kLoudnessSpeed] = program[PF::kLoudnessSpeed2] = 2;
-    const int band2 = ModVar::TableByte(PF::kInPeqGain, 0, 2);
-    program[ModVar::TableByte(PF::kInPeqType, 0, 2)] = 0;
-    program[ModVar::TableByte(PF::kInPeqFreqHigh, 0, 2)] = 3;
-    program[ModVar::TableByte(PF::kInPeqFreqLow, 0, 2)] = 232;
-    program[ModVar::TableByte(PF::kInPeqQ, 0, 2)] = 20;
+    const int band2 = DeviceTables::TableByte(PF::kInPeqGain, 0, 2);
+    program[DeviceTables::TableByte(PF::kInPeqType, 0, 2)] = 0;
+    program[DeviceTables::TableByte(PF::kInPeqFreqHigh, 0, 2)] = 3;
+    program[DeviceTables::TableByte(PF::kInPeqFreqLow, 0, 2)] = 232;
+    program[DeviceTables::TableByte(PF::kInPeqQ, 0, 2)] = 20;
     program[band2] = 30;  // 0 dB, band enabled
     OpenOnPage(0);        // input A
 
@@ -311,13 +311,13 @@ TEST_F(EditHandlersProgramTest, InputPageGateLoudnessMutePolarityAndEqReachTheAm
         QStringList frames;
     };
     const auto click = [](QWidget* w) { return [w] { ASSERT_TRUE(UserDriver::Click(w)); }; };
-    const PeqEditorBase::Row& row = W().UCInpPeq->RowControls(2);
+    const PeqEditorBase::Row& row = W().InpPeq->RowControls(2);
     const Step steps[] = {
-        {"gate off", click(W().UCInpGate->OnOffButton()), {Frame("0D 00 03 05 04")}},
-        {"loudness filter off", click(W().UCInpDLF->OnOffButton()), {Frame("22 00 04 06 02 02")}},
-        {"mute", click(W().UCBtnMute[8]), {Frame("03 00 00 01")}},
-        {"polarity", click(W().UCBtnPolarity), {Frame("05 00 00 01")}},
-        {"EQ bypass", click(W().UCInpPeq->EqBypassButton()), {Frame("08 00 00 01")}},
+        {"gate off", click(W().InpGate->OnOffButton()), {Frame("0D 00 03 05 04")}},
+        {"loudness filter off", click(W().InpDLF->OnOffButton()), {Frame("22 00 04 06 02 02")}},
+        {"mute", click(W().BtnMute[8]), {Frame("03 00 00 01")}},
+        {"polarity", click(W().BtnPolarity), {Frame("05 00 00 01")}},
+        {"EQ bypass", click(W().InpPeq->EqBypassButton()), {Frame("08 00 00 01")}},
         {"band 2 off", click(row.Bypass), {Frame("09 00 00 02 00 03 E8 14 9E")}},
         {"band 2 gain typed",
          [&] { Type(row.TextPeqOutGain, "6"); },
@@ -345,7 +345,7 @@ TEST_F(EditHandlersProgramTest, OutputPagePeakLimiterDelayStepsAndUnitAndTheMast
     program[PF::kDelayLow] = 12;          // output 1: 12.5 ms
     program[PF::kDelayFine] = 24;
     OpenOnPage(4);  // output 1
-    const auto stepUp = [](UCUpDown* spinner) {
+    const auto stepUp = [](UpDownStepper* spinner) {
         const QRectF up = spinner->FaceTwips(1);
         ASSERT_FALSE(up.isEmpty());
         ASSERT_TRUE(UserDriver::Click(
@@ -358,11 +358,11 @@ TEST_F(EditHandlersProgramTest, OutputPagePeakLimiterDelayStepsAndUnitAndTheMast
     };
     const Step steps[] = {
         {"limiter off",
-         [&] { ASSERT_TRUE(UserDriver::Click(W().UCOutPeakLimiter->OnOffButton())); },
+         [&] { ASSERT_TRUE(UserDriver::Click(W().OutPeakLimiter->OnOffButton())); },
          {Frame("0B 00 04 09 14")}},
-        {"delay +1 ms", [&] { stepUp(W().UCUpDownDlyA); }, {Frame("06 01 00 00 0D 18")}},
-        {"delay +1 step", [&] { stepUp(W().UCUpDownDlyF); }, {Frame("06 01 00 00 0D 19")}},
-        {"metres", [&] { ASSERT_TRUE(UserDriver::Click(W().UCBtnDelayUnit[1])); }, {}},
+        {"delay +1 ms", [&] { stepUp(W().UpDownDlyA); }, {Frame("06 01 00 00 0D 18")}},
+        {"delay +1 step", [&] { stepUp(W().UpDownDlyF); }, {Frame("06 01 00 00 0D 19")}},
+        {"metres", [&] { ASSERT_TRUE(UserDriver::Click(W().BtnDelayUnit[1])); }, {}},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -372,31 +372,31 @@ TEST_F(EditHandlersProgramTest, OutputPagePeakLimiterDelayStepsAndUnitAndTheMast
     }
     EXPECT_EQ(P(PF::kPeakRelease), 9);
     EXPECT_EQ(W().TextDly->text(), "4.597");  // 13.5208 ms as metres, cut to three decimals
-    EXPECT_EQ(ModVar::ProgramLists[kSlot].DelayUnit, 1);
+    EXPECT_EQ(DeviceTables::ProgramLists[kSlot].DelayUnit, 1);
 
     // The whole amplifier's mute on the routing page (the level page has the other), on and off.
     ShowPage(9);
     sim.ClearLog();
-    ASSERT_TRUE(UserDriver::Click(W().UCBtnMute[10]));
-    ASSERT_TRUE(UserDriver::Click(W().UCBtnMute[10]));
+    ASSERT_TRUE(UserDriver::Click(W().BtnMute[10]));
+    ASSERT_TRUE(UserDriver::Click(W().BtnMute[10]));
     EXPECT_EQ(Sent(), QStringList({Frame("03 02 00 01"), Frame("03 02 00 00")}));
-    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kMasterMute], 0);
+    EXPECT_EQ(DeviceTables::DeviceSettings[kSlot][SF::kMasterMute], 0);
 }
 
 TEST_F(EditHandlersProgramTest, OutputEqualizerBandsTypedAndSwitchedReachTheAmplifier) {
-    const int type0 = ModVar::TableByte(PF::kOutPeqType, 0, 0);
+    const int type0 = DeviceTables::TableByte(PF::kOutPeqType, 0, 0);
     program[type0] = 0;
-    program[ModVar::TableByte(PF::kOutPeqFreqHigh, 0, 0)] = 0;
-    program[ModVar::TableByte(PF::kOutPeqFreqLow, 0, 0)] = 100;
-    program[ModVar::TableByte(PF::kOutPeqQ, 0, 0)] = 20;
-    program[ModVar::TableByte(PF::kOutPeqGain, 0, 0)] = 30;  // 0 dB, enabled
+    program[DeviceTables::TableByte(PF::kOutPeqFreqHigh, 0, 0)] = 0;
+    program[DeviceTables::TableByte(PF::kOutPeqFreqLow, 0, 0)] = 100;
+    program[DeviceTables::TableByte(PF::kOutPeqQ, 0, 0)] = 20;
+    program[DeviceTables::TableByte(PF::kOutPeqGain, 0, 0)] = 30;  // 0 dB, enabled
     OpenOnPage(4);                                           // output 1
     // The page's own equalizer switch, off and on again.
-    ASSERT_TRUE(UserDriver::Click(W().UCBtnOutPEQByp));
-    ASSERT_TRUE(UserDriver::Click(W().UCBtnOutPEQByp));
+    ASSERT_TRUE(UserDriver::Click(W().BtnOutPEQByp));
+    ASSERT_TRUE(UserDriver::Click(W().BtnOutPEQByp));
     EXPECT_EQ(Sent(), QStringList({Frame("08 01 00 01"), Frame("08 01 00 00")}));
-    ASSERT_TRUE(UserDriver::Click(W().UCBtnEqOpen[0]));  // the expanded equalizer
-    const PeqEditorBase::Row& row = W().UCOutPeq->RowControls(0);
+    ASSERT_TRUE(UserDriver::Click(W().BtnEqOpen[0]));  // the expanded equalizer
+    const PeqEditorBase::Row& row = W().OutPeq->RowControls(0);
     struct Step {
         const char* what;
         std::function<void()> act;
@@ -413,7 +413,7 @@ TEST_F(EditHandlersProgramTest, OutputEqualizerBandsTypedAndSwitchedReachTheAmpl
          [&] { ASSERT_TRUE(UserDriver::Click(row.Bypass)); },
          {Frame("09 01 00 00 00 03 E8 14 98")}},
         {"equalizer bypass",
-         [&] { ASSERT_TRUE(UserDriver::Click(W().UCOutPeq->EqBypassButton())); },
+         [&] { ASSERT_TRUE(UserDriver::Click(W().OutPeq->EqBypassButton())); },
          {Frame("08 01 00 01")}},
     };
     for (const Step& s : steps) {
@@ -431,13 +431,13 @@ TEST_F(EditHandlersProgramTest, TheKeepOffsetButtonSwitchesTheSidesFlagAndWrites
     program[PF::kInputLink] = 0x55;  // inputs linked
     program[PF::kLinkFlag1] = 1;
     OpenOnPage(8);  // the level page
-    UCButton* keep = W().UCBtnLinkGain[0];
-    ASSERT_EQ(UserDriver::ShownText(keep), ModLanguageStrings::OffOnNames[1]);
+    FlatPushButton* keep = W().BtnLinkGain[0];
+    ASSERT_EQ(UserDriver::ShownText(keep), LanguageTexts::OffOnNames[1]);
     ASSERT_TRUE(UserDriver::Click(keep));
     EXPECT_EQ(P(PF::kLinkFlag1), 0);
-    EXPECT_EQ(UserDriver::ShownText(keep), ModLanguageStrings::OffOnNames[0]);
+    EXPECT_EQ(UserDriver::ShownText(keep), LanguageTexts::OffOnNames[0]);
     // One block write of the four link bytes into the live program.
-    const auto writes = FramesOf(ModRxTx::CmdWriteBlock);
+    const auto writes = FramesOf(DeviceLink::CmdWriteBlock);
     ASSERT_EQ(writes.size(), 1u);
     const std::vector<quint8>& f = writes[0];
     ASSERT_GE(f.size(), 14u);
@@ -446,7 +446,7 @@ TEST_F(EditHandlersProgramTest, TheKeepOffsetButtonSwitchesTheSidesFlagAndWrites
               (std::vector<quint8>{0x55, P(PF::kOutputLink), 0, P(PF::kLinkFlag2)}));
     // The output side's button does nothing while no output is linked.
     sim.ClearLog();
-    ASSERT_TRUE(UserDriver::Click(W().UCBtnLinkGain[1]));
+    ASSERT_TRUE(UserDriver::Click(W().BtnLinkGain[1]));
     EXPECT_EQ(P(PF::kLinkFlag2), 0);
     EXPECT_TRUE(Sent().isEmpty());
 }

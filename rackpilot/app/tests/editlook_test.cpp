@@ -2,10 +2,10 @@
 // output blocks.
 #include "common/widgets/uilayout.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
-#include "rackpilot/dynamics/ucpeaklimiter.h"
-#include "rackpilot/dynamics/ucrmscmp.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/widgets/ucbtnpage.h"
+#include "rackpilot/dynamics/peaklimiterpanel.h"
+#include "rackpilot/dynamics/rmscompressorpanel.h"
+#include "rackpilot/link/languagetexts.h"
+#include "rackpilot/widgets/editpagebar.h"
 
 namespace {
 
@@ -14,9 +14,9 @@ class EditWindowLookTest : public EditProgramTest {};
 // The page bar's group captions stand under its buttons, where a user reads them.
 TEST_F(EditWindowLookTest, ThePageBarShowsItsGroupCaptions) {
     ConnectAndEdit();
-    UCBtnPage* bar = W().UCButtonPage;
+    EditPageBar* bar = W().PageBar;
     for (int k : {0, 4, 8, 9}) {
-        const UCBtnPage::GroupCaption& g = bar->Group(k);
+        const EditPageBar::GroupCaption& g = bar->Group(k);
         SCOPED_TRACE(g.Text.toStdString());
         ASSERT_TRUE(g.Visible);
         const QPoint centre(UiLayout::Px(g.Rect.center().x()), UiLayout::Px(g.Rect.center().y()));
@@ -30,22 +30,21 @@ TEST_F(EditWindowLookTest, TheSpeakerDrivePanelShowsItsTitleOnce) {
     ShowEditPage(8);
     QStringList shown;
     for (QLabel* label : W().findChildren<QLabel*>())
-        if (label->isVisible() &&
-            UserDriver::ShownText(label).compare(ModLanguageStrings::SpeakerDrive,
-                                                 Qt::CaseInsensitive) == 0)
+        if (label->isVisible() && UserDriver::ShownText(label).compare(LanguageTexts::SpeakerDrive,
+                                                                       Qt::CaseInsensitive) == 0)
             shown << UserDriver::Describe(label);
     ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral("\n")).toStdString();
-    EXPECT_TRUE(UserDriver::Reachable(W().Label13[15]));
+    EXPECT_TRUE(UserDriver::Reachable(W().PanelCaptions[15]));
 }
 
 // A locked compressor or limiter stays on show but takes no input: its padlock must be in sight.
 TEST_F(EditWindowLookTest, LockedOutputDynamicsShowTheirPadlocks) {
-    settings[ModVar::SettingsField::kLockedFunctions + 1] = 0x03;  // limiter and compressor
+    settings[DeviceTables::SettingsField::kLockedFunctions + 1] = 0x03;  // limiter and compressor
     ConnectAndEdit();
     ShowEditPage(4);
     for (Dynamics::OutputDynamicsBlock* block :
-         {static_cast<Dynamics::OutputDynamicsBlock*>(W().UCOutRmsCmp),
-          static_cast<Dynamics::OutputDynamicsBlock*>(W().UCOutPeakLimiter)}) {
+         {static_cast<Dynamics::OutputDynamicsBlock*>(W().OutRmsCmp),
+          static_cast<Dynamics::OutputDynamicsBlock*>(W().OutPeakLimiter)}) {
         SCOPED_TRACE(block->TitleText().toStdString());
         EXPECT_FALSE(block->isEnabled());
         EXPECT_TRUE(UserDriver::Reachable(block->ImageLocked()));
@@ -55,7 +54,7 @@ TEST_F(EditWindowLookTest, LockedOutputDynamicsShowTheirPadlocks) {
 // Locked delay, crossover and EQ sections stay on show with their padlocks, each padlock in
 // sight and inside the section it marks.
 TEST_F(EditWindowLookTest, LockedOutputSectionsShowTheirPadlocksInsideTheSection) {
-    settings[ModVar::SettingsField::kLockedFunctions + 1] = 0x98;  // EQ, delay and crossover
+    settings[DeviceTables::SettingsField::kLockedFunctions + 1] = 0x98;  // EQ, delay and crossover
     ConnectAndEdit();
     ShowEditPage(4);
     struct Case {
@@ -64,7 +63,7 @@ TEST_F(EditWindowLookTest, LockedOutputSectionsShowTheirPadlocksInsideTheSection
         QWidget* frame;
     };
     const Case cases[] = {{"delay", W().ImageLocked[0], W().FramePar[10]},
-                          {"crossover", W().ImageLocked[1], W().Frame1},
+                          {"crossover", W().ImageLocked[1], W().FrameXover},
                           {"EQ", W().ImageLocked[2], W().FramePar[4]}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section);

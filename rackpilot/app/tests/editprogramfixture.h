@@ -6,9 +6,9 @@
 
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/groups/frmgroupedit.h"
+#include "rackpilot/groups/groupwindow.h"
 #include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/grouprecord.h"
@@ -21,8 +21,8 @@ protected:
         id.modelByte = 0x20;  // model 2, four outputs
         sim.SetIdentity(id);
         ProgramTest::SetUp();
-        namespace PF = ModVar::ProgramField;
-        namespace SF = ModVar::SettingsField;
+        namespace PF = DeviceTables::ProgramField;
+        namespace SF = DeviceTables::SettingsField;
         const QByteArray name = QByteArrayLiteral("SIM").leftJustified(16);
         for (int i = 0; i < 16; ++i) settings[SF::kDeviceName + i] = quint8(name[i]);
         for (int c = 0; c < 4; ++c) {  // every channel at 0 dB, plain crossovers
@@ -44,7 +44,7 @@ protected:
         PutDeviceState();
         ListSimulator();
         ConnectThroughToolbar(1);
-        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
         ASSERT_TRUE(app->EditWindow().IsOpen());
         ASSERT_TRUE(UserDriver::WaitShown(&W()));
@@ -53,22 +53,22 @@ protected:
     }
 
     // A group "Mains" of input A, at 0 dB, shown in its own window (as a session brings it).
-    FrmGroupEdit* ShowGroupOfInputA() {
-        GroupRecord& g = ModGroup::GroupTable[0];
+    GroupWindow* ShowGroupOfInputA() {
+        GroupRecord& g = Grouping::GroupTable[0];
         g.Name = QStringLiteral("Mains");
         g.InUse = -1;
         g.Members[4 * kSlot] = -1;
         g.ChannelWords[kSlot] = -1;
-        ModGroup::GroupServices.ShowGroupWindow(0);
-        FrmGroupEdit* window = app->GroupWindows().Existing(0);
+        Grouping::GroupServices.ShowGroupWindow(0);
+        GroupWindow* window = app->GroupWindows().Existing(0);
         if (window) {
             EXPECT_TRUE(UserDriver::WaitShown(window));
         }
         return window;
     }
 
-    FrmEditDevice& W() { return app->EditWindow().Window(); }
-    ModVar::ProgramImage& Image() { return ModVar::ProgramImages[kSlot]; }
+    DeviceEditWindow& W() { return app->EditWindow().Window(); }
+    DeviceTables::ProgramImage& Image() { return DeviceTables::ProgramImages[kSlot]; }
 
     // Every frame the simulator received except the meter tick's reads, as hex.
     QStringList Sent() const {
@@ -90,8 +90,8 @@ protected:
         return out;
     }
 
-    ModVar::SettingsBlock settings{};
-    ModVar::ProgramImage program{};
+    DeviceTables::SettingsBlock settings{};
+    DeviceTables::ProgramImage program{};
 };
 
 // The suite of the edit window's frame tests, shared by their files.

@@ -5,16 +5,16 @@
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/app/tests/crossoverwindowfixture.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
+#include "rackpilot/dynamics/gainfader.h"
 #include "rackpilot/mainwin/dialogstate.h"
-#include "rackpilot/dynamics/ucgain.h"
-#include "rackpilot/widgets/uccombo.h"
+#include "rackpilot/widgets/choicebox.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 
 class EditToolbarTest : public EditProgramTest {
 protected:
-    static void Name(ModVar::ProgramImage& image, const char* name) {
+    static void Name(DeviceTables::ProgramImage& image, const char* name) {
         const QByteArray n = QByteArray(name).leftJustified(16);
         for (int i = 0; i < 16; ++i) image[PF::kName + i] = quint8(n[i]);
     }
@@ -22,19 +22,20 @@ protected:
 }  // namespace
 
 TEST_F(EditToolbarTest, FactoryRecallReadsTheRecalledProgramIntoTheWindow) {
-    ModVar::ProgramImage factory = program;
+    DeviceTables::ProgramImage factory = program;
     Name(program, "LIVE SHOW");
     program[PF::kOutputSource + 1] = 3;  // CH-B: (IN-A + IN-B) / 2
     program[PF::kInputGainHigh] = 1;     // input A at -12 dB
     program[PF::kInputGainLow] = 164;
     Name(factory, "FACTORY");
-    ModVar::ProgramImages[0] = factory;
-    ASSERT_TRUE(ModVar::PackProgram(0, 0));
-    sim.SetFactoryProgram(std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
-    ModVar::ProgramImages[0] = {};
+    DeviceTables::ProgramImages[0] = factory;
+    ASSERT_TRUE(DeviceTables::PackProgram(0, 0));
+    sim.SetFactoryProgram(
+        std::span(DeviceTables::TransferBuf).first(DeviceTables::kProgramBlockSize));
+    DeviceTables::ProgramImages[0] = {};
     ConnectAndEdit();
     ShowEditPage(9);
-    ASSERT_EQ(W().UCComboSrc[1]->Caption(), ModLanguageStrings::SourceNames[3]);
+    ASSERT_EQ(W().ComboSrc[1]->Caption(), LanguageTexts::SourceNames[3]);
 
     auto& boxes = TestSupport::MessageBoxes();
     boxes.QueueAnswer(Platform::MsgResult::No);
@@ -48,17 +49,17 @@ TEST_F(EditToolbarTest, FactoryRecallReadsTheRecalledProgramIntoTheWindow) {
     const auto frames = DeviceFrames();
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(ProgramTesting::Hex(frames[0]), "F0 46 01 20 00 00 00 00 00 00 00 00 F7");
-    EXPECT_FALSE(FramesOf(ModRxTx::CmdReadBlock).empty());  // the program read back
+    EXPECT_FALSE(FramesOf(DeviceLink::CmdReadBlock).empty());  // the program read back
     EXPECT_EQ(Image()[PF::kOutputSource + 1], 0);
-    EXPECT_EQ(W().UCComboSrc[1]->Caption(), ModLanguageStrings::SourceNames[0]);
-    EXPECT_EQ(W().UCGains[0]->Text1(0)->text(), "0");
+    EXPECT_EQ(W().ComboSrc[1]->Caption(), LanguageTexts::SourceNames[0]);
+    EXPECT_EQ(W().GainFaders[0]->ValueBox(0)->text(), "0");
     EXPECT_TRUE(W().windowTitle().endsWith(" - P1: FACTORY")) << W().windowTitle().toStdString();
-    EXPECT_EQ(ModRxTx::Busy, 0);
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(DeviceLink::Busy, 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
 }
 
 namespace {
-namespace SF = ModVar::SettingsField;
+namespace SF = DeviceTables::SettingsField;
 using ProgramTesting::Hex;
 
 TEST_F(CrossoverWindowTest, ToolbarDeviceCommands) {
@@ -78,42 +79,42 @@ TEST_F(CrossoverWindowTest, ToolbarDeviceCommands) {
     sim.ClearLog();
     ASSERT_TRUE(UserDriver::Click(W().ImageStandby));
     ASSERT_TRUE(UserDriver::Click(W().ImageStandby));
-    frames = FramesOf(ModRxTx::CmdStandby);
+    frames = FramesOf(DeviceLink::CmdStandby);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0][4], 1);
     EXPECT_EQ(frames[1][4], 0);
-    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kStandby], 0);
+    EXPECT_EQ(DeviceTables::DeviceSettings[kSlot][SF::kStandby], 0);
 
     // A whole-device dialog whose subsystem is not there yet says so and sends nothing.
-    if (!ModMainWin::Dialogs.ShowCopyChannelDialog) {
+    if (!MainWindowState::Dialogs.ShowCopyChannelDialog) {
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
         ASSERT_TRUE(UserDriver::Click(W().ImageBtn[16]));
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-                  ModLanguage::GetString("StrNotAvailable"));
+                  LanguageTable::GetString("StrNotAvailable"));
         EXPECT_TRUE(DeviceFrames().empty());
     }
-    EXPECT_EQ(ModRxTx::Busy, 0);
+    EXPECT_EQ(DeviceLink::Busy, 0);
 }
 
 TEST_F(CrossoverWindowTest, BackupAndFactoryRecallOnAnOfflineDevice) {
     ConnectAndEdit();
     ListSimulator(2);  // a second amplifier, listed but off-line
     ASSERT_TRUE(UserDriver::Click(Tile(2)->ImageEditDev));
-    ASSERT_EQ(ModDevice::CurrentDevice, 2);
+    ASSERT_EQ(DeviceSlots::CurrentDevice, 2);
     sim.ClearLog();
     TestSupport::MessageBoxes().Clear();
     ASSERT_TRUE(UserDriver::Click(W().ImageBtn[18]));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              ModLanguage::GetString("StrCantbackupdeviceoffline"));
-    EXPECT_EQ(ModDevice::BackupBusy, 0);
+              LanguageTable::GetString("StrCantbackupdeviceoffline"));
+    EXPECT_EQ(DeviceSlots::BackupBusy, 0);
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
     ASSERT_TRUE(UserDriver::Click(W().ImageBtn[14]));
     EXPECT_TRUE(DeviceFrames().empty());
-    EXPECT_EQ(ModRxTx::Busy, 0);
+    EXPECT_EQ(DeviceLink::Busy, 0);
 }
 
 }  // namespace

@@ -3,22 +3,22 @@
 #include "common/widgets/uilayout.h"
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
-#include "rackpilot/dynamics/ucgain.h"
-#include "rackpilot/dynamics/ucpeaklimiter.h"
-#include "rackpilot/dynamics/ucrmscmp.h"
+#include "rackpilot/dynamics/gainfader.h"
+#include "rackpilot/dynamics/peaklimiterpanel.h"
+#include "rackpilot/dynamics/rmscompressorpanel.h"
 #include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/editwin/ucblockinput.h"
+#include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/link/blockpack.h"
+#include "rackpilot/meters/barmeter.h"
+#include "rackpilot/meters/channelmeter.h"
 #include "rackpilot/meters/meterface.h"
-#include "rackpilot/meters/ucmeterchn.h"
-#include "rackpilot/meters/ucmeterlabel.h"
-#include "rackpilot/widgets/ucbtnpage.h"
+#include "rackpilot/widgets/editpagebar.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 
 class EditWindowProgramTest : public ProgramTest {
 protected:
@@ -30,7 +30,7 @@ protected:
     }
 
     // The simulator's settings and live program become these (device form).
-    void PutDeviceState(const ModVar::SettingsBlock& s, const ModVar::ProgramImage& p) {
+    void PutDeviceState(const DeviceTables::SettingsBlock& s, const DeviceTables::ProgramImage& p) {
         StoreInSimulator(s, p);
     }
 
@@ -51,18 +51,16 @@ protected:
         PutDeviceState(settings, program);
     }
 
-    FrmEditDevice& W() { return app->EditWindow().Window(); }
+    DeviceEditWindow& W() { return app->EditWindow().Window(); }
 
     void ClickPage(qint16 page) {
-        const QRectF area = W().UCButtonPage->Button(page).ClickArea;
+        const QRectF area = W().PageBar->Button(page).ClickArea;
         ASSERT_TRUE(UserDriver::Click(
-            W().UCButtonPage,
-            QPoint(UiLayout::Px(area.center().x()), UiLayout::Px(area.center().y()))));
+            W().PageBar, QPoint(UiLayout::Px(area.center().x()), UiLayout::Px(area.center().y()))));
     }
 
-
-    ModVar::SettingsBlock settings{};
-    ModVar::ProgramImage program{};
+    DeviceTables::SettingsBlock settings{};
+    DeviceTables::ProgramImage program{};
 };
 }  // namespace
 
@@ -70,30 +68,30 @@ TEST_F(EditWindowProgramTest, EditOnATileOpensTheWindowAndNothingReachesTheDevic
     SeedDevice();
     ListSimulator();
     ConnectThroughToolbar(1);
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     ListSimulator(2);  // a second amplifier, listed but off-line
     sim.ClearLog();
 
     ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
     ASSERT_TRUE(app->EditWindow().IsOpen());
     EXPECT_EQ(W().windowTitle(), "SIM AMPLIFIER - IP:127.0.0.1 - P3: BAR");
-    EXPECT_EQ(ModDevice::EditChannel[kSlot], 9);
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].EditOpen, -1);
-    EXPECT_EQ(W().UCGains[2]->Text1(0)->text(), "-3");
+    EXPECT_EQ(DeviceSlots::EditChannel[kSlot], 9);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].EditOpen, -1);
+    EXPECT_EQ(W().GainFaders[2]->ValueBox(0)->text(), "-3");
 
-    ASSERT_TRUE(UserDriver::Click(W().UCBlockInp[1]->LabelBlockTitle(0)));
-    EXPECT_EQ(ModDevice::EditChannel[kSlot], 1);
-    EXPECT_EQ(W().UCGains[8]->Text1(0)->text(), "-2");
+    ASSERT_TRUE(UserDriver::Click(W().BlockInp[1]->LabelBlockTitle(0)));
+    EXPECT_EQ(DeviceSlots::EditChannel[kSlot], 1);
+    EXPECT_EQ(W().GainFaders[8]->ValueBox(0)->text(), "-2");
     for (qint16 page : {8, 5, 9}) {
         ClickPage(page);
-        EXPECT_EQ(ModDevice::EditChannel[kSlot], page);
+        EXPECT_EQ(DeviceSlots::EditChannel[kSlot], page);
     }
     ASSERT_TRUE(UserDriver::Click(Tile(2)->ImageEditDev));  // re-target
-    EXPECT_EQ(ModDevice::CurrentDevice, 2);
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].EditOpen, 0);
+    EXPECT_EQ(DeviceSlots::CurrentDevice, 2);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].EditOpen, 0);
     W().close();
     EXPECT_FALSE(app->EditWindow().IsOpen());
-    EXPECT_EQ(ModVar::DeviceTable[2].EditOpen, 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[2].EditOpen, 0);
     EXPECT_TRUE(DeviceFrames().empty());
 }
 
@@ -103,12 +101,12 @@ TEST_F(EditWindowProgramTest, MetersAndDeviceSideChangesReachTheOpenWindow) {
     ConnectThroughToolbar(1);
     ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
     ClickPage(8);
-    ASSERT_EQ(ModDevice::EditChannel[kSlot], 8);
+    ASSERT_EQ(DeviceSlots::EditChannel[kSlot], 8);
 
     std::vector<quint8> status(50, 0);
     status[0] = 48 + 6;  // input A, point 0: +6 dB
     sim.SetMeterStatus(status);
-    const auto& segments = W().UCMeterLevel[0]->Face().Segments;
+    const auto& segments = W().LevelMeters[0]->Face().Segments;
     EXPECT_TRUE(QTest::qWaitFor([&] { return segments[2] == MeterScale::kGreen; }, 3000));
     EXPECT_EQ(segments[1], MeterScale::kOff);
 
@@ -120,15 +118,16 @@ TEST_F(EditWindowProgramTest, MetersAndDeviceSideChangesReachTheOpenWindow) {
     sim.SetMeterStatus(status);
     const auto blockRead = [this] {
         for (const auto& f : sim.Frames())
-            if (f.size() > 3 && f[3] == ModRxTx::CmdReadBlock) return true;
+            if (f.size() > 3 && f[3] == DeviceLink::CmdReadBlock) return true;
         return false;
     };
     // The tick that reads the flag reads the blocks back and takes them over at once.
     ASSERT_TRUE(QTest::qWaitFor(blockRead, 3000));
     status[48] = 0;
     sim.SetMeterStatus(status);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return W().UCGains[2]->Text1(0)->text() == "5"; }, 250));
-    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kInputGainLow + 2], 138);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return W().GainFaders[2]->ValueBox(0)->text() == "5"; }, 250));
+    EXPECT_EQ(DeviceTables::ProgramImages[kSlot][PF::kInputGainLow + 2], 138);
 }
 
 // New FIR taps loaded on the amplifier alone (status byte 48 bit 2, byte 49 naming the output)
@@ -146,18 +145,18 @@ TEST_F(EditWindowProgramTest, TapsTheAmplifierReportsAsNewAreReadWithoutTheBlock
     status[48] = 0x04;
     status[49] = 0x02;
     sim.SetMeterStatus(status);
-    const auto& taps = ModVar::FirTaps[ModVar::FirTapIndex(kSlot, 1)].Taps;
+    const auto& taps = DeviceTables::FirTaps[DeviceTables::FirTapIndex(kSlot, 1)].Taps;
     ASSERT_TRUE(QTest::qWaitFor([&] { return taps[7] == 0x0ABCDE; }, 3000));
     status[48] = status[49] = 0;
     sim.SetMeterStatus(status);
     std::vector<int> reads;
     for (const auto& f : DeviceFrames()) {
-        ASSERT_EQ(f[3], ModRxTx::CmdReadBlock);
+        ASSERT_EQ(f[3], DeviceLink::CmdReadBlock);
         reads.push_back((f[4] << 16) | (f[5] << 8) | f[6]);
     }
     reads.resize(std::min<std::size_t>(reads.size(), 8));  // a later tick may read them again
     EXPECT_EQ(reads, (std::vector<int>{3584, 3776, 3968, 4160, 4352, 4544, 4736, 4928}));
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
 }
 
 TEST_F(EditWindowProgramTest, EveryToolbarPictureIsDrawnWithTheProgramsFonts) {
@@ -189,9 +188,9 @@ TEST_F(EditWindowProgramTest, AnOutputPageDrawsItsOwnOutputsMeterAndGainReductio
     ConnectThroughToolbar(1);
     ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
     ClickPage(5);  // output 2
-    const MeterScale::MeterFace& face = W().UCMeterChannel->Face();
-    const Dynamics::GainReductionMeter* cmp = W().UCOutRmsCmp->Meter();
-    const Dynamics::GainReductionMeter* lim = W().UCOutPeakLimiter->Meter();
+    const MeterScale::MeterFace& face = W().MeterPanel->Face();
+    const Dynamics::GainReductionMeter* cmp = W().OutRmsCmp->Meter();
+    const Dynamics::GainReductionMeter* lim = W().OutPeakLimiter->Meter();
 
     std::vector<quint8> status(50, 48);  // every point at 0 dB
     std::fill(status.begin() + 24, status.begin() + 32, quint8(120));  // no reduction
@@ -241,14 +240,14 @@ TEST_F(EditWindowProgramTest, TheLevelPageDrawsTheReportAndFallsIdleOnAShortRepl
     ConnectThroughToolbar(1);
     ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
     ClickPage(8);
-    const MeterScale::MeterFace& in = W().UCMeterLevel[0]->Face();
-    const MeterScale::MeterFace& out = W().UCMeterLevel[4]->Face();
-    EXPECT_EQ(in.Label4[2], "+12");
-    EXPECT_EQ(out.Label4[2], "+33");  // 0 dB gain setting: the top mark is +33 dBu
-    EXPECT_EQ(out.Label4[14], "-15");
-    EXPECT_EQ(out.Label4[0], "Limit");
-    EXPECT_EQ(out.Label4[1], "Over");
-    EXPECT_EQ(out.Label4[15], "dBu");
+    const MeterScale::MeterFace& in = W().LevelMeters[0]->Face();
+    const MeterScale::MeterFace& out = W().LevelMeters[4]->Face();
+    EXPECT_EQ(in.ScaleCaptions[2], "+12");
+    EXPECT_EQ(out.ScaleCaptions[2], "+33");  // 0 dB gain setting: the top mark is +33 dBu
+    EXPECT_EQ(out.ScaleCaptions[14], "-15");
+    EXPECT_EQ(out.ScaleCaptions[0], "Limit");
+    EXPECT_EQ(out.ScaleCaptions[1], "Over");
+    EXPECT_EQ(out.ScaleCaptions[15], "dBu");
 
     std::vector<quint8> status(50, 0);
     status[0] = 63;                 // input A at +15 dB
@@ -269,16 +268,17 @@ TEST_F(EditWindowProgramTest, TheLevelPageDrawsTheReportAndFallsIdleOnAShortRepl
     EXPECT_EQ(EditDesign::ShapeFill(W().ShapeProtect[0]), QColor(64, 64, 64));
 
     struct UnitBack {
-        ~UnitBack() { ModCommon::OutputUnit = 5; }
+        ~UnitBack() { CommonHelpers::OutputUnit = 5; }
     } unitBack;
     ASSERT_TRUE(UserDriver::Click(Main().ImageBtnUnit));
     ASSERT_TRUE(UserDriver::ChooseMenuItem("Output units: Watt"));
-    EXPECT_EQ(out.Label4[15], "W @8Ohm");
-    EXPECT_EQ(in.Label4[15], "dBu");
+    EXPECT_EQ(out.ScaleCaptions[15], "W @8Ohm");
+    EXPECT_EQ(in.ScaleCaptions[15], "dBu");
 
     TestSupport::MessageBoxes().Clear();
     sim.SetFault(AmpSim::Fault::Short);
-    ASSERT_TRUE(QTest::qWaitFor([] { return ModVar::DeviceTable[kSlot].Connected == 0; }, 12000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return DeviceTables::DeviceTable[kSlot].Connected == 0; }, 12000));
     QSignalSpy ticks(&Main().TimerVuMeter, &QTimer::timeout);
     ASSERT_TRUE(QTest::qWaitFor([&ticks] { return ticks.count() >= 2; }, 3000));
     EXPECT_TRUE(std::all_of(out.Segments.begin(), out.Segments.end(),
@@ -287,7 +287,7 @@ TEST_F(EditWindowProgramTest, TheLevelPageDrawsTheReportAndFallsIdleOnAShortRepl
     EXPECT_EQ(out.Yellow, MeterScale::kOff);
     EXPECT_EQ(W().LabelTemp[0]->text(), "25");
     EXPECT_EQ(EditDesign::ShapeFill(W().ShapeProtect[1]), QColor(64, 64, 64));
-    EXPECT_EQ(W().LabelStatusEdit->text(), ModLanguage::GetString("StrOFFLINE"));
+    EXPECT_EQ(W().LabelStatusEdit->text(), LanguageTable::GetString("StrOFFLINE"));
     EXPECT_EQ(Tile(kSlot)->LabelConnect->text(), "OFF-LINE");
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
 }

@@ -10,7 +10,7 @@
 
 #include "platform/udpdiscovery.h"
 #include "rackpilot/app/tests/programfixture.h"
-#include "rackpilot/mainwin/frmadddevice.h"
+#include "rackpilot/mainwin/adddevicedialog.h"
 
 namespace {
 
@@ -20,14 +20,15 @@ using TestSupport::MessageBoxes;
 class FindingTest : public ProgramTest {
 protected:
     void TearDown() override {
-        ModVar::ModelListLow = ModVar::ModelListHigh = 0;  // the add-device dialog's last choice
+        DeviceTables::ModelListLow = DeviceTables::ModelListHigh =
+            0;  // the add-device dialog's last choice
         ProgramTest::TearDown();
     }
     // The next connect offer answered as a user does: YES to the question, then the dialog's
     // connect choice and OK; offered says whether the dialog came.
     void AcceptConnectOffer(bool& offered) {
         UserDriver::WhenModal([&offered](QWidget* modal) {
-            auto* dialog = qobject_cast<FrmConnect*>(modal);
+            auto* dialog = qobject_cast<ConnectDialog*>(modal);
             offered = dialog != nullptr;
             if (!dialog) return;
             EXPECT_TRUE(UserDriver::Click(dialog->OptionModeConnect[1]));
@@ -61,7 +62,7 @@ protected:
                 {0, "127"}, {1, "0"}, {2, "0"}, {3, "1"}, {7, last}};
             for (const auto& [i, text] : typed) ASSERT_TRUE(UserDriver::Type(box(i), text, false));
             EXPECT_EQ(box(4)->text(), "127");
-            ASSERT_TRUE(UserDriver::AnswerDialog(dialog, ModLanguage::GetString("StrOK")));
+            ASSERT_TRUE(UserDriver::AnswerDialog(dialog, LanguageTable::GetString("StrOK")));
             searched = true;
             // The dialog closes itself once the answering amplifiers have been identified.
             EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 15000));
@@ -77,7 +78,7 @@ protected:
 
 // The simulator's identity as the tile and the device table show it after it was found.
 void ExpectFound(const AmpSim::Simulator& sim, qint16 slot) {
-    const DeviceEntry& e = ModVar::DeviceTable[slot];
+    const DeviceEntry& e = DeviceTables::DeviceTable[slot];
     EXPECT_EQ(e.Listed, -1);
     EXPECT_EQ(e.Connected, 0);
     EXPECT_EQ(e.Address, "127.0.0.1");
@@ -99,7 +100,7 @@ TEST_F(FindingTest, AnAnnouncedAmplifierIsOfferedListedAndConnectedOnYes) {
     const auto frames = sim.FrameLog();
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames[0], "F0 46 00 EF 00 00 00 00 00 00 00 00 F7");  // the model probe
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     ASSERT_NE(Tile(kSlot), nullptr);
     EXPECT_TRUE(UserDriver::Reachable(Tile(kSlot)->ImageEditDev));
 }
@@ -152,24 +153,25 @@ TEST_F(FindingTest, SilentSendersNeverKeepAnAnnouncedAmplifierFromBeingOffered) 
     ASSERT_FALSE(MessageBoxes().Shown().empty());
     EXPECT_TRUE(MessageBoxes().Shown()[0].Text.contains("SIM AMPLIFIER@127.0.0.1"))
         << MessageBoxes().Shown()[0].Text.toStdString();
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-    for (qint16 d = 2; d < ModVar::kSlotCount; ++d) EXPECT_EQ(ModVar::DeviceTable[d].Listed, 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
+    for (qint16 d = 2; d < DeviceTables::kSlotCount; ++d)
+        EXPECT_EQ(DeviceTables::DeviceTable[d].Listed, 0);
 }
 
 TEST_F(FindingTest, ATypedAddressListsTheAmplifierWhichThenConnects) {
     ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[4], [](QWidget* modal) {  // ADD
-        auto* dialog = qobject_cast<FrmAddDevice*>(modal);
+        auto* dialog = qobject_cast<AddDeviceDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         // The model list: another model first, then the amplifier's own.
         const auto model = [](int code) {
-            const std::string_view n = ModVar::ModelNames[std::size_t(code)];
+            const std::string_view n = DeviceTables::ModelNames[std::size_t(code)];
             return QString::fromLatin1(n.data(), qsizetype(n.size()));
         };
         for (int code : {8, 0}) {
             ASSERT_TRUE(UserDriver::Click(dialog->LabelDeviceSelected));
             ASSERT_TRUE(UserDriver::ChooseMenuItem(model(code)));
             EXPECT_EQ(dialog->LabelDeviceSelectedFix->text(), model(code));
-            EXPECT_EQ(ModVar::ModelListLow, code);
+            EXPECT_EQ(DeviceTables::ModelListLow, code);
             // The name is drawn whole inside the box's frame, centred in its height.
             const QLabel* name = dialog->LabelDeviceSelectedFix;
             const QRect box = dialog->LabelDeviceSelected->rect();
@@ -178,7 +180,7 @@ TEST_F(FindingTest, ATypedAddressListsTheAmplifierWhichThenConnects) {
             EXPECT_GE(name->width(), name->sizeHint().width());
             EXPECT_LE(std::abs(name->geometry().center().y() - box.center().y()), 1);
         }
-        ASSERT_TRUE(UserDriver::Click(dialog->Option2[2]));  // TCP/IP
+        ASSERT_TRUE(UserDriver::Click(dialog->LinkOptions[2]));  // TCP/IP
         const char* const octets[4] = {"127", "0", "0", "1"};
         for (int i = 0; i < 4; ++i)
             ASSERT_TRUE(UserDriver::Type(dialog->TextSeveralIP[i], octets[i], false));
@@ -190,15 +192,15 @@ TEST_F(FindingTest, ATypedAddressListsTheAmplifierWhichThenConnects) {
     EXPECT_TRUE(MessageBoxes().Shown().empty());
 
     ConnectThroughToolbar();
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-    EXPECT_FALSE(FramesOf(ModRxTx::CmdIdentify).empty());
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
+    EXPECT_FALSE(FramesOf(DeviceLink::CmdIdentify).empty());
 }
 
 TEST_F(FindingTest, TheSearchFindsTheAmplifierInTheTypedRangeAndListsIt) {
     if (!SearchLoopback()) GTEST_SKIP() << "no network on this PC: the search range cannot be set";
     ASSERT_NE(Tile(kSlot), nullptr);
     ExpectFound(sim, kSlot);
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].UniqueId, "001A2B3C4D5E");
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].UniqueId, "001A2B3C4D5E");
     // Identified, then released again.
     const auto frames = sim.FrameLog();
     ASSERT_EQ(frames.size(), 2u);
@@ -215,9 +217,10 @@ TEST_F(FindingTest, TheSearchLeavesOutAnAmplifierOfAnUnknownModel) {
     sim.SetIdentity(id);
     if (!SearchLoopback()) GTEST_SKIP() << "no network on this PC: the search range cannot be set";
     EXPECT_EQ(Tile(kSlot), nullptr);
-    for (qint16 d = 1; d < ModVar::kSlotCount; ++d) EXPECT_EQ(ModVar::DeviceTable[d].Listed, 0);
+    for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d)
+        EXPECT_EQ(DeviceTables::DeviceTable[d].Listed, 0);
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(MessageBoxes().Shown()[0].Text, ModLanguage::GetString("StrNonewDevicesfound"));
+    EXPECT_EQ(MessageBoxes().Shown()[0].Text, LanguageTable::GetString("StrNonewDevicesfound"));
 }
 
 // A listed amplifier that has moved to another address is found there by the search: its own
@@ -226,36 +229,37 @@ TEST_F(FindingTest, TheSearchMovesAListedAmplifierFoundAtANewAddressInsteadOfLis
     AmpSim::Simulator moved(sim.GetIdentity());
     ASSERT_TRUE(moved.Start(sim.Port(), "127.0.0.2"));
     ListSimulator();
-    ModVar::DeviceTable[kSlot].UniqueId = QStringLiteral("001A2B3C4D5E");
+    DeviceTables::DeviceTable[kSlot].UniqueId = QStringLiteral("001A2B3C4D5E");
     sim.Stop();
     if (!SearchLoopback("2"))
         GTEST_SKIP() << "no network on this PC: the search range cannot be set";
     EXPECT_EQ(moved.FrameLog().size(), 2u);  // identified and released
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Address, "127.0.0.2");
-    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->UCBtnIpUSB), "127.0.0.2");
-    for (qint16 d = 2; d < ModVar::kSlotCount; ++d) EXPECT_EQ(ModVar::DeviceTable[d].Listed, 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Address, "127.0.0.2");
+    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->BtnIpUSB), "127.0.0.2");
+    for (qint16 d = 2; d < DeviceTables::kSlotCount; ++d)
+        EXPECT_EQ(DeviceTables::DeviceTable[d].Listed, 0);
 
     ConnectThroughToolbar();
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
 }
 
 TEST_F(FindingTest, AnAmplifierFoundWithEveryDeviceSlotTakenIsReportedAsNotAdded) {
-    for (qint16 d = 1; d < ModVar::kSlotCount; ++d) {
-        DeviceEntry& e = ModVar::DeviceTable[d];
+    for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
+        DeviceEntry& e = DeviceTables::DeviceTable[d];
         e.Listed = -1;
         e.Link = 2;
         e.Address = QStringLiteral("10.0.0.%1").arg(d);
         e.Name = QStringLiteral("AMP %1").arg(d);
-        ModGriglia::AssignFreeCell(d);
-        ModDevice::ShowDeviceTile(d);
+        TileGrid::AssignFreeCell(d);
+        DeviceSlots::ShowDeviceTile(d);
     }
     if (!SearchLoopback()) GTEST_SKIP() << "no network on this PC: the search range cannot be set";
     EXPECT_EQ(sim.FrameLog().size(), 2u);  // found and released
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(MessageBoxes().Shown()[0].Text,
-              ModLanguage::GetString("StrCantaddnewDevicemaxdevicenumberreached"));
-    for (qint16 d = 1; d < ModVar::kSlotCount; ++d)
-        EXPECT_EQ(ModVar::DeviceTable[d].Address, QStringLiteral("10.0.0.%1").arg(d));
+              LanguageTable::GetString("StrCantaddnewDevicemaxdevicenumberreached"));
+    for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d)
+        EXPECT_EQ(DeviceTables::DeviceTable[d].Address, QStringLiteral("10.0.0.%1").arg(d));
 }
 
 TEST_F(FindingTest, ClosingWhileAModelProbeWaitsEndsTheProbeAtOnce) {
@@ -286,7 +290,7 @@ TEST_F(FindingTest, ClosingWhileAModelProbeWaitsEndsTheProbeAtOnce) {
 TEST_F(FindingTest, TheExitQuestionKeepsTheProgramOnNoAndReleasesAndSavesOnYes) {
     ListSimulator();
     ConnectThroughToolbar();
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     sim.ClearLog();
     const QString session = home.filePath("tmpPrj.prj");
     QFile::remove(session);
@@ -295,13 +299,13 @@ TEST_F(FindingTest, TheExitQuestionKeepsTheProgramOnNoAndReleasesAndSavesOnYes) 
     CloseFromItsFrame(&Main());
     EXPECT_TRUE(ended.empty());
     EXPECT_TRUE(Main().isVisible());
-    EXPECT_EQ(ModRxTx::Busy, 0);
-    EXPECT_TRUE(FramesOf(ModRxTx::CmdRelease).empty());
+    EXPECT_EQ(DeviceLink::Busy, 0);
+    EXPECT_TRUE(FramesOf(DeviceLink::CmdRelease).empty());
 
     MessageBoxes().QueueAnswer(MsgResult::Yes);
     CloseFromItsFrame(&Main());
     EXPECT_EQ(ended, std::vector<int>{0});
-    ASSERT_EQ(FramesOf(ModRxTx::CmdRelease).size(), 1u);
+    ASSERT_EQ(FramesOf(DeviceLink::CmdRelease).size(), 1u);
     EXPECT_TRUE(QFileInfo::exists(session));
     EXPECT_EQ(MessageBoxes().Shown().size(), 2u);  // the two questions, no error
 }
@@ -327,7 +331,7 @@ TEST_F(FindingTest, AProbeStillWaitingWhenTheProgramGoesIsJoinedNotLeftRunning) 
 namespace {
 
 // The accent colour of the tile's picture: one per picture, as the user tells them apart.
-QString PictureAccent(FrmDevice* tile) {
+QString PictureAccent(DeviceTileWidget* tile) {
     const QImage shown = tile->ImageDevice->grab().toImage();
     return shown.pixelColor(int(shown.width() * 0.15), shown.height() / 2).name();
 }
@@ -348,11 +352,11 @@ TEST_F(FindingTest, AListedAmplifierAnnouncedAsAnotherModelShowsThatModelsPictur
         ASSERT_TRUE(sim.SendAnnouncement("127.0.0.1", udp->Port()));
         const qint16 model = qint16(modelByte >> 4);
         ASSERT_TRUE(QTest::qWaitFor(
-            [model] { return ModVar::DeviceTable[kSlot].ModelCode == model; }, 10000));
+            [model] { return DeviceTables::DeviceTable[kSlot].ModelCode == model; }, 10000));
     };
     becomeModel(0x80);
     ASSERT_NO_FATAL_FAILURE(ListSimulator());
-    ModVar::DeviceTable[kSlot].UniqueId = QStringLiteral("001A2B3C4D5E");
+    DeviceTables::DeviceTable[kSlot].UniqueId = QStringLiteral("001A2B3C4D5E");
     ASSERT_EQ(PictureAccent(Tile(kSlot)), kPictureOf[0]);
 
     MessageBoxes().QueueAnswer(MsgResult::No);  // "Do you want to continue"
@@ -363,38 +367,38 @@ TEST_F(FindingTest, AListedAmplifierAnnouncedAsAnotherModelShowsThatModelsPictur
     ASSERT_NO_FATAL_FAILURE(announceAs(0x20));  // known now: nothing is asked
     EXPECT_EQ(MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(PictureAccent(Tile(kSlot)), kPictureOf[2]);
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);
 }
 
 TEST_F(FindingTest, AnAddressTypedWithTheWrongModelIsRefusedWhenItsTileConnects) {
     ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[4], [](QWidget* modal) {  // ADD
-        auto* dialog = qobject_cast<FrmAddDevice*>(modal);
+        auto* dialog = qobject_cast<AddDeviceDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
-        const std::string_view other = ModVar::ModelNames[8];  // not the amplifier's model
+        const std::string_view other = DeviceTables::ModelNames[8];  // not the amplifier's model
         ASSERT_TRUE(UserDriver::Click(dialog->LabelDeviceSelected));
         ASSERT_TRUE(
             UserDriver::ChooseMenuItem(QString::fromLatin1(other.data(), qsizetype(other.size()))));
-        ASSERT_TRUE(UserDriver::Click(dialog->Option2[2]));
+        ASSERT_TRUE(UserDriver::Click(dialog->LinkOptions[2]));
         const char* const octets[4] = {"127", "0", "0", "1"};
         for (int i = 0; i < 4; ++i)
             ASSERT_TRUE(UserDriver::Type(dialog->TextSeveralIP[i], octets[i], false));
         ASSERT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
     }));
     ASSERT_NE(Tile(kSlot), nullptr);
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].ModelCode, 8);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].ModelCode, 8);
 
     ASSERT_TRUE(UserDriver::ClickIntoDialog(Tile(kSlot)->LabelConnect, [](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmConnect*>(modal);
+        auto* dialog = qobject_cast<ConnectDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(UserDriver::Click(dialog->OptionModeConnect[1]));
         EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));
     }));
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);
     ASSERT_FALSE(MessageBoxes().Shown().empty());
-    EXPECT_EQ(MessageBoxes().Shown().back().Text, ModLanguage::GetString("StrDevicemismatch"));
+    EXPECT_EQ(MessageBoxes().Shown().back().Text, LanguageTable::GetString("StrDevicemismatch"));
     // Identified, then let go: nothing was read or written.
-    EXPECT_EQ(FramesOf(ModRxTx::CmdIdentify).size(), 1u);
-    EXPECT_TRUE(FramesOf(ModRxTx::CmdReadBlock).empty());
+    EXPECT_EQ(FramesOf(DeviceLink::CmdIdentify).size(), 1u);
+    EXPECT_TRUE(FramesOf(DeviceLink::CmdReadBlock).empty());
     EXPECT_TRUE(QTest::qWaitFor([this] { return sim.ConnectionCount() == 0; }, 2000));
 }
 
@@ -427,22 +431,22 @@ TEST_F(FindingTest, TheSearchRefusesAnIncompleteRangeAndSearchesTheRangeAsTyped)
             ASSERT_TRUE(UserDriver::Type(box(i), "x", false));
             EXPECT_EQ(box(i)->text(), "");
             MessageBoxes().Clear();
-            ASSERT_TRUE(UserDriver::AnswerDialog(dialog, ModLanguage::GetString("StrOK")));
+            ASSERT_TRUE(UserDriver::AnswerDialog(dialog, LanguageTable::GetString("StrOK")));
             ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
-            EXPECT_EQ(MessageBoxes().Shown()[0].Text, ModLanguage::GetString("StrWrongIP"));
+            EXPECT_EQ(MessageBoxes().Shown()[0].Text, LanguageTable::GetString("StrWrongIP"));
             EXPECT_TRUE(dialog->isVisible());
             ASSERT_TRUE(UserDriver::Type(box(i), kept, false));
         }
         EXPECT_TRUE(other.Frames().empty());
-        ASSERT_TRUE(UserDriver::AnswerDialog(dialog, ModLanguage::GetString("StrOK")));
+        ASSERT_TRUE(UserDriver::AnswerDialog(dialog, LanguageTable::GetString("StrOK")));
         searched = true;
         EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 15000));
     }));
     if (!searched) GTEST_SKIP() << "no network on this PC: the search range cannot be set";
-    EXPECT_EQ(ModCommon::SearchInit[3], 10);
-    EXPECT_EQ(ModCommon::SearchInit[7], 50);
+    EXPECT_EQ(CommonHelpers::SearchInit[3], 10);
+    EXPECT_EQ(CommonHelpers::SearchInit[7], 50);
     ASSERT_NE(Tile(kSlot), nullptr);
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Address, "127.0.0.20");
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Address, "127.0.0.20");
     EXPECT_EQ(other.FrameLog().size(), 2u);  // identified and released
     EXPECT_TRUE(sim.Frames().empty());
 }
@@ -452,13 +456,13 @@ TEST_F(FindingTest, TheSearchRefusesAnIncompleteRangeAndSearchesTheRangeAsTyped)
 // dialog left open and nothing added; "010" is read as 10.
 TEST_F(FindingTest, TheAddDialogRefusesBadAndTakenAddressesAndASecondUsbDevice) {
     ListSimulator();
-    DeviceEntry& usb = ModVar::DeviceTable[2];
+    DeviceEntry& usb = DeviceTables::DeviceTable[2];
     usb.Listed = -1;
     usb.Link = 0;
     usb.Address = QStringLiteral("USB");
     usb.ModelCode = 8;
     ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[4], [](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmAddDevice*>(modal);
+        auto* dialog = qobject_cast<AddDeviceDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         struct Case {
             int link;                  // the option clicked: 0 USB, 2 TCP/IP
@@ -474,7 +478,7 @@ TEST_F(FindingTest, TheAddDialogRefusesBadAndTakenAddressesAndASecondUsbDevice) 
         };
         for (const Case& c : kCases) {
             SCOPED_TRACE(c.octets.join('.').toStdString());
-            ASSERT_TRUE(UserDriver::Click(dialog->Option2[c.link]));
+            ASSERT_TRUE(UserDriver::Click(dialog->LinkOptions[c.link]));
             for (int i = 0; i < c.octets.size(); ++i) {
                 ASSERT_TRUE(UserDriver::Type(dialog->TextSeveralIP[i], c.octets[i], false));
                 EXPECT_EQ(dialog->TextSeveralIP[i]->text(), c.shown[i]);
@@ -483,16 +487,16 @@ TEST_F(FindingTest, TheAddDialogRefusesBadAndTakenAddressesAndASecondUsbDevice) 
             ASSERT_TRUE(UserDriver::Click(dialog->LabelButton[0]));  // ADD
             if (!c.refusal) break;
             ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
-            EXPECT_EQ(MessageBoxes().Shown()[0].Text, ModLanguage::GetString(c.refusal));
+            EXPECT_EQ(MessageBoxes().Shown()[0].Text, LanguageTable::GetString(c.refusal));
             EXPECT_TRUE(dialog->isVisible());
-            for (qint16 d = 3; d < ModVar::kSlotCount; ++d)
-                EXPECT_EQ(ModVar::DeviceTable[d].Listed, 0);
+            for (qint16 d = 3; d < DeviceTables::kSlotCount; ++d)
+                EXPECT_EQ(DeviceTables::DeviceTable[d].Listed, 0);
         }
     }));
     EXPECT_TRUE(MessageBoxes().Shown().empty());
     ASSERT_NE(Tile(3), nullptr);
-    EXPECT_EQ(ModVar::DeviceTable[3].Address, "1.255.10.254");
-    EXPECT_EQ(UserDriver::ShownText(Tile(3)->UCBtnIpUSB), "1.255.10.254");
+    EXPECT_EQ(DeviceTables::DeviceTable[3].Address, "1.255.10.254");
+    EXPECT_EQ(UserDriver::ShownText(Tile(3)->BtnIpUSB), "1.255.10.254");
     EXPECT_TRUE(sim.Frames().empty());
 }
 
@@ -500,7 +504,7 @@ TEST_F(FindingTest, TheAddDialogRefusesBadAndTakenAddressesAndASecondUsbDevice) 
 // nothing is listed, connected or changed, nothing reaches the amplifier and nothing is said.
 TEST_F(FindingTest, EachFrontDoorDialogsCloseButtonChangesNothing) {
     ListSimulator();
-    const DeviceEntry listed = ModVar::DeviceTable[kSlot];
+    const DeviceEntry listed = DeviceTables::DeviceTable[kSlot];
     struct Case {
         const char* name;
         QWidget* opener;
@@ -511,7 +515,7 @@ TEST_F(FindingTest, EachFrontDoorDialogsCloseButtonChangesNothing) {
         {"connect", Main().ImageButton[5], "StrCANCEL", QString()},
         {"add device", Main().ImageButton[4], "StrCLOSE", QStringLiteral("10")},
         {"search", Main().ImageButton[3], "StrCLOSE", QStringLiteral("10")},
-        {"change link", Tile(kSlot)->UCBtnIpUSB, "StrCLOSE", QStringLiteral("10")},
+        {"change link", Tile(kSlot)->BtnIpUSB, "StrCLOSE", QStringLiteral("10")},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -524,12 +528,13 @@ TEST_F(FindingTest, EachFrontDoorDialogsCloseButtonChangesNothing) {
                 });
                 if (first != boxes.end()) EXPECT_TRUE(UserDriver::Type(*first, c.typed, false));
             }
-            ASSERT_TRUE(UserDriver::AnswerDialog(dialog, ModLanguage::GetString(c.closeKey)));
+            ASSERT_TRUE(UserDriver::AnswerDialog(dialog, LanguageTable::GetString(c.closeKey)));
             closed = QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 2000);
         }));
         EXPECT_TRUE(closed);
-        EXPECT_EQ(ModVar::DeviceTable[kSlot], listed);
-        for (qint16 d = 2; d < ModVar::kSlotCount; ++d) EXPECT_EQ(ModVar::DeviceTable[d].Listed, 0);
+        EXPECT_EQ(DeviceTables::DeviceTable[kSlot], listed);
+        for (qint16 d = 2; d < DeviceTables::kSlotCount; ++d)
+            EXPECT_EQ(DeviceTables::DeviceTable[d].Listed, 0);
         EXPECT_TRUE(sim.Frames().empty());
         EXPECT_TRUE(MessageBoxes().Shown().empty());
     }

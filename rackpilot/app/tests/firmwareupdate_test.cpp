@@ -8,24 +8,24 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include "common/widgets/flatpushbutton.h"
+#include "common/widgets/uilayout.h"
 #include "platform/color.h"
 #include "platform/testsupport/fakefirmwareloader.h"
 #include "rackpilot/app/tests/settingsprogramfixture.h"
 #include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/settings/aboutdialog.h"
+#include "rackpilot/settings/dspwritewindow.h"
 #include "rackpilot/settings/formtestread.h"
-#include "rackpilot/settings/frmpwd.h"
-#include "rackpilot/settings/frmsettings.h"
-#include "rackpilot/settings/frmtest.h"
-#include "rackpilot/settings/frmversion.h"
 #include "rackpilot/settings/fwupdatedemo.h"
+#include "rackpilot/settings/passworddialog.h"
+#include "rackpilot/settings/settingsdialog.h"
 #include "rackpilot/settings/settingsparts.h"
-#include "common/widgets/ucbutton.h"
-#include "common/widgets/uilayout.h"
 
 namespace {
 
@@ -38,13 +38,13 @@ TEST_F(SettingsProgramTest, OnALanDeviceTheFirmwareButtonSaysUsbOnly) {
     TestSupport::MessageBoxes().Clear();
     Click(app->EditWindow().Window().ImageBtn[12]);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrFunctionavailableinUSBmodeonly"));
-    EXPECT_EQ(Boxes()[0].Title, ModLanguage::GetString("StrFirmwareUpdate"));
+    EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrFunctionavailableinUSBmodeonly"));
+    EXPECT_EQ(Boxes()[0].Title, LanguageTable::GetString("StrFirmwareUpdate"));
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<FwUpdateDemo*>(w), nullptr);
     EXPECT_TRUE(DeviceFrames(sim).empty());
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-    EXPECT_EQ(ModRxTx::Busy, 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(DeviceLink::Busy, 0);
 }
 
 // The program's own loader cannot flash: the update is refused with its message before the
@@ -52,11 +52,11 @@ TEST_F(SettingsProgramTest, OnALanDeviceTheFirmwareButtonSaysUsbOnly) {
 TEST_F(SettingsProgramTest, WithNoLoaderThatCanFlashTheUpdateIsRefusedAndTheDeviceStaysConnected) {
     AmpSim::Simulator serial;
     ListOnUsb(serial, 0x20);  // model 2, four outputs
-    DeviceEntry& e = ModVar::DeviceTable[kSlot];
+    DeviceEntry& e = DeviceTables::DeviceTable[kSlot];
     ConnectThroughToolbar(1);
     ASSERT_EQ(e.Connected, -1);
     OpenEditWindow();
-    FrmEditDevice& edit = app->EditWindow().Window();
+    DeviceEditWindow& edit = app->EditWindow().Window();
     const QString file = home.filePath("update.sfu");
     {
         QFile f(file);
@@ -73,23 +73,23 @@ TEST_F(SettingsProgramTest, WithNoLoaderThatCanFlashTheUpdateIsRefusedAndTheDevi
         TestSupport::MessageBoxes().Clear();
         Click(w.ImageSetDefault);
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrFirmwareupdatenotavailable"));
+        EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrFirmwareupdatenotavailable"));
         EXPECT_TRUE(HexFrames(serial).isEmpty());  // no release
         EXPECT_EQ(e.Connected, -1);
-        EXPECT_TRUE(ModRxTx::SerialLink.IsOpen());
+        EXPECT_TRUE(DeviceLink::SerialLink.IsOpen());
     });
     Click(edit.ImageBtn[12]);
     EXPECT_TRUE(ran);
     EXPECT_EQ(e.Connected, -1);
-    EXPECT_EQ(ModRxTx::Busy, 0);
+    EXPECT_EQ(DeviceLink::Busy, 0);
     EXPECT_TRUE(app->EditWindow().IsOpen());
     // The link still carries the edit window's commands.
     serial.ClearLog();
-    Click(edit.UCBtnMute[10]);
+    Click(edit.BtnMute[10]);
     EXPECT_FALSE(HexFrames(serial).isEmpty());
     EXPECT_EQ(e.Connected, -1);
     qunsetenv("RACKPILOT_COM_PORTS");
-    ModRxTx::SerialLink.Close();
+    DeviceLink::SerialLink.Close();
 }
 
 // A loader that can flash gets the file only after the device has let go of its port: the
@@ -102,12 +102,12 @@ TEST_F(SettingsProgramTest, ALoaderThatCanFlashGetsTheFileOnceTheDeviceLetGoOfIt
     ASSERT_TRUE(serial.Start(0, "127.0.0.1", true));
     qputenv("RACKPILOT_COM_PORTS", "3=" + QByteArray::fromStdString(serial.PtyPath()));
     constexpr qint16 kSerialSlot = 2;
-    DeviceEntry& e = ModVar::DeviceTable[kSerialSlot];
+    DeviceEntry& e = DeviceTables::DeviceTable[kSerialSlot];
     e.Listed = e.Connected = -1;
     e.Link = 0;
     e.ComPort = 3;
     e.Address = QStringLiteral("USB");
-    ModRxTx::BusIdTable[kSerialSlot] = id.busId;
+    DeviceLink::BusIdTable[kSerialSlot] = id.busId;
     const QString file = home.filePath("update.sfu");
     {
         QFile f(file);
@@ -126,20 +126,20 @@ TEST_F(SettingsProgramTest, ALoaderThatCanFlashGetsTheFileOnceTheDeviceLetGoOfIt
     InNextDialog<FwUpdateDemo>(ran, [&](FwUpdateDemo& w) {
         ASSERT_NE(fake, nullptr);
         EXPECT_EQ(fake->Configured, std::vector<quint8>{0xF0});
-        EXPECT_EQ(ModRxTx::Busy, -1);
+        EXPECT_EQ(DeviceLink::Busy, -1);
         TestSupport::MessageBoxes().Clear();
         Click(w.ImageSetDefault);  // no file chosen yet
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrPleaseinsertasfufile"));
+        EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrPleaseinsertasfufile"));
         TestSupport::FileDialogs().QueueAnswer(file);
         Click(w.ImageLoad);
         EXPECT_EQ(w.LabelNameFile->text(), "update.sfu");
 
         QStringList statuses;
-        QSignalSpy bar(w.ProgressBar1, &QProgressBar::valueChanged);
+        QSignalSpy bar(w.ProgressBar, &QProgressBar::valueChanged);
         int barWrites = 0;
         fake->AfterEvent = [&] {
-            statuses << w.Label1->text();
+            statuses << w.StatusLine->text();
             barWrites = int(bar.count());
         };
         serial.ClearLog();
@@ -150,25 +150,26 @@ TEST_F(SettingsProgramTest, ALoaderThatCanFlashGetsTheFileOnceTheDeviceLetGoOfIt
         EXPECT_EQ(fake->Loads, QStringList{file + "|COM3|115200"});
         EXPECT_EQ(HexFrames(serial), QStringList{"F0 46 01 0F 00 00 00 00 00 00 00 00 F7"});
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrFirmwaresuccessfullyloaded"));
+        EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrFirmwaresuccessfullyloaded"));
         EXPECT_FALSE(w.isVisible());
     });
-    ModMainWin::Dialogs.ShowFirmwareUpdate(kSerialSlot);
+    MainWindowState::Dialogs.ShowFirmwareUpdate(kSerialSlot);
     EXPECT_TRUE(ran);
     EXPECT_EQ(e.Connected, 0);
-    EXPECT_EQ(ModRxTx::Busy, 0);
-    EXPECT_EQ(ModCommon::NoCommErrorBox, 0);
+    EXPECT_EQ(DeviceLink::Busy, 0);
+    EXPECT_EQ(CommonHelpers::NoCommErrorBox, 0);
 
     // Off-line the device is first found on its port; a failure keeps the window open, also
     // one the loader raised no event for (the device stopped answering mid-way).
-    ModLanguage::Language = 1;
+    LanguageTable::Language = 1;
     struct Failure {
         QString Script, Text, Title;
     };
     const Failure kFailures[] = {
         {"result:5", "Can't connect device", "Firmware Update"},
-        {"progress:10,40,result:-1", ModLanguage::GetString("StrCommandtimeoutexpiredPleasetryagain"),
-         ModLanguage::GetString("StrFirmwareUpdate")},
+        {"progress:10,40,result:-1",
+         LanguageTable::GetString("StrCommandtimeoutexpiredPleasetryagain"),
+         LanguageTable::GetString("StrFirmwareUpdate")},
     };
     for (const Failure& f : kFailures) {
         SCOPED_TRACE(f.Script.toStdString());
@@ -183,15 +184,15 @@ TEST_F(SettingsProgramTest, ALoaderThatCanFlashGetsTheFileOnceTheDeviceLetGoOfIt
             ASSERT_EQ(Boxes().size(), 1u);
             EXPECT_EQ(Boxes()[0].Text, f.Text);
             EXPECT_EQ(Boxes()[0].Title, f.Title);
-            EXPECT_EQ(w.ProgressBar1->value(), 0);
+            EXPECT_EQ(w.ProgressBar->value(), 0);
             EXPECT_EQ(w.LoadingProgress->text(), " ");
             EXPECT_TRUE(w.isVisible());
         });
-        ModMainWin::Dialogs.ShowFirmwareUpdate(kSerialSlot);
+        MainWindowState::Dialogs.ShowFirmwareUpdate(kSerialSlot);
         EXPECT_TRUE(ran);
     }
     qunsetenv("RACKPILOT_COM_PORTS");
-    ModRxTx::SerialLink.Close();
+    DeviceLink::SerialLink.Close();
 }
 
 }  // namespace

@@ -7,25 +7,25 @@
 #include <QScopeGuard>
 #include <functional>
 
+#include "common/widgets/flatpushbutton.h"
+#include "common/widgets/updownstepper.h"
 #include "platform/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/app/tests/crossoverwindowfixture.h"
-#include "rackpilot/dspmath/frmwarning.h"
+#include "rackpilot/dspmath/askagaindialog.h"
 #include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/stripcontrols.h"
-#include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/modinterproc.h"
-#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/link/handover.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/mainwin/dialogstate.h"
-#include "common/widgets/ucbutton.h"
-#include "rackpilot/widgets/uccombo.h"
-#include "common/widgets/ucupdown.h"
+#include "rackpilot/widgets/choicebox.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 using ProgramTesting::Hex;
 
 TEST_F(CrossoverWindowTest, FirFileImportAndTheAeqLaunch) {
@@ -47,9 +47,9 @@ TEST_F(CrossoverWindowTest, FirFileImportAndTheAeqLaunch) {
     EXPECT_EQ(Image()[PF::kFirTapCountLow], 0x2C);
     EXPECT_EQ(Image()[PF::kFirType], 4);
     EXPECT_EQ(Hex(sim.Memory(kTapsAddress, 3)), "FF FF FF");
-    EXPECT_EQ(ModVar::FirTaps[ModVar::FirTapIndex(kSlot, 0)].Name, "Long name of ...");
-    EXPECT_EQ(ModVar::FirTaps[ModVar::FirTapIndex(kSlot, 0)].Taps[300], 0);
-    EXPECT_FALSE(FramesOf(ModRxTx::CmdFirLoad).empty());
+    EXPECT_EQ(DeviceTables::FirTaps[DeviceTables::FirTapIndex(kSlot, 0)].Name, "Long name of ...");
+    EXPECT_EQ(DeviceTables::FirTaps[DeviceTables::FirTapIndex(kSlot, 0)].Taps[300], 0);
+    EXPECT_FALSE(FramesOf(DeviceLink::CmdFirLoad).empty());
 
     const QString bad = home.filePath("bad.txt");
     {
@@ -63,14 +63,15 @@ TEST_F(CrossoverWindowTest, FirFileImportAndTheAeqLaunch) {
     ASSERT_TRUE(UserDriver::Click(W().ImageLoadFIR));
     EXPECT_TRUE(DeviceFrames().empty());
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, ModLanguage::GetString("StrWrongFile"));
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+              LanguageTable::GetString("StrWrongFile"));
     EXPECT_EQ(Image()[PF::kFirTapCountLow], 0x2C);
 
     // The tool: a stand-in that writes its arguments beside itself.
     QDir(home.path()).mkpath("Bin");
-    ModInterproc::ToolExePath = home.filePath("Bin/eqwizard");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TOOLSTUB_PATH), ModInterproc::ToolExePath));
-    ASSERT_TRUE(UserDriver::Click(W().UCButtonAEQ));
+    Handover::ToolExePath = home.filePath("Bin/eqwizard");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TOOLSTUB_PATH), Handover::ToolExePath));
+    ASSERT_TRUE(UserDriver::Click(W().ButtonAEQ));
     const QString launched = home.filePath("Bin/launch.txt");
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(launched); }, 5000));
     QFile f(launched);
@@ -79,18 +80,18 @@ TEST_F(CrossoverWindowTest, FirFileImportAndTheAeqLaunch) {
     ASSERT_GE(args.size(), 3);
     EXPECT_EQ(args[0], "2");
     EXPECT_EQ(args[1], QString::number(kSlot));
-    EXPECT_EQ(args[2], QString::number(ModInterproc::BridgePort));
-    EXPECT_EQ(ModDevice::AeqDevice, kSlot);
-    EXPECT_EQ(ModDevice::AeqChannel, 4);
+    EXPECT_EQ(args[2], QString::number(Handover::BridgePort));
+    EXPECT_EQ(DeviceSlots::AeqDevice, kSlot);
+    EXPECT_EQ(DeviceSlots::AeqChannel, 4);
 
     // The stand-in ends without signing in; once that launch is over, a tool that cannot be
     // started gives the button back at once.
-    ASSERT_TRUE(QTest::qWaitFor([] { return !ModInterproc::LaunchUnderWay(); }, 5000));
-    QFile::remove(ModInterproc::HandOverPath);
-    ModInterproc::ToolExePath = home.filePath("Bin/missing");
-    ASSERT_TRUE(UserDriver::Click(W().UCButtonAEQ));
-    EXPECT_FALSE(QFile::exists(ModInterproc::HandOverPath));
-    EXPECT_EQ(W().UCButtonAEQ->Status(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Handover::LaunchUnderWay(); }, 5000));
+    QFile::remove(Handover::HandOverPath);
+    Handover::ToolExePath = home.filePath("Bin/missing");
+    ASSERT_TRUE(UserDriver::Click(W().ButtonAEQ));
+    EXPECT_FALSE(QFile::exists(Handover::HandOverPath));
+    EXPECT_EQ(W().ButtonAEQ->Status(), 0);
 }
 
 // The FIR design panel of output 1 (FIR+IIR, stereo pair with output 2) worked as a user does:
@@ -112,12 +113,12 @@ TEST_F(CrossoverWindowTest, FirDesignPanelEditsReachBothOutputsOfThePair) {
     }
     ConnectAndEdit();
     ShowOutput(0);
-    FrmEditDevice& w = W();
+    DeviceEditWindow& w = W();
     const auto click = [](QWidget* c) { return [c] { ASSERT_TRUE(UserDriver::Click(c)); }; };
     const auto type = [](QLineEdit* box, const char* text) {
         return [box, text] { ASSERT_TRUE(UserDriver::Type(box, QString::fromLatin1(text))); };
     };
-    const auto stepUp = [](UCUpDown* spinner) {
+    const auto stepUp = [](UpDownStepper* spinner) {
         return [spinner] {
             const QRectF up = spinner->FaceTwips(1);
             ASSERT_FALSE(up.isEmpty());
@@ -125,7 +126,9 @@ TEST_F(CrossoverWindowTest, FirDesignPanelEditsReachBothOutputsOfThePair) {
                 spinner, QPoint(UiLayout::Px(up.center().x()), UiLayout::Px(up.center().y()))));
         };
     };
-    const auto window = [this](int item) { return [this, item] { Choose(W().UCComboWinType, item); }; };
+    const auto window = [this](int item) {
+        return [this, item] { Choose(W().ComboWinType, item); };
+    };
     struct Step {
         const char* what;
         std::function<void()> act;
@@ -137,36 +140,93 @@ TEST_F(CrossoverWindowTest, FirDesignPanelEditsReachBothOutputsOfThePair) {
         QString message;  // empty: accepted, both outputs loaded
     };
     const QString kWrongXover = QStringLiteral("Wrong XOver paramaters");
-    const QString kWrongValue = ModLanguage::GetString("StrWrongValue");
+    const QString kWrongValue = LanguageTable::GetString("StrWrongValue");
     const Step steps[] = {
-        {"type 1 from the low edge", click(w.ImgFirType[1]), {1, 1000, 5000, 100, 59, 1},
-         {"1000", "--", "100", "80"}, true, {}},
-        {"low edge below the range", type(w.TextLoFreq, "100"), {1, 250, 5000, 100, 59, 1},
-         {"250", "--", "100", "80"}, true, {}},
-        {"type 2 between both edges", click(w.ImgFirType[2]), {2, 250, 5000, 100, 59, 1},
-         {"250", "5000", "100", "80"}, true, {}},
-        {"high edge above the range", type(w.TextHiFreq, "25000"), {2, 250, 20000, 100, 59, 1},
-         {"250", "20000", "100", "80"}, true, {}},
+        {"type 1 from the low edge",
+         click(w.ImgFirType[1]),
+         {1, 1000, 5000, 100, 59, 1},
+         {"1000", "--", "100", "80"},
+         true,
+         {}},
+        {"low edge below the range",
+         type(w.TextLoFreq, "100"),
+         {1, 250, 5000, 100, 59, 1},
+         {"250", "--", "100", "80"},
+         true,
+         {}},
+        {"type 2 between both edges",
+         click(w.ImgFirType[2]),
+         {2, 250, 5000, 100, 59, 1},
+         {"250", "5000", "100", "80"},
+         true,
+         {}},
+        {"high edge above the range",
+         type(w.TextHiFreq, "25000"),
+         {2, 250, 20000, 100, 59, 1},
+         {"250", "20000", "100", "80"},
+         true,
+         {}},
         // Taken as the low edge: an empty band, which the design refuses.
-        {"high edge at the low edge", type(w.TextHiFreq, "200"), {2, 250, 20000, 100, 59, 1},
-         {"250", "20000", "100", "80"}, true, kWrongXover},
-        {"edge not a number", type(w.TextLoFreq, "-"), {2, 250, 20000, 100, 59, 1},
-         {"250", "20000", "100", "80"}, true, kWrongValue},
-        {"one more tap", stepUp(w.UCUpDownTaps), {2, 250, 20000, 101, 59, 1},
-         {"250", "20000", "101", "80"}, true, {}},
-        {"no taps typed", type(w.TextTaps, "0"), {2, 250, 20000, 1, 59, 1},
-         {"250", "20000", "1", "80"}, true, {}},
-        {"taps beyond the table", type(w.TextTaps, "600"), {2, 250, 20000, 512, 59, 1},
-         {"250", "20000", "512", "80"}, true, {}},
-        {"one more dB", stepUp(w.UCUpDownAtt), {2, 250, 20000, 512, 60, 1},
-         {"250", "20000", "512", "81"}, true, {}},
-        {"Hamming", window(4), {2, 250, 20000, 512, 32, 4}, {"250", "20000", "512", "53"}, false, {}},
-        {"Kaiser after a fixed window", window(1), {2, 250, 20000, 512, 59, 1},
-         {"250", "20000", "512", "80"}, true, {}},
-        {"Sinc keeps the attenuation", window(2), {2, 250, 20000, 512, 59, 2},
-         {"250", "20000", "512", "80"}, true, {}},
-        {"type 3, the first stored tap", click(w.ImgFirType[3]), {3, 250, 20000, 512, 59, 2},
-         {"--", "--", "1", "--"}, false, {}},
+        {"high edge at the low edge",
+         type(w.TextHiFreq, "200"),
+         {2, 250, 20000, 100, 59, 1},
+         {"250", "20000", "100", "80"},
+         true,
+         kWrongXover},
+        {"edge not a number",
+         type(w.TextLoFreq, "-"),
+         {2, 250, 20000, 100, 59, 1},
+         {"250", "20000", "100", "80"},
+         true,
+         kWrongValue},
+        {"one more tap",
+         stepUp(w.UpDownTaps),
+         {2, 250, 20000, 101, 59, 1},
+         {"250", "20000", "101", "80"},
+         true,
+         {}},
+        {"no taps typed",
+         type(w.TextTaps, "0"),
+         {2, 250, 20000, 1, 59, 1},
+         {"250", "20000", "1", "80"},
+         true,
+         {}},
+        {"taps beyond the table",
+         type(w.TextTaps, "600"),
+         {2, 250, 20000, 512, 59, 1},
+         {"250", "20000", "512", "80"},
+         true,
+         {}},
+        {"one more dB",
+         stepUp(w.UpDownAtt),
+         {2, 250, 20000, 512, 60, 1},
+         {"250", "20000", "512", "81"},
+         true,
+         {}},
+        {"Hamming",
+         window(4),
+         {2, 250, 20000, 512, 32, 4},
+         {"250", "20000", "512", "53"},
+         false,
+         {}},
+        {"Kaiser after a fixed window",
+         window(1),
+         {2, 250, 20000, 512, 59, 1},
+         {"250", "20000", "512", "80"},
+         true,
+         {}},
+        {"Sinc keeps the attenuation",
+         window(2),
+         {2, 250, 20000, 512, 59, 2},
+         {"250", "20000", "512", "80"},
+         true,
+         {}},
+        {"type 3, the first stored tap",
+         click(w.ImgFirType[3]),
+         {3, 250, 20000, 512, 59, 2},
+         {"--", "--", "1", "--"},
+         false,
+         {}},
     };
     for (const Step& st : steps) {
         SCOPED_TRACE(st.what);
@@ -192,7 +252,7 @@ TEST_F(CrossoverWindowTest, FirDesignPanelEditsReachBothOutputsOfThePair) {
         EXPECT_EQ(w.TextTaps->text(), st.boxes[2]);
         EXPECT_EQ(w.TextAtt->text(), st.boxes[3]);
         EXPECT_EQ(w.TextAtt->isEnabled(), st.attEditable);
-        const auto loads = FramesOf(ModRxTx::CmdFirLoad);
+        const auto loads = FramesOf(DeviceLink::CmdFirLoad);
         if (!st.message.isEmpty()) {
             ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
             EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, st.message);
@@ -230,16 +290,16 @@ TEST_F(CrossoverWindowTest, TheLowLatencySwitchRedesignsTheMirPair) {
     for (const Case& c : {Case{0x0C, 64, "1.33"}, Case{0x00, 256, "5.32"}}) {
         SCOPED_TRACE(c.latency);
         sim.ClearLog();
-        ASSERT_TRUE(UserDriver::Click(W().UCBtnLatency));
+        ASSERT_TRUE(UserDriver::Click(W().BtnLatency));
         EXPECT_EQ(Image()[PF::kLowLatency], c.bits);
-        EXPECT_EQ(W().UCBtnLatency->Status(), c.bits ? 1 : 0);
+        EXPECT_EQ(W().BtnLatency->Status(), c.bits ? 1 : 0);
         for (int o = 2; o < 4; ++o)
             EXPECT_EQ(Image()[PF::kFirLatencyHigh + o] * 256 + Image()[PF::kFirLatencyLow + o],
                       c.latency);
         EXPECT_EQ(W().LabelLatencyFIR[2]->text(),
-                  ModLanguage::GetString("StrLatencylc") + " = " + c.caption + " ms");
-        EXPECT_TRUE(FramesOf(ModRxTx::CmdHpLpFilter).empty());
-        const auto loads = FramesOf(ModRxTx::CmdFirLoad);
+                  LanguageTable::GetString("StrLatencylc") + " = " + c.caption + " ms");
+        EXPECT_TRUE(FramesOf(DeviceLink::CmdHpLpFilter).empty());
+        const auto loads = FramesOf(DeviceLink::CmdFirLoad);
         ASSERT_EQ(loads.size(), 2u);
         EXPECT_EQ(loads[0][4], 2);
         EXPECT_EQ(loads[1][4], 3);
@@ -255,10 +315,10 @@ TEST_F(CrossoverWindowTest, TheLowLatencySwitchRedesignsTheMirPair) {
 TEST_F(CrossoverWindowTest, DesignedTypesAreReachableFromEdgesTheAmplifierLeftAtZero) {
     ConnectAndEdit();
     ShowOutput(0);
-    Choose(W().UCComboXoverMode, 1);
+    Choose(W().ComboXoverMode, 1);
     ASSERT_EQ(Image()[PF::kFirType], 3);
     ASSERT_FALSE(W().TextLoFreq->isEnabled());
-    FrmEditDevice& w = W();
+    DeviceEditWindow& w = W();
     struct Step {
         const char* what;
         std::function<void()> act;
@@ -285,7 +345,7 @@ TEST_F(CrossoverWindowTest, DesignedTypesAreReachableFromEdgesTheAmplifierLeftAt
         EXPECT_EQ(Image()[PF::kFirFreq1] * 256 + Image()[PF::kFirFreq1 + 4], st.high);
         EXPECT_EQ(w.TextLoFreq->text(), st.lowBox);
         EXPECT_EQ(w.TextHiFreq->text(), st.highBox);
-        const auto loads = FramesOf(ModRxTx::CmdFirLoad);
+        const auto loads = FramesOf(DeviceLink::CmdFirLoad);
         ASSERT_EQ(loads.size(), 1u);
         EXPECT_EQ(Hex(loads[0]), "F0 46 01 10 00 00 00 00 00 00 00 00 F7");
         // The edges the design used reached the amplifier with it.

@@ -6,12 +6,12 @@
 #include "platform/blockcodec.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/link/blockpack.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 using ProgramTesting::Hex;
 
 constexpr int kTapsAddress = 2048;  // live taps of output o at 2048 + 1536 x o
@@ -27,8 +27,8 @@ protected:
 
     // Output 1 holds a loaded FIR of three taps (0.5, -2^-21, 1.25); the others one tap of 0.
     void ConnectAndEdit() {
-        ModVar::SettingsBlock settings{};
-        ModVar::ProgramImage program{};
+        DeviceTables::SettingsBlock settings{};
+        DeviceTables::ProgramImage program{};
         for (int o = 0; o < 4; ++o) {
             program[PF::kOutputGainHigh + o] = 2;
             program[PF::kOutputGainLow + o] = 88;
@@ -42,11 +42,11 @@ protected:
                       std::vector<quint8>{0x10, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x28, 0x00, 0x00});
         ListSimulator();
         ConnectThroughToolbar(1);
-        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         OpenEditWindow();
     }
 
-    FrmEditDevice& W() { return app->EditWindow().Window(); }
+    DeviceEditWindow& W() { return app->EditWindow().Window(); }
 
     QLabel* ShownSavePicture() {
         for (QLabel* l : W().ImageSaveFirFix)
@@ -89,12 +89,12 @@ TEST_F(FirPanelFilesTest, TapsSavedFromOneOutputLoadIntoAnother) {
     TestSupport::FileDialogs().QueueAnswer(path);
     ASSERT_TRUE(UserDriver::Click(W().ImageLoadFIR));
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
-    const auto& image = ModVar::ProgramImages[kSlot];
+    const auto& image = DeviceTables::ProgramImages[kSlot];
     EXPECT_EQ(image[PF::kFirTapCountHigh + 1], 0);
     EXPECT_EQ(image[PF::kFirTapCountLow + 1], 3);
-    EXPECT_EQ(ModVar::FirTaps[ModVar::FirTapIndex(kSlot, 1)].Name, "Main EQ");
+    EXPECT_EQ(DeviceTables::FirTaps[DeviceTables::FirTapIndex(kSlot, 1)].Name, "Main EQ");
     EXPECT_EQ(Hex(sim.Memory(kTapsAddress + 1536, 12)), "10 00 00 FF FF FF 28 00 00 00 00 00");
-    EXPECT_FALSE(FramesOf(ModRxTx::CmdFirLoad).empty());
+    EXPECT_FALSE(FramesOf(DeviceLink::CmdFirLoad).empty());
 }
 
 }  // namespace

@@ -8,27 +8,27 @@
 #include <cmath>
 #include <complex>
 
-#include "common/widgets/ucbutton.h"
-#include "common/widgets/ucupdown.h"
+#include "common/widgets/flatpushbutton.h"
+#include "common/widgets/updownstepper.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
-#include "rackpilot/dspmath/modfilter.h"
-#include "rackpilot/groups/frmaddgroup.h"
-#include "rackpilot/groups/frmgroupedit.h"
+#include "rackpilot/dspmath/filtermath.h"
+#include "rackpilot/groups/groupeqplot.h"
+#include "rackpilot/groups/grouping.h"
+#include "rackpilot/groups/groupmembersdialog.h"
+#include "rackpilot/groups/groupwindow.h"
 #include "rackpilot/groups/groupwindows.h"
-#include "rackpilot/groups/modgroup.h"
-#include "rackpilot/groups/ucplotgroup.h"
 #include "rackpilot/link/groupservices.h"
-#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/sessionfiles.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/mainwin/mainstate.h"
-#include "rackpilot/plots/frmplotedit.h"
+#include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/plots/responseplot.h"
-#include "rackpilot/widgets/uccombo.h"
-#include "rackpilot/widgets/ucpeqinp.h"
+#include "rackpilot/widgets/choicebox.h"
+#include "rackpilot/widgets/inputpeqeditor.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 
 class GroupEqTest : public EditProgramTest {
 protected:
@@ -36,14 +36,14 @@ protected:
         PutDeviceState();
         ListSimulator();
         ConnectThroughToolbar(1);
-        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
     }
 
     // Group g in use with inputs of the simulator, as a session or project brings it.
     static void MakeGroup(qint16 g, std::initializer_list<qint16> inputs, qint16 peqCount) {
-        GroupRecord& r = ModGroup::GroupTable[g];
+        GroupRecord& r = Grouping::GroupTable[g];
         r.Name = QStringLiteral("G%1").arg(g);
         r.InUse = -1;
         r.PeqCount = peqCount;
@@ -53,9 +53,9 @@ protected:
         }
     }
 
-    FrmGroupEdit* ShowWindow(qint16 g) {
-        ModGroup::GroupServices.ShowGroupWindow(g);
-        FrmGroupEdit* w = app->GroupWindows().Existing(g);
+    GroupWindow* ShowWindow(qint16 g) {
+        Grouping::GroupServices.ShowGroupWindow(g);
+        GroupWindow* w = app->GroupWindows().Existing(g);
         EXPECT_NE(w, nullptr);
         if (w) EXPECT_TRUE(UserDriver::WaitShown(w));
         return w;
@@ -63,14 +63,15 @@ protected:
 
     // An input of the simulator as the add-group dialog names it.
     static QString Channel(const char* letter) {
-        return ModVar::DeviceTable[kSlot].Name + " CH-" + letter + " 127.0.0.1";
+        return DeviceTables::DeviceTable[kSlot].Name + " CH-" + letter + " 127.0.0.1";
     }
 
     // The bands of the PEQ band frames sent for input i.
     std::vector<int> BandsSent(int input) const {
         std::vector<int> out;
         for (const auto& f : sim.Frames())
-            if (f.size() == 13 && f[3] == ModRxTx::CmdPeqBand && f[5] == input) out.push_back(f[6]);
+            if (f.size() == 13 && f[3] == DeviceLink::CmdPeqBand && f[5] == input)
+                out.push_back(f[6]);
         return out;
     }
 };
@@ -88,12 +89,12 @@ TEST_F(GroupEqTest, TheChosenBandCountBoundsTheGroupAndFlatLeavesTheMembersOwnBa
 
     bool added = false;
     UserDriver::WhenModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+        auto* dialog = qobject_cast<GroupMembersDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlot + 0)));
         ASSERT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlot + 1)));
         EXPECT_EQ(dialog->LabelMaxFilter()->text(), "0");
-        UCUpDown* count = dialog->UpDownMaxFilter();
+        UpDownStepper* count = dialog->UpDownMaxFilter();
         ASSERT_TRUE(UserDriver::Click(count, QPoint(count->width() * 3 / 4, count->height() / 2)));
         EXPECT_EQ(dialog->LabelMaxFilter()->text(), "7");
         EXPECT_EQ(dialog->ComboSync()->Caption(), "Flat");
@@ -103,11 +104,11 @@ TEST_F(GroupEqTest, TheChosenBandCountBoundsTheGroupAndFlatLeavesTheMembersOwnBa
             ASSERT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
             ASSERT_EQ(BoxTexts().size(), 1u);
             EXPECT_TRUE(
-                BoxTexts()[0].startsWith(ModLanguage::GetString("StrGroupReplacesBands").arg(7)));
+                BoxTexts()[0].startsWith(LanguageTable::GetString("StrGroupReplacesBands").arg(7)));
             EXPECT_TRUE(BoxTexts()[0].contains(Channel("B")));
             if (answer == Platform::MsgResult::No) {
                 EXPECT_TRUE(dialog->isVisible());
-                EXPECT_EQ(ModGroup::GroupTable[0].InUse, 0);
+                EXPECT_EQ(Grouping::GroupTable[0].InUse, 0);
                 EXPECT_TRUE(Sent().isEmpty());
             }
         }
@@ -115,22 +116,22 @@ TEST_F(GroupEqTest, TheChosenBandCountBoundsTheGroupAndFlatLeavesTheMembersOwnBa
     });
     ASSERT_TRUE(UserDriver::Click(Main().ImageButton[7]));  // add group
     ASSERT_TRUE(added);
-    EXPECT_EQ(ModGroup::GroupTable[0].PeqCount, 7);
+    EXPECT_EQ(Grouping::GroupTable[0].PeqCount, 7);
     for (int input : {0, 1}) {
         SCOPED_TRACE(input);
         EXPECT_EQ(BandsSent(input), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
     }
 
-    FrmGroupEdit* w = app->GroupWindows().Existing(0);
+    GroupWindow* w = app->GroupWindows().Existing(0);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(UserDriver::WaitShown(w));
     sim.ClearLog();
-    ASSERT_TRUE(UserDriver::Click(w->UCGroupPeq()->FlatButton()));
+    ASSERT_TRUE(UserDriver::Click(w->GroupPeq()->FlatButton()));
     for (int input : {0, 1}) {
         SCOPED_TRACE(input);
         for (int b : BandsSent(input)) EXPECT_LT(b, 7);
     }
-    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kInPeqGain + band9], 40);
+    EXPECT_EQ(DeviceTables::ProgramImages[kSlot][PF::kInPeqGain + band9], 40);
 }
 
 // A new group started from its member's channel takes that channel's bands: nothing to replace,
@@ -143,10 +144,10 @@ TEST_F(GroupEqTest, ANewGroupStartedFromItsMembersChannelKeepsTheMembersOwnBands
     Connect();
     const QString a = Channel("A");
     ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[7], [&a](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+        auto* dialog = qobject_cast<GroupMembersDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlot + 0)));
-        UCUpDown* count = dialog->UpDownMaxFilter();
+        UpDownStepper* count = dialog->UpDownMaxFilter();
         ASSERT_TRUE(UserDriver::Click(count, QPoint(count->width() * 3 / 4, count->height() / 2)));
         QStringList offered;
         UserDriver::WhenPopup([&](QWidget* popup) {
@@ -160,12 +161,12 @@ TEST_F(GroupEqTest, ANewGroupStartedFromItsMembersChannelKeepsTheMembersOwnBands
         ASSERT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
     }));
     EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(" | ").toStdString();
-    const GroupRecord& r = ModGroup::GroupTable[0];
+    const GroupRecord& r = Grouping::GroupTable[0];
     ASSERT_EQ(r.InUse, -1);
     EXPECT_EQ(r.PeqCount, 7);
-    EXPECT_EQ(ModGroup::GroupBand(r, 0), (std::array<quint8, 5>{0, 0x03, 0xE8, 21, 40}));
+    EXPECT_EQ(Grouping::GroupBand(r, 0), (std::array<quint8, 5>{0, 0x03, 0xE8, 21, 40}));
     EXPECT_TRUE(BandsSent(0).empty());
-    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kInPeqGain], 40);
+    EXPECT_EQ(DeviceTables::ProgramImages[kSlot][PF::kInPeqGain], 40);
 }
 
 TEST_F(GroupEqTest, AnOutOfRangeSessionGroupIsRefusedWithAMessageAndSendsNothing) {
@@ -180,26 +181,26 @@ TEST_F(GroupEqTest, AnOutOfRangeSessionGroupIsRefusedWithAMessageAndSendsNothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ModGroup::ResetAllGroups();
+        Grouping::ResetAllGroups();
         MakeGroup(0, {0, 1}, 3);
-        c.spoil(ModGroup::GroupTable[0]);
-        ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+        c.spoil(Grouping::GroupTable[0]);
+        ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
 
         app.reset();
         splash.reset();
         ResetGlobals();
         TestSupport::MessageBoxes().Clear();
         ASSERT_TRUE(Start());
-        EXPECT_EQ(BoxTexts(), QStringList{ModLanguage::GetString("StrWrongFileFormat") +
-                                          "\r\ntmpPrj.grp"});
-        EXPECT_EQ(ModGroup::GroupTable[0].InUse, 0);
+        EXPECT_EQ(BoxTexts(),
+                  QStringList{LanguageTable::GetString("StrWrongFileFormat") + "\r\ntmpPrj.grp"});
+        EXPECT_EQ(Grouping::GroupTable[0].InUse, 0);
         EXPECT_EQ(app->GroupWindows().Existing(0), nullptr);
 
         sim.ClearLog();
         ListSimulator();
         ConnectThroughToolbar(1);
         for (const auto& f : sim.Frames())  // no gain, mute or PEQ band reached the amplifier
-            EXPECT_TRUE(f[3] != 0x03 && f[3] != 0x04 && f[3] != ModRxTx::CmdPeqBand)
+            EXPECT_TRUE(f[3] != 0x03 && f[3] != 0x04 && f[3] != DeviceLink::CmdPeqBand)
                 << ProgramTesting::Hex(f).toStdString();
     }
 }
@@ -207,7 +208,7 @@ TEST_F(GroupEqTest, AnOutOfRangeSessionGroupIsRefusedWithAMessageAndSendsNothing
 TEST_F(GroupEqTest, AMemberRowOpensTheEditWindowWithItsPlotDocked) {
     Connect();
     MakeGroup(0, {2}, 1);
-    FrmGroupEdit* w = ShowWindow(0);
+    GroupWindow* w = ShowWindow(0);
     ASSERT_NE(w, nullptr);
     const qint16 row = 4 * kSlot + 2;
     ASSERT_NE(w->LabelCh(row), nullptr);
@@ -217,8 +218,8 @@ TEST_F(GroupEqTest, AMemberRowOpensTheEditWindowWithItsPlotDocked) {
     ASSERT_FALSE(app->EditWindow().IsOpen());
     ASSERT_TRUE(UserDriver::DoubleClick(w->LabelDev(row)));
     ASSERT_TRUE(app->EditWindow().IsOpen());
-    EXPECT_EQ(ModDevice::EditChannel[kSlot], 2);
-    FrmPlotEdit* plot = W().PlotWindow();
+    EXPECT_EQ(DeviceSlots::EditChannel[kSlot], 2);
+    ChannelPlotWindow* plot = W().PlotWindow();
     ASSERT_NE(plot, nullptr);
     EXPECT_TRUE(plot->isVisible());
     EXPECT_EQ(plot->parentWidget(), W().FrameParPlot);
@@ -227,11 +228,11 @@ TEST_F(GroupEqTest, AMemberRowOpensTheEditWindowWithItsPlotDocked) {
 TEST_F(GroupEqTest, TheGroupPlotReadsOutADraggedBandAndQHandle) {
     Connect();
     MakeGroup(0, {0}, 2);
-    FrmGroupEdit* w = ShowWindow(0);
+    GroupWindow* w = ShowWindow(0);
     ASSERT_NE(w, nullptr);
-    UCPlotGroup* plot = w->UCPlotEqGroup();
+    GroupEqPlot* plot = w->PlotEqGroup();
     ASSERT_TRUE(UserDriver::Click(plot->LabelCursor()));  // handles on
-    QLabel* handle = plot->Label5(0);
+    QLabel* handle = plot->BandHandle(0);
     ASSERT_TRUE(handle->isVisible());
     EXPECT_TRUE(UserDriver::Sweep(w));
     // Neither CURSOR nor a held handle's read-out covers a picture button.
@@ -248,11 +249,11 @@ TEST_F(GroupEqTest, TheGroupPlotReadsOutADraggedBandAndQHandle) {
 
     // The read-out as each reported step leaves it (the release hides it again).
     QStringList duringBand, duringQ;
-    QObject::connect(plot, &UCPlotGroup::BandCursorMoved, plot, [&] {
+    QObject::connect(plot, &GroupEqPlot::BandCursorMoved, plot, [&] {
         QLabel* r = plot->Plot()->LabelShowAxis;
         duringBand << r->text();
     });
-    QObject::connect(plot, &UCPlotGroup::QCursorMoved, plot, [&] {
+    QObject::connect(plot, &GroupEqPlot::QCursorMoved, plot, [&] {
         QLabel* r = plot->Plot()->LabelShowAxis;
         duringQ << r->text();
     });
@@ -280,22 +281,22 @@ TEST_F(GroupEqTest, TheGroupPlotReadsOutADraggedBandAndQHandle) {
 TEST_F(GroupEqTest, AGroupHandleDraggedSidewaysKeepsTheTypedGain) {
     Connect();
     MakeGroup(0, {0}, 1);
-    FrmGroupEdit* w = ShowWindow(0);
+    GroupWindow* w = ShowWindow(0);
     ASSERT_NE(w, nullptr);
-    UCPlotGroup* plot = w->UCPlotEqGroup();
+    GroupEqPlot* plot = w->PlotEqGroup();
     ASSERT_TRUE(UserDriver::Click(plot->LabelCursor()));  // handles on
-    QLabel* handle = plot->Label5(0);
-    const PeqEditorBase::Row& band0 = w->UCGroupPeq()->RowControls(0);
+    QLabel* handle = plot->BandHandle(0);
+    const PeqEditorBase::Row& band0 = w->GroupPeq()->RowControls(0);
     for (int index = 0; index <= 60; ++index) {
         const double gain = index / 2.0 - 15;
         SCOPED_TRACE(gain);
         ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutFreq, "1000"));
         ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutGain, QString::number(gain)));
-        ASSERT_EQ(ModGroup::GroupTable[0].PeqGain[0], index);
+        ASSERT_EQ(Grouping::GroupTable[0].PeqGain[0], index);
         const QPoint grab(handle->width() / 2, handle->height() / 2);
         ASSERT_TRUE(UserDriver::Drag(handle, grab, grab + QPoint(24, 0)));
-        EXPECT_EQ(ModGroup::GroupTable[0].PeqGain[0], index);
-        EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kInPeqGain], index);  // input A's band 0
+        EXPECT_EQ(Grouping::GroupTable[0].PeqGain[0], index);
+        EXPECT_EQ(DeviceTables::ProgramImages[kSlot][PF::kInPeqGain], index);  // input A's band 0
     }
 }
 }  // namespace
@@ -306,22 +307,22 @@ namespace {
 TEST_F(GroupEqTest, TheGroupPlotDrawsTheTypedBell) {
     Connect();
     MakeGroup(0, {0, 1}, 3);
-    FrmGroupEdit* w = ShowWindow(0);
+    GroupWindow* w = ShowWindow(0);
     ASSERT_NE(w, nullptr);
-    const auto& row = w->UCGroupPeq()->RowControls(1);
+    const auto& row = w->GroupPeq()->RowControls(1);
     ASSERT_TRUE(UserDriver::Type(row.TextPeqOutFreq, "1000"));
     ASSERT_TRUE(UserDriver::Type(row.TextPeqOutGain, "6"));
     ASSERT_TRUE(UserDriver::Type(row.TextPeqOutQ, "1"));
-    const GroupRecord& r = ModGroup::GroupTable[0];
+    const GroupRecord& r = Grouping::GroupTable[0];
     ASSERT_EQ(r.PeqGain[1], 42);
-    const double q = ModCommon::ValueTable[r.PeqQ[1] + 5];
+    const double q = CommonHelpers::ValueTable[r.PeqQ[1] + 5];
     const double k = std::tan(M_PI * 1000 / 48000), v = std::pow(10, 6 / 20.0);
-    const double qe = q * ModFilter::BellPoly(1, 6);
+    const double qe = q * FilterMath::BellPoly(1, 6);
     const double d = 1 + k / qe + k * k;
     const double b0 = (1 + v * k / qe + k * k) / d, b1 = 2 * (k * k - 1) / d,
                  b2 = (1 - v * k / qe + k * k) / d, a1 = 2 * (k * k - 1) / d,
                  a2 = (1 - k / qe + k * k) / d;
-    ResponsePlot* plot = w->UCPlotEqGroup()->Plot();
+    ResponsePlot* plot = w->PlotEqGroup()->Plot();
     const auto& points = plot->Pic->Traces().at(0).Points;
     for (double f : {100.0, 500.0, 1000.0, 2000.0, 8000.0}) {
         SCOPED_TRACE(f);

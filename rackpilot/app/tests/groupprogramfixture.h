@@ -9,7 +9,7 @@
 
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
-#include "rackpilot/groups/frmgroupedit.h"
+#include "rackpilot/groups/groupwindow.h"
 #include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/mainwin/mainstate.h"
@@ -40,8 +40,8 @@ protected:
         ListAt(kSlotA, sim, "127.0.0.1");
         ListAt(kSlotB, sim2, "127.0.0.2");
         ConnectThroughToolbar(1);
-        ASSERT_EQ(ModVar::DeviceTable[kSlotA].Connected, -1);
-        ASSERT_EQ(ModVar::DeviceTable[kSlotB].Connected, -1);
+        ASSERT_EQ(DeviceTables::DeviceTable[kSlotA].Connected, -1);
+        ASSERT_EQ(DeviceTables::DeviceTable[kSlotB].Connected, -1);
         sim.ClearLog();
         sim2.ClearLog();
     }
@@ -49,7 +49,7 @@ protected:
     // Group g in use with the members given (slot, input), as a session or project brings it.
     using Members = std::vector<std::pair<qint16, qint16>>;
     static void MakeGroup(qint16 g, const Members& members, qint16 peqCount = 0) {
-        GroupRecord& r = ModGroup::GroupTable[g];
+        GroupRecord& r = Grouping::GroupTable[g];
         r.Name = QStringLiteral("G%1").arg(g);
         r.InUse = -1;
         r.PeqCount = peqCount;
@@ -59,9 +59,9 @@ protected:
         }
     }
 
-    FrmGroupEdit* ShowWindow(qint16 g) {
-        ModGroup::GroupServices.ShowGroupWindow(g);
-        FrmGroupEdit* w = app->GroupWindows().Existing(g);
+    GroupWindow* ShowWindow(qint16 g) {
+        Grouping::GroupServices.ShowGroupWindow(g);
+        GroupWindow* w = app->GroupWindows().Existing(g);
         EXPECT_NE(w, nullptr);
         if (w) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -74,7 +74,7 @@ protected:
     void ConnectTile(qint16 slot, int mode) {
         bool opened = false;
         UserDriver::WhenModal([&opened, mode](QWidget* modal) {
-            auto* dialog = qobject_cast<FrmConnect*>(modal);
+            auto* dialog = qobject_cast<ConnectDialog*>(modal);
             opened = dialog != nullptr;
             if (!dialog) return;
             EXPECT_TRUE(UserDriver::Click(dialog->OptionModeConnect[mode]));
@@ -85,6 +85,6 @@ protected:
     }
 
     void Tick(int n = 4) {
-        for (int k = 0; k < n; ++k) ModMainWin::Services.MeterTick();
+        for (int k = 0; k < n; ++k) MainWindowState::Services.MeterTick();
     }
 };

@@ -7,21 +7,21 @@
 #include <QLineEdit>
 #include <vector>
 
+#include "common/widgets/flatpushbutton.h"
+#include "common/widgets/uilayout.h"
 #include "rackpilot/app/tests/groupprogramfixture.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/blockcmd/blockcommands.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/groups/frmaddgroup.h"
-#include "rackpilot/groups/frmgroupedit.h"
+#include "rackpilot/groups/groupeqplot.h"
+#include "rackpilot/groups/groupmembersdialog.h"
+#include "rackpilot/groups/groupwindow.h"
 #include "rackpilot/groups/groupwindows.h"
-#include "rackpilot/groups/ucplotgroup.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/mainwin/mainstate.h"
-#include "rackpilot/plots/frmplotedit.h"
+#include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/plots/plotengine.h"
-#include "common/widgets/ucbutton.h"
-#include "rackpilot/widgets/ucpeqinp.h"
-#include "common/widgets/uilayout.h"
+#include "rackpilot/widgets/inputpeqeditor.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST_F(GroupProgramTest, AddSendsGainMuteMaskAndBitsPerMemberAndOpensTheWindow) 
 
     bool opened = false;
     UserDriver::WhenModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+        auto* dialog = qobject_cast<GroupMembersDialog*>(modal);
         if (!dialog) {
             ADD_FAILURE() << "the add-group dialog did not open";
             modal->close();
@@ -69,25 +69,25 @@ TEST_F(GroupProgramTest, AddSendsGainMuteMaskAndBitsPerMemberAndOpensTheWindow) 
                               }));
     EXPECT_EQ(sim.Memory(kSettings + 90, 1), std::vector<quint8>{0x01});
     EXPECT_EQ(sim2.Memory(kSettings + 90, 1), std::vector<quint8>{0x02});
-    const GroupRecord& r = ModGroup::GroupTable[0];
+    const GroupRecord& r = Grouping::GroupTable[0];
     EXPECT_EQ(r.InUse, -1);
     EXPECT_EQ(r.Name, QStringLiteral("Mains"));
     EXPECT_EQ(r.Members[4 * kSlotA], -1);
     EXPECT_EQ(r.Members[4 * kSlotB + 1], -1);
-    FrmGroupEdit* w = app->GroupWindows().Existing(0);
+    GroupWindow* w = app->GroupWindows().Existing(0);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->LabelTitleBar()->text(), QStringLiteral("Group: Mains"));
     EXPECT_TRUE(w->RowLoaded(4 * kSlotA));
     EXPECT_TRUE(w->RowLoaded(4 * kSlotB + 1));
-    EXPECT_EQ(ModRxTx::Busy, 0);
+    EXPECT_EQ(DeviceLink::Busy, 0);
 }
 
 TEST_F(GroupProgramTest, AddWithNothingTickedShowsItsMessageAndWritesNothing) {
     ConnectBoth();
     bool refused = false;
     UserDriver::WhenModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+        auto* dialog = qobject_cast<GroupMembersDialog*>(modal);
         if (!dialog) {
             ADD_FAILURE() << "the add-group dialog did not open";
             modal->close();
@@ -103,25 +103,25 @@ TEST_F(GroupProgramTest, AddWithNothingTickedShowsItsMessageAndWritesNothing) {
     const auto& boxes = TestSupport::MessageBoxes().Shown();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Text,
-              ModLanguage::GetString(QStringLiteral("StrCantcreateanewGroupselectchannel")));
-    EXPECT_EQ(boxes[0].Title, ModLanguage::GetString(QStringLiteral("StrAddGroup")));
+              LanguageTable::GetString(QStringLiteral("StrCantcreateanewGroupselectchannel")));
+    EXPECT_EQ(boxes[0].Title, LanguageTable::GetString(QStringLiteral("StrAddGroup")));
     EXPECT_TRUE(Commands(sim).empty());
     EXPECT_TRUE(Commands(sim2).empty());
-    for (const GroupRecord& r : ModGroup::GroupTable) EXPECT_EQ(r.InUse, 0);
+    for (const GroupRecord& r : Grouping::GroupTable) EXPECT_EQ(r.InUse, 0);
 }
 
 TEST_F(GroupProgramTest, FaderGainReachesMembersWithoutConflictAndRemovalReleasesThem) {
     MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}});
     sim2.SetMemory(kSettings + 90, std::vector<quint8>{0x02});  // input B held by another group
     ConnectBoth();
-    ASSERT_EQ(ModGroup::ChannelConflict[4 * kSlotB + 1], -1);
-    FrmGroupEdit* w = ShowWindow(0);
+    ASSERT_EQ(Grouping::ChannelConflict[4 * kSlotB + 1], -1);
+    GroupWindow* w = ShowWindow(0);
     ASSERT_NE(w, nullptr);
     sim.ClearLog();
     sim2.ClearLog();
 
-    ASSERT_TRUE(UserDriver::Type(w->UCGroupGain()->Text1(), QStringLiteral("15")));
-    EXPECT_EQ(ModGroup::GroupTable[0].Gain, 240);
+    ASSERT_TRUE(UserDriver::Type(w->GroupGainSlider()->ValueBox(), QStringLiteral("15")));
+    EXPECT_EQ(Grouping::GroupTable[0].Gain, 240);
     EXPECT_EQ(Commands(sim), (std::vector<QString>{"F0 46 " + id + " 04 04 00 00 F0 00 00 00 00"}));
     EXPECT_TRUE(Commands(sim2).empty());
 
@@ -134,18 +134,18 @@ TEST_F(GroupProgramTest, FaderGainReachesMembersWithoutConflictAndRemovalRelease
                              }));
     EXPECT_EQ(sim.Memory(kSettings + 90, 1), std::vector<quint8>{0x00});
     EXPECT_TRUE(Commands(sim2).empty());  // the member in conflict is left alone
-    EXPECT_EQ(ModGroup::GroupTable[0].InUse, 0);
+    EXPECT_EQ(Grouping::GroupTable[0].InUse, 0);
     EXPECT_TRUE(QTest::qWaitFor([this] { return app->GroupWindows().Existing(0) == nullptr; }));
 }
 
 TEST_F(GroupProgramTest, AnsweringNoKeepsTheGroupAndItsWindow) {
     MakeGroup(0, {{kSlotA, 0}});
     ConnectBoth();
-    FrmGroupEdit* w = ShowWindow(0);
+    GroupWindow* w = ShowWindow(0);
     ASSERT_NE(w, nullptr);
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
     ASSERT_TRUE(UserDriver::Click(w->ImgWinBtn(0)));
-    EXPECT_EQ(ModGroup::GroupTable[0].InUse, -1);
+    EXPECT_EQ(Grouping::GroupTable[0].InUse, -1);
     EXPECT_EQ(app->GroupWindows().Existing(0), w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(Commands(sim).empty());
@@ -154,12 +154,12 @@ TEST_F(GroupProgramTest, AnsweringNoKeepsTheGroupAndItsWindow) {
 TEST_F(GroupProgramTest, MuteInTheMixedStateMutesAllAndASecondClickUnmutesAll) {
     MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}});
     ConnectBoth();
-    FrmGroupEdit* w = ShowWindow(0);
+    GroupWindow* w = ShowWindow(0);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->ShapeMute()->Fill(), 0x646464);  // grey: all unmuted
     // A is muted since (as its editor does it); B of slot 5 is not.
-    ModVar::ProgramImages[kSlotA][45] |= 0x01;
-    ModEditDevice::ShowMuteState(kSlotA, 0, 1);
+    DeviceTables::ProgramImages[kSlotA][45] |= 0x01;
+    BlockCommands::ShowMuteState(kSlotA, 0, 1);
     EXPECT_EQ(w->ShapeMute()->Fill(), 0x00FFFF);  // yellow: mixed
     sim.ClearLog();
     sim2.ClearLog();
@@ -168,7 +168,7 @@ TEST_F(GroupProgramTest, MuteInTheMixedStateMutesAllAndASecondClickUnmutesAll) {
     EXPECT_TRUE(Commands(sim).empty());  // already muted
     EXPECT_EQ(Commands(sim2),
               (std::vector<QString>{"F0 46 " + id2 + " 03 00 01 01 00 00 00 00 00"}));
-    EXPECT_EQ(ModGroup::GroupTable[0].Mute, 1);
+    EXPECT_EQ(Grouping::GroupTable[0].Mute, 1);
     EXPECT_EQ(w->ShapeMute()->Fill(), 0x0000FF);  // red
 
     sim2.ClearLog();
@@ -176,25 +176,25 @@ TEST_F(GroupProgramTest, MuteInTheMixedStateMutesAllAndASecondClickUnmutesAll) {
     EXPECT_EQ(Commands(sim), (std::vector<QString>{"F0 46 " + id + " 03 00 00 00 00 00 00 00 00"}));
     EXPECT_EQ(Commands(sim2),
               (std::vector<QString>{"F0 46 " + id2 + " 03 00 01 00 00 00 00 00 00"}));
-    EXPECT_EQ(ModGroup::GroupTable[0].Mute, 0);
+    EXPECT_EQ(Grouping::GroupTable[0].Mute, 0);
     EXPECT_EQ(w->ShapeMute()->Fill(), 0x646464);
 }
 
 TEST_F(GroupProgramTest, DoubleClickOnAMemberOpensItsChannelInTheEditWindow) {
     MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}});
     ConnectBoth();
-    FrmGroupEdit* w = ShowWindow(0);
+    GroupWindow* w = ShowWindow(0);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(UserDriver::DoubleClick(w->LabelDev(4 * kSlotB + 1)));
     EXPECT_TRUE(app->EditWindow().IsOpen());
-    EXPECT_EQ(ModVar::DeviceTable[kSlotB].EditOpen, -1);
-    EXPECT_EQ(ModDevice::EditChannel[kSlotB], 1);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlotB].EditOpen, -1);
+    EXPECT_EQ(DeviceSlots::EditChannel[kSlotB], 1);
     // A member of another device: the open device's edit state is closed first.
     ASSERT_TRUE(UserDriver::DoubleClick(w->LabelDev(4 * kSlotA)));
-    EXPECT_EQ(ModVar::DeviceTable[kSlotB].EditOpen, 0);
-    EXPECT_EQ(ModVar::DeviceTable[kSlotA].EditOpen, -1);
-    EXPECT_EQ(ModDevice::EditChannel[kSlotA], 0);
-    EXPECT_EQ(ModDevice::CurrentDevice, kSlotA);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlotB].EditOpen, 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlotA].EditOpen, -1);
+    EXPECT_EQ(DeviceSlots::EditChannel[kSlotA], 0);
+    EXPECT_EQ(DeviceSlots::CurrentDevice, kSlotA);
 }
 
 TEST_F(GroupProgramTest, SixteenMembersShowTheScrollBarFifteenDoNot) {
@@ -205,36 +205,36 @@ TEST_F(GroupProgramTest, SixteenMembersShowTheScrollBarFifteenDoNot) {
     MakeGroup(0, all);
     all.pop_back();
     MakeGroup(1, all);
-    FrmGroupEdit* w16 = ShowWindow(0);
-    FrmGroupEdit* w15 = ShowWindow(1);
+    GroupWindow* w16 = ShowWindow(0);
+    GroupWindow* w15 = ShowWindow(1);
     ASSERT_TRUE(w16 && w15);
     EXPECT_TRUE(w16->UCvScroll1()->isVisible());
-    EXPECT_EQ(w16->UCvScroll1()->ucmMax(), 1);
+    EXPECT_EQ(w16->UCvScroll1()->ScrollMax(), 1);
     EXPECT_FALSE(w15->UCvScroll1()->isVisible());
     EXPECT_GT(w16->width(), w15->width());
 
-    ASSERT_TRUE(UserDriver::Click(w16->UCvScroll1()->Label2(0)));  // one row down
-    EXPECT_NEAR(UiLayout::Top(w16->FrameMobile()), -FrmGroupEdit::kRowHeight, 1);
+    ASSERT_TRUE(UserDriver::Click(w16->UCvScroll1()->ArrowBox(0)));  // one row down
+    EXPECT_NEAR(UiLayout::Top(w16->MovableFrame()), -GroupWindow::kRowHeight, 1);
 }
 
 TEST_F(GroupProgramTest, TheSettingsButtonRenamesTheGroupAndAnUntickedMemberIsReleased) {
     ConnectBoth();
     const auto addGroup = [&](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+        auto* dialog = qobject_cast<GroupMembersDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlotA + 0)));
         EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlotB + 1)));
         EXPECT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
     };
     ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[7], addGroup));
-    FrmGroupEdit* w = app->GroupWindows().Existing(0);
+    GroupWindow* w = app->GroupWindows().Existing(0);
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(sim2.Memory(kSettings + 90, 1), std::vector<quint8>{0x02});
     sim.ClearLog();
     sim2.ClearLog();
 
     ASSERT_TRUE(UserDriver::ClickIntoDialog(w->ImageSettings(), [](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+        auto* dialog = qobject_cast<GroupMembersDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->TextNameGroup()->text(), "Default");
         EXPECT_EQ(UserDriver::ShownText(dialog->Button(0)), "OK");
@@ -242,7 +242,7 @@ TEST_F(GroupProgramTest, TheSettingsButtonRenamesTheGroupAndAnUntickedMemberIsRe
         EXPECT_TRUE(UserDriver::Type(dialog->TextNameGroup(), "Stage", false));
         EXPECT_TRUE(UserDriver::Click(dialog->Button(0)));  // OK
     }));
-    const GroupRecord& r = ModGroup::GroupTable[0];
+    const GroupRecord& r = Grouping::GroupTable[0];
     EXPECT_EQ(r.Name, "Stage");
     EXPECT_EQ(r.Members[4 * kSlotA], -1);
     EXPECT_EQ(r.Members[4 * kSlotB + 1], 0);
@@ -262,23 +262,23 @@ TEST_F(GroupProgramTest, TheAddDialogScrollsToTheSixteenthAmplifierAndGroupsItsC
     constexpr qint16 kFirst = 6, kLast = 21;  // listed, never connected
     for (qint16 s = kFirst; s <= kLast; ++s) ListAt(s, sim, "127.0.0.9");
     ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[7], [](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+        auto* dialog = qobject_cast<GroupMembersDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_TRUE(dialog->VScroll1()->isVisible());
-        EXPECT_EQ(dialog->VScroll1()->maximum(), 1);
+        EXPECT_TRUE(dialog->ScrollBar()->isVisible());
+        EXPECT_EQ(dialog->ScrollBar()->maximum(), 1);
         EXPECT_LE(dialog->Button(0)->geometry().right(), dialog->width());
         EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kFirst + 1)));
         EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kLast + 2)));
-        EXPECT_EQ(dialog->VScroll1()->value(), 1);
+        EXPECT_EQ(dialog->ScrollBar()->value(), 1);
         EXPECT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
     }));
-    const GroupRecord& r = ModGroup::GroupTable[0];
+    const GroupRecord& r = Grouping::GroupTable[0];
     EXPECT_EQ(r.InUse, -1);
     std::vector<int> members;
     for (int m = 0; m < GroupRecord::kMembers; ++m)
         if (r.Members[m] == -1) members.push_back(m);
     EXPECT_EQ(members, (std::vector<int>{4 * kFirst + 1, 4 * kLast + 2}));
-    FrmGroupEdit* w = app->GroupWindows().Existing(0);
+    GroupWindow* w = app->GroupWindows().Existing(0);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->RowLoaded(4 * kLast + 2));
 }
@@ -289,7 +289,7 @@ TEST_F(GroupProgramTest, ASecondNewGroupWindowLeavesTheFirstOnesTitleBarUncovere
     ConnectBoth();
     const auto add = [](qint16 slot, qint16 input) {
         return [=](QWidget* modal) {
-            auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+            auto* dialog = qobject_cast<GroupMembersDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
             EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * slot + input)));
             EXPECT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
@@ -297,8 +297,8 @@ TEST_F(GroupProgramTest, ASecondNewGroupWindowLeavesTheFirstOnesTitleBarUncovere
     };
     ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[7], add(kSlotA, 0)));
     ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[7], add(kSlotB, 1)));
-    FrmGroupEdit* first = app->GroupWindows().Existing(0);
-    FrmGroupEdit* second = app->GroupWindows().Existing(1);
+    GroupWindow* first = app->GroupWindows().Existing(0);
+    GroupWindow* second = app->GroupWindows().Existing(1);
     ASSERT_TRUE(first && second);
     ASSERT_TRUE(UserDriver::WaitShown(second));
     EXPECT_NE(first->pos(), second->pos());

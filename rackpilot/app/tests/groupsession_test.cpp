@@ -7,71 +7,71 @@
 #include <QLineEdit>
 #include <vector>
 
+#include "common/widgets/flatpushbutton.h"
+#include "common/widgets/uilayout.h"
 #include "rackpilot/app/tests/groupprogramfixture.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/blockcmd/blockcommands.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/groups/frmaddgroup.h"
-#include "rackpilot/groups/frmgroupedit.h"
+#include "rackpilot/groups/groupeqplot.h"
+#include "rackpilot/groups/groupmembersdialog.h"
+#include "rackpilot/groups/groupwindow.h"
 #include "rackpilot/groups/groupwindows.h"
-#include "rackpilot/groups/ucplotgroup.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/mainwin/mainstate.h"
-#include "rackpilot/plots/frmplotedit.h"
+#include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/plots/plotengine.h"
-#include "common/widgets/ucbutton.h"
-#include "rackpilot/widgets/ucpeqinp.h"
-#include "common/widgets/uilayout.h"
+#include "rackpilot/widgets/inputpeqeditor.h"
 
 namespace {
 
 TEST_F(GroupProgramTest, GroupRecordsWithPositionsSaveAtTheirSizeAndReadBackEqual) {
     MakeGroup(3, {{kSlotA, 0}, {kSlotB, 1}}, 4);
-    ModGroup::GroupTable[3].Name = QStringLiteral("Mains");
-    ModGroup::GroupTable[3].Gain = 200;
-    ModGroup::WindowTop[3] = 1500;
-    ModGroup::WindowLeft[3] = 3000;
-    const auto table = ModGroup::GroupTable;
-    ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+    Grouping::GroupTable[3].Name = QStringLiteral("Mains");
+    Grouping::GroupTable[3].Gain = 200;
+    Grouping::WindowTop[3] = 1500;
+    Grouping::WindowLeft[3] = 3000;
+    const auto table = Grouping::GroupTable;
+    ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
     EXPECT_EQ(QFileInfo(home.filePath("tmpPrj.grp")).size(), 1897 + 7 * 1892);
 
-    ModGroup::ResetAllGroups();
-    ModGroup::WindowTop = {};
-    ModGroup::WindowLeft = {};
-    ASSERT_EQ(ModDevice::LoadSession(), -1);
-    for (int g = 0; g < ModGroup::kGroupCount; ++g) {
+    Grouping::ResetAllGroups();
+    Grouping::WindowTop = {};
+    Grouping::WindowLeft = {};
+    ASSERT_EQ(DeviceSlots::LoadSession(), -1);
+    for (int g = 0; g < Grouping::kGroupCount; ++g) {
         SCOPED_TRACE(g);
-        EXPECT_TRUE(ModGroup::GroupTable[g] == table[g]);
+        EXPECT_TRUE(Grouping::GroupTable[g] == table[g]);
     }
-    EXPECT_EQ(ModGroup::WindowTop[3], 1500);
-    EXPECT_EQ(ModGroup::WindowLeft[3], 3000);
+    EXPECT_EQ(Grouping::WindowTop[3], 1500);
+    EXPECT_EQ(Grouping::WindowLeft[3], 3000);
 }
 
 TEST_F(GroupProgramTest, ASessionWithTwoGroupsRestoresBothWindowsAtStartUp) {
     MakeGroup(1, {{kSlotA, 0}});
     MakeGroup(4, {{kSlotB, 1}});
-    ModGroup::WindowTop[1] = 1500;
-    ModGroup::WindowLeft[1] = 3000;
-    ModGroup::WindowTop[4] = 4500;
-    ModGroup::WindowLeft[4] = 600;
-    ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+    Grouping::WindowTop[1] = 1500;
+    Grouping::WindowLeft[1] = 3000;
+    Grouping::WindowTop[4] = 4500;
+    Grouping::WindowLeft[4] = 600;
+    ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
 
     app.reset();
     splash.reset();
     ResetGlobals();
-    ModGroup::WindowTop = {};
-    ModGroup::WindowLeft = {};
+    Grouping::WindowTop = {};
+    Grouping::WindowLeft = {};
     ASSERT_TRUE(Start());
     for (qint16 g : {qint16(1), qint16(4)}) {
         SCOPED_TRACE(g);
-        FrmGroupEdit* w = app->GroupWindows().Existing(g);
+        GroupWindow* w = app->GroupWindows().Existing(g);
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->Group(), g);
-        EXPECT_EQ(w->pos(), QPoint(UiLayout::Px(ModGroup::WindowLeft[g]),
-                                   UiLayout::Px(ModGroup::WindowTop[g])));
+        EXPECT_EQ(w->pos(), QPoint(UiLayout::Px(Grouping::WindowLeft[g]),
+                                   UiLayout::Px(Grouping::WindowTop[g])));
     }
-    EXPECT_EQ(ModGroup::WindowTop[4], 4500);
+    EXPECT_EQ(Grouping::WindowTop[4], 4500);
     EXPECT_EQ(app->GroupWindows().Existing(0), nullptr);
 }
 
@@ -80,13 +80,13 @@ TEST_F(GroupProgramTest, ASessionWithTwoGroupsRestoresBothWindowsAtStartUp) {
 TEST_F(GroupProgramTest, AMemberAmplifierReconnectedTakesWhatTheGroupChangedMeanwhile) {
     MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}});
     ConnectBoth();
-    FrmGroupEdit* w = ShowWindow(0);
+    GroupWindow* w = ShowWindow(0);
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(sim2.Memory(kSettings + 90, 1), std::vector<quint8>{0x02});
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
     ASSERT_TRUE(UserDriver::Click(Tile(kSlotB)->LabelConnect));
-    ASSERT_EQ(ModVar::DeviceTable[kSlotB].Connected, 0);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlotB].Connected, 0);
     EXPECT_EQ(Commands(sim2), (std::vector<QString>{
                                   "F0 46 " + id2 + " 15 00 00 5A 00 01 00 F7",  // claim given up
                                   "F0 46 " + id2 + " 0F 00 00 00 00 00 00 00 00",
@@ -94,14 +94,14 @@ TEST_F(GroupProgramTest, AMemberAmplifierReconnectedTakesWhatTheGroupChangedMean
 
     sim.ClearLog();
     sim2.ClearLog();
-    ASSERT_TRUE(UserDriver::Type(w->UCGroupGain()->Text1(), QStringLiteral("6")));
+    ASSERT_TRUE(UserDriver::Type(w->GroupGainSlider()->ValueBox(), QStringLiteral("6")));
     ASSERT_TRUE(UserDriver::Click(w->LabelMute()));
     EXPECT_EQ(Commands(sim), (std::vector<QString>{
                                  "F0 46 " + id + " 04 04 00 00 B4 00 00 00 00",
                                  "F0 46 " + id + " 03 00 00 01 00 00 00 00 00",
                              }));
     EXPECT_TRUE(Commands(sim2).empty());
-    EXPECT_EQ(ModVar::DeviceSettings[kSlotB][67], 180);  // kept for the amplifier off line
+    EXPECT_EQ(DeviceTables::DeviceSettings[kSlotB][67], 180);  // kept for the amplifier off line
 
     ConnectTile(kSlotB, 1);
     std::vector<QString> writes;  // all but the identify and the reads
@@ -114,7 +114,7 @@ TEST_F(GroupProgramTest, AMemberAmplifierReconnectedTakesWhatTheGroupChangedMean
                           "F0 46 " + id2 + " 03 00 01 01 00 00 00 00 00",
                           "F0 46 " + id2 + " 15 00 00 54 00 02 00 00 F7",
                       }));
-    EXPECT_EQ(ModGroup::ChannelConflict[4 * kSlotB + 1], 0);
+    EXPECT_EQ(Grouping::ChannelConflict[4 * kSlotB + 1], 0);
     EXPECT_EQ(w->ShapeMute()->Fill(), 0x0000FF);
 }
 
@@ -128,30 +128,30 @@ TEST_F(GroupProgramTest, AMemberAddedOfflineIsClaimedWhenItsAmplifierIsLoaded) {
     };
     for (const Case c : {Case{0x00, 0x02}, Case{0x01, 0x03}}) {  // 0x01: input A held elsewhere
         SCOPED_TRACE(c.bitsBefore);
-        ModGroup::ResetAllGroups();
+        Grouping::ResetAllGroups();
         sim2.SetMemory(kSettings + 90, std::vector<quint8>{c.bitsBefore});
         ListAt(kSlotA, sim, "127.0.0.1");
         ListAt(kSlotB, sim2, "127.0.0.2");
         ConnectTile(kSlotA, 1);
-        ASSERT_EQ(ModVar::DeviceTable[kSlotB].Connected, 0);
+        ASSERT_EQ(DeviceTables::DeviceTable[kSlotB].Connected, 0);
         ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[7], [](QWidget* modal) {
-            auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+            auto* dialog = qobject_cast<GroupMembersDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
             EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlotA + 0)));
             EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlotB + 1)));
             EXPECT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
         }));
-        FrmGroupEdit* w = app->GroupWindows().Existing(0);
+        GroupWindow* w = app->GroupWindows().Existing(0);
         ASSERT_NE(w, nullptr);
 
         ConnectTile(kSlotB, 0);  // load the program's settings into it
-        ASSERT_EQ(ModVar::DeviceTable[kSlotB].Connected, -1);
-        EXPECT_EQ(ModGroup::ChannelConflict[4 * kSlotB + 1], 0);
+        ASSERT_EQ(DeviceTables::DeviceTable[kSlotB].Connected, -1);
+        EXPECT_EQ(Grouping::ChannelConflict[4 * kSlotB + 1], 0);
         EXPECT_EQ(sim2.Memory(kSettings + 90, 1), std::vector<quint8>{c.bitsAfter});
         ASSERT_NE(w->ShapeDev(4 * kSlotB + 1), nullptr);
         EXPECT_FALSE(w->ShapeDev(4 * kSlotB + 1)->Hatched());
         sim2.ClearLog();
-        ASSERT_TRUE(UserDriver::Type(w->UCGroupGain()->Text1(), QStringLiteral("3")));
+        ASSERT_TRUE(UserDriver::Type(w->GroupGainSlider()->ValueBox(), QStringLiteral("3")));
         EXPECT_EQ(Commands(sim2),
                   (std::vector<QString>{"F0 46 " + id2 + " 04 04 01 00 96 00 00 00 00"}));
 
@@ -171,7 +171,7 @@ TEST_F(GroupProgramTest, AMemberAddedOfflineIsClaimedWhenItsAmplifierIsLoaded) {
 TEST_F(GroupProgramTest, AMemberAmplifierWhoseLinkDroppedRejoinsItsGroup) {
     MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}});
     ConnectBoth();
-    FrmGroupEdit* w = ShowWindow(0);
+    GroupWindow* w = ShowWindow(0);
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(sim2.Memory(kSettings + 90, 1), std::vector<quint8>{0x02});
 
@@ -184,18 +184,20 @@ TEST_F(GroupProgramTest, AMemberAmplifierWhoseLinkDroppedRejoinsItsGroup) {
         SCOPED_TRACE(c.mode);
         sim2.SetFault(AmpSim::Fault::DropConnection);
         TestSupport::MessageBoxes().Clear();
-        ASSERT_TRUE(QTest::qWaitFor([] { return ModVar::DeviceTable[kSlotB].Connected == 0; }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return DeviceTables::DeviceTable[kSlotB].Connected == 0; }, 5000));
         sim2.SetFault(AmpSim::Fault::None);
         sim.ClearLog();
         sim2.ClearLog();
-        ASSERT_TRUE(UserDriver::Type(w->UCGroupGain()->Text1(), QString::fromLatin1(c.typed)));
+        ASSERT_TRUE(
+            UserDriver::Type(w->GroupGainSlider()->ValueBox(), QString::fromLatin1(c.typed)));
         const QString gain = QStringLiteral(" 04 04 %1 00 ") + QLatin1String(c.code) + " 00 00 00 00";
         EXPECT_EQ(Commands(sim), (std::vector<QString>{"F0 46 " + id + gain.arg("00")}));
 
         TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
         ConnectTile(kSlotB, c.mode);
-        ASSERT_EQ(ModVar::DeviceTable[kSlotB].Connected, -1);
-        EXPECT_EQ(ModGroup::ChannelConflict[4 * kSlotB + 1], 0);
+        ASSERT_EQ(DeviceTables::DeviceTable[kSlotB].Connected, -1);
+        EXPECT_EQ(Grouping::ChannelConflict[4 * kSlotB + 1], 0);
         EXPECT_EQ(sim2.Memory(kSettings + 90, 1), std::vector<quint8>{0x02});
         // A read sends the group gain as its command, a load writes it with the settings block.
         const std::vector<QString> sent = Commands(sim2);

@@ -1,19 +1,20 @@
 // The group window's title bar and member rows as a user works them: the compact form and back,
 // the compact mute button, moving the window by its title, the device tile marked while a
 // member row is held, the band count of the settings dialog on the members' band masks.
+#include "rackpilot/groups/groupwindow.h"
+
 #include <QLabel>
 #include <QLineEdit>
 
-#include "common/widgets/ucupdown.h"
 #include "common/widgets/uilayout.h"
+#include "common/widgets/updownstepper.h"
 #include "programfixture.h"
-#include "rackpilot/groups/frmaddgroup.h"
-#include "rackpilot/groups/frmgroupedit.h"
+#include "rackpilot/groups/groupeqplot.h"
+#include "rackpilot/groups/groupmembersdialog.h"
 #include "rackpilot/groups/groupwindows.h"
-#include "rackpilot/groups/ucplotgroup.h"
 #include "rackpilot/link/groupservices.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/mainwin/frmdevice.h"
+#include "rackpilot/link/languagetexts.h"
+#include "rackpilot/mainwin/devicetilewidget.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/plots/responseplot.h"
 
@@ -24,18 +25,18 @@ using ProgramTesting::Hex;
 class GroupWindowTest : public ProgramTest {
 protected:
     // Group 0 with input A of the simulated amplifier (slot kSlot), connected, its window shown.
-    FrmGroupEdit* ConnectedGroupWindow(qint16 peqBands = 0) {
+    GroupWindow* ConnectedGroupWindow(qint16 peqBands = 0) {
         ListSimulator();
         ConnectThroughToolbar(1);
-        EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-        GroupRecord& r = ModGroup::GroupTable[0];
+        EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
+        GroupRecord& r = Grouping::GroupTable[0];
         r.Name = QStringLiteral("Mains");
         r.InUse = -1;
         r.PeqCount = peqBands;
         r.Members[4 * kSlot] = -1;
         r.ChannelWords[kSlot] = -1;
-        ModGroup::GroupServices.ShowGroupWindow(0);
-        FrmGroupEdit* w = app->GroupWindows().Existing(0);
+        Grouping::GroupServices.ShowGroupWindow(0);
+        GroupWindow* w = app->GroupWindows().Existing(0);
         EXPECT_NE(w, nullptr);
         if (w) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -46,21 +47,21 @@ protected:
 
     std::vector<QString> MuteFrames() {
         std::vector<QString> out;
-        for (const auto& f : FramesOf(ModRxTx::CmdMute)) out.push_back(Hex(f));
+        for (const auto& f : FramesOf(DeviceLink::CmdMute)) out.push_back(Hex(f));
         return out;
     }
 };
 
 TEST_F(GroupWindowTest, CompactFormKeepsTheTitleBarAndItsMuteButtonAndTurnsBack) {
-    FrmGroupEdit* w = ConnectedGroupWindow();
+    GroupWindow* w = ConnectedGroupWindow();
     ASSERT_NE(w, nullptr);
     const QSize expanded = w->size();
     EXPECT_FALSE(w->ImgWinMute()->isVisible());
 
     ASSERT_TRUE(UserDriver::Click(w->ImgWinBtn(1)));
-    EXPECT_EQ(ModGroup::GroupWindowMode[0], 1);
+    EXPECT_EQ(Grouping::GroupWindowMode[0], 1);
     EXPECT_EQ(w->size(), QSize(UiLayout::Px(4800), UiLayout::Px(435)));
-    EXPECT_FALSE(w->UCGroupGain()->isVisible());
+    EXPECT_FALSE(w->GroupGainSlider()->isVisible());
     EXPECT_FALSE(w->FrameFix()->isVisible());
     EXPECT_TRUE(UserDriver::Sweep(w));
     // The title stays readable beside the mute, settings and window buttons.
@@ -71,18 +72,18 @@ TEST_F(GroupWindowTest, CompactFormKeepsTheTitleBarAndItsMuteButtonAndTurnsBack)
     ASSERT_TRUE(UserDriver::Click(w->ImgWinMute()));
     EXPECT_EQ(MuteFrames(),
               (std::vector<QString>{"F0 46 " + id + " 03 00 00 01 00 00 00 00 00 F7"}));
-    EXPECT_EQ(ModGroup::GroupTable[0].Mute, 1);
+    EXPECT_EQ(Grouping::GroupTable[0].Mute, 1);
 
     // A double-click on the title bar brings the whole window back.
     ASSERT_TRUE(UserDriver::DoubleClick(w->LabelTitleBar()));
-    EXPECT_EQ(ModGroup::GroupWindowMode[0], 0);
+    EXPECT_EQ(Grouping::GroupWindowMode[0], 0);
     EXPECT_EQ(w->size(), expanded);
     EXPECT_FALSE(w->ImgWinMute()->isVisible());
     EXPECT_TRUE(UserDriver::Reachable(w->LabelMute()));
 }
 
 TEST_F(GroupWindowTest, DraggingTheTitleMovesTheWindowAndKeepsItsPlace) {
-    FrmGroupEdit* w = ConnectedGroupWindow();
+    GroupWindow* w = ConnectedGroupWindow();
     ASSERT_NE(w, nullptr);
     const QPoint before = w->pos();
     // Grabbed on the group's name: the caption is part of the title bar.
@@ -93,14 +94,14 @@ TEST_F(GroupWindowTest, DraggingTheTitleMovesTheWindowAndKeepsItsPlace) {
     // of the move is certain here.
     EXPECT_GT(w->x(), before.x());
     EXPECT_GT(w->y(), before.y());
-    EXPECT_NEAR(ModGroup::WindowLeft[0], UiLayout::Twips(w->x()), 15);
-    EXPECT_NEAR(ModGroup::WindowTop[0], UiLayout::Twips(w->y()), 15);
+    EXPECT_NEAR(Grouping::WindowLeft[0], UiLayout::Twips(w->x()), 15);
+    EXPECT_NEAR(Grouping::WindowTop[0], UiLayout::Twips(w->y()), 15);
 }
 
 TEST_F(GroupWindowTest, HoldingAMemberRowMarksItsDeviceTileUntilTheRelease) {
-    FrmGroupEdit* w = ConnectedGroupWindow();
+    GroupWindow* w = ConnectedGroupWindow();
     ASSERT_NE(w, nullptr);
-    FrmDevice* tile = Main().Tile(kSlot);
+    DeviceTileWidget* tile = Main().Tile(kSlot);
     ASSERT_NE(tile, nullptr);
     auto mark = [tile] {
         return tile->findChild<QWidget*>(RackpilotApp::kTileHighlightName,
@@ -119,19 +120,19 @@ TEST_F(GroupWindowTest, HoldingAMemberRowMarksItsDeviceTileUntilTheRelease) {
 // The settings button opens the group's own dialog: a channel ticked there joins the group on
 // the amplifier, the name typed there titles the window; closing without OK asks first.
 TEST_F(GroupWindowTest, TheSettingsDialogAddsAMemberAndRenamesTheGroup) {
-    FrmGroupEdit* w = ConnectedGroupWindow();
+    GroupWindow* w = ConnectedGroupWindow();
     ASSERT_NE(w, nullptr);
-    const int settingsGroupBits = ModVar::SettingsField::kDeviceGroupBits;
+    const int settingsGroupBits = DeviceTables::SettingsField::kDeviceGroupBits;
     bool asked = false;
     UserDriver::WhenModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+        auto* dialog = qobject_cast<GroupMembersDialog*>(modal);
         if (!dialog) {
             ADD_FAILURE() << "the group settings dialog did not open";
             modal->close();
             return;
         }
         EXPECT_EQ(UserDriver::ShownText(dialog->LabelTitleBar()),
-                  "Mains: " + ModLanguage::GetString(QStringLiteral("StrSettingsLC")));
+                  "Mains: " + LanguageTable::GetString(QStringLiteral("StrSettingsLC")));
         EXPECT_EQ(dialog->TextNameGroup()->text(), QStringLiteral("Mains"));
         EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlot + 1)));
         // Closing now asks; No keeps the dialog and the ticks.
@@ -146,8 +147,8 @@ TEST_F(GroupWindowTest, TheSettingsDialogAddsAMemberAndRenamesTheGroup) {
     });
     ASSERT_TRUE(UserDriver::Click(w->ImageSettings()));
     EXPECT_TRUE(asked);
-    EXPECT_EQ(ModRxTx::Busy, 0);
-    const GroupRecord& r = ModGroup::GroupTable[0];
+    EXPECT_EQ(DeviceLink::Busy, 0);
+    const GroupRecord& r = Grouping::GroupTable[0];
     EXPECT_EQ(r.Name, QStringLiteral("Fills"));
     EXPECT_EQ(r.Members[4 * kSlot], -1);
     EXPECT_EQ(r.Members[4 * kSlot + 1], -1);
@@ -158,26 +159,26 @@ TEST_F(GroupWindowTest, TheSettingsDialogAddsAMemberAndRenamesTheGroup) {
 
 // The window's dark face shows around and below the member rows, as it does under its title.
 TEST_F(GroupWindowTest, TheDarkFaceShowsBelowTheMemberRows) {
-    FrmGroupEdit* w = ConnectedGroupWindow();
+    GroupWindow* w = ConnectedGroupWindow();
     ASSERT_NE(w, nullptr);
     const QImage face = w->grab().toImage();
     EXPECT_EQ(face.pixelColor(w->width() - 20, w->height() - 20), QColor(24, 24, 26));
 }
 
 TEST_F(GroupWindowTest, TheGroupPlotSwitchesToPhaseThroughItsPopup) {
-    FrmGroupEdit* w = ConnectedGroupWindow(7);
+    GroupWindow* w = ConnectedGroupWindow(7);
     ASSERT_NE(w, nullptr);
-    ResponsePlot* plot = w->UCPlotEqGroup()->Plot();
+    ResponsePlot* plot = w->PlotEqGroup()->Plot();
     ASSERT_TRUE(UserDriver::Click(plot->LabelPlotType));
-    ASSERT_TRUE(UserDriver::ChooseMenuItem(ModLanguageStrings::PlotKindNames[1]));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(LanguageTexts::PlotKindNames[1]));
     EXPECT_EQ(plot->Engine().PlotType, 1);
-    EXPECT_EQ(UserDriver::ShownText(plot->LabelPlotTypeFix), ModLanguageStrings::PlotKindNames[1]);
+    EXPECT_EQ(UserDriver::ShownText(plot->LabelPlotTypeFix), LanguageTexts::PlotKindNames[1]);
     EXPECT_TRUE(MuteFrames().empty());
 }
 
 TEST_F(GroupWindowTest,
        TheBandCountSetInTheSettingsClaimsAndReleasesBandsAndTheGrownWindowStaysOnScreen) {
-    FrmGroupEdit* w = ConnectedGroupWindow();
+    GroupWindow* w = ConnectedGroupWindow();
     ASSERT_NE(w, nullptr);
     // Input A's band mask on the device: high byte at 82, low byte at 83.
     const auto mask = [this] { return sim.Memory(82, 2); };
@@ -185,9 +186,9 @@ TEST_F(GroupWindowTest,
                                           std::pair{0, std::vector<quint8>{0x00, 0x00}}}) {
         SCOPED_TRACE(bands);
         UserDriver::WhenModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+            auto* dialog = qobject_cast<GroupMembersDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
-            UCUpDown* count = dialog->UpDownMaxFilter();
+            UpDownStepper* count = dialog->UpDownMaxFilter();
             const int x = bands > 0 ? count->width() * 3 / 4 : count->width() / 4;
             EXPECT_TRUE(UserDriver::Click(count, QPoint(x, count->height() / 2)));
             EXPECT_EQ(dialog->LabelMaxFilter()->text(), QString::number(bands));
@@ -195,7 +196,7 @@ TEST_F(GroupWindowTest,
             if (dialog->isVisible()) dialog->reject();
         });
         ASSERT_TRUE(UserDriver::Click(w->ImageSettings()));
-        EXPECT_EQ(ModGroup::GroupTable[0].PeqCount, bands);
+        EXPECT_EQ(Grouping::GroupTable[0].PeqCount, bands);
         EXPECT_EQ(mask(), expected);
         EXPECT_TRUE(UserDriver::Sweep(w));  // the rebuilt window lies whole on the screen
     }

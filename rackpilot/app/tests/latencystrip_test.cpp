@@ -2,36 +2,37 @@
 // latency cell, and the latency a FIR from the AEQ tool adds once its block is switched on over
 // the bridge.
 #include <signal.h>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
 
+#include "common/widgets/flatpushbutton.h"
+#include "common/widgets/updownstepper.h"
 #include "platform/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/app/tests/crossoverwindowfixture.h"
-#include "rackpilot/dspmath/frmwarning.h"
+#include "rackpilot/dspmath/askagaindialog.h"
 #include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/stripcontrols.h"
-#include "rackpilot/editwin/ucblockoutput.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/modinterproc.h"
-#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/link/handover.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/mainwin/dialogstate.h"
-#include "common/widgets/ucbutton.h"
-#include "rackpilot/widgets/uccombo.h"
-#include "common/widgets/ucupdown.h"
+#include "rackpilot/widgets/choicebox.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 using ProgramTesting::Hex;
 
 TEST_F(CrossoverWindowTest, TheLatencyStripShowsEachOutputsNumberOverItsLatencyCell) {
     program[PF::kLatencyLink] = 0x01;  // output 1 aligned
     ConnectAndEdit();
-    const UCLatencyLink* strip = W().UCLatencyShow;
+    const LatencyStrip* strip = W().LatencyInfo;
     const QColor lit(250, 160, 28), free(100, 100, 100);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -69,13 +70,13 @@ TEST_F(CrossoverWindowTest, TheLatencyStripShowsEachOutputsNumberOverItsLatencyC
 TEST_F(CrossoverWindowTest, LatencyOfTheToolsFirShowsOnceItsBlockIsOn) {
     program[PF::kFirBypass] = 0x0F;
     ConnectAndEdit();
-    FrmEditDevice& w = W();
+    DeviceEditWindow& w = W();
     ShowOutput(1);
     // A tool that hands its bridge token back and waits to be ended.
-    ModInterproc::ToolExePath = home.filePath("Bin/eqwizard");
+    Handover::ToolExePath = home.filePath("Bin/eqwizard");
     ASSERT_TRUE(QDir(home.path()).mkpath("Bin"));
     {
-        QFile tool(ModInterproc::ToolExePath);
+        QFile tool(Handover::ToolExePath);
         ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
         tool.write(
             "#!/bin/sh\nd=$(dirname \"$0\")\n"
@@ -83,7 +84,7 @@ TEST_F(CrossoverWindowTest, LatencyOfTheToolsFirShowsOnceItsBlockIsOn) {
             "mv \"$d/t.tmp\" \"$d/token.txt\"\nexec sleep 60\n");
         tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    ASSERT_TRUE(UserDriver::Click(w.UCButtonAEQ));
+    ASSERT_TRUE(UserDriver::Click(w.ButtonAEQ));
     QFile handed(home.filePath("Bin/token.txt"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return handed.exists(); }, 5000));
     ASSERT_TRUE(handed.open(QIODevice::ReadOnly));
@@ -94,7 +95,7 @@ TEST_F(CrossoverWindowTest, LatencyOfTheToolsFirShowsOnceItsBlockIsOn) {
     const auto endTool = qScopeGuard([pid] { kill(pid, SIGKILL); });
     const auto token = Platform::BridgeTokenFromHex(lines[1]);
     ASSERT_TRUE(token);
-    auto peer = BridgeTest::RawPeer::ConnectTo(quint16(ModInterproc::BridgePort));
+    auto peer = BridgeTest::RawPeer::ConnectTo(quint16(Handover::BridgePort));
     ASSERT_TRUE(peer);
     peer->Hello(*token, quint8(kSlot));
     ASSERT_TRUE(peer->Next());
@@ -105,7 +106,7 @@ TEST_F(CrossoverWindowTest, LatencyOfTheToolsFirShowsOnceItsBlockIsOn) {
     };
     const auto latency = [&] {
         return std::pair(w.LabelLatencyFIR[0]->text(),
-                         w.UCLatencyShow->LabelInfoOutLatency[1]->text());
+                         w.LatencyInfo->LabelInfoOutLatency[1]->text());
     };
 
     QByteArray taps(kTapBytes, '\0');

@@ -8,18 +8,18 @@
 
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/chanfiles/peqfile.h"
-#include "rackpilot/dynamics/ucgain.h"
+#include "rackpilot/dynamics/gainfader.h"
 #include "rackpilot/mainwin/lostreplywatch.h"
-#include "rackpilot/programs/frmstore.h"
+#include "rackpilot/programs/programmemorydialog.h"
+#include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/peqeditorbase.h"
-#include "rackpilot/widgets/ucpeqinp.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 using ProgramTesting::Hex;
 
-QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 constexpr int kBand = 2;        // input A's band 3
 constexpr quint8 kMinus3 = 24;  // gain index of -3 dB
@@ -66,7 +66,7 @@ class LostReplyTest : public EditProgramTest {
 protected:
     void SetUp() override {
         EditProgramTest::SetUp();
-        const int b = ModVar::TableByte(PF::kInPeqType, 0, kBand) - PF::kInPeqType;
+        const int b = DeviceTables::TableByte(PF::kInPeqType, 0, kBand) - PF::kInPeqType;
         program[PF::kInPeqFreqHigh + b] = 0x03;  // 1 kHz bell, Q index 20, -3 dB, in use
         program[PF::kInPeqFreqLow + b] = 0xE8;
         program[PF::kInPeqQ + b] = 20;
@@ -78,27 +78,27 @@ protected:
 
     // Memory 11 holds the live program named OLD, input A muted.
     void ConnectOnInputA() {
-        ModVar::ProgramImage stored = program;
+        DeviceTables::ProgramImage stored = program;
         const QByteArray old = QByteArrayLiteral("OLD").leftJustified(16);
         std::copy(old.begin(), old.end(), stored.begin() + PF::kName);
         stored[PF::kInputMute] = 0x01;
-        ModVar::ProgramImages[0] = stored;
-        ASSERT_TRUE(ModVar::PackProgram(0, 0));
-        ModVar::ProgramImages[0] = {};
+        DeviceTables::ProgramImages[0] = stored;
+        ASSERT_TRUE(DeviceTables::PackProgram(0, 0));
+        DeviceTables::ProgramImages[0] = {};
         sim.SetMemory(kMemoryAddress,
-                      std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
+                      std::span(DeviceTables::TransferBuf).first(DeviceTables::kProgramBlockSize));
         ConnectAndEdit();
         ShowEditPage(0);
         sim.ClearLog();
     }
 
-    const PeqEditorBase::Row& BandRow() { return W().UCInpPeq->RowControls(kBand); }
+    const PeqEditorBase::Row& BandRow() { return W().InpPeq->RowControls(kBand); }
 
     // What the window shows of the edit's value.
     QString Shown(Edit e) {
         switch (e) {
             case Edit::Mute:
-                return QString::number(W().UCBtnMute[8]->Status());
+                return QString::number(W().BtnMute[8]->Status());
             case Edit::PeqBand:
             case Edit::PeqFile:
                 return BandRow().TextPeqOutGain->text();
@@ -127,17 +127,18 @@ protected:
     void Act(Edit e) {
         switch (e) {
             case Edit::Mute:
-                ASSERT_TRUE(UserDriver::Click(W().UCBtnMute[8]));
+                ASSERT_TRUE(UserDriver::Click(W().BtnMute[8]));
                 break;
             case Edit::PeqBand:
                 ASSERT_TRUE(UserDriver::Type(BandRow().TextPeqOutGain, "5"));
                 break;
             case Edit::Store:
-                WithMemoryDialog(
-                    2, [](FrmStore& d) { EXPECT_TRUE(UserDriver::Type(d.Text1, "abc", false)); });
+                WithMemoryDialog(2, [](ProgramMemoryDialog& d) {
+                    EXPECT_TRUE(UserDriver::Type(d.NameBox, "abc", false));
+                });
                 break;
             case Edit::Recall:
-                WithMemoryDialog(3, [](FrmStore&) {});
+                WithMemoryDialog(3, [](ProgramMemoryDialog&) {});
                 break;
             case Edit::PeqFile:
                 LoadPeqFile();
@@ -147,20 +148,20 @@ protected:
 
     // The memory dialog from the toolbar's STORE (2) or RECALL (3): memory 11 chosen, then
     // fill, then the dialog's store or recall button.
-    void WithMemoryDialog(int button, std::function<void(FrmStore&)> fill) {
+    void WithMemoryDialog(int button, std::function<void(ProgramMemoryDialog&)> fill) {
         bool opened = false;
         UserDriver::WhenModal([&](QWidget* modal) {
-            auto* d = qobject_cast<FrmStore*>(modal);
+            auto* d = qobject_cast<ProgramMemoryDialog*>(modal);
             if (!d) {
                 ADD_FAILURE() << "the program memory dialog did not open";
                 modal->close();
                 return;
             }
             opened = true;
-            QListWidgetItem* item = d->List1->item(kMemory);
-            d->List1->scrollToItem(item);
-            EXPECT_TRUE(
-                UserDriver::Click(d->List1->viewport(), d->List1->visualItemRect(item).center()));
+            QListWidgetItem* item = d->ProgramList->item(kMemory);
+            d->ProgramList->scrollToItem(item);
+            EXPECT_TRUE(UserDriver::Click(d->ProgramList->viewport(),
+                                          d->ProgramList->visualItemRect(item).center()));
             fill(*d);
             EXPECT_TRUE(UserDriver::Click(d->LabelButton[0]));
             if (d->isVisible()) d->reject();
@@ -171,16 +172,16 @@ protected:
 
     // A file of 12 bands at 0 dB but band 3 at +5 dB, loaded into input A.
     void LoadPeqFile() {
-        std::vector<ModEditDevice::PeqFileBand> bands(12, {0, 0x03, 0xE8, 20, 30});
+        std::vector<BlockCommands::PeqFileBand> bands(12, {0, 0x03, 0xE8, 20, 30});
         bands[kBand][4] = kPlus5;
-        const auto bytes = ModEditDevice::EncodePeqFile(ModEditDevice::kPeqFileTag, 0, 0, bands);
+        const auto bytes = BlockCommands::EncodePeqFile(BlockCommands::kPeqFileTag, 0, 0, bands);
         const QString path = home.filePath(QStringLiteral("Preset/Band3.Peq"));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
         f.close();
         TestSupport::FileDialogs().QueueAnswer(path);
-        ASSERT_TRUE(UserDriver::Click(W().UCInpPeq->ImageLoadEQ()));
+        ASSERT_TRUE(UserDriver::Click(W().InpPeq->ImageLoadEQ()));
     }
 
     // The frames the edit sends up to and with the one whose answer is lost.
@@ -249,22 +250,22 @@ protected:
     // The program's copies of the live program and the settings, and what it lists as memory 11,
     // are the amplifier's.
     void ExpectCopyIsTheAmplifiers() {
-        ASSERT_TRUE(ModVar::PackProgram(kSlot, 0));
-        EXPECT_EQ(Hex(std::vector<quint8>(ModVar::TransferBuf.begin(),
-                                          ModVar::TransferBuf.begin() + 1152)),
+        ASSERT_TRUE(DeviceTables::PackProgram(kSlot, 0));
+        EXPECT_EQ(Hex(std::vector<quint8>(DeviceTables::TransferBuf.begin(),
+                                          DeviceTables::TransferBuf.begin() + 1152)),
                   Hex(sim.Memory(192, 1152)));
-        ASSERT_TRUE(ModVar::PackSettings(kSlot, 0));
-        EXPECT_EQ(Hex(std::vector<quint8>(ModVar::TransferBuf.begin(),
-                                          ModVar::TransferBuf.begin() + 192)),
+        ASSERT_TRUE(DeviceTables::PackSettings(kSlot, 0));
+        EXPECT_EQ(Hex(std::vector<quint8>(DeviceTables::TransferBuf.begin(),
+                                          DeviceTables::TransferBuf.begin() + 192)),
                   Hex(sim.Memory(0, 192)));
         const auto name = sim.Memory(kMemoryAddress, 16);
-        EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramNames[kMemory],
+        EXPECT_EQ(DeviceTables::ProgramLists[kSlot].ProgramNames[kMemory],
                   QString::fromLatin1(reinterpret_cast<const char*>(name.data()), 16));
     }
 
-    bool OnLine() { return ModVar::DeviceTable[kSlot].Connected == -1; }
+    bool OnLine() { return DeviceTables::DeviceTable[kSlot].Connected == -1; }
     bool OffLine() {
-        return ModVar::DeviceTable[kSlot].Connected == 0 &&
+        return DeviceTables::DeviceTable[kSlot].Connected == 0 &&
                W().LabelStatusEdit->text() == S("StrOFFLINE") &&
                Tile(kSlot)->LabelConnect->text() == QStringLiteral("OFF-LINE");
     }
@@ -320,12 +321,12 @@ TEST_F(LostReplyTest, AnAmplifierSilentForAWhileIsReadBackWhenItAnswersAgain) {
     ConnectOnInputA();
     const StepAtFirstBox silence([this] { sim.SetFault(AmpSim::Fault::Silent); });
     sim.SetFault(AmpSim::Fault::LoseReplyAtNthFrame, 1);
-    ASSERT_TRUE(UserDriver::Click(W().UCBtnMute[8]));
+    ASSERT_TRUE(UserDriver::Click(W().BtnMute[8]));
     EXPECT_TRUE(OffLine());
     EXPECT_EQ(Shown(Edit::Mute), "0");
-    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kInputMute], 0);
+    EXPECT_EQ(DeviceTables::ProgramImages[kSlot][PF::kInputMute], 0);
     // Asked on a connection of its own, without an answer: still off-line.
-    const auto probes = [this] { return FramesOf(ModRxTx::CmdModelQuery).size(); };
+    const auto probes = [this] { return FramesOf(DeviceLink::CmdModelQuery).size(); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return probes() >= 2; }, 5000));
     EXPECT_TRUE(OffLine());
 
@@ -346,11 +347,11 @@ TEST_F(LostReplyTest, AnEditMadeOffLineEndsTheWaitForTheAmplifier) {
     ConnectOnInputA();
     const StepAtFirstBox silence([this] { sim.SetFault(AmpSim::Fault::Silent); });
     sim.SetFault(AmpSim::Fault::DropAfterNthFrame, 1);
-    ASSERT_TRUE(UserDriver::Click(W().UCBtnMute[8]));
+    ASSERT_TRUE(UserDriver::Click(W().BtnMute[8]));
     ASSERT_TRUE(OffLine());
     ASSERT_TRUE(UserDriver::Type(BandRow().TextPeqOutGain, "5"));
     // The amplifier answers again only once the typed edit has ended the wait.
-    ASSERT_TRUE(QTest::qWaitFor([] { return !ModDevice::IsWaiting(kSlot); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !DeviceSlots::IsWaiting(kSlot); }, 5000));
     sim.SetFault(AmpSim::Fault::None);
     sim.ClearLog();
     // Long enough for several rounds of the watch.
@@ -374,7 +375,7 @@ protected:
         // Bands 1 and 2 of inputs A and B as the group has them, their PEQ not bypassed.
         for (int i : {0, 1})
             for (int b : {0, 1}) {
-                const int at = ModVar::TableByte(PF::kInPeqType, i, b) - PF::kInPeqType;
+                const int at = DeviceTables::TableByte(PF::kInPeqType, i, b) - PF::kInPeqType;
                 const std::array<quint8, 5> band = kGroupBands[b];
                 for (int k = 0; k < 5; ++k) program[kBandTables[k] + at] = band[k];
             }
@@ -386,8 +387,8 @@ protected:
         PF::kInPeqType, PF::kInPeqFreqHigh, PF::kInPeqFreqLow, PF::kInPeqQ, PF::kInPeqGain};
 
     // Group 0 of inputs A and B with three bands (band 3 as input A's), in its window.
-    FrmGroupEdit* ShowGroupOfInputsAAndB() {
-        GroupRecord& g = ModGroup::GroupTable[0];
+    GroupWindow* ShowGroupOfInputsAAndB() {
+        GroupRecord& g = Grouping::GroupTable[0];
         g.Name = QStringLiteral("Mains");
         g.InUse = -1;
         g.PeqCount = 3;
@@ -395,27 +396,26 @@ protected:
             g.Members[4 * kSlot + i] = -1;
             g.ChannelWords[kSlot + 33 * i] = -1;
         }
-        for (int b : {0, 1}) ModGroup::SetGroupBand(g, qint16(b), kGroupBands[b]);
-        ModGroup::SetGroupBand(g, kBand, {0, 0x03, 0xE8, 20, kMinus3});
-        ModGroup::GroupServices.ShowGroupWindow(0);
-        FrmGroupEdit* window = app->GroupWindows().Existing(0);
+        for (int b : {0, 1}) Grouping::SetGroupBand(g, qint16(b), kGroupBands[b]);
+        Grouping::SetGroupBand(g, kBand, {0, 0x03, 0xE8, 20, kMinus3});
+        Grouping::GroupServices.ShowGroupWindow(0);
+        GroupWindow* window = app->GroupWindows().Existing(0);
         if (window) {
             EXPECT_TRUE(UserDriver::WaitShown(window));
         }
         return window;
     }
 
-    void Act(FrmGroupEdit& g, GroupEdit e) {
+    void Act(GroupWindow& g, GroupEdit e) {
         switch (e) {
             case GroupEdit::Mute:
                 EXPECT_TRUE(UserDriver::Click(g.LabelMute()));
                 break;
             case GroupEdit::Gain:
-                EXPECT_TRUE(UserDriver::Type(g.UCGroupGain()->Text1(), "6"));
+                EXPECT_TRUE(UserDriver::Type(g.GroupGainSlider()->ValueBox(), "6"));
                 break;
             case GroupEdit::Band:
-                EXPECT_TRUE(
-                    UserDriver::Type(g.UCGroupPeq()->RowControls(kBand).TextPeqOutGain, "5"));
+                EXPECT_TRUE(UserDriver::Type(g.GroupPeq()->RowControls(kBand).TextPeqOutGain, "5"));
                 break;
         }
     }
@@ -436,10 +436,11 @@ protected:
     QString ShownOfInputA(GroupEdit e) {
         switch (e) {
             case GroupEdit::Mute:
-                return QString::number(W().UCBtnMute[8]->Status());
+                return QString::number(W().BtnMute[8]->Status());
             case GroupEdit::Gain:
-                return W().UCGains[8]->Label1()->isVisible() ? W().UCGains[8]->Label1()->text()
-                                                             : QStringLiteral("hidden");
+                return W().GainFaders[8]->GroupGainLabel()->isVisible()
+                           ? W().GainFaders[8]->GroupGainLabel()->text()
+                           : QStringLiteral("hidden");
             case GroupEdit::Band:
                 return BandRow().TextPeqOutGain->text();
         }
@@ -472,7 +473,7 @@ class GroupLostAnswerTest : public GroupLostReplyTest,
 TEST_P(GroupLostAnswerTest, EachMemberShowsWhatTheAmplifierHoldsAndTheEditGoesOn) {
     const GroupCase& c = GetParam();
     ConnectOnInputA();
-    FrmGroupEdit* g = ShowGroupOfInputsAAndB();
+    GroupWindow* g = ShowGroupOfInputsAAndB();
     ASSERT_NE(g, nullptr);
     sim.ClearLog();
     TestSupport::MessageBoxes().Clear();
@@ -512,25 +513,25 @@ INSTANTIATE_TEST_SUITE_P(GroupEdits, GroupLostAnswerTest, testing::ValuesIn(kGro
 // shows input A muted (the amplifier took it) beside input B unmuted.
 TEST_F(GroupLostReplyTest, AnAmplifierSilentAfterAGroupEditIsReadBackWhenItAnswersAgain) {
     ConnectOnInputA();
-    FrmGroupEdit* g = ShowGroupOfInputsAAndB();
+    GroupWindow* g = ShowGroupOfInputsAAndB();
     ASSERT_NE(g, nullptr);
     sim.ClearLog();
     const StepAtFirstBox silence([this] { sim.SetFault(AmpSim::Fault::Silent); });
     sim.SetFault(AmpSim::Fault::LoseReplyAtNthFrame, 1);
     Act(*g, GroupEdit::Mute);
     EXPECT_TRUE(OffLine());
-    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kInputMute], 0);
+    EXPECT_EQ(DeviceTables::ProgramImages[kSlot][PF::kInputMute], 0);
     EXPECT_EQ(ShownOfInputA(GroupEdit::Mute), "0");
-    EXPECT_EQ(FramesOf(ModRxTx::CmdMute).size(), 1u);  // input B left out
+    EXPECT_EQ(FramesOf(DeviceLink::CmdMute).size(), 1u);  // input B left out
 
     sim.ClearLog();
     sim.SetFault(AmpSim::Fault::None);
     ASSERT_TRUE(QTest::qWaitFor([this] { return OnLine(); }, 5000));
-    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kInputMute], 0x01);
+    EXPECT_EQ(DeviceTables::ProgramImages[kSlot][PF::kInputMute], 0x01);
     EXPECT_EQ(ShownOfInputA(GroupEdit::Mute), "1");
     EXPECT_EQ(g->MutePicture(), 2);  // input A muted, input B not
     ExpectCopyIsTheAmplifiers();
-    EXPECT_TRUE(FramesOf(ModRxTx::CmdMute).empty());
+    EXPECT_TRUE(FramesOf(DeviceLink::CmdMute).empty());
 }
 
 }  // namespace

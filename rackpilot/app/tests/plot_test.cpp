@@ -6,38 +6,38 @@
 #include <QApplication>
 #include <QToolButton>
 
-#include "common/widgets/ucbutton.h"
+#include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "platform/udpdiscovery.h"
 #include "rackpilot/app/tests/plotprogramfixture.h"
-#include "rackpilot/dspmath/frmimportfdt.h"
-#include "rackpilot/dspmath/frmwarning.h"
-#include "rackpilot/dspmath/modfilter.h"
-#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/askagaindialog.h"
+#include "rackpilot/dspmath/filtermath.h"
+#include "rackpilot/dspmath/importresponsedialog.h"
+#include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/dspmath/viewcurves.h"
-#include "rackpilot/dynamics/ucgain.h"
+#include "rackpilot/dynamics/gainfader.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/editwin/ucblockinput.h"
+#include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/plots/frmplotedit.h"
-#include "rackpilot/plots/frmviewgraph.h"
-#include "rackpilot/plots/modexpandewin.h"
-#include "rackpilot/plots/ucplotviewall.h"
+#include "rackpilot/link/languagetexts.h"
+#include "rackpilot/plots/allchannelsplot.h"
+#include "rackpilot/plots/allchannelsplotdialog.h"
+#include "rackpilot/plots/channelplotwindow.h"
+#include "rackpilot/plots/plotdocking.h"
+#include "rackpilot/widgets/choicebox.h"
+#include "rackpilot/widgets/inputpeqeditor.h"
+#include "rackpilot/widgets/outputpeqeditor.h"
 #include "rackpilot/widgets/peqband.h"
-#include "rackpilot/widgets/uccombo.h"
-#include "rackpilot/widgets/ucpeqinp.h"
-#include "rackpilot/widgets/ucpeqout.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 using ProgramTesting::Hex;
 
 TEST_F(PlotProgramTest, TheEditWindowDocksThePlotAndCursorShowsTheHandles) {
     OpenOnInputA();
-    FrmPlotEdit* plot = Plot();
-    EXPECT_EQ(ModExpandeWin::DockState, 0);
+    ChannelPlotWindow* plot = Plot();
+    EXPECT_EQ(PlotDocking::DockState, 0);
     EXPECT_EQ(plot->parentWidget(), W().FrameParPlot);
     EXPECT_TRUE(plot->isVisible());
     EXPECT_EQ(plot->Device(), kSlot);
@@ -48,28 +48,27 @@ TEST_F(PlotProgramTest, TheEditWindowDocksThePlotAndCursorShowsTheHandles) {
     for (const QPoint& p : traces[0].Points) top = std::min(top, p.y());
     EXPECT_NEAR(top, plot->Engine().ValueToY(5), 2.0);
 
-    ASSERT_EQ(ModVar::ProgramLists[kSlot].CursorOn[0], 0);
-    for (int h = 0; h < FrmPlotEdit::kHandles; ++h) EXPECT_FALSE(plot->HandleShown(h)) << h;
+    ASSERT_EQ(DeviceTables::ProgramLists[kSlot].CursorOn[0], 0);
+    for (int h = 0; h < ChannelPlotWindow::kHandles; ++h) EXPECT_FALSE(plot->HandleShown(h)) << h;
     ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
-    EXPECT_EQ(ModVar::ProgramLists[kSlot].CursorOn[0], 1);
-    EXPECT_TRUE(plot->Label5[0]->isVisible());
-    EXPECT_TRUE(plot->Label5[2]->isVisible());
-    EXPECT_FALSE(plot->Label5[3]->isVisible());  // bypassed band
-    EXPECT_FALSE(plot->Label5[12]->isVisible());  // output handles stay hidden on an input
+    EXPECT_EQ(DeviceTables::ProgramLists[kSlot].CursorOn[0], 1);
+    EXPECT_TRUE(plot->BandHandle[0]->isVisible());
+    EXPECT_TRUE(plot->BandHandle[2]->isVisible());
+    EXPECT_FALSE(plot->BandHandle[3]->isVisible());   // bypassed band
+    EXPECT_FALSE(plot->BandHandle[12]->isVisible());  // output handles stay hidden on an input
 }
 
 TEST_F(PlotProgramTest, DraggingABellHandleSendsEachMoveAndTheReleaseAndClampsAt15dB) {
     OpenOnInputA();
-    FrmPlotEdit* plot = Plot();
+    ChannelPlotWindow* plot = Plot();
     ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
-    QLabel* handle = plot->Label5[0];
+    QLabel* handle = plot->BandHandle[0];
     ASSERT_TRUE(handle->isVisible());
     sim.ClearLog();
     const QPoint grab(handle->width() / 2, handle->height() / 2);
     ASSERT_TRUE(UserDriver::Drag(handle, grab, grab + QPoint(0, -60)));
 
-
-    const auto frames = FramesOf(ModRxTx::CmdPeqBand);
+    const auto frames = FramesOf(DeviceLink::CmdPeqBand);
     ASSERT_EQ(frames.size(), kDragMoves + 1);  // each move and the release
     // F0 46 id 09, input PEQ, input A, band 0, type, frequency high, low, Q, gain, F7. The
     // frequency is read back from the handle's pixel column: within a pixel of 1 kHz.
@@ -77,7 +76,7 @@ TEST_F(PlotProgramTest, DraggingABellHandleSendsEachMoveAndTheReleaseAndClampsAt
     ASSERT_EQ(f.size(), 13u);
     EXPECT_EQ(ProgramTesting::Hex({f[4], f[5], f[6], f[7], f[10], f[11]}), "00 00 00 00 14 3C");
     EXPECT_NEAR(f[8] * 256 + f[9], 1000, 4);
-    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kInPeqGain], 60);
+    EXPECT_EQ(DeviceTables::ProgramImages[kSlot][PF::kInPeqGain], 60);
     EXPECT_NEAR(plot->HandleCentre(0).y(), plot->Engine().ValueToY(15), 1.5);
 }
 
@@ -86,21 +85,21 @@ TEST_F(PlotProgramTest, DraggingABellHandleSendsEachMoveAndTheReleaseAndClampsAt
 // frequency.
 TEST_F(PlotProgramTest, AHandleFollowsATypedBandAndASidewaysDragKeepsItsGain) {
     OpenOnInputA();
-    FrmPlotEdit* plot = Plot();
+    ChannelPlotWindow* plot = Plot();
     ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
-    QLabel* handle = plot->Label5[0];
-    const PeqEditorBase::Row& band0 = W().UCInpPeq->RowControls(0);
+    QLabel* handle = plot->BandHandle[0];
+    const PeqEditorBase::Row& band0 = W().InpPeq->RowControls(0);
     for (int index = 0; index <= 60; ++index) {
         const double gain = index / 2.0 - 15;
         SCOPED_TRACE(gain);
         ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutFreq, "1000"));
         ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutGain, QString::number(gain)));
-        ASSERT_EQ(ModVar::ProgramImages[kSlot][PF::kInPeqGain], index);
+        ASSERT_EQ(DeviceTables::ProgramImages[kSlot][PF::kInPeqGain], index);
         EXPECT_NEAR(plot->HandleCentre(0).y(), plot->Engine().ValueToY(gain), 1.5);
         sim.ClearLog();
         const QPoint grab(handle->width() / 2, handle->height() / 2);
         ASSERT_TRUE(UserDriver::Drag(handle, grab, grab + QPoint(24, 0)));
-        const auto frames = FramesOf(ModRxTx::CmdPeqBand);
+        const auto frames = FramesOf(DeviceLink::CmdPeqBand);
         ASSERT_FALSE(frames.empty());
         EXPECT_EQ(frames.back()[11], index);                          // gain index
         EXPECT_GT(frames.back()[8] * 256 + frames.back()[9], 1000);  // moved up in frequency
@@ -109,7 +108,7 @@ TEST_F(PlotProgramTest, AHandleFollowsATypedBandAndASidewaysDragKeepsItsGain) {
     sim.ClearLog();
     const QPoint grab(handle->width() / 2, handle->height() / 2);
     ASSERT_TRUE(UserDriver::Drag(handle, grab, grab + QPoint(0, -30)));
-    const auto frames = FramesOf(ModRxTx::CmdPeqBand);
+    const auto frames = FramesOf(DeviceLink::CmdPeqBand);
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.back()[8] * 256 + frames.back()[9], 1000);
 }
@@ -117,12 +116,12 @@ TEST_F(PlotProgramTest, AHandleFollowsATypedBandAndASidewaysDragKeepsItsGain) {
 // While a handle is held its read-out shows, and the buttons of the top row stay within reach.
 TEST_F(PlotProgramTest, TheReadOutOfAHeldHandleLeavesTheTopRowButtonsUncovered) {
     OpenOnInputA();
-    FrmPlotEdit* plot = Plot();
+    ChannelPlotWindow* plot = Plot();
     ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
     // The whole plot in view first: the window scrolls on a small screen, and a held handle
     // cannot be scrolled.
     ASSERT_TRUE(UserDriver::Reachable(plot->Plot()));
-    ASSERT_TRUE(UserDriver::Press(plot->Label5[0]));
+    ASSERT_TRUE(UserDriver::Press(plot->BandHandle[0]));
     QLabel* readout = plot->Plot()->LabelShowAxis;
     EXPECT_TRUE(readout->isVisible());
     EXPECT_TRUE(UserDriver::ShownText(readout).startsWith("Freq="));
@@ -131,21 +130,21 @@ TEST_F(PlotProgramTest, TheReadOutOfAHeldHandleLeavesTheTopRowButtonsUncovered) 
                        static_cast<QWidget*>(plot->LabelBtnView),
                        static_cast<QWidget*>(plot->LabelCursor)})
         EXPECT_TRUE(UserDriver::Reachable(w));
-    EXPECT_TRUE(UserDriver::Release(plot->Label5[0]));
+    EXPECT_TRUE(UserDriver::Release(plot->BandHandle[0]));
     EXPECT_FALSE(readout->isVisible());
 }
 
 TEST_F(PlotProgramTest, ThePlotFloatsWithItsCaptionAndTheUsersCloseDocksItBack) {
     OpenOnInputA();
-    FrmPlotEdit* plot = Plot();
+    ChannelPlotWindow* plot = Plot();
     plot->Expander();
-    EXPECT_EQ(ModExpandeWin::DockState, 2);
+    EXPECT_EQ(PlotDocking::DockState, 2);
     EXPECT_TRUE(plot->isWindow());
     EXPECT_EQ(plot->windowTitle(), "AMP1 - IP:127.0.0.1 - CH-A");
     // A frame pinned under the pages gives them its room while the plot floats.
     if (W().PlotFramePinned()) EXPECT_FALSE(W().FrameParPlot->isVisible());
     EXPECT_FALSE(plot->close());
-    EXPECT_EQ(ModExpandeWin::DockState, 0);
+    EXPECT_EQ(PlotDocking::DockState, 0);
     EXPECT_EQ(plot->parentWidget(), W().FrameParPlot);
     EXPECT_TRUE(UserDriver::Reachable(plot->LabelCursor));
     W().close();  // the edit window's unload closes it for good
@@ -179,16 +178,16 @@ TEST_F(PlotProgramTest, TheZoomButtonsScaleTheLevelAxisAndTheResetButtonRestores
 // A Q handle dragged outwards sends the band with its lower Q index.
 TEST_F(PlotProgramTest, AQHandleDragSendsTheBandWithItsNewQ) {
     OpenOnInputA();
-    FrmPlotEdit* plot = Plot();
+    ChannelPlotWindow* plot = Plot();
     ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
-    ASSERT_TRUE(UserDriver::Click(plot->Label5[0]));
-    ASSERT_TRUE(plot->Label2->isVisible());
+    ASSERT_TRUE(UserDriver::Click(plot->BandHandle[0]));
+    ASSERT_TRUE(plot->QHandleRight->isVisible());
     sim.ClearLog();
-    const QPoint c(plot->Label2->width() / 2, plot->Label2->height() / 2);
-    ASSERT_TRUE(UserDriver::Drag(plot->Label2, c, c + QPoint(20, 0)));
-    const auto frames = FramesOf(ModRxTx::CmdPeqBand);
+    const QPoint c(plot->QHandleRight->width() / 2, plot->QHandleRight->height() / 2);
+    ASSERT_TRUE(UserDriver::Drag(plot->QHandleRight, c, c + QPoint(20, 0)));
+    const auto frames = FramesOf(DeviceLink::CmdPeqBand);
     ASSERT_FALSE(frames.empty());
-    const quint8 q = ModVar::ProgramImages[kSlot][PF::kInPeqQ];
+    const quint8 q = DeviceTables::ProgramImages[kSlot][PF::kInPeqQ];
     EXPECT_LT(q, 20);
     EXPECT_EQ(ProgramTesting::Hex(frames.back()),
               ProgramTesting::Hex({0xF0, 0x46, 0x01, 0x09, 0x00, 0x00, 0x00, 0x00, 0x03, 0xE8, q,
@@ -200,43 +199,44 @@ TEST_F(PlotProgramTest, AQHandleDragSendsTheBandWithItsNewQ) {
 TEST_F(PlotProgramTest, AnOutputHandleDragSendsTheOutputBand) {
     SeedDevice();
     ListSimulator();
-    ModDevice::ResetDeviceCurves(kSlot);
+    DeviceSlots::ResetDeviceCurves(kSlot);
     ConnectThroughToolbar(1);
     OpenEditWindow();
-    FrmPlotEdit* plot = Plot();
+    ChannelPlotWindow* plot = Plot();
     ShowEditPage(5);  // output 2
-    ASSERT_TRUE(UserDriver::Click(W().UCBtnEqOpen[0]));  // the expanded equalizer
-    ASSERT_TRUE(UserDriver::Type(W().UCOutPeq->RowControls(1).TextPeqOutFreq, "2000"));
-    ASSERT_TRUE(UserDriver::Click(W().UCBtnEqOpen[1]));
-    if (!ModVar::ProgramLists[kSlot].CursorOn[5]) ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
-    QLabel* h = plot->Label5[13];
+    ASSERT_TRUE(UserDriver::Click(W().BtnEqOpen[0]));  // the expanded equalizer
+    ASSERT_TRUE(UserDriver::Type(W().OutPeq->RowControls(1).TextPeqOutFreq, "2000"));
+    ASSERT_TRUE(UserDriver::Click(W().BtnEqOpen[1]));
+    if (!DeviceTables::ProgramLists[kSlot].CursorOn[5])
+        ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
+    QLabel* h = plot->BandHandle[13];
     ASSERT_TRUE(h->isVisible());
     EXPECT_NEAR(plot->HandleCentre(13).x(), plot->Engine().FreqToX(2000), 1.5);
     sim.ClearLog();
     const QPoint g(h->width() / 2, h->height() / 2);
     ASSERT_TRUE(UserDriver::Drag(h, g, g + QPoint(0, -40)));
-    const auto frames = FramesOf(ModRxTx::CmdPeqBand);
+    const auto frames = FramesOf(DeviceLink::CmdPeqBand);
     ASSERT_FALSE(frames.empty());
     const auto& f = frames.back();
     EXPECT_EQ(ProgramTesting::Hex({f[4], f[5], f[6], f[8], f[9]}), "01 01 01 07 D0");
     EXPECT_GT(f[11], 30);
-    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kOutPeqGain + 4 + 1], f[11]);
+    EXPECT_EQ(DeviceTables::ProgramImages[kSlot][PF::kOutPeqGain + 4 + 1], f[11]);
 }
 
 // A band changed on the amplifier's side while the edit window shows its overview: the docked
 // plot of the selected channel redraws the curve and moves the band's handle; the channel's
 // page shows the band when opened.
 TEST_F(PlotProgramTest, TheOverviewsPlotFollowsABandChangedOnTheAmplifier) {
-    ModDevice::SelChannel[kSlot] = 0;  // as at start-up: input A selected, no page open
-    ModDevice::EditChannel[kSlot] = 9;
+    DeviceSlots::SelChannel[kSlot] = 0;  // as at start-up: input A selected, no page open
+    DeviceSlots::EditChannel[kSlot] = 9;
     SeedDevice();
     ListSimulator();
-    ModDevice::ResetDeviceCurves(kSlot);
+    DeviceSlots::ResetDeviceCurves(kSlot);
     ConnectThroughToolbar(1);
     OpenEditWindow();
-    ASSERT_EQ(ModDevice::EditChannel[kSlot], 9);  // no channel page
-    ASSERT_EQ(ModDevice::SelChannel[kSlot], 0);
-    FrmPlotEdit* plot = Plot();
+    ASSERT_EQ(DeviceSlots::EditChannel[kSlot], 9);  // no channel page
+    ASSERT_EQ(DeviceSlots::SelChannel[kSlot], 0);
+    ChannelPlotWindow* plot = Plot();
     ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
     const auto peakY = [plot] {
         int top = 1 << 20;
@@ -252,22 +252,22 @@ TEST_F(PlotProgramTest, TheOverviewsPlotFollowsABandChangedOnTheAmplifier) {
     status[48] = 0x06;  // settings and program changed
     sim.SetMeterStatus(status);
     const bool seen = QTest::qWaitFor(
-        [] { return ModVar::ProgramImages[kSlot][PF::kInPeqFreqLow] == 0xD0; }, 3000);
+        [] { return DeviceTables::ProgramImages[kSlot][PF::kInPeqFreqLow] == 0xD0; }, 3000);
     sim.SetMeterStatus(std::vector<quint8>(50, 0));
     ASSERT_TRUE(seen);
     EXPECT_LT(peakY(), plot->Engine().ValueToY(8));  // the +10 dB bell, less the cut at 5 kHz
     EXPECT_NEAR(plot->HandleCentre(0).x(), plot->Engine().FreqToX(2000), 1.5);
     EXPECT_NEAR(plot->HandleCentre(0).y(), plot->Engine().ValueToY(10), 1.5);
 
-    ASSERT_TRUE(UserDriver::Click(W().UCBlockInp[0]->LabelBlockTitle(0)));
-    EXPECT_EQ(W().UCInpPeq->RowControls(0).TextPeqOutFreq->text(), "2000");
+    ASSERT_TRUE(UserDriver::Click(W().BlockInp[0]->LabelBlockTitle(0)));
+    EXPECT_EQ(W().InpPeq->RowControls(0).TextPeqOutFreq->text(), "2000");
 }
 
 // The window as it opens on a screen lower than its design (the tests' 1366x768): the docked plot
 // lies whole in it, toolbar and picture in sight without scrolling, under the scrolled pages.
 TEST_F(PlotProgramTest, TheDockedPlotIsWholeInSightOnALowScreen) {
     OpenOnInputA();
-    FrmPlotEdit* plot = Plot();
+    ChannelPlotWindow* plot = Plot();
     ResponsePlot* p = plot->Plot();
     const QRect window = W().rect();
     ASSERT_LT(window.height(), W().Body->height() + W().FrameParPlot->height());  // a low screen
@@ -283,9 +283,9 @@ TEST_F(PlotProgramTest, TheDockedPlotIsWholeInSightOnALowScreen) {
         EXPECT_TRUE(window.contains(QRect(part->mapTo(&W(), QPoint(0, 0)), part->size())));
     }
     // The pages scroll above it: their lowest controls are still at hand.
-    EXPECT_TRUE(UserDriver::Reachable(W().UCBtnMute[8]));
+    EXPECT_TRUE(UserDriver::Reachable(W().BtnMute[8]));
     EXPECT_TRUE(UserDriver::Click(plot->LabelCursor));
-    EXPECT_EQ(ModVar::ProgramLists[kSlot].CursorOn[0], 1);
+    EXPECT_EQ(DeviceTables::ProgramLists[kSlot].CursorOn[0], 1);
 }
 
 }  // namespace

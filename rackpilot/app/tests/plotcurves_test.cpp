@@ -1,43 +1,44 @@
 // What the channel plot draws in the running program: a measured response imported through EXT
 // IR and added to the plotted total, an output's high-pass as sent to the amplifier, and the
 // drawn curve against the textbook filter of a typed band at 48 kHz.
+#include "rackpilot/dspmath/plotcurves.h"
+
 #include <QApplication>
 #include <QToolButton>
 #include <cmath>
 #include <complex>
 
+#include "common/widgets/flatpushbutton.h"
+#include "common/widgets/uilayout.h"
 #include "platform/udpdiscovery.h"
 #include "rackpilot/app/tests/plotprogramfixture.h"
-#include "rackpilot/dspmath/frmimportfdt.h"
-#include "rackpilot/dspmath/frmwarning.h"
-#include "rackpilot/dspmath/modfilter.h"
-#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/askagaindialog.h"
+#include "rackpilot/dspmath/filtermath.h"
+#include "rackpilot/dspmath/importresponsedialog.h"
 #include "rackpilot/dspmath/viewcurves.h"
-#include "rackpilot/dynamics/ucgain.h"
+#include "rackpilot/dynamics/gainfader.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/editwin/ucblockinput.h"
+#include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/plots/frmplotedit.h"
-#include "rackpilot/plots/frmviewgraph.h"
-#include "rackpilot/plots/modexpandewin.h"
-#include "rackpilot/plots/ucplotviewall.h"
+#include "rackpilot/link/languagetexts.h"
+#include "rackpilot/plots/allchannelsplot.h"
+#include "rackpilot/plots/allchannelsplotdialog.h"
+#include "rackpilot/plots/channelplotwindow.h"
+#include "rackpilot/plots/plotdocking.h"
+#include "rackpilot/widgets/choicebox.h"
+#include "rackpilot/widgets/inputpeqeditor.h"
+#include "rackpilot/widgets/outputpeqeditor.h"
 #include "rackpilot/widgets/peqband.h"
-#include "common/widgets/ucbutton.h"
-#include "rackpilot/widgets/uccombo.h"
-#include "rackpilot/widgets/ucpeqinp.h"
-#include "rackpilot/widgets/ucpeqout.h"
-#include "common/widgets/uilayout.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 using ProgramTesting::Hex;
 
 TEST_F(PlotProgramTest, AnImportedResponseAttachesToTheChannelAndExtIrAddsItToThePlot) {
     OpenOnInputA();
-    FrmPlotEdit* plot = Plot();
-    ASSERT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), ModLanguageStrings::OffOnNames[0]);
+    ChannelPlotWindow* plot = Plot();
+    ASSERT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), LanguageTexts::OffOnNames[0]);
     // A measurement export: -12 dB per octave below 100 Hz.
     QByteArray text = "Frequency\tMagnitude\tPhase\tCoherence\r\nHz\tdB\tdeg\t\r\n";
     for (double f = 10; f < 24000; f *= 1.05)
@@ -51,25 +52,25 @@ TEST_F(PlotProgramTest, AnImportedResponseAttachesToTheChannelAndExtIrAddsItToTh
 
     TestSupport::FileDialogs().QueueAnswer(path);
     ASSERT_TRUE(UserDriver::ClickIntoDialog(plot->LabelExtIr[1], [](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmImportFdt*>(modal);
+        auto* dialog = qobject_cast<ImportResponseDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(UserDriver::Click(dialog->ImageBtn));  // open the file
         EXPECT_EQ(dialog->windowTitle(), "External IR: woofer.txt");
         // The smoothing popup below its label recomputes the preview from the file's rows.
-        const auto halfOctave = ModImportFdt::SmoothedMagnitudeDb;
+        const auto halfOctave = ResponseFileImport::SmoothedMagnitudeDb;
         UserDriver::WhenPopup([](QWidget*) { EXPECT_TRUE(UserDriver::ChooseMenuItem("OFF")); });
         ASSERT_TRUE(UserDriver::Click(dialog->LabelSmoothing));
         EXPECT_EQ(UserDriver::ShownText(dialog->LabelSmoothingFix), "OFF");
-        EXPECT_NE(ModImportFdt::SmoothedMagnitudeDb, halfOctave);
+        EXPECT_NE(ResponseFileImport::SmoothedMagnitudeDb, halfOctave);
         // The confirm button blinks in once the preview is there.
         ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->LabelCursor->isVisible(); }, 3000));
         ASSERT_TRUE(UserDriver::Click(dialog->LabelCursor));
     }));
-    const ChannelIrRecord& record = ModVar::ChannelIrRecords[kSlot];
+    const ChannelIrRecord& record = DeviceTables::ChannelIrRecords[kSlot];
     EXPECT_EQ(record.Loaded[0], 1);
     EXPECT_EQ(record.Names[0], "woofer.txt");
     EXPECT_EQ(record.Shown[0], 0);  // attached, not yet added to the plotted total
-    EXPECT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), ModLanguageStrings::OffOnNames[0]);
+    EXPECT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), LanguageTexts::OffOnNames[0]);
     EXPECT_EQ(plot->LabelExtIr[1]->toolTip(), "IR = woofer.txt");
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 
@@ -82,7 +83,7 @@ TEST_F(PlotProgramTest, AnImportedResponseAttachesToTheChannelAndExtIrAddsItToTh
     ASSERT_FALSE(processingOnly.empty());
     ASSERT_TRUE(UserDriver::Click(plot->LabelExtIr[0]));
     EXPECT_EQ(record.Shown[0], 1);
-    EXPECT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), ModLanguageStrings::OffOnNames[1]);
+    EXPECT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), LanguageTexts::OffOnNames[1]);
     const auto withSpeaker = total();
     ASSERT_FALSE(withSpeaker.empty());
     // The low end drops with the loudspeaker's roll-off (screen y grows downwards): the first
@@ -105,7 +106,7 @@ TEST_F(PlotProgramTest, AnImportedResponseAttachesToTheChannelAndExtIrAddsItToTh
 TEST_F(PlotProgramTest, TheOutputPlotDrawsTheHighPassSentInTheIirAndTheMirMode) {
     SeedDevice();
     ListSimulator();
-    ModDevice::ResetDeviceCurves(kSlot);
+    DeviceSlots::ResetDeviceCurves(kSlot);
     ConnectThroughToolbar(1);
     OpenEditWindow();
     ShowEditPage(4);
@@ -124,31 +125,31 @@ TEST_F(PlotProgramTest, TheOutputPlotDrawsTheHighPassSentInTheIirAndTheMirMode) 
         EXPECT_NEAR(drawnAt(10000), plot->Engine().ValueToY(0), 2.0);
         EXPECT_GT(drawnAt(200), plot->Engine().ValueToY(-25));  // well down below the corner
     };
-    const auto chooseSlope = [&](UCCombo* combo, int code) {
+    const auto chooseSlope = [&](ChoiceBox* combo, int code) {
         ASSERT_TRUE(UserDriver::Click(combo));
-        ASSERT_TRUE(UserDriver::ChooseMenuItem(ModLanguageStrings::SlopeNames[code]));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(LanguageTexts::SlopeNames[code]));
     };
     // IIR + FIR with the FIR switched off: the high-pass alone.
-    ASSERT_TRUE(UserDriver::Click(W().UCBtnFirByp));
+    ASSERT_TRUE(UserDriver::Click(W().BtnFirByp));
     sim.ClearLog();
-    chooseSlope(W().UCComboXpLp[0], 7);
+    chooseSlope(W().ComboXpLp[0], 7);
     ASSERT_TRUE(UserDriver::Type(W().TextHpLp[0], "1000"));
-    const auto hpLp = FramesOf(ModRxTx::CmdHpLpFilter);
+    const auto hpLp = FramesOf(DeviceLink::CmdHpLpFilter);
     ASSERT_FALSE(hpLp.empty());
     EXPECT_EQ(ProgramTesting::Hex(hpLp.back()), "F0 46 01 0C 00 00 03 E8 07 00 00 00 F7");
     expectCrossover();
 
     // MIR: the question about the high-pass in use answered Yes, then the same slope.
     UserDriver::WhenModal([](QWidget* modal) {
-        auto* warning = qobject_cast<FrmWarning*>(modal);
+        auto* warning = qobject_cast<AskAgainDialog*>(modal);
         if (warning) EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[0]));
         if (modal->isVisible()) modal->close();
     });
-    ASSERT_TRUE(UserDriver::Click(W().UCComboXoverMode));
-    ASSERT_TRUE(UserDriver::ChooseMenuItem(ModLanguageStrings::XoverModeNames[2]));
-    ASSERT_EQ(ModVar::ProgramImages[kSlot][PF::kXoverMode], 2);
-    chooseSlope(W().UCComboXpLp[4], 7);
-    ASSERT_EQ(ModVar::ProgramImages[kSlot][PF::kFirHighPassSlope], 7);
+    ASSERT_TRUE(UserDriver::Click(W().ComboXoverMode));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(LanguageTexts::XoverModeNames[2]));
+    ASSERT_EQ(DeviceTables::ProgramImages[kSlot][PF::kXoverMode], 2);
+    chooseSlope(W().ComboXpLp[4], 7);
+    ASSERT_EQ(DeviceTables::ProgramImages[kSlot][PF::kFirHighPassSlope], 7);
     expectCrossover();
 }
 
@@ -166,11 +167,11 @@ double SosDb(const Sos& s, double f) {
 TEST_F(PlotProgramTest, TheDrawnCurveMatchesTheTypedBandAt48kHz) {
     OpenOnInputA();
     ResponsePlot* plot = Plot()->Plot();
-    const PeqEditorBase::Row& band0 = W().UCInpPeq->RowControls(0);
-    ASSERT_TRUE(UserDriver::Type(W().UCInpPeq->RowControls(2).TextPeqOutGain, "0"));
+    const PeqEditorBase::Row& band0 = W().InpPeq->RowControls(0);
+    ASSERT_TRUE(UserDriver::Type(W().InpPeq->RowControls(2).TextPeqOutGain, "0"));
     const auto bell = [](double f, double q, double g) {
         const double k = std::tan(M_PI * f / 48000), v = std::pow(10, std::abs(g) / 20);
-        const double qe = q * ModFilter::BellPoly(1, std::abs(g));
+        const double qe = q * FilterMath::BellPoly(1, std::abs(g));
         if (g > 0) {
             const double d = 1 + k / qe + k * k;
             return Sos{(1 + v * k / qe + k * k) / d, 2 * (k * k - 1) / d, (1 - v * k / qe + k * k) / d,
@@ -229,9 +230,9 @@ TEST_F(PlotProgramTest, TheDrawnCurveMatchesTheTypedBandAt48kHz) {
         ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutFreq, c.freq));
         if (c.gain) ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutGain, c.gain));
         if (c.q) ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutQ, c.q));
-        const auto& image = ModVar::ProgramImages[kSlot];
+        const auto& image = DeviceTables::ProgramImages[kSlot];
         ASSERT_EQ(image[PF::kInPeqType], c.type);
-        const auto& mag = ModGraph::ChannelCurveArrays[kSlot].Magnitude;
+        const auto& mag = PlotCurves::ChannelCurveArrays[kSlot].Magnitude;
         const auto& points = plot->Pic->Traces().at(0).Points;
         for (double f : {50.0, 100.0, 200.0, 500.0, 1000.0, 2000.0, 4000.0, 8000.0, 16000.0}) {
             SCOPED_TRACE(f);

@@ -7,10 +7,10 @@
 
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/editwin/ucblockinput.h"
-#include "rackpilot/plots/frmplotedit.h"
+#include "rackpilot/editwin/inputstrip.h"
+#include "rackpilot/plots/channelplotwindow.h"
 
 class PlotProgramTest : public ProgramTest {
 protected:
@@ -26,10 +26,10 @@ protected:
     // The simulator's live program: input A band 0 a Bell at 1 kHz, +5 dB, band 1 at 100 Hz,
     // band 2 at 5 kHz, -6 dB; the other bands bypassed.
     void SeedDevice() {
-        namespace PF = ModVar::ProgramField;
-        namespace SF = ModVar::SettingsField;
-        ModVar::SettingsBlock settings{};
-        ModVar::ProgramImage program{};
+        namespace PF = DeviceTables::ProgramField;
+        namespace SF = DeviceTables::SettingsField;
+        DeviceTables::SettingsBlock settings{};
+        DeviceTables::ProgramImage program{};
         settings[SF::kCurrentProgram] = 0x80;
         const QByteArray name = QByteArrayLiteral("AMP1").leftJustified(16);
         for (int i = 0; i < 16; ++i) settings[SF::kDeviceName + i] = quint8(name[i]);
@@ -60,19 +60,19 @@ protected:
         if (!dir.isEmpty()) w->grab().save(QDir(dir).filePath(QString::fromLatin1(name)));
     }
 
-    FrmEditDevice& W() { return app->EditWindow().Window(); }
-    FrmPlotEdit* Plot() { return W().PlotWindow(); }
+    DeviceEditWindow& W() { return app->EditWindow().Window(); }
+    ChannelPlotWindow* Plot() { return W().PlotWindow(); }
 
     // Connected, edit window open on input A.
     void OpenOnInputA() {
         SeedDevice();
         ListSimulator();
-        ModDevice::ResetDeviceCurves(kSlot);  // as the add-device dialog does when it lists one
+        DeviceSlots::ResetDeviceCurves(kSlot);  // as the add-device dialog does when it lists one
         ConnectThroughToolbar(1);
-        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         OpenEditWindow();
-        ASSERT_TRUE(UserDriver::Click(W().UCBlockInp[0]->LabelBlockTitle(0)));
-        ASSERT_EQ(ModDevice::SelChannel[kSlot], 0);
+        ASSERT_TRUE(UserDriver::Click(W().BlockInp[0]->LabelBlockTitle(0)));
+        ASSERT_EQ(DeviceSlots::SelChannel[kSlot], 0);
         ASSERT_NE(Plot(), nullptr);
     }
 };

@@ -8,17 +8,17 @@ using TestSupport::MessageBoxes;
 TEST_F(ProgramTest, ConnectsThroughTheToolbarWithoutAFirmwareWarning) {
     ListSimulator();
     ConnectThroughToolbar();
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     for (const auto& box : MessageBoxes().Shown()) ADD_FAILURE() << box.Text.toStdString();
 }
 
 TEST_F(ProgramTest, TileMuteAndStandbyPutTheirCommandsOnTheWire) {
     ListSimulator();
     ConnectThroughToolbar();
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     sim.ClearLog();
-    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->UCBtnMasterMute));
-    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->UCBtnStandby));
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->BtnMasterMute));
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->BtnStandby));
     const auto frames = DeviceFrames();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(Hex(frames[0]), "F0 46 01 03 02 00 01 00 00 00 00 00 F7");  // master mute on
@@ -38,22 +38,23 @@ quint32 BlockAddress(const std::vector<quint8>& frame) {
 TEST_F(ProgramTest, LoadModeConnectWritesEveryOutputsTapsBeforeTheCommit) {
     ListSimulator();
     for (int o = 0; o < 4; ++o) {
-        ModVar::ProgramImages[kSlot][ModVar::ProgramField::kXoverMode + o] = 0;
-        ModVar::ProgramImages[kSlot][ModVar::ProgramField::kFirType + o] = 3;  // stored taps
+        DeviceTables::ProgramImages[kSlot][DeviceTables::ProgramField::kXoverMode + o] = 0;
+        DeviceTables::ProgramImages[kSlot][DeviceTables::ProgramField::kFirType + o] =
+            3;  // stored taps
     }
     ConnectThroughToolbar(0);
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     const auto frames = sim.Frames();
     std::size_t commit = frames.size();
     for (std::size_t i = 0; i < frames.size(); ++i)
-        if (frames[i][3] == ModRxTx::CmdCommitProgram) commit = i;
+        if (frames[i][3] == DeviceLink::CmdCommitProgram) commit = i;
     ASSERT_LT(commit, frames.size()) << "no commit";
     for (int o = 0; o < 4; ++o) {
         SCOPED_TRACE(o);
         const quint32 first = 0x000800 + 1536 * o;
         bool before = false, after = false;
         for (std::size_t i = 0; i < frames.size(); ++i) {
-            if (frames[i][3] != ModRxTx::CmdWriteBlock || BlockAddress(frames[i]) != first)
+            if (frames[i][3] != DeviceLink::CmdWriteBlock || BlockAddress(frames[i]) != first)
                 continue;
             (i < commit ? before : after) = true;
         }
@@ -65,13 +66,13 @@ TEST_F(ProgramTest, LoadModeConnectWritesEveryOutputsTapsBeforeTheCommit) {
 TEST_F(ProgramTest, SearchButtonOpensTheSearchDialog) {
     bool opened = false;
     UserDriver::WhenModal([&opened](QWidget* modal) {
-        auto* search = qobject_cast<FrmSearch*>(modal);
+        auto* search = qobject_cast<SearchDialog*>(modal);
         opened = search != nullptr;
         modal->close();
     });
     ASSERT_TRUE(UserDriver::Click(Main().ImageButton[3]));  // FIND
     EXPECT_TRUE(opened);
-    EXPECT_EQ(ModRxTx::Busy, 0);
+    EXPECT_EQ(DeviceLink::Busy, 0);
 }
 
 // Answers the connect dialog's unique-id question only after the meter timer has fired twice
@@ -98,42 +99,42 @@ private:
 
 TEST_F(ProgramTest, NoFrameReachesTheDeviceWhileTheConnectQuestionIsOpen) {
     ListSimulator();
-    ModVar::DeviceTable[kSlot].UniqueId = QStringLiteral("FFFFFFFFFFFF");  // another device
+    DeviceTables::DeviceTable[kSlot].UniqueId = QStringLiteral("FFFFFFFFFFFF");  // another device
     SlowAnswer answer(Main().TimerVuMeter, sim);
     Platform::SetMessageBoxService(&answer);
     ConnectThroughToolbar();
     Platform::SetMessageBoxService(&MessageBoxes());
     EXPECT_TRUE(answer.Ticked);
     EXPECT_EQ(answer.FramesDuringQuestion, 0u);
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);
 }
 
 TEST_F(ProgramTest, LanguageSwitchRetitlesTheTiles) {
     ListSimulator();
-    const QString english = Tile(kSlot)->Label1->text();
+    const QString english = Tile(kSlot)->MuteCaption->text();
     ASSERT_TRUE(Main().LabelButtonLanguage->isEnabled());
     ASSERT_TRUE(UserDriver::Click(Main().LabelButtonLanguage));
     ASSERT_TRUE(Main().GenericMenu->isVisible());
     ASSERT_TRUE(UserDriver::ChooseMenuItem(Main().GenericMenuItem[1]->text()));  // Chinese
-    EXPECT_EQ(ModLanguage::Language, 1);
-    EXPECT_EQ(Tile(kSlot)->Label1->text(), ModLanguage::GetString("StrMUTE"));
-    EXPECT_NE(Tile(kSlot)->Label1->text(), english);
+    EXPECT_EQ(LanguageTable::Language, 1);
+    EXPECT_EQ(Tile(kSlot)->MuteCaption->text(), LanguageTable::GetString("StrMUTE"));
+    EXPECT_NE(Tile(kSlot)->MuteCaption->text(), english);
 }
 
 TEST_F(ProgramTest, ConnectWithAnUnansweredBlockReadNamesTheDeviceOnceAndReturns) {
     ListSimulator();
     // Count the frames up to the 41st block read of a good connect, then start over.
     ConnectThroughToolbar();
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     const auto good = DeviceFrames();  // the n-th frame fault does not count meter reads
     int reads = 0, nth = 0;
     for (std::size_t i = 0; i < good.size() && reads < 41; ++i) {
-        if (good[i][3] == ModRxTx::CmdReadBlock) ++reads;
+        if (good[i][3] == DeviceLink::CmdReadBlock) ++reads;
         nth = int(i) + 1;
     }
     ASSERT_EQ(reads, 41);
-    ModRxTx::TcpLink.Close(kSlot);
-    ModVar::DeviceTable[kSlot].Connected = 0;
+    DeviceLink::TcpLink.Close(kSlot);
+    DeviceTables::DeviceTable[kSlot].Connected = 0;
     MessageBoxes().Clear();
     sim.ClearLog();
 
@@ -142,12 +143,12 @@ TEST_F(ProgramTest, ConnectWithAnUnansweredBlockReadNamesTheDeviceOnceAndReturns
     clock.start();
     ConnectThroughToolbar();
     const qint64 took = clock.elapsed();
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(MessageBoxes().Shown()[0].Text.contains(QStringLiteral("127.0.0.1")));
     EXPECT_TRUE(MessageBoxes().Shown()[0].Text.contains(QStringLiteral("SIM AMPLIFIER")));
     // Only the unanswered read waited: everything after it ends at once.
-    const qint64 wait = ModRxTx::ReplyTimeoutTable[ModRxTx::CmdReadBlock].TimeoutMs;
+    const qint64 wait = DeviceLink::ReplyTimeoutTable[DeviceLink::CmdReadBlock].TimeoutMs;
     EXPECT_LT(took, wait + 1000);
     EXPECT_EQ(DeviceFrames().size(), std::size_t(nth));
 }
@@ -160,49 +161,49 @@ using TestSupport::MessageBoxes;
 TEST_F(ProgramTest, LinkDroppedDuringPollingIsReportedOnce) {
     ListSimulator();
     ConnectThroughToolbar();
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     MessageBoxes().Clear();
     sim.SetFault(AmpSim::Fault::DropConnection);
     QSignalSpy ticks(&Main().TimerVuMeter, &QTimer::timeout);
     ASSERT_TRUE(QTest::qWaitFor([&ticks] { return ticks.count() >= 4; }, 5000));
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(MessageBoxes().Shown()[0].Text.contains(QStringLiteral("127.0.0.1")));
-    EXPECT_EQ(MessageBoxes().Shown()[0].Title, ModLanguage::GetString("StrCommunicationproblem"));
+    EXPECT_EQ(MessageBoxes().Shown()[0].Title, LanguageTable::GetString("StrCommunicationproblem"));
 }
 
 }  // namespace
 
 namespace {
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 
 // An amplifier whose current program number lies beyond its 50 memories changes its live
 // program while its edit window is open: the follow-up takes the change over and leaves the
 // slot's program list as it was.
 TEST_F(ProgramTest, AProgramNumberBeyondTheMemoriesLeavesTheProgramListIntact) {
-    ModVar::SettingsBlock settings{};
-    ModVar::ProgramImage program{};
+    DeviceTables::SettingsBlock settings{};
+    DeviceTables::ProgramImage program{};
     settings[SF::kCurrentProgram] = 72;
     StoreInSimulator(settings, program);
     ListSimulator();
     ConnectThroughToolbar();
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     OpenEditWindow();
-    const ProgramListRecord before = ModVar::ProgramLists[kSlot];
+    const ProgramListRecord before = DeviceTables::ProgramLists[kSlot];
 
     program[PF::kFlag] = 1;
     StoreInSimulator(settings, program);
     std::vector<quint8> status(50, 0);
     status[48] = 0x06;  // settings and program changed on the amplifier
     sim.SetMeterStatus(status);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] { return ModVar::ProgramImages[kSlot][PF::kFlag] == 1; }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return DeviceTables::ProgramImages[kSlot][PF::kFlag] == 1; }, 3000));
     status[48] = 0;
     sim.SetMeterStatus(status);
-    EXPECT_EQ(ModVar::ProgramLists[kSlot].ChannelNames, before.ChannelNames);
-    EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramFlags, before.ProgramFlags);
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(DeviceTables::ProgramLists[kSlot].ChannelNames, before.ChannelNames);
+    EXPECT_EQ(DeviceTables::ProgramLists[kSlot].ProgramFlags, before.ProgramFlags);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
 }
 
 }  // namespace

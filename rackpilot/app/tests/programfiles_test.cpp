@@ -10,21 +10,21 @@
 
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/chanfiles/peqfile.h"
-#include "rackpilot/editwin/ucblockinput.h"
-#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/editwin/inputstrip.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/mainwin/dialogstate.h"
-#include "rackpilot/programs/frmexportprogram.h"
-#include "rackpilot/programs/frmpwdprogram.h"
+#include "rackpilot/programs/exportprogramdialog.h"
 #include "rackpilot/programs/programfile.h"
-#include "rackpilot/settings/frmpwd.h"
-#include "rackpilot/widgets/ucpeqinp.h"
+#include "rackpilot/programs/programpassworddialog.h"
+#include "rackpilot/settings/passworddialog.h"
+#include "rackpilot/widgets/inputpeqeditor.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 
-QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 // Contrast ratio of two colours (1 the same, 21 black on white); 4.5 reads as body text.
 double Contrast(const QColor& a, const QColor& b) {
@@ -74,7 +74,7 @@ protected:
         bool asked = false, typed = false;
         if (programPwd.isEmpty()) TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
         UserDriver::WhenModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<FrmPwd*>(modal);
+            auto* dialog = qobject_cast<PasswordDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
             asked = true;
             EXPECT_EQ(dialog->windowTitle(), S("StrInsertPassword"));
@@ -90,18 +90,18 @@ protected:
                         QRect(c->mapToGlobal(QPoint(0, 0)), c->size())))
                         << UserDriver::Describe(c).toStdString();
             ExpectReadableCaptions(dialog);
-            ASSERT_TRUE(UserDriver::Type(dialog->Text1, "123456"));
+            ASSERT_TRUE(UserDriver::Type(dialog->PasswordBox, "123456"));
             if (programPwd.isEmpty()) return;
             UserDriver::WhenModal([&](QWidget* next) {
-                auto* pwd = qobject_cast<FrmPwdProgram*>(next);
+                auto* pwd = qobject_cast<ProgramPasswordDialog*>(next);
                 ASSERT_NE(pwd, nullptr);
                 typed = true;
-                ASSERT_TRUE(UserDriver::Type(pwd->Text1, programPwd));
+                ASSERT_TRUE(UserDriver::Type(pwd->PasswordBox, programPwd));
             });
         });
         ASSERT_TRUE(UserDriver::Click(W().ImageBtn[5]));
         ASSERT_TRUE(asked);
-        ASSERT_EQ(ModVar::ProgramLists[kSlot].AdminState, 1);
+        ASSERT_EQ(DeviceTables::ProgramLists[kSlot].AdminState, 1);
         ASSERT_EQ(typed, !programPwd.isEmpty());
     }
 
@@ -133,7 +133,7 @@ TEST_F(ProgramFilesTest, ANameTypedWithoutExtensionIsSavedAsAProgramFileTheLoadF
 
     sim.ClearLog();
     TestSupport::FileDialogs().QueueAnswer(home.filePath("Preset/S.mlc"));
-    ASSERT_TRUE(ModMainWin::Dialogs.LoadProgramFile(kSlot));  // as the toolbar's load
+    ASSERT_TRUE(MainWindowState::Dialogs.LoadProgramFile(kSlot));  // as the toolbar's load
     EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(" | ").toStdString();
     EXPECT_FALSE(Sent().isEmpty());
     TestSupport::FileDialogs().Clear();
@@ -144,7 +144,7 @@ TEST_F(ProgramFilesTest, CancelInTheExportDialogStillSavesWithTheProgramsOwnPass
     LoginAsAdmin({});
     bool shown = false;
     UserDriver::WhenModal([&](QWidget* modal) {
-        ASSERT_NE(qobject_cast<FrmExportProgram*>(modal), nullptr);
+        ASSERT_NE(qobject_cast<ExportProgramDialog*>(modal), nullptr);
         shown = true;
         ASSERT_TRUE(UserDriver::AnswerDialog(modal, S("StrCANCEL")));
     });
@@ -175,7 +175,7 @@ TEST_F(ProgramFilesTest, TheStoreAndExportDialogsCaptionsReadOnTheirLightBackgro
 
     shown = false;
     UserDriver::WhenModal([&](QWidget* modal) {
-        ASSERT_NE(qobject_cast<FrmExportProgram*>(modal), nullptr);
+        ASSERT_NE(qobject_cast<ExportProgramDialog*>(modal), nullptr);
         shown = true;
         EXPECT_TRUE(UserDriver::Sweep(modal));
         EXPECT_GT(ExpectReadableCaptions(modal), 0);  // the program's output-delay lock
@@ -192,13 +192,13 @@ TEST_F(ProgramFilesTest, TheStoreAndExportDialogsCaptionsReadOnTheirLightBackgro
 // image, with nothing sent and no message; connecting with the program's settings then writes it.
 TEST_F(ProgramFilesTest, AProgramFileLoadsIntoAnOfflineAmplifierAndReachesItOnConnect) {
     program[PF::kProgramLockBits + 1] = 0;  // nothing locked: the connect may load into it
-    ModVar::ProgramImage fileProgram = program;
+    DeviceTables::ProgramImage fileProgram = program;
     fileProgram[PF::kInputGainLow] = 98;  // input A at +1 dB
-    ModVar::DeviceSettings[0] = settings;
-    ModVar::ProgramImages[0] = fileProgram;
+    DeviceTables::DeviceSettings[0] = settings;
+    DeviceTables::ProgramImages[0] = fileProgram;
     const auto file = Programs::EncodeProgramFile(2, BuildProgramFileBlock(0));
-    ModVar::DeviceSettings[0] = {};
-    ModVar::ProgramImages[0] = {};
+    DeviceTables::DeviceSettings[0] = {};
+    DeviceTables::ProgramImages[0] = {};
     ASSERT_TRUE(file);
     const QString path = home.filePath("Preset/Live.mlc");
     QFile f(path);
@@ -210,7 +210,7 @@ TEST_F(ProgramFilesTest, AProgramFileLoadsIntoAnOfflineAmplifierAndReachesItOnCo
     ListSimulator();
     ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
     ASSERT_TRUE(UserDriver::WaitShown(&W()));
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);
     sim.ClearLog();
     TestSupport::MessageBoxes().Clear();
     TestSupport::FileDialogs().QueueAnswer(path);
@@ -218,10 +218,11 @@ TEST_F(ProgramFilesTest, AProgramFileLoadsIntoAnOfflineAmplifierAndReachesItOnCo
     EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(" | ").toStdString();
     EXPECT_TRUE(sim.Frames().empty());
     EXPECT_EQ(Image()[PF::kInputGainLow], 98);
-    EXPECT_EQ(ModCommon::ProgramCaption[kSlot], " - Live.mlc");
+    EXPECT_EQ(CommonHelpers::ProgramCaption[kSlot], " - Live.mlc");
 
     ConnectThroughToolbar(0);  // load the program's settings into the amplifier
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1) << BoxTexts().join(" | ").toStdString();
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1)
+        << BoxTexts().join(" | ").toStdString();
     EXPECT_EQ(sim.Memory(192 + PF::kInputGainLow, 1), std::vector<quint8>{98});
     EXPECT_EQ(sim.Memory(192 + PF::kName, 4), (std::vector<quint8>{'L', 'i', 'v', 'e'}));
 }
@@ -229,38 +230,38 @@ TEST_F(ProgramFilesTest, AProgramFileLoadsIntoAnOfflineAmplifierAndReachesItOnCo
 TEST_F(ProgramFilesTest, LoggingOutEndsTheTypedProgramPassword) {
     ConnectAndEdit();
     LoginAsAdmin("abcdef");
-    EXPECT_EQ(ModCommon::IsAdminEditAllowed(kSlot), 1);
+    EXPECT_EQ(CommonHelpers::IsAdminEditAllowed(kSlot), 1);
 
     ASSERT_TRUE(UserDriver::Click(W().ImageBtn[5]));  // logout: no dialog
-    EXPECT_EQ(ModVar::ProgramLists[kSlot].AdminState, 0);
-    EXPECT_EQ(ModCommon::IsTypedProgramPwd(kSlot), 0);
+    EXPECT_EQ(DeviceTables::ProgramLists[kSlot].AdminState, 0);
+    EXPECT_EQ(CommonHelpers::IsTypedProgramPwd(kSlot), 0);
 
     TestSupport::MessageBoxes().Clear();
     LoginAsAdmin({});  // the program password is asked for again
     EXPECT_TRUE(BoxTexts().contains(S("StrPleaseinserttheprogrampassword") + "\n" +
                                     S("Strdoyouwanttocontinue")))
         << BoxTexts().join(" | ").toStdString();
-    EXPECT_EQ(ModCommon::IsAdminEditAllowed(kSlot), 0);
+    EXPECT_EQ(CommonHelpers::IsAdminEditAllowed(kSlot), 0);
 }
 
 TEST_F(ProgramFilesTest, APeqLoadStopsWhereTheLinkFailsAndKeepsTheBandsTheDeviceDidNotTake) {
     ConnectAndEdit();
-    ASSERT_TRUE(UserDriver::Click(W().UCBlockInp[0]->LabelBlockTitle(0)));
-    ASSERT_EQ(ModDevice::EditChannel[kSlot], 0);
-    std::vector<ModEditDevice::PeqFileBand> bands(12, {0, 0x03, 0xE8, 21, 40});  // 1 kHz +5 dB
-    const auto bytes = ModEditDevice::EncodePeqFile(ModEditDevice::kPeqFileTag, 0, 0, bands);
+    ASSERT_TRUE(UserDriver::Click(W().BlockInp[0]->LabelBlockTitle(0)));
+    ASSERT_EQ(DeviceSlots::EditChannel[kSlot], 0);
+    std::vector<BlockCommands::PeqFileBand> bands(12, {0, 0x03, 0xE8, 21, 40});  // 1 kHz +5 dB
+    const auto bytes = BlockCommands::EncodePeqFile(BlockCommands::kPeqFileTag, 0, 0, bands);
     const QString path = home.filePath("Preset/Hall.Peq");
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
     }
-    const ModVar::ProgramImage before = Image();
+    const DeviceTables::ProgramImage before = Image();
     sim.ClearLog();
     sim.SetFault(AmpSim::Fault::DropAtNthFrame, 3);  // bands 0 and 1 get through
     TestSupport::FileDialogs().Clear();
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_TRUE(UserDriver::Click(W().UCInpPeq->ImageLoadEQ()));
+    ASSERT_TRUE(UserDriver::Click(W().InpPeq->ImageLoadEQ()));
     sim.SetFault(AmpSim::Fault::None);
 
     EXPECT_TRUE(BoxTexts().contains(S("StrPeqFileNotLoaded")))
@@ -278,10 +279,11 @@ TEST_F(ProgramFilesTest, APeqLoadStopsWhereTheLinkFailsAndKeepsTheBandsTheDevice
     int peqFrames = 0;
     for (const auto& f : DeviceFrames()) {
         if (peqFrames < 3) {
-            EXPECT_EQ(f[3], ModRxTx::CmdPeqBand);
+            EXPECT_EQ(f[3], DeviceLink::CmdPeqBand);
             ++peqFrames;
         } else {
-            EXPECT_TRUE(f[3] == ModRxTx::CmdIdentify || f[3] == ModRxTx::CmdReadBlock) << int(f[3]);
+            EXPECT_TRUE(f[3] == DeviceLink::CmdIdentify || f[3] == DeviceLink::CmdReadBlock)
+                << int(f[3]);
         }
     }
     EXPECT_EQ(peqFrames, 3);
@@ -294,17 +296,17 @@ TEST_F(ProgramFilesTest, AWrongProgramPasswordAndEscapeLeaveTheProgramLocked) {
     ConnectAndEdit();
     bool asked = false;
     UserDriver::WhenModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmPwd*>(modal);
+        auto* dialog = qobject_cast<PasswordDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
-        ASSERT_TRUE(UserDriver::Type(dialog->Text1, "123456"));
+        ASSERT_TRUE(UserDriver::Type(dialog->PasswordBox, "123456"));
         UserDriver::WhenModal([&](QWidget* next) {
-            auto* pwd = qobject_cast<FrmPwdProgram*>(next);
+            auto* pwd = qobject_cast<ProgramPasswordDialog*>(next);
             ASSERT_NE(pwd, nullptr);
             asked = true;
-            EXPECT_EQ(pwd->Text1->echoMode(), QLineEdit::Password);
-            ASSERT_TRUE(UserDriver::Type(pwd->Text1, "abcdeX"));
-            EXPECT_TRUE(pwd->Text1->text().isEmpty());
-            EXPECT_FALSE(pwd->Text1->isEnabled());  // held before the next try
+            EXPECT_EQ(pwd->PasswordBox->echoMode(), QLineEdit::Password);
+            ASSERT_TRUE(UserDriver::Type(pwd->PasswordBox, "abcdeX"));
+            EXPECT_TRUE(pwd->PasswordBox->text().isEmpty());
+            EXPECT_FALSE(pwd->PasswordBox->isEnabled());  // held before the next try
             ASSERT_TRUE(UserDriver::Key(pwd, Qt::Key_Escape));
             EXPECT_FALSE(pwd->isVisible());
         });
@@ -312,20 +314,20 @@ TEST_F(ProgramFilesTest, AWrongProgramPasswordAndEscapeLeaveTheProgramLocked) {
     TestSupport::MessageBoxes().Clear();
     ASSERT_TRUE(UserDriver::Click(W().ImageBtn[5]));
     ASSERT_TRUE(asked);
-    ASSERT_EQ(ModVar::ProgramLists[kSlot].AdminState, 1);
+    ASSERT_EQ(DeviceTables::ProgramLists[kSlot].AdminState, 1);
     EXPECT_TRUE(BoxTexts().contains(S("StrWrongPassword")));
     for (const QString& text : BoxTexts())
         EXPECT_FALSE(text.contains("abcde")) << text.toStdString();
-    EXPECT_EQ(ModCommon::IsAdminEditAllowed(kSlot), 0);
-    EXPECT_EQ(ModCommon::IsTypedProgramPwd(kSlot), 0);
+    EXPECT_EQ(CommonHelpers::IsAdminEditAllowed(kSlot), 0);
+    EXPECT_EQ(CommonHelpers::IsTypedProgramPwd(kSlot), 0);
 
     bool opened = false;
     UserDriver::WhenModal([&opened](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmExportProgram*>(modal);
+        auto* dialog = qobject_cast<ExportProgramDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         opened = true;
         EXPECT_EQ(dialog->Panel->PanelMode, 1);
-        for (QCheckBox* box : dialog->Panel->Check1) EXPECT_FALSE(box->isEnabled());
+        for (QCheckBox* box : dialog->Panel->LockChecks) EXPECT_FALSE(box->isEnabled());
         EXPECT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
     });
     TestSupport::FileDialogs().QueueAnswer(QString());  // the save that follows: cancelled

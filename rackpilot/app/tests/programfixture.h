@@ -32,27 +32,27 @@
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/rackpilotapp.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/hooks.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modgriglia.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/sessionfiles.h"
-#include "rackpilot/mainwin/frmconnect.h"
-#include "rackpilot/mainwin/frmdevice.h"
-#include "rackpilot/mainwin/frmsearch.h"
-#include "rackpilot/mainwin/frmsplash.h"
+#include "rackpilot/link/tilegrid.h"
+#include "rackpilot/mainwin/connectdialog.h"
+#include "rackpilot/mainwin/devicetilewidget.h"
 #include "rackpilot/mainwin/mainstate.h"
-#include "rackpilot/mainwin/mdifrmmain.h"
+#include "rackpilot/mainwin/rackmainwindow.h"
+#include "rackpilot/mainwin/searchdialog.h"
+#include "rackpilot/mainwin/splashwindow.h"
 #include "rackpilot/mainwin/toolbridge.h"
-#include "rackpilot/widgets/ucbtnpage.h"
+#include "rackpilot/widgets/editpagebar.h"
 #include "tools/ampsim/simulator.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -74,7 +74,7 @@ inline QString Hex(const std::vector<quint8>& bytes) {
 // actions sent. The poll runs every 100 ms while a device is connected, so on a loaded machine a
 // read can land between any two actions.
 inline std::vector<std::vector<quint8>> DeviceFrames(const AmpSim::Simulator& s) {
-    return s.FramesWithout(ModRxTx::CmdReadMeters);
+    return s.FramesWithout(DeviceLink::CmdReadMeters);
 }
 
 // A UDP port nobody listens on right now.
@@ -123,7 +123,7 @@ protected:
         ASSERT_TRUE(
             QFile::copy(RACKPILOT_DATA_DIR "/sysdata.bin", home.filePath("data/sysdata.bin")));
         // The meter poll's reads do not move where an n-th frame fault lands.
-        sim.SetUncountedCommand(ModRxTx::CmdReadMeters);
+        sim.SetUncountedCommand(DeviceLink::CmdReadMeters);
         ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
         qputenv("RACKPILOT_HOME", home.path().toUtf8());
         qputenv("RACKPILOT_DEVICE_PORT", QByteArray::number(sim.Port()));
@@ -151,54 +151,54 @@ protected:
     bool Start() {
         app = std::make_unique<RackpilotApp>();
         Main().EndProgram = [this](int code) { ended.push_back(code); };
-        splash = std::make_unique<frmSplash>(&Main());
+        splash = std::make_unique<SplashWindow>(&Main());
         splash->EndProgram = [this](int code) { ended.push_back(code); };
         if (!splash->Form_Load()) return false;
-        splash->Timer1_Timer();
+        splash->SplashTimer_Timer();
         return ended.empty();
     }
 
     static void ResetGlobals() {
-        for (int s = 0; s < ModVar::kSlotCount; ++s) ModRxTx::TcpLink.Close(s);
-        for (auto& t : ModDevice::Tiles) t.reset();
-        ModDevice::Views = nullptr;
-        ModVar::DeviceTable.fill(DeviceEntry{});
-        ModVar::ProgramLists.fill(ProgramListRecord{});
-        ModVar::ProgramImages.fill({});
-        ModVar::DeviceSettings.fill({});
-        ModVar::ChannelIrRecords = {};
-        ModVar::ViewEntries = {};
-        for (auto& t : ModVar::FirTaps) t = {};
-        ModGroup::ResetAllGroups();
-        ModLanguage::Language = 0;
-        ModRxTx::Busy = ModRxTx::CommDisabled = 0;
-        ModRxTx::BusIdTable.fill(0);
-        ModRxTx::LanUdidList.clear();
-        ModRxTx::RemovedUdidList.clear();
-        ModCommon::ConnectDialogOpen = 0;
-        ModCommon::ConnectAll = 0;
-        ModCommon::ConnectDevice = 0;
-        ModCommon::WarningNoShow = 0;  // "do not ask again" lasts one run
-        ModDevice::TileDevice = ModDevice::LastTile = 0;
-        ModDevice::AeqConnected = ModDevice::AeqDevice = ModDevice::AeqChannel = 0;
-        ModDevice::AeqLockState = 0;
+        for (int s = 0; s < DeviceTables::kSlotCount; ++s) DeviceLink::TcpLink.Close(s);
+        for (auto& t : DeviceSlots::Tiles) t.reset();
+        DeviceSlots::Views = nullptr;
+        DeviceTables::DeviceTable.fill(DeviceEntry{});
+        DeviceTables::ProgramLists.fill(ProgramListRecord{});
+        DeviceTables::ProgramImages.fill({});
+        DeviceTables::DeviceSettings.fill({});
+        DeviceTables::ChannelIrRecords = {};
+        DeviceTables::ViewEntries = {};
+        for (auto& t : DeviceTables::FirTaps) t = {};
+        Grouping::ResetAllGroups();
+        LanguageTable::Language = 0;
+        DeviceLink::Busy = DeviceLink::CommDisabled = 0;
+        DeviceLink::BusIdTable.fill(0);
+        DeviceLink::LanUdidList.clear();
+        DeviceLink::RemovedUdidList.clear();
+        CommonHelpers::ConnectDialogOpen = 0;
+        CommonHelpers::ConnectAll = 0;
+        CommonHelpers::ConnectDevice = 0;
+        CommonHelpers::WarningNoShow = 0;  // "do not ask again" lasts one run
+        DeviceSlots::TileDevice = DeviceSlots::LastTile = 0;
+        DeviceSlots::AeqConnected = DeviceSlots::AeqDevice = DeviceSlots::AeqChannel = 0;
+        DeviceSlots::AeqLockState = 0;
     }
 
-    MDIFrmMain& Main() { return app->MainWindow(); }
-    FrmDevice* Tile(qint16 slot) { return Main().Tile(slot); }
+    RackMainWindow& Main() { return app->MainWindow(); }
+    DeviceTileWidget* Tile(qint16 slot) { return Main().Tile(slot); }
 
     // The simulated amplifier listed as a LAN device in slot, with its tile, not connected.
     void ListSimulator(qint16 slot = kSlot) { ListAt(slot, sim, "127.0.0.1"); }
     // Simulator s, answering on host, listed the same way.
     void ListAt(qint16 slot, AmpSim::Simulator& s, const char* host) {
-        DeviceEntry& e = ModVar::DeviceTable[slot];
+        DeviceEntry& e = DeviceTables::DeviceTable[slot];
         e.Listed = -1;
         e.Link = 2;
         e.Address = QString::fromLatin1(host);
         e.ModelCode = qint16(s.GetIdentity().modelByte >> 4);
-        ModRxTx::BusIdTable[slot] = s.GetIdentity().busId;
-        ModGriglia::AssignFreeCell(slot);
-        ModDevice::ShowDeviceTile(slot);
+        DeviceLink::BusIdTable[slot] = s.GetIdentity().busId;
+        TileGrid::AssignFreeCell(slot);
+        DeviceSlots::ShowDeviceTile(slot);
         ASSERT_NE(Tile(slot), nullptr);
     }
 
@@ -210,34 +210,37 @@ protected:
         serial.SetIdentity(id);
         ASSERT_TRUE(serial.Start(0, "127.0.0.1", true));
         qputenv("RACKPILOT_COM_PORTS", "3=" + QByteArray::fromStdString(serial.PtyPath()));
-        DeviceEntry& e = ModVar::DeviceTable[kSlot];
+        DeviceEntry& e = DeviceTables::DeviceTable[kSlot];
         e.Listed = -1;
         e.Link = 0;
         e.ComPort = 3;
         e.Address = QStringLiteral("USB");
         e.ModelCode = qint16(modelByte >> 4);
-        ModRxTx::BusIdTable[kSlot] = id.busId;
-        ModGriglia::AssignFreeCell(kSlot);
-        ModDevice::ShowDeviceTile(kSlot);
+        DeviceLink::BusIdTable[kSlot] = id.busId;
+        TileGrid::AssignFreeCell(kSlot);
+        DeviceSlots::ShowDeviceTile(kSlot);
         ASSERT_NE(Tile(kSlot), nullptr);
     }
 
     // The settings and program a simulator holds (the fixture's by default), as the amplifier's
     // memory stores them.
-    void StoreInSimulator(const ModVar::SettingsBlock& settings,
-                          const ModVar::ProgramImage& program) {
+    void StoreInSimulator(const DeviceTables::SettingsBlock& settings,
+                          const DeviceTables::ProgramImage& program) {
         StoreInSimulator(sim, settings, program);
     }
-    static void StoreInSimulator(AmpSim::Simulator& target, const ModVar::SettingsBlock& settings,
-                                 const ModVar::ProgramImage& program) {
-        ModVar::DeviceSettings[0] = settings;
-        ModVar::ProgramImages[0] = program;
-        ASSERT_TRUE(ModVar::PackSettings(0, 0));
-        target.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
-        ASSERT_TRUE(ModVar::PackProgram(0, 0));
-        target.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
-        ModVar::DeviceSettings[0] = {};
-        ModVar::ProgramImages[0] = {};
+    static void StoreInSimulator(AmpSim::Simulator& target,
+                                 const DeviceTables::SettingsBlock& settings,
+                                 const DeviceTables::ProgramImage& program) {
+        DeviceTables::DeviceSettings[0] = settings;
+        DeviceTables::ProgramImages[0] = program;
+        ASSERT_TRUE(DeviceTables::PackSettings(0, 0));
+        target.SetMemory(
+            0, std::span(DeviceTables::TransferBuf).first(DeviceTables::kSettingsBlockSize));
+        ASSERT_TRUE(DeviceTables::PackProgram(0, 0));
+        target.SetMemory(
+            192, std::span(DeviceTables::TransferBuf).first(DeviceTables::kProgramBlockSize));
+        DeviceTables::DeviceSettings[0] = {};
+        DeviceTables::ProgramImages[0] = {};
     }
 
     // Clicks the toolbar's connect button and confirms the connect dialog in the mode given
@@ -245,7 +248,7 @@ protected:
     void ConnectThroughToolbar(int mode = 1) {
         bool opened = false;
         UserDriver::WhenModal([mode, &opened](QWidget* modal) {
-            auto* dialog = qobject_cast<FrmConnect*>(modal);
+            auto* dialog = qobject_cast<ConnectDialog*>(modal);
             if (!dialog) {
                 ADD_FAILURE() << "the connect dialog did not open";
                 modal->close();
@@ -269,11 +272,11 @@ protected:
 
     // A click on the edit window's page bar: the page of channel 0..7, or the other pages.
     void ShowEditPage(qint16 page) {
-        FrmEditDevice& w = app->EditWindow().Window();
-        const QRectF area = w.UCButtonPage->Button(page).ClickArea;
-        ASSERT_TRUE(UserDriver::Click(w.UCButtonPage, QPoint(UiLayout::Px(area.center().x()),
-                                                             UiLayout::Px(area.center().y()))));
-        ASSERT_EQ(ModDevice::EditChannel[ModDevice::CurrentDevice], page);
+        DeviceEditWindow& w = app->EditWindow().Window();
+        const QRectF area = w.PageBar->Button(page).ClickArea;
+        ASSERT_TRUE(UserDriver::Click(
+            w.PageBar, QPoint(UiLayout::Px(area.center().x()), UiLayout::Px(area.center().y()))));
+        ASSERT_EQ(DeviceSlots::EditChannel[DeviceSlots::CurrentDevice], page);
     }
 
     // The frames of sim (or of s) without the meter poll's reads.
@@ -292,7 +295,7 @@ protected:
     QTemporaryDir home;
     AmpSim::Simulator sim;
     std::unique_ptr<RackpilotApp> app;
-    std::unique_ptr<frmSplash> splash;
+    std::unique_ptr<SplashWindow> splash;
     std::vector<int> ended;
 };
 

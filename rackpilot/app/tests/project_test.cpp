@@ -5,8 +5,8 @@
 #include "platform/testsupport/hostilefile.h"
 #include "platform/udpdiscovery.h"
 #include "rackpilot/app/tests/programfixture.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/meters/ucmeterchn.h"
+#include "rackpilot/link/languagetexts.h"
+#include "rackpilot/meters/channelmeter.h"
 
 namespace {
 
@@ -20,27 +20,27 @@ protected:
         ProgramTest::SetUp();
         ListSimulator();
         ConnectThroughToolbar();
-        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         sim.ClearLog();
         MessageBoxes().Clear();
     }
-    std::size_t Releases() const { return FramesOf(ModRxTx::CmdRelease).size(); }
+    std::size_t Releases() const { return FramesOf(DeviceLink::CmdRelease).size(); }
     QLabel* Button(int i) { return Main().ImageButton[i]; }  // LOAD SAVE NEW FIND ADD CONN DISC
 };
 
 TEST_F(ProjectTest, DisconnectAllAsksThenReleasesEveryConnectedAmplifier) {
     MessageBoxes().QueueAnswer(MsgResult::No);
     ASSERT_TRUE(UserDriver::Click(Button(6)));
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     EXPECT_EQ(Releases(), 0u);
 
     MessageBoxes().QueueAnswer(MsgResult::Yes);
     ASSERT_TRUE(UserDriver::Click(Button(6)));
     ASSERT_EQ(MessageBoxes().Shown().size(), 2u);
-    EXPECT_EQ(MessageBoxes().Shown()[1].Text, ModLanguage::GetString("StrDisconnectAll") +
-                                                  ", \r\n" + ModLanguageStrings::AreYouSure);
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
-    EXPECT_EQ(ProgramTesting::Hex(FramesOf(ModRxTx::CmdRelease).at(0)),
+    EXPECT_EQ(MessageBoxes().Shown()[1].Text,
+              LanguageTable::GetString("StrDisconnectAll") + ", \r\n" + LanguageTexts::AreYouSure);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);
+    EXPECT_EQ(ProgramTesting::Hex(FramesOf(DeviceLink::CmdRelease).at(0)),
               "F0 46 01 0F 00 00 00 00 00 00 00 00 F7");
     EXPECT_TRUE(sim.WaitForConnectionCount(0, 2000));
 
@@ -48,7 +48,7 @@ TEST_F(ProjectTest, DisconnectAllAsksThenReleasesEveryConnectedAmplifier) {
     sim.ClearLog();
     ASSERT_TRUE(UserDriver::Click(Button(6)));
     EXPECT_EQ(MessageBoxes().Shown().size(), 2u);
-    EXPECT_TRUE(FramesOf(ModRxTx::CmdRelease).empty());
+    EXPECT_TRUE(FramesOf(DeviceLink::CmdRelease).empty());
 }
 
 TEST_F(ProjectTest, ASavedShowIsClearedByNewAndComesBackWithLoad) {
@@ -61,15 +61,15 @@ TEST_F(ProjectTest, ASavedShowIsClearedByNewAndComesBackWithLoad) {
     MessageBoxes().QueueAnswer(MsgResult::Yes);  // settings not saved will be lost
     ASSERT_TRUE(UserDriver::Click(Button(2)));   // NEW
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(MessageBoxes().Shown()[0].Title, ModLanguage::GetString("StrNewProjectlc"));
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Listed, 0);
+    EXPECT_EQ(MessageBoxes().Shown()[0].Title, LanguageTable::GetString("StrNewProjectlc"));
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Listed, 0);
     EXPECT_EQ(Tile(kSlot), nullptr);
     EXPECT_EQ(Releases(), 1u);
 
     FileDialogs().QueueAnswer(path);
     ASSERT_TRUE(UserDriver::Click(Button(0)));  // LOAD
     ASSERT_NE(Tile(kSlot), nullptr);
-    const DeviceEntry& e = ModVar::DeviceTable[kSlot];
+    const DeviceEntry& e = DeviceTables::DeviceTable[kSlot];
     EXPECT_EQ(e.Listed, -1);
     EXPECT_EQ(e.Connected, 0);
     EXPECT_EQ(e.Address, "127.0.0.1");
@@ -77,7 +77,7 @@ TEST_F(ProjectTest, ASavedShowIsClearedByNewAndComesBackWithLoad) {
 
     // The loaded device connects again from the toolbar.
     ConnectThroughToolbar();
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
 }
 
 // A show file of another version is refused from its first two bytes: a sparse 1 GB file, which
@@ -86,17 +86,17 @@ TEST_F(ProjectTest, ASavedShowIsClearedByNewAndComesBackWithLoad) {
 TEST_F(ProjectTest, AShowOfAnotherVersionIsRefusedFromItsHeadAndChangesNothing) {
     const QString path = home.filePath("Project/other.prj");
     ASSERT_TRUE(TestSupport::WriteSparseFile(path, QByteArray("\x83\x00", 2), qint64(1) << 30));
-    const DeviceEntry before = ModVar::DeviceTable[kSlot];
-    const auto image = ModVar::ProgramImages[kSlot];
+    const DeviceEntry before = DeviceTables::DeviceTable[kSlot];
+    const auto image = DeviceTables::ProgramImages[kSlot];
     FileDialogs().QueueAnswer(path);
     const qint64 readBefore = TestSupport::BytesReadSoFar();
     ASSERT_TRUE(UserDriver::Click(Button(0)));  // LOAD
     EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, qint64(1) << 20);
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(MessageBoxes().Shown()[0].Text, ModLanguage::GetString("StrWrongFileFormat"));
-    EXPECT_EQ(ModVar::DeviceTable[kSlot], before);
-    EXPECT_EQ(ModVar::ProgramImages[kSlot], image);
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(MessageBoxes().Shown()[0].Text, LanguageTable::GetString("StrWrongFileFormat"));
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot], before);
+    EXPECT_EQ(DeviceTables::ProgramImages[kSlot], image);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     ASSERT_NE(Tile(kSlot), nullptr);
     EXPECT_EQ(Releases(), 0u);
     EXPECT_TRUE(DeviceFrames().empty());
@@ -148,8 +148,9 @@ TEST_F(ProjectTest, AnAmplifierAnnouncedWhileAShowIsBeingChosenIsLeftAlone) {
     EXPECT_FALSE(touched);
     EXPECT_TRUE(other.Frames().empty());
     EXPECT_TRUE(MessageBoxes().Shown().empty());
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Address, "127.0.0.1");
-    for (qint16 s = 2; s < ModVar::kSlotCount; ++s) EXPECT_EQ(ModVar::DeviceTable[s].Listed, 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Address, "127.0.0.1");
+    for (qint16 s = 2; s < DeviceTables::kSlotCount; ++s)
+        EXPECT_EQ(DeviceTables::DeviceTable[s].Listed, 0);
     other.Stop();
 }
 
@@ -162,9 +163,9 @@ QColor TextColour(const QLabel* l) { return l->palette().color(QPalette::WindowT
 TEST_F(ProjectTest, TheUnitButtonChoosesTheOutputMetersUnit) {
     OpenEditWindow();
     ShowEditPage(4);  // output 1: its meter reads in the unit chosen
-    const UCMeterChn* meter = app->EditWindow().Window().UCMeterChannel;
+    const ChannelMeter* meter = app->EditWindow().Window().MeterPanel;
     const auto shows = [meter](const QString& text) {
-        const auto& labels = meter->Face().Label4;
+        const auto& labels = meter->Face().ScaleCaptions;
         return std::find(labels.begin(), labels.end(), text) != labels.end();
     };
     EXPECT_TRUE(shows("dBu"));
@@ -174,16 +175,16 @@ TEST_F(ProjectTest, TheUnitButtonChoosesTheOutputMetersUnit) {
         ASSERT_TRUE(UserDriver::ChooseMenuItem(item));
     };
     choose(Main().ImageBtnUnit, "Output units: Volt rms");
-    EXPECT_EQ(ModCommon::OutputUnit, 2);
+    EXPECT_EQ(CommonHelpers::OutputUnit, 2);
     EXPECT_EQ(TextColour(Main().LabelOutUnit[0]), QColor(255, 0, 0));
     EXPECT_EQ(TextColour(Main().LabelOutUnit[2]), QColor(64, 64, 64));
     EXPECT_EQ(Main().ImageBtnUnit->toolTip(), "Output units: Volt rms");
     EXPECT_TRUE(shows("Vrms"));
     EXPECT_FALSE(shows("dBu"));
     choose(Main().LabelOutUnit[1], "Output units: Watt");
-    EXPECT_EQ(ModCommon::OutputUnit, 3);
+    EXPECT_EQ(CommonHelpers::OutputUnit, 3);
     EXPECT_EQ(TextColour(Main().LabelOutUnit[1]), QColor(255, 0, 0));
-    ModCommon::OutputUnit = 5;
+    CommonHelpers::OutputUnit = 5;
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include <tuple>
 
 #include "programfixture.h"
-#include "rackpilot/groups/frmaddgroup.h"
-#include "rackpilot/groups/frmgroupedit.h"
+#include "rackpilot/groups/groupgainfader.h"
+#include "rackpilot/groups/groupmembersdialog.h"
+#include "rackpilot/groups/groupwindow.h"
 #include "rackpilot/groups/groupwindows.h"
-#include "rackpilot/groups/ucgaingroup.h"
 #include "rackpilot/mainwin/mainstate.h"
 
 namespace {
@@ -40,21 +40,21 @@ protected:
 
     // Both amplifiers connected (read mode), then a group of input A of the four-channel one and
     // input B of the two-channel one made in the add-group dialog.
-    FrmGroupEdit* ConnectAndGroupBoth() {
+    GroupWindow* ConnectAndGroupBoth() {
         ListAt(kSlotA, sim, "127.0.0.1");
         ListAt(kSlotB, sim2, "127.0.0.2");
         ConnectThroughToolbar(1);
-        EXPECT_EQ(ModVar::DeviceTable[kSlotA].Connected, -1);
-        EXPECT_EQ(ModVar::DeviceTable[kSlotB].Connected, -1);
+        EXPECT_EQ(DeviceTables::DeviceTable[kSlotA].Connected, -1);
+        EXPECT_EQ(DeviceTables::DeviceTable[kSlotB].Connected, -1);
         EXPECT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[7], [](QWidget* modal) {
-            auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+            auto* dialog = qobject_cast<GroupMembersDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
             EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlotA + 0)));
             EXPECT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlotB + 1)));
             EXPECT_TRUE(UserDriver::Type(dialog->TextNameGroup(), QStringLiteral("Mains"), false));
             EXPECT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
         }));
-        FrmGroupEdit* w = app->GroupWindows().Existing(0);
+        GroupWindow* w = app->GroupWindows().Existing(0);
         EXPECT_NE(w, nullptr);
         sim.ClearLog();
         sim2.ClearLog();
@@ -78,9 +78,9 @@ protected:
 };
 
 TEST_F(RestartTest, AGroupOverTwoModelsReachesBothAndComesBackWithTheLanguageAfterARestart) {
-    FrmGroupEdit* w = ConnectAndGroupBoth();
+    GroupWindow* w = ConnectAndGroupBoth();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(UserDriver::Type(w->UCGroupGain()->Text1(), QStringLiteral("6")));
+    ASSERT_TRUE(UserDriver::Type(w->GroupGainSlider()->ValueBox(), QStringLiteral("6")));
     EXPECT_EQ(Commands(sim),
               std::vector<QString>{"F0 46 " + id + " 04 04 00 00 B4 00 00 00 00 F7"});
     EXPECT_EQ(Commands(sim2),
@@ -88,41 +88,41 @@ TEST_F(RestartTest, AGroupOverTwoModelsReachesBothAndComesBackWithTheLanguageAft
 
     ASSERT_TRUE(UserDriver::Click(Main().LabelButtonLanguage));
     ASSERT_TRUE(UserDriver::ChooseMenuItem(Main().GenericMenuItem[1]->text()));  // Chinese
-    ASSERT_EQ(ModLanguage::Language, 1);
+    ASSERT_EQ(LanguageTable::Language, 1);
     const QPoint groupAt = w->pos();
-    const QString gainShown = w->UCGroupGain()->Text1()->text();
-    const qint16 cellA = ModVar::DeviceTable[kSlotA].TileCell;
-    const qint16 cellB = ModVar::DeviceTable[kSlotB].TileCell;
+    const QString gainShown = w->GroupGainSlider()->ValueBox()->text();
+    const qint16 cellA = DeviceTables::DeviceTable[kSlotA].TileCell;
+    const qint16 cellB = DeviceTables::DeviceTable[kSlotB].TileCell;
 
     CloseAndStartAgain();
     EXPECT_TRUE(MessageBoxes().Shown().empty());
-    EXPECT_EQ(ModLanguage::Language, 1);
+    EXPECT_EQ(LanguageTable::Language, 1);
     EXPECT_EQ(UserDriver::ShownText(Main().LabelButtonLanguage), QStringLiteral("中文"));
     for (auto [slot, cell, model] : {std::tuple{kSlotA, cellA, qint16(0)},
                                      std::tuple{kSlotB, cellB, qint16(kTwoChannelModel >> 4)}}) {
         SCOPED_TRACE(slot);
-        EXPECT_EQ(ModVar::DeviceTable[slot].Listed, -1);
-        EXPECT_EQ(ModVar::DeviceTable[slot].TileCell, cell);
-        EXPECT_EQ(ModVar::DeviceTable[slot].ModelCode, model);
+        EXPECT_EQ(DeviceTables::DeviceTable[slot].Listed, -1);
+        EXPECT_EQ(DeviceTables::DeviceTable[slot].TileCell, cell);
+        EXPECT_EQ(DeviceTables::DeviceTable[slot].ModelCode, model);
         ASSERT_NE(Tile(slot), nullptr);
         EXPECT_TRUE(UserDriver::Reachable(Tile(slot)->ImageEditDev));
     }
-    FrmGroupEdit* again = app->GroupWindows().Existing(0);
+    GroupWindow* again = app->GroupWindows().Existing(0);
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->isVisible());
     EXPECT_EQ(again->pos(), groupAt);
     EXPECT_EQ(again->LabelTitleBar()->text().contains(QStringLiteral("Mains")), true);
     EXPECT_TRUE(again->RowLoaded(4 * kSlotA + 0));
     EXPECT_TRUE(again->RowLoaded(4 * kSlotB + 1));
-    EXPECT_EQ(ModGroup::GroupTable[0].Gain, 180);
-    EXPECT_EQ(again->UCGroupGain()->Text1()->text(), gainShown);
+    EXPECT_EQ(Grouping::GroupTable[0].Gain, 180);
+    EXPECT_EQ(again->GroupGainSlider()->ValueBox()->text(), gainShown);
 
     // Both connected again: the next group edit reaches both amplifiers as before.
     ConnectThroughToolbar(1);
-    ASSERT_EQ(ModVar::DeviceTable[kSlotB].Connected, -1);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlotB].Connected, -1);
     sim.ClearLog();
     sim2.ClearLog();
-    ASSERT_TRUE(UserDriver::Type(again->UCGroupGain()->Text1(), QStringLiteral("3")));
+    ASSERT_TRUE(UserDriver::Type(again->GroupGainSlider()->ValueBox(), QStringLiteral("3")));
     EXPECT_EQ(Commands(sim),
               std::vector<QString>{"F0 46 " + id + " 04 04 00 00 96 00 00 00 00 F7"});
     EXPECT_EQ(Commands(sim2),
@@ -133,23 +133,24 @@ TEST_F(RestartTest, AGroupOverTwoModelsReachesBothAndComesBackWithTheLanguageAft
 // it, the lost one is named once and taken off line with the gain it confirmed last, and the
 // group's value waits for it.
 TEST_F(RestartTest, AMemberLostMidEditIsNamedAndTheOtherMemberStillTakesTheEdit) {
-    FrmGroupEdit* w = ConnectAndGroupBoth();
+    GroupWindow* w = ConnectAndGroupBoth();
     ASSERT_NE(w, nullptr);
     MessageBoxes().Clear();
     // No meter tick meets the dropped link first: the group edit is the exchange that finds it.
     Main().TimerVuMeter.stop();
     sim2.SetFault(AmpSim::Fault::DropConnection);
-    ASSERT_TRUE(UserDriver::Type(w->UCGroupGain()->Text1(), QStringLiteral("6")));
+    ASSERT_TRUE(UserDriver::Type(w->GroupGainSlider()->ValueBox(), QStringLiteral("6")));
     EXPECT_EQ(Commands(sim),
               std::vector<QString>{"F0 46 " + id + " 04 04 00 00 B4 00 00 00 00 F7"});
-    EXPECT_EQ(ModVar::DeviceTable[kSlotA].Connected, -1);
-    EXPECT_EQ(ModVar::DeviceTable[kSlotB].Connected, 0);
-    EXPECT_EQ(ModVar::DeviceSettings[kSlotB][ModVar::SettingsField::kGroupGain + 1], 120);
-    EXPECT_EQ(ModGroup::GroupTable[0].Gain, 180);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlotA].Connected, -1);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlotB].Connected, 0);
+    EXPECT_EQ(DeviceTables::DeviceSettings[kSlotB][DeviceTables::SettingsField::kGroupGain + 1],
+              120);
+    EXPECT_EQ(Grouping::GroupTable[0].Gain, 180);
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(MessageBoxes().Shown()[0].Text.contains(QStringLiteral("SIM TWO")))
         << MessageBoxes().Shown()[0].Text.toStdString();
-    EXPECT_EQ(ModRxTx::Busy, 0);
+    EXPECT_EQ(DeviceLink::Busy, 0);
 }
 
 // A session file that cannot be used is named at start-up. A damaged project file starts an
@@ -158,7 +159,7 @@ TEST_F(RestartTest, ADamagedSessionFileIsNamedAtStartUp) {
     ListAt(kSlotA, sim, "127.0.0.1");
     ListAt(kSlotB, sim2, "127.0.0.2");
     CloseAndStartAgain();
-    ASSERT_EQ(ModVar::DeviceTable[kSlotB].Listed, -1);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlotB].Listed, -1);
     struct Case {
         const char* file;
         std::function<QByteArray(const QByteArray&)> spoil;
@@ -194,10 +195,10 @@ TEST_F(RestartTest, ADamagedSessionFileIsNamedAtStartUp) {
         ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
         EXPECT_TRUE(MessageBoxes().Shown()[0].Text.contains(home.filePath(c.file)))
             << MessageBoxes().Shown()[0].Text.toStdString();
-        EXPECT_TRUE(MessageBoxes().Shown()[0].Text.startsWith(ModLanguage::GetString(
+        EXPECT_TRUE(MessageBoxes().Shown()[0].Text.startsWith(LanguageTable::GetString(
             c.tilesBack ? "StrSessionPartlyRestored" : "StrSessionNotRestored")));
         for (qint16 slot : {kSlotA, kSlotB}) {
-            EXPECT_EQ(ModVar::DeviceTable[slot].Listed, c.tilesBack ? -1 : 0);
+            EXPECT_EQ(DeviceTables::DeviceTable[slot].Listed, c.tilesBack ? -1 : 0);
             EXPECT_EQ(Tile(slot) != nullptr, c.tilesBack);
         }
         EXPECT_TRUE(Main().isVisible());
@@ -214,7 +215,7 @@ TEST_F(RestartTest, AnUnknownLanguageWordStartsInEnglish) {
     splash.reset();
     ResetGlobals();
     ASSERT_TRUE(Start());
-    EXPECT_EQ(ModLanguage::Language, 0);
+    EXPECT_EQ(LanguageTable::Language, 0);
     EXPECT_EQ(UserDriver::ShownText(Main().LabelButtonLanguage), QStringLiteral("English"));
 }
 

@@ -6,14 +6,14 @@
 
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/editwin/designparts.h"
-#include "rackpilot/editwin/ucblockinput.h"
-#include "rackpilot/editwin/ucblockoutput.h"
-#include "rackpilot/editwin/ucrout.h"
+#include "rackpilot/editwin/inputstrip.h"
+#include "rackpilot/editwin/outputstrip.h"
+#include "rackpilot/editwin/routingcell.h"
 #include "rackpilot/link/devicememory.h"
-#include "rackpilot/widgets/uccombo.h"
+#include "rackpilot/widgets/choicebox.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 
 using Joins = std::set<std::pair<int, int>>;  // (row at the left end, row at the right end)
 
@@ -23,13 +23,13 @@ protected:
         const char* names[4] = {"KICK  ", "SNARE ", "BASS  ", "KEYS  "};
         for (int c = 0; c < 4; ++c)
             for (int k = 0; k < 6; ++k)
-                program[ModVar::TableByte(PF::kInputNames, c, k)] = quint8(names[c][k]);
+                program[DeviceTables::TableByte(PF::kInputNames, c, k)] = quint8(names[c][k]);
     }
 
     // The strip row (0..3) whose middle is at y (page pixels); -1 when none is.
     int RowAt(double y) {
         for (int r = 0; r < 4; ++r)
-            if (qAbs(W().UCBlockInp[r]->geometry().center().y() - y) <= 2) return r;
+            if (qAbs(W().BlockInp[r]->geometry().center().y() - y) <= 2) return r;
         return -1;
     }
 
@@ -50,16 +50,15 @@ protected:
     // Source lines, from the inputs named at the left to the channel strips: (input row, strip
     // row); routing lines, from the strips to the outputs: (strip row, output row).
     Joins Sources() {
-        return Shown(W().LineSource, W().Label300[0]->geometry().right() + 1,
-                     W().UCBlockInp[0]->x());
+        return Shown(W().LineSource, W().RoutingNames[0]->geometry().right() + 1,
+                     W().BlockInp[0]->x());
     }
     Joins Mixes() {
-        return Shown(W().LineRout, W().UCBlockInp[0]->geometry().right() + 1,
-                     W().UCBlockOut[0]->x());
+        return Shown(W().LineRout, W().BlockInp[0]->geometry().right() + 1, W().BlockOut[0]->x());
     }
 
     void ChooseSource(int channel, int item) {
-        ASSERT_TRUE(UserDriver::Click(W().UCComboSrc[channel]));
+        ASSERT_TRUE(UserDriver::Click(W().ComboSrc[channel]));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(Main().GenericMenuItem[item]->text()));
     }
 };
@@ -76,18 +75,18 @@ TEST_F(RoutingPageTest, TheDrawingJoinsWhatTheSourcesAndTheMatrixChoose) {
     EXPECT_EQ(Mixes(), Joins({{0, 0}, {3, 2}}));
 
     ChooseSource(1, 0);  // CH-B takes IN-A
-    ASSERT_TRUE(UserDriver::Click(W().UCRout1[1]->Image1()));  // CH-B into output 1
-    ASSERT_TRUE(UserDriver::Click(W().UCRout1[6]->Image1()));  // CH-C into output 4
+    ASSERT_TRUE(UserDriver::Click(W().MixerCells[1]->SwitchImage()));  // CH-B into output 1
+    ASSERT_TRUE(UserDriver::Click(W().MixerCells[6]->SwitchImage()));  // CH-C into output 4
     EXPECT_EQ(Sent(), QStringList({Frame("07 00 00 00 00 00 06 05"), Frame("07 01 01 00 80"),
                                    Frame("07 01 00 03 80")}));
     EXPECT_EQ(Sources(), Joins({{0, 0}, {0, 1}, {2, 2}, {3, 2}, {3, 3}}));
     EXPECT_EQ(Mixes(), Joins({{0, 0}, {1, 0}, {3, 2}, {2, 3}}));
     // The amplifier keeps what it was sent: a read of its live program finds the page's choices.
-    ASSERT_TRUE(ModDevice::ReadProgramBlock(kSlot, 1));
+    ASSERT_TRUE(DeviceSlots::ReadProgramBlock(kSlot, 1));
     for (int at = PF::kOutputSource; at < PF::kOutputSource + 4; ++at)
-        EXPECT_EQ(ModVar::ProgramCopy[at], Image()[at]) << at;
+        EXPECT_EQ(DeviceTables::ProgramCopy[at], Image()[at]) << at;
     for (int at = PF::kMixMatrix; at < PF::kMixMatrix + 8; ++at)
-        EXPECT_EQ(ModVar::ProgramCopy[at], Image()[at]) << at;
+        EXPECT_EQ(DeviceTables::ProgramCopy[at], Image()[at]) << at;
 
     ChooseSource(3, 2);  // CH-D to IN-A + IN-B takes CH-C into the A/B pair as well
     EXPECT_EQ(Sources(), Joins({{0, 0}, {0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}}));
@@ -113,7 +112,8 @@ TEST_P(MatrixNamesTest, EachRowIsNamedBesideItsCells) {
         ASSERT_EQ(name->isVisible(), offered);
         if (!offered) continue;
         EXPECT_EQ(name->text().trimmed(), QString::fromLatin1(names[c]));
-        const UCRout* cell = W().UCRout1[2 * (2 * (c / 2)) + c % 2];  // first output of the pair
+        const RoutingCell* cell =
+            W().MixerCells[2 * (2 * (c / 2)) + c % 2];  // first output of the pair
         const QRect nameAt(name->mapTo(&W(), QPoint(0, 0)), name->size());
         const QRect cellAt(cell->mapTo(&W(), QPoint(0, 0)), cell->size());
         EXPECT_NEAR(nameAt.center().y(), cellAt.center().y(), 2);
@@ -129,7 +129,7 @@ TEST_F(RoutingPageTest, AStoredLevelBeyondTheRangeIsShownAndSteppedFromItsEnd) {
     program[PF::kMixMatrix + 4] = 0x80 | 100;  // cell 1 on, level step 100
     ConnectAndEdit();
     ShowEditPage(9);
-    QLineEdit* box = W().UCRout1[1]->Text1();
+    QLineEdit* box = W().MixerCells[1]->ValueBox();
     EXPECT_EQ(box->text(), "0");
     const QPoint from(box->width() / 2, box->height() / 2);
     ASSERT_TRUE(UserDriver::Drag(box, from, from + QPoint(0, 10)));

@@ -11,13 +11,13 @@
 #include "platform/testsupport/savethrough.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/widgets/ucpeqinp.h"
-#include "rackpilot/widgets/ucpeqout.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/widgets/inputpeqeditor.h"
+#include "rackpilot/widgets/outputpeqeditor.h"
 
 namespace {
 
-QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 const QByteArray kOld = QByteArrayLiteral("the user's earlier file");
 
@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         EditProgramTest::SetUp();
         if (HasFatalFailure()) return;
-        namespace PF = ModVar::ProgramField;
+        namespace PF = DeviceTables::ProgramField;
         program[PF::kOutputEqMode] = 0x01;  // output 1 has target bands
         program[PF::kFirTapCountLow] = 3;   // and a loaded FIR to save
         sim.SetMemory(2048, std::vector<quint8>{0x10, 0, 0, 0xFF, 0xFF, 0xFF, 0x28, 0, 0});
@@ -49,14 +49,14 @@ protected:
 };
 
 TEST_F(SaveOverwriteTest, EverySaveAsksBeforeReplacingTheFileItWrites) {
-    FrmEditDevice& w = W();
+    DeviceEditWindow& w = W();
     const auto page = [this](qint16 p) {
-        if (ModDevice::EditChannel[kSlot] != p) ShowEditPage(p);
+        if (DeviceSlots::EditChannel[kSlot] != p) ShowEditPage(p);
     };
     const auto outputEq = [&, page](int k) {
         page(4);
-        if (!w.UCOutPeq->isVisible()) EXPECT_TRUE(UserDriver::Click(w.UCBtnEqOpen[0]));  // OPEN
-        return w.UCOutPeq->ImageSaveEQ(k);
+        if (!w.OutPeq->isVisible()) EXPECT_TRUE(UserDriver::Click(w.BtnEqOpen[0]));  // OPEN
+        return w.OutPeq->ImageSaveEQ(k);
     };
     const auto done = [] {  // the backup's run, then its closing box
         UserDriver::WhenModal([](QWidget*) {
@@ -88,7 +88,7 @@ TEST_F(SaveOverwriteTest, EverySaveAsksBeforeReplacingTheFileItWrites) {
          "x.Peq",
          [&, page] {
              page(0);
-             return w.UCInpPeq->ImageSaveEQ();
+             return w.InpPeq->ImageSaveEQ();
          },
          {}},
         {"FIR",

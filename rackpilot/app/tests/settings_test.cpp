@@ -9,28 +9,28 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include "common/widgets/flatpushbutton.h"
+#include "common/widgets/uilayout.h"
 #include "platform/color.h"
 #include "platform/testsupport/fakefirmwareloader.h"
 #include "rackpilot/app/tests/settingsprogramfixture.h"
 #include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/settings/aboutdialog.h"
+#include "rackpilot/settings/dspwritewindow.h"
 #include "rackpilot/settings/formtestread.h"
-#include "rackpilot/settings/frmpwd.h"
-#include "rackpilot/settings/frmsettings.h"
-#include "rackpilot/settings/frmtest.h"
-#include "rackpilot/settings/frmversion.h"
 #include "rackpilot/settings/fwupdatedemo.h"
+#include "rackpilot/settings/passworddialog.h"
+#include "rackpilot/settings/settingsdialog.h"
 #include "rackpilot/settings/settingsparts.h"
-#include "common/widgets/ucbutton.h"
-#include "common/widgets/uilayout.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 using ProgramTesting::Hex;
 
 TEST_F(SettingsProgramTest, MenuWithoutLanMarksChangesOnTheTickAndLeavingSendsNothing) {
@@ -38,56 +38,57 @@ TEST_F(SettingsProgramTest, MenuWithoutLanMarksChangesOnTheTickAndLeavingSendsNo
     for (int i = 0; i < 16; ++i) settings[SF::kDeviceName + i] = quint8(name[i]);
     ConnectDevice(0x01);  // model 0, variant 1: no LAN page
     OpenEditWindow();
-    FrmEditDevice& w = app->EditWindow().Window();
-    WithDialog([&] { Click(w.ImageBtn[13]); }, [&](FrmSettings& d) {
-        EXPECT_EQ(d.CurrentPage, 1);
-        EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeSetup[1]));
-        EXPECT_FALSE(d.LblSetup[0]->isVisible());
-        // Every caption reads on its entry's fill, the chosen orange one included.
-        for (int i : {1, 5, 2, 8, 3, 4, 7, 22}) {
-            SCOPED_TRACE(i);
-            EXPECT_GE(Contrast(d.LblSetupFix[i], d.ShapeSetup[i]), 3.0);
-        }
-        struct Entry {
-            int page;
-            double top;
-        };
-        const Entry kEntries[] = {{1, 540},  {5, 1080}, {2, 1620}, {8, 2160},
-                                  {3, 2700}, {4, 3240}, {7, 3780}, {22, 8370}};
-        for (const Entry& e : kEntries) {
-            SCOPED_TRACE(e.page);
-            EXPECT_EQ(UiLayout::Top(d.ShapeSetup[e.page]), e.top);
-        }
-        EXPECT_EQ(d.LabelAmpGain[4]->text(), "17dB");
-        EXPECT_EQ(d.LabelAmpGain[2]->text(), "23dB");
-        EXPECT_EQ(d.LabelAmpGain[3]->text(), "29dB");
+    DeviceEditWindow& w = app->EditWindow().Window();
+    WithDialog([&] { Click(w.ImageBtn[13]); },
+               [&](SettingsDialog& d) {
+                   EXPECT_EQ(d.CurrentPage, 1);
+                   EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeSetup[1]));
+                   EXPECT_FALSE(d.LblSetup[0]->isVisible());
+                   // Every caption reads on its entry's fill, the chosen orange one included.
+                   for (int i : {1, 5, 2, 8, 3, 4, 7, 22}) {
+                       SCOPED_TRACE(i);
+                       EXPECT_GE(Contrast(d.LblSetupFix[i], d.ShapeSetup[i]), 3.0);
+                   }
+                   struct Entry {
+                       int page;
+                       double top;
+                   };
+                   const Entry kEntries[] = {{1, 540},  {5, 1080}, {2, 1620}, {8, 2160},
+                                             {3, 2700}, {4, 3240}, {7, 3780}, {22, 8370}};
+                   for (const Entry& e : kEntries) {
+                       SCOPED_TRACE(e.page);
+                       EXPECT_EQ(UiLayout::Top(d.ShapeSetup[e.page]), e.top);
+                   }
+                   EXPECT_EQ(d.LabelAmpGain[4]->text(), "17dB");
+                   EXPECT_EQ(d.LabelAmpGain[2]->text(), "23dB");
+                   EXPECT_EQ(d.LabelAmpGain[3]->text(), "29dB");
 
-        Type(d.TextNameDev, "X");
-        EXPECT_EQ(d.PageChanged[1], 0);
-        d.Timer1.Advance(499);
-        EXPECT_EQ(d.PageChanged[1], 0);
-        d.Timer1.Advance(1);
-        EXPECT_EQ(d.PageChanged[1], -1);
-        Type(d.TextNameDev, QStringLiteral("  SIM AMPLIFIER "));  // blanks do not count
-        d.Timer1.Advance(500);
-        EXPECT_EQ(d.PageChanged[1], 0);
-        Type(d.TextNameDev, "Y");
-        d.Timer1.Advance(500);
-        Click(d.LblSetup[5]);  // leave the page with the name not applied
-        for (int i : {1, 5}) {
-            SCOPED_TRACE(i);
-            EXPECT_GE(Contrast(d.LblSetupFix[i], d.ShapeSetup[i]), 3.0);
-        }
-    });
+                   Type(d.TextNameDev, "X");
+                   EXPECT_EQ(d.PageChanged[1], 0);
+                   d.ChangeTimer.Advance(499);
+                   EXPECT_EQ(d.PageChanged[1], 0);
+                   d.ChangeTimer.Advance(1);
+                   EXPECT_EQ(d.PageChanged[1], -1);
+                   Type(d.TextNameDev, QStringLiteral("  SIM AMPLIFIER "));  // blanks do not count
+                   d.ChangeTimer.Advance(500);
+                   EXPECT_EQ(d.PageChanged[1], 0);
+                   Type(d.TextNameDev, "Y");
+                   d.ChangeTimer.Advance(500);
+                   Click(d.LblSetup[5]);  // leave the page with the name not applied
+                   for (int i : {1, 5}) {
+                       SCOPED_TRACE(i);
+                       EXPECT_GE(Contrast(d.LblSetupFix[i], d.ShapeSetup[i]), 3.0);
+                   }
+               });
     EXPECT_TRUE(DeviceFrames(sim).empty());
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Name, "SIM AMPLIFIER");
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Name, "SIM AMPLIFIER");
 
-    WithDialog([&] { Click(w.UCBtnPowerSave[1]); },
-               [](FrmSettings& d) {  // from the routing page's power-save button
-        EXPECT_EQ(d.CurrentPage, 8);
-        EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeSetup[8]));
-        EXPECT_FALSE(SettingsParts::IsMarked(d.ShapeSetup[1]));
-    });
+    WithDialog([&] { Click(w.BtnPowerSave[1]); },
+               [](SettingsDialog& d) {  // from the routing page's power-save button
+                   EXPECT_EQ(d.CurrentPage, 8);
+                   EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeSetup[8]));
+                   EXPECT_FALSE(SettingsParts::IsMarked(d.ShapeSetup[1]));
+               });
 }
 
 TEST_F(SettingsProgramTest, LanPageOnASerialLinkClampsEntriesAndSendsMaskGatewayAddress) {
@@ -100,18 +101,18 @@ TEST_F(SettingsProgramTest, LanPageOnASerialLinkClampsEntriesAndSendsMaskGateway
     serial.SetMemory(26, inUse);
     qputenv("RACKPILOT_COM_PORTS", "3=" + QByteArray::fromStdString(serial.PtyPath()));
     constexpr qint16 kSerialSlot = 2;
-    DeviceEntry& e = ModVar::DeviceTable[kSerialSlot];
+    DeviceEntry& e = DeviceTables::DeviceTable[kSerialSlot];
     e.Listed = e.Connected = -1;
     e.Link = 0;
     e.ComPort = 3;
     e.Address = QStringLiteral("USB");
     e.Variant = 3;
-    ModRxTx::BusIdTable[kSerialSlot] = id.busId;
-    auto& s = ModVar::DeviceSettings[kSerialSlot];
+    DeviceLink::BusIdTable[kSerialSlot] = id.busId;
+    auto& s = DeviceTables::DeviceSettings[kSerialSlot];
     for (int k = 0; k < 4; ++k) s[SF::kIpAddress + k] = quint8(k + 1);
-    ModDevice::CurrentDevice = kSerialSlot;
+    DeviceSlots::CurrentDevice = kSerialSlot;
 
-    WithDialog(kSerialSlot, false, [&](FrmSettings& d) {
+    WithDialog(kSerialSlot, false, [&](SettingsDialog& d) {
         serial.ClearLog();
         ASSERT_TRUE(d.LblSetup[0]->isVisible());
         Click(d.LblSetup[0]);
@@ -122,20 +123,20 @@ TEST_F(SettingsProgramTest, LanPageOnASerialLinkClampsEntriesAndSendsMaskGateway
         // A gateway of 0.0.0.0 (none) is shown as it is and leaves the page unchanged.
         EXPECT_EQ(d.TextLANGateway[0]->text(), "0");
         EXPECT_EQ(d.TextLANGateway[3]->text(), "0");
-        d.Timer1.Advance(500);
+        d.ChangeTimer.Advance(500);
         EXPECT_EQ(d.PageChanged[0], 0);
 
         // An emptied box is refused at Apply and nothing is sent; No to the restart question
         // keeps the edits unsent; Cancel puts back the device's values.
         Type(d.TextLANIP[3], "");
         EXPECT_TRUE(UserDriver::Key(d.TextLANIP[3], Qt::Key_Backspace));
-        d.Timer1.Advance(500);
+        d.ChangeTimer.Advance(500);
         TestSupport::MessageBoxes().Clear();
         Click(d.LabelApply[0]);
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrPleaseinputacorrectipaddress"));
+        EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrPleaseinputacorrectipaddress"));
         Type(d.TextLANIP[3], "9");
-        d.Timer1.Advance(500);
+        d.ChangeTimer.Advance(500);
         TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
         Click(d.LabelApply[0]);
         EXPECT_EQ(d.TextLANIP[3]->text(), "9");
@@ -165,7 +166,7 @@ TEST_F(SettingsProgramTest, LanPageOnASerialLinkClampsEntriesAndSendsMaskGateway
             Type(d.TextLANNet[k], QLatin1String(mask[k]));
             Type(d.TextLANGateway[k], QLatin1String(gw[k]));
         }
-        d.Timer1.Advance(500);
+        d.ChangeTimer.Advance(500);
         ASSERT_EQ(d.PageChanged[0], -1);
         TestSupport::MessageBoxes().Clear();
         Click(d.LabelApply[0]);  // the restart question is answered Yes
@@ -174,7 +175,7 @@ TEST_F(SettingsProgramTest, LanPageOnASerialLinkClampsEntriesAndSendsMaskGateway
         EXPECT_EQ(HexFrames(serial), (QStringList{"F0 46 01 18 FF FF FF 00 00 00 00 00 F7",
                                                   "F0 46 01 19 C0 A8 01 01 00 00 00 00 F7",
                                                   "F0 46 01 17 C0 A8 01 14 00 00 00 00 F7"}));
-        d.Timer1.Advance(500);
+        d.ChangeTimer.Advance(500);
         EXPECT_EQ(d.PageChanged[0], 0);
 
         // DHCP: the entry boxes go, the amplifier's own settings show, the mode goes in p5.
@@ -183,7 +184,7 @@ TEST_F(SettingsProgramTest, LanPageOnASerialLinkClampsEntriesAndSendsMaskGateway
         EXPECT_FALSE(d.TextLANIP[0]->isVisible());
         EXPECT_EQ(d.TextLANIP[4]->text(), "10");
         EXPECT_EQ(d.TextLANNet[4]->text(), "255");
-        d.Timer1.Advance(500);
+        d.ChangeTimer.Advance(500);
         Click(d.LabelApply[0]);
         const auto frames = DeviceFrames(serial);
         ASSERT_EQ(frames.size(), 3u);
@@ -191,16 +192,16 @@ TEST_F(SettingsProgramTest, LanPageOnASerialLinkClampsEntriesAndSendsMaskGateway
         EXPECT_EQ(s[SF::kLanMode], 1);
     });
     qunsetenv("RACKPILOT_COM_PORTS");
-    ModRxTx::SerialLink.Close();
+    DeviceLink::SerialLink.Close();
 }
 
 TEST_F(SettingsProgramTest, LanPageOnALanLinkIsReadOnlyAndPollsOnlyWhileShownInDhcp) {
     settings[SF::kLanMode] = 1;
     for (int k = 0; k < 4; ++k) settings[SF::kIpAddress + k] = quint8(20 + k);
     ConnectDevice(0x26);  // model 2, variant 6
-    WithDialog(kSlot, false, [&](FrmSettings& d) {
+    WithDialog(kSlot, false, [&](SettingsDialog& d) {
         d.TimerLanDHCP.Advance(2000);  // labels page: no poll
-        EXPECT_TRUE(FramesOf(ModRxTx::CmdReadIpSettings).empty());
+        EXPECT_TRUE(FramesOf(DeviceLink::CmdReadIpSettings).empty());
         Click(d.LblSetup[0]);
         EXPECT_FALSE(d.FrameSubSetup[3]->isEnabled());
         EXPECT_TRUE(d.LanNotice->isVisible());
@@ -208,17 +209,17 @@ TEST_F(SettingsProgramTest, LanPageOnALanLinkIsReadOnlyAndPollsOnlyWhileShownInD
         Click(d.LabelLANMode[0]);
         EXPECT_EQ(d.LanMode, 1);
         d.TimerLanDHCP.Advance(2000);
-        EXPECT_EQ(FramesOf(ModRxTx::CmdReadIpSettings).size(), 1u);
+        EXPECT_EQ(FramesOf(DeviceLink::CmdReadIpSettings).size(), 1u);
         EXPECT_EQ(d.TextLANIP[4]->text(), "20");
         sim.SetMemory(26, std::vector<quint8>{30});  // the amplifier got a new address
         d.TimerLanDHCP.Advance(4000);
-        EXPECT_EQ(FramesOf(ModRxTx::CmdReadIpSettings).size(), 3u);
+        EXPECT_EQ(FramesOf(DeviceLink::CmdReadIpSettings).size(), 3u);
         EXPECT_EQ(d.TextLANIP[4]->text(), "30");
         Click(d.LblSetup[1]);
         d.TimerLanDHCP.Advance(4000);
-        EXPECT_EQ(FramesOf(ModRxTx::CmdReadIpSettings).size(), 3u);
+        EXPECT_EQ(FramesOf(DeviceLink::CmdReadIpSettings).size(), 3u);
     });
-    EXPECT_TRUE(FramesOf(ModRxTx::CmdSetIpAddress).empty());
+    EXPECT_TRUE(FramesOf(DeviceLink::CmdSetIpAddress).empty());
 }
 
 TEST_F(SettingsProgramTest, LabelsOfATwoInputModelWriteAllEightNames) {
@@ -226,10 +227,10 @@ TEST_F(SettingsProgramTest, LabelsOfATwoInputModelWriteAllEightNames) {
     for (int i = 0; i < 16; ++i) settings[SF::kDeviceName + i] = quint8(name[i]);
     ConnectDevice(0x30);  // model 3: two inputs, two outputs
     for (int k = 0; k < 8; ++k)
-        ModDevice::SetChannelName(kSlot, QStringLiteral("CH%1").arg(k), qint16(k));
+        DeviceSlots::SetChannelName(kSlot, QStringLiteral("CH%1").arg(k), qint16(k));
     // A hidden output's name with letters of Windows-1252 beyond Latin-1 goes back unchanged.
-    ModDevice::SetChannelName(kSlot, QStringLiteral("\u00c9T\u20ac"), 6);
-    WithDialog(kSlot, false, [&](FrmSettings& d) {
+    DeviceSlots::SetChannelName(kSlot, QStringLiteral("\u00c9T\u20ac"), 6);
+    WithDialog(kSlot, false, [&](SettingsDialog& d) {
         d.RefreshFormSettings(kSlot);
         sim.ClearLog();  // the refill's read of the IP settings
         for (int k : {2, 3, 6, 7}) EXPECT_FALSE(d.TextInpName[k]->isVisible());
@@ -251,7 +252,7 @@ TEST_F(SettingsProgramTest, LabelsOfATwoInputModelWriteAllEightNames) {
             Click(r.box);
             EXPECT_TRUE(UserDriver::Key(r.box, Qt::Key_A, Qt::ControlModifier));
             EXPECT_TRUE(UserDriver::Key(r.box, Qt::Key_V, Qt::ControlModifier));
-            d.Timer1.Advance(500);
+            d.ChangeTimer.Advance(500);
             TestSupport::MessageBoxes().Clear();
             Click(d.LabelApply[1]);
             ASSERT_EQ(Boxes().size(), 1u);
@@ -264,13 +265,13 @@ TEST_F(SettingsProgramTest, LabelsOfATwoInputModelWriteAllEightNames) {
         Type(d.TextNameDev, "STAGE");
         Type(d.TextInpName[0], "  KICK ");
         Type(d.TextInpName[5], "SUB");
-        d.Timer1.Advance(500);
+        d.ChangeTimer.Advance(500);
         ASSERT_EQ(d.PageChanged[1], -1);
         Click(d.LabelApply[1]);
-        d.Timer1.Advance(500);
+        d.ChangeTimer.Advance(500);
         EXPECT_EQ(d.PageChanged[1], 0);
     });
-    const auto writes = FramesOf(ModRxTx::CmdWriteBlock);
+    const auto writes = FramesOf(DeviceLink::CmdWriteBlock);
     ASSERT_EQ(writes.size(), 3u);
     auto payload = [](const std::vector<quint8>& f) {
         return QByteArray(reinterpret_cast<const char*>(f.data() + 9), qsizetype(f.size() - 10));
@@ -281,7 +282,7 @@ TEST_F(SettingsProgramTest, LabelsOfATwoInputModelWriteAllEightNames) {
     EXPECT_EQ(payload(writes[1]), "KICK  CH1   CH2   CH3   ");
     EXPECT_EQ(Hex({writes[2].begin(), writes[2].begin() + 9}), "F0 46 01 15 00 02 0C 00 18");
     EXPECT_EQ(payload(writes[2]), QByteArray("CH4   SUB   \xc9T\x80   CH7   "));
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Name, "STAGE");
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Name, "STAGE");
     EXPECT_EQ(Tile(kSlot)->LabelName->text(), "STAGE");
     EXPECT_TRUE(app->EditWindow().Window().windowTitle().startsWith("STAGE - IP:127.0.0.1"))
         << app->EditWindow().Window().windowTitle().toStdString();
@@ -291,18 +292,18 @@ TEST_F(SettingsProgramTest, GainPowerSaveAndRecallModeEachSendTheirOwnCommand) {
     program[PF::kAmpGain] = 0xA9;  // 21 dBu, middle gain, bits 3..7 = 0xA8
     settings[SF::kRecallOptions] = 0x8C;
     ConnectDevice(0x01);
-    WithDialog(kSlot, false, [&](FrmSettings& d) {
+    WithDialog(kSlot, false, [&](SettingsDialog& d) {
         Click(d.LblSetup[5]);
         EXPECT_TRUE(d.LabelAmpGain[4]->isVisible());
         Click(d.LabelAmpGain[3]);
-        d.Timer1.Advance(500);
+        d.ChangeTimer.Advance(500);
         Click(d.LabelApply[5]);
 
         Click(d.LblSetup[8]);
         EXPECT_FALSE(d.LabelStandByModeTime[1]->isEnabled());
         Click(d.LabelStandByModeEn);
         Click(d.LabelStandByModeTime[1]);
-        d.Timer1.Advance(500);
+        d.ChangeTimer.Advance(500);
         Click(d.LabelApply[8]);
 
         Click(d.LblSetup[2]);
@@ -310,11 +311,11 @@ TEST_F(SettingsProgramTest, GainPowerSaveAndRecallModeEachSendTheirOwnCommand) {
         EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeLabelRecallMode[3]));
         Click(d.LabelRecallMode[2]);
         EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeLabelRecallMode[2]));
-        d.Timer1.Advance(500);
+        d.ChangeTimer.Advance(500);
         Click(d.LabelApply[2]);
         Click(d.LabelRecallMode[3]);
         EXPECT_FALSE(SettingsParts::IsMarked(d.ShapeLabelRecallMode[2]));
-        d.Timer1.Advance(500);
+        d.ChangeTimer.Advance(500);
         Click(d.LabelApply[2]);
     });
     EXPECT_EQ(HexFrames(sim), (QStringList{"F0 46 01 27 AB 00 00 00 00 00 00 00 F7",
@@ -322,8 +323,8 @@ TEST_F(SettingsProgramTest, GainPowerSaveAndRecallModeEachSendTheirOwnCommand) {
                                            "F0 46 01 25 00 00 00 00 00 00 00 00 F7",
                                            "F0 46 01 15 00 00 38 00 01 84 F7",
                                            "F0 46 01 15 00 00 38 00 01 8C F7"}));
-    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kAmpGain], 0xAB);
-    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kPowerSave + 3], 1);
+    EXPECT_EQ(DeviceTables::ProgramImages[kSlot][PF::kAmpGain], 0xAB);
+    EXPECT_EQ(DeviceTables::DeviceSettings[kSlot][SF::kPowerSave + 3], 1);
 }
 
 // Each Apply button's Cancel puts the page back as the device copies hold it and sends nothing;
@@ -334,8 +335,8 @@ TEST_F(SettingsProgramTest, CancelRefillsEachPageAndTheAdministratorPasswordNeed
     const QByteArray name = QByteArrayLiteral("STAGE").leftJustified(16);
     for (int i = 0; i < 16; ++i) settings[SF::kDeviceName + i] = quint8(name[i]);
     ConnectDevice(0x21);
-    ModVar::ProgramLists[kSlot].AdminState = 1;
-    WithDialog(kSlot, false, [&](FrmSettings& d) {
+    DeviceTables::ProgramLists[kSlot].AdminState = 1;
+    WithDialog(kSlot, false, [&](SettingsDialog& d) {
         struct Case {
             int page, apply;
             std::function<void()> edit;
@@ -361,26 +362,26 @@ TEST_F(SettingsProgramTest, CancelRefillsEachPageAndTheAdministratorPasswordNeed
             SCOPED_TRACE(c.apply);
             Click(d.LblSetup[c.page]);
             c.edit();
-            d.Timer1.Advance(500);
+            d.ChangeTimer.Advance(500);
             ASSERT_EQ(d.PageChanged[c.apply], -1);
             Click(d.LabelCancel[c.apply]);
             EXPECT_TRUE(c.refilled());
-            d.Timer1.Advance(500);
+            d.ChangeTimer.Advance(500);
             EXPECT_EQ(d.PageChanged[c.apply], 0);
         }
         EXPECT_TRUE(DeviceFrames(sim).empty());
 
         Type(d.textAdmin, "admin");  // without its padding
         Type(d.textAdminNew, "root");
-        d.Timer1.Advance(500);
+        d.ChangeTimer.Advance(500);
         TestSupport::MessageBoxes().Clear();
         Click(d.LabelApply[4]);
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrWrongPassword"));
+        EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrWrongPassword"));
         EXPECT_TRUE(DeviceFrames(sim).empty());
-        d.Timer1.Advance(1000);  // the wait after a wrong password
+        d.ChangeTimer.Advance(1000);  // the wait after a wrong password
         Type(d.textAdmin, "admin ");
-        d.Timer1.Advance(500);
+        d.ChangeTimer.Advance(500);
         Click(d.LabelApply[4]);
         EXPECT_EQ(d.textAdminNew->text(), "");
     });
@@ -389,31 +390,31 @@ TEST_F(SettingsProgramTest, CancelRefillsEachPageAndTheAdministratorPasswordNeed
     // The password dialog's Cancel after a wrong try switches nothing. The lock button is there
     // for a user: an administrator's edit window keeps it greyed, so the window opens anew for
     // a user.
-    ModVar::ProgramLists[kSlot].AdminState = 0;
+    DeviceTables::ProgramLists[kSlot].AdminState = 0;
     app->EditWindow().Window().close();
     OpenEditWindow();
     ASSERT_TRUE(app->EditWindow().Window().ImageBtn[4]->isEnabled());
     sim.ClearLog();
     bool ran = false;
-    InNextDialog<FrmPwd>(ran, [&](FrmPwd& d) {
-        EXPECT_TRUE(UserDriver::Type(d.Text1, "wrong"));
+    InNextDialog<PasswordDialog>(ran, [&](PasswordDialog& d) {
+        EXPECT_TRUE(UserDriver::Type(d.PasswordBox, "wrong"));
         d.RetryTimer.SetManual(true);
         d.RetryTimer.Advance(1000);
-        Click(d.Label2[1]);
+        Click(d.AnswerButtons[1]);
         EXPECT_FALSE(d.isVisible());
     });
     Click(app->EditWindow().Window().ImageBtn[4]);
     EXPECT_TRUE(ran);
-    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kUiLock], 0);
+    EXPECT_EQ(DeviceTables::DeviceSettings[kSlot][SF::kUiLock], 0);
     EXPECT_TRUE(DeviceFrames(sim).empty());
 }
 
 TEST_F(SettingsProgramTest, GroupResetOfAnInputClearsItsGroupSettingsOnTheDevice) {
     settings[SF::kDeviceGroupBits] = 0x0F;
     ConnectDevice(0x01);
-    ModGroup::GroupTable[0].InUse = -1;
-    ModGroup::GroupTable[0].Members[kSlot * 4 + 1] = -1;
-    WithDialog(kSlot, false, [&](FrmSettings& d) {
+    Grouping::GroupTable[0].InUse = -1;
+    Grouping::GroupTable[0].Members[kSlot * 4 + 1] = -1;
+    WithDialog(kSlot, false, [&](SettingsDialog& d) {
         Click(d.LblSetup[7]);
         EXPECT_FALSE(d.LabelReset[1]->isEnabled());  // input B is in a group of the project
         EXPECT_TRUE(d.LabelReset[2]->isEnabled());
@@ -425,7 +426,7 @@ TEST_F(SettingsProgramTest, GroupResetOfAnInputClearsItsGroupSettingsOnTheDevice
     EXPECT_EQ(HexFrames(sim), (QStringList{"F0 46 01 04 04 02 00 78 00 00 00 00 F7",
                                            "F0 46 01 15 00 00 56 00 02 00 00 F7",
                                            "F0 46 01 15 00 00 5A 00 01 0B F7"}));
-    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kDeviceGroupBits], 0x0B);
+    EXPECT_EQ(DeviceTables::DeviceSettings[kSlot][SF::kDeviceGroupBits], 0x0B);
 }
 
 }  // namespace

@@ -8,28 +8,28 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include "common/widgets/flatpushbutton.h"
+#include "common/widgets/uilayout.h"
 #include "platform/color.h"
 #include "platform/testsupport/fakefirmwareloader.h"
 #include "rackpilot/app/tests/settingsprogramfixture.h"
 #include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/settings/aboutdialog.h"
+#include "rackpilot/settings/dspwritewindow.h"
 #include "rackpilot/settings/formtestread.h"
-#include "rackpilot/settings/frmpwd.h"
-#include "rackpilot/settings/frmsettings.h"
-#include "rackpilot/settings/frmtest.h"
-#include "rackpilot/settings/frmversion.h"
 #include "rackpilot/settings/fwupdatedemo.h"
+#include "rackpilot/settings/passworddialog.h"
+#include "rackpilot/settings/settingsdialog.h"
 #include "rackpilot/settings/settingsparts.h"
-#include "common/widgets/ucbutton.h"
-#include "common/widgets/uilayout.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 using ProgramTesting::Hex;
 
 // A device that drops in the middle of the labels' Apply: one message naming the device and
@@ -41,23 +41,24 @@ TEST_F(SettingsProgramTest, ALinkDropDuringApplyIsReportedAndLeavesThePageMarked
             const QByteArray name =
                 QByteArray("CH").append(char('0' + ch + (at == PF::kOutputNames ? 4 : 0)));
             for (int k = 0; k < 6; ++k)
-                program[ModVar::TableByte(at, ch, k)] = quint8(k < name.size() ? name[k] : ' ');
+                program[DeviceTables::TableByte(at, ch, k)] =
+                    quint8(k < name.size() ? name[k] : ' ');
         }
     ConnectDevice(0x01);
-    WithDialog(kSlot, false, [&](FrmSettings& d) {
+    WithDialog(kSlot, false, [&](SettingsDialog& d) {
         Type(d.TextNameDev, "STAGE");
         Type(d.TextInpName[0], "KICK");
-        d.Timer1.Advance(500);
+        d.ChangeTimer.Advance(500);
         sim.SetFault(AmpSim::Fault::DropAtNthFrame, 2);  // the input names' write
         TestSupport::MessageBoxes().Clear();
         Click(d.LabelApply[1]);
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_EQ(Boxes()[0].Title, ModLanguage::GetString("StrCommunicationproblem"));
+        EXPECT_EQ(Boxes()[0].Title, LanguageTable::GetString("StrCommunicationproblem"));
         EXPECT_TRUE(Boxes()[0].Text.contains("STAGE - 127.0.0.1"));
-        EXPECT_TRUE(Boxes()[0].Text.contains(ModLanguage::GetString("StrSettingsNotApplied")));
-        EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-        EXPECT_EQ(ModDevice::GetChannelName(kSlot, 0), "CH0");
-        d.Timer1.Advance(500);
+        EXPECT_TRUE(Boxes()[0].Text.contains(LanguageTable::GetString("StrSettingsNotApplied")));
+        EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
+        EXPECT_EQ(DeviceSlots::GetChannelName(kSlot, 0), "CH0");
+        d.ChangeTimer.Advance(500);
         EXPECT_EQ(d.PageChanged[1], -1);
     });
     EXPECT_EQ(Tile(kSlot)->LabelName->text(), "STAGE");
@@ -68,17 +69,17 @@ TEST_F(SettingsProgramTest, ALinkDropDuringApplyIsReportedAndLeavesThePageMarked
 // device is only looked for again).
 TEST_F(SettingsProgramTest, AShortReplyDuringApplyIsReportedNotTakenAsDone) {
     ConnectDevice(0x01);
-    WithDialog(kSlot, false, [&](FrmSettings& d) {
+    WithDialog(kSlot, false, [&](SettingsDialog& d) {
         Click(d.LblSetup[8]);
         Click(d.LabelSleepModeEn);
-        d.Timer1.Advance(500);
+        d.ChangeTimer.Advance(500);
         Main().TimerVuMeter.stop();  // the Apply, not a meter tick, meets the short reply
         sim.SetFault(AmpSim::Fault::Short);
         TestSupport::MessageBoxes().Clear();
         Click(d.LabelApply[8]);
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_TRUE(Boxes()[0].Text.contains(ModLanguage::GetString("StrSettingsNotApplied")));
-        d.Timer1.Advance(500);
+        EXPECT_TRUE(Boxes()[0].Text.contains(LanguageTable::GetString("StrSettingsNotApplied")));
+        d.ChangeTimer.Advance(500);
         EXPECT_EQ(d.PageChanged[8], -1);
     });
     const QStringList frames = HexFrames(sim);
@@ -86,8 +87,8 @@ TEST_F(SettingsProgramTest, AShortReplyDuringApplyIsReportedNotTakenAsDone) {
     EXPECT_EQ(frames[0], "F0 46 01 24 00 00 00 00 00 00 00 00 F7");
     for (const QString& f : frames.mid(1))  // its identify, the off-line watch's model query
         EXPECT_TRUE(f.startsWith("F0 46 00 00") || f.startsWith("F0 46 00 EF")) << f.toStdString();
-    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kPowerSave], 0);
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+    EXPECT_EQ(DeviceTables::DeviceSettings[kSlot][SF::kPowerSave], 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);
 }
 
 // An Apply whose answer the amplifier never sent: it is found again and read back at once. A
@@ -97,26 +98,27 @@ TEST_F(SettingsProgramTest, AnApplyWhoseAnswerIsLostCountsWhatTheAmplifierTook) 
     struct Case {
         const char* name;
         int page;  // also the Apply index of the page
-        std::function<void(FrmSettings&)> change;
+        std::function<void(SettingsDialog&)> change;
         AmpSim::Fault fault;
         int n;  // the Apply's frame whose answer is lost
         bool applied;
     };
-    const auto recallMode = [](FrmSettings& d) { Click(d.LabelRecallMode[2]); };
+    const auto recallMode = [](SettingsDialog& d) { Click(d.LabelRecallMode[2]); };
     const Case kCases[] = {
         {"recall mode taken, reply lost", 2, recallMode, AmpSim::Fault::LoseReplyAtNthFrame, 1,
          true},
         {"recall mode frame lost", 2, recallMode, AmpSim::Fault::FailNthFrame, 1, false},
-        {"amplifier gain taken, link dropped", 5, [](FrmSettings& d) { Click(d.LabelAmpGain[3]); },
-         AmpSim::Fault::DropAfterNthFrame, 1, true},
+        {"amplifier gain taken, link dropped", 5,
+         [](SettingsDialog& d) { Click(d.LabelAmpGain[3]); }, AmpSim::Fault::DropAfterNthFrame, 1,
+         true},
         {"device name taken, reply lost: the names follow", 1,
-         [](FrmSettings& d) {
+         [](SettingsDialog& d) {
              Type(d.TextNameDev, "STAGE");
              Type(d.TextInpName[0], "KICK");
          },
          AmpSim::Fault::LoseReplyAtNthFrame, 1, true},
         {"power save: the sleep half lost with the link", 8,
-         [](FrmSettings& d) {
+         [](SettingsDialog& d) {
              Click(d.LabelSleepModeEn);
              Click(d.LabelStandByModeEn);
          },
@@ -126,68 +128,69 @@ TEST_F(SettingsProgramTest, AnApplyWhoseAnswerIsLostCountsWhatTheAmplifierTook) 
     // Every channel named, so the names page can be applied.
     for (int ch = 0; ch < 4; ++ch)
         for (int at : {PF::kInputNames, PF::kOutputNames})
-            for (int k = 0; k < 6; ++k) program[ModVar::TableByte(at, ch, k)] = k == 0 ? 'C' : ' ';
+            for (int k = 0; k < 6; ++k)
+                program[DeviceTables::TableByte(at, ch, k)] = k == 0 ? 'C' : ' ';
     ConnectDevice(0x01);
     OpenEditWindow();
     // The amplifier holds the program as shown, so both copies can be compared whole.
-    ASSERT_TRUE(ModVar::PackProgram(kSlot, 0));
-    sim.SetMemory(192, std::span(ModVar::TransferBuf).first(1152));
+    ASSERT_TRUE(DeviceTables::PackProgram(kSlot, 0));
+    sim.SetMemory(192, std::span(DeviceTables::TransferBuf).first(1152));
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        WithDialog(kSlot, false, [&](FrmSettings& d) {
+        WithDialog(kSlot, false, [&](SettingsDialog& d) {
             Click(d.LblSetup[c.page]);
             c.change(d);
-            d.Timer1.Advance(500);
+            d.ChangeTimer.Advance(500);
             ASSERT_EQ(d.PageChanged[c.page], -1);
             TestSupport::MessageBoxes().Clear();
             sim.SetFault(c.fault, c.n);
             Click(d.LabelApply[c.page]);
             sim.SetFault(AmpSim::Fault::None);
-            EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+            EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
             ASSERT_EQ(Boxes().size(), c.applied ? 0u : 1u);
             if (!c.applied)
                 EXPECT_TRUE(
-                    Boxes()[0].Text.contains(ModLanguage::GetString("StrSettingsNotApplied")));
-            d.Timer1.Advance(500);
+                    Boxes()[0].Text.contains(LanguageTable::GetString("StrSettingsNotApplied")));
+            d.ChangeTimer.Advance(500);
             EXPECT_EQ(d.PageChanged[c.page], c.applied ? 0 : -1);
         });
         // After the lost answer: the amplifier identified again, then read back.
         const auto frames = DeviceFrames(sim);
         ASSERT_GT(frames.size(), std::size_t(c.n + 1));
         EXPECT_EQ(Hex(frames[c.n]), "F0 46 00 00 00 00 00 00 00 00 00 00 F7");
-        EXPECT_EQ(frames[c.n + 1][3], ModRxTx::CmdReadBlock);
-        ASSERT_TRUE(ModVar::PackSettings(kSlot, 0));
-        EXPECT_EQ(Hex(std::vector<quint8>(ModVar::TransferBuf.begin(),
-                                          ModVar::TransferBuf.begin() + 192)),
+        EXPECT_EQ(frames[c.n + 1][3], DeviceLink::CmdReadBlock);
+        ASSERT_TRUE(DeviceTables::PackSettings(kSlot, 0));
+        EXPECT_EQ(Hex(std::vector<quint8>(DeviceTables::TransferBuf.begin(),
+                                          DeviceTables::TransferBuf.begin() + 192)),
                   Hex(sim.Memory(0, 192)));
-        ASSERT_TRUE(ModVar::PackProgram(kSlot, 0));
-        EXPECT_EQ(Hex(std::vector<quint8>(ModVar::TransferBuf.begin(),
-                                          ModVar::TransferBuf.begin() + 1152)),
+        ASSERT_TRUE(DeviceTables::PackProgram(kSlot, 0));
+        EXPECT_EQ(Hex(std::vector<quint8>(DeviceTables::TransferBuf.begin(),
+                                          DeviceTables::TransferBuf.begin() + 1152)),
                   Hex(sim.Memory(192, 1152)));
     }
     EXPECT_EQ(Tile(kSlot)->LabelName->text(), "STAGE");
-    EXPECT_EQ(ModDevice::GetChannelName(kSlot, 0), "KICK");
+    EXPECT_EQ(DeviceSlots::GetChannelName(kSlot, 0), "KICK");
 }
 
 // Names written by the dialog come back from the amplifier when it is connected again.
 TEST_F(SettingsProgramTest, LabelsComeBackFromTheDeviceAfterReconnecting) {
     ConnectDevice(0x01);
     for (int k = 0; k < 8; ++k)
-        ModDevice::SetChannelName(kSlot, QStringLiteral("CH%1").arg(k), qint16(k));
-    WithDialog(kSlot, false, [&](FrmSettings& d) {
+        DeviceSlots::SetChannelName(kSlot, QStringLiteral("CH%1").arg(k), qint16(k));
+    WithDialog(kSlot, false, [&](SettingsDialog& d) {
         Type(d.TextNameDev, "ABCDEFGHIJKLMNOPQ");  // the 17th letter is not taken
         Type(d.TextInpName[0], "  KICK ");
         Type(d.TextInpName[7], "TOPSXYZ");
-        d.Timer1.Advance(500);
+        d.ChangeTimer.Advance(500);
         Click(d.LabelApply[1]);
     });
-    ModRxTx::TcpLink.Close(kSlot);
-    ModVar::DeviceTable[kSlot].Connected = 0;
-    ModVar::DeviceSettings[kSlot] = {};
-    ModVar::ProgramImages[kSlot] = {};
+    DeviceLink::TcpLink.Close(kSlot);
+    DeviceTables::DeviceTable[kSlot].Connected = 0;
+    DeviceTables::DeviceSettings[kSlot] = {};
+    DeviceTables::ProgramImages[kSlot] = {};
     ConnectThroughToolbar(1);
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-    WithDialog(kSlot, false, [&](FrmSettings& d) {
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
+    WithDialog(kSlot, false, [&](SettingsDialog& d) {
         EXPECT_EQ(d.TextNameDev->text(), "ABCDEFGHIJKLMNOP");
         EXPECT_EQ(d.TextInpName[0]->text(), "KICK");
         EXPECT_EQ(d.TextInpName[1]->text(), "CH1");

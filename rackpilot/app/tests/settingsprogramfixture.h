@@ -10,10 +10,10 @@
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/mainwin/dialogstate.h"
-#include "rackpilot/settings/frmsettings.h"
+#include "rackpilot/settings/settingsdialog.h"
 #include "rackpilot/settings/settingsparts.h"
 
 class SettingsProgramTest : public ProgramTest {
@@ -27,40 +27,40 @@ protected:
         StoreInSimulator(settings, program);
         ListSimulator();
         ConnectThroughToolbar(1);
-        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-        ModDevice::CurrentDevice = kSlot;
+        ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
+        DeviceSlots::CurrentDevice = kSlot;
     }
 
     // Opens the dialog and runs act inside it with both ticks stepped by hand; the exit entry
     // closes it afterwards.
     // The simulator's slot opens it from the edit window's toolbar; a slot without a tile
     // through the program's own dialog hook.
-    void WithDialog(qint16 slot, bool powerSave, const std::function<void(FrmSettings&)>& act) {
+    void WithDialog(qint16 slot, bool powerSave, const std::function<void(SettingsDialog&)>& act) {
         if (slot == kSlot && !powerSave) {
             if (!app->EditWindow().IsOpen()) OpenEditWindow();
             WithDialog([this] { Click(app->EditWindow().Window().ImageBtn[13]); }, act);
             return;
         }
-        WithDialog([&] { ModMainWin::Dialogs.ShowSettingsDialog(slot, powerSave); }, act);
+        WithDialog([&] { MainWindowState::Dialogs.ShowSettingsDialog(slot, powerSave); }, act);
     }
     // The same, opened by open (a click on the edit window's toolbar).
     void WithDialog(const std::function<void()>& open,
-                    const std::function<void(FrmSettings&)>& act) {
+                    const std::function<void(SettingsDialog&)>& act) {
         bool ran = false;
         UserDriver::WhenModal([&](QWidget* modal) {
-            auto* d = qobject_cast<FrmSettings*>(modal);
+            auto* d = qobject_cast<SettingsDialog*>(modal);
             if (!d) {
                 ADD_FAILURE() << "the settings dialog did not open";
                 modal->close();
                 return;
             }
-            d->Timer1.SetManual(true);
+            d->ChangeTimer.SetManual(true);
             d->TimerLanDHCP.SetManual(true);
             sim.ClearLog();
             act(*d);
             ran = true;
             if (d->isVisible()) {
-                EXPECT_TRUE(UserDriver::Click(d->LblSetup[FrmSettings::kExitEntry]));
+                EXPECT_TRUE(UserDriver::Click(d->LblSetup[SettingsDialog::kExitEntry]));
             }
             if (d->isVisible()) d->reject();
         });
@@ -114,6 +114,6 @@ protected:
         return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
     }
 
-    ModVar::SettingsBlock settings{};
-    ModVar::ProgramImage program{};
+    DeviceTables::SettingsBlock settings{};
+    DeviceTables::ProgramImage program{};
 };

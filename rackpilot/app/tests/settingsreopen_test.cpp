@@ -7,37 +7,37 @@
 
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/link/connectsequence.h"
-#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/mainwin/dialogstate.h"
-#include "rackpilot/settings/frmpwd.h"
-#include "rackpilot/settings/frmsettings.h"
+#include "rackpilot/settings/passworddialog.h"
+#include "rackpilot/settings/settingsdialog.h"
 #include "rackpilot/settings/settingsparts.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 
-QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 class SettingsReopenTest : public EditProgramTest {
 protected:
     // Opens the settings dialog from the edit window's toolbar and runs act inside it with its
     // ticks stepped by hand; the exit entry closes it afterwards.
-    void InSettings(const std::function<void(FrmSettings&)>& act) {
+    void InSettings(const std::function<void(SettingsDialog&)>& act) {
         bool ran = false;
         UserDriver::WhenModal([&](QWidget* modal) {
-            auto* d = qobject_cast<FrmSettings*>(modal);
+            auto* d = qobject_cast<SettingsDialog*>(modal);
             if (!d) {
                 ADD_FAILURE() << "the settings dialog did not open";
                 modal->close();
                 return;
             }
-            d->Timer1.SetManual(true);
+            d->ChangeTimer.SetManual(true);
             d->TimerLanDHCP.SetManual(true);
             act(*d);
             ran = true;
             if (d->isVisible()) {
-                EXPECT_TRUE(UserDriver::Click(d->LblSetup[FrmSettings::kExitEntry]));
+                EXPECT_TRUE(UserDriver::Click(d->LblSetup[SettingsDialog::kExitEntry]));
             }
             if (d->isVisible()) d->reject();
         });
@@ -54,29 +54,29 @@ protected:
 TEST_F(SettingsReopenTest, AppliedValuesAreWhatTheNextOpeningShows) {
     ConnectAndEdit();
     for (int k = 0; k < 8; ++k)
-        ModDevice::SetChannelName(kSlot, QStringLiteral("CH%1").arg(k), qint16(k));
-    InSettings([&](FrmSettings& d) {
+        DeviceSlots::SetChannelName(kSlot, QStringLiteral("CH%1").arg(k), qint16(k));
+    InSettings([&](SettingsDialog& d) {
         Type(d.TextNameDev, "STAGE");
         Type(d.TextInpName[0], "KICK");
-        d.Timer1.Advance(500);
+        d.ChangeTimer.Advance(500);
         Click(d.LabelApply[1]);
         Click(d.LblSetup[5]);
         Click(d.LabelAmpGain[1]);  // 21 dBu
         Click(d.LabelAmpGain[4]);  // low gain
-        d.Timer1.Advance(500);
+        d.ChangeTimer.Advance(500);
         Click(d.LabelApply[5]);
         Click(d.LblSetup[8]);
         Click(d.LabelSleepModeEn);
         Click(d.LabelSleepModeTime[2]);
-        d.Timer1.Advance(500);
+        d.ChangeTimer.Advance(500);
         Click(d.LabelApply[8]);
         Click(d.LblSetup[2]);
         Click(d.LabelRecallMode[5]);
-        d.Timer1.Advance(500);
+        d.ChangeTimer.Advance(500);
         Click(d.LabelApply[2]);
     });
     EXPECT_EQ(W().LabelRout[0]->text(), "KICK");  // the edit window's captions follow
-    InSettings([&](FrmSettings& d) {
+    InSettings([&](SettingsDialog& d) {
         EXPECT_EQ(d.TextNameDev->text(), "STAGE");
         EXPECT_EQ(d.TextInpName[0]->text(), "KICK");
         Click(d.LblSetup[5]);
@@ -90,7 +90,7 @@ TEST_F(SettingsReopenTest, AppliedValuesAreWhatTheNextOpeningShows) {
         EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeLabelRecallMode[5]));
         for (int k : {0, 1, 2, 5, 8}) {
             Click(d.LblSetup[k == 0 ? 1 : k]);
-            d.Timer1.Advance(500);
+            d.ChangeTimer.Advance(500);
             EXPECT_EQ(d.PageChanged[k], 0) << k;
         }
     });
@@ -100,24 +100,24 @@ TEST_F(SettingsReopenTest, ANewUserPasswordIsTheOneTheLockDialogAsksFor) {
     const QByteArray user = "old   ";
     std::copy(user.begin(), user.end(), settings.begin() + SF::kUserPassword);
     ConnectAndEdit();
-    InSettings([&](FrmSettings& d) {
+    InSettings([&](SettingsDialog& d) {
         Click(d.LblSetup[3]);
         Type(d.TextUser, "old   ");
         Type(d.TextUserNew, "new");
-        d.Timer1.Advance(500);
+        d.ChangeTimer.Advance(500);
         Click(d.LabelApply[3]);
     });
-    ASSERT_EQ(FramesOf(ModRxTx::CmdWriteBlock).size(), 1u);
-    EXPECT_EQ(ProgramTesting::Hex(FramesOf(ModRxTx::CmdWriteBlock)[0]),
+    ASSERT_EQ(FramesOf(DeviceLink::CmdWriteBlock).size(), 1u);
+    EXPECT_EQ(ProgramTesting::Hex(FramesOf(DeviceLink::CmdWriteBlock)[0]),
               "F0 46 01 15 00 00 30 00 06 6E 65 77 20 20 20 F7");
     sim.ClearLog();
     bool ran = false;
     UserDriver::WhenModal([&](QWidget* modal) {
-        auto* d = qobject_cast<FrmPwd*>(modal);
+        auto* d = qobject_cast<PasswordDialog*>(modal);
         ASSERT_NE(d, nullptr);
         ran = true;
         TestSupport::MessageBoxes().Clear();
-        ASSERT_TRUE(UserDriver::Type(d->Text1, "new   "));
+        ASSERT_TRUE(UserDriver::Type(d->PasswordBox, "new   "));
         EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(" | ").toStdString();
         if (d->isVisible()) d->reject();
     });

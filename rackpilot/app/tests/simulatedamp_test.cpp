@@ -4,15 +4,15 @@
 #include <QListWidget>
 #include <QMenu>
 
-#include "common/widgets/ucbutton.h"
+#include "common/widgets/flatpushbutton.h"
 #include "rackpilot/app/tests/programfixture.h"
-#include "rackpilot/programs/frmstore.h"
-#include "rackpilot/settings/frmpwd.h"
-#include "rackpilot/widgets/ucpeqout.h"
+#include "rackpilot/programs/programmemorydialog.h"
+#include "rackpilot/settings/passworddialog.h"
+#include "rackpilot/widgets/outputpeqeditor.h"
 #include "tools/ampsim/factorystate.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 
 class SimulatedAmpTest : public ProgramTest {
 protected:
@@ -25,16 +25,16 @@ protected:
         if (HasFatalFailure()) return;
         ListSimulator();
         ConnectThroughToolbar(1);  // the amplifier's own settings and program are read
-        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         OpenEditWindow();
     }
 
-    FrmEditDevice& W() { return app->EditWindow().Window(); }
+    DeviceEditWindow& W() { return app->EditWindow().Window(); }
 
     // Opens the memory dialog from the edit window's toolbar, STORE (2) or RECALL (3).
-    void WithStoreDialog(bool store, std::function<void(FrmStore&)> act) {
+    void WithStoreDialog(bool store, std::function<void(ProgramMemoryDialog&)> act) {
         const auto r = UserDriver::ClickIntoDialog(W().ImageBtn[store ? 2 : 3], [&](QWidget* d) {
-            auto* dialog = qobject_cast<FrmStore*>(d);
+            auto* dialog = qobject_cast<ProgramMemoryDialog*>(d);
             ASSERT_NE(dialog, nullptr);
             act(*dialog);
         });
@@ -47,50 +47,52 @@ protected:
         int i = 0;
         for (int table : {PF::kOutPeqType, PF::kOutPeqFreqHigh, PF::kOutPeqFreqLow, PF::kOutPeqQ,
                           PF::kOutPeqGain})
-            b[std::size_t(i++)] = ModVar::ProgramImages[kSlot][ModVar::TableByte(table, 0, 0)];
+            b[std::size_t(i++)] =
+                DeviceTables::ProgramImages[kSlot][DeviceTables::TableByte(table, 0, 0)];
         return b;
     }
 };
 
 TEST_F(SimulatedAmpTest, TheDocumentedAdministratorPasswordLogsIn) {
-    ASSERT_NE(ModVar::ProgramLists[kSlot].AdminState, 1);
+    ASSERT_NE(DeviceTables::ProgramLists[kSlot].AdminState, 1);
     const auto login = UserDriver::ClickIntoDialog(W().ImageBtn[5], [](QWidget* d) {
-        auto* dialog = qobject_cast<FrmPwd*>(d);
+        auto* dialog = qobject_cast<PasswordDialog*>(d);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_TRUE(UserDriver::Type(dialog->Text1, "000000"));
+        EXPECT_TRUE(UserDriver::Type(dialog->PasswordBox, "000000"));
     });
     ASSERT_TRUE(login);
-    EXPECT_EQ(ModVar::ProgramLists[kSlot].AdminState, 1);
+    EXPECT_EQ(DeviceTables::ProgramLists[kSlot].AdminState, 1);
 }
 
 TEST_F(SimulatedAmpTest, AStoredBandIsRecalledAsStored) {
     ShowEditPage(4);  // output 1
-    ASSERT_TRUE(UserDriver::Click(W().UCBtnEqOpen[0]));
-    const PeqEditorBase::Row& row = W().UCOutPeq->RowControls(0);
+    ASSERT_TRUE(UserDriver::Click(W().BtnEqOpen[0]));
+    const PeqEditorBase::Row& row = W().OutPeq->RowControls(0);
     ASSERT_TRUE(UserDriver::Type(row.TextPeqOutFreq, "1000"));
-    ASSERT_TRUE(UserDriver::Key(row.SliderOut2, Qt::Key_PageUp));
+    ASSERT_TRUE(UserDriver::Key(row.GainSlider, Qt::Key_PageUp));
     const std::array<quint8, 5> stored = Band();
 
-    WithStoreDialog(true, [this](FrmStore& d) {
+    WithStoreDialog(true, [this](ProgramMemoryDialog& d) {
         ASSERT_TRUE(UserDriver::Click(d.LabelCombo));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(Main().PresetRangeMenu[0]->title()));
         ASSERT_TRUE(QTest::qWaitFor(
             [this] { return QApplication::activePopupWidget() == Main().PresetRangeMenu[0]; }));
         ASSERT_TRUE(UserDriver::ChooseMenuItem("2"));
-        EXPECT_TRUE(UserDriver::Type(d.Text1, "EDITED", false));
+        EXPECT_TRUE(UserDriver::Type(d.NameBox, "EDITED", false));
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
     });
-    ASSERT_EQ(ModVar::DeviceSettings[kSlot][ModVar::SettingsField::kCurrentProgram], 1);
+    ASSERT_EQ(DeviceTables::DeviceSettings[kSlot][DeviceTables::SettingsField::kCurrentProgram], 1);
 
     ASSERT_TRUE(UserDriver::Type(row.TextPeqOutFreq, "4000"));
-    ASSERT_TRUE(UserDriver::Key(row.SliderOut2, Qt::Key_PageDown));
-    ASSERT_TRUE(UserDriver::Key(row.SliderOut2, Qt::Key_PageDown));
+    ASSERT_TRUE(UserDriver::Key(row.GainSlider, Qt::Key_PageDown));
+    ASSERT_TRUE(UserDriver::Key(row.GainSlider, Qt::Key_PageDown));
     ASSERT_NE(Band(), stored);
 
-    WithStoreDialog(false, [](FrmStore& d) {
-        QListWidgetItem* item = d.List1->item(1);
+    WithStoreDialog(false, [](ProgramMemoryDialog& d) {
+        QListWidgetItem* item = d.ProgramList->item(1);
         ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(UserDriver::Click(d.List1->viewport(), d.List1->visualItemRect(item).center()));
+        ASSERT_TRUE(UserDriver::Click(d.ProgramList->viewport(),
+                                      d.ProgramList->visualItemRect(item).center()));
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
     });
     EXPECT_EQ(Band(), stored);

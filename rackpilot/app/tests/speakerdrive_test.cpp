@@ -5,27 +5,27 @@
 #include <QMenu>
 #include <QSlider>
 
+#include "common/widgets/flatpushbutton.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
-#include "rackpilot/dynamics/ucdlf.h"
-#include "rackpilot/dynamics/ucgain.h"
-#include "rackpilot/dynamics/ucgate.h"
-#include "rackpilot/dynamics/ucpeaklimiter.h"
-#include "rackpilot/dynamics/ucrmscmp.h"
+#include "rackpilot/dynamics/gainfader.h"
+#include "rackpilot/dynamics/loudnessfilterpanel.h"
+#include "rackpilot/dynamics/noisegatepanel.h"
+#include "rackpilot/dynamics/peaklimiterpanel.h"
+#include "rackpilot/dynamics/rmscompressorpanel.h"
+#include "rackpilot/editwin/inputstrip.h"
+#include "rackpilot/editwin/linkselector.h"
+#include "rackpilot/editwin/outputstrip.h"
+#include "rackpilot/editwin/routingcell.h"
+#include "rackpilot/editwin/signalgeneratorpanel.h"
 #include "rackpilot/editwin/stripcontrols.h"
-#include "rackpilot/editwin/ucblockinput.h"
-#include "rackpilot/editwin/ucblockoutput.h"
-#include "rackpilot/editwin/uclink.h"
-#include "rackpilot/editwin/ucnoisegen.h"
-#include "rackpilot/editwin/ucrout.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/plots/frmplotedit.h"
-#include "common/widgets/ucbutton.h"
-#include "rackpilot/widgets/uccombo.h"
-#include "rackpilot/widgets/ucpeqinp.h"
-#include "rackpilot/widgets/ucpeqout.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/plots/channelplotwindow.h"
+#include "rackpilot/widgets/choicebox.h"
+#include "rackpilot/widgets/inputpeqeditor.h"
+#include "rackpilot/widgets/outputpeqeditor.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 
 // The speaker-drive popup of each model family: its items, the one checked for the stored load,
 // and what the chosen item stores and sends.
@@ -66,7 +66,7 @@ TEST_P(SpeakerDriveTest, TheFamilysPopupChecksTheStoredLoadAndTheChoiceReachesTh
     ConnectAndEdit();
     ShowEditPage(9);
     sim.ClearLog();
-    ASSERT_TRUE(UserDriver::Click(W().UCBlockOut[c.output]->LabelSpeakerDrive()));
+    ASSERT_TRUE(UserDriver::Click(W().BlockOut[c.output]->LabelSpeakerDrive()));
     ASSERT_TRUE(Main().GenericMenu->isVisible());
     QStringList items;
     int checked = -1;
@@ -84,8 +84,8 @@ TEST_P(SpeakerDriveTest, TheFamilysPopupChecksTheStoredLoadAndTheChoiceReachesTh
                                              .arg(c.byteAfter, 2, 16, QLatin1Char('0'))
                                              .toUpper())}));
     const int first = c.output / 2 * 2;
-    EXPECT_EQ(QStringList({W().UCBlockOut[first]->LabelSpeakerDriveFix()->text(),
-                           W().UCBlockOut[first + 1]->LabelSpeakerDriveFix()->text()}),
+    EXPECT_EQ(QStringList({W().BlockOut[first]->LabelSpeakerDriveFix()->text(),
+                           W().BlockOut[first + 1]->LabelSpeakerDriveFix()->text()}),
               c.shownAfter);
 }
 
@@ -97,36 +97,36 @@ INSTANTIATE_TEST_SUITE_P(Families, SpeakerDriveTest,
 // takes its own step.
 TEST_F(EditFramesTest, TheThresholdInWattsFollowsTheSpeakerDriveAndTypedLevelsTakeTheirStep) {
     struct UnitBack {
-        ~UnitBack() { ModCommon::OutputUnit = 5; }
+        ~UnitBack() { CommonHelpers::OutputUnit = 5; }
     } unitBack;
     ConnectAndEdit();
-    FrmEditDevice& w = W();
+    DeviceEditWindow& w = W();
     const auto choose = [](QWidget* opener, const QString& item) {
         ASSERT_TRUE(UserDriver::Click(opener));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(item));
     };
     choose(Main().ImageBtnUnit, "Output units: Watt");
     ShowEditPage(4);
-    UCPeakLimiter* lim = w.UCOutPeakLimiter;
+    PeakLimiterPanel* lim = w.OutPeakLimiter;
     EXPECT_EQ(lim->LabelCmpParFix(0)->text(), "[W@8]");
 
     ShowEditPage(9);
-    ASSERT_TRUE(UserDriver::Click(w.UCBlockOut[0]->LabelSpeakerDrive()));
+    ASSERT_TRUE(UserDriver::Click(w.BlockOut[0]->LabelSpeakerDrive()));
     ASSERT_TRUE(UserDriver::ChooseMenuItem("4 Ohm"));
     ShowEditPage(4);
     EXPECT_EQ(lim->LabelCmpParFix(0)->text(), "[W@4]");
 
     sim.ClearLog();
-    ASSERT_TRUE(UserDriver::Type(lim->Text1(0), "100000"));
+    ASSERT_TRUE(UserDriver::Type(lim->ValueBox(0), "100000"));
     EXPECT_EQ(Sent(), QStringList({Frame("0B 00 00 00 A5")}));  // index 150 + 15
 
     choose(Main().ImageBtnUnit, "Output units: dBu");
     EXPECT_EQ(lim->LabelCmpParFix(0)->text(), "[dBu]");
-    EXPECT_EQ(lim->Text1(0)->text(), "35");
+    EXPECT_EQ(lim->ValueBox(0)->text(), "35");
     sim.ClearLog();
-    ASSERT_TRUE(UserDriver::Type(lim->Text1(0), "20.05"));
+    ASSERT_TRUE(UserDriver::Type(lim->ValueBox(0), "20.05"));
     EXPECT_EQ(Sent(), QStringList({Frame("0B 00 00 00 5A")}));  // 20 dBu: index 75 + 15
-    EXPECT_EQ(lim->Text1(0)->text(), "20");
+    EXPECT_EQ(lim->ValueBox(0)->text(), "20");
 }
 
 }  // namespace

@@ -3,20 +3,20 @@
 // also when the amplifier itself reports the change.
 #include <QApplication>
 
-#include "common/widgets/ucbutton.h"
+#include "common/widgets/flatpushbutton.h"
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/editwin/ucblockoutput.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/widgets/ucbtnpage.h"
-#include "rackpilot/widgets/uccombo.h"
+#include "rackpilot/editwin/outputstrip.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/widgets/choicebox.h"
+#include "rackpilot/widgets/editpagebar.h"
 
 namespace {
 using ProgramTesting::Hex;
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 
 class StandbyProgramTest : public ProgramTest {
 protected:
@@ -24,30 +24,30 @@ protected:
         ProgramTest::SetUp();
         ListSimulator();
         ConnectThroughToolbar();
-        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
         ASSERT_TRUE(app->EditWindow().IsOpen());
         sim.ClearLog();
     }
 
-    FrmEditDevice& W() { return app->EditWindow().Window(); }
+    DeviceEditWindow& W() { return app->EditWindow().Window(); }
 
     // The window behind its standby cover: no toolbar, no page bar, the wake picture and the
     // cover's captioned WAKE UP at hand.
     void ExpectCovered() {
         EXPECT_TRUE(W().FramePage[3]->isVisible());
         EXPECT_FALSE(W().FrameBtnIcon->isVisible());
-        EXPECT_FALSE(W().UCButtonPage->isVisible());
+        EXPECT_FALSE(W().PageBar->isVisible());
         EXPECT_TRUE(UserDriver::Reachable(W().ImageStandby));
-        EXPECT_TRUE(UserDriver::Reachable(W().UCBtnWake));
-        EXPECT_EQ(UserDriver::ShownText(W().UCBtnWake), ModLanguage::GetString("StrWAKEUP"));
+        EXPECT_TRUE(UserDriver::Reachable(W().BtnWake));
+        EXPECT_EQ(UserDriver::ShownText(W().BtnWake), LanguageTable::GetString("StrWAKEUP"));
         EXPECT_TRUE(ProgramTesting::DrawnWithoutMissingGlyphs(W().ImageStandby))
             << W().ImageStandby->text().toStdString();
     }
     // The window working: toolbar, page bar and the shown page's controls at hand again.
     void ExpectAwake() {
         EXPECT_FALSE(W().FramePage[3]->isVisible());
-        EXPECT_TRUE(UserDriver::Reachable(W().UCButtonPage));
+        EXPECT_TRUE(UserDriver::Reachable(W().PageBar));
         EXPECT_TRUE(UserDriver::Reachable(W().ImageBtn[13]));  // settings
         EXPECT_TRUE(UserDriver::Reachable(W().ImageStandby));
         EXPECT_TRUE(ProgramTesting::DrawnWithoutMissingGlyphs(W().ImageStandby))
@@ -56,7 +56,7 @@ protected:
 
     std::vector<QString> StandbyFrames() const {
         std::vector<QString> out;
-        for (const auto& f : FramesOf(ModRxTx::CmdStandby)) out.push_back(Hex(f));
+        for (const auto& f : FramesOf(DeviceLink::CmdStandby)) out.push_back(Hex(f));
         return out;
     }
 };
@@ -65,21 +65,21 @@ const QString kStandbyOn = "F0 46 01 01 01 00 00 00 00 00 00 00 F7";
 const QString kStandbyOff = "F0 46 01 01 00 00 00 00 00 00 00 00 F7";
 
 TEST_F(StandbyProgramTest, TheTileSendsTheOpenWindowToStandbyAndWakesIt) {
-    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->UCBtnStandby));
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->BtnStandby));
     ExpectCovered();
-    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->UCBtnStandby));
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->BtnStandby));
     ExpectAwake();
     EXPECT_EQ(StandbyFrames(), (std::vector<QString>{kStandbyOn, kStandbyOff}));
-    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kStandby], 0);
+    EXPECT_EQ(DeviceTables::DeviceSettings[kSlot][SF::kStandby], 0);
 }
 
 TEST_F(StandbyProgramTest, TheWindowsOwnStandbyPictureWakesTheAmplifierFromBehindTheCover) {
     ASSERT_TRUE(UserDriver::Click(W().ImageStandby));
     ExpectCovered();
-    EXPECT_EQ(Tile(kSlot)->UCBtnStandby->Status(), 1);
+    EXPECT_EQ(Tile(kSlot)->BtnStandby->Status(), 1);
     ASSERT_TRUE(UserDriver::Click(W().ImageStandby));
     ExpectAwake();
-    EXPECT_EQ(Tile(kSlot)->UCBtnStandby->Status(), 0);
+    EXPECT_EQ(Tile(kSlot)->BtnStandby->Status(), 0);
     EXPECT_EQ(StandbyFrames(), (std::vector<QString>{kStandbyOn, kStandbyOff}));
 }
 
@@ -87,23 +87,23 @@ TEST_F(StandbyProgramTest, TheWindowsOwnStandbyPictureWakesTheAmplifierFromBehin
 // amplifier; neither sends it to standby.
 TEST_F(StandbyProgramTest, TheCoversWakeButtonAndCaptionWakeTheAmplifier) {
     for (QWidget* wake :
-         {static_cast<QWidget*>(W().UCBtnWake), static_cast<QWidget*>(W().Label4)}) {
+         {static_cast<QWidget*>(W().BtnWake), static_cast<QWidget*>(W().StandbyCaption)}) {
         SCOPED_TRACE(UserDriver::Describe(wake).toStdString());
         sim.ClearLog();
         ASSERT_TRUE(UserDriver::Click(W().ImageStandby));
         ExpectCovered();
         ASSERT_TRUE(UserDriver::Click(wake));
         ExpectAwake();
-        EXPECT_EQ(Tile(kSlot)->UCBtnStandby->Status(), 0);
+        EXPECT_EQ(Tile(kSlot)->BtnStandby->Status(), 0);
         EXPECT_EQ(StandbyFrames(), (std::vector<QString>{kStandbyOn, kStandbyOff}));
     }
-    EXPECT_FALSE(W().UCBtnWake->isVisible());  // only on the cover
+    EXPECT_FALSE(W().BtnWake->isVisible());  // only on the cover
 }
 
 TEST_F(StandbyProgramTest, TheMainWindowsStandbyAllCoversTheOpenWindowAndTheTileWakesIt) {
     ASSERT_TRUE(UserDriver::Click(Main().ImageButton[9]));  // STBY
     ExpectCovered();
-    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->UCBtnStandby));
+    ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->BtnStandby));
     ExpectAwake();
     EXPECT_EQ(StandbyFrames(), (std::vector<QString>{kStandbyOn, kStandbyOff}));
 }
@@ -114,7 +114,7 @@ TEST_F(StandbyProgramTest, TheMainWindowsOnWakesWhatItsStandbyAllSentToSleep) {
     ASSERT_EQ(UserDriver::ShownText(Main().ImageButton[8]), "ON");
     ASSERT_TRUE(UserDriver::Click(Main().ImageButton[8]));
     ExpectAwake();
-    EXPECT_EQ(Tile(kSlot)->UCBtnStandby->Status(), 0);
+    EXPECT_EQ(Tile(kSlot)->BtnStandby->Status(), 0);
     EXPECT_EQ(StandbyFrames(), (std::vector<QString>{kStandbyOn, kStandbyOff}));
     // Everything awake already: ON sends nothing.
     ASSERT_TRUE(UserDriver::Click(Main().ImageButton[8]));
@@ -135,7 +135,7 @@ TEST_F(StandbyProgramTest, NothingBehindTheCoverIsReachedAndWakingBringsThePageB
 
     const auto behindCover = [this](const QWidget* w) {
         const QWidget* covered[] = {W().FramePage[0], W().FramePage[1], W().FramePage[2],
-                                    W().FrameBtnIcon, W().UCButtonPage};
+                                    W().FrameBtnIcon, W().PageBar};
         return w && std::any_of(std::begin(covered), std::end(covered),
                                 [w](const QWidget* c) { return c == w || c->isAncestorOf(w); });
     };
@@ -151,22 +151,22 @@ TEST_F(StandbyProgramTest, NothingBehindTheCoverIsReachedAndWakingBringsThePageB
         ASSERT_TRUE(UserDriver::Key(&W(), Qt::Key_Tab));
         QWidget* focus = QApplication::focusWidget();
         EXPECT_FALSE(behindCover(focus)) << UserDriver::Describe(focus).toStdString();
-        if (focus == W().UCBtnWake) continue;  // a key there may wake: not the page's
+        if (focus == W().BtnWake) continue;  // a key there may wake: not the page's
         if (!visited.contains(focus)) typeWhereTheFocusIs();
         visited.insert(focus);
     }
-    ASSERT_TRUE(UserDriver::Wheel(W().Label4, 3));
+    ASSERT_TRUE(UserDriver::Wheel(W().StandbyCaption, 3));
     EXPECT_TRUE(W().FramePage[3]->isVisible());
     EXPECT_TRUE(DeviceFrames().empty()) << Hex(DeviceFrames().front()).toStdString();
 
-    ASSERT_TRUE(UserDriver::Click(W().UCBtnWake));
+    ASSERT_TRUE(UserDriver::Click(W().BtnWake));
     ExpectAwake();
-    EXPECT_EQ(ModDevice::EditChannel[kSlot], 4);
+    EXPECT_EQ(DeviceSlots::EditChannel[kSlot], 4);
     EXPECT_EQ(W().TextDly->text(), "12.5");
     ASSERT_TRUE(UserDriver::Type(W().TextDly, "7"));
     EXPECT_EQ(StandbyFrames(), std::vector<QString>{kStandbyOff});
-    ASSERT_EQ(FramesOf(ModRxTx::CmdDelay).size(), 1u);
-    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kDelayLow], 7);
+    ASSERT_EQ(FramesOf(DeviceLink::CmdDelay).size(), 1u);
+    EXPECT_EQ(DeviceTables::ProgramImages[kSlot][PF::kDelayLow], 7);
 }
 
 // Standby switched on the amplifier itself, reported through the meter poll, on each kind of
@@ -174,9 +174,9 @@ TEST_F(StandbyProgramTest, NothingBehindTheCoverIsReachedAndWakingBringsThePageB
 // comes back. Nothing is written back.
 TEST_F(StandbyProgramTest, StandbyReportedByTheAmplifierCoversThePageAndWakingShowsItAgain) {
     const auto report = [this](quint8 standby) {
-        ModVar::SettingsBlock settings = ModVar::DeviceSettings[kSlot];
+        DeviceTables::SettingsBlock settings = DeviceTables::DeviceSettings[kSlot];
         settings[SF::kStandby] = standby;
-        StoreInSimulator(settings, ModVar::ProgramImages[kSlot]);
+        StoreInSimulator(settings, DeviceTables::ProgramImages[kSlot]);
         sim.ClearLog();
         std::vector<quint8> status(50, 0);
         status[48] = 0x06;  // settings and program changed
@@ -190,20 +190,20 @@ TEST_F(StandbyProgramTest, StandbyReportedByTheAmplifierCoversThePageAndWakingSh
         qint16 page;
         QWidget* control;  // one of the page's controls
     };
-    const Case cases[] = {{8, W().UCBtnMute[4]}, {9, W().UCBlockOut[0]}, {5, W().UCComboXoverMode}};
+    const Case cases[] = {{8, W().BtnMute[4]}, {9, W().BlockOut[0]}, {5, W().ComboXoverMode}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
         ShowEditPage(c.page);
         ASSERT_TRUE(report(1));
         ExpectCovered();
-        EXPECT_EQ(Tile(kSlot)->UCBtnStandby->Status(), 1);
-        EXPECT_TRUE(FramesOf(ModRxTx::CmdStandby).empty());
+        EXPECT_EQ(Tile(kSlot)->BtnStandby->Status(), 1);
+        EXPECT_TRUE(FramesOf(DeviceLink::CmdStandby).empty());
         ASSERT_TRUE(report(0));
         ExpectAwake();
-        EXPECT_EQ(ModDevice::EditChannel[kSlot], c.page);
+        EXPECT_EQ(DeviceSlots::EditChannel[kSlot], c.page);
         EXPECT_TRUE(UserDriver::Reachable(c.control));
-        EXPECT_EQ(Tile(kSlot)->UCBtnStandby->Status(), 0);
-        EXPECT_TRUE(FramesOf(ModRxTx::CmdStandby).empty());
+        EXPECT_EQ(Tile(kSlot)->BtnStandby->Status(), 0);
+        EXPECT_TRUE(FramesOf(DeviceLink::CmdStandby).empty());
     }
 }
 

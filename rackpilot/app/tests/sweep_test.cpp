@@ -8,39 +8,39 @@
 #include <QMessageBox>
 #include <QProgressBar>
 
-#include "common/widgets/ucbutton.h"
-#include "common/widgets/ucupdown.h"
+#include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
+#include "common/widgets/updownstepper.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
-#include "rackpilot/dspmath/frmwarning.h"
+#include "rackpilot/dspmath/askagaindialog.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/groups/frmaddgroup.h"
-#include "rackpilot/groups/frmgroupedit.h"
+#include "rackpilot/groups/groupmembersdialog.h"
+#include "rackpilot/groups/groupwindow.h"
 #include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/grouprecord.h"
-#include "rackpilot/plots/frmplotedit.h"
-#include "rackpilot/programs/frmbackup.h"
-#include "rackpilot/programs/frmexportprogram.h"
-#include "rackpilot/programs/frmpwdprogram.h"
+#include "rackpilot/plots/channelplotwindow.h"
+#include "rackpilot/programs/backupdialog.h"
+#include "rackpilot/programs/exportprogramdialog.h"
+#include "rackpilot/programs/programpassworddialog.h"
+#include "rackpilot/settings/dspwritewindow.h"
 #include "rackpilot/settings/formtestread.h"
-#include "rackpilot/settings/frmpwd.h"
-#include "rackpilot/settings/frmsettings.h"
-#include "rackpilot/settings/frmtest.h"
 #include "rackpilot/settings/fwupdatedemo.h"
+#include "rackpilot/settings/passworddialog.h"
+#include "rackpilot/settings/settingsdialog.h"
 #include "rackpilot/settings/settingsparts.h"
-#include "rackpilot/widgets/ucbtnpage.h"
-#include "rackpilot/widgets/uccombo.h"
+#include "rackpilot/widgets/choicebox.h"
+#include "rackpilot/widgets/editpagebar.h"
 
 namespace {
 
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 
-QString S(const char* key) { return ModLanguage::GetString(QString::fromLatin1(key)); }
+QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
 
 const char* LanguageName(qint16 language) { return language == 1 ? "Chinese" : "English"; }
 
@@ -63,7 +63,7 @@ protected:
     void ChooseChinese() {
         ASSERT_TRUE(UserDriver::Click(Main().LabelButtonLanguage));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Chinese | 中文")));
-        ASSERT_EQ(ModLanguage::Language, 1);
+        ASSERT_EQ(LanguageTable::Language, 1);
         Settle();
     }
 
@@ -102,12 +102,11 @@ protected:
             EXPECT_TRUE(UserDriver::AnswerDialog(dialog, S("StrOK")));
         });
         ASSERT_TRUE(UserDriver::Click(Main().ImageButton[5]));  // CONN
-        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         Settle();
     }
 
-
-    FrmEditDevice& W() { return app->EditWindow().Window(); }
+    DeviceEditWindow& W() { return app->EditWindow().Window(); }
 
     void OpenEditWindow() {
         ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
@@ -116,10 +115,9 @@ protected:
     }
 
     void ClickPage(int page) {
-        const QRectF area = W().UCButtonPage->Button(page).ClickArea;
+        const QRectF area = W().PageBar->Button(page).ClickArea;
         EXPECT_TRUE(UserDriver::Click(
-            W().UCButtonPage,
-            QPoint(UiLayout::Px(area.center().x()), UiLayout::Px(area.center().y()))))
+            W().PageBar, QPoint(UiLayout::Px(area.center().x()), UiLayout::Px(area.center().y()))))
             << State(QStringLiteral("page button %1").arg(page));
         Settle();
     }
@@ -129,21 +127,21 @@ TEST_P(RackpilotSweep, MainWindowTilesAndTheirDialogs) {
     SweepWindow(&Main(), "main window, empty");
     ListSimulator();
     SweepWindow(&Main(), "main window, one device listed off-line");
-    SweepModal(Tile(kSlot)->UCBtnIpUSB, "change-link dialog", S("StrCLOSE"));
+    SweepModal(Tile(kSlot)->BtnIpUSB, "change-link dialog", S("StrCLOSE"));
     SweepModal(Main().ImageButton[4], "add-device dialog", S("StrCLOSE"));
     SweepModal(Main().ImageButton[3], "search dialog", S("StrCLOSE"));
     SweepModal(Main().ImageButton[5], "connect dialog", S("StrOK"));
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     SweepWindow(&Main(), "main window, one device connected");
 
     // A group of input A: the add-group dialog, the group window, its settings dialog.
     SweepModal(Main().ImageButton[7], "add-group dialog", S("StrCLOSE"), [](QWidget* d) {
-        auto* dialog = qobject_cast<FrmAddGroup*>(d);
+        auto* dialog = qobject_cast<GroupMembersDialog*>(d);
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlot + 0)));
         ASSERT_TRUE(UserDriver::Click(dialog->Button(0)));
     });
-    FrmGroupEdit* group = app->GroupWindows().Existing(0);
+    GroupWindow* group = app->GroupWindows().Existing(0);
     ASSERT_NE(group, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(group));
     SweepWindow(group, "group window");
@@ -155,18 +153,18 @@ TEST_P(RackpilotSweep, MainWindowTilesAndTheirDialogs) {
 TEST_P(RackpilotSweep, GroupWindowWithBands) {
     ListAndConnect();
     const auto r = UserDriver::ClickIntoDialog(Main().ImageButton[7], [](QWidget* d) {
-        auto* dialog = qobject_cast<FrmAddGroup*>(d);
+        auto* dialog = qobject_cast<GroupMembersDialog*>(d);
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlot + 0)));
         ASSERT_TRUE(UserDriver::Click(dialog->ImageCheckChn(4 * kSlot + 1)));
-        UCUpDown* count = dialog->UpDownMaxFilter();
+        UpDownStepper* count = dialog->UpDownMaxFilter();
         ASSERT_TRUE(UserDriver::Click(count, QPoint(count->width() * 3 / 4, count->height() / 2)));
         ASSERT_EQ(dialog->LabelMaxFilter()->text(), "7");
         ASSERT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
     });
     ASSERT_TRUE(r) << State("add-group dialog, 7 bands");
-    ASSERT_EQ(ModGroup::GroupTable[0].PeqCount, 7);
-    FrmGroupEdit* group = app->GroupWindows().Existing(0);
+    ASSERT_EQ(Grouping::GroupTable[0].PeqCount, 7);
+    GroupWindow* group = app->GroupWindows().Existing(0);
     ASSERT_NE(group, nullptr);
     ASSERT_TRUE(UserDriver::WaitShown(group));
     SweepWindow(group, "group window with 7 PEQ bands");
@@ -193,7 +191,7 @@ TEST_P(RackpilotSweep, EditWindowInStandby) {
     SweepWindow(&W(), "edit window in standby");
     const auto sent = [this] { return QByteArray::number(qulonglong(DeviceFrames().size())); };
     for (QWidget* wake :
-         {static_cast<QWidget*>(W().UCBtnWake), static_cast<QWidget*>(W().Label4)}) {
+         {static_cast<QWidget*>(W().BtnWake), static_cast<QWidget*>(W().StandbyCaption)}) {
         if (!W().FramePage[3]->isVisible()) ASSERT_TRUE(UserDriver::Click(W().ImageStandby));
         EXPECT_EQ(UserDriver::InertControls({wake}, sent).join('\n').toStdString(), "")
             << State("standby cover");
@@ -204,7 +202,7 @@ TEST_P(RackpilotSweep, EditWindowInStandby) {
 TEST_P(RackpilotSweep, EditWindowToolbarDialogs) {
     ListAndConnect();
     OpenEditWindow();
-    FrmEditDevice& w = W();
+    DeviceEditWindow& w = W();
     SweepModal(w.ImageBtn[2], "store dialog", S("StrCANCEL"));
     SweepModal(w.ImageBtn[3], "recall dialog", S("StrCANCEL"));
     SweepModal(w.ImageBtn[4], "user-interface lock dialog", S("StrCANCEL"));
@@ -214,16 +212,16 @@ TEST_P(RackpilotSweep, EditWindowToolbarDialogs) {
     SweepModal(w.ImageBtn[16], "channel copy dialog", S("StrCLOSE"));
     SweepModal(w.ImageBtn[17], "restore dialog", S("StrCANCEL"));
     SweepModal(w.ImageBtn[13], "settings dialog", QString(), [this](QWidget* d) {
-        auto* dialog = qobject_cast<FrmSettings*>(d);
+        auto* dialog = qobject_cast<SettingsDialog*>(d);
         ASSERT_NE(dialog, nullptr);
-        for (int page = 0; page < FrmSettings::kPages; ++page) {
+        for (int page = 0; page < SettingsDialog::kPages; ++page) {
             ClickLabel* entry = dialog->LblSetup[std::size_t(page)];
             if (!entry || !entry->isVisible()) continue;
             EXPECT_TRUE(UserDriver::Click(entry)) << State(QStringLiteral("settings entry %1").arg(page));
             SweepWindow(dialog, QStringLiteral("settings dialog, page %1").arg(page));
         }
         // The exit entry's caption lies under its click area, which closes the dialog.
-        EXPECT_TRUE(UserDriver::Click(dialog->LblSetup[FrmSettings::kExitEntry]));
+        EXPECT_TRUE(UserDriver::Click(dialog->LblSetup[SettingsDialog::kExitEntry]));
     });
 }
 
@@ -231,7 +229,7 @@ TEST_P(RackpilotSweep, PlotWindows) {
     ListAndConnect();
     OpenEditWindow();
     ClickPage(0);  // a channel page shows the response window
-    FrmPlotEdit* plot = W().PlotWindow();
+    ChannelPlotWindow* plot = W().PlotWindow();
     ASSERT_NE(plot, nullptr);
     SweepModal(plot->LabelBtnView, "all-channel response window", QString());
     SweepModal(plot->LabelExtIr[1], "response import dialog", QString());
@@ -239,12 +237,12 @@ TEST_P(RackpilotSweep, PlotWindows) {
 
 // The engineering windows of the edit window's TEST and READ labels, shown in test mode only.
 TEST_P(RackpilotSweep, EngineeringTestWindow) {
-    const qint16 testMode = ModCommon::TestMode;
-    ModCommon::TestMode = -1;
+    const qint16 testMode = CommonHelpers::TestMode;
+    CommonHelpers::TestMode = -1;
     ListAndConnect();
     OpenEditWindow();
-    ASSERT_TRUE(UserDriver::Click(W().Label12));  // TEST
-    FrmTest* test = app->TestWindow();
+    ASSERT_TRUE(UserDriver::Click(W().LabelTestWrite));  // TEST
+    DspWriteWindow* test = app->TestWindow();
     ASSERT_NE(test, nullptr);
     ASSERT_TRUE(UserDriver::WaitShown(test));
     SweepWindow(test, "engineering test window");
@@ -254,7 +252,7 @@ TEST_P(RackpilotSweep, EngineeringTestWindow) {
     ASSERT_TRUE(UserDriver::WaitShown(read));
     SweepWindow(read, "engineering read-back window");
     W().close();
-    ModCommon::TestMode = testMode;
+    CommonHelpers::TestMode = testMode;
 }
 
 // The backup's progress dialog, swept as it opens and again halfway through the run.
@@ -263,15 +261,15 @@ TEST_P(RackpilotSweep, BackupProgressDialog) {
     OpenEditWindow();
     bool opened = false, swept = false;
     UserDriver::WhenModal([&](QWidget* d) {
-        opened = qobject_cast<FrmBackup*>(d) != nullptr;
+        opened = qobject_cast<BackupDialog*>(d) != nullptr;
         SweepWindow(d, "backup dialog as opened");
     });
     // The run lets window events through between blocks: the dialog is swept mid-run.
     QTimer poller;
     poller.setInterval(0);
     QObject::connect(&poller, &QTimer::timeout, &poller, [&] {
-        auto* dialog = qobject_cast<FrmBackup*>(QApplication::activeModalWidget());
-        if (!dialog || dialog->ProgressBar1->value() < 20) return;
+        auto* dialog = qobject_cast<BackupDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->ProgressBar->value() < 20) return;
         poller.stop();
         swept = true;
         SweepWindow(dialog, "backup dialog halfway");
@@ -287,7 +285,7 @@ TEST_P(RackpilotSweep, BackupProgressDialog) {
 
 // Functions the device locks: their controls disabled and their padlocks shown.
 TEST_P(RackpilotSweep, EditWindowWithLockedFunctions) {
-    ModVar::SettingsBlock settings{};
+    DeviceTables::SettingsBlock settings{};
     settings[SF::kLockedFunctions + 1] = 0xA3;  // limiter, compressor, gain/polarity, EQ
     StoreInSimulator(settings, {});
     ListAndConnect();
@@ -299,8 +297,8 @@ TEST_P(RackpilotSweep, EditWindowWithLockedFunctions) {
 
 // The administrator's dialogs: the login with its program password, and the export choices.
 TEST_P(RackpilotSweep, AdministratorAndExportDialogs) {
-    ModVar::SettingsBlock settings{};
-    ModVar::ProgramImage program{};
+    DeviceTables::SettingsBlock settings{};
+    DeviceTables::ProgramImage program{};
     const QByteArray admin = "123456", own = "abcdef";
     std::copy(admin.begin(), admin.end(), settings.begin() + SF::kAdminPassword);
     std::copy(own.begin(), own.end(), program.begin() + PF::kProgramPassword);
@@ -312,19 +310,19 @@ TEST_P(RackpilotSweep, AdministratorAndExportDialogs) {
     bool typed = false;
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);  // the program password
     SweepModal(W().ImageBtn[5], "administrator login dialog", QString(), [&](QWidget* d) {
-        auto* login = qobject_cast<FrmPwd*>(d);
+        auto* login = qobject_cast<PasswordDialog*>(d);
         ASSERT_NE(login, nullptr);
         UserDriver::WhenModal([&](QWidget* next) {
-            auto* pwd = qobject_cast<FrmPwdProgram*>(next);
+            auto* pwd = qobject_cast<ProgramPasswordDialog*>(next);
             ASSERT_NE(pwd, nullptr);
             SweepWindow(pwd, "program password dialog");
             typed = true;
-            EXPECT_TRUE(UserDriver::Type(pwd->Text1, "abcdef"));
+            EXPECT_TRUE(UserDriver::Type(pwd->PasswordBox, "abcdef"));
         });
-        ASSERT_TRUE(UserDriver::Type(login->Text1, "123456"));
+        ASSERT_TRUE(UserDriver::Type(login->PasswordBox, "123456"));
     });
     ASSERT_TRUE(typed);
-    ASSERT_EQ(ModVar::ProgramLists[kSlot].AdminState, 1);
+    ASSERT_EQ(DeviceTables::ProgramLists[kSlot].AdminState, 1);
     TestSupport::FileDialogs().Clear();
     SweepModal(W().ImageBtn[1], "export dialog", S("StrCANCEL"));  // save program
     TestSupport::FileDialogs().Clear();
@@ -333,7 +331,7 @@ TEST_P(RackpilotSweep, AdministratorAndExportDialogs) {
 
 // The crossover question, asked before an output's crossover in use is replaced.
 TEST_P(RackpilotSweep, CrossoverQuestion) {
-    ModVar::ProgramImage program{};
+    DeviceTables::ProgramImage program{};
     program[PF::kXoverMode] = 1;  // output 1 in FIR+IIR: changing it asks first
     StoreInSimulator({}, program);
     ListAndConnect();
@@ -341,13 +339,13 @@ TEST_P(RackpilotSweep, CrossoverQuestion) {
     ClickPage(4);  // output 1
     bool asked = false;
     UserDriver::WhenModal([&](QWidget* d) {
-        auto* warning = qobject_cast<FrmWarning*>(d);
+        auto* warning = qobject_cast<AskAgainDialog*>(d);
         ASSERT_NE(warning, nullptr);
         asked = true;
         SweepWindow(warning, "crossover question");
         EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[1]));  // No
     });
-    ASSERT_TRUE(UserDriver::Click(W().UCComboXoverMode));
+    ASSERT_TRUE(UserDriver::Click(W().ComboXoverMode));
     ASSERT_TRUE(UserDriver::ChooseMenuItem(Main().GenericMenuItem[0]->text()));
     EXPECT_TRUE(asked);
 }
@@ -357,7 +355,7 @@ TEST_P(RackpilotSweep, FirmwareUpdateWindow) {
     AmpSim::Simulator serial;
     ListOnUsb(serial, 0x20);  // model 2, four outputs
     ConnectThroughToolbar(1);
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     OpenEditWindow();
     const QString file = home.filePath("update.sfu");
     {
@@ -374,7 +372,7 @@ TEST_P(RackpilotSweep, FirmwareUpdateWindow) {
         SweepWindow(w, "firmware window, file chosen");
     });
     qunsetenv("RACKPILOT_COM_PORTS");
-    ModRxTx::SerialLink.Close();
+    DeviceLink::SerialLink.Close();
 }
 
 // Qt's own message box and file dialog as the program shows them: the disconnect question and
@@ -391,7 +389,7 @@ TEST_P(RackpilotSweep, MessageBoxAndFileDialog) {
     });
     ASSERT_TRUE(UserDriver::Click(Main().ImageButton[6]));  // DISC
     EXPECT_TRUE(asked);
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     bool shown = false;
     UserDriver::WhenModal([&](QWidget* d) {
         shown = qobject_cast<QFileDialog*>(d) != nullptr;
@@ -416,7 +414,7 @@ TEST_P(RackpilotSweep, PopupMenus) {
     sweepMenu(Main().LabelButtonLanguage, "language menu");
     OpenEditWindow();
     ClickPage(4);  // output 1
-    sweepMenu(W().UCComboXoverMode, "crossover mode menu");
+    sweepMenu(W().ComboXoverMode, "crossover mode menu");
 }
 
 // The settings dialog's LAN page, shown for an amplifier with a network port.
@@ -425,27 +423,27 @@ TEST_P(RackpilotSweep, SettingsLanPage) {
     id.modelByte = 0x26;  // four outputs, a network port
     sim.SetIdentity(id);
     ListAndConnect();
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Variant, 6);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Variant, 6);
     OpenEditWindow();
     SweepModal(W().ImageBtn[13], "settings dialog", QString(), [this](QWidget* d) {
-        auto* dialog = qobject_cast<FrmSettings*>(d);
+        auto* dialog = qobject_cast<SettingsDialog*>(d);
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(UserDriver::Click(dialog->LblSetup[0]));
         ASSERT_EQ(dialog->CurrentPage, 0);
         SweepWindow(dialog, "settings dialog, LAN page");
-        EXPECT_TRUE(UserDriver::Click(dialog->LblSetup[FrmSettings::kExitEntry]));
+        EXPECT_TRUE(UserDriver::Click(dialog->LblSetup[SettingsDialog::kExitEntry]));
     });
 }
 
 // An output's PEQ editor, opened with OPEN: its bands and, in EQ mode 1, its target bands.
 TEST_P(RackpilotSweep, OutputEqEditorAfterOpen) {
-    ModVar::ProgramImage program{};
+    DeviceTables::ProgramImage program{};
     program[PF::kOutputEqMode] = 0x01;  // output 1 with target bands
     StoreInSimulator({}, program);
     ListAndConnect();
     OpenEditWindow();
     ClickPage(4);  // output 1
-    ASSERT_TRUE(UserDriver::Click(W().UCBtnEqOpen[0]));
+    ASSERT_TRUE(UserDriver::Click(W().BtnEqOpen[0]));
     Settle();
     SweepWindow(&W(), "output 1 EQ editor");
 }

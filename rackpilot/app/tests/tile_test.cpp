@@ -4,15 +4,15 @@
 
 #include "platform/twips.h"
 #include "rackpilot/app/tests/programfixture.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/mainwin/frmchangeip.h"
+#include "rackpilot/link/languagetexts.h"
+#include "rackpilot/mainwin/connectionmodedialog.h"
 
 namespace {
 
 using Platform::MsgResult;
 using TestSupport::MessageBoxes;
 
-QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 class TileTest : public ProgramTest {
 protected:
@@ -38,12 +38,12 @@ protected:
 
 TEST_F(TileTest, TheInformationPopupShowsTheDeviceAndItsState) {
     ConnectThroughToolbar();
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     const QStringList texts = PopupTexts(Tile(kSlot)->ImageAbout);
     ASSERT_EQ(texts.size(), 6) << texts.join(" | ").toStdString();
     EXPECT_EQ(texts[3], S("StrUniqueiDlc") + ":    001A2B3C4D5E");
     EXPECT_EQ(texts[4], S("StrConnection") + ":   127.0.0.1");
-    EXPECT_EQ(texts[5], S("StrStatus") + ":       " + ModLanguageStrings::OnlineNames[1]);
+    EXPECT_EQ(texts[5], S("StrStatus") + ":       " + LanguageTexts::OnlineNames[1]);
 }
 
 // A name of sixteen wide letters is drawn whole in the tile, in a smaller type; a short name
@@ -53,8 +53,8 @@ TEST_F(TileTest, TheNameShowsWholeWhateverItsLetters) {
     const char* const kNames[] = {"SUBWOOFER ARRAY2", "WWWWWWWWWWWWWWWW", "AMP"};
     for (const char* n : kNames) {
         SCOPED_TRACE(n);
-        ASSERT_TRUE(ModDevice::StoreDeviceName(kSlot, QString::fromLatin1(n)));
-        ModDevice::RefreshTileName(kSlot);
+        ASSERT_TRUE(DeviceSlots::StoreDeviceName(kSlot, QString::fromLatin1(n)));
+        DeviceSlots::RefreshTileName(kSlot);
         EXPECT_EQ(UserDriver::ShownText(name), n);
         EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->contentsRect().width());
     }
@@ -64,7 +64,7 @@ TEST_F(TileTest, TheNameShowsWholeWhateverItsLetters) {
 TEST_F(TileTest, TheConnectLabelConnectsAndDisconnects) {
     bool opened = false;
     UserDriver::WhenModal([&opened](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmConnect*>(modal);
+        auto* dialog = qobject_cast<ConnectDialog*>(modal);
         opened = dialog != nullptr;
         if (!dialog) return;
         EXPECT_TRUE(UserDriver::Click(dialog->OptionModeConnect[1]));
@@ -72,56 +72,56 @@ TEST_F(TileTest, TheConnectLabelConnectsAndDisconnects) {
     });
     ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->LabelConnect));
     EXPECT_TRUE(opened);
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->LabelConnect), "ON-LINE");
 
     sim.ClearLog();
     MessageBoxes().QueueAnswer(MsgResult::Yes);
     ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->LabelConnect));
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
-    EXPECT_EQ(FramesOf(ModRxTx::CmdRelease).size(), 1u);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);
+    EXPECT_EQ(FramesOf(DeviceLink::CmdRelease).size(), 1u);
     EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->LabelConnect), "OFF-LINE");
 }
 
 TEST_F(TileTest, TheAddressButtonMovesAnOfflineDeviceToATypedAddress) {
-    ASSERT_TRUE(UserDriver::ClickIntoDialog(Tile(kSlot)->UCBtnIpUSB, [](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmChangeIP*>(modal);
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Tile(kSlot)->BtnIpUSB, [](QWidget* modal) {
+        auto* dialog = qobject_cast<ConnectionModeDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_TRUE(dialog->Option2[2]->isChecked());
+        EXPECT_TRUE(dialog->LinkOptions[2]->isChecked());
         ASSERT_TRUE(UserDriver::Type(dialog->TextSeveralIP[3], "2", false));
-        ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[0]));  // OK
+        ASSERT_TRUE(UserDriver::Click(dialog->ActionButtons[0]));  // OK
     }));
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Address, "127.0.0.2");
-    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->UCBtnIpUSB), "127.0.0.2");
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Address, "127.0.0.2");
+    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->BtnIpUSB), "127.0.0.2");
     EXPECT_TRUE(sim.Frames().empty());
 
     // A connected device's address button does nothing.
-    ASSERT_TRUE(UserDriver::ClickIntoDialog(Tile(kSlot)->UCBtnIpUSB, [](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmChangeIP*>(modal);
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Tile(kSlot)->BtnIpUSB, [](QWidget* modal) {
+        auto* dialog = qobject_cast<ConnectionModeDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(UserDriver::Type(dialog->TextSeveralIP[3], "1", false));
-        ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[0]));
+        ASSERT_TRUE(UserDriver::Click(dialog->ActionButtons[0]));
     }));
     ConnectThroughToolbar();
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-    EXPECT_FALSE(UserDriver::ClickIntoDialog(Tile(kSlot)->UCBtnIpUSB, [](QWidget*) {}));
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Address, "127.0.0.1");
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
+    EXPECT_FALSE(UserDriver::ClickIntoDialog(Tile(kSlot)->BtnIpUSB, [](QWidget*) {}));
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Address, "127.0.0.1");
 }
 
 // The longest address typed shows whole on the tile's button and under its picture.
 TEST_F(TileTest, TheLongestAddressShowsWholeOnTheTile) {
-    ASSERT_TRUE(UserDriver::ClickIntoDialog(Tile(kSlot)->UCBtnIpUSB, [](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmChangeIP*>(modal);
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Tile(kSlot)->BtnIpUSB, [](QWidget* modal) {
+        auto* dialog = qobject_cast<ConnectionModeDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         const char* const octets[4] = {"223", "255", "255", "254"};
         for (int i = 0; i < 4; ++i)
             ASSERT_TRUE(UserDriver::Type(dialog->TextSeveralIP[i], octets[i], false));
-        ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[0]));
+        ASSERT_TRUE(UserDriver::Click(dialog->ActionButtons[0]));
     }));
     QLabel* below = Tile(kSlot)->LabelIP;
     EXPECT_EQ(UserDriver::ShownText(below), "223.255.255.254");
     EXPECT_LE(below->fontMetrics().horizontalAdvance(below->text()), below->contentsRect().width());
-    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->UCBtnIpUSB), "223.255.255.254");
+    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->BtnIpUSB), "223.255.255.254");
 }
 
 // The change-link dialog's refusals as a user meets them: a field left empty, the address the
@@ -129,14 +129,14 @@ TEST_F(TileTest, TheLongestAddressShowsWholeOnTheTile) {
 // the dialog open and the device as it was; USB is taken once that other device is of another
 // model.
 TEST_F(TileTest, TheAddressButtonRefusesBadOrTakenLinksAndKeepsTheDevice) {
-    DeviceEntry& usb = ModVar::DeviceTable[2];
+    DeviceEntry& usb = DeviceTables::DeviceTable[2];
     usb.Listed = -1;
     usb.Link = 0;
     usb.Address = QStringLiteral("USB");
-    usb.ModelCode = ModVar::DeviceTable[kSlot].ModelCode;
-    const DeviceEntry before = ModVar::DeviceTable[kSlot];
-    ASSERT_TRUE(UserDriver::ClickIntoDialog(Tile(kSlot)->UCBtnIpUSB, [&](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmChangeIP*>(modal);
+    usb.ModelCode = DeviceTables::DeviceTable[kSlot].ModelCode;
+    const DeviceEntry before = DeviceTables::DeviceTable[kSlot];
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Tile(kSlot)->BtnIpUSB, [&](QWidget* modal) {
+        auto* dialog = qobject_cast<ConnectionModeDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         struct Case {
             int link;           // the option clicked: 0 USB, 2 TCP/IP
@@ -148,23 +148,23 @@ TEST_F(TileTest, TheAddressButtonRefusesBadOrTakenLinksAndKeepsTheDevice) {
                                {0, nullptr, "StrDevicewithUSBisalreadyqdded"}};
         for (const Case& c : kCases) {
             SCOPED_TRACE(c.refusal);
-            ASSERT_TRUE(UserDriver::Click(dialog->Option2[c.link]));
+            ASSERT_TRUE(UserDriver::Click(dialog->LinkOptions[c.link]));
             if (c.field) ASSERT_TRUE(UserDriver::Type(dialog->TextSeveralIP[3], c.field, false));
             MessageBoxes().Clear();
-            ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[0]));  // OK
+            ASSERT_TRUE(UserDriver::Click(dialog->ActionButtons[0]));  // OK
             ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
             EXPECT_EQ(MessageBoxes().Shown()[0].Text, S(c.refusal));
             EXPECT_EQ(MessageBoxes().Shown()[0].Title, S("StrCantadddevice"));
             EXPECT_TRUE(dialog->isVisible());
-            EXPECT_EQ(ModVar::DeviceTable[kSlot], before);
+            EXPECT_EQ(DeviceTables::DeviceTable[kSlot], before);
         }
-        usb.ModelCode = qint16((before.ModelCode + 1) % ModVar::kModelCount);
+        usb.ModelCode = qint16((before.ModelCode + 1) % DeviceTables::kModelCount);
         MessageBoxes().Clear();
-        ASSERT_TRUE(UserDriver::Click(dialog->UCBtn[0]));
+        ASSERT_TRUE(UserDriver::Click(dialog->ActionButtons[0]));
     }));
     EXPECT_TRUE(MessageBoxes().Shown().empty());
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Link, 0);
-    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->UCBtnIpUSB), "USB");
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Link, 0);
+    EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->BtnIpUSB), "USB");
     EXPECT_TRUE(sim.Frames().empty());
 }
 
@@ -186,9 +186,9 @@ TEST_F(TileTest, RemoveIsRefusedWhileTheEditWindowIsOpenAndOtherwiseReleasesTheD
     ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImgWinBtn));
     EXPECT_EQ(MessageBoxes().Shown().back().Text, S("StrAreyuoSure"));
     EXPECT_TRUE(QTest::qWaitFor([this] { return Tile(kSlot) == nullptr; }, 2000));
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Listed, 0);
-    EXPECT_EQ(FramesOf(ModRxTx::CmdRelease).size(), 1u);
-    EXPECT_TRUE(ModRxTx::HasStringPair(ModRxTx::RemovedUdidList, "001A2B3C4D5E", "LAN"));
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Listed, 0);
+    EXPECT_EQ(FramesOf(DeviceLink::CmdRelease).size(), 1u);
+    EXPECT_TRUE(DeviceLink::HasStringPair(DeviceLink::RemovedUdidList, "001A2B3C4D5E", "LAN"));
 }
 
 }  // namespace
@@ -198,26 +198,26 @@ namespace {
 TEST_F(TileTest, ThePictureOpensTheEditWindowAndTheNameDragsTheTileOntoAnotherCell) {
     ASSERT_TRUE(UserDriver::DoubleClick(Tile(kSlot)->ImageDevice));
     EXPECT_TRUE(app->EditWindow().IsOpen());
-    EXPECT_EQ(ModDevice::CurrentDevice, kSlot);
+    EXPECT_EQ(DeviceSlots::CurrentDevice, kSlot);
     app->EditWindow().Window().windowHandle()->close();
     ASSERT_FALSE(app->EditWindow().IsOpen());
 
     ListSimulator(2);
     for (qint16 slot : {kSlot, qint16(2)}) {  // names as the amplifiers would report them
-        ASSERT_TRUE(ModDevice::StoreDeviceName(slot, slot == kSlot ? "LEFT" : "RIGHT"));
-        ModDevice::RefreshTileName(slot);
+        ASSERT_TRUE(DeviceSlots::StoreDeviceName(slot, slot == kSlot ? "LEFT" : "RIGHT"));
+        DeviceSlots::RefreshTileName(slot);
     }
-    FrmDevice* first = Tile(kSlot);
-    FrmDevice* second = Tile(2);
-    const qint16 firstCell = ModVar::DeviceTable[kSlot].TileCell;
-    const qint16 secondCell = ModVar::DeviceTable[2].TileCell;
+    DeviceTileWidget* first = Tile(kSlot);
+    DeviceTileWidget* second = Tile(2);
+    const qint16 firstCell = DeviceTables::DeviceTable[kSlot].TileCell;
+    const qint16 secondCell = DeviceTables::DeviceTable[2].TileCell;
     ASSERT_NE(firstCell, secondCell);
     const QPoint firstAt = first->Frame()->pos(), secondAt = second->Frame()->pos();
     // The name label grabbed near its left end and let go over the other tile's place.
     const QPoint grab(5, first->LabelName->height() / 2);
     ASSERT_TRUE(UserDriver::Drag(first->LabelName, grab, grab + (secondAt - firstAt)));
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].TileCell, secondCell);
-    EXPECT_EQ(ModVar::DeviceTable[2].TileCell, firstCell);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].TileCell, secondCell);
+    EXPECT_EQ(DeviceTables::DeviceTable[2].TileCell, firstCell);
     EXPECT_EQ(first->Frame()->pos(), secondAt);
     EXPECT_EQ(second->Frame()->pos(), firstAt);
 }
@@ -230,31 +230,31 @@ namespace {
 // and started anew; the amplifier was let go at the exit.
 TEST_F(TileTest, ADraggedTileKeepsItsCellAcrossARestart) {
     ConnectThroughToolbar();
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-    FrmDevice* tile = Tile(kSlot);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
+    DeviceTileWidget* tile = Tile(kSlot);
     const auto cellAt = [](int cell) {
-        const auto& c = ModGriglia::Cells[std::size_t(cell)];
+        const auto& c = TileGrid::Cells[std::size_t(cell)];
         return QPoint(Platform::TwipsToPx(c.Left + 100), Platform::TwipsToPx(c.Top + 60));
     };
     ASSERT_EQ(tile->Frame()->pos(), cellAt(0));
     const QPoint grab(5, tile->LabelName->height() / 2);
     ASSERT_TRUE(UserDriver::Drag(tile->LabelName, grab, grab + cellAt(7) - cellAt(0)));
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].TileCell, 7);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].TileCell, 7);
 
     sim.ClearLog();
     MessageBoxes().QueueAnswer(MsgResult::Yes);  // "are you sure"
     ASSERT_NE(Main().windowHandle(), nullptr);
     Main().windowHandle()->close();
     ASSERT_EQ(ended, std::vector<int>{0});
-    EXPECT_EQ(FramesOf(ModRxTx::CmdRelease).size(), 1u);
+    EXPECT_EQ(FramesOf(DeviceLink::CmdRelease).size(), 1u);
     app.reset();
     splash.reset();
     ResetGlobals();
     ended.clear();
     ASSERT_TRUE(Start());
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Listed, -1);
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].TileCell, 7);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Listed, -1);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].TileCell, 7);
     ASSERT_NE(Tile(kSlot), nullptr);
     EXPECT_EQ(UserDriver::ShownText(Tile(kSlot)->LabelName), "SIM AMPLIFIER");
     EXPECT_EQ(Tile(kSlot)->Frame()->pos(), cellAt(7));
@@ -265,41 +265,41 @@ TEST_F(TileTest, ADraggedTileKeepsItsCellAcrossARestart) {
 // scrolls to it, its tiles work there, and a drag in the scrolled area still lands on the cell
 // under the tile.
 TEST_F(TileTest, TheLastColumnsTilesAreReachedByScrollingTheTileArea) {
-    for (qint16 d = 2; d < ModVar::kSlotCount; ++d) {
-        DeviceEntry& e = ModVar::DeviceTable[d];
+    for (qint16 d = 2; d < DeviceTables::kSlotCount; ++d) {
+        DeviceEntry& e = DeviceTables::DeviceTable[d];
         e.Listed = -1;
         e.Link = 2;
         e.Address = QStringLiteral("10.0.0.%1").arg(d);
-        ModGriglia::AssignFreeCell(d);
-        ModDevice::ShowDeviceTile(d);
-        ASSERT_TRUE(ModDevice::StoreDeviceName(d, QStringLiteral("AMP %1").arg(d)));
-        ModDevice::RefreshTileName(d);
+        TileGrid::AssignFreeCell(d);
+        DeviceSlots::ShowDeviceTile(d);
+        ASSERT_TRUE(DeviceSlots::StoreDeviceName(d, QStringLiteral("AMP %1").arg(d)));
+        DeviceSlots::RefreshTileName(d);
     }
-    constexpr qint16 kLast = ModVar::kSlotCount - 1;
-    ASSERT_EQ(ModVar::DeviceTable[kLast].TileCell, 31);  // column 5
+    constexpr qint16 kLast = DeviceTables::kSlotCount - 1;
+    ASSERT_EQ(DeviceTables::DeviceTable[kLast].TileCell, 31);  // column 5
     QTest::qWait(0);  // the area sets its scroll range once its tiles are laid out
 
     // No two tiles overlap, and every one is brought into view by the area's scroll bars.
-    for (qint16 d = 1; d < ModVar::kSlotCount; ++d) {
+    for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
         SCOPED_TRACE(d);
         for (qint16 o = 1; o < d; ++o)
             EXPECT_FALSE(Tile(d)->Frame()->geometry().intersects(Tile(o)->Frame()->geometry()));
         EXPECT_TRUE(UserDriver::Reachable(Tile(d)->ImageEditDev));
-        EXPECT_TRUE(UserDriver::Reachable(Tile(d)->UCBtnStandby));
+        EXPECT_TRUE(UserDriver::Reachable(Tile(d)->BtnStandby));
     }
 
     ASSERT_TRUE(UserDriver::Click(Tile(kLast)->ImageEditDev));
     EXPECT_TRUE(app->EditWindow().IsOpen());
-    EXPECT_EQ(ModDevice::CurrentDevice, kLast);
+    EXPECT_EQ(DeviceSlots::CurrentDevice, kLast);
     app->EditWindow().Window().windowHandle()->close();
 
-    FrmDevice* last = Tile(kLast);
-    FrmDevice* above = Tile(kLast - 1);  // cell 30
+    DeviceTileWidget* last = Tile(kLast);
+    DeviceTileWidget* above = Tile(kLast - 1);  // cell 30
     const QPoint lastAt = last->Frame()->pos(), aboveAt = above->Frame()->pos();
     const QPoint grab(5, last->LabelName->height() / 2);
     ASSERT_TRUE(UserDriver::Drag(last->LabelName, grab, grab + (aboveAt - lastAt)));
-    EXPECT_EQ(ModVar::DeviceTable[kLast].TileCell, 30);
-    EXPECT_EQ(ModVar::DeviceTable[kLast - 1].TileCell, 31);
+    EXPECT_EQ(DeviceTables::DeviceTable[kLast].TileCell, 30);
+    EXPECT_EQ(DeviceTables::DeviceTable[kLast - 1].TileCell, 31);
     EXPECT_EQ(last->Frame()->pos(), aboveAt);
     EXPECT_EQ(above->Frame()->pos(), lastAt);
 }

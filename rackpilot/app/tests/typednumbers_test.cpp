@@ -7,41 +7,41 @@
 #include "platform/testsupport/localescope.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/dynamics/faderblock.h"
-#include "rackpilot/dynamics/ucdlf.h"
-#include "rackpilot/dynamics/ucgain.h"
-#include "rackpilot/dynamics/ucgate.h"
-#include "rackpilot/dynamics/ucpeaklimiter.h"
-#include "rackpilot/dynamics/ucrmscmp.h"
-#include "rackpilot/editwin/ucblockoutput.h"
-#include "rackpilot/editwin/ucnoisegen.h"
-#include "rackpilot/editwin/ucrout.h"
-#include "rackpilot/groups/frmgroupedit.h"
+#include "rackpilot/dynamics/gainfader.h"
+#include "rackpilot/dynamics/loudnessfilterpanel.h"
+#include "rackpilot/dynamics/noisegatepanel.h"
+#include "rackpilot/dynamics/peaklimiterpanel.h"
+#include "rackpilot/dynamics/rmscompressorpanel.h"
+#include "rackpilot/editwin/outputstrip.h"
+#include "rackpilot/editwin/routingcell.h"
+#include "rackpilot/editwin/signalgeneratorpanel.h"
+#include "rackpilot/groups/groupgainfader.h"
+#include "rackpilot/groups/groupwindow.h"
 #include "rackpilot/groups/groupwindows.h"
-#include "rackpilot/groups/ucgaingroup.h"
 #include "rackpilot/link/groupservices.h"
-#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/widgets/editpagebar.h"
+#include "rackpilot/widgets/inputpeqeditor.h"
+#include "rackpilot/widgets/outputpeqeditor.h"
 #include "rackpilot/widgets/peqeditorbase.h"
-#include "rackpilot/widgets/ucbtnpage.h"
-#include "rackpilot/widgets/ucpeqinp.h"
-#include "rackpilot/widgets/ucpeqout.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 
 class TypedNumbersTest : public EditProgramTest {
 protected:
     void ShowOutput(int o) {
-        ASSERT_TRUE(UserDriver::Click(W().UCBlockOut[o]->LabelBlockTitle(0)));
-        ASSERT_EQ(ModDevice::EditChannel[kSlot], 4 + o);
+        ASSERT_TRUE(UserDriver::Click(W().BlockOut[o]->LabelBlockTitle(0)));
+        ASSERT_EQ(DeviceSlots::EditChannel[kSlot], 4 + o);
     }
 };
 
 TEST_F(TypedNumbersTest, AMinusTypedOverTheSelectedGainSendsTheNegativeValue) {
     ConnectAndEdit();
-    FrmGroupEdit* w = ShowGroupOfInputA();
+    GroupWindow* w = ShowGroupOfInputA();
     ASSERT_NE(w, nullptr);
-    const GroupRecord& g = ModGroup::GroupTable[0];
-    QLineEdit* box = w->UCGroupGain()->Text1();
+    const GroupRecord& g = Grouping::GroupTable[0];
+    QLineEdit* box = w->GroupGainSlider()->ValueBox();
     ASSERT_EQ(box->text(), "0");
     sim.ClearLog();
     ASSERT_TRUE(UserDriver::Type(box, "-3"));  // click, Ctrl+A, "-", "3", Enter
@@ -84,9 +84,9 @@ TEST_F(TypedNumbersTest, NumbersBeyondThirtyTwoBitsAreRefusedAndNothingIsSent) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.box, c.typed).toStdString());
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
-        const ModVar::ProgramImage before = Image();
+        const DeviceTables::ProgramImage before = Image();
         ASSERT_TRUE(UserDriver::Type(c.field, c.typed));
-        EXPECT_EQ(BoxTexts(), QStringList{ModLanguage::GetString("StrWrongValue")});
+        EXPECT_EQ(BoxTexts(), QStringList{LanguageTable::GetString("StrWrongValue")});
         EXPECT_TRUE(Sent().isEmpty());
         EXPECT_TRUE(Image() == before);
         EXPECT_EQ(c.field->text(), c.shownAfter);
@@ -126,7 +126,7 @@ TEST_P(TypedBoxesTest, RefusedValuesRestoreTheBoxAndTakenValuesAreShownAsHeld) {
     program[PF::kFirFreq2 + 0] = 0x03;
     program[PF::kFirFreq2 + 4] = 0xE8;
     ConnectAndEdit();
-    FrmEditDevice& w = W();
+    DeviceEditWindow& w = W();
     struct Box {
         QString what;
         qint16 page;
@@ -137,21 +137,21 @@ TEST_P(TypedBoxesTest, RefusedValuesRestoreTheBoxAndTakenValuesAreShownAsHeld) {
     const auto block = [&](const char* what, qint16 page, Dynamics::FaderBlock* b) {
         for (int k = 0; k < b->ColumnCount(); ++k)
             boxes.push_back(
-                {QStringLiteral("%1 %2").arg(what).arg(k), page, b->Text1(k), b == w.UCInpDLF});
+                {QStringLiteral("%1 %2").arg(what).arg(k), page, b->ValueBox(k), b == w.InpDLF});
     };
     const auto peqRow = [&](const char* what, qint16 page, const PeqEditorBase::Row& r) {
         boxes.push_back({QStringLiteral("%1 frequency").arg(what), page, r.TextPeqOutFreq});
         boxes.push_back({QStringLiteral("%1 gain").arg(what), page, r.TextPeqOutGain});
         boxes.push_back({QStringLiteral("%1 Q").arg(what), page, r.TextPeqOutQ});
     };
-    block("input gain", 0, w.UCGains[8]);
-    block("gate", 0, w.UCInpGate);
-    block("loudness", 0, w.UCInpDLF);
-    peqRow("input band", 0, w.UCInpPeq->RowControls(0));
-    block("level page gain", 8, w.UCGains[5]);
-    boxes.push_back({"mixing level", 9, w.UCRout1[0]->Text1()});
-    boxes.push_back({"signal level", 9, w.UCNoiseGenerator->Text1()});
-    block("output gain", 4, w.UCGains[8]);
+    block("input gain", 0, w.GainFaders[8]);
+    block("gate", 0, w.InpGate);
+    block("loudness", 0, w.InpDLF);
+    peqRow("input band", 0, w.InpPeq->RowControls(0));
+    block("level page gain", 8, w.GainFaders[5]);
+    boxes.push_back({"mixing level", 9, w.MixerCells[0]->ValueBox()});
+    boxes.push_back({"signal level", 9, w.SignalGenerator->ValueBox()});
+    block("output gain", 4, w.GainFaders[8]);
     boxes.push_back({"delay", 4, w.TextDly});
     for (int k = 2; k < 4; ++k)
         boxes.push_back({QStringLiteral("FIR crossover %1").arg(k), 4, w.TextHpLp[k]});
@@ -160,9 +160,9 @@ TEST_P(TypedBoxesTest, RefusedValuesRestoreTheBoxAndTakenValuesAreShownAsHeld) {
     boxes.push_back({"FIR low frequency", 4, w.TextLoFreq});
     for (int k = 0; k < 2; ++k)  // output 2 in IIR+FIR
         boxes.push_back({QStringLiteral("crossover %1").arg(k), 5, w.TextHpLp[k]});
-    block("compressor", 4, w.UCOutRmsCmp);
-    block("peak limiter", 4, w.UCOutPeakLimiter);
-    peqRow("output band", 4, w.UCOutPeq->RowControls(0));  // once the output EQ is open
+    block("compressor", 4, w.OutRmsCmp);
+    block("peak limiter", 4, w.OutPeakLimiter);
+    peqRow("output band", 4, w.OutPeq->RowControls(0));  // once the output EQ is open
 
     const QString sep = QLocale().decimalPoint();
     const QStringList typed = {"",          "abc", "-",   ".",    "-,",  "99999999",
@@ -171,7 +171,7 @@ TEST_P(TypedBoxesTest, RefusedValuesRestoreTheBoxAndTakenValuesAreShownAsHeld) {
         for (const QString& t : typed) {
             SCOPED_TRACE(QStringLiteral("%1: \"%2\"").arg(b.what, t).toStdString());
             const QString shownBefore = b.box->text();
-            const ModVar::ProgramImage before = Image();
+            const DeviceTables::ProgramImage before = Image();
             sim.ClearLog();
             TestSupport::MessageBoxes().Clear();
             ASSERT_TRUE(UserDriver::Type(b.box, t));
@@ -185,7 +185,7 @@ TEST_P(TypedBoxesTest, RefusedValuesRestoreTheBoxAndTakenValuesAreShownAsHeld) {
                 continue;
             }
             EXPECT_FALSE(shown.contains(sep == "," ? "." : ",")) << shown.toStdString();
-            const ModVar::ProgramImage taken = Image();
+            const DeviceTables::ProgramImage taken = Image();
             sim.ClearLog();
             QString retyped = shown;  // a ratio shows "n:1" and takes n
             if (retyped.endsWith(QLatin1String(":1"))) retyped.chop(2);
@@ -198,17 +198,17 @@ TEST_P(TypedBoxesTest, RefusedValuesRestoreTheBoxAndTakenValuesAreShownAsHeld) {
         }
     };
     for (const Box& b : boxes) {
-        if (ModDevice::EditChannel[kSlot] != b.page) ShowEditPage(b.page);
-        if (b.box == w.UCOutPeq->RowControls(0).TextPeqOutFreq)
-            ASSERT_TRUE(UserDriver::Click(w.UCBtnEqOpen[0]));
+        if (DeviceSlots::EditChannel[kSlot] != b.page) ShowEditPage(b.page);
+        if (b.box == w.OutPeq->RowControls(0).TextPeqOutFreq)
+            ASSERT_TRUE(UserDriver::Click(w.BtnEqOpen[0]));
         EXPECT_TRUE(b.box->isVisible() && b.box->isEnabled()) << b.what.toStdString();
         if (b.box->isVisible() && b.box->isEnabled()) check(b);
     }
 
     // The gain of a group of input A, in the group's own window.
-    FrmGroupEdit* group = ShowGroupOfInputA();
+    GroupWindow* group = ShowGroupOfInputA();
     ASSERT_NE(group, nullptr);
-    check({"group gain", -1, group->UCGroupGain()->Text1()});
+    check({"group gain", -1, group->GroupGainSlider()->ValueBox()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, TypedBoxesTest, testing::ValuesIn(TestSupport::kTableLocales));

@@ -3,16 +3,16 @@
 // Runs at whatever screen the test main gives (1366x768 by default, TEST_SCREEN for others).
 #include <QScreen>
 
-#include "common/widgets/ucbutton.h"
+#include "common/widgets/flatpushbutton.h"
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
-#include "rackpilot/groups/frmaddgroup.h"
-#include "rackpilot/groups/frmgroupedit.h"
+#include "rackpilot/groups/groupmembersdialog.h"
+#include "rackpilot/groups/groupwindow.h"
 #include "rackpilot/groups/groupwindows.h"
-#include "rackpilot/settings/frmtest.h"
-#include "rackpilot/widgets/ucbtnpage.h"
+#include "rackpilot/settings/dspwritewindow.h"
+#include "rackpilot/widgets/editpagebar.h"
 
 namespace {
 
@@ -40,17 +40,17 @@ protected:
         ProgramTest::SetUp();
     }
     void TearDown() override {
-        ModCommon::TestMode = 0;
-        ModCommon::TestFormShown = 0;
+        CommonHelpers::TestMode = 0;
+        CommonHelpers::TestFormShown = 0;
         ProgramTest::TearDown();
     }
 
-    FrmEditDevice& W() { return app->EditWindow().Window(); }
+    DeviceEditWindow& W() { return app->EditWindow().Window(); }
 
     void OpenEditWindow() {
         ListSimulator();
         ConnectThroughToolbar();
-        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
         ASSERT_TRUE(app->EditWindow().IsOpen());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
@@ -66,13 +66,13 @@ TEST_F(WindowPlacementTest, TheEditWindowOpensWholeOnTheScreenWithItsFirstColumn
     const QRect main = Main().frameGeometry(), edit = W().frameGeometry();
     if (edit.width() <= main.width()) EXPECT_NEAR(edit.center().x(), main.center().x(), 2);
     // Input A's page: the channel strip's controls, lowest first, the toolbar and the page bar.
-    const QRectF inputA = W().UCButtonPage->Button(0).ClickArea;
-    ASSERT_TRUE(UserDriver::Click(W().UCButtonPage, QPoint(UiLayout::Px(inputA.center().x()),
-                                                           UiLayout::Px(inputA.center().y()))));
-    ASSERT_EQ(ModDevice::EditChannel[kSlot], 0);
+    const QRectF inputA = W().PageBar->Button(0).ClickArea;
+    ASSERT_TRUE(UserDriver::Click(
+        W().PageBar, QPoint(UiLayout::Px(inputA.center().x()), UiLayout::Px(inputA.center().y()))));
+    ASSERT_EQ(DeviceSlots::EditChannel[kSlot], 0);
     const std::vector<QWidget*> controls = {
-        W().ImageLoadChnPreset, W().UCButtonAEQ, W().UCBtnPolarity, W().UCBtnMute[8],
-        W().UCButtonPage,       W().ImageBtn[0], W().ImageBtn[6],   W().ImageStandby};
+        W().ImageLoadChnPreset, W().ButtonAEQ,   W().BtnPolarity, W().BtnMute[8], W().PageBar,
+        W().ImageBtn[0],        W().ImageBtn[6], W().ImageStandby};
     for (QWidget* c : controls) EXPECT_TRUE(UserDriver::Reachable(c));
     EXPECT_TRUE(UserDriver::Sweep(&W()));
 }
@@ -92,23 +92,23 @@ TEST_F(WindowPlacementTest, ToolbarDialogsOpenCentredOnTheEditWindowAndOnTheScre
 }
 
 TEST_F(WindowPlacementTest, TheTestLabelOpensTheEngineeringWindowOnceBesideTheEditWindow) {
-    ModCommon::TestMode = -1;
+    CommonHelpers::TestMode = -1;
     OpenEditWindow();
-    ASSERT_TRUE(UserDriver::Click(W().Label12));
-    FrmTest* test = app->TestWindow();
+    ASSERT_TRUE(UserDriver::Click(W().LabelTestWrite));
+    DspWriteWindow* test = app->TestWindow();
     ASSERT_NE(test, nullptr);
-    EXPECT_EQ(ModCommon::TestFormShown, -1);
+    EXPECT_EQ(CommonHelpers::TestFormShown, -1);
     EXPECT_TRUE(OnScreen(test));
     EXPECT_EQ(test->size(), QSize(UiLayout::Px(4395), UiLayout::Px(6405)));
     EXPECT_TRUE(UserDriver::Sweep(test));
-    ASSERT_TRUE(UserDriver::Click(W().Label12));  // open already: to the front only
+    ASSERT_TRUE(UserDriver::Click(W().LabelTestWrite));  // open already: to the front only
     EXPECT_EQ(app->TestWindow(), test);
-    EXPECT_EQ(ModCommon::TestFormShown, -1);
+    EXPECT_EQ(CommonHelpers::TestFormShown, -1);
 }
 
 TEST_F(WindowPlacementTest, WithoutTestModeTheTestLabelIsNotThere) {
     OpenEditWindow();
-    EXPECT_FALSE(UserDriver::Reachable(W().Label12));
+    EXPECT_FALSE(UserDriver::Reachable(W().LabelTestWrite));
     EXPECT_EQ(app->TestWindow(), nullptr);
 }
 
@@ -119,7 +119,7 @@ TEST_F(WindowPlacementTest, GroupWindowsStartOnTheScreenAndOffTheMainToolbar) {
     ConnectThroughToolbar();
     bool opened = false;
     UserDriver::WhenModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmAddGroup*>(modal);
+        auto* dialog = qobject_cast<GroupMembersDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         opened = true;
         EXPECT_TRUE(OnScreen(dialog));
@@ -128,23 +128,23 @@ TEST_F(WindowPlacementTest, GroupWindowsStartOnTheScreenAndOffTheMainToolbar) {
     });
     ASSERT_TRUE(UserDriver::Click(Main().ImageButton[7]));  // add group
     ASSERT_TRUE(opened);
-    FrmGroupEdit* w = app->GroupWindows().Existing(0);
+    GroupWindow* w = app->GroupWindows().Existing(0);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     EXPECT_TRUE(OnScreen(w));
-    const QRect toolbar(Main().Toolbar1->mapToGlobal(QPoint()), Main().Toolbar1->size());
+    const QRect toolbar(Main().MainToolbar->mapToGlobal(QPoint()), Main().MainToolbar->size());
     EXPECT_FALSE(w->frameGeometry().intersects(toolbar))
         << Describe(w->frameGeometry()).toStdString();
     EXPECT_TRUE(UserDriver::Sweep(w));
 
-    GroupRecord& r = ModGroup::GroupTable[1];  // as a session saved on a larger screen has it
+    GroupRecord& r = Grouping::GroupTable[1];  // as a session saved on a larger screen has it
     r.Name = QStringLiteral("Far");
     r.InUse = -1;
     r.Members[4 * kSlot + 1] = -1;
     r.ChannelWords[kSlot + 33] = -1;
-    ModGroup::WindowLeft[1] = 60000;  // 4000 px right, 2000 px down
-    ModGroup::WindowTop[1] = 30000;
-    ModGroup::GroupServices.ShowGroupWindow(1);
+    Grouping::WindowLeft[1] = 60000;  // 4000 px right, 2000 px down
+    Grouping::WindowTop[1] = 30000;
+    Grouping::GroupServices.ShowGroupWindow(1);
     w = app->GroupWindows().Existing(1);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));

@@ -9,19 +9,19 @@
 #include "rackpilot/link/memorymap.h"
 
 namespace {
-using namespace ModEditDevice;
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+using namespace BlockCommands;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 
 class AmplifierMemoryTest : public BlockTest {
 protected:
     void SetUp() override {
         BlockTest::SetUp();
-        limiterFlag = ModDevice::LimiterFlag;
-        ModDevice::LimiterFlag = 1;  // the hard limiter and makeup are sent
+        limiterFlag = DeviceSlots::LimiterFlag;
+        DeviceSlots::LimiterFlag = 1;  // the hard limiter and makeup are sent
     }
     void TearDown() override {
-        ModDevice::LimiterFlag = limiterFlag;
+        DeviceSlots::LimiterFlag = limiterFlag;
         BlockTest::TearDown();
     }
 
@@ -52,13 +52,13 @@ protected:
 TEST_F(AmplifierMemoryTest, EveryEditIsReadBackAsSentAndAStoredProgramIsRecalledWhole) {
     // The amplifier starts with the factory program and default settings, written whole, with
     // two outputs whose FIR latencies differ in the latency link, so the alignment is sent too.
-    ASSERT_TRUE(ModDevice::LoadFactoryPreset(kDevice, 0, 0));
-    ASSERT_TRUE(ModDevice::LoadDefaultSettings(kDevice, 0, 0));
+    ASSERT_TRUE(DeviceSlots::LoadFactoryPreset(kDevice, 0, 0));
+    ASSERT_TRUE(DeviceSlots::LoadDefaultSettings(kDevice, 0, 0));
     Image()[PF::kLatencyLink] = 0x03;
     Image()[PF::kFirLatencyLow] = 200;
     Image()[PF::kFirLatencyLow + 1] = 50;
-    ASSERT_TRUE(ModDevice::WriteSettingsBlock(kDevice, 0));
-    ASSERT_TRUE(ModDevice::WriteProgramBlock(kDevice, 0));
+    ASSERT_TRUE(DeviceSlots::WriteSettingsBlock(kDevice, 0));
+    ASSERT_TRUE(DeviceSlots::WriteProgramBlock(kDevice, 0));
 
     // Every value a processing command carries gets a new value and is sent.
     for (int bits : {PF::kInputMute, PF::kInputPolarity, PF::kInputPeqBypass, PF::kOutputMute,
@@ -125,27 +125,31 @@ TEST_F(AmplifierMemoryTest, EveryEditIsReadBackAsSentAndAStoredProgramIsRecalled
     for (const auto& f : sim.Frames()) aligned = aligned || (f[3] == 0x06 && f[4] == 4);
     EXPECT_TRUE(aligned);
 
-    const ModVar::ProgramImage edited = Image();
-    ASSERT_TRUE(ModDevice::ReadProgramBlock(kDevice, 1));
-    EXPECT_EQ(Differences(ModVar::ProgramCopy, edited, ModVar::kProgramBlockSize), QStringList());
-    ASSERT_TRUE(ModDevice::ReadSettingsBlock(kDevice, 1));
-    EXPECT_EQ(Differences(ModVar::SettingsCopy, Settings(), ModVar::kSettingsBlockSize),
+    const DeviceTables::ProgramImage edited = Image();
+    ASSERT_TRUE(DeviceSlots::ReadProgramBlock(kDevice, 1));
+    EXPECT_EQ(Differences(DeviceTables::ProgramCopy, edited, DeviceTables::kProgramBlockSize),
+              QStringList());
+    ASSERT_TRUE(DeviceSlots::ReadSettingsBlock(kDevice, 1));
+    EXPECT_EQ(Differences(DeviceTables::SettingsCopy, Settings(), DeviceTables::kSettingsBlockSize),
               QStringList());
 
     // Stored with its taps as program 8, overwritten by the factory program and other taps,
     // recalled: the amplifier holds the edited program and its taps again.
-    const std::vector<quint8> taps = sim.Memory(ModDevice::LiveFirTapsAddress(1), 1536);
+    const std::vector<quint8> taps = sim.Memory(DeviceSlots::LiveFirTapsAddress(1), 1536);
     std::vector<quint8> ramp(1536);
     for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = quint8(i);
-    sim.SetMemory(ModDevice::LiveFirTapsAddress(1), ramp);
-    ASSERT_EQ(ModRxTx::SendCommand(kDevice, ModRxTx::CmdStoreProgram, 7, 0, 0, 0, 0, 0, 0, 0), 0);
-    ASSERT_TRUE(ModDevice::LoadFactoryPreset(kDevice, 1, 0));
-    ASSERT_TRUE(ModDevice::WriteProgramBlock(kDevice, 1));
-    sim.SetMemory(ModDevice::LiveFirTapsAddress(1), taps);
-    ASSERT_EQ(ModRxTx::SendCommand(kDevice, ModRxTx::CmdRecallProgram, 7, 0, 0, 0, 0, 0, 0, 0), 0);
-    ASSERT_TRUE(ModDevice::ReadProgramBlock(kDevice, 1));
-    EXPECT_EQ(Differences(ModVar::ProgramCopy, edited, ModVar::kProgramBlockSize), QStringList());
-    EXPECT_EQ(sim.Memory(ModDevice::LiveFirTapsAddress(1), 1536), ramp);
+    sim.SetMemory(DeviceSlots::LiveFirTapsAddress(1), ramp);
+    ASSERT_EQ(DeviceLink::SendCommand(kDevice, DeviceLink::CmdStoreProgram, 7, 0, 0, 0, 0, 0, 0, 0),
+              0);
+    ASSERT_TRUE(DeviceSlots::LoadFactoryPreset(kDevice, 1, 0));
+    ASSERT_TRUE(DeviceSlots::WriteProgramBlock(kDevice, 1));
+    sim.SetMemory(DeviceSlots::LiveFirTapsAddress(1), taps);
+    ASSERT_EQ(
+        DeviceLink::SendCommand(kDevice, DeviceLink::CmdRecallProgram, 7, 0, 0, 0, 0, 0, 0, 0), 0);
+    ASSERT_TRUE(DeviceSlots::ReadProgramBlock(kDevice, 1));
+    EXPECT_EQ(Differences(DeviceTables::ProgramCopy, edited, DeviceTables::kProgramBlockSize),
+              QStringList());
+    EXPECT_EQ(sim.Memory(DeviceSlots::LiveFirTapsAddress(1), 1536), ramp);
 }
 
 }  // namespace

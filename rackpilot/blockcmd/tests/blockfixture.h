@@ -10,29 +10,30 @@
 #include <vector>
 
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/blockcmd/editviews.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
-#include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/dspmath/peqcurvecache.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/tests/fakeviews.h"
 #include "rackpilot/link/tests/linktestutil.h"
 #include "tools/ampsim/simulator.h"
 
 // Logs every call as "Control(element).member args" and keeps what a few controls show.
-class RecordingEditViews : public ModEditDevice::EditViews {
+class RecordingEditViews : public BlockCommands::EditViews {
 public:
-    using EditButton = ModEditDevice::EditButton;
-    using EditCombo = ModEditDevice::EditCombo;
-    using EditElement = ModEditDevice::EditElement;
+    using EditButton = BlockCommands::EditButton;
+    using EditCombo = BlockCommands::EditCombo;
+    using EditElement = BlockCommands::EditElement;
 
     void ButtonStatus(EditButton b, int i, qint16 state, const QString& caption) override {
-        static const char* names[] = {"UCBtnMute",      "UCBtnPolarity", "UCBtnOutPEQByp",
-                                      "UCBtnOutTargetPEQByp", "UCBtnFirByp", "UCBtnLatency"};
+        static const char* names[] = {"BtnMute",      "BtnPolarity",
+                                      "BtnOutPEQByp", "BtnOutTargetPEQByp",
+                                      "BtnFirByp",    "BtnLatency"};
         Add(QStringLiteral("%1(%2).eStatus %3 %4")
                 .arg(names[int(b)])
                 .arg(i)
@@ -47,9 +48,9 @@ public:
         Enabled[{int(c), i}] = on;
         Add(QStringLiteral("%1(%2).eEnabled %3").arg(ComboName(c)).arg(i).arg(on));
     }
-    void UpDownValue(ModEditDevice::EditUpDown u, qint16 value) override {
+    void UpDownValue(BlockCommands::EditUpDown u, qint16 value) override {
         Add(QStringLiteral("%1.SetValues %2")
-                .arg(u == ModEditDevice::EditUpDown::UCUpDownDlyA ? "UCUpDownDlyA" : "UCUpDownDlyF")
+                .arg(u == BlockCommands::EditUpDown::UpDownDlyA ? "UpDownDlyA" : "UpDownDlyF")
                 .arg(value));
     }
     void SetVisible(EditElement e, int i, bool on) override {
@@ -64,10 +65,10 @@ public:
         Add(QStringLiteral("Label300(%1).Caption %2").arg(i).arg(text));
     }
     void DelayText(const QString& text) override { Add("TextDly " + text); }
-    void EntryText(ModEditDevice::EditEntry, int i, const QString& text) override {
+    void EntryText(BlockCommands::EditEntry, int i, const QString& text) override {
         Add(QString("TextHpLp(%1) %2").arg(i).arg(text));
     }
-    void ShapeColor(ModEditDevice::SpeakerShape s, int i, const QColor& c) override {
+    void ShapeColor(BlockCommands::SpeakerShape s, int i, const QColor& c) override {
         if (c == QColor(0, 0, 255))
             Lit[i] = int(s);
         else if (Lit.value(i, -1) == int(s))
@@ -78,35 +79,35 @@ public:
         Add(QStringLiteral("ImageStandby %1").arg(element));
     }
     void BlockInputCaption(int i, qint16 state, const QString& caption) override {
-        Add(QStringLiteral("UCBlockInp(%1).cCaption %2 %3").arg(i).arg(state).arg(caption));
+        Add(QStringLiteral("BlockInp(%1).cCaption %2 %3").arg(i).arg(state).arg(caption));
     }
     void BlockOutputCaption(int i, qint16 state, const QString& caption) override {
-        Add(QStringLiteral("UCBlockOut(%1).cCaption %2 %3").arg(i).arg(state).arg(caption));
+        Add(QStringLiteral("BlockOut(%1).cCaption %2 %3").arg(i).arg(state).arg(caption));
     }
     void BlockOutputSpeakerDrive(int i, const QString& text) override {
-        Add(QStringLiteral("UCBlockOut(%1).SpeakerDrive %2").arg(i).arg(text));
+        Add(QStringLiteral("BlockOut(%1).SpeakerDrive %2").arg(i).arg(text));
     }
     void NoiseGeneratorUpload(quint8 enable, quint8 level, quint8 type) override {
-        Add(QStringLiteral("UCNoiseGenerator.Upload %1 %2 %3").arg(enable).arg(level).arg(type));
+        Add(QStringLiteral("SignalGenerator.Upload %1 %2 %3").arg(enable).arg(level).arg(type));
     }
     void LatencyShow(int i, const QString& text, qint16 linked) override {
-        Add(QStringLiteral("UCLatencyShow.SetLatency %1 %2 %3").arg(i).arg(text).arg(linked));
+        Add(QStringLiteral("LatencyInfo.SetLatency %1 %2 %3").arg(i).arg(text).arg(linked));
     }
     void GainUpload(int i, quint8 high, quint8 low) override {
-        Add(QStringLiteral("UCGains(%1).Upload %2 %3").arg(i).arg(high).arg(low));
+        Add(QStringLiteral("GainFaders(%1).Upload %2 %3").arg(i).arg(high).arg(low));
     }
     void GainGroupText(int i, quint8 value) override {
-        Add(QStringLiteral("UCGains(%1).SetStringGroupGain %2").arg(i).arg(value));
+        Add(QStringLiteral("GainFaders(%1).SetStringGroupGain %2").arg(i).arg(value));
     }
     void GateUpload(quint8 t, quint8 r, quint8 a, quint8 g) override {
-        Add(QStringLiteral("UCInpGate.Upload %1 %2 %3 %4").arg(t).arg(r).arg(a).arg(g));
+        Add(QStringLiteral("InpGate.Upload %1 %2 %3 %4").arg(t).arg(r).arg(a).arg(g));
     }
     void DlfUpload(quint8 l, quint8 h, quint8 s) override {
-        Add(QStringLiteral("UCInpDLF.Upload %1 %2 %3").arg(l).arg(h).arg(s));
+        Add(QStringLiteral("InpDLF.Upload %1 %2 %3").arg(l).arg(h).arg(s));
     }
     void RmsCmpUpload(qint16 d, qint16 ch, quint8 t, quint8 ra, quint8 k, quint8 re, quint8 a,
                       quint8 m, quint8 au) override {
-        Add(QStringLiteral("UCOutRmsCmp.Upload %1 %2 %3 %4 %5 %6 %7 %8 %9")
+        Add(QStringLiteral("OutRmsCmp.Upload %1 %2 %3 %4 %5 %6 %7 %8 %9")
                 .arg(d)
                 .arg(ch)
                 .arg(t)
@@ -118,7 +119,7 @@ public:
                 .arg(au));
     }
     void PeakLimiterUpload(qint16 d, qint16 ch, quint8 t, quint8 r, quint8 a) override {
-        Add(QStringLiteral("UCOutPeakLimiter.Upload %1 %2 %3 %4 %5")
+        Add(QStringLiteral("OutPeakLimiter.Upload %1 %2 %3 %4 %5")
                 .arg(d)
                 .arg(ch)
                 .arg(t)
@@ -126,30 +127,30 @@ public:
                 .arg(a));
     }
     void InpPeqUploadEQByp(qint16 bit) override {
-        Add(QStringLiteral("UCInpPeq.UploadEQByp %1").arg(bit));
+        Add(QStringLiteral("InpPeq.UploadEQByp %1").arg(bit));
     }
-    void InpPeqUploadSingleFilter(int band, const ModEditDevice::PeqBandBytes& b) override {
-        Add(QStringLiteral("UCInpPeq.UploadSingleFilter %1 %2").arg(band).arg(ToHex(b)));
+    void InpPeqUploadSingleFilter(int band, const BlockCommands::PeqBandBytes& b) override {
+        Add(QStringLiteral("InpPeq.UploadSingleFilter %1 %2").arg(band).arg(ToHex(b)));
     }
     void InpPeqMarkOut(qint16 band, bool mark) override {
-        Add(QStringLiteral("UCInpPeq.PEQMarkOut %1 %2").arg(band).arg(mark));
+        Add(QStringLiteral("InpPeq.PEQMarkOut %1 %2").arg(band).arg(mark));
     }
     void OutPeqUpload(qint16 mode, qint16 byp, qint16 tbyp,
-                      const ModEditDevice::OutputPeqBytes& bands) override {
+                      const BlockCommands::OutputPeqBytes& bands) override {
         OutPeqBands = bands;
-        Add(QStringLiteral("UCOutPeq.Upload %1 %2 %3").arg(mode).arg(byp).arg(tbyp));
+        Add(QStringLiteral("OutPeq.Upload %1 %2 %3").arg(mode).arg(byp).arg(tbyp));
     }
     void OutPeqUploadEQByp(qint16 bit) override {
-        Add(QStringLiteral("UCOutPeq.UploadEQByp %1").arg(bit));
+        Add(QStringLiteral("OutPeq.UploadEQByp %1").arg(bit));
     }
     void OutPeqUploadEQTargetByp(qint16 bit) override {
-        Add(QStringLiteral("UCOutPeq.UploadEQTargetByp %1").arg(bit));
+        Add(QStringLiteral("OutPeq.UploadEQTargetByp %1").arg(bit));
     }
-    void OutPeqUploadSingleFilter(int band, const ModEditDevice::PeqBandBytes& b) override {
-        Add(QStringLiteral("UCOutPeq.UploadSingleFilter %1 %2").arg(band).arg(ToHex(b)));
+    void OutPeqUploadSingleFilter(int band, const BlockCommands::PeqBandBytes& b) override {
+        Add(QStringLiteral("OutPeq.UploadSingleFilter %1 %2").arg(band).arg(ToHex(b)));
     }
     void OutPeqMarkOut(qint16 handle, bool mark) override {
-        Add(QStringLiteral("UCOutPeq.PEQMarkOut %1 %2").arg(handle).arg(mark));
+        Add(QStringLiteral("OutPeq.PEQMarkOut %1 %2").arg(handle).arg(mark));
     }
 
     // Entries that start with prefix.
@@ -167,18 +168,17 @@ public:
     QMap<QPair<int, int>, bool> Visible;
     QMap<int, QString> Labels;
     QMap<int, int> Lit;  // output -> load shape drawn lit
-    ModEditDevice::OutputPeqBytes OutPeqBands{};
+    BlockCommands::OutputPeqBytes OutPeqBands{};
 
 private:
     void Add(const QString& s) { Log << s; }
     static QString ComboName(EditCombo c) {
-        static const char* names[] = {"UCComboInpSrc", "UCComboSrc", "UCComboEqMode",
-                                      "UCComboXpLp"};
+        static const char* names[] = {"ComboInpSrc", "ComboSrc", "ComboEqMode", "ComboXpLp"};
         return names[int(c)];
     }
     static QString ElementName(EditElement e) {
-        static const char* names[] = {"LineSource",   "LineRout",     "FramePar",
-                                      "FrameBtnIcon", "UCButtonPage", "FramePage"};
+        static const char* names[] = {"LineSource",   "LineRout", "FramePar",
+                                      "FrameBtnIcon", "PageBar",  "FramePage"};
         return names[int(e)];
     }
 };
@@ -199,7 +199,7 @@ private:
 };
 class ButtonTileViews : public FakeViews {
 public:
-    std::unique_ptr<ModDevice::DeviceTile> CreateTile(qint16 slot) override {
+    std::unique_ptr<DeviceSlots::DeviceTile> CreateTile(qint16 slot) override {
         Log << QStringLiteral("create %1").arg(slot);
         return std::make_unique<ButtonTile>(Log);
     }
@@ -210,42 +210,42 @@ protected:
     static constexpr qint16 kDevice = 1;
 
     void SetUp() override {
-        SlotTableTest::SetUp();  // ModVar and ModDevice
-        ModRxTx::ResetState();
-        ModCommon::ResetState();
-        ModLanguageStrings::SetLanguageTexts();  // English captions of the shared lists
+        SlotTableTest::SetUp();  // DeviceTables and DeviceSlots
+        DeviceLink::ResetState();
+        CommonHelpers::ResetState();
+        LanguageTexts::SetLanguageTexts();  // English captions of the shared lists
         ASSERT_TRUE(sim.Start());
-        ASSERT_EQ(ModRxTx::TcpLink.Init(ModVar::kSlotCount), 0);
-        ASSERT_EQ(ModRxTx::TcpLink.Connect(kDevice, "127.0.0.1", sim.Port(), 2000), 0);
-        ModVar::DeviceTable[kDevice] = ConnectedEntry(2, 0);
-        ModVar::DeviceTable[kDevice].EditOpen = -1;
-        ModRxTx::BusIdTable[kDevice] = 1;
-        ModDevice::EditChannel[kDevice] = 9;
-        ModDevice::Views = &tileViews;
-        ModEditDevice::ResetState();
-        ModEditDevice::Views = &views;
-        ModVar::InitProgramLayout();
-        ModGraph::ResetState();
-        ModGraph::SizeDeviceCurves(kDevice, true);
-        ModVar::ClearPeqCurveCache(kDevice);
-        ModGraph::Services.RefreshPlotEditor = [this](qint16 d, qint16 ch) {
+        ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
+        ASSERT_EQ(DeviceLink::TcpLink.Connect(kDevice, "127.0.0.1", sim.Port(), 2000), 0);
+        DeviceTables::DeviceTable[kDevice] = ConnectedEntry(2, 0);
+        DeviceTables::DeviceTable[kDevice].EditOpen = -1;
+        DeviceLink::BusIdTable[kDevice] = 1;
+        DeviceSlots::EditChannel[kDevice] = 9;
+        DeviceSlots::Views = &tileViews;
+        BlockCommands::ResetState();
+        BlockCommands::Views = &views;
+        DeviceTables::InitProgramLayout();
+        PlotCurves::ResetState();
+        PlotCurves::SizeDeviceCurves(kDevice, true);
+        DeviceTables::ClearPeqCurveCache(kDevice);
+        PlotCurves::Services.RefreshPlotEditor = [this](qint16 d, qint16 ch) {
             plotRedraws << QStringLiteral("%1 %2").arg(d).arg(ch);
         };
         sim.ClearLog();
     }
     void TearDown() override {
-        ModRxTx::ResetState();
-        ModCommon::ResetState();
-        ModEditDevice::ResetState();
-        ModGraph::ResetState();
+        DeviceLink::ResetState();
+        CommonHelpers::ResetState();
+        BlockCommands::ResetState();
+        PlotCurves::ResetState();
         SlotTableTest::TearDown();
     }
 
-    static ModVar::ProgramImage& Image() { return ModVar::ProgramImages[kDevice]; }
-    static ModVar::SettingsBlock& Settings() { return ModVar::DeviceSettings[kDevice]; }
+    static DeviceTables::ProgramImage& Image() { return DeviceTables::ProgramImages[kDevice]; }
+    static DeviceTables::SettingsBlock& Settings() { return DeviceTables::DeviceSettings[kDevice]; }
     static void SetLinkModes(std::initializer_list<qint16> modes, int first) {
         int ch = first;
-        for (qint16 m : modes) ModVar::ProgramLists[kDevice].LinkMode[ch++] = m;
+        for (qint16 m : modes) DeviceTables::ProgramLists[kDevice].LinkMode[ch++] = m;
     }
 
     // The full frame of a command: "03 02 00 01" -> "F0 46 01 03 02 00 01 00 00 00 00 00 F7".
@@ -264,9 +264,9 @@ protected:
     std::vector<std::string> Sent() const { return sim.FrameLog(); }
 
     // Curve of band slot of the device (input x: 12x + b; output o: 48 + 22o + b).
-    static const ModGraph::Curve& BandCurve(qint16 channel, qint16 band) {
+    static const PlotCurves::Curve& BandCurve(qint16 channel, qint16 band) {
         const int slot = channel < 4 ? channel * 12 + band : 48 + (channel - 4) * 22 + band;
-        return ModGraph::BandCurveArrays[kDevice + ModVar::kSlotCount * slot].Magnitude;
+        return PlotCurves::BandCurveArrays[kDevice + DeviceTables::kSlotCount * slot].Magnitude;
     }
 
     static const auto& Boxes() { return TestSupport::MessageBoxes().Shown(); }

@@ -1,18 +1,17 @@
 #include "rackpilot/blockcmd/tests/blockfixture.h"
 
 namespace {
-using namespace ModEditDevice;
+using namespace BlockCommands;
 using Frames = std::vector<std::string>;
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 
 class ChannelBlocksTest : public BlockTest {};
 
 TEST_F(ChannelBlocksTest, MasterMuteSendsTheSettingsByteAndShowsItEverywhere) {
-    Settings()[ModVar::SettingsField::kMasterMute] = 1;
+    Settings()[DeviceTables::SettingsField::kMasterMute] = 1;
     SendMute(kDevice, 9);
     EXPECT_EQ(Sent(), Frames{Cmd("03 02 00 01")});
-    EXPECT_EQ(views.Log,
-              QStringList({"UCBtnMute(9).eStatus 1 MUTE", "UCBtnMute(10).eStatus 1 MUTE"}));
+    EXPECT_EQ(views.Log, QStringList({"BtnMute(9).eStatus 1 MUTE", "BtnMute(10).eStatus 1 MUTE"}));
     EXPECT_TRUE(tileViews.Log.contains("tile.mastermute 1 ON"));  // tile created on the way
 
     sim.ClearLog();
@@ -23,7 +22,7 @@ TEST_F(ChannelBlocksTest, MasterMuteSendsTheSettingsByteAndShowsItEverywhere) {
 }
 
 TEST_F(ChannelBlocksTest, UnknownMasterMuteByteShowsThePlaceholderOnTheTile) {
-    Settings()[ModVar::SettingsField::kMasterMute] = 7;
+    Settings()[DeviceTables::SettingsField::kMasterMute] = 7;
     SendMute(kDevice, 10);
     EXPECT_EQ(Sent(), Frames{Cmd("03 02 00 07")});
     EXPECT_TRUE(tileViews.Log.contains("tile.mastermute 7 ?"));
@@ -62,27 +61,27 @@ TEST_F(ChannelBlocksTest, MuteLinksFollowTheSourceChannelsMode) {
 }
 
 TEST_F(ChannelBlocksTest, DisabledCommunicationStillUpdatesImageAndControls) {
-    ModRxTx::CommDisabled = -1;
+    DeviceLink::CommDisabled = -1;
     SetLinkModes({2, 0, 0, 0}, 0);
-    ModDevice::EditChannel[kDevice] = 0;
+    DeviceSlots::EditChannel[kDevice] = 0;
     Image()[PF::kInputMute] = 0x01;
     SendMute(kDevice, 0);
     ApplyMuteToLinkedChannels(kDevice, 0);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Image()[PF::kInputMute], 0x03);
-    EXPECT_EQ(views.With("UCBtnMute"),
-              QStringList({"UCBtnMute(0).eStatus 1 MUTE", "UCBtnMute(8).eStatus 1 MUTE",
-                           "UCBtnMute(1).eStatus 1 MUTE"}));
-    EXPECT_EQ(views.With("UCBlockInp"),
-              QStringList({"UCBlockInp(0).cCaption 1 M", "UCBlockInp(1).cCaption 1 M"}));
+    EXPECT_EQ(views.With("BtnMute"),
+              QStringList({"BtnMute(0).eStatus 1 MUTE", "BtnMute(8).eStatus 1 MUTE",
+                           "BtnMute(1).eStatus 1 MUTE"}));
+    EXPECT_EQ(views.With("BlockInp"),
+              QStringList({"BlockInp(0).cCaption 1 M", "BlockInp(1).cCaption 1 M"}));
 }
 
 TEST_F(ChannelBlocksTest, SyncRoutinesTakeOverButNeverSend) {
-    ModVar::ProgramCopy[PF::kInputMute] = 0x04;
-    ModVar::ProgramCopy[PF::kOutputPolarity] = 0x02;
-    ModVar::ProgramCopy[PF::kGateThreshold + 1] = 9;
-    ModVar::ProgramCopy[PF::kLoudnessSpeed + 2] = 3;
-    ModVar::SettingsCopy[ModVar::SettingsField::kNoiseGenerator + 2] = 40;
+    DeviceTables::ProgramCopy[PF::kInputMute] = 0x04;
+    DeviceTables::ProgramCopy[PF::kOutputPolarity] = 0x02;
+    DeviceTables::ProgramCopy[PF::kGateThreshold + 1] = 9;
+    DeviceTables::ProgramCopy[PF::kLoudnessSpeed + 2] = 3;
+    DeviceTables::SettingsCopy[DeviceTables::SettingsField::kNoiseGenerator + 2] = 40;
     for (qint16 ch = 0; ch < 8; ++ch) {
         SyncMuteFromDevice(kDevice, ch);
         SyncPolarityFromDevice(kDevice, ch);
@@ -96,15 +95,15 @@ TEST_F(ChannelBlocksTest, SyncRoutinesTakeOverButNeverSend) {
     EXPECT_EQ(Image()[PF::kOutputPolarity], 0x02);
     EXPECT_EQ(Image()[PF::kGateThreshold + 1], 9);
     EXPECT_EQ(Image()[PF::kLoudnessSpeed + 2], 3);
-    EXPECT_EQ(Settings()[ModVar::SettingsField::kNoiseGenerator + 2], 40);
+    EXPECT_EQ(Settings()[DeviceTables::SettingsField::kNoiseGenerator + 2], 40);
     // The mute is shown although channel 2 is not the shown page.
-    EXPECT_TRUE(views.Log.contains("UCBtnMute(2).eStatus 1 MUTE"));
+    EXPECT_TRUE(views.Log.contains("BtnMute(2).eStatus 1 MUTE"));
 }
 
 TEST_F(ChannelBlocksTest, SyncDoesNothingWhileTheEditWindowIsClosed) {
-    ModVar::DeviceTable[kDevice].EditOpen = 0;
-    ModVar::ProgramCopy[PF::kInputMute] = 0x01;
-    ModVar::ProgramCopy[PF::kInputGainLow] = 5;
+    DeviceTables::DeviceTable[kDevice].EditOpen = 0;
+    DeviceTables::ProgramCopy[PF::kInputMute] = 0x01;
+    DeviceTables::ProgramCopy[PF::kInputGainLow] = 5;
     SyncMuteFromDevice(kDevice, 0);
     SyncGainFromDevice(kDevice, 0);
     EXPECT_EQ(Image()[PF::kInputMute], 0);
@@ -114,18 +113,18 @@ TEST_F(ChannelBlocksTest, SyncDoesNothingWhileTheEditWindowIsClosed) {
 
 TEST_F(ChannelBlocksTest, GainSyncRefreshesThePageOnlyForTheShownChannel) {
     Image()[PF::kOutputGainHigh + 1] = 2;
-    ModVar::ProgramCopy[PF::kOutputGainHigh + 1] = 2;
-    ModVar::ProgramCopy[PF::kOutputGainLow + 1] = 88;  // only the low byte differs
-    ModDevice::EditChannel[kDevice] = 4;
+    DeviceTables::ProgramCopy[PF::kOutputGainHigh + 1] = 2;
+    DeviceTables::ProgramCopy[PF::kOutputGainLow + 1] = 88;  // only the low byte differs
+    DeviceSlots::EditChannel[kDevice] = 4;
     SyncGainFromDevice(kDevice, 5);
-    EXPECT_EQ(views.Log, QStringList{"UCGains(5).Upload 2 88"});
+    EXPECT_EQ(views.Log, QStringList{"GainFaders(5).Upload 2 88"});
     EXPECT_TRUE(plotRedraws.isEmpty());
 
     views.Log.clear();
-    ModVar::ProgramCopy[PF::kOutputGainHigh + 1] = 1;
-    ModDevice::EditChannel[kDevice] = 5;
+    DeviceTables::ProgramCopy[PF::kOutputGainHigh + 1] = 1;
+    DeviceSlots::EditChannel[kDevice] = 5;
     SyncGainFromDevice(kDevice, 5);
-    EXPECT_EQ(views.Log, QStringList({"UCGains(5).Upload 1 88", "UCGains(8).Upload 1 88"}));
+    EXPECT_EQ(views.Log, QStringList({"GainFaders(5).Upload 1 88", "GainFaders(8).Upload 1 88"}));
     EXPECT_EQ(plotRedraws, QStringList{"1 5"});
 }
 
@@ -135,7 +134,7 @@ TEST_F(ChannelBlocksTest, GainLinkSendsThenUpdatesEachLinkedFader) {
     Image()[PF::kOutputGainLow + 1] = 88;
     ApplyGainToLinkedChannels(kDevice, 5);
     EXPECT_EQ(Sent(), Frames({Cmd("04 01 00 02 58"), Cmd("04 01 03 02 58")}));
-    EXPECT_EQ(views.Log, QStringList({"UCGains(4).Upload 2 88", "UCGains(7).Upload 2 88"}));
+    EXPECT_EQ(views.Log, QStringList({"GainFaders(4).Upload 2 88", "GainFaders(7).Upload 2 88"}));
     EXPECT_EQ(Image()[PF::kOutputGainLow + 3], 88);
     EXPECT_EQ(Image()[PF::kOutputGainLow + 2], 0);
 }
@@ -154,9 +153,9 @@ TEST_F(ChannelBlocksTest, CommandsCarryTheirBytesInTheDevicesOrder) {
     im[PF::kMixMatrix + 4 * 1 + 2] = 0x9A;
     for (int o = 0; o < 4; ++o) im[PF::kOutputSource + o] = quint8(o + 4);
     auto& s = Settings();
-    s[ModVar::SettingsField::kNoiseGenerator] = 1;
-    s[ModVar::SettingsField::kNoiseGenerator + 1] = 0;
-    s[ModVar::SettingsField::kNoiseGenerator + 2] = 77;
+    s[DeviceTables::SettingsField::kNoiseGenerator] = 1;
+    s[DeviceTables::SettingsField::kNoiseGenerator + 1] = 0;
+    s[DeviceTables::SettingsField::kNoiseGenerator + 2] = 77;
 
     SendGate(kDevice, 2);
     SendDlf(kDevice, 1);
@@ -165,20 +164,20 @@ TEST_F(ChannelBlocksTest, CommandsCarryTheirBytesInTheDevicesOrder) {
     SendRoutingPoint(kDevice, 1, 2);
     SendOutputSources(kDevice);
     SendNoiseGenerator(kDevice);
-    ModCommon::LastResult = 7;
+    CommonHelpers::LastResult = 7;
     SendGate(kDevice, 4);  // outside the inputs: nothing, result untouched
-    EXPECT_EQ(ModCommon::LastResult, 7);
+    EXPECT_EQ(CommonHelpers::LastResult, 7);
     EXPECT_EQ(Sent(), Frames({Cmd("0D 02 22 83 11"), Cmd("22 01 85 06 02 01"), Cmd("02 00 02 01"),
                               Cmd("05 01 03 01"), Cmd("07 01 01 02 9A"),
                               Cmd("07 00 00 00 04 05 06 07"), Cmd("0E 01 00 4D")}));
-    EXPECT_EQ(views.Log, QStringList{"UCBtnPolarity(0).eStatus 1 INV"});
+    EXPECT_EQ(views.Log, QStringList{"BtnPolarity(0).eStatus 1 INV"});
 }
 
 TEST_F(ChannelBlocksTest, LinkSettingsAreWrittenAtTheirProgramBlockAddress) {
     const std::array<quint8, 4> link = {0x05, 0x50, 0x01, 0x00};
     for (int i = 0; i < 4; ++i) Image()[PF::kInputLink + i] = link[i];
     SendLinkSettings(kDevice);
-    const int address = 192 + ModVar::FieldOffsets.InputLink;
+    const int address = 192 + DeviceTables::FieldOffsets.InputLink;
     ASSERT_EQ(Sent().size(), 1u);
     const QString addr = ToHex(std::array<quint8, 3>{0, quint8(address >> 8), quint8(address)});
     EXPECT_EQ(Sent()[0], Write(addr + " 00 04", "05 50 01 00"));
@@ -192,11 +191,11 @@ TEST_F(ChannelBlocksTest, AFailedSendDoesNotStopTheLinkLoop) {
     sim.SetFault(AmpSim::Fault::DropConnection);
     ApplyGainToLinkedChannels(kDevice, 0);
     EXPECT_EQ(Sent(), Frames{Cmd("04 00 01 02 58")});  // the link is closed after it
-    EXPECT_EQ(ModVar::DeviceTable[kDevice].Connected, 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[kDevice].Connected, 0);
     EXPECT_EQ(Boxes().size(), 1u);  // the link's own message
     for (int ch = 1; ch < 4; ++ch) EXPECT_EQ(Image()[PF::kInputGainLow + ch], 88);
-    EXPECT_EQ(views.With("UCGains").size(), 3);
-    EXPECT_EQ(ModCommon::LastResult, 0);  // the last send: dropped while off-line
+    EXPECT_EQ(views.With("GainFaders").size(), 3);
+    EXPECT_EQ(CommonHelpers::LastResult, 0);  // the last send: dropped while off-line
 }
 
 TEST_F(ChannelBlocksTest, PolarityLinkSendsWithoutTouchingControls) {
@@ -220,18 +219,18 @@ TEST_F(ChannelBlocksTest, GateAndDlfShowTheirBytesInTheEditorsOrder) {
     im[PF::kLoudnessSpeed2] = 7;
     ShowGate(kDevice, 0);
     ShowDlf(kDevice, 0);
-    EXPECT_EQ(views.Log, QStringList({"UCInpGate.Upload 1 130 3 1", "UCInpDLF.Upload 132 5 7"}));
+    EXPECT_EQ(views.Log, QStringList({"InpGate.Upload 1 130 3 1", "InpDLF.Upload 132 5 7"}));
 }
 
 TEST_F(ChannelBlocksTest, GroupGainTextOfInputsAndOutputs) {
-    Settings()[ModVar::SettingsField::kGroupGain + 2] = 130;
-    ModDevice::EditChannel[kDevice] = 2;
+    Settings()[DeviceTables::SettingsField::kGroupGain + 2] = 130;
+    DeviceSlots::EditChannel[kDevice] = 2;
     ShowGroupGain(kDevice, 2);
     ShowGroupGain(kDevice, 6);
     ShowGroupGain(kDevice, 9);
-    EXPECT_EQ(views.Log,
-              QStringList({"UCGains(2).SetStringGroupGain 130", "UCGains(8).SetStringGroupGain 130",
-                           "UCGains(8).SetStringGroupGain 120"}));
+    EXPECT_EQ(views.Log, QStringList({"GainFaders(2).SetStringGroupGain 130",
+                                      "GainFaders(8).SetStringGroupGain 130",
+                                      "GainFaders(8).SetStringGroupGain 120"}));
 }
 
 TEST_F(ChannelBlocksTest, InputMuteRefreshesTheWindowsOfItsGroups) {
@@ -251,16 +250,17 @@ TEST_F(ChannelBlocksTest, InputMuteRefreshesTheWindowsOfItsGroups) {
 }
 
 TEST_F(ChannelBlocksTest, NoiseGeneratorSyncRedrawsSourcesOnlyForOnOrType) {
-    ModVar::SettingsCopy[ModVar::SettingsField::kNoiseGenerator + 2] = 50;  // level only
+    DeviceTables::SettingsCopy[DeviceTables::SettingsField::kNoiseGenerator + 2] =
+        50;  // level only
     SyncNoiseGeneratorFromDevice(kDevice);
-    EXPECT_EQ(views.Log, QStringList{"UCNoiseGenerator.Upload 0 50 0"});
+    EXPECT_EQ(views.Log, QStringList{"SignalGenerator.Upload 0 50 0"});
 
     views.Log.clear();
-    ModVar::SettingsCopy[ModVar::SettingsField::kNoiseGenerator] = 1;
-    ModVar::SettingsCopy[ModVar::SettingsField::kNoiseGenerator + 1] = 1;
+    DeviceTables::SettingsCopy[DeviceTables::SettingsField::kNoiseGenerator] = 1;
+    DeviceTables::SettingsCopy[DeviceTables::SettingsField::kNoiseGenerator + 1] = 1;
     SyncNoiseGeneratorFromDevice(kDevice);
     ASSERT_FALSE(views.Log.isEmpty());
-    EXPECT_EQ(views.Log.first(), "UCNoiseGenerator.Upload 1 50 1");
+    EXPECT_EQ(views.Log.first(), "SignalGenerator.Upload 1 50 1");
     EXPECT_EQ(views.Labels.value(0), "P. NOISE");
 }
 
@@ -301,9 +301,9 @@ TEST_F(ChannelBlocksTest, OutputSourceLinesAndCaptions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         views = RecordingEditViews{};
-        ModVar::DeviceTable[kDevice].ModelCode = c.model;
+        DeviceTables::DeviceTable[kDevice].ModelCode = c.model;
         for (int i = 0; i < 4; ++i) Image()[PF::kOutputSource + i] = c.sources[i];
-        Settings()[ModVar::SettingsField::kNoiseGenerator] = c.noise;
+        Settings()[DeviceTables::SettingsField::kNoiseGenerator] = c.noise;
         ShowOutputSources(kDevice);
         QList<int> visible;
         for (int k = 0; k < 12; ++k) {
@@ -313,13 +313,13 @@ TEST_F(ChannelBlocksTest, OutputSourceLinesAndCaptions) {
         EXPECT_EQ(visible, c.visibleLines);
         QStringList captions, labels;
         for (int i = 0; i < c.captions.size(); ++i) {
-            captions << views.Captions.value({int(EditCombo::UCComboSrc), i});
+            captions << views.Captions.value({int(EditCombo::ComboSrc), i});
             labels << views.Labels.value(i);
-            EXPECT_EQ(views.Enabled.value({int(EditCombo::UCComboSrc), i}), c.noise != 1);
+            EXPECT_EQ(views.Enabled.value({int(EditCombo::ComboSrc), i}), c.noise != 1);
         }
         EXPECT_EQ(captions, c.captions);
         EXPECT_EQ(labels, c.labels);
-        EXPECT_FALSE(views.Captions.contains({int(EditCombo::UCComboSrc), int(c.captions.size())}));
+        EXPECT_FALSE(views.Captions.contains({int(EditCombo::ComboSrc), int(c.captions.size())}));
     }
 }
 
@@ -333,12 +333,12 @@ TEST_F(ChannelBlocksTest, InputSourceNamesOnlyForDanteVariants) {
     const Case cases[] = {{1, 0, "DANTE", true}, {6, 1, "DANTE", false}, {3, 0, "ANALOG", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variant);
-        ModVar::DeviceTable[kDevice].Variant = c.variant;
-        Settings()[ModVar::SettingsField::kNoiseGenerator] = c.noise;
+        DeviceTables::DeviceTable[kDevice].Variant = c.variant;
+        Settings()[DeviceTables::SettingsField::kNoiseGenerator] = c.noise;
         Image()[PF::kInputSource] = 0x02;
         ShowInputSource(kDevice, 1);
-        EXPECT_EQ(views.Captions.value({int(EditCombo::UCComboInpSrc), 1}), c.caption);
-        EXPECT_EQ(views.Enabled.value({int(EditCombo::UCComboInpSrc), 1}), c.enabled);
+        EXPECT_EQ(views.Captions.value({int(EditCombo::ComboInpSrc), 1}), c.caption);
+        EXPECT_EQ(views.Enabled.value({int(EditCombo::ComboInpSrc), 1}), c.enabled);
     }
     views.Log.clear();
     ShowInputSource(kDevice, 2);  // no combo for input 2
@@ -346,7 +346,7 @@ TEST_F(ChannelBlocksTest, InputSourceNamesOnlyForDanteVariants) {
 }
 
 TEST_F(ChannelBlocksTest, RoutingLinesOfTwoOutputModelsStayHiddenBeyondOutput1) {
-    ModVar::DeviceTable[kDevice].ModelCode = 6;
+    DeviceTables::DeviceTable[kDevice].ModelCode = 6;
     Image()[PF::kMixMatrix + 4 * 1 + 0] = 0x80;
     Image()[PF::kMixMatrix + 4 * 0 + 3] = 0x85;
     ShowRoutingPoint(kDevice, 1, 0);

@@ -3,9 +3,9 @@
 #include "rackpilot/blockcmd/tests/blockfixture.h"
 
 namespace {
-using namespace ModEditDevice;
+using namespace BlockCommands;
 using Frames = std::vector<std::string>;
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 
 class CrossoverTest : public BlockTest {
 protected:
@@ -18,7 +18,7 @@ protected:
     static void Flat(int o) {  // a one-tap FIR from the image's tap record
         Image()[PF::kFirType + o] = 4;
         Image()[PF::kFirTapCountLow + o] = 1;
-        ModVar::FirTaps[ModVar::FirTapIndex(kDevice, o)].Taps[0] = 0x200000;
+        DeviceTables::FirTaps[DeviceTables::FirTapIndex(kDevice, o)].Taps[0] = 0x200000;
     }
 };
 
@@ -39,11 +39,12 @@ TEST_F(CrossoverTest, WholeCopyToAnOutputInAnotherModeEndsWithTheModeCommand) {
     const auto cmds = Commands();
     ASSERT_GE(cmds.size(), 2u);
     EXPECT_EQ(Sent()[0].substr(0, 26), "F0 46 01 15 00 02 3E 00 18");  // 24 IIR bytes at 574
-    const auto mode = std::find(cmds.begin(), cmds.end(), ModRxTx::CmdXoverMode);
+    const auto mode = std::find(cmds.begin(), cmds.end(), DeviceLink::CmdXoverMode);
     ASSERT_NE(mode, cmds.end());
     EXPECT_TRUE(std::all_of(cmds.begin(), mode, [](quint8 c) { return c == 0x15; }));
     EXPECT_EQ(Sent()[std::size_t(mode - cmds.begin())], Cmd("26 01 01"));
-    EXPECT_TRUE(std::all_of(mode + 1, cmds.end(), [](quint8 c) { return c == ModRxTx::CmdDelay; }));
+    EXPECT_TRUE(
+        std::all_of(mode + 1, cmds.end(), [](quint8 c) { return c == DeviceLink::CmdDelay; }));
     EXPECT_EQ(Image()[PF::kXoverMode + 1], 1);
     EXPECT_EQ(Image()[PF::kHighPassSlope + 1], 3);
 }
@@ -72,7 +73,7 @@ TEST_F(CrossoverTest, MirCopyLoadsOrChangesTheMode) {
     CopyCrossoverToChannel(kDevice, 4, 5);
     EXPECT_EQ(Sent().back(), Cmd("10 01"));
     const auto cmds = Commands();
-    EXPECT_EQ(std::count(cmds.begin(), cmds.end(), ModRxTx::CmdXoverMode), 0);
+    EXPECT_EQ(std::count(cmds.begin(), cmds.end(), DeviceLink::CmdXoverMode), 0);
     sim.ClearLog();
     CopyCrossoverToChannel(kDevice, 4, 6);  // output 3 is in mode 0
     EXPECT_EQ(Sent().back(), Cmd("26 02 02"));
@@ -88,7 +89,7 @@ TEST_F(CrossoverTest, HpLpShowsAndSendsOnlyInTheIirModes) {
     EXPECT_EQ(Sent(), Frames{Cmd("0C 01 01 13 88 07")});
     EXPECT_TRUE(views.Log.contains("TextHpLp(1) 5000"));
     EXPECT_TRUE(views.Log.contains("TextHpLp(3) 5000"));
-    EXPECT_EQ((views.Captions[{int(EditCombo::UCComboXpLp), 3}]), ModLanguageStrings::SlopeNames[7]);
+    EXPECT_EQ((views.Captions[{int(EditCombo::ComboXpLp), 3}]), LanguageTexts::SlopeNames[7]);
 
     sim.ClearLog();
     views.Log.clear();

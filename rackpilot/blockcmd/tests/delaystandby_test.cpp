@@ -1,10 +1,10 @@
 #include "rackpilot/blockcmd/tests/blockfixture.h"
 
 namespace {
-using namespace ModEditDevice;
+using namespace BlockCommands;
 using Frames = std::vector<std::string>;
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 
 class DelayTest : public BlockTest {
 protected:
@@ -38,7 +38,7 @@ TEST_F(DelayTest, DelayTextInMillisecondsAndMetres) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         SetDelay(2, c.high, c.low, c.fine);
-        ModVar::ProgramLists[kDevice].DelayUnit = c.unit;
+        DeviceTables::ProgramLists[kDevice].DelayUnit = c.unit;
         views.Log.clear();
         ShowDelay(kDevice, 6);
         EXPECT_EQ(views.Log, QStringList{QStringLiteral("TextDly ") + c.text});
@@ -50,8 +50,8 @@ TEST_F(DelayTest, SendDelayShowsThenSendsAndLinksSendWithoutControls) {
     SetDelay(1, 0, 10, 1);
     SendDelay(kDevice, 5);
     ApplyDelayToLinkedChannels(kDevice, 5);
-    EXPECT_EQ(views.Log, QStringList({"UCUpDownDlyA.SetValues 10", "UCUpDownDlyF.SetValues 1",
-                                      "TextDly 10.02"}));
+    EXPECT_EQ(views.Log,
+              QStringList({"UpDownDlyA.SetValues 10", "UpDownDlyF.SetValues 1", "TextDly 10.02"}));
     EXPECT_EQ(Sent(), Frames({Cmd("06 01 01 00 0A 01"), Cmd("06 01 03 00 0A 01")}));
     EXPECT_EQ(Image()[PF::kDelayFine + 3], 1);
     EXPECT_EQ(Image()[PF::kDelayFine + 0], 0);
@@ -59,13 +59,13 @@ TEST_F(DelayTest, SendDelayShowsThenSendsAndLinksSendWithoutControls) {
 
 TEST_F(DelayTest, SendDelayReportsAWholePartBeyondTheControlsRange) {
     SetDelay(0, 0x80, 0x00, 0);  // 32768 ms
-    ModCommon::LastResult = 5;
+    CommonHelpers::LastResult = 5;
     SendDelay(kDevice, 4);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Icon, Platform::MsgIcon::Exclamation);
     EXPECT_TRUE(Sent().empty());
     EXPECT_TRUE(views.Log.isEmpty());
-    EXPECT_EQ(ModCommon::LastResult, 5);
+    EXPECT_EQ(CommonHelpers::LastResult, 5);
 
     SetDelay(0, 0x7F, 0xFF, 47);  // the largest value the controls hold is sent
     SendDelay(kDevice, 4);
@@ -74,16 +74,16 @@ TEST_F(DelayTest, SendDelayReportsAWholePartBeyondTheControlsRange) {
 }
 
 TEST_F(DelayTest, DelaySyncTakesTheBytesOverAndShowsTheShownPage) {
-    ModDevice::EditChannel[kDevice] = 7;
-    ModVar::ProgramCopy[PF::kDelayLow + 3] = 20;
+    DeviceSlots::EditChannel[kDevice] = 7;
+    DeviceTables::ProgramCopy[PF::kDelayLow + 3] = 20;
     SyncDelayFromDevice(kDevice, 7);
     EXPECT_EQ(Image()[PF::kDelayLow + 3], 20);
     EXPECT_EQ(views.Log,
-              QStringList({"UCUpDownDlyA.SetValues 20", "UCUpDownDlyF.SetValues 0", "TextDly 20"}));
+              QStringList({"UpDownDlyA.SetValues 20", "UpDownDlyF.SetValues 0", "TextDly 20"}));
     EXPECT_TRUE(Sent().empty());
 
     views.Log.clear();
-    ModVar::ProgramCopy[PF::kDelayHigh + 3] = 0x90;  // beyond the controls: reported, kept
+    DeviceTables::ProgramCopy[PF::kDelayHigh + 3] = 0x90;  // beyond the controls: reported, kept
     SyncDelayFromDevice(kDevice, 7);
     EXPECT_EQ(Image()[PF::kDelayHigh + 3], 0x90);
     EXPECT_EQ(Boxes().size(), 1u);
@@ -101,10 +101,9 @@ TEST_F(DelayTest, AlignmentDelaysTheFasterLinkedOutput) {
     EXPECT_EQ(Sent(), Frames{Cmd("06 04 01 05 0F")});
     EXPECT_EQ(StoredAlignment(1), 255);
     EXPECT_EQ(StoredAlignment(0), 0);
-    EXPECT_EQ(
-        views.Log,
-        QStringList({"UCLatencyShow.SetLatency 0 5.312 1", "UCLatencyShow.SetLatency 1 5.312 1",
-                     "UCLatencyShow.SetLatency 2 0 0", "UCLatencyShow.SetLatency 3 2.083 0"}));
+    EXPECT_EQ(views.Log,
+              QStringList({"LatencyInfo.SetLatency 0 5.312 1", "LatencyInfo.SetLatency 1 5.312 1",
+                           "LatencyInfo.SetLatency 2 0 0", "LatencyInfo.SetLatency 3 2.083 0"}));
 
     sim.ClearLog();
     views.Log.clear();
@@ -115,11 +114,11 @@ TEST_F(DelayTest, AlignmentDelaysTheFasterLinkedOutput) {
     Image()[PF::kLatencyLink] = 0x01;  // one output alone is not aligned
     UpdateLatencyAlignment(kDevice);
     EXPECT_EQ(Sent(), Frames{Cmd("06 04 01 00 00")});
-    EXPECT_TRUE(views.Log.contains("UCLatencyShow.SetLatency 0 5.312 1"));
+    EXPECT_TRUE(views.Log.contains("LatencyInfo.SetLatency 0 5.312 1"));
 }
 
 TEST_F(DelayTest, DisabledCommunicationLeavesTheAlignmentBytesAlone) {
-    ModRxTx::CommDisabled = -1;
+    DeviceLink::CommDisabled = -1;
     Image()[PF::kLatencyLink] = 0x03;
     SetLatency(0, 1, 1000);
     UpdateLatencyAlignment(kDevice);
@@ -149,17 +148,17 @@ TEST_F(DelayTest, AlignmentBeyondTheLimitIsReportedOnceAndStoredClamped) {
 class StandbyTest : public BlockTest {};
 
 TEST_F(StandbyTest, StandbyIsStoredShownThenSent) {
-    ModDevice::EditChannel[kDevice] = 8;
+    DeviceSlots::EditChannel[kDevice] = 8;
     Settings()[SF::kStandby] = 1;
     ShowStandbyState(kDevice);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(views.Log,
-              QStringList({"FrameBtnIcon(0).Visible 0", "UCButtonPage(0).Visible 0",
+              QStringList({"FrameBtnIcon(0).Visible 0", "PageBar(0).Visible 0",
                            "FramePage(3).Visible 1", "FramePage(3).ZOrder", "ImageStandby 1"}));
     EXPECT_TRUE(tileViews.Log.contains("tile.standby 1 ON"));
     SendStandby(kDevice);
     EXPECT_EQ(Sent(), Frames{Cmd("01 01")});
-    EXPECT_EQ(ModDevice::EditChannel[kDevice], 8);
+    EXPECT_EQ(DeviceSlots::EditChannel[kDevice], 8);
 }
 
 TEST_F(StandbyTest, LeavingStandbyBringsBackTheShownPage) {
@@ -173,10 +172,10 @@ TEST_F(StandbyTest, LeavingStandbyBringsBackTheShownPage) {
                           {12, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
-        ModDevice::EditChannel[kDevice] = c.page;
+        DeviceSlots::EditChannel[kDevice] = c.page;
         views.Log.clear();
         ShowStandbyState(kDevice);
-        QStringList expected = {"FrameBtnIcon(0).Visible 1", "UCButtonPage(0).Visible 1",
+        QStringList expected = {"FrameBtnIcon(0).Visible 1", "PageBar(0).Visible 1",
                                 "FramePage(3).Visible 0", "ImageStandby 0"};
         if (*c.front) expected << c.front;
         EXPECT_EQ(views.Log, expected);
@@ -192,18 +191,18 @@ TEST_F(StandbyTest, UnknownStateShowsThePlaceholderAndNoPicture) {
 }
 
 TEST_F(StandbyTest, WindowAndPresenceDecideWhatIsShown) {
-    ModVar::DeviceTable[kDevice].EditOpen = 0;
+    DeviceTables::DeviceTable[kDevice].EditOpen = 0;
     ShowStandbyState(kDevice);  // tile only
     EXPECT_TRUE(views.Log.isEmpty());
     EXPECT_TRUE(tileViews.Log.contains("tile.standby 0 OFF"));
 
     tileViews.Log.clear();
-    ModVar::SettingsCopy[SF::kStandby] = 1;
+    DeviceTables::SettingsCopy[SF::kStandby] = 1;
     SyncStandbyFromDevice(kDevice);  // window closed: not even the tile
     EXPECT_EQ(Settings()[SF::kStandby], 0);
     EXPECT_TRUE(tileViews.Log.isEmpty());
 
-    ModVar::DeviceTable[kDevice].Listed = 0;
+    DeviceTables::DeviceTable[kDevice].Listed = 0;
     ShowStandbyState(kDevice);
     EXPECT_TRUE(tileViews.Log.isEmpty());
     SendStandby(kDevice);  // still handed to the link
@@ -211,10 +210,10 @@ TEST_F(StandbyTest, WindowAndPresenceDecideWhatIsShown) {
 }
 
 TEST_F(StandbyTest, SyncRedrawsOnlyAChangedState) {
-    ModVar::SettingsCopy[SF::kStandby] = 0;
+    DeviceTables::SettingsCopy[SF::kStandby] = 0;
     SyncStandbyFromDevice(kDevice);
     EXPECT_TRUE(views.Log.isEmpty());
-    ModVar::SettingsCopy[SF::kStandby] = 1;
+    DeviceTables::SettingsCopy[SF::kStandby] = 1;
     SyncStandbyFromDevice(kDevice);
     EXPECT_EQ(Settings()[SF::kStandby], 1);
     EXPECT_TRUE(views.Log.contains("ImageStandby 1"));
@@ -227,7 +226,7 @@ TEST_F(StandbyTest, PlotCursorsGetTheFlagThenThePositions) {
     Services.SetAllPosCursor = [&](qint16 d, qint16 ch) {
         calls << QStringLiteral("pos %1 %2").arg(d).arg(ch);
     };
-    ModVar::ProgramLists[kDevice].CursorOn[6] = 1;
+    DeviceTables::ProgramLists[kDevice].CursorOn[6] = 1;
     RefreshPlotCursors(kDevice, 6);
     RefreshPlotCursors(kDevice, 2);
     EXPECT_EQ(calls, QStringList({"flag 1", "pos 1 6", "flag 0", "pos 1 2"}));

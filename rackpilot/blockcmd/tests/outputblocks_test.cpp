@@ -1,9 +1,9 @@
 #include "rackpilot/blockcmd/tests/blockfixture.h"
 
 namespace {
-using namespace ModEditDevice;
+using namespace BlockCommands;
 using Frames = std::vector<std::string>;
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 
 class OutputBlocksTest : public BlockTest {
 protected:
@@ -44,25 +44,25 @@ TEST_F(OutputBlocksTest, HardLimiterAndMakeupStayBehindTheLimiterFlag) {
     EXPECT_EQ(Image()[PF::kMakeupLow + 0], 0);
     EXPECT_EQ(Image()[PF::kHardLimitLevel + 3], 0);
 
-    ModDevice::LimiterFlag = 1;  // nothing in the program sets it; the frames when it is set
+    DeviceSlots::LimiterFlag = 1;  // nothing in the program sets it; the frames when it is set
     SendMakeup(kDevice, 6);
     SendHardLimiter(kDevice, 6);
     EXPECT_EQ(Sent(), Frames({Cmd("04 03 02 03 E8"), Cmd("13 02 09 00")}));
 }
 
 TEST_F(OutputBlocksTest, CompressorSyncTakesAllBytesAndRefreshesTheShownPage) {
-    ModDevice::EditChannel[kDevice] = 5;
+    DeviceSlots::EditChannel[kDevice] = 5;
     SetCompressor(1, {20, 1, 0x82, 3, 4, 5, 0});
-    ModVar::ProgramCopy = Image();
-    ModVar::ProgramCopy[PF::kCompAuto + 1] = 6;  // only the AUTO flags
+    DeviceTables::ProgramCopy = Image();
+    DeviceTables::ProgramCopy[PF::kCompAuto + 1] = 6;  // only the AUTO flags
     SyncCompressorFromDevice(kDevice, 5);
     EXPECT_EQ(Image()[PF::kCompAuto + 1], 6);
     // device, channel, threshold, ratio, knee, release, attack, makeup, auto
-    EXPECT_EQ(views.Log, QStringList{"UCOutRmsCmp.Upload 1 5 20 3 4 130 1 5 6"});
+    EXPECT_EQ(views.Log, QStringList{"OutRmsCmp.Upload 1 5 20 3 4 130 1 5 6"});
     EXPECT_TRUE(Sent().empty());
 
     views.Log.clear();
-    ModVar::ProgramCopy[PF::kPeakRelease + 2] = 0x85;
+    DeviceTables::ProgramCopy[PF::kPeakRelease + 2] = 0x85;
     SyncPeakLimiterFromDevice(kDevice, 6);  // page not shown
     EXPECT_EQ(Image()[PF::kPeakRelease + 2], 0x85);
     EXPECT_TRUE(views.Log.isEmpty());
@@ -86,7 +86,7 @@ TEST_F(OutputBlocksTest, SpeakerDriveStoresByThePairRuleAndSendsThePairsByte) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ModVar::DeviceTable[kDevice].ModelCode = c.model;
+        DeviceTables::DeviceTable[kDevice].ModelCode = c.model;
         const int byte = PF::kOutputModes + c.output / 2;
         Image()[byte] = c.before;
         views = RecordingEditViews{};
@@ -97,19 +97,19 @@ TEST_F(OutputBlocksTest, SpeakerDriveStoresByThePairRuleAndSendsThePairsByte) {
         EXPECT_EQ(Image()[byte], c.after);
         EXPECT_EQ(Sent(), Frames{Cmd(c.frame)});
         const int a = 2 * (c.output / 2);
-        EXPECT_EQ(views.With("UCBlockOut"),
-                  QStringList(
-                      {QStringLiteral("UCBlockOut(%1).SpeakerDrive %2").arg(a).arg(c.first),
-                       QStringLiteral("UCBlockOut(%1).SpeakerDrive %2").arg(a + 1).arg(c.second)}));
+        EXPECT_EQ(
+            views.With("BlockOut"),
+            QStringList({QStringLiteral("BlockOut(%1).SpeakerDrive %2").arg(a).arg(c.first),
+                         QStringLiteral("BlockOut(%1).SpeakerDrive %2").arg(a + 1).arg(c.second)}));
     }
 }
 
 TEST_F(OutputBlocksTest, SpeakerDriveShowsOfferedLoadsAndAPlaceholderForUnknownCodes) {
-    ModVar::DeviceTable[kDevice].ModelCode = 0;
+    DeviceTables::DeviceTable[kDevice].ModelCode = 0;
     Image()[PF::kOutputModes] = 0x92;  // output 0: 2 (not offered), output 1: 9 (no such load)
     ShowSpeakerDrive(kDevice, 1);
-    EXPECT_EQ(views.With("UCBlockOut"),
-              QStringList({"UCBlockOut(0).SpeakerDrive 8 Ohm", "UCBlockOut(1).SpeakerDrive ?"}));
+    EXPECT_EQ(views.With("BlockOut"),
+              QStringList({"BlockOut(0).SpeakerDrive 8 Ohm", "BlockOut(1).SpeakerDrive ?"}));
     EXPECT_EQ(views.Lit.value(0, -1), 0);   // the 8-ohm shape
     EXPECT_EQ(views.Lit.value(1, -1), -1);  // none
     EXPECT_EQ(views.Shapes.size(), 10);
@@ -126,13 +126,13 @@ TEST_F(OutputBlocksTest, SpeakerDriveSyncFollowsTheModelsPairRule) {
         {6, 0x02, 0x12, 0x12, 1}, {1, 0x00, 0x03, 0x33, 0}, {1, 0x33, 0x33, 0x33, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
-        ModVar::DeviceTable[kDevice].ModelCode = c.model;
+        DeviceTables::DeviceTable[kDevice].ModelCode = c.model;
         Image()[PF::kOutputModes] = c.live;
-        ModVar::ProgramCopy[PF::kOutputModes] = c.received;
+        DeviceTables::ProgramCopy[PF::kOutputModes] = c.received;
         views = RecordingEditViews{};
         SyncSpeakerDriveFromDevice(kDevice, c.output);
         EXPECT_EQ(Image()[PF::kOutputModes], c.after);
-        EXPECT_EQ(views.With("UCBlockOut").size(), c.live == c.received ? 0 : 2);
+        EXPECT_EQ(views.With("BlockOut").size(), c.live == c.received ? 0 : 2);
     }
     EXPECT_TRUE(Sent().empty());
 }

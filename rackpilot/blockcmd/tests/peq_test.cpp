@@ -1,10 +1,10 @@
 #include "rackpilot/blockcmd/tests/blockfixture.h"
 
 namespace {
-using namespace ModEditDevice;
+using namespace BlockCommands;
 using Frames = std::vector<std::string>;
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 
 class PeqTest : public BlockTest {
 protected:
@@ -21,13 +21,13 @@ protected:
         const auto at = BandPositions(channel, band);
         for (int i = 0; i < 5; ++i) Image()[at[i]] = b[i];
     }
-    static PeqBandBytes Band(const ModVar::ProgramImage& image, qint16 channel, qint16 band) {
+    static PeqBandBytes Band(const DeviceTables::ProgramImage& image, qint16 channel, qint16 band) {
         const auto at = BandPositions(channel, band);
         PeqBandBytes b{};
         for (int i = 0; i < 5; ++i) b[i] = image[at[i]];
         return b;
     }
-    static bool Flat(const ModGraph::Curve& c) {
+    static bool Flat(const PlotCurves::Curve& c) {
         for (float v : c)
             if (v != 0.0f) return false;
         return true;
@@ -74,22 +74,22 @@ TEST_F(PeqTest, FirBypassLinkCopiesTheBitAndSendsItPerOutput) {
 }
 
 TEST_F(PeqTest, DeviceReportedBandOfAHiddenInputChangesOnlyImageAndCurve) {
-    ModDevice::EditChannel[kDevice] = 0;
+    DeviceSlots::EditChannel[kDevice] = 0;
     const int element = 2 + 4 * 7;
-    ModVar::ProgramCopy[PF::kInPeqFreqHigh + element] = 0x03;
-    ModVar::ProgramCopy[PF::kInPeqFreqLow + element] = 0xE8;
-    ModVar::ProgramCopy[PF::kInPeqQ + element] = 40;
-    ModVar::ProgramCopy[PF::kInPeqGain + element] = 50;
+    DeviceTables::ProgramCopy[PF::kInPeqFreqHigh + element] = 0x03;
+    DeviceTables::ProgramCopy[PF::kInPeqFreqLow + element] = 0xE8;
+    DeviceTables::ProgramCopy[PF::kInPeqQ + element] = 40;
+    DeviceTables::ProgramCopy[PF::kInPeqGain + element] = 50;
     SyncInputPeqBandsFromDevice(kDevice, 2, 7);
-    EXPECT_EQ(Band(Image(), 2, 7), Band(ModVar::ProgramCopy, 2, 7));
+    EXPECT_EQ(Band(Image(), 2, 7), Band(DeviceTables::ProgramCopy, 2, 7));
     EXPECT_FALSE(Flat(BandCurve(2, 7)));
     EXPECT_TRUE(views.Log.isEmpty());
     EXPECT_TRUE(plotRedraws.isEmpty());
 
-    ModDevice::EditChannel[kDevice] = 2;
-    ModVar::ProgramCopy[PF::kInPeqGain + element] = 20;
+    DeviceSlots::EditChannel[kDevice] = 2;
+    DeviceTables::ProgramCopy[PF::kInPeqGain + element] = 20;
     SyncInputPeqBandsFromDevice(kDevice, 2, 7);
-    EXPECT_EQ(views.Log, QStringList{"UCInpPeq.UploadSingleFilter 7 00 03 E8 28 14"});
+    EXPECT_EQ(views.Log, QStringList{"InpPeq.UploadSingleFilter 7 00 03 E8 28 14"});
     EXPECT_EQ(plotRedraws, QStringList{"1 2"});
     EXPECT_TRUE(Sent().empty());
 }
@@ -162,7 +162,7 @@ TEST_F(PeqTest, OutputBandLinksOnlyBetweenOutputsInTheSameEqMode) {
 }
 
 TEST_F(PeqTest, EqModeFromTheDeviceWithTheWindowClosedOnlyStoresTheBit) {
-    ModVar::DeviceTable[kDevice].EditOpen = 0;
+    DeviceTables::DeviceTable[kDevice].EditOpen = 0;
     SetBand(5, 15, {3, 1, 2, 3, 4});
     SyncEqModeFromDevice(kDevice, 5, 1);
     EXPECT_EQ(Image()[PF::kOutputEqMode], 0x02);
@@ -177,7 +177,7 @@ TEST_F(PeqTest, EqModeFromTheDeviceResetsBandsToTheNewModesDefaults) {
     Services.SetAllPosCursor = [&](qint16 d, qint16 ch) {
         cursors << QStringLiteral("pos %1 %2").arg(d).arg(ch);
     };
-    ModDevice::EditChannel[kDevice] = 5;
+    DeviceSlots::EditChannel[kDevice] = 5;
     SetBand(5, 15, {3, 1, 2, 3, 4});
     SyncEqModeFromDevice(kDevice, 5, 1);
     EXPECT_EQ(Image()[PF::kOutputEqMode], 0x02);
@@ -188,10 +188,10 @@ TEST_F(PeqTest, EqModeFromTheDeviceResetsBandsToTheNewModesDefaults) {
         EXPECT_EQ(Band(Image(), 5, qint16(15 + i)),
                   (PeqBandBytes{0, quint8(targets[i] >> 8), quint8(targets[i]), 21, 30}));
     EXPECT_EQ(Band(Image(), 5, 0), (PeqBandBytes{0, 0, 31, 56, 30}));
-    EXPECT_EQ(views.Captions.value({int(EditCombo::UCComboEqMode), 1}), "15 PEQ + 7 PEQ TARGET");
-    EXPECT_TRUE(views.Log.contains("UCBtnOutTargetPEQByp(0).eStatus 0 OFF"));
-    EXPECT_TRUE(views.Log.contains("UCBtnOutPEQByp(0).eStatus 0 OFF"));
-    EXPECT_TRUE(views.Log.contains("UCOutPeq.Upload 1 1 1"));
+    EXPECT_EQ(views.Captions.value({int(EditCombo::ComboEqMode), 1}), "15 PEQ + 7 PEQ TARGET");
+    EXPECT_TRUE(views.Log.contains("BtnOutTargetPEQByp(0).eStatus 0 OFF"));
+    EXPECT_TRUE(views.Log.contains("BtnOutPEQByp(0).eStatus 0 OFF"));
+    EXPECT_TRUE(views.Log.contains("OutPeq.Upload 1 1 1"));
     EXPECT_EQ(views.OutPeqBands[15 * 5 + 2], 62);
     EXPECT_TRUE(views.Visible.value({int(EditElement::FramePar), 11}));
     EXPECT_EQ(plotRedraws, QStringList{"1 5"});
@@ -204,12 +204,12 @@ TEST_F(PeqTest, EqModeFromTheDeviceResetsBandsToTheNewModesDefaults) {
 }
 
 TEST_F(PeqTest, TargetBypassReportedOffShowsTheButtonOn) {
-    ModDevice::EditChannel[kDevice] = 6;
+    DeviceSlots::EditChannel[kDevice] = 6;
     Image()[PF::kTargetPeqBypass] = 0x04;
     SyncTargetPeqBypassFromDevice(kDevice, 6);
     EXPECT_EQ(Image()[PF::kTargetPeqBypass], 0);
-    EXPECT_EQ(views.Log, QStringList({"UCOutPeq.UploadEQTargetByp 0",
-                                      "UCBtnOutTargetPEQByp(0).eStatus 1 ON"}));
+    EXPECT_EQ(views.Log,
+              QStringList({"OutPeq.UploadEQTargetByp 0", "BtnOutTargetPEQByp(0).eStatus 1 ON"}));
     EXPECT_EQ(plotRedraws, QStringList{"1 6"});
 }
 
@@ -230,7 +230,7 @@ TEST_F(PeqTest, EqModeLinkSendsTheModeAndCopiesBandsWithoutSendingThem) {
 TEST_F(PeqTest, BandMarksGoToTheEditors) {
     MarkOutputPeqBand(kDevice, 4, 12, true);
     MarkInputPeqBand(kDevice, 0, 11, false);
-    EXPECT_EQ(views.Log, QStringList({"UCOutPeq.PEQMarkOut 12 1", "UCInpPeq.PEQMarkOut 11 0"}));
+    EXPECT_EQ(views.Log, QStringList({"OutPeq.PEQMarkOut 12 1", "InpPeq.PEQMarkOut 11 0"}));
 }
 
 }  // namespace

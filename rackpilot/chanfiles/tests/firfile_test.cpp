@@ -10,15 +10,15 @@
 
 #include "platform/blockcodec.h"
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modcountry.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/localefacts.h"
 
 namespace {
-using ModEditDevice::FirFileError;
-using ModEditDevice::FirTextLayout;
+using BlockCommands::FirFileError;
+using BlockCommands::FirTextLayout;
 
 std::vector<quint8> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
@@ -66,10 +66,10 @@ TEST(FirTextFileTest, ValuesSeparatorsAndRefusals) {
         {"", FirTextLayout::PlainLines, FirFileError::WrongFile, {}},
     };
     for (int comma : {0, 1}) {
-        ModCountry::DecimalComma = comma;
+        LocaleFacts::DecimalComma = comma;
         for (const Case& c : kCases) {
             SCOPED_TRACE(std::string(c.text) + " comma " + std::to_string(comma));
-            const auto r = ModEditDevice::DecodeFirTextFile(Bytes(c.text), c.layout);
+            const auto r = BlockCommands::DecodeFirTextFile(Bytes(c.text), c.layout);
             EXPECT_EQ(r.Error, c.error);
             if (c.error != FirFileError::None) continue;
             ASSERT_EQ(r.Coefficients.size(), c.values.size());
@@ -77,17 +77,17 @@ TEST(FirTextFileTest, ValuesSeparatorsAndRefusals) {
                 EXPECT_DOUBLE_EQ(r.Coefficients[i], c.values[i]);
         }
     }
-    ModCountry::DecimalComma = 0;
+    LocaleFacts::DecimalComma = 0;
 }
 
 TEST(FirTextFileTest, AtMost512Values) {
     std::string text;
     for (int i = 0; i < 512; ++i) text += "0.001\n";
-    EXPECT_EQ(ModEditDevice::DecodeFirTextFile(Bytes(text), FirTextLayout::PlainLines)
+    EXPECT_EQ(BlockCommands::DecodeFirTextFile(Bytes(text), FirTextLayout::PlainLines)
                   .Coefficients.size(),
               512u);
     text += "0.001\n";
-    EXPECT_EQ(ModEditDevice::DecodeFirTextFile(Bytes(text), FirTextLayout::PlainLines).Error,
+    EXPECT_EQ(BlockCommands::DecodeFirTextFile(Bytes(text), FirTextLayout::PlainLines).Error,
               FirFileError::MaxTaps);
 }
 
@@ -109,42 +109,42 @@ TEST(FirTextFileTest, CsvLayoutByTheFirstMatchingRuleBeforeTheLastNineBytes) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ModEditDevice::DetectCsvLayout(Bytes(c.text)), c.layout);
+        EXPECT_EQ(BlockCommands::DetectCsvLayout(Bytes(c.text)), c.layout);
     }
 }
 
 TEST(FirFileTest, RoundTripMarkersAndRefusals) {
     std::vector<qint32> taps(512);
     for (int k = 0; k < 512; ++k) taps[k] = (k * 7919 - 2000000) & 0xFFFFFF;
-    const auto file = ModEditDevice::EncodeFirFile(taps, true);
+    const auto file = BlockCommands::EncodeFirFile(taps, true);
     ASSERT_TRUE(file);
     EXPECT_EQ((*file)[0] | ((*file)[1] << 8), 1536);
-    const auto back = ModEditDevice::DecodeFirFile(*file);
+    const auto back = BlockCommands::DecodeFirFile(*file);
     ASSERT_EQ(back.Error, FirFileError::None);
     EXPECT_TRUE(back.AeqMarker);
     ASSERT_EQ(back.Coefficients.size(), 512u);
     for (int k = 0; k < 512; ++k)
-        EXPECT_EQ(ModVar::TapCoefficient(taps[k]), back.Coefficients[k]) << k;
+        EXPECT_EQ(DeviceTables::TapCoefficient(taps[k]), back.Coefficients[k]) << k;
 
-    const auto empty = ModEditDevice::EncodeFirFile({}, false);
+    const auto empty = BlockCommands::EncodeFirFile({}, false);
     ASSERT_TRUE(empty);
     EXPECT_EQ((*empty)[0], 0);
-    const auto none = ModEditDevice::DecodeFirFile(*empty);
+    const auto none = BlockCommands::DecodeFirFile(*empty);
     EXPECT_EQ(none.Error, FirFileError::None);
     EXPECT_TRUE(none.Coefficients.empty());
     EXPECT_FALSE(none.AeqMarker);
 
-    EXPECT_FALSE(ModEditDevice::EncodeFirFile(std::vector<qint32>(513), false));
+    EXPECT_FALSE(BlockCommands::EncodeFirFile(std::vector<qint32>(513), false));
     std::vector<quint8> tooMany = *empty;
     tooMany[0] = quint8(1539 & 255);
     tooMany[1] = quint8(1539 >> 8);
-    EXPECT_EQ(ModEditDevice::DecodeFirFile(tooMany).Error, FirFileError::MaxTaps);
+    EXPECT_EQ(BlockCommands::DecodeFirFile(tooMany).Error, FirFileError::MaxTaps);
     std::vector<quint8> negative = *empty;
     negative[1] = 0x80;
-    EXPECT_EQ(ModEditDevice::DecodeFirFile(negative).Error, FirFileError::WrongFile);
+    EXPECT_EQ(BlockCommands::DecodeFirFile(negative).Error, FirFileError::WrongFile);
     // Every truncation is refused cleanly.
     for (std::size_t n = 0; n < file->size(); ++n)
-        EXPECT_NE(ModEditDevice::DecodeFirFile(std::span(*file).first(n)).Error, FirFileError::None)
+        EXPECT_NE(BlockCommands::DecodeFirFile(std::span(*file).first(n)).Error, FirFileError::None)
             << n;
 }
 
@@ -155,7 +155,7 @@ TEST(FirFileTest, MarkerOtherThanAOrSIsAWrongFile) {
         std::vector<quint8> file = {0, 0, quint8((encoded->size() - 1) & 255),
                                     quint8((encoded->size() - 1) >> 8)};
         file.insert(file.end(), encoded->begin(), encoded->end());
-        EXPECT_EQ(ModEditDevice::DecodeFirFile(file).Error, FirFileError::WrongFile) << marker;
+        EXPECT_EQ(BlockCommands::DecodeFirFile(file).Error, FirFileError::WrongFile) << marker;
     }
 }
 
@@ -163,15 +163,15 @@ class FirLoadTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        ModVar::ResetState();
-        ModCommon::ResetState();
-        ModCommon::AppPath = dir.path();
-        ModLanguage::Language = 0;
-        ModLanguageStrings::SetLanguageTexts();
+        DeviceTables::ResetState();
+        CommonHelpers::ResetState();
+        CommonHelpers::AppPath = dir.path();
+        LanguageTable::Language = 0;
+        LanguageTexts::SetLanguageTexts();
     }
     void TearDown() override {
-        ModVar::ResetState();
-        ModCommon::ResetState();
+        DeviceTables::ResetState();
+        CommonHelpers::ResetState();
     }
     QString Write(const QString& name, const QByteArray& bytes) {
         const QString path = dir.filePath(name);
@@ -185,34 +185,35 @@ protected:
 
 TEST_F(FirLoadTest, LoadsFilesByExtensionAndChangesNothingOnARefusal) {
     TestSupport::FileDialogs().QueueAnswer(Write("good.txt", "0.5\n-0.25\n"));
-    ASSERT_TRUE(ModEditDevice::LoadFirFile(1, 4));
-    EXPECT_EQ(ModVar::FirImportCount, 2);
-    EXPECT_EQ(ModVar::FirImport[1], -0.25);
-    EXPECT_EQ(ModCommon::LastFirFile, "good.txt");
-    EXPECT_EQ(ModCommon::IrFilterIndex, 1);
+    ASSERT_TRUE(BlockCommands::LoadFirFile(1, 4));
+    EXPECT_EQ(DeviceTables::FirImportCount, 2);
+    EXPECT_EQ(DeviceTables::FirImport[1], -0.25);
+    EXPECT_EQ(CommonHelpers::LastFirFile, "good.txt");
+    EXPECT_EQ(CommonHelpers::IrFilterIndex, 1);
 
     TestSupport::FileDialogs().QueueAnswer(Write("bad.txt", "0.5\n5.0\n"));
-    EXPECT_FALSE(ModEditDevice::LoadFirFile(1, 4));
-    EXPECT_EQ(ModVar::FirImportCount, 2);  // the previous load stays
+    EXPECT_FALSE(BlockCommands::LoadFirFile(1, 4));
+    EXPECT_EQ(DeviceTables::FirImportCount, 2);  // the previous load stays
     ASSERT_FALSE(TestSupport::MessageBoxes().Shown().empty());
 
-    const auto saf = ModEditDevice::EncodeFirFile(std::vector<qint32>{0x200000}, true);
+    const auto saf = BlockCommands::EncodeFirFile(std::vector<qint32>{0x200000}, true);
     ASSERT_TRUE(saf);
     TestSupport::FileDialogs().QueueAnswer(Write(
         "corr.saf", QByteArray(reinterpret_cast<const char*>(saf->data()), int(saf->size()))));
-    ASSERT_TRUE(ModEditDevice::LoadFirFile(1, 5));
-    EXPECT_EQ(ModVar::FirImportCount, 1);
-    EXPECT_EQ(ModVar::FirImport[0], 1.0);
-    EXPECT_EQ(ModCommon::GetBit(5, ModVar::ProgramImages[1][1048]), 1);
-    EXPECT_EQ(ModCommon::IrFilterIndex, 3);
+    ASSERT_TRUE(BlockCommands::LoadFirFile(1, 5));
+    EXPECT_EQ(DeviceTables::FirImportCount, 1);
+    EXPECT_EQ(DeviceTables::FirImport[0], 1.0);
+    EXPECT_EQ(CommonHelpers::GetBit(5, DeviceTables::ProgramImages[1][1048]), 1);
+    EXPECT_EQ(CommonHelpers::IrFilterIndex, 3);
 
     const QString empty = Write("empty.txt", "");
     TestSupport::FileDialogs().QueueAnswer(empty);
     TestSupport::MessageBoxes().Clear();
-    EXPECT_FALSE(ModEditDevice::LoadFirFile(1, 4));
+    EXPECT_FALSE(BlockCommands::LoadFirFile(1, 4));
     EXPECT_TRUE(QFile::exists(empty));  // a load never deletes what it reads
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, ModLanguage::GetString("StrWrongFile"));
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+              LanguageTable::GetString("StrWrongFile"));
 }
 
 }  // namespace

@@ -12,21 +12,21 @@
 #include "rackpilot/chanfiles/chnpreset.h"
 #include "rackpilot/chanfiles/firfile.h"
 #include "rackpilot/chanfiles/peqfile.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/mainwin/liveviews.h"
 #include "rackpilot/programs/programfile.h"
 
 namespace {
 
-using ModEditDevice::PeqFileBand;
+using BlockCommands::PeqFileBand;
 
 TEST(HostileChannelFiles, PeqBandsNoDeviceTakesAreRefused) {
     const PeqFileBand good{0, 3, 232, 10, 40};  // Bell, 1000 Hz, Q index 10, 0 dB
-    ASSERT_TRUE(ModEditDevice::DecodePeqFile(ModEditDevice::EncodePeqFile(129, 0, 0, {{good}})));
+    ASSERT_TRUE(BlockCommands::DecodePeqFile(BlockCommands::EncodePeqFile(129, 0, 0, {{good}})));
     struct Case {
         const char* what;
         PeqFileBand band;
@@ -45,26 +45,31 @@ TEST(HostileChannelFiles, PeqBandsNoDeviceTakesAreRefused) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         const std::vector<PeqFileBand> bands{good, c.band};
-        EXPECT_EQ(ModEditDevice::DecodePeqFile(ModEditDevice::EncodePeqFile(129, 0, 0, bands)).has_value(),
+        EXPECT_EQ(BlockCommands::DecodePeqFile(BlockCommands::EncodePeqFile(129, 0, 0, bands))
+                      .has_value(),
                   c.taken);
     }
 }
 
 // Files whose size their header fixes: one byte more, or 100 kB more, is a different file.
 TEST(HostileChannelFiles, BytesAfterTheEndAreRefused) {
-    std::vector<quint8> block(ModVar::kProgramFileBlockSize);
+    std::vector<quint8> block(DeviceTables::kProgramFileBlockSize);
     for (std::size_t i = 0; i < block.size(); ++i) block[i] = quint8(i * 7 % 253);
-    const auto preset = ModChnPreset::EncodeChannelPresetFile(2, 6, block);
+    const auto preset = ChannelPresets::EncodeChannelPresetFile(2, 6, block);
     const auto program = Programs::EncodeProgramFile(2, block);
-    const auto saf = ModEditDevice::EncodeFirFile(std::vector<qint32>(512, 0x1234), false);
-    const auto peq = ModEditDevice::EncodePeqFile(129, 0, 0, {{PeqFileBand{0, 3, 232, 10, 40}}});
+    const auto saf = BlockCommands::EncodeFirFile(std::vector<qint32>(512, 0x1234), false);
+    const auto peq = BlockCommands::EncodePeqFile(129, 0, 0, {{PeqFileBand{0, 3, 232, 10, 40}}});
     ASSERT_TRUE(preset && program && saf);
     const auto decodes = [&](int kind, const std::vector<quint8>& bytes) {
         switch (kind) {
-        case 0: return ModChnPreset::DecodeChannelPresetBlock(bytes).has_value();
-        case 1: return Programs::DecodeProgramFile(bytes, 2).Status == Programs::ProgramFileStatus::Ok;
-        case 2: return ModEditDevice::DecodeFirFile(bytes).Error == ModEditDevice::FirFileError::None;
-        default: return ModEditDevice::DecodePeqFile(bytes).has_value();
+            case 0:
+                return ChannelPresets::DecodeChannelPresetBlock(bytes).has_value();
+            case 1: return Programs::DecodeProgramFile(bytes, 2).Status == Programs::ProgramFileStatus::Ok;
+            case 2:
+                return BlockCommands::DecodeFirFile(bytes).Error ==
+                       BlockCommands::FirFileError::None;
+            default:
+                return BlockCommands::DecodePeqFile(bytes).has_value();
         }
     };
     const std::vector<quint8>* files[] = {&*preset, &*program, &*saf, &peq};
@@ -84,17 +89,17 @@ class HostileLoadTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        ModVar::ResetState();
-        ModCommon::ResetState();
-        ModCommon::AppPath = dir.path();
-        ModLanguage::Language = 0;
-        ModLanguageStrings::SetLanguageTexts();
-        ModVar::DeviceTable[1].Listed = -1;
+        DeviceTables::ResetState();
+        CommonHelpers::ResetState();
+        CommonHelpers::AppPath = dir.path();
+        LanguageTable::Language = 0;
+        LanguageTexts::SetLanguageTexts();
+        DeviceTables::DeviceTable[1].Listed = -1;
         TestSupport::MessageBoxes().Clear();
     }
     void TearDown() override {
-        ModVar::ResetState();
-        ModCommon::ResetState();
+        DeviceTables::ResetState();
+        CommonHelpers::ResetState();
         TestSupport::MessageBoxes().Clear();
     }
     QString Write(const QString& name, const QByteArray& bytes) {
@@ -112,18 +117,20 @@ protected:
 
 TEST_F(HostileLoadTest, PeqFileWithABadBandChangesNothing) {
     const std::vector<PeqFileBand> bands{{0, 3, 232, 10, 40}, {255, 255, 255, 255, 127}};
-    const QString path = Write("Hostile.Peq", Bytes(ModEditDevice::EncodePeqFile(129, 1, 1, bands)));
-    const ModVar::ProgramImage before = ModVar::ProgramImages[1];
+    const QString path =
+        Write("Hostile.Peq", Bytes(BlockCommands::EncodePeqFile(129, 1, 1, bands)));
+    const DeviceTables::ProgramImage before = DeviceTables::ProgramImages[1];
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_FALSE(ModEditDevice::LoadPeqFile(1, 0, ModEditDevice::InputPeq));
+    EXPECT_FALSE(BlockCommands::LoadPeqFile(1, 0, BlockCommands::InputPeq));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, ModLanguage::GetString("StrWrongFileFormat"));
-    EXPECT_EQ(ModVar::ProgramImages[1], before);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+              LanguageTable::GetString("StrWrongFileFormat"));
+    EXPECT_EQ(DeviceTables::ProgramImages[1], before);
     EXPECT_TRUE(QFile::exists(path));
 }
 
 TEST_F(HostileLoadTest, FirFilesLargerThanTheirFormatAreRefusedUnread) {
-    const auto saf = ModEditDevice::EncodeFirFile(std::vector<qint32>{0x200000}, false);
+    const auto saf = BlockCommands::EncodeFirFile(std::vector<qint32>{0x200000}, false);
     ASSERT_TRUE(saf);
     struct Case {
         const char* name;
@@ -133,18 +140,19 @@ TEST_F(HostileLoadTest, FirFilesLargerThanTheirFormatAreRefusedUnread) {
     const Case kCases[] = {
         {"appended.saf", Bytes(*saf) + QByteArray(1 << 20, 'x'), "StrWrongFileFormat"},
         {"one.saf", Bytes(*saf) + "x", "StrWrongFileFormat"},
-        {"long.txt", QByteArray(ModEditDevice::kMaxFirTextFileBytes + 1, '\n'), nullptr},
+        {"long.txt", QByteArray(BlockCommands::kMaxFirTextFileBytes + 1, '\n'), nullptr},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         TestSupport::MessageBoxes().Clear();
-        ModVar::FirImportCount = 7;
+        DeviceTables::FirImportCount = 7;
         TestSupport::FileDialogs().QueueAnswer(Write(c.name, c.bytes));
-        EXPECT_FALSE(ModEditDevice::LoadFirFile(1, 4));
-        EXPECT_EQ(ModVar::FirImportCount, 7);
+        EXPECT_FALSE(BlockCommands::LoadFirFile(1, 4));
+        EXPECT_EQ(DeviceTables::FirImportCount, 7);
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         if (c.message)
-            EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, ModLanguage::GetString(c.message));
+            EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+                      LanguageTable::GetString(c.message));
     }
 }
 
@@ -154,7 +162,7 @@ TEST_F(HostileLoadTest, FirFilesLargerThanTheirFormatAreRefusedUnread) {
 // on a sparse 1 GB file. Each is refused with the load's own message, nothing read past the
 // head, nothing changed, the file left as it is.
 TEST_F(HostileLoadTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
-    using namespace ModEditDevice;
+    using namespace BlockCommands;
     const auto le16 = [](std::initializer_list<int> words) {
         QByteArray b;
         for (int w : words) b += char(w & 0xFF), b += char((w >> 8) & 0xFF);
@@ -168,9 +176,9 @@ TEST_F(HostileLoadTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
         qint64 size;
         QString message;
     };
-    const QString wrong = ModLanguage::GetString("StrWrongFileFormat");
+    const QString wrong = LanguageTable::GetString("StrWrongFileFormat");
     const qint64 kGiB = qint64(1) << 30;
-    const qint64 maxPreset = ModChnPreset::kMaxChannelPresetFileSize;
+    const qint64 maxPreset = ChannelPresets::kMaxChannelPresetFileSize;
     const qint64 maxProgram = Programs::kMaxProgramFileSize;
     const QByteArray preset = le16({127, 2, 6, 32767, 8191}), program = le16({131, 2, 32767, 8191});
     const QByteArray peq = le16({129, 0}) + '\0' + le16({32767});
@@ -188,8 +196,7 @@ TEST_F(HostileLoadTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
         {"beyond the largest.Peq", Peq, peq, kMaxPeqFileSize + 1, wrong},
         {"PEQ bands.trg", Target, peq, kMaxPeqFileSize, wrong},
         {"1 GB.trg", Target, target, kGiB, wrong},
-        {"513 taps.saf", Saf, le16({3 * 513, 32767}), kMaxFirFileBytes,
-         ModLanguageStrings::MsgMaxTaps},
+        {"513 taps.saf", Saf, le16({3 * 513, 32767}), kMaxFirFileBytes, LanguageTexts::MsgMaxTaps},
         {"bound of another size.saf", Saf, le16({2, 100}), kMaxFirFileBytes, wrong},
         {"1 GB.saf", Saf, le16({2, 32767}), kGiB, wrong},
         {"another kind.mlc", Program, le16({132, 2, 32767, 8191}), maxProgram, wrong},
@@ -197,21 +204,21 @@ TEST_F(HostileLoadTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
         {"beyond the largest.mlc", Program, program, maxProgram + 1, wrong},
         {"1 GB.mlc", Program, program, kGiB, wrong},
     };
-    ModVar::DeviceTable[1].ModelCode = 2;
-    ModAutoUpdate::LiveViews views;
+    DeviceTables::DeviceTable[1].ModelCode = 2;
+    AutoUpdates::LiveViews views;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(c.name);
         ASSERT_TRUE(TestSupport::WriteSparseFile(path, c.head, c.size));
         TestSupport::MessageBoxes().Clear();
-        ModVar::FirImportCount = 7;
-        const ModVar::ProgramImage before = ModVar::ProgramImages[1];
+        DeviceTables::FirImportCount = 7;
+        const DeviceTables::ProgramImage before = DeviceTables::ProgramImages[1];
         TestSupport::FileDialogs().QueueAnswer(path);
         const qint64 readBefore = TestSupport::BytesReadSoFar();
         bool loaded = true;
         switch (c.load) {
             case Preset:
-                loaded = ModChnPreset::LoadChannelPreset(1, 4, views);
+                loaded = ChannelPresets::LoadChannelPreset(1, 4, views);
                 break;
             case Peq:
                 loaded = LoadPeqFile(1, 0, InputPeq);
@@ -230,8 +237,8 @@ TEST_F(HostileLoadTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
         EXPECT_FALSE(loaded);
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, c.message);
-        EXPECT_EQ(ModVar::ProgramImages[1], before);
-        EXPECT_EQ(ModVar::FirImportCount, 7);
+        EXPECT_EQ(DeviceTables::ProgramImages[1], before);
+        EXPECT_EQ(DeviceTables::FirImportCount, 7);
         EXPECT_EQ(QFileInfo(path).size(), c.size);
         QFile::remove(path);
     }

@@ -1,22 +1,22 @@
 // The copy-channel dialog in the running program: opened from the edit window's toolbar,
 // driven by clicks, with the frames the simulator received and the images afterwards.
-#include "common/widgets/ucbutton.h"
+#include "common/widgets/flatpushbutton.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/app/tests/programfixture.h"
-#include "rackpilot/copych/frmcopych.h"
-#include "rackpilot/dynamics/ucgain.h"
+#include "rackpilot/copych/copychanneldialog.h"
+#include "rackpilot/dynamics/gainfader.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/starttables.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 using ProgramTesting::Hex;
 
-QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 // "F0 46 01 <cmd> p1..p8 F7" of a processing command.
 QString Frame(quint8 cmd, std::initializer_list<quint8> params) {
@@ -36,7 +36,7 @@ protected:
         id.modelByte = ModelByte();
         sim.SetIdentity(id);
         ProgramTest::SetUp();
-        FrmCopyCh::ResetState();
+        CopyChannelDialog::ResetState();
         for (int e = 0; e < 4; ++e) {
             program[PF::kInputGainHigh + e] = 2;
             program[PF::kInputGainLow + e] = 88;
@@ -50,7 +50,7 @@ protected:
     }
     void TearDown() override {
         ProgramTest::TearDown();
-        FrmCopyCh::ResetState();
+        CopyChannelDialog::ResetState();
     }
 
     // The simulator holds the fixture's settings and program; the program connects, reading
@@ -59,42 +59,42 @@ protected:
         StoreInSimulator(settings, program);
         ListSimulator();
         ConnectThroughToolbar(1);
-        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         OpenEditWindow();
     }
 
     // Opens the dialog with the toolbar's copy button, runs act in it and closes it.
-    void WithDialog(const std::function<void(FrmCopyCh&)>& act) {
+    void WithDialog(const std::function<void(CopyChannelDialog&)>& act) {
         bool opened = false;
         UserDriver::WhenModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<FrmCopyCh*>(modal);
+            auto* dialog = qobject_cast<CopyChannelDialog*>(modal);
             if (!dialog) {
                 ADD_FAILURE() << "the copy dialog did not open";
                 modal->close();
                 return;
             }
             opened = true;
-            EXPECT_EQ(ModRxTx::Busy, -1);
+            EXPECT_EQ(DeviceLink::Busy, -1);
             act(*dialog);
-            Click(dialog->UCBtn[1]);  // CLOSE
+            Click(dialog->ActionButtons[1]);  // CLOSE
             if (dialog->isVisible()) dialog->close();
         });
         ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[16]));
         EXPECT_TRUE(opened);
-        EXPECT_EQ(ModRxTx::Busy, 0);
+        EXPECT_EQ(DeviceLink::Busy, 0);
     }
 
-    static void Click(UCButton* b) { EXPECT_TRUE(UserDriver::Click(b)); }
+    static void Click(FlatPushButton* b) { EXPECT_TRUE(UserDriver::Click(b)); }
 
     // Source, destinations and blocks of the side chosen by clicks, then COPY.
-    static void Copy(FrmCopyCh& d, int side, int source, std::initializer_list<int> destinations,
-                     std::initializer_list<int> blocks) {
-        Click(d.UCBtnInOut[side]);
-        Click(d.UCBtnSrc[source]);
-        for (int j : destinations) Click(d.UCBtnDst[j]);
-        for (int b : blocks) Click(d.UCBtnEn[b]);
+    static void Copy(CopyChannelDialog& d, int side, int source,
+                     std::initializer_list<int> destinations, std::initializer_list<int> blocks) {
+        Click(d.BtnInOut[side]);
+        Click(d.BtnSrc[source]);
+        for (int j : destinations) Click(d.BtnDst[j]);
+        for (int b : blocks) Click(d.BtnEn[b]);
         TestSupport::MessageBoxes().Clear();
-        Click(d.UCBtn[0]);
+        Click(d.ActionButtons[0]);
     }
 
     // The frames other than the meter poll's, as hex.
@@ -103,21 +103,21 @@ protected:
         for (const auto& f : DeviceFrames()) out.push_back(Hex(f));
         return out;
     }
-    std::vector<std::vector<quint8>> Writes() const { return FramesOf(ModRxTx::CmdWriteBlock); }
+    std::vector<std::vector<quint8>> Writes() const { return FramesOf(DeviceLink::CmdWriteBlock); }
     static int Address(const std::vector<quint8>& f) { return (f[4] << 16) | (f[5] << 8) | f[6]; }
     static int Length(const std::vector<quint8>& f) { return (f[7] << 8) | f[8]; }
     static std::vector<quint8> Payload(const std::vector<quint8>& f) {
         return {f.begin() + 9, f.begin() + 9 + Length(f)};
     }
-    static ModVar::ProgramImage& Image() { return ModVar::ProgramImages[kSlot]; }
+    static DeviceTables::ProgramImage& Image() { return DeviceTables::ProgramImages[kSlot]; }
     static std::vector<QString> BoxTexts() {
         std::vector<QString> out;
         for (const auto& b : TestSupport::MessageBoxes().Shown()) out.push_back(b.Text);
         return out;
     }
 
-    ModVar::SettingsBlock settings{};
-    ModVar::ProgramImage program{};
+    DeviceTables::SettingsBlock settings{};
+    DeviceTables::ProgramImage program{};
 };
 
 // Input blocks against the mute hold: which mute commands frame the copy.
@@ -129,26 +129,26 @@ TEST_F(CopyChannelTest, InputCopyHoldsTheDestinationMuted) {
         std::vector<QString> frames;
         qint16 destinationMuteAfter;
     };
-    const QString gain = Frame(ModRxTx::CmdGain, {0, 1, 2, 100});
+    const QString gain = Frame(DeviceLink::CmdGain, {0, 1, 2, 100});
     const Case kCases[] = {
         {"gain to an unmuted input",
          false,
          false,
          {0},
-         {Frame(ModRxTx::CmdMute, {0, 1, 1}), gain, Frame(ModRxTx::CmdMute, {0, 1, 0})},
+         {Frame(DeviceLink::CmdMute, {0, 1, 1}), gain, Frame(DeviceLink::CmdMute, {0, 1, 0})},
          0},
         {"mute alone from a muted source",
          true,
          false,
          {1},
-         {Frame(ModRxTx::CmdMute, {0, 1, 1})},
+         {Frame(DeviceLink::CmdMute, {0, 1, 1})},
          1},
         {"gain to a muted input", false, true, {0}, {gain}, 1},
         {"gain and mute from an unmuted source to a muted input",
          false,
          true,
          {0, 1},
-         {gain, Frame(ModRxTx::CmdMute, {0, 1, 0})},
+         {gain, Frame(DeviceLink::CmdMute, {0, 1, 0})},
          0},
     };
     program[PF::kInputGainLow] = 100;  // input A: 2/100
@@ -159,14 +159,14 @@ TEST_F(CopyChannelTest, InputCopyHoldsTheDestinationMuted) {
         mute = quint8((c.sourceMuted ? 1 : 0) | (c.destinationMuted ? 2 : 0));
         Image()[PF::kInputGainLow + 1] = 88;
         sim.ClearLog();
-        WithDialog([&](FrmCopyCh& d) { Copy(d, 0, 0, {1}, c.blocks); });
+        WithDialog([&](CopyChannelDialog& d) { Copy(d, 0, 0, {1}, c.blocks); });
         EXPECT_EQ(Sent(), c.frames);
-        EXPECT_EQ(ModCommon::GetBit(1, Image()[PF::kInputMute]), c.destinationMuteAfter);
+        EXPECT_EQ(CommonHelpers::GetBit(1, Image()[PF::kInputMute]), c.destinationMuteAfter);
         EXPECT_EQ(Image()[PF::kInputGainLow + 1],
                   std::find(c.blocks.begin(), c.blocks.end(), 0) != c.blocks.end() ? 100 : 88);
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);  // the question alone
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, S("StrCopyInput"));
-        FrmCopyCh::ResetState();
+        CopyChannelDialog::ResetState();
     }
 }
 
@@ -180,32 +180,34 @@ TEST_F(CopyChannelTest, OutputPeqBySameAndDifferentEqMode) {
     ConnectAndEdit();
 
     sim.ClearLog();
-    WithDialog([](FrmCopyCh& d) { Copy(d, 1, 0, {1}, {8}); });  // 1 -> 2, same mode
-    auto frames = FramesOf(ModRxTx::CmdPeqBand);
+    WithDialog([](CopyChannelDialog& d) { Copy(d, 1, 0, {1}, {8}); });  // 1 -> 2, same mode
+    auto frames = FramesOf(DeviceLink::CmdPeqBand);
     ASSERT_EQ(frames.size(), 22u);
     for (int b = 0; b < 22; ++b) {
         SCOPED_TRACE(b);
         EXPECT_EQ(Hex(frames[b]),
-                  Frame(ModRxTx::CmdPeqBand, {1, 1, quint8(b), 0, 0, quint8(10 + b), 0, 40}));
+                  Frame(DeviceLink::CmdPeqBand, {1, 1, quint8(b), 0, 0, quint8(10 + b), 0, 40}));
     }
-    ASSERT_EQ(FramesOf(ModRxTx::CmdPeqBypass).size(), 2u);
-    EXPECT_EQ(Hex(FramesOf(ModRxTx::CmdPeqBypass)[0]), Frame(ModRxTx::CmdPeqBypass, {1, 1, 1}));
-    EXPECT_EQ(Hex(FramesOf(ModRxTx::CmdPeqBypass)[1]), Frame(ModRxTx::CmdPeqBypass, {2, 1, 0}));
+    ASSERT_EQ(FramesOf(DeviceLink::CmdPeqBypass).size(), 2u);
+    EXPECT_EQ(Hex(FramesOf(DeviceLink::CmdPeqBypass)[0]),
+              Frame(DeviceLink::CmdPeqBypass, {1, 1, 1}));
+    EXPECT_EQ(Hex(FramesOf(DeviceLink::CmdPeqBypass)[1]),
+              Frame(DeviceLink::CmdPeqBypass, {2, 1, 0}));
     EXPECT_EQ(Image()[PF::kOutPeqFreqLow + 1 + 4 * 5], 15);
 
     sim.ClearLog();
     // 1 -> 3, mode 0 onto mode 1; destination 2 is kept from the last opening and deselected.
-    WithDialog([](FrmCopyCh& d) { Copy(d, 1, 0, {1, 2}, {8}); });
-    EXPECT_EQ(Sent(), (std::vector<QString>{Frame(ModRxTx::CmdMute, {1, 2, 1}),
-                                            Frame(ModRxTx::CmdEqMode, {2, 0}),
-                                            Frame(ModRxTx::CmdMute, {1, 2, 0})}));
-    EXPECT_EQ(ModCommon::GetBit(2, Image()[PF::kOutputEqMode]), 0);
-    EXPECT_EQ(ModCommon::GetBit(2, Image()[PF::kOutputPeqBypass]), 1);
-    EXPECT_EQ(ModCommon::GetBit(2, Image()[PF::kTargetPeqBypass]), 1);
+    WithDialog([](CopyChannelDialog& d) { Copy(d, 1, 0, {1, 2}, {8}); });
+    EXPECT_EQ(Sent(), (std::vector<QString>{Frame(DeviceLink::CmdMute, {1, 2, 1}),
+                                            Frame(DeviceLink::CmdEqMode, {2, 0}),
+                                            Frame(DeviceLink::CmdMute, {1, 2, 0})}));
+    EXPECT_EQ(CommonHelpers::GetBit(2, Image()[PF::kOutputEqMode]), 0);
+    EXPECT_EQ(CommonHelpers::GetBit(2, Image()[PF::kOutputPeqBypass]), 1);
+    EXPECT_EQ(CommonHelpers::GetBit(2, Image()[PF::kTargetPeqBypass]), 1);
     for (int b = 0; b < 22; ++b) {
         SCOPED_TRACE(b);
-        EXPECT_EQ(Image()[PF::kOutPeqFreqLow + 2 + 4 * b], ModDevice::PeqDefaults3[b]);
-        EXPECT_EQ(Image()[PF::kOutPeqQ + 2 + 4 * b], ModDevice::PeqDefaults1[b]);
+        EXPECT_EQ(Image()[PF::kOutPeqFreqLow + 2 + 4 * b], DeviceSlots::PeqDefaults3[b]);
+        EXPECT_EQ(Image()[PF::kOutPeqQ + 2 + 4 * b], DeviceSlots::PeqDefaults1[b]);
         EXPECT_EQ(Image()[PF::kOutPeqGain + 2 + 4 * b], 30);
     }
 }
@@ -226,10 +228,10 @@ TEST_F(CopyChannelTest, CrossoverCopyWritesThreeRangesTapsThenModeCommands) {
     const QByteArray name = "SOURCE FIR NAME!";
     for (int k = 0; k < 16; ++k) program[PF::kFirNames + 0 + 4 * k] = quint8(name[k]);
     ConnectAndEdit();
-    ModVar::FirTaps[ModVar::FirTapIndex(kSlot, 0)].Taps[0] = 0x123456;
+    DeviceTables::FirTaps[DeviceTables::FirTapIndex(kSlot, 0)].Taps[0] = 0x123456;
 
     sim.ClearLog();
-    WithDialog([](FrmCopyCh& d) { Copy(d, 1, 0, {2}, {4}); });  // output 1 -> 3
+    WithDialog([](CopyChannelDialog& d) { Copy(d, 1, 0, {2}, {4}); });  // output 1 -> 3
 
     const auto writes = Writes();
     ASSERT_GE(writes.size(), 4u);
@@ -270,28 +272,28 @@ TEST_F(CopyChannelTest, CrossoverCopyWritesThreeRangesTapsThenModeCommands) {
     const auto frames = Sent();
     ASSERT_GE(frames.size(), 6u);
     const std::vector<QString> tail(frames.end() - 6, frames.end());
-    EXPECT_EQ(tail,
-              (std::vector<QString>{
-                  Frame(ModRxTx::CmdHpLpFilter, {2, 0, 0, 100, 1}),
-                  Frame(ModRxTx::CmdHpLpFilter, {2, 1, 0x4E, 0x20, 0}),
-                  Frame(ModRxTx::CmdFirLoad, {2}), Frame(ModRxTx::CmdFirBypass, {2, 1}),
-                  Frame(ModRxTx::CmdDelay, {4, 2, 0, 0}), Frame(ModRxTx::CmdMute, {1, 2, 0})}));
-    EXPECT_EQ(frames.front(), Frame(ModRxTx::CmdMute, {1, 2, 1}));
+    EXPECT_EQ(tail, (std::vector<QString>{Frame(DeviceLink::CmdHpLpFilter, {2, 0, 0, 100, 1}),
+                                          Frame(DeviceLink::CmdHpLpFilter, {2, 1, 0x4E, 0x20, 0}),
+                                          Frame(DeviceLink::CmdFirLoad, {2}),
+                                          Frame(DeviceLink::CmdFirBypass, {2, 1}),
+                                          Frame(DeviceLink::CmdDelay, {4, 2, 0, 0}),
+                                          Frame(DeviceLink::CmdMute, {1, 2, 0})}));
+    EXPECT_EQ(frames.front(), Frame(DeviceLink::CmdMute, {1, 2, 1}));
     EXPECT_EQ(Image()[PF::kAlignDelayLow + 2], 0);
 
     // Onto an output in another mode: after the writes only the mode command.
     Image()[PF::kXoverMode + 1] = 1;
     sim.ClearLog();
-    WithDialog([](FrmCopyCh& d) { Copy(d, 1, 0, {2, 1}, {4}); });  // output 1 -> 2
+    WithDialog([](CopyChannelDialog& d) { Copy(d, 1, 0, {2, 1}, {4}); });  // output 1 -> 2
     auto after = Sent();
     ASSERT_GE(after.size(), 3u);
     after.erase(std::remove_if(after.begin(), after.end(),
                                [](const QString& f) { return f.startsWith("F0 46 01 15"); }),
                 after.end());
-    EXPECT_EQ(after,
-              (std::vector<QString>{
-                  Frame(ModRxTx::CmdMute, {1, 1, 1}), Frame(ModRxTx::CmdXoverMode, {1, 0}),
-                  Frame(ModRxTx::CmdDelay, {4, 1, 0, 0}), Frame(ModRxTx::CmdMute, {1, 1, 0})}));
+    EXPECT_EQ(after, (std::vector<QString>{Frame(DeviceLink::CmdMute, {1, 1, 1}),
+                                           Frame(DeviceLink::CmdXoverMode, {1, 0}),
+                                           Frame(DeviceLink::CmdDelay, {4, 1, 0, 0}),
+                                           Frame(DeviceLink::CmdMute, {1, 1, 0})}));
     EXPECT_EQ(Image()[PF::kXoverMode + 1], 0);
 }
 
@@ -299,7 +301,7 @@ TEST_F(CopyChannelTest, RefusalsAndOutputLocks) {
     settings[SF::kLockedFunctions + 1] = 0x20;  // gain and polarity of the outputs locked
     ConnectAndEdit();
     sim.ClearLog();
-    WithDialog([](FrmCopyCh& d) {
+    WithDialog([](CopyChannelDialog& d) {
         Copy(d, 1, 0, {}, {});
         EXPECT_EQ(BoxTexts(), std::vector<QString>{S("StrPleaseselectaparameter")});
         Copy(d, 1, 0, {}, {0});
@@ -307,7 +309,7 @@ TEST_F(CopyChannelTest, RefusalsAndOutputLocks) {
         Copy(d, 1, 0, {1}, {});  // gain still selected
         ASSERT_EQ(BoxTexts().size(), 1u);
         EXPECT_EQ(BoxTexts()[0], S("StrThefollowingparameter") + " " + S("StrGAIN") + ", " +
-                                     ModLanguageStrings::Polarity + ", " + S("Strarelocked"));
+                                     LanguageTexts::Polarity + ", " + S("Strarelocked"));
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, S("StrCantCopy"));
         // Mute alone goes, and inputs know no locks.
         Copy(d, 1, 0, {}, {0, 1});
@@ -315,35 +317,35 @@ TEST_F(CopyChannelTest, RefusalsAndOutputLocks) {
         Copy(d, 0, 0, {}, {0});            // destination B is shared by both sides
         EXPECT_EQ(BoxTexts().size(), 1u);
     });
-    EXPECT_EQ(FramesOf(ModRxTx::CmdGain).size(), 1u);  // the input's
-    EXPECT_EQ(FramesOf(ModRxTx::CmdMute).size(), 4u);  // output 2 and input B held and freed
+    EXPECT_EQ(FramesOf(DeviceLink::CmdGain).size(), 1u);  // the input's
+    EXPECT_EQ(FramesOf(DeviceLink::CmdMute).size(), 4u);  // output 2 and input B held and freed
 }
 
 TEST_F(CopyChannelTest, ThreeDestinationsInAscendingOrderAndTheSourceIsNeverOne) {
     program[PF::kOutputGainLow + 3] = 120;
     ConnectAndEdit();
     sim.ClearLog();
-    WithDialog([](FrmCopyCh& d) {
-        Click(d.UCBtnInOut[1]);
-        for (int j : {3, 2, 1}) Click(d.UCBtnDst[j]);  // 3: selected, then made the source
-        Click(d.UCBtnSrc[3]);
-        EXPECT_EQ(d.UCBtnDst[3]->Status(), 0);
-        Click(d.UCBtnDst[3]);  // ignored
-        EXPECT_EQ(FrmCopyCh::DestSelected[3], 1);
-        Click(d.UCBtnDst[0]);
-        Click(d.UCBtnEn[0]);
-        Click(d.UCBtn[0]);
+    WithDialog([](CopyChannelDialog& d) {
+        Click(d.BtnInOut[1]);
+        for (int j : {3, 2, 1}) Click(d.BtnDst[j]);  // 3: selected, then made the source
+        Click(d.BtnSrc[3]);
+        EXPECT_EQ(d.BtnDst[3]->Status(), 0);
+        Click(d.BtnDst[3]);  // ignored
+        EXPECT_EQ(CopyChannelDialog::DestSelected[3], 1);
+        Click(d.BtnDst[0]);
+        Click(d.BtnEn[0]);
+        Click(d.ActionButtons[0]);
     });
-    const auto gains = FramesOf(ModRxTx::CmdGain);
+    const auto gains = FramesOf(DeviceLink::CmdGain);
     ASSERT_EQ(gains.size(), 3u);
     for (int j = 0; j < 3; ++j)
-        EXPECT_EQ(Hex(gains[j]), Frame(ModRxTx::CmdGain, {1, quint8(j), 2, 120}));
+        EXPECT_EQ(Hex(gains[j]), Frame(DeviceLink::CmdGain, {1, quint8(j), 2, 120}));
     // Reopened: the source and destinations stay, the blocks are cleared, inputs shown.
-    WithDialog([](FrmCopyCh& d) {
+    WithDialog([](CopyChannelDialog& d) {
         EXPECT_EQ(d.Side, 0);
-        EXPECT_EQ(d.UCBtnSrc[3]->Status(), 1);
-        EXPECT_EQ(d.UCBtnDst[1]->Status(), 1);
-        EXPECT_EQ(d.UCBtnEn[0]->Status(), 0);
+        EXPECT_EQ(d.BtnSrc[3]->Status(), 1);
+        EXPECT_EQ(d.BtnDst[1]->Status(), 1);
+        EXPECT_EQ(d.BtnEn[0]->Status(), 0);
     });
 }
 
@@ -351,7 +353,7 @@ TEST_F(CopyChannelTest, AFailedCopyStopsKeepsWhatTheDeviceTookAndSaysSo) {
     program[PF::kOutputGainLow + 0] = 120;
     ConnectAndEdit();
     sim.ClearLog();
-    WithDialog([this](FrmCopyCh& d) {
+    WithDialog([this](CopyChannelDialog& d) {
         // Frames per destination: hold, gain, release. The second destination's gain drops
         // the link.
         sim.SetFault(AmpSim::Fault::DropAtNthFrame, 5);
@@ -360,7 +362,7 @@ TEST_F(CopyChannelTest, AFailedCopyStopsKeepsWhatTheDeviceTookAndSaysSo) {
     EXPECT_EQ(Image()[PF::kOutputGainLow + 1], 120);
     EXPECT_EQ(Image()[PF::kOutputGainLow + 2], 88);  // not acknowledged: unchanged
     EXPECT_EQ(Image()[PF::kOutputGainLow + 3], 88);  // never tried
-    for (const auto& f : FramesOf(ModRxTx::CmdGain)) EXPECT_NE(f[5], 3);
+    for (const auto& f : FramesOf(DeviceLink::CmdGain)) EXPECT_NE(f[5], 3);
     const auto texts = BoxTexts();
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), S("StrCopyFailed") + " 3");
@@ -382,25 +384,26 @@ TEST_P(CopyLostAnswerTest, IsReadBackFromTheAmplifier) {
     program[PF::kOutputGainLow + 0] = 120;
     ConnectAndEdit();
     sim.ClearLog();
-    WithDialog([&](FrmCopyCh& d) {
+    WithDialog([&](CopyChannelDialog& d) {
         sim.SetFault(c.fault, 2);  // the hold, then the gain
         Copy(d, 1, 0, {1}, {0});
         sim.SetFault(AmpSim::Fault::None);
     });
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     const auto sent = Sent();
     ASSERT_GE(sent.size(), 4u);
-    EXPECT_EQ(sent[0], Frame(ModRxTx::CmdMute, {1, 1, 1}));
+    EXPECT_EQ(sent[0], Frame(DeviceLink::CmdMute, {1, 1, 1}));
     EXPECT_EQ(sent[2], "F0 46 00 00 00 00 00 00 00 00 00 00 F7");  // found again
     for (std::size_t i = 3; i < sent.size(); ++i)
         EXPECT_TRUE(sent[i].startsWith("F0 46 01 14")) << sent[i].toStdString();
     EXPECT_EQ(Image()[PF::kOutputGainLow + 1], c.gainHeld);
     EXPECT_EQ(Image()[PF::kOutputMute] & 0x02, 0x02);
-    EXPECT_EQ(app->EditWindow().Window().UCBtnMute[5]->Status(), 1);
-    ASSERT_TRUE(ModVar::PackProgram(kSlot, 0));
-    EXPECT_EQ(std::vector<quint8>(ModVar::TransferBuf.begin(),
-                                  ModVar::TransferBuf.begin() + ModVar::kProgramBlockSize),
-              sim.Memory(192, ModVar::kProgramBlockSize));
+    EXPECT_EQ(app->EditWindow().Window().BtnMute[5]->Status(), 1);
+    ASSERT_TRUE(DeviceTables::PackProgram(kSlot, 0));
+    EXPECT_EQ(
+        std::vector<quint8>(DeviceTables::TransferBuf.begin(),
+                            DeviceTables::TransferBuf.begin() + DeviceTables::kProgramBlockSize),
+        sim.Memory(192, DeviceTables::kProgramBlockSize));
     const auto texts = BoxTexts();
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), S("StrCopyFailed") + " 2");
@@ -414,9 +417,9 @@ INSTANTIATE_TEST_SUITE_P(Copies, CopyLostAnswerTest, testing::ValuesIn(kLostCase
 TEST_F(CopyChannelTest, HiddenOutputsKeepTheDialogOnTheInputs) {
     settings[SF::kLockedFunctions] = 0x80;  // bit 15 of the locked-function word
     ConnectAndEdit();
-    WithDialog([](FrmCopyCh& d) {
+    WithDialog([](CopyChannelDialog& d) {
         TestSupport::MessageBoxes().Clear();
-        Click(d.UCBtnInOut[1]);
+        Click(d.BtnInOut[1]);
         EXPECT_EQ(BoxTexts(), std::vector<QString>{S("StrOutputchannelsareLocked")});
         EXPECT_EQ(d.Side, 0);
     });
@@ -428,7 +431,7 @@ TEST_F(CopyChannelTest, TheDestinationsPageShowsTheCopiedValues) {
     program[PF::kInputGainLow + 0] = 100;   // input A +1.2 dB
     program[PF::kOutputGainLow + 0] = 108;  // output 1 +2 dB
     ConnectAndEdit();
-    FrmEditDevice& w = app->EditWindow().Window();
+    DeviceEditWindow& w = app->EditWindow().Window();
     struct Case {
         const char* name;
         qint16 shownPage, side, destination, destinationPage;
@@ -439,13 +442,13 @@ TEST_F(CopyChannelTest, TheDestinationsPageShowsTheCopiedValues) {
                            {"output 2 shown while copied", 5, 1, 1, 5, "2"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        FrmCopyCh::ResetState();
+        CopyChannelDialog::ResetState();
         ShowEditPage(c.destinationPage);
-        ASSERT_NE(w.UCGains[8]->Text1(0)->text(), c.expected);
+        ASSERT_NE(w.GainFaders[8]->ValueBox(0)->text(), c.expected);
         ShowEditPage(c.shownPage);
-        WithDialog([&c](FrmCopyCh& d) { Copy(d, c.side, 0, {c.destination}, {0}); });
+        WithDialog([&c](CopyChannelDialog& d) { Copy(d, c.side, 0, {c.destination}, {0}); });
         if (c.shownPage != c.destinationPage) ShowEditPage(c.destinationPage);
-        EXPECT_EQ(w.UCGains[8]->Text1(0)->text(), c.expected);
+        EXPECT_EQ(w.GainFaders[8]->ValueBox(0)->text(), c.expected);
     }
 }
 
@@ -456,21 +459,21 @@ protected:
 
 TEST_F(TwoChannelCopyTest, OnlyTheTwoChannelsOfEachSideAreOffered) {
     ConnectAndEdit();
-    FrmCopyCh::DestSelected = {0, 1, 1, 1};  // kept from a four-channel device
+    CopyChannelDialog::DestSelected = {0, 1, 1, 1};  // kept from a four-channel device
     sim.ClearLog();
-    WithDialog([](FrmCopyCh& d) {
+    WithDialog([](CopyChannelDialog& d) {
         for (int side = 0; side < 2; ++side) {
-            Click(d.UCBtnInOut[side]);
+            Click(d.BtnInOut[side]);
             for (int i = 0; i < 4; ++i) {
-                EXPECT_EQ(d.UCBtnSrc[i]->isVisible(), i < 2);
-                EXPECT_EQ(d.UCBtnDst[i]->isVisible(), i < 2);
+                EXPECT_EQ(d.BtnSrc[i]->isVisible(), i < 2);
+                EXPECT_EQ(d.BtnDst[i]->isVisible(), i < 2);
             }
-            EXPECT_EQ(d.UCBtnSrc[1]->Caption(), side == 0 ? "B" : "2");
+            EXPECT_EQ(d.BtnSrc[1]->Caption(), side == 0 ? "B" : "2");
         }
-        Click(d.UCBtnEn[0]);
-        Click(d.UCBtn[0]);
+        Click(d.BtnEn[0]);
+        Click(d.ActionButtons[0]);
     });
-    const auto gains = FramesOf(ModRxTx::CmdGain);
+    const auto gains = FramesOf(DeviceLink::CmdGain);
     ASSERT_EQ(gains.size(), 1u);  // output 2 alone; the hidden flags are no targets
     EXPECT_EQ(gains[0][5], 1);
 }

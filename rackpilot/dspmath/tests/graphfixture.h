@@ -9,26 +9,26 @@
 #include <numbers>
 
 #include "common/device/programimage.h"
-#include "rackpilot/dspmath/modfilter.h"
-#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/peqcurvecache.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/link/devicetables.h"
 
 class GraphTest : public testing::Test {
 protected:
     static constexpr qint16 kDevice = 3;
 
     void SetUp() override {
-        ModGraph::InitGraphArrays();
-        ModGraph::SizeDeviceCurves(kDevice, true);
+        PlotCurves::InitGraphArrays();
+        PlotCurves::SizeDeviceCurves(kDevice, true);
         Reset();
     }
     void TearDown() override {
         Reset();
-        ModGraph::InitGraphArrays();
+        PlotCurves::InitGraphArrays();
     }
 
-    static ModVar::ProgramImage& Image() { return ModVar::ProgramImages[kDevice]; }
+    static DeviceTables::ProgramImage& Image() { return DeviceTables::ProgramImages[kDevice]; }
 
     // Writes one band's five bytes (type, frequency high, low, Q index, gain) into the image.
     static void SetBand(qint16 channel, qint16 band, std::array<quint8, 5> bytes) {
@@ -39,20 +39,20 @@ protected:
         for (int i = 0; i < 5; ++i) Image()[bases[i] + element] = bytes[i];
     }
 
-    static ModGraph::CurvePair& Band(qint16 channel, qint16 band) {
+    static PlotCurves::CurvePair& Band(qint16 channel, qint16 band) {
         const int slot = channel < 4 ? channel * 12 + band : 48 + (channel - 4) * 22 + band;
-        return ModGraph::BandCurveArrays[kDevice + 33 * slot];
+        return PlotCurves::BandCurveArrays[kDevice + 33 * slot];
     }
 
     // The grid point of a frequency that lies on the grid (multiples of 375 Hz for whole hertz).
     static int GridPoint(double hz) {
-        const int k = int(std::lround(hz / ModGraph::kPointSpacingHz));
-        EXPECT_EQ(double(ModGraph::FreqAxis[k]), hz);
+        const int k = int(std::lround(hz / PlotCurves::kPointSpacingHz));
+        EXPECT_EQ(double(PlotCurves::FreqAxis[k]), hz);
         return k;
     }
 
     // H(e^jw) of a section evaluated directly.
-    static std::complex<double> Response(const ModFilter::BiquadCoefs& s, double hz) {
+    static std::complex<double> Response(const FilterMath::BiquadCoefs& s, double hz) {
         const std::complex<double> z1 = std::polar(1.0, -2.0 * std::numbers::pi * hz / 48000.0);
         return (s.B0 + s.B1 * z1 + s.B2 * z1 * z1) / (1.0 - s.Fb1 * z1 - s.Fb2 * z1 * z1);
     }
@@ -60,7 +60,7 @@ protected:
 private:
     static void Reset() {
         Image().fill(0);
-        ModVar::ClearPeqCurveCache(kDevice);
-        ModGraph::Services = {};
+        DeviceTables::ClearPeqCurveCache(kDevice);
+        PlotCurves::Services = {};
     }
 };

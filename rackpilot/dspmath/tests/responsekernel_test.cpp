@@ -1,6 +1,8 @@
 // The fast response path against plain evaluation: the kernel maths, the kept section product
 // (rebuilt and dragged in place, vector and baseline builds) and the channel totals the plots
 // draw against the per-curve sum they replaced.
+#include "rackpilot/dspmath/responsekernel.h"
+
 #include <random>
 #include <vector>
 
@@ -8,11 +10,10 @@
 #include "platform/dspmath.h"
 #include "platform/xoverslopes.h"
 #include "rackpilot/dspmath/channelresponse.h"
-#include "rackpilot/dspmath/responsekernel.h"
 #include "rackpilot/dspmath/responsereference.h"
+#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicememory.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/devicetables.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ std::vector<Section> RandomSections(std::mt19937& rng, int count) {
         switch (kind(rng)) {
             case 0:  // a notch on a grid point
                 rz = 1.0;
-                tz = 2.0 * kPi * double(ModGraph::FreqAxis[point(rng)]) / 48000.0;
+                tz = 2.0 * kPi * double(PlotCurves::FreqAxis[point(rng)]) / 48000.0;
                 break;
             case 1:  // zeros at 24 kHz
                 rz = 1.0;
@@ -64,9 +65,9 @@ std::vector<ChannelResponse::Term> Terms(const std::vector<Section>& sections) {
 // The product's dB and phase against the plain per-section sum at every point.
 void ExpectMatchesPlainSum(const ChannelResponse::SectionProduct& product,
                            const std::vector<Section>& sections, double tolerance) {
-    std::vector<double> db(ModGraph::kPoints), rad(ModGraph::kPoints);
+    std::vector<double> db(PlotCurves::kPoints), rad(PlotCurves::kPoints);
     ResponseReference::SectionSum(sections, db, rad);
-    for (int k = 0; k < ModGraph::kPoints; ++k) {
+    for (int k = 0; k < PlotCurves::kPoints; ++k) {
         ASSERT_NEAR(product.Db()[k], db[k], tolerance) << "point " << k;
         ASSERT_LT(AngleGap(product.Rad()[k], rad[k]), tolerance) << "point " << k;
         ASSERT_TRUE(product.Rad()[k] > -kPi && product.Rad()[k] <= kPi) << "point " << k;
@@ -147,7 +148,7 @@ TEST_F(ResponseKernelTest, VectorAndBaselineBuildsAgree) {
     ChannelResponse::SectionProduct plain;
     ResponseKernel::UseBaseline(true);
     plain.Update(Terms(sections));
-    std::vector<double> pdb(ModGraph::kPoints), prad(ModGraph::kPoints), db(pdb), rad(prad);
+    std::vector<double> pdb(PlotCurves::kPoints), prad(PlotCurves::kPoints), db(pdb), rad(prad);
     ResponseKernel::SectionCurve(sections[3], pdb, prad);
     for (ResponseKernel::Build build : Builds()) {
         if (build == ResponseKernel::Build::Baseline) continue;
@@ -156,7 +157,7 @@ TEST_F(ResponseKernelTest, VectorAndBaselineBuildsAgree) {
         ChannelResponse::SectionProduct fast;
         fast.Update(Terms(sections));
         ResponseKernel::SectionCurve(sections[3], db, rad);
-        for (int k = 0; k < ModGraph::kPoints; ++k) {
+        for (int k = 0; k < PlotCurves::kPoints; ++k) {
             ASSERT_NEAR(fast.Db()[k], plain.Db()[k], 1e-6) << k;
             ASSERT_LT(AngleGap(fast.Rad()[k], plain.Rad()[k]), 1e-6) << k;
             ASSERT_NEAR(db[k], pdb[k], 1e-6) << k;
@@ -181,7 +182,7 @@ TEST_F(ResponseKernelTest, UnwrapEqualsThePlainLoopInEveryBuild) {
     };
     std::mt19937 rng(5);
     std::uniform_real_distribution<double> step(-0.02, 0.03);
-    std::vector<double> in(ModGraph::kPoints);
+    std::vector<double> in(PlotCurves::kPoints);
     double phase = 0.0;
     for (double& x : in) {
         phase += step(rng);
@@ -221,11 +222,11 @@ protected:
 
     void SetUp() override {
         GraphTest::SetUp();
-        ModDevice::CurveStore = ModGraph::StoreHooks();
+        DeviceSlots::CurveStore = PlotCurves::StoreHooks();
     }
     void TearDown() override {
-        ModDevice::CurveStore = {};
-        ModVar::FirTaps[ModVar::FirTapIndex(kDevice, kOutput)] = {};
+        DeviceSlots::CurveStore = {};
+        DeviceTables::FirTaps[DeviceTables::FirTapIndex(kDevice, kOutput)] = {};
         GraphTest::TearDown();
     }
 
@@ -239,29 +240,29 @@ protected:
 
     // Sum of the old per-section curves: dB as single, phase unwrapped per curve as single.
     struct OldSum {
-        std::vector<double> M = std::vector<double>(ModGraph::kPoints, 0.0);
-        std::vector<double> P = std::vector<double>(ModGraph::kPoints, 0.0);
-        void AddCurves(const ModGraph::Curve& m, const std::vector<double>& wrapped) {
+        std::vector<double> M = std::vector<double>(PlotCurves::kPoints, 0.0);
+        std::vector<double> P = std::vector<double>(PlotCurves::kPoints, 0.0);
+        void AddCurves(const PlotCurves::Curve& m, const std::vector<double>& wrapped) {
             std::vector<double> unwrapped(wrapped.size());
             Platform::fdUnwrapPhase(wrapped, unwrapped, 0, qint32(wrapped.size()));
-            for (int k = 0; k < ModGraph::kPoints; ++k) {
+            for (int k = 0; k < PlotCurves::kPoints; ++k) {
                 M[k] += m[k];
                 P[k] += float(unwrapped[k]);
             }
         }
         void AddSections(const std::vector<Section>& sections, bool allPass) {
-            std::vector<double> wrapped(ModGraph::kPoints, 0.0);
-            ModGraph::Curve m(ModGraph::kPoints, 0.0f);
-            std::vector<double> db(ModGraph::kPoints, 0.0);
+            std::vector<double> wrapped(PlotCurves::kPoints, 0.0);
+            PlotCurves::Curve m(PlotCurves::kPoints, 0.0f);
+            std::vector<double> db(PlotCurves::kPoints, 0.0);
             for (const Section& s : sections) {
-                const ModGraph::Curve sm = ModFilter::SectionMagnitudeDb(s);
-                const ModGraph::Curve sp = ModFilter::SectionPhase(s);
-                for (int k = 0; k < ModGraph::kPoints; ++k) {
+                const PlotCurves::Curve sm = FilterMath::SectionMagnitudeDb(s);
+                const PlotCurves::Curve sp = FilterMath::SectionPhase(s);
+                for (int k = 0; k < PlotCurves::kPoints; ++k) {
                     db[k] += sm[k];
                     wrapped[k] += sp[k];
                 }
             }
-            for (int k = 0; k < ModGraph::kPoints; ++k) {
+            for (int k = 0; k < PlotCurves::kPoints; ++k) {
                 m[k] = allPass ? 0.0f : float(db[k]);
                 wrapped[k] = float(wrapped[k]);
             }
@@ -274,25 +275,25 @@ protected:
     static OldSum OldTotal() {
         OldSum sum;
         for (qint16 b = 0; b < 22; ++b) {
-            ModVar::ClearPeqCurveCache(kDevice);
-            ModFilter::CalcPeqBandResponse(kDevice, kChannel, b);
+            DeviceTables::ClearPeqCurveCache(kDevice);
+            FilterMath::CalcPeqBandResponse(kDevice, kChannel, b);
             const quint8 type = Image()[527 + kOutput + 4 * b];
             const bool bypass = Image()[879 + kOutput + 4 * b] & 0x80;
-            if (bypass || type > ModFilter::PeqFilterType::AllPass2nd) continue;
-            sum.AddSections({ModFilter::PeqSection},
-                            type >= ModFilter::PeqFilterType::AllPass1st);
+            if (bypass || type > FilterMath::PeqFilterType::AllPass2nd) continue;
+            sum.AddSections({FilterMath::PeqSection},
+                            type >= FilterMath::PeqFilterType::AllPass1st);
         }
         for (qint16 filter : {0, 1}) {
-            ModFilter::CalcCrossoverResponse(kDevice, kChannel, filter);
+            FilterMath::CalcCrossoverResponse(kDevice, kChannel, filter);
             const int code = Image()[(filter == 0 ? 382 : 394) + kOutput];
             const auto slope = Platform::CrossoverSlopeSections(code);
-            const Section all[] = {ModFilter::XoverSection1, ModFilter::XoverSection2,
-                                   ModFilter::XoverSection3, ModFilter::XoverSection4};
+            const Section all[] = {FilterMath::XoverSection1, FilterMath::XoverSection2,
+                                   FilterMath::XoverSection3, FilterMath::XoverSection4};
             if (!slope.empty())
                 sum.AddSections(std::vector<Section>(all, all + slope.size()), false);
         }
-        const ModGraph::CurvePair& fir = ModGraph::FirCurveArrays[kDevice + 33 * kOutput];
-        for (int k = 0; k < ModGraph::kPoints; ++k) {
+        const PlotCurves::CurvePair& fir = PlotCurves::FirCurveArrays[kDevice + 33 * kOutput];
+        for (int k = 0; k < PlotCurves::kPoints; ++k) {
             sum.M[k] += fir.Magnitude[k];
             if (k == 0 || fir.Magnitude[k] >= -60.0f) sum.P[k] += fir.Phase[k];
         }
@@ -302,8 +303,9 @@ protected:
     // Far below the floor, next to the double zeros of low-passes at 24 kHz, the old sin^2
     // form of |H|^2 cancels to a few per cent per section: there only the rough level counts.
     static void ExpectTotalMatches(const OldSum& old) {
-        const ModGraph::CurvePair& total = ModGraph::ChannelCurveArrays[kDevice + 33 * kChannel];
-        for (int k = 0; k < ModGraph::kPoints; ++k) {
+        const PlotCurves::CurvePair& total =
+            PlotCurves::ChannelCurveArrays[kDevice + 33 * kChannel];
+        for (int k = 0; k < PlotCurves::kPoints; ++k) {
             const double tolerance = old.M[k] > -200.0 ? 2e-3 : 1.0;
             ASSERT_NEAR(total.Magnitude[k], float(old.M[k]), tolerance) << "point " << k;
             const double degrees = float(old.P[k]) * 57.2957795130823;
@@ -327,13 +329,14 @@ TEST_F(ChannelTotalTest, RandomBandsCrossoverAndFirMatchThePerCurveSumAlsoAfterD
             Image()[at + kOutput] = quint8(f >> 8);
             Image()[at + 4 + kOutput] = quint8(f & 0xFF);
         }
-        ModVar::FirTapRecord& taps = ModVar::FirTaps[ModVar::FirTapIndex(kDevice, kOutput)];
+        DeviceTables::FirTapRecord& taps =
+            DeviceTables::FirTaps[DeviceTables::FirTapIndex(kDevice, kOutput)];
         for (auto& t : taps.Taps) t = tap(rng) & 0xFFFFFF;
         taps.Taps[40] = 2097152;
-        ModDevice::ComputeFirResponse(kDevice, kChannel);
+        DeviceSlots::ComputeFirResponse(kDevice, kChannel);
 
         const OldSum old = OldTotal();  // also leaves every band and crossover curve computed
-        ModGraph::CalcChannelCurve(kDevice, kChannel);
+        PlotCurves::CalcChannelCurve(kDevice, kChannel);
         ExpectTotalMatches(old);
 
         // Drags of one band each: the program's band request and channel sum, as the editor
@@ -342,8 +345,8 @@ TEST_F(ChannelTotalTest, RandomBandsCrossoverAndFirMatchThePerCurveSumAlsoAfterD
         for (int drag = 0; drag < 8; ++drag) {
             const int b = band(rng);
             Image()[879 + kOutput + 4 * b] = quint8(gain(rng));
-            ModFilter::CalcPeqBandResponse(kDevice, kChannel, qint16(b));
-            ModGraph::CalcChannelCurve(kDevice, kChannel);
+            FilterMath::CalcPeqBandResponse(kDevice, kChannel, qint16(b));
+            PlotCurves::CalcChannelCurve(kDevice, kChannel);
         }
         ExpectTotalMatches(OldTotal());
     }

@@ -3,14 +3,14 @@
 #include <QDir>
 #include <QPixmap>
 
+#include "rackpilot/dynamics/gainfader.h"
+#include "rackpilot/dynamics/hardlimiterpanel.h"
+#include "rackpilot/dynamics/loudnessfilterpanel.h"
+#include "rackpilot/dynamics/makeupfader.h"
+#include "rackpilot/dynamics/noisegatepanel.h"
+#include "rackpilot/dynamics/peaklimiterpanel.h"
+#include "rackpilot/dynamics/rmscompressorpanel.h"
 #include "rackpilot/dynamics/tests/dynamicstestutil.h"
-#include "rackpilot/dynamics/ucdlf.h"
-#include "rackpilot/dynamics/ucgain.h"
-#include "rackpilot/dynamics/ucgate.h"
-#include "rackpilot/dynamics/uchlimiter.h"
-#include "rackpilot/dynamics/ucmakeup.h"
-#include "rackpilot/dynamics/ucpeaklimiter.h"
-#include "rackpilot/dynamics/ucrmscmp.h"
 
 namespace {
 void Save(QWidget& w, const QString& name) {
@@ -26,42 +26,42 @@ void Save(QWidget& w, const QString& name) {
 TEST(DynamicsGrabs, EveryBlockInBothLanguages) {
     for (qint16 lang : {0, 1}) {
         const QString suffix = lang == 0 ? QStringLiteral("_en") : QStringLiteral("_zh");
-        UCGain gain;
-        gain.Inizialize(0, lang, true);
+        GainFader gain;
+        gain.Initialize(0, lang, true);
         gain.Upload(2, 113);
         gain.SetStringGroupGain(125);
         Save(gain, QStringLiteral("ucgain") + suffix);
 
-        UCMakeup makeup;
-        makeup.Inizialize(0, lang);
+        MakeupFader makeup;
+        makeup.Initialize(0, lang);
         makeup.Upload(1, 244);
         Save(makeup, QStringLiteral("ucmakeup") + suffix);
 
-        UCHLimiter hlim;
-        hlim.Inizialize(0, lang);
+        HardLimiterPanel hlim;
+        hlim.Initialize(0, lang);
         hlim.Upload(11, 1);
         hlim.VuMeter(4);
         Save(hlim, QStringLiteral("uchlimiter") + suffix);
 
-        UCGate gate;
-        gate.Inizialize(0, lang);
+        NoiseGatePanel gate;
+        gate.Initialize(0, lang);
         gate.Upload(3, 5, 10, 0);
         Save(gate, QStringLiteral("ucgate") + suffix);
 
-        UCDLF dlf;
-        dlf.Inizialize(0, lang);
+        LoudnessFilterPanel dlf;
+        dlf.Initialize(0, lang);
         dlf.Upload(228, 35, 2);
         Save(dlf, QStringLiteral("ucdlf") + suffix);
 
-        UCPeakLimiter lim;
-        lim.Inizialize(0, lang, 0);
+        PeakLimiterPanel lim;
+        lim.Initialize(0, lang, 0);
         lim.Upload(0, 4, 120, 5, 19);
         lim.refreshLimiterUnit(0, 4);
         lim.VuMeter(-12.5, 4);
         Save(lim, QStringLiteral("ucpeaklimiter") + suffix);
 
-        UCRmsCmp cmp;
-        cmp.Inizialize(0, lang, 0);
+        RmsCompressorPanel cmp;
+        cmp.Initialize(0, lang, 0);
         cmp.Upload(0, 4, 150, 2, 0, 138, 10, 30, 7);
         cmp.refreshCmpUnit(0, 4);
         cmp.VuMeter(-22.5, 0);

@@ -3,24 +3,24 @@
 #include <QLineEdit>
 #include <QSlider>
 
-#include "common/widgets/ucbutton.h"
+#include "common/widgets/flatpushbutton.h"
+#include "rackpilot/dynamics/loudnessfilterpanel.h"
+#include "rackpilot/dynamics/noisegatepanel.h"
 #include "rackpilot/dynamics/tests/dynamicstestutil.h"
-#include "rackpilot/dynamics/ucdlf.h"
-#include "rackpilot/dynamics/ucgate.h"
 
 using namespace DynamicsTest;
 
 namespace {
 struct GateFixture : testing::Test {
-    GateFixture() { gate.Inizialize(0, 0); }
-    UCGate gate;
+    GateFixture() { gate.Initialize(0, 0); }
+    NoiseGatePanel gate;
 };
 struct DlfFixture : testing::Test {
     DlfFixture() {
-        dlf.Inizialize(0, 0);
+        dlf.Initialize(0, 0);
         dlf.Upload(100, 100, 0);
     }
-    UCDLF dlf;
+    LoudnessFilterPanel dlf;
 };
 }  // namespace
 
@@ -36,23 +36,23 @@ TEST(NearestStep, TieKeepsTheLowerStepAndEndsCatchTheRest) {
 }
 
 TEST_F(GateFixture, UploadShowsTheBytesWithoutEvents) {
-    QSignalSpy spy(&gate, &UCGate::UpdateGate);
+    QSignalSpy spy(&gate, &NoiseGatePanel::UpdateGate);
     gate.Upload(3, 133, 10, 0);
-    EXPECT_EQ(gate.Text1(0)->text(), "-65");
-    EXPECT_EQ(gate.Text1(1)->text(), "6");
-    EXPECT_EQ(gate.Text1(2)->text(), "15");
+    EXPECT_EQ(gate.ValueBox(0)->text(), "-65");
+    EXPECT_EQ(gate.ValueBox(1)->text(), "6");
+    EXPECT_EQ(gate.ValueBox(2)->text(), "15");
     EXPECT_EQ(gate.OnOffButton()->Caption(), "OFF");
     EXPECT_EQ(gate.OnOffButton()->Status(), 0);  // grey
     EXPECT_DOUBLE_EQ(gate.ThumbTop(1), 400 + 23 / 28.0 * 1970);
 
     gate.Upload(3, 133, 10, 1);  // amplifier gain: 5 dB higher, same index
-    EXPECT_EQ(gate.Text1(0)->text(), "-60");
+    EXPECT_EQ(gate.ValueBox(0)->text(), "-60");
     EXPECT_EQ(gate.ThresholdIndex(), 3);
 
     gate.Upload(200, 255, 99, 0);  // beyond the tables: the ends
-    EXPECT_EQ(gate.Text1(0)->text(), "-50");
-    EXPECT_EQ(gate.Text1(1)->text(), "1000");
-    EXPECT_EQ(gate.Text1(2)->text(), "1000");
+    EXPECT_EQ(gate.ValueBox(0)->text(), "-50");
+    EXPECT_EQ(gate.ValueBox(1)->text(), "1000");
+    EXPECT_EQ(gate.ValueBox(2)->text(), "1000");
     EXPECT_DOUBLE_EQ(gate.ThumbTop(2), 400);
     EXPECT_EQ(spy.count(), 0);
 }
@@ -66,19 +66,19 @@ TEST_F(GateFixture, TypedValuesFindTheNearestStepOfTheScaleInForce) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.typed);
         gate.Upload(3, 5, 10, c.ampGain);
-        QSignalSpy spy(&gate, &UCGate::UpdateGate);
-        TypeEnter(gate.Text1(c.column), c.typed);
+        QSignalSpy spy(&gate, &NoiseGatePanel::UpdateGate);
+        TypeEnter(gate.ValueBox(c.column), c.typed);
         ASSERT_EQ(spy.count(), 1);
         EXPECT_EQ(LastArgs(spy), c.event);
     }
     gate.Upload(3, 5, 10, 1);
-    TypeEnter(gate.Text1(0), "-47");
-    EXPECT_EQ(gate.Text1(0)->text(), "-45");
+    TypeEnter(gate.ValueBox(0), "-47");
+    EXPECT_EQ(gate.ValueBox(0)->text(), "-45");
 }
 
 TEST_F(GateFixture, SwitchClicksToggleTheFlagInTheReleaseByte) {
     gate.Upload(3, 12, 10, 0);
-    QSignalSpy spy(&gate, &UCGate::UpdateGate);
+    QSignalSpy spy(&gate, &NoiseGatePanel::UpdateGate);
     QTest::mouseClick(gate.OnOffButton(), Qt::LeftButton);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(LastArgs(spy), (std::vector<int>{3, 140, 10}));
@@ -92,62 +92,62 @@ TEST_F(GateFixture, SwitchClicksToggleTheFlagInTheReleaseByte) {
 
 TEST_F(GateFixture, DragsKeysAndWrongValuesActOnTheirOwnColumn) {
     gate.Upload(3, 5, 10, 0);
-    QSignalSpy spy(&gate, &UCGate::UpdateGate);
+    QSignalSpy spy(&gate, &NoiseGatePanel::UpdateGate);
     Drag(gate, 0, {99999});
     EXPECT_EQ(LastArgs(spy), (std::vector<int>{0, 5, 10}));
     EXPECT_DOUBLE_EQ(gate.ThumbTop(0), 2370);
     Drag(gate, 1, {-99999});
     EXPECT_EQ(LastArgs(spy), (std::vector<int>{0, 28, 10}));
-    QTest::keyClick(gate.Slider1(2), Qt::Key_PageDown);
+    QTest::keyClick(gate.Fader(2), Qt::Key_PageDown);
     EXPECT_EQ(LastArgs(spy), (std::vector<int>{0, 28, 5}));
     EXPECT_EQ(spy.count(), 3);
 
     TestSupport::MessageBoxes().Clear();
-    TypeEnter(gate.Text1(1), "-");
+    TypeEnter(gate.ValueBox(1), "-");
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Text, "Wrong Value.");
     EXPECT_EQ(Boxes()[0].Title, "GATE");
-    EXPECT_EQ(gate.Text1(1)->text(), "1000");
-    EXPECT_EQ(gate.Text1(0)->text(), "-85");
+    EXPECT_EQ(gate.ValueBox(1)->text(), "1000");
+    EXPECT_EQ(gate.ValueBox(0)->text(), "-85");
     EXPECT_EQ(spy.count(), 3);
 }
 
 TEST_F(GateFixture, ChineseCaptions) {
     gate.Upload(3, 133, 10, 0);
     gate.ChangeLanguage(1);
-    EXPECT_EQ(gate.Label10()->text(), "噪声门");
+    EXPECT_EQ(gate.TitleLabel()->text(), "噪声门");
     EXPECT_EQ(gate.LabelCmpPar(0)->text(), "阈值");
     EXPECT_EQ(gate.OnOffButton()->Caption(), "关闭");
-    EXPECT_EQ(gate.Text1(0)->text(), "-65");  // the value stays
+    EXPECT_EQ(gate.ValueBox(0)->text(), "-65");  // the value stays
 }
 
 TEST_F(DlfFixture, UploadShowsBoostsSpeedAndSwitch) {
-    QSignalSpy spy(&dlf, &UCDLF::UpdateDLF);
+    QSignalSpy spy(&dlf, &LoudnessFilterPanel::UpdateDLF);
     dlf.Upload(228, 35, 2);
     EXPECT_EQ(dlf.OnOffButton()->Caption(), "OFF");
     EXPECT_EQ(dlf.OnOffButton()->Status(), 0);
-    EXPECT_EQ(dlf.Text1(0)->text(), "10");
+    EXPECT_EQ(dlf.ValueBox(0)->text(), "10");
     EXPECT_DOUBLE_EQ(dlf.ThumbTop(0), 400);
-    EXPECT_EQ(dlf.Text1(1)->text(), "3.5");
+    EXPECT_EQ(dlf.ValueBox(1)->text(), "3.5");
     for (int i = 0; i < 3; ++i) EXPECT_EQ(dlf.SpeedOption(i)->Status(), i == 1 ? 1 : 0);
 
     dlf.Upload(5, 0, 7);  // an unknown speed code lights FAST
     EXPECT_EQ(dlf.OnOffButton()->Caption(), "ON");
     EXPECT_EQ(dlf.OnOffButton()->Status(), 1);
-    EXPECT_EQ(dlf.Text1(0)->text(), "0.5");
-    EXPECT_EQ(dlf.Text1(1)->text(), "0");
+    EXPECT_EQ(dlf.ValueBox(0)->text(), "0.5");
+    EXPECT_EQ(dlf.ValueBox(1)->text(), "0");
     EXPECT_DOUBLE_EQ(dlf.ThumbTop(1), 2370);
     EXPECT_EQ(dlf.SpeedOption(2)->Status(), 1);
 
     dlf.Upload(255, 200, 0);  // boosts beyond 100 show 10 dB
-    EXPECT_EQ(dlf.Text1(0)->text(), "10");
-    EXPECT_EQ(dlf.Text1(1)->text(), "10");
+    EXPECT_EQ(dlf.ValueBox(0)->text(), "10");
+    EXPECT_EQ(dlf.ValueBox(1)->text(), "10");
     EXPECT_EQ(spy.count(), 0);
 }
 
 TEST_F(DlfFixture, SpeedAndSwitchClicks) {
     dlf.Upload(25, 50, 0);
-    QSignalSpy spy(&dlf, &UCDLF::UpdateDLF);
+    QSignalSpy spy(&dlf, &LoudnessFilterPanel::UpdateDLF);
     QTest::mouseClick(dlf.SpeedOption(2), Qt::LeftButton);  // FAST again: nothing
     EXPECT_EQ(spy.count(), 0);
     QTest::mouseClick(dlf.SpeedOption(1), Qt::LeftButton);
@@ -164,27 +164,27 @@ TEST_F(DlfFixture, TypedBoostsAreClampedAndTieBelow) {
                            {"0.06", 1, "0.1"}, {" 2.5 ", 25, "2.5"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.typed);
-        QSignalSpy spy(&dlf, &UCDLF::UpdateDLF);
-        dlf.Text1(0)->setText(c.typed);
-        QTest::keyClick(dlf.Text1(0), Qt::Key_Return);
+        QSignalSpy spy(&dlf, &LoudnessFilterPanel::UpdateDLF);
+        dlf.ValueBox(0)->setText(c.typed);
+        QTest::keyClick(dlf.ValueBox(0), Qt::Key_Return);
         ASSERT_EQ(spy.count(), 1);
         EXPECT_EQ(LastArgs(spy)[0], c.index);
-        EXPECT_EQ(dlf.Text1(0)->text(), c.shown);
+        EXPECT_EQ(dlf.ValueBox(0)->text(), c.shown);
     }
 }
 
 TEST_F(DlfFixture, OwnKeysSeparatorsAndWarnings) {
-    QLineEdit* box = dlf.Text1(1);
+    QLineEdit* box = dlf.ValueBox(1);
     box->clear();
     QTest::keyClicks(box, "1,5");
     EXPECT_EQ(box->text(), "1.5");
-    UCDLF comma;
-    comma.Inizialize(1, 0);
-    comma.Text1(0)->clear();
-    QTest::keyClicks(comma.Text1(0), "1.5");
-    EXPECT_EQ(comma.Text1(0)->text(), "1,5");
+    LoudnessFilterPanel comma;
+    comma.Initialize(1, 0);
+    comma.ValueBox(0)->clear();
+    QTest::keyClicks(comma.ValueBox(0), "1.5");
+    EXPECT_EQ(comma.ValueBox(0)->text(), "1,5");
 
-    QSignalSpy spy(&dlf, &UCDLF::UpdateDLF);
+    QSignalSpy spy(&dlf, &LoudnessFilterPanel::UpdateDLF);
     TestSupport::MessageBoxes().Clear();
     box->clear();
     QTest::keyClicks(box, "2x");  // warned, and the letter stays

@@ -4,18 +4,18 @@
 #include <QMenu>
 #include <QSlider>
 
-#include "common/widgets/ucbutton.h"
+#include "common/widgets/flatpushbutton.h"
+#include "rackpilot/dynamics/gainfader.h"
+#include "rackpilot/dynamics/hardlimiterpanel.h"
+#include "rackpilot/dynamics/makeupfader.h"
 #include "rackpilot/dynamics/tests/dynamicstestutil.h"
-#include "rackpilot/dynamics/ucgain.h"
-#include "rackpilot/dynamics/uchlimiter.h"
-#include "rackpilot/dynamics/ucmakeup.h"
 
 using namespace DynamicsTest;
 
 namespace {
 struct GainFixture : testing::Test {
-    GainFixture() { g.Inizialize(0, 0, true); }
-    UCGain g;
+    GainFixture() { g.Initialize(0, 0, true); }
+    GainFader g;
 };
 }  // namespace
 
@@ -39,7 +39,7 @@ TEST(FaderMapping, ThumbTopAndSliderValueAreInverse) {
 }
 
 TEST_F(GainFixture, UploadShowsTheCodeAndPinsStrangeCodesWithoutEvents) {
-    QSignalSpy spy(&g, &UCGain::UpdateGain);
+    QSignalSpy spy(&g, &GainFader::UpdateGain);
     struct Case { quint8 h, l; const char* text; double top; int index; };
     const Case kCases[] = {{2, 88, "0", 1124, 180},   {1, 164, "-18", 2210, 0},
                            {2, 208, "12", 400, 300},  {2, 90, "0.2", 1124 - 2 * 1810 / 300.0, 182},
@@ -47,17 +47,17 @@ TEST_F(GainFixture, UploadShowsTheCodeAndPinsStrangeCodesWithoutEvents) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
         g.Upload(c.h, c.l);
-        EXPECT_EQ(g.Text1(0)->text(), c.text);
+        EXPECT_EQ(g.ValueBox(0)->text(), c.text);
         EXPECT_NEAR(g.ThumbTop(0), c.top, 0.01);
         EXPECT_EQ(g.LevelIndex(), c.index);
-        EXPECT_EQ(g.Slider1(0)->value(), 301 - c.index);
+        EXPECT_EQ(g.Fader(0)->value(), 301 - c.index);
     }
     EXPECT_EQ(spy.count(), 0);
 }
 
 TEST_F(GainFixture, DragsReportEachNewStepAndDoubleClickResetsToZero) {
     g.Upload(2, 88);
-    QSignalSpy spy(&g, &UCGain::UpdateGain);
+    QSignalSpy spy(&g, &GainFader::UpdateGain);
     Drag(g, 0, {-99999});
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(LastArgs(spy), (std::vector<int>{1, 44}));
@@ -83,17 +83,17 @@ TEST_F(GainFixture, DragsReportEachNewStepAndDoubleClickResetsToZero) {
     DoubleClick(g, 0);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(LastArgs(spy), (std::vector<int>{0, 180}));
-    EXPECT_EQ(g.Text1(0)->text(), "0");
+    EXPECT_EQ(g.ValueBox(0)->text(), "0");
 }
 
 TEST_F(GainFixture, KeyboardStepsMoveTheHiddenSliderDownwardsForLowerValues) {
     g.Upload(2, 88);
-    QSignalSpy spy(&g, &UCGain::UpdateGain);
-    QTest::keyClick(g.Slider1(0), Qt::Key_Down);
+    QSignalSpy spy(&g, &GainFader::UpdateGain);
+    QTest::keyClick(g.Fader(0), Qt::Key_Down);
     EXPECT_EQ(g.LevelIndex(), 179);
-    QTest::keyClick(g.Slider1(0), Qt::Key_PageUp);
+    QTest::keyClick(g.Fader(0), Qt::Key_PageUp);
     EXPECT_EQ(g.LevelIndex(), 184);
-    EXPECT_EQ(g.Text1(0)->text(), "0.4");
+    EXPECT_EQ(g.ValueBox(0)->text(), "0.4");
     EXPECT_EQ(spy.count(), 2);
     EXPECT_EQ(LastArgs(spy), (std::vector<int>{0, 184}));
 }
@@ -106,17 +106,17 @@ TEST_F(GainFixture, TypedValuesAreClampedAndTakeTheNearestStepTiesBelow) {
                            {"0", 180, "0"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.typed);
-        QSignalSpy spy(&g, &UCGain::UpdateGain);
-        TypeEnter(g.Text1(0), c.typed);
+        QSignalSpy spy(&g, &GainFader::UpdateGain);
+        TypeEnter(g.ValueBox(0), c.typed);
         ASSERT_EQ(spy.count(), 1);  // also when the step does not change
         EXPECT_EQ(LastArgs(spy), (std::vector<int>{c.index >> 8, c.index & 0xFF}));
-        EXPECT_EQ(g.Text1(0)->text(), c.shown);
+        EXPECT_EQ(g.ValueBox(0)->text(), c.shown);
     }
     EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(GainFixture, KeyFilterSwallowsLettersSecondMinusAndSecondSeparator) {
-    QLineEdit* box = g.Text1(0);
+    QLineEdit* box = g.ValueBox(0);
     box->clear();
     QTest::keyClicks(box, "-1a-2..5x");
     EXPECT_EQ(box->text(), "-12.5");
@@ -124,31 +124,31 @@ TEST_F(GainFixture, KeyFilterSwallowsLettersSecondMinusAndSecondSeparator) {
     QTest::keyClicks(box, "3-");  // "-" only at the start
     EXPECT_EQ(box->text(), "3");
 
-    UCGain comma;
-    comma.Inizialize(1, 0, true);
-    comma.Text1(0)->clear();
-    QTest::keyClicks(comma.Text1(0), "1.5.");
-    EXPECT_EQ(comma.Text1(0)->text(), "1,5");
+    GainFader comma;
+    comma.Initialize(1, 0, true);
+    comma.ValueBox(0)->clear();
+    QTest::keyClicks(comma.ValueBox(0), "1.5.");
+    EXPECT_EQ(comma.ValueBox(0)->text(), "1,5");
 }
 
 TEST_F(GainFixture, NoNumberShowsWrongValueAndRestoresTheBox) {
     g.Upload(2, 98);
-    QSignalSpy spy(&g, &UCGain::UpdateGain);
+    QSignalSpy spy(&g, &GainFader::UpdateGain);
     for (const char* typed : {"", "-", "."}) {
         SCOPED_TRACE(typed);
         TestSupport::MessageBoxes().Clear();
-        TypeEnter(g.Text1(0), typed);
+        TypeEnter(g.ValueBox(0), typed);
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].Text, "Wrong Value.");
         EXPECT_EQ(Boxes()[0].Title, "GAIN");
         EXPECT_EQ(Boxes()[0].Icon, Platform::MsgIcon::Exclamation);
         EXPECT_EQ(Boxes()[0].Buttons, Platform::MsgButtons::Ok);
-        EXPECT_EQ(g.Text1(0)->text(), "1");
+        EXPECT_EQ(g.ValueBox(0)->text(), "1");
     }
     EXPECT_EQ(spy.count(), 0);
     g.ChangeLanguage(1);
     TestSupport::MessageBoxes().Clear();
-    TypeEnter(g.Text1(0), "");
+    TypeEnter(g.ValueBox(0), "");
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Text, "错误的值.");
     EXPECT_EQ(Boxes()[0].Title, "增益");
@@ -161,55 +161,55 @@ TEST_F(GainFixture, GroupGainTextFollowsTheByteAndTheLock) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
         g.SetStringGroupGain(c.value);
-        EXPECT_EQ(g.Label1()->text(), c.text);
-        EXPECT_EQ(!g.Label1()->isHidden(), c.shown);
+        EXPECT_EQ(g.GroupGainLabel()->text(), c.text);
+        EXPECT_EQ(!g.GroupGainLabel()->isHidden(), c.shown);
     }
     g.SetStringGroupGain(125);
     g.Locked(false, false);  // hides fader, captions, lock picture and group gain
-    EXPECT_TRUE(g.Label1()->isHidden());
+    EXPECT_TRUE(g.GroupGainLabel()->isHidden());
     EXPECT_TRUE(g.FrameFader(0)->isHidden());
     EXPECT_TRUE(g.ImageLocked()->isHidden());
     g.Locked(true, false);
-    EXPECT_FALSE(g.Label1()->isHidden());
+    EXPECT_FALSE(g.GroupGainLabel()->isHidden());
     EXPECT_FALSE(g.FrameFader(0)->isHidden());
     EXPECT_FALSE(g.ImageLocked()->isHidden());
     EXPECT_FALSE(g.isEnabled());
 
-    UCGain output;
-    output.Inizialize(0, 0, false);
+    GainFader output;
+    output.Initialize(0, 0, false);
     output.SetStringGroupGain(125);
-    EXPECT_TRUE(output.Label1()->isHidden());
+    EXPECT_TRUE(output.GroupGainLabel()->isHidden());
 }
 
-TEST(UCGainFocus, ThumbIsHighlightedExactlyWhileTheSliderHasFocus) {
+TEST(GainFaderFocus, ThumbIsHighlightedExactlyWhileTheSliderHasFocus) {
     QWidget host;
-    auto* g = new UCGain(&host);
+    auto* g = new GainFader(&host);
     auto* other = new QLineEdit(&host);
     other->move(0, 400);
-    g->Inizialize(0, 0, true);
+    g->Initialize(0, 0, true);
     host.show();
     host.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
     SendMouse(g->ThumbSl(0), QEvent::MouseButtonPress, 2);
     EXPECT_EQ(g->ThumbPictureOf(0), Dynamics::kThumbHighlighted);
     SendMouse(g->ThumbSl(0), QEvent::MouseButtonRelease, 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return g->Slider1(0)->hasFocus(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return g->Fader(0)->hasFocus(); }));
     EXPECT_EQ(g->ThumbPictureOf(0), Dynamics::kThumbHighlighted);  // mouse-up keeps it
     other->setFocus();
     EXPECT_TRUE(QTest::qWaitFor([&] { return g->ThumbPictureOf(0) == Dynamics::kThumbNormal; }));
 }
 
-TEST(UCMakeupTest, UploadTypedEntryAndDrag) {
-    UCMakeup m;
-    m.Inizialize(0, 0);
-    QSignalSpy spy(&m, &UCMakeup::UpdateMakeUp);
+TEST(MakeupFaderTest, UploadTypedEntryAndDrag) {
+    MakeupFader m;
+    m.Initialize(0, 0);
+    QSignalSpy spy(&m, &MakeupFader::UpdateMakeUp);
     struct Up { quint8 h, l; const char* text; double top; };
     const Up kUploads[] = {{4, 176, "12", 400}, {0, 0, "0", 2370}, {1, 244, "5", 1549.1667},
                            {255, 255, "12", 400}};
     for (const Up& c : kUploads) {
         SCOPED_TRACE(c.text);
         m.Upload(c.h, c.l);
-        EXPECT_EQ(m.Text1(0)->text(), c.text);
+        EXPECT_EQ(m.ValueBox(0)->text(), c.text);
         EXPECT_NEAR(m.ThumbTop(0), c.top, 0.01);
     }
     EXPECT_EQ(spy.count(), 0);
@@ -219,56 +219,56 @@ TEST(UCMakeupTest, UploadTypedEntryAndDrag) {
                             {"-1", 0, 0, "0"},        {"12.5", 4, 176, "12"}};
     for (const Typed& c : kTyped) {
         SCOPED_TRACE(c.typed);
-        TypeEnter(m.Text1(0), c.typed);
+        TypeEnter(m.ValueBox(0), c.typed);
         EXPECT_EQ(LastArgs(spy), (std::vector<int>{c.h, c.l}));
-        EXPECT_EQ(m.Text1(0)->text(), c.shown);
+        EXPECT_EQ(m.ValueBox(0)->text(), c.shown);
     }
     m.Upload(0, 0);
     Drag(m, 0, {-99999});
     EXPECT_EQ(LastArgs(spy), (std::vector<int>{4, 176}));
 
     TestSupport::MessageBoxes().Clear();
-    TypeEnter(m.Text1(0), "");
+    TypeEnter(m.ValueBox(0), "");
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Title, "MAKEUP");
 }
 
-TEST(UCHLimiterTest, UploadShowsLevelAndAttackAndPinsStrangeBytes) {
-    UCHLimiter h;
-    h.Inizialize(0, 0);
-    QSignalSpy spy(&h, &UCHLimiter::UpdateHardLimiter);
+TEST(HardLimiterPanelTest, UploadShowsLevelAndAttackAndPinsStrangeBytes) {
+    HardLimiterPanel h;
+    h.Initialize(0, 0);
+    QSignalSpy spy(&h, &HardLimiterPanel::UpdateHardLimiter);
     struct Case { quint8 thr, atk; const char* text; double top; const char* attack; };
     const Case kCases[] = {{0, 2, "32", 2370, "ATK:0ms"},  {22, 0, "43", 400, "ATK:10ms"},
                            {11, 1, "37.5", 1385, "ATK:5ms"}, {40, 9, "43", 400, "ATK:0ms"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
         h.Upload(c.thr, c.atk);
-        EXPECT_EQ(h.Text1(0)->text(), c.text);
+        EXPECT_EQ(h.ValueBox(0)->text(), c.text);
         EXPECT_NEAR(h.ThumbTop(0), c.top, 0.01);
         EXPECT_EQ(h.AttackBox()->Caption(), c.attack);
     }
     EXPECT_EQ(spy.count(), 0);
 }
 
-TEST(UCHLimiterTest, TypedLevelsTieToTheLowerStep) {
-    UCHLimiter h;
-    h.Inizialize(0, 0);
+TEST(HardLimiterPanelTest, TypedLevelsTieToTheLowerStep) {
+    HardLimiterPanel h;
+    h.Initialize(0, 0);
     h.Upload(0, 1);
-    QSignalSpy spy(&h, &UCHLimiter::UpdateHardLimiter);
+    QSignalSpy spy(&h, &HardLimiterPanel::UpdateHardLimiter);
     struct Case { const char* typed; int index; };
     const Case kCases[] = {{"37.7", 11}, {"37.75", 11}, {"32.25", 0}, {"31", 0}, {"50", 22}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.typed);
-        TypeEnter(h.Text1(0), c.typed);
+        TypeEnter(h.ValueBox(0), c.typed);
         EXPECT_EQ(LastArgs(spy), (std::vector<int>{c.index, 1}));
     }
 }
 
-TEST(UCHLimiterTest, AttackMenuListsChoicesWithTheCheckMarkAndReportsOnlyChanges) {
-    UCHLimiter h;
-    h.Inizialize(0, 0);
+TEST(HardLimiterPanelTest, AttackMenuListsChoicesWithTheCheckMarkAndReportsOnlyChanges) {
+    HardLimiterPanel h;
+    h.Initialize(0, 0);
     h.Upload(4, 0);
-    QSignalSpy spy(&h, &UCHLimiter::UpdateHardLimiter);
+    QSignalSpy spy(&h, &HardLimiterPanel::UpdateHardLimiter);
     QTest::mouseClick(h.AttackBox(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.HLimMenu()->isVisible(); }));
     const char* kTexts[] = {"ATK:0ms", "ATK:5ms", "ATK:10ms"};
@@ -287,12 +287,12 @@ TEST(UCHLimiterTest, AttackMenuListsChoicesWithTheCheckMarkAndReportsOnlyChanges
 
     h.ChangeLanguage(1);
     EXPECT_EQ(h.AttackBox()->Caption(), "启控:5ms");
-    EXPECT_EQ(h.Label10()->text(), "硬限幅器");
+    EXPECT_EQ(h.TitleLabel()->text(), "硬限幅器");
 }
 
-TEST(UCHLimiterTest, LedIsReplacedOnlyWhenItChanges) {
-    UCHLimiter h;
-    h.Inizialize(0, 0);
+TEST(HardLimiterPanelTest, LedIsReplacedOnlyWhenItChanges) {
+    HardLimiterPanel h;
+    h.Initialize(0, 0);
     h.VuMeter(4);
     h.VuMeter(4);
     EXPECT_EQ(h.LedPicture(), 4);

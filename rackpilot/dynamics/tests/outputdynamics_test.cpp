@@ -5,13 +5,13 @@
 #include <QSlider>
 
 #include "common/device/programimage.h"
-#include "common/widgets/ucbutton.h"
-#include "rackpilot/blockcmd/modeditdevice.h"
+#include "common/widgets/flatpushbutton.h"
+#include "rackpilot/blockcmd/blockcommands.h"
+#include "rackpilot/dynamics/peaklimiterpanel.h"
+#include "rackpilot/dynamics/rmscompressorpanel.h"
 #include "rackpilot/dynamics/tests/dynamicstestutil.h"
-#include "rackpilot/dynamics/ucpeaklimiter.h"
-#include "rackpilot/dynamics/ucrmscmp.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicetables.h"
 
 using namespace DynamicsTest;
 
@@ -20,19 +20,21 @@ constexpr qint16 kSlot = 3;
 
 // Device slot kSlot with output loads set through the image; restores the unit and image.
 struct OutputFixture : testing::Test {
-    OutputFixture() : saved(ModVar::ProgramImages[kSlot]), savedUnit(ModCommon::OutputUnit) {
+    OutputFixture()
+        : saved(DeviceTables::ProgramImages[kSlot]), savedUnit(CommonHelpers::OutputUnit) {
         SetLoad(0, 0);
-        ModCommon::OutputUnit = 5;
+        CommonHelpers::OutputUnit = 5;
     }
     ~OutputFixture() override {
-        ModVar::ProgramImages[kSlot] = saved;
-        ModCommon::OutputUnit = savedUnit;
+        DeviceTables::ProgramImages[kSlot] = saved;
+        CommonHelpers::OutputUnit = savedUnit;
     }
     static void SetLoad(int output, int code) {
-        quint8& b = ModVar::ProgramImages[kSlot][ModVar::ProgramField::kOutputModes + output / 2];
+        quint8& b = DeviceTables::ProgramImages[kSlot][DeviceTables::ProgramField::kOutputModes +
+                                                       output / 2];
         b = output % 2 == 0 ? quint8((b & 0xF0) | code) : quint8((b & 0x0F) | (code << 4));
     }
-    ModVar::ProgramImage saved;
+    DeviceTables::ProgramImage saved;
     qint16 savedUnit;
 };
 }  // namespace
@@ -42,11 +44,11 @@ TEST_F(OutputFixture, OutputModeNibbles) {
     SetLoad(1, 4);
     SetLoad(2, 1);
     SetLoad(3, 2);
-    EXPECT_EQ(ModEditDevice::GetOutputMode(kSlot, 0), 3);
-    EXPECT_EQ(ModEditDevice::GetOutputMode(kSlot, 1), 4);
-    EXPECT_EQ(ModEditDevice::GetOutputMode(kSlot, 2), 1);
-    EXPECT_EQ(ModEditDevice::GetOutputMode(kSlot, 3), 2);
-    EXPECT_EQ(ModEditDevice::GetOutputMode(kSlot, 4), 0);
+    EXPECT_EQ(BlockCommands::GetOutputMode(kSlot, 0), 3);
+    EXPECT_EQ(BlockCommands::GetOutputMode(kSlot, 1), 4);
+    EXPECT_EQ(BlockCommands::GetOutputMode(kSlot, 2), 1);
+    EXPECT_EQ(BlockCommands::GetOutputMode(kSlot, 3), 2);
+    EXPECT_EQ(BlockCommands::GetOutputMode(kSlot, 4), 0);
 }
 
 TEST_F(OutputFixture, UnitCaptionAndTextByModelLoadAndUnit) {
@@ -60,19 +62,19 @@ TEST_F(OutputFixture, UnitCaptionAndTextByModelLoadAndUnit) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.model << " " << c.load << " " << c.unit);
         SetLoad(1, c.load);
-        ModCommon::OutputUnit = c.unit;
-        UCRmsCmp cmp;
-        cmp.Inizialize(0, 0, c.model);
+        CommonHelpers::OutputUnit = c.unit;
+        RmsCompressorPanel cmp;
+        cmp.Initialize(0, 0, c.model);
         cmp.Upload(kSlot, 5, 255, 30, 0, 10, 10, 0, 0);
         cmp.refreshCmpUnit(kSlot, 5);
         EXPECT_EQ(cmp.LabelCmpParFix(0)->text(), c.caption);
-        EXPECT_EQ(cmp.Text1(0)->text(), c.text);
-        UCPeakLimiter lim;
-        lim.Inizialize(0, 0, c.model);
+        EXPECT_EQ(cmp.ValueBox(0)->text(), c.text);
+        PeakLimiterPanel lim;
+        lim.Initialize(0, 0, c.model);
         lim.Upload(kSlot, 5, 255, 0, 0);
         lim.refreshLimiterUnit(kSlot, 5);
         EXPECT_EQ(lim.LabelCmpParFix(0)->text(), c.caption);
-        EXPECT_EQ(lim.Text1(0)->text(), c.text);
+        EXPECT_EQ(lim.ValueBox(0)->text(), c.text);
     }
 }
 
@@ -82,8 +84,8 @@ TEST(ThresholdScale, EveryModelHasItsScaleAndTypedValuesFindTheirStep) {
         const auto s = Dynamics::ScaleForModel(model);
         ASSERT_TRUE(s.has_value());
         EXPECT_DOUBLE_EQ(s->Top, s->Bottom + s->TopIndex / 5.0);
-        UCPeakLimiter lim;
-        lim.Inizialize(0, 0, model);
+        PeakLimiterPanel lim;
+        lim.Initialize(0, 0, model);
         EXPECT_EQ(lim.ColumnN(0), s->TopIndex + 1);
         EXPECT_EQ(lim.ThresholdIndex(), s->TopIndex);
     }
@@ -99,12 +101,12 @@ TEST(ThresholdScale, EveryModelHasItsScaleAndTypedValuesFindTheirStep) {
     }
     // Watts into 2 ohm: just below the top value gives a step at the top of the scale; a
     // figure several steps share gives the lowest of them.
-    const double top = ModCommon::DbuToWatt2Ohm(37);
+    const double top = CommonHelpers::DbuToWatt2Ohm(37);
     const qint16 near = Dynamics::TypedThresholdIndex(top - 0.5, m0, 6);
     EXPECT_GE(near, 150);
     // Watts into 8 ohm on model 1 round low steps alike: a shared figure gives the lowest step.
     const Dynamics::ThresholdScale m1 = *Dynamics::ScaleForModel(1);
-    auto w8 = [&](int i) { return ModCommon::DbuToWatt8Ohm(Dynamics::ThresholdLevel(m1, i)); };
+    auto w8 = [&](int i) { return CommonHelpers::DbuToWatt8Ohm(Dynamics::ThresholdLevel(m1, i)); };
     int shared = 1;
     while (shared < m1.TopIndex && !(w8(shared) == w8(shared + 1) && w8(shared - 1) != w8(shared)))
         ++shared;
@@ -132,20 +134,20 @@ TEST(GainReductionMeterTest, BarReadoutAndLamp) {
 }
 
 TEST_F(OutputFixture, PeakLimiterUploadTypedEntriesAndDoubleClick) {
-    UCPeakLimiter lim;
-    lim.Inizialize(0, 0, 0);
-    QSignalSpy spy(&lim, &UCPeakLimiter::UpdatePeakLimiter);
+    PeakLimiterPanel lim;
+    lim.Initialize(0, 0, 0);
+    QSignalSpy spy(&lim, &PeakLimiterPanel::UpdatePeakLimiter);
     lim.Upload(kSlot, 4, 170, 133, 19);
-    EXPECT_EQ(lim.Text1(0)->text(), "37");
-    EXPECT_EQ(lim.Text1(1)->text(), "600");
-    EXPECT_EQ(lim.Text1(2)->text(), "100");
+    EXPECT_EQ(lim.ValueBox(0)->text(), "37");
+    EXPECT_EQ(lim.ValueBox(1)->text(), "600");
+    EXPECT_EQ(lim.ValueBox(2)->text(), "100");
     EXPECT_EQ(lim.OnOffButton()->Caption(), "OFF");
     lim.Upload(kSlot, 4, 200, 5, 0);
     EXPECT_EQ(lim.ThresholdIndex(), 155);
     lim.Upload(kSlot, 4, 3, 99, 99);  // below 15 and beyond the tables: the ends
-    EXPECT_EQ(lim.Text1(0)->text(), "6");
-    EXPECT_EQ(lim.Text1(1)->text(), "6000");
-    EXPECT_EQ(lim.Text1(2)->text(), "1000");
+    EXPECT_EQ(lim.ValueBox(0)->text(), "6");
+    EXPECT_EQ(lim.ValueBox(1)->text(), "6000");
+    EXPECT_EQ(lim.ValueBox(2)->text(), "1000");
     EXPECT_EQ(spy.count(), 0);
 
     lim.Upload(kSlot, 4, 100, 7, 3);
@@ -156,14 +158,14 @@ TEST_F(OutputFixture, PeakLimiterUploadTypedEntriesAndDoubleClick) {
                            {2, "0", {0, 22, 0}, "1"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.typed);
-        TypeEnter(lim.Text1(c.column), c.typed);
+        TypeEnter(lim.ValueBox(c.column), c.typed);
         EXPECT_EQ(LastArgs(spy), c.event);
-        EXPECT_EQ(lim.Text1(c.column)->text(), c.shown);
+        EXPECT_EQ(lim.ValueBox(c.column)->text(), c.shown);
     }
-    ModCommon::OutputUnit = 2;
-    TypeEnter(lim.Text1(0), "100");
+    CommonHelpers::OutputUnit = 2;
+    TypeEnter(lim.ValueBox(0), "100");
     EXPECT_EQ(LastArgs(spy)[0], 155);
-    EXPECT_EQ(lim.Text1(0)->text(), "54.84");
+    EXPECT_EQ(lim.ValueBox(0)->text(), "54.84");
 
     lim.Upload(kSlot, 4, 15, 7, 0);
     spy.clear();
@@ -172,21 +174,21 @@ TEST_F(OutputFixture, PeakLimiterUploadTypedEntriesAndDoubleClick) {
     DoubleClick(lim, 1);  // only the threshold thumb resets
     EXPECT_EQ(spy.count(), 1);
 
-    UCPeakLimiter model2;
-    model2.Inizialize(0, 0, 2);
-    ModCommon::OutputUnit = 5;
+    PeakLimiterPanel model2;
+    model2.Initialize(0, 0, 2);
+    CommonHelpers::OutputUnit = 5;
     model2.Upload(kSlot, 4, 15, 0, 0);
-    EXPECT_EQ(model2.Text1(0)->text(), "5");
-    QSignalSpy spy2(&model2, &UCPeakLimiter::UpdatePeakLimiter);
+    EXPECT_EQ(model2.ValueBox(0)->text(), "5");
+    QSignalSpy spy2(&model2, &PeakLimiterPanel::UpdatePeakLimiter);
     DoubleClick(model2, 0);
     ASSERT_EQ(spy2.count(), 1);
     EXPECT_EQ(LastArgs(spy2), (std::vector<int>{150, 0, 0}));
-    EXPECT_EQ(model2.Text1(0)->text(), "35");
+    EXPECT_EQ(model2.ValueBox(0)->text(), "35");
 }
 
 TEST_F(OutputFixture, PeakLimiterLockAndMeter) {
-    UCPeakLimiter lim;
-    lim.Inizialize(0, 0, 0);
+    PeakLimiterPanel lim;
+    lim.Initialize(0, 0, 0);
     lim.Locked(true, false);
     EXPECT_FALSE(lim.ImageLocked()->isHidden());
     EXPECT_FALSE(lim.FrameFader(0)->isHidden());
@@ -200,45 +202,46 @@ TEST_F(OutputFixture, PeakLimiterLockAndMeter) {
 }
 
 TEST_F(OutputFixture, CompressorUploadShowsAllColumnsAndAutoState) {
-    UCRmsCmp cmp;
-    cmp.Inizialize(0, 0, 0);
-    QSignalSpy spy(&cmp, &UCRmsCmp::UpdateRmsCompressor);
+    RmsCompressorPanel cmp;
+    cmp.Initialize(0, 0, 0);
+    QSignalSpy spy(&cmp, &RmsCompressorPanel::UpdateRmsCompressor);
     cmp.Upload(kSlot, 4, 170, 2, 0, 138, 10, 30, 3);
     const char* kTexts[] = {"37", "4:1", "0", "700", "8", "3"};
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(cmp.Text1(k)->text(), kTexts[k]);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(cmp.ValueBox(k)->text(), kTexts[k]);
     EXPECT_EQ(cmp.OnOffButton()->Caption(), "OFF");
-    EXPECT_FALSE(cmp.Slider1(UCRmsCmp::kKnee)->isEnabled());
-    EXPECT_FALSE(cmp.FrameFader(UCRmsCmp::kKnee)->isEnabled());
-    EXPECT_EQ(cmp.ThumbPictureOf(UCRmsCmp::kKnee), Dynamics::kThumbDimmed);
-    EXPECT_EQ(cmp.Text1(UCRmsCmp::kKnee)->palette().color(QPalette::Text), QColor(128, 128, 128));
+    EXPECT_FALSE(cmp.Fader(RmsCompressorPanel::kKnee)->isEnabled());
+    EXPECT_FALSE(cmp.FrameFader(RmsCompressorPanel::kKnee)->isEnabled());
+    EXPECT_EQ(cmp.ThumbPictureOf(RmsCompressorPanel::kKnee), Dynamics::kThumbDimmed);
+    EXPECT_EQ(cmp.ValueBox(RmsCompressorPanel::kKnee)->palette().color(QPalette::Text),
+              QColor(128, 128, 128));
     EXPECT_FALSE(cmp.AutoToggle(2)->isHidden());
     EXPECT_EQ(cmp.AutoToggle(2)->Status(), 0);
-    EXPECT_EQ(cmp.LabelCmpPar(UCRmsCmp::kMakeup)->text(), "Makeup");
+    EXPECT_EQ(cmp.LabelCmpPar(RmsCompressorPanel::kMakeup)->text(), "Makeup");
 
     cmp.Upload(kSlot, 4, 255, 99, 200, 255, 99, 255, 0);  // beyond every table: the ends
     const char* kEnds[] = {"37", "32:1", "100", "15000", "10000", "12"};
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(cmp.Text1(k)->text(), kEnds[k]);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(cmp.ValueBox(k)->text(), kEnds[k]);
     EXPECT_EQ(spy.count(), 0);
 
-    UCRmsCmp model2;
-    model2.Inizialize(0, 0, 2);
+    RmsCompressorPanel model2;
+    model2.Initialize(0, 0, 2);
     model2.Upload(kSlot, 4, 200, 0, 0, 0, 0, 0, 0);
     EXPECT_EQ(model2.ThresholdIndex(), 150);
 }
 
 TEST_F(OutputFixture, CompressorTogglesSwitchAndDoubleClicks) {
-    UCRmsCmp cmp;
-    cmp.Inizialize(0, 0, 0);
+    RmsCompressorPanel cmp;
+    cmp.Initialize(0, 0, 0);
     cmp.Upload(kSlot, 4, 100, 2, 40, 131, 10, 30, 4);
     EXPECT_TRUE(cmp.AutoToggle(1)->isHidden());
     EXPECT_TRUE(cmp.AutoToggle(2)->isHidden());
-    EXPECT_EQ(cmp.LabelCmpPar(UCRmsCmp::kMakeup)->text(), "Makeup");
-    EXPECT_TRUE(cmp.Slider1(UCRmsCmp::kKnee)->isEnabled());
-    QSignalSpy spy(&cmp, &UCRmsCmp::UpdateRmsCompressor);
+    EXPECT_EQ(cmp.LabelCmpPar(RmsCompressorPanel::kMakeup)->text(), "Makeup");
+    EXPECT_TRUE(cmp.Fader(RmsCompressorPanel::kKnee)->isEnabled());
+    QSignalSpy spy(&cmp, &RmsCompressorPanel::UpdateRmsCompressor);
     QTest::mouseClick(cmp.AutoToggle(0), Qt::LeftButton);
     EXPECT_FALSE(cmp.AutoToggle(1)->isHidden());
     EXPECT_FALSE(cmp.AutoToggle(2)->isHidden());
-    EXPECT_EQ(cmp.LabelCmpPar(UCRmsCmp::kMakeup)->text(), "Max Makeup");
+    EXPECT_EQ(cmp.LabelCmpPar(RmsCompressorPanel::kMakeup)->text(), "Max Makeup");
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(LastArgs(spy)[6], 5);
     EXPECT_EQ(LastArgs(spy)[3], 131);
@@ -248,20 +251,20 @@ TEST_F(OutputFixture, CompressorTogglesSwitchAndDoubleClicks) {
     QTest::mouseClick(cmp.OnOffButton(), Qt::LeftButton);
     EXPECT_EQ(LastArgs(spy)[3], 131);
 
-    DoubleClick(cmp, UCRmsCmp::kThreshold);
+    DoubleClick(cmp, RmsCompressorPanel::kThreshold);
     EXPECT_EQ(LastArgs(spy)[0], 155);
-    DoubleClick(cmp, UCRmsCmp::kMakeup);
+    DoubleClick(cmp, RmsCompressorPanel::kMakeup);
     EXPECT_EQ(LastArgs(spy)[5], 0);
     const int before = spy.count();
-    DoubleClick(cmp, UCRmsCmp::kRatio);
+    DoubleClick(cmp, RmsCompressorPanel::kRatio);
     EXPECT_EQ(spy.count(), before);
 }
 
 TEST_F(OutputFixture, CompressorTypedEntries) {
-    UCRmsCmp cmp;
-    cmp.Inizialize(0, 0, 0);
+    RmsCompressorPanel cmp;
+    cmp.Initialize(0, 0, 0);
     cmp.Upload(kSlot, 4, 100, 2, 40, 3, 10, 30, 0);
-    QSignalSpy spy(&cmp, &UCRmsCmp::UpdateRmsCompressor);
+    QSignalSpy spy(&cmp, &RmsCompressorPanel::UpdateRmsCompressor);
     struct Case { int column; const char* typed; int index; const char* shown; };
     const Case kCases[] = {
         {1, "5", 3, "5:1"},      {1, "40", 30, "32:1"},  {1, "1", 0, "2:1"},
@@ -271,13 +274,13 @@ TEST_F(OutputFixture, CompressorTypedEntries) {
         {5, "0.05", 0, "0"},     {5, "0.06", 1, "0.1"},  {5, "-1", 0, "0"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.typed);
-        TypeEnter(cmp.Text1(c.column), c.typed);
+        TypeEnter(cmp.ValueBox(c.column), c.typed);
         ASSERT_GE(spy.count(), 1);
         EXPECT_EQ(LastArgs(spy)[c.column], c.index);
-        EXPECT_EQ(cmp.Text1(c.column)->text(), c.shown);
+        EXPECT_EQ(cmp.ValueBox(c.column)->text(), c.shown);
     }
     // Ratio box: no decimal separator; an edited "4:1" -> "8:1" reads 8.
-    QLineEdit* ratio = cmp.Text1(UCRmsCmp::kRatio);
+    QLineEdit* ratio = cmp.ValueBox(RmsCompressorPanel::kRatio);
     ratio->clear();
     QTest::keyClicks(ratio, "4.5");
     EXPECT_EQ(ratio->text(), "45");
@@ -286,27 +289,27 @@ TEST_F(OutputFixture, CompressorTypedEntries) {
     QTest::keyClick(ratio, Qt::Key_Backspace);
     QTest::keyClicks(ratio, "8");
     QTest::keyClick(ratio, Qt::Key_Return);
-    EXPECT_EQ(LastArgs(spy)[UCRmsCmp::kRatio], 6);
+    EXPECT_EQ(LastArgs(spy)[RmsCompressorPanel::kRatio], 6);
     EXPECT_EQ(ratio->text(), "8:1");
     ratio->setText("1:3");
     QTest::keyClick(ratio, Qt::Key_Return);
-    EXPECT_EQ(LastArgs(spy)[UCRmsCmp::kRatio], 1);
+    EXPECT_EQ(LastArgs(spy)[RmsCompressorPanel::kRatio], 1);
 
     const int events = spy.count();
     for (const char* typed : {"", "-", " "}) {
         SCOPED_TRACE(typed);
         TestSupport::MessageBoxes().Clear();
-        TypeEnter(cmp.Text1(UCRmsCmp::kKnee), typed);
+        TypeEnter(cmp.ValueBox(RmsCompressorPanel::kKnee), typed);
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].Title, "RMS COMPRESSOR");
-        EXPECT_EQ(cmp.Text1(UCRmsCmp::kKnee)->text(), "52");
+        EXPECT_EQ(cmp.ValueBox(RmsCompressorPanel::kKnee)->text(), "52");
     }
     EXPECT_EQ(spy.count(), events);
 }
 
 TEST_F(OutputFixture, CompressorLockHidesTogglesAndMeter) {
-    UCRmsCmp cmp;
-    cmp.Inizialize(0, 0, 0);
+    RmsCompressorPanel cmp;
+    cmp.Initialize(0, 0, 0);
     cmp.Upload(kSlot, 4, 100, 2, 40, 3, 10, 30, 1);
     cmp.Locked(true, false);
     EXPECT_FALSE(cmp.ImageLocked()->isHidden());
@@ -316,8 +319,8 @@ TEST_F(OutputFixture, CompressorLockHidesTogglesAndMeter) {
     for (int j = 0; j < 3; ++j) EXPECT_TRUE(cmp.AutoToggle(j)->isHidden());
     EXPECT_TRUE(cmp.Meter()->isHidden());
     EXPECT_TRUE(cmp.ImageLocked()->isHidden());
-    EXPECT_TRUE(cmp.Label10()->isHidden());
+    EXPECT_TRUE(cmp.TitleLabel()->isHidden());
     cmp.ChangeLanguage(1);
-    EXPECT_EQ(cmp.Label10()->text(), "RMS压缩器");
-    EXPECT_EQ(cmp.LabelCmpPar(UCRmsCmp::kMakeup)->text(), "补偿");
+    EXPECT_EQ(cmp.TitleLabel()->text(), "RMS压缩器");
+    EXPECT_EQ(cmp.LabelCmpPar(RmsCompressorPanel::kMakeup)->text(), "补偿");
 }

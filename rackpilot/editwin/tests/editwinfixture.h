@@ -7,72 +7,72 @@
 #include <QLineEdit>
 
 #include "rackpilot/blockcmd/editviews.h"
-#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/tests/devicestatefixture.h"
 #include "rackpilot/link/tests/linktestutil.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "tools/ampsim/simulator.h"
 
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 
 class EditWinTest : public SlotTableTest {
 protected:
     static constexpr qint16 kDev = 1;
-    static void SetUpTestSuite() { ModGraph::InitGraphArrays(); }
+    static void SetUpTestSuite() { PlotCurves::InitGraphArrays(); }
     void SetUp() override {
         SlotTableTest::SetUp();
         ClearDeviceState();
-        ModVar::InitSettingsLayout();
-        ModVar::InitProgramLayout();
+        DeviceTables::InitSettingsLayout();
+        DeviceTables::InitProgramLayout();
         ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
-        ASSERT_EQ(ModRxTx::TcpLink.Init(ModVar::kSlotCount), 0);
-        ModRxTx::Busy = ModRxTx::CommDisabled = 0;
-        ModCommon::NoCommErrorBox = -1;
-        ModRxTx::BusIdTable.fill(0);
-        ModRxTx::BusIdTable[kDev] = 1;
-        ASSERT_EQ(ModRxTx::TcpLink.Connect(kDev, "127.0.0.1", sim.Port(), 2000), 0);
+        ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
+        DeviceLink::Busy = DeviceLink::CommDisabled = 0;
+        CommonHelpers::NoCommErrorBox = -1;
+        DeviceLink::BusIdTable.fill(0);
+        DeviceLink::BusIdTable[kDev] = 1;
+        ASSERT_EQ(DeviceLink::TcpLink.Connect(kDev, "127.0.0.1", sim.Port(), 2000), 0);
         ListDevice(kDev, 2);
-        ModDevice::EditChannel.fill(9);
-        ModDevice::SelChannel.fill(0);
+        DeviceSlots::EditChannel.fill(9);
+        DeviceSlots::SelChannel.fill(0);
         host = std::make_unique<EditWindowHost>();
-        ModEditDevice::Views = &host->Window();
+        BlockCommands::Views = &host->Window();
         sim.ClearLog();
     }
     void TearDown() override {
         host.reset();
-        ModEditDevice::ResetState();
-        for (int s = 0; s < ModVar::kSlotCount; ++s) ModRxTx::TcpLink.Close(s);
-        ModRxTx::CommDisabled = 0;
-        ModCommon::NoCommErrorBox = 0;
-        ModLanguage::Language = 0;
+        BlockCommands::ResetState();
+        for (int s = 0; s < DeviceTables::kSlotCount; ++s) DeviceLink::TcpLink.Close(s);
+        DeviceLink::CommDisabled = 0;
+        CommonHelpers::NoCommErrorBox = 0;
+        LanguageTable::Language = 0;
         ClearDeviceState();
         SlotTableTest::TearDown();
     }
 
     // A listed, connected LAN device of the model, named AMP<slot>, with the fixture image.
     static void ListDevice(qint16 slot, qint16 model) {
-        ModVar::DeviceTable[slot] = ConnectedEntry(2, 0);
-        ModVar::DeviceTable[slot].ModelCode = model;
-        ModVar::DeviceTable[slot].Name = QStringLiteral("AMP%1").arg(slot);
-        ModGraph::SizeDeviceCurves(slot, true);
+        DeviceTables::DeviceTable[slot] = ConnectedEntry(2, 0);
+        DeviceTables::DeviceTable[slot].ModelCode = model;
+        DeviceTables::DeviceTable[slot].Name = QStringLiteral("AMP%1").arg(slot);
+        PlotCurves::SizeDeviceCurves(slot, true);
         FillFixtureImage(slot);
     }
 
     // Distinct values per channel c (0..7): gain -(c + 1) dB, band 0 of each PEQ at
     // 100 x (c + 1) Hz, mix cells, dynamics, delay (c - 3) ms, names "IN c" / "OUT c".
     static void FillFixtureImage(qint16 slot) {
-        ModVar::ProgramImage& p = ModVar::ProgramImages[slot];
-        ModVar::SettingsBlock& s = ModVar::DeviceSettings[slot];
+        DeviceTables::ProgramImage& p = DeviceTables::ProgramImages[slot];
+        DeviceTables::SettingsBlock& s = DeviceTables::DeviceSettings[slot];
         s[SF::kCurrentProgram] = 0x82;
         for (int i = 0; i < 16; ++i) p[PF::kName + i] = i < 3 ? quint8("BAR"[i]) : ' ';
         for (int c = 0; c < 4; ++c) {
@@ -113,28 +113,30 @@ protected:
             const QByteArray inName = QStringLiteral("IN %1").arg(c).toLatin1().leftJustified(6);
             const QByteArray outName = QStringLiteral("OUT %1").arg(c).toLatin1().leftJustified(6);
             for (int k = 0; k < 6; ++k) {
-                p[ModVar::TableByte(PF::kInputNames, c, k)] = quint8(inName[k]);
-                p[ModVar::TableByte(PF::kOutputNames, c, k)] = quint8(outName[k]);
+                p[DeviceTables::TableByte(PF::kInputNames, c, k)] = quint8(inName[k]);
+                p[DeviceTables::TableByte(PF::kOutputNames, c, k)] = quint8(outName[k]);
             }
         }
     }
 
     // The simulator's live settings and program become the slot's images (device form).
     void PutDeviceState(qint16 slot) {
-        ModVar::DeviceSettings[0] = ModVar::DeviceSettings[slot];
-        ModVar::ProgramImages[0] = ModVar::ProgramImages[slot];
-        ASSERT_TRUE(ModVar::PackSettings(0, 0));
-        sim.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
-        ASSERT_TRUE(ModVar::PackProgram(0, 0));
-        sim.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
-        ModVar::DeviceSettings[0] = {};
-        ModVar::ProgramImages[0] = {};
+        DeviceTables::DeviceSettings[0] = DeviceTables::DeviceSettings[slot];
+        DeviceTables::ProgramImages[0] = DeviceTables::ProgramImages[slot];
+        ASSERT_TRUE(DeviceTables::PackSettings(0, 0));
+        sim.SetMemory(0,
+                      std::span(DeviceTables::TransferBuf).first(DeviceTables::kSettingsBlockSize));
+        ASSERT_TRUE(DeviceTables::PackProgram(0, 0));
+        sim.SetMemory(192,
+                      std::span(DeviceTables::TransferBuf).first(DeviceTables::kProgramBlockSize));
+        DeviceTables::DeviceSettings[0] = {};
+        DeviceTables::ProgramImages[0] = {};
     }
 
-    FrmEditDevice& W() { return host->Window(); }
+    DeviceEditWindow& W() { return host->Window(); }
     void Open(qint16 slot) {
         host->Show(slot);
-        ModVar::DeviceTable[slot].EditOpen = -1;
+        DeviceTables::DeviceTable[slot].EditOpen = -1;
     }
 
     AmpSim::Simulator sim;

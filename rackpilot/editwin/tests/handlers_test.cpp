@@ -6,10 +6,10 @@
 #include <QTest>
 #include <functional>
 
-#include "common/widgets/ucbutton.h"
+#include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/dynamics/ucgain.h"
+#include "rackpilot/dynamics/gainfader.h"
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/editwin/tests/editwinfixture.h"
 
@@ -24,7 +24,7 @@ QString Frame(const QString& body) {
 class HandlersTest : public EditWinTest {
 protected:
     void TearDown() override {
-        ModDevice::LimiterFlag = 0;
+        DeviceSlots::LimiterFlag = 0;
         EditWinTest::TearDown();
     }
     // The window open on the device, showing page (and selecting its channel when 0..7).
@@ -41,13 +41,13 @@ protected:
     }
     // The fixture device again, with nothing left of an earlier case.
     static void FreshDevice(qint16 model) {
-        ModVar::ProgramImages[kDev] = {};
-        ModVar::DeviceSettings[kDev] = {};
-        ModVar::ProgramLists[kDev] = {};
+        DeviceTables::ProgramImages[kDev] = {};
+        DeviceTables::DeviceSettings[kDev] = {};
+        DeviceTables::ProgramLists[kDev] = {};
         ListDevice(kDev, model);
     }
-    static quint8& P(int offset) { return ModVar::ProgramImages[kDev][offset]; }
-    static quint8& S(int offset) { return ModVar::DeviceSettings[kDev][offset]; }
+    static quint8& P(int offset) { return DeviceTables::ProgramImages[kDev][offset]; }
+    static quint8& S(int offset) { return DeviceTables::DeviceSettings[kDev][offset]; }
     static void Type(QLineEdit* box, const QString& text) {
         box->clear();
         box->setCursorPosition(0);
@@ -59,7 +59,7 @@ protected:
         const char* name;
         qint16 page;
         std::function<void()> prepare;  // before the window opens
-        std::function<void(FrmEditDevice&)> act;
+        std::function<void(DeviceEditWindow&)> act;
         QStringList frames;              // bodies for Frame()
         std::vector<std::pair<int, int>> image;  // program offset, value afterwards
     };
@@ -69,7 +69,7 @@ protected:
             host.reset();
             FreshDevice(2);
             host = std::make_unique<EditWindowHost>();
-            ModEditDevice::Views = &host->Window();
+            BlockCommands::Views = &host->Window();
             if (c.prepare) c.prepare();
             OpenAt(c.page);
             c.act(W());
@@ -84,41 +84,77 @@ protected:
 
 TEST_F(HandlersTest, LevelEditsStoreAndSendTheirBlock) {
     const Case kCases[] = {
-        {"input mute button", 8, nullptr, [](FrmEditDevice& w) { w.UCBtnMute_Click(2); },
-         {"03 00 02 01"}, {{PF::kInputMute, 4}}},
-        {"output mute block", 9, nullptr, [](FrmEditDevice& w) { w.UCBlockOut_MuteClick(1); },
-         {"03 01 01 01"}, {{PF::kOutputMute, 2}}},
-        {"output mute of the page", 5, nullptr, [](FrmEditDevice& w) { w.UCBtnMute_Click(8); },
-         {"03 01 01 01"}, {{PF::kOutputMute, 2}}},
-        {"mute follows the stereo partner", 8,
-         [] { ModVar::ProgramImages[kDev][PF::kInputLink] = 0x0A; },
-         [](FrmEditDevice& w) { w.UCBlockInp_MuteClick(1); },
-         {"03 00 01 01", "03 00 00 01"}, {{PF::kInputMute, 3}}},
-        {"polarity of output 2", 5, nullptr,
-         [](FrmEditDevice& w) { QTest::mouseClick(w.UCBtnPolarity, Qt::LeftButton); },
-         {"05 01 01 01"}, {{PF::kOutputPolarity, 2}}},
-        {"level fader of input 2 to 0 dB", 8, nullptr,
-         [](FrmEditDevice& w) { w.UCGains_Change(2, 0, 180); },
-         {"04 00 02 02 58"}, {{PF::kInputGainHigh + 2, 2}, {PF::kInputGainLow + 2, 88}}},
-        {"level fader of a pair with the gain link off copies to the partner", 8,
-         [] { ModVar::ProgramImages[kDev][PF::kInputLink] = 0x0A; },
-         [](FrmEditDevice& w) { w.UCGains_Change(0, 0, 180); },
-         {"04 00 00 02 58", "04 00 01 02 58"}, {{PF::kInputGainLow + 1, 88}}},
-        {"gate of input 1", 1, nullptr,
-         [](FrmEditDevice& w) { w.UCInpGate_Change(10, 128 + 5, 3); },
+        {"input mute button",
+         8,
+         nullptr,
+         [](DeviceEditWindow& w) { w.BtnMute_Click(2); },
+         {"03 00 02 01"},
+         {{PF::kInputMute, 4}}},
+        {"output mute block",
+         9,
+         nullptr,
+         [](DeviceEditWindow& w) { w.BlockOut_MuteClick(1); },
+         {"03 01 01 01"},
+         {{PF::kOutputMute, 2}}},
+        {"output mute of the page",
+         5,
+         nullptr,
+         [](DeviceEditWindow& w) { w.BtnMute_Click(8); },
+         {"03 01 01 01"},
+         {{PF::kOutputMute, 2}}},
+        {"mute follows the stereo partner",
+         8,
+         [] { DeviceTables::ProgramImages[kDev][PF::kInputLink] = 0x0A; },
+         [](DeviceEditWindow& w) { w.BlockInp_MuteClick(1); },
+         {"03 00 01 01", "03 00 00 01"},
+         {{PF::kInputMute, 3}}},
+        {"polarity of output 2",
+         5,
+         nullptr,
+         [](DeviceEditWindow& w) { QTest::mouseClick(w.BtnPolarity, Qt::LeftButton); },
+         {"05 01 01 01"},
+         {{PF::kOutputPolarity, 2}}},
+        {"level fader of input 2 to 0 dB",
+         8,
+         nullptr,
+         [](DeviceEditWindow& w) { w.GainFaders_Change(2, 0, 180); },
+         {"04 00 02 02 58"},
+         {{PF::kInputGainHigh + 2, 2}, {PF::kInputGainLow + 2, 88}}},
+        {"level fader of a pair with the gain link off copies to the partner",
+         8,
+         [] { DeviceTables::ProgramImages[kDev][PF::kInputLink] = 0x0A; },
+         [](DeviceEditWindow& w) { w.GainFaders_Change(0, 0, 180); },
+         {"04 00 00 02 58", "04 00 01 02 58"},
+         {{PF::kInputGainLow + 1, 88}}},
+        {"gate of input 1",
+         1,
+         nullptr,
+         [](DeviceEditWindow& w) { w.InpGate_Change(10, 128 + 5, 3); },
          {"0D 01 03 85 0A"},
          {{PF::kGateThreshold + 1, 10}, {PF::kGateRelease + 1, 133}, {PF::kGateAttack + 1, 3}}},
-        {"loudness filter of input 2", 2, nullptr,
-         [](FrmEditDevice& w) { w.UCInpDLF_Change(128 + 20, 30, 4); },
+        {"loudness filter of input 2",
+         2,
+         nullptr,
+         [](DeviceEditWindow& w) { w.InpDLF_Change(128 + 20, 30, 4); },
          {"22 02 94 1E 04 04"},
          {{PF::kLoudnessLow + 2, 148}, {PF::kLoudnessSpeed + 2, 4}, {PF::kLoudnessSpeed2 + 2, 4}}},
-        {"gate edits on an output page are refused", 5, nullptr,
-         [](FrmEditDevice& w) { w.UCInpGate_Change(10, 5, 3); }, {}, {}},
-        {"coarse delay spinner", 6, nullptr,
-         [](FrmEditDevice& w) { w.UCUpDownDlyA_Change(1, 7); }, {"06 01 02 00 07 00"},
+        {"gate edits on an output page are refused",
+         5,
+         nullptr,
+         [](DeviceEditWindow& w) { w.InpGate_Change(10, 5, 3); },
+         {},
+         {}},
+        {"coarse delay spinner",
+         6,
+         nullptr,
+         [](DeviceEditWindow& w) { w.UpDownDlyA_Change(1, 7); },
+         {"06 01 02 00 07 00"},
          {{PF::kDelayLow + 2, 7}}},
-        {"fine delay spinner", 6, nullptr,
-         [](FrmEditDevice& w) { w.UCUpDownDlyF_Change(1, 30); }, {"06 01 02 00 03 1E"},
+        {"fine delay spinner",
+         6,
+         nullptr,
+         [](DeviceEditWindow& w) { w.UpDownDlyF_Change(1, 30); },
+         {"06 01 02 00 03 1E"},
          {{PF::kDelayFine + 2, 30}}},
     };
     RunCases(kCases);
@@ -127,8 +163,8 @@ TEST_F(HandlersTest, LevelEditsStoreAndSendTheirBlock) {
 TEST_F(HandlersTest, MasterMuteTogglesAndSendsEachTime) {
     OpenAt(9);
     const quint8 before = S(SF::kMasterMute);
-    QTest::mouseClick(W().UCBtnMute[9], Qt::LeftButton);
-    QTest::mouseClick(W().UCBtnMute[9], Qt::LeftButton);
+    QTest::mouseClick(W().BtnMute[9], Qt::LeftButton);
+    QTest::mouseClick(W().BtnMute[9], Qt::LeftButton);
     EXPECT_EQ(S(SF::kMasterMute), before);
     EXPECT_EQ(Sent(), QStringList({Frame("03 02 00 01"), Frame("03 02 00 00")}));
 }
@@ -164,9 +200,9 @@ TEST_F(HandlersTest, GainLinkMovesEveryLinkedChannelByTheLimitedStep) {
         OpenAt(c.fader == 8 ? 1 : 8);
         for (int k = 0; k < 4; ++k) {
             const int field = (c.links >> (2 * k)) & 3;
-            EXPECT_EQ(ModVar::ProgramLists[kDev].LinkMode[k], field == 3 ? 0 : field) << k;
+            EXPECT_EQ(DeviceTables::ProgramLists[kDev].LinkMode[k], field == 3 ? 0 : field) << k;
         }
-        W().UCGains_Change(c.fader, quint8(c.index >> 8), quint8(c.index & 255));
+        W().GainFaders_Change(c.fader, quint8(c.index >> 8), quint8(c.index & 255));
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(P(PF::kInputGainHigh + k) * 256 + P(PF::kInputGainLow + k) - 420, c.after[k])
                 << k;
@@ -191,7 +227,7 @@ TEST_F(HandlersTest, TypedDelayIsClampedPerPartAndShownAgain) {
     OpenAt(6);
     for (const DelayCase& c : kCases) {
         SCOPED_TRACE(c.text);
-        ModVar::ProgramLists[kDev].DelayUnit = c.unit;
+        DeviceTables::ProgramLists[kDev].DelayUnit = c.unit;
         sim.ClearLog();
         Type(W().TextDly, c.text);
         EXPECT_EQ(P(PF::kDelayHigh + 2) * 256 + P(PF::kDelayLow + 2), c.whole);
@@ -207,40 +243,66 @@ TEST_F(HandlersTest, TypedDelayIsClampedPerPartAndShownAgain) {
     sim.ClearLog();
     Type(W().TextDly, "-");
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, ModLanguage::GetString("StrDELAY"));
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, LanguageTable::GetString("StrDELAY"));
     EXPECT_EQ(W().TextDly->text(), "7");
     EXPECT_TRUE(Sent().isEmpty());
 }
 
 TEST_F(HandlersTest, EqEditsStoreTheBandAndSendIt) {
     const Case kCases[] = {
-        {"plot drag of input band 3 keeps its bypass", 1,
-         [] { ModVar::ProgramImages[kDev][PF::kInPeqGain + 12 + 1] = 128 + 30; },
-         [](FrmEditDevice& w) { w.ReceivePEQFromPlot(3, 1000, 36, 0); },
-         {"09 00 01 03 00 03 E8 15 A4"}, {{145, 3}, {193, 232}, {289, 164}}},
-        {"plot drag of output band 5 on output 2", 6, nullptr,
-         [](FrmEditDevice& w) { w.ReceivePEQFromPlot(17, 250, 20, 0); },
-         {"09 01 02 05 00 00 FA 15 14"}, {{637, 0}, {725, 250}, {901, 20}}},
-        {"plot Q drag changes only the Q", 1, nullptr,
-         [](FrmEditDevice& w) { w.ReceivePEQFromPlotQ(0, 40, 0); },
-         {"09 00 01 00 00 00 C8 28 1E"}, {{PF::kInPeqQ + 1, 40}, {PF::kInPeqFreqLow + 1, 200}}},
-        {"a band of the other side is ignored", 1, nullptr,
-         [](FrmEditDevice& w) { w.ReceivePEQFromPlot(12, 500, 30, 0); }, {}, {}},
-        {"input band from the editor", 0, nullptr,
-         [](FrmEditDevice& w) { w.UCInpPeq_BandChanged(2, 1, 0, 100, 30, 128 + 40); },
-         {"09 00 00 02 01 00 64 1E A8"}, {{PF::kInPeqGain + 8, 168}}},
-        {"input EQ bypass", 2, nullptr, [](FrmEditDevice& w) { w.UCInpPeq_EqBypass(1); },
-         {"08 00 02 01"}, {{PF::kInputPeqBypass, 4}}},
-        {"output band from the editor follows a pair in the same mode", 4,
-         [] { ModVar::ProgramImages[kDev][PF::kOutputLink] = 0x0A; },
-         [](FrmEditDevice& w) { w.UCOutPeq_BandChanged(0, 0, 0, 50, 21, 34); },
+        {"plot drag of input band 3 keeps its bypass",
+         1,
+         [] { DeviceTables::ProgramImages[kDev][PF::kInPeqGain + 12 + 1] = 128 + 30; },
+         [](DeviceEditWindow& w) { w.ReceivePEQFromPlot(3, 1000, 36, 0); },
+         {"09 00 01 03 00 03 E8 15 A4"},
+         {{145, 3}, {193, 232}, {289, 164}}},
+        {"plot drag of output band 5 on output 2",
+         6,
+         nullptr,
+         [](DeviceEditWindow& w) { w.ReceivePEQFromPlot(17, 250, 20, 0); },
+         {"09 01 02 05 00 00 FA 15 14"},
+         {{637, 0}, {725, 250}, {901, 20}}},
+        {"plot Q drag changes only the Q",
+         1,
+         nullptr,
+         [](DeviceEditWindow& w) { w.ReceivePEQFromPlotQ(0, 40, 0); },
+         {"09 00 01 00 00 00 C8 28 1E"},
+         {{PF::kInPeqQ + 1, 40}, {PF::kInPeqFreqLow + 1, 200}}},
+        {"a band of the other side is ignored",
+         1,
+         nullptr,
+         [](DeviceEditWindow& w) { w.ReceivePEQFromPlot(12, 500, 30, 0); },
+         {},
+         {}},
+        {"input band from the editor",
+         0,
+         nullptr,
+         [](DeviceEditWindow& w) { w.InpPeq_BandChanged(2, 1, 0, 100, 30, 128 + 40); },
+         {"09 00 00 02 01 00 64 1E A8"},
+         {{PF::kInPeqGain + 8, 168}}},
+        {"input EQ bypass",
+         2,
+         nullptr,
+         [](DeviceEditWindow& w) { w.InpPeq_EqBypass(1); },
+         {"08 00 02 01"},
+         {{PF::kInputPeqBypass, 4}}},
+        {"output band from the editor follows a pair in the same mode",
+         4,
+         [] { DeviceTables::ProgramImages[kDev][PF::kOutputLink] = 0x0A; },
+         [](DeviceEditWindow& w) { w.OutPeq_BandChanged(0, 0, 0, 50, 21, 34); },
          {"09 01 00 00 00 00 32 15 22", "09 01 01 00 00 00 32 15 22"},
          {{PF::kOutPeqFreqLow + 1, 50}}},
-        {"output PEQ bypass button", 4, nullptr,
-         [](FrmEditDevice& w) { QTest::mouseClick(w.UCBtnOutPEQByp, Qt::LeftButton); },
-         {"08 01 00 01"}, {{PF::kOutputPeqBypass, 1}}},
-        {"target bypass from the editor is sent even when unchanged", 7, nullptr,
-         [](FrmEditDevice& w) { w.UCOutPeq_TargetBypass(0); }, {"08 02 03 00"},
+        {"output PEQ bypass button",
+         4,
+         nullptr,
+         [](DeviceEditWindow& w) { QTest::mouseClick(w.BtnOutPEQByp, Qt::LeftButton); },
+         {"08 01 00 01"},
+         {{PF::kOutputPeqBypass, 1}}},
+        {"target bypass from the editor is sent even when unchanged",
+         7,
+         nullptr,
+         [](DeviceEditWindow& w) { w.OutPeq_TargetBypass(0); },
+         {"08 02 03 00"},
          {{PF::kTargetPeqBypass, 0}}},
     };
     RunCases(kCases);
@@ -252,7 +314,7 @@ TEST_F(HandlersTest, InputFlatSendsTwelveBandsAndLeavesTheBypass) {
     std::vector<quint8> flat;
     for (int b = 0; b < 12; ++b) flat.insert(flat.end(), {0, 0, quint8(20 + b), 21, 30});
     flat.push_back(99);  // a stray byte: no thirteenth band
-    W().UCInpPeq_Flat(flat);
+    W().InpPeq_Flat(flat);
     const QStringList sent = Sent();
     ASSERT_EQ(sent.size(), 12);
     for (int b = 0; b < 12; ++b)
@@ -277,7 +339,7 @@ TEST_F(HandlersTest, EqModeChangeResetsTheOutputAndSendsWhatChanged) {
     boxes.QueueAnswer(Platform::MsgResult::Yes);
     W().EqModeSelectedItem(1);
     ASSERT_EQ(boxes.Shown().size(), 2u);
-    EXPECT_EQ(boxes.Shown()[1].Title, ModLanguage::GetString("StrCHANGEEQMODE"));
+    EXPECT_EQ(boxes.Shown()[1].Title, LanguageTable::GetString("StrCHANGEEQMODE"));
     EXPECT_EQ(P(PF::kOutputEqMode), 3);
     EXPECT_EQ(P(PF::kOutputPeqBypass), 3);
     EXPECT_EQ(P(PF::kTargetPeqBypass), 3);
@@ -306,36 +368,53 @@ TEST_F(HandlersTest, EqModeChangeResetsTheOutputAndSendsWhatChanged) {
 
 TEST_F(HandlersTest, DynamicsEditsStoreTheBlockAndFollowThePair) {
     const Case kCases[] = {
-        {"compressor of output 1 in a pair", 5,
-         [] { ModVar::ProgramImages[kDev][PF::kOutputLink] = 0x0A; },
-         [](FrmEditDevice& w) { w.UCOutRmsCmp_Change(40, 2, 50, 138, 20, 30, 5); },
+        {"compressor of output 1 in a pair",
+         5,
+         [] { DeviceTables::ProgramImages[kDev][PF::kOutputLink] = 0x0A; },
+         [](DeviceEditWindow& w) { w.OutRmsCmp_Change(40, 2, 50, 138, 20, 30, 5); },
          {"0A 01 14 8A 37 02 32 1E 05", "0A 00 14 8A 37 02 32 1E 05"},
          {{968, 55}, {976, 138}, {972, 20}, {980, 2}, {984, 50}, {988, 30}, {992, 5}, {967, 55}}},
-        {"peak limiter off", 6, nullptr,
-         [](FrmEditDevice& w) { w.UCOutPeakLimiter_Change(0, 3, 7); }, {"0B 02 07 03 0F"},
+        {"peak limiter off",
+         6,
+         nullptr,
+         [](DeviceEditWindow& w) { w.OutPeakLimiter_Change(0, 3, 7); },
+         {"0B 02 07 03 0F"},
          {{997, 15}, {1005, 3}, {1001, 7}}},
-        {"hard limiter level 0", 4, nullptr,
-         [](FrmEditDevice& w) {
-             ModDevice::LimiterFlag = 1;  // the window's load clears it
-             w.UCHardLimiter_Change(0, 1);
-         }, {"13 00 16 01"},
-         {{1007, 22}, {1011, 1}}},
-        {"hard limiter level 22", 4, nullptr,
-         [](FrmEditDevice& w) {
-             ModDevice::LimiterFlag = 1;
-             w.UCHardLimiter_Change(22, 0);
-         }, {"13 00 00 00"}, {{1007, 0}}},
-        {"hard limiter level beyond its steps is refused", 4, nullptr,
-         [](FrmEditDevice& w) {
-             ModDevice::LimiterFlag = 1;
-             w.UCHardLimiter_Change(23, 0);
+        {"hard limiter level 0",
+         4,
+         nullptr,
+         [](DeviceEditWindow& w) {
+             DeviceSlots::LimiterFlag = 1;  // the window's load clears it
+             w.HardLimiter_Change(0, 1);
          },
-         {}, {{1007, 0}}},
-        {"makeup 12 dB", 7, nullptr,
-         [](FrmEditDevice& w) {
-             ModDevice::LimiterFlag = 1;
-             w.UCOutMakeup_Change(4, 176);
-         }, {"04 03 03 04 B0"},
+         {"13 00 16 01"},
+         {{1007, 22}, {1011, 1}}},
+        {"hard limiter level 22",
+         4,
+         nullptr,
+         [](DeviceEditWindow& w) {
+             DeviceSlots::LimiterFlag = 1;
+             w.HardLimiter_Change(22, 0);
+         },
+         {"13 00 00 00"},
+         {{1007, 0}}},
+        {"hard limiter level beyond its steps is refused",
+         4,
+         nullptr,
+         [](DeviceEditWindow& w) {
+             DeviceSlots::LimiterFlag = 1;
+             w.HardLimiter_Change(23, 0);
+         },
+         {},
+         {{1007, 0}}},
+        {"makeup 12 dB",
+         7,
+         nullptr,
+         [](DeviceEditWindow& w) {
+             DeviceSlots::LimiterFlag = 1;
+             w.OutMakeup_Change(4, 176);
+         },
+         {"04 03 03 04 B0"},
          {{1018, 4}, {1022, 176}}},
     };
     RunCases(kCases);
@@ -343,55 +422,79 @@ TEST_F(HandlersTest, DynamicsEditsStoreTheBlockAndFollowThePair) {
 
 TEST_F(HandlersTest, RoutingSourcesCellsAndInputSources) {
     const Case kCases[] = {
-        {"the current source sends nothing", 9, nullptr,
-         [](FrmEditDevice& w) {
-             ModCommon::PopupArg = 1;
+        {"the current source sends nothing",
+         9,
+         nullptr,
+         [](DeviceEditWindow& w) {
+             CommonHelpers::PopupArg = 1;
              w.SrcRoutSelectedItem(1);
          },
-         {}, {{18, 1}}},
-        {"CH-D to IN-A moves CH-C into the A/B pair", 9,
-         [] { ModVar::ProgramImages[kDev][PF::kOutputSource + 2] = 6; },
-         [](FrmEditDevice& w) {
-             ModCommon::PopupArg = 3;
+         {},
+         {{18, 1}}},
+        {"CH-D to IN-A moves CH-C into the A/B pair",
+         9,
+         [] { DeviceTables::ProgramImages[kDev][PF::kOutputSource + 2] = 6; },
+         [](DeviceEditWindow& w) {
+             CommonHelpers::PopupArg = 3;
              w.SrcRoutSelectedItem(0);
          },
-         {"07 00 00 00 00 01 02 00"}, {{19, 2}, {20, 0}}},
-        {"CH-A is offered only the A/B sources", 9, nullptr,
-         [](FrmEditDevice& w) {
-             ModCommon::PopupArg = 0;
+         {"07 00 00 00 00 01 02 00"},
+         {{19, 2}, {20, 0}}},
+        {"CH-A is offered only the A/B sources",
+         9,
+         nullptr,
+         [](DeviceEditWindow& w) {
+             CommonHelpers::PopupArg = 0;
              w.SrcRoutSelectedItem(5);
          },
-         {}, {{17, 0}}},
-        {"cell 5 switched off keeps its gain", 9, nullptr,
-         [](FrmEditDevice& w) { QTest::mouseClick(w.UCRout1[4]->Image1(), Qt::LeftButton); },
-         {"07 01 00 02 16"}, {{326, 22}}},
-        {"a typed 5 in cell 5 is 0 dB", 9, nullptr,
-         [](FrmEditDevice& w) { Type(w.UCRout1[5]->Text1(), "5"); }, {"07 01 01 02 1E"},
+         {},
+         {{17, 0}}},
+        {"cell 5 switched off keeps its gain",
+         9,
+         nullptr,
+         [](DeviceEditWindow& w) {
+             QTest::mouseClick(w.MixerCells[4]->SwitchImage(), Qt::LeftButton);
+         },
+         {"07 01 00 02 16"},
+         {{326, 22}}},
+        {"a typed 5 in cell 5 is 0 dB",
+         9,
+         nullptr,
+         [](DeviceEditWindow& w) { Type(w.MixerCells[5]->ValueBox(), "5"); },
+         {"07 01 01 02 1E"},
          {{330, 30}}},
-        {"a typed -45 is -30 dB and keeps the on bit", 9, nullptr,
-         [](FrmEditDevice& w) { Type(w.UCRout1[0]->Text1(), "-45"); }, {"07 01 00 00 80"},
+        {"a typed -45 is -30 dB and keeps the on bit",
+         9,
+         nullptr,
+         [](DeviceEditWindow& w) { Type(w.MixerCells[0]->ValueBox(), "-45"); },
+         {"07 01 00 00 80"},
          {{324, 128}}},
-        {"input source of IN-C/D on a variant with the second source", 9,
-         [] { ModVar::DeviceTable[kDev].Variant = 1; },
-         [](FrmEditDevice& w) {
-             ModCommon::PopupArg = 1;
+        {"input source of IN-C/D on a variant with the second source",
+         9,
+         [] { DeviceTables::DeviceTable[kDev].Variant = 1; },
+         [](DeviceEditWindow& w) {
+             CommonHelpers::PopupArg = 1;
              w.InpSrcSelectedItem(1);
          },
-         {"02 00 01 01"}, {{PF::kInputSource, 2}}},
-        {"input source on a variant without it changes nothing", 9, nullptr,
-         [](FrmEditDevice& w) {
-             ModCommon::PopupArg = 1;
+         {"02 00 01 01"},
+         {{PF::kInputSource, 2}}},
+        {"input source on a variant without it changes nothing",
+         9,
+         nullptr,
+         [](DeviceEditWindow& w) {
+             CommonHelpers::PopupArg = 1;
              w.InpSrcSelectedItem(1);
          },
-         {}, {{PF::kInputSource, 0}}},
+         {},
+         {{PF::kInputSource, 0}}},
     };
     RunCases(kCases);
 }
 
 TEST_F(HandlersTest, MixCellDragStepsOncePerMove) {
     OpenAt(9);
-    UCRout* cell = W().UCRout1[1];  // row 1 of output 0: -20 dB, off
-    QLineEdit* box = cell->Text1();
+    RoutingCell* cell = W().MixerCells[1];  // row 1 of output 0: -20 dB, off
+    QLineEdit* box = cell->ValueBox();
     QTest::mousePress(box, Qt::LeftButton, {}, QPoint(5, 10));
     QTest::mouseMove(box, QPoint(5, 2));   // up by any distance: one step
     QTest::mouseMove(box, QPoint(5, 30));  // down: one step
@@ -406,30 +509,30 @@ TEST_F(HandlersTest, LinkButtonsWriteTheFourLinkBytes) {
     P(PF::kInputLink) = 5;  // A and B in the group
     P(PF::kLinkFlag1) = 1;
     OpenAt(9);
-    UCLink* link = W().UCInpLink;
-    QTest::mouseClick(link->Label1(4), Qt::LeftButton);  // the pair A && B
+    LinkSelector* link = W().InpLink;
+    QTest::mouseClick(link->LinkButton(4), Qt::LeftButton);  // the pair A && B
     EXPECT_EQ(P(PF::kInputLink), 10);
     EXPECT_EQ(link->State(0), 0);
     EXPECT_EQ(link->State(4), 1);
-    EXPECT_EQ(ModVar::ProgramLists[kDev].LinkMode[0], 2);
-    QTest::mouseClick(link->Label1(0), Qt::LeftButton);  // A alone: the pair goes off
+    EXPECT_EQ(DeviceTables::ProgramLists[kDev].LinkMode[0], 2);
+    QTest::mouseClick(link->LinkButton(0), Qt::LeftButton);  // A alone: the pair goes off
     EXPECT_EQ(P(PF::kInputLink), 1);
-    QTest::mouseClick(link->Label1(0), Qt::LeftButton);  // no link left: the flag goes off
+    QTest::mouseClick(link->LinkButton(0), Qt::LeftButton);  // no link left: the flag goes off
     EXPECT_EQ(P(PF::kInputLink), 0);
     EXPECT_EQ(P(PF::kLinkFlag1), 0);
-    EXPECT_FALSE(W().UCBtnLinkGain[0]->ClickEnabled());
+    EXPECT_FALSE(W().BtnLinkGain[0]->ClickEnabled());
     EXPECT_EQ(Sent(), QStringList({"F0 46 01 15 00 04 C3 00 04 0A 00 01 00 F7",
                                    "F0 46 01 15 00 04 C3 00 04 01 00 01 00 F7",
                                    "F0 46 01 15 00 04 C3 00 04 00 00 00 00 F7"}));
     sim.ClearLog();
-    W().UCBtnLinkGain_Click(1);
+    W().BtnLinkGain_Click(1);
     EXPECT_EQ(Sent(), QStringList({"F0 46 01 15 00 04 C3 00 04 00 00 00 01 F7"}));
 }
 
 TEST_F(HandlersTest, LinkSelectorDecodesTheByteByModel) {
-    UCLink link;
-    link.Inizialize("A", "B", "C", "D", "A && B", "C && D");
-    EXPECT_EQ(link.Label1(4)->text(), "A & B");
+    LinkSelector link;
+    link.Initialize("A", "B", "C", "D", "A && B", "C && D");
+    EXPECT_EQ(link.LinkButton(4)->text(), "A & B");
     link.Upload(0x0A | 0x10, 0, 2);  // pair A/B, C in the group
     EXPECT_EQ(std::vector<qint16>({link.State(0), link.State(1), link.State(2), link.State(3),
                                    link.State(4), link.State(5)}),
@@ -470,9 +573,9 @@ TEST_F(HandlersTest, SpeakerDriveByModelFamily) {
         P(1023) = c.before1023;
         P(1024) = c.before1024;
         host = std::make_unique<EditWindowHost>();
-        ModEditDevice::Views = &host->Window();
+        BlockCommands::Views = &host->Window();
         OpenAt(9);
-        ModCommon::PopupArg = c.output;
+        CommonHelpers::PopupArg = c.output;
         W().SpeakerDriveSelectedItem(c.item);
         EXPECT_EQ(P(c.byte), c.after);
         EXPECT_EQ(Sent(), QStringList({Frame(c.frame)}));
@@ -481,7 +584,7 @@ TEST_F(HandlersTest, SpeakerDriveByModelFamily) {
 
 TEST_F(HandlersTest, NoiseGeneratorControlRaisesOnlyUserChanges) {
     OpenAt(9);
-    UCNoiseGen* gen = W().UCNoiseGenerator;
+    SignalGeneratorPanel* gen = W().SignalGenerator;
     QTest::mouseClick(gen->LabelOptionNoiseGenType(1), Qt::LeftButton);  // off: PINK refused
     EXPECT_TRUE(Sent().isEmpty());
     EXPECT_EQ(S(SF::kNoiseGenerator + 1), 0);
@@ -493,9 +596,9 @@ TEST_F(HandlersTest, NoiseGeneratorControlRaisesOnlyUserChanges) {
     for (const auto& l : kLevels) {
         SCOPED_TRACE(l.typed);
         sim.ClearLog();
-        Type(gen->Text1(), l.typed);
+        Type(gen->ValueBox(), l.typed);
         EXPECT_EQ(S(SF::kNoiseGenerator + 2), l.index);
-        EXPECT_EQ(gen->Slider1()->value(), 41 - l.index);
+        EXPECT_EQ(gen->Fader()->value(), 41 - l.index);
         EXPECT_EQ(Sent(), QStringList({Frame(QStringLiteral("0E 00 00 %1")
                                                  .arg(l.index, 2, 16, QLatin1Char('0'))
                                                  .toUpper())}));
@@ -506,20 +609,20 @@ TEST_F(HandlersTest, NoiseGeneratorControlRaisesOnlyUserChanges) {
     EXPECT_EQ(Sent(), QStringList({Frame("0E 01 00 28"), Frame("0E 01 01 28")}));
 
     gen->Upload(0, 3, 0);  // shows only
-    EXPECT_EQ(gen->Text1()->text(), "-37");
+    EXPECT_EQ(gen->ValueBox()->text(), "-37");
     sim.ClearLog();
-    Type(gen->Text1(), "-");  // does not convert: the message with its full stop, level back
+    Type(gen->ValueBox(), "-");  // does not convert: the message with its full stop, level back
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong Value.");
-    EXPECT_EQ(gen->Text1()->text(), "-37");
+    EXPECT_EQ(gen->ValueBox()->text(), "-37");
     EXPECT_TRUE(Sent().isEmpty());
 }
 
 TEST_F(HandlersTest, NoiseFaderDragSnapsToItsSteps) {
     OpenAt(9);
-    UCNoiseGen* gen = W().UCNoiseGenerator;
+    SignalGeneratorPanel* gen = W().SignalGenerator;
     QLabel* thumb = gen->ThumbSl();
-    QSignalSpy levels(gen, &UCNoiseGen::LevelChanged);
+    QSignalSpy levels(gen, &SignalGeneratorPanel::LevelChanged);
     QTest::mousePress(thumb, Qt::LeftButton, {}, QPoint(2, 2));
     QTest::mouseMove(thumb, QPoint(2, 3));  // less than a step: nothing
     EXPECT_EQ(levels.count(), 0);
@@ -528,27 +631,27 @@ TEST_F(HandlersTest, NoiseFaderDragSnapsToItsSteps) {
     ASSERT_EQ(levels.count(), 1);
     EXPECT_EQ(levels[0][0].value<quint8>(), 40);
     EXPECT_EQ(S(SF::kNoiseGenerator + 2), 40);
-    EXPECT_DOUBLE_EQ(UiLayout::Top(thumb), UCNoiseGen::kThumbTop);
+    EXPECT_DOUBLE_EQ(UiLayout::Top(thumb), SignalGeneratorPanel::kThumbTop);
 }
 
 TEST_F(HandlersTest, AFailedExchangePutsTheEditBack) {
-    ModCommon::NoCommErrorBox = 0;
+    CommonHelpers::NoCommErrorBox = 0;
     OpenAt(8);
     Open(kDev);  // the window's devices open (EditOpen) so the link reports the failure
     const quint8 high = P(PF::kInputGainHigh + 1), low = P(PF::kInputGainLow + 1);
-    const QString shown = W().UCGains[1]->Text1(0)->text();
+    const QString shown = W().GainFaders[1]->ValueBox(0)->text();
     sim.ClearLog();
     sim.SetFault(AmpSim::Fault::DropConnection);
-    W().UCGains_Change(1, 0, 250);
-    EXPECT_EQ(ModVar::DeviceTable[kDev].Connected, 0);
+    W().GainFaders_Change(1, 0, 250);
+    EXPECT_EQ(DeviceTables::DeviceTable[kDev].Connected, 0);
     EXPECT_EQ(P(PF::kInputGainHigh + 1), high);
     EXPECT_EQ(P(PF::kInputGainLow + 1), low);
-    EXPECT_EQ(W().UCGains[1]->Text1(0)->text(), shown);
+    EXPECT_EQ(W().GainFaders[1]->ValueBox(0)->text(), shown);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
 
     // Off-line, an edit is kept (nothing was sent, nothing failed).
     sim.ClearLog();
-    W().UCGains_Change(1, 0, 250);
+    W().GainFaders_Change(1, 0, 250);
     EXPECT_EQ(P(PF::kInputGainHigh + 1) * 256 + P(PF::kInputGainLow + 1), 670);
     EXPECT_TRUE(Sent().isEmpty());
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);

@@ -1,17 +1,17 @@
 // The open window follows the meter poll and the device change follow-up.
 #include <QTimer>
 
-#include "rackpilot/dynamics/ucgain.h"
+#include "rackpilot/dynamics/gainfader.h"
 #include "rackpilot/editwin/editliveviews.h"
 #include "rackpilot/editwin/tests/editwinfixture.h"
+#include "rackpilot/mainwin/autoupdates.h"
 #include "rackpilot/mainwin/meterpoll.h"
-#include "rackpilot/mainwin/modautoupdate.h"
+#include "rackpilot/meters/barmeter.h"
+#include "rackpilot/meters/channelmeter.h"
 #include "rackpilot/meters/meterface.h"
-#include "rackpilot/meters/ucmeterchn.h"
-#include "rackpilot/meters/ucmeterlabel.h"
 
 namespace {
-class UnitViews : public ModAutoUpdate::LiveViews {
+class UnitViews : public AutoUpdates::LiveViews {
 public:
     qint16 OutputUnit() override { return Unit; }
     qint16 Unit = 5;
@@ -22,10 +22,10 @@ protected:
     void SetUp() override {
         EditWinTest::SetUp();
         live = std::make_unique<EditLiveViews>(rest, W());
-        ModAutoUpdate::Views = live.get();
+        AutoUpdates::Views = live.get();
     }
     void TearDown() override {
-        ModAutoUpdate::Views = nullptr;
+        AutoUpdates::Views = nullptr;
         live.reset();
         EditWinTest::TearDown();
     }
@@ -35,7 +35,7 @@ protected:
     }
     QStringList Labels(const MeterScale::MeterFace& face) {
         QStringList out;
-        for (int j = 2; j <= 14; ++j) out << face.Label4[j].trimmed();
+        for (int j = 2; j <= 14; ++j) out << face.ScaleCaptions[j].trimmed();
         return out;
     }
 
@@ -45,24 +45,24 @@ protected:
 }  // namespace
 
 TEST_F(EditLiveTest, MetersFollowTheMeterBytesOfTheShownPage) {
-    ModDevice::EditChannel[kDev] = 8;
+    DeviceSlots::EditChannel[kDev] = 8;
     Open(kDev);
     MeterStatus({54, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 48 + 12});
     MeterPoll::TimerVuMeter_Timer();
-    const auto& in = W().UCMeterLevel[0]->Face().Segments;  // +6 dB: positions 2..12 lit
+    const auto& in = W().LevelMeters[0]->Face().Segments;  // +6 dB: positions 2..12 lit
     EXPECT_EQ(in[1], MeterScale::kOff);
     EXPECT_EQ(in[2], MeterScale::kGreen);
-    EXPECT_EQ(W().UCMeterLevel[4]->Face().Segments[0], MeterScale::kOrange);  // +12 on output 1
+    EXPECT_EQ(W().LevelMeters[4]->Face().Segments[0], MeterScale::kOrange);  // +12 on output 1
 
     W().ChangePages(kDev, 1);  // input B: three meter points of byte 4k + 1
     MeterStatus({0, 48, 0, 0, 0, 48 - 36, 0, 0, 0, 64 + 48, 0, 0});
     MeterPoll::TimerVuMeter_Timer();
-    const auto& points = W().UCMeterChannel->Face().Segments;
+    const auto& points = W().MeterPanel->Face().Segments;
     EXPECT_EQ(points[4], MeterScale::kGreen);  // point 0 at 0 dB
     EXPECT_EQ(points[3], MeterScale::kOff);
     EXPECT_EQ(points[13 + 12], MeterScale::kGreen);  // point 1 at -36 dB: bottom only
     EXPECT_EQ(points[13 + 11], MeterScale::kOff);
-    EXPECT_EQ(W().UCMeterChannel->Face().Red, MeterScale::kRed);  // clip bit of point 2
+    EXPECT_EQ(W().MeterPanel->Face().Red, MeterScale::kRed);  // clip bit of point 2
 }
 
 TEST_F(EditLiveTest, OutputScalesFollowModelGainAndUnit) {
@@ -77,29 +77,29 @@ TEST_F(EditLiveTest, OutputScalesFollowModelGainAndUnit) {
     ListDevice(kDev, 0);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.labels);
-        ModVar::ProgramImages[kDev][PF::kAmpGain] = c.ampGain;
+        DeviceTables::ProgramImages[kDev][PF::kAmpGain] = c.ampGain;
         rest.Unit = c.unit;
         Open(kDev);
-        EXPECT_EQ(Labels(W().UCMeterLevel[4]->Face()).join(' '), c.labels);
+        EXPECT_EQ(Labels(W().LevelMeters[4]->Face()).join(' '), c.labels);
     }
 }
 
 TEST_F(EditLiveTest, AChangeOnTheAmplifierShowsWithinTwoTicks) {
-    ModDevice::EditChannel[kDev] = 8;
+    DeviceSlots::EditChannel[kDev] = 8;
     Open(kDev);
-    const ModVar::ProgramImage shown = ModVar::ProgramImages[kDev];
-    ModVar::ProgramImages[kDev][PF::kInputGainHigh + 2] = 2;  // input C at +5 dB (code 650)
-    ModVar::ProgramImages[kDev][PF::kInputGainLow + 2] = 138;
+    const DeviceTables::ProgramImage shown = DeviceTables::ProgramImages[kDev];
+    DeviceTables::ProgramImages[kDev][PF::kInputGainHigh + 2] = 2;  // input C at +5 dB (code 650)
+    DeviceTables::ProgramImages[kDev][PF::kInputGainLow + 2] = 138;
     PutDeviceState(kDev);
-    ModVar::ProgramImages[kDev] = shown;
-    ASSERT_EQ(W().UCGains[2]->Text1(0)->text(), "-3");
+    DeviceTables::ProgramImages[kDev] = shown;
+    ASSERT_EQ(W().GainFaders[2]->ValueBox(0)->text(), "-3");
     std::vector<quint8> flagged(50, 0);
     flagged[48] = 0x06;  // settings and program changed
     MeterStatus(flagged);
-    for (int tick = 0; tick < 2 && W().UCGains[2]->Text1(0)->text() != "5"; ++tick) {
+    for (int tick = 0; tick < 2 && W().GainFaders[2]->ValueBox(0)->text() != "5"; ++tick) {
         MeterPoll::TimerVuMeter_Timer();
         MeterStatus({});
     }
-    EXPECT_EQ(W().UCGains[2]->Text1(0)->text(), "5");
-    EXPECT_EQ(ModVar::ProgramImages[kDev][PF::kInputGainLow + 2], 138);
+    EXPECT_EQ(W().GainFaders[2]->ValueBox(0)->text(), "5");
+    EXPECT_EQ(DeviceTables::ProgramImages[kDev][PF::kInputGainLow + 2], 138);
 }

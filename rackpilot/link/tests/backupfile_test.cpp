@@ -17,7 +17,7 @@ namespace {
 constexpr qint16 kSlot = 2;
 
 Bytes RawBlock(quint8 seed) {
-    Bytes b(ModVar::kProgramFileBlockSize);
+    Bytes b(DeviceTables::kProgramFileBlockSize);
     for (std::size_t i = 0; i < b.size(); ++i) b[i] = quint8((i * seed) >> 3);
     return b;
 }
@@ -49,31 +49,31 @@ protected:
 TEST_F(BackupFileTest, MinimalFileDecodesAndIsCheckedAgainstTheSlotModel) {
     const Bytes file = MinimalBackup(0);
     ASSERT_EQ(ToHex(std::span(file).first(2)), "84 00");  // 132
-    const auto entries = ModDevice::DecodeBackupFile(file, 0);
+    const auto entries = DeviceSlots::DecodeBackupFile(file, 0);
     ASSERT_TRUE(entries.has_value());
     ASSERT_EQ(entries->size(), 51u);
     EXPECT_EQ((*entries)[7].Locked, 1);
     EXPECT_EQ((*entries)[50].Block, RawBlock(51));
-    EXPECT_EQ(ModDevice::EncodeBackupFile(0, *entries), file);
+    EXPECT_EQ(DeviceSlots::EncodeBackupFile(0, *entries), file);
 
     const QString path = BackupPath("amp one.bck");
     ASSERT_TRUE(Platform::SaveWholeFile(path, file));
     auto& boxes = TestSupport::MessageBoxes();
     ListLan(kSlot, 3);  // expects 135
-    ModDevice::BackupFile = "earlier.bck";
+    DeviceSlots::BackupFile = "earlier.bck";
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(ModDevice::RestoreBackup(kSlot), "");
-    EXPECT_EQ(ModDevice::BackupFile, "earlier.bck");  // a refused file is not taken
+    EXPECT_EQ(DeviceSlots::RestoreBackup(kSlot), "");
+    EXPECT_EQ(DeviceSlots::BackupFile, "earlier.bck");  // a refused file is not taken
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].Text, ModLanguage::GetString("StrWrongFileFormat"));
-    EXPECT_EQ(boxes.Shown()[0].Title, ModLanguage::GetString("StrRestorelc"));
-    EXPECT_EQ(ModDevice::BackupBusy, 0);
+    EXPECT_EQ(boxes.Shown()[0].Text, LanguageTable::GetString("StrWrongFileFormat"));
+    EXPECT_EQ(boxes.Shown()[0].Title, LanguageTable::GetString("StrRestorelc"));
+    EXPECT_EQ(DeviceSlots::BackupBusy, 0);
 
     ListLan(kSlot, 0);
     boxes.Clear();
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(ModDevice::RestoreBackup(kSlot), "amp one.bck");
-    EXPECT_EQ(ModDevice::BackupFile, path);
+    EXPECT_EQ(DeviceSlots::RestoreBackup(kSlot), "amp one.bck");
+    EXPECT_EQ(DeviceSlots::BackupFile, path);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(TestSupport::FileDialogs().Asked().back().Path, home.path() + "/Backup/");
 }
@@ -87,24 +87,24 @@ TEST_F(BackupFileTest, EveryTruncationAndAForeignFileAreRefused) {
     cuts.push_back(file.size() - 1);
     for (std::size_t n : cuts) {
         SCOPED_TRACE(n);
-        EXPECT_FALSE(ModDevice::DecodeBackupFile(std::span(file).first(n), 2).has_value());
+        EXPECT_FALSE(DeviceSlots::DecodeBackupFile(std::span(file).first(n), 2).has_value());
     }
     Bytes extended = file;
     extended.push_back(0);
-    EXPECT_FALSE(ModDevice::DecodeBackupFile(extended, 2).has_value());
+    EXPECT_FALSE(DeviceSlots::DecodeBackupFile(extended, 2).has_value());
     Bytes badFlag = file;
     badFlag[2] = 2;
-    EXPECT_FALSE(ModDevice::DecodeBackupFile(badFlag, 2).has_value());
+    EXPECT_FALSE(DeviceSlots::DecodeBackupFile(badFlag, 2).has_value());
     Bytes hugeBound = file;
     hugeBound[3] = hugeBound[4] = hugeBound[5] = hugeBound[6] = 0xFF;
-    EXPECT_FALSE(ModDevice::DecodeBackupFile(hugeBound, 2).has_value());
+    EXPECT_FALSE(DeviceSlots::DecodeBackupFile(hugeBound, 2).has_value());
 
     // A damaged file is refused when it is chosen, before any restore reads it.
     const QString path = BackupPath("cut.bck");
     ASSERT_TRUE(Platform::SaveWholeFile(path, std::span(file).first(file.size() / 2)));
     ListLan(kSlot, 2);
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(ModDevice::RestoreBackup(kSlot), "");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(kSlot), "");
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
 }
 
@@ -112,28 +112,28 @@ TEST_F(BackupFileTest, ChoosingANewNameForRestoreLeavesNoFileBehind) {
     const QString path = BackupPath("typed.bck");
     ListLan(kSlot, 0);
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(ModDevice::RestoreBackup(kSlot), "");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(kSlot), "");
     EXPECT_FALSE(QFile::exists(path));
     TestSupport::FileDialogs().QueueAnswer("");  // cancelled: no message
-    EXPECT_EQ(ModDevice::RestoreBackup(kSlot), "");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(kSlot), "");
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
 }
 
 TEST_F(BackupFileTest, WrittenFileIsPrivateAndAFailedWriteKeepsTheOldOne) {
-    std::vector<ModDevice::BackupEntry> entries(51, {0, RawBlock(3)});
+    std::vector<DeviceSlots::BackupEntry> entries(51, {0, RawBlock(3)});
     const QString path = BackupPath("a.bck");
-    ASSERT_TRUE(ModDevice::WriteBackupFile(path, 4, entries));
+    ASSERT_TRUE(DeviceSlots::WriteBackupFile(path, 4, entries));
     EXPECT_EQ(ModeBits(path), 0600);
-    EXPECT_EQ(ModDevice::BackupBusy, 0);
+    EXPECT_EQ(DeviceSlots::BackupBusy, 0);
     const auto written = Platform::ReadWholeFile(path);
     ASSERT_TRUE(written.has_value());
-    EXPECT_EQ(ModDevice::DecodeBackupFile(*written, 4), entries);
+    EXPECT_EQ(DeviceSlots::DecodeBackupFile(*written, 4), entries);
 
     entries[9].Block.pop_back();  // not a whole block: nothing is written
-    EXPECT_FALSE(ModDevice::WriteBackupFile(path, 4, entries));
+    EXPECT_FALSE(DeviceSlots::WriteBackupFile(path, 4, entries));
     EXPECT_EQ(Platform::ReadWholeFile(path), written);
     entries.pop_back();
-    EXPECT_FALSE(ModDevice::EncodeBackupFile(4, entries).has_value());
+    EXPECT_FALSE(DeviceSlots::EncodeBackupFile(4, entries).has_value());
 }
 
 // Choosing a file reads it whole; the restore then takes what that read decoded, and reads the
@@ -144,7 +144,7 @@ TEST_F(BackupFileTest, AChosenFileIsReadOnceAndAChangedOneAgain) {
     ASSERT_TRUE(Platform::SaveWholeFile(path, file));
     ListLan(kSlot, 0);
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_EQ(ModDevice::RestoreBackup(kSlot), "once.bck");
+    ASSERT_EQ(DeviceSlots::RestoreBackup(kSlot), "once.bck");
 
     // Other bytes of the same size and time of change: the restore still gets the chosen file's
     // entries, so it did not read the file again.
@@ -156,25 +156,25 @@ TEST_F(BackupFileTest, AChosenFileIsReadOnceAndAChangedOneAgain) {
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(changed, QFileDevice::FileModificationTime));
     f.close();
-    const auto entries = ModDevice::ReadBackupFile(path, 0);
+    const auto entries = DeviceSlots::ReadBackupFile(path, 0);
     ASSERT_TRUE(entries.has_value());
-    EXPECT_EQ(*entries, *ModDevice::DecodeBackupFile(file, 0));
+    EXPECT_EQ(*entries, *DeviceSlots::DecodeBackupFile(file, 0));
 
     // Changed since: read again, and the damaged bytes are refused.
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(changed.addSecs(5), QFileDevice::FileModificationTime));
     f.close();
-    EXPECT_FALSE(ModDevice::ReadBackupFile(path, 0).has_value());
+    EXPECT_FALSE(DeviceSlots::ReadBackupFile(path, 0).has_value());
     // Another model: refused, the kept read is not used for it.
     ASSERT_TRUE(Platform::SaveWholeFile(path, file));
-    ASSERT_TRUE(ModDevice::ReadBackupFile(path, 0).has_value());
-    EXPECT_FALSE(ModDevice::ReadBackupFile(path, 3).has_value());
+    ASSERT_TRUE(DeviceSlots::ReadBackupFile(path, 0).has_value());
+    EXPECT_FALSE(DeviceSlots::ReadBackupFile(path, 3).has_value());
 
     // Larger than a backup can be: refused from its size.
-    ASSERT_TRUE(f.resize(ModDevice::kMaxBackupFileBytes + 1));
+    ASSERT_TRUE(f.resize(DeviceSlots::kMaxBackupFileBytes + 1));
     TestSupport::MessageBoxes().Clear();
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(ModDevice::RestoreBackup(kSlot), "");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(kSlot), "");
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
 }
 
@@ -188,15 +188,15 @@ TEST_F(BackupFileTest, FileNamesNeedPlainCharacters) {
         SCOPED_TRACE(c.Name.toStdString());
         TestSupport::MessageBoxes().Clear();
         TestSupport::FileDialogs().QueueAnswer(BackupPath(c.Name));
-        EXPECT_EQ(ModDevice::SaveBackup(), c.Accepted);
-        EXPECT_EQ(ModDevice::BackupFile, BackupPath(c.Name));
+        EXPECT_EQ(DeviceSlots::SaveBackup(), c.Accepted);
+        EXPECT_EQ(DeviceSlots::BackupFile, BackupPath(c.Name));
         EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), c.Accepted ? 0u : 1u);
         if (!c.Accepted) {
             EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, "Can't save the file.");
         }
     }
     TestSupport::FileDialogs().QueueAnswer("");
-    EXPECT_FALSE(ModDevice::SaveBackup());
+    EXPECT_FALSE(DeviceSlots::SaveBackup());
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "common/device/programimage.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/tests/devicestatefixture.h"
 
 namespace {
@@ -43,105 +43,110 @@ std::vector<quint8> DeviceForm(const std::array<quint8, N>& image, int size,
 }
 
 std::vector<quint8> Buffer(int size) {
-    return {ModVar::TransferBuf.begin(), ModVar::TransferBuf.begin() + size};
+    return {DeviceTables::TransferBuf.begin(), DeviceTables::TransferBuf.begin() + size};
 }
 }  // namespace
 
 TEST_F(BlockPackTest, PackGivesTheDeviceOrderOfEveryTable) {
-    Randomise(ModVar::ProgramImages[5], rng);
-    ASSERT_TRUE(ModVar::PackProgram(5, 0));
-    EXPECT_EQ(Buffer(1152), DeviceForm(ModVar::ProgramImages[5], 1152, kProgramTables));
+    Randomise(DeviceTables::ProgramImages[5], rng);
+    ASSERT_TRUE(DeviceTables::PackProgram(5, 0));
+    EXPECT_EQ(Buffer(1152), DeviceForm(DeviceTables::ProgramImages[5], 1152, kProgramTables));
 
-    Randomise(ModVar::SettingsCopy, rng);
-    ASSERT_TRUE(ModVar::PackSettings(99, 1));  // the copy: the slot is not used
-    EXPECT_EQ(Buffer(192), DeviceForm(ModVar::SettingsCopy, 192, kSettingsTables));
-    EXPECT_EQ(ModVar::SettingsRecord, ModVar::SettingsCopy);
+    Randomise(DeviceTables::SettingsCopy, rng);
+    ASSERT_TRUE(DeviceTables::PackSettings(99, 1));  // the copy: the slot is not used
+    EXPECT_EQ(Buffer(192), DeviceForm(DeviceTables::SettingsCopy, 192, kSettingsTables));
+    EXPECT_EQ(DeviceTables::SettingsRecord, DeviceTables::SettingsCopy);
 }
 
 TEST_F(BlockPackTest, NamedBytesLandWhereTheDeviceExpectsThem) {
-    auto& image = ModVar::ProgramImages[1];
+    auto& image = DeviceTables::ProgramImages[1];
     const char name[] = "CH-A  ";
     for (int k = 0; k < 6; ++k) image[21 + 4 * k] = quint8(name[k]);     // memory 21, 25, .., 41
     for (int b = 0; b < 5; ++b) image[614 + 88 * b] = quint8(0xA0 + b);  // output 3 band 21
-    ModVar::DeviceSettings[1][86] = 0x5C;  // group band mask element 1 of input 0
-    ASSERT_TRUE(ModVar::PackProgram(1, 0));
+    DeviceTables::DeviceSettings[1][86] = 0x5C;  // group band mask element 1 of input 0
+    ASSERT_TRUE(DeviceTables::PackProgram(1, 0));
     EXPECT_EQ(Buffer(27), [&] {
         std::vector<quint8> v(27, 0);
         std::copy_n(name, 6, v.begin() + 21);
         return v;
     }());
-    for (int b = 0; b < 5; ++b) EXPECT_EQ(ModVar::TransferBuf[614 + 88 * b], 0xA0 + b);
-    ASSERT_TRUE(ModVar::PackSettings(1, 0));  // the blocks share the buffer
-    EXPECT_EQ(ModVar::TransferBuf[83], 0x5C);
+    for (int b = 0; b < 5; ++b) EXPECT_EQ(DeviceTables::TransferBuf[614 + 88 * b], 0xA0 + b);
+    ASSERT_TRUE(DeviceTables::PackSettings(1, 0));  // the blocks share the buffer
+    EXPECT_EQ(DeviceTables::TransferBuf[83], 0x5C);
 }
 
 TEST_F(BlockPackTest, PackThenUnpackRestoresRandomImagesForBothSelectors) {
     for (int i = 0; i < 1000; ++i) {
         const qint16 slot = qint16(i % 33);
         const qint16 selector = qint16(i % 2);
-        auto& program = selector == 0 ? ModVar::ProgramImages[slot] : ModVar::ProgramCopy;
-        auto& settings = selector == 0 ? ModVar::DeviceSettings[slot] : ModVar::SettingsCopy;
+        auto& program =
+            selector == 0 ? DeviceTables::ProgramImages[slot] : DeviceTables::ProgramCopy;
+        auto& settings =
+            selector == 0 ? DeviceTables::DeviceSettings[slot] : DeviceTables::SettingsCopy;
         Randomise(program, rng);
         Randomise(settings, rng);
         const auto programBefore = program;
         const auto settingsBefore = settings;
 
-        std::fill(ModVar::TransferBuf.begin() + 1152, ModVar::TransferBuf.end(), quint8(0xEE));
-        ASSERT_TRUE(ModVar::PackProgram(slot, selector));
+        std::fill(DeviceTables::TransferBuf.begin() + 1152, DeviceTables::TransferBuf.end(),
+                  quint8(0xEE));
+        ASSERT_TRUE(DeviceTables::PackProgram(slot, selector));
         // Image bytes 1152..2047 never reach the buffer.
-        ASSERT_TRUE(std::all_of(ModVar::TransferBuf.begin() + 1152, ModVar::TransferBuf.end(),
+        ASSERT_TRUE(std::all_of(DeviceTables::TransferBuf.begin() + 1152,
+                                DeviceTables::TransferBuf.end(),
                                 [](quint8 b) { return b == 0xEE; }));
         program = {};
-        std::fill_n(ModVar::ProgramRecord.begin(), 1152, quint8(0));  // must come from the buffer
-        ASSERT_TRUE(ModVar::UnpackProgram(slot, selector));
+        std::fill_n(DeviceTables::ProgramRecord.begin(), 1152,
+                    quint8(0));  // must come from the buffer
+        ASSERT_TRUE(DeviceTables::UnpackProgram(slot, selector));
         ASSERT_EQ(program, programBefore) << i;
 
-        ASSERT_TRUE(ModVar::PackSettings(slot, selector));
+        ASSERT_TRUE(DeviceTables::PackSettings(slot, selector));
         settings = {};
-        ModVar::SettingsRecord = {};
-        ASSERT_TRUE(ModVar::UnpackSettings(slot, selector));
+        DeviceTables::SettingsRecord = {};
+        ASSERT_TRUE(DeviceTables::UnpackSettings(slot, selector));
         ASSERT_EQ(settings, settingsBefore) << i;
     }
 }
 
 TEST_F(BlockPackTest, UnpackThenPackRestoresTheBlock) {
-    Randomise(ModVar::TransferBuf, rng);
-    const auto block = ModVar::TransferBuf;
-    ASSERT_TRUE(ModVar::UnpackProgram(3, 0));
-    ModVar::TransferBuf = {};
-    ASSERT_TRUE(ModVar::PackProgram(3, 0));
-    EXPECT_TRUE(std::equal(block.begin(), block.begin() + 1152, ModVar::TransferBuf.begin()));
+    Randomise(DeviceTables::TransferBuf, rng);
+    const auto block = DeviceTables::TransferBuf;
+    ASSERT_TRUE(DeviceTables::UnpackProgram(3, 0));
+    DeviceTables::TransferBuf = {};
+    ASSERT_TRUE(DeviceTables::PackProgram(3, 0));
+    EXPECT_TRUE(std::equal(block.begin(), block.begin() + 1152, DeviceTables::TransferBuf.begin()));
 
-    ModVar::TransferBuf = block;
-    ASSERT_TRUE(ModVar::UnpackSettings(3, 0));
-    ModVar::TransferBuf = {};
-    ASSERT_TRUE(ModVar::PackSettings(3, 0));
-    EXPECT_TRUE(std::equal(block.begin(), block.begin() + 192, ModVar::TransferBuf.begin()));
+    DeviceTables::TransferBuf = block;
+    ASSERT_TRUE(DeviceTables::UnpackSettings(3, 0));
+    DeviceTables::TransferBuf = {};
+    ASSERT_TRUE(DeviceTables::PackSettings(3, 0));
+    EXPECT_TRUE(std::equal(block.begin(), block.begin() + 192, DeviceTables::TransferBuf.begin()));
 }
 
 TEST_F(BlockPackTest, UnpackIntoTheCopyLeavesTheSlotUntouched) {
-    Randomise(ModVar::ProgramImages[7], rng);
-    Randomise(ModVar::DeviceSettings[7], rng);
-    const auto program = ModVar::ProgramImages[7];
-    const auto settings = ModVar::DeviceSettings[7];
-    Randomise(ModVar::TransferBuf, rng);
-    ASSERT_TRUE(ModVar::UnpackProgram(7, 1));
-    ASSERT_TRUE(ModVar::UnpackSettings(7, -1));  // any non-zero selector means the copy
-    EXPECT_EQ(ModVar::ProgramImages[7], program);
-    EXPECT_EQ(ModVar::DeviceSettings[7], settings);
-    EXPECT_EQ(ModVar::ProgramCopy, ModVar::ProgramRecord);
-    EXPECT_EQ(ModVar::SettingsCopy, ModVar::SettingsRecord);
+    Randomise(DeviceTables::ProgramImages[7], rng);
+    Randomise(DeviceTables::DeviceSettings[7], rng);
+    const auto program = DeviceTables::ProgramImages[7];
+    const auto settings = DeviceTables::DeviceSettings[7];
+    Randomise(DeviceTables::TransferBuf, rng);
+    ASSERT_TRUE(DeviceTables::UnpackProgram(7, 1));
+    ASSERT_TRUE(DeviceTables::UnpackSettings(7, -1));  // any non-zero selector means the copy
+    EXPECT_EQ(DeviceTables::ProgramImages[7], program);
+    EXPECT_EQ(DeviceTables::DeviceSettings[7], settings);
+    EXPECT_EQ(DeviceTables::ProgramCopy, DeviceTables::ProgramRecord);
+    EXPECT_EQ(DeviceTables::SettingsCopy, DeviceTables::SettingsRecord);
 }
 
 TEST_F(BlockPackTest, SlotOutsideTheTableIsRefused) {
-    Randomise(ModVar::TransferBuf, rng);
-    const auto buffer = ModVar::TransferBuf;
+    Randomise(DeviceTables::TransferBuf, rng);
+    const auto buffer = DeviceTables::TransferBuf;
     for (qint16 slot : {qint16(-1), qint16(33)}) {
-        EXPECT_FALSE(ModVar::PackProgram(slot, 0));
-        EXPECT_FALSE(ModVar::PackSettings(slot, 0));
-        EXPECT_FALSE(ModVar::UnpackProgram(slot, 0));
-        EXPECT_FALSE(ModVar::UnpackSettings(slot, 0));
+        EXPECT_FALSE(DeviceTables::PackProgram(slot, 0));
+        EXPECT_FALSE(DeviceTables::PackSettings(slot, 0));
+        EXPECT_FALSE(DeviceTables::UnpackProgram(slot, 0));
+        EXPECT_FALSE(DeviceTables::UnpackSettings(slot, 0));
     }
-    EXPECT_EQ(ModVar::TransferBuf, buffer);
-    EXPECT_EQ(ModVar::ProgramRecord, ModVar::ProgramImage{});
+    EXPECT_EQ(DeviceTables::TransferBuf, buffer);
+    EXPECT_EQ(DeviceTables::ProgramRecord, DeviceTables::ProgramImage{});
 }

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/memorymap.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
@@ -18,8 +18,8 @@ class ConnectSequenceTest : public SimDeviceTest {
 protected:
     void SetUp() override {
         SimDeviceTest::SetUp();
-        ModGraph::InitGraphArrays();
-        ModDevice::CurveStore = ModGraph::StoreHooks();  // as the program wires it
+        PlotCurves::InitGraphArrays();
+        DeviceSlots::CurveStore = PlotCurves::StoreHooks();  // as the program wires it
         AmpSim::Identity id;
         id.modelByte = 0x21;
         id.uniqueId = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
@@ -29,7 +29,7 @@ protected:
     }
     // A group 0 with input 1 of the slot as member; its senders log what they are asked.
     void GroupWithMember(qint16 peqCount) {
-        GroupRecord& g = ModGroup::GroupTable[0];
+        GroupRecord& g = Grouping::GroupTable[0];
         g.InUse = -1;
         g.PeqCount = peqCount;
         g.Members[kSlot * 4 + 1] = -1;
@@ -38,14 +38,14 @@ protected:
                 calls << QString("%1 %2 %3 %4").arg(what).arg(grp).arg(slot).arg(ch);
             };
         };
-        auto& h = ModGroup::GroupServices;
+        auto& h = Grouping::GroupServices;
         h.SendChannelGain = note("gain");
         h.SendChannelMute = note("mute");
         h.SendChannelPeqEnable = note("peqenable");
         h.ApplyChannelPeqBand = [this](qint16, qint16, qint16, qint16 band) {
             calls << QString("band %1").arg(band);
         };
-        h.RefreshListFrmGroup = [this](qint16 grp, qint16 slot) {
+        h.RefreshGroupList = [this](qint16 grp, qint16 slot) {
             calls << QString("refresh %1 %2").arg(grp).arg(slot);
         };
     }
@@ -53,26 +53,26 @@ protected:
 };
 
 TEST_F(ConnectSequenceTest, ReadAllMakesThe89BlockReadsAndTakesTheDeviceState) {
-    Bytes settings(ModVar::kSettingsBlockSize);
+    Bytes settings(DeviceTables::kSettingsBlockSize);
     for (std::size_t i = 0; i < settings.size(); ++i) settings[i] = quint8(i * 7 + 1);
     settings[1] = 3;
     settings[2] = 10;
-    settings[ModVar::SettingsField::kDeviceGroupBits] = 0;
+    settings[DeviceTables::SettingsField::kDeviceGroupBits] = 0;
     sim.SetMemory(0, settings);
-    Bytes program(ModVar::kProgramBlockSize);
+    Bytes program(DeviceTables::kProgramBlockSize);
     for (std::size_t i = 0; i < program.size(); ++i) program[i] = quint8(i * 13 + 5);
     sim.SetMemory(192, program);
     Bytes header = FromHex("50 52 4F 47 20 54 57 4F 20 20 20 20 20 20 20 20 01");  // "PROG TWO"
-    sim.SetMemory(ModDevice::StoredProgramAddress(1), header);
+    sim.SetMemory(DeviceSlots::StoredProgramAddress(1), header);
     Bytes taps(1536);
     for (std::size_t i = 0; i < taps.size(); ++i) taps[i] = quint8(i % 251);
-    sim.SetMemory(ModDevice::LiveFirTapsAddress(3), taps);
+    sim.SetMemory(DeviceSlots::LiveFirTapsAddress(3), taps);
 
     ConnectLan(kSlot);
     sim.ClearLog();
-    ASSERT_TRUE(ModDevice::ReadAllFromDevice(kSlot));
+    ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot));
 
-    const auto reads = FramesOf(ModRxTx::CmdReadBlock);
+    const auto reads = FramesOf(DeviceLink::CmdReadBlock);
     ASSERT_EQ(reads.size(), 89u);
     EXPECT_EQ(FrameAddress(reads[0]), 0);
     EXPECT_EQ(FrameLength(reads[0]), 192);
@@ -85,28 +85,29 @@ TEST_F(ConnectSequenceTest, ReadAllMakesThe89BlockReadsAndTakesTheDeviceState) {
     for (int i = 0; i < 32; ++i) EXPECT_EQ(FrameAddress(reads[57 + i]), 2048 + 192 * i);
     EXPECT_EQ(sim.Frames().size(), 89u);  // no group member: nothing written
 
-    EXPECT_EQ(ModVar::DeviceSettings[kSlot], SimSettings());
-    EXPECT_EQ(ModVar::ProgramImages[kSlot], SimProgram());
-    EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramNames[1].trimmed(), "PROG TWO");
-    EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramFlags[1], 1);
-    EXPECT_EQ(ModVar::FirTaps[ModVar::FirTapIndex(kSlot, 3)].Taps[1], 3 * 65536 + 4 * 256 + 5);
-    EXPECT_EQ(ModVar::FwVersionText[kSlot], "3.10");
+    EXPECT_EQ(DeviceTables::DeviceSettings[kSlot], SimSettings());
+    EXPECT_EQ(DeviceTables::ProgramImages[kSlot], SimProgram());
+    EXPECT_EQ(DeviceTables::ProgramLists[kSlot].ProgramNames[1].trimmed(), "PROG TWO");
+    EXPECT_EQ(DeviceTables::ProgramLists[kSlot].ProgramFlags[1], 1);
+    EXPECT_EQ(DeviceTables::FirTaps[DeviceTables::FirTapIndex(kSlot, 3)].Taps[1],
+              3 * 65536 + 4 * 256 + 5);
+    EXPECT_EQ(DeviceTables::FwVersionText[kSlot], "3.10");
 }
 
 TEST_F(ConnectSequenceTest, ReadAllStopsAtTheFirstFailedRead) {
     // The settings read fails: the slot keeps everything it had.
-    ModDevice::InitNewDevice(kSlot);
-    const auto settingsBefore = ModVar::DeviceSettings[kSlot];
-    const auto programBefore = ModVar::ProgramImages[kSlot];
-    const auto namesBefore = ModVar::ProgramLists[kSlot].ProgramNames;
-    ModVar::FwVersionText[kSlot] = "old";
+    DeviceSlots::InitNewDevice(kSlot);
+    const auto settingsBefore = DeviceTables::DeviceSettings[kSlot];
+    const auto programBefore = DeviceTables::ProgramImages[kSlot];
+    const auto namesBefore = DeviceTables::ProgramLists[kSlot].ProgramNames;
+    DeviceTables::FwVersionText[kSlot] = "old";
     ConnectLan(kSlot);
     sim.SetFault(Fault::DropConnection);
-    EXPECT_FALSE(ModDevice::ReadAllFromDevice(kSlot));
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
-    EXPECT_EQ(ModVar::DeviceSettings[kSlot], settingsBefore);
-    EXPECT_EQ(ModVar::ProgramImages[kSlot], programBefore);
-    EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramNames, namesBefore);
+    EXPECT_FALSE(DeviceSlots::ReadAllFromDevice(kSlot));
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);
+    EXPECT_EQ(DeviceTables::DeviceSettings[kSlot], settingsBefore);
+    EXPECT_EQ(DeviceTables::ProgramImages[kSlot], programBefore);
+    EXPECT_EQ(DeviceTables::ProgramLists[kSlot].ProgramNames, namesBefore);
 
     // The taps of output 3 fail (read 82 of 89): no version text, no group step.
     GroupWithMember(0);
@@ -114,37 +115,38 @@ TEST_F(ConnectSequenceTest, ReadAllStopsAtTheFirstFailedRead) {
     ConnectLan(kSlot);
     sim.ClearLog();
     sim.SetFault(Fault::DropAtNthFrame, 1 + 6 + 50 + 24 + 1);
-    EXPECT_FALSE(ModDevice::ReadAllFromDevice(kSlot));
-    EXPECT_EQ(ModVar::FwVersionText[kSlot], "old");
-    EXPECT_TRUE(FramesOf(ModRxTx::CmdWriteBlock).empty());
+    EXPECT_FALSE(DeviceSlots::ReadAllFromDevice(kSlot));
+    EXPECT_EQ(DeviceTables::FwVersionText[kSlot], "old");
+    EXPECT_TRUE(FramesOf(DeviceLink::CmdWriteBlock).empty());
     EXPECT_TRUE(calls.isEmpty());
 }
 
 TEST_F(ConnectSequenceTest, GroupStepHonoursTheDeviceGroupBit) {
     // Bit 1 already set on the device: the member is in conflict and gets nothing.
-    Bytes settings(ModVar::kSettingsBlockSize, 0);
-    settings[ModVar::SettingsField::kDeviceGroupBits] = 0x02;
+    Bytes settings(DeviceTables::kSettingsBlockSize, 0);
+    settings[DeviceTables::SettingsField::kDeviceGroupBits] = 0x02;
     sim.SetMemory(0, settings);
     GroupWithMember(3);
     ConnectLan(kSlot);
-    ASSERT_TRUE(ModDevice::ReadAllFromDevice(kSlot));
-    EXPECT_EQ(ModGroup::ChannelConflict[kSlot * 4 + 1], -1);
+    ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot));
+    EXPECT_EQ(Grouping::ChannelConflict[kSlot * 4 + 1], -1);
     EXPECT_EQ(calls, QStringList{QString("refresh 0 %1").arg(kSlot)});
-    EXPECT_TRUE(FramesOf(ModRxTx::CmdWriteBlock).empty());
+    EXPECT_TRUE(FramesOf(DeviceLink::CmdWriteBlock).empty());
 
     // Bit clear: the bit reaches the device first, then gain, mute, three bands and the masks.
-    settings[ModVar::SettingsField::kDeviceGroupBits] = 0;
-    settings[ModVar::SettingsField::kGroupBandMasks + 2] = 0xFF;  // stale mask bits, device form
-    settings[ModVar::SettingsField::kGroupBandMasks + 3] = 0xFF;
+    settings[DeviceTables::SettingsField::kDeviceGroupBits] = 0;
+    settings[DeviceTables::SettingsField::kGroupBandMasks + 2] =
+        0xFF;  // stale mask bits, device form
+    settings[DeviceTables::SettingsField::kGroupBandMasks + 3] = 0xFF;
     sim.SetMemory(0, settings);
     calls.clear();
     sim.ClearLog();
-    ASSERT_TRUE(ModDevice::ReadAllFromDevice(kSlot));
-    EXPECT_EQ(ModGroup::ChannelConflict[kSlot * 4 + 1], 0);
+    ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot));
+    EXPECT_EQ(Grouping::ChannelConflict[kSlot * 4 + 1], 0);
     const QString m = QString("0 %1 1").arg(kSlot);
     EXPECT_EQ(calls, (QStringList{"gain " + m, "mute " + m, "band 0", "band 1", "band 2",
                                   "peqenable " + m, QString("refresh 0 %1").arg(kSlot)}));
-    const auto writes = FramesOf(ModRxTx::CmdWriteBlock);
+    const auto writes = FramesOf(DeviceLink::CmdWriteBlock);
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(AmpSim::Hex(writes[0]), "F0 46 01 15 00 00 5A 00 01 02 F7");
     // Mask of input 1, high byte first: bits 8..11 cleared (12..15 untouched), bits 0..2 set.
@@ -153,45 +155,48 @@ TEST_F(ConnectSequenceTest, GroupStepHonoursTheDeviceGroupBit) {
 }
 
 TEST_F(ConnectSequenceTest, NewDeviceGetsFactoryStateAndNoTraffic) {
-    ModVar::ChannelIrRecords[kSlot].Loaded[2] = 1;
-    ModVar::ChannelIrRecords[kSlot].Names[2] = "room.txt";
-    ModVar::ViewEntries[kSlot][4] = 7;
-    ModDevice::InitNewDevice(kSlot);
-    for (int p = 0; p < 50; ++p) EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramNames[p], "FACTORY PRESET");
+    DeviceTables::ChannelIrRecords[kSlot].Loaded[2] = 1;
+    DeviceTables::ChannelIrRecords[kSlot].Names[2] = "room.txt";
+    DeviceTables::ViewEntries[kSlot][4] = 7;
+    DeviceSlots::InitNewDevice(kSlot);
+    for (int p = 0; p < 50; ++p)
+        EXPECT_EQ(DeviceTables::ProgramLists[kSlot].ProgramNames[p], "FACTORY PRESET");
     const QStringList expected = {"CH-A", "CH-B", "CH-C", "CH-D", "CH-1", "CH-2", "CH-3", "CH-4"};
     for (qint16 ch = 0; ch < 8; ++ch) {
         SCOPED_TRACE(ch);
-        EXPECT_EQ(ModDevice::GetChannelName(kSlot, ch), expected[ch]);
-        EXPECT_EQ(ModGraph::ChannelCurveArrays[kSlot + 33 * ch].Magnitude.size(), 8193u);
+        EXPECT_EQ(DeviceSlots::GetChannelName(kSlot, ch), expected[ch]);
+        EXPECT_EQ(PlotCurves::ChannelCurveArrays[kSlot + 33 * ch].Magnitude.size(), 8193u);
         if (ch >= 4) {
-            EXPECT_EQ(ModDevice::GetFirName(kSlot, ch), "FLAT");
+            EXPECT_EQ(DeviceSlots::GetFirName(kSlot, ch), "FLAT");
         }
     }
-    EXPECT_EQ(ModDevice::GetDeviceName(kSlot), "Valdor 4-300");
-    EXPECT_EQ(ModVar::ChannelIrRecords[kSlot], ChannelIrRecord{});
-    EXPECT_EQ(ModVar::ViewEntries[kSlot][4], 0);
+    EXPECT_EQ(DeviceSlots::GetDeviceName(kSlot), "Valdor 4-300");
+    EXPECT_EQ(DeviceTables::ChannelIrRecords[kSlot], ChannelIrRecord{});
+    EXPECT_EQ(DeviceTables::ViewEntries[kSlot][4], 0);
     EXPECT_TRUE(sim.Frames().empty());
 
     // An unknown model gets the program names only.
-    ModVar::DeviceTable[kSlot + 1].ModelCode = 9;
-    ModVar::DeviceSettings[kSlot + 1][5] = 0xAB;
-    ModDevice::InitNewDevice(kSlot + 1);
-    EXPECT_EQ(ModVar::ProgramLists[kSlot + 1].ProgramNames[49], "FACTORY PRESET");
-    EXPECT_EQ(ModVar::DeviceSettings[kSlot + 1][5], 0xAB);
+    DeviceTables::DeviceTable[kSlot + 1].ModelCode = 9;
+    DeviceTables::DeviceSettings[kSlot + 1][5] = 0xAB;
+    DeviceSlots::InitNewDevice(kSlot + 1);
+    EXPECT_EQ(DeviceTables::ProgramLists[kSlot + 1].ProgramNames[49], "FACTORY PRESET");
+    EXPECT_EQ(DeviceTables::DeviceSettings[kSlot + 1][5], 0xAB);
 }
 
 TEST_F(ConnectSequenceTest, ChannelNamesArePaddedAndTrimmed) {
-    ModDevice::SetChannelName(kSlot, "AB", 5);
+    DeviceSlots::SetChannelName(kSlot, "AB", 5);
     for (int k = 0; k < 6; ++k)
-        EXPECT_EQ(ModVar::ProgramImages[kSlot][ModVar::TableByte(332, 1, k)],
-                  k == 0 ? 'A' : k == 1 ? 'B' : ' ');
-    EXPECT_EQ(ModDevice::GetChannelName(kSlot, 5), "AB");
-    ModDevice::SetChannelName(kSlot, "TOOLONGNAME", 0);
-    EXPECT_EQ(ModDevice::GetChannelName(kSlot, 0), "TOOLON");
-    EXPECT_EQ(ModDevice::GetChannelName(kSlot, 8), "");
-    const auto before = ModVar::ProgramImages[kSlot];
-    ModDevice::SetChannelName(kSlot, "X", -1);
-    EXPECT_EQ(ModVar::ProgramImages[kSlot], before);
+        EXPECT_EQ(DeviceTables::ProgramImages[kSlot][DeviceTables::TableByte(332, 1, k)],
+                  k == 0   ? 'A'
+                  : k == 1 ? 'B'
+                           : ' ');
+    EXPECT_EQ(DeviceSlots::GetChannelName(kSlot, 5), "AB");
+    DeviceSlots::SetChannelName(kSlot, "TOOLONGNAME", 0);
+    EXPECT_EQ(DeviceSlots::GetChannelName(kSlot, 0), "TOOLON");
+    EXPECT_EQ(DeviceSlots::GetChannelName(kSlot, 8), "");
+    const auto before = DeviceTables::ProgramImages[kSlot];
+    DeviceSlots::SetChannelName(kSlot, "X", -1);
+    EXPECT_EQ(DeviceTables::ProgramImages[kSlot], before);
 }
 
 }  // namespace

@@ -1,18 +1,20 @@
+#include "rackpilot/link/deviceframe.h"
+
 #include <gtest/gtest.h>
 
-#include "rackpilot/link/deviceframe.h"
-#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/tests/linktestutil.h"
 
 TEST(DeviceFrameTest, FramesAreByteExact) {
-    EXPECT_EQ(ToHex(DeviceFrame::Build(0x01, ModRxTx::CmdReadBlock, {0x00, 0x00, 0xC0, 0x00, 0x10})),
-              "F0 46 01 14 00 00 C0 00 10 00 00 00 F7");
-    EXPECT_EQ(ToHex(DeviceFrame::Build(0x00, ModRxTx::CmdModelQuery, {})),
+    EXPECT_EQ(
+        ToHex(DeviceFrame::Build(0x01, DeviceLink::CmdReadBlock, {0x00, 0x00, 0xC0, 0x00, 0x10})),
+        "F0 46 01 14 00 00 C0 00 10 00 00 00 F7");
+    EXPECT_EQ(ToHex(DeviceFrame::Build(0x00, DeviceLink::CmdModelQuery, {})),
               "F0 46 00 EF 00 00 00 00 00 00 00 00 F7");
     EXPECT_EQ(ToHex(DeviceFrame::Build(0x7F, 0x0D, {1, 2, 3, 4, 5, 6, 7, 8})),
               "F0 46 7F 0D 01 02 03 04 05 06 07 08 F7");
     const std::vector<quint8> payload{0xAA, 0xBB, 0xCC};
-    EXPECT_EQ(ToHex(DeviceFrame::BuildWithPayload(0x09, ModRxTx::CmdWriteBlock,
+    EXPECT_EQ(ToHex(DeviceFrame::BuildWithPayload(0x09, DeviceLink::CmdWriteBlock,
                                                   {0x00, 0x40, 0x00, 0x00, 0x03}, payload)),
               "F0 46 09 15 00 40 00 00 03 AA BB CC F7");
 }

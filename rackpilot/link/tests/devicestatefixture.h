@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "common/device/programimage.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/devicetables.h"
 
-inline void ClearDeviceState() { ModVar::ResetState(); }
+inline void ClearDeviceState() { DeviceTables::ResetState(); }
 
 class DeviceStateTest : public testing::Test {
 protected:

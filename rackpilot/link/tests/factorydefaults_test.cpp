@@ -6,16 +6,16 @@
 #include <string>
 
 #include "common/device/programimage.h"
-#include "rackpilot/dspmath/modgraph.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/link/tests/devicestatefixture.h"
 
 namespace {
-namespace P = ModVar::ProgramField;
-using ModVar::TableByte;
+namespace P = DeviceTables::ProgramField;
+using DeviceTables::TableByte;
 
-int Word(const ModVar::ProgramImage& image, int high, int low, int ch) {
+int Word(const DeviceTables::ProgramImage& image, int high, int low, int ch) {
     return image[high + ch] * 256 + image[low + ch];
 }
 
@@ -39,18 +39,18 @@ class FactoryDefaultsTest : public DeviceStateTest {
 protected:
     void SetUp() override {
         DeviceStateTest::SetUp();
-        ModDevice::CurveStore = ModGraph::StoreHooks();
+        DeviceSlots::CurveStore = PlotCurves::StoreHooks();
     }
     void TearDown() override {
-        ModDevice::CurveStore = {};
+        DeviceSlots::CurveStore = {};
         DeviceStateTest::TearDown();
     }
 };
 }  // namespace
 
 TEST_F(FactoryDefaultsTest, FactoryPresetLevelsFiltersAndBypasses) {
-    ASSERT_TRUE(ModDevice::LoadFactoryPreset(4, 0, 0));
-    const auto& image = ModVar::ProgramImages[4];
+    ASSERT_TRUE(DeviceSlots::LoadFactoryPreset(4, 0, 0));
+    const auto& image = DeviceTables::ProgramImages[4];
     for (int ch = 0; ch < 4; ++ch) {
         SCOPED_TRACE(ch);
         EXPECT_EQ(Word(image, P::kInputGainHigh, P::kInputGainLow, ch), 600);
@@ -72,8 +72,8 @@ TEST_F(FactoryDefaultsTest, FactoryPresetLevelsFiltersAndBypasses) {
     EXPECT_EQ(Text(std::span(image).subspan(17, 4)), std::string("\0\1\4\5", 4));
     EXPECT_EQ(Text(std::span(image).subspan(324, 8)),
               std::string("\x9E\x1E\x9E\x1E\x1E\x9E\x1E\x9E", 8));
-    EXPECT_EQ(ModDevice::GetFirName(4, 7), "FLAT");
-    EXPECT_EQ(ModDevice::GetProgramName(4), "FACTORY PRESET");
+    EXPECT_EQ(DeviceSlots::GetFirName(4, 7), "FLAT");
+    EXPECT_EQ(DeviceSlots::GetProgramName(4), "FACTORY PRESET");
     std::string name;
     for (int k = 0; k < 6; ++k) name += char(image[TableByte(P::kOutputNames, 2, k)]);
     EXPECT_EQ(name, "CH-3  ");
@@ -85,17 +85,18 @@ TEST_F(FactoryDefaultsTest, ThresholdsFollowTheModel) {
     };
     for (const Case& c :
          {Case{0, 170}, Case{2, 165}, Case{3, 165}, Case{5, 165}, Case{8, 170}, Case{200, 170}}) {
-        ASSERT_TRUE(ModDevice::LoadFactoryPreset(1, 1, c.model));
-        EXPECT_EQ(ModVar::ProgramCopy[P::kCompThreshold + 3], c.threshold) << int(c.model);
-        EXPECT_EQ(ModVar::ProgramCopy[P::kPeakThreshold], c.threshold) << int(c.model);
+        ASSERT_TRUE(DeviceSlots::LoadFactoryPreset(1, 1, c.model));
+        EXPECT_EQ(DeviceTables::ProgramCopy[P::kCompThreshold + 3], c.threshold) << int(c.model);
+        EXPECT_EQ(DeviceTables::ProgramCopy[P::kPeakThreshold], c.threshold) << int(c.model);
     }
-    EXPECT_EQ(ModVar::ProgramImages[1], ModVar::ProgramImage{});  // only the copy was written
+    EXPECT_EQ(DeviceTables::ProgramImages[1],
+              DeviceTables::ProgramImage{});  // only the copy was written
 }
 
 TEST_F(FactoryDefaultsTest, OutputBandsFollowTheEqModeTheSlotHadBefore) {
-    ModVar::ProgramImages[2][P::kOutputEqMode] = 0b0010;  // output 1 in 15 + 7 band mode
-    ASSERT_TRUE(ModDevice::LoadFactoryPreset(2, 0, 0));
-    const auto& image = ModVar::ProgramImages[2];
+    DeviceTables::ProgramImages[2][P::kOutputEqMode] = 0b0010;  // output 1 in 15 + 7 band mode
+    ASSERT_TRUE(DeviceSlots::LoadFactoryPreset(2, 0, 0));
+    const auto& image = DeviceTables::ProgramImages[2];
     auto frequency = [&](int o, int k) {
         return image[TableByte(P::kOutPeqFreqHigh, o, k)] * 256 +
                image[TableByte(P::kOutPeqFreqLow, o, k)];
@@ -112,17 +113,17 @@ TEST_F(FactoryDefaultsTest, OutputBandsFollowTheEqModeTheSlotHadBefore) {
 }
 
 TEST_F(FactoryDefaultsTest, DefaultSettingsHoldModelNameNetworkAndPasswordSettings) {
-    EnvGuard admin(ModDevice::kAdminPasswordVariable);
-    EnvGuard user(ModDevice::kUserPasswordVariable);
-    qputenv(ModDevice::kAdminPasswordVariable, "135790");
-    qunsetenv(ModDevice::kUserPasswordVariable);
-    ASSERT_TRUE(ModDevice::LoadDefaultSettings(6, 0, 2));
-    const auto& s = ModVar::DeviceSettings[6];
+    EnvGuard admin(DeviceSlots::kAdminPasswordVariable);
+    EnvGuard user(DeviceSlots::kUserPasswordVariable);
+    qputenv(DeviceSlots::kAdminPasswordVariable, "135790");
+    qunsetenv(DeviceSlots::kUserPasswordVariable);
+    ASSERT_TRUE(DeviceSlots::LoadDefaultSettings(6, 0, 2));
+    const auto& s = DeviceTables::DeviceSettings[6];
     EXPECT_EQ(Text(std::span(s).subspan(3, 16)), "Valdor 4-300    ");
     EXPECT_EQ(Text(std::span(s).subspan(26, 12)),
               std::string("\xC0\xA8\x00\x64\xFF\xFF\xFF\x00\xC0\xA8\x00\x01", 12));
     EXPECT_EQ(Text(std::span(s).subspan(39, 6)), "135790");
-    EXPECT_EQ(Text(std::span(s).subspan(48, 6)), ModDevice::kPasswordFallback);
+    EXPECT_EQ(Text(std::span(s).subspan(48, 6)), DeviceSlots::kPasswordFallback);
     EXPECT_EQ(Text(std::span(s).first(3)), std::string("\0\0\1", 3));
     EXPECT_EQ(Text(std::span(s).subspan(56, 14)),
               std::string("\xF0\0\1\0\0\1\0\0\0\0\x78\x78\x78\x78", 14));
@@ -130,46 +131,47 @@ TEST_F(FactoryDefaultsTest, DefaultSettingsHoldModelNameNetworkAndPasswordSettin
     EXPECT_TRUE(std::all_of(s.begin() + 70, s.end(), [](quint8 b) { return b == 0; }));
 
     // A value that is not six digits is not used; an unknown model leaves the name blank.
-    qputenv(ModDevice::kUserPasswordVariable, "12345x");
-    ASSERT_TRUE(ModDevice::LoadDefaultSettings(6, 1, 9));
-    EXPECT_EQ(Text(std::span(ModVar::SettingsCopy).subspan(48, 6)), ModDevice::kPasswordFallback);
-    EXPECT_EQ(Text(std::span(ModVar::SettingsCopy).subspan(3, 16)), std::string(16, ' '));
-    EXPECT_EQ(ModVar::DeviceSettings[6], s);
+    qputenv(DeviceSlots::kUserPasswordVariable, "12345x");
+    ASSERT_TRUE(DeviceSlots::LoadDefaultSettings(6, 1, 9));
+    EXPECT_EQ(Text(std::span(DeviceTables::SettingsCopy).subspan(48, 6)),
+              DeviceSlots::kPasswordFallback);
+    EXPECT_EQ(Text(std::span(DeviceTables::SettingsCopy).subspan(3, 16)), std::string(16, ' '));
+    EXPECT_EQ(DeviceTables::DeviceSettings[6], s);
 }
 
 TEST_F(FactoryDefaultsTest, ResetFirToFlatSetsTheTapCountOnlyForType4) {
-    auto& image = ModVar::ProgramImages[3];
+    auto& image = DeviceTables::ProgramImages[3];
     for (int o = 0; o < 4; ++o) {
         image[P::kFirType + o] = quint8(o == 1 ? 4 : 2);
         image[P::kFirTapCountHigh + o] = 2;
         image[P::kFirTapCountLow + o] = 0;
         image[P::kFirLatencyHigh + o] = 1;
-        ModVar::FirTaps[ModVar::FirTapIndex(3, o)].Taps.fill(77);
+        DeviceTables::FirTaps[DeviceTables::FirTapIndex(3, o)].Taps.fill(77);
     }
-    auto& curves = ModGraph::FirCurveArrays[3 + ModGraph::kSlots * 2];
+    auto& curves = PlotCurves::FirCurveArrays[3 + PlotCurves::kSlots * 2];
     curves.Magnitude.assign(5, -3.0f);  // a stale curve of another length
-    curves.Phase.assign(ModGraph::kPoints, 1.0f);
-    ASSERT_TRUE(ModDevice::ResetFirToFlat(3, 5));  // output 1, type 4
-    ASSERT_TRUE(ModDevice::ResetFirToFlat(3, 6));  // output 2, type 2
-    EXPECT_EQ(ModDevice::FirTapCount(3, 5), 1);
-    EXPECT_EQ(ModDevice::FirTapCount(3, 6), 512);
-    EXPECT_EQ(ModDevice::FirTapCount(3, 4), 512);  // untouched output
+    curves.Phase.assign(PlotCurves::kPoints, 1.0f);
+    ASSERT_TRUE(DeviceSlots::ResetFirToFlat(3, 5));  // output 1, type 4
+    ASSERT_TRUE(DeviceSlots::ResetFirToFlat(3, 6));  // output 2, type 2
+    EXPECT_EQ(DeviceSlots::FirTapCount(3, 5), 1);
+    EXPECT_EQ(DeviceSlots::FirTapCount(3, 6), 512);
+    EXPECT_EQ(DeviceSlots::FirTapCount(3, 4), 512);  // untouched output
     EXPECT_EQ(image[P::kFirLatencyHigh + 2], 0);
     EXPECT_EQ(image[P::kFirLatencyHigh + 0], 1);
-    const auto& record = ModVar::FirTaps[ModVar::FirTapIndex(3, 2)];
+    const auto& record = DeviceTables::FirTaps[DeviceTables::FirTapIndex(3, 2)];
     EXPECT_EQ(record.Taps[0], 2097152);
     EXPECT_TRUE(
         std::all_of(record.Taps.begin() + 1, record.Taps.end(), [](qint32 t) { return t == 0; }));
     EXPECT_EQ(record.Name, "FLAT");
-    EXPECT_EQ(ModDevice::GetFirName(3, 6), "FLAT");
-    EXPECT_EQ(curves.Magnitude, ModGraph::Curve(ModGraph::kPoints, 0.0f));
-    EXPECT_EQ(curves.Phase, ModGraph::Curve(ModGraph::kPoints, 0.0f));
-    EXPECT_FALSE(ModDevice::ResetFirToFlat(3, 8));
-    EXPECT_FALSE(ModDevice::ResetFirToFlat(33, 4));
+    EXPECT_EQ(DeviceSlots::GetFirName(3, 6), "FLAT");
+    EXPECT_EQ(curves.Magnitude, PlotCurves::Curve(PlotCurves::kPoints, 0.0f));
+    EXPECT_EQ(curves.Phase, PlotCurves::Curve(PlotCurves::kPoints, 0.0f));
+    EXPECT_FALSE(DeviceSlots::ResetFirToFlat(3, 8));
+    EXPECT_FALSE(DeviceSlots::ResetFirToFlat(33, 4));
 }
 
 TEST_F(FactoryDefaultsTest, FirLatencyShownPerLabel) {
-    auto& image = ModVar::ProgramImages[1];
+    auto& image = DeviceTables::ProgramImages[1];
     image[P::kFirLatencyLow + 2] = 100;  // output 2: 100 samples
     struct Case {
         quint8 type, bypass;
@@ -181,24 +183,26 @@ TEST_F(FactoryDefaultsTest, FirLatencyShownPerLabel) {
     for (const Case& c : kCases) {
         image[P::kFirType + 2] = c.type;
         image[P::kFirBypass] = c.bypass;
-        EXPECT_DOUBLE_EQ(ModDevice::FirLatencyValue(1, 6, c.label), c.ms)
+        EXPECT_DOUBLE_EQ(DeviceSlots::FirLatencyValue(1, 6, c.label), c.ms)
             << int(c.type) << " " << int(c.bypass) << " " << c.label;
     }
 }
 
 TEST_F(FactoryDefaultsTest, NamesAreTrimmedOfSpacesOnly) {
-    auto& image = ModVar::ProgramImages[0];
+    auto& image = DeviceTables::ProgramImages[0];
     const std::string program = "  Live\tset 1   ";
     std::fill_n(image.begin(), 16, quint8(' '));
     std::copy(program.begin(), program.end(), image.begin());
-    EXPECT_EQ(ModDevice::GetProgramName(0), "Live\tset 1");
-    const auto bytes = ModDevice::TextToBytes(QString::fromUtf8("Caf\u00e9 \u20ac\u4E2D"), 8);
+    EXPECT_EQ(DeviceSlots::GetProgramName(0), "Live\tset 1");
+    const auto bytes = DeviceSlots::TextToBytes(QString::fromUtf8("Caf\u00e9 \u20ac\u4E2D"), 8);
     EXPECT_EQ(Text(bytes), std::string("Caf\xE9 \x80?\x20", 8));
-    EXPECT_EQ(Text(ModDevice::TextToBytes("ABCDEFGH", 4)), "ABCD");
+    EXPECT_EQ(Text(DeviceSlots::TextToBytes("ABCDEFGH", 4)), "ABCD");
 }
 
 TEST(StartTablesTest, DefaultsAndTablesHoldTheirValues) {
-    auto hz = [](int k) { return ModDevice::PeqDefaults2[k] * 256 + ModDevice::PeqDefaults3[k]; };
+    auto hz = [](int k) {
+        return DeviceSlots::PeqDefaults2[k] * 256 + DeviceSlots::PeqDefaults3[k];
+    };
     EXPECT_EQ(hz(19), 11300);
     EXPECT_EQ(hz(21), 20000);
     EXPECT_EQ(hz(22), 31);
@@ -206,13 +210,14 @@ TEST(StartTablesTest, DefaultsAndTablesHoldTheirValues) {
     EXPECT_EQ(hz(43), 4000);
     const int input[12] = {250, 25, 50, 100, 200, 400, 800, 1600, 3200, 6400, 12800, 4000};
     for (int k = 0; k < 12; ++k)
-        EXPECT_EQ(ModDevice::InPeqDefaultsHi[k] * 256 + ModDevice::InPeqDefaultsLo[k], input[k]);
-    EXPECT_EQ(ModCommon::ValueTable.size(), 106u);
-    EXPECT_EQ(ModCommon::ValueTable[25], 1.26);
-    EXPECT_EQ(ModCommon::ValueTable[26], 1.3);
-    EXPECT_EQ(ModCommon::ValueTable[105], 128.0);
-    EXPECT_EQ(ModCommon::OutputUnitNames[5 - 2], "Output units: dBu");
-    EXPECT_EQ(ModCommon::ChannelLetters[8], "L");
-    EXPECT_EQ(ModCommon::ChannelLetters[9], "R");
-    EXPECT_EQ(ModCommon::ConstTableA[7], 0x0080FFu);  // 255, 128, 0 with red in the low byte
+        EXPECT_EQ(DeviceSlots::InPeqDefaultsHi[k] * 256 + DeviceSlots::InPeqDefaultsLo[k],
+                  input[k]);
+    EXPECT_EQ(CommonHelpers::ValueTable.size(), 106u);
+    EXPECT_EQ(CommonHelpers::ValueTable[25], 1.26);
+    EXPECT_EQ(CommonHelpers::ValueTable[26], 1.3);
+    EXPECT_EQ(CommonHelpers::ValueTable[105], 128.0);
+    EXPECT_EQ(CommonHelpers::OutputUnitNames[5 - 2], "Output units: dBu");
+    EXPECT_EQ(CommonHelpers::ChannelLetters[8], "L");
+    EXPECT_EQ(CommonHelpers::ChannelLetters[9], "R");
+    EXPECT_EQ(CommonHelpers::ConstTableA[7], 0x0080FFu);  // 255, 128, 0 with red in the low byte
 }

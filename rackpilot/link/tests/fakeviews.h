@@ -2,9 +2,9 @@
 #pragma once
 #include <QStringList>
 
-#include "rackpilot/link/moddevice.h"
+#include "rackpilot/link/deviceslots.h"
 
-class FakeTile : public ModDevice::DeviceTile {
+class FakeTile : public DeviceSlots::DeviceTile {
 public:
     explicit FakeTile(QStringList& log) : m_log(log) {}
     void ShowTile() override { m_log << "tile.show"; }
@@ -36,15 +36,15 @@ private:
     QStringList& m_log;
 };
 
-class FakeViews : public ModDevice::DeviceViews {
+class FakeViews : public DeviceSlots::DeviceViews {
 public:
-    std::unique_ptr<ModDevice::DeviceTile> CreateTile(qint16 slot) override {
+    std::unique_ptr<DeviceSlots::DeviceTile> CreateTile(qint16 slot) override {
         Log << QString("create %1").arg(slot);
         return std::make_unique<FakeTile>(Log);
     }
     void PlaceTile(qint16 slot) override { Log << QString("place %1").arg(slot); }
     void UnloadEditWindow(qint16 slot) override {
-        Log << QString("unload edit %1 closing %2").arg(slot).arg(ModDevice::ClosingEdit);
+        Log << QString("unload edit %1 closing %2").arg(slot).arg(DeviceSlots::ClosingEdit);
     }
     void SetEditOnline(qint16 slot, const QString& caption, const QColor&) override {
         Log << QString("edit.online %1 %2").arg(slot).arg(caption);

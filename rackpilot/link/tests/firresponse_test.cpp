@@ -8,7 +8,7 @@
 #include "platform/dspmath.h"
 
 namespace {
-using ModDevice::kFirResponsePoints;
+using DeviceSlots::kFirResponsePoints;
 
 struct Response {
     std::vector<float> magnitude = std::vector<float>(kFirResponsePoints, 99.0f);
@@ -16,11 +16,11 @@ struct Response {
 };
 
 Response ImpulseResponseAt(int tap, qint32 value) {
-    ModVar::FirTapRecord record;
+    DeviceTables::FirTapRecord record;
     record.Taps[tap] = value;
     Response r;
-    const auto c = ModDevice::FirCoefficients(record);
-    EXPECT_TRUE(ModDevice::ComputeFirResponse(c, tap, r.magnitude, r.phase));
+    const auto c = DeviceSlots::FirCoefficients(record);
+    EXPECT_TRUE(DeviceSlots::ComputeFirResponse(c, tap, r.magnitude, r.phase));
     return r;
 }
 }  // namespace
@@ -34,12 +34,12 @@ TEST(FirResponseTest, UnitImpulseIsFlatWithZeroPhase) {
 }
 
 TEST(FirResponseTest, PeakCorrectionRemovesTheDelayOfTheMainPeak) {
-    ModVar::FirTapRecord record;
+    DeviceTables::FirTapRecord record;
     record.Taps[10] = 2097152;
     Response r;
-    Platform::RealFftPlan plan(ModDevice::kFirResponseLength);
-    ASSERT_TRUE(ModDevice::ComputeFirResponse(plan, ModDevice::FirCoefficients(record), 10,
-                                              r.magnitude, r.phase));
+    Platform::RealFftPlan plan(DeviceSlots::kFirResponseLength);
+    ASSERT_TRUE(DeviceSlots::ComputeFirResponse(plan, DeviceSlots::FirCoefficients(record), 10,
+                                                r.magnitude, r.phase));
     for (int k = 0; k < kFirResponsePoints; ++k) {
         ASSERT_NEAR(r.magnitude[k], 0.0, 1e-4) << k;
         ASSERT_NEAR(r.phase[k], 0.0, 1e-4) << k;
@@ -61,10 +61,10 @@ TEST(FirResponseTest, DeviceFormNegativeTapAndSilenceStayFinite) {
 TEST(FirResponseTest, ShortOutputIsRefused) {
     std::vector<double> c(512, 0.0);
     std::vector<float> mag(kFirResponsePoints - 1, 5.0f), phase(kFirResponsePoints, 5.0f);
-    EXPECT_FALSE(ModDevice::ComputeFirResponse(c, 0, mag, phase));
+    EXPECT_FALSE(DeviceSlots::ComputeFirResponse(c, 0, mag, phase));
     mag.resize(kFirResponsePoints, 5.0f);
     Platform::RealFftPlan wrongLength(8192);
-    EXPECT_FALSE(ModDevice::ComputeFirResponse(wrongLength, c, 0, mag, phase));
+    EXPECT_FALSE(DeviceSlots::ComputeFirResponse(wrongLength, c, 0, mag, phase));
     EXPECT_EQ(phase[0], 5.0f);
     EXPECT_EQ(mag[0], 5.0f);
 }

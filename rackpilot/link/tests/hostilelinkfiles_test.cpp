@@ -36,50 +36,50 @@ TEST_F(HostileLinkFilesTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
         qint64 mostRead;
     };
     constexpr qint64 kHead = 4096;  // the head and what the process reads besides it
-    const qint64 maxBackup = ModDevice::kMaxBackupFileBytes;
-    const qint64 maxSession = ModDevice::kMaxSessionProjectBytes;
+    const qint64 maxBackup = DeviceSlots::kMaxBackupFileBytes;
+    const qint64 maxSession = DeviceSlots::kMaxSessionProjectBytes;
     const Case kCases[] = {
         {"backup of another model", Restore, Le16(132 + 1), maxBackup, kHead},
         {"backup beyond the largest", Restore, Le16(132 + 2), maxBackup + 1, kHead},
         {"backup of 1 GB", Restore, Le16(132 + 2), kGiB, kHead},
         {"project of another version, 1 GB", Project, Le16(131), kGiB, kHead},
-        {"project of 1 GB", Project, Le16(130), kGiB, ModDevice::kMaxProjectFileBytes + kHead},
+        {"project of 1 GB", Project, Le16(130), kGiB, DeviceSlots::kMaxProjectFileBytes + kHead},
         {"session of another version", Session, Le16(131), maxSession, kHead},
         {"session of 1 GB", Session, Le16(130), kGiB, kHead},
     };
     ListLan(kSlot, 2);
-    const auto table = ModVar::DeviceTable;
-    const auto images = ModVar::ProgramImages;
+    const auto table = DeviceTables::DeviceTable;
+    const auto images = DeviceTables::ProgramImages;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         const QString path = c.load == Restore   ? home.filePath("Backup/hostile.bck")
                              : c.load == Project ? home.filePath("Project/hostile.prj")
-                                                 : ModCommon::AppPath + "/tmpPrj.prj";
+                                                 : CommonHelpers::AppPath + "/tmpPrj.prj";
         ASSERT_TRUE(TestSupport::WriteSparseFile(path, c.head, c.size));
         TestSupport::MessageBoxes().Clear();
-        ModDevice::BackupFile = "earlier.bck";
+        DeviceSlots::BackupFile = "earlier.bck";
         TestSupport::FileDialogs().QueueAnswer(path);
         const qint64 readBefore = TestSupport::BytesReadSoFar();
         QString expected = "StrWrongFileFormat";
         switch (c.load) {
             case Restore:
-                EXPECT_EQ(ModDevice::RestoreBackup(kSlot), "");
+                EXPECT_EQ(DeviceSlots::RestoreBackup(kSlot), "");
                 break;
             case Project:
-                EXPECT_EQ(ModDevice::LoadProject(), 0);
+                EXPECT_EQ(DeviceSlots::LoadProject(), 0);
                 break;
             case Session:
                 TestSupport::FileDialogs().Clear();
-                EXPECT_EQ(ModDevice::LoadSession(), 0);
+                EXPECT_EQ(DeviceSlots::LoadSession(), 0);
                 expected = "\r\n" + path;  // the text (its key unknown here), then the file
                 break;
         }
         EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, c.mostRead);
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, expected);
-        EXPECT_EQ(ModVar::DeviceTable, table);
-        EXPECT_EQ(ModVar::ProgramImages, images);
-        EXPECT_EQ(ModDevice::BackupFile, "earlier.bck");
+        EXPECT_EQ(DeviceTables::DeviceTable, table);
+        EXPECT_EQ(DeviceTables::ProgramImages, images);
+        EXPECT_EQ(DeviceSlots::BackupFile, "earlier.bck");
         EXPECT_EQ(QFileInfo(path).size(), c.size);
         QFile::remove(path);
     }

@@ -12,38 +12,38 @@
 #include "platform/appinfo.h"
 #include "platform/textlines.h"
 #include "rackpilot/link/installpaths.h"
-#include "rackpilot/link/modcountry.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modlanguagestrings.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/localefacts.h"
 #include "rackpilot/link/tests/linktestutil.h"
 
 namespace {
 
 class LanguageTableTest : public testing::Test {
 protected:
-    void SetUp() override { ModLanguage::Language = 0; }
+    void SetUp() override { LanguageTable::Language = 0; }
     void TearDown() override {
-        ModLanguage::LanguageButtonEnabled = nullptr;
+        LanguageTable::LanguageButtonEnabled = nullptr;
         LoadInstalledLanguageTable();
     }
     // Writes text as RackLanguages.ini into a fresh program folder and loads it.
     void Load(const QByteArray& text, qint16 language = 1) {
-        ModCommon::DataPath = dir.path();
+        CommonHelpers::DataPath = dir.path();
         QFile f(dir.filePath("RackLanguages.ini"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
         f.close();
-        ModLanguage::Language = language;
-        ModLanguage::LanguageButtonEnabled = [this](bool on) { buttonEnabled = on; };
-        ModLanguage::LoadLanguageFile();
+        LanguageTable::Language = language;
+        LanguageTable::LanguageButtonEnabled = [this](bool on) { buttonEnabled = on; };
+        LanguageTable::LoadLanguageFile();
     }
     QString En(const char* key) {
-        ModLanguage::Language = 0;
-        return ModLanguage::GetString(key);
+        LanguageTable::Language = 0;
+        return LanguageTable::GetString(key);
     }
     QString Cn(const char* key) {
-        ModLanguage::Language = 1;
-        return ModLanguage::GetString(key);
+        LanguageTable::Language = 1;
+        return LanguageTable::GetString(key);
     }
     QTemporaryDir dir;
     int buttonEnabled = -1;
@@ -60,7 +60,7 @@ TEST_F(LanguageTableTest, EveryLineEndReadsTheSameTable) {
     for (const char* end : {"\r\n", "\n", "\r"}) {
         SCOPED_TRACE(QByteArray(end).toHex().constData());
         Load(QByteArray(kTwoSections).replace("\r\n", end));
-        EXPECT_EQ(ModLanguage::Keys, QStringList({"StrDEVICE", "StrMUTE", "StrEXIT"}));
+        EXPECT_EQ(LanguageTable::Keys, QStringList({"StrDEVICE", "StrMUTE", "StrEXIT"}));
         EXPECT_EQ(En("StrDEVICE"), "DEVICE");
         EXPECT_EQ(En("StrEXIT"), "Exit");
         EXPECT_EQ(Cn("StrMUTE"), QString::fromUtf8("静音"));
@@ -70,7 +70,7 @@ TEST_F(LanguageTableTest, EveryLineEndReadsTheSameTable) {
 
 TEST_F(LanguageTableTest, EntriesAreTrimmedAndSplitAtTheFirstTwoEquals) {
     Load(kTwoSections);
-    EXPECT_EQ(ModLanguage::Keys, QStringList({"StrDEVICE", "StrMUTE", "StrEXIT"}));
+    EXPECT_EQ(LanguageTable::Keys, QStringList({"StrDEVICE", "StrMUTE", "StrEXIT"}));
     EXPECT_EQ(En("StrDEVICE"), "DEVICE");
     EXPECT_EQ(En("StrEXIT"), "Exit");
     EXPECT_EQ(Cn("StrMUTE"), QString::fromUtf8("静音"));
@@ -112,14 +112,14 @@ TEST_F(LanguageTableTest, LookupCornerCases) {
 
 TEST_F(LanguageTableTest, WithoutUsableChineseTheProgramStaysEnglish) {
     Load("[StringEN]\r\nStrDEVICE=DEVICE\r\n[StringCN]\r\nStrDEVICE=DEVICE\r\n", 1);
-    EXPECT_EQ(ModLanguage::Language, 0);
+    EXPECT_EQ(LanguageTable::Language, 0);
     EXPECT_EQ(buttonEnabled, 0);
 
-    ModCommon::DataPath = dir.filePath("nowhere");
-    ModLanguage::Language = 1;
-    ModLanguage::LoadLanguageFile();
-    EXPECT_EQ(ModLanguage::Language, 0);
-    EXPECT_EQ(ModLanguage::Keys.size(), 501);
+    CommonHelpers::DataPath = dir.filePath("nowhere");
+    LanguageTable::Language = 1;
+    LanguageTable::LoadLanguageFile();
+    EXPECT_EQ(LanguageTable::Language, 0);
+    EXPECT_EQ(LanguageTable::Keys.size(), 501);
     EXPECT_EQ(En("StrDEVICE"), "");
 }
 
@@ -133,31 +133,31 @@ TEST_F(LanguageTableTest, HostileTablesStopAtTheSizeAndKeyLimits) {
     }
     ASSERT_LE(cn.size() + en.size(), Platform::kMaxTextTableBytes);
     Load(en + cn, 0);
-    EXPECT_EQ(ModLanguage::Keys.size(), Platform::kMaxTextTableKeys);
-    EXPECT_EQ(ModLanguage::TextsEn.size(), Platform::kMaxTextTableKeys);
+    EXPECT_EQ(LanguageTable::Keys.size(), Platform::kMaxTextTableKeys);
+    EXPECT_EQ(LanguageTable::TextsEn.size(), Platform::kMaxTextTableKeys);
     EXPECT_EQ(En("K32767"), "e");
     EXPECT_EQ(En("K32768"), "");
 
     QByteArray large = kTwoSections;
     large += QByteArray(Platform::kMaxTextTableBytes + 1 - large.size(), ';');
     Load(large, 1);
-    EXPECT_TRUE(ModLanguage::Lines.isEmpty());
+    EXPECT_TRUE(LanguageTable::Lines.isEmpty());
     EXPECT_EQ(En("StrDEVICE"), "");
-    EXPECT_EQ(ModLanguage::Language, 0);
+    EXPECT_EQ(LanguageTable::Language, 0);
     EXPECT_EQ(buttonEnabled, 0);
 }
 
 TEST_F(LanguageTableTest, InstalledTableHasBothTextsForEveryKeyInOneOrder) {
     LoadInstalledLanguageTable();
-    EXPECT_EQ(ModLanguage::SectionKeys("StringEN"), ModLanguage::Keys);
-    ASSERT_EQ(ModLanguage::TextsEn.size(), ModLanguage::Keys.size());
-    ASSERT_EQ(ModLanguage::TextsCn.size(), ModLanguage::Keys.size());
-    for (qsizetype i = 0; i < ModLanguage::Keys.size(); ++i) {
-        SCOPED_TRACE(ModLanguage::Keys[i].toStdString());
-        EXPECT_FALSE(ModLanguage::TextsEn[i].isEmpty());
-        EXPECT_FALSE(ModLanguage::TextsCn[i].isEmpty());
+    EXPECT_EQ(LanguageTable::SectionKeys("StringEN"), LanguageTable::Keys);
+    ASSERT_EQ(LanguageTable::TextsEn.size(), LanguageTable::Keys.size());
+    ASSERT_EQ(LanguageTable::TextsCn.size(), LanguageTable::Keys.size());
+    for (qsizetype i = 0; i < LanguageTable::Keys.size(); ++i) {
+        SCOPED_TRACE(LanguageTable::Keys[i].toStdString());
+        EXPECT_FALSE(LanguageTable::TextsEn[i].isEmpty());
+        EXPECT_FALSE(LanguageTable::TextsCn[i].isEmpty());
     }
-    EXPECT_EQ(ModLanguage::Keys.removeDuplicates(), 0);
+    EXPECT_EQ(LanguageTable::Keys.removeDuplicates(), 0);
 }
 
 // Every "Str..." literal in the program's sources outside the tests: the keys the code looks up
@@ -203,53 +203,53 @@ TEST_F(LanguageTableTest, InstalledTableHasEveryKeyTheProgramLooksUp) {
 
 TEST_F(LanguageTableTest, SharedCaptionsFollowTheLanguage) {
     LoadInstalledLanguageTable();
-    ModLanguageStrings::MainWindowCaptions shown;
-    ModLanguageStrings::ApplyMainWindowCaptions = [&](const auto& c) { shown = c; };
-    ModLanguageStrings::SetLanguageTexts();
+    LanguageTexts::MainWindowCaptions shown;
+    LanguageTexts::ApplyMainWindowCaptions = [&](const auto& c) { shown = c; };
+    LanguageTexts::SetLanguageTexts();
     EXPECT_EQ(shown.LanguageButton, "English");
     EXPECT_EQ(shown.Title, "Valdor Rack Line");
-    EXPECT_EQ(ModLanguageStrings::Status, "STATUS");
-    EXPECT_EQ(ModLanguageStrings::Protection, "AMP PROTECTION");
-    EXPECT_EQ(ModLanguageStrings::Mixing, ModLanguage::GetString("StrMIXING") + " [dB]");
-    EXPECT_EQ(ModLanguageStrings::InputsMeterLegend,
+    EXPECT_EQ(LanguageTexts::Status, "STATUS");
+    EXPECT_EQ(LanguageTexts::Protection, "AMP PROTECTION");
+    EXPECT_EQ(LanguageTexts::Mixing, LanguageTable::GetString("StrMIXING") + " [dB]");
+    EXPECT_EQ(LanguageTexts::InputsMeterLegend,
               QString(35, '-') + " Inputs Meter [BG] " + QString(37, '-'));
-    EXPECT_EQ(ModLanguageStrings::SlopeNames[13], " ");
-    EXPECT_EQ(ModLanguageStrings::SlopeNames[22], "<-75dB NXF");
-    EXPECT_EQ(ModLanguageStrings::XoverModeNames[2], ModLanguageStrings::Xover + "-MIR");
+    EXPECT_EQ(LanguageTexts::SlopeNames[13], " ");
+    EXPECT_EQ(LanguageTexts::SlopeNames[22], "<-75dB NXF");
+    EXPECT_EQ(LanguageTexts::XoverModeNames[2], LanguageTexts::Xover + "-MIR");
 
-    ModLanguage::Language = 1;
-    ModLanguageStrings::SetLanguageTexts();
+    LanguageTable::Language = 1;
+    LanguageTexts::SetLanguageTexts();
     EXPECT_EQ(shown.LanguageButton, QString::fromUtf8("中文"));
-    EXPECT_EQ(ModLanguageStrings::Status, QString::fromUtf8("状态"));
-    EXPECT_EQ(ModLanguageStrings::Protection, ModLanguage::GetString("StrCHANNELPROTECTION"));
-    EXPECT_EQ(ModLanguageStrings::Mute, QString::fromUtf8("静音"));
-    EXPECT_EQ(ModLanguageStrings::InputSourceNames[1], "DANTE");
-    ModLanguageStrings::ApplyMainWindowCaptions = nullptr;
-    ModLanguage::Language = 0;
-    ModLanguageStrings::SetLanguageTexts();
+    EXPECT_EQ(LanguageTexts::Status, QString::fromUtf8("状态"));
+    EXPECT_EQ(LanguageTexts::Protection, LanguageTable::GetString("StrCHANNELPROTECTION"));
+    EXPECT_EQ(LanguageTexts::Mute, QString::fromUtf8("静音"));
+    EXPECT_EQ(LanguageTexts::InputSourceNames[1], "DANTE");
+    LanguageTexts::ApplyMainWindowCaptions = nullptr;
+    LanguageTable::Language = 0;
+    LanguageTexts::SetLanguageTexts();
 }
 
 TEST(InstallPathsTest, CreatesTheDataFoldersUnderTheProgramFolder) {
     QTemporaryDir dir;
-    EXPECT_EQ(ModCommon::InitInstallPaths(dir.path()), "");
+    EXPECT_EQ(CommonHelpers::InitInstallPaths(dir.path()), "");
     for (const char* f : {"AEQ/Sessions", "AEQ/Tmp", "AEQ/Target", "AEQ/Post Target", "AEQ/Project",
                           "FIR", "Preset", "Project", "Backup", "Bin"})
         EXPECT_TRUE(QDir(dir.filePath(f)).exists()) << f;
     EXPECT_FALSE(QDir(dir.filePath("AEQ/IR")).exists());
-    EXPECT_EQ(ModCommon::DataPath, dir.path());
-    EXPECT_EQ(ModInterproc::HandOverPath, dir.path() + "/Bin/bin.ini");
-    EXPECT_EQ(ModInterproc::ToolExePath, dir.path() + "/Bin/eqwizard");
-    EXPECT_EQ(ModVar::SwVersion, Platform::AppVersion());
-    EXPECT_EQ(ModDevice::FwUpdateActive, -1);
+    EXPECT_EQ(CommonHelpers::DataPath, dir.path());
+    EXPECT_EQ(Handover::HandOverPath, dir.path() + "/Bin/bin.ini");
+    EXPECT_EQ(Handover::ToolExePath, dir.path() + "/Bin/eqwizard");
+    EXPECT_EQ(DeviceTables::SwVersion, Platform::AppVersion());
+    EXPECT_EQ(DeviceSlots::FwUpdateActive, -1);
 
     QFile blocker(dir.filePath("blocked"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where a folder should be
     blocker.close();
-    EXPECT_EQ(ModCommon::InitInstallPaths(dir.filePath("blocked")), dir.filePath("blocked"));
+    EXPECT_EQ(CommonHelpers::InitInstallPaths(dir.filePath("blocked")), dir.filePath("blocked"));
     ASSERT_TRUE(QDir(dir.path()).mkpath("user"));
     ASSERT_TRUE(QFile::copy(dir.filePath("blocked"), dir.filePath("user/AEQ")));
-    EXPECT_EQ(ModCommon::InitInstallPaths(dir.filePath("user")), dir.filePath("user/AEQ"));
-    ModCommon::AppPath = ModCommon::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
+    EXPECT_EQ(CommonHelpers::InitInstallPaths(dir.filePath("user")), dir.filePath("user/AEQ"));
+    CommonHelpers::AppPath = CommonHelpers::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
 }
 
 // Installed: the user's files go to a folder that does not exist yet (an empty home), the
@@ -261,27 +261,27 @@ TEST(InstallPathsTest, InstalledFoldersAreCreatedApart) {
                                        dir.filePath("home/.local/share/rackpilot"),
                                        dir.filePath("run/rackpilot/bin.ini"),
                                        dir.filePath("libexec/rackpilot/Bin/eqwizard")};
-    EXPECT_EQ(ModCommon::InitInstallPaths(folders), "");
-    EXPECT_EQ(ModCommon::AppPath, folders.userFolder);
-    EXPECT_EQ(ModCommon::DataPath, folders.dataFolder);
-    EXPECT_EQ(ModCommon::AeqPath, folders.userFolder + "/AEQ");
-    EXPECT_EQ(ModInterproc::HandOverPath, folders.handOverFile);
-    EXPECT_EQ(ModInterproc::ToolExePath, folders.toolExe);
+    EXPECT_EQ(CommonHelpers::InitInstallPaths(folders), "");
+    EXPECT_EQ(CommonHelpers::AppPath, folders.userFolder);
+    EXPECT_EQ(CommonHelpers::DataPath, folders.dataFolder);
+    EXPECT_EQ(CommonHelpers::AeqPath, folders.userFolder + "/AEQ");
+    EXPECT_EQ(Handover::HandOverPath, folders.handOverFile);
+    EXPECT_EQ(Handover::ToolExePath, folders.toolExe);
     for (const char* f : {"AEQ/Post Target", "AEQ/Project", "FIR", "Preset", "Project", "Backup"})
         EXPECT_TRUE(QDir(folders.userFolder + "/" + f).exists()) << f;
     EXPECT_TRUE(QDir(folders.dataFolder).isEmpty());
     const QFile::Permissions p = QFileInfo(dir.filePath("run/rackpilot")).permissions();
     EXPECT_EQ(int(p) & 0x0077, 0);  // the hand-over folder is private
-    ModCommon::AppPath = ModCommon::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
+    CommonHelpers::AppPath = CommonHelpers::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
 }
 
 TEST(LocaleTest, ScreenScaleAndDecimalComma) {
-    ModCountry::InitLocale(120, ",");
-    EXPECT_DOUBLE_EQ(ModCountry::ScreenScale, 1.25);
-    EXPECT_EQ(ModCountry::DecimalComma, 1);
-    ModCountry::InitLocale(96, ".");
-    EXPECT_DOUBLE_EQ(ModCountry::ScreenScale, 1.0);
-    EXPECT_EQ(ModCountry::DecimalComma, 0);
+    LocaleFacts::InitLocale(120, ",");
+    EXPECT_DOUBLE_EQ(LocaleFacts::ScreenScale, 1.25);
+    EXPECT_EQ(LocaleFacts::DecimalComma, 1);
+    LocaleFacts::InitLocale(96, ".");
+    EXPECT_DOUBLE_EQ(LocaleFacts::ScreenScale, 1.0);
+    EXPECT_EQ(LocaleFacts::DecimalComma, 0);
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/device/tests/hexbytes.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/installpaths.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 
 // A listed, connected slot on a LAN link (link 2) or a serial one (link 0, comPort).
 inline DeviceEntry ConnectedEntry(qint16 link, qint16 comPort) {
@@ -29,10 +29,10 @@ inline DeviceEntry ConnectedEntry(qint16 link, qint16 comPort) {
 
 // The installed language table, in English.
 inline void LoadInstalledLanguageTable() {
-    ModCommon::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
-    ModLanguage::Language = 0;
-    ModLanguage::LoadLanguageFile();
-    ModLanguageStrings::SetLanguageTexts();
+    CommonHelpers::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
+    LanguageTable::Language = 0;
+    LanguageTable::LoadLanguageFile();
+    LanguageTexts::SetLanguageTexts();
 }
 
 // Every slot free and zeroed, no windows, English texts; restored the same way afterwards.
@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override { Reset(); }
     static void Reset() {
-        ModVar::ResetState();
-        ModDevice::ResetState();
+        DeviceTables::ResetState();
+        DeviceSlots::ResetState();
     }
 };

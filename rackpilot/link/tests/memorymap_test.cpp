@@ -6,9 +6,9 @@
 #include "common/device/programimage.h"
 
 TEST(ProgramImageTest, MemoryMapAddresses) {
-    using namespace ModDevice;
+    using namespace DeviceSlots;
     EXPECT_EQ(StoredProgramAddress(3), 0x0100C0);  // header of program memory 3
     EXPECT_EQ(LiveFirTapsAddress(2), 2048 + 1536 * 2);
     EXPECT_EQ(StoredFirTapsAddress(49, 3), 16384 * 50 + 2048 + 1536 * 3);
-    EXPECT_EQ(StoredProgramAddress(0) + ModVar::kProgramBlockSize, 16384 + 1344);
+    EXPECT_EQ(StoredProgramAddress(0) + DeviceTables::kProgramBlockSize, 16384 + 1344);
 }

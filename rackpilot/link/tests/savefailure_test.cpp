@@ -15,8 +15,8 @@
 #include "platform/testsupport/filesizelimit.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/link/backupfile.h"
+#include "rackpilot/link/handover.h"
 #include "rackpilot/link/installpaths.h"
-#include "rackpilot/link/modinterproc.h"
 #include "rackpilot/link/projectfile.h"
 #include "rackpilot/link/sessionfiles.h"
 #include "rackpilot/link/tests/linktestutil.h"
@@ -34,37 +34,37 @@ protected:
         ASSERT_TRUE(home.isValid());
         for (const char* d : {"Project", "Backup", "Bin", "TS"})
             ASSERT_TRUE(QDir(home.path()).mkpath(d));
-        ModCommon::AppPath = home.path();
-        ModInterproc::HandOverPath = home.filePath("Bin/bin.ini");
-        ModVar::InitSettingsLayout();
-        ModVar::InitProgramLayout();
+        CommonHelpers::AppPath = home.path();
+        Handover::HandOverPath = home.filePath("Bin/bin.ini");
+        DeviceTables::InitSettingsLayout();
+        DeviceTables::InitProgramLayout();
         // Devices with varied images, so the compressed blocks stay large.
         std::mt19937 rng(7);
         for (qint16 s = 1; s <= 12; ++s) {
-            DeviceEntry& e = ModVar::DeviceTable[s];
+            DeviceEntry& e = DeviceTables::DeviceTable[s];
             e.Listed = -1;
             e.Link = 2;
             e.Address = QStringLiteral("192.168.1.%1").arg(s);
             e.TileCell = s;
-            ModDevice::StoreDeviceName(s, QStringLiteral("AMP %1").arg(s));
-            for (auto& b : ModVar::ProgramImages[s]) b = quint8(rng());
-            for (auto& b : ModVar::DeviceSettings[s]) b = quint8(rng());
-            for (int p = 0; p < ModDevice::kSessionPrograms; ++p)
-                ModVar::ProgramLists[s].ProgramNames[p] = QStringLiteral("PROGRAM %1").arg(p);
+            DeviceSlots::StoreDeviceName(s, QStringLiteral("AMP %1").arg(s));
+            for (auto& b : DeviceTables::ProgramImages[s]) b = quint8(rng());
+            for (auto& b : DeviceTables::DeviceSettings[s]) b = quint8(rng());
+            for (int p = 0; p < DeviceSlots::kSessionPrograms; ++p)
+                DeviceTables::ProgramLists[s].ProgramNames[p] = QStringLiteral("PROGRAM %1").arg(p);
         }
-        ModCommon::LastPath = home.path() + "/Preset/";
+        CommonHelpers::LastPath = home.path() + "/Preset/";
     }
     void TearDown() override {
-        ModInterproc::HandOverPath.clear();
-        ModCommon::LastPath.clear();
+        Handover::HandOverPath.clear();
+        CommonHelpers::LastPath.clear();
         SlotTableTest::TearDown();
     }
 
-    std::vector<ModDevice::BackupEntry> BackupEntries() const {
+    std::vector<DeviceSlots::BackupEntry> BackupEntries() const {
         std::mt19937 rng(3);
-        std::vector<ModDevice::BackupEntry> entries(51);
+        std::vector<DeviceSlots::BackupEntry> entries(51);
         for (auto& e : entries) {
-            e.Block.resize(ModVar::kProgramFileBlockSize);
+            e.Block.resize(DeviceTables::kProgramFileBlockSize);
             for (auto& b : e.Block) b = quint8(rng() % 64);
         }
         return entries;
@@ -99,7 +99,7 @@ TEST_F(SaveFailureTest, EveryKindOfFileKeepsItsOldContentWhenTheDiskFillsUp) {
     };
     const QString project = home.filePath("Project/show.prj");
     const auto session = [](const char* name) {
-        return [name] { return !ModDevice::SaveSession().contains(QString::fromLatin1(name)); };
+        return [name] { return !DeviceSlots::SaveSession().contains(QString::fromLatin1(name)); };
     };
     const auto backup = BackupEntries();
     std::vector<double> sweep(24000);
@@ -109,11 +109,11 @@ TEST_F(SaveFailureTest, EveryKindOfFileKeepsItsOldContentWhenTheDiskFillsUp) {
         {"project", "Project/show.prj",
          [&] {
              TestSupport::FileDialogs().QueueAnswer(project);
-             return ModDevice::SaveProject();
+             return DeviceSlots::SaveProject();
          }},
         {"backup", "Backup/rack.bck",
-         [&] { return ModDevice::WriteBackupFile(home.filePath("Backup/rack.bck"), 0, backup); }},
-        {"hand-over", "Bin/bin.ini", [] { return ModInterproc::WriteBinIni(3, 5); }},
+         [&] { return DeviceSlots::WriteBackupFile(home.filePath("Backup/rack.bck"), 0, backup); }},
+        {"hand-over", "Bin/bin.ini", [] { return Handover::WriteBinIni(3, 5); }},
         {"sweep", "TS/SW.wav",
          [&] {
              QString error;

@@ -9,7 +9,7 @@
 #include "platform/bytes.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/installpaths.h"
-#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/tests/linktestutil.h"
 
@@ -22,56 +22,56 @@ class SessionFilesTest : public SlotTableTest {
 protected:
     void SetUp() override {
         SlotTableTest::SetUp();
-        ModVar::InitSettingsLayout();
-        ModVar::InitProgramLayout();
+        DeviceTables::InitSettingsLayout();
+        DeviceTables::InitProgramLayout();
         ClearState();
-        ModCommon::AppPath = dir.path();
+        CommonHelpers::AppPath = dir.path();
     }
     void TearDown() override {
         ClearState();
-        ModDevice::CurveStore = {};
+        DeviceSlots::CurveStore = {};
         SlotTableTest::TearDown();
     }
     static void ClearState() {
-        ModGroup::ResetAllGroups();
-        ModGroup::WindowTop.fill(0);
-        ModGroup::WindowLeft.fill(0);
-        ModVar::ViewEntries = {};
-        ModVar::ChannelIrRecords = {};
-        for (auto& t : ModVar::FirTaps) t = {};
-        ModCommon::LastPath.clear();
-        ModLanguage::Language = 0;
+        Grouping::ResetAllGroups();
+        Grouping::WindowTop.fill(0);
+        Grouping::WindowLeft.fill(0);
+        DeviceTables::ViewEntries = {};
+        DeviceTables::ChannelIrRecords = {};
+        for (auto& t : DeviceTables::FirTaps) t = {};
+        CommonHelpers::LastPath.clear();
+        LanguageTable::Language = 0;
     }
     // Slot 5 listed and logged in with a group bit set, slot 9 free but with taps; group 2 in use.
     void MakeSession() {
-        DeviceEntry& e = ModVar::DeviceTable[5];
+        DeviceEntry& e = DeviceTables::DeviceTable[5];
         e.Listed = -1;
         e.Connected = -1;
         e.Address = "192.168.0.50";
         e.Link = 2;
         e.TileCell = 4;
-        ModDevice::StoreDeviceName(5, "Left Array");
-        auto& s = ModVar::DeviceSettings[5];
-        s[ModVar::SettingsField::kSessionState] = 1;
-        s[ModVar::SettingsField::kDeviceGroupBits] = 0x05;
-        s[ModVar::SettingsField::kAdminPassword] = 'a';
-        for (int i = 0; i < 1152; ++i) ModVar::ProgramImages[5][i] = quint8(i * 7);
-        ModVar::ProgramLists[5].AdminState = 1;
-        ModVar::ProgramLists[5].ProgramNames[0] = "SPEECH";
-        ModVar::ProgramLists[5].ProgramNames[1] = "FULL 16 CHARS!!!";
-        ModVar::FirTaps[ModVar::FirTapIndex(5, 2)].Taps[10] = 0x123456;
-        ModVar::FirTaps[ModVar::FirTapIndex(9, 0)].Taps[0] = 0xFFFFFF;
-        ModVar::ChannelIrRecords[5].Loaded[6] = 1;
-        ModVar::ChannelIrRecords[5].Names[6] = "room.txt";
-        ModGroup::GroupTable[2].InUse = -1;
-        ModGroup::GroupTable[2].Name = "Fills";
-        ModGroup::GroupTable[2].Members[5 * 4 + 2] = -1;
-        ModGroup::GroupTable[2].WindowHandle = 77;
-        ModGroup::WindowTop[2] = 1234;
-        ModGroup::WindowLeft[2] = 5678;
-        ModVar::ViewEntries[5][3] = -1;
-        ModCommon::LastPath = dir.path() + "/FIR/";
-        ModLanguage::Language = 1;
+        DeviceSlots::StoreDeviceName(5, "Left Array");
+        auto& s = DeviceTables::DeviceSettings[5];
+        s[DeviceTables::SettingsField::kSessionState] = 1;
+        s[DeviceTables::SettingsField::kDeviceGroupBits] = 0x05;
+        s[DeviceTables::SettingsField::kAdminPassword] = 'a';
+        for (int i = 0; i < 1152; ++i) DeviceTables::ProgramImages[5][i] = quint8(i * 7);
+        DeviceTables::ProgramLists[5].AdminState = 1;
+        DeviceTables::ProgramLists[5].ProgramNames[0] = "SPEECH";
+        DeviceTables::ProgramLists[5].ProgramNames[1] = "FULL 16 CHARS!!!";
+        DeviceTables::FirTaps[DeviceTables::FirTapIndex(5, 2)].Taps[10] = 0x123456;
+        DeviceTables::FirTaps[DeviceTables::FirTapIndex(9, 0)].Taps[0] = 0xFFFFFF;
+        DeviceTables::ChannelIrRecords[5].Loaded[6] = 1;
+        DeviceTables::ChannelIrRecords[5].Names[6] = "room.txt";
+        Grouping::GroupTable[2].InUse = -1;
+        Grouping::GroupTable[2].Name = "Fills";
+        Grouping::GroupTable[2].Members[5 * 4 + 2] = -1;
+        Grouping::GroupTable[2].WindowHandle = 77;
+        Grouping::WindowTop[2] = 1234;
+        Grouping::WindowLeft[2] = 5678;
+        DeviceTables::ViewEntries[5][3] = -1;
+        CommonHelpers::LastPath = dir.path() + "/FIR/";
+        LanguageTable::Language = 1;
     }
     QByteArray Read(const char* name) {
         QFile f(dir.filePath(name));
@@ -83,67 +83,68 @@ protected:
         f.write(bytes);
     }
     void ExpectNothingRestored() {
-        for (int s = 1; s < ModVar::kSlotCount; ++s)
-            EXPECT_EQ(ModVar::DeviceTable[s].Listed, 0) << s;
-        EXPECT_EQ(ModVar::ProgramImages[5], ModVar::ProgramImage{});
-        EXPECT_EQ(ModGroup::GroupTable[2].InUse, 0);
-        EXPECT_EQ(ModVar::ProgramLists[5].ProgramNames[0], "FACTORY PRESET");
-        EXPECT_EQ(ModCommon::LastPath, dir.path() + "/Preset/");
+        for (int s = 1; s < DeviceTables::kSlotCount; ++s)
+            EXPECT_EQ(DeviceTables::DeviceTable[s].Listed, 0) << s;
+        EXPECT_EQ(DeviceTables::ProgramImages[5], DeviceTables::ProgramImage{});
+        EXPECT_EQ(Grouping::GroupTable[2].InUse, 0);
+        EXPECT_EQ(DeviceTables::ProgramLists[5].ProgramNames[0], "FACTORY PRESET");
+        EXPECT_EQ(CommonHelpers::LastPath, dir.path() + "/Preset/");
     }
     QTemporaryDir dir;
 };
 
 TEST_F(SessionFilesTest, FirstStartGivesDefaults) {
-    EXPECT_EQ(ModDevice::LoadSession(), -1);
-    EXPECT_EQ(ModVar::ProgramLists[1].ProgramNames[0], "FACTORY PRESET");
-    EXPECT_EQ(ModVar::ProgramLists[32].ProgramNames[49], "FACTORY PRESET");
-    EXPECT_EQ(ModCommon::LastPath, dir.path() + "/Preset/");
-    EXPECT_EQ(ModDevice::ReadSessionLanguage(), 0);
+    EXPECT_EQ(DeviceSlots::LoadSession(), -1);
+    EXPECT_EQ(DeviceTables::ProgramLists[1].ProgramNames[0], "FACTORY PRESET");
+    EXPECT_EQ(DeviceTables::ProgramLists[32].ProgramNames[49], "FACTORY PRESET");
+    EXPECT_EQ(CommonHelpers::LastPath, dir.path() + "/Preset/");
+    EXPECT_EQ(DeviceSlots::ReadSessionLanguage(), 0);
     for (const char* f : kSessionFiles) EXPECT_FALSE(QFile::exists(dir.filePath(f))) << f;
 }
 
 TEST_F(SessionFilesTest, SaveThenLoadRestoresTheSessionLoggedOutAndUngrouped) {
     MakeSession();
-    ModVar::DeviceTable[5].EditOpen = -1;
-    const ModVar::ProgramImage image = ModVar::ProgramImages[5];
-    const QString name = ModDevice::GetDeviceName(5);
-    ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+    DeviceTables::DeviceTable[5].EditOpen = -1;
+    const DeviceTables::ProgramImage image = DeviceTables::ProgramImages[5];
+    const QString name = DeviceSlots::GetDeviceName(5);
+    ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
     for (const char* f : kSessionFiles) EXPECT_TRUE(QFile::exists(dir.filePath(f))) << f;
 
     SlotTableTest::Reset();
     ClearState();
-    EXPECT_EQ(ModDevice::ReadSessionLanguage(), 1);
-    EXPECT_EQ(ModDevice::LoadSession(), -1);
+    EXPECT_EQ(DeviceSlots::ReadSessionLanguage(), 1);
+    EXPECT_EQ(DeviceSlots::LoadSession(), -1);
 
-    const DeviceEntry& e = ModVar::DeviceTable[5];
+    const DeviceEntry& e = DeviceTables::DeviceTable[5];
     EXPECT_EQ(e.Listed, -1);
     EXPECT_EQ(e.Connected, 0);  // no link and no edit window survive the program
     EXPECT_EQ(e.EditOpen, 0);
     EXPECT_EQ(e.Address, "192.168.0.50");
     EXPECT_EQ(e.TileCell, 4);
-    EXPECT_EQ(ModDevice::GetDeviceName(5), name);
-    EXPECT_EQ(ModVar::ProgramImages[5], image);
-    EXPECT_EQ(ModVar::DeviceSettings[5][ModVar::SettingsField::kAdminPassword], 'a');
-    EXPECT_EQ(ModVar::DeviceSettings[5][ModVar::SettingsField::kSessionState], 0);
-    EXPECT_EQ(ModVar::DeviceSettings[5][ModVar::SettingsField::kDeviceGroupBits], 0);
-    EXPECT_EQ(ModVar::ProgramLists[5].AdminState, 0);
-    EXPECT_EQ(ModVar::ProgramLists[5].ProgramNames[0], "SPEECH");
-    EXPECT_EQ(ModVar::ProgramLists[5].ProgramNames[1], "FULL 16 CHARS!!!");
-    EXPECT_EQ(ModVar::ProgramLists[5].ProgramNames[2], "");
-    EXPECT_EQ(ModVar::FirTaps[ModVar::FirTapIndex(5, 2)].Taps[10], 0x123456);
-    EXPECT_EQ(ModVar::FirTaps[ModVar::FirTapIndex(9, 0)].Taps[0], 0xFFFFFF);  // unlisted slot too
-    EXPECT_EQ(ModVar::ChannelIrRecords[5].Names[6], "room.txt");
-    EXPECT_EQ(ModGroup::GroupTable[2].Name, "Fills");
-    EXPECT_EQ(ModGroup::GroupTable[2].Members[22], -1);
-    EXPECT_EQ(ModGroup::GroupTable[2].WindowHandle, 255);
-    EXPECT_EQ(ModGroup::WindowLeft[2], 5678);
-    EXPECT_EQ(ModVar::ViewEntries[5][3], -1);
-    EXPECT_EQ(ModCommon::LastPath, dir.path() + "/FIR/");
+    EXPECT_EQ(DeviceSlots::GetDeviceName(5), name);
+    EXPECT_EQ(DeviceTables::ProgramImages[5], image);
+    EXPECT_EQ(DeviceTables::DeviceSettings[5][DeviceTables::SettingsField::kAdminPassword], 'a');
+    EXPECT_EQ(DeviceTables::DeviceSettings[5][DeviceTables::SettingsField::kSessionState], 0);
+    EXPECT_EQ(DeviceTables::DeviceSettings[5][DeviceTables::SettingsField::kDeviceGroupBits], 0);
+    EXPECT_EQ(DeviceTables::ProgramLists[5].AdminState, 0);
+    EXPECT_EQ(DeviceTables::ProgramLists[5].ProgramNames[0], "SPEECH");
+    EXPECT_EQ(DeviceTables::ProgramLists[5].ProgramNames[1], "FULL 16 CHARS!!!");
+    EXPECT_EQ(DeviceTables::ProgramLists[5].ProgramNames[2], "");
+    EXPECT_EQ(DeviceTables::FirTaps[DeviceTables::FirTapIndex(5, 2)].Taps[10], 0x123456);
+    EXPECT_EQ(DeviceTables::FirTaps[DeviceTables::FirTapIndex(9, 0)].Taps[0],
+              0xFFFFFF);  // unlisted slot too
+    EXPECT_EQ(DeviceTables::ChannelIrRecords[5].Names[6], "room.txt");
+    EXPECT_EQ(Grouping::GroupTable[2].Name, "Fills");
+    EXPECT_EQ(Grouping::GroupTable[2].Members[22], -1);
+    EXPECT_EQ(Grouping::GroupTable[2].WindowHandle, 255);
+    EXPECT_EQ(Grouping::WindowLeft[2], 5678);
+    EXPECT_EQ(DeviceTables::ViewEntries[5][3], -1);
+    EXPECT_EQ(CommonHelpers::LastPath, dir.path() + "/FIR/");
 }
 
 TEST_F(SessionFilesTest, FileFormsAreFixed) {
     MakeSession();
-    ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
     const QByteArray names = Read("tmpNP.npr");
     ASSERT_EQ(names.size(), 32 * 50 * 16);
     const qsizetype slot5 = 4 * 50 * 16;
@@ -161,13 +162,13 @@ TEST_F(SessionFilesTest, FileFormsAreFixed) {
 
 TEST_F(SessionFilesTest, AForeignVersionRestoresNothing) {
     MakeSession();
-    ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
     QByteArray prj = Read("tmpPrj.prj");
     prj[0] = char(131);
     Write("tmpPrj.prj", prj);
     SlotTableTest::Reset();
     ClearState();
-    EXPECT_EQ(ModDevice::LoadSession(), 0);
+    EXPECT_EQ(DeviceSlots::LoadSession(), 0);
     ExpectNothingRestored();
 }
 
@@ -180,8 +181,8 @@ QByteArray Padded(QByteArray bytes, qint64 size) {
 // file leaves out only its own part; the devices, their images and the other parts come back.
 TEST_F(SessionFilesTest, ADamagedFileLeavesOutOnlyWhatItCarries) {
     MakeSession();
-    const ModVar::ProgramImage image = ModVar::ProgramImages[5];
-    ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+    const DeviceTables::ProgramImage image = DeviceTables::ProgramImages[5];
+    ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
     const QByteArray prj = Read("tmpPrj.prj");
     const QByteArray grp = Read("tmpPrj.grp");
     const QByteArray npr = Read("tmpNP.npr");
@@ -198,30 +199,30 @@ TEST_F(SessionFilesTest, ADamagedFileLeavesOutOnlyWhatItCarries) {
                            {"tmpNP.npr", npr.left(npr.size() - 16)},
                            {"View.tmp", QByteArray(10, 0)},
                            // larger than any file of its kind, the rest whole: refused unread
-                           {"tmpPrj.prj", Padded(prj, ModDevice::kMaxSessionProjectBytes + 1)},
-                           {"tmpPrj.grp", Padded(grp, ModDevice::kMaxSessionGroupsBytes + 1)},
+                           {"tmpPrj.prj", Padded(prj, DeviceSlots::kMaxSessionProjectBytes + 1)},
+                           {"tmpPrj.grp", Padded(grp, DeviceSlots::kMaxSessionGroupsBytes + 1)},
                            {"tmpNP.npr", npr + ' '},
-                           {"View.tmp", QByteArray(ModDevice::kMaxSessionViewBytes + 1, 0)},
+                           {"View.tmp", QByteArray(DeviceSlots::kMaxSessionViewBytes + 1, 0)},
                            {"LastPath.tmp", "/p/\r\n" + QByteArray(4095, 'x')}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.file << " " << c.bytes.size());
-        ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+        ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
         Write(c.file, c.bytes);
         SlotTableTest::Reset();
         ClearState();
-        EXPECT_EQ(ModDevice::LoadSession(), 0);
+        EXPECT_EQ(DeviceSlots::LoadSession(), 0);
         const QString file = QString::fromLatin1(c.file);
         if (file == "tmpPrj.prj") {
             ExpectNothingRestored();
         } else {
-            EXPECT_EQ(ModVar::DeviceTable[5].Listed, -1);
-            EXPECT_EQ(ModVar::DeviceTable[5].Address, "192.168.0.50");
-            EXPECT_EQ(ModVar::ProgramImages[5], image);
-            EXPECT_EQ(ModGroup::GroupTable[2].InUse, file == "tmpPrj.grp" ? 0 : -1);
-            EXPECT_EQ(ModVar::ProgramLists[5].ProgramNames[0],
+            EXPECT_EQ(DeviceTables::DeviceTable[5].Listed, -1);
+            EXPECT_EQ(DeviceTables::DeviceTable[5].Address, "192.168.0.50");
+            EXPECT_EQ(DeviceTables::ProgramImages[5], image);
+            EXPECT_EQ(Grouping::GroupTable[2].InUse, file == "tmpPrj.grp" ? 0 : -1);
+            EXPECT_EQ(DeviceTables::ProgramLists[5].ProgramNames[0],
                       file == "tmpNP.npr" ? "FACTORY PRESET" : "SPEECH");
-            EXPECT_EQ(ModVar::ViewEntries[5][3], file == "View.tmp" ? 0 : -1);
-            EXPECT_EQ(ModCommon::LastPath,
+            EXPECT_EQ(DeviceTables::ViewEntries[5][3], file == "View.tmp" ? 0 : -1);
+            EXPECT_EQ(CommonHelpers::LastPath,
                       dir.path() + (file == "LastPath.tmp" ? "/Preset/" : "/FIR/"));
         }
         MakeSession();
@@ -231,46 +232,46 @@ TEST_F(SessionFilesTest, ADamagedFileLeavesOutOnlyWhatItCarries) {
 // The same checks as a project load: a model code other tables are indexed by, overlong texts.
 TEST_F(SessionFilesTest, ASessionThatFailsTheProjectChecksRestoresNothing) {
     const std::function<void()> kSpoilers[] = {
-        [] { ModVar::DeviceTable[5].ModelCode = 99; },
-        [] { ModVar::DeviceTable[5].Address = QString(300, 'a'); },
-        [] { ModVar::ChannelIrRecords[5].Names[1] = QString(300, 'b'); }};
+        [] { DeviceTables::DeviceTable[5].ModelCode = 99; },
+        [] { DeviceTables::DeviceTable[5].Address = QString(300, 'a'); },
+        [] { DeviceTables::ChannelIrRecords[5].Names[1] = QString(300, 'b'); }};
     for (std::size_t i = 0; i < std::size(kSpoilers); ++i) {
         SCOPED_TRACE(i);
         MakeSession();
         kSpoilers[i]();
-        ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+        ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
         SlotTableTest::Reset();
         ClearState();
-        EXPECT_EQ(ModDevice::LoadSession(), 0);
+        EXPECT_EQ(DeviceSlots::LoadSession(), 0);
         ExpectNothingRestored();
     }
     // An overlong group name fails the groups file alone: the devices come back.
     MakeSession();
-    ModGroup::GroupTable[2].Name = QString(300, 'c');
-    ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+    Grouping::GroupTable[2].Name = QString(300, 'c');
+    ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
     SlotTableTest::Reset();
     ClearState();
-    EXPECT_EQ(ModDevice::LoadSession(), 0);
-    EXPECT_EQ(ModVar::DeviceTable[5].Listed, -1);
-    EXPECT_EQ(ModGroup::GroupTable[2].InUse, 0);
+    EXPECT_EQ(DeviceSlots::LoadSession(), 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[5].Listed, -1);
+    EXPECT_EQ(Grouping::GroupTable[2].InUse, 0);
 }
 
 TEST_F(SessionFilesTest, GroupsAreReadOnlyWithTheProjectFile) {
     MakeSession();
-    ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
     ASSERT_TRUE(QFile::remove(dir.filePath("tmpPrj.prj")));
     ClearState();
-    EXPECT_EQ(ModDevice::LoadSession(), -1);
-    EXPECT_EQ(ModGroup::GroupTable[2].InUse, 0);
+    EXPECT_EQ(DeviceSlots::LoadSession(), -1);
+    EXPECT_EQ(Grouping::GroupTable[2].InUse, 0);
 }
 
 TEST_F(SessionFilesTest, ASaveThatFailsKeepsTheOldFile) {
     MakeSession();
-    ASSERT_TRUE(ModDevice::SaveSession().isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
     const QByteArray before = Read("tmpNP.npr");
-    ModCommon::AppPath = dir.filePath("missing-folder");
-    EXPECT_EQ(ModDevice::SaveSession().size(), 6);
-    ModCommon::AppPath = dir.path();
+    CommonHelpers::AppPath = dir.filePath("missing-folder");
+    EXPECT_EQ(DeviceSlots::SaveSession().size(), 6);
+    CommonHelpers::AppPath = dir.path();
     EXPECT_EQ(Read("tmpNP.npr"), before);
 }
 
@@ -297,7 +298,7 @@ TEST(GroupRecordTest, FileFormRoundTripsAndRefusesEveryTruncation) {
 
 TEST(ProjectSlotRecordTest, RefusesBadBoundsAndCurveCells) {
     ProjectSlotRecord rec;
-    rec.Block.assign(ModVar::kProgramFileBlockSize, 0);
+    rec.Block.assign(DeviceTables::kProgramFileBlockSize, 0);
     for (auto& c : rec.Curves) c.assign(1, 0.f);
     rec.Curves[3].assign(8193, 1.5f);
     Platform::ByteWriter w;

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/installpaths.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modrxtx.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/sessionfiles.h"
 #include "rackpilot/link/tests/linktestutil.h"
@@ -28,13 +28,13 @@ protected:
     void SetUp() override {
         SlotTableTest::SetUp();
         ResetShared();
-        ModVar::InitSettingsLayout();
-        ModVar::InitProgramLayout();
+        DeviceTables::InitSettingsLayout();
+        DeviceTables::InitProgramLayout();
         ASSERT_TRUE(home.isValid());
-        ASSERT_TRUE(ModCommon::InitInstallPaths(home.path()).isEmpty());
+        ASSERT_TRUE(CommonHelpers::InitInstallPaths(home.path()).isEmpty());
         ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
         qputenv("RACKPILOT_DEVICE_PORT", QByteArray::number(sim.Port()));
-        ASSERT_EQ(ModRxTx::TcpLink.Init(ModVar::kSlotCount), 0);
+        ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
     }
     void TearDown() override {
         qunsetenv("RACKPILOT_DEVICE_PORT");
@@ -42,12 +42,12 @@ protected:
         SlotTableTest::TearDown();
     }
     static void ResetShared() {
-        ModVar::ResetState();
-        ModRxTx::ResetState();
-        ModCommon::ResetState();
-        ModLanguage::ResetState();
-        ModGroup::ResetState();
-        ModDevice::ResetState();
+        DeviceTables::ResetState();
+        DeviceLink::ResetState();
+        CommonHelpers::ResetState();
+        LanguageTable::ResetState();
+        Grouping::ResetState();
+        DeviceSlots::ResetState();
         // Each key reads as itself, so a test sees which text a message used.
         const QStringList keys = {
             "StrADD", "StrAddGroup", "StrAddevice", "StrAllsettingsnotsavedwillbelost",
@@ -62,11 +62,11 @@ protected:
             "StrProgramLockedLc", "StrReadcurrentsettingsfromDevice", "StrRestorelc",
             "StrSearchdeviceslc", "StrTCPIPConnectDevice", "StrUSBConnectDevice",
             "StrUSBalreadyused", "StrWrongFileFormat", "Strdoyouwanttocontinue"};
-        ModLanguage::Keys = ModLanguage::TextsEn = ModLanguage::TextsCn = keys;
+        LanguageTable::Keys = LanguageTable::TextsEn = LanguageTable::TextsCn = keys;
     }
     // A listed, not connected LAN device of the model at the simulator's address.
     static void ListLan(qint16 slot, qint16 model) {
-        DeviceEntry& e = ModVar::DeviceTable[slot];
+        DeviceEntry& e = DeviceTables::DeviceTable[slot];
         e.Listed = -1;
         e.Link = 2;
         e.Address = QStringLiteral("127.0.0.1");
@@ -77,9 +77,9 @@ protected:
     }
     // Opens the slot's link as a finished connect would leave it.
     void ConnectLan(qint16 slot) {
-        ASSERT_EQ(ModRxTx::TcpLink.Connect(slot, "127.0.0.1", sim.Port(), 2000), 0);
-        ModVar::DeviceTable[slot].Connected = -1;
-        ModRxTx::BusIdTable[slot] = sim.GetIdentity().busId;
+        ASSERT_EQ(DeviceLink::TcpLink.Connect(slot, "127.0.0.1", sim.Port(), 2000), 0);
+        DeviceTables::DeviceTable[slot].Connected = -1;
+        DeviceLink::BusIdTable[slot] = sim.GetIdentity().busId;
     }
     // Frames of one command code in the simulator's log.
     std::vector<Bytes> FramesOf(quint8 cmd) const {
@@ -89,18 +89,18 @@ protected:
         return out;
     }
     // The simulator's settings and live program in memory form.
-    ModVar::SettingsBlock SimSettings() const {
-        const Bytes raw = sim.Memory(0, ModVar::kSettingsBlockSize);
-        std::copy(raw.begin(), raw.end(), ModVar::TransferBuf.begin());
-        ModVar::UnpackSettings(0, 1);
-        return ModVar::SettingsCopy;
+    DeviceTables::SettingsBlock SimSettings() const {
+        const Bytes raw = sim.Memory(0, DeviceTables::kSettingsBlockSize);
+        std::copy(raw.begin(), raw.end(), DeviceTables::TransferBuf.begin());
+        DeviceTables::UnpackSettings(0, 1);
+        return DeviceTables::SettingsCopy;
     }
-    ModVar::ProgramImage SimProgram() const {
-        const Bytes raw = sim.Memory(192, ModVar::kProgramBlockSize);
-        std::copy(raw.begin(), raw.end(), ModVar::TransferBuf.begin());
-        ModVar::ProgramCopy = {};
-        ModVar::UnpackProgram(0, 1);
-        return ModVar::ProgramCopy;
+    DeviceTables::ProgramImage SimProgram() const {
+        const Bytes raw = sim.Memory(192, DeviceTables::kProgramBlockSize);
+        std::copy(raw.begin(), raw.end(), DeviceTables::TransferBuf.begin());
+        DeviceTables::ProgramCopy = {};
+        DeviceTables::UnpackProgram(0, 1);
+        return DeviceTables::ProgramCopy;
     }
 
     QTemporaryDir home;

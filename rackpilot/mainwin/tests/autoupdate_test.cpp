@@ -2,26 +2,26 @@
 #include <QFile>
 #include <vector>
 
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/memorymap.h"
-#include "rackpilot/link/modlanguage.h"
 #include "rackpilot/mainwin/tests/livefixture.h"
 
 namespace {
-namespace P = ModVar::ProgramField;
-namespace S = ModVar::SettingsField;
+namespace P = DeviceTables::ProgramField;
+namespace S = DeviceTables::SettingsField;
 
 qint32 Address(const std::vector<quint8>& f) { return f[4] * 65536 + f[5] * 256 + f[6]; }
 qint32 Length(const std::vector<quint8>& f) { return f[7] * 256 + f[8]; }
 
-ModVar::SettingsBlock PatternSettings(quint8 program) {
-    ModVar::SettingsBlock s{};
-    for (int i = 0; i < ModVar::kSettingsBlockSize; ++i) s[i] = quint8(i * 7 + 3);
+DeviceTables::SettingsBlock PatternSettings(quint8 program) {
+    DeviceTables::SettingsBlock s{};
+    for (int i = 0; i < DeviceTables::kSettingsBlockSize; ++i) s[i] = quint8(i * 7 + 3);
     s[S::kCurrentProgram] = program;
     return s;
 }
-ModVar::ProgramImage PatternProgram() {
-    ModVar::ProgramImage p{};
-    for (int i = 0; i < ModVar::kProgramBlockSize; ++i) p[i] = quint8(i * 13 + 1);
+DeviceTables::ProgramImage PatternProgram() {
+    DeviceTables::ProgramImage p{};
+    for (int i = 0; i < DeviceTables::kProgramBlockSize; ++i) p[i] = quint8(i * 13 + 1);
     // No latency link: the alignment delays the follow-up recomputes stay 0.
     std::fill(p.begin() + P::kLatencyLink, p.begin() + P::kAlignDelayLow + 4, quint8(0));
     return p;
@@ -31,8 +31,9 @@ ModVar::ProgramImage PatternProgram() {
 class AutoUpdateTest : public LiveTest {
 protected:
     void ExpectProgramEqualsDevice() {
-        ASSERT_TRUE(ModVar::PackProgram(kDev, 0));
-        EXPECT_EQ(ToHex(std::span(ModVar::TransferBuf).first(1152)), ToHex(sim.Memory(192, 1152)));
+        ASSERT_TRUE(DeviceTables::PackProgram(kDev, 0));
+        EXPECT_EQ(ToHex(std::span(DeviceTables::TransferBuf).first(1152)),
+                  ToHex(sim.Memory(192, 1152)));
     }
 };
 
@@ -42,32 +43,33 @@ TEST_F(AutoUpdateTest, ClosedWindowReadsBackAndTakesOverWhole) {
     PutDeviceState(PatternSettings(5), PatternProgram());
     std::vector<quint8> taps(1536);
     for (std::size_t i = 0; i < taps.size(); ++i) taps[i] = quint8(i * 5 + 9);
-    sim.SetMemory(ModDevice::LiveFirTapsAddress(0), taps);
+    sim.SetMemory(DeviceSlots::LiveFirTapsAddress(0), taps);
     RaiseStatus(2, 5);
 
     MeterPoll::TimerVuMeter_Timer();
 
-    const auto reads = FramesOf(ModRxTx::CmdReadBlock);
+    const auto reads = FramesOf(DeviceLink::CmdReadBlock);
     std::vector<std::pair<qint32, qint32>> got;
     for (const auto& f : reads) got.push_back({Address(f), Length(f)});
     std::vector<std::pair<qint32, qint32>> want = {{0, 192}};
     for (int k = 0; k < 6; ++k) want.push_back({192 + 192 * k, 192});
-    want.push_back({ModDevice::StoredProgramAddress(5), 17});
+    want.push_back({DeviceSlots::StoredProgramAddress(5), 17});
     for (int o : {0, 2})
-        for (int k = 0; k < 8; ++k) want.push_back({ModDevice::LiveFirTapsAddress(o) + 192 * k, 192});
+        for (int k = 0; k < 8; ++k)
+            want.push_back({DeviceSlots::LiveFirTapsAddress(o) + 192 * k, 192});
     EXPECT_EQ(got, want);
-    EXPECT_TRUE(FramesOf(ModRxTx::CmdWriteBlock).empty());
-    EXPECT_EQ(ModVar::SettingsCopyOrigin, (ModVar::CopyOrigin{kDev, 0}));
-    EXPECT_EQ(ModVar::ProgramCopyOrigin, (ModVar::CopyOrigin{kDev, 192}));
+    EXPECT_TRUE(FramesOf(DeviceLink::CmdWriteBlock).empty());
+    EXPECT_EQ(DeviceTables::SettingsCopyOrigin, (DeviceTables::CopyOrigin{kDev, 0}));
+    EXPECT_EQ(DeviceTables::ProgramCopyOrigin, (DeviceTables::CopyOrigin{kDev, 192}));
 
-    ASSERT_TRUE(ModVar::PackSettings(kDev, 0));
-    EXPECT_EQ(ToHex(std::span(ModVar::TransferBuf).first(192)), ToHex(sim.Memory(0, 192)));
+    ASSERT_TRUE(DeviceTables::PackSettings(kDev, 0));
+    EXPECT_EQ(ToHex(std::span(DeviceTables::TransferBuf).first(192)), ToHex(sim.Memory(0, 192)));
     ExpectProgramEqualsDevice();
-    const auto& t = ModVar::FirTaps[ModVar::FirTapIndex(kDev, 0)].Taps;
+    const auto& t = DeviceTables::FirTaps[DeviceTables::FirTapIndex(kDev, 0)].Taps;
     EXPECT_EQ(t[1], taps[3] * 65536 + taps[4] * 256 + taps[5]);
     EXPECT_TRUE(views.Notices.isEmpty());
     EXPECT_EQ(views.GuiUpdating, (QList<bool>{true, false}));
-    EXPECT_EQ(ModDevice::PollState1 | ModDevice::PollState2 | ModDevice::PollBits, 0);
+    EXPECT_EQ(DeviceSlots::PollState1 | DeviceSlots::PollState2 | DeviceSlots::PollBits, 0);
 }
 
 // Byte 48 = 4 alone leaves the copies as they are, possibly another device's: no block is read
@@ -75,51 +77,51 @@ TEST_F(AutoUpdateTest, ClosedWindowReadsBackAndTakesOverWhole) {
 // The same holds when a read of the follow-up fails, and the taps are then not asked for.
 TEST_F(AutoUpdateTest, NoFreshBlocksNoTakeOver) {
     PutDeviceState(PatternSettings(2), PatternProgram());
-    ModVar::SettingsCopy = PatternSettings(9);  // another device's last read
-    ModVar::ProgramCopy = PatternProgram();
-    ModVar::SettingsCopyOrigin = {2, 0};
-    ModVar::ProgramCopyOrigin = {2, 192};
+    DeviceTables::SettingsCopy = PatternSettings(9);  // another device's last read
+    DeviceTables::ProgramCopy = PatternProgram();
+    DeviceTables::SettingsCopyOrigin = {2, 0};
+    DeviceTables::ProgramCopyOrigin = {2, 192};
     const std::vector<quint8> tap{0x12, 0x34, 0x56};
     sim.SetMemory(2048 + 2 * 1536 + 3, tap);  // tap 1 of output 2
 
     FollowUp(4, 5);
     std::vector<int> reads;
     for (const auto& f : sim.Frames()) {
-        ASSERT_EQ(f[3], ModRxTx::CmdReadBlock);
+        ASSERT_EQ(f[3], DeviceLink::CmdReadBlock);
         reads.push_back((f[4] << 16) | (f[5] << 8) | f[6]);
     }
     std::vector<int> taps;  // outputs 0 and 2, eight pieces each
     for (int o : {0, 2})
         for (int off = 0; off < 1536; off += 192) taps.push_back(2048 + 1536 * o + off);
     EXPECT_EQ(reads, taps);
-    EXPECT_EQ(ModVar::FirTaps[ModVar::FirTapIndex(kDev, 2)].Taps[1], 0x123456);
-    EXPECT_EQ(ModVar::DeviceSettings[kDev], ModVar::SettingsBlock{});
-    EXPECT_EQ(ModVar::ProgramImages[kDev], ModVar::ProgramImage{});
-    EXPECT_EQ(ModDevice::PollBits, 0);
+    EXPECT_EQ(DeviceTables::FirTaps[DeviceTables::FirTapIndex(kDev, 2)].Taps[1], 0x123456);
+    EXPECT_EQ(DeviceTables::DeviceSettings[kDev], DeviceTables::SettingsBlock{});
+    EXPECT_EQ(DeviceTables::ProgramImages[kDev], DeviceTables::ProgramImage{});
+    EXPECT_EQ(DeviceSlots::PollBits, 0);
 
     sim.SetFault(AmpSim::Fault::DropAtNthFrame, 3);  // a piece of the program read
     sim.ClearLog();
     FollowUp(2, 5);
     EXPECT_EQ(sim.Frames().size(), 3u);
-    EXPECT_EQ(ModVar::DeviceSettings[kDev], ModVar::SettingsBlock{});
-    EXPECT_EQ(ModVar::ProgramImages[kDev], ModVar::ProgramImage{});
-    EXPECT_EQ(ModVar::DeviceTable[kDev].Connected, 0);
-    EXPECT_EQ(ModRxTx::CommDisabled, 0);
+    EXPECT_EQ(DeviceTables::DeviceSettings[kDev], DeviceTables::SettingsBlock{});
+    EXPECT_EQ(DeviceTables::ProgramImages[kDev], DeviceTables::ProgramImage{});
+    EXPECT_EQ(DeviceTables::DeviceTable[kDev].Connected, 0);
+    EXPECT_EQ(DeviceLink::CommDisabled, 0);
     EXPECT_EQ(views.GuiUpdating.last(), false);
 }
 
 // Edit window open, same program: only the views of the changed fields are refreshed.
 TEST_F(AutoUpdateTest, SameProgramRefreshesOnlyWhatChanged) {
-    ModVar::DeviceTable[kDev].EditOpen = -1;
-    ModVar::DeviceSettings[kDev] = PatternSettings(2);
-    ModVar::ProgramImages[kDev] = PatternProgram();
+    DeviceTables::DeviceTable[kDev].EditOpen = -1;
+    DeviceTables::DeviceSettings[kDev] = PatternSettings(2);
+    DeviceTables::ProgramImages[kDev] = PatternProgram();
     auto program = PatternProgram();
-    program[ModVar::TableByte(P::kOutputNames, 2, 3)] ^= 0x20;  // output 2's name
+    program[DeviceTables::TableByte(P::kOutputNames, 2, 3)] ^= 0x20;  // output 2's name
     PutDeviceState(PatternSettings(2), program);
 
     FollowUp(2, 0);
     EXPECT_EQ(views.Log, (QStringList{"ShowChannelNames 1"}));
-    EXPECT_EQ(ModVar::ProgramLists[kDev].ChannelNames[6], "name 6");
+    EXPECT_EQ(DeviceTables::ProgramLists[kDev].ChannelNames[6], "name 6");
     ExpectProgramEqualsDevice();
 
     views.Log.clear();
@@ -127,14 +129,14 @@ TEST_F(AutoUpdateTest, SameProgramRefreshesOnlyWhatChanged) {
     PutDeviceState(PatternSettings(2), program);
     FollowUp(2, 0);
     EXPECT_EQ(views.Log, (QStringList{"RefreshMeterScales 1"}));
-    EXPECT_EQ(ModVar::ProgramImages[kDev][P::kAmpGain], program[P::kAmpGain]);
+    EXPECT_EQ(DeviceTables::ProgramImages[kDev][P::kAmpGain], program[P::kAmpGain]);
 }
 
 // A program recalled on the device while the window shows it: whole take-over, refill, title.
 TEST_F(AutoUpdateTest, ProgramChangeRefillsAndRetitles) {
-    ModVar::DeviceTable[kDev].EditOpen = -1;
-    ModVar::DeviceTable[kDev].Name = "AMP 1";
-    ModDevice::EditChannel[kDev] = 2;
+    DeviceTables::DeviceTable[kDev].EditOpen = -1;
+    DeviceTables::DeviceTable[kDev].Name = "AMP 1";
+    DeviceSlots::EditChannel[kDev] = 2;
     views.Link = "IP:192.168.0.100";
     auto program = PatternProgram();
     const QByteArray name = "STAGE           ";
@@ -148,7 +150,7 @@ TEST_F(AutoUpdateTest, ProgramChangeRefillsAndRetitles) {
     EXPECT_EQ(views.Caption, "AMP 1 - IP:192.168.0.100 - P4: STAGE");
     EXPECT_EQ(views.Log, (QStringList{"RefreshDeviceView 1", "FillEditWindow 1"}));
     ExpectProgramEqualsDevice();
-    EXPECT_EQ(ModRxTx::CommDisabled, 0);
+    EXPECT_EQ(DeviceLink::CommDisabled, 0);
 }
 
 // The tool's notice flags by what changed on its channel.
@@ -167,16 +169,16 @@ TEST_F(AutoUpdateTest, ToolNoticeFlags) {
         {"input 3 PEQ bypass", 1, 2, {{P::kInputPeqBypass, 8}}, {}},
         {"tool on another device", 2, 5, {{P::kXoverMode + 1, 1}}, {}},
     };
-    ModVar::DeviceTable[kDev].EditOpen = -1;
+    DeviceTables::DeviceTable[kDev].EditOpen = -1;
     views.Aeq = -1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         views.Notices.clear();
         views.AeqDev = c.aeqDevice;
         views.AeqCh = c.channel;
-        ModVar::DeviceSettings[kDev] = PatternSettings(2);
-        ModVar::ProgramImages[kDev] = ModVar::ProgramImage{};
-        auto program = ModVar::ProgramImage{};
+        DeviceTables::DeviceSettings[kDev] = PatternSettings(2);
+        DeviceTables::ProgramImages[kDev] = DeviceTables::ProgramImage{};
+        auto program = DeviceTables::ProgramImage{};
         for (auto [at, mask] : c.flips) program[at] ^= mask;
         PutDeviceState(PatternSettings(2), program);
         FollowUp(2, 0);
@@ -215,51 +217,51 @@ TEST_F(AutoUpdateTest, GroupMemberDroppedByTheDevice) {
         PutDeviceState(settings, PatternProgram());
         FollowUp(2, 0);
         EXPECT_EQ(views.Log, c.log);
-        const auto& live = ModVar::DeviceSettings[kDev];
+        const auto& live = DeviceTables::DeviceSettings[kDev];
         EXPECT_EQ(live[S::kGroupBandMasks + 4 + 1], c.maskLow);
         EXPECT_EQ(live[S::kGroupBandMasks + 1], c.maskHigh);  // bits 12..15 kept
-        EXPECT_EQ(ModCommon::GetBit(1, live[S::kDeviceGroupBits]), 1);
+        EXPECT_EQ(CommonHelpers::GetBit(1, live[S::kDeviceGroupBits]), 1);
     }
 }
 
 // Settings follow-up: the link switch goes off with its link byte.
 TEST_F(AutoUpdateTest, LinkByteCleared) {
-    ModVar::DeviceTable[kDev].EditOpen = -1;
-    ModVar::DeviceSettings[kDev] = PatternSettings(2);
+    DeviceTables::DeviceTable[kDev].EditOpen = -1;
+    DeviceTables::DeviceSettings[kDev] = PatternSettings(2);
     auto live = PatternProgram();
     live[P::kInputLink] = 0x05;
     live[P::kLinkFlag1] = 1;
-    ModVar::ProgramImages[kDev] = live;
+    DeviceTables::ProgramImages[kDev] = live;
     auto program = live;
     program[P::kInputLink] = 0;
     PutDeviceState(PatternSettings(2), program);
     FollowUp(2, 0);
     EXPECT_TRUE(views.Log.contains("link 0 status 0 OFF"));
     EXPECT_TRUE(views.Log.contains("link 0 enabled 0"));
-    EXPECT_EQ(ModVar::ProgramLists[kDev].LinkMode[0], 0);
-    EXPECT_EQ(ModVar::ProgramLists[kDev].LinkMode[1], 0);
+    EXPECT_EQ(DeviceTables::ProgramLists[kDev].LinkMode[0], 0);
+    EXPECT_EQ(DeviceTables::ProgramLists[kDev].LinkMode[1], 0);
 }
 
 // Locks turned on at the panel: the user-interface lock button follows only without an
 // administrator logged in; the front-panel lock button always follows.
 TEST_F(AutoUpdateTest, LockButtonsFollowTheDevice) {
     struct Case { qint16 admin; QStringList log; };
-    const QString gui = "lock button 4 80ff " + ModLanguage::GetString("StrUnLockGUI");
-    const QString panel = "lock button 15 80ff " + ModLanguage::GetString("StrunLockPanel");
+    const QString gui = "lock button 4 80ff " + LanguageTable::GetString("StrUnLockGUI");
+    const QString panel = "lock button 15 80ff " + LanguageTable::GetString("StrunLockPanel");
     const Case cases[] = {{0, {gui, "lock state 1", panel}}, {1, {panel}}};
-    ModVar::DeviceTable[kDev].EditOpen = -1;
+    DeviceTables::DeviceTable[kDev].EditOpen = -1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.admin);
         views.Log.clear();
-        ModVar::ProgramLists[kDev].AdminState = c.admin;
-        ModVar::DeviceSettings[kDev] = PatternSettings(2);
-        ModVar::ProgramImages[kDev] = PatternProgram();
+        DeviceTables::ProgramLists[kDev].AdminState = c.admin;
+        DeviceTables::DeviceSettings[kDev] = PatternSettings(2);
+        DeviceTables::ProgramImages[kDev] = PatternProgram();
         auto settings = PatternSettings(2);
         settings[S::kUiLock] = 1;
         settings[S::kFrontPanelLock] = 1;
         PutDeviceState(settings, PatternProgram());
         FollowUp(2, 0);
         EXPECT_EQ(views.Log, c.log);
-        EXPECT_EQ(ModVar::DeviceSettings[kDev][S::kUiLock], 1);
+        EXPECT_EQ(DeviceTables::DeviceSettings[kDev][S::kUiLock], 1);
     }
 }

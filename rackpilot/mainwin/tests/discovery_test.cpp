@@ -13,7 +13,7 @@ class InstalledDiscoveryTest : public DiscoveryTest {
 protected:
     void SetUp() override {
         DiscoveryTest::SetUp();
-        saved = ModMainWin::Services;
+        saved = MainWindowState::Services;
         // A port free a moment ago; the receiver binds it on every interface.
         Platform::UdpDiscovery probe;
         ASSERT_EQ(probe.Start("127.0.0.1", 0), 0);
@@ -22,34 +22,34 @@ protected:
         qputenv("RACKPILOT_UDP_PORT", QByteArray::number(port));
     }
     void TearDown() override {
-        ModMainWin::Services = saved;
+        MainWindowState::Services = saved;
         qunsetenv("RACKPILOT_UDP_PORT");
         DiscoveryTest::TearDown();
     }
-    ModMainWin::ServiceHooks saved;
+    MainWindowState::ServiceHooks saved;
     quint16 port = 0;
 };
 
 TEST_F(InstalledDiscoveryTest, AnnouncementLeadsToTheConnectDialogForItsSlot) {
     QObject owner;
     const DiscoveryControl control = MakeDiscovery(owner);
-    ModMainWin::Services.CreateDiscovery = control.Create;
-    ModMainWin::Services.StartDiscovery = control.Start;
-    ModMainWin::Services.StopDiscovery = control.Stop;
+    MainWindowState::Services.CreateDiscovery = control.Create;
+    MainWindowState::Services.StartDiscovery = control.Start;
+    MainWindowState::Services.StopDiscovery = control.Stop;
     struct Seen {
         qint16 device, all, busy, dialogOpen;
     };
     std::vector<Seen> seen;
-    ModMainWin::Services.ShowConnectDialog = [&] {
-        seen.push_back({ModCommon::ConnectDevice, ModCommon::ConnectAll, ModRxTx::Busy,
-                        ModCommon::ConnectDialogOpen});
+    MainWindowState::Services.ShowConnectDialog = [&] {
+        seen.push_back({CommonHelpers::ConnectDevice, CommonHelpers::ConnectAll, DeviceLink::Busy,
+                        CommonHelpers::ConnectDialogOpen});
     };
-    ModMainWin::Services.CreateDiscovery();
-    ModMainWin::Services.CreateDiscovery();  // one object only
+    MainWindowState::Services.CreateDiscovery();
+    MainWindowState::Services.CreateDiscovery();  // one object only
     ASSERT_EQ(owner.findChildren<Platform::UdpDiscovery*>().size(), 1);
     auto* udp = owner.findChild<Platform::UdpDiscovery*>("UDP");
     EXPECT_FALSE(udp->IsListening());  // idle until started
-    ModMainWin::Services.StartDiscovery();
+    MainWindowState::Services.StartDiscovery();
     ASSERT_TRUE(udp->IsListening());
     EXPECT_EQ(udp->Port(), port);
 
@@ -61,11 +61,11 @@ TEST_F(InstalledDiscoveryTest, AnnouncementLeadsToTheConnectDialogForItsSlot) {
     EXPECT_EQ(seen[0].all, -1);
     EXPECT_EQ(seen[0].busy, -1);
     EXPECT_EQ(seen[0].dialogOpen, -1);
-    EXPECT_EQ(ModRxTx::Busy, 0);
-    EXPECT_EQ(ModCommon::ConnectDialogOpen, 0);
-    EXPECT_EQ(ModVar::DeviceTable[1].Listed, -1);
+    EXPECT_EQ(DeviceLink::Busy, 0);
+    EXPECT_EQ(CommonHelpers::ConnectDialogOpen, 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[1].Listed, -1);
 
-    ModMainWin::Services.StopDiscovery();
+    MainWindowState::Services.StopDiscovery();
     EXPECT_FALSE(udp->IsListening());
 }
 

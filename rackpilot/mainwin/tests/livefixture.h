@@ -6,21 +6,21 @@
 #include <QStringList>
 #include <vector>
 
-#include "rackpilot/blockcmd/modeditdevice.h"
+#include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/tests/devicestatefixture.h"
 #include "rackpilot/link/tests/linktestutil.h"
+#include "rackpilot/mainwin/autoupdates.h"
 #include "rackpilot/mainwin/liveviews.h"
 #include "rackpilot/mainwin/meterpoll.h"
-#include "rackpilot/mainwin/modautoupdate.h"
 #include "tools/ampsim/simulator.h"
 
 // Logs the calls that matter to the tests; answers from settable fields.
-class RecordingLiveViews : public ModAutoUpdate::LiveViews {
+class RecordingLiveViews : public AutoUpdates::LiveViews {
 public:
     void ShowGuiUpdating(bool v) override { GuiUpdating << v; }
     qint16 ConnectDialogOpen() override { return DialogOpen; }
@@ -64,7 +64,7 @@ public:
     void SendChannelPeqEnable(qint16, qint16, qint16) override { Log << "peq enable"; }
     void SendChannelGroupBytes(qint16, qint16 ch) override { Log << QString("mask %1").arg(ch); }
     void SendDeviceGroupByte(qint16 d) override { Log << QString("group byte %1").arg(d); }
-    void RefreshListFrmGroup(qint16 g, qint16 d) override {
+    void RefreshGroupList(qint16 g, qint16 d) override {
         Log << QString("refresh group %1 %2").arg(g).arg(d);
     }
     void MeterChannel(qint16 d, qint16 ch, qint16 p, qint16 db, qint16 clip, qint16 lim) override {
@@ -105,39 +105,42 @@ class LiveTest : public SlotTableTest {
 protected:
     static constexpr qint16 kDev = 1;
     void SetUp() override {
-        SlotTableTest::SetUp();  // ModVar and ModDevice
-        ModRxTx::ResetState();
-        ModCommon::ResetState();
-        ModVar::InitSettingsLayout();
-        ModVar::InitProgramLayout();
+        SlotTableTest::SetUp();  // DeviceTables and DeviceSlots
+        DeviceLink::ResetState();
+        CommonHelpers::ResetState();
+        DeviceTables::InitSettingsLayout();
+        DeviceTables::InitProgramLayout();
         ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
-        ASSERT_EQ(ModRxTx::TcpLink.Init(ModVar::kSlotCount), 0);
-        ModCommon::NoCommErrorBox = -1;
-        ModRxTx::BusIdTable[kDev] = 1;
-        ASSERT_EQ(ModRxTx::TcpLink.Connect(kDev, "127.0.0.1", sim.Port(), 2000), 0);
-        ModVar::DeviceTable[kDev] = ConnectedEntry(2, 0);
-        ModDevice::EditChannel.fill(9);
-        ModAutoUpdate::Views = &views;
+        ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
+        CommonHelpers::NoCommErrorBox = -1;
+        DeviceLink::BusIdTable[kDev] = 1;
+        ASSERT_EQ(DeviceLink::TcpLink.Connect(kDev, "127.0.0.1", sim.Port(), 2000), 0);
+        DeviceTables::DeviceTable[kDev] = ConnectedEntry(2, 0);
+        DeviceSlots::EditChannel.fill(9);
+        AutoUpdates::Views = &views;
         sim.ClearLog();
     }
     void TearDown() override {
-        ModAutoUpdate::Views = nullptr;
-        ModRxTx::ResetState();
-        ModCommon::ResetState();
+        AutoUpdates::Views = nullptr;
+        DeviceLink::ResetState();
+        CommonHelpers::ResetState();
         SlotTableTest::TearDown();
     }
     // The simulator's live settings and program become these images (device form).
-    void PutDeviceState(const ModVar::SettingsBlock& settings, const ModVar::ProgramImage& program) {
-        const auto savedS = ModVar::DeviceSettings[0];
-        const auto savedP = ModVar::ProgramImages[0];
-        ModVar::DeviceSettings[0] = settings;
-        ModVar::ProgramImages[0] = program;
-        ASSERT_TRUE(ModVar::PackSettings(0, 0));
-        sim.SetMemory(0, std::span(ModVar::TransferBuf).first(ModVar::kSettingsBlockSize));
-        ASSERT_TRUE(ModVar::PackProgram(0, 0));
-        sim.SetMemory(192, std::span(ModVar::TransferBuf).first(ModVar::kProgramBlockSize));
-        ModVar::DeviceSettings[0] = savedS;
-        ModVar::ProgramImages[0] = savedP;
+    void PutDeviceState(const DeviceTables::SettingsBlock& settings,
+                        const DeviceTables::ProgramImage& program) {
+        const auto savedS = DeviceTables::DeviceSettings[0];
+        const auto savedP = DeviceTables::ProgramImages[0];
+        DeviceTables::DeviceSettings[0] = settings;
+        DeviceTables::ProgramImages[0] = program;
+        ASSERT_TRUE(DeviceTables::PackSettings(0, 0));
+        sim.SetMemory(0,
+                      std::span(DeviceTables::TransferBuf).first(DeviceTables::kSettingsBlockSize));
+        ASSERT_TRUE(DeviceTables::PackProgram(0, 0));
+        sim.SetMemory(192,
+                      std::span(DeviceTables::TransferBuf).first(DeviceTables::kProgramBlockSize));
+        DeviceTables::DeviceSettings[0] = savedS;
+        DeviceTables::ProgramImages[0] = savedP;
     }
     void RaiseStatus(quint8 flags, quint8 bits) {
         std::vector<quint8> status(50, 0);
@@ -147,11 +150,11 @@ protected:
     }
     // Runs the follow-up for the device as the meter tick hands it over.
     void FollowUp(quint8 flags, quint8 bits) {
-        ModDevice::PollState1 = ModCommon::GetBit(1, flags);
-        ModDevice::PollState2 = ModCommon::GetBit(2, flags);
-        ModDevice::PollBits = bits;
-        ModRxTx::PollDevice = kDev;
-        ModAutoUpdate::CheckDeviceChanges();
+        DeviceSlots::PollState1 = CommonHelpers::GetBit(1, flags);
+        DeviceSlots::PollState2 = CommonHelpers::GetBit(2, flags);
+        DeviceSlots::PollBits = bits;
+        DeviceLink::PollDevice = kDev;
+        AutoUpdates::CheckDeviceChanges();
     }
     std::vector<std::vector<quint8>> FramesOf(quint8 cmd) const {
         std::vector<std::vector<quint8>> out;

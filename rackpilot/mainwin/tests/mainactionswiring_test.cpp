@@ -9,32 +9,32 @@
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/mainstate.h"
-#include "rackpilot/mainwin/mdifrmmain.h"
+#include "rackpilot/mainwin/rackmainwindow.h"
 
 namespace {
 
 class MainActionsWiringTest : public SimDeviceTest {
 protected:
     void TearDown() override {
-        ModMainWin::Dialogs = {};
-        ModMainWin::Services = {};
-        ModCommon::PopupOwner = 0;
+        MainWindowState::Dialogs = {};
+        MainWindowState::Services = {};
+        CommonHelpers::PopupOwner = 0;
         SimDeviceTest::TearDown();
     }
 };
 
 TEST_F(MainActionsWiringTest, ToolbarClicksAndPopupItemsReachTheirActions) {
-    MDIFrmMain w;
+    RackMainWindow w;
     InstallMainActions(w);
     ListLan(3, 2);
     QTest::mouseClick(w.ImageButton[9], Qt::LeftButton);  // STBY
-    EXPECT_EQ(ModVar::DeviceSettings[3][ModVar::SettingsField::kStandby], 1);
+    EXPECT_EQ(DeviceTables::DeviceSettings[3][DeviceTables::SettingsField::kStandby], 1);
     QTest::mouseClick(w.ImageButton[8], Qt::LeftButton);  // ON
-    EXPECT_EQ(ModVar::DeviceSettings[3][ModVar::SettingsField::kStandby], 0);
+    EXPECT_EQ(DeviceTables::DeviceSettings[3][DeviceTables::SettingsField::kStandby], 0);
 
     qint16 chosen = -1;
-    ModMainWin::Dialogs.PopupHandlers[0] = [&chosen](qint16 i) { chosen = i; };
-    ModCommon::PopupOwner = 0;
+    MainWindowState::Dialogs.PopupHandlers[0] = [&chosen](qint16 i) { chosen = i; };
+    CommonHelpers::PopupOwner = 0;
     w.GenericMenuItem[0]->trigger();
     EXPECT_EQ(chosen, 0);
 }

@@ -20,14 +20,14 @@ protected:
         SimDeviceTest::SetUp();
         ListLan(kConnected, 2);
         ListLan(kOffline, 2);
-        ModVar::DeviceTable[kOffline].Address = "10.0.0.5";
+        DeviceTables::DeviceTable[kOffline].Address = "10.0.0.5";
         ConnectLan(kConnected);
-        ModRxTx::LanUdidList.clear();
-        ModDevice::Views = &views;
+        DeviceLink::LanUdidList.clear();
+        DeviceSlots::Views = &views;
     }
     void TearDown() override {
-        ModMainWin::Dialogs = {};
-        ModCommon::PopupOwner = 0;
+        MainWindowState::Dialogs = {};
+        CommonHelpers::PopupOwner = 0;
         SimDeviceTest::TearDown();
     }
     std::vector<Platform::RecordingMessageBox::Box> Boxes() const {
@@ -39,22 +39,22 @@ protected:
 TEST_F(MainMenusTest, StandbyAllSendsOnlyToConnectedDevicesButSetsEveryone) {
     MainActions::ImageStandby_Click();
     EXPECT_EQ(sim.FrameLog(), std::vector<std::string>{"F0 46 01 01 01 00 00 00 00 00 00 00 F7"});
-    EXPECT_EQ(ModVar::DeviceSettings[kConnected][61], 1);
-    EXPECT_EQ(ModVar::DeviceSettings[kOffline][61], 1);
+    EXPECT_EQ(DeviceTables::DeviceSettings[kConnected][61], 1);
+    EXPECT_EQ(DeviceTables::DeviceSettings[kOffline][61], 1);
     EXPECT_TRUE(views.Log.contains(QString("standby %1").arg(kOffline)));
-    EXPECT_EQ(ModRxTx::Busy, 0);
+    EXPECT_EQ(DeviceLink::Busy, 0);
 
     sim.ClearLog();
     MainActions::ImageStandby_Click();  // nobody is awake: nothing happens
     EXPECT_TRUE(sim.Frames().empty());
     MainActions::ImagePowerOn_Click();
     EXPECT_EQ(sim.FrameLog(), std::vector<std::string>{"F0 46 01 01 00 00 00 00 00 00 00 00 F7"});
-    EXPECT_EQ(ModVar::DeviceSettings[kOffline][61], 0);
+    EXPECT_EQ(DeviceTables::DeviceSettings[kOffline][61], 0);
 }
 
 TEST_F(MainMenusTest, DisconnectAllReleasesEachConnectedDeviceAfterAYes) {
     ConnectLan(kOffline);  // a second connection to the simulator
-    ModVar::DeviceTable[kConnected].UniqueId = "001A2B3C4D5E";
+    DeviceTables::DeviceTable[kConnected].UniqueId = "001A2B3C4D5E";
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
     MainActions::ImageDisconnect_Click();
     EXPECT_TRUE(sim.Frames().empty());
@@ -63,11 +63,11 @@ TEST_F(MainMenusTest, DisconnectAllReleasesEachConnectedDeviceAfterAYes) {
     MainActions::ImageDisconnect_Click();
     EXPECT_EQ(sim.FrameLog(), (std::vector<std::string>{kRelease, kRelease}));
     for (qint16 d : {kConnected, kOffline}) {
-        EXPECT_EQ(ModVar::DeviceTable[d].Connected, 0);
-        EXPECT_FALSE(ModRxTx::TcpLink.IsConnected(d));
+        EXPECT_EQ(DeviceTables::DeviceTable[d].Connected, 0);
+        EXPECT_FALSE(DeviceLink::TcpLink.IsConnected(d));
     }
-    ASSERT_GE(ModRxTx::LanUdidList.size(), 2u);
-    EXPECT_EQ(ModRxTx::LanUdidList[1], std::make_pair(QString("001A2B3C4D5E"), QString("LAN")));
+    ASSERT_GE(DeviceLink::LanUdidList.size(), 2u);
+    EXPECT_EQ(DeviceLink::LanUdidList[1], std::make_pair(QString("001A2B3C4D5E"), QString("LAN")));
 
     TestSupport::MessageBoxes().Clear();
     MainActions::ImageDisconnect_Click();  // nothing connected: no question
@@ -76,27 +76,27 @@ TEST_F(MainMenusTest, DisconnectAllReleasesEachConnectedDeviceAfterAYes) {
 
 TEST_F(MainMenusTest, PopupChoicesGoToTheirOwner) {
     QStringList got;
-    auto& handlers = ModMainWin::Dialogs.PopupHandlers;
+    auto& handlers = MainWindowState::Dialogs.PopupHandlers;
     for (qint16 owner : {0, 15, 16, 19}) {
         handlers[owner] = [&got, owner](qint16 i) { got << QString("%1:%2").arg(owner).arg(i); };
     }
     handlers[15] = nullptr;  // owners 15, 17, 18, 20 have no handler
     for (qint16 owner : {0, 15, 16, 17, 19, 20}) {
-        ModCommon::PopupOwner = owner;
+        CommonHelpers::PopupOwner = owner;
         MainActions::GenericMenuItem_Click(3);
     }
     EXPECT_EQ(got, (QStringList{"0:3", "16:3", "19:3"}));
 
     int refreshed = 0;
-    ModMainWin::Dialogs.RefreshTileLanguage = [&refreshed](qint16) { ++refreshed; };
+    MainWindowState::Dialogs.RefreshTileLanguage = [&refreshed](qint16) { ++refreshed; };
     MainActions::LabelButtonLanguage_Click(0, 0);
-    EXPECT_EQ(ModCommon::PopupOwner, MainActions::kOwnerLanguage);
-    EXPECT_TRUE(ModMainWin::GenericMenu[0].Checked);
-    EXPECT_FALSE(ModMainWin::GenericMenu[2].Visible);
+    EXPECT_EQ(CommonHelpers::PopupOwner, MainActions::kOwnerLanguage);
+    EXPECT_TRUE(MainWindowState::GenericMenu[0].Checked);
+    EXPECT_FALSE(MainWindowState::GenericMenu[2].Visible);
     MainActions::GenericMenuItem_Click(0);  // already English: nothing is refreshed
     EXPECT_EQ(refreshed, 0);
     MainActions::GenericMenuItem_Click(1);
-    EXPECT_EQ(ModLanguage::Language, 1);
+    EXPECT_EQ(LanguageTable::Language, 1);
     EXPECT_EQ(refreshed, 2);  // both listed tiles
 }
 
@@ -104,12 +104,12 @@ TEST_F(MainMenusTest, NewProjectAsksOnlyWhenDevicesAreListed) {
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
     MainActions::ImageButton_Click(7);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].Title, ModLanguage::GetString("StrNewProjectlc"));
-    EXPECT_EQ(ModVar::DeviceTable[kOffline].Listed, -1);
+    EXPECT_EQ(Boxes()[0].Title, LanguageTable::GetString("StrNewProjectlc"));
+    EXPECT_EQ(DeviceTables::DeviceTable[kOffline].Listed, -1);
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
     MainActions::ImageButton_Click(7);
-    EXPECT_EQ(ModVar::DeviceTable[kOffline].Listed, 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[kOffline].Listed, 0);
     EXPECT_EQ(sim.FrameLog(), std::vector<std::string>{kRelease});
 
     TestSupport::MessageBoxes().Clear();
@@ -118,22 +118,23 @@ TEST_F(MainMenusTest, NewProjectAsksOnlyWhenDevicesAreListed) {
 }
 
 TEST_F(MainMenusTest, FullTablesAreReported) {
-    for (qint16 d = 1; d < ModVar::kSlotCount; ++d) ModVar::DeviceTable[d].Listed = -1;
+    for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) DeviceTables::DeviceTable[d].Listed = -1;
     MainActions::ImageAdd_Click();
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrCantaddnewDevicemaxdevicenumberreached"));
-    EXPECT_EQ(ModDevice::AddDeviceSlot, 255);
+    EXPECT_EQ(Boxes()[0].Text,
+              LanguageTable::GetString("StrCantaddnewDevicemaxdevicenumberreached"));
+    EXPECT_EQ(DeviceSlots::AddDeviceSlot, 255);
 
-    for (GroupRecord& g : ModGroup::GroupTable) g.InUse = -1;
+    for (GroupRecord& g : Grouping::GroupTable) g.InUse = -1;
     int shown = 0;
-    ModMainWin::Dialogs.ShowAddGroupDialog = [&shown] { ++shown; };
+    MainWindowState::Dialogs.ShowAddGroupDialog = [&shown] { ++shown; };
     MainActions::ImageButton_Click(0);
     EXPECT_EQ(shown, 0);
-    EXPECT_EQ(Boxes().back().Title, ModLanguage::GetString("StrAddGroup"));
+    EXPECT_EQ(Boxes().back().Title, LanguageTable::GetString("StrAddGroup"));
 }
 
 TEST_F(MainMenusTest, SearchResultsAreListedOnceByAddress) {
-    ModVar::SearchTable.fill(DeviceEntry{});
+    DeviceTables::SearchTable.fill(DeviceEntry{});
     auto result = [](const char* address, const char* name) {
         DeviceEntry e;
         e.Listed = -1;
@@ -143,21 +144,21 @@ TEST_F(MainMenusTest, SearchResultsAreListedOnceByAddress) {
         e.Name = name;
         return e;
     };
-    ModVar::SearchTable[1] = result("10.0.0.5", "OTHER NAME");  // listed already (slot 5)
-    ModVar::SearchTable[2] = result("10.0.0.6", "NEW");
-    ModMainWin::Dialogs.ShowSearchDialog = [] { ModCommon::SearchCancelled = 0; };
+    DeviceTables::SearchTable[1] = result("10.0.0.5", "OTHER NAME");  // listed already (slot 5)
+    DeviceTables::SearchTable[2] = result("10.0.0.6", "NEW");
+    MainWindowState::Dialogs.ShowSearchDialog = [] { CommonHelpers::SearchCancelled = 0; };
     MainActions::ImgSearchDev_Click();
     int listed = 0;
-    for (const DeviceEntry& e : ModVar::DeviceTable) listed += e.Listed == -1;
+    for (const DeviceEntry& e : DeviceTables::DeviceTable) listed += e.Listed == -1;
     EXPECT_EQ(listed, 3);
-    EXPECT_EQ(ModVar::DeviceTable[1].Address, "10.0.0.6");
-    EXPECT_EQ(ModVar::DeviceTable[1].Connected, 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[1].Address, "10.0.0.6");
+    EXPECT_EQ(DeviceTables::DeviceTable[1].Connected, 0);
     EXPECT_TRUE(Boxes().empty());
 
     MainActions::ImgSearchDev_Click();  // nothing new this time
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrNonewDevicesfound"));
-    EXPECT_EQ(ModCommon::SearchCancelled, 0);
+    EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrNonewDevicesfound"));
+    EXPECT_EQ(CommonHelpers::SearchCancelled, 0);
 }
 
 }  // namespace

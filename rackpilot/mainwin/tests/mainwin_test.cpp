@@ -21,7 +21,7 @@ TEST_F(MainWindowTest, StartsInAnEmptyProgramFolder) {
                           "FIR", "Preset", "Project", "Backup"})
         EXPECT_TRUE(QDir(File(f)).exists()) << f;
     EXPECT_FALSE(QDir(File("AEQ/IR")).exists());  // neither program uses it
-    EXPECT_EQ(ModCommon::AppPath, QDir(home.path()).absolutePath());
+    EXPECT_EQ(CommonHelpers::AppPath, QDir(home.path()).absolutePath());
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(splash->isVisible());
     EXPECT_EQ(main->windowTitle(), "Valdor Rack Line");
@@ -29,15 +29,15 @@ TEST_F(MainWindowTest, StartsInAnEmptyProgramFolder) {
     EXPECT_EQ(main->LabelButtonLanguage->text(), "English");
     EXPECT_TRUE(main->TimerDiscovery.isActive());
     EXPECT_TRUE(main->TimerVuMeter.isActive());
-    EXPECT_NE(ModInterproc::BridgePort, 0);
-    EXPECT_EQ(ModDevice::EditChannel[7], 9);
+    EXPECT_NE(Handover::BridgePort, 0);
+    EXPECT_EQ(DeviceSlots::EditChannel[7], 9);
     EXPECT_EQ(main->LabelOutUnit[2]->toolTip(), "Output units: dBu");
     EXPECT_TRUE(MessageBoxes().Shown().empty());
     // Loading reads the language file and never creates it.
     EXPECT_FALSE(QFile::exists(File("tmpLangPrj.tmp")));
 
     int starts = 0;
-    ModMainWin::Services.StartDiscovery = [&] { ++starts; };
+    MainWindowState::Services.StartDiscovery = [&] { ++starts; };
     main->TimerDiscovery_Timer();
     EXPECT_FALSE(main->TimerDiscovery.isActive());
     EXPECT_EQ(starts, 1);
@@ -69,7 +69,7 @@ TEST_F(MainWindowTest, WithoutOurSystemDataTheProgramEndsAndTouchesNoSessionFile
         EXPECT_EQ(MessageBoxes().Shown()[0].Text, "File not found. Please reinstall the sw");
         EXPECT_EQ(MessageBoxes().Shown()[0].Title, " ");
         EXPECT_EQ(MessageBoxes().Shown()[0].Icon, Platform::MsgIcon::Critical);
-        EXPECT_EQ(ModCommon::StartupFailed, -1);
+        EXPECT_EQ(CommonHelpers::StartupFailed, -1);
         EXPECT_FALSE(main->isVisible());
         for (const char* f : kSessionFiles)
             EXPECT_EQ(Read(f), QByteArray(f) + " from the last run");
@@ -83,7 +83,7 @@ TEST_F(MainWindowTest, StartsInTheSavedLanguage) {
     f.write(QByteArray::fromHex("0100"));
     f.close();
     ASSERT_TRUE(Start());
-    EXPECT_EQ(ModLanguage::Language, 1);
+    EXPECT_EQ(LanguageTable::Language, 1);
     EXPECT_EQ(main->LabelButtonLanguage->text(), QString::fromUtf8("中文"));
 }
 
@@ -95,13 +95,13 @@ protected:
         ASSERT_TRUE(Start());
         AddDevice(1, "127.0.0.1", "001A2B3C4D5E");
         AddDevice(2, "192.168.0.77", "00AABBCCDDEE");
-        ASSERT_EQ(ModRxTx::TcpLink.Connect(1, "127.0.0.1", sim.Port(), 2000), 0);
-        ModVar::DeviceTable[1].Connected = -1;
-        ModDevice::RefreshConnectState(1);
-        ModVar::DeviceSettings[1][45] = 1;
-        ModVar::DeviceSettings[1][90] = 0x03;
-        ModVar::ProgramLists[1].AdminState = 1;
-        GroupRecord& g = ModGroup::GroupTable[0];
+        ASSERT_EQ(DeviceLink::TcpLink.Connect(1, "127.0.0.1", sim.Port(), 2000), 0);
+        DeviceTables::DeviceTable[1].Connected = -1;
+        DeviceSlots::RefreshConnectState(1);
+        DeviceTables::DeviceSettings[1][45] = 1;
+        DeviceTables::DeviceSettings[1][90] = 0x03;
+        DeviceTables::ProgramLists[1].AdminState = 1;
+        GroupRecord& g = Grouping::GroupTable[0];
         g.InUse = -1;
         g.Members[1 * 4 + 1] = -1;
         sim.ClearLog();
@@ -113,15 +113,15 @@ TEST_F(ExitTest, NoKeepsEverythingRunning) {
     MessageBoxes().QueueAnswer(MsgResult::No);
     EXPECT_FALSE(main->close());
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(MessageBoxes().Shown()[0].Text, ModLanguage::GetString("StrAreyuoSure"));
-    EXPECT_EQ(MessageBoxes().Shown()[0].Title, ModLanguage::GetString("StrEXIT"));
+    EXPECT_EQ(MessageBoxes().Shown()[0].Text, LanguageTable::GetString("StrAreyuoSure"));
+    EXPECT_EQ(MessageBoxes().Shown()[0].Title, LanguageTable::GetString("StrEXIT"));
     EXPECT_EQ(MessageBoxes().Shown()[0].Buttons, Platform::MsgButtons::YesNo);
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(ended.empty());
-    EXPECT_EQ(ModRxTx::Busy, 0);
+    EXPECT_EQ(DeviceLink::Busy, 0);
     EXPECT_TRUE(main->TimerVuMeter.isActive());
-    EXPECT_TRUE(ModRxTx::TcpLink.IsConnected(1));
-    EXPECT_TRUE(sim.FramesWithout(ModRxTx::CmdReadMeters).empty());
+    EXPECT_TRUE(DeviceLink::TcpLink.IsConnected(1));
+    EXPECT_TRUE(sim.FramesWithout(DeviceLink::CmdReadMeters).empty());
     for (const char* f : kSessionFiles) EXPECT_FALSE(QFile::exists(File(f))) << f;
 }
 
@@ -129,8 +129,8 @@ TEST_F(ExitTest, NoKeepsEverythingRunning) {
 // read: its bit stays on the device; only this program's own claim on input B is withdrawn.
 TEST_F(ExitTest, AMemberHeldByAnotherControllerKeepsItsBit) {
     sim.SetMemory(90, std::vector<quint8>{0x03});
-    ModGroup::GroupTable[0].Members[1 * 4 + 0] = -1;
-    ModGroup::ChannelConflict[1 * 4 + 0] = -1;
+    Grouping::GroupTable[0].Members[1 * 4 + 0] = -1;
+    Grouping::ChannelConflict[1 * 4 + 0] = -1;
     MessageBoxes().QueueAnswer(MsgResult::Yes);
     EXPECT_TRUE(main->close());
     const auto count = [this](quint8 cmd) {
@@ -138,8 +138,8 @@ TEST_F(ExitTest, AMemberHeldByAnotherControllerKeepsItsBit) {
         for (const auto& f : sim.Frames()) n += f.size() > 3 && f[3] == cmd;
         return n;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return count(ModRxTx::CmdRelease) == 1; }, 2000));
-    EXPECT_EQ(count(ModRxTx::CmdWriteBlock), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count(DeviceLink::CmdRelease) == 1; }, 2000));
+    EXPECT_EQ(count(DeviceLink::CmdWriteBlock), 1);
     EXPECT_EQ(sim.Memory(90, 1)[0], 0x01);
 }
 
@@ -149,14 +149,14 @@ TEST_F(ExitTest, YesReleasesSavesAndTheNextStartRestoresTheTiles) {
     EXPECT_EQ(ended, std::vector<int>({0}));
     // The group bit goes to the device first, then the release.
     // The meter poll runs on: its reads are left out.
-    const auto sent = [this] { return sim.FramesWithout(ModRxTx::CmdReadMeters); };
+    const auto sent = [this] { return sim.FramesWithout(DeviceLink::CmdReadMeters); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return sent().size() >= 2; }, 2000));
     const auto frames = sent();
     ASSERT_EQ(frames.size(), 2u);
-    EXPECT_EQ(frames[0][3], ModRxTx::CmdWriteBlock);
-    EXPECT_EQ(frames[1][3], ModRxTx::CmdRelease);
+    EXPECT_EQ(frames[0][3], DeviceLink::CmdWriteBlock);
+    EXPECT_EQ(frames[1][3], DeviceLink::CmdRelease);
     EXPECT_EQ(sim.Memory(90, 1)[0], 0x01);
-    EXPECT_FALSE(ModRxTx::TcpLink.IsConnected(1));
+    EXPECT_FALSE(DeviceLink::TcpLink.IsConnected(1));
     for (const char* f : kSessionFiles) EXPECT_TRUE(QFile::exists(File(f))) << f;
 
     Stop();
@@ -164,28 +164,28 @@ TEST_F(ExitTest, YesReleasesSavesAndTheNextStartRestoresTheTiles) {
     ASSERT_TRUE(Start());
     for (qint16 slot : {1, 2}) {
         SCOPED_TRACE(slot);
-        const DeviceEntry& e = ModVar::DeviceTable[slot];
+        const DeviceEntry& e = DeviceTables::DeviceTable[slot];
         EXPECT_EQ(e.Listed, -1);
         EXPECT_EQ(e.Connected, 0);
         EXPECT_EQ(e.TileCell, slot - 1);
         ASSERT_NE(Tile(slot), nullptr);
         EXPECT_TRUE(Tile(slot)->isVisible());
-        const auto& cell = ModGriglia::Cells[e.TileCell];
+        const auto& cell = TileGrid::Cells[e.TileCell];
         EXPECT_EQ(Tile(slot)->Frame()->pos(),
                   QPoint(Platform::TwipsToPx(cell.Left + 100), Platform::TwipsToPx(cell.Top + 60)));
-        EXPECT_EQ(ModVar::DeviceSettings[slot][45], 0);
-        EXPECT_EQ(ModVar::DeviceSettings[slot][90], 0);
-        EXPECT_EQ(ModVar::ProgramLists[slot].AdminState, 0);
+        EXPECT_EQ(DeviceTables::DeviceSettings[slot][45], 0);
+        EXPECT_EQ(DeviceTables::DeviceSettings[slot][90], 0);
+        EXPECT_EQ(DeviceTables::ProgramLists[slot].AdminState, 0);
     }
-    EXPECT_EQ(ModVar::DeviceTable[2].Address, "192.168.0.77");
-    EXPECT_EQ(ModGroup::GroupTable[0].InUse, -1);
-    EXPECT_EQ(ModDevice::Tiles[3], nullptr);
+    EXPECT_EQ(DeviceTables::DeviceTable[2].Address, "192.168.0.77");
+    EXPECT_EQ(Grouping::GroupTable[0].InUse, -1);
+    EXPECT_EQ(DeviceSlots::Tiles[3], nullptr);
 }
 
 TEST_F(MainWindowTest, SevenTilesFillTheFirstColumnThenTheNextAndDropSwaps) {
     ASSERT_TRUE(Start());
     for (qint16 s = 1; s <= 7; ++s) AddDevice(s, QString("192.168.0.%1").arg(s));
-    for (qint16 s = 1; s <= 7; ++s) EXPECT_EQ(ModVar::DeviceTable[s].TileCell, s - 1);
+    for (qint16 s = 1; s <= 7; ++s) EXPECT_EQ(DeviceTables::DeviceTable[s].TileCell, s - 1);
     EXPECT_EQ(Tile(7)->Frame()->pos(), QPoint(Platform::TwipsToPx(3700), Platform::TwipsToPx(160)));
 
     // Drag tile 1 (cell 0) down one row onto tile 2's cell.
@@ -198,8 +198,8 @@ TEST_F(MainWindowTest, SevenTilesFillTheFirstColumnThenTheNextAndDropSwaps) {
     send(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
     send(QEvent::MouseMove, {10, 10.0 + dy}, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, {10, 10.0 + dy}, Qt::NoButton);
-    EXPECT_EQ(ModVar::DeviceTable[1].TileCell, 1);
-    EXPECT_EQ(ModVar::DeviceTable[2].TileCell, 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[1].TileCell, 1);
+    EXPECT_EQ(DeviceTables::DeviceTable[2].TileCell, 0);
     EXPECT_EQ(Tile(2)->Frame()->pos(), QPoint(Platform::TwipsToPx(200), Platform::TwipsToPx(160)));
     EXPECT_EQ(Tile(1)->Frame()->pos(), QPoint(Platform::TwipsToPx(200), Platform::TwipsToPx(1760)));
 }
@@ -207,13 +207,13 @@ TEST_F(MainWindowTest, SevenTilesFillTheFirstColumnThenTheNextAndDropSwaps) {
 TEST_F(MainWindowTest, SwitchingLanguageRedrawsTheCaptions) {
     ASSERT_TRUE(Start());
     AddDevice(1, "192.168.0.10");
-    EXPECT_EQ(Tile(1)->Label1->text(), "MUTE");
-    ModLanguage::Language = 1;
+    EXPECT_EQ(Tile(1)->MuteCaption->text(), "MUTE");
+    LanguageTable::Language = 1;
     main->ApplyLanguage();
     EXPECT_EQ(main->LabelButtonLanguage->text(), QString::fromUtf8("中文"));
-    EXPECT_EQ(Tile(1)->Label1->text(), QString::fromUtf8("静音"));
-    EXPECT_EQ(Tile(1)->Label2->text(), QString::fromUtf8("待机"));
-    EXPECT_EQ(Tile(1)->UCBtnConnect->Caption(), QString::fromUtf8("离线"));
+    EXPECT_EQ(Tile(1)->MuteCaption->text(), QString::fromUtf8("静音"));
+    EXPECT_EQ(Tile(1)->StandbyCaption->text(), QString::fromUtf8("待机"));
+    EXPECT_EQ(Tile(1)->BtnConnect->Caption(), QString::fromUtf8("离线"));
     EXPECT_EQ(Tile(1)->ImgWinBtn->toolTip(), QString::fromUtf8("移除设备"));
     EXPECT_EQ(main->ImageButton[0]->toolTip(), QString::fromUtf8("载入工程"));
 }
@@ -223,8 +223,8 @@ TEST_F(MainWindowTest, LanguageFrameKeepsItsMinimumLeft) {
     main->resize(400, 600);
     main->Form_Resize();
     EXPECT_EQ(main->FrameButtonLanguage->x(), Platform::TwipsToPx(13000));
-    EXPECT_EQ(main->Frame6->x() + main->Frame6->width(), main->FrameButtonLanguage->x());
-    EXPECT_EQ(main->Frame4->x() + main->Frame4->width(), main->Frame6->x());
+    EXPECT_EQ(main->FrameUnit->x() + main->FrameUnit->width(), main->FrameButtonLanguage->x());
+    EXPECT_EQ(main->FrameToolSpacer->x() + main->FrameToolSpacer->width(), main->FrameUnit->x());
     main->resize(2000, 600);
     main->Form_Resize();
     EXPECT_EQ(main->FrameButtonLanguage->x() + main->FrameButtonLanguage->width(), main->width());
@@ -232,15 +232,15 @@ TEST_F(MainWindowTest, LanguageFrameKeepsItsMinimumLeft) {
 
 TEST_F(MainWindowTest, HiddenKeyPairSwitchesTestModeOn) {
     main = NewMain();
-    splash = std::make_unique<frmSplash>(main.get());
+    splash = std::make_unique<SplashWindow>(main.get());
     ASSERT_TRUE(splash->Form_Load());
-    EXPECT_TRUE(splash->Timer1.isActive());
+    EXPECT_TRUE(splash->SplashTimer.isActive());
     splash->Form_KeyDown(Qt::Key_P);
     splash->Form_KeyDown(Qt::Key_A);
-    EXPECT_EQ(ModCommon::TestMode, 0);
+    EXPECT_EQ(CommonHelpers::TestMode, 0);
     splash->Form_KeyDown(Qt::Key_K);
-    EXPECT_EQ(ModCommon::TestMode, -1);
-    splash->Timer1.stop();
+    EXPECT_EQ(CommonHelpers::TestMode, -1);
+    splash->SplashTimer.stop();
 }
 
 }  // namespace

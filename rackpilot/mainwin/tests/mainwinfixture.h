@@ -10,21 +10,21 @@
 #include <vector>
 
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/installpaths.h"
-#include "rackpilot/link/moddevice.h"
-#include "rackpilot/link/modgriglia.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modlanguagestrings.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/sessionfiles.h"
-#include "rackpilot/mainwin/frmdevice.h"
-#include "rackpilot/mainwin/frmsplash.h"
+#include "rackpilot/link/tilegrid.h"
+#include "rackpilot/mainwin/devicetilewidget.h"
 #include "rackpilot/mainwin/mainstate.h"
-#include "rackpilot/mainwin/mdifrmmain.h"
+#include "rackpilot/mainwin/rackmainwindow.h"
+#include "rackpilot/mainwin/splashwindow.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -45,13 +45,13 @@ protected:
         ResetGlobals();
     }
     static void ResetGlobals() {
-        ModRxTx::ResetState();
-        ModDevice::ResetState();
-        ModVar::ResetState();
-        ModGroup::ResetState();
-        ModLanguage::ResetState();
-        ModCommon::ResetState();
-        ModMainWin::ResetState();
+        DeviceLink::ResetState();
+        DeviceSlots::ResetState();
+        DeviceTables::ResetState();
+        Grouping::ResetState();
+        LanguageTable::ResetState();
+        CommonHelpers::ResetState();
+        MainWindowState::ResetState();
     }
     QString File(const QString& name) const { return home.filePath(name); }
     QByteArray Read(const QString& name) const {
@@ -60,13 +60,14 @@ protected:
     }
 
     // The main window with the hooks the composition root points at it.
-    static std::unique_ptr<MDIFrmMain> NewMain() {
-        auto w = std::make_unique<MDIFrmMain>();
-        MDIFrmMain* p = w.get();
-        ModLanguage::LanguageButtonEnabled = [p](bool on) { p->SetLanguageButtonEnabled(on); };
-        ModLanguageStrings::ApplyMainWindowCaptions =
-            [p](const ModLanguageStrings::MainWindowCaptions& c) { p->ApplyCaptions(c); };
-        ModDevice::CurveStore = ModGraph::StoreHooks();
+    static std::unique_ptr<RackMainWindow> NewMain() {
+        auto w = std::make_unique<RackMainWindow>();
+        RackMainWindow* p = w.get();
+        LanguageTable::LanguageButtonEnabled = [p](bool on) { p->SetLanguageButtonEnabled(on); };
+        LanguageTexts::ApplyMainWindowCaptions = [p](const LanguageTexts::MainWindowCaptions& c) {
+            p->ApplyCaptions(c);
+        };
+        DeviceSlots::CurveStore = PlotCurves::StoreHooks();
         return w;
     }
 
@@ -74,35 +75,35 @@ protected:
     bool Start() {
         main = NewMain();
         main->EndProgram = [this](int code) { ended.push_back(code); };
-        splash = std::make_unique<frmSplash>(main.get());
+        splash = std::make_unique<SplashWindow>(main.get());
         splash->EndProgram = [this](int code) { ended.push_back(code); };
         if (!splash->Form_Load()) return false;
-        splash->Timer1_Timer();
+        splash->SplashTimer_Timer();
         return ended.empty();
     }
     void Stop() {
         main.reset();
-        ModLanguage::LanguageButtonEnabled = nullptr;
-        ModLanguageStrings::ApplyMainWindowCaptions = nullptr;
-        ModDevice::CurveStore = {};
+        LanguageTable::LanguageButtonEnabled = nullptr;
+        LanguageTexts::ApplyMainWindowCaptions = nullptr;
+        DeviceSlots::CurveStore = {};
         splash.reset();
         ended.clear();
     }
 
     // A listed LAN device in the first free cell, with its tile.
     void AddDevice(qint16 slot, const QString& address, const QString& uid = QString()) {
-        DeviceEntry& e = ModVar::DeviceTable[slot];
+        DeviceEntry& e = DeviceTables::DeviceTable[slot];
         e.Listed = -1;
         e.Link = 2;
         e.Address = address;
         e.UniqueId = uid;
-        ModGriglia::AssignFreeCell(slot);
-        ModDevice::ShowDeviceTile(slot);
+        TileGrid::AssignFreeCell(slot);
+        DeviceSlots::ShowDeviceTile(slot);
     }
-    FrmDevice* Tile(qint16 slot) { return main->Tile(slot); }
+    DeviceTileWidget* Tile(qint16 slot) { return main->Tile(slot); }
 
     QTemporaryDir home;
-    std::unique_ptr<MDIFrmMain> main;
-    std::unique_ptr<frmSplash> splash;
+    std::unique_ptr<RackMainWindow> main;
+    std::unique_ptr<SplashWindow> splash;
     std::vector<int> ended;
 };

@@ -11,8 +11,8 @@ TEST_F(MeterPollTest, TenTicksPollOnlyConnectedDevices) {
     DeviceEntry listed;
     listed.Listed = -1;
     listed.EditOpen = -1;
-    ModVar::DeviceTable[2] = listed;
-    ModDevice::EditChannel[2] = 8;
+    DeviceTables::DeviceTable[2] = listed;
+    DeviceSlots::EditChannel[2] = 8;
     for (int t = 0; t < 10; ++t) MeterPoll::TimerVuMeter_Timer();
     const auto frames = sim.Frames();
     ASSERT_EQ(frames.size(), 10u);
@@ -36,13 +36,13 @@ TEST_F(MeterPollTest, LevelsAndFlagsDecode) {
     status[13] = 0x3C | 0x80;      // output 1, point 0: bit 7 ignored for outputs
     status[25] = 0x80 | 100;       // compressor of output 1 acting, -10 dB
     sim.SetMeterStatus(status);
-    ModVar::DeviceTable[kDev].EditOpen = -1;
-    ModDevice::EditChannel[kDev] = 1;
+    DeviceTables::DeviceTable[kDev].EditOpen = -1;
+    DeviceSlots::EditChannel[kDev] = 1;
     MeterPoll::TimerVuMeter_Timer();
     EXPECT_EQ(views.Meters.mid(0, 3), (QStringList{"chn 1 1 0 12 1 0", "chn 1 1 1 -48 1 0",
                                                    "chn 1 1 2 0 1 0"}));
     views.Meters.clear();
-    ModDevice::EditChannel[kDev] = 5;
+    DeviceSlots::EditChannel[kDev] = 5;
     MeterPoll::TimerVuMeter_Timer();
     EXPECT_EQ(views.Meters, (QStringList{"chn 1 5 0 12 0 1", "chn 1 5 1 -48 0 1",
                                          "chn 1 5 2 -48 0 1", "comp -10 4"}));
@@ -52,11 +52,11 @@ TEST_F(MeterPollTest, LevelsAndFlagsDecode) {
 TEST_F(MeterPollTest, FailedExchangeGoesIdleAndOffline) {
     std::vector<quint8> status(50, 0x3C);
     sim.SetMeterStatus(status);
-    ModVar::DeviceTable[kDev].EditOpen = -1;
-    ModDevice::EditChannel[kDev] = 8;
+    DeviceTables::DeviceTable[kDev].EditOpen = -1;
+    DeviceSlots::EditChannel[kDev] = 8;
     sim.SetFault(AmpSim::Fault::DropAtNthFrame, 1);
     MeterPoll::TimerVuMeter_Timer();
-    EXPECT_EQ(ModVar::DeviceTable[kDev].Connected, 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[kDev].Connected, 0);
     EXPECT_TRUE(views.Meters.contains("lvl 1 0 -48 0 0"));
     sim.SetFault(AmpSim::Fault::None);
     sim.ClearLog();
@@ -82,20 +82,22 @@ TEST_F(MeterPollTest, OutputScaleCodes) {
                           {0, 0, 2, 2}, {0, 0, 4, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model * 100 + c.load * 10 + c.unit);
-        ModVar::DeviceTable[kDev].ModelCode = c.model;
-        ModVar::ProgramImages[kDev][ModVar::ProgramField::kOutputModes] = c.load;  // output 0
+        DeviceTables::DeviceTable[kDev].ModelCode = c.model;
+        DeviceTables::ProgramImages[kDev][DeviceTables::ProgramField::kOutputModes] =
+            c.load;  // output 0
         EXPECT_EQ(MeterPoll::OutputScaleCode(kDev, 4, c.unit), c.code);
     }
 }
 
 TEST_F(MeterPollTest, SetOutScaleOnlyForTheOpenWindow) {
-    ModVar::DeviceTable[kDev].ModelCode = 2;
-    ModVar::ProgramImages[kDev][ModVar::ProgramField::kOutputModes + 1] = 0x04;  // output 2: 2 Ohm
+    DeviceTables::DeviceTable[kDev].ModelCode = 2;
+    DeviceTables::ProgramImages[kDev][DeviceTables::ProgramField::kOutputModes + 1] =
+        0x04;  // output 2: 2 Ohm
     views.Unit = 3;
     MeterPoll::SetOutScale(kDev);
     EXPECT_TRUE(views.Meters.isEmpty());
-    ModVar::DeviceTable[kDev].EditOpen = -1;
-    ModDevice::EditChannel[kDev] = 6;
+    DeviceTables::DeviceTable[kDev].EditOpen = -1;
+    DeviceSlots::EditChannel[kDev] = 6;
     MeterPoll::SetOutScale(kDev);
     EXPECT_EQ(views.Meters, (QStringList{"level scale 1 4 4", "level scale 1 5 4",
                                          "level scale 1 6 6", "level scale 1 7 4",

@@ -68,7 +68,7 @@ TEST_F(ProbeTest, SilentSenderNeverHoldsTheEventLoop) {
     ASSERT_TRUE(ProbeEnds());
     EXPECT_LT(watch.LongestMs(), kHeldMs);
     EXPECT_EQ(sim.Frames().size(), 1u);  // probed once, and the reply waited for in full
-    EXPECT_EQ(ModVar::DeviceTable[1].Listed, 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[1].Listed, 0);
 
     // The sender is on hold: its next announcement starts nothing.
     nowMs += 1000;
@@ -101,7 +101,7 @@ TEST_F(ProbeTest, SilentSendersNeverKeepAnAnnouncingDeviceFromItsProbe) {
     Announce("127.0.0.1");
     ASSERT_TRUE(QTest::qWaitFor([] { return !Boxes().Shown().empty(); }, 3000));
     EXPECT_TRUE(Boxes().Shown()[0].Text.contains("SIM AMPLIFIER@127.0.0.1"));
-    EXPECT_EQ(ModVar::DeviceTable[1].Address, "127.0.0.1");
+    EXPECT_EQ(DeviceTables::DeviceTable[1].Address, "127.0.0.1");
     EXPECT_LT(watch.LongestMs(), kHeldMs);
     handler->StopProbes();
 }

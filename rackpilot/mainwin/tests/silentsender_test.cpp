@@ -51,18 +51,18 @@ protected:
 TEST_F(SilentSenderTest, IsProbedOnceAndNeverFreezesTheWindowOrHidesARealDevice) {
     // The discovery wiring of the program's start.
     AnnounceServices announce;
-    announce.InitNewDevice = [](qint16 slot) { ModDevice::InitNewDevice(slot); };
-    announce.AeqConnected = [] { return ModDevice::AeqConnected == -1; };
+    announce.InitNewDevice = [](qint16 slot) { DeviceSlots::InitNewDevice(slot); };
+    announce.AeqConnected = [] { return DeviceSlots::AeqConnected == -1; };
     main = NewMain();
     const DiscoveryControl control = MakeDiscovery(*main, announce);
-    ModMainWin::Services.CreateDiscovery = control.Create;
-    ModMainWin::Services.StartDiscovery = control.Start;
-    ModMainWin::Services.StopDiscovery = control.Stop;
+    MainWindowState::Services.CreateDiscovery = control.Create;
+    MainWindowState::Services.StartDiscovery = control.Start;
+    MainWindowState::Services.StopDiscovery = control.Stop;
     main->EndProgram = [this](int code) { ended.push_back(code); };
-    splash = std::make_unique<frmSplash>(main.get());
+    splash = std::make_unique<SplashWindow>(main.get());
     splash->EndProgram = [this](int code) { ended.push_back(code); };
     ASSERT_TRUE(splash->Form_Load());
-    splash->Timer1_Timer();
+    splash->SplashTimer_Timer();
     ASSERT_TRUE(ended.empty());
     main->TimerDiscovery_Timer();
     auto* udp = main->findChild<Platform::UdpDiscovery*>("UDP");
@@ -80,8 +80,8 @@ TEST_F(SilentSenderTest, IsProbedOnceAndNeverFreezesTheWindowOrHidesARealDevice)
     EXPECT_EQ(silent.FrameLog().size(), 1u);
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(MessageBoxes().Shown()[0].Text.contains("SIM AMPLIFIER"));
-    EXPECT_EQ(ModVar::DeviceTable[1].Address, "127.0.0.1");
-    EXPECT_EQ(ModVar::DeviceTable[1].Listed, -1);
+    EXPECT_EQ(DeviceTables::DeviceTable[1].Address, "127.0.0.1");
+    EXPECT_EQ(DeviceTables::DeviceTable[1].Listed, -1);
     ASSERT_NE(Tile(1), nullptr);
 
     // Every later announcement of the silent sender is dealt with at once, without a probe.
@@ -94,7 +94,7 @@ TEST_F(SilentSenderTest, IsProbedOnceAndNeverFreezesTheWindowOrHidesARealDevice)
         EXPECT_LT(sent.elapsed(), 1500);  // no wait for a reply (a probe waits seconds)
     }
     EXPECT_EQ(silent.FrameLog().size(), 1u);
-    EXPECT_EQ(ModVar::DeviceTable[2].Listed, 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[2].Listed, 0);
     EXPECT_EQ(MessageBoxes().Shown().size(), 1u);
 }
 

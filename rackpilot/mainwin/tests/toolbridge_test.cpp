@@ -16,18 +16,18 @@
 #include "platform/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/blockcmd/tests/blockfixture.h"
-#include "rackpilot/dspmath/modgraph.h"
 #include "rackpilot/dspmath/peqcurvecache.h"
+#include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/handover.h"
 #include "rackpilot/link/installpaths.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modinterproc.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modrxtx.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/tests/linktestutil.h"
 #include "rackpilot/mainwin/mainstate.h"
-#include "rackpilot/mainwin/modaeqtorack.h"
+#include "rackpilot/mainwin/wizardrequests.h"
 #include "tools/ampsim/simulator.h"
 
 using BridgeTest::Bytes;
@@ -43,48 +43,48 @@ constexpr qint16 kChannel = 5;  // output 1
 class ToolBridgeTest : public SlotTableTest {
 protected:
     void SetUp() override {
-        SlotTableTest::SetUp();  // ModVar and ModDevice
-        ModRxTx::ResetState();
-        ModCommon::ResetState();
-        ModInterproc::ResetState();
+        SlotTableTest::SetUp();  // DeviceTables and DeviceSlots
+        DeviceLink::ResetState();
+        CommonHelpers::ResetState();
+        Handover::ResetState();
         ASSERT_TRUE(sim.Start());
-        ASSERT_EQ(ModRxTx::TcpLink.Init(ModVar::kSlotCount), 0);
-        ASSERT_EQ(ModRxTx::TcpLink.Connect(kSlot, "127.0.0.1", sim.Port(), 2000), 0);
-        ModVar::DeviceTable[kSlot] = ConnectedEntry(2, 0);
-        ModVar::DeviceTable[kSlot].EditOpen = -1;
-        ModRxTx::BusIdTable[kSlot] = 1;
-        ModCommon::NoCommErrorBox = -1;
-        ModVar::InitSettingsLayout();
-        ModVar::InitProgramLayout();
-        ModGraph::InitGraphArrays();
-        ModGraph::SizeDeviceCurves(kSlot, true);
-        ModVar::ClearPeqCurveCache(kSlot);
-        ModDevice::SelChannel[kSlot] = kChannel;
-        ModDevice::EditChannel[kSlot] = 9;
-        ModLanguageStrings::SetLanguageTexts();
-        ModEditDevice::ResetState();
-        ModEditDevice::Views = &views;  // the edit window the tool was started from
-        ModInterproc::BridgePort = server.Start(ModInterproc::MaxClients);
-        ASSERT_GT(ModInterproc::BridgePort, 0);
+        ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
+        ASSERT_EQ(DeviceLink::TcpLink.Connect(kSlot, "127.0.0.1", sim.Port(), 2000), 0);
+        DeviceTables::DeviceTable[kSlot] = ConnectedEntry(2, 0);
+        DeviceTables::DeviceTable[kSlot].EditOpen = -1;
+        DeviceLink::BusIdTable[kSlot] = 1;
+        CommonHelpers::NoCommErrorBox = -1;
+        DeviceTables::InitSettingsLayout();
+        DeviceTables::InitProgramLayout();
+        PlotCurves::InitGraphArrays();
+        PlotCurves::SizeDeviceCurves(kSlot, true);
+        DeviceTables::ClearPeqCurveCache(kSlot);
+        DeviceSlots::SelChannel[kSlot] = kChannel;
+        DeviceSlots::EditChannel[kSlot] = 9;
+        LanguageTexts::SetLanguageTexts();
+        BlockCommands::ResetState();
+        BlockCommands::Views = &views;  // the edit window the tool was started from
+        Handover::BridgePort = server.Start(Handover::MaxClients);
+        ASSERT_GT(Handover::BridgePort, 0);
         bridge.AuthorizeTool(kSlot, token);
         TestSupport::MessageBoxes().Clear();
     }
     void TearDown() override {
-        ModEditDevice::ResetState();
-        ModRxTx::ResetState();
-        ModCommon::ResetState();
-        ModInterproc::ResetState();
+        BlockCommands::ResetState();
+        DeviceLink::ResetState();
+        CommonHelpers::ResetState();
+        Handover::ResetState();
         SlotTableTest::TearDown();
     }
 
     // A peer admitted as the tool of slot 3.
     std::unique_ptr<RawPeer> Tool() {
-        auto p = RawPeer::ConnectTo(quint16(ModInterproc::BridgePort));
+        auto p = RawPeer::ConnectTo(quint16(Handover::BridgePort));
         if (!p) return nullptr;
         p->Hello(token, kSlot);
         const auto ack = p->Next();
         EXPECT_TRUE(ack && ack->Counter == kBridgeAnswerFlag);
-        EXPECT_TRUE(QTest::qWaitFor([] { return ModDevice::AeqConnected == -1; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return DeviceSlots::AeqConnected == -1; }, 5000));
         return p;
     }
 
@@ -107,7 +107,7 @@ protected:
         return out;
     }
 
-    static ModVar::ProgramImage& Image() { return ModVar::ProgramImages[kSlot]; }
+    static DeviceTables::ProgramImage& Image() { return DeviceTables::ProgramImages[kSlot]; }
 
     AmpSim::Simulator sim;
     RecordingEditViews views;
@@ -119,17 +119,17 @@ protected:
 TEST_F(ToolBridgeTest, OnlyTheLaunchedToolWithItsTokenIsServedOncePerCounter) {
     for (const auto& [tok, id] : {std::pair{NewBridgeToken(), quint8(kSlot)},
                                   std::pair{token, quint8(4)}}) {
-        auto intruder = RawPeer::ConnectTo(quint16(ModInterproc::BridgePort));
+        auto intruder = RawPeer::ConnectTo(quint16(Handover::BridgePort));
         ASSERT_TRUE(intruder);
         intruder->Hello(tok, id);
         EXPECT_TRUE(intruder->WaitClosed());
     }
-    EXPECT_EQ(ModDevice::AeqConnected, 0);
+    EXPECT_EQ(DeviceSlots::AeqConnected, 0);
 
     auto tool = Tool();
     ASSERT_TRUE(tool);
-    EXPECT_EQ(ModDevice::AeqDevice, kSlot);
-    EXPECT_EQ(ModDevice::AeqChannel, kChannel);
+    EXPECT_EQ(DeviceSlots::AeqDevice, kSlot);
+    EXPECT_EQ(DeviceSlots::AeqChannel, kChannel);
     const QByteArray ready = Bytes({0x03, 0x46, 0x20, 0x00, 0x00, 0x00});
     auto a = Ask(*tool, 1, ready);
     ASSERT_TRUE(a);
@@ -138,7 +138,7 @@ TEST_F(ToolBridgeTest, OnlyTheLaunchedToolWithItsTokenIsServedOncePerCounter) {
     // A repeated counter and a wrong id byte get no answer: the next answer is request 3's.
     tool->Write(1, ready);
     tool->Write(2, Bytes({0x03, 0x45, 0x20, 0x00, 0x00, 0x00}));
-    ModVar::DeviceTable[kSlot].Connected = 0;
+    DeviceTables::DeviceTable[kSlot].Connected = 0;
     a = Ask(*tool, 3, ready);
     ASSERT_TRUE(a);
     EXPECT_EQ(a->Counter, 3 | kBridgeAnswerFlag);
@@ -146,8 +146,8 @@ TEST_F(ToolBridgeTest, OnlyTheLaunchedToolWithItsTokenIsServedOncePerCounter) {
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 
     tool.reset();
-    EXPECT_TRUE(QTest::qWaitFor([] { return ModDevice::AeqConnected == 0; }, 5000));
-    EXPECT_EQ(ModInterproc::ClientFlags[kSlot], 0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return DeviceSlots::AeqConnected == 0; }, 5000));
+    EXPECT_EQ(Handover::ClientFlags[kSlot], 0);
 }
 
 TEST_F(ToolBridgeTest, ForwardedFramesAreCheckedBeforeAnythingIsSent) {
@@ -157,13 +157,14 @@ TEST_F(ToolBridgeTest, ForwardedFramesAreCheckedBeforeAnythingIsSent) {
         return Bytes({kSlot, 0x46, 13, 0, 13, 0, r >> 8, r & 0xFF, 0xF0, 0x46, 0x07, cmd, 1, 2, 3,
                       4, 5, 6, 7, 8, 0xF7});
     };
-    auto a = Ask(*tool, 1, forward(ModRxTx::CmdIdentify, 38));
+    auto a = Ask(*tool, 1, forward(DeviceLink::CmdIdentify, 38));
     ASSERT_TRUE(a);
     ASSERT_EQ(a->Frame.size(), 38u);
     EXPECT_EQ(Hex(std::span(a->Frame).first(8)), "03 46 0D 00 0D 01 00 26");
     ASSERT_EQ(sim.Frames().size(), 1u);
     EXPECT_EQ(Hex(sim.Frames()[0]), "F0 46 00 00 01 02 03 04 05 06 07 08 F7");
-    const std::vector<quint8> deviceReply(ModRxTx::RxBuffer.begin(), ModRxTx::RxBuffer.begin() + 30);
+    const std::vector<quint8> deviceReply(DeviceLink::RxBuffer.begin(),
+                                          DeviceLink::RxBuffer.begin() + 30);
     EXPECT_EQ(Hex(std::span(a->Frame).subspan(8)), Hex(deviceReply));
     EXPECT_EQ(deviceReply[0], 0xF0);
 
@@ -172,12 +173,12 @@ TEST_F(ToolBridgeTest, ForwardedFramesAreCheckedBeforeAnythingIsSent) {
         QByteArray request;
     };
     const Case kRefused[] = {
-        {"reply length beyond the device's", forward(ModRxTx::CmdIdentify, 3000)},
-        {"reply length below the header", forward(ModRxTx::CmdIdentify, 7)},
-        {"a command the tool never forwards", forward(ModRxTx::CmdRecallFactory, 13)},
-        {"shorter than its frame", forward(ModRxTx::CmdGate, 13).left(20)},
-        {"block write", Bytes({kSlot, 0x46, 13, 0, 11, 0, 0, 13, 0xF0, 0x46, 1, 0x15, 0, 0, 0,
-                               0, 1, 0xAA, 0xF7})},
+        {"reply length beyond the device's", forward(DeviceLink::CmdIdentify, 3000)},
+        {"reply length below the header", forward(DeviceLink::CmdIdentify, 7)},
+        {"a command the tool never forwards", forward(DeviceLink::CmdRecallFactory, 13)},
+        {"shorter than its frame", forward(DeviceLink::CmdGate, 13).left(20)},
+        {"block write",
+         Bytes({kSlot, 0x46, 13, 0, 11, 0, 0, 13, 0xF0, 0x46, 1, 0x15, 0, 0, 0, 0, 1, 0xAA, 0xF7})},
     };
     sim.ClearLog();
     quint64 counter = 2;
@@ -194,23 +195,23 @@ TEST_F(ToolBridgeTest, ForwardedFramesAreCheckedBeforeAnythingIsSent) {
 TEST_F(ToolBridgeTest, ForwardedBlockWriteLengthsAreCheckedAgainstPayloadAndFrame) {
     const QByteArray head = Bytes({kSlot, 0x46, 13, 0, 11, 0, 0, 13, 0xF0, 0x46, 9, 0x15, 0x00,
                                    0x04, 0xD8, 0x00, 0x01});
-    ModCommon::LastResult = 7;
-    ASSERT_TRUE(ModInterproc::ForwardDeviceFrame(kSlot, head + Bytes({0x20, 0xF7})));
-    EXPECT_EQ(ModCommon::LastResult, 0);
+    CommonHelpers::LastResult = 7;
+    ASSERT_TRUE(Handover::ForwardDeviceFrame(kSlot, head + Bytes({0x20, 0xF7})));
+    EXPECT_EQ(CommonHelpers::LastResult, 0);
     ASSERT_EQ(sim.Frames().size(), 1u);
     EXPECT_EQ(Hex(sim.Frames()[0]), "F0 46 01 15 00 04 D8 00 01 20 F7");
 
-    ModRxTx::TxPayload.fill(0x55);
+    DeviceLink::TxPayload.fill(0x55);
     sim.ClearLog();
     const QByteArray big = Bytes({kSlot, 0x46, 13, 0x01, 0x9C, 0, 0, 5, 0xF0, 0x46, 9, 0x15, 0, 0,
                                   0, 0x01, 0x92}) + QByteArray(402, 1) + Bytes({0xF7});
     const QByteArray overstated = Bytes({kSlot, 0x46, 13, 0, 13, 0, 0, 5, 0xF0, 0x46, 9, 0x15,
                                          0, 0, 0, 0x00, 0x05, 1, 2, 0xF7});
-    EXPECT_FALSE(ModInterproc::ForwardDeviceFrame(kSlot, big));
-    EXPECT_FALSE(ModInterproc::ForwardDeviceFrame(kSlot, overstated));
-    EXPECT_FALSE(ModInterproc::ForwardDeviceFrame(kSlot, head.left(12)));
+    EXPECT_FALSE(Handover::ForwardDeviceFrame(kSlot, big));
+    EXPECT_FALSE(Handover::ForwardDeviceFrame(kSlot, overstated));
+    EXPECT_FALSE(Handover::ForwardDeviceFrame(kSlot, head.left(12)));
     EXPECT_TRUE(sim.Frames().empty());
-    EXPECT_EQ(ModRxTx::TxPayload[0], 0x55);
+    EXPECT_EQ(DeviceLink::TxPayload[0], 0x55);
 }
 
 TEST_F(ToolBridgeTest, FirTapsLandInTheImageTheTapTableAndTheDevice) {
@@ -222,7 +223,7 @@ TEST_F(ToolBridgeTest, FirTapsLandInTheImageTheTapTableAndTheDevice) {
     const auto a = Ask(*tool, 1, Request(34, taps));
     ASSERT_TRUE(a);
     EXPECT_EQ(Hex(a->Frame), "03 46 22 06 00 01");
-    const auto& rec = ModVar::FirTaps[ModVar::FirTapIndex(kSlot, 1)];
+    const auto& rec = DeviceTables::FirTaps[DeviceTables::FirTapIndex(kSlot, 1)];
     EXPECT_EQ(rec.Taps[0], 8388608);  // -4.0
     EXPECT_EQ(rec.Taps[1], 8388607);  // just under +4.0
     EXPECT_EQ(rec.Taps[2], 0);
@@ -232,9 +233,9 @@ TEST_F(ToolBridgeTest, FirTapsLandInTheImageTheTapTableAndTheDevice) {
     EXPECT_EQ(Image()[497], 4);
     // Written to the output, loaded there, then the channel marked as the tool's.
     EXPECT_EQ(AmpSim::Hex(sim.Memory(2048 + 1536, 9)), "80 00 00 7F FF FF 00 00 00");
-    EXPECT_EQ(FramesOf(sim, ModRxTx::CmdFirLoad),
+    EXPECT_EQ(FramesOf(sim, DeviceLink::CmdFirLoad),
               std::vector<std::string>{"F0 46 01 10 01 00 00 00 00 00 00 00 F7"});
-    const auto writes = FramesOf(sim, ModRxTx::CmdWriteBlock);
+    const auto writes = FramesOf(sim, DeviceLink::CmdWriteBlock);
     ASSERT_FALSE(writes.empty());
     EXPECT_EQ(writes.back(), "F0 46 01 15 00 04 D8 00 01 20 F7");  // bit 5: channel 5
 }
@@ -262,7 +263,7 @@ TEST_F(ToolBridgeTest, ATapBlockTakenButNotAnsweredIsReadBackFromTheAmplifier) {
         ASSERT_TRUE(a);
         const auto frames = sim.Frames();
         for (std::size_t i = 0; i < frames.size() && n == 0; ++i)
-            if (frames[i][3] == ModRxTx::CmdWriteBlock &&
+            if (frames[i][3] == DeviceLink::CmdWriteBlock &&
                 (frames[i][4] << 16 | frames[i][5] << 8 | frames[i][6]) == thirdBlock)
                 n = int(i) + 1;
         ASSERT_GT(n, 0);
@@ -274,28 +275,28 @@ TEST_F(ToolBridgeTest, ATapBlockTakenButNotAnsweredIsReadBackFromTheAmplifier) {
     const auto a = Ask(*tool, 2, Request(34, taps));
     ASSERT_TRUE(a);
     EXPECT_TRUE(a->Frame.empty());
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     // The amplifier holds the first three new blocks and the old rest; rackpilot the same.
     const std::vector<quint8> held = sim.Memory(2048 + 1536, 1536);
     EXPECT_EQ(Hex(QByteArray(reinterpret_cast<const char*>(held.data()), 3 * 192)),
               Hex(taps.left(3 * 192)));
     EXPECT_EQ(held[3 * 192], before[3 * 192]);
-    const auto& rec = ModVar::FirTaps[ModVar::FirTapIndex(kSlot, 1)];
-    for (int t = 0; t < ModVar::kFirTapCount; ++t)
+    const auto& rec = DeviceTables::FirTaps[DeviceTables::FirTapIndex(kSlot, 1)];
+    for (int t = 0; t < DeviceTables::kFirTapCount; ++t)
         ASSERT_EQ(rec.Taps[t], held[3 * t] << 16 | held[3 * t + 1] << 8 | held[3 * t + 2]) << t;
     // After the lost answer: the identify of the amplifier found again, then the reads.
     const auto frames = sim.Frames();
     ASSERT_GT(frames.size(), std::size_t(n));
     EXPECT_EQ(Hex(frames[n]), "F0 46 00 00 00 00 00 00 00 00 00 00 F7");
-    EXPECT_EQ(FramesOf(sim, ModRxTx::CmdFirLoad).size(), 0u);
+    EXPECT_EQ(FramesOf(sim, DeviceLink::CmdFirLoad).size(), 0u);
     std::vector<std::string> tapReads;
-    for (const auto& f : FramesOf(sim, ModRxTx::CmdReadBlock))
+    for (const auto& f : FramesOf(sim, DeviceLink::CmdReadBlock))
         if (f.substr(12, 8) >= "00 0E 00" && f.substr(12, 8) < "00 14 00") tapReads.push_back(f);
     EXPECT_EQ(tapReads.size(), 8u);
 }
 
 TEST_F(ToolBridgeTest, TapsAreScaledIntoTheTwentyFourBitRange) {
-    ModDevice::AeqDevice = kSlot;
+    DeviceSlots::AeqDevice = kSlot;
     struct Case {
         std::vector<double> coefficients;
         std::vector<qint32> taps;  // unsigned 24-bit form
@@ -306,8 +307,8 @@ TEST_F(ToolBridgeTest, TapsAreScaledIntoTheTwentyFourBitRange) {
         {{4.0}, {8388607}},
     };
     for (const Case& c : kCases) {
-        ModAeqToRack::StoreAeqFirTaps(kSlot, kChannel, c.coefficients);
-        const auto& rec = ModVar::FirTaps[ModVar::FirTapIndex(kSlot, 1)];
+        WizardRequests::StoreAeqFirTaps(kSlot, kChannel, c.coefficients);
+        const auto& rec = DeviceTables::FirTaps[DeviceTables::FirTapIndex(kSlot, 1)];
         for (std::size_t i = 0; i < c.taps.size(); ++i) EXPECT_EQ(rec.Taps[i], c.taps[i]) << i;
     }
 }
@@ -317,22 +318,22 @@ TEST_F(ToolBridgeTest, TapsAreScaledIntoTheTwentyFourBitRange) {
 TEST_F(ToolBridgeTest, PeqBandsAreValidatedAndLimitedToTheOutputsMode) {
     auto tool = Tool();
     ASSERT_TRUE(tool);
-    ModCommon::SetBit(1, 1, Image()[524]);  // output 1 in 15 + 7 mode
+    CommonHelpers::SetBit(1, 1, Image()[524]);  // output 1 in 15 + 7 mode
     QByteArray bands;
     for (int b = 0; b < 22; ++b) bands += Bytes({0, 0x03, 0xE8, 20, 30 + b});  // 1000 Hz bell
     auto a = Ask(*tool, 1, Request(33, bands));
     ASSERT_TRUE(a);
     EXPECT_EQ(Hex(a->Frame), "03 46 21 00 6E 01");
-    const auto sent = FramesOf(sim, ModRxTx::CmdPeqBand);
+    const auto sent = FramesOf(sim, DeviceLink::CmdPeqBand);
     ASSERT_EQ(sent.size(), 15u);
     EXPECT_EQ(sent.front(), "F0 46 01 09 01 01 00 00 03 E8 14 1E F7");
     EXPECT_EQ(sent.back(), "F0 46 01 09 01 01 0E 00 03 E8 14 2C F7");
     EXPECT_EQ(Image()[879 + 4 * 14 + 1], 44);
     EXPECT_EQ(Image()[879 + 4 * 15 + 1], 0);
-    EXPECT_EQ(ModCommon::GetBit(kChannel, Image()[1048]), 1);
-    EXPECT_EQ(views.With("UCOutPeq.UploadSingleFilter").size(), 15);
-    EXPECT_EQ(views.With("UCOutPeq.UploadSingleFilter").back(),
-              "UCOutPeq.UploadSingleFilter 14 00 03 E8 14 2C");
+    EXPECT_EQ(CommonHelpers::GetBit(kChannel, Image()[1048]), 1);
+    EXPECT_EQ(views.With("OutPeq.UploadSingleFilter").size(), 15);
+    EXPECT_EQ(views.With("OutPeq.UploadSingleFilter").back(),
+              "OutPeq.UploadSingleFilter 14 00 03 E8 14 2C");
 
     struct Case {
         const char* name;
@@ -373,22 +374,24 @@ TEST_F(ToolBridgeTest, BandsTheAmplifierDoesNotTakeAreRefused) {
     const auto a = Ask(*tool, 1, Request(33, bands));
     ASSERT_TRUE(a);
     EXPECT_TRUE(a->Frame.empty());
-    EXPECT_EQ(FramesOf(sim, ModRxTx::CmdPeqBand).size(), 3u);
-    EXPECT_TRUE(FramesOf(sim, ModRxTx::CmdWriteBlock).empty());
-    const auto gain = [](const ModVar::ProgramImage& im, int b) { return im[879 + 4 * b + 1]; };
+    EXPECT_EQ(FramesOf(sim, DeviceLink::CmdPeqBand).size(), 3u);
+    EXPECT_TRUE(FramesOf(sim, DeviceLink::CmdWriteBlock).empty());
+    const auto gain = [](const DeviceTables::ProgramImage& im, int b) {
+        return im[879 + 4 * b + 1];
+    };
     EXPECT_EQ(gain(Image(), 0), 30);
     EXPECT_EQ(gain(Image(), 1), 31);
     for (int b = 2; b < 5; ++b) EXPECT_EQ(gain(Image(), b), gain(before, b)) << b;
-    EXPECT_EQ(ModCommon::GetBit(kChannel, Image()[1048]), 0);
+    EXPECT_EQ(CommonHelpers::GetBit(kChannel, Image()[1048]), 0);
     ASSERT_TRUE(QTest::qWaitFor([] { return !TestSupport::MessageBoxes().Shown().empty(); }, 5000));
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              ModLanguage::GetString(QStringLiteral("StrAeqCorrectionNotStored")));
+              LanguageTable::GetString(QStringLiteral("StrAeqCorrectionNotStored")));
 }
 
 TEST_F(ToolBridgeTest, LockedChannelRefusesEveryChange) {
     auto tool = Tool();
     ASSERT_TRUE(tool);
-    ModVar::DeviceSettings[kSlot][47] = 0x80;  // function 7 locked, no administrator
+    DeviceTables::DeviceSettings[kSlot][47] = 0x80;  // function 7 locked, no administrator
     auto a = Ask(*tool, 1, Bytes({kSlot, 0x46, 36, 0, 0, kChannel}));
     ASSERT_TRUE(a);
     EXPECT_EQ(Hex(a->Frame), "03 46 24 00 00 02");
@@ -399,8 +402,8 @@ TEST_F(ToolBridgeTest, LockedChannelRefusesEveryChange) {
     const QByteArray kRequests[] = {
         Request(30, {}, 1), Request(31, {}, 1), Request(33, Bytes({0, 0x03, 0xE8, 20, 30})),
         Request(34, QByteArray(1536, 1)),
-        Bytes({kSlot, 0x46, 13, 0, 13, 0, 0, 13, 0xF0, 0x46, 1, ModRxTx::CmdGate, 0, 1, 133, 0,
-               0, 0, 0, 0, 0xF7})};
+        Bytes({kSlot, 0x46, 13,  0, 13, 0, 0, 13, 0xF0, 0x46, 1, DeviceLink::CmdGate,
+               0,     1,    133, 0, 0,  0, 0, 0,  0xF7})};
     quint64 counter = 3;
     for (const QByteArray& r : kRequests) {
         SCOPED_TRACE(int(quint8(r[2])));
@@ -424,8 +427,8 @@ TEST_F(ToolBridgeTest, ChangesTheToolGuardRefusesAreAnsweredWithNothing) {
     quint64 counter = 1;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.why);
-        ModVar::DeviceTable[kSlot].EditOpen = c.editOpen;
-        ModDevice::AeqDevice = c.aeqDevice;
+        DeviceTables::DeviceTable[kSlot].EditOpen = c.editOpen;
+        DeviceSlots::AeqDevice = c.aeqDevice;
         const auto before = Image();
         for (const QByteArray& r :
              {Request(30, {}, 1), Request(31, {}, 1), Request(33, Bytes({0, 0x03, 0xE8, 20, 30})),
@@ -444,23 +447,23 @@ TEST_F(ToolBridgeTest, BypassRequestsAreEchoedAndUnknownCommandsAnsweredWithNoth
     auto tool = Tool();
     ASSERT_TRUE(tool);
     QStringList placed;  // the plot editor's band handles placed again
-    ModEditDevice::Services.SetAllPosCursor = [&placed](qint16 d, qint16 ch) {
+    BlockCommands::Services.SetAllPosCursor = [&placed](qint16 d, qint16 ch) {
         placed << QStringLiteral("%1 %2").arg(d).arg(ch);
     };
     auto a = Ask(*tool, 1, Request(30, {}, 1));
     ASSERT_TRUE(a);
     EXPECT_EQ(Hex(a->Frame), "03 46 1E 00 00 01");
-    EXPECT_EQ(ModCommon::GetBit(1, Image()[525]), 1);
-    EXPECT_EQ(FramesOf(sim, ModRxTx::CmdPeqBypass),
+    EXPECT_EQ(CommonHelpers::GetBit(1, Image()[525]), 1);
+    EXPECT_EQ(FramesOf(sim, DeviceLink::CmdPeqBypass),
               std::vector<std::string>{"F0 46 01 08 01 01 01 00 00 00 00 00 F7"});
-    EXPECT_EQ(views.With("UCBtnOutPEQByp"), QStringList{"UCBtnOutPEQByp(0).eStatus 0 OFF"});
-    EXPECT_EQ(views.With("UCOutPeq.UploadEQByp"), QStringList{"UCOutPeq.UploadEQByp 1"});
+    EXPECT_EQ(views.With("BtnOutPEQByp"), QStringList{"BtnOutPEQByp(0).eStatus 0 OFF"});
+    EXPECT_EQ(views.With("OutPeq.UploadEQByp"), QStringList{"OutPeq.UploadEQByp 1"});
     EXPECT_EQ(placed, QStringList{"3 5"});
 
     a = Ask(*tool, 2, Request(30, {}, 0) + char(0));  // 7 bytes
     ASSERT_TRUE(a);
     EXPECT_TRUE(a->Frame.empty());
-    EXPECT_EQ(ModCommon::GetBit(1, Image()[525]), 1);
+    EXPECT_EQ(CommonHelpers::GetBit(1, Image()[525]), 1);
 
     Image()[378 + 1] = 2;  // crossover mode 2: the FIR bypass changes nothing
     a = Ask(*tool, 3, Request(31, {}, 1));
@@ -499,8 +502,8 @@ TEST_F(ToolBridgeTest, BypassesTheAmplifierDoesNotTakeAreRefused) {
     const std::string firOwn = "F0 46 01 21 01 01 00 00 00 00 00 00 F7";
     const std::string firLinked = "F0 46 01 21 00 01 00 00 00 00 00 00 F7";
     const std::string output2Aligned = "F0 46 01 06 04 02 00 00 00 00 00 00 F7";
-    const QString peqOff = "UCBtnOutPEQByp(0).eStatus 0 OFF";
-    const QString firOff = "UCBtnFirByp(0).eStatus 0 OFF", firOn = "UCBtnFirByp(0).eStatus 1 ON";
+    const QString peqOff = "BtnOutPEQByp(0).eStatus 0 OFF";
+    const QString firOff = "BtnFirByp(0).eStatus 0 OFF", firOn = "BtnFirByp(0).eStatus 1 ON";
     const Case kCases[] = {{30, true, {peqOwn, peqLinked}, {peqOff}},
                            {30, false, {peqOwn}, {}},
                            {31, true, {firOwn, output2Aligned, firLinked}, {firOff}},
@@ -512,12 +515,12 @@ TEST_F(ToolBridgeTest, BypassesTheAmplifierDoesNotTakeAreRefused) {
         const int bypassByte = c.request == 31 ? 415 : 525;
         // A refused frame drops the link: every case starts connected again.
         sim.SetFault(AmpSim::Fault::None);
-        ASSERT_EQ(ModRxTx::TcpLink.Connect(kSlot, "127.0.0.1", sim.Port(), 2000), 0);
-        ModVar::DeviceTable[kSlot] = ConnectedEntry(2, 0);
-        ModVar::DeviceTable[kSlot].EditOpen = -1;
-        ModVar::ProgramLists[kSlot].LinkMode[4] = 2;
-        ModVar::ProgramLists[kSlot].LinkMode[5] = 2;
-        ModDevice::EditChannel[kSlot] = kChannel;
+        ASSERT_EQ(DeviceLink::TcpLink.Connect(kSlot, "127.0.0.1", sim.Port(), 2000), 0);
+        DeviceTables::DeviceTable[kSlot] = ConnectedEntry(2, 0);
+        DeviceTables::DeviceTable[kSlot].EditOpen = -1;
+        DeviceTables::ProgramLists[kSlot].LinkMode[4] = 2;
+        DeviceTables::ProgramLists[kSlot].LinkMode[5] = 2;
+        DeviceSlots::EditChannel[kSlot] = kChannel;
         Image()[bypassByte] = 0;
         Image()[1031] = 0x06;   // outputs 1 and 2 latency-linked
         Image()[492 + 1] = 48;  // output 1's FIR: 48 samples
@@ -534,7 +537,7 @@ TEST_F(ToolBridgeTest, BypassesTheAmplifierDoesNotTakeAreRefused) {
         std::vector<std::string> frames;
         for (const auto& f : sim.Frames()) frames.push_back(Hex(f));
         EXPECT_EQ(frames, c.frames);
-        EXPECT_EQ(views.With(c.request == 31 ? "UCBtnFirByp" : "UCBtnOutPEQByp"), c.shown);
+        EXPECT_EQ(views.With(c.request == 31 ? "BtnFirByp" : "BtnOutPEQByp"), c.shown);
         if (c.acknowledged) {
             EXPECT_EQ(Hex(a->Frame), Hex(request));
             EXPECT_EQ(Image()[bypassByte], 0x03);  // output 1 and its linked output 0
@@ -548,7 +551,7 @@ TEST_F(ToolBridgeTest, BypassesTheAmplifierDoesNotTakeAreRefused) {
 }
 
 TEST_F(ToolBridgeTest, ChangeNoticeNeedsTheToolsEcho) {
-    EXPECT_TRUE(ModInterproc::NotifyTool(kSlot, 0x46, 35, 1));  // no tool: nothing to send
+    EXPECT_TRUE(Handover::NotifyTool(kSlot, 0x46, 35, 1));  // no tool: nothing to send
     auto tool = Tool();
     ASSERT_TRUE(tool);
     struct Case {
@@ -558,7 +561,7 @@ TEST_F(ToolBridgeTest, ChangeNoticeNeedsTheToolsEcho) {
     };
     for (const Case& c : {Case{"echo", 35, true}, Case{"other code", 36, false}}) {
         SCOPED_TRACE(c.name);
-        ModInterproc::ClientFlags[kSlot] = 1;
+        Handover::ClientFlags[kSlot] = 1;
         std::thread peer([&] {
             const auto m = tool->NextBlocking();
             if (!m) return;
@@ -566,9 +569,9 @@ TEST_F(ToolBridgeTest, ChangeNoticeNeedsTheToolsEcho) {
             answer[2] = char(c.echoedCode);
             tool->Write(m->Counter | kBridgeAnswerFlag, answer);
         });
-        EXPECT_EQ(ModInterproc::NotifyTool(kSlot, 0x46, 35, 2), c.result);
+        EXPECT_EQ(Handover::NotifyTool(kSlot, 0x46, 35, 2), c.result);
         peer.join();
-        EXPECT_EQ(Hex(ModInterproc::ReplyBuffer).substr(0, 8), c.result ? "03 46 23" : "03 46 24");
+        EXPECT_EQ(Hex(Handover::ReplyBuffer).substr(0, 8), c.result ? "03 46 23" : "03 46 24");
     }
 }
 
@@ -577,23 +580,23 @@ protected:
     void SetUp() override {
         ToolBridgeTest::SetUp();
         ASSERT_TRUE(QDir(dir.path()).mkpath("Bin"));
-        ModInterproc::HandOverPath = dir.path() + "/Bin/bin.ini";
-        ModInterproc::ToolExePath = dir.path() + "/Bin/eqwizard";
+        Handover::HandOverPath = dir.path() + "/Bin/bin.ini";
+        Handover::ToolExePath = dir.path() + "/Bin/eqwizard";
     }
     QTemporaryDir dir;
 };
 
 TEST_F(HandOverTest, FileParsesBackFieldByFieldWithoutPasswords) {
-    for (int i = 0; i < 192; ++i) ModVar::DeviceSettings[kSlot][i] = quint8(i * 7 + 1);
+    for (int i = 0; i < 192; ++i) DeviceTables::DeviceSettings[kSlot][i] = quint8(i * 7 + 1);
     for (int i = 0; i < 2048; ++i) Image()[i] = quint8(i * 13 + 5);
-    ModVar::DeviceTable[kSlot].Name = QStringLiteral("AMP 3");
-    ModVar::ProgramLists[kSlot].ProgramNames[4] = QStringLiteral("SHOW");
-    ModInterproc::MainHwnd = 4242;
-    ModLanguage::Language = 1;
-    ASSERT_TRUE(ModInterproc::WriteBinIni(kSlot, kChannel));
-    ModLanguage::Language = 0;
+    DeviceTables::DeviceTable[kSlot].Name = QStringLiteral("AMP 3");
+    DeviceTables::ProgramLists[kSlot].ProgramNames[4] = QStringLiteral("SHOW");
+    Handover::MainHwnd = 4242;
+    LanguageTable::Language = 1;
+    ASSERT_TRUE(Handover::WriteBinIni(kSlot, kChannel));
+    LanguageTable::Language = 0;
 
-    QFile f(ModInterproc::HandOverPath);
+    QFile f(Handover::HandOverPath);
     EXPECT_EQ(f.permissions() & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                             QFileDevice::ReadUser | QFileDevice::WriteUser);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -606,7 +609,7 @@ TEST_F(HandOverTest, FileParsesBackFieldByFieldWithoutPasswords) {
     EXPECT_EQ(slot, kSlot);
     EXPECT_EQ(channel, kChannel);
     EXPECT_EQ(id, 0x46);
-    EXPECT_EQ(port, ModInterproc::BridgePort);
+    EXPECT_EQ(port, Handover::BridgePort);
     EXPECT_EQ(hwnd, 4242);
     DeviceEntry entry;
     ASSERT_TRUE(DecodeDeviceEntry(r, entry));
@@ -624,12 +627,14 @@ TEST_F(HandOverTest, FileParsesBackFieldByFieldWithoutPasswords) {
     EXPECT_EQ(language, 1);
     EXPECT_EQ(r.Remaining(), 0u);
 
-    ASSERT_TRUE(ModVar::PackSettings(kSlot, 0));
-    std::vector<quint8> expected(ModVar::TransferBuf.begin(), ModVar::TransferBuf.begin() + 192);
-    ASSERT_TRUE(ModVar::PackProgram(kSlot, 0));
-    expected.insert(expected.end(), ModVar::TransferBuf.begin(), ModVar::TransferBuf.begin() + 1152);
+    ASSERT_TRUE(DeviceTables::PackSettings(kSlot, 0));
+    std::vector<quint8> expected(DeviceTables::TransferBuf.begin(),
+                                 DeviceTables::TransferBuf.begin() + 192);
+    ASSERT_TRUE(DeviceTables::PackProgram(kSlot, 0));
+    expected.insert(expected.end(), DeviceTables::TransferBuf.begin(),
+                    DeviceTables::TransferBuf.begin() + 1152);
     expected.resize(4096, 0);
-    const auto& fo = ModVar::FieldOffsets;
+    const auto& fo = DeviceTables::FieldOffsets;
     for (int k : {int(fo.AdminPassword), int(fo.UserPassword), 192 + fo.ProgramPassword}) {
         for (int i = 0; i < 6; ++i) {
             EXPECT_NE(expected[std::size_t(k + i)], 0);
@@ -640,9 +645,9 @@ TEST_F(HandOverTest, FileParsesBackFieldByFieldWithoutPasswords) {
 }
 
 TEST_F(HandOverTest, ToolGetsSlotAndPortAsArgumentsAndTheTokenInItsEnvironment) {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TOOLSTUB_PATH), ModInterproc::ToolExePath));
-    ASSERT_TRUE(ModInterproc::LaunchTool(kSlot, kChannel));
-    EXPECT_TRUE(QFile::exists(ModInterproc::HandOverPath));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TOOLSTUB_PATH), Handover::ToolExePath));
+    ASSERT_TRUE(Handover::LaunchTool(kSlot, kChannel));
+    EXPECT_TRUE(QFile::exists(Handover::HandOverPath));
     QFile out(dir.path() + "/Bin/launch.txt");
     ASSERT_TRUE(QTest::qWaitFor([&] { return out.exists(); }, 10000));
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
@@ -650,15 +655,15 @@ TEST_F(HandOverTest, ToolGetsSlotAndPortAsArgumentsAndTheTokenInItsEnvironment) 
     ASSERT_GE(lines.size(), 4);
     EXPECT_EQ(lines[0], "2");
     EXPECT_EQ(lines[1], "3");
-    EXPECT_EQ(lines[2], QString::number(ModInterproc::BridgePort));
+    EXPECT_EQ(lines[2], QString::number(Handover::BridgePort));
     const auto launched = BridgeTokenFromHex(lines[3].toLatin1());
     ASSERT_TRUE(launched);
 
     // That token, and no longer the earlier one, admits the tool of slot 3.
-    auto stale = RawPeer::ConnectTo(quint16(ModInterproc::BridgePort));
+    auto stale = RawPeer::ConnectTo(quint16(Handover::BridgePort));
     stale->Hello(token, kSlot);
     EXPECT_TRUE(stale->WaitClosed());
-    auto tool = RawPeer::ConnectTo(quint16(ModInterproc::BridgePort));
+    auto tool = RawPeer::ConnectTo(quint16(Handover::BridgePort));
     tool->Hello(*launched, kSlot);
     const auto ack = tool->Next();
     EXPECT_TRUE(ack && ack->Counter == kBridgeAnswerFlag);

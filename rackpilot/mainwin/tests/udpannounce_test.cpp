@@ -1,4 +1,6 @@
 // Announcement checks, the model probe and the reconciliation with the device table.
+#include "rackpilot/mainwin/udpannounce.h"
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -6,11 +8,10 @@
 #include <numeric>
 
 #include "platform/udpdiscovery.h"
-#include "rackpilot/link/modlanguage.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/mainwin/announcepacket.h"
 #include "rackpilot/mainwin/tests/announcefixture.h"
-#include "rackpilot/mainwin/udpannounce.h"
 
 namespace {
 
@@ -34,9 +35,9 @@ AmpSim::Identity Id(quint8 modelByte, const std::string& name = "STAGE AMP") {
 
 const QString kSimId = "001A2B3C4D5E";  // the simulator's default unique id
 
-QString Title() { return "LAN " + ModLanguage::GetString("StrDeviceDiscovery"); }
+QString Title() { return "LAN " + LanguageTable::GetString("StrDeviceDiscovery"); }
 QString Identity(const QString& name, const QString& host, const QString& end) {
-    return ModLanguage::GetString("StrFoundlc") + " " + name + "@" + host + " (UDID:" + kSimId +
+    return LanguageTable::GetString("StrFoundlc") + " " + name + "@" + host + " (UDID:" + kSimId +
            end;
 }
 
@@ -114,7 +115,7 @@ protected:
                                     reachable);
         ASSERT_TRUE(QTest::qWaitFor([this] { return !handler->ProbeRunning(); }, 10000));
     }
-    static DeviceEntry& Slot(int s) { return ModVar::DeviceTable[s]; }
+    static DeviceEntry& Slot(int s) { return DeviceTables::DeviceTable[s]; }
     static void List(int s, const QString& address, qint16 model, const QString& id = {}) {
         DeviceEntry& e = Slot(s);
         e.Listed = -1;
@@ -151,7 +152,7 @@ TEST_F(AnnounceTest, IgnoredAnnouncementsNeverProbe) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        ModRxTx::Busy = c.busy;
+        DeviceLink::Busy = c.busy;
         aeqConnected = c.aeq;
         handler->UDP_DeviceAnnounce("127.0.0.1", Bytes(c.bytes), true);
         EXPECT_TRUE(sim.Frames().empty());
@@ -171,7 +172,7 @@ TEST_F(AnnounceTest, NewDeviceFromADatagramIsProbedListedAndAskedOnce) {
                      });
     Boxes().QueueAnswer(MsgResult::No);
     ASSERT_TRUE(sim.SendAnnouncement("127.0.0.1", udp.Port()));
-    ASSERT_TRUE(QTest::qWaitFor([] { return ModVar::DeviceTable[1].Listed == -1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return DeviceTables::DeviceTable[1].Listed == -1; }, 5000));
 
     EXPECT_EQ(sim.FrameLog(), std::vector<std::string>{"F0 46 00 EF 00 00 00 00 00 00 00 00 F7"});
     const DeviceEntry& e = Slot(1);
@@ -183,22 +184,23 @@ TEST_F(AnnounceTest, NewDeviceFromADatagramIsProbedListedAndAskedOnce) {
     EXPECT_EQ(e.Link, 2);
     EXPECT_EQ(e.SlotIndex, 1);
     EXPECT_EQ(e.Connected, 0);
-    EXPECT_EQ(ModDevice::GetDeviceName(1), "STAGE AMP");
+    EXPECT_EQ(DeviceSlots::GetDeviceName(1), "STAGE AMP");
     ASSERT_EQ(Boxes().Shown().size(), 1u);
     EXPECT_EQ(Boxes().Shown()[0].Text, Identity("STAGE AMP", "127.0.0.1", ").") + "\r\n" +
-                                           ModLanguage::GetString("StrDoyouwanttoconnect"));
+                                           LanguageTable::GetString("StrDoyouwanttoconnect"));
     EXPECT_EQ(Boxes().Shown()[0].Title, Title());
     EXPECT_EQ(Boxes().Shown()[0].Buttons, Platform::MsgButtons::YesNo);
     EXPECT_EQ(log, QStringList{"init 1"});
     EXPECT_EQ(e.TileCell, 0);  // the first free cell
     EXPECT_TRUE(views.Log.contains("create 1"));
-    EXPECT_TRUE(InList(ModRxTx::LanUdidList, kSimId));
+    EXPECT_TRUE(InList(DeviceLink::LanUdidList, kSimId));
 
     // The next announcement refreshes the name silently.
     sim.SetIdentity(Id(0x83, "RENAMED"));
     views.Log.clear();
     ASSERT_TRUE(sim.SendAnnouncement("127.0.0.1", udp.Port()));
-    ASSERT_TRUE(QTest::qWaitFor([] { return ModVar::DeviceTable[1].Name == "RENAMED"; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return DeviceTables::DeviceTable[1].Name == "RENAMED"; }, 5000));
     EXPECT_EQ(Boxes().Shown().size(), 1u);
     EXPECT_TRUE(views.Log.contains("tile.name RENAMED"));
     EXPECT_EQ(log.size(), 1);
@@ -225,7 +227,7 @@ TEST_F(AnnounceTest, ProbeRepliesAndFailuresThatEndTheHandling) {
         EXPECT_EQ(sim.Frames().size(), 1u);  // probed
         EXPECT_EQ(Slot(1).Listed, 0);
         EXPECT_TRUE(Boxes().Shown().empty());
-        EXPECT_FALSE(ModRxTx::TcpLink.IsConnected(0));
+        EXPECT_FALSE(DeviceLink::TcpLink.IsConnected(0));
     }
 }
 
@@ -236,7 +238,7 @@ TEST_F(AnnounceTest, YesToANewDeviceOpensTheConnectDialog) {
     EXPECT_EQ(Slot(1).ModelCode, 2);
     EXPECT_EQ(Slot(1).Variant, 1);
     EXPECT_EQ(log.last(), "connect 1");
-    EXPECT_FALSE(InList(ModRxTx::LanUdidList, kSimId));
+    EXPECT_FALSE(InList(DeviceLink::LanUdidList, kSimId));
 }
 
 TEST_F(AnnounceTest, UnreachableDeviceIsToldOnceThenAddedWithModelZero) {
@@ -248,8 +250,8 @@ TEST_F(AnnounceTest, UnreachableDeviceIsToldOnceThenAddedWithModelZero) {
     ASSERT_EQ(Boxes().Shown().size(), 2u);
     const auto& m1 = Boxes().Shown()[0];
     EXPECT_EQ(m1.Text, Identity("FAR AMP", "10.1.2.3", ").") + "\r\n" +
-                           ModLanguage::GetString("StrThedeviceisUNREACHABLE") + "\r\n" +
-                           ModLanguage::GetString("StrPleasecheckyournetworksettings") + ".");
+                           LanguageTable::GetString("StrThedeviceisUNREACHABLE") + "\r\n" +
+                           LanguageTable::GetString("StrPleasecheckyournetworksettings") + ".");
     EXPECT_EQ(m1.Icon, Platform::MsgIcon::Information);
     EXPECT_EQ(m1.Buttons, Platform::MsgButtons::Ok);
     EXPECT_EQ(Slot(1).ModelCode, 0);
@@ -283,18 +285,18 @@ TEST_F(AnnounceTest, ListedDeviceNotDealtWithIsAskedToContinue) {
     for (MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
         SCOPED_TRACE(int(answer));
         Reset();
-        ModRxTx::LanUdidList.assign(ModVar::kSlotCount, {});
-        ModDevice::Views = &views;
+        DeviceLink::LanUdidList.assign(DeviceTables::kSlotCount, {});
+        DeviceSlots::Views = &views;
         log.clear();
         Boxes().Clear();
         List(4, "10.0.0.9", 0, kSimId);
-        ModDevice::StoreDeviceName(4, "STORED NAME");
+        DeviceSlots::StoreDeviceName(4, "STORED NAME");
         sim.SetIdentity(Id(0x51, "ANNOUNCED"));
         Boxes().QueueAnswer(answer);
         Announce();
         ASSERT_EQ(Boxes().Shown().size(), 1u);
         EXPECT_EQ(Boxes().Shown()[0].Text, Identity("ANNOUNCED", "127.0.0.1", "),") + "\r\n" +
-                                               ModLanguage::GetString("Strdoyouwanttocontinue"));
+                                               LanguageTable::GetString("Strdoyouwanttocontinue"));
         const DeviceEntry& e = Slot(4);
         EXPECT_EQ(e.Address, "127.0.0.1");
         EXPECT_EQ(e.ModelCode, 5);
@@ -302,11 +304,11 @@ TEST_F(AnnounceTest, ListedDeviceNotDealtWithIsAskedToContinue) {
         if (answer == MsgResult::Yes) {
             EXPECT_EQ(e.Name, "ANNOUNCED");
             EXPECT_EQ(log, QStringList{"connect 4"});
-            EXPECT_FALSE(InList(ModRxTx::LanUdidList, kSimId));
+            EXPECT_FALSE(InList(DeviceLink::LanUdidList, kSimId));
         } else {
             EXPECT_EQ(e.Name.trimmed(), "STORED NAME");  // the name kept in the device
             EXPECT_TRUE(log.isEmpty());
-            EXPECT_TRUE(InList(ModRxTx::LanUdidList, kSimId));
+            EXPECT_TRUE(InList(DeviceLink::LanUdidList, kSimId));
         }
     }
 }
@@ -354,22 +356,23 @@ TEST_F(AnnounceTest, HandAddedEntryAtTheAddressIsTakenOverWithItsTile) {
     sim.SetIdentity(Id(0x80, "TAKEN"));
     List(2, "127.0.0.1", 8);
     Slot(2).TileCell = 5;
-    ModDevice::ShowDeviceTile(2);
-    ModVar::ProgramImages[2][100] = 0x5A;
+    DeviceSlots::ShowDeviceTile(2);
+    DeviceTables::ProgramImages[2][100] = 0x5A;
     views.Log.clear();
     Boxes().QueueAnswer(MsgResult::No);
     Announce();
     ASSERT_EQ(Boxes().Shown().size(), 1u);
-    EXPECT_TRUE(Boxes().Shown()[0].Text.endsWith(ModLanguage::GetString("StrDoyouwanttoconnect")));
+    EXPECT_TRUE(
+        Boxes().Shown()[0].Text.endsWith(LanguageTable::GetString("StrDoyouwanttoconnect")));
     const DeviceEntry& e = Slot(2);
     EXPECT_EQ(e.UniqueId, kSimId);
     EXPECT_EQ(e.Name.trimmed(), "TAKEN");
     EXPECT_EQ(e.TileCell, 5);
     EXPECT_FALSE(views.Log.join(',').contains("create"));
-    EXPECT_EQ(ModVar::ProgramImages[2][100], 0x5A);
+    EXPECT_EQ(DeviceTables::ProgramImages[2][100], 0x5A);
     EXPECT_TRUE(log.isEmpty());  // no new image
     EXPECT_EQ(Slot(1).Listed, 0);
-    EXPECT_TRUE(InList(ModRxTx::LanUdidList, kSimId));
+    EXPECT_TRUE(InList(DeviceLink::LanUdidList, kSimId));
 }
 
 TEST_F(AnnounceTest, OtherModelAtTheAddressNoIgnoresTheDeviceForTheRun) {
@@ -378,14 +381,14 @@ TEST_F(AnnounceTest, OtherModelAtTheAddressNoIgnoresTheDeviceForTheRun) {
     Boxes().QueueAnswer(MsgResult::No);
     Announce();
     ASSERT_EQ(Boxes().Shown().size(), 1u);
-    const QString oldModel = QString::fromLatin1(ModVar::ModelNames[3].data());
+    const QString oldModel = QString::fromLatin1(DeviceTables::ModelNames[3].data());
     EXPECT_EQ(Boxes().Shown()[0].Text,
               Identity("NEWCOMER", "127.0.0.1", ").") + "\r\n" +
-                  ModLanguage::GetString("StrthesameIPisalreadyusedby") + " " + oldModel + "\r\n" +
-                  ModLanguage::GetString("StrDoyouwanttoremovethe") + " " + oldModel + " " +
-                  ModLanguage::GetString("Strandinsertthe") + " NEWCOMER");
-    EXPECT_TRUE(InList(ModRxTx::LanUdidList, kSimId));
-    EXPECT_TRUE(InList(ModRxTx::RemovedUdidList, kSimId));
+                  LanguageTable::GetString("StrthesameIPisalreadyusedby") + " " + oldModel +
+                  "\r\n" + LanguageTable::GetString("StrDoyouwanttoremovethe") + " " + oldModel +
+                  " " + LanguageTable::GetString("Strandinsertthe") + " NEWCOMER");
+    EXPECT_TRUE(InList(DeviceLink::LanUdidList, kSimId));
+    EXPECT_TRUE(InList(DeviceLink::RemovedUdidList, kSimId));
     Announce();
     EXPECT_EQ(Boxes().Shown().size(), 1u);
     EXPECT_EQ(Slot(2).UniqueId, "AAAAAAAAAAAA");
@@ -393,7 +396,7 @@ TEST_F(AnnounceTest, OtherModelAtTheAddressNoIgnoresTheDeviceForTheRun) {
 }
 
 TEST_F(AnnounceTest, FullTableIgnoresNewDevicesButAReplacedOneGetsTheFreedSlot) {
-    for (int s = 1; s < ModVar::kSlotCount; ++s) List(s, QString("10.0.0.%1").arg(s), 0);
+    for (int s = 1; s < DeviceTables::kSlotCount; ++s) List(s, QString("10.0.0.%1").arg(s), 0);
     Announce();
     EXPECT_TRUE(Boxes().Shown().empty());
 
@@ -404,7 +407,7 @@ TEST_F(AnnounceTest, FullTableIgnoresNewDevicesButAReplacedOneGetsTheFreedSlot) 
     Announce();
     ASSERT_EQ(Boxes().Shown().size(), 2u);
     EXPECT_EQ(Boxes().Shown()[1].Text, "REPLACER@127.0.0.1 (UDID:" + kSimId + ").\r\n" +
-                                           ModLanguage::GetString("StrDoyouwanttoconnect"));
+                                           LanguageTable::GetString("StrDoyouwanttoconnect"));
     EXPECT_EQ(Slot(7).UniqueId, kSimId);
     EXPECT_EQ(Slot(7).ModelCode, 1);
     EXPECT_EQ(log.last(), "connect 7");

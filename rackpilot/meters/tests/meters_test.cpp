@@ -3,10 +3,10 @@
 
 #include <QFontMetrics>
 
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/meters/barmeter.h"
+#include "rackpilot/meters/channelmeter.h"
 #include "rackpilot/meters/meterdevice.h"
-#include "rackpilot/meters/ucmeterchn.h"
-#include "rackpilot/meters/ucmeterlabel.h"
 
 namespace {
 using namespace MeterScale;
@@ -16,13 +16,13 @@ protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
     static void Reset() {
-        ModVar::DeviceTable[1] = DeviceEntry{};
-        ModVar::ProgramImages[1] = {};
+        DeviceTables::DeviceTable[1] = DeviceEntry{};
+        DeviceTables::ProgramImages[1] = {};
     }
     // Model and gain setting (image byte 1026) of slot 1.
     static void Device(qint16 model, quint8 gain) {
-        ModVar::DeviceTable[1].ModelCode = model;
-        ModVar::ProgramImages[1][ModVar::ProgramField::kAmpGain] = gain;
+        DeviceTables::DeviceTable[1].ModelCode = model;
+        DeviceTables::ProgramImages[1][DeviceTables::ProgramField::kAmpGain] = gain;
     }
     // One letter per segment of a bar: . off, g green, o orange.
     static QString Bar(const MeterFace& f, int bar) {
@@ -35,7 +35,7 @@ protected:
     }
     static QString Labels(const MeterFace& f) {
         QStringList l;
-        for (int j = 2; j < 15; ++j) l << f.Label4[j];
+        for (int j = 2; j < 15; ++j) l << f.ScaleCaptions[j];
         return l.join(' ');
     }
 };
@@ -45,11 +45,11 @@ TEST_F(MeterTest, SegmentsLightAtOrAboveTheirMarks) {
     const Case cases[] = {{15, "ogggggggggggg"}, {12, "ogggggggggggg"}, {11, ".gggggggggggg"},
                           {0, "....ggggggggg"},   {-36, "............g"}, {-37, "............."},
                           {-48, "............."}};
-    UCMeterLabel m;
+    BarMeter m;
     Device(0, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.db);
-        m.GestVuMeterLev(1, 2, c.db, 0, 0);
+        m.ShowMeterLevel(1, 2, c.db, 0, 0);
         EXPECT_EQ(Bar(m.Face(), 0), QString(c.input));
     }
 }
@@ -63,28 +63,28 @@ TEST_F(MeterTest, OutputOrangeThresholds) {
                           {9, 0, "............."}};   // unknown model paints nothing
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model * 10 + c.gain);
-        UCMeterChn m;
+        ChannelMeter m;
         Device(c.model, c.gain);
-        m.GestVuMeterLev(1, 5, 0, 12, 0, 0);
+        m.ShowMeterLevel(1, 5, 0, 12, 0, 0);
         EXPECT_EQ(Bar(m.Face(), 0), QString(c.bar));
     }
 }
 
 TEST_F(MeterTest, LampsBarsAndWritesOnlyOnChange) {
-    UCMeterChn m;
+    ChannelMeter m;
     Device(0, 0);
-    m.GestVuMeterLev(1, 5, 1, 0, 64, 128);
+    m.ShowMeterLevel(1, 5, 1, 0, 64, 128);
     EXPECT_EQ(m.Face().Red, kRed);
     EXPECT_EQ(m.Face().Yellow, kYellow);
     EXPECT_EQ(Bar(m.Face(), 0), ".............");  // only bar 1 touched
     EXPECT_EQ(Bar(m.Face(), 1), "....ggggggggg");
     EXPECT_EQ(Bar(m.Face(), 2), ".............");
     const int writes = m.Face().Writes;
-    m.GestVuMeterLev(1, 5, 1, 0, 64, 128);
+    m.ShowMeterLevel(1, 5, 1, 0, 64, 128);
     EXPECT_EQ(m.Face().Writes, writes);
-    const auto before = m.Face().Label4;
+    const auto before = m.Face().ScaleCaptions;
     m.ChangeLabelMeterType(8);
-    EXPECT_EQ(m.Face().Label4, before);
+    EXPECT_EQ(m.Face().ScaleCaptions, before);
 }
 
 // Label texts of the worked rows.
@@ -117,17 +117,17 @@ TEST_F(MeterTest, ScaleTexts) {
 
 TEST_F(MeterTest, ScaleIndexAndLampCaptions) {
     Device(1, 0);
-    UCMeterLabel m;
+    BarMeter m;
     m.SetLabelScale(1, 4, 4);
     EXPECT_EQ(m.Face().CurrentScaleIndex, 4);
-    EXPECT_EQ(m.Face().Label4[0], "Limit");
+    EXPECT_EQ(m.Face().ScaleCaptions[0], "Limit");
     m.SetLabelScale(1, 0, 0);  // input scales keep the index
     EXPECT_EQ(m.Face().CurrentScaleIndex, 4);
-    EXPECT_EQ(m.Face().Label4[0], "Comp");
+    EXPECT_EQ(m.Face().ScaleCaptions[0], "Comp");
     m.SetLabelScale(1, 4, 2);
     EXPECT_EQ(m.UnitCaptionTwips(), QRect(0, 2280, 765, 195));
     Device(0, 0);
-    UCMeterChn other;
+    ChannelMeter other;
     other.SetLabelScale(1, 4, 4);  // group 0 keeps no scale
     EXPECT_EQ(other.Face().CurrentScaleIndex, 0);
 }
@@ -139,17 +139,18 @@ TEST_F(MeterTest, EveryScaleTextFitsItsLabel) {
         QStringList cut;
         for (int i = 0; i < 15; ++i) {
             const QRect r = f.LabelRect(g, i, width);
-            const QFont font = MeterFace::FittedFont(MeterFace::LabelFont(), f.Label4[i], r.width());
-            if (QFontMetrics(font).horizontalAdvance(f.Label4[i]) > r.width() ||
+            const QFont font =
+                MeterFace::FittedFont(MeterFace::LabelFont(), f.ScaleCaptions[i], r.width());
+            if (QFontMetrics(font).horizontalAdvance(f.ScaleCaptions[i]) > r.width() ||
                 r.right() >= width)
-                cut << f.Label4[i];
+                cut << f.ScaleCaptions[i];
         }
         const QRect unit = MeterFace::UnitRect(g, width);
         const QFont base = f.Kind == Meter::Chn ? QFont() : MeterFace::LabelFont();
-        const QFont font = MeterFace::FittedFont(base, f.Label4[15], unit.width());
-        if (QFontMetrics(font).horizontalAdvance(f.Label4[15]) > unit.width() ||
+        const QFont font = MeterFace::FittedFont(base, f.ScaleCaptions[15], unit.width());
+        if (QFontMetrics(font).horizontalAdvance(f.ScaleCaptions[15]) > unit.width() ||
             unit.right() >= width)
-            cut << f.Label4[15];
+            cut << f.ScaleCaptions[15];
         return cut.join(' ').toStdString();
     };
     for (qint16 model = 0; model <= 8; ++model)
@@ -157,8 +158,8 @@ TEST_F(MeterTest, EveryScaleTextFitsItsLabel) {
             for (qint16 scale = 0; scale <= 6; ++scale) {
                 SCOPED_TRACE(QStringLiteral("model %1 gain %2 scale %3").arg(model).arg(gain).arg(scale).toStdString());
                 Device(model, gain);
-                UCMeterChn chn;
-                UCMeterLabel label;
+                ChannelMeter chn;
+                BarMeter label;
                 chn.SetLabelScale(1, 4, scale);
                 label.SetLabelScale(1, 4, scale);
                 EXPECT_EQ(fits(chn.Face(), chn.FaceGeometry(), chn.width()), "");

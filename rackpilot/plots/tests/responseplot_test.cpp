@@ -9,7 +9,7 @@
 #include <cmath>
 #include <random>
 
-#include "rackpilot/dspmath/modgraph.h"
+#include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/mainwin/dialogstate.h"
 
 namespace {
@@ -17,7 +17,7 @@ namespace {
 class ResponsePlotTest : public testing::Test {
 protected:
     void SetUp() override {
-        ModGraph::InitGraphArrays();
+        PlotCurves::InitGraphArrays();
         plot.SetPictureSize(999, 300);
         plot.Engine().Initialised = true;
         plot.Engine().AxisLabelsDirty = true;
@@ -119,7 +119,7 @@ TEST_F(ResponsePlotTest, GridLinesSitOnTheirFrequencies) {
 }
 
 TEST_F(ResponsePlotTest, TracesAreReducedAndShortCurvesDrawNothing) {
-    std::vector<float> mag(ModGraph::kPoints), phase(ModGraph::kPoints, 0.0f);
+    std::vector<float> mag(PlotCurves::kPoints), phase(PlotCurves::kPoints, 0.0f);
     for (std::size_t i = 0; i < mag.size(); ++i) mag[i] = float(10 * std::sin(double(i)));
     const std::vector<float> single(1, 0.0f);
     traces = {{single, single, Qt::gray}, {mag, phase, Qt::red}};
@@ -134,7 +134,7 @@ TEST_F(ResponsePlotTest, TracesAreReducedAndShortCurvesDrawNothing) {
     EXPECT_NEAR(top, 150 - 10 * 5, 1);
     EXPECT_NEAR(bottom, 150 + 10 * 5, 1);
 
-    std::vector<float> flat(ModGraph::kPoints, 0.0f);
+    std::vector<float> flat(PlotCurves::kPoints, 0.0f);
     traces = {{flat, flat, Qt::red}};
     plot.ShiftYStep(true);  // a 0 dB point is drawn 2.5 dB higher
     const QPolygon& shifted = plot.Pic->Traces()[0].Points;
@@ -146,7 +146,7 @@ TEST_F(ResponsePlotTest, TracesAreReducedAndShortCurvesDrawNothing) {
 TEST_F(ResponsePlotTest, TracePolylineEqualsTheReducedPointList) {
     std::mt19937 rng(3);
     std::uniform_real_distribution<double> noise(-0.4, 0.4);
-    std::vector<float> mag(ModGraph::kPoints), phase(ModGraph::kPoints);
+    std::vector<float> mag(PlotCurves::kPoints), phase(PlotCurves::kPoints);
     for (std::size_t i = 0; i < mag.size(); ++i) {
         const bool flat = (i / 500) % 2 == 1;  // stretches where whole runs share one row
         mag[i] = flat ? 3.0f : float(12 * std::sin(double(i) * 0.003) + noise(rng));
@@ -188,7 +188,7 @@ TEST_F(ResponsePlotTest, PlotTypeSwitchHidesTheYButtonsAndSameTypeDoesNothing) {
     plot.PlotMenuItemSelected(1);
     EXPECT_EQ(redraws, 1);
     EXPECT_FALSE(plot.ImageZoomX[1]->isVisible());
-    EXPECT_EQ(plot.LabelPlotTypeFix11->text(), "[Deg/Hz]");
+    EXPECT_EQ(plot.LabelPlotUnit->text(), "[Deg/Hz]");
     QStringList shown;
     for (int i = 0; i < PlotEngine::kYLabels; ++i)
         if (plot.LabelY[std::size_t(i)]->isVisible()) shown << plot.LabelY[std::size_t(i)]->text();
@@ -197,17 +197,17 @@ TEST_F(ResponsePlotTest, PlotTypeSwitchHidesTheYButtonsAndSameTypeDoesNothing) {
 
 TEST_F(ResponsePlotTest, PlotTypeLabelOpensTheSharedPopupForItsOwner) {
     int popups = 0;
-    auto saved = ModMainWin::Dialogs;
-    ModMainWin::Dialogs.PopupGenericMenu = [&](int, int) { ++popups; };
+    auto saved = MainWindowState::Dialogs;
+    MainWindowState::Dialogs.PopupGenericMenu = [&](int, int) { ++popups; };
     plot.show();
     QTest::mouseClick(plot.LabelPlotType, Qt::LeftButton);
     EXPECT_EQ(popups, 1);
-    EXPECT_EQ(ModCommon::PopupOwner, 1);
-    EXPECT_TRUE(ModMainWin::GenericMenu[0].Checked);
-    EXPECT_FALSE(ModMainWin::GenericMenu[2].Visible);
+    EXPECT_EQ(CommonHelpers::PopupOwner, 1);
+    EXPECT_TRUE(MainWindowState::GenericMenu[0].Checked);
+    EXPECT_FALSE(MainWindowState::GenericMenu[2].Visible);
     ResponsePlot::PopupItemSelected(1);  // the root wires the owner here
     EXPECT_EQ(plot.Engine().PlotType, 1);
-    ModMainWin::Dialogs = saved;
+    MainWindowState::Dialogs = saved;
 }
 
 }  // namespace

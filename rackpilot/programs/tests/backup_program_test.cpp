@@ -10,14 +10,14 @@
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/mainwin/dialogstate.h"
-#include "rackpilot/programs/frmbackup.h"
-#include "rackpilot/programs/frmrestore.h"
+#include "rackpilot/programs/backupdialog.h"
+#include "rackpilot/programs/restoredialog.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
+namespace PF = DeviceTables::ProgramField;
 using ProgramTesting::Hex;
 
-QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 struct ReadEntry {
     quint8 Flag = 0;
@@ -72,7 +72,7 @@ protected:
         }
         ListSimulator();
         ConnectThroughToolbar(1);
-        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         path = home.filePath("Backup/amp.bck");
     }
 
@@ -128,8 +128,8 @@ TEST_F(BackupProgramTest, AbortAfterSlot20LeavesNoFileAndKeepsAnOlderOne) {
     QTimer presser;
     presser.setInterval(0);
     QObject::connect(&presser, &QTimer::timeout, &presser, [&presser] {
-        auto* dialog = qobject_cast<FrmBackup*>(QApplication::activeModalWidget());
-        if (!dialog || dialog->ProgressBar1->value() < 22) return;
+        auto* dialog = qobject_cast<BackupDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->ProgressBar->value() < 22) return;
         presser.stop();
         EXPECT_TRUE(UserDriver::Click(dialog->LabelButton));
     });
@@ -143,7 +143,7 @@ TEST_F(BackupProgramTest, AbortAfterSlot20LeavesNoFileAndKeepsAnOlderOne) {
     EXPECT_EQ(shown[2].Text, S("StrDoyouwanttoabort"));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "older backup");
-    EXPECT_LT(FramesOf(ModRxTx::CmdReadBlock).size(), 50u * 40);
+    EXPECT_LT(FramesOf(DeviceLink::CmdReadBlock).size(), 50u * 40);
 }
 
 }  // namespace
@@ -166,8 +166,8 @@ TEST_F(BackupProgramTest, EscapeDuringTheRunAsksWhetherToAbort) {
         presser.setInterval(0);
         bool stillShown = false;
         QObject::connect(&presser, &QTimer::timeout, &presser, [&] {
-            auto* dialog = qobject_cast<FrmBackup*>(QApplication::activeModalWidget());
-            if (!dialog || dialog->ProgressBar1->value() < 22) return;
+            auto* dialog = qobject_cast<BackupDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->ProgressBar->value() < 22) return;
             presser.stop();
             EXPECT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
             stillShown = dialog->isVisible();
@@ -194,10 +194,11 @@ TEST_F(BackupProgramTest, EscapeDuringTheRunAsksWhetherToAbort) {
 // administrator is logged in.
 TEST_F(BackupProgramTest, LockedBackupFunctionIsRefusedWithoutTheAdministrator) {
     OpenEditWindow();
-    ModVar::DeviceSettings[kSlot][ModVar::SettingsField::kLockedFunctions] |= 0x10;  // bit 12
+    DeviceTables::DeviceSettings[kSlot][DeviceTables::SettingsField::kLockedFunctions] |=
+        0x10;  // bit 12
     for (qint16 admin : {0, 1}) {
         SCOPED_TRACE(admin);
-        ModVar::ProgramLists[kSlot].AdminState = admin;
+        DeviceTables::ProgramLists[kSlot].AdminState = admin;
         TestSupport::MessageBoxes().Clear();
         EXPECT_EQ(RunBackupThroughTheRoot(), admin == 1);
         const auto& shown = TestSupport::MessageBoxes().Shown();
@@ -215,14 +216,14 @@ TEST_F(BackupProgramTest, LockedBackupFunctionIsRefusedWithoutTheAdministrator) 
 TEST_F(BackupProgramTest, RestoreNamesTheLockedEntriesAndNeverWritesThem) {
     ASSERT_TRUE(RunBackupThroughTheRoot());
     ASSERT_TRUE(QFile::exists(path));
-    ModVar::ProgramLists[kSlot].AdminState = 1;  // device locks aside
+    DeviceTables::ProgramLists[kSlot].AdminState = 1;  // device locks aside
     const std::vector<quint8> changed(1152, 0x33);
     for (bool yes : {false, true}) {
         SCOPED_TRACE(yes);
         for (int p : {3, 4, 17}) sim.SetMemory(16384 * (p + 1) + 192, changed);
         bool opened = false;
         UserDriver::WhenModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<FrmRestore*>(modal);
+            auto* dialog = qobject_cast<RestoreDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
             opened = true;
             TestSupport::FileDialogs().QueueAnswer(path);
@@ -243,7 +244,7 @@ TEST_F(BackupProgramTest, RestoreNamesTheLockedEntriesAndNeverWritesThem) {
         EXPECT_EQ(shown[0].Text, S("StrThefollowingLC") + ":\r\nProgram5\r\nProgram18\r\n\r\n" +
                                      S("Strcantberestored") + ", " + S("Strdoyouwanttocontinue"));
         EXPECT_EQ(shown[0].Title, S("StrRESTORE"));
-        EXPECT_EQ(FramesOf(ModRxTx::CmdWriteBlock).empty(), !yes);
+        EXPECT_EQ(FramesOf(DeviceLink::CmdWriteBlock).empty(), !yes);
         EXPECT_EQ(sim.Memory(16384 * 4 + 192, 1152) == changed, !yes);  // program 4 (slot 3)
         for (int p : {4, 17}) EXPECT_EQ(sim.Memory(16384 * (p + 1) + 192, 1152), changed) << p;
     }
@@ -263,10 +264,10 @@ TEST_F(BackupProgramTest, AmplifierLostMidRunLeavesTheOlderFileAndReportsNoSucce
                            {"silent", AmpSim::Fault::AnswerFromNthFrame}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        if (ModVar::DeviceTable[kSlot].Connected != -1) {
+        if (DeviceTables::DeviceTable[kSlot].Connected != -1) {
             sim.SetFault(AmpSim::Fault::None);
             ConnectThroughToolbar(1);
-            ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+            ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         }
         QFile old(path);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -276,8 +277,8 @@ TEST_F(BackupProgramTest, AmplifierLostMidRunLeavesTheOlderFileAndReportsNoSucce
         QTimer breaker;
         breaker.setInterval(0);
         QObject::connect(&breaker, &QTimer::timeout, &breaker, [&] {
-            auto* dialog = qobject_cast<FrmBackup*>(QApplication::activeModalWidget());
-            if (!dialog || dialog->ProgressBar1->value() < 22) return;
+            auto* dialog = qobject_cast<BackupDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->ProgressBar->value() < 22) return;
             breaker.stop();
             // Dropped at the next frame, or never answered again.
             sim.SetFault(c.fault, c.fault == AmpSim::Fault::DropAtNthFrame ? 1 : 1000000);
@@ -293,13 +294,13 @@ TEST_F(BackupProgramTest, AmplifierLostMidRunLeavesTheOlderFileAndReportsNoSucce
         EXPECT_TRUE(texts[0].endsWith(S("StrReplaceFile"))) << texts[0].toStdString();
         EXPECT_TRUE(texts[2].contains(S("StrThesystemwillclosethecommunicationwiththisdevice")))
             << texts[2].toStdString();
-        EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, 0);
+        EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);
         EXPECT_FALSE(QApplication::activeModalWidget());
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
         EXPECT_EQ(old.readAll(), "older backup");
         old.close();
         sim.SetFault(AmpSim::Fault::None);
-        EXPECT_TRUE(FramesOf(ModRxTx::CmdWriteBlock).empty());
+        EXPECT_TRUE(FramesOf(DeviceLink::CmdWriteBlock).empty());
         EXPECT_EQ(sim.Memory(0, 51 * 16384), memoryBefore);
     }
 }

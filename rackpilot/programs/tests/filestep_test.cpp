@@ -1,11 +1,12 @@
 // The file-dialog step: what the dialog is asked, and which chosen names go on, end silently or
 // are refused with the name check's message.
+#include "rackpilot/programs/filestep.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/programs/filestep.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/languagetable.h"
 
 namespace {
 using Programs::FileStepRequest;
@@ -13,10 +14,10 @@ using Programs::RunFileStep;
 
 class FileStepTest : public testing::Test {
 protected:
-    void SetUp() override { ModCommon::AppPath = QStringLiteral("/home/u/rack"); }
+    void SetUp() override { CommonHelpers::AppPath = QStringLiteral("/home/u/rack"); }
     void TearDown() override {
-        ModCommon::AppPath.clear();
-        ModLanguage::Language = 0;
+        CommonHelpers::AppPath.clear();
+        LanguageTable::Language = 0;
     }
     Platform::RecordingFileDialog& dialogs = TestSupport::FileDialogs();
     Platform::RecordingMessageBox& boxes = TestSupport::MessageBoxes();
@@ -62,7 +63,7 @@ TEST_F(FileStepTest, ChosenTitlesAreCutAndChecked) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.path);
         boxes.Clear();
-        ModLanguage::Language = qint16(c.language);
+        LanguageTable::Language = qint16(c.language);
         dialogs.QueueAnswer(QString::fromUtf8(c.path));
         const auto chosen = RunFileStep({c.save, QStringLiteral("file program (*.Mlc)|*.mlc"), 0,
                                          QStringLiteral("Preset")});

@@ -1,5 +1,7 @@
 // The lock-options panel: which state a program opens in, what the boxes show, what the user's
 // entries do, and the password and lock word the export and the store take from it.
+#include "rackpilot/programs/lockpanel.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -8,50 +10,49 @@
 #include <functional>
 
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modlanguage.h"
-#include "rackpilot/link/modvar.h"
-#include "rackpilot/programs/frmpwdprogram.h"
-#include "rackpilot/programs/lockpanel.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/programs/programpassworddialog.h"
 #include "rackpilot/programs/programstate.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 using Programs::LockPanel;
 
 constexpr qint16 kSlot = 2;
 const QByteArray kAdmin = "123456";
 
-QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 class LockPanelTest : public testing::Test {
 protected:
     void SetUp() override {
-        ModCommon::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
-        ModLanguage::Language = 0;
-        ModLanguage::LoadLanguageFile();
+        CommonHelpers::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
+        LanguageTable::Language = 0;
+        LanguageTable::LoadLanguageFile();
     }
     void TearDown() override {
-        ModVar::ResetState();
+        DeviceTables::ResetState();
         Programs::ResetProgramState();
     }
     // The slot's program password and lock word, the device's lock word, the admin state and
     // the password typed earlier.
     static void Seed(const QByteArray& pwd, quint16 programLocks, quint16 deviceLocks,
                      qint16 admin, const QByteArray& typed) {
-        auto& p = ModVar::ProgramImages[kSlot];
-        auto& s = ModVar::DeviceSettings[kSlot];
+        auto& p = DeviceTables::ProgramImages[kSlot];
+        auto& s = DeviceTables::DeviceSettings[kSlot];
         for (int i = 0; i < 6; ++i) {
             p[PF::kProgramPassword + i] = i < pwd.size() ? quint8(pwd[i]) : 0;
             s[SF::kAdminPassword + i] = quint8(kAdmin[i]);
-            ModVar::TypedProgramPwd[kSlot][i] = i < typed.size() ? quint8(typed[i]) : 0;
+            DeviceTables::TypedProgramPwd[kSlot][i] = i < typed.size() ? quint8(typed[i]) : 0;
         }
         p[PF::kProgramLockBits] = quint8(programLocks >> 8);
         p[PF::kProgramLockBits + 1] = quint8(programLocks);
         s[SF::kLockedFunctions] = quint8(deviceLocks >> 8);
         s[SF::kLockedFunctions + 1] = quint8(deviceLocks);
-        ModVar::ProgramLists[kSlot].AdminState = admin;
+        DeviceTables::ProgramLists[kSlot].AdminState = admin;
     }
     static void Type(QLineEdit* box, const QString& text) {
         box->setFocus();
@@ -79,30 +80,30 @@ TEST_F(LockPanelTest, StatesEntriesAndExportOutcome) {
     const auto none = [](LockPanel&) {};
     const QByteArray zero(6, '\0');
     const Case kCases[] = {
-        {"no password: admin password, device bit 4 comes along", zero, 1, "", 0x0001, 0x0010,
-         none, 0, true, nullptr, false, kAdmin, 0x0011},
+        {"no password: admin password, device bit 4 comes along", zero, 1, "", 0x0001, 0x0010, none,
+         0, true, nullptr, false, kAdmin, 0x0011},
         {"admin-password program opens known", kAdmin, 1, "", 0x0800, 0, none, 2, true, nullptr,
          false, kAdmin, 0x0800},
-        {"own password not entered: own values, hidden bits kept", "secret", 1, "", 0x6702,
-         0x0010, none, 1, false, nullptr, false, "secret", 0x6702},
+        {"own password not entered: own values, hidden bits kept", "secret", 1, "", 0x6702, 0x0010,
+         none, 1, false, nullptr, false, "secret", 0x6702},
         {"a password typed earlier still asks here", "secret", 1, "secret", 0x0002, 0, none, 1,
          false, nullptr, false, "secret", 0x0002},
         {"unlock entry opens the boxes", "secret", 1, "", 0x6702, 0x0010,
-         [](LockPanel& p) { Type(p.Text3, "secret"); }, 2, true, nullptr, false, "secret",
+         [](LockPanel& p) { Type(p.UnlockPassword, "secret"); }, 2, true, nullptr, false, "secret",
          0x6712},
         {"wrong unlock entry", "secret", 1, "", 0x0002, 0,
-         [](LockPanel& p) { Type(p.Text3, "secreX"); }, 1, false, "StrWrongPassword", false,
-         "secret", 0x0002},
+         [](LockPanel& p) { Type(p.UnlockPassword, "secreX"); }, 1, false, "StrWrongPassword",
+         false, "secret", 0x0002},
         {"five characters refused", zero, 1, "", 0, 0,
          [](LockPanel& p) {
              QTest::mouseClick(p.CheckPwdAdmin, Qt::LeftButton);
-             p.Text2->setText("abcde");
+             p.NewPassword->setText("abcde");
          },
          0, true, "StrPleaseinput6charactersLC", true, "", 0},
         {"code 128 refused", zero, 1, "", 0, 0,
          [](LockPanel& p) {
              QTest::mouseClick(p.CheckPwdAdmin, Qt::LeftButton);
-             p.Text2->setText(QStringLiteral("abc\u20acef"));  // Windows-1252 0x80
+             p.NewPassword->setText(QStringLiteral("abc\u20acef"));  // Windows-1252 0x80
          },
          0, true, "StrSymbollc", true, "", 0},
         {"empty new password refused", zero, 1, "", 0, 0,
@@ -111,8 +112,8 @@ TEST_F(LockPanelTest, StatesEntriesAndExportOutcome) {
         {"new password of six", zero, 1, "", 0, 0x0100,
          [](LockPanel& p) {
              QTest::mouseClick(p.CheckPwdAdmin, Qt::LeftButton);
-             QTest::mouseClick(p.Check1[0], Qt::LeftButton);
-             p.Text2->setText("newpw1");
+             QTest::mouseClick(p.LockChecks[0], Qt::LeftButton);
+             p.NewPassword->setText("newpw1");
          },
          0, true, nullptr, false, "newpw1", 0x0101},
         {"change password, left empty: the current one", kAdmin, 1, "", 0x0004, 0,
@@ -120,7 +121,7 @@ TEST_F(LockPanelTest, StatesEntriesAndExportOutcome) {
         {"change password", kAdmin, 1, "", 0x0004, 0,
          [](LockPanel& p) {
              p.ChangePassword();
-             p.Text4->setText("zz zz9");
+             p.ChangedPassword->setText("zz zz9");
          },
          3, true, nullptr, false, "zz zz9", 0x0004},
     };
@@ -133,7 +134,7 @@ TEST_F(LockPanelTest, StatesEntriesAndExportOutcome) {
         panel.SetUp(kSlot);
         c.act(panel);
         EXPECT_EQ(panel.PanelMode, c.mode);
-        EXPECT_EQ(panel.Check1[0]->isEnabled(), c.boxesEnabled);
+        EXPECT_EQ(panel.LockChecks[0]->isEnabled(), c.boxesEnabled);
         const auto outcome = Programs::ExportOutcome(kSlot, panel.Inputs());
         if (c.message) {
             ASSERT_FALSE(boxes.Shown().empty());
@@ -173,7 +174,7 @@ TEST_F(LockPanelTest, StoreWritesByState) {
         {"new password", zero, 0,
          [](LockPanel& p) {
              QTest::mouseClick(p.CheckPwdAdmin, Qt::LeftButton);
-             p.Text2->setText("qwerty");
+             p.NewPassword->setText("qwerty");
          },
          1232, QByteArray("qwerty\x00\x00", 8)},
     };
@@ -193,29 +194,29 @@ TEST_F(LockPanelTest, StoreWritesByState) {
 
 TEST_F(LockPanelTest, ProgramPasswordDialogNeedsExactlySixAndHoldsLongerAfterEachMiss) {
     Seed("secret", 0x0001, 0, 1, "");
-    FrmPwdProgram dialog(kSlot);
+    ProgramPasswordDialog dialog(kSlot);
     dialog.show();
-    Type(dialog.Text1, "secrets");  // seven: refused, the text stays
+    Type(dialog.PasswordBox, "secrets");  // seven: refused, the text stays
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Text, S("StrWrongPassword"));
-    EXPECT_EQ(dialog.Text1->text(), "secrets");
-    dialog.Text1->clear();
-    Type(dialog.Text1, "secreX");
-    EXPECT_TRUE(dialog.Text1->text().isEmpty());
-    EXPECT_FALSE(dialog.Text1->isEnabled());
+    EXPECT_EQ(dialog.PasswordBox->text(), "secrets");
+    dialog.PasswordBox->clear();
+    Type(dialog.PasswordBox, "secreX");
+    EXPECT_TRUE(dialog.PasswordBox->text().isEmpty());
+    EXPECT_FALSE(dialog.PasswordBox->isEnabled());
     EXPECT_EQ(dialog.RetryTimer.interval(), 1000);
-    dialog.Text1_Enter();  // held: nothing happens
+    dialog.PasswordBox_Enter();  // held: nothing happens
     EXPECT_EQ(boxes.Shown().size(), 2u);
     dialog.RetryTimer_Timer();
-    Type(dialog.Text1, "secreY");
+    Type(dialog.PasswordBox, "secreY");
     EXPECT_EQ(dialog.RetryTimer.interval(), 2000);
-    EXPECT_EQ(FrmPwdProgram::RetryDelayMs(10), 30000);
-    EXPECT_EQ(ModCommon::IsProgramUnlocked(kSlot), 0);
+    EXPECT_EQ(ProgramPasswordDialog::RetryDelayMs(10), 30000);
+    EXPECT_EQ(CommonHelpers::IsProgramUnlocked(kSlot), 0);
     dialog.RetryTimer_Timer();
-    Type(dialog.Text1, "secret");
+    Type(dialog.PasswordBox, "secret");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_TRUE(dialog.Text1->text().isEmpty());
-    EXPECT_EQ(ModCommon::IsProgramUnlocked(kSlot), 1);
+    EXPECT_TRUE(dialog.PasswordBox->text().isEmpty());
+    EXPECT_EQ(CommonHelpers::IsProgramUnlocked(kSlot), 1);
 }
 
 }  // namespace

@@ -16,12 +16,12 @@ TEST(MergeSettings, CloneAndSystemDataByByte) {
         {54, 54, false, true, true},    {55, 55, false, false, true}, {56, 89, false, false, false},
         {90, 92, true, true, true},     {93, 191, false, false, false},
     };
-    ModVar::SettingsBlock device{}, file{};
+    DeviceTables::SettingsBlock device{}, file{};
     device.fill(0xDD);
     file.fill(0xFF);
     for (int mode = 0; mode < 3; ++mode) {
         SCOPED_TRACE(mode);
-        ModVar::SettingsBlock merged = file;
+        DeviceTables::SettingsBlock merged = file;
         Programs::MergeSettings(mode == 0, mode != 2, device, merged);
         for (const Range& r : kRanges)
             for (int i = r.from; i <= r.to; ++i) {

@@ -10,11 +10,11 @@
 #include "rackpilot/programs/programstate.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 using ProgramTesting::Hex;
 
-QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 class ProgramFileProgramTest : public ProgramTest {
 protected:
@@ -41,14 +41,14 @@ protected:
     }
 
     void ListSecond() {
-        DeviceEntry& e = ModVar::DeviceTable[kSecond];
+        DeviceEntry& e = DeviceTables::DeviceTable[kSecond];
         e.Listed = -1;
         e.Link = 2;
         e.Address = QStringLiteral("127.0.0.2");
         e.ModelCode = 2;
-        ModRxTx::BusIdTable[kSecond] = second.GetIdentity().busId;
-        ModGriglia::AssignFreeCell(kSecond);
-        ModDevice::ShowDeviceTile(kSecond);
+        DeviceLink::BusIdTable[kSecond] = second.GetIdentity().busId;
+        TileGrid::AssignFreeCell(kSecond);
+        DeviceSlots::ShowDeviceTile(kSecond);
     }
 
     std::vector<std::vector<quint8>> Writes(AmpSim::Simulator& s, quint8 cmd) const {
@@ -65,8 +65,8 @@ protected:
 
 TEST_F(ProgramFileProgramTest, RoundTripIntoASecondAmplifierWithTheOutputsMuted) {
     // First amplifier: passwords set, outputs in crossover modes 0, 1, 2, 0, taps of its own.
-    ModVar::SettingsBlock s1{};
-    ModVar::ProgramImage p1{};
+    DeviceTables::SettingsBlock s1{};
+    DeviceTables::ProgramImage p1{};
     const QByteArray admin = "123456", user = "654321";
     std::copy(admin.begin(), admin.end(), s1.begin() + SF::kAdminPassword);
     std::copy(user.begin(), user.end(), s1.begin() + SF::kUserPassword);
@@ -78,19 +78,19 @@ TEST_F(ProgramFileProgramTest, RoundTripIntoASecondAmplifierWithTheOutputsMuted)
     const std::array<quint8, 3> tap{0x12, 0x34, 0x56};
     sim.SetMemory(2048 + 1536, tap);  // output 1, tap 0
     // Second amplifier: recall option 8 mutes every output of a loaded program.
-    ModVar::SettingsBlock s2{};
+    DeviceTables::SettingsBlock s2{};
     s2[SF::kRecallOptions] = 8;
     StoreInSimulator(second, s2, {});
 
     ListSimulator();
     ListSecond();
     ConnectThroughToolbar(1);
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-    ASSERT_EQ(ModVar::DeviceTable[kSecond].Connected, -1);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSecond].Connected, -1);
 
     const QString path = home.filePath("Preset/Front.mlc");
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_TRUE(ModMainWin::Dialogs.SaveProgramFile(kSlot));
+    ASSERT_TRUE(MainWindowState::Dialogs.SaveProgramFile(kSlot));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray raw = f.readAll();
@@ -109,10 +109,10 @@ TEST_F(ProgramFileProgramTest, RoundTripIntoASecondAmplifierWithTheOutputsMuted)
 
     second.ClearLog();
     TestSupport::FileDialogs().QueueAnswer(path);
-    ModDevice::CurrentDevice = kSecond;
-    ASSERT_TRUE(ModMainWin::Dialogs.LoadProgramFile(kSecond));
+    DeviceSlots::CurrentDevice = kSecond;
+    ASSERT_TRUE(MainWindowState::Dialogs.LoadProgramFile(kSecond));
 
-    const auto writes = Writes(second, ModRxTx::CmdWriteBlock);
+    const auto writes = Writes(second, DeviceLink::CmdWriteBlock);
     // The program block: six pieces of 192 bytes from 192 on.
     ASSERT_GE(writes.size(), 6u);
     for (int i = 0; i < 6; ++i) {
@@ -139,16 +139,16 @@ TEST_F(ProgramFileProgramTest, RoundTripIntoASecondAmplifierWithTheOutputsMuted)
     EXPECT_EQ(Hex(second.Memory(192 + PF::kOutputMute, 1)), "FF");
     EXPECT_EQ(Hex(second.Memory(192 + PF::kInputMute, 1)), "05");
     EXPECT_EQ(Hex(second.Memory(192, 5)), "46 72 6F 6E 74");  // named after the file
-    EXPECT_EQ(ModCommon::ProgramCaption[kSecond], " - Front.mlc");
+    EXPECT_EQ(CommonHelpers::ProgramCaption[kSecond], " - Front.mlc");
     // The device's own settings are not touched by a program load.
-    EXPECT_EQ(ModVar::DeviceSettings[kSecond][SF::kRecallOptions], 8);
+    EXPECT_EQ(DeviceTables::DeviceSettings[kSecond][SF::kRecallOptions], 8);
 }
 
 TEST_F(ProgramFileProgramTest, FileOfAnotherModelIsRefusedBeforeAnyFrame) {
     ListSimulator();
     ConnectThroughToolbar(1);
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-    const std::vector<quint8> block(ModVar::kProgramFileBlockSize, 0);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
+    const std::vector<quint8> block(DeviceTables::kProgramFileBlockSize, 0);
     const auto other = Programs::EncodeProgramFile(3, block);
     ASSERT_TRUE(other);
     const QString path = home.filePath("Preset/Other.mlc");
@@ -165,9 +165,9 @@ TEST_F(ProgramFileProgramTest, FileOfAnotherModelIsRefusedBeforeAnyFrame) {
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
         TestSupport::FileDialogs().QueueAnswer(p);
-        EXPECT_FALSE(ModMainWin::Dialogs.LoadProgramFile(kSlot));
-        EXPECT_TRUE(FramesOf(ModRxTx::CmdWriteBlock).empty());
-        EXPECT_TRUE(FramesOf(ModRxTx::CmdCommitProgram).empty());
+        EXPECT_FALSE(MainWindowState::Dialogs.LoadProgramFile(kSlot));
+        EXPECT_TRUE(FramesOf(DeviceLink::CmdWriteBlock).empty());
+        EXPECT_TRUE(FramesOf(DeviceLink::CmdCommitProgram).empty());
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, S("StrWrongFileFormat"));
         EXPECT_TRUE(QFile::exists(p));  // a load never deletes the file it was given

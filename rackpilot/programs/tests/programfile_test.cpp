@@ -1,4 +1,6 @@
 // Program files: the file form, the save from a slot's state, and the recall keep values.
+#include "rackpilot/programs/programfile.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -6,21 +8,20 @@
 #include <QTemporaryDir>
 
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/link/modcommon.h"
-#include "rackpilot/link/modvar.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/projectslot.h"
-#include "rackpilot/programs/programfile.h"
 #include "rackpilot/programs/programstate.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 using Programs::DecodeProgramFile;
 using Programs::EncodeProgramFile;
 using Programs::ProgramFileStatus;
 
 std::vector<quint8> SampleBlock() {
-    std::vector<quint8> block(ModVar::kProgramFileBlockSize);
+    std::vector<quint8> block(DeviceTables::kProgramFileBlockSize);
     for (std::size_t i = 0; i < block.size(); ++i) block[i] = quint8(i * 7 + 3);
     return block;
 }
@@ -85,40 +86,40 @@ TEST(RecallKeepValues, EachBitKeepsItsBytes) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << int(c.keep) << " @" << c.at);
-        ModVar::ProgramImages[3].fill(0xAA);
-        ModVar::ProgramCopy.fill(0x11);
-        ModVar::DeviceSettings[3][SF::kRecallOptions] = c.keep;
-        ModEditDevice::SaveRecallKeepValues(3);
-        EXPECT_EQ(ModVar::ProgramCopy[c.at], c.expected);
-        EXPECT_EQ(ModVar::ProgramCopy[PF::kName], 0x11);  // nothing else is kept
+        DeviceTables::ProgramImages[3].fill(0xAA);
+        DeviceTables::ProgramCopy.fill(0x11);
+        DeviceTables::DeviceSettings[3][SF::kRecallOptions] = c.keep;
+        BlockCommands::SaveRecallKeepValues(3);
+        EXPECT_EQ(DeviceTables::ProgramCopy[c.at], c.expected);
+        EXPECT_EQ(DeviceTables::ProgramCopy[PF::kName], 0x11);  // nothing else is kept
     }
-    ModVar::ResetState();
+    DeviceTables::ResetState();
 }
 
 class ProgramFileSaveTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        ModCommon::AppPath = dir.path();
-        ModVar::DeviceTable[kSlot].ModelCode = 4;
-        auto& s = ModVar::DeviceSettings[kSlot];
+        CommonHelpers::AppPath = dir.path();
+        DeviceTables::DeviceTable[kSlot].ModelCode = 4;
+        auto& s = DeviceTables::DeviceSettings[kSlot];
         for (int i = 0; i < 6; ++i) {
             s[SF::kAdminPassword + i] = quint8('1' + i);
             s[SF::kUserPassword + i] = quint8('a' + i);
         }
-        auto& p = ModVar::ProgramImages[kSlot];
+        auto& p = DeviceTables::ProgramImages[kSlot];
         const QByteArray own = QByteArrayLiteral("OWN NAME        ");
         std::copy(own.begin(), own.end(), p.begin() + PF::kName);
         p[PF::kProgramPassword] = 'x';
         p[PF::kProgramLockBits] = 0x12;
         p[PF::kProgramLockBits + 1] = 0x34;
-        ModVar::FirTaps[ModVar::FirTapIndex(kSlot, 1)].Taps[0] = -1;
-        ModVar::FirTaps[ModVar::FirTapIndex(kSlot, 1)].Taps[1] = 2097152;
+        DeviceTables::FirTaps[DeviceTables::FirTapIndex(kSlot, 1)].Taps[0] = -1;
+        DeviceTables::FirTaps[DeviceTables::FirTapIndex(kSlot, 1)].Taps[1] = 2097152;
     }
     void TearDown() override {
-        ModVar::ResetState();
+        DeviceTables::ResetState();
         Programs::ResetProgramState();
-        ModCommon::AppPath.clear();
+        CommonHelpers::AppPath.clear();
     }
     std::vector<quint8> SavedBlock(const QString& path) {
         QFile f(path);
@@ -135,11 +136,11 @@ protected:
 
 TEST_F(ProgramFileSaveTest, FileCarriesTheTitleAsNameNoDevicePasswordsAndTheExportChoice) {
     const QString path = dir.filePath("Front.mlc");
-    const auto image = ModVar::ProgramImages[kSlot];
+    const auto image = DeviceTables::ProgramImages[kSlot];
     // Not confirmed: the program's own password and locks.
-    ModVar::ProgramLists[kSlot].AdminState = 1;
+    DeviceTables::ProgramLists[kSlot].AdminState = 1;
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_TRUE(ModEditDevice::SaveProgramFile(kSlot));
+    ASSERT_TRUE(BlockCommands::SaveProgramFile(kSlot));
     auto block = SavedBlock(path);
     ASSERT_EQ(block.size(), 8192u);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(block.data() + 192), 16),
@@ -157,29 +158,29 @@ TEST_F(ProgramFileSaveTest, FileCarriesTheTitleAsNameNoDevicePasswordsAndTheExpo
     EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
 
     // Confirmed by an administrator: the export choice replaces them.
-    ModCommon::ExportConfirmed = -1;
-    ModCommon::ExportPassword = {'p', 'q', 'r', 's', 't', 'u'};
-    ModCommon::ExportLockBits = {0x80, 0x01};
+    CommonHelpers::ExportConfirmed = -1;
+    CommonHelpers::ExportPassword = {'p', 'q', 'r', 's', 't', 'u'};
+    CommonHelpers::ExportLockBits = {0x80, 0x01};
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_TRUE(ModEditDevice::SaveProgramFile(kSlot));
+    ASSERT_TRUE(BlockCommands::SaveProgramFile(kSlot));
     block = SavedBlock(path);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(block.data() + 1232), 8), "pqrstu\x80\x01");
     // The same choice without an administrator logged in is not used.
-    ModVar::ProgramLists[kSlot].AdminState = 0;
+    DeviceTables::ProgramLists[kSlot].AdminState = 0;
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_TRUE(ModEditDevice::SaveProgramFile(kSlot));
+    ASSERT_TRUE(BlockCommands::SaveProgramFile(kSlot));
     EXPECT_EQ(SavedBlock(path)[1238], 0x12);
-    EXPECT_EQ(ModVar::ProgramImages[kSlot], image);  // a save changes nothing of the slot
+    EXPECT_EQ(DeviceTables::ProgramImages[kSlot], image);  // a save changes nothing of the slot
 }
 
 TEST_F(ProgramFileSaveTest, CancelRefusalAndAFailedWriteLeaveNoFile) {
-    EXPECT_FALSE(ModEditDevice::SaveProgramFile(kSlot));  // cancelled
+    EXPECT_FALSE(BlockCommands::SaveProgramFile(kSlot));  // cancelled
     TestSupport::FileDialogs().QueueAnswer(dir.filePath("Pr\u00fcf.mlc"));
-    EXPECT_FALSE(ModEditDevice::SaveProgramFile(kSlot));
+    EXPECT_FALSE(BlockCommands::SaveProgramFile(kSlot));
     EXPECT_FALSE(QFile::exists(dir.filePath("Pr\u00fcf.mlc")));
     TestSupport::MessageBoxes().Clear();
     TestSupport::FileDialogs().QueueAnswer(dir.filePath("missing/Front.mlc"));
-    EXPECT_FALSE(ModEditDevice::SaveProgramFile(kSlot));
+    EXPECT_FALSE(BlockCommands::SaveProgramFile(kSlot));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);  // the failed write is reported
 }
 

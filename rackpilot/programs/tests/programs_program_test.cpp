@@ -14,24 +14,24 @@
 #include <QPushButton>
 
 #include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/editwin/frmeditdevice.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/mainwin/dialogstate.h"
-#include "rackpilot/programs/frmexportprogram.h"
-#include "rackpilot/programs/frmpwdprogram.h"
-#include "rackpilot/programs/frmstore.h"
+#include "rackpilot/programs/exportprogramdialog.h"
 #include "rackpilot/programs/lockpanel.h"
 #include "rackpilot/programs/programfile.h"
+#include "rackpilot/programs/programmemorydialog.h"
+#include "rackpilot/programs/programpassworddialog.h"
 #include "rackpilot/programs/programstate.h"
 
 namespace {
-namespace PF = ModVar::ProgramField;
-namespace SF = ModVar::SettingsField;
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
 using ProgramTesting::Hex;
 
-QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 class ProgramsProgramTest : public ProgramTest {
 protected:
@@ -46,7 +46,7 @@ protected:
         Programs::ResetProgramState();
     }
 
-    static void PutName(ModVar::ProgramImage& p, const char* name) {
+    static void PutName(DeviceTables::ProgramImage& p, const char* name) {
         const QByteArray n = QByteArray(name).leftJustified(16);
         std::copy(n.begin(), n.end(), p.begin() + PF::kName);
     }
@@ -62,16 +62,16 @@ protected:
         sim.SetMemory(16384 + 192, std::span(reinterpret_cast<const quint8*>(stored.data()), 16));
         ListSimulator();
         ConnectThroughToolbar(1);
-        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+        ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         OpenEditWindow();
-        ASSERT_EQ(ModDevice::CurrentDevice, kSlot);
+        ASSERT_EQ(DeviceSlots::CurrentDevice, kSlot);
     }
 
     // Opens the memory dialog from the edit window's toolbar and runs act on it.
-    void WithStoreDialog(bool store, std::function<void(FrmStore&)> act) {
+    void WithStoreDialog(bool store, std::function<void(ProgramMemoryDialog&)> act) {
         bool opened = false;
         UserDriver::WhenModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<FrmStore*>(modal);
+            auto* dialog = qobject_cast<ProgramMemoryDialog*>(modal);
             if (!dialog) {
                 ADD_FAILURE() << "the program memory dialog did not open";
                 modal->close();
@@ -96,7 +96,7 @@ protected:
     }
 
     // Memory index (0..49) from the number box's menu: its range, then its number.
-    void ChooseMemory(FrmStore& d, int index) {
+    void ChooseMemory(ProgramMemoryDialog& d, int index) {
         ASSERT_TRUE(UserDriver::Click(d.LabelCombo));
         ASSERT_TRUE(Main().PresetMenu->isVisible());
         QMenu* range = Main().PresetRangeMenu[index / 10];
@@ -122,8 +122,8 @@ protected:
         return out;
     }
 
-    ModVar::SettingsBlock settings{};
-    ModVar::ProgramImage program{};
+    DeviceTables::SettingsBlock settings{};
+    DeviceTables::ProgramImage program{};
 };
 
 const QString kNameWrite49 =
@@ -133,8 +133,8 @@ const QString kStore49 = "F0 46 01 1F 31 00 00 00 00 00 00 00 F7";
 TEST_F(ProgramsProgramTest, UserStoresAbcIntoMemory49ChosenFromThePresetMenu) {
     ConnectSeeded();
     sim.ClearLog();
-    WithStoreDialog(true, [this](FrmStore& d) {
-        EXPECT_EQ(d.List1->currentRow(), 3);
+    WithStoreDialog(true, [this](ProgramMemoryDialog& d) {
+        EXPECT_EQ(d.ProgramList->currentRow(), 3);
         // The number box pops the main window's menu up; its item 10 of "Program 41 - 50".
         ASSERT_TRUE(UserDriver::Click(d.LabelCombo));
         EXPECT_TRUE(Main().PresetMenu->isVisible());
@@ -145,14 +145,14 @@ TEST_F(ProgramsProgramTest, UserStoresAbcIntoMemory49ChosenFromThePresetMenu) {
         ASSERT_TRUE(QTest::qWaitFor(
             [this] { return QApplication::activePopupWidget() == Main().PresetRangeMenu[4]; }));
         ASSERT_TRUE(UserDriver::ChooseMenuItem("50"));
-        EXPECT_EQ(d.List1->currentRow(), 49);
+        EXPECT_EQ(d.ProgramList->currentRow(), 49);
         EXPECT_EQ(d.LabelComboFix->text(), "50");
-        EXPECT_TRUE(UserDriver::Type(d.Text1, "abc", false));
+        EXPECT_TRUE(UserDriver::Type(d.NameBox, "abc", false));
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));  // Yes to the question
     });
     EXPECT_EQ(Sent(sim), (std::vector<QString>{kNameWrite49, kStore49}));
-    EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramNames[49], "abc             ");
-    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kCurrentProgram], 49);
+    EXPECT_EQ(DeviceTables::ProgramLists[kSlot].ProgramNames[49], "abc             ");
+    EXPECT_EQ(DeviceTables::DeviceSettings[kSlot][SF::kCurrentProgram], 49);
     EXPECT_TRUE(Title().endsWith(" - P50: abc")) << Title().toStdString();
     EXPECT_EQ(Hex(sim.Memory(50 * 16384 + 192, 3)), "61 62 63");
 }
@@ -161,18 +161,18 @@ TEST_F(ProgramsProgramTest, AdminInUnlockStateWritesOnlyTheFlagTheNameAndTheStor
     const QByteArray own = "secret";
     std::copy(own.begin(), own.end(), program.begin() + PF::kProgramPassword);
     ConnectSeeded();
-    ModVar::ProgramLists[kSlot].AdminState = 1;
+    DeviceTables::ProgramLists[kSlot].AdminState = 1;
     sim.ClearLog();
-    WithStoreDialog(true, [this](FrmStore& d) {
+    WithStoreDialog(true, [this](ProgramMemoryDialog& d) {
         EXPECT_EQ(d.Panel->PanelMode, 1);
         ChooseMemory(d, 49);
         EXPECT_TRUE(UserDriver::Click(d.CheckLockProgram));
-        EXPECT_TRUE(UserDriver::Type(d.Text1, "abc", false));
+        EXPECT_TRUE(UserDriver::Type(d.NameBox, "abc", false));
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
     });
     EXPECT_EQ(Sent(sim),
               (std::vector<QString>{"F0 46 01 15 00 00 D0 00 01 01 F7", kNameWrite49, kStore49}));
-    EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramFlags[49], 1);
+    EXPECT_EQ(DeviceTables::ProgramLists[kSlot].ProgramFlags[49], 1);
 }
 
 // The administrator protects memory 50, but the amplifier does not take the store: the memory was
@@ -181,14 +181,14 @@ TEST_F(ProgramsProgramTest, AdminStoreNotTakenLeavesTheMemoryUnprotected) {
     const QByteArray own = "secret";
     std::copy(own.begin(), own.end(), program.begin() + PF::kProgramPassword);
     ConnectSeeded();
-    ModVar::ProgramLists[kSlot].AdminState = 1;
+    DeviceTables::ProgramLists[kSlot].AdminState = 1;
     TestSupport::MessageBoxes().Clear();
-    WithStoreDialog(true, [this](FrmStore& d) {
+    WithStoreDialog(true, [this](ProgramMemoryDialog& d) {
         ChooseMemory(d, 49);
         EXPECT_TRUE(UserDriver::Click(d.CheckLockProgram));
         // The flag and the name are written, the store command drops the connection.
         sim.SetFault(AmpSim::Fault::DropAtNthFrame, 3);
-        EXPECT_TRUE(UserDriver::Type(d.Text1, "abc", false));
+        EXPECT_TRUE(UserDriver::Type(d.NameBox, "abc", false));
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
     });
     ASSERT_FALSE(TestSupport::MessageBoxes().Shown().empty());
@@ -196,7 +196,7 @@ TEST_F(ProgramsProgramTest, AdminStoreNotTakenLeavesTheMemoryUnprotected) {
     const QString text = TestSupport::MessageBoxes().Shown().back().Text;
     EXPECT_TRUE(text.endsWith(S("StrStoreFailed"))) << text.toStdString();
     EXPECT_TRUE(text.contains(Tile(kSlot)->LabelIP->text())) << text.toStdString();
-    EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramFlags[49], 0);
+    EXPECT_EQ(DeviceTables::ProgramLists[kSlot].ProgramFlags[49], 0);
 }
 
 // A program whose password is the administrator's opens the panel with CHANGE PASSWORD; a new
@@ -205,20 +205,20 @@ TEST_F(ProgramsProgramTest, AdminChangesTheProgramPasswordWhileStoring) {
     const QByteArray admin = "123456";
     std::copy(admin.begin(), admin.end(), program.begin() + PF::kProgramPassword);
     ConnectSeeded();
-    ModVar::ProgramLists[kSlot].AdminState = 1;
+    DeviceTables::ProgramLists[kSlot].AdminState = 1;
     sim.ClearLog();
-    WithStoreDialog(true, [this](FrmStore& d) {
+    WithStoreDialog(true, [this](ProgramMemoryDialog& d) {
         EXPECT_EQ(d.Panel->PanelMode, 2);
         ASSERT_TRUE(UserDriver::Reachable(d.LabelButton[2]));
         EXPECT_EQ(UserDriver::ShownText(d.LabelButton[2]), S("StrCHANGEPASSWORD"));
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[2]));
         EXPECT_EQ(d.Panel->PanelMode, 3);
-        EXPECT_TRUE(UserDriver::Type(d.Panel->Text4, "newpwd"));
+        EXPECT_TRUE(UserDriver::Type(d.Panel->ChangedPassword, "newpwd"));
         ChooseMemory(d, 49);
-        EXPECT_TRUE(UserDriver::Type(d.Text1, "abc", false));
+        EXPECT_TRUE(UserDriver::Type(d.NameBox, "abc", false));
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
     });
-    const auto& image = ModVar::ProgramImages[kSlot];
+    const auto& image = DeviceTables::ProgramImages[kSlot];
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(image.data()) + PF::kProgramPassword, 6),
               QByteArray("newpwd"));
     const std::vector<QString> sent = Sent(sim);
@@ -233,25 +233,25 @@ TEST_F(ProgramsProgramTest, AdminChangesTheProgramPasswordWhileStoring) {
 // memory's whole 16-character name into the name box.
 TEST_F(ProgramsProgramTest, ListClicksShowTheLockMarkAndADoubleClickCopiesTheName) {
     ConnectSeeded();
-    ModVar::ProgramLists[kSlot].ProgramFlags[5] = 1;
+    DeviceTables::ProgramLists[kSlot].ProgramFlags[5] = 1;
     sim.ClearLog();
-    WithStoreDialog(false, [](FrmStore& d) {
+    WithStoreDialog(false, [](ProgramMemoryDialog& d) {
         EXPECT_FALSE(d.LabelLock->isVisible());
-        EXPECT_FALSE(d.Text1->isEnabled());
-        ClickRow(d.List1, 5);
+        EXPECT_FALSE(d.NameBox->isEnabled());
+        ClickRow(d.ProgramList, 5);
         EXPECT_TRUE(UserDriver::Reachable(d.LabelLock));
         EXPECT_EQ(UserDriver::ShownText(d.LabelLock), S("StrLockedProgram"));
-        ClickRow(d.List1, 4);
+        ClickRow(d.ProgramList, 4);
         EXPECT_FALSE(d.LabelLock->isVisible());
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[1]));  // cancel
     });
-    WithStoreDialog(true, [](FrmStore& d) {
-        QListWidgetItem* item = d.List1->item(0);
+    WithStoreDialog(true, [](ProgramMemoryDialog& d) {
+        QListWidgetItem* item = d.ProgramList->item(0);
         ASSERT_NE(item, nullptr);
-        d.List1->scrollToItem(item);
-        ASSERT_TRUE(
-            UserDriver::DoubleClick(d.List1->viewport(), d.List1->visualItemRect(item).center()));
-        EXPECT_EQ(d.Text1->text(), QStringLiteral("RECALLED        "));
+        d.ProgramList->scrollToItem(item);
+        ASSERT_TRUE(UserDriver::DoubleClick(d.ProgramList->viewport(),
+                                            d.ProgramList->visualItemRect(item).center()));
+        EXPECT_EQ(d.NameBox->text(), QStringLiteral("RECALLED        "));
         EXPECT_EQ(UserDriver::ShownText(d.LabelComboFix), QStringLiteral("1"));
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[1]));
     });
@@ -261,20 +261,20 @@ TEST_F(ProgramsProgramTest, ListClicksShowTheLockMarkAndADoubleClickCopiesTheNam
 TEST_F(ProgramsProgramTest, StoreTheDeviceDoesNotAcknowledgeChangesNothingAndSaysSo) {
     ConnectSeeded();
     const QString title = Title();
-    const auto names = ModVar::ProgramLists[kSlot].ProgramNames;
+    const auto names = DeviceTables::ProgramLists[kSlot].ProgramNames;
     sim.ClearLog();
-    sim.SetFault(AmpSim::Fault::FailCommand, ModRxTx::CmdStoreProgram);  // the meter polls go on
+    sim.SetFault(AmpSim::Fault::FailCommand, DeviceLink::CmdStoreProgram);  // the meter polls go on
     TestSupport::MessageBoxes().Clear();
-    WithStoreDialog(true, [this](FrmStore& d) {
+    WithStoreDialog(true, [this](ProgramMemoryDialog& d) {
         ChooseMemory(d, 10);
-        EXPECT_TRUE(UserDriver::Type(d.Text1, "abc", false));
+        EXPECT_TRUE(UserDriver::Type(d.NameBox, "abc", false));
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
     });
     const auto sent = Sent(sim);
     EXPECT_NE(std::find(sent.begin(), sent.end(), "F0 46 01 1F 0A 00 00 00 00 00 00 00 F7"),
               sent.end());
-    EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramNames, names);
-    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kCurrentProgram], 3);
+    EXPECT_EQ(DeviceTables::ProgramLists[kSlot].ProgramNames, names);
+    EXPECT_EQ(DeviceTables::DeviceSettings[kSlot][SF::kCurrentProgram], 3);
     EXPECT_EQ(Title(), title);
     const auto& shown = TestSupport::MessageBoxes().Shown();
     ASSERT_FALSE(shown.empty());
@@ -284,10 +284,10 @@ TEST_F(ProgramsProgramTest, StoreTheDeviceDoesNotAcknowledgeChangesNothingAndSay
 TEST_F(ProgramsProgramTest, RecallOfMemory0ReadsTheProgramAndTapsBack) {
     ConnectSeeded();
     sim.ClearLog();
-    WithStoreDialog(false, [](FrmStore& d) {
-        EXPECT_FALSE(d.Text1->isEnabled());
-        EXPECT_FALSE(d.FrameCombo1->isVisible());
-        ClickRow(d.List1, 0);
+    WithStoreDialog(false, [](ProgramMemoryDialog& d) {
+        EXPECT_FALSE(d.NameBox->isEnabled());
+        EXPECT_FALSE(d.FrameNumber->isVisible());
+        ClickRow(d.ProgramList, 0);
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
     });
     const auto sent = Sent(sim);
@@ -307,35 +307,35 @@ TEST_F(ProgramsProgramTest, RecallOfMemory0ReadsTheProgramAndTapsBack) {
                                    .arg(a & 255, 2, 16, QLatin1Char('0'))
                                    .toUpper());
     }
-    EXPECT_EQ(ModDevice::GetProgramName(kSlot), "RECALLED");
+    EXPECT_EQ(DeviceSlots::GetProgramName(kSlot), "RECALLED");
     EXPECT_TRUE(Title().endsWith(" - P1: RECALLED")) << Title().toStdString();
-    EXPECT_EQ(ModVar::DeviceSettings[kSlot][SF::kCurrentProgram], 0);
+    EXPECT_EQ(DeviceTables::DeviceSettings[kSlot][SF::kCurrentProgram], 0);
 }
 
 TEST_F(ProgramsProgramTest, NameBoxFilterRefusalsAndCancelSendNothing) {
     ConnectSeeded();
-    const auto names = ModVar::ProgramLists[kSlot].ProgramNames;
+    const auto names = DeviceTables::ProgramLists[kSlot].ProgramNames;
     sim.ClearLog();
     TestSupport::MessageBoxes().Clear();
-    WithStoreDialog(true, [](FrmStore& d) {
+    WithStoreDialog(true, [](ProgramMemoryDialog& d) {
         // A typed e acute empties the box.
-        EXPECT_TRUE(UserDriver::Type(d.Text1, QStringLiteral("ab\u00e9"), false));
-        EXPECT_EQ(d.Text1->text(), "");
-        Paste(d.Text1, QStringLiteral("\u00e9t\u00e9"));  // pasted: emptied as well
-        EXPECT_EQ(d.Text1->text(), "");
-        Paste(d.Text1, QStringLiteral("a\u00e9"));  // kept until the store refuses it
-        EXPECT_EQ(d.Text1->text(), QStringLiteral("a\u00e9"));
+        EXPECT_TRUE(UserDriver::Type(d.NameBox, QStringLiteral("ab\u00e9"), false));
+        EXPECT_EQ(d.NameBox->text(), "");
+        Paste(d.NameBox, QStringLiteral("\u00e9t\u00e9"));  // pasted: emptied as well
+        EXPECT_EQ(d.NameBox->text(), "");
+        Paste(d.NameBox, QStringLiteral("a\u00e9"));  // kept until the store refuses it
+        EXPECT_EQ(d.NameBox->text(), QStringLiteral("a\u00e9"));
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
-        EXPECT_EQ(d.Text1->text(), "");
+        EXPECT_EQ(d.NameBox->text(), "");
         EXPECT_TRUE(d.isVisible());
-        EXPECT_TRUE(UserDriver::Type(d.Text1, "   ", false));
+        EXPECT_TRUE(UserDriver::Type(d.NameBox, "   ", false));
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
         EXPECT_TRUE(d.isVisible());
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[1]));  // cancel
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_TRUE(Sent(sim).empty());
-    EXPECT_EQ(ModVar::ProgramLists[kSlot].ProgramNames, names);
+    EXPECT_EQ(DeviceTables::ProgramLists[kSlot].ProgramNames, names);
     const auto& shown = TestSupport::MessageBoxes().Shown();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].Text, S("StrPleaseinputavalidname"));
@@ -344,14 +344,14 @@ TEST_F(ProgramsProgramTest, NameBoxFilterRefusalsAndCancelSendNothing) {
 
 TEST_F(ProgramsProgramTest, UserCannotOverwriteAFlaggedMemory) {
     ConnectSeeded();
-    ModVar::ProgramLists[kSlot].ProgramFlags[7] = 1;
+    DeviceTables::ProgramLists[kSlot].ProgramFlags[7] = 1;
     sim.ClearLog();
     TestSupport::MessageBoxes().Clear();
-    WithStoreDialog(true, [](FrmStore& d) {
-        ClickRow(d.List1, 7);
+    WithStoreDialog(true, [](ProgramMemoryDialog& d) {
+        ClickRow(d.ProgramList, 7);
         EXPECT_TRUE(d.LabelLock->isVisible());
         EXPECT_FALSE(d.CheckLockProgram->isVisible());
-        EXPECT_TRUE(UserDriver::Type(d.Text1, "abc", false));
+        EXPECT_TRUE(UserDriver::Type(d.NameBox, "abc", false));
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
         EXPECT_TRUE(d.isVisible());
     });
@@ -363,17 +363,17 @@ TEST_F(ProgramsProgramTest, UserCannotOverwriteAFlaggedMemory) {
 TEST_F(ProgramsProgramTest, AdminExportsWithTheAdminPasswordAndTheDeviceLocks) {
     settings[SF::kLockedFunctions + 1] = 0x10;  // the device locks the output delay
     ConnectSeeded();
-    ModVar::ProgramLists[kSlot].AdminState = 1;
+    DeviceTables::ProgramLists[kSlot].AdminState = 1;
     bool opened = false;
     UserDriver::WhenModal([&opened](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmExportProgram*>(modal);
+        auto* dialog = qobject_cast<ExportProgramDialog*>(modal);
         if (!dialog) {
             modal->close();
             return;
         }
         opened = true;
         EXPECT_EQ(dialog->Panel->PanelMode, 0);
-        EXPECT_TRUE(dialog->Panel->Check1[4]->isChecked());
+        EXPECT_TRUE(dialog->Panel->LockChecks[4]->isChecked());
         EXPECT_TRUE(UserDriver::Click(dialog->LabelButton[0]));  // OK
         if (dialog->isVisible()) dialog->reject();
     });
@@ -390,7 +390,8 @@ TEST_F(ProgramsProgramTest, AdminExportsWithTheAdminPasswordAndTheDeviceLocks) {
     ASSERT_EQ(decoded.Status, Programs::ProgramFileStatus::Ok);
     EXPECT_EQ(Hex(std::vector<quint8>(decoded.Block.begin() + 1232, decoded.Block.begin() + 1240)),
               "31 32 33 34 35 36 00 10");
-    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kProgramPassword], 0);  // the device's own stays
+    EXPECT_EQ(DeviceTables::ProgramImages[kSlot][PF::kProgramPassword],
+              0);  // the device's own stays
 }
 
 TEST_F(ProgramsProgramTest, ProgramPasswordDialogUnlocksThroughTheRoot) {
@@ -398,22 +399,22 @@ TEST_F(ProgramsProgramTest, ProgramPasswordDialogUnlocksThroughTheRoot) {
     std::copy(own.begin(), own.end(), program.begin() + PF::kProgramPassword);
     program[PF::kProgramLockBits + 1] = 0x01;
     ConnectSeeded();
-    ModVar::ProgramLists[kSlot].AdminState = 1;
-    EXPECT_EQ(ModCommon::IsAdminEditAllowed(kSlot), 0);
+    DeviceTables::ProgramLists[kSlot].AdminState = 1;
+    EXPECT_EQ(CommonHelpers::IsAdminEditAllowed(kSlot), 0);
     UserDriver::WhenModal([](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmPwdProgram*>(modal);
+        auto* dialog = qobject_cast<ProgramPasswordDialog*>(modal);
         if (!dialog) {
             modal->close();
             return;
         }
-        EXPECT_TRUE(UserDriver::Type(dialog->Text1, "secret"));
+        EXPECT_TRUE(UserDriver::Type(dialog->PasswordBox, "secret"));
         if (dialog->isVisible()) dialog->reject();
     });
-    ModMainWin::Dialogs.ShowProgramPasswordDialog();
-    EXPECT_EQ(ModCommon::IsAdminEditAllowed(kSlot), 1);
+    MainWindowState::Dialogs.ShowProgramPasswordDialog();
+    EXPECT_EQ(CommonHelpers::IsAdminEditAllowed(kSlot), 1);
     // A disconnect forgets it.
     ASSERT_TRUE(UserDriver::Click(Main().ImageButton[6]));  // DISC
-    EXPECT_EQ(ModVar::TypedProgramPwd[kSlot], (std::array<quint8, 6>{}));
+    EXPECT_EQ(DeviceTables::TypedProgramPwd[kSlot], (std::array<quint8, 6>{}));
 }
 
 }  // namespace
@@ -427,15 +428,18 @@ TEST_F(ProgramsProgramTest, StoredNameShownAfterReopenAndAfterTheAmplifierRestar
     ConnectSeeded();
     sim.ClearLog();
     TestSupport::MessageBoxes().Clear();
-    WithStoreDialog(true, [](FrmStore& d) {
-        QListWidgetItem* last = d.List1->item(49);
+    WithStoreDialog(true, [](ProgramMemoryDialog& d) {
+        QListWidgetItem* last = d.ProgramList->item(49);
         ASSERT_NE(last, nullptr);
-        EXPECT_FALSE(d.List1->viewport()->rect().contains(d.List1->visualItemRect(last)));
-        for (int i = 0; i < 20; ++i) ASSERT_TRUE(UserDriver::Wheel(d.List1->viewport(), -3));
-        ASSERT_TRUE(d.List1->viewport()->rect().contains(d.List1->visualItemRect(last)));
-        ASSERT_TRUE(UserDriver::Click(d.List1->viewport(), d.List1->visualItemRect(last).center()));
+        EXPECT_FALSE(
+            d.ProgramList->viewport()->rect().contains(d.ProgramList->visualItemRect(last)));
+        for (int i = 0; i < 20; ++i) ASSERT_TRUE(UserDriver::Wheel(d.ProgramList->viewport(), -3));
+        ASSERT_TRUE(
+            d.ProgramList->viewport()->rect().contains(d.ProgramList->visualItemRect(last)));
+        ASSERT_TRUE(UserDriver::Click(d.ProgramList->viewport(),
+                                      d.ProgramList->visualItemRect(last).center()));
         EXPECT_EQ(d.LabelComboFix->text(), "50");
-        EXPECT_TRUE(UserDriver::Type(d.Text1, "Front A", false));
+        EXPECT_TRUE(UserDriver::Type(d.NameBox, "Front A", false));
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
     });
     EXPECT_EQ(Sent(sim), (std::vector<QString>{
@@ -443,27 +447,28 @@ TEST_F(ProgramsProgramTest, StoredNameShownAfterReopenAndAfterTheAmplifierRestar
                              "20 20 20 F7",
                              kStore49}));
     const QString line = QStringLiteral("50: Front A         ");
-    WithStoreDialog(false, [&line](FrmStore& d) {
-        EXPECT_EQ(d.List1->item(49)->text(), line);
-        EXPECT_EQ(d.List1->currentRow(), 49);
+    WithStoreDialog(false, [&line](ProgramMemoryDialog& d) {
+        EXPECT_EQ(d.ProgramList->item(49)->text(), line);
+        EXPECT_EQ(d.ProgramList->currentRow(), 49);
         // The current memory is in sight when the dialog opens.
-        EXPECT_TRUE(
-            d.List1->viewport()->rect().contains(d.List1->visualItemRect(d.List1->item(49))));
+        EXPECT_TRUE(d.ProgramList->viewport()->rect().contains(
+            d.ProgramList->visualItemRect(d.ProgramList->item(49))));
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[1]));
     });
     const quint16 port = sim.Port();
     sim.Stop();
-    ASSERT_TRUE(QTest::qWaitFor([] { return ModVar::DeviceTable[kSlot].Connected == 0; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return DeviceTables::DeviceTable[kSlot].Connected == 0; }, 5000));
     ASSERT_TRUE(sim.Start(port, "127.0.0.1"));
-    ModVar::ProgramLists[kSlot].ProgramNames.fill(QString());
+    DeviceTables::ProgramLists[kSlot].ProgramNames.fill(QString());
     ConnectThroughToolbar(1);
-    ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     if (!app->EditWindow().IsOpen()) OpenEditWindow();
-    WithStoreDialog(true, [&line](FrmStore& d) {
-        EXPECT_EQ(d.List1->item(49)->text(), line);
-        EXPECT_EQ(d.List1->item(0)->text(), "01: RECALLED        ");
-        EXPECT_EQ(d.List1->currentRow(), 49);
-        EXPECT_EQ(d.Text1->text(), "Front A         ");
+    WithStoreDialog(true, [&line](ProgramMemoryDialog& d) {
+        EXPECT_EQ(d.ProgramList->item(49)->text(), line);
+        EXPECT_EQ(d.ProgramList->item(0)->text(), "01: RECALLED        ");
+        EXPECT_EQ(d.ProgramList->currentRow(), 49);
+        EXPECT_EQ(d.NameBox->text(), "Front A         ");
     });
 }
 
@@ -474,26 +479,26 @@ TEST_F(ProgramsProgramTest, AUserStoreOfAProtectedProgramShowsTheNewMemoryProtec
     const QByteArray guarded = QByteArray("GUARDED").leftJustified(16) + '\x01';
     sim.SetMemory(16384 * 7 + 192, std::span(reinterpret_cast<const quint8*>(guarded.data()), 17));
     ConnectSeeded();
-    ASSERT_EQ(ModVar::ProgramLists[kSlot].ProgramFlags[6], 1);
-    ASSERT_EQ(ModVar::ProgramLists[kSlot].ProgramFlags[8], 0);
-    WithStoreDialog(false, [](FrmStore& d) {
-        ClickRow(d.List1, 6);
+    ASSERT_EQ(DeviceTables::ProgramLists[kSlot].ProgramFlags[6], 1);
+    ASSERT_EQ(DeviceTables::ProgramLists[kSlot].ProgramFlags[8], 0);
+    WithStoreDialog(false, [](ProgramMemoryDialog& d) {
+        ClickRow(d.ProgramList, 6);
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
     });
-    ASSERT_EQ(ModVar::ProgramImages[kSlot][PF::kFlag], 1);
-    WithStoreDialog(true, [](FrmStore& d) {
-        ClickRow(d.List1, 8);
+    ASSERT_EQ(DeviceTables::ProgramImages[kSlot][PF::kFlag], 1);
+    WithStoreDialog(true, [](ProgramMemoryDialog& d) {
+        ClickRow(d.ProgramList, 8);
         EXPECT_FALSE(d.LabelLock->isVisible());
-        EXPECT_TRUE(UserDriver::Type(d.Text1, "COPY", false));
+        EXPECT_TRUE(UserDriver::Type(d.NameBox, "COPY", false));
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
     });
     EXPECT_EQ(sim.Memory(16384 * 9 + 192 + PF::kFlag, 1)[0], 1);  // protected on the amplifier
     sim.ClearLog();
     TestSupport::MessageBoxes().Clear();
-    WithStoreDialog(true, [](FrmStore& d) {
-        ClickRow(d.List1, 8);
+    WithStoreDialog(true, [](ProgramMemoryDialog& d) {
+        ClickRow(d.ProgramList, 8);
         EXPECT_TRUE(d.LabelLock->isVisible());
-        EXPECT_TRUE(UserDriver::Type(d.Text1, "AGAIN", false));
+        EXPECT_TRUE(UserDriver::Type(d.NameBox, "AGAIN", false));
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
         EXPECT_TRUE(d.isVisible());
     });
@@ -587,13 +592,13 @@ TEST_F(ProgramsProgramTest, LockedStoreAndExportAreRefusedToAUserOnly) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        auto& s = ModVar::DeviceSettings[kSlot];
+        auto& s = DeviceTables::DeviceSettings[kSlot];
         s[SF::kLockedFunctions] = quint8(c.deviceLocks >> 8);
         s[SF::kLockedFunctions + 1] = quint8(c.deviceLocks);
-        auto& image = ModVar::ProgramImages[kSlot];
+        auto& image = DeviceTables::ProgramImages[kSlot];
         image[PF::kProgramLockBits] = quint8(c.programLocks >> 8);
         image[PF::kProgramLockBits + 1] = quint8(c.programLocks);
-        ModVar::ProgramLists[kSlot].AdminState = c.admin;
+        DeviceTables::ProgramLists[kSlot].AdminState = c.admin;
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
         TestSupport::FileDialogs().Clear();
@@ -612,7 +617,7 @@ TEST_F(ProgramsProgramTest, LockedStoreAndExportAreRefusedToAUserOnly) {
             EXPECT_EQ(shown[0].Text, S(c.refusal));
             EXPECT_TRUE(TestSupport::FileDialogs().Asked().empty());
         } else {
-            EXPECT_EQ(opened, c.button == 1 ? "FrmExportProgram" : "FrmStore");
+            EXPECT_EQ(opened, c.button == 1 ? "ExportProgramDialog" : "ProgramMemoryDialog");
             EXPECT_TRUE(shown.empty()) << shown[0].Text.toStdString();
         }
         UserDriver::CancelWaits();

@@ -6,16 +6,16 @@
 #include <QTimer>
 
 #include "rackpilot/app/tests/programfixture.h"
-#include "rackpilot/editwin/frmeditdevice.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/mainwin/dialogstate.h"
-#include "rackpilot/programs/frmrestore.h"
+#include "rackpilot/programs/restoredialog.h"
 
 namespace {
-namespace SF = ModVar::SettingsField;
+namespace SF = DeviceTables::SettingsField;
 using ProgramTesting::Hex;
 
-QString S(const char* key) { return ModLanguage::GetString(QLatin1String(key)); }
+QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 class RestoreProgramTest : public ProgramTest {
 protected:
@@ -26,7 +26,7 @@ protected:
         id.modelByte = 0x20;
         sim.SetIdentity(id);
         second.SetIdentity(id);
-        second.SetUncountedCommand(ModRxTx::CmdReadMeters);
+        second.SetUncountedCommand(DeviceLink::CmdReadMeters);
         ProgramTest::SetUp();
         sim.Stop();
         AmpSim::Simulator* both[] = {&sim, &second};
@@ -52,14 +52,14 @@ protected:
         for (int p = 0; p < 50; ++p) {
             std::vector<quint8> area(1152, quint8(p));
             area[0] = quint8('A' + p % 26);
-            area[ModVar::ProgramField::kProgramPassword] = 0;  // none is export-locked
+            area[DeviceTables::ProgramField::kProgramPassword] = 0;  // none is export-locked
             sim.SetMemory(16384 * (p + 1) + 192, area);
         }
         ListSlot(kSlot, "127.0.0.1", sim);
         ListSlot(kSecond, "127.0.0.2", second);
         ConnectThroughToolbar(1);
-        ASSERT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-        ASSERT_EQ(ModVar::DeviceTable[kSecond].Connected, -1);
+        ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
+        ASSERT_EQ(DeviceTables::DeviceTable[kSecond].Connected, -1);
         fileSettings = sim.Memory(0, 192);
         deviceSettings = second.Memory(0, 192);
         // The backup of the first amplifier.
@@ -75,14 +75,14 @@ protected:
     }
 
     void ListSlot(qint16 slot, const char* address, AmpSim::Simulator& s) {
-        DeviceEntry& e = ModVar::DeviceTable[slot];
+        DeviceEntry& e = DeviceTables::DeviceTable[slot];
         e.Listed = -1;
         e.Link = 2;
         e.Address = QString::fromLatin1(address);
         e.ModelCode = 2;
-        ModRxTx::BusIdTable[slot] = s.GetIdentity().busId;
-        ModGriglia::AssignFreeCell(slot);
-        ModDevice::ShowDeviceTile(slot);
+        DeviceLink::BusIdTable[slot] = s.GetIdentity().busId;
+        TileGrid::AssignFreeCell(slot);
+        DeviceSlots::ShowDeviceTile(slot);
     }
 
     // Opens the restore dialog on the second amplifier, picks the backup, answers the network
@@ -90,7 +90,7 @@ protected:
     void CloneThroughTheDialog(bool copyNetwork = false) {
         bool opened = false;
         UserDriver::WhenModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<FrmRestore*>(modal);
+            auto* dialog = qobject_cast<RestoreDialog*>(modal);
             if (!dialog) {
                 modal->close();
                 return;
@@ -108,7 +108,7 @@ protected:
             if (dialog->isVisible()) dialog->reject();
         });
         OpenEditWindow(kSecond);
-        ASSERT_EQ(ModDevice::CurrentDevice, kSecond);
+        ASSERT_EQ(DeviceSlots::CurrentDevice, kSecond);
         ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[17]));  // RESTORE
         EXPECT_TRUE(opened);
     }
@@ -119,7 +119,7 @@ protected:
     void RestoreThroughTheDialog(std::initializer_list<int> answers) {
         bool opened = false;
         UserDriver::WhenModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<FrmRestore*>(modal);
+            auto* dialog = qobject_cast<RestoreDialog*>(modal);
             if (!dialog) {
                 modal->close();
                 return;
@@ -137,7 +137,7 @@ protected:
             dialog->reject();
         });
         OpenEditWindow(kSecond);
-        ASSERT_EQ(ModDevice::CurrentDevice, kSecond);
+        ASSERT_EQ(DeviceSlots::CurrentDevice, kSecond);
         second.ClearLog();
         TestSupport::MessageBoxes().Clear();
         ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[17]));  // RESTORE
@@ -148,7 +148,7 @@ protected:
     std::vector<QString> Commands() const {
         std::vector<QString> out;
         for (const auto& f : DeviceFrames(second))
-            if (f[3] != ModRxTx::CmdWriteBlock) out.push_back(Hex(f));
+            if (f[3] != DeviceLink::CmdWriteBlock) out.push_back(Hex(f));
         return out;
     }
 
@@ -160,7 +160,7 @@ protected:
 // The clone keeps the target's network address (bytes 25..37) and sends no network command
 // unless the user chooses to copy the backup's; then the mask, gateway and address follow.
 TEST_F(RestoreProgramTest, AdminCloneTakesTheFileButKeepsTheDevicesOwnBytes) {
-    ModVar::ProgramLists[kSecond].AdminState = 1;
+    DeviceTables::ProgramLists[kSecond].AdminState = 1;
     second.ClearLog();
     TestSupport::MessageBoxes().Clear();
     CloneThroughTheDialog();
@@ -181,7 +181,7 @@ TEST_F(RestoreProgramTest, AdminCloneTakesTheFileButKeepsTheDevicesOwnBytes) {
             EXPECT_EQ(after[i], r.device ? deviceSettings[i] : fileSettings[i]);
         }
     for (int i = SF::kLanMode; i <= SF::kGateway + 3; ++i)
-        EXPECT_EQ(ModVar::DeviceSettings[kSecond][i], deviceSettings[i]) << i;
+        EXPECT_EQ(DeviceTables::DeviceSettings[kSecond][i], deviceSettings[i]) << i;
     for (int p = 0; p < 50; ++p) {
         SCOPED_TRACE(p);
         EXPECT_EQ(second.Memory(16384 * (p + 1), 1)[0], 0x55);
@@ -191,8 +191,8 @@ TEST_F(RestoreProgramTest, AdminCloneTakesTheFileButKeepsTheDevicesOwnBytes) {
     const auto network = [this] {
         std::vector<QString> out;
         for (const auto& f : DeviceFrames(second))
-            if (f[3] == ModRxTx::CmdSetIpAddress || f[3] == ModRxTx::CmdSetSubnetMask ||
-                f[3] == ModRxTx::CmdSetGateway)
+            if (f[3] == DeviceLink::CmdSetIpAddress || f[3] == DeviceLink::CmdSetSubnetMask ||
+                f[3] == DeviceLink::CmdSetGateway)
                 out.push_back(Hex(f));
         return out;
     };
@@ -217,7 +217,7 @@ TEST_F(RestoreProgramTest, AdminCloneTakesTheFileButKeepsTheDevicesOwnBytes) {
                                                frame(0x17, f[26], f[27], f[28], f[29], f[25])}));
     const auto sent = DeviceFrames(second);
     ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.back()[3], ModRxTx::CmdSetIpAddress);  // the last: the link moves with it
+    EXPECT_EQ(sent.back()[3], DeviceLink::CmdSetIpAddress);  // the last: the link moves with it
 }
 
 TEST_F(RestoreProgramTest, CloneWithoutAdministratorIsRefusedWithoutAFrame) {
@@ -231,7 +231,7 @@ TEST_F(RestoreProgramTest, CloneWithoutAdministratorIsRefusedWithoutAFrame) {
 }
 
 TEST_F(RestoreProgramTest, DeviceThatStopsAnsweringHalfWayIsReportedNotCloned) {
-    ModVar::ProgramLists[kSecond].AdminState = 1;
+    DeviceTables::ProgramLists[kSecond].AdminState = 1;
     second.ClearLog();
     second.SetFault(AmpSim::Fault::FailNthFrame, 40);
     TestSupport::MessageBoxes().Clear();
@@ -239,7 +239,7 @@ TEST_F(RestoreProgramTest, DeviceThatStopsAnsweringHalfWayIsReportedNotCloned) {
     std::vector<QString> texts;
     for (const auto& b : TestSupport::MessageBoxes().Shown()) texts.push_back(b.Text);
     EXPECT_NE(std::find(texts.begin(), texts.end(),
-                        ModDevice::DeviceLine(kSecond) + S("StrRestoreFailed")),
+                        DeviceSlots::DeviceLine(kSecond) + S("StrRestoreFailed")),
               texts.end());
     EXPECT_EQ(std::find(texts.begin(), texts.end(), S("StrDeviceCloned")), texts.end());
 }
@@ -259,11 +259,12 @@ TEST_F(RestoreProgramTest, AllProgramsWritesEveryStoredProgramWithItsSlotMarkAnd
     EXPECT_EQ(second.Memory(0, 192), settingsBefore);
     EXPECT_EQ(second.Memory(192, 1152), liveBefore);
     EXPECT_TRUE(Commands().empty());  // no store command: the memories are written directly
-    EXPECT_TRUE(ModVar::ProgramLists[kSecond].ProgramNames[12].startsWith(QLatin1Char('M')));
+    EXPECT_TRUE(DeviceTables::ProgramLists[kSecond].ProgramNames[12].startsWith(QLatin1Char('M')));
 }
 
 TEST_F(RestoreProgramTest, SystemDataKeepsTheDevicesPasswordsAndNetworkDataSendsTheFilesAddress) {
-    ModVar::ProgramLists[kSecond].AdminState = 1;  // only an administrator takes the file's locks
+    DeviceTables::ProgramLists[kSecond].AdminState =
+        1;  // only an administrator takes the file's locks
     RestoreThroughTheDialog({3, 9});
     const auto after = second.Memory(0, 192);
     for (int i = SF::kDeviceName; i < SF::kDeviceName + 16; ++i)
@@ -286,8 +287,8 @@ TEST_F(RestoreProgramTest, SystemDataKeepsTheDevicesPasswordsAndNetworkDataSends
                   frame({0xF0, 0x46, 0x01, 0x17, f[26], f[27], f[28], f[29], f[25], 0, 0, 0, 0xF7}),
               }));
     // The edit window took the restored name.
-    EXPECT_TRUE(
-        app->EditWindow().Window().windowTitle().startsWith(ModVar::DeviceTable[kSecond].Name));
+    EXPECT_TRUE(app->EditWindow().Window().windowTitle().startsWith(
+        DeviceTables::DeviceTable[kSecond].Name));
 }
 
 TEST_F(RestoreProgramTest, ActualProgramIsRefusedOnALockedDeviceAndWrittenForTheAdministrator) {
@@ -299,7 +300,7 @@ TEST_F(RestoreProgramTest, ActualProgramIsRefusedOnALockedDeviceAndWrittenForThe
 
     second.SetMemory(192, std::vector<quint8>(16, quint8('Z')));  // differs from the file's
     ASSERT_NE(second.Memory(192, 1152), sim.Memory(192, 1152));
-    ModVar::ProgramLists[kSecond].AdminState = 1;
+    DeviceTables::ProgramLists[kSecond].AdminState = 1;
     RestoreThroughTheDialog({5});
     EXPECT_EQ(second.Memory(192, 1152), sim.Memory(192, 1152));
     for (int k = 0; k < 4; ++k)
@@ -313,7 +314,7 @@ TEST_F(RestoreProgramTest, ActualProgramIsRefusedOnALockedDeviceAndWrittenForThe
 // The amplifier is found again and read back, so the program holds what it took: all of the
 // frame whose answer alone was lost, nothing of one lost with the link.
 TEST_F(RestoreProgramTest, AmplifierLostPartWayStopsTheRunAndSaysSo) {
-    ModVar::ProgramLists[kSecond].AdminState = 1;
+    DeviceTables::ProgramLists[kSecond].AdminState = 1;
     const auto settingsBefore = second.Memory(0, 192);
     const auto liveBefore = second.Memory(192, 1152);
     const auto storedBefore = second.Memory(16384, 50 * 16384);
@@ -340,32 +341,32 @@ TEST_F(RestoreProgramTest, AmplifierLostPartWayStopsTheRunAndSaysSo) {
         second.SetMemory(16384, storedBefore);
         second.SetFault(AmpSim::Fault::None);
         ConnectThroughToolbar(1);
-        ASSERT_EQ(ModVar::DeviceTable[kSecond].Connected, -1);
-        ModVar::ProgramLists[kSecond].AdminState = 1;
+        ASSERT_EQ(DeviceTables::DeviceTable[kSecond].Connected, -1);
+        DeviceTables::ProgramLists[kSecond].AdminState = 1;
         const bool taken = c.fault != AmpSim::Fault::DropAtNthFrame;
         second.SetFault(c.fault, c.dropAt);
         RestoreThroughTheDialog(c.answers);
         second.SetFault(AmpSim::Fault::None);
-        EXPECT_EQ(ModVar::DeviceTable[kSecond].Connected, -1);
+        EXPECT_EQ(DeviceTables::DeviceTable[kSecond].Connected, -1);
         // The frames of the run up to the lost one, then the identify and the reads only.
         const auto frames = DeviceFrames(second);
         ASSERT_GT(frames.size(), std::size_t(c.dropAt));
         for (std::size_t i = std::size_t(c.dropAt); i < frames.size(); ++i)
-            EXPECT_EQ(frames[i][3],
-                      i == std::size_t(c.dropAt) ? ModRxTx::CmdIdentify : ModRxTx::CmdReadBlock)
+            EXPECT_EQ(frames[i][3], i == std::size_t(c.dropAt) ? DeviceLink::CmdIdentify
+                                                               : DeviceLink::CmdReadBlock)
                 << i;
         std::vector<QString> texts;
         for (const auto& b : TestSupport::MessageBoxes().Shown()) texts.push_back(b.Text);
         ASSERT_FALSE(texts.empty());
-        EXPECT_EQ(texts.back(), ModDevice::DeviceLine(kSecond) + S("StrRestoreFailed"));
-        ASSERT_TRUE(ModVar::PackSettings(kSecond, 0));
-        EXPECT_EQ(
-            std::vector<quint8>(ModVar::TransferBuf.begin(), ModVar::TransferBuf.begin() + 192),
-            second.Memory(0, 192));
-        ASSERT_TRUE(ModVar::PackProgram(kSecond, 0));
-        EXPECT_EQ(
-            std::vector<quint8>(ModVar::TransferBuf.begin(), ModVar::TransferBuf.begin() + 1152),
-            second.Memory(192, 1152));
+        EXPECT_EQ(texts.back(), DeviceSlots::DeviceLine(kSecond) + S("StrRestoreFailed"));
+        ASSERT_TRUE(DeviceTables::PackSettings(kSecond, 0));
+        EXPECT_EQ(std::vector<quint8>(DeviceTables::TransferBuf.begin(),
+                                      DeviceTables::TransferBuf.begin() + 192),
+                  second.Memory(0, 192));
+        ASSERT_TRUE(DeviceTables::PackProgram(kSecond, 0));
+        EXPECT_EQ(std::vector<quint8>(DeviceTables::TransferBuf.begin(),
+                                      DeviceTables::TransferBuf.begin() + 1152),
+                  second.Memory(192, 1152));
         if (c.answers.size() == 1 && *c.answers.begin() == 5) {
             // Pieces of 192 bytes: those sent before the lost one, and that one when taken.
             const std::size_t held = 192 * std::size_t(c.dropAt - (taken ? 0 : 1));
@@ -398,7 +399,7 @@ TEST_F(RestoreProgramTest, ABackupTitleShorterThanFourCharactersEndsAsACancel) {
     ASSERT_TRUE(QFile::copy(path, shortName));
     bool opened = false;
     UserDriver::WhenModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmRestore*>(modal);
+        auto* dialog = qobject_cast<RestoreDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         opened = true;
         const QString before = dialog->LabelNameFileBackup->text();
@@ -428,7 +429,7 @@ TEST_F(RestoreProgramTest, ARefusedSecondChoiceLeavesTheShownFileToBeRestored) {
     QFile good(path);
     ASSERT_TRUE(good.open(QIODevice::ReadOnly));
     const QByteArray damaged = good.readAll().left(1000);
-    ModVar::ProgramLists[kSecond].AdminState = 1;
+    DeviceTables::ProgramLists[kSecond].AdminState = 1;
     for (const char* name : {"Backup/ab", "Backup/damaged.bck"}) {
         SCOPED_TRACE(name);
         const QString refused = home.filePath(QString::fromLatin1(name));
@@ -438,7 +439,7 @@ TEST_F(RestoreProgramTest, ARefusedSecondChoiceLeavesTheShownFileToBeRestored) {
         f.close();
         second.SetMemory(192, std::vector<quint8>(16, quint8('Z')));  // differs from the file's
         UserDriver::WhenModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<FrmRestore*>(modal);
+            auto* dialog = qobject_cast<RestoreDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
             TestSupport::FileDialogs().QueueAnswer(path);
             EXPECT_TRUE(UserDriver::Click(dialog->ImageBtn));
@@ -467,8 +468,8 @@ TEST_F(RestoreProgramTest, EscapeDuringARunIsRefusedAndAbortKeepsWhatWasWritten)
     QTimer presser;
     presser.setInterval(0);
     QObject::connect(&presser, &QTimer::timeout, &presser, [&] {
-        auto* dialog = qobject_cast<FrmRestore*>(QApplication::activeModalWidget());
-        if (!dialog || dialog->LabelButton[0]->isEnabled() || dialog->ProgressBar1->value() < 20)
+        auto* dialog = qobject_cast<RestoreDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->LabelButton[0]->isEnabled() || dialog->ProgressBar->value() < 20)
             return;
         presser.stop();
         EXPECT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
@@ -478,7 +479,7 @@ TEST_F(RestoreProgramTest, EscapeDuringARunIsRefusedAndAbortKeepsWhatWasWritten)
     });
     bool opened = false;
     UserDriver::WhenModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmRestore*>(modal);
+        auto* dialog = qobject_cast<RestoreDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         opened = true;
         TestSupport::FileDialogs().QueueAnswer(path);
@@ -490,7 +491,7 @@ TEST_F(RestoreProgramTest, EscapeDuringARunIsRefusedAndAbortKeepsWhatWasWritten)
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_TRUE(dialog->LabelButton[0]->isEnabled());
         EXPECT_EQ(UserDriver::ShownText(dialog->LabelButton[1]), S("StrCANCEL"));
-        EXPECT_FALSE(dialog->ProgressBar1->isVisible());
+        EXPECT_FALSE(dialog->ProgressBar->isVisible());
         dialog->reject();
     });
     OpenEditWindow(kSecond);
@@ -520,7 +521,7 @@ TEST_F(RestoreProgramTest, CloneFromALockedLiveEntryKeepsTheDevicesSettingsAndLi
         ASSERT_EQ(f.write("\x01", 1), 1);
     }
     const auto liveBefore = second.Memory(192, 1152);
-    ModVar::ProgramLists[kSecond].AdminState = 1;
+    DeviceTables::ProgramLists[kSecond].AdminState = 1;
     second.ClearLog();
     TestSupport::MessageBoxes().Clear();
     CloneThroughTheDialog();
@@ -542,7 +543,7 @@ TEST_F(RestoreProgramTest, CloneFromALockedLiveEntryKeepsTheDevicesSettingsAndLi
 TEST_F(RestoreProgramTest, OkWithoutAFileOrWithoutAnOptionIsRefused) {
     bool opened = false;
     UserDriver::WhenModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<FrmRestore*>(modal);
+        auto* dialog = qobject_cast<RestoreDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         opened = true;
         second.ClearLog();

@@ -49,10 +49,11 @@ TEST_F(FwUpdateTest, RefusalsAndTheProgramsLoader) {
     qunsetenv("RACKPILOT_COM_PORTS");
     EXPECT_TRUE(loader->Loads.isEmpty());
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, ModLanguage::GetString("StrDevicenotfound"));
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+              LanguageTable::GetString("StrDevicenotfound"));
 
     ConnectLan(kSlot);
-    ModVar::DeviceTable[kSlot].ComPort = 4;
+    DeviceTables::DeviceTable[kSlot].ComPort = 4;
     FwUpdateDemo program(kSlot, std::make_unique<Platform::UnavailableFirmwareLoader>());
     TestSupport::FileDialogs().QueueAnswer(File("b.sfu", "x"));
     program.ImageLoad_Click();
@@ -62,9 +63,9 @@ TEST_F(FwUpdateTest, RefusalsAndTheProgramsLoader) {
     EXPECT_TRUE(sim.Frames().empty());  // no release: the refusal comes before the link
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              ModLanguage::GetString("StrFirmwareupdatenotavailable"));
-    EXPECT_EQ(program.Label1->text(), ModLanguage::GetString("StrStatus") + ":");
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
-    EXPECT_TRUE(ModRxTx::TcpLink.IsConnected(kSlot));
+              LanguageTable::GetString("StrFirmwareupdatenotavailable"));
+    EXPECT_EQ(program.StatusLine->text(), LanguageTable::GetString("StrStatus") + ":");
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
+    EXPECT_TRUE(DeviceLink::TcpLink.IsConnected(kSlot));
 }
 }  // namespace

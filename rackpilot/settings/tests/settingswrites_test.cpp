@@ -6,8 +6,8 @@
 #include "rackpilot/settings/settingswrites.h"
 
 namespace {
-namespace SF = ModVar::SettingsField;
-namespace PF = ModVar::ProgramField;
+namespace SF = DeviceTables::SettingsField;
+namespace PF = DeviceTables::ProgramField;
 
 class SettingsWritesTest : public SimDeviceTest {
 protected:
@@ -17,7 +17,7 @@ protected:
         LoadInstalledLanguageTable();
         ListLan(kSlot, 0);
         ConnectLan(kSlot);
-        ModVar::DeviceTable[kSlot].EditOpen = -1;  // the link layer would report here too
+        DeviceTables::DeviceTable[kSlot].EditOpen = -1;  // the link layer would report here too
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
     }
@@ -29,7 +29,7 @@ protected:
     const std::vector<Platform::RecordingMessageBox::Box>& Boxes() {
         return TestSupport::MessageBoxes().Shown();
     }
-    ModVar::SettingsBlock& Copy() { return ModVar::DeviceSettings[kSlot]; }
+    DeviceTables::SettingsBlock& Copy() { return DeviceTables::DeviceSettings[kSlot]; }
 };
 
 TEST_F(SettingsWritesTest, LanSettingsGoMaskGatewayAddressAndReachTheCopyTogether) {
@@ -58,21 +58,22 @@ TEST_F(SettingsWritesTest, AFailedStepStopsTheApplyAndIsReportedOnce) {
     // not sent.
     const auto frames = sim.Frames();
     ASSERT_GE(frames.size(), 3u);
-    EXPECT_EQ(frames[1][3], ModRxTx::CmdSetGateway);
-    EXPECT_EQ(frames[2][3], ModRxTx::CmdIdentify);
-    for (std::size_t i = 3; i < frames.size(); ++i) EXPECT_EQ(frames[i][3], ModRxTx::CmdReadBlock);
+    EXPECT_EQ(frames[1][3], DeviceLink::CmdSetGateway);
+    EXPECT_EQ(frames[2][3], DeviceLink::CmdIdentify);
+    for (std::size_t i = 3; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i][3], DeviceLink::CmdReadBlock);
     EXPECT_EQ(Copy()[SF::kIpAddress], 0);  // nothing of the page reached the copy
     EXPECT_EQ(Copy()[SF::kGateway], 0);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_TRUE(Boxes()[0].Text.contains(ModLanguage::GetString("StrSettingsNotApplied")));
-    EXPECT_EQ(Boxes()[0].Title, ModLanguage::GetString("StrCommunicationproblem"));
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Connected, -1);
+    EXPECT_TRUE(Boxes()[0].Text.contains(LanguageTable::GetString("StrSettingsNotApplied")));
+    EXPECT_EQ(Boxes()[0].Title, LanguageTable::GetString("StrCommunicationproblem"));
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
 }
 
 TEST_F(SettingsWritesTest, LabelsAreWrittenChannelByChannelInThreeBlocks) {
     const std::array<QString, 8> names = {"IN A", "IN B", "C", "D", "OUT1", "OUT2", "SUB", "TOP"};
     ASSERT_EQ(SettingsWrites::WriteLabels(kSlot, "STAGE LEFT", names), 3);
-    const auto writes = FramesOf(ModRxTx::CmdWriteBlock);
+    const auto writes = FramesOf(DeviceLink::CmdWriteBlock);
     ASSERT_EQ(writes.size(), 3u);
     EXPECT_EQ(ToHex(std::span(writes[0]).first(9)), "F0 46 01 15 00 00 03 00 10");
     EXPECT_EQ(ToHex(std::span(writes[1]).first(9)), "F0 46 01 15 00 00 D5 00 18");
@@ -83,9 +84,10 @@ TEST_F(SettingsWritesTest, LabelsAreWrittenChannelByChannelInThreeBlocks) {
               "IN A  IN B  C     D     ");
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(writes[2].data() + 9), 24),
               "OUT1  OUT2  SUB   TOP   ");
-    EXPECT_EQ(ModVar::DeviceTable[kSlot].Name, "STAGE LEFT");
-    EXPECT_EQ(ModDevice::GetChannelName(kSlot, 6), "SUB");
-    EXPECT_EQ(ModVar::ProgramImages[kSlot][PF::kInputNames + 1], 'I');  // input 1, character 0
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Name, "STAGE LEFT");
+    EXPECT_EQ(DeviceSlots::GetChannelName(kSlot, 6), "SUB");
+    EXPECT_EQ(DeviceTables::ProgramImages[kSlot][PF::kInputNames + 1],
+              'I');  // input 1, character 0
 }
 
 TEST_F(SettingsWritesTest, PasswordsAndLocksNeedTheDevicesAnswer) {
@@ -96,8 +98,8 @@ TEST_F(SettingsWritesTest, PasswordsAndLocksNeedTheDevicesAnswer) {
     EXPECT_EQ(Copy()[SF::kUserPassword + 1], 0x62);
 
     // Off-line: nothing goes out, so nothing is confirmed and the copy keeps the old value.
-    ModRxTx::TcpLink.Close(kSlot);
-    ModVar::DeviceTable[kSlot].Connected = 0;
+    DeviceLink::TcpLink.Close(kSlot);
+    DeviceTables::DeviceTable[kSlot].Connected = 0;
     sim.ClearLog();
     EXPECT_FALSE(SettingsWrites::WritePassword(kSlot, SF::kAdminPassword,
                                                {0x41, 0x20, 0x20, 0x20, 0x20, 0x20}));
@@ -106,7 +108,7 @@ TEST_F(SettingsWritesTest, PasswordsAndLocksNeedTheDevicesAnswer) {
     EXPECT_EQ(Copy()[SF::kAdminPassword], 0);
     EXPECT_EQ(Copy()[SF::kLockedFunctions + 1], 0);
     ASSERT_EQ(Boxes().size(), 2u);
-    EXPECT_EQ(Boxes()[0].Text, ModLanguage::GetString("StrSettingNotConfirmed"));
+    EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrSettingNotConfirmed"));
     // An ordinary setting is edited off-line as everywhere else.
     EXPECT_TRUE(SettingsWrites::WriteRecallMode(kSlot, 0x04));
     EXPECT_EQ(Copy()[SF::kRecallOptions], 0x04);
@@ -117,7 +119,7 @@ TEST_F(SettingsWritesTest, GroupResetClearsGainMasksAndTheChannelsBit) {
     Copy()[SF::kGroupGain + 2] = 100;
     Copy()[SF::kGroupBandMasks + 2] = 0x3F;
     Copy()[SF::kGroupBandMasks + 6] = 0x01;
-    ModGroup::ChannelConflict[kSlot * 4 + 2] = -1;
+    Grouping::ChannelConflict[kSlot * 4 + 2] = -1;
     ASSERT_TRUE(SettingsWrites::ResetChannelGroup(kSlot, 2));
     EXPECT_EQ(Hex(), (QStringList{"F0 46 01 04 04 02 00 78 00 00 00 00 F7",
                                   "F0 46 01 15 00 00 56 00 02 00 00 F7",
@@ -125,7 +127,7 @@ TEST_F(SettingsWritesTest, GroupResetClearsGainMasksAndTheChannelsBit) {
     EXPECT_EQ(Copy()[SF::kGroupGain + 2], 120);
     EXPECT_EQ(Copy()[SF::kGroupBandMasks + 2], 0);
     EXPECT_EQ(Copy()[SF::kDeviceGroupBits], 0x0B);
-    EXPECT_EQ(ModGroup::ChannelConflict[kSlot * 4 + 2], 0);
+    EXPECT_EQ(Grouping::ChannelConflict[kSlot * 4 + 2], 0);
 }
 
 TEST_F(SettingsWritesTest, PowerSaveSendsStandbyThenSleepAndTheReadShowsNothingAfterAFailure) {
@@ -134,7 +136,7 @@ TEST_F(SettingsWritesTest, PowerSaveSendsStandbyThenSleepAndTheReadShowsNothingA
                                   "F0 46 01 25 01 02 00 00 00 00 00 00 F7"}));
     EXPECT_EQ(Copy()[SF::kPowerSave + 1], 2);
 
-    ModRxTx::RxBuffer.fill(0xAA);  // a previous reply must not show as IP settings
+    DeviceLink::RxBuffer.fill(0xAA);  // a previous reply must not show as IP settings
     sim.SetFault(AmpSim::Fault::DropConnection);
     EXPECT_FALSE(SettingsWrites::ReadIpSettings(kSlot).has_value());
     EXPECT_FALSE(SettingsWrites::ReadIpSettings(kSlot).has_value());  // now off-line: not sent

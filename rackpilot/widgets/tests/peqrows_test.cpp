@@ -10,10 +10,10 @@
 
 #include "common/widgets/uilayout.h"
 #include "platform/testsupport/testdialogs.h"
+#include "rackpilot/widgets/inputpeqeditor.h"
+#include "rackpilot/widgets/outputpeqeditor.h"
 #include "rackpilot/widgets/peqrowparts.h"
 #include "rackpilot/widgets/tests/peqtestutil.h"
-#include "rackpilot/widgets/ucpeqinp.h"
-#include "rackpilot/widgets/ucpeqout.h"
 
 using namespace PeqTest;
 
@@ -21,9 +21,9 @@ namespace {
 class InputRowTest : public testing::Test {
 protected:
     void SetUp() override {
-        peq.Inizialize(0, 0, 0);
+        peq.Initialize(0, 0, 0);
         peq.Upload(0, DefaultBands(12));
-        peq.TimerUpDwon().SetManual(true);
+        peq.TimerUpDown().SetManual(true);
         peq.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&peq));
     }
@@ -36,7 +36,7 @@ protected:
         QApplication::sendEvent(thumb, &move);
     }
     LocaleScope english;  // shown numbers use the regional separator
-    UCPeqInp peq;
+    InputPeqEditor peq;
     QSignalSpy bands{&peq, &PeqEditorBase::PEQOutValueChanged};
 };
 }  // namespace
@@ -75,11 +75,11 @@ TEST_F(InputRowTest, ThumbDragStepsTheGainAndRaisesOncePerStep) {
     QTest::mouseRelease(thumb, Qt::LeftButton, {}, QPoint(5, 8));
     MoveThumb(0, -500);  // no drag without a press
     EXPECT_EQ(bands.count(), 3);
-    EXPECT_EQ(Row(0).SliderOut2->value(), 61);
+    EXPECT_EQ(Row(0).GainSlider->value(), 61);
 }
 
 TEST_F(InputRowTest, SliderKeysAndDoubleClick) {
-    QSlider* slider = Row(2).SliderOut2;
+    QSlider* slider = Row(2).GainSlider;
     slider->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return peq.IsThumbFocused(2); }));
     EXPECT_EQ(peq.ThumbPictureOf(2), PeqRow::kThumbHighlighted);
@@ -98,7 +98,7 @@ TEST_F(InputRowTest, SliderKeysAndDoubleClick) {
 // The gain slider lies under the whole band frame and carries the thumb: the pointer reaches
 // the gain only through the thumb, a click or wheel beside it changes nothing.
 TEST_F(InputRowTest, TheGainColumnLeavesThePointerToTheThumb) {
-    QSlider* column = Row(3).SliderOut2;
+    QSlider* column = Row(3).GainSlider;
     EXPECT_EQ(column->parentWidget(), Row(3).FramePEQOut);
     EXPECT_EQ(Row(3).ImgEQOutGain->parentWidget(), column);
     EXPECT_EQ(column->geometry(), Row(3).FramePEQOut->rect());
@@ -155,8 +155,8 @@ TEST_F(InputRowTest, TypedEntriesOnEnter) {
 
 TEST(DecimalCommaRowTest, TypedSeparatorBecomesACommaAndStillReads) {
     LocaleScope english;
-    UCPeqInp peq;
-    peq.Inizialize(1, 0, 0);  // non-zero decimal code: typed "." or "," is stored as ","
+    InputPeqEditor peq;
+    peq.Initialize(1, 0, 0);  // non-zero decimal code: typed "." or "," is stored as ","
     peq.Upload(0, DefaultBands(12));
     peq.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&peq));
@@ -195,25 +195,25 @@ TEST_F(InputRowTest, QStepHeldOn98StopsAt100) {
     const QPoint up(step->width() * 3 / 4, step->height() / 2);
     QTest::mousePress(step, Qt::LeftButton, {}, up);
     EXPECT_EQ(peq.StepPictureOf(0), PeqRow::kStepUpPressed);
-    peq.TimerUpDwon().Advance(150);
-    peq.TimerUpDwon().Advance(600);
+    peq.TimerUpDown().Advance(150);
+    peq.TimerUpDown().Advance(600);
     ASSERT_EQ(bands.count(), 2);
     EXPECT_EQ(bands.at(0).at(4).toInt(), 99);
     EXPECT_EQ(bands.at(1).at(4).toInt(), 100);
     QTest::mouseRelease(step, Qt::LeftButton, {}, up);
     EXPECT_EQ(peq.StepPictureOf(0), PeqRow::kStepRest);
-    EXPECT_FALSE(peq.TimerUpDwon().IsActive());
+    EXPECT_FALSE(peq.TimerUpDown().IsActive());
     QTest::mouseClick(step, Qt::LeftButton, {}, up);  // at the limit: nothing starts
     EXPECT_EQ(bands.count(), 2);
-    EXPECT_FALSE(peq.TimerUpDwon().IsActive());
+    EXPECT_FALSE(peq.TimerUpDown().IsActive());
 }
 
 TEST_F(InputRowTest, QRepeatStopsWhenTheBandIsTakenOverMidPress) {
     QWidget* step = Row(0).QStep;
     QTest::mousePress(step, Qt::LeftButton, {}, QPoint(2, step->height() / 2));
-    peq.TimerUpDwon().Advance(150);
+    peq.TimerUpDown().Advance(150);
     peq.PEQGrouped(0, true);
-    peq.TimerUpDwon().Advance(1500);
+    peq.TimerUpDown().Advance(1500);
     EXPECT_EQ(bands.count(), 2);
     EXPECT_EQ(peq.Band(0).QIndex, 19);
 }
@@ -262,7 +262,7 @@ TEST_F(InputRowTest, ControlsShownPerType) {
         EXPECT_EQ(r.TextPeqOutGain->isVisible(), c.gain);
         EXPECT_EQ(r.LabelPeqOutGain->isVisible(), !c.gain);
         EXPECT_EQ(r.ImgEQOutGain->isEnabled(), c.gain);
-        EXPECT_EQ(r.SliderOut2->isEnabled(), c.gain);
+        EXPECT_EQ(r.GainSlider->isEnabled(), c.gain);
         EXPECT_EQ(peq.ThumbPictureOf(6), c.gain ? PeqRow::kThumbNormal : PeqRow::kThumbGreyed);
         EXPECT_EQ(r.TextPeqOutQ->isVisible(), c.q);
         EXPECT_EQ(r.QStep->isVisible(), c.q);
@@ -281,8 +281,8 @@ TEST_F(InputRowTest, ControlsShownPerType) {
 }
 
 TEST(OutputRowTest, TargetBandsOfferFiveTypes) {
-    UCPeqOut peq;
-    peq.Inizialize(0, 0);
+    OutputPeqEditor peq;
+    peq.Initialize(0, 0);
     peq.Upload(1, 0, 0, DefaultBands(22));
     peq.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&peq));

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <vector>
 
-#include "common/widgets/ucbutton.h"
+#include "common/widgets/flatpushbutton.h"
 #include "rackpilot/widgets/peqband.h"
 
 namespace PeqTest {

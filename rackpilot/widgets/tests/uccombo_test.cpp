@@ -1,17 +1,17 @@
-// UCCombo: clicks only from the user while enabled, caption colours and its vertical step.
-#include "rackpilot/widgets/uccombo.h"
-
+// ChoiceBox: clicks only from the user while enabled, caption colours and its vertical step.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QTest>
 
-TEST(UCComboTest, ClickGatingAndCaptionColours) {
-    UCCombo c;
+#include "rackpilot/widgets/choicebox.h"
+
+TEST(ChoiceBoxTest, ClickGatingAndCaptionColours) {
+    ChoiceBox c;
     c.Initialize("48 dB", 8, "", 0x141414, 0x00FF00, true, 285, 1200);
     c.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
-    QSignalSpy clicks(&c, &UCCombo::Click);
+    QSignalSpy clicks(&c, &ChoiceBox::Click);
     EXPECT_EQ(c.CaptionColor(), QColor(0, 255, 0));  // Initialize's fore colour wins for now
     QTest::mouseClick(&c, Qt::LeftButton);
     c.eEnabled(false);
@@ -24,8 +24,8 @@ TEST(UCComboTest, ClickGatingAndCaptionColours) {
     EXPECT_EQ(c.Caption(), "24 dB");
 }
 
-TEST(UCComboTest, CenterMovesTheCaptionBy15TwipsPerStep) {
-    UCCombo c;
+TEST(ChoiceBoxTest, CenterMovesTheCaptionBy15TwipsPerStep) {
+    ChoiceBox c;
     c.Initialize("Bell", 8, "", 0x141414, 0xC0C0C0, true, 300, 1200);
     const double centred = c.CaptionRectTwips().top();
     EXPECT_NEAR(c.CaptionRectTwips().center().y(), 150, 0.01);

@@ -1,0 +1,137 @@
+#include "eqwizard/app/statefilestore.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/statefiles.h"
+#include "eqwizard/listen/listenplot.h"
+#include "eqwizard/plotengine/designplot.h"
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "platform/savefile.h"
+
+namespace SessionStore {
+QString LastSessionName;
+QString CurrentSessionName;
+void ResetState() {
+    LastSessionName.clear();
+    CurrentSessionName.clear();
+}
+}  // namespace SessionStore
+
+namespace StateFileStore {
+
+QString TmpPath(const QString& name) {
+    return eqwizard::CommonHelpers::AeqFolder + QStringLiteral("/Tmp/") + name;
+}
+
+std::optional<std::vector<quint8>> ReadTmp(const QString& name) {
+    return Platform::ReadWholeFile(TmpPath(name), kMaxTmpFileBytes);
+}
+
+std::optional<std::vector<quint8>> ReadTmp(const QString& name, quint16 tag, bool& ownKind,
+                                           qint64 maxBytes) {
+    ownKind = true;
+    return Platform::ReadWholeFile(TmpPath(name), maxBytes, 2,
+                                   [tag, &ownKind](std::span<const quint8> head) {
+                                       ownKind = head.size() < 2 || (head[0] | head[1] << 8) == tag;
+                                       return ownKind;
+                                   });
+}
+
+std::optional<StateFiles::IrFile> ReadIrTmp(QString& why) {
+    why.clear();
+    const QFileInfo info(TmpPath(QStringLiteral("Ir.tmp")));
+    if (!info.exists()) return std::nullopt;
+    bool own = true;
+    const auto bytes = info.size() == 0
+                           ? std::nullopt
+                           : ReadTmp(QStringLiteral("Ir.tmp"), StateFiles::kIrTag, own);
+    auto ir = bytes ? StateFiles::DecodeIr(*bytes) : std::nullopt;
+    if (ir) return ir;
+    why = info.size() == 0 ? QStringLiteral("The file is empty.")
+          : !own
+              ? QStringLiteral("The file is not a response of version %1.").arg(StateFiles::kIrTag)
+          : !bytes ? QStringLiteral("The file cannot be read or is larger than a response.")
+                   : QStringLiteral("The file is damaged.");
+    return std::nullopt;
+}
+
+bool SaveTmp(const QString& name, const std::vector<quint8>& bytes) {
+    return !bytes.empty() && Platform::SaveWholeFile(TmpPath(name), bytes);
+}
+
+bool SetAsideTmp(const QString& name, const QString& why) {
+    const QString path = TmpPath(name), aside = path + QStringLiteral(".bad");
+    QFile::remove(aside);
+    const bool moved = QFile::rename(path, aside);
+    qWarning().noquote() << "State file" << path << "set aside:" << why
+                         << (moved ? QString() : QStringLiteral("(could not be moved)"));
+    return moved;
+}
+
+bool LoadAsioTmp() {
+    bool own = true;
+    const auto bytes =
+        ReadTmp(QStringLiteral("Asio.tmp"), StateFiles::kAsioTag, own, StateFiles::kAsioFileBytes);
+    const auto asio = bytes ? StateFiles::DecodeAsio(*bytes) : std::nullopt;
+    if (!asio) return false;
+    AsioChoice::DriverIndex = asio->DriverIndex;
+    AsioChoice::InputChannel = asio->InputChannel;
+    AsioChoice::OutputChannel = asio->OutputChannel;
+    return true;
+}
+
+bool LoadExtraTmp() {
+    bool own = true;
+    const auto bytes = ReadTmp(QStringLiteral("extra.tmp"), StateFiles::kExtraTag, own,
+                               StateFiles::kMaxExtraFileBytes);
+    const auto name = bytes ? StateFiles::DecodeExtra(*bytes) : std::nullopt;
+    if (!name) return false;
+    SessionStore::LastSessionName = *name;
+    return true;
+}
+
+bool SaveIrTmp(const QString& name, const std::vector<double>& first,
+               const std::vector<double>& second, const std::vector<double>& third) {
+    return SaveTmp(QStringLiteral("Ir.tmp"), StateFiles::EncodeIr({first, second, third, name}));
+}
+
+bool SavePlotTracesAll(const TracePlots& plots) {
+    bool ok = true;
+    const auto each = [&ok](const auto& list, auto save) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i]) ok = (list[i]->*save)(qint16(i)) && ok;
+    };
+    each(plots.Design, &DesignPlot::SavePlotTraces);
+    each(plots.Design, &DesignPlot::SavePlotPosTraces);
+    each(plots.Listen, &ListenPlot::SavePlotTraces);
+    each(plots.Listen, &ListenPlot::SavePlotPosTraces);
+    return ok;
+}
+
+bool LoadPlotTracesAll(const TracePlots& plots) {
+    for (std::size_t i = 0; i < plots.Design.size(); ++i)
+        if (plots.Design[i]) plots.Design[i]->LoaPlotTraces(qint16(i));
+    for (std::size_t i = 0; i < plots.Listen.size(); ++i)
+        if (plots.Listen[i]) plots.Listen[i]->LoaPlotTraces(qint16(i));
+    return true;
+}
+
+bool SaveAllTmp(const TracePlots& plots) {
+    QDir().mkpath(eqwizard::CommonHelpers::AeqFolder + QStringLiteral("/Tmp"));
+    const bool design = SaveDesignTmp(eqwizard::DeviceTables::DeviceInfo.ModelCode);
+    const bool traces = SavePlotTracesAll(plots);
+    const bool extra = SaveTmp(QStringLiteral("extra.tmp"),
+                               StateFiles::EncodeExtra(SessionStore::CurrentSessionName));
+    const bool asio =
+        SaveTmp(QStringLiteral("Asio.tmp"),
+                StateFiles::EncodeAsio({AsioChoice::DriverIndex, AsioChoice::InputChannel,
+                                        AsioChoice::OutputChannel}));
+    return design && traces && extra && asio;
+}
+
+}  // namespace StateFileStore

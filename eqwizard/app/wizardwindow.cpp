@@ -1,0 +1,528 @@
+#include "eqwizard/app/wizardwindow.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QWindow>
+
+#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/processingimage.h"
+#include "eqwizard/app/startgeometry.h"
+#include "eqwizard/app/statefiles.h"
+#include "eqwizard/app/statefilestore.h"
+#include "eqwizard/bridge/toollink.h"
+#include "eqwizard/measure/asiochoice.h"
+#include "eqwizard/measure/irfiles.h"
+#include "eqwizard/measure/listenfileinfo.h"
+#include "eqwizard/measure/measurepage.h"
+#include "eqwizard/plotengine/designplot.h"
+#include "eqwizard/plotengine/plotlanguage.h"
+#include "eqwizard/plotengine/plotshared.h"
+#include "eqwizard/plotengine/tracepointmapper.h"
+#include "eqwizard/results/aeqresults.h"
+#include "eqwizard/results/resultplot.h"
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/toolstartup.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
+#include "eqwizard/shell/wizardlanguagetexts.h"
+#include "eqwizard/widgets/gridhelpers.h"
+#include "eqwizard/widgets/gridtab.h"
+#include "eqwizard/widgets/panelstack.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
+#include "platform/aeq/aeqengine.h"
+#include "platform/aeq/aeqresponse.h"
+#include "platform/appinfo.h"
+#include "platform/msgbox.h"
+#include "platform/twips.h"
+
+namespace eqwizard {
+
+namespace {
+constexpr int kFirstTickMs = 1500;
+constexpr int kTickMs = 150;
+constexpr int kProcessingMs = 150;
+constexpr int kListenPage = 3;
+constexpr float kPageGapTwips = 4;
+// The least client area at which every page lays out inside the window: the toolbar's least
+// width, and down to the welcome page's note in AEQ mode 1 (page height 10400 below the plot
+// column's top at 810, the note ending 600 above). The window opens at this size.
+constexpr double kLeastWidthTwips = 18390;
+constexpr double kLeastHeightTwips = 810 + 10400 - 600;
+
+// Frame and caption the window system adds around the client area: the window's own when the
+// window system already told them, else an estimate from the style.
+QSize FrameAllowance(const QWidget* w) {
+    if (const QWindow* handle = w->windowHandle()) {
+        const QMargins m = handle->frameMargins();
+        if (!m.isNull()) return {m.left() + m.right(), m.top() + m.bottom()};
+    }
+    const int border = w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) * 2;
+    return {border, w->style()->pixelMetric(QStyle::PM_TitleBarHeight) + border};
+}
+}  // namespace
+
+QString WizardTitle(const QString& name, qint16 link, const QString& address, qint16 channel) {
+    QString linkText;
+    if (link == 0)
+        linkText = QStringLiteral("USB");
+    else if (link == 1)
+        linkText = address;
+    else if (link == 2)
+        linkText = QStringLiteral("IP:") + address;
+    QString label;
+    if (channel >= 0 && channel < 4)
+        label = QChar(QLatin1Char(char('A' + channel)));
+    else if (channel >= 4)
+        label = QString::number(channel - 3);
+    return QStringLiteral("AEQ: ") + name + QStringLiteral(" - ") + linkText +
+           QStringLiteral(" - CH-") + label;
+}
+
+WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
+    : QMainWindow(parent), m_services(std::move(services)) {
+    setWindowIcon(Platform::AppIcon());
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    // Below the least size the pages keep their floors and the window scrolls over them.
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("WizardScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    // A click on a plot handle or a bare frame leaves the keyboard focus where it is (a grid keeps
+    // its selected row while its handle is dragged).
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidgetResizable(true);
+    auto* central = new QWidget;
+    central->setObjectName(QStringLiteral("WizardCanvas"));
+    central->setMinimumSize(Platform::TwipsToPx(kLeastWidthTwips),
+                            Platform::TwipsToPx(kLeastHeightTwips));
+    scroller->setWidget(central);
+    setCentralWidget(scroller);
+    m_canvas = central;
+    FrameToolBar = new QWidget(central);
+    for (auto& page : FramePages) page = new QWidget(central);
+    TimerMouseDisplay.setParent(this);
+    TimerCheckScroll.setParent(this);
+    TimerProcessing.setParent(this);
+    connect(&TimerMouseDisplay, &QTimer::timeout, this, &WizardWindow::TimerMouseDisplay_Timer);
+    connect(&TimerCheckScroll, &QTimer::timeout, this, &WizardWindow::TimerCheckScroll_Timer);
+    connect(&TimerProcessing, &QTimer::timeout, this, &WizardWindow::TimerProcessing_Timer);
+    TimerPlot.setParent(this);
+    TimerPlot.setSingleShot(true);
+    connect(&TimerPlot, &QTimer::timeout, this, &WizardWindow::TimerPlot_Timer);
+    ImageProcessing = new ProcessingImage(FrameToolBar);
+    if (m_services.gAeq) {
+        connect(m_services.gAeq, &Platform::AeqEngine::StartProcessing, this,
+                &WizardWindow::gAeq_StartProcessing);
+        connect(m_services.gAeq, &Platform::AeqEngine::EndProcessing, this,
+                &WizardWindow::gAeq_EndProcessing);
+        connect(m_services.gAeq, &Platform::AeqEngine::DataAvailable, this,
+                &WizardWindow::gAeq_DataAvailable);
+    }
+    if (m_services.Client)
+        connect(m_services.Client, &ToolLink::ServerGone, this, [this] { close(); });
+}
+
+WizardWindow::~WizardWindow() {
+    if (m_services.WheelHook) m_services.WheelHook->UnhookWheel();
+    ReleasePlots();
+}
+
+void WizardWindow::PlaceAtStart() {
+    const QSize client(Platform::TwipsToPx(kLeastWidthTwips),
+                       Platform::TwipsToPx(kLeastHeightTwips));
+    winId();  // the platform window, so that its frame is known where the system tells it early
+    const QSize frame = FrameAllowance(this);
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect outer = StartRect(client + frame, screen ? screen->availableGeometry() : QRect());
+    resize(outer.size() - frame);
+    move(outer.topLeft());
+}
+
+void WizardWindow::Form_Load() {
+    PlaceAtStart();
+    CommonHelpers::WarningNoShow = 0;
+    LocaleFacts::DecimalComma = LocaleFacts::GetLocaleText(0, 14) != QStringLiteral(".") ? 1 : 0;
+    BuildFixedLabels();
+    ConnectStoreButtons();
+    ConnectPlotViewButtons();
+    LanguageTable::LoadLanguageFile();
+    BuildLanguageTexts();
+    LanguageTexts::SetLanguageTexts();
+    ApplyCaptions();
+
+    ProcessingFrame = 0;
+    ImageProcessing->ShowFrame(0);
+    TimerProcessing.setInterval(kProcessingMs);
+    TimerProcessing.stop();
+    BuildMenus();
+
+    // The plots take their colours from here when they are built.
+    PlotShared::TraceColors = kDefaultTraceColors;
+    LoadTraceColors(StateFileStore::TmpPath(QStringLiteral("TraceColor.tmp")),
+                    PlotShared::TraceColors);
+
+    InitWizardControls();
+    BuildPlots();
+    BuildPanelStacks();
+    BuildTabStrips();
+    BuildCorrPanel();
+    BuildSessionPanel();
+    BuildAsioPanels();
+    BuildToolBar();
+    BuildWelcomePage();
+    AeqResults::InitialFill();
+    PageMeasure = new MeasurePage(
+        {ComboAsio,
+         BtnAsio,
+         BtnCtrlPnl,
+         {Image(QStringLiteral("ImageBtnIr(0)")), Image(QStringLiteral("ImageBtnIr(1)"))},
+         Label(QStringLiteral("LabelImportExportIR")),
+         BtnSelPage,
+         VerifyPlots},
+        {m_services.Client, m_services.AsioDevices, m_services.Sweep, m_services.gAeq}, this);
+    PageMeasure->PlotResize = [this] { plotResize(); };
+    // The loaded file's information fills the session panel's info frame.
+    ListenFileInfoControls info{
+        BtnSession,       BtnAsio,         Label(QStringLiteral("LabelErr")), {}, ComboLabelChannel,
+        ComboLabelIIRMax, ComboLabelFIRMax};
+    for (int i = 0; i < 5; ++i)
+        info.LabelInfosFix[std::size_t(i)] = Label(QStringLiteral("LabelInfosFix(%1)").arg(i));
+    ListenInfo = new ListenFileInfo(info, FrameFileInfo);
+
+    FrameToolBar->move(0, 0);
+    const int pagesTop =
+        FrameToolBar->y() + FrameToolBar->height() + Platform::TwipsToPx(kPageGapTwips);
+    for (QWidget* page : FramePages) page->move(0, pagesTop);
+    StartAEQ();
+}
+
+void WizardWindow::InitDesignPage() {
+    const SavedDesignState saved = LoadSavedDesignState();
+    if (!saved.Damaged.isEmpty()) {
+        // Kept for a look, never read again; the exit writes the design in use in their place.
+        QStringList aside;
+        for (const QString& name : saved.Damaged) {
+            StateFileStore::SetAsideTmp(name, QStringLiteral("it does not read whole"));
+            aside << name + QStringLiteral(".bad");
+        }
+        Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrStateSetAside")) +
+                             QLatin1Char(' ') + aside.join(QStringLiteral(", ")),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         LanguageTable::GetLangText(QStringLiteral("StrERROR")));
+    }
+    DesignParamSets sets = BuildDesignParamSets(saved);
+    if (m_services.gAeq) m_services.gAeq->SetParamSet(sets.Engine);
+    // An IIR design has no phase correction: the form shows the magnitude one instead.
+    if (sets.Form.CorrType == 1 && sets.Form.PhaseCorr->Enabled) {
+        sets.Form.PhaseCorr->Enabled = false;
+        sets.Form.MagnCorr->Enabled = true;
+    }
+    StateFileStore::AdoptDesignState(saved, std::move(sets.Form),
+                                     DeviceTables::DeviceInfo.ModelCode);
+    namespace P = StateFileStore;
+    DesignStart = BuildDesignPageStart(
+        P::AeqTypeParams, P::SmoothMagnRowsState, P::SmoothPhaseRowsState, P::MagnCorrRowsState,
+        P::PhaseCorrRowsState, LocaleFacts::DecimalComma ? QChar(',') : QChar('.'));
+    ApplyDesignStart();
+    InitPlotControls();
+    LoadnPlot(qint16(std::clamp<int>(P::DeviceView.PlotView, 0, 2)));
+    RegisterStartPanels();
+    CreateDesignPanels();
+}
+
+void WizardWindow::CreateDesignPanels() {
+    if (!m_services.gAeq) return;
+    DesignEnv.GetLangText = [](const QString& key) { return LanguageTable::GetLangText(key); };
+    DesignEnv.Language = LanguageTable::LanguageIndex == 1 ? 1 : 0;
+    DesignEnv.DecimalComma = LocaleFacts::DecimalComma;
+    DesignHostControls host;
+    host.UpDownTaper = UpDownTaper;
+    host.UpDownTargetLevel = UpDownTargetLevel;
+    host.UpDownBoost = UpDownBoost;
+    host.UpDownIirCount = UpDownIirCount;
+    host.LabelAutoIrCutWin = LabelAutoIrCutWin;
+    host.LabelShow = LabelShow;
+    host.LabelAutoFreq = LabelAutoFreq;
+    host.LabelFileList = LabelFileList;
+    host.LabelFileListPPeq = LabelFileListPPeq;
+    host.ComboAEQMode = ComboAEQMode;
+    host.SmothingOctMenu = SmothingOctMenu;
+    host.BWCorrMenu = BWCorrMenu;
+    host.GenericMenu = GenericMenu;
+    host.TextTaper = TextTaper;
+    host.TextIrCutWin = TextIrCutWin;
+    host.LabelIrCutWin = LabelIrCutWin;
+    host.TextLatency = TextLatency;
+    host.TextFreqMinMax = TextFreqMinMax;
+    const auto clickable = [this](const char* name) {
+        return qobject_cast<ClickLabel*>(Label(QString::fromLatin1(name)));
+    };
+    host.LabelOptionCorr = {clickable("LabelOptionCorr(0)"), clickable("LabelOptionCorr(1)")};
+    host.ImgOptionIIR = qobject_cast<ClickLabel*>(ImgOptionIIR);
+    host.LabelOptionIIR = clickable("LabelOptionIIR");
+    host.LabelCheckMinPhase = clickable("LabelCheckMinPhase");
+    host.LabelCheckLinearPhase = clickable("LabelCheckLinearPhase");
+    host.LabelCheckMinLatency = clickable("LabelCheckMinLatency");
+    host.LabelCheckMinError = clickable("LabelCheckMinError");
+    host.LabelGeo = {clickable("LabelGeo(0)"), clickable("LabelGeo(1)"), clickable("LabelGeo(2)")};
+    host.LabelGeometryTitle = Label(QStringLiteral("LabelPage0(1)"));
+    host.LabelGeoNotes = {Label(QStringLiteral("Label2(1)")), Label(QStringLiteral("Label2(2)"))};
+    PageDesign.reset();
+    PageDesign =
+        std::make_unique<DesignPage>(StateFileStore::AeqTypeParams, *m_services.gAeq, DesignEnv,
+                                     FramePages[2], host, CommonHelpers::AeqFolder);
+    connect(PageDesign.get(), &DesignPage::ModeControlsShown, this, &WizardWindow::plotResize);
+    // The design plots read the page's rows and hand every drag of their handles to the page.
+    PageDesign->SetPlots(DesignPlots);
+    // After the result intake (connected first) wrote the range boxes, the range lines follow.
+    connect(m_services.gAeq, &Platform::AeqEngine::DataAvailable, PageDesign.get(), [this] {
+        PageDesign->ShowCorrRangeOnPlots(false);
+        PageDesign->ShowCorrRangeOnPlots(true);
+    });
+    // The rows, preset choices and flags the state files kept.
+    // The smoothing and correction grids start from the start state: the kept rows, or the
+    // default row.
+    DesignPageState kept = StateFileStore::KeptPageState();
+    kept.SmoothMagnRows = DesignStart.SmoothMagn;
+    kept.SmoothPhaseRows = DesignStart.SmoothPhase;
+    kept.MagnCorrRows = DesignStart.CorrMagn;
+    kept.PhaseCorrRows = DesignStart.CorrPhase;
+    PageDesign->TakeSavedState(kept);
+    PageDesign->ShowAll();
+    // A band grid that holds rows offers its markers on the plots.
+    for (DesignPlot* p : DesignPlots) {
+        if (PageDesign->Rows.TargetPeqRows.LastRow >= 0) p->CursorsShown(true);
+        if (PageDesign->Rows.PostEqRows.LastRow >= 0) p->PostCursorsShown(true);
+    }
+    // The result intake writes the design page's own boxes from here on.
+    const auto take = [](auto*& mine, auto* theirs) {
+        if (!theirs || mine == theirs) return;
+        delete mine;
+        mine = theirs;
+    };
+    take(TextLatency, PageDesign->TextLatency);
+    take(TextTaper, PageDesign->TextTaper);
+    take(LabelIrCutWin, PageDesign->LabelIrCutWin);
+    for (std::size_t i = 0; i < 2; ++i) take(TextIrCutWin[i], PageDesign->TextIrCutWin[i]);
+    for (std::size_t i = 0; i < 4; ++i) take(TextFreqMinMax[i], PageDesign->TextFreqMinMax[i]);
+    // The page's grids take the places the layout made for them; the wheel and the layout then
+    // work on the real grids.
+    const auto place = [](QWidget*& slot, QWidget* grid) {
+        if (slot && slot != grid) {
+            grid->setParent(slot->parentWidget());
+            grid->setGeometry(slot->geometry());
+            slot->hide();
+        }
+        grid->show();
+        slot = grid;
+    };
+    place(GridTargetSeg, PageDesign->GridTargetSeg);
+    place(GridEQTarget, PageDesign->GridEQTarget);
+    place(GridEQpostTarget, PageDesign->GridEQpostTarget);
+    place(GridSmoothMagn, PageDesign->GridSmoothMagn);
+    place(GridSmoothPhase, PageDesign->GridSmoothPhase);
+    place(GridAEQMagn, PageDesign->GridAEQMagn);
+    place(GridAEQPhase, PageDesign->GridAEQPhase);
+    place(GridIIRAeq, PageDesign->GridIIRAeq);
+    PlaceDesignControls();
+    ConnectPresetSaveButtons();
+}
+
+void WizardWindow::StartAEQ() {
+    // The welcome page from the start: the start-up's layouts and its plot view lay out no plot
+    // page.
+    GridHelpers::CurrentPage = 0;
+    InitDesignPage();
+    // The session shown last stays current while its folder exists; else "Add a Session".
+    SessionStore::CurrentSessionName.clear();
+    if (StateFileStore::LoadExtraTmp() && !SessionStore::LastSessionName.isEmpty() &&
+        QDir(CommonHelpers::AeqFolder + QStringLiteral("/Sessions/") +
+             SessionStore::LastSessionName)
+            .exists())
+        SessionStore::CurrentSessionName = SessionStore::LastSessionName;
+    ListSessionsMenu();
+    PageMeasure->InitAsio();
+    SelectPage(0);
+    ConnectPageButtons();
+    ListenInfo->ShowChannelLimits(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
+    LastIrLoaded = LoadLastIr();
+    TimerMouseDisplay.setInterval(kFirstTickMs);
+    TimerMouseDisplay.start();
+    setTitleCaption();
+}
+
+bool WizardWindow::LoadDefaultIR() {
+    constexpr int kUpper = 6000;
+    std::vector<double> first(kUpper + 1), second(kUpper + 1, 0.0), third(kUpper + 1, 0.0);
+    for (int i = 0; i <= kUpper; ++i) first[std::size_t(i)] = 48000.0 / 2 * i / kUpper;
+    if (!StateFileStore::SaveIrTmp(QStringLiteral("Default"), first, second, third)) return false;
+    GridHelpers::CurrentIrName = QStringLiteral("Default");
+    return !m_services.gAeq ||
+           m_services.gAeq->SetIrResponse(first, second, third) == Platform::kAeqOk;
+}
+
+bool WizardWindow::LoadLastIr() {
+    QString why;
+    auto ir = StateFileStore::ReadIrTmp(why);
+    if (!ir && why.isEmpty()) return LoadDefaultIR();
+    if (ir) why = Platform::Aeq::CheckResponse(ir->First, ir->Second, ir->Third);
+    if (why.isEmpty()) why = CheckEngineLength({ir->First, ir->Second, ir->Third, {}});
+    if (why.isEmpty() && m_services.gAeq &&
+        m_services.gAeq->SetIrResponse(ir->First, ir->Second, ir->Third) != Platform::kAeqOk)
+        why = m_services.gAeq->LastError();
+    if (!why.isEmpty()) {
+        // Kept for a look, but never read again: the tool starts with the default response.
+        StateFileStore::SetAsideTmp(QStringLiteral("Ir.tmp"), why);
+        Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrIrSetAside")) +
+                             QStringLiteral(" Ir.tmp.bad\r\n") + why,
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         LanguageTable::GetLangText(QStringLiteral("StrERROR")));
+        LoadDefaultIR();
+        return false;
+    }
+    GridHelpers::CurrentIrName = ir->Name;
+    if (QLabel* l = Label(QStringLiteral("LabelImportExportIR"))) {
+        l->setText(ir->Name);
+        l->setToolTip(ir->Name);
+    }
+    return true;
+}
+
+void WizardWindow::setTitleCaption() {
+    const DeviceEntry& d = DeviceTables::DeviceInfo;
+    setWindowTitle(WizardTitle(d.Name, d.Link, d.Address, HandoverDevice::AeqChannel));
+}
+
+void WizardWindow::gAeq_StartProcessing() {
+    if (!TimerProcessing.isActive()) TimerProcessing.start();
+}
+
+void WizardWindow::TimerProcessing_Timer() {
+    ProcessingFrame = ProcessingFrame + 1 > 8 ? 1 : ProcessingFrame + 1;
+    ImageProcessing->ShowFrame(ProcessingFrame);
+}
+
+void WizardWindow::gAeq_EndProcessing() {
+    TimerProcessing.stop();
+    ProcessingFrame = 0;
+    ImageProcessing->ShowFrame(0);
+    // The listen page opened while the engine computed: its correction is the auto-saved one,
+    // listed and loaded unless the user chose a file of the session meanwhile.
+    if (AutoSavePending) {
+        AutoSavePending = false;
+        if (GridHelpers::CurrentPage == kListenPage && StoreAutoSaved() && !AnyRowSelected())
+            InitListenSession();
+    }
+}
+
+void WizardWindow::TimerMouseDisplay_Timer() {
+    TrackPointer();
+    if (GridHelpers::CurrentPage == kListenPage) {
+        ++ListenPageTicks;
+        if (ListenPageTicks > 4) {
+            ListenPageTicks = 0;
+            CheckAeqDeviceMatch();
+        }
+    }
+    // While a verification exists, the view button's pointer says whether it takes a click.
+    if (AsioChoice::VerifyAvailable != 0 && BtnAsio[3])
+        BtnAsio[3]->MousePointer(BtnAsio[3]->ClickEnabled() ? 99 : 0);
+    if (GridHelpers::DeviceChangePending) {
+        OnDeviceChanged();
+        GridHelpers::DeviceChangePending = false;
+        GridHelpers::DeviceChangeBit0 = false;
+        GridHelpers::DeviceChangeBit1 = false;
+    }
+    TimerMouseDisplay.setInterval(kTickMs);
+}
+
+void WizardWindow::ShowListenFileInfo(bool Show) { ListenInfo->ShowListenFileInfo(Show); }
+
+void WizardWindow::CheckAeqDeviceMatch() { ListenInfo->CheckAeqDeviceMatch(); }
+
+void WizardWindow::TimerCheckScroll_Timer() {
+    TimerCheckScroll.stop();
+    PanelScrollBusy = false;
+}
+
+void WizardWindow::OnDeviceChanged() {
+    setTitleCaption();
+    // Bit 0: only a bypass of the channel changed; bit 1: its mode changed.
+    RefreshDeviceInfo(GridHelpers::DeviceChangeBit0, GridHelpers::DeviceChangeBit1);
+    emit DeviceChanged(GridHelpers::DeviceChangeBit0, GridHelpers::DeviceChangeBit1);
+}
+
+void WizardWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !m_services.WheelHook) return;
+    m_services.WheelHook->UnhookWheel();
+    if (isActiveWindow()) m_services.WheelHook->HookWheel(this, this);
+}
+
+bool WizardWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ImageBypBtnLink && event->type() == QEvent::MouseButtonRelease)
+        ImageBypBtnLink_Click();
+    // Panel toggles: a click on the icon or a double click on the title.
+    const QEvent::Type t = event->type();
+    for (int i = 0; i < 6; ++i)
+        if ((watched == ImageWinOpen[std::size_t(i)] && t == QEvent::MouseButtonRelease) ||
+            (watched == LabelParamTitle[std::size_t(i)] && t == QEvent::MouseButtonDblClick))
+            ImageWinOpen_Click(i);
+    for (int i = 0; i < 3; ++i)
+        if ((watched == ImageWinOpenMeasure[std::size_t(i)] && t == QEvent::MouseButtonRelease) ||
+            (watched == LabelParamTitleMeasure[std::size_t(i)] && t == QEvent::MouseButtonDblClick))
+            ImageWinOpenMeasure_Click(i);
+    for (int i = 0; i < 2; ++i)
+        if ((watched == ImageWinOpenListen[std::size_t(i)] && t == QEvent::MouseButtonRelease) ||
+            (watched == LabelParamTitleListen[std::size_t(i)] && t == QEvent::MouseButtonDblClick))
+            ImageWinOpenListen_Click(i);
+    if (StoreButtonEvent(watched, event)) return true;
+    if (PlotViewButtonEvent(watched, event)) return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void WizardWindow::closeEvent(QCloseEvent* event) {
+    Form_QueryUnload();
+    event->accept();
+}
+
+void WizardWindow::Form_QueryUnload() {
+    if (m_unloaded) return;
+    m_unloaded = true;
+    // A measurement still running ends first, while its sweep object and the bridge are there.
+    if (PageMeasure) PageMeasure->CloseDialog();
+    TimerMouseDisplay.stop();
+    if (m_services.WheelHook) m_services.WheelHook->UnhookWheel();
+    if (PageDesign) StateFileStore::StageDesignPage(PageDesign->SavedState());
+    // The exit goes on; the user learns that the next start will not find this design.
+    if (!StateFileStore::SaveAllTmp(TracePlotSet()))
+        Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrStateNotSaved")),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         LanguageTable::GetLangText(QStringLiteral("StrERROR")));
+    if (ToolStartup::BridgeConnected == 1 && m_services.Client) m_services.Client->Disconnect();
+    ToolStartup::BridgeConnected = 0;
+    if (m_services.CloseAudio) m_services.CloseAudio();
+    if (m_services.EndProcess) m_services.EndProcess(0);
+}
+
+void WizardWindow::BuildMenus() {
+    MenuPopUp = new QMenu(this);
+    SmothingOctMenu = new QMenu(this);
+    BWCorrMenu = new QMenu(this);
+    GenericMenu = new QMenu(this);
+    for (int i = 0; i <= 32; ++i) GenericMenu->addAction(QString());
+    for (const QString& t : LanguageTexts::PlotKindTexts) MenuPopUp->addAction(t);
+    for (const char* t : {"OFF", "1", "1/2", "1/3", "1/6", "1/12", "1/24", "1/48"})
+        SmothingOctMenu->addAction(QString::fromLatin1(t));
+    for (const char* t : {"1", "1/2", "1/3", "1/6"})
+        BWCorrMenu->addAction(QString::fromLatin1(t) + QStringLiteral(" Oct"));
+}
+
+}  // namespace eqwizard

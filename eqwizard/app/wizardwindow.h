@@ -1,0 +1,483 @@
+// eqwizard/app/wizardwindow.h — WizardWindow, the tool's one main window: its load (texts, menus,
+// controls, start of the wizard), title, housekeeping tick, wheel hook and exit.
+#pragma once
+#include <QMainWindow>
+#include <QMap>
+#include <QString>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "eqwizard/app/designstart.h"
+#include "eqwizard/design/designpage.h"
+#include "eqwizard/listen/gridtabfile.h"
+#include "eqwizard/store/aequpload.h"
+#include "eqwizard/store/sessionstore.h"
+#include "eqwizard/widgets/kitenv.h"
+#include "eqwizard/widgets/tracecolorfile.h"
+#include "eqwizard/widgets/wheelforwarder.h"
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class FlatPushButton;
+class UpDownStepper;
+class DesignPlot;
+class ListenPlot;
+class VerifyPlot;
+class PlotLanguage;
+class TracePointMapper;
+
+namespace StateFileStore {
+struct TracePlots;
+}  // namespace StateFileStore
+
+namespace Platform {
+class AeqEngine;
+class AsioDeviceList;
+class SweepMeasurer;
+}  // namespace Platform
+
+namespace eqwizard {
+
+class PanelStack;
+class ListenFileInfo;
+class MeasurePage;
+class RotatedTab;
+class ProcessingImage;
+class ResultPlot;
+class ToolLink;
+class PaintedScrollBar;
+class ChoiceBox;
+class CaptionLabel;
+
+// What the window works with; the composition root creates all of it before the window loads.
+struct WizardServices {
+    ToolLink* Client = nullptr;  // the bridge client
+    Platform::AsioDeviceList* AsioDevices = nullptr;
+    Platform::SweepMeasurer* Sweep = nullptr;
+    Platform::AeqEngine* gAeq = nullptr;  // the engine of the audio object
+    WheelForwarder* WheelHook = nullptr;
+    std::function<void()> CloseAudio;          // the audio object's close
+    std::function<void(int code)> EndProcess;  // ends the tool once the window has closed
+};
+
+class WizardWindow : public QMainWindow, public WheelTarget {
+    Q_OBJECT
+public:
+    explicit WizardWindow(WizardServices services, QWidget* parent = nullptr);
+    ~WizardWindow() override;
+
+    // The load: start size and place, texts, menus, trace colours, controls, page frames, then
+    // StartAEQ.
+    void Form_Load();
+    // The window's start size (the least size at which every page fits), fitted to the screen's
+    // available area and centred on it.
+    void PlaceAtStart();
+    // Second half of the start: sessions, first page, the 150 ms tick (first after 1500 ms),
+    // the title.
+    void StartAEQ();
+    // "AEQ: <name> - <link> - CH-<channel label>" from the device state.
+    void setTitleCaption();
+    void InitWizardControls();
+    // The initial parameter sets from the state files: the engine set goes to the engine once,
+    // the form set is kept (StateFileStore::AeqTypeParams).
+    void InitDesignPage();
+    // The design page's panels on the form set and the engine, with the rows the state kept.
+    void CreateDesignPanels();
+    // The impulse response of the last run (AEQ/Tmp/Ir.tmp, version 2) to the engine; without
+    // the file the default response instead. False for another version (the default is given)
+    // or a file that does not read whole (nothing is given).
+    bool LoadLastIr();
+    // The flat default response (6001 points, 0..24000 Hz) stored as Ir.tmp and given to the
+    // engine; false when either failed.
+    bool LoadDefaultIR();
+
+    // The engine's busy picture: started by StartProcessing, a frame every 150 ms, idle again
+    // at EndProcessing.
+    void gAeq_StartProcessing();
+    void gAeq_EndProcessing();
+    void TimerProcessing_Timer();
+
+    void TimerMouseDisplay_Timer();
+    void TimerCheckScroll_Timer();
+    // Brings the device-dependent parts up to date after a device change: the title, and on
+    // pages 2 and 3 the bypass buttons (RefreshDeviceInfo).
+    void OnDeviceChanged();
+    // On pages 2 and 3: a message unless only a bypass changed, then the design page's device
+    // limits (LoadInfoDevice) and the bypass buttons.
+    void RefreshDeviceInfo(bool bypassChanged, bool modeChanged);
+    // Brings the design page in line with the channel: a correction type the channel cannot
+    // take is switched to one it can, then the tap and IIR filter limits are applied again.
+    void LoadInfoDevice();
+    // The bypass buttons and the link image for the tool's channel, from the program image.
+    void ShowBypassButtons();
+    // Switches the PEQ (0) or FIR (1) bypass of the tool's channel through rackpilot; a block
+    // changes here only when rackpilot confirmed the command.
+    void BtnByp_Click(int Index);
+    void ImageBypBtnLink_Click();
+    // Toolbar button Index; 2 uploads the current correction (the listen page's stored one on
+    // page 3) to the tool's channel, unless the engine is computing.
+    void ImageBtn_Click(int Index);
+    // The current design as a stored correction, and its store to path + ".aeq" (refused with a
+    // message before the engine delivered a correction of the chosen type).
+    SessionStore::StoreInputs CurrentStoreInputs() const;
+    bool StoreCurrentAeq(const QString& path);
+    // Shows the name-entry dialog in mode; true when it carried out its task.
+    bool ShowNameEntry(qint16 mode, QString* name = nullptr);
+    // The design page's preset save buttons: the name-entry dialog saves the current target
+    // (post: the post EQ) as a preset under the typed name and makes it the current preset;
+    // true when it saved.
+    bool ShowPresetNameEntry(bool post);
+    void ConnectPresetSaveButtons();
+    void LabelSaveTarget_Click();
+    void LabelSavePost_Click();
+    // The stored correction last read becomes the design page's live design (the different-IR
+    // question first); false when there was nothing to load or the user declined.
+    bool LoadEdit(qint16 slot, qint16 channel);
+    // The project popup below toolbar button 7 (a message when there is no project), and the
+    // load of entry Index into the design page.
+    void LoadAEQPrj();
+    void MenuOdmItem_Click(qint16 Index);
+    QMenu* MenuODM = nullptr;
+    // Re-lists the session folders into SessionMenu and the toolbar's session box.
+    void ListSessionsMenu();
+    // Page switching: a page button shows its page (a click on the page shown does nothing).
+    void ConnectPageButtons();
+    void BtnSelPage_Click(int Index);
+    void SelectPage(int page);
+    // The keyboard focus on the shown page's first control (the topmost of its side panels that
+    // takes Tab focus and lies in view), else on the page itself: never in a plot's limit box,
+    // where Qt's own choice of the next focus would put it, text selected.
+    void FocusFirstControl();
+    // Plot view Index (0..2: one, two or three plots per plot page; others are ignored): the
+    // view buttons show it, the page shown is laid out for it and, on the design and listen
+    // pages, the plots' shown traces are read back from their files.
+    void LoadnPlot(qint16 Index);
+    // A click on view button Index: the plots' trace state is saved, then LoadnPlot (nothing
+    // when Index is the view shown).
+    void ImagePlotView_Click(qint16 Index);
+    // Entering the listen page: the old auto-saved corrections go, the current one is stored
+    // (once the engine delivered it, when it is still computing).
+    void EnterListenPage();
+    // Stores the engine's correction as the current session's auto-saved one; false when there
+    // is no session or no correction of the chosen type.
+    bool StoreAutoSaved();
+    bool AutoSavePending = false;  // the listen page waits for the engine's correction
+    // The toolbar's session box: the session popup (nothing without a session).
+    void ComboLabelSession_Click();
+    // Session Index becomes the current session.
+    void SessionMenuItemSelect(int Index);
+    QMenu* SessionMenu = nullptr;
+    // Before SessionMenu opens: the current session's entry is the one marked.
+    void MarkCurrentSession();
+
+    // The listen page's session panel: built at load, laid out (open height registered) from
+    // the start and after every change of its content.
+    void BuildSessionPanel();
+    void LayoutSessionPanel();
+    // Entering the listen page (after the auto-save): lists the current session and loads its
+    // auto-saved correction.
+    void InitListenSession();
+    // Lists the current session again keeping each remaining file's check mark; nothing loaded.
+    void ReInitfileListen();
+    // Session Index chosen in the panel's combo.
+    void SessionMenuItemSelectListen(qint16 Index);
+    void SetSessionHasFiles(bool Value);
+    // Empties every listen and verify curve and redraws the plots.
+    void ClearListenPlots();
+    // Reads a session's stored file for listening and redraws the listen plots with it; false
+    // (with the reader's message) when it could not be read.
+    bool LoadListenFile(const QString& session, const QString& name);
+    void RedrawListenPlots();
+    void ComboSession_Click();
+    // Session buttons: 0 delete session, 1 rename session, 2 delete file, 3 rename file,
+    // 4 STORE, 5 EDIT.
+    void BtnSession_Click(int Index);
+    void GridTabSession_SendItemSelect(qint16 Index);
+    void GridTabSession_SendStoreFile(qint16 Index);
+    // Opens or closes listen panel Index (icon click or title double click).
+    void ImageWinOpenListen_Click(int Index);
+    SessionFileTable SessionFileRows;
+    bool HoldGridLayout = false;
+    QString LastListenSession;
+    QWidget* FrameFileInfo = nullptr;  // the loaded file's information frame
+    std::array<QLabel*, 2> ImageWinOpenListen{};
+    std::array<QLabel*, 2> LabelParamTitleListen{};
+
+    // Layout: the resize handler keeps the toolbar and page frames, plotResize places the plots
+    // of the page on show, the page frame, its viewport and scroll bar, then re-stacks the
+    // page's panels (which run plotResize once more when their scroll bar came or went).
+    void Form_Resize();
+    void plotResize();
+    void RestackPanels();
+    void RestackPanelsMeasure();
+    void RestackPanelsListen();
+    // Toggles design-page panel Index (icon click or title double-click) and re-stacks.
+    void ImageWinOpen_Click(int Index);
+    void ImageWinOpenMeasure_Click(int Index);
+    // A scroll step of page 1..3's panel stack (the value is taken over), or a thumb drag.
+    void PanelScroll_ValueChanged(int page, qint32 Value);
+    void PanelScroll_ValueScrollChanged(int page);
+    // Places the correction panel's frames for the correction type and options, registers the
+    // panel with its content height and re-stacks.
+    void LayoutCorrPanel();
+    // The other design panels' own layouts (target 3, post EQ 5, smoothing 2): each places its
+    // controls one below the other, registers its content height and re-stacks. Their grids
+    // run them again whenever they change height.
+    void LayoutTargetPanel();
+    void LayoutPostEqPanel();
+    void LayoutSmoothPanel();
+    // The fixed side panels (audio interface on the measure and listen pages, measure,
+    // import/export, the design page's device panel): BuildAsioPanels moves their controls in and
+    // places them; the panels keep their fixed open heights.
+    void BuildAsioPanels();
+
+    // Engine results: the intake (arms TimerPlot), the deferred refresh registering the new
+    // traces with one redraw per plot, and the cut-window display.
+    void gAeq_DataAvailable();
+    void TimerPlot_Timer();
+    // The designed IIR filters of the latest result listed in the IIR grid.
+    void ShowIirResult();
+    // The automatic cut window of a new response on the design page (its IR window display).
+    void ShowAutoCutWindow();
+
+    // Pointer tracking at each housekeeping tick: hides the read-out of every plot of the page
+    // the pointer is not over and chooses what the wheel scrolls (the WheelOn* flags).
+    void TrackPointer();
+    // Opens design (listen) panel Index when closed and scrolls the stack so that its title row
+    // is at the top of the view.
+    void ScrollToDesignPanel(qint16 Index);
+    void ScrollToListenPanel(qint16 Index);
+
+    // Side-panel tabs: tab i of a strip stands for panel i of its page's stack.
+    std::array<RotatedTab*, 6> PictureVertical{};
+    std::array<RotatedTab*, 3> PictureVerticalMeasure{};
+    std::array<RotatedTab*, 2> PictureVerticalListen{};
+    // Highlights tab Index of the strip and unhighlights its others (255: none).
+    void LoadPictureVertical(qint16 Index);
+    void LoadPictureVerticalMeasure(qint16 Index);
+    void LoadPictureVerticalListen(qint16 Index);
+    // Tab clicks: the design and listen tabs also open their panel and scroll it into view.
+    void PictureVertical_SelectedPic(int Index);
+    void PictureVerticalMeasure_SelectedPic(int Index);
+    void PictureVerticalListen_SelectedPic(int Index);
+
+    // The listen page's loaded-file information and its fit to the channel (the session panel
+    // calls ShowListenFileInfo after every load or unload; the tick checks every fifth time).
+    void ShowListenFileInfo(bool Show);
+    void CheckAeqDeviceMatch();
+    ListenFileInfo* ListenInfo = nullptr;
+
+    void MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpos, qint32& Ypos) override;
+
+    // A fixed label or toolbar image by its control name, as "Label6(6)" or "ImageBtn(2)";
+    // nullptr for an unknown name.
+    QLabel* Label(const QString& name) const { return m_labels.value(name, nullptr); }
+    QLabel* Image(const QString& name) const { return m_images.value(name, nullptr); }
+    // Page frame 0..3 (FramePages).
+    QWidget* PageFrame(int i) const { return FramePages[std::size_t(i)]; }
+
+    // Controls set up by InitWizardControls.
+    std::array<FlatPushButton*, 4> BtnSelPage{};
+    std::array<FlatPushButton*, 4> BtnAsio{};
+    std::array<FlatPushButton*, 2> BtnCtrlPnl{};
+    FlatPushButton* LabelAutoIrCutWin = nullptr;
+    FlatPushButton* LabelSaveTarget = nullptr;
+    FlatPushButton* LabelSavePost = nullptr;
+    std::array<FlatPushButton*, 2> LabelShow{};
+    std::array<FlatPushButton*, 2> LabelAutoFreq{};
+    std::array<FlatPushButton*, 6> BtnSession{};
+    std::array<FlatPushButton*, 2> BtnByp{};
+    QLabel* ImageBypBtnLink = nullptr;
+    ProcessingImage* ImageProcessing = nullptr;
+    // Wheel targets chosen by TrackPointer.
+    bool WheelOnPanels = false;
+    bool WheelOnGridAEQMagn = false, WheelOnGridAEQPhase = false, WheelOnGridIIRAeq = false,
+         WheelOnGridEQpostTarget = false, WheelOnGridEQTarget = false, WheelOnGridTargetSeg = false,
+         WheelOnGridSmoothMagn = false, WheelOnGridSmoothPhase = false,
+         WheelOnGridTabSession = false;
+    int ProcessingFrame = 0;
+    CaptionLabel* ComboLabelSession = nullptr;
+    ChoiceBox* ComboAEQMode = nullptr;
+    std::array<ChoiceBox*, 6> ComboAsio{};
+    ChoiceBox* LabelFileListPPeq = nullptr;
+    ChoiceBox* LabelFileList = nullptr;
+    CaptionLabel* ComboLabelChannel = nullptr;
+    CaptionLabel* ComboLabelIIRMax = nullptr;
+    CaptionLabel* ComboLabelFIRMax = nullptr;
+    ChoiceBox* ComboSession = nullptr;
+    UpDownStepper* UpDownBoost = nullptr;
+    UpDownStepper* UpDownTargetLevel = nullptr;
+    UpDownStepper* UpDownIirCount = nullptr;
+    UpDownStepper* UpDownTaper = nullptr;
+
+    // Plots: MeasurePlots are the measure page's MeasurePlot; MeasurePlotResults point at them for
+    // the result refresh.
+    std::array<QWidget*, 3> MeasurePlots{};
+    std::array<ResultPlot*, 3> MeasurePlotResults{};
+    std::array<DesignPlot*, 3> DesignPlots{};
+    std::array<ResultPlot*, 3> DesignPlotResults{};  // the design plots as the refresh sees them
+    std::array<ListenPlot*, 3> ListenPlots{};
+    std::array<VerifyPlot*, 3> VerifyPlots{};
+    QWidget* FrameSession = nullptr;
+
+    // Panel stacks of pages 1..3: viewport, moving container, panels, scroll bar.
+    QWidget* FrameParamFixMeasure = nullptr;
+    QWidget* FrameParamFix = nullptr;
+    QWidget* FrameParamFixListen = nullptr;
+    QWidget* FrameParamMovableMeasure = nullptr;
+    QWidget* FrameParamMovable = nullptr;
+    QWidget* FrameParamMovableListen = nullptr;
+    std::array<QWidget*, 3> FrameParamMeasure{};
+    std::array<QWidget*, 6> FrameParam{};
+    std::array<QWidget*, 2> FrameParamListen{};
+    std::array<QLabel*, 6> LabelParamTitle{};
+    std::array<QLabel*, 6> ImageWinOpen{};
+    std::array<QLabel*, 3> LabelParamTitleMeasure{};
+    std::array<QLabel*, 3> ImageWinOpenMeasure{};
+    PaintedScrollBar* MeasureScroll = nullptr;
+    PaintedScrollBar* DesignScroll = nullptr;
+    PaintedScrollBar* ListenScroll = nullptr;
+    std::unique_ptr<PanelStack> MeasurePanels, DesignPanels, ListenPanels;
+
+    // Correction panel (design panel 4). The grids are plain frames until the design page
+    // provides its grids.
+    QWidget* FrameMagn = nullptr;
+    QWidget* FramePhase = nullptr;
+    QWidget* FrameFir = nullptr;
+    QWidget* FrameIir = nullptr;
+    QWidget* GridAEQMagn = nullptr;
+    QWidget* GridAEQPhase = nullptr;
+    QWidget* GridIIRAeq = nullptr;
+    QLabel* ImgOptionIIR = nullptr;
+    // The other grids the wheel can scroll (set by the pages that build them; a grid that is
+    // not a GridTab is never a wheel target).
+    QWidget* GridEQpostTarget = nullptr;
+    QWidget* GridEQTarget = nullptr;
+    QWidget* GridTargetSeg = nullptr;
+    QWidget* GridSmoothMagn = nullptr;
+    QWidget* GridSmoothPhase = nullptr;
+    GridTabFile* GridTabSession = nullptr;
+    // Text boxes the result intake writes.
+    QLineEdit* TextLatency = nullptr;
+    std::array<QLineEdit*, 4> TextFreqMinMax{};
+    QLineEdit* TextTaper = nullptr;
+    std::array<QLineEdit*, 2> TextIrCutWin{};
+    QLabel* LabelIrCutWin = nullptr;
+    QTimer TimerPlot;
+
+    // The design page's start state (grid rows, box values, panel tables) as InitDesignPage
+    // worked it out; the design page's grids and boxes start from it.
+    DesignPageStart DesignStart;
+
+    // Counters a test reads (the layout's writes are KitGeom::WriteCount): plotResize runs,
+    // deferred refreshes and pointer tracks.
+    qint64 PlotResizeCalls = 0;
+    qint64 PlotRefreshes = 0;
+    qint64 PointerTicks = 0;
+
+    MeasurePage* PageMeasure = nullptr;  // the measure page's handlers
+    QMenu* MenuPopUp = nullptr;
+    QMenu* SmothingOctMenu = nullptr;
+    QMenu* BWCorrMenu = nullptr;
+    QMenu* GenericMenu = nullptr;
+
+    QTimer TimerMouseDisplay;
+    QTimer TimerCheckScroll;
+    QTimer TimerProcessing;
+    qint16 ListenPageTicks = 0;
+    bool PanelScrollBusy = false;
+    QString ListedSessionName;
+    bool LastIrLoaded = false;  // the last run's impulse response was restored
+    // The design page's panels on the form set; created by InitDesignPage when an engine exists.
+    KitEnv DesignEnv;
+    std::unique_ptr<DesignPage> PageDesign;  // the design page's panels and handlers
+
+signals:
+    // The device-changed notice was carried out at a tick, with its two change bits.
+    void DeviceChanged(bool bit0, bool bit1);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildLanguageTexts();
+    void ApplyCaptions();
+    void BuildMenus();
+    void BuildFixedLabels();
+    // The toolbar's buttons placed with their pictures, and the session group in its frame.
+    void BuildToolBar();
+    // The welcome page's title, mode choice, introduction and note placed and shown.
+    void BuildWelcomePage();
+    void Form_QueryUnload();
+    bool SendBypass(int command, int bitOffset, int bit, qint16 state, int button);
+    void BuildPlots();
+    // Deletes the plots while the plot language and the point mapper they borrow still live.
+    void ReleasePlots();
+    void BuildPanelStacks();
+    void BuildTabStrips();
+    void BuildCorrPanel();
+    void ApplyDesignStart();
+    void InitPlotControls();
+    void RegisterStartPanels();
+    void ScrollToPanel(PanelStack& stack, PaintedScrollBar* scroll, QWidget* mobile, qint16 Index);
+    std::unique_ptr<PanelStack> MakePanelStack(QWidget* page, int panels, QWidget*& viewport,
+                                               QWidget*& mobile, PaintedScrollBar*& scroll,
+                                               QWidget** frames, QLabel** titles, QLabel** icons);
+    // Write-if-different of the layout, in twips after rounding to single precision.
+    void LSetRect(QWidget* w, double left, double top, double width, double height);
+    void LSetLeft(QWidget* w, double v);
+    void LSetTop(QWidget* w, double v);
+    void LSetWidth(QWidget* w, double v);
+    void LSetHeight(QWidget* w, double v);
+    void LShow(QWidget* w, bool shown);
+    void LayoutPlotPage(int page);
+    // Moves the design page's controls into their panels (and the geometry choice onto the
+    // welcome page), then runs every panel layout once.
+    void PlaceDesignControls();
+    void ConnectStoreButtons();
+    enum class FillKind { Fresh, KeepChecks, Chosen };
+    void FillSessionFiles(const QString& session, FillKind kind);
+    bool AnyRowSelected() const;
+    void StoreListenFile(const QString& name, bool askReady);
+    // The toolbar stored the current design as name in the current session.
+    void SessionFileStored(const QString& name);
+    void DeleteCurrentSession();
+    void DeleteListenFile();
+    // The listen page's stored correction fits the tool's channel; otherwise says why.
+    bool ListenFileFitsChannel(const HandoverDevice::UploadData& data);
+    bool StoreButtonEvent(QObject* watched, QEvent* event);
+    void ConnectPlotViewButtons();
+    bool PlotViewButtonEvent(QObject* watched, QEvent* event);
+    // The design and listen plots, whose trace state is kept in Tmp.
+    StateFileStore::TracePlots TracePlotSet() const;
+    // The toolbar's settings button: the colour and trace dialog, modal.
+    void ShowPlotSettings();
+    // The current trace colours into the design, listen and verify plots.
+    void ApplyTraceColors();
+    // Default trace order and visibility on the design and listen plots, then saved.
+    void ResetPlotTraces();
+
+    WizardServices m_services;
+    QWidget* m_canvas =
+        nullptr;  // holds the toolbar, pages and plots; scrolls below its least size
+    QWidget* FrameToolBar = nullptr;
+    std::array<QWidget*, 4> FramePages{};
+    QMap<QString, QLabel*> m_labels;
+    QMap<QString, QLabel*> m_images;
+    bool m_unloaded = false;
+    std::unique_ptr<PlotLanguage> m_plotLang;
+    std::unique_ptr<TracePointMapper> m_mapper;
+    std::vector<std::unique_ptr<ResultPlot>> m_designResults;
+};
+
+// The window title for a device record and channel; the channel label is "A".."D" for 0..3 and
+// "1", "2", ... from 4 on.
+QString WizardTitle(const QString& name, qint16 link, const QString& address, qint16 channel);
+
+}  // namespace eqwizard

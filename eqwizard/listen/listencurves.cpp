@@ -1,0 +1,47 @@
+// eqwizard/listen/listencurves.cpp — the listen and verify result store.
+#include "eqwizard/listen/listencurves.h"
+
+#include <initializer_list>
+
+namespace ListenCurves {
+
+namespace {
+ListenResultArrays OneElementListen() {
+    ListenResultArrays l;
+    for (std::vector<double>* v :
+         {&l.IrcTimeLin,     &l.IrcTimeLog,       &l.IrcTimeAxis,    &l.FreqAxisLin,
+          &l.FreqAxisLog,    &l.IrcMagn,          &l.IrcPhase,       &l.IrcGroupDly,
+          &l.IrcPhaseUnWr,   &l.IrcsMagn,         &l.IrcsPhase,      &l.IrcsGroupDly,
+          &l.IrcsPhaseUnWr,  &l.EqFreqAxisLin,    &l.EqFreqAxisLog,  &l.TargetMagn,
+          &l.PostEqMagn,     &l.TargetPostEqMagn, &l.AeqTimeLin,     &l.AeqTimeLog,
+          &l.AeqTimeAxis,    &l.IrcEqTimeLin,     &l.IrcEqTimeLog,   &l.IrcEqTimeAxis,
+          &l.AeqMagn,        &l.IrcEqMagn,        &l.IrcsEqMagn,     &l.AeqPhase,
+          &l.IrcEqPhase,     &l.IrcsEqPhase,      &l.AeqGroupDly,    &l.IrcEqGroupDly,
+          &l.IrcsEqGroupDly, &l.AeqPhaseUnWr,     &l.IrcEqPhaseUnWr, &l.IrcsEqPhaseUnWr})
+        v->assign(1, 0.0);
+    return l;
+}
+
+VerifyResultArrays OneElementVerify() {
+    VerifyResultArrays r;
+    for (std::vector<double>* v :
+         {&r.VerFreqAxisLog, &r.VerFreqAxisLin, &r.IrcAfterMagn, &r.IrcsAfterMagn, &r.IrcAfterPhase,
+          &r.IrcsAfterPhase, &r.IrcAfterPhaseUnWr, &r.IrcsAfterPhaseUnWr, &r.IrcAfterGroupDly,
+          &r.IrcsAfterGroupDly, &r.IrcAfterTimeAxis, &r.IrcAfterTimeLin, &r.IrcAfterTimeLog})
+        v->assign(1, 0.0);
+    return r;
+}
+}  // namespace
+
+ListenResultArrays ListenResults = OneElementListen();
+VerifyResultArrays VerifyResults = OneElementVerify();
+qint16 VerifyViewOn = 0;
+bool SessionHasFiles = true;
+bool ListenFileInDevice = false;
+
+void ClearCurves() {
+    ListenResults = OneElementListen();
+    VerifyResults = OneElementVerify();
+}
+
+}  // namespace ListenCurves

@@ -1,0 +1,50 @@
+// eqwizard/listen/listencurves.h — module ListenCurves: the curves of the listen and verify
+// page. ListenResults holds a stored correction of a session (the listen traces, and the verify
+// plot's "Before" and "Equalized" traces); VerifyResults the verification measurement (the
+// verify plot's "After" traces). Time axes in seconds, magnitudes in dB, phases in degrees,
+// group delays in ms, frequencies in Hz. "Lin"/"Log": the array drawn on the linear or the
+// logarithmic scale of the kind (amplitude on the time kind, the frequency axis otherwise).
+#pragma once
+#include <QtGlobal>
+#include <vector>
+
+struct ListenResultArrays {
+    std::vector<double> IrcTimeLin, IrcTimeLog, IrcTimeAxis;
+    std::vector<double> FreqAxisLin, FreqAxisLog;
+    std::vector<double> IrcMagn, IrcPhase, IrcGroupDly, IrcPhaseUnWr;
+    std::vector<double> IrcsMagn, IrcsPhase, IrcsGroupDly, IrcsPhaseUnWr;
+    std::vector<double> EqFreqAxisLin, EqFreqAxisLog;
+    std::vector<double> TargetMagn, PostEqMagn, TargetPostEqMagn;
+    std::vector<double> AeqTimeLin, AeqTimeLog, AeqTimeAxis;
+    std::vector<double> IrcEqTimeLin, IrcEqTimeLog, IrcEqTimeAxis;
+    std::vector<double> AeqMagn, IrcEqMagn, IrcsEqMagn;
+    std::vector<double> AeqPhase, IrcEqPhase, IrcsEqPhase;
+    std::vector<double> AeqGroupDly, IrcEqGroupDly, IrcsEqGroupDly;
+    std::vector<double> AeqPhaseUnWr, IrcEqPhaseUnWr, IrcsEqPhaseUnWr;
+};
+
+struct VerifyResultArrays {
+    std::vector<double> VerFreqAxisLog, VerFreqAxisLin;
+    std::vector<double> IrcAfterMagn, IrcsAfterMagn;
+    std::vector<double> IrcAfterPhase, IrcsAfterPhase;
+    std::vector<double> IrcAfterPhaseUnWr, IrcsAfterPhaseUnWr;
+    std::vector<double> IrcAfterGroupDly, IrcsAfterGroupDly;
+    std::vector<double> IrcAfterTimeAxis, IrcAfterTimeLin, IrcAfterTimeLog;
+};
+
+namespace ListenCurves {
+
+// Start-up state: every array one element of value 0 (no trace has two X values).
+extern ListenResultArrays ListenResults;
+extern VerifyResultArrays VerifyResults;
+// Non-zero: the listen page shows the verify plots, zero: the listen plots.
+extern qint16 VerifyViewOn;
+// The current session lists at least one stored correction (the session panel shows its list).
+extern bool SessionHasFiles;
+// The file loaded for listening is the correction last stored into the device.
+extern bool ListenFileInDevice;
+
+// Every array of both groups back to one element of value 0 (start-up and the page's reset).
+void ClearCurves();
+
+}  // namespace ListenCurves

@@ -1,0 +1,46 @@
+// eqwizard/measure/measuredialog.h — MeasureDialog, the modal impulse-response measurement dialog:
+// switches the chosen processing off, runs the sweep, follows it every 150 ms under a 50 s
+// watchdog, restores the amplifier and stores the result.
+#pragma once
+#include <array>
+
+#include "eqwizard/measure/sweepdialog.h"
+
+class QLabel;
+class QProgressBar;
+class FlatPushButton;
+
+namespace eqwizard {
+
+class MeasureDialog : public SweepDialog {
+    Q_OBJECT
+public:
+    // Loads the dialog for GridHelpers::SaveFileMode and the tool's channel.
+    explicit MeasureDialog(MeasureEnv env, QWidget* parent = nullptr);
+    ~MeasureDialog() override;
+
+    void BtnStart_Click();
+    void MeasureTimer_Timer() override;
+    void TimerTimeOut_Timer() override;
+
+    // True while a sweep runs (between a good start and its ending).
+    bool Running() const { return MeasureTimer.isActive(); }
+
+    qint16 MeasureStep = 0;
+    FlatPushButton* BtnStart = nullptr;
+    QLabel* Labelinfo = nullptr;
+    QLabel* LblPeakMeasure = nullptr;
+    QLabel* LabelMsg = nullptr;
+    QProgressBar* ProgressSweep = nullptr;
+
+protected:
+    void StopForClose() override;
+
+private:
+    void Finish(bool success, const QString& message, const QString& title);
+    void AbortRun();
+
+    bool m_closing = false;
+};
+
+}  // namespace eqwizard

@@ -1,0 +1,249 @@
+// eqwizard/plotengine/plotshared.cpp — module data, trace catalogue and value tables.
+#include "eqwizard/plotengine/plotshared.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace PlotShared {
+
+std::array<RangeRecord, 3> TimeRanges, MagnRanges, UnwrapRanges, GroupDlyRanges;
+std::array<QString, 6> PlotTypeNames;
+qint16 MenuPopUpOwner = 0;
+qint16 ActivePlotIdx = 0;
+qint16 PlotViewIndex = 0;
+std::array<qint16, 2> ShowCorrPoints{};
+double IrCutStart = 0, IrCutStop = 0, IrRefTime = 0, IrFirstTime = 0, IrLastTime = 0;
+std::array<double, 10> TraceMaxDb{}, TraceMinDb{};
+qint16 SegDragHold = 0, SmoothMagnDragHold = 0, SmoothPhaseDragHold = 0, CorrMagnPointDragHold = 0,
+       CorrPhasePointDragHold = 0;
+AeqResultCurveSet AeqResultCurves;
+std::vector<TraceRecord> LegendRecords;
+std::vector<qint16> LegendPositions;
+qint16 LegendFrontTrace = 0;
+namespace {
+constexpr RangeRecord kStartTime{-0.1, 0.1, 0, 0, 0, 0, 0};
+constexpr RangeRecord kStartMagn{10, 22000, 0, 0, -15, 15, 0};
+constexpr RangeRecord kStartDegMs{0, 0, -180, 180, -180, 180, 0};
+constexpr std::array<RangeRecord, 3> Three(const RangeRecord& r) { return {r, r, r}; }
+}  // namespace
+std::array<RangeRecord, 3> ListenTimeRange = Three(kStartTime), ListenMagnRange = Three(kStartMagn),
+                           ListenUnwrapRange = Three(kStartDegMs),
+                           ListenGroupDlyRange = Three(kStartDegMs);
+std::array<double, 2> ListenTimeOriginal = {-0.1, 0.1};
+std::array<RangeRecord, 3> VerifyRangeTime = Three(kStartTime), VerifyRangeMagn = Three(kStartMagn),
+                           VerifyRangeUnwrap = Three(kStartDegMs),
+                           VerifyRangeGroupDly = Three(kStartDegMs);
+OriginalRange VerifyOriginalRanges;
+std::vector<TraceRecord> ListenLegendTraces, VerifyLegendTraces;
+std::vector<qint16> ListenLegendOrder, VerifyLegendOrder;
+qint16 ListenLegendSelTrace = 0, VerifyLegendSelTrace = 0;
+qint16 ListenPopupPlotIdx = 0, VerifyPopupPlotIdx = 0;
+std::vector<TraceRecord> MeasLegendTraces;
+std::vector<qint16> MeasLegendOrder;
+qint16 MeasLegendSelTrace = 0, MeasPopupPlotIdx = 0;
+eqwizard::TraceColorSet TraceColors = eqwizard::kDefaultTraceColors;
+std::array<QStringList, 5> DesignTraceNames, ListenTraceNames, VerifyTraceNames;
+std::vector<quint32> DesignColorsTime, DesignColorsMagn, DesignColorsPhase;
+std::vector<quint32> ListenColorsTime, ListenColorsMagn, ListenColorsPhase;
+std::vector<quint32> VerifyColorsTime, VerifyColorsMagn, VerifyColorsPhase;
+QStringList ChannelLabels;
+std::vector<double> PeqQValues;
+std::vector<double> OctaveBandFreqs;
+std::vector<double> SmoothingFractions;
+QStringList SmoothingNames;
+std::vector<double> CorrBandwidthFractions;
+QStringList CorrBandwidthNames;
+QString CurrentAeqSession, CurrentAeqFile;
+
+namespace {
+// Colour-entry assignment of each list (entry of TraceColors per trace).
+constexpr std::array kDesignTime = {0, 1, 2, 3, 4};
+constexpr std::array kDesignMagn = {0, 1, 6, 7, 8, 3, 4, 9, 10, 5};
+constexpr std::array kDesignPhase = {0, 1, 6, 7, 3, 4, 5};
+constexpr std::array kListenTime = {1, 3, 4};
+constexpr std::array kListenMagn = {1, 7, 8, 3, 4, 9, 10, 5};
+constexpr std::array kListenPhase = {1, 7, 3, 4, 5};
+constexpr std::array kVerifyTime = {1, 3, 4};
+constexpr std::array kVerifyMagn = {1, 3, 7, 8, 4, 5};
+
+template <std::size_t N>
+void FillColors(std::vector<quint32>& list, const std::array<int, N>& entries) {
+    list.resize(N);
+    for (std::size_t i = 0; i < N; ++i) list[i] = TraceColors[entries[i]];
+}
+
+void FillAllColors() {
+    FillColors(DesignColorsTime, kDesignTime);
+    FillColors(DesignColorsMagn, kDesignMagn);
+    FillColors(DesignColorsPhase, kDesignPhase);
+    FillColors(ListenColorsTime, kListenTime);
+    FillColors(ListenColorsMagn, kListenMagn);
+    FillColors(ListenColorsPhase, kListenPhase);
+    FillColors(VerifyColorsTime, kVerifyTime);
+    FillColors(VerifyColorsMagn, kVerifyMagn);
+    FillColors(VerifyColorsPhase, kVerifyMagn);
+}
+}  // namespace
+
+void InitTraceCatalog() {
+    ChannelLabels = {"A", "B", "C", "D", "1", "2", "3", "4", "5", "6", "7", "8", "R", "G"};
+    PeqQValues = {0.4,  0.42, 0.45, 0.47, 0.5,  0.53, 0.56, 0.59, 0.63, 0.67, 0.71, 0.75, 0.79,
+                  0.84, 0.89, 0.94, 1,    1.06, 1.12, 1.19, 1.26, 1.3,  1.4,  1.5,  1.6,  1.7,
+                  1.8,  1.9,  2,    2.1,  2.2,  2.4,  2.5,  2.7,  2.8,  3,    3.2,  3.4,  3.6,
+                  3.8,  4,    4.2,  4.5,  4.8,  5,    5.3,  5.7,  6,    6.3,  6.7,  7.1,  7.6,
+                  8,    8.5,  9,    9.5,  10.1, 10.7, 11.3, 12,   12.7, 13.5, 14,   15,   16,
+                  17,   18,   19,   20,   21,   23,   24,   25,   27,   29,   30,   32,   34,
+                  36,   38,   40,   43,   45,   48,   51,   54,   57,   60,   64,   68,   72,
+                  76,   81,   85,   91,   96,   102,  108,  114,  121,  128};
+    OctaveBandFreqs = {31, 63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
+    FillAllColors();
+    const QStringList designMagn = {
+        "IR",  "IR-C",           "IR-S",   "IR-CS",           "Target",
+        "AEQ", "IR-C Equalized", "PostEQ", "Target + PostEQ", "IR-CS Equalized"};
+    const QStringList designPhase = {"IR",  "IR-C",           "IR-S",           "IR-CS",
+                                     "AEQ", "IR-C Equalized", "IR-CS Equalized"};
+    DesignTraceNames = {QStringList{"IR", "IR-C", "IR-C Win", "AEQ", "IR-C Equalized"}, designMagn,
+                        designPhase, designPhase, designPhase};
+    const QStringList listenPhase = {"IR-C", "IR-CS", "AEQ", "IR-C Equalized", "IR-CS Equalized"};
+    ListenTraceNames = {QStringList{"IR-C", "AEQ", "IR-C Equalized"},
+                        QStringList{"IR-C", "IR-CS", "Target", "AEQ", "IR-C Equalized", "PostEQ",
+                                    "Target + PostEQ", "IR-CS Equalized"},
+                        listenPhase, listenPhase, listenPhase};
+    const QStringList verifyFreq = {"IR-C Before", "IR-C After",     "IR-CS Before",
+                                    "IR-CS After", "IR-C Equalized", "IR-CS Equalized"};
+    VerifyTraceNames = {QStringList{"IR-C Before", "IR-C After", "IR-C Equalized"}, verifyFreq,
+                        verifyFreq, verifyFreq, verifyFreq};
+    SmoothingFractions = {0, 1, 0.5, 0.333, 0.166, 0.0833, 0.0416, 0.0208};
+    SmoothingNames = {"OFF", "1", "1/2", "1/3", "1/6", "1/12", "1/24", "1/48"};
+    CorrBandwidthFractions = {1, 0.5, 0.333, 0.166};
+    CorrBandwidthNames = {"1", "1/2", "1/3", "1/6"};
+}
+
+void InitReviewRanges() {
+    ListenTimeOriginal = {-0.1, 0.1};
+    VerifyOriginalRanges = {-0.1, 0.1};
+    ListenTimeRange = VerifyRangeTime = Three(kStartTime);
+    ListenMagnRange = VerifyRangeMagn = Three(kStartMagn);
+    ListenUnwrapRange = ListenGroupDlyRange = VerifyRangeUnwrap = VerifyRangeGroupDly =
+        Three(kStartDegMs);
+}
+
+void ApplyTraceColors(std::span<TraceColorTarget* const> plots) {
+    FillAllColors();
+    for (TraceColorTarget* p : plots)
+        if (p) p->RefreshColorCurve();
+}
+
+AutoRangeResult AutoRangeY() {
+    double mx = -20, mn = 20;
+    for (int i = 0; i < 10; ++i) {
+        if (TraceMaxDb[i] > mx) mx = TraceMaxDb[i];
+        if (TraceMinDb[i] < mn) mn = TraceMinDb[i];
+    }
+    return {mx, mn};
+}
+
+namespace {
+bool Extremes(std::initializer_list<const std::vector<double>*> arrays, double& lo, double& hi) {
+    bool any = false;
+    for (const auto* a : arrays)
+        for (double v : *a) {
+            if (!std::isfinite(v)) continue;
+            if (!any) lo = hi = v;
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            any = true;
+        }
+    return any;
+}
+
+void WriteRanges(std::array<RangeRecord, 3>& records, qint16 kind, double lo, double hi) {
+    for (RangeRecord& r : records) PlotCore::SetRangeY(r, kind, lo, hi);
+}
+
+bool RoundedRange(std::initializer_list<const std::vector<double>*> arrays, double step,
+                  std::array<RangeRecord, 3>& records, qint16 kind) {
+    double lo = 0, hi = 0;
+    if (!Extremes(arrays, lo, hi)) return false;
+    double a = std::floor(lo / step) * step, b = std::ceil(hi / step) * step;
+    if (a >= lo) a -= step;  // below the lowest value
+    if (b <= hi) b += step;  // and above the highest
+    WriteRanges(records, kind, a, b);
+    return true;
+}
+}  // namespace
+
+bool CheckMinMaxPlotUnWrap() {
+    const auto& c = AeqResultCurves;
+    return RoundedRange(
+        {&c.UnwrapIr, &c.UnwrapIrc, &c.UnwrapIrcs, &c.UnwrapAeq, &c.UnwrapIrcEq, &c.UnwrapIrcsEq},
+        180, UnwrapRanges, PlotCore::kUnwrap);
+}
+
+bool CheckMinMaxPlotGroupDly() {
+    const auto& c = AeqResultCurves;
+    return RoundedRange({&c.GroupDlyIr, &c.GroupDlyIrc, &c.GroupDlyIrcs, &c.GroupDlyAeq,
+                         &c.GroupDlyIrcEq, &c.GroupDlyIrcsEq},
+                        10, GroupDlyRanges, PlotCore::kGroupDly);
+}
+
+bool IsCurrentAeqFile(const QString& sessionName, const QString& fileName) {
+    return sessionName == CurrentAeqSession && fileName == CurrentAeqFile;
+}
+
+void SetCurrentAeqFile(const QString& sessionName, const QString& fileName) {
+    CurrentAeqSession = sessionName;
+    CurrentAeqFile = fileName;
+}
+
+qint16 TargetLevelIndex(double level) {
+    int p = 0;
+    for (int i = 0; i <= 200; ++i) {
+        const double v = i / 2.0 - 50;
+        if (v < level) {
+            p = i;
+            continue;
+        }
+        if (v == level) return qint16(i);
+        const double w = p / 2.0 - 50;
+        return qint16(v - level < level - w ? i : p);
+    }
+    return 200;
+}
+
+void ResetModuleData() {
+    TimeRanges = {};
+    MagnRanges = {};
+    UnwrapRanges = {};
+    GroupDlyRanges = {};
+    PlotTypeNames = {};
+    MenuPopUpOwner = 0;
+    ActivePlotIdx = 0;
+    PlotViewIndex = 0;
+    ShowCorrPoints = {};
+    IrCutStart = IrCutStop = IrRefTime = IrFirstTime = IrLastTime = 0;
+    TraceMaxDb = {};
+    TraceMinDb = {};
+    SegDragHold = SmoothMagnDragHold = SmoothPhaseDragHold = 0;
+    CorrMagnPointDragHold = CorrPhasePointDragHold = 0;
+    AeqResultCurves = {};
+    LegendRecords.clear();
+    LegendPositions.clear();
+    LegendFrontTrace = 0;
+    InitReviewRanges();
+    ListenLegendTraces.clear();
+    VerifyLegendTraces.clear();
+    ListenLegendOrder.clear();
+    VerifyLegendOrder.clear();
+    ListenLegendSelTrace = VerifyLegendSelTrace = 0;
+    ListenPopupPlotIdx = VerifyPopupPlotIdx = 0;
+    MeasLegendTraces.clear();
+    MeasLegendOrder.clear();
+    MeasLegendSelTrace = MeasPopupPlotIdx = 0;
+    TraceColors = eqwizard::kDefaultTraceColors;
+    CurrentAeqSession.clear();
+    CurrentAeqFile.clear();
+    InitTraceCatalog();
+}
+
+}  // namespace PlotShared

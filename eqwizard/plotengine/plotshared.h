@@ -1,0 +1,141 @@
+// eqwizard/plotengine/plotshared.h — module PlotShared: the data the three
+// design plots, their legends and the wizard window share (range records, cut-window times,
+// trace extremes, drag hold flags, trace colours and the trace catalogue, the shared value
+// tables, the legend hand-over and the engine result curves the plots draw).
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <array>
+#include <span>
+#include <vector>
+
+#include "eqwizard/plotengine/plotaxes.h"
+#include "eqwizard/widgets/tracecolorfile.h"
+
+// One row of a plot's trace table and of the legend.
+struct TraceRecord {
+    qint16 Index = 0;
+    qint16 Shown = 0;  // -1 shown, 0 hidden
+    QString Name;
+    QString ColorText;  // the RGB value (&HBBGGRR) as decimal text
+};
+
+// The engine result arrays the design plots draw, one value per sample.
+struct AeqResultCurveSet {
+    // time kind: X in seconds, Y linear or in dB
+    std::vector<double> IrTime, IrLin, IrDb, IrcTime, IrcLin, IrcDb, WinTime, WinShape;
+    std::vector<double> AeqTime, AeqLin, AeqDb, IrcEqTime, IrcEqLin, IrcEqDb;
+    // frequency axes (Hz), linear and log spaced
+    std::vector<double> FreqIrLin, FreqIrLog, FreqIrcLin, FreqIrcLog, FreqEqLin, FreqEqLog;
+    std::vector<double> MagnIr, MagnIrc, MagnIrcs, MagnTarget, MagnAeq, MagnIrcEq, MagnPostEq,
+        MagnTargetPostEq, MagnIrcsEq;
+    std::vector<double> PhaseIr, PhaseIrc, PhaseIrcs, PhaseAeq, PhaseIrcEq, PhaseIrcsEq;
+    std::vector<double> UnwrapIr, UnwrapIrc, UnwrapIrcs, UnwrapAeq, UnwrapIrcEq, UnwrapIrcsEq;
+    std::vector<double> GroupDlyIr, GroupDlyIrc, GroupDlyIrcs, GroupDlyAeq, GroupDlyIrcEq,
+        GroupDlyIrcsEq;
+    std::vector<double> CorrMagnCurve, CorrPhaseCurve;  // 0..1
+};
+
+// Something that takes changed trace colours (the design, listen and verify plots).
+class TraceColorTarget {
+public:
+    virtual ~TraceColorTarget() = default;
+    virtual void RefreshColorCurve() = 0;
+};
+
+namespace PlotShared {
+
+using PlotCore::RangeRecord;
+
+// Range records, one per design plot (PlotIndex 0..2).
+extern std::array<RangeRecord, 3> TimeRanges, MagnRanges, UnwrapRanges, GroupDlyRanges;
+extern std::array<QString, 6> PlotTypeNames;
+extern qint16 MenuPopUpOwner;
+extern qint16 ActivePlotIdx;
+// Plots shown on the plot pages: 0 one, 1 two, 2 three.
+extern qint16 PlotViewIndex;
+extern std::array<qint16, 2> ShowCorrPoints;  // 0 magnitude, 1 phase correction shown
+// Cut window and impulse response times, seconds.
+extern double IrCutStart, IrCutStop, IrRefTime, IrFirstTime, IrLastTime;
+extern std::array<double, 10> TraceMaxDb, TraceMinDb;
+extern qint16 SegDragHold, SmoothMagnDragHold, SmoothPhaseDragHold, CorrMagnPointDragHold,
+    CorrPhasePointDragHold;
+extern AeqResultCurveSet AeqResultCurves;
+
+// Legend hand-over.
+extern std::vector<TraceRecord> LegendRecords;
+extern std::vector<qint16> LegendPositions;
+extern qint16 LegendFrontTrace;
+
+// Listen and verify plots (PlotIndex 0..2): ranges as the wizard's start-up fill leaves them
+// (time -0.1..0.1 s, magnitude 10..22000 Hz by -15..15 dB, unwrapped phase and group delay
+// -180..180 with the same start range), the start time ranges (seconds), the legend hand-over
+// of each family and the plot whose popup or legend was used last. MenuPopUpOwner tells the
+// family: 0 design, 1 measure, 2 listen, 3 verify.
+extern std::array<RangeRecord, 3> ListenTimeRange, ListenMagnRange, ListenUnwrapRange,
+    ListenGroupDlyRange;
+extern std::array<double, 2> ListenTimeOriginal;  // min, max
+extern std::array<RangeRecord, 3> VerifyRangeTime, VerifyRangeMagn, VerifyRangeUnwrap,
+    VerifyRangeGroupDly;
+struct OriginalRange {
+    double XMin = -0.1, XMax = 0.1;
+};
+extern OriginalRange VerifyOriginalRanges;
+extern std::vector<TraceRecord> ListenLegendTraces, VerifyLegendTraces;
+extern std::vector<qint16> ListenLegendOrder, VerifyLegendOrder;
+extern qint16 ListenLegendSelTrace, VerifyLegendSelTrace;
+extern qint16 ListenPopupPlotIdx, VerifyPopupPlotIdx;
+// Measurement plots: popup and (never shown) legend hand-over; their ranges are the results'.
+extern std::vector<TraceRecord> MeasLegendTraces;
+extern std::vector<qint16> MeasLegendOrder;
+extern qint16 MeasLegendSelTrace, MeasPopupPlotIdx;
+// The start-up fill of the listen and verify ranges above.
+void InitReviewRanges();
+
+// Eleven user trace colours and the catalogue built from them.
+extern eqwizard::TraceColorSet TraceColors;  // starts at the kit's default colours
+extern std::array<QStringList, 5> DesignTraceNames, ListenTraceNames, VerifyTraceNames;
+extern std::vector<quint32> DesignColorsTime, DesignColorsMagn, DesignColorsPhase;
+extern std::vector<quint32> ListenColorsTime, ListenColorsMagn, ListenColorsPhase;
+extern std::vector<quint32> VerifyColorsTime, VerifyColorsMagn, VerifyColorsPhase;
+
+// Shared value tables.
+extern QStringList ChannelLabels;
+extern std::vector<double> PeqQValues;
+extern std::vector<double> OctaveBandFreqs;
+extern std::vector<double> SmoothingFractions;
+extern QStringList SmoothingNames;
+extern std::vector<double> CorrBandwidthFractions;
+extern QStringList CorrBandwidthNames;
+extern QString CurrentAeqSession, CurrentAeqFile;
+
+// Builds the catalogue and the value tables from scratch (colours from TraceColors).
+void InitTraceCatalog();
+// Copies TraceColors into the nine colour lists, then RefreshColorCurve on every target in order.
+void ApplyTraceColors(std::span<TraceColorTarget* const> plots);
+
+struct AutoRangeResult {
+    double MaxDb = 0;
+    double MinDb = 0;
+};
+// Highest of TraceMaxDb and lowest of TraceMinDb, starting from -20 and +20.
+AutoRangeResult AutoRangeY();
+
+// Y ranges of the unwrapped-phase (multiples of 180 degrees) and group-delay (multiples of
+// 10 ms) records of all three plots from the extremes of the drawn traces, widened outward so
+// the lower limit lies below the lowest value and the upper one above the highest. False (nothing
+// written) when no trace has data.
+bool CheckMinMaxPlotUnWrap();
+bool CheckMinMaxPlotGroupDly();
+
+bool IsCurrentAeqFile(const QString& sessionName, const QString& fileName);
+void SetCurrentAeqFile(const QString& sessionName, const QString& fileName);
+// Index 0..200 of the target-level grid value (i/2 - 50 dB) nearest to level; a level halfway
+// gives the lower index.
+qint16 TargetLevelIndex(double level);
+
+// Puts every module value back to its start-up state (tests).
+void ResetModuleData();
+
+}  // namespace PlotShared

@@ -1,0 +1,48 @@
+// eqwizard/shell/toolstartup.h — module ToolStartup: the tool's start-up data (command line, folder
+// rule, hand-over file) and the bridge state the rest of the tool reads.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <optional>
+
+namespace ToolStartup {
+
+extern qint16 DeviceSlot;       // device index; the tool's bridge client id and frame byte 0
+extern qint32 BridgePort;       // TCP port of rackpilot's bridge server
+extern QString HandOverPath;    // the hand-over file (Bin/bin.ini as rackpilot writes it)
+extern qint16 BridgeConnected;  // 1 while the bridge client is connected
+extern qint16 LockState;        // reply byte 5 of the last lock-state query
+
+void ResetState();
+
+struct CommandLine {
+    qint16 DeviceSlot = 0;
+    qint32 BridgePort = 0;
+};
+
+// The text after the program name, split at every single blank: exactly two items, a device
+// index (16-bit) and a port (32-bit), each a number rounded half to even. nullopt otherwise
+// (one item, three, an empty item from a doubled blank, not a number, out of range).
+std::optional<CommandLine> ParseCommandLine(const QString& text);
+
+// The arguments as the shell passed them, joined with single blanks (argv[1..]).
+QString CommandLineText(const QStringList& arguments);
+
+// The base folder for a program folder: the parent of its last folder, which must be named
+// "Bin" (case-sensitive); earlier folders may have any name ("/opt/Binaries/Bin" gives
+// "/opt/Binaries"). nullopt for a folder whose last name is not "Bin".
+std::optional<QString> BaseFolderOf(const QString& programFolder);
+
+// Reads the hand-over file at HandOverPath into the device state (HandoverDevice,
+// eqwizard::DeviceTables, eqwizard::DeviceLink::Id2, eqwizard::LanguageTable::LanguageIndex,
+// DeviceSlot, BridgePort) and deletes it. False, with the state and the file unchanged, when the
+// file is missing, its device index lies outside 1..32, its channel outside 0..7, or its bytes do
+// not parse (a short file, a block that does not decode to 4096 bytes, bytes left over).
+bool ReadBinIni();
+// The largest hand-over file: the fixed head (13 bytes), a device record and a program list
+// whose texts hold 32767 bytes each, two bounds, a codec block of 32768 bytes (its bound is an
+// i16), the language index. A larger file is refused from its size, before anything is read.
+extern const qint64 kMaxHandOverBytes;
+
+}  // namespace ToolStartup

@@ -1,0 +1,36 @@
+// eqwizard/shell/wizardlanguagetable.h — module eqwizard::LanguageTable: the tool's language table
+// RackLanguagesAeq.ini (UTF-8; CR LF, LF or CR line ends) and the lookup of its texts by key.
+//
+// Section "StringCN" gives the keys and the Chinese texts; section "StringEN" gives the English
+// texts by position only (its n-th entry belongs to the n-th key of "StringCN"). A header is a
+// line starting with "[" that contains the section name; the first such line counts.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace eqwizard::LanguageTable {
+
+extern QStringList LanguageLines;  // the trimmed lines of the file
+extern QStringList LangKeys;       // one key per entry line of "StringCN"
+extern QStringList LangTextsCN;    // Chinese text per entry line of "StringCN"
+extern QStringList LangTextsEN;    // English text per entry line of "StringEN"
+extern qint16 LanguageIndex;       // 1 Chinese, anything else English (from the hand-over file)
+
+void ResetState();
+
+// Reads CommonHelpers::BaseFolder + "/RackLanguagesAeq.ini". A missing or unreadable file, or one
+// without entries in either section, leaves 501 single blanks in each list.
+void LoadLanguageFile();
+
+// Keys or texts of the first section whose header contains section. An entry is a non-empty
+// line with "=": the key is what comes before the first "=", the text what lies between the
+// first and a second "=", both trimmed.
+QStringList SectionKeys(const QStringList& lines, const QString& section);
+QStringList SectionTexts(const QStringList& lines, const QString& section);
+
+// Text of key (exact, case-sensitive; the first of duplicated keys) in the current language;
+// "" for an unknown key or a position the language's list does not reach.
+QString GetLangText(const QString& key);
+
+}  // namespace eqwizard::LanguageTable

@@ -1,0 +1,217 @@
+#include "eqwizard/store/nameentrydialog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "eqwizard/design/presetfiles.h"
+#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
+#include "eqwizard/shell/wizardlanguagetexts.h"
+#include "eqwizard/store/listenloader.h"
+#include "eqwizard/store/sessionstore.h"
+#include "eqwizard/widgets/gridhelpers.h"
+#include "eqwizard/widgets/wizardflatpushbutton.h"
+#include "platform/msgbox.h"
+#include "platform/twips.h"
+
+namespace eqwizard {
+
+namespace {
+
+enum Mode : qint16 {
+    kTargetPreset = 0,
+    kPostPreset = 1,
+    kNewSession = 2,
+    kStore = 3,
+    kRenameSession = 4,
+    kRenameFile = 5,
+    kProject = 6
+};
+
+QString T(int i) { return LanguageTexts::SaveDialogTexts.value(i); }
+QString Key(const char* key) { return LanguageTable::GetLangText(QString::fromLatin1(key)); }
+QString Sessions() { return SessionStore::SessionsFolder() + QLatin1Char('/'); }
+QString CurrentSessionName() {
+    return SessionStore::SessionNames.value(SessionStore::CurrentSession);
+}
+
+}  // namespace
+
+QString DefaultStoreName(const QDateTime& when) {
+    return when.toString(QStringLiteral("ddMMyyyy hhmm"));
+}
+
+NameEntryDialog::NameEntryDialog(QWidget* parent) : QDialog(parent) {
+    setModal(true);
+    LabelName = new QLabel(this);
+    TextName = new QLineEdit(this);
+    BtnSave = new FlatPushButton(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LabelName);
+    layout->addWidget(TextName);
+    layout->addWidget(BtnSave, 0, Qt::AlignRight);
+    connect(BtnSave, &FlatPushButton::Click, this, [this] { BtnSave_Click(); });
+}
+
+QString NameEntryDialog::Caption() const {
+    switch (m_mode) {
+        case kTargetPreset:
+            return T(0);
+        case kNewSession:
+            return T(3);
+        case kStore:
+            return T(2);
+        case kRenameSession:
+            return T(4);
+        case kRenameFile:
+            return T(5);
+        case kProject:
+            return T(6);
+        default:
+            return T(1);
+    }
+}
+
+void NameEntryDialog::Form_Load() {
+    m_mode = GridHelpers::DialogMode;
+    Done = false;
+    LabelName->setText(Key("StrNamelc"));
+    TextName->clear();
+    setWindowTitle(Caption());
+    if (m_mode == kStore) TextName->setText(DefaultStoreName(QDateTime::currentDateTime()));
+    if (m_mode == kRenameSession) TextName->setText(CurrentSessionName());
+    if (m_mode == kRenameFile) TextName->setText(ListenCurves::ListenFile);
+    const bool rename = m_mode == kRenameSession || m_mode == kRenameFile;
+    BtnSave->Initialize(rename ? T(5) : T(6), 10, QString(), 0, 0x303030, 0, true, 315, 1125);
+    BtnSave->setFixedSize(Platform::TwipsToPx(1125), Platform::TwipsToPx(315));
+}
+
+bool NameEntryDialog::Refuse(const QString& text, const QString& title) {
+    Platform::MsgBox(text, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, title);
+    return false;
+}
+
+bool NameEntryDialog::Ask(const QString& text, const QString& title) {
+    return Platform::MsgBox(text, Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
+                            title) == Platform::MsgResult::Yes;
+}
+
+bool NameEntryDialog::CreaFolder(const QString& folder) {
+    if (QFileInfo::exists(folder)) {
+        Platform::MsgBox(T(13), Platform::MsgButtons::YesNo, Platform::MsgIcon::None, T(14));
+        return false;
+    }
+    return QDir().mkpath(folder);
+}
+
+qint16 NameEntryDialog::CreaNewFolderPrj(const QString& folder) {
+    if (QFileInfo::exists(folder)) return 1;
+    QDir().mkpath(folder);
+    return 0;
+}
+
+void NameEntryDialog::BtnSave_Click() {
+    const QString name = TextName->text().trimmed();
+    TextName->setText(name);
+    if (name.isEmpty()) {
+        Refuse(T(7), windowTitle());
+        return;
+    }
+    // A name is a file or folder name of its own, never a path, and never a hidden one.
+    if (!SessionStore::TypedNameIsAllowed(name)) {
+        Refuse(T(7), windowTitle());
+        return;
+    }
+    const QString exists = name + QLatin1Char(' ') + T(8) + QStringLiteral(".\r\n") + T(9);
+    switch (m_mode) {
+        case kTargetPreset:
+        case kPostPreset: {
+            // The preset file must lie directly in its folder.
+            const auto kind =
+                m_mode == kTargetPreset ? PresetFiles::Kind::Target : PresetFiles::Kind::PostTarget;
+            if (!PresetFiles::PresetPath(CommonHelpers::AeqFolder, kind, name))
+                return void(Refuse(T(7), windowTitle()));
+            if (PresetNames.contains(name) && !Ask(exists, T(m_mode))) return;
+            if (!SavePreset || !SavePreset(name))
+                return void(Refuse(Key("StrCantstorefLC"), windowTitle()));
+            Done = true;
+            break;
+        }
+        case kNewSession: {
+            const bool existed = QFileInfo::exists(Sessions() + name);
+            if (!CreaFolder(Sessions() + name)) {
+                if (existed) break;  // asked above; the dialog closes either way
+                // The folder could not be made (a name too long for the file system, no rights).
+                return void(Refuse(Key("StrSessionNotCreated"), windowTitle()));
+            }
+            SessionStore::ListSessions();
+            const qsizetype at = SessionStore::SessionNames.indexOf(name);
+            if (at >= 0) SessionStore::CurrentSession = qint32(at);
+            Done = true;
+            break;
+        }
+        case kStore: {
+            if (SessionStore::LastSessionIndex < 0) return;
+            const QString folder = Sessions() + CurrentSessionName();
+            if (SessionStore::ListFolderFiles(folder, QStringLiteral("*.aeq")) >= 0 &&
+                SessionStore::FolderFileList.contains(name) && !Ask(exists, T(6)))
+                return;
+            if (!StoreCurrent || !StoreCurrent(folder + QLatin1Char('/') + name)) return;
+            Done = true;
+            break;
+        }
+        case kRenameSession: {
+            if (SessionStore::LastSessionIndex < 0) return;
+            const QString old = CurrentSessionName();
+            const qint16 r = SessionStore::RenameFileOrDir(Sessions() + old, Sessions() + name);
+            if (r == 1) return void(Refuse(T(10), T(11)));
+            if (r == 2) return void(Refuse(T(10), T(12)));
+            SessionStore::SessionNames[SessionStore::CurrentSession] = name;
+            if (ListenCurves::ListenSession == old) ListenCurves::ListenSession = name;
+            Done = true;
+            break;
+        }
+        case kRenameFile: {
+            const QString& session = ListenCurves::ListenSession;
+            const QString& file = ListenCurves::ListenFile;
+            if (session.isEmpty() || file.isEmpty()) return;
+            const QString folder = Sessions() + session + QLatin1Char('/');
+            if (name != file && QFileInfo::exists(folder + name + QStringLiteral(".aeq")))
+                return void(Refuse(name + QLatin1Char(' ') + Key("StrMsgBox_27") + QLatin1Char('.'),
+                                   Key("StrMsgBox_25")));
+            // A name the file system refuses (too long) or a file gone meanwhile is reported.
+            if (name != file &&
+                SessionStore::RenameFileOrDir(folder + file + QStringLiteral(".aeq"),
+                                              folder + name + QStringLiteral(".aeq")) != 0)
+                return void(Refuse(Key("StrFileNotRenamed"), windowTitle()));
+            const qsizetype at = SessionStore::SessionFileList.indexOf(file);
+            if (at >= 0) SessionStore::SessionFileList[at] = name;
+            ListenCurves::ListenFile = name;
+            Done = true;
+            break;
+        }
+        case kProject: {
+            const QString folder = CommonHelpers::AeqFolder + QStringLiteral("/Project/") + name;
+            const bool created = CreaNewFolderPrj(folder) == 0;
+            if (!created && !Ask(QStringLiteral("Project:") + name + QLatin1Char(' ') + T(8) +
+                                     QLatin1Char(',') + Key("Strdoyouwanttocontinue"),
+                                 T(15)))
+                return;
+            if (!StoreCurrent || !StoreCurrent(folder + QLatin1Char('/') + name)) {
+                // An empty new folder would be listed, and load, as a broken project.
+                if (created) QDir().rmdir(folder);
+                return;
+            }
+            Done = true;
+            break;
+        }
+        default:
+            break;
+    }
+    accept();
+}
+
+}  // namespace eqwizard

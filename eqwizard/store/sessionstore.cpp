@@ -1,0 +1,142 @@
+#include "eqwizard/store/sessionstore.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "platform/blockcodec.h"
+#include "platform/savefile.h"
+
+namespace SessionStore {
+
+QStringList SessionNames{QString()};
+qint32 LastSessionIndex = -1;
+qint32 CurrentSession = 0;
+QStringList FolderFileList;
+QStringList SessionFileList;
+
+void ResetSessionState() {
+    SessionNames = QStringList{QString()};
+    LastSessionIndex = -1;
+    CurrentSession = 0;
+    FolderFileList.clear();
+    SessionFileList.clear();
+}
+
+QString SessionsFolder() {
+    return eqwizard::CommonHelpers::AeqFolder + QStringLiteral("/Sessions");
+}
+
+QString ListSessions() {
+    const QStringList names =
+        QDir(SessionsFolder())
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    LastSessionIndex = qint32(names.size()) - 1;
+    if (names.isEmpty()) {
+        SessionNames = QStringList{QString()};
+        return QStringLiteral("Add a Session");
+    }
+    SessionNames = names;
+    if (CurrentSession > LastSessionIndex) CurrentSession = LastSessionIndex;
+    if (CurrentSession < 0) CurrentSession = 0;
+    return SessionNames[CurrentSession];
+}
+
+namespace {
+
+// Matched case-sensitively: a "Name.AEQ" is not the "Name.aeq" every reader, store and delete
+// opens, so listing it would offer a file that cannot be opened.
+qint16 ListFiles(const QString& folder, const QString& pattern, QStringList& target) {
+    const QString p = pattern.trimmed().isEmpty() ? QStringLiteral("*") : pattern.trimmed();
+    const QString glob = p == QStringLiteral("*.*") ? QStringLiteral("*") : p;
+    const QStringList names = QDir(folder).entryList(
+        {glob}, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden | QDir::CaseSensitive,
+        QDir::Name);
+    if (names.isEmpty()) return -1;
+    target.clear();
+    for (const QString& n : names) target.append(n.left(std::max<qsizetype>(0, n.size() - 4)));
+    return qint16(std::min<qsizetype>(target.size() - 1, 32767));
+}
+
+// The folder path of a direct child name of AEQ/Sessions; empty when name is not one.
+QString SessionPath(const QString& name) {
+    if (!NameIsOnePathComponent(name)) return {};
+    const QString base = QDir(SessionsFolder()).canonicalPath();
+    const QFileInfo info(SessionsFolder() + QLatin1Char('/') + name);
+    if (base.isEmpty() || !info.isDir() || info.isSymLink()) return {};
+    if (QFileInfo(info.canonicalFilePath()).absolutePath() != base) return {};
+    return info.canonicalFilePath();
+}
+
+}  // namespace
+
+qint16 ListFolderFiles(const QString& folder, const QString& pattern) {
+    return ListFiles(folder, pattern, FolderFileList);
+}
+
+qint16 ListSessionFiles(const QString& folder, const QString& pattern) {
+    return ListFiles(folder, pattern, SessionFileList);
+}
+
+QStringList ListSubFolders(const QString& path) {
+    QStringList names = QDir(path).entryList(
+        QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    if (names.isEmpty()) names.append(QStringLiteral("NO DIR"));
+    return names;
+}
+
+bool FileOrDirExists(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
+
+qint16 RenameFileOrDir(const QString& source, const QString& target) {
+    if (source.isEmpty() || target.isEmpty() || !FileOrDirExists(source)) return 2;
+    if (FileOrDirExists(target)) return 1;
+    return QDir().rename(source, target) ? 0 : 2;
+}
+
+bool NameIsOnePathComponent(const QString& name) {
+    const QString t = name.trimmed();
+    if (t.isEmpty() || t == QStringLiteral(".") || t == QStringLiteral("..")) return false;
+    for (QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 32) return false;
+    return true;
+}
+
+bool TypedNameIsAllowed(const QString& name) {
+    // A leading dot would make the new entry hidden in a file manager's view.
+    return NameIsOnePathComponent(name) && !name.trimmed().startsWith(QLatin1Char('.'));
+}
+
+bool DeleteSession(const QString& name) {
+    const QString path = SessionPath(name);
+    if (path.isEmpty()) return false;
+    QDir dir(path);
+    bool ok = true;
+    for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        ok = dir.remove(f) && ok;
+    return ok && QDir(SessionsFolder()).rmdir(QFileInfo(path).fileName());
+}
+
+bool DeleteSessionFile(const QString& session, const QString& name) {
+    const QString path = SessionPath(session);
+    if (path.isEmpty() || !NameIsOnePathComponent(name)) return false;
+    return QFile::remove(path + QLatin1Char('/') + name + QStringLiteral(".aeq"));
+}
+
+bool StoreAeq(const QString& path, StoreInputs in, QString* why) {
+    auto fail = [why](const QString& text) {
+        if (why) *why = text;
+        return false;
+    };
+    const std::vector<quint8> block =
+        AeqDeviceBlock::Build(in.Model, in.When, in.CorrectionType, in.Correction);
+    auto encoded = Platform::BlockCodec().Encode(block);
+    if (!encoded) return fail(QStringLiteral("the correction block could not be encoded"));
+    in.Project.EncodedBlock = std::move(*encoded);
+    const auto bytes = AeqProjectFile::Encode(in.Project);
+    if (!bytes) return fail(QStringLiteral("the design could not be written as a file"));
+    if (!Platform::SaveWholeFile(path + QStringLiteral(".aeq"), *bytes))
+        return fail(QStringLiteral("%1.aeq could not be written").arg(path));
+    return true;
+}
+
+}  // namespace SessionStore

@@ -1,0 +1,98 @@
+// eqwizard/verify/verifyplot.cpp — the verify plot: its family and trace tables.
+#include "eqwizard/verify/verifyplot.h"
+
+#include "eqwizard/listen/listencurves.h"
+
+namespace M = PlotShared;
+using namespace PlotCore;
+
+namespace {
+using Span = std::span<const double>;
+
+bool VerifySource(qint16 k, qint16 t, qint16 linLog, Span& x, Span& y) {
+    const ListenResultArrays& b = ListenCurves::ListenResults;
+    const VerifyResultArrays& a = ListenCurves::VerifyResults;
+    const bool lin = linLog == 1;
+    if (k == kTime) {
+        switch (t) {
+            case 0:
+                x = b.IrcTimeAxis;
+                y = lin ? b.IrcTimeLin : b.IrcTimeLog;
+                return true;
+            case 1:
+                x = a.IrcAfterTimeAxis;
+                y = lin ? a.IrcAfterTimeLin : a.IrcAfterTimeLog;
+                return true;
+            case 2:
+                x = b.IrcEqTimeAxis;
+                y = lin ? b.IrcEqTimeLin : b.IrcEqTimeLog;
+                return true;
+            default:
+                return false;
+        }
+    }
+    if (k < kMagn || k > kGroupDly || t < 0 || t > 5) return false;
+    using V = const std::vector<double>*;
+    // rows: traces 0..5; columns: magnitude, phase, unwrapped phase, group delay
+    const V ys[6][4] = {
+        {&b.IrcMagn, &b.IrcPhase, &b.IrcPhaseUnWr, &b.IrcGroupDly},
+        {&a.IrcAfterMagn, &a.IrcAfterPhase, &a.IrcAfterPhaseUnWr, &a.IrcAfterGroupDly},
+        {&b.IrcsMagn, &b.IrcsPhase, &b.IrcsPhaseUnWr, &b.IrcsGroupDly},
+        {&a.IrcsAfterMagn, &a.IrcsAfterPhase, &a.IrcsAfterPhaseUnWr, &a.IrcsAfterGroupDly},
+        {&b.IrcEqMagn, &b.IrcEqPhase, &b.IrcEqPhaseUnWr, &b.IrcEqGroupDly},
+        {&b.IrcsEqMagn, &b.IrcsEqPhase, &b.IrcsEqPhaseUnWr, &b.IrcsEqGroupDly}};
+    const V xs[3] = {lin ? &b.FreqAxisLin : &b.FreqAxisLog,
+                     lin ? &a.VerFreqAxisLin : &a.VerFreqAxisLog,
+                     lin ? &b.EqFreqAxisLin : &b.EqFreqAxisLog};
+    x = *xs[t >= 4 ? 2 : t % 2];
+    y = *ys[t][k - 1];
+    return true;
+}
+}  // namespace
+
+ReviewFamily VerifyFamily() {
+    ReviewFamily f;
+    f.PopupOwner = 3;
+    f.PopupPlotIdx = &M::VerifyPopupPlotIdx;
+    f.PopupTicksKind = true;
+    f.Ranges = {&M::VerifyRangeTime, &M::VerifyRangeMagn, nullptr, &M::VerifyRangeUnwrap,
+                &M::VerifyRangeGroupDly};
+    f.TimeOriginal = [] {
+        return std::array<double, 2>{M::VerifyOriginalRanges.XMin, M::VerifyOriginalRanges.XMax};
+    };
+    f.Legend = {&M::VerifyLegendTraces, &M::VerifyLegendOrder, &M::VerifyLegendSelTrace,
+                &VerifyPlot::TraceLongName, false};
+    f.Names = &M::VerifyTraceNames;
+    f.Colors = {&M::VerifyColorsTime, &M::VerifyColorsMagn, &M::VerifyColorsPhase};
+    f.TimeEntryHundredths = true;
+    f.TraceSource = VerifySource;
+    f.AdaptArrays = [](qint16 k) { return SourceArrays(VerifySource, k, 5); };
+    return f;
+}
+
+QString VerifyPlot::TraceLongName(const QString& name, const PlotLanguage*) {
+    if (name == "IR-C Before") return "IR Cut Before";
+    if (name == "IR-C After") return "IR Cut After";
+    if (name == "IR-C Equalized") return "IR Cut Equalized";
+    if (name == "IR-CS Equalized") return "IR Cut Smooth Equalized";
+    if (name == "IR-CS Before") return "IR Cut Smooth Before";
+    if (name == "IR-CS After") return "IR Cut Smooth After";
+    return QString();
+}
+
+VerifyPlot::VerifyPlot(const PlotLanguage& lang, TracePointMapper& mapper, QWidget* parent)
+    : ReviewPlot(VerifyFamily(), lang, mapper, parent) {}
+
+void VerifyPlot::AddCurve_Verify(qint16 ix, qint16 nTypePlot) { AddCurveOf(ix, nTypePlot); }
+
+void VerifyPlot::BuildTraceTables() {
+    for (qint16 k = 0; k < 5; ++k) {
+        KindTraces& kt = TraceTablesMut().Kind(k);
+        const QStringList& names = (*Family().Names)[std::size_t(k)];
+        const std::vector<quint32>& colours = ColorList(k);
+        for (qint16 i = 0; i <= kt.TraceCount; ++i) {
+            SetTraceEntry(k, i, -1, names.value(i), colours[std::size_t(i)]);
+            kt.Positions[std::size_t(i)] = i;
+        }
+    }
+}

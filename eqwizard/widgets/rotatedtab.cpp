@@ -1,0 +1,96 @@
+#include "eqwizard/widgets/rotatedtab.h"
+
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "platform/twips.h"
+
+namespace eqwizard {
+namespace {
+// The two 13 × 93 background bitmaps: 0 unselected (dark), 1 selected (amber).
+QImage Background(bool selected) {
+    QImage img(13, 93, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient g(0, 0, 13, 0);
+    if (selected) {
+        g.setColorAt(0, QColor(250, 180, 70));
+        g.setColorAt(1, QColor(230, 140, 20));
+    } else {
+        g.setColorAt(0, QColor(60, 60, 60));
+        g.setColorAt(1, QColor(36, 36, 36));
+    }
+    p.fillRect(img.rect(), g);
+    p.setPen(QColor(82, 99, 131));
+    p.drawRect(0, 0, 12, 92);
+    return img;
+}
+}  // namespace
+
+RotatedTab::RotatedTab(QWidget* parent) : QWidget(parent) {}
+
+int RotatedTab::FontPixelHeight(double twipsPerPixel) {
+    return int(std::lround(200.0 / twipsPerPixel));
+}
+
+void RotatedTab::InitPic(const QString& strName, bool valStatus) {
+    m_caption = strName;
+    m_selected = valStatus;
+    SelectPic(valStatus);
+}
+
+void RotatedTab::SelectPic(bool valStatus) {
+    m_selected = valStatus;
+    PaintBackground();
+    DrawCaption();  // on the fresh background: never printed over an older caption
+    update();
+}
+
+void RotatedTab::PaintBackground() {
+    m_picture = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+    QPainter p(&m_picture);
+    p.drawImage(m_picture.rect(), Background(m_selected));
+}
+
+std::vector<Platform::PaintedText> RotatedTab::Texts() const {
+    if (m_caption.isEmpty()) return {};
+    QFont f(QStringLiteral("Arial"));
+    f.setBold(true);
+    f.setPixelSize(FontPixelHeight(Platform::PxToTwips(1)));
+    const int length = m_picture.height(), across = m_picture.width();
+    const int textWidth = QFontMetrics(f).horizontalAdvance(m_caption);
+    // Centred along the tab; a longer caption is cut at both ends.
+    return {{m_caption, f, QRect(length / 2 - textWidth / 2, 0, textWidth, across),
+             Qt::AlignLeft | Qt::AlignVCenter, QRect(0, 0, length, across)}};
+}
+
+void RotatedTab::DrawCaption() {
+    QPainter p(&m_picture);
+    p.setPen(CaptionColor());
+    p.translate(0, m_picture.height());
+    p.rotate(-90);  // reads upwards
+    for (const Platform::PaintedText& t : Texts()) {
+        p.setFont(t.Font);
+        p.drawText(t.Drawn, t.Flags, t.Text);
+    }
+}
+
+void RotatedTab::resizeEvent(QResizeEvent*) {
+    PaintBackground();  // the caption waits for the next SelectPic
+    update();
+}
+
+void RotatedTab::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, m_picture);
+}
+
+void RotatedTab::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint())) return;
+    m_selected = !m_selected;  // the picture stays until the host calls SelectPic
+    emit SelectedPic(m_selected);
+}
+
+}  // namespace eqwizard

@@ -1,0 +1,191 @@
+#include "rackpilot/dspmath/importresponsedialog.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QToolButton>
+
+#include "platform/twips.h"
+#include "platform/windowplacement.h"
+#include "rackpilot/dspmath/previewpicture.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/hooks.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/starttables.h"
+
+namespace {
+
+const QColor kOrange{250, 160, 28};
+const QColor kShapeBorder{82, 99, 131};
+const QColor kShapeFill{100, 100, 100};
+constexpr int kFirstTickMs = 100;
+constexpr int kBlinkMs = 500;
+
+// Form layout in twips.
+constexpr int kPictureLeft = 900, kPictureWidth = 13230, kPictureHeight = 4800;
+constexpr int kPictureTop[2] = {900, 6900};
+
+QRect TwipsRect(int left, int top, int width, int height) {
+    return QRect(Platform::TwipsToPx(left), Platform::TwipsToPx(top), Platform::TwipsToPx(width),
+                 Platform::TwipsToPx(height));
+}
+
+QString Text(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
+
+}  // namespace
+
+ImportResponseDialog::ImportResponseDialog(QWidget* parent) : QDialog(parent) {
+    setModal(true);
+    // Taller than small screens: the dialog scrolls there.
+    QWidget* body = Platform::ScrollingBody(
+        this, QSize(Platform::TwipsToPx(15000), Platform::TwipsToPx(12600)));
+
+    ImageBtn = new QToolButton(body);
+    ImageBtn->setText(QStringLiteral("..."));
+    ImageBtn->setToolTip(QStringLiteral("Load External IR"));
+    ImageBtn->setGeometry(TwipsRect(kPictureLeft, 150, 600, 420));  // ends above the caption
+    connect(ImageBtn, &QToolButton::clicked, this, [this] { ImageBtn_Click(); });
+
+    FrameSmoothing = new QFrame(body);
+    FrameSmoothing->setGeometry(TwipsRect(2000, 150, 3600, 450));
+    SmoothingCaption = new QLabel(FrameSmoothing);
+    SmoothingCaption->setGeometry(TwipsRect(0, 0, 1600, 450));
+    LabelSmoothing = new QLabel(FrameSmoothing);
+    LabelSmoothing->setGeometry(TwipsRect(1700, 0, 1800, 450));
+    LabelSmoothing->setFrameShape(QFrame::Box);
+    LabelSmoothing->installEventFilter(this);
+    LabelSmoothingFix = new QLabel(LabelSmoothing);
+    LabelSmoothingFix->setGeometry(TwipsRect(0, 0, 1800, 450));
+    LabelSmoothingFix->setAlignment(Qt::AlignCenter);
+    LabelSmoothingFix->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    for (int p = 0; p < 2; ++p) {
+        PreviewCaptions[p] = new QLabel(body);
+        PreviewCaptions[p]->setGeometry(TwipsRect(kPictureLeft, kPictureTop[p] - 330, 4000, 300));
+        PreviewPictures[p] = new PreviewPicture(body);
+        PreviewPictures[p]->setGeometry(
+            TwipsRect(kPictureLeft, kPictureTop[p], kPictureWidth, kPictureHeight));
+        m_view.PreviewPictures[p] = PreviewPictures[p];
+    }
+    for (auto& l : m_view.LblFreqGraph) l = new QLabel(body);
+    for (auto& l : m_view.LblAmpGraph) l = new QLabel(body);
+
+    ShapeCursor = new QFrame(body);
+    ShapeCursor->setGeometry(TwipsRect(11500, 12000, 1800, 450));
+    LabelCursor = new QLabel(ShapeCursor);
+    LabelCursor->setGeometry(TwipsRect(0, 0, 1800, 450));
+    LabelCursor->setAlignment(Qt::AlignCenter);
+    LabelCursor->installEventFilter(this);
+    PaintShapeCursor(false);
+
+    BlinkTimer = new QTimer(this);
+    connect(BlinkTimer, &QTimer::timeout, this, [this] { BlinkTimer_Tick(); });
+
+    // Load.
+    ResponseFileImport::Preview = &m_view;
+    m_device = DeviceSlots::CurrentDevice;
+    m_channel = m_device >= 0 && m_device < DeviceTables::kSlotCount
+                    ? DeviceSlots::SelChannel[m_device]
+                    : 0;
+    ResponseFileImport::ShowChannelIr(m_device, m_channel);
+    ResponseFileImport::ImportReady = 0;
+    ShapeCursor->hide();
+    LabelCursor->hide();
+    LabelSmoothingFix->setText(QString::fromLatin1(
+        ResponseFileImport::kSmoothingCaptions[ResponseFileImport::SmoothingIndex]));
+    ResponseFileImport::ImportPresent = 0;
+    FrameSmoothing->hide();
+    const bool attached = m_device >= 0 && m_device < DeviceTables::kSlotCount && m_channel >= 0 &&
+                          m_channel < 8 &&
+                          DeviceTables::ChannelIrRecords[m_device].Loaded[m_channel] == 1;
+    setWindowTitle(attached ? Text("StrExternalIR") + QStringLiteral(": ") +
+                                  DeviceTables::ChannelIrRecords[m_device].Names[m_channel]
+                            : Text("StrExternalIR"));
+    SmoothingCaption->setText(Text("StrSMOOTHING"));
+    PreviewCaptions[0]->setText(Text("StrMAGNITUDE"));
+    PreviewCaptions[1]->setText(Text("StrPHASE"));
+    LabelCursor->setText(Text("StrCONFIRM"));
+}
+
+ImportResponseDialog::~ImportResponseDialog() {
+    if (ResponseFileImport::Preview == &m_view) ResponseFileImport::Preview = nullptr;
+}
+
+void ImportResponseDialog::ImageBtn_Click() {
+    ImageBtn->setCursor(Qt::WaitCursor);
+    const bool imported = ResponseFileImport::OpenImportFile();
+    ImageBtn->unsetCursor();
+    if (imported) {
+        FrameSmoothing->show();
+        LabelSmoothing->raise();
+        setWindowTitle(QStringLiteral("External IR: ") + ResponseFileImport::IrTitle);
+    }
+    BlinkTimer->start(kFirstTickMs);
+}
+
+void ImportResponseDialog::LabelSmoothing_Click() {
+    QMenu menu(this);
+    for (qint16 i = 0; i < qint16(ResponseFileImport::kSmoothingCaptions.size()); ++i) {
+        QAction* item =
+            menu.addAction(QString::fromLatin1(ResponseFileImport::kSmoothingCaptions[i]));
+        item->setCheckable(true);
+        item->setChecked(i == ResponseFileImport::SmoothingIndex);
+        connect(item, &QAction::triggered, this, [this, i] { SmoothingMenuItemSelected(i); });
+    }
+    menu.exec(LabelSmoothing->mapToGlobal(QPoint(0, LabelSmoothing->height())));
+}
+
+void ImportResponseDialog::SmoothingMenuItemSelected(qint16 Index) {
+    if (Index == ResponseFileImport::SmoothingIndex || Index < 0 ||
+        Index >= qint16(ResponseFileImport::kSmoothingCaptions.size()))
+        return;
+    LabelSmoothing->setCursor(Qt::BusyCursor);
+    ResponseFileImport::SmoothingIndex = Index;
+    LabelSmoothingFix->setText(QString::fromLatin1(ResponseFileImport::kSmoothingCaptions[Index]));
+    ResponseFileImport::SmoothImport(CommonHelpers::SmoothingTable[Index]);
+    LabelSmoothing->unsetCursor();
+}
+
+void ImportResponseDialog::LabelCursor_Click() {
+    ResponseFileImport::AttachImportedIr(m_device, m_channel);
+    Hooks::Call(ResponseFileImport::PrintExtIR, "ResponseFileImport::PrintExtIR", m_device,
+                m_channel);
+    accept();
+}
+
+void ImportResponseDialog::BlinkTimer_Tick() {
+    if (ResponseFileImport::ImportReady != 0) {
+        m_blink = !m_blink;
+        PaintShapeCursor(m_blink);
+        if (!ShapeCursor->isVisible()) ShapeCursor->show();
+        if (!LabelCursor->isVisible()) LabelCursor->show();
+    } else {
+        PaintShapeCursor(false);
+    }
+    BlinkTimer->setInterval(kBlinkMs);
+}
+
+void ImportResponseDialog::PaintShapeCursor(bool highlighted) {
+    const QColor border = highlighted ? kOrange : kShapeBorder;
+    const QColor fill = highlighted ? kOrange : kShapeFill;
+    ShapeCursor->setStyleSheet(QStringLiteral("QFrame { border: 1px solid %1; background: %2; }")
+                                   .arg(border.name(), fill.name()));
+}
+
+bool ImportResponseDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        dynamic_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == LabelSmoothing) {
+            LabelSmoothing_Click();
+            return true;
+        }
+        if (watched == LabelCursor) {
+            LabelCursor_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,50 @@
+// rackpilot/dspmath/importresponsedialog.h — ImportResponseDialog: imports a measured response for
+// the current device's selected channel, previews it smoothed, and attaches it on confirm.
+#pragma once
+#include <QDialog>
+#include <QtGlobal>
+#include <array>
+
+#include "rackpilot/dspmath/responsefileimport.h"
+
+class QFrame;
+class QLabel;
+class QTimer;
+class QToolButton;
+class PreviewPicture;
+
+class ImportResponseDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Loads for DeviceSlots::CurrentDevice and its selected channel: shows the attached response.
+    explicit ImportResponseDialog(QWidget* parent = nullptr);
+    ~ImportResponseDialog() override;
+
+    void ImageBtn_Click();        // open, read and preview a file
+    void LabelSmoothing_Click();  // pops up the smoothing menu below the label
+    void SmoothingMenuItemSelected(qint16 Index);
+    void LabelCursor_Click();  // attaches the import and closes
+    void BlinkTimer_Tick();    // blinks the confirm button while an import is ready
+
+    QToolButton* ImageBtn = nullptr;
+    QFrame* FrameSmoothing = nullptr;
+    QLabel* SmoothingCaption = nullptr;
+    QLabel* LabelSmoothing = nullptr;
+    QLabel* LabelSmoothingFix = nullptr;
+    std::array<QLabel*, 2> PreviewCaptions{};
+    std::array<PreviewPicture*, 2> PreviewPictures{};
+    QLabel* LabelCursor = nullptr;
+    QFrame* ShapeCursor = nullptr;
+    QTimer* BlinkTimer = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void PaintShapeCursor(bool highlighted);
+
+    qint16 m_device = 0;
+    qint16 m_channel = 0;
+    bool m_blink = false;
+    ResponseFileImport::PreviewView m_view;
+};

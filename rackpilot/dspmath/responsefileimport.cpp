@@ -1,0 +1,291 @@
+#include "rackpilot/dspmath/responsefileimport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <cmath>
+#include <optional>
+#include <tuple>
+
+#include "platform/dspmath.h"
+#include "platform/filedialog.h"
+#include "platform/msgbox.h"
+#include "platform/savefile.h"
+#include "platform/textlines.h"
+#include "platform/vbnum.h"
+#include "rackpilot/dspmath/dspengines.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/localefacts.h"
+#include "rackpilot/link/starttables.h"
+
+namespace ResponseFileImport {
+
+std::array<double, kImportPoints> GridFrequencies{};
+std::vector<double> ColFrequency, ColMagnitude, ColPhase, ColFourth;
+std::array<double, kGridPoints> SmoothedMagnitudeDb{};
+std::array<double, kGridPoints> SmoothedPhaseDeg{};
+std::array<double, kGridPoints> SmoothedPhase{};
+qint16 ImportPresent = 0;
+qint16 ImportReady = 0;
+qint16 SmoothingIndex = 2;
+QString IrTitle;
+std::function<void(qint16 device, qint16 channel)> PrintExtIR;
+
+void ResetState() {
+    ColFrequency.clear();
+    ColMagnitude.clear();
+    ColPhase.clear();
+    ColFourth.clear();
+    SmoothedMagnitudeDb.fill(0.0);
+    SmoothedPhaseDeg.fill(0.0);
+    SmoothedPhase.fill(0.0);
+    ImportPresent = 0;
+    ImportReady = 0;
+    SmoothingIndex = 2;
+    IrTitle.clear();
+    PrintExtIR = {};
+    Preview = nullptr;
+}
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+constexpr int kSmaartFields = 4;
+constexpr double kMinRitaRate = 1000.0;
+constexpr double kMaxRitaRate = 768000.0;
+
+using Platform::SplitLines;
+
+// A number in either decimal notation: both read the same under any locale.
+std::optional<double> ReadNumber(QByteArray field) {
+    field.replace(',', '.');
+    return Platform::ParseNumber(QString::fromLatin1(field), QLatin1Char('.'));
+}
+
+// Puts DspEngine2 back to 48000 Hz however the RiTA read ends.
+struct EngineRateGuard {
+    ~EngineRateGuard() { DeviceLink::DspEngine2.SetSampleRate(DeviceLink::kEngineSampleRate); }
+};
+
+// The language text, or the English one while the table lacks the key: never an empty box.
+QString TextOr(const char* key, const char* english) {
+    const QString t = LanguageTable::GetString(QString::fromLatin1(key));
+    return t.isEmpty() ? QString::fromLatin1(english) : t;
+}
+
+void ShowWrongFormat() {
+    Platform::MsgBox(TextOr("StrWrongFileFormat", "Wrong file format"), Platform::MsgButtons::Ok,
+                     Platform::MsgIcon::Exclamation, TextOr("StrERROR", "ERROR"));
+}
+
+bool ChannelOk(qint16 device, qint16 channel) {
+    return device >= 0 && device < DeviceTables::kSlotCount && channel >= 0 && channel < 8;
+}
+
+}  // namespace
+
+bool ReadSmaartText(const QByteArray& text, bool decimalComma) {
+    return ReadSmaartLines(Platform::LinesOf(text), decimalComma);
+}
+
+bool ReadSmaartLines(const Platform::LineWalk& lines, bool decimalComma) {
+    (void)decimalComma;  // both notations read alike
+    std::vector<double> cols[kSmaartFields];
+    std::array<double, kSmaartFields> previous{};
+    qsizetype row = 0;
+    // Line by line; a text with more rows than a response holds, or a line longer than an
+    // export holds, is refused at that line.
+    const bool whole = lines([&](QByteArrayView line) {
+        if (line.size() > Platform::kMaxExportLineBytes) return false;
+        if (row++ < 2) return true;  // the two header lines
+        if (qsizetype(cols[0].size()) >= kMaxImportRows) return false;
+        const QList<QByteArray> fields = line.toByteArray().split('\t');
+        for (int f = 0; f < kSmaartFields; ++f) {
+            const auto v = f < fields.size() ? ReadNumber(fields[f]) : std::nullopt;
+            if (!v && row == 3) return false;
+            if (v) previous[f] = *v;
+            cols[f].push_back(previous[f]);
+        }
+        return true;
+    });
+    if (!whole || row < 3) return false;
+    ColFrequency = std::move(cols[0]);
+    ColMagnitude = std::move(cols[1]);
+    ColPhase = std::move(cols[2]);
+    ColFourth = std::move(cols[3]);
+    return true;
+}
+
+bool ReadRitaText(const QByteArray& text, bool decimalComma) {
+    return ReadRitaLines(Platform::LinesOf(text), decimalComma);
+}
+
+bool ReadRitaLines(const Platform::LineWalk& lines, bool decimalComma) {
+    (void)decimalComma;  // fields are split at commas: their decimals are points
+    const EngineRateGuard restore;
+    std::vector<double> times, samples;
+    bool header = true;
+    const bool whole = lines([&](QByteArrayView raw) {
+        if (raw.size() > Platform::kMaxExportLineBytes) return false;
+        const QByteArrayView line = raw.trimmed();
+        if (line.isEmpty()) return true;
+        const QList<QByteArray> fields = line.toByteArray().split(',');
+        if (fields.size() < 2) return false;
+        if (header) {
+            header = false;
+            return true;
+        }
+        const auto t = ReadNumber(fields[0]);
+        const auto s = ReadNumber(fields[1]);
+        if (!t || !s || qsizetype(samples.size()) >= kMaxImportRows) return false;
+        times.push_back(*t);
+        samples.push_back(*s);
+        return true;
+    });
+    if (!whole || samples.size() < 2) return false;
+    const double fs = Platform::RoundHalfEven(1000.0 / (times[1] - times[0]));
+    if (!std::isfinite(fs) || fs < kMinRitaRate || fs > kMaxRitaRate) return false;
+
+    const int peak = CommonHelpers::FindPeakIndex(samples);
+    const int n = int(samples.size());
+    const qint32 fftSize = qint32(1) << (int(std::log2(double(n - 1))) + 1);
+    Platform::DspEngine& engine = DeviceLink::DspEngine2;
+    if (fs != DeviceLink::kEngineSampleRate) engine.SetSampleRate(fs);
+    if (engine.ComputeResponse(samples, fftSize, fs) != 0) return false;
+
+    const std::vector<double>& freq = engine.ResponseFrequency();
+    const qint32 bins = qint32(freq.size());
+    std::vector<double> phase(bins);
+    Platform::fdUnwrapPhase(engine.ResponsePhase(), phase, 0, bins);
+    for (qint32 i = 0; i < bins; ++i) phase[i] += 2.0 * kPi * peak * freq[i] / fs;  // peak to t = 0
+    Platform::fdWrapPhase(phase, phase, bins);
+    for (double& p : phase) p *= kRadToDeg;
+    ColFrequency = freq;
+    ColMagnitude = engine.ResponseMagnitude();
+    ColPhase = std::move(phase);
+    ColFourth.clear();
+    return true;
+}
+
+bool ReadRitaFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.size() <= kMaxImportTextBytes &&
+           ReadRitaLines(Platform::LinesOfFile(path, Platform::kMaxExportLineBytes),
+                         LocaleFacts::DecimalComma != 0);
+}
+
+bool OpenImportFile() {
+    const QString smaart = QStringLiteral("SMAART IR(*.Txt) (*.txt)");
+    const QString rita = QStringLiteral("RiTA IR(*.Txt) (*.txt)");
+    const QString filter =
+        CommonHelpers::IrFilterIndex == 2 ? rita + ";;" + smaart : smaart + ";;" + rita;
+    const QString path = Platform::GetOpenFileName(
+        QString(), CommonHelpers::AppPath + QStringLiteral("/IR"), filter);
+    if (path.isEmpty()) return false;
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() == 0) return false;
+    if (path.right(3).toUpper() != QLatin1String("TXT")) {
+        ShowWrongFormat();
+        return false;
+    }
+    // Refused from its size before anything is read; then read as it is walked, a line at a
+    // time, so a line longer than an export holds ends the read.
+    if (info.size() > kMaxImportTextBytes) {
+        ShowWrongFormat();
+        return false;
+    }
+    const auto head = Platform::ReadFileHead(path, 4096);
+    if (!head) return false;
+    const QList<QByteArray> first = SplitLines(
+        QByteArray(reinterpret_cast<const char*>(head->data()), qsizetype(head->size())));
+    const bool isRita = !first.isEmpty() && first[0].toUpper().contains("FREQUENCY,VALUES");
+    CommonHelpers::IrFilterIndex = isRita ? 2 : 1;
+    const bool decimalComma = LocaleFacts::DecimalComma != 0;
+    // A text that reads but cannot be put on the grid leaves the previous import as it was.
+    const auto previous =
+        std::tuple(ColFrequency, ColMagnitude, ColPhase, ColFourth, ImportPresent);
+    const Platform::LineWalk lines = Platform::LinesOfFile(path, Platform::kMaxExportLineBytes);
+    const bool read = info.size() >= 2 && (isRita ? ReadRitaLines(lines, decimalComma)
+                                                  : ReadSmaartLines(lines, decimalComma));
+    if (!read) {
+        ShowWrongFormat();
+        return false;
+    }
+    ImportPresent = -1;
+    if (!SmoothImport(CommonHelpers::SmoothingTable[SmoothingIndex])) {
+        std::tie(ColFrequency, ColMagnitude, ColPhase, ColFourth, ImportPresent) = previous;
+        ShowWrongFormat();
+        return false;
+    }
+    IrTitle = QFileInfo(path).fileName();
+    ImportReady = -1;
+    return true;
+}
+
+bool SmoothImport(double width) {
+    if (ImportPresent == 0) return false;
+    std::vector<double> a(kImportPoints), b(kImportPoints), c(kImportPoints), e(kImportPoints),
+        d(kImportPoints), g(kImportPoints);
+    if (Platform::fdInterpolateMeasure(ColFrequency, ColMagnitude, ColPhase,
+                                       qint32(ColFrequency.size()), a, b, 16385, 48000) != 0 ||
+        Platform::fdSmoothing(a, b, c, e, width, -1, 20.0, 20000.0, 48000, 16385) != 0)
+        return false;
+    Platform::fdMagnToMagndB(c, d, kImportPoints);
+    Platform::fdWrapPhase(e, g, kImportPoints);
+    for (double& v : g) v *= kRadToDeg;
+    // Values beyond what a curve can hold (the channel keeps it in single precision) would
+    // draw nothing and carry infinities into the channel's response: the text is refused.
+    const auto fits = [](double v) { return std::isfinite(float(v)); };
+    for (int i = 0; i < kGridPoints; ++i)
+        if (!fits(d[i]) || !fits(e[i]) || !fits(g[i])) return false;
+
+    ClearPreviewPlot(0);
+    DrawImportCurve(0, GridFrequencies, d);
+    ClearPreviewPlot(1);
+    DrawImportCurve(1, GridFrequencies, g);
+    for (int i = 0; i < kGridPoints; ++i) {
+        SmoothedMagnitudeDb[i] = d[i];
+        SmoothedPhaseDeg[i] = g[i];
+        SmoothedPhase[i] = e[i];
+    }
+    return true;
+}
+
+void ShowChannelIr(qint16 device, qint16 channel) {
+    if (!ChannelOk(device, channel)) return;
+    const PlotCurves::CurvePair& ir =
+        PlotCurves::IrCurveArrays[device + PlotCurves::kSlots * channel];
+    // A slot without sized curves previews flat.
+    std::vector<float> magnitude(kGridPoints, 0.0f), phaseDeg(kGridPoints, 0.0f);
+    if (int(ir.Magnitude.size()) >= kGridPoints && int(ir.Phase.size()) >= kGridPoints) {
+        std::vector<double> phase(ir.Phase.begin(), ir.Phase.begin() + kGridPoints);
+        Platform::fdWrapPhase(phase, phase, kGridPoints);
+        for (int i = 0; i < kGridPoints; ++i) {
+            magnitude[i] = ir.Magnitude[i];
+            phaseDeg[i] = float(phase[i] * kRadToDeg);
+        }
+    }
+    ClearPreviewPlot(0);
+    DrawChannelIrCurve(2, PlotCurves::FreqAxis, magnitude);
+    ClearPreviewPlot(1);
+    DrawChannelIrCurve(3, PlotCurves::FreqAxis, phaseDeg);
+    IrTitle = DeviceTables::ChannelIrRecords[device].Names[channel];
+}
+
+void AttachImportedIr(qint16 device, qint16 channel) {
+    if (!ChannelOk(device, channel)) return;
+    PlotCurves::CurvePair& ir = PlotCurves::IrCurveArrays[device + PlotCurves::kSlots * channel];
+    if (int(ir.Magnitude.size()) < kGridPoints || int(ir.Phase.size()) < kGridPoints) return;
+    for (int i = 0; i < kGridPoints; ++i) {
+        ir.Magnitude[i] = float(SmoothedMagnitudeDb[i]);
+        ir.Phase[i] = float(SmoothedPhase[i]);
+    }
+    ChannelIrRecord& record = DeviceTables::ChannelIrRecords[device];
+    record.Loaded[channel] = 1;
+    record.Names[channel] = IrTitle;
+    PlotCurves::RefreshChannelPlot(device, channel);
+}
+
+}  // namespace ResponseFileImport

@@ -1,0 +1,67 @@
+#include "rackpilot/dspmath/askagaindialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+class AskAgainDialogTest : public testing::Test {
+protected:
+    void SetUp() override {
+        CommonHelpers::WarningNoShow = 0;
+        CommonHelpers::WarningAnswer = 7;
+    }
+    void TearDown() override { SetUp(); }
+};
+
+TEST_F(AskAgainDialogTest, YesAnswersSixNoAndClosingLeaveSeven) {
+    const struct {
+        int button;  // -1: closed another way
+        qint32 answer;
+    } kCases[] = {{0, 6}, {1, 7}, {-1, 7}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.button);
+        CommonHelpers::WarningAnswer = 7;
+        AskAgainDialog w;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_EQ(w.LabelBtnFix[0]->text(), "YES");
+        if (c.button >= 0)
+            QTest::mouseClick(w.LabelBtn[c.button], Qt::LeftButton);
+        else
+            w.close();
+        EXPECT_EQ(CommonHelpers::WarningAnswer, c.answer);
+        EXPECT_FALSE(w.isVisible());
+    }
+}
+
+TEST_F(AskAgainDialogTest, CheckBoxAndItsTextToggleWarningNoShow) {
+    AskAgainDialog w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const auto colour = [&] { return w.TextLines[2]->palette().color(QPalette::WindowText); };
+    EXPECT_EQ(colour(), QColor(192, 192, 192));
+
+    QTest::mouseClick(w.NoShowCheck, Qt::LeftButton);
+    EXPECT_EQ(CommonHelpers::WarningNoShow, 1);
+    EXPECT_EQ(colour(), QColor(250, 160, 28));
+
+    QTest::mouseClick(w.TextLines[2], Qt::LeftButton);  // the text toggles and moves the box
+    EXPECT_EQ(CommonHelpers::WarningNoShow, 0);
+    EXPECT_FALSE(w.NoShowCheck->isChecked());
+    EXPECT_EQ(colour(), QColor(192, 192, 192));
+
+    QTest::mouseClick(w.TextLines[0], Qt::LeftButton);  // the message lines do nothing
+    EXPECT_EQ(CommonHelpers::WarningNoShow, 0);
+    EXPECT_TRUE(w.isVisible());
+
+    // A later dialog starts from the kept value.
+    QTest::mouseClick(w.NoShowCheck, Qt::LeftButton);
+    AskAgainDialog next;
+    EXPECT_TRUE(next.NoShowCheck->isChecked());
+}
+
+}  // namespace

@@ -1,0 +1,368 @@
+#include "rackpilot/groups/grouping.h"
+
+#include <algorithm>
+
+#include "common/device/programimage.h"
+#include "rackpilot/blockcmd/blockcommands.h"
+#include "rackpilot/blockcmd/editviews.h"
+#include "rackpilot/dspmath/filtermath.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/lostreply.h"
+#include "rackpilot/mainwin/linkfailure.h"
+#include "rackpilot/mainwin/lostreplywatch.h"
+
+namespace Grouping {
+
+GroupViews* Views = nullptr;
+
+namespace {
+namespace PF = DeviceTables::ProgramField;
+namespace SF = DeviceTables::SettingsField;
+using CommonHelpers::GetBit;
+
+constexpr int kLockPeq = 7;         // lock function number of the PEQ
+constexpr qint32 kGrey = 0x646464;  // &HBBGGRR
+constexpr qint32 kRed = 0x0000FF;
+constexpr qint32 kYellow = 0x00FFFF;
+constexpr qint32 kIdleBorder = 0x836352;
+
+bool ValidGroup(qint16 g) { return g >= 0 && g < kGroupCount; }
+bool ValidMember(qint16 s, qint16 i) {
+    return s >= 1 && s < DeviceTables::kSlotCount && i >= 0 && i < DeviceTables::kChannelCount;
+}
+bool ValidBand(qint16 b) { return b >= 0 && b < GroupRecord::kBands; }
+int MemberIndex(qint16 s, qint16 i) { return s * DeviceTables::kChannelCount + i; }
+
+DeviceTables::ProgramImage& Image(qint16 s) { return DeviceTables::ProgramImages[s]; }
+DeviceTables::SettingsBlock& Settings(qint16 s) { return DeviceTables::DeviceSettings[s]; }
+const DeviceEntry& Entry(qint16 s) { return DeviceTables::DeviceTable[s]; }
+
+// Image bytes of input band b of input i, in PeqBand order.
+std::array<int, 5> InputBandBytes(qint16 i, qint16 b) {
+    return {DeviceTables::TableByte(PF::kInPeqType, i, b),
+            DeviceTables::TableByte(PF::kInPeqFreqHigh, i, b),
+            DeviceTables::TableByte(PF::kInPeqFreqLow, i, b),
+            DeviceTables::TableByte(PF::kInPeqQ, i, b),
+            DeviceTables::TableByte(PF::kInPeqGain, i, b)};
+}
+
+bool EditShowing(qint16 s, qint16 i) {
+    return Entry(s).Listed != 0 && Entry(s).EditOpen == -1 && DeviceSlots::EditChannel[s] == i;
+}
+
+// The edit window's docked plot shows the selected channel on every page, the overview included.
+bool PlotShowing(qint16 s, qint16 i) {
+    return Entry(s).Listed != 0 && Entry(s).EditOpen == -1 && DeviceSlots::SelChannel[s] == i;
+}
+
+template <class F>
+void ForReachableMembers(qint16 g, F&& f) {
+    const GroupRecord& r = GroupTable[g];
+    for (qint16 s = 1; s < DeviceTables::kSlotCount; ++s)
+        for (qint16 i = 0; i < DeviceTables::kChannelCount; ++i)
+            if (r.Members[MemberIndex(s, i)] == -1 && CanApplyToChannel(g, s, i)) f(s, i);
+}
+
+// The sends of one group edit to its members. A member whose amplifier leaves an exchange
+// unanswered is settled at once: read back, the edit goes on to its other members; silent, it is
+// marked off-line with what it confirmed last and left out of the rest of the edit. Finish shows
+// each amplifier that failed again and names it once, unless its open edit window said so.
+class MemberSends {
+public:
+    template <class F>
+    void To(qint16 s, F&& send) {
+        if (m_silent[s]) return;
+        const bool online = Entry(s).Connected == -1;
+        const DeviceSlots::HeldState before =
+            online ? DeviceSlots::TakeHeldState(s) : DeviceSlots::HeldState{};
+        send();
+        if (!online || Entry(s).Connected != 0) return;
+        m_failed[s] = true;
+        m_silent[s] =
+            DeviceSlots::SettleLostReply(s, before, true) == DeviceSlots::Settled::Unreachable;
+    }
+
+    void Finish() {
+        for (qint16 s = 1; s < DeviceTables::kSlotCount; ++s) {
+            if (!m_failed[s]) continue;
+            AfterLostReply::ShowSlotAgain(s);
+            if (Entry(s).EditOpen == -1 || CommonHelpers::NoCommErrorBox != 0) continue;
+            const qint16 busy = DeviceLink::Busy;
+            DeviceLink::Busy = -1;  // no announce exchange while the message is up
+            ReportLinkFailure(s, QString());
+            DeviceLink::Busy = busy;
+        }
+    }
+
+private:
+    std::array<bool, DeviceTables::kSlotCount> m_failed{}, m_silent{};
+};
+
+// A group edit sent to every reachable member.
+template <class F>
+void SendToMembers(qint16 g, F&& f) {
+    MemberSends sends;
+    ForReachableMembers(g, [&](qint16 s, qint16 i) { sends.To(s, [&] { f(s, i); }); });
+    sends.Finish();
+}
+}  // namespace
+
+std::array<quint8, 5> GroupBand(const GroupRecord& r, qint16 b) {
+    return {r.PeqType[b], r.PeqFreqHigh[b], r.PeqFreqLow[b], r.PeqQ[b], r.PeqGain[b]};
+}
+
+void SetGroupBand(GroupRecord& r, qint16 b, const std::array<quint8, 5>& band) {
+    r.PeqType[b] = band[0];
+    r.PeqFreqHigh[b] = band[1];
+    r.PeqFreqLow[b] = band[2];
+    r.PeqQ[b] = band[3];
+    r.PeqGain[b] = band[4];
+}
+
+bool PeqUserLocked(qint16 s) {
+    return CommonHelpers::IsLockedAny(s, kLockPeq) != 0 &&
+           CommonHelpers::IsAdminEditAllowed(s) != 1;
+}
+
+// ---- Per-channel operations
+
+void SendChannelMute(qint16 g, qint16 s, qint16 i) {
+    if (!ValidGroup(g) || !ValidMember(s, i)) return;
+    const quint8 mute = GroupTable[g].Mute;
+    quint8& bits = Image(s)[PF::kInputMute];
+    if (GetBit(i, bits) == mute) return;
+    CommonHelpers::SetBit(i, mute, bits);
+    DeviceLink::SendCommand(s, DeviceLink::CmdMute, 0, quint8(i), mute, 0, 0, 0, 0, 0);
+    if (Entry(s).Listed != 0) BlockCommands::ShowMuteState(s, i, mute);
+}
+
+void SendChannelGain(qint16 g, qint16 s, qint16 i) {
+    if (!ValidGroup(g) || !ValidMember(s, i)) return;
+    const quint8 gain = GroupTable[g].Gain;
+    quint8& stored = Settings(s)[SF::kGroupGain + i];
+    if (stored == gain || Entry(s).Listed == 0) return;
+    stored = gain;
+    DeviceLink::SendCommand(s, DeviceLink::CmdGain, 4, quint8(i), 0, gain, 0, 0, 0, 0);
+    if (Entry(s).EditOpen != 0) BlockCommands::ShowGroupGain(s, i);
+}
+
+void ApplyChannelPeqBand(qint16 g, qint16 s, qint16 i, qint16 b) {
+    if (!ValidGroup(g) || !ValidMember(s, i) || !ValidBand(b) || PeqUserLocked(s)) return;
+    const std::array<quint8, 5> band = GroupBand(GroupTable[g], b);
+    const std::array<int, 5> at = InputBandBytes(i, b);
+    auto& img = Image(s);
+    bool same = true;
+    for (int k = 0; k < 5; ++k) same = same && img[at[k]] == band[k];
+    if (same) return;
+    for (int k = 0; k < 5; ++k) img[at[k]] = band[k];
+    FilterMath::CalcPeqBandResponse(s, i, b);
+    BlockCommands::SendInputPeqBand(s, i, b);
+    if (EditShowing(s, i)) BlockCommands::ShowInputPeqBand(s, i, b);
+    if (PlotShowing(s, i)) PlotCurves::RefreshChannelPlot(s, i);
+}
+
+void SendChannelPeqEnable(qint16 g, qint16 s, qint16 i) {
+    if (!ValidGroup(g) || !ValidMember(s, i) || PeqUserLocked(s)) return;
+    const quint8 bypass = GroupTable[g].PeqBypass;
+    quint8& bits = Image(s)[PF::kInputPeqBypass];
+    if (GetBit(i, bits) == bypass) return;
+    CommonHelpers::SetBit(i, bypass, bits);
+    if (Entry(s).Listed == 0) return;
+    BlockCommands::SendInputPeqBypass(s, i);
+    if (EditShowing(s, i) && BlockCommands::Views) BlockCommands::Views->InpPeqUploadEQByp(bypass);
+    if (PlotShowing(s, i)) {
+        PlotCurves::RefreshChannelPlot(s, i);
+        BlockCommands::RefreshPlotCursors(s, i);
+    }
+}
+
+void PushGroupPeq(qint16 g, qint16 s, qint16 i, qint16 n) {
+    if (!ValidGroup(g) || !ValidMember(s, i)) return;
+    n = std::clamp<qint16>(n, 0, GroupRecord::kBands);
+    quint8& high = Settings(s)[SF::kGroupBandMasks + i];
+    quint8& low = Settings(s)[SF::kGroupBandMasks + DeviceTables::kChannelCount + i];
+    quint16 mask = quint16(high << 8 | low);
+    for (qint16 b = 0; b < n; ++b) {
+        mask |= quint16(1u << b);
+        high = quint8(mask >> 8);
+        low = quint8(mask & 0xFF);
+        ApplyChannelPeqBand(g, s, i, b);
+    }
+    for (int b = n; b < GroupRecord::kBands; ++b) mask &= quint16(~(1u << b));
+    high = quint8(mask >> 8);
+    low = quint8(mask & 0xFF);
+    if (n > 0) SendChannelPeqEnable(g, s, i);
+}
+
+// ---- Fan-out
+
+void SendGroupMute(qint16 g) {
+    if (ValidGroup(g)) SendToMembers(g, [g](qint16 s, qint16 i) { SendChannelMute(g, s, i); });
+}
+
+void SendGroupGain(qint16 g) {
+    if (ValidGroup(g)) SendToMembers(g, [g](qint16 s, qint16 i) { SendChannelGain(g, s, i); });
+}
+
+bool IsGroupBand(qint16 g, qint16 b) {
+    return ValidGroup(g) && ValidBand(b) && b < GroupTable[g].PeqCount;
+}
+
+void SendGroupPeqBand(qint16 g, qint16 b) {
+    if (!IsGroupBand(g, b)) return;
+    SendToMembers(g, [g, b](qint16 s, qint16 i) { ApplyChannelPeqBand(g, s, i, b); });
+}
+
+void SendGroupPeqBands(qint16 g) {
+    if (!ValidGroup(g)) return;
+    MemberSends sends;
+    for (qint16 b = 0; IsGroupBand(g, b); ++b)
+        ForReachableMembers(
+            g, [&](qint16 s, qint16 i) { sends.To(s, [&] { ApplyChannelPeqBand(g, s, i, b); }); });
+    sends.Finish();
+}
+
+void SyncMemberToGroup(qint16 g, qint16 s, qint16 i) {
+    if (!ValidGroup(g) || !ValidMember(s, i)) return;
+    MemberSends sends;
+    for (qint16 b = 0; IsGroupBand(g, b); ++b)
+        if (CanApplyToChannel(g, s, i)) sends.To(s, [&] { ApplyChannelPeqBand(g, s, i, b); });
+    if (CanApplyToChannel(g, s, i)) sends.To(s, [&] { SendChannelPeqEnable(g, s, i); });
+    sends.Finish();
+}
+
+void SendGroupPeqEnable(qint16 g) {
+    if (!ValidGroup(g)) return;
+    SendToMembers(g, [g](qint16 s, qint16 i) { SendChannelPeqEnable(g, s, i); });
+}
+
+// ---- Group-wide operations
+
+void ApplyGroupMute(qint16 g) {
+    if (!ValidGroup(g)) return;
+    SendGroupMute(g);
+    RefreshingGroupWindow = -1;
+    RefreshGroupWindow(g);
+    RefreshingGroupWindow = 0;
+}
+
+void RefreshGroupWindow(qint16 g) {
+    if (!ValidGroup(g)) return;
+    GroupRecord& r = GroupTable[g];
+    int muted = 0, unmuted = 0;
+    ForReachableMembers(g, [&](qint16 s, qint16 i) {
+        (GetBit(i, Image(s)[PF::kInputMute]) != 0 ? muted : unmuted) += 1;
+    });
+    qint32 fill = kGrey, border = kGrey;
+    qint16 picture = 0;
+    if (muted == 0 && unmuted > 0) {
+        r.Mute = 0;
+    } else if (muted > 0 && unmuted == 0) {
+        r.Mute = 1;
+        fill = border = kRed;
+        picture = 1;
+    } else if (muted > 0) {
+        fill = border = kYellow;
+        picture = 2;
+    } else {
+        const bool on = r.Mute == 1;
+        fill = on ? kRed : kGrey;
+        border = on ? kRed : kIdleBorder;
+        picture = on ? 1 : 0;
+    }
+    if (Views) Views->ShowMute(g, fill, border, picture);
+}
+
+void ApplyGroupGain(qint16 g) {
+    if (!ValidGroup(g)) return;
+    ShowGroupGain(g);
+    SendGroupGain(g);
+}
+
+void ShowGroupGain(qint16 g) {
+    if (ValidGroup(g) && Views) Views->ShowGain(g, GroupTable[g].Gain);
+}
+
+void ShowGroupPeqBand(qint16 g, qint16 b) {
+    if (!ValidGroup(g) || !ValidBand(b)) return;
+    if (Views) Views->ShowPeqBand(g, b, GroupBand(GroupTable[g], b));
+    PlotCurves::CalcGroupPeqBandResponse(g, b);
+}
+
+void ShowGroupPeqEnable(qint16 g) {
+    if (ValidGroup(g) && Views) Views->ShowPeqEnable(g, GroupTable[g].PeqBypass);
+}
+
+void MarkGroupPeqBand(qint16 g, qint16 b, bool flag) {
+    if (ValidGroup(g) && ValidBand(b) && Views) Views->MarkPeqBand(g, b, flag);
+}
+
+// ---- Settings from a channel, removal, sync comparison
+
+void CopyChannelPeqToGroup(qint16 g, qint16 source) {
+    if (!ValidGroup(g)) return;
+    GroupRecord& r = GroupTable[g];
+    const qint16 s = qint16(source / 4), i = qint16(source & 3);
+    if (source == 0 || !ValidMember(s, i)) {
+        SetGroupPeqFlat(r);
+        return;
+    }
+    const auto& img = Image(s);
+    for (qint16 b = 0; b < GroupRecord::kBands; ++b) {
+        const std::array<int, 5> at = InputBandBytes(i, b);
+        SetGroupBand(r, b, {img[at[0]], img[at[1]], img[at[2]], img[at[3]], img[at[4]]});
+    }
+    r.PeqBypass = quint8(GetBit(i, img[PF::kInputPeqBypass]));
+    r.ChannelExtra = {};
+    r.Gain = Settings(s)[SF::kGroupGain + i];
+    r.Mute = quint8(GetBit(i, img[PF::kInputMute]));
+}
+
+void RemoveGroup(qint16 g) {
+    if (!ValidGroup(g)) return;
+    GroupRecord& r = GroupTable[g];
+    for (qint16 s = 1; s < DeviceTables::kSlotCount; ++s) {
+        for (qint16 i = 0; i < DeviceTables::kChannelCount; ++i) {
+            const int k = MemberIndex(s, i);
+            if (r.Members[k] != -1) continue;
+            if (ChannelConflict[k] == 0) {
+                auto& st = Settings(s);
+                CommonHelpers::SetBit(i, 0, st[SF::kDeviceGroupBits]);
+                SendDeviceGroupByte(s);
+                st[SF::kGroupBandMasks + i] = 0;
+                st[SF::kGroupBandMasks + DeviceTables::kChannelCount + i] = 0;
+                SendChannelGroupBytes(s, i);
+                if (Entry(s).Listed != 0) BlockCommands::ShowMuteState(s, i, r.Mute);
+                if (Entry(s).EditOpen != 0) {
+                    BlockCommands::ShowGroupGain(s, i);
+                    CommonHelpers::SyncChannelToggle(s, i);
+                }
+            }
+            ChannelPeqOutOfStep[k] = 0;
+        }
+    }
+    for (int s = 1; s < DeviceTables::kSlotCount; ++s)
+        for (int i = 0; i < DeviceTables::kChannelCount; ++i) r.ChannelWords[s + 33 * i] = 0;
+    r.Members.fill(0);
+    r.PeqCount = 0;
+    r.InUse = 0;
+    r.WindowHandle = 255;
+    r.Name.clear();
+}
+
+bool SameAsGroupBand(qint16 g, qint16 s, qint16 i, qint16 b) {
+    if (!ValidGroup(g) || !ValidMember(s, i) || !ValidBand(b)) return true;
+    const GroupRecord& r = GroupTable[g];
+    const auto& img = Image(s);
+    const std::array<quint8, 5> band = GroupBand(r, b);
+    const std::array<int, 5> at = InputBandBytes(i, b);
+    for (int k = 0; k < 5; ++k)
+        if (img[at[k]] != band[k]) return false;
+    return GetBit(i, img[PF::kInputPeqBypass]) == r.PeqBypass;
+}
+
+}  // namespace Grouping

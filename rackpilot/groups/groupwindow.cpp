@@ -1,0 +1,399 @@
+// rackpilot/groups/groupwindow.cpp — the group window itself: its controls built, laid out
+// expanded or compact, kept on screen, and closed (asking before the group is removed).
+#include "rackpilot/groups/groupwindow.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "common/widgets/uilayout.h"
+#include "platform/color.h"
+#include "platform/msgbox.h"
+#include "platform/scrolledview.h"
+#include "platform/windowplacement.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/groups/groupeditparts.h"
+#include "rackpilot/groups/grouping.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/starttables.h"
+
+using UiLayout::Place;
+using namespace GroupEditParts;
+
+namespace {
+// Geometry, twips.
+constexpr double kTitleHeight = 405;
+constexpr double kCompactWidth = 4800, kCompactHeight = 435;
+constexpr double kButton = 300;
+constexpr double kWarningWidth = 1200;
+constexpr double kFrameTitleHeight = 300;
+constexpr double kGainLeft = 90;
+constexpr double kMuteHeight = 600;
+constexpr double kPlotHeight = 4200;
+constexpr double kScrollWidth = 255;
+
+const QColor kBack{24, 24, 26};
+const QColor kTitleBack{45, 45, 48};
+
+QString Text(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
+
+QLabel* MakeButtonImage(QWidget* parent, const QString& glyph) {
+    auto* l = new QLabel(glyph, parent);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("color: #C0C0C0; background: transparent;"));
+    l->setCursor(UiLayout::PointerCursor(99));
+    Place(l, 0, 52, kButton, kButton);
+    return l;
+}
+}  // namespace
+
+namespace GroupEditParts {
+
+QLabel* MakeLabel(QWidget* parent, double left, double top, double width, double height,
+                  const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(UiLayout::DesignFont(8, false));
+    l->setStyleSheet(QStringLiteral("color: #808080; background: transparent;"));
+    Place(l, left, top, width, height);
+    return l;
+}
+
+void SetTextColor(QLabel* l, qint32 vb) {
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                         .arg(Platform::ColorFromVb(vb).name()));
+}
+
+}  // namespace GroupEditParts
+
+// ---- ColorShape
+
+ColorShape::ColorShape(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ColorShape::SetColors(qint32 fill, qint32 border) {
+    if (fill == m_fill && border == m_border) return;
+    m_fill = fill;
+    m_border = border;
+    update();
+}
+
+void ColorShape::SetHatched(bool hatched) {
+    if (hatched == m_hatched) return;
+    m_hatched = hatched;
+    update();
+}
+
+void ColorShape::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    if (m_hatched)
+        p.fillRect(r, QBrush(Platform::ColorFromVb(m_fill), Qt::BDiagPattern));
+    else if (m_filled)
+        p.fillRect(r, Platform::ColorFromVb(m_fill));
+    p.setPen(Platform::ColorFromVb(m_border));
+    p.drawRect(r);
+}
+// ---- Construction and loading
+
+GroupWindow::GroupWindow(GroupWindowActions actions, qint32 handle, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      m_actions(std::move(actions)),
+      m_handle(handle) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_area = new QScrollArea(this);
+    m_area->setFrameShape(QFrame::NoFrame);
+    m_area->viewport()->setAutoFillBackground(false);  // the window's own face shows through
+    m_body = new QWidget;
+    m_area->setWidget(m_body);
+    m_body->setAutoFillBackground(false);  // setWidget turns it on
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(
+        QLayout::SetNoConstraint);  // the compact form is lower than a scroll area
+    layout->addWidget(m_area);
+    m_titleBar = new QWidget(this);
+    m_titleBar->setAutoFillBackground(true);
+    QPalette pal = m_titleBar->palette();
+    pal.setColor(QPalette::Window, kTitleBack);
+    m_titleBar->setPalette(pal);
+    m_title = MakeLabel(m_titleBar, 120, 90, 3000, 240);
+    SetTextColor(m_title, 0xC0C0C0);
+    m_syncWarning = MakeLabel(m_titleBar, 0, 105, kWarningWidth, 240);
+    SetTextColor(m_syncWarning, 0x00FFFF);
+    m_syncWarning->hide();
+    m_moveWindow = new QWidget(m_titleBar);
+    // The captions lie over the move area and act as part of it.
+    m_title->installEventFilter(this);
+    m_syncWarning->installEventFilter(this);
+    m_moveWindow->installEventFilter(this);
+    m_imgWinMute = MakeButtonImage(m_titleBar, QStringLiteral("M"));
+    m_settings = MakeButtonImage(m_titleBar, QStringLiteral("\u2699"));
+    m_winBtn[1] = MakeButtonImage(m_titleBar, QStringLiteral("\u25AD"));
+    m_winBtn[0] = MakeButtonImage(m_titleBar, QStringLiteral("\u2715"));
+    for (QLabel* b : {m_imgWinMute, m_settings, m_winBtn[1], m_winBtn[0]}) {
+        b->installEventFilter(this);
+        b->raise();
+    }
+    m_imgWinMute->hide();
+
+    m_frameTitle = new QWidget(m_body);
+    m_columnTitles[2] = MakeLabel(m_frameTitle, 60, 60, 1800, 195);
+    m_columnTitles[1] = MakeLabel(m_frameTitle, 1950, 60, 1200, 195);
+    m_columnTitles[0] = MakeLabel(m_frameTitle, 3375, 60, 1100, 195);
+    m_columnTitles[3] = MakeLabel(m_frameTitle, 4500, 60, 645, 195);
+    m_fix = new QWidget(m_body);
+    m_movable = new QWidget(m_fix);
+    m_scroll = new PaintedScrollBar(m_body);
+    Platform::MarkScrolledView(m_fix, m_scroll);
+    m_scroll->hide();
+    connect(m_scroll, &PaintedScrollBar::ValueChanged, this,
+            [this](qint32 v) { VScroll_ValueChanged(v); });
+    connect(m_scroll, &PaintedScrollBar::ValueScrollChanged, this,
+            [this] { VScroll_ValueScrollChanged(); });
+
+    m_gain = new GroupGainFader(m_body);
+    connect(m_gain, &GroupGainFader::GainChanged, this,
+            [this](quint8 g) { GroupGainSlider_Change(g); });
+    m_frameParMute = new QWidget(m_body);
+    m_shapeMute = new ColorShape(m_frameParMute);
+    Place(m_shapeMute, 60, 60, UiLayout::Width(m_gain) - 120, kMuteHeight - 120);
+    m_labelMute = new QWidget(m_frameParMute);
+    m_labelMute->setCursor(UiLayout::PointerCursor(99));
+    Place(m_labelMute, 60, 60, UiLayout::Width(m_gain) - 120, kMuteHeight - 120);
+    m_labelMute->installEventFilter(this);
+    // The caption lies inside the click area (60, 200 in the frame), which takes the clicks.
+    m_labelMuteFix = MakeLabel(m_labelMute, 0, 140, UiLayout::Width(m_gain) - 120, 240);
+    m_labelMuteFix->setAlignment(Qt::AlignCenter);
+    m_labelMuteFix->setAttribute(Qt::WA_TransparentForMouseEvents);
+    SetTextColor(m_labelMuteFix, 0xE0E0E0);
+
+    m_peq = new InputPeqEditor(m_body);
+    connect(m_peq, &InputPeqEditor::PEQOutValueChanged, this,
+            [this](qint16 b, qint16 t, qint16 fh, qint16 fl, qint16 q, qint16 gain) {
+                GroupPeq_Band(b, t, fh, fl, q, gain);
+            });
+    connect(m_peq, &InputPeqEditor::PEQOutBypValueChanged, this,
+            [this](qint16 byp) { GroupPeq_Bypass(byp); });
+    connect(m_peq, &InputPeqEditor::PEQOutFlat, this,
+            [this](const std::vector<quint8>& bands) { GroupPeq_Flat(bands); });
+    m_plot = new GroupEqPlot(m_body);
+    m_plot->hide();
+    m_titleBar->raise();  // over the body's top, which it hides
+    connect(m_plot, &GroupEqPlot::BandCursorMoved, this,
+            [this](qint16 b, qint32 f, qint16 gain, qint16 flag) {
+                BandCursorMoved(b, f, gain, flag);
+            });
+    connect(m_plot, &GroupEqPlot::QCursorMoved, this,
+            [this](qint16 b, qint16 q, qint16 flag) { QCursorMoved(b, q, flag); });
+}
+
+GroupWindow::~GroupWindow() = default;
+
+void GroupWindow::Form_Load() {
+    const qint16 g = Grouping::WindowGroup;
+    m_group = g;
+    Grouping::CurrentGroup = g;
+    Grouping::GroupTable[g].WindowHandle = m_handle;
+    Grouping::GroupWindowMode[g] = 0;
+    m_peq->Initialize(0, 0, 1);
+    std::vector<quint8> placeholder;
+    for (int b = 0; b < InputPeqEditor::kBands; ++b)
+        placeholder.insert(placeholder.end(), {0, 1, 223, 21, 30});
+    m_peq->Upload(0, placeholder);
+    m_gain->Initialize(0, 0);
+    m_gain->Upload(120);
+    m_scroll->InitUCvScroll(10, 0, 0, true, 1);
+    m_plot->Initialize(g);
+    Grouping::GroupCursorFlags[g] = 0;
+    const GroupRecord& r = Grouping::GroupTable[g];
+    for (qint16 i = 4; i < 4 * DeviceTables::kSlotCount; ++i)
+        if (r.Members[i] == -1) CreateMemberRow(i);
+    InitGroupWindow(g);
+}
+
+// ---- Building
+
+void GroupWindow::InitGroupWindow(qint16 group) {
+    if (group < 0 || group >= Grouping::kGroupCount) return;
+    m_group = group;
+    Grouping::CurrentGroup = group;
+    GroupRecord& r = Grouping::GroupTable[group];
+    r.WindowHandle = m_handle;
+    m_settings->setToolTip(Text("StrSettingsLC"));
+    m_winBtn[0]->setToolTip(Text("StrCLOSE"));
+    m_columnTitles[2]->setText(Text("StrDEVICE"));
+    m_columnTitles[1]->setText(Text("StrMODE"));
+    m_columnTitles[0]->setText(Text("StrCHANNELS"));
+    m_labelMuteFix->setText(LanguageTexts::Mute);
+    m_title->setText(QStringLiteral("Group: ") + r.Name);
+    m_gain->ChangeLanguage(LanguageTable::Language);
+    m_syncText = Text("StrSYNC");
+    for (int k : {0, 2, 3, 4})
+        m_groupMessages[k] = LanguageTable::GetString(QStringLiteral("StrGroupMsg_%1").arg(k));
+    m_syncWarning->setText(m_syncText + QStringLiteral(" PEQ"));
+    m_columnTitles[3]->setText(m_syncText);
+    setWindowTitle(QStringLiteral("GROUP: ") + r.Name);
+
+    const bool compact = Grouping::GroupWindowMode[group] == 1;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_frameTitle, m_fix, m_gain, m_frameParMute, m_peq})
+        w->setVisible(!compact);
+    if (compact) {
+        m_plot->hide();
+        m_scroll->hide();
+        Grouping::ShowGroupGain(group);
+        RefreshMuteIndicator(group);
+        ShowBodyAt(kCompactWidth, kCompactHeight);
+        m_imgWinMute->show();
+        KeepOnScreen();
+        return;
+    }
+    LayoutExpanded(group);
+    m_imgWinMute->hide();
+    KeepOnScreen();
+}
+void GroupWindow::LayoutExpanded(qint16 group) {
+    using namespace UiLayout;
+    const GroupRecord& r = Grouping::GroupTable[group];
+    LayoutRows(group);
+    int rows = 0;
+    for (const auto& row : m_rows) rows += row ? 1 : 0;
+    const qint16 n = r.PeqCount;
+    const double listHeight = kVisibleRows * kRowHeight;
+    double frameTitleTop = kTitleHeight + 30;
+    if (n >= 1) {
+        m_peq->NewSize(qint16(n - 1));
+        m_plot->show();
+        frameTitleTop = kTitleHeight + 30 + kPlotHeight + 30;
+    } else {
+        m_plot->hide();
+    }
+    Place(m_gain, kGainLeft, frameTitleTop, Width(m_gain), Height(m_gain));
+    Place(m_frameParMute, kGainLeft, frameTitleTop + Height(m_gain) + 30, Width(m_gain),
+          kMuteHeight);
+    Place(m_peq, Left(m_gain) + Width(m_gain) + 30, frameTitleTop, Width(m_peq), Height(m_peq));
+    m_peq->setVisible(n >= 1);
+    const double listLeft =
+        n >= 1 ? Left(m_peq) + Width(m_peq) + 30 : kGainLeft + Width(m_gain) + 30;
+    Place(m_frameTitle, listLeft, frameTitleTop, kListWidth, kFrameTitleHeight);
+    Place(m_fix, listLeft, frameTitleTop + kFrameTitleHeight, kListWidth, listHeight);
+    double right = listLeft + kListWidth;
+    const bool scroll = rows > kVisibleRows;
+    m_scroll->setVisible(scroll);
+    if (scroll) {
+        Place(m_scroll, right, frameTitleTop, kScrollWidth, kFrameTitleHeight + listHeight);
+        m_scroll->InitUCvScroll(rows - kVisibleRows, 0, 0, true, 1);
+        right += kScrollWidth;
+    }
+    m_scroll->ScrollValue(0);
+    SetTop(m_movable, 0);
+    if (n >= 1) {
+        // On a screen narrower than the window the plot keeps to the width in sight.
+        double plotWidth = right - kGainLeft;
+        if (const QRect area = Platform::FreeScreenArea(this); !area.isEmpty())
+            plotWidth = std::min(plotWidth, Twips(area.width()) - 2 * kGainLeft);
+        Place(m_plot, kGainLeft, kTitleHeight + 30, plotWidth, kPlotHeight);
+    }
+    ShowBodyAt(kGainLeft + right, frameTitleTop + Height(m_peq) + 60);
+
+    Grouping::ShowGroupGain(group);
+    RefreshMuteIndicator(group);
+    if (n > 0) {
+        for (qint16 b = 0; b < n && b < GroupRecord::kBands; ++b)
+            Grouping::ShowGroupPeqBand(group, b);
+        Grouping::ShowGroupPeqEnable(group);
+        PlotCurves::RefreshGroupPlot(group);
+        m_plot->SetLabelCursor(Grouping::GroupCursorFlags[group]);
+    }
+}
+
+void GroupWindow::ShowBodyAt(double width, double height) {
+    const QSize design(UiLayout::Px(width), UiLayout::Px(height));
+    m_body->resize(design);
+    m_area->horizontalScrollBar()->setValue(0);
+    QSize size = design;
+    const QRect area = Platform::FreeScreenArea(this);
+    if (!area.isEmpty() && size.width() > area.width()) {
+        size.setWidth(area.width());
+        size.rheight() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    }
+    PlaceTitleBar(UiLayout::Twips(size.width()));
+    resize(size);
+}
+
+void GroupWindow::PlaceTitleBar(double width) {
+    using namespace UiLayout;
+    Place(m_titleBar, 0, 0, width, kTitleHeight);
+    Place(m_moveWindow, 0, 0, width, kTitleHeight);
+    m_moveWindow->lower();
+    SetLeft(m_winBtn[0], width - kButton - 90);
+    SetLeft(m_winBtn[1], Left(m_winBtn[0]) - kButton - 60);
+    SetLeft(m_settings, Left(m_winBtn[1]) - kButton - 120);
+    SetLeft(m_imgWinMute, Left(m_settings) - kButton - 120);
+    SetLeft(m_syncWarning, Left(m_imgWinMute) - kWarningWidth - 120);
+    // The title ends before the warning, so a long name never runs under it.
+    SetWidth(m_title, std::max(0.0, Left(m_syncWarning) - Left(m_title) - 120));
+}
+
+void GroupWindow::RefreshMuteIndicator(qint16 group) {
+    Grouping::RefreshingGroupWindow = -1;
+    Grouping::RefreshGroupWindow(group);
+    Grouping::RefreshingGroupWindow = 0;
+}
+void GroupWindow::KeepOnScreen() {
+    // Wayland gives a window no say over its place.
+    if (!isVisible() || QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    const QPoint before = pos();
+    Platform::PlaceAt(this, frameGeometry().topLeft(), parentWidget());
+    if (pos() == before) return;
+    Grouping::WindowTop[m_group] = qint32(UiLayout::Twips(y()));
+    Grouping::WindowLeft[m_group] = qint32(UiLayout::Twips(x()));
+}
+// ---- Closing
+
+void GroupWindow::UnloadByProgram() { close(); }
+
+void GroupWindow::closeEvent(QCloseEvent* e) {
+    if (m_unloaded) {
+        e->accept();
+        return;
+    }
+    if (Grouping::ClosingByProgram == -1) {
+        Grouping::GroupTable[m_group].InUse = 0;
+    } else {
+        IdentifyGroup();
+        const auto answer = Platform::MsgBox(Text("StrAreyuoSure"), Platform::MsgButtons::YesNo,
+                                             Platform::MsgIcon::None, Text("StrRemoveGrouplc"));
+        if (answer != Platform::MsgResult::Yes) {
+            e->ignore();
+            return;
+        }
+        Grouping::RemoveGroup(m_group);
+    }
+    m_unloaded = true;
+    e->accept();
+    emit Unloaded(m_group);
+}
+// ---- Activation and painting
+
+void GroupWindow::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) IdentifyGroup();
+    QWidget::changeEvent(e);
+}
+
+void GroupWindow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), kBack);
+    p.setPen(QColor(90, 90, 90));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}

@@ -1,0 +1,236 @@
+#include "rackpilot/link/devicelink.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/linkio.h"
+#include "platform/msgbox.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/deviceframe.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/lostreply.h"
+
+namespace DeviceLink {
+namespace {
+
+constexpr int kSerialAttempts = 3;
+
+constexpr std::array<ReplyTimeout, 256> MakeReplyTimeoutTable() {
+    std::array<ReplyTimeout, 256> t{};
+    t.fill({5, 3000});
+    t[CmdIdentify] = {30, 300};
+    t[CmdRelease] = {13, 6000};
+    t[CmdFirLoad] = {5, 10000};
+    t[CmdReadBlock] = {5, 10000};
+    t[CmdWriteBlock] = {5, 10000};
+    t[CmdReadIpSettings] = {17, 5000};
+    t[CmdReadMeters] = {55, 5000};
+    t[CmdRecallProgram] = {5, 10000};
+    t[CmdCommitProgram] = {5, 10000};
+    t[CmdStoreProgram] = {5, 10000};
+    t[CmdRecallFactory] = {5, 10000};
+    t[CmdTestWrite] = {13, 3000};
+    t[CmdTestRead] = {13, 3000};
+    t[CmdModelQuery] = {13, 6000};
+    return t;
+}
+
+// What goes on the wire and what comes back.
+struct Request {
+    std::vector<quint8> Frame;
+    std::size_t ReplyLength = 0;
+    int TimeoutMs = 0;
+};
+
+// DeviceFrame F0 46 busId cmd p1..p8 F7, or for CmdWriteBlock F0 46 busId 15 a2 a1 a0 nH nL,
+// n payload bytes, F7. Empty when the payload or the reply would not fit its buffer.
+std::optional<Request> BuildRequest(quint8 busId, quint8 cmd, const std::array<quint8, 8>& p) {
+    Request r;
+    const ReplyTimeout entry = ReplyTimeoutTable[cmd];
+    const std::size_t blockLength = std::size_t(p[3]) * 256 + p[4];
+    r.ReplyLength = cmd == CmdReadBlock ? blockLength + entry.Length : entry.Length;
+    r.TimeoutMs = entry.TimeoutMs;
+    if (r.ReplyLength > RxBuffer.size()) return std::nullopt;
+    if (cmd == CmdWriteBlock) {
+        if (blockLength > TxPayload.size()) return std::nullopt;
+        r.Frame =
+            DeviceFrame::BuildWithPayload(busId, cmd, {p[0], p[1], p[2], p[3], p[4]},
+                                          std::span<const quint8>(TxPayload).first(blockLength));
+    } else {
+        const auto f = DeviceFrame::Build(busId, cmd, p);
+        r.Frame.assign(f.begin(), f.end());
+    }
+    return r;
+}
+
+QString ComName(int port) { return QStringLiteral("COM") + QString::number(port); }
+
+// Marks the slot not connected, notes what the command may have changed, closes its link, tells
+// the user when its edit window is open and messages are allowed, refreshes its tile. Busy is -1
+// while the message is up and then returns to busyBefore, so a caller's multi-command sequence
+// keeps discovery held off.
+qint16 FailExchange(qint16 slot, bool lan, qint16 busyBefore, quint8 cmd,
+                    const std::array<quint8, 8>& p) {
+    DeviceEntry& e = DeviceTables::DeviceTable[slot];
+    Busy = -1;
+    DeviceSlots::NoteUnanswered(slot, cmd, p);
+    e.Connected = 0;
+    DeviceTables::TypedProgramPwd[slot].fill(0);  // typed program passwords last one connection
+    if (lan) {
+        if (TcpLink.IsConnected(slot)) TcpLink.Close(slot);
+    } else if (SerialLink.IsOpen()) {
+        SerialLink.Close();
+    }
+    if (e.EditOpen == -1 && CommonHelpers::NoCommErrorBox == 0) {
+        Platform::MsgBox(DeviceSlots::DeviceLine(slot) +
+                             LanguageTable::GetString(QStringLiteral(
+                                 "StrThesystemwillclosethecommunicationwiththisdevice")),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         LanguageTable::GetString(QStringLiteral("StrCommunicationproblem")));
+    }
+    if (e.Listed != 0) DeviceSlots::RefreshConnectState(slot);
+    Busy = busyBefore;
+    return -1;
+}
+
+enum class Outcome { Reply, NoReply, PortFailed };
+
+Outcome ExchangeLan(qint16 slot, const Request& r, std::span<quint8> reply) {
+    TcpLink.Send(slot, r.Frame);
+    return TcpLink.Receive(slot, reply, r.TimeoutMs) == Platform::kLinkOk ? Outcome::Reply
+                                                                          : Outcome::NoReply;
+}
+
+// Up to three attempts, each writing the same frame again; the port is opened when closed.
+Outcome ExchangeSerial(qint16 comPort, const Request& r, std::span<quint8> reply) {
+    for (int attempt = 0; attempt < kSerialAttempts; ++attempt) {
+        if (!SerialLink.IsOpen() && SerialLink.Open(ComName(comPort), kSerialBaud) != 0)
+            return Outcome::PortFailed;
+        SerialLink.Write(r.Frame);
+        if (SerialLink.Read(reply, r.TimeoutMs) == Platform::kLinkOk) return Outcome::Reply;
+    }
+    return Outcome::NoReply;
+}
+
+}  // namespace
+
+const std::array<ReplyTimeout, 256> ReplyTimeoutTable = MakeReplyTimeoutTable();
+
+qint16 Busy = 0;
+qint16 StoreBusy = 0;
+qint16 CommDisabled = 0;
+std::array<quint8, kRxBufferSize> RxBuffer{};
+std::array<quint8, kTxPayloadSize> TxPayload{};
+std::array<quint16, DeviceTables::kSlotCount> BusIdTable{};
+std::array<quint8, 31> AddrBytes{};
+qint16 ConnectPending = 0;
+StringPairList LanUdidList;
+StringPairList RemovedUdidList;
+std::array<quint8, kMeterStatusSize> MeterBuf{};
+qint16 PollDevice = 0;
+Platform::TcpLink TcpLink;
+Platform::SerialLink SerialLink;
+
+void ResetState() {
+    Busy = 0;
+    CommDisabled = 0;
+    RxBuffer = {};
+    TxPayload = {};
+    BusIdTable = {};
+    AddrBytes = {};
+    ConnectPending = 0;
+    LanUdidList.clear();
+    RemovedUdidList.clear();
+    MeterBuf = {};
+    PollDevice = 0;
+    for (qint16 s = 0; s < DeviceTables::kSlotCount; ++s) TcpLink.Close(s);
+    if (SerialLink.IsOpen()) SerialLink.Close();
+}
+
+qint16 SendCommand(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3, quint8 p4, quint8 p5,
+                   quint8 p6, quint8 p7, quint8 p8) {
+    if (CommDisabled == -1) return 0;
+    if (!DeviceTables::IsValidSlot(slot)) return -1;
+    const DeviceEntry& e = DeviceTables::DeviceTable[slot];
+    if (e.Connected == 0) return 0;  // edited off-line: dropped and reported as done
+
+    const qint16 busyBefore = Busy;
+    const bool lan = e.Link != 0;
+    const quint8 busId = cmd == CmdIdentify ? 0 : quint8(BusIdTable[slot] & 0xFF);
+    const std::array<quint8, 8> params{p1, p2, p3, p4, p5, p6, p7, p8};
+    const auto request = BuildRequest(busId, cmd, params);
+    if (!request) return FailExchange(slot, lan, busyBefore, cmd, params);
+
+    std::vector<quint8> reply(request->ReplyLength);
+    const Outcome outcome =
+        lan ? ExchangeLan(slot, *request, reply) : ExchangeSerial(e.ComPort, *request, reply);
+    if (outcome != Outcome::Reply) return FailExchange(slot, lan, busyBefore, cmd, params);
+
+    std::copy(reply.begin(), reply.end(), RxBuffer.begin());
+    if (cmd != CmdIdentify) return 0;
+    // Only the identify reply is inspected; a wrong byte 4 skips the failure handling, so the
+    // slot stays connected and its link open.
+    const auto identity = DeviceFrame::DecodeIdentifyReply(reply);
+    if (!identity || !identity->MakerOk) return -1;
+    BusIdTable[slot] = identity->BusId;
+    return 0;
+}
+
+qint16 FindUsbDevice(qint16 slot) {
+    if (!DeviceTables::IsValidSlot(slot)) return 0;
+    DeviceEntry& e = DeviceTables::DeviceTable[slot];
+    // With amplifiers of two models on USB, the port of the slot's model is the one wanted; the
+    // first port that answered at all stands in when none is of that model.
+    qint16 firstAnswer = 0;
+    for (qint16 port = 1; port <= kMaxComPort; ++port) {
+        if (SerialLink.IsOpen()) SerialLink.Close();
+        if (SerialLink.Open(ComName(port), kSerialBaud) != 0) continue;
+        e.ComPort = port;
+        e.Connected = -1;
+        if (SendCommand(slot, CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0) != 0) {
+            // A wrong identify reply leaves the slot marked connected: undo that here too.
+            e.Connected = 0;
+            e.ComPort = 0;
+            continue;
+        }
+        const auto identity = DeviceFrame::DecodeIdentifyReply(RxBuffer);
+        const bool ownModel = identity && identity->Model.Model == e.ModelCode;
+        CommonHelpers::LastResult = SendCommand(slot, CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+        if (SerialLink.IsOpen()) SerialLink.Close();
+        e.Connected = 0;
+        e.ComPort = port;
+        if (ownModel) return port;
+        if (firstAnswer == 0) firstAnswer = port;
+    }
+    if (SerialLink.IsOpen()) SerialLink.Close();
+    e.ComPort = firstAnswer;
+    return firstAnswer;
+}
+
+qint16 GetUsbPortInUse() {
+    qint16 port = 0;
+    for (const DeviceEntry& e : DeviceTables::DeviceTable)
+        if (e.Listed != 0 && e.Connected != 0 && e.Link == 0) port = e.ComPort;
+    return port;
+}
+
+void AddStringPair(StringPairList& list, const QString& key, const QString& value) {
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        if (list[i].first.isEmpty()) {
+            list[i] = {key, value};
+            return;
+        }
+    }
+    if (list.empty()) list.emplace_back();  // element 0 stays unused
+    list.emplace_back(key, value);
+}
+
+bool HasStringPair(const StringPairList& list, const QString& key, const QString& value) {
+    for (std::size_t i = 1; i < list.size(); ++i)
+        if (list[i].first == key && list[i].second == value) return true;
+    return false;
+}
+
+}  // namespace DeviceLink

@@ -1,0 +1,80 @@
+// rackpilot/link/deviceslots.h — module DeviceSlots: the current device and channels, model
+// helpers and the slot operations that keep the tiles in step with the device table.
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <memory>
+
+#include "common/device/programimage.h"
+#include "rackpilot/link/deviceviews.h"
+
+namespace DeviceSlots {
+
+extern qint16 CurrentDevice;                                      // slot shown in the edit window
+extern std::array<qint16, DeviceTables::kSlotCount> SelChannel;   // selected channel 0..7 per slot
+extern std::array<qint16, DeviceTables::kSlotCount> EditChannel;  // shown channel 0..7; 9 = none
+extern std::array<std::unique_ptr<DeviceTile>, DeviceTables::kSlotCount> Tiles;  // created on use
+extern qint16 TileDevice;     // slot whose tile raised the event being handled
+extern qint16 LastTile;       // slot last shown by ShowDeviceTile
+extern qint16 ClosingEdit;    // -1 while the program itself closes the edit window
+extern qint16 ClosingDevice;  // the slot of that edit window
+// The hard-limiter and makeup senders act only while this is non-zero; nothing sets it yet.
+extern qint16 LimiterFlag;
+
+// The windows the operations drive (not owned); nullptr: no windows, the table alone changes.
+extern DeviceViews* Views;
+extern qint16 AeqLockState;    // -1 while the windows are locked for the AEQ tool
+extern qint16 EditOpener;      // slot the edit window is opened for
+extern qint16 ChangeIpDevice;  // slot the change-link dialog works on
+extern qint16 FwUpdateActive;  // -1 from start-up on
+extern qint16 AddDeviceSlot;   // the free slot the add-device dialog fills
+extern qint16 AddDeviceOk;     // -1 once the add-device dialog has filled it
+extern QString BackupFile;     // full path of the backup file chosen last
+extern qint16 BackupBusy;      // -1 while a backup or restore has the file open
+// Change flags of the meter poll.
+extern qint16 PollState1;  // 1: MeterStatus byte 48 bit 1 (settings and program changed)
+extern qint16 PollState2;  // 1: byte 48 bit 2
+extern qint16 PollBits;    // byte 49: bit k = taps of output k changed
+// The eqwizard tool.
+extern qint16 AeqConnected;  // -1 while a tool is connected
+extern qint16 AeqDevice;     // slot of the connected tool; 0 when none
+extern qint16 AeqChannel;    // the slot's SelChannel when the tool connected
+
+// Every variable above back to its start-up value (tiles destroyed, Views and the curve-store
+// hooks cleared).
+void ResetState();
+
+inline constexpr int kNameOffset = 3;  // device name: settings bytes 3..18, space padded
+inline constexpr int kNameLength = 16;
+
+// Model helpers. A slot outside 0..32 gives 0.
+qint16 IsFourChannelModel(qint16 slot);  // 1 for model codes 0, 1, 2, 8
+qint16 GetInputCount(qint16 slot);       // 4 for codes 0, 1, 2, 8; 2 for 3..7; else 0
+qint16 GetOutputCount(qint16 slot);      // as GetInputCount
+// 0 for every slot: the level meters use the result as a 6 dB step of their thresholds.
+qint16 GetModelCode(qint16 slot);
+
+// Device name kept in the settings block: the 16 bytes as Windows-1252, spaces trimmed.
+QString GetDeviceName(qint16 slot);
+QString GetDeviceNameByRef(qint16& slot);
+// Name into settings bytes 3..18 (space padded, at most 16 characters) and, trimmed, into
+// DeviceEntry.Name. False, and nothing changed, when a character has no single-byte form.
+bool StoreDeviceName(qint16 slot, const QString& name);
+// Pads name with spaces to 16 characters (the caller's text changes) and writes its first 16
+// characters into the settings block only. False, and nothing changed, as StoreDeviceName.
+bool SetDeviceName(qint16 slot, QString& name);
+
+// "Device: <name> - <address>" (the name and address the tile shows) and a line end: which
+// amplifier a message is about. Empty for a slot outside 0..32.
+QString DeviceLine(qint16 slot);
+
+void ShowDeviceTile(qint16 slot);       // a listed slot's tile, shown not connected
+void ClearDeviceSlot(qint16 slot);      // resets the slot's DeviceEntry
+void RemoveDevice(qint16 slot);         // closes its edit window, clears the slot, drops the tile
+void RefreshDeviceTile(qint16 slot);    // address, name and connect state on the tile
+void RefreshTileStatus(qint16 slot);    // full tile refresh and the link modes
+void RefreshConnectState(qint16 slot);  // on-line display of tile and edit window
+void RefreshTileName(qint16 slot);      // name into DeviceEntry.Name, the tile and group windows
+
+}  // namespace DeviceSlots

@@ -1,0 +1,66 @@
+// rackpilot/link/devicetables.h — module DeviceTables: the device slot table and the per-slot
+// records.
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <array>
+
+#include "common/device/devicerecords.h"
+#include "common/device/programimage.h"
+
+// Imported impulse responses of one slot.
+struct ChannelIrRecord {
+    static constexpr int kChannels = 8;      // inputs 0..3, outputs 4..7
+    std::array<qint16, kChannels> Loaded{};  // 1 = an impulse response was imported
+    std::array<qint16, kChannels> Shown{};   // 1 = it is added to the plotted response
+    std::array<QString, kChannels> Names{};
+
+    bool operator==(const ChannelIrRecord&) const = default;
+};
+
+namespace DeviceTables {
+inline constexpr int kModelCount = 9;
+inline constexpr int kViewWords = 16;
+
+inline bool IsValidSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
+inline constexpr int kPasswordLength = 6;
+
+extern std::array<DeviceEntry, kSlotCount> DeviceTable;
+extern std::array<DeviceEntry, kSlotCount> SearchTable;  // results of the search dialog
+extern std::array<ProgramListRecord, kSlotCount> ProgramLists;
+// Program password characters the user typed, per slot.
+extern std::array<std::array<quint8, kPasswordLength>, kSlotCount> TypedProgramPwd;
+// Firmware version text of each device as read at connect; empty until then.
+extern std::array<QString, kSlotCount> FwVersionText;
+// Device memory images per slot, and the scratch records of pack, unpack and inspection.
+extern std::array<ProgramImage, kSlotCount> ProgramImages;
+extern std::array<SettingsBlock, kSlotCount> DeviceSettings;
+extern std::array<FirTapRecord, kSlotCount * kChannelCount> FirTaps;  // index FirTapIndex()
+extern std::array<FirTapRecord, kChannelCount> FirTapsStored;         // one program, by output
+extern std::array<quint8, kTransferBufferSize> TransferBuf;           // one packed block at a time
+extern ProgramImage ProgramRecord;                                    // scratch of pack and unpack
+extern ProgramImage ProgramCopy;                                      // a block read for inspection
+extern SettingsBlock SettingsRecord;
+extern SettingsBlock SettingsCopy;
+extern CopyOrigin SettingsCopyOrigin;
+extern CopyOrigin ProgramCopyOrigin;
+// Password (6 bytes) and lock bits (2 bytes, program bytes 1046, 1047) of the program memory
+// read last by DeviceSlots::ReadStoredProgramPwd.
+extern std::array<quint8, 6> StoredPwd;
+extern std::array<quint8, 2> StoredLockByte;
+extern std::array<ChannelIrRecord, kSlotCount> ChannelIrRecords;
+// Per slot: words 0..7 the channels selected in the all-channel response window, words 8..15
+// that window's further settings.
+extern std::array<std::array<qint16, kViewWords>, kSlotCount> ViewEntries;
+// Model list bounds of the add-device dialog, 0 after start-up.
+extern qint16 ModelListLow;
+extern qint16 ModelListHigh;
+// Version texts and the highest firmware supported (set by InitInstallPaths).
+extern QString SwVersion;                  // "0.1.6"
+extern QString VersionSuffix;              // "?"
+extern std::array<quint8, 2> SupportedFw;  // 0, 0
+
+// Every variable above back to its start-up value. FieldOffsets, a table computed once at
+// start-up, is kept.
+void ResetState();
+}  // namespace DeviceTables

@@ -1,0 +1,84 @@
+// rackpilot/link/handover.h — module Handover: the hand-over file for eqwizard, its
+// launch, the change notice sent to it and the device frames it has rackpilot forward.
+//
+// HandoverFile (Bin/bin.ini), little-endian, no padding: i16 slot, i16 channel, u8 0x46,
+// i32 bridge port, i32 main window, DeviceEntry (file form), i16 encoded bound (bytes - 1),
+// i16 4095, the BlockCodec form of a 4096-byte raw block (settings 0..191, program block
+// 192..1343, zeros after), ProgramListRecord (file form), i16 language. The password bytes of
+// settings and program are written as zero: the tool has no use for them.
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <array>
+
+#include "platform/bridge/bridgetoken.h"
+
+namespace Handover {
+
+// The bridge server side the relay needs; the main window installs it (nullptr: none).
+class ToolServer {
+public:
+    virtual ~ToolServer() = default;
+    virtual qint32 Port() const = 0;                   // the server's listening port
+    virtual qint16 ClientFlag(qint16 slot) const = 0;  // 1 while the tool of the slot is connected
+    // Binds the token that the tool launched for the slot must present.
+    virtual void AuthorizeTool(qint16 slot, const Platform::BridgeToken& token) = 0;
+    // Sends CmdBuf and waits for CmdLenRx answer bytes into ReplyBuffer; result 0 = answered.
+    virtual void WriteDataToClient(qint32 ConnId, const QByteArray& CmdBuf, qint16 CmdLen,
+                                   qint16 CmdLenRx, qint32& result) = 0;
+    // Watches the tool process pid just started for the slot until it signs in; a tool that
+    // ends before it does is a failed start.
+    virtual void WatchLaunch(qint16 slot, qint64 pid) = 0;
+    // True while a tool started by WatchLaunch's caller has neither signed in nor ended.
+    virtual bool LaunchUnderWay() const { return false; }
+};
+extern ToolServer* Server;
+
+extern qint32 MainHwnd;         // the main window's handle of the last launch
+extern QByteArray ReplyBuffer;  // the tool's answer to the last message sent to it
+extern QString HandOverPath;    // AppPath + "/Bin/bin.ini"
+extern QString ToolExePath;     // AppPath + "/Bin/eqwizard"
+
+inline constexpr qint32 MaxClients = 33;
+extern std::array<qint16, MaxClients> ClientFlags;  // 1 while the tool serves the slot
+extern std::array<double, MaxClients> ClientTimes;  // last request counter per client
+extern qint32 BridgePort;
+
+// Every variable above back to its start-up value, except Server: the server object installs
+// and removes itself.
+void ResetState();
+
+// Longest device-frame payload a forwarded block write may carry (DeviceLink::TxPayload).
+inline constexpr int kMaxForwardPayload = 401;  // DeviceLink::kTxPayloadSize
+
+// Writes the hand-over file for the slot (1..32) and channel (0..7) through a temporary file
+// and a rename, with mode 0600. False, with no file changed, for other arguments or when the
+// file cannot be written.
+bool WriteBinIni(qint16 slot, qint16 channel);
+
+// Sends the notice [slot, idByte, code, 0, 0, flags] to the slot's tool and checks its echo of
+// bytes 0..2. True when no tool is connected for the slot (nothing sent) or the echo matches.
+bool NotifyTool(qint16 slot, quint8 idByte, quint8 code, quint8 flags);
+
+// Sends the DeviceFrame held from byte 8 of a bridge request to the request's slot (byte 0)
+// through DeviceLink::SendCommand, with the device's own bus id; CommonHelpers::LastResult := its
+// result. Refused (false, nothing sent or copied) when the request is shorter than the frame
+// length in its bytes 3..4 or that length is below 13, or a block write declares more than
+// kMaxForwardPayload bytes or more than its frame carries.
+bool ForwardDeviceFrame(qint32 connId, const QByteArray& request);
+
+// The tool's arguments: the slot and the bridge port, one item each.
+QStringList AeqToolCommandLine(qint16 slot);
+
+// Writes the hand-over file, binds a new token for the slot on the server and starts
+// ToolExePath with AeqToolCommandLine and the token in the environment variable
+// kBridgeTokenEnv. False when there is no server, the file was not written or the program
+// did not start.
+bool LaunchTool(qint16 slot, qint16 channel);
+// A launched tool has not signed in yet: a second launch would replace its hand-over file and
+// its token under it.
+bool LaunchUnderWay();
+
+}  // namespace Handover

@@ -1,0 +1,38 @@
+// rackpilot/link/languagetable.h — module LanguageTable: the user texts of the language file
+// RackLanguages.ini (UTF-8; CR LF, LF or CR line ends) by key, in English and Chinese.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <functional>
+
+namespace LanguageTable {
+extern qint16 Language;      // 0 English, 1 Chinese
+extern QStringList Lines;    // every line of the file, trimmed
+extern QStringList Keys;     // the keys of the Chinese section, in file order
+extern QStringList TextsEn;  // English text by position in the English section
+extern QStringList TextsCn;  // Chinese text by key index
+
+// Told whether the Chinese texts are usable; the main window enables its language button by it.
+extern std::function<void(bool available)> LanguageButtonEnabled;
+
+// Every variable above back to its start-up value (English, no texts, no hook).
+void ResetState();
+
+// Reads CommonHelpers::DataPath + "/RackLanguages.ini". Without the file every table holds 501
+// single spaces. Then keeps Language only when the Chinese text of "StrDEVICE" is "设备", else
+// sets it to 0; LanguageButtonEnabled hears which.
+void LoadLanguageFile();
+
+// Text of key (exact, case-sensitive) in the current language; "" for an unknown key or one
+// whose position lies beyond either text list.
+QString GetString(const QString& key);
+
+// The steps of loading. ReadLines splits the file at any line end and trims each line; a file
+// that cannot be read gives no line.
+QStringList ReadLines(const QString& path);
+// Keys of the first section whose header line starts with "[" and contains section.
+QStringList SectionKeys(const QString& section);
+QStringList SectionTextsEn();  // texts of section "StringEN"
+QStringList SectionTextsCn();  // texts of section "StringCN"
+}  // namespace LanguageTable

@@ -1,0 +1,13 @@
+#include "rackpilot/link/localefacts.h"
+
+namespace LocaleFacts {
+qint32 DecimalComma = 0;
+qint32 LogPixelsX = 96;
+double ScreenScale = 1.0;
+
+void InitLocale(qint32 dotsPerInch, const QString& decimalSeparator) {
+    LogPixelsX = dotsPerInch;
+    ScreenScale = 0.75 / (72.0 / LogPixelsX);
+    DecimalComma = decimalSeparator != QStringLiteral(".") ? 1 : 0;
+}
+}  // namespace LocaleFacts

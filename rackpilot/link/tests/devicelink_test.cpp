@@ -1,0 +1,341 @@
+#include "rackpilot/link/devicelink.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <numeric>
+
+#include "platform/msgbox.h"
+#include "platform/testsupport/testdialogs.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/tests/fakeviews.h"
+#include "rackpilot/link/tests/linktestutil.h"
+#include "tools/ampsim/simulator.h"
+
+namespace {
+
+using Bytes = std::vector<quint8>;
+using AmpSim::Fault;
+using AmpSim::Hex;
+using namespace DeviceLink;
+
+constexpr qint16 kLanSlot = 1;
+constexpr qint16 kSerialSlot = 2;
+constexpr char kIdentifyFrame[] = "F0 46 00 00 00 00 00 00 00 00 00 00 F7";
+
+// Notes Busy while each box is up, then answers like the shared recorder.
+class BusyWatchingBox : public Platform::MessageBoxService {
+public:
+    Platform::MsgResult Show(const QString& text, const QString& title, Platform::MsgIcon icon,
+                             Platform::MsgButtons buttons) override {
+        busyWhileShown.push_back(Busy);
+        return TestSupport::MessageBoxes().Show(text, title, icon, buttons);
+    }
+    std::vector<qint16> busyWhileShown;
+};
+
+class DeviceLinkTest : public SlotTableTest {
+protected:
+    void SetUp() override {
+        SlotTableTest::SetUp();
+        ASSERT_TRUE(sim.Start(0, "127.0.0.1", true));
+        ASSERT_EQ(TcpLink.Init(DeviceTables::kSlotCount), 0);
+        DeviceLink::ResetState();
+        CommonHelpers::ResetState();
+        DeviceTables::DeviceTable[kLanSlot] = ConnectedEntry(2, 0);
+        DeviceTables::DeviceTable[kSerialSlot] = ConnectedEntry(0, 5);
+        qputenv("RACKPILOT_COM_PORTS", "5=" + QByteArray::fromStdString(sim.PtyPath()));
+        ConnectLan();
+    }
+    void TearDown() override {
+        DeviceLink::ResetState();
+        SlotTableTest::TearDown();
+        qunsetenv("RACKPILOT_COM_PORTS");
+    }
+    void ConnectLan() {
+        ASSERT_EQ(TcpLink.Connect(kLanSlot, "127.0.0.1", sim.Port(), 2000), 0);
+        DeviceTables::DeviceTable[kLanSlot].Connected = -1;
+        sim.SetFault(Fault::None);
+        sim.ClearLog();
+    }
+    void InstallTile(qint16 slot) {
+        tileLog.clear();
+        DeviceSlots::Tiles[slot] = std::make_unique<FakeTile>(tileLog);
+    }
+    // What the tile was told about the connect state.
+    QStringList StatusLog() const { return tileLog.filter(QStringLiteral("tile.status")); }
+    static QStringList Offline() {
+        return {QStringLiteral("tile.status 0 ") + LanguageTable::GetString("StrOFFLINE")};
+    }
+    std::size_t Shown() const { return TestSupport::MessageBoxes().Shown().size(); }
+    // The frames logged before a locate sent now on the LAN slot: anything sent earlier has
+    // surely arrived once its reply is in.
+    std::vector<std::string> FramesSettled() {
+        if (!TcpLink.IsConnected(kLanSlot)) {
+            EXPECT_EQ(TcpLink.Connect(kLanSlot, "127.0.0.1", sim.Port(), 2000), 0);
+        }
+        DeviceTables::DeviceTable[kLanSlot].Connected = -1;
+        EXPECT_EQ(SendCommand(kLanSlot, CmdLocate, 0, 0, 0, 0, 0, 0, 0, 0), 0);
+        std::vector<std::string> log = sim.FrameLog();
+        EXPECT_FALSE(log.empty());
+        if (!log.empty()) {
+            EXPECT_EQ(log.back(), "F0 46 00 23 00 00 00 00 00 00 00 00 F7");
+            log.pop_back();
+        }
+        return log;
+    }
+    AmpSim::Simulator sim;
+    QStringList tileLog;
+};
+
+TEST_F(DeviceLinkTest, IdentifySetsTheBusIdOfLaterFrames) {
+    AmpSim::Identity id;
+    id.busId = 7;
+    sim.SetIdentity(id);
+    ASSERT_EQ(SendCommand(kLanSlot, CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(BusIdTable[kLanSlot], 7);
+    EXPECT_EQ(RxBuffer[4], 0x46);
+    EXPECT_EQ(Hex(std::span(RxBuffer).subspan(6, 6)), "00 1A 2B 3C 4D 5E");
+    ASSERT_EQ(SendCommand(kLanSlot, CmdMute, 0, 2, 1, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(sim.FrameLog(),
+              (std::vector<std::string>{kIdentifyFrame, "F0 46 07 03 00 02 01 00 00 00 00 00 F7"}));
+    EXPECT_EQ(Hex(std::span(RxBuffer).first(5)), "F0 46 07 03 F7");
+}
+
+TEST_F(DeviceLinkTest, IdentifyWithWrongByte4FailsAndChangesNothingElse) {
+    BusIdTable[kLanSlot] = 7;
+    AmpSim::Identity id;
+    id.busId = 9;
+    sim.SetIdentity(id);
+    InstallTile(kLanSlot);
+    sim.SetFault(Fault::WrongByte4);
+    EXPECT_EQ(SendCommand(kLanSlot, CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0), -1);
+    EXPECT_EQ(BusIdTable[kLanSlot], 7);
+    EXPECT_EQ(DeviceTables::DeviceTable[kLanSlot].Connected, -1);
+    EXPECT_TRUE(TcpLink.IsConnected(kLanSlot));
+    EXPECT_TRUE(StatusLog().isEmpty());
+}
+
+TEST_F(DeviceLinkTest, BlockFramesAreByteExact) {
+    BusIdTable[kLanSlot] = 7;
+    ASSERT_EQ(SendCommand(kLanSlot, CmdWriteBlock, 0x00, 0x01, 0x23, 0x00, 0x00, 0, 0, 0), 0);
+    EXPECT_EQ(sim.FrameLog().back(), "F0 46 07 15 00 01 23 00 00 F7");
+
+    // The largest payload, 401 bytes, at the live program.
+    std::iota(TxPayload.begin(), TxPayload.end(), quint8(3));
+    ASSERT_EQ(SendCommand(kLanSlot, CmdWriteBlock, 0x00, 0x00, 0xC0, 0x01, 0x91, 0, 0, 0), 0);
+    EXPECT_EQ(sim.Frames().back().size(), 411u);
+    EXPECT_EQ(sim.Memory(192, 401), Bytes(TxPayload.begin(), TxPayload.end()));
+
+    // 2044 bytes fill RxBuffer to its last index.
+    Bytes pattern(2044);
+    std::iota(pattern.begin(), pattern.end(), quint8(9));
+    sim.SetMemory(0x4000, pattern);
+    RxBuffer.fill(0);
+    ASSERT_EQ(SendCommand(kLanSlot, CmdReadBlock, 0x00, 0x40, 0x00, 0x07, 0xFC, 0, 0, 0), 0);
+    EXPECT_EQ(sim.FrameLog().back(), "F0 46 07 14 00 40 00 07 FC 00 00 00 F7");
+    EXPECT_EQ(Bytes(RxBuffer.begin() + 4, RxBuffer.end() - 1), pattern);
+    EXPECT_EQ(RxBuffer[2048], 0xF7);
+}
+
+TEST_F(DeviceLinkTest, BlockLengthsBeyondTheBuffersFailBeforeSending) {
+    struct Case {
+        quint8 cmd, lengthHigh, lengthLow;
+    };
+    const Case kCases[] = {{CmdReadBlock, 0x07, 0xFD},    // 2045 + 5 > 2049
+                           {CmdReadBlock, 0xFF, 0xFF},    // 65540 does not fit 16 bits
+                           {CmdWriteBlock, 0x01, 0x92}};  // 402 > 401
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(int(c.cmd) * 65536 + c.lengthHigh * 256 + c.lengthLow);
+        ConnectLan();
+        RxBuffer.fill(0x55);
+        EXPECT_EQ(SendCommand(kLanSlot, c.cmd, 0, 0, 0, c.lengthHigh, c.lengthLow, 0, 0, 0), -1);
+        EXPECT_EQ(DeviceTables::DeviceTable[kLanSlot].Connected, 0);
+        EXPECT_FALSE(TcpLink.IsConnected(kLanSlot));
+        EXPECT_TRUE(
+            std::all_of(RxBuffer.begin(), RxBuffer.end(), [](quint8 b) { return b == 0x55; }));
+    }
+    EXPECT_TRUE(FramesSettled().empty());
+}
+
+TEST_F(DeviceLinkTest, SilentDeviceFailsAfterTheTimeOut) {
+    DeviceTables::DeviceTable[kLanSlot].EditOpen = -1;
+    InstallTile(kLanSlot);
+    BusyWatchingBox box;
+    Platform::SetMessageBoxService(&box);
+    Busy = -1;  // a dialog's multi-command sequence is running
+    sim.SetFault(Fault::Silent);
+    QElapsedTimer clock;
+    clock.start();
+    const qint16 result = SendCommand(kLanSlot, CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0);
+    const qint64 waitedMs = clock.elapsed();
+    Platform::SetMessageBoxService(&TestSupport::MessageBoxes());
+
+    EXPECT_EQ(result, -1);
+    EXPECT_GE(waitedMs, 300);  // the identify time-out; the late-reply case bounds it above
+    EXPECT_EQ(sim.FrameLog(), std::vector<std::string>{kIdentifyFrame});
+    EXPECT_EQ(DeviceTables::DeviceTable[kLanSlot].Connected, 0);
+    EXPECT_FALSE(TcpLink.IsConnected(kLanSlot));
+    EXPECT_TRUE(sim.WaitForConnectionCount(0, 2000));
+    ASSERT_EQ(Shown(), 1u);
+    const auto& shown = TestSupport::MessageBoxes().Shown()[0];
+    const DeviceEntry& e = DeviceTables::DeviceTable[kLanSlot];
+    const QString device =
+        e.Name.trimmed().isEmpty() ? e.Address : e.Name.trimmed() + " - " + e.Address;
+    EXPECT_EQ(shown.Text,
+              LanguageTable::GetString("StrDeviceLC") + ": " + device + "\r\n" +
+                  LanguageTable::GetString("StrThesystemwillclosethecommunicationwiththisdevice"));
+    EXPECT_FALSE(e.Address.isEmpty());  // the message names the amplifier
+    EXPECT_EQ(shown.Title, LanguageTable::GetString("StrCommunicationproblem"));
+    EXPECT_EQ(shown.Icon, Platform::MsgIcon::Exclamation);
+    EXPECT_EQ(box.busyWhileShown, std::vector<qint16>{-1});
+    EXPECT_EQ(StatusLog(), Offline());
+    EXPECT_EQ(Busy, -1);
+}
+
+TEST_F(DeviceLinkTest, LateOrShortRepliesFail) {
+    sim.SetLateDelayMs(600);
+    for (Fault fault : {Fault::Late, Fault::Short}) {
+        SCOPED_TRACE(int(fault));
+        ConnectLan();
+        sim.SetFault(fault);
+        RxBuffer.fill(0);
+        EXPECT_EQ(SendCommand(kLanSlot, CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0), -1);
+        EXPECT_EQ(DeviceTables::DeviceTable[kLanSlot].Connected, 0);
+        EXPECT_EQ(RxBuffer[0], 0);
+    }
+}
+
+TEST_F(DeviceLinkTest, FailureMessageOnlyForAnOpenEditWindowAndTileOnlyWhenListed) {
+    struct Case {
+        qint16 editOpen, noCommErrorBox, listed, busyBefore;
+        std::size_t messages;
+        bool tileRefreshed;
+    };
+    const Case kCases[] = {{-1, 0, -1, 0, 1, true},  {0, 0, -1, 0, 0, true},
+                           {-1, 1, -1, -1, 0, true}, {-1, -1, -1, 0, 0, true},
+                           {1, 0, -1, 0, 0, true},   {-1, 0, 0, 0, 1, false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.editOpen << " " << c.noCommErrorBox << " " << c.listed
+                                        << " " << c.busyBefore);
+        ConnectLan();
+        TestSupport::MessageBoxes().Clear();
+        InstallTile(kLanSlot);
+        DeviceTables::DeviceTable[kLanSlot].EditOpen = c.editOpen;
+        DeviceTables::DeviceTable[kLanSlot].Listed = c.listed;
+        CommonHelpers::NoCommErrorBox = c.noCommErrorBox;
+        Busy = c.busyBefore;
+        sim.SetFault(Fault::DropConnection);  // fails at once, without a time-out
+        EXPECT_EQ(SendCommand(kLanSlot, CmdReadMeters, 0, 0, 0, 0, 0, 0, 0, 0), -1);
+        EXPECT_EQ(Shown(), c.messages);
+        EXPECT_EQ(StatusLog(), c.tileRefreshed ? Offline() : QStringList{});
+        EXPECT_EQ(Busy, c.busyBefore);
+        EXPECT_EQ(DeviceTables::DeviceTable[kLanSlot].Connected, 0);
+    }
+}
+
+TEST_F(DeviceLinkTest, DisabledOrUnconnectedSlotsSendNothingAndSucceed) {
+    struct Case {
+        qint16 commDisabled, connected;
+    };
+    const Case kCases[] = {{-1, -1}, {-1, 0}, {0, 0}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.commDisabled << " " << c.connected);
+        CommDisabled = c.commDisabled;
+        DeviceTables::DeviceTable[kLanSlot].Connected = c.connected;
+        RxBuffer.fill(0x55);
+        EXPECT_EQ(SendCommand(kLanSlot, CmdGain, 0, 1, 2, 3, 0, 0, 0, 0), 0);
+        EXPECT_EQ(RxBuffer[0], 0x55);
+        EXPECT_EQ(DeviceTables::DeviceTable[kLanSlot].Connected, c.connected);
+    }
+    CommDisabled = 0;
+    EXPECT_TRUE(FramesSettled().empty());
+    EXPECT_EQ(Shown(), 0u);
+}
+
+TEST_F(DeviceLinkTest, SerialDeviceAnsweringTheThirdAttempt) {
+    sim.SetFault(Fault::AnswerFromNthFrame, 3);
+    EXPECT_EQ(SendCommand(kSerialSlot, CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(sim.FrameLog(), std::vector<std::string>(3, kIdentifyFrame));
+    EXPECT_EQ(DeviceTables::DeviceTable[kSerialSlot].Connected, -1);
+    EXPECT_TRUE(SerialLink.IsOpen());
+    EXPECT_EQ(BusIdTable[kSerialSlot], 1);
+}
+
+TEST_F(DeviceLinkTest, SerialPortThatDoesNotOpenFailsAtOnce) {
+    DeviceTables::DeviceTable[kSerialSlot].ComPort = 6;  // not mapped to any path
+    InstallTile(kSerialSlot);
+    EXPECT_EQ(SendCommand(kSerialSlot, CmdMute, 0, 0, 1, 0, 0, 0, 0, 0), -1);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSerialSlot].Connected, 0);
+    EXPECT_FALSE(SerialLink.IsOpen());
+    EXPECT_EQ(StatusLog(), Offline());
+    EXPECT_TRUE(sim.FrameLog().empty());
+}
+
+TEST_F(DeviceLinkTest, FindUsbDeviceStopsAtTheAnsweringPort) {
+    qputenv("RACKPILOT_COM_PORTS", "3=" + QByteArray::fromStdString(sim.PtyPath()));
+    DeviceTables::DeviceTable[0] = DeviceEntry{};
+    CommonHelpers::LastResult = -1;
+    EXPECT_EQ(FindUsbDevice(0), 3);
+    EXPECT_EQ(DeviceTables::DeviceTable[0].ComPort, 3);
+    EXPECT_EQ(DeviceTables::DeviceTable[0].Connected, 0);
+    EXPECT_FALSE(SerialLink.IsOpen());
+    EXPECT_EQ(CommonHelpers::LastResult, 0);
+    EXPECT_EQ(sim.FrameLog(),
+              (std::vector<std::string>{kIdentifyFrame, "F0 46 01 0F 00 00 00 00 00 00 00 00 F7"}));
+    EXPECT_EQ(Hex(std::span(RxBuffer).first(4)), "F0 46 01 0F");
+}
+
+TEST_F(DeviceLinkTest, FindUsbDeviceWithNoneAnsweringTriesEveryPort) {
+    // Only COM72, the last port tried, leads anywhere: a device that stays silent.
+    qputenv("RACKPILOT_COM_PORTS", "72=" + QByteArray::fromStdString(sim.PtyPath()));
+    sim.SetFault(Fault::Silent);
+    DeviceTables::DeviceTable[0] = DeviceEntry{};
+    EXPECT_EQ(FindUsbDevice(0), 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[0].ComPort, 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[0].Connected, 0);
+    EXPECT_EQ(sim.FrameLog(), std::vector<std::string>(3, kIdentifyFrame));
+    EXPECT_EQ(Shown(), 0u);
+}
+
+TEST(DeviceLinkHelpers, GetUsbPortInUseTakesTheHighestConnectedSerialSlot) {
+    struct Slot {
+        qint16 slot, listed, connected, link, comPort;
+    };
+    const Slot kSlots[] = {{4, -1, -1, 0, 7},
+                           {9, -1, -1, 0, 12},
+                           {10, 0, -1, 0, 13},
+                           {11, -1, 0, 0, 14},
+                           {12, -1, -1, 2, 15}};
+    EXPECT_EQ(GetUsbPortInUse(), 0);
+    for (const Slot& s : kSlots) {
+        DeviceEntry& e = DeviceTables::DeviceTable[s.slot];
+        e.Listed = s.listed;
+        e.Connected = s.connected;
+        e.Link = s.link;
+        e.ComPort = s.comPort;
+    }
+    EXPECT_EQ(GetUsbPortInUse(), 12);
+    for (const Slot& s : kSlots) DeviceTables::DeviceTable[s.slot] = DeviceEntry{};
+}
+
+TEST(DeviceLinkHelpers, AddStringPairFillsTheFirstEmptyKeyOrGrows) {
+    StringPairList list(3);  // index 0 unused
+    list[0] = {"", "never"};
+    AddStringPair(list, "A1", "LAN");
+    list[2] = {"B2", "LAN"};
+    AddStringPair(list, "C3", "LAN");
+    AddStringPair(list, "A1", "LAN");  // duplicates are kept
+    const StringPairList expected = {
+        {"", "never"}, {"A1", "LAN"}, {"B2", "LAN"}, {"C3", "LAN"}, {"A1", "LAN"}};
+    EXPECT_EQ(list, expected);
+    StringPairList empty;
+    AddStringPair(empty, "D4", "LAN");
+    EXPECT_EQ(empty, (StringPairList{{}, {"D4", "LAN"}}));
+}
+
+}  // namespace

@@ -1,0 +1,439 @@
+#include "rackpilot/mainwin/autoupdates.h"
+
+#include <QFile>
+#include <algorithm>
+#include <array>
+#include <ranges>
+#include <span>
+
+#include "platform/cp1252.h"
+#include "rackpilot/blockcmd/blockcommands.h"
+#include "rackpilot/blockcmd/blocktexts.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/factorydefaults.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/memorymap.h"
+#include "rackpilot/mainwin/meterpoll.h"
+
+namespace AutoUpdates {
+
+LiveViews* Views = nullptr;
+
+namespace {
+namespace P = DeviceTables::ProgramField;
+namespace S = DeviceTables::SettingsField;
+using CommonHelpers::GetBit;
+
+constexpr qint32 kOrange = 0x80FF;
+constexpr qint32 kLightGrey = 0xC0C0C0;
+constexpr int kGroupCount = 8;
+
+LiveViews g_defaultViews;  // stateless stand-in while no windows are installed
+LiveViews& V() { return Views ? *Views : g_defaultViews; }
+
+DeviceTables::ProgramImage& Live(qint16 dev) { return DeviceTables::ProgramImages[dev]; }
+DeviceTables::SettingsBlock& LiveSettings(qint16 dev) { return DeviceTables::DeviceSettings[dev]; }
+const DeviceTables::ProgramImage& New() { return DeviceTables::ProgramCopy; }
+const DeviceTables::SettingsBlock& NewSettings() { return DeviceTables::SettingsCopy; }
+bool EditOpen(qint16 dev) { return DeviceTables::DeviceTable[dev].EditOpen != 0; }
+
+// The edit window's docked plot shows the selected channel on every page, the overview
+// included, so it is redrawn whether or not that channel's page is shown.
+void RefreshShownPlot(qint16 dev) {
+    if (EditOpen(dev)) PlotCurves::RefreshChannelPlot(dev, DeviceSlots::SelChannel[dev]);
+}
+
+// Copies the listed bytes that differ from copy into live; true when any did.
+bool TakeOver(std::span<quint8> live, std::span<const quint8> copy,
+              std::initializer_list<int> offsets) {
+    bool changed = false;
+    for (int at : offsets) {
+        if (std::size_t(at) >= live.size() || std::size_t(at) >= copy.size()) continue;
+        if (live[at] == copy[at]) continue;
+        live[at] = copy[at];
+        changed = true;
+    }
+    return changed;
+}
+
+// Copies the bytes base + step x k (k = 0..count-1) that differ; true when any did.
+bool TakeOverRun(std::span<quint8> live, std::span<const quint8> copy, int base, int step,
+                 int count) {
+    bool changed = false;
+    for (int k = 0; k < count; ++k) changed |= TakeOver(live, copy, {base + step * k});
+    return changed;
+}
+
+bool CopiesAreFresh(qint16 dev) {
+    return DeviceTables::SettingsCopyOrigin ==
+               DeviceTables::CopyOrigin{dev, DeviceSlots::kSettingsAddress} &&
+           DeviceTables::ProgramCopyOrigin ==
+               DeviceTables::CopyOrigin{dev, DeviceSlots::kLiveProgramAddress};
+}
+
+void TakeOverWhole(qint16 dev) {
+    LiveSettings(dev) = NewSettings();
+    Live(dev) = New();
+}
+
+void ReadChangedFirTaps(qint16 dev) {
+    for (int k = 0; k < 4; ++k)
+        if (GetBit(k, quint8(DeviceSlots::PollBits)) == 1)
+            DeviceSlots::ReadFirTaps(dev, qint16(4 + k));
+    DeviceSlots::PollBits = 0;
+}
+
+void GroupCheck(qint16 dev) {
+    for (qint16 g = 0; g < kGroupCount; ++g) {
+        if (!V().GroupInUse(g)) continue;
+        for (qint16 ch = 0; ch < 4; ++ch) {
+            const qint16 m = qint16(dev * 4 + ch);
+            if (!V().GroupMember(g, m)) continue;
+            if (GetBit(ch, LiveSettings(dev)[S::kDeviceGroupBits]) == 0) {
+                V().SetChannelConflict(m, 0);
+                qint16 group = g, device = dev, channel = ch;
+                SyncGroupChannel(group, device, channel);
+            }
+            V().RefreshGroupList(g, dev);
+        }
+    }
+}
+
+struct ToolChange {
+    bool Notice = false, FlagA = false, FlagB = false;
+};
+
+// Which of the tool channel's bypass or mode settings the fresh program changes.
+ToolChange CheckToolChannel(qint16 dev) {
+    ToolChange t;
+    if (V().AeqConnected() != -1 || dev != V().AeqDevice()) return t;
+    const qint16 ch = V().AeqChannel();
+    const auto bitDiffers = [dev](int at, int bit) {
+        return GetBit(bit, Live(dev)[at]) != GetBit(bit, New()[at]);
+    };
+    const auto bypass = [&t] { t = {true, true, false}; };
+    if (ch >= 0 && ch <= 3) {
+        if (bitDiffers(P::kInputPeqBypass, ch)) bypass();
+    } else if (ch >= 4 && ch <= 7) {
+        const int o = ch - 4;
+        if (bitDiffers(P::kOutputEqMode, o) ||
+            Live(dev)[P::kXoverMode + o] != New()[P::kXoverMode + o]) {
+            t = {true, false, true};
+        } else {
+            if (bitDiffers(P::kOutputPeqBypass, o)) bypass();
+            if (bitDiffers(P::kFirBypass, o)) bypass();
+        }
+    }
+    return t;
+}
+
+void SendToolNotice(qint16 dev, const ToolChange& t) {
+    if (!t.Notice || V().AeqConnected() != -1 || dev != V().AeqDevice()) return;
+    V().WriteBinIni(V().AeqDevice(), V().AeqChannel());
+    const qint16 flags = qint16((t.FlagA ? 1 : 0) + (t.FlagB ? 2 : 0));
+    quint8 reply5 = 0;
+    CommonHelpers::LastResult = V().NotifyTool(V().AeqDevice(), flags, reply5);
+    const QString path = V().HandOverPath();
+    if (reply5 == 1 && !path.isEmpty() && QFile::exists(path)) QFile::remove(path);
+}
+
+void FollowProgramChange(qint16 dev) {
+    TakeOverWhole(dev);
+    ReadChangedFirTaps(dev);
+    DeviceSlots::RefreshTileName(dev);
+    DeviceSlots::RefreshTileStatus(dev);
+    DeviceLink::CommDisabled = -1;
+    V().RefreshDeviceView(dev);
+    V().FillEditWindow(dev);  // the selected channel, shown in the plot on every page
+    RefreshShownPlot(dev);
+    DeviceLink::CommDisabled = 0;
+    const int program = (LiveSettings(dev)[S::kCurrentProgram] & 127) + 1;
+    const QString programCaption =
+        QStringLiteral(" - P%1: %2").arg(program).arg(DeviceSlots::GetProgramName(dev));
+    V().SetProgramCaption(dev, programCaption);
+    V().SetEditCaption(dev, DeviceTables::DeviceTable[dev].Name + QStringLiteral(" - ") +
+                                V().LinkCaption(dev) + programCaption);
+}
+
+ToolChange FollowSameProgram(qint16 dev) {
+    const ToolChange tool = CheckToolChannel(dev);
+    for (qint16 o = 0; o < 4; ++o) {
+        const qint16 bit = GetBit(o, New()[P::kOutputEqMode]);
+        if (GetBit(o, Live(dev)[P::kOutputEqMode]) != bit)
+            BlockCommands::SyncEqModeFromDevice(dev, qint16(4 + o), bit);
+    }
+    DeviceLink::CommDisabled = -1;
+    for (qint16 o = 0; o < 4; ++o) {
+        const quint8 mode = New()[P::kXoverMode + o];
+        if (Live(dev)[P::kXoverMode + o] == mode) continue;
+        Live(dev)[P::kXoverMode + o] = mode;  // the field-by-field steps read the new mode
+        V().SyncCrossoverFromDevice(dev, qint16(4 + o), mode);
+    }
+    DeviceLink::CommDisabled = 0;
+    ReadChangedFirTaps(dev);
+    DeviceLink::CommDisabled = -1;
+    qint16 device = dev;
+    SyncSettingsFromDevice(device);
+    SyncProgramFromDevice(device);
+    RefreshShownPlot(dev);
+    DeviceLink::CommDisabled = 0;
+    return tool;
+}
+
+void LockButton(qint16 index, quint8 value, const char* onKey, const char* offKey) {
+    if (value == 1)
+        V().SetLockButton(index, kOrange, LanguageTable::GetString(onKey));
+    else
+        V().SetLockButton(index, kLightGrey, LanguageTable::GetString(offKey));
+}
+
+// Link byte (1027 / 1028) and link switch (1029 / 1030) of one side: the ProgramListRecord link
+// modes, the switch and the link control.
+void FollowLinks(qint16 dev, qint16 side) {
+    const int linkAt = P::kInputLink + side;
+    const int switchAt = P::kLinkFlag1 + side;
+    const bool linkChanged = TakeOver(Live(dev), New(), {linkAt});
+    const bool switchChanged = TakeOver(Live(dev), New(), {switchAt});
+    if (linkChanged) {
+        for (int ch = 0; ch < 4; ++ch)
+            DeviceTables::ProgramLists[dev].LinkMode[side * 4 + ch] =
+                CommonHelpers::GetBitPair(ch, Live(dev)[linkAt]);
+    }
+    if (!linkChanged && !switchChanged) return;
+    const auto& names = LanguageTexts::OffOnNames;
+    if (Live(dev)[linkAt] == 0) {
+        Live(dev)[switchAt] = 0;
+        V().LinkGainStatus(side, 0, names[0]);
+        V().LinkGainEnabled(side, false);
+    } else {
+        const quint8 s = Live(dev)[switchAt];
+        V().LinkGainEnabled(side, true);
+        // A switch value without an entry in the on/off names shows as on.
+        V().LinkGainStatus(side, s, names[s == 0 ? 0 : 1]);
+    }
+    V().LinkUpload(side, Live(dev)[linkAt], DeviceTables::DeviceTable[dev].ModelCode);
+}
+
+void FollowBlocks(qint16 dev) {
+    using namespace BlockCommands;
+    for (qint16 ch = 0; ch < 8; ++ch) SyncGainFromDevice(dev, ch);
+    for (qint16 ch = 0; ch < 8; ++ch) SyncMuteFromDevice(dev, ch);
+    for (qint16 ch = 0; ch < 8; ++ch) SyncPolarityFromDevice(dev, ch);
+    for (qint16 ch = 0; ch < 4; ++ch) SyncGateFromDevice(dev, ch);
+    for (qint16 ch = 4; ch < 8; ++ch) SyncDelayFromDevice(dev, ch);
+    for (qint16 ch = 4; ch < 8; ++ch) SyncCompressorFromDevice(dev, ch);
+    for (qint16 ch = 0; ch < 4; ++ch) SyncInputPeqBypassFromDevice(dev, ch);
+    for (qint16 ch = 4; ch < 8; ++ch) {
+        SyncOutputPeqBypassFromDevice(dev, ch);
+        SyncTargetPeqBypassFromDevice(dev, ch);
+    }
+    for (qint16 ch = 0; ch < 4; ++ch) SyncDlfFromDevice(dev, ch);
+    for (qint16 ch = 4; ch < 8; ++ch) SyncPeakLimiterFromDevice(dev, ch);
+    const auto loads = [dev] {
+        return std::array{Live(dev)[P::kOutputModes], Live(dev)[P::kOutputModes + 1]};
+    };
+    const auto before = loads();
+    for (qint16 o = 0; o < 4; ++o) SyncSpeakerDriveFromDevice(dev, o);
+    // Meter scales and threshold units in watts depend on the load: a load the amplifier
+    // reports relabels them, as a load chosen in the window does.
+    if (loads() != before) V().RefreshMeterScales(dev);
+}
+
+void FollowCrossover(qint16 dev, qint16 o) {
+    const qint16 ch = qint16(4 + o);
+    const quint8 mode = Live(dev)[P::kXoverMode + o];
+    if (mode == 0 || mode == 1) {
+        V().SyncHpLpFromDevice(dev, ch, 0);
+        V().SyncHpLpFromDevice(dev, ch, 1);
+        std::initializer_list<int> iirFir = {P::kFirTapCountHigh + o, P::kFirTapCountLow + o,
+                                             P::kFirLatencyHigh + o, P::kFirLatencyLow + o,
+                                             P::kFirType + o};
+        std::initializer_list<int> firIir = {
+            P::kFirTapCountHigh + o, P::kFirTapCountLow + o, P::kFirLatencyHigh + o,
+            P::kFirLatencyLow + o,   P::kFirType + o,        P::kFirFreq1 + o,
+            P::kFirFreq1 + 4 + o,    P::kFirFreq2 + o,       P::kFirFreq2 + 4 + o,
+            P::kFirAttenuation + o,  P::kFirWindow + o};
+        if (TakeOver(Live(dev), New(), mode == 0 ? iirFir : firIir)) V().CalcOutputFir(dev, ch);
+    } else if (mode == 2) {
+        V().SyncFirHpLpFromDevice(dev, ch);
+    }
+    if (DeviceSlots::EditChannel[dev] == ch) V().ShowCrossover(dev, ch);
+}
+
+}  // namespace
+
+void CheckDeviceChanges() {
+    const qint16 dev = DeviceLink::PollDevice;
+    const bool valid = dev >= 1 && dev < DeviceTables::kSlotCount;
+    V().ShowGuiUpdating(true);
+    bool fresh = false;
+    if (valid && DeviceSlots::PollState1 == 1) {
+        DeviceSlots::ReadSettingsBlock(dev, 1);
+        DeviceSlots::ReadProgramBlock(dev, 1);
+        fresh = CopiesAreFresh(dev);
+    }
+    DeviceSlots::PollState1 = 0;
+    DeviceSlots::PollState2 = 0;
+    // Without both blocks freshly read from this device the copies may hold another device's
+    // blocks or an older read: nothing is taken over from them. The taps byte 49 names are
+    // read straight into the device's own table (a device reporting only new taps sets bit 2
+    // alone); on a device that dropped, those reads fail and change nothing.
+    if (!fresh) {
+        if (valid) {
+            ReadChangedFirTaps(dev);
+            RefreshShownPlot(dev);
+        }
+        DeviceSlots::PollBits = 0;
+        V().ShowGuiUpdating(false);
+        return;
+    }
+    DeviceSlots::ReadStoredProgramName(dev, qint16(NewSettings()[S::kCurrentProgram] & 127));
+
+    if (!EditOpen(dev)) {
+        TakeOverWhole(dev);
+        ReadChangedFirTaps(dev);
+        DeviceSlots::RefreshTileName(dev);
+        GroupCheck(dev);
+        DeviceSlots::RefreshTileStatus(dev);
+        V().ShowGuiUpdating(false);
+        return;
+    }
+
+    ToolChange tool;
+    const bool programChanged =
+        ((LiveSettings(dev)[S::kCurrentProgram] ^ NewSettings()[S::kCurrentProgram]) & 127) != 0;
+    if (programChanged)
+        FollowProgramChange(dev);
+    else
+        tool = FollowSameProgram(dev);
+
+    GroupCheck(dev);
+    if (EditOpen(dev))
+        for (qint16 ch = 0; ch < 4; ++ch) CommonHelpers::SyncChannelToggle(dev, ch);
+    BlockCommands::UpdateLatencyAlignment(dev);
+    SendToolNotice(dev, tool);
+    V().ShowGuiUpdating(false);
+}
+
+void SyncGroupChannel(qint16& group, qint16& device, qint16& channel) {
+    const qint16 g = group, dev = device, ch = channel;
+    V().SendChannelGain(g, dev, ch);
+    V().SendChannelMute(g, dev, ch);
+    auto& settings = LiveSettings(dev);
+    quint16 mask =
+        quint16(settings[S::kGroupBandMasks + 4 + ch] | (settings[S::kGroupBandMasks + ch] << 8));
+    const qint16 n = std::clamp<qint16>(V().GroupPeqCount(g), 0, 12);
+    for (qint16 b = 0; b < n; ++b) {
+        mask |= quint16(1u << b);
+        if (V().CanApplyToChannel(g, dev, ch)) V().ApplyChannelPeqBand(g, dev, ch, b);
+    }
+    for (qint16 b = n; b < 12; ++b) mask &= quint16(~(1u << b));
+    settings[S::kGroupBandMasks + 4 + ch] = quint8(mask & 0xFF);
+    settings[S::kGroupBandMasks + ch] = quint8(mask >> 8);
+    if (V().CanApplyToChannel(g, dev, ch)) V().SendChannelPeqEnable(g, dev, ch);
+    V().SendChannelGroupBytes(dev, ch);
+    if (EditOpen(dev)) CommonHelpers::SyncChannelToggle(dev, ch);
+    if (GetBit(ch, settings[S::kDeviceGroupBits]) == 0) {
+        CommonHelpers::SetBit(ch, 1, settings[S::kDeviceGroupBits]);
+        V().SendDeviceGroupByte(dev);
+    }
+}
+
+void SyncSettingsFromDevice(qint16& device) {
+    const qint16 dev = device;
+    auto& live = LiveSettings(dev);
+    const auto& copy = NewSettings();
+    if (TakeOverRun(live, copy, S::kDeviceName, 1, S::kDeviceNameLength))
+        DeviceSlots::RefreshTileName(dev);
+    if (TakeOver(live, copy, {S::kMasterMute}))
+        BlockCommands::ShowMuteState(dev, 9, live[S::kMasterMute]);
+    BlockCommands::SyncNoiseGeneratorFromDevice(dev);
+    if (TakeOver(live, copy, {S::kUiLock}) && DeviceTables::ProgramLists[dev].AdminState == 0) {
+        LockButton(4, live[S::kUiLock], "StrUnLockGUI", "StrLockGUI");
+        V().ApplyModelAndLockState(dev);
+    }
+    if (TakeOver(live, copy, {S::kFrontPanelLock}))
+        LockButton(15, live[S::kFrontPanelLock], "StrunLockPanel", "StrLockPanel");
+    for (qint16 ch = 0; ch < 4; ++ch)
+        if (TakeOver(live, copy, {S::kGroupGain + ch}) && EditOpen(dev))
+            BlockCommands::ShowGroupGain(dev, ch);
+    for (qint16 ch = 0; ch < 4; ++ch) {
+        const int high = S::kGroupBandMasks + ch, low = S::kGroupBandMasks + 4 + ch;
+        if (live[high] == copy[high] && live[low] == copy[low]) continue;
+        live[high] = copy[high];
+        live[low] = copy[low];
+        if (EditOpen(dev)) CommonHelpers::SyncChannelToggle(dev, ch);
+    }
+    for (int ch = 0; ch < 4; ++ch) {
+        const qint16 bit = GetBit(ch, copy[S::kDeviceGroupBits]);
+        if (GetBit(ch, live[S::kDeviceGroupBits]) != bit)
+            CommonHelpers::SetBit(ch, bit == 1 ? 1 : -1, live[S::kDeviceGroupBits]);
+    }
+    BlockCommands::SyncStandbyFromDevice(dev);
+    live = copy;
+}
+
+void SyncProgramFromDevice(qint16& device) {
+    const qint16 dev = device;
+    auto& live = Live(dev);
+    const auto& copy = New();
+    auto& record = DeviceTables::ProgramLists[dev];
+
+    bool anyName = false;
+    for (qint16 ch = 0; ch < 8; ++ch) {
+        const int base = ch < 4 ? P::kInputNames + ch : P::kOutputNames + ch - 4;
+        if (!TakeOverRun(live, copy, base, 4, P::kChannelNameLength)) continue;
+        record.ChannelNames[ch] = V().ChannelName(dev, ch);
+        anyName = true;
+    }
+    if (anyName) V().ShowChannelNames(dev);
+
+    FollowLinks(dev, 0);
+    FollowLinks(dev, 1);
+    FollowBlocks(dev);
+
+    for (qint16 b = 0; b < 2; ++b) {
+        const qint16 bit = GetBit(b, copy[P::kInputSource]);
+        if (GetBit(b, live[P::kInputSource]) == bit) continue;
+        CommonHelpers::SetBit(b, bit == 1 ? 1 : -1, live[P::kInputSource]);
+        BlockCommands::ShowInputSource(dev, b);
+    }
+    if (TakeOverRun(live, copy, P::kOutputSource, 1, 4)) BlockCommands::ShowOutputSources(dev);
+    for (qint16 o = 0; o < 4; ++o) {
+        for (qint16 a = 0; a < 2; ++a) {
+            const int at = P::kMixMatrix + o + 4 * a;
+            if (!TakeOver(live, copy, {at})) continue;
+            V().RoutSetValues(qint16(2 * o + a), quint8(live[at] & 127), GetBit(7, live[at]));
+            BlockCommands::ShowRoutingPoint(dev, a, o);
+        }
+    }
+    for (qint16 ch = 0; ch < 4; ++ch)
+        for (qint16 b = 0; b < P::kInPeqBands; ++b)
+            BlockCommands::SyncInputPeqBandsFromDevice(dev, ch, b);
+    for (qint16 ch = 4; ch < 8; ++ch)
+        for (qint16 b = 0; b < P::kOutPeqBands; ++b)
+            BlockCommands::SyncOutputPeqBandsFromDevice(dev, ch, b);
+    for (qint16 o = 0; o < 4; ++o)
+        if (live[P::kXoverMode + o] == 0) V().SyncFirBypassFromDevice(dev, qint16(4 + o));
+    for (qint16 o = 0; o < 4; ++o) {
+        const qint16 ch = qint16(4 + o);
+        if (!TakeOverRun(live, copy, P::kFirNames + o, 4, P::kFirNameLength)) continue;
+        DeviceTables::FirTaps[DeviceTables::FirTapIndex(dev, o)].Name =
+            DeviceSlots::GetFirName(dev, ch);
+        if (DeviceSlots::EditChannel[dev] == ch) DeviceSlots::ShowFirName(dev, ch);
+    }
+    for (qint16 o = 0; o < 4; ++o) FollowCrossover(dev, o);
+    // The amplifier's program number indexes its 50 memories; one beyond them names none.
+    const int program = LiveSettings(dev)[S::kCurrentProgram] & 127;
+    if (TakeOver(live, copy, {P::kFlag}) && program < ProgramListRecord::kPrograms)
+        record.ProgramFlags[program] = live[P::kFlag];
+    if (TakeOver(live, copy, {P::kAmpGain})) V().RefreshMeterScales(dev);
+    live = copy;
+}
+
+}  // namespace AutoUpdates

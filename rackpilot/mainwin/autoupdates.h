@@ -1,0 +1,27 @@
+// rackpilot/mainwin/autoupdates.h — module AutoUpdates: follows changes an amplifier made on
+// its own (program recall, locks, FIR loads, dropped group members) into the slot's images and
+// views after the meter poll reported them.
+#pragma once
+#include <QtGlobal>
+
+#include "rackpilot/mainwin/liveviews.h"
+
+namespace AutoUpdates {
+
+// Reads back what the change flags of DeviceLink::PollDevice name (DeviceSlots::PollState1,
+// PollState2, PollBits) and takes it over. Blocks are taken over only from a copy whose origin is
+// this call's successful read of this device; after a failed read the images stay as they were.
+// Leaves PollState1, PollState2, PollBits and DeviceLink::CommDisabled at 0.
+void CheckDeviceChanges();
+
+// Re-applies group 0..7 to input 0..3 of device 1..32: gain, mute, group PEQ bands and mask,
+// and the device group bit.
+void SyncGroupChannel(qint16& group, qint16& device, qint16& channel);
+
+// Field-by-field take-over of DeviceTables::SettingsCopy / ProgramCopy into the device's images
+// with only the changed views refreshed; each ends with a copy of the whole block. The caller has
+// checked the copies' origin and holds DeviceLink::CommDisabled at -1.
+void SyncSettingsFromDevice(qint16& device);
+void SyncProgramFromDevice(qint16& device);
+
+}  // namespace AutoUpdates

@@ -1,0 +1,67 @@
+// rackpilot/mainwin/connectdialog.h — ConnectDialog: the modal dialog through which every listed
+// amplifier is connected, either reading its whole state or loading the program's copy into it.
+#pragma once
+#include <QDialog>
+#include <QtGlobal>
+#include <array>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+// ConnectDialog::ErrorCode: why the last connect failed, for the OK handler's message.
+inline constexpr qint16 kErrorNone = 0;
+inline constexpr qint16 kErrorUsbInUse = 1;       // another USB device is connected
+inline constexpr qint16 kErrorUsbNotFound = 2;    // no COM port answered
+inline constexpr qint16 kErrorLanNotFound = 3;    // the TCP connect failed
+inline constexpr qint16 kErrorModelMismatch = 4;  // another model answered
+inline constexpr qint16 kErrorReported = 5;       // refused or failed; the user was told already
+
+class ConnectDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ConnectDialog(QWidget* parent = nullptr);  // builds the widgets and runs Form_Load
+
+    // Handlers.
+    void Form_Load();
+    void OptionModeConnect_Click(qint16 index);  // 0 load to the device, 1 read from it
+    // 0: connects as the opener asked (CommonHelpers::ConnectAll, CommonHelpers::ConnectDevice),
+    // then closes the dialog; 1: closes it.
+    void LabelButton_Click(qint16 index);
+
+    // Logic. result -1 when the device is connected and filled, 0 when not; a device that is
+    // not connected afterwards has its link closed.
+    void SendConnectDevice(qint16 slot, qint16& result);
+    // Loads the slot's settings (merged with the device's own) and program into the device, its
+    // FIRs, then the commit and the group step. result -1 only when every step succeeded with
+    // the device still connected.
+    void writeAllParameter(qint16 slot, qint16& result);
+    void StoreParameterOfTheGroup(qint16 slot);
+
+    qint16 ErrorCode = kErrorNone;  // kError..., set by SendConnectDevice for the OK handler
+
+    std::array<QRadioButton*, 2> OptionModeConnect{};
+    std::array<QPushButton*, 2> LabelButton{};  // captions: the LabelBtnFix texts
+
+private:
+    // The steps of SendConnectDevice. Each false return has closed what it opened and set
+    // ErrorCode or told the user.
+    bool OpenLink(qint16 slot);
+    bool Identify(qint16 slot);       // identify reply, model, unique id; fills the entry
+    bool CheckFirmware(qint16 slot);  // refuses a newer major version, warns on a newer minor
+    void ReadDevice(qint16 slot, qint16& result);  // the device's whole state into the images
+    void LoadDevice(qint16 slot, qint16& result);  // the images into the device
+
+    bool ReadMode() const;
+    void CloseDeviceLink(qint16 slot, bool resetComPort);  // CmdRelease, link closed
+    void AbandonLink(qint16 slot);  // the link closed without a release, not connected
+    void ProgramPasswordCheck(qint16 slot);
+    bool LoadLocked(qint16 slot, bool& readFailed);
+    bool m_failureReported = false;  // a device's failed connect was reported in this OK
+    void ShowConnected(qint16 slot);
+};
+
+// The opener: sets CommonHelpers::ConnectAll (0 = every listed device, -1 = ConnectDevice only),
+// CommonHelpers::ConnectDialogOpen and DeviceLink::Busy, runs the dialog modally and clears the
+// flags.
+void OpenConnectDialog(qint16 connectAll);

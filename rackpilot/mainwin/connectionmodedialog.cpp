@@ -1,0 +1,130 @@
+#include "rackpilot/mainwin/connectionmodedialog.h"
+
+#include <QFrame>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/hooks.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/mainwin/dialogparts.h"
+#include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/mainwin/mainstate.h"
+
+namespace {
+constexpr qint16 kUsb = 0;
+constexpr qint16 kLan = 2;
+}  // namespace
+
+ConnectionModeDialog::ConnectionModeDialog(QWidget* parent) : QDialog(parent) {
+    setModal(true);
+    setWindowTitle(QStringLiteral("Change Connection Mode"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(
+        CreateLinkOptions(this, LinkOptions, [this](qint16 i) { LinkOption_Click(i); }));
+    FrameAddress = CreateAddressFrame(this, TextSeveralIP);
+    layout->addWidget(FrameAddress);
+    layout->addLayout(
+        CreateButtonRow(this, ActionButtons, [this](qint16 i) { ActionButtons_Click(i); }));
+    Form_Load();
+}
+
+void ConnectionModeDialog::Form_Load() {
+    ActionButtons[0]->setText(LanguageTable::GetString(QStringLiteral("StrOK")));
+    ActionButtons[1]->setText(LanguageTable::GetString(QStringLiteral("StrCLOSE")));
+    const qint16 slot = DeviceSlots::ChangeIpDevice;
+    if (!DeviceTables::IsValidSlot(slot)) return;
+    switch (DeviceTables::DeviceTable[slot].Link) {
+        case kLan:
+            FrameAddress->setVisible(true);
+            ShowAddress(slot);
+            LinkOptions[kLan]->setChecked(true);
+            LinkChoice = kLan;
+            break;
+        case kUsb:
+            FrameAddress->setVisible(false);
+            ShowAddressInBoxes(TextSeveralIP, QStringLiteral("192.168.0.1"));
+            LinkOptions[kUsb]->setChecked(true);
+            LinkChoice = kUsb;
+            break;
+        default:
+            break;
+    }
+}
+
+void ConnectionModeDialog::ShowAddress(qint16 slot) {
+    if (DeviceTables::IsValidSlot(slot))
+        ShowAddressInBoxes(TextSeveralIP, DeviceTables::DeviceTable[slot].Address);
+}
+
+void ConnectionModeDialog::LinkOption_Click(qint16 index) {
+    if (index != kUsb && index != kLan) return;
+    FrameAddress->setVisible(index == kLan);
+    LinkChoice = index;
+}
+
+void ConnectionModeDialog::ActionButtons_Click(qint16 index) {
+    if (index != 0) {
+        reject();
+        return;
+    }
+    const qint16 slot = DeviceSlots::ChangeIpDevice;
+    if (!DeviceTables::IsValidSlot(slot)) return;
+    DeviceEntry& e = DeviceTables::DeviceTable[slot];
+    QString address = QStringLiteral("USB");
+    if (LinkChoice == kLan) {
+        // The device's own slot counts too, so an unchanged address is refused as well.
+        const auto typed = ReadFreeAddress(TextSeveralIP);
+        if (!typed) return;
+        address = *typed;
+    } else if (RefuseSecondUsb(e.ModelCode)) {  // one USB device per model
+        return;
+    }
+    e.SlotIndex = 0;
+    e.Address = address;
+    e.Link = LinkChoice;
+
+    if (!DeviceSlots::Tiles[slot] && DeviceSlots::Views)
+        DeviceSlots::Tiles[slot] = DeviceSlots::Views->CreateTile(slot);
+    if (DeviceSlots::Tiles[slot]) DeviceSlots::Tiles[slot]->SetAddress(address);
+    if (e.EditOpen == -1) {
+        QString link;
+        if (e.Link == kUsb)
+            link = QStringLiteral("USB");
+        else if (e.Link == kLan)
+            link = QStringLiteral("IP:") + address;
+        CommonHelpers::LinkCaption[slot] = link;
+        Hooks::Call(MainWindowState::Dialogs.SetEditTitle, "MainWindowState::Dialogs.SetEditTitle",
+                    slot,
+                    e.Name + QStringLiteral(" - ") + link + CommonHelpers::ProgramCaption[slot]);
+    }
+    for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
+        const GroupRecord& rec = Grouping::GroupTable[g];
+        if (rec.InUse != -1) continue;
+        for (int c = 0; c < DeviceTables::kChannelCount; ++c) {
+            const int m = slot * DeviceTables::kChannelCount + c;
+            if (rec.Members[m] == -1)
+                Hooks::Call(MainWindowState::Dialogs.SetGroupMemberAddress,
+                            "MainWindowState::Dialogs.SetGroupMemberAddress", g, qint16(m),
+                            address);
+        }
+    }
+    accept();
+}
+
+void ShowChangeIpDialog(qint16 slot) {
+    if (!DeviceTables::IsValidSlot(slot) || DeviceTables::DeviceTable[slot].Connected == -1) return;
+    CommonHelpers::ConnectDialogOpen = -1;
+    DeviceLink::Busy = -1;
+    DeviceSlots::ChangeIpDevice = slot;
+    {
+        ConnectionModeDialog dialog;
+        dialog.exec();
+    }
+    CommonHelpers::ConnectDialogOpen = 0;
+    DeviceLink::Busy = 0;
+}

@@ -1,0 +1,37 @@
+// rackpilot/mainwin/connectionmodedialog.h — ConnectionModeDialog ("Change Connection Mode"): how a
+// listed device that is not connected is reached, over USB or TCP/IP at a typed address. Sends
+// nothing.
+#pragma once
+#include <QDialog>
+#include <QtGlobal>
+#include <array>
+
+#include "rackpilot/mainwin/ipaddressboxes.h"
+
+class QFrame;
+class QPushButton;
+class QRadioButton;
+
+class ConnectionModeDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ConnectionModeDialog(
+        QWidget* parent = nullptr);  // runs Form_Load for DeviceSlots::ChangeIpDevice
+
+    void Form_Load();
+    void ShowAddress(qint16 slot);
+    void LinkOption_Click(qint16 index);  // 0 USB, 2 TCP/IP
+    // 0 OK: on success rewrites the device's entry, refreshes tile, edit title and group labels
+    // and closes; a refused OK shows its message and keeps the dialog open. 1 closes.
+    void ActionButtons_Click(qint16 index);
+
+    qint16 LinkChoice = 0;  // 0 USB, 2 TCP/IP
+    QFrame* FrameAddress = nullptr;
+    std::array<QRadioButton*, 3> LinkOptions{};  // indices 0 and 2 used
+    IpBoxes TextSeveralIP{};
+    std::array<QPushButton*, 2> ActionButtons{};
+};
+
+// The tile's opener: nothing for a connected device; otherwise runs the dialog modally for the
+// slot with CommonHelpers::ConnectDialogOpen and DeviceLink::Busy held at -1.
+void ShowChangeIpDialog(qint16 slot);

@@ -1,0 +1,105 @@
+// rackpilot/mainwin/devicetilewidget.h — DeviceTileWidget: the tile of one listed device in the
+// main window: picture, name, address and connection state, and the per-device actions.
+#pragma once
+#include <QLabel>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+#include "common/widgets/flatpushbutton.h"
+#include "rackpilot/link/deviceviews.h"
+
+class DeviceTileWidget;
+class QPoint;
+
+// Shows texts as the items of the host window's shared popup menu at pos (global).
+using TilePopup = std::function<void(const QStringList& texts, const QPoint& pos)>;
+
+class DeviceTileWidget : public QWidget, public DeviceSlots::DeviceTile {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 3360;  // twips
+    static constexpr int kHeight = 1500;
+
+    // A tile; handle is the window handle its load stores in DeviceEntry.TileWindow. The load
+    // runs on the first ShowTile, for DeviceSlots::LastTile.
+    DeviceTileWidget(TilePopup popup, qint32 handle);
+    ~DeviceTileWidget() override;
+
+    qint32 Handle() const { return m_handle; }
+    // The tile of a slot; nullptr when the slot has none.
+    static DeviceTileWidget* OfSlot(qint16 slot);
+    // The window that moves on the grid (the tile's MDI child frame, or the tile itself).
+    QWidget* Frame();
+
+    // DeviceTile
+    void ShowTile() override;
+    void SetTileEnabled(bool enabled) override;
+    void SetAddress(const QString& address) override;
+    QString StatusCaption() const override;
+    void SetStatus(qint16 state, const QString& caption, const QColor& background) override;
+    QString StatusToolTip() const override;
+    void SetStatusToolTip(const QString& text) override;
+    void SetNameLabel(const QString& name) override;
+    void ShowModel(qint16 model) override;
+    void MoveTile(double top, double left) override;
+    double TileTop();   // twips
+    double TileLeft();  // twips
+
+    void Form_Load();
+    void RefreshLanguage(qint16 idx);
+    void FindTileDevice();
+    void OpenEditWindow();
+    void ConnectOrDisconnect();
+    void ShowMuteState(qint16 value);
+    void ShowStandbyState(qint16 value);
+    void ShowEditState(bool open) override;  // edit picture and name colour
+    void SetMasterMuteStatus(qint16 state, const QString& caption) override;
+    void SetStandbyStatus(qint16 state, const QString& caption) override;
+    void ShowPresence(bool held) override;  // an orange frame around the device picture
+
+    // Event handlers.
+    void LabelName_MouseDown(double x, double y);  // twips inside the label
+    void LabelName_MouseMove(double x, double y);
+    void LabelName_MouseUp();
+    void ImageEditDev_Click();
+    void BtnMasterMute_Click();
+    void BtnStandby_Click();
+    void BtnIpUSB_Click();
+    void ImageAbout_Click();
+    void ImgWinBtn_Click();
+    // The six lines of the information popup of the tile's device.
+    QStringList AboutLines();
+
+    QLabel* LabelName = nullptr;
+    QLabel* ImageDevice = nullptr;
+    QWidget* ShapeDevPresence = nullptr;
+    QLabel* ImageEditDev = nullptr;
+    QLabel* ImageAbout = nullptr;
+    QLabel* ImgWinBtn = nullptr;
+    QLabel* LabelConnect = nullptr;
+    QLabel* LabelIP = nullptr;
+    QLabel* MuteCaption = nullptr;
+    QLabel* StandbyCaption = nullptr;
+    FlatPushButton* BtnConnect = nullptr;
+    FlatPushButton* BtnIpUSB = nullptr;
+    FlatPushButton* BtnMasterMute = nullptr;
+    FlatPushButton* BtnStandby = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Disconnect(qint16 d);
+    void Connect(qint16 d);
+    // Finds the tile's device and flips settings byte offset between 0 and 1; nullptr when
+    // the tile has no device.
+    quint8* ToggleSetting(int offset);
+
+    TilePopup m_popup;
+    qint32 m_handle;
+    qint16 m_drag = 0;  // -1 while the name label is held down
+    bool m_loaded = false;
+};

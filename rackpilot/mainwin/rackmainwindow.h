@@ -1,0 +1,114 @@
+// rackpilot/mainwin/rackmainwindow.h — RackMainWindow: the main window. Its load handler is the
+// program's start-up, its close request the only orderly exit; it hosts the device tiles.
+#pragma once
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/bridge/bridgeserver.h"
+#include "rackpilot/link/deviceviews.h"
+#include "rackpilot/link/languagetexts.h"
+#include "rackpilot/mainwin/devicetilewidget.h"
+
+class RackMainWindow : public QMainWindow, public DeviceSlots::DeviceViews {
+    Q_OBJECT
+public:
+    explicit RackMainWindow(QWidget* parent = nullptr);
+    ~RackMainWindow() override;  // drops every tile first
+
+    // The start-up sequence. False when the program must end: the bridge server or the TCP
+    // link did not start, or data/sysdata.bin is missing or not ours (CommonHelpers::StartupFailed
+    // is -1 then, and a message was shown). Nothing is written on any of these paths.
+    bool Form_Load();
+    // Load, then show the window when it succeeded.
+    bool ShowMain();
+    // The exit question and, after Yes, the shut-down: stop discovery, clear the group bits on
+    // the devices, release every connected device, close the links, save the session. True
+    // when the program may end; any other answer than Yes changes nothing and gives false.
+    bool Form_QueryUnload();
+    void Form_Resize();
+    void TimerDiscovery_Timer();
+    // Refills the shared captions in LanguageTable::Language and redraws this window and tiles.
+    void ApplyLanguage();
+    // Click of the unit button or a unit label: the unit choices in the shared popup (owner
+    // kUnitPopupOwner), below the unit button.
+    void ShowUnitMenu();
+    // Unit choice index of the popup (0 Vrms, 1 watts, 3 dBu): the output meters' unit, this
+    // window's unit labels and every open edit window's output scales.
+    void UnitOutAmpItemSelected(qint16 index);
+    static constexpr qint16 kUnitPopupOwner = 19;
+
+    QMdiArea* ClientArea() const { return m_area; }
+    DeviceTileWidget* Tile(qint16 slot) const { return DeviceTileWidget::OfSlot(slot); }
+    // Shows texts as the six items of GenericMenu at pos (global); the other items hide.
+    void PopupGenericMenu(const QStringList& texts, const QPoint& pos);
+
+    // Ends the program; by default QCoreApplication::exit(code).
+    std::function<void(int code)> EndProgram;
+
+    // DeviceViews
+    std::unique_ptr<DeviceSlots::DeviceTile> CreateTile(qint16 slot) override;
+    void PlaceTile(qint16 slot) override;
+    void UnloadEditWindow(qint16 slot) override;
+    void SetEditOnline(qint16 slot, const QString& caption, const QColor& background) override;
+    void SetEditWindowEnabled(qint16 slot, bool enabled) override;
+    void ShowMuteState(qint16 slot, qint16 channel, qint16 value) override;
+    void ShowStandbyState(qint16 slot) override;
+    void RefreshGroupMemberNames() override;
+    void SetGroupWindowsEnabled(bool enabled) override;
+    void SetMainWindowLockControl(bool enabled) override;
+    bool InputPeqEnabled(qint16 slot) override;
+    void SetInputPeqGrouped(qint16 slot, bool grouped) override;
+    void SetFirLatencyCaption(qint16 slot, qint16 index, const QString& caption) override;
+    void SetFirTapsCaption(qint16 slot, const QString& caption) override;
+    void SetFirNameCaption(qint16 slot, const QString& caption) override;
+
+    // Controls of the window.
+    QWidget* MainToolbar = nullptr;
+    QWidget* FrameToolSpacer = nullptr;
+    QWidget* FrameUnit = nullptr;
+    QWidget* FrameButtonLanguage = nullptr;
+    QWidget* FrameToolAEQ = nullptr;
+    QLabel* LabelButtonLanguage = nullptr;
+    QLabel* LabelGuiUpdating = nullptr;
+    QLabel* LabelAutoUpdate = nullptr;
+    QLabel* ImageBtnUnit = nullptr;
+    std::array<QLabel*, 3> LabelOutUnit{};
+    std::array<QLabel*, 10> ImageButton{};
+    QMenu* DevGroupMenu = nullptr;
+    QMenu* GenericMenu = nullptr;
+    QMenu* SmoothingMenu = nullptr;
+    QMenu* PresetMenu = nullptr;
+    std::vector<QAction*> DevGroupMenuItem, GenericMenuItem;
+    // The program-number menu: sub-menus PresetMenuItem0110 .. PresetMenuItem4150
+    // ("Program 1 - 10" .. "Program 41 - 50") holding the ten items of PresetMenuItem[k] each.
+    std::array<QMenu*, 5> PresetRangeMenu{};
+    std::array<std::vector<QAction*>, 5> PresetMenuItem;
+    QTimer TimerDiscovery;
+    QTimer TimerVuMeter;
+    std::unique_ptr<Platform::BridgeServer> Server;
+    // Runs at the end of a successful load, when the menus and the bridge server exist.
+    std::function<void()> Loaded;
+    // The language button's availability and the captions of the current language.
+    void SetLanguageButtonEnabled(bool on);
+    void ApplyCaptions(const LanguageTexts::MainWindowCaptions& c);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void ShowOutputUnit();
+    bool StartupFails(const QString& text, const QString& title);
+
+    QMdiArea* m_area = nullptr;
+    qint32 m_nextHandle = 1000;
+};

@@ -1,0 +1,88 @@
+// rackpilot/mainwin/searchdialog.h — SearchDialog, the modal "Search Device(s)" dialog: scans a
+// range of IPv4 addresses on the device port, identifies each amplifier that answers and
+// writes it into DeviceTables::SearchTable (1..32). It changes nothing in the device list.
+// Opener: DeviceLink::Busy and CommonHelpers::SearchCancelled at -1, exec(), then it takes the
+// listed results unless SearchCancelled is -1.
+#pragma once
+#include <QDialog>
+#include <QStringList>
+#include <QtGlobal>
+#include <array>
+#include <optional>
+
+#include "platform/tcplink.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+class SearchDialog : public QDialog {
+    Q_OBJECT
+public:
+    // localAddresses: test hook in place of the PC's own addresses.
+    explicit SearchDialog(QWidget* parent = nullptr,
+                          std::optional<QStringList> localAddresses = std::nullopt);
+
+    // Handlers.
+    void LinkCheck_Click(qint16 Index);
+    void TextSeveralIP_Change(qint16 Index);
+    void LabelButton_Click(qint16 Index);  // 0 OK (search), 1 CLOSE
+    void TimeoutTimer_Timer();
+    void TCP1_ScanResponse(const QStringList& HostFound);
+    void ApplyLinkChoice(qint16 index);
+
+    // Connects the dialog's own link slot to address and identifies the amplifier there.
+    // True when it answered, bit 3 of its model byte is clear and its model code is one the
+    // program knows (0..8); the reply is then in
+    // DeviceLink::RxBuffer.
+    bool QueryDevice(const QString& address, qint16 slot);
+    // One command on the dialog's own link, one attempt, reply into DeviceLink::RxBuffer.
+    // 0 success; -1 failure (SearchTable[slot].Connected := 0; the connection stays open).
+    qint16 SearchExchange(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3, quint8 p4,
+                          quint8 p5, quint8 p6, quint8 p7, quint8 p8);
+
+    // Addresses of the range in CommonHelpers::SearchInit, less those of listed devices (slots
+    // 1..32), in ascending order; at most 256.
+    static QStringList SearchAddressList();
+
+    // Test hook: the search time-out (10000 ms).
+    void SetSearchTimeoutMs(int ms) { m_timeoutMs = ms; }
+    bool CloseAllowed() const { return m_closeAllowed != 0; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;  // Escape: the same as the close box
+
+private:
+    void BuildWidgets();
+    void Form_Load(const std::optional<QStringList>& localAddresses);
+    void Unload();
+    void SetControlsEnabled(bool enabled);
+    void SetBoxText(int index, const QString& text);
+    void HoldLastAtFirst();  // the last field takes the first's last number when below it
+    void ShowStatus(const QString& text);
+    void StoreResult(qint16 index, const QString& address);
+
+    Platform::TcpLink TCP1;
+    QStringList m_localAddresses;
+    QString m_hostAddress;
+    QString m_prefix;
+    qint16 m_resultIndex = 0;
+    qint16 m_closeAllowed = -1;
+    quint8 m_busId = 0;
+    bool m_loading = false;
+    int m_timeoutMs = 10000;
+
+    std::array<QLineEdit*, 8> TextSeveralIP{};
+    std::array<QCheckBox*, 2> LinkChecks{};
+    QFrame* FrameIp = nullptr;
+    std::array<QLabel*, 2> LabelHostTxt{};
+    QLabel* LabelHost = nullptr;
+    std::array<QLabel*, 2> RangeCaptions{};
+    QLabel* StatusLabel = nullptr;
+    std::array<QPushButton*, 2> LabelButton{};
+    QTimer* TimeoutTimer = nullptr;
+};

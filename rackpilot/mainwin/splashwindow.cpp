@@ -1,0 +1,95 @@
+#include "rackpilot/mainwin/splashwindow.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPainter>
+
+#include "platform/appfolders.h"
+#include "platform/appinfo.h"
+#include "platform/msgbox.h"
+#include "platform/twips.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/groupservices.h"
+#include "rackpilot/link/hooks.h"
+#include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/localefacts.h"
+#include "rackpilot/mainwin/rackmainwindow.h"
+
+namespace {
+constexpr int kSplashDelayMs = 2000;
+constexpr double kSplashHeight = 1320;  // twips at 96 dpi
+constexpr double kSplashWidth = 6120;
+}  // namespace
+
+SplashWindow::SplashWindow(RackMainWindow* main, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen), m_main(main) {
+    EndProgram = [](int code) { QCoreApplication::exit(code); };
+    SplashTimer.setSingleShot(true);
+    connect(&SplashTimer, &QTimer::timeout, this, [this] { SplashTimer_Timer(); });
+}
+
+bool SplashWindow::Form_Load() {
+    LocaleFacts::InitLocale(qint32(Platform::LogicalDpi()), QLocale().decimalPoint());
+    DeviceSlots::FwUpdateActive = -1;
+    CommonHelpers::TestMode = 0;
+    resize(Platform::TwipsToPx(kSplashWidth / LocaleFacts::ScreenScale),
+           Platform::TwipsToPx(kSplashHeight / LocaleFacts::ScreenScale));
+    QApplication::setWindowIcon(Platform::AppIcon());  // every window of the program
+    const QString missing =
+        CommonHelpers::InitInstallPaths(Platform::FindAppFolders(Platform::AppProgram::RackPilot));
+    if (!missing.isEmpty()) {
+        // The language table is not loaded yet.
+        Platform::MsgBox(QStringLiteral("The folder could not be created: ") + missing,
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Critical,
+                         QStringLiteral("rackpilot"));
+        EndProgram(1);
+        return false;
+    }
+    SplashTimer.start(kSplashDelayMs);
+    return true;
+}
+
+void SplashWindow::Form_KeyDown(int key) {
+    if (key == Qt::Key_K) m_keyK = 1;
+    if (key == Qt::Key_P) m_keyP = 1;
+    if (m_keyK == 1 && m_keyP == 1) CommonHelpers::TestMode = -1;
+}
+
+void SplashWindow::keyPressEvent(QKeyEvent* e) { Form_KeyDown(e->key()); }
+
+void SplashWindow::SplashTimer_Timer() {
+    SplashTimer.stop();
+    if (!m_main->ShowMain() || CommonHelpers::StartupFailed == -1) {
+        EndProgram(1);
+        close();
+        return;
+    }
+    std::array<qint16, Grouping::kGroupCount> inUse{};
+    for (int g = 0; g < Grouping::kGroupCount; ++g) {
+        inUse[g] = Grouping::GroupTable[g].InUse;
+        Grouping::GroupTable[g].InUse = 0;
+    }
+    for (qint16 slot = 1; slot < DeviceTables::kSlotCount; ++slot)
+        if (DeviceTables::DeviceTable[slot].Listed == -1) DeviceSlots::ShowDeviceTile(slot);
+    for (int g = 0; g < Grouping::kGroupCount; ++g) Grouping::GroupTable[g].InUse = inUse[g];
+    for (qint16 g = 0; g < Grouping::kGroupCount; ++g)
+        if (inUse[g] == -1)
+            Hooks::Call(Grouping::GroupServices.ShowGroupWindow,
+                        "Grouping::GroupServices.ShowGroupWindow", g);
+    close();
+}
+
+void SplashWindow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(24, 24, 26));
+    p.setPen(QColor(250, 160, 28));
+    QFont f = font();
+    f.setPointSize(16);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(rect().adjusted(20, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+               QStringLiteral("rackpilot ") + DeviceTables::SwVersion);
+}

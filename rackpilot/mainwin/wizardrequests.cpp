@@ -1,0 +1,312 @@
+#include "rackpilot/mainwin/wizardrequests.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "common/device/programimage.h"
+#include "platform/vbnum.h"
+#include "rackpilot/blockcmd/blockcommands.h"
+#include "rackpilot/blockcmd/editviews.h"
+#include "rackpilot/dspmath/filtermath.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetexts.h"
+#include "rackpilot/mainwin/toolbridge.h"
+
+namespace WizardRequests {
+
+namespace {
+
+namespace E = BlockCommands;
+namespace P = DeviceTables::ProgramField;
+constexpr int kInPeqTables[5] = {84, 132, 180, 228, 276};
+constexpr int kOutPeqTables[5] = {527, 615, 703, 791, 879};
+constexpr int kInputPeqBypass = 83;
+constexpr int kCrossoverMode = 378;
+constexpr int kFirBypass = 415;
+constexpr int kFirTapCountHigh = 416;
+constexpr int kFirTapCountLow = 420;
+constexpr int kFirType = 496;
+constexpr int kEqModeBits = 524;
+constexpr int kOutputPeqBypass = 525;
+constexpr quint8 kFirTypeStoredTaps = 4;
+constexpr char kToolFirName[] = "EQWIZARD OUT";
+constexpr double kTapScale = 2097152.0;  // coefficient x 2^21
+constexpr qint32 kTapMax = 8388607;      // 24-bit two's complement
+constexpr qint32 kTapMin = -8388608;
+
+quint8& Image(qint16 slot, int k) {
+    return DeviceTables::ProgramImages[std::size_t(slot)][std::size_t(k)];
+}
+
+bool ValidInput(qint16 slot, qint16 channel) {
+    return DeviceTables::IsValidSlot(slot) && channel >= 0 && channel <= 3;
+}
+bool ValidOutput(qint16 slot, qint16 channel) {
+    return DeviceTables::IsValidSlot(slot) && channel >= 4 && channel <= 7;
+}
+
+// Sets the channel's tool flag and writes that byte to the device.
+void MarkChannel(qint16 slot, qint16 channel) {
+    CommonHelpers::SetBit(channel, 1, Image(slot, P::kEqToolFlags));
+    DeviceLink::TxPayload[0] = Image(slot, P::kEqToolFlags);
+    CommonHelpers::PutBigEndian32(192 + DeviceTables::FieldOffsets.EqToolFlags, 0);
+    const auto& a = DeviceLink::AddrBytes;
+    CommonHelpers::LastResult =
+        DeviceLink::SendCommand(slot, DeviceLink::CmdWriteBlock, a[1], a[2], a[3], 0, 1, 0, 0, 0);
+}
+
+quint8 ToolFirNameByte(int k) {
+    return quint8(k < int(sizeof(kToolFirName)) - 1 ? kToolFirName[k] : ' ');
+}
+
+// The 512 taps an upload of these coefficients (up to 512) becomes: scaled so the largest
+// magnitude stays below 4.0, as the amplifier holds them.
+std::array<qint32, DeviceTables::kFirTapCount> AeqFirTaps(std::span<const double> coefficients) {
+    const std::size_t n = std::min<std::size_t>(coefficients.size(), DeviceTables::kFirTapCount);
+    double lo = 0, hi = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        lo = std::min(lo, coefficients[i]);
+        hi = std::max(hi, coefficients[i]);
+    }
+    const double peak = std::max(std::fabs(lo), std::fabs(hi));
+    const double scale = peak > 4.0 ? 4.0 / peak : 1.0;
+    std::array<qint32, DeviceTables::kFirTapCount> taps{};
+    for (std::size_t i = 0; i < n; ++i) {
+        // +4.0 has no 24-bit form: it would wrap to -4.0, so the top value is clamped.
+        const double v = Platform::RoundHalfEven(coefficients[i] * scale * kTapScale);
+        const qint32 tap = qint32(std::clamp(v, double(kTapMin), double(kTapMax)));
+        taps[i] = DeviceSlots::TapFromDevice(DeviceSlots::TapToDevice(tap));
+    }
+    return taps;
+}
+
+}  // namespace
+
+bool ToolGuard(qint16 slot) {
+    if (!DeviceTables::IsValidSlot(slot)) return false;
+    const DeviceEntry& e = DeviceTables::DeviceTable[std::size_t(slot)];
+    return e.Listed != 0 && e.EditOpen != 0 && slot == DeviceSlots::AeqDevice;
+}
+
+qint16 GetAeqLockState(qint16 slot, qint16 channel) {
+    if (channel < 4 || channel > 7 || !DeviceTables::IsValidSlot(slot)) return 0;
+    const bool admin = CommonHelpers::IsAdminEditAllowed(slot) == 1;
+    const qint16 bit0 = (CommonHelpers::IsLockedAny(slot, 3) == 1 && !admin) ? 1 : 0;
+    const qint16 bit1 = (CommonHelpers::IsLockedAny(slot, 7) == 1 && !admin) ? 1 : 0;
+    return qint16(bit0 + 2 * bit1);
+}
+
+bool SetAeqPeqBypass(qint16 slot, qint16 channel, qint16 value) {
+    if (!ToolGuard(slot) || channel < 0 || channel > 7) return false;
+    if (channel < 4) return SetAeqInputPeqBypass(slot, channel, value);
+    return SetAeqOutputPeqBypass(slot, channel, value);
+}
+
+// A bypass the device does not acknowledge takes back its old bit and goes no further: no
+// linked channel, plot or window follows it, so the image keeps what the device holds.
+bool SetAeqInputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
+    if (!ValidInput(slot, channel)) return false;
+    quint8& bits = Image(slot, kInputPeqBypass);
+    const qint16 before = CommonHelpers::GetBit(channel, bits);
+    CommonHelpers::SetBit(channel, value, bits);
+    CommonHelpers::LastResult = 0;
+    E::SendInputPeqBypass(slot, channel);
+    if (CommonHelpers::LastResult != 0) {
+        CommonHelpers::SetBit(channel, before, bits);
+        return false;
+    }
+    E::ApplyInputPeqBypassToLinkedChannels(slot, channel);
+    PlotCurves::RefreshChannelPlot(slot, channel);
+    E::PlaceAllPlotCursors(slot, channel);
+    if (E::Views) E::Views->InpPeqUploadEQByp(value);
+    return true;
+}
+
+bool SetAeqOutputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
+    if (!ValidOutput(slot, channel)) return false;
+    quint8& bits = Image(slot, kOutputPeqBypass);
+    const qint16 before = CommonHelpers::GetBit(channel - 4, bits);
+    CommonHelpers::SetBit(channel - 4, value, bits);
+    CommonHelpers::LastResult = 0;
+    E::SendOutputPeqBypass(slot, channel);
+    if (CommonHelpers::LastResult != 0) {
+        CommonHelpers::SetBit(channel - 4, before, bits);
+        return false;
+    }
+    E::ApplyOutputPeqBypassToLinkedChannels(slot, channel);
+    PlotCurves::RefreshChannelPlot(slot, channel);
+    E::PlaceAllPlotCursors(slot, channel);
+    if (E::Views) {
+        const qint16 on = qint16(1 - value);
+        E::Views->ButtonStatus(E::EditButton::BtnOutPEQByp, 0, on,
+                               LanguageTexts::OffOnNames[on == 0 ? 0 : 1]);  // off, on
+        E::Views->OutPeqUploadEQByp(value);
+    }
+    return true;
+}
+
+bool SetAeqFirBypass(qint16 slot, qint16 channel, qint16 value) {
+    return ToolGuard(slot) && channel >= 4 && channel <= 7 &&
+           ApplyAeqFirBypass(slot, channel, value);
+}
+
+bool ApplyAeqFirBypass(qint16 slot, qint16 channel, qint16 value) {
+    if (!ValidOutput(slot, channel)) return false;
+    const int o = channel - 4;
+    if (Image(slot, kCrossoverMode + o) != 0) return true;
+    quint8& bits = Image(slot, kFirBypass);
+    const qint16 before = CommonHelpers::GetBit(o, bits);
+    CommonHelpers::SetBit(o, value, bits);
+    // The frame's own result: the latency alignment after it sends commands of its own.
+    if (E::SendFirBypassFrame(slot, channel) != 0) {
+        CommonHelpers::SetBit(o, before, bits);
+        E::ShowFirBypass(slot, channel);
+        return false;
+    }
+    E::UpdateLatencyAlignment(slot);
+    E::ApplyFirBypassToLinkedChannels(slot, channel);
+    PlotCurves::RefreshChannelPlot(slot, channel);
+    E::UpdateLatencyAlignment(slot);
+    return true;
+}
+
+bool LoadAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficients) {
+    if (!ToolGuard(slot) || channel != DeviceSlots::AeqChannel) return false;
+    bool stored = true;
+    if (channel >= 4 && channel <= 7) {
+        stored = StoreAeqFirTaps(slot, channel, coefficients);
+        if (stored) MarkChannel(slot, channel);
+    }
+    if (DeviceSlots::EditChannel[std::size_t(slot)] == channel)
+        PlotCurves::RefreshChannelPlot(slot, channel);
+    return stored;
+}
+
+bool StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coefficients) {
+    const int o = channel - 4;
+    const std::size_t n = std::min<std::size_t>(coefficients.size(), DeviceTables::kFirTapCount);
+    if (n == 0 || !ValidOutput(slot, channel)) return false;
+
+    DeviceTables::FirTapRecord& rec =
+        DeviceTables::FirTaps[std::size_t(DeviceTables::FirTapIndex(slot, o))];
+    const OutputFir::FirFieldsBefore before{DeviceTables::ProgramImages[std::size_t(slot)], rec};
+    rec.Taps = AeqFirTaps(coefficients);
+    rec.Name = QString::fromLatin1(kToolFirName);
+    // The name the FIR panel shows is the image's copy, space padded.
+    for (int k = 0; k < P::kFirNameLength; ++k)
+        Image(slot, DeviceTables::TableByte(P::kFirNames, o, k)) = ToolFirNameByte(k);
+    Image(slot, kFirTapCountHigh + o) = quint8(n >> 8);
+    Image(slot, kFirTapCountLow + o) = quint8(n & 0xFF);
+    Image(slot, kFirType + o) = kFirTypeStoredTaps;
+    // False when the device did not take it all: the image and tap record then hold what it
+    // took, from `before` where it took nothing.
+    const bool sent = BlockCommands::SendOutputFir(slot, channel, &before);
+    DeviceSlots::ShowFirName(slot, channel);
+    DeviceSlots::ShowFirTaps(slot, channel);
+    DeviceSlots::ShowFirLatency(slot, channel, 0);
+    return sent;
+}
+
+namespace {
+// The bands of an upload to the channel: the image tables, the last band it takes, the routines.
+struct PeqUpload {
+    explicit PeqUpload(qint16 slot, qint16 channel)
+        : input(channel < 4),
+          c(input ? channel : channel - 4),
+          highest(input ? 11 : (CommonHelpers::GetBit(c, Image(slot, kEqModeBits)) == 0 ? 21 : 14)),
+          tables(input ? kInPeqTables : kOutPeqTables),
+          show(input ? &E::ShowInputPeqBand : &E::ShowOutputPeqBand),
+          send(input ? &E::SendInputPeqBand : &E::SendOutputPeqBand),
+          sendLinked(input ? &E::ApplyInputPeqBandToLinkedChannels
+                           : &E::ApplyOutputPeqBandToLinkedChannels) {}
+    int Last(std::span<const quint8> bands) const {
+        return std::min(int(bands.size()) / kBandBytes - 1, highest);
+    }
+    bool input;
+    int c, highest;
+    const int* tables;
+    void (*show)(qint16, qint16, qint16);
+    void (*send)(qint16, qint16, qint16);
+    void (*sendLinked)(qint16, qint16, qint16);
+};
+}  // namespace
+
+bool LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands, int* notTaken) {
+    if (!ToolGuard(slot) || channel != DeviceSlots::AeqChannel || channel < 0 || channel > 7)
+        return false;
+    const PeqUpload u(slot, channel);
+    const int c = u.c;
+    const int* tables = u.tables;
+    const auto show = u.show;
+    const auto send = u.send;
+    const auto sendLinked = u.sendLinked;
+    for (int b = 0; b <= u.Last(bands); ++b) {
+        std::array<quint8, kBandBytes> before{};
+        for (int k = 0; k < kBandBytes; ++k) {
+            before[std::size_t(k)] = Image(slot, tables[k] + 4 * b + c);
+            Image(slot, tables[k] + 4 * b + c) = bands[std::size_t(kBandBytes * b + k)];
+        }
+        // A band the device did not acknowledge takes back its old bytes, and the bands after
+        // it are not sent: the image keeps what the device holds.
+        CommonHelpers::LastResult = 0;
+        show(slot, channel, qint16(b));
+        send(slot, channel, qint16(b));
+        if (CommonHelpers::LastResult != 0) {
+            for (int k = 0; k < kBandBytes; ++k)
+                Image(slot, tables[k] + 4 * b + c) = before[std::size_t(k)];
+            show(slot, channel, qint16(b));
+            PlotCurves::RefreshChannelPlot(slot, channel);
+            if (notTaken) *notTaken = b;
+            return false;
+        }
+        sendLinked(slot, channel, qint16(b));
+        FilterMath::CalcPeqBandResponse(slot, channel, qint16(b));
+    }
+    MarkChannel(slot, channel);
+    PlotCurves::RefreshChannelPlot(slot, channel);
+    return true;
+}
+
+bool FinishAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficients) {
+    if (!ToolGuard(slot) || channel != DeviceSlots::AeqChannel || !ValidOutput(slot, channel))
+        return false;
+    const int o = channel - 4;
+    const std::size_t n = std::min<std::size_t>(coefficients.size(), DeviceTables::kFirTapCount);
+    const DeviceTables::FirTapRecord& rec =
+        DeviceTables::FirTaps[std::size_t(DeviceTables::FirTapIndex(slot, o))];
+    bool held = n > 0 && rec.Taps == AeqFirTaps(coefficients) &&
+                Image(slot, kFirTapCountHigh + o) == quint8(n >> 8) &&
+                Image(slot, kFirTapCountLow + o) == quint8(n & 0xFF) &&
+                Image(slot, kFirType + o) == kFirTypeStoredTaps;
+    for (int k = 0; k < P::kFirNameLength && held; ++k)
+        held = Image(slot, DeviceTables::TableByte(P::kFirNames, o, k)) == ToolFirNameByte(k);
+    if (!held) return false;
+    E::LoadOutputFir(slot, channel);
+    MarkChannel(slot, channel);
+    return true;
+}
+
+bool FinishAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands, int notTaken) {
+    if (!ToolGuard(slot) || channel != DeviceSlots::AeqChannel || channel < 0 || channel > 7)
+        return false;
+    const PeqUpload u(slot, channel);
+    for (int b = 0; b <= u.Last(bands); ++b)
+        for (int k = 0; k < kBandBytes; ++k)
+            if (Image(slot, u.tables[k] + 4 * b + u.c) != bands[std::size_t(kBandBytes * b + k)])
+                return false;
+    for (int b = std::max(notTaken, 0); b <= u.Last(bands); ++b) {
+        u.sendLinked(slot, channel, qint16(b));
+        FilterMath::CalcPeqBandResponse(slot, channel, qint16(b));
+    }
+    MarkChannel(slot, channel);
+    PlotCurves::RefreshChannelPlot(slot, channel);
+    return true;
+}
+
+}  // namespace WizardRequests

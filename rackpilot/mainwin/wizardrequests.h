@@ -1,0 +1,61 @@
+// rackpilot/mainwin/wizardrequests.h — module WizardRequests: what eqwizard's requests change on
+// the device (bypasses, PEQ bands, FIR taps, the tool flag) and its lock question.
+//
+// Tool guard of every routine that changes something: the slot is listed, its edit window is
+// open and it is DeviceSlots::AeqDevice; otherwise nothing happens.
+//
+// The device commands, their repetition on linked channels and what the edit window shows are
+// BlockCommands's block routines, called directly; they reach the window through
+// BlockCommands::Views, so with no edit window open nothing is shown.
+#pragma once
+#include <QtGlobal>
+#include <span>
+
+#include "rackpilot/dspmath/outputfir.h"
+
+namespace WizardRequests {
+
+inline constexpr int kBandBytes = 5;
+
+// The tool guard: the slot is listed, its edit window is open and it is DeviceSlots::AeqDevice.
+bool ToolGuard(qint16 slot);
+
+// 0 for inputs; for outputs bit 0 = function 3 locked, bit 1 = function 7 locked, each only
+// without the administrator's edit right.
+qint16 GetAeqLockState(qint16 slot, qint16 channel);
+
+// The bypass bit of the channel, sent, then repeated on linked channels and shown. False when
+// the guard refuses or the device does not acknowledge the channel's own frame: its bit is then
+// back to the old value, the window shows that value, and nothing more is sent for it.
+bool SetAeqPeqBypass(qint16 slot, qint16 channel, qint16 value);
+bool SetAeqInputPeqBypass(qint16 slot, qint16 channel, qint16 value);
+bool SetAeqOutputPeqBypass(qint16 slot, qint16 channel, qint16 value);
+bool SetAeqFirBypass(qint16 slot, qint16 channel, qint16 value);
+// Crossover mode 0 only; in the other modes nothing changes and the result is true.
+bool ApplyAeqFirBypass(qint16 slot, qint16 channel, qint16 value);
+
+// Up to 512 coefficients (more are ignored) for the output, scaled so the largest magnitude
+// stays below 4.0, the 24-bit limit; kept as unsigned 24-bit taps named "EQWIZARD OUT" and
+// uploaded. False when the guard refuses or the upload stops part-way: the image and tap
+// record then hold what the device acknowledged, the old values for every write it did not,
+// and the channel is not marked as corrected.
+bool LoadAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficients);
+bool StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coefficients);
+
+// 5 bytes per band from band 0; bands beyond the channel's PEQ are ignored. The caller
+// validates the band values (BlockCommands::ValidPeqBand). False when the guard refuses or a
+// band is not acknowledged: that band keeps its old bytes, later bands are not sent, and the
+// channel is not marked as corrected.
+// notTaken (when given) gets the band that was not acknowledged.
+bool LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands,
+                int* notTaken = nullptr);
+
+// For an upload that was not acknowledged, once the amplifier was found again and read back:
+// true when the program's copy (the amplifier's) holds the whole upload, which is then finished
+// as an acknowledged one (the FIR loaded and repeated on the linked outputs; the bands from
+// notTaken on repeated on the linked channels; the tool mark written). False, and nothing sent,
+// otherwise.
+bool FinishAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficients);
+bool FinishAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands, int notTaken);
+
+}  // namespace WizardRequests

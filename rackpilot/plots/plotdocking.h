@@ -1,0 +1,47 @@
+// rackpilot/plots/plotdocking.h — module PlotDocking: the docking state of the channel
+// response window, its window style rule and the handle lock flags; and what the window needs
+// of the windows above it (the edit window, the main window).
+#pragma once
+#include <QtGlobal>
+#include <functional>
+
+class QWidget;
+
+namespace PlotDocking {
+extern qint16 DockState;      // 0 docked in the edit window's plot frame, 2 floating
+extern qint16 PlotUnloading;  // -1 while the edit window unloads the plot window
+extern qint16 HandleLockA;    // -1: the plot handles ignore the mouse (user lock)
+extern qint16 HandleLockB;    // -1: the plot handles ignore the mouse (channel EQ lock)
+
+// Docked (DockState 0): a plain child without caption or frame. Floating: a captioned tool
+// window with a sizing frame. Callers set DockState first.
+void ApplyWindowStyle(QWidget* w);
+// The opener's docking of the plot window w into frame: DockState 0, child style, the frame's
+// size, at 0, 0 of the frame, shown. Without a frame the window is left as it is.
+void DockWindow(QWidget* w, QWidget* frame);
+
+struct ServiceHooks {
+    // The edit window's frame that hosts the docked plot; the main window, parent of the
+    // floating plot. Both may answer nullptr (no such window now).
+    std::function<QWidget*()> FrameParPlot;
+    std::function<QWidget*()> MainWindow;
+    // A band dragged on the plot: (handle 0..33, frequency Hz, gain index 0..60, flag 0).
+    std::function<void(qint16 band, qint16 freq, qint16 gain, qint16 flag)> ReceivePEQFromPlot;
+    // A Q handle dragged: (handle 0..33, Q index 0..100, flag 0).
+    std::function<void(qint16 band, qint16 q, qint16 flag)> ReceivePEQFromPlotQ;
+    // The VIEW button: the all-channel window, modally; the channel redrawn after it.
+    std::function<void()> PlotClickView;
+};
+extern ServiceHooks Services;
+
+template <class Visit>
+void ForEachHook(const ServiceHooks& h, Visit&& v) {
+    v("PlotDocking::Services.FrameParPlot", h.FrameParPlot);
+    v("PlotDocking::Services.MainWindow", h.MainWindow);
+    v("PlotDocking::Services.ReceivePEQFromPlot", h.ReceivePEQFromPlot);
+    v("PlotDocking::Services.ReceivePEQFromPlotQ", h.ReceivePEQFromPlotQ);
+    v("PlotDocking::Services.PlotClickView", h.PlotClickView);
+}
+static_assert(sizeof(ServiceHooks) == 5 * sizeof(std::function<void()>),
+              "a new entry of ServiceHooks belongs in ForEachHook too");
+}  // namespace PlotDocking

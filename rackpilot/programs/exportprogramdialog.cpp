@@ -1,0 +1,57 @@
+#include "rackpilot/programs/exportprogramdialog.h"
+
+#include <QPushButton>
+
+#include "common/widgets/uilayout.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetable.h"
+#include "rackpilot/programs/programstate.h"
+
+namespace {
+QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
+}  // namespace
+
+ExportProgramDialog::ExportProgramDialog(qint16 device, QWidget* parent)
+    : QDialog(parent), m_dev(DeviceTables::IsValidSlot(device) ? device : 0) {
+    setModal(true);
+    Panel = new Programs::LockPanel(Programs::LockPanel::Host::Export, this);
+    UiLayout::Place(Panel, 120, 120, 8200, 3600);
+    for (int i = 0; i < 3; ++i) {
+        LabelButton[i] = new QPushButton(this);
+        LabelButton[i]->setFocusPolicy(Qt::NoFocus);
+        LabelButton[i]->setCursor(UiLayout::PointerCursor(99));
+        UiLayout::Place(LabelButton[i], 120 + 1500 * i, 3840, 1380, 400);
+        connect(LabelButton[i], &QPushButton::clicked, this, [this, i] { ButtonAction(i); });
+    }
+    connect(Panel, &Programs::LockPanel::ModeChanged, this,
+            [this] { LabelButton[2]->setVisible(Panel->PanelMode == 2); });
+    resize(UiLayout::Px(8500), UiLayout::Px(4500));
+    Form_Load();
+}
+
+void ExportProgramDialog::Form_Load() {
+    Panel->SetUp(m_dev);
+    CommonHelpers::ExportConfirmed = 0;
+    setWindowTitle(S("StrProgramLocksLc"));
+    LabelButton[0]->setText(S("StrOK"));
+    LabelButton[1]->setText(S("StrCANCEL"));
+    LabelButton[2]->setText(S("StrCHANGEPASSWORD"));
+    LabelButton[2]->setVisible(Panel->PanelMode == 2);
+}
+
+void ExportProgramDialog::ButtonAction(qint16 index) {
+    if (index == 0) {
+        const auto outcome = Programs::ExportOutcome(m_dev, Panel->Inputs());
+        if (!outcome) return;
+        CommonHelpers::ExportPassword = outcome->Password;
+        CommonHelpers::ExportLockBits = outcome->Locks;
+        CommonHelpers::ExportConfirmed = -1;
+        accept();
+    } else if (index == 1) {
+        CommonHelpers::ExportConfirmed = 0;
+        reject();
+    } else if (index == 2 && Panel->PanelMode == 2) {
+        Panel->ChangePassword();
+    }
+}

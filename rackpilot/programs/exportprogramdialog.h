@@ -1,0 +1,27 @@
+// rackpilot/programs/exportprogramdialog.h — ExportProgramDialog: the locks and program password an
+// administrator gives the copy of the current device's program that is saved to a file. It
+// changes nothing in the device; its choice goes to CommonHelpers::ExportConfirmed, ExportPassword
+// and ExportLockBits for the file writer.
+#pragma once
+#include <QDialog>
+#include <QtGlobal>
+#include <array>
+
+#include "rackpilot/programs/lockpanel.h"
+
+class QPushButton;
+
+class ExportProgramDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ExportProgramDialog(qint16 device, QWidget* parent = nullptr);
+
+    void Form_Load();
+    void ButtonAction(qint16 index);  // 0 OK, 1 cancel, 2 change password
+
+    Programs::LockPanel* Panel = nullptr;
+    std::array<QPushButton*, 3> LabelButton{};
+
+private:
+    qint16 m_dev = 0;
+};
