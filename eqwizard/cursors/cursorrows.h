@@ -4,6 +4,7 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <iterator>
 
 #include "eqwizard/widgets/designrowtables.h"
 #include "eqwizard/widgets/gridrow.h"
@@ -20,5 +21,5 @@ struct DesignPageRows {
 
 // Row i of a table, or null when the table has no such row.
 inline const eqwizard::GridRow* RowAt(const eqwizard::GridRows& t, int i) {
-    return i >= 0 && i < int(t.Rows.size()) ? &t.Rows[std::size_t(i)] : nullptr;
+    return i >= 0 && i < std::ssize(t.Rows) ? &t.Rows[std::size_t(i)] : nullptr;
 }
