@@ -153,8 +153,8 @@ AeqParamSet BuildSet(const SavedDesignState& s, bool engine) {
     p.Fir = std::make_shared<Platform::FirParam>();
     p.Fir->FixedSetting = 18000.0;
     if (s.Fir) {
-        p.Fir->Taps = s.Fir->Taps;
-        p.Fir->Latency = s.Fir->Latency;
+        p.Fir->Taps = s.Fir->FirTaps;
+        p.Fir->Latency = s.Fir->FirLatencyMs;
         p.Fir->MinimumPhase = s.Fir->MinimumPhase != 0;
         p.Fir->LinearPhase = s.Fir->LinearPhase != 0;
         p.Fir->AutoLatency = s.Fir->AutoLatency != 0;
@@ -180,8 +180,8 @@ AeqParamSet BuildSet(const SavedDesignState& s, bool engine) {
     }
     if (s.Param) {
         p.AeqMode = s.Param->AeqMode;
-        p.CorrType = s.Param->CorrType;
-        p.MaxBoost = s.Param->MaxBoost;
+        p.CorrType = s.Param->CorrectionType;
+        p.MaxBoost = s.Param->MaxBoostDb;
     } else {
         p.AeqMode = 0;
         p.CorrType = 0;
@@ -191,6 +191,10 @@ AeqParamSet BuildSet(const SavedDesignState& s, bool engine) {
 }
 
 }  // namespace
+
+AeqModeRecord StoredMode(const Platform::AeqParamSet& p) {
+    return {p.AeqMode, p.CorrType, p.MaxBoost};
+}
 
 PeqBandRecord StoredBand(const Platform::PeqBandParam& b) {
     return {Flag(b.Enabled), b.Type, b.Frequency, b.Gain, b.Q};
@@ -202,6 +206,20 @@ CorrRecord StoredCorrection(const Platform::CorrParam& c) {
         if (const auto b = c.Band(i))
             r.Bands[std::size_t(i)] = {b->Frequency, b->Amount, b->Bandwidth};
     return r;
+}
+
+FirOptionRecord StoredFirOptions(const Platform::FirParam& f) {
+    return {f.Taps,
+            f.Latency,
+            Flag(f.MinimumPhase),
+            Flag(f.LinearPhase),
+            Flag(f.AutoLatency),
+            Flag(f.MinimizeLatency),
+            Flag(f.MinimizeError)};
+}
+
+IirRecord StoredIirOptions(const Platform::IirParam& i) {
+    return {i.SampleRate, i.FilterCount, i.MaxGain, i.MinGain};
 }
 
 SavedDesignState LoadSavedDesignState() {
@@ -221,10 +239,11 @@ SavedDesignState LoadSavedDesignState() {
                                 [](In b) { return DecodeCorr(kMagnCorrTag, b); }, bad);
     s.PhaseCorr = Read<CorrFile>("PhaseCorr.tmp", kPhaseCorrTag,
                                  [](In b) { return DecodeCorr(kPhaseCorrTag, b); }, bad);
-    s.Fir = Read<FirRecord>("AeqFir.tmp", kFirTag, DecodeFir, bad, qint64(EncodeFir({}).size()));
+    s.Fir =
+        Read<FirOptionRecord>("AeqFir.tmp", kFirTag, DecodeFir, bad, qint64(EncodeFir({}).size()));
     s.Iir = Read<IirFile>("AeqIir.tmp", kIirTag, DecodeIir, bad, qint64(EncodeIir({}).size()));
-    s.Param = Read<ParamSetRecord>("Param.tmp", kParamTag, DecodeParam, bad,
-                                   qint64(EncodeParam({}).size()));
+    s.Param = Read<AeqModeRecord>("Param.tmp", kParamTag, DecodeParam, bad,
+                                  qint64(EncodeParam({}).size()));
     LimitSavedRanges(s);
     return s;
 }
@@ -380,20 +399,14 @@ bool SaveDesignTmp(qint16 modelCode) {
     };
     DeviceView.ModelCode = modelCode;
     save("Device.tmp", EncodeDevice(DeviceView));
-    save("Param.tmp", EncodeParam({p.AeqMode, p.CorrType, p.MaxBoost}));
+    save("Param.tmp", EncodeParam(eqwizard::StoredMode(p)));
     const Platform::IrCutParam& c = *p.IrCut;
     save("IrCutParam.tmp",
          EncodeIrCut({eqwizard::Flag(c.AutoWindow), c.Start0, c.Stop0, c.AutoStart0, c.AutoStop0,
                       c.Start1, c.Stop1, c.AutoStart1, c.AutoStop1, double(c.Taper),
                       double(c.AutoTaper)}));
-    const Platform::FirParam& f = *p.Fir;
-    save("AeqFir.tmp", EncodeFir({f.Taps, f.Latency, eqwizard::Flag(f.MinimumPhase),
-                                  eqwizard::Flag(f.LinearPhase), eqwizard::Flag(f.AutoLatency),
-                                  eqwizard::Flag(f.MinimizeLatency),
-                                  eqwizard::Flag(f.MinimizeError)}));
-    save("AeqIir.tmp", EncodeIir({{p.Iir->SampleRate, p.Iir->FilterCount, p.Iir->MaxGain,
-                                   p.Iir->MinGain},
-                                  IirResetUnused}));
+    save("AeqFir.tmp", EncodeFir(eqwizard::StoredFirOptions(*p.Fir)));
+    save("AeqIir.tmp", EncodeIir({eqwizard::StoredIirOptions(*p.Iir), IirResetUnused}));
     save("PostPeq.tmp", EncodePostPeq({BandRecords(*p.PostEq), PostEqRowsState,
                                        PostTargetModified, PostPresetIndex, SavedPostPreset}));
     save("MagnCorr.tmp", EncodeCorr(kMagnCorrTag, CorrState(*p.MagnCorr, MagnCorrRowsState)));

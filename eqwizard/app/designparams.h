@@ -27,17 +27,21 @@ struct SavedDesignState {
     std::optional<StateFiles::SmoothFile> SmoothMagn, SmoothPhase;
     std::optional<StateFiles::IrCutRecord> IrCut;
     std::optional<StateFiles::CorrFile> MagnCorr, PhaseCorr;
-    std::optional<StateFiles::FirRecord> Fir;
+    std::optional<StateFiles::FirOptionRecord> Fir;
     std::optional<StateFiles::IirFile> Iir;
-    std::optional<StateFiles::ParamSetRecord> Param;
+    std::optional<StateFiles::AeqModeRecord> Param;
     // Files of their own kind that did not read whole (cut short, damaged, too large): their
     // defaults are used instead. A file of another kind is not counted.
     QStringList Damaged;
 };
 
-// A design band and a correction as the state files and the .aeq file keep them.
+// The engine settings, a design band, a correction and the FIR and IIR options as the state
+// files and the .aeq file keep them.
+StateFiles::AeqModeRecord StoredMode(const Platform::AeqParamSet& p);
 StateFiles::PeqBandRecord StoredBand(const Platform::PeqBandParam& b);
 StateFiles::CorrRecord StoredCorrection(const Platform::CorrParam& c);
+StateFiles::FirOptionRecord StoredFirOptions(const Platform::FirParam& f);
+StateFiles::IirRecord StoredIirOptions(const Platform::IirParam& i);
 
 // Reads the design state files from AEQ/Tmp in the start-up order; values out of their
 // controls' ranges fall back to the defaults (LimitSavedRanges).

@@ -60,7 +60,7 @@ Bytes EncodeDevice(const DeviceViewRecord& d) {
     return w.Take();
 }
 
-Bytes EncodeParam(const ParamSetRecord& p) {
+Bytes EncodeParam(const AeqModeRecord& p) {
     ByteWriter w = Tagged(kParamTag);
     AeqMode(w, p);
     return w.Take();
@@ -72,7 +72,7 @@ Bytes EncodeIrCut(const IrCutRecord& c) {
     return w.Take();
 }
 
-Bytes EncodeFir(const FirRecord& f) {
+Bytes EncodeFir(const FirOptionRecord& f) {
     ByteWriter w = Tagged(kFirTag);
     FirOptions(w, f);
     return w.Take();
@@ -157,10 +157,9 @@ std::optional<DeviceViewRecord> DecodeDevice(In bytes) {
     });
 }
 
-std::optional<ParamSetRecord> DecodeParam(In bytes) {
-    return Decode<ParamSetRecord>(bytes, kParamTag, [](ByteReader& r, ParamSetRecord& p) {
-        return AeqMode(r, p);
-    });
+std::optional<AeqModeRecord> DecodeParam(In bytes) {
+    return Decode<AeqModeRecord>(bytes, kParamTag,
+                                 [](ByteReader& r, AeqModeRecord& p) { return AeqMode(r, p); });
 }
 
 std::optional<IrCutRecord> DecodeIrCut(In bytes) {
@@ -169,10 +168,9 @@ std::optional<IrCutRecord> DecodeIrCut(In bytes) {
     });
 }
 
-std::optional<FirRecord> DecodeFir(In bytes) {
-    return Decode<FirRecord>(bytes, kFirTag, [](ByteReader& r, FirRecord& f) {
-        return FirOptions(r, f);
-    });
+std::optional<FirOptionRecord> DecodeFir(In bytes) {
+    return Decode<FirOptionRecord>(
+        bytes, kFirTag, [](ByteReader& r, FirOptionRecord& f) { return FirOptions(r, f); });
 }
 
 std::optional<IirFile> DecodeIir(In bytes) {

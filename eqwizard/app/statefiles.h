@@ -42,18 +42,8 @@ struct DeviceViewRecord {  // 14 bytes
     qint16 ModelCode = 0;
     bool operator==(const DeviceViewRecord&) const = default;
 };
-struct ParamSetRecord {  // 16 bytes
-    qint32 AeqMode = 0, CorrType = 0;
-    double MaxBoost = 20;
-    bool operator==(const ParamSetRecord&) const = default;
-};
-struct FirRecord {  // 22 bytes
-    qint32 Taps = 512;
-    double Latency = 0;  // ms
-    qint16 MinimumPhase = 0, LinearPhase = 0, AutoLatency = 0, MinimizeLatency = 0,
-           MinimizeError = 0;
-    bool operator==(const FirRecord&) const = default;
-};
+using RecordBytes::AeqModeRecord;
+using RecordBytes::FirOptionRecord;
 // The records the .aeq file keeps alike.
 using RecordBytes::CorrBandRecord;
 using RecordBytes::CorrRecord;
@@ -103,9 +93,9 @@ using Bytes = std::vector<quint8>;
 using In = std::span<const quint8>;
 
 Bytes EncodeDevice(const DeviceViewRecord& r);
-Bytes EncodeParam(const ParamSetRecord& r);
+Bytes EncodeParam(const AeqModeRecord& r);
 Bytes EncodeIrCut(const IrCutRecord& r);
-Bytes EncodeFir(const FirRecord& r);
+Bytes EncodeFir(const FirOptionRecord& r);
 Bytes EncodeIir(const IirFile& f);
 // The three arrays must have equal lengths (1 or more); else nothing is encoded (empty result).
 Bytes EncodePeq(const PeqFile& f);
@@ -118,9 +108,9 @@ Bytes EncodeAsio(const AsioFile& f);
 Bytes EncodeExtra(const QString& sessionName);
 
 std::optional<DeviceViewRecord> DecodeDevice(In bytes);
-std::optional<ParamSetRecord> DecodeParam(In bytes);
+std::optional<AeqModeRecord> DecodeParam(In bytes);
 std::optional<IrCutRecord> DecodeIrCut(In bytes);
-std::optional<FirRecord> DecodeFir(In bytes);
+std::optional<FirOptionRecord> DecodeFir(In bytes);
 std::optional<IirFile> DecodeIir(In bytes);
 std::optional<PeqFile> DecodePeq(In bytes);
 std::optional<PostPeqFile> DecodePostPeq(In bytes);

@@ -114,8 +114,8 @@ int Limit(SavedDesignState& s, QStringList* names) {
     Limiter l(names);
     if (s.Param) {
         l.Range("AEQ mode", s.Param->AeqMode, 0, 1, qint32(0));
-        l.Range("correction type", s.Param->CorrType, 0, 2, qint32(0));
-        l.Range("maximum boost", s.Param->MaxBoost, 0, 30, 20.0);
+        l.Range("correction type", s.Param->CorrectionType, 0, 2, qint32(0));
+        l.Range("maximum boost", s.Param->MaxBoostDb, 0, 30, 20.0);
     }
     if (s.IrCut) {
         IrCutRecord& c = *s.IrCut;
@@ -132,12 +132,13 @@ int Limit(SavedDesignState& s, QStringList* names) {
         l.Range("automatic taper", c.AutoTaper, 0, 100, 0.0);
     }
     if (s.Fir) {
-        l.Range("FIR taps", s.Fir->Taps, 256, Platform::Aeq::kMaxFirTaps, qint32(512));
+        l.Range("FIR taps", s.Fir->FirTaps, 256, Platform::Aeq::kMaxFirTaps, qint32(512));
         // The taps bound a typed latency; an automatic one keeps the latency last typed, which
         // a later change of the taps does not clamp.
         const auto bound = [](qint32 taps) { return Platform::RoundHalfEven((taps - 48) * 0.0208333333333333, 1); };
-        const double limit = bound(s.Fir->AutoLatency != 0 ? Platform::Aeq::kMaxFirTaps : s.Fir->Taps);
-        l.Range("FIR latency", s.Fir->Latency, 1, limit, std::min(5.0, limit));
+        const double limit =
+            bound(s.Fir->AutoLatency != 0 ? Platform::Aeq::kMaxFirTaps : s.Fir->FirTaps);
+        l.Range("FIR latency", s.Fir->FirLatencyMs, 1, limit, std::min(5.0, limit));
     }
     if (s.Iir) {
         IirRecord& r = s.Iir->Iir;
@@ -176,11 +177,9 @@ int LimitSavedRanges(SavedDesignState& s) { return Limit(s, nullptr); }
 
 QStringList StoredOutOfRange(const AeqProjectFile::DesignState& d) {
     SavedDesignState s;
-    s.Param = ParamSetRecord{d.Mode.AeqMode, d.Mode.CorrectionType, d.Mode.MaxBoostDb};
+    s.Param = d.Mode;
     s.IrCut = d.IrCut;
-    const AeqProjectFile::FirOptionRecord& f = d.Fir;
-    s.Fir = FirRecord{f.FirTaps,     f.FirLatencyMs,    f.MinimumPhase, f.LinearPhase,
-                      f.AutoLatency, f.MinimizeLatency, f.MinimizeError};
+    s.Fir = d.Fir;
     s.Iir = IirFile{d.Iir, d.ResetUnusedFilters};
     PeqFile peq;
     peq.Header = d.Target;

@@ -98,7 +98,7 @@ SessionStore::StoreInputs WizardWindow::CurrentStoreInputs() const {
     d.View.Words = {v.PlotView, v.Reserved1, v.Reserved2,
                     qint16(Platform::RoundHalfEven(r.AeqLatencySamples)), v.ShowCorrPoints[0],
                     v.ShowCorrPoints[1], qint16(in.Model)};
-    d.Mode = {f.AeqMode, f.CorrType, f.MaxBoost};
+    d.Mode = StoredMode(f);
     if (f.IrCut) {
         const Platform::IrCutParam& cut = *f.IrCut;
         const Platform::IrCutParam& aut = r.CutWindowResult;
@@ -106,11 +106,8 @@ SessionStore::StoreInputs WizardWindow::CurrentStoreInputs() const {
                    cut.Start1, cut.Stop1, aut.AutoStart1, aut.AutoStop1, double(cut.Taper),
                    double(aut.AutoTaper)};
     }
-    if (f.Fir)
-        d.Fir = {f.Fir->Taps, f.Fir->Latency, Flag(f.Fir->MinimumPhase), Flag(f.Fir->LinearPhase),
-                 Flag(f.Fir->AutoLatency), Flag(f.Fir->MinimizeLatency),
-                 Flag(f.Fir->MinimizeError)};
-    if (f.Iir) d.Iir = {f.Iir->SampleRate, f.Iir->FilterCount, f.Iir->MaxGain, f.Iir->MinGain};
+    if (f.Fir) d.Fir = StoredFirOptions(*f.Fir);
+    if (f.Iir) d.Iir = StoredIirOptions(*f.Iir);
     if (f.Target) {
         d.Target = {Flag(f.Target->Enabled), f.Target->Level, f.Target->Mode};
         const auto& bands = f.Target->Bands();

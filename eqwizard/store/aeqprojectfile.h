@@ -38,18 +38,6 @@ struct ViewRecord {  // 14 bytes: seven Integers
     std::array<qint16, 7> Words{};
     bool operator==(const ViewRecord&) const = default;
 };
-struct AeqModeRecord {  // 16 bytes
-    qint32 AeqMode = 0, CorrectionType = 0;
-    double MaxBoostDb = 0;
-    bool operator==(const AeqModeRecord&) const = default;
-};
-struct FirOptionRecord {  // 22 bytes
-    qint32 FirTaps = 0;
-    double FirLatencyMs = 0;
-    qint16 MinimumPhase = 0, LinearPhase = 0, AutoLatency = 0, MinimizeLatency = 0,
-           MinimizeError = 0;
-    bool operator==(const FirOptionRecord&) const = default;
-};
 // Items 10 to 35: the result curves of the design (phases in radians), for the listen page.
 struct ResultCurves {
     std::vector<double> IrCAmpLin;
@@ -69,9 +57,9 @@ struct ResultCurves {
 // RecordBytes'.
 struct DesignState {
     ViewRecord View;
-    AeqModeRecord Mode;
+    RecordBytes::AeqModeRecord Mode;
     RecordBytes::IrCutRecord IrCut;
-    FirOptionRecord Fir;
+    RecordBytes::FirOptionRecord Fir;
     RecordBytes::IirRecord Iir;
     RecordBytes::TargetHeaderRecord Target;
     std::array<RecordBytes::PeqBandRecord, kBands> TargetBands{};

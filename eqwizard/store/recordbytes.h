@@ -33,8 +33,21 @@ bool Rows(Platform::ByteReader& r, eqwizard::GridRows& out, std::size_t maxRows 
 bool Doubles(Platform::ByteReader& r, std::size_t n, std::vector<double>& out);
 
 // The records both files keep, in file order. The session state files and the .aeq file add
-// records of their own beside these (view, AEQ mode, FIR options) with other starting values.
+// a view record of their own beside these.
 inline constexpr int kCorrBands = 10;
+
+struct AeqModeRecord {  // 16 bytes; the largest boost in dB
+    qint32 AeqMode = 0, CorrectionType = 0;
+    double MaxBoostDb = 0;
+    bool operator==(const AeqModeRecord&) const = default;
+};
+struct FirOptionRecord {  // 22 bytes; the latency in ms
+    qint32 FirTaps = 0;
+    double FirLatencyMs = 0;
+    qint16 MinimumPhase = 0, LinearPhase = 0, AutoLatency = 0, MinimizeLatency = 0,
+           MinimizeError = 0;
+    bool operator==(const FirOptionRecord&) const = default;
+};
 
 struct IrCutRecord {  // 82 bytes; seconds, the tapers as whole percent
     qint16 AutoWindow = 0;

@@ -156,8 +156,8 @@ TEST_F(HostileStateTest, StoredValuesOutOfRangeFallBackToTheirDefaults) {
 // One check of the range table itself: values inside their ranges stay as they are.
 TEST(StateRangesTest, ValuesInsideTheirRangesAreKept) {
     eqwizard::SavedDesignState s;
-    s.Param = ParamSetRecord{0, 1, 30};
-    s.Fir = FirRecord{256, 4.3, 0, 0, -1, -1, 0};
+    s.Param = AeqModeRecord{0, 1, 30};
+    s.Fir = FirOptionRecord{256, 4.3, 0, 0, -1, -1, 0};
     s.Iir = IirFile{{48000, 22, 15, -15}, 0};
     s.IrCut = IrCutRecord{-1, -0.1, 0.5, -0.005, 0.1, -0.002, 0.002, -0.002, 0.005, 100, 50};
     const auto before = s;

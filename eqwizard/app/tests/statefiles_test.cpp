@@ -142,9 +142,9 @@ TEST(StateFilesTest, RoundTripsAndDamagedCopies) {
     EXPECT_EQ(corrBack->Corr, corr.Corr);
     IrCutRecord cut{-1, -0.02, 0.1, -0.01, 0.08, -0.005, 0.005, 0, 0, 12, 25};
     EXPECT_EQ(DecodeIrCut(EncodeIrCut(cut)), cut);
-    FirRecord fir{1024, 9.7, 0, -1, -1, 0, -1};
+    FirOptionRecord fir{1024, 9.7, 0, -1, -1, 0, -1};
     EXPECT_EQ(DecodeFir(EncodeFir(fir)), fir);
-    EXPECT_EQ(DecodeParam(EncodeParam({1, 2, 12.5})), (ParamSetRecord{1, 2, 12.5}));
+    EXPECT_EQ(DecodeParam(EncodeParam({1, 2, 12.5})), (AeqModeRecord{1, 2, 12.5}));
 
     // Every file: each shorter copy, a byte more, and another tag load as absent.
     struct Case {
