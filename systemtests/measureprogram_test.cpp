@@ -192,7 +192,7 @@ TEST_F(MeasureProgramTest, MicrophoneTestOnAnInterfaceWithoutAudioSaysSo) {
         if (!dialog) return;
         opened = true;
         ASSERT_TRUE(UserDriver::Click(dialog->ActionButtons[1]));
-        EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->Testing(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->Running(); }, 20000));
         EXPECT_FALSE(dialog->isHidden());
         EXPECT_EQ(AsioChoice::MeasureSucceeded, 0);
         EXPECT_EQ(dialog->ActionButtons[1]->Caption(), "TEST");
@@ -306,12 +306,12 @@ TEST_F(MeasureProgramTest, MicrophoneTestRestoresAfterEachTestAndWhenClosedDurin
         if (!dialog) return;
         opened = true;
         ASSERT_TRUE(UserDriver::Click(dialog->ActionButtons[1]));
-        EXPECT_TRUE(dialog->Testing());
-        EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->Testing(); }, 20000));
+        EXPECT_TRUE(dialog->Running());
+        EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->Running(); }, 20000));
         EXPECT_EQ(dialog->ActionButtons[1]->Caption(), "TEST");
         // A second test closed through the window while it runs: stopped and restored.
         ASSERT_TRUE(UserDriver::Click(dialog->ActionButtons[1]));
-        EXPECT_TRUE(dialog->Testing());
+        EXPECT_TRUE(dialog->Running());
         ASSERT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
     });
     ASSERT_TRUE(UserDriver::Click(tool->Wizard()->BtnAsio[1]));

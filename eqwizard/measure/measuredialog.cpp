@@ -28,17 +28,16 @@ MeasureDialog::MeasureDialog(MeasureEnv env, QWidget* parent)
     connect(BtnStart, &FlatPushButton::Click, this, &MeasureDialog::BtnStart_Click);
     Labelinfo = DialogParts::Label(this, T("strMisWin_2"), 60, 180, 5220, 540, 0xA0A0A0, true);
     MakeOptionRows({3105, 4050, 4005}, {900, 1260, 1620}, 5200, 5250, 0);
-    LblPeakMeasure =
-        DialogParts::Label(this, T("strMisWin_3"), 150, 1650, 2115, 300, 0x0080FF, false);
-    LabelMsg = DialogParts::Label(this, T("strMisWin_4"), 150, 2040, 1620, 300, 0xE0E0E0, false);
+    PeakLabel = DialogParts::Label(this, T("strMisWin_3"), 150, 1650, 2115, 300, 0x0080FF, false);
+    StatusLabel = DialogParts::Label(this, T("strMisWin_4"), 150, 2040, 1620, 300, 0xE0E0E0, false);
     ProgressSweep = new QProgressBar(this);
     ProgressSweep->setTextVisible(false);
     DialogParts::PlaceTwips(ProgressSweep, 150, 2430, 3555, 135);
     setWindowTitle(T("strMisWin_1"));
 
     LoadInitialOptions(GridHelpers::SaveFileMode);
-    LabelMsg->hide();
-    LblPeakMeasure->hide();
+    StatusLabel->hide();
+    PeakLabel->hide();
 }
 
 MeasureDialog::~MeasureDialog() { AbortRun(); }
@@ -60,13 +59,13 @@ void MeasureDialog::BtnStart_Click() {
         return;
     }
     BtnStart->eStatus(1, T("StrSTART"));
-    LabelMsg->setText(T("strMisWin_5"));
-    LabelMsg->show();
+    StatusLabel->setText(T("strMisWin_5"));
+    StatusLabel->show();
     ProgressSweep->setMaximum(100);
     ProgressSweep->setValue(0);
     ProgressSweep->show();
-    LblPeakMeasure->setText(T("strMisWin_3") + QStringLiteral(" = --"));
-    LblPeakMeasure->show();
+    PeakLabel->setText(T("strMisWin_3") + QStringLiteral(" = --"));
+    PeakLabel->show();
     TimerTimeOut.start(kWatchdogMs);
     MeasureTimer.start();
     BtnStart->eEnabled(false);
@@ -86,13 +85,13 @@ void MeasureDialog::MeasureTimer_Timer() {
         }
         const QString text =
             T("strMisWin_3") + QStringLiteral(" = ") + QString::number(*v) + QStringLiteral(" dB");
-        if (LblPeakMeasure->text() != text) LblPeakMeasure->setText(text);
+        if (PeakLabel->text() != text) PeakLabel->setText(text);
         ProgressSweep->setValue(progress);
         return;
     }
     if (s.State() == Platform::SweepMeasurer::kComputing) {
-        if (LblPeakMeasure->isVisible()) LblPeakMeasure->hide();
-        if (LabelMsg->text() != T("strMisWin_6")) LabelMsg->setText(T("strMisWin_6"));
+        if (PeakLabel->isVisible()) PeakLabel->hide();
+        if (StatusLabel->text() != T("strMisWin_6")) StatusLabel->setText(T("strMisWin_6"));
         MeasureStep = 1;
         ProgressSweep->setValue(std::clamp(s.Progress(), 0, 100));
         MeasureStep = 2;
@@ -105,8 +104,8 @@ void MeasureDialog::MeasureTimer_Timer() {
     }
     if (s.State() != Platform::SweepMeasurer::kReady) return;
     StopTimers();
-    LblPeakMeasure->hide();
-    LabelMsg->hide();
+    PeakLabel->hide();
+    StatusLabel->hide();
     Prepare(true);
     MeasureStep = 3;
     const std::vector<double> ir = s.ImpulseResponse();

@@ -7,7 +7,6 @@
 #include "eqwizard/measure/sweepdialog.h"
 
 class QLabel;
-class QProgressBar;
 class FlatPushButton;
 
 namespace eqwizard {
@@ -23,15 +22,9 @@ public:
     void MeasureTimer_Timer() override;
     void TimerTimeOut_Timer() override;
 
-    // True while a sweep runs (between a good start and its ending).
-    bool Running() const { return MeasureTimer.isActive(); }
-
     qint16 MeasureStep = 0;
     FlatPushButton* BtnStart = nullptr;
     QLabel* Labelinfo = nullptr;
-    QLabel* LblPeakMeasure = nullptr;
-    QLabel* LabelMsg = nullptr;
-    QProgressBar* ProgressSweep = nullptr;
 
 protected:
     void StopForClose() override;

@@ -70,23 +70,23 @@ MicTestDialog::MicTestDialog(MeasureEnv env, QWidget* parent)
     ImageMeter = new QLabel(this);
     ImageMeter->setStyleSheet(QStringLiteral("background-color: #20c040;"));
     DialogParts::PlaceTwips(ImageMeter, kMeterLeft, kMeterTop, 0, kMeterHeight);
-    PeakValueLbl = DialogParts::Label(this, QString(), 9750, 4980, 795, 240, 0x0080FF, false);
+    PeakLabel = DialogParts::Label(this, QString(), 9750, 4980, 795, 240, 0x0080FF, false);
     // As wide as the progress bar under it: the status fits on one line in either language.
-    MeasureStatusLbl =
+    StatusLabel =
         DialogParts::Label(this, T("strMicWin_2"), 6660, 5370, 3945, 240, 0x0080FF, false);
     ProgressSweep = new QProgressBar(this);
     ProgressSweep->setTextVisible(false);
     DialogParts::PlaceTwips(ProgressSweep, 6630, 5640, 3945, 195);
 
     LoadInitialOptions(0);
-    PeakValueLbl->hide();
-    MeasureStatusLbl->hide();
+    PeakLabel->hide();
+    StatusLabel->hide();
     ProgressSweep->hide();
     ImageMeter->hide();
 }
 
 MicTestDialog::~MicTestDialog() {
-    if (Testing() || m_prep.Pending()) EndTest(false);
+    if (Running() || m_prep.Pending()) EndTest(false);
 }
 
 void MicTestDialog::ActionButtons_Click(int Index) {
@@ -94,7 +94,7 @@ void MicTestDialog::ActionButtons_Click(int Index) {
         close();
         return;
     }
-    if (Index != 1 || Testing() || !m_env.Sweep) return;
+    if (Index != 1 || Running() || !m_env.Sweep) return;
     ActionButtons[1]->eStatus(1, T("strMicWin_3"));
     Prepare(false);
     SampleRate = 48000;
@@ -109,10 +109,10 @@ void MicTestDialog::ActionButtons_Click(int Index) {
         close();
         return;
     }
-    PeakValueLbl->show();
+    PeakLabel->show();
     ActionButtons[0]->eEnabled(false);
     ActionButtons[1]->eEnabled(false);
-    MeasureStatusLbl->show();
+    StatusLabel->show();
     ProgressSweep->setMaximum(100);
     ProgressSweep->setValue(0);
     ProgressSweep->show();
@@ -130,7 +130,7 @@ void MicTestDialog::ShowMicLevel(double v) {
     } else if (!ImageMeter->isHidden()) {
         ImageMeter->hide();
     }
-    PeakValueLbl->setText(text);
+    PeakLabel->setText(text);
 }
 
 void MicTestDialog::MeasureTimer_Timer() {
@@ -142,7 +142,7 @@ void MicTestDialog::MeasureTimer_Timer() {
                          Platform::MsgIcon::Exclamation, T("StrIRBtn_1"));
         return;
     }
-    if (PeakValueLbl->text() != QString::number(*v) + QStringLiteral(" dBfs")) ShowMicLevel(*v);
+    if (PeakLabel->text() != QString::number(*v) + QStringLiteral(" dBfs")) ShowMicLevel(*v);
     ProgressSweep->setValue(std::clamp(m_env.Sweep->Progress(), 0, 100));
     if (m_env.Sweep->MicTestRunning() == 0) {
         // A test the interface could not run ends as an error, with the interface's reason.
@@ -153,8 +153,8 @@ void MicTestDialog::MeasureTimer_Timer() {
                              T("StrIRBtn_1"));
             return;
         }
-        PeakValueLbl->hide();
-        MeasureStatusLbl->hide();
+        PeakLabel->hide();
+        StatusLabel->hide();
         ProgressSweep->hide();
         EndTest(true);
     }
@@ -178,7 +178,7 @@ void MicTestDialog::TimerTimeOut_Timer() {
 }
 
 void MicTestDialog::StopForClose() {
-    if (Testing() || m_prep.Pending()) EndTest(false);
+    if (Running() || m_prep.Pending()) EndTest(false);
 }
 
 }  // namespace eqwizard

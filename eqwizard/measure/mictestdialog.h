@@ -7,7 +7,6 @@
 #include "eqwizard/measure/sweepdialog.h"
 
 class QLabel;
-class QProgressBar;
 class FlatPushButton;
 
 namespace eqwizard {
@@ -26,13 +25,9 @@ public:
     void MeasureTimer_Timer() override;
     void TimerTimeOut_Timer() override;
     void ShowMicLevel(double v);
-    bool Testing() const { return MeasureTimer.isActive(); }
 
     std::array<FlatPushButton*, 2> ActionButtons{};
     QLabel* ImageMeter = nullptr;
-    QLabel* PeakValueLbl = nullptr;
-    QLabel* MeasureStatusLbl = nullptr;
-    QProgressBar* ProgressSweep = nullptr;
 
 protected:
     void StopForClose() override;

@@ -11,6 +11,7 @@
 #include "eqwizard/measure/preparedevice.h"
 
 class QLabel;
+class QProgressBar;
 
 namespace eqwizard {
 
@@ -23,12 +24,19 @@ public:
     virtual void MeasureTimer_Timer() = 0;  // every 150 ms while a sweep runs
     virtual void TimerTimeOut_Timer() = 0;  // the watchdog
 
+    // True while a sweep runs (between a good start and its ending).
+    bool Running() const { return MeasureTimer.isActive(); }
+
     std::array<bool, 3> MeasureOptions{};
     qint32 SampleRate = 48000;
     QTimer MeasureTimer;
     QTimer TimerTimeOut;
     std::array<QLabel*, 3> ImgOptions{};
     std::array<QLabel*, 3> LabelOptionCorr{};
+    // The peak level, the state of the sweep and its progress; the derived dialog places them.
+    QLabel* PeakLabel = nullptr;
+    QLabel* StatusLabel = nullptr;
+    QProgressBar* ProgressSweep = nullptr;
 
 protected:
     static constexpr int kWatchdogMs = 50000;
