@@ -348,7 +348,7 @@ TEST_F(FactoryBypassTest, ToolbarUploadIntoABypassedFirSaysSoAndTheListenPageSwi
         if (auto* warning = qobject_cast<EW::AskAgainDialog*>(dialog))
             EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));  // replace the crossover
     });
-    ASSERT_TRUE(UserDriver::Click(w.Image(QStringLiteral("ImageBtn(2)"))));
+    ASSERT_TRUE(UserDriver::Click(w.Image(QStringLiteral("ToolbarUpload"))));
     constexpr int kOutput = kChannel - 4;
     EXPECT_EQ(sim.Memory(2048 + 1536 * kOutput, 1536),
               HandoverDevice::FirTapPayload(tool->Engine()->Results().AeqFirTaps));

@@ -138,4 +138,23 @@ QPixmap ToolbarPicture(int Index) {
     return pm;
 }
 
+QString ToolbarButtonName(int Index) {
+    switch (Index) {
+        case 1:
+            return QStringLiteral("ToolbarSaveInSession");
+        case 2:
+            return QStringLiteral("ToolbarUpload");
+        case 3:
+            return QStringLiteral("ToolbarNewSession");
+        case 4:
+            return QStringLiteral("ToolbarSettings");
+        case 6:
+            return QStringLiteral("ToolbarSaveProject");
+        case 7:
+            return QStringLiteral("ToolbarLoadProject");
+        default:
+            return {};
+    }
+}
+
 }  // namespace eqwizard

@@ -94,11 +94,13 @@ void WizardWindow::BuildAsioPanels() {
                                          ComboAsio[first + 2]};
     };
     PlaceAsioPanel(FrameParamMeasure[kAsioPanel],
-                   {label("Label5(7)"), label("Label5(10)"), label("Label5(5)")}, combos(0),
-                   BtnCtrlPnl[0]);
+                   {label("CaptionMeasureAsioCard"), label("CaptionMeasureMicInput"),
+                    label("CaptionMeasureLineOutput")},
+                   combos(0), BtnCtrlPnl[0]);
     PlaceAsioPanel(FrameParamListen[kListenAsioPanel],
-                   {label("Label5(13)"), label("Label5(18)"), label("Label5(11)")}, combos(3),
-                   BtnCtrlPnl[1]);
+                   {label("CaptionListenAsioCard"), label("CaptionListenMicInput"),
+                    label("CaptionListenLineOutput")},
+                   combos(3), BtnCtrlPnl[1]);
 
     // Measure panel: measurement and microphone test side by side.
     QWidget* measure = FrameParamMeasure[kMeasurePanel];
@@ -109,7 +111,7 @@ void WizardWindow::BuildAsioPanels() {
     QWidget* import = FrameParamMeasure[kImportPanel];
     double x = kInset;
     for (int i = 0; i < 2; ++i) {
-        QLabel* image = Image(QStringLiteral("ImageBtnIr(%1)").arg(i));
+        QLabel* image = Image(QLatin1String(i == 0 ? "ImageImportIr" : "ImageExportIr"));
         if (!image) continue;
         image->setAlignment(Qt::AlignCenter);
         image->setPixmap(ImportExportPicture(i == 1));
@@ -122,9 +124,9 @@ void WizardWindow::BuildAsioPanels() {
     // Device panel: channel, IIR and FIR limits, each box beside its caption.
     QWidget* device = FrameParam[kDevicePanel];
     const std::array<std::pair<QLabel*, CaptionLabel*>, 3> rows = {
-        std::pair{label("Label5(6)"), ComboLabelChannel},
-        std::pair{label("Label5(4)"), ComboLabelIIRMax},
-        std::pair{label("Label5(9)"), ComboLabelFIRMax}};
+        std::pair{label("CaptionChannel"), ComboLabelChannel},
+        std::pair{label("CaptionIirMax"), ComboLabelIIRMax},
+        std::pair{label("CaptionFirMax"), ComboLabelFIRMax}};
     double y = kContentTop;
     for (const auto& [caption, box] : rows) {
         if (!box) continue;

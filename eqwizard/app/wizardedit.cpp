@@ -346,7 +346,7 @@ void WizardWindow::LoadAEQPrj() {
         item->setData(folders[d]);
         connect(item, &QAction::triggered, this, [this, d] { MenuOdmItem_Click(qint16(d)); });
     }
-    QLabel* button = Image(QStringLiteral("ImageBtn(7)"));
+    QLabel* button = Image(QStringLiteral("ToolbarLoadProject"));
     MenuODM->popup(button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
 }
 

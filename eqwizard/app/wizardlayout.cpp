@@ -253,7 +253,7 @@ void WizardWindow::BuildCorrPanel() {
         show->show();
     }
     QLabel* heading = Label(QStringLiteral("LabelIirHeading"));
-    QLabel* count = Label(QStringLiteral("Label6(8)"));
+    QLabel* count = Label(QStringLiteral("CaptionIirFilterCount"));
     QLabel* reset = Label(QStringLiteral("LabelOptionIIR"));
     for (QLabel* l : {heading, count, reset}) {
         if (!l) continue;
@@ -385,7 +385,7 @@ void WizardWindow::plotResize() {
     QWidget* views[3] = {Image(QStringLiteral("ImagePlotView(0)")),
                          Image(QStringLiteral("ImagePlotView(1)")),
                          Image(QStringLiteral("ImagePlotView(2)"))};
-    QWidget* upload = Image(QStringLiteral("ImageBtn(2)"));
+    QWidget* upload = Image(QStringLiteral("ToolbarUpload"));
     UiLayout::SetLeft(ImageProcessing, Width(FrameToolBar) - Width(ImageProcessing) - 240 - b);
     UiLayout::SetLeft(views[2], Left(ImageProcessing) - Width(views[2]) - 260);
     UiLayout::SetLeft(views[1], Left(views[2]) - Width(views[1]) - 45);
@@ -416,7 +416,7 @@ void WizardWindow::plotResize() {
         if (StateFileStore::AeqTypeParams.AeqMode == 1 && p <= kNoteMinPage) p = kNoteMinPage;
         // The page holds its note also below its floor height.
         if (p > Height(FramePages[0])) LSetHeight(FramePages[0], p);
-        if (QLabel* note = Label(QStringLiteral("Label2(3)")))
+        if (QLabel* note = Label(QStringLiteral("CaptionWelcomeNote")))
             LSetTop(note, p - Height(note) - 600);
         return;
     }
@@ -572,7 +572,7 @@ void WizardWindow::LayoutCorrPanel() {
                                  ? PageDesign->SetIirDesignLimits()
                                  : HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot,
                                                                    HandoverDevice::AeqChannel);
-        QLabel* count = Label(QStringLiteral("Label6(8)"));
+        QLabel* count = Label(QStringLiteral("CaptionIirFilterCount"));
         QLabel* reset = Label(QStringLiteral("LabelOptionIIR"));
         const bool full = p.Iir && p.Iir->FilterCount == limit;
         LShow(reset, !full);

@@ -67,12 +67,12 @@ void WizardWindow::SelectPage(int page) {
     if (ImageProcessing) ImageProcessing->setVisible(page != 0);
     for (const char* name : {"ImagePlotView(0)", "ImagePlotView(1)", "ImagePlotView(2)"})
         show(name, page != 0);
-    show("ImageBtn(7)", true);
+    show("ToolbarLoadProject", true);
     // The plot pages are laid out for the view shown.
     if (page == 0) plotResize();
     else
         LoadnPlot(PlotShared::PlotViewIndex);
-    show("ImageBtn(2)", page == kDesignPage);
+    show("ToolbarUpload", page == kDesignPage);
     if (FrameSession) FrameSession->setVisible(page == kDesignPage);
 
     if (page == kDesignPage) {

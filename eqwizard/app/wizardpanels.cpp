@@ -49,8 +49,8 @@ void WizardWindow::PlaceDesignControls() {
 
     // IR window panel: one row per value, caption on the left, box (and switch) on the right.
     QWidget* window = FrameParam[1];
-    const char* windowCaptions[5] = {"Label5(17)", "Label5(16)", "Label5(15)", "Label5(14)",
-                                     "Label5(12)"};
+    const char* windowCaptions[5] = {"CaptionCutStart", "CaptionCutStop", "CaptionWindowLength",
+                                     "CaptionTaper", "CaptionAutoWindow"};
     for (int i = 0; i < 5; ++i)
         Put(Label(QString::fromLatin1(windowCaptions[i])), window, kInset, 330 + 360 * i,
             kValueLeft - kInset - 60, kCaptionHeight);
@@ -77,8 +77,9 @@ void WizardWindow::PlaceDesignControls() {
     // The band frames: range boxes and the automatic-range switch above the grid.
     for (int k = 0; k < 2; ++k) {
         QWidget* frame = k == 0 ? FrameMagn : FramePhase;
-        const char* captions[2][3] = {{"Label6(4)", "Label6(5)", "Label6(7)"},
-                                      {"Label6(11)", "Label6(10)", "Label6(9)"}};
+        const char* captions[2][3] = {
+            {"CaptionMagnitudeMinFreq", "CaptionMagnitudeMaxFreq", "CaptionMagnitudeAutoRange"},
+            {"CaptionPhaseMinFreq", "CaptionPhaseMaxFreq", "CaptionPhaseAutoRange"}};
         // Each column as wide as its caption's longest text; the switch ends at the frame's edge.
         const double left[3] = {kInset, 1335, 2595}, width[3] = {1260, 1245, 1095};
         for (int c = 0; c < 3; ++c)
@@ -90,7 +91,8 @@ void WizardWindow::PlaceDesignControls() {
     }
     // FIR frame: boost, taps, latency and the automatic latency, then the four options in two
     // columns.
-    const char* firCaptions[4] = {"Label6(6)", "Label6(0)", "Label6(2)", "Label6(3)"};
+    const char* firCaptions[4] = {"CaptionMaxBoost", "CaptionFirTaps", "CaptionFirLatency",
+                                  "CaptionAutoLatency"};
     for (int i = 0; i < 4; ++i)
         Put(Label(QString::fromLatin1(firCaptions[i])), FrameFir, kInset, 60 + 360 * i,
             kValueLeft - kInset - 60, kCaptionHeight);
@@ -119,30 +121,37 @@ void WizardWindow::PlaceDesignControls() {
 
     // Target panel: level and preset at the top; the rest follows LayoutTargetPanel.
     QWidget* target = FrameParam[3];
-    Put(Label(QStringLiteral("Label6(1)")), target, kInset, 330, kCaptionWidth, kCaptionHeight);
+    Put(Label(QStringLiteral("CaptionTargetLevel")), target, kInset, 330, kCaptionWidth,
+        kCaptionHeight);
     Put(d.TextTargetLevel, target, 1650, 300, 900, 285);
     Put(UpDownTargetLevel, target, 2610, 300);
-    Put(Label(QStringLiteral("Label6(14)")), target, kInset, 690, kCaptionWidth, kCaptionHeight);
+    Put(Label(QStringLiteral("CaptionTargetPreset")), target, kInset, 690, kCaptionWidth,
+        kCaptionHeight);
     Put(LabelFileList, target, kInset, 960);
-    Put(Label(QStringLiteral("Label6(12)")), target, kInset, 0, kCaptionWidth, kCaptionHeight);
+    Put(Label(QStringLiteral("CaptionTargetSegments")), target, kInset, 0, kCaptionWidth,
+        kCaptionHeight);
     Put(d.GridTargetSeg, target, kInset, 0);
-    Put(Label(QStringLiteral("Label6(13)")), target, kInset, 0, kCaptionWidth, kCaptionHeight);
+    Put(Label(QStringLiteral("CaptionTargetPeq")), target, kInset, 0, kCaptionWidth,
+        kCaptionHeight);
     Put(d.GridEQTarget, target, kInset, 0);
     Put(LabelSaveTarget, target, kInset, 0);
 
     // Post-EQ panel.
     QWidget* post = FrameParam[5];
-    Put(Label(QStringLiteral("Label6(17)")), post, kInset, 330, kCaptionWidth, kCaptionHeight);
+    Put(Label(QStringLiteral("CaptionPostEqPreset")), post, kInset, 330, kCaptionWidth,
+        kCaptionHeight);
     Put(LabelFileListPPeq, post, kInset, 600);
-    Put(Label(QStringLiteral("Label6(18)")), post, kInset, 0, kCaptionWidth, kCaptionHeight);
+    Put(Label(QStringLiteral("CaptionPostEqPeq")), post, kInset, 0, kCaptionWidth, kCaptionHeight);
     Put(d.GridEQpostTarget, post, kInset, 0);
     Put(LabelSavePost, post, kInset, 0);
 
     // Smoothing panel.
     QWidget* smooth = FrameParam[2];
-    Put(Label(QStringLiteral("Label1")), smooth, kInset, 330, kCaptionWidth, kCaptionHeight);
+    Put(Label(QStringLiteral("CaptionSmoothMagnitude")), smooth, kInset, 330, kCaptionWidth,
+        kCaptionHeight);
     Put(d.GridSmoothMagn, smooth, kInset, 0);
-    Put(Label(QStringLiteral("Label3")), smooth, kInset, 0, kCaptionWidth, kCaptionHeight);
+    Put(Label(QStringLiteral("CaptionSmoothPhase")), smooth, kInset, 0, kCaptionWidth,
+        kCaptionHeight);
     Put(d.GridSmoothPhase, smooth, kInset, 0);
 
     // The geometry choice of the welcome page: heading, three labels, the two pictures and
@@ -188,8 +197,8 @@ void WizardWindow::PlaceDesignControls() {
 void WizardWindow::LayoutTargetPanel() {
     if (!PageDesign || !DesignPanels) return;
     const DesignPage& d = *PageDesign;
-    QLabel* segments = Label(QStringLiteral("Label6(12)"));
-    QLabel* peq = Label(QStringLiteral("Label6(13)"));
+    QLabel* segments = Label(QStringLiteral("CaptionTargetSegments"));
+    QLabel* peq = Label(QStringLiteral("CaptionTargetPeq"));
     if (!segments || !peq || !LabelFileList || !LabelSaveTarget) return;
     LSetTop(segments, Bottom(LabelFileList) + 100);
     LSetTop(d.GridTargetSeg, Bottom(segments) + 40);
@@ -206,7 +215,7 @@ void WizardWindow::LayoutTargetPanel() {
 void WizardWindow::LayoutPostEqPanel() {
     if (!PageDesign || !DesignPanels) return;
     const DesignPage& d = *PageDesign;
-    QLabel* peq = Label(QStringLiteral("Label6(18)"));
+    QLabel* peq = Label(QStringLiteral("CaptionPostEqPeq"));
     if (!peq || !LabelFileListPPeq || !LabelSavePost) return;
     LSetTop(peq, Bottom(LabelFileListPPeq) + 60);
     LSetTop(d.GridEQpostTarget, Bottom(peq) + 40);
@@ -221,8 +230,8 @@ void WizardWindow::LayoutPostEqPanel() {
 void WizardWindow::LayoutSmoothPanel() {
     if (!PageDesign || !DesignPanels) return;
     const DesignPage& d = *PageDesign;
-    QLabel* magn = Label(QStringLiteral("Label1"));
-    QLabel* phase = Label(QStringLiteral("Label3"));
+    QLabel* magn = Label(QStringLiteral("CaptionSmoothMagnitude"));
+    QLabel* phase = Label(QStringLiteral("CaptionSmoothPhase"));
     if (!magn || !phase) return;
     LSetTop(magn, 330);
     LSetTop(d.GridSmoothMagn, Bottom(magn) + 20);

@@ -81,16 +81,16 @@ void WizardWindow::BuildSessionPanel() {
         UiLayout::Place(w, left, top, width, height);
         w->show();
     };
-    put(Label(QStringLiteral("Label5(8)")), 240, 0, 885, 240);
+    put(Label(QStringLiteral("CaptionSession")), 240, 0, 885, 240);
     put(ComboSession, 1260, 480, 2265, 345);
     GridTabSession = new GridTabFile(panel);
     GridTabSession->setObjectName(QStringLiteral("GridTabSession"));
     UiLayout::Place(GridTabSession, 300, 0, 3255, 61);
     FrameFileInfo = new QWidget(panel);
-    FrameFileInfo->setObjectName(QStringLiteral("FrameSessionParam(2)"));
+    FrameFileInfo->setObjectName(QStringLiteral("FrameFileInfo"));
     UiLayout::Place(FrameFileInfo, 30, 0, 3675, 1845);
     // The frame's title row; the mismatch mark takes the rest of it.
-    if (QLabel* title = Label(QStringLiteral("Label8(3)"))) {
+    if (QLabel* title = Label(QStringLiteral("CaptionFileInfo"))) {
         title->setParent(FrameFileInfo);
         UiLayout::Place(title, 0, 0, 1140, 240);
         title->show();
@@ -102,7 +102,7 @@ void WizardWindow::BuildSessionPanel() {
     put(Label(QStringLiteral("LabelInfosFix(5)")), 240, 0, 885, 240);
     // The VERIFY heading's dashed line is wider than its designed box: it spans the panel,
     // centred over the verification buttons.
-    if (QLabel* verify = Label(QStringLiteral("Label6(19)"))) {
+    if (QLabel* verify = Label(QStringLiteral("CaptionVerify"))) {
         put(verify, 90, 0, kViewportWidth - 180, 240);
         verify->setAlignment(Qt::AlignCenter);
     }
@@ -141,7 +141,7 @@ void WizardWindow::BuildSessionPanel() {
 void WizardWindow::LayoutSessionPanel() {
     if (!GridTabSession) return;
     LSetTop(ComboSession, 480);
-    if (QLabel* l = Label(QStringLiteral("Label5(8)")))
+    if (QLabel* l = Label(QStringLiteral("CaptionSession")))
         LSetTop(l, Top(ComboSession) + Height(ComboSession) / 2 - Height(l) / 2);
     LSetTop(BtnSession[0], Bottom(ComboSession) + 120);
     LSetTop(BtnSession[1], Top(BtnSession[0]));
@@ -168,7 +168,7 @@ void WizardWindow::LayoutSessionPanel() {
     LSetTop(ImageBypBtnLink, Bottom(BtnByp[0]) + 60);
     if (QLabel* l = Label(QStringLiteral("LabelInfosFix(5)"))) LSetTop(l, Top(ImageBypBtnLink));
     double h = Bottom(ImageBypBtnLink) + 240;
-    QLabel* verify = Label(QStringLiteral("Label6(19)"));
+    QLabel* verify = Label(QStringLiteral("CaptionVerify"));
     const bool inDevice =
         files && ListenCurves::ListenLoaded &&
         PlotShared::IsCurrentAeqFile(ListenCurves::ListenSession, ListenCurves::ListenFile);

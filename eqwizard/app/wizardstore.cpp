@@ -9,6 +9,7 @@
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/statefiles.h"
 #include "eqwizard/app/statefilestore.h"
+#include "eqwizard/app/toolbarpicture.h"
 #include "eqwizard/app/wizardaskagaindialog.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/bridge/toollink.h"
@@ -35,8 +36,6 @@ namespace {
 constexpr int kStoreButton = 1, kUploadButton = 2, kSessionButton = 3, kSettingsButton = 4,
               kProjectButton = 6, kProjectListButton = 7;
 constexpr qint16 kListenPage = 3;
-constexpr const char* kStoreButtons[] = {"ImageBtn(1)", "ImageBtn(2)", "ImageBtn(3)",
-                                         "ImageBtn(4)", "ImageBtn(6)", "ImageBtn(7)"};
 constexpr int kStoreButtonIndex[] = {kStoreButton,    kUploadButton,  kSessionButton,
                                      kSettingsButton, kProjectButton, kProjectListButton};
 
@@ -210,8 +209,8 @@ bool WizardWindow::ShowNameEntry(qint16 mode, QString* name) {
 }
 
 void WizardWindow::ConnectStoreButtons() {
-    for (const char* name : kStoreButtons)
-        if (QLabel* image = Image(QString::fromLatin1(name))) image->installEventFilter(this);
+    for (int index : kStoreButtonIndex)
+        if (QLabel* image = Image(ToolbarButtonName(index))) image->installEventFilter(this);
     SessionMenu = new QMenu(this);
 }
 
@@ -241,7 +240,7 @@ void WizardWindow::ListSessionsMenu() {
     SessionStore::CurrentSessionName = SessionStore::LastSessionIndex >= 0 ? caption : QString();
     ListedSessionName = caption;
     // STORE keeps a correction in a session: without one it has nothing to act on.
-    if (QLabel* store = Image(QStringLiteral("ImageBtn(1)")))
+    if (QLabel* store = Image(ToolbarButtonName(kStoreButton)))
         store->setEnabled(SessionStore::LastSessionIndex >= 0);
     if (ComboLabelSession) {
         ComboLabelSession->cCaption(caption);
@@ -276,9 +275,9 @@ void WizardWindow::SessionMenuItemSelect(int Index) {
 
 bool WizardWindow::StoreButtonEvent(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease) return false;
-    for (std::size_t i = 0; i < std::size(kStoreButtons); ++i)
-        if (watched == Image(QString::fromLatin1(kStoreButtons[i]))) {
-            ImageBtn_Click(kStoreButtonIndex[i]);
+    for (int index : kStoreButtonIndex)
+        if (watched == Image(ToolbarButtonName(index))) {
+            ImageBtn_Click(index);
             return true;
         }
     return false;

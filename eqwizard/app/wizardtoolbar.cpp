@@ -24,8 +24,6 @@ constexpr int kCommandOrder[] = {3, 1, 6, 7, 4};
 constexpr double kSessionBoxWidth = 2220, kSessionBoxHeight = 315;
 constexpr double kCaptionHeight = 255;
 
-QString ButtonName(int Index) { return QStringLiteral("ImageBtn(%1)").arg(Index); }
-
 }  // namespace
 
 void WizardWindow::BuildToolBar() {
@@ -39,7 +37,7 @@ void WizardWindow::BuildToolBar() {
     }
     left += kGroupGap - kGap;
     const auto picture = [this, button](int Index) -> QLabel* {
-        QLabel* image = Image(ButtonName(Index));
+        QLabel* image = Image(ToolbarButtonName(Index));
         if (!image) return nullptr;
         image->setPixmap(ToolbarPicture(Index));
         image->setAlignment(Qt::AlignCenter);
@@ -66,7 +64,7 @@ void WizardWindow::BuildToolBar() {
     // The session group: its caption, and the session box at the frame's right edge.
     const double sessionWidth = UiLayout::Width(FrameSession);
     const double sessionHeight = UiLayout::Height(FrameSession);
-    if (QLabel* caption = Label(QStringLiteral("Label4"))) {
+    if (QLabel* caption = Label(QStringLiteral("CaptionToolbarSession"))) {
         caption->setParent(FrameSession);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         UiLayout::Place(caption, 0, (sessionHeight - kCaptionHeight) / 2,

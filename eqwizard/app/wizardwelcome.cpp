@@ -20,7 +20,7 @@ constexpr double kIntroLeft = 9000, kIntroTop = 1200, kIntroWidth = 9000, kIntro
 constexpr double kCaptionHeight = 255;
 constexpr double kNoteWidth = 12000;
 constexpr double kComboRoom = 720;  // the arrow and the margins beside a combo's caption
-constexpr int kIntroLines = 10;     // Label9(0..9); Label9(10..12) carry no text
+constexpr int kIntroLines = 10;     // lines 0..9; lines 10..12 carry no text
 
 // Places a label of the page at least as wide as its text.
 void PlaceLabel(QLabel* l, QWidget* page, double left, double top, double width, double height) {
@@ -40,7 +40,7 @@ void WizardWindow::BuildWelcomePage() {
         title->setAlignment(Qt::AlignCenter);
         PlaceLabel(title, page, 0, kTitleTop, UiLayout::Width(FrameToolBar), kTitleHeight);
     }
-    PlaceLabel(Label(QStringLiteral("LabelPage0(0)")), page, kLeft, kModeTop, 3000, kCaptionHeight);
+    PlaceLabel(Label(QStringLiteral("CaptionMode")), page, kLeft, kModeTop, 3000, kCaptionHeight);
     if (ComboAEQMode) {
         if (ComboAEQMode->parentWidget() != page) ComboAEQMode->setParent(page);
         // Wide enough for either mode's name beside the arrow.
@@ -52,9 +52,10 @@ void WizardWindow::BuildWelcomePage() {
         ComboAEQMode->show();
     }
     for (int i = 0; i < kIntroLines; ++i)
-        PlaceLabel(Label(QStringLiteral("Label9(%1)").arg(i)), page, kIntroLeft,
+        PlaceLabel(Label(QStringLiteral("CaptionIntroLine(%1)").arg(i)), page, kIntroLeft,
                    kIntroTop + kIntroStep * i, kIntroWidth, kCaptionHeight);
-    PlaceLabel(Label(QStringLiteral("Label2(3)")), page, kLeft, 0, kNoteWidth, kCaptionHeight);
+    PlaceLabel(Label(QStringLiteral("CaptionWelcomeNote")), page, kLeft, 0, kNoteWidth,
+               kCaptionHeight);
 }
 
 }  // namespace eqwizard

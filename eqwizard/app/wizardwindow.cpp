@@ -182,7 +182,7 @@ void WizardWindow::Form_Load() {
         {ComboAsio,
          BtnAsio,
          BtnCtrlPnl,
-         {Image(QStringLiteral("ImageBtnIr(0)")), Image(QStringLiteral("ImageBtnIr(1)"))},
+         {Image(QStringLiteral("ImageImportIr")), Image(QStringLiteral("ImageExportIr"))},
          Label(QStringLiteral("LabelImportExportIR")),
          BtnSelPage,
          VerifyPlots},
@@ -272,8 +272,9 @@ void WizardWindow::CreateDesignPanels() {
     host.LabelCheckMinLatency = clickable("LabelCheckMinLatency");
     host.LabelCheckMinError = clickable("LabelCheckMinError");
     host.LabelGeo = {clickable("LabelGeo(0)"), clickable("LabelGeo(1)"), clickable("LabelGeo(2)")};
-    host.LabelGeometryTitle = Label(QStringLiteral("LabelPage0(1)"));
-    host.LabelGeoNotes = {Label(QStringLiteral("Label2(1)")), Label(QStringLiteral("Label2(2)"))};
+    host.LabelGeometryTitle = Label(QStringLiteral("CaptionGeometry"));
+    host.LabelGeoNotes = {Label(QStringLiteral("CaptionGeometryNote(0)")),
+                          Label(QStringLiteral("CaptionGeometryNote(1)"))};
     PageDesign.reset();
     PageDesign =
         std::make_unique<DesignPage>(StateFileStore::AeqTypeParams, *m_services.gAeq, DesignEnv,

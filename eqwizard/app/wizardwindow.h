@@ -272,7 +272,7 @@ public:
 
     void MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpos, qint32& Ypos) override;
 
-    // A fixed label or toolbar image by its control name, as "Label6(6)" or "ImageBtn(2)";
+    // A fixed label or toolbar image by its control name, as "CaptionMaxBoost" or "ToolbarUpload";
     // nullptr for an unknown name.
     QLabel* Label(const QString& name) const { return m_labels.value(name, nullptr); }
     QLabel* Image(const QString& name) const { return m_images.value(name, nullptr); }

@@ -56,7 +56,8 @@ void SearchDialog::BuildWidgets() {
     for (int i = 0; i < 2; ++i) {
         LinkChecks[i] =
             new QCheckBox(i == 0 ? QStringLiteral("USB") : QStringLiteral("TCP/IP"), this);
-        LinkChecks[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
+        LinkChecks[i]->setObjectName(i == 0 ? QStringLiteral("LinkCheckUsb")
+                                            : QStringLiteral("LinkCheckTcpIp"));
         LinkChecks[i]->setAutoFillBackground(true);
         connect(LinkChecks[i], &QCheckBox::clicked, this,
                 [this, i] { LinkCheck_Click(qint16(i)); });
@@ -71,13 +72,13 @@ void SearchDialog::BuildWidgets() {
     }
     LabelHost = new QLabel(this);
     LabelHost->setTextFormat(Qt::PlainText);
-    LabelHost->setObjectName(QStringLiteral("LabelHost_1"));
+    LabelHost->setObjectName(QStringLiteral("LabelHost"));
     host->addWidget(LabelHostTxt[0]);
     host->addWidget(LabelHost);
     top->addLayout(host);
 
     FrameIp = new QFrame(this);
-    FrameIp->setObjectName(QStringLiteral("FrameIp_1"));
+    FrameIp->setObjectName(QStringLiteral("FrameIp"));
     auto* grid = new QGridLayout(FrameIp);
     grid->addWidget(LabelHostTxt[1], 0, 0, 1, 5);
     for (int row = 0; row < 2; ++row) {
@@ -102,12 +103,13 @@ void SearchDialog::BuildWidgets() {
 
     StatusLabel = new QLabel(this);
     StatusLabel->setTextFormat(Qt::PlainText);
-    StatusLabel->setObjectName(QStringLiteral("Label1"));
+    StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
     top->addWidget(StatusLabel);
     auto* buttons = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
         LabelButton[i] = new QPushButton(this);
-        LabelButton[i]->setObjectName(QStringLiteral("LabelButton_%1").arg(i));
+        LabelButton[i]->setObjectName(i == 0 ? QStringLiteral("ButtonOk")
+                                             : QStringLiteral("ButtonClose"));
         LabelButton[i]->setAutoDefault(false);
         connect(LabelButton[i], &QPushButton::clicked, this,
                 [this, i] { LabelButton_Click(qint16(i)); });

@@ -66,12 +66,12 @@ TEST_F(WizardLoadTest, CaptionsFollowTheLanguageIndex) {
     };
     const Case kCases[] = {
         {"LabelTitle", "Welcome to the EQ Wizard", "欢迎使用 EQ 向导"},
-        {"Label6(6)", "Max Boost [dB]", "最大提升 [dB]"},
-        {"Label6(1)", "Level [dB]", "电平 [dB]"},
-        {"Label6(18)", "PEQ", "PEQ"},
+        {"CaptionMaxBoost", "Max Boost [dB]", "最大提升 [dB]"},
+        {"CaptionTargetLevel", "Level [dB]", "电平 [dB]"},
+        {"CaptionPostEqPeq", "PEQ", "PEQ"},
         {"LabelErr", "AEQ/Device mismatch", "AEQ/设备不匹配"},
-        {"Label5(13)", "ASIO CARD", "ASIO 声卡"},
-        {"Label9(11)", "", ""},  // not among the replaced captions
+        {"CaptionListenAsioCard", "ASIO CARD", "ASIO 声卡"},
+        {"CaptionIntroLine(11)", "", ""},  // not among the replaced captions
     };
     for (qint16 language : {0, 1}) {
         SCOPED_TRACE(language);
@@ -81,8 +81,8 @@ TEST_F(WizardLoadTest, CaptionsFollowTheLanguageIndex) {
             ASSERT_NE(w->Label(c.label), nullptr);
             EXPECT_EQ(w->Label(c.label)->text(), language == 1 ? c.chinese : c.english);
         }
-        EXPECT_EQ(w->Image("ImageBtn(2)")->toolTip(), language == 1 ? "上传 AEQ" : "Upload AEQ");
-        EXPECT_EQ(w->Image("ImageBtn(4)")->toolTip(), language == 1 ? "设置" : "Settings");
+        EXPECT_EQ(w->Image("ToolbarUpload")->toolTip(), language == 1 ? "上传 AEQ" : "Upload AEQ");
+        EXPECT_EQ(w->Image("ToolbarSettings")->toolTip(), language == 1 ? "设置" : "Settings");
         EXPECT_EQ(w->BtnSelPage[2]->Caption(), "AEQ");
         EXPECT_EQ(w->BtnSelPage[1]->Caption(), "IR");
         EXPECT_EQ(w->BtnByp[1]->Caption(), "FIR");

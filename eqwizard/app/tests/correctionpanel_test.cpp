@@ -112,7 +112,8 @@ TEST_F(CorrectionPanelTest, ChoosingIirShowsItsFrameAndTheResultListsTheDesigned
     ASSERT_TRUE(UserDriver::Reachable(heading));
     EXPECT_EQ(UserDriver::ShownText(heading),
               "------------------------ IIR ------------------------");
-    EXPECT_LE(Top(heading) + Height(heading), Top(w->Label(QStringLiteral("Label6(8)"))));
+    EXPECT_LE(Top(heading) + Height(heading),
+              Top(w->Label(QStringLiteral("CaptionIirFilterCount"))));
 
     // The result lists every designed filter: frequency, gain (index x 0.5 - 15), Q; no more.
     ASSERT_TRUE(Settled(w, refreshes));

@@ -269,7 +269,7 @@ TEST_F(DesignParamsToolTest, LastResponseIsRestoredAndAnUnusableOneIsSetAsideFor
     ASSERT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);  // no Ir.tmp: the default
     ASSERT_TRUE(OpenPanel(w, 1, 2));
     TestSupport::FileDialogs().QueueAnswer(file);
-    ASSERT_TRUE(UserDriver::Click(w->Image("ImageBtnIr(0)")));
+    ASSERT_TRUE(UserDriver::Click(w->Image("ImageImportIr")));
     ASSERT_EQ(w->Label("LabelImportExportIR")->text(), "Measured");
     const auto imported = tool->Engine()->Inputs().ir;
     ASSERT_TRUE(imported);

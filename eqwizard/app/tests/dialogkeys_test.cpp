@@ -42,7 +42,7 @@ TEST_F(DialogKeysTest, NameEntryTakesEscapeAsCancel) {
     ASSERT_TRUE(OpenPanel(w, 2, 3));  // target
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Target"));
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Post Target"));
-    const auto toolbar = [w](int i) { return w->Image(QStringLiteral("ImageBtn(%1)").arg(i)); };
+    const auto toolbar = [w](const char* name) { return w->Image(QString::fromLatin1(name)); };
     struct Case {
         const char* task;
         int page;
@@ -53,10 +53,12 @@ TEST_F(DialogKeysTest, NameEntryTakesEscapeAsCancel) {
     const Case cases[] = {
         {"target preset", 2, [w] { return w->LabelSaveTarget; }, "Hall", "AEQ/Target/Hall.txt"},
         {"post EQ preset", 2, [w] { return w->LabelSavePost; }, "Desk", "AEQ/Post Target/Desk.txt"},
-        {"new session", 2, [&] { return toolbar(3); }, "Stage", "AEQ/Sessions/Stage"},
-        {"store in the session", 2, [&] { return toolbar(1); }, "Take1",
+        {"new session", 2, [&] { return toolbar("ToolbarNewSession"); }, "Stage",
+         "AEQ/Sessions/Stage"},
+        {"store in the session", 2, [&] { return toolbar("ToolbarSaveInSession"); }, "Take1",
          "AEQ/Sessions/Stage/Take1.aeq"},
-        {"new project", 2, [&] { return toolbar(6); }, "Gig", "AEQ/Project/Gig/Gig.aeq"},
+        {"new project", 2, [&] { return toolbar("ToolbarSaveProject"); }, "Gig",
+         "AEQ/Project/Gig/Gig.aeq"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.task);

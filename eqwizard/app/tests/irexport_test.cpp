@@ -40,7 +40,8 @@ protected:
     // dialog answered with path.
     void ClickIr(int i, const QString& path) {
         TestSupport::FileDialogs().QueueAnswer(path);
-        ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtnIr(%1)").arg(i))));
+        ASSERT_TRUE(
+            UserDriver::Click(w->Image(QLatin1String(i == 0 ? "ImageImportIr" : "ImageExportIr"))));
         ASSERT_FALSE(TestSupport::FileDialogs().Asked().empty());
         EXPECT_EQ(TestSupport::FileDialogs().Asked().back().Path.toStdString(),
                   home.filePath("IR").toStdString());
@@ -102,7 +103,7 @@ TEST_F(IrExportTest, AnExportOverAnExistingFileAsksFirst) {
         f.write(old);
     }
     const QStringList before = folder.entryList(QDir::Files | QDir::Hidden);
-    QWidget* exportButton = w->Image(QStringLiteral("ImageBtnIr(1)"));
+    QWidget* exportButton = w->Image(QStringLiteral("ImageExportIr"));
     const QString question = QStringLiteral("x.air %1.\r\n%2")
                                  .arg(eqwizard::LanguageTable::GetLangText("StrCaptionSave_5"),
                                       eqwizard::LanguageTable::GetLangText("StrCaptionSave_6"));

@@ -53,7 +53,7 @@ protected:
     // Chooses path in the import dialog the panel's import button opens.
     testing::AssertionResult Import(const QString& path) {
         TestSupport::FileDialogs().QueueAnswer(path);
-        return UserDriver::Click(w->Image("ImageBtnIr(0)"));
+        return UserDriver::Click(w->Image("ImageImportIr"));
     }
 
     std::unique_ptr<EqWizardApp> tool;

@@ -164,19 +164,18 @@ TEST_F(WizardFloorsTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
         }
     }
     // The toolbar keeps its floor width; the welcome page hides every plot.
-    QWidget* toolbar = w->Image("ImageBtn(2)")->parentWidget();
+    QWidget* toolbar = w->Image("ToolbarUpload")->parentWidget();
     EXPECT_EQ(Width(toolbar), 18390);
     const double b = (Platform::PxToTwips(w->frameGeometry().width()) -
                       Platform::PxToTwips(w->width())) / 2;
     EXPECT_EQ(Left(w->ImageProcessing), 18390 - Width(w->ImageProcessing) - 240 - b);
-    EXPECT_EQ(Left(w->FrameSession),
-              Left(w->Image("ImageBtn(2)")) - 4245 - 60);
+    EXPECT_EQ(Left(w->FrameSession), Left(w->Image("ToolbarUpload")) - 4245 - 60);
     GridHelpers::CurrentPage = 0;
     w->plotResize();
     EXPECT_EQ(VisiblePlots(w), 0);
     EXPECT_EQ(Height(w->PageFrame(0)), 9390);
     EXPECT_EQ(Width(w->PageFrame(0)), 18390);
-    QLabel* note = w->Label("Label2(3)");
+    QLabel* note = w->Label("CaptionWelcomeNote");
     EXPECT_EQ(Top(note), 9390 - Height(note) - 600);
     StateFileStore::AeqTypeParams.AeqMode = 1;
     w->plotResize();
@@ -291,7 +290,7 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
     ASSERT_TRUE(UserDriver::Type(d.TextnFilterIIR, QString::number(most)));
     ASSERT_EQ(p.Iir->FilterCount, most);
     EXPECT_TRUE(w->Label("LabelOptionIIR")->isHidden());
-    EXPECT_EQ(Top(w->GridIIRAeq), bottom(w->Label("Label6(8)")) + 200);
+    EXPECT_EQ(Top(w->GridIIRAeq), bottom(w->Label("CaptionIirFilterCount")) + 200);
 }
 
 }  // namespace
@@ -466,8 +465,8 @@ TEST_F(WizardLayoutTest, DesignPanelsStackTheirControlsAndFollowTheirGrids) {
     ASSERT_TRUE(w->PageDesign);
     DesignPage& d = *w->PageDesign;
     const auto bottom = [](const QWidget* x) { return Top(x) + Height(x); };
-    QLabel* segments = w->Label("Label6(12)");
-    QLabel* peq = w->Label("Label6(13)");
+    QLabel* segments = w->Label("CaptionTargetSegments");
+    QLabel* peq = w->Label("CaptionTargetPeq");
     EXPECT_EQ(segments->parentWidget(), w->FrameParam[3]);
     EXPECT_EQ(d.GridTargetSeg->parentWidget(), w->FrameParam[3]);
     EXPECT_EQ(Top(segments), bottom(w->LabelFileList) + 100);
@@ -477,14 +476,14 @@ TEST_F(WizardLayoutTest, DesignPanelsStackTheirControlsAndFollowTheirGrids) {
     EXPECT_EQ(Top(w->LabelSaveTarget), bottom(d.GridEQTarget) + 100);
     EXPECT_EQ(w->DesignPanels->Table[3].Height[1], float(bottom(w->LabelSaveTarget) + 100));
 
-    QLabel* postPeq = w->Label("Label6(18)");
+    QLabel* postPeq = w->Label("CaptionPostEqPeq");
     EXPECT_EQ(d.GridEQpostTarget->parentWidget(), w->FrameParam[5]);
     EXPECT_EQ(Top(postPeq), bottom(w->LabelFileListPPeq) + 60);
     EXPECT_EQ(Top(d.GridEQpostTarget), bottom(postPeq) + 40);
     EXPECT_EQ(w->DesignPanels->Table[5].Height[1], float(bottom(w->LabelSavePost) + 100));
 
-    QLabel* magn = w->Label("Label1");
-    QLabel* phase = w->Label("Label3");
+    QLabel* magn = w->Label("CaptionSmoothMagnitude");
+    QLabel* phase = w->Label("CaptionSmoothPhase");
     EXPECT_EQ(d.GridSmoothPhase->parentWidget(), w->FrameParam[2]);
     EXPECT_EQ(Top(magn), 330);
     EXPECT_EQ(Top(d.GridSmoothMagn), bottom(magn) + 20);

@@ -211,7 +211,7 @@ TEST_F(LegendTicksTest, TraceResetInTheSettingsUndoesLegendClicksEverywhere) {
         EXPECT_TRUE(UserDriver::Click(s->ButtonResetTraces()));
         EXPECT_TRUE(UserDriver::Key(s, Qt::Key_Escape));
     });
-    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(4)"))));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarSettings"))));
     ASSERT_TRUE(seen);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     TestSupport::MessageBoxes().Clear();

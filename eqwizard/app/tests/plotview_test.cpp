@@ -329,7 +329,7 @@ TEST_F(PlotViewTest, SettingsButtonRecoloursEveryPlotAndResetsTheTraces) {
         EXPECT_TRUE(UserDriver::Click(d->ButtonResetTraces()));
         EXPECT_TRUE(UserDriver::Click(d->ButtonExit()));
     });
-    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(4)"))));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarSettings"))));
     ASSERT_TRUE(seen);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 2u);
 
@@ -378,7 +378,7 @@ TEST_F(PlotViewTest, APickedColourReachesThePlotsOnlyThroughApplyAndOutlivesARes
             seen = true;
             act(s);
         });
-        EXPECT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(4)"))));
+        EXPECT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarSettings"))));
         EXPECT_TRUE(seen);
     };
     const auto blinks = [](PlotSettingsDialog* s) {
@@ -461,7 +461,7 @@ TEST_F(PlotViewTest, AColourFileThatCannotBeWrittenIsReportedInTheUsersLanguage)
         EXPECT_TRUE(UserDriver::Click(s->ButtonApply()));
         EXPECT_TRUE(UserDriver::Click(s->ButtonExit()));
     });
-    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(4)"))));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarSettings"))));
     ASSERT_TRUE(seen);
     EXPECT_EQ(M::TraceColors[3], 0x1E140Au);
     const auto& shown = TestSupport::MessageBoxes().Shown();

@@ -119,7 +119,7 @@ TEST_F(ProjectUploadTest, DesignedIirFiltersReachTheBridgeAsTheGridListsThem) {
 
     ClearRequests();
     TestSupport::MessageBoxes().Clear();
-    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(2)"))));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarUpload"))));
     const auto q = Requests();
     ASSERT_EQ(q.size(), 3u);
     EXPECT_EQ(quint8(q[0][2]), 32);  // device ready?
@@ -148,7 +148,7 @@ TEST_F(ProjectUploadTest, DesignedIirFiltersReachTheBridgeAsTheGridListsThem) {
         EXPECT_TRUE(UserDriver::Sweep(warning));
         EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));
     });
-    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(2)"))));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarUpload"))));
     EXPECT_TRUE(asked);
     const auto fir = Requests();
     ASSERT_EQ(fir.size(), 3u);
@@ -178,10 +178,10 @@ TEST_F(ProjectUploadTest, StoredCorrectionIsUploadedFromTheListenPage) {
     }
     ASSERT_FALSE(bands.isEmpty());
     AnswerNameEntry({QStringLiteral("Stage")});
-    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(3)"))));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarNewSession"))));
     ASSERT_EQ(SessionStore::CurrentSessionName, "Stage");
     AnswerNameEntry({QStringLiteral("Take1")});
-    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(1)"))));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarSaveInSession"))));
     ASSERT_TRUE(QFileInfo::exists(home.filePath("AEQ/Sessions/Stage/Take1.aeq")));
     ASSERT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 
@@ -194,7 +194,7 @@ TEST_F(ProjectUploadTest, StoredCorrectionIsUploadedFromTheListenPage) {
     ASSERT_TRUE(UserDriver::Click(grid.LabelFile(row)));
     ClearRequests();
     TestSupport::MessageBoxes().Clear();
-    EXPECT_FALSE(w->Image(QStringLiteral("ImageBtn(2)"))->isVisible());
+    EXPECT_FALSE(w->Image(QStringLiteral("ToolbarUpload"))->isVisible());
     ASSERT_TRUE(UserDriver::Click(w->BtnSession[4]));
     const auto q = Requests();
     ASSERT_GE(q.size(), 3u);
@@ -221,7 +221,7 @@ TEST_F(ProjectUploadTest, SavedProjectLoadsBackIntoTheDesignPage) {
     ASSERT_TRUE(target.endsWith(" *")) << target.toStdString();
     ASSERT_TRUE(post.endsWith(" *")) << post.toStdString();
     AnswerNameEntry({QStringLiteral("Hall")});
-    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(6)"))));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarSaveProject"))));
     ASSERT_TRUE(QDir(home.filePath("AEQ/Project/Hall")).exists());
     ASSERT_TRUE(TestSupport::MessageBoxes().Shown().empty())
         << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
@@ -231,7 +231,7 @@ TEST_F(ProjectUploadTest, SavedProjectLoadsBackIntoTheDesignPage) {
     ASSERT_TRUE(Settled());
     ASSERT_EQ(tool->Engine()->Inputs().maxBoostDb, 6);
 
-    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(7)"))));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarLoadProject"))));
     ASSERT_TRUE(QTest::qWaitFor([this] { return w->MenuODM && w->MenuODM->isVisible(); }, 2000));
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Hall")));
     ASSERT_TRUE(Settled());
@@ -264,7 +264,7 @@ TEST_F(ProjectUploadTest, SavingOverAProjectAsksAndADamagedProjectChangesNothing
     ASSERT_TRUE(UserDriver::Type(d.TextBoost, "12"));
     ASSERT_TRUE(Settled());
     AnswerNameEntry({QStringLiteral("Hall")});
-    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(6)"))));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarSaveProject"))));
     const QString aeq = home.filePath("AEQ/Project/Hall/Hall.aeq");
     const QString clr = home.filePath("AEQ/Project/Hall/Hall.clr");
     const auto bytes = [](const QString& path) {
@@ -288,19 +288,19 @@ TEST_F(ProjectUploadTest, SavingOverAProjectAsksAndADamagedProjectChangesNothing
     TestSupport::MessageBoxes().Clear();
     TestSupport::MessageBoxes().QueueAnswer(MsgResult::No);
     AnswerNameEntry({QStringLiteral("Hall")});
-    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(6)"))));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarSaveProject"))));
     EXPECT_TRUE(asked());
     EXPECT_EQ(bytes(aeq), saved);
     // Yes: the project holds the new design.
     TestSupport::MessageBoxes().Clear();
     TestSupport::MessageBoxes().QueueAnswer(MsgResult::Yes);
     AnswerNameEntry({QStringLiteral("Hall")});
-    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(6)"))));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarSaveProject"))));
     EXPECT_TRUE(asked());
     EXPECT_NE(bytes(aeq), saved);
     ASSERT_TRUE(UserDriver::Type(d.TextBoost, "9"));
     ASSERT_TRUE(Settled());
-    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(7)"))));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarLoadProject"))));
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Hall")));
     ASSERT_TRUE(Settled());
     EXPECT_EQ(d.TextBoost->text(), "6");
@@ -322,7 +322,7 @@ TEST_F(ProjectUploadTest, SavingOverAProjectAsksAndADamagedProjectChangesNothing
         const std::vector<quint8> content(c.content.begin(), c.content.end());
         ASSERT_TRUE(Platform::SaveWholeFile(home.filePath("AEQ/Project/Bad/Bad.aeq"), content));
         TestSupport::MessageBoxes().Clear();
-        ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(7)"))));
+        ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarLoadProject"))));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Bad")));
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file format");
@@ -349,7 +349,7 @@ QStringList MenuShows(const QMenu* menu) {
 TEST_F(ProjectUploadTest, NamesWithAnAmpersandShowAsTyped) {
     for (const QString& name : {QStringLiteral("Rock & Roll"), QStringLiteral("Jazz")}) {
         AnswerNameEntry({name});
-        ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(3)"))));
+        ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarNewSession"))));
     }
     ASSERT_EQ(SessionStore::CurrentSessionName, "Jazz");
     ASSERT_TRUE(ShowPage(w, 2));
@@ -362,9 +362,9 @@ TEST_F(ProjectUploadTest, NamesWithAnAmpersandShowAsTyped) {
 
     ASSERT_TRUE(Settled());
     AnswerNameEntry({QStringLiteral("R&D")});
-    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(6)"))));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarSaveProject"))));
     ASSERT_TRUE(QFileInfo::exists(home.filePath("AEQ/Project/R&D/R&D.aeq")));
-    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(7)"))));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarLoadProject"))));
     ASSERT_TRUE(QTest::qWaitFor([this] { return w->MenuODM && w->MenuODM->isVisible(); }, 2000));
     EXPECT_EQ(MenuShows(w->MenuODM), QStringList{"R&D"});
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("R&D")));
@@ -390,7 +390,7 @@ TEST_F(ProjectUploadTest, AProjectOfAnotherResponseOfTheSameNameAsksFirst) {
     ASSERT_TRUE(ImportResponse(w, home.filePath("IR/first"), room, f, flat, deg));
     ASSERT_TRUE(Settled());
     AnswerNameEntry({QStringLiteral("Hall")});
-    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(6)"))));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarSaveProject"))));
     ASSERT_TRUE(QFileInfo::exists(home.filePath("AEQ/Project/Hall/Hall.aeq")));
     ASSERT_TRUE(ImportResponse(w, home.filePath("IR/second"), room, f, tilted, deg));
     ASSERT_TRUE(Settled());
@@ -410,7 +410,7 @@ TEST_F(ProjectUploadTest, AProjectOfAnotherResponseOfTheSameNameAsksFirst) {
         SCOPED_TRACE(c.answer == Platform::MsgResult::Yes ? "Yes" : "No");
         TestSupport::MessageBoxes().Clear();
         TestSupport::MessageBoxes().QueueAnswer(c.answer);
-        ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(7)"))));
+        ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarLoadProject"))));
         ASSERT_TRUE(QTest::qWaitFor([this] { return w->MenuODM && w->MenuODM->isVisible(); }, 2000));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Hall")));
         ASSERT_TRUE(Settled());
@@ -440,9 +440,9 @@ TEST_F(ProjectUploadTest, ListenOpenedWhileTheEngineComputesShowsTheNewCorrectio
     ASSERT_TRUE(ImportDipped());
     ASSERT_TRUE(Settled());
     AnswerNameEntry({QStringLiteral("S")});
-    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(3)"))));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarNewSession"))));
     AnswerNameEntry({QStringLiteral("a")});
-    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(1)"))));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarSaveInSession"))));
     ASSERT_TRUE(QFileInfo::exists(home.filePath("AEQ/Sessions/S/a.aeq")));
     const QString autoSaved = home.filePath("AEQ/Sessions/S/0_AutoSavedAeq.aeq");
     const struct {

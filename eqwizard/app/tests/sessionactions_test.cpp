@@ -125,7 +125,7 @@ TEST_F(SessionPanelTest, TheDeviceMarkFollowsTheLastStoreAndAStoreLostPartWayCle
                    !w->TimerProcessing.isActive();
         },
         60000));
-    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(2)"))));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarUpload"))));
     ShowListenPage();
     ASSERT_EQ(PlotShared::CurrentAeqFile, "0_AutoSavedAeq");
 
@@ -172,7 +172,7 @@ TEST_F(SessionPanelTest, AStoreFromTheToolbarIsListedAndOverwritingTheDevicesFil
     ASSERT_EQ(PlotShared::CurrentAeqFile, "a");
 
     AnswerNameEntry({"New1"});
-    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(1)"))));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarSaveInSession"))));
     ASSERT_TRUE(QFile::exists(Sessions() + "/S1/New1.aeq"));
     EXPECT_TRUE(Listed().contains("New1")) << Listed().join(", ").toStdString();
     EXPECT_EQ(PlotShared::CurrentAeqFile, "a");
@@ -180,7 +180,7 @@ TEST_F(SessionPanelTest, AStoreFromTheToolbarIsListedAndOverwritingTheDevicesFil
     TestSupport::MessageBoxes().Clear();
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
     AnswerNameEntry({"a"});
-    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(1)"))));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarSaveInSession"))));
     ASSERT_EQ(Texts().size(), 1u);  // the overwrite question
     EXPECT_EQ(PlotShared::CurrentAeqFile, "");
     ClickRow("a");
@@ -240,7 +240,7 @@ TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
     w->ListSessionsMenu();
     ShowListenPage();
 
-    QLabel* toolbarStore = w->Image(QStringLiteral("ImageBtn(1)"));
+    QLabel* toolbarStore = w->Image(QStringLiteral("ToolbarSaveInSession"));
     Press(kDeleteSession);
     EXPECT_FALSE(QDir(Sessions() + "/S1").exists());
     EXPECT_EQ(w->ComboSession->MyCaption, "S2");

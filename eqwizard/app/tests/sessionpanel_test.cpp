@@ -104,7 +104,7 @@ TEST_F(SessionPanelTest, InfoFrameShowsTheLoadedFileAndStoreFollowsTheDevice) {
     SessionStore::CurrentSessionName = "S1";
     w->ListSessionsMenu();
     ShowListenPage();
-    const QList<QWidget*> frames = w->findChildren<QWidget*>("FrameSessionParam(2)");
+    const QList<QWidget*> frames = w->findChildren<QWidget*>("FrameFileInfo");
     ASSERT_EQ(frames.size(), 1);
     QWidget* frame = frames[0];
     ASSERT_EQ(frame, w->FrameFileInfo);
@@ -119,8 +119,8 @@ TEST_F(SessionPanelTest, InfoFrameShowsTheLoadedFileAndStoreFollowsTheDevice) {
         for (int b : buttons) on.push_back(w->BtnSession[std::size_t(b)]->ClickEnabled());
         return on;
     };
-    EXPECT_TRUE(inFrame(w->Label("Label8(3)")));
-    EXPECT_TRUE(w->Label("Label8(3)")->isVisible());
+    EXPECT_TRUE(inFrame(w->Label("CaptionFileInfo")));
+    EXPECT_TRUE(w->Label("CaptionFileInfo")->isVisible());
     // Entering the page loaded the auto-saved design and shows it.
     EXPECT_NE(values[0]->text(), "--");
 

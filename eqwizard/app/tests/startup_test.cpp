@@ -89,12 +89,12 @@ TEST_F(ToolFolderTest, PageButtonsSwitchPagesAndTheListenPageMakesItsSession) {
     };
     click(2);
     EXPECT_TRUE(pageShown(2));
-    EXPECT_TRUE(w->Image("ImageBtn(2)")->isVisible());
+    EXPECT_TRUE(w->Image("ToolbarUpload")->isVisible());
     EXPECT_TRUE(w->FrameSession->isVisible());
     EXPECT_TRUE(w->Image("ImagePlotView(0)")->isVisible());
     click(1);
     EXPECT_TRUE(pageShown(1));
-    EXPECT_FALSE(w->Image("ImageBtn(2)")->isVisible());
+    EXPECT_FALSE(w->Image("ToolbarUpload")->isVisible());
     EXPECT_FALSE(w->FrameSession->isVisible());
     click(0);
     EXPECT_TRUE(pageShown(0));

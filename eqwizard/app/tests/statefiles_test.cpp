@@ -326,7 +326,7 @@ TEST_F(ToolFolderTest, AudioChoiceAndSessionOfOneRunAreThoseOfTheNext) {
     const std::array<qint16, 3> indexes{AsioChoice::DriverIndex, AsioChoice::InputChannel,
                                         AsioChoice::OutputChannel};
     AnswerNameEntry({QStringLiteral("Kept")});
-    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtn(3)"))));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarNewSession"))));
     ASSERT_EQ(SessionStore::CurrentSessionName, "Kept");
     EndTool(tool);
     AsioChoice::ResetState();

@@ -118,7 +118,7 @@ protected:
         Settle();
     }
 
-    QLabel* Toolbar(int i) const { return w->Image(QStringLiteral("ImageBtn(%1)").arg(i)); }
+    QLabel* Toolbar(const char* name) const { return w->Image(QString::fromLatin1(name)); }
 
     std::vector<int> ended;
     std::unique_ptr<EqWizardApp> tool;
@@ -237,11 +237,11 @@ TEST_P(EqWizardSweep, ListenPageWithItsFileInTheDevice) {
 
 TEST_P(EqWizardSweep, ToolbarDialogs) {
     ShowPage(2);
-    SweepModal(Toolbar(4), "plot settings dialog", T("StrCLOSE"));
-    SweepModal(Toolbar(3), "new-session name entry", QString());
+    SweepModal(Toolbar("ToolbarSettings"), "plot settings dialog", T("StrCLOSE"));
+    SweepModal(Toolbar("ToolbarNewSession"), "new-session name entry", QString());
     // A project is saved only once the engine has finished computing.
     ASSERT_TRUE(QTest::qWaitFor([this] { return !w->TimerProcessing.isActive(); }, 10000));
-    SweepModal(Toolbar(6), "project name entry", QString());
+    SweepModal(Toolbar("ToolbarSaveProject"), "project name entry", QString());
 }
 
 // The question before a FIR correction replaces the output's crossover: a response with a dip
@@ -273,7 +273,7 @@ TEST_P(EqWizardSweep, CrossoverQuestionBeforeAFirUpload) {
         EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[1]));  // NO
     });
     TestSupport::MessageBoxes().Clear();
-    ASSERT_TRUE(UserDriver::Click(Toolbar(2)));  // upload
+    ASSERT_TRUE(UserDriver::Click(Toolbar("ToolbarUpload")));  // upload
     EXPECT_TRUE(asked);
     TestSupport::MessageBoxes().Clear();
 }
@@ -298,7 +298,7 @@ TEST_P(EqWizardSweep, MessageBoxAndFileDialog) {
         SweepWindow(d, "export dialog of an impulse response");
         EXPECT_TRUE(UserDriver::AnswerDialog(d, QStringLiteral("Cancel")));
     });
-    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageBtnIr(1)"))));
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImageExportIr"))));
     EXPECT_TRUE(shown);
 }
 
@@ -328,11 +328,11 @@ TEST_P(EqWizardSweep, ToolbarClicksAct) {
     // STORE does nothing without a session or while the engine computes: without a session it
     // shows disabled, with no pointing hand; a session is made, and the buttons are clicked once
     // the engine is idle.
-    EXPECT_FALSE(Toolbar(1)->isEnabled()) << State("STORE without a session");
-    EXPECT_NE(Toolbar(1)->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_FALSE(Toolbar("ToolbarSaveInSession")->isEnabled()) << State("STORE without a session");
+    EXPECT_NE(Toolbar("ToolbarSaveInSession")->cursor().shape(), Qt::PointingHandCursor);
     ToolTest::AnswerNameEntry({QStringLiteral("Live")});
-    ASSERT_TRUE(UserDriver::Click(Toolbar(3)));  // new session
-    EXPECT_TRUE(Toolbar(1)->isEnabled()) << State("STORE with a session");
+    ASSERT_TRUE(UserDriver::Click(Toolbar("ToolbarNewSession")));  // new session
+    EXPECT_TRUE(Toolbar("ToolbarSaveInSession")->isEnabled()) << State("STORE with a session");
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
             return !tool->Engine()->Busy() && !w->TimerProcessing.isActive() &&
@@ -340,7 +340,9 @@ TEST_P(EqWizardSweep, ToolbarClicksAct) {
         },
         60000));
     QList<QWidget*> buttons;
-    for (const int i : {1, 2, 3, 4, 6, 7}) buttons << Toolbar(i);
+    for (const char* name : {"ToolbarSaveInSession", "ToolbarUpload", "ToolbarNewSession",
+                             "ToolbarSettings", "ToolbarSaveProject", "ToolbarLoadProject"})
+        buttons << Toolbar(name);
     EXPECT_EQ(UserDriver::InertControls(buttons).join('\n').toStdString(), "") << State("toolbar");
     TestSupport::MessageBoxes().Clear();
     TestSupport::FileDialogs().Clear();

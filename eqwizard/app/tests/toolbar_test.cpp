@@ -47,19 +47,20 @@ protected:
         EXPECT_TRUE(w && UserDriver::WaitShown(w));
         return w;
     }
-    static QLabel* Button(WizardWindow* w, int i) {
-        return w->Image(QStringLiteral("ImageBtn(%1)").arg(i));
+    static QLabel* Button(WizardWindow* w, const char* name) {
+        return w->Image(QString::fromLatin1(name));
     }
-    // Opens the dialog of toolbar button i and hands it to check; Escape closes it after.
-    void OpenDialogOf(WizardWindow* w, int i, const std::function<void(QWidget*)>& check) {
+    // Opens the dialog of the named toolbar button and hands it to check; Escape closes it after.
+    void OpenDialogOf(WizardWindow* w, const char* name,
+                      const std::function<void(QWidget*)>& check) {
         bool opened = false;
         UserDriver::WhenModal([&](QWidget* dialog) {
             opened = true;
             check(dialog);
             if (dialog->isVisible()) EXPECT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
         });
-        EXPECT_TRUE(UserDriver::Click(Button(w, i)));
-        EXPECT_TRUE(opened) << "button " << i << " opened no dialog";
+        EXPECT_TRUE(UserDriver::Click(Button(w, name)));
+        EXPECT_TRUE(opened) << name << " opened no dialog";
     }
 
     std::unique_ptr<EqWizardApp> tool;
@@ -68,30 +69,31 @@ protected:
 TEST_F(ToolbarTest, EveryButtonShowsItsPictureAndTooltipApartOnEveryPage) {
     WizardWindow* w = Start();
     ASSERT_NE(w, nullptr);
-    const int commands[] = {1, 3, 4, 6, 7};
+    const char* const commands[] = {"ToolbarSaveInSession", "ToolbarNewSession", "ToolbarSettings",
+                                    "ToolbarSaveProject", "ToolbarLoadProject"};
     for (int page = 0; page < 4; ++page) {
         SCOPED_TRACE(QStringLiteral("page %1").arg(page).toStdString());
         if (page > 0) ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[std::size_t(page)]));
         ASSERT_EQ(GridHelpers::CurrentPage, page);
         EXPECT_TRUE(UserDriver::Sweep(w));
         std::vector<QWidget*> shown;
-        for (int i : commands) {
-            QLabel* b = Button(w, i);
+        for (const char* name : commands) {
+            QLabel* b = Button(w, name);
             EXPECT_TRUE(UserDriver::Reachable(b));
-            EXPECT_FALSE(b->pixmap().isNull()) << i;
-            EXPECT_FALSE(b->toolTip().isEmpty()) << i;
+            EXPECT_FALSE(b->pixmap().isNull()) << name;
+            EXPECT_FALSE(b->toolTip().isEmpty()) << name;
             shown.push_back(b);
         }
         // Upload and session box: the design page only.
         const bool design = page == 2;
-        EXPECT_EQ(Button(w, 2)->isVisible(), design);
+        EXPECT_EQ(Button(w, "ToolbarUpload")->isVisible(), design);
         EXPECT_EQ(w->ComboLabelSession->isVisible(), design);
         if (design) {
-            EXPECT_TRUE(UserDriver::Reachable(Button(w, 2)));
-            EXPECT_FALSE(Button(w, 2)->pixmap().isNull());
+            EXPECT_TRUE(UserDriver::Reachable(Button(w, "ToolbarUpload")));
+            EXPECT_FALSE(Button(w, "ToolbarUpload")->pixmap().isNull());
             EXPECT_TRUE(UserDriver::Reachable(w->ComboLabelSession));
-            EXPECT_TRUE(UserDriver::Reachable(w->Label(QStringLiteral("Label4"))));
-            shown.push_back(Button(w, 2));
+            EXPECT_TRUE(UserDriver::Reachable(w->Label(QStringLiteral("CaptionToolbarSession"))));
+            shown.push_back(Button(w, "ToolbarUpload"));
             shown.push_back(w->ComboLabelSession);
         }
         for (FlatPushButton* b : w->BtnSelPage) {
@@ -118,9 +120,9 @@ TEST_F(ToolbarTest, EveryButtonShowsItsPictureAndTooltipApartOnEveryPage) {
 TEST_F(ToolbarTest, InChineseTheTooltipsAreChineseAndEveryPageSweepsClean) {
     WizardWindow* w = Start(1);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(Button(w, 1)->toolTip(), QString::fromUtf8("在会话中保存 AEQ"));
-    EXPECT_EQ(Button(w, 6)->toolTip(), QString::fromUtf8("保存 AEQ 工程"));
-    EXPECT_EQ(Button(w, 4)->toolTip(), QString::fromUtf8("设置"));
+    EXPECT_EQ(Button(w, "ToolbarSaveInSession")->toolTip(), QString::fromUtf8("在会话中保存 AEQ"));
+    EXPECT_EQ(Button(w, "ToolbarSaveProject")->toolTip(), QString::fromUtf8("保存 AEQ 工程"));
+    EXPECT_EQ(Button(w, "ToolbarSettings")->toolTip(), QString::fromUtf8("设置"));
     for (int page = 0; page < 4; ++page) {
         SCOPED_TRACE(QStringLiteral("page %1").arg(page).toStdString());
         if (page > 0) ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[std::size_t(page)]));
@@ -133,7 +135,7 @@ TEST_F(ToolbarTest, EachButtonOpensWhatItNames) {
     ASSERT_NE(w, nullptr);
 
     // New session: the name entry makes the session, which becomes the current one.
-    OpenDialogOf(w, 3, [&](QWidget* dialog) {
+    OpenDialogOf(w, "ToolbarNewSession", [&](QWidget* dialog) {
         auto* entry = qobject_cast<NameEntryDialog*>(dialog);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(GridHelpers::DialogMode, 2);
@@ -146,7 +148,8 @@ TEST_F(ToolbarTest, EachButtonOpensWhatItNames) {
     // Store in the session and new project (refused while the engine computes): the name entry
     // in its mode.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->TimerProcessing.isActive(); }, 10000));
-    for (const auto& [button, mode] : {std::pair{1, 3}, std::pair{6, 6}}) {
+    for (const auto& [button, mode] :
+         {std::pair{"ToolbarSaveInSession", 3}, std::pair{"ToolbarSaveProject", 6}}) {
         SCOPED_TRACE(button);
         OpenDialogOf(w, button, [mode = mode](QWidget* dialog) {
             EXPECT_NE(qobject_cast<NameEntryDialog*>(dialog), nullptr);
@@ -154,17 +157,17 @@ TEST_F(ToolbarTest, EachButtonOpensWhatItNames) {
         });
     }
     // Settings: the colour and trace dialog.
-    OpenDialogOf(w, 4, [](QWidget* dialog) {
+    OpenDialogOf(w, "ToolbarSettings", [](QWidget* dialog) {
         EXPECT_NE(qobject_cast<PlotSettingsDialog*>(dialog), nullptr);
     });
 
     // Projects: without a project a message, with one the list of projects below the button.
-    ASSERT_TRUE(UserDriver::Click(Button(w, 7)));
+    ASSERT_TRUE(UserDriver::Click(Button(w, "ToolbarLoadProject")));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
               eqwizard::LanguageTable::GetLangText(QStringLiteral("StrMsgBox_6")));
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Project/Hall"));
-    ASSERT_TRUE(UserDriver::Click(Button(w, 7)));
+    ASSERT_TRUE(UserDriver::Click(Button(w, "ToolbarLoadProject")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->MenuODM && w->MenuODM->isVisible(); }, 2000));
     QStringList listed;
     for (const QAction* a : w->MenuODM->actions())
@@ -181,7 +184,7 @@ TEST_F(ToolbarTest, EachButtonOpensWhatItNames) {
     TestSupport::MessageBoxes().Clear();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->TimerProcessing.isActive(); }, 10000));
     const int before = server->Requests;
-    ASSERT_TRUE(UserDriver::Click(Button(w, 2)));
+    ASSERT_TRUE(UserDriver::Click(Button(w, "ToolbarUpload")));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return server->Requests > before || !TestSupport::MessageBoxes().Shown().empty(); },
         5000));
@@ -201,7 +204,7 @@ TEST_F(ToolbarTest, NewSessionFromEveryPage) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w->TimerProcessing.isActive(); }, 10000));
         ASSERT_TRUE(ShowPage(w, page));
         const QString name = QStringLiteral("Room%1").arg(page);
-        OpenDialogOf(w, 3, [&](QWidget* dialog) {
+        OpenDialogOf(w, "ToolbarNewSession", [&](QWidget* dialog) {
             auto* entry = qobject_cast<NameEntryDialog*>(dialog);
             ASSERT_NE(entry, nullptr);
             ASSERT_TRUE(UserDriver::Type(entry->TextName, name, false));

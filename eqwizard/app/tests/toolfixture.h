@@ -130,7 +130,7 @@ inline testing::AssertionResult ImportResponse(WizardWindow* w, const QString& f
     auto r = OpenPanel(w, 1, 2);
     if (!r) return r;
     TestSupport::FileDialogs().QueueAnswer(path);
-    r = UserDriver::Click(w->Image(QStringLiteral("ImageBtnIr(0)")));
+    r = UserDriver::Click(w->Image(QStringLiteral("ImageImportIr")));
     if (!r) return r;
     if (GridHelpers::CurrentIrName != name)
         return testing::AssertionFailure()

@@ -27,9 +27,9 @@ protected:
     }
     // The geometry controls: heading, the three choices, the two pictures and their notes.
     static std::vector<QWidget*> Geometry(WizardWindow* w) {
-        std::vector<QWidget*> out = {w->Label(QStringLiteral("LabelPage0(1)")),
-                                     w->Label(QStringLiteral("Label2(1)")),
-                                     w->Label(QStringLiteral("Label2(2)"))};
+        std::vector<QWidget*> out = {w->Label(QStringLiteral("CaptionGeometry")),
+                                     w->Label(QStringLiteral("CaptionGeometryNote(0)")),
+                                     w->Label(QStringLiteral("CaptionGeometryNote(1)"))};
         const DesignPage& d = *w->PageDesign;
         for (QWidget* l : d.LabelGeo) out.push_back(l);
         for (QWidget* i : d.ImageGeo) out.push_back(i);
@@ -54,9 +54,10 @@ TEST_F(WelcomeTest, ShowsTitleModeIntroductionAndTheGeometryInModeOne) {
     ASSERT_EQ(StateFileStore::AeqTypeParams.AeqMode, 0);
 
     std::vector<QWidget*> always = {w->Label(QStringLiteral("LabelTitle")),
-                                    w->Label(QStringLiteral("LabelPage0(0)")), w->ComboAEQMode,
-                                    w->Label(QStringLiteral("Label2(3)"))};
-    for (int i = 0; i < 10; ++i) always.push_back(w->Label(QStringLiteral("Label9(%1)").arg(i)));
+                                    w->Label(QStringLiteral("CaptionMode")), w->ComboAEQMode,
+                                    w->Label(QStringLiteral("CaptionWelcomeNote"))};
+    for (int i = 0; i < 10; ++i)
+        always.push_back(w->Label(QStringLiteral("CaptionIntroLine(%1)").arg(i)));
     for (QWidget* c : always) EXPECT_TRUE(UserDriver::Reachable(c));
     EXPECT_EQ(UserDriver::ShownText(w->Label(QStringLiteral("LabelTitle"))),
               eqwizard::LanguageTable::GetLangText(QStringLiteral("StrInfoPage_0")));
@@ -65,7 +66,7 @@ TEST_F(WelcomeTest, ShowsTitleModeIntroductionAndTheGeometryInModeOne) {
     EXPECT_TRUE(UserDriver::Sweep(w));
     // The introduction's last line names the button that begins the work, and a click on the
     // button of that caption shows the measure page.
-    const QString begin = UserDriver::ShownText(w->Label(QStringLiteral("Label9(9)")));
+    const QString begin = UserDriver::ShownText(w->Label(QStringLiteral("CaptionIntroLine(9)")));
     FlatPushButton* named = nullptr;
     for (FlatPushButton* b : w->BtnSelPage)
         if (begin.contains(QLatin1Char(' ') + UserDriver::ShownText(b) + QLatin1Char(' '))) named = b;

@@ -238,7 +238,7 @@ TEST_F(EditStoredTest, HostileStoredValuesAreRefusedBeforeAnythingChanges) {
 
 TEST_F(EditStoredTest, ProjectMenuLoadsTheChosenProjectIntoTheDesignPage) {
     EW::DesignPage& page = *wizard->PageDesign;
-    QLabel* button = wizard->Image(QStringLiteral("ImageBtn(7)"));
+    QLabel* button = wizard->Image(QStringLiteral("ToolbarLoadProject"));
     ASSERT_TRUE(button);
     // No project yet: a message and no popup.
     QTest::mouseClick(button, Qt::LeftButton);

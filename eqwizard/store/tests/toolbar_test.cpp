@@ -96,7 +96,7 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
         requests.clear();
     }
 
-    QLabel* upload = wizard->Image(QStringLiteral("ImageBtn(2)"));
+    QLabel* upload = wizard->Image(QStringLiteral("ToolbarUpload"));
     ASSERT_NE(upload, nullptr);
     QTest::mouseClick(upload, Qt::LeftButton);
 
@@ -152,12 +152,12 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
 
     EXPECT_EQ(SessionStore::ListSessions(), QStringLiteral("Add a Session"));
     // No session: the store button does nothing.
-    QTest::mouseClick(wizard->Image(QStringLiteral("ImageBtn(1)")), Qt::LeftButton);
+    QTest::mouseClick(wizard->Image(QStringLiteral("ToolbarSaveInSession")), Qt::LeftButton);
     EXPECT_EQ(QDir(home.filePath("AEQ/Sessions")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 0);
 
     // Refused names, one too long for a folder, then a good one.
     AnswerNameEntry({"../x", "a/b", "..", "   ", ".s", QString(300, 'n'), "  Hall  "});
-    QTest::mouseClick(wizard->Image(QStringLiteral("ImageBtn(3)")), Qt::LeftButton);
+    QTest::mouseClick(wizard->Image(QStringLiteral("ToolbarNewSession")), Qt::LeftButton);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 6u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[5].Text, "The session could not be created");
     EXPECT_FALSE(QFileInfo::exists(home.filePath("AEQ/Sessions/.s")));
@@ -168,7 +168,7 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
 
     // A second session, then renaming it onto the first is refused and keeps both.
     AnswerNameEntry({"Club"});
-    QTest::mouseClick(wizard->Image(QStringLiteral("ImageBtn(3)")), Qt::LeftButton);
+    QTest::mouseClick(wizard->Image(QStringLiteral("ToolbarNewSession")), Qt::LeftButton);
     SessionStore::CurrentSession = int(SessionStore::SessionNames.indexOf("Club"));
     TestSupport::MessageBoxes().Clear();
     AnswerNameEntry({"Hall"});
@@ -189,7 +189,7 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     // Storing before the engine delivered a correction is refused with a message.
     TestSupport::MessageBoxes().Clear();
     AnswerNameEntry({"first"});
-    QTest::mouseClick(wizard->Image(QStringLiteral("ImageBtn(1)")), Qt::LeftButton);
+    QTest::mouseClick(wizard->Image(QStringLiteral("ToolbarSaveInSession")), Qt::LeftButton);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(QDir(home.filePath("AEQ/Sessions/Stage")).isEmpty());
 

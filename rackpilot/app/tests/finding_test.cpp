@@ -52,7 +52,7 @@ protected:
     bool SearchLoopback(const char* last = "1") {
         bool searched = false;
         EXPECT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[3], [&](QWidget* dialog) {
-            auto* tcp = dialog->findChild<QCheckBox*>("Check1_1");
+            auto* tcp = dialog->findChild<QCheckBox*>("LinkCheckTcpIp");
             ASSERT_NE(tcp, nullptr);
             if (!tcp->isChecked()) return;
             const auto box = [dialog](int i) {
@@ -414,7 +414,7 @@ TEST_F(FindingTest, TheSearchRefusesAnIncompleteRangeAndSearchesTheRangeAsTyped)
     ASSERT_TRUE(other.Start(sim.Port(), "127.0.0.20"));
     bool searched = false;
     ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[3], [&](QWidget* dialog) {
-        auto* tcp = dialog->findChild<QCheckBox*>("Check1_1");
+        auto* tcp = dialog->findChild<QCheckBox*>("LinkCheckTcpIp");
         ASSERT_NE(tcp, nullptr);
         if (!tcp->isChecked()) return;
         const auto box = [dialog](int i) {

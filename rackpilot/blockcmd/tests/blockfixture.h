@@ -62,7 +62,7 @@ public:
     }
     void SourceLabelCaption(int i, const QString& text) override {
         Labels[i] = text;
-        Add(QStringLiteral("Label300(%1).Caption %2").arg(i).arg(text));
+        Add(QStringLiteral("RoutingNames(%1).Caption %2").arg(i).arg(text));
     }
     void DelayText(const QString& text) override { Add("TextDly " + text); }
     void EntryText(BlockCommands::EditEntry, int i, const QString& text) override {

@@ -37,11 +37,13 @@ protected:
     static QLineEdit* Box(SearchDialog& f, int i) {
         return f.findChild<QLineEdit*>(QString("TextSeveralIP_%1").arg(i));
     }
+    // Link check box 0 (USB) or 1 (TCP/IP).
     static QCheckBox* Check(SearchDialog& f, int i) {
-        return f.findChild<QCheckBox*>(QString("Check1_%1").arg(i));
+        return f.findChild<QCheckBox*>(i == 0 ? "LinkCheckUsb" : "LinkCheckTcpIp");
     }
+    // Button 0 (OK) or 1 (CLOSE).
     static QPushButton* Button(SearchDialog& f, int i) {
-        return f.findChild<QPushButton*>(QString("LabelButton_%1").arg(i));
+        return f.findChild<QPushButton*>(i == 0 ? "ButtonOk" : "ButtonClose");
     }
     static void SetRange(SearchDialog& f, const QStringList& first, const QString& last) {
         for (int i = 0; i < 4; ++i) Box(f, i)->setText(first[i]);
@@ -85,8 +87,8 @@ TEST_F(SearchTest, LoadShowsTheKeptRangeAndResetsTheResults) {
     EXPECT_TRUE(Check(f, 1)->isChecked());
     EXPECT_FALSE(Check(f, 1)->isEnabled());
     EXPECT_FALSE(Check(f, 0)->isEnabled());
-    EXPECT_EQ(f.findChild<QLabel*>("LabelHost_1")->text(), "192.168.5.20");
-    EXPECT_TRUE(f.findChild<QLabel*>("Label1")->isHidden());
+    EXPECT_EQ(f.findChild<QLabel*>("LabelHost")->text(), "192.168.5.20");
+    EXPECT_TRUE(f.findChild<QLabel*>("StatusLabel")->isHidden());
 }
 
 TEST_F(SearchTest, RangeBoxesCrossCheck) {
@@ -218,7 +220,7 @@ TEST_F(SearchTest, NoAnswerTimesOutAndGivesTheControlsBack) {
     EXPECT_TRUE(Button(f, 0)->isEnabled());
     EXPECT_TRUE(Check(f, 1)->isEnabled());
     EXPECT_TRUE(f.CloseAllowed());
-    EXPECT_FALSE(f.findChild<QLabel*>("Label1")->isHidden());
+    EXPECT_FALSE(f.findChild<QLabel*>("StatusLabel")->isHidden());
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     EXPECT_EQ(finished.count(), 0);
 
@@ -227,7 +229,7 @@ TEST_F(SearchTest, NoAnswerTimesOutAndGivesTheControlsBack) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     QTest::mouseClick(Check(f, 1), Qt::LeftButton);
     EXPECT_FALSE(Check(f, 1)->isChecked());
-    EXPECT_TRUE(f.findChild<QFrame*>("FrameIp_1")->isHidden());
+    EXPECT_TRUE(f.findChild<QFrame*>("FrameIp")->isHidden());
 
     Button(f, 1)->click();  // CLOSE: the opener takes nothing
     EXPECT_EQ(finished.count(), 1);
@@ -253,7 +255,7 @@ TEST_F(SearchTest, WrongFirstAddressIsRefusedAndNothingStored) {
     EXPECT_EQ(box.Title, LanguageTable::GetString("StrSearch"));
     EXPECT_EQ(box.Icon, Platform::MsgIcon::Exclamation);
     EXPECT_EQ(CommonHelpers::SearchInit, CommonHelpers::kDefaultSearchRange);
-    EXPECT_TRUE(f.findChild<QLabel*>("Label1")->isHidden());
+    EXPECT_TRUE(f.findChild<QLabel*>("StatusLabel")->isHidden());
     EXPECT_EQ(finished.count(), 0);
     EXPECT_TRUE(Button(f, 0)->isEnabled());
 }
@@ -262,7 +264,7 @@ TEST_F(SearchTest, WithoutNetworkTcpIpCannotBeTickedAndOkClosesAtOnce) {
     SearchDialog f(nullptr, QStringList{"127.0.0.1"});
     QSignalSpy finished(&f, &QDialog::finished);
     EXPECT_FALSE(Check(f, 1)->isChecked());
-    EXPECT_TRUE(f.findChild<QFrame*>("FrameIp_1")->isHidden());
+    EXPECT_TRUE(f.findChild<QFrame*>("FrameIp")->isHidden());
     Check(f, 1)->setChecked(true);
     f.LinkCheck_Click(1);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
@@ -270,7 +272,7 @@ TEST_F(SearchTest, WithoutNetworkTcpIpCannotBeTickedAndOkClosesAtOnce) {
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
               LanguageTable::GetString("StrWLANorLANnotfound"));
     EXPECT_FALSE(Check(f, 1)->isChecked());
-    EXPECT_TRUE(f.findChild<QFrame*>("FrameIp_1")->isHidden());
+    EXPECT_TRUE(f.findChild<QFrame*>("FrameIp")->isHidden());
 
     Button(f, 0)->click();
     EXPECT_EQ(finished.count(), 1);
