@@ -74,7 +74,8 @@ public:
     void hideLabelShowAxis();
     void plotRefresh();
 
-    // Tool handlers (reached by the toolbar; public for the host's keyboard paths and tests).
+    // What the toolbar does on a click, for the host's keyboard paths and tests (the toolbar
+    // itself reaches the tools directly).
     void ImageZoom_Click() { m_tools.ZoomClick(); }
     void ImageShift_Click() { m_tools.ShiftClick(); }
     void ImageAdapt_MouseDown() { m_tools.AdaptDown(); }
