@@ -44,4 +44,17 @@ void ClearCurves() {
     VerifyResults = OneElementVerify();
 }
 
+bool ReviewTimeTrace(qint16 t, bool lin, const TimeTrace& second, std::span<const double>& x,
+                     std::span<const double>& y) {
+    const ListenResultArrays& c = ListenResults;
+    const TimeTrace traces[3] = {{c.IrcTimeAxis, c.IrcTimeLin, c.IrcTimeLog},
+                                 second,
+                                 {c.IrcEqTimeAxis, c.IrcEqTimeLin, c.IrcEqTimeLog}};
+    if (t < 0 || t > 2) return false;
+    const TimeTrace& tr = traces[t];
+    x = tr.Axis;
+    y = lin ? tr.Lin : tr.Log;
+    return true;
+}
+
 }  // namespace ListenCurves

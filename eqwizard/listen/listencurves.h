@@ -6,6 +6,7 @@
 // logarithmic scale of the kind (amplitude on the time kind, the frequency axis otherwise).
 #pragma once
 #include <QtGlobal>
+#include <span>
 #include <vector>
 
 struct ListenResultArrays {
@@ -46,5 +47,16 @@ extern bool ListenFileInDevice;
 
 // Every array of both groups back to one element of value 0 (start-up and the page's reset).
 void ClearCurves();
+
+// One time trace: its axis and its levels on the linear and the logarithmic scale.
+struct TimeTrace {
+    const std::vector<double>& Axis;
+    const std::vector<double>& Lin;
+    const std::vector<double>& Log;
+};
+// Time trace t of a review plot: 0 the stored cut response, 1 `second` (the plot's own), 2 the
+// stored equalized response, at the scale lin picks; false for any other t.
+bool ReviewTimeTrace(qint16 t, bool lin, const TimeTrace& second, std::span<const double>& x,
+                     std::span<const double>& y);
 
 }  // namespace ListenCurves

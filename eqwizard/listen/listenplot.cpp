@@ -17,24 +17,9 @@ using Span = std::span<const double>;
 bool ListenSource(qint16 k, qint16 t, qint16 linLog, Span& x, Span& y) {
     const ListenResultArrays& c = ListenCurves::ListenResults;
     const bool lin = linLog == 1;
-    if (k == kTime) {
-        switch (t) {
-            case 0:
-                x = c.IrcTimeAxis;
-                y = lin ? c.IrcTimeLin : c.IrcTimeLog;
-                return true;
-            case 1:
-                x = c.AeqTimeAxis;
-                y = lin ? c.AeqTimeLin : c.AeqTimeLog;
-                return true;
-            case 2:
-                x = c.IrcEqTimeAxis;
-                y = lin ? c.IrcEqTimeLin : c.IrcEqTimeLog;
-                return true;
-            default:
-                return false;
-        }
-    }
+    if (k == kTime)
+        return ListenCurves::ReviewTimeTrace(t, lin, {c.AeqTimeAxis, c.AeqTimeLin, c.AeqTimeLog}, x,
+                                             y);
     const std::vector<double>& ir = lin ? c.FreqAxisLin : c.FreqAxisLog;
     const std::vector<double>& eq = lin ? c.EqFreqAxisLin : c.EqFreqAxisLog;
     if (k == kMagn) {

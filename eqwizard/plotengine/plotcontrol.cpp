@@ -1,5 +1,6 @@
 // eqwizard/plotengine/plotcontrol.cpp — the shared plot control: children, properties, life cycle,
-// trace tables, legend hand-over, plot kind menu, layout and the redraw (grid pass and traces).
+// trace tables, legend hand-over, plot kind menu, drag timer, pointer read-out, layout and the
+// redraw (grid pass and traces).
 #include "eqwizard/plotengine/plotcontrol.h"
 
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/plotengine/plotlanguage.h"
 #include "eqwizard/plotengine/plotraster.h"
+#include "eqwizard/plotengine/plotreadout.h"
 #include "eqwizard/plotengine/plotwidgets.h"
 #include "platform/color.h"
 #include "platform/savefile.h"
@@ -23,7 +25,16 @@ const QColor kAreaColour = Platform::ColorFromVb(0xFFC0FF);
 
 PlotControl::PlotControl(PlotControlConfig config, const PlotLanguage& lang,
                          TracePointMapper& mapper, QWidget* parent)
-    : QWidget(parent), m_cfg(std::move(config)), m_lang(lang), m_mapper(mapper) {
+    : QWidget(parent),
+      m_cfg(std::move(config)),
+      m_lang(lang),
+      m_mapper(mapper),
+      m_tools(m_cfg.Tools, lang,
+              {m_plotType, m_linLog, m_shift, m_t,
+               [this](qint16 k) -> RangeRecord& { return Rec(k); }, [this] { DrawTraces(); },
+               [this](qint16 k) { return AdaptKindRange(k); }, [this] { return TimeOriginal(); },
+               [this] { BeforeScaleSwitch(); }, [this] { AfterScaleSwitch(); },
+               [this](const QString& caption) { ShowLabel(caption); }}) {
     Q_ASSERT(m_cfg.PopupPlotIdx);
     SetPlotBackground(this);
     SetDragTimer(std::make_unique<QtDragTimer>());
@@ -31,8 +42,7 @@ PlotControl::PlotControl(PlotControlConfig config, const PlotLanguage& lang,
     m_pic->move(kPicLeft, kPicTop);
     m_frame = BuildPlotFrameLabels(this, kPicLeft, m_cfg.LabelXWidth, this);
     if (!m_cfg.PlotTypeTip.isEmpty()) m_frame.PlotType->setToolTip(m_cfg.PlotTypeTip);
-    m_tb = BuildPlotToolbar(this, this);
-    ConnectToolbar();
+    m_tools.Build(this, m_pic);
     m_legend = new TraceSelector(
         m_cfg.Legend, [this] { return m_plotType; }, &m_lang, m_pic);
     connect(m_legend, &TraceSelector::UpdateTraceList, this,
@@ -44,7 +54,7 @@ PlotControl::~PlotControl() = default;
 
 void PlotControl::FinishConstruction() {
     m_t.SetXRange(10, 22000);
-    m_hist.ClearAll();
+    m_tools.ClearHistories();
     PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(m_plotType)]);
     resize(1084, 341);
     LayoutPlot();
@@ -53,26 +63,6 @@ void PlotControl::FinishConstruction() {
 void PlotControl::SetDragTimer(std::unique_ptr<DragTimer> timer) {
     m_timer = std::move(timer);
     m_timer->Tick = [this] { TimerDrag_Timer(); };
-}
-
-void PlotControl::ConnectToolbar() {
-    for (int i = 0; i < 2; ++i) {
-        const auto idx = std::size_t(i);
-        connect(m_tb.LinLog[idx], &PlotImage::Click, this,
-                [this, i] { ImageLinLog_Click(qint16(i)); });
-        connect(m_tb.ZoomX[idx], &PlotImage::MouseDown, this,
-                [this, i] { ImageZoomX_MouseDown(qint16(i)); });
-        connect(m_tb.ZoomX[idx], &PlotImage::MouseUp, this,
-                [this, i] { ImageZoomX_MouseUp(qint16(i)); });
-        connect(m_tb.UndoRedo[idx], &PlotImage::MouseDown, this,
-                [this, i] { ImageUndoRedo_MouseDown(qint16(i)); });
-        connect(m_tb.UndoRedo[idx], &PlotImage::MouseUp, this, [this] { ImageUndoRedo_MouseUp(); });
-    }
-    connect(m_tb.Zoom, &PlotImage::Click, this, &PlotControl::ImageZoom_Click);
-    connect(m_tb.Shift, &PlotImage::Click, this, &PlotControl::ImageShift_Click);
-    connect(m_tb.ToOriginal, &PlotImage::Click, this, &PlotControl::ImageToOriginal_Click);
-    connect(m_tb.Adapt, &PlotImage::MouseDown, this, &PlotControl::ImageAdapt_MouseDown);
-    connect(m_tb.Adapt, &PlotImage::MouseUp, this, &PlotControl::ImageAdapt_MouseUp);
 }
 
 // ---- drag timer ------------------------------------------------------------------------
@@ -92,7 +82,7 @@ void PlotControl::StoreMove(qint16 kind, qint16 Index, qint16 Button, qint16 Shi
 void PlotControl::TimerDrag_Timer() {
     if (!m_dragOn) return;  // a tick after the release
     if (m_dragKind == kDragPicture)
-        AreaSelect(m_stX, m_stY);
+        m_tools.PictureDrag(m_stX, m_stY);
     else
         DragHandle(m_dragKind, m_stIndex, m_stX, m_stY);
 }
@@ -123,11 +113,10 @@ void PlotControl::InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnabled)
     m_plotEnabled = tPlotEnabled;
     m_plotIdx = qint16(qBound(0, int(tPlotIdx), 2));
     m_dragOn = false;
-    m_areaVisible = false;
     ResetHandles();
     for (int k = 0; k < 5; ++k) m_linLog[std::size_t(k)] = 0;
     m_shift.Magn = m_shift.Unwrap = m_shift.Time = 0;
-    m_zoomTool = m_shiftTool = false;
+    m_tools.Reset();
     PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(m_plotType)]);
     m_frame.ShowAxis->hide();
     BeforeFirstDraw();
@@ -163,8 +152,7 @@ void PlotControl::UpdateTraceOrder(qint16 tplotType, qint16 /*nTraceSel*/) {
 }
 
 void PlotControl::ApplyPlotType() {
-    if (m_plotType >= 0 && m_plotType <= 4) ShowLinLogFor(m_tb, m_linLog[std::size_t(m_plotType)]);
-    InitToolbar();
+    m_tools.ApplyKind();
     if (!m_cfg.ShowsLegend) SetVisible(m_legend, false);
     FillTraceSelector();
     DrawTraces();
@@ -237,11 +225,59 @@ bool PlotControl::eventFilter(QObject* o, QEvent* e) {
         LabelPlotType_Click();
         return true;
     }
-    if (FilterAxisBoxEvent(
-            m_tb, o, e, [this](qint16 i) { TextAxisLimit_LostFocus(i); },
-            [this](qint16 i, qint16& code) { TextAxisLimit_KeyPress(i, code); }))
-        return true;
     return QWidget::eventFilter(o, e);
+}
+
+// ---- read-out and picture mouse ---------------------------------------------------------
+
+void PlotControl::hideLabelShowAxis() {
+    if (!m_frame.ShowAxis->isHidden()) m_frame.ShowAxis->hide();
+}
+
+void PlotControl::ShowLabel(const QString& caption) {
+    QLabel* l = m_frame.ShowAxis;
+    if (m_cfg.ReadoutFitsText) {
+        if (l->isHidden()) l->show();
+        if (l->text() != caption) l->setText(caption);
+        l->adjustSize();
+    } else {
+        if (l->text() != caption) l->setText(caption);
+        // As wide as its text; the height stays the layout's.
+        const int width = l->sizeHint().width();
+        if (l->width() != width) l->resize(width, l->height());
+    }
+    const int left = m_pic->x() + m_pic->width() - l->width();
+    if (l->x() != left) l->move(left, l->y());
+    if (l->isHidden()) l->show();
+}
+
+void PlotControl::ShowReadout(float X, float Y) {
+    const qint16 k = m_plotType;
+    PointerInput in = PlotPointerInput(k, m_linLog, X, Y, m_pic->size(), Rec(k), m_shift.Time,
+                                       AdjustableKind(k) ? m_shift.Of(k) : 0, m_lang.Decimal);
+    if (m_cfg.ReviewGrid) in.LogTimePxPerDb = 0.005;  // 200 dB over the picture height
+    if (const auto caption = PointerReadout(in, m_t)) ShowLabel(*caption);
+}
+
+void PlotControl::Pic_MouseDown(qint16, qint16, float X, float Y) {
+    if (m_tools.PictureDown(X, Y)) m_dragOn = true;
+}
+
+void PlotControl::Pic_MouseMove(qint16 Button, qint16 Shift, float X, float Y) {
+    if (!m_dragOn) {
+        ShowReadout(X, Y);
+        return;
+    }
+    StoreMove(kDragPicture, 0, Button, Shift, X, Y);
+}
+
+void PlotControl::Pic_MouseUp(qint16, qint16, float, float) {
+    if (m_dragOn) {
+        if (m_cfg.ReleaseEndsAtPointer && m_timer->Armed()) TimerDrag_Timer();
+        m_dragOn = false;
+        m_tools.PictureUp();
+    }
+    m_frame.ShowAxis->hide();
 }
 
 // ---- layout ----------------------------------------------------------------------------
@@ -323,9 +359,10 @@ void PlotControl::RenderPicture(QPainter& p) const {
     p.fillRect(QRect(QPoint(0, 0), m_pic->size()), Qt::black);
     p.drawImage(0, 0, m_image);  // a disabled plot keeps what the last redraw left
     RenderMarks(p);
-    if (m_areaVisible) {
+    if (m_tools.BandVisible()) {
+        const std::array<QLineF, 2> band = m_tools.Band();
         p.setPen(QPen(kAreaColour, 1));
-        p.drawLine(m_area[0]);
-        p.drawLine(m_area[1]);
+        p.drawLine(band[0]);
+        p.drawLine(band[1]);
     }
 }

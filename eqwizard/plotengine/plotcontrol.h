@@ -1,9 +1,9 @@
 // eqwizard/plotengine/plotcontrol.h — PlotControl: what every plot control of the wizard shares.
 // One kind at a time (time, magnitude, phase, unwrapped phase, group delay) drawn back to front in
-// the legend's order over the kind's grid, with the toolbar, typed limits, zoom histories, zoom /
-// shift / adapt / back-to-start, zoom buttons, pointer read-out, pan and rubber band, layout and
-// redraw, trace tables and the legend hand-over. A PlotControlConfig and a few overrides say what a
-// plot family adds or does otherwise (its ranges, curves, handles and cursors).
+// the legend's order over the kind's grid, with its tools (PlotTools), pointer read-out, drag
+// timer, layout and redraw, trace tables and the legend hand-over. A PlotControlConfig and a few
+// overrides say what a plot family adds or does otherwise (its ranges, curves, handles and
+// cursors).
 #pragma once
 #include <QImage>
 #include <QLabel>
@@ -18,9 +18,9 @@
 #include "eqwizard/plotengine/plotaxes.h"
 #include "eqwizard/plotengine/plotgrid.h"
 #include "eqwizard/plotengine/plotpicture.h"
-#include "eqwizard/plotengine/plotrangetools.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/plotengine/plottoolbar.h"
+#include "eqwizard/plotengine/plottools.h"
 #include "eqwizard/plotengine/tracepointmapper.h"
 #include "eqwizard/plotengine/traceselector.h"
 #include "eqwizard/plotengine/tracetables.h"
@@ -41,19 +41,7 @@ struct PlotControlConfig {
     // The review grid: logarithmic time down to -200 dB at 0.005 px per dB (grid and read-out),
     // tick labels only inside the range.
     bool ReviewGrid = false;
-    // A refused typed limit is told with the language's "StrWrongValue" / "StrPLOT" and a warning
-    // icon; otherwise with a plain " Wrong value" box.
-    bool LanguageWrongValue = true;
-    bool EnterClearsKey = true;  // Enter in a limit box is consumed
-    // After a confirmed limit: the typed box shows the corrected text before the range is stored
-    // (design), or both boxes show the corrected texts after the redraw (measure), or neither.
-    enum class EntryEcho { TypedBox, BothAfterRedraw, None };
-    EntryEcho Echo = EntryEcho::TypedBox;
-    bool TimeEntryHundredths = false;  // typed time limits stored in whole 10 ms steps
-    double MaxTimeSpan = 10;           // widest time span the zoom-out button reaches (s)
-    // The rubber band's Y caption takes the kind's offset off in pixels before scaling (the design
-    // plot) or in units after it.
-    bool BandOffsetInPixels = true;
+    PlotToolOptions Tools;  // limit-box messages and echo, time step, zoom-out limit, band caption
     // A move the drag timer has not run yet is applied at the release, so a pan or selection ends
     // where the button came up.
     bool ReleaseEndsAtPointer = false;
@@ -81,26 +69,29 @@ public:
 
     void InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnabled);
     void UpdateTraceOrder(qint16 tplotType, qint16 nTraceSel);
-    void ReInitUndo();
+    void ReInitUndo() { m_tools.ReInitUndo(); }
     virtual void MenuPlotType(qint16 Index);
     void hideLabelShowAxis();
     void plotRefresh();
 
-    // Tool handlers (reached by the toolbar; public for the host's keyboard paths and tests).
-    void ImageZoom_Click();
-    void ImageShift_Click();
-    void ImageAdapt_MouseDown();
-    void ImageAdapt_MouseUp();
-    void ImageToOriginal_Click();
-    void ImageLinLog_Click(qint16 Index);
-    void ImageZoomX_MouseDown(qint16 Index);
-    void ImageZoomX_MouseUp(qint16 Index);
-    void ImageUndoRedo_MouseDown(qint16 Index);
-    void ImageUndoRedo_MouseUp();
-    void TextAxisLimit_KeyPress(qint16 Index, qint16& KeyAscii);
-    void TextAxisLimit_LostFocus(qint16 Index);
+    // What the toolbar does on a click, for the host's keyboard paths and tests (the toolbar
+    // itself reaches the tools directly).
+    void ImageZoom_Click() { m_tools.ZoomClick(); }
+    void ImageShift_Click() { m_tools.ShiftClick(); }
+    void ImageAdapt_MouseDown() { m_tools.AdaptDown(); }
+    void ImageAdapt_MouseUp() { m_tools.AdaptUp(); }
+    void ImageToOriginal_Click() { m_tools.ToOriginalClick(); }
+    void ImageLinLog_Click(qint16 Index) { m_tools.LinLogClick(Index); }
+    void ImageZoomX_MouseDown(qint16 Index) { m_tools.ZoomXDown(Index); }
+    void ImageZoomX_MouseUp(qint16 Index) { m_tools.ZoomXUp(Index); }
+    void ImageUndoRedo_MouseDown(qint16 Index) { m_tools.UndoRedoDown(Index); }
+    void ImageUndoRedo_MouseUp() { m_tools.UndoRedoUp(); }
+    void TextAxisLimit_KeyPress(qint16 Index, qint16& KeyAscii) {
+        m_tools.AxisLimitKey(Index, KeyAscii);
+    }
+    void TextAxisLimit_LostFocus(qint16 Index) { m_tools.AxisLimitLeft(Index); }
     // The wizard's programmatic-update flag: while set the limit boxes take every key.
-    void SetFillingControls(bool on) { m_fillingControls = on; }
+    void SetFillingControls(bool on) { m_tools.SetFillingControls(on); }
 
     // Read-only views for the host and tests.
     const PlotCore::PlotTransform& Transform() const { return m_t; }
@@ -110,10 +101,10 @@ public:
     double MagnShift() const { return m_shift.Magn; }
     double UnwrapShift() const { return m_shift.Unwrap; }
     double GroupDlyShift() const { return m_shift.GroupDly; }
-    bool ZoomToolOn() const { return m_zoomTool; }
-    bool ShiftToolOn() const { return m_shiftTool; }
+    bool ZoomToolOn() const { return m_tools.ZoomOn(); }
+    bool ShiftToolOn() const { return m_tools.ShiftOn(); }
     bool DragInProgress() const { return m_dragOn; }
-    const ZoomHistory& History(qint16 kind) const;
+    const ZoomHistory& History(qint16 kind) const { return m_tools.History(kind); }
     virtual PlotCore::RangeRecord& Rec(
         qint16 kind) const = 0;  // the kind's record of this instance
     PlotPictureBox* Pic() const { return m_pic; }
@@ -122,19 +113,19 @@ public:
     QLabel* LabelY(int i) const { return m_frame.Y[std::size_t(i)]; }
     QLabel* LabelPlotTypeFix() const { return m_frame.PlotTypeFix; }
     QLabel* LabelPlotType() const { return m_frame.PlotType; }
-    QLineEdit* TextAxisLimit(int i) const { return m_tb.TextAxisLimit[std::size_t(i)]; }
+    QLineEdit* TextAxisLimit(int i) const { return Toolbar().TextAxisLimit[std::size_t(i)]; }
     TraceSelector* Legend() const { return m_legend; }
-    const PlotToolbar& Toolbar() const { return m_tb; }
-    PlotImage* ImageZoom() const { return m_tb.Zoom; }
-    PlotImage* ImageShift() const { return m_tb.Shift; }
-    PlotImage* ImageAdapt() const { return m_tb.Adapt; }
-    PlotImage* ImageToOriginal() const { return m_tb.ToOriginal; }
-    PlotImage* ImageZoomX(int i) const { return m_tb.ZoomX[std::size_t(i)]; }
-    PlotImage* ImageUndoRedo(int i) const { return m_tb.UndoRedo[std::size_t(i)]; }
-    PlotImage* ImageLinLog(int i) const { return m_tb.LinLog[std::size_t(i)]; }
-    PlotImage* ImageAxisLimit(int i) const { return m_tb.ImageAxisLimit[std::size_t(i)]; }
-    std::array<QLineF, 2> LineAreaSelect() const { return m_area; }
-    bool LineAreaSelectVisible() const { return m_areaVisible; }
+    const PlotToolbar& Toolbar() const { return m_tools.Bar(); }
+    PlotImage* ImageZoom() const { return Toolbar().Zoom; }
+    PlotImage* ImageShift() const { return Toolbar().Shift; }
+    PlotImage* ImageAdapt() const { return Toolbar().Adapt; }
+    PlotImage* ImageToOriginal() const { return Toolbar().ToOriginal; }
+    PlotImage* ImageZoomX(int i) const { return Toolbar().ZoomX[std::size_t(i)]; }
+    PlotImage* ImageUndoRedo(int i) const { return Toolbar().UndoRedo[std::size_t(i)]; }
+    PlotImage* ImageLinLog(int i) const { return Toolbar().LinLog[std::size_t(i)]; }
+    PlotImage* ImageAxisLimit(int i) const { return Toolbar().ImageAxisLimit[std::size_t(i)]; }
+    std::array<QLineF, 2> LineAreaSelect() const { return m_tools.Band(); }
+    bool LineAreaSelectVisible() const { return m_tools.BandVisible(); }
 
     // Draws the picture as the last redraw left it, the family's marks and the rubber band.
     void RenderPicture(QPainter& p) const override;
@@ -191,9 +182,7 @@ protected:
     void DrawKindTraces(bool gridOk);
     void ApplyPlotType();
     void FillTraceSelector();
-    void InitToolbar();
-    void ShowShiftPicture();
-    void ShowAxisLimits();
+    void InitToolbar() { m_tools.InitToolbar(); }
     void ShowLabel(const QString& caption);
     // Trace state file name<idx>.tmp of the trace state folder.
     QString StateFile(const char* name, qint16 idx) const;
@@ -224,30 +213,23 @@ protected:
     TraceTables m_traces;
     qint16 m_frontTraceFlag = 0;
     PlotCore::PlotTransform m_t;
-    PlotCore::KindHistories m_hist;
-    bool m_zoomTool = false, m_shiftTool = false;
     PlotCore::PlotShifts m_shift;
-    bool m_fillingControls = false;
     QString m_tmpFolder;
     // the picture as the last redraw left it (grid and traces); paint only copies it
     QImage m_image;
     bool m_gridDrawn = false;
     std::vector<double> m_hLines;
 
-    // drag state: the move the timer runs next, the press, the pan's last place
+    // drag state: the move the timer runs next, a handle's press
     bool m_dragOn = false;
     qint16 m_dragKind = -1, m_stIndex = 0, m_stButton = 0, m_stShift = 0;
     float m_stX = 0, m_stY = 0;
     float m_pressX = 0, m_pressY = 0;
-    double m_shiftAnchor = 0;
-    double m_timeZoomScale = 0;  // px per ms of the rubber band's time axis
-    std::array<QLineF, 2> m_area;
-    bool m_areaVisible = false;
 
     // children
     PlotPictureBox* m_pic = nullptr;
     PlotFrameLabels m_frame;
-    PlotToolbar m_tb;
+    PlotTools m_tools;
     TraceSelector* m_legend = nullptr;
 
 private:
@@ -259,22 +241,10 @@ private:
     }
     void PictureMouseUp(qint16 b, qint16 s, float x, float y) override { Pic_MouseUp(b, s, x, y); }
 
-    void ConnectToolbar();
     void LabelPlotType_Click();
-    // tools
-    void WrongValue();
-    void ConfirmAxisLimit(qint16 Index);
-    void PushUndo(qint16 kind);
-    void ApplyHistory(qint16 kind, bool undo);
-    void ResetHistory(qint16 kind);
-    void ZoomX(bool zoomIn);
     // picture mouse
     void Pic_MouseDown(qint16 Button, qint16 Shift, float X, float Y);
     void Pic_MouseMove(qint16 Button, qint16 Shift, float X, float Y);
     void Pic_MouseUp(qint16 Button, qint16 Shift, float X, float Y);
     void ShowReadout(float X, float Y);
-    void AreaStart(float X, float Y);
-    void AreaSelect(float X, float Y);
-    void AreaEnd();
-    void ZoomArea(double a, double b);
 };

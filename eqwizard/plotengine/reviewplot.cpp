@@ -22,13 +22,14 @@ PlotControlConfig ReviewConfig(const ReviewFamily& f) {
     c.Legend = f.Legend;
     c.ShowsLegend = f.ShowsLegend;
     c.ReviewGrid = true;
-    c.LanguageWrongValue = f.MeasureEntry;
-    c.EnterClearsKey = false;
-    c.Echo = f.MeasureEntry ? PlotControlConfig::EntryEcho::BothAfterRedraw
-                            : PlotControlConfig::EntryEcho::None;
-    c.TimeEntryHundredths = f.TimeEntryHundredths;
-    c.MaxTimeSpan = std::numeric_limits<double>::infinity();  // no upper limit on the time span
-    c.BandOffsetInPixels = false;
+    c.Tools.LanguageWrongValue = f.MeasureEntry;
+    c.Tools.EnterClearsKey = false;
+    c.Tools.Echo = f.MeasureEntry ? PlotToolOptions::EntryEcho::BothAfterRedraw
+                                  : PlotToolOptions::EntryEcho::None;
+    c.Tools.TimeEntryHundredths = f.TimeEntryHundredths;
+    c.Tools.MaxTimeSpan =
+        std::numeric_limits<double>::infinity();  // no upper limit on the time span
+    c.Tools.BandOffsetInPixels = false;
     c.ReleaseEndsAtPointer = true;
     c.ReadoutFitsText = true;
     return c;

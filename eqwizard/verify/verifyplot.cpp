@@ -10,27 +10,12 @@ namespace {
 using Span = std::span<const double>;
 
 bool VerifySource(qint16 k, qint16 t, qint16 linLog, Span& x, Span& y) {
+    const bool lin = linLog == 1;
     const ListenResultArrays& b = ListenCurves::ListenResults;
     const VerifyResultArrays& a = ListenCurves::VerifyResults;
-    const bool lin = linLog == 1;
-    if (k == kTime) {
-        switch (t) {
-            case 0:
-                x = b.IrcTimeAxis;
-                y = lin ? b.IrcTimeLin : b.IrcTimeLog;
-                return true;
-            case 1:
-                x = a.IrcAfterTimeAxis;
-                y = lin ? a.IrcAfterTimeLin : a.IrcAfterTimeLog;
-                return true;
-            case 2:
-                x = b.IrcEqTimeAxis;
-                y = lin ? b.IrcEqTimeLin : b.IrcEqTimeLog;
-                return true;
-            default:
-                return false;
-        }
-    }
+    if (k == kTime)
+        return ListenCurves::ReviewTimeTrace(
+            t, lin, {a.IrcAfterTimeAxis, a.IrcAfterTimeLin, a.IrcAfterTimeLog}, x, y);
     if (k < kMagn || k > kGroupDly || t < 0 || t > 5) return false;
     using V = const std::vector<double>*;
     // rows: traces 0..5; columns: magnitude, phase, unwrapped phase, group delay
