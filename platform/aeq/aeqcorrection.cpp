@@ -90,7 +90,7 @@ double LiftLimit::At(double f) const {
     const double outside = std::min(0.0, maxBoostDb);
     if (!(f >= lo && f <= hi)) return outside;
     const double inside = std::min(std::log2(f / lo), std::log2(hi / f)) / kLiftTaperOctaves;
-    const double rise = inside >= 1 ? 1.0 : 0.5 * (1 - std::cos(kPi * inside));
+    const double rise = std::min(inside, 1.0);
     return outside + rise * (maxBoostDb - outside);
 }
 

@@ -212,9 +212,12 @@ int main(int argc, char** argv) {
                     Invariance inv{sp.name, mixed, {}, {}};
                     inv.playsFromHz = run.results.PlaysFromHz;
                     inv.playsToHz = run.results.PlaysToHz;
+                    inv.latencyMs = run.results.AeqLatencyMs;
                     for (const Variant& v : kVariants) {
-                        const std::vector<double> other =
-                            RunEngine(v.make(sp.samples), taps, mixed, budget).taps;
+                        const EngineRun otherRun =
+                            RunEngine(v.make(sp.samples), taps, mixed, budget);
+                        const std::vector<double>& other = otherRun.taps;
+                        if (v.make == Noisier) inv.noisierLatencyMs = otherRun.results.AeqLatencyMs;
                         inv.engineDb.push_back(MagnitudeDifferenceDb(
                             other, run.taps, false,
                             v.make == Noisier ? &inv.engineNoiseHz : nullptr));

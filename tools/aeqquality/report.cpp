@@ -187,21 +187,32 @@ SameDesign WriteSameDesign(QTextStream& out, const std::vector<Invariance>& inva
         const QString row = QStringLiteral("%1, %2").arg(QString::fromStdString(inv.name),
                                                          inv.mixed ? "mixed" : "minimum");
         const bool levelOnly = inv.drcShapeDb >= 0 && inv.engineShapeDb <= inv.drcShapeDb + 1e-9;
-        if (!kept)
-            (atEdge      ? belowBand
-             : levelOnly ? levelMoves
-             : inv.mixed ? mixedMoves
-                         : otherMoves)
-                << row;
+        if (!kept) {
+            if (atEdge)
+                belowBand << row;
+            else if (inv.mixed)
+                mixedMoves << QStringLiteral("%1 (latency %2 ms, with the noise %3 ms%4)")
+                                  .arg(row, QString::number(inv.latencyMs, 'f', 1),
+                                       QString::number(inv.noisierLatencyMs, 'f', 1),
+                                       levelOnly ? QStringLiteral("; level change taken out, "
+                                                                  "no more than `drc`'s")
+                                                 : QString());
+            else
+                (levelOnly ? levelMoves : otherMoves) << row;
+        }
     }
     if (!notSame.isEmpty()) {
         out << "\nWhere more noise moves the engine's filter further than `drc`'s:\n";
         if (!belowBand.isEmpty())
             out << "- " << belowBand.join(QStringLiteral("; "))
                 << ": it moves most within half an octave of an end of the band the loudspeaker "
-                   "plays. That\n  end is read from the measurement, noise included; the lift "
-                   "fades in at it, so where\n  the response is steep there a small shift of "
-                   "the end moves the lift by several dB.\n";
+                   "plays. That\n  end is read from the measurement: the frequency-dependent "
+                   "window shortens where the\n  noise rises, and on a steep roll-off seen "
+                   "through a shorter window the level near the end\n  moves by about 1 dB and "
+                   "the end by 2-3 %. The lift rises from nothing at the end to the full\n  boost "
+                   "1/6 octave inside it, in proportion to the octaves, so the shift moves it by "
+                   "up to the\n  boost times the shift over 1/6 octave; a lift that did not "
+                   "follow the end would lift where\n  the loudspeaker does not play.\n";
         if (!levelMoves.isEmpty())
             out << "- " << levelMoves.join(QStringLiteral("; "))
                 << ": a broadband level change; with it taken out the filter moves no more than\n"
@@ -210,9 +221,13 @@ SameDesign WriteSameDesign(QTextStream& out, const std::vector<Invariance>& inva
                    "noise.\n";
         if (!mixedMoves.isEmpty())
             out << "- " << mixedMoves.join(QStringLiteral("; "))
-                << ": mixed phase. The amount of the phase correction is the largest that stays "
-                   "quiet\n  before the sound; more noise can lower it a little, and the "
-                   "magnitude the taps realise\n  with it moves with it.\n";
+                << ": mixed phase. The automatic latency is the shortest that leaves next to "
+                   "nothing of the\n  correction outside the taps, and the amount of phase "
+                   "correction the largest that stays\n  quiet before the sound; both are read "
+                   "from a filter whose far tails are the measurement's\n  noise, so more noise "
+                   "can move the latency by several ms or lower the amount. The taps left\n  "
+                   "after the impulse then change, and with them the low-frequency magnitude "
+                   "they realise.\n";
         if (!otherMoves.isEmpty())
             out << "- " << otherMoves.join(QStringLiteral("; ")) << ": not explained here.\n";
     }

@@ -30,6 +30,7 @@ struct Invariance {
     double engineShapeDb = -1, drcShapeDb = -1;  // the noise variant, level change taken out
     double engineNoiseHz = 0;                    // where the noise moves it most
     double playsFromHz = 0, playsToHz = 0;       // the band the loudspeaker plays
+    double latencyMs = 0, noisierLatencyMs = 0;  // the design's, and with the noise added
 };
 
 // The criteria, summed up at the end.

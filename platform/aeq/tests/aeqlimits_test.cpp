@@ -2,6 +2,7 @@
 // loudspeaker plays, whatever range the user typed; the boost limit on the real response of the
 // 24-bit taps and the sections, between any grid points; and an IIR design alone that never
 // leaves the response worse than no correction.
+#include "platform/aeq/aeqcorrection.h"
 #include "platform/aeq/aeqfir.h"
 #include "platform/aeq/aeqiir.h"
 #include "platform/aeq/aeqpipeline.h"
@@ -235,5 +236,24 @@ TEST(AeqLimits, IirAloneNeverLeavesTheResponseWorse) {
         if (c.helps) EXPECT_LT(rmsAfter, rmsBefore - 0.1);
         EXPECT_LE(rmsAfter, rmsBefore + 1e-9);
         EXPECT_LE(maxAfter, maxBefore + 0.1);
+    }
+}
+
+// The band's ends are read from a measurement, and more noise moves them a little: the lift
+// near an end then moves by no more than the boost times the shift over the taper, at either
+// end and at any boost, and it still starts from nothing at the end.
+TEST(AeqLimits, AShiftedBandEndMovesTheLiftInProportion) {
+    const double shift = 0.02;  // octaves
+    for (double boost : {3.0, 13.0}) {
+        const Aeq::LiftLimit at{200, 12000, boost};
+        const Aeq::LiftLimit moved{200 * std::exp2(shift), 12000 * std::exp2(-shift), boost};
+        EXPECT_EQ(at.At(200), 0);
+        EXPECT_EQ(at.At(12000), 0);
+        double largest = 0;
+        for (double f = 150; f < 16000; f *= std::exp2(1.0 / 480))
+            largest = std::max(largest, std::abs(at.At(f) - moved.At(f)));
+        SCOPED_TRACE(boost);
+        EXPECT_LE(largest, boost * shift / Aeq::kLiftTaperOctaves + 1e-9);
+        EXPECT_GT(largest, 0.9 * boost * shift / Aeq::kLiftTaperOctaves);
     }
 }
