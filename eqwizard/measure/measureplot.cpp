@@ -12,30 +12,17 @@ bool MeasureSource(qint16 k, qint16 t, qint16 linLog, Span& x, Span& y) {
     const AeqResultCurveSet& c = M::AeqResultCurves;
     const bool lin = linLog == 1;
     if (t != 0) return false;
-    switch (k) {
-        case 0:
-            x = c.IrTime;
-            y = lin ? c.IrLin : c.IrDb;
-            return true;
-        case 1:
-            x = lin ? c.FreqIrLin : c.FreqIrLog;
-            y = c.MagnIr;
-            return true;
-        case 2:
-            x = lin ? c.FreqIrLin : c.FreqIrLog;
-            y = c.PhaseIr;
-            return true;
-        case 3:
-            x = lin ? c.FreqIrLin : c.FreqIrLog;
-            y = c.UnwrapIr;
-            return true;
-        case 4:
-            x = lin ? c.FreqIrLin : c.FreqIrLog;
-            y = c.GroupDlyIr;
-            return true;
-        default:
-            return false;
+    if (k == 0) {
+        x = c.IrTime;
+        y = lin ? c.IrLin : c.IrDb;
+        return true;
     }
+    // The frequency kinds: magnitude, phase, unwrapped phase, group delay.
+    const std::vector<double>* freq[] = {&c.MagnIr, &c.PhaseIr, &c.UnwrapIr, &c.GroupDlyIr};
+    if (k < 1 || k > 4) return false;
+    x = lin ? c.FreqIrLin : c.FreqIrLog;
+    y = *freq[k - 1];
+    return true;
 }
 
 std::vector<Span> MeasureAdaptArrays(qint16 k) {

@@ -187,7 +187,8 @@ TEST_F(CorrectionPanelTest, AutomaticBandsFromTheKeptStateShowTheEnginesBands) {
     ASSERT_TRUE(OpenPanel(w, 2, 4));
 
     // The engine found both dips; the grid lists its bands in its order, nothing else.
-    const Platform::CorrParam& bands = Engine().Results().MagnCorrResult;
+    // A copy: typing a value below runs the engine again, which replaces its results.
+    const Platform::CorrParam bands = Engine().Results().MagnCorrResult;
     const int n = bands.BandUpper() + 1;
     ASSERT_GE(n, 2);
     ASSERT_LE(n, 10);
