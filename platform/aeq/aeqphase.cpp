@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Platform::Aeq {
 
@@ -203,9 +204,15 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
         if (in.phaseWeight[k] >= 1 - 1e-9) first = std::min(first, k), last = k;
     // The excess phase through each window, taken once.
     std::vector<std::vector<double>> excessThrough;
-    if (first <= last && in.excess)
-        for (double share : kPhaseShares)
-            excessThrough.push_back(in.excess->Through(share, in.phaseWeight));
+    if (first <= last && in.excess) {
+        if (in.excessKept && in.excessKept->weight == in.phaseWeight) {
+            excessThrough = in.excessKept->through;
+        } else {
+            for (double share : kPhaseShares)
+                excessThrough.push_back(in.excess->Through(share, in.phaseWeight));
+            if (in.excessKept) *in.excessKept = {in.phaseWeight, excessThrough};
+        }
+    }
     std::vector<double> weight(bins);
     // The request correcting `amount` of the excess phase through window `window`.
     const auto correct = [&](std::size_t window, double amount) {
@@ -330,7 +337,7 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
         FirDesign designed = DesignFir(r);
         if (!quiet(designed.taps)) continue;
         r.leastSquares = true;
-        FirDesign fitted = DesignFir(r);
+        FirDesign fitted = FitFir(r, designed);
         if (quiet(fitted.taps)) designed = std::move(fitted);
         out.design = std::move(designed);
         out.phaseWeight = weight;
@@ -351,18 +358,19 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
     m.autoLatency = false;
     m.minimumPhase = true;
     m.linearPhase = false;
+    std::optional<FirDesign> quick;
     if (out.upToHz > 0) {
         // Weighed against the quick minimum-phase design; the full one only when it is kept.
         m.leastSquares = false;
-        const FirDesign quick = DesignFir(m);
-        const double costDb =
-            MagnitudeErrorDb(out.design.taps, in.wantedDb, in.magnWeight, in.fixed, r.n,
-                             in.smoothBands) -
-            MagnitudeErrorDb(quick.taps, in.wantedDb, in.magnWeight, in.fixed, r.n, in.smoothBands);
+        quick = DesignFir(m);
+        const double costDb = MagnitudeErrorDb(out.design.taps, in.wantedDb, in.magnWeight,
+                                               in.fixed, r.n, in.smoothBands) -
+                              MagnitudeErrorDb(quick->taps, in.wantedDb, in.magnWeight, in.fixed,
+                                               r.n, in.smoothBands);
         if (costDb <= kPhaseCostDb) return out;
         m.leastSquares = true;
     }
-    out.design = DesignFir(m);
+    out.design = quick ? FitFir(m, *quick) : DesignFir(m);
     out.phaseWeight.assign(bins, 0.0);
     out.upToHz = 0;
     out.amount = out.share = 0;

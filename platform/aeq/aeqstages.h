@@ -85,6 +85,9 @@ struct AeqPhaseStage {
     long onset = 0;
     Aeq::Spectrum check;
     std::optional<Aeq::ExcessPhase> excess;
+    // What the mixed-phase design took from it last; changed by the computation that holds
+    // the stage (one at a time).
+    mutable Aeq::ExcessThrough excessKept;
 
     bool Matches(const std::shared_ptr<const AeqSmoothStage>& s) const { return smooth == s; }
 };
