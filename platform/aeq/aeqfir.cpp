@@ -55,7 +55,13 @@ Spectrum MinimumPhase(const std::vector<double>& magnitude, Transforms& fft,
     for (std::size_t i = 1; i < n / 2; ++i) c[i] *= 2;
     for (std::size_t i = n / 2 + 1; i < n; ++i) c[i] = 0;
     Spectrum s = fft.Forward(c);
-    for (auto& v : s) v = std::exp(v);
+    for (auto& v : s) {
+        // exp of a complex value, as std::exp takes it, with one call for sine and cosine.
+        double sine, cosine;
+        ::sincos(v.imag(), &sine, &cosine);
+        const double m = std::exp(v.real());
+        v = {m * cosine, m * sine};
+    }
     if (kept) {
         constexpr std::size_t kKept = 4;
         auto& entries = kept->minimumPhase;
@@ -110,18 +116,21 @@ std::vector<double> Realise(const Spectrum& wanted, Transforms& fft, int taps, d
 
 // Weighted least-squares fit of `taps` coefficients to the wanted spectrum: minimises
 // sum_k W_k |H(w_k) - D_k|^2 over the transform's bins. The normal equations are Toeplitz;
-// their first row and right side come from two inverse transforms.
-std::vector<double> LeastSquares(const Spectrum& wanted, const std::vector<double>& lsWeight, Transforms& fft,
-                                 int taps, FirFitCache& fit) {
-    Spectrum w(lsWeight.size()), wd(lsWeight.size());
-    for (std::size_t k = 0; k < w.size(); ++k) {
-        w[k] = lsWeight[k];
-        wd[k] = lsWeight[k] * wanted[k];
+// their first row and right side come from two inverse transforms. The row depends on the
+// weight alone: made when `row` is empty and kept there for the next fit with that weight.
+std::vector<double> LeastSquares(const Spectrum& wanted, const std::vector<double>& lsWeight,
+                                 Transforms& fft, int taps, FirFitCache& fit,
+                                 std::vector<double>& row) {
+    Spectrum wd(lsWeight.size());
+    for (std::size_t k = 0; k < wd.size(); ++k) wd[k] = lsWeight[k] * wanted[k];
+    if (row.empty()) {
+        row = fft.Inverse(Spectrum(lsWeight.begin(), lsWeight.end()));
+        row.resize(std::size_t(taps));
+        row[0] *= 1 + 1e-9;  // keeps the system definite when the weights leave bands empty
     }
-    std::vector<double> t = fft.Inverse(w), p = fft.Inverse(wd);
-    t.resize(std::size_t(taps));
+    const std::vector<double>& t = row;
+    std::vector<double> p = fft.Inverse(wd);
     p.resize(std::size_t(taps));
-    t[0] *= 1 + 1e-9;  // keeps the system definite when the weights leave bands empty
     const auto same = std::find_if(fit.entries.begin(), fit.entries.end(),
                                    [&t](const auto& e) { return e->row == t; });
     if (same != fit.entries.end()) {
@@ -130,7 +139,7 @@ std::vector<double> LeastSquares(const Spectrum& wanted, const std::vector<doubl
     }
     auto made = std::make_shared<FirFitCache::Entry>();
     if (!made->inverse.Factor(t)) return {};
-    made->row = std::move(t);
+    made->row = t;
     ++fit.factored;
     constexpr std::size_t kKept = 4;
     if (fit.entries.size() == kKept) fit.entries.erase(fit.entries.begin());
@@ -211,6 +220,7 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
     Candidate c;
     c.minPhase = minPhase;
     Spectrum wanted, got;
+    std::vector<double> row;  // of the least-squares fit, made by its first pass
     for (int pass = 0; pass < passes; ++pass) {
         // The wanted magnitude is lowered only after the first pass.
         const bool unchanged = pass == 0 && shared.minimumPhase.size() == magnitude.size();
@@ -235,7 +245,7 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
             wanted.front() = std::abs(wanted.front());
             wanted.back() = wanted.back().real();
         }
-        if (lsWeight) c.taps = LeastSquares(wanted, *lsWeight, fft, r.taps, kept);
+        if (lsWeight) c.taps = LeastSquares(wanted, *lsWeight, fft, r.taps, kept, row);
         if (c.taps.empty()) c.taps = Realise(wanted, fft, r.taps, minPhase ? 0.0 : latency, minPhase);
         got = fft.Forward(c.taps);
         const double worst = Excess(r, got, limitDb, &magnitude);

@@ -24,6 +24,10 @@ constexpr int kDesignAttempts = 4;
 // The filter before the fit is held this much quieter (dB) than the limit, so the fitted one
 // seldom rings where it did not.
 constexpr double kPredictionMarginDb = 2;
+// A smaller amount tried after a design rang is designed only when its filter before the fit
+// comes within this much (dB) of the limit: the design's pre-onset energy lies a few dB from
+// that filter's, never this far.
+constexpr double kHopelessDb = 10;
 // The latency keeps at least this many taps after the impulse (1 ms). With MinimizeLatency the
 // shortest latency is taken whose filter leaves no more than (1 + slack) times the least
 // energy outside the taps: kLatencySlackError with MinimizeError, else kLatencySlack.
@@ -259,7 +263,7 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
     const bool autoLatency = r.autoLatency;
     r.autoLatency = false;
     const double maxLatency = std::max(1.0, double(r.taps - kLatencyMargin));
-    const auto predictedQuiet = [&](bool findLatency) {
+    const auto predictedPreOnset = [&](bool findLatency) {
         Spectrum c(bins);
         for (std::size_t k = 0; k < bins; ++k) c[k] = magnitude[k] * std::polar(1.0, r.phaseRad[k]);
         c.front() = c.front().real();
@@ -293,7 +297,10 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
         std::vector<double> taps(std::size_t(r.taps));
         for (std::size_t i = 0; i < taps.size(); ++i)
             taps[i] = h[(i + r.n - std::size_t(latency)) % r.n];
-        return quiet(taps, kPredictionMarginDb);
+        return PreOnsetDb(in.check, taps, r.n, in.onset);
+    };
+    const auto predictedQuiet = [&](bool findLatency) {
+        return predictedPreOnset(findLatency) <= kMaxPreOnsetDb - kPredictionMarginDb;
     };
     // For each window the largest amount predicted quiet (found by halving between a quiet and
     // a loud one, so it moves little with the measurement); the window with the largest amount
@@ -333,6 +340,7 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
     for (int attempt = 0; amount >= kMinPhaseAmount && attempt < kDesignAttempts && !stop();
          ++attempt, amount *= 0.8) {
         correct(window, amount);
+        if (attempt > 0 && predictedPreOnset(false) > kMaxPreOnsetDb + kHopelessDb) continue;
         r.leastSquares = false;
         FirDesign designed = DesignFir(r);
         if (!quiet(designed.taps)) continue;
