@@ -449,8 +449,10 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         const std::size_t len = cut.samples.size() + impulse.size() - 1;
         const std::size_t ne = NextPowerOfTwo(len);
         RealFftPlan& plan = ThreadFftPlan(ne);
-        Spectrum a, b;
-        plan.Forward(cut.samples, a);
+        // The cut response's transform stays with its stage while the length does.
+        if (cutStage->convolved.size() != ne / 2 + 1)
+            plan.Forward(cut.samples, cutStage->convolved);
+        Spectrum a = cutStage->convolved, b;
         plan.Forward(impulse, b);
         for (std::size_t k = 0; k < a.size(); ++k) a[k] *= b[k];
         plan.Inverse(a, res.IrCEqAmpLin);
