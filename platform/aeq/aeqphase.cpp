@@ -25,8 +25,8 @@ constexpr int kDesignAttempts = 4;
 // seldom rings where it did not.
 constexpr double kPredictionMarginDb = 2;
 // A smaller amount tried after a design rang is designed only when its filter before the fit
-// comes within this much (dB) of the limit: the design's pre-onset energy lies a few dB from
-// that filter's, never this far.
+// comes within this much (dB) of the limit: a design's pre-onset energy stays within a few dB
+// of that filter's.
 constexpr double kHopelessDb = 10;
 // The latency keeps at least this many taps after the impulse (1 ms). With MinimizeLatency the
 // shortest latency is taken whose filter leaves no more than (1 + slack) times the least
