@@ -91,7 +91,12 @@ std::vector<double> DeviceTapsWithinLimits(std::vector<double> taps,
         const std::vector<double> fixed = SectionsDb(sections, f);
         for (std::size_t k = 0; k < bins; ++k) allowed[k] -= fixed[k];
     }
-    for (double& a : allowed) a = std::pow(10.0, a / 10);  // as power
+    // As power; the limit is one value over most of the band, so the last one is reused.
+    double lastDb = NAN, lastPower = 0;
+    for (double& a : allowed) {
+        if (a != lastDb) lastDb = a, lastPower = std::pow(10.0, a / 10);
+        a = lastPower;
+    }
     std::vector<double> device(taps.size());
     for (int round = 0; round < 8; ++round) {
         const std::vector<qint32> codes = FirTapsToDevice(taps);

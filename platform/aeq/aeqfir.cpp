@@ -34,7 +34,19 @@ struct Transforms {
     RealFftPlan& plan;
 };
 
-Spectrum MinimumPhase(const std::vector<double>& magnitude, Transforms& fft) {
+// kept (may be null) gives the spectra of recent magnitudes and takes this one's.
+Spectrum MinimumPhase(const std::vector<double>& magnitude, Transforms& fft,
+                      FirFitCache* kept = nullptr) {
+    if (kept) {
+        auto& entries = kept->minimumPhase;
+        const auto same = std::find_if(entries.begin(), entries.end(), [&magnitude](const auto& e) {
+            return e->magnitude == magnitude;
+        });
+        if (same != entries.end()) {
+            std::rotate(same, same + 1, entries.end());
+            return entries.back()->spectrum;
+        }
+    }
     const std::size_t n = fft.plan.Size();
     Spectrum logMag(magnitude.size());
     for (std::size_t k = 0; k < magnitude.size(); ++k)
@@ -43,7 +55,20 @@ Spectrum MinimumPhase(const std::vector<double>& magnitude, Transforms& fft) {
     for (std::size_t i = 1; i < n / 2; ++i) c[i] *= 2;
     for (std::size_t i = n / 2 + 1; i < n; ++i) c[i] = 0;
     Spectrum s = fft.Forward(c);
-    for (auto& v : s) v = std::exp(v);
+    for (auto& v : s) {
+        // exp of a complex value, as std::exp takes it, with one call for sine and cosine.
+        double sine, cosine;
+        ::sincos(v.imag(), &sine, &cosine);
+        const double m = std::exp(v.real());
+        v = {m * cosine, m * sine};
+    }
+    if (kept) {
+        constexpr std::size_t kKept = 4;
+        auto& entries = kept->minimumPhase;
+        if (entries.size() == kKept) entries.erase(entries.begin());
+        entries.push_back(std::make_shared<const FirFitCache::MinimumPhaseEntry>(
+            FirFitCache::MinimumPhaseEntry{magnitude, s}));
+    }
     return s;
 }
 }  // namespace
@@ -91,18 +116,21 @@ std::vector<double> Realise(const Spectrum& wanted, Transforms& fft, int taps, d
 
 // Weighted least-squares fit of `taps` coefficients to the wanted spectrum: minimises
 // sum_k W_k |H(w_k) - D_k|^2 over the transform's bins. The normal equations are Toeplitz;
-// their first row and right side come from two inverse transforms.
-std::vector<double> LeastSquares(const Spectrum& wanted, const std::vector<double>& lsWeight, Transforms& fft,
-                                 int taps, FirFitCache& fit) {
-    Spectrum w(lsWeight.size()), wd(lsWeight.size());
-    for (std::size_t k = 0; k < w.size(); ++k) {
-        w[k] = lsWeight[k];
-        wd[k] = lsWeight[k] * wanted[k];
+// their first row and right side come from two inverse transforms. The row depends on the
+// weight alone: made when `row` is empty and kept there for the next fit with that weight.
+std::vector<double> LeastSquares(const Spectrum& wanted, const std::vector<double>& lsWeight,
+                                 Transforms& fft, int taps, FirFitCache& fit,
+                                 std::vector<double>& row) {
+    Spectrum wd(lsWeight.size());
+    for (std::size_t k = 0; k < wd.size(); ++k) wd[k] = lsWeight[k] * wanted[k];
+    if (row.empty()) {
+        row = fft.Inverse(Spectrum(lsWeight.begin(), lsWeight.end()));
+        row.resize(std::size_t(taps));
+        row[0] *= 1 + 1e-9;  // keeps the system definite when the weights leave bands empty
     }
-    std::vector<double> t = fft.Inverse(w), p = fft.Inverse(wd);
-    t.resize(std::size_t(taps));
+    const std::vector<double>& t = row;
+    std::vector<double> p = fft.Inverse(wd);
     p.resize(std::size_t(taps));
-    t[0] *= 1 + 1e-9;  // keeps the system definite when the weights leave bands empty
     const auto same = std::find_if(fit.entries.begin(), fit.entries.end(),
                                    [&t](const auto& e) { return e->row == t; });
     if (same != fit.entries.end()) {
@@ -111,7 +139,7 @@ std::vector<double> LeastSquares(const Spectrum& wanted, const std::vector<doubl
     }
     auto made = std::make_shared<FirFitCache::Entry>();
     if (!made->inverse.Factor(t)) return {};
-    made->row = std::move(t);
+    made->row = t;
     ++fit.factored;
     constexpr std::size_t kKept = 4;
     if (fit.entries.size() == kKept) fit.entries.erase(fit.entries.begin());
@@ -183,8 +211,8 @@ struct Shared {
 };
 
 Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double latency, int passes,
-                    Transforms& fft, const Shared& shared, const std::vector<double>* lsWeight = nullptr,
-                    FirFitCache* fit = nullptr) {
+                    Transforms& fft, const Shared& shared, FirFitCache& kept,
+                    const std::vector<double>* lsWeight = nullptr) {
     const bool minPhase = latency < 0;
     const bool complexError = !r.phaseRad.empty();
     // A hair below the limit, so that no frequency between the bins passes it.
@@ -192,15 +220,17 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
     Candidate c;
     c.minPhase = minPhase;
     Spectrum wanted, got;
+    std::vector<double> row;  // of the least-squares fit, made by its first pass
     for (int pass = 0; pass < passes; ++pass) {
         // The wanted magnitude is lowered only after the first pass.
         const bool unchanged = pass == 0 && shared.minimumPhase.size() == magnitude.size();
         if (minPhase) {
-            wanted = unchanged ? shared.minimumPhase : MinimumPhase(magnitude, fft);
+            wanted = unchanged ? shared.minimumPhase : MinimumPhase(magnitude, fft, &kept);
         } else {
             // With a phase correction the magnitude correction is minimum phase and the
             // excess phase is added to it; without, it is linear phase around the latency.
-            if (complexError) wanted = unchanged ? shared.minimumPhase : MinimumPhase(magnitude, fft);
+            if (complexError)
+                wanted = unchanged ? shared.minimumPhase : MinimumPhase(magnitude, fft, &kept);
             else wanted.assign(magnitude.begin(), magnitude.end());
             // The delay's phase turns by a fixed step per bin; taken exactly every kExact bins.
             constexpr std::size_t kExact = 256;
@@ -215,7 +245,7 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
             wanted.front() = std::abs(wanted.front());
             wanted.back() = wanted.back().real();
         }
-        if (lsWeight) c.taps = LeastSquares(wanted, *lsWeight, fft, r.taps, *fit);
+        if (lsWeight) c.taps = LeastSquares(wanted, *lsWeight, fft, r.taps, kept, row);
         if (c.taps.empty()) c.taps = Realise(wanted, fft, r.taps, minPhase ? 0.0 : latency, minPhase);
         got = fft.Forward(c.taps);
         const double worst = Excess(r, got, limitDb, &magnitude);
@@ -280,9 +310,25 @@ Candidate ShiftedCandidate(const FirRequest& r, const Spectrum& base,
 }
 }  // namespace
 
-FirDesign DesignFir(const FirRequest& r0) {
+namespace {
+FirRequest Clamped(const FirRequest& r0) {
     FirRequest r = r0;
     r.taps = std::clamp(r.taps, kMinFirTaps, kMaxFirTaps);
+    return r;
+}
+
+// The excess-phase correction as unit phasors; empty without one.
+Spectrum Phasors(const FirRequest& r) {
+    if (r.phaseRad.empty()) return {};
+    Spectrum p(r.n / 2 + 1);
+    for (std::size_t k = 0; k < p.size(); ++k)
+        p[k] = std::polar(1.0, k < r.phaseRad.size() ? r.phaseRad[k] : 0.0);
+    return p;
+}
+}  // namespace
+
+FirDesign DesignFir(const FirRequest& r0) {
+    const FirRequest r = Clamped(r0);
     const std::size_t bins = r.n / 2 + 1;
     std::vector<double> magnitude(bins, 1.0);
     const double fadeEnd = std::min(r.freqLimitHz * 1.1, kSampleRate / 2);
@@ -297,20 +343,25 @@ FirDesign DesignFir(const FirRequest& r0) {
     // The impulse keeps at least 48 samples (1 ms) after it.
     const double maxLatency = std::max(1.0, double(r.taps - 48));
     const bool phase = !r.phaseRad.empty();
+    FirFitCache own;
+    FirFitCache& kept = r.fitCache ? *r.fitCache : own;
     Transforms fft(r.n);
     Shared shared;
-    if (phase || r.minimumPhase || r.autoLatency) shared.minimumPhase = MinimumPhase(magnitude, fft);
-    if (phase) {
-        shared.phasors.resize(bins);
-        for (std::size_t k = 0; k < bins; ++k) shared.phasors[k] = std::polar(1.0, k < r.phaseRad.size() ? r.phaseRad[k] : 0.0);
-    }
-    std::vector<Candidate> candidates;
+    if (phase || r.minimumPhase || r.autoLatency)
+        shared.minimumPhase = MinimumPhase(magnitude, fft, &kept);
+    shared.phasors = Phasors(r);
+    // The latency designed for; -1 asks for the minimum-phase design.
+    double latency;
     if (!r.autoLatency) {
-        if (!phase && r.minimumPhase) candidates.push_back(DesignOne(r, magnitude, -1, 1, fft, shared));
-        else if (!phase && r.linearPhase) candidates.push_back(DesignOne(r, magnitude, (r.taps - 1) / 2.0, 1, fft, shared));
-        else candidates.push_back(DesignOne(r, magnitude, std::clamp(r.latencyMs * kSampleRate / 1000, 1.0, maxLatency), 1, fft, shared));
+        if (!phase && r.minimumPhase)
+            latency = -1;
+        else if (!phase && r.linearPhase)
+            latency = (r.taps - 1) / 2.0;
+        else
+            latency = std::clamp(r.latencyMs * kSampleRate / 1000, 1.0, maxLatency);
     } else {
-        if (!phase) candidates.push_back(DesignOne(r, magnitude, -1, 1, fft, shared));
+        std::vector<Candidate> candidates;
+        if (!phase) candidates.push_back(DesignOne(r, magnitude, -1, 1, fft, shared, kept));
         const double step = std::max(24.0, double(r.taps) / 16);
         Spectrum base(magnitude.begin(), magnitude.end());
         if (phase)
@@ -322,36 +373,46 @@ FirDesign DesignFir(const FirRequest& r0) {
         for (double l = 48; l <= maxLatency; l += step)
             candidates.push_back(l == std::floor(l)
                                      ? ShiftedCandidate(r, base, baseImpulse, long(l), fft)
-                                     : DesignOne(r, magnitude, l, 1, fft, shared));
-        if (candidates.empty()) candidates.push_back(DesignOne(r, magnitude, maxLatency, 1, fft, shared));
-    }
-    double best = 1e300;
-    const Candidate* chosen = &candidates.front();
-    for (const Candidate& c : candidates)
-        if (c.error < best) {
-            best = c.error;
-            chosen = &c;
-        }
-    if (r.autoLatency && r.minimizeLatency) {
-        // The lowest latency whose error stays near the best one.
-        const double slack = r.minimizeError ? best * 0.15 + 0.05 : best * 0.5 + 0.1;
+                                     : DesignOne(r, magnitude, l, 1, fft, shared, kept));
+        if (candidates.empty())
+            candidates.push_back(DesignOne(r, magnitude, maxLatency, 1, fft, shared, kept));
+        double best = 1e300;
+        const Candidate* chosen = &candidates.front();
         for (const Candidate& c : candidates)
-            if (c.error <= best + slack && c.latency < chosen->latency) chosen = &c;
+            if (c.error < best) {
+                best = c.error;
+                chosen = &c;
+            }
+        if (r.minimizeLatency) {
+            // The lowest latency whose error stays near the best one.
+            const double slack = r.minimizeError ? best * 0.15 + 0.05 : best * 0.5 + 0.1;
+            for (const Candidate& c : candidates)
+                if (c.error <= best + slack && c.latency < chosen->latency) chosen = &c;
+        }
+        latency = chosen->minPhase ? -1.0 : chosen->latency;
     }
     // The candidates are ranked on one pass each. The chosen latency is designed again with
     // the boost limit held, then by the weighted least-squares fit from the magnitude that
     // design settled on; the fit is kept when it is closer.
-    const double latency = chosen->minPhase ? -1.0 : chosen->latency;
-    const Candidate windowed = DesignOne(r, magnitude, latency, 5, fft, shared);
-    if (!r.leastSquares) return {windowed.taps, windowed.latency, windowed.error};
+    Candidate windowed = DesignOne(r, std::move(magnitude), latency, 5, fft, shared, kept);
+    FirDesign out{std::move(windowed.taps), windowed.latency, windowed.error, latency,
+                  std::move(windowed.magnitude)};
+    return r.leastSquares ? FitFir(r, out) : out;
+}
+
+FirDesign FitFir(const FirRequest& r0, const FirDesign& windowed) {
+    const FirRequest r = Clamped(r0);
+    FirFitCache own;
+    FirFitCache& kept = r.fitCache ? *r.fitCache : own;
+    Transforms fft(r.n);
     const std::vector<double> lsWeight = FitWeights(r);
     Shared phasorsOnly;  // the windowed design's magnitude is its own
-    phasorsOnly.phasors = std::move(shared.phasors);
-    FirFitCache own;
-    const Candidate fitted = DesignOne(r, windowed.magnitude, latency, 3, fft, phasorsOnly, &lsWeight,
-                                       r.fitCache ? r.fitCache : &own);
-    const Candidate& kept = fitted.error < windowed.error ? fitted : windowed;
-    return {kept.taps, kept.latency, kept.error};
+    phasorsOnly.phasors = Phasors(r);
+    Candidate fitted = DesignOne(r, windowed.settledMagnitude, windowed.designLatency, 3, fft,
+                                 phasorsOnly, kept, &lsWeight);
+    if (!(fitted.error < windowed.errorDb)) return windowed;
+    return {std::move(fitted.taps), fitted.latency, fitted.error, windowed.designLatency,
+            windowed.settledMagnitude};
 }
 
 bool ToeplitzInverse::Factor(const std::vector<double>& t) {

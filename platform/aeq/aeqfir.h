@@ -35,7 +35,9 @@ private:
 // The least-squares fit's normal equations depend on the transform length, the taps and the
 // fit's weight only. Their factorisations are kept here for the later passes and designs that
 // share them (a change of the boost limit or the target alone, the fit's passes, the mixed
-// phase's trials), the most recent few. Used by one design at a time.
+// phase's trials), the most recent few. So are the minimum-phase spectra of the latest wanted
+// magnitudes, which the designs of one correction share (the mixed phase's trials and its
+// minimum-phase design start from the same one). Used by one design at a time.
 struct FirFitCache {
     struct Entry {
         std::vector<double> row;  // T's first row, the key
@@ -43,6 +45,11 @@ struct FirFitCache {
     };
     std::vector<std::shared_ptr<const Entry>> entries;  // most recent last
     int factored = 0;                                   // factorisations made
+    struct MinimumPhaseEntry {
+        std::vector<double> magnitude;  // the key
+        Spectrum spectrum;
+    };
+    std::vector<std::shared_ptr<const MinimumPhaseEntry>> minimumPhase;  // most recent last
 };
 
 // All curves on the same uniform grid of n/2 + 1 points (n the transform length, n >= 2 taps).
@@ -68,9 +75,16 @@ struct FirDesign {
     std::vector<double> taps;
     double latencySamples = 0;  // where the correction's impulse sits
     double errorDb = 0;         // weighted RMS error of the realised response
+    // What the least-squares fit starts from: the latency designed for (-1: minimum phase) and
+    // the wanted magnitude as the boost limit left it. Set by the windowed design.
+    double designLatency = 0;
+    std::vector<double> settledMagnitude;
 };
 
 FirDesign DesignFir(const FirRequest& r);
+// The least-squares step of DesignFir(r) from its windowed design (DesignFir of r without
+// leastSquares): DesignFir(r) == FitFir(r, windowed) when r asks for the fit.
+FirDesign FitFir(const FirRequest& r, const FirDesign& windowed);
 
 // This thread's transform plan of length n, kept for the thread's later designs: planning a
 // transform costs more than the few transforms a design makes with it. Used one transform at

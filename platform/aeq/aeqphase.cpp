@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Platform::Aeq {
 
@@ -23,6 +24,10 @@ constexpr int kDesignAttempts = 4;
 // The filter before the fit is held this much quieter (dB) than the limit, so the fitted one
 // seldom rings where it did not.
 constexpr double kPredictionMarginDb = 2;
+// A smaller amount tried after a design rang is designed only when its filter before the fit
+// comes within this much (dB) of the limit: a design's pre-onset energy stays within a few dB
+// of that filter's.
+constexpr double kHopelessDb = 10;
 // The latency keeps at least this many taps after the impulse (1 ms). With MinimizeLatency the
 // shortest latency is taken whose filter leaves no more than (1 + slack) times the least
 // energy outside the taps: kLatencySlackError with MinimizeError, else kLatencySlack.
@@ -203,9 +208,15 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
         if (in.phaseWeight[k] >= 1 - 1e-9) first = std::min(first, k), last = k;
     // The excess phase through each window, taken once.
     std::vector<std::vector<double>> excessThrough;
-    if (first <= last && in.excess)
-        for (double share : kPhaseShares)
-            excessThrough.push_back(in.excess->Through(share, in.phaseWeight));
+    if (first <= last && in.excess) {
+        if (in.excessKept && in.excessKept->weight == in.phaseWeight) {
+            excessThrough = in.excessKept->through;
+        } else {
+            for (double share : kPhaseShares)
+                excessThrough.push_back(in.excess->Through(share, in.phaseWeight));
+            if (in.excessKept) *in.excessKept = {in.phaseWeight, excessThrough};
+        }
+    }
     std::vector<double> weight(bins);
     // The request correcting `amount` of the excess phase through window `window`.
     const auto correct = [&](std::size_t window, double amount) {
@@ -252,7 +263,7 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
     const bool autoLatency = r.autoLatency;
     r.autoLatency = false;
     const double maxLatency = std::max(1.0, double(r.taps - kLatencyMargin));
-    const auto predictedQuiet = [&](bool findLatency) {
+    const auto predictedPreOnset = [&](bool findLatency) {
         Spectrum c(bins);
         for (std::size_t k = 0; k < bins; ++k) c[k] = magnitude[k] * std::polar(1.0, r.phaseRad[k]);
         c.front() = c.front().real();
@@ -286,7 +297,10 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
         std::vector<double> taps(std::size_t(r.taps));
         for (std::size_t i = 0; i < taps.size(); ++i)
             taps[i] = h[(i + r.n - std::size_t(latency)) % r.n];
-        return quiet(taps, kPredictionMarginDb);
+        return PreOnsetDb(in.check, taps, r.n, in.onset);
+    };
+    const auto predictedQuiet = [&](bool findLatency) {
+        return predictedPreOnset(findLatency) <= kMaxPreOnsetDb - kPredictionMarginDb;
     };
     // For each window the largest amount predicted quiet (found by halving between a quiet and
     // a loud one, so it moves little with the measurement); the window with the largest amount
@@ -326,11 +340,12 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
     for (int attempt = 0; amount >= kMinPhaseAmount && attempt < kDesignAttempts && !stop();
          ++attempt, amount *= 0.8) {
         correct(window, amount);
+        if (attempt > 0 && predictedPreOnset(false) > kMaxPreOnsetDb + kHopelessDb) continue;
         r.leastSquares = false;
         FirDesign designed = DesignFir(r);
         if (!quiet(designed.taps)) continue;
         r.leastSquares = true;
-        FirDesign fitted = DesignFir(r);
+        FirDesign fitted = FitFir(r, designed);
         if (quiet(fitted.taps)) designed = std::move(fitted);
         out.design = std::move(designed);
         out.phaseWeight = weight;
@@ -351,18 +366,19 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
     m.autoLatency = false;
     m.minimumPhase = true;
     m.linearPhase = false;
+    std::optional<FirDesign> quick;
     if (out.upToHz > 0) {
         // Weighed against the quick minimum-phase design; the full one only when it is kept.
         m.leastSquares = false;
-        const FirDesign quick = DesignFir(m);
-        const double costDb =
-            MagnitudeErrorDb(out.design.taps, in.wantedDb, in.magnWeight, in.fixed, r.n,
-                             in.smoothBands) -
-            MagnitudeErrorDb(quick.taps, in.wantedDb, in.magnWeight, in.fixed, r.n, in.smoothBands);
+        quick = DesignFir(m);
+        const double costDb = MagnitudeErrorDb(out.design.taps, in.wantedDb, in.magnWeight,
+                                               in.fixed, r.n, in.smoothBands) -
+                              MagnitudeErrorDb(quick->taps, in.wantedDb, in.magnWeight, in.fixed,
+                                               r.n, in.smoothBands);
         if (costDb <= kPhaseCostDb) return out;
         m.leastSquares = true;
     }
-    out.design = DesignFir(m);
+    out.design = quick ? FitFir(m, *quick) : DesignFir(m);
     out.phaseWeight.assign(bins, 0.0);
     out.upToHz = 0;
     out.amount = out.share = 0;

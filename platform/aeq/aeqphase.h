@@ -58,6 +58,13 @@ private:
     std::vector<double> m_longest;  // per bin: the longest window the noise allows (s)
 };
 
+// The excess phase through each window of the mixed-phase design, kept with the weight it was
+// taken for: a later design with the same measurement and phase weight takes it as it is.
+struct ExcessThrough {
+    std::vector<double> weight;                // the key
+    std::vector<std::vector<double>> through;  // one per window
+};
+
 struct MixedPhaseRequest {
     FirRequest fir;                  // the magnitude correction; phaseRad is filled here
     std::vector<double> magnWeight;  // where the magnitude correction counts (0..1)
@@ -66,6 +73,7 @@ struct MixedPhaseRequest {
     // correction ends in a polarity, never in a slope of the phase.
     std::vector<double> phaseWeight;
     const ExcessPhase* excess = nullptr;
+    ExcessThrough* excessKept = nullptr;  // of earlier designs with this excess; may be null
     std::vector<double> fixedPhase;  // rad: phase of the part in series; empty: none
     double upToHz = 0;               // the phase range's top, reported when corrected
     Spectrum check;                  // the response judged, from its onset (FromOnset)

@@ -391,6 +391,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
             m.onset = phaseStage->onset;
             m.check = phaseStage->check;
             m.excess = &*phaseStage->excess;
+            m.excessKept = &phaseStage->excessKept;
             m.fir = std::move(r);
             m.magnWeight = res.MagnCorrCurve;
             m.phaseWeight = res.PhaseCorrCurve;
@@ -413,9 +414,11 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
             DeviceTapsWithinLimits(fir.taps, sections, [&lift](double f) { return lift.At(f); });
         res.AeqFirTaps = fir.taps;
         res.AeqLatencySamples = fir.latencySamples;
-        const Spectrum firSpectrum = SpectrumAt(fir.taps, 0, nc);
+        RealFftPlan& plan = ThreadFftPlan(nc);
+        Spectrum firSpectrum;
+        plan.Forward(fir.taps, firSpectrum);
         for (std::size_t k = 0; k < bins; ++k) correction[k] *= firSpectrum[k];
-        impulse = SpectrumToSamples(correction, nc);
+        plan.Inverse(correction, impulse);
         impulse.resize(useIir ? std::min(nc, fir.taps.size() + kIirImpulse) : fir.taps.size());
     }
     if (stop()) return {};
@@ -445,10 +448,14 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         // Linear convolution of the cut response with the correction's impulse.
         const std::size_t len = cut.samples.size() + impulse.size() - 1;
         const std::size_t ne = NextPowerOfTwo(len);
-        Spectrum a = SpectrumAt(cut.samples, 0, ne);
-        const Spectrum b = SpectrumAt(impulse, 0, ne);
+        RealFftPlan& plan = ThreadFftPlan(ne);
+        // The cut response's transform stays with its stage while the length does.
+        if (cutStage->convolved.size() != ne / 2 + 1)
+            plan.Forward(cut.samples, cutStage->convolved);
+        Spectrum a = cutStage->convolved, b;
+        plan.Forward(impulse, b);
         for (std::size_t k = 0; k < a.size(); ++k) a[k] *= b[k];
-        res.IrCEqAmpLin = SpectrumToSamples(a, ne);
+        plan.Inverse(a, res.IrCEqAmpLin);
         res.IrCEqAmpLin.resize(len);
         res.IrCEqAmpLog = AmpToLog(res.IrCEqAmpLin);
         withLevel(res.IrCEqAmpLog);

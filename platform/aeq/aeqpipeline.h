@@ -107,9 +107,10 @@ QString CheckCorrection(const AeqEngineResults& r);
 // through it, then its smoothing), kept for the next one: a computation whose measurement, cut
 // window, AEQ mode, FIR length and smoothing are those of the kept stages takes them as they
 // are, so a change of the target or the correction alone costs the correction stage; the
-// measurement's excess phase is kept with them once a phase correction asked for it. The FIR
-// fit's factorisations are kept too: a correction whose fit weight stays (the boost limit, the
-// target) solves without factoring again. Used by one computation at a time.
+// measurement's excess phase is kept with them once a phase correction asked for it, with what
+// the mixed-phase design took from it for the last phase weight. The FIR fit's factorisations
+// are kept too: a correction whose fit weight stays (the boost limit, the target) solves without
+// factoring again. Used by one computation at a time.
 struct AeqCutStage;
 struct AeqSmoothStage;
 struct AeqPhaseStage;

@@ -56,6 +56,9 @@ struct AeqCutStage {
     double noiseRms = 0;       // of the measurement's noise, 0 when none was found
     AeqEngineResults results;  // the IR and IrC families (IrCMagn at the peak level), the window
                                // and the noise
+    // The cut samples' transform of the length the last correction's convolution took; changed
+    // by the computation that holds the stage (one at a time).
+    mutable Aeq::Spectrum convolved;
 
     bool Matches(const AeqInputs& in, qint32 m, int t) const {
         return irData == in.ir && irCut == in.irCut && mode == m && taps == t;
@@ -85,6 +88,9 @@ struct AeqPhaseStage {
     long onset = 0;
     Aeq::Spectrum check;
     std::optional<Aeq::ExcessPhase> excess;
+    // What the mixed-phase design took from it last; changed by the computation that holds
+    // the stage (one at a time).
+    mutable Aeq::ExcessThrough excessKept;
 
     bool Matches(const std::shared_ptr<const AeqSmoothStage>& s) const { return smooth == s; }
 };

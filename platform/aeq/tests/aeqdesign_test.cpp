@@ -90,6 +90,42 @@ TEST(AeqFir, RealisedResponseNeverPassesTheBoostLimit) {
     }
 }
 
+// The least-squares fit taken from a kept windowed design, and designs sharing one cache of
+// factorisations and minimum-phase spectra, give exactly the taps of a design from nothing: with
+// a boost limit that binds (several passes), for each latency mode and with a phase correction.
+TEST(AeqFir, KeptDesignsAndSpectraGiveTheTapsOfAFreshDesign) {
+    std::vector<double> db(kN / 2 + 1, 0.0);
+    for (std::size_t k = 0; k < db.size(); ++k)
+        if (FreqOf(k) > 900 && FreqOf(k) < 1100) db[k] = 30;
+    for (int mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(mode);
+        FirRequest r = MagnitudeRequest(db, 512);
+        r.maxBoostDb = 6;
+        r.autoLatency = mode == 0;
+        r.minimumPhase = mode == 1;
+        if (mode == 3) {
+            r.phaseRad.resize(kN / 2 + 1);
+            for (std::size_t k = 0; k < r.phaseRad.size(); ++k)
+                r.phaseRad[k] = -std::atan(FreqOf(k) / 2000);
+        }
+        const FirDesign fresh = DesignFir(r);
+        FirFitCache kept;
+        r.fitCache = &kept;
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            r.leastSquares = false;
+            const FirDesign quick = DesignFir(r);
+            r.leastSquares = true;
+            const FirDesign fitted = FitFir(r, quick);
+            EXPECT_EQ(fitted.taps, fresh.taps);
+            EXPECT_EQ(fitted.latencySamples, fresh.latencySamples);
+            EXPECT_EQ(DesignFir(r).taps, fresh.taps);
+        }
+        EXPECT_EQ(kept.factored, 1);
+        EXPECT_EQ(kept.minimumPhase.empty(), mode == 2);  // linear phase around the latency
+    }
+}
+
 // The factored inverse solves the fit's normal equations: the residual of T x = b stays at
 // rounding level for a weight spanning the fit's five decades, at odd and power-of-two sizes;
 // a matrix that is not positive definite is refused.

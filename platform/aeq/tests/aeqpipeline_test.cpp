@@ -1,13 +1,15 @@
-#include "platform/aeq/aeqfir.h"
 #include "platform/aeq/aeqpipeline.h"
-#include "platform/aeq/aeqresponse.h"
-#include "platform/aeq/aeqwindow.h"
-#include "platform/aeq/tests/preonset.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+
+#include "platform/aeq/aeqfir.h"
+#include "platform/aeq/aeqresponse.h"
+#include "platform/aeq/aeqstages.h"
+#include "platform/aeq/aeqwindow.h"
+#include "platform/aeq/tests/preonset.h"
 
 using namespace Platform;
 
@@ -326,7 +328,9 @@ TEST(AeqPipeline, IirCorrectionStaysInsideTheRange) {
 // or the smoothing takes the stages before it as they are, a change of the window, the FIR length
 // or the measurement makes them anew; the FIR fit's factorisation is kept while its weight
 // stays (boost, target, an equal measurement) and made anew when the range, the taps or the
-// window change it; the excess phase is kept with the stages; and whatever was kept, the results are those of a computation from nothing.
+// window change it; the excess phase is kept with the stages, and what the mixed-phase design
+// took from it while the phase weight stays; and whatever was kept, the results are those of a
+// computation from nothing.
 TEST(AeqPipeline, KeptStagesAreReusedOnlyWhereTheirInputsStayAndChangeNothing) {
     std::vector<double> s = AllPass(800, 1.5);
     s[240 + 144] += 0.5;
@@ -387,4 +391,32 @@ TEST(AeqPipeline, KeptStagesAreReusedOnlyWhereTheirInputsStayAndChangeNothing) {
         EXPECT_EQ(kept.IirNoHelp, fresh.IirNoHelp);
     }
     EXPECT_TRUE(cache.phase);
+
+    // A phase correction that holds: what the mixed-phase design took from the excess phase is
+    // kept for the phase weight it was taken for, and serves no other.
+    AeqInputs p = Inputs(AllPass(1000, 0.7));
+    p.phaseCorr.Enabled = true;
+    p.phaseCorr.AutoRange = false;
+    p.phaseCorr.MinFreq = 20;
+    p.phaseCorr.MaxFreq = 20000;
+    p.fir.Taps = 4096;
+    p.fir.AutoLatency = false;
+    p.fir.Latency = 40;
+    AeqStageCache phaseCache;
+    const std::function<void(AeqInputs&)> phaseSteps[] = {
+        [](AeqInputs&) {},
+        [](AeqInputs& x) { x.maxBoostDb = 4; },
+        [](AeqInputs& x) { x.phaseCorr.MinFreq = 200; },
+        [](AeqInputs& x) { x.maxBoostDb = 3; },
+    };
+    for (const auto& change : phaseSteps) {
+        change(p);
+        const AeqEngineResults kept = ComputeAeq(p, DirtyAll, {}, &phaseCache);
+        const AeqEngineResults fresh = ComputeAeq(p, DirtyAll);
+        EXPECT_GT(kept.PhaseCorrUpToHz, 0);
+        EXPECT_EQ(kept.AeqFirTaps, fresh.AeqFirTaps);
+        EXPECT_EQ(kept.PhaseCorrCurve, fresh.PhaseCorrCurve);
+    }
+    ASSERT_TRUE(phaseCache.phase);
+    EXPECT_FALSE(phaseCache.phase->excessKept.through.empty());
 }
