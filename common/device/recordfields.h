@@ -7,28 +7,44 @@
 #include <QtGlobal>
 #include <array>
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 #include "platform/bytes.h"
 
 namespace RecordFields {
 
-inline bool Field(Platform::ByteWriter& w, quint8 v) {
-    w.U8(v);
+// A number, by its exact type (u8, i16, i32, Double); any other type does not compile.
+template <class T>
+requires std::is_arithmetic_v<T>
+bool Field(Platform::ByteWriter& w, T v) {
+    if constexpr (std::is_same_v<T, quint8>) {
+        w.U8(v);
+    } else if constexpr (std::is_same_v<T, qint16>) {
+        w.I16LE(v);
+    } else if constexpr (std::is_same_v<T, qint32>) {
+        w.I32LE(v);
+    } else {
+        static_assert(std::is_same_v<T, double>, "no file form for this number type");
+        w.F64LE(v);
+    }
     return true;
 }
-inline bool Field(Platform::ByteWriter& w, qint16 v) {
-    w.I16LE(v);
-    return true;
+template <class T>
+requires std::is_arithmetic_v<T>
+bool Field(Platform::ByteReader& r, T& v) {
+    if constexpr (std::is_same_v<T, quint8>) {
+        return r.U8(v);
+    } else if constexpr (std::is_same_v<T, qint16>) {
+        return r.I16LE(v);
+    } else if constexpr (std::is_same_v<T, qint32>) {
+        return r.I32LE(v);
+    } else {
+        static_assert(std::is_same_v<T, double>, "no file form for this number type");
+        return r.F64LE(v);
+    }
 }
-inline bool Field(Platform::ByteWriter& w, qint32 v) {
-    w.I32LE(v);
-    return true;
-}
-inline bool Field(Platform::ByteWriter& w, double v) {
-    w.F64LE(v);
-    return true;
-}
+
 template <std::size_t N>
 bool Field(Platform::ByteWriter& w, const std::array<quint8, N>& bytes) {
     w.Put(bytes);
@@ -40,10 +56,6 @@ bool Field(Platform::ByteWriter& w, const std::array<qint16, N>& words) {
     return true;
 }
 
-inline bool Field(Platform::ByteReader& r, quint8& v) { return r.U8(v); }
-inline bool Field(Platform::ByteReader& r, qint16& v) { return r.I16LE(v); }
-inline bool Field(Platform::ByteReader& r, qint32& v) { return r.I32LE(v); }
-inline bool Field(Platform::ByteReader& r, double& v) { return r.F64LE(v); }
 template <std::size_t N>
 bool Field(Platform::ByteReader& r, std::array<quint8, N>& bytes) {
     return r.Take(bytes);
