@@ -152,7 +152,7 @@ TEST_F(BinIniTest, RefusedFilesStayAndChangeNothing) {
         {"truncated in the program list", good.left(good.size() - 3)},
         {"a byte more", good + char(0)},
         {"empty", QByteArray()},
-        {"larger than any hand-over file", good + QByteArray(ToolStartup::kMaxHandOverBytes, 0)},
+        {"larger than any hand-over file", good + QByteArray(HandoverFile::kMaxBytes, 0)},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);

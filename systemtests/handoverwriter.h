@@ -6,23 +6,15 @@
 #include <vector>
 
 #include "common/device/programimage.h"
+#include "eqwizard/shell/tests/handoverwriter.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/handover.h"
 #include "rackpilot/link/languagetable.h"
 
 namespace RackpilotHandOver {
 
-struct Device {
-    qint16 Slot = 5;
-    qint16 Channel = 5;
-    QString Name = QStringLiteral("Amp1");
-    qint16 Link = 2;
-    QString Address = QStringLiteral("10.0.0.7");
-    qint16 Language = 0;
-    qint32 Port = 7100;
-    // Bytes of the device's program image (offset, value) as rackpilot holds them.
-    std::vector<std::pair<int, quint8>> ProgramBytes;
-};
+// The same device description the tool's own tests write their files from.
+using HandOverTest::Device;
 
 // The port the writer stores is its bridge server's.
 class PortOnlyServer : public Handover::ToolServer {

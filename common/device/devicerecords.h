@@ -11,7 +11,9 @@
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <type_traits>
 
+#include "common/device/recordfields.h"
 #include "platform/bytes.h"
 
 // Identity record of one device slot; fields in the order of its file form.
@@ -63,16 +65,34 @@ bool DecodeFileText(Platform::ByteReader& r, QString& text);
 // The most bytes a text field takes: its length and 32767 bytes.
 inline constexpr qint64 kMaxFileTextBytes = 2 + 32767;
 
-// A fixed array of i16 words.
-template <std::size_t N>
-void EncodeWords(Platform::ByteWriter& w, const std::array<qint16, N>& words) {
-    for (qint16 v : words) w.I16LE(v);
+// A text field, or a fixed array of them, in a record's field list (RecordFields::Fields).
+template <class S>
+struct FileTextField {
+    S& Value;
+};
+template <class S>
+FileTextField<S> FileText(S& s) {
+    return {s};
 }
-template <std::size_t N>
-bool DecodeWords(Platform::ByteReader& r, std::array<qint16, N>& words) {
-    for (qint16& v : words)
-        if (!r.I16LE(v)) return false;
-    return true;
+template <class S>
+bool Field(Platform::ByteWriter& w, FileTextField<S> t) {
+    if constexpr (std::is_same_v<std::remove_const_t<S>, QString>) {
+        return EncodeFileText(w, t.Value);
+    } else {
+        for (const QString& s : t.Value)
+            if (!EncodeFileText(w, s)) return false;
+        return true;
+    }
+}
+template <class S>
+bool Field(Platform::ByteReader& r, FileTextField<S> t) {
+    if constexpr (std::is_same_v<S, QString>) {
+        return DecodeFileText(r, t.Value);
+    } else {
+        for (QString& s : t.Value)
+            if (!DecodeFileText(r, s)) return false;
+        return true;
+    }
 }
 
 // Appends the record. False, and nothing appended, when a text has a character with no

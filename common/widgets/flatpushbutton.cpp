@@ -1,13 +1,12 @@
 #include "common/widgets/flatpushbutton.h"
 
 #include <QFontMetrics>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "common/widgets/uilayout.h"
 #include "platform/color.h"
 
-FlatPushButton::FlatPushButton(QWidget* parent) : QWidget(parent) {
+FlatPushButton::FlatPushButton(QWidget* parent) : ClickButton(parent) {
     setFont(UiLayout::DesignFont(8.25, true));
 }
 
@@ -87,10 +86,4 @@ void FlatPushButton::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     p.setPen(m_fore);
     for (const Platform::PaintedText& t : Texts()) p.drawText(t.Drawn, t.Flags, t.Text);
-}
-
-void FlatPushButton::mousePressEvent(QMouseEvent* e) { m_click.Press(e); }
-
-void FlatPushButton::mouseReleaseEvent(QMouseEvent* e) {
-    if (m_click.Release(e, rect()) && m_enabled) emit Click();
 }

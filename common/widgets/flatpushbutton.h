@@ -5,10 +5,9 @@
 #include <QString>
 #include <QWidget>
 
-#include "common/widgets/uilayout.h"
-#include "platform/paintedtext.h"
+#include "common/widgets/clickbutton.h"
 
-class FlatPushButton : public QWidget, public Platform::PaintedTexts {
+class FlatPushButton : public ClickButton {
     Q_OBJECT
     // The painted caption, as accessibility and the tests' dialog answers read it.
     Q_PROPERTY(QString Caption READ Caption)
@@ -38,14 +37,10 @@ public:
     // The caption, drawn at CaptionRect, inside the face within the border.
     std::vector<Platform::PaintedText> Texts() const override;
 
-signals:
-    void Click();  // event 1
-
 protected:
+    bool TakesClick() const override { return m_enabled; }
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     QSize CaptionSize() const;
@@ -57,5 +52,4 @@ private:
     QColor m_back{0, 0, 0};
     QColor m_fore{192, 192, 192};
     QPoint m_captionPos;  // px; top-left of the caption
-    UiLayout::LeftClick m_click;
 };

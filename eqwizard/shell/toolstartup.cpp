@@ -4,12 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "common/device/devicerecords.h"
+#include "common/handover/handoverfile.h"
 #include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
-#include "platform/blockcodec.h"
-#include "platform/bytes.h"
 #include "platform/savefile.h"
 #include "platform/vbnum.h"
 
@@ -31,7 +29,6 @@ void ResetState() {
 
 namespace {
 
-constexpr int kRawBlockSize = 4096;
 constexpr int kMaxDevice = 32;
 constexpr int kMaxChannel = 7;
 
@@ -68,31 +65,14 @@ std::optional<QString> BaseFolderOf(const QString& programFolder) {
     return base.isEmpty() ? QStringLiteral("/") : base;
 }
 
-const qint64 kMaxHandOverBytes =
-    13 + MaxDeviceEntryBytes() + 2 + 2 + 32768 + MaxProgramListRecordBytes() + 2;
-
 bool ReadBinIni() {
-    const auto file = Platform::ReadWholeFile(HandOverPath, kMaxHandOverBytes);
+    const auto file = Platform::ReadWholeFile(HandOverPath, HandoverFile::kMaxBytes);
     if (!file) return false;
-    Platform::ByteReader r(*file);
-
-    qint16 slot = 0, channel = 0, encodedBound = 0, plainBound = 0, language = 0;
-    quint8 id2 = 0;
-    qint32 port = 0, window = 0;
-    if (!r.I16LE(slot) || slot < 1 || slot > kMaxDevice) return false;
-    if (!r.I16LE(channel) || channel < 0 || channel > kMaxChannel) return false;
-    DeviceEntry entry;
-    if (!r.U8(id2) || !r.I32LE(port) || !r.I32LE(window) || !DecodeDeviceEntry(r, entry) ||
-        !r.I16LE(encodedBound) || !r.I16LE(plainBound) || encodedBound < 0)
+    auto c = HandoverFile::Decode(*file);
+    if (!c || c->Slot < 1 || c->Slot > kMaxDevice || c->Channel < 0 || c->Channel > kMaxChannel)
         return false;
-    std::vector<quint8> encoded;
-    if (!r.Take(std::size_t(encodedBound) + 1, encoded)) return false;
-    const auto plain = Platform::BlockCodec().Decode(encoded, kRawBlockSize);
-    if (!plain || plain->size() != std::size_t(kRawBlockSize)) return false;
-    ProgramListRecord list;
-    if (!DecodeProgramListRecord(r, list) || !r.I16LE(language) || r.Remaining() != 0) return false;
 
-    const std::span<const quint8> block(*plain);
+    const std::span<const quint8> block(c->RawBlock);
     const auto settings =
         eqwizard::DeviceTables::UnpackSettings(block.first(eqwizard::DeviceTables::kSettingsBytes));
     auto program = eqwizard::DeviceTables::UnpackProgram(block.subspan(
@@ -100,16 +80,16 @@ bool ReadBinIni() {
 
     // The file is taken only once it can be deleted, so a kept file is never read twice.
     if (!QFile::remove(HandOverPath)) return false;
-    eqwizard::LanguageTable::LanguageIndex = language;
-    eqwizard::DeviceLink::Id2 = id2;
-    DeviceSlot = slot;
-    HandoverDevice::DeviceSlot = slot;
-    BridgePort = port;
-    HandoverDevice::AeqChannel = channel;
-    eqwizard::DeviceTables::DeviceInfo = std::move(entry);
+    eqwizard::LanguageTable::LanguageIndex = c->Language;
+    eqwizard::DeviceLink::Id2 = c->IdByte;
+    DeviceSlot = c->Slot;
+    HandoverDevice::DeviceSlot = c->Slot;
+    BridgePort = c->BridgePort;
+    HandoverDevice::AeqChannel = c->Channel;
+    eqwizard::DeviceTables::DeviceInfo = std::move(c->Device);
     eqwizard::DeviceTables::SettingsImage = settings;
     eqwizard::DeviceTables::ProgramImage = std::move(program);
-    eqwizard::DeviceTables::ProgramList = std::move(list);
+    eqwizard::DeviceTables::ProgramList = std::move(c->ProgramList);
     return true;
 }
 

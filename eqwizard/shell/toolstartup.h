@@ -40,9 +40,6 @@ std::optional<QString> BaseFolderOf(const QString& programFolder);
 // file is missing, its device index lies outside 1..32, its channel outside 0..7, or its bytes do
 // not parse (a short file, a block that does not decode to 4096 bytes, bytes left over).
 bool ReadBinIni();
-// The largest hand-over file: the fixed head (13 bytes), a device record and a program list
-// whose texts hold 32767 bytes each, two bounds, a codec block of 32768 bytes (its bound is an
-// i16), the language index. A larger file is refused from its size, before anything is read.
-extern const qint64 kMaxHandOverBytes;
+// A file larger than HandoverFile::kMaxBytes is refused from its size, before anything is read.
 
 }  // namespace ToolStartup

@@ -1,12 +1,9 @@
 #include "eqwizard/shell/wizardlanguagetable.h"
 
-#include <QDebug>
-#include <QFile>
-#include <QFileInfo>
 #include <utility>
 
+#include "common/text/languagefile.h"
 #include "eqwizard/shell/wizardcommonhelpers.h"
-#include "platform/savefile.h"
 #include "platform/textlines.h"
 
 namespace eqwizard::LanguageTable {
@@ -27,63 +24,22 @@ void ResetState() {
 
 namespace {
 
-constexpr int kMissingTableSize = 501;  // indexes 0..500
-
-QList<std::pair<QString, QString>> SectionEntries(const QStringList& lines,
-                                                  const QString& section) {
-    QList<std::pair<QString, QString>> out;
-    qsizetype i = 0;
-    while (i < lines.size() &&
-           !(lines[i].startsWith(QLatin1Char('[')) && lines[i].contains(section)))
-        ++i;
-    for (++i; i < lines.size() && !lines[i].startsWith(QLatin1Char('[')) &&
-              out.size() < Platform::kMaxTextTableKeys;
-         ++i) {
-        const QStringList parts = lines[i].split(QLatin1Char('='));
-        if (parts.size() < 2) continue;
-        out.append({parts[0].trimmed(), parts[1].trimmed()});
-    }
-    return out;
-}
-
 void SetMissingTable() {
     LanguageLines.clear();
-    LangKeys = LangTextsCN = LangTextsEN = QStringList(kMissingTableSize, QStringLiteral(" "));
+    LangKeys = LangTextsCN = LangTextsEN =
+        QStringList(LanguageFile::kMissingTableSize, QStringLiteral(" "));
 }
 
 }  // namespace
 
-QStringList SectionKeys(const QStringList& lines, const QString& section) {
-    QStringList out;
-    for (const auto& e : SectionEntries(lines, section)) out << e.first;
-    return out;
-}
-
-QStringList SectionTexts(const QStringList& lines, const QString& section) {
-    QStringList out;
-    for (const auto& e : SectionEntries(lines, section)) out << e.second;
-    return out;
-}
-
 void LoadLanguageFile() {
-    const QString path = CommonHelpers::BaseFolder + QStringLiteral("/RackLanguagesAeq.ini");
-    const auto bytes = Platform::ReadWholeFile(path, Platform::kMaxTextTableBytes);
-    if (!bytes) {
-        if (QFileInfo(path).size() > Platform::kMaxTextTableBytes)
-            qWarning().noquote() << "Language table" << path << "not read: larger than"
-                                 << Platform::kMaxTextTableBytes << "bytes";
-        SetMissingTable();
-        return;
-    }
-    QStringList lines = Platform::SplitLines(
-        QString::fromUtf8(reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size())));
-    for (QString& l : lines) l = l.trimmed();
+    QStringList lines = LanguageFile::ReadLines(CommonHelpers::BaseFolder +
+                                                QStringLiteral("/RackLanguagesAeq.ini"));
     const QString cn = QStringLiteral("StringCN");
-    const QString en = QStringLiteral("StringEN");
-    QStringList keys = SectionKeys(lines, cn);
-    QStringList textsCn = SectionTexts(lines, cn);
-    QStringList textsEn = SectionTexts(lines, en);
-    // A file without entries in either section is taken as missing.
+    QStringList keys = LanguageFile::SectionKeys(lines, cn);
+    QStringList textsCn = LanguageFile::SectionTexts(lines, cn);
+    QStringList textsEn = LanguageFile::SectionTexts(lines, QStringLiteral("StringEN"));
+    // A file that cannot be read, or one without entries in either section, is taken as missing.
     if (keys.isEmpty() || textsEn.isEmpty()) {
         SetMissingTable();
         return;

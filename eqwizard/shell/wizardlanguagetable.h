@@ -23,12 +23,6 @@ void ResetState();
 // without entries in either section, leaves 501 single blanks in each list.
 void LoadLanguageFile();
 
-// Keys or texts of the first section whose header contains section. An entry is a non-empty
-// line with "=": the key is what comes before the first "=", the text what lies between the
-// first and a second "=", both trimmed.
-QStringList SectionKeys(const QStringList& lines, const QString& section);
-QStringList SectionTexts(const QStringList& lines, const QString& section);
-
 // Text of key (exact, case-sensitive; the first of duplicated keys) in the current language;
 // "" for an unknown key or a position the language's list does not reach.
 QString GetLangText(const QString& key);

@@ -4,10 +4,10 @@
 
 namespace RecordBytes {
 
-using Platform::ByteReader;
-using Platform::ByteWriter;
 using eqwizard::GridRow;
 using eqwizard::GridRows;
+using Platform::ByteReader;
+using Platform::ByteWriter;
 
 void Text(ByteWriter& w, const QString& s) {
     QByteArray b = s.toUtf8();
@@ -22,21 +22,25 @@ void Codes(ByteWriter& w, const QString& s) {
     for (qsizetype i = 0; i < n; ++i) w.I16LE(qint16(s[i].unicode()));
 }
 
+namespace {
+
+// A row's fields, and the table's closing fields, for writing and reading alike.
+template <class Io, class Row>
+bool RowFields(Io& io, Row& row) {
+    return Fields(io, AsText(row.Col1), AsText(row.Col2), AsText(row.Col3), row.RowAdded,
+                  row.RowEnabled, row.RowSelected);
+}
+template <class Io, class Table>
+bool TableEndFields(Io& io, Table& t) {
+    return Fields(io, t.LastRow, t.CurrentRow, t.MaxRow);
+}
+
+}  // namespace
+
 void Rows(ByteWriter& w, const GridRows& r) {
-    w.I16LE(1);
-    w.I32LE(qint32(r.Rows.size()));
-    w.I32LE(0);
-    for (const GridRow& row : r.Rows) {
-        Text(w, row.Col1);
-        Text(w, row.Col2);
-        Text(w, row.Col3);
-        w.I16LE(row.RowAdded);
-        w.I16LE(row.RowEnabled);
-        w.I16LE(row.RowSelected);
-    }
-    w.I16LE(r.LastRow);
-    w.I16LE(r.CurrentRow);
-    w.I16LE(r.MaxRow);
+    Fields(w, qint16(1), qint32(r.Rows.size()), qint32(0));
+    for (const GridRow& row : r.Rows) RowFields(w, row);
+    TableEndFields(w, r);
 }
 
 void Doubles(ByteWriter& w, const std::vector<double>& v) {
@@ -79,11 +83,8 @@ bool Rows(ByteReader& r, GridRows& out, std::size_t maxRows) {
     GridRows rows;
     rows.Rows.resize(std::size_t(count));
     for (GridRow& row : rows.Rows)
-        if (!Text(r, row.Col1) || !Text(r, row.Col2) || !Text(r, row.Col3) ||
-            !r.I16LE(row.RowAdded) || !r.I16LE(row.RowEnabled) || !r.I16LE(row.RowSelected))
-            return false;
-    if (!r.I16LE(rows.LastRow) || !r.I16LE(rows.CurrentRow) || !r.I16LE(rows.MaxRow))
-        return false;
+        if (!RowFields(r, row)) return false;
+    if (!TableEndFields(r, rows)) return false;
     out = std::move(rows);
     return true;
 }

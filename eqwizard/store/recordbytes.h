@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "common/device/recordfields.h"
 #include "eqwizard/widgets/gridrow.h"
 #include "platform/bytes.h"
 
@@ -84,26 +85,27 @@ struct CorrRecord {  // 262 bytes
     bool operator==(const CorrRecord&) const = default;
 };
 
-// One field written (always true) or read (false when the bytes run out), by its width.
-inline bool Field(Platform::ByteWriter& w, qint16 v) {
-    w.I16LE(v);
+// A text in a record's field list (RecordFields::Fields).
+template <class S>
+struct TextField {
+    S& Value;
+};
+template <class S>
+TextField<S> AsText(S& s) {
+    return {s};
+}
+inline bool Field(Platform::ByteWriter& w, TextField<const QString> t) {
+    Text(w, t.Value);
     return true;
 }
-inline bool Field(Platform::ByteWriter& w, qint32 v) {
-    w.I32LE(v);
+inline bool Field(Platform::ByteWriter& w, TextField<QString> t) {
+    Text(w, t.Value);
     return true;
 }
-inline bool Field(Platform::ByteWriter& w, double v) {
-    w.F64LE(v);
-    return true;
-}
-inline bool Field(Platform::ByteReader& r, qint16& v) { return r.I16LE(v); }
-inline bool Field(Platform::ByteReader& r, qint32& v) { return r.I32LE(v); }
-inline bool Field(Platform::ByteReader& r, double& v) { return r.F64LE(v); }
-template <class Io, class... V>
-bool Fields(Io& io, V&... v) {
-    return (Field(io, v) && ...);
-}
+inline bool Field(Platform::ByteReader& r, TextField<QString> t) { return Text(r, t.Value); }
+
+using RecordFields::Field;
+using RecordFields::Fields;
 
 // Each record is one field list for a ByteWriter and a ByteReader alike; they take any struct
 // holding these members in this order (the reader the exact member types). A reader that fails

@@ -1,7 +1,6 @@
 #include "eqwizard/widgets/pagetabbutton.h"
 
 #include <QFontMetrics>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "platform/color.h"
@@ -12,7 +11,7 @@ const QColor kSelected{250, 160, 28};
 const QColor kNormal{128, 128, 128};
 }  // namespace
 
-PageTabButton::PageTabButton(QWidget* parent) : QWidget(parent) {
+PageTabButton::PageTabButton(QWidget* parent) : ClickButton(parent) {
     setFont(UiLayout::DesignFont(8.25, true));
     MyCaption = QStringLiteral("EDIT");
 }
@@ -80,12 +79,6 @@ void PageTabButton::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
     p.setPen(m_fore);
     for (const Platform::PaintedText& t : Texts()) p.drawText(t.Drawn, t.Flags, t.Text);
-}
-
-void PageTabButton::mousePressEvent(QMouseEvent* e) { m_click.Press(e); }
-
-void PageTabButton::mouseReleaseEvent(QMouseEvent* e) {
-    if (m_click.Release(e, rect()) && myEnable) emit Click();
 }
 
 }  // namespace eqwizard

@@ -5,12 +5,11 @@
 #include <QPointF>
 #include <QWidget>
 
-#include "common/widgets/uilayout.h"
-#include "platform/paintedtext.h"
+#include "common/widgets/clickbutton.h"
 
 namespace eqwizard {
 
-class PageTabButton : public QWidget, public Platform::PaintedTexts {
+class PageTabButton : public ClickButton {
     Q_OBJECT
 public:
     explicit PageTabButton(QWidget* parent = nullptr);
@@ -32,14 +31,10 @@ public:
     // The caption, inside the tab's border.
     std::vector<Platform::PaintedText> Texts() const override;
 
-signals:
-    void Click();  // event 1
-
 protected:
+    bool TakesClick() const override { return myEnable; }
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     QSizeF CaptionSize() const;  // twips
@@ -48,7 +43,6 @@ private:
     QColor m_fore{192, 192, 192};
     QColor m_outline{192, 192, 192};
     QPointF m_captionPos;
-    UiLayout::LeftClick m_click;
 };
 
 }  // namespace eqwizard

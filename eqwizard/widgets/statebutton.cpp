@@ -1,6 +1,5 @@
 #include "eqwizard/widgets/statebutton.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "common/widgets/uilayout.h"
@@ -10,7 +9,7 @@ namespace eqwizard {
 
 using PaintKit::IntFloor;
 
-StateButton::StateButton(QWidget* parent) : QWidget(parent) {
+StateButton::StateButton(QWidget* parent) : ClickButton(parent) {
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(20, 20, 20));
@@ -96,16 +95,6 @@ void StateButton::paintEvent(QPaintEvent*) {
         p.setFont(t.Font);
         p.drawText(t.Drawn, t.Flags, t.Text);
     }
-}
-
-void StateButton::mousePressEvent(QMouseEvent* e) { m_pressed = e->button() == Qt::LeftButton; }
-
-void StateButton::mouseReleaseEvent(QMouseEvent* e) {
-    const bool click =
-        m_pressed && e->button() == Qt::LeftButton &&
-        QRect(0, 0, m_surface.Width(), m_surface.Height()).contains(e->position().toPoint());
-    m_pressed = false;
-    if (click && m_clickEnabled) emit Click();
 }
 
 }  // namespace eqwizard

@@ -4,12 +4,12 @@
 #include <QColor>
 #include <QWidget>
 
+#include "common/widgets/clickbutton.h"
 #include "eqwizard/widgets/paintkit.h"
-#include "platform/paintedtext.h"
 
 namespace eqwizard {
 
-class StateButton : public QWidget, public Platform::PaintedTexts {
+class StateButton : public ClickButton {
     Q_OBJECT
 public:
     explicit StateButton(QWidget* parent = nullptr);
@@ -27,14 +27,12 @@ public:
     // The caption, centred on the face.
     std::vector<Platform::PaintedText> Texts() const override;
 
-signals:
-    void Click();  // event 1
-
 protected:
+    bool TakesClick() const override { return m_clickEnabled; }
+    // Clicks count on the painted face only.
+    QRect ClickArea() const override { return QRect(0, 0, m_surface.Width(), m_surface.Height()); }
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     void RequestLayout();
@@ -44,7 +42,6 @@ private:
     qint16 m_active = 0;
     bool m_redraw = false;
     bool m_clickEnabled = true;
-    bool m_pressed = false;
     QString m_caption;
     QColor m_labelColor{0, 0, 0};
     PaintKit::DibSurface m_surface;

@@ -77,27 +77,23 @@ void SendDeviceGroupByte(qint16 slot) {
 }
 }  // namespace Grouping
 
+namespace {
+
+// The record's fields in file order, for writing (const record) and reading alike.
+struct GroupRecordFields {
+    template <class Io, class G>
+    bool operator()(Io& io, G& g) const {
+        return RecordFields::Fields(
+            io, FileText(g.Name), g.InUse, g.WindowState, g.WindowHandle, g.WindowHandle2, g.Mute,
+            g.Gain, g.PeqBypass, g.PeqType, g.PeqFreqHigh, g.PeqFreqLow, g.PeqQ, g.PeqGain,
+            g.ChannelExtra, g.ChannelWords, g.Members, g.Extra1, g.PeqCount, g.Extra2, g.SyncMode);
+    }
+};
+
+}  // namespace
+
 bool EncodeGroupRecord(Platform::ByteWriter& out, const GroupRecord& g) {
-    Platform::ByteWriter w;
-    if (!EncodeFileText(w, g.Name)) return false;
-    w.I16LE(g.InUse);
-    w.I16LE(g.WindowState);
-    w.I32LE(g.WindowHandle);
-    w.I32LE(g.WindowHandle2);
-    w.U8(g.Mute);
-    w.U8(g.Gain);
-    w.U8(g.PeqBypass);
-    for (const auto* t : {&g.PeqType, &g.PeqFreqHigh, &g.PeqFreqLow, &g.PeqQ, &g.PeqGain})
-        w.Put(*t);
-    w.Put(g.ChannelExtra);
-    EncodeWords(w, g.ChannelWords);
-    EncodeWords(w, g.Members);
-    w.Put(g.Extra1);
-    w.I16LE(g.PeqCount);
-    w.Put(g.Extra2);
-    w.I16LE(g.SyncMode);
-    out.Put(w.Bytes());
-    return true;
+    return RecordFields::WriteWhole(out, g, GroupRecordFields{});
 }
 
 bool GroupRecordIsSane(const GroupRecord& g) {
@@ -120,15 +116,5 @@ bool GroupRecordIsSane(const GroupRecord& g) {
 }
 
 bool DecodeGroupRecord(Platform::ByteReader& r, GroupRecord& out) {
-    GroupRecord g;
-    const bool ok = DecodeFileText(r, g.Name) && r.I16LE(g.InUse) && r.I16LE(g.WindowState) &&
-                    r.I32LE(g.WindowHandle) && r.I32LE(g.WindowHandle2) && r.U8(g.Mute) &&
-                    r.U8(g.Gain) && r.U8(g.PeqBypass) && r.Take(g.PeqType) &&
-                    r.Take(g.PeqFreqHigh) && r.Take(g.PeqFreqLow) && r.Take(g.PeqQ) &&
-                    r.Take(g.PeqGain) && r.Take(g.ChannelExtra) && DecodeWords(r, g.ChannelWords) &&
-                    DecodeWords(r, g.Members) && r.Take(g.Extra1) && r.I16LE(g.PeqCount) &&
-                    r.Take(g.Extra2) && r.I16LE(g.SyncMode);
-    if (!ok) return false;
-    out = std::move(g);
-    return true;
+    return RecordFields::ReadWhole(r, out, GroupRecordFields{});
 }

@@ -5,11 +5,7 @@
 #include <QProcessEnvironment>
 #include <array>
 
-#include "common/device/devicerecords.h"
-#include "common/device/programimage.h"
-#include "platform/blockcodec.h"
-#include "platform/bytes.h"
-#include "platform/savefile.h"
+#include "common/handover/handoverfile.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
@@ -40,10 +36,10 @@ void ResetState() {
 
 namespace {
 
-constexpr quint8 kIdByte = 0x46;
-constexpr int kRawBlockSize = 4096;
-constexpr int kSettingsBytes = 192;
-constexpr int kProgramBytes = 1152;
+using HandoverFile::kIdByte;
+using HandoverFile::kProgramBytes;
+using HandoverFile::kRawBlockSize;
+using HandoverFile::kSettingsBytes;
 // Request layout of a forwarded frame: 8 header bytes, then F0 46 bus cmd p1..p8 F7.
 constexpr int kFrameStart = 8;
 constexpr int kDeviceFrameBytes = 13;
@@ -57,19 +53,18 @@ void ZeroBytes(std::array<quint8, kRawBlockSize>& raw, int offset, int count) {
     for (int i = 0; i < count; ++i) raw[std::size_t(offset + i)] = 0;
 }
 
-// Settings and live program in device form; the three passwords zeroed.
-std::optional<std::array<quint8, kRawBlockSize>> RawBlock(qint16 slot) {
-    std::array<quint8, kRawBlockSize> raw{};
-    if (!DeviceTables::PackSettings(slot, 0)) return std::nullopt;
+// Settings and live program in device form, zeros after; the three passwords zeroed.
+bool FillRawBlock(qint16 slot, std::array<quint8, kRawBlockSize>& raw) {
+    if (!DeviceTables::PackSettings(slot, 0)) return false;
     std::copy_n(DeviceTables::TransferBuf.begin(), kSettingsBytes, raw.begin());
-    if (!DeviceTables::PackProgram(slot, 0)) return std::nullopt;
+    if (!DeviceTables::PackProgram(slot, 0)) return false;
     std::copy_n(DeviceTables::TransferBuf.begin(), kProgramBytes, raw.begin() + kSettingsBytes);
     const DeviceTables::FieldOffsetTable& f = DeviceTables::FieldOffsets;
     ZeroBytes(raw, f.AdminPassword, DeviceTables::SettingsField::kPasswordLength);
     ZeroBytes(raw, f.UserPassword, DeviceTables::SettingsField::kPasswordLength);
     ZeroBytes(raw, kSettingsBytes + f.ProgramPassword,
               DeviceTables::SettingsField::kPasswordLength);
-    return raw;
+    return true;
 }
 
 quint8 At(const QByteArray& b, int i) { return quint8(b[i]); }
@@ -78,25 +73,16 @@ quint8 At(const QByteArray& b, int i) { return quint8(b[i]); }
 
 bool WriteBinIni(qint16 slot, qint16 channel) {
     if (!DeviceTables::IsValidSlot(slot) || slot < 1 || channel < 0 || channel > 7) return false;
-    const auto raw = RawBlock(slot);
-    if (!raw) return false;
-    const auto encoded = Platform::BlockCodec().Encode(*raw);
-    if (!encoded || encoded->empty() || encoded->size() > 32768) return false;
-
-    Platform::ByteWriter w;
-    w.I16LE(slot);
-    w.I16LE(channel);
-    w.U8(kIdByte);
-    w.I32LE(Server ? Server->Port() : 0);
-    w.I32LE(MainHwnd);
-    if (!EncodeDeviceEntry(w, DeviceTables::DeviceTable[std::size_t(slot)])) return false;
-    w.I16LE(qint16(encoded->size() - 1));
-    w.I16LE(kRawBlockSize - 1);
-    for (quint8 b : *encoded) w.U8(b);
-    if (!EncodeProgramListRecord(w, DeviceTables::ProgramLists[std::size_t(slot)])) return false;
-    w.I16LE(LanguageTable::Language);
-
-    return Platform::SaveWholeFile(HandOverPath, w.Bytes(), Platform::FileMode::OwnerOnly);
+    HandoverFile::Contents c;
+    if (!FillRawBlock(slot, c.RawBlock)) return false;
+    c.Slot = slot;
+    c.Channel = channel;
+    c.BridgePort = Server ? Server->Port() : 0;
+    c.MainWindow = MainHwnd;
+    c.Device = DeviceTables::DeviceTable[std::size_t(slot)];
+    c.ProgramList = DeviceTables::ProgramLists[std::size_t(slot)];
+    c.Language = LanguageTable::Language;
+    return HandoverFile::Write(HandOverPath, c);
 }
 
 bool NotifyTool(qint16 slot, quint8 idByte, quint8 code, quint8 flags) {

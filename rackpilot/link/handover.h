@@ -1,11 +1,9 @@
 // rackpilot/link/handover.h — module Handover: the hand-over file for eqwizard, its
 // launch, the change notice sent to it and the device frames it has rackpilot forward.
 //
-// HandoverFile (Bin/bin.ini), little-endian, no padding: i16 slot, i16 channel, u8 0x46,
-// i32 bridge port, i32 main window, DeviceEntry (file form), i16 encoded bound (bytes - 1),
-// i16 4095, the BlockCodec form of a 4096-byte raw block (settings 0..191, program block
-// 192..1343, zeros after), ProgramListRecord (file form), i16 language. The password bytes of
-// settings and program are written as zero: the tool has no use for them.
+// The hand-over file (Bin/bin.ini) is common/handover/handoverfile.h's; its raw block holds the
+// slot's settings and live program in device form. The password bytes of settings and program
+// are written as zero: the tool has no use for them.
 #pragma once
 #include <QByteArray>
 #include <QString>

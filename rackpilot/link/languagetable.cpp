@@ -1,11 +1,8 @@
 #include "rackpilot/link/languagetable.h"
 
-#include <QDebug>
 #include <QFile>
-#include <QFileInfo>
 
-#include "platform/savefile.h"
-#include "platform/textlines.h"
+#include "common/text/languagefile.h"
 #include "rackpilot/link/installpaths.h"
 
 namespace LanguageTable {
@@ -26,68 +23,21 @@ void ResetState() {
 }
 std::function<void(bool)> LanguageButtonEnabled;
 
-namespace {
-constexpr int kEmptyTableSize = 501;
-
-// Entries (key, text) of the first section whose header contains section. The text is what
-// lies between the first and a second "=".
-QList<std::pair<QString, QString>> SectionEntries(const QString& section) {
-    QList<std::pair<QString, QString>> out;
-    qsizetype i = 0;
-    while (i < Lines.size() &&
-           !(Lines[i].startsWith(QLatin1Char('[')) && Lines[i].contains(section)))
-        ++i;
-    if (i == Lines.size()) return out;
-    for (++i; i < Lines.size() && !Lines[i].startsWith(QLatin1Char('[')) &&
-              out.size() < Platform::kMaxTextTableKeys;
-         ++i) {
-        const QStringList parts = Lines[i].split(QLatin1Char('='));
-        if (parts.size() < 2) continue;
-        out.append({parts[0].trimmed(), parts[1].trimmed()});
-    }
-    return out;
-}
-
-QStringList Texts(const QString& section) {
-    QStringList out;
-    for (const auto& e : SectionEntries(section)) out << e.second;
-    return out;
-}
-}  // namespace
-
-QStringList ReadLines(const QString& path) {
-    const auto bytes = Platform::ReadWholeFile(path, Platform::kMaxTextTableBytes);
-    if (!bytes) {
-        if (QFileInfo(path).size() > Platform::kMaxTextTableBytes)
-            qWarning().noquote() << "Language table" << path << "not read: larger than"
-                                 << Platform::kMaxTextTableBytes << "bytes";
-        return {};
-    }
-    QStringList lines = Platform::SplitLines(
-        QString::fromUtf8(reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size())));
-    for (QString& l : lines) l = l.trimmed();
-    return lines;
-}
-
 QStringList SectionKeys(const QString& section) {
-    QStringList out;
-    for (const auto& e : SectionEntries(section)) out << e.first;
-    return out;
+    return LanguageFile::SectionKeys(Lines, section);
 }
-
-QStringList SectionTextsEn() { return Texts(QStringLiteral("StringEN")); }
-QStringList SectionTextsCn() { return Texts(QStringLiteral("StringCN")); }
 
 void LoadLanguageFile() {
     const QString path = CommonHelpers::DataPath + QStringLiteral("/RackLanguages.ini");
     if (!QFile::exists(path)) {
         Lines.clear();
-        Keys = TextsEn = TextsCn = QStringList(kEmptyTableSize, QStringLiteral(" "));
+        Keys = TextsEn = TextsCn =
+            QStringList(LanguageFile::kMissingTableSize, QStringLiteral(" "));
     } else {
-        Lines = ReadLines(path);
+        Lines = LanguageFile::ReadLines(path);
         Keys = SectionKeys(QStringLiteral("StringCN"));
-        TextsEn = SectionTextsEn();
-        TextsCn = SectionTextsCn();
+        TextsEn = LanguageFile::SectionTexts(Lines, QStringLiteral("StringEN"));
+        TextsCn = LanguageFile::SectionTexts(Lines, QStringLiteral("StringCN"));
     }
     const qint16 kept = Language;
     Language = 1;

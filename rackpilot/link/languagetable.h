@@ -28,11 +28,6 @@ void LoadLanguageFile();
 // whose position lies beyond either text list.
 QString GetString(const QString& key);
 
-// The steps of loading. ReadLines splits the file at any line end and trims each line; a file
-// that cannot be read gives no line.
-QStringList ReadLines(const QString& path);
-// Keys of the first section whose header line starts with "[" and contains section.
+// Keys of the first section of Lines whose header line starts with "[" and contains section.
 QStringList SectionKeys(const QString& section);
-QStringList SectionTextsEn();  // texts of section "StringEN"
-QStringList SectionTextsCn();  // texts of section "StringCN"
 }  // namespace LanguageTable

@@ -87,10 +87,8 @@ bool EncodeProjectSlotRecord(Platform::ByteWriter& out, const ProjectSlotRecord&
     w.I16LE(qint16(encoded->size() - 1));
     w.I16LE(kRawUpperBound);
     w.Put(*encoded);
-    EncodeWords(w, rec.Ir.Loaded);
-    EncodeWords(w, rec.Ir.Shown);
-    for (const QString& n : rec.Ir.Names)
-        if (!EncodeFileText(w, n)) return false;
+    if (!RecordFields::Fields(w, rec.Ir.Loaded, rec.Ir.Shown, FileText(rec.Ir.Names)))
+        return false;
     for (const auto& c : rec.Curves)
         if (!PutCurve(w, c)) return false;
     out.Put(w.Bytes());
@@ -138,9 +136,8 @@ bool DecodeProjectSlotRecord(Platform::ByteReader& r, ProjectSlotRecord& out) {
         Platform::BlockCodec().Decode(encoded, std::size_t(DeviceTables::kProgramFileBlockSize));
     if (!block || block->size() != std::size_t(DeviceTables::kProgramFileBlockSize)) return false;
     rec.Block = std::move(*block);
-    if (!DecodeWords(r, rec.Ir.Loaded) || !DecodeWords(r, rec.Ir.Shown)) return false;
-    for (QString& n : rec.Ir.Names)
-        if (!DecodeFileText(r, n)) return false;
+    if (!RecordFields::Fields(r, rec.Ir.Loaded, rec.Ir.Shown, FileText(rec.Ir.Names)))
+        return false;
     for (auto& c : rec.Curves)
         if (!GetCurve(r, c)) return false;
     out = std::move(rec);

@@ -3,15 +3,11 @@
 // The system tests hold it against rackpilot's own writer byte for byte.
 #pragma once
 #include <QString>
-#include <array>
 #include <utility>
 #include <vector>
 
-#include "common/device/devicerecords.h"
 #include "common/device/programimage.h"
-#include "platform/blockcodec.h"
-#include "platform/bytes.h"
-#include "platform/savefile.h"
+#include "common/handover/handoverfile.h"
 
 namespace HandOverTest {
 
@@ -41,33 +37,19 @@ inline int DeviceOffset(int memoryOffset) {
 }
 
 inline bool Write(const QString& path, const Device& d) {
-    constexpr int kSettingsBytes = 192;
-    std::array<quint8, 4096> raw{};
+    HandoverFile::Contents c;
     for (const auto& [offset, value] : d.ProgramBytes)
-        raw[std::size_t(kSettingsBytes + DeviceOffset(offset))] = value;
-    const auto encoded = Platform::BlockCodec().Encode(raw);
-    if (!encoded || encoded->empty()) return false;
-
-    DeviceEntry e;
-    e.Listed = -1;
-    e.Connected = -1;
-    e.Link = d.Link;
-    e.Address = d.Address;
-    e.Name = d.Name;
-
-    Platform::ByteWriter w;
-    w.I16LE(d.Slot);
-    w.I16LE(d.Channel);
-    w.U8(0x46);
-    w.I32LE(d.Port);
-    w.I32LE(0);  // main window handle
-    if (!EncodeDeviceEntry(w, e)) return false;
-    w.I16LE(qint16(encoded->size() - 1));
-    w.I16LE(qint16(raw.size() - 1));
-    for (quint8 b : *encoded) w.U8(b);
-    if (!EncodeProgramListRecord(w, ProgramListRecord{})) return false;
-    w.I16LE(d.Language);
-    return Platform::SaveWholeFile(path, w.Bytes(), Platform::FileMode::OwnerOnly);
+        c.RawBlock[std::size_t(HandoverFile::kSettingsBytes + DeviceOffset(offset))] = value;
+    c.Slot = d.Slot;
+    c.Channel = d.Channel;
+    c.BridgePort = d.Port;
+    c.Device.Listed = -1;
+    c.Device.Connected = -1;
+    c.Device.Link = d.Link;
+    c.Device.Address = d.Address;
+    c.Device.Name = d.Name;
+    c.Language = d.Language;
+    return HandoverFile::Write(path, c);
 }
 
 }  // namespace HandOverTest

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/text/languagefile.h"
 #include "eqwizard/shell/wizardcommonhelpers.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
@@ -71,10 +72,10 @@ TEST_F(LanguageTest, ParserAndLookup) {
         {0, ";StrRemark", ""},  // the English section is shorter
         {1, ";StrRemark", "注"},
         {1, "StrA", "甲"},
-        {1, "StrC", "丙"},      // text ends at the second "="
-        {2, "StrA", "Alpha"},   // only 1 is Chinese
+        {1, "StrC", "丙"},     // text ends at the second "="
+        {2, "StrA", "Alpha"},  // only 1 is Chinese
         {-1, "StrA", "Alpha"},
-        {1, "stra", ""},        // case-sensitive
+        {1, "stra", ""},  // case-sensitive
         {0, "StrMissing", ""},
     };
     for (const Case& c : kCases) {
@@ -90,8 +91,7 @@ TEST_F(LanguageTest, CrLfAndCrLinesAndOtherLetterCase) {
     EXPECT_EQ(eqwizard::LanguageTable::GetLangText("StrA"), "甲");
     // A header in other letter case opens nothing.
     EXPECT_TRUE(
-        eqwizard::LanguageTable::SectionKeys(eqwizard::LanguageTable::LanguageLines, "STRINGCN")
-            .isEmpty());
+        LanguageFile::SectionKeys(eqwizard::LanguageTable::LanguageLines, "STRINGCN").isEmpty());
 }
 
 TEST_F(LanguageTest, MissingFileGivesBlanks) {
@@ -136,7 +136,7 @@ TEST_F(LanguageTest, ShippedTableHasEveryKeyInBothLanguages) {
     EXPECT_EQ(eqwizard::LanguageTable::LangTextsEN.size(),
               eqwizard::LanguageTable::LangKeys.size());
     const QStringList en =
-        eqwizard::LanguageTable::SectionKeys(eqwizard::LanguageTable::LanguageLines, "StringEN");
+        LanguageFile::SectionKeys(eqwizard::LanguageTable::LanguageLines, "StringEN");
     EXPECT_EQ(en, eqwizard::LanguageTable::LangKeys);  // the same keys in the same order
     for (qint16 language : {0, 1}) {
         eqwizard::LanguageTable::LanguageIndex = language;
