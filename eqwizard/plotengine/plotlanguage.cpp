@@ -1,29 +1,19 @@
 // eqwizard/plotengine/plotlanguage.cpp — language texts of the plots.
 #include "eqwizard/plotengine/plotlanguage.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
+#include "common/text/languagefile.h"
 #include "eqwizard/plotengine/plotshared.h"
-#include "platform/savefile.h"
-#include "platform/textlines.h"
 
 bool PlotLanguage::LoadFile(const QString& path) {
-    const auto bytes = Platform::ReadWholeFile(path, Platform::kMaxTextTableBytes);
-    if (!bytes) return false;
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(bytes->data()),
-                                           qsizetype(bytes->size()));
+    const QStringList lines = LanguageFile::ReadLines(path);
+    if (lines.isEmpty()) return false;
     QHash<QString, QString> en, cn;
-    QHash<QString, QString>* section = nullptr;
-    for (const QString& raw : text.split(QRegularExpression("\r\n|\r|\n"))) {
-        const QString line = raw.trimmed();
-        if (line.startsWith('[')) {
-            section = line.contains("StringEN") ? &en : (line.contains("StringCN") ? &cn : nullptr);
-            continue;
-        }
-        const qsizetype eq = line.indexOf('=');
-        if (section && eq > 0) section->insert(line.left(eq).trimmed(), line.mid(eq + 1));
-    }
+    for (const auto& [key, text] : LanguageFile::SectionEntries(lines, QStringLiteral("StringEN")))
+        en.insert(key, text);
+    for (const auto& [key, text] : LanguageFile::SectionEntries(lines, QStringLiteral("StringCN")))
+        cn.insert(key, text);
     m_en = std::move(en);
     m_cn = std::move(cn);
     return true;
