@@ -277,7 +277,7 @@ bool WizardWindow::StoreButtonEvent(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease) return false;
     for (int index : kStoreButtonIndex)
         if (watched == Image(ToolbarButtonName(index))) {
-            ImageBtn_Click(index);
+            ToolbarImage_Click(index);
             return true;
         }
     return false;
@@ -301,7 +301,7 @@ bool WizardWindow::ListenFileFitsChannel(const HandoverDevice::UploadData& data)
     return false;
 }
 
-void WizardWindow::ImageBtn_Click(int Index) {
+void WizardWindow::ToolbarImage_Click(int Index) {
     if (Index == kSessionButton) {
         if (ShowNameEntry(2) && GridHelpers::CurrentPage == kListenPage) {
             // The listen page's panel turns to the new session, which holds nothing yet.

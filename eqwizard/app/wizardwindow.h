@@ -119,7 +119,7 @@ public:
     void ImageBypBtnLink_Click();
     // Toolbar button Index; 2 uploads the current correction (the listen page's stored one on
     // page 3) to the tool's channel, unless the engine is computing.
-    void ImageBtn_Click(int Index);
+    void ToolbarImage_Click(int Index);
     // The current design as a stored correction, and its store to path + ".aeq" (refused with a
     // message before the engine delivered a correction of the chosen type).
     SessionStore::StoreInputs CurrentStoreInputs() const;

@@ -77,7 +77,7 @@ MeasurePage::MeasurePage(MeasurePageControls controls, MeasurePageServices servi
     for (int i = 0; i < 2; ++i)
         if (FlatPushButton* b = m_c.BtnCtrlPnl[std::size_t(i)])
             connect(b, &FlatPushButton::Click, this, [this, i] { BtnCtrlPnl_Click(i); });
-    for (QLabel* l : m_c.ImageBtnIr)
+    for (QLabel* l : m_c.IrFileImages)
         if (l) l->installEventFilter(this);
 }
 
@@ -85,7 +85,7 @@ MeasurePage::MeasurePage(MeasurePageControls controls, MeasurePageServices servi
 bool MeasurePage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease)
         for (int i = 0; i < 2; ++i)
-            if (watched == m_c.ImageBtnIr[std::size_t(i)]) ImageBtnIr_Click(i);
+            if (watched == m_c.IrFileImages[std::size_t(i)]) IrFileImage_Click(i);
     return QObject::eventFilter(watched, event);
 }
 
@@ -298,13 +298,13 @@ bool MeasurePage::SendIrToEngine() {
     return m_s.gAeq->SetIrResponse(r->Freq, r->Magn, r->Phase) == Platform::kAeqOk;
 }
 
-void MeasurePage::ImageBtnIr_Click(int Index) {
-    if (Index == 0) {
+void MeasurePage::IrFileImage_Click(int Index) {
+    if (Index == IrFileImage::Import) {
         if (ImportIr()) {
             ShowPageButtons();
             ShowIrName(GridHelpers::CurrentIrName);
         }
-    } else if (Index == 1) {
+    } else if (Index == IrFileImage::Export) {
         ExportIr();
     }
 }

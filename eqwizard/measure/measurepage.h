@@ -30,12 +30,17 @@ namespace eqwizard {
 
 class ChoiceBox;
 
+// The IR file images, by their place in MeasurePageControls::IrFileImages.
+namespace IrFileImage {
+enum Item : int { Import = 0, Export = 1 };
+}  // namespace IrFileImage
+
 // The window's controls the page works with; null entries are skipped.
 struct MeasurePageControls {
     std::array<ChoiceBox*, 6> ComboAsio{};
     std::array<FlatPushButton*, 4> BtnAsio{};
     std::array<FlatPushButton*, 2> BtnCtrlPnl{};
-    std::array<QLabel*, 2> ImageBtnIr{};
+    std::array<QLabel*, 2> IrFileImages{};
     QLabel* LabelImportExportIR = nullptr;
     std::array<FlatPushButton*, 4> BtnSelPage{};
     std::array<VerifyPlot*, 3> VerifyPlots{};  // redrawn after a verification
@@ -61,7 +66,7 @@ public:
     void MenuAsioItem_Click(int Index);
     void BtnCtrlPnl_Click(int Index);
     void BtnAsio_Click(int Index);
-    void ImageBtnIr_Click(int Index);
+    void IrFileImage_Click(int Index);
 
     // Import: true when a response was read, stored as Ir.tmp and given to the engine.
     bool ImportIr();

@@ -402,10 +402,13 @@ void RackpilotApp::WireEditWindow() {
         DeviceLink::Busy = -1;
         {
             PasswordDialog dialog(device, qint16(mode), parent);
-            // Below the toolbar, at the button that opened it: GUI lock 4, login 5, panel lock 15.
-            const int button = mode == 0 ? 4 : mode == 1 ? 5 : mode == 10 ? 15 : -1;
-            if (host.IsOpen() && button >= 0 && host.Window().LblBtn[button])
-                dialog.PlaceBelowToolbar(host.Window().LblBtn[button]);
+            // Below the toolbar, at the button that opened it.
+            const int button = mode == 0    ? EditToolbar::UiLock
+                               : mode == 1  ? EditToolbar::Login
+                               : mode == 10 ? EditToolbar::FrontPanelLock
+                                            : -1;
+            if (host.IsOpen() && button >= 0 && host.Window().ToolbarCaptions[button])
+                dialog.PlaceBelowToolbar(host.Window().ToolbarCaptions[button]);
             dialog.exec();
         }
         DeviceLink::Busy = 0;  // the toolbar button that opened it shows the new state

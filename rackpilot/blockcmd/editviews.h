@@ -8,6 +8,28 @@
 #include <array>
 #include <functional>
 
+// The edit window's toolbar items, by their place in its ToolbarImages and ToolbarCaptions
+// arrays; places 7 to 11 hold nothing.
+namespace EditToolbar {
+enum Item : int {
+    Load = 0,
+    Save = 1,
+    Store = 2,
+    Recall = 3,
+    UiLock = 4,
+    Login = 5,
+    Version = 6,
+    FirmwareUpdate = 12,
+    Settings = 13,
+    FactoryRecall = 14,
+    FrontPanelLock = 15,
+    CopyChannels = 16,
+    Restore = 17,
+    Backup = 18,
+};
+inline constexpr int kCount = 19;
+}  // namespace EditToolbar
+
 namespace BlockCommands {
 
 // Control arrays of the edit window addressed by element number (0 for a single control).

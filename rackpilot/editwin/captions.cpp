@@ -40,26 +40,27 @@ void DeviceEditWindow::RefreshLanguageGUI(qint16& device) {
 
     // 1. Toolbar.
     struct Tool {
-        int index;
+        EditToolbar::Item index;
         const char* caption;  // nullptr: not set here
         const char* tip;
     };
-    const Tool kTools[] = {{0, "StrLoadlc", "StrLoadProgramlc"},
-                           {1, "strSavelc", "strSaveProgramlc"},
-                           {2, "StrStorelc", "StrStoreProgram"},
-                           {3, "StrRecalllc", "StrRecallProgram"},
-                           {14, "StrFactorylc", "StrRecallFactoryProgramlc"},
-                           {16, "StrCopylc", "StrCopylc"},
-                           {12, "StrFWUpdatelc", "StrFirmwareUpdate"},
-                           {13, "StrSettingsLC", "StrSettingsLC"},
-                           {4, "StrGUI", nullptr},
-                           {15, "StrPanellc", nullptr},
-                           {18, "StrBackuplc", "StrDeviceBackuplc"},
-                           {17, "StrRestorelc", "StrDeviceRestorelc"},
-                           {6, "StrVersionlc", "StrAbout"}};
+    const Tool kTools[] = {
+        {EditToolbar::Load, "StrLoadlc", "StrLoadProgramlc"},
+        {EditToolbar::Save, "strSavelc", "strSaveProgramlc"},
+        {EditToolbar::Store, "StrStorelc", "StrStoreProgram"},
+        {EditToolbar::Recall, "StrRecalllc", "StrRecallProgram"},
+        {EditToolbar::FactoryRecall, "StrFactorylc", "StrRecallFactoryProgramlc"},
+        {EditToolbar::CopyChannels, "StrCopylc", "StrCopylc"},
+        {EditToolbar::FirmwareUpdate, "StrFWUpdatelc", "StrFirmwareUpdate"},
+        {EditToolbar::Settings, "StrSettingsLC", "StrSettingsLC"},
+        {EditToolbar::UiLock, "StrGUI", nullptr},
+        {EditToolbar::FrontPanelLock, "StrPanellc", nullptr},
+        {EditToolbar::Backup, "StrBackuplc", "StrDeviceBackuplc"},
+        {EditToolbar::Restore, "StrRestorelc", "StrDeviceRestorelc"},
+        {EditToolbar::Version, "StrVersionlc", "StrAbout"}};
     for (const Tool& t : kTools) {
-        if (t.caption) LblBtn[t.index]->setText(S(t.caption));
-        if (t.tip) ImageBtn[t.index]->setToolTip(S(t.tip));
+        if (t.caption) ToolbarCaptions[t.index]->setText(S(t.caption));
+        if (t.tip) ToolbarImages[t.index]->setToolTip(S(t.tip));
     }
     ShowLockToolTips(d);
     LblButtonIdentify->setText(S("StrIdentifylc"));

@@ -55,12 +55,15 @@ void DeviceEditWindow::InitModelDynamics(qint16 d) {
 void DeviceEditWindow::ShowLockIndications(qint16 d) {
     const DeviceTables::SettingsBlock& s = DeviceTables::DeviceSettings[d];
     const bool panel = s[DeviceTables::SettingsField::kFrontPanelLock] == 1;
-    EditDesign::SetTextColor(LblBtn[15], Platform::ColorFromVb(panel ? kOrange : kSilver));
+    EditDesign::SetTextColor(ToolbarCaptions[EditToolbar::FrontPanelLock],
+                             Platform::ColorFromVb(panel ? kOrange : kSilver));
     const bool admin = DeviceTables::ProgramLists[d].AdminState != 0;
-    EditDesign::SetTextColor(LblBtn[5], Platform::ColorFromVb(admin ? kOrange : kSilver));
-    LblBtn[5]->setText(S(admin ? "StrLogoutlc" : "StrLoginlc"));
+    EditDesign::SetTextColor(ToolbarCaptions[EditToolbar::Login],
+                             Platform::ColorFromVb(admin ? kOrange : kSilver));
+    ToolbarCaptions[EditToolbar::Login]->setText(S(admin ? "StrLogoutlc" : "StrLoginlc"));
     const bool gui = s[DeviceTables::SettingsField::kUiLock] == 1;
-    EditDesign::SetTextColor(LblBtn[4], Platform::ColorFromVb(gui ? kOrange : kSilver));
+    EditDesign::SetTextColor(ToolbarCaptions[EditToolbar::UiLock],
+                             Platform::ColorFromVb(gui ? kOrange : kSilver));
     ShowLockToolTips(d);
 }
 
@@ -68,11 +71,11 @@ void DeviceEditWindow::ShowLockIndications(qint16 d) {
 // writes them through here too, so they never fall back to a fixed text.
 void DeviceEditWindow::ShowLockToolTips(qint16 d) {
     const DeviceTables::SettingsBlock& s = DeviceTables::DeviceSettings[d];
-    ImageBtn[15]->setToolTip(S(
+    ToolbarImages[EditToolbar::FrontPanelLock]->setToolTip(S(
         s[DeviceTables::SettingsField::kFrontPanelLock] == 1 ? "StrunLockPanel" : "StrLockPanel"));
-    ImageBtn[5]->setToolTip(
+    ToolbarImages[EditToolbar::Login]->setToolTip(
         S(DeviceTables::ProgramLists[d].AdminState == 0 ? "StrLoginasAdmin" : "StrAdminLogout"));
-    ImageBtn[4]->setToolTip(
+    ToolbarImages[EditToolbar::UiLock]->setToolTip(
         S(s[DeviceTables::SettingsField::kUiLock] == 1 ? "StrUnLockGUI" : "StrLockGUI"));
 }
 

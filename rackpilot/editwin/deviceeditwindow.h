@@ -240,13 +240,13 @@ public:
     // the tool connected (pointers back to normal), and a new status and caption.
     void AeqToolStarted(qint16 slot);
     void AeqButtonStatus(qint16 slot, qint16 state, const QString& caption);
-    // Toolbar and device commands (toolbar.cpp); items 7..11 do nothing.
-    void ImageBtn_Click(qint16 index);
+    // Toolbar and device commands (toolbar.cpp); index is an EditToolbar item.
+    void ToolbarImage_Click(qint16 index);
     qint16 IdentifyHeld = 0;  // -1 while the identify button is held
 
-    // Toolbar: LblBtn / ImageBtn 0..18 (not all used), identify, status line.
-    std::array<QLabel*, 19> LblBtn{};
-    std::array<QLabel*, 19> ImageBtn{};
+    // Toolbar: captions and images by EditToolbar item, identify, status line.
+    std::array<QLabel*, EditToolbar::kCount> ToolbarCaptions{};
+    std::array<QLabel*, EditToolbar::kCount> ToolbarImages{};
     QLabel* LblButtonIdentify = nullptr;
     QLabel* ImageButtonIdentify = nullptr;
     QLabel* LabelStatusEdit = nullptr;

@@ -61,19 +61,23 @@ QWidget* LockMark(QWidget* parent, double left, double top) {
 
 void DeviceEditWindow::BuildToolbar() {
     FrameBtnIcon = MakeFrame(Body, 0, 0, kWindowWidth, kToolbarHeight);
-    // Toolbar order on screen; the index is the button's element number.
-    constexpr int kOrder[] = {0, 1, 2, 3, 14, 16, 12, 13, 4, 15, 5, 18, 17, 6};
-    const char* kDesign[19] = {
+    // Toolbar order on screen.
+    namespace T = EditToolbar;
+    constexpr int kOrder[] = {T::Load,          T::Save,           T::Store,          T::Recall,
+                              T::FactoryRecall, T::CopyChannels,   T::FirmwareUpdate, T::Settings,
+                              T::UiLock,        T::FrontPanelLock, T::Login,          T::Backup,
+                              T::Restore,       T::Version};
+    const char* kDesign[T::kCount] = {
         "Load", "Save",      "Store",    "Recall",  "GUI",   "Pwd",  "Version", "",      "", "", "",
         "",     "FW Update", "Settings", "Factory", "Panel", "Copy", "Restore", "Backup"};
-    const char* kGlyph[19] = {"\u21E9", "\u21E7", "\u25A3", "\u21BA", "\u2610", "\u263A", "\u2139",
-                              "",       "",       "",       "",       "",       "\u2191", "\u2699",
-                              "\u2302", "\u2612", "\u2750", "\u21B6", "\u21B7"};
+    const char* kGlyph[T::kCount] = {
+        "\u21E9", "\u21E7", "\u25A3", "\u21BA", "\u2610", "\u263A", "\u2139", "",       "",      "",
+        "",       "",       "\u2191", "\u2699", "\u2302", "\u2612", "\u2750", "\u21B6", "\u21B7"};
     double left = 150;
     for (int i : kOrder) {
-        ImageBtn[i] = Picture(FrameBtnIcon, QString::fromUtf8(kGlyph[i]), left + 225, 15);
-        LblBtn[i] = MakeLabel(FrameBtnIcon, kDesign[i], left, 330, 855, 240);
-        LblBtn[i]->setAlignment(Qt::AlignCenter);
+        ToolbarImages[i] = Picture(FrameBtnIcon, QString::fromUtf8(kGlyph[i]), left + 225, 15);
+        ToolbarCaptions[i] = MakeLabel(FrameBtnIcon, kDesign[i], left, 330, 855, 240);
+        ToolbarCaptions[i]->setAlignment(Qt::AlignCenter);
         left += 900;
     }
     ImageButtonIdentify = Picture(FrameBtnIcon, QStringLiteral("\u25CE"), left + 225, 15);

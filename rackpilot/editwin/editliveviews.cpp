@@ -167,9 +167,11 @@ void EditLiveViews::RefreshMeterScales(qint16 device) {
 }
 
 void EditLiveViews::SetLockButton(qint16 index, qint32 color, const QString& toolTip) {
-    if (!m_w.Loaded() || index < 0 || index >= int(m_w.LblBtn.size()) || !m_w.LblBtn[index]) return;
-    EditDesign::SetTextColor(m_w.LblBtn[index], Platform::ColorFromVb(quint32(color)));
-    m_w.ImageBtn[index]->setToolTip(toolTip);
+    if (!m_w.Loaded() || index < 0 || index >= int(m_w.ToolbarCaptions.size()) ||
+        !m_w.ToolbarCaptions[index])
+        return;
+    EditDesign::SetTextColor(m_w.ToolbarCaptions[index], Platform::ColorFromVb(quint32(color)));
+    m_w.ToolbarImages[index]->setToolTip(toolTip);
 }
 
 void EditLiveViews::LinkGainStatus(qint16 index, qint16 status, const QString& caption) {

@@ -74,8 +74,12 @@ void ApplyModelAndLockState(DeviceEditWindow& w, qint16 device) {
         DeviceTables::DeviceSettings[device][DeviceTables::SettingsField::kUiLock] == 1 &&
         DeviceTables::ProgramLists[device].AdminState == 0;
     for (int i = 0; i < 3; ++i) w.FramePage[i]->setEnabled(!gui);
-    for (int i : {0, 1, 2, 3, 12, 13, 14, 16, 17, 18}) w.ImageBtn[i]->setEnabled(!gui);
-    EditDesign::SetTextColor(w.LblBtn[4], Platform::ColorFromVb(gui ? 0x80FF : 0xC0C0C0));
+    namespace T = EditToolbar;
+    for (int i : {T::Load, T::Save, T::Store, T::Recall, T::FirmwareUpdate, T::Settings,
+                  T::FactoryRecall, T::CopyChannels, T::Restore, T::Backup})
+        w.ToolbarImages[i]->setEnabled(!gui);
+    EditDesign::SetTextColor(w.ToolbarCaptions[EditToolbar::UiLock],
+                             Platform::ColorFromVb(gui ? 0x80FF : 0xC0C0C0));
     PlotDocking::HandleLockA = gui ? -1 : 0;
 
     auto outputDrawing = [&](bool shown) {
@@ -90,17 +94,17 @@ void ApplyModelAndLockState(DeviceEditWindow& w, qint16 device) {
         for (int i = 0; i < 4; ++i) w.BlockOut[i]->ShowBlock(kAllBlocks, true);
         outputDrawing(true);
         LockOutputPage(w, device, true);
-        w.ImageBtn[4]->setEnabled(false);
+        w.ToolbarImages[EditToolbar::UiLock]->setEnabled(false);
     } else if (s.outputsHidden) {
         for (int i = 0; i < outputs; ++i) w.BlockOut[i]->ShowBlock(kAllBlocks, false);
         outputDrawing(false);
         LockOutputPage(w, device, false);
-        w.ImageBtn[4]->setEnabled(true);
+        w.ToolbarImages[EditToolbar::UiLock]->setEnabled(true);
     } else {
         for (int i = 0; i < outputs; ++i) w.BlockOut[i]->ShowBlock(kAllBlocks, true);
         outputDrawing(true);
         LockOutputPage(w, device, true);
-        w.ImageBtn[4]->setEnabled(true);
+        w.ToolbarImages[EditToolbar::UiLock]->setEnabled(true);
     }
 
     qint16 page = DeviceSlots::EditChannel[device];

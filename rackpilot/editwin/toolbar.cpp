@@ -77,8 +77,9 @@ void ShowTilePresence(qint16 d, bool held) {
 }  // namespace
 
 void DeviceEditWindow::ConnectToolbarHandlers() {
-    for (int i = 0; i < int(ImageBtn.size()); ++i)
-        if (ImageBtn[i]) PictureClick::OnClick(ImageBtn[i], [this, i] { ImageBtn_Click(qint16(i)); });
+    for (int i = 0; i < int(ToolbarImages.size()); ++i)
+        if (ToolbarImages[i])
+            PictureClick::OnClick(ToolbarImages[i], [this, i] { ToolbarImage_Click(qint16(i)); });
     PictureClick::OnPressRelease(
         ImageButtonIdentify, [this] { ImageButtonIdentify_Press(); },
         [this] { ImageButtonIdentify_Release(); });
@@ -101,7 +102,7 @@ void DeviceEditWindow::ConnectToolbarHandlers() {
         connect(b, &FlatPushButton::Click, this, [this] { BtnPowerSave_Click(); });
 }
 
-void DeviceEditWindow::ImageBtn_Click(qint16 index) {
+void DeviceEditWindow::ToolbarImage_Click(qint16 index) {
     EnsurePlotWindow();
     m_plot->ResetCursorBig();
     const qint16 d = DeviceSlots::CurrentDevice;
@@ -109,14 +110,14 @@ void DeviceEditWindow::ImageBtn_Click(qint16 index) {
     const auto& dialogs = MainWindowState::Dialogs;
     DeviceTables::SettingsBlock& settings = DeviceTables::DeviceSettings[d];
     switch (index) {
-        case 0: {
+        case EditToolbar::Load: {
             // The load keeps what the amplifier took of it; a lost answer is settled here.
             const EditHandlers::EditScope scope(
                 *this, EditHandlers::EditScope::Unreachable::KeepConfirmed);
             Dialog(dialogs.LoadProgramFile, "MainWindowState::Dialogs.LoadProgramFile", d);
             break;
         }
-        case 1:
+        case EditToolbar::Save:
             if (Admin(d)) {
                 // CANCEL only drops the export choices: the save still runs, with the
                 // program's own password and locks.
@@ -129,7 +130,7 @@ void DeviceEditWindow::ImageBtn_Click(qint16 index) {
                 Dialog(dialogs.SaveProgramFile, "MainWindowState::Dialogs.SaveProgramFile", d);
             }
             break;
-        case 2:
+        case EditToolbar::Store:
             if (CommonHelpers::IsFunctionLocked(d, kStoreLock) == 1 && !Admin(d)) {
                 Warn("StrFunctionLoackedlc", "StrStoreProgram");
             } else if (Dialog(dialogs.ShowStoreDialog, "MainWindowState::Dialogs.ShowStoreDialog",
@@ -137,28 +138,29 @@ void DeviceEditWindow::ImageBtn_Click(qint16 index) {
                 ProgramPasswordPrompt(d);
             }
             break;
-        case 3:
+        case EditToolbar::Recall:
             Dialog(dialogs.ShowStoreDialog, "MainWindowState::Dialogs.ShowStoreDialog", d, false);
             break;
-        case 4: {
+        case EditToolbar::UiLock: {
             const quint8 before = settings[SF::kUiLock];
             Dialog(dialogs.ShowPasswordDialog, "MainWindowState::Dialogs.ShowPasswordDialog", d, 0);
             if (settings[SF::kUiLock] != before) {
                 const bool locked = settings[SF::kUiLock] == 1;
-                EditDesign::SetTextColor(LblBtn[4],
+                EditDesign::SetTextColor(ToolbarCaptions[EditToolbar::UiLock],
                                          Platform::ColorFromVb(locked ? kOrange : kSilver));
                 BlockCommands::ApplyModelAndLockState(*this, d);
-                ImageBtn[4]->setToolTip(S(locked ? "StrUnLockGUI" : "StrLockGUI"));
+                ToolbarImages[EditToolbar::UiLock]->setToolTip(
+                    S(locked ? "StrUnLockGUI" : "StrLockGUI"));
             }
             break;
         }
-        case 5:
+        case EditToolbar::Login:
             AdminLogin(d);
             break;
-        case 6:
+        case EditToolbar::Version:
             Dialog(dialogs.ShowVersionDialog, "MainWindowState::Dialogs.ShowVersionDialog", d);
             break;
-        case 12: {
+        case EditToolbar::FirmwareUpdate: {
             const quint8 link = quint8(DeviceTables::DeviceTable[d].Link);
             if (kFwUpdateViaUsb && link != kSerialLink) {
                 Warn("StrFunctionavailableinUSBmodeonly", "StrFirmwareUpdate",
@@ -174,26 +176,28 @@ void DeviceEditWindow::ImageBtn_Click(qint16 index) {
             }
             break;
         }
-        case 13:
+        case EditToolbar::Settings:
             Dialog(dialogs.ShowSettingsDialog, "MainWindowState::Dialogs.ShowSettingsDialog", d,
                    false);
             break;
-        case 14:
+        case EditToolbar::FactoryRecall:
             FactoryRecall(d);
             break;
-        case 15: {
+        case EditToolbar::FrontPanelLock: {
             Dialog(dialogs.ShowPasswordDialog, "MainWindowState::Dialogs.ShowPasswordDialog", d,
                    10);
             const bool locked = settings[SF::kFrontPanelLock] == 1;
-            EditDesign::SetTextColor(LblBtn[15], Platform::ColorFromVb(locked ? kOrange : kSilver));
-            ImageBtn[15]->setToolTip(S(locked ? "StrunLockPanel" : "StrLockPanel"));
+            EditDesign::SetTextColor(ToolbarCaptions[EditToolbar::FrontPanelLock],
+                                     Platform::ColorFromVb(locked ? kOrange : kSilver));
+            ToolbarImages[EditToolbar::FrontPanelLock]->setToolTip(
+                S(locked ? "StrunLockPanel" : "StrLockPanel"));
             break;
         }
-        case 16:
+        case EditToolbar::CopyChannels:
             Dialog(dialogs.ShowCopyChannelDialog, "MainWindowState::Dialogs.ShowCopyChannelDialog",
                    d);
             break;
-        case 17:
+        case EditToolbar::Restore:
             if (Offline(d)) {
                 Warn("StrCantrestoreDeviceoffline", "StrRestorelc");
             } else {
@@ -202,7 +206,7 @@ void DeviceEditWindow::ImageBtn_Click(qint16 index) {
                 DeviceSlots::BackupBusy = 0;
             }
             break;
-        case 18:
+        case EditToolbar::Backup:
             if (Offline(d)) {
                 Warn("StrCantbackupdeviceoffline", "StrBackuplc");
             } else if (!Admin(d) && CommonHelpers::IsFunctionLocked(d, kExportLock) == 1) {
@@ -236,9 +240,10 @@ void DeviceEditWindow::ProgramPasswordPrompt(qint16 d) {
 void DeviceEditWindow::AdminLogin(qint16 d) {
     qint16& state = DeviceTables::ProgramLists[d].AdminState;
     auto loggedOut = [this] {
-        EditDesign::SetTextColor(LblBtn[5], Platform::ColorFromVb(kSilver));
-        LblBtn[5]->setText(S("StrLoginlc"));
-        ImageBtn[5]->setToolTip(S("StrLoginasAdmin"));
+        EditDesign::SetTextColor(ToolbarCaptions[EditToolbar::Login],
+                                 Platform::ColorFromVb(kSilver));
+        ToolbarCaptions[EditToolbar::Login]->setText(S("StrLoginlc"));
+        ToolbarImages[EditToolbar::Login]->setToolTip(S("StrLoginasAdmin"));
     };
     if (state != 0) {
         state = 0;
@@ -258,9 +263,9 @@ void DeviceEditWindow::AdminLogin(qint16 d) {
         return;
     }
     ProgramPasswordPrompt(d);
-    EditDesign::SetTextColor(LblBtn[5], Platform::ColorFromVb(kOrange));
-    LblBtn[5]->setText(S("StrLogoutlc"));
-    ImageBtn[5]->setToolTip(S("StrAdminLogout"));
+    EditDesign::SetTextColor(ToolbarCaptions[EditToolbar::Login], Platform::ColorFromVb(kOrange));
+    ToolbarCaptions[EditToolbar::Login]->setText(S("StrLogoutlc"));
+    ToolbarImages[EditToolbar::Login]->setToolTip(S("StrAdminLogout"));
     BlockCommands::ApplyModelAndLockState(*this, d);
 }
 
@@ -291,7 +296,7 @@ void DeviceEditWindow::FactoryRecall(qint16 d) {
         DeviceTables::ProgramImages[d] = DeviceTables::ProgramRecord;
         for (qint16 ch = 4; ch < 8; ++ch) DeviceSlots::ResetFirToFlat(d, ch);
     } else {
-        ImageBtn[14]->setCursor(UiLayout::PointerCursor(kBusyPointer));
+        ToolbarImages[EditToolbar::FactoryRecall]->setCursor(UiLayout::PointerCursor(kBusyPointer));
         CommonHelpers::LastResult =
             DeviceLink::SendCommand(d, DeviceLink::CmdRecallFactory, 0, 0, 0, 0, 0, 0, 0, 0);
         DeviceSlots::ReadProgramBlock(d, 0);
@@ -315,7 +320,7 @@ void DeviceEditWindow::FactoryRecall(qint16 d) {
                                        QStringLiteral(": ") + DeviceSlots::GetProgramName(d);
     setWindowTitle(DeviceTables::DeviceTable[d].Name + QStringLiteral(" - ") +
                    CommonHelpers::LinkCaption[d] + CommonHelpers::ProgramCaption[d]);
-    ImageBtn[14]->setCursor(UiLayout::PointerCursor(kHandPointer));
+    ToolbarImages[EditToolbar::FactoryRecall]->setCursor(UiLayout::PointerCursor(kHandPointer));
 }
 
 void DeviceEditWindow::BtnPowerSave_Click() {

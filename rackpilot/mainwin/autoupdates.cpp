@@ -9,6 +9,7 @@
 #include "platform/cp1252.h"
 #include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/blockcmd/blocktexts.h"
+#include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
@@ -354,11 +355,12 @@ void SyncSettingsFromDevice(qint16& device) {
         BlockCommands::ShowMuteState(dev, 9, live[S::kMasterMute]);
     BlockCommands::SyncNoiseGeneratorFromDevice(dev);
     if (TakeOver(live, copy, {S::kUiLock}) && DeviceTables::ProgramLists[dev].AdminState == 0) {
-        LockButton(4, live[S::kUiLock], "StrUnLockGUI", "StrLockGUI");
+        LockButton(EditToolbar::UiLock, live[S::kUiLock], "StrUnLockGUI", "StrLockGUI");
         V().ApplyModelAndLockState(dev);
     }
     if (TakeOver(live, copy, {S::kFrontPanelLock}))
-        LockButton(15, live[S::kFrontPanelLock], "StrunLockPanel", "StrLockPanel");
+        LockButton(EditToolbar::FrontPanelLock, live[S::kFrontPanelLock], "StrunLockPanel",
+                   "StrLockPanel");
     for (qint16 ch = 0; ch < 4; ++ch)
         if (TakeOver(live, copy, {S::kGroupGain + ch}) && EditOpen(dev))
             BlockCommands::ShowGroupGain(dev, ch);

@@ -338,8 +338,8 @@ TEST_F(RangeFilesTest, AValidProgramFileIsSentByteForByte) {
     ASSERT_TRUE(DeviceSlots::LoadFactoryPreset(0, 1, 2));
     program = DeviceTables::ProgramCopy;
     ConnectAndEdit();
-    Save(W().ImageBtn[1], "Valid.mlc");
-    Load(W().ImageBtn[0], "Valid.mlc");
+    Save(W().ToolbarImages[EditToolbar::Save], "Valid.mlc");
+    Load(W().ToolbarImages[EditToolbar::Load], "Valid.mlc");
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     QFile f(Preset("Valid.mlc"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -397,10 +397,10 @@ TEST_F(RangeFilesTest, ValuesBeyondTheRangesAreSentAsTheControlsShowThem) {
     program[TableByte(PF::kInPeqType, 0, 2)] = 0;  // Bell
     ConnectAndEdit();
     ShowEditPage(0);
-    Save(W().ImageBtn[1], "Wide.mlc");
+    Save(W().ToolbarImages[EditToolbar::Save], "Wide.mlc");
     Save(W().ImageSaveChnPreset, "Wide.ich");
 
-    Load(W().ImageBtn[0], "Wide.mlc");
+    Load(W().ToolbarImages[EditToolbar::Load], "Wide.mlc");
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     const std::vector<int> wire = WrittenProgram();
     for (const Field& f : kFields) {
@@ -446,11 +446,11 @@ TEST_F(RangeFilesTest, AFilterTypeNoControlShowsRefusesTheFileBeforeAnyFrame) {
     program[DeviceTables::TableByte(PF::kInPeqType, 0, 3)] = 20;
     ConnectAndEdit();
     ShowEditPage(0);
-    Save(W().ImageBtn[1], "Odd.mlc");
+    Save(W().ToolbarImages[EditToolbar::Save], "Odd.mlc");
     Save(W().ImageSaveChnPreset, "Odd.ich");
     const DeviceTables::ProgramImage before = Image();
-    for (auto [button, name] :
-         {std::pair{W().ImageBtn[0], "Odd.mlc"}, std::pair{W().ImageLoadChnPreset, "Odd.ich"}}) {
+    for (auto [button, name] : {std::pair{W().ToolbarImages[EditToolbar::Load], "Odd.mlc"},
+                                std::pair{W().ImageLoadChnPreset, "Odd.ich"}}) {
         SCOPED_TRACE(name);
         Load(button, name);
         EXPECT_EQ(BoxTexts(), QStringList{S("StrFileValueNotShown")});

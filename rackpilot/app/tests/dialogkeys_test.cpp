@@ -62,15 +62,15 @@ TEST_F(DialogKeysTest, EscapeClosesEveryDialogAsItsCancelDoes) {
     const DeviceTables::SettingsBlock settings = DeviceTables::DeviceSettings[kSlot];
     EscapeCloses(Main().ImageButton[7], "add-group dialog");
     DeviceEditWindow& w = W();
-    EscapeCloses(w.ImageBtn[2], "store dialog");
-    EscapeCloses(w.ImageBtn[3], "recall dialog");
-    EscapeCloses(w.ImageBtn[4], "user-interface lock dialog");
-    EscapeCloses(w.ImageBtn[15], "front-panel lock dialog");
-    EscapeCloses(w.ImageBtn[5], "administrator login dialog");
-    EscapeCloses(w.ImageBtn[6], "about box");
-    EscapeCloses(w.ImageBtn[16], "channel copy dialog");
-    EscapeCloses(w.ImageBtn[17], "restore dialog");
-    EscapeCloses(w.ImageBtn[13], "settings dialog");
+    EscapeCloses(w.ToolbarImages[EditToolbar::Store], "store dialog");
+    EscapeCloses(w.ToolbarImages[EditToolbar::Recall], "recall dialog");
+    EscapeCloses(w.ToolbarImages[EditToolbar::UiLock], "user-interface lock dialog");
+    EscapeCloses(w.ToolbarImages[EditToolbar::FrontPanelLock], "front-panel lock dialog");
+    EscapeCloses(w.ToolbarImages[EditToolbar::Login], "administrator login dialog");
+    EscapeCloses(w.ToolbarImages[EditToolbar::Version], "about box");
+    EscapeCloses(w.ToolbarImages[EditToolbar::CopyChannels], "channel copy dialog");
+    EscapeCloses(w.ToolbarImages[EditToolbar::Restore], "restore dialog");
+    EscapeCloses(w.ToolbarImages[EditToolbar::Settings], "settings dialog");
     EXPECT_EQ(Grouping::GroupTable[0].InUse, 0);
     EXPECT_TRUE(Image() == program);
     EXPECT_TRUE(DeviceTables::DeviceSettings[kSlot] == settings);
@@ -83,16 +83,17 @@ TEST_F(DialogKeysTest, EscapeInTheExportChoicesIsCancel) {
     std::copy(admin.begin(), admin.end(),
               settings.begin() + DeviceTables::SettingsField::kAdminPassword);
     ConnectAndEdit();
-    const auto login = UserDriver::ClickIntoDialog(W().ImageBtn[5], [](QWidget* d) {
-        auto* dialog = qobject_cast<PasswordDialog*>(d);
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_TRUE(UserDriver::Type(dialog->PasswordBox, "123456"));
-    });
+    const auto login =
+        UserDriver::ClickIntoDialog(W().ToolbarImages[EditToolbar::Login], [](QWidget* d) {
+            auto* dialog = qobject_cast<PasswordDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(UserDriver::Type(dialog->PasswordBox, "123456"));
+        });
     ASSERT_TRUE(login);
     ASSERT_EQ(DeviceTables::ProgramLists[kSlot].AdminState, 1);
     CommonHelpers::ExportConfirmed = -1;  // an earlier export's OK
     TestSupport::FileDialogs().Clear();
-    EscapeCloses(W().ImageBtn[1], "export choices");
+    EscapeCloses(W().ToolbarImages[EditToolbar::Save], "export choices");
     EXPECT_EQ(CommonHelpers::ExportConfirmed, 0);
     EXPECT_EQ(TestSupport::FileDialogs().Asked().size(), 1u);
 }
@@ -132,24 +133,25 @@ TEST_F(DialogKeysTest, EscapeInTheGroupSettingsAsksBeforeTheEditsAreLost) {
 // The device name, inputs A..D, outputs 1..4, then the same way back with Shift+Tab.
 TEST_F(DialogKeysTest, TabWalksTheSettingsNameBoxesInTheOrderTheyStand) {
     ConnectAndEdit();
-    const auto r = UserDriver::ClickIntoDialog(W().ImageBtn[13], [&](QWidget* d) {
-        auto* dialog = qobject_cast<SettingsDialog*>(d);
-        ASSERT_NE(dialog, nullptr);
-        ASSERT_TRUE(UserDriver::Click(dialog->LblSetup[1]));  // LABELS
-        ASSERT_TRUE(UserDriver::Click(dialog->TextNameDev));
-        for (QLineEdit* next : dialog->TextInpName) {
-            EXPECT_TRUE(UserDriver::Key(dialog, Qt::Key_Tab));
-            EXPECT_EQ(QApplication::focusWidget(), next)
-                << UserDriver::Describe(next).toStdString();
-        }
-        for (int k = 6; k >= -1; --k) {
-            QWidget* back = k >= 0 ? dialog->TextInpName[std::size_t(k)] : dialog->TextNameDev;
-            EXPECT_TRUE(UserDriver::Key(dialog, Qt::Key_Tab, Qt::ShiftModifier));
-            EXPECT_EQ(QApplication::focusWidget(), back)
-                << UserDriver::Describe(back).toStdString();
-        }
-        EXPECT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
-    });
+    const auto r =
+        UserDriver::ClickIntoDialog(W().ToolbarImages[EditToolbar::Settings], [&](QWidget* d) {
+            auto* dialog = qobject_cast<SettingsDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(UserDriver::Click(dialog->LblSetup[1]));  // LABELS
+            ASSERT_TRUE(UserDriver::Click(dialog->TextNameDev));
+            for (QLineEdit* next : dialog->TextInpName) {
+                EXPECT_TRUE(UserDriver::Key(dialog, Qt::Key_Tab));
+                EXPECT_EQ(QApplication::focusWidget(), next)
+                    << UserDriver::Describe(next).toStdString();
+            }
+            for (int k = 6; k >= -1; --k) {
+                QWidget* back = k >= 0 ? dialog->TextInpName[std::size_t(k)] : dialog->TextNameDev;
+                EXPECT_TRUE(UserDriver::Key(dialog, Qt::Key_Tab, Qt::ShiftModifier));
+                EXPECT_EQ(QApplication::focusWidget(), back)
+                    << UserDriver::Describe(back).toStdString();
+            }
+            EXPECT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
+        });
     ASSERT_TRUE(r);
 }
 

@@ -126,9 +126,9 @@ TEST_F(EditFramesTest, TheLockedWindowTakesNoClick) {
         {"input link button", 9, w.InpLink->LinkButton(0)},
         {"whole-device mute", 9, w.BtnMute[10]},
         {"input A gate switch", 0, w.InpGate->OnOffButton()},
-        {"toolbar Load", 4, w.ImageBtn[0]},
-        {"toolbar Store", 4, w.ImageBtn[2]},
-        {"toolbar Copy", 4, w.ImageBtn[16]},
+        {"toolbar Load", 4, w.ToolbarImages[EditToolbar::Load]},
+        {"toolbar Store", 4, w.ToolbarImages[EditToolbar::Store]},
+        {"toolbar Copy", 4, w.ToolbarImages[EditToolbar::CopyChannels]},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);

@@ -39,12 +39,12 @@ TEST_F(EditToolbarTest, FactoryRecallReadsTheRecalledProgramIntoTheWindow) {
 
     auto& boxes = TestSupport::MessageBoxes();
     boxes.QueueAnswer(Platform::MsgResult::No);
-    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[14]));
+    ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::FactoryRecall]));
     EXPECT_TRUE(DeviceFrames().empty());
     EXPECT_EQ(Image()[PF::kOutputSource + 1], 3);
 
     boxes.QueueAnswer(Platform::MsgResult::Yes);
-    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[14]));
+    ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::FactoryRecall]));
     ASSERT_EQ(boxes.Shown().size(), 2u);
     const auto frames = DeviceFrames();
     ASSERT_FALSE(frames.empty());
@@ -89,7 +89,7 @@ TEST_F(CrossoverWindowTest, ToolbarDeviceCommands) {
     if (!MainWindowState::Dialogs.ShowCopyChannelDialog) {
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
-        ASSERT_TRUE(UserDriver::Click(W().ImageBtn[16]));
+        ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::CopyChannels]));
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
                   LanguageTable::GetString("StrNotAvailable"));
@@ -105,14 +105,14 @@ TEST_F(CrossoverWindowTest, BackupAndFactoryRecallOnAnOfflineDevice) {
     ASSERT_EQ(DeviceSlots::CurrentDevice, 2);
     sim.ClearLog();
     TestSupport::MessageBoxes().Clear();
-    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[18]));
+    ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::Backup]));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
               LanguageTable::GetString("StrCantbackupdeviceoffline"));
     EXPECT_EQ(DeviceSlots::BackupBusy, 0);
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[14]));
+    ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::FactoryRecall]));
     EXPECT_TRUE(DeviceFrames().empty());
     EXPECT_EQ(DeviceLink::Busy, 0);
 }

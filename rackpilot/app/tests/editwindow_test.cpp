@@ -166,7 +166,7 @@ TEST_F(EditWindowProgramTest, EveryToolbarPictureIsDrawnWithTheProgramsFonts) {
     ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
     ASSERT_TRUE(app->EditWindow().IsOpen());
     std::vector<QLabel*> pictures{W().ImageButtonIdentify, W().ImageStandby};
-    for (QLabel* b : W().ImageBtn)
+    for (QLabel* b : W().ToolbarImages)
         if (b && b->isVisible()) pictures.push_back(b);
     for (QLabel* p : pictures) {
         SCOPED_TRACE(UserDriver::Describe(p).toStdString());

@@ -36,7 +36,7 @@ TEST_F(SettingsProgramTest, OnALanDeviceTheFirmwareButtonSaysUsbOnly) {
     OpenEditWindow();
     sim.ClearLog();
     TestSupport::MessageBoxes().Clear();
-    Click(app->EditWindow().Window().ImageBtn[12]);
+    Click(app->EditWindow().Window().ToolbarImages[EditToolbar::FirmwareUpdate]);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrFunctionavailableinUSBmodeonly"));
     EXPECT_EQ(Boxes()[0].Title, LanguageTable::GetString("StrFirmwareUpdate"));
@@ -78,7 +78,7 @@ TEST_F(SettingsProgramTest, WithNoLoaderThatCanFlashTheUpdateIsRefusedAndTheDevi
         EXPECT_EQ(e.Connected, -1);
         EXPECT_TRUE(DeviceLink::SerialLink.IsOpen());
     });
-    Click(edit.ImageBtn[12]);
+    Click(edit.ToolbarImages[EditToolbar::FirmwareUpdate]);
     EXPECT_TRUE(ran);
     EXPECT_EQ(e.Connected, -1);
     EXPECT_EQ(DeviceLink::Busy, 0);

@@ -133,12 +133,12 @@ protected:
                 ASSERT_TRUE(UserDriver::Type(BandRow().TextPeqOutGain, "5"));
                 break;
             case Edit::Store:
-                WithMemoryDialog(2, [](ProgramMemoryDialog& d) {
+                WithMemoryDialog(EditToolbar::Store, [](ProgramMemoryDialog& d) {
                     EXPECT_TRUE(UserDriver::Type(d.NameBox, "abc", false));
                 });
                 break;
             case Edit::Recall:
-                WithMemoryDialog(3, [](ProgramMemoryDialog&) {});
+                WithMemoryDialog(EditToolbar::Recall, [](ProgramMemoryDialog&) {});
                 break;
             case Edit::PeqFile:
                 LoadPeqFile();
@@ -148,7 +148,8 @@ protected:
 
     // The memory dialog from the toolbar's STORE (2) or RECALL (3): memory 11 chosen, then
     // fill, then the dialog's store or recall button.
-    void WithMemoryDialog(int button, std::function<void(ProgramMemoryDialog&)> fill) {
+    void WithMemoryDialog(EditToolbar::Item button,
+                          std::function<void(ProgramMemoryDialog&)> fill) {
         bool opened = false;
         UserDriver::WhenModal([&](QWidget* modal) {
             auto* d = qobject_cast<ProgramMemoryDialog*>(modal);
@@ -166,7 +167,7 @@ protected:
             EXPECT_TRUE(UserDriver::Click(d->LabelButton[0]));
             if (d->isVisible()) d->reject();
         });
-        ASSERT_TRUE(UserDriver::Click(W().ImageBtn[button]));
+        ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[button]));
         EXPECT_TRUE(opened);
     }
 

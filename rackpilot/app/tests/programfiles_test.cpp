@@ -79,12 +79,12 @@ protected:
             asked = true;
             EXPECT_EQ(dialog->windowTitle(), S("StrInsertPassword"));
             // Below the toolbar at its button, over none of the toolbar's captions.
-            const QLabel* caption = W().LblBtn[5];
+            const QLabel* caption = W().ToolbarCaptions[EditToolbar::Login];
             const QWidget* toolbar = caption->parentWidget();
             EXPECT_EQ(dialog->pos(),
                       QPoint(caption->mapToGlobal(QPoint(0, 0)).x(),
                              toolbar->mapToGlobal(QPoint(0, toolbar->height())).y()));
-            for (const QLabel* c : W().LblBtn)
+            for (const QLabel* c : W().ToolbarCaptions)
                 if (c && c->isVisible())
                     EXPECT_FALSE(dialog->frameGeometry().intersects(
                         QRect(c->mapToGlobal(QPoint(0, 0)), c->size())))
@@ -99,7 +99,7 @@ protected:
                 ASSERT_TRUE(UserDriver::Type(pwd->PasswordBox, programPwd));
             });
         });
-        ASSERT_TRUE(UserDriver::Click(W().ImageBtn[5]));
+        ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::Login]));
         ASSERT_TRUE(asked);
         ASSERT_EQ(DeviceTables::ProgramLists[kSlot].AdminState, 1);
         ASSERT_EQ(typed, !programPwd.isEmpty());
@@ -121,7 +121,7 @@ TEST_F(ProgramFilesTest, ANameTypedWithoutExtensionIsSavedAsAProgramFileTheLoadF
     ConnectAndEdit();
     TestSupport::FileDialogs().Clear();
     TestSupport::FileDialogs().QueueAnswer(home.filePath("Preset/S"));
-    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[1]));  // save program
+    ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::Save]));  // save program
     EXPECT_TRUE(BoxTexts().isEmpty());
     EXPECT_FALSE(QFile::exists(home.filePath("Preset/S")));
     EXPECT_EQ(QDir(home.filePath("Preset")).entryList({"*.mlc"}, QDir::Files),
@@ -150,7 +150,7 @@ TEST_F(ProgramFilesTest, CancelInTheExportDialogStillSavesWithTheProgramsOwnPass
     });
     TestSupport::FileDialogs().Clear();
     TestSupport::FileDialogs().QueueAnswer(home.filePath("Preset/Own.mlc"));
-    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[1]));  // save program
+    ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::Save]));  // save program
     ASSERT_TRUE(shown);
     const std::vector<quint8> block = ProgramBlock(home.filePath("Preset/Own.mlc"));
     ASSERT_FALSE(block.empty());
@@ -170,7 +170,7 @@ TEST_F(ProgramFilesTest, TheStoreAndExportDialogsCaptionsReadOnTheirLightBackgro
         ExpectReadableCaptions(modal);
         ASSERT_TRUE(UserDriver::AnswerDialog(modal, S("StrCANCEL")));
     });
-    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[2]));  // store
+    ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::Store]));  // store
     ASSERT_TRUE(shown);
 
     shown = false;
@@ -183,7 +183,7 @@ TEST_F(ProgramFilesTest, TheStoreAndExportDialogsCaptionsReadOnTheirLightBackgro
     });
     TestSupport::FileDialogs().Clear();
     TestSupport::FileDialogs().QueueAnswer(home.filePath("Preset/Seen.mlc"));
-    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[1]));  // save program
+    ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::Save]));  // save program
     ASSERT_TRUE(shown);
     TestSupport::FileDialogs().Clear();
 }
@@ -214,7 +214,7 @@ TEST_F(ProgramFilesTest, AProgramFileLoadsIntoAnOfflineAmplifierAndReachesItOnCo
     sim.ClearLog();
     TestSupport::MessageBoxes().Clear();
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[0]));  // load program
+    ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::Load]));  // load program
     EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(" | ").toStdString();
     EXPECT_TRUE(sim.Frames().empty());
     EXPECT_EQ(Image()[PF::kInputGainLow], 98);
@@ -232,7 +232,7 @@ TEST_F(ProgramFilesTest, LoggingOutEndsTheTypedProgramPassword) {
     LoginAsAdmin("abcdef");
     EXPECT_EQ(CommonHelpers::IsAdminEditAllowed(kSlot), 1);
 
-    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[5]));  // logout: no dialog
+    ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::Login]));  // logout: no dialog
     EXPECT_EQ(DeviceTables::ProgramLists[kSlot].AdminState, 0);
     EXPECT_EQ(CommonHelpers::IsTypedProgramPwd(kSlot), 0);
 
@@ -312,7 +312,7 @@ TEST_F(ProgramFilesTest, AWrongProgramPasswordAndEscapeLeaveTheProgramLocked) {
         });
     });
     TestSupport::MessageBoxes().Clear();
-    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[5]));
+    ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::Login]));
     ASSERT_TRUE(asked);
     ASSERT_EQ(DeviceTables::ProgramLists[kSlot].AdminState, 1);
     EXPECT_TRUE(BoxTexts().contains(S("StrWrongPassword")));
@@ -331,7 +331,7 @@ TEST_F(ProgramFilesTest, AWrongProgramPasswordAndEscapeLeaveTheProgramLocked) {
         EXPECT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
     });
     TestSupport::FileDialogs().QueueAnswer(QString());  // the save that follows: cancelled
-    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[1]));    // SAVE
+    ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::Save]));  // SAVE
     EXPECT_TRUE(opened);
 }
 

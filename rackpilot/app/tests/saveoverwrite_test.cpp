@@ -65,8 +65,8 @@ TEST_F(SaveOverwriteTest, EverySaveAsksBeforeReplacingTheFileItWrites) {
         });
     };
     const Kind kKinds[] = {
-        {"program", "Preset", "x.mlc", [&] { return w.ImageBtn[1]; }, {}},
-        {"backup", "Backup", "x.bck", [&] { return w.ImageBtn[18]; }, done},
+        {"program", "Preset", "x.mlc", [&] { return w.ToolbarImages[EditToolbar::Save]; }, {}},
+        {"backup", "Backup", "x.bck", [&] { return w.ToolbarImages[EditToolbar::Backup]; }, done},
         {"input preset",
          "Preset",
          "x.Ich",

@@ -39,7 +39,7 @@ TEST_F(SettingsProgramTest, MenuWithoutLanMarksChangesOnTheTickAndLeavingSendsNo
     ConnectDevice(0x01);  // model 0, variant 1: no LAN page
     OpenEditWindow();
     DeviceEditWindow& w = app->EditWindow().Window();
-    WithDialog([&] { Click(w.ImageBtn[13]); },
+    WithDialog([&] { Click(w.ToolbarImages[EditToolbar::Settings]); },
                [&](SettingsDialog& d) {
                    EXPECT_EQ(d.CurrentPage, 1);
                    EXPECT_TRUE(SettingsParts::IsMarked(d.ShapeSetup[1]));
@@ -393,7 +393,7 @@ TEST_F(SettingsProgramTest, CancelRefillsEachPageAndTheAdministratorPasswordNeed
     DeviceTables::ProgramLists[kSlot].AdminState = 0;
     app->EditWindow().Window().close();
     OpenEditWindow();
-    ASSERT_TRUE(app->EditWindow().Window().ImageBtn[4]->isEnabled());
+    ASSERT_TRUE(app->EditWindow().Window().ToolbarImages[EditToolbar::UiLock]->isEnabled());
     sim.ClearLog();
     bool ran = false;
     InNextDialog<PasswordDialog>(ran, [&](PasswordDialog& d) {
@@ -403,7 +403,7 @@ TEST_F(SettingsProgramTest, CancelRefillsEachPageAndTheAdministratorPasswordNeed
         Click(d.AnswerButtons[1]);
         EXPECT_FALSE(d.isVisible());
     });
-    Click(app->EditWindow().Window().ImageBtn[4]);
+    Click(app->EditWindow().Window().ToolbarImages[EditToolbar::UiLock]);
     EXPECT_TRUE(ran);
     EXPECT_EQ(DeviceTables::DeviceSettings[kSlot][SF::kUiLock], 0);
     EXPECT_TRUE(DeviceFrames(sim).empty());

@@ -113,12 +113,13 @@ TEST_F(SettingsProgramTest, PasswordDialogSwitchesLocksOnTheDeviceAndTheLoginInT
         Click(d.AnswerButtons[0]);
         EXPECT_FALSE(d.isVisible());
     });
-    Click(w.ImageBtn[4]);  // the user-interface lock
+    Click(w.ToolbarImages[EditToolbar::UiLock]);  // the user-interface lock
     EXPECT_TRUE(ran);
     EXPECT_EQ(DeviceLink::Busy, 0);
     EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 15 00 00 36 00 01 01 F7"});
     EXPECT_EQ(DeviceTables::DeviceSettings[kSlot][SF::kUiLock], 1);
-    EXPECT_EQ(w.ImageBtn[4]->toolTip(), LanguageTable::GetString("StrUnLockGUI"));
+    EXPECT_EQ(w.ToolbarImages[EditToolbar::UiLock]->toolTip(),
+              LanguageTable::GetString("StrUnLockGUI"));
 
     sim.ClearLog();
     ran = false;
@@ -126,12 +127,14 @@ TEST_F(SettingsProgramTest, PasswordDialogSwitchesLocksOnTheDeviceAndTheLoginInT
         Type(d.PasswordBox, "admin ");
         Click(d.AnswerButtons[0]);
     });
-    Click(w.ImageBtn[5]);  // the administrator login
+    Click(w.ToolbarImages[EditToolbar::Login]);  // the administrator login
     EXPECT_TRUE(ran);
     EXPECT_EQ(DeviceTables::ProgramLists[kSlot].AdminState, 1);
     EXPECT_TRUE(DeviceFrames(sim).empty());
-    EXPECT_EQ(w.ImageBtn[5]->toolTip(), LanguageTable::GetString("StrAdminLogout"));
-    EXPECT_EQ(EditDesign::TextColor(w.LblBtn[5]), Platform::ColorFromVb(0x80FF));
+    EXPECT_EQ(w.ToolbarImages[EditToolbar::Login]->toolTip(),
+              LanguageTable::GetString("StrAdminLogout"));
+    EXPECT_EQ(EditDesign::TextColor(w.ToolbarCaptions[EditToolbar::Login]),
+              Platform::ColorFromVb(0x80FF));
 
     ran = false;
     InNextDialog<PasswordDialog>(ran, [&](PasswordDialog& d) {
@@ -139,7 +142,7 @@ TEST_F(SettingsProgramTest, PasswordDialogSwitchesLocksOnTheDeviceAndTheLoginInT
         Type(d.PasswordBox, "12    ");
         EXPECT_TRUE(UserDriver::Key(d.PasswordBox, Qt::Key_Enter));
     });
-    Click(w.ImageBtn[15]);  // the front-panel lock
+    Click(w.ToolbarImages[EditToolbar::FrontPanelLock]);  // the front-panel lock
     EXPECT_TRUE(ran);
     EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 15 00 00 37 00 01 01 F7"});
 
@@ -178,7 +181,7 @@ TEST_F(SettingsProgramTest, LockedFunctionsAreRefusedAfterTheAdministratorLogged
         EXPECT_TRUE(UserDriver::Key(d.PasswordBox, Qt::Key_Escape));
         EXPECT_FALSE(d.isVisible());
     });
-    Click(w.ImageBtn[5]);
+    Click(w.ToolbarImages[EditToolbar::Login]);
     ASSERT_TRUE(ran);
     EXPECT_EQ(DeviceTables::ProgramLists[kSlot].AdminState, 0);
     ran = false;
@@ -186,9 +189,9 @@ TEST_F(SettingsProgramTest, LockedFunctionsAreRefusedAfterTheAdministratorLogged
         Type(d.PasswordBox, "admin ");
         Click(d.AnswerButtons[0]);
     });
-    Click(w.ImageBtn[5]);
+    Click(w.ToolbarImages[EditToolbar::Login]);
     ASSERT_EQ(DeviceTables::ProgramLists[kSlot].AdminState, 1);
-    WithDialog([&] { Click(w.ImageBtn[13]); },
+    WithDialog([&] { Click(w.ToolbarImages[EditToolbar::Settings]); },
                [&](SettingsDialog& d) {
                    Click(d.LblSetup[3]);
                    for (int n : {8, 9, 12})
@@ -197,20 +200,20 @@ TEST_F(SettingsProgramTest, LockedFunctionsAreRefusedAfterTheAdministratorLogged
                    Click(d.LabelApply[20]);
                });
     EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 15 00 00 2E 00 02 13 00 F7"});
-    Click(w.ImageBtn[5]);  // logout
+    Click(w.ToolbarImages[EditToolbar::Login]);  // logout
     ASSERT_EQ(DeviceTables::ProgramLists[kSlot].AdminState, 0);
     sim.ClearLog();
     struct Refusal {
-        int button;
+        EditToolbar::Item button;
         const char* text;
     };
-    const Refusal kRefused[] = {{2, "StrFunctionLoackedlc"},
-                                {14, "StrFunctionLoackedlc"},
-                                {1, "StrThecurrentprogramcantbeexported"}};
+    const Refusal kRefused[] = {{EditToolbar::Store, "StrFunctionLoackedlc"},
+                                {EditToolbar::FactoryRecall, "StrFunctionLoackedlc"},
+                                {EditToolbar::Save, "StrThecurrentprogramcantbeexported"}};
     for (const Refusal& r : kRefused) {
         SCOPED_TRACE(r.button);
         TestSupport::MessageBoxes().Clear();
-        Click(w.ImageBtn[r.button]);
+        Click(w.ToolbarImages[r.button]);
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString(r.text));
     }

@@ -38,7 +38,9 @@ protected:
     void WithDialog(qint16 slot, bool powerSave, const std::function<void(SettingsDialog&)>& act) {
         if (slot == kSlot && !powerSave) {
             if (!app->EditWindow().IsOpen()) OpenEditWindow();
-            WithDialog([this] { Click(app->EditWindow().Window().ImageBtn[13]); }, act);
+            WithDialog(
+                [this] { Click(app->EditWindow().Window().ToolbarImages[EditToolbar::Settings]); },
+                act);
             return;
         }
         WithDialog([&] { MainWindowState::Dialogs.ShowSettingsDialog(slot, powerSave); }, act);

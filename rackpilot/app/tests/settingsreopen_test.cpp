@@ -41,7 +41,7 @@ protected:
             }
             if (d->isVisible()) d->reject();
         });
-        EXPECT_TRUE(UserDriver::Click(W().ImageBtn[13]));
+        EXPECT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::Settings]));
         EXPECT_TRUE(ran);
     }
     static void Click(QWidget* w) { EXPECT_TRUE(UserDriver::Click(w)); }
@@ -121,7 +121,7 @@ TEST_F(SettingsReopenTest, ANewUserPasswordIsTheOneTheLockDialogAsksFor) {
         EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(" | ").toStdString();
         if (d->isVisible()) d->reject();
     });
-    Click(W().ImageBtn[4]);
+    Click(W().ToolbarImages[EditToolbar::UiLock]);
     EXPECT_TRUE(ran);
     EXPECT_EQ(Sent(), QStringList{"F0 46 01 15 00 00 36 00 01 01 F7"});
 }
@@ -131,7 +131,7 @@ TEST_F(SettingsReopenTest, ProgramFilesThatAreNotWholeAreRefusedBeforeAnyFrame) 
     ConnectAndEdit();
     TestSupport::FileDialogs().Clear();
     TestSupport::FileDialogs().QueueAnswer(home.filePath("Preset/Good.mlc"));
-    Click(W().ImageBtn[1]);  // save program
+    Click(W().ToolbarImages[EditToolbar::Save]);  // save program
     QFile good(home.filePath("Preset/Good.mlc"));
     ASSERT_TRUE(good.open(QIODevice::ReadOnly));
     const QByteArray bytes = good.readAll();
@@ -161,7 +161,7 @@ TEST_F(SettingsReopenTest, ProgramFilesThatAreNotWholeAreRefusedBeforeAnyFrame) 
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
         TestSupport::FileDialogs().QueueAnswer(f.fileName());
-        Click(W().ImageBtn[0]);  // load program
+        Click(W().ToolbarImages[EditToolbar::Load]);  // load program
         EXPECT_EQ(BoxTexts(), QStringList{S("StrWrongFileFormat")});
         EXPECT_TRUE(Sent().isEmpty());
         EXPECT_TRUE(Image() == imageBefore);

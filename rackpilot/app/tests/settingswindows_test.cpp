@@ -46,7 +46,7 @@ TEST_F(SettingsProgramTest, AboutBoxShowsIdentityAndVersionsAndKeepsTheStoredFir
         EXPECT_EQ(d.FirmwareVersion->text(), fw);
         EXPECT_EQ(DeviceLink::Busy, -1);
     });
-    Click(w.ImageBtn[6]);  // the version box
+    Click(w.ToolbarImages[EditToolbar::Version]);  // the version box
     EXPECT_TRUE(ran);
     EXPECT_EQ(DeviceLink::Busy, 0);
 
@@ -55,7 +55,7 @@ TEST_F(SettingsProgramTest, AboutBoxShowsIdentityAndVersionsAndKeepsTheStoredFir
     ran = false;
     InNextDialog<AboutDialog>(ran,
                               [](AboutDialog& d) { EXPECT_EQ(d.FirmwareVersion->text(), "?"); });
-    Click(w.ImageBtn[6]);  // the version box
+    Click(w.ToolbarImages[EditToolbar::Version]);  // the version box
     EXPECT_TRUE(ran);
     EXPECT_EQ(DeviceTables::FwVersionText[kSlot], fw);
     DeviceSlots::TileDevice = kSlot;

@@ -33,11 +33,12 @@ protected:
 
     // Opens the memory dialog from the edit window's toolbar, STORE (2) or RECALL (3).
     void WithStoreDialog(bool store, std::function<void(ProgramMemoryDialog&)> act) {
-        const auto r = UserDriver::ClickIntoDialog(W().ImageBtn[store ? 2 : 3], [&](QWidget* d) {
-            auto* dialog = qobject_cast<ProgramMemoryDialog*>(d);
-            ASSERT_NE(dialog, nullptr);
-            act(*dialog);
-        });
+        const auto r = UserDriver::ClickIntoDialog(
+            W().ToolbarImages[store ? EditToolbar::Store : EditToolbar::Recall], [&](QWidget* d) {
+                auto* dialog = qobject_cast<ProgramMemoryDialog*>(d);
+                ASSERT_NE(dialog, nullptr);
+                act(*dialog);
+            });
         ASSERT_TRUE(r);
     }
 
@@ -55,11 +56,12 @@ protected:
 
 TEST_F(SimulatedAmpTest, TheDocumentedAdministratorPasswordLogsIn) {
     ASSERT_NE(DeviceTables::ProgramLists[kSlot].AdminState, 1);
-    const auto login = UserDriver::ClickIntoDialog(W().ImageBtn[5], [](QWidget* d) {
-        auto* dialog = qobject_cast<PasswordDialog*>(d);
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_TRUE(UserDriver::Type(dialog->PasswordBox, "000000"));
-    });
+    const auto login =
+        UserDriver::ClickIntoDialog(W().ToolbarImages[EditToolbar::Login], [](QWidget* d) {
+            auto* dialog = qobject_cast<PasswordDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(UserDriver::Type(dialog->PasswordBox, "000000"));
+        });
     ASSERT_TRUE(login);
     EXPECT_EQ(DeviceTables::ProgramLists[kSlot].AdminState, 1);
 }

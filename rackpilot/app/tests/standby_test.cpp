@@ -48,7 +48,7 @@ protected:
     void ExpectAwake() {
         EXPECT_FALSE(W().FramePage[3]->isVisible());
         EXPECT_TRUE(UserDriver::Reachable(W().PageBar));
-        EXPECT_TRUE(UserDriver::Reachable(W().ImageBtn[13]));  // settings
+        EXPECT_TRUE(UserDriver::Reachable(W().ToolbarImages[EditToolbar::Settings]));  // settings
         EXPECT_TRUE(UserDriver::Reachable(W().ImageStandby));
         EXPECT_TRUE(ProgramTesting::DrawnWithoutMissingGlyphs(W().ImageStandby))
             << W().ImageStandby->text().toStdString();

@@ -203,26 +203,29 @@ TEST_P(RackpilotSweep, EditWindowToolbarDialogs) {
     ListAndConnect();
     OpenEditWindow();
     DeviceEditWindow& w = W();
-    SweepModal(w.ImageBtn[2], "store dialog", S("StrCANCEL"));
-    SweepModal(w.ImageBtn[3], "recall dialog", S("StrCANCEL"));
-    SweepModal(w.ImageBtn[4], "user-interface lock dialog", S("StrCANCEL"));
-    SweepModal(w.ImageBtn[15], "front-panel lock dialog", S("StrCANCEL"));
-    SweepModal(w.ImageBtn[5], "administrator login dialog", S("StrCANCEL"));
-    SweepModal(w.ImageBtn[6], "about box", QString());
-    SweepModal(w.ImageBtn[16], "channel copy dialog", S("StrCLOSE"));
-    SweepModal(w.ImageBtn[17], "restore dialog", S("StrCANCEL"));
-    SweepModal(w.ImageBtn[13], "settings dialog", QString(), [this](QWidget* d) {
-        auto* dialog = qobject_cast<SettingsDialog*>(d);
-        ASSERT_NE(dialog, nullptr);
-        for (int page = 0; page < SettingsDialog::kPages; ++page) {
-            ClickLabel* entry = dialog->LblSetup[std::size_t(page)];
-            if (!entry || !entry->isVisible()) continue;
-            EXPECT_TRUE(UserDriver::Click(entry)) << State(QStringLiteral("settings entry %1").arg(page));
-            SweepWindow(dialog, QStringLiteral("settings dialog, page %1").arg(page));
-        }
-        // The exit entry's caption lies under its click area, which closes the dialog.
-        EXPECT_TRUE(UserDriver::Click(dialog->LblSetup[SettingsDialog::kExitEntry]));
-    });
+    SweepModal(w.ToolbarImages[EditToolbar::Store], "store dialog", S("StrCANCEL"));
+    SweepModal(w.ToolbarImages[EditToolbar::Recall], "recall dialog", S("StrCANCEL"));
+    SweepModal(w.ToolbarImages[EditToolbar::UiLock], "user-interface lock dialog", S("StrCANCEL"));
+    SweepModal(w.ToolbarImages[EditToolbar::FrontPanelLock], "front-panel lock dialog",
+               S("StrCANCEL"));
+    SweepModal(w.ToolbarImages[EditToolbar::Login], "administrator login dialog", S("StrCANCEL"));
+    SweepModal(w.ToolbarImages[EditToolbar::Version], "about box", QString());
+    SweepModal(w.ToolbarImages[EditToolbar::CopyChannels], "channel copy dialog", S("StrCLOSE"));
+    SweepModal(w.ToolbarImages[EditToolbar::Restore], "restore dialog", S("StrCANCEL"));
+    SweepModal(w.ToolbarImages[EditToolbar::Settings], "settings dialog", QString(),
+               [this](QWidget* d) {
+                   auto* dialog = qobject_cast<SettingsDialog*>(d);
+                   ASSERT_NE(dialog, nullptr);
+                   for (int page = 0; page < SettingsDialog::kPages; ++page) {
+                       ClickLabel* entry = dialog->LblSetup[std::size_t(page)];
+                       if (!entry || !entry->isVisible()) continue;
+                       EXPECT_TRUE(UserDriver::Click(entry))
+                           << State(QStringLiteral("settings entry %1").arg(page));
+                       SweepWindow(dialog, QStringLiteral("settings dialog, page %1").arg(page));
+                   }
+                   // The exit entry's caption lies under its click area, which closes the dialog.
+                   EXPECT_TRUE(UserDriver::Click(dialog->LblSetup[SettingsDialog::kExitEntry]));
+               });
 }
 
 TEST_P(RackpilotSweep, PlotWindows) {
@@ -277,7 +280,7 @@ TEST_P(RackpilotSweep, BackupProgressDialog) {
     poller.start();
     TestSupport::FileDialogs().Clear();
     TestSupport::FileDialogs().QueueAnswer(home.filePath("amp.bck"));
-    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[18]));  // BACKUP
+    ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::Backup]));  // BACKUP
     EXPECT_TRUE(opened);
     EXPECT_TRUE(swept);
     EXPECT_TRUE(QFile::exists(home.filePath("amp.bck")));
@@ -309,24 +312,27 @@ TEST_P(RackpilotSweep, AdministratorAndExportDialogs) {
 
     bool typed = false;
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);  // the program password
-    SweepModal(W().ImageBtn[5], "administrator login dialog", QString(), [&](QWidget* d) {
-        auto* login = qobject_cast<PasswordDialog*>(d);
-        ASSERT_NE(login, nullptr);
-        UserDriver::WhenModal([&](QWidget* next) {
-            auto* pwd = qobject_cast<ProgramPasswordDialog*>(next);
-            ASSERT_NE(pwd, nullptr);
-            SweepWindow(pwd, "program password dialog");
-            typed = true;
-            EXPECT_TRUE(UserDriver::Type(pwd->PasswordBox, "abcdef"));
-        });
-        ASSERT_TRUE(UserDriver::Type(login->PasswordBox, "123456"));
-    });
+    SweepModal(W().ToolbarImages[EditToolbar::Login], "administrator login dialog", QString(),
+               [&](QWidget* d) {
+                   auto* login = qobject_cast<PasswordDialog*>(d);
+                   ASSERT_NE(login, nullptr);
+                   UserDriver::WhenModal([&](QWidget* next) {
+                       auto* pwd = qobject_cast<ProgramPasswordDialog*>(next);
+                       ASSERT_NE(pwd, nullptr);
+                       SweepWindow(pwd, "program password dialog");
+                       typed = true;
+                       EXPECT_TRUE(UserDriver::Type(pwd->PasswordBox, "abcdef"));
+                   });
+                   ASSERT_TRUE(UserDriver::Type(login->PasswordBox, "123456"));
+               });
     ASSERT_TRUE(typed);
     ASSERT_EQ(DeviceTables::ProgramLists[kSlot].AdminState, 1);
     TestSupport::FileDialogs().Clear();
-    SweepModal(W().ImageBtn[1], "export dialog", S("StrCANCEL"));  // save program
+    SweepModal(W().ToolbarImages[EditToolbar::Save], "export dialog",
+               S("StrCANCEL"));  // save program
     TestSupport::FileDialogs().Clear();
-    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[5]));  // logout: the typed password goes too
+    ASSERT_TRUE(UserDriver::Click(
+        W().ToolbarImages[EditToolbar::Login]));  // logout: the typed password goes too
 }
 
 // The crossover question, asked before an output's crossover in use is replaced.
@@ -363,14 +369,15 @@ TEST_P(RackpilotSweep, FirmwareUpdateWindow) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("firmware");
     }
-    SweepModal(W().ImageBtn[12], "firmware window", QString(), [&](QWidget* d) {
-        auto* w = qobject_cast<FwUpdateDemo*>(d);
-        ASSERT_NE(w, nullptr);
-        TestSupport::FileDialogs().QueueAnswer(file);
-        ASSERT_TRUE(UserDriver::Click(w->ImageLoad));
-        EXPECT_EQ(w->LabelNameFile->text(), "update.sfu");
-        SweepWindow(w, "firmware window, file chosen");
-    });
+    SweepModal(W().ToolbarImages[EditToolbar::FirmwareUpdate], "firmware window", QString(),
+               [&](QWidget* d) {
+                   auto* w = qobject_cast<FwUpdateDemo*>(d);
+                   ASSERT_NE(w, nullptr);
+                   TestSupport::FileDialogs().QueueAnswer(file);
+                   ASSERT_TRUE(UserDriver::Click(w->ImageLoad));
+                   EXPECT_EQ(w->LabelNameFile->text(), "update.sfu");
+                   SweepWindow(w, "firmware window, file chosen");
+               });
     qunsetenv("RACKPILOT_COM_PORTS");
     DeviceLink::SerialLink.Close();
 }
@@ -396,7 +403,7 @@ TEST_P(RackpilotSweep, MessageBoxAndFileDialog) {
         SweepWindow(d, "save dialog of a program file");
         EXPECT_TRUE(UserDriver::AnswerDialog(d, QStringLiteral("Cancel")));
     });
-    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[1]));  // save program
+    ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::Save]));  // save program
     EXPECT_TRUE(shown);
 }
 
@@ -425,14 +432,15 @@ TEST_P(RackpilotSweep, SettingsLanPage) {
     ListAndConnect();
     ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Variant, 6);
     OpenEditWindow();
-    SweepModal(W().ImageBtn[13], "settings dialog", QString(), [this](QWidget* d) {
-        auto* dialog = qobject_cast<SettingsDialog*>(d);
-        ASSERT_NE(dialog, nullptr);
-        ASSERT_TRUE(UserDriver::Click(dialog->LblSetup[0]));
-        ASSERT_EQ(dialog->CurrentPage, 0);
-        SweepWindow(dialog, "settings dialog, LAN page");
-        EXPECT_TRUE(UserDriver::Click(dialog->LblSetup[SettingsDialog::kExitEntry]));
-    });
+    SweepModal(W().ToolbarImages[EditToolbar::Settings], "settings dialog", QString(),
+               [this](QWidget* d) {
+                   auto* dialog = qobject_cast<SettingsDialog*>(d);
+                   ASSERT_NE(dialog, nullptr);
+                   ASSERT_TRUE(UserDriver::Click(dialog->LblSetup[0]));
+                   ASSERT_EQ(dialog->CurrentPage, 0);
+                   SweepWindow(dialog, "settings dialog, LAN page");
+                   EXPECT_TRUE(UserDriver::Click(dialog->LblSetup[SettingsDialog::kExitEntry]));
+               });
 }
 
 // An output's PEQ editor, opened with OPEN: its bands and, in EQ mode 1, its target bands.
@@ -455,7 +463,7 @@ TEST_P(RackpilotSweep, ToolbarClicksAct) {
     OpenEditWindow();
     const auto sent = [this] { return QByteArray::number(qulonglong(DeviceFrames().size())); };
     QList<QWidget*> edit;
-    for (QLabel* b : W().ImageBtn)
+    for (QLabel* b : W().ToolbarImages)
         if (b && b->isVisible()) edit << b;
     EXPECT_EQ(UserDriver::InertControls(edit, sent).join('\n').toStdString(), "")
         << State("edit toolbar");

@@ -70,9 +70,14 @@ TEST_F(WindowPlacementTest, TheEditWindowOpensWholeOnTheScreenWithItsFirstColumn
     ASSERT_TRUE(UserDriver::Click(
         W().PageBar, QPoint(UiLayout::Px(inputA.center().x()), UiLayout::Px(inputA.center().y()))));
     ASSERT_EQ(DeviceSlots::EditChannel[kSlot], 0);
-    const std::vector<QWidget*> controls = {
-        W().ImageLoadChnPreset, W().ButtonAEQ,   W().BtnPolarity, W().BtnMute[8], W().PageBar,
-        W().ImageBtn[0],        W().ImageBtn[6], W().ImageStandby};
+    const std::vector<QWidget*> controls = {W().ImageLoadChnPreset,
+                                            W().ButtonAEQ,
+                                            W().BtnPolarity,
+                                            W().BtnMute[8],
+                                            W().PageBar,
+                                            W().ToolbarImages[EditToolbar::Load],
+                                            W().ToolbarImages[EditToolbar::Version],
+                                            W().ImageStandby};
     for (QWidget* c : controls) EXPECT_TRUE(UserDriver::Reachable(c));
     EXPECT_TRUE(UserDriver::Sweep(&W()));
 }
@@ -87,7 +92,7 @@ TEST_F(WindowPlacementTest, ToolbarDialogsOpenCentredOnTheEditWindowAndOnTheScre
         EXPECT_NEAR(dialog->frameGeometry().center().y(), W().frameGeometry().center().y(), 2);
         dialog->close();
     });
-    ASSERT_TRUE(UserDriver::Click(W().ImageBtn[6]));  // version box
+    ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::Version]));  // version box
     EXPECT_TRUE(seen);
 }
 
@@ -163,12 +168,18 @@ TEST_F(WindowPlacementTest, EveryToolbarDialogOpensWholeOnTheScreen) {
         const char* what;
     };
     const Case kCases[] = {
-        {W().ImageBtn[2], "store"},       {W().ImageBtn[3], "recall"},
-        {W().ImageBtn[4], "GUI lock"},    {W().ImageBtn[5], "login"},
-        {W().ImageBtn[6], "version"},     {W().ImageBtn[13], "settings"},
-        {W().ImageBtn[15], "panel"},      {W().ImageBtn[16], "copy"},
-        {W().ImageBtn[17], "restore"},    {Main().ImageButton[3], "find"},
-        {Main().ImageButton[4], "add"},   {Main().ImageButton[5], "connect"},
+        {W().ToolbarImages[EditToolbar::Store], "store"},
+        {W().ToolbarImages[EditToolbar::Recall], "recall"},
+        {W().ToolbarImages[EditToolbar::UiLock], "GUI lock"},
+        {W().ToolbarImages[EditToolbar::Login], "login"},
+        {W().ToolbarImages[EditToolbar::Version], "version"},
+        {W().ToolbarImages[EditToolbar::Settings], "settings"},
+        {W().ToolbarImages[EditToolbar::FrontPanelLock], "panel"},
+        {W().ToolbarImages[EditToolbar::CopyChannels], "copy"},
+        {W().ToolbarImages[EditToolbar::Restore], "restore"},
+        {Main().ImageButton[3], "find"},
+        {Main().ImageButton[4], "add"},
+        {Main().ImageButton[5], "connect"},
         {Main().ImageButton[7], "group"},
     };
     for (const Case& c : kCases) {

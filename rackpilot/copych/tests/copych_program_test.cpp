@@ -79,7 +79,8 @@ protected:
             Click(dialog->ActionButtons[1]);  // CLOSE
             if (dialog->isVisible()) dialog->close();
         });
-        ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[16]));
+        ASSERT_TRUE(
+            UserDriver::Click(app->EditWindow().Window().ToolbarImages[EditToolbar::CopyChannels]));
         EXPECT_TRUE(opened);
         EXPECT_EQ(DeviceLink::Busy, 0);
     }

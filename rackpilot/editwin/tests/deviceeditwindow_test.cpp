@@ -172,11 +172,15 @@ TEST_F(EditWinTest, LockTooltipsKeepTheirStateAcrossALanguageChange) {
         LanguageTable::Language = language;
         LanguageTexts::SetLanguageTexts();
         Open(kDev);
-        EXPECT_EQ(W().ImageBtn[4]->toolTip(), LanguageTable::GetString("StrUnLockGUI"));
-        EXPECT_EQ(W().ImageBtn[15]->toolTip(), LanguageTable::GetString("StrunLockPanel"));
-        EXPECT_EQ(W().ImageBtn[5]->toolTip(), LanguageTable::GetString("StrAdminLogout"));
-        EXPECT_EQ(W().LblBtn[5]->text(), LanguageTable::GetString("StrLogoutlc"));
-        EXPECT_FALSE(W().ImageBtn[4]->toolTip().isEmpty());
+        EXPECT_EQ(W().ToolbarImages[EditToolbar::UiLock]->toolTip(),
+                  LanguageTable::GetString("StrUnLockGUI"));
+        EXPECT_EQ(W().ToolbarImages[EditToolbar::FrontPanelLock]->toolTip(),
+                  LanguageTable::GetString("StrunLockPanel"));
+        EXPECT_EQ(W().ToolbarImages[EditToolbar::Login]->toolTip(),
+                  LanguageTable::GetString("StrAdminLogout"));
+        EXPECT_EQ(W().ToolbarCaptions[EditToolbar::Login]->text(),
+                  LanguageTable::GetString("StrLogoutlc"));
+        EXPECT_FALSE(W().ToolbarImages[EditToolbar::UiLock]->toolTip().isEmpty());
     }
     EXPECT_EQ(W().SectionTitles[12]->text(), QString::fromUtf8("目标 PEQ"));
     EXPECT_EQ(W().LabelStatusEdit->text(), LanguageTable::GetString("StrONLINE"));

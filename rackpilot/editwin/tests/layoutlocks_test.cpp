@@ -90,7 +90,8 @@ TEST_F(EditWinTest, LockedFunctionsDisableTheirControlsUnlessAdmin) {
     EXPECT_TRUE(W().OutPeakLimiter->isEnabled());
     EXPECT_TRUE(W().GainFaders[8]->isEnabled());
     EXPECT_TRUE(W().ButtonAEQ->ClickEnabled());
-    EXPECT_FALSE(W().ImageBtn[4]->isEnabled());  // no user GUI lock while admin edits
+    EXPECT_FALSE(
+        W().ToolbarImages[EditToolbar::UiLock]->isEnabled());  // no user GUI lock while admin edits
 }
 
 TEST_F(EditWinTest, GuiLockHideModeAndHiddenOutputs) {
@@ -100,8 +101,8 @@ TEST_F(EditWinTest, GuiLockHideModeAndHiddenOutputs) {
     DeviceSlots::EditChannel[kDev] = 5;
     Open(kDev);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(W().FramePage[i]->isEnabled()) << i;
-    EXPECT_TRUE(W().ImageBtn[15]->isEnabled());
-    EXPECT_FALSE(W().ImageBtn[0]->isEnabled());
+    EXPECT_TRUE(W().ToolbarImages[EditToolbar::FrontPanelLock]->isEnabled());
+    EXPECT_FALSE(W().ToolbarImages[EditToolbar::Load]->isEnabled());
     EXPECT_FALSE(W().FrameCoverDelay->isHidden());  // hidden, not greyed
     EXPECT_TRUE(W().ImageLocked[0]->isHidden());
 

@@ -82,7 +82,8 @@ protected:
         if (!app->EditWindow().IsOpen()) return false;
         TestSupport::FileDialogs().Clear();
         TestSupport::FileDialogs().QueueAnswer(path);
-        EXPECT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[18]));
+        EXPECT_TRUE(
+            UserDriver::Click(app->EditWindow().Window().ToolbarImages[EditToolbar::Backup]));
         return !TestSupport::FileDialogs().Asked().empty();
     }
 
@@ -237,7 +238,8 @@ TEST_F(BackupProgramTest, RestoreNamesTheLockedEntriesAndNeverWritesThem) {
         TestSupport::MessageBoxes().QueueAnswer(yes ? Platform::MsgResult::Yes
                                                     : Platform::MsgResult::No);
         sim.ClearLog();
-        ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[17]));  // RESTORE
+        ASSERT_TRUE(UserDriver::Click(
+            app->EditWindow().Window().ToolbarImages[EditToolbar::Restore]));  // RESTORE
         ASSERT_TRUE(opened);
         const auto& shown = TestSupport::MessageBoxes().Shown();
         ASSERT_FALSE(shown.empty());

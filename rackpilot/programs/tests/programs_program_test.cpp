@@ -82,7 +82,9 @@ protected:
             if (dialog->isVisible()) dialog->reject();
         });
         // The edit window's toolbar: STORE (2) or RECALL (3).
-        ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[store ? 2 : 3]));
+        ASSERT_TRUE(UserDriver::Click(
+            app->EditWindow().Window().ToolbarImages[store ? EditToolbar::Store
+                                                           : EditToolbar::Recall]));
         EXPECT_TRUE(opened);
     }
 
@@ -380,7 +382,7 @@ TEST_F(ProgramsProgramTest, AdminExportsWithTheAdminPasswordAndTheDeviceLocks) {
     const QString path = home.filePath("Preset/Locked.mlc");
     TestSupport::FileDialogs().QueueAnswer(path);
     // SAVE: the administrator's export options, then the file.
-    ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[1]));
+    ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ToolbarImages[EditToolbar::Save]));
     EXPECT_TRUE(opened);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -542,7 +544,8 @@ TEST_F(ProgramsProgramTest, ExportToTheChosenFileOrTellWhyNot) {
         TestSupport::MessageBoxes().Clear();
         TestSupport::FileDialogs().Clear();
         TestSupport::FileDialogs().QueueAnswer(path);
-        ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[1]));  // SAVE
+        ASSERT_TRUE(UserDriver::Click(
+            app->EditWindow().Window().ToolbarImages[EditToolbar::Save]));  // SAVE
         EXPECT_EQ(TestSupport::FileDialogs().Asked().size(), 1u);
         const auto& shown = TestSupport::MessageBoxes().Shown();
         if (c.message.isEmpty()) {
@@ -575,20 +578,22 @@ TEST_F(ProgramsProgramTest, LockedStoreAndExportAreRefusedToAUserOnly) {
     ASSERT_TRUE(QDir(home.path()).mkpath("Preset"));
     struct Case {
         const char* name;
-        int button;            // 1 SAVE, 2 STORE, 3 RECALL
+        EditToolbar::Item button;
         quint16 deviceLocks;   // locked-function word of the amplifier
         quint16 programLocks;  // lock word of the live program
         qint16 admin;
         const char* refusal;  // nullptr: the button's dialog opens
     };
     const Case kCases[] = {
-        {"store, amplifier store lock", 2, 1 << 8, 0, 0, "StrFunctionLoackedlc"},
-        {"store, administrator", 2, 1 << 8, 0, 1, nullptr},
-        {"store, program store lock only", 2, 0, 1 << 8, 0, nullptr},
-        {"export, program export lock", 1, 0, 1 << 12, 0, "StrThecurrentprogramcantbeexported"},
-        {"export, amplifier export lock", 1, 1 << 12, 0, 0, "StrThecurrentprogramcantbeexported"},
-        {"export, administrator", 1, 1 << 12, 1 << 12, 1, nullptr},
-        {"recall, every lock", 3, 0xFFFF, 0xFFFF, 0, nullptr},
+        {"store, amplifier store lock", EditToolbar::Store, 1 << 8, 0, 0, "StrFunctionLoackedlc"},
+        {"store, administrator", EditToolbar::Store, 1 << 8, 0, 1, nullptr},
+        {"store, program store lock only", EditToolbar::Store, 0, 1 << 8, 0, nullptr},
+        {"export, program export lock", EditToolbar::Save, 0, 1 << 12, 0,
+         "StrThecurrentprogramcantbeexported"},
+        {"export, amplifier export lock", EditToolbar::Save, 1 << 12, 0, 0,
+         "StrThecurrentprogramcantbeexported"},
+        {"export, administrator", EditToolbar::Save, 1 << 12, 1 << 12, 1, nullptr},
+        {"recall, every lock", EditToolbar::Recall, 0xFFFF, 0xFFFF, 0, nullptr},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -607,9 +612,9 @@ TEST_F(ProgramsProgramTest, LockedStoreAndExportAreRefusedToAUserOnly) {
             opened = QString::fromLatin1(modal->metaObject()->className());
             modal->close();
         });
-        if (c.button == 1 && (c.admin == 1 || !c.refusal))
+        if (c.button == EditToolbar::Save && (c.admin == 1 || !c.refusal))
             TestSupport::FileDialogs().QueueAnswer(QString());  // the save's file: cancelled
-        ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[c.button]));
+        ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ToolbarImages[c.button]));
         const auto& shown = TestSupport::MessageBoxes().Shown();
         if (c.refusal) {
             EXPECT_TRUE(opened.isEmpty()) << opened.toStdString();
@@ -617,7 +622,8 @@ TEST_F(ProgramsProgramTest, LockedStoreAndExportAreRefusedToAUserOnly) {
             EXPECT_EQ(shown[0].Text, S(c.refusal));
             EXPECT_TRUE(TestSupport::FileDialogs().Asked().empty());
         } else {
-            EXPECT_EQ(opened, c.button == 1 ? "ExportProgramDialog" : "ProgramMemoryDialog");
+            EXPECT_EQ(opened, c.button == EditToolbar::Save ? "ExportProgramDialog"
+                                                            : "ProgramMemoryDialog");
             EXPECT_TRUE(shown.empty()) << shown[0].Text.toStdString();
         }
         UserDriver::CancelWaits();

@@ -66,7 +66,8 @@ protected:
         path = home.filePath("Backup/first.bck");
         OpenEditWindow(kSlot);
         TestSupport::FileDialogs().QueueAnswer(path);
-        ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[18]));  // BACKUP
+        ASSERT_TRUE(UserDriver::Click(
+            app->EditWindow().Window().ToolbarImages[EditToolbar::Backup]));  // BACKUP
         ASSERT_TRUE(QFile::exists(path));
     }
     void TearDown() override {
@@ -109,7 +110,8 @@ protected:
         });
         OpenEditWindow(kSecond);
         ASSERT_EQ(DeviceSlots::CurrentDevice, kSecond);
-        ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[17]));  // RESTORE
+        ASSERT_TRUE(UserDriver::Click(
+            app->EditWindow().Window().ToolbarImages[EditToolbar::Restore]));  // RESTORE
         EXPECT_TRUE(opened);
     }
 
@@ -140,7 +142,8 @@ protected:
         ASSERT_EQ(DeviceSlots::CurrentDevice, kSecond);
         second.ClearLog();
         TestSupport::MessageBoxes().Clear();
-        ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[17]));  // RESTORE
+        ASSERT_TRUE(UserDriver::Click(
+            app->EditWindow().Window().ToolbarImages[EditToolbar::Restore]));  // RESTORE
         EXPECT_TRUE(opened);
     }
 
@@ -416,7 +419,8 @@ TEST_F(RestoreProgramTest, ABackupTitleShorterThanFourCharactersEndsAsACancel) {
         dialog->reject();
     });
     OpenEditWindow(kSecond);
-    ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[17]));  // RESTORE
+    ASSERT_TRUE(UserDriver::Click(
+        app->EditWindow().Window().ToolbarImages[EditToolbar::Restore]));  // RESTORE
     EXPECT_TRUE(opened);
     for (const AmpSim::Simulator* s : {&sim, &second})
         for (const auto& f : DeviceFrames(*s))
@@ -455,7 +459,8 @@ TEST_F(RestoreProgramTest, ARefusedSecondChoiceLeavesTheShownFileToBeRestored) {
             dialog->reject();
         });
         OpenEditWindow(kSecond);
-        ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[17]));  // RESTORE
+        ASSERT_TRUE(UserDriver::Click(
+            app->EditWindow().Window().ToolbarImages[EditToolbar::Restore]));  // RESTORE
         EXPECT_EQ(second.Memory(192, 1152), sim.Memory(192, 1152));
     }
 }
@@ -496,7 +501,8 @@ TEST_F(RestoreProgramTest, EscapeDuringARunIsRefusedAndAbortKeepsWhatWasWritten)
     });
     OpenEditWindow(kSecond);
     TestSupport::MessageBoxes().Clear();
-    ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[17]));  // RESTORE
+    ASSERT_TRUE(UserDriver::Click(
+        app->EditWindow().Window().ToolbarImages[EditToolbar::Restore]));  // RESTORE
     ASSERT_TRUE(opened);
     EXPECT_TRUE(pressed);
     std::vector<QString> texts;
@@ -558,7 +564,8 @@ TEST_F(RestoreProgramTest, OkWithoutAFileOrWithoutAnOptionIsRefused) {
         dialog->reject();
     });
     OpenEditWindow(kSecond);
-    ASSERT_TRUE(UserDriver::Click(app->EditWindow().Window().ImageBtn[17]));  // RESTORE
+    ASSERT_TRUE(UserDriver::Click(
+        app->EditWindow().Window().ToolbarImages[EditToolbar::Restore]));  // RESTORE
     ASSERT_TRUE(opened);
     const auto& shown = TestSupport::MessageBoxes().Shown();
     ASSERT_EQ(shown.size(), 2u);
