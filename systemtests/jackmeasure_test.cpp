@@ -3,12 +3,11 @@
 // from the measurement's output back to its input, the response in the measure plot.
 #include <jack/jack.h>
 
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include "platform/audio/sweepmath.h"
 #include "platform/audio/sweepmeasurer.h"
+#include "platform/testsupport/jackserver.h"
 #include "systemtests/measurefixture.h"
 
 namespace {
@@ -17,62 +16,21 @@ using namespace MeasureTest;
 
 class JackMeasureTest : public MeasureProgramTest {
 protected:
-    // The server runs under a name of its own, so parallel tests never share one.
+    // The server runs under a name of its own, so parallel tests never share one. Long
+    // periods: a server without real-time scheduling on a busy machine drops audio less often
+    // (a measurement with a drop-out is refused and taken again).
     void BeforeTool() override {
-        const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
-        if (jackd.isEmpty()) GTEST_SKIP() << "jackd is not installed; JACK test not run";
-        const QString name = QStringLiteral("rackline-measure-%1-%2")
-                                 .arg(QCoreApplication::applicationPid())
-                                 .arg(QRandomGenerator::global()->generate());
-        qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
-        qputenv("JACK_NO_AUDIO_RESERVATION", "1");
-        m_server.setProgram(jackd);
-        // Long periods: a server without real-time scheduling on a busy machine drops audio
-        // less often (a measurement with a drop-out is refused and taken again).
-        m_server.setArguments({"-n", name, "--no-realtime", "-d", "dummy", "-r", "48000", "-p",
-                               "1024"});
-        m_server.setProcessChannelMode(QProcess::MergedChannels);
-        m_server.start();
-        const bool up = QTest::qWaitFor(
-            [&] {
-                if (m_server.state() == QProcess::NotRunning) return true;
-                m_client = jack_client_open("rackline-test", JackNoStartServer, nullptr);
-                return m_client != nullptr;
-            },
-            10000);
-        ASSERT_TRUE(up && m_client) << "jackd did not start: " << m_server.readAll().toStdString();
+        QString why;
+        if (QStandardPaths::findExecutable(QStringLiteral("jackd")).isEmpty())
+            GTEST_SKIP() << "jackd is not installed; JACK test not run";
+        ASSERT_TRUE(m_jack.Start("rackline-measure", 1024, why)) << why.toStdString();
     }
     void TearDown() override {
         MeasureProgramTest::TearDown();  // the tool's streams close before the server goes
-        if (m_client) jack_client_close(m_client);
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            if (!m_server.waitForFinished(5000)) {
-                m_server.kill();
-                m_server.waitForFinished(5000);
-            }
-        }
-        qunsetenv("JACK_DEFAULT_SERVER");
-        qunsetenv("JACK_NO_AUDIO_RESERVATION");
+        m_jack.Stop();
     }
 
-    // The first port of a direction that belongs to neither the server nor this test.
-    QByteArray FindPort(unsigned long flags) const {
-        const char** ports = jack_get_ports(m_client, ".*", nullptr, flags);
-        QByteArray found;
-        for (int i = 0; ports && ports[i]; ++i) {
-            const QByteArray name(ports[i]);
-            if (!name.startsWith("system:") && !name.startsWith("rackline-test:")) {
-                found = name;
-                break;
-            }
-        }
-        if (ports) jack_free(ports);
-        return found;
-    }
-
-    QProcess m_server;
-    jack_client_t* m_client = nullptr;
+    TestSupport::JackTestServer m_jack;
 };
 
 TEST_F(JackMeasureTest, LoopbackMeasurementPeaksAtTheLoopDelayAndReachesThePlot) {
@@ -135,12 +93,12 @@ TEST_F(JackMeasureTest, LoopbackMeasurementPeaksAtTheLoopDelayAndReachesThePlot)
         QByteArray out, in;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                out = FindPort(JackPortIsOutput);
-                in = FindPort(JackPortIsInput);
+                out = m_jack.FindPort(".*", JackPortIsOutput);
+                in = m_jack.FindPort(".*", JackPortIsInput);
                 return !out.isEmpty() && !in.isEmpty();
             },
             5000));
-        ASSERT_EQ(jack_connect(m_client, out.constData(), in.constData()), 0);
+        ASSERT_EQ(jack_connect(m_jack.Client(), out.constData(), in.constData()), 0);
         ASSERT_TRUE(QTest::qWaitFor([&d] { return !d.Running(); }, 30000));
     });
     if (AsioChoice::MeasureSucceeded == -1 || TestSupport::MessageBoxes().Shown().empty() ||
@@ -155,7 +113,7 @@ TEST_F(JackMeasureTest, LoopbackMeasurementPeaksAtTheLoopDelayAndReachesThePlot)
     // A wire delays by one period of the server.
     const std::vector<double> ir = w.PageMeasure->DialogEnv().Sweep->ImpulseResponse();
     ASSERT_FALSE(ir.empty());
-    const double delay = double(jack_get_buffer_size(m_client));
+    const double delay = double(jack_get_buffer_size(m_jack.Client()));
     EXPECT_NEAR(double(Platform::FindPeak(ir)), delay, 1.0);
 
     const auto bytes = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));

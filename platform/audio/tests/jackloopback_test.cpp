@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -14,6 +11,7 @@
 #include "platform/audio/sweepmath.h"
 #include "platform/audio/sweepmeasurer.h"
 #include "platform/audio/wavfile.h"
+#include "platform/testsupport/jackserver.h"
 
 using namespace Platform;
 
@@ -24,28 +22,9 @@ constexpr int kPeriod = 1024;  // long: fewer drop-outs without real-time schedu
 class JackLoopbackTest : public testing::Test {
 protected:
     void SetUp() override {
-        const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
-        if (jackd.isEmpty()) GTEST_SKIP() << "jackd is not installed; JACK test not run";
-        m_name = QStringLiteral("rackline-test-%1-%2")
-                     .arg(QCoreApplication::applicationPid())
-                     .arg(QRandomGenerator::global()->generate());
-        qputenv("JACK_DEFAULT_SERVER", m_name.toUtf8());
-        qputenv("JACK_NO_AUDIO_RESERVATION", "1");
-        m_server.setProgram(jackd);
-        m_server.setArguments({"-n", m_name, "--no-realtime", "-d", "dummy", "-r", "48000", "-p",
-                               QString::number(kPeriod)});
-        m_server.setProcessChannelMode(QProcess::MergedChannels);
-        m_server.start();
-        const bool ready = QTest::qWaitFor(
-            [&] {
-                if (m_server.state() == QProcess::NotRunning) return true;
-                m_client = jack_client_open("rackline-test", JackNoStartServer, nullptr);
-                return m_client != nullptr;
-            },
-            10000);
-        if (!ready || !m_client)
-            GTEST_SKIP() << "jackd could not start, JACK test not run: "
-                         << m_server.readAll().toStdString();
+        QString why;
+        if (!m_jack.Start("rackline-test", kPeriod, why))
+            GTEST_SKIP() << why.toStdString() << "; JACK test not run";
         ASSERT_TRUE(m_dir.isValid());
         QString error;
         ASSERT_TRUE(WriteSweepFiles(m_dir.path(), 0.5, error)) << error.toStdString();
@@ -54,14 +33,7 @@ protected:
 
     void TearDown() override {
         m_list.reset();
-        if (m_client) jack_client_close(m_client);
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            if (!m_server.waitForFinished(5000)) {
-                m_server.kill();
-                m_server.waitForFinished(5000);
-            }
-        }
+        m_jack.Stop();
     }
 
     qint32 JackDriver() const {
@@ -71,24 +43,7 @@ protected:
         return -1;
     }
 
-    // The first port of the given direction that belongs to neither the server nor this test.
-    QByteArray FindPort(const char* pattern, unsigned long flags) const {
-        const char** ports = jack_get_ports(m_client, pattern, nullptr, flags);
-        QByteArray found;
-        for (int i = 0; ports && ports[i]; ++i) {
-            const QByteArray name(ports[i]);
-            if (!name.startsWith("system:") && !name.startsWith("rackline-test:")) {
-                found = name;
-                break;
-            }
-        }
-        if (ports) jack_free(ports);
-        return found;
-    }
-
-    QString m_name;
-    QProcess m_server;
-    jack_client_t* m_client = nullptr;
+    TestSupport::JackTestServer m_jack;
     QTemporaryDir m_dir;
     std::unique_ptr<AsioDeviceList> m_list;
 };
@@ -122,12 +77,12 @@ TEST_F(JackLoopbackTest, LoopbackImpulseArrivesAfterOnePeriod) {
     QByteArray out, in;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            out = FindPort(".*", JackPortIsOutput);
-            in = FindPort(".*", JackPortIsInput);
+            out = m_jack.FindPort(".*", JackPortIsOutput);
+            in = m_jack.FindPort(".*", JackPortIsInput);
             return !out.isEmpty() && !in.isEmpty();
         },
         5000));
-    ASSERT_EQ(jack_connect(m_client, out.constData(), in.constData()), 0)
+    ASSERT_EQ(jack_connect(m_jack.Client(), out.constData(), in.constData()), 0)
         << out.toStdString() << " -> " << in.toStdString();
 
     ASSERT_TRUE(QTest::qWaitFor(
@@ -139,7 +94,7 @@ TEST_F(JackLoopbackTest, LoopbackImpulseArrivesAfterOnePeriod) {
     const std::vector<double> ir = m.ImpulseResponse();
     ASSERT_EQ(ir.size(), 4800u);
     const std::size_t peak = FindPeak(ir);
-    EXPECT_EQ(peak, std::size_t(jack_get_buffer_size(m_client)));
+    EXPECT_EQ(peak, std::size_t(jack_get_buffer_size(m_jack.Client())));
     // A wire: the same band-limited unit impulse as the sweep through its own inverse.
     std::vector<double> sweep, inverse;
     QString error;
