@@ -1,10 +1,11 @@
 #include "platform/aeq/aeqcorrection.h"
 
-#include "platform/aeq/aeqresponse.h"
-#include "platform/aeq/aeqsmooth.h"
-
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "platform/aeq/aeqresponse.h"
+#include "platform/aeq/aeqsmooth.h"
 
 namespace Platform::Aeq {
 
@@ -26,11 +27,17 @@ double CutLevelDb(std::span<const double> magDb, std::span<const double> weight,
     // per octave): single deep points and the range's edges do not decide it.
     std::vector<std::pair<double, double>> points;  // level, weight
     double total = 0;
+    // The deepest point kDeepDipMarginOctaves or more inside the range: a dip there, not a
+    // roll-off at an end (where the lift fades out anyway).
+    double deepest = std::numeric_limits<double>::infinity();
+    const double innerLo = lo * std::exp2(kDeepDipMarginOctaves),
+                 innerHi = hi / std::exp2(kDeepDipMarginOctaves);
     for (std::size_t k = 1; k < magDb.size() && k < weight.size(); ++k) {
         const double f = double(k) * df;
         if (f < lo || f > hi || weight[k] < 0.5) continue;
         points.push_back({magDb[k], 1 / f});
         total += 1 / f;
+        if (f >= innerLo && f <= innerHi) deepest = std::min(deepest, magDb[k]);
     }
     if (points.empty()) return mean;
     std::sort(points.begin(), points.end());
@@ -40,7 +47,10 @@ double CutLevelDb(std::span<const double> magDb, std::span<const double> weight,
         below += w;
         if (below >= kCutLevelShare * total) break;
     }
-    return std::min(mean, low + maxBoostDb);
+    // A dip out of reach at that level takes the level down to where it is reached, by up to
+    // maxBoostDb: the correction then lifts it above the rest by up to twice its largest gain.
+    const double dipLevel = std::max(deepest + maxBoostDb, mean - maxBoostDb);
+    return std::min({mean, low + maxBoostDb, dipLevel});
 }
 
 std::vector<double> OctaveTrendDb(std::span<const double> smoothedDb, double df) {

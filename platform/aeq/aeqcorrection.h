@@ -29,8 +29,12 @@ double MeanLevelDb(std::span<const double> magDb, double df, double lo, double h
 // The automatic target level for a correction that cuts freely and boosts by at most
 // maxBoostDb: the highest level nearly every counted point of lo..hi (weight at least 0.5)
 // reaches, the level of the lowest kCutLevelShare of them (equal weight per octave) plus
-// maxBoostDb, never above the mean level.
+// maxBoostDb, never above the mean level. A dip kDeepDipMarginOctaves or more inside lo..hi
+// that this level leaves out of reach lowers it further, to the dip's level plus maxBoostDb,
+// never more than maxBoostDb below the mean: at the same largest gain the dip is lifted
+// further above the rest.
 inline constexpr double kCutLevelShare = 0.05;
+inline constexpr double kDeepDipMarginOctaves = 0.5;
 double CutLevelDb(std::span<const double> magDb, std::span<const double> weight, double df, double lo,
                   double hi, double maxBoostDb);
 

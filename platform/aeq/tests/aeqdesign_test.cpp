@@ -302,3 +302,35 @@ TEST(AeqCorrection, AutoBandsHoldBackDeepNarrowDips) {
     ASSERT_EQ(none.size(), 1u);
     EXPECT_EQ(none[0].Amount, 1.0);
 }
+
+// The automatic (cutting) level at a boost limit of 6 dB on a flat response over 100 Hz-10 kHz
+// with one dip: a narrow dip out of reach well inside the range takes the level down to where
+// it is reached, by no more than the limit; a dip within reach, a roll-off at the range's end
+// and a broad dip (more than the share of points the level leaves out) keep the usual level.
+TEST(AeqCorrection, CutLevelLowersForADeepDipWellInsideTheRange) {
+    const double df = kSampleRate / double(kN);
+    struct Case {
+        const char* name;
+        double atHz, octaves, depthDb;  // the dip: centre, full width, depth
+        double level;                   // expected
+        bool ofMean;                    // level is relative to the mean level
+    };
+    const Case cases[] = {
+        {"no dip", 1000, 0.1, 0, 0, true},
+        {"narrow, within reach", 1000, 0.1, -5, 0, true},
+        {"narrow, 10 dB", 1000, 0.1, -10, -4, false},
+        {"narrow, 20 dB: at most the limit below", 1000, 0.1, -20, -6, true},
+        {"narrow, at the range's low end", 110, 0.1, -10, 0, true},
+        {"broad, 10 dB", 1000, 1.5, -10, -4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> db(kN / 2 + 1, 0.0);
+        for (std::size_t k = 1; k < db.size(); ++k)
+            if (std::abs(std::log2(FreqOf(k) / c.atHz)) <= c.octaves / 2) db[k] = c.depthDb;
+        const std::vector<double> weight(db.size(), 1.0);
+        const double mean = MeanLevelDb(db, df, 100, 10000);
+        const double level = CutLevelDb(db, weight, df, 100, 10000, 6);
+        EXPECT_NEAR(level - (c.ofMean ? mean : 0), c.level, 0.05);
+    }
+}

@@ -257,3 +257,40 @@ TEST(AeqLimits, AShiftedBandEndMovesTheLiftInProportion) {
         EXPECT_GT(largest, 0.9 * boost * shift / Aeq::kLiftTaperOctaves);
     }
 }
+
+// A deep narrow notch (-20 dB at 3 kHz) out of reach of a 6 dB boost limit: the correction
+// cuts the rest so that, within the same largest gain, it lifts the notch further above the
+// rest than the limit alone would, and cuts the rest by no more than the limit below the mean
+// level (which the notch and the roll-off pull under the rest's level by less than 1 dB).
+TEST(AeqLimits, ADeepNotchIsLiftedAboveTheRestBeyondTheBoostLimit) {
+    const std::vector<double> notch =
+        Loudspeaker({HighPass(40, 0.7), HighPass(40, 0.7), Peak(3000, 8, -20)});
+    for (const int taps : {512, 4096}) {
+        SCOPED_TRACE(taps);
+        AeqInputs in = Inputs(notch);
+        in.corrType = 0;
+        in.fir.Taps = taps;
+        in.fir.MinimumPhase = true;
+        in.maxBoostDb = 6;
+        in.magnCorr.AutoRange = false;
+        in.magnCorr.MinFreq = 60;
+        in.magnCorr.MaxFreq = 16000;
+        const AeqEngineResults r = ComputeAeq(in, DirtyAll);
+        ASSERT_TRUE(r.AeqReady) << r.ErrorText.toStdString();
+        const std::vector<double> db = UploadedDb(r);
+        // The level change: the correction's median over 200 Hz-10 kHz, where it is flat but
+        // for the notch.
+        std::vector<double> rest;
+        double atNotch = -1e300;
+        for (std::size_t k = 0; k < db.size(); ++k) {
+            const double f = double(k) * kFs / 65536;
+            if (f >= 200 && f <= 10000) rest.push_back(db[k]);
+            if (std::abs(std::log2(f / 3000)) < 1.0 / 12) atNotch = std::max(atNotch, db[k]);
+        }
+        std::nth_element(rest.begin(), rest.begin() + long(rest.size() / 2), rest.end());
+        const double level = rest[rest.size() / 2];
+        EXPECT_LE(*std::max_element(db.begin(), db.end()), 6 + 1e-9);
+        EXPECT_GE(level, -6 - 1);
+        EXPECT_GT(atNotch - level, 1.5 * 6);
+    }
+}
