@@ -120,7 +120,12 @@ void WritePlayingBand(QTextStream& out, const Tally& tally) {
         out << "\nWhere the engine is behind `drc` in the band the loudspeaker plays:\n";
         if (!tally.playedWorseAtEnd.isEmpty())
             out << "- at an end of the band, where the engine's lift fades in from nothing: "
-                << tally.playedWorseAtEnd.join(QStringLiteral("; ")) << ".\n";
+                << tally.playedWorseAtEnd.join(QStringLiteral("; "))
+                << ". At the end itself the filter's gain stays at 0 dB and the loudspeaker "
+                   "is up to\n  10 dB below its level there. A broadband cut down to that "
+                   "level would lift the band\n  beyond the end as far above the rest, and a "
+                   "faster fade-in follows the end that noise\n  moves: both move the "
+                   "horn's filter with more noise twice as far as now.\n";
         if (!tally.playedWorseElsewhere.isEmpty())
             out << "- inside the band, where `drc`'s filter lifts further above the level "
                    "change it applies: "
