@@ -1,11 +1,11 @@
 #include "platform/aeq/aeqcorrection.h"
 
+#include "platform/aeq/aeqresponse.h"
+#include "platform/aeq/aeqsmooth.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-#include "platform/aeq/aeqresponse.h"
-#include "platform/aeq/aeqsmooth.h"
 
 namespace Platform::Aeq {
 
