@@ -144,7 +144,7 @@ ExcessPhase::ExcessPhase(const ImpulseResponse& ir, double start, long onset, do
     // margin crosses zero (interpolated over log time): a little more noise then shortens the
     // window a little, where taking the last passing one would halve it.
     std::vector<bool> quiet(bins, true);
-    std::vector<double> margin(bins, 0.0);
+    std::vector<double> passed(bins, 1.0);  // the last passing window's power over the least
     m_longest.assign(bins, m_stops.front());
     for (std::size_t j = 0; j < m_stops.size(); ++j) {
         const CutIr cut = CutImpulseResponse(ir, CutWindow{start, m_stops[j], 50});
@@ -161,18 +161,20 @@ ExcessPhase::ExcessPhase(const ImpulseResponse& ir, double start, long onset, do
             const std::size_t lo = std::size_t(double(k) * std::sqrt(0.5));
             const std::size_t hi = std::min(bins - 1, std::size_t(double(k) * std::sqrt(2.0)));
             if (!quiet[k]) continue;
-            const double power = (sum[hi + 1] - sum[lo]) / double(hi - lo + 1);
-            const double m = power > 0 ? 10 * std::log10(power / least) : -kSnrDb;
-            if (m >= 0) {
+            const double ratio = (sum[hi + 1] - sum[lo]) / double(hi - lo + 1) / least;
+            if (ratio >= 1) {
                 m_longest[k] = m_stops[j];
-            } else {
-                if (j > 0)
-                    m_longest[k] = m_stops[j - 1] *
-                                   std::pow(m_stops[j] / m_stops[j - 1],
-                                            std::clamp(margin[k] / (margin[k] - m), 0.0, 1.0));
-                quiet[k] = false;
+                passed[k] = ratio;
+                continue;
             }
-            margin[k] = m;
+            if (j > 0) {
+                const double above = std::log(passed[k]),
+                             below = ratio > 0 ? std::log(ratio) : -kSnrDb * std::log(10.0) / 10;
+                m_longest[k] =
+                    m_stops[j - 1] * std::pow(m_stops[j] / m_stops[j - 1],
+                                              std::clamp(above / (above - below), 0.0, 1.0));
+            }
+            quiet[k] = false;
         }
     }
 }
