@@ -140,7 +140,11 @@ ExcessPhase::ExcessPhase(const ImpulseResponse& ir, double start, long onset, do
     const std::size_t bins = n / 2 + 1;
     m_longest.assign(bins, m_stops.back());
     if (!std::isfinite(noiseRms) || !(noiseRms > 0)) return;
+    // Between the last window that passes and the first that does not, the length where the
+    // margin crosses zero (interpolated over log time): a little more noise then shortens the
+    // window a little, where taking the last passing one would halve it.
     std::vector<bool> quiet(bins, true);
+    std::vector<double> passed(bins, 1.0);  // the last passing window's power over the least
     m_longest.assign(bins, m_stops.front());
     for (std::size_t j = 0; j < m_stops.size(); ++j) {
         const CutIr cut = CutImpulseResponse(ir, CutWindow{start, m_stops[j], 50});
@@ -156,8 +160,21 @@ ExcessPhase::ExcessPhase(const ImpulseResponse& ir, double start, long onset, do
         for (std::size_t k = 0; k < bins; ++k) {
             const std::size_t lo = std::size_t(double(k) * std::sqrt(0.5));
             const std::size_t hi = std::min(bins - 1, std::size_t(double(k) * std::sqrt(2.0)));
-            quiet[k] = quiet[k] && sum[hi + 1] - sum[lo] >= least * double(hi - lo + 1);
-            if (quiet[k]) m_longest[k] = m_stops[j];
+            if (!quiet[k]) continue;
+            const double ratio = (sum[hi + 1] - sum[lo]) / double(hi - lo + 1) / least;
+            if (ratio >= 1) {
+                m_longest[k] = m_stops[j];
+                passed[k] = ratio;
+                continue;
+            }
+            if (j > 0) {
+                const double above = std::log(passed[k]),
+                             below = ratio > 0 ? std::log(ratio) : -kSnrDb * std::log(10.0) / 10;
+                m_longest[k] =
+                    m_stops[j - 1] * std::pow(m_stops[j] / m_stops[j - 1],
+                                              std::clamp(above / (above - below), 0.0, 1.0));
+            }
+            quiet[k] = false;
         }
     }
 }

@@ -34,7 +34,8 @@ double PreOnsetDb(const Spectrum& response, const std::vector<double>& taps, std
 // its onset, seen through a window that holds, at each frequency, the periods the phase
 // smoothing resolves (1 / (b ln 2) for b octaves, kMaxPeriods without smoothing) times a
 // share; between kMinStop and kMaxStop after the reference, and no longer than keeps the
-// noise kSnrDb below the one-octave level, as the frequency-dependent window does. The fewer
+// noise kSnrDb below the one-octave level, as the frequency-dependent window does (between two
+// windows' lengths, where that margin crosses zero). The fewer
 // the periods, the less of the room and the noise it holds. Both parts come from the same
 // windowed response, so correcting the whole excess phase leaves that response minimum
 // phase. The windows' spectra are taken once; each share is a blend of them.

@@ -195,15 +195,15 @@ SameDesign WriteSameDesign(QTextStream& out, const std::vector<Invariance>& inva
         if (!kept) {
             if (atEdge)
                 belowBand << row;
+            else if (levelOnly)
+                levelMoves << row;
             else if (inv.mixed)
-                mixedMoves << QStringLiteral("%1 (latency %2 ms, with the noise %3 ms%4)")
-                                  .arg(row, QString::number(inv.latencyMs, 'f', 1),
-                                       QString::number(inv.noisierLatencyMs, 'f', 1),
-                                       levelOnly ? QStringLiteral("; level change taken out, "
-                                                                  "no more than `drc`'s")
-                                                 : QString());
+                mixedMoves << QStringLiteral("%1 (at %2 Hz; latency %3 ms, with the noise %4 ms)")
+                                  .arg(row, QString::number(inv.engineNoiseHz, 'f', 0),
+                                       QString::number(inv.latencyMs, 'f', 1),
+                                       QString::number(inv.noisierLatencyMs, 'f', 1));
             else
-                (levelOnly ? levelMoves : otherMoves) << row;
+                otherMoves << row;
         }
     }
     if (!notSame.isEmpty()) {
@@ -211,10 +211,10 @@ SameDesign WriteSameDesign(QTextStream& out, const std::vector<Invariance>& inva
         if (!belowBand.isEmpty())
             out << "- " << belowBand.join(QStringLiteral("; "))
                 << ": it moves most within half an octave of an end of the band the loudspeaker "
-                   "plays. That\n  end is read from the measurement: the frequency-dependent "
-                   "window shortens where the\n  noise rises, and on a steep roll-off seen "
-                   "through a shorter window the level near the end\n  moves by about 1 dB and "
-                   "the end by 2-3 %. The lift rises from nothing at the end to the full\n  boost "
+                   "plays. That\n  end is read from the measurement where the loudspeaker "
+                   "is 10 dB below its level, and\n  there the noise moves the end by 2-3 %, "
+                   "read through the frequency-dependent\n  window as through a fixed one of "
+                   "0.1 to 0.5 s. The lift rises from nothing at the end to\n  the full boost "
                    "1/6 octave inside it, in proportion to the octaves, so the shift moves it by "
                    "up to the\n  boost times the shift over 1/6 octave; a lift that did not "
                    "follow the end would lift where\n  the loudspeaker does not play.\n";
@@ -226,13 +226,13 @@ SameDesign WriteSameDesign(QTextStream& out, const std::vector<Invariance>& inva
                    "noise.\n";
         if (!mixedMoves.isEmpty())
             out << "- " << mixedMoves.join(QStringLiteral("; "))
-                << ": mixed phase. The automatic latency is the shortest that leaves next to "
-                   "nothing of the\n  correction outside the taps, and the amount of phase "
-                   "correction the largest that stays\n  quiet before the sound; both are read "
-                   "from a filter whose far tails are the measurement's\n  noise, so more noise "
-                   "can move the latency by several ms or lower the amount. The taps left\n  "
-                   "after the impulse then change, and with them the low-frequency magnitude "
-                   "they realise.\n";
+                << ": mixed phase, at low frequencies. There the noise moves the wanted "
+                   "correction itself\n  (the minimum-phase filter, which follows it closely, "
+                   "moves there too), and the\n  mixed-phase filter, whose taps also hold "
+                   "the phase correction's ringing ahead of its\n  impulse, realises the "
+                   "low-frequency magnitude less closely; that shortfall follows the\n  excess "
+                   "phase read from the noisier measurement. The automatic latency moves too, "
+                   "but the\n  design held at either latency moves as much or more.\n";
         if (!otherMoves.isEmpty())
             out << "- " << otherMoves.join(QStringLiteral("; ")) << ": not explained here.\n";
     }

@@ -66,3 +66,33 @@ TEST(AeqPhaseGuard, DirectSoundOnsetIsNotANoisePeak) {
         EXPECT_EQ(DirectSoundOnset(ir, c.noiseRms), c.onset);
     }
 }
+
+// The excess phase is read through the longest window the noise allows; a little more noise
+// shortens that window a little, so the phase a mixed-phase design corrects moves a little,
+// not by what halving the window would move it (a reflection 3 ms late leaving the window).
+TEST(AeqPhase, ExcessPhaseMovesLittleWithALittleMoreNoise) {
+    ImpulseResponse ir;
+    ir.samples.assign(16384, 0.0);
+    ir.reference = 1000;
+    for (std::size_t i = 0; i < 100; ++i)  // a short direct sound
+        ir.samples[ir.reference + i] = std::exp(-double(i) / 5) * (i % 2 ? -0.3 : 1.0);
+    ir.samples[ir.reference + 144] += 0.5;  // a reflection 3 ms late
+    const std::size_t n = 16384;
+    const std::vector<SmoothBand> third{{0, 24000, 1.0 / 3}};
+    const std::vector<double> weight(n / 2 + 1, 1.0);
+    const auto excess = [&](double noiseRms) {
+        return ExcessPhase(ir, -0.001, 0, noiseRms, n, third).Through(1, weight);
+    };
+    // From next to no noise to noise that leaves only the shortest windows, 5 % a step.
+    double largest = 0, largestAt = 0;
+    std::vector<double> before = excess(1e-4);
+    for (double noise = 1.05e-4; noise < 0.3; noise *= 1.05) {
+        const std::vector<double> after = excess(noise);
+        for (std::size_t k = 1; k < before.size(); ++k) {
+            const double move = std::abs(std::remainder(after[k] - before[k], 2 * kPi));
+            if (move > largest) largest = move, largestAt = noise;
+        }
+        before = after;
+    }
+    EXPECT_LT(largest, 0.05) << "at noise " << largestAt;
+}
