@@ -1,17 +1,25 @@
 #include "platform/aeq/aeqfir.h"
 
-#include "platform/fft.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/aeq/aeqvecmath.h"
+#include "platform/fft.h"
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace Platform::Aeq {
 
 RealFftPlan& ThreadFftPlan(std::size_t n) {
-    constexpr std::size_t kKept = 4;
+    // Most recently asked for last: a plan in use is never the one that makes room.
+    constexpr std::size_t kKept = 8;
     thread_local std::vector<std::unique_ptr<RealFftPlan>> plans;
-    for (const auto& p : plans)
-        if (p->Size() == n) return *p;
+    for (auto p = plans.begin(); p != plans.end(); ++p)
+        if ((*p)->Size() == n) {
+            std::rotate(p, p + 1, plans.end());
+            return *plans.back();
+        }
     if (plans.size() == kKept) plans.erase(plans.begin());
     plans.push_back(std::make_unique<RealFftPlan>(n));
     return *plans.back();
@@ -48,20 +56,20 @@ Spectrum MinimumPhase(const std::vector<double>& magnitude, Transforms& fft,
         }
     }
     const std::size_t n = fft.plan.Size();
-    Spectrum logMag(magnitude.size());
-    for (std::size_t k = 0; k < magnitude.size(); ++k)
-        logMag[k] = std::log(std::max(magnitude[k], 1e-10));
-    std::vector<double> c = fft.Inverse(logMag);
+    const std::size_t bins = magnitude.size();
+    std::vector<double> a(bins), b(bins);
+    for (std::size_t k = 0; k < bins; ++k) a[k] = std::max(magnitude[k], 1e-10);
+    Vec::Log(a, a);
+    std::vector<double> c = fft.Inverse(Spectrum(a.begin(), a.end()));
     for (std::size_t i = 1; i < n / 2; ++i) c[i] *= 2;
     for (std::size_t i = n / 2 + 1; i < n; ++i) c[i] = 0;
     Spectrum s = fft.Forward(c);
-    for (auto& v : s) {
-        // exp of a complex value, as std::exp takes it, with one call for sine and cosine.
-        double sine, cosine;
-        ::sincos(v.imag(), &sine, &cosine);
-        const double m = std::exp(v.real());
-        v = {m * cosine, m * sine};
-    }
+    // exp of each complex value: exp(re) (cos(im), sin(im)).
+    std::vector<double> m(bins);
+    for (std::size_t k = 0; k < bins; ++k) m[k] = s[k].real(), a[k] = s[k].imag();
+    Vec::Exp(m, m);
+    Vec::SinCos(a, a, b);
+    for (std::size_t k = 0; k < bins; ++k) s[k] = {m[k] * b[k], m[k] * a[k]};
     if (kept) {
         constexpr std::size_t kKept = 4;
         auto& entries = kept->minimumPhase;
@@ -164,19 +172,29 @@ std::vector<double> FitWeights(const FirRequest& r) {
 // Weighted RMS error (dB) of the realised spectrum got against the wanted one.
 double ErrorDb(const FirRequest& r, const Spectrum& got, const Spectrum& wanted,
                bool complexError) {
-    double sum = 0, weight = 0;
+    // The bins that count, their weights, and the ratio whose logarithm is the error there.
+    std::vector<double> w, ratio;
+    w.reserve(got.size());
+    ratio.reserve(got.size());
     for (std::size_t k = 1; k < got.size(); ++k) {
-        const double w = r.weight.empty() ? 1.0 : r.weight[k];
-        if (w <= 0) continue;
-        double e;
+        const double wk = r.weight.empty() ? 1.0 : r.weight[k];
+        if (wk <= 0) continue;
+        w.push_back(wk);
         if (complexError) {
-            e = 20 * std::log10(1 + std::abs(got[k] - wanted[k]) / std::max(std::abs(wanted[k]), 1e-9));
+            ratio.push_back(1 + std::sqrt(std::norm(got[k] - wanted[k])) /
+                                    std::max(std::sqrt(std::norm(wanted[k])), 1e-9));
         } else {
-            e = 10 * std::log10(std::max(std::norm(got[k]), 1e-20) /
-                                std::max(std::norm(wanted[k]), 1e-20));
+            ratio.push_back(std::max(std::norm(got[k]), 1e-20) /
+                            std::max(std::norm(wanted[k]), 1e-20));
         }
-        sum += w * e * e;
-        weight += w;
+    }
+    Vec::Log10(ratio, ratio);
+    const double dbPerDecade = complexError ? 20 : 10;
+    double sum = 0, weight = 0;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        const double e = dbPerDecade * ratio[i];
+        sum += w[i] * e * e;
+        weight += w[i];
     }
     return weight > 0 ? std::sqrt(sum / weight) : 0.0;
 }
@@ -320,9 +338,12 @@ FirRequest Clamped(const FirRequest& r0) {
 // The excess-phase correction as unit phasors; empty without one.
 Spectrum Phasors(const FirRequest& r) {
     if (r.phaseRad.empty()) return {};
-    Spectrum p(r.n / 2 + 1);
-    for (std::size_t k = 0; k < p.size(); ++k)
-        p[k] = std::polar(1.0, k < r.phaseRad.size() ? r.phaseRad[k] : 0.0);
+    const std::size_t bins = r.n / 2 + 1;
+    std::vector<double> sine(bins, 0.0), cosine(bins);
+    std::copy_n(r.phaseRad.begin(), std::min(bins, r.phaseRad.size()), sine.begin());
+    Vec::SinCos(sine, sine, cosine);
+    Spectrum p(bins);
+    for (std::size_t k = 0; k < bins; ++k) p[k] = {cosine[k], sine[k]};
     return p;
 }
 }  // namespace
@@ -415,25 +436,28 @@ FirDesign FitFir(const FirRequest& r0, const FirDesign& windowed) {
             windowed.settledMagnitude};
 }
 
-bool ToeplitzInverse::Factor(const std::vector<double>& t) {
-    const std::size_t n = t.size();
-    m_n = 0;
-    if (n == 0 || !(t[0] > 0)) return false;
-    // The forward predictor a (a[0] = 1) of order n - 1: T a = err e1.
-    std::vector<double> a(n, 0.0);
-    a[0] = 1;
-    double err = t[0];
-    // t reversed, so each step's sum runs forward through memory.
-    const std::vector<double> tr(t.rbegin(), t.rend());
+namespace {
+// The forward predictor a (a[0] = 1) of order n - 1 of the Toeplitz matrix with first row t:
+// T a = err e1, by the Levinson-Durbin recursion; tr is t reversed, so each step's sum runs
+// forward through memory. False when the recursion breaks down. Each step's sum is sixteen
+// partial sums, independent chains the processor overlaps; the wide form keeps them in four
+// vectors and reverses the update's upper half in registers, so both forms make the same
+// operations in the same order and give the same predictor to the last bit.
+double StepGain(double (&d)[16], double err) {
+    double q[4];
+    for (std::size_t j = 0; j < 4; ++j) q[j] = (d[j] + d[4 + j]) + (d[8 + j] + d[12 + j]);
+    return -((q[0] + q[1]) + (q[2] + q[3])) / err;
+}
+
+bool PredictorNarrow(const double* tr, std::size_t n, double* a, double& err) {
     for (std::size_t m = 1; m < n; ++m) {
-        // Four partial sums: independent chains the processor overlaps.
-        const double* tm = tr.data() + (n - 1 - m);  // tm[i] = t[m - i]
-        double d[4] = {0, 0, 0, 0};
+        const double* tm = tr + (n - 1 - m);  // tm[i] = t[m - i]
+        double d[16] = {};
         std::size_t i = 0;
-        for (; i + 4 <= m; i += 4)
-            for (std::size_t j = 0; j < 4; ++j) d[j] += a[i + j] * tm[i + j];
+        for (; i + 16 <= m; i += 16)
+            for (std::size_t j = 0; j < 16; ++j) d[j] += a[i + j] * tm[i + j];
         for (; i < m; ++i) d[0] += a[i] * tm[i];
-        const double k = -((d[0] + d[1]) + (d[2] + d[3])) / err;
+        const double k = StepGain(d, err);
         for (std::size_t i = 0, j = m; i <= j; ++i, --j) {
             const double ai = a[i], aj = a[j];
             a[i] = ai + k * aj;
@@ -443,14 +467,71 @@ bool ToeplitzInverse::Factor(const std::vector<double>& t) {
         err *= 1 - k * k;
         if (!(err > 0)) return false;
     }
+    return true;
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] bool PredictorWide(const double* tr, std::size_t n, double* a,
+                                           double& err) {
+    for (std::size_t m = 1; m < n; ++m) {
+        const double* tm = tr + (n - 1 - m);
+        __m256d s[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(),
+                        _mm256_setzero_pd()};
+        std::size_t i = 0;
+        for (; i + 16 <= m; i += 16)
+            for (std::size_t q = 0; q < 4; ++q)
+                s[q] = _mm256_add_pd(s[q], _mm256_mul_pd(_mm256_loadu_pd(a + i + 4 * q),
+                                                         _mm256_loadu_pd(tm + i + 4 * q)));
+        double d[16];
+        for (std::size_t q = 0; q < 4; ++q) _mm256_storeu_pd(d + 4 * q, s[q]);
+        for (; i < m; ++i) d[0] += a[i] * tm[i];
+        const double k = StepGain(d, err);
+        const __m256d kk = _mm256_set1_pd(k);
+        std::size_t j = m;
+        i = 0;
+        for (; i + 7 <= j; i += 4, j -= 4) {  // a[i..i+3] and a[j-3..j], apart
+            const __m256d x = _mm256_loadu_pd(a + i);
+            const __m256d y = _mm256_permute4x64_pd(_mm256_loadu_pd(a + j - 3), 0x1b);
+            _mm256_storeu_pd(a + i, _mm256_add_pd(x, _mm256_mul_pd(kk, y)));
+            _mm256_storeu_pd(a + j - 3,
+                             _mm256_permute4x64_pd(_mm256_add_pd(y, _mm256_mul_pd(kk, x)), 0x1b));
+        }
+        for (; i <= j; ++i, --j) {
+            const double ai = a[i], aj = a[j];
+            a[i] = ai + k * aj;
+            a[j] = aj + k * ai;
+            if (j == 0) break;
+        }
+        err *= 1 - k * k;
+        if (!(err > 0)) return false;
+    }
+    return true;
+}
+#endif
+}  // namespace
+
+bool ToeplitzInverse::Factor(const std::vector<double>& t) {
+    const std::size_t n = t.size();
+    m_n = 0;
+    if (n == 0 || !(t[0] > 0)) return false;
+    std::vector<double> a(n, 0.0);
+    a[0] = 1;
+    double err = t[0];
+    const std::vector<double> tr(t.rbegin(), t.rend());
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    const auto predictor = wide ? PredictorWide : PredictorNarrow;
+#else
+    const auto predictor = PredictorNarrow;
+#endif
+    if (!predictor(tr.data(), n, a.data(), err)) return false;
     // T^-1 = (L(a) L(a)' - L(b) L(b)') / err, L(v) lower triangular Toeplitz with first column
     // v, b = (0, a[n-1], ..., a[1]); products with them are linear convolutions of length 2n.
-    const std::size_t n2 = NextPowerOfTwo(2 * n);
-    m_plan = std::make_unique<RealFftPlan>(n2);
+    RealFftPlan& plan = ThreadFftPlan(NextPowerOfTwo(2 * n));
     std::vector<double> back(n, 0.0);
     for (std::size_t i = 1; i < n; ++i) back[i] = a[n - i];
-    m_plan->Forward(a, m_a);
-    m_plan->Forward(back, m_back);
+    plan.Forward(a, m_a);
+    plan.Forward(back, m_back);
     m_err = err;
     m_n = n;
     return true;
@@ -458,7 +539,7 @@ bool ToeplitzInverse::Factor(const std::vector<double>& t) {
 
 std::vector<double> ToeplitzInverse::Solve(const std::vector<double>& b) const {
     const std::size_t n = m_n;
-    RealFftPlan& plan = *m_plan;
+    RealFftPlan& plan = ThreadFftPlan(NextPowerOfTwo(2 * n));
     Spectrum sb, s1, s2;
     plan.Forward(b, sb);
     // L(v)' b: the correlation, conj(V) B; L(v) u: the convolution, V U; each cut to n samples.

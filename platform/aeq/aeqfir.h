@@ -16,7 +16,7 @@ inline constexpr int kMaxFirTaps = 16384;
 
 // Solves T x = b for a symmetric positive-definite Toeplitz matrix T (first row t): factored
 // once by the Levinson-Durbin recursion into the Gohberg-Semencul form of its inverse, then
-// each right-hand side by six transforms of twice its size. Used by one thread at a time.
+// each right-hand side by six transforms of twice its size (on the thread's kept plan).
 class ToeplitzInverse {
 public:
     // False when the recursion breaks down (T not positive definite or t empty).
@@ -29,7 +29,6 @@ private:
     std::size_t m_n = 0;
     double m_err = 0;      // the predictor's error: 1 / the inverse's first element
     Spectrum m_a, m_back;  // transforms of the predictor, and of it reversed and shifted down
-    std::unique_ptr<RealFftPlan> m_plan;
 };
 
 // The least-squares fit's normal equations depend on the transform length, the taps and the
