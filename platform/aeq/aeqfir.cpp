@@ -103,6 +103,19 @@ std::vector<double> TapWindow(int taps, double centre, bool frontLoaded) {
     return w;
 }
 
+// TapWindow, kept for the next designs.
+const std::vector<double>& KeptTapWindow(FirFitCache& kept, int taps, double centre,
+                                         bool frontLoaded) {
+    constexpr std::size_t kKept = 64;
+    if (kept.windowTaps != taps || kept.windows.size() >= kKept) {
+        kept.windows.clear();
+        kept.windowTaps = taps;
+    }
+    auto [at, made] = kept.windows.try_emplace({centre, frontLoaded});
+    if (made) at->second = TapWindow(taps, centre, frontLoaded);
+    return at->second;
+}
+
 struct Candidate {
     std::vector<double> taps;
     double latency = 0;
@@ -114,9 +127,9 @@ struct Candidate {
 // The first `taps` samples of the spectrum's impulse response under the tap window: the
 // quick design that ranks the latency candidates.
 std::vector<double> Realise(const Spectrum& wanted, Transforms& fft, int taps, double centre,
-                            bool frontLoaded) {
+                            bool frontLoaded, FirFitCache& kept) {
     const std::vector<double> h = fft.Inverse(wanted);
-    const std::vector<double> w = TapWindow(taps, centre, frontLoaded);
+    const std::vector<double>& w = KeptTapWindow(kept, taps, centre, frontLoaded);
     std::vector<double> out(static_cast<std::size_t>(taps));
     for (int i = 0; i < taps; ++i) out[std::size_t(i)] = h[std::size_t(i)] * w[std::size_t(i)];
     return out;
@@ -264,7 +277,8 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
             wanted.back() = wanted.back().real();
         }
         if (lsWeight) c.taps = LeastSquares(wanted, *lsWeight, fft, r.taps, kept, row);
-        if (c.taps.empty()) c.taps = Realise(wanted, fft, r.taps, minPhase ? 0.0 : latency, minPhase);
+        if (c.taps.empty())
+            c.taps = Realise(wanted, fft, r.taps, minPhase ? 0.0 : latency, minPhase, kept);
         got = fft.Forward(c.taps);
         const double worst = Excess(r, got, limitDb, &magnitude);
         if (worst <= 0) break;
@@ -291,11 +305,12 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
 // response: a delay by whole samples turns that impulse round the circle, so one inverse
 // transform serves every such latency.
 Candidate ShiftedCandidate(const FirRequest& r, const Spectrum& base,
-                           const std::vector<double>& baseImpulse, long latency, Transforms& fft) {
+                           const std::vector<double>& baseImpulse, long latency, Transforms& fft,
+                           FirFitCache& kept) {
     const std::size_t n = r.n;
     Candidate c;
     c.latency = double(latency);
-    const std::vector<double> w = TapWindow(r.taps, c.latency, false);
+    const std::vector<double>& w = KeptTapWindow(kept, r.taps, c.latency, false);
     c.taps.resize(std::size_t(r.taps));
     for (std::size_t i = 0; i < c.taps.size(); ++i)
         c.taps[i] = baseImpulse[(i + n - std::size_t(latency) % n) % n] * w[i];
@@ -351,16 +366,19 @@ Spectrum Phasors(const FirRequest& r) {
 FirDesign DesignFir(const FirRequest& r0) {
     const FirRequest r = Clamped(r0);
     const std::size_t bins = r.n / 2 + 1;
-    std::vector<double> magnitude(bins, 1.0);
+    // The wanted magnitude, from its dB as natural logarithms.
+    std::vector<double> magnitude(bins, 0.0);
     const double fadeEnd = std::min(r.freqLimitHz * 1.1, kSampleRate / 2);
+    const double perDb = std::log(10.0) / 20;
     for (std::size_t k = 0; k < bins && k < r.magnitudeDb.size(); ++k) {
         const double f = double(k) * kSampleRate / double(r.n);
         double fade = 1;
         if (f >= fadeEnd) fade = 0;
         else if (f > r.freqLimitHz) fade = 0.5 * (1 + std::cos(kPi * (f - r.freqLimitHz) / (fadeEnd - r.freqLimitHz)));
         const double rest = std::min(r.restDb, r.maxBoostDb);
-        magnitude[k] = std::pow(10.0, (rest + (std::min(r.magnitudeDb[k], r.maxBoostDb) - rest) * fade) / 20);
+        magnitude[k] = (rest + (std::min(r.magnitudeDb[k], r.maxBoostDb) - rest) * fade) * perDb;
     }
+    Vec::Exp(magnitude, magnitude);
     // The impulse keeps at least 48 samples (1 ms) after it.
     const double maxLatency = std::max(1.0, double(r.taps - 48));
     const bool phase = !r.phaseRad.empty();
@@ -393,7 +411,7 @@ FirDesign DesignFir(const FirRequest& r0) {
         const std::vector<double> baseImpulse = fft.Inverse(base);
         for (double l = 48; l <= maxLatency; l += step)
             candidates.push_back(l == std::floor(l)
-                                     ? ShiftedCandidate(r, base, baseImpulse, long(l), fft)
+                                     ? ShiftedCandidate(r, base, baseImpulse, long(l), fft, kept)
                                      : DesignOne(r, magnitude, l, 1, fft, shared, kept));
         if (candidates.empty())
             candidates.push_back(DesignOne(r, magnitude, maxLatency, 1, fft, shared, kept));

@@ -3,6 +3,7 @@
 // refined by a weighted least-squares fit.
 #pragma once
 #include <QtGlobal>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,10 @@ struct FirFitCache {
         Spectrum spectrum;
     };
     std::vector<std::shared_ptr<const MinimumPhaseEntry>> minimumPhase;  // most recent last
+    // Tap windows of the latest tap count by centre and front loading: the latency candidates
+    // of every design have the same ones.
+    int windowTaps = 0;
+    std::map<std::pair<double, bool>, std::vector<double>> windows;
 };
 
 // All curves on the same uniform grid of n/2 + 1 points (n the transform length, n >= 2 taps).
