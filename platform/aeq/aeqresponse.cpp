@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/aeq/aeqfir.h"
 #include "platform/aeq/aeqvecmath.h"
 #include "platform/fft.h"
 
@@ -197,11 +198,15 @@ Spectrum SpectrumAt(std::span<const double> x, std::size_t reference, std::size_
     std::vector<double> buffer(n, 0.0);
     for (std::size_t i = 0; i < x.size() && i < n; ++i)
         buffer[(i + n - reference % n) % n] += x[i];
-    return Platform::RealFft(buffer, n);
+    Spectrum out;
+    ThreadFftPlan(std::max<std::size_t>(n, 1)).Forward(buffer, out);
+    return out;
 }
 
 std::vector<double> SpectrumToSamples(const Spectrum& bins, std::size_t n) {
-    return Platform::InverseRealFft(bins, n);
+    std::vector<double> out;
+    ThreadFftPlan(std::max<std::size_t>(n, 1)).Inverse(bins, out);
+    return out;
 }
 
 std::vector<double> MagnitudeDb(const Spectrum& s) {
