@@ -312,8 +312,10 @@ Candidate ShiftedCandidate(const FirRequest& r, const Spectrum& base,
     c.latency = double(latency);
     const std::vector<double>& w = KeptTapWindow(kept, r.taps, c.latency, false);
     c.taps.resize(std::size_t(r.taps));
-    for (std::size_t i = 0; i < c.taps.size(); ++i)
-        c.taps[i] = baseImpulse[(i + n - std::size_t(latency) % n) % n] * w[i];
+    // Sample i of the delayed impulse is sample i - latency of the circle.
+    std::size_t from = (n - std::size_t(latency) % n) % n;
+    for (std::size_t i = 0; i < c.taps.size(); ++i, from = from + 1 == n ? 0 : from + 1)
+        c.taps[i] = baseImpulse[from] * w[i];
     Spectrum got = fft.Forward(c.taps);
     const double worst = Excess(r, got, r.maxBoostDb - 0.05, nullptr);
     if (worst > 0) {

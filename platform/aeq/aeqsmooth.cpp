@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "platform/aeq/aeqresponse.h"
 #include "platform/aeq/aeqvecmath.h"
@@ -81,9 +82,39 @@ std::vector<double> SmoothOver(std::span<const double> magDb, std::span<const st
 }
 }  // namespace
 
+namespace {
+// WindowsOf, kept on this thread for the latest few axes and bands (a computation smooths on
+// the same ones again and again).
+const Windows& KeptWindows(std::size_t n, double df, const std::vector<SmoothBand>& bands) {
+    struct Entry {
+        std::size_t n;
+        double df;
+        std::vector<SmoothBand> bands;
+        Windows windows;
+    };
+    constexpr std::size_t kKept = 4;
+    thread_local std::vector<std::unique_ptr<Entry>> kept;  // most recent last
+    const auto same = [&](const std::unique_ptr<Entry>& e) {
+        return e->n == n && e->df == df &&
+               std::equal(e->bands.begin(), e->bands.end(), bands.begin(), bands.end(),
+                          [](const SmoothBand& a, const SmoothBand& b) {
+                              return a.start == b.start && a.stop == b.stop && a.octave == b.octave;
+                          });
+    };
+    const auto at = std::find_if(kept.begin(), kept.end(), same);
+    if (at != kept.end()) {
+        std::rotate(at, at + 1, kept.end());
+    } else {
+        if (kept.size() == kKept) kept.erase(kept.begin());
+        kept.push_back(std::make_unique<Entry>(Entry{n, df, bands, WindowsOf(n, df, bands)}));
+    }
+    return kept.back()->windows;
+}
+}  // namespace
+
 std::vector<double> SmoothMagnitudeDb(std::span<const double> magDb, double df,
                                       const std::vector<SmoothBand>& bands) {
-    const Windows w = WindowsOf(magDb.size(), df, bands);
+    const Windows& w = KeptWindows(magDb.size(), df, bands);
     return SmoothOver(magDb, w.lo, w.hi);
 }
 
