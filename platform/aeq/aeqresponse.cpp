@@ -194,16 +194,23 @@ ImpulseResponse ResponseToIr(std::span<const double> freq, std::span<const doubl
     return ir;
 }
 
+namespace {
+// Longer transforms (whole long measurements) get a plan of their own, not kept.
+constexpr std::size_t kKeptPlanSize = std::size_t(1) << 17;
+}  // namespace
+
 Spectrum SpectrumAt(std::span<const double> x, std::size_t reference, std::size_t n) {
     std::vector<double> buffer(n, 0.0);
     for (std::size_t i = 0; i < x.size() && i < n; ++i)
         buffer[(i + n - reference % n) % n] += x[i];
+    if (n > kKeptPlanSize) return Platform::RealFft(buffer, n);
     Spectrum out;
     ThreadFftPlan(std::max<std::size_t>(n, 1)).Forward(buffer, out);
     return out;
 }
 
 std::vector<double> SpectrumToSamples(const Spectrum& bins, std::size_t n) {
+    if (n > kKeptPlanSize) return Platform::InverseRealFft(bins, n);
     std::vector<double> out;
     ThreadFftPlan(std::max<std::size_t>(n, 1)).Inverse(bins, out);
     return out;

@@ -114,6 +114,11 @@ const Windows& KeptWindows(std::size_t n, double df, const std::vector<SmoothBan
 
 std::vector<double> SmoothMagnitudeDb(std::span<const double> magDb, double df,
                                       const std::vector<SmoothBand>& bands) {
+    constexpr std::size_t kKeptPoints = std::size_t(1) << 17;  // longer axes are rare
+    if (magDb.size() > kKeptPoints) {
+        const Windows w = WindowsOf(magDb.size(), df, bands);
+        return SmoothOver(magDb, w.lo, w.hi);
+    }
     const Windows& w = KeptWindows(magDb.size(), df, bands);
     return SmoothOver(magDb, w.lo, w.hi);
 }
