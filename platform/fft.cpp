@@ -20,11 +20,13 @@ struct RealFftPlan::Impl {
     fftw_complex* freq = nullptr;
     fftw_plan forward = nullptr;
     fftw_plan inverse = nullptr;
+    std::size_t dirty = 0;  // leading samples of time that may not be zero
 };
 
 RealFftPlan::RealFftPlan(std::size_t n) : m_n(std::max<std::size_t>(n, 1)), m_impl(new Impl) {
     std::lock_guard lock(PlannerMutex());
     m_impl->time = fftw_alloc_real(m_n);
+    m_impl->dirty = m_n;
     m_impl->freq = fftw_alloc_complex(m_n / 2 + 1);
     m_impl->forward = fftw_plan_dft_r2c_1d(int(m_n), m_impl->time, m_impl->freq, FFTW_ESTIMATE);
     m_impl->inverse = fftw_plan_dft_c2r_1d(int(m_n), m_impl->freq, m_impl->time, FFTW_ESTIMATE);
@@ -41,7 +43,9 @@ RealFftPlan::~RealFftPlan() {
 void RealFftPlan::Forward(std::span<const double> in, std::vector<std::complex<double>>& out) {
     const std::size_t take = std::min(in.size(), m_n);
     std::copy_n(in.begin(), take, m_impl->time);
-    std::fill(m_impl->time + take, m_impl->time + m_n, 0.0);
+    // r2c keeps its input: only what earlier inputs left past this one is cleared.
+    if (m_impl->dirty > take) std::fill(m_impl->time + take, m_impl->time + m_impl->dirty, 0.0);
+    m_impl->dirty = take;
     fftw_execute(m_impl->forward);
     out.resize(m_n / 2 + 1);
     for (std::size_t k = 0; k < out.size(); ++k)
@@ -51,7 +55,8 @@ void RealFftPlan::Forward(std::span<const double> in, std::vector<std::complex<d
 std::span<const double> RealFftPlan::ForwardInterleaved(std::span<const double> in) {
     const std::size_t take = std::min(in.size(), m_n);
     std::copy_n(in.begin(), take, m_impl->time);
-    std::fill(m_impl->time + take, m_impl->time + m_n, 0.0);
+    if (m_impl->dirty > take) std::fill(m_impl->time + take, m_impl->time + m_impl->dirty, 0.0);
+    m_impl->dirty = take;
     fftw_execute(m_impl->forward);
     return {&m_impl->freq[0][0], 2 * (m_n / 2 + 1)};
 }
@@ -64,6 +69,7 @@ void RealFftPlan::Inverse(std::span<const std::complex<double>> in, std::vector<
         m_impl->freq[k][1] = v.imag();
     }
     fftw_execute(m_impl->inverse);  // c2r destroys its input; it is refilled on every call
+    m_impl->dirty = m_n;
     out.resize(m_n);
     const double scale = 1.0 / double(m_n);
     for (std::size_t i = 0; i < m_n; ++i) out[i] = m_impl->time[i] * scale;

@@ -1,17 +1,25 @@
 #include "platform/aeq/aeqfir.h"
 
-#include "platform/fft.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/aeq/aeqvecmath.h"
+#include "platform/fft.h"
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace Platform::Aeq {
 
 RealFftPlan& ThreadFftPlan(std::size_t n) {
-    constexpr std::size_t kKept = 4;
+    // Most recently asked for last: a plan in use is never the one that makes room.
+    constexpr std::size_t kKept = 8;
     thread_local std::vector<std::unique_ptr<RealFftPlan>> plans;
-    for (const auto& p : plans)
-        if (p->Size() == n) return *p;
+    for (auto p = plans.begin(); p != plans.end(); ++p)
+        if ((*p)->Size() == n) {
+            std::rotate(p, p + 1, plans.end());
+            return *plans.back();
+        }
     if (plans.size() == kKept) plans.erase(plans.begin());
     plans.push_back(std::make_unique<RealFftPlan>(n));
     return *plans.back();
@@ -48,20 +56,20 @@ Spectrum MinimumPhase(const std::vector<double>& magnitude, Transforms& fft,
         }
     }
     const std::size_t n = fft.plan.Size();
-    Spectrum logMag(magnitude.size());
-    for (std::size_t k = 0; k < magnitude.size(); ++k)
-        logMag[k] = std::log(std::max(magnitude[k], 1e-10));
-    std::vector<double> c = fft.Inverse(logMag);
+    const std::size_t bins = magnitude.size();
+    std::vector<double> a(bins), b(bins);
+    for (std::size_t k = 0; k < bins; ++k) a[k] = std::max(magnitude[k], 1e-10);
+    Vec::Log(a, a);
+    std::vector<double> c = fft.Inverse(Spectrum(a.begin(), a.end()));
     for (std::size_t i = 1; i < n / 2; ++i) c[i] *= 2;
     for (std::size_t i = n / 2 + 1; i < n; ++i) c[i] = 0;
     Spectrum s = fft.Forward(c);
-    for (auto& v : s) {
-        // exp of a complex value, as std::exp takes it, with one call for sine and cosine.
-        double sine, cosine;
-        ::sincos(v.imag(), &sine, &cosine);
-        const double m = std::exp(v.real());
-        v = {m * cosine, m * sine};
-    }
+    // exp of each complex value: exp(re) (cos(im), sin(im)).
+    std::vector<double> m(bins);
+    for (std::size_t k = 0; k < bins; ++k) m[k] = s[k].real(), a[k] = s[k].imag();
+    Vec::Exp(m, m);
+    Vec::SinCos(a, a, b);
+    for (std::size_t k = 0; k < bins; ++k) s[k] = {m[k] * b[k], m[k] * a[k]};
     if (kept) {
         constexpr std::size_t kKept = 4;
         auto& entries = kept->minimumPhase;
@@ -95,6 +103,19 @@ std::vector<double> TapWindow(int taps, double centre, bool frontLoaded) {
     return w;
 }
 
+// TapWindow, kept for the next designs.
+const std::vector<double>& KeptTapWindow(FirFitCache& kept, int taps, double centre,
+                                         bool frontLoaded) {
+    constexpr std::size_t kKept = 64;
+    if (kept.windowTaps != taps || kept.windows.size() >= kKept) {
+        kept.windows.clear();
+        kept.windowTaps = taps;
+    }
+    auto [at, made] = kept.windows.try_emplace({centre, frontLoaded});
+    if (made) at->second = TapWindow(taps, centre, frontLoaded);
+    return at->second;
+}
+
 struct Candidate {
     std::vector<double> taps;
     double latency = 0;
@@ -106,9 +127,9 @@ struct Candidate {
 // The first `taps` samples of the spectrum's impulse response under the tap window: the
 // quick design that ranks the latency candidates.
 std::vector<double> Realise(const Spectrum& wanted, Transforms& fft, int taps, double centre,
-                            bool frontLoaded) {
+                            bool frontLoaded, FirFitCache& kept) {
     const std::vector<double> h = fft.Inverse(wanted);
-    const std::vector<double> w = TapWindow(taps, centre, frontLoaded);
+    const std::vector<double>& w = KeptTapWindow(kept, taps, centre, frontLoaded);
     std::vector<double> out(static_cast<std::size_t>(taps));
     for (int i = 0; i < taps; ++i) out[std::size_t(i)] = h[std::size_t(i)] * w[std::size_t(i)];
     return out;
@@ -164,19 +185,29 @@ std::vector<double> FitWeights(const FirRequest& r) {
 // Weighted RMS error (dB) of the realised spectrum got against the wanted one.
 double ErrorDb(const FirRequest& r, const Spectrum& got, const Spectrum& wanted,
                bool complexError) {
-    double sum = 0, weight = 0;
+    // The bins that count, their weights, and the ratio whose logarithm is the error there.
+    std::vector<double> w, ratio;
+    w.reserve(got.size());
+    ratio.reserve(got.size());
     for (std::size_t k = 1; k < got.size(); ++k) {
-        const double w = r.weight.empty() ? 1.0 : r.weight[k];
-        if (w <= 0) continue;
-        double e;
+        const double wk = r.weight.empty() ? 1.0 : r.weight[k];
+        if (wk <= 0) continue;
+        w.push_back(wk);
         if (complexError) {
-            e = 20 * std::log10(1 + std::abs(got[k] - wanted[k]) / std::max(std::abs(wanted[k]), 1e-9));
+            ratio.push_back(1 + std::sqrt(std::norm(got[k] - wanted[k])) /
+                                    std::max(std::sqrt(std::norm(wanted[k])), 1e-9));
         } else {
-            e = 10 * std::log10(std::max(std::norm(got[k]), 1e-20) /
-                                std::max(std::norm(wanted[k]), 1e-20));
+            ratio.push_back(std::max(std::norm(got[k]), 1e-20) /
+                            std::max(std::norm(wanted[k]), 1e-20));
         }
-        sum += w * e * e;
-        weight += w;
+    }
+    Vec::Log10(ratio, ratio);
+    const double dbPerDecade = complexError ? 20 : 10;
+    double sum = 0, weight = 0;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        const double e = dbPerDecade * ratio[i];
+        sum += w[i] * e * e;
+        weight += w[i];
     }
     return weight > 0 ? std::sqrt(sum / weight) : 0.0;
 }
@@ -246,7 +277,8 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
             wanted.back() = wanted.back().real();
         }
         if (lsWeight) c.taps = LeastSquares(wanted, *lsWeight, fft, r.taps, kept, row);
-        if (c.taps.empty()) c.taps = Realise(wanted, fft, r.taps, minPhase ? 0.0 : latency, minPhase);
+        if (c.taps.empty())
+            c.taps = Realise(wanted, fft, r.taps, minPhase ? 0.0 : latency, minPhase, kept);
         got = fft.Forward(c.taps);
         const double worst = Excess(r, got, limitDb, &magnitude);
         if (worst <= 0) break;
@@ -273,14 +305,17 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
 // response: a delay by whole samples turns that impulse round the circle, so one inverse
 // transform serves every such latency.
 Candidate ShiftedCandidate(const FirRequest& r, const Spectrum& base,
-                           const std::vector<double>& baseImpulse, long latency, Transforms& fft) {
+                           const std::vector<double>& baseImpulse, long latency, Transforms& fft,
+                           FirFitCache& kept) {
     const std::size_t n = r.n;
     Candidate c;
     c.latency = double(latency);
-    const std::vector<double> w = TapWindow(r.taps, c.latency, false);
+    const std::vector<double>& w = KeptTapWindow(kept, r.taps, c.latency, false);
     c.taps.resize(std::size_t(r.taps));
-    for (std::size_t i = 0; i < c.taps.size(); ++i)
-        c.taps[i] = baseImpulse[(i + n - std::size_t(latency) % n) % n] * w[i];
+    // Sample i of the delayed impulse is sample i - latency of the circle.
+    std::size_t from = (n - std::size_t(latency) % n) % n;
+    for (std::size_t i = 0; i < c.taps.size(); ++i, from = from + 1 == n ? 0 : from + 1)
+        c.taps[i] = baseImpulse[from] * w[i];
     Spectrum got = fft.Forward(c.taps);
     const double worst = Excess(r, got, r.maxBoostDb - 0.05, nullptr);
     if (worst > 0) {
@@ -320,9 +355,12 @@ FirRequest Clamped(const FirRequest& r0) {
 // The excess-phase correction as unit phasors; empty without one.
 Spectrum Phasors(const FirRequest& r) {
     if (r.phaseRad.empty()) return {};
-    Spectrum p(r.n / 2 + 1);
-    for (std::size_t k = 0; k < p.size(); ++k)
-        p[k] = std::polar(1.0, k < r.phaseRad.size() ? r.phaseRad[k] : 0.0);
+    const std::size_t bins = r.n / 2 + 1;
+    std::vector<double> sine(bins, 0.0), cosine(bins);
+    std::copy_n(r.phaseRad.begin(), std::min(bins, r.phaseRad.size()), sine.begin());
+    Vec::SinCos(sine, sine, cosine);
+    Spectrum p(bins);
+    for (std::size_t k = 0; k < bins; ++k) p[k] = {cosine[k], sine[k]};
     return p;
 }
 }  // namespace
@@ -330,16 +368,19 @@ Spectrum Phasors(const FirRequest& r) {
 FirDesign DesignFir(const FirRequest& r0) {
     const FirRequest r = Clamped(r0);
     const std::size_t bins = r.n / 2 + 1;
-    std::vector<double> magnitude(bins, 1.0);
+    // The wanted magnitude, from its dB as natural logarithms.
+    std::vector<double> magnitude(bins, 0.0);
     const double fadeEnd = std::min(r.freqLimitHz * 1.1, kSampleRate / 2);
+    const double perDb = std::log(10.0) / 20;
     for (std::size_t k = 0; k < bins && k < r.magnitudeDb.size(); ++k) {
         const double f = double(k) * kSampleRate / double(r.n);
         double fade = 1;
         if (f >= fadeEnd) fade = 0;
         else if (f > r.freqLimitHz) fade = 0.5 * (1 + std::cos(kPi * (f - r.freqLimitHz) / (fadeEnd - r.freqLimitHz)));
         const double rest = std::min(r.restDb, r.maxBoostDb);
-        magnitude[k] = std::pow(10.0, (rest + (std::min(r.magnitudeDb[k], r.maxBoostDb) - rest) * fade) / 20);
+        magnitude[k] = (rest + (std::min(r.magnitudeDb[k], r.maxBoostDb) - rest) * fade) * perDb;
     }
+    Vec::Exp(magnitude, magnitude);
     // The impulse keeps at least 48 samples (1 ms) after it.
     const double maxLatency = std::max(1.0, double(r.taps - 48));
     const bool phase = !r.phaseRad.empty();
@@ -372,7 +413,7 @@ FirDesign DesignFir(const FirRequest& r0) {
         const std::vector<double> baseImpulse = fft.Inverse(base);
         for (double l = 48; l <= maxLatency; l += step)
             candidates.push_back(l == std::floor(l)
-                                     ? ShiftedCandidate(r, base, baseImpulse, long(l), fft)
+                                     ? ShiftedCandidate(r, base, baseImpulse, long(l), fft, kept)
                                      : DesignOne(r, magnitude, l, 1, fft, shared, kept));
         if (candidates.empty())
             candidates.push_back(DesignOne(r, magnitude, maxLatency, 1, fft, shared, kept));
@@ -415,25 +456,28 @@ FirDesign FitFir(const FirRequest& r0, const FirDesign& windowed) {
             windowed.settledMagnitude};
 }
 
-bool ToeplitzInverse::Factor(const std::vector<double>& t) {
-    const std::size_t n = t.size();
-    m_n = 0;
-    if (n == 0 || !(t[0] > 0)) return false;
-    // The forward predictor a (a[0] = 1) of order n - 1: T a = err e1.
-    std::vector<double> a(n, 0.0);
-    a[0] = 1;
-    double err = t[0];
-    // t reversed, so each step's sum runs forward through memory.
-    const std::vector<double> tr(t.rbegin(), t.rend());
+namespace {
+// The forward predictor a (a[0] = 1) of order n - 1 of the Toeplitz matrix with first row t:
+// T a = err e1, by the Levinson-Durbin recursion; tr is t reversed, so each step's sum runs
+// forward through memory. False when the recursion breaks down. Each step's sum is sixteen
+// partial sums, independent chains the processor overlaps; the wide form keeps them in four
+// vectors and reverses the update's upper half in registers, so both forms make the same
+// operations in the same order and give the same predictor to the last bit.
+double StepGain(double (&d)[16], double err) {
+    double q[4];
+    for (std::size_t j = 0; j < 4; ++j) q[j] = (d[j] + d[4 + j]) + (d[8 + j] + d[12 + j]);
+    return -((q[0] + q[1]) + (q[2] + q[3])) / err;
+}
+
+bool PredictorNarrow(const double* tr, std::size_t n, double* a, double& err) {
     for (std::size_t m = 1; m < n; ++m) {
-        // Four partial sums: independent chains the processor overlaps.
-        const double* tm = tr.data() + (n - 1 - m);  // tm[i] = t[m - i]
-        double d[4] = {0, 0, 0, 0};
+        const double* tm = tr + (n - 1 - m);  // tm[i] = t[m - i]
+        double d[16] = {};
         std::size_t i = 0;
-        for (; i + 4 <= m; i += 4)
-            for (std::size_t j = 0; j < 4; ++j) d[j] += a[i + j] * tm[i + j];
+        for (; i + 16 <= m; i += 16)
+            for (std::size_t j = 0; j < 16; ++j) d[j] += a[i + j] * tm[i + j];
         for (; i < m; ++i) d[0] += a[i] * tm[i];
-        const double k = -((d[0] + d[1]) + (d[2] + d[3])) / err;
+        const double k = StepGain(d, err);
         for (std::size_t i = 0, j = m; i <= j; ++i, --j) {
             const double ai = a[i], aj = a[j];
             a[i] = ai + k * aj;
@@ -443,14 +487,71 @@ bool ToeplitzInverse::Factor(const std::vector<double>& t) {
         err *= 1 - k * k;
         if (!(err > 0)) return false;
     }
+    return true;
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] bool PredictorWide(const double* tr, std::size_t n, double* a,
+                                           double& err) {
+    for (std::size_t m = 1; m < n; ++m) {
+        const double* tm = tr + (n - 1 - m);
+        __m256d s[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(),
+                        _mm256_setzero_pd()};
+        std::size_t i = 0;
+        for (; i + 16 <= m; i += 16)
+            for (std::size_t q = 0; q < 4; ++q)
+                s[q] = _mm256_add_pd(s[q], _mm256_mul_pd(_mm256_loadu_pd(a + i + 4 * q),
+                                                         _mm256_loadu_pd(tm + i + 4 * q)));
+        double d[16];
+        for (std::size_t q = 0; q < 4; ++q) _mm256_storeu_pd(d + 4 * q, s[q]);
+        for (; i < m; ++i) d[0] += a[i] * tm[i];
+        const double k = StepGain(d, err);
+        const __m256d kk = _mm256_set1_pd(k);
+        std::size_t j = m;
+        i = 0;
+        for (; i + 7 <= j; i += 4, j -= 4) {  // a[i..i+3] and a[j-3..j], apart
+            const __m256d x = _mm256_loadu_pd(a + i);
+            const __m256d y = _mm256_permute4x64_pd(_mm256_loadu_pd(a + j - 3), 0x1b);
+            _mm256_storeu_pd(a + i, _mm256_add_pd(x, _mm256_mul_pd(kk, y)));
+            _mm256_storeu_pd(a + j - 3,
+                             _mm256_permute4x64_pd(_mm256_add_pd(y, _mm256_mul_pd(kk, x)), 0x1b));
+        }
+        for (; i <= j; ++i, --j) {
+            const double ai = a[i], aj = a[j];
+            a[i] = ai + k * aj;
+            a[j] = aj + k * ai;
+            if (j == 0) break;
+        }
+        err *= 1 - k * k;
+        if (!(err > 0)) return false;
+    }
+    return true;
+}
+#endif
+}  // namespace
+
+bool ToeplitzInverse::Factor(const std::vector<double>& t) {
+    const std::size_t n = t.size();
+    m_n = 0;
+    if (n == 0 || !(t[0] > 0)) return false;
+    std::vector<double> a(n, 0.0);
+    a[0] = 1;
+    double err = t[0];
+    const std::vector<double> tr(t.rbegin(), t.rend());
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    const auto predictor = wide ? PredictorWide : PredictorNarrow;
+#else
+    const auto predictor = PredictorNarrow;
+#endif
+    if (!predictor(tr.data(), n, a.data(), err)) return false;
     // T^-1 = (L(a) L(a)' - L(b) L(b)') / err, L(v) lower triangular Toeplitz with first column
     // v, b = (0, a[n-1], ..., a[1]); products with them are linear convolutions of length 2n.
-    const std::size_t n2 = NextPowerOfTwo(2 * n);
-    m_plan = std::make_unique<RealFftPlan>(n2);
+    RealFftPlan& plan = ThreadFftPlan(NextPowerOfTwo(2 * n));
     std::vector<double> back(n, 0.0);
     for (std::size_t i = 1; i < n; ++i) back[i] = a[n - i];
-    m_plan->Forward(a, m_a);
-    m_plan->Forward(back, m_back);
+    plan.Forward(a, m_a);
+    plan.Forward(back, m_back);
     m_err = err;
     m_n = n;
     return true;
@@ -458,7 +559,7 @@ bool ToeplitzInverse::Factor(const std::vector<double>& t) {
 
 std::vector<double> ToeplitzInverse::Solve(const std::vector<double>& b) const {
     const std::size_t n = m_n;
-    RealFftPlan& plan = *m_plan;
+    RealFftPlan& plan = ThreadFftPlan(NextPowerOfTwo(2 * n));
     Spectrum sb, s1, s2;
     plan.Forward(b, sb);
     // L(v)' b: the correlation, conj(V) B; L(v) u: the convolution, V U; each cut to n samples.

@@ -3,6 +3,7 @@
 // refined by a weighted least-squares fit.
 #pragma once
 #include <QtGlobal>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -16,7 +17,7 @@ inline constexpr int kMaxFirTaps = 16384;
 
 // Solves T x = b for a symmetric positive-definite Toeplitz matrix T (first row t): factored
 // once by the Levinson-Durbin recursion into the Gohberg-Semencul form of its inverse, then
-// each right-hand side by six transforms of twice its size. Used by one thread at a time.
+// each right-hand side by six transforms of twice its size (on the thread's kept plan).
 class ToeplitzInverse {
 public:
     // False when the recursion breaks down (T not positive definite or t empty).
@@ -29,7 +30,6 @@ private:
     std::size_t m_n = 0;
     double m_err = 0;      // the predictor's error: 1 / the inverse's first element
     Spectrum m_a, m_back;  // transforms of the predictor, and of it reversed and shifted down
-    std::unique_ptr<RealFftPlan> m_plan;
 };
 
 // The least-squares fit's normal equations depend on the transform length, the taps and the
@@ -50,6 +50,10 @@ struct FirFitCache {
         Spectrum spectrum;
     };
     std::vector<std::shared_ptr<const MinimumPhaseEntry>> minimumPhase;  // most recent last
+    // Tap windows of the latest tap count by centre and front loading: the latency candidates
+    // of every design have the same ones.
+    int windowTaps = 0;
+    std::map<std::pair<double, bool>, std::vector<double>> windows;
 };
 
 // All curves on the same uniform grid of n/2 + 1 points (n the transform length, n >= 2 taps).

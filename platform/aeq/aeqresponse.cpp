@@ -1,9 +1,11 @@
 #include "platform/aeq/aeqresponse.h"
 
-#include "platform/fft.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/aeq/aeqfir.h"
+#include "platform/aeq/aeqvecmath.h"
+#include "platform/fft.h"
 
 namespace Platform::Aeq {
 
@@ -192,29 +194,45 @@ ImpulseResponse ResponseToIr(std::span<const double> freq, std::span<const doubl
     return ir;
 }
 
+namespace {
+// Longer transforms (whole long measurements) get a plan of their own, not kept.
+constexpr std::size_t kKeptPlanSize = std::size_t(1) << 17;
+}  // namespace
+
 Spectrum SpectrumAt(std::span<const double> x, std::size_t reference, std::size_t n) {
     std::vector<double> buffer(n, 0.0);
     for (std::size_t i = 0; i < x.size() && i < n; ++i)
         buffer[(i + n - reference % n) % n] += x[i];
-    return Platform::RealFft(buffer, n);
-}
-
-std::vector<double> SpectrumToSamples(const Spectrum& bins, std::size_t n) {
-    return Platform::InverseRealFft(bins, n);
-}
-
-std::vector<double> MagnitudeDb(const Spectrum& s) {
-    std::vector<double> out(s.size());
-    for (std::size_t k = 0; k < s.size(); ++k) {
-        const double a = std::abs(s[k]);
-        out[k] = a > 0 ? std::max(20.0 * std::log10(a), kFloorDb) : kFloorDb;
-    }
+    if (n > kKeptPlanSize) return Platform::RealFft(buffer, n);
+    Spectrum out;
+    ThreadFftPlan(std::max<std::size_t>(n, 1)).Forward(buffer, out);
     return out;
 }
 
+std::vector<double> SpectrumToSamples(const Spectrum& bins, std::size_t n) {
+    if (n > kKeptPlanSize) return Platform::InverseRealFft(bins, n);
+    std::vector<double> out;
+    ThreadFftPlan(std::max<std::size_t>(n, 1)).Inverse(bins, out);
+    return out;
+}
+
+std::vector<double> MagnitudeDb(const Spectrum& s) {
+    std::vector<double> power(s.size()), db(s.size());
+    for (std::size_t k = 0; k < s.size(); ++k) power[k] = std::norm(s[k]);
+    Vec::Log10(power, db);
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        if (power[k] == HUGE_VAL)  // a magnitude past the square's range
+            db[k] = 20.0 * std::log10(std::abs(s[k]));
+        else
+            db[k] = power[k] > 0 ? std::max(10.0 * db[k], kFloorDb) : kFloorDb;
+    }
+    return db;
+}
+
 std::vector<double> PhaseRad(const Spectrum& s) {
-    std::vector<double> out(s.size());
-    for (std::size_t k = 0; k < s.size(); ++k) out[k] = std::arg(s[k]);
+    std::vector<double> re(s.size()), im(s.size()), out(s.size());
+    for (std::size_t k = 0; k < s.size(); ++k) re[k] = s[k].real(), im[k] = s[k].imag();
+    Vec::Atan2(im, re, out);
     return out;
 }
 
@@ -251,10 +269,11 @@ std::vector<double> GroupDelayMs(std::span<const double> freq, std::span<const d
 
 std::vector<double> AmpToLog(std::span<const double> linear) {
     std::vector<double> out(linear.size());
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const double a = std::abs(linear[i]);
-        out[i] = a > 0 ? std::max(20.0 * std::log10(a), kFloorDb) : kFloorDb;
-    }
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = std::abs(linear[i]);
+    std::vector<double> db(out.size());
+    Vec::Log10(out, db);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = out[i] > 0 ? std::max(20.0 * db[i], kFloorDb) : kFloorDb;
     return out;
 }
 

@@ -1,10 +1,12 @@
 #include "platform/aeq/aeqsmooth.h"
 
-#include "platform/aeq/aeqresponse.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+
+#include "platform/aeq/aeqresponse.h"
+#include "platform/aeq/aeqvecmath.h"
 
 namespace Platform::Aeq {
 
@@ -28,34 +30,97 @@ double WidthAt(double f, const std::vector<SmoothBand>& bands) {
     return 0;
 }
 
-// Mean of values over each point's window, from prefix sums (O(n) for any width).
-std::vector<double> WindowMean(std::span<const double> values, double df,
-                               const std::vector<SmoothBand>& bands) {
-    const std::size_t n = values.size();
-    std::vector<double> prefix(n + 1, 0.0);
-    for (std::size_t k = 0; k < n; ++k) prefix[k + 1] = prefix[k] + values[k];
-    std::vector<double> out(values.begin(), values.end());
+// Each point's window over the bands, lo[k]..hi[k]; lo[k] > hi[k] where no band smooths it.
+struct Windows {
+    std::vector<std::size_t> lo, hi;
+};
+
+Windows WindowsOf(std::size_t n, double df, const std::vector<SmoothBand>& bands) {
+    Windows w{std::vector<std::size_t>(n, 1), std::vector<std::size_t>(n, 0)};
     for (std::size_t k = 1; k < n; ++k) {
         const double f = double(k) * df;
         const double b = WidthAt(f, bands);
         if (b <= 0) continue;
         const double half = std::exp2(b / 2);
-        const std::size_t lo = std::min(k, std::size_t(std::max(1.0, std::ceil(f / half / df))));
-        const std::size_t hi = std::max(k, std::min(n - 1, std::size_t(std::floor(f * half / df))));
-        out[k] = (prefix[hi + 1] - prefix[lo]) / double(hi - lo + 1);
+        w.lo[k] = std::min(k, std::size_t(std::max(1.0, std::ceil(f / half / df))));
+        w.hi[k] = std::max(k, std::min(n - 1, std::size_t(std::floor(f * half / df))));
+    }
+    return w;
+}
+
+// Mean of values over each point's window, from prefix sums (O(n) for any width).
+std::vector<double> MeanOver(std::span<const double> values, std::span<const std::size_t> lo,
+                             std::span<const std::size_t> hi) {
+    const std::size_t n = values.size();
+    std::vector<double> prefix(n + 1, 0.0);
+    for (std::size_t k = 0; k < n; ++k) prefix[k + 1] = prefix[k] + values[k];
+    std::vector<double> out(values.begin(), values.end());
+    for (std::size_t k = 1; k < n; ++k) {
+        if (lo[k] <= hi[k])
+            out[k] = (prefix[hi[k] + 1] - prefix[lo[k]]) / double(hi[k] - lo[k] + 1);
     }
     return out;
+}
+
+std::vector<double> WindowMean(std::span<const double> values, double df,
+                               const std::vector<SmoothBand>& bands) {
+    const Windows w = WindowsOf(values.size(), df, bands);
+    return MeanOver(values, w.lo, w.hi);
+}
+
+std::vector<double> SmoothOver(std::span<const double> magDb, std::span<const std::size_t> lo,
+                               std::span<const std::size_t> hi) {
+    std::vector<double> power(magDb.size());
+    const double perDb = std::log(10.0) / 10;
+    for (std::size_t k = 0; k < power.size(); ++k) power[k] = magDb[k] * perDb;
+    Vec::Exp(power, power);
+    std::vector<double> out = MeanOver(power, lo, hi), db(out.size());
+    Vec::Log10(out, db);
+    for (std::size_t k = 0; k < out.size(); ++k)
+        out[k] = out[k] > 0 ? std::max(10.0 * db[k], kFloorDb) : kFloorDb;
+    return out;
+}
+}  // namespace
+
+namespace {
+// WindowsOf, kept on this thread for the latest few axes and bands (a computation smooths on
+// the same ones again and again).
+const Windows& KeptWindows(std::size_t n, double df, const std::vector<SmoothBand>& bands) {
+    struct Entry {
+        std::size_t n;
+        double df;
+        std::vector<SmoothBand> bands;
+        Windows windows;
+    };
+    constexpr std::size_t kKept = 4;
+    thread_local std::vector<std::unique_ptr<Entry>> kept;  // most recent last
+    const auto same = [&](const std::unique_ptr<Entry>& e) {
+        return e->n == n && e->df == df &&
+               std::equal(e->bands.begin(), e->bands.end(), bands.begin(), bands.end(),
+                          [](const SmoothBand& a, const SmoothBand& b) {
+                              return a.start == b.start && a.stop == b.stop && a.octave == b.octave;
+                          });
+    };
+    const auto at = std::find_if(kept.begin(), kept.end(), same);
+    if (at != kept.end()) {
+        std::rotate(at, at + 1, kept.end());
+    } else {
+        if (kept.size() == kKept) kept.erase(kept.begin());
+        kept.push_back(std::make_unique<Entry>(Entry{n, df, bands, WindowsOf(n, df, bands)}));
+    }
+    return kept.back()->windows;
 }
 }  // namespace
 
 std::vector<double> SmoothMagnitudeDb(std::span<const double> magDb, double df,
                                       const std::vector<SmoothBand>& bands) {
-    std::vector<double> power(magDb.size());
-    for (std::size_t k = 0; k < power.size(); ++k) power[k] = std::pow(10.0, magDb[k] / 10.0);
-    std::vector<double> out = WindowMean(power, df, bands);
-    for (std::size_t k = 0; k < out.size(); ++k)
-        out[k] = out[k] > 0 ? std::max(10.0 * std::log10(out[k]), kFloorDb) : kFloorDb;
-    return out;
+    constexpr std::size_t kKeptPoints = std::size_t(1) << 17;  // longer axes are rare
+    if (magDb.size() > kKeptPoints) {
+        const Windows w = WindowsOf(magDb.size(), df, bands);
+        return SmoothOver(magDb, w.lo, w.hi);
+    }
+    const Windows& w = KeptWindows(magDb.size(), df, bands);
+    return SmoothOver(magDb, w.lo, w.hi);
 }
 
 std::vector<double> SmoothLinear(std::span<const double> values, double df,
@@ -124,6 +189,11 @@ NoiseAwareSmoother::NoiseAwareSmoother(std::span<const double> magDb, double df,
                                        std::vector<SmoothBand> bands)
     : m_df(df), m_bands(std::move(bands)), m_widening(magDb.size(), 0.0) {
     const std::size_t bins = magDb.size();
+    {
+        Windows w = WindowsOf(bins, df, m_bands);
+        m_lo = std::move(w.lo);
+        m_hi = std::move(w.hi);
+    }
     if (!(std::isfinite(sigma) && sigma > 0) || bins < 3 || n == 0) return;
     const std::vector<double> narrow = SmoothMagnitudeDb(magDb, df, m_bands);
     // Energy (time domain) of the response inside a window of b octaves around each point:
@@ -212,7 +282,8 @@ NoiseAwareSmoother::NoiseAwareSmoother(std::span<const double> magDb, double df,
 }
 
 std::vector<double> NoiseAwareSmoother::Apply(std::span<const double> magDb) const {
-    std::vector<double> out = SmoothMagnitudeDb(magDb, m_df, m_bands);
+    std::vector<double> out = magDb.size() == m_lo.size() ? SmoothOver(magDb, m_lo, m_hi)
+                                                          : SmoothMagnitudeDb(magDb, m_df, m_bands);
     if (out.size() != m_wide.size()) return out;
     // The user's smoothing of (measurement + change), minus the measurement's, is what the
     // change adds; the measurement's part is its noise-aware curve.

@@ -66,6 +66,7 @@ private:
     std::vector<double> m_widening;
     std::vector<double> m_narrow;  // the measurement at the user's smoothing
     std::vector<double> m_wide;    // and noise-aware
+    std::vector<std::size_t> m_lo, m_hi;  // each point's window at the user's smoothing
 };
 
 }  // namespace Platform::Aeq

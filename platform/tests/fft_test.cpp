@@ -36,3 +36,29 @@ TEST(FftTest, ComplexTransformMatchesDirectSum) {
     const auto z = Platform::ComplexFft(y, true);
     for (std::size_t n = 0; n < x.size(); ++n) EXPECT_NEAR(std::abs(z[n] - x[n]), 0.0, 1e-12);
 }
+
+// A kept plan transforms each input as a fresh one does, whatever it transformed before: a
+// shorter input after a longer one, after an inverse, and through the interleaved form.
+TEST(FftTest, KeptPlanForgetsEarlierInputs) {
+    std::mt19937 rng(3);
+    std::normal_distribution<double> nd;
+    std::vector<double> longer(60), shorter(9);
+    for (double& v : longer) v = nd(rng);
+    for (double& v : shorter) v = nd(rng);
+    const std::vector<std::complex<double>> want = Platform::RealFft(shorter, 64);
+    Platform::RealFftPlan plan(64);
+    std::vector<std::complex<double>> got, spec;
+    plan.Forward(longer, spec);
+    plan.Forward(shorter, got);
+    EXPECT_EQ(got, want);
+    std::vector<double> back;
+    plan.Inverse(spec, back);
+    plan.Forward(shorter, got);
+    EXPECT_EQ(got, want);
+    plan.Forward(longer, spec);
+    const std::span<const double> interleaved = plan.ForwardInterleaved(shorter);
+    for (std::size_t k = 0; k < want.size(); ++k) {
+        EXPECT_EQ(interleaved[2 * k], want[k].real()) << k;
+        EXPECT_EQ(interleaved[2 * k + 1], want[k].imag()) << k;
+    }
+}

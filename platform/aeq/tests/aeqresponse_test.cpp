@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/aeq/aeqvecmath.h"
+
 using namespace Platform::Aeq;
 
 namespace {
@@ -132,4 +134,38 @@ TEST(AeqResponse, AxesAndLogAmplitude) {
     EXPECT_DOUBLE_EQ(db[0], 0);
     EXPECT_DOUBLE_EQ(db[1], -20);
     EXPECT_DOUBLE_EQ(db[2], kFloorDb);
+}
+
+// The array forms agree with the scalar functions to a few units in the last place, on every
+// element of any length (a pair at a time, an odd last one alone), in place as well.
+TEST(AeqResponse, ArrayFunctionsMatchTheScalarOnes) {
+    const auto close = [](double got, double want) {
+        if (std::isinf(want)) return got == want;
+        return std::abs(got - want) <=
+               8 * std::numeric_limits<double>::epsilon() * std::max(std::abs(want), 1e-300);
+    };
+    for (const std::size_t n : {0, 1, 2, 3, 17}) {
+        SCOPED_TRACE(n);
+        std::vector<double> x(n), y(n), s(n), c(n), out(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            x[i] = 1e-3 + 37.1 * double(i * i);
+            y[i] = (i % 2 ? -1.0 : 1.0) * (0.3 + double(i));
+        }
+        if (n == 3) x[2] = 0;  // log: -inf
+        Vec::Log(x, out);
+        for (std::size_t i = 0; i < n; ++i) EXPECT_PRED2(close, out[i], std::log(x[i])) << i;
+        Vec::Log10(x, out);
+        for (std::size_t i = 0; i < n; ++i) EXPECT_PRED2(close, out[i], std::log10(x[i])) << i;
+        Vec::Exp(y, out);
+        for (std::size_t i = 0; i < n; ++i) EXPECT_PRED2(close, out[i], std::exp(y[i])) << i;
+        Vec::Atan2(y, x, out);
+        for (std::size_t i = 0; i < n; ++i)
+            EXPECT_PRED2(close, out[i], std::atan2(y[i], x[i])) << i;
+        std::vector<double> inPlace = y;
+        Vec::SinCos(inPlace, inPlace, c);
+        for (std::size_t i = 0; i < n; ++i) {
+            EXPECT_NEAR(inPlace[i], std::sin(y[i]), 4e-16) << i;
+            EXPECT_NEAR(c[i], std::cos(y[i]), 4e-16) << i;
+        }
+    }
 }
