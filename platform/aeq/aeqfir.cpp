@@ -183,22 +183,25 @@ std::vector<double> FitWeights(const FirRequest& r) {
 }
 
 // Weighted RMS error (dB) of the realised spectrum got against the wanted one.
-double ErrorDb(const FirRequest& r, const Spectrum& got, const Spectrum& wanted,
-               bool complexError) {
+// got holds every stride-th bin of the design's grid, wanted every bin, or every stride-th
+// when wantedStrided.
+double ErrorDb(const FirRequest& r, const Spectrum& got, const Spectrum& wanted, bool complexError,
+               std::size_t stride = 1, bool wantedStrided = false) {
     // The bins that count, their weights, and the ratio whose logarithm is the error there.
     std::vector<double> w, ratio;
     w.reserve(got.size());
     ratio.reserve(got.size());
-    for (std::size_t k = 1; k < got.size(); ++k) {
+    for (std::size_t j = 1; j < got.size(); ++j) {
+        const std::size_t k = j * stride;
         const double wk = r.weight.empty() ? 1.0 : r.weight[k];
         if (wk <= 0) continue;
         w.push_back(wk);
+        const std::complex<double> want = wanted[wantedStrided ? j : k];
         if (complexError) {
-            ratio.push_back(1 + std::sqrt(std::norm(got[k] - wanted[k])) /
-                                    std::max(std::sqrt(std::norm(wanted[k])), 1e-9));
+            ratio.push_back(1 + std::sqrt(std::norm(got[j] - want)) /
+                                    std::max(std::sqrt(std::norm(want)), 1e-9));
         } else {
-            ratio.push_back(std::max(std::norm(got[k]), 1e-20) /
-                            std::max(std::norm(wanted[k]), 1e-20));
+            ratio.push_back(std::max(std::norm(got[j]), 1e-20) / std::max(std::norm(want), 1e-20));
         }
     }
     Vec::Log10(ratio, ratio);
@@ -215,16 +218,17 @@ double ErrorDb(const FirRequest& r, const Spectrum& got, const Spectrum& wanted,
 // How far (dB) the realised spectrum, in series with the fixed part, passes limitDb at its
 // worst bin (<= 0: nowhere); where bins pass it, the wanted magnitude there is lowered a little
 // more than they pass it when lower is given.
-double Excess(const FirRequest& r, const Spectrum& got, double limitDb,
-              std::vector<double>* lower) {
+// got may hold every stride-th bin only (then without lower).
+double Excess(const FirRequest& r, const Spectrum& got, double limitDb, std::vector<double>* lower,
+              std::size_t stride = 1) {
     // Without a fixed part only the bins above the limit's power need a logarithm.
     const double limitNorm = std::pow(10.0, limitDb / 10);
     double worst = 0;
     for (std::size_t k = 0; k < got.size(); ++k) {
         const double power = std::norm(got[k]);
         if (r.fixedDb.empty() && !(power > limitNorm)) continue;
-        const double db =
-            10 * std::log10(std::max(power, 1e-24)) + (r.fixedDb.empty() ? 0.0 : r.fixedDb[k]);
+        const double db = 10 * std::log10(std::max(power, 1e-24)) +
+                          (r.fixedDb.empty() ? 0.0 : r.fixedDb[k * stride]);
         const double excess = db - limitDb;
         if (excess > 0 && lower) (*lower)[k] *= std::pow(10.0, -(excess + 0.02) / 20);
         worst = std::max(worst, excess);
@@ -243,7 +247,7 @@ struct Shared {
 
 Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double latency, int passes,
                     Transforms& fft, const Shared& shared, FirFitCache& kept,
-                    const std::vector<double>* lsWeight = nullptr) {
+                    const std::vector<double>* lsWeight = nullptr, std::size_t rankStride = 1) {
     const bool minPhase = latency < 0;
     const bool complexError = !r.phaseRad.empty();
     // A hair below the limit, so that no frequency between the bins passes it.
@@ -288,7 +292,16 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
             for (auto& v : got) v *= scale;
         }
     }
-    c.error = ErrorDb(r, got, wanted, complexError);
+    if (rankStride > 1) {
+        // Ranked on every rankStride-th bin, as the other candidates are.
+        const std::size_t coarse = (got.size() - 1) / rankStride + 1;
+        Spectrum g(coarse), w(coarse);
+        for (std::size_t j = 0; j < coarse; ++j)
+            g[j] = got[j * rankStride], w[j] = wanted[j * rankStride];
+        c.error = ErrorDb(r, g, w, complexError, rankStride, true);
+    } else {
+        c.error = ErrorDb(r, got, wanted, complexError);
+    }
     c.magnitude = std::move(magnitude);
     if (minPhase) {
         std::size_t peak = 0;
@@ -303,10 +316,12 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
 // The one-pass candidate at a whole-sample latency, as DesignOne makes it, from base (the
 // wanted spectrum before the delay, its ends made real as DesignOne makes them) and its impulse
 // response: a delay by whole samples turns that impulse round the circle, so one inverse
-// transform serves every such latency.
+// transform serves every such latency. Its limit and error are taken on every stride-th bin
+// only, by the coarse transform (of n / stride points, no fewer than the taps: the same values
+// there as the full one).
 Candidate ShiftedCandidate(const FirRequest& r, const Spectrum& base,
-                           const std::vector<double>& baseImpulse, long latency, Transforms& fft,
-                           FirFitCache& kept) {
+                           const std::vector<double>& baseImpulse, long latency,
+                           Transforms& coarseFft, std::size_t stride, FirFitCache& kept) {
     const std::size_t n = r.n;
     Candidate c;
     c.latency = double(latency);
@@ -316,8 +331,8 @@ Candidate ShiftedCandidate(const FirRequest& r, const Spectrum& base,
     std::size_t from = (n - std::size_t(latency) % n) % n;
     for (std::size_t i = 0; i < c.taps.size(); ++i, from = from + 1 == n ? 0 : from + 1)
         c.taps[i] = baseImpulse[from] * w[i];
-    Spectrum got = fft.Forward(c.taps);
-    const double worst = Excess(r, got, r.maxBoostDb - 0.05, nullptr);
+    Spectrum got = coarseFft.Forward(c.taps);
+    const double worst = Excess(r, got, r.maxBoostDb - 0.05, nullptr, stride);
     if (worst > 0) {
         const double scale = std::pow(10.0, -worst / 20);
         for (double& t : c.taps) t *= scale;
@@ -325,22 +340,22 @@ Candidate ShiftedCandidate(const FirRequest& r, const Spectrum& base,
     }
     const bool complexError = !r.phaseRad.empty();
     if (!complexError) {
-        c.error = ErrorDb(r, got, base, false);  // the delay leaves the magnitude alone
+        c.error = ErrorDb(r, got, base, false, stride);  // the delay leaves the magnitude alone
         return c;
     }
-    Spectrum wanted = base;
-    constexpr std::size_t kExact = 256;
-    const double turnPerBin = -2 * kPi * c.latency / double(n);
+    Spectrum wanted(got.size());
+    constexpr std::size_t kExact = 32;
+    const double turnPerBin = -2 * kPi * c.latency * double(stride) / double(n);
     const std::complex<double> step = std::polar(1.0, turnPerBin);
     std::complex<double> turn = 1;
-    for (std::size_t k = 0; k < wanted.size(); ++k) {
-        if (k % kExact == 0) turn = std::polar(1.0, turnPerBin * double(k));
-        wanted[k] *= turn;
+    for (std::size_t j = 0; j < wanted.size(); ++j) {
+        if (j % kExact == 0) turn = std::polar(1.0, turnPerBin * double(j));
+        wanted[j] = base[j * stride] * turn;
         turn *= step;
     }
     wanted.front() = std::abs(wanted.front());
     wanted.back() = wanted.back().real();
-    c.error = ErrorDb(r, got, wanted, true);
+    c.error = ErrorDb(r, got, wanted, true, stride, true);
     return c;
 }
 }  // namespace
@@ -401,8 +416,15 @@ FirDesign DesignFir(const FirRequest& r0) {
         else
             latency = std::clamp(r.latencyMs * kSampleRate / 1000, 1.0, maxLatency);
     } else {
+        // Ranked on a coarser grid: every stride-th bin, still four or more per tap.
+        const std::size_t coarse =
+            std::min(r.n, std::max<std::size_t>(8192, NextPowerOfTwo(4 * std::size_t(r.taps))));
+        const std::size_t stride = r.n / coarse;
+        Transforms coarseFft(coarse);
         std::vector<Candidate> candidates;
-        if (!phase) candidates.push_back(DesignOne(r, magnitude, -1, 1, fft, shared, kept));
+        if (!phase)
+            candidates.push_back(
+                DesignOne(r, magnitude, -1, 1, fft, shared, kept, nullptr, stride));
         const double step = std::max(24.0, double(r.taps) / 16);
         Spectrum base(magnitude.begin(), magnitude.end());
         if (phase)
@@ -412,9 +434,10 @@ FirDesign DesignFir(const FirRequest& r0) {
         base.back() = base.back().real();
         const std::vector<double> baseImpulse = fft.Inverse(base);
         for (double l = 48; l <= maxLatency; l += step)
-            candidates.push_back(l == std::floor(l)
-                                     ? ShiftedCandidate(r, base, baseImpulse, long(l), fft, kept)
-                                     : DesignOne(r, magnitude, l, 1, fft, shared, kept));
+            candidates.push_back(
+                l == std::floor(l)
+                    ? ShiftedCandidate(r, base, baseImpulse, long(l), coarseFft, stride, kept)
+                    : DesignOne(r, magnitude, l, 1, fft, shared, kept, nullptr, stride));
         if (candidates.empty())
             candidates.push_back(DesignOne(r, magnitude, maxLatency, 1, fft, shared, kept));
         double best = 1e300;
