@@ -256,6 +256,8 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
     c.minPhase = minPhase;
     Spectrum wanted, got;
     std::vector<double> row;  // of the least-squares fit, made by its first pass
+    constexpr double kStuck = 0.8;  // a pass that leaves more of the excess than this is the last
+    double lastWorst = 0;
     for (int pass = 0; pass < passes; ++pass) {
         // The wanted magnitude is lowered only after the first pass.
         const bool unchanged = pass == 0 && shared.minimumPhase.size() == magnitude.size();
@@ -286,10 +288,15 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
         got = fft.Forward(c.taps);
         const double worst = Excess(r, got, limitDb, &magnitude);
         if (worst <= 0) break;
-        if (pass == passes - 1) {
+        // Where lowering the passing bins hardly helps (a peak the taps make of a wider
+        // stretch), more passes would not either: the taps are scaled now.
+        const bool stuck = pass > 0 && worst > kStuck * lastWorst;
+        lastWorst = worst;
+        if (pass == passes - 1 || stuck) {
             const double scale = std::pow(10.0, -worst / 20);
             for (double& t : c.taps) t *= scale;
             for (auto& v : got) v *= scale;
+            break;
         }
     }
     if (rankStride > 1) {
