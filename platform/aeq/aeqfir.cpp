@@ -122,6 +122,7 @@ struct Candidate {
     double error = 0;
     bool minPhase = false;
     std::vector<double> magnitude;  // the wanted magnitude as lowered for the boost limit
+    Spectrum minimumPhase;          // with that magnitude; empty for a linear-phase design
 };
 
 // The first `taps` samples of the spectrum's impulse response under the tap window: the
@@ -236,15 +237,17 @@ double Excess(const FirRequest& r, const Spectrum& got, double limitDb, std::vec
     return worst;
 }
 
-// Designs one candidate; latency < 0 asks for the minimum-phase design. The wanted magnitude
-// is lowered where the realised response would pass the boost limit, and the taps scaled
-// down as a last resort, so the limit always holds.
 // What every candidate of a design shares: the minimum-phase spectrum of the wanted magnitude
 // before the boost limit lowers it, and the excess-phase correction as unit phasors.
 struct Shared {
     Spectrum minimumPhase, phasors;
 };
 
+// Designs one candidate; latency < 0 asks for the minimum-phase design. The wanted magnitude
+// is lowered where the realised response would pass the boost limit, and the taps scaled
+// down as a last resort, so the limit always holds. A lowering of a hair (kSmallLowering at
+// most, at a few bins) the minimum-phase spectrum takes in its magnitude and keeps its phase;
+// a larger one makes it anew.
 Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double latency, int passes,
                     Transforms& fft, const Shared& shared, FirFitCache& kept,
                     const std::vector<double>* lsWeight = nullptr, std::size_t rankStride = 1) {
@@ -258,16 +261,22 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
     std::vector<double> row;  // of the least-squares fit, made by its first pass
     constexpr double kStuck = 0.8;  // a pass that leaves more of the excess than this is the last
     double lastWorst = 0;
+    const bool withMinimumPhase = minPhase || complexError;
+    if (withMinimumPhase)
+        c.minimumPhase = shared.minimumPhase.size() == magnitude.size()
+                             ? shared.minimumPhase
+                             : MinimumPhase(magnitude, fft, &kept);
+    std::vector<double> before;
+    constexpr double kSmallLowering = 0.1;  // dB
+    const bool handsOn = !lsWeight && passes > 1;
     for (int pass = 0; pass < passes; ++pass) {
-        // The wanted magnitude is lowered only after the first pass.
-        const bool unchanged = pass == 0 && shared.minimumPhase.size() == magnitude.size();
         if (minPhase) {
-            wanted = unchanged ? shared.minimumPhase : MinimumPhase(magnitude, fft, &kept);
+            wanted = c.minimumPhase;
         } else {
             // With a phase correction the magnitude correction is minimum phase and the
             // excess phase is added to it; without, it is linear phase around the latency.
             if (complexError)
-                wanted = unchanged ? shared.minimumPhase : MinimumPhase(magnitude, fft, &kept);
+                wanted = c.minimumPhase;
             else wanted.assign(magnitude.begin(), magnitude.end());
             // The delay's phase turns by a fixed step per bin; taken exactly every kExact bins.
             constexpr std::size_t kExact = 256;
@@ -286,13 +295,25 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
         if (c.taps.empty())
             c.taps = Realise(wanted, fft, r.taps, minPhase ? 0.0 : latency, minPhase, kept);
         got = fft.Forward(c.taps);
+        if (withMinimumPhase) before = magnitude;
         const double worst = Excess(r, got, limitDb, &magnitude);
         if (worst <= 0) break;
         // Where lowering the passing bins hardly helps (a peak the taps make of a wider
         // stretch), more passes would not either: the taps are scaled now.
         const bool stuck = pass > 0 && worst > kStuck * lastWorst;
         lastWorst = worst;
-        if (pass == passes - 1 || stuck) {
+        const bool last = pass == passes - 1 || stuck;
+        // The spectrum follows the magnitude for the next pass, and for the fit that starts
+        // from the windowed design.
+        if (withMinimumPhase && (!last || handsOn)) {
+            if (worst > kSmallLowering) {
+                c.minimumPhase = MinimumPhase(magnitude, fft, &kept);
+            } else {
+                for (std::size_t k = 0; k < magnitude.size(); ++k)
+                    if (magnitude[k] != before[k]) c.minimumPhase[k] *= magnitude[k] / before[k];
+            }
+        }
+        if (last) {
             const double scale = std::pow(10.0, -worst / 20);
             for (double& t : c.taps) t *= scale;
             for (auto& v : got) v *= scale;
@@ -466,8 +487,12 @@ FirDesign DesignFir(const FirRequest& r0) {
     // the boost limit held, then by the weighted least-squares fit from the magnitude that
     // design settled on; the fit is kept when it is closer.
     Candidate windowed = DesignOne(r, std::move(magnitude), latency, 5, fft, shared, kept);
-    FirDesign out{std::move(windowed.taps), windowed.latency, windowed.error, latency,
-                  std::move(windowed.magnitude)};
+    FirDesign out{std::move(windowed.taps),
+                  windowed.latency,
+                  windowed.error,
+                  latency,
+                  std::move(windowed.magnitude),
+                  std::move(windowed.minimumPhase)};
     return r.leastSquares ? FitFir(r, out) : out;
 }
 
@@ -477,13 +502,18 @@ FirDesign FitFir(const FirRequest& r0, const FirDesign& windowed) {
     FirFitCache& kept = r.fitCache ? *r.fitCache : own;
     Transforms fft(r.n);
     const std::vector<double> lsWeight = FitWeights(r);
-    Shared phasorsOnly;  // the windowed design's magnitude is its own
-    phasorsOnly.phasors = Phasors(r);
+    Shared settled;  // the windowed design's magnitude is its own
+    settled.minimumPhase = windowed.settledMinimumPhase;
+    settled.phasors = Phasors(r);
     Candidate fitted = DesignOne(r, windowed.settledMagnitude, windowed.designLatency, 3, fft,
-                                 phasorsOnly, kept, &lsWeight);
+                                 settled, kept, &lsWeight);
     if (!(fitted.error < windowed.errorDb)) return windowed;
-    return {std::move(fitted.taps), fitted.latency, fitted.error, windowed.designLatency,
-            windowed.settledMagnitude};
+    return {std::move(fitted.taps),
+            fitted.latency,
+            fitted.error,
+            windowed.designLatency,
+            windowed.settledMagnitude,
+            windowed.settledMinimumPhase};
 }
 
 namespace {

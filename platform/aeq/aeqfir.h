@@ -83,6 +83,7 @@ struct FirDesign {
     // the wanted magnitude as the boost limit left it. Set by the windowed design.
     double designLatency = 0;
     std::vector<double> settledMagnitude;
+    Spectrum settledMinimumPhase;  // its minimum-phase spectrum; empty for linear phase
 };
 
 FirDesign DesignFir(const FirRequest& r);
