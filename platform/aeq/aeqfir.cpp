@@ -444,9 +444,9 @@ FirDesign DesignFir(const FirRequest& r0) {
         else
             latency = std::clamp(r.latencyMs * kSampleRate / 1000, 1.0, maxLatency);
     } else {
-        // Ranked on a coarser grid: every stride-th bin, still four or more per tap.
+        // Ranked on a coarser grid: every stride-th bin, still two or more per tap.
         const std::size_t coarse =
-            std::min(r.n, std::max<std::size_t>(8192, NextPowerOfTwo(4 * std::size_t(r.taps))));
+            std::min(r.n, std::max<std::size_t>(4096, NextPowerOfTwo(2 * std::size_t(r.taps))));
         const std::size_t stride = r.n / coarse;
         Transforms coarseFft(coarse);
         std::vector<Candidate> candidates;
