@@ -346,7 +346,8 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
             correct(i, kMinPhaseAmount);
             if (predictedQuiet(false)) {
                 double lo = kMinPhaseAmount, hi = 1;
-                for (int step = 0; step < kAmountHalvings; ++step) {
+                // Once hi is no more than the amount kept, this window cannot beat it.
+                for (int step = 0; step < kAmountHalvings && hi > amount; ++step) {
                     const double mid = 0.5 * (lo + hi);
                     correct(i, mid);
                     (predictedQuiet(false) ? lo : hi) = mid;
