@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/aeq/aeqvecmath.h"
+
 namespace Platform::Aeq {
 
 namespace {
@@ -268,10 +270,11 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
     Spectrum magnitude(bins);
     {
         std::vector<double> linear(bins);
+        const double perDb = std::log(10.0) / 20;
         for (std::size_t k = 0; k < bins; ++k)
-            linear[k] = std::pow(
-                10.0,
-                std::min(k < r.magnitudeDb.size() ? r.magnitudeDb[k] : 0.0, r.maxBoostDb) / 20);
+            linear[k] =
+                std::min(k < r.magnitudeDb.size() ? r.magnitudeDb[k] : 0.0, r.maxBoostDb) * perDb;
+        Vec::Exp(linear, linear);
         magnitude = MinimumPhaseSpectrum(linear, r.n);
     }
     // With the automatic latency each window gets the one that leaves the least of its full
@@ -280,9 +283,12 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
     const bool autoLatency = r.autoLatency;
     r.autoLatency = false;
     const double maxLatency = std::max(1.0, double(r.taps - kLatencyMargin));
+    std::vector<double> sine(bins), cosine(bins);
     const auto predictedPreOnset = [&](bool findLatency) {
         Spectrum c(bins);
-        for (std::size_t k = 0; k < bins; ++k) c[k] = magnitude[k] * std::polar(1.0, r.phaseRad[k]);
+        Vec::SinCos(r.phaseRad, sine, cosine);
+        for (std::size_t k = 0; k < bins; ++k)
+            c[k] = magnitude[k] * std::complex(cosine[k], sine[k]);
         c.front() = c.front().real();
         c.back() = c.back().real();
         std::vector<double> h;
@@ -340,7 +346,8 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
             correct(i, kMinPhaseAmount);
             if (predictedQuiet(false)) {
                 double lo = kMinPhaseAmount, hi = 1;
-                for (int step = 0; step < kAmountHalvings; ++step) {
+                // Once hi is no more than the amount kept, this window cannot beat it.
+                for (int step = 0; step < kAmountHalvings && hi > amount; ++step) {
                     const double mid = 0.5 * (lo + hi);
                     correct(i, mid);
                     (predictedQuiet(false) ? lo : hi) = mid;
