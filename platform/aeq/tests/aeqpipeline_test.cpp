@@ -43,6 +43,17 @@ AeqInputs Inputs(const std::vector<double>& samples) {
     return in;
 }
 
+// An all-pass measurement with the phase corrected over the whole band.
+AeqInputs FullBandPhaseInputs(int taps) {
+    AeqInputs in = Inputs(AllPass(1000, 0.7));
+    in.phaseCorr.Enabled = true;
+    in.phaseCorr.AutoRange = false;
+    in.phaseCorr.MinFreq = 20;
+    in.phaseCorr.MaxFreq = 20000;
+    in.fir.Taps = taps;
+    return in;
+}
+
 double Spread(const std::vector<double>& v, const std::vector<double>& f, double lo, double hi) {
     double a = 1e300, b = -1e300;
     for (std::size_t k = 0; k < f.size(); ++k)
@@ -70,12 +81,7 @@ TEST(AeqPipeline, FlatMeasurementGivesANeutralCorrection) {
 // latency, while the measurement's varies. Corrected over the whole band it leaves no
 // pre-ring, so nothing of it is given up.
 TEST(AeqPipeline, PhaseCorrectionFlattensTheGroupDelay) {
-    AeqInputs in = Inputs(AllPass(1000, 0.7));
-    in.phaseCorr.Enabled = true;
-    in.phaseCorr.AutoRange = false;
-    in.phaseCorr.MinFreq = 20;
-    in.phaseCorr.MaxFreq = 20000;
-    in.fir.Taps = 4096;
+    AeqInputs in = FullBandPhaseInputs(4096);
     in.fir.AutoLatency = false;
     in.fir.Latency = 40;
     const AeqEngineResults r = ComputeAeq(in, DirtyAll);
@@ -148,12 +154,7 @@ TEST(AeqPipeline, TinyAndOddResponsesAreComputed) {
 // Automatic latency: minimising the latency never picks a later impulse than minimising the
 // error, and both keep the impulse inside the taps with 1 ms after it.
 TEST(AeqPipeline, AutomaticLatencyCriteria) {
-    AeqInputs in = Inputs(AllPass(1000, 0.7));
-    in.phaseCorr.Enabled = true;
-    in.phaseCorr.AutoRange = false;
-    in.phaseCorr.MinFreq = 20;
-    in.phaseCorr.MaxFreq = 20000;
-    in.fir.Taps = 1024;
+    AeqInputs in = FullBandPhaseInputs(1024);
     in.fir.MinimizeError = true;
     in.fir.MinimizeLatency = false;
     const AeqEngineResults error = ComputeAeq(in, DirtyAll);
@@ -394,12 +395,7 @@ TEST(AeqPipeline, KeptStagesAreReusedOnlyWhereTheirInputsStayAndChangeNothing) {
 
     // A phase correction that holds: what the mixed-phase design took from the excess phase is
     // kept for the phase weight it was taken for, and serves no other.
-    AeqInputs p = Inputs(AllPass(1000, 0.7));
-    p.phaseCorr.Enabled = true;
-    p.phaseCorr.AutoRange = false;
-    p.phaseCorr.MinFreq = 20;
-    p.phaseCorr.MaxFreq = 20000;
-    p.fir.Taps = 4096;
+    AeqInputs p = FullBandPhaseInputs(4096);
     p.fir.AutoLatency = false;
     p.fir.Latency = 40;
     AeqStageCache phaseCache;
