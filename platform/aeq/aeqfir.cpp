@@ -177,7 +177,8 @@ std::vector<double> FitWeights(const FirRequest& r) {
     std::vector<double> w(bins);
     for (std::size_t k = 0; k < bins; ++k) {
         const double f = double(k) * kSampleRate / double(r.n);
-        const double inRange = r.weight.empty() ? 1.0 : std::clamp(r.weight[k], 0.0, 1.0);
+        const std::vector<double>& fit = r.fitWeight.empty() ? r.weight : r.fitWeight;
+        const double inRange = fit.empty() ? 1.0 : std::clamp(fit[k], 0.0, 1.0);
         w[k] = (0.05 + inRange) / std::max(f, fLow);
     }
     return w;

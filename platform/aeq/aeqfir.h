@@ -63,6 +63,8 @@ struct FirRequest {
     std::vector<double> phaseRad;     // wanted excess-phase correction, on top of a minimum-phase
                                       // magnitude correction; empty: magnitude only
     std::vector<double> weight;       // where the error counts (0..1)
+    std::vector<double> fitWeight;    // where the fit follows the wanted correction (0..1), the
+                                      // same wherever the correction goes; empty: weight
     std::vector<double> fixedDb;      // response in series (the IIR sections); empty: none
     int taps = 512;
     double latencyMs = 5;

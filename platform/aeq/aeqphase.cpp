@@ -249,6 +249,7 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
         const double top = double(bins - 1);
         r.phaseRad.assign(bins, 0.0);
         r.weight.assign(bins, 0.0);
+        r.fitWeight.assign(bins, 0.0);
         for (std::size_t k = 0; k < bins; ++k) {
             const double w = in.phaseWeight[k];
             const double beyond = k < first
@@ -258,6 +259,8 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
             r.phaseRad[k] = -amount * (w * excess[k] + (1 - w) * beyond) -
                             (in.fixedPhase.empty() ? 0.0 : in.fixedPhase[k]);
             r.weight[k] = std::max(in.magnWeight[k], w);
+            r.fitWeight[k] =
+                std::max(in.fir.fitWeight.empty() ? in.magnWeight[k] : in.fir.fitWeight[k], w);
             weight[k] = amount * w;
         }
     };

@@ -368,6 +368,9 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
             for (std::size_t k = 0; k < bins; ++k) r.magnitudeDb[k] -= r.fixedDb[k];
         }
         r.weight = res.MagnCorrCurve;
+        // The fit follows the wanted correction across the whole range, where it is partial
+        // or nothing too: a band that moves leaves it alone.
+        if (magnOn) r.fitWeight = resolvedFade(WeightCurve(freqs, magnLo, magnHi, {}));
         r.taps = taps;
         r.latencyMs = std::isfinite(in.fir.Latency) ? in.fir.Latency : 5;
         r.autoLatency = in.fir.AutoLatency;

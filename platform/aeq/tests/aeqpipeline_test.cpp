@@ -355,7 +355,16 @@ TEST(AeqPipeline, KeptStagesAreReusedOnlyWhereTheirInputsStayAndChangeNothing) {
              x.magnCorr.MaxFreq = 12000;
          },
          true, true, false},
-        {"smoothing", [](AeqInputs& x) { x.smoothMagn.SetBandOctave({1.0 / 3}); }, true, false, true},
+        {"band",
+         [](AeqInputs& x) {
+             auto band = std::make_shared<CorrBandParam>();
+             band->Frequency = 1000;
+             band->Amount = 0.5;
+             x.magnCorr.AddBand(band);
+         },
+         true, true, true},
+        {"smoothing", [](AeqInputs& x) { x.smoothMagn.SetBandOctave({1.0 / 3}); }, true, false,
+         true},
         {"taps", [](AeqInputs& x) { x.fir.Taps = 1024; }, false, false, false},
         {"window", [](AeqInputs& x) { x.irCut.AutoWindow = false; }, false, false, false},
         {"measurement", [&s](AeqInputs& x) { x.ir = Inputs(s).ir; }, false, false, true},
