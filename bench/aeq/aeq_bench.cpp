@@ -155,8 +155,7 @@ void EngineAgainstDrc(benchmark::State& state) {
 // A change of the correction alone against a design from nothing, on the 1 s capture with the
 // automatic window, magnitude only (automatic latency) or mixed phase: CPU time per
 // computation. The change: the boost limit, or a hold-back band moved (a drag of either design
-// handle); the band changes the fit's weight, so the fit is factored again. Counters: full_ms,
-// correction_ms and share (correction / full).
+// handle). Counters: full_ms, correction_ms and share (correction / full).
 void CorrectionOnlyAgainstFullDesign(benchmark::State& state, bool mixed, bool band) {
     AeqInputs in;
     auto ir = std::make_shared<AeqIrData>();
@@ -188,6 +187,58 @@ void CorrectionOnlyAgainstFullDesign(benchmark::State& state, bool mixed, bool b
     state.counters["correction_ms"] = correction / runs * 1000;
     state.counters["share"] = correction / full;
 }
+
+// The same on every IR of the quality set, as the quality tool designs it (automatic window,
+// range 60 Hz..16 kHz typed; minimum phase, or mixed phase with the automatic latency).
+// Arguments: the IR, the taps. Counters as above, and phase_up_to_hz: how far the mixed-phase
+// design corrected the phase after the change (0: it fell back to minimum phase).
+void CorrectionOnlyOnTheQualitySet(benchmark::State& state, bool mixed, bool band) {
+    static const std::vector<AeqQuality::Speaker> set = QualitySet();
+    if (std::size_t(state.range(0)) >= set.size()) {
+        state.SkipWithError("the room measurement is missing");
+        return;
+    }
+    const AeqQuality::Speaker& sp = set[std::size_t(state.range(0))];
+    state.SetLabel(sp.name);
+    AeqInputs in;
+    auto ir = std::make_shared<AeqIrData>();
+    Aeq::SamplesToResponse(sp.samples, ir->freq, ir->magnDb, ir->phaseDeg);
+    in.ir = ir;
+    in.irCut.AutoWindow = true;
+    in.target.Mode = 1;
+    in.smoothMagn.SetBandOctave({1.0 / 6});
+    in.smoothPhase.SetBandOctave({1.0 / 3});
+    in.magnCorr.AutoRange = false;
+    in.magnCorr.MinFreq = 60;
+    in.magnCorr.MaxFreq = 16000;
+    in.fir.Taps = int(state.range(1));
+    in.fir.AutoLatency = mixed;
+    in.fir.MinimumPhase = !mixed;
+    in.phaseCorr.Enabled = mixed;
+    auto held = std::make_shared<CorrBandParam>();
+    held->Amount = 0.5;
+    if (band) in.magnCorr.AddBand(held);
+    double full = 0, correction = 0, upTo = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        AeqStageCache cache;
+        in.maxBoostDb = 6;
+        held->Frequency = 1000;
+        double start = ThreadCpuSeconds();
+        benchmark::DoNotOptimize(ComputeAeq(in, DirtyAll, {}, &cache));
+        full += ThreadCpuSeconds() - start;
+        (band ? held->Frequency : in.maxBoostDb) = band ? 1100 : 5;
+        start = ThreadCpuSeconds();
+        const AeqEngineResults changed = ComputeAeq(in, DirtyCorrection, {}, &cache);
+        correction += ThreadCpuSeconds() - start;
+        upTo = changed.PhaseCorrUpToHz;
+        ++runs;
+    }
+    state.counters["full_ms"] = full / runs * 1000;
+    state.counters["correction_ms"] = correction / runs * 1000;
+    state.counters["share"] = correction / full;
+    if (mixed) state.counters["phase_up_to_hz"] = upTo;
+}
 }  // namespace
 
 BENCHMARK_CAPTURE(CorrectionOnlyAgainstFullDesign, magnitude, false, false)
@@ -210,6 +261,22 @@ BENCHMARK_CAPTURE(CorrectionOnlyAgainstFullDesign, mixed_phase_band, true, true)
     ->Arg(4096)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+BENCHMARK_CAPTURE(CorrectionOnlyOnTheQualitySet, minimum_phase, false, false)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {512, 4096}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(CorrectionOnlyOnTheQualitySet, mixed_phase, true, false)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {512, 4096}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(CorrectionOnlyOnTheQualitySet, minimum_phase_band, false, true)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {512, 4096}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(CorrectionOnlyOnTheQualitySet, mixed_phase_band, true, true)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {512, 4096}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(EngineAgainstDrc)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(FirDesign, minimum_phase, true)
     ->Arg(512)
