@@ -99,7 +99,8 @@ std::pair<double, double> PlayingBand(std::span<const double> smoothedDb, double
 double LiftLimit::At(double f) const {
     const double outside = std::min(0.0, maxBoostDb);
     if (!(f >= lo && f <= hi)) return outside;
-    const double inside = std::min(std::log2(f / lo), std::log2(hi / f)) / kLiftTaperOctaves;
+    const double taper = std::max(kLiftTaperOctaves, maxBoostDb / kMaxLiftSlopeDb);
+    const double inside = std::min(std::log2(f / lo), std::log2(hi / f)) / taper;
     const double rise = std::min(inside, 1.0);
     return outside + rise * (maxBoostDb - outside);
 }

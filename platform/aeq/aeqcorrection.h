@@ -46,10 +46,12 @@ std::pair<double, double> PlayingBand(std::span<const double> smoothedDb, double
 
 // The most a correction may lift at a frequency (dB): maxBoostDb inside the playing band
 // lo..hi, nothing (0 dB) outside it, rising from 0 dB at the band's ends to maxBoostDb
-// kLiftTaperOctaves inside them, in proportion to the octaves (a shift of an end, read from a
-// noisy measurement, moves the lift no more than the rise's mean slope times the shift).
+// kLiftTaperOctaves inside them, in proportion to the octaves, or further in where that would
+// rise faster than kMaxLiftSlopeDb per octave (a shift of an end, read from a noisy
+// measurement, moves the lift no more than the rise's slope times the shift).
 // Outside its band the loudspeaker never gets more than it gets uncorrected.
 inline constexpr double kLiftTaperOctaves = 1.0 / 6;
+inline constexpr double kMaxLiftSlopeDb = 48;
 struct LiftLimit {
     double lo = 20, hi = 20000;
     double maxBoostDb = 20;

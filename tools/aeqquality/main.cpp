@@ -18,6 +18,7 @@
 
 #include "drcrun.h"
 #include "enginerun.h"
+#include "platform/aeq/aeqcorrection.h"
 #include "platform/aeq/aeqpipeline.h"
 #include "report.h"
 #include "roomir.h"
@@ -158,9 +159,11 @@ int main(int argc, char** argv) {
                     if (!playedOk) {
                         const QString row = RowName(sp.name, taps, mixed);
                         tally.playedWorse << row;
-                        // Within the lift's fade (1/6 octave) of an end of the band.
+                        // Within the lift's rise of an end of the band.
+                        const double rise = std::max(Platform::Aeq::kLiftTaperOctaves,
+                                                     budget / Platform::Aeq::kMaxLiftSlopeDb);
                         const auto nearEnd = [&](double endHz, bool isEnd) {
-                            return isEnd && std::abs(std::log2(ep.maxAllHz / endHz)) <= 1.0 / 6;
+                            return isEnd && std::abs(std::log2(ep.maxAllHz / endHz)) <= rise;
                         };
                         if (nearEnd(run.results.PlaysFromHz, run.results.PlaysFromHz > kLo) ||
                             nearEnd(run.results.PlaysToHz, run.results.PlaysToHz < kHi))

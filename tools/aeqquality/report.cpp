@@ -92,7 +92,8 @@ void WritePlayingBand(QTextStream& out, const Tally& tally) {
            "there its filter's\n"
         << "gain stays at or below 0 dB, whatever the range, and it reaches the full boost 1/6 "
            "octave inside\n"
-        << "either end. A lift there would go into a band the loudspeaker cannot reproduce and "
+        << "either end, further in for a boost above 8 dB (it rises by at most 48 dB per "
+           "octave). A lift there would go into a band the loudspeaker cannot reproduce and "
            "into the\n"
         << "measurement's noise. `drc` has no such band: it lifts wherever the response is low, "
            "up to its\n"
@@ -215,9 +216,10 @@ SameDesign WriteSameDesign(QTextStream& out, const std::vector<Invariance>& inva
                    "is 10 dB below its level, and\n  there the noise moves the end by 2-3 %, "
                    "read through the frequency-dependent\n  window as through a fixed one of "
                    "0.1 to 0.5 s. The lift rises from nothing at the end to\n  the full boost "
-                   "1/6 octave inside it, in proportion to the octaves, so the shift moves it by "
-                   "up to the\n  boost times the shift over 1/6 octave; a lift that did not "
-                   "follow the end would lift where\n  the loudspeaker does not play.\n";
+                   "1/6 octave inside it (further in above 8 dB), in proportion to the octaves, "
+                   "so the shift\n  moves it by up to the rise's slope (at most 48 dB per "
+                   "octave) times the shift; a lift that\n  did not follow the end would lift "
+                   "where the loudspeaker does not play.\n";
         if (!levelMoves.isEmpty())
             out << "- " << levelMoves.join(QStringLiteral("; "))
                 << ": a broadband level change; with it taken out the filter moves no more than\n"

@@ -240,11 +240,13 @@ TEST(AeqLimits, IirAloneNeverLeavesTheResponseWorse) {
 }
 
 // The band's ends are read from a measurement, and more noise moves them a little: the lift
-// near an end then moves by no more than the boost times the shift over the taper, at either
-// end and at any boost, and it still starts from nothing at the end.
+// near an end then moves by no more than the rise's slope times the shift, at either end and
+// at any boost (a large boost rises over more than the taper), and it still starts from
+// nothing at the end.
 TEST(AeqLimits, AShiftedBandEndMovesTheLiftInProportion) {
     const double shift = 0.02;  // octaves
     for (double boost : {3.0, 13.0}) {
+        const double slope = std::min(boost / Aeq::kLiftTaperOctaves, Aeq::kMaxLiftSlopeDb);
         const Aeq::LiftLimit at{200, 12000, boost};
         const Aeq::LiftLimit moved{200 * std::exp2(shift), 12000 * std::exp2(-shift), boost};
         EXPECT_EQ(at.At(200), 0);
@@ -253,8 +255,8 @@ TEST(AeqLimits, AShiftedBandEndMovesTheLiftInProportion) {
         for (double f = 150; f < 16000; f *= std::exp2(1.0 / 480))
             largest = std::max(largest, std::abs(at.At(f) - moved.At(f)));
         SCOPED_TRACE(boost);
-        EXPECT_LE(largest, boost * shift / Aeq::kLiftTaperOctaves + 1e-9);
-        EXPECT_GT(largest, 0.9 * boost * shift / Aeq::kLiftTaperOctaves);
+        EXPECT_LE(largest, slope * shift + 1e-9);
+        EXPECT_GT(largest, 0.9 * slope * shift);
     }
 }
 
