@@ -90,6 +90,26 @@ std::vector<AeqQuality::Speaker> QualitySet() {
     return set;
 }
 
+// The engine's inputs as the quality tool designs: automatic window, 1/6-octave magnitude and
+// 1/3-octave phase smoothing, flat target at the automatic level, range 60 Hz..16 kHz typed,
+// a boost limit of 6 dB.
+AeqInputs QualityInputs(const AeqQuality::Speaker& sp, int taps) {
+    AeqInputs in;
+    auto ir = std::make_shared<AeqIrData>();
+    Aeq::SamplesToResponse(sp.samples, ir->freq, ir->magnDb, ir->phaseDeg);
+    in.ir = ir;
+    in.irCut.AutoWindow = true;
+    in.target.Mode = 1;
+    in.smoothMagn.SetBandOctave({1.0 / 6});
+    in.smoothPhase.SetBandOctave({1.0 / 3});
+    in.magnCorr.AutoRange = false;
+    in.magnCorr.MinFreq = 60;
+    in.magnCorr.MaxFreq = 16000;
+    in.fir.Taps = taps;
+    in.maxBoostDb = 6;
+    return in;
+}
+
 // The engine's whole 4096-tap design (measurement to taps) as the quality tool asks for it,
 // minimum and mixed phase, against one run of the open reference drc on the same measurement
 // and length, all CPU time in the same run; skipped when drc is not installed. Argument: the
@@ -108,19 +128,7 @@ void EngineAgainstDrc(benchmark::State& state) {
     const AeqQuality::Speaker& sp = set[std::size_t(state.range(0))];
     state.SetLabel(sp.name);
     constexpr int kTaps = 4096;
-    AeqInputs in;
-    auto ir = std::make_shared<AeqIrData>();
-    Aeq::SamplesToResponse(sp.samples, ir->freq, ir->magnDb, ir->phaseDeg);
-    in.ir = ir;
-    in.irCut.AutoWindow = true;
-    in.target.Mode = 1;
-    in.smoothMagn.SetBandOctave({1.0 / 6});
-    in.smoothPhase.SetBandOctave({1.0 / 3});
-    in.magnCorr.AutoRange = false;
-    in.magnCorr.MinFreq = 60;
-    in.magnCorr.MaxFreq = 16000;
-    in.fir.Taps = kTaps;
-    in.maxBoostDb = 6;
+    AeqInputs in = QualityInputs(sp, kTaps);
     const auto designed = [&in](bool mixed) {
         in.fir.AutoLatency = mixed;
         in.fir.MinimumPhase = !mixed;
@@ -200,18 +208,7 @@ void CorrectionOnlyOnTheQualitySet(benchmark::State& state, bool mixed, bool ban
     }
     const AeqQuality::Speaker& sp = set[std::size_t(state.range(0))];
     state.SetLabel(sp.name);
-    AeqInputs in;
-    auto ir = std::make_shared<AeqIrData>();
-    Aeq::SamplesToResponse(sp.samples, ir->freq, ir->magnDb, ir->phaseDeg);
-    in.ir = ir;
-    in.irCut.AutoWindow = true;
-    in.target.Mode = 1;
-    in.smoothMagn.SetBandOctave({1.0 / 6});
-    in.smoothPhase.SetBandOctave({1.0 / 3});
-    in.magnCorr.AutoRange = false;
-    in.magnCorr.MinFreq = 60;
-    in.magnCorr.MaxFreq = 16000;
-    in.fir.Taps = int(state.range(1));
+    AeqInputs in = QualityInputs(sp, int(state.range(1)));
     in.fir.AutoLatency = mixed;
     in.fir.MinimumPhase = !mixed;
     in.phaseCorr.Enabled = mixed;
