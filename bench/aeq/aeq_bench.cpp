@@ -160,58 +160,11 @@ void EngineAgainstDrc(benchmark::State& state) {
     state.counters["ratio_mixed"] = filters->seconds / mixed;
 }
 
-// A change of the correction alone against a design from nothing, on the 1 s capture with the
-// automatic window, magnitude only (automatic latency) or mixed phase: CPU time per
-// computation. The change: the boost limit, or a hold-back band moved (a drag of either design
-// handle). Counters: full_ms, correction_ms and share (correction / full).
-void CorrectionOnlyAgainstFullDesign(benchmark::State& state, bool mixed, bool band) {
-    AeqInputs in;
-    auto ir = std::make_shared<AeqIrData>();
-    Aeq::SamplesToResponse(OneSecondCapture(), ir->freq, ir->magnDb, ir->phaseDeg);
-    in.ir = ir;
-    in.target.Mode = 1;
-    in.smoothMagn.SetBandOctave({1.0 / 6});
-    in.fir.Taps = int(state.range(0));
-    in.phaseCorr.Enabled = mixed;
-    auto held = std::make_shared<CorrBandParam>();
-    held->Amount = 0.5;
-    if (band) in.magnCorr.AddBand(held);
-    double full = 0, correction = 0;
-    int runs = 0;
-    for (auto _ : state) {
-        AeqStageCache cache;
-        in.maxBoostDb = 6;
-        held->Frequency = 1000;
-        double start = ThreadCpuSeconds();
-        benchmark::DoNotOptimize(ComputeAeq(in, DirtyAll, {}, &cache));
-        full += ThreadCpuSeconds() - start;
-        (band ? held->Frequency : in.maxBoostDb) = band ? 1100 : 5;
-        start = ThreadCpuSeconds();
-        benchmark::DoNotOptimize(ComputeAeq(in, DirtyCorrection, {}, &cache));
-        correction += ThreadCpuSeconds() - start;
-        ++runs;
-    }
-    state.counters["full_ms"] = full / runs * 1000;
-    state.counters["correction_ms"] = correction / runs * 1000;
-    state.counters["share"] = correction / full;
-}
-
-// The same on every IR of the quality set, as the quality tool designs it (automatic window,
-// range 60 Hz..16 kHz typed; minimum phase, or mixed phase with the automatic latency).
-// Arguments: the IR, the taps. Counters as above, and phase_up_to_hz: how far the mixed-phase
-// design corrected the phase after the change (0: it fell back to minimum phase).
-void CorrectionOnlyOnTheQualitySet(benchmark::State& state, bool mixed, bool band) {
-    static const std::vector<AeqQuality::Speaker> set = QualitySet();
-    if (std::size_t(state.range(0)) >= set.size()) {
-        state.SkipWithError("the room measurement is missing");
-        return;
-    }
-    const AeqQuality::Speaker& sp = set[std::size_t(state.range(0))];
-    state.SetLabel(sp.name);
-    AeqInputs in = QualityInputs(sp, int(state.range(1)));
-    in.fir.AutoLatency = mixed;
-    in.fir.MinimumPhase = !mixed;
-    in.phaseCorr.Enabled = mixed;
+// Times a design from nothing, then a change of the correction alone (the boost limit from 6
+// to 5 dB, or a hold-back band of amount 0.5 moved from 1 kHz to 1.1 kHz) with the measured
+// stages kept: counters full_ms, correction_ms and share (correction / full). Returns how far
+// the changed design corrected the phase.
+double TimeCorrectionOnly(benchmark::State& state, AeqInputs in, bool band) {
     auto held = std::make_shared<CorrBandParam>();
     held->Amount = 0.5;
     if (band) in.magnCorr.AddBand(held);
@@ -234,6 +187,42 @@ void CorrectionOnlyOnTheQualitySet(benchmark::State& state, bool mixed, bool ban
     state.counters["full_ms"] = full / runs * 1000;
     state.counters["correction_ms"] = correction / runs * 1000;
     state.counters["share"] = correction / full;
+    return upTo;
+}
+
+// A change of the correction alone against a design from nothing, on the 1 s capture with the
+// automatic window, magnitude only (automatic latency) or mixed phase: CPU time per
+// computation. The change: the boost limit, or a hold-back band moved (a drag of either design
+// handle). Counters: full_ms, correction_ms and share (correction / full).
+void CorrectionOnlyAgainstFullDesign(benchmark::State& state, bool mixed, bool band) {
+    AeqInputs in;
+    auto ir = std::make_shared<AeqIrData>();
+    Aeq::SamplesToResponse(OneSecondCapture(), ir->freq, ir->magnDb, ir->phaseDeg);
+    in.ir = ir;
+    in.target.Mode = 1;
+    in.smoothMagn.SetBandOctave({1.0 / 6});
+    in.fir.Taps = int(state.range(0));
+    in.phaseCorr.Enabled = mixed;
+    TimeCorrectionOnly(state, in, band);
+}
+
+// The same on every IR of the quality set, as the quality tool designs it (automatic window,
+// range 60 Hz..16 kHz typed; minimum phase, or mixed phase with the automatic latency).
+// Arguments: the IR, the taps. Counters as above, and phase_up_to_hz: how far the mixed-phase
+// design corrected the phase after the change (0: it fell back to minimum phase).
+void CorrectionOnlyOnTheQualitySet(benchmark::State& state, bool mixed, bool band) {
+    static const std::vector<AeqQuality::Speaker> set = QualitySet();
+    if (std::size_t(state.range(0)) >= set.size()) {
+        state.SkipWithError("the room measurement is missing");
+        return;
+    }
+    const AeqQuality::Speaker& sp = set[std::size_t(state.range(0))];
+    state.SetLabel(sp.name);
+    AeqInputs in = QualityInputs(sp, int(state.range(1)));
+    in.fir.AutoLatency = mixed;
+    in.fir.MinimumPhase = !mixed;
+    in.phaseCorr.Enabled = mixed;
+    const double upTo = TimeCorrectionOnly(state, in, band);
     if (mixed) state.counters["phase_up_to_hz"] = upTo;
 }
 }  // namespace
