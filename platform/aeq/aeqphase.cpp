@@ -83,6 +83,40 @@ double PreOnsetDb(const Spectrum& response, const std::vector<double>& taps, std
     return pre > 0 && all > 0 ? std::max(10 * std::log10(pre / all), kFloorDb) : kFloorDb;
 }
 
+PreOnsetMeter::PreOnsetMeter(Spectrum response, std::size_t n, long onset)
+    : m_response(std::move(response)), m_n(n), m_onset(onset) {
+    const std::vector<double> h = SpectrumToSamples(m_response, n);
+    Spectrum power(m_response.size());
+    for (std::size_t k = 0; k < power.size(); ++k) power[k] = std::norm(m_response[k]);
+    m_autocorr = SpectrumToSamples(power, n);
+    m_autocorr.resize(n / 2 + 1);
+    m_head.resize(n / 2);
+    for (std::size_t i = 0; i < m_head.size(); ++i)
+        m_head[i] = h[std::size_t(((onset + long(i)) % long(n) + long(n)) % long(n))];
+}
+
+double PreOnsetMeter::Db(const std::vector<double>& taps) const {
+    // Through transforms of twice the filter's length: the filter's autocorrelation, and the
+    // corrected response up to the main delay (the head of the response holds every sample
+    // that reaches it, and the filter's own wrap falls outside it).
+    const std::size_t m = NextPowerOfTwo(2 * taps.size());
+    if (taps.empty() || m > m_n) return PreOnsetDb(m_response, taps, m_n, m_onset);
+    RealFftPlan& plan = ThreadFftPlan(m);
+    Spectrum head, g, power(m / 2 + 1);
+    plan.Forward(std::span(m_head).first(m / 2), head);
+    plan.Forward(taps, g);
+    for (std::size_t k = 0; k < g.size(); ++k) power[k] = std::norm(g[k]), g[k] *= head[k];
+    std::vector<double> t;
+    plan.Inverse(power, t);
+    double all = m_autocorr[0] * t[0];
+    for (std::size_t d = 1; d < taps.size(); ++d) all += 2 * m_autocorr[d] * t[d];
+    plan.Inverse(g, t);
+    double pre = 0;
+    const std::size_t main = LargestTap(taps);
+    for (std::size_t i = 0; i < main; ++i) pre += t[i] * t[i];
+    return pre > 0 && all > 0 ? std::max(10 * std::log10(pre / all), kFloorDb) : kFloorDb;
+}
+
 double MagnitudeErrorDb(const std::vector<double>& taps, const std::vector<double>& wantedDb,
                         const std::vector<double>& weight, const Spectrum& fixed, std::size_t n,
                         const std::vector<SmoothBand>& bands) {
@@ -226,19 +260,18 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
     for (std::size_t k = 0; k < bins && k < in.phaseWeight.size(); ++k)
         if (in.phaseWeight[k] >= 1 - 1e-9) first = std::min(first, k), last = k;
     // The excess phase through each window, taken once.
-    std::vector<std::vector<double>> excessThrough;
-    if (first <= last && in.excess) {
-        if (in.excessKept && in.excessKept->weight == in.phaseWeight) {
-            excessThrough = in.excessKept->through;
-        } else {
-            for (double share : kPhaseShares)
-                excessThrough.push_back(in.excess->Through(share, in.phaseWeight));
-            if (in.excessKept) *in.excessKept = {in.phaseWeight, excessThrough};
-        }
+    ExcessThrough own;
+    ExcessThrough& kept = in.excessKept ? *in.excessKept : own;
+    if (first <= last && in.excess && (kept.weight != in.phaseWeight || kept.through.empty())) {
+        kept = {in.phaseWeight, {}, in.fixedPhase, {}};
+        for (double share : kPhaseShares)
+            kept.through.push_back(in.excess->Through(share, in.phaseWeight));
     }
-    std::vector<double> weight(bins);
-    // The request correcting `amount` of the excess phase through window `window`.
-    const auto correct = [&](std::size_t window, double amount) {
+    if (kept.fixedPhase != in.fixedPhase) kept.fixedPhase = in.fixedPhase, kept.phasors.clear();
+    const std::vector<std::vector<double>>& excessThrough =
+        first <= last && in.excess ? kept.through : own.through;
+    // The phase correcting `amount` of the excess phase through window `window`, into phase.
+    const auto phaseOf = [&](std::size_t window, double amount, std::vector<double>& phase) {
         const std::vector<double>& excess = excessThrough[window];
         // Outside the range the correction goes on as a pure delay, from the excess phase at
         // the edge to the whole half turns nearest it at 0 Hz (below) or at the top of the
@@ -247,25 +280,46 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
         const double below = kPi * std::round(excess[first] / kPi),
                      above = kPi * std::round(excess[last] / kPi);
         const double top = double(bins - 1);
-        r.phaseRad.assign(bins, 0.0);
-        r.weight.assign(bins, 0.0);
-        r.fitWeight.assign(bins, 0.0);
+        phase.assign(bins, 0.0);
         for (std::size_t k = 0; k < bins; ++k) {
             const double w = in.phaseWeight[k];
             const double beyond = k < first
                                       ? below + (excess[first] - below) * double(k) / double(first)
                                       : above + (excess[last] - above) * (top - double(k)) /
                                                     std::max(top - double(last), 1.0);
-            r.phaseRad[k] = -amount * (w * excess[k] + (1 - w) * beyond) -
-                            (in.fixedPhase.empty() ? 0.0 : in.fixedPhase[k]);
+            phase[k] = -amount * (w * excess[k] + (1 - w) * beyond) -
+                       (in.fixedPhase.empty() ? 0.0 : in.fixedPhase[k]);
+        }
+    };
+    std::vector<double> weight(bins);
+    // The request correcting `amount` of the excess phase through window `window`.
+    const auto correct = [&](std::size_t window, double amount) {
+        phaseOf(window, amount, r.phaseRad);
+        r.weight.assign(bins, 0.0);
+        r.fitWeight.assign(bins, 0.0);
+        for (std::size_t k = 0; k < bins; ++k) {
+            const double w = in.phaseWeight[k];
             r.weight[k] = std::max(in.magnWeight[k], w);
             r.fitWeight[k] =
                 std::max(in.fir.fitWeight.empty() ? in.magnWeight[k] : in.fir.fitWeight[k], w);
             weight[k] = amount * w;
         }
     };
+    // Its unit phasor, kept: it stays while the magnitude correction changes.
+    constexpr std::size_t kPhasorsKept = 32;
+    const auto phasor = [&](std::size_t window, double amount) -> const Spectrum& {
+        const auto found = kept.phasors.find({window, amount});
+        if (found != kept.phasors.end()) return found->second;
+        if (kept.phasors.size() >= kPhasorsKept) kept.phasors.clear();
+        std::vector<double> phase, sine(bins), cosine(bins);
+        phaseOf(window, amount, phase);
+        Vec::SinCos(phase, sine, cosine);
+        Spectrum p(bins);
+        for (std::size_t k = 0; k < bins; ++k) p[k] = {cosine[k], sine[k]};
+        return kept.phasors[{window, amount}] = std::move(p);
+    };
     const auto quiet = [&](const std::vector<double>& taps, double marginDb = 0) {
-        return PreOnsetDb(in.check, taps, r.n, in.onset) <= kMaxPreOnsetDb - marginDb;
+        return in.check->Db(taps) <= kMaxPreOnsetDb - marginDb;
     };
     // The correction as a filter of the FIR's length, before any fit: the minimum-phase
     // magnitude (within the boost limit) times the phase correction at the latency. A
@@ -286,12 +340,10 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
     const bool autoLatency = r.autoLatency;
     r.autoLatency = false;
     const double maxLatency = std::max(1.0, double(r.taps - kLatencyMargin));
-    std::vector<double> sine(bins), cosine(bins);
-    const auto predictedPreOnset = [&](bool findLatency) {
+    const auto predictedPreOnset = [&](std::size_t window, double amount, bool findLatency) {
+        const Spectrum& p = phasor(window, amount);
         Spectrum c(bins);
-        Vec::SinCos(r.phaseRad, sine, cosine);
-        for (std::size_t k = 0; k < bins; ++k)
-            c[k] = magnitude[k] * std::complex(cosine[k], sine[k]);
+        for (std::size_t k = 0; k < bins; ++k) c[k] = magnitude[k] * p[k];
         c.front() = c.front().real();
         c.back() = c.back().real();
         std::vector<double> h;
@@ -323,10 +375,11 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
         std::vector<double> taps(std::size_t(r.taps));
         for (std::size_t i = 0; i < taps.size(); ++i)
             taps[i] = h[(i + r.n - std::size_t(latency)) % r.n];
-        return PreOnsetDb(in.check, taps, r.n, in.onset);
+        return in.check->Db(taps);
     };
-    const auto predictedQuiet = [&](bool findLatency) {
-        return predictedPreOnset(findLatency) <= kMaxPreOnsetDb - kPredictionMarginDb;
+    const auto predictedQuiet = [&](std::size_t window, double amount, bool findLatency) {
+        return predictedPreOnset(window, amount, findLatency) <=
+               kMaxPreOnsetDb - kPredictionMarginDb;
     };
     // For each window the largest amount predicted quiet (found by halving between a quiet and
     // a loud one, so it moves little with the measurement); the window with the largest amount
@@ -341,22 +394,17 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
             return out;
         }
         r.latencyMs = fixedLatencyMs;
-        correct(i, 1);
         double quietAmount = 0;
-        if (predictedQuiet(autoLatency)) {
+        if (predictedQuiet(i, 1, autoLatency)) {
             quietAmount = 1;
-        } else {
-            correct(i, kMinPhaseAmount);
-            if (predictedQuiet(false)) {
-                double lo = kMinPhaseAmount, hi = 1;
-                // Once hi is no more than the amount kept, this window cannot beat it.
-                for (int step = 0; step < kAmountHalvings && hi > amount; ++step) {
-                    const double mid = 0.5 * (lo + hi);
-                    correct(i, mid);
-                    (predictedQuiet(false) ? lo : hi) = mid;
-                }
-                quietAmount = lo;
+        } else if (predictedQuiet(i, kMinPhaseAmount, false)) {
+            double lo = kMinPhaseAmount, hi = 1;
+            // Once hi is no more than the amount kept, this window cannot beat it.
+            for (int step = 0; step < kAmountHalvings && hi > amount; ++step) {
+                const double mid = 0.5 * (lo + hi);
+                (predictedQuiet(i, mid, false) ? lo : hi) = mid;
             }
+            quietAmount = lo;
         }
         if (quietAmount > amount) window = i, amount = quietAmount, latencyMs = r.latencyMs;
     }
@@ -366,8 +414,9 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
     r.latencyMs = latencyMs;
     for (int attempt = 0; amount >= kMinPhaseAmount && attempt < kDesignAttempts && !stop();
          ++attempt, amount *= 0.8) {
+        if (attempt > 0 && predictedPreOnset(window, amount, false) > kMaxPreOnsetDb + kHopelessDb)
+            continue;
         correct(window, amount);
-        if (attempt > 0 && predictedPreOnset(false) > kMaxPreOnsetDb + kHopelessDb) continue;
         r.leastSquares = false;
         FirDesign designed = DesignFir(r);
         if (!quiet(designed.taps)) continue;

@@ -3,6 +3,7 @@
 // and the measure of what is heard before the sound.
 #pragma once
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/aeq/aeqfir.h"
@@ -29,6 +30,23 @@ Spectrum FromOnset(const Spectrum& response, std::size_t n, long onset);
 // shorter than n minus the response's length, so nothing wraps.
 double PreOnsetDb(const Spectrum& response, const std::vector<double>& taps, std::size_t n,
                   long onset);
+
+// PreOnsetDb on one response for many filters, through transforms of twice the filter's
+// length in place of the response's.
+class PreOnsetMeter {
+public:
+    PreOnsetMeter() = default;
+    PreOnsetMeter(Spectrum response, std::size_t n, long onset);
+
+    double Db(const std::vector<double>& taps) const;
+
+private:
+    Spectrum m_response;
+    std::size_t m_n = 0;
+    long m_onset = 0;
+    std::vector<double> m_autocorr;  // the response's circular autocorrelation, lags 0 .. n/2
+    std::vector<double> m_head;      // its first n/2 samples from the onset
+};
 
 // The measurement's excess phase (its phase less the minimum phase of its magnitude) from
 // its onset, seen through a window that holds, at each frequency, the periods the phase
@@ -60,10 +78,14 @@ private:
 };
 
 // The excess phase through each window of the mixed-phase design, kept with the weight it was
-// taken for: a later design with the same measurement and phase weight takes it as it is.
+// taken for: a later design with the same measurement and phase weight takes it as it is. So
+// are the unit phasors of the phase corrections it tried, by window and amount, while the
+// phase of the part in series stays.
 struct ExcessThrough {
     std::vector<double> weight;                // the key
     std::vector<std::vector<double>> through;  // one per window
+    std::vector<double> fixedPhase;            // the phasors' key, with weight
+    std::map<std::pair<std::size_t, double>, Spectrum> phasors;
 };
 
 struct MixedPhaseRequest {
@@ -77,8 +99,7 @@ struct MixedPhaseRequest {
     ExcessThrough* excessKept = nullptr;  // of earlier designs with this excess; may be null
     std::vector<double> fixedPhase;  // rad: phase of the part in series; empty: none
     double upToHz = 0;               // the phase range's top, reported when corrected
-    Spectrum check;                  // the response judged, from its onset (FromOnset)
-    long onset = 0;
+    const PreOnsetMeter* check = nullptr;  // on the response judged, from its onset
     // The magnitude the design is judged on: wanted correction (dB), the part in series,
     // and the smoothing the measurement got.
     std::vector<double> wantedDb;

@@ -391,8 +391,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                 kept.phase = MakePhaseStage(in, smoothStage);
             const std::shared_ptr<const AeqPhaseStage> phaseStage = kept.phase;
             MixedPhaseRequest m;
-            m.onset = phaseStage->onset;
-            m.check = phaseStage->check;
+            m.check = &phaseStage->check;
             m.excess = &*phaseStage->excess;
             m.excessKept = &phaseStage->excessKept;
             m.fir = std::move(r);

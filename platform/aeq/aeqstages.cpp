@@ -191,7 +191,8 @@ std::shared_ptr<const AeqPhaseStage> MakePhaseStage(
     // The phase correction is judged on the windowed response from the direct sound's onset:
     // what lies ahead of it is measurement noise, which any filter passes.
     s.onset = DirectSoundOnset(cut.ir, cut.noiseRms);
-    s.check = FromOnset(cut.windowed.spectrum, cut.windowed.n, s.onset);
+    s.check = Aeq::PreOnsetMeter(FromOnset(cut.windowed.spectrum, cut.windowed.n, s.onset),
+                                 cut.windowed.n, s.onset);
     s.excess.emplace(cut.ir, cut.window.start, s.onset, cut.noiseRms, cut.windowed.n,
                      MakeSmoothBands(in.smoothPhase.BandStart(), in.smoothPhase.BandStop(),
                                      in.smoothPhase.BandOctave()));

@@ -86,7 +86,7 @@ struct AeqPhaseStage {
     std::shared_ptr<const AeqSmoothStage> smooth;
 
     long onset = 0;
-    Aeq::Spectrum check;
+    Aeq::PreOnsetMeter check;  // on the windowed response from the onset
     std::optional<Aeq::ExcessPhase> excess;
     // What the mixed-phase design took from it last; changed by the computation that holds
     // the stage (one at a time).

@@ -40,6 +40,29 @@ TEST(AeqPhaseGuard, PreOnsetMeasuresWhatComesBeforeTheSound) {
         SCOPED_TRACE(c.name);
         const Spectrum response = SpectrumAt(c.response, std::size_t(-c.onset), n);
         EXPECT_NEAR(PreOnsetDb(response, c.taps, n, c.onset), c.expectedDb, 1e-6);
+        EXPECT_NEAR(PreOnsetMeter(response, n, c.onset).Db(c.taps), c.expectedDb, 1e-6);
+    }
+}
+
+// The meter's short transforms give the figure of the whole one: on a decaying response that
+// starts ahead of t = 0, for filters from a few taps to half the transform, with the main tap
+// early, midway and last.
+TEST(AeqPhaseGuard, PreOnsetMeterAgreesWithTheWholeTransform) {
+    constexpr std::size_t n = 4096;
+    constexpr long onset = -37;
+    std::vector<double> samples(1500);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::exp(-double(i) / 300) * std::sin(0.37 * double(i * i % 101));
+    const Spectrum response = SpectrumAt(samples, std::size_t(-onset), n);
+    const PreOnsetMeter meter(response, n, onset);
+    for (std::size_t taps : {3, 100, 512, 1000, 2048, 2500}) {
+        for (double at : {0.1, 0.5, 1.0}) {
+            SCOPED_TRACE(testing::Message() << taps << " taps, main tap at " << at);
+            std::vector<double> h(taps);
+            for (std::size_t i = 0; i < taps; ++i) h[i] = 0.05 * std::cos(1.3 * double(i));
+            h[std::min(taps - 1, std::size_t(at * double(taps)))] = 1;
+            EXPECT_NEAR(meter.Db(h), PreOnsetDb(response, h, n, onset), 1e-9);
+        }
     }
 }
 
