@@ -424,4 +424,5 @@ TEST(AeqPipeline, KeptStagesAreReusedOnlyWhereTheirInputsStayAndChangeNothing) {
     }
     ASSERT_TRUE(phaseCache.phase);
     EXPECT_FALSE(phaseCache.phase->excessKept.through.empty());
+    EXPECT_FALSE(phaseCache.phase->excessKept.phasors.empty());
 }
