@@ -52,10 +52,15 @@ std::pair<double, double> PlayingBand(std::span<const double> smoothedDb, double
 // Outside its band the loudspeaker never gets more than it gets uncorrected.
 inline constexpr double kLiftTaperOctaves = 1.0 / 6;
 inline constexpr double kMaxLiftSlopeDb = 48;
-struct LiftLimit {
-    double lo = 20, hi = 20000;
-    double maxBoostDb = 20;
+class LiftLimit {
+public:
+    LiftLimit(double lo, double hi, double maxBoostDb);
     double At(double f) const;
+
+private:
+    double m_lo, m_hi, m_maxBoostDb;
+    double m_taper;             // octaves of the rise
+    double m_fullLo, m_fullHi;  // where the rise ends, at either end
 };
 
 // Automatic bands: the narrow dips (at least 6 dB below the one-octave trend) inside
