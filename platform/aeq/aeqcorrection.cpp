@@ -151,16 +151,29 @@ std::vector<CorrBandParam> AutoBands(std::span<const double> smoothedDb, double 
 std::vector<double> WeightCurve(std::span<const double> freqs, double lo, double hi,
                                 const std::vector<CorrBandParam>& bands) {
     constexpr double kFade = 1.0 / 3;  // octaves
+    // Where the fade and each band end, a hair outside: the logarithms are taken within only.
+    constexpr double kHair = 1 + 1e-9;
+    const double fadeLo = lo * std::exp2(-kFade) / kHair, fadeHi = hi * std::exp2(kFade) * kHair;
+    struct Reach {
+        const CorrBandParam* band;
+        double from, to;
+    };
+    std::vector<Reach> reaches;
+    for (const CorrBandParam& b : bands)
+        if (b.Frequency > 0 && b.Bandwidth > 0)
+            reaches.push_back({&b, b.Frequency * std::exp2(-b.Bandwidth / 2) / kHair,
+                               b.Frequency * std::exp2(b.Bandwidth / 2) * kHair});
     std::vector<double> w(freqs.size(), 0.0);
     for (std::size_t k = 0; k < freqs.size(); ++k) {
         const double f = freqs[k];
-        if (f <= 0) continue;
+        if (f <= 0 || f <= fadeLo || f >= fadeHi) continue;
         double x = 0;  // octaves outside the range
         if (f < lo) x = std::log2(lo / f);
         else if (f > hi) x = std::log2(f / hi);
         double v = x >= kFade ? 0.0 : 0.5 * (1 + std::cos(kPi * x / kFade));
-        for (const CorrBandParam& b : bands) {
-            if (!(b.Frequency > 0) || !(b.Bandwidth > 0)) continue;
+        for (const Reach& r : reaches) {
+            if (f <= r.from || f >= r.to) continue;
+            const CorrBandParam& b = *r.band;
             const double u = std::abs(std::log2(f / b.Frequency)) / (b.Bandwidth / 2);
             if (u >= 1) continue;
             const double bump = 0.5 * (1 + std::cos(kPi * u));

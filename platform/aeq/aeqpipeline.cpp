@@ -92,12 +92,6 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     AeqEngineResults res;
     auto stop = [&] { return cancelled && cancelled(); };
     if (!in.ir || dirty == 0) return res;
-    const QString bad = CheckResponse(in.ir->freq, in.ir->magnDb, in.ir->phaseDeg);
-    if (!bad.isEmpty()) {
-        res.ErrorReady = true;
-        res.ErrorText = bad;
-        return res;
-    }
     const qint32 mode = in.aeqMode != 0 ? 1 : 0;
     const int corrType = std::clamp(in.corrType, 0, 2);
     const double maxBoost =
@@ -109,6 +103,13 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     AeqStageCache unkept;
     AeqStageCache& kept = cache ? *cache : unkept;
     if (!kept.cut || !kept.cut->Matches(in, mode, taps)) {
+        // The response a kept stage was made from was checked then.
+        const QString bad = CheckResponse(in.ir->freq, in.ir->magnDb, in.ir->phaseDeg);
+        if (!bad.isEmpty()) {
+            res.ErrorReady = true;
+            res.ErrorText = bad;
+            return res;
+        }
         kept.cut.reset();
         kept.smooth.reset();
         kept.phase.reset();
