@@ -445,12 +445,14 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
     std::optional<FirDesign> quick;
     if (out.upToHz > 0) {
         // Weighed against the quick minimum-phase design; the full one only when it is kept.
+        // An error within the cost is kept without it: the cost is at most the error.
+        const double errorDb = MagnitudeErrorDb(out.design.taps, in.wantedDb, in.magnWeight,
+                                                in.fixed, r.n, in.smoothBands);
+        if (errorDb <= kPhaseCostDb) return out;
         m.leastSquares = false;
         quick = DesignFir(m);
-        const double costDb = MagnitudeErrorDb(out.design.taps, in.wantedDb, in.magnWeight,
-                                               in.fixed, r.n, in.smoothBands) -
-                              MagnitudeErrorDb(quick->taps, in.wantedDb, in.magnWeight, in.fixed,
-                                               r.n, in.smoothBands);
+        const double costDb = errorDb - MagnitudeErrorDb(quick->taps, in.wantedDb, in.magnWeight,
+                                                         in.fixed, r.n, in.smoothBands);
         if (costDb <= kPhaseCostDb) return out;
         m.leastSquares = true;
     }
