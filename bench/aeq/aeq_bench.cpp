@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "drcrun.h"
+#include "enginerun.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/aeq/aeqfir.h"
 #include "platform/aeq/aeqpipeline.h"
@@ -92,22 +93,9 @@ std::vector<AeqQuality::Speaker> QualitySet() {
 
 // The engine's inputs as the quality tool designs: automatic window, 1/6-octave magnitude and
 // 1/3-octave phase smoothing, flat target at the automatic level, range 60 Hz..16 kHz typed,
-// a boost limit of 6 dB.
+// drc's boost limit (6 dB).
 AeqInputs QualityInputs(const AeqQuality::Speaker& sp, int taps) {
-    AeqInputs in;
-    auto ir = std::make_shared<AeqIrData>();
-    Aeq::SamplesToResponse(sp.samples, ir->freq, ir->magnDb, ir->phaseDeg);
-    in.ir = ir;
-    in.irCut.AutoWindow = true;
-    in.target.Mode = 1;
-    in.smoothMagn.SetBandOctave({1.0 / 6});
-    in.smoothPhase.SetBandOctave({1.0 / 3});
-    in.magnCorr.AutoRange = false;
-    in.magnCorr.MinFreq = 60;
-    in.magnCorr.MaxFreq = 16000;
-    in.fir.Taps = taps;
-    in.maxBoostDb = 6;
-    return in;
+    return AeqQuality::TypedRangeInputs(sp.samples, taps, AeqQuality::kDrcBoost);
 }
 
 // The engine's whole 4096-tap design (measurement to taps) as the quality tool asks for it,

@@ -35,13 +35,18 @@ AeqInputs BaseInputs(const std::vector<double>& samples, double maxBoostDb) {
     return in;
 }
 
-EngineRun RunEngine(const std::vector<double>& samples, int taps, bool mixed, double maxBoostDb) {
+AeqInputs TypedRangeInputs(const std::vector<double>& samples, int taps, double maxBoostDb) {
     AeqInputs in = BaseInputs(samples, maxBoostDb);
     in.corrType = 0;
     in.fir.Taps = taps;
     in.magnCorr.AutoRange = false;
     in.magnCorr.MinFreq = kLo;
     in.magnCorr.MaxFreq = kHi;
+    return in;
+}
+
+EngineRun RunEngine(const std::vector<double>& samples, int taps, bool mixed, double maxBoostDb) {
+    AeqInputs in = TypedRangeInputs(samples, taps, maxBoostDb);
     in.fir.AutoLatency = mixed;
     in.fir.MinimumPhase = !mixed;
     in.phaseCorr.Enabled = mixed;

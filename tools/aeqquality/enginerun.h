@@ -21,6 +21,9 @@ constexpr double kSameDb = 0.1;
 constexpr double kPreOnsetFloorDb = -40;
 
 Platform::AeqInputs BaseInputs(const std::vector<double>& samples, double maxBoostDb);
+// The inputs the FIR design below takes: BaseInputs with the range kLo..kHi typed and the taps.
+Platform::AeqInputs TypedRangeInputs(const std::vector<double>& samples, int taps,
+                                     double maxBoostDb);
 
 struct EngineRun {
     std::vector<double> taps;
