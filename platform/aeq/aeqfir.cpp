@@ -248,7 +248,8 @@ struct Shared {
 // is lowered where the realised response would pass the boost limit, and the taps scaled
 // down as a last resort, so the limit always holds. A lowering of a hair (kSmallLowering at
 // most, at a few bins) the minimum-phase spectrum takes in its magnitude and keeps its phase;
-// a larger one makes it anew.
+// a larger one makes it anew. A design no fit follows (lsWeight null) hands on the spectrum of
+// the magnitude as it lowered it.
 Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double latency, int passes,
                     Transforms& fft, const Shared& shared, FirFitCache& kept,
                     const std::vector<double>* lsWeight = nullptr, std::size_t rankStride = 1) {
@@ -269,7 +270,7 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
                              : MinimumPhase(magnitude, fft, &kept);
     std::vector<double> before;
     constexpr double kSmallLowering = 0.1;  // dB
-    const bool handsOn = !lsWeight && passes > 1;
+    const bool handsOn = !lsWeight;
     for (int pass = 0; pass < passes; ++pass) {
         if (minPhase) {
             wanted = c.minimumPhase;
@@ -292,7 +293,8 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
             wanted.front() = std::abs(wanted.front());
             wanted.back() = wanted.back().real();
         }
-        if (lsWeight) c.taps = LeastSquares(wanted, *lsWeight, fft, r.taps, kept, row);
+        c.taps = lsWeight ? LeastSquares(wanted, *lsWeight, fft, r.taps, kept, row)
+                          : std::vector<double>{};
         if (c.taps.empty())
             c.taps = Realise(wanted, fft, r.taps, minPhase ? 0.0 : latency, minPhase, kept);
         got = fft.Forward(c.taps);
@@ -484,10 +486,11 @@ FirDesign DesignFir(const FirRequest& r0) {
         }
         latency = chosen->minPhase ? -1.0 : chosen->latency;
     }
-    // The candidates are ranked on one pass each. The chosen latency is designed again with
-    // the boost limit held, then by the weighted least-squares fit from the magnitude that
-    // design settled on; the fit is kept when it is closer.
-    Candidate windowed = DesignOne(r, std::move(magnitude), latency, 5, fft, shared, kept);
+    // The candidates are ranked on one pass each. The chosen latency is designed again on the
+    // whole grid, in one pass with its taps scaled to the boost limit; the weighted
+    // least-squares fit starts from the magnitude lowered where that design passed the limit,
+    // and is kept when it is closer.
+    Candidate windowed = DesignOne(r, std::move(magnitude), latency, 1, fft, shared, kept);
     FirDesign out{std::move(windowed.taps),
                   windowed.latency,
                   windowed.error,

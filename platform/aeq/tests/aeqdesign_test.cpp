@@ -92,7 +92,8 @@ TEST(AeqFir, RealisedResponseNeverPassesTheBoostLimit) {
 
 // The least-squares fit taken from a kept windowed design, and designs sharing one cache of
 // factorisations and minimum-phase spectra, give exactly the taps of a design from nothing: with
-// a boost limit that binds (several passes), for each latency mode and with a phase correction.
+// a boost limit that binds (several passes), for each latency mode and with a phase correction;
+// the quick design's spectrum has the magnitude it hands on.
 TEST(AeqFir, KeptDesignsAndSpectraGiveTheTapsOfAFreshDesign) {
     std::vector<double> db(kN / 2 + 1, 0.0);
     for (std::size_t k = 0; k < db.size(); ++k)
@@ -115,6 +116,13 @@ TEST(AeqFir, KeptDesignsAndSpectraGiveTheTapsOfAFreshDesign) {
             SCOPED_TRACE(run);
             r.leastSquares = false;
             const FirDesign quick = DesignFir(r);
+            // The fit starts from the spectrum of the magnitude the limit left.
+            double apart = 0;
+            for (std::size_t k = 0; k < quick.settledMinimumPhase.size(); ++k)
+                apart = std::max(apart, std::abs(std::abs(quick.settledMinimumPhase[k]) /
+                                                     quick.settledMagnitude[k] -
+                                                 1));
+            EXPECT_LT(apart, 1e-6);
             r.leastSquares = true;
             const FirDesign fitted = FitFir(r, quick);
             EXPECT_EQ(fitted.taps, fresh.taps);
