@@ -47,9 +47,9 @@ void RealFftPlan::Forward(std::span<const double> in, std::vector<std::complex<d
     if (m_impl->dirty > take) std::fill(m_impl->time + take, m_impl->time + m_impl->dirty, 0.0);
     m_impl->dirty = take;
     fftw_execute(m_impl->forward);
-    out.resize(m_n / 2 + 1);
-    for (std::size_t k = 0; k < out.size(); ++k)
-        out[k] = {m_impl->freq[k][0], m_impl->freq[k][1]};
+    // fftw_complex is laid out as std::complex<double>.
+    const auto* bins = reinterpret_cast<const std::complex<double>*>(m_impl->freq);
+    out.assign(bins, bins + (m_n / 2 + 1));
 }
 
 std::span<const double> RealFftPlan::ForwardInterleaved(std::span<const double> in) {
@@ -70,9 +70,9 @@ void RealFftPlan::Inverse(std::span<const std::complex<double>> in, std::vector<
     }
     fftw_execute(m_impl->inverse);  // c2r destroys its input; it is refilled on every call
     m_impl->dirty = m_n;
-    out.resize(m_n);
+    out.assign(m_impl->time, m_impl->time + m_n);
     const double scale = 1.0 / double(m_n);
-    for (std::size_t i = 0; i < m_n; ++i) out[i] = m_impl->time[i] * scale;
+    for (double& v : out) v *= scale;
 }
 
 std::vector<std::complex<double>> RealFft(std::span<const double> in, std::size_t n) {

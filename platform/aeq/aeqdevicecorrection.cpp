@@ -78,7 +78,8 @@ std::vector<IirSection> KeepSectionsThatHelp(
 
 std::vector<double> DeviceTapsWithinLimits(std::vector<double> taps,
                                            const std::vector<IirSection>& sections,
-                                           const std::function<double(double)>& limitDb) {
+                                           const std::function<double(double)>& limitDb,
+                                           Spectrum* spectrum) {
     const std::size_t n =
         NextPowerOfTwo(std::max<std::size_t>(std::size_t(1) << 16, 16 * taps.size()));
     const std::size_t bins = n / 2 + 1;
@@ -98,10 +99,11 @@ std::vector<double> DeviceTapsWithinLimits(std::vector<double> taps,
         a = lastPower;
     }
     std::vector<double> device(taps.size());
+    Spectrum own;
+    Spectrum& s = spectrum ? *spectrum : own;
     for (int round = 0; round < 8; ++round) {
         const std::vector<qint32> codes = FirTapsToDevice(taps);
         for (std::size_t i = 0; i < taps.size(); ++i) device[i] = double(codes[i]) / 2097152.0;
-        Spectrum s;
         ThreadFftPlan(n).Forward(device, s);
         double ratio = 0;
         for (std::size_t k = 0; k < bins; ++k)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/aeq/aeqiir.h"
+#include "platform/aeq/aeqresponse.h"
 
 namespace Platform::AeqDeviceCorrection {
 
@@ -30,9 +31,11 @@ std::vector<Aeq::IirSection> KeepSectionsThatHelp(
 
 // The FIR's taps as the device holds them (24-bit codes back to coefficients), scaled down
 // where needed so that their magnitude in series with the sections stays at or below limitDb
-// at every point of a grid of 2^16 points at least, and 16 a tap.
+// at every point of a grid of 2^16 points at least, and 16 a tap. spectrum (may be null) takes
+// the returned taps' transform on that grid.
 std::vector<double> DeviceTapsWithinLimits(std::vector<double> taps,
                                            const std::vector<Aeq::IirSection>& sections,
-                                           const std::function<double(double)>& limitDb);
+                                           const std::function<double(double)>& limitDb,
+                                           Aeq::Spectrum* spectrum = nullptr);
 
 }  // namespace Platform::AeqDeviceCorrection

@@ -624,12 +624,13 @@ bool ToeplitzInverse::Factor(const std::vector<double>& t) {
 std::vector<double> ToeplitzInverse::Solve(const std::vector<double>& b) const {
     const std::size_t n = m_n;
     RealFftPlan& plan = ThreadFftPlan(NextPowerOfTwo(2 * n));
-    Spectrum sb, s1, s2;
+    Spectrum sb;
     plan.Forward(b, sb);
     // L(v)' b: the correlation, conj(V) B; L(v) u: the convolution, V U; each cut to n samples.
+    Spectrum s1(sb.size()), s2(sb.size());
     for (std::size_t k = 0; k < sb.size(); ++k) {
-        s1.push_back(std::conj(m_a[k]) * sb[k]);
-        s2.push_back(std::conj(m_back[k]) * sb[k]);
+        s1[k] = std::conj(m_a[k]) * sb[k];
+        s2[k] = std::conj(m_back[k]) * sb[k];
     }
     std::vector<double> u1, u2;
     plan.Inverse(s1, u1);

@@ -144,7 +144,6 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     const WindowedResponse& windowed = cutStage->windowed;
     const std::size_t nc = windowed.n;
     const double df = kSampleRate / double(nc);
-    const Spectrum& cutSpectrum = windowed.spectrum;
     const std::vector<double>& freqs = res.ResultFreqLin;
     const NoiseAwareSmoother& smoother = *smoothStage->smoother;
 
@@ -413,14 +412,21 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
             res.PhaseCorrCurve = std::move(mixed.phaseWeight);
             res.PhaseCorrUpToHz = mixed.upToHz;
         }
-        fir.taps =
-            DeviceTapsWithinLimits(fir.taps, sections, [&lift](double f) { return lift.At(f); });
+        Spectrum fine;  // the uploaded taps' transform on the limit's grid
+        fir.taps = DeviceTapsWithinLimits(
+            fir.taps, sections, [&lift](double f) { return lift.At(f); }, &fine);
         res.AeqFirTaps = fir.taps;
         res.AeqLatencySamples = fir.latencySamples;
         RealFftPlan& plan = ThreadFftPlan(nc);
-        Spectrum firSpectrum;
-        plan.Forward(fir.taps, firSpectrum);
-        for (std::size_t k = 0; k < bins; ++k) correction[k] *= firSpectrum[k];
+        // A grid of a multiple of the points holds this one's bins.
+        const std::size_t per = (fine.size() - 1) / (bins - 1);
+        if (per * (bins - 1) == fine.size() - 1) {
+            for (std::size_t k = 0; k < bins; ++k) correction[k] *= fine[k * per];
+        } else {
+            Spectrum firSpectrum;
+            plan.Forward(fir.taps, firSpectrum);
+            for (std::size_t k = 0; k < bins; ++k) correction[k] *= firSpectrum[k];
+        }
         plan.Inverse(correction, impulse);
         impulse.resize(useIir ? std::min(nc, fir.taps.size() + kIirImpulse) : fir.taps.size());
     }
@@ -438,15 +444,23 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         res.AeqUnwrap = std::move(c.unwrap);
         res.AeqGrpDly = std::move(c.grpDly);
     }
-    Spectrum equalized = cutSpectrum;
-    for (std::size_t k = 0; k < bins; ++k) equalized[k] *= correction[k];
-    {
-        Curves c = CurvesOf(equalized, freqs);
-        res.IrCEqMagn = std::move(c.magn);
-        res.IrCEqPhase = std::move(c.phase);
-        res.IrCEqUnwrap = std::move(c.unwrap);
-        res.IrCEqGrpDly = std::move(c.grpDly);
-    }
+    // In series the magnitudes in dB, the unwrapped phases and the group delays add.
+    const auto inSeries = [&](const std::vector<double>& magn, const std::vector<double>& unwrap,
+                              const std::vector<double>& grpDly, std::vector<double>& outMagn,
+                              std::vector<double>& outPhase, std::vector<double>& outUnwrap,
+                              std::vector<double>& outGrpDly) {
+        outMagn.resize(bins);
+        outUnwrap.resize(bins);
+        outGrpDly.resize(bins);
+        for (std::size_t k = 0; k < bins; ++k) {
+            outMagn[k] = std::max(magn[k] + res.AeqMagn[k], kFloorDb);
+            outUnwrap[k] = unwrap[k] + res.AeqUnwrap[k];
+            outGrpDly[k] = grpDly[k] + res.AeqGrpDly[k];
+        }
+        outPhase = WrapPhase(outUnwrap);
+    };
+    inSeries(res.IrCMagn, res.IrCUnwrap, res.IrCGrpDly, res.IrCEqMagn, res.IrCEqPhase,
+             res.IrCEqUnwrap, res.IrCEqGrpDly);
     {
         // Linear convolution of the cut response with the correction's impulse.
         const std::size_t len = cut.samples.size() + impulse.size() - 1;
@@ -465,15 +479,8 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         withGain(res.IrCEqAmpLin);
         res.IrCEqTime = MakeTimeAxis(len, cut.FirstTime());
     }
-    res.IrCSEqMagn.resize(bins);
-    res.IrCSEqUnwrap.resize(bins);
-    res.IrCSEqGrpDly.resize(bins);
-    for (std::size_t k = 0; k < bins; ++k) {
-        res.IrCSEqMagn[k] = std::max(res.IrCSMagn[k] + res.AeqMagn[k], kFloorDb);
-        res.IrCSEqUnwrap[k] = res.IrCSUnwrap[k] + res.AeqUnwrap[k];
-        res.IrCSEqGrpDly[k] = res.IrCSGrpDly[k] + res.AeqGrpDly[k];
-    }
-    res.IrCSEqPhase = WrapPhase(res.IrCSEqUnwrap);
+    inSeries(res.IrCSMagn, res.IrCSUnwrap, res.IrCSGrpDly, res.IrCSEqMagn, res.IrCSEqPhase,
+             res.IrCSEqUnwrap, res.IrCSEqGrpDly);
 
     for (std::vector<double>* db : {&res.IrCMagn, &res.IrCSMagn, &res.IrCEqMagn, &res.IrCSEqMagn})
         withLevel(*db);

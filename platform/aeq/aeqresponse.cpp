@@ -249,7 +249,11 @@ std::vector<double> UnwrapPhase(std::span<const double> wrapped) {
 
 std::vector<double> WrapPhase(std::span<const double> unwrapped) {
     std::vector<double> out(unwrapped.size());
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = std::remainder(unwrapped[i], 2 * kPi);
+    // Whole turns off, the nearest turn to the value (an exact remainder is several times slower
+    // and no closer at the precision the phase has).
+    constexpr double kTurn = 2 * kPi, kPerTurn = 1 / kTurn;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = unwrapped[i] - kTurn * std::nearbyint(unwrapped[i] * kPerTurn);
     return out;
 }
 

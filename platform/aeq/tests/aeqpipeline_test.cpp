@@ -10,6 +10,7 @@
 #include "platform/aeq/aeqstages.h"
 #include "platform/aeq/aeqwindow.h"
 #include "platform/aeq/tests/preonset.h"
+#include "platform/fft.h"
 
 using namespace Platform;
 
@@ -91,6 +92,29 @@ TEST(AeqPipeline, PhaseCorrectionFlattensTheGroupDelay) {
     EXPECT_NEAR(r.IrCEqGrpDly[k], 40.0, 0.05);
     EXPECT_NEAR(r.IrCEqMagn[k], r.IrCMagn[k], 0.2);  // the magnitude stays flat
     EXPECT_EQ(r.PhaseCorrUpToHz, 20000);
+}
+
+// The correction's curve is the response of the taps that go to the device, on a transform
+// the limit's grid holds (0.5 s) and on a longer one (a 3 s window).
+TEST(AeqPipeline, CorrectionCurveIsThatOfTheUploadedTaps) {
+    const double w = 2 * kPi * 2000 / 48000, al = std::sin(w) / 4, a = std::pow(10, -12.0 / 40);
+    std::vector<double> dip = Biquad((1 + al * a) / (1 + al / a), -2 * std::cos(w) / (1 + al / a),
+                                     (1 - al * a) / (1 + al / a), -2 * std::cos(w) / (1 + al / a),
+                                     (1 - al / a) / (1 + al / a));
+    for (const double seconds : {0.5, 3.0}) {
+        SCOPED_TRACE(seconds);
+        dip.resize(std::size_t(seconds * 48000), 0.0);
+        AeqInputs in = Inputs(dip);
+        in.irCut.AutoWindow = seconds < 1;
+        in.irCut.Start0 = -0.001;
+        in.irCut.Stop0 = seconds - 0.1;
+        const AeqEngineResults r = ComputeAeq(in, DirtyAll);
+        ASSERT_FALSE(r.AeqFirTaps.empty());
+        const std::size_t n = 2 * (r.AeqMagn.size() - 1);
+        EXPECT_EQ(n > 65536, seconds > 1);
+        const std::vector<double> want = Aeq::MagnitudeDb(RealFft(r.AeqFirTaps, n));
+        for (std::size_t k = 0; k < want.size(); ++k) ASSERT_NEAR(r.AeqMagn[k], want[k], 1e-9) << k;
+    }
 }
 
 // FIR and IIR together keep the boost limit; the IIR sections stay on the device's codes.
@@ -288,7 +312,9 @@ TEST(AeqPipeline, MixedPhaseCorrectionStaysQuietBeforeTheSound) {
         ASSERT_TRUE(r.AeqReady);
         EXPECT_LT(AeqTest::PreOnsetDb(s, r.AeqFirTaps), -40);
         EXPECT_TRUE(r.PhaseCorrUpToHz == 0 || r.PhaseCorrUpToHz == 20000) << r.PhaseCorrUpToHz;
-        if (r.PhaseCorrUpToHz == 0) EXPECT_LT(r.AeqLatencySamples, 48);  // minimum phase
+        if (r.PhaseCorrUpToHz == 0) {
+            EXPECT_LT(r.AeqLatencySamples, 48);  // minimum phase
+        }
     }
 }
 
@@ -383,7 +409,9 @@ TEST(AeqPipeline, KeptStagesAreReusedOnlyWhereTheirInputsStayAndChangeNothing) {
         EXPECT_EQ(cache.smooth == before.smooth, step.smoothKept);
         EXPECT_EQ(cache.fit->factored == factored, step.fitKept);
         // The measured excess phase stays with the stages it was made from.
-        if (before.phase) EXPECT_EQ(cache.phase == before.phase, step.smoothKept);
+        if (before.phase) {
+            EXPECT_EQ(cache.phase == before.phase, step.smoothKept);
+        }
         EXPECT_EQ(kept.AeqFirTaps, fresh.AeqFirTaps);
         EXPECT_EQ(kept.AeqIirGainCode, fresh.AeqIirGainCode);
         EXPECT_EQ(kept.IrCSMagn, fresh.IrCSMagn);
