@@ -40,13 +40,21 @@ double CutLevelDb(std::span<const double> magDb, std::span<const double> weight,
         if (f >= innerLo && f <= innerHi) deepest = std::min(deepest, magDb[k]);
     }
     if (points.empty()) return mean;
-    std::sort(points.begin(), points.end());
-    double below = 0, low = points.front().first;
-    for (const auto& [level, w] : points) {
-        low = level;
-        below += w;
-        if (below >= kCutLevelShare * total) break;
+    // The lowest level whose points and those below it hold the share: halving the points about
+    // their median level keeps the half that holds it, with the weight of those below it.
+    auto first = points.begin(), last = points.end();
+    double below = 0;
+    while (last - first > 1) {
+        const auto mid = first + (last - first) / 2;
+        std::nth_element(first, mid, last);
+        double lower = 0;
+        for (auto p = first; p != mid; ++p) lower += p->second;
+        if (below + lower >= kCutLevelShare * total)
+            last = mid;
+        else
+            below += lower, first = mid;
     }
+    const double low = first->first;
     // A dip out of reach at that level takes the level down to where it is reached, by up to
     // maxBoostDb: the correction then lifts it above the rest by up to twice its largest gain.
     const double dipLevel = std::max(deepest + maxBoostDb, mean - maxBoostDb);

@@ -305,7 +305,9 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
         // stretch), more passes would not either: the taps are scaled now.
         const bool stuck = pass > 0 && worst > kStuck * lastWorst;
         lastWorst = worst;
-        const bool last = pass == passes - 1 || stuck;
+        // A fit that passes the limit by a hair is scaled by that hair rather than fitted again.
+        const bool hair = lsWeight && worst <= kSmallLowering;
+        const bool last = pass == passes - 1 || stuck || hair;
         // The spectrum follows the magnitude for the next pass, and for the fit that starts
         // from the windowed design.
         if (withMinimumPhase && (!last || handsOn)) {
