@@ -121,6 +121,18 @@ double LiftLimit::At(double f) const {
     return outside + rise * (m_maxBoostDb - outside);
 }
 
+std::vector<double> LiftLimit::OnGrid(std::size_t points, double df) const {
+    std::vector<double> out(points, std::min(0.0, m_maxBoostDb));
+    if (!(df > 0)) return out;
+    const std::size_t first = std::size_t(std::max(0.0, std::floor(m_lo / df)));
+    for (std::size_t k = first; k < points; ++k) {
+        const double f = double(k) * df;
+        if (f > m_hi) break;
+        out[k] = f >= m_fullLo && f <= m_fullHi ? m_maxBoostDb : At(f);
+    }
+    return out;
+}
+
 std::vector<CorrBandParam> AutoBands(std::span<const double> smoothedDb, double df, double lo,
                                      double hi, std::span<const double> octaveDb) {
     const std::vector<double> trend = octaveDb.size() == smoothedDb.size()

@@ -56,6 +56,8 @@ class LiftLimit {
 public:
     LiftLimit(double lo, double hi, double maxBoostDb);
     double At(double f) const;
+    // At(k df) for k < points.
+    std::vector<double> OnGrid(std::size_t points, double df) const;
 
 private:
     double m_lo, m_hi, m_maxBoostDb;

@@ -78,14 +78,11 @@ std::vector<IirSection> KeepSectionsThatHelp(
 
 std::vector<double> DeviceTapsWithinLimits(std::vector<double> taps,
                                            const std::vector<IirSection>& sections,
-                                           const std::function<double(double)>& limitDb,
-                                           Spectrum* spectrum) {
+                                           const LiftLimit& limit, Spectrum* spectrum) {
     const std::size_t n =
         NextPowerOfTwo(std::max<std::size_t>(std::size_t(1) << 16, 16 * taps.size()));
     const std::size_t bins = n / 2 + 1;
-    std::vector<double> allowed(bins);
-    for (std::size_t k = 0; k < bins; ++k)
-        allowed[k] = limitDb(double(k) * kSampleRate / double(n));
+    std::vector<double> allowed = limit.OnGrid(bins, kSampleRate / double(n));
     if (!sections.empty()) {
         std::vector<double> f(bins);
         for (std::size_t k = 0; k < bins; ++k) f[k] = double(k) * kSampleRate / double(n);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/aeq/aeqcorrection.h"
 #include "platform/aeq/aeqiir.h"
 #include "platform/aeq/aeqresponse.h"
 
@@ -30,12 +31,12 @@ std::vector<Aeq::IirSection> KeepSectionsThatHelp(
     const std::function<void(std::vector<Aeq::IirSection>&)>& hold);
 
 // The FIR's taps as the device holds them (24-bit codes back to coefficients), scaled down
-// where needed so that their magnitude in series with the sections stays at or below limitDb
-// at every point of a grid of 2^16 points at least, and 16 a tap. spectrum (may be null) takes
-// the returned taps' transform on that grid.
+// where needed so that their magnitude in series with the sections stays at or below the lift
+// limit at every point of a grid of 2^16 points at least, and 16 a tap. spectrum (may be null)
+// takes the returned taps' transform on that grid.
 std::vector<double> DeviceTapsWithinLimits(std::vector<double> taps,
                                            const std::vector<Aeq::IirSection>& sections,
-                                           const std::function<double(double)>& limitDb,
+                                           const Aeq::LiftLimit& limit,
                                            Aeq::Spectrum* spectrum = nullptr);
 
 }  // namespace Platform::AeqDeviceCorrection

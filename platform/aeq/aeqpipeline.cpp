@@ -248,9 +248,9 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         restDb = std::min(0.0, WeightedMean(change, res.MagnCorrCurve, df));
     }
     const LiftLimit lift{res.PlaysFromHz, res.PlaysToHz, maxBoost};
-    std::vector<double> capDb(bins);
+    std::vector<double> capDb = lift.OnGrid(bins, df);
     for (std::size_t k = 0; k < bins; ++k)
-        capDb[k] = std::min(BoostCapDb(res.MagnCorrCurve[k], maxBoost, restDb), lift.At(freqs[k]));
+        capDb[k] = std::min(BoostCapDb(res.MagnCorrCurve[k], maxBoost, restDb), capDb[k]);
     std::vector<double> corrDb =
         MagnitudeCorrectionDb(normalisedTarget, res.IrCSMagn, res.MagnCorrCurve, maxBoost, restDb);
     for (std::size_t k = 0; k < bins; ++k) corrDb[k] = std::min(corrDb[k], capDb[k]);
@@ -413,8 +413,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
             res.PhaseCorrUpToHz = mixed.upToHz;
         }
         Spectrum fine;  // the uploaded taps' transform on the limit's grid
-        fir.taps = DeviceTapsWithinLimits(
-            fir.taps, sections, [&lift](double f) { return lift.At(f); }, &fine);
+        fir.taps = DeviceTapsWithinLimits(fir.taps, sections, lift, &fine);
         res.AeqFirTaps = fir.taps;
         res.AeqLatencySamples = fir.latencySamples;
         RealFftPlan& plan = ThreadFftPlan(nc);

@@ -233,7 +233,9 @@ TEST(AeqLimits, IirAloneNeverLeavesTheResponseWorse) {
         }
         const double rmsBefore = std::sqrt(sumBefore / total),
                      rmsAfter = std::sqrt(sumAfter / total);
-        if (c.helps) EXPECT_LT(rmsAfter, rmsBefore - 0.1);
+        if (c.helps) {
+            EXPECT_LT(rmsAfter, rmsBefore - 0.1);
+        }
         EXPECT_LE(rmsAfter, rmsBefore + 1e-9);
         EXPECT_LE(maxAfter, maxBefore + 0.1);
     }
@@ -242,7 +244,7 @@ TEST(AeqLimits, IirAloneNeverLeavesTheResponseWorse) {
 // The band's ends are read from a measurement, and more noise moves them a little: the lift
 // near an end then moves by no more than the rise's slope times the shift, at either end and
 // at any boost (a large boost rises over more than the taper), and it still starts from
-// nothing at the end.
+// nothing at the end; on a grid it is the same.
 TEST(AeqLimits, AShiftedBandEndMovesTheLiftInProportion) {
     const double shift = 0.02;  // octaves
     for (double boost : {3.0, 13.0}) {
@@ -257,6 +259,11 @@ TEST(AeqLimits, AShiftedBandEndMovesTheLiftInProportion) {
         SCOPED_TRACE(boost);
         EXPECT_LE(largest, slope * shift + 1e-9);
         EXPECT_GT(largest, 0.9 * slope * shift);
+        // On a grid it is the same limit, point by point.
+        const double df = 48000.0 / 65536;
+        const std::vector<double> grid = at.OnGrid(32769, df);
+        for (std::size_t k = 0; k < grid.size(); ++k)
+            ASSERT_EQ(grid[k], at.At(double(k) * df)) << k;
     }
 }
 
