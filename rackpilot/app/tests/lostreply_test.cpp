@@ -353,12 +353,14 @@ TEST_F(LostReplyTest, AnEditMadeOffLineEndsTheWaitForTheAmplifier) {
     ASSERT_TRUE(UserDriver::Type(BandRow().TextPeqOutGain, "5"));
     // The amplifier answers again only once the typed edit has ended the wait.
     ASSERT_TRUE(QTest::qWaitFor([] { return !DeviceSlots::IsWaiting(kSlot); }, 5000));
+    // A model query the watch sent before the wait ended may still be on its way.
+    QTest::qWait(2 * LostReplyWatch::kTickMs);
     sim.SetFault(AmpSim::Fault::None);
     sim.ClearLog();
     // Long enough for several rounds of the watch.
     QTest::qWait(5 * LostReplyWatch::kTickMs);
     EXPECT_TRUE(OffLine());
-    EXPECT_TRUE(DeviceFrames().empty());
+    EXPECT_EQ(Sent(), QStringList{});
     EXPECT_EQ(BandRow().TextPeqOutGain->text(), "5");
 }
 
