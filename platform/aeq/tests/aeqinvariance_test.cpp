@@ -274,7 +274,9 @@ TEST(AeqRoom, MixedPhaseCorrectsTheRoomQuietlyBeforeTheSound) {
             for (std::size_t k = 0; k < h.size(); ++k) {
                 const double db = 20 * std::log10(std::abs(h[k])), f = double(k) * kFs / 65536;
                 ASSERT_LE(db, 6.0) << f;
-                if (f < r.PlaysFromHz) ASSERT_LE(db, 1e-9) << f;
+                if (f < r.PlaysFromHz) {
+                    ASSERT_LE(db, 1e-9) << f;
+                }
             }
         }
     }
