@@ -104,19 +104,28 @@ std::pair<double, double> PlayingBand(std::span<const double> smoothedDb, double
     return {std::max(20.0, double(lo) * df), std::min(20000.0, double(hi) * df)};
 }
 
-LiftLimit::LiftLimit(double lo, double hi, double maxBoostDb)
+namespace {
+double TaperOctaves(double maxBoostDb) {
+    return std::max(kLiftTaperOctaves, maxBoostDb / kMaxLiftSlopeDb);
+}
+}  // namespace
+
+LiftLimit::LiftLimit(double lo, double hi, double maxBoostDb, double riseHz)
     : m_lo(lo),
       m_hi(hi),
       m_maxBoostDb(maxBoostDb),
-      m_taper(std::max(kLiftTaperOctaves, maxBoostDb / kMaxLiftSlopeDb)),
-      m_fullLo(lo * std::exp2(m_taper)),
-      m_fullHi(hi * std::exp2(-m_taper)) {}
+      m_taperLo(std::max(TaperOctaves(maxBoostDb),
+                         std::min(kMaxLiftRiseOctaves, std::log2(1 + std::max(riseHz, 0.0) / lo)))),
+      m_taperHi(TaperOctaves(maxBoostDb)),
+      m_fullLo(lo * std::exp2(m_taperLo)),
+      m_fullHi(hi * std::exp2(-m_taperHi)) {}
 
 double LiftLimit::At(double f) const {
     const double outside = std::min(0.0, m_maxBoostDb);
     if (!(f >= m_lo && f <= m_hi)) return outside;
     if (f >= m_fullLo && f <= m_fullHi) return m_maxBoostDb;
-    const double inside = std::min(std::log2(f / m_lo), std::log2(m_hi / f)) / m_taper;
+    const double inside =
+        std::min(std::log2(f / m_lo) / m_taperLo, std::log2(m_hi / f) / m_taperHi);
     const double rise = std::min(inside, 1.0);
     return outside + rise * (m_maxBoostDb - outside);
 }

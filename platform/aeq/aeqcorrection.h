@@ -48,21 +48,24 @@ std::pair<double, double> PlayingBand(std::span<const double> smoothedDb, double
 // lo..hi, nothing (0 dB) outside it, rising from 0 dB at the band's ends to maxBoostDb
 // kLiftTaperOctaves inside them, in proportion to the octaves, or further in where that would
 // rise faster than kMaxLiftSlopeDb per octave (a shift of an end, read from a noisy
-// measurement, moves the lift no more than the rise's slope times the shift).
+// measurement, moves the lift no more than the rise's slope times the shift). At the bottom
+// the rise spans riseHz at least, up to kMaxLiftRiseOctaves: a filter cannot follow a rise
+// narrower than it resolves, and would lift below the band's end.
 // Outside its band the loudspeaker never gets more than it gets uncorrected.
 inline constexpr double kLiftTaperOctaves = 1.0 / 6;
 inline constexpr double kMaxLiftSlopeDb = 48;
+inline constexpr double kMaxLiftRiseOctaves = 0.5;
 class LiftLimit {
 public:
-    LiftLimit(double lo, double hi, double maxBoostDb);
+    LiftLimit(double lo, double hi, double maxBoostDb, double riseHz = 0);
     double At(double f) const;
     // At(k df) for k < points.
     std::vector<double> OnGrid(std::size_t points, double df) const;
 
 private:
     double m_lo, m_hi, m_maxBoostDb;
-    double m_taper;             // octaves of the rise
-    double m_fullLo, m_fullHi;  // where the rise ends, at either end
+    double m_taperLo, m_taperHi;  // octaves of the rise at either end
+    double m_fullLo, m_fullHi;    // where the rise ends
 };
 
 // Automatic bands: the narrow dips (at least 6 dB below the one-octave trend) inside

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/aeq/aeqvecmath.h"
 #include "platform/fft.h"
@@ -123,6 +124,9 @@ struct Candidate {
     bool minPhase = false;
     std::vector<double> magnitude;  // the wanted magnitude as lowered for the boost limit
     Spectrum minimumPhase;          // with that magnitude; empty for a linear-phase design
+    // A ranked minimum-phase candidate is designed on the whole grid: its realised and wanted
+    // spectra, so that it serves as the design when it is chosen.
+    Spectrum got, wanted;
 };
 
 // The first `taps` samples of the spectrum's impulse response under the tap window: the
@@ -332,6 +336,7 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
         for (std::size_t j = 0; j < coarse; ++j)
             g[j] = got[j * rankStride], w[j] = wanted[j * rankStride];
         c.error = ErrorDb(r, g, w, complexError, rankStride, true);
+        if (minPhase) c.got = std::move(got), c.wanted = std::move(wanted);
     } else {
         c.error = ErrorDb(r, got, wanted, complexError);
     }
@@ -441,6 +446,7 @@ FirDesign DesignFir(const FirRequest& r0) {
     shared.phasors = Phasors(r);
     // The latency designed for; -1 asks for the minimum-phase design.
     double latency;
+    std::optional<Candidate> ranked;  // the minimum-phase candidate, when chosen
     if (!r.autoLatency) {
         if (!phase && r.minimumPhase)
             latency = -1;
@@ -487,12 +493,20 @@ FirDesign DesignFir(const FirRequest& r0) {
                 if (c.error <= best + slack && c.latency < chosen->latency) chosen = &c;
         }
         latency = chosen->minPhase ? -1.0 : chosen->latency;
+        if (chosen->minPhase) ranked = std::move(candidates.front());
     }
     // The candidates are ranked on one pass each. The chosen latency is designed again on the
-    // whole grid, in one pass with its taps scaled to the boost limit; the weighted
-    // least-squares fit starts from the magnitude lowered where that design passed the limit,
-    // and is kept when it is closer.
-    Candidate windowed = DesignOne(r, std::move(magnitude), latency, 1, fft, shared, kept);
+    // whole grid, in one pass with its taps scaled to the boost limit (the minimum-phase
+    // candidate already is, and is only scored on every bin); the weighted least-squares fit
+    // starts from the magnitude lowered where that design passed the limit, and is kept when it
+    // is closer.
+    Candidate windowed;
+    if (ranked) {
+        windowed = std::move(*ranked);
+        windowed.error = ErrorDb(r, windowed.got, windowed.wanted, false);
+    } else {
+        windowed = DesignOne(r, std::move(magnitude), latency, 1, fft, shared, kept);
+    }
     FirDesign out{std::move(windowed.taps),
                   windowed.latency,
                   windowed.error,

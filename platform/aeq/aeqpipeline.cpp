@@ -247,7 +247,9 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         for (std::size_t k = 0; k < bins; ++k) change[k] = normalisedTarget[k] - res.IrCSMagn[k];
         restDb = std::min(0.0, WeightedMean(change, res.MagnCorrCurve, df));
     }
-    const LiftLimit lift{res.PlaysFromHz, res.PlaysToHz, maxBoost};
+    // The FIR's lift rises over twice what it resolves at the band's bottom.
+    const LiftLimit lift{res.PlaysFromHz, res.PlaysToHz, maxBoost,
+                         useFir ? 2 * kSampleRate / taps : 0.0};
     std::vector<double> capDb = lift.OnGrid(bins, df);
     for (std::size_t k = 0; k < bins; ++k)
         capDb[k] = std::min(BoostCapDb(res.MagnCorrCurve[k], maxBoost, restDb), capDb[k]);

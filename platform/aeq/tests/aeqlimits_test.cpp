@@ -244,7 +244,8 @@ TEST(AeqLimits, IirAloneNeverLeavesTheResponseWorse) {
 // The band's ends are read from a measurement, and more noise moves them a little: the lift
 // near an end then moves by no more than the rise's slope times the shift, at either end and
 // at any boost (a large boost rises over more than the taper), and it still starts from
-// nothing at the end; on a grid it is the same.
+// nothing at the end; on a grid it is the same. A FIR's rise at the bottom spans what it
+// resolves.
 TEST(AeqLimits, AShiftedBandEndMovesTheLiftInProportion) {
     const double shift = 0.02;  // octaves
     for (double boost : {3.0, 13.0}) {
@@ -265,6 +266,13 @@ TEST(AeqLimits, AShiftedBandEndMovesTheLiftInProportion) {
         for (std::size_t k = 0; k < grid.size(); ++k)
             ASSERT_EQ(grid[k], at.At(double(k) * df)) << k;
     }
+    // A FIR's lift rises at the bottom over what its taps resolve, up to half an octave.
+    const Aeq::LiftLimit fir{100, 12000, 6, 23.4}, shortFir{40, 12000, 6, 187.5};
+    EXPECT_LT(fir.At(123), 6);
+    EXPECT_EQ(fir.At(123.5), 6);
+    EXPECT_LT(shortFir.At(56.5), 6);
+    EXPECT_EQ(shortFir.At(56.6), 6);
+    EXPECT_EQ(fir.At(12000 * std::exp2(-Aeq::kLiftTaperOctaves) - 1), 6);  // the top keeps its own
 }
 
 // A deep narrow notch (-20 dB at 3 kHz) out of reach of a 6 dB boost limit: the correction
