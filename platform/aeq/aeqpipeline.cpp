@@ -87,6 +87,19 @@ void SetAutoResult(CorrParam& result, double lo, double hi,
 using namespace AeqStages;
 using namespace AeqDeviceCorrection;
 
+namespace {
+// The bins of a transform of `bins` bins taken from one on a grid of a multiple of its points
+// (of the same samples, which fit both); false when fine is not such a grid.
+bool FromFinerGrid(const Spectrum& fine, std::size_t bins, Spectrum& out) {
+    if (fine.empty() || bins < 2) return false;
+    const std::size_t per = (fine.size() - 1) / (bins - 1);
+    if (per == 0 || per * (bins - 1) != fine.size() - 1) return false;
+    out.resize(bins);
+    for (std::size_t k = 0; k < bins; ++k) out[k] = fine[k * per];
+    return true;
+}
+}  // namespace
+
 AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                             const std::function<bool()>& cancelled, AeqStageCache* cache) {
     AeqEngineResults res;
@@ -127,6 +140,19 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     const std::shared_ptr<const AeqCutStage> cutStage = kept.cut;
     const std::shared_ptr<const AeqSmoothStage> smoothStage = kept.smooth;
     res = cutStage->results;
+    // The measurement's own curves only when it is new: the others have them already.
+    if (dirty & DirtyIr) {
+        const AeqEngineResults& ir = cutStage->irFamily;
+        res.IrTime = ir.IrTime;
+        res.IrAmpLin = ir.IrAmpLin;
+        res.IrAmpLog = ir.IrAmpLog;
+        res.IrFreqLin = ir.IrFreqLin;
+        res.IrFreqLog = ir.IrFreqLog;
+        res.IrMagn = ir.IrMagn;
+        res.IrPhase = ir.IrPhase;
+        res.IrUnwrap = ir.IrUnwrap;
+        res.IrGrpDly = ir.IrGrpDly;
+    }
     res.IrCSMagn = smoothStage->magn;
     res.IrCSPhase = smoothStage->phase;
     res.IrCSUnwrap = smoothStage->unwrap;
@@ -361,6 +387,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         }
     }
     if (stop()) return {};
+    Spectrum fine;  // the uploaded taps' transform on the limit's grid
     if (useFir) {
         FirRequest r;
         r.n = nc;
@@ -414,22 +441,19 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
             res.PhaseCorrCurve = std::move(mixed.phaseWeight);
             res.PhaseCorrUpToHz = mixed.upToHz;
         }
-        Spectrum fine;  // the uploaded taps' transform on the limit's grid
         fir.taps = DeviceTapsWithinLimits(fir.taps, sections, lift, &fine);
         res.AeqFirTaps = fir.taps;
         res.AeqLatencySamples = fir.latencySamples;
         RealFftPlan& plan = ThreadFftPlan(nc);
-        // A grid of a multiple of the points holds this one's bins.
-        const std::size_t per = (fine.size() - 1) / (bins - 1);
-        if (per * (bins - 1) == fine.size() - 1) {
-            for (std::size_t k = 0; k < bins; ++k) correction[k] *= fine[k * per];
+        Spectrum firSpectrum;
+        if (!FromFinerGrid(fine, bins, firSpectrum)) plan.Forward(fir.taps, firSpectrum);
+        for (std::size_t k = 0; k < bins; ++k) correction[k] *= firSpectrum[k];
+        if (useIir) {
+            plan.Inverse(correction, impulse);
+            impulse.resize(std::min(nc, fir.taps.size() + kIirImpulse));
         } else {
-            Spectrum firSpectrum;
-            plan.Forward(fir.taps, firSpectrum);
-            for (std::size_t k = 0; k < bins; ++k) correction[k] *= firSpectrum[k];
+            impulse = fir.taps;  // the correction is the FIR alone
         }
-        plan.Inverse(correction, impulse);
-        impulse.resize(useIir ? std::min(nc, fir.taps.size() + kIirImpulse) : fir.taps.size());
     }
     if (stop()) return {};
     res.AeqLatencyMs = res.AeqLatencySamples * 1000 / kSampleRate;
@@ -471,7 +495,8 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         if (cutStage->convolved.size() != ne / 2 + 1)
             plan.Forward(cut.samples, cutStage->convolved);
         Spectrum a = cutStage->convolved, b;
-        plan.Forward(impulse, b);
+        // The FIR alone: its transform is on the limit's grid.
+        if (useIir || !FromFinerGrid(fine, a.size(), b)) plan.Forward(impulse, b);
         for (std::size_t k = 0; k < a.size(); ++k) a[k] *= b[k];
         plan.Inverse(a, res.IrCEqAmpLin);
         res.IrCEqAmpLin.resize(len);

@@ -43,7 +43,7 @@ enum AeqDirty : unsigned {
 // Results of one computation. Names follow the engine's result properties; time axes in s
 // (t = 0 at the reference sample), frequency axes in Hz, magnitudes in dB, phases and
 // unwrapped phases in radians, group delays in ms. A family's arrays are meaningful only
-// when its ready flag is set.
+// when its ready flag is set; the IR family's are empty unless it is.
 struct AeqEngineResults {
     bool IrReady = false, IrCReady = false, IrCSReady = false;
     bool TargetReady = false, PostEqReady = false, TargetPostEqReady = false;

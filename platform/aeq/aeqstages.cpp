@@ -98,20 +98,21 @@ std::shared_ptr<const AeqCutStage> MakeCutStage(const AeqInputs& in, qint32 mode
         return nullptr;
     }
     const std::size_t n = ir.samples.size();
-    out.IrTime = MakeTimeAxis(n, ir.FirstTime());
-    out.IrAmpLin = ir.samples;
-    withGain(out.IrAmpLin);
-    out.IrAmpLog = AmpToLog(ir.samples);
-    withLevel(out.IrAmpLog);
+    AeqEngineResults& irOut = s.irFamily;
+    irOut.IrTime = MakeTimeAxis(n, ir.FirstTime());
+    irOut.IrAmpLin = ir.samples;
+    withGain(irOut.IrAmpLin);
+    irOut.IrAmpLog = AmpToLog(ir.samples);
+    withLevel(irOut.IrAmpLog);
     {
         const Spectrum sp = SpectrumAt(ir.samples, ir.reference, n);
-        MakeFreqAxes(sp.size(), out.IrFreqLin, out.IrFreqLog);
-        Curves c = CurvesOf(sp, out.IrFreqLin);
+        MakeFreqAxes(sp.size(), irOut.IrFreqLin, irOut.IrFreqLog);
+        Curves c = CurvesOf(sp, irOut.IrFreqLin);
         withLevel(c.magn);
-        out.IrMagn = std::move(c.magn);
-        out.IrPhase = std::move(c.phase);
-        out.IrUnwrap = std::move(c.unwrap);
-        out.IrGrpDly = std::move(c.grpDly);
+        irOut.IrMagn = std::move(c.magn);
+        irOut.IrPhase = std::move(c.phase);
+        irOut.IrUnwrap = std::move(c.unwrap);
+        irOut.IrGrpDly = std::move(c.grpDly);
     }
     {
         const NoiseEstimate noise = EstimateNoise(ir);

@@ -54,8 +54,9 @@ struct AeqCutStage {
     bool fdw = false;
     AeqStages::WindowedResponse windowed;
     double noiseRms = 0;       // of the measurement's noise, 0 when none was found
-    AeqEngineResults results;  // the IR and IrC families (IrCMagn at the peak level), the window
-                               // and the noise
+    AeqEngineResults results;  // the IrC family (IrCMagn at the peak level), the window and the
+                               // noise
+    AeqEngineResults irFamily;  // the IR family alone: delivered when the measurement is new
     // The cut samples' transform of the length the last correction's convolution took; changed
     // by the computation that holds the stage (one at a time).
     mutable Aeq::Spectrum convolved;

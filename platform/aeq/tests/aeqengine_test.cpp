@@ -108,7 +108,7 @@ TEST_F(AeqEngineTest, BadInputIsRefused) {
     Recorder rec(engine);
     engine.SetIrResponse(freq, magn, phase);
     ASSERT_TRUE(rec.WaitEnd());
-    const std::vector<double> irTime = engine.Results().IrTime;
+    const std::vector<double> cutTime = engine.Results().IrCTime;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char* name;
@@ -135,7 +135,7 @@ TEST_F(AeqEngineTest, BadInputIsRefused) {
     FirParam fir;
     engine.SetFir(fir);
     ASSERT_TRUE(rec.WaitEnd(2));
-    EXPECT_EQ(engine.Results().IrTime, irTime);
+    EXPECT_EQ(engine.Results().IrCTime, cutTime);
 }
 
 // A verification of the design's own measurement reproduces the design's cut response.

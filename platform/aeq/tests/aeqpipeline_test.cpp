@@ -94,8 +94,9 @@ TEST(AeqPipeline, PhaseCorrectionFlattensTheGroupDelay) {
     EXPECT_EQ(r.PhaseCorrUpToHz, 20000);
 }
 
-// The correction's curve is the response of the taps that go to the device, on a transform
-// the limit's grid holds (0.5 s) and on a longer one (a 3 s window).
+// The correction's curve and impulse are those of the taps that go to the device, on a
+// transform the limit's grid holds (0.5 s) and on a longer one (a 3 s window); the equalized
+// impulse is the cut response through them.
 TEST(AeqPipeline, CorrectionCurveIsThatOfTheUploadedTaps) {
     const double w = 2 * kPi * 2000 / 48000, al = std::sin(w) / 4, a = std::pow(10, -12.0 / 40);
     std::vector<double> dip = Biquad((1 + al * a) / (1 + al / a), -2 * std::cos(w) / (1 + al / a),
@@ -114,6 +115,18 @@ TEST(AeqPipeline, CorrectionCurveIsThatOfTheUploadedTaps) {
         EXPECT_EQ(n > 65536, seconds > 1);
         const std::vector<double> want = Aeq::MagnitudeDb(RealFft(r.AeqFirTaps, n));
         for (std::size_t k = 0; k < want.size(); ++k) ASSERT_NEAR(r.AeqMagn[k], want[k], 1e-9) << k;
+        // Its impulse is the taps, and the equalized impulse the cut response through them.
+        EXPECT_EQ(r.AeqAmpLin, r.AeqFirTaps);
+        const std::vector<double>& x = r.IrCAmpLin;
+        ASSERT_EQ(r.IrCEqAmpLin.size(), x.size() + r.AeqFirTaps.size() - 1);
+        double largest = 0;
+        for (double v : r.IrCEqAmpLin) largest = std::max(largest, std::abs(v));
+        for (std::size_t i = 0; i < r.IrCEqAmpLin.size(); i += 97) {
+            double sum = 0;
+            for (std::size_t j = 0; j < r.AeqFirTaps.size() && j <= i; ++j)
+                if (i - j < x.size()) sum += r.AeqFirTaps[j] * x[i - j];
+            ASSERT_NEAR(r.IrCEqAmpLin[i], sum, 1e-9 * largest) << i;
+        }
     }
 }
 
@@ -357,7 +370,7 @@ TEST(AeqPipeline, IirCorrectionStaysInsideTheRange) {
 // stays (boost, target, an equal measurement) and made anew when the range, the taps or the
 // window change it; the excess phase is kept with the stages, and what the mixed-phase design
 // took from it while the phase weight stays; and whatever was kept, the results are those of a
-// computation from nothing.
+// computation from nothing. The measurement's own curves come only with a new measurement.
 TEST(AeqPipeline, KeptStagesAreReusedOnlyWhereTheirInputsStayAndChangeNothing) {
     std::vector<double> s = AllPass(800, 1.5);
     s[240 + 144] += 0.5;
@@ -429,6 +442,12 @@ TEST(AeqPipeline, KeptStagesAreReusedOnlyWhereTheirInputsStayAndChangeNothing) {
         EXPECT_EQ(kept.IirNoHelp, fresh.IirNoHelp);
     }
     EXPECT_TRUE(cache.phase);
+    // A change of the correction alone delivers the measurement's own curves no more, the cut
+    // response's still (the session store takes them from every result).
+    const AeqEngineResults corrected = ComputeAeq(in, DirtyCorrection, {}, &cache);
+    EXPECT_FALSE(corrected.IrReady);
+    EXPECT_TRUE(corrected.IrTime.empty() && corrected.IrMagn.empty());
+    EXPECT_FALSE(corrected.IrCMagn.empty() || corrected.IrCSMagn.empty());
 
     // A phase correction that holds: what the mixed-phase design took from the excess phase is
     // kept for the phase weight it was taken for, and serves no other.
