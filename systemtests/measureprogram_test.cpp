@@ -169,8 +169,9 @@ TEST_F(MeasureProgramTest, UnusableSweepFilesAreRefusedBeforeTheSweepPlays) {
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         const QString text = TestSupport::MessageBoxes().Shown()[0].Text;
         EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
-        if (QString(c.says) != "do not belong together")
+        if (QString(c.says) != "do not belong together") {
             EXPECT_TRUE(text.contains(path)) << text.toStdString();
+        }
         EXPECT_EQ(Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp")), irBefore);
         std::vector<quint8> expected = AllOptionCommands();
         const std::vector<quint8> once = expected;

@@ -345,8 +345,9 @@ TEST_F(FactoryBypassTest, ToolbarUploadIntoABypassedFirSaysSoAndTheListenPageSwi
         20000));
     TestSupport::MessageBoxes().Clear();
     UserDriver::WhenModal([](QWidget* dialog) {
-        if (auto* warning = qobject_cast<EW::AskAgainDialog*>(dialog))
+        if (auto* warning = qobject_cast<EW::AskAgainDialog*>(dialog)) {
             EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));  // replace the crossover
+        }
     });
     ASSERT_TRUE(UserDriver::Click(w.Image(QStringLiteral("ToolbarUpload"))));
     constexpr int kOutput = kChannel - 4;
@@ -419,7 +420,9 @@ TEST_F(VerifyProgramTest, IirBandsSentToTheAmplifierLiftNothingAboveThePlayingBa
     const std::vector<double> db = Platform::Aeq::SectionsDb(sections, fine);
     for (std::size_t k = 0; k < fine.size(); ++k) {
         ASSERT_LE(db[k], 20.0 + 1e-9) << fine[k];
-        if (fine[k] >= playsTo) ASSERT_LE(db[k], 1e-9) << fine[k];
+        if (fine[k] >= playsTo) {
+            ASSERT_LE(db[k], 1e-9) << fine[k];
+        }
     }
     EXPECT_LE(Platform::Aeq::SectionsDb(sections, std::vector<double>{20000})[0], 1e-9);
 }

@@ -30,7 +30,9 @@ TEST(BoundedReadTest, FileLargerThanItsFormatIsRefusedUnread) {
         SCOPED_TRACE(c.limit);
         const auto bytes = Platform::ReadWholeFile(path, c.limit);
         EXPECT_EQ(bytes.has_value(), c.read);
-        if (bytes) EXPECT_EQ(bytes->size(), 1000u);
+        if (bytes) {
+            EXPECT_EQ(bytes->size(), 1000u);
+        }
     }
     EXPECT_FALSE(Platform::ReadWholeFile(dir.filePath("absent"), 10));
     EXPECT_FALSE(QFile::exists(dir.filePath("absent")));

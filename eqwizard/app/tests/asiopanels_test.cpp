@@ -81,8 +81,9 @@ TEST_F(AsioPanelsTest, ControlsSitInsideTheirOpenPanelsBelowTheTitleWithoutOverl
         // Each is in view and within reach (a read-out with nothing to show yet aside).
         for (QWidget* c : p.controls) {
             const auto* l = qobject_cast<QLabel*>(c);
-            if (!l || !l->text().isEmpty() || !l->pixmap().isNull())
+            if (!l || !l->text().isEmpty() || !l->pixmap().isNull()) {
                 EXPECT_TRUE(UserDriver::Reachable(c));
+            }
         }
         const QRect content = p.frame->rect().adjusted(0, titleRow, 0, 0);
         for (std::size_t i = 0; i < p.controls.size(); ++i) {

@@ -89,7 +89,9 @@ TEST_F(CorrectionPanelTest, ChoosingIirShowsItsFrameAndTheResultListsTheDesigned
     const Platform::AeqParamSet& p = StateFileStore::AeqTypeParams;
     ASSERT_TRUE(OpenPanel(w, 2, 4));
     ASSERT_EQ(p.CorrType, 0);
-    if (!p.PhaseCorr->Enabled) ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[1]));
+    if (!p.PhaseCorr->Enabled) {
+        ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[1]));
+    }
     ASSERT_TRUE(p.MagnCorr->Enabled && p.PhaseCorr->Enabled);
     ASSERT_TRUE(Settled(w, 0));
     EXPECT_TRUE(w->FrameMagn->isVisible());

@@ -157,7 +157,6 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
     const auto& t = magn->Transform();
     const double width = magn->Pic()->width(), height = magn->Pic()->height();
     const auto x = [&](double f) { return t.FreqToX(f, 0, width); };
-    const auto freq = [&](double px) { return t.XToFreq(px, 0, width); };
     // The level of a picture row on the magnitude scale, relative to the target's offset.
     const auto level = [&](double py) { return t.YToValue(py) - t.LabelOffsetY; };
     const auto row = [](const GridRows& r, int i) { return r.Rows[std::size_t(i)]; };
@@ -287,7 +286,9 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
         ASSERT_TRUE(UserDriver::Reachable(h));
         const QPointF at = c.at();
         EXPECT_NEAR(Centre(h).x(), at.x(), 1.0);
-        if (!qobject_cast<VerticalDragLine*>(h)) EXPECT_NEAR(Centre(h).y(), at.y(), 1.0);
+        if (!qobject_cast<VerticalDragLine*>(h)) {
+            EXPECT_NEAR(Centre(h).y(), at.y(), 1.0);
+        }
         Keep(w, QStringLiteral("designhandle-%1").arg(QString::fromLatin1(c.name).replace(' ', '-')));
 
         const quint64 generation = engine.Generation();

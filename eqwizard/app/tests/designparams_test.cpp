@@ -148,8 +148,9 @@ TEST_F(DesignParamsToolTest, DesignEnteredInOneRunIsTheDesignOfTheNext) {
     ASSERT_TRUE(UserDriver::Click(d->LabelSelCorr[2]));
     ASSERT_TRUE(UserDriver::Type(d->TextBoost, "12"));
     ASSERT_TRUE(UserDriver::Type(d->TextTaps, "256"));
-    if (StateFileStore::AeqTypeParams.MagnCorr->AutoRange)
+    if (StateFileStore::AeqTypeParams.MagnCorr->AutoRange) {
         ASSERT_TRUE(UserDriver::Click(w->LabelAutoFreq[0]));
+    }
     ASSERT_TRUE(UserDriver::Type(d->TextFreqMinMax[0], "120"));
     ASSERT_TRUE(TypeRow(w, d->GridAEQPhase, 0, {"2000", nullptr, "50"}));
     ASSERT_TRUE(TypeRow(w, d->GridEQpostTarget, 0, {"700", "-4.5", "1"}));

@@ -109,7 +109,9 @@ TEST_F(IrImportProgramTest, AFileOfEachFormatBecomesTheCurrentResponse) {
         const auto r = stored ? DecodeIrFile(*stored) : std::nullopt;
         ASSERT_TRUE(r);
         EXPECT_EQ(r->Name, title);
-        if (c.points) EXPECT_EQ(r->Freq.size(), c.points);
+        if (c.points) {
+            EXPECT_EQ(r->Freq.size(), c.points);
+        }
         const auto now = tool->Engine()->Inputs().ir;
         ASSERT_TRUE(now);
         EXPECT_NE(now, engineIr);

@@ -244,7 +244,9 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
     // Sets an option with a click on its caption when it differs.
     const auto option = [&](int i, bool on) {
         const auto* c = i == 0 ? p.MagnCorr.get() : p.PhaseCorr.get();
-        if (c->Enabled != on) ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[std::size_t(i)]));
+        if (c->Enabled != on) {
+            ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[std::size_t(i)]));
+        }
         ASSERT_EQ(c->Enabled, on);
     };
     for (const Case& c : kCases) {
@@ -522,8 +524,9 @@ TEST_F(WizardLayoutTest, DesignPanelControlsFitTheirFramesWithoutOverlap) {
     DesignPage& d = *w->PageDesign;
     ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
     for (int i = 0; i < 2; ++i)
-        if (!(i == 0 ? p.MagnCorr : p.PhaseCorr)->Enabled)
+        if (!(i == 0 ? p.MagnCorr : p.PhaseCorr)->Enabled) {
             ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[std::size_t(i)]));
+        }
     ASSERT_TRUE(UserDriver::Type(d.TextnFilterIIR, "1"));
     ASSERT_EQ(p.CorrType, 2);
     ASSERT_TRUE(p.MagnCorr->Enabled && p.PhaseCorr->Enabled);

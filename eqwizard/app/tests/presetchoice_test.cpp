@@ -82,7 +82,8 @@ TEST_F(PresetChoiceTest, ChosenFilesLoadAndDamagedOnesAreRefusedWithNothingChang
         if (!r) return r;
         r = UserDriver::ChooseMenuItem(name);
         if (!r) return r;
-        QTest::qWaitFor([&] { return !engine->Busy(); }, 60000);
+        if (!QTest::qWaitFor([&] { return !engine->Busy(); }, 60000))
+            return testing::AssertionFailure() << "the engine is still busy";
         return testing::AssertionSuccess();
     };
 

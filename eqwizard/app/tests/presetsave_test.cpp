@@ -107,7 +107,9 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
         const auto sent = [&] { return Snapshot(*engine, c.post); };
 
         // A design of its own, typed: one band (frequency, gain, Q), and for the target a segment.
-        if (!c.post) ASSERT_TRUE(TypeRow(w, page->GridTargetSeg, 0, {"100.5", "1000", "-3"}));
+        if (!c.post) {
+            ASSERT_TRUE(TypeRow(w, page->GridTargetSeg, 0, {"100.5", "1000", "-3"}));
+        }
         ASSERT_TRUE(TypeRow(w, c.bands, 0, {"1000", "-3", "1.5"}));
         ASSERT_TRUE(modified());
         const Sent saved = sent();

@@ -90,12 +90,14 @@ TEST_F(ShellUseTest, WheelOverALongSessionListScrollsTheList) {
 TEST_F(ShellUseTest, GridMenusAnswerTheGridThatOpenedThem) {
     DesignPage& d = *w->PageDesign;
     ASSERT_TRUE(OpenDesignPanels(w));
-    if (!StateFileStore::AeqTypeParams.PhaseCorr->Enabled)
+    if (!StateFileStore::AeqTypeParams.PhaseCorr->Enabled) {
         ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[1]));
+    }
     ASSERT_TRUE(w->FramePhase->isVisible());
     for (GridTab* g : {d.GridAEQMagn, d.GridAEQPhase})
-        if (g->RowsInUse() == 0 || g->CellText(0, 1).isEmpty())
+        if (g->RowsInUse() == 0 || g->CellText(0, 1).isEmpty()) {
             ASSERT_TRUE(TypeRow(w, g, 0, {"2000", nullptr, "50"}));
+        }
     struct Case {
         GridTab* grid;
         GridTab* other;

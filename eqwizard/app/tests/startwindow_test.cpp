@@ -62,10 +62,12 @@ TEST_F(ToolFolderTest, WindowOpensAtItsStartSizeOnTheScreenWithThePlotsInside) {
     EXPECT_LE(std::abs((outer.top() - area.top()) - (area.bottom() - outer.bottom())), 1);
     // The least size at which every page fits, unless the screen is smaller.
     const QSize least(Platform::TwipsToPx(18390), Platform::TwipsToPx(10610));
-    if (area.width() >= outer.width() - w->width() + least.width())
+    if (area.width() >= outer.width() - w->width() + least.width()) {
         EXPECT_EQ(w->width(), least.width());
-    if (area.height() >= outer.height() - w->height() + least.height())
+    }
+    if (area.height() >= outer.height() - w->height() + least.height()) {
         EXPECT_EQ(w->height(), least.height());
+    }
 
     // The design page's plots lie inside the window in every view.
     ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[2]));

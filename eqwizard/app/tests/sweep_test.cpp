@@ -196,7 +196,9 @@ TEST_P(EqWizardSweep, DesignPageWithTheIirFrameShown) {
             ASSERT_TRUE(w->FrameIir->isVisible()) << State(what);
             ASSERT_GT(grid->RowsInUse(), 0) << State(what);
             ASSERT_LE(grid->RowsInUse(), count) << State(what);
-            if (count == most) EXPECT_GT(grid->RowsInUse(), 5) << State(what);  // it scrolls
+            if (count == most) {
+                EXPECT_GT(grid->RowsInUse(), 5) << State(what);  // it scrolls
+            }
             EXPECT_TRUE(w->FrameIir->rect().contains(grid->geometry()))
                 << State(what) << ": grid " << grid->geometry().bottom() << ", frame "
                 << w->FrameIir->rect().bottom();
@@ -225,8 +227,9 @@ TEST_P(EqWizardSweep, ListenPageWithItsFileInTheDevice) {
     ShowPage(3);  // the current design is auto-saved and loaded
     ASSERT_TRUE(QTest::qWaitFor([] { return ListenCurves::ListenLoaded; }, 20000));
     UserDriver::WhenModal([](QWidget* dialog) {
-        if (auto* warning = qobject_cast<AskAgainDialog*>(dialog))
+        if (auto* warning = qobject_cast<AskAgainDialog*>(dialog)) {
             EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));  // YES
+        }
     });
     ASSERT_TRUE(UserDriver::Click(w->BtnSession[4]));  // STORE
     UserDriver::CancelWaits();

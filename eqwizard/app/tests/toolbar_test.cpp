@@ -57,7 +57,9 @@ protected:
         UserDriver::WhenModal([&](QWidget* dialog) {
             opened = true;
             check(dialog);
-            if (dialog->isVisible()) EXPECT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
+            if (dialog->isVisible()) {
+                EXPECT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
+            }
         });
         EXPECT_TRUE(UserDriver::Click(Button(w, name)));
         EXPECT_TRUE(opened) << name << " opened no dialog";
@@ -73,7 +75,9 @@ TEST_F(ToolbarTest, EveryButtonShowsItsPictureAndTooltipApartOnEveryPage) {
                                     "ToolbarSaveProject", "ToolbarLoadProject"};
     for (int page = 0; page < 4; ++page) {
         SCOPED_TRACE(QStringLiteral("page %1").arg(page).toStdString());
-        if (page > 0) ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[std::size_t(page)]));
+        if (page > 0) {
+            ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[std::size_t(page)]));
+        }
         ASSERT_EQ(GridHelpers::CurrentPage, page);
         EXPECT_TRUE(UserDriver::Sweep(w));
         std::vector<QWidget*> shown;
@@ -125,7 +129,9 @@ TEST_F(ToolbarTest, InChineseTheTooltipsAreChineseAndEveryPageSweepsClean) {
     EXPECT_EQ(Button(w, "ToolbarSettings")->toolTip(), QString::fromUtf8("设置"));
     for (int page = 0; page < 4; ++page) {
         SCOPED_TRACE(QStringLiteral("page %1").arg(page).toStdString());
-        if (page > 0) ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[std::size_t(page)]));
+        if (page > 0) {
+            ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[std::size_t(page)]));
+        }
         EXPECT_TRUE(UserDriver::Sweep(w));
     }
 }

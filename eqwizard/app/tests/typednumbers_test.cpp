@@ -31,7 +31,9 @@ protected:
     std::unique_ptr<EqWizardApp> Start() {
         auto tool = StartReady();
         WizardWindow* w = tool->Wizard();
-        if (w && w->PageDesign) EXPECT_TRUE(OpenDesignPanels(w));
+        if (w && w->PageDesign) {
+            EXPECT_TRUE(OpenDesignPanels(w));
+        }
         return tool;
     }
 };
@@ -205,8 +207,9 @@ TEST_F(TypedNumbersTest, DecimalSeparatorIsTheUsers) {
     Platform::AeqEngine* engine = tool->Engine();
     const Platform::AeqInputs& in = engine->Inputs();
     const QString sep = QLocale::system().decimalPoint();
-    if (qgetenv("LC_ALL").startsWith("de_DE"))
+    if (qgetenv("LC_ALL").startsWith("de_DE")) {
         ASSERT_EQ(sep, QStringLiteral(",")) << "the locale de_DE.UTF-8 is not installed";
+    }
     ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
     ASSERT_TRUE(TypeRow(w, d.GridEQpostTarget, 0, {"700", "-1", "1"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->Busy(); }, 60000));
@@ -275,7 +278,9 @@ TEST_F(TypedNumbersTest, TargetLevelStepperStepsHalfDecibels) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(std::string(s.typed ? s.typed : "") + (s.half ? " up" : " down"));
-        if (s.typed) ASSERT_TRUE(UserDriver::Type(d.TextTargetLevel, QString::fromLatin1(s.typed)));
+        if (s.typed) {
+            ASSERT_TRUE(UserDriver::Type(d.TextTargetLevel, QString::fromLatin1(s.typed)));
+        }
         ASSERT_TRUE(UserDriver::Click(stepper, half(s.half)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->Busy(); }, 60000));
         EXPECT_EQ(d.TextTargetLevel->text(), s.shown);

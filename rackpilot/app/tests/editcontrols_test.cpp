@@ -147,7 +147,9 @@ TEST_F(EditFramesTest, FaderThumbsDraggedClickedAndKeyedSendWhatTheyShow) {
         const QStringList sent = Sent();
         ASSERT_FALSE(sent.isEmpty());
         EXPECT_EQ(QStringList(sent).removeDuplicates(), 0) << sent.join(" | ").toStdString();
-        if (!s.lastFrame.isEmpty()) EXPECT_EQ(sent.back(), s.lastFrame);
+        if (!s.lastFrame.isEmpty()) {
+            EXPECT_EQ(sent.back(), s.lastFrame);
+        }
         EXPECT_EQ(s.box->text(), s.shown);
     }
 }
@@ -272,8 +274,9 @@ TEST_F(EditFramesTest, ADelayTypedInEitherUnitIsSentAndShownAsTheAmplifierHoldsI
                            {1, "15", Frame("06 01 00 00 28 2F"), "13.932"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.typed);
-        if (DeviceTables::ProgramLists[kSlot].DelayUnit != c.unit)
+        if (DeviceTables::ProgramLists[kSlot].DelayUnit != c.unit) {
             ASSERT_TRUE(UserDriver::Click(W().BtnDelayUnit[c.unit]));
+        }
         sim.ClearLog();
         ASSERT_TRUE(UserDriver::Type(W().TextDly, QString::fromLatin1(c.typed)));
         EXPECT_EQ(Sent(), QStringList({c.frame}));

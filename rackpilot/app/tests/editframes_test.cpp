@@ -127,7 +127,9 @@ TEST_F(EditFramesTest, EachControlOfABandRowSendsTheBandOnce) {
     for (const Editor& e : editors) {
         SCOPED_TRACE(e.what);
         ShowEditPage(e.page);
-        if (e.page >= 4) ASSERT_TRUE(UserDriver::Click(w.BtnEqOpen[0]));
+        if (e.page >= 4) {
+            ASSERT_TRUE(UserDriver::Click(w.BtnEqOpen[0]));
+        }
         const PeqEditorBase::Row& row = e.editor->RowControls(e.band);
         const auto stepAt = [&row](double xFraction) {
             return [&row, xFraction] {
@@ -251,8 +253,10 @@ TEST_F(EditFramesTest, FlatOnALinkedInputSendsEachBandForItThenItsPartner) {
         EXPECT_EQ(f[5], k % 2);  // A, then B
         EXPECT_EQ(f[6], k / 2);  // band order
         EXPECT_EQ(f[11] & 127, 30);  // 0 dB
-        if (k % 2 == 1) EXPECT_EQ(std::vector(f.begin() + 7, f.end()),
-                                  std::vector(frames[k - 1].begin() + 7, frames[k - 1].end()));
+        if (k % 2 == 1) {
+            EXPECT_EQ(std::vector(f.begin() + 7, f.end()),
+                      std::vector(frames[k - 1].begin() + 7, frames[k - 1].end()));
+        }
     }
     EXPECT_TRUE(FramesOf(DeviceLink::CmdPeqBypass).empty());
     EXPECT_EQ(Image()[PF::kInputPeqBypass], 0x01);

@@ -526,7 +526,9 @@ TEST_F(FindingTest, EachFrontDoorDialogsCloseButtonChangesNothing) {
                 auto first = std::find_if(boxes.begin(), boxes.end(), [](QLineEdit* b) {
                     return b->isVisible() && b->isEnabled() && !b->isReadOnly();
                 });
-                if (first != boxes.end()) EXPECT_TRUE(UserDriver::Type(*first, c.typed, false));
+                if (first != boxes.end()) {
+                    EXPECT_TRUE(UserDriver::Type(*first, c.typed, false));
+                }
             }
             ASSERT_TRUE(UserDriver::AnswerDialog(dialog, LanguageTable::GetString(c.closeKey)));
             closed = QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 2000);

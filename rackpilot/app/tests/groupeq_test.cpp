@@ -57,7 +57,9 @@ protected:
         Grouping::GroupServices.ShowGroupWindow(g);
         GroupWindow* w = app->GroupWindows().Existing(g);
         EXPECT_NE(w, nullptr);
-        if (w) EXPECT_TRUE(UserDriver::WaitShown(w));
+        if (w) {
+            EXPECT_TRUE(UserDriver::WaitShown(w));
+        }
         return w;
     }
 

@@ -142,7 +142,9 @@ TEST_F(PlotProgramTest, ThePlotFloatsWithItsCaptionAndTheUsersCloseDocksItBack) 
     EXPECT_TRUE(plot->isWindow());
     EXPECT_EQ(plot->windowTitle(), "AMP1 - IP:127.0.0.1 - CH-A");
     // A frame pinned under the pages gives them its room while the plot floats.
-    if (W().PlotFramePinned()) EXPECT_FALSE(W().FrameParPlot->isVisible());
+    if (W().PlotFramePinned()) {
+        EXPECT_FALSE(W().FrameParPlot->isVisible());
+    }
     EXPECT_FALSE(plot->close());
     EXPECT_EQ(PlotDocking::DockState, 0);
     EXPECT_EQ(plot->parentWidget(), W().FrameParPlot);
@@ -207,8 +209,9 @@ TEST_F(PlotProgramTest, AnOutputHandleDragSendsTheOutputBand) {
     ASSERT_TRUE(UserDriver::Click(W().BtnEqOpen[0]));  // the expanded equalizer
     ASSERT_TRUE(UserDriver::Type(W().OutPeq->RowControls(1).TextPeqOutFreq, "2000"));
     ASSERT_TRUE(UserDriver::Click(W().BtnEqOpen[1]));
-    if (!DeviceTables::ProgramLists[kSlot].CursorOn[5])
+    if (!DeviceTables::ProgramLists[kSlot].CursorOn[5]) {
         ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
+    }
     QLabel* h = plot->BandHandle[13];
     ASSERT_TRUE(h->isVisible());
     EXPECT_NEAR(plot->HandleCentre(13).x(), plot->Engine().FreqToX(2000), 1.5);

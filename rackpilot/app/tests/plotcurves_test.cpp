@@ -142,7 +142,9 @@ TEST_F(PlotProgramTest, TheOutputPlotDrawsTheHighPassSentInTheIirAndTheMirMode) 
     // MIR: the question about the high-pass in use answered Yes, then the same slope.
     UserDriver::WhenModal([](QWidget* modal) {
         auto* warning = qobject_cast<AskAgainDialog*>(modal);
-        if (warning) EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[0]));
+        if (warning) {
+            EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[0]));
+        }
         if (modal->isVisible()) modal->close();
     });
     ASSERT_TRUE(UserDriver::Click(W().ComboXoverMode));
@@ -228,8 +230,12 @@ TEST_F(PlotProgramTest, TheDrawnCurveMatchesTheTypedBandAt48kHz) {
         ASSERT_TRUE(UserDriver::Click(band0.Type));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(PeqModel::LongLabel(c.type, 0)));
         ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutFreq, c.freq));
-        if (c.gain) ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutGain, c.gain));
-        if (c.q) ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutQ, c.q));
+        if (c.gain) {
+            ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutGain, c.gain));
+        }
+        if (c.q) {
+            ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutQ, c.q));
+        }
         const auto& image = DeviceTables::ProgramImages[kSlot];
         ASSERT_EQ(image[PF::kInPeqType], c.type);
         const auto& mag = PlotCurves::ChannelCurveArrays[kSlot].Magnitude;
@@ -243,7 +249,9 @@ TEST_F(PlotProgramTest, TheDrawnCurveMatchesTheTypedBandAt48kHz) {
             QPoint best = points.at(0);
             for (const QPoint& p : points)
                 if (std::abs(p.x() - x) < std::abs(best.x() - x)) best = p;
-            if (expect > -29) EXPECT_NEAR(best.y(), plot->Engine().ValueToY(expect), 3.0);
+            if (expect > -29) {
+                EXPECT_NEAR(best.y(), plot->Engine().ValueToY(expect), 3.0);
+            }
         }
     }
 }

@@ -85,10 +85,11 @@ protected:
                       QPoint(caption->mapToGlobal(QPoint(0, 0)).x(),
                              toolbar->mapToGlobal(QPoint(0, toolbar->height())).y()));
             for (const QLabel* c : W().ToolbarCaptions)
-                if (c && c->isVisible())
+                if (c && c->isVisible()) {
                     EXPECT_FALSE(dialog->frameGeometry().intersects(
                         QRect(c->mapToGlobal(QPoint(0, 0)), c->size())))
                         << UserDriver::Describe(c).toStdString();
+                }
             ExpectReadableCaptions(dialog);
             ASSERT_TRUE(UserDriver::Type(dialog->PasswordBox, "123456"));
             if (programPwd.isEmpty()) return;

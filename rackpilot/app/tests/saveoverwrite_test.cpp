@@ -55,7 +55,9 @@ TEST_F(SaveOverwriteTest, EverySaveAsksBeforeReplacingTheFileItWrites) {
     };
     const auto outputEq = [&, page](int k) {
         page(4);
-        if (!w.OutPeq->isVisible()) EXPECT_TRUE(UserDriver::Click(w.BtnEqOpen[0]));  // OPEN
+        if (!w.OutPeq->isVisible()) {
+            EXPECT_TRUE(UserDriver::Click(w.BtnEqOpen[0]));  // OPEN
+        }
         return w.OutPeq->ImageSaveEQ(k);
     };
     const auto done = [] {  // the backup's run, then its closing box

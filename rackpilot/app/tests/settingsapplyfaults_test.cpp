@@ -148,9 +148,10 @@ TEST_F(SettingsProgramTest, AnApplyWhoseAnswerIsLostCountsWhatTheAmplifierTook) 
             sim.SetFault(AmpSim::Fault::None);
             EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
             ASSERT_EQ(Boxes().size(), c.applied ? 0u : 1u);
-            if (!c.applied)
+            if (!c.applied) {
                 EXPECT_TRUE(
                     Boxes()[0].Text.contains(LanguageTable::GetString("StrSettingsNotApplied")));
+            }
             d.ChangeTimer.Advance(500);
             EXPECT_EQ(d.PageChanged[c.page], c.applied ? 0 : -1);
         });

@@ -192,7 +192,9 @@ TEST_P(RackpilotSweep, EditWindowInStandby) {
     const auto sent = [this] { return QByteArray::number(qulonglong(DeviceFrames().size())); };
     for (QWidget* wake :
          {static_cast<QWidget*>(W().BtnWake), static_cast<QWidget*>(W().StandbyCaption)}) {
-        if (!W().FramePage[3]->isVisible()) ASSERT_TRUE(UserDriver::Click(W().ImageStandby));
+        if (!W().FramePage[3]->isVisible()) {
+            ASSERT_TRUE(UserDriver::Click(W().ImageStandby));
+        }
         EXPECT_EQ(UserDriver::InertControls({wake}, sent).join('\n').toStdString(), "")
             << State("standby cover");
         EXPECT_FALSE(W().FramePage[3]->isVisible()) << State("standby cover");

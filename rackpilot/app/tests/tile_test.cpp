@@ -149,7 +149,9 @@ TEST_F(TileTest, TheAddressButtonRefusesBadOrTakenLinksAndKeepsTheDevice) {
         for (const Case& c : kCases) {
             SCOPED_TRACE(c.refusal);
             ASSERT_TRUE(UserDriver::Click(dialog->LinkOptions[c.link]));
-            if (c.field) ASSERT_TRUE(UserDriver::Type(dialog->TextSeveralIP[3], c.field, false));
+            if (c.field) {
+                ASSERT_TRUE(UserDriver::Type(dialog->TextSeveralIP[3], c.field, false));
+            }
             MessageBoxes().Clear();
             ASSERT_TRUE(UserDriver::Click(dialog->ActionButtons[0]));  // OK
             ASSERT_EQ(MessageBoxes().Shown().size(), 1u);

@@ -179,7 +179,9 @@ TEST_P(TypedBoxesTest, RefusedValuesRestoreTheBoxAndTakenValuesAreShownAsHeld) {
             const QStringList sent = Sent();
             const bool refused = !BoxTexts().isEmpty();
             if (refused || (sent.isEmpty() && Image() == before)) {
-                if (!refused || !b.keepsRefusedText) EXPECT_EQ(shown, shownBefore);
+                if (!refused || !b.keepsRefusedText) {
+                    EXPECT_EQ(shown, shownBefore);
+                }
                 EXPECT_TRUE(Image() == before);
                 EXPECT_TRUE(sent.isEmpty()) << sent.join(" | ").toStdString();
                 continue;
@@ -199,8 +201,9 @@ TEST_P(TypedBoxesTest, RefusedValuesRestoreTheBoxAndTakenValuesAreShownAsHeld) {
     };
     for (const Box& b : boxes) {
         if (DeviceSlots::EditChannel[kSlot] != b.page) ShowEditPage(b.page);
-        if (b.box == w.OutPeq->RowControls(0).TextPeqOutFreq)
+        if (b.box == w.OutPeq->RowControls(0).TextPeqOutFreq) {
             ASSERT_TRUE(UserDriver::Click(w.BtnEqOpen[0]));
+        }
         EXPECT_TRUE(b.box->isVisible() && b.box->isEnabled()) << b.what.toStdString();
         if (b.box->isVisible() && b.box->isEnabled()) check(b);
     }

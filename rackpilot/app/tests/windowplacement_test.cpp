@@ -64,7 +64,9 @@ TEST_F(WindowPlacementTest, TheEditWindowOpensWholeOnTheScreenWithItsFirstColumn
     EXPECT_TRUE(OnScreen(&W()));
     // Centred across the main window where the screen leaves room for that.
     const QRect main = Main().frameGeometry(), edit = W().frameGeometry();
-    if (edit.width() <= main.width()) EXPECT_NEAR(edit.center().x(), main.center().x(), 2);
+    if (edit.width() <= main.width()) {
+        EXPECT_NEAR(edit.center().x(), main.center().x(), 2);
+    }
     // Input A's page: the channel strip's controls, lowest first, the toolbar and the page bar.
     const QRectF inputA = W().PageBar->Button(0).ClickArea;
     ASSERT_TRUE(UserDriver::Click(

@@ -150,9 +150,10 @@ TEST_F(HostileLoadTest, FirFilesLargerThanTheirFormatAreRefusedUnread) {
         EXPECT_FALSE(BlockCommands::LoadFirFile(1, 4));
         EXPECT_EQ(DeviceTables::FirImportCount, 7);
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
                       LanguageTable::GetString(c.message));
+        }
     }
 }
 

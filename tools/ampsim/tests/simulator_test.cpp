@@ -189,7 +189,9 @@ TEST_F(SimulatorTest, SourceRoutingAndNoiseCommandsAreStored) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.cmd != 0x00) EXPECT_EQ(Exchange(Frame(c.cmd, c.p), 5).back(), 0xF7);
+        if (c.cmd != 0x00) {
+            EXPECT_EQ(Exchange(Frame(c.cmd, c.p), 5).back(), 0xF7);
+        }
         EXPECT_EQ(sim.Memory(c.address, c.stored.size()), c.stored);
     }
 }

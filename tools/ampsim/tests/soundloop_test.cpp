@@ -27,10 +27,7 @@ constexpr std::size_t kRecorded = 8192;
 constexpr int kLatency = 64;
 
 Bytes Frame(quint8 cmd, std::array<quint8, 8> p) {
-    Bytes f{0xF0, 0x46, 0x01, cmd};
-    f.insert(f.end(), p.begin(), p.end());
-    f.push_back(0xF7);
-    return f;
+    return {0xF0, 0x46, 0x01, cmd, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], 0xF7};
 }
 
 double GainDbAt(const Response& h, double freq) {
