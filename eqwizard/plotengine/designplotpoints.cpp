@@ -91,6 +91,7 @@ void DesignPlot::LostFocusAeqCorrCurPhase() {
 }
 
 void DesignPlot::PointDown(bool phase, qint16 Index, float mX, float mY) {
+    if (Index < 0 || std::size_t(Index) >= m_pointPos.size()) return;
     (phase ? M::CorrPhasePointDragHold : M::CorrMagnPointDragHold) = -1;
     m_pressX = mX;
     m_pressY = mY;
