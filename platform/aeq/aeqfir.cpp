@@ -294,7 +294,7 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
                 wanted[k] *= complexError ? shared.phasors[k] * turn : turn;
                 turn *= step;
             }
-            wanted.front() = std::abs(wanted.front());
+            wanted.front() = wanted.front().real();
             wanted.back() = wanted.back().real();
         }
         c.taps = lsWeight ? LeastSquares(wanted, *lsWeight, fft, r.taps, kept, row)
@@ -391,7 +391,7 @@ Candidate ShiftedCandidate(const FirRequest& r, const Spectrum& base,
         wanted[j] = base[j * stride] * turn;
         turn *= step;
     }
-    wanted.front() = std::abs(wanted.front());
+    wanted.front() = wanted.front().real();
     wanted.back() = wanted.back().real();
     c.error = ErrorDb(r, got, wanted, true, stride, true);
     return c;
@@ -469,7 +469,7 @@ FirDesign DesignFir(const FirRequest& r0) {
         if (phase)
             for (std::size_t k = 0; k < bins; ++k)
                 base[k] = shared.minimumPhase[k] * shared.phasors[k];
-        base.front() = std::abs(base.front());
+        base.front() = base.front().real();
         base.back() = base.back().real();
         const std::vector<double> baseImpulse = fft.Inverse(base);
         for (double l = 48; l <= maxLatency; l += step)

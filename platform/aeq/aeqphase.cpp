@@ -274,11 +274,14 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
     const auto phaseOf = [&](std::size_t window, double amount, std::vector<double>& phase) {
         const std::vector<double>& excess = excessThrough[window];
         // Outside the range the correction goes on as a pure delay, from the excess phase at
-        // the edge to the whole half turns nearest it at 0 Hz (below) or at the top of the
-        // transform (above): a delay and a polarity ring nowhere, where a correction that just
-        // ended would ring at the edge.
-        const double below = kPi * std::round(excess[first] / kPi),
-                     above = kPi * std::round(excess[last] / kPi);
+        // the edge to the whole turns nearest it at 0 Hz (below) or at the top of the
+        // transform (above): a delay rings nowhere, where a correction that just ended would
+        // ring at the edge. Whole turns of the corrected amount: a real filter's phase at either
+        // end is a whole number of half turns, and whole ones keep its polarity.
+        const auto wholeTurns = [amount](double phase) {
+            return 2 * kPi * std::round(amount * phase / (2 * kPi)) / amount;
+        };
+        const double below = wholeTurns(excess[first]), above = wholeTurns(excess[last]);
         const double top = double(bins - 1);
         phase.assign(bins, 0.0);
         for (std::size_t k = 0; k < bins; ++k) {

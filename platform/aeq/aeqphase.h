@@ -91,9 +91,9 @@ struct ExcessThrough {
 struct MixedPhaseRequest {
     FirRequest fir;                  // the magnitude correction; phaseRad is filled here
     std::vector<double> magnWeight;  // where the magnitude correction counts (0..1)
-    // Where the phase is corrected (0..1): the correction leaves the excess phase alone
-    // outside, up to the whole half turns nearest it at the weight's edges, so the
-    // correction ends in a polarity, never in a slope of the phase.
+    // Where the phase is corrected (0..1): outside, the correction goes on as a pure delay to
+    // the whole turns nearest it at 0 Hz and at the top, the only phase a real filter has
+    // there.
     std::vector<double> phaseWeight;
     const ExcessPhase* excess = nullptr;
     ExcessThrough* excessKept = nullptr;  // of earlier designs with this excess; may be null

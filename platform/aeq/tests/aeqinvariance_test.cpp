@@ -271,6 +271,10 @@ TEST(AeqRoom, MixedPhaseCorrectsTheRoomQuietlyBeforeTheSound) {
             }
             EXPECT_GT(r.PlaysFromHz, 60);
             const auto h = RealFft(r.AeqFirTaps, 65536);
+            // No spike at 0 Hz, where a phase correction that ends in a phase no real filter
+            // has leaves one (and the boost limit then lowers the whole filter by it).
+            const std::size_t at20Hz = std::size_t(std::lround(20 * 65536 / kFs));
+            EXPECT_NEAR(20 * std::log10(std::abs(h[0])), 20 * std::log10(std::abs(h[at20Hz])), 1.0);
             for (std::size_t k = 0; k < h.size(); ++k) {
                 const double db = 20 * std::log10(std::abs(h[k])), f = double(k) * kFs / 65536;
                 ASSERT_LE(db, 6.0) << f;
