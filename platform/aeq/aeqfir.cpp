@@ -294,8 +294,7 @@ Candidate DesignOne(const FirRequest& r, std::vector<double> magnitude, double l
                 wanted[k] *= complexError ? shared.phasors[k] * turn : turn;
                 turn *= step;
             }
-            wanted.front() = wanted.front().real();
-            wanted.back() = wanted.back().real();
+            KeepEndsReal(wanted);
         }
         c.taps = lsWeight ? LeastSquares(wanted, *lsWeight, fft, r.taps, kept, row)
                           : std::vector<double>{};
@@ -391,8 +390,7 @@ Candidate ShiftedCandidate(const FirRequest& r, const Spectrum& base,
         wanted[j] = base[j * stride] * turn;
         turn *= step;
     }
-    wanted.front() = wanted.front().real();
-    wanted.back() = wanted.back().real();
+    KeepEndsReal(wanted);
     c.error = ErrorDb(r, got, wanted, true, stride, true);
     return c;
 }
@@ -469,8 +467,7 @@ FirDesign DesignFir(const FirRequest& r0) {
         if (phase)
             for (std::size_t k = 0; k < bins; ++k)
                 base[k] = shared.minimumPhase[k] * shared.phasors[k];
-        base.front() = base.front().real();
-        base.back() = base.back().real();
+        KeepEndsReal(base);
         const std::vector<double> baseImpulse = fft.Inverse(base);
         for (double l = 48; l <= maxLatency; l += step)
             candidates.push_back(

@@ -347,8 +347,7 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
         const Spectrum& p = phasor(window, amount);
         Spectrum c(bins);
         for (std::size_t k = 0; k < bins; ++k) c[k] = magnitude[k] * p[k];
-        c.front() = c.front().real();
-        c.back() = c.back().real();
+        KeepEndsReal(c);
         std::vector<double> h;
         ThreadFftPlan(r.n).Inverse(c, h);
         long latency = std::lround(std::clamp(r.latencyMs * kSampleRate / 1000, 1.0, maxLatency));

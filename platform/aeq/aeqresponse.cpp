@@ -229,6 +229,12 @@ std::vector<double> MagnitudeDb(const Spectrum& s) {
     return db;
 }
 
+void KeepEndsReal(Spectrum& s) {
+    if (s.empty()) return;
+    s.front() = s.front().real();
+    s.back() = s.back().real();
+}
+
 std::vector<double> PhaseRad(const Spectrum& s) {
     std::vector<double> re(s.size()), im(s.size()), out(s.size());
     for (std::size_t k = 0; k < s.size(); ++k) re[k] = s[k].real(), im[k] = s[k].imag();

@@ -32,6 +32,10 @@ inline constexpr double kMaxPhaseDeg = 1e10;
 
 using Spectrum = std::vector<std::complex<double>>;
 
+// Makes a half spectrum one that real samples can have: its bins at 0 Hz and at the top real,
+// their signs kept.
+void KeepEndsReal(Spectrum& s);
+
 std::size_t NextPowerOfTwo(std::size_t n);
 
 // Index of the main peak: the largest positive sample, unless half the largest negative
