@@ -72,6 +72,10 @@ void GridButton::SetClickable(bool on) {
     update();
 }
 
+std::vector<Platform::PaintedText> GridButton::Texts() const {
+    return {{m_caption, font(), rect(), Qt::AlignCenter, rect().adjusted(1, 1, -1, -1)}};
+}
+
 void GridButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -80,7 +84,9 @@ void GridButton::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     // A disabled caption label is drawn greyed, as the toolkit draws disabled labels.
     p.setPen(m_clickable ? QColor(Qt::black) : QColor(128, 128, 128));
-    p.drawText(rect(), Qt::AlignCenter, m_caption);
+    const Platform::PaintedText caption = Texts().front();
+    p.setFont(caption.Font);
+    p.drawText(caption.Drawn, caption.Flags, caption.Text);
 }
 
 void GridButton::mousePressEvent(QMouseEvent* e) { m_pressed = e->button() == Qt::LeftButton; }

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <array>
 
+#include "platform/paintedtext.h"
+
 class QLineEdit;
 
 namespace eqwizard {
@@ -26,10 +28,11 @@ protected:
 };
 
 // A rounded button body with its centred caption; clicks count only while enabled.
-class GridButton : public QWidget {
+class GridButton : public QWidget, public Platform::PaintedTexts {
     Q_OBJECT
 public:
     GridButton(const QString& caption, QWidget* parent);
+    std::vector<Platform::PaintedText> Texts() const override;  // the caption, in the body
     void SetCaption(const QString& caption);
     void SetLook(const QColor& fill, const QColor& border);
     bool Clickable() const { return m_clickable; }

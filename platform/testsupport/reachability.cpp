@@ -86,6 +86,13 @@ std::optional<ScrolledView> ScrolledViewOf(QWidget* w) {
     return std::nullopt;
 }
 
+bool LargerThanItsView(QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (const auto v = ScrolledViewOf(p))
+            return w->width() > v->View->width() || w->height() > v->View->height();
+    return false;
+}
+
 // initStyleOption is protected; a member pointer named through this subclass calls it on any
 // scroll bar without a cast.
 struct ScrollBarPeek : QScrollBar {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
@@ -113,6 +115,111 @@ QString FitProblem(QWidget* w) {
         return cut.join(QStringLiteral("; "));
     }
     return {};
+}
+
+// Where a plain-text label draws its text, in its window: the text's bounding box placed in the
+// label's contents by its alignment (empty for a label without such a text).
+QRect LabelInk(const QLabel* label) {
+    const QString text = label->text();
+    if (text.isEmpty() || label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+        return {};
+    const QRect area = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                      -label->margin(), -label->margin());
+    int flags = int(label->alignment());
+    if (label->wordWrap()) flags |= Qt::TextWordWrap;
+    if (label->buddy()) flags |= Qt::TextShowMnemonic;
+    const QRect ink = QFontMetrics(label->font()).boundingRect(area, flags, text);
+    return ink.translated(RectInWindow(label).topLeft());
+}
+
+// A label's text cut by the frame that holds it: the label fits its own rectangle, but the
+// rectangle runs past its parent's edge, where the text is clipped ("DELAY" shown as "DE"). A
+// scroll area's content is cut by its viewport on purpose and is not judged here, nor is a label
+// parked wholly outside its frame.
+QString FrameCutProblem(QWidget* w) {
+    auto* label = qobject_cast<QLabel*>(w);
+    QWidget* parent = w->parentWidget();
+    if (!label || !parent || w->isWindow()) return {};
+    const QRect ink = LabelInk(label);
+    if (ink.isEmpty()) return {};
+    const QRect frame = RectInWindow(parent);
+    const QRect shown = ink.intersected(frame);
+    // Wholly outside its frame, a label is parked out of view on purpose; a pixel or two of a
+    // font's bearings past the edge cuts nothing a user reads.
+    if (shown.isEmpty() || frame.adjusted(-2, -2, 2, 2).contains(ink)) return {};
+    return QStringLiteral("its text \"%1\" at %2 runs past the edge of %3; only %4 of it shows")
+        .arg(label->text(), Rect(ink), Describe(parent), Rect(shown));
+}
+
+// A label's text that a button or an input runs across: a button placed over part of the
+// caption, or a caption run under a box. A caption wholly on a button is that button's caption;
+// the label's own frames, and a plain surface that takes the clicks around its captions, do not
+// count.
+QString TextUnderControlProblem(QWidget* w, const QList<QWidget*>& actedOn) {
+    auto* label = qobject_cast<QLabel*>(w);
+    if (!label) return {};
+    const QRect ink = LabelInk(label);
+    if (ink.isEmpty()) return {};
+    for (QWidget* other : actedOn) {
+        if (other == w || IsAncestorOf(w, other) || IsAncestorOf(other, w) ||
+            SharesHandler(w, other) || label->buddy() == other)
+            continue;
+        // A plain surface that takes the clicks around its captions (a row of a list) is meant
+        // to lie under them; a button or an input is not.
+        const bool input = qobject_cast<QAbstractButton*>(other) ||
+                           qobject_cast<QLineEdit*>(other) || qobject_cast<QComboBox*>(other) ||
+                           qobject_cast<QAbstractSpinBox*>(other) ||
+                           qobject_cast<QAbstractSlider*>(other);
+        if (!input && ButtonLook(other).isEmpty()) continue;
+        const QRect place = RectInWindow(other);
+        const QRect overlap = place.intersected(ink);
+        // A caption wholly on a button is its caption; a font's side bearing, or the empty
+        // descent below capitals, over a neighbour's border is no overlap.
+        if (!place.adjusted(-2, -2, 2, 2).contains(ink) && overlap.width() > 2 &&
+            overlap.height() > std::max(2, ink.height() / 3))
+            return QStringLiteral("its text \"%1\" at %2 runs under %3 (overlap %4)")
+                .arg(label->text(), Rect(ink), Describe(other), Rect(overlap));
+    }
+    return {};
+}
+
+// Qt's standard buttons as they read untranslated.
+bool EnglishStandardText(const QString& text) {
+    static const QStringList kEnglish = {
+        QStringLiteral("OK"),      QStringLiteral("Cancel"),   QStringLiteral("Yes"),
+        QStringLiteral("No"),      QStringLiteral("Open"),     QStringLiteral("Save"),
+        QStringLiteral("Close"),   QStringLiteral("Apply"),    QStringLiteral("Discard"),
+        QStringLiteral("Abort"),   QStringLiteral("Retry"),    QStringLiteral("Ignore"),
+        QStringLiteral("Help"),    QStringLiteral("Reset"),    QStringLiteral("Yes to All"),
+        QStringLiteral("No to All"), QStringLiteral("Save All"), QStringLiteral("Don't Save"),
+        QStringLiteral("Choose"),  QStringLiteral("Restore Defaults")};
+    return kEnglish.contains(Strip(text));
+}
+
+bool ShowsChinese(const QString& text) {
+    for (const QChar c : text)
+        if (c.script() == QChar::Script_Han) return true;
+    return false;
+}
+
+// A window that speaks Chinese (its title or a shown text in Han characters) whose Qt dialog
+// buttons read in English: Qt's own translations are not loaded.
+QString UntranslatedButtonsProblem(QWidget* topLevel, const QList<QWidget*>& shown) {
+    bool chinese = ShowsChinese(topLevel->windowTitle());
+    for (QWidget* w : shown)
+        if (!chinese && ShowsChinese(ShownText(w))) chinese = true;
+    if (!chinese) return {};
+    QStringList english;
+    for (QWidget* w : shown)
+        if (auto* b = qobject_cast<QPushButton*>(w);
+            b && qobject_cast<QDialogButtonBox*>(b->parentWidget()) &&
+            EnglishStandardText(b->text()))
+            english << Strip(b->text());
+    if (english.isEmpty()) return {};
+    return QStringLiteral("the window shows Chinese, but its buttons \"%1\" read in English "
+                          "(Qt's own texts are not translated)")
+        .arg(english.join(QStringLiteral("\", \"")));
 }
 
 // A picture label whose picture has not one visible pixel shows nothing.
@@ -294,11 +401,24 @@ QStringList SweepProblems(QWidget* topLevel) {
     QList<QWidget*> shown;
     for (QWidget* w : topLevel->findChildren<QWidget*>())
         if (w->isVisible() && !w->isWindow() && w->window() == topLevel) shown << w;
+    if (const QString buttons = UntranslatedButtonsProblem(topLevel, shown); !buttons.isEmpty())
+        problems << QStringLiteral("%1: %2").arg(window, buttons);
+    QList<QWidget*> actedOn;
+    for (QWidget* w : shown)
+        if (!IsQtInternal(w) && UserActsOn(w)) actedOn << w;
     for (QWidget* w : shown) {
         if (IsQtInternal(w)) continue;
-        for (const QString& problem : {FitProblem(w), DeadButtonProblem(w), PictureProblem(w)})
+        for (const QString& problem :
+             {FitProblem(w), FrameCutProblem(w), TextUnderControlProblem(w, actedOn),
+              DeadButtonProblem(w), PictureProblem(w)})
             if (!problem.isEmpty()) problems << QStringLiteral("%1: %2").arg(Describe(w), problem);
-        if (UserActsOn(w)) {
+        if (actedOn.contains(w)) {
+            // A composite control (an editor of rows) larger than the view that scrolls it is
+            // reached part by part, each part checked on its own.
+            const bool composite = std::any_of(actedOn.begin(), actedOn.end(), [w](QWidget* c) {
+                return c != w && IsAncestorOf(w, c);
+            });
+            if (composite && LargerThanItsView(w)) continue;
             if (auto r = Reachable(w); !r)
                 problems << QString::fromStdString(r.message());
             else if (const QString cover = CoverProblem(w, shown); !cover.isEmpty())
@@ -362,6 +482,36 @@ QStringList InertControls(const QList<QWidget*>& controls,
                          .arg(name);
     }
     return inert;
+}
+
+QStringList NumberBoxesTakingLetters(QWidget* topLevel) {
+    static const QRegularExpression number(QStringLiteral("^\\s*-?\\d+([.,]\\d*)?\\s*$"));
+    QStringList taking;
+    for (const QPointer<QLineEdit> box : topLevel->findChildren<QLineEdit*>()) {
+        if (!box || !box->isVisible() || !box->isEnabled() || box->isReadOnly() ||
+            box->window() != topLevel || IsQtInternal(box))
+            continue;
+        const QString before = box->text();
+        if (!number.match(before).hasMatch()) continue;
+        const QString name = QStringLiteral("%1 (in %2)").arg(
+            Describe(box), box->parentWidget() ? Describe(box->parentWidget()) : QString());
+        const std::size_t told = TestSupport::MessageBoxes().Shown().size();
+        bool asked = false;
+        WhenModal([&asked](QWidget* d) {
+            asked = true;
+            (void)Key(d, Qt::Key_Escape);
+        });
+        const bool typed = Type(box, QStringLiteral("x"), false);
+        CancelWaits();
+        if (!box) continue;
+        asked = asked || TestSupport::MessageBoxes().Shown().size() != told;
+        if (typed && !asked && box->text().contains(QLatin1Char('x')))
+            taking << QStringLiteral("%1: it took the letter typed into it (\"%2\") unsaid")
+                          .arg(name, box->text());
+        const QSignalBlocker quiet(box.data());
+        box->setText(before);
+    }
+    return taking;
 }
 
 }  // namespace UserDriver

@@ -131,6 +131,12 @@ QStringList SweepProblems(QWidget* topLevel);
 QStringList InertControls(const QList<QWidget*>& controls,
                           const std::function<QByteArray()>& state = {});
 
+// Types a letter, as a user does (the box clicked, its text selected), into each shown,
+// editable box of the window that shows a number, and lists the boxes that took it without a
+// word: a number box refuses a letter, or says the value is wrong. What the box's filter does
+// with the key (a message) stays; each box's text is put back afterwards without a signal.
+QStringList NumberBoxesTakingLetters(QWidget* topLevel);
+
 // Waits until the window is shown and exposed.
 testing::AssertionResult WaitShown(QWidget* topLevel);
 

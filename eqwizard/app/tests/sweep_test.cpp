@@ -155,6 +155,26 @@ TEST_P(EqWizardSweep, DesignPageWithEachPanelOpen) {
     SweepModal(w->LabelSavePost, "post-EQ preset name entry", QString());
 }
 
+// Every number box of the measure and design pages' panels refuses a letter typed into it.
+TEST_P(EqWizardSweep, NumberBoxesRefuseLetters) {
+    const auto probe = [this](const QString& what) {
+        EXPECT_EQ(UserDriver::NumberBoxesTakingLetters(w).join('\n').toStdString(), "")
+            << State(what);
+    };
+    ShowPage(1);
+    for (int i = 0; i < 3; ++i) {
+        OpenPanel(*w->MeasurePanels, w->ImageWinOpenMeasure[std::size_t(i)],
+                  w->PictureVerticalMeasure[std::size_t(i)], i);
+        probe(QStringLiteral("measure page, panel %1 open").arg(i));
+    }
+    ShowPage(2);
+    for (int i = 0; i < 6; ++i) {
+        OpenPanel(*w->DesignPanels, w->ImageWinOpen[std::size_t(i)],
+                  w->PictureVertical[std::size_t(i)], i);
+        probe(QStringLiteral("design page, panel %1 open").arg(i));
+    }
+}
+
 // The correction panel with the IIR frame shown, for one, a few and the most designed filters:
 // the result grid stays inside its frame, every row of it shows, and the window sweeps clean.
 TEST_P(EqWizardSweep, DesignPageWithTheIirFrameShown) {

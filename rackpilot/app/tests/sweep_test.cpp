@@ -34,6 +34,7 @@
 #include "rackpilot/settings/settingsparts.h"
 #include "rackpilot/widgets/choicebox.h"
 #include "rackpilot/widgets/editpagebar.h"
+#include "rackpilot/widgets/outputpeqeditor.h"
 
 namespace {
 
@@ -177,6 +178,17 @@ TEST_P(RackpilotSweep, EditWindowOnEveryPage) {
     for (int page = 0; page < 10; ++page) {
         ClickPage(page);
         SweepWindow(&W(), QStringLiteral("edit window, page %1").arg(page));
+    }
+}
+
+// Every number box of every page refuses a letter typed into it.
+TEST_P(RackpilotSweep, NumberBoxesRefuseLetters) {
+    ListAndConnect();
+    OpenEditWindow();
+    for (int page = 0; page < 10; ++page) {
+        ClickPage(page);
+        EXPECT_EQ(UserDriver::NumberBoxesTakingLetters(&W()).join('\n').toStdString(), "")
+            << State(QStringLiteral("edit window, page %1").arg(page));
     }
 }
 
@@ -453,8 +465,16 @@ TEST_P(RackpilotSweep, OutputEqEditorAfterOpen) {
     ListAndConnect();
     OpenEditWindow();
     ClickPage(4);  // output 1
+    ASSERT_NE(W().OutPeq, nullptr);
+    ASSERT_FALSE(W().OutPeq->isVisible());
     ASSERT_TRUE(UserDriver::Click(W().BtnEqOpen[0]));
     Settle();
+    // OPEN shows the editor with its first band and its target bands within reach.
+    ASSERT_TRUE(W().OutPeq->isVisible()) << State("output 1 EQ editor");
+    EXPECT_EQ(W().OutPeq->EqMode(), 1);
+    for (const int band : {0, OutputPeqEditor::kTargetFirst})
+        EXPECT_TRUE(UserDriver::Reachable(W().OutPeq->RowControls(band).TextPeqOutFreq))
+            << State(QStringLiteral("output 1 EQ editor, band %1").arg(band + 1));
     SweepWindow(&W(), "output 1 EQ editor");
 }
 
