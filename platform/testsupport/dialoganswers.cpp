@@ -155,6 +155,21 @@ testing::AssertionResult ChooseFileName(QWidget* fileDialog, const QString& name
     return Click(accept);
 }
 
+QStringList PopupItems(QWidget* popup) {
+    QStringList items;
+    if (auto* menu = qobject_cast<QMenu*>(popup)) {
+        for (QAction* a : menu->actions())
+            if (a->isVisible() && !a->isSeparator()) items << Strip(a->text());
+    } else if (auto* view = popup ? popup->findChild<QAbstractItemView*>() : nullptr) {
+        QAbstractItemModel* model = view->model();
+        const auto* combo = qobject_cast<QComboBox*>(popup->parentWidget());
+        const int column = combo ? combo->modelColumn() : 0;
+        for (int row = 0; model && row < model->rowCount(view->rootIndex()); ++row)
+            items << Strip(model->index(row, column, view->rootIndex()).data().toString());
+    }
+    return items;
+}
+
 testing::AssertionResult ChooseMenuItem(const QString& text) {
     QWidget* popup = QApplication::activePopupWidget();
     if (!popup)

@@ -97,6 +97,8 @@ QString ShownText(const QWidget* w);
 // typing opens (Escape, as a user does before the click) and clicks its Save or Open button.
 testing::AssertionResult ChooseFileName(QWidget* fileDialog, const QString& name);
 
+// The texts of a popup menu's shown items or of a combo list's rows, in order.
+QStringList PopupItems(QWidget* popup);
 // Clicks the item showing text in the open popup menu or combo list.
 testing::AssertionResult ChooseMenuItem(const QString& text);
 // Opens the combo box with a click and chooses the item showing text.

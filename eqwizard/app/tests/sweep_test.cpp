@@ -63,7 +63,9 @@ protected:
     void AnswerReadyAndUnlocked() {
         std::atomic<bool> set{false};
         server->Post([this, &set](BridgeServer&) {
-            server->OnRequest = [](BridgeServer& s, qint32 id, quint64, const QByteArray& q) {
+            server->OnRequest = [this](BridgeServer& s, qint32 id, quint64,
+                                       const QByteArray& q) {
+                ++requests;
                 s.Reply(id, q.left(5) + char(quint8(q[2]) == 36 ? 0 : 1));
             };
             set = true;
@@ -121,6 +123,7 @@ protected:
     QLabel* Toolbar(const char* name) const { return w->Image(QString::fromLatin1(name)); }
 
     std::vector<int> ended;
+    std::atomic<int> requests{0};  // requests the bridge peer answered
     std::unique_ptr<EqWizardApp> tool;
     WizardWindow* w = nullptr;
 };
@@ -255,6 +258,12 @@ TEST_P(EqWizardSweep, ListenPageWithItsFileInTheDevice) {
     UserDriver::CancelWaits();
     ASSERT_TRUE(w->BtnAsio[2]->isVisible());
     SweepWindow(w, "listen page, file in the device");
+    // Its IIR and FIR enable buttons answer a click (a request to the amplifier, a new look).
+    const auto sent = [this] { return QByteArray::number(requests.load()); };
+    EXPECT_EQ(UserDriver::InertControls({w->BtnByp[0], w->BtnByp[1]}, sent).join('\n')
+                  .toStdString(),
+              "")
+        << State("listen page enable buttons");
     TestSupport::MessageBoxes().Clear();
 }
 
@@ -325,12 +334,15 @@ TEST_P(EqWizardSweep, MessageBoxAndFileDialog) {
     EXPECT_TRUE(shown);
 }
 
-// Popup menus: a design plot's kind menu and the measure page's sound card list.
+// Popup menus: a design plot's kind menu with every kind it offers, and the measure page's sound
+// card list.
 TEST_P(EqWizardSweep, PopupMenus) {
-    const auto sweepMenu = [this](QWidget* opener, const QString& what) {
+    const auto sweepMenu = [this](QWidget* opener, const QString& what,
+                                  const QStringList& items) {
         bool swept = false;
         UserDriver::WhenPopup([&](QWidget* menu) {
             swept = qobject_cast<QMenu*>(menu) != nullptr;
+            if (!items.isEmpty()) EXPECT_EQ(UserDriver::PopupItems(menu), items) << State(what);
             SweepWindow(menu, what);
             EXPECT_TRUE(UserDriver::Key(menu, Qt::Key_Escape)) << State(what);
         });
@@ -340,9 +352,17 @@ TEST_P(EqWizardSweep, PopupMenus) {
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << State(what);
     };
     ShowPage(2);
-    sweepMenu(w->DesignPlots[0]->LabelPlotType(), QStringLiteral("plot kind menu"));
+    const QStringList kinds =
+        GetParam() == 1
+            ? QStringList{QStringLiteral("脉冲"), QStringLiteral("幅度"), QStringLiteral("相位"),
+                          QStringLiteral("展开相位"), QStringLiteral("群延迟")}
+            : QStringList{QStringLiteral("IMPULSE"), QStringLiteral("MAGNITUDE"),
+                          QStringLiteral("PHASE"), QStringLiteral("UNWRAPPED PHASE"),
+                          QStringLiteral("GROUP DELAY")};
+    sweepMenu(w->DesignPlots[0]->LabelPlotType(), QStringLiteral("plot kind menu"), kinds);
     ASSERT_TRUE(ToolTest::OpenPanel(w, 1, 0));
-    sweepMenu(w->ComboAsio[0], QStringLiteral("sound card list"));
+    // The sound cards are the machine's: the list is swept, its items not counted.
+    sweepMenu(w->ComboAsio[0], QStringLiteral("sound card list"), {});
 }
 
 // Every toolbar button of the design page answers its click with something a user notices.

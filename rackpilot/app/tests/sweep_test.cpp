@@ -421,21 +421,29 @@ TEST_P(RackpilotSweep, MessageBoxAndFileDialog) {
     EXPECT_TRUE(shown);
 }
 
-// Popup menus: the language choice and a combo's list in the edit window.
+// Popup menus with every item they offer: the language choice and a combo's list in the edit
+// window.
 TEST_P(RackpilotSweep, PopupMenus) {
     ListAndConnect();
-    const auto sweepMenu = [this](QWidget* opener, const QString& what) {
+    const auto sweepMenu = [this](QWidget* opener, const QString& what,
+                                  const QStringList& items) {
         ASSERT_TRUE(UserDriver::Click(opener)) << State(what);
         QWidget* menu = QApplication::activePopupWidget();
         ASSERT_NE(menu, nullptr) << State(what);
+        EXPECT_EQ(UserDriver::PopupItems(menu), items) << State(what);
         SweepWindow(menu, what);
         EXPECT_TRUE(UserDriver::Key(menu, Qt::Key_Escape)) << State(what);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << State(what);
     };
-    sweepMenu(Main().LabelButtonLanguage, "language menu");
+    const bool chinese = GetParam() == 1;
+    sweepMenu(Main().LabelButtonLanguage, "language menu",
+              {QStringLiteral("English | 英語"), QStringLiteral("Chinese | 中文")});
     OpenEditWindow();
     ClickPage(4);  // output 1
-    sweepMenu(W().ComboXoverMode, "crossover mode menu");
+    const QString xover = chinese ? QStringLiteral("分频") : QStringLiteral("XOVER");
+    sweepMenu(W().ComboXoverMode, "crossover mode menu",
+              {xover + QStringLiteral("-IIR + FIR"), xover + QStringLiteral("-FIR + IIR"),
+               xover + QStringLiteral("-MIR")});
 }
 
 // The settings dialog's LAN page, shown for an amplifier with a network port.
