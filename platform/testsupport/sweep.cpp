@@ -484,6 +484,23 @@ QStringList InertControls(const QList<QWidget*>& controls,
     return inert;
 }
 
+QStringList DisabledControls(QWidget* topLevel) {
+    QStringList disabled;
+    for (QWidget* w : topLevel->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->isWindow() || w->window() != topLevel || IsQtInternal(w) ||
+            w->isEnabled())
+            continue;
+        // Named once, where the disabling starts: a disabled frame's controls go with it.
+        if (w->parentWidget() && !w->parentWidget()->isEnabled()) continue;
+        const bool input = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                           qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                           qobject_cast<QAbstractSlider*>(w);
+        if (input || ConnectedToAction(w) || Watched(w) || !ButtonLook(w).isEmpty())
+            disabled << Describe(w);
+    }
+    return disabled;
+}
+
 QStringList NumberBoxesTakingLetters(QWidget* topLevel) {
     static const QRegularExpression number(QStringLiteral("^\\s*-?\\d+([.,]\\d*)?\\s*$"));
     QStringList taking;

@@ -133,6 +133,10 @@ QStringList SweepProblems(QWidget* topLevel);
 QStringList InertControls(const QList<QWidget*>& controls,
                           const std::function<QByteArray()>& state = {});
 
+// The shown controls of the window a user would act on that are disabled (a disabled frame
+// named for all it holds), for a test to hold against the ones its state disables.
+QStringList DisabledControls(QWidget* topLevel);
+
 // Types a letter, as a user does (the box clicked, its text selected), into each shown,
 // editable box of the window that shows a number, and lists the boxes that took it without a
 // word: a number box refuses a letter, or says the value is wrong. What the box's filter does

@@ -178,6 +178,8 @@ TEST_P(RackpilotSweep, EditWindowOnEveryPage) {
     for (int page = 0; page < 10; ++page) {
         ClickPage(page);
         SweepWindow(&W(), QStringLiteral("edit window, page %1").arg(page));
+        EXPECT_EQ(UserDriver::DisabledControls(&W()).join('\n').toStdString(), "")
+            << State(QStringLiteral("edit window, page %1, unlocked").arg(page));
     }
 }
 
