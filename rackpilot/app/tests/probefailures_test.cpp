@@ -4,7 +4,6 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTimer>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,11 +30,10 @@ protected:
         return ok ? udp : nullptr;
     }
     // The next question opens in Qt's real message box: its text and when it opened (on clock)
-    // are kept, atOffer runs, and it is answered No as a user does.
-    void AnswerNextOfferNo(std::function<void()> atOffer = {}) {
-        UserDriver::WhenModal([this, atOffer](QWidget* dialog) {
+    // are kept, and it is answered No as a user does.
+    void AnswerNextOfferNo() {
+        UserDriver::WhenModal([this](QWidget* dialog) {
             offeredAfterMs = clock.elapsed();
-            if (atOffer) atOffer();
             auto* box = qobject_cast<QMessageBox*>(dialog);
             offer = box ? box->text() : QStringLiteral("(not a message box)");
             EXPECT_TRUE(UserDriver::AnswerDialog(dialog, QStringLiteral("No")));
@@ -85,9 +83,9 @@ TEST_F(ProbeFailureTest,
 
 // New senders that never answer the probe, 300 a minute (every other one accepts the connection
 // and stays silent, the others refuse it), each announcing four times a second from its first
-// announcement on. An amplifier that answers its probe in 300 ms starts announcing once a sender
-// a minute's flood has begun, and is offered within 5 s; no silent sender costs more than a few
-// connections, and the window never stalls.
+// announcement on. An amplifier that answers its probe in 300 ms starts announcing, once a second,
+// 6 s into the stream and is offered within 5 s of its first announcement; no silent sender
+// costs more than a few connections, and the window never stalls.
 TEST_F(ProbeFailureTest, AnAmplifierAnsweringIn300MsIsOfferedAmong300NewSilentSendersAMinute) {
     Platform::UdpDiscovery* udp = Listening();
     ASSERT_NE(udp, nullptr);
@@ -102,7 +100,11 @@ TEST_F(ProbeFailureTest, AnAmplifierAnsweringIn300MsIsOfferedAmong300NewSilentSe
     flood.start();
     qint64 nextNewMs = 0;
     bool sendFailed = false;
+    LoopWatch watch;
+    qint64 longestGapMs = -1;  // up to the offer (opening the box itself is not the probes')
     const auto tick = [&] {
+        if (offeredAfterMs < 0 && !QApplication::activeModalWidget())
+            longestGapMs = watch.LongestMs();
         const qint64 now = flood.elapsed();
         for (; nextNewMs <= now; nextNewMs += 200) {  // 300 new senders a minute
             const int n = int(senders.size());
@@ -123,7 +125,6 @@ TEST_F(ProbeFailureTest, AnAmplifierAnsweringIn300MsIsOfferedAmong300NewSilentSe
             s.nextMs += 250;
         }
     };
-    LoopWatch watch;
     QTimer stream;
     QObject::connect(&stream, &QTimer::timeout, tick);
     stream.start(20);
@@ -135,8 +136,7 @@ TEST_F(ProbeFailureTest, AnAmplifierAnsweringIn300MsIsOfferedAmong300NewSilentSe
     QTimer amplifier;
     QObject::connect(&amplifier, &QTimer::timeout,
                      [&] { sim.SendAnnouncement("127.0.0.1", udp->Port()); });
-    qint64 longestGapMs = -1;
-    AnswerNextOfferNo([&] { longestGapMs = watch.LongestMs(); });
+    AnswerNextOfferNo();
     clock.start();
     ASSERT_TRUE(sim.SendAnnouncement("127.0.0.1", udp->Port()));
     amplifier.start(1000);
@@ -150,8 +150,11 @@ TEST_F(ProbeFailureTest, AnAmplifierAnsweringIn300MsIsOfferedAmong300NewSilentSe
     EXPECT_FALSE(sendFailed);
     EXPECT_LT(longestGapMs, LoopWatch::kHeldMs);
     ExpectListed();
-    for (Sender& s : senders)
-        if (s.listener) EXPECT_LE(s.listener->Connections(), 8) << s.host;
+    for (Sender& s : senders) {
+        if (s.listener) {
+            EXPECT_LE(s.listener->Connections(), 8) << s.host;
+        }
+    }
 }
 
 }  // namespace
