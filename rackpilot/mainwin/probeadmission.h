@@ -20,8 +20,8 @@ public:
     // while more than the rank's reserve is left, so the last units stay for better ranks.
     static constexpr int kBurst = 40;
     static constexpr int kStartsPerMinute = 1200;
-    // Senders remembered at most; the one seen longest ago is forgotten first, one that answered
-    // only when no other is left.
+    // Senders remembered at most; the one whose last probe ended longest ago is forgotten first,
+    // one that answered only when no other is left.
     static constexpr std::size_t kMaxSenders = 1024;
 
     Rank RankOf(const QString& host) const;

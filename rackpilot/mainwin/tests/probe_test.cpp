@@ -9,7 +9,9 @@
 #include <QTest>
 #include <QTimer>
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "rackpilot/mainwin/tests/announcefixture.h"
 #include "rackpilot/mainwin/tests/probetestutil.h"
@@ -211,6 +213,38 @@ TEST_F(ProbeTest, ADeviceProbeGivesWayToNoSilentSenderWhileItWaitsForTheAnswer) 
     EXPECT_TRUE(Boxes().Shown()[0].Text.contains("SIM AMPLIFIER@127.0.0.1"));
     EXPECT_LE(handler->WaitingProbes(), UdpAnnounce::kMaxProbes);
     handler->StopProbes();
+}
+
+// New senders announcing all at once get no more probe starts than the budget's part for them;
+// a sender that answered before is still probed after them.
+TEST_F(ProbeTest, NewSendersAllAtOnceUseOnlyTheirPartOfTheProbeStarts) {
+    Boxes().QueueAnswer(Platform::MsgResult::No);
+    Announce("127.0.0.1");
+    ASSERT_TRUE(ProbeEnds());
+    ASSERT_EQ(Boxes().Shown().size(), 1u);
+
+    std::vector<std::unique_ptr<SilentListener>> senders;
+    int probed = 0;
+    for (int i = 0; i < 2 * ProbeAdmission::kBurst; ++i) {
+        const std::string host = "127.0.0." + std::to_string(100 + i);
+        senders.push_back(std::make_unique<SilentListener>());
+        ASSERT_TRUE(senders.back()->Listen(host, sim.Port()));
+        AmpSim::Identity id;
+        id.uniqueId[5] = quint8(i);
+        AnnounceAs(QString::fromStdString(host), id);
+        if (handler->ProbeRunning()) {
+            ++probed;
+            // The sender drops the connection it took: the probe fails and leaves its place.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return senders.back()->Connections() == 1; }, 3000));
+            ASSERT_TRUE(ProbeEnds());
+        }
+    }
+    EXPECT_GE(probed, ProbeAdmission::kBurst / 2);
+    EXPECT_LT(probed, ProbeAdmission::kBurst);
+
+    Announce("127.0.0.1");  // at the same moment
+    ASSERT_TRUE(ProbeEnds());
+    EXPECT_EQ(sim.Frames().size(), 2u);
 }
 
 }  // namespace

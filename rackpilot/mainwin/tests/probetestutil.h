@@ -35,7 +35,8 @@ public:
         m_fillers.clear();
         m_fd.Reset();
     }
-    // Connections made to a listening (not blocking) one so far, closed ones included.
+    // Connections made to a listening (not blocking) one so far; those waiting are accepted and
+    // closed at once (the prober sees its connection dropped).
     int Connections() {
         for (;;) {
             Platform::UniqueFd c(::accept4(m_fd.Get(), nullptr, nullptr, SOCK_NONBLOCK));
