@@ -110,21 +110,20 @@ std::size_t UdpAnnounce::WaitingProbes() const {
 bool UdpAnnounce::GetDeviceModel(const Announced& a) {
     // Finished probes go here, never from inside their own result.
     std::erase_if(m_probes, [](const auto& p) { return !p.second.Run->Running(); });
-    if (m_probes.contains(a.Host) || ProbeOnHold(a.Host)) return false;
     const qint64 now = NowMs();
-    if (WaitingProbes() >= kMaxWaitingProbes) {
-        // The probe that has waited longest gives way. Its sender is not held: it is probed
-        // again at its next announcement.
-        auto longest = m_probes.end();
-        for (auto it = m_probes.begin(); it != m_probes.end(); ++it)
-            if (it->second.Run->Waiting() &&
-                (longest == m_probes.end() || it->second.StartedMs < longest->second.StartedMs))
-                longest = it;
-        if (longest != m_probes.end()) {
-            qWarning().noquote() << "Model probe of" << longest->first << "given up for" << a.Host
-                                 << "after" << now - longest->second.StartedMs << "ms";
-            m_probes.erase(longest);
-        }
+    if (m_probes.contains(a.Host) || m_admission.OnHold(a.Host, now)) return false;
+    const ProbeAdmission::Rank rank = m_admission.RankOf(a.Host);
+    auto givesWay = m_probes.end();
+    if (m_probes.size() >= kMaxProbes) {
+        givesWay = ProbeToGiveUp(rank, now);
+        if (givesWay == m_probes.end()) return false;
+    }
+    if (!m_admission.TakeStart(rank, now)) return false;
+    if (givesWay != m_probes.end()) {
+        qWarning().noquote() << "Model probe of" << givesWay->first << "given up for" << a.Host
+                             << "after" << now - givesWay->second.StartedMs << "ms";
+        m_admission.Failed(givesWay->first, now);
+        m_probes.erase(givesWay);
     }
     const auto request = DeviceFrame::Build(0x00, DeviceLink::CmdModelQuery, {});
     auto probe = std::make_unique<ModelProbe>();
@@ -133,14 +132,31 @@ bool UdpAnnounce::GetDeviceModel(const Announced& a) {
         std::vector<quint8>(request.begin(), request.end()),
         [this, a](const ModelProbe::Result& r) { ProbeFinished(a, r); });
     if (!started) return false;
-    m_probes[a.Host] = Probe{std::move(probe), now};
+    m_probes[a.Host] = Probe{std::move(probe), now, rank};
     return true;
 }
 
+// Of the probes still waiting for their senders: the worst rank first, then the one waiting
+// longest; one of rank r itself only once it has waited kGiveUpMs, a better one never.
+UdpAnnounce::Probes::iterator UdpAnnounce::ProbeToGiveUp(ProbeAdmission::Rank r, qint64 now) {
+    auto chosen = m_probes.end();
+    for (auto it = m_probes.begin(); it != m_probes.end(); ++it) {
+        const Probe& p = it->second;
+        if (!p.Run->Waiting() || p.Rank < r || (p.Rank == r && now - p.StartedMs < kGiveUpMs))
+            continue;
+        if (chosen == m_probes.end() || p.Rank > chosen->second.Rank ||
+            (p.Rank == chosen->second.Rank && p.StartedMs < chosen->second.StartedMs))
+            chosen = it;
+    }
+    return chosen;
+}
+
 void UdpAnnounce::ProbeFinished(const Announced& announced, const ModelProbe::Result& r) {
-    if (r.ConnectTimedOut || r.Status == Platform::kLinkTimeout)
-        m_probeTimedOut[announced.Host] = NowMs();
-    if (r.Status != Platform::kLinkOk) return;
+    if (r.Status != Platform::kLinkOk) {
+        m_admission.Failed(announced.Host, NowMs());
+        return;
+    }
+    m_admission.Answered(announced.Host, NowMs());
     // Things may have changed while the probe ran: the announcement's checks again.
     if (m_handling || DeviceLink::Busy == -1) return;
     if (m_services.AeqConnected && m_services.AeqConnected()) return;
@@ -178,15 +194,6 @@ void UdpAnnounce::UDP_DeviceAnnounce(const QString& HostAddress, const QByteArra
 }
 
 qint64 UdpAnnounce::NowMs() const { return m_nowMs ? m_nowMs() : SteadyNowMs(); }
-
-// True while the sender's last probe timed out less than kProbeRetryMs ago; forgets senders
-// whose hold has ended, so the list stays as short as the senders of the last minute.
-bool UdpAnnounce::ProbeOnHold(const QString& host) {
-    const qint64 now = NowMs();
-    std::erase_if(m_probeTimedOut,
-                  [now](const auto& entry) { return now - entry.second >= kProbeRetryMs; });
-    return m_probeTimedOut.contains(host);
-}
 
 void UdpAnnounce::Reconcile(const Announced& a) {
     const auto& table = DeviceTables::DeviceTable;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "rackpilot/mainwin/modelprobe.h"
+#include "rackpilot/mainwin/probeadmission.h"
 
 // Operations of other parts of the program the handler calls; an unset one is skipped.
 struct AnnounceServices {
@@ -28,12 +29,14 @@ public:
     // that already is a connected device is not probed. A reachable sender's model is probed
     // on a connection and thread of their own (the window never waits for it, and a silent
     // sender delays no other sender's probe); the announcement is dealt with when the reply
-    // arrives, after the same checks again. The limits are per sender: while a sender's probe
-    // runs its further announcements are dropped (it announces again), and a sender whose probe
-    // timed out or was refused is not probed for kProbeRetryMs. At most kMaxWaitingProbes wait
-    // side by side; a new sender's probe takes the place of the one that has waited longest (a
-    // device answers within milliseconds), so no number of silent senders keeps a device that
-    // announces itself from its probe.
+    // arrives, after the same checks again. While a sender's probe runs its further
+    // announcements are dropped (it announces again). A sender whose probe failed once is probed
+    // again at its next announcement; repeated failures hold it longer and longer
+    // (ProbeAdmission). At most kMaxProbes run side by side: when all run, a probe of a worse
+    // rank, or of the same rank that has waited kGiveUpMs (a device answers well within it),
+    // gives way and counts as a failure of its sender; with none such the announcement is
+    // dropped. So no number of senders that never answer keeps a device that answers from its
+    // probe, and the connections they cost stay bounded.
     void UDP_DeviceAnnounce(const QString& HostAddress, const QByteArray& msg, bool IsReachable);
 
     // True while a model probe of any sender runs.
@@ -41,8 +44,8 @@ public:
     // Ends every running probe at once and drops its result; the destructor does it too.
     void StopProbes();
 
-    static constexpr qint64 kProbeRetryMs = 60000;
-    static constexpr std::size_t kMaxWaitingProbes = 8;
+    static constexpr std::size_t kMaxProbes = 16;
+    static constexpr qint64 kGiveUpMs = 1000;
 
     // How many probes wait for their senders now.
     std::size_t WaitingProbes() const;
@@ -59,8 +62,8 @@ public:
 private:
     struct Announced;
     // Starts the model probe of the sender (its 13-byte reply goes to DeviceLink::RxBuffer 0..12
-    // when it arrives). False when no probe started: the sender's runs or the sender is on
-    // hold.
+    // when it arrives). False when no probe started: the sender's runs, the sender is on hold,
+    // or no room or budget is left for its rank.
     bool GetDeviceModel(const Announced& a);
     void ProbeFinished(const Announced& a, const ModelProbe::Result& r);
     void Reconcile(const Announced& a);
@@ -73,17 +76,20 @@ private:
         if (op) op(slot);
     }
 
-    bool ProbeOnHold(const QString& host);
+    struct Probe {
+        std::unique_ptr<ModelProbe> Run;
+        qint64 StartedMs = 0;
+        ProbeAdmission::Rank Rank = ProbeAdmission::Rank::New;
+    };
+    using Probes = std::map<QString, Probe>;
+    // The waiting probe that gives way to a new one of rank r; m_probes.end() when none may.
+    Probes::iterator ProbeToGiveUp(ProbeAdmission::Rank r, qint64 now);
     qint64 NowMs() const;
 
     AnnounceServices m_services;
     std::function<qint64()> m_nowMs;
-    struct Probe {
-        std::unique_ptr<ModelProbe> Run;
-        qint64 StartedMs = 0;
-    };
-    std::map<QString, qint64> m_probeTimedOut;  // sender -> when its last probe timed out
-    std::map<QString, Probe> m_probes;          // sender -> its latest probe
+    ProbeAdmission m_admission;
+    Probes m_probes;  // sender -> its latest probe
     bool m_handling = false;
     int m_connectMs = 2000;
     int m_replyMs = 4000;

@@ -222,7 +222,7 @@ TEST_F(AnnounceTest, ProbeRepliesAndFailuresThatEndTheHandling) {
         sim.SetIdentity(Id(c.modelByte));
         sim.SetFault(c.fault);
         sim.ClearLog();
-        nowMs += UdpAnnounce::kProbeRetryMs;  // a time-out of the case before holds no probe
+        nowMs += ProbeAdmission::kMaxHoldMs;  // the failures of the cases before hold nothing
         Announce();
         EXPECT_EQ(sim.Frames().size(), 1u);  // probed
         EXPECT_EQ(Slot(1).Listed, 0);
@@ -323,33 +323,6 @@ TEST_F(AnnounceTest, ConnectedDeviceAtTheAddressIsIgnoredWithoutAProbe) {
     EXPECT_EQ(Slot(3), before);
     EXPECT_EQ(Slot(1).Listed, 0);
     EXPECT_TRUE(Boxes().Shown().empty());
-}
-
-TEST_F(AnnounceTest, SenderWhoseProbeTimedOutIsNotProbedAgainForAMinute) {
-    handler->SetProbeTimeouts(500, 200);
-    sim.SetIdentity(Id(0x21));
-    struct Step {
-        qint64 atMs;
-        AmpSim::Fault fault;
-        std::size_t probes;  // frames seen by the device so far
-        qint16 listed;
-    };
-    const Step kSteps[] = {
-        {0, AmpSim::Fault::Silent, 1, 0},                             // waits once
-        {1000, AmpSim::Fault::None, 1, 0},                            // on hold: dropped
-        {UdpAnnounce::kProbeRetryMs - 1, AmpSim::Fault::None, 1, 0},  // still on hold
-        {UdpAnnounce::kProbeRetryMs, AmpSim::Fault::None, 2, -1},     // probed and offered
-    };
-    Boxes().QueueAnswer(MsgResult::No);
-    for (const Step& s : kSteps) {
-        SCOPED_TRACE(s.atMs);
-        nowMs = s.atMs;
-        sim.SetFault(s.fault);
-        Announce();
-        EXPECT_EQ(sim.Frames().size(), s.probes);
-        EXPECT_EQ(Slot(1).Listed, s.listed);
-    }
-    EXPECT_EQ(Boxes().Shown().size(), 1u);
 }
 
 TEST_F(AnnounceTest, HandAddedEntryAtTheAddressIsTakenOverWithItsTile) {
