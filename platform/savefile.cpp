@@ -1,12 +1,20 @@
 #include "platform/savefile.h"
 
-#include <algorithm>
-
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
 #include <QSaveFile>
+#include <QThread>
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <limits>
+#include <memory>
 
 namespace Platform {
 
@@ -54,54 +62,121 @@ bool SaveWholeFile(const QString& path, std::span<const quint8> bytes, FileMode 
 
 namespace {
 
-// Appends what the file holds after its position to out, until out holds limit bytes. The
-// buffer is sized once from the file's size (never from the limit) and filled in place, so a
-// read costs what the file holds and no copy of it. f is unbuffered: a read asks for no more
-// than it needs.
-bool ReadInto(QFile& f, qint64 limit, std::vector<quint8>& out) {
+// Files this large show their progress while they are read.
+constexpr qint64 kProgressBytes = qint64(64) << 20;
+
+// A bar over the application's windows while a large file is read on the GUI thread; it runs
+// the event loop between pieces, so the windows keep drawing. It has no text (the file's name
+// is its title) and no cancel button: a read either ends or fails.
+class ReadProgress {
+public:
+    ReadProgress(const QString& path, qint64 total) : m_total(total) {
+        if (total < kProgressBytes || !qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+            QThread::currentThread() != QCoreApplication::instance()->thread())
+            return;
+        m_bar = std::make_unique<QProgressDialog>();
+        m_bar->setWindowTitle(QFileInfo(path).fileName());
+        m_bar->setCancelButton(nullptr);
+        m_bar->setWindowModality(Qt::ApplicationModal);
+        m_bar->setRange(0, 1000);
+        m_bar->setMinimumDuration(0);
+        m_bar->setValue(0);
+    }
+    void Done(qint64 bytes) {
+        if (!m_bar) return;
+        m_bar->setValue(int(std::min<qint64>(bytes, m_total) * 1000 / m_total));
+        QCoreApplication::processEvents();
+    }
+
+private:
+    qint64 m_total;
+    std::unique_ptr<QProgressDialog> m_bar;
+};
+
+// Appends what fd holds after its position to out, until out holds limit bytes. The buffer is
+// sized once (expected: the file's size) and filled in place; what lies past expected, in a file
+// that grew, is looked for in a small piece of its own, so a read costs the file once and no
+// copy of it.
+bool ReadInto(int fd, qint64 limit, qint64 expected, std::vector<quint8>& out,
+              ReadProgress* progress) {
     constexpr qint64 kPiece = qint64(1) << 20;
-    out.reserve(std::size_t(std::clamp<qint64>(f.size(), 0, limit)));
+    out.reserve(std::size_t(std::clamp<qint64>(expected, qint64(out.size()), limit)));
+    std::array<quint8, 4096> beyond;
     while (qint64(out.size()) < limit) {
         const std::size_t at = out.size();
-        const qint64 want = std::min(kPiece, limit - qint64(at));
-        out.resize(at + std::size_t(want));
-        const qint64 n = f.read(reinterpret_cast<char*>(out.data() + at), want);
-        out.resize(at + std::size_t(std::max<qint64>(n, 0)));
-        if (n < 0 || f.error() != QFileDevice::NoError) return false;
+        const qint64 room = qint64(out.capacity() - at);
+        ssize_t n = 0;
+        if (room > 0) {
+            const qint64 want = std::min({kPiece, room, limit - qint64(at)});
+            out.resize(at + std::size_t(want));
+            n = ::read(fd, out.data() + at, std::size_t(want));
+            out.resize(at + std::size_t(std::max<ssize_t>(n, 0)));
+        } else {
+            n = ::read(fd, beyond.data(),
+                       std::size_t(std::min<qint64>(qint64(beyond.size()), limit - qint64(at))));
+            if (n > 0) out.insert(out.end(), beyond.begin(), beyond.begin() + n);
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
         if (n == 0) break;
+        if (progress) progress->Done(qint64(out.size()));
     }
     return true;
 }
 
+// The file's size, from the open descriptor.
+qint64 SizeOf(int fd) {
+    struct stat st{};
+    return ::fstat(fd, &st) == 0 ? qint64(st.st_size) : -1;
+}
+
 // The file's bytes read through its head: at most maxBytes, the first headBytes of them handed to
-// headOk before the rest is read. whole: a file larger than maxBytes is refused, from its size
-// and again should it grow while it is read; else what lies past maxBytes is left unread.
-std::optional<std::vector<quint8>> ReadThroughHead(
-    const QString& path, qint64 maxBytes, qint64 headBytes,
-    const std::function<bool(std::span<const quint8>)>& headOk, bool whole) {
-    QFile f(path);
-    if (!f.exists() || (whole && f.size() > maxBytes) ||
-        !f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return std::nullopt;
+// headOk with the file's size before the rest is read. whole: a file larger than maxBytes is
+// refused, from its size and again should it grow while it is read; else what lies past maxBytes
+// is left unread.
+std::optional<std::vector<quint8>> ReadThroughHead(const QString& path, qint64 maxBytes,
+                                                   qint64 headBytes, const HeadCheck& headOk,
+                                                   bool whole) {
+    const UniqueFd fd = OpenRegularFile(path);
+    const qint64 size = fd.Valid() ? SizeOf(fd.Get()) : -1;
+    if (size < 0 || (whole && size > maxBytes)) return std::nullopt;
     std::vector<quint8> data;
     if (headBytes > 0) {
-        if (!ReadInto(f, std::min(headBytes, maxBytes), data) || (headOk && !headOk(data)))
+        if (!ReadInto(fd.Get(), std::min(headBytes, maxBytes), size, data, nullptr) ||
+            (headOk && !headOk(data, size)))
             return std::nullopt;
     }
     // One byte more than allowed tells a file that grew since its size was taken.
     const qint64 limit = whole ? maxBytes + 1 : maxBytes;
-    if (!ReadInto(f, limit, data) || qint64(data.size()) > maxBytes) return std::nullopt;
+    ReadProgress progress(path, std::min(size, maxBytes));
+    if (!ReadInto(fd.Get(), limit, std::min(size, maxBytes), data, &progress) ||
+        qint64(data.size()) > maxBytes)
+        return std::nullopt;
     return data;
+}
+
+HeadCheck OnHeadAlone(const std::function<bool(std::span<const quint8>)>& headOk) {
+    if (!headOk) return {};
+    return [headOk](std::span<const quint8> head, qint64) { return headOk(head); };
 }
 
 }  // namespace
 
+UniqueFd OpenRegularFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st{};
+    // Checked before the open, so a device is never opened, and again on what was opened, so a
+    // path swapped in between is still refused. O_NONBLOCK: opening a pipe never waits.
+    if (name.isEmpty() || ::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    UniqueFd fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return {};
+    return fd;
+}
+
 std::optional<std::vector<quint8>> ReadWholeFile(const QString& path) {
-    QFile f(path);
-    if (!f.exists() || !f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError) return std::nullopt;
-    return std::vector<quint8>(data.begin(), data.end());
+    return ReadThroughHead(path, std::numeric_limits<qint64>::max() - 1, 0, {}, true);
 }
 
 std::optional<std::vector<quint8>> ReadWholeFile(const QString& path, qint64 maxBytes) {
@@ -111,6 +186,11 @@ std::optional<std::vector<quint8>> ReadWholeFile(const QString& path, qint64 max
 std::optional<std::vector<quint8>> ReadWholeFile(
     const QString& path, qint64 maxBytes, qint64 headBytes,
     const std::function<bool(std::span<const quint8>)>& headOk) {
+    return ReadThroughHead(path, maxBytes, headBytes, OnHeadAlone(headOk), true);
+}
+
+std::optional<std::vector<quint8>> ReadWholeFile(const QString& path, qint64 maxBytes,
+                                                 qint64 headBytes, const HeadCheck& headOk) {
     return ReadThroughHead(path, maxBytes, headBytes, headOk, true);
 }
 
@@ -121,7 +201,7 @@ std::optional<std::vector<quint8>> ReadFileHead(const QString& path, qint64 maxB
 std::optional<std::vector<quint8>> ReadFileHead(
     const QString& path, qint64 maxBytes, qint64 headBytes,
     const std::function<bool(std::span<const quint8>)>& headOk) {
-    return ReadThroughHead(path, maxBytes, headBytes, headOk, false);
+    return ReadThroughHead(path, maxBytes, headBytes, OnHeadAlone(headOk), false);
 }
 
 }  // namespace Platform

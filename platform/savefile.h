@@ -8,7 +8,14 @@
 #include <span>
 #include <vector>
 
+#include "platform/uniquefd.h"
+
 namespace Platform {
+
+// A descriptor open for reading on path when path (after symbolic links) is a regular file; an
+// invalid one at once otherwise: a named pipe, a device, a folder or a socket is refused without
+// waiting for a writer. Every loader opens its file through this or the readers below.
+UniqueFd OpenRegularFile(const QString& path);
 
 enum class FileMode { Default, OwnerOnly };  // OwnerOnly: 0600, for files carrying passwords
 
@@ -16,6 +23,10 @@ enum class FileMode { Default, OwnerOnly };  // OwnerOnly: 0600, for files carry
 // On any failure path keeps its old content (or stays absent) and the result is false.
 bool SaveWholeFile(const QString& path, std::span<const quint8> bytes,
                    FileMode mode = FileMode::Default);
+
+// The readers below take regular files only (see OpenRegularFile), size their buffer once from
+// the file's size, and show a progress bar over the windows while a large file is read on the
+// GUI thread.
 
 // The file's bytes; nullopt when it does not exist or cannot be read.
 std::optional<std::vector<quint8>> ReadWholeFile(const QString& path);
@@ -28,6 +39,11 @@ std::optional<std::vector<quint8>> ReadWholeFile(const QString& path, qint64 max
 std::optional<std::vector<quint8>> ReadWholeFile(
     const QString& path, qint64 maxBytes, qint64 headBytes,
     const std::function<bool(std::span<const quint8>)>& headOk);
+// The same for a format whose head tells its lengths: headOk also gets the file's size, so a head
+// whose lengths the file cannot hold refuses it before the rest is read.
+using HeadCheck = std::function<bool(std::span<const quint8> head, qint64 fileSize)>;
+std::optional<std::vector<quint8>> ReadWholeFile(const QString& path, qint64 maxBytes,
+                                                 qint64 headBytes, const HeadCheck& headOk);
 // The first bytes of a file whose format ignores what follows them: at most maxBytes are read,
 // whatever its size. nullopt when it does not exist or cannot be read.
 std::optional<std::vector<quint8>> ReadFileHead(const QString& path, qint64 maxBytes);

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <utility>
 
+#include "platform/savefile.h"
+
 namespace Platform {
 namespace {
 
@@ -45,8 +47,11 @@ LineWalk LinesOf(QByteArrayView text) {
 
 LineWalk LinesOfFile(const QString& path, qsizetype maxLineBytes) {
     return [path, maxLineBytes](const LineHandler& line) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+        const UniqueFd fd = OpenRegularFile(path);
+        QFile f;
+        if (!fd.Valid() || !f.open(fd.Get(), QIODevice::ReadOnly | QIODevice::Unbuffered,
+                                   QFileDevice::DontCloseHandle))
+            return false;
         QByteArray piece(65536, Qt::Uninitialized);
         QByteArray pending;    // the start of a line that goes on in the next piece
         bool afterCr = false;  // an LF right after a CR ends no further line

@@ -3,7 +3,10 @@
 # ./build-asan and runs the whole test suite there. Any finding ends its test with a failure.
 # Then builds the fuzz targets with Clang into ./build-fuzz and runs each for FUZZ_SECONDS.
 # JOBS sets the parallel build and test jobs (default: all cores). `sanitize.sh fuzz` runs only
-# the fuzz part, `sanitize.sh tests` only the sanitized test suite.
+# the fuzz part, `sanitize.sh tests` only the sanitized test suite. `sanitize.sh fuzz-compile`
+# only compiles the fuzz targets with the same Clang, unoptimised and without the sanitizers,
+# into ./build-fuzz-compile: the quick check CI runs so that the fuzz part cannot stop building
+# unseen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${JOBS:-$(nproc)}"
@@ -13,6 +16,13 @@ if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=cc
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+
+if [ "$part" = fuzz-compile ]; then
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz-compile -G Ninja -DCMAKE_BUILD_TYPE=None \
+        "${launcher[@]}" -DFUZZ=ON -DCMAKE_CXX_FLAGS="-O0 -g0" >/dev/null
+    cmake --build build-fuzz-compile -j"$jobs" --target fuzz_all
+    exit 0
+fi
 
 if [ "$part" != fuzz ]; then
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"

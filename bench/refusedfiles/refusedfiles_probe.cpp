@@ -69,7 +69,9 @@ int main() {
     QTemporaryDir dir;
     // Another version at the largest size a stored correction may have (its head refuses it),
     // and its own version at 1 GB (its size refuses it).
+    // Its own version at the largest size, zeros after the version: its head refuses it.
     const QString aeq21 = dir.filePath("v21.aeq"), aeq20 = dir.filePath("v20.aeq"),
+                  aeqZeros = dir.filePath("zeros.aeq"),
                   smaart = dir.filePath("smaart.txt"), rita = dir.filePath("rita.txt");
     // Binary files whose head refuses them, each at the largest size of its kind: a backup of
     // another model, a system data file of another version, a Wiz file whose count fixes
@@ -83,6 +85,7 @@ int main() {
         !Write(irw, QByteArray("\x01\x00\x00\x00", 4), eqwizard::kMaxIrwFileBytes, 0) ||
         !Write(aeq21, QByteArray("\x15\x00", 2), AeqProjectFile::kMaxFileBytes, 0) ||
         !Write(aeq20, QByteArray("\x14\x00", 2), kGiB, 0) ||
+        !Write(aeqZeros, QByteArray("\x14\x00", 2), AeqProjectFile::kMaxFileBytes, 0) ||
         !Write(smaart, "SMAART\nFreq\tMag\tPhase\n20\t-3\t0\t1\n40\t", kCell, '0', cellTail) ||
         !Write(rita, "FREQUENCY,VALUES\r\n0,0\r\n0.0208333,1\r\n0.0416667,", kCell, '0', "\r\n")) {
         std::fprintf(stderr, "cannot write the files into %s\n", qPrintable(dir.path()));
@@ -102,6 +105,11 @@ int main() {
          [&] {
              StoredAeq out;
              return AeqLoader::ReadStoredAeq(aeq20, out) == AeqLoader::Result::Damaged;
+         }},
+        {".aeq of version 20, zeros, largest size",
+         [&] {
+             StoredAeq out;
+             return AeqLoader::ReadStoredAeq(aeqZeros, out) == AeqLoader::Result::Damaged;
          }},
         {"eqwizard SMAART, 100 MB cell", [&] { return !eqwizard::ReadSmaartIr(lines(smaart)); }},
         {"eqwizard RiTA, 100 MB sample",

@@ -5,10 +5,26 @@
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "platform/blockcodec.h"
+#include "platform/bytes.h"
 #include "platform/msgbox.h"
 #include "platform/savefile.h"
 
 namespace AeqLoader {
+namespace {
+
+// The device block a head checked by CheckHead holds (items 2 and 3), decoded.
+std::optional<AeqDeviceBlock::Decoded> BlockOfHead(std::span<const quint8> head) {
+    Platform::ByteReader r(head);
+    qint32 upper = 0;
+    std::vector<quint8> encoded;
+    if (!r.Skip(2) || !r.I32LE(upper) || upper < 0 || !r.Take(std::size_t(upper) + 1, encoded))
+        return std::nullopt;
+    const auto raw = Platform::BlockCodec().Decode(encoded, AeqDeviceBlock::kSize);
+    if (!raw) return std::nullopt;
+    return AeqDeviceBlock::Parse(*raw);
+}
+
+}  // namespace
 
 qint32 GetChannelAeqCapability(qint16 slot, qint16 channel) {
     Q_UNUSED(slot);
@@ -24,22 +40,23 @@ Result ReadStoredAeq(const QString& path, StoredAeq& out) {
     const QFileInfo info(path);
     if (!info.isFile()) return Result::Unreadable;
     if (info.size() > AeqProjectFile::kMaxFileBytes) return Result::Damaged;
+    // The head decides before the rest is read: its version and lengths, and its device block,
+    // which a damaged file seldom holds intact.
     DecodeError head = DecodeError::None;
-    const auto bytes = Platform::ReadWholeFile(path, AeqProjectFile::kMaxFileBytes, 2,
-                                               [&head](std::span<const quint8> h) {
-                                                   head = AeqProjectFile::CheckHead(h);
-                                                   return head == DecodeError::None;
-                                               });
+    std::optional<AeqDeviceBlock::Decoded> block;
+    const auto headOk = [&](std::span<const quint8> h, qint64 size) {
+        head = AeqProjectFile::CheckHead(h, size);
+        if (head == DecodeError::None && !(block = BlockOfHead(h))) head = DecodeError::Damaged;
+        return head == DecodeError::None;
+    };
+    const auto bytes = Platform::ReadWholeFile(path, AeqProjectFile::kMaxFileBytes,
+                                               AeqProjectFile::kHeadBytes, headOk);
     if (head == DecodeError::WrongVersion) return Result::WrongFormat;
     if (head == DecodeError::Damaged) return Result::Damaged;
     if (!bytes) return Result::Unreadable;
     DecodeError error = DecodeError::None;
     auto file = AeqProjectFile::Decode(*bytes, &error);
     if (!file) return error == DecodeError::WrongVersion ? Result::WrongFormat : Result::Damaged;
-    const auto raw = Platform::BlockCodec().Decode(file->EncodedBlock, AeqDeviceBlock::kSize);
-    if (!raw) return Result::Damaged;
-    auto block = AeqDeviceBlock::Parse(*raw);
-    if (!block) return Result::Damaged;
 
     StoredAeq aeq;
     aeq.Path = path;

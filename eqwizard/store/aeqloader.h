@@ -44,8 +44,8 @@ enum class Result {
 qint32 GetChannelAeqCapability(qint16 slot, qint16 channel);
 
 // Reads and decodes path into out; out is written only on Loaded. A file larger than any
-// stored AEQ (Damaged) is refused from its size, one of another version (WrongFormat) from its
-// first two bytes, before the rest is read.
+// stored AEQ (Damaged) is refused from its size, one of another version (WrongFormat), or whose
+// block or lengths do not hold (Damaged), from its head, before the rest is read.
 Result ReadStoredAeq(const QString& path, StoredAeq& out);
 // The channel check of a read file, in the order the messages are given.
 Result CheckForChannel(const StoredAeq& aeq, qint32 capability, qint32 firTapsMax,

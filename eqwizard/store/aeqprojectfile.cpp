@@ -180,11 +180,20 @@ std::optional<std::vector<quint8>> Encode(const AeqProject& p) {
     return w.Take();
 }
 
-DecodeError CheckHead(std::span<const quint8> head) {
+DecodeError CheckHead(std::span<const quint8> head, qint64 fileSize) {
     ByteReader r(head);
     qint16 version = 0;
     if (!r.I16LE(version)) return DecodeError::Damaged;
-    return version == kVersion ? DecodeError::None : DecodeError::WrongVersion;
+    if (version != kVersion) return DecodeError::WrongVersion;
+    // Items 2 to 5: the block's and the impulse response's upper bounds, each within its most
+    // and within what the file holds.
+    qint32 upper = 0, irUpper = 0;
+    if (!r.I32LE(upper) || upper < 0 || std::size_t(upper) + 1 > kMaxBlockBytes ||
+        !r.Skip(std::size_t(upper) + 1) || !r.I32LE(irUpper) || irUpper < 0 ||
+        std::size_t(irUpper) + 1 > kMaxIrPoints)
+        return DecodeError::Damaged;
+    const qint64 least = 2 + 4 + qint64(upper) + 1 + 4 + 3 * 8 * (qint64(irUpper) + 1);
+    return least <= fileSize ? DecodeError::None : DecodeError::Damaged;
 }
 
 std::optional<AeqProject> Decode(std::span<const quint8> bytes, DecodeError* error) {

@@ -110,9 +110,13 @@ inline constexpr qint64 kMaxFileBytes = 2 + 4 + qint64(kMaxBlockBytes) + Bound::
                                         3 * Bound::kCodes + 7 * Bound::kGrid + Bound::kRecords;
 
 enum class DecodeError { None, WrongVersion, Damaged };
-// The file's head (its first two bytes, the version) alone: a reader needs no more to refuse a
-// file of another version or one cut short before it.
-DecodeError CheckHead(std::span<const quint8> head);
+// The most bytes CheckHead looks at: the version, the encoded block and the impulse response's
+// upper bound.
+inline constexpr qint64 kHeadBytes = 2 + 4 + qint64(kMaxBlockBytes) + 4;
+// The file's head (its first kHeadBytes, or all of a shorter file) and size: another version is
+// WrongVersion; a head cut short, or a block or impulse-response length past its most or past
+// what fileSize holds, is Damaged. A reader needs no more to refuse it before the rest is read.
+DecodeError CheckHead(std::span<const quint8> head, qint64 fileSize);
 // The project of a whole file. Every count is checked against the bytes that remain before
 // anything is allocated; a short, long or inconsistent file is Damaged, another version
 // WrongVersion. Nothing is returned unless the whole file read cleanly.

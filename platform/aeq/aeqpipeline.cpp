@@ -313,8 +313,8 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         // sit inside the range only; outside it they lift 0.5 dB at most, and where the
         // loudspeaker does not play nothing.
         for (double& w : r.weight) w = w > 0.01 ? 1.0 : 0.2;
-        r.ceilingAt = [&lift, restDb, magnLo, magnHi, maxBoost](double f) {
-            const bool inside = f >= magnLo && f <= magnHi;
+        r.ceilingAt = [&lift, restDb, lo = magnLo, hi = magnHi, maxBoost](double f) {
+            const bool inside = f >= lo && f <= hi;
             return std::min(lift.At(f) - restDb, inside ? maxBoost : std::min(maxBoost, 0.5));
         };
         r.minFreqHz = magnLo;

@@ -1,6 +1,7 @@
 #include "platform/audio/wavfile.h"
 
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -38,9 +39,9 @@ sf_count_t VioTell(void* user) { return static_cast<QBuffer*>(user)->pos(); }
 // A RIFF WAVE file whose data chunk gives more bytes than the file holds was cut short:
 // libsndfile hands over the part that is there as if it were the whole sound. A length of
 // 0xFFFFFFFF is a writer's "unknown" and is left to libsndfile.
-bool WaveDataCutShort(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;  // sf_open reports it
+bool WaveDataCutShort(int fd) {
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return false;
     const qint64 size = f.size();
     const QByteArray head = f.read(12);
     if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE") return false;
@@ -63,10 +64,15 @@ bool WaveDataCutShort(const QString& path) {
 
 bool ReadWav48k(const QString& path, std::size_t maxFrames, std::vector<double>& samples,
                 QString& error) {
+    const UniqueFd fd = OpenRegularFile(path);
+    const bool cutShort = fd.Valid() && WaveDataCutShort(fd.Get());
     SF_INFO info{};
-    SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    SNDFILE* f = fd.Valid() && ::lseek(fd.Get(), 0, SEEK_SET) == 0
+                     ? sf_open_fd(fd.Get(), SFM_READ, &info, SF_FALSE)
+                     : nullptr;
     if (!f) {
-        error = QStringLiteral("Cannot read the file %1: %2").arg(path, sf_strerror(nullptr));
+        error = QStringLiteral("Cannot read the file %1: %2")
+                    .arg(path, fd.Valid() ? sf_strerror(nullptr) : "not a readable file");
         return false;
     }
     auto fail = [&](const QString& why) {
@@ -74,7 +80,7 @@ bool ReadWav48k(const QString& path, std::size_t maxFrames, std::vector<double>&
         error = QStringLiteral("The file %1 %2").arg(path, why);
         return false;
     };
-    if (WaveDataCutShort(path))
+    if (cutShort)
         return fail(QStringLiteral("is cut short: it ends before the samples its header gives."));
     if (info.samplerate != kAudioSampleRate) return fail(QStringLiteral("is not at 48000 Hz."));
     if (info.frames <= 0 || info.channels <= 0) return fail(QStringLiteral("holds no samples."));

@@ -1,17 +1,18 @@
 // Reads bounded by what a format holds: a larger file is refused from its size, a file of
 // another format from its head, and a line walk stops where its reader stops or at a line
-// longer than the format holds.
+// longer than the format holds; only regular files are read, each held once, a large one with
+// its progress shown.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QProgressDialog>
 #include <QTemporaryDir>
-#include <atomic>
-#include <chrono>
-#include <future>
-#include <thread>
+#include <QTimer>
 
 #include "platform/savefile.h"
+#include "platform/testsupport/hostilefile.h"
 #include "platform/textlines.h"
 
 TEST(BoundedReadTest, FileLargerThanItsFormatIsRefusedUnread) {
@@ -128,7 +129,7 @@ TEST(BoundedReadTest, FileLineLongerThanTheLimitEndsTheWalk) {
 }
 
 // The head decides whether the rest is read at all: a file of another format is refused after
-// its head alone. A pipe whose writer stays open shows it: reading past the head would wait.
+// its head alone.
 TEST(BoundedReadTest, HeadIsCheckedBeforeTheRestIsRead) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -157,21 +158,105 @@ TEST(BoundedReadTest, HeadIsCheckedBeforeTheRestIsRead) {
     EXPECT_EQ(first->size(), 500u);
     EXPECT_FALSE(Platform::ReadFileHead(file, 500, 2, versionIs(21, seen)));
 
-    const QString pipe = dir.filePath("pipe");
-    ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
-    std::promise<void> release;
-    std::atomic<bool> closed{false};
-    std::thread writer([&, released = release.get_future()] {
-        QFile w(pipe);
-        if (w.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            w.write(QByteArray("\x15\x00rest that is never read", 25));
-            released.wait_for(std::chrono::seconds(10));
-        }
-        closed = true;
-    });
-    EXPECT_FALSE(Platform::ReadWholeFile(pipe, 1000, 2, versionIs(20, seen)));
-    EXPECT_FALSE(closed);  // refused while the writer still held the rest back
+    // The rest of a file refused from its head stays unread, however large it is.
+    const QString large = dir.filePath("large.bin");
+    ASSERT_TRUE(TestSupport::WriteSparseFile(large, QByteArray("\x15\x00", 2), qint64(1) << 30));
+    const qint64 readBefore = TestSupport::BytesReadSoFar();
+    EXPECT_FALSE(Platform::ReadWholeFile(large, qint64(1) << 30, 2, versionIs(20, seen)));
+    EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, 4096);
     EXPECT_EQ(seen, QByteArray("\x15\x00", 2));
-    release.set_value();
-    writer.join();
+    // A head that gives lengths is judged against the file's size.
+    qint64 sizeSeen = -1;
+    EXPECT_FALSE(Platform::ReadWholeFile(large, qint64(1) << 30, 2,
+                                         [&](std::span<const quint8>, qint64 size) {
+                                             sizeSeen = size;
+                                             return false;
+                                         }));
+    EXPECT_EQ(sizeSeen, qint64(1) << 30);
+}
+
+// Only regular files are read: a named pipe (whose open would wait for a writer for ever), a
+// folder or a device is refused at once by every reader; a link to a file is followed.
+TEST(BoundedReadTest, ReadersTakeRegularFilesOnly) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const TestSupport::NamedPipe pipe(dir.filePath("pipe.txt"));
+    ASSERT_TRUE(pipe.Valid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ASSERT_TRUE(QFile::link(dir.filePath("pipe.txt"), dir.filePath("pipelink.txt")));
+    const QString file = WriteFile(dir, "file.txt", "a\nb\n");
+    ASSERT_TRUE(QFile::link(file, dir.filePath("filelink.txt")));
+    const auto lines = [](const QString& path) {
+        return Platform::LinesOfFile(path, 100)([](QByteArrayView) { return true; });
+    };
+    const auto any = [](std::span<const quint8>) { return true; };
+    struct Case {
+        QString path;
+        bool regular;
+    };
+    const Case kCases[] = {
+        {dir.filePath("pipe.txt"), false},   {dir.filePath("pipelink.txt"), false},
+        {dir.filePath("folder"), false},     {QStringLiteral("/dev/zero"), false},
+        {dir.filePath("absent.txt"), false}, {file, true},
+        {dir.filePath("filelink.txt"), true}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(Platform::OpenRegularFile(c.path).Valid(), c.regular);
+        EXPECT_EQ(Platform::ReadWholeFile(c.path).has_value(), c.regular);
+        EXPECT_EQ(Platform::ReadWholeFile(c.path, 100).has_value(), c.regular);
+        EXPECT_EQ(Platform::ReadWholeFile(c.path, 100, 1, any).has_value(), c.regular);
+        EXPECT_EQ(Platform::ReadFileHead(c.path, 100).has_value(), c.regular);
+        EXPECT_EQ(lines(c.path), c.regular);
+    }
+    EXPECT_EQ(pipe.ReadersReleased(), 0);
+}
+
+// A whole read holds the file once: the buffer is sized from the file and never grown past it.
+TEST(BoundedReadTest, AWholeReadHoldsTheFileOnce) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const qint64 size = (qint64(3) << 20) + 7;  // pieces of 1 MiB and a part
+    const QString path = dir.filePath("f.bin");
+    ASSERT_TRUE(TestSupport::WriteSparseFile(path, QByteArray("\x14\x00", 2), size));
+    const auto headOk = [](std::span<const quint8> head) { return head[0] == 0x14; };
+    for (const auto& bytes : {Platform::ReadWholeFile(path), Platform::ReadWholeFile(path, size),
+                              Platform::ReadWholeFile(path, size, 2, headOk)}) {
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(qint64(bytes->size()), size);
+        EXPECT_EQ(bytes->capacity(), bytes->size());
+    }
+    const auto head = Platform::ReadFileHead(path, 1 << 20);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->size(), std::size_t(1) << 20);
+    EXPECT_EQ(head->capacity(), head->size());
+}
+
+// A large read on the GUI thread shows a progress bar over the windows and lets the event loop
+// run, so the windows keep drawing; the bar is gone when the read ends.
+TEST(BoundedReadTest, ALargeReadShowsItsProgressAndKeepsTheWindowsDrawing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const qint64 size = qint64(96) << 20;
+    const QString path = dir.filePath("large.aeq");
+    ASSERT_TRUE(TestSupport::WriteSparseFile(path, QByteArray("\x14\x00", 2), size));
+    int ticks = 0;
+    bool barShown = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        ++ticks;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* bar = qobject_cast<QProgressDialog*>(w);
+            if (bar && bar->isVisible() && bar->windowTitle() == "large.aeq") barShown = true;
+        }
+    });
+    tick.start(0);
+    const auto bytes = Platform::ReadWholeFile(path, size);
+    tick.stop();
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(qint64(bytes->size()), size);
+    EXPECT_GT(ticks, 0);
+    EXPECT_TRUE(barShown);
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QProgressDialog*>(w) && w->isVisible());
 }

@@ -1,6 +1,11 @@
 #include "platform/testsupport/hostilefile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
+#include <chrono>
 
 namespace TestSupport {
 
@@ -16,6 +21,31 @@ qint64 BytesReadSoFar() {
     for (const QByteArray& line : f.readAll().split('\n'))
         if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
     return -1;
+}
+
+NamedPipe::NamedPipe(const QString& path) : m_path(QFile::encodeName(path)) {
+    m_valid = ::mkfifo(m_path.constData(), 0600) == 0;
+    if (!m_valid) return;
+    m_watchdog = std::thread([this] {
+        using namespace std::chrono_literals;
+        auto next = std::chrono::steady_clock::now() + 1s;
+        while (!m_stop) {
+            std::this_thread::sleep_for(20ms);
+            if (std::chrono::steady_clock::now() < next) continue;
+            next += 1s;
+            // Opening for writing without waiting succeeds only while a reader holds the pipe.
+            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) continue;
+            ::close(fd);
+            ++m_released;
+        }
+    });
+}
+
+NamedPipe::~NamedPipe() {
+    m_stop = true;
+    if (m_watchdog.joinable()) m_watchdog.join();
+    if (m_valid) ::unlink(m_path.constData());
 }
 
 }  // namespace TestSupport

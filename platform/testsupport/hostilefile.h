@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
+#include <thread>
 
 namespace TestSupport {
 
@@ -15,5 +17,28 @@ bool WriteSparseFile(const QString& path, const QByteArray& head, qint64 size);
 // Bytes this process has taken in through read calls so far (files and sockets, every thread),
 // from /proc/self/io; -1 when it cannot be told.
 qint64 BytesReadSoFar();
+
+// A named pipe at path that nobody writes: a reader that opens it as a file waits for a writer
+// for ever. While it lives, a watchdog looks every second for a reader holding it; it releases
+// one (it opens the pipe for writing and closes it, so the reader sees an empty file) and counts
+// it, so a loader that would hang fails its test instead. A reader that only looks at the pipe
+// and lets it go is almost never seen.
+class NamedPipe {
+public:
+    explicit NamedPipe(const QString& path);
+    ~NamedPipe();
+    NamedPipe(const NamedPipe&) = delete;
+    NamedPipe& operator=(const NamedPipe&) = delete;
+    bool Valid() const { return m_valid; }
+    // Readers the watchdog found holding the pipe and released.
+    int ReadersReleased() const { return m_released.load(); }
+
+private:
+    QByteArray m_path;
+    bool m_valid = false;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_released{0};
+    std::thread m_watchdog;
+};
 
 }  // namespace TestSupport

@@ -155,14 +155,9 @@ qint16 LoadProject() {
         return 0;
     }
     // Bytes after the groups are ignored: only the head a project can fill is read, and only
-    // once its version is the project's.
-    bool ownVersion = true;
-    const auto bytes = Platform::ReadFileHead(path, kMaxProjectFileBytes, 2,
-                                              [&ownVersion](std::span<const quint8> head) {
-                                                  ownVersion = CheckProjectFileHead(head);
-                                                  return ownVersion;
-                                              });
-    if (!bytes && ownVersion) return 0;
+    // once its version is the project's. What cannot be read as a file (a named pipe, a
+    // folder) is no project either.
+    const auto bytes = Platform::ReadFileHead(path, kMaxProjectFileBytes, 2, CheckProjectFileHead);
     const auto content = bytes ? DecodeProjectFile(*bytes) : std::nullopt;
     if (!content) {
         ShowError(LanguageTable::GetString(QStringLiteral("StrWrongFileFormat")),

@@ -301,12 +301,10 @@ qint16 LoadSession() {
 }
 
 qint16 ReadSessionLanguage() {
-    QFile f(SessionPath(kLanguageFile));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray b = f.read(2);
-    if (b.size() < 2) return 0;
+    const auto b = Platform::ReadFileHead(SessionPath(kLanguageFile), 2);
+    if (!b || b->size() < 2) return 0;
     // Any other word would show one language on the button and the texts in another.
-    return qint16(quint8(b[0]) | (quint8(b[1]) << 8)) == 1 ? 1 : 0;
+    return qint16((*b)[0] | ((*b)[1] << 8)) == 1 ? 1 : 0;
 }
 
 }  // namespace DeviceSlots

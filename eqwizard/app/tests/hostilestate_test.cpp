@@ -16,6 +16,7 @@
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
 #include "platform/aeq/aeqengine.h"
+#include "platform/testsupport/hostilefile.h"
 #include "platform/testsupport/testdialogs.h"
 
 namespace {
@@ -350,6 +351,51 @@ TEST_F(HostileStateTest, IirGainLimitsAreTheChannelsWhateverTheFileHeld) {
     EXPECT_EQ(iir.MaxGain, 15);
     EXPECT_EQ(iir.MinGain, -15);
     EXPECT_EQ(w->PageDesign->TextnFilterIIR->text(), "7");
+}
+
+// Start-up files that are named pipes, whose open would wait for a writer for ever, are refused
+// at once: a state file is set aside with its message and the start goes on, a language table
+// leaves the tool to start without its texts, and a hand-over file refuses the start.
+TEST_F(HostileStateTest, StartUpFilesThatAreNamedPipesAreRefusedAtOnce) {
+    struct Case {
+        const char* what;
+        QString path;
+        bool starts;
+        const char* message;  // "": none
+    };
+    const Case kCases[] = {
+        {"state file", Tmp("Param.tmp"), true, "Param.tmp.bad"},
+        {"language table", home.filePath("RackLanguagesAeq.ini"), true, ""},
+        {"hand-over file", HandOver(), false, ""},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        EndTool(tool);
+        TestSupport::MessageBoxes().Clear();
+        const QString keep = c.path + ".kept";
+        if (QFile::exists(c.path)) ASSERT_TRUE(QFile::rename(c.path, keep));
+        {
+            const TestSupport::NamedPipe pipe(c.path);
+            ASSERT_TRUE(pipe.Valid());
+            tool = std::make_unique<EqWizardApp>([](int) {});
+            if (c.path != HandOver()) ASSERT_TRUE(WriteHandOver());
+            EXPECT_EQ(tool->Start({"eqwizard", "12", QString::number(server->Port)},
+                                  home.filePath("Bin")),
+                      c.starts);
+            if (c.starts) EXPECT_TRUE(tool->Wizard() && Exposed(tool->Wizard()));
+            const auto& shown = TestSupport::MessageBoxes().Shown();
+            if (*c.message) {
+                ASSERT_EQ(shown.size(), 1u);
+                EXPECT_TRUE(shown[0].Text.contains(c.message)) << shown[0].Text.toStdString();
+            } else {
+                EXPECT_TRUE(shown.empty());
+            }
+            EXPECT_EQ(pipe.ReadersReleased(), 0);
+        }
+        QFile::remove(c.path);
+        QFile::remove(c.path + ".bad");
+        if (QFile::exists(keep)) ASSERT_TRUE(QFile::rename(keep, c.path));
+    }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Measurement files through the running tool, chosen in the import dialog of the measure page's
 // import panel: a file of each format as outside tools write it becomes the current response;
 // each kind of broken RiTA export, and a capture too short to design from, is refused with the
-// wrong-file message, and the current response (Ir.tmp, its name on the panel, the engine's
-// input) stays as it was.
+// wrong-file message (a named pipe at once), and the current response (Ir.tmp, its name on the
+// panel, the engine's input) stays as it was.
 #include <QLabel>
 #include <cmath>
 #include <functional>
@@ -12,6 +12,7 @@
 #include "platform/aeq/aeqengine.h"
 #include "platform/bytes.h"
 #include "platform/savefile.h"
+#include "platform/testsupport/hostilefile.h"
 #include "platform/testsupport/testdialogs.h"
 
 namespace {
@@ -166,6 +167,25 @@ TEST_F(IrImportProgramTest, EveryKindOfCorruptFileIsRefusedAndChangesNothing) {
         EXPECT_EQ(GridHelpers::CurrentIrName, "good");
         EXPECT_EQ(Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp")), stored);
         EXPECT_EQ(tool->Engine()->Inputs().ir, engineIr);
+    }
+}
+
+// A named pipe chosen as a measurement file of any kind (its open would wait for a writer for
+// ever) is refused at once with the wrong-file message, and changes nothing.
+TEST_F(IrImportProgramTest, ANamedPipeOfEachKindIsRefusedAtOnce) {
+    ASSERT_TRUE(OpenPanel(w, 1, 2));
+    QLabel* name = w->Label("LabelImportExportIR");
+    const QString before = name->text();
+    for (const char* file : {"pipe.txt", "pipe.air", "pipe.irw"}) {
+        SCOPED_TRACE(file);
+        TestSupport::MessageBoxes().Clear();
+        const TestSupport::NamedPipe pipe(home.filePath(QStringLiteral("IR/") + file));
+        ASSERT_TRUE(pipe.Valid());
+        ASSERT_TRUE(Import(home.filePath(QStringLiteral("IR/") + file)));
+        ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+        EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file");
+        EXPECT_EQ(name->text(), before);
+        EXPECT_EQ(pipe.ReadersReleased(), 0);
     }
 }
 

@@ -13,11 +13,13 @@
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/measure/irfiles.h"
+#include "eqwizard/store/aeqprojectfile.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/widgets/captionlabel.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/savefile.h"
+#include "platform/testsupport/hostilefile.h"
 #include "platform/testsupport/testdialogs.h"
 
 namespace {
@@ -331,6 +333,20 @@ TEST_F(ProjectUploadTest, SavingOverAProjectAsksAndADamagedProjectChangesNothing
         EXPECT_EQ(tool->Engine()->Inputs().maxBoostDb, 9);
         EXPECT_EQ(w->windowTitle(), title);
     }
+    // One of the largest size a project may have whose head is damaged is refused from its
+    // head, the rest unread (sparse: costs no disk).
+    ASSERT_TRUE(TestSupport::WriteSparseFile(home.filePath("AEQ/Project/Bad/Bad.aeq"),
+                                             QByteArray("\x14\x00", 2),
+                                             AeqProjectFile::kMaxFileBytes));
+    TestSupport::MessageBoxes().Clear();
+    const qint64 readBefore = TestSupport::BytesReadSoFar();
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarLoadProject"))));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Bad")));
+    EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, qint64(1) << 20);
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file format");
+    EXPECT_EQ(d.TextBoost->text(), "9");
+    EXPECT_EQ(w->windowTitle(), title);
 }
 
 }  // namespace

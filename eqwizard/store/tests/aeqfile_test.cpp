@@ -18,6 +18,7 @@
 #include "platform/blockcodec.h"
 #include "platform/bytes.h"
 #include "platform/savefile.h"
+#include "platform/testsupport/hostilefile.h"
 #include "platform/testsupport/testdialogs.h"
 
 namespace {
@@ -273,10 +274,10 @@ TEST_F(AeqFileTest, CorruptFilesAreRefusedAndKeepTheLoadedCorrection) {
     EXPECT_EQ(Platform::ReadWholeFile(dir.filePath("good.aeq")), before);  // never written
 }
 
-// A file is judged from its first two bytes and its size before the rest is read: another
-// version, one cut short before its version, one larger than any stored correction can be
-// (sparse files of 1 GB cost no disk). The writer makes no file the reader would refuse: a grid
-// longer than the live ones, a curve beyond the most points.
+// A file is judged from its head and its size before the rest is read: another version, one cut
+// short before its version, one larger than any stored correction can be, one whose block does
+// not decode (sparse files of 1 GB cost no disk). The writer makes no file the reader would refuse:
+// a grid longer than the live ones, a curve beyond the most points.
 TEST_F(AeqFileTest, HeadAndSizeRefuseAFileBeforeTheRestIsRead) {
     using AeqLoader::Result;
     const auto good = Store(Inputs(), "good");
@@ -291,6 +292,7 @@ TEST_F(AeqFileTest, HeadAndSizeRefuseAFileBeforeTheRestIsRead) {
         {"version 21", {21, 0}, 4096, Result::WrongFormat},
         {"version 21, 1 GB", {21, 0}, qint64(1) << 30, Result::Damaged},
         {"version 20, 1 GB", {20, 0}, qint64(1) << 30, Result::Damaged},
+        {"version 20, zeros to the largest size", {20, 0}, PF::kMaxFileBytes, Result::Damaged},
         {"good, grown one byte past the largest", good, PF::kMaxFileBytes + 1, Result::Damaged},
         {"version -1", {0xFF, 0xFF, 0, 0}, 4, Result::WrongFormat},
         {"one byte", {20}, 1, Result::Damaged},
@@ -306,8 +308,12 @@ TEST_F(AeqFileTest, HeadAndSizeRefuseAFileBeforeTheRestIsRead) {
         ASSERT_TRUE(f.resize(c.size));
         f.close();
         StoredAeq out;
+        const qint64 readBefore = TestSupport::BytesReadSoFar();
         EXPECT_EQ(AeqLoader::ReadStoredAeq(f.fileName(), out), c.result);
         EXPECT_EQ(out.Path.isEmpty(), c.result != Result::Loaded);
+        if (c.result != Result::Loaded) {
+            EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, 65536);
+        }
     }
 
     auto p = *PF::Decode(good);

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "platform/audio/sweepmath.h"
+#include "platform/testsupport/hostilefile.h"
 
 using namespace Platform;
 
@@ -76,6 +77,9 @@ TEST(WavFileTest, UnusableFilesFailWithAMessageAndLeaveTheSamples) {
     ASSERT_TRUE(g.open(QIODevice::WriteOnly));
     g.write("RIFF\x10\x00\x00\x00WAVEjunk", 16);
     g.close();
+    const QString pipe = dir.filePath("pipe.wav");
+    const TestSupport::NamedPipe fifo(pipe);  // waits for a writer when opened as a file
+    ASSERT_TRUE(fifo.Valid());
 
     struct Case {
         QString path;
@@ -84,7 +88,7 @@ TEST(WavFileTest, UnusableFilesFailWithAMessageAndLeaveTheSamples) {
     const Case kCases[] = {{missing, "Cannot read"}, {rate, "48000 Hz"},
                            {empty, "no samples"},    {longer, "longer than 100"},
                            {garbage, "Cannot read"}, {nan, "invalid samples"},
-                           {cut, "cut short"}};
+                           {cut, "cut short"},       {pipe, "Cannot read"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.path.toStdString());
         std::vector<double> samples{1.0, 2.0};
@@ -94,6 +98,7 @@ TEST(WavFileTest, UnusableFilesFailWithAMessageAndLeaveTheSamples) {
         EXPECT_TRUE(error.contains(c.path));
         EXPECT_EQ(samples, (std::vector<double>{1.0, 2.0}));
     }
+    EXPECT_EQ(fifo.ReadersReleased(), 0);
 }
 
 TEST(WavFileTest, FirstChannelOfAStereoFileIsRead) {

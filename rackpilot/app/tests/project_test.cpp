@@ -103,6 +103,25 @@ TEST_F(ProjectTest, AShowOfAnotherVersionIsRefusedFromItsHeadAndChangesNothing) 
     EXPECT_EQ(QFileInfo(path).size(), qint64(1) << 30);
 }
 
+// A named pipe chosen as a show, whose open would wait for a writer for ever, is refused at once
+// with the wrong-format message and changes nothing.
+TEST_F(ProjectTest, ANamedPipeChosenAsAShowIsRefusedAtOnce) {
+    const QString path = home.filePath("Project/pipe.prj");
+    const TestSupport::NamedPipe pipe(path);
+    ASSERT_TRUE(pipe.Valid());
+    const DeviceEntry before = DeviceTables::DeviceTable[kSlot];
+    const auto image = DeviceTables::ProgramImages[kSlot];
+    FileDialogs().QueueAnswer(path);
+    ASSERT_TRUE(UserDriver::Click(Button(0)));  // LOAD
+    ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(MessageBoxes().Shown()[0].Text, LanguageTable::GetString("StrWrongFileFormat"));
+    EXPECT_EQ(pipe.ReadersReleased(), 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot], before);
+    EXPECT_EQ(DeviceTables::ProgramImages[kSlot], image);
+    EXPECT_EQ(Releases(), 0u);
+    EXPECT_TRUE(DeviceFrames().empty());
+}
+
 // A file dialog that a user takes a while over: the event loop runs under it, as under the real
 // one, while whileOpen acts; then it answers path.
 class SlowFileDialog : public Platform::FileDialogService {
