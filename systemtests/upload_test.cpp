@@ -290,14 +290,13 @@ TEST_F(UploadTest, AnAmplifierThatStopsAnsweringMarksNothingAsStored) {
     EXPECT_EQ(out.Result, UploadResult::Failed);
     EXPECT_FALSE(HandoverDevice::AeqStoredFlag);
     EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(1048), 0);
-    // rackpilot reports its lost link in its own box; the tool says the upload failed.
-    EXPECT_TRUE(Texts().contains(EW::LanguageTable::GetLangText("StrUploadFailed")));
-    EXPECT_FALSE(Texts().contains(EW::LanguageTable::GetLangText("StrMsgBox_24")));
+    // Only the tool, which started the upload, says it failed: rackpilot adds no box.
+    EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrUploadFailed")});
 }
 
 // The amplifier goes away part-way through a FIR upload (frames: name, counts, type, latencies,
 // then 192-byte tap blocks): rackpilot's image, tap record and edit window keep what the
-// amplifier took and take back the rest, nothing more is sent, and both programs say so.
+// amplifier took and take back the rest, nothing more is sent, and the tool says so.
 TEST_F(UploadTest, AFirUploadLostPartWayLeavesRackpilotsCopyAsTheAmplifierHasIt) {
     UploadData d;
     d.FirTaps.assign(512, 0.0);
@@ -356,17 +355,13 @@ TEST_F(UploadTest, AFirUploadLostPartWayLeavesRackpilotsCopyAsTheAmplifierHasIt)
             EXPECT_TRUE(w.LabelNameFIR->text().endsWith("EQWIZARD OUT")) << w.LabelNameFIR->text().toStdString();
             EXPECT_TRUE(w.LabelFirTaps->text().endsWith("512")) << w.LabelFirTaps->text().toStdString();
         }
-        // Both say it: rackpilot that the amplifier did not take it all, the tool that the
-        // upload failed.
-        EXPECT_TRUE(Texts().contains(LanguageTable::GetString("StrAeqCorrectionNotStored")))
-            << Texts().join(" | ").toStdString();
-        EXPECT_TRUE(Texts().contains(EW::LanguageTable::GetLangText("StrUploadFailed")));
-        EXPECT_FALSE(Texts().contains(EW::LanguageTable::GetLangText("StrMsgBox_24")));
+        // Only the tool, which started the upload, says it failed: rackpilot adds no box.
+        EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrUploadFailed")});
     }
 }
 
 // The same for the bands: the link goes at the third band frame, the two bands the amplifier
-// took stay in rackpilot's image, the others keep their old bytes, and both programs say so.
+// took stay in rackpilot's image, the others keep their old bytes, and the tool says so.
 TEST_F(UploadTest, BandsLostPartWayLeaveRackpilotsCopyAsTheAmplifierHasIt) {
     const int tables[5] = {527, 615, 703, 791, 879};  // type, frequency high/low, Q, gain
     const auto inRackpilot = [&] {
@@ -394,16 +389,14 @@ TEST_F(UploadTest, BandsLostPartWayLeaveRackpilotsCopyAsTheAmplifierHasIt) {
     expected[0] = {0, 0, 100, 10, 20};
     expected[1] = {0, 0, 150, 11, 21};
     EXPECT_EQ(inRackpilot(), expected);
-    EXPECT_TRUE(Texts().contains(LanguageTable::GetString("StrAeqCorrectionNotStored")))
-        << Texts().join(" | ").toStdString();
-    EXPECT_TRUE(Texts().contains(EW::LanguageTable::GetLangText("StrUploadFailed")));
+    EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrUploadFailed")});
     EXPECT_FALSE(HandoverDevice::AeqStoredFlag);
 }
 
 // An upload whose answer the amplifier never sent: rackpilot finds it again and reads back what
 // the write touched. When the amplifier then holds the whole upload (the last write was taken),
 // the upload is finished as an answered one (the FIR loaded, the channel marked) and the tool is
-// told it is stored; when it holds part of it, both programs say it was not stored.
+// told it is stored; when it holds part of it, the tool says it was not stored.
 TEST_F(UploadTest, AnUploadWhoseLastAnswerIsLostIsStoredWhenTheAmplifierHoldsItAll) {
     // Each case uploads what the amplifier does not hold yet.
     const auto upload = [](qint32 kind, int variant) {
@@ -449,10 +442,9 @@ TEST_F(UploadTest, AnUploadWhoseLastAnswerIsLostIsStoredWhenTheAmplifierHoldsItA
         EXPECT_EQ(out.Result, c.stored ? UploadResult::Done : UploadResult::Failed);
         EXPECT_EQ(HandoverDevice::AeqStoredFlag, c.stored);
         EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
-        EXPECT_EQ(Texts().contains(EW::LanguageTable::GetLangText("StrMsgBox_24")), c.stored)
-            << Texts().join(" | ").toStdString();
-        EXPECT_EQ(Texts().contains(LanguageTable::GetString("StrAeqCorrectionNotStored")),
-                  !c.stored);
+        // One box, the tool's.
+        EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText(
+                               c.stored ? "StrMsgBox_24" : "StrUploadFailed")});
 
         // The upload's frames, the amplifier found again and read back, then only for a stored
         // upload the FIR load and the tool mark.

@@ -442,6 +442,7 @@ TEST_F(VerifyProgramTest, AStoreWhoseLastAnswerIsLostTellsWhatTheAmplifierHolds)
     const int bands = int(ListenCurves::ListenUploadData().IirFreq.size());
     ASSERT_GT(bands, 0);
     const QString notStored = LanguageTable::GetString(QStringLiteral("StrAeqCorrectionNotStored"));
+    const QString failed = EW::LanguageTable::GetLangText(QStringLiteral("StrUploadFailed"));
     const QString stored =
         EW::LanguageTable::GetLangText(QStringLiteral("StrStoredBypassed")) + " IIR";
     struct Case {
@@ -460,7 +461,9 @@ TEST_F(VerifyProgramTest, AStoreWhoseLastAnswerIsLostTellsWhatTheAmplifierHolds)
         sim.SetFault(AmpSim::Fault::None);
         QStringList texts;
         for (const auto& b : TestSupport::MessageBoxes().Shown()) texts << b.Text;
-        EXPECT_EQ(texts.contains(notStored), !c.stored) << texts.join(" | ").toStdString();
+        // The tool says it; rackpilot adds no box.
+        EXPECT_FALSE(texts.contains(notStored)) << texts.join(" | ").toStdString();
+        EXPECT_EQ(texts.contains(failed), !c.stored) << texts.join(" | ").toStdString();
         EXPECT_EQ(texts.contains(stored), c.stored) << texts.join(" | ").toStdString();
         // The lost band's frame, then the amplifier identified again and read back; the tool's
         // mark only for a stored correction.

@@ -31,6 +31,7 @@
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/failurenotice.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/hooks.h"
@@ -113,6 +114,7 @@ RackpilotApp::RackpilotApp() : m_main(std::make_unique<RackMainWindow>()) {
 
 RackpilotApp::~RackpilotApp() {
     m_lostReplyWatch.reset();
+    FailureNotice::Clear();
     if (Grouping::Views == m_groups.get()) Grouping::Views = nullptr;
     Grouping::GroupServices = {};
     m_groups.reset();

@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "platform/linkio.h"
-#include "platform/msgbox.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/deviceframe.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/failurenotice.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/lostreply.h"
 
@@ -67,14 +67,11 @@ std::optional<Request> BuildRequest(quint8 busId, quint8 cmd, const std::array<q
 
 QString ComName(int port) { return QStringLiteral("COM") + QString::number(port); }
 
-// Marks the slot not connected, notes what the command may have changed, closes its link, tells
-// the user when its edit window is open and messages are allowed, refreshes its tile. Busy is -1
-// while the message is up and then returns to busyBefore, so a caller's multi-command sequence
-// keeps discovery held off.
-qint16 FailExchange(qint16 slot, bool lan, qint16 busyBefore, quint8 cmd,
-                    const std::array<quint8, 8>& p) {
+// Marks the slot not connected, notes what the command may have changed, closes its link, notes
+// the message for the user when its edit window is open and messages are allowed (shown once the
+// operation under way has ended, never inside the exchange), refreshes its tile.
+qint16 FailExchange(qint16 slot, bool lan, quint8 cmd, const std::array<quint8, 8>& p) {
     DeviceEntry& e = DeviceTables::DeviceTable[slot];
-    Busy = -1;
     DeviceSlots::NoteUnanswered(slot, cmd, p);
     e.Connected = 0;
     DeviceTables::TypedProgramPwd[slot].fill(0);  // typed program passwords last one connection
@@ -83,15 +80,8 @@ qint16 FailExchange(qint16 slot, bool lan, qint16 busyBefore, quint8 cmd,
     } else if (SerialLink.IsOpen()) {
         SerialLink.Close();
     }
-    if (e.EditOpen == -1 && CommonHelpers::NoCommErrorBox == 0) {
-        Platform::MsgBox(DeviceSlots::DeviceLine(slot) +
-                             LanguageTable::GetString(QStringLiteral(
-                                 "StrThesystemwillclosethecommunicationwiththisdevice")),
-                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         LanguageTable::GetString(QStringLiteral("StrCommunicationproblem")));
-    }
+    if (e.EditOpen == -1 && CommonHelpers::NoCommErrorBox == 0) FailureNotice::Note(slot);
     if (e.Listed != 0) DeviceSlots::RefreshConnectState(slot);
-    Busy = busyBefore;
     return -1;
 }
 
@@ -145,6 +135,7 @@ void ResetState() {
     RemovedUdidList.clear();
     MeterBuf = {};
     PollDevice = 0;
+    FailureNotice::Clear();
     for (qint16 s = 0; s < DeviceTables::kSlotCount; ++s) TcpLink.Close(s);
     if (SerialLink.IsOpen()) SerialLink.Close();
 }
@@ -156,17 +147,16 @@ qint16 SendCommand(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3, qui
     const DeviceEntry& e = DeviceTables::DeviceTable[slot];
     if (e.Connected == 0) return 0;  // edited off-line: dropped and reported as done
 
-    const qint16 busyBefore = Busy;
     const bool lan = e.Link != 0;
     const quint8 busId = cmd == CmdIdentify ? 0 : quint8(BusIdTable[slot] & 0xFF);
     const std::array<quint8, 8> params{p1, p2, p3, p4, p5, p6, p7, p8};
     const auto request = BuildRequest(busId, cmd, params);
-    if (!request) return FailExchange(slot, lan, busyBefore, cmd, params);
+    if (!request) return FailExchange(slot, lan, cmd, params);
 
     std::vector<quint8> reply(request->ReplyLength);
     const Outcome outcome =
         lan ? ExchangeLan(slot, *request, reply) : ExchangeSerial(e.ComPort, *request, reply);
-    if (outcome != Outcome::Reply) return FailExchange(slot, lan, busyBefore, cmd, params);
+    if (outcome != Outcome::Reply) return FailExchange(slot, lan, cmd, params);
 
     std::copy(reply.begin(), reply.end(), RxBuffer.begin());
     if (cmd != CmdIdentify) return 0;

@@ -1,9 +1,9 @@
-// rackpilot/mainwin/linkfailure.h — the one message that tells the user a device's link failed:
-// which device, what was going on, and that the program closed the communication.
+// rackpilot/mainwin/linkfailure.h — the message an operation shows at once when a device's link
+// failed on its way: which device, what was going on, and what became of the device.
 #pragma once
 #include <QString>
 #include <QtGlobal>
 
-// "Device: <name> - <address>", what (left out when empty), and the closing notice, under
-// "Communication problem".
+// FailureNotice::Text(slot, what) under "Communication problem"; for the end of an operation,
+// after the failed exchange has been settled.
 void ReportLinkFailure(qint16 slot, const QString& what);

@@ -9,6 +9,7 @@
 #include "rackpilot/link/deviceframe.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/failurenotice.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/lostreply.h"
 #include "rackpilot/mainwin/liveviews.h"
@@ -70,9 +71,12 @@ LostReplyWatch::LostReplyWatch(QObject* parent) : QObject(parent) {
 
 LostReplyWatch::~LostReplyWatch() = default;
 
+// A link failure's message alone on screen does not hold the read-back up: the window is to show
+// what the amplifier holds while the message is read.
 bool LostReplyWatch::Idle() {
     return DeviceLink::Busy == 0 && DeviceLink::CommDisabled == 0 &&
-           CommonHelpers::ConnectDialogOpen == 0 && !QApplication::activeModalWidget() &&
+           CommonHelpers::ConnectDialogOpen == 0 &&
+           (!QApplication::activeModalWidget() || FailureNotice::ShownAlone()) &&
            !QApplication::activePopupWidget();
 }
 

@@ -8,9 +8,9 @@
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/failurenotice.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/mainwin/autoupdates.h"
-#include "rackpilot/mainwin/linkfailure.h"
 
 namespace MeterPoll {
 
@@ -108,9 +108,10 @@ void PollDevice(qint16 i) {
     CheckSyncPEQGroup(i);
     if (entry.EditOpen != 0) ShowEditIndicators(i);
     // The link layer tells the user itself only while the edit window is open. The device is
-    // off-line now, so later ticks do not ask it again and this is said once.
+    // off-line now, so later ticks do not ask it again and this is said once; it is said after
+    // the tick, which goes on with the other devices.
     if (dropped && entry.EditOpen != -1 && CommonHelpers::NoCommErrorBox == 0)
-        ReportLinkFailure(i, QString());
+        FailureNotice::Note(i);
 }
 }  // namespace
 

@@ -197,6 +197,9 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
     const QByteArray head = BuffReceive.left(5);
     QByteArray reply;
     bool notStored = false;
+    // The tool asked and tells its user what came of it: a failed exchange shows nothing here.
+    const qint16 quietBefore = CommonHelpers::NoCommErrorBox;
+    CommonHelpers::NoCommErrorBox = -1;
     // What rackpilot holds of the amplifier before the request changes it: an exchange that fails
     // on the way is settled against it, so rackpilot's copy stays the amplifier's.
     AfterLostReply::ChangeScope change(slot);
@@ -268,10 +271,12 @@ void ToolBridge::RequestReplay(qint32 ConnId, const QByteArray& BuffReceive) {
         break;
     }
     change.Settle();
-    m_server.Reply(ConnId, reply);
-    // Said after the answer, so that the tool is not kept waiting while the box is up.
-    if (notStored)
-        Platform::MsgBox(LanguageTable::GetString(QStringLiteral("StrAeqCorrectionNotStored")),
+    CommonHelpers::NoCommErrorBox = quietBefore;
+    // The tool that receives the refusal says the upload failed; only when it cannot be told
+    // does rackpilot say it, naming the amplifier (after the answer, so nothing waits on the box).
+    if (m_server.Reply(ConnId, reply) != Platform::BridgeStatus::Ok && notStored)
+        Platform::MsgBox(DeviceSlots::DeviceLine(slot) +
+                             LanguageTable::GetString(QStringLiteral("StrAeqCorrectionNotStored")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation);
 }
 

@@ -345,7 +345,7 @@ void ProgramMemoryDialog::StorePath() {
         StoreToMemory(p, NameBox->text());
     } else {
         SettleFailedStep(before);
-        ReportStoreFailed();
+        ReportStoreFailed(false);
     }
     m_views.ApplyModelAndLockState(m_dev);
     Busy(0, false);
@@ -379,7 +379,7 @@ bool ProgramMemoryDialog::StoreToMemory(qint16 p, const QString& name) {
     }
     if (!ok && online) ok = StoredAfterAll(p, padded, before);
     if (!ok) {
-        ReportStoreFailed();
+        ReportStoreFailed(online);
         return false;
     }
     ProgressBar->setValue(ProgressBar->value() + 1);
@@ -414,8 +414,13 @@ bool ProgramMemoryDialog::RunsMemory(qint16 p) {
                       DeviceTables::ProgramCopy.begin());
 }
 
-void ProgramMemoryDialog::ReportStoreFailed() {
-    Platform::MsgBox(DeviceSlots::DeviceLine(m_dev) + S("StrStoreFailed"), Platform::MsgButtons::Ok,
+void ProgramMemoryDialog::ReportStoreFailed(bool unanswered) {
+    QString what = S("StrStoreFailed");
+    if (unanswered)
+        what = S("StrStoreNotConfirmed") + QStringLiteral("\r\n") +
+               S(Programs::IsConnected(m_dev) ? "StrStoreReadBackNotStored"
+                                              : "StrDeviceWaitsReadBack");
+    Platform::MsgBox(DeviceSlots::DeviceLine(m_dev) + what, Platform::MsgButtons::Ok,
                      Platform::MsgIcon::Exclamation, S("StrStoreProgram"));
 }
 

@@ -90,7 +90,9 @@ private:
     // Memory p is the amplifier's current program and holds what the live program holds (one
     // read of the memory).
     bool RunsMemory(qint16 p);
-    void ReportStoreFailed();
+    // "The device did not store the program", or for a store the amplifier did not answer (the
+    // amplifier settled since) that it could not be confirmed and what the read-back found.
+    void ReportStoreFailed(bool unanswered);
     void RecallPath();
     bool CheckName();
     void Busy(qint16 index, bool on);

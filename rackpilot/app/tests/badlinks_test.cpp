@@ -3,6 +3,7 @@
 // damaged or come from a known amplifier at a new address.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 
 #include "platform/udpdiscovery.h"
 #include "rackpilot/app/tests/programfixture.h"
@@ -118,6 +119,74 @@ TEST_F(BadLinksTest, AnAmplifierThatStopsAnsweringIsNamedOnceAndConnectsAgainFro
     EXPECT_TRUE(allPolled({0, 1, 2, 3}));
     EXPECT_EQ(MessageBoxes().Shown().size(), 1u);
 }
+
+// Two amplifiers connected; the first drops its link during the meter poll, with or without its
+// edit window open. Its message, a real box, names it; while the box waits for OK, the second
+// amplifier is polled at the meter rate and its tile follows a change made on it, and no second
+// box comes up.
+class FailureMessageTest : public BadLinksTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(FailureMessageTest, WhileAFailureMessageIsUpTheOtherAmplifierIsStillWatched) {
+    const bool editOpen = GetParam();
+    AmpSim::Identity id2;
+    id2.busId = 2;
+    id2.uniqueId[5] = 0x62;
+    id2.name = "AMP 2";
+    AmpSim::Simulator sim2(id2);
+    sim2.SetUncountedCommand(DeviceLink::CmdReadMeters);
+    ASSERT_TRUE(sim2.Start(sim.Port(), "127.0.0.2"));
+    ListSimulator(1);
+    ASSERT_NO_FATAL_FAILURE(ListAt(2, sim2, "127.0.0.2"));
+    ConnectThroughToolbar();
+    ASSERT_EQ(DeviceTables::DeviceTable[1].Connected, -1);
+    ASSERT_EQ(DeviceTables::DeviceTable[2].Connected, -1);
+    if (editOpen) {
+        ASSERT_NO_FATAL_FAILURE(OpenEditWindow(1));
+    }
+    ASSERT_EQ(Tile(2)->BtnMasterMute->Status(), 0);
+    const TestSupport::RealDialogs realBoxes;
+
+    int boxes = 0;
+    std::size_t readsWhileShown = 0;
+    QString text;
+    UserDriver::WhenModal([&](QWidget* modal) {
+        ++boxes;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) text = box->text();
+        // Master mute switched on at the second amplifier: its change flags bring it in.
+        DeviceTables::SettingsBlock muted{};
+        muted[DeviceTables::SettingsField::kMasterMute] = 1;
+        StoreInSimulator(sim2, muted, DeviceTables::ProgramImage{});
+        std::vector<quint8> status(50, 0);
+        status[48] = 0x06;
+        sim2.SetMeterStatus(status);
+        const std::size_t before = MeterReads(sim2);
+        QTest::qWait(1000);
+        readsWhileShown = MeterReads(sim2) - before;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Tile(2)->BtnMasterMute->Status() == 1; }, 3000));
+        sim2.SetMeterStatus(std::vector<quint8>(50, 0));
+        EXPECT_EQ(QApplication::activeModalWidget(), modal);  // no box over it
+        EXPECT_TRUE(UserDriver::AnswerDialog(modal, QStringLiteral("OK")));
+    });
+    sim.SetFault(AmpSim::Fault::DropConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes == 1; }, 5000));
+    // A second box would come up within a few ticks.
+    UserDriver::WhenModal([&](QWidget* modal) {
+        ++boxes;
+        modal->close();
+    });
+    QTest::qWait(500);
+    UserDriver::CancelWaits();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_GE(readsWhileShown, 5u);  // ten a second
+    EXPECT_EQ(text,
+              DeviceSlots::DeviceLine(1) +
+                  LanguageTable::GetString("StrThesystemwillclosethecommunicationwiththisdevice"));
+    EXPECT_TRUE(text.contains("127.0.0.1")) << text.toStdString();
+    EXPECT_EQ(DeviceTables::DeviceTable[1].Connected, 0);
+    EXPECT_EQ(DeviceTables::DeviceTable[2].Connected, -1);
+}
+INSTANTIATE_TEST_SUITE_P(EditWindow, FailureMessageTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Open" : "Closed"; });
 
 // Replies that go wrong while a tile connects its amplifier: an identify reply of the wrong
 // maker, replies a byte short, a block read never answered. Each is named once with the step it

@@ -3,7 +3,11 @@
 // amplifier answers again the window and the program's copy show what it holds, and the frames
 // after the lost one are the identify and the block reads of what the edit touched.
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "rackpilot/app/tests/editprogramfixture.h"
@@ -43,21 +47,25 @@ QStringList ReadBlock(int address, int length) {
 
 const QString kIdentify = QStringLiteral("F0 46 00 00 00 00 00 00 00 00 00 00 F7");
 
-// Shows a box as the test main's recorder does, and runs a step when the first one comes up.
-class StepAtFirstBox : public Platform::MessageBoxService {
+// Silences the amplifier once the first frame other than a meter read has reached it. Used with
+// a lost reply, whose time-out leaves ample time: the amplifier then stays silent when the
+// program tries to reach it again.
+class SilentAfterFirstFrame {
 public:
-    explicit StepAtFirstBox(std::function<void()> step) : m_step(std::move(step)) {
-        Platform::SetMessageBoxService(this);
-    }
-    ~StepAtFirstBox() override { Platform::SetMessageBoxService(&TestSupport::MessageBoxes()); }
-    Platform::MsgResult Show(const QString& text, const QString& title, Platform::MsgIcon icon,
-                             Platform::MsgButtons buttons) override {
-        if (m_step) std::exchange(m_step, nullptr)();
-        return TestSupport::MessageBoxes().Show(text, title, icon, buttons);
+    explicit SilentAfterFirstFrame(AmpSim::Simulator& s)
+        : m_thread([&s, this] {
+              while (!m_stop && s.FramesWithout(DeviceLink::CmdReadMeters).empty())
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              if (!m_stop) s.SetFault(AmpSim::Fault::Silent);
+          }) {}
+    ~SilentAfterFirstFrame() {
+        m_stop = true;
+        m_thread.join();
     }
 
 private:
-    std::function<void()> m_step;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
 };
 
 enum class Edit { Mute, PeqBand, Store, PeqFile, Recall };
@@ -225,19 +233,25 @@ protected:
         return S("StrDeviceLC") + QStringLiteral(": ") + Tile(kSlot)->LabelName->text() +
                QStringLiteral(" - ") + Tile(kSlot)->LabelIP->text() + QStringLiteral("\r\n");
     }
+    // The failure's message: the change could not be confirmed, and the amplifier was read back.
+    QString ReadBackMessage() {
+        return DeviceLine() + S("StrReplyNotConfirmed") + QStringLiteral("\r\n") +
+               S("StrDeviceReadBack");
+    }
     QStringList Boxes(Edit e, bool applied) {
-        const QString lost =
-            DeviceLine() + S("StrThesystemwillclosethecommunicationwiththisdevice");
+        const QString lost = ReadBackMessage();
         switch (e) {
             case Edit::Mute:
             case Edit::PeqBand:
                 return {lost};
             case Edit::Store:  // the question before the store, then only a failure
-                return applied
-                           ? QStringList{S("StrAreyuoSure")}
-                           : QStringList{S("StrAreyuoSure"), DeviceLine() + S("StrStoreFailed")};
-            case Edit::PeqFile:
-                return {lost, S("StrPeqFileNotLoaded")};
+                return applied ? QStringList{S("StrAreyuoSure")}
+                               : QStringList{S("StrAreyuoSure"),
+                                             DeviceLine() + S("StrStoreNotConfirmed") +
+                                                 QStringLiteral("\r\n") +
+                                                 S("StrStoreReadBackNotStored")};
+            case Edit::PeqFile:  // the load's own message first, the link's once it has ended
+                return {S("StrPeqFileNotLoaded"), lost};
             case Edit::Recall: {
                 const QString ask = S("StrThesystemwilloverwritethecurrentsettings") +
                                     QStringLiteral("\r\n") + S("Strdoyouwanttocontinue");
@@ -320,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, LostAnswerTest, testing::ValuesIn(kLostCases),
 // took.
 TEST_F(LostReplyTest, AnAmplifierSilentForAWhileIsReadBackWhenItAnswersAgain) {
     ConnectOnInputA();
-    const StepAtFirstBox silence([this] { sim.SetFault(AmpSim::Fault::Silent); });
+    const SilentAfterFirstFrame silence(sim);
     sim.SetFault(AmpSim::Fault::LoseReplyAtNthFrame, 1);
     ASSERT_TRUE(UserDriver::Click(W().BtnMute[8]));
     EXPECT_TRUE(OffLine());
@@ -346,8 +360,8 @@ TEST_F(LostReplyTest, AnAmplifierSilentForAWhileIsReadBackWhenItAnswersAgain) {
 // amplifier back on its own, and connecting (reading or loading) is left to the user.
 TEST_F(LostReplyTest, AnEditMadeOffLineEndsTheWaitForTheAmplifier) {
     ConnectOnInputA();
-    const StepAtFirstBox silence([this] { sim.SetFault(AmpSim::Fault::Silent); });
-    sim.SetFault(AmpSim::Fault::DropAfterNthFrame, 1);
+    const SilentAfterFirstFrame silence(sim);
+    sim.SetFault(AmpSim::Fault::LoseReplyAtNthFrame, 1);
     ASSERT_TRUE(UserDriver::Click(W().BtnMute[8]));
     ASSERT_TRUE(OffLine());
     ASSERT_TRUE(UserDriver::Type(BandRow().TextPeqOutGain, "5"));
@@ -362,6 +376,61 @@ TEST_F(LostReplyTest, AnEditMadeOffLineEndsTheWaitForTheAmplifier) {
     EXPECT_TRUE(OffLine());
     EXPECT_EQ(Sent(), QStringList{});
     EXPECT_EQ(BandRow().TextPeqOutGain->text(), "5");
+}
+
+// The real box of a lost answer comes up once the amplifier has been found again and read back:
+// while it waits for OK the window already shows the +5 dB the amplifier took, and the box says
+// the change could not be confirmed and what the read-back did.
+TEST_F(LostReplyTest, TheMessageOfALostAnswerComesUpWithWhatTheAmplifierHoldsShown) {
+    ConnectOnInputA();
+    const TestSupport::RealDialogs realBoxes;
+    int boxes = 0;
+    UserDriver::WhenModal([&](QWidget* modal) {
+        ++boxes;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), ReadBackMessage());
+        EXPECT_EQ(BandRow().TextPeqOutGain->text(), "5");
+        EXPECT_TRUE(OnLine());
+        EXPECT_EQ(Sent(), EditFrames(Edit::PeqBand) + QStringList{kIdentify} +
+                              ReadBack(Edit::PeqBand, true));
+        EXPECT_TRUE(UserDriver::AnswerDialog(modal, QStringLiteral("OK")));
+    });
+    sim.SetFault(AmpSim::Fault::LoseReplyAtNthFrame, 1);
+    ASSERT_TRUE(UserDriver::Type(BandRow().TextPeqOutGain, "5"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes == 1; }, 5000));
+    EXPECT_EQ(BandRow().TextPeqOutGain->text(), "5");
+}
+
+// The amplifier stays silent after the lost answer: the real box says it is off-line and will be
+// read back. It answers while the box is still up: it is read back then, and the window shows the
+// mute it took before the user has pressed OK.
+TEST_F(LostReplyTest, AnAmplifierThatAnswersWhileItsMessageIsUpIsReadBackAtOnce) {
+    ConnectOnInputA();
+    const TestSupport::RealDialogs realBoxes;
+    int boxes = 0;
+    UserDriver::WhenModal([&](QWidget* modal) {
+        ++boxes;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), DeviceLine() + S("StrReplyNotConfirmed") + QStringLiteral("\r\n") +
+                                   S("StrDeviceWaitsReadBack"));
+        EXPECT_TRUE(OffLine());
+        EXPECT_EQ(Shown(Edit::Mute), "0");
+        sim.SetFault(AmpSim::Fault::None);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return OnLine(); }, 5000));
+        EXPECT_EQ(Shown(Edit::Mute), "1");
+        EXPECT_EQ(W().LabelStatusEdit->text(), S("StrONLINE"));
+        EXPECT_EQ(QApplication::activeModalWidget(), modal);
+        EXPECT_TRUE(UserDriver::AnswerDialog(modal, QStringLiteral("OK")));
+    });
+    {
+        const SilentAfterFirstFrame silence(sim);
+        sim.SetFault(AmpSim::Fault::LoseReplyAtNthFrame, 1);
+        ASSERT_TRUE(UserDriver::Click(W().BtnMute[8]));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes == 1; }, 5000));
+    ExpectCopyIsTheAmplifiers();
 }
 
 // Group edits fanned out to inputs A and B of the amplifier, whose answer to input A's frame is
@@ -519,7 +588,7 @@ TEST_F(GroupLostReplyTest, AnAmplifierSilentAfterAGroupEditIsReadBackWhenItAnswe
     GroupWindow* g = ShowGroupOfInputsAAndB();
     ASSERT_NE(g, nullptr);
     sim.ClearLog();
-    const StepAtFirstBox silence([this] { sim.SetFault(AmpSim::Fault::Silent); });
+    const SilentAfterFirstFrame silence(sim);
     sim.SetFault(AmpSim::Fault::LoseReplyAtNthFrame, 1);
     Act(*g, GroupEdit::Mute);
     EXPECT_TRUE(OffLine());

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTest>
 #include <algorithm>
 #include <numeric>
 
@@ -162,6 +164,8 @@ TEST_F(DeviceLinkTest, BlockLengthsBeyondTheBuffersFailBeforeSending) {
     EXPECT_TRUE(FramesSettled().empty());
 }
 
+// The message waits for the end of the sequence the exchange was part of, and is shown from the
+// event loop, never inside the exchange.
 TEST_F(DeviceLinkTest, SilentDeviceFailsAfterTheTimeOut) {
     DeviceTables::DeviceTable[kLanSlot].EditOpen = -1;
     InstallTile(kLanSlot);
@@ -173,6 +177,12 @@ TEST_F(DeviceLinkTest, SilentDeviceFailsAfterTheTimeOut) {
     clock.start();
     const qint16 result = SendCommand(kLanSlot, CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0);
     const qint64 waitedMs = clock.elapsed();
+    EXPECT_EQ(Shown(), 0u);
+    QTest::qWait(200);
+    EXPECT_EQ(Shown(), 0u);
+    EXPECT_EQ(Busy, -1);
+    Busy = 0;  // the sequence ends
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Shown() == 1; }, 2000));
     Platform::SetMessageBoxService(&TestSupport::MessageBoxes());
 
     EXPECT_EQ(result, -1);
@@ -192,9 +202,8 @@ TEST_F(DeviceLinkTest, SilentDeviceFailsAfterTheTimeOut) {
     EXPECT_FALSE(e.Address.isEmpty());  // the message names the amplifier
     EXPECT_EQ(shown.Title, LanguageTable::GetString("StrCommunicationproblem"));
     EXPECT_EQ(shown.Icon, Platform::MsgIcon::Exclamation);
-    EXPECT_EQ(box.busyWhileShown, std::vector<qint16>{-1});
+    EXPECT_EQ(box.busyWhileShown, std::vector<qint16>{0});
     EXPECT_EQ(StatusLog(), Offline());
-    EXPECT_EQ(Busy, -1);
 }
 
 TEST_F(DeviceLinkTest, LateOrShortRepliesFail) {
@@ -231,9 +240,11 @@ TEST_F(DeviceLinkTest, FailureMessageOnlyForAnOpenEditWindowAndTileOnlyWhenListe
         Busy = c.busyBefore;
         sim.SetFault(Fault::DropConnection);  // fails at once, without a time-out
         EXPECT_EQ(SendCommand(kLanSlot, CmdReadMeters, 0, 0, 0, 0, 0, 0, 0, 0), -1);
+        EXPECT_EQ(Busy, c.busyBefore);
+        Busy = 0;
+        QCoreApplication::processEvents();  // the message is shown from the event loop
         EXPECT_EQ(Shown(), c.messages);
         EXPECT_EQ(StatusLog(), c.tileRefreshed ? Offline() : QStringList{});
-        EXPECT_EQ(Busy, c.busyBefore);
         EXPECT_EQ(DeviceTables::DeviceTable[kLanSlot].Connected, 0);
     }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/device/tests/hexbytes.h"
+#include "rackpilot/link/failurenotice.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/installpaths.h"
@@ -46,5 +47,6 @@ protected:
     static void Reset() {
         DeviceTables::ResetState();
         DeviceSlots::ResetState();
+        FailureNotice::Clear();
     }
 };

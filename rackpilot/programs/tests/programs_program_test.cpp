@@ -194,9 +194,11 @@ TEST_F(ProgramsProgramTest, AdminStoreNotTakenLeavesTheMemoryUnprotected) {
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
     });
     ASSERT_FALSE(TestSupport::MessageBoxes().Shown().empty());
-    // The amplifier, found again, did not store it; the message names the amplifier.
+    // The store could not be confirmed; the amplifier, found again, did not store it. The
+    // message names the amplifier.
     const QString text = TestSupport::MessageBoxes().Shown().back().Text;
-    EXPECT_TRUE(text.endsWith(S("StrStoreFailed"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(S("StrStoreNotConfirmed") + "\r\n" + S("StrStoreReadBackNotStored")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(Tile(kSlot)->LabelIP->text())) << text.toStdString();
     EXPECT_EQ(DeviceTables::ProgramLists[kSlot].ProgramFlags[49], 0);
 }
@@ -280,7 +282,9 @@ TEST_F(ProgramsProgramTest, StoreTheDeviceDoesNotAcknowledgeChangesNothingAndSay
     EXPECT_EQ(Title(), title);
     const auto& shown = TestSupport::MessageBoxes().Shown();
     ASSERT_FALSE(shown.empty());
-    EXPECT_TRUE(shown.back().Text.endsWith(S("StrStoreFailed")));
+    EXPECT_TRUE(shown.back().Text.endsWith(S("StrStoreNotConfirmed") + "\r\n" +
+                                           S("StrStoreReadBackNotStored")))
+        << shown.back().Text.toStdString();
 }
 
 TEST_F(ProgramsProgramTest, RecallOfMemory0ReadsTheProgramAndTapsBack) {
