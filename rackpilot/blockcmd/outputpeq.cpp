@@ -105,8 +105,10 @@ void SendFirBypass(qint16 device, qint16 channel) {
     SendFirBypassFrame(device, channel);
     UpdateLatencyAlignment(device);
 }
+// Each linked output in the same crossover mode takes the bit; one in another mode keeps its own.
 void ApplyFirBypassToLinkedChannels(qint16 device, qint16 channel) {
-    ApplyBypass(device, channel, PF::kFirBypass, &SendFirBypass);
+    if (!IsOutput(channel)) return;
+    for (qint16 k : LinkedChannels(device, channel)) CopyFirBypassToChannel(device, channel, k);
 }
 
 void SyncOutputPeqBypassFromDevice(qint16 device, qint16 channel) {

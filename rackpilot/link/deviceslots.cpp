@@ -33,10 +33,12 @@ qint16 PollBits = 0;
 qint16 AeqConnected = 0;
 qint16 AeqDevice = 0;
 qint16 AeqChannel = 0;
+std::array<QString, DeviceTables::kSlotCount> PendingProgramFile;
 
 void ResetState() {
     CurrentDevice = 0;
     SelChannel = {};
+    PendingProgramFile = {};
     EditChannel = {};
     for (auto& t : Tiles) t.reset();
     TileDevice = 0;
@@ -196,6 +198,7 @@ void ClearDeviceSlot(qint16 slot) {
     e.Variant = 6;
     EditChannel[slot] = 9;
     DeviceTables::TypedProgramPwd[slot].fill(0);  // a password typed for the device that was here
+    PendingProgramFile[slot].clear();
 }
 
 void RemoveDevice(qint16 slot) {

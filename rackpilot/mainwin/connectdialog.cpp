@@ -244,12 +244,22 @@ void ConnectDialog::SendConnectDevice(qint16 d, qint16& result) {
     const qint16 errorBox = CommonHelpers::NoCommErrorBox;
     CommonHelpers::NoCommErrorBox = kFlagOn;
     if (OpenLink(d) && Identify(d) && CheckFirmware(d)) {
-        if (ReadMode())
+        if (ReadMode() && !WritePendingLoad(d))
             ReadDevice(d, result);
         else
             LoadDevice(d, result);
+        if (result == kConnected) DeviceSlots::PendingProgramFile[d].clear();
     }
     CommonHelpers::NoCommErrorBox = errorBox;
+}
+
+bool ConnectDialog::WritePendingLoad(qint16 d) {
+    const QString& file = DeviceSlots::PendingProgramFile[d];
+    if (file.isEmpty()) return false;
+    return Platform::MsgBox(DeviceSlots::DeviceLine(d) + Text("StrProgramFilePending").arg(file) +
+                                QStringLiteral("\r\n\r\n") + Text("StrProgramFileWritePending"),
+                            Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
+                            Text("StrConnect")) == Platform::MsgResult::Yes;
 }
 
 bool ConnectDialog::OpenLink(qint16 d) {

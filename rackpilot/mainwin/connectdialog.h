@@ -53,6 +53,9 @@ private:
     void LoadDevice(qint16 slot, qint16& result);  // the images into the device
 
     bool ReadMode() const;
+    // True when the slot holds a program file loaded off line and the user, asked before a read
+    // would replace it, has it written instead.
+    bool WritePendingLoad(qint16 slot);
     void CloseDeviceLink(qint16 slot, bool resetComPort);  // CmdRelease, link closed
     void AbandonLink(qint16 slot);  // the link closed without a release, not connected
     void ProgramPasswordCheck(qint16 slot);

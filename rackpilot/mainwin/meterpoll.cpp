@@ -204,21 +204,22 @@ void CheckSyncPEQGroup(qint16 nD) {
 qint16 OutputScaleCode(qint16 idx, qint16 ch, qint16 unit) {
     if (!DeviceTables::IsValidSlot(idx) || ch < 4 || ch > 7) return -1;
     qint16 load = BlockCommands::GetOutputMode(idx, qint16(ch - 4));
-    // A load the model does not offer counts as 8 ohms.
-    const auto offered = [](qint16 model, qint16 code) {
+    // The meters know the line modes and 2 ohms per model; any other load (4 ohms included)
+    // reads on the 8-ohm scale.
+    const auto kept = [](qint16 model, qint16 code) {
         switch (model) {
-            case 0: case 2: case 5: return code == 0 || code == 3 || code == 4;
-            case 1: case 4: return code == 0 || code == 3;
-            case 3: case 8: return code == 0 || code == 2 || code == 3;
-            case 6: case 7: return code >= 0 && code <= 3;
+            case 0: case 2: case 5: return code == 1 || code == 2;
+            case 1: case 4: return code == 1 || code == 2 || code == 4;
+            case 3: case 8: return code == 1 || code == 4;
+            case 6: case 7: return code == 4;
             default: return false;
         }
     };
-    if (!offered(DeviceTables::DeviceTable[idx].ModelCode, load)) load = 0;
+    if (!kept(DeviceTables::DeviceTable[idx].ModelCode, load)) load = 0;
     switch (unit) {
         case 2: return 2;
-        case 3: return load == 0 ? 4 : load == 3 ? 3 : load == 4 ? 6 : 2;
-        case 5: return load == 0 || load == 3 || load == 4 ? 5 : 2;
+        case 3: return load == 0 ? 4 : load == 4 ? 6 : 2;
+        case 5: return load == 1 || load == 2 ? 2 : 5;
         default: return -1;
     }
 }

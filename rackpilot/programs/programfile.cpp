@@ -14,10 +14,13 @@
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
+#include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/lostreply.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/mainwin/liveviews.h"
+#include "rackpilot/mainwin/lostreplywatch.h"
 #include "rackpilot/programs/filestep.h"
 #include "rackpilot/programs/programrefresh.h"
 #include "rackpilot/programs/programstate.h"
@@ -138,22 +141,106 @@ bool RefuseLoad(const char* textKey) {
     return false;
 }
 
-// Outputs in crossover modes 0 and 1 take the file's taps, mode 2 designs its FIR from the
-// crossover settings; false as soon as a device that was on line stops answering.
-bool LoadOutputFirs(qint16 d, bool online) {
+// A whole program as it goes to the device: its image and the taps of its outputs.
+struct WholeProgram {
+    DeviceTables::ProgramImage Image{};
+    std::array<DeviceTables::FirTapRecord, DeviceTables::kChannelCount> Taps{};
+    bool DesignMir = true;  // outputs in crossover mode 2 design their FIR instead
+};
+
+// Outputs in crossover modes 0 and 1 (and 2 unless it designs them) take the program's taps,
+// mode 2 designs its FIR from the crossover settings; false as soon as a device that was on line
+// stops answering.
+bool LoadOutputFirs(qint16 d, const WholeProgram& p, bool online) {
     for (qint16 o = 0; o < DeviceTables::kChannelCount; ++o) {
         const quint8 mode = DeviceTables::ProgramImages[d][PF::kXoverMode + o];
-        if (mode == 2) {
+        if (mode == 2 && p.DesignMir) {
             OutputFir::CalcCrossoverFir(d, qint16(o + 4));
-        } else if (mode == 0 || mode == 1) {
-            DeviceTables::FirTaps[DeviceTables::FirTapIndex(d, o)].Taps =
-                DeviceTables::FirTapsStored[o].Taps;
+        } else if (mode <= 2) {
+            DeviceTables::FirTaps[DeviceTables::FirTapIndex(d, o)].Taps = p.Taps[o].Taps;
             if (!DeviceSlots::WriteFirTaps(d, qint16(o + 4))) return false;
             DeviceSlots::ComputeFirResponse(d, qint16(o + 4));
         }
         if (online && !IsConnected(d)) return false;
     }
     return true;
+}
+
+// Program block, taps and commit; the image takes the program once the device took the block.
+// True when every step was answered (always for a device off line, which is sent nothing).
+bool WriteWholeProgram(qint16 d, const WholeProgram& p, AutoUpdates::LiveViews& views) {
+    const bool online = IsConnected(d);
+    const auto answering = [d, online] { return !online || IsConnected(d); };
+    DeviceTables::ProgramCopy = p.Image;
+    const bool written = DeviceSlots::WriteProgramBlock(d, 1) && answering();
+    if (written) DeviceTables::ProgramImages[d] = p.Image;
+    const bool done =
+        written && LoadOutputFirs(d, p, online) &&
+        DeviceLink::SendCommand(d, DeviceLink::CmdCommitProgram, 0, 0, 0, 0, 0, 0, 0, 0) == 0 &&
+        answering();
+    CommonHelpers::LastResult = done ? 0 : -1;
+    if (written) RefreshAfterProgramChange(d, views);
+    return done;
+}
+
+enum class MixAnswer { Finish, Undo, Keep };
+
+MixAnswer AskAboutMix(qint16 d, const QString& file) {
+    const auto answer = Platform::MsgBox(
+        DeviceSlots::DeviceLine(d) + S("StrProgramFilePartlyLoaded").arg(file) +
+            QStringLiteral("\r\n\r\n") + S("StrProgramFileFinishOrUndo"),
+        Platform::MsgButtons::YesNoCancel, Platform::MsgIcon::Question, S("StrCantloadFile"));
+    if (answer == Platform::MsgResult::Yes) return MixAnswer::Finish;
+    if (answer == Platform::MsgResult::No) return MixAnswer::Undo;
+    return MixAnswer::Keep;
+}
+
+// Writes the file's program into a connected device. A write the device leaves unanswered is
+// settled at once: the device is reached again and read back, so the windows show what it holds.
+// When that is part of each program, the user finishes the load, puts the previous program
+// back, or keeps the mix (the title then says so); each is one step and settled the same way.
+bool WriteLoadIntoDevice(qint16 d, const WholeProgram& file, const QString& title,
+                         AutoUpdates::LiveViews& views) {
+    const DeviceSlots::HeldState before = DeviceSlots::TakeHeldState(d);
+    const QString beforeCaption = CommonHelpers::ProgramCaption[d];
+    WholeProgram previous{before.Image, before.Taps, false};
+    const WholeProgram* target = &file;
+    for (;;) {
+        if (WriteWholeProgram(d, *target, views)) {
+            SetProgramTitle(d, target == &file ? QStringLiteral(" - ") + title : beforeCaption,
+                            views);
+            return target == &file;
+        }
+        const DeviceSlots::Settled settled = AfterLostReply::SettleChange(d, before);
+        const QString device = DeviceSlots::DeviceLine(d);
+        if (settled == DeviceSlots::Settled::Unreachable) {
+            Warn(device + S("StrProgramFileNotLoaded") + QStringLiteral("\r\n") +
+                     S("StrProgramFileReadWhenAnswering"),
+                 S("StrCantloadFile"));
+            return false;
+        }
+        if (settled == DeviceSlots::Settled::ReadBack &&
+            !DeviceSlots::BlocksDiffering(before, DeviceSlots::TakeHeldState(d)).Any()) {
+            SetProgramTitle(d, beforeCaption, views);
+            Warn(device + S("StrProgramFileNotLoaded"), S("StrCantloadFile"));
+            return false;
+        }
+        // Read back as a mix (or, still connected, not known to be anything else).
+        SetProgramTitle(
+            d, QStringLiteral(" - ") + title + QStringLiteral(" (") + S("StrPartlyLoaded") + ")",
+            views);
+        switch (AskAboutMix(d, title)) {
+            case MixAnswer::Finish:
+                target = &file;
+                break;
+            case MixAnswer::Undo:
+                target = &previous;
+                break;
+            case MixAnswer::Keep:
+                return false;
+        }
+        if (!IsConnected(d)) return false;
+    }
 }
 }  // namespace
 
@@ -206,23 +293,15 @@ bool LoadProgramFile(qint16 d, AutoUpdates::LiveViews& views) {
     SaveRecallKeepValues(d);
     if (copy[PF::kEqToolFlags] == 0)
         copy[PF::kEqToolFlags] = DeviceTables::ProgramImages[d][PF::kEqToolFlags];
+    WholeProgram program{copy, DeviceTables::FirTapsStored, true};
 
-    const auto answering = [d, online] { return !online || IsConnected(d); };
-    const bool written = DeviceSlots::WriteProgramBlock(d, 1) && answering();
-    if (written) DeviceTables::ProgramImages[d] = copy;
-    const bool done =
-        written && LoadOutputFirs(d, online) &&
-        DeviceLink::SendCommand(d, DeviceLink::CmdCommitProgram, 0, 0, 0, 0, 0, 0, 0, 0) == 0 &&
-        answering();
-    CommonHelpers::LastResult = done ? 0 : -1;
-    if (written) RefreshAfterProgramChange(d, views);
-    if (!done) {
-        Warn(S("StrProgramFileNotLoaded"), S("StrCantloadFile"));
-        return false;
-    }
     QString title = chosen->Title;
     while (title.startsWith(QLatin1Char(' '))) title.remove(0, 1);
+    if (online) return WriteLoadIntoDevice(d, program, title, views);
+    WriteWholeProgram(d, program, views);
     SetProgramTitle(d, QStringLiteral(" - ") + title, views);
+    // Written by the next connect, which asks before it would read over it.
+    DeviceSlots::PendingProgramFile[d] = title;
     return true;
 }
 

@@ -150,7 +150,8 @@ TEST_F(DeviceChangeTest, EachBlockChangedOnTheAmplifierShowsOnItsPageAndNothingG
 }
 
 // A load the amplifier reports for an output relabels what depends on it, as a load chosen in the
-// window does: the meter scales and the dynamics thresholds show watts into the new load.
+// window does: the dynamics thresholds show watts into the new load; the meters of this model
+// know no 4-ohm scale and stay in watts at 8 ohms.
 TEST_F(DeviceChangeTest, ALoadChangedOnTheAmplifierRelabelsMetersAndThresholds) {
     struct UnitBack {
         ~UnitBack() { CommonHelpers::OutputUnit = 5; }
@@ -175,8 +176,8 @@ TEST_F(DeviceChangeTest, ALoadChangedOnTheAmplifierRelabelsMetersAndThresholds) 
     EXPECT_EQ(lim->ValueBox(0)->text(), "3.77");
     EXPECT_EQ(w.OutRmsCmp->LabelCmpParFix(0)->text(), "[W@4]");
     EXPECT_EQ(w.OutRmsCmp->ValueBox(0)->text(), "3.77");
-    EXPECT_EQ(w.MeterPanel->Face().ScaleCaptions[15], "Watt @4Ohm");
-    EXPECT_EQ(w.LevelMeters[4]->Face().ScaleCaptions[15], "W @4Ohm");
+    EXPECT_EQ(w.MeterPanel->Face().ScaleCaptions[15], "Watt @8Ohm");
+    EXPECT_EQ(w.LevelMeters[4]->Face().ScaleCaptions[15], "W @8Ohm");
     EXPECT_EQ(w.LevelMeters[6]->Face().ScaleCaptions[15], "W @8Ohm");
     EXPECT_EQ(Written(), QStringList());
 }

@@ -74,12 +74,13 @@ TEST(MeterPollMath, GroupBarWidths) {
     }
 }
 
-// Scale codes: a load the model does not offer counts as 8 ohms; line modes read in volts.
+// Scale codes: a load the model's meters do not keep (4 ohms on every model) counts as 8 ohms;
+// kept line modes read in volts.
 TEST_F(MeterPollTest, OutputScaleCodes) {
     struct Case { qint16 model; quint8 load; qint16 unit, code; };
-    const Case cases[] = {{0, 3, 3, 3}, {0, 4, 3, 6}, {1, 4, 3, 4}, {0, 1, 5, 5}, {0, 1, 3, 4},
-                          {3, 2, 5, 2}, {8, 2, 3, 2}, {6, 1, 3, 2}, {6, 0, 5, 5}, {1, 3, 5, 5},
-                          {0, 0, 2, 2}, {0, 0, 4, -1}};
+    const Case cases[] = {{0, 3, 3, 4}, {0, 4, 3, 4}, {1, 4, 3, 6}, {0, 1, 5, 2}, {0, 1, 3, 2},
+                          {3, 2, 5, 5}, {8, 2, 3, 4}, {8, 1, 3, 2}, {6, 1, 3, 4}, {6, 4, 3, 6},
+                          {6, 0, 5, 5}, {1, 3, 5, 5}, {0, 0, 2, 2}, {0, 0, 4, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model * 100 + c.load * 10 + c.unit);
         DeviceTables::DeviceTable[kDev].ModelCode = c.model;
@@ -90,7 +91,7 @@ TEST_F(MeterPollTest, OutputScaleCodes) {
 }
 
 TEST_F(MeterPollTest, SetOutScaleOnlyForTheOpenWindow) {
-    DeviceTables::DeviceTable[kDev].ModelCode = 2;
+    DeviceTables::DeviceTable[kDev].ModelCode = 1;  // its meters know 2 ohms
     DeviceTables::ProgramImages[kDev][DeviceTables::ProgramField::kOutputModes + 1] =
         0x04;  // output 2: 2 Ohm
     views.Unit = 3;
