@@ -108,7 +108,12 @@ QWidget* ScrollingBody(QWidget* window, const QSize& design) {
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
-    window->resize(ScrollingSize(window, design, FreeScreenArea(window), {}));
+    // No larger than the screen's free area less the window's frame: the body scrolls there.
+    const QRect area = FreeScreenArea(window);
+    const QMargins frame = FrameMarginsOf(window, window->parentWidget());
+    QSize size = ScrollingSize(window, design, area, frame);
+    if (!area.isEmpty()) size = size.boundedTo(area.size().shrunkBy(frame));
+    window->resize(size);
     return body;
 }
 

@@ -36,7 +36,8 @@ void PlaceBeside(QWidget* window, const QWidget* owner);
 
 // For a window laid out in fixed places: a body of the design size, shown in a scroll area that
 // fills the window, so that the window can be cut to a smaller screen and its content scrolls.
-// The window's controls go on the body; the window starts at the design size.
+// The window's controls go on the body; the window starts at the design size, cut to the
+// screen's free area less its frame.
 QWidget* ScrollingBody(QWidget* window, const QSize& design);
 // The size that shows all of a scrolling body of the design size on the area when the screen is
 // high enough, else the width with a vertical scroll bar added (the height is cut by placing).

@@ -22,6 +22,7 @@
 #include <QStyleOptionButton>
 #include <algorithm>
 
+#include "platform/color.h"
 #include "platform/paintedtext.h"
 #include "platform/testsupport/driverparts.h"
 #include "platform/testsupport/testdialogs.h"
@@ -220,6 +221,49 @@ QString UntranslatedButtonsProblem(QWidget* topLevel, const QList<QWidget*>& sho
     return QStringLiteral("the window shows Chinese, but its buttons \"%1\" read in English "
                           "(Qt's own texts are not translated)")
         .arg(english.join(QStringLiteral("\", \"")));
+// Text a user cannot read: a label's or a box's text colour stands out from what shows behind
+// it (a box's face; for a label, the colour most of its rectangle shows) by a contrast ratio
+// below 3, the least WCAG asks even of large text.
+QString ContrastProblem(QWidget* w) {
+    constexpr double kLeast = 3.0;
+    const QPalette::ColorGroup group = !w->isEnabled()       ? QPalette::Disabled
+                                       : w->isActiveWindow() ? QPalette::Active
+                                                             : QPalette::Inactive;
+    QColor ink, back;
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal) return {};
+        ink = edit->palette().color(group, QPalette::Text);
+        back = edit->palette().color(group, QPalette::Base);
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (Strip(label->text()).isEmpty() || !label->pixmap().isNull()) return {};
+        ink = label->palette().color(group, label->foregroundRole());
+        // Drawn from the nearest container that paints its own background, so that a label
+        // scrolled out of sight is seen as a user scrolling to it sees it.
+        QWidget* under = w->parentWidget();
+        while (under && !under->isWindow() && !under->autoFillBackground())
+            under = under->parentWidget();
+        const QRect mine = under ? QRect(w->mapTo(under, QPoint(0, 0)), w->size()) : QRect();
+        if (mine.isEmpty() || !under->rect().intersects(mine)) return {};
+        const QImage seen = under->grab(mine).toImage().scaled(mine.size());
+        QHash<QRgb, int> count;
+        for (int y = 0; y < seen.height(); ++y)
+            for (int x = 0; x < seen.width(); ++x) ++count[seen.pixel(x, y) | 0xFF000000u];
+        int most = 0;
+        for (auto it = count.cbegin(); it != count.cend(); ++it)
+            if (it.value() > most) {
+                most = it.value();
+                back = QColor::fromRgb(it.key());
+            }
+        if (!back.isValid()) return {};
+    } else {
+        return {};
+    }
+    const double ratio = Platform::ContrastRatio(ink, back);
+    if (ratio >= kLeast) return {};
+    return QStringLiteral("its text (%1) on %2 has a contrast of %3:1, below %4:1: hard to read")
+        .arg(ink.name(), back.name())
+        .arg(ratio, 0, 'f', 1)
+        .arg(kLeast, 0, 'f', 0);
 }
 
 // A picture label whose picture has not one visible pixel shows nothing.
@@ -410,7 +454,7 @@ QStringList SweepProblems(QWidget* topLevel) {
         if (IsQtInternal(w)) continue;
         for (const QString& problem :
              {FitProblem(w), FrameCutProblem(w), TextUnderControlProblem(w, actedOn),
-              DeadButtonProblem(w), PictureProblem(w)})
+              DeadButtonProblem(w), PictureProblem(w), ContrastProblem(w)})
             if (!problem.isEmpty()) problems << QStringLiteral("%1: %2").arg(Describe(w), problem);
         if (actedOn.contains(w)) {
             // A composite control (an editor of rows) larger than the view that scrolls it is

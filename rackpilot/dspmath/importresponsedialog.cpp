@@ -43,10 +43,12 @@ ImportResponseDialog::ImportResponseDialog(QWidget* parent) : QDialog(parent) {
     QWidget* body = Platform::ScrollingBody(
         this, QSize(Platform::TwipsToPx(15000), Platform::TwipsToPx(12600)));
 
+    // The load button names what it does; the dialog opens with the keyboard on it.
     ImageBtn = new QToolButton(body);
-    ImageBtn->setText(QStringLiteral("..."));
+    ImageBtn->setText(Text("StrOPEN"));
     ImageBtn->setToolTip(QStringLiteral("Load External IR"));
-    ImageBtn->setGeometry(TwipsRect(kPictureLeft, 150, 600, 420));  // ends above the caption
+    ImageBtn->setGeometry(TwipsRect(kPictureLeft, 150, 1000, 420));  // ends above the caption
+    ImageBtn->setFocus();
     connect(ImageBtn, &QToolButton::clicked, this, [this] { ImageBtn_Click(); });
 
     FrameSmoothing = new QFrame(body);

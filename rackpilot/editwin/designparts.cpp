@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "common/widgets/uilayout.h"
+#include "platform/color.h"
 
 namespace EditDesign {
 namespace {
@@ -113,5 +114,18 @@ void SetTextColor(QLabel* label, const QColor& color) {
 }
 
 QColor TextColor(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
+
+void SetChannelTextColor(QLabel* label, const QColor& color) {
+    SetTextColor(label, Platform::ReadableOn(color, kWindowBack));
+}
+
+void StandOnLine(QLabel* caption) {
+    caption->setAttribute(Qt::WA_TranslucentBackground, false);
+    caption->setAutoFillBackground(true);
+    QPalette p = caption->palette();
+    p.setColor(QPalette::Window, kWindowBack);
+    caption->setPalette(p);
+    caption->raise();
+}
 
 }  // namespace EditDesign

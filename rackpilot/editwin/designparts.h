@@ -28,6 +28,11 @@ void SetShapeColors(QWidget* shape, const QColor& fill, const QColor& border);
 QColor ShapeFill(const QWidget* shape);
 void SetTextColor(QLabel* label, const QColor& color);
 QColor TextColor(const QLabel* label);
+// A caption in a channel's colour on the window's back: the colour lightened where it alone
+// would not read there.
+void SetChannelTextColor(QLabel* label, const QColor& color);
+// A caption that stands on a signal line: its box hides the line, so no line crosses its text.
+void StandOnLine(QLabel* caption);
 
 inline const QColor kWindowBack{20, 20, 20};
 

@@ -16,6 +16,8 @@
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/plots/channelplotwindow.h"
 
+class QScrollArea;
+class QSplitter;
 class FlatPushButton;
 class ChoiceBox;
 class UpDownStepper;
@@ -173,16 +175,21 @@ public:
     bool Loaded() const { return m_loaded; }
     ChannelPlotWindow* PlotWindow() const { return m_plot; }
     ChannelPlotWindow* PlotEditor();  // the plot window, created on first use
-    QWidget* FrameParPlot = nullptr;  // hosts the docked plot window
-    // True when the screen is too low for the whole window: the plot frame then sits under the
-    // scrolled pages, whole at the window's foot.
-    bool PlotFramePinned() const { return FrameParPlot && FrameParPlot->parentWidget() == this; }
+    // Hosts the docked plot window under the pages, its share of the height set by the splitter
+    // between them; shown while it holds the plot and the page has a channel to plot.
+    QWidget* FrameParPlot = nullptr;
+    QSplitter* PlotSplit = nullptr;  // the scrolled pages above, the plot frame below
     // Called once the window has closed (after Form_QueryUnload), so its owner can drop it.
     std::function<void()> Closed;
     // The window it opens over (the main window): centred across it at load; none = the screen.
     QPointer<QWidget> Owner;
-    // Holds every control at the design size; the window scrolls it where the screen is smaller.
+    // The fixed strip at the window's top: toolbar, on-line state and page bar. It never scrolls
+    // away; on a narrow screen it follows the pages' horizontal scroll bar.
+    QWidget* HeaderView = nullptr;  // the strip's visible part
+    QWidget* Header = nullptr;      // the strip at its design width
+    // The pages at their design size, scrolled in PageArea where the window gives them less.
     QWidget* Body = nullptr;
+    QScrollArea* PageArea = nullptr;
 
     // BlockCommands::EditViews.
     void ButtonStatus(BlockCommands::EditButton button, int element, qint16 state,
@@ -426,8 +433,9 @@ private:
     void BtnPowerSave_Click();
     void LabelTestWrite_Click();
     void LabelTestRead_Click();
+    void BuildFrames();
     void PlaceOnScreen();
-    void PinPlotFrame(bool pinned);
+    void UpdatePlotFrame();
     void FactoryRecall(qint16 d);
     void AdminLogin(qint16 d);
     void ProgramPasswordPrompt(qint16 d);
@@ -440,4 +448,5 @@ private:
     std::array<bool, 3> m_pagesUnderCover{};  // the page frames the standby cover hid
     bool m_closing = false;
     QPointer<ChannelPlotWindow> m_plot;
+    int m_plotShare = 0;  // the plot frame's height while it was last shown
 };

@@ -60,7 +60,7 @@ QWidget* LockMark(QWidget* parent, double left, double top) {
 }  // namespace
 
 void DeviceEditWindow::BuildToolbar() {
-    FrameBtnIcon = MakeFrame(Body, 0, 0, kWindowWidth, kToolbarHeight);
+    FrameBtnIcon = MakeFrame(Header, 0, 0, kWindowWidth, kToolbarHeight);
     // Toolbar order on screen.
     namespace T = EditToolbar;
     constexpr int kOrder[] = {T::Load,          T::Save,           T::Store,          T::Recall,
@@ -86,7 +86,7 @@ void DeviceEditWindow::BuildToolbar() {
     LabelStatusEdit = MakeLabel(FrameBtnIcon, "ON-LINE", 16500, 150, 1800, 285);
     LabelTestRead = MakeLabel(FrameBtnIcon, "READ", 18450, 150, 650, 285);
     LabelTestWrite = MakeLabel(FrameBtnIcon, "TEST", 19200, 150, 600, 285);
-    PageBar = new EditPageBar(Body);
+    PageBar = new EditPageBar(Header);
     Place(PageBar, kEditorLeft, kToolbarHeight, 6000, kPageBarHeight);
 }
 

@@ -1,11 +1,16 @@
 // rackpilot/editwin/deviceeditwindow_load.cpp — DeviceEditWindow's construction (pages, toolbar and
 // handler wiring), its load and the fill of the window for one device.
 #include <QEvent>
-#include <QLayout>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "common/widgets/uilayout.h"
+#include "platform/scrolledview.h"
 #include "platform/windowplacement.h"
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
@@ -21,8 +26,9 @@ namespace {
 using EditDesign::kPageHeight;
 using EditDesign::kPageTop;
 using EditDesign::kWindowWidth;
-constexpr double kPlotHeight = 5100;
-constexpr double kWindowHeight = kPageTop + kPageHeight + kPlotHeight;
+constexpr double kPlotHeight = 5100;  // the docked plot's design height
+constexpr int kPlotLeastPx = 240;     // below this the plot lays out no whole picture
+constexpr int kPagesLeastPx = 120;
 
 // Holds CommDisabled at -1 for a scope and puts back what it found: a fill of the window must
 // never reach the device, also through the routines it calls.
@@ -42,21 +48,67 @@ DeviceEditWindow::DeviceEditWindow(QWidget* parent) : QWidget(parent, Qt::Window
     QPalette p = palette();
     p.setColor(QPalette::Window, EditDesign::kWindowBack);
     setPalette(p);
-    Body = Platform::ScrollingBody(this,
-                                   QSize(UiLayout::Px(kWindowWidth), UiLayout::Px(kWindowHeight)));
+    BuildFrames();
     for (int i = 0; i < 4; ++i)
-        FramePage[i] = EditDesign::MakeFrame(Body, 0, kPageTop, kWindowWidth, kPageHeight);
+        FramePage[i] = EditDesign::MakeFrame(Body, 0, 0, kWindowWidth, kPageHeight);
     BuildToolbar();
     BuildChannelPage();
     BuildLevelPage();
     BuildRoutingPage();
     FramePage[3]->hide();
-    FrameParPlot =
-        EditDesign::MakeFrame(Body, 0, kPageTop + kPageHeight, kWindowWidth, kPlotHeight);
-    FrameParPlot->installEventFilter(this);
     TextFocus[0] = new QLineEdit(Body);
     UiLayout::Place(TextFocus[0], -600, -600, 300, 285);
     ConnectHandlers();
+}
+
+// The window from top to bottom: the fixed strip (toolbar, state, page bar), then a splitter
+// between the scrolled pages and the docked plot's frame.
+void DeviceEditWindow::BuildFrames() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    HeaderView = new QWidget(this);
+    HeaderView->setFixedHeight(UiLayout::Px(kPageTop));
+    Header = new QWidget(HeaderView);
+    Header->resize(UiLayout::Px(kWindowWidth) +
+                       style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this),
+                   UiLayout::Px(kPageTop));
+    layout->addWidget(HeaderView);
+
+    PlotSplit = new QSplitter(Qt::Vertical, this);
+    PlotSplit->setChildrenCollapsible(false);
+    PlotSplit->setOpaqueResize(true);
+    PlotSplit->setHandleWidth(6);
+    PageArea = new QScrollArea(PlotSplit);
+    PageArea->setFrameShape(QFrame::NoFrame);
+    PageArea->setPalette(palette());
+    PageArea->setMinimumHeight(kPagesLeastPx);
+    Body = new QWidget;
+    Body->setAutoFillBackground(true);
+    Body->setPalette(palette());
+    Body->resize(UiLayout::Px(kWindowWidth), UiLayout::Px(kPageHeight));
+    PageArea->setWidget(Body);
+    FrameParPlot = EditDesign::MakeFrame(PlotSplit, 0, 0, kWindowWidth, kPlotHeight);
+    FrameParPlot->setMinimumHeight(kPlotLeastPx);
+    FrameParPlot->installEventFilter(this);
+    FrameParPlot->hide();  // until the plot docks
+    PlotSplit->addWidget(PageArea);
+    PlotSplit->addWidget(FrameParPlot);
+    PlotSplit->setStretchFactor(0, 1);
+    PlotSplit->setStretchFactor(1, 0);
+    // The handle a user drags to share the height: a grey bar between the two dark parts.
+    QSplitterHandle* grip = PlotSplit->handle(1);
+    grip->setAutoFillBackground(true);
+    QPalette g = grip->palette();
+    g.setColor(QPalette::Window, QColor(80, 80, 80));
+    grip->setPalette(g);
+    grip->setCursor(Qt::SplitVCursor);
+    layout->addWidget(PlotSplit, 1);
+    m_plotShare = UiLayout::Px(kPlotHeight);
+
+    QScrollBar* sideways = PageArea->horizontalScrollBar();
+    connect(sideways, &QScrollBar::valueChanged, Header, [this](int x) { Header->move(-x, 0); });
+    Platform::MarkScrolledView(HeaderView, sideways);
 }
 
 void DeviceEditWindow::Form_Load() {
@@ -81,67 +133,72 @@ void DeviceEditWindow::Form_Load() {
     PlaceOnScreen();
 }
 
-// Centred across the owner, 400 twips below its top, and whole on the screen. Where the screen
-// is lower than the design, the window takes the screen's height: the docked plot keeps its
-// place whole at the window's foot and the pages scroll above it, the window wider by the scroll
-// bar so that no horizontal one is needed.
+// Centred across the owner, 400 twips below its top, and whole on the screen. The window takes
+// its design height where the screen has it, else the screen's height. The page keeps its whole
+// height while the docked plot keeps at least its least readable height (up to its design
+// height); on a lower screen the plot keeps that least height and the pages scroll above it.
 void DeviceEditWindow::PlaceOnScreen() {
     const QRect area = Platform::FreeScreenArea(Owner ? Owner.data() : this);
     const QMargins frame = Platform::FrameMarginsOf(this, Owner);
-    const QSize design(UiLayout::Px(kWindowWidth), UiLayout::Px(kWindowHeight));
-    PinPlotFrame(!area.isEmpty() && design.height() + frame.top() + frame.bottom() > area.height());
-    const QSize size = Platform::ScrollingSize(this, design, area, frame);
-    resize(size);
-    QPoint at(area.x() + (area.width() - size.width()) / 2, area.y() + UiLayout::Px(400));
+    const int header = UiLayout::Px(kPageTop);
+    const int pages = UiLayout::Px(kPageHeight);
+    const int handle = PlotSplit->handleWidth();
+    int height = header + pages + handle + UiLayout::Px(kPlotHeight);
+    if (!area.isEmpty()) height = std::min(height, area.height() - frame.top() - frame.bottom());
+    const int room = height - header - handle;
+    const int plot = std::clamp(room - pages, kPlotLeastPx, UiLayout::Px(kPlotHeight));
+    const int shown = room - plot;
+    int width = UiLayout::Px(kWindowWidth);
+    if (shown < pages) width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    resize(width, height);
+    m_plotShare = plot;
+    if (!FrameParPlot->isHidden()) PlotSplit->setSizes({shown, plot});
+    QPoint at(area.x() + (area.width() - width) / 2, area.y() + UiLayout::Px(400));
     if (Owner && Owner->isVisible()) {
         const QRect owner = Owner->frameGeometry();
-        at = QPoint(owner.x() + (owner.width() - size.width() - frame.left() - frame.right()) / 2,
+        at = QPoint(owner.x() + (owner.width() - width - frame.left() - frame.right()) / 2,
                     owner.y() + UiLayout::Px(400));
     }
     Platform::PlaceAt(this, at, Owner);
-    if (PlotFramePinned()) return;  // the window's width is the plot's
-    // On a screen narrower than the window the docked plot keeps to the width in sight; the
-    // other controls scroll sideways into view.
-    int inSight = Body->width();
-    if (!area.isEmpty())
-        inSight = std::min(
-            inSight, area.width() - frame.left() - frame.right() - (size.width() - Body->width()));
-    if (inSight > 0 && FrameParPlot->width() != inSight)
-        FrameParPlot->resize(inSight, FrameParPlot->height());
 }
 
-void DeviceEditWindow::PinPlotFrame(bool pinned) {
-    if (pinned == PlotFramePinned()) return;
-    const int pagesBottom = UiLayout::Px(kPageTop + kPageHeight);
-    const int plotHeight = UiLayout::Px(kPlotHeight);
-    if (pinned) {
-        FrameParPlot->setParent(this);
-        FrameParPlot->setFixedHeight(plotHeight);
-        layout()->addWidget(FrameParPlot);
-        Body->resize(Body->width(), pagesBottom);
-    } else {
-        layout()->removeWidget(FrameParPlot);
-        FrameParPlot->setParent(Body);
-        FrameParPlot->setGeometry(0, pagesBottom, Body->width(), plotHeight);
-        Body->resize(Body->width(), pagesBottom + plotHeight);
+// The plot frame shows while the plot is docked in it and the page shows a channel; on the
+// level and routing pages, and while the plot floats, the pages take its room. Shown again, it
+// takes back the height it had.
+void DeviceEditWindow::UpdatePlotFrame() {
+    if (!FrameParPlot) return;
+    const bool docked = !FrameParPlot->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
+    const qint16 d = DeviceSlots::CurrentDevice;
+    const bool channelPage = DeviceTables::IsValidSlot(d) && DeviceSlots::EditChannel[d] >= 0 &&
+                             DeviceSlots::EditChannel[d] <= 7;
+    const bool show = docked && channelPage;
+    if (show == !FrameParPlot->isHidden()) return;
+    if (!show) {
+        m_plotShare = FrameParPlot->height();
+        FrameParPlot->hide();
+        return;
     }
-    FrameParPlot->setVisible(
-        !PlotFramePinned() ||
-        !FrameParPlot->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
+    const int total = PlotSplit->height() - PlotSplit->handleWidth();
+    FrameParPlot->show();
+    if (total > 0) {
+        const int plot =
+            std::clamp(m_plotShare, kPlotLeastPx, std::max(kPlotLeastPx, total - kPagesLeastPx));
+        PlotSplit->setSizes({total - plot, plot});
+    }
 }
 
-// The docked plot fills its frame whatever size the frame takes; a pinned frame gives its room
-// to the pages while the plot floats.
+// The docked plot fills its frame whatever size the frame takes; the frame shows only while it
+// holds the plot.
 bool DeviceEditWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched != FrameParPlot) return QWidget::eventFilter(watched, event);
-    const auto docked = FrameParPlot->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     switch (event->type()) {
         case QEvent::Resize:
-            for (QWidget* w : docked) w->resize(FrameParPlot->size());
+            for (QWidget* w : FrameParPlot->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                w->resize(FrameParPlot->size());
             break;
         case QEvent::ChildAdded:
         case QEvent::ChildRemoved:
-            if (PlotFramePinned()) FrameParPlot->setVisible(!docked.isEmpty());
+            UpdatePlotFrame();
             break;
         default:
             break;

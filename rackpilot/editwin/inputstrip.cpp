@@ -61,7 +61,10 @@ InputStrip::InputStrip(QWidget* parent) : QWidget(parent) {
     }
     m_muteCaption = MakeLabel(this, "M", 90, 90, 375, 225);
     m_muteCaption->setAlignment(Qt::AlignCenter);
-    m_name = MakeLabel(this, "In A", 3510, 105, 645, 195, Platform::ColorFromVb(0xC0C000));
+    // Between the PEQ block and the end marker, on the signal line: it hides the line there.
+    m_name = MakeLabel(this, "In A", 3510, 105, 570, 195, Platform::ColorFromVb(0xC0C000));
+    m_name->setAlignment(Qt::AlignCenter);
+    StandOnLine(m_name);
     m_muteClick = MakeLabel(this, "", 90, 15, 375, 375);
     m_muteClick->setCursor(UiLayout::PointerCursor(99));
     m_muteClick->installEventFilter(this);
@@ -85,7 +88,7 @@ void InputStrip::cCaption(qint16 tStatus, const QString& tCaption) {
 
 void InputStrip::cCaptionInp(const QString& tCaption, quint32 tColor) {
     m_name->setText(tCaption);
-    SetTextColor(m_name, Platform::ColorFromVb(tColor));
+    SetChannelTextColor(m_name, Platform::ColorFromVb(tColor));
 }
 
 void InputStrip::ShowHideEq(bool tvisible) {

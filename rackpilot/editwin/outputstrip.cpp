@@ -75,6 +75,7 @@ OutputStrip::OutputStrip(QWidget* parent) : QWidget(parent) {
     m_muteClick->setCursor(UiLayout::PointerCursor(99));
     m_muteClick->installEventFilter(this);
     m_name = MakeLabel(this, "OUT 1", 8520, 105, 1005, 195);
+    StandOnLine(m_name);  // a bridged strip's line runs to the marker behind it
     SetArrow(0);
 }
 
@@ -97,7 +98,7 @@ void OutputStrip::cCaption(qint16 tStatus, const QString& tCaption) {
 
 void OutputStrip::cCaptionOut(const QString& tCaption, quint32 tColor) {
     m_name->setText(tCaption);
-    SetTextColor(m_name, Platform::ColorFromVb(tColor));
+    SetChannelTextColor(m_name, Platform::ColorFromVb(tColor));
 }
 
 void OutputStrip::ShowBlock(qint16 index, bool tvisible) {

@@ -24,8 +24,8 @@ void DeviceEditWindow::ChangePages(qint16 idx, qint16 nPg) {
     EnsurePlotWindow();
     m_plot->ResetCursorBig();
     DeviceSlots::EditChannel[idx] = nPg;
-    // The docked plot shows the selected channel on every page, so its curves are computed
-    // whichever page opens.
+    // The plot refers to the selected channel on every page (the docked one shows on channel
+    // pages only, a floating one on all), so its curves are computed whichever page opens.
     const auto fillSelectedChannel = [this, idx] {
         const qint16 saved = DeviceLink::CommDisabled;
         DeviceLink::CommDisabled = -1;
@@ -60,6 +60,7 @@ void DeviceEditWindow::ChangePages(qint16 idx, qint16 nPg) {
     } else {
         return;
     }
+    UpdatePlotFrame();
     if (PlotDocking::DockState == 2) {
         const qint16 ch = DeviceSlots::SelChannel[idx];
         m_plot->setWindowTitle(

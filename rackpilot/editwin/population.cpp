@@ -212,12 +212,13 @@ void ShowChannelNames(DeviceEditWindow& w, qint16 device) {
         if (ch < 4) {
             w.BlockInp[ch]->cCaptionInp(name, kChannelColors[ch]);
             w.LabelSrc[ch]->setText(name);
-            EditDesign::SetTextColor(w.LabelSrc[ch], Platform::ColorFromVb(kChannelColors[ch]));
+            EditDesign::SetChannelTextColor(w.LabelSrc[ch],
+                                            Platform::ColorFromVb(kChannelColors[ch]));
         } else {
             w.BlockOut[ch - 4]->cCaptionOut(name, kChannelColors[ch]);
         }
         w.LabelRout[ch]->setText(name);
-        EditDesign::SetTextColor(w.LabelRout[ch], Platform::ColorFromVb(kChannelColors[ch]));
+        EditDesign::SetChannelTextColor(w.LabelRout[ch], Platform::ColorFromVb(kChannelColors[ch]));
     }
 }
 

@@ -83,9 +83,9 @@ void DeviceEditWindow::ConnectToolbarHandlers() {
     PictureClick::OnPressRelease(
         ImageButtonIdentify, [this] { ImageButtonIdentify_Press(); },
         [this] { ImageButtonIdentify_Release(); });
-    // The standby picture sits beside the identify button, on the window itself: standby hides
-    // the toolbar, and the picture must stay there to wake the amplifier.
-    ImageStandby->setParent(Body);
+    // The standby picture sits beside the identify button, on the fixed strip itself: standby
+    // hides the toolbar, and the picture must stay there to wake the amplifier.
+    ImageStandby->setParent(Header);
     UiLayout::Place(ImageStandby, UiLayout::Left(FrameBtnIcon) +
                                       UiLayout::Twips(ImageButtonIdentify->x()) + 900,
                     UiLayout::Top(FrameBtnIcon) + 15, 405, 300);

@@ -27,10 +27,16 @@ QLabel* Caption(QWidget* page, const QString& text, double left, double top, dou
     return EditDesign::MakeLabel(page, text, left, top, width, 255);
 }
 
+// A box of the pages. Disabled (a value shown, not for typing), it keeps its text dark on a
+// grey face: the style's own disabled text would be light grey on white.
 QLineEdit* Box(QWidget* parent, double left, double top, double width, int maxLength) {
     auto* b = new QLineEdit(parent);
     b->setMaxLength(maxLength);
     b->setFont(UiLayout::DesignFont(8, false));
+    QPalette p = b->palette();
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(48, 48, 48));
+    p.setColor(QPalette::Disabled, QPalette::Base, QColor(200, 200, 200));
+    b->setPalette(p);
     UiLayout::Place(b, left, top, width, 285);
     return b;
 }

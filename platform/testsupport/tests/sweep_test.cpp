@@ -1,7 +1,8 @@
 // The sweep's checks, each shown on a small window with the fault and without it: captions cut
 // in their own space (Qt's buttons and self-painted ones, English and Chinese), controls wired
 // only through an event filter, empty pictures, covers over part of a control, and a window
-// placed over its owner's content; and clicks that change nothing a user could notice.
+// placed over its owner's content, text that does not stand out from its background; and clicks
+// that change nothing a user could notice.
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -180,6 +181,45 @@ TEST(SweepChecks, EmptyPicturesAreReported) {
         const QStringList problems = UserDriver::SweepProblems(&s.window);
         EXPECT_EQ(!problems.filter("neither a text nor a picture").isEmpty(), c.empty)
             << problems.join('\n').toStdString();
+    }
+}
+
+// Text that does not stand out from what shows behind it is reported (light grey in a disabled
+// white box, dark blue on the dark window); readable pairs are not.
+TEST(SweepChecks, TextThatDoesNotStandOutIsReported) {
+    struct Case {
+        const char* name;
+        bool box;
+        QColor ink, back;
+        bool reported;
+    };
+    const Case kCases[] = {
+        {"light grey in a white box", true, QColor(190, 190, 190), Qt::white, true},
+        {"dark grey in a grey box", true, QColor(48, 48, 48), QColor(200, 200, 200), false},
+        {"dark blue on the dark window", false, QColor(0, 0, 192), QColor(20, 20, 20), true},
+        {"silver on the dark window", false, QColor(192, 192, 192), QColor(20, 20, 20), false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Swept s;
+        if (c.box) {
+            auto* box = new QLineEdit(QStringLiteral("192"), &s.window);
+            box->setGeometry(10, 10, 60, 24);
+            QPalette p = box->palette();
+            p.setColor(QPalette::Disabled, QPalette::Text, c.ink);
+            p.setColor(QPalette::Disabled, QPalette::Base, c.back);
+            box->setPalette(p);
+            box->setEnabled(false);
+        } else {
+            auto* label = new QLabel(QStringLiteral("CH-3"), &s.window);
+            label->setGeometry(10, 10, 60, 20);
+            QPalette p = label->palette();
+            p.setColor(QPalette::WindowText, c.ink);
+            label->setPalette(p);
+        }
+        ASSERT_NO_FATAL_FAILURE(s.Show());
+        const QStringList problems = ProblemsWith(s.window, "contrast");
+        EXPECT_EQ(!problems.isEmpty(), c.reported) << problems.join('\n').toStdString();
     }
 }
 

@@ -161,6 +161,7 @@ TEST_F(PlotProgramTest, AllChannelWindowDrawsAChannelNeverOpened) {
     ConnectThroughToolbar(1);
     OpenEditWindow();
     ASSERT_EQ(DeviceSlots::EditChannel[kSlot], 9);
+    ShowEditPage(0);  // input A's page shows the plot and its VIEW button; B stays unopened
     bool opened = false;
     float atB = -100;
     UserDriver::WhenModal([&](QWidget* modal) {

@@ -4,11 +4,13 @@
 // buttons uncovered, the plot floats and docks back, the level zoom buttons and the reset, the
 // overview's plot follows changes made on the amplifier, and a low screen shows it whole.
 #include <QApplication>
+#include <QScrollArea>
 #include <QToolButton>
 
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "platform/udpdiscovery.h"
+
 #include "rackpilot/app/tests/plotprogramfixture.h"
 #include "rackpilot/dspmath/askagaindialog.h"
 #include "rackpilot/dspmath/filtermath.h"
@@ -141,10 +143,8 @@ TEST_F(PlotProgramTest, ThePlotFloatsWithItsCaptionAndTheUsersCloseDocksItBack) 
     EXPECT_EQ(PlotDocking::DockState, 2);
     EXPECT_TRUE(plot->isWindow());
     EXPECT_EQ(plot->windowTitle(), "AMP1 - IP:127.0.0.1 - CH-A");
-    // A frame pinned under the pages gives them its room while the plot floats.
-    if (W().PlotFramePinned()) {
-        EXPECT_FALSE(W().FrameParPlot->isVisible());
-    }
+    // The plot frame under the pages gives them its room while the plot floats.
+    EXPECT_FALSE(W().FrameParPlot->isVisible());
     EXPECT_FALSE(plot->close());
     EXPECT_EQ(PlotDocking::DockState, 0);
     EXPECT_EQ(plot->parentWidget(), W().FrameParPlot);
@@ -226,9 +226,9 @@ TEST_F(PlotProgramTest, AnOutputHandleDragSendsTheOutputBand) {
     EXPECT_EQ(DeviceTables::ProgramImages[kSlot][PF::kOutPeqGain + 4 + 1], f[11]);
 }
 
-// A band changed on the amplifier's side while the edit window shows its overview: the docked
-// plot of the selected channel redraws the curve and moves the band's handle; the channel's
-// page shows the band when opened.
+// A band changed on the amplifier's side while the edit window shows its overview: the plot of
+// the selected channel (hidden there) redraws the curve; the channel's page shows the band and
+// the plot its moved handle when opened.
 TEST_F(PlotProgramTest, TheOverviewsPlotFollowsABandChangedOnTheAmplifier) {
     DeviceSlots::SelChannel[kSlot] = 0;  // as at start-up: input A selected, no page open
     DeviceSlots::EditChannel[kSlot] = 9;
@@ -240,7 +240,7 @@ TEST_F(PlotProgramTest, TheOverviewsPlotFollowsABandChangedOnTheAmplifier) {
     ASSERT_EQ(DeviceSlots::EditChannel[kSlot], 9);  // no channel page
     ASSERT_EQ(DeviceSlots::SelChannel[kSlot], 0);
     ChannelPlotWindow* plot = Plot();
-    ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
+    EXPECT_FALSE(W().FrameParPlot->isVisible());  // the overview has no channel to plot
     const auto peakY = [plot] {
         int top = 1 << 20;
         for (const QPoint& p : plot->Plot()->Pic->Traces().at(0).Points) top = std::min(top, p.y());
@@ -259,10 +259,13 @@ TEST_F(PlotProgramTest, TheOverviewsPlotFollowsABandChangedOnTheAmplifier) {
     sim.SetMeterStatus(std::vector<quint8>(50, 0));
     ASSERT_TRUE(seen);
     EXPECT_LT(peakY(), plot->Engine().ValueToY(8));  // the +10 dB bell, less the cut at 5 kHz
-    EXPECT_NEAR(plot->HandleCentre(0).x(), plot->Engine().FreqToX(2000), 1.5);
-    EXPECT_NEAR(plot->HandleCentre(0).y(), plot->Engine().ValueToY(10), 1.5);
 
     ASSERT_TRUE(UserDriver::Click(W().BlockInp[0]->LabelBlockTitle(0)));
+    ASSERT_TRUE(W().FrameParPlot->isVisible());
+    ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
+    EXPECT_LT(peakY(), plot->Engine().ValueToY(8));
+    EXPECT_NEAR(plot->HandleCentre(0).x(), plot->Engine().FreqToX(2000), 1.5);
+    EXPECT_NEAR(plot->HandleCentre(0).y(), plot->Engine().ValueToY(10), 1.5);
     EXPECT_EQ(W().InpPeq->RowControls(0).TextPeqOutFreq->text(), "2000");
 }
 
@@ -273,8 +276,7 @@ TEST_F(PlotProgramTest, TheDockedPlotIsWholeInSightOnALowScreen) {
     ChannelPlotWindow* plot = Plot();
     ResponsePlot* p = plot->Plot();
     const QRect window = W().rect();
-    ASSERT_LT(window.height(), W().Body->height() + W().FrameParPlot->height());  // a low screen
-    EXPECT_TRUE(W().PlotFramePinned());
+    ASSERT_LT(W().PageArea->viewport()->height(), W().Body->height());  // a low screen
     std::vector<QWidget*> parts(p->ImageZoomX.begin(), p->ImageZoomX.end());
     parts.insert(parts.end(), p->ImageShiftY.begin(), p->ImageShiftY.end());
     parts.insert(parts.end(),

@@ -4,6 +4,7 @@
 #include "rackpilot/dspmath/plotcurves.h"
 
 #include <QApplication>
+#include <QSplitter>
 #include <QToolButton>
 #include <cmath>
 #include <complex>
@@ -38,6 +39,14 @@ using ProgramTesting::Hex;
 TEST_F(PlotProgramTest, AnImportedResponseAttachesToTheChannelAndExtIrAddsItToThePlot) {
     OpenOnInputA();
     ChannelPlotWindow* plot = Plot();
+    // The plot at its full design height (340 px), dragged up on the splitter where the screen
+    // gives it less, so that the roll-off has room to show.
+    QWidget* handle = W().PlotSplit->handle(1);
+    const QPoint grip(handle->width() / 2, handle->height() / 2);
+    const int more = UiLayout::Px(5100) - W().FrameParPlot->height();
+    if (more > 0) {
+        ASSERT_TRUE(UserDriver::Drag(handle, grip, grip - QPoint(0, more)));
+    }
     ASSERT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), LanguageTexts::OffOnNames[0]);
     // A measurement export: -12 dB per octave below 100 Hz.
     QByteArray text = "Frequency\tMagnitude\tPhase\tCoherence\r\nHz\tdB\tdeg\t\r\n";

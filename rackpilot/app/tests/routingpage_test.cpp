@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <set>
 
+#include "platform/color.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/editwin/inputstrip.h"
@@ -122,6 +123,45 @@ TEST_P(MatrixNamesTest, EachRowIsNamedBesideItsCells) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, MatrixNamesTest, testing::Values(quint8(0x20), quint8(0x70)));
+
+// The channel names on the drawing read as a user meets them: each in its channel's hue but
+// standing out from the dark page (a contrast of 4.5:1 or more, where output 3's pure dark blue
+// has 1.6:1), and no strip's signal line runs through its name (the input strips' lines did).
+TEST_F(RoutingPageTest, TheChannelNamesReadClearOfTheirLines) {
+    const char* names[8] = {"CH-A  ", "CH-B  ", "CH-C  ", "CH-D  ",
+                            "CH-1  ", "CH-2  ", "CH-3  ", "CH-4  "};
+    for (int c = 0; c < 4; ++c)
+        for (int k = 0; k < 6; ++k) {
+            program[DeviceTables::TableByte(PF::kInputNames, c, k)] = quint8(names[c][k]);
+            program[DeviceTables::TableByte(PF::kOutputNames, c, k)] = quint8(names[4 + c][k]);
+        }
+    ConnectAndEdit();
+    ShowEditPage(9);
+    QWidget* page = W().FramePage[2];
+    const QImage seen = page->grab().toImage();
+    const auto check = [&](QLabel* caption, QWidget* strip) {
+        SCOPED_TRACE(UserDriver::Describe(caption).toStdString());
+        ASSERT_TRUE(caption->isVisible());
+        EXPECT_FALSE(caption->text().trimmed().isEmpty());
+        EXPECT_GE(Platform::ContrastRatio(EditDesign::TextColor(caption), EditDesign::kWindowBack),
+                  4.5);
+        if (!strip) return;
+        // The strip's line colour, at its left end on the caption's middle row, shows along no
+        // more than the caption's strokes on that row.
+        const QRect at(caption->mapTo(page, QPoint(0, 0)), caption->size());
+        const int row = at.center().y();
+        const QColor line = seen.pixelColor(strip->x() + 2, row);
+        int onLine = 0;
+        for (int x = at.left(); x <= at.right(); ++x) onLine += seen.pixelColor(x, row) == line;
+        EXPECT_LT(onLine * 2, at.width()) << "line " << line.name().toStdString();
+    };
+    for (int c = 0; c < 4; ++c) {
+        check(W().BlockInp[c]->NameLabel(), W().BlockInp[c]);
+        check(W().BlockOut[c]->NameLabel(), W().BlockOut[c]);
+        check(W().LabelSrc[c], nullptr);
+    }
+    for (QLabel* caption : W().LabelRout) check(caption, nullptr);
+}
 
 // A mixing level stored beyond 0 dB (a foreign program) shows as 0 dB, and a drag down from
 // there sends -1 dB, never a level the cell cannot show.
