@@ -118,10 +118,11 @@ double PassbandLevelDb(std::span<const double> thirdDb, double df) {
     return level;
 }
 
-std::pair<double, double> PlayingBand(std::span<const double> smoothedDb, double df) {
+std::pair<double, double> PlayingBand(std::span<const double> smoothedDb, double df,
+                                      double distanceDb) {
     if (smoothedDb.size() < 2) return {20, 20000};
     const std::vector<double> third = SmoothMagnitudeDb(smoothedDb, df, {{0, 24000, 1.0 / 3}});
-    const double threshold = PassbandLevelDb(third, df) - kPlayDistanceDb;
+    const double threshold = PassbandLevelDb(third, df) - distanceDb;
     const std::size_t first = std::max<std::size_t>(1, std::size_t(std::ceil(20 / df)));
     const std::size_t last = std::min(third.size() - 1, std::size_t(20000 / df));
     std::size_t lo = last + 1, hi = 0;

@@ -48,8 +48,10 @@ double PassbandLevelDb(std::span<const double> thirdDb, double df);
 // The band the loudspeaker plays, on a uniform axis (step df) from the smoothed magnitude
 // (dB): from the lowest to the highest frequency where the level, smoothed over 1/3 octave,
 // comes within kPlayDistanceDb of its passband level; inside 20 Hz..20 kHz. Dips between are
-// inside it.
-std::pair<double, double> PlayingBand(std::span<const double> smoothedDb, double df);
+// inside it. With kPassbandDistanceDb: the passband proper, without the roll-offs at its ends.
+inline constexpr double kPassbandDistanceDb = 3;
+std::pair<double, double> PlayingBand(std::span<const double> smoothedDb, double df,
+                                      double distanceDb = kPlayDistanceDb);
 
 // The most a correction may lift at a frequency (dB): maxBoostDb inside the playing band
 // lo..hi; outside it outsideDb, at most 0 dB (a FIR that cuts the band passes its level here),

@@ -40,6 +40,7 @@ constexpr double kIirLevelToleranceDb = 0.05;
 // How much further a FIR's wanted correction cuts beyond the band at most (dB).
 constexpr double kBeyondBandCutDb = 3;
 constexpr double kBeyondBandRampOctaves = 1.0 / 6;  // reached this far beyond the band
+constexpr double kBeyondBandLeastCutDb = 0.3;       // where the taps resolve the end
 
 // Weighted (1/f, equal per octave, times weight) mean of values over the bins.
 double WeightedMean(const std::vector<double>& values, const std::vector<double>& weight,
@@ -259,13 +260,13 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     // Target and post EQ.
     // The target at the measured level; the correction works at the normalised one. The
     // automatic level lets the correction cut rather than boost; Bell sections alone cannot
-    // cut broadband, so for them it is the median level. It is read where the correction may
-    // lift fully: the band's ends, where the lift rises, get no more above the rest than the
-    // rest.
+    // cut broadband, so for them it is the median level. It is read in the passband proper
+    // (within kPassbandDistanceDb of its level, dips inside included) where the correction may
+    // lift fully: the roll-offs at the band's ends do not pull the passband's level down.
     const double riseHz = useFir ? 2 * kSampleRate / taps : 0.0;
     const LiftLimit reach{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz};
-    double levelFrom = std::max({magnLo, levelLo, reach.FullFrom()}),
-           levelTo = std::min({magnHi, levelHi, reach.FullTo()});
+    double levelFrom = std::max({magnLo, levelLo, reach.FullFrom(), smoothStage->passband.first}),
+           levelTo = std::min({magnHi, levelHi, reach.FullTo(), smoothStage->passband.second});
     if (!(levelFrom < levelTo))
         levelFrom = std::max(magnLo, levelLo),
         levelTo = std::max(levelFrom, std::min(magnHi, levelHi));
@@ -315,10 +316,11 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         useFir ? MeanLevelDb(corrDb, df, res.PlaysFromHz, res.PlaysToHz) : 0.0;
     const double outsideDb = std::min({0.0, maxBoost, restDb, bandLevelDb});
     const LiftLimit lift{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz, outsideDb};
-    // Beyond an end of the band that its taps do not resolve a FIR cuts a little more, by up to
-    // what it lifts the band above the band's level: the taps smear that lift over what they
-    // resolve, and the band's end would otherwise rise above the band. A correction that lifts
-    // nothing cuts nothing there. Above its limit it keeps the band's level less that cut.
+    // Beyond the band a FIR cuts a little more, by kBeyondBandLeastCutDb, and beyond an end its
+    // taps do not resolve by up to what it lifts the band above the band's level: the taps
+    // smear that lift over what they resolve, and the band's end would otherwise rise above
+    // the band. A correction that lifts nothing cuts nothing there. Above its limit it keeps the
+    // band's level less that cut.
     double beyondCutDb = 0;
     if (useFir) {
         capDb = lift.OnGrid(bins, df);
@@ -334,8 +336,9 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         const auto unresolved = [&](double endHz) {
             return std::clamp(std::log2(riseHz / endHz) + 0.5, 0.0, 1.0);
         };
-        const double lowCutDb = beyondCutDb * unresolved(res.PlaysFromHz),
-                     highCutDb = beyondCutDb * unresolved(res.PlaysToHz);
+        const double least = std::min(beyondCutDb, kBeyondBandLeastCutDb);
+        const double lowCutDb = std::max(least, beyondCutDb * unresolved(res.PlaysFromHz)),
+                     highCutDb = std::max(least, beyondCutDb * unresolved(res.PlaysToHz));
         for (std::size_t k = 0; k < bins; ++k) {
             const double f = std::max(freqs[k], df / 2);
             const double below = std::log2(res.PlaysFromHz / f),

@@ -146,7 +146,8 @@ TEST(AeqLimits, NothingLiftsOutsideThePlayingBandAndTheBoostLimitHolds) {
 // (its mean there within 1 dB of the level the ripple it fixes needs: no cut at all, or, for a
 // dip out of reach, the rest lowered until the dip is reached, by no more than the boost), the
 // automatic range covers the band, dips inside it included, and beyond the band nothing is
-// lifted, neither above 0 dB nor by more than 0.5 dB above the correction's mean in the band.
+// lifted, neither above 0 dB nor (inside 20 Hz-20 kHz) by more than 0.5 dB above the
+// correction's level in the band.
 TEST(AeqLimits, EveryDriverKeepsItsPassbandLevelAndNothingBeyondItsBandIsLifted) {
     struct Driver {
         const char* name;
@@ -259,16 +260,20 @@ TEST(AeqLimits, EveryDriverKeepsItsPassbandLevelAndNothingBeyondItsBandIsLifted)
             EXPECT_NEAR(levelOver(s.passLo, s.passHi), needed, margin);
             const double bandLevel =
                 levelOver(std::max(20.0, r.PlaysFromHz), std::min(20000.0, r.PlaysToHz));
-            double largest = -1e300, outside = -1e300, outsideAt = 0;
+            double largest = -1e300, beyond = -1e300, outside = -1e300, outsideAt = 0;
             for (std::size_t k = 0; k < db.size(); ++k) {
                 const double f = double(k) * kFs / 65536;
                 largest = std::max(largest, db[k]);
-                if ((f <= r.PlaysFromHz || f >= r.PlaysToHz) && db[k] > outside)
-                    outside = db[k], outsideAt = f;
+                if (f > r.PlaysFromHz && f < r.PlaysToHz) continue;
+                beyond = std::max(beyond, db[k]);
+                // Above the band's level: where it is heard.
+                if (f >= 20 && f <= 20000 && db[k] > outside) outside = db[k], outsideAt = f;
             }
             EXPECT_LE(largest, kBoost + 1e-9);
-            EXPECT_LE(outside, 1e-9);
-            EXPECT_LE(outside - bandLevel, 0.5 * margin) << "at " << outsideAt << " Hz";
+            EXPECT_LE(beyond, 1e-9);
+            if (outside > -1e300) {
+                EXPECT_LE(outside - bandLevel, 0.5 * margin) << "at " << outsideAt << " Hz";
+            }
         }
     }
 }
