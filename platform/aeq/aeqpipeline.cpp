@@ -319,8 +319,7 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     // Beyond the band a FIR cuts a little more, by kBeyondBandLeastCutDb, and beyond an end its
     // taps do not resolve by up to what it lifts the band above the band's level: the taps
     // smear that lift over what they resolve, and the band's end would otherwise rise above
-    // the band. A correction that lifts nothing cuts nothing there. Above its limit it keeps the
-    // band's level less that cut.
+    // the band. A correction that lifts nothing cuts nothing there.
     double beyondCutDb = 0;
     if (useFir) {
         capDb = lift.OnGrid(bins, df);
@@ -477,8 +476,8 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         r.linearPhase = in.fir.LinearPhase;
         r.maxBoostDb = maxBoost;
         r.freqLimitHz = firLimit;
-        // Above its limit the FIR keeps the band's level, less what it cuts beyond the band.
-        r.restDb = std::min(restDb, bandLevelDb) - beyondCutDb;
+        // Above its limit the FIR keeps the band's level.
+        r.restDb = std::min(restDb, bandLevelDb);
         if (!kept.fit) kept.fit = std::make_shared<FirFitCache>();
         r.fitCache = kept.fit.get();
         FirDesign fir;
