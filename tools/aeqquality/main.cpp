@@ -196,12 +196,15 @@ int main(int argc, char** argv) {
                                         (dp ? QString::number(dp->maxAllHz, 'f', 0) : Dash()),
                                     QString::number(proper.lo, 'f', 0),
                                     QString::number(proper.hi, 'f', 0))
-                               .arg(bold(eq.maxAllDb, dq ? dq->maxAllDb : 0, bool(dq)) + " / " +
-                                        bold(eq.rmsAllDb, dq ? dq->rmsAllDb : 0, bool(dq)) +
-                                        " vs " +
-                                        (dq ? Db(dq->maxAllDb) + " / " + Db(dq->rmsAllDb) : Dash()),
-                                    Db(e.gainOverLevelDb) + " / " +
-                                        (d ? Db(d->gainOverLevelDb) : Dash()));
+                               .arg(
+                                   bold(eq.maxAllDb, dq ? dq->maxAllDb : 0, bool(dq)) + " / " +
+                                       bold(eq.rmsAllDb, dq ? dq->rmsAllDb : 0, bool(dq)) + " vs " +
+                                       (dq ? Db(dq->maxAllDb) + " / " + Db(dq->rmsAllDb) : Dash()) +
+                                       " (at " + QString::number(eq.maxAllHz, 'f', 0) + " / " +
+                                       (dq ? QString::number(dq->maxAllHz, 'f', 0) : Dash()) +
+                                       " Hz)",
+                                   Db(e.gainOverLevelDb) + " / " +
+                                       (d ? Db(d->gainOverLevelDb) : Dash()));
                 }
                 if (dq) {
                     tally.properNotWorse += properOk;

@@ -124,7 +124,8 @@ void WritePlayingBand(QTextStream& out, const Tally& tally) {
         << "scores worse than `drc`.\n\n"
         << "| row | plays (Hz) | in the band: engine max / RMS | in the band: drc max / RMS | "
            "largest deviation at (Hz) engine / drc | passband proper (Hz) | in the passband: "
-           "engine vs drc max / RMS | boost above the level change: engine / drc |\n"
+           "engine vs drc max / RMS (largest at, engine / drc) | boost above the level change: "
+           "engine / drc |\n"
         << "|---|---|---|---|---|---|---|---|\n";
     for (const QString& line : tally.playedLines) out << line << "\n";
     if (!tally.playedWorse.isEmpty()) {
