@@ -65,33 +65,64 @@ std::vector<double> OctaveTrendDb(std::span<const double> smoothedDb, double df)
     return SmoothMagnitudeDb(smoothedDb, df, {{0, 24000, 1.0}});
 }
 
-std::pair<double, double> AutoRange(std::span<const double> smoothedDb, double df, double minHz,
-                                    std::span<const double> octaveDb) {
-    const std::vector<double> octave = octaveDb.size() == smoothedDb.size()
-                                           ? std::vector<double>(octaveDb.begin(), octaveDb.end())
-                                           : OctaveTrendDb(smoothedDb, df);
-    const double threshold = MeanLevelDb(octave, df, 200, 5000) - kPlayDistanceDb;
-    const std::size_t mid = std::min(octave.size() - 1, std::size_t(1000 / df));
-    double lo = 20, hi = 20000;
-    for (std::size_t k = mid; k >= 1; --k)
-        if (octave[k] < threshold) {
-            lo = double(k + 1) * df;
-            break;
-        }
-    for (std::size_t k = mid; k < octave.size(); ++k)
-        if (octave[k] < threshold) {
-            hi = double(k) * df;
-            break;
-        }
-    lo = std::clamp(std::max(lo, minHz), 20.0, 20000.0);
-    hi = std::clamp(hi, lo, 20000.0);
-    return {lo, hi};
+std::pair<double, double> AutoRange(std::pair<double, double> plays, double minHz) {
+    const double lo = std::clamp(std::max(plays.first, minHz), 20.0, 20000.0);
+    return {lo, std::clamp(plays.second, lo, 20000.0)};
 }
 
-std::pair<double, double> PlayingBand(std::span<const double> smoothedDb, double df) {
+namespace {
+// The level (dB) that the points of levels[first..last] at or above it hold `share` of, each
+// point weighted 1/k (equal weight per octave).
+double LevelHolding(std::span<const double> levels, std::size_t first, std::size_t last,
+                    double share) {
+    std::vector<std::pair<double, double>> points;  // level, weight
+    double total = 0;
+    for (std::size_t k = first; k <= last; ++k) {
+        points.push_back({levels[k], 1 / double(k)});
+        total += 1 / double(k);
+    }
+    if (points.empty()) return 0;
+    std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a > b; });
+    double held = 0;
+    for (const auto& [level, weight] : points) {
+        held += weight;
+        if (held >= share * total) return level;
+    }
+    return points.back().first;
+}
+}  // namespace
+
+double MedianLevelDb(std::span<const double> magDb, double df, double lo, double hi) {
+    const std::size_t first = std::max<std::size_t>(1, std::size_t(std::ceil(lo / df)));
+    const std::size_t last = std::min(magDb.size() - 1, std::size_t(std::floor(hi / df)));
+    if (magDb.size() < 2 || first > last) return MeanLevelDb(magDb, df, lo, hi);
+    return LevelHolding(magDb, first, last, 0.5);
+}
+
+double PassbandLevelDb(std::span<const double> thirdDb, double df) {
+    if (thirdDb.size() < 2) return 0;
+    const std::size_t first = std::max<std::size_t>(1, std::size_t(std::ceil(20 / df)));
+    const std::size_t last = std::max(first, std::min(thirdDb.size() - 1, std::size_t(20000 / df)));
+    // The loudest octave's level first, then the mean of the band within kPlayDistanceDb of
+    // it: a resonance narrower than an octave does not set it, a roll-off beyond it neither.
+    double octaves = 0;
+    for (std::size_t k = first; k <= last; ++k) octaves += 1 / double(k);
+    double level = LevelHolding(thirdDb, first, last, std::log(2.0) / std::max(octaves, 1e-9));
+    for (int pass = 0; pass < 4; ++pass) {
+        std::size_t lo = last + 1, hi = 0;
+        for (std::size_t k = first; k <= last; ++k)
+            if (thirdDb[k] >= level - kPlayDistanceDb) lo = std::min(lo, k), hi = k;
+        if (lo > hi) break;
+        level = MeanLevelDb(thirdDb, df, double(lo) * df, double(hi) * df);
+    }
+    return level;
+}
+
+std::pair<double, double> PlayingBand(std::span<const double> smoothedDb, double df,
+                                      double distanceDb) {
     if (smoothedDb.size() < 2) return {20, 20000};
     const std::vector<double> third = SmoothMagnitudeDb(smoothedDb, df, {{0, 24000, 1.0 / 3}});
-    const double threshold = MeanLevelDb(third, df, 200, 5000) - kPlayDistanceDb;
+    const double threshold = PassbandLevelDb(third, df) - distanceDb;
     const std::size_t first = std::max<std::size_t>(1, std::size_t(std::ceil(20 / df)));
     const std::size_t last = std::min(third.size() - 1, std::size_t(20000 / df));
     std::size_t lo = last + 1, hi = 0;
@@ -110,18 +141,23 @@ double TaperOctaves(double maxBoostDb) {
 }
 }  // namespace
 
-LiftLimit::LiftLimit(double lo, double hi, double maxBoostDb, double riseHz)
+LiftLimit::LiftLimit(double lo, double hi, double maxBoostDb, double riseHz, double outsideDb)
     : m_lo(lo),
       m_hi(hi),
       m_maxBoostDb(maxBoostDb),
+      m_outsideDb(std::min({0.0, maxBoostDb, outsideDb})),
       m_taperLo(std::max(TaperOctaves(maxBoostDb),
                          std::min(kMaxLiftRiseOctaves, std::log2(1 + std::max(riseHz, 0.0) / lo)))),
-      m_taperHi(TaperOctaves(maxBoostDb)),
+      m_taperHi(std::max(TaperOctaves(maxBoostDb),
+                         riseHz > 0 && riseHz < hi
+                             ? std::min(kMaxLiftRiseOctaves, -std::log2(1 - riseHz / hi))
+                         : riseHz > 0 ? kMaxLiftRiseOctaves
+                                      : 0.0)),
       m_fullLo(lo * std::exp2(m_taperLo)),
       m_fullHi(hi * std::exp2(-m_taperHi)) {}
 
 double LiftLimit::At(double f) const {
-    const double outside = std::min(0.0, m_maxBoostDb);
+    const double outside = m_outsideDb;
     if (!(f >= m_lo && f <= m_hi)) return outside;
     if (f >= m_fullLo && f <= m_fullHi) return m_maxBoostDb;
     const double inside =
@@ -131,7 +167,7 @@ double LiftLimit::At(double f) const {
 }
 
 std::vector<double> LiftLimit::OnGrid(std::size_t points, double df) const {
-    std::vector<double> out(points, std::min(0.0, m_maxBoostDb));
+    std::vector<double> out(points, m_outsideDb);
     if (!(df > 0)) return out;
     const std::size_t first = std::size_t(std::max(0.0, std::floor(m_lo / df)));
     for (std::size_t k = first; k < points; ++k) {

@@ -9,22 +9,23 @@
 
 namespace Platform::Aeq {
 
-// How far below its level (the mean over 200 Hz..5 kHz) a loudspeaker's response may lie
-// where it still counts as playing (dB).
+// How far below its passband level a loudspeaker's response may lie where it still counts as
+// playing (dB).
 inline constexpr double kPlayDistanceDb = 10;
 
-// Automatic correction range on a uniform axis (step df) from the smoothed magnitude (dB):
-// from 1 kHz down and up to where the level, smoothed over one octave, first falls
-// kPlayDistanceDb below its mean over 200 Hz..5 kHz; never below minHz nor above 20 kHz.
-// octaveDb, when given, is that one-octave curve (OctaveTrendDb of smoothedDb) made before.
-std::pair<double, double> AutoRange(std::span<const double> smoothedDb, double df, double minHz,
-                                    std::span<const double> octaveDb = {});
+// The automatic correction range: the band the loudspeaker plays (PlayingBand), never below
+// minHz (what the window and the filter resolve) and inside 20 Hz..20 kHz.
+std::pair<double, double> AutoRange(std::pair<double, double> plays, double minHz);
 
-// The smoothed magnitude smoothed again over one octave: the trend AutoRange and AutoBands read.
+// The smoothed magnitude smoothed again over one octave: the trend AutoBands reads.
 std::vector<double> OctaveTrendDb(std::span<const double> smoothedDb, double df);
 
 // Mean level (dB, log-frequency weighted) of magDb between lo and hi.
 double MeanLevelDb(std::span<const double> magDb, double df, double lo, double hi);
+
+// Median level (dB, equal weight per octave) of magDb between lo and hi: the level Bell
+// sections, which cannot cut broadband, correct to; a roll-off or a dip does not pull it down.
+double MedianLevelDb(std::span<const double> magDb, double df, double lo, double hi);
 
 // The automatic target level for a correction that cuts freely and boosts by at most
 // maxBoostDb: the highest level nearly every counted point of lo..hi (weight at least 0.5)
@@ -38,32 +39,43 @@ inline constexpr double kDeepDipMarginOctaves = 0.5;
 double CutLevelDb(std::span<const double> magDb, std::span<const double> weight, double df, double lo,
                   double hi, double maxBoostDb);
 
+// The level of a driver's own passband from its response smoothed over 1/3 octave (dB, uniform
+// axis of step df), whatever part of 20 Hz..20 kHz it plays: the mean level (equal weight per
+// octave) of the band within kPlayDistanceDb of it, found from the level its loudest octave
+// reaches. A subwoofer, a tweeter and a full-range box each get their own.
+double PassbandLevelDb(std::span<const double> thirdDb, double df);
+
 // The band the loudspeaker plays, on a uniform axis (step df) from the smoothed magnitude
 // (dB): from the lowest to the highest frequency where the level, smoothed over 1/3 octave,
-// comes within kPlayDistanceDb of its mean over 200 Hz..5 kHz; inside 20 Hz..20 kHz. Dips
-// between are inside it.
-std::pair<double, double> PlayingBand(std::span<const double> smoothedDb, double df);
+// comes within kPlayDistanceDb of its passband level; inside 20 Hz..20 kHz. Dips between are
+// inside it. With kPassbandDistanceDb: the passband proper, without the roll-offs at its ends.
+inline constexpr double kPassbandDistanceDb = 3;
+std::pair<double, double> PlayingBand(std::span<const double> smoothedDb, double df,
+                                      double distanceDb = kPlayDistanceDb);
 
 // The most a correction may lift at a frequency (dB): maxBoostDb inside the playing band
-// lo..hi, nothing (0 dB) outside it, rising from 0 dB at the band's ends to maxBoostDb
-// kLiftTaperOctaves inside them, in proportion to the octaves, or further in where that would
-// rise faster than kMaxLiftSlopeDb per octave (a shift of an end, read from a noisy
-// measurement, moves the lift no more than the rise's slope times the shift). At the bottom
-// the rise spans riseHz at least, up to kMaxLiftRiseOctaves: a filter cannot follow a rise
-// narrower than it resolves, and would lift below the band's end.
-// Outside its band the loudspeaker never gets more than it gets uncorrected.
+// lo..hi; outside it outsideDb, at most 0 dB (a FIR that cuts the band passes its level here),
+// so that beyond the band nothing rises, in itself nor above the band; from there at either
+// end a rise to maxBoostDb kLiftTaperOctaves inside, in proportion to the octaves, or further
+// in where that would rise faster than kMaxLiftSlopeDb per octave (a shift of an end, read
+// from a noisy measurement, moves the lift no more than the rise's slope times the shift). The
+// rise spans riseHz at least, up to kMaxLiftRiseOctaves: a filter cannot follow a rise
+// narrower than it resolves, and would lift beyond the band's end.
 inline constexpr double kLiftTaperOctaves = 1.0 / 6;
 inline constexpr double kMaxLiftSlopeDb = 48;
 inline constexpr double kMaxLiftRiseOctaves = 0.5;
 class LiftLimit {
 public:
-    LiftLimit(double lo, double hi, double maxBoostDb, double riseHz = 0);
+    LiftLimit(double lo, double hi, double maxBoostDb, double riseHz = 0, double outsideDb = 0);
     double At(double f) const;
     // At(k df) for k < points.
     std::vector<double> OnGrid(std::size_t points, double df) const;
+    // Where the lift reaches maxBoostDb: the band less the rise at either end.
+    double FullFrom() const { return m_fullLo; }
+    double FullTo() const { return m_fullHi; }
 
 private:
-    double m_lo, m_hi, m_maxBoostDb;
+    double m_lo, m_hi, m_maxBoostDb, m_outsideDb;
     double m_taperLo, m_taperHi;  // octaves of the rise at either end
     double m_fullLo, m_fullHi;    // where the rise ends
 };

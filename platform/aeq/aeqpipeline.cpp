@@ -33,6 +33,14 @@ constexpr int kRefinePasses = 2;
 constexpr double kRefineStep = 0.6;  // of the remaining error per pass
 // Periods of its lowest frequency the FIR holds where it corrects the phase.
 constexpr double kPhaseFirPeriods = 4;
+// Bell sections alone: passes of the automatic level that keep their mean over the band from
+// cutting by more than the tolerance (dB).
+constexpr int kIirLevelPasses = 3;
+constexpr double kIirLevelToleranceDb = 0.05;
+// How much further a FIR's wanted correction cuts beyond the band at most (dB).
+constexpr double kBeyondBandCutDb = 3;
+constexpr double kBeyondBandRampOctaves = 1.0 / 6;  // reached this far beyond the band
+constexpr double kBeyondBandLeastCutDb = 0.3;       // where the taps resolve the end
 
 // Weighted (1/f, equal per octave, times weight) mean of values over the bins.
 double WeightedMean(const std::vector<double>& values, const std::vector<double>& weight,
@@ -197,12 +205,13 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         }
         return w;
     };
-    auto [autoLo, autoHi] = AutoRange(res.IrCSMagn, df, fadeLo, smoothStage->octaveDb);
-    // The automatic level is not pulled down by a roll-off outside the automatic range before
-    // the FIR's limit.
-    const double levelLo = autoLo, levelHi = autoHi;
-    // Outside the band the loudspeaker plays the correction lifts nothing, whatever the range.
+    // One band: the automatic range, the automatic level and the lift limit all take the band
+    // the loudspeaker plays. Outside it the correction lifts nothing, whatever the range.
     std::tie(res.PlaysFromHz, res.PlaysToHz) = smoothStage->plays;
+    auto [autoLo, autoHi] = AutoRange(smoothStage->plays, fadeLo);
+    // The automatic level is not pulled down by a roll-off outside the band before the FIR's
+    // limit.
+    const double levelLo = autoLo, levelHi = autoHi;
     if (useFir) autoHi = std::max(autoLo, std::min(autoHi, firLimit));  // the FIR stops there
     // The automatic phase range: from the magnitude's low end, or where the FIR holds
     // kPhaseFirPeriods periods (a phase correction rings ahead of its impulse about that long),
@@ -251,37 +260,95 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     // Target and post EQ.
     // The target at the measured level; the correction works at the normalised one. The
     // automatic level lets the correction cut rather than boost; Bell sections alone cannot
-    // cut broadband, so for them it is the mean level.
+    // cut broadband, so for them it is the median level. It is read in the passband proper
+    // (within kPassbandDistanceDb of its level, dips inside included) where the correction may
+    // lift fully: the roll-offs at the band's ends do not pull the passband's level down.
+    const double riseHz = useFir ? 2 * kSampleRate / taps : 0.0;
+    const LiftLimit reach{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz};
+    double levelFrom = std::max({magnLo, levelLo, reach.FullFrom(), smoothStage->passband.first}),
+           levelTo = std::min({magnHi, levelHi, reach.FullTo(), smoothStage->passband.second});
+    if (!(levelFrom < levelTo))
+        levelFrom = std::max(magnLo, levelLo),
+        levelTo = std::max(levelFrom, std::min(magnHi, levelHi));
     const double autoLevel =
-        (useFir ? CutLevelDb(res.IrCSMagn, res.MagnCorrCurve, df, std::max(magnLo, levelLo),
-                             std::min(magnHi, levelHi), maxBoost)
-                : MeanLevelDb(res.IrCSMagn, df, std::max(magnLo, levelLo),
-                              std::max(magnLo, std::min(magnHi, levelHi)))) +
+        (useFir ? CutLevelDb(res.IrCSMagn, res.MagnCorrCurve, df, levelFrom, levelTo, maxBoost)
+                : MedianLevelDb(res.IrCSMagn, df, levelFrom, levelTo)) +
         levelDb;
-    res.TargetMagn = TargetCurveDb(in.target, freqs, autoLevel);
-    res.PostEqMagn = PostEqCurveDb(in.postEq, freqs);
-    res.TargetPostEqMagn = res.TargetMagn;
-    for (std::size_t k = 0; k < freqs.size(); ++k) res.TargetPostEqMagn[k] += res.PostEqMagn[k];
-    std::vector<double> normalisedTarget = res.TargetPostEqMagn;
-    for (double& v : normalisedTarget) v -= levelDb;
-
-    // Correction. Outside its range it keeps its mean level change when that is a cut (a
-    // FIR only), so nothing is lifted where the loudspeaker is not corrected.
+    std::vector<double> normalisedTarget, capDb, corrDb;
     double restDb = 0;
-    if (magnOn && useFir) {
-        std::vector<double> change(bins);
-        for (std::size_t k = 0; k < bins; ++k) change[k] = normalisedTarget[k] - res.IrCSMagn[k];
-        restDb = std::min(0.0, WeightedMean(change, res.MagnCorrCurve, df));
+    // Bell sections keep 0 dB beyond the band, so they must not cut the band as a whole: the
+    // automatic level rises by what the limited correction would cut on average.
+    double levelShift = 0;
+    for (int pass = 0;; ++pass) {
+        res.TargetMagn = TargetCurveDb(in.target, freqs, autoLevel + levelShift);
+        res.PostEqMagn = PostEqCurveDb(in.postEq, freqs);
+        res.TargetPostEqMagn = res.TargetMagn;
+        for (std::size_t k = 0; k < freqs.size(); ++k) res.TargetPostEqMagn[k] += res.PostEqMagn[k];
+        normalisedTarget = res.TargetPostEqMagn;
+        for (double& v : normalisedTarget) v -= levelDb;
+
+        // Correction. Outside its range it keeps its mean level change when that is a cut (a
+        // FIR only), so nothing is lifted where the loudspeaker is not corrected.
+        if (magnOn && useFir) {
+            std::vector<double> change(bins);
+            for (std::size_t k = 0; k < bins; ++k)
+                change[k] = normalisedTarget[k] - res.IrCSMagn[k];
+            restDb = std::min(0.0, WeightedMean(change, res.MagnCorrCurve, df));
+        }
+        capDb =
+            LiftLimit{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz, restDb}.OnGrid(bins, df);
+        for (std::size_t k = 0; k < bins; ++k)
+            capDb[k] = std::min(BoostCapDb(res.MagnCorrCurve[k], maxBoost, restDb), capDb[k]);
+        corrDb = MagnitudeCorrectionDb(normalisedTarget, res.IrCSMagn, res.MagnCorrCurve, maxBoost,
+                                       restDb);
+        for (std::size_t k = 0; k < bins; ++k) corrDb[k] = std::min(corrDb[k], capDb[k]);
+        if (useFir || !magnOn || in.target.Mode != 1 || pass == kIirLevelPasses) break;
+        const double cut = MeanLevelDb(corrDb, df, res.PlaysFromHz, res.PlaysToHz);
+        if (cut >= -kIirLevelToleranceDb) break;
+        levelShift -= cut;
     }
-    // The FIR's lift rises over twice what it resolves at the band's bottom.
-    const LiftLimit lift{res.PlaysFromHz, res.PlaysToHz, maxBoost,
-                         useFir ? 2 * kSampleRate / taps : 0.0};
-    std::vector<double> capDb = lift.OnGrid(bins, df);
-    for (std::size_t k = 0; k < bins; ++k)
-        capDb[k] = std::min(BoostCapDb(res.MagnCorrCurve[k], maxBoost, restDb), capDb[k]);
-    std::vector<double> corrDb =
-        MagnitudeCorrectionDb(normalisedTarget, res.IrCSMagn, res.MagnCorrCurve, maxBoost, restDb);
-    for (std::size_t k = 0; k < bins; ++k) corrDb[k] = std::min(corrDb[k], capDb[k]);
+    // The FIR's lift rises over twice what it resolves at either end of the band. Beyond the
+    // band nothing rises above the correction's level in it either: a FIR that cuts the band
+    // holds the cut there (Bell sections cannot cut broadband, and keep 0 dB; their fit is
+    // held to the lift at the FIR's level change).
+    const LiftLimit liftAtRest{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz, restDb};
+    const double bandLevelDb =
+        useFir ? MeanLevelDb(corrDb, df, res.PlaysFromHz, res.PlaysToHz) : 0.0;
+    const double outsideDb = std::min({0.0, maxBoost, restDb, bandLevelDb});
+    const LiftLimit lift{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz, outsideDb};
+    // Beyond the band a FIR cuts a little more, by kBeyondBandLeastCutDb, and beyond an end its
+    // taps do not resolve by up to what it lifts the band above the band's level: the taps
+    // smear that lift over what they resolve, and the band's end would otherwise rise above
+    // the band. A correction that lifts nothing cuts nothing there.
+    double beyondCutDb = 0;
+    if (useFir) {
+        capDb = lift.OnGrid(bins, df);
+        for (std::size_t k = 0; k < bins; ++k) {
+            capDb[k] = std::min(BoostCapDb(res.MagnCorrCurve[k], maxBoost, restDb), capDb[k]);
+            corrDb[k] = std::min(corrDb[k], capDb[k]);
+            if (freqs[k] >= res.PlaysFromHz && freqs[k] <= res.PlaysToHz)
+                beyondCutDb = std::max(beyondCutDb, corrDb[k] - outsideDb);
+        }
+        beyondCutDb = std::min(beyondCutDb, kBeyondBandCutDb);
+        // All of it where the taps resolve no finer than 1.4 times the end's own frequency, none
+        // where they resolve 0.7 times it.
+        const auto unresolved = [&](double endHz) {
+            return std::clamp(std::log2(riseHz / endHz) + 0.5, 0.0, 1.0);
+        };
+        const double least = std::min(beyondCutDb, kBeyondBandLeastCutDb);
+        const double lowCutDb = std::max(least, beyondCutDb * unresolved(res.PlaysFromHz)),
+                     highCutDb = std::max(least, beyondCutDb * unresolved(res.PlaysToHz));
+        for (std::size_t k = 0; k < bins; ++k) {
+            const double f = std::max(freqs[k], df / 2);
+            const double below = std::log2(res.PlaysFromHz / f),
+                         above = std::log2(f / res.PlaysToHz);
+            double cut = 0;
+            if (below > 0) cut = lowCutDb * std::min(1.0, below / kBeyondBandRampOctaves);
+            if (above > 0) cut = highCutDb * std::min(1.0, above / kBeyondBandRampOctaves);
+            capDb[k] -= cut;
+            corrDb[k] = std::min(corrDb[k], capDb[k]);
+        }
+    }
     const std::vector<SmoothBand> smoothBands = MakeSmoothBands(
         in.smoothMagn.BandStart(), in.smoothMagn.BandStop(), in.smoothMagn.BandOctave());
     if (magnOn) {
@@ -313,9 +380,9 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         // sit inside the range only; outside it they lift 0.5 dB at most, and where the
         // loudspeaker does not play nothing.
         for (double& w : r.weight) w = w > 0.01 ? 1.0 : 0.2;
-        r.ceilingAt = [&lift, restDb, lo = magnLo, hi = magnHi, maxBoost](double f) {
+        r.ceilingAt = [&liftAtRest, restDb, lo = magnLo, hi = magnHi, maxBoost](double f) {
             const bool inside = f >= lo && f <= hi;
-            return std::min(lift.At(f) - restDb, inside ? maxBoost : std::min(maxBoost, 0.5));
+            return std::min(liftAtRest.At(f) - restDb, inside ? maxBoost : std::min(maxBoost, 0.5));
         };
         r.minFreqHz = magnLo;
         r.maxFreqHz = magnHi;
@@ -409,7 +476,8 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         r.linearPhase = in.fir.LinearPhase;
         r.maxBoostDb = maxBoost;
         r.freqLimitHz = firLimit;
-        r.restDb = restDb;
+        // Above its limit the FIR keeps the band's level.
+        r.restDb = std::min(restDb, bandLevelDb);
         if (!kept.fit) kept.fit = std::make_shared<FirFitCache>();
         r.fitCache = kept.fit.get();
         FirDesign fir;

@@ -172,6 +172,7 @@ std::shared_ptr<const AeqSmoothStage> MakeSmoothStage(
     s.magn = s.smoother->Apply(c.IrCMagn);
     s.octaveDb = OctaveTrendDb(s.magn, df);
     s.plays = PlayingBand(s.magn, df);
+    s.passband = PlayingBand(s.magn, df, kPassbandDistanceDb);
     s.unwrap = SmoothLinear(c.IrCUnwrap, df,
                             MakeSmoothBands(in.smoothPhase.BandStart(), in.smoothPhase.BandStop(),
                                             in.smoothPhase.BandOctave()));

@@ -74,6 +74,7 @@ struct AeqSmoothStage {
     std::vector<double> magn, phase, unwrap, grpDly;  // the IrCS family, at the peak level
     std::vector<double> octaveDb;                     // magn over one octave
     std::pair<double, double> plays;                  // the band the loudspeaker plays (Hz)
+    std::pair<double, double> passband;               // its passband proper, roll-offs left out
 
     bool Matches(const AeqInputs& in, const std::shared_ptr<const AeqCutStage>& c) const {
         return cut == c && smoothMagn == in.smoothMagn && smoothPhase == in.smoothPhase;

@@ -19,6 +19,11 @@ constexpr double kSameDb = 0.1;
 // Pre-onset energy below this counts as inaudible: a mixed-phase filter needs to stay below it
 // or below drc's, whichever is higher.
 constexpr double kPreOnsetFloorDb = -40;
+// The playing-band rule: beyond the band the filter rises no more than kBeyondOverDb above its
+// mean level in the band, and a driver's passband gets the level its ripple needs within
+// kPassbandLevelDb.
+constexpr double kBeyondOverDb = 0.5;
+constexpr double kPassbandLevelDb = 1;
 
 Platform::AeqInputs BaseInputs(const std::vector<double>& samples, double maxBoostDb);
 // The inputs the FIR design below takes: BaseInputs with the range kLo..kHi typed and the taps.

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <tuple>
 
 #include "drcrun.h"
 #include "enginerun.h"
@@ -112,32 +113,102 @@ int main(int argc, char** argv) {
                 std::optional<AeqQuality::Score> d;
                 if (drc) d = AeqQuality::ScoreCorrection(sp.clean, drcTaps, range);
                 // The same score over the band the loudspeaker plays (the engine's finding),
-                // inside the scored range.
+                // the same band for both tools.
                 AeqQuality::ScoreRange played = range;
-                played.lo = std::clamp(run.results.PlaysFromHz, kLo, kHi);
-                played.hi = std::clamp(run.results.PlaysToHz, played.lo, kHi);
+                played.lo = std::clamp(run.results.PlaysFromHz, 20.0, 20000.0);
+                played.hi = std::clamp(run.results.PlaysToHz, played.lo, 20000.0);
+                // The playing-band rule: beyond the band nothing lifted, in itself or by more
+                // than kBeyondOverDb above the filter's mean in the band; a driver's passband
+                // inside the band, at the level its ripple needs (within kPassbandLevelDb).
+                const AroundBand around = FilterAroundBand(run.taps, played.lo, played.hi);
+                std::optional<AroundBand> drcAround;
+                if (drc) drcAround = FilterAroundBand(drcTaps, played.lo, played.hi);
+                {
+                    const bool given = sp.passHi > sp.passLo && sp.passLo > 0;
+                    const double level = given ? FilterMeanDb(run.taps, sp.passLo, sp.passHi) : 0;
+                    const double needed =
+                        given ? NeededLevelDb(sp.clean, sp.passLo, sp.passHi, budget) : 0;
+                    const bool covers = !given || (run.results.PlaysFromHz < sp.passLo &&
+                                                   run.results.PlaysToHz > sp.passHi);
+                    const bool holds =
+                        around.beyondDb <= 1e-9 &&
+                        std::max(around.belowOverDb, around.aboveOverDb) <= kBeyondOverDb &&
+                        covers && (!given || std::abs(level - needed) <= kPassbandLevelDb);
+                    ++tally.ruleRows;
+                    tally.ruleHeld += holds;
+                    if (!holds) tally.ruleBroken << RowName(sp.name, taps, mixed);
+                    allGood = allGood && holds;
+                    const auto over = [](double db) { return db <= -199 ? Dash() : Db(db); };
+                    tally.ruleLines
+                        << QStringLiteral("| %1 | %2–%3 | %4 | %5 | %6 / %7 | %8 | %9 | %10 |")
+                               .arg(RowName(sp.name, taps, mixed),
+                                    QString::number(run.results.PlaysFromHz, 'f', 0),
+                                    QString::number(run.results.PlaysToHz, 'f', 0),
+                                    given ? QStringLiteral("%1–%2").arg(sp.passLo).arg(sp.passHi)
+                                          : Dash(),
+                                    Marked(Db(around.beyondDb), around.beyondDb > 1e-9),
+                                    Marked(over(around.belowOverDb),
+                                           around.belowOverDb > kBeyondOverDb),
+                                    Marked(over(around.aboveOverDb),
+                                           around.aboveOverDb > kBeyondOverDb),
+                                    drcAround ? over(drcAround->belowOverDb) + " / " +
+                                                    over(drcAround->aboveOverDb)
+                                              : Dash(),
+                                    given ? Marked(Db(level),
+                                                   std::abs(level - needed) > kPassbandLevelDb) +
+                                                " / " + Db(needed)
+                                          : Dash())
+                               .arg(holds ? QStringLiteral("yes") : QStringLiteral("**no**"));
+                }
                 const AeqQuality::Score ep =
                     AeqQuality::ScoreCorrection(sp.clean, run.taps, played);
                 std::optional<AeqQuality::Score> dp;
                 if (drc) dp = AeqQuality::ScoreCorrection(sp.clean, drcTaps, played);
                 const bool playedOk = !dp || (ep.maxAllDb <= dp->maxAllDb + 1e-9 &&
                                               ep.rmsAllDb <= dp->rmsAllDb + 1e-9);
+                // And over the passband proper (within 3 dB of its level), the band's roll-offs
+                // left out.
+                AeqQuality::ScoreRange proper = range;
                 {
-                    const auto bold = [&](double ours, double theirs) {
-                        return Marked(Db(ours), dp && ours > theirs + 1e-9);
+                    const auto& r = run.results;
+                    std::tie(proper.lo, proper.hi) = Platform::Aeq::PlayingBand(
+                        r.IrCSMagn, r.ResultFreqLin[1], Platform::Aeq::kPassbandDistanceDb);
+                }
+                const AeqQuality::Score eq =
+                    AeqQuality::ScoreCorrection(sp.clean, run.taps, proper);
+                std::optional<AeqQuality::Score> dq;
+                if (drc) dq = AeqQuality::ScoreCorrection(sp.clean, drcTaps, proper);
+                const bool properOk = !dq || (eq.maxAllDb <= dq->maxAllDb + 1e-9 &&
+                                              eq.rmsAllDb <= dq->rmsAllDb + 1e-9);
+                {
+                    const auto bold = [&](double ours, double theirs, bool compared) {
+                        return Marked(Db(ours), compared && ours > theirs + 1e-9);
                     };
                     tally.playedLines
-                        << QStringLiteral("| %1 | %2–%3 | %4 / %5 | %6 | %7 | %8 |")
+                        << QStringLiteral("| %1 | %2–%3 | %4 / %5 | %6 | %7 | %8–%9 | %10 | %11 |")
                                .arg(RowName(sp.name, taps, mixed),
                                     QString::number(run.results.PlaysFromHz, 'f', 0),
                                     QString::number(run.results.PlaysToHz, 'f', 0),
-                                    bold(ep.maxAllDb, dp ? dp->maxAllDb : 0),
-                                    bold(ep.rmsAllDb, dp ? dp->rmsAllDb : 0),
+                                    bold(ep.maxAllDb, dp ? dp->maxAllDb : 0, bool(dp)),
+                                    bold(ep.rmsAllDb, dp ? dp->rmsAllDb : 0, bool(dp)),
                                     dp ? Db(dp->maxAllDb) + " / " + Db(dp->rmsAllDb) : Dash(),
                                     QString::number(ep.maxAllHz, 'f', 0) + " / " +
-                                        (dp ? QString::number(dp->maxAllHz, 'f', 0) : Dash()))
-                               .arg(Db(e.gainOverLevelDb) + " / " +
-                                    (d ? Db(d->gainOverLevelDb) : Dash()));
+                                        (dp ? QString::number(dp->maxAllHz, 'f', 0) : Dash()),
+                                    QString::number(proper.lo, 'f', 0),
+                                    QString::number(proper.hi, 'f', 0))
+                               .arg(
+                                   bold(eq.maxAllDb, dq ? dq->maxAllDb : 0, bool(dq)) + " / " +
+                                       bold(eq.rmsAllDb, dq ? dq->rmsAllDb : 0, bool(dq)) + " vs " +
+                                       (dq ? Db(dq->maxAllDb) + " / " + Db(dq->rmsAllDb) : Dash()) +
+                                       " (at " + QString::number(eq.maxAllHz, 'f', 0) + " / " +
+                                       (dq ? QString::number(dq->maxAllHz, 'f', 0) : Dash()) +
+                                       " Hz)",
+                                   Db(e.gainOverLevelDb) + " / " +
+                                       (d ? Db(d->gainOverLevelDb) : Dash()));
+                }
+                if (dq) {
+                    tally.properNotWorse += properOk;
+                    if (!properOk) tally.properWorse << RowName(sp.name, taps, mixed);
                 }
                 const bool kept = e.gainDb <= budget + 1e-6;
                 const bool allOk =
@@ -165,8 +236,8 @@ int main(int argc, char** argv) {
                         const auto nearEnd = [&](double endHz, bool isEnd) {
                             return isEnd && std::abs(std::log2(ep.maxAllHz / endHz)) <= rise;
                         };
-                        if (nearEnd(run.results.PlaysFromHz, run.results.PlaysFromHz > kLo) ||
-                            nearEnd(run.results.PlaysToHz, run.results.PlaysToHz < kHi))
+                        if (nearEnd(run.results.PlaysFromHz, run.results.PlaysFromHz > 20) ||
+                            nearEnd(run.results.PlaysToHz, run.results.PlaysToHz < 20000))
                             tally.playedWorseAtEnd << row;
                         else
                             (e.gainOverLevelDb < d->gainOverLevelDb ? tally.playedWorseElsewhere
@@ -248,6 +319,7 @@ int main(int argc, char** argv) {
         }
     }
     WritePlayingBand(out, tally);
+    WriteBandRule(out, tally);
     const SameDesign same = WriteSameDesign(out, invariance);
     allGood = allGood && same.kept == same.rows;
     WriteNoise(out, noiseLines);

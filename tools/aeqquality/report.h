@@ -36,14 +36,17 @@ struct Invariance {
 // The criteria, summed up at the end.
 struct Tally {
     int rows = 0, compared = 0, allNotWorse = 0, reachableNotWorse = 0, budgetKept = 0;
-    int playedNotWorse = 0;
+    int playedNotWorse = 0, properNotWorse = 0;
     int mixedRows = 0, preOnsetOk = 0, phaseCorrected = 0;
-    QStringList allWorse, reachableWorse, playedWorse, preOnsetWorse, noPhase;
+    QStringList allWorse, reachableWorse, playedWorse, properWorse, preOnsetWorse, noPhase;
     // Rows behind drc in the playing band: with their largest deviation at an end of the band,
     // and elsewhere (with where).
     QStringList playedWorseAtEnd, playedWorseElsewhere, playedWorseOther;
     // Every row scored over the band the loudspeaker plays.
     QStringList playedLines;
+    // The playing-band rule, row by row.
+    int ruleRows = 0, ruleHeld = 0;
+    QStringList ruleBroken, ruleLines;
 };
 
 // The equivalent-measurement rows, summed up.
@@ -56,6 +59,9 @@ struct SameDesign {
 void WriteIntro(QTextStream& out, const std::vector<Speaker>& speakers, bool useDrc);
 // Every row scored again over the band the loudspeaker plays.
 void WritePlayingBand(QTextStream& out, const Tally& tally);
+// The playing-band rule, checked on every row: nothing lifted beyond the band, in itself or
+// above the band, and a driver's passband at the level its ripple needs.
+void WriteBandRule(QTextStream& out, const Tally& tally);
 // The filter from equivalent measurements against the measurement as it is.
 SameDesign WriteSameDesign(QTextStream& out, const std::vector<Invariance>& invariance);
 void WriteNoise(QTextStream& out, const QStringList& noiseLines);

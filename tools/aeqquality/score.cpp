@@ -125,4 +125,59 @@ Score ScoreCorrection(const std::vector<double>& clean, const std::vector<double
     return s;
 }
 
+namespace {
+constexpr std::size_t kBandGrid = 65536;
+
+std::vector<double> FilterDb(const std::vector<double>& taps) {
+    return Platform::Aeq::MagnitudeDb(
+        Platform::RealFft(taps.empty() ? std::vector<double>{1.0} : taps, kBandGrid));
+}
+
+double MeanDb(const std::vector<double>& db, double df, double lo, double hi) {
+    double sum = 0, weight = 0;
+    for (std::size_t k = 1; k < db.size(); ++k) {
+        const double f = double(k) * df;
+        if (f < lo || f > hi) continue;
+        sum += db[k] / f;
+        weight += 1 / f;
+    }
+    return weight > 0 ? sum / weight : 0.0;
+}
+}  // namespace
+
+AroundBand FilterAroundBand(const std::vector<double>& taps, double lo, double hi) {
+    const std::vector<double> db = FilterDb(taps);
+    const double df = kSampleRate / double(kBandGrid);
+    AroundBand a;
+    a.inBandDb = MeanDb(db, df, lo, hi);
+    for (std::size_t k = 0; k < db.size(); ++k) {
+        const double f = double(k) * df;
+        if (f >= lo && f <= hi) continue;
+        a.beyondDb = std::max(a.beyondDb, db[k]);
+        if (f < 20 || f > 20000) continue;  // the rise above the band: where it is heard
+        double& over = f < lo ? a.belowOverDb : a.aboveOverDb;
+        if (db[k] - a.inBandDb > std::max(a.belowOverDb, a.aboveOverDb)) a.beyondOverHz = f;
+        over = std::max(over, db[k] - a.inBandDb);
+    }
+    return a;
+}
+
+double FilterMeanDb(const std::vector<double>& taps, double lo, double hi) {
+    return MeanDb(FilterDb(taps), kSampleRate / double(kBandGrid), lo, hi);
+}
+
+double NeededLevelDb(const std::vector<double>& clean, double lo, double hi, double maxBoostDb) {
+    const std::size_t n = Platform::Aeq::NextPowerOfTwo(clean.size());
+    const double df = kSampleRate / double(n);
+    const std::vector<double> db = Platform::Aeq::SmoothMagnitudeDb(
+        Platform::Aeq::MagnitudeDb(Platform::RealFft(clean, n)), df, {{0, 24000, 1.0 / 3}});
+    const double mean = MeanDb(db, df, lo, hi);
+    double lowest = 1e300;
+    for (std::size_t k = 1; k < db.size(); ++k) {
+        const double f = double(k) * df;
+        if (f >= lo && f <= hi) lowest = std::min(lowest, db[k]);
+    }
+    return std::clamp(lowest + maxBoostDb - mean, -maxBoostDb, 0.0);
+}
+
 }  // namespace AeqQuality

@@ -42,4 +42,23 @@ std::size_t MainDelay(const std::vector<double>& taps);
 Score ScoreCorrection(const std::vector<double>& clean, const std::vector<double>& taps,
                       const ScoreRange& range);
 
+// A filter's magnitude around the band a loudspeaker plays (lo..hi), 2^16-point transform:
+// its mean level in the band (equal weight per octave), its largest gain beyond the band, and
+// how far it rises beyond the band above that mean, below and above the band, inside
+// 20 Hz..20 kHz (dB).
+struct AroundBand {
+    double inBandDb = 0, beyondDb = -200, belowOverDb = -200, aboveOverDb = -200;
+    double beyondOverHz = 0;  // where it rises furthest above the band's mean
+};
+AroundBand FilterAroundBand(const std::vector<double>& taps, double lo, double hi);
+
+// A filter's mean level (dB, equal weight per octave) between lo and hi.
+double FilterMeanDb(const std::vector<double>& taps, double lo, double hi);
+
+// The level (dB) a correction that cuts freely and boosts by at most maxBoostDb needs for the
+// ripple of a loudspeaker's passband lo..hi (its response smoothed over 1/3 octave): none, or,
+// where the deepest point lies more than maxBoostDb below the mean, the rest lowered until it
+// is reached, by no more than maxBoostDb.
+double NeededLevelDb(const std::vector<double>& clean, double lo, double hi, double maxBoostDb);
+
 }  // namespace AeqQuality

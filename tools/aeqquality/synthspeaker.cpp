@@ -123,6 +123,32 @@ std::vector<Speaker> MakeSpeakers() {
                          Filter(Impulse(at), {HighPass(60, 0.7), HighPass(60, 0.9), Peak(200, 3, -6),
                                               Peak(1200, 1, 2), Peak(6000, 6, -8), LowPass(21000, 0.7)}),
                          {{1.5, 0.3, 7000}, {4.5, 0.25, 5000}, {9, 0.3, 2500}}, -50, 6));
+    // The drivers of the other channels: each keeps its passband level, with a ripple of a peak
+    // and a dip of the same size inside it.
+    const auto driver = [&](std::string name, std::string about, const std::vector<Section>& chain,
+                            Reflection reflection, unsigned seed, double passLo, double passHi) {
+        Speaker s = Finish(std::move(name), std::move(about), Filter(Impulse(at), chain),
+                           {reflection}, -60, seed);
+        s.passLo = passLo;
+        s.passHi = passHi;
+        out.push_back(std::move(s));
+    };
+    driver("subwoofer", "4th-order low-pass 90 Hz, port 22 Hz, reflection 5 ms, noise -60 dB",
+           {HighPass(22, 0.7), LowPass(90, 0.54), LowPass(90, 1.31), Peak(35, 3, 3),
+            Peak(60, 3, -3)},
+           {5, 0.3, 500}, 7, 30, 80);
+    driver("midrange", "4th-order band-pass 300 Hz-3 kHz, reflection 2 ms, noise -60 dB",
+           {HighPass(300, 0.54), HighPass(300, 1.31), LowPass(3000, 0.54), LowPass(3000, 1.31),
+            Peak(700, 3, 3), Peak(1500, 3, -3)},
+           {2, 0.3, 4000}, 8, 400, 2200);
+    driver("tweeter", "4th-order high-pass 2.5 kHz, reflection 1.5 ms, noise -60 dB",
+           {HighPass(2500, 0.54), HighPass(2500, 1.31), Peak(5000, 3, -3), Peak(10000, 3, 3),
+            LowPass(21000, 0.7)},
+           {1.5, 0.3, 12000}, 9, 3500, 16000);
+    driver("box with a broad dip",
+           "plays to 25 Hz, -14 dB dip at 90 Hz (Q 1), reflection 3 ms, noise -60 dB",
+           {HighPass(22, 0.54), HighPass(22, 1.31), Peak(90, 1, -14), LowPass(20000, 0.7)},
+           {3, 0.3, 5000}, 10, 35, 15000);
     return out;
 }
 

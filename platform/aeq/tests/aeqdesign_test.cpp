@@ -275,12 +275,12 @@ TEST(AeqCorrection, AutoRangeFindsTheUsableBand) {
         const double f = std::max(FreqOf(k), 1.0);
         db[k] = -10 * std::log10(1 + std::pow(100 / f, 8)) - 10 * std::log10(1 + std::pow(f / 10000, 8));
     }
-    const auto [lo, hi] = AutoRange(db, df, 20);
+    const auto [lo, hi] = AutoRange(PlayingBand(db, df), 20);
     EXPECT_GT(lo, 50);
     EXPECT_LT(lo, 100);
     EXPECT_GT(hi, 10000);
     EXPECT_LT(hi, 16000);
-    EXPECT_GE(AutoRange(db, df, 300).first, 300);
+    EXPECT_GE(AutoRange(PlayingBand(db, df), 300).first, 300);
 }
 
 // Dips worth holding back: a deep narrow one gets amount 0, a shallower one a whole percent; a

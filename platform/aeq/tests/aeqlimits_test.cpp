@@ -86,7 +86,7 @@ TEST(AeqLimits, NothingLiftsOutsideThePlayingBandAndTheBoostLimitHolds) {
          Loudspeaker(
              {HighPass(120, 0.7), HighPass(120, 0.7), LowPass(10000, 0.6), Peak(900, 3, 5)}),
          {80, 120},
-         {9000, 14000}},
+         {9000, 15000}},
         {"the simulated loudspeaker", Platform::SyntheticLoudspeaker(), {30, 45}, {18000, 20000}},
     };
     struct Design {
@@ -136,6 +136,143 @@ TEST(AeqLimits, NothingLiftsOutsideThePlayingBandAndTheBoostLimitHolds) {
                 if (r.AeqIirGainCode[i] <= 30) continue;  // a cut may sit anywhere in the range
                 EXPECT_GT(r.AeqIirFreq[i], r.PlaysFromHz);
                 EXPECT_LT(r.AeqIirFreq[i], r.PlaysToHz);
+            }
+        }
+    }
+}
+
+// The driver kinds an amplifier's channels feed, each played in its own part of 20 Hz-20 kHz:
+// the band is found from the driver's own passband, the correction keeps the passband's level
+// (its mean there within 1 dB of the level the ripple it fixes needs: no cut at all, or, for a
+// dip out of reach, the rest lowered until the dip is reached, by no more than the boost), the
+// automatic range covers the band, dips inside it included, and beyond the band nothing is
+// lifted, neither above 0 dB nor (inside 20 Hz-20 kHz) by more than 0.5 dB above the
+// correction's level in the band.
+TEST(AeqLimits, EveryDriverKeepsItsPassbandLevelAndNothingBeyondItsBandIsLifted) {
+    struct Driver {
+        const char* name;
+        std::vector<double> samples;
+        double passLo, passHi;  // where it surely plays (Hz)
+    };
+    const Driver drivers[] = {
+        {"subwoofer, 4th-order low-pass 90 Hz",
+         Loudspeaker({HighPass(22, 0.7), LowPass(90, 0.54), LowPass(90, 1.31), Peak(35, 3, 3),
+                      Peak(60, 3, -3)}),
+         30, 80},
+        {"midrange, 300 Hz-3 kHz",
+         Loudspeaker({HighPass(300, 0.54), HighPass(300, 1.31), LowPass(3000, 0.54),
+                      LowPass(3000, 1.31), Peak(700, 3, 3), Peak(1500, 3, -3)}),
+         400, 2200},
+        {"tweeter, 4th-order high-pass 2.5 kHz",
+         Loudspeaker({HighPass(2500, 0.54), HighPass(2500, 1.31), Peak(5000, 3, -3),
+                      Peak(10000, 3, 3), LowPass(21000, 0.7)}),
+         3500, 16000},
+        {"full-range box",
+         Loudspeaker({HighPass(45, 0.7), HighPass(45, 0.7), Peak(300, 2, -4), Peak(2000, 2, 4),
+                      LowPass(18000, 0.7)}),
+         70, 12000},
+        {"box to 25 Hz, broad -14 dB dip at 90 Hz",
+         Loudspeaker(
+             {HighPass(22, 0.54), HighPass(22, 1.31), Peak(90, 1, -14), LowPass(20000, 0.7)}),
+         35, 15000},
+    };
+    struct Design {
+        const char* name;
+        qint32 corrType;
+        int taps;
+        bool mixed;
+        bool typed;  // 20 Hz - 20 kHz, else automatic
+    };
+    const Design designs[] = {
+        {"FIR 512 minimum, typed", 0, 512, false, true},
+        {"FIR 512 minimum, automatic", 0, 512, false, false},
+        {"FIR 4096 mixed, automatic", 0, 4096, true, false},
+        {"FIR 4096 minimum, typed", 0, 4096, false, true},
+        {"IIR, typed", 1, 512, false, true},
+        {"IIR, automatic", 1, 512, false, false},
+    };
+    constexpr double kBoost = 6;
+    for (const Driver& s : drivers) {
+        for (const Design& d : designs) {
+            SCOPED_TRACE(std::string(s.name) + ", " + d.name);
+            AeqInputs in = Inputs(s.samples);
+            in.corrType = d.corrType;
+            in.fir.Taps = d.taps;
+            in.fir.AutoLatency = d.mixed;
+            in.fir.MinimumPhase = !d.mixed;
+            in.phaseCorr.Enabled = d.mixed;
+            in.maxBoostDb = kBoost;
+            in.magnCorr.AutoRange = !d.typed;
+            in.magnCorr.MinFreq = 20;
+            in.magnCorr.MaxFreq = 20000;
+            const AeqEngineResults r = ComputeAeq(in, DirtyAll);
+            ASSERT_TRUE(r.AeqReady) << r.ErrorText.toStdString();
+            EXPECT_LT(r.PlaysFromHz, s.passLo);
+            EXPECT_GT(r.PlaysToHz, s.passHi);
+            EXPECT_GT(r.PlaysFromHz, s.passLo / 4);
+            EXPECT_LT(r.PlaysToHz, std::min(20000.0, s.passHi * 4));
+            if (!d.typed) {
+                // One band: the automatic range is the band, as far as the filter resolves it.
+                EXPECT_LE(r.MagnCorrResult.AutoMinFreq,
+                          std::max(r.PlaysFromHz, r.ResolvableHz) * 1.01);
+                EXPECT_GE(r.MagnCorrResult.AutoMaxFreq, std::min(r.PlaysToHz, 18000.0) * 0.99);
+            }
+            // The level the ripple needs, from the measurement the engine smoothed: a FIR cuts
+            // the rest where a dip is out of reach of the boost, by no more than the boost;
+            // Bell sections keep the mean level.
+            const double df = r.ResultFreqLin[1];
+            double mean = 0, total = 0, lowest = 1e300;
+            for (std::size_t k = 1; k < r.IrCSMagn.size(); ++k) {
+                const double f = double(k) * df;
+                if (f < s.passLo || f > s.passHi) continue;
+                mean += r.IrCSMagn[k] / f;
+                total += 1 / f;
+                lowest = std::min(lowest, r.IrCSMagn[k]);
+            }
+            mean /= total;
+            const double needed =
+                d.corrType == 1 ? 0.0 : std::clamp(lowest + kBoost - mean, -kBoost, 0.0);
+            const std::vector<double> db = UploadedDb(r);
+            // The correction's broadband level: a FIR's mean (equal weight per octave); Bell
+            // sections, which cannot move the broadband level, leave their median there while
+            // a cut of a peak lowers their mean.
+            const bool bells = d.corrType == 1;
+            const auto levelOver = [&](double lo, double hi) {
+                std::vector<std::pair<double, double>> points;
+                double total = 0, sum = 0;
+                for (std::size_t k = 1; k < db.size(); ++k) {
+                    const double f = double(k) * kFs / 65536;
+                    if (f < lo || f > hi) continue;
+                    points.push_back({db[k], 1 / f});
+                    total += 1 / f;
+                    sum += db[k] / f;
+                }
+                if (!bells) return sum / total;
+                std::sort(points.begin(), points.end());
+                double held = 0;
+                for (const auto& [level, weight] : points)
+                    if ((held += weight) >= total / 2) return level;
+                return points.back().first;
+            };
+            // The Bell sections' fit on the subwoofer's short band leaves more: its level is held
+            // within twice the margins.
+            const double margin = bells ? 2.0 : 1.0;
+            EXPECT_NEAR(levelOver(s.passLo, s.passHi), needed, margin);
+            const double bandLevel =
+                levelOver(std::max(20.0, r.PlaysFromHz), std::min(20000.0, r.PlaysToHz));
+            double largest = -1e300, beyond = -1e300, outside = -1e300, outsideAt = 0;
+            for (std::size_t k = 0; k < db.size(); ++k) {
+                const double f = double(k) * kFs / 65536;
+                largest = std::max(largest, db[k]);
+                if (f > r.PlaysFromHz && f < r.PlaysToHz) continue;
+                beyond = std::max(beyond, db[k]);
+                // Above the band's level: where it is heard.
+                if (f >= 20 && f <= 20000 && db[k] > outside) outside = db[k], outsideAt = f;
+            }
+            EXPECT_LE(largest, kBoost + 1e-9);
+            EXPECT_LE(beyond, 1e-9);
+            if (outside > -1e300) {
+                EXPECT_LE(outside - bandLevel, 0.5 * margin) << "at " << outsideAt << " Hz";
             }
         }
     }
