@@ -1,10 +1,10 @@
 #include "platform/aeq/aeqiir.h"
 
+#include "platform/aeq/aeqresponse.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
-
-#include "platform/aeq/aeqresponse.h"
 
 namespace Platform::Aeq {
 namespace {
@@ -46,29 +46,17 @@ struct Fitter {
                 IirSection t = s;
                 t.freq = std::clamp(int(std::lround(s.freq * m)), minFreq, maxFreq);
                 const double c = Cost(t, residual, fixedDb);
-                if (c < best) {
-                    best = c;
-                    s = t;
-                    improved = true;
-                }
+                if (c < best) { best = c; s = t; improved = true; }
             }
             for (int d : {1, -1, 4, -4}) {
                 IirSection t = s;
                 t.gainCode = std::clamp(s.gainCode + d, minCode, maxCode);
                 const double c = Cost(t, residual, fixedDb);
-                if (c < best) {
-                    best = c;
-                    s = t;
-                    improved = true;
-                }
+                if (c < best) { best = c; s = t; improved = true; }
                 t = s;
                 t.qCode = std::clamp(s.qCode + d, 0, kMaxQCode);
                 const double cq = Cost(t, residual, fixedDb);
-                if (cq < best) {
-                    best = cq;
-                    s = t;
-                    improved = true;
-                }
+                if (cq < best) { best = cq; s = t; improved = true; }
             }
             if (!improved) break;
         }
@@ -94,8 +82,7 @@ std::vector<double> LogGrid(int pointsPerOctave) {
 
 std::vector<double> SectionsDb(const std::vector<IirSection>& s, std::span<const double> freqs) {
     std::vector<BellBand> bands;
-    for (const IirSection& x : s)
-        bands.push_back({double(x.freq), GainDb(x.gainCode), BellQ(x.qCode)});
+    for (const IirSection& x : s) bands.push_back({double(x.freq), GainDb(x.gainCode), BellQ(x.qCode)});
     return BellBandsDb(bands, freqs);
 }
 
