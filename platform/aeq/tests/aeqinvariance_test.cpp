@@ -251,8 +251,9 @@ TEST(AeqInvariance, EquivalentMeasurementsGiveTheSameFilter) {
 }
 
 // A room whose loudest arrival is not its first and whose clap leaves the bass more than 10 dB
-// below the level: in mixed phase its excess phase is corrected (as far as the room allows)
-// while the corrected room stays below -40 dB before the sound, at both lengths; a
+// below the level: in mixed phase the corrected room stays below -40 dB before the sound, at
+// both lengths, and the results say how little of its excess phase, seen through a
+// frequency-dependent window, is corrected (no third-octave band of it much); a
 // minimum-phase filter adds nothing before the sound. Either keeps the boost limit and lifts
 // nothing below the band the measurement plays, although the range starts lower.
 TEST(AeqRoom, MixedPhaseCorrectsTheRoomQuietlyBeforeTheSound) {
@@ -264,7 +265,7 @@ TEST(AeqRoom, MixedPhaseCorrectsTheRoomQuietlyBeforeTheSound) {
             SCOPED_TRACE(std::to_string(taps) + (mixed ? " taps, mixed" : " taps, minimum"));
             const AeqEngineResults r = DesignResults(x, taps, mixed);
             if (mixed) {
-                EXPECT_GT(r.PhaseCorrUpToHz, 0);
+                EXPECT_LT(r.PhaseCorrUpToHz, 1000);
                 EXPECT_LT(PreOnsetDb(x, r.AeqFirTaps), -40);
             } else {
                 EXPECT_LT(PreOnsetDb(x, r.AeqFirTaps), ownDb + 3);
@@ -373,7 +374,8 @@ TEST(AeqPhase, MixedPhaseAlignsWooferAndTweeter) {
         SCOPED_TRACE(std::to_string(taps) + " taps");
         const AeqEngineResults mixed = DesignResults(measured, taps, true);
         const AeqEngineResults minimum = DesignResults(measured, taps, false);
-        EXPECT_EQ(mixed.PhaseCorrUpToHz, 20000);
+        EXPECT_GT(mixed.PhaseCorrUpToHz, 8000);  // measured: over the band aligned
+        EXPECT_LE(mixed.PhaseCorrUpToHz, 20000);
         const double minimumMs = ExcessDelaySpreadMs(clean, minimum.AeqFirTaps, 500, 8000);
         const double mixedMs = ExcessDelaySpreadMs(clean, mixed.AeqFirTaps, 500, 8000);
         EXPECT_GT(minimumMs, 0.4);
