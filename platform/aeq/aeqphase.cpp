@@ -26,6 +26,9 @@ constexpr int kDesignAttempts = 4;
 // The filter before the fit is held this much quieter (dB) than the limit, so the fitted one
 // seldom rings where it did not.
 constexpr double kPredictionMarginDb = 2;
+// A window whose whole excess phase the filter before the fit predicts within this much (dB)
+// above the limit is designed whole and checked, ahead of a smaller amount.
+constexpr double kBorderDb = 1;
 // A smaller amount tried after a design rang is designed only when its filter before the fit
 // comes within this much (dB) of the limit: a design's pre-onset energy stays within a few dB
 // of that filter's.
@@ -265,13 +268,11 @@ PhaseReach MeasurePhaseReach(const std::vector<double>& judged, const Spectrum& 
     PhaseReach out;
     const std::size_t bins = n / 2 + 1;
     const double df = kSampleRate / double(n);
-    if (judged.size() != bins || correction.size() != bins || !(hi > lo) || !(lo > 0))
-        return out;
+    if (judged.size() != bins || correction.size() != bins || !(hi > lo) || !(lo > 0)) return out;
     // The correction's own excess phase, its latency taken out.
     std::vector<double> magnitude(bins);
     for (std::size_t k = 0; k < bins; ++k) magnitude[k] = std::abs(correction[k]);
-    const std::vector<double> minPhase =
-        UnwrapPhase(PhaseRad(MinimumPhaseSpectrum(magnitude, n)));
+    const std::vector<double> minPhase = UnwrapPhase(PhaseRad(MinimumPhaseSpectrum(magnitude, n)));
     std::vector<double> left = UnwrapPhase(PhaseRad(correction));
     for (std::size_t k = 0; k < bins; ++k)
         left[k] += judged[k] - minPhase[k] + 2 * kPi * double(k) * latency / double(n);
@@ -453,6 +454,11 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
     const double fixedLatencyMs = r.latencyMs;
     std::size_t window = 0;
     double amount = 0, latencyMs = fixedLatencyMs;
+    // The whole excess phase of a window whose filter before the fit comes near the limit: the
+    // prediction's margin would decide it, where a little more noise moves the prediction by
+    // as much; its design decides instead (a smaller amount often rings more than the whole).
+    std::size_t border = excessThrough.size();
+    double borderDb = kMaxPreOnsetDb + kBorderDb, borderLatencyMs = fixedLatencyMs;
     for (std::size_t i = 0; i < excessThrough.size() && amount < 1; ++i) {
         if (stop()) {
             out.cancelled = true;
@@ -460,7 +466,10 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
         }
         r.latencyMs = fixedLatencyMs;
         double quietAmount = 0;
-        if (predictedQuiet(i, 1, autoLatency)) {
+        const double fullDb = predictedPreOnset(i, 1, autoLatency);
+        if (fullDb > kMaxPreOnsetDb - kPredictionMarginDb && fullDb <= borderDb)
+            border = i, borderDb = fullDb, borderLatencyMs = r.latencyMs;
+        if (fullDb <= kMaxPreOnsetDb - kPredictionMarginDb) {
             quietAmount = 1;
         } else if (predictedQuiet(i, kMinPhaseAmount, false)) {
             double lo = kMinPhaseAmount, hi = 1;
@@ -476,24 +485,33 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
     // The choice designed quickly (windowed) and, when that stays quiet, in full (the
     // least-squares fit, kept when it stays quiet too); while the quick design rings, a smaller
     // amount.
+    const auto designed = [&](std::size_t w, double a) {
+        correct(w, a);
+        r.leastSquares = false;
+        FirDesign quick = DesignFir(r);
+        if (!quiet(quick.taps)) return false;
+        r.leastSquares = true;
+        FirDesign fitted = FitFir(r, quick);
+        if (quiet(fitted.taps)) quick = std::move(fitted);
+        out.design = std::move(quick);
+        out.phaseWeight = weight;
+        out.upToHz = in.upToHz;
+        out.amount = a;
+        out.share = kPhaseShares[w];
+        return true;
+    };
+    bool found = false;
+    if (amount < 1 && border < excessThrough.size() && !stop()) {
+        r.latencyMs = borderLatencyMs;
+        found = designed(border, 1);
+    }
     r.latencyMs = latencyMs;
-    for (int attempt = 0; amount >= kMinPhaseAmount && attempt < kDesignAttempts && !stop();
+    for (int attempt = 0;
+         !found && amount >= kMinPhaseAmount && attempt < kDesignAttempts && !stop();
          ++attempt, amount *= 0.8) {
         if (attempt > 0 && predictedPreOnset(window, amount, false) > kMaxPreOnsetDb + kHopelessDb)
             continue;
-        correct(window, amount);
-        r.leastSquares = false;
-        FirDesign designed = DesignFir(r);
-        if (!quiet(designed.taps)) continue;
-        r.leastSquares = true;
-        FirDesign fitted = FitFir(r, designed);
-        if (quiet(fitted.taps)) designed = std::move(fitted);
-        out.design = std::move(designed);
-        out.phaseWeight = weight;
-        out.upToHz = in.upToHz;
-        out.amount = amount;
-        out.share = kPhaseShares[window];
-        break;
+        found = designed(window, amount);
     }
     if (stop()) {
         out.cancelled = true;

@@ -383,3 +383,54 @@ TEST(AeqPhase, MixedPhaseAlignsWooferAndTweeter) {
         EXPECT_LT(PreOnsetDb(clean, mixed.AeqFirTaps), -40);
     }
 }
+
+// Noise of 0.1 % of the peak, which nobody hears, does not change the mixed-phase decision:
+// on a two-way box whose whole excess phase, at 512 taps, lands near the pre-ring limit (the
+// woofer's box and breakup, the tweeter inverted and two samples late, a floor reflection), the
+// same amount of it is corrected, as far up, with or without it.
+TEST(AeqPhase, MixedPhaseDecisionStaysWithALittleMoreNoise) {
+    const std::size_t at = 4800;
+    std::vector<double> woofer(48000, 0.0), tweeter(48000, 0.0);
+    woofer[at] = 1;
+    tweeter[at + 2] = 1;
+    woofer = Filtered(std::move(woofer), {HighPass(55, 1.1), HighShelf(500, 6), Peak(1800, 4, 5),
+                                          LowPass(2200, 0.7), Peak(180, 2, -3)});
+    tweeter = Filtered(std::move(tweeter), {HighPass(2200, 0.7), Peak(12000, 3, 3),
+                                            LowPass(21000, 0.7), HighShelf(500, 2)});
+    std::vector<double> box(48000);
+    for (std::size_t i = 0; i < box.size(); ++i) box[i] = 0.5 * (woofer[i] - tweeter[i]);
+    const std::vector<double> dull = Filtered(box, {LowPass(6000, 0.7)});
+    for (std::size_t i = box.size() - 1; i >= 192; --i) box[i] += 0.4 * dull[i - 192];
+    double peak = 0;
+    for (double v : box) peak = std::max(peak, std::abs(v));
+    const std::vector<double> measured = WithNoise(box, 1e-3 * peak, 1);
+    const std::vector<double> noisier = WithNoise(measured, 1e-3 * peak, 77);
+    const auto design = [](const std::vector<double>& x) {
+        AeqInputs in;
+        auto ir = std::make_shared<AeqIrData>();
+        Aeq::SamplesToResponse(x, ir->freq, ir->magnDb, ir->phaseDeg);
+        in.ir = ir;
+        in.irCut.AutoWindow = true;
+        in.target.Mode = 1;
+        in.smoothMagn.SetBandOctave({1.0 / 6});
+        in.smoothPhase.SetBandOctave({1.0 / 3});
+        in.magnCorr.AutoRange = false;
+        in.magnCorr.MinFreq = 60;
+        in.magnCorr.MaxFreq = 16000;
+        in.maxBoostDb = 6;
+        in.fir.Taps = 512;
+        in.fir.AutoLatency = true;
+        in.fir.MinimumPhase = false;
+        in.phaseCorr.Enabled = true;
+        const AeqEngineResults r = ComputeAeq(in, DirtyAll);
+        EXPECT_TRUE(r.AeqReady) << r.ErrorText.toStdString();
+        return r;
+    };
+    const AeqEngineResults a = design(measured), b = design(noisier);
+    const auto amount = [](const AeqEngineResults& r) {
+        return *std::max_element(r.PhaseCorrCurve.begin(), r.PhaseCorrCurve.end());
+    };
+    EXPECT_NEAR(amount(a), amount(b), 0.1);
+    EXPECT_GT(amount(a), 0);
+    EXPECT_EQ(a.PhaseCorrUpToHz, b.PhaseCorrUpToHz);
+}

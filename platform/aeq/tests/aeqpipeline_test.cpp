@@ -91,7 +91,7 @@ TEST(AeqPipeline, PhaseCorrectionFlattensTheGroupDelay) {
     const std::size_t k = std::size_t(1000 / r.ResultFreqLin[1]);
     EXPECT_NEAR(r.IrCEqGrpDly[k], 40.0, 0.05);
     EXPECT_NEAR(r.IrCEqMagn[k], r.IrCMagn[k], 0.2);  // the magnitude stays flat
-    EXPECT_GT(r.PhaseCorrUpToHz, 2000);  // measured: past the all-pass it flattens
+    EXPECT_GT(r.PhaseCorrUpToHz, 2000);              // measured: past the all-pass it flattens
 }
 
 // The correction's curve and impulse are those of the taps that go to the device, on a
