@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
+#include <thread>
 
 #include "drcrun.h"
 #include "enginerun.h"
@@ -194,24 +196,80 @@ void CorrectionOnlyAgainstFullDesign(benchmark::State& state, bool mixed, bool b
     TimeCorrectionOnly(state, in, band);
 }
 
+// The inputs of a design on the quality set as the quality tool makes it (automatic window, range
+// 60 Hz..16 kHz typed), or on the 1 s capture when the IR argument is -1; minimum phase, or
+// mixed phase with the automatic latency. False (the run skipped) when the IR is missing.
+bool DesignInputs(benchmark::State& state, bool mixed, AeqInputs& in) {
+    static const std::vector<AeqQuality::Speaker> set = QualitySet();
+    if (state.range(0) < 0) {
+        auto ir = std::make_shared<AeqIrData>();
+        Aeq::SamplesToResponse(OneSecondCapture(), ir->freq, ir->magnDb, ir->phaseDeg);
+        in.ir = ir;
+        in.target.Mode = 1;
+        in.smoothMagn.SetBandOctave({1.0 / 6});
+        in.fir.Taps = int(state.range(1));
+        state.SetLabel("1 s capture");
+    } else if (std::size_t(state.range(0)) < set.size()) {
+        const AeqQuality::Speaker& sp = set[std::size_t(state.range(0))];
+        state.SetLabel(sp.name);
+        in = QualityInputs(sp, int(state.range(1)));
+    } else {
+        state.SkipWithError("the room measurement is missing");
+        return false;
+    }
+    in.fir.AutoLatency = mixed;
+    in.fir.MinimumPhase = !mixed;
+    in.phaseCorr.Enabled = mixed;
+    return true;
+}
+
 // The same on every IR of the quality set, as the quality tool designs it (automatic window,
 // range 60 Hz..16 kHz typed; minimum phase, or mixed phase with the automatic latency).
 // Arguments: the IR, the taps. Counters as above, and phase_up_to_hz: how far the mixed-phase
 // design corrected the phase after the change (0: it fell back to minimum phase).
 void CorrectionOnlyOnTheQualitySet(benchmark::State& state, bool mixed, bool band) {
-    static const std::vector<AeqQuality::Speaker> set = QualitySet();
-    if (std::size_t(state.range(0)) >= set.size()) {
-        state.SkipWithError("the room measurement is missing");
-        return;
-    }
-    const AeqQuality::Speaker& sp = set[std::size_t(state.range(0))];
-    state.SetLabel(sp.name);
-    AeqInputs in = QualityInputs(sp, int(state.range(1)));
-    in.fir.AutoLatency = mixed;
-    in.fir.MinimumPhase = !mixed;
-    in.phaseCorr.Enabled = mixed;
+    AeqInputs in;
+    if (!DesignInputs(state, mixed, in)) return;
     const double upTo = TimeCorrectionOnly(state, in, band);
     if (mixed) state.counters["phase_up_to_hz"] = upTo;
+}
+
+// As the program holds its results: the engine keeps the last delivered result while it computes
+// the next one, so neither design finds the previous one's memory freed. A design from nothing
+// (the last result held) against a change of the boost limit (the design's result held), each
+// run on a worker thread as the engine's are. Arguments: the IR of the quality set (-1: the 1 s
+// capture), the taps.
+// The allocator is set as the engine sets it (AEQ_BENCH_FRESH_MEMORY set: left as it is).
+// Counters: full_ms, correction_ms, share.
+void CorrectionOnlyWhileTheLastResultIsHeld(benchmark::State& state, bool mixed) {
+    AeqInputs in;
+    if (!DesignInputs(state, mixed, in)) return;
+    if (std::getenv("AEQ_BENCH_FRESH_MEMORY") == nullptr) AeqEngine::KeepDesignMemory();
+    double full = 0, correction = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        std::thread worker([&] {
+            AeqStageCache first, cache;
+            in.maxBoostDb = 6;
+            AeqEngineResults last = ComputeAeq(in, DirtyAll, {}, &first);
+            in.maxBoostDb = 5;
+            double start = ThreadCpuSeconds();
+            AeqEngineResults next = ComputeAeq(in, DirtyAll, {}, &cache);
+            full += ThreadCpuSeconds() - start;
+            last = std::move(next);
+            in.maxBoostDb = 6;
+            start = ThreadCpuSeconds();
+            next = ComputeAeq(in, DirtyCorrection, {}, &cache);
+            correction += ThreadCpuSeconds() - start;
+            benchmark::DoNotOptimize(last);
+            benchmark::DoNotOptimize(next);
+        });
+        worker.join();
+        ++runs;
+    }
+    state.counters["full_ms"] = full / runs * 1000;
+    state.counters["correction_ms"] = correction / runs * 1000;
+    state.counters["share"] = correction / full;
 }
 }  // namespace
 
@@ -249,6 +307,14 @@ BENCHMARK_CAPTURE(CorrectionOnlyOnTheQualitySet, minimum_phase_band, false, true
     ->Iterations(3);
 BENCHMARK_CAPTURE(CorrectionOnlyOnTheQualitySet, mixed_phase_band, true, true)
     ->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {512, 4096}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(CorrectionOnlyWhileTheLastResultIsHeld, minimum_phase, false)
+    ->ArgsProduct({benchmark::CreateDenseRange(-1, 6, 1), {512, 4096}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(CorrectionOnlyWhileTheLastResultIsHeld, mixed_phase, true)
+    ->ArgsProduct({benchmark::CreateDenseRange(-1, 6, 1), {512, 4096}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(EngineAgainstDrc)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(3);

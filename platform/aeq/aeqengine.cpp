@@ -5,11 +5,28 @@
 #include <QMetaObject>
 
 #include <exception>
+#include <mutex>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace Platform {
 
+void AeqEngine::KeepDesignMemory() {
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Arrays up to 64 MiB from the heap instead of their own mappings, and freed memory
+        // returned to the system only beyond 512 MiB.
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    });
+#endif
+}
+
 AeqEngine::AeqEngine(QObject* parent)
     : QObject(parent), m_results(std::make_shared<AeqEngineResults>()) {
+    KeepDesignMemory();
     m_worker = std::thread([this] { WorkerLoop(); });
 }
 

@@ -33,6 +33,11 @@ class AeqEngine : public QObject {
 public:
     explicit AeqEngine(QObject* parent = nullptr);
     ~AeqEngine() override;
+    // Tells the allocator to keep the memory a design frees for the next one: each design
+    // fills arrays of hundreds of kilobytes, and while the last result is held, fresh pages
+    // for them (faulted in and cleared) cost about as much as the computation. The engine
+    // sets it when it is made; once set it holds for the process.
+    static void KeepDesignMemory();
 
     // The engine settings and the nine bound objects (null ones are left as they are).
     qint32 SetParamSet(AeqParamSet& p);

@@ -186,7 +186,37 @@ void HoldIirLimits(std::vector<IirSection>& s, const IirFitRequest& r) {
     }
 }
 
-IirFit FitIir(const IirFitRequest& r) {
+namespace {
+// The request on a grid that also covers 1 Hz..24 kHz beyond its own points (weight 0 there):
+// a section's skirt far outside the fitted points still counts against the limits, which the
+// sections must hold everywhere.
+IirFitRequest WithOuterPoints(const IirFitRequest& r) {
+    constexpr double kLowest = 1, kHighest = 24000, kStep = 1.0 / 12;  // octaves
+    if (r.freqs.empty()) return r;
+    IirFitRequest x = r;
+    x.freqs.clear();
+    x.wantedDb.clear();
+    x.weight.clear();
+    for (double f = r.freqs.front() * std::exp2(-kStep); f > kLowest; f *= std::exp2(-kStep))
+        x.freqs.push_back(f);
+    std::reverse(x.freqs.begin(), x.freqs.end());
+    x.wantedDb.assign(x.freqs.size(), 0.0);
+    x.weight.assign(x.freqs.size(), 0.0);
+    x.freqs.insert(x.freqs.end(), r.freqs.begin(), r.freqs.end());
+    x.wantedDb.insert(x.wantedDb.end(), r.wantedDb.begin(), r.wantedDb.end());
+    x.weight.insert(x.weight.end(), r.weight.begin(), r.weight.end());
+    for (double f = r.freqs.back() * std::exp2(kStep); f < kHighest; f *= std::exp2(kStep)) {
+        x.freqs.push_back(f);
+        x.wantedDb.push_back(0.0);
+        x.weight.push_back(0.0);
+    }
+    return x;
+}
+}  // namespace
+
+IirFit FitIir(const IirFitRequest& request) {
+    const IirFitRequest x = WithOuterPoints(request);
+    const IirFitRequest& r = x;
     const double lo = std::max(-15.0, std::min(r.minGainDb, r.maxGainDb));
     const double hi = std::min(15.0, std::max(r.minGainDb, r.maxGainDb));
     const int minFreq =
@@ -211,61 +241,171 @@ IirFit FitIir(const IirFitRequest& r) {
     out.rmsBeforeDb = WeightedRms(r.wantedDb, r.weight);
     double current = out.rmsBeforeDb;
     const int count = std::clamp(r.count, 0, 50);
-    for (int s = 0; s < count; ++s) {
-        const std::vector<double> residual = residualOf(fitted);
-        // Start points: the largest weighted residual lobes, each tried; the best one stays.
-        std::vector<std::size_t> peaks;
-        for (std::size_t k = 0; k < n; ++k) {
-            const double v = r.weight[k] * std::abs(residual[k]);
-            const double prev = k > 0 ? r.weight[k - 1] * std::abs(residual[k - 1]) : 0.0;
-            const double next = k + 1 < n ? r.weight[k + 1] * std::abs(residual[k + 1]) : 0.0;
-            const bool inside = r.freqs[k] >= minFreq && r.freqs[k] <= maxFreq;
-            if (inside && v >= 0.25 && v >= prev && v > next) peaks.push_back(k);
+    // Sections are added one at a time, each where it lowers the error most.
+    const auto grow = [&] {
+        fitted = SectionsDb(out.sections, r.freqs);
+        current = WeightedRms(residualOf(fitted), r.weight);
+        for (int s = int(out.sections.size()); s < count; ++s) {
+            const std::vector<double> residual = residualOf(fitted);
+            // Start points: the largest weighted residual lobes, each tried; the best one stays.
+            std::vector<std::size_t> peaks;
+            for (std::size_t k = 0; k < n; ++k) {
+                const double v = r.weight[k] * std::abs(residual[k]);
+                const double prev = k > 0 ? r.weight[k - 1] * std::abs(residual[k - 1]) : 0.0;
+                const double next = k + 1 < n ? r.weight[k + 1] * std::abs(residual[k + 1]) : 0.0;
+                const bool inside = r.freqs[k] >= minFreq && r.freqs[k] <= maxFreq;
+                if (inside && v >= 0.25 && v >= prev && v > next) peaks.push_back(k);
+            }
+            std::sort(peaks.begin(), peaks.end(), [&](std::size_t x, std::size_t y) {
+                return r.weight[x] * std::abs(residual[x]) > r.weight[y] * std::abs(residual[y]);
+            });
+            if (peaks.size() > 4) peaks.resize(4);
+            if (peaks.empty()) break;
+            double rms = 1e300;
+            IirSection section;
+            std::vector<double> trial;
+            for (std::size_t peak : peaks) {
+                std::size_t a = peak, b = peak;
+                const double half = residual[peak] / 2;
+                while (a > 0 && residual[a - 1] * half > half * half) --a;
+                while (b + 1 < n && residual[b + 1] * half > half * half) ++b;
+                const double octaves = std::max(std::log2(r.freqs[b] / r.freqs[a]), 0.05);
+                IirSection start;
+                start.freq = std::clamp(int(std::lround(r.freqs[peak])), minFreq, maxFreq);
+                start.gainCode =
+                    std::clamp(NearestGainCode(residual[peak]), fit.minCode, fit.maxCode);
+                start.qCode =
+                    NearestQCode(std::sqrt(std::exp2(octaves)) / (std::exp2(octaves) - 1));
+                const IirSection candidate = fit.Refine(start, residual, fitted);
+                std::vector<double> sum = fitted;
+                const std::vector<double> db = SectionDb(candidate, r.freqs);
+                for (std::size_t k = 0; k < n; ++k) sum[k] += db[k];
+                const double e = WeightedRms(residualOf(sum), r.weight);
+                if (e < rms) {
+                    rms = e;
+                    section = candidate;
+                    trial = std::move(sum);
+                }
+            }
+            if (rms > current - 0.01) break;
+            current = rms;
+            fitted = trial;
+            out.sections.push_back(section);
         }
-        std::sort(peaks.begin(), peaks.end(), [&](std::size_t x, std::size_t y) {
-            return r.weight[x] * std::abs(residual[x]) > r.weight[y] * std::abs(residual[y]);
-        });
-        if (peaks.size() > 4) peaks.resize(4);
-        if (peaks.empty()) break;
-        double rms = 1e300;
-        IirSection section;
-        std::vector<double> trial;
-        for (std::size_t peak : peaks) {
-            std::size_t a = peak, b = peak;
-            const double half = residual[peak] / 2;
-            while (a > 0 && residual[a - 1] * half > half * half) --a;
-            while (b + 1 < n && residual[b + 1] * half > half * half) ++b;
-            const double octaves = std::max(std::log2(r.freqs[b] / r.freqs[a]), 0.05);
+    };
+    const auto refit = [&](int passes) {
+        for (int pass = 0; pass < passes && out.sections.size() > 1; ++pass)
+            for (std::size_t i = 0; i < out.sections.size(); ++i) {
+                std::vector<IirSection> others = out.sections;
+                others.erase(others.begin() + long(i));
+                const std::vector<double> rest = SectionsDb(others, r.freqs);
+                out.sections[i] = fit.Refine(out.sections[i], residualOf(rest), rest);
+            }
+    };
+    grow();
+    // Two passes re-fitting each section with the others in place.
+    refit(2);
+    // A Bell lifts a little however far from its centre. Where the limit beyond the lifting
+    // sections is 0 dB (where the loudspeaker does not play), those skirts would make the hold
+    // drop the lifts themselves: a cut beyond the outermost lift takes them instead, when that
+    // costs less than what it replaces.
+    const auto totalCost = [&](const std::vector<IirSection>& set) {
+        const std::vector<double> sum = SectionsDb(set, r.freqs);
+        double c = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const double e = r.wantedDb[k] - sum[k];
+            c += r.weight[k] * e * e;
+            const double over = sum[k] - fit.Ceiling(k);
+            if (over > 0) c += 100 * over * over;
+        }
+        return c;
+    };
+    const auto guard = [&] {
+        for (int side = 0; side < 2 && count > 0; ++side) {
+            double edge = side == 0 ? 1e300 : 0;  // the outermost lift's centre
+            for (const IirSection& x : out.sections)
+                if (x.gainCode > 30)
+                    edge =
+                        side == 0 ? std::min(edge, double(x.freq)) : std::max(edge, double(x.freq));
+            if (edge == 1e300 || edge == 0) continue;
+            const std::vector<double> sum = SectionsDb(out.sections, r.freqs);
+            std::size_t worst = n;
+            for (std::size_t k = 0; k < n; ++k) {
+                const bool beyond = side == 0 ? r.freqs[k] < edge : r.freqs[k] > edge;
+                if (beyond && sum[k] > fit.Ceiling(k) &&
+                    (worst == n || sum[k] - fit.Ceiling(k) > sum[worst] - fit.Ceiling(worst)))
+                    worst = k;
+            }
+            if (worst == n) continue;
             IirSection start;
-            start.freq = std::clamp(int(std::lround(r.freqs[peak])), minFreq, maxFreq);
-            start.gainCode = std::clamp(NearestGainCode(residual[peak]), fit.minCode, fit.maxCode);
-            start.qCode = NearestQCode(std::sqrt(std::exp2(octaves)) / (std::exp2(octaves) - 1));
-            const IirSection candidate = fit.Refine(start, residual, fitted);
-            std::vector<double> sum = fitted;
-            const std::vector<double> db = SectionDb(candidate, r.freqs);
-            for (std::size_t k = 0; k < n; ++k) sum[k] += db[k];
-            const double e = WeightedRms(residualOf(sum), r.weight);
-            if (e < rms) {
-                rms = e;
-                section = candidate;
-                trial = std::move(sum);
+            start.freq = std::clamp(int(std::lround(r.freqs[worst])), minFreq, maxFreq);
+            start.gainCode =
+                std::clamp(NearestGainCode(-std::max(0.5, 2 * (sum[worst] - fit.Ceiling(worst)))),
+                           fit.minCode, 30);
+            start.qCode = NearestQCode(0.7);
+            // Room for it: the section that matters least gives way when the count is reached.
+            std::vector<IirSection> base = out.sections;
+            if (int(base.size()) >= count) {
+                std::size_t least = 0;
+                double leastCost = 1e300;
+                for (std::size_t i = 0; i < base.size(); ++i) {
+                    std::vector<IirSection> fewer = base;
+                    fewer.erase(fewer.begin() + long(i));
+                    const double c = totalCost(fewer);
+                    if (c < leastCost) leastCost = c, least = i;
+                }
+                base.erase(base.begin() + long(least));
+            }
+            const std::vector<double> rest = SectionsDb(base, r.freqs);
+            std::vector<IirSection> with = base;
+            with.push_back(fit.Refine(start, residualOf(rest), rest));
+            for (std::size_t i = 0; i < with.size(); ++i) {
+                std::vector<IirSection> others = with;
+                others.erase(others.begin() + long(i));
+                const std::vector<double> others_db = SectionsDb(others, r.freqs);
+                with[i] = fit.Refine(with[i], residualOf(others_db), others_db);
+            }
+            std::vector<IirSection> heldWith = with, heldWithout = out.sections;
+            HoldIirLimits(heldWith, r);
+            HoldIirLimits(heldWithout, r);
+            if (totalCost(heldWith) < totalCost(heldWithout)) out.sections = with;
+        }
+    };
+    // The boost limit and the ceilings are hard ones, at every frequency. Where holding them
+    // lowers a section, the others are refitted around it and held again, so the set keeps what
+    // it can of its strength; sections held down to nothing make room for new ones.
+    const auto holdAndRefit = [&] {
+        HoldIirLimits(out.sections, r);
+        for (int pass = 0; pass < 3; ++pass) {
+            const std::vector<IirSection> held = out.sections;
+            refit(1);
+            HoldIirLimits(out.sections, r);
+            if (out.sections == held) break;
+            if (WeightedRms(residualOf(SectionsDb(out.sections, r.freqs)), r.weight) >
+                WeightedRms(residualOf(SectionsDb(held, r.freqs)), r.weight)) {
+                out.sections = held;
+                break;
             }
         }
-        if (rms > current - 0.01) break;
-        current = rms;
-        fitted = trial;
-        out.sections.push_back(section);
-    }
-    // Two passes re-fitting each section with the others in place.
-    for (int pass = 0; pass < 2 && out.sections.size() > 1; ++pass)
-        for (std::size_t i = 0; i < out.sections.size(); ++i) {
-            std::vector<IirSection> others = out.sections;
-            others.erase(others.begin() + long(i));
-            const std::vector<double> rest = SectionsDb(others, r.freqs);
-            out.sections[i] = fit.Refine(out.sections[i], residualOf(rest), rest);
+    };
+    for (int round = 0; round < 3; ++round) {
+        guard();
+        holdAndRefit();
+        const std::size_t before = out.sections.size();
+        std::erase_if(out.sections, [](const IirSection& x) { return x.gainCode == 30; });
+        if (out.sections.size() == before || int(out.sections.size()) >= count) break;
+        const std::vector<IirSection> kept = out.sections;
+        const double keptRms = WeightedRms(residualOf(SectionsDb(kept, r.freqs)), r.weight);
+        grow();
+        refit(1);
+        if (out.sections.size() == kept.size()) break;
+        std::vector<IirSection> held = out.sections;
+        HoldIirLimits(held, r);
+        if (WeightedRms(residualOf(SectionsDb(held, r.freqs)), r.weight) >= keptRms) {
+            out.sections = kept;
+            break;
         }
-    // The boost limit and the ceilings are hard ones, at every frequency.
-    HoldIirLimits(out.sections, r);
+    }
     if (out.sections.empty()) out.sections.push_back(IirSection{});
     out.rmsAfterDb = WeightedRms(residualOf(SectionsDb(out.sections, r.freqs)), r.weight);
     return out;

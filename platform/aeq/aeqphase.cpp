@@ -26,6 +26,9 @@ constexpr int kDesignAttempts = 4;
 // The filter before the fit is held this much quieter (dB) than the limit, so the fitted one
 // seldom rings where it did not.
 constexpr double kPredictionMarginDb = 2;
+// A window whose whole excess phase the filter before the fit predicts within this much (dB)
+// above the limit is designed whole and checked, ahead of a smaller amount.
+constexpr double kBorderDb = 1;
 // A smaller amount tried after a design rang is designed only when its filter before the fit
 // comes within this much (dB) of the limit: a design's pre-onset energy stays within a few dB
 // of that filter's.
@@ -175,7 +178,11 @@ ExcessPhase::ExcessPhase(const ImpulseResponse& ir, double start, long onset, do
     // below the response's one-octave level.
     const std::size_t bins = n / 2 + 1;
     m_longest.assign(bins, m_stops.back());
-    if (!std::isfinite(noiseRms) || !(noiseRms > 0)) return;
+    const auto judge = [this] { m_judged = Blended([](std::size_t) { return kJudgePeriods; }); };
+    if (!std::isfinite(noiseRms) || !(noiseRms > 0)) {
+        judge();
+        return;
+    }
     // Between the last window that passes and the first that does not, the length where the
     // margin crosses zero (interpolated over log time): a little more noise then shortens the
     // window a little, where taking the last passing one would halve it.
@@ -213,15 +220,31 @@ ExcessPhase::ExcessPhase(const ImpulseResponse& ir, double start, long onset, do
             quiet[k] = false;
         }
     }
+    judge();
 }
 
 std::vector<double> ExcessPhase::Through(double share, const std::vector<double>& weight) const {
+    const std::size_t bins = m_n / 2 + 1;
+    std::vector<double> excess = Blended([&](std::size_t k) { return share * m_periods[k]; });
+    double sum = 0, total = 0;
+    for (std::size_t k = 1; k < bins && k < weight.size(); ++k) {
+        sum += weight[k] / double(k) * excess[k];
+        total += weight[k] / double(k);
+    }
+    const double mean = total > 0 ? sum / total : 0.0;
+    const double polarity = m_inverted ? kPi : 0.0;
+    const double constant = polarity + 2 * kPi * std::round((mean - polarity) / (2 * kPi));
+    for (double& p : excess) p -= constant;
+    return excess;
+}
+
+std::vector<double> ExcessPhase::Blended(const std::function<double(std::size_t)>& periods) const {
     const std::size_t bins = m_n / 2 + 1;
     const double df = kSampleRate / double(m_n);
     Spectrum s(bins);
     for (std::size_t k = 0; k < bins; ++k) {
         const double f = std::max(double(k) * df, df / 2);
-        const double want = std::clamp(share * m_periods[k] / f, m_stops.front(), m_longest[k]);
+        const double want = std::clamp(periods(k) / f, m_stops.front(), m_longest[k]);
         std::size_t j = 0;
         while (j + 1 < m_stops.size() && m_stops[j + 1] <= want) ++j;
         const std::size_t j1 = std::min(j + 1, m_stops.size() - 1);
@@ -237,16 +260,57 @@ std::vector<double> ExcessPhase::Through(double share, const std::vector<double>
         UnwrapPhase(PhaseRad(MinimumPhaseSpectrum(magnitude, m_n)));
     std::vector<double> excess = UnwrapPhase(PhaseRad(s));
     for (std::size_t k = 0; k < bins; ++k) excess[k] -= minPhase[k];
-    double sum = 0, total = 0;
-    for (std::size_t k = 1; k < bins && k < weight.size(); ++k) {
-        sum += weight[k] / double(k) * excess[k];
-        total += weight[k] / double(k);
-    }
-    const double mean = total > 0 ? sum / total : 0.0;
-    const double polarity = m_inverted ? kPi : 0.0;
-    const double constant = polarity + 2 * kPi * std::round((mean - polarity) / (2 * kPi));
-    for (double& p : excess) p -= constant;
     return excess;
+}
+
+PhaseReach MeasurePhaseReach(const std::vector<double>& judged, const Spectrum& correction,
+                             std::size_t n, double latency, double lo, double hi) {
+    PhaseReach out;
+    const std::size_t bins = n / 2 + 1;
+    const double df = kSampleRate / double(n);
+    if (judged.size() != bins || correction.size() != bins || !(hi > lo) || !(lo > 0)) return out;
+    // The correction's own excess phase, its latency taken out.
+    std::vector<double> magnitude(bins);
+    for (std::size_t k = 0; k < bins; ++k) magnitude[k] = std::abs(correction[k]);
+    const std::vector<double> minPhase = UnwrapPhase(PhaseRad(MinimumPhaseSpectrum(magnitude, n)));
+    std::vector<double> left = UnwrapPhase(PhaseRad(correction));
+    for (std::size_t k = 0; k < bins; ++k)
+        left[k] += judged[k] - minPhase[k] + 2 * kPi * double(k) * latency / double(n);
+    const std::size_t k0 = std::max<std::size_t>(1, std::size_t(std::ceil(lo / df)));
+    const std::size_t k1 = std::min(bins - 1, std::size_t(std::floor(hi / df)));
+    if (k1 <= k0) return out;
+    // Less the best constant and delay (equal weight per octave).
+    const auto detrended = [&](std::vector<double> p) {
+        double sw = 0, sf = 0, sp = 0, sff = 0, sfp = 0;
+        for (std::size_t k = k0; k <= k1; ++k) {
+            const double w = 1 / double(k), f = double(k) * df;
+            sw += w, sf += w * f, sp += w * p[k], sff += w * f * f, sfp += w * f * p[k];
+        }
+        const double det = sw * sff - sf * sf;
+        const double b = det != 0 ? (sw * sfp - sf * sp) / det : 0.0, a = (sp - b * sf) / sw;
+        for (std::size_t k = k0; k <= k1; ++k) p[k] -= a + b * double(k) * df;
+        return p;
+    };
+    const std::vector<double> before = detrended(judged), after = detrended(std::move(left));
+    // RMS over a band.
+    const auto spread = [&](const std::vector<double>& p, std::size_t a, std::size_t b) {
+        double sum = 0;
+        for (std::size_t k = a; k <= b; ++k) sum += p[k] * p[k];
+        return std::sqrt(sum / double(b - a + 1));
+    };
+    for (double centre = 1000 * std::exp2(std::round(3 * std::log2(lo / 1000)) / 3);
+         centre * std::exp2(1.0 / 6) <= hi * 1.0001; centre *= std::exp2(1.0 / 3)) {
+        const double bandLo = centre * std::exp2(-1.0 / 6), bandHi = centre * std::exp2(1.0 / 6);
+        if (bandLo < lo * 0.9999) continue;
+        const std::size_t a = std::max(k0, std::size_t(std::ceil(bandLo / df)));
+        const std::size_t b = std::min(k1, std::size_t(std::floor(bandHi / df)));
+        if (b < a + 2) continue;
+        const double was = spread(before, a, b), is = spread(after, a, b);
+        out.bandHz.push_back(centre);
+        out.share.push_back(was > 0 ? is / was : 1.0);
+        if (was >= kReachFloorRad && is <= kReachShare * was) out.upToHz = bandHi;
+    }
+    return out;
 }
 
 MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
@@ -390,6 +454,11 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
     const double fixedLatencyMs = r.latencyMs;
     std::size_t window = 0;
     double amount = 0, latencyMs = fixedLatencyMs;
+    // The whole excess phase of a window whose filter before the fit comes near the limit: the
+    // prediction's margin would decide it, where a little more noise moves the prediction by
+    // as much; its design decides instead (a smaller amount often rings more than the whole).
+    std::size_t border = excessThrough.size();
+    double borderDb = kMaxPreOnsetDb + kBorderDb, borderLatencyMs = fixedLatencyMs;
     for (std::size_t i = 0; i < excessThrough.size() && amount < 1; ++i) {
         if (stop()) {
             out.cancelled = true;
@@ -397,7 +466,10 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
         }
         r.latencyMs = fixedLatencyMs;
         double quietAmount = 0;
-        if (predictedQuiet(i, 1, autoLatency)) {
+        const double fullDb = predictedPreOnset(i, 1, autoLatency);
+        if (fullDb > kMaxPreOnsetDb - kPredictionMarginDb && fullDb <= borderDb)
+            border = i, borderDb = fullDb, borderLatencyMs = r.latencyMs;
+        if (fullDb <= kMaxPreOnsetDb - kPredictionMarginDb) {
             quietAmount = 1;
         } else if (predictedQuiet(i, kMinPhaseAmount, false)) {
             double lo = kMinPhaseAmount, hi = 1;
@@ -413,24 +485,33 @@ MixedPhaseFir DesignMixedPhase(const MixedPhaseRequest& in) {
     // The choice designed quickly (windowed) and, when that stays quiet, in full (the
     // least-squares fit, kept when it stays quiet too); while the quick design rings, a smaller
     // amount.
+    const auto designed = [&](std::size_t w, double a) {
+        correct(w, a);
+        r.leastSquares = false;
+        FirDesign quick = DesignFir(r);
+        if (!quiet(quick.taps)) return false;
+        r.leastSquares = true;
+        FirDesign fitted = FitFir(r, quick);
+        if (quiet(fitted.taps)) quick = std::move(fitted);
+        out.design = std::move(quick);
+        out.phaseWeight = weight;
+        out.upToHz = in.upToHz;
+        out.amount = a;
+        out.share = kPhaseShares[w];
+        return true;
+    };
+    bool found = false;
+    if (amount < 1 && border < excessThrough.size() && !stop()) {
+        r.latencyMs = borderLatencyMs;
+        found = designed(border, 1);
+    }
     r.latencyMs = latencyMs;
-    for (int attempt = 0; amount >= kMinPhaseAmount && attempt < kDesignAttempts && !stop();
+    for (int attempt = 0;
+         !found && amount >= kMinPhaseAmount && attempt < kDesignAttempts && !stop();
          ++attempt, amount *= 0.8) {
         if (attempt > 0 && predictedPreOnset(window, amount, false) > kMaxPreOnsetDb + kHopelessDb)
             continue;
-        correct(window, amount);
-        r.leastSquares = false;
-        FirDesign designed = DesignFir(r);
-        if (!quiet(designed.taps)) continue;
-        r.leastSquares = true;
-        FirDesign fitted = FitFir(r, designed);
-        if (quiet(fitted.taps)) designed = std::move(fitted);
-        out.design = std::move(designed);
-        out.phaseWeight = weight;
-        out.upToHz = in.upToHz;
-        out.amount = amount;
-        out.share = kPhaseShares[window];
-        break;
+        found = designed(window, amount);
     }
     if (stop()) {
         out.cancelled = true;

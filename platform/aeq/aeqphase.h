@@ -67,15 +67,41 @@ public:
     // n/2 + 1 values (rad); a constant is left out: half a turn for an inverted measurement
     // and the whole turns nearest the weighted (equal per octave) mean.
     std::vector<double> Through(double share, const std::vector<double>& weight) const;
+    // The excess phase through a window of kJudgePeriods periods at every frequency (as the
+    // frequency-dependent window sees the response), constant and polarity left in: what a
+    // correction is judged on. Taken once, when made.
+    const std::vector<double>& Judged() const { return m_judged; }
+    static constexpr double kJudgePeriods = 15;
 
 private:
+    // The excess phase through windows of periods(k) periods at bin k.
+    std::vector<double> Blended(const std::function<double(std::size_t)>& periods) const;
+
     std::size_t m_n;
     bool m_inverted;
     std::vector<double> m_periods;  // per bin
     std::vector<double> m_stops;
     std::vector<Spectrum> m_spectra;
     std::vector<double> m_longest;  // per bin: the longest window the noise allows (s)
+    std::vector<double> m_judged;
 };
+
+// How far up a phase correction reaches. Per third-octave band inside lo..hi, the excess phase
+// left in the measurement times the correction (judged: ExcessPhase::Judged) against what the
+// measurement has alone, which a minimum-phase correction leaves, each less its best constant
+// and delay over lo..hi (a latency is no phase error), in RMS over the band. A band is
+// corrected where what is left is at most kReachShare of what was there, and there was
+// kReachFloorRad or more to correct.
+inline constexpr double kReachShare = 0.5, kReachFloorRad = 0.1;
+struct PhaseReach {
+    double upToHz = 0;           // the top of the highest band corrected; 0: none
+    std::vector<double> bandHz;  // the bands' centres
+    std::vector<double> share;   // what is left there, of what was there
+};
+// correction: n/2 + 1 bins of the whole correction (the uploaded taps with any sections in
+// series); latency in samples.
+PhaseReach MeasurePhaseReach(const std::vector<double>& judged, const Spectrum& correction,
+                             std::size_t n, double latency, double lo, double hi);
 
 // The excess phase through each window of the mixed-phase design, kept with the weight it was
 // taken for: a later design with the same measurement and phase weight takes it as it is. So

@@ -516,6 +516,11 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         Spectrum firSpectrum;
         if (!FromFinerGrid(fine, bins, firSpectrum)) plan.Forward(fir.taps, firSpectrum);
         for (std::size_t k = 0; k < bins; ++k) correction[k] *= firSpectrum[k];
+        // How far up the phase is corrected, measured on what is uploaded.
+        if (phaseOn && res.PhaseCorrUpToHz > 0)
+            res.PhaseCorrUpToHz = MeasurePhaseReach(kept.phase->excess->Judged(), correction, nc,
+                                                    fir.latencySamples, phaseLo, phaseHi2)
+                                      .upToHz;
         if (useIir) {
             plan.Inverse(correction, impulse);
             impulse.resize(std::min(nc, fir.taps.size() + kIirImpulse));

@@ -119,3 +119,34 @@ TEST(AeqPhase, ExcessPhaseMovesLittleWithALittleMoreNoise) {
     }
     EXPECT_LT(largest, 0.05) << "at noise " << largestAt;
 }
+
+// How far up a correction reaches, on an excess phase with something to correct in every
+// third-octave band: a minimum-phase correction (any latency) reaches nowhere; one that undoes
+// it all, delayed, reaches the top band inside the range; one that undoes it only below 1 kHz
+// reaches about 1 kHz (within a band); one that doubles it reaches nowhere.
+TEST(AeqPhase, ReachIsMeasuredBandByBand) {
+    const std::size_t n = 32768, bins = n / 2 + 1;
+    const double df = kSampleRate / double(n), latency = 300;
+    std::vector<double> excess(bins);
+    for (std::size_t k = 0; k < bins; ++k)  // an all-pass-like swing, a turn per decade
+        excess[k] = std::sin(2 * kPi * std::log10(std::max(double(k) * df, 1.0))) * 1.5;
+    const auto correction = [&](double upToHz, double amount) {
+        Spectrum c(bins);
+        for (std::size_t k = 0; k < bins; ++k) {
+            const double f = double(k) * df;
+            const double phase = (f <= upToHz ? -amount * excess[k] : 0.0) -
+                                 2 * kPi * double(k) * latency / double(n);
+            c[k] = std::polar(1.0 + 0.5 * std::sin(f / 700), phase);
+        }
+        return c;
+    };
+    const double lo = 100, hi = 16000;
+    EXPECT_EQ(MeasurePhaseReach(excess, correction(0, 1), n, latency, lo, hi).upToHz, 0);
+    const PhaseReach all = MeasurePhaseReach(excess, correction(24000, 1), n, latency, lo, hi);
+    EXPECT_GT(all.upToHz, 0.8 * hi);
+    EXPECT_LE(all.upToHz, hi);
+    const double part = MeasurePhaseReach(excess, correction(1000, 1), n, latency, lo, hi).upToHz;
+    EXPECT_GT(part, 1000 * std::exp2(-1.0 / 3));
+    EXPECT_LT(part, 1000 * std::exp2(1.0 / 3));
+    EXPECT_EQ(MeasurePhaseReach(excess, correction(24000, -1), n, latency, lo, hi).upToHz, 0);
+}

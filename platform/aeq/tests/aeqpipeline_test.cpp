@@ -91,7 +91,7 @@ TEST(AeqPipeline, PhaseCorrectionFlattensTheGroupDelay) {
     const std::size_t k = std::size_t(1000 / r.ResultFreqLin[1]);
     EXPECT_NEAR(r.IrCEqGrpDly[k], 40.0, 0.05);
     EXPECT_NEAR(r.IrCEqMagn[k], r.IrCMagn[k], 0.2);  // the magnitude stays flat
-    EXPECT_EQ(r.PhaseCorrUpToHz, 20000);
+    EXPECT_GT(r.PhaseCorrUpToHz, 2000);              // measured: past the all-pass it flattens
 }
 
 // The correction's curve and impulse are those of the taps that go to the device, on a
@@ -312,7 +312,7 @@ TEST(AeqPipeline, TypedRangeStopsWhereTheWindowResolves) {
 // A mixed-phase correction of an all-pass with a reflection 2 ms late never leaves more than
 // -40 dB of the corrected response ahead of the sound (its onset plus the filter's main
 // delay), whichever correction it settles on, and the results say how far up it reaches:
-// the top of the band, or 0 where it fell back to minimum phase.
+// measured, within the band, and 0 where it fell back to minimum phase.
 TEST(AeqPipeline, MixedPhaseCorrectionStaysQuietBeforeTheSound) {
     std::vector<double> s = AllPass(800, 1.5);
     for (std::size_t i = 240; i + 96 < s.size(); ++i) s[i + 96] += 0.3 * AllPass(800, 1.5)[i];
@@ -324,8 +324,12 @@ TEST(AeqPipeline, MixedPhaseCorrectionStaysQuietBeforeTheSound) {
         const AeqEngineResults r = ComputeAeq(in, DirtyAll);
         ASSERT_TRUE(r.AeqReady);
         EXPECT_LT(AeqTest::PreOnsetDb(s, r.AeqFirTaps), -40);
-        EXPECT_TRUE(r.PhaseCorrUpToHz == 0 || r.PhaseCorrUpToHz == 20000) << r.PhaseCorrUpToHz;
-        if (r.PhaseCorrUpToHz == 0) {
+        const bool fellBack = std::all_of(r.PhaseCorrCurve.begin(), r.PhaseCorrCurve.end(),
+                                          [](double w) { return w == 0; });
+        EXPECT_GE(r.PhaseCorrUpToHz, 0);
+        EXPECT_LE(r.PhaseCorrUpToHz, 20000);
+        if (fellBack) {
+            EXPECT_EQ(r.PhaseCorrUpToHz, 0);
             EXPECT_LT(r.AeqLatencySamples, 48);  // minimum phase
         }
     }
