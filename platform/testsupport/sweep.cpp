@@ -221,6 +221,8 @@ QString UntranslatedButtonsProblem(QWidget* topLevel, const QList<QWidget*>& sho
     return QStringLiteral("the window shows Chinese, but its buttons \"%1\" read in English "
                           "(Qt's own texts are not translated)")
         .arg(english.join(QStringLiteral("\", \"")));
+}
+
 // Text a user cannot read: a label's or a box's text colour stands out from what shows behind
 // it (a box's face; for a label, the colour most of its rectangle shows) by a contrast ratio
 // below 3, the least WCAG asks even of large text.
