@@ -219,13 +219,13 @@ bool WriteLoadIntoDevice(qint16 d, const WholeProgram& file, const QString& titl
                  S("StrCantloadFile"));
             return false;
         }
-        if (settled == DeviceSlots::Settled::ReadBack &&
-            !DeviceSlots::BlocksDiffering(before, DeviceSlots::TakeHeldState(d)).Any()) {
+        // Reached again (here or already by the link) and read back: it holds what it held, or
+        // part of each program.
+        if (!DeviceSlots::BlocksDiffering(before, DeviceSlots::TakeHeldState(d)).Any()) {
             SetProgramTitle(d, beforeCaption, views);
             Warn(device + S("StrProgramFileNotLoaded"), S("StrCantloadFile"));
             return false;
         }
-        // Read back as a mix (or, still connected, not known to be anything else).
         SetProgramTitle(
             d, QStringLiteral(" - ") + title + QStringLiteral(" (") + S("StrPartlyLoaded") + ")",
             views);

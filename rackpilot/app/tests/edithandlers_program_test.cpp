@@ -214,6 +214,7 @@ TEST_F(EditHandlersProgramTest, RoutingCellsAndNoiseGenerator) {
 
 TEST_F(EditHandlersProgramTest, LinksWriteOneBlockAndSpeakerDriveRefreshesTheScales) {
     CommonHelpers::OutputUnit = 3;  // watts: the scale depends on the load
+    program[PF::kOutputModes + 1] = 0x11;  // outputs 3 and 4 on a 100 V line: read in volts
     OpenOnPage(9);
     ASSERT_TRUE(UserDriver::Click(W().InpLink->LinkButton(1)));  // B into the input group
     ASSERT_TRUE(UserDriver::Click(W().OutLink->LinkButton(5)));  // outputs 3 && 4
@@ -232,6 +233,7 @@ TEST_F(EditHandlersProgramTest, LinksWriteOneBlockAndSpeakerDriveRefreshesTheSca
     EXPECT_EQ(Sent(), QStringList({Frame("12 02 44")}));
     EXPECT_EQ(W().BlockOut[2]->LabelSpeakerDriveFix()->text(), "2 Ohm");
     EXPECT_NE(W().LevelMeters[7]->Face().ScaleCaptions, scaleBefore);
+    EXPECT_EQ(W().LevelMeters[7]->Face().ScaleCaptions[15], "W @8Ohm");  // 2 ohms unknown here
 }
 
 TEST_F(EditHandlersProgramTest, AFailedExchangeIsReportedOnceAndTheOldGainStays) {
