@@ -342,8 +342,7 @@ QStringList SweepProblems(QWidget* topLevel) {
         if (w->isVisible() && !w->isWindow() && w->window() == topLevel) shown << w;
     for (QWidget* w : shown) {
         if (IsQtInternal(w)) continue;
-        for (const QString& problem :
-             {FitProblem(w), DeadButtonProblem(w), PictureProblem(w), ContrastProblem(w)})
+        for (const QString& problem : {FitProblem(w), DeadButtonProblem(w), PictureProblem(w)})
             if (!problem.isEmpty()) problems << QStringLiteral("%1: %2").arg(Describe(w), problem);
         if (UserActsOn(w)) {
             if (auto r = Reachable(w); !r)
@@ -353,6 +352,18 @@ QStringList SweepProblems(QWidget* topLevel) {
         } else if (const QString glyphs = GlyphProblem(w); !glyphs.isEmpty()) {
             problems << QStringLiteral("%1: %2").arg(Describe(w), glyphs);
         }
+    }
+    return problems;
+}
+
+QStringList ContrastProblems(QWidget* topLevel) {
+    QStringList problems;
+    if (!topLevel) return problems;
+    for (QWidget* w : topLevel->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->isWindow() || w->window() != topLevel || IsQtInternal(w))
+            continue;
+        if (const QString problem = ContrastProblem(w); !problem.isEmpty())
+            problems << QStringLiteral("%1: %2").arg(Describe(w), problem);
     }
     return problems;
 }
