@@ -456,7 +456,7 @@ QStringList SweepProblems(QWidget* topLevel) {
         if (IsQtInternal(w)) continue;
         for (const QString& problem :
              {FitProblem(w), FrameCutProblem(w), TextUnderControlProblem(w, actedOn),
-              DeadButtonProblem(w), PictureProblem(w), ContrastProblem(w)})
+              DeadButtonProblem(w), PictureProblem(w)})
             if (!problem.isEmpty()) problems << QStringLiteral("%1: %2").arg(Describe(w), problem);
         if (actedOn.contains(w)) {
             // A composite control (an editor of rows) larger than the view that scrolls it is
@@ -472,6 +472,18 @@ QStringList SweepProblems(QWidget* topLevel) {
         } else if (const QString glyphs = GlyphProblem(w); !glyphs.isEmpty()) {
             problems << QStringLiteral("%1: %2").arg(Describe(w), glyphs);
         }
+    }
+    return problems;
+}
+
+QStringList ContrastProblems(QWidget* topLevel) {
+    QStringList problems;
+    if (!topLevel) return problems;
+    for (QWidget* w : topLevel->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->isWindow() || w->window() != topLevel || IsQtInternal(w))
+            continue;
+        if (const QString problem = ContrastProblem(w); !problem.isEmpty())
+            problems << QStringLiteral("%1: %2").arg(Describe(w), problem);
     }
     return problems;
 }

@@ -122,6 +122,11 @@ testing::AssertionResult Choose(QComboBox* combo, const QString& text);
 testing::AssertionResult Sweep(QWidget* topLevel);
 // The problems Sweep reports, one line each (empty when none).
 QStringList SweepProblems(QWidget* topLevel);
+// Text a user cannot read in the window, one line each: a shown label's or box's text colour
+// against what shows behind it (a box's face, the colour most of a label's rectangle shows) at
+// a contrast ratio below 3:1. Not yet part of Sweep: the programs' own palettes still fail it in
+// places.
+QStringList ContrastProblems(QWidget* topLevel);
 
 // Clicks each shown, enabled control in turn as a user does (the pointer brought over it first)
 // and lists those whose click changed nothing a user could notice: no dialog or menu opened, no

@@ -218,7 +218,7 @@ TEST(SweepChecks, TextThatDoesNotStandOutIsReported) {
             label->setPalette(p);
         }
         ASSERT_NO_FATAL_FAILURE(s.Show());
-        const QStringList problems = ProblemsWith(s.window, "contrast");
+        const QStringList problems = UserDriver::ContrastProblems(&s.window);
         EXPECT_EQ(!problems.isEmpty(), c.reported) << problems.join('\n').toStdString();
     }
 }

@@ -198,6 +198,7 @@ TEST_F(GroupProgramTest, AGroupBandMovesTheHandleOnAMembersOpenPlot) {
     ChannelPlotWindow* plot = edit.PlotWindow();
     ASSERT_NE(plot, nullptr);
     ASSERT_EQ(DeviceSlots::SelChannel[kSlotA], 0);
+    ShowEditPage(0);  // the member's channel page, where the plot shows
     ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
     ASSERT_TRUE(plot->BandHandle[0]->isVisible());
     EXPECT_NEAR(plot->HandleCentre(0).x(), plot->Engine().FreqToX(62), 1.5);

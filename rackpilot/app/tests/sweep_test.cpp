@@ -178,6 +178,8 @@ TEST_P(RackpilotSweep, EditWindowOnEveryPage) {
     for (int page = 0; page < 10; ++page) {
         ClickPage(page);
         SweepWindow(&W(), QStringLiteral("edit window, page %1").arg(page));
+        EXPECT_EQ(UserDriver::ContrastProblems(&W()).join('\n').toStdString(), "")
+            << State(QStringLiteral("edit window, page %1").arg(page));
         EXPECT_EQ(UserDriver::DisabledControls(&W()).join('\n').toStdString(), "")
             << State(QStringLiteral("edit window, page %1, unlocked").arg(page));
     }
@@ -463,6 +465,9 @@ TEST_P(RackpilotSweep, SettingsLanPage) {
                    ASSERT_TRUE(UserDriver::Click(dialog->LblSetup[0]));
                    ASSERT_EQ(dialog->CurrentPage, 0);
                    SweepWindow(dialog, "settings dialog, LAN page");
+                   // The amplifier's current and new addresses read in their disabled boxes.
+                   EXPECT_EQ(UserDriver::ContrastProblems(dialog).join('\n').toStdString(), "")
+                       << State("settings dialog, LAN page");
                    EXPECT_TRUE(UserDriver::Click(dialog->LblSetup[SettingsDialog::kExitEntry]));
                });
 }
