@@ -90,8 +90,9 @@ struct AeqEngineResults {
     double NoiseDb = -200;
     qint32 NoiseSamples = 0;
     bool NoiseFromTail = false;
-    // Highest frequency the FIR's excess-phase correction reaches: lowered where a fuller one
-    // would pre-ring; 0 when the phase correction is off or the FIR fell back to minimum phase.
+    // Highest frequency the FIR's excess-phase correction reaches, measured band by band on
+    // what is uploaded; 0 when the phase correction is off, the FIR fell back to minimum phase
+    // (PhaseCorrCurve all zero) or the mixed-phase design corrects no band.
     double PhaseCorrUpToHz = 0;
 
     IrCutParam CutWindowResult;

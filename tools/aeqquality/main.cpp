@@ -219,6 +219,12 @@ int main(int argc, char** argv) {
                     std::max(kPreOnsetFloorDb, d ? d->preOnsetDb : kPreOnsetFloorDb);
                 const bool preOk = !mixed || e.preOnsetDb <= preAllowed + 1e-9;
                 const bool corrected = !mixed || run.results.PhaseCorrUpToHz > 0;
+                // The weight the phase correction was designed with; all zero when the FIR fell
+                // back to minimum phase.
+                const std::vector<double>& phaseWeight = run.results.PhaseCorrCurve;
+                const bool designedMixed =
+                    mixed && std::any_of(phaseWeight.begin(), phaseWeight.end(),
+                                         [](double w) { return w > 0; });
                 allGood = allGood && kept && allOk && preOk;
                 ++tally.rows;
                 tally.budgetKept += kept;
@@ -259,7 +265,9 @@ int main(int argc, char** argv) {
                     tally.preOnsetOk += preOk;
                     tally.phaseCorrected += corrected;
                     if (!preOk) tally.preOnsetWorse << RowName(sp.name, taps, mixed);
-                    if (!corrected) tally.noPhase << RowName(sp.name, taps, mixed);
+                    if (!corrected)
+                        (designedMixed ? tally.noBandReached : tally.noPhase)
+                            << RowName(sp.name, taps, mixed);
                 }
                 const auto pair = [](double a, double b) { return Db(a) + " / " + Db(b); };
                 const auto worse = [&](double ours, double theirs) {
@@ -280,7 +288,9 @@ int main(int argc, char** argv) {
                     << (d ? Db(d->gainDb) + " (" + Db(d->gainOverLevelDb) + ")" : Dash()) << " | "
                     << Db1(none.preOnsetDb) << " / " << Marked(Db1(e.preOnsetDb), !preOk) << " / "
                     << (d ? Db1(d->preOnsetDb) : Dash()) << " | "
-                    << (mixed ? QString::number(run.results.PhaseCorrUpToHz, 'f', 0) : Dash())
+                    << (!mixed          ? Dash()
+                        : designedMixed ? QString::number(run.results.PhaseCorrUpToHz, 'f', 0)
+                                        : QStringLiteral("min"))
                     << " |\n";
                 if (taps == 4096 && invarianceRuns) {
                     Invariance inv{sp.name, mixed, {}, {}};

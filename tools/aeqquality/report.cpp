@@ -73,8 +73,10 @@ void WriteIntro(QTextStream& out, const std::vector<Speaker>& speakers, bool use
            "corrected\n"
         << "response's energy: what is heard before the sound. Phase up to: the highest frequency "
            "the\n"
-        << "engine's excess-phase correction reaches (0: it fell back to minimum phase). Bold: the "
-           "engine\n"
+        << "engine's excess-phase correction reaches, measured band by band on the uploaded "
+           "filter\n"
+        << "(0: mixed phase was designed but corrects no band; min: it fell back to minimum "
+           "phase). Bold: the engine\n"
         << "scores worse than `drc` (pre-onset: worse than `drc` and above " << kPreOnsetFloorDb
         << " dB; boost: above the budget).\n\n"
         << "| loudspeaker | taps | phase | boost budget (dB) | none max / RMS | engine max / RMS | "
@@ -351,8 +353,9 @@ void WriteSummary(QTextStream& out, const Tally& tally, const SameDesign& same, 
         << kPreOnsetFloorDb << " dB: " << tally.preOnsetOk << " of " << tally.mixedRows
         << " rows; worse on: " << listed(tally.preOnsetWorse) << ".\n"
         << "- Mixed phase corrects the phase on " << tally.phaseCorrected << " of "
-        << tally.mixedRows << " rows; falls back to minimum phase on: " << listed(tally.noPhase)
-        << ".\n"
+        << tally.mixedRows
+        << " rows; designed mixed phase but reaches no band on: " << listed(tally.noBandReached)
+        << "; falls back to minimum phase on: " << listed(tally.noPhase) << ".\n"
         << "- Boost budget never exceeded by the engine: " << tally.budgetKept << " of "
         << tally.rows << " designs.\n"
         << "- Same filter from an equivalent measurement (within " << kSameDb

@@ -38,7 +38,10 @@ struct Tally {
     int rows = 0, compared = 0, allNotWorse = 0, reachableNotWorse = 0, budgetKept = 0;
     int playedNotWorse = 0, properNotWorse = 0;
     int mixedRows = 0, preOnsetOk = 0, phaseCorrected = 0;
-    QStringList allWorse, reachableWorse, playedWorse, properWorse, preOnsetWorse, noPhase;
+    QStringList allWorse, reachableWorse, playedWorse, properWorse, preOnsetWorse;
+    // Mixed rows whose phase correction reaches no band: designed mixed phase, and fell back to
+    // minimum phase.
+    QStringList noBandReached, noPhase;
     // Rows behind drc in the playing band: with their largest deviation at an end of the band,
     // and elsewhere (with where).
     QStringList playedWorseAtEnd, playedWorseElsewhere, playedWorseOther;

@@ -1,12 +1,15 @@
 #include "platform/aeq/aeqengine.h"
 #include "platform/aeq/aeqresponse.h"
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 using namespace Platform;
 
@@ -185,22 +188,30 @@ TEST_F(AeqEngineTest, QuickChangesInARowDeliverResultsAsTheyGo) {
     engine.SetIrResponse(freq, magn, phase);
     ASSERT_TRUE(rec.WaitEnd());
     rec.events.clear();
-    QSignalSpy data(&engine, &AeqEngine::DataAvailable);
-    const quint64 first = engine.Generation();
+    // The engine ends a run in the same call that delivers the run's last result: a result no
+    // end follows came while a newer request waited.
+    const auto resultDuringRun = [&] {
+        for (qsizetype i = 0; i < rec.events.size(); ++i)
+            if (rec.events[i] == "data" &&
+                (i + 1 == rec.events.size() || rec.events[i + 1] != "end"))
+                return true;
+        return false;
+    };
     bool louder = false;
-    // A new request every 2 ms until a result arrives while the run still goes on.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            louder = !louder;
-            engine.SetMaxBoostDb(louder ? 6 : 5);
-            return data.count() > 0;
-        },
-        20000));
-    EXPECT_TRUE(engine.Busy());
-    EXPECT_GT(engine.Generation(), first + 1);
-    EXPECT_FALSE(rec.events.contains("end"));
+    // A new request every millisecond until a result arrives while the run still goes on. On a
+    // loaded machine a computation may end before the next request: that run ends, and the
+    // next request starts another.
+    QDeadlineTimer deadline(60000);
+    while (!resultDuringRun() && !deadline.hasExpired()) {
+        louder = !louder;
+        engine.SetMaxBoostDb(louder ? 6 : 5);
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(resultDuringRun()) << rec.events.join(' ').toStdString();
+    const int ends = int(rec.events.count("end"));
     engine.SetMaxBoostDb(3);
-    ASSERT_TRUE(rec.WaitEnd());
+    ASSERT_TRUE(rec.WaitEnd(ends + 1));
     EXPECT_FALSE(engine.Busy());
     // The last request's result is the one left.
     EXPECT_EQ(engine.Inputs().maxBoostDb, 3);

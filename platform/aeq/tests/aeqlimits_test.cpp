@@ -254,9 +254,7 @@ TEST(AeqLimits, EveryDriverKeepsItsPassbandLevelAndNothingBeyondItsBandIsLifted)
                     if ((held += weight) >= total / 2) return level;
                 return points.back().first;
             };
-            // The Bell sections' fit on the subwoofer's short band leaves more: its level is held
-            // within twice the margins.
-            const double margin = bells ? 2.0 : 1.0;
+            const double margin = 1.0;
             EXPECT_NEAR(levelOver(s.passLo, s.passHi), needed, margin);
             const double bandLevel =
                 levelOver(std::max(20.0, r.PlaysFromHz), std::min(20000.0, r.PlaysToHz));
