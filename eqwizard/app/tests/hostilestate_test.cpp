@@ -373,16 +373,22 @@ TEST_F(HostileStateTest, StartUpFilesThatAreNamedPipesAreRefusedAtOnce) {
         EndTool(tool);
         TestSupport::MessageBoxes().Clear();
         const QString keep = c.path + ".kept";
-        if (QFile::exists(c.path)) ASSERT_TRUE(QFile::rename(c.path, keep));
+        if (QFile::exists(c.path)) {
+            ASSERT_TRUE(QFile::rename(c.path, keep));
+        }
         {
             const TestSupport::NamedPipe pipe(c.path);
             ASSERT_TRUE(pipe.Valid());
             tool = std::make_unique<EqWizardApp>([](int) {});
-            if (c.path != HandOver()) ASSERT_TRUE(WriteHandOver());
+            if (c.path != HandOver()) {
+                ASSERT_TRUE(WriteHandOver());
+            }
             EXPECT_EQ(tool->Start({"eqwizard", "12", QString::number(server->Port)},
                                   home.filePath("Bin")),
                       c.starts);
-            if (c.starts) EXPECT_TRUE(tool->Wizard() && Exposed(tool->Wizard()));
+            if (c.starts) {
+                EXPECT_TRUE(tool->Wizard() && Exposed(tool->Wizard()));
+            }
             const auto& shown = TestSupport::MessageBoxes().Shown();
             if (*c.message) {
                 ASSERT_EQ(shown.size(), 1u);
@@ -394,7 +400,9 @@ TEST_F(HostileStateTest, StartUpFilesThatAreNamedPipesAreRefusedAtOnce) {
         }
         QFile::remove(c.path);
         QFile::remove(c.path + ".bad");
-        if (QFile::exists(keep)) ASSERT_TRUE(QFile::rename(keep, c.path));
+        if (QFile::exists(keep)) {
+            ASSERT_TRUE(QFile::rename(keep, c.path));
+        }
     }
 }
 
