@@ -106,8 +106,9 @@ void ResetState();
 // One command to one slot (0..32) and its reply into RxBuffer. 0 = success, or nothing to do
 // (CommDisabled = -1, slot not connected); -1 = failure. On failure (no complete reply in
 // time, link error, a serial port that does not open, a block length that does not fit
-// RxBuffer or TxPayload) the slot is marked not connected, its link closed, the user told
-// when its edit window is open, and Busy is back to its value before the call. An identify
+// RxBuffer or TxPayload) the slot is marked not connected, its link closed, and, when its edit
+// window is open, a message for the user noted (FailureNotice: shown after the operation, never
+// inside the exchange); Busy is left as it was. An identify
 // reply whose byte 4 is not 0x46 gives -1 and changes nothing. A slot outside 0..32 gives -1
 // and changes nothing. For CmdWriteBlock p1..p3 are the address and p4, p5 the length of the
 // payload in TxPayload; for CmdReadBlock the same, and the data follow in RxBuffer from 4.

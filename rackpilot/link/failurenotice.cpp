@@ -41,9 +41,9 @@ void Schedule(int ms) {
 }
 
 // Not inside an operation (which may still read the amplifier back or show a box of its own),
-// and no dialog up but the one the failure came under.
+// no menu open, and no dialog up but the one the failure came under.
 bool Due(const Waiting& w) {
-    if (g_showing || DeviceLink::Busy != 0) return false;
+    if (g_showing || DeviceLink::Busy != 0 || QApplication::activePopupWidget()) return false;
     QWidget* modal = QApplication::activeModalWidget();
     return !modal || (w.HadModal && modal == w.Modal);
 }
@@ -56,8 +56,6 @@ void Note(qint16 slot) {
     g_waiting[slot] = {true, modal != nullptr, modal};
     Schedule(0);
 }
-
-bool Pending(qint16 slot) { return DeviceTables::IsValidSlot(slot) && g_waiting[slot].Pending; }
 
 bool ShownAlone() { return g_showing && g_shownAlone; }
 

@@ -11,8 +11,6 @@ namespace FailureNotice {
 
 // Notes that the user is to be told of slot's failed exchange; shown from the event loop.
 void Note(qint16 slot);
-// True while a message for slot waits or is shown.
-bool Pending(qint16 slot);
 // True while a message is shown with no other dialog under it.
 bool ShownAlone();
 // Shows the messages that are due, one at a time; the event loop calls it after Note.

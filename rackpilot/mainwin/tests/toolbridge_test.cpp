@@ -362,7 +362,7 @@ TEST_F(ToolBridgeTest, PeqBandsAreValidatedAndLimitedToTheOutputsMode) {
 
 // A band the amplifier does not acknowledge is refused like a failed write: the tool is told
 // nothing was stored, that band and the later ones keep their old bytes, and the channel is not
-// marked as the tool's. The tool tells its user; rackpilot does only when the tool is gone.
+// marked as the tool's. The tool tells its user; rackpilot adds no box.
 TEST_F(ToolBridgeTest, BandsTheAmplifierDoesNotTakeAreRefused) {
     auto tool = Tool();
     ASSERT_TRUE(tool);
@@ -386,17 +386,6 @@ TEST_F(ToolBridgeTest, BandsTheAmplifierDoesNotTakeAreRefused) {
     // The tool that was told says it; rackpilot adds no box of its own.
     QTest::qWait(300);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
-
-    // A tool gone before the answer cannot say it: rackpilot does, naming the amplifier.
-    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
-    sim.SetFault(AmpSim::Fault::FailNthFrame, 1);
-    tool->Write(2, Request(33, bands));
-    tool.reset();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !TestSupport::MessageBoxes().Shown().empty(); }, 8000));
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              DeviceSlots::DeviceLine(kSlot) +
-                  LanguageTable::GetString(QStringLiteral("StrAeqCorrectionNotStored")));
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
 }
 
 TEST_F(ToolBridgeTest, LockedChannelRefusesEveryChange) {
