@@ -33,6 +33,8 @@
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "eqwizard/widgets/wizardpaintedscrollbar.h"
 #include "eqwizard/widgets/wizardupdownstepper.h"
+#include "eqwizard/results/aeqresults.h"
+#include "platform/color.h"
 #include "platform/scrolledview.h"
 #include "platform/twips.h"
 
@@ -46,6 +48,7 @@ using UiLayout::Width;
 namespace {
 
 constexpr double kToolBarHeight = 735;
+constexpr quint32 kNoHelpColor = 0x8080FF;  // light red
 constexpr double kToolBarMinWidth = 18390;
 constexpr double kMinAreaWidth = 14040;
 constexpr double kMinAreaHeight = 9390;
@@ -255,6 +258,7 @@ void WizardWindow::BuildCorrPanel() {
     QLabel* heading = Label(QStringLiteral("LabelIirHeading"));
     QLabel* count = Label(QStringLiteral("CaptionIirFilterCount"));
     QLabel* reset = Label(QStringLiteral("LabelOptionIIR"));
+    QLabel* noHelp = Label(QStringLiteral("CaptionIirNoHelp"));
     for (QLabel* l : {heading, count, reset}) {
         if (!l) continue;
         l->setParent(FrameIir);
@@ -270,6 +274,16 @@ void WizardWindow::BuildCorrPanel() {
     ImgOptionIIR->setObjectName(QStringLiteral("ImgOptionIIR"));
     UiLayout::Place(ImgOptionIIR, 60, 1000, 240, 240);
     GridIIRAeq = grid(FrameIir, "GridIIRAeq", 1455);
+    if (noHelp) {
+        // Said above the grid when the design found no filter that helps.
+        noHelp->setParent(FrameIir);
+        noHelp->setWordWrap(true);
+        UiLayout::Place(noHelp, 60, 1455, kViewportWidth - 180, 510);
+        QPalette pal = noHelp->palette();
+        pal.setColor(QPalette::WindowText, Platform::ColorFromVb(kNoHelpColor));
+        noHelp->setPalette(pal);
+        noHelp->hide();
+    }
 
     // The text boxes the result intake fills: taper and window texts in the IR window panel,
     // latency in the FIR frame, correction ranges in the band frames.
@@ -505,8 +519,7 @@ void WizardWindow::ImageWinOpen_Click(int Index) {
                                                            : QStringLiteral("+"));
     if (Index == 2) LayoutTargetPanel();  // it re-stacks
     else RestackPanels();
-    // A closed panel took the focus with it: Qt passed it on along the focus chain.
-    if (QApplication::focusWidget() != focus) FocusFirstControl();
+    FocusAfterPanelToggle(*DesignPanels, Index, focus);
 }
 
 void WizardWindow::ImageWinOpenMeasure_Click(int Index) {
@@ -517,7 +530,19 @@ void WizardWindow::ImageWinOpenMeasure_Click(int Index) {
     ImageWinOpenMeasure[std::size_t(Index)]->setText(d.State == 1 ? QStringLiteral("-")
                                                                   : QStringLiteral("+"));
     RestackPanelsMeasure();
-    if (QApplication::focusWidget() != focus) FocusFirstControl();
+    FocusAfterPanelToggle(*MeasurePanels, Index, focus);
+}
+
+void WizardWindow::FocusAfterPanelToggle(const PanelStack& stack, int index, QWidget* before) {
+    // A closed panel took the focus with it (Qt passed it on along the focus chain) or keeps it
+    // in a box now out of sight: the page takes it.
+    const auto& panels = stack.Controls().Panels;
+    const std::size_t i = std::size_t(index);
+    QWidget* const frame = i < panels.size() ? panels[i].Frame : nullptr;
+    QWidget* const now = QApplication::focusWidget();
+    const bool closed = i < stack.Table.size() && stack.Table[i].State == 0;
+    if (now != before || (closed && frame && now && frame->isAncestorOf(now)))
+        FocusPage();
 }
 
 void WizardWindow::PanelScroll_ValueChanged(int page, qint32 Value) {
@@ -577,7 +602,15 @@ void WizardWindow::LayoutCorrPanel() {
         const bool full = p.Iir && p.Iir->FilterCount == limit;
         LShow(reset, !full);
         LShow(ImgOptionIIR, !full);
-        LSetTop(GridIIRAeq, (full ? bottom(count) : bottom(reset)) + 200);
+        double gridTop = (full ? bottom(count) : bottom(reset)) + 200;
+        QLabel* noHelp = Label(QStringLiteral("CaptionIirNoHelp"));
+        const bool cannotHelp = AeqResults::IirCannotHelp();
+        if (noHelp && cannotHelp) {
+            LSetTop(noHelp, gridTop);
+            gridTop = bottom(noHelp) + 100;
+        }
+        if (noHelp) LShow(noHelp, cannotHelp);
+        LSetTop(GridIIRAeq, gridTop);
         LSetHeight(FrameIir, bottom(GridIIRAeq));  // the read-only grid has no button strip
         y = bottom(FrameIir);
     }
