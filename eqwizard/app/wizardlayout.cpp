@@ -275,7 +275,7 @@ void WizardWindow::BuildCorrPanel() {
     UiLayout::Place(ImgOptionIIR, 60, 1000, 240, 240);
     GridIIRAeq = grid(FrameIir, "GridIIRAeq", 1455);
     if (noHelp) {
-        // Said above the grid when the design found no filter that helps.
+        // Said below the grid when the design found no filter that helps.
         noHelp->setParent(FrameIir);
         noHelp->setWordWrap(true);
         UiLayout::Place(noHelp, 60, 1455, kViewportWidth - 180, 510);
@@ -602,16 +602,13 @@ void WizardWindow::LayoutCorrPanel() {
         const bool full = p.Iir && p.Iir->FilterCount == limit;
         LShow(reset, !full);
         LShow(ImgOptionIIR, !full);
-        double gridTop = (full ? bottom(count) : bottom(reset)) + 200;
+        LSetTop(GridIIRAeq, (full ? bottom(count) : bottom(reset)) + 200);
+        // The read-only grid has no button strip; a design that cannot help says so below it.
         QLabel* noHelp = Label(QStringLiteral("CaptionIirNoHelp"));
-        const bool cannotHelp = AeqResults::IirCannotHelp();
-        if (noHelp && cannotHelp) {
-            LSetTop(noHelp, gridTop);
-            gridTop = bottom(noHelp) + 100;
-        }
+        const bool cannotHelp = noHelp && AeqResults::IirCannotHelp();
+        if (cannotHelp) LSetTop(noHelp, bottom(GridIIRAeq) + 100);
         if (noHelp) LShow(noHelp, cannotHelp);
-        LSetTop(GridIIRAeq, gridTop);
-        LSetHeight(FrameIir, bottom(GridIIRAeq));  // the read-only grid has no button strip
+        LSetHeight(FrameIir, cannotHelp ? bottom(noHelp) + 60 : bottom(GridIIRAeq));
         y = bottom(FrameIir);
     }
     LShow(FrameIir, p.CorrType != 0);

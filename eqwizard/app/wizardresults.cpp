@@ -149,14 +149,7 @@ void WizardWindow::ShowIirResult() {
     R::AeqIirFreq = d.IirFreqs;
     R::AeqIirGainCode = d.IirGainIndexes;
     R::AeqIirQCode = d.IirQIndexes;
-    // A result that cannot help lists no filter: none is uploaded, the panel says why.
-    if (R::IirCannotHelp()) {
-        d.IirFreqs.clear();
-        d.IirGainIndexes.clear();
-        d.IirQIndexes.clear();
-        d.RefreshIirGrid();
-    }
-    LayoutCorrPanel();
+    LayoutCorrPanel();  // a result that cannot help says so under the grid
 }
 
 void WizardWindow::ShowAutoCutWindow() {

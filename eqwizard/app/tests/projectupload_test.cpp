@@ -497,8 +497,8 @@ TEST_F(ProjectUploadTest, AnIirDesignThatCannotHelpSaysSoAndUploadsNothing) {
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(UserDriver::Reachable(note));
     EXPECT_EQ(note->text(), LanguageTable::GetLangText(QStringLiteral("StrIirNoHelpDesign")));
-    EXPECT_EQ(d.GridIIRAeq->CellText(0, 1), QString());
-    EXPECT_GE(d.GridIIRAeq->geometry().top(), note->geometry().bottom());
+    EXPECT_EQ(d.GridIIRAeq->CellText(0, 2), "0");  // its one section is 0 dB
+    EXPECT_GE(note->geometry().top(), d.GridIIRAeq->geometry().bottom());
 
     ClearRequests();
     TestSupport::MessageBoxes().Clear();
@@ -516,7 +516,7 @@ TEST_F(ProjectUploadTest, AnIirDesignThatCannotHelpSaysSoAndUploadsNothing) {
     ASSERT_TRUE(ImportDipped());
     ASSERT_TRUE(Settled());
     EXPECT_FALSE(note->isVisible());
-    EXPECT_NE(d.GridIIRAeq->CellText(0, 1), QString());
+    EXPECT_NE(d.GridIIRAeq->CellText(0, 2), "0");
 }
 
 }  // namespace
