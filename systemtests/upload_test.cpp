@@ -291,8 +291,8 @@ TEST_F(UploadTest, ANewCorrectionSwitchesOffTheEarlierOnesBandsAndKeepsHandSetOn
     ASSERT_EQ(Texts().size(), 1);
     EXPECT_TRUE(Texts()[0].startsWith(text("StrMsgBox_24")));
     EXPECT_TRUE(Texts()[0].contains(text("StrEarlierBandsOff") + " 3, 4, 6"));
-    EXPECT_TRUE(Texts()[0].contains(text("StrBandsKeptActive") + " 5, " +
-                                    QString::number(handSet[0] + 1)));
+    EXPECT_TRUE(
+        Texts()[0].contains(text("StrBandsKeptActive") + " 5, " + QString::number(handSet[0] + 1)));
     EXPECT_TRUE(HandoverDevice::AeqStoredFlag);
 
     // A design that finds nothing to correct (one 0 dB section): no band of its own; the two

@@ -19,6 +19,7 @@
 #include "eqwizard/plotengine/plotlanguage.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/plotengine/tracepointmapper.h"
+#include "eqwizard/results/aeqresults.h"
 #include "eqwizard/results/resultplot.h"
 #include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
@@ -33,7 +34,6 @@
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "eqwizard/widgets/wizardpaintedscrollbar.h"
 #include "eqwizard/widgets/wizardupdownstepper.h"
-#include "eqwizard/results/aeqresults.h"
 #include "platform/color.h"
 #include "platform/scrolledview.h"
 #include "platform/twips.h"
@@ -541,8 +541,7 @@ void WizardWindow::FocusAfterPanelToggle(const PanelStack& stack, int index, QWi
     QWidget* const frame = i < panels.size() ? panels[i].Frame : nullptr;
     QWidget* const now = QApplication::focusWidget();
     const bool closed = i < stack.Table.size() && stack.Table[i].State == 0;
-    if (now != before || (closed && frame && now && frame->isAncestorOf(now)))
-        FocusPage();
+    if (now != before || (closed && frame && now && frame->isAncestorOf(now))) FocusPage();
 }
 
 void WizardWindow::PanelScroll_ValueChanged(int page, qint32 Value) {

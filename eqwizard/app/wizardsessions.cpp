@@ -429,8 +429,7 @@ void WizardWindow::StoreListenFile(const QString& name, bool askReady) {
         ForgetDeviceAeq(PlotShared::CurrentAeqSession, QString());
     // Whatever went to the device replaced the design the toolbar uploaded, unless it was that
     // design's own auto-saved copy.
-    if (outcome.Result == UploadResult::Failed ||
-        (outcome.Result == UploadResult::Done && stored))
+    if (outcome.Result == UploadResult::Failed || (outcome.Result == UploadResult::Done && stored))
         HandoverDevice::AeqStoredFlag =
             outcome.Result == UploadResult::Done && !outcome.FirSkipped && name == kAutoSavedName;
     HandoverDevice::UploadCancelled = false;

@@ -155,8 +155,8 @@ bool SendIirBands(EW::ToolLink& link, qint16 device, qint16 channel,
         PeqBandBytes b{};
         for (int t = 0; t < 5; ++t) b[std::size_t(t)] = image.ByteAt(BandByteAt(channel, t, i));
         const bool active = BandActive(b);
-        const bool fromEarlier = active && std::size_t(i) < earlier.size() &&
-                                 b == earlier[std::size_t(i)];
+        const bool fromEarlier =
+            active && std::size_t(i) < earlier.size() && b == earlier[std::size_t(i)];
         rest.push_back(b);
         if (resetUnused || fromEarlier) {
             rest.back()[4] |= 0x80;  // band bypass

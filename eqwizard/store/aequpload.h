@@ -39,7 +39,7 @@ enum class UploadResult {
 
 // What an IIR upload did to the channel's bands beyond the designed ones (numbers from 0).
 struct IirBandsReport {
-    bool NoHelp = false;        // every section was 0 dB: no designed band was sent
+    bool NoHelp = false;          // every section was 0 dB: no designed band was sent
     std::vector<int> EarlierOff;  // bands of an earlier upload of this tool, switched off
     std::vector<int> KeptActive;  // active bands this tool did not write, left playing
 };

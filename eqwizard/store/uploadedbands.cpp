@@ -33,8 +33,8 @@ std::vector<Line> ReadLines() {
     if (path.isEmpty()) return out;
     const auto bytes = Platform::ReadWholeFile(path, kMaxRecordBytes);
     if (!bytes) return out;
-    const QString text = QString::fromLatin1(reinterpret_cast<const char*>(bytes->data()),
-                                             qsizetype(bytes->size()));
+    const QString text =
+        QString::fromLatin1(reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size()));
     for (const QString& l : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList f = l.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         bool ok = false;

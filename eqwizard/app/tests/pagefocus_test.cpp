@@ -91,9 +91,9 @@ testing::AssertionResult StrayDigitsChangeNothing(WizardWindow* w, Platform::Aeq
         if (auto r = UserDriver::Key(w, key); !r) return r;
     for (const auto& [box, text] : AllBoxes(w))
         if (before.count(box) && before.at(box) != text)
-            return testing::AssertionFailure() << UserDriver::Describe(box).toStdString() << ": "
-                                               << before.at(box).toStdString() << " -> "
-                                               << text.toStdString();
+            return testing::AssertionFailure()
+                   << UserDriver::Describe(box).toStdString() << ": "
+                   << before.at(box).toStdString() << " -> " << text.toStdString();
     if (engine.Generation() != runs) return testing::AssertionFailure() << "a computation started";
     if (!TestSupport::MessageBoxes().Shown().empty())
         return testing::AssertionFailure()

@@ -223,9 +223,9 @@ TEST(VerticalTabTest, CaptionsStayInsideTheBorder) {
     tab.resize(13, 97);
     tab.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
-    for (const QString& caption : {QStringLiteral("MEASURE"), QStringLiteral("IR WINDOW"),
-                                  QStringLiteral("音频接口"), QStringLiteral("导入 / 导出 IR"),
-                                  QStringLiteral("后置 EQ")}) {
+    for (const QString& caption :
+         {QStringLiteral("MEASURE"), QStringLiteral("IR WINDOW"), QStringLiteral("音频接口"),
+          QStringLiteral("导入 / 导出 IR"), QStringLiteral("后置 EQ")}) {
         SCOPED_TRACE(caption.toStdString());
         tab.InitPic(caption, true);
         const auto texts = tab.Texts();
