@@ -8,7 +8,7 @@ namespace Platform {
 
 PaintedTexts::~PaintedTexts() = default;
 
-QRect InkRect(const PaintedText& t) {
+QRect InkRect(const PaintedText& t, int minAlpha) {
     if (t.Text.isEmpty()) return {};
     // Drawn as the control draws it, on a canvas with room all round; the ink is where the
     // glyphs cover at least half a pixel (a line box may be taller than what it draws, and a
@@ -30,7 +30,7 @@ QRect InkRect(const PaintedText& t) {
     for (int y = 0; y < img.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         for (int x = 0; x < img.width(); ++x)
-            if (qAlpha(line[x]) >= 128) ink |= QRect(x, y, 1, 1);
+            if (qAlpha(line[x]) >= minAlpha) ink |= QRect(x, y, 1, 1);
     }
     return ink.translated(canvas.topLeft());
 }

@@ -26,8 +26,9 @@ public:
 };
 
 // Where the text's ink lies when drawn into t.Drawn with t.Flags, unclipped (outside t.Drawn when
-// it does not fit); empty for an empty text.
-QRect InkRect(const PaintedText& t);
+// it does not fit); empty for an empty text. A pixel counts from minAlpha of coverage (1: the
+// anti-aliased fringe too).
+QRect InkRect(const PaintedText& t, int minAlpha = 128);
 // The text lies whole inside its space (a pixel of rounding allowed).
 bool Fits(const PaintedText& t);
 

@@ -2,6 +2,7 @@
 // edit window) to the simulated amplifier: the taps and bands on the wire at the simulator, the
 // lock and ready stops, and a simulator that stops answering half-way. The tool's side runs on
 // a thread of its own, as it runs in its own process; rackpilot keeps the GUI thread.
+#include <QDir>
 #include <QThread>
 #include <atomic>
 #include <limits>
@@ -108,6 +109,11 @@ protected:
         ToolStartup::DeviceSlot = kSlot;
         ToolStartup::BridgePort = Handover::BridgePort;
         HandoverDevice::AeqChannel = kChannel;
+        // The hand-over gives the tool the amplifier's identity; its AEQ folder keeps what it
+        // uploaded.
+        EW::DeviceTables::DeviceInfo = DeviceTables::DeviceTable[kSlot];
+        ASSERT_TRUE(QDir(home.path()).mkpath("AEQ"));
+        EW::CommonHelpers::AeqFolder = home.filePath("AEQ");
         SyncToolImage();
         TestSupport::MessageBoxes().Clear();
     }
@@ -124,11 +130,12 @@ protected:
         ProgramTest::TearDown();
     }
 
-    // The tool's copy of the program, as the hand-over file gives it.
+    // The tool's copy of the program, as the hand-over file gives it (in device order).
     void SyncToolImage() {
-        const auto& image = DeviceTables::ProgramImages[kSlot];
+        ASSERT_TRUE(DeviceTables::PackProgram(kSlot, 0));
+        const auto& block = DeviceTables::TransferBuf;
         EW::DeviceTables::ProgramImage = EW::DeviceTables::UnpackProgram(
-            std::vector<quint8>(image.begin(), image.begin() + EW::DeviceTables::kProgramBytes));
+            std::vector<quint8>(block.begin(), block.begin() + EW::DeviceTables::kProgramBytes));
     }
     void SetProgramByte(int at, quint8 v) {
         DeviceTables::ProgramImages[kSlot][at] = v;
@@ -173,6 +180,16 @@ protected:
         QStringList t;
         for (const auto& b : TestSupport::MessageBoxes().Shown()) t << b.Text;
         return t;
+    }
+    // The gain byte of band b of the output as the amplifier holds it (device order).
+    quint8 GainAtAmp(int b) const {
+        return sim.Memory(std::size_t(192 + 879 + 22 * kOutput + b), 1)[0];
+    }
+    // A band's gain changed at the amplifier by hand: the amplifier, rackpilot's copy (memory
+    // order) and the tool's copy (as rackpilot's change notice hands it over) hold it.
+    void SetBandGainByHand(int b, quint8 gain) {
+        sim.SetMemory(192 + 879 + 22 * kOutput + b, std::span(&gain, 1));
+        SetProgramByte(879 + kOutput + 4 * b, gain);
     }
     static UploadData Sections(int n) {
         UploadData d;
@@ -240,7 +257,95 @@ TEST_F(UploadTest, SectionsAreCutToTheOutputsBandsOrResetTheUnusedOnes) {
         EXPECT_EQ(frames[b][6], b);
         EXPECT_EQ((frames[b][11] & 0x80) != 0, b >= 8);
     }
-    EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(879 + kOutput + 4 * 21) & 0x80, 0x80);
+    EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(879 + 22 * kOutput + 21) & 0x80, 0x80);
+}
+
+// Without "Reset unused filters" a new correction switches off the bands this tool wrote before
+// and leaves those set by hand, saying which; a design that cannot help sends no band.
+TEST_F(UploadTest, ANewCorrectionSwitchesOffTheEarlierOnesBandsAndKeepsHandSetOnes) {
+    const auto text = [](const char* key) { return EW::LanguageTable::GetLangText(key); };
+    // Every band holds a hand-set bell (the fixture's); those not at 0 dB play.
+    std::vector<int> handSet;
+    for (int b = 6; b < 22; ++b)
+        if (GainAtAmp(b) != 30) handSet.push_back(b);
+    ASSERT_FALSE(handSet.empty());
+    ASSERT_EQ(Upload(1, Sections(6), false).Result, UploadResult::Done);
+    for (int b = 0; b < 6; ++b) ASSERT_EQ(GainAtAmp(b), 20 + b) << b;
+    // Band 4 of that correction changed by hand on the amplifier since.
+    SetBandGainByHand(4, 44);
+    TestSupport::MessageBoxes().Clear();
+    sim.ClearLog();
+    auto out = Upload(1, Sections(2), false);
+    EXPECT_EQ(out.Result, UploadResult::Done);
+    auto frames = PeqFrames();
+    ASSERT_EQ(frames.size(), 6u);  // bands 0..5: two designed, 2, 3, 5 off, 4 as it is
+    for (int b = 2; b < 6; ++b) {
+        SCOPED_TRACE(b);
+        EXPECT_EQ(frames[std::size_t(b)][6], b);
+        EXPECT_EQ(GainAtAmp(b), b == 4 ? 44 : (20 + b) | 0x80);
+    }
+    EXPECT_EQ(out.Iir.EarlierOff, (std::vector<int>{2, 3, 5}));
+    std::vector<int> kept{4};
+    kept.insert(kept.end(), handSet.begin(), handSet.end());
+    EXPECT_EQ(out.Iir.KeptActive, kept);
+    ASSERT_EQ(Texts().size(), 1);
+    EXPECT_TRUE(Texts()[0].startsWith(text("StrMsgBox_24")));
+    EXPECT_TRUE(Texts()[0].contains(text("StrEarlierBandsOff") + " 3, 4, 6"));
+    EXPECT_TRUE(
+        Texts()[0].contains(text("StrBandsKeptActive") + " 5, " + QString::number(handSet[0] + 1)));
+    EXPECT_TRUE(HandoverDevice::AeqStoredFlag);
+
+    // A design that finds nothing to correct (one 0 dB section): no band of its own; the two
+    // bands of the correction before are switched off, and the user is told.
+    HandoverDevice::AeqStoredFlag = false;
+    UploadData none = Sections(1);
+    none.IirGainCode = {30};
+    TestSupport::MessageBoxes().Clear();
+    sim.ClearLog();
+    out = Upload(1, none, false);
+    EXPECT_EQ(out.Result, UploadResult::Done);
+    EXPECT_TRUE(out.Iir.NoHelp);
+    frames = PeqFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(GainAtAmp(0), 20 | 0x80);
+    EXPECT_EQ(GainAtAmp(1), 21 | 0x80);
+    ASSERT_EQ(Texts().size(), 1);
+    EXPECT_TRUE(Texts()[0].startsWith(text("StrIirNoHelpNothingSent")));
+    EXPECT_TRUE(Texts()[0].contains(text("StrEarlierBandsOff") + " 1, 2"));
+    EXPECT_FALSE(Texts()[0].contains(text("StrMsgBox_24")));
+    EXPECT_FALSE(HandoverDevice::AeqStoredFlag);
+
+    // Again: nothing of this tool's is left, nothing is sent.
+    TestSupport::MessageBoxes().Clear();
+    sim.ClearLog();
+    out = Upload(1, none, false);
+    EXPECT_TRUE(PeqFrames().empty());
+    EXPECT_TRUE(out.Iir.EarlierOff.empty());
+    ASSERT_EQ(Texts().size(), 1);
+    EXPECT_TRUE(Texts()[0].startsWith(text("StrIirNoHelpNothingSent")));
+}
+
+// A FIR correction after an IIR one: the IIR one's bands are switched off with it, bands set by
+// hand are left alone and not listed.
+TEST_F(UploadTest, AFirCorrectionSwitchesOffTheBandsOfAnEarlierIirOne) {
+    const auto text = [](const char* key) { return EW::LanguageTable::GetLangText(key); };
+    const quint8 handSet = GainAtAmp(3);
+    ASSERT_EQ(Upload(1, Sections(3), false).Result, UploadResult::Done);
+    UploadData fir;
+    fir.FirTaps = {0.5, 0.25};
+    TestSupport::MessageBoxes().Clear();
+    sim.ClearLog();
+    const auto out = Upload(0, fir, false);
+    EXPECT_EQ(out.Result, UploadResult::Done);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(FramesOf(DeviceLink::CmdFirLoad).empty());
+    ASSERT_EQ(PeqFrames().size(), 3u);
+    for (int b = 0; b < 3; ++b) EXPECT_EQ(GainAtAmp(b), (20 + b) | 0x80) << b;
+    EXPECT_EQ(GainAtAmp(3), handSet);
+    ASSERT_EQ(Texts().size(), 1);
+    EXPECT_TRUE(Texts()[0].startsWith(text("StrMsgBox_24")));
+    EXPECT_TRUE(Texts()[0].contains(text("StrEarlierBandsOff") + " 1, 2, 3"));
+    EXPECT_FALSE(Texts()[0].contains(text("StrBandsKeptActive")));
 }
 
 TEST_F(UploadTest, RefusalsSendNothingAndSayWhy) {
@@ -442,9 +547,16 @@ TEST_F(UploadTest, AnUploadWhoseLastAnswerIsLostIsStoredWhenTheAmplifierHoldsItA
         EXPECT_EQ(out.Result, c.stored ? UploadResult::Done : UploadResult::Failed);
         EXPECT_EQ(HandoverDevice::AeqStoredFlag, c.stored);
         EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
-        // One box, the tool's.
-        EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText(
-                               c.stored ? "StrMsgBox_24" : "StrUploadFailed")});
+        // One box, the tool's: its completion message (the channel's other bands may follow it
+        // in the same box), or its upload failure.
+        const QStringList texts = Texts();
+        EXPECT_EQ(texts.size(), 1) << texts.join(" | ").toStdString();
+        if (texts.isEmpty()) continue;
+        if (c.stored)
+            EXPECT_TRUE(texts[0].startsWith(EW::LanguageTable::GetLangText("StrMsgBox_24")))
+                << texts[0].toStdString();
+        else
+            EXPECT_EQ(texts[0], EW::LanguageTable::GetLangText("StrUploadFailed"));
 
         // The upload's frames, the amplifier found again and read back, then only for a stored
         // upload the FIR load and the tool mark.

@@ -91,6 +91,7 @@ constexpr DesignLabel kDesignLabels[] = {
     {"LabelIirHeading", "------------------------ IIR ------------------------"},
     {"CaptionIirFilterCount", "Nr. Filters"},
     {"LabelOptionIIR", "Reset unused filters"},
+    {"CaptionIirNoHelp", ""},
     {"CaptionPostEqPreset", "PRESET"},
     {"CaptionPostEqPeq", "PEQ"},
     {"LabelImportExportIR", ""},
@@ -204,6 +205,8 @@ void WizardWindow::ApplyCaptions() {
     set(QStringLiteral("LabelCheckMinError"), S::FirOptionTexts.value(6));
     set(QStringLiteral("CaptionIirFilterCount"), S::IirOptionTexts.value(0));
     set(QStringLiteral("LabelOptionIIR"), S::IirOptionTexts.value(1));
+    set(QStringLiteral("CaptionIirNoHelp"),
+        LanguageTable::GetLangText(QStringLiteral("StrIirNoHelpDesign")));
     list({"CaptionPostEqPreset", "CaptionPostEqPeq"}, S::PresetTexts);
 
     const bool chinese = LanguageTable::LanguageIndex == 1;

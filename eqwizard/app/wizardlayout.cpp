@@ -19,6 +19,7 @@
 #include "eqwizard/plotengine/plotlanguage.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/plotengine/tracepointmapper.h"
+#include "eqwizard/results/aeqresults.h"
 #include "eqwizard/results/resultplot.h"
 #include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
@@ -33,6 +34,7 @@
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "eqwizard/widgets/wizardpaintedscrollbar.h"
 #include "eqwizard/widgets/wizardupdownstepper.h"
+#include "platform/color.h"
 #include "platform/scrolledview.h"
 #include "platform/twips.h"
 
@@ -46,6 +48,7 @@ using UiLayout::Width;
 namespace {
 
 constexpr double kToolBarHeight = 735;
+constexpr quint32 kNoHelpColor = 0x8080FF;  // light red
 constexpr double kToolBarMinWidth = 18390;
 constexpr double kMinAreaWidth = 14040;
 constexpr double kMinAreaHeight = 9390;
@@ -255,6 +258,7 @@ void WizardWindow::BuildCorrPanel() {
     QLabel* heading = Label(QStringLiteral("LabelIirHeading"));
     QLabel* count = Label(QStringLiteral("CaptionIirFilterCount"));
     QLabel* reset = Label(QStringLiteral("LabelOptionIIR"));
+    QLabel* noHelp = Label(QStringLiteral("CaptionIirNoHelp"));
     for (QLabel* l : {heading, count, reset}) {
         if (!l) continue;
         l->setParent(FrameIir);
@@ -270,6 +274,16 @@ void WizardWindow::BuildCorrPanel() {
     ImgOptionIIR->setObjectName(QStringLiteral("ImgOptionIIR"));
     UiLayout::Place(ImgOptionIIR, 60, 1000, 240, 240);
     GridIIRAeq = grid(FrameIir, "GridIIRAeq", 1455);
+    if (noHelp) {
+        // Said below the grid when the design found no filter that helps.
+        noHelp->setParent(FrameIir);
+        noHelp->setWordWrap(true);
+        UiLayout::Place(noHelp, 60, 1455, kViewportWidth - 180, 510);
+        QPalette pal = noHelp->palette();
+        pal.setColor(QPalette::WindowText, Platform::ColorFromVb(kNoHelpColor));
+        noHelp->setPalette(pal);
+        noHelp->hide();
+    }
 
     // The text boxes the result intake fills: taper and window texts in the IR window panel,
     // latency in the FIR frame, correction ranges in the band frames.
@@ -505,8 +519,7 @@ void WizardWindow::ImageWinOpen_Click(int Index) {
                                                            : QStringLiteral("+"));
     if (Index == 2) LayoutTargetPanel();  // it re-stacks
     else RestackPanels();
-    // A closed panel took the focus with it: Qt passed it on along the focus chain.
-    if (QApplication::focusWidget() != focus) FocusFirstControl();
+    FocusAfterPanelToggle(*DesignPanels, Index, focus);
 }
 
 void WizardWindow::ImageWinOpenMeasure_Click(int Index) {
@@ -517,7 +530,18 @@ void WizardWindow::ImageWinOpenMeasure_Click(int Index) {
     ImageWinOpenMeasure[std::size_t(Index)]->setText(d.State == 1 ? QStringLiteral("-")
                                                                   : QStringLiteral("+"));
     RestackPanelsMeasure();
-    if (QApplication::focusWidget() != focus) FocusFirstControl();
+    FocusAfterPanelToggle(*MeasurePanels, Index, focus);
+}
+
+void WizardWindow::FocusAfterPanelToggle(const PanelStack& stack, int index, QWidget* before) {
+    // A closed panel took the focus with it (Qt passed it on along the focus chain) or keeps it
+    // in a box now out of sight: the page takes it.
+    const auto& panels = stack.Controls().Panels;
+    const std::size_t i = std::size_t(index);
+    QWidget* const frame = i < panels.size() ? panels[i].Frame : nullptr;
+    QWidget* const now = QApplication::focusWidget();
+    const bool closed = i < stack.Table.size() && stack.Table[i].State == 0;
+    if (now != before || (closed && frame && now && frame->isAncestorOf(now))) FocusPage();
 }
 
 void WizardWindow::PanelScroll_ValueChanged(int page, qint32 Value) {
@@ -578,7 +602,12 @@ void WizardWindow::LayoutCorrPanel() {
         LShow(reset, !full);
         LShow(ImgOptionIIR, !full);
         LSetTop(GridIIRAeq, (full ? bottom(count) : bottom(reset)) + 200);
-        LSetHeight(FrameIir, bottom(GridIIRAeq));  // the read-only grid has no button strip
+        // The read-only grid has no button strip; a design that cannot help says so below it.
+        QLabel* noHelp = Label(QStringLiteral("CaptionIirNoHelp"));
+        const bool cannotHelp = noHelp && AeqResults::IirCannotHelp();
+        if (cannotHelp) LSetTop(noHelp, bottom(GridIIRAeq) + 100);
+        if (noHelp) LShow(noHelp, cannotHelp);
+        LSetHeight(FrameIir, cannotHelp ? bottom(noHelp) + 60 : bottom(GridIIRAeq));
         y = bottom(FrameIir);
     }
     LShow(FrameIir, p.CorrType != 0);

@@ -89,33 +89,14 @@ void WizardWindow::SelectPage(int page) {
         if (FlatPushButton* b = BtnSelPage[std::size_t(i)])
             b->eStatus(i == page ? 1 : 0, PageCaption(i));
     for (std::size_t i = 0; i < FramePages.size(); ++i) FramePages[i]->setVisible(int(i) == page);
-    FocusFirstControl();
+    FocusPage();
 }
 
-void WizardWindow::FocusFirstControl() {
+void WizardWindow::FocusPage() {
     const int page = GridHelpers::CurrentPage;
     if (page < 0 || page > 3 || !FramePages[std::size_t(page)]) return;
-    QWidget* frame = FramePages[std::size_t(page)];
-    QWidget* panels = page == 1   ? FrameParamFixMeasure
-                      : page == 2 ? FrameParamFix
-                      : page == 3 ? FrameParamFixListen
-                                  : frame;
-    QWidget* first = nullptr;
-    QPoint firstAt;
-    if (panels) {
-        const QRect view = panels->rect();
-        for (QWidget* c : panels->findChildren<QWidget*>()) {
-            if (!(c->focusPolicy() & Qt::TabFocus) || !c->isVisible() || !c->isEnabled()) continue;
-            const QRect r(c->mapTo(panels, QPoint(0, 0)), c->size());
-            if (!view.intersects(r)) continue;  // scrolled away or cut off by a closed panel
-            const QPoint at = r.topLeft();
-            if (!first || std::pair(at.y(), at.x()) < std::pair(firstAt.y(), firstAt.x())) {
-                first = c;
-                firstAt = at;
-            }
-        }
-    }
-    (first ? first : frame)->setFocus(Qt::OtherFocusReason);
+    // The page itself takes stray keys and does nothing with them; Tab leads on to its controls.
+    FramePages[std::size_t(page)]->setFocus(Qt::OtherFocusReason);
 }
 
 // One auto-saved correction at a time: every session's old one goes, then the current design is

@@ -149,6 +149,7 @@ void WizardWindow::ShowIirResult() {
     R::AeqIirFreq = d.IirFreqs;
     R::AeqIirGainCode = d.IirGainIndexes;
     R::AeqIirQCode = d.IirQIndexes;
+    LayoutCorrPanel();  // a result that cannot help says so under the grid
 }
 
 void WizardWindow::ShowAutoCutWindow() {

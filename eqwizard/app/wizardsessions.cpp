@@ -197,7 +197,7 @@ void WizardWindow::ImageWinOpenListen_Click(int Index) {
     ImageWinOpenListen[std::size_t(Index)]->setText(d.State == 1 ? QStringLiteral("-")
                                                                  : QStringLiteral("+"));
     RestackPanelsListen();
-    if (QApplication::focusWidget() != focus) FocusFirstControl();
+    FocusAfterPanelToggle(*ListenPanels, Index, focus);
 }
 
 // ---- filling the list ---------------------------------------------------------------------
@@ -420,7 +420,8 @@ void WizardWindow::StoreListenFile(const QString& name, bool askReady) {
         outcome.Result = HandoverDevice::UploadResult::Invalid;
     }
     // Only a complete store marks the file; a refused, declined or failed one leaves no mark.
-    if (outcome.Result == HandoverDevice::UploadResult::Done && !outcome.FirSkipped)
+    const bool stored = outcome.FirSent || outcome.IirSent;
+    if (outcome.Result == HandoverDevice::UploadResult::Done && !outcome.FirSkipped && stored)
         PlotShared::SetCurrentAeqFile(ListenCurves::ListenSession, name);
     // A store lost part-way may have replaced part of what the device held: no file is its AEQ.
     using HandoverDevice::UploadResult;
@@ -428,8 +429,7 @@ void WizardWindow::StoreListenFile(const QString& name, bool askReady) {
         ForgetDeviceAeq(PlotShared::CurrentAeqSession, QString());
     // Whatever went to the device replaced the design the toolbar uploaded, unless it was that
     // design's own auto-saved copy.
-    if (outcome.Result == UploadResult::Failed ||
-        (outcome.Result == UploadResult::Done && (!outcome.FirSkipped || outcome.IirSent)))
+    if (outcome.Result == UploadResult::Failed || (outcome.Result == UploadResult::Done && stored))
         HandoverDevice::AeqStoredFlag =
             outcome.Result == UploadResult::Done && !outcome.FirSkipped && name == kAutoSavedName;
     HandoverDevice::UploadCancelled = false;

@@ -147,10 +147,12 @@ public:
     void ConnectPageButtons();
     void BtnSelPage_Click(int Index);
     void SelectPage(int page);
-    // The keyboard focus on the shown page's first control (the topmost of its side panels that
-    // takes Tab focus and lies in view), else on the page itself: never in a plot's limit box,
-    // where Qt's own choice of the next focus would put it, text selected.
-    void FocusFirstControl();
+    // The keyboard focus on the shown page itself: never in a number box (a plot's limit box,
+    // where Qt's own choice of the next focus would put it, or a panel's), where stray keys
+    // would change a value.
+    void FocusPage();
+    // After panel index of stack opened or closed, with before the focus widget ahead of it.
+    void FocusAfterPanelToggle(const PanelStack& stack, int index, QWidget* before);
     // Plot view Index (0..2: one, two or three plots per plot page; others are ignored): the
     // view buttons show it, the page shown is laid out for it and, on the design and listen
     // pages, the plots' shown traces are read back from their files.

@@ -111,6 +111,7 @@ void DesignPlot::DrawTraces() {
             if (on && !HandleInHand()) PlaceCorrPoints(true);
         }
     }
+    DrawEmptyGrid();
     SetVisible(m_legend, m_plotEnabled);
     if (m_plotEnabled) m_pic->update();
 }

@@ -99,6 +99,7 @@ void PlotControl::PlotTypeIndex(qint16 v) {
 
 void PlotControl::PlotEnabled(bool v) {
     m_plotEnabled = v;
+    m_everEnabled = m_everEnabled || v;
     DrawTraces();
 }
 
@@ -111,6 +112,7 @@ void PlotControl::InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnabled)
     m_t.SetXRange(10, 22000);
     m_plotType = tplotType;
     m_plotEnabled = tPlotEnabled;
+    m_everEnabled = m_everEnabled || tPlotEnabled;
     m_plotIdx = qint16(qBound(0, int(tPlotIdx), 2));
     m_dragOn = false;
     ResetHandles();
@@ -334,11 +336,18 @@ void PlotControl::DrawKindTraces(bool gridOk) {
     }
 }
 
+void PlotControl::DrawEmptyGrid() {
+    if (m_plotEnabled || m_everEnabled || m_plotType == kNone) return;
+    DrawGrid();
+    m_pic->update();
+}
+
 void PlotControl::DrawTraces() {
     if (m_plotEnabled) {
         DrawGrid();
         DrawKindTraces(m_gridDrawn);
     }
+    DrawEmptyGrid();
     if (m_plotType != kNone) SetVisible(m_legend, m_plotEnabled && m_cfg.ShowsLegend);
     if (m_plotEnabled) m_pic->update();
 }

@@ -173,6 +173,8 @@ protected:
     // The frame and legend laid out for the current size; returns the picture's size.
     QSize LayoutFrame();
     virtual void DrawTraces();
+    // A plot that never drew shows its grid and axes, without traces, while drawing is off.
+    void DrawEmptyGrid();
     virtual void DrawTrace(qint16 trace, std::span<const double> y, std::span<const double> x,
                            quint32 colour);
     // The grid pass of the current kind into the picture buffer and the axis labels.
@@ -209,6 +211,7 @@ protected:
 
     qint16 m_plotType = 1, m_plotIdx = 0;
     bool m_plotEnabled = false;
+    bool m_everEnabled = false;  // drawing was on once: a disabled plot then keeps its picture
     std::array<qint16, 6> m_linLog{};
     TraceTables m_traces;
     qint16 m_frontTraceFlag = 0;

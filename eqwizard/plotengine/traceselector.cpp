@@ -17,8 +17,9 @@ namespace M = PlotShared;
 namespace {
 constexpr int kMaxRows = 12;
 constexpr int kRowLeft = 60, kRowWidth = 1920, kRowHeight = 255;
-const QColor kBack{0x40, 0x40, 0x40};
-const QColor kRowBack{0x20, 0x20, 0x20};
+// See-through, so the curves under the legend stay in view; the texts are drawn solid.
+const QColor kBack{0x40, 0x40, 0x40, 0x70};
+const QColor kRowBack{0x20, 0x20, 0x20, 0x90};
 const QColor kText{0xA0, 0xA0, 0xA0};
 double Px(double tw) { return Platform::TwipsToPx(tw); }
 double Tw(double px) { return Platform::PxToTwips(px); }

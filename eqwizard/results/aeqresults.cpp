@@ -1,5 +1,6 @@
 #include "eqwizard/results/aeqresults.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -421,6 +422,12 @@ void InitialFill() {
     UnwrapTraceMin[2] = 180;
     GrpDlyTraceMax[2] = -30;
     GrpDlyTraceMin[2] = 30;
+}
+
+bool IirCannotHelp() {
+    if (!IirResultValid) return false;
+    return IirNoHelp || std::all_of(AeqIirGainCode.begin(), AeqIirGainCode.end(),
+                                    [](qint32 g) { return g == 30; });
 }
 
 void ResetState() {

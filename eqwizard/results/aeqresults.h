@@ -42,6 +42,9 @@ extern qint32 NoiseSamples;
 extern bool NoiseFromTail;
 extern double PlaysFromHz, PlaysToHz, PhaseCorrUpToHz;
 extern bool IirNoHelp;
+// True while the latest IIR result holds nothing that helps: the engine said so, or every
+// section is 0 dB. Such a result is shown as such and uploads no filter.
+bool IirCannotHelp();
 // False while the latest AEQ result holds no taps (FIR) or no sections (IIR) for the current
 // correction type; upload and store refuse such a family.
 extern bool FirResultValid, IirResultValid;

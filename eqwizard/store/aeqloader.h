@@ -12,7 +12,7 @@
 // The stored AEQ last loaded, for the session information panel.
 struct StoredAeqInfoRecord {
     qint16 CorrectionType = 0;  // 0 FIR, 1 IIR, 2 FIR + IIR
-    qint16 MagnCorrOn = 0, PhaseCorrOn = 0;  // 1 when enabled in the file
+    qint16 MagnCorrOn = 0, PhaseCorrOn = 0;  // 1 when the stored design corrects it
     qint16 TapCount = 0, IirCount = 0;
     qint16 Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0;
 };

@@ -1,6 +1,8 @@
 #include "eqwizard/store/aequpload.h"
 
+#include <QDebug>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "eqwizard/bridge/toollink.h"
@@ -11,6 +13,7 @@
 #include "eqwizard/shell/wizardcommonhelpers.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aeqdeviceblock.h"
+#include "eqwizard/store/uploadedbands.h"
 #include "platform/msgbox.h"
 
 namespace HandoverDevice {
@@ -34,17 +37,20 @@ constexpr qint16 kCmdQueryLockState = 36;
 constexpr int kTapsSent = 512;
 constexpr int kTapPayload = 3 * kTapsSent;
 constexpr quint16 kImageAeqFlag = 1048;
+constexpr qint32 kZeroDbCode = 30;
 constexpr int kImageInputPeqBypass = 83;    // bit c of input c
 constexpr int kImageFirBypass = 415;        // bit o of output o
 constexpr int kImageOutputPeqBypass = 525;  // bit o of output o
 
-// Image offsets of the band tables: type, frequency high, frequency low, Q, gain.
+// Image offsets of the band tables: type, frequency high, frequency low, Q, gain. The tool's
+// image is in device order: a table holds its rows for channel 0, then channels 1, 2 and 3.
 constexpr int kInputTables[5] = {84, 132, 180, 228, 276};
 constexpr int kOutputTables[5] = {527, 615, 703, 791, 879};
+constexpr int kInputRows = 12, kOutputRows = 22;
 
 int BandByteAt(qint16 channel, int table, int band) {
-    return channel <= 3 ? kInputTables[table] + channel + 4 * band
-                        : kOutputTables[table] + (channel - 4) + 4 * band;
+    return channel <= 3 ? kInputTables[table] + kInputRows * channel + band
+                        : kOutputTables[table] + kOutputRows * (channel - 4) + band;
 }
 
 // Highest band index of a channel: 11 for an input, 21 for an output (14 in the 15 + 7 mode).
@@ -119,35 +125,62 @@ bool SendFirTaps(EW::ToolLink& link, qint16 device, qint16 channel,
 
 bool SendIirBands(EW::ToolLink& link, qint16 device, qint16 channel,
                   const std::vector<qint32>& freq, const std::vector<qint32>& gainCode,
-                  const std::vector<qint32>& qCode, bool resetUnused, int* bytesSent) {
+                  const std::vector<qint32>& qCode, bool resetUnused, int* bytesSent,
+                  IirBandsReport* report) {
     Q_UNUSED(device);
     if (bytesSent) *bytesSent = 0;
+    IirBandsReport own;
+    IirBandsReport& r = report ? *report : own;
+    r = {};
     if (channel < 0 || channel > 7) return false;
     auto& image = EW::DeviceTables::ProgramImage;
     const int limit = BandLimit(channel);
-    const int designed =
-        std::min({int(freq.size()), int(gainCode.size()), int(qCode.size()), limit + 1});
+    int designed = std::min({int(freq.size()), int(gainCode.size()), int(qCode.size()), limit + 1});
+    // Sections that are all 0 dB are a design that found nothing to correct.
+    r.NoHelp = std::all_of(gainCode.begin(), gainCode.begin() + designed,
+                           [](qint32 g) { return g == kZeroDbCode; });
+    if (r.NoHelp) designed = 0;
     // Band bytes in table order; the image takes them only after rackpilot confirmed.
-    std::vector<std::array<quint8, 5>> bands;
+    std::vector<PeqBandBytes> bands;
     for (int i = 0; i < designed; ++i) {
         const quint32 f = quint32(freq[std::size_t(i)]) & 0xFFFF;
         bands.push_back({0, quint8(f >> 8), quint8(f), quint8(qCode[std::size_t(i)]),
                          quint8(gainCode[std::size_t(i)])});
     }
-    if (resetUnused)
-        for (int i = designed; i <= limit; ++i) {
-            std::array<quint8, 5> b{};
-            for (int t = 0; t < 5; ++t) b[std::size_t(t)] = image.ByteAt(BandByteAt(channel, t, i));
-            b[4] |= 0x80;  // band bypass
-            bands.push_back(b);
+    const std::vector<PeqBandBytes> ours(bands);
+    const QString id = EW::DeviceTables::DeviceInfo.UniqueId;
+    const std::vector<PeqBandBytes> earlier = UploadedBands(id, channel);
+    std::vector<PeqBandBytes> rest;  // bands past the design, up to the last one switched off
+    for (int i = designed; i <= limit; ++i) {
+        PeqBandBytes b{};
+        for (int t = 0; t < 5; ++t) b[std::size_t(t)] = image.ByteAt(BandByteAt(channel, t, i));
+        const bool active = BandActive(b);
+        const bool fromEarlier =
+            active && std::size_t(i) < earlier.size() && b == earlier[std::size_t(i)];
+        rest.push_back(b);
+        if (resetUnused || fromEarlier) {
+            rest.back()[4] |= 0x80;  // band bypass
+            if (fromEarlier && !resetUnused) r.EarlierOff.push_back(i);
+        } else if (active) {
+            r.KeptActive.push_back(i);
         }
+    }
+    if (!resetUnused)
+        rest.resize(r.EarlierOff.empty() ? 0 : std::size_t(r.EarlierOff.back() - designed + 1));
+    bands.insert(bands.end(), rest.begin(), rest.end());
+    if (bands.empty()) return true;
     int at = 0;
     for (const auto& b : bands)
         for (quint8 v : b) link.SendBuffer[std::size_t(at++)] = v;
-    if (!SendWrite(link, kCmdLoadPeqBands, at)) return false;
+    if (!SendWrite(link, kCmdLoadPeqBands, at)) {
+        r.EarlierOff.clear();
+        return false;
+    }
     for (int i = 0; i < int(bands.size()); ++i)
         for (int t = 0; t < 5; ++t)
             image.SetByte(BandByteAt(channel, t, i), bands[std::size_t(i)][std::size_t(t)]);
+    if (!id.isEmpty() && !RecordUploadedBands(id, channel, ours))
+        qWarning().noquote() << "Could not keep the record of the uploaded PEQ bands";
     if (bytesSent) *bytesSent = at;
     return true;
 }
@@ -190,18 +223,28 @@ UploadOutcome UploadAeq(EW::ToolLink& link, qint16 device, qint16 channel, qint3
             out.Result = UploadResult::Failed;
             return out;
         }
+        out.FirSent = true;
     }
     if (sendsIir) {
         if (!SendIirBands(link, device, channel, data.IirFreq, data.IirGainCode, data.IirQCode,
-                          resetUnused)) {
+                          resetUnused, nullptr, &out.Iir)) {
             out.Result = UploadResult::Failed;
             return out;
         }
-        out.IirSent = true;
+        out.IirSent = !out.Iir.NoHelp;
+    } else if (out.FirSent) {
+        // A FIR correction replaces an earlier one of this tool's in the PEQ too; bands set by
+        // hand are not this upload's business.
+        if (!SendIirBands(link, device, channel, {}, {}, {}, false, nullptr, &out.Iir)) {
+            out.Result = UploadResult::Failed;
+            return out;
+        }
+        out.Iir.NoHelp = false;
+        out.Iir.KeptActive.clear();
     }
-    if (sendsFir || sendsIir) EW::DeviceTables::ProgramImage.SetByte(kImageAeqFlag, 1);
-    out.FirBypassed = sendsFir && ImageBit(kImageFirBypass, channel - 4);
-    out.IirBypassed = sendsIir && PeqBypassed(channel);
+    if (out.FirSent || out.IirSent) EW::DeviceTables::ProgramImage.SetByte(kImageAeqFlag, 1);
+    out.FirBypassed = out.FirSent && ImageBit(kImageFirBypass, channel - 4);
+    out.IirBypassed = out.IirSent && PeqBypassed(channel);
     return out;
 }
 
@@ -213,8 +256,7 @@ UploadOutcome UploadFromToolbar(EW::ToolLink& link, qint16 device, qint16 channe
         out.Result = UploadResult::NotReady;
     } else {
         out = UploadAeq(link, device, channel, kind, data, resetUnused, confirmFirOverwrite);
-        const bool sentSomething = !out.FirSkipped || out.IirSent;
-        if (out.Result == UploadResult::Done && sentSomething) AeqStoredFlag = true;
+        if (out.Result == UploadResult::Done && (out.FirSent || out.IirSent)) AeqStoredFlag = true;
     }
     UploadCancelled = false;
     ShowUploadOutcome(out, listenPage);
@@ -234,10 +276,33 @@ void ShowUploadOutcome(const UploadOutcome& out, bool listenPage) {
     case UploadResult::Failed: box("StrUploadFailed", MsgIcon::Exclamation); return;
     case UploadResult::Done: break;
     }
-    if (out.FirSkipped)
-        box(out.IirSent ? "StrFirSkippedIirSent" : "StrFirNotSent", MsgIcon::Exclamation);
-    else if (!listenPage && !out.Bypassed())
-        box("StrMsgBox_24", MsgIcon::Information);
+    // One message: what was stored, then what happened to the channel's other bands.
+    QStringList lines;
+    bool warn = false;
+    const bool sent = out.FirSent || out.IirSent;
+    if (out.FirSkipped) {
+        lines << Text(out.IirSent ? "StrFirSkippedIirSent" : "StrFirNotSent");
+        warn = true;
+    } else if (!sent && out.Iir.NoHelp) {
+        lines << Text("StrIirNoHelpNothingSent");
+    } else if (!listenPage && !out.Bypassed()) {
+        lines << Text("StrMsgBox_24");
+    }
+    if (out.Iir.NoHelp && (sent || out.FirSkipped)) lines << Text("StrIirNoHelpPart");
+    const auto bandList = [](const std::vector<int>& bands) {
+        QStringList n;
+        for (int b : bands) n << QString::number(b + 1);
+        return n.join(QStringLiteral(", "));
+    };
+    if (!out.Iir.EarlierOff.empty())
+        lines << Text("StrEarlierBandsOff") + QLatin1Char(' ') + bandList(out.Iir.EarlierOff);
+    if (!out.Iir.KeptActive.empty()) {
+        lines << Text("StrBandsKeptActive") + QLatin1Char(' ') + bandList(out.Iir.KeptActive);
+        warn = true;
+    }
+    if (!lines.isEmpty())
+        Platform::MsgBox(lines.join(QLatin1Char('\n')), Platform::MsgButtons::Ok,
+                         warn ? MsgIcon::Exclamation : MsgIcon::Information, Text("StrSTORE"));
     // Stored is not in effect: say which block is bypassed and where it is switched on.
     if (out.Bypassed()) {
         QStringList blocks;

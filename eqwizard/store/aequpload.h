@@ -37,10 +37,19 @@ enum class UploadResult {
     Failed,       // a write was not confirmed
 };
 
+// What an IIR upload did to the channel's bands beyond the designed ones (numbers from 0).
+struct IirBandsReport {
+    bool NoHelp = false;          // every section was 0 dB: no designed band was sent
+    std::vector<int> EarlierOff;  // bands of an earlier upload of this tool, switched off
+    std::vector<int> KeptActive;  // active bands this tool did not write, left playing
+};
+
 struct UploadOutcome {
     UploadResult Result = UploadResult::Done;
     bool FirSkipped = false;  // a FIR part was asked for a channel that cannot take it
-    bool IirSent = false;
+    bool FirSent = false;
+    bool IirSent = false;  // designed bands were sent
+    IirBandsReport Iir;
     // A part sent into a block the channel bypasses: stored, but without effect until the
     // block is switched on (the tool's copy of the program image tells).
     bool FirBypassed = false, IirBypassed = false;
@@ -59,14 +68,20 @@ std::vector<quint8> FirTapPayload(const std::vector<double>& taps);
 bool SendFirTaps(eqwizard::ToolLink& link, qint16 device, qint16 channel,
                  const std::vector<double>& taps);
 // Writes the bands into the tool's program image and sends them with command 33 (bands past
-// the channel's count dropped; with resetUnused the channel's remaining bands follow with bit 7
-// of the gain byte set). The image changes only when rackpilot confirmed. True when confirmed.
+// the channel's count dropped; sections that are all 0 dB send no designed band). With
+// resetUnused the channel's remaining bands follow with bit 7 of the gain byte set; without it
+// only the active bands this tool uploaded there before and nobody changed since are switched
+// off, the others are sent as they are (or not at all past the last one switched off). Nothing
+// is sent when there is nothing to write. The image and the record of the bands this tool wrote
+// change only when rackpilot confirmed. True when confirmed (or nothing was to be sent).
 bool SendIirBands(eqwizard::ToolLink& link, qint16 device, qint16 channel,
                   const std::vector<qint32>& freq, const std::vector<qint32>& gainCode,
-                  const std::vector<qint32>& qCode, bool resetUnused, int* bytesSent = nullptr);
+                  const std::vector<qint32>& qCode, bool resetUnused, int* bytesSent = nullptr,
+                  IirBandsReport* report = nullptr);
 
 // The upload of kind for channel: the lock query, the warning (confirmFirOverwrite, asked only
-// for a FIR-crossover output and unless WarningNoShow), then the FIR part and the IIR part.
+// for a FIR-crossover output and unless WarningNoShow), then the FIR part and the IIR part (a
+// FIR-only upload switches off the bands an earlier upload of this tool left in the PEQ).
 // Sets UploadCancelled on a lock stop or a declined warning; sets byte 1048 of the program image
 // only when every part sent was confirmed. Shows no message: the caller tells the outcome.
 UploadOutcome UploadAeq(eqwizard::ToolLink& link, qint16 device, qint16 channel, qint32 kind,

@@ -10,6 +10,7 @@
 
 namespace eqwizard {
 namespace {
+constexpr int kSmallestPx = 7;  // the smallest caption size tried
 // The two 13 × 93 background bitmaps: 0 unselected (dark), 1 selected (amber).
 QImage Background(bool selected) {
     QImage img(13, 93, QImage::Format_RGB32);
@@ -56,14 +57,26 @@ void RotatedTab::PaintBackground() {
 
 std::vector<Platform::PaintedText> RotatedTab::Texts() const {
     if (m_caption.isEmpty()) return {};
+    const int length = m_picture.height(), across = m_picture.width();
+    // Inside the one-pixel border, which the caption never covers.
+    const QRect space(1, 1, length - 2, across - 2);
     QFont f(QStringLiteral("Arial"));
     f.setBold(true);
-    f.setPixelSize(FontPixelHeight(Platform::PxToTwips(1)));
-    const int length = m_picture.height(), across = m_picture.width();
-    const int textWidth = QFontMetrics(f).horizontalAdvance(m_caption);
-    // Centred along the tab; a longer caption is cut at both ends.
-    return {{m_caption, f, QRect(length / 2 - textWidth / 2, 0, textWidth, across),
-             Qt::AlignLeft | Qt::AlignVCenter, QRect(0, 0, length, across)}};
+    Platform::PaintedText t;
+    // The caption's own size, made smaller until its glyphs fit (a Chinese caption is taller).
+    for (int px = FontPixelHeight(Platform::PxToTwips(1)); px >= kSmallestPx; --px) {
+        f.setPixelSize(px);
+        const QFontMetrics m(f);
+        t = {m_caption, f, QRect(0, 0, m.horizontalAdvance(m_caption), m.height()),
+             Qt::AlignLeft | Qt::AlignTop, space};
+        // The glyphs as drawn, their anti-aliased fringe too (a fallback font's sit elsewhere
+        // than the metrics say), centred.
+        const QRect ink = Platform::InkRect(t, 1);
+        t.Drawn.translate((length - ink.width()) / 2 - ink.left(),
+                          (across - ink.height()) / 2 - ink.top());
+        if (ink.width() <= space.width() && ink.height() <= space.height()) break;
+    }
+    return {t};
 }
 
 void RotatedTab::DrawCaption() {

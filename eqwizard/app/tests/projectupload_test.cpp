@@ -494,3 +494,45 @@ TEST_F(ProjectUploadTest, ListenOpenedWhileTheEngineComputesShowsTheNewCorrectio
 }
 
 }  // namespace
+
+namespace {
+
+// A response the IIR filters cannot improve (flat): the IIR panel says so and lists no filter,
+// and the toolbar's upload sends no band and says why.
+TEST_F(ProjectUploadTest, AnIirDesignThatCannotHelpSaysSoAndUploadsNothing) {
+    std::vector<double> f(6001), db(6001, 0.0), deg(6001, 0.0);
+    for (std::size_t i = 0; i < f.size(); ++i) f[i] = 24000.0 * double(i) / 6000;
+    ASSERT_TRUE(ImportResponse(w, home.filePath("IR"), QStringLiteral("Flat"), f, db, deg));
+    DesignPage& d = *w->PageDesign;
+    ASSERT_TRUE(OpenPanel(w, 2, 4));
+    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[1]));
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(tool->Engine()->Results().AeqReady);
+    ASSERT_TRUE(tool->Engine()->Results().IirNoHelp);
+    QLabel* note = w->Label(QStringLiteral("CaptionIirNoHelp"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(UserDriver::Reachable(note));
+    EXPECT_EQ(note->text(), LanguageTable::GetLangText(QStringLiteral("StrIirNoHelpDesign")));
+    EXPECT_EQ(d.GridIIRAeq->CellText(0, 2), "0");  // its one section is 0 dB
+    EXPECT_GE(note->geometry().top(), d.GridIIRAeq->geometry().bottom());
+
+    ClearRequests();
+    TestSupport::MessageBoxes().Clear();
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarUpload"))));
+    const auto q = Requests();
+    ASSERT_EQ(q.size(), 2u);  // the ready and lock queries, no band
+    EXPECT_EQ(quint8(q[0][2]), 32);
+    EXPECT_EQ(quint8(q[1][2]), 36);
+    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
+    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
+              LanguageTable::GetLangText(QStringLiteral("StrIirNoHelpNothingSent")));
+    EXPECT_FALSE(HandoverDevice::AeqStoredFlag);
+
+    // A response with dips: the note goes, the filters are listed.
+    ASSERT_TRUE(ImportDipped());
+    ASSERT_TRUE(Settled());
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_NE(d.GridIIRAeq->CellText(0, 2), "0");
+}
+
+}  // namespace

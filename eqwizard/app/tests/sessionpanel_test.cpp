@@ -99,6 +99,10 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
 // verification; a double click on the file the device holds is refused without a second
 // upload; a file the channel cannot take is marked and never offered.
 TEST_F(SessionPanelTest, InfoFrameShowsTheLoadedFileAndStoreFollowsTheDevice) {
+    // PHASE ticked in a FIR design, then IIR chosen: the option is kept (and stored), but an IIR
+    // design corrects no phase.
+    StateFileStore::AeqTypeParams.MagnCorr->Enabled = true;
+    StateFileStore::AeqTypeParams.PhaseCorr->Enabled = true;
     Store("S1", "a", 0, false, QDateTime(QDate(2024, 3, 5), QTime(9, 7, 30)));
     Store("S1", "fir", 0, true);
     SessionStore::CurrentSessionName = "S1";
@@ -128,6 +132,7 @@ TEST_F(SessionPanelTest, InfoFrameShowsTheLoadedFileAndStoreFollowsTheDevice) {
     EXPECT_TRUE(inFrame(values[0]));
     EXPECT_TRUE(values[0]->isVisible());
     EXPECT_EQ(values[0]->text(), "IIR");
+    EXPECT_EQ(values[1]->text(), LanguageTable::GetLangText("StrMagnlc"));
     EXPECT_EQ(values[2]->text(), "0");
     EXPECT_EQ(values[3]->text(), "1");
     EXPECT_EQ(values[4]->text(), "05/03/2024 09:07");

@@ -156,6 +156,32 @@ TEST_F(PlotControlTest, LegendClickOnThirdRowBringsItsTraceToTheFront) {
     EXPECT_EQ(TraceSelector::TraceLongName("IR-S", &lang), "");
 }
 
+// The legend lets the curves under it show through: a blue trace passing under its margin stays
+// blue there, not the legend's grey.
+TEST_F(PlotControlTest, CurvesShowThroughTheLegend) {
+    MakePlot(kMagn);
+    plot->resize(1084, 341);
+    plot->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plot.get()));
+    auto& c = M::AeqResultCurves;
+    FillCurves();
+    c.MagnIrcsEq.assign(c.MagnIrcsEq.size(), 6);
+    plot->PlotEnabled(true);
+    plot->AddCurve(9, kMagn, 0xFF0000);  // &HBBGGRR: blue
+    const TraceSelector* legend = plot->TraceLegend();
+    ASSERT_TRUE(legend->isVisible());
+    const QImage img = Picture(*plot);
+    const int y = int(std::lround(PlotCore::YToPixel(6, M::MagnRanges[0], img.height())));
+    ASSERT_GT(y, legend->y());
+    ASSERT_LT(y + 1, legend->y() + legend->height());
+    int blueOverRed = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        const QColor px = img.pixelColor(legend->x() + 1, y + dy);
+        blueOverRed = std::max(blueOverRed, px.blue() - px.red());
+    }
+    EXPECT_GT(blueOverRed, 80);
+}
+
 TEST_F(PlotControlTest, TraceStateFiles) {
     MakePlot(kMagn, 1);
     ASSERT_TRUE(plot->SavePlotPosTraces(1));

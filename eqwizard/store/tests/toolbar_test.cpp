@@ -111,8 +111,10 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     EXPECT_EQ(sent[2].substr(6), "21 00 0A 00 00 03 E8 14 18 00 00 FA 07 21");
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());  // no completion box on page 3
     EXPECT_TRUE(HandoverDevice::AeqStoredFlag);
-    EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(84 + 1 + 4), 0);    // band 1 type
-    EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(276 + 1 + 4), 33);  // band 1 gain code
+    // The image is in device order: 12 rows of input 0, then of input 1.
+    EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(84 + 12 + 1), 0);    // band 1 type
+    EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(276 + 12 + 1), 33);  // band 1 gain code
+    EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(276 + 12 + 0), 24);  // band 0 gain code
 
     wizard.reset();
     link.Disconnect();

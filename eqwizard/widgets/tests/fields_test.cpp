@@ -19,6 +19,7 @@
 #include "eqwizard/widgets/wizardroutingcell.h"
 #include "kittestutil.h"
 #include "platform/testsupport/testdialogs.h"
+#include "platform/twips.h"
 
 namespace {
 void Move(QWidget* w, QPoint p) {
@@ -213,6 +214,36 @@ TEST(VerticalTabTest, SelectionLookClickAndResize) {
     EXPECT_EQ(tab.Picture().height(), 120);
     EXPECT_EQ(eqwizard::RotatedTab::FontPixelHeight(15), 13);
     EXPECT_EQ(eqwizard::RotatedTab::FontPixelHeight(12), 17);
+}
+
+// A caption's glyphs lie inside the tab's border, whatever its script: a Chinese caption, taller
+// than a Latin one at the same size, is drawn smaller; a Latin one keeps its size.
+TEST(VerticalTabTest, CaptionsStayInsideTheBorder) {
+    eqwizard::RotatedTab tab;
+    tab.resize(13, 97);
+    tab.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
+    for (const QString& caption :
+         {QStringLiteral("MEASURE"), QStringLiteral("IR WINDOW"), QStringLiteral("音频接口"),
+          QStringLiteral("导入 / 导出 IR"), QStringLiteral("后置 EQ")}) {
+        SCOPED_TRACE(caption.toStdString());
+        tab.InitPic(caption, true);
+        const auto texts = tab.Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        const QRect inside(1, 1, 97 - 2, 13 - 2);  // along, across
+        EXPECT_TRUE(inside.contains(Platform::InkRect(texts[0])))
+            << Platform::InkRect(texts[0]).height() << " px across";
+        if (caption == "MEASURE") {
+            EXPECT_EQ(texts[0].Font.pixelSize(),
+                      eqwizard::RotatedTab::FontPixelHeight(Platform::PxToTwips(1)));
+        }
+        // The border's pixels keep the background's colour.
+        const QImage pic = tab.Picture();
+        for (int y = 0; y < pic.height(); ++y) {
+            EXPECT_EQ(pic.pixelColor(0, y), pic.pixelColor(0, 50)) << y;
+            EXPECT_EQ(pic.pixelColor(12, y), pic.pixelColor(12, 50)) << y;
+        }
+    }
 }
 
 TEST(PageButtonTest, StatusColoursAndDisabledClicks) {
