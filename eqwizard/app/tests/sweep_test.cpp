@@ -342,7 +342,9 @@ TEST_P(EqWizardSweep, PopupMenus) {
         bool swept = false;
         UserDriver::WhenPopup([&](QWidget* menu) {
             swept = qobject_cast<QMenu*>(menu) != nullptr;
-            if (!items.isEmpty()) EXPECT_EQ(UserDriver::PopupItems(menu), items) << State(what);
+            if (!items.isEmpty()) {
+                EXPECT_EQ(UserDriver::PopupItems(menu), items) << State(what);
+            }
             SweepWindow(menu, what);
             EXPECT_TRUE(UserDriver::Key(menu, Qt::Key_Escape)) << State(what);
         });
