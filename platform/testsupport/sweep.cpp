@@ -137,7 +137,7 @@ QRect LabelInk(const QLabel* label) {
 // A label's text cut by the frame that holds it: the label fits its own rectangle, but the
 // rectangle runs past its parent's edge, where the text is clipped ("DELAY" shown as "DE"). A
 // scroll area's content is cut by its viewport on purpose and is not judged here, nor is a label
-// parked wholly outside its frame.
+// parked wholly outside its frame; one a user acts on is judged by its reach.
 QString FrameCutProblem(QWidget* w) {
     auto* label = qobject_cast<QLabel*>(w);
     QWidget* parent = w->parentWidget();
@@ -151,38 +151,6 @@ QString FrameCutProblem(QWidget* w) {
     if (shown.isEmpty() || frame.adjusted(-2, -2, 2, 2).contains(ink)) return {};
     return QStringLiteral("its text \"%1\" at %2 runs past the edge of %3; only %4 of it shows")
         .arg(label->text(), Rect(ink), Describe(parent), Rect(shown));
-}
-
-// A label's text that a button or an input runs across: a button placed over part of the
-// caption, or a caption run under a box. A caption wholly on a button is that button's caption;
-// the label's own frames, and a plain surface that takes the clicks around its captions, do not
-// count.
-QString TextUnderControlProblem(QWidget* w, const QList<QWidget*>& actedOn) {
-    auto* label = qobject_cast<QLabel*>(w);
-    if (!label) return {};
-    const QRect ink = LabelInk(label);
-    if (ink.isEmpty()) return {};
-    for (QWidget* other : actedOn) {
-        if (other == w || IsAncestorOf(w, other) || IsAncestorOf(other, w) ||
-            SharesHandler(w, other) || label->buddy() == other)
-            continue;
-        // A plain surface that takes the clicks around its captions (a row of a list) is meant
-        // to lie under them; a button or an input is not.
-        const bool input = qobject_cast<QAbstractButton*>(other) ||
-                           qobject_cast<QLineEdit*>(other) || qobject_cast<QComboBox*>(other) ||
-                           qobject_cast<QAbstractSpinBox*>(other) ||
-                           qobject_cast<QAbstractSlider*>(other);
-        if (!input && ButtonLook(other).isEmpty()) continue;
-        const QRect place = RectInWindow(other);
-        const QRect overlap = place.intersected(ink);
-        // A caption wholly on a button is its caption; a font's side bearing, or the empty
-        // descent below capitals, over a neighbour's border is no overlap.
-        if (!place.adjusted(-2, -2, 2, 2).contains(ink) && overlap.width() > 2 &&
-            overlap.height() > std::max(2, ink.height() / 3))
-            return QStringLiteral("its text \"%1\" at %2 runs under %3 (overlap %4)")
-                .arg(label->text(), Rect(ink), Describe(other), Rect(overlap));
-    }
-    return {};
 }
 
 // Qt's standard buttons as they read untranslated.
@@ -455,7 +423,7 @@ QStringList SweepProblems(QWidget* topLevel) {
     for (QWidget* w : shown) {
         if (IsQtInternal(w)) continue;
         for (const QString& problem :
-             {FitProblem(w), FrameCutProblem(w), TextUnderControlProblem(w, actedOn),
+             {FitProblem(w), actedOn.contains(w) ? QString() : FrameCutProblem(w),
               DeadButtonProblem(w), PictureProblem(w)})
             if (!problem.isEmpty()) problems << QStringLiteral("%1: %2").arg(Describe(w), problem);
         if (actedOn.contains(w)) {

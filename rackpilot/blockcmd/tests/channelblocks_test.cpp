@@ -1,5 +1,7 @@
 #include "rackpilot/blockcmd/tests/blockfixture.h"
 
+#include <QCoreApplication>
+
 namespace {
 using namespace BlockCommands;
 using Frames = std::vector<std::string>;
@@ -192,7 +194,8 @@ TEST_F(ChannelBlocksTest, AFailedSendDoesNotStopTheLinkLoop) {
     ApplyGainToLinkedChannels(kDevice, 0);
     EXPECT_EQ(Sent(), Frames{Cmd("04 00 01 02 58")});  // the link is closed after it
     EXPECT_EQ(DeviceTables::DeviceTable[kDevice].Connected, 0);
-    EXPECT_EQ(Boxes().size(), 1u);  // the link's own message
+    QCoreApplication::processEvents();  // the link's message comes once the loop has ended
+    EXPECT_EQ(Boxes().size(), 1u);
     for (int ch = 1; ch < 4; ++ch) EXPECT_EQ(Image()[PF::kInputGainLow + ch], 88);
     EXPECT_EQ(views.With("GainFaders").size(), 3);
     EXPECT_EQ(CommonHelpers::LastResult, 0);  // the last send: dropped while off-line

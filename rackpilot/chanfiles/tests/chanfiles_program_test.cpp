@@ -149,8 +149,11 @@ TEST_F(ChannelFilesProgramTest, OutputPresetSavedFromOneOutputLoadsIntoAnother) 
     sim.SetFault(AmpSim::Fault::DropAtNthFrame, 8 + 2);
     TestSupport::FileDialogs().QueueAnswer(path);
     ASSERT_TRUE(UserDriver::Click(W().ImageLoadChnPreset));
-    ASSERT_FALSE(TestSupport::MessageBoxes().Shown().empty());
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown().back().Text, S("StrChannelPresetNotLoaded"));
+    // The load's own message, then the lost link's once the load has ended.
+    const auto& boxes = TestSupport::MessageBoxes().Shown();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[boxes.size() - 2].Text, S("StrChannelPresetNotLoaded"));
+    EXPECT_TRUE(boxes.back().Text.startsWith(QStringLiteral("Device: ")));
     EXPECT_TRUE(FramesOf(DeviceLink::CmdCommitProgram).empty());
     EXPECT_EQ(Hex(sim.Memory(kTapsAddress + 2 * kTapBytes, 3)), "12 34 56");
     EXPECT_EQ(DeviceTables::FirTaps[DeviceTables::FirTapIndex(kSlot, 2)].Taps[0], 0x123456);

@@ -647,6 +647,7 @@ TEST_F(HandlersTest, AFailedExchangePutsTheEditBack) {
     EXPECT_EQ(P(PF::kInputGainHigh + 1), high);
     EXPECT_EQ(P(PF::kInputGainLow + 1), low);
     EXPECT_EQ(W().GainFaders[1]->ValueBox(0)->text(), shown);
+    QCoreApplication::processEvents();  // the link's message comes once the edit has ended
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
 
     // Off-line, an edit is kept (nothing was sent, nothing failed).
