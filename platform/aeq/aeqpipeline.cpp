@@ -395,10 +395,20 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
             // Alone, the sections are the whole correction: only those that bring the heard
             // response closer to the target stay, and none when no set of them does.
             // Judged where the correction works and the loudspeaker plays: elsewhere the
-            // sections may not lift, and the response is out of their reach.
+            // sections may not lift, and the response is out of their reach. The largest
+            // deviation counts where they may lift fully: at the band's ends the loudspeaker
+            // lies 10 dB down by the band's definition, and the lift rises from nothing there.
             std::vector<double> playedWeight = res.MagnCorrCurve;
             for (std::size_t k = 0; k < bins; ++k)
                 if (freqs[k] < res.PlaysFromHz || freqs[k] > res.PlaysToHz) playedWeight[k] = 0;
+            // The sections' broadband level: their median over the band, equal weight per
+            // octave (a cut of a peak lowers their mean, not their level).
+            std::vector<std::size_t> levelBins;
+            for (double f = res.PlaysFromHz; f <= res.PlaysToHz; f *= std::exp2(1.0 / 48)) {
+                const std::size_t k = std::size_t(std::lround(f / df));
+                if (k > 0 && k < bins) levelBins.push_back(k);
+            }
+            std::vector<double> levels(levelBins.size());
             std::vector<std::complex<double>> z(bins);
             for (std::size_t k = 0; k < bins; ++k)
                 z[k] = std::polar(1.0, -2 * kPi * freqs[k] / kSampleRate);
@@ -420,7 +430,16 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                     }
                     for (std::size_t k = 0; k < bins; ++k) db[k] += own[k];
                 }
-                return DeviationOf(smoother.Apply(db), normalisedTarget, playedWeight, df);
+                Deviation d = DeviationOf(smoother.Apply(db), normalisedTarget, playedWeight, df,
+                                          reach.FullFrom(), reach.FullTo());
+                for (std::size_t i = 0; i < levelBins.size(); ++i)
+                    levels[i] = db[levelBins[i]] - res.IrCMagn[levelBins[i]];
+                if (!levels.empty()) {
+                    std::nth_element(levels.begin(), levels.begin() + long(levels.size() / 2),
+                                     levels.end());
+                    d.levelDb = levels[levels.size() / 2];
+                }
+                return d;
             };
             fit.sections = KeepSectionsThatHelp(
                 fit.sections, deviation, [&](std::vector<IirSection>& s) { HoldIirLimits(s, r); });
