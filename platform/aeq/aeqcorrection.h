@@ -66,7 +66,8 @@ inline constexpr double kMaxLiftSlopeDb = 48;
 inline constexpr double kMaxLiftRiseOctaves = 0.5;
 class LiftLimit {
 public:
-    LiftLimit(double lo, double hi, double maxBoostDb, double riseHz = 0, double outsideDb = 0);
+    LiftLimit(double lo, double hi, double maxBoostDb, double riseHz = 0, double outsideDb = 0,
+              double riseOctaves = 0);
     double At(double f) const;
     // At(k df) for k < points.
     std::vector<double> OnGrid(std::size_t points, double df) const;

@@ -264,7 +264,10 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     // (within kPassbandDistanceDb of its level, dips inside included) where the correction may
     // lift fully: the roll-offs at the band's ends do not pull the passband's level down.
     const double riseHz = useFir ? 2 * kSampleRate / taps : 0.0;
-    const LiftLimit reach{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz};
+    // Bell sections alone rise over half an octave: a Bell that rises faster at a band's end
+    // lifts beyond it with its skirt, and the fit would spend its sections on the end.
+    const double riseOctaves = useFir ? 0.0 : kMaxLiftRiseOctaves;
+    const LiftLimit reach{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz, 0.0, riseOctaves};
     double levelFrom = std::max({magnLo, levelLo, reach.FullFrom(), smoothStage->passband.first}),
            levelTo = std::min({magnHi, levelHi, reach.FullTo(), smoothStage->passband.second});
     if (!(levelFrom < levelTo))
@@ -296,7 +299,8 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
             restDb = std::min(0.0, WeightedMean(change, res.MagnCorrCurve, df));
         }
         capDb =
-            LiftLimit{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz, restDb}.OnGrid(bins, df);
+            LiftLimit{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz, restDb, riseOctaves}.OnGrid(
+                bins, df);
         for (std::size_t k = 0; k < bins; ++k)
             capDb[k] = std::min(BoostCapDb(res.MagnCorrCurve[k], maxBoost, restDb), capDb[k]);
         corrDb = MagnitudeCorrectionDb(normalisedTarget, res.IrCSMagn, res.MagnCorrCurve, maxBoost,
@@ -311,11 +315,12 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     // band nothing rises above the correction's level in it either: a FIR that cuts the band
     // holds the cut there (Bell sections cannot cut broadband, and keep 0 dB; their fit is
     // held to the lift at the FIR's level change).
-    const LiftLimit liftAtRest{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz, restDb};
+    const LiftLimit liftAtRest{res.PlaysFromHz, res.PlaysToHz, maxBoost,
+                               riseHz,          restDb,        riseOctaves};
     const double bandLevelDb =
         useFir ? MeanLevelDb(corrDb, df, res.PlaysFromHz, res.PlaysToHz) : 0.0;
     const double outsideDb = std::min({0.0, maxBoost, restDb, bandLevelDb});
-    const LiftLimit lift{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz, outsideDb};
+    const LiftLimit lift{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz, outsideDb, riseOctaves};
     // Beyond the band a FIR cuts a little more, by kBeyondBandLeastCutDb, and beyond an end its
     // taps do not resolve by up to what it lifts the band above the band's level: the taps
     // smear that lift over what they resolve, and the band's end would otherwise rise above
