@@ -216,12 +216,13 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     // The automatic phase range: from the magnitude's low end, or where the FIR holds
     // kPhaseFirPeriods periods (a phase correction rings ahead of its impulse about that long),
     // up to the top of the band: a correction that ends below it leaves the band above it out
-    // of step with the corrected one. A driver whose band ends below 20 kHz plays nothing above
-    // it to keep in step, and its phase there is the noise's: the range ends with the band.
+    // of step with the corrected one. A driver whose band ends below the FIR's limit plays
+    // nothing above it to keep in step, and its phase there is the noise's: the range ends with
+    // the band.
     const double phaseLoAuto =
         std::min(std::max(autoLo, useFir ? kPhaseFirPeriods * kSampleRate / taps : 0.0), autoHi);
     const double phaseHi =
-        res.PlaysToHz < 20000 - 2 * df ? std::max(phaseLoAuto, res.PlaysToHz) : 20000.0;
+        res.PlaysToHz < firLimit ? std::max(phaseLoAuto, res.PlaysToHz) : 20000.0;
     // Below what the window resolves there is nothing to correct, in a typed range as well.
     const auto resolved = [fadeLo](std::pair<double, double> r) {
         r.first = std::max(r.first, fadeLo);
