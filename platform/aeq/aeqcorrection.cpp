@@ -141,18 +141,20 @@ double TaperOctaves(double maxBoostDb) {
 }
 }  // namespace
 
-LiftLimit::LiftLimit(double lo, double hi, double maxBoostDb, double riseHz, double outsideDb)
+LiftLimit::LiftLimit(double lo, double hi, double maxBoostDb, double riseHz, double outsideDb,
+                     double riseOctaves)
     : m_lo(lo),
       m_hi(hi),
       m_maxBoostDb(maxBoostDb),
       m_outsideDb(std::min({0.0, maxBoostDb, outsideDb})),
-      m_taperLo(std::max(TaperOctaves(maxBoostDb),
-                         std::min(kMaxLiftRiseOctaves, std::log2(1 + std::max(riseHz, 0.0) / lo)))),
-      m_taperHi(std::max(TaperOctaves(maxBoostDb),
-                         riseHz > 0 && riseHz < hi
-                             ? std::min(kMaxLiftRiseOctaves, -std::log2(1 - riseHz / hi))
-                         : riseHz > 0 ? kMaxLiftRiseOctaves
-                                      : 0.0)),
+      m_taperLo(
+          std::max({TaperOctaves(maxBoostDb), std::min(riseOctaves, kMaxLiftRiseOctaves),
+                    std::min(kMaxLiftRiseOctaves, std::log2(1 + std::max(riseHz, 0.0) / lo))})),
+      m_taperHi(std::max({TaperOctaves(maxBoostDb), std::min(riseOctaves, kMaxLiftRiseOctaves),
+                          riseHz > 0 && riseHz < hi
+                              ? std::min(kMaxLiftRiseOctaves, -std::log2(1 - riseHz / hi))
+                          : riseHz > 0 ? kMaxLiftRiseOctaves
+                                       : 0.0})),
       m_fullLo(lo * std::exp2(m_taperLo)),
       m_fullHi(hi * std::exp2(-m_taperHi)) {}
 

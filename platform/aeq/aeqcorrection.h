@@ -59,14 +59,15 @@ std::pair<double, double> PlayingBand(std::span<const double> smoothedDb, double
 // end a rise to maxBoostDb kLiftTaperOctaves inside, in proportion to the octaves, or further
 // in where that would rise faster than kMaxLiftSlopeDb per octave (a shift of an end, read
 // from a noisy measurement, moves the lift no more than the rise's slope times the shift). The
-// rise spans riseHz at least, up to kMaxLiftRiseOctaves: a filter cannot follow a rise
-// narrower than it resolves, and would lift beyond the band's end.
+// rise spans riseHz at least, and riseOctaves at least, up to kMaxLiftRiseOctaves: a filter
+// cannot follow a rise narrower than it resolves, and would lift beyond the band's end.
 inline constexpr double kLiftTaperOctaves = 1.0 / 6;
 inline constexpr double kMaxLiftSlopeDb = 48;
 inline constexpr double kMaxLiftRiseOctaves = 0.5;
 class LiftLimit {
 public:
-    LiftLimit(double lo, double hi, double maxBoostDb, double riseHz = 0, double outsideDb = 0);
+    LiftLimit(double lo, double hi, double maxBoostDb, double riseHz = 0, double outsideDb = 0,
+              double riseOctaves = 0);
     double At(double f) const;
     // At(k df) for k < points.
     std::vector<double> OnGrid(std::size_t points, double df) const;

@@ -14,10 +14,12 @@ using namespace Aeq;
 namespace AeqDeviceCorrection {
 namespace {
 constexpr double kLargestSlackDb = 0.1;
+constexpr double kBandLevelSlackDb = 0.5;
 }  // namespace
 
 Deviation DeviationOf(const std::vector<double>& smoothedDb, const std::vector<double>& targetDb,
-                      const std::vector<double>& weight, double df) {
+                      const std::vector<double>& weight, double df, double largestFrom,
+                      double largestTo) {
     double mean = 0, total = 0;
     for (std::size_t k = 1; k < smoothedDb.size(); ++k) {
         const double w = weight[k] / (double(k) * df);
@@ -31,7 +33,9 @@ Deviation DeviationOf(const std::vector<double>& smoothedDb, const std::vector<d
     for (std::size_t k = 1; k < smoothedDb.size(); ++k) {
         const double e = smoothedDb[k] - targetDb[k] - mean;
         sum += weight[k] / (double(k) * df) * e * e;
-        if (weight[k] >= 0.5) d.maxDb = std::max(d.maxDb, std::abs(e));
+        const double f = double(k) * df;
+        if (weight[k] >= 0.5 && f >= largestFrom && f <= largestTo)
+            d.maxDb = std::max(d.maxDb, std::abs(e));
     }
     d.rmsDb = std::sqrt(sum / total);
     return d;
@@ -45,7 +49,8 @@ std::vector<IirSection> KeepSectionsThatHelp(
     // How much worse than no correction (0 when not), then the RMS: lower is better.
     const auto rank = [&none](const Deviation& d) {
         return std::pair{std::max(0.0, d.rmsDb - none.rmsDb) +
-                             std::max(0.0, d.maxDb - none.maxDb - kLargestSlackDb),
+                             std::max(0.0, d.maxDb - none.maxDb - kLargestSlackDb) +
+                             std::max(0.0, std::abs(d.levelDb) - kBandLevelSlackDb),
                          d.rmsDb};
     };
     Deviation current = deviation(kept);
@@ -72,7 +77,9 @@ std::vector<IirSection> KeepSectionsThatHelp(
         kept = std::move(best);
         current = bestDeviation;
     }
-    const bool better = current.rmsDb < none.rmsDb && current.maxDb <= none.maxDb + kLargestSlackDb;
+    const bool better = current.rmsDb < none.rmsDb &&
+                        current.maxDb <= none.maxDb + kLargestSlackDb &&
+                        std::abs(current.levelDb) <= kBandLevelSlackDb;
     return better ? kept : std::vector<IirSection>{};
 }
 

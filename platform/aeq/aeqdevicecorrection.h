@@ -12,19 +12,22 @@ namespace Platform::AeqDeviceCorrection {
 
 // How far a smoothed response lies from its target over the correction range, its level
 // aside (a broadband level change is no error): the RMS (weighted as the range, equal per
-// octave) and the largest (where the weight is at least half).
+// octave) and the largest (where the weight is at least half, between largestFrom and
+// largestTo Hz). levelDb: the correction's own broadband level, set by the caller.
 struct Deviation {
-    double rmsDb = 0, maxDb = 0;
+    double rmsDb = 0, maxDb = 0, levelDb = 0;
 };
 Deviation DeviationOf(const std::vector<double>& smoothedDb, const std::vector<double>& targetDb,
-                      const std::vector<double>& weight, double df);
+                      const std::vector<double>& weight, double df, double largestFrom = 0,
+                      double largestTo = 1e300);
 
 // The sections that help: sections are taken out one at a time, each time the one whose
 // removal leaves the response best (held to the limits by hold), while that is better or the
-// response is worse than without any section: a higher RMS, or a largest deviation more than
+// response is worse than without any section: a higher RMS, a largest deviation more than
 // kLargestSlackDb higher (where the loudspeaker's roll-off starts, the tail of a cut next to it
-// moves the largest deviation by a few hundredths). Empty when no set of them is better than
-// none.
+// moves the largest deviation by a few hundredths), or a broadband level further than
+// kBandLevelSlackDb from 0 dB (Bell sections keep 0 dB beyond the band: a band lowered as a
+// whole would leave the rest lifted above it). Empty when no set of them is better than none.
 std::vector<Aeq::IirSection> KeepSectionsThatHelp(
     std::vector<Aeq::IirSection> kept,
     const std::function<Deviation(const std::vector<Aeq::IirSection>&)>& deviation,

@@ -165,24 +165,63 @@ IirExcess HighestExcess(const std::vector<IirSection>& s, const IirFitRequest& r
 }
 
 void HoldIirLimits(std::vector<IirSection>& s, const IirFitRequest& r) {
+    // Each step lowers the sum where it passes its limits most, at the least cost to the fit
+    // (weighted squared error added per dB taken off there): a code off a lift's gain or a
+    // narrower band for it, or a code deeper or a wider band for a cut. A small excess at a
+    // band's end is then taken off the skirts, or by a cut beside them, wherever that costs
+    // least, and not off the strongest lift. Every step lowers the sum at every frequency, so
+    // the hold ends.
+    const std::size_t n = r.freqs.size();
+    const bool fitted = r.wantedDb.size() == n && r.weight.size() == n;
+    const double lowest = std::max(-15.0, std::min(r.minGainDb, r.maxGainDb));
+    int minCode = NearestGainCode(lowest);
+    if (GainDb(minCode) < lowest) ++minCode;
+    std::vector<std::vector<double>> own(s.size());
+    std::vector<double> sum(n, 0.0);
+    if (fitted)
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            own[i] = SectionDb(s[i], r.freqs);
+            for (std::size_t k = 0; k < n; ++k) sum[k] += own[i][k];
+        }
+    // The fit's cost with section i's response replaced by db.
+    const auto costWith = [&](std::size_t i, const std::vector<double>& db) {
+        double c = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const double e = r.wantedDb[k] - (sum[k] - own[i][k] + db[k]);
+            c += r.weight[k] * e * e;
+        }
+        return c;
+    };
     for (int guard = 0; guard < 2000 && !s.empty(); ++guard) {
         const IirExcess worst = HighestExcess(s, r);
         if (worst.db <= 0) return;
-        std::size_t lifter = 0;
-        double most = -1e300;
         const double at[] = {worst.freq};
+        const double now = fitted ? costWith(0, own[0]) : 0.0;
+        double bestScore = 1e300;
+        IirSection bestStep;
+        std::size_t bestIndex = s.size();
         for (std::size_t i = 0; i < s.size(); ++i) {
-            const double v = SectionDb(s[i], at)[0];
-            if (v > most) {
-                most = v;
-                lifter = i;
+            const double was = SectionDb(s[i], at)[0];
+            IirSection gain = s[i], band = s[i];
+            gain.gainCode -= 1;
+            band.qCode += s[i].gainCode > 30 ? 1 : -1;
+            for (const IirSection& t : {gain, band}) {
+                if (t.qCode > kMaxQCode || t.qCode < 0 || t.gainCode < minCode) continue;
+                const double taken = was - SectionDb(t, at)[0];
+                if (!(taken > 1e-9)) continue;
+                const double cost =
+                    fitted ? std::max(0.0, costWith(i, SectionDb(t, r.freqs)) - now) : 1.0;
+                const double score = (cost + 1e-9) / std::min(taken, worst.db);
+                if (score < bestScore) bestScore = score, bestStep = t, bestIndex = i;
             }
         }
-        if (s[lifter].gainCode <= 30) return;  // nothing lifts there: no boost to lower
-        // A code is 0.5 dB at the centre, and narrows the band a little as well: one code per
-        // dB of excess, so a section is never lowered much further than it must be.
-        const int steps = std::max(1, int(worst.db));
-        s[lifter].gainCode = std::max(30, s[lifter].gainCode - steps);
+        if (bestIndex == s.size()) return;  // no section can lower the sum there
+        s[bestIndex] = bestStep;
+        if (fitted) {
+            const std::vector<double> db = SectionDb(bestStep, r.freqs);
+            for (std::size_t k = 0; k < n; ++k) sum[k] += db[k] - own[bestIndex][k];
+            own[bestIndex] = db;
+        }
     }
 }
 

@@ -44,8 +44,10 @@ struct IirExcess {
     double freq = 0, db = 0;
 };
 IirExcess HighestExcess(const std::vector<IirSection>& s, const IirFitRequest& r);
-// Lowers, half a dB at a time, the section that lifts most where the sum passes its limits
-// most, until it passes them nowhere (HighestExcess <= 0).
+// Lowers the sum where it passes its limits most, one code of one section at a time (a lift's
+// gain or band narrowed, a cut's deepened or widened), choosing the step that costs the fit
+// (r.wantedDb, r.weight) least per dB taken off there, until the sum passes them nowhere
+// (HighestExcess <= 0).
 void HoldIirLimits(std::vector<IirSection>& s, const IirFitRequest& r);
 // Magnitude in dB of the sections at freqs.
 std::vector<double> SectionsDb(const std::vector<IirSection>& s, std::span<const double> freqs);

@@ -216,10 +216,13 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     // The automatic phase range: from the magnitude's low end, or where the FIR holds
     // kPhaseFirPeriods periods (a phase correction rings ahead of its impulse about that long),
     // up to the top of the band: a correction that ends below it leaves the band above it out
-    // of step with the corrected one.
+    // of step with the corrected one. A driver whose band ends below the FIR's limit plays
+    // nothing above it to keep in step, and its phase there is the noise's: the range ends with
+    // the band.
     const double phaseLoAuto =
         std::min(std::max(autoLo, useFir ? kPhaseFirPeriods * kSampleRate / taps : 0.0), autoHi);
-    const double phaseHi = 20000;
+    const double phaseHi =
+        res.PlaysToHz < firLimit ? std::max(phaseLoAuto, res.PlaysToHz) : 20000.0;
     // Below what the window resolves there is nothing to correct, in a typed range as well.
     const auto resolved = [fadeLo](std::pair<double, double> r) {
         r.first = std::max(r.first, fadeLo);
@@ -264,7 +267,10 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     // (within kPassbandDistanceDb of its level, dips inside included) where the correction may
     // lift fully: the roll-offs at the band's ends do not pull the passband's level down.
     const double riseHz = useFir ? 2 * kSampleRate / taps : 0.0;
-    const LiftLimit reach{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz};
+    // Bell sections alone rise over half an octave: a Bell that rises faster at a band's end
+    // lifts beyond it with its skirt, and the fit would spend its sections on the end.
+    const double riseOctaves = useFir ? 0.0 : kMaxLiftRiseOctaves;
+    const LiftLimit reach{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz, 0.0, riseOctaves};
     double levelFrom = std::max({magnLo, levelLo, reach.FullFrom(), smoothStage->passband.first}),
            levelTo = std::min({magnHi, levelHi, reach.FullTo(), smoothStage->passband.second});
     if (!(levelFrom < levelTo))
@@ -296,7 +302,8 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
             restDb = std::min(0.0, WeightedMean(change, res.MagnCorrCurve, df));
         }
         capDb =
-            LiftLimit{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz, restDb}.OnGrid(bins, df);
+            LiftLimit{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz, restDb, riseOctaves}.OnGrid(
+                bins, df);
         for (std::size_t k = 0; k < bins; ++k)
             capDb[k] = std::min(BoostCapDb(res.MagnCorrCurve[k], maxBoost, restDb), capDb[k]);
         corrDb = MagnitudeCorrectionDb(normalisedTarget, res.IrCSMagn, res.MagnCorrCurve, maxBoost,
@@ -311,11 +318,12 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
     // band nothing rises above the correction's level in it either: a FIR that cuts the band
     // holds the cut there (Bell sections cannot cut broadband, and keep 0 dB; their fit is
     // held to the lift at the FIR's level change).
-    const LiftLimit liftAtRest{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz, restDb};
+    const LiftLimit liftAtRest{res.PlaysFromHz, res.PlaysToHz, maxBoost,
+                               riseHz,          restDb,        riseOctaves};
     const double bandLevelDb =
         useFir ? MeanLevelDb(corrDb, df, res.PlaysFromHz, res.PlaysToHz) : 0.0;
     const double outsideDb = std::min({0.0, maxBoost, restDb, bandLevelDb});
-    const LiftLimit lift{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz, outsideDb};
+    const LiftLimit lift{res.PlaysFromHz, res.PlaysToHz, maxBoost, riseHz, outsideDb, riseOctaves};
     // Beyond the band a FIR cuts a little more, by kBeyondBandLeastCutDb, and beyond an end its
     // taps do not resolve by up to what it lifts the band above the band's level: the taps
     // smear that lift over what they resolve, and the band's end would otherwise rise above
@@ -395,10 +403,20 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
             // Alone, the sections are the whole correction: only those that bring the heard
             // response closer to the target stay, and none when no set of them does.
             // Judged where the correction works and the loudspeaker plays: elsewhere the
-            // sections may not lift, and the response is out of their reach.
+            // sections may not lift, and the response is out of their reach. The largest
+            // deviation counts where they may lift fully: at the band's ends the loudspeaker
+            // lies 10 dB down by the band's definition, and the lift rises from nothing there.
             std::vector<double> playedWeight = res.MagnCorrCurve;
             for (std::size_t k = 0; k < bins; ++k)
                 if (freqs[k] < res.PlaysFromHz || freqs[k] > res.PlaysToHz) playedWeight[k] = 0;
+            // The sections' broadband level: their median over the band, equal weight per
+            // octave (a cut of a peak lowers their mean, not their level).
+            std::vector<std::size_t> levelBins;
+            for (double f = res.PlaysFromHz; f <= res.PlaysToHz; f *= std::exp2(1.0 / 48)) {
+                const std::size_t k = std::size_t(std::lround(f / df));
+                if (k > 0 && k < bins) levelBins.push_back(k);
+            }
+            std::vector<double> levels(levelBins.size());
             std::vector<std::complex<double>> z(bins);
             for (std::size_t k = 0; k < bins; ++k)
                 z[k] = std::polar(1.0, -2 * kPi * freqs[k] / kSampleRate);
@@ -420,7 +438,16 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
                     }
                     for (std::size_t k = 0; k < bins; ++k) db[k] += own[k];
                 }
-                return DeviationOf(smoother.Apply(db), normalisedTarget, playedWeight, df);
+                Deviation d = DeviationOf(smoother.Apply(db), normalisedTarget, playedWeight, df,
+                                          reach.FullFrom(), reach.FullTo());
+                for (std::size_t i = 0; i < levelBins.size(); ++i)
+                    levels[i] = db[levelBins[i]] - res.IrCMagn[levelBins[i]];
+                if (!levels.empty()) {
+                    std::nth_element(levels.begin(), levels.begin() + long(levels.size() / 2),
+                                     levels.end());
+                    d.levelDb = levels[levels.size() / 2];
+                }
+                return d;
             };
             fit.sections = KeepSectionsThatHelp(
                 fit.sections, deviation, [&](std::vector<IirSection>& s) { HoldIirLimits(s, r); });

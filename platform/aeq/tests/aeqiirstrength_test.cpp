@@ -87,10 +87,10 @@ Flatness FlatnessOf(const std::vector<double>& samples, const std::vector<Aeq::I
 // RMS must reach the row's figure, and over the band the loudspeaker plays the design is no less
 // flat than the loudspeaker alone. The two-way box needs lifts near the bottom of its band whose
 // skirts reach below it, where nothing may lift: held there by dropping them, it kept 2.08 dB.
-// Since the band is read from the driver's own passband, the sections also go to the roll-offs
-// it now counts as played, and the 10-section figures are what the design holds today (the
-// box's 1.1 dB, the 12 kHz two-way's 0.8 and the simulated loudspeaker's 0.65 are reached with
-// the band read from the middle of the range).
+// The band reaches down the roll-offs the driver plays, so the lifts at its ends must keep their
+// skirts within it without costing the lifts inside: held by dropping the strongest lift for a
+// skirt's hundredth of a dB, or pruned for the roll-off 10 dB down at the band's end, the box
+// kept 2.1 dB, the 12 kHz two-way 1.16 and the simulated loudspeaker 0.78.
 TEST(AeqIirStrength, SectionsKeepTheirStrengthAndNeverMakeItWorse) {
     struct Row {
         const char* name;
@@ -101,19 +101,19 @@ TEST(AeqIirStrength, SectionsKeepTheirStrengthAndNeverMakeItWorse) {
     };
     const Row rows[] = {
         {"two-way box", TwoWayBox(), 5, 60, 16000, 2.3},
-        {"two-way box", TwoWayBox(), 10, 60, 16000, 2.2},
+        {"two-way box", TwoWayBox(), 10, 60, 16000, 1.1},
         {"two-way, 12 kHz low-pass, +4 dB at 180 Hz, -5 dB at 2.5 kHz",
          WithReflection(
              Filtered(Impulse(), {HighPass(50, 0.7), HighPass(50, 0.7), Peak(180, 2, 4),
                                   Peak(2500, 2, -5), LowPass(12000, 0.7), LowPass(12000, 0.7)}),
              3, 0.3, 6000),
-         10, 60, 12000, 1.2},
+         10, 60, 12000, 0.8},
         {"notch and reflection",
          WithReflection(Filtered(Impulse(), {HighPass(80, 0.8), Peak(3000, 8, -20),
                                              Peak(600, 1.5, 3), LowPass(16000, 0.7)}),
                         3, 0.4, 6000),
          10, 60, 16000, 1.9},
-        {"the simulated loudspeaker", SyntheticLoudspeaker(), 10, 200, 10000, 0.8},
+        {"the simulated loudspeaker", SyntheticLoudspeaker(), 10, 200, 10000, 0.65},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.name) + ", " + std::to_string(row.count) + " sections");

@@ -446,3 +446,32 @@ TEST(AeqLimits, ADeepNotchIsLiftedAboveTheRestBeyondTheBoostLimit) {
         EXPECT_GT(atNotch - level, 1.5 * 6);
     }
 }
+
+// A midrange at 512 taps in mixed phase: its phase range ends with the band it plays, so the
+// short filter does not follow the phase of the noise above the band, lift near the top of the
+// transform and get scaled down as a whole; its passband keeps its level.
+TEST(AeqLimits, AShortMixedPhaseFilterKeepsAMidrangesPassbandLevel) {
+    const std::vector<double> midrange =
+        Loudspeaker({HighPass(300, 0.54), HighPass(300, 1.31), LowPass(3000, 0.54),
+                     LowPass(3000, 1.31), Peak(700, 3, 3), Peak(1500, 3, -3)});
+    AeqInputs in = Inputs(midrange);
+    in.corrType = 0;
+    in.fir.Taps = 512;
+    in.fir.AutoLatency = true;
+    in.fir.MinimumPhase = false;
+    in.phaseCorr.Enabled = true;
+    in.maxBoostDb = 6;
+    const AeqEngineResults r = ComputeAeq(in, DirtyAll);
+    ASSERT_TRUE(r.AeqReady) << r.ErrorText.toStdString();
+    EXPECT_NEAR(r.PhaseCorrResult.AutoMaxFreq, r.PlaysToHz, 1.0);
+    // Bell-free FIR: its mean level (equal weight per octave) where the midrange surely plays.
+    const std::vector<double> db = UploadedDb(r);
+    double sum = 0, total = 0, above = -1e300;
+    for (std::size_t k = 1; k < db.size(); ++k) {
+        const double f = double(k) * kFs / 65536;
+        if (f >= 400 && f <= 2200) sum += db[k] / f, total += 1 / f;
+        if (f > r.PlaysToHz) above = std::max(above, db[k]);
+    }
+    EXPECT_NEAR(sum / total, 0.0, 1.0);
+    EXPECT_LE(above, 1e-9);
+}
