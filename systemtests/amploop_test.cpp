@@ -52,7 +52,7 @@ protected:
     // The verification from the listen page; the deviation of what it measured.
     double Verify() {
         Measure([](EW::MeasureDialog& d) { EXPECT_TRUE(UserDriver::Click(d.BtnStart)); }, 2);
-        EXPECT_EQ(AsioChoice::MeasureSucceeded, -1);
+        EXPECT_TRUE(LastRunSucceeded());
         const VerifyResultArrays& v = ListenCurves::VerifyResults;
         return Deviation(v.VerFreqAxisLin, v.IrcsAfterMagn, lo, hi);
     }
@@ -63,7 +63,7 @@ protected:
 TEST_F(AmpLoopTest, AStoredCorrectionShowsInTheVerificationOnceTheAmplifierPlaysIt) {
     EW::WizardWindow& w = *tool->Wizard();
     Measure([](EW::MeasureDialog& d) { ASSERT_TRUE(UserDriver::Click(d.BtnStart)); });
-    ASSERT_EQ(AsioChoice::MeasureSucceeded, -1);
+    ASSERT_TRUE(LastRunSucceeded());
     EXPECT_GE(tap.Answered(), 1);  // the sweep went through the amplifier
     ASSERT_TRUE(QTest::qWaitFor([this] { return tool->Engine()->Results().AeqReady; }, 20000));
     ShowPage(3);  // the correction is stored in the session and loaded for listening

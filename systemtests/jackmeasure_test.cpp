@@ -85,33 +85,33 @@ TEST_F(JackMeasureTest, LoopbackMeasurementPeaksAtTheLoopDelayAndReachesThePlot)
     // A loaded machine can make the server drop audio: that measurement is refused, and the
     // user measures again.
     for (int attempt = 0; attempt < 5; ++attempt) {
-    TestSupport::MessageBoxes().Clear();
-    Measure([this](EW::MeasureDialog& d) {
-        ASSERT_TRUE(UserDriver::Click(d.BtnStart));
-        ASSERT_TRUE(d.Running());
-        // The sweep starts after a silent preroll: time enough to wire it back to the input.
-        QByteArray out, in;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                out = m_jack.FindPort(".*", JackPortIsOutput);
-                in = m_jack.FindPort(".*", JackPortIsInput);
-                return !out.isEmpty() && !in.isEmpty();
-            },
-            5000));
-        ASSERT_EQ(jack_connect(m_jack.Client(), out.constData(), in.constData()), 0);
-        ASSERT_TRUE(QTest::qWaitFor([&d] { return !d.Running(); }, 30000));
-    });
-    if (AsioChoice::MeasureSucceeded == -1 || TestSupport::MessageBoxes().Shown().empty() ||
-        !TestSupport::MessageBoxes().Shown().back().Text.contains("dropped audio"))
-        break;
+        TestSupport::MessageBoxes().Clear();
+        Measure([this](EW::MeasureDialog& d) {
+            ASSERT_TRUE(UserDriver::Click(d.BtnStart));
+            ASSERT_TRUE(d.Running());
+            // The sweep starts after a silent preroll: time enough to wire it back to the input.
+            QByteArray out, in;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    out = m_jack.FindPort(".*", JackPortIsOutput);
+                    in = m_jack.FindPort(".*", JackPortIsInput);
+                    return !out.isEmpty() && !in.isEmpty();
+                },
+                5000));
+            ASSERT_EQ(jack_connect(m_jack.Client(), out.constData(), in.constData()), 0);
+            ASSERT_TRUE(QTest::qWaitFor([&d] { return !d.Running(); }, 30000));
+        });
+        if (LastRunSucceeded() || TestSupport::MessageBoxes().Shown().empty() ||
+            !TestSupport::MessageBoxes().Shown().back().Text.contains("dropped audio"))
+            break;
     }
-    ASSERT_EQ(AsioChoice::MeasureSucceeded, -1)
+    ASSERT_TRUE(LastRunSucceeded())
         << (TestSupport::MessageBoxes().Shown().empty()
                 ? std::string()
                 : TestSupport::MessageBoxes().Shown().back().Text.toStdString());
 
     // A wire delays by one period of the server.
-    const std::vector<double> ir = w.PageMeasure->DialogEnv().Sweep->ImpulseResponse();
+    const std::vector<double> ir = w.PageMeasure->DialogEnv(0).Sweep->ImpulseResponse();
     ASSERT_FALSE(ir.empty());
     const double delay = double(jack_get_buffer_size(m_jack.Client()));
     EXPECT_NEAR(double(Platform::FindPeak(ir)), delay, 1.0);

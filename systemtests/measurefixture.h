@@ -38,7 +38,7 @@
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/audio/amptap.h"
-#include "platform/audio/asiodevicelist.h"
+#include "platform/audio/audiodevicelist.h"
 #include "platform/audio/wavfile.h"
 #include "platform/bridge/tests/rawpeer.h"
 #include "platform/savefile.h"
@@ -128,7 +128,6 @@ protected:
         EW::LanguageTexts::ResetState();
         EW::DeviceLink::ResetState();
         EW::DeviceTables::ResetState();
-        EW::GridHelpers::SaveFileMode = 0;
         EW::GridHelpers::CurrentIrName.clear();
     }
 
@@ -187,7 +186,7 @@ protected:
         Pick(2, 0);
         ASSERT_TRUE(AsioChoice::ChoiceComplete());
         EXPECT_EQ(tool->Wizard()->ComboAsio[3]->MyCaption,
-                  Platform::AsioDeviceList::SimulatedDriverName());
+                  Platform::AudioDeviceList::SimulatedDriverName());
     }
     // Opens combo's list by a click and chooses item (-1: the last one).
     void Pick(int combo, int item) {
@@ -198,6 +197,9 @@ protected:
         ASSERT_GT(actions.size(), item < 0 ? 0 : item);
         ASSERT_TRUE(UserDriver::ChooseMenuItem(actions[item < 0 ? actions.size() - 1 : item]->text()));
     }
+
+    // True when the last measuring dialog ended well (its measurement stored).
+    bool LastRunSucceeded() { return tool->Wizard()->PageMeasure->LastRunSucceeded(); }
 
     // Clicks measure button (0 measurement on the measure page, 2 verification on the listen
     // page); act runs on the measurement dialog once it is open.

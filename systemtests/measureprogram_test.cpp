@@ -17,7 +17,7 @@ TEST_F(MeasureProgramTest, MeasurementSwitchesTheChannelOffMeasuresAndRestoresIt
         EXPECT_FALSE(d.ImgOptions[2]->isHidden());
         ASSERT_TRUE(UserDriver::Click(d.BtnStart));
     });
-    EXPECT_EQ(AsioChoice::MeasureSucceeded, -1);
+    EXPECT_TRUE(LastRunSucceeded());
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 
     std::vector<quint8> expected = AllOptionCommands();
@@ -64,7 +64,7 @@ TEST_F(MeasureProgramTest, TheStoredResponseIsTheMeasuredLoudspeakers) {
     c.ImpulseResponse[48] = -0.25;
     tool->AudioDevices()->SetSimulation(c);
     Measure([](EW::MeasureDialog& d) { ASSERT_TRUE(UserDriver::Click(d.BtnStart)); });
-    ASSERT_EQ(AsioChoice::MeasureSucceeded, -1);
+    ASSERT_TRUE(LastRunSucceeded());
     const auto bytes = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
     ASSERT_TRUE(bytes);
     const auto r = EW::DecodeIrFile(*bytes);
@@ -118,7 +118,7 @@ TEST_F(MeasureProgramTest, ASpoiledOrMissingCaptureIsRefusedWithAMessageAndNothi
             ASSERT_TRUE(UserDriver::Click(d.BtnStart));
             EXPECT_TRUE(QTest::qWaitFor([&d] { return d.isHidden(); }, 20000));
         });
-        EXPECT_EQ(AsioChoice::MeasureSucceeded, 0);
+        EXPECT_FALSE(LastRunSucceeded());
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains(k.reason))
             << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
@@ -165,7 +165,7 @@ TEST_F(MeasureProgramTest, UnusableSweepFilesAreRefusedBeforeTheSweepPlays) {
             ASSERT_TRUE(UserDriver::Click(d.BtnStart));
             EXPECT_TRUE(QTest::qWaitFor([&d] { return d.isHidden(); }, 20000));
         });
-        EXPECT_EQ(AsioChoice::MeasureSucceeded, 0);
+        EXPECT_FALSE(LastRunSucceeded());
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         const QString text = TestSupport::MessageBoxes().Shown()[0].Text;
         EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
@@ -195,7 +195,7 @@ TEST_F(MeasureProgramTest, MicrophoneTestOnAnInterfaceWithoutAudioSaysSo) {
         ASSERT_TRUE(UserDriver::Click(dialog->ActionButtons[1]));
         EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->Running(); }, 20000));
         EXPECT_FALSE(dialog->isHidden());
-        EXPECT_EQ(AsioChoice::MeasureSucceeded, 0);
+        EXPECT_FALSE(dialog->Succeeded());
         EXPECT_EQ(dialog->ActionButtons[1]->Caption(), "TEST");
         ASSERT_TRUE(UserDriver::Click(dialog->ActionButtons[0]));
     });
@@ -223,7 +223,7 @@ TEST_F(MeasureProgramTest, ClosingTheDialogMidSweepStopsItAndRestores) {
         ASSERT_TRUE(QTest::qWaitFor([&d] { return d.ProgressSweep->value() > 0; }, 10000));
         ASSERT_TRUE(UserDriver::Key(&d, Qt::Key_Escape));
     });
-    EXPECT_EQ(AsioChoice::MeasureSucceeded, 0);
+    EXPECT_FALSE(LastRunSucceeded());
     std::vector<quint8> once = AllOptionCommands();
     once.pop_back();
     std::vector<quint8> expected = once;
@@ -245,7 +245,7 @@ TEST_F(MeasureProgramTest, RackpilotEndingMidSweepEndsTheDialogWithTheTool) {
         if (!d.isHidden()) UserDriver::Key(&d, Qt::Key_Escape);
     });
     EXPECT_TRUE(tool->Wizard()->isHidden());
-    EXPECT_EQ(AsioChoice::MeasureSucceeded, 0);
+    EXPECT_FALSE(LastRunSucceeded());
     EXPECT_EQ(Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp")), irBefore);
     EXPECT_EQ(Commands(), AllOptionCommands());  // switched off; nobody left to restore them
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
@@ -291,7 +291,7 @@ TEST_F(MeasureProgramTest, ABridgeThatStopsAnsweringCostsOneTimeOutPerCall) {
     Measure([](EW::MeasureDialog& d) { ASSERT_TRUE(UserDriver::Click(d.BtnStart)); });
     answering->release();
     EXPECT_EQ(tool->Client()->PacketsSent - sentBefore, 2u);
-    EXPECT_EQ(AsioChoice::MeasureSucceeded, -1);
+    EXPECT_TRUE(LastRunSucceeded());
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     const QString text = TestSupport::MessageBoxes().Shown()[0].Text;
     EXPECT_TRUE(text.contains("GATE IN A") && text.contains("COMPRESSOR OUT 4") &&
@@ -306,6 +306,7 @@ TEST_F(MeasureProgramTest, MicrophoneTestRestoresAfterEachTestAndWhenClosedDurin
         auto* dialog = qobject_cast<EW::MicTestDialog*>(modal);
         if (!dialog) return;
         opened = true;
+        EXPECT_EQ(dialog->SaveFileMode(), 0);  // the channel's PEQ and FIR bypassed
         ASSERT_TRUE(UserDriver::Click(dialog->ActionButtons[1]));
         EXPECT_TRUE(dialog->Running());
         EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->Running(); }, 20000));
@@ -317,8 +318,7 @@ TEST_F(MeasureProgramTest, MicrophoneTestRestoresAfterEachTestAndWhenClosedDurin
     });
     ASSERT_TRUE(UserDriver::Click(tool->Wizard()->BtnAsio[1]));
     EXPECT_TRUE(opened);
-    EXPECT_EQ(AsioChoice::MeasureSucceeded, 0);
-    EXPECT_EQ(EW::GridHelpers::SaveFileMode, 0);
+    EXPECT_FALSE(LastRunSucceeded());
     std::vector<quint8> expected;
     for (int call = 0; call < 4; ++call) {
         const std::vector<quint8> once = AllOptionCommands();
@@ -364,7 +364,7 @@ TEST_F(InputMeasureTest, OnlyTheInputsPeqIsSwitchedAndRestored) {
         ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[0]));
         ASSERT_TRUE(UserDriver::Click(d.BtnStart));
     });
-    EXPECT_EQ(AsioChoice::MeasureSucceeded, -1);
+    EXPECT_TRUE(LastRunSucceeded());
     EXPECT_EQ(Frames(), (std::vector<std::string>{"F0 46 01 08 00 02 01 00 00 00 00 00 F7",
                                                   "F0 46 01 08 00 02 00 00 00 00 00 00 F7"}));
 }

@@ -51,7 +51,7 @@ protected:
     void MeasureAndLoadCorrection() {
         EW::WizardWindow& w = *tool->Wizard();
         Measure([](EW::MeasureDialog& d) { ASSERT_TRUE(UserDriver::Click(d.BtnStart)); });
-        ASSERT_EQ(AsioChoice::MeasureSucceeded, -1);
+        ASSERT_TRUE(LastRunSucceeded());
         ASSERT_TRUE(QTest::qWaitFor([this] { return tool->Engine()->Results().AeqReady; }, 20000));
         ShowPage(3);  // the correction is stored and loaded once the engine delivered it
         ASSERT_TRUE(QTest::qWaitFor([] { return ListenCurves::ListenLoaded; }, 20000));
@@ -130,7 +130,7 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
             ASSERT_TRUE(UserDriver::Click(d.BtnStart));
         },
         2);
-    EXPECT_EQ(AsioChoice::MeasureSucceeded, -1);
+    EXPECT_TRUE(LastRunSucceeded());
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     std::vector<quint8> dynamics = AllOptionCommands();
     dynamics.resize(16);
@@ -195,7 +195,7 @@ TEST_F(VerifyProgramTest, DialogClosedWithoutAResultChangesNothing) {
     LoadStoredCorrection();
     EW::WizardWindow& w = *tool->Wizard();
     Measure([](EW::MeasureDialog& d) { ASSERT_TRUE(UserDriver::Key(&d, Qt::Key_Escape)); }, 2);
-    EXPECT_EQ(AsioChoice::MeasureSucceeded, 0);
+    EXPECT_FALSE(LastRunSucceeded());
     EXPECT_TRUE(sim.Frames().empty());
     EXPECT_FALSE(QFile::exists(home.filePath("AEQ/Tmp/IrVerify.tmp")));
     EXPECT_EQ(AsioChoice::VerifyAvailable, 0);
@@ -301,7 +301,7 @@ TEST_F(VerifyProgramTest, AnIirCorrectionIsStoredAsTheOutputsPeqBands) {
             ASSERT_TRUE(UserDriver::Click(d.BtnStart));
         },
         2);
-    EXPECT_EQ(AsioChoice::MeasureSucceeded, -1);
+    EXPECT_TRUE(LastRunSucceeded());
     EXPECT_EQ(Frames(), (std::vector<std::string>{"F0 46 01 08 01 01 00 00 00 00 00 00 F7",
                                                    "F0 46 01 08 01 01 01 00 00 00 00 00 F7"}));
 }

@@ -13,7 +13,7 @@
 #include "eqwizard/widgets/wheelforwarder.h"
 #include "platform/aeq/aeqengine.h"
 #include "platform/appfolders.h"
-#include "platform/audio/asiodevicelist.h"
+#include "platform/audio/audiodevicelist.h"
 #include "platform/audio/sweepmeasurer.h"
 #include "platform/filedialog.h"
 
@@ -73,7 +73,7 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
     });
 
     // The window's objects, in the order its load creates them.
-    m_asioDevices = std::make_unique<Platform::AsioDeviceList>();
+    m_asioDevices = std::make_unique<Platform::AudioDeviceList>();
     // A simulated amplifier's tap, when there is one, plays the tool's own channel.
     Platform::SimulatedInterfaceConfig simulation = Platform::DefaultSimulation();
     simulation.AmpChannel = HandoverDevice::AeqChannel;
@@ -88,7 +88,7 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
 
     WizardServices services;
     services.Client = m_client.get();
-    services.AsioDevices = m_asioDevices.get();
+    services.AudioDevices = m_asioDevices.get();
     services.Sweep = m_sweep.get();
     services.gAeq = m_aeq.get();
     services.WheelHook = m_wheel.get();

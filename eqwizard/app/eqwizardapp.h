@@ -10,7 +10,7 @@
 
 namespace Platform {
 class AeqEngine;
-class AsioDeviceList;
+class AudioDeviceList;
 class SweepMeasurer;
 }  // namespace Platform
 
@@ -36,11 +36,11 @@ public:
     ToolLink* Client() const { return m_client.get(); }
     Platform::AeqEngine* Engine() const { return m_aeq.get(); }
     // The audio interfaces; tests set the simulated interface's behaviour through it.
-    Platform::AsioDeviceList* AudioDevices() const { return m_asioDevices.get(); }
+    Platform::AudioDeviceList* AudioDevices() const { return m_asioDevices.get(); }
 
 private:
     std::function<void(int)> m_endProcess;
-    std::unique_ptr<Platform::AsioDeviceList> m_asioDevices;
+    std::unique_ptr<Platform::AudioDeviceList> m_asioDevices;
     std::unique_ptr<Platform::SweepMeasurer> m_sweep;
     std::unique_ptr<ToolLink> m_client;
     std::unique_ptr<Platform::AeqEngine> m_aeq;

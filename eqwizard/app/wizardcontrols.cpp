@@ -108,7 +108,7 @@ void WizardWindow::InitWizardControls() {
         ImageBypBtnLink->installEventFilter(this);
         for (int i = 0; i < 2; ++i)
             connect(BtnByp[std::size_t(i)], &FlatPushButton::Click, this,
-                    [this, i] { BtnByp_Click(i); });
+                    [this, i] { Bypass->BtnByp_Click(i); });
     }
 
     Make(ComboLabelSession, FrameToolBar)

@@ -11,6 +11,7 @@
 #include "common/widgets/uilayout.h"
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/processingimage.h"
+#include "eqwizard/app/sessionpanel.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/listen/listencurves.h"
 #include "eqwizard/listen/listenplot.h"
@@ -318,7 +319,7 @@ void WizardWindow::RegisterStartPanels() {
     // The correction and session panels' heights come from their own layouts (which re-stack).
     LayoutCorrPanel();
     RestackPanelsMeasure();
-    LayoutSessionPanel();
+    Sessions->LayoutSessionPanel();
 }
 
 // The plots of the four families: index, trace counts, kind 3 for the start, drawing off; then
@@ -510,25 +511,37 @@ void WizardWindow::RestackPanels() { DesignPanels->RestackPanels(); }
 void WizardWindow::RestackPanelsMeasure() { MeasurePanels->RestackPanels(); }
 void WizardWindow::RestackPanelsListen() { ListenPanels->RestackPanels(); }
 
-void WizardWindow::ImageWinOpen_Click(int Index) {
-    if (Index < 0 || Index > 5) return;
-    QWidget* const focus = QApplication::focusWidget();
-    PanelDescriptor& d = DesignPanels->Table[std::size_t(Index)];
+namespace {
+// Opens panel Index of stack when closed and closes it when open, its icon showing "-" or "+";
+// false for an Index out of range.
+template <std::size_t N>
+bool FlipPanel(PanelStack& stack, const std::array<QLabel*, N>& icons, int Index) {
+    if (Index < 0 || Index >= int(N)) return false;
+    PanelDescriptor& d = stack.Table[std::size_t(Index)];
     d.State = qint16(1 - d.State);
-    ImageWinOpen[std::size_t(Index)]->setText(d.State == 1 ? QStringLiteral("-")
-                                                           : QStringLiteral("+"));
+    icons[std::size_t(Index)]->setText(d.State == 1 ? QStringLiteral("-") : QStringLiteral("+"));
+    return true;
+}
+}  // namespace
+
+void WizardWindow::ImageWinOpen_Click(int Index) {
+    QWidget* const focus = QApplication::focusWidget();
+    if (!FlipPanel(*DesignPanels, ImageWinOpen, Index)) return;
     if (Index == 2) LayoutTargetPanel();  // it re-stacks
     else RestackPanels();
     FocusAfterPanelToggle(*DesignPanels, Index, focus);
 }
 
-void WizardWindow::ImageWinOpenMeasure_Click(int Index) {
-    if (Index < 0 || Index > 2) return;
+void WizardWindow::ImageWinOpenListen_Click(int Index) {
     QWidget* const focus = QApplication::focusWidget();
-    PanelDescriptor& d = MeasurePanels->Table[std::size_t(Index)];
-    d.State = qint16(1 - d.State);
-    ImageWinOpenMeasure[std::size_t(Index)]->setText(d.State == 1 ? QStringLiteral("-")
-                                                                  : QStringLiteral("+"));
+    if (!FlipPanel(*ListenPanels, ImageWinOpenListen, Index)) return;
+    RestackPanelsListen();
+    FocusAfterPanelToggle(*ListenPanels, Index, focus);
+}
+
+void WizardWindow::ImageWinOpenMeasure_Click(int Index) {
+    QWidget* const focus = QApplication::focusWidget();
+    if (!FlipPanel(*MeasurePanels, ImageWinOpenMeasure, Index)) return;
     RestackPanelsMeasure();
     FocusAfterPanelToggle(*MeasurePanels, Index, focus);
 }
@@ -541,7 +554,7 @@ void WizardWindow::FocusAfterPanelToggle(const PanelStack& stack, int index, QWi
     QWidget* const frame = i < panels.size() ? panels[i].Frame : nullptr;
     QWidget* const now = QApplication::focusWidget();
     const bool closed = i < stack.Table.size() && stack.Table[i].State == 0;
-    if (now != before || (closed && frame && now && frame->isAncestorOf(now))) FocusPage();
+    if (now != before || (closed && frame && now && frame->isAncestorOf(now))) Pages->FocusPage();
 }
 
 void WizardWindow::PanelScroll_ValueChanged(int page, qint32 Value) {

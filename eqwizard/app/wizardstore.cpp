@@ -7,6 +7,7 @@
 #include <QMenu>
 
 #include "eqwizard/app/designparams.h"
+#include "eqwizard/app/sessionpanel.h"
 #include "eqwizard/app/statefiles.h"
 #include "eqwizard/app/statefilestore.h"
 #include "eqwizard/app/toolbarpicture.h"
@@ -232,7 +233,7 @@ void WizardWindow::ListSessionsMenu() {
                 SessionMenu->addAction(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
             connect(item, &QAction::triggered, this, [this, i] {
                 if (GridHelpers::SessionMenuOwner == 1)
-                    SessionMenuItemSelectListen(qint16(i));
+                    Sessions->SessionMenuItemSelectListen(qint16(i));
                 else
                     SessionMenuItemSelect(i);
             });
@@ -309,7 +310,7 @@ void WizardWindow::ToolbarImage_Click(int Index) {
             ListenCurves::ListenLoaded = false;
             ListenCurves::ListenFileInDevice = false;
             if (ComboSession) ComboSession->cCaption(SessionStore::CurrentSessionName);
-            ReInitfileListen();
+            Sessions->ReInitfileListen();
         }
         return;
     }
@@ -319,7 +320,7 @@ void WizardWindow::ToolbarImage_Click(int Index) {
         QString stored;
         if (SessionStore::LastSessionIndex >= 0 && !TimerProcessing.isActive() &&
             ShowNameEntry(3, &stored))
-            SessionFileStored(stored);
+            Sessions->SessionFileStored(stored);
         return;
     }
     if (Index == kSettingsButton) {

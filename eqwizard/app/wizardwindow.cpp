@@ -14,6 +14,7 @@
 
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/processingimage.h"
+#include "eqwizard/app/sessionpanel.h"
 #include "eqwizard/app/startgeometry.h"
 #include "eqwizard/app/statefiles.h"
 #include "eqwizard/app/statefilestore.h"
@@ -47,6 +48,7 @@ namespace eqwizard {
 
 namespace {
 constexpr int kFirstTickMs = 1500;
+constexpr int kDesignPage = 2;
 constexpr int kTickMs = 150;
 constexpr int kProcessingMs = 150;
 constexpr int kListenPage = 3;
@@ -67,6 +69,7 @@ QSize FrameAllowance(const QWidget* w) {
     const int border = w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) * 2;
     return {border, w->style()->pixelMetric(QStyle::PM_TitleBarHeight) + border};
 }
+QString T(const char* key) { return LanguageTable::GetLangText(QString::fromLatin1(key)); }
 }  // namespace
 
 QString WizardTitle(const QString& name, qint16 link, const QString& address, qint16 channel) {
@@ -87,7 +90,14 @@ QString WizardTitle(const QString& name, qint16 link, const QString& address, qi
 }
 
 WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
-    : QMainWindow(parent), m_services(std::move(services)) {
+    : QMainWindow(parent),
+      Pages(std::make_unique<PageSwitcher>(*this)),
+      AutoSave(std::make_unique<ListenAutoSave>(*this)),
+      Sessions(std::make_unique<SessionPanel>(*this)),
+      Bypass(std::make_unique<BypassButtons>(*this)),
+      Tabs(std::make_unique<SidePanelTabs>(*this)),
+      Pointer(std::make_unique<PointerTracker>(*this)),
+      m_services(std::move(services)) {
     setWindowIcon(Platform::AppIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);
     // Below the least size the pages keep their floors and the window scrolls over them.
@@ -108,10 +118,8 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
     FrameToolBar = new QWidget(central);
     for (auto& page : FramePages) page = new QWidget(central);
     TimerMouseDisplay.setParent(this);
-    TimerCheckScroll.setParent(this);
     TimerProcessing.setParent(this);
     connect(&TimerMouseDisplay, &QTimer::timeout, this, &WizardWindow::TimerMouseDisplay_Timer);
-    connect(&TimerCheckScroll, &QTimer::timeout, this, &WizardWindow::TimerCheckScroll_Timer);
     connect(&TimerProcessing, &QTimer::timeout, this, &WizardWindow::TimerProcessing_Timer);
     TimerPlot.setParent(this);
     TimerPlot.setSingleShot(true);
@@ -149,13 +157,13 @@ void WizardWindow::Form_Load() {
     PlaceAtStart();
     CommonHelpers::WarningNoShow = 0;
     LocaleFacts::DecimalComma = LocaleFacts::GetLocaleText(0, 14) != QStringLiteral(".") ? 1 : 0;
-    BuildFixedLabels();
+    Labels.Build(FramePages[0], FrameToolBar);
     ConnectStoreButtons();
     ConnectPlotViewButtons();
     LanguageTable::LoadLanguageFile();
-    BuildLanguageTexts();
+    LanguageTexts::BuildLanguageTexts();
     LanguageTexts::SetLanguageTexts();
-    ApplyCaptions();
+    Labels.ApplyCaptions();
 
     ProcessingFrame = 0;
     ImageProcessing->ShowFrame(0);
@@ -171,9 +179,9 @@ void WizardWindow::Form_Load() {
     InitWizardControls();
     BuildPlots();
     BuildPanelStacks();
-    BuildTabStrips();
+    Tabs->BuildTabStrips();
     BuildCorrPanel();
-    BuildSessionPanel();
+    Sessions->BuildSessionPanel();
     BuildAsioPanels();
     BuildToolBar();
     BuildWelcomePage();
@@ -186,7 +194,7 @@ void WizardWindow::Form_Load() {
          Label(QStringLiteral("LabelImportExportIR")),
          BtnSelPage,
          VerifyPlots},
-        {m_services.Client, m_services.AsioDevices, m_services.Sweep, m_services.gAeq}, this);
+        {m_services.Client, m_services.AudioDevices, m_services.Sweep, m_services.gAeq}, this);
     PageMeasure->PlotResize = [this] { plotResize(); };
     // The loaded file's information fills the session panel's info frame.
     ListenFileInfoControls info{
@@ -350,8 +358,8 @@ void WizardWindow::StartAEQ() {
         SessionStore::CurrentSessionName = SessionStore::LastSessionName;
     ListSessionsMenu();
     PageMeasure->InitAsio();
-    SelectPage(0);
-    ConnectPageButtons();
+    Pages->SelectPage(0);
+    Pages->ConnectPageButtons();
     ListenInfo->ShowChannelLimits(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
     LastIrLoaded = LoadLastIr();
     TimerMouseDisplay.setInterval(kFirstTickMs);
@@ -414,17 +422,11 @@ void WizardWindow::gAeq_EndProcessing() {
     TimerProcessing.stop();
     ProcessingFrame = 0;
     ImageProcessing->ShowFrame(0);
-    // The listen page opened while the engine computed: its correction is the auto-saved one,
-    // listed and loaded unless the user chose a file of the session meanwhile.
-    if (AutoSavePending) {
-        AutoSavePending = false;
-        if (GridHelpers::CurrentPage == kListenPage && StoreAutoSaved() && !AnyRowSelected())
-            InitListenSession();
-    }
+    AutoSave->EngineDone();
 }
 
 void WizardWindow::TimerMouseDisplay_Timer() {
-    TrackPointer();
+    Pointer->TrackPointer();
     if (GridHelpers::CurrentPage == kListenPage) {
         ++ListenPageTicks;
         if (ListenPageTicks > 4) {
@@ -448,11 +450,6 @@ void WizardWindow::ShowListenFileInfo(bool Show) { ListenInfo->ShowListenFileInf
 
 void WizardWindow::CheckAeqDeviceMatch() { ListenInfo->CheckAeqDeviceMatch(); }
 
-void WizardWindow::TimerCheckScroll_Timer() {
-    TimerCheckScroll.stop();
-    PanelScrollBusy = false;
-}
-
 void WizardWindow::OnDeviceChanged() {
     setTitleCaption();
     // Bit 0: only a bypass of the channel changed; bit 1: its mode changed.
@@ -460,16 +457,41 @@ void WizardWindow::OnDeviceChanged() {
     emit DeviceChanged(GridHelpers::DeviceChangeBit0, GridHelpers::DeviceChangeBit1);
 }
 
+void WizardWindow::RefreshDeviceInfo(bool bypassChanged, bool modeChanged) {
+    // The device panel shows the channel's limits on every page; they follow every change.
+    if (ListenInfo)
+        ListenInfo->ShowChannelLimits(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
+    if (GridHelpers::CurrentPage != kDesignPage && GridHelpers::CurrentPage != kListenPage) return;
+    if (modeChanged || !bypassChanged)
+        Platform::MsgBox(T("StrMsgBox_21") + QStringLiteral("\r\n") + T("StrMsgBox_22"),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, T("StrAEQ"));
+    LoadInfoDevice();
+    Bypass->ShowBypassButtons();
+}
+
+void WizardWindow::LoadInfoDevice() {
+    if (!PageDesign) return;
+    // Availability: 0 FIR only, 1 IIR only, 2 both. Type: 0 FIR, 1 IIR, 2 FIR + IIR.
+    const qint32 a = PageDesign->GetCorrAvailability();
+    const qint32 t = StateFileStore::AeqTypeParams.CorrType;
+    if ((t == 0 || t == 2) && a == 1)
+        PageDesign->LabelSelCorr_Click(1);
+    else if ((t == 1 || t == 2) && a == 0)
+        PageDesign->LabelSelCorr_Click(0);
+    PageDesign->SetLimitFIRTap();
+    PageDesign->SetLimitNrIIR();
+}
+
 void WizardWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !m_services.WheelHook) return;
     m_services.WheelHook->UnhookWheel();
-    if (isActiveWindow()) m_services.WheelHook->HookWheel(this, this);
+    if (isActiveWindow()) m_services.WheelHook->HookWheel(this, Pointer.get());
 }
 
 bool WizardWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ImageBypBtnLink && event->type() == QEvent::MouseButtonRelease)
-        ImageBypBtnLink_Click();
+        Bypass->ImageBypBtnLink_Click();
     // Panel toggles: a click on the icon or a double click on the title.
     const QEvent::Type t = event->type();
     for (int i = 0; i < 6; ++i)

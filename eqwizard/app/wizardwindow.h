@@ -9,7 +9,14 @@
 #include <functional>
 #include <memory>
 
+#include "eqwizard/app/bypassbuttons.h"
 #include "eqwizard/app/designstart.h"
+#include "eqwizard/app/fixedlabels.h"
+#include "eqwizard/app/listenautosave.h"
+#include "eqwizard/app/pageswitcher.h"
+#include "eqwizard/app/pointertracker.h"
+#include "eqwizard/app/sessionpanel.h"
+#include "eqwizard/app/sidepaneltabs.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/store/aequpload.h"
@@ -35,7 +42,7 @@ struct TracePlots;
 
 namespace Platform {
 class AeqEngine;
-class AsioDeviceList;
+class AudioDeviceList;
 class SweepMeasurer;
 }  // namespace Platform
 
@@ -55,7 +62,7 @@ class CaptionLabel;
 // What the window works with; the composition root creates all of it before the window loads.
 struct WizardServices {
     ToolLink* Client = nullptr;  // the bridge client
-    Platform::AsioDeviceList* AsioDevices = nullptr;
+    Platform::AudioDeviceList* AudioDevices = nullptr;
     Platform::SweepMeasurer* Sweep = nullptr;
     Platform::AeqEngine* gAeq = nullptr;  // the engine of the audio object
     WheelForwarder* WheelHook = nullptr;
@@ -63,8 +70,16 @@ struct WizardServices {
     std::function<void(int code)> EndProcess;  // ends the tool once the window has closed
 };
 
-class WizardWindow : public QMainWindow, public WheelTarget {
+class WizardWindow : public QMainWindow {
     Q_OBJECT
+    // The window's parts, each with one job, work on its controls and services.
+    friend class BypassButtons;
+    friend class ListenAutoSave;
+    friend class PageSwitcher;
+    friend class PointerTracker;
+    friend class SessionPanel;
+    friend class SidePanelTabs;
+
 public:
     explicit WizardWindow(WizardServices services, QWidget* parent = nullptr);
     ~WizardWindow() override;
@@ -101,7 +116,6 @@ public:
     void TimerProcessing_Timer();
 
     void TimerMouseDisplay_Timer();
-    void TimerCheckScroll_Timer();
     // Brings the device-dependent parts up to date after a device change: the title, and on
     // pages 2 and 3 the bypass buttons (RefreshDeviceInfo).
     void OnDeviceChanged();
@@ -111,12 +125,6 @@ public:
     // Brings the design page in line with the channel: a correction type the channel cannot
     // take is switched to one it can, then the tap and IIR filter limits are applied again.
     void LoadInfoDevice();
-    // The bypass buttons and the link image for the tool's channel, from the program image.
-    void ShowBypassButtons();
-    // Switches the PEQ (0) or FIR (1) bypass of the tool's channel through rackpilot; a block
-    // changes here only when rackpilot confirmed the command.
-    void BtnByp_Click(int Index);
-    void ImageBypBtnLink_Click();
     // Toolbar button Index; 2 uploads the current correction (the listen page's stored one on
     // page 3) to the tool's channel, unless the engine is computing.
     void ToolbarImage_Click(int Index);
@@ -143,14 +151,15 @@ public:
     QMenu* MenuODM = nullptr;
     // Re-lists the session folders into SessionMenu and the toolbar's session box.
     void ListSessionsMenu();
-    // Page switching: a page button shows its page (a click on the page shown does nothing).
-    void ConnectPageButtons();
-    void BtnSelPage_Click(int Index);
-    void SelectPage(int page);
-    // The keyboard focus on the shown page itself: never in a number box (a plot's limit box,
-    // where Qt's own choice of the next focus would put it, or a panel's), where stray keys
-    // would change a value.
-    void FocusPage();
+    // The window's parts: page switching, the listen page's auto-save, its session panel, the
+    // bypass buttons, the side-panel tabs, pointer tracking, and the fixed labels.
+    std::unique_ptr<PageSwitcher> Pages;
+    std::unique_ptr<ListenAutoSave> AutoSave;
+    std::unique_ptr<SessionPanel> Sessions;
+    std::unique_ptr<BypassButtons> Bypass;
+    std::unique_ptr<SidePanelTabs> Tabs;
+    std::unique_ptr<PointerTracker> Pointer;
+    FixedLabels Labels;
     // After panel index of stack opened or closed, with before the focus widget ahead of it.
     void FocusAfterPanelToggle(const PanelStack& stack, int index, QWidget* before);
     // Plot view Index (0..2: one, two or three plots per plot page; others are ignored): the
@@ -160,13 +169,6 @@ public:
     // A click on view button Index: the plots' trace state is saved, then LoadnPlot (nothing
     // when Index is the view shown).
     void ImagePlotView_Click(qint16 Index);
-    // Entering the listen page: the old auto-saved corrections go, the current one is stored
-    // (once the engine delivered it, when it is still computing).
-    void EnterListenPage();
-    // Stores the engine's correction as the current session's auto-saved one; false when there
-    // is no session or no correction of the chosen type.
-    bool StoreAutoSaved();
-    bool AutoSavePending = false;  // the listen page waits for the engine's correction
     // The toolbar's session box: the session popup (nothing without a session).
     void ComboLabelSession_Click();
     // Session Index becomes the current session.
@@ -175,35 +177,8 @@ public:
     // Before SessionMenu opens: the current session's entry is the one marked.
     void MarkCurrentSession();
 
-    // The listen page's session panel: built at load, laid out (open height registered) from
-    // the start and after every change of its content.
-    void BuildSessionPanel();
-    void LayoutSessionPanel();
-    // Entering the listen page (after the auto-save): lists the current session and loads its
-    // auto-saved correction.
-    void InitListenSession();
-    // Lists the current session again keeping each remaining file's check mark; nothing loaded.
-    void ReInitfileListen();
-    // Session Index chosen in the panel's combo.
-    void SessionMenuItemSelectListen(qint16 Index);
-    void SetSessionHasFiles(bool Value);
-    // Empties every listen and verify curve and redraws the plots.
-    void ClearListenPlots();
-    // Reads a session's stored file for listening and redraws the listen plots with it; false
-    // (with the reader's message) when it could not be read.
-    bool LoadListenFile(const QString& session, const QString& name);
-    void RedrawListenPlots();
-    void ComboSession_Click();
-    // Session buttons: 0 delete session, 1 rename session, 2 delete file, 3 rename file,
-    // 4 STORE, 5 EDIT.
-    void BtnSession_Click(int Index);
-    void GridTabSession_SendItemSelect(qint16 Index);
-    void GridTabSession_SendStoreFile(qint16 Index);
     // Opens or closes listen panel Index (icon click or title double click).
     void ImageWinOpenListen_Click(int Index);
-    SessionFileTable SessionFileRows;
-    bool HoldGridLayout = false;
-    QString LastListenSession;
     QWidget* FrameFileInfo = nullptr;  // the loaded file's information frame
     std::array<QLabel*, 2> ImageWinOpenListen{};
     std::array<QLabel*, 2> LabelParamTitleListen{};
@@ -245,39 +220,16 @@ public:
     // The automatic cut window of a new response on the design page (its IR window display).
     void ShowAutoCutWindow();
 
-    // Pointer tracking at each housekeeping tick: hides the read-out of every plot of the page
-    // the pointer is not over and chooses what the wheel scrolls (the WheelOn* flags).
-    void TrackPointer();
-    // Opens design (listen) panel Index when closed and scrolls the stack so that its title row
-    // is at the top of the view.
-    void ScrollToDesignPanel(qint16 Index);
-    void ScrollToListenPanel(qint16 Index);
-
-    // Side-panel tabs: tab i of a strip stands for panel i of its page's stack.
-    std::array<RotatedTab*, 6> PictureVertical{};
-    std::array<RotatedTab*, 3> PictureVerticalMeasure{};
-    std::array<RotatedTab*, 2> PictureVerticalListen{};
-    // Highlights tab Index of the strip and unhighlights its others (255: none).
-    void LoadPictureVertical(qint16 Index);
-    void LoadPictureVerticalMeasure(qint16 Index);
-    void LoadPictureVerticalListen(qint16 Index);
-    // Tab clicks: the design and listen tabs also open their panel and scroll it into view.
-    void PictureVertical_SelectedPic(int Index);
-    void PictureVerticalMeasure_SelectedPic(int Index);
-    void PictureVerticalListen_SelectedPic(int Index);
-
     // The listen page's loaded-file information and its fit to the channel (the session panel
     // calls ShowListenFileInfo after every load or unload; the tick checks every fifth time).
     void ShowListenFileInfo(bool Show);
     void CheckAeqDeviceMatch();
     ListenFileInfo* ListenInfo = nullptr;
 
-    void MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpos, qint32& Ypos) override;
-
     // A fixed label or toolbar image by its control name, as "CaptionMaxBoost" or "ToolbarUpload";
     // nullptr for an unknown name.
-    QLabel* Label(const QString& name) const { return m_labels.value(name, nullptr); }
-    QLabel* Image(const QString& name) const { return m_images.value(name, nullptr); }
+    QLabel* Label(const QString& name) const { return Labels.Label(name); }
+    QLabel* Image(const QString& name) const { return Labels.Image(name); }
     // Page frame 0..3 (FramePages).
     QWidget* PageFrame(int i) const { return FramePages[std::size_t(i)]; }
 
@@ -294,12 +246,6 @@ public:
     std::array<FlatPushButton*, 2> BtnByp{};
     QLabel* ImageBypBtnLink = nullptr;
     ProcessingImage* ImageProcessing = nullptr;
-    // Wheel targets chosen by TrackPointer.
-    bool WheelOnPanels = false;
-    bool WheelOnGridAEQMagn = false, WheelOnGridAEQPhase = false, WheelOnGridIIRAeq = false,
-         WheelOnGridEQpostTarget = false, WheelOnGridEQTarget = false, WheelOnGridTargetSeg = false,
-         WheelOnGridSmoothMagn = false, WheelOnGridSmoothPhase = false,
-         WheelOnGridTabSession = false;
     int ProcessingFrame = 0;
     CaptionLabel* ComboLabelSession = nullptr;
     ChoiceBox* ComboAEQMode = nullptr;
@@ -374,11 +320,10 @@ public:
     // worked it out; the design page's grids and boxes start from it.
     DesignPageStart DesignStart;
 
-    // Counters a test reads (the layout's writes are KitGeom::WriteCount): plotResize runs,
-    // deferred refreshes and pointer tracks.
+    // Counters a test reads (the layout's writes are KitGeom::WriteCount): plotResize runs and
+    // deferred refreshes.
     qint64 PlotResizeCalls = 0;
     qint64 PlotRefreshes = 0;
-    qint64 PointerTicks = 0;
 
     MeasurePage* PageMeasure = nullptr;  // the measure page's handlers
     QMenu* MenuPopUp = nullptr;
@@ -387,10 +332,8 @@ public:
     QMenu* GenericMenu = nullptr;
 
     QTimer TimerMouseDisplay;
-    QTimer TimerCheckScroll;
     QTimer TimerProcessing;
     qint16 ListenPageTicks = 0;
-    bool PanelScrollBusy = false;
     QString ListedSessionName;
     bool LastIrLoaded = false;  // the last run's impulse response was restored
     // The design page's panels on the form set; created by InitDesignPage when an engine exists.
@@ -408,26 +351,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildLanguageTexts();
-    void ApplyCaptions();
     void BuildMenus();
-    void BuildFixedLabels();
     // The toolbar's buttons placed with their pictures, and the session group in its frame.
     void BuildToolBar();
     // The welcome page's title, mode choice, introduction and note placed and shown.
     void BuildWelcomePage();
     void Form_QueryUnload();
-    bool SendBypass(int command, int bitOffset, int bit, qint16 state, int button);
     void BuildPlots();
     // Deletes the plots while the plot language and the point mapper they borrow still live.
     void ReleasePlots();
     void BuildPanelStacks();
-    void BuildTabStrips();
     void BuildCorrPanel();
     void ApplyDesignStart();
     void InitPlotControls();
     void RegisterStartPanels();
-    void ScrollToPanel(PanelStack& stack, PaintedScrollBar* scroll, QWidget* mobile, qint16 Index);
     std::unique_ptr<PanelStack> MakePanelStack(QWidget* page, int panels, QWidget*& viewport,
                                                QWidget*& mobile, PaintedScrollBar*& scroll,
                                                QWidget** frames, QLabel** titles, QLabel** icons);
@@ -443,14 +380,6 @@ private:
     // welcome page), then runs every panel layout once.
     void PlaceDesignControls();
     void ConnectStoreButtons();
-    enum class FillKind { Fresh, KeepChecks, Chosen };
-    void FillSessionFiles(const QString& session, FillKind kind);
-    bool AnyRowSelected() const;
-    void StoreListenFile(const QString& name, bool askReady);
-    // The toolbar stored the current design as name in the current session.
-    void SessionFileStored(const QString& name);
-    void DeleteCurrentSession();
-    void DeleteListenFile();
     // The listen page's stored correction fits the tool's channel; otherwise says why.
     bool ListenFileFitsChannel(const HandoverDevice::UploadData& data);
     bool StoreButtonEvent(QObject* watched, QEvent* event);
@@ -470,8 +399,6 @@ private:
         nullptr;  // holds the toolbar, pages and plots; scrolls below its least size
     QWidget* FrameToolBar = nullptr;
     std::array<QWidget*, 4> FramePages{};
-    QMap<QString, QLabel*> m_labels;
-    QMap<QString, QLabel*> m_images;
     bool m_unloaded = false;
     std::unique_ptr<PlotLanguage> m_plotLang;
     std::unique_ptr<TracePointMapper> m_mapper;

@@ -2,7 +2,7 @@
 
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
-#include "platform/audio/asiodevicelist.h"
+#include "platform/audio/audiodevicelist.h"
 
 namespace AsioChoice {
 
@@ -15,7 +15,6 @@ QStringList InputNames;
 qint16 InputCount = 0;
 QStringList OutputNames;
 qint16 OutputCount = 0;
-qint16 MeasureSucceeded = 0;
 qint16 VerifyAvailable = 0;
 
 namespace {
@@ -36,7 +35,7 @@ void Enable(const AsioCombos& combos, int first, bool on) {
         if (combos[std::size_t(i)]) combos[std::size_t(i)]->eEnabled(on);
 }
 
-void ListChannels(Platform::AsioDeviceList& devices, const AsioCombos& combos, bool input) {
+void ListChannels(Platform::AudioDeviceList& devices, const AsioCombos& combos, bool input) {
     QStringList& names = input ? InputNames : OutputNames;
     qint16& count = input ? InputCount : OutputCount;
     qint16& index = input ? InputChannel : OutputChannel;
@@ -63,7 +62,7 @@ void ListChannels(Platform::AsioDeviceList& devices, const AsioCombos& combos, b
 
 }  // namespace
 
-void InitAsio(Platform::AsioDeviceList& devices, const AsioCombos& combos) {
+void InitAsio(Platform::AudioDeviceList& devices, const AsioCombos& combos) {
     DriverNames = devices.GetDriverNames();
     if (DriverNames.size() > kMaxListed) DriverNames = DriverNames.mid(0, kMaxListed);
     DriverCount = qint16(DriverNames.size());
@@ -81,11 +80,11 @@ void InitAsio(Platform::AsioDeviceList& devices, const AsioCombos& combos) {
     Caption(combos, 2, QString());
 }
 
-void ListAsioInputs(Platform::AsioDeviceList& devices, const AsioCombos& combos) {
+void ListAsioInputs(Platform::AudioDeviceList& devices, const AsioCombos& combos) {
     ListChannels(devices, combos, true);
 }
 
-void ListAsioOutputs(Platform::AsioDeviceList& devices, const AsioCombos& combos) {
+void ListAsioOutputs(Platform::AudioDeviceList& devices, const AsioCombos& combos) {
     ListChannels(devices, combos, false);
 }
 
@@ -97,7 +96,7 @@ void ResetState() {
     InputNames.clear();
     OutputNames.clear();
     DriverCount = InputCount = OutputCount = 0;
-    MeasureSucceeded = VerifyAvailable = 0;
+    VerifyAvailable = 0;
 }
 
 }  // namespace AsioChoice

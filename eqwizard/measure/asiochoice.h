@@ -1,5 +1,5 @@
-// eqwizard/measure/asiochoice.h — module AsioChoice: the chosen audio interface and channels,
-// the driver and channel lists of the audio object, and the measurement's outcome flags.
+// eqwizard/measure/asiochoice.h — AsioChoice: the chosen audio interface and channels,
+// the driver and channel lists of the audio object, and whether a verification exists.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -7,7 +7,7 @@
 #include <array>
 
 namespace Platform {
-class AsioDeviceList;
+class AudioDeviceList;
 }
 namespace eqwizard {
 class ChoiceBox;
@@ -24,8 +24,6 @@ extern QStringList InputNames;
 extern qint16 InputCount;
 extern QStringList OutputNames;
 extern qint16 OutputCount;
-// -1 when the last measurement dialog stored its result, 0 at every other ending.
-extern qint16 MeasureSucceeded;
 // -1 once a verification was computed; never cleared during the run.
 extern qint16 VerifyAvailable;
 
@@ -35,10 +33,10 @@ using AsioCombos = std::array<eqwizard::ChoiceBox*, 6>;
 
 // Lists the drivers, opens the saved one and lists its channels; indexes that do not fit their
 // lists become -1. The combos show the names, the selection prompt or nothing.
-void InitAsio(Platform::AsioDeviceList& devices, const AsioCombos& combos);
+void InitAsio(Platform::AudioDeviceList& devices, const AsioCombos& combos);
 // The channels of DriverIndex; the chosen channel is kept only when it lies in the new list.
-void ListAsioInputs(Platform::AsioDeviceList& devices, const AsioCombos& combos);
-void ListAsioOutputs(Platform::AsioDeviceList& devices, const AsioCombos& combos);
+void ListAsioInputs(Platform::AudioDeviceList& devices, const AsioCombos& combos);
+void ListAsioOutputs(Platform::AudioDeviceList& devices, const AsioCombos& combos);
 
 // True when all three indexes are chosen.
 bool ChoiceComplete();

@@ -35,7 +35,7 @@ MeasureDialog::MeasureDialog(MeasureEnv env, QWidget* parent)
     DialogParts::PlaceTwips(ProgressSweep, 150, 2430, 3555, 135);
     setWindowTitle(T("strMisWin_1"));
 
-    LoadInitialOptions(GridHelpers::SaveFileMode);
+    LoadInitialOptions();
     StatusLabel->hide();
     PeakLabel->hide();
 }
@@ -110,9 +110,10 @@ void MeasureDialog::MeasureTimer_Timer() {
     MeasureStep = 3;
     const std::vector<double> ir = s.ImpulseResponse();
     MeasureStep = 4;
-    if (GridHelpers::SaveFileMode == 0) {
+    if (m_env.SaveFileMode == 0) {
         const QString name = QStringLiteral("tmpIRMis");
-        if (!m_env.SaveMyIr || m_env.SaveMyIr(name, ir) != name) {
+        m_measured = m_env.SaveMyIr ? m_env.SaveMyIr(name, ir) : std::nullopt;
+        if (!m_measured) {
             Finish(false, QStringLiteral("Error"), T("StrIRTitleFrame_1"));
             return;
         }
@@ -120,9 +121,9 @@ void MeasureDialog::MeasureTimer_Timer() {
         GridHelpers::CurrentIrName = name;
         if (m_env.ShowIrName) m_env.ShowIrName(name + QStringLiteral(" *"));
         MeasureStep = 6;
-    } else if (GridHelpers::SaveFileMode == 1) {
+    } else if (m_env.SaveFileMode == 1) {
         const QString name = QStringLiteral("tmpIRVerify");
-        if (!m_env.SaveMyIrVerify || m_env.SaveMyIrVerify(name, ir) != name) {
+        if (!m_env.SaveMyIrVerify || !m_env.SaveMyIrVerify(name, ir)) {
             Finish(false, QStringLiteral("Error"), T("StrMainBtn_1"));
             return;
         }
@@ -140,9 +141,11 @@ void MeasureDialog::Finish(bool success, const QString& message, const QString& 
     BtnStart->eEnabled(true);
     BtnStart->eStatus(0, T("StrSTART"));
     Prepare(true);
-    AsioChoice::MeasureSucceeded = success ? -1 : 0;
-    if (!success)
+    m_succeeded = success;
+    if (!success) {
+        m_measured.reset();
         Platform::MsgBox(message, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, title);
+    }
     m_closing = true;
     close();
 }
@@ -152,7 +155,8 @@ void MeasureDialog::AbortRun() {
     StopTimers();
     if (m_env.Sweep) m_env.Sweep->Stop();
     Prepare(true);
-    AsioChoice::MeasureSucceeded = 0;
+    m_succeeded = false;
+    m_measured.reset();
 }
 
 void MeasureDialog::StopForClose() {

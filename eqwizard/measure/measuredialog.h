@@ -14,13 +14,16 @@ namespace eqwizard {
 class MeasureDialog : public SweepDialog {
     Q_OBJECT
 public:
-    // Loads the dialog for GridHelpers::SaveFileMode and the tool's channel.
+    // Loads the dialog for env.SaveFileMode and the tool's channel.
     explicit MeasureDialog(MeasureEnv env, QWidget* parent = nullptr);
     ~MeasureDialog() override;
 
     void BtnStart_Click();
     void MeasureTimer_Timer() override;
     void TimerTimeOut_Timer() override;
+
+    // The response a measurement for the design stored (SaveFileMode 0, run succeeded).
+    const std::optional<IrResponse>& Measured() const { return m_measured; }
 
     qint16 MeasureStep = 0;
     FlatPushButton* BtnStart = nullptr;
@@ -34,6 +37,7 @@ private:
     void AbortRun();
 
     bool m_closing = false;
+    std::optional<IrResponse> m_measured;
 };
 
 }  // namespace eqwizard

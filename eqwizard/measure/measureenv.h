@@ -5,7 +5,10 @@
 #include <QtGlobal>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
+
+#include "eqwizard/measure/irfiles.h"
 
 namespace Platform {
 class SweepMeasurer;
@@ -19,9 +22,14 @@ struct MeasureEnv {
     ToolLink* Link = nullptr;
     Platform::SweepMeasurer* Sweep = nullptr;
     QString SweepFolder;  // holds TS/SW.wav and TS/ISW.wav
-    // Store a measured response under the name given; the name back when stored, else "".
-    std::function<QString(const QString& name, const std::vector<double>& ir)> SaveMyIr;
-    std::function<QString(const QString& name, const std::vector<double>& ir)> SaveMyIrVerify;
+    // 0: a response for the design; 1: a verification of the stored correction.
+    qint16 SaveFileMode = 0;
+    // Converts measured samples and stores the response under the name given; the response
+    // when stored, nullopt otherwise.
+    using StoreIr = std::function<std::optional<IrResponse>(const QString& name,
+                                                            const std::vector<double>& ir)>;
+    StoreIr SaveMyIr;
+    StoreIr SaveMyIrVerify;
     // Shows a name as caption and tool tip of the measure page's impulse-response label.
     std::function<void(const QString& text)> ShowIrName;
 };

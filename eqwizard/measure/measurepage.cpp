@@ -22,7 +22,7 @@
 #include "platform/aeq/aeqengine.h"
 #include "platform/aeq/aeqresponse.h"
 #include "platform/appfolders.h"
-#include "platform/audio/asiodevicelist.h"
+#include "platform/audio/audiodevicelist.h"
 #include "platform/audio/wavfile.h"
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
@@ -90,7 +90,7 @@ bool MeasurePage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MeasurePage::InitAsio() {
-    if (m_s.AsioDevices) AsioChoice::InitAsio(*m_s.AsioDevices, m_c.ComboAsio);
+    if (m_s.AudioDevices) AsioChoice::InitAsio(*m_s.AudioDevices, m_c.ComboAsio);
 }
 
 void MeasurePage::ComboAsio_Click(int Index) {
@@ -136,22 +136,23 @@ void MeasurePage::MenuAsioItem_Click(int Index) {
         if (Index == AsioChoice::DriverIndex || Index >= AsioChoice::DriverNames.size()) return;
         AsioChoice::DriverIndex = qint16(Index);
         AsioChoice::InputChannel = AsioChoice::OutputChannel = -1;
-        if (m_s.AsioDevices) {
-            AsioChoice::ListAsioInputs(*m_s.AsioDevices, m_c.ComboAsio);
-            AsioChoice::ListAsioOutputs(*m_s.AsioDevices, m_c.ComboAsio);
+        if (m_s.AudioDevices) {
+            AsioChoice::ListAsioInputs(*m_s.AudioDevices, m_c.ComboAsio);
+            AsioChoice::ListAsioOutputs(*m_s.AudioDevices, m_c.ComboAsio);
         }
         caption(0, AsioChoice::DriverNames[Index]);
     }
 }
 
 void MeasurePage::BtnCtrlPnl_Click(int) {
-    if (!m_s.AsioDevices || AsioChoice::DriverCount < 1 || AsioChoice::DriverIndex < 0) return;
-    if (m_s.AsioDevices->OpenDriver(AsioChoice::DriverIndex))
-        m_s.AsioDevices->ShowControlPanel(AsioChoice::DriverIndex);
+    if (!m_s.AudioDevices || AsioChoice::DriverCount < 1 || AsioChoice::DriverIndex < 0) return;
+    if (m_s.AudioDevices->OpenDriver(AsioChoice::DriverIndex))
+        m_s.AudioDevices->ShowControlPanel(AsioChoice::DriverIndex);
 }
 
-MeasureEnv MeasurePage::DialogEnv() {
+MeasureEnv MeasurePage::DialogEnv(qint16 saveFileMode) {
     MeasureEnv env;
+    env.SaveFileMode = saveFileMode;
     env.Link = m_s.Link;
     env.Sweep = m_s.Sweep;
     env.SweepFolder = UserFolder();
@@ -192,31 +193,34 @@ void MeasurePage::BtnAsio_Click(int Index) {
         return;
     }
     if (Index == 0) {
-        GridHelpers::SaveFileMode = 0;
-        AsioChoice::MeasureSucceeded = 0;
+        std::optional<IrResponse> measured;
         {
-            MeasureDialog dialog(DialogEnv(), m_window);
+            MeasureDialog dialog(DialogEnv(0), m_window);
             m_dialog = &dialog;
             dialog.exec();
+            m_lastRunSucceeded = dialog.Succeeded();
+            measured = dialog.Measured();
         }
-        if (AsioChoice::MeasureSucceeded != 0) {
-            if (SendIrToEngine()) ShowPageButtons();
-            else Platform::MsgBox(T("StrIrNotStored"), Platform::MsgButtons::Ok,
-                                  Platform::MsgIcon::Exclamation, T("StrERROR"));
+        if (m_lastRunSucceeded) {
+            if (measured && SendToEngine(std::move(*measured)))
+                ShowPageButtons();
+            else
+                Platform::MsgBox(T("StrIrNotStored"), Platform::MsgButtons::Ok,
+                                 Platform::MsgIcon::Exclamation, T("StrERROR"));
         }
     } else if (Index == 1) {
-        MicTestDialog dialog(DialogEnv(), m_window);
+        MicTestDialog dialog(DialogEnv(0), m_window);
         m_dialog = &dialog;
         dialog.exec();
+        m_lastRunSucceeded = dialog.Succeeded();
     } else {
-        GridHelpers::SaveFileMode = 1;
-        AsioChoice::MeasureSucceeded = 0;
         {
-            MeasureDialog dialog(DialogEnv(), m_window);
+            MeasureDialog dialog(DialogEnv(1), m_window);
             m_dialog = &dialog;
             dialog.exec();
+            m_lastRunSucceeded = dialog.Succeeded();
         }
-        if (AsioChoice::MeasureSucceeded != 0 && ComputeVerification()) {
+        if (m_lastRunSucceeded && ComputeVerification()) {
             AsioChoice::VerifyAvailable = -1;
             ListenCurves::VerifyViewOn = 1;
             if (FlatPushButton* view = m_c.BtnAsio[3]) {
@@ -271,31 +275,33 @@ void MeasurePage::ShowIrName(const QString& text) {
     m_c.LabelImportExportIR->setToolTip(text);
 }
 
-QString MeasurePage::StoreMeasured(const QString& name, const std::vector<double>& ir,
-                                   const QString& file) {
-    if (!m_s.gAeq) return {};
+std::optional<IrResponse> MeasurePage::StoreMeasured(const QString& name,
+                                                     const std::vector<double>& ir,
+                                                     const QString& file) {
+    if (!m_s.gAeq) return std::nullopt;
     IrResponse r;
-    if (m_s.gAeq->IrToResponse(ir, r.Freq, r.Magn, r.Phase, 48000) != Platform::kAeqOk) return {};
+    if (m_s.gAeq->IrToResponse(ir, r.Freq, r.Magn, r.Phase, 48000) != Platform::kAeqOk)
+        return std::nullopt;
     r.Name = name;
     const auto bytes = EncodeIrFile(r);
-    if (bytes.empty() || !Platform::SaveWholeFile(IrTmpPath(file), bytes)) return {};
-    return name;
+    if (bytes.empty() || !Platform::SaveWholeFile(IrTmpPath(file), bytes)) return std::nullopt;
+    return r;
 }
 
-QString MeasurePage::SaveMyIr(const QString& name, const std::vector<double>& ir) {
+std::optional<IrResponse> MeasurePage::SaveMyIr(const QString& name,
+                                                const std::vector<double>& ir) {
     return StoreMeasured(name, ir, QStringLiteral("Ir.tmp"));
 }
 
-QString MeasurePage::SaveMyIrVerify(const QString& name, const std::vector<double>& ir) {
-    const QString stored = StoreMeasured(name, ir, QStringLiteral("IrVerify.tmp"));
-    if (!stored.isEmpty()) ListenCurves::VerifyIr = ir;
+std::optional<IrResponse> MeasurePage::SaveMyIrVerify(const QString& name,
+                                                      const std::vector<double>& ir) {
+    auto stored = StoreMeasured(name, ir, QStringLiteral("IrVerify.tmp"));
+    if (stored) ListenCurves::VerifyIr = ir;
     return stored;
 }
 
-bool MeasurePage::SendIrToEngine() {
-    auto r = ReadIrFile(IrTmpPath(QStringLiteral("Ir.tmp")));
-    if (!r || !m_s.gAeq) return false;
-    return m_s.gAeq->SetIrResponse(r->Freq, r->Magn, r->Phase) == Platform::kAeqOk;
+bool MeasurePage::SendToEngine(IrResponse r) {
+    return m_s.gAeq && m_s.gAeq->SetIrResponse(r.Freq, r.Magn, r.Phase) == Platform::kAeqOk;
 }
 
 void MeasurePage::IrFileImage_Click(int Index) {
@@ -382,7 +388,7 @@ bool MeasurePage::StoreAndSend(IrResponse r, const QString& name) {
         return false;
     }
     GridHelpers::CurrentIrName = name;
-    if (m_s.gAeq) m_s.gAeq->SetIrResponse(r.Freq, r.Magn, r.Phase);
+    SendToEngine(std::move(r));
     return true;
 }
 

@@ -23,7 +23,7 @@ class VerifyPlot;
 
 namespace Platform {
 class AeqEngine;
-class AsioDeviceList;
+class AudioDeviceList;
 }  // namespace Platform
 
 namespace eqwizard {
@@ -48,7 +48,7 @@ struct MeasurePageControls {
 
 struct MeasurePageServices {
     ToolLink* Link = nullptr;
-    Platform::AsioDeviceList* AsioDevices = nullptr;
+    Platform::AudioDeviceList* AudioDevices = nullptr;
     Platform::SweepMeasurer* Sweep = nullptr;
     Platform::AeqEngine* gAeq = nullptr;
 };
@@ -72,16 +72,15 @@ public:
     bool ImportIr();
     // Export of Ir.tmp as an .air file under a new name: true when written.
     bool ExportIr();
-    // Gives the responses stored in Ir.tmp to the engine; false (engine unchanged) when the file
-    // does not read or the engine refuses it.
-    bool SendIrToEngine();
+    // Gives a response to the engine; false (engine unchanged) when the engine refuses it.
+    bool SendToEngine(IrResponse r);
     void ShowPageButtons();
-    // Converts measured samples (48000 Hz) and stores them as Ir.tmp under name: name back when
-    // stored, "" when the conversion or the write failed.
-    QString SaveMyIr(const QString& name, const std::vector<double>& ir);
+    // Converts measured samples (48000 Hz) and stores them as Ir.tmp under name: the response
+    // when stored, nullopt when the conversion or the write failed.
+    std::optional<IrResponse> SaveMyIr(const QString& name, const std::vector<double>& ir);
     // The same for a verification measurement (IrVerify.tmp); the samples are kept as the
     // verification samples.
-    QString SaveMyIrVerify(const QString& name, const std::vector<double>& ir);
+    std::optional<IrResponse> SaveMyIrVerify(const QString& name, const std::vector<double>& ir);
     // The "after" curves of the verification samples and the verify plots redrawn with them;
     // false (a message shown, plots unchanged) when the computation was refused.
     bool ComputeVerification();
@@ -94,8 +93,12 @@ public:
     // the amplifier's blocks sent back): the window calls it before it lets the audio go.
     void CloseDialog();
 
-    // What the next measurement dialog gets.
-    MeasureEnv DialogEnv();
+    // What the next measuring dialog gets: saveFileMode 0 measures a response for the design,
+    // 1 a verification.
+    MeasureEnv DialogEnv(qint16 saveFileMode);
+    // True when the last measuring dialog ended well (a measurement stored, a microphone test
+    // done); false at every other ending and before the first.
+    bool LastRunSucceeded() const { return m_lastRunSucceeded; }
     QMenu* MenuAsio = nullptr;
     FftHelper FftHelperObj;
     std::vector<double> ImportFreq, ImportMagn, ImportPhase;
@@ -106,7 +109,8 @@ protected:
 
 private:
     bool StoreAndSend(IrResponse r, const QString& name);
-    QString StoreMeasured(const QString& name, const std::vector<double>& ir, const QString& file);
+    std::optional<IrResponse> StoreMeasured(const QString& name, const std::vector<double>& ir,
+                                            const QString& file);
     void WrongFile();
     void ShowIrName(const QString& text);
     void Relayout();
@@ -115,6 +119,7 @@ private:
     MeasurePageServices m_s;
     QWidget* m_window = nullptr;
     QPointer<QDialog> m_dialog;  // the measuring dialog while it is open
+    bool m_lastRunSucceeded = false;
 };
 
 // AeqFolder + "/Tmp/" + name; and the folder holding IR and TS (above AEQ).

@@ -8,7 +8,6 @@
 #include "eqwizard/measure/dialogparts.h"
 #include "eqwizard/measure/micsetuppicture.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/audio/sweepmeasurer.h"
 #include "platform/audio/wavfile.h"
@@ -45,7 +44,7 @@ MicTestDialog::MicTestDialog(MeasureEnv env, QWidget* parent)
         connect(ActionButtons[std::size_t(i)], &FlatPushButton::Click, this,
                 [this, i] { ActionButtons_Click(i); });
     }
-    GridHelpers::SaveFileMode = 0;
+    m_env.SaveFileMode = 0;
     DialogParts::Label(this, T("strMicWin_4"), 6780, 330, 6495, 660, 0xA0A0A0, false);
     DialogParts::Label(this, QStringLiteral("- ") + T("strMicWin_5"), 6780, 1020, 6495, 600,
                        0xA0A0A0, false);
@@ -78,7 +77,7 @@ MicTestDialog::MicTestDialog(MeasureEnv env, QWidget* parent)
     ProgressSweep->setTextVisible(false);
     DialogParts::PlaceTwips(ProgressSweep, 6630, 5640, 3945, 195);
 
-    LoadInitialOptions(0);
+    LoadInitialOptions();
     PeakLabel->hide();
     StatusLabel->hide();
     ProgressSweep->hide();
@@ -167,7 +166,7 @@ void MicTestDialog::EndTest(bool success) {
     ActionButtons[0]->eEnabled(true);
     ActionButtons[1]->eEnabled(true);
     ActionButtons[1]->eStatus(0, T("strMicWin_3"));
-    AsioChoice::MeasureSucceeded = success ? -1 : 0;
+    m_succeeded = success;
 }
 
 void MicTestDialog::TimerTimeOut_Timer() {

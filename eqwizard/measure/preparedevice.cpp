@@ -4,7 +4,6 @@
 #include "eqwizard/bridge/wizarddevicelink.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "platform/bridge/bridgemessage.h"
 #include "platform/msgbox.h"
 
@@ -91,8 +90,8 @@ bool DevicePreparation::Send(const PrepFrame& f) {
     return false;
 }
 
-void DevicePreparation::PrepareDeviceForMeasure(const std::array<bool, 3>& options,
-                                                qint16 channel, bool restore) {
+void DevicePreparation::PrepareDeviceForMeasure(const std::array<bool, 3>& options, qint16 channel,
+                                                qint16 saveFileMode, bool restore) {
     m_silent = false;
     if (restore) {
         if (!m_pending) return;
@@ -110,10 +109,9 @@ void DevicePreparation::PrepareDeviceForMeasure(const std::array<bool, 3>& optio
     }
     // The stored values as they are now: the restore sends these whatever changes meanwhile.
     const auto image = [](int at) { return DeviceTables::ProgramImage.ByteAt(at); };
-    m_restore = PreparationFrames(options, channel, GridHelpers::SaveFileMode, true, image);
+    m_restore = PreparationFrames(options, channel, saveFileMode, true, image);
     m_pending = true;
-    for (const PrepFrame& f :
-         PreparationFrames(options, channel, GridHelpers::SaveFileMode, false, image))
+    for (const PrepFrame& f : PreparationFrames(options, channel, saveFileMode, false, image))
         Send(f);
 }
 

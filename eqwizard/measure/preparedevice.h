@@ -32,12 +32,13 @@ class DevicePreparation {
 public:
     explicit DevicePreparation(ToolLink* link) : m_link(link) {}
 
-    // restore false: takes a snapshot of the options, channel, mode and stored bytes and sends
-    // the switch-off frames. restore true: sends the snapshot's restore frames once (a further
-    // call sends nothing) and warns naming every block that stayed unrestored. Each frame is
-    // checked and retried once; after a frame the bridge left unanswered until its time-out,
-    // the rest of the call is not sent.
-    void PrepareDeviceForMeasure(const std::array<bool, 3>& options, qint16 channel, bool restore);
+    // restore false: takes a snapshot of the options, channel, saveFileMode and stored bytes and
+    // sends the switch-off frames. restore true: sends the snapshot's restore frames once (a
+    // further call sends nothing) and warns naming every block that stayed unrestored. Each frame
+    // is checked and retried once; after a frame the bridge left unanswered until its time-out, the
+    // rest of the call is not sent.
+    void PrepareDeviceForMeasure(const std::array<bool, 3>& options, qint16 channel,
+                                 qint16 saveFileMode, bool restore);
 
     // True between a switch-off and its restore.
     bool Pending() const { return m_pending; }

@@ -47,12 +47,12 @@ void SweepDialog::MakeOptionRows(const std::array<int, 3>& lefts, const std::arr
     }
 }
 
-void SweepDialog::LoadInitialOptions(qint16 saveFileMode) {
+void SweepDialog::LoadInitialOptions() {
     const qint16 channel = HandoverDevice::AeqChannel;
     const quint8 xover = channel >= 4 && channel <= 7
                              ? DeviceTables::ProgramImage.ByteAt(kXoverMode + channel - 4)
                              : 0;
-    const MeasureOptionSet set = InitialMeasureOptions(channel, xover, saveFileMode);
+    const MeasureOptionSet set = InitialMeasureOptions(channel, xover, m_env.SaveFileMode);
     MeasureOptions = set.Options;
     ImgOptions[2]->setVisible(set.FirVisible);
     LabelOptionCorr[2]->setVisible(set.FirVisible);
@@ -78,7 +78,8 @@ void SweepDialog::ImgOptions_Click(int Index) {
 }
 
 void SweepDialog::Prepare(bool restore) {
-    m_prep.PrepareDeviceForMeasure(MeasureOptions, HandoverDevice::AeqChannel, restore);
+    m_prep.PrepareDeviceForMeasure(MeasureOptions, HandoverDevice::AeqChannel, m_env.SaveFileMode,
+                                   restore);
 }
 
 void SweepDialog::StopTimers() {

@@ -26,6 +26,9 @@ public:
 
     // True while a sweep runs (between a good start and its ending).
     bool Running() const { return MeasureTimer.isActive(); }
+    // True when the last run ended well (the measurement stored, the microphone test done).
+    bool Succeeded() const { return m_succeeded; }
+    qint16 SaveFileMode() const { return m_env.SaveFileMode; }
 
     std::array<bool, 3> MeasureOptions{};
     qint32 SampleRate = 48000;
@@ -48,9 +51,9 @@ protected:
     // checkLeft, checkDrop lower than their caption.
     void MakeOptionRows(const std::array<int, 3>& lefts, const std::array<int, 3>& tops,
                         int captionRight, int checkLeft, int checkDrop);
-    // The options the channel starts with for saveFileMode (the FIR option only where it
-    // applies), shown.
-    void LoadInitialOptions(qint16 saveFileMode);
+    // The options the channel starts with for the dialog's SaveFileMode (the FIR option only
+    // where it applies), shown.
+    void LoadInitialOptions();
     void ShowOption(int i);
     // Switches the chosen processing off (restore false) or back on.
     void Prepare(bool restore);
@@ -64,6 +67,7 @@ protected:
 
     MeasureEnv m_env;
     DevicePreparation m_prep;
+    bool m_succeeded = false;
 };
 
 }  // namespace eqwizard

@@ -13,7 +13,6 @@ bool DeviceChangeBit0 = false;
 bool DeviceChangeBit1 = false;
 bool BypassLink = false;
 QString CurrentIrName;
-qint16 SaveFileMode = 0;
 qint16 IrFilterIndex = 0;
 qint16 SelectedTab = 0, SelectedTabMeasure = 0, SelectedTabListen = 0;
 

@@ -26,8 +26,6 @@ extern qint16 DialogMode;
 extern qint16 SessionMenuOwner;
 // Name of the impulse response the engine was given last.
 extern QString CurrentIrName;
-// Mode word the next dialog reads; the measurement dialog: 0 impulse response, 1 verification.
-extern qint16 SaveFileMode;
 // File kind the impulse-response dialogs offer first: 1 SMAART, 2 RiTA, 3 Wiz, 4 Aeq; 0 at start.
 extern qint16 IrFilterIndex;
 // The highlighted side-panel tab of the design, measure and listen strips; a value outside the

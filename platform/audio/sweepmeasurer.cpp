@@ -10,7 +10,7 @@
 #include <mutex>
 #include <span>
 
-#include "platform/audio/asiodevicelist.h"
+#include "platform/audio/audiodevicelist.h"
 #include "platform/audio/sweepmath.h"
 #include "platform/audio/wavfile.h"
 
@@ -132,7 +132,7 @@ bool ReferencePeak(const std::vector<double>& sweep, const std::vector<double>& 
 
 }  // namespace
 
-SweepMeasurer::SweepMeasurer(AsioDeviceList& devices, QObject* parent)
+SweepMeasurer::SweepMeasurer(AudioDeviceList& devices, QObject* parent)
     : QObject(parent), m_devices(devices) {}
 
 SweepMeasurer::~SweepMeasurer() {

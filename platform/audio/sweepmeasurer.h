@@ -14,7 +14,7 @@
 
 namespace Platform {
 
-class AsioDeviceList;
+class AudioDeviceList;
 struct SweepRun;
 
 class SweepMeasurer : public QObject {
@@ -31,10 +31,10 @@ public:
     static constexpr float kPeakFloor = 1e-6f;     // PeakLevel() never goes below (-120 dBFS)
 
     // `devices` must outlive the measurer.
-    explicit SweepMeasurer(AsioDeviceList& devices, QObject* parent = nullptr);
+    explicit SweepMeasurer(AudioDeviceList& devices, QObject* parent = nullptr);
     ~SweepMeasurer() override;  // stops a running measurement and waits for its thread
 
-    // Starts a measurement: driver, channels (0-based) of AsioDeviceList, sampleRate 48000,
+    // Starts a measurement: driver, channels (0-based) of AudioDeviceList, sampleRate 48000,
     // irLengthMs the impulse response's length (10 .. 10000 ms; the recording runs that long
     // after the sweep), the paths of the sweep and inverse sweep files. Empty text: started;
     // otherwise a message and nothing started. A measurement or test still running is stopped.
@@ -68,7 +68,7 @@ private:
     void Post(quint64 id, F&& apply);
     void Retire();
 
-    AsioDeviceList& m_devices;
+    AudioDeviceList& m_devices;
     quint64 m_runId = 0;
     qint32 m_state = kIdle;
     qint32 m_micTestRunning = 0;

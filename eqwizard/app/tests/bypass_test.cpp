@@ -196,7 +196,7 @@ TEST_F(BypassTest, InputsAndCrossoverOutputs) {
     EXPECT_FALSE(UserDriver::Reachable(wizard->ImageBypBtnLink));
     EXPECT_FALSE(UserDriver::Reachable(wizard->BtnByp[1]));
     EW::GridHelpers::BypassLink = true;
-    wizard->BtnByp_Click(1);
+    wizard->Bypass->BtnByp_Click(1);
     Click(0);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"04 46 24 00 00 05", "04 46 24 00 00 05",
                                                 "04 46 1E 00 00 01"}));

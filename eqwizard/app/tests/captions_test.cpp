@@ -133,15 +133,15 @@ TEST_F(WizardLoadTest, WheelIsHookedOnlyWhileTheWizardIsActive) {
     w.DesignPanels->RegisterPanel(0, 1, true, 3765, 240, 20000, 0, QString());
     w.plotResize();
     ASSERT_FALSE(w.DesignScroll->isHidden());
-    w.WheelOnPanels = true;
+    w.Pointer->WheelOnPanels = true;
     qint32 keys = 0, rotation = -120, x = 0, y = 0;
-    w.MouseWheel(keys, rotation, x, y);
+    w.Pointer->MouseWheel(keys, rotation, x, y);
     GridHelpers::CurrentPage = 0;
     EXPECT_EQ(w.DesignScroll->ScrollValue(), 2);
-    EXPECT_TRUE(w.PanelScrollBusy);
-    EXPECT_EQ(w.TimerCheckScroll.interval(), 1000);
-    w.TimerCheckScroll_Timer();
-    EXPECT_FALSE(w.PanelScrollBusy);
+    EXPECT_TRUE(w.Pointer->PanelScrollBusy);
+    EXPECT_EQ(w.Pointer->TimerCheckScroll.interval(), 1000);
+    w.Pointer->TimerCheckScroll_Timer();
+    EXPECT_FALSE(w.Pointer->PanelScrollBusy);
 }
 
 TEST_F(WizardLoadTest, BusyPictureFollowsTheEngine) {

@@ -387,8 +387,8 @@ TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
     const auto pointAt = [&](QWidget* c, QPoint at) {
         EXPECT_TRUE(UserDriver::Reachable(c));
         EXPECT_TRUE(UserDriver::Hover(c, at));
-        const qint64 ticks = w->PointerTicks;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return w->PointerTicks > ticks + 1; }, 2000));
+        const qint64 ticks = w->Pointer->PointerTicks;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->Pointer->PointerTicks > ticks + 1; }, 2000));
     };
     struct Case {
         const char* what;
@@ -408,9 +408,9 @@ TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         pointAt(c.over, c.at);
-        EXPECT_EQ(w->WheelOnPanels, c.panels);
-        EXPECT_EQ(w->WheelOnGridEQTarget, c.grid);
-        EXPECT_FALSE(w->WheelOnGridEQpostTarget);
+        EXPECT_EQ(w->Pointer->WheelOnPanels, c.panels);
+        EXPECT_EQ(w->Pointer->WheelOnGridEQTarget, c.grid);
+        EXPECT_FALSE(w->Pointer->WheelOnGridEQpostTarget);
     }
 
     // A plot's read-out goes at the first tick after the pointer left it.
@@ -421,23 +421,24 @@ TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
     for (auto* p : w->DesignPlots) EXPECT_FALSE(p->LabelShowAxis()->isVisible());
 
     // Over the panels a notch down moves the stack two steps, a notch up back.
-    ASSERT_TRUE(w->WheelOnPanels);
+    ASSERT_TRUE(w->Pointer->WheelOnPanels);
     const qint32 v = w->DesignScroll->ScrollValue();
     ASSERT_LE(v + 2, w->DesignScroll->ScrollMax());
     ASSERT_TRUE(UserDriver::Wheel(five, -1, PxAt(200, 600)));
     EXPECT_EQ(w->DesignScroll->ScrollValue(), v + 2);
     EXPECT_EQ(Top(w->FrameParamMovable), -135.0 * (v + 2));
-    EXPECT_TRUE(w->PanelScrollBusy);
+    EXPECT_TRUE(w->Pointer->PanelScrollBusy);
     // While the stack scrolls the target stays, even over another grid.
     const QPoint overSix = PxAt(200, 600);
     ASSERT_TRUE(UserDriver::Reachable(six));
     ASSERT_TRUE(UserDriver::Hover(six, overSix));
-    const qint64 ticks = w->PointerTicks;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->PointerTicks > ticks + 1; }, 2000));
-    EXPECT_TRUE(!w->PanelScrollBusy || w->WheelOnPanels);
+    const qint64 ticks = w->Pointer->PointerTicks;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->Pointer->PointerTicks > ticks + 1; }, 2000));
+    EXPECT_TRUE(!w->Pointer->PanelScrollBusy || w->Pointer->WheelOnPanels);
     // Once it came to rest, the grid under the pointer takes the wheel: one notch moves the grid
     // one row and not the stack.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->PanelScrollBusy && w->WheelOnGridEQTarget; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !w->Pointer->PanelScrollBusy && w->Pointer->WheelOnGridEQTarget; }, 3000));
     const qint32 stack = w->DesignScroll->ScrollValue();
     const qint32 rowBefore = six->ScrollBar()->ScrollValue();
     ASSERT_GT(six->ScrollBar()->ScrollMax(), 0);
@@ -449,7 +450,7 @@ TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
     // The tab of a lower panel opens it and scrolls it to the top of the view.
     ASSERT_TRUE(UserDriver::DoubleClick(w->LabelParamTitle[4]));
     ASSERT_EQ(w->DesignPanels->Table[4].State, 0);
-    ASSERT_TRUE(UserDriver::Click(w->PictureVertical[4]));
+    ASSERT_TRUE(UserDriver::Click(w->Tabs->PictureVertical[4]));
     EXPECT_EQ(w->DesignPanels->Table[4].State, 1);
     const double panelTop = Top(w->FrameParam[4]);
     const qint32 top = std::min(qint32(panelTop / 135), w->DesignScroll->ScrollMax());

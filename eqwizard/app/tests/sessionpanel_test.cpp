@@ -57,7 +57,7 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
     EXPECT_EQ(ListenCurves::ListenSession, "S1");
     EXPECT_EQ(ListenCurves::ListenFile, "B");
     EXPECT_TRUE(Grid().Row(RowOf("B")).RowSelected);
-    EXPECT_EQ(w->SessionFileRows.Rows[std::size_t(RowOf("B"))].fCheck, -1);
+    EXPECT_EQ(w->Sessions->SessionFileRows.Rows[std::size_t(RowOf("B"))].fCheck, -1);
     const QImage before = ListenPicture(1);
     ClickRow("a");
     EXPECT_EQ(ListenCurves::ListenFile, "a");
@@ -85,7 +85,7 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
     EXPECT_EQ(ListenCurves::ListenFile, "a");
     EXPECT_TRUE(ListenCurves::ListenLoaded);
     EXPECT_TRUE(Listed().contains("B"));
-    EXPECT_EQ(w->SessionFileRows.Rows[std::size_t(RowOf("a"))].fCheck, -1);
+    EXPECT_EQ(w->Sessions->SessionFileRows.Rows[std::size_t(RowOf("a"))].fCheck, -1);
     ASSERT_TRUE(UserDriver::Click(w->ComboSession));
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("S2")));
     EXPECT_EQ(Listed(), QStringList{"z"});

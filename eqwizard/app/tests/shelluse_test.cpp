@@ -37,8 +37,8 @@ protected:
     testing::AssertionResult RestOver(QWidget* c, QPoint px) {
         auto r = UserDriver::Hover(c, px);
         if (!r) return r;
-        const qint64 ticks = w->PointerTicks;
-        if (!QTest::qWaitFor([&] { return w->PointerTicks > ticks + 1; }, 2000))
+        const qint64 ticks = w->Pointer->PointerTicks;
+        if (!QTest::qWaitFor([&] { return w->Pointer->PointerTicks > ticks + 1; }, 2000))
             return testing::AssertionFailure() << "no housekeeping tick";
         return testing::AssertionSuccess();
     }
@@ -75,8 +75,8 @@ TEST_F(ShellUseTest, WheelOverALongSessionListScrollsTheList) {
 
     const QPoint over(Platform::TwipsToPx(600), Platform::TwipsToPx(700));
     ASSERT_TRUE(RestOver(list, over));
-    EXPECT_TRUE(w->WheelOnGridTabSession);
-    EXPECT_FALSE(w->WheelOnPanels);
+    EXPECT_TRUE(w->Pointer->WheelOnGridTabSession);
+    EXPECT_FALSE(w->Pointer->WheelOnPanels);
     const qint32 row = list->ScrollBar()->ScrollValue();
     ASSERT_LT(row, list->ScrollBar()->ScrollMax());
     ASSERT_TRUE(UserDriver::Wheel(list, -1, over));

@@ -138,7 +138,7 @@ TEST_P(EqWizardSweep, MeasurePageWithEachPanelOpen) {
     SweepWindow(w, "measure page as entered");
     for (int i = 0; i < 3; ++i) {
         OpenPanel(*w->MeasurePanels, w->ImageWinOpenMeasure[std::size_t(i)],
-                  w->PictureVerticalMeasure[std::size_t(i)], i);
+                  w->Tabs->PictureVerticalMeasure[std::size_t(i)], i);
         SweepWindow(w, QStringLiteral("measure page, panel %1 open").arg(i));
     }
 }
@@ -148,13 +148,13 @@ TEST_P(EqWizardSweep, DesignPageWithEachPanelOpen) {
     SweepWindow(w, "design page as entered");
     for (int i = 0; i < 6; ++i) {
         OpenPanel(*w->DesignPanels, w->ImageWinOpen[std::size_t(i)],
-                  w->PictureVertical[std::size_t(i)], i);
+                  w->Tabs->PictureVertical[std::size_t(i)], i);
         SweepWindow(w, QStringLiteral("design page, panel %1 open").arg(i));
     }
     // Each SAVE sits in its panel (target 2, post EQ 5), scrolled into view by its tab.
-    OpenPanel(*w->DesignPanels, w->ImageWinOpen[2], w->PictureVertical[2], 2);
+    OpenPanel(*w->DesignPanels, w->ImageWinOpen[2], w->Tabs->PictureVertical[2], 2);
     SweepModal(w->LabelSaveTarget, "target preset name entry", QString());
-    OpenPanel(*w->DesignPanels, w->ImageWinOpen[5], w->PictureVertical[5], 5);
+    OpenPanel(*w->DesignPanels, w->ImageWinOpen[5], w->Tabs->PictureVertical[5], 5);
     SweepModal(w->LabelSavePost, "post-EQ preset name entry", QString());
 }
 
@@ -167,13 +167,13 @@ TEST_P(EqWizardSweep, NumberBoxesRefuseLetters) {
     ShowPage(1);
     for (int i = 0; i < 3; ++i) {
         OpenPanel(*w->MeasurePanels, w->ImageWinOpenMeasure[std::size_t(i)],
-                  w->PictureVerticalMeasure[std::size_t(i)], i);
+                  w->Tabs->PictureVerticalMeasure[std::size_t(i)], i);
         probe(QStringLiteral("measure page, panel %1 open").arg(i));
     }
     ShowPage(2);
     for (int i = 0; i < 6; ++i) {
         OpenPanel(*w->DesignPanels, w->ImageWinOpen[std::size_t(i)],
-                  w->PictureVertical[std::size_t(i)], i);
+                  w->Tabs->PictureVertical[std::size_t(i)], i);
         probe(QStringLiteral("design page, panel %1 open").arg(i));
     }
 }
@@ -205,7 +205,7 @@ TEST_P(EqWizardSweep, DesignPageWithTheIirFrameShown) {
     const qint32 most =
         HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
     ASSERT_GT(most, 5);
-    OpenPanel(*w->DesignPanels, w->ImageWinOpen[4], w->PictureVertical[4], 4);
+    OpenPanel(*w->DesignPanels, w->ImageWinOpen[4], w->Tabs->PictureVertical[4], 4);
     for (const qint16 type : {qint16(1), qint16(2)}) {
         ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[std::size_t(type)]));
         ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, type);
@@ -215,7 +215,7 @@ TEST_P(EqWizardSweep, DesignPageWithTheIirFrameShown) {
             const qint64 refreshes = w->PlotRefreshes;
             ASSERT_TRUE(UserDriver::Type(d.TextnFilterIIR, QString::number(count))) << State(what);
             ASSERT_TRUE(settled(refreshes)) << State(what);
-            OpenPanel(*w->DesignPanels, w->ImageWinOpen[4], w->PictureVertical[4], 4);
+            OpenPanel(*w->DesignPanels, w->ImageWinOpen[4], w->Tabs->PictureVertical[4], 4);
             ASSERT_TRUE(w->FrameIir->isVisible()) << State(what);
             ASSERT_GT(grid->RowsInUse(), 0) << State(what);
             ASSERT_LE(grid->RowsInUse(), count) << State(what);
@@ -236,7 +236,7 @@ TEST_P(EqWizardSweep, ListenPageWithEachPanelOpen) {
     SweepWindow(w, "listen page as entered");
     for (int i = 0; i < 2; ++i) {
         OpenPanel(*w->ListenPanels, w->ImageWinOpenListen[std::size_t(i)],
-                  w->PictureVerticalListen[std::size_t(i)], i);
+                  w->Tabs->PictureVerticalListen[std::size_t(i)], i);
         SweepWindow(w, QStringLiteral("listen page, panel %1 open").arg(i));
     }
 }

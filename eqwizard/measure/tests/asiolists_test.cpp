@@ -5,14 +5,14 @@
 #include "eqwizard/measure/asiochoice.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
-#include "platform/audio/asiodevicelist.h"
+#include "platform/audio/audiodevicelist.h"
 
 namespace {
 
 using eqwizard::ChoiceBox;
 
 TEST(AsioListsTest, SavedIndexesAreKeptOnlyWhenTheyFitTheLists) {
-    Platform::AsioDeviceList devices;
+    Platform::AudioDeviceList devices;
     const qint16 sim = qint16(devices.GetDriverNames().size() - 1);  // the simulation, last
     // As the language load builds it: the text, then " ...". The prompt adds nothing more.
     eqwizard::LanguageTexts::MainBtn4Text = QStringLiteral("CHOOSE ...");

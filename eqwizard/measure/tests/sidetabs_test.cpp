@@ -50,25 +50,25 @@ TEST_F(SideTabsTest, DesignTabOpensScrollsToItsPanelAndIsTheOnlyOneHighlighted) 
     if (stack.Table[3].State == 1) w->ImageWinOpen_Click(3);
     ASSERT_TRUE(stack.Scrolling);
     ASSERT_FALSE(stack.Controls().TabStrip->isHidden());
-    EXPECT_EQ(w->PictureVertical[3]->Caption(), LanguageTexts::PanelTitleTexts.value(7));
+    EXPECT_EQ(w->Tabs->PictureVertical[3]->Caption(), LanguageTexts::PanelTitleTexts.value(7));
 
     for (int click = 0; click < 2; ++click) {  // the second click on the highlighted tab
         SCOPED_TRACE(click);
-        QTest::mouseClick(w->PictureVertical[3], Qt::LeftButton);
+        QTest::mouseClick(w->Tabs->PictureVertical[3], Qt::LeftButton);
         EXPECT_EQ(stack.Table[3].State, 1);
         const qint32 v = w->DesignScroll->ScrollValue();
         EXPECT_EQ(v, std::min(qint32(Top(w->FrameParam[3]) / PanelStack::kStep),
                               w->DesignScroll->ScrollMax()));
         EXPECT_EQ(Top(w->FrameParamMovable), -PanelStack::kStep * v);
-        EXPECT_EQ(Highlighted(w->PictureVertical), std::vector<int>{3});
+        EXPECT_EQ(Highlighted(w->Tabs->PictureVertical), std::vector<int>{3});
         EXPECT_EQ(GridHelpers::SelectedTab, 3);
-        EXPECT_EQ(w->PictureVertical[3]->CaptionColor(), QColor(0, 0, 0));
+        EXPECT_EQ(w->Tabs->PictureVertical[3]->CaptionColor(), QColor(0, 0, 0));
     }
 
-    w->LoadPictureVertical(255);
-    EXPECT_TRUE(Highlighted(w->PictureVertical).empty());
+    w->Tabs->LoadPictureVertical(255);
+    EXPECT_TRUE(Highlighted(w->Tabs->PictureVertical).empty());
     EXPECT_EQ(GridHelpers::SelectedTab, 255);
-    EXPECT_EQ(w->PictureVertical[3]->CaptionColor(), QColor(160, 160, 160));
+    EXPECT_EQ(w->Tabs->PictureVertical[3]->CaptionColor(), QColor(160, 160, 160));
 }
 
 TEST_F(SideTabsTest, MeasureTabOnlyMovesTheHighlight) {
@@ -80,8 +80,8 @@ TEST_F(SideTabsTest, MeasureTabOnlyMovesTheHighlight) {
     const qint16 designTab = GridHelpers::SelectedTab;
     for (int tab : {2, 0}) {
         SCOPED_TRACE(tab);
-        QTest::mouseClick(w->PictureVerticalMeasure[std::size_t(tab)], Qt::LeftButton);
-        EXPECT_EQ(Highlighted(w->PictureVerticalMeasure), std::vector<int>{tab});
+        QTest::mouseClick(w->Tabs->PictureVerticalMeasure[std::size_t(tab)], Qt::LeftButton);
+        EXPECT_EQ(Highlighted(w->Tabs->PictureVerticalMeasure), std::vector<int>{tab});
         EXPECT_EQ(GridHelpers::SelectedTabMeasure, tab);
     }
     std::vector<qint16> after;
@@ -96,9 +96,9 @@ TEST_F(SideTabsTest, ListenTabOpensItsClosedPanel) {
     PanelStack& stack = *w->ListenPanels;
     stack.Table[1].State = 0;
     w->RestackPanelsListen();
-    QTest::mouseClick(w->PictureVerticalListen[1], Qt::LeftButton);
+    QTest::mouseClick(w->Tabs->PictureVerticalListen[1], Qt::LeftButton);
     EXPECT_EQ(stack.Table[1].State, 1);
-    EXPECT_EQ(Highlighted(w->PictureVerticalListen), std::vector<int>{1});
+    EXPECT_EQ(Highlighted(w->Tabs->PictureVerticalListen), std::vector<int>{1});
     EXPECT_EQ(GridHelpers::SelectedTabListen, 1);
 }
 

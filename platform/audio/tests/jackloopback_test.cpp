@@ -7,7 +7,7 @@
 #include <QTest>
 #include <memory>
 
-#include "platform/audio/asiodevicelist.h"
+#include "platform/audio/audiodevicelist.h"
 #include "platform/audio/sweepmath.h"
 #include "platform/audio/sweepmeasurer.h"
 #include "platform/audio/wavfile.h"
@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         QString error;
         ASSERT_TRUE(WriteSweepFiles(m_dir.path(), 0.5, error)) << error.toStdString();
-        m_list = std::make_unique<AsioDeviceList>();  // PortAudio sees the server from here on
+        m_list = std::make_unique<AudioDeviceList>();  // PortAudio sees the server from here on
     }
 
     void TearDown() override {
@@ -45,14 +45,14 @@ protected:
 
     TestSupport::JackTestServer m_jack;
     QTemporaryDir m_dir;
-    std::unique_ptr<AsioDeviceList> m_list;
+    std::unique_ptr<AudioDeviceList> m_list;
 };
 
 }  // namespace
 
 TEST_F(JackLoopbackTest, JackDeviceIsListedWithItsChannelsBesideTheSimulation) {
     const QStringList names = m_list->GetDriverNames();
-    EXPECT_EQ(names.last(), AsioDeviceList::SimulatedDriverName());
+    EXPECT_EQ(names.last(), AudioDeviceList::SimulatedDriverName());
     const qint32 jack = JackDriver();
     ASSERT_GE(jack, 0) << names.join(", ").toStdString();
     EXPECT_EQ(m_list->GetInputCount(jack), 2);  // the dummy backend's two capture ports

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <thread>
 
-#include "platform/audio/asiodevicelist.h"
+#include "platform/audio/audiodevicelist.h"
 #include "platform/audio/sweepmath.h"
 #include "platform/audio/wavfile.h"
 #include "platform/fft.h"
@@ -60,7 +60,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    AsioDeviceList list;
+    AudioDeviceList list;
     SweepMeasurer m{list};
     qint32 sim = 0;
     bool sawPlaying = false;

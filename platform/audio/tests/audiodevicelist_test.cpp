@@ -1,31 +1,32 @@
-#include "platform/audio/asiodevicelist.h"
+#include "platform/audio/audiodevicelist.h"
 
 #include <gtest/gtest.h>
 
 using namespace Platform;
 
-TEST(AsioDeviceListTest, SimulatedInterfaceIsOfferedOnlyWhenTheSettingAsks) {
+TEST(AudioDeviceListTest, SimulatedInterfaceIsOfferedOnlyWhenTheSettingAsks) {
     const QByteArray saved = qgetenv("RACKPILOT_SIMULATED_AUDIO");
     for (const char* value : {"", "0", "yes"}) {
         SCOPED_TRACE(value);
         qputenv("RACKPILOT_SIMULATED_AUDIO", value);
         EXPECT_FALSE(SimulatedAudioOffered());
-        EXPECT_FALSE(AsioDeviceList().GetDriverNames().contains(AsioDeviceList::SimulatedDriverName()));
+        EXPECT_FALSE(
+            AudioDeviceList().GetDriverNames().contains(AudioDeviceList::SimulatedDriverName()));
     }
     qunsetenv("RACKPILOT_SIMULATED_AUDIO");
     EXPECT_FALSE(SimulatedAudioOffered());
     qputenv("RACKPILOT_SIMULATED_AUDIO", "1");
     EXPECT_TRUE(SimulatedAudioOffered());
-    EXPECT_EQ(AsioDeviceList().GetDriverNames().last(), AsioDeviceList::SimulatedDriverName());
+    EXPECT_EQ(AudioDeviceList().GetDriverNames().last(), AudioDeviceList::SimulatedDriverName());
     qputenv("RACKPILOT_SIMULATED_AUDIO", saved);
 }
 
-TEST(AsioDeviceListTest, SimulatedInterfaceIsTheLastEntryWithItsChannels) {
-    AsioDeviceList list(true);
+TEST(AudioDeviceListTest, SimulatedInterfaceIsTheLastEntryWithItsChannels) {
+    AudioDeviceList list(true);
     const QStringList names = list.GetDriverNames();
     ASSERT_FALSE(names.isEmpty());
     const qint32 sim = qint32(names.size() - 1);
-    EXPECT_EQ(names.last(), AsioDeviceList::SimulatedDriverName());
+    EXPECT_EQ(names.last(), AudioDeviceList::SimulatedDriverName());
     EXPECT_TRUE(list.OpenDriver(sim));
     EXPECT_EQ(list.GetInputCount(sim), 2);
     EXPECT_EQ(list.GetOutputCount(sim), 2);
@@ -43,8 +44,8 @@ TEST(AsioDeviceListTest, SimulatedInterfaceIsTheLastEntryWithItsChannels) {
     EXPECT_EQ(list.GetInputCount(sim), 4);
 }
 
-TEST(AsioDeviceListTest, DriversOutOfRangeHaveNothing) {
-    AsioDeviceList list;
+TEST(AudioDeviceListTest, DriversOutOfRangeHaveNothing) {
+    AudioDeviceList list;
     for (const qint32 driver : {qint32(-1), qint32(list.GetDriverNames().size()), qint32(1000)}) {
         SCOPED_TRACE(driver);
         EXPECT_FALSE(list.OpenDriver(driver));

@@ -1,4 +1,4 @@
-// platform/audio/asiodevicelist.h — AsioDeviceList: the audio interfaces ("drivers") of this
+// platform/audio/audiodevicelist.h — AudioDeviceList: the audio interfaces ("drivers") of this
 // computer and their channels. On Linux these are the ALSA and JACK devices that PortAudio
 // reports, plus the simulated interface as the last entry where it is offered.
 #pragma once
@@ -18,15 +18,15 @@ namespace Platform {
 // interface; a user in front of a real amplifier never measures a fake loudspeaker.
 bool SimulatedAudioOffered();
 
-class AsioDeviceList {
+class AudioDeviceList {
 public:
     // Scans the interfaces once; the list stays as scanned for the object's life (an interface
     // plugged in later shows after a restart). withSimulation adds the simulated interface as
     // the last entry.
-    explicit AsioDeviceList(bool withSimulation = SimulatedAudioOffered());
-    ~AsioDeviceList();  // every stream opened through it must be gone
-    AsioDeviceList(const AsioDeviceList&) = delete;
-    AsioDeviceList& operator=(const AsioDeviceList&) = delete;
+    explicit AudioDeviceList(bool withSimulation = SimulatedAudioOffered());
+    ~AudioDeviceList();  // every stream opened through it must be gone
+    AudioDeviceList(const AudioDeviceList&) = delete;
+    AudioDeviceList& operator=(const AudioDeviceList&) = delete;
 
     // Driver names, in driver-number order; the driver argument below indexes this list.
     QStringList GetDriverNames() const;

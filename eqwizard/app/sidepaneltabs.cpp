@@ -1,5 +1,8 @@
-// eqwizard/app/wizardtabs.cpp — WizardWindow's side-panel tab strips: the rotated tabs beside the
-// design, measure and listen panel stacks, their highlight and their clicks.
+#include "eqwizard/app/sidepaneltabs.h"
+
+#include <QLabel>
+#include <cmath>
+
 #include "common/widgets/uilayout.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
@@ -7,6 +10,7 @@
 #include "eqwizard/widgets/kitgeom.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/rotatedtab.h"
+#include "eqwizard/widgets/wizardpaintedscrollbar.h"
 
 namespace eqwizard {
 
@@ -25,7 +29,9 @@ void Highlight(std::array<RotatedTab*, N>& tabs, qint16& selected, qint16 Index)
 
 }  // namespace
 
-void WizardWindow::BuildTabStrips() {
+SidePanelTabs::SidePanelTabs(WizardWindow& window) : m_w(window) {}
+
+void SidePanelTabs::BuildTabStrips() {
     namespace S = LanguageTexts;
     const auto build = [this](auto& tabs, PanelStack& stack, const QStringList& captions,
                               auto onClick) {
@@ -41,49 +47,78 @@ void WizardWindow::BuildTabStrips() {
             tabs[i] = tab;
         }
     };
-    build(PictureVertical, *DesignPanels,
+    build(PictureVertical, *m_w.DesignPanels,
           {S::DeviceText, S::IrWinUpperText, S::SmoothUpperText, S::PanelTitleTexts.value(7),
            S::MainButtonTexts.value(2), S::PanelTitleTexts.value(9)},
-          &WizardWindow::PictureVertical_SelectedPic);
-    build(PictureVerticalMeasure, *MeasurePanels,
+          &SidePanelTabs::PictureVertical_SelectedPic);
+    build(PictureVerticalMeasure, *m_w.MeasurePanels,
           {S::AsioFrameTexts.value(0), S::PanelTitleTexts.value(1), S::ImportIrUpperText},
-          &WizardWindow::PictureVerticalMeasure_SelectedPic);
-    build(PictureVerticalListen, *ListenPanels,
+          &SidePanelTabs::PictureVerticalMeasure_SelectedPic);
+    build(PictureVerticalListen, *m_w.ListenPanels,
           {S::AsioFrameTexts.value(0), S::PanelTitleTexts.value(3)},
-          &WizardWindow::PictureVerticalListen_SelectedPic);
-    DesignPanels->HighlightTab = [this](int i) { LoadPictureVertical(qint16(i)); };
-    MeasurePanels->HighlightTab = [this](int i) { LoadPictureVerticalMeasure(qint16(i)); };
-    ListenPanels->HighlightTab = [this](int i) { LoadPictureVerticalListen(qint16(i)); };
+          &SidePanelTabs::PictureVerticalListen_SelectedPic);
+    m_w.DesignPanels->HighlightTab = [this](int i) { LoadPictureVertical(qint16(i)); };
+    m_w.MeasurePanels->HighlightTab = [this](int i) { LoadPictureVerticalMeasure(qint16(i)); };
+    m_w.ListenPanels->HighlightTab = [this](int i) { LoadPictureVerticalListen(qint16(i)); };
     LoadPictureVertical(255);
 }
 
-void WizardWindow::LoadPictureVertical(qint16 Index) {
+void SidePanelTabs::LoadPictureVertical(qint16 Index) {
     Highlight(PictureVertical, GridHelpers::SelectedTab, Index);
 }
 
-void WizardWindow::LoadPictureVerticalMeasure(qint16 Index) {
+void SidePanelTabs::LoadPictureVerticalMeasure(qint16 Index) {
     Highlight(PictureVerticalMeasure, GridHelpers::SelectedTabMeasure, Index);
 }
 
-void WizardWindow::LoadPictureVerticalListen(qint16 Index) {
+void SidePanelTabs::LoadPictureVerticalListen(qint16 Index) {
     Highlight(PictureVerticalListen, GridHelpers::SelectedTabListen, Index);
 }
 
 // The second highlight: opening the panel re-stacks, which may highlight another panel's tab.
-void WizardWindow::PictureVertical_SelectedPic(int Index) {
+void SidePanelTabs::PictureVertical_SelectedPic(int Index) {
     LoadPictureVertical(qint16(Index));
     ScrollToDesignPanel(qint16(Index));
     LoadPictureVertical(qint16(Index));
 }
 
-void WizardWindow::PictureVerticalMeasure_SelectedPic(int Index) {
+void SidePanelTabs::PictureVerticalMeasure_SelectedPic(int Index) {
     LoadPictureVerticalMeasure(qint16(Index));
 }
 
-void WizardWindow::PictureVerticalListen_SelectedPic(int Index) {
+void SidePanelTabs::PictureVerticalListen_SelectedPic(int Index) {
     LoadPictureVerticalListen(qint16(Index));
     ScrollToListenPanel(qint16(Index));
     LoadPictureVerticalListen(qint16(Index));
+}
+
+void SidePanelTabs::ScrollToPanel(PanelStack& stack, PaintedScrollBar* scroll, QWidget* mobile,
+                                  qint16 Index) {
+    if (Index < 0 || Index >= qint16(stack.Table.size())) return;
+    PanelDescriptor& d = stack.Table[std::size_t(Index)];
+    if (d.State == 0) {
+        d.State = 1;
+        if (&stack == m_w.DesignPanels.get()) {
+            m_w.ImageWinOpen[std::size_t(Index)]->setText(QStringLiteral("-"));
+            m_w.RestackPanels();
+        } else {
+            m_w.ImageWinOpenListen[std::size_t(Index)]->setText(QStringLiteral("-"));
+            m_w.RestackPanelsListen();
+        }
+    }
+    if (!stack.Scrolling) return;
+    const double target = UiLayout::Top(stack.Controls().Panels[std::size_t(Index)].Frame);
+    const qint32 v = std::min(qint32(std::floor(target / PanelStack::kStep)), scroll->ScrollMax());
+    scroll->ScrollValue(std::max(v, 0));
+    UiLayout::SetTop(mobile, -PanelStack::kStep * scroll->ScrollValue());
+}
+
+void SidePanelTabs::ScrollToDesignPanel(qint16 Index) {
+    ScrollToPanel(*m_w.DesignPanels, m_w.DesignScroll, m_w.FrameParamMovable, Index);
+}
+
+void SidePanelTabs::ScrollToListenPanel(qint16 Index) {
+    ScrollToPanel(*m_w.ListenPanels, m_w.ListenScroll, m_w.FrameParamMovableListen, Index);
 }
 
 }  // namespace eqwizard

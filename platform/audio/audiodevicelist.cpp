@@ -1,4 +1,4 @@
-#include "platform/audio/asiodevicelist.h"
+#include "platform/audio/audiodevicelist.h"
 
 #include <portaudio.h>
 
@@ -37,7 +37,7 @@ private:
 
 bool SimulatedAudioOffered() { return qgetenv("RACKPILOT_SIMULATED_AUDIO") == "1"; }
 
-AsioDeviceList::AsioDeviceList(bool withSimulation) : m_sim(DefaultSimulation()) {
+AudioDeviceList::AudioDeviceList(bool withSimulation) : m_sim(DefaultSimulation()) {
     m_paReady = Pa_Initialize() == paNoError;
     if (m_paReady) {
         const int count = Pa_GetDeviceCount();
@@ -55,29 +55,29 @@ AsioDeviceList::AsioDeviceList(bool withSimulation) : m_sim(DefaultSimulation())
     if (withSimulation) m_entries.push_back({SimulatedDriverName(), -1, 0, 0});
 }
 
-AsioDeviceList::~AsioDeviceList() {
+AudioDeviceList::~AudioDeviceList() {
     if (m_paReady) Pa_Terminate();
 }
 
-QString AsioDeviceList::SimulatedDriverName() { return QStringLiteral("Simulated interface"); }
+QString AudioDeviceList::SimulatedDriverName() { return QStringLiteral("Simulated interface"); }
 
-const AsioDeviceList::Entry* AsioDeviceList::At(qint32 driver) const {
+const AudioDeviceList::Entry* AudioDeviceList::At(qint32 driver) const {
     if (driver < 0 || std::size_t(driver) >= m_entries.size()) return nullptr;
     return &m_entries[std::size_t(driver)];
 }
 
-QStringList AsioDeviceList::GetDriverNames() const {
+QStringList AudioDeviceList::GetDriverNames() const {
     QStringList names;
     for (const Entry& e : m_entries) names << e.Name;
     return names;
 }
 
-void AsioDeviceList::SetSimulation(SimulatedInterfaceConfig config) {
+void AudioDeviceList::SetSimulation(SimulatedInterfaceConfig config) {
     std::lock_guard lock(m_simMutex);
     m_sim = std::move(config);
 }
 
-qint32 AsioDeviceList::ChannelCount(qint32 driver, bool input) const {
+qint32 AudioDeviceList::ChannelCount(qint32 driver, bool input) const {
     const Entry* e = At(driver);
     if (!e) return 0;
     if (e->PaDevice >= 0) return input ? e->Inputs : e->Outputs;
@@ -85,19 +85,19 @@ qint32 AsioDeviceList::ChannelCount(qint32 driver, bool input) const {
     return input ? m_sim.Inputs : m_sim.Outputs;
 }
 
-qint32 AsioDeviceList::GetInputCount(qint32 driver) const { return ChannelCount(driver, true); }
+qint32 AudioDeviceList::GetInputCount(qint32 driver) const { return ChannelCount(driver, true); }
 
-qint32 AsioDeviceList::GetOutputCount(qint32 driver) const { return ChannelCount(driver, false); }
+qint32 AudioDeviceList::GetOutputCount(qint32 driver) const { return ChannelCount(driver, false); }
 
-QStringList AsioDeviceList::GetInputNames(qint32 driver) const {
+QStringList AudioDeviceList::GetInputNames(qint32 driver) const {
     return ChannelNames(QStringLiteral("Input"), GetInputCount(driver));
 }
 
-QStringList AsioDeviceList::GetOutputNames(qint32 driver) const {
+QStringList AudioDeviceList::GetOutputNames(qint32 driver) const {
     return ChannelNames(QStringLiteral("Output"), GetOutputCount(driver));
 }
 
-bool AsioDeviceList::OpenDriver(qint32 driver) {
+bool AudioDeviceList::OpenDriver(qint32 driver) {
     const Entry* e = At(driver);
     if (!e || GetInputCount(driver) <= 0 || GetOutputCount(driver) <= 0) return false;
     if (e->PaDevice < 0) return true;
@@ -105,10 +105,11 @@ bool AsioDeviceList::OpenDriver(qint32 driver) {
     return PortAudioDuplexSupported(e->PaDevice);
 }
 
-bool AsioDeviceList::ShowControlPanel(qint32) { return false; }
+bool AudioDeviceList::ShowControlPanel(qint32) { return false; }
 
-std::unique_ptr<DuplexStream> AsioDeviceList::OpenStream(qint32 driver, qint32 input, qint32 output,
-                                                         DuplexProcess process, QString& error) {
+std::unique_ptr<DuplexStream> AudioDeviceList::OpenStream(qint32 driver, qint32 input,
+                                                          qint32 output, DuplexProcess process,
+                                                          QString& error) {
     const Entry* e = At(driver);
     if (!e) {
         error = QStringLiteral("There is no audio interface number %1.").arg(driver);

@@ -1,7 +1,5 @@
-// eqwizard/app/wizardsessions.cpp — WizardWindow's session panel on the listen page: the session
-// chooser, the grid of the session's stored corrections, the file loaded for listening (and the
-// listen plots' redraw), the panel's layout, its session and file actions (delete, rename,
-// STORE, double click, EDIT) and the listen panels' open/close toggles.
+#include "eqwizard/app/sessionpanel.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -71,64 +69,68 @@ void ForgetDeviceAeq(const QString& session, const QString& file) {
 
 }  // namespace
 
+SessionPanel::SessionPanel(WizardWindow& window) : m_w(window) {}
+
 // ---- built at load ------------------------------------------------------------------------
 
-void WizardWindow::BuildSessionPanel() {
-    QWidget* panel = FrameParamListen[kSessionPanel];
+void SessionPanel::BuildSessionPanel() {
+    QWidget* panel = m_w.FrameParamListen[kSessionPanel];
     const auto put = [panel](QWidget* w, double left, double top, double width, double height) {
         if (!w) return;
         w->setParent(panel);
         UiLayout::Place(w, left, top, width, height);
         w->show();
     };
-    put(Label(QStringLiteral("CaptionSession")), 240, 0, 885, 240);
-    put(ComboSession, 1260, 480, 2265, 345);
-    GridTabSession = new GridTabFile(panel);
-    GridTabSession->setObjectName(QStringLiteral("GridTabSession"));
-    UiLayout::Place(GridTabSession, 300, 0, 3255, 61);
-    FrameFileInfo = new QWidget(panel);
-    FrameFileInfo->setObjectName(QStringLiteral("FrameFileInfo"));
-    UiLayout::Place(FrameFileInfo, 30, 0, 3675, 1845);
+    put(m_w.Label(QStringLiteral("CaptionSession")), 240, 0, 885, 240);
+    put(m_w.ComboSession, 1260, 480, 2265, 345);
+    m_w.GridTabSession = new GridTabFile(panel);
+    m_w.GridTabSession->setObjectName(QStringLiteral("GridTabSession"));
+    UiLayout::Place(m_w.GridTabSession, 300, 0, 3255, 61);
+    m_w.FrameFileInfo = new QWidget(panel);
+    m_w.FrameFileInfo->setObjectName(QStringLiteral("FrameFileInfo"));
+    UiLayout::Place(m_w.FrameFileInfo, 30, 0, 3675, 1845);
     // The frame's title row; the mismatch mark takes the rest of it.
-    if (QLabel* title = Label(QStringLiteral("CaptionFileInfo"))) {
-        title->setParent(FrameFileInfo);
+    if (QLabel* title = m_w.Label(QStringLiteral("CaptionFileInfo"))) {
+        title->setParent(m_w.FrameFileInfo);
         UiLayout::Place(title, 0, 0, 1140, 240);
         title->show();
     }
-    for (int i = 0; i < 6; ++i) put(BtnSession[std::size_t(i)], i % 2 ? 1230 : 2460, 0, 1065, 315);
-    for (int i = 0; i < 2; ++i) put(BtnByp[std::size_t(i)], i ? 1230 : 2460, 0, 1065, 315);
-    put(Label(QStringLiteral("LabelInfosFix(6)")), 240, 0, 885, 240);
-    put(ImageBypBtnLink, 1230, 0, 600, 240);
-    put(Label(QStringLiteral("LabelInfosFix(5)")), 240, 0, 885, 240);
+    for (int i = 0; i < 6; ++i)
+        put(m_w.BtnSession[std::size_t(i)], i % 2 ? 1230 : 2460, 0, 1065, 315);
+    for (int i = 0; i < 2; ++i) put(m_w.BtnByp[std::size_t(i)], i ? 1230 : 2460, 0, 1065, 315);
+    put(m_w.Label(QStringLiteral("LabelInfosFix(6)")), 240, 0, 885, 240);
+    put(m_w.ImageBypBtnLink, 1230, 0, 600, 240);
+    put(m_w.Label(QStringLiteral("LabelInfosFix(5)")), 240, 0, 885, 240);
     // The VERIFY heading's dashed line is wider than its designed box: it spans the panel,
     // centred over the verification buttons.
-    if (QLabel* verify = Label(QStringLiteral("CaptionVerify"))) {
+    if (QLabel* verify = m_w.Label(QStringLiteral("CaptionVerify"))) {
         put(verify, 90, 0, kViewportWidth - 180, 240);
         verify->setAlignment(Qt::AlignCenter);
     }
-    for (int i = 2; i < 4; ++i) put(BtnAsio[std::size_t(i)], i == 3 ? 1230 : 2460, 0, 1065, 315);
+    for (int i = 2; i < 4; ++i)
+        put(m_w.BtnAsio[std::size_t(i)], i == 3 ? 1230 : 2460, 0, 1065, 315);
 
-    connect(ComboSession, &ChoiceBox::Click, this, &WizardWindow::ComboSession_Click);
+    connect(m_w.ComboSession, &ChoiceBox::Click, this, &SessionPanel::ComboSession_Click);
     for (int i = 0; i < 6; ++i)
-        connect(BtnSession[std::size_t(i)], &FlatPushButton::Click, this,
+        connect(m_w.BtnSession[std::size_t(i)], &FlatPushButton::Click, this,
                 [this, i] { BtnSession_Click(i); });
-    connect(GridTabSession, &GridTabFile::AutoSizeGrid, this, [this] {
+    connect(m_w.GridTabSession, &GridTabFile::AutoSizeGrid, this, [this] {
         if (!HoldGridLayout) LayoutSessionPanel();
     });
-    connect(GridTabSession, &GridTabFile::SendItemSelect, this,
-            &WizardWindow::GridTabSession_SendItemSelect);
-    connect(GridTabSession, &GridTabFile::SendCheckFile, this, [this](qint16 i, bool v) {
+    connect(m_w.GridTabSession, &GridTabFile::SendItemSelect, this,
+            &SessionPanel::GridTabSession_SendItemSelect);
+    connect(m_w.GridTabSession, &GridTabFile::SendCheckFile, this, [this](qint16 i, bool v) {
         if (i >= 0 && i < qint16(SessionFileRows.Rows.size()))
             SessionFileRows.Rows[std::size_t(i)].fCheck = v ? -1 : 0;
     });
-    connect(GridTabSession, &GridTabFile::SendStoreFile, this,
-            &WizardWindow::GridTabSession_SendStoreFile);
+    connect(m_w.GridTabSession, &GridTabFile::SendStoreFile, this,
+            &SessionPanel::GridTabSession_SendStoreFile);
 
     // The start: one empty row, nothing loaded.
     HoldGridLayout = true;
-    GridTabSession->InitGrid(0, true);
-    GridTabSession->AddAllRowUsed(0, QString(), false, false, false);
-    GridTabSession->FinishAdd();
+    m_w.GridTabSession->InitGrid(0, true);
+    m_w.GridTabSession->AddAllRowUsed(0, QString(), false, false, false);
+    m_w.GridTabSession->FinishAdd();
     HoldGridLayout = false;
     SessionFileRows = {};
     LastListenSession.clear();
@@ -138,71 +140,62 @@ void WizardWindow::BuildSessionPanel() {
 
 // ---- layout -------------------------------------------------------------------------------
 
-void WizardWindow::LayoutSessionPanel() {
-    if (!GridTabSession) return;
-    LSetTop(ComboSession, 480);
-    if (QLabel* l = Label(QStringLiteral("CaptionSession")))
-        LSetTop(l, Top(ComboSession) + Height(ComboSession) / 2 - Height(l) / 2);
-    LSetTop(BtnSession[0], Bottom(ComboSession) + 120);
-    LSetTop(BtnSession[1], Top(BtnSession[0]));
+void SessionPanel::LayoutSessionPanel() {
+    if (!m_w.GridTabSession) return;
+    m_w.LSetTop(m_w.ComboSession, 480);
+    if (QLabel* l = m_w.Label(QStringLiteral("CaptionSession")))
+        m_w.LSetTop(l, Top(m_w.ComboSession) + Height(m_w.ComboSession) / 2 - Height(l) / 2);
+    m_w.LSetTop(m_w.BtnSession[0], Bottom(m_w.ComboSession) + 120);
+    m_w.LSetTop(m_w.BtnSession[1], Top(m_w.BtnSession[0]));
     const bool files = ListenCurves::SessionHasFiles;
     // Without files the list and its buttons are hidden and the bypass row follows the session
     // buttons.
-    for (QWidget* w : std::initializer_list<QWidget*>{GridTabSession, BtnSession[2], BtnSession[3],
-                                                      FrameFileInfo, BtnSession[4], BtnSession[5]})
-        LShow(w, files);
-    double above = Bottom(BtnSession[0]);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_w.GridTabSession, m_w.BtnSession[2], m_w.BtnSession[3],
+                                         m_w.FrameFileInfo, m_w.BtnSession[4], m_w.BtnSession[5]})
+        m_w.LShow(w, files);
+    double above = Bottom(m_w.BtnSession[0]);
     if (files) {
-        LSetTop(GridTabSession, Bottom(BtnSession[0]) + 120);
-        LSetTop(BtnSession[2], Bottom(GridTabSession) + 120);
-        LSetTop(BtnSession[3], Top(BtnSession[2]));
-        LSetTop(FrameFileInfo, Bottom(BtnSession[2]) + 90);
-        LSetTop(BtnSession[4], Bottom(FrameFileInfo) + 90);
-        LSetTop(BtnSession[5], Top(BtnSession[4]));
-        above = Bottom(BtnSession[4]);
+        m_w.LSetTop(m_w.GridTabSession, Bottom(m_w.BtnSession[0]) + 120);
+        m_w.LSetTop(m_w.BtnSession[2], Bottom(m_w.GridTabSession) + 120);
+        m_w.LSetTop(m_w.BtnSession[3], Top(m_w.BtnSession[2]));
+        m_w.LSetTop(m_w.FrameFileInfo, Bottom(m_w.BtnSession[2]) + 90);
+        m_w.LSetTop(m_w.BtnSession[4], Bottom(m_w.FrameFileInfo) + 90);
+        m_w.LSetTop(m_w.BtnSession[5], Top(m_w.BtnSession[4]));
+        above = Bottom(m_w.BtnSession[4]);
     }
-    LSetTop(BtnByp[0], above + 150);
-    LSetTop(BtnByp[1], Top(BtnByp[0]));
-    if (QLabel* l = Label(QStringLiteral("LabelInfosFix(6)")))
-        LSetTop(l, Top(BtnByp[0]) + Height(BtnByp[0]) / 2 - Height(l) / 2);
-    LSetTop(ImageBypBtnLink, Bottom(BtnByp[0]) + 60);
-    if (QLabel* l = Label(QStringLiteral("LabelInfosFix(5)"))) LSetTop(l, Top(ImageBypBtnLink));
-    double h = Bottom(ImageBypBtnLink) + 240;
-    QLabel* verify = Label(QStringLiteral("CaptionVerify"));
+    m_w.LSetTop(m_w.BtnByp[0], above + 150);
+    m_w.LSetTop(m_w.BtnByp[1], Top(m_w.BtnByp[0]));
+    if (QLabel* l = m_w.Label(QStringLiteral("LabelInfosFix(6)")))
+        m_w.LSetTop(l, Top(m_w.BtnByp[0]) + Height(m_w.BtnByp[0]) / 2 - Height(l) / 2);
+    m_w.LSetTop(m_w.ImageBypBtnLink, Bottom(m_w.BtnByp[0]) + 60);
+    if (QLabel* l = m_w.Label(QStringLiteral("LabelInfosFix(5)")))
+        m_w.LSetTop(l, Top(m_w.ImageBypBtnLink));
+    double h = Bottom(m_w.ImageBypBtnLink) + 240;
+    QLabel* verify = m_w.Label(QStringLiteral("CaptionVerify"));
     const bool inDevice =
         files && ListenCurves::ListenLoaded &&
         PlotShared::IsCurrentAeqFile(ListenCurves::ListenSession, ListenCurves::ListenFile);
-    for (QWidget* w : {static_cast<QWidget*>(verify), static_cast<QWidget*>(BtnAsio[2]),
-                       static_cast<QWidget*>(BtnAsio[3])})
-        LShow(w, inDevice);
+    for (QWidget* w : {static_cast<QWidget*>(verify), static_cast<QWidget*>(m_w.BtnAsio[2]),
+                       static_cast<QWidget*>(m_w.BtnAsio[3])})
+        m_w.LShow(w, inDevice);
     if (inDevice && verify) {
-        LSetTop(verify, Bottom(BtnByp[0]) + 360);
-        LSetTop(BtnAsio[2], Bottom(verify) + 120);
-        LSetTop(BtnAsio[3], Top(BtnAsio[2]));
-        h = Bottom(BtnAsio[2]) + 240;
+        m_w.LSetTop(verify, Bottom(m_w.BtnByp[0]) + 360);
+        m_w.LSetTop(m_w.BtnAsio[2], Bottom(verify) + 120);
+        m_w.LSetTop(m_w.BtnAsio[3], Top(m_w.BtnAsio[2]));
+        h = Bottom(m_w.BtnAsio[2]) + 240;
     }
-    const PanelDescriptor& d = ListenPanels->Table[kSessionPanel];
-    ListenPanels->RegisterPanel(kSessionPanel, d.State, true, float(kViewportWidth),
-                                float(kPanelClosed), float(h), 0, Text("StrIRTitleFrame_3"));
-    RestackPanelsListen();
+    const PanelDescriptor& d = m_w.ListenPanels->Table[kSessionPanel];
+    m_w.ListenPanels->RegisterPanel(kSessionPanel, d.State, true, float(kViewportWidth),
+                                    float(kPanelClosed), float(h), 0, Text("StrIRTitleFrame_3"));
+    m_w.RestackPanelsListen();
 }
 
-void WizardWindow::SetSessionHasFiles(bool Value) { ListenCurves::SessionHasFiles = Value; }
-
-void WizardWindow::ImageWinOpenListen_Click(int Index) {
-    if (Index < 0 || Index > 1) return;
-    QWidget* const focus = QApplication::focusWidget();
-    PanelDescriptor& d = ListenPanels->Table[std::size_t(Index)];
-    d.State = qint16(1 - d.State);
-    ImageWinOpenListen[std::size_t(Index)]->setText(d.State == 1 ? QStringLiteral("-")
-                                                                 : QStringLiteral("+"));
-    RestackPanelsListen();
-    FocusAfterPanelToggle(*ListenPanels, Index, focus);
-}
+void SessionPanel::SetSessionHasFiles(bool Value) { ListenCurves::SessionHasFiles = Value; }
 
 // ---- filling the list ---------------------------------------------------------------------
 
-void WizardWindow::FillSessionFiles(const QString& session, FillKind kind) {
+void SessionPanel::FillSessionFiles(const QString& session, FillKind kind) {
     const SessionFileTable previous = SessionFileRows;
     const qint16 n = session.isEmpty()
                          ? qint16(-1)
@@ -210,13 +203,13 @@ void WizardWindow::FillSessionFiles(const QString& session, FillKind kind) {
                                SessionStore::SessionsFolder() + QLatin1Char('/') + session,
                                QStringLiteral("*.aeq"));
     SessionFileRows = {};
-    GridTabSession->RemoveAllRow();
+    m_w.GridTabSession->RemoveAllRow();
     if (n < 0) {
         SessionFileRows.Rows.assign(1, SessionFileRow{});
         HoldGridLayout = true;
-        GridTabSession->FinishAdd();
+        m_w.GridTabSession->FinishAdd();
         HoldGridLayout = false;
-        ShowListenFileInfo(false);
+        m_w.ShowListenFileInfo(false);
         SetSessionHasFiles(false);
         return;
     }
@@ -232,26 +225,27 @@ void WizardWindow::FillSessionFiles(const QString& session, FillKind kind) {
                     r.fCheck = p.fCheck;
                     break;
                 }
-        GridTabSession->AddAllRowUsed(i, r.Name, r.fCheck != 0, true, false);
+        m_w.GridTabSession->AddAllRowUsed(i, r.Name, r.fCheck != 0, true, false);
         ++SessionFileRows.LastRow;
     }
     HoldGridLayout = kind != FillKind::Chosen;
-    GridTabSession->FinishAdd();
+    m_w.GridTabSession->FinishAdd();
     HoldGridLayout = false;
     SetSessionHasFiles(true);
 }
 
-bool WizardWindow::AnyRowSelected() const {
+bool SessionPanel::AnyRowSelected() const {
     for (const SessionFileRow& r : SessionFileRows.Rows)
         if (r.RowSelected) return true;
     return false;
 }
 
-void WizardWindow::InitListenSession() {
+void SessionPanel::InitListenSession() {
     ListenCurves::VerifyViewOn = 0;
-    if (BtnAsio[3]) BtnAsio[3]->eStatus(0, Text("StrMainBtn_5"));
+    if (m_w.BtnAsio[3]) m_w.BtnAsio[3]->eStatus(0, Text("StrMainBtn_5"));
     const QString session = CurrentName();
-    ComboSession->cCaption(SessionStore::LastSessionIndex >= 0 ? session : Text("StrAddSession"));
+    m_w.ComboSession->cCaption(SessionStore::LastSessionIndex >= 0 ? session
+                                                                   : Text("StrAddSession"));
     FillSessionFiles(session, FillKind::Fresh);
     if (SessionFileRows.MaxRow < 0) {
         ClearListenPlots();
@@ -265,7 +259,7 @@ void WizardWindow::InitListenSession() {
         }
         if (found >= 0) {
             SessionFileRows.CurrentRow = found;
-            GridTabSession->SettaItemFocus(found);
+            m_w.GridTabSession->SettaItemFocus(found);
             // The auto-saved design is the device's AEQ only when it was stored into the device
             // and not recomputed since.
             const bool loaded = LoadListenFile(session, kAutoSavedName);
@@ -273,101 +267,101 @@ void WizardWindow::InitListenSession() {
                 PlotShared::SetCurrentAeqFile(session, kAutoSavedName);
             else
                 PlotShared::SetCurrentAeqFile(QString(), QString());
-            ShowListenFileInfo(loaded);
+            m_w.ShowListenFileInfo(loaded);
         }
     }
     LastListenSession = session;
     LayoutSessionPanel();
-    plotResize();
+    m_w.plotResize();
     if (AnyRowSelected() || SessionFileRows.CurrentRow >= 0) return;
-    ShowListenFileInfo(false);
+    m_w.ShowListenFileInfo(false);
     ClearListenPlots();
 }
 
-void WizardWindow::ReInitfileListen() {
+void SessionPanel::ReInitfileListen() {
     FillSessionFiles(CurrentName(), FillKind::KeepChecks);
-    ShowListenFileInfo(false);
+    m_w.ShowListenFileInfo(false);
     ClearListenPlots();
     LastListenSession = CurrentName();
     LayoutSessionPanel();
-    plotResize();
+    m_w.plotResize();
 }
 
-void WizardWindow::SessionMenuItemSelectListen(qint16 Index) {
+void SessionPanel::SessionMenuItemSelectListen(qint16 Index) {
     if (Index < 0 || Index > SessionStore::LastSessionIndex) return;
     const QString name = SessionStore::SessionNames[Index];
-    ComboSession->cCaption(name);
+    m_w.ComboSession->cCaption(name);
     if (Index != SessionStore::CurrentSession) {
         ListenCurves::ListenFile.clear();
         ListenCurves::ListenLoaded = false;
         ListenCurves::ListenFileInDevice = false;
         FillSessionFiles(name, FillKind::Chosen);
         if (SessionFileRows.MaxRow < 0) ClearListenPlots();
-        SessionMenuItemSelect(Index);  // the toolbar's session box shows the same session
+        m_w.SessionMenuItemSelect(Index);  // the toolbar's session box shows the same session
     }
     LayoutSessionPanel();
     SessionStore::CurrentSession = Index;
     LastListenSession = name;
     if (AnyRowSelected()) return;
-    ShowListenFileInfo(false);
+    m_w.ShowListenFileInfo(false);
     ClearListenPlots();
-    plotResize();
+    m_w.plotResize();
 }
 
-void WizardWindow::ComboSession_Click() {
+void SessionPanel::ComboSession_Click() {
     if (SessionStore::LastSessionIndex < 0) return;
     GridHelpers::SessionMenuOwner = 1;
-    MarkCurrentSession();
-    SessionMenu->popup(ComboSession->mapToGlobal(QPoint(0, ComboSession->height())));
+    m_w.MarkCurrentSession();
+    m_w.SessionMenu->popup(m_w.ComboSession->mapToGlobal(QPoint(0, m_w.ComboSession->height())));
 }
 
 // ---- the file loaded for listening --------------------------------------------------------
 
-bool WizardWindow::LoadListenFile(const QString& session, const QString& name) {
+bool SessionPanel::LoadListenFile(const QString& session, const QString& name) {
     if (!ListenCurves::ReadFileListen(session, name)) return false;
     RedrawListenPlots();
     return true;
 }
 
-void WizardWindow::RedrawListenPlots() {
-    for (ListenPlot* p : ListenPlots)
+void SessionPanel::RedrawListenPlots() {
+    for (ListenPlot* p : m_w.ListenPlots)
         if (p->PlotEnabled()) p->PlotEnabled(false);
     // Kinds in the order time, magnitude, phase, group delay, unwrapped phase.
     constexpr std::pair<qint16, qint16> kKinds[] = {{0, 2}, {1, 7}, {2, 4}, {4, 4}, {3, 4}};
-    for (ListenPlot* p : ListenPlots)
+    for (ListenPlot* p : m_w.ListenPlots)
         for (const auto& [kind, last] : kKinds)
             for (qint16 k = 0; k <= last; ++k) p->AddCurve_Listen(k, kind);
-    for (ListenPlot* p : ListenPlots)
+    for (ListenPlot* p : m_w.ListenPlots)
         if (!p->PlotEnabled()) p->PlotEnabled(true);
     // The zoom histories and limit boxes start afresh from the file's ranges.
-    for (ListenPlot* p : ListenPlots) p->ReInitUndo();
+    for (ListenPlot* p : m_w.ListenPlots) p->ReInitUndo();
 }
 
-void WizardWindow::ClearListenPlots() {
+void SessionPanel::ClearListenPlots() {
     ListenCurves::ClearCurves();
-    for (ListenPlot* p : ListenPlots)
+    for (ListenPlot* p : m_w.ListenPlots)
         if (p->PlotEnabled()) p->PlotEnabled(false);
-    for (VerifyPlot* p : VerifyPlots)
+    for (VerifyPlot* p : m_w.VerifyPlots)
         if (p->PlotEnabled()) p->PlotEnabled(false);
     constexpr std::pair<qint16, qint16> kListen[] = {{0, 2}, {1, 7}, {2, 4}, {4, 4}, {3, 4}};
     constexpr std::pair<qint16, qint16> kVerify[] = {{0, 2}, {1, 5}, {2, 5}, {4, 5}, {3, 5}};
-    for (ListenPlot* p : ListenPlots)
+    for (ListenPlot* p : m_w.ListenPlots)
         for (const auto& [kind, last] : kListen)
             for (qint16 k = 0; k <= last; ++k) p->AddCurve_Listen(k, kind);
-    for (VerifyPlot* p : VerifyPlots)
+    for (VerifyPlot* p : m_w.VerifyPlots)
         for (const auto& [kind, last] : kVerify)
             for (qint16 k = 0; k <= last; ++k) p->AddCurve_Verify(k, kind);
-    for (ListenPlot* p : ListenPlots) {
+    for (ListenPlot* p : m_w.ListenPlots) {
         if (!p->PlotEnabled()) p->PlotEnabled(true);
         p->ReInitUndo();
     }
-    for (VerifyPlot* p : VerifyPlots) {
+    for (VerifyPlot* p : m_w.VerifyPlots) {
         if (!p->PlotEnabled()) p->PlotEnabled(true);
         p->ReInitUndo();
     }
 }
 
-void WizardWindow::GridTabSession_SendItemSelect(qint16 Index) {
+void SessionPanel::GridTabSession_SendItemSelect(qint16 Index) {
     if (Index < 0 || Index > SessionFileRows.LastRow) return;
     const QString session = CurrentName();
     SessionFileRow& row = SessionFileRows.Rows[std::size_t(Index)];
@@ -383,35 +377,35 @@ void WizardWindow::GridTabSession_SendItemSelect(qint16 Index) {
     ListenCurves::ListenSession = session;
     ListenCurves::ListenFile = row.Name;
     ListenCurves::ListenLoaded = loaded;
-    ShowListenFileInfo(loaded);
+    m_w.ShowListenFileInfo(loaded);
     // The plots still hold the file loaded before; they must not stand for the chosen row.
     if (!loaded) ClearListenPlots();
     LayoutSessionPanel();
-    plotResize();
+    m_w.plotResize();
 }
 
 // ---- actions ------------------------------------------------------------------------------
 
 // Sends the loaded file's correction to the tool's channel and marks it as the device's AEQ
 // when every part it holds went in.
-void WizardWindow::StoreListenFile(const QString& name, bool askReady) {
-    if (TimerProcessing.isActive() || !m_services.Client) return;
+void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
+    if (m_w.TimerProcessing.isActive() || !m_w.m_services.Client) return;
     // Only the file whose correction is loaded can be stored.
     if (!ListenCurves::ListenLoaded || ListenCurves::ListenFile != name) return;
-    if (askReady && !HandoverDevice::QueryDeviceReady(*m_services.Client)) {
+    if (askReady && !HandoverDevice::QueryDeviceReady(*m_w.m_services.Client)) {
         Warn(Text("StrMsgBox_0"), Text("StrSTORE"));
         return;
     }
     const HandoverDevice::UploadData data = ListenCurves::ListenUploadData();
     HandoverDevice::UploadOutcome outcome;
-    if (ListenFileFitsChannel(data)) {
+    if (m_w.ListenFileFitsChannel(data)) {
         outcome = HandoverDevice::UploadAeq(
-            *m_services.Client, ToolStartup::DeviceSlot, HandoverDevice::AeqChannel,
+            *m_w.m_services.Client, ToolStartup::DeviceSlot, HandoverDevice::AeqChannel,
             ListenCurves::ListenCorrType, data,
-            (PageDesign ? PageDesign->IirResetUnused : StateFileStore::IirResetUnused) == 1,
+            (m_w.PageDesign ? m_w.PageDesign->IirResetUnused : StateFileStore::IirResetUnused) == 1,
             [this] {
                 CommonHelpers::WarningAnswer = 7;
-                AskAgainDialog warning(this);
+                AskAgainDialog warning(&m_w);
                 warning.exec();
                 return CommonHelpers::WarningAnswer == 6;
             });
@@ -433,11 +427,11 @@ void WizardWindow::StoreListenFile(const QString& name, bool askReady) {
         HandoverDevice::AeqStoredFlag =
             outcome.Result == UploadResult::Done && !outcome.FirSkipped && name == kAutoSavedName;
     HandoverDevice::UploadCancelled = false;
-    CheckAeqDeviceMatch();  // STORE and the verification follow the mark
+    m_w.CheckAeqDeviceMatch();  // STORE and the verification follow the mark
     LayoutSessionPanel();
 }
 
-void WizardWindow::SessionFileStored(const QString& name) {
+void SessionPanel::SessionFileStored(const QString& name) {
     // A file stored over the one the device holds now holds something else.
     ForgetDeviceAeq(CurrentName(), name);
     if (GridHelpers::CurrentPage != kListenPage) return;
@@ -446,12 +440,12 @@ void WizardWindow::SessionFileStored(const QString& name) {
     ListenCurves::ListenLoaded = false;
     ListenCurves::ListenFileInDevice = false;
     ReInitfileListen();
-    CheckAeqDeviceMatch();
+    m_w.CheckAeqDeviceMatch();
 }
 
-void WizardWindow::GridTabSession_SendStoreFile(qint16 Index) {
-    if (Index < 0 || Index > SessionFileRows.LastRow || !m_services.Client) return;
-    if (!HandoverDevice::QueryDeviceReady(*m_services.Client)) {
+void SessionPanel::GridTabSession_SendStoreFile(qint16 Index) {
+    if (Index < 0 || Index > SessionFileRows.LastRow || !m_w.m_services.Client) return;
+    if (!HandoverDevice::QueryDeviceReady(*m_w.m_services.Client)) {
         Warn(Text("StrMsgBox_0"), Text("StrSTORE"));
         return;
     }
@@ -462,15 +456,15 @@ void WizardWindow::GridTabSession_SendStoreFile(qint16 Index) {
     // then offers STORE only for a fitting file of this session that the device does not hold.
     const bool loaded = ListenCurves::ListenLoaded && ListenCurves::ListenFile == row.Name &&
                         ListenCurves::ListenSession == CurrentName();
-    ShowListenFileInfo(loaded);
-    if (!BtnSession[kStore]->ClickEnabled()) {
+    m_w.ShowListenFileInfo(loaded);
+    if (!m_w.BtnSession[kStore]->ClickEnabled()) {
         Warn(Text("StrMsgBox_1"), Text("StrCantstorefLC"));
         return;
     }
     StoreListenFile(row.Name, false);  // readiness was asked above
 }
 
-void WizardWindow::BtnSession_Click(int Index) {
+void SessionPanel::BtnSession_Click(int Index) {
     switch (Index) {
         case kDeleteSession:
             DeleteCurrentSession();
@@ -479,17 +473,17 @@ void WizardWindow::BtnSession_Click(int Index) {
             if (SessionStore::LastSessionIndex < 0) return;
             const QString old = CurrentName();
             const QString caption = Text("StrMainBtn_8");
-            BtnSession[kRenameSession]->eStatus(1, caption);
-            if (ShowNameEntry(kRenameSessionMode)) {
+            m_w.BtnSession[kRenameSession]->eStatus(1, caption);
+            if (m_w.ShowNameEntry(kRenameSessionMode)) {
                 // The device's AEQ keeps its mark under the session's new name.
                 namespace PC = PlotShared;
                 if (!old.isEmpty() && PC::CurrentAeqSession == old)
                     PC::SetCurrentAeqFile(CurrentName(), PC::CurrentAeqFile);
-                ComboSession->cCaption(CurrentName());
+                m_w.ComboSession->cCaption(CurrentName());
                 LastListenSession = CurrentName();
-                CheckAeqDeviceMatch();
+                m_w.CheckAeqDeviceMatch();
             }
-            BtnSession[kRenameSession]->eStatus(0, caption);
+            m_w.BtnSession[kRenameSession]->eStatus(0, caption);
             break;
         }
         case kDeleteFile:
@@ -505,15 +499,15 @@ void WizardWindow::BtnSession_Click(int Index) {
             if (selected < 0) return;
             const QString session = ListenCurves::ListenSession, old = ListenCurves::ListenFile;
             const QString caption = Text("StrMainBtn_8");
-            BtnSession[kRenameFile]->eStatus(1, caption);
-            if (ShowNameEntry(kRenameFileMode) && ListenCurves::ListenFile != old) {
+            m_w.BtnSession[kRenameFile]->eStatus(1, caption);
+            if (m_w.ShowNameEntry(kRenameFileMode) && ListenCurves::ListenFile != old) {
                 ForgetDeviceAeq(session, old);
                 SessionFileRows.Rows[std::size_t(selected)].Name = ListenCurves::ListenFile;
-                GridTabSession->RefreshName(selected, ListenCurves::ListenFile);
-                CheckAeqDeviceMatch();
+                m_w.GridTabSession->RefreshName(selected, ListenCurves::ListenFile);
+                m_w.CheckAeqDeviceMatch();
                 LayoutSessionPanel();
             }
-            BtnSession[kRenameFile]->eStatus(0, caption);
+            m_w.BtnSession[kRenameFile]->eStatus(0, caption);
             break;
         }
         case kStore:
@@ -531,7 +525,8 @@ void WizardWindow::BtnSession_Click(int Index) {
             // The file loaded for listening, also when a project was loaded after it.
             StateFileStore::Stored = ListenCurves::ListenStored;
             StateFileStore::StoredValid = true;
-            if (LoadEdit(ToolStartup::DeviceSlot, HandoverDevice::AeqChannel)) SelectPage(2);
+            if (m_w.LoadEdit(ToolStartup::DeviceSlot, HandoverDevice::AeqChannel))
+                m_w.Pages->SelectPage(2);
             break;
         }
         default:
@@ -539,7 +534,7 @@ void WizardWindow::BtnSession_Click(int Index) {
     }
 }
 
-void WizardWindow::DeleteCurrentSession() {
+void SessionPanel::DeleteCurrentSession() {
     if (SessionStore::LastSessionIndex < 0) return;
     if (!AskYesNo(Text("StrMsgBox_2"), Text("StrMainBtn_7"))) return;
     const QString name = CurrentName();
@@ -560,29 +555,29 @@ void WizardWindow::DeleteCurrentSession() {
     ForgetDeviceAeq(name, QString());
     SessionFileRows = {};
     SessionFileRows.Rows.assign(1, SessionFileRow{});
-    GridTabSession->RemoveAllRow();
+    m_w.GridTabSession->RemoveAllRow();
     HoldGridLayout = true;
-    GridTabSession->FinishAdd();
+    m_w.GridTabSession->FinishAdd();
     HoldGridLayout = false;
     SetSessionHasFiles(false);
-    ShowListenFileInfo(false);
+    m_w.ShowListenFileInfo(false);
     ClearListenPlots();
     SessionStore::CurrentSessionName.clear();
-    ListSessionsMenu();
+    m_w.ListSessionsMenu();
     if (SessionStore::LastSessionIndex < 0) {
         SessionStore::CurrentSession = 0;
-        ComboSession->cCaption(Text("StrAddSession"));
-        SessionMenu->clear();
-        SessionMenu->addAction(QStringLiteral("---"));
+        m_w.ComboSession->cCaption(Text("StrAddSession"));
+        m_w.SessionMenu->clear();
+        m_w.SessionMenu->addAction(QStringLiteral("---"));
     } else {
         SessionStore::CurrentSession = 255;
-        SessionMenuItemSelect(0);
-        ComboSession->cCaption(CurrentName());
+        m_w.SessionMenuItemSelect(0);
+        m_w.ComboSession->cCaption(CurrentName());
     }
     LayoutSessionPanel();
 }
 
-void WizardWindow::DeleteListenFile() {
+void SessionPanel::DeleteListenFile() {
     const QString session = ListenCurves::ListenSession, file = ListenCurves::ListenFile;
     if (session.isEmpty() || file.isEmpty()) return;
     // The name on disk must match exactly (a name differing only in case is another file).
@@ -592,7 +587,7 @@ void WizardWindow::DeleteListenFile() {
         // Gone meanwhile: said so, and the list follows the folder.
         Warn(Text("StrMsgBox_17"), Text("StrMainBtn_7"));
         ForgetDeviceAeq(session, file);
-        ShowListenFileInfo(false);
+        m_w.ShowListenFileInfo(false);
         ReInitfileListen();
         return;
     }
@@ -605,7 +600,7 @@ void WizardWindow::DeleteListenFile() {
         return;
     }
     ForgetDeviceAeq(session, file);
-    ShowListenFileInfo(false);
+    m_w.ShowListenFileInfo(false);
     ReInitfileListen();
 }
 

@@ -1,8 +1,7 @@
-// eqwizard/app/wizardcaptions.cpp — WizardWindow's fixed labels with their design captions, the
-// tool's vocabulary and the captions and tooltips written from it at load.
+#include "eqwizard/app/fixedlabels.h"
+
 #include <QLabel>
 
-#include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/design/designcontrols.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
@@ -128,25 +127,23 @@ constexpr ImageTip kImageTips[] = {
 
 }  // namespace
 
-void WizardWindow::BuildFixedLabels() {
+void FixedLabels::Build(QWidget* labelParent, QWidget* toolbar) {
     for (const DesignLabel& d : kDesignLabels) {
         const QString caption = QString::fromUtf8(d.Caption);
-        QLabel* l = Clickable(d.Name) ? new ClickLabel(caption, FramePages[0])
-                                      : new QLabel(caption, FramePages[0]);
+        QLabel* l = Clickable(d.Name) ? new ClickLabel(caption, labelParent)
+                                      : new QLabel(caption, labelParent);
         l->setObjectName(QString::fromLatin1(d.Name));
         l->hide();
         m_labels.insert(QString::fromLatin1(d.Name), l);
     }
     for (const ImageTip& t : kImageTips) {
-        auto* image = new QLabel(FrameToolBar);
+        auto* image = new QLabel(toolbar);
         image->setObjectName(QString::fromLatin1(t.Name));
         m_images.insert(QString::fromLatin1(t.Name), image);
     }
 }
 
-void WizardWindow::BuildLanguageTexts() { LanguageTexts::BuildLanguageTexts(); }
-
-void WizardWindow::ApplyCaptions() {
+void FixedLabels::ApplyCaptions() {
     namespace S = LanguageTexts;
     const auto set = [this](const QString& name, const QString& text) {
         if (QLabel* l = Label(name)) l->setText(text);

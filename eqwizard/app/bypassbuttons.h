@@ -1,0 +1,31 @@
+// eqwizard/app/bypassbuttons.h — BypassButtons: the listen page's PEQ and FIR bypass buttons of
+// the tool's channel and their link, shown from the program image and switched through
+// rackpilot.
+#pragma once
+#include <QtGlobal>
+
+namespace eqwizard {
+
+class WizardWindow;
+
+class BypassButtons {
+public:
+    // Works on the window's BtnByp and ImageBypBtnLink.
+    explicit BypassButtons(WizardWindow& window) : m_w(window) {}
+
+    // The bypass buttons and the link image for the tool's channel, from the program image.
+    void ShowBypassButtons();
+    // Switches the PEQ (0) or FIR (1) bypass of the tool's channel through rackpilot; a block
+    // changes here only when rackpilot confirmed the command.
+    void BtnByp_Click(int Index);
+    void ImageBypBtnLink_Click();
+
+private:
+    // Sends the new state of one block and, once rackpilot confirmed it, writes the bit and
+    // shows the button; a refusal or a missing answer is reported and changes nothing.
+    bool SendBypass(int command, int bitOffset, int bit, qint16 state, int button);
+
+    WizardWindow& m_w;
+};
+
+}  // namespace eqwizard

@@ -1,0 +1,75 @@
+#include "eqwizard/app/listenautosave.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/sessionpanel.h"
+#include "eqwizard/app/statefilestore.h"
+#include "eqwizard/app/wizardwindow.h"
+#include "eqwizard/store/aequpload.h"
+#include "eqwizard/store/sessionstore.h"
+#include "eqwizard/widgets/gridhelpers.h"
+#include "platform/aeq/aeqengine.h"
+
+namespace eqwizard {
+namespace {
+
+constexpr int kListenPage = 3;
+const QString kAutoSavedName = QStringLiteral("0_AutoSavedAeq");
+const QString kFirstSession = QStringLiteral("Session1");
+
+QString AutoSavedPath(const QString& session) {
+    return SessionStore::SessionsFolder() + QLatin1Char('/') + session + QLatin1Char('/') +
+           kAutoSavedName + QStringLiteral(".aeq");
+}
+
+}  // namespace
+
+// One auto-saved correction at a time: every session's old one goes, then the current design is
+// stored in the current session (created as "Session1" when there is none). A session that cannot
+// be made or found skips the store. While the engine computes, its last correction belongs to
+// settings already changed: the store waits for the new one (EngineDone).
+void ListenAutoSave::EnterListenPage() {
+    AutoSavePending = false;
+    for (const QString& name : SessionStore::SessionNames)
+        if (!name.isEmpty()) QFile::remove(AutoSavedPath(name));
+    if (SessionStore::LastSessionIndex < 0) {
+        QDir().mkpath(SessionStore::SessionsFolder() + QLatin1Char('/') + kFirstSession);
+        SessionStore::CurrentSessionName = kFirstSession;
+        m_w.ListSessionsMenu();
+        if (SessionStore::LastSessionIndex < 0 ||
+            SessionStore::SessionNames.value(SessionStore::CurrentSession) != kFirstSession)
+            return;
+    }
+    if (m_w.m_services.gAeq && m_w.m_services.gAeq->Busy()) {
+        AutoSavePending = true;
+        return;
+    }
+    StoreAutoSaved();
+}
+
+bool ListenAutoSave::StoreAutoSaved() {
+    const QString session = SessionStore::SessionNames.value(SessionStore::CurrentSession);
+    if (SessionStore::LastSessionIndex < 0 || session.isEmpty()) return false;
+    // Only a correction the engine delivered for the chosen type is kept.
+    const Platform::AeqEngineResults* r =
+        m_w.m_services.gAeq ? &m_w.m_services.gAeq->Results() : nullptr;
+    HandoverDevice::UploadData data;
+    if (r && r->AeqReady) data = {r->AeqFirTaps, r->AeqIirFreq, r->AeqIirGainCode, r->AeqIirQCode};
+    if (!HandoverDevice::UploadDataValid(StateFileStore::AeqTypeParams.CorrType, data))
+        return false;
+    return SessionStore::StoreAeq(AutoSavedPath(session).chopped(4), m_w.CurrentStoreInputs());
+}
+
+void ListenAutoSave::EngineDone() {
+    // The listen page opened while the engine computed: its correction is the auto-saved one,
+    // listed and loaded unless the user chose a file of the session meanwhile.
+    if (!AutoSavePending) return;
+    AutoSavePending = false;
+    if (GridHelpers::CurrentPage == kListenPage && StoreAutoSaved() &&
+        !m_w.Sessions->AnyRowSelected())
+        m_w.Sessions->InitListenSession();
+}
+
+}  // namespace eqwizard
