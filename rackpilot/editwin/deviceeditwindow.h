@@ -1,8 +1,9 @@
 // rackpilot/editwin/deviceeditwindow.h — DeviceEditWindow: the device edit window. One window shows
 // DeviceSlots::CurrentDevice on one of ten pages (0..3 inputs, 4..7 outputs, 8 level, 9 routing),
 // hosts the block editors, strip controls and meters, and fills them from the device's images
-// with device commands suppressed. Controls are public so the population and lock routines of
-// BlockCommands and the tests reach them by their design names.
+// with device commands suppressed. It owns one part per job (design, pages, plot dock, editors,
+// toolbar and file actions) and the controls they share. Controls are public so the parts, the
+// population and lock routines of BlockCommands and the tests reach them by their design names.
 #pragma once
 #include <QLabel>
 #include <QLineEdit>
@@ -60,7 +61,7 @@ public:
     ~DeviceEditWindow() override;
 
     // Shared popup owners of the EQ mode, routing source, speaker drive and input source popups;
-    // their choices reach the *SelectedItem members below.
+    // their choices reach the *SelectedItem members of the EQ, routing and link editors.
     static constexpr qint16 kOwnerRoutingSource = 2;
     static constexpr qint16 kOwnerEqMode = 3;
     static constexpr qint16 kOwnerSpeakerDrive = 6;
