@@ -18,10 +18,18 @@
 #include "rackpilot/copych/copychanneldialog.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/dspmath/responsefileimport.h"
+#include "rackpilot/editwin/channelfileactions.h"
+#include "rackpilot/editwin/crossovereditor.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editdeviceviews.h"
 #include "rackpilot/editwin/editliveviews.h"
 #include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/eqeditor.h"
+#include "rackpilot/editwin/highlowpasseditor.h"
+#include "rackpilot/editwin/linkeditor.h"
+#include "rackpilot/editwin/pagenavigator.h"
+#include "rackpilot/editwin/plotdock.h"
+#include "rackpilot/editwin/routingeditor.h"
 #include "rackpilot/groups/grouping.h"
 #include "rackpilot/groups/groupwindow.h"
 #include "rackpilot/groups/groupwindows.h"
@@ -349,13 +357,13 @@ void RackpilotApp::WireEditWindow() {
     };
     x.MainWindow = [this]() -> QWidget* { return m_main.get(); };
     x.PlotClickView = [&host] {
-        if (host.IsOpen()) host.Window().PlotClickView();
+        if (host.IsOpen()) host.Window().Dock().PlotClickView();
     };
     x.ReceivePEQFromPlot = [&host](qint16 band, qint16 freq, qint16 gain, qint16 flag) {
-        if (host.IsOpen()) host.Window().ReceivePEQFromPlot(band, freq, gain, flag);
+        if (host.IsOpen()) host.Window().Eq().ReceivePEQFromPlot(band, freq, gain, flag);
     };
     x.ReceivePEQFromPlotQ = [&host](qint16 band, qint16 q, qint16 flag) {
-        if (host.IsOpen()) host.Window().ReceivePEQFromPlotQ(band, q, flag);
+        if (host.IsOpen()) host.Window().Eq().ReceivePEQFromPlotQ(band, q, flag);
     };
     auto& e = BlockCommands::Services;
     e.SetLabelCursor = [&host](qint16 flag) {
@@ -377,20 +385,22 @@ void RackpilotApp::WireEditWindow() {
         d.PopupHandlers[owner] = [](qint16 i) { ResponsePlot::PopupItemSelected(i); };
     // The crossover section's popups: mode, FIR window, the six slope selectors.
     DeviceEditWindow& w = host.Window();
-    d.PopupHandlers[4] = [&w](qint16 i) { w.XoverModeSelectedItem(i); };
-    d.PopupHandlers[5] = [&w](qint16 i) { w.WinTypeSelectedItem(i); };
+    d.PopupHandlers[4] = [&w](qint16 i) { w.Crossover().XoverModeSelectedItem(i); };
+    d.PopupHandlers[5] = [&w](qint16 i) { w.Crossover().WinTypeSelectedItem(i); };
     for (int owner = 8; owner <= 13; ++owner)
-        d.PopupHandlers[owner] = [&w](qint16 i) { w.HpLpItemSelected(i); };
+        d.PopupHandlers[owner] = [&w](qint16 i) { w.HighLowPass().HpLpItemSelected(i); };
     // The EQ mode, routing source, speaker drive and input source popups.
-    d.PopupHandlers[DeviceEditWindow::kOwnerEqMode] = [&w](qint16 i) { w.EqModeSelectedItem(i); };
+    d.PopupHandlers[DeviceEditWindow::kOwnerEqMode] = [&w](qint16 i) {
+        w.Eq().EqModeSelectedItem(i);
+    };
     d.PopupHandlers[DeviceEditWindow::kOwnerRoutingSource] = [&w](qint16 i) {
-        w.SrcRoutSelectedItem(i);
+        w.Routing().SrcRoutSelectedItem(i);
     };
     d.PopupHandlers[DeviceEditWindow::kOwnerSpeakerDrive] = [&w](qint16 i) {
-        w.SpeakerDriveSelectedItem(i);
+        w.Links().SpeakerDriveSelectedItem(i);
     };
     d.PopupHandlers[DeviceEditWindow::kOwnerInputSource] = [&w](qint16 i) {
-        w.InpSrcSelectedItem(i);
+        w.Routing().InpSrcSelectedItem(i);
     };
     // Modal over the edit window it is opened from (the main window when none is open).
     d.ShowSettingsDialog = [this, &host](qint16 device, bool powerSavePage) {
@@ -525,7 +535,7 @@ void RackpilotApp::OpenGroupMember(qint16 device, qint16 channel) {
     if (entry.EditOpen == -1) {
         if (DeviceSlots::EditChannel[device] != channel && m_edit->IsOpen()) {
             DeviceEditWindow& w = m_edit->Window();
-            w.ChangePages(device, channel);
+            w.Pages().ChangePages(device, channel);
             w.PageBar->Upload(DeviceSlots::EditChannel[device], 0);
         }
         m_edit->BringToFront(device);
@@ -575,9 +585,9 @@ void RackpilotApp::HighlightGroupMemberTile(qint16 device, bool shown) {
 void RackpilotApp::WireTool() {
     if (!m_bridge) return;
     DeviceEditWindow& w = m_edit->Window();
-    m_bridge->Button.ToolStarted = [&w](qint16 slot) { w.AeqToolStarted(slot); };
+    m_bridge->Button.ToolStarted = [&w](qint16 slot) { w.ChannelFiles().AeqToolStarted(slot); };
     m_bridge->Button.Status = [&w](qint16 slot, qint16 state, const QString& caption) {
-        w.AeqButtonStatus(slot, state, caption);
+        w.ChannelFiles().AeqButtonStatus(slot, state, caption);
     };
 }
 

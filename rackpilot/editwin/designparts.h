@@ -43,5 +43,10 @@ inline constexpr double kToolbarHeight = 600;
 inline constexpr double kPageBarHeight = 720;
 inline constexpr double kPageTop = kToolbarHeight + kPageBarHeight;
 inline constexpr double kPageHeight = 9600;
+// The docked plot under the pages: its design height (twips), the least height at which it lays
+// out a whole picture and the least the pages keep beside it (pixels).
+inline constexpr double kPlotHeight = 5100;
+inline constexpr int kPlotLeastPx = 240;
+inline constexpr int kPagesLeastPx = 120;
 
 }  // namespace EditDesign

@@ -1,14 +1,33 @@
-// The edit window's frame: model frames, close, title, lock indications and the plot window.
+// The edit window: its parts, load and re-target to a device, size and place on the screen, model
+// frames, close, title and lock indications.
 #include "rackpilot/editwin/deviceeditwindow.h"
 
 #include <QCloseEvent>
+#include <QSplitter>
+#include <QStyle>
+#include <algorithm>
 
 #include "common/widgets/uilayout.h"
 #include "platform/color.h"
+#include "platform/windowplacement.h"
 #include "rackpilot/dynamics/peaklimiterpanel.h"
 #include "rackpilot/dynamics/rmscompressorpanel.h"
+#include "rackpilot/editwin/channelfileactions.h"
+#include "rackpilot/editwin/crossovereditor.h"
 #include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/dynamicseditor.h"
+#include "rackpilot/editwin/edithandlers.h"
 #include "rackpilot/editwin/editpopulation.h"
+#include "rackpilot/editwin/editwindowdesign.h"
+#include "rackpilot/editwin/eqeditor.h"
+#include "rackpilot/editwin/highlowpasseditor.h"
+#include "rackpilot/editwin/hostedcontrolsetup.h"
+#include "rackpilot/editwin/leveleditor.h"
+#include "rackpilot/editwin/linkeditor.h"
+#include "rackpilot/editwin/pagenavigator.h"
+#include "rackpilot/editwin/plotdock.h"
+#include "rackpilot/editwin/routingeditor.h"
+#include "rackpilot/editwin/toolbaractions.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
@@ -25,12 +44,123 @@ namespace {
 constexpr quint32 kOrange = 0x80FF;
 constexpr quint32 kSilver = 0xC0C0C0;
 constexpr qint32 kNoWindow = 255;
+using EditDesign::kPageHeight;
+using EditDesign::kPageTop;
+using EditDesign::kPlotHeight;
+using EditDesign::kPlotLeastPx;
+using EditDesign::kWindowWidth;
 
 QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
 }  // namespace
 
-DeviceEditWindow::~DeviceEditWindow() {
-    if (m_plot) delete m_plot.data();
+DeviceEditWindow::DeviceEditWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      m_dock(std::make_unique<PlotDock>(*this)),
+      m_pages(std::make_unique<PageNavigator>(*this)),
+      m_crossover(std::make_unique<CrossoverEditor>(*this)),
+      m_highLowPass(std::make_unique<HighLowPassEditor>(*this)),
+      m_toolbar(std::make_unique<ToolbarActions>(*this)),
+      m_channelFiles(std::make_unique<ChannelFileActions>(*this)),
+      m_levels(std::make_unique<LevelEditor>(*this)),
+      m_eq(std::make_unique<EqEditor>(*this)),
+      m_dynamics(std::make_unique<DynamicsEditor>(*this)),
+      m_routing(std::make_unique<RoutingEditor>(*this)),
+      m_links(std::make_unique<LinkEditor>(*this)) {
+    setObjectName("DeviceEditWindow");
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, EditDesign::kWindowBack);
+    setPalette(p);
+    EditWindowDesign(*this).Build();
+    ConnectHandlers();
+}
+
+DeviceEditWindow::~DeviceEditWindow() = default;
+
+void DeviceEditWindow::ConnectHandlers() {
+    m_pages->ConnectPageControls();
+    m_crossover->ConnectCrossoverControls();
+    m_highLowPass->ConnectHighLowPassControls();
+    m_channelFiles->ConnectFileControls();
+    m_toolbar->ConnectToolbarControls();
+    m_levels->ConnectLevelControls();
+    m_eq->ConnectEqControls();
+    m_dynamics->ConnectDynamicsControls();
+    m_routing->ConnectRoutingControls();
+    m_links->ConnectLinkControls();
+}
+
+void DeviceEditWindow::Form_Load() {
+    DeviceSlots::CurrentDevice = DeviceSlots::EditOpener;
+    const qint16 d = DeviceSlots::CurrentDevice;
+    DeviceTables::DeviceTable[d].EditWindow = qint32(winId() & 0x7FFFFFFF);
+    const bool test = CommonHelpers::TestMode == -1;
+    for (QLabel* engineering : {LabelTestWrite, LabelTestRead}) {
+        engineering->setVisible(test);
+        engineering->setEnabled(test);
+    }
+    UiLayout::SetTop(Frameparam[30], 420);
+    for (int k = 31; k <= 34; ++k)
+        UiLayout::SetTop(Frameparam[k], UiLayout::Top(Frameparam[k - 1]) +
+                                            UiLayout::Height(Frameparam[k - 1]) + 75);
+    ShowModelFrames(DeviceTables::DeviceTable[d].ModelCode);
+    HostedControlSetup(*this).InitHostedControls();
+    EditWindowDesign(*this).LoadFocusBoxes();
+    m_loaded = true;
+    qint16 opener = DeviceSlots::EditOpener;
+    InitGUI(opener);
+    PlaceOnScreen();
+}
+
+// Centred across the owner, 400 twips below its top, and whole on the screen. The window takes
+// its design height where the screen has it, else the screen's height. The page keeps its whole
+// height while the docked plot keeps at least its least readable height (up to its design
+// height); on a lower screen the plot keeps that least height and the pages scroll above it.
+void DeviceEditWindow::PlaceOnScreen() {
+    const QRect area = Platform::FreeScreenArea(Owner ? Owner.data() : this);
+    const QMargins frame = Platform::FrameMarginsOf(this, Owner);
+    const int header = UiLayout::Px(kPageTop);
+    const int pages = UiLayout::Px(kPageHeight);
+    const int handle = PlotSplit->handleWidth();
+    int height = header + pages + handle + UiLayout::Px(kPlotHeight);
+    if (!area.isEmpty()) height = std::min(height, area.height() - frame.top() - frame.bottom());
+    const int room = height - header - handle;
+    const int plot = std::clamp(room - pages, kPlotLeastPx, UiLayout::Px(kPlotHeight));
+    const int shown = room - plot;
+    int width = UiLayout::Px(kWindowWidth);
+    if (shown < pages) width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    resize(width, height);
+    m_dock->SetShare(plot);
+    if (!FrameParPlot->isHidden()) PlotSplit->setSizes({shown, plot});
+    QPoint at(area.x() + (area.width() - width) / 2, area.y() + UiLayout::Px(400));
+    if (Owner && Owner->isVisible()) {
+        const QRect owner = Owner->frameGeometry();
+        at = QPoint(owner.x() + (owner.width() - width - frame.left() - frame.right()) / 2,
+                    owner.y() + UiLayout::Px(400));
+    }
+    Platform::PlaceAt(this, at, Owner);
+}
+
+void DeviceEditWindow::InitGUI(qint16& device) {
+    if (!DeviceTables::IsValidSlot(device)) return;
+    const EditHandlers::NoSend quiet;
+    DeviceSlots::CurrentDevice = device;
+    const qint16 d = DeviceSlots::CurrentDevice;
+    DeviceEntry& entry = DeviceTables::DeviceTable[d];
+    entry.EditWindow = qint32(winId() & 0x7FFFFFFF);
+    ArrangeModelLayout(d);
+    ShowModelFrames(entry.ModelCode);
+    InitModelDynamics(d);
+    entry.EditOpen = -1;  // the refresh runs under the guard above
+    BlockCommands::RefreshDeviceView(*this, d);
+    m_pages->ChangePages(d, DeviceSlots::EditChannel[d]);
+    PageBar->Upload(DeviceSlots::EditChannel[d], 0);
+    PageBar->ChangeLanguage(LanguageTable::Language);
+    ShowLockIndications(d);
+    BlockCommands::ApplyModelAndLockState(*this, d);
+    BuildTitle(d);
+    qint16 current = DeviceSlots::CurrentDevice;
+    RefreshLanguageGUI(current);
 }
 
 void DeviceEditWindow::ShowModelFrames(qint16 model) {
@@ -108,9 +238,7 @@ void DeviceEditWindow::Form_QueryUnload() {
         if (!tile && DeviceSlots::Views) tile = DeviceSlots::Views->CreateTile(d);
         if (tile) tile->ShowEditState(false);
     }
-    PlotDocking::PlotUnloading = -1;
-    if (m_plot) delete m_plot.data();
-    PlotDocking::PlotUnloading = 0;
+    m_dock->Unload();
     // Both engineering windows go with the edit window they were opened from.
     if (MainWindowState::Services.UnloadTestWindow) MainWindowState::Services.UnloadTestWindow();
     m_loaded = false;
@@ -124,11 +252,6 @@ void DeviceEditWindow::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-void DeviceEditWindow::EnsurePlotWindow() {
-    if (!m_plot) m_plot = new ChannelPlotWindow();
-}
+ChannelPlotWindow* DeviceEditWindow::PlotWindow() const { return m_dock->Existing(); }
 
-ChannelPlotWindow* DeviceEditWindow::PlotEditor() {
-    EnsurePlotWindow();
-    return m_plot;
-}
+ChannelPlotWindow* DeviceEditWindow::PlotEditor() { return m_dock->Plot(); }

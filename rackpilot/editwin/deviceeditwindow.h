@@ -1,8 +1,9 @@
 // rackpilot/editwin/deviceeditwindow.h — DeviceEditWindow: the device edit window. One window shows
 // DeviceSlots::CurrentDevice on one of ten pages (0..3 inputs, 4..7 outputs, 8 level, 9 routing),
 // hosts the block editors, strip controls and meters, and fills them from the device's images
-// with device commands suppressed. Controls are public so the population and lock routines of
-// BlockCommands and the tests reach them by their design names.
+// with device commands suppressed. It owns one part per job (design, pages, plot dock, editors,
+// toolbar and file actions) and the controls they share. Controls are public so the parts, the
+// population and lock routines of BlockCommands and the tests reach them by their design names.
 #pragma once
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "rackpilot/blockcmd/editviews.h"
@@ -39,6 +41,17 @@ class LinkSelector;
 class RoutingCell;
 class SignalGeneratorPanel;
 class LatencyStrip;
+class LevelEditor;
+class EqEditor;
+class DynamicsEditor;
+class RoutingEditor;
+class LinkEditor;
+class ToolbarActions;
+class ChannelFileActions;
+class CrossoverEditor;
+class HighLowPassEditor;
+class PageNavigator;
+class PlotDock;
 
 class DeviceEditWindow : public QWidget, public BlockCommands::EditViews {
     Q_OBJECT
@@ -48,7 +61,7 @@ public:
     ~DeviceEditWindow() override;
 
     // Shared popup owners of the EQ mode, routing source, speaker drive and input source popups;
-    // their choices reach the *SelectedItem members below.
+    // their choices reach the *SelectedItem members of the EQ, routing and link editors.
     static constexpr qint16 kOwnerRoutingSource = 2;
     static constexpr qint16 kOwnerEqMode = 3;
     static constexpr qint16 kOwnerSpeakerDrive = 6;
@@ -61,120 +74,24 @@ public:
     // Close request: resets the closed device's entry and tile, unloads the plot window; never
     // cancels. Safe to call twice: the second call finds the window already closed.
     void Form_QueryUnload();
-    void ChangePages(qint16 idx, qint16 nPg);
-    // Page frame 0..2 (channel, level, routing) shown on top; the other two are hidden, so
-    // none of their controls lies under it.
-    void ShowPageFrame(int page);
-    // The standby cover put up or taken down. While it is up the page frames beneath it are
-    // hidden, so no click, Tab, key or wheel reaches their controls; taking it down shows them
-    // again as they were, with their values.
-    void ShowStandbyCover(bool shown);
-    void SetPageChannel(qint16 idx, qint16 ch);
-    void PlotClickView();
     void ArrangeModelLayout(qint16 device);
     void RefreshLanguageGUI(qint16& device);
 
-    // Edit handlers. Each acts on DeviceSlots::CurrentDevice (dev) and, unless a control-array
-    // index names the channel, on its selected channel s: it stores the edit in dev's images,
-    // sends the block and lets the linked channels follow. An exchange that fails during the
-    // edit puts the images back as they were and shows them again.
-    // Levels: mute, polarity, gain (channel 8 = s), gate, loudness filter, delay.
-    void BlockInp_MuteClick(qint16 Index);
-    void BlockOut_MuteClick(qint16 Index);
-    void BtnMute_Click(qint16 Index);  // 0..7 channels, 8 s, 9 and 10 the whole device
-    void BtnPolarity_Click();
-    void GainFaders_Change(qint16 Index, quint8 tGainH, quint8 tGainL);
-    void CalcNewGains(qint16 device, qint16 channel, qint16 index);
-    void SetChannelGain(qint16 device, qint16 channel, qint16 index);
-    void StoreChannelGain(qint16 device, qint16 channel, qint16 index);
-    void InpGate_Change(qint16 tThr, qint16 tRel, qint16 tAtk);
-    void InpDLF_Change(qint16 tLoBoost, qint16 tHiBoost, qint16 tRel);
-    void BtnDelayUnit_Click(qint16 Index);
-    void UpDownDlyA_Change(qint16 DecrIncr, qint16 value);
-    void UpDownDlyF_Change(qint16 DecrIncr, qint16 value);
-    void TextDly_Enter();  // the key filter reported Enter in TextDly
-    // Input EQ and bands dragged on the plot (band 0..11 input, 12..33 output band - 12).
-    void InpPeq_BandChanged(qint16 band, qint16 type, qint16 freqH, qint16 freqL, qint16 q,
-                            qint16 gain);
-    void InpPeq_EqBypass(qint16 flag);
-    void InpPeq_Flat(const std::vector<quint8>& bands);
-    void ReceivePEQFromPlot(qint16 band, qint16 freq, qint16 gain, qint16 unused);
-    void ReceivePEQFromPlotQ(qint16 band, qint16 q, qint16 unused);
-    // Output EQ and EQ mode (popup owner 3).
-    void ComboEqMode_Click(qint16 Index);
-    void EqModeSelectedItem(qint16 Index);
-    void ResetDefaultPEQOut(qint16 device, qint16 channel);
-    void OutPeq_BandChanged(qint16 band, qint16 type, qint16 freqH, qint16 freqL, qint16 q,
-                            qint16 gain);
-    void OutPeq_EqBypass(qint16 state);
-    void OutPeq_TargetBypass(qint16 state);
-    void OutPeq_Flat(const std::vector<quint8>& bands);
-    void OutPeq_TargetFlat(const std::vector<quint8>& bands);
-    void BtnOutPEQByp_Click();
-    void BtnOutTargetPEQByp_Click();
-    // One EQ side (input or output): where its band bytes live and how a band reaches the
-    // amplifier, the linked channels and the editor.
-    struct PeqSide {
-        qint16 firstChannel;  // 0 inputs, 4 outputs
-        qint16 bands;
-        std::array<int, 5> fields;  // type, frequency high, frequency low, Q, gain
-        void (*send)(qint16 device, qint16 channel, qint16 band);
-        void (*applyToLinked)(qint16 device, qint16 channel, qint16 band);
-        void (*show)(qint16 device, qint16 channel, qint16 band);
-    };
-    void EditPeqBand(const PeqSide& side, qint16 band, const std::array<quint8, 5>& bytes);
-    void EditPeqBands(const PeqSide& side, qint16 first, qint16 count,
-                      const std::vector<quint8>& bands);
-    void EditPlotBand(qint16 plotBand, const std::function<void(const PeqSide&, int)>& store);
-    // One bypass bit of an EQ (input PEQ, output PEQ, output target PEQ): set, sent, shown.
-    struct PeqBypass {
-        int field;
-        qint16 firstChannel;  // 0 inputs, 4 outputs
-        void (*send)(qint16 device, qint16 channel);
-        void (*applyToLinked)(qint16 device, qint16 channel);
-        FlatPushButton* button;                       // null where the editor alone shows the bit
-        void (OutputPeqEditor::*upload)(qint16 bit);  // the editor's copy, for a button toggle
-    };
-    PeqBypass InputPeqBypass() const;
-    PeqBypass OutputPeqBypass() const;
-    PeqBypass TargetPeqBypass() const;
-    void WritePeqBypass(const PeqBypass& b, qint16 device, qint16 channel, qint16 state);
-    void SetPeqBypass(const PeqBypass& b, qint16 state);
-    void ToggleOutputBypass(const PeqBypass& b);
-    // Output dynamics.
-    void OutRmsCmp_Change(qint16 tThr, qint16 tRto, qint16 tKnee, qint16 tRel, qint16 tAtk,
-                          qint16 tMakeup, qint16 tAutoC);
-    void OutPeakLimiter_Change(qint16 tThr, qint16 tRel, qint16 tAtk);
-    void HardLimiter_Change(qint16 tThr, qint16 tAtk);
-    void OutMakeup_Change(quint8 tLevelH, quint8 tLevelL);
-    // Sources and routing (popup owners 21 and 2).
-    void ComboInpSrc_Click(qint16 Index);
-    void InpSrcSelectedItem(qint16 item);
-    void ComboSrc_Click(qint16 Index);
-    void SrcRoutSelectedItem(qint16 item);
-    void MixerCell_StatusChanged(qint16 Index, qint16 status);
-    void MixerCell_ValueChanged(qint16 Index, qint16 value);
-    // Channel links and the keep-level-offset buttons.
-    void InpLink_Change(qint16 linkByte);
-    void OutLink_Change(qint16 linkByte);
-    void BtnLinkGain_Click(qint16 Index);
-    // Speaker drive (popup owner 6), by model family.
-    void BlockOut_SpeakerDriveClick(qint16 Index, float X, float Y, float H);
-    void SpeakerDriveSelectedItem(qint16 Index);
-    void SpeakerDriveSelectedItem_4_40Tr(qint16 Index);
-    void SpeakerDriveSelectedItem_2_12Tr(qint16 Index);
-    void SpeakerDriveSelectedItem_06Tr(qint16 Index);
-    void SpeakerDriveSelectedItem_12Tr(qint16 Index);
-    void SpeakerDriveSelectedItem_24Tr(qint16 Index);
-    void SpeakerDriveSelectedItem_40Tr(qint16 Index);
-    // Noise generator.
-    void SignalGenerator_LevelChanged(quint8 level);
-    void SignalGenerator_TypeChanged(quint8 type);
-    void SignalGenerator_EnableChanged(quint8 on);
-
     bool Loaded() const { return m_loaded; }
-    ChannelPlotWindow* PlotWindow() const { return m_plot; }
-    ChannelPlotWindow* PlotEditor();  // the plot window, created on first use
+    // The window's parts, each with one job.
+    PageNavigator& Pages() { return *m_pages; }
+    PlotDock& Dock() { return *m_dock; }
+    CrossoverEditor& Crossover() { return *m_crossover; }
+    HighLowPassEditor& HighLowPass() { return *m_highLowPass; }
+    ToolbarActions& Toolbar() { return *m_toolbar; }
+    ChannelFileActions& ChannelFiles() { return *m_channelFiles; }
+    LevelEditor& Levels() { return *m_levels; }
+    EqEditor& Eq() { return *m_eq; }
+    DynamicsEditor& Dynamics() { return *m_dynamics; }
+    RoutingEditor& Routing() { return *m_routing; }
+    LinkEditor& Links() { return *m_links; }
+    ChannelPlotWindow* PlotWindow() const;  // none before first use
+    ChannelPlotWindow* PlotEditor();        // the plot window, created on first use
     // Hosts the docked plot window under the pages, its share of the height set by the splitter
     // between them; shown while it holds the plot and the page has a channel to plot.
     QWidget* FrameParPlot = nullptr;
@@ -227,29 +144,11 @@ public:
     void OutPeqMarkOut(qint16 handle, bool mark) override;
     void EntryText(BlockCommands::EditEntry entry, int element, const QString& text) override;
 
-    // Crossover mode and FIR (xovermode.cpp): popup owners 4 and 5, the FIR upload of an
-    // output, also used for a loaded FIR file and the tool's FIR taps. SendFIR is false when
-    // the design was refused (the image and the device are then unchanged); with `before`
-    // also when a write was not acknowledged: the image and tap record then hold what the
-    // device took (OutputFir::CalcOutputFir), and nothing goes to the linked outputs.
-    void XoverModeSelectedItem(qint16 item);
-    void WinTypeSelectedItem(qint16 item);
-    bool SendFIR(qint16 device, qint16 channel, const OutputFir::FirFieldsBefore* before = nullptr);
-    // High-pass and low-pass (hplp.cpp): popup owners 8..13 and the recompute-and-load.
-    void HpLpItemSelected(qint16 item);
-    void LoadHPLP(qint16& device, qint16& channel, qint16& filter);
     std::array<QLineEdit*, 6> TextHpLp{};
     QLineEdit* TextTaps = nullptr;
     QLineEdit* TextAtt = nullptr;
     QLineEdit* TextLoFreq = nullptr;
     QLineEdit* TextHiFreq = nullptr;
-    // The tool bridge's view of the AEQ button (chanfilehandlers.cpp), for the shown slot only:
-    // the tool connected (pointers back to normal), and a new status and caption.
-    void AeqToolStarted(qint16 slot);
-    void AeqButtonStatus(qint16 slot, qint16 state, const QString& caption);
-    // Toolbar and device commands (toolbar.cpp); index is an EditToolbar item.
-    void ToolbarImage_Click(qint16 index);
-    qint16 IdentifyHeld = 0;  // -1 while the identify button is held
 
     // Toolbar: captions and images by EditToolbar item, identify, status line.
     std::array<QLabel*, EditToolbar::kCount> ToolbarCaptions{};
@@ -378,75 +277,30 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;  // the docked plot's size
 
 private:
     // The combo of one of the combo arrays, or nullptr for an element outside it.
     ChoiceBox* ComboAt(BlockCommands::EditCombo combo, int element) const;
-    void BuildToolbar();
-    void BuildChannelPage();
-    void BuildLevelPage();
-    void BuildRoutingPage();
     void ConnectHandlers();
-    void InitHostedControls();
-    void PlaceOutputDynamics();
-    void LoadFocusBoxes();
     void ShowLockIndications(qint16 d);
     void ShowLockToolTips(qint16 d);
     void ShowModelFrames(qint16 model);
     void BuildTitle(qint16 d);
     void InitModelDynamics(qint16 d);
-    void BlockTitleClick(int page);
-    void PageBarClick(qint16 nPg);
-    void EqOpenClick(int i);
-    void EnsurePlotWindow();
     // Crossover, FIR, high/low-pass, latency, channel files, AEQ and toolbar handlers.
-    void BuildXoverEntries();
-    void ConnectXoverHandlers();
-    void ConnectHpLpHandlers();
-    void ConnectFileHandlers();
-    void ConnectToolbarHandlers();
-    void PopupBelow(QWidget* control, qint16 owner);
-    void ShowXoverFailure(qint16 d, qint16 ch);
-    bool CrossoverInUse(qint16 device, qint16 channel);
-    void ShowFirTapCount(qint16 device, qint16 channel);
-    void ShowFirAttenuation(qint16 device, qint16 channel);
-    void SetWindowAttenuation(qint16 device, qint16 channel);
-    void BtnFirByp_Click();
-    void ImgFirType_Click(qint16 index);
-    void UpDownAtt_Change(qint16 value);
-    void UpDownTaps_Change(qint16 value);
-    void TextTaps_Enter();
-    void TextFreq_Enter(bool low);
-    void ComboXpLp_Click(qint16 index);
-    void TextHpLp_Enter(qint16 index);
-    void BtnLatency_Click();
-    void LatencyInfo_Click(qint16 index);
-    void ImageLoadFIR_Click();
-    void ImageSaveFirFix_Click();
-    void ButtonAEQ_Click();
-    bool LaunchAeqTool(qint16 idx);
-    void ImageButtonIdentify_Press();
-    void ImageButtonIdentify_Release();
-    void ImageStandby_Click();
-    void Wake_Click();  // the cover's WAKE UP and caption: out of standby, never into it
-    void BtnPowerSave_Click();
-    void LabelTestWrite_Click();
-    void LabelTestRead_Click();
-    void BuildFrames();
     void PlaceOnScreen();
-    void UpdatePlotFrame();
-    void FactoryRecall(qint16 d);
-    void AdminLogin(qint16 d);
-    void ProgramPasswordPrompt(qint16 d);
-    // Edit handlers: their connections, the plot's enlarged handle, a speaker-drive family.
-    void ConnectEditHandlers();
-    void ResetPlotCursor();
-    void SelectSpeakerDrive(qint16 Index, const std::vector<qint16>& codes);
 
     bool m_loaded = false;
-    std::array<bool, 3> m_pagesUnderCover{};  // the page frames the standby cover hid
     bool m_closing = false;
-    QPointer<ChannelPlotWindow> m_plot;
-    int m_plotShare = 0;  // the plot frame's height while it was last shown
+    std::unique_ptr<PlotDock> m_dock;
+    std::unique_ptr<PageNavigator> m_pages;
+    std::unique_ptr<CrossoverEditor> m_crossover;
+    std::unique_ptr<HighLowPassEditor> m_highLowPass;
+    std::unique_ptr<ToolbarActions> m_toolbar;
+    std::unique_ptr<ChannelFileActions> m_channelFiles;
+    std::unique_ptr<LevelEditor> m_levels;
+    std::unique_ptr<EqEditor> m_eq;
+    std::unique_ptr<DynamicsEditor> m_dynamics;
+    std::unique_ptr<RoutingEditor> m_routing;
+    std::unique_ptr<LinkEditor> m_links;
 };

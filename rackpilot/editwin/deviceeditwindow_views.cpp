@@ -11,6 +11,7 @@
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/editwin/outputstrip.h"
+#include "rackpilot/editwin/pagenavigator.h"
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/widgets/choicebox.h"
 #include "rackpilot/widgets/editpagebar.h"
@@ -100,7 +101,7 @@ QWidget* Element(DeviceEditWindow& w, EditElement element, int index) {
 
 void DeviceEditWindow::SetVisible(EditElement element, int index, bool visible) {
     if (element == EditElement::FramePage && index == 3) {
-        ShowStandbyCover(visible);
+        m_pages->ShowStandbyCover(visible);
         return;
     }
     if (QWidget* w = Element(*this, element, index)) w->setVisible(visible);
@@ -108,7 +109,7 @@ void DeviceEditWindow::SetVisible(EditElement element, int index, bool visible) 
 
 void DeviceEditWindow::BringToFront(EditElement element, int index) {
     if (element == EditElement::FramePage && index >= 0 && index < 3) {
-        ShowPageFrame(index);
+        m_pages->ShowPageFrame(index);
         return;
     }
     if (QWidget* w = Element(*this, element, index)) w->raise();
@@ -220,3 +221,8 @@ void DeviceEditWindow::OutPeqUploadSingleFilter(int band, const PeqBandBytes& b)
 }
 
 void DeviceEditWindow::OutPeqMarkOut(qint16 handle, bool mark) { OutPeq->PEQMarkOut(handle, mark); }
+
+void DeviceEditWindow::EntryText(EditEntry entry, int element, const QString& text) {
+    if (entry == EditEntry::TextHpLp && element >= 0 && element < 6)
+        TextHpLp[element]->setText(text);
+}

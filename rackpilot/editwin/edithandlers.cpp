@@ -62,6 +62,13 @@ void ShowPopupAt(const QPoint& at, const QStringList& captions, int checked, qin
                 "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y());
 }
 
+void PopupMenuBelow(QWidget* control, qint16 owner) {
+    CommonHelpers::PopupOwner = owner;
+    const QPoint at = control->mapToGlobal(QPoint(0, control->height()));
+    Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
+                "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y());
+}
+
 NumericKeyFilter::NumericKeyFilter(QLineEdit* box, bool allowDecimal, std::function<void()> enter)
     : QObject(box), m_box(box), m_allowDecimal(allowDecimal), m_enter(std::move(enter)) {
     box->installEventFilter(this);

@@ -65,6 +65,10 @@ void ShowPopup(QWidget* below, const QStringList& captions, int checked, qint16 
 void ShowPopupAt(const QPoint& at, const QStringList& captions, int checked, qint16 owner,
                  qint16 arg, int greyed = -1);
 
+// The shared popup, filled by the caller, popped up for `owner` below the lower left corner of
+// `control`.
+void PopupMenuBelow(QWidget* control, qint16 owner);
+
 // Applies CommonHelpers::FilterNumericKey to the keys typed into a number box (numeric only) and
 // calls enter when it reports Enter. Keys that type no character (arrows, Delete) and the
 // copy, paste, cut, undo and select-all shortcuts pass.

@@ -11,6 +11,7 @@
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editpopulation.h"
 #include "rackpilot/editwin/outputstrip.h"
+#include "rackpilot/editwin/pagenavigator.h"
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/deviceslots.h"
@@ -116,7 +117,7 @@ void ApplyModelAndLockState(DeviceEditWindow& w, qint16 device) {
         ShowPageControls(w, device);
     if (DeviceTables::ProgramLists[device].AdminState == 0 && s.outputsHidden && page >= 4 &&
         page <= 7) {
-        w.ChangePages(device, 9);
+        w.Pages().ChangePages(device, 9);
         w.PageBar->Upload(DeviceSlots::EditChannel[device], 0);
     }
     page = DeviceSlots::EditChannel[device];

@@ -15,6 +15,7 @@
 #include "rackpilot/dynamics/rmscompressorpanel.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/eqeditor.h"
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/link/blockpack.h"
@@ -124,7 +125,7 @@ TEST_F(EditHandlersProgramTest, LinkedFaderMovesTheGroupAndTypedDelayReachesTheA
 TEST_F(EditHandlersProgramTest, PlotDragAndEqModeChange) {
     program[PF::kInPeqGain + 4 * 3 + 1] = 128 + 30;  // band 3 of input 1 bypassed
     OpenOnPage(1);
-    W().ReceivePEQFromPlot(3, 1000, 36, 0);
+    W().Eq().ReceivePEQFromPlot(3, 1000, 36, 0);
     EXPECT_EQ(P(145), 3);
     EXPECT_EQ(P(193), 232);
     EXPECT_EQ(P(289), 164);

@@ -6,6 +6,7 @@
 #include "rackpilot/app/tests/crossoverwindowfixture.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/dynamics/gainfader.h"
+#include "rackpilot/editwin/toolbaractions.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/widgets/choicebox.h"
 
@@ -66,7 +67,7 @@ TEST_F(CrossoverWindowTest, ToolbarDeviceCommands) {
     ConnectAndEdit();
     sim.ClearLog();
     ASSERT_TRUE(UserDriver::Press(W().ImageButtonIdentify));
-    EXPECT_EQ(W().IdentifyHeld, -1);
+    EXPECT_EQ(W().Toolbar().IdentifyHeld, -1);
     EXPECT_EQ(DeviceFrames().size(), 1u);
     EXPECT_TRUE(Tile(kSlot)->ShapeDevPresence->isVisible());  // the tile marks the device
     ASSERT_TRUE(UserDriver::Release(W().ImageButtonIdentify));
@@ -74,7 +75,7 @@ TEST_F(CrossoverWindowTest, ToolbarDeviceCommands) {
     auto frames = DeviceFrames();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(Hex(frames[0]), "F0 46 01 23 00 00 00 00 00 00 00 00 F7");
-    EXPECT_EQ(W().IdentifyHeld, 0);
+    EXPECT_EQ(W().Toolbar().IdentifyHeld, 0);
 
     sim.ClearLog();
     ASSERT_TRUE(UserDriver::Click(W().ImageStandby));

@@ -43,8 +43,8 @@ TEST_F(EditWinTest, OpeningShowsTitleAndRoutingPageAndNothingReachesTheDevice) {
     EXPECT_EQ(DeviceSlots::EditChannel[kDev], 9);
     EXPECT_EQ(TopPage(W()), 2);
     EXPECT_EQ(DeviceTables::DeviceTable[kDev].EditOpen, -1);
-    for (qint16 page = 0; page <= 9; ++page) W().ChangePages(kDev, page);
-    W().ChangePages(kDev, 5);
+    for (qint16 page = 0; page <= 9; ++page) W().Pages().ChangePages(kDev, page);
+    W().Pages().ChangePages(kDev, 5);
     Open(2);  // re-targeted: the other device comes up on its own page
     EXPECT_EQ(DeviceSlots::CurrentDevice, 2);
     EXPECT_EQ(DeviceSlots::EditChannel[2], 9);
@@ -95,11 +95,11 @@ TEST_F(EditWinTest, EveryPageShowsTheDevicesValues) {
         }
         QStringList thresholds;
         for (int c = 0; c < channels; ++c) {
-            W().ChangePages(kDev, qint16(c));
+            W().Pages().ChangePages(kDev, qint16(c));
             EXPECT_EQ(GainText(W().GainFaders[8]), QString::number(-(c + 1)));
             EXPECT_EQ(W().InpPeq->RowControls(0).TextPeqOutFreq->text(),
                       QString::number(100 * (c + 1)));
-            W().ChangePages(kDev, qint16(4 + c));
+            W().Pages().ChangePages(kDev, qint16(4 + c));
             EXPECT_EQ(GainText(W().GainFaders[8]), QString::number(-(c + 5)));
             EXPECT_EQ(W().OutPeq->RowControls(0).TextPeqOutFreq->text(),
                       QString::number(100 * (c + 5)));
@@ -116,26 +116,26 @@ TEST_F(EditWinTest, EveryPageShowsTheDevicesValues) {
 
 TEST_F(EditWinTest, PagesSelectChannelsAndTheOutputEqView) {
     Open(kDev);
-    W().ChangePages(kDev, 2);
+    W().Pages().ChangePages(kDev, 2);
     EXPECT_EQ(TopPage(W()), 0);
     EXPECT_FALSE(W().FrameInOut[0]->isHidden());
-    W().ChangePages(kDev, 8);  // the level page keeps the selected channel
+    W().Pages().ChangePages(kDev, 8);  // the level page keeps the selected channel
     EXPECT_EQ(TopPage(W()), 1);
     EXPECT_EQ(DeviceSlots::SelChannel[kDev], 2);
     DeviceTables::ProgramLists[kDev].EqOpen[6] = 1;
-    W().ChangePages(kDev, 6);
+    W().Pages().ChangePages(kDev, 6);
     EXPECT_TRUE(W().FrameInOut[2]->isVisibleTo(&W()) || !W().FrameInOut[2]->isHidden());
     EXPECT_TRUE(W().FrameInOut[1]->isHidden());
     W().BtnEqOpen[1]->Click();  // back to the standard frame, for this output only
     EXPECT_EQ(DeviceTables::ProgramLists[kDev].EqOpen[6], 0);
     EXPECT_TRUE(W().FrameInOut[2]->isHidden());
     // A title of output strip 2 opens page 6.
-    W().ChangePages(kDev, 9);
+    W().Pages().ChangePages(kDev, 9);
     emit W().BlockOut[2]->BlockTitleClick(4);
     EXPECT_EQ(DeviceSlots::EditChannel[kDev], 6);
     // In standby the page frames stay behind the standby page.
     DeviceTables::DeviceSettings[kDev][SF::kStandby] = 1;
-    W().ChangePages(kDev, 1);
+    W().Pages().ChangePages(kDev, 1);
     EXPECT_EQ(TopPage(W()), 3);
     EXPECT_TRUE(sim.Frames().empty());
 }

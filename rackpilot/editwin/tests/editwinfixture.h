@@ -10,6 +10,7 @@
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/pagenavigator.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"

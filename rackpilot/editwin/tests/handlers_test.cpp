@@ -10,6 +10,11 @@
 #include "common/widgets/uilayout.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/dynamics/gainfader.h"
+#include "rackpilot/editwin/dynamicseditor.h"
+#include "rackpilot/editwin/eqeditor.h"
+#include "rackpilot/editwin/leveleditor.h"
+#include "rackpilot/editwin/linkeditor.h"
+#include "rackpilot/editwin/routingeditor.h"
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/editwin/tests/editwinfixture.h"
 
@@ -30,7 +35,7 @@ protected:
     // The window open on the device, showing page (and selecting its channel when 0..7).
     void OpenAt(qint16 page) {
         Open(kDev);
-        W().ChangePages(kDev, page);
+        W().Pages().ChangePages(kDev, page);
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
     }
@@ -60,7 +65,7 @@ protected:
         qint16 page;
         std::function<void()> prepare;  // before the window opens
         std::function<void(DeviceEditWindow&)> act;
-        QStringList frames;              // bodies for Frame()
+        QStringList frames;                      // bodies for Frame()
         std::vector<std::pair<int, int>> image;  // program offset, value afterwards
     };
     void RunCases(std::span<const Case> cases) {
@@ -87,25 +92,25 @@ TEST_F(HandlersTest, LevelEditsStoreAndSendTheirBlock) {
         {"input mute button",
          8,
          nullptr,
-         [](DeviceEditWindow& w) { w.BtnMute_Click(2); },
+         [](DeviceEditWindow& w) { w.Levels().BtnMute_Click(2); },
          {"03 00 02 01"},
          {{PF::kInputMute, 4}}},
         {"output mute block",
          9,
          nullptr,
-         [](DeviceEditWindow& w) { w.BlockOut_MuteClick(1); },
+         [](DeviceEditWindow& w) { w.Levels().BlockOut_MuteClick(1); },
          {"03 01 01 01"},
          {{PF::kOutputMute, 2}}},
         {"output mute of the page",
          5,
          nullptr,
-         [](DeviceEditWindow& w) { w.BtnMute_Click(8); },
+         [](DeviceEditWindow& w) { w.Levels().BtnMute_Click(8); },
          {"03 01 01 01"},
          {{PF::kOutputMute, 2}}},
         {"mute follows the stereo partner",
          8,
          [] { DeviceTables::ProgramImages[kDev][PF::kInputLink] = 0x0A; },
-         [](DeviceEditWindow& w) { w.BlockInp_MuteClick(1); },
+         [](DeviceEditWindow& w) { w.Levels().BlockInp_MuteClick(1); },
          {"03 00 01 01", "03 00 00 01"},
          {{PF::kInputMute, 3}}},
         {"polarity of output 2",
@@ -117,43 +122,43 @@ TEST_F(HandlersTest, LevelEditsStoreAndSendTheirBlock) {
         {"level fader of input 2 to 0 dB",
          8,
          nullptr,
-         [](DeviceEditWindow& w) { w.GainFaders_Change(2, 0, 180); },
+         [](DeviceEditWindow& w) { w.Levels().GainFaders_Change(2, 0, 180); },
          {"04 00 02 02 58"},
          {{PF::kInputGainHigh + 2, 2}, {PF::kInputGainLow + 2, 88}}},
         {"level fader of a pair with the gain link off copies to the partner",
          8,
          [] { DeviceTables::ProgramImages[kDev][PF::kInputLink] = 0x0A; },
-         [](DeviceEditWindow& w) { w.GainFaders_Change(0, 0, 180); },
+         [](DeviceEditWindow& w) { w.Levels().GainFaders_Change(0, 0, 180); },
          {"04 00 00 02 58", "04 00 01 02 58"},
          {{PF::kInputGainLow + 1, 88}}},
         {"gate of input 1",
          1,
          nullptr,
-         [](DeviceEditWindow& w) { w.InpGate_Change(10, 128 + 5, 3); },
+         [](DeviceEditWindow& w) { w.Levels().InpGate_Change(10, 128 + 5, 3); },
          {"0D 01 03 85 0A"},
          {{PF::kGateThreshold + 1, 10}, {PF::kGateRelease + 1, 133}, {PF::kGateAttack + 1, 3}}},
         {"loudness filter of input 2",
          2,
          nullptr,
-         [](DeviceEditWindow& w) { w.InpDLF_Change(128 + 20, 30, 4); },
+         [](DeviceEditWindow& w) { w.Levels().InpDLF_Change(128 + 20, 30, 4); },
          {"22 02 94 1E 04 04"},
          {{PF::kLoudnessLow + 2, 148}, {PF::kLoudnessSpeed + 2, 4}, {PF::kLoudnessSpeed2 + 2, 4}}},
         {"gate edits on an output page are refused",
          5,
          nullptr,
-         [](DeviceEditWindow& w) { w.InpGate_Change(10, 5, 3); },
+         [](DeviceEditWindow& w) { w.Levels().InpGate_Change(10, 5, 3); },
          {},
          {}},
         {"coarse delay spinner",
          6,
          nullptr,
-         [](DeviceEditWindow& w) { w.UpDownDlyA_Change(1, 7); },
+         [](DeviceEditWindow& w) { w.Levels().UpDownDlyA_Change(1, 7); },
          {"06 01 02 00 07 00"},
          {{PF::kDelayLow + 2, 7}}},
         {"fine delay spinner",
          6,
          nullptr,
-         [](DeviceEditWindow& w) { w.UpDownDlyF_Change(1, 30); },
+         [](DeviceEditWindow& w) { w.Levels().UpDownDlyF_Change(1, 30); },
          {"06 01 02 00 03 1E"},
          {{PF::kDelayFine + 2, 30}}},
     };
@@ -179,14 +184,34 @@ TEST_F(HandlersTest, GainLinkMovesEveryLinkedChannelByTheLimitedStep) {
         QStringList frames;
     };
     const GainCase kCases[] = {
-        {"group limited by input 2", 0x55, {100, 150, 280, 50}, 0, 130, {120, 170, 300, 70},
+        {"group limited by input 2",
+         0x55,
+         {100, 150, 280, 50},
+         0,
+         130,
+         {120, 170, 300, 70},
          {"04 00 00 02 1C", "04 00 01 02 4E", "04 00 02 02 D0", "04 00 03 01 EA"}},
-        {"input 0 unlinked takes the one-channel path", 0x54, {100, 150, 280, 50}, 0, 130,
-         {130, 150, 280, 50}, {"04 00 00 02 26"}},
-        {"an invalid field 3 counts as not linked", 0x57, {100, 150, 280, 50}, 0, 130,
-         {130, 150, 280, 50}, {"04 00 00 02 26"}},
-        {"pair 0/1 from the page fader of input 1", 0x0A, {100, 140, 0, 0}, 8, 160,
-         {160, 160, 0, 0}, {"04 00 00 02 44", "04 00 01 02 44"}},
+        {"input 0 unlinked takes the one-channel path",
+         0x54,
+         {100, 150, 280, 50},
+         0,
+         130,
+         {130, 150, 280, 50},
+         {"04 00 00 02 26"}},
+        {"an invalid field 3 counts as not linked",
+         0x57,
+         {100, 150, 280, 50},
+         0,
+         130,
+         {130, 150, 280, 50},
+         {"04 00 00 02 26"}},
+        {"pair 0/1 from the page fader of input 1",
+         0x0A,
+         {100, 140, 0, 0},
+         8,
+         160,
+         {160, 160, 0, 0},
+         {"04 00 00 02 44", "04 00 01 02 44"}},
     };
     for (const GainCase& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -202,7 +227,7 @@ TEST_F(HandlersTest, GainLinkMovesEveryLinkedChannelByTheLimitedStep) {
             const int field = (c.links >> (2 * k)) & 3;
             EXPECT_EQ(DeviceTables::ProgramLists[kDev].LinkMode[k], field == 3 ? 0 : field) << k;
         }
-        W().GainFaders_Change(c.fader, quint8(c.index >> 8), quint8(c.index & 255));
+        W().Levels().GainFaders_Change(c.fader, quint8(c.index >> 8), quint8(c.index & 255));
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(P(PF::kInputGainHigh + k) * 256 + P(PF::kInputGainLow + k) - 420, c.after[k])
                 << k;
@@ -220,9 +245,9 @@ TEST_F(HandlersTest, TypedDelayIsClampedPerPartAndShownAgain) {
         const char* shown;
     };
     const DelayCase kCases[] = {
-        {"12.5", 0, 12, 24, "12.5"},   {"4.25", 1, 12, 24, "4.25"}, {"50", 0, 40, 47, "40.979"},
-        {"15", 1, 40, 47, "13.932"},   {"12.999", 0, 12, 47, "12.979"},
-        {"-2.5", 0, 0, 0, "0"},        {"7 ms", 0, 7, 0, "7"},
+        {"12.5", 0, 12, 24, "12.5"}, {"4.25", 1, 12, 24, "4.25"},     {"50", 0, 40, 47, "40.979"},
+        {"15", 1, 40, 47, "13.932"}, {"12.999", 0, 12, 47, "12.979"}, {"-2.5", 0, 0, 0, "0"},
+        {"7 ms", 0, 7, 0, "7"},
     };
     OpenAt(6);
     for (const DelayCase& c : kCases) {
@@ -253,43 +278,43 @@ TEST_F(HandlersTest, EqEditsStoreTheBandAndSendIt) {
         {"plot drag of input band 3 keeps its bypass",
          1,
          [] { DeviceTables::ProgramImages[kDev][PF::kInPeqGain + 12 + 1] = 128 + 30; },
-         [](DeviceEditWindow& w) { w.ReceivePEQFromPlot(3, 1000, 36, 0); },
+         [](DeviceEditWindow& w) { w.Eq().ReceivePEQFromPlot(3, 1000, 36, 0); },
          {"09 00 01 03 00 03 E8 15 A4"},
          {{145, 3}, {193, 232}, {289, 164}}},
         {"plot drag of output band 5 on output 2",
          6,
          nullptr,
-         [](DeviceEditWindow& w) { w.ReceivePEQFromPlot(17, 250, 20, 0); },
+         [](DeviceEditWindow& w) { w.Eq().ReceivePEQFromPlot(17, 250, 20, 0); },
          {"09 01 02 05 00 00 FA 15 14"},
          {{637, 0}, {725, 250}, {901, 20}}},
         {"plot Q drag changes only the Q",
          1,
          nullptr,
-         [](DeviceEditWindow& w) { w.ReceivePEQFromPlotQ(0, 40, 0); },
+         [](DeviceEditWindow& w) { w.Eq().ReceivePEQFromPlotQ(0, 40, 0); },
          {"09 00 01 00 00 00 C8 28 1E"},
          {{PF::kInPeqQ + 1, 40}, {PF::kInPeqFreqLow + 1, 200}}},
         {"a band of the other side is ignored",
          1,
          nullptr,
-         [](DeviceEditWindow& w) { w.ReceivePEQFromPlot(12, 500, 30, 0); },
+         [](DeviceEditWindow& w) { w.Eq().ReceivePEQFromPlot(12, 500, 30, 0); },
          {},
          {}},
         {"input band from the editor",
          0,
          nullptr,
-         [](DeviceEditWindow& w) { w.InpPeq_BandChanged(2, 1, 0, 100, 30, 128 + 40); },
+         [](DeviceEditWindow& w) { w.Eq().InpPeq_BandChanged(2, 1, 0, 100, 30, 128 + 40); },
          {"09 00 00 02 01 00 64 1E A8"},
          {{PF::kInPeqGain + 8, 168}}},
         {"input EQ bypass",
          2,
          nullptr,
-         [](DeviceEditWindow& w) { w.InpPeq_EqBypass(1); },
+         [](DeviceEditWindow& w) { w.Eq().InpPeq_EqBypass(1); },
          {"08 00 02 01"},
          {{PF::kInputPeqBypass, 4}}},
         {"output band from the editor follows a pair in the same mode",
          4,
          [] { DeviceTables::ProgramImages[kDev][PF::kOutputLink] = 0x0A; },
-         [](DeviceEditWindow& w) { w.OutPeq_BandChanged(0, 0, 0, 50, 21, 34); },
+         [](DeviceEditWindow& w) { w.Eq().OutPeq_BandChanged(0, 0, 0, 50, 21, 34); },
          {"09 01 00 00 00 00 32 15 22", "09 01 01 00 00 00 32 15 22"},
          {{PF::kOutPeqFreqLow + 1, 50}}},
         {"output PEQ bypass button",
@@ -301,7 +326,7 @@ TEST_F(HandlersTest, EqEditsStoreTheBandAndSendIt) {
         {"target bypass from the editor is sent even when unchanged",
          7,
          nullptr,
-         [](DeviceEditWindow& w) { w.OutPeq_TargetBypass(0); },
+         [](DeviceEditWindow& w) { w.Eq().OutPeq_TargetBypass(0); },
          {"08 02 03 00"},
          {{PF::kTargetPeqBypass, 0}}},
     };
@@ -314,7 +339,7 @@ TEST_F(HandlersTest, InputFlatSendsTwelveBandsAndLeavesTheBypass) {
     std::vector<quint8> flat;
     for (int b = 0; b < 12; ++b) flat.insert(flat.end(), {0, 0, quint8(20 + b), 21, 30});
     flat.push_back(99);  // a stray byte: no thirteenth band
-    W().InpPeq_Flat(flat);
+    W().Eq().InpPeq_Flat(flat);
     const QStringList sent = Sent();
     ASSERT_EQ(sent.size(), 12);
     for (int b = 0; b < 12; ++b)
@@ -330,20 +355,20 @@ TEST_F(HandlersTest, EqModeChangeResetsTheOutputAndSendsWhatChanged) {
     OpenAt(4);
     auto& boxes = TestSupport::MessageBoxes();
     boxes.QueueAnswer(Platform::MsgResult::No);
-    W().EqModeSelectedItem(1);
+    W().Eq().EqModeSelectedItem(1);
     EXPECT_TRUE(Sent().isEmpty());
     EXPECT_EQ(P(PF::kOutputEqMode), 0);
-    W().EqModeSelectedItem(0);  // the mode in force: no question
+    W().Eq().EqModeSelectedItem(0);  // the mode in force: no question
     EXPECT_EQ(boxes.Shown().size(), 1u);
 
     boxes.QueueAnswer(Platform::MsgResult::Yes);
-    W().EqModeSelectedItem(1);
+    W().Eq().EqModeSelectedItem(1);
     ASSERT_EQ(boxes.Shown().size(), 2u);
     EXPECT_EQ(boxes.Shown()[1].Title, LanguageTable::GetString("StrCHANGEEQMODE"));
     EXPECT_EQ(P(PF::kOutputEqMode), 3);
     EXPECT_EQ(P(PF::kOutputPeqBypass), 3);
     EXPECT_EQ(P(PF::kTargetPeqBypass), 3);
-    const int hz[22] = {31,   45,   62,   90,    125, 180, 250, 350,  500,  700, 1000,
+    const int hz[22] = {31,   45,   62,   90,    125, 180, 250, 350, 500,  700,  1000,
                         2000, 4000, 8000, 16000, 62,  125, 250, 500, 1000, 2000, 4000};
     for (int o = 0; o < 2; ++o)
         for (int b = 0; b < 22; ++b) {
@@ -371,13 +396,13 @@ TEST_F(HandlersTest, DynamicsEditsStoreTheBlockAndFollowThePair) {
         {"compressor of output 1 in a pair",
          5,
          [] { DeviceTables::ProgramImages[kDev][PF::kOutputLink] = 0x0A; },
-         [](DeviceEditWindow& w) { w.OutRmsCmp_Change(40, 2, 50, 138, 20, 30, 5); },
+         [](DeviceEditWindow& w) { w.Dynamics().OutRmsCmp_Change(40, 2, 50, 138, 20, 30, 5); },
          {"0A 01 14 8A 37 02 32 1E 05", "0A 00 14 8A 37 02 32 1E 05"},
          {{968, 55}, {976, 138}, {972, 20}, {980, 2}, {984, 50}, {988, 30}, {992, 5}, {967, 55}}},
         {"peak limiter off",
          6,
          nullptr,
-         [](DeviceEditWindow& w) { w.OutPeakLimiter_Change(0, 3, 7); },
+         [](DeviceEditWindow& w) { w.Dynamics().OutPeakLimiter_Change(0, 3, 7); },
          {"0B 02 07 03 0F"},
          {{997, 15}, {1005, 3}, {1001, 7}}},
         {"hard limiter level 0",
@@ -385,7 +410,7 @@ TEST_F(HandlersTest, DynamicsEditsStoreTheBlockAndFollowThePair) {
          nullptr,
          [](DeviceEditWindow& w) {
              DeviceSlots::LimiterFlag = 1;  // the window's load clears it
-             w.HardLimiter_Change(0, 1);
+             w.Dynamics().HardLimiter_Change(0, 1);
          },
          {"13 00 16 01"},
          {{1007, 22}, {1011, 1}}},
@@ -394,7 +419,7 @@ TEST_F(HandlersTest, DynamicsEditsStoreTheBlockAndFollowThePair) {
          nullptr,
          [](DeviceEditWindow& w) {
              DeviceSlots::LimiterFlag = 1;
-             w.HardLimiter_Change(22, 0);
+             w.Dynamics().HardLimiter_Change(22, 0);
          },
          {"13 00 00 00"},
          {{1007, 0}}},
@@ -403,7 +428,7 @@ TEST_F(HandlersTest, DynamicsEditsStoreTheBlockAndFollowThePair) {
          nullptr,
          [](DeviceEditWindow& w) {
              DeviceSlots::LimiterFlag = 1;
-             w.HardLimiter_Change(23, 0);
+             w.Dynamics().HardLimiter_Change(23, 0);
          },
          {},
          {{1007, 0}}},
@@ -412,7 +437,7 @@ TEST_F(HandlersTest, DynamicsEditsStoreTheBlockAndFollowThePair) {
          nullptr,
          [](DeviceEditWindow& w) {
              DeviceSlots::LimiterFlag = 1;
-             w.OutMakeup_Change(4, 176);
+             w.Dynamics().OutMakeup_Change(4, 176);
          },
          {"04 03 03 04 B0"},
          {{1018, 4}, {1022, 176}}},
@@ -427,7 +452,7 @@ TEST_F(HandlersTest, RoutingSourcesCellsAndInputSources) {
          nullptr,
          [](DeviceEditWindow& w) {
              CommonHelpers::PopupArg = 1;
-             w.SrcRoutSelectedItem(1);
+             w.Routing().SrcRoutSelectedItem(1);
          },
          {},
          {{18, 1}}},
@@ -436,7 +461,7 @@ TEST_F(HandlersTest, RoutingSourcesCellsAndInputSources) {
          [] { DeviceTables::ProgramImages[kDev][PF::kOutputSource + 2] = 6; },
          [](DeviceEditWindow& w) {
              CommonHelpers::PopupArg = 3;
-             w.SrcRoutSelectedItem(0);
+             w.Routing().SrcRoutSelectedItem(0);
          },
          {"07 00 00 00 00 01 02 00"},
          {{19, 2}, {20, 0}}},
@@ -445,7 +470,7 @@ TEST_F(HandlersTest, RoutingSourcesCellsAndInputSources) {
          nullptr,
          [](DeviceEditWindow& w) {
              CommonHelpers::PopupArg = 0;
-             w.SrcRoutSelectedItem(5);
+             w.Routing().SrcRoutSelectedItem(5);
          },
          {},
          {{17, 0}}},
@@ -474,7 +499,7 @@ TEST_F(HandlersTest, RoutingSourcesCellsAndInputSources) {
          [] { DeviceTables::DeviceTable[kDev].Variant = 1; },
          [](DeviceEditWindow& w) {
              CommonHelpers::PopupArg = 1;
-             w.InpSrcSelectedItem(1);
+             w.Routing().InpSrcSelectedItem(1);
          },
          {"02 00 01 01"},
          {{PF::kInputSource, 2}}},
@@ -483,7 +508,7 @@ TEST_F(HandlersTest, RoutingSourcesCellsAndInputSources) {
          nullptr,
          [](DeviceEditWindow& w) {
              CommonHelpers::PopupArg = 1;
-             w.InpSrcSelectedItem(1);
+             w.Routing().InpSrcSelectedItem(1);
          },
          {},
          {{PF::kInputSource, 0}}},
@@ -525,7 +550,7 @@ TEST_F(HandlersTest, LinkButtonsWriteTheFourLinkBytes) {
                                    "F0 46 01 15 00 04 C3 00 04 01 00 01 00 F7",
                                    "F0 46 01 15 00 04 C3 00 04 00 00 00 00 F7"}));
     sim.ClearLog();
-    W().BtnLinkGain_Click(1);
+    W().Links().BtnLinkGain_Click(1);
     EXPECT_EQ(Sent(), QStringList({"F0 46 01 15 00 04 C3 00 04 00 00 00 01 F7"}));
 }
 
@@ -576,7 +601,7 @@ TEST_F(HandlersTest, SpeakerDriveByModelFamily) {
         BlockCommands::Views = &host->Window();
         OpenAt(9);
         CommonHelpers::PopupArg = c.output;
-        W().SpeakerDriveSelectedItem(c.item);
+        W().Links().SpeakerDriveSelectedItem(c.item);
         EXPECT_EQ(P(c.byte), c.after);
         EXPECT_EQ(Sent(), QStringList({Frame(c.frame)}));
     }
@@ -599,9 +624,10 @@ TEST_F(HandlersTest, NoiseGeneratorControlRaisesOnlyUserChanges) {
         Type(gen->ValueBox(), l.typed);
         EXPECT_EQ(S(SF::kNoiseGenerator + 2), l.index);
         EXPECT_EQ(gen->Fader()->value(), 41 - l.index);
-        EXPECT_EQ(Sent(), QStringList({Frame(QStringLiteral("0E 00 00 %1")
-                                                 .arg(l.index, 2, 16, QLatin1Char('0'))
-                                                 .toUpper())}));
+        EXPECT_EQ(
+            Sent(),
+            QStringList({Frame(
+                QStringLiteral("0E 00 00 %1").arg(l.index, 2, 16, QLatin1Char('0')).toUpper())}));
     }
     sim.ClearLog();
     QTest::mouseClick(gen->LabelNoiseGenEnable(), Qt::LeftButton);
@@ -642,7 +668,7 @@ TEST_F(HandlersTest, AFailedExchangePutsTheEditBack) {
     const QString shown = W().GainFaders[1]->ValueBox(0)->text();
     sim.ClearLog();
     sim.SetFault(AmpSim::Fault::DropConnection);
-    W().GainFaders_Change(1, 0, 250);
+    W().Levels().GainFaders_Change(1, 0, 250);
     EXPECT_EQ(DeviceTables::DeviceTable[kDev].Connected, 0);
     EXPECT_EQ(P(PF::kInputGainHigh + 1), high);
     EXPECT_EQ(P(PF::kInputGainLow + 1), low);
@@ -652,7 +678,7 @@ TEST_F(HandlersTest, AFailedExchangePutsTheEditBack) {
 
     // Off-line, an edit is kept (nothing was sent, nothing failed).
     sim.ClearLog();
-    W().GainFaders_Change(1, 0, 250);
+    W().Levels().GainFaders_Change(1, 0, 250);
     EXPECT_EQ(P(PF::kInputGainHigh + 1) * 256 + P(PF::kInputGainLow + 1), 670);
     EXPECT_TRUE(Sent().isEmpty());
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);

@@ -75,14 +75,14 @@ TEST_F(EditWinTest, LockedFunctionsDisableTheirControlsUnlessAdmin) {
     EXPECT_FALSE(W().FramePolarity->isEnabled());
     EXPECT_FALSE(W().FramePar[4]->isEnabled());
     EXPECT_FALSE(W().ImageLocked[2]->isHidden());
-    EXPECT_TRUE(W().FramePar[10]->isEnabled());    // delay is not locked
-    EXPECT_TRUE(W().ButtonAEQ->ClickEnabled());    // EQ lock, crossover mode 0 and free
-    W().ChangePages(kDev, 8);
+    EXPECT_TRUE(W().FramePar[10]->isEnabled());  // delay is not locked
+    EXPECT_TRUE(W().ButtonAEQ->ClickEnabled());  // EQ lock, crossover mode 0 and free
+    W().Pages().ChangePages(kDev, 8);
     for (int i = 4; i < 8; ++i) EXPECT_FALSE(W().GainFaders[i]->isEnabled()) << i;
     EXPECT_TRUE(W().GainFaders[0]->isEnabled());
 
     DeviceTables::ProgramImages[kDev][PF::kXoverMode] = 1;  // AEQ needs a free EQ outside mode 0
-    W().ChangePages(kDev, 4);
+    W().Pages().ChangePages(kDev, 4);
     EXPECT_FALSE(W().ButtonAEQ->ClickEnabled());
 
     DeviceTables::ProgramLists[kDev].AdminState = 1;  // admin lifts every function lock

@@ -54,7 +54,7 @@ TEST_F(EditLiveTest, MetersFollowTheMeterBytesOfTheShownPage) {
     EXPECT_EQ(in[2], MeterScale::kGreen);
     EXPECT_EQ(W().LevelMeters[4]->Face().Segments[0], MeterScale::kOrange);  // +12 on output 1
 
-    W().ChangePages(kDev, 1);  // input B: three meter points of byte 4k + 1
+    W().Pages().ChangePages(kDev, 1);  // input B: three meter points of byte 4k + 1
     MeterStatus({0, 48, 0, 0, 0, 48 - 36, 0, 0, 0, 64 + 48, 0, 0});
     MeterPoll::TimerVuMeter_Timer();
     const auto& points = W().MeterPanel->Face().Segments;

@@ -1,9 +1,12 @@
 // Edit handlers of the input sources, the routing sources, the mixing cells and the noise
 // generator.
+#include "rackpilot/editwin/routingeditor.h"
 
 #include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
+#include "rackpilot/editwin/routingcell.h"
+#include "rackpilot/editwin/signalgeneratorpanel.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
@@ -30,20 +33,20 @@ int SourceCount(qint16 k) { return k < 2 ? 4 : 8; }
 
 // ---- Input source (pairs IN-A/B and IN-C/D) ----
 
-void DeviceEditWindow::ComboInpSrc_Click(qint16 Index) {
+void RoutingEditor::ComboInpSrc_Click(qint16 Index) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 1) return;
     const qint16 bit =
         CommonHelpers::GetBit(Index, DeviceTables::ProgramImages[d][PF::kInputSource]);
     const auto& names = LanguageTexts::InputSourceNames;
     const bool second = HasSecondInputSource(d);
-    EditHandlers::ShowPopup(ComboInpSrc[Index], {names[0], names[1]}, second ? bit : 0,
-                            kOwnerInputSource, Index,
+    EditHandlers::ShowPopup(m_w.ComboInpSrc[Index], {names[0], names[1]}, second ? bit : 0,
+                            m_w.kOwnerInputSource, Index,
                             second ? -1 : 1);  // without the network input its item shows greyed
 }
 
 // A variant without the second source offers it greyed: choosing changes nothing.
-void DeviceEditWindow::InpSrcSelectedItem(qint16 item) {
+void RoutingEditor::InpSrcSelectedItem(qint16 item) {
     const qint16 d = Dev();
     const qint16 p = CommonHelpers::PopupArg;
     if (!DeviceTables::IsValidSlot(d) || !HasSecondInputSource(d) || p < 0 || p > 1 || item < 0 ||
@@ -51,7 +54,7 @@ void DeviceEditWindow::InpSrcSelectedItem(qint16 item) {
         return;
     quint8& bits = DeviceTables::ProgramImages[d][PF::kInputSource];
     if (CommonHelpers::GetBit(p, bits) == item) return;
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     CommonHelpers::SetBit(p, item, bits);
     BlockCommands::ShowInputSource(d, p);
     BlockCommands::SendInputSource(d, p);
@@ -59,30 +62,32 @@ void DeviceEditWindow::InpSrcSelectedItem(qint16 item) {
 
 // ---- Routing sources CH-A .. CH-D ----
 
-void DeviceEditWindow::ComboSrc_Click(qint16 Index) {
+void RoutingEditor::ComboSrc_Click(qint16 Index) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 3) return;
     QStringList captions;
     for (int k = 0; k < SourceCount(Index); ++k) captions << LanguageTexts::SourceNames[k];
-    EditHandlers::ShowPopup(ComboSrc[Index], captions,
+    EditHandlers::ShowPopup(m_w.ComboSrc[Index], captions,
                             DeviceTables::ProgramImages[d][PF::kOutputSource + Index],
-                            kOwnerRoutingSource, Index);
+                            m_w.kOwnerRoutingSource, Index);
 }
 
-void DeviceEditWindow::SrcRoutSelectedItem(qint16 item) {
+void RoutingEditor::SrcRoutSelectedItem(qint16 item) {
     const qint16 d = Dev();
     const qint16 k = CommonHelpers::PopupArg;
     if (!DeviceTables::IsValidSlot(d) || k < 0 || k > 3 || item < 0 || item >= SourceCount(k))
         return;
     auto& image = DeviceTables::ProgramImages[d];
     if (image[PF::kOutputSource + k] == item) return;
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     image[PF::kOutputSource + k] = quint8(item);
     if (k >= 2) {
         // CH-C and CH-D draw from one input pair: the other follows, keeping its kind of source.
         quint8& other = image[PF::kOutputSource + 5 - k];
-        if (item < 4 && other >= 4) other = quint8(other - 4);
-        else if (item >= 4 && other < 4) other = quint8(other + 4);
+        if (item < 4 && other >= 4)
+            other = quint8(other - 4);
+        else if (item >= 4 && other < 4)
+            other = quint8(other + 4);
     }
     BlockCommands::ShowOutputSources(d);
     BlockCommands::SendOutputSources(d);
@@ -90,21 +95,21 @@ void DeviceEditWindow::SrcRoutSelectedItem(qint16 item) {
 
 // ---- Mixing cells: MixerCells(i) is row a = i And 1 of output b = i \ 2 ----
 
-void DeviceEditWindow::MixerCell_StatusChanged(qint16 Index, qint16 status) {
+void RoutingEditor::MixerCell_StatusChanged(qint16 Index, qint16 status) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 7) return;
     const qint16 a = Index & 1, b = Index / 2;
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     CommonHelpers::SetBit(7, status, DeviceTables::ProgramImages[d][PF::kMixMatrix + 4 * a + b]);
     BlockCommands::ShowRoutingPoint(d, a, b);
     BlockCommands::SendRoutingPoint(d, a, b);
 }
 
-void DeviceEditWindow::MixerCell_ValueChanged(qint16 Index, qint16 value) {
+void RoutingEditor::MixerCell_ValueChanged(qint16 Index, qint16 value) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 7) return;
     const qint16 a = Index & 1, b = Index / 2;
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     quint8& cell = DeviceTables::ProgramImages[d][PF::kMixMatrix + 4 * a + b];
     cell = quint8(CommonHelpers::GetBit(7, cell) * 128 + (value & 127));
     BlockCommands::ShowRoutingPoint(d, a, b);
@@ -113,30 +118,51 @@ void DeviceEditWindow::MixerCell_ValueChanged(qint16 Index, qint16 value) {
 
 // ---- Noise generator (device-wide, settings bytes 57..59) ----
 
-void DeviceEditWindow::SignalGenerator_LevelChanged(quint8 level) {
+void RoutingEditor::SignalGenerator_LevelChanged(quint8 level) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d)) return;
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     DeviceTables::DeviceSettings[d][kNoiseLevel] = level;
     BlockCommands::SendNoiseGenerator(d);
 }
 
-void DeviceEditWindow::SignalGenerator_TypeChanged(quint8 type) {
+void RoutingEditor::SignalGenerator_TypeChanged(quint8 type) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d)) return;
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     DeviceTables::DeviceSettings[d][kNoiseType] = type;
     BlockCommands::ShowOutputSources(d);
     BlockCommands::SendNoiseGenerator(d);
 }
 
-void DeviceEditWindow::SignalGenerator_EnableChanged(quint8 on) {
+void RoutingEditor::SignalGenerator_EnableChanged(quint8 on) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d)) return;
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     DeviceTables::DeviceSettings[d][kNoiseOn] = on;
     BlockCommands::ShowInputSource(d, 0);
     BlockCommands::ShowInputSource(d, 1);
     BlockCommands::ShowOutputSources(d);
     BlockCommands::SendNoiseGenerator(d);
+}
+
+void RoutingEditor::ConnectRoutingControls() {
+    for (qint16 i = 0; i < 2; ++i)
+        QObject::connect(m_w.ComboInpSrc[i], &ChoiceBox::Click, &m_w,
+                         [this, i] { ComboInpSrc_Click(i); });
+    for (qint16 i = 0; i < 4; ++i)
+        QObject::connect(m_w.ComboSrc[i], &ChoiceBox::Click, &m_w,
+                         [this, i] { ComboSrc_Click(i); });
+    for (qint16 i = 0; i < 8; ++i) {
+        QObject::connect(m_w.MixerCells[i], &RoutingCell::StatusChanged, &m_w,
+                         [this, i](qint16 status) { MixerCell_StatusChanged(i, status); });
+        QObject::connect(m_w.MixerCells[i], &RoutingCell::ValueChanged, &m_w,
+                         [this, i](qint16 value) { MixerCell_ValueChanged(i, value); });
+    }
+    QObject::connect(m_w.SignalGenerator, &SignalGeneratorPanel::LevelChanged, &m_w,
+                     [this](quint8 level) { SignalGenerator_LevelChanged(level); });
+    QObject::connect(m_w.SignalGenerator, &SignalGeneratorPanel::TypeChanged, &m_w,
+                     [this](quint8 type) { SignalGenerator_TypeChanged(type); });
+    QObject::connect(m_w.SignalGenerator, &SignalGeneratorPanel::EnableChanged, &m_w,
+                     [this](quint8 on) { SignalGenerator_EnableChanged(on); });
 }

@@ -1,7 +1,14 @@
 // Edit handlers of the output dynamics: compressor, peak limiter, hard limiter and makeup.
+#include "rackpilot/editwin/dynamicseditor.h"
+
 #include "rackpilot/blockcmd/blockcommands.h"
+#include "rackpilot/dynamics/hardlimiterpanel.h"
+#include "rackpilot/dynamics/makeupfader.h"
+#include "rackpilot/dynamics/peaklimiterpanel.h"
+#include "rackpilot/dynamics/rmscompressorpanel.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
+#include "rackpilot/editwin/plotdock.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 
@@ -24,13 +31,13 @@ quint8& Byte(int offset, qint16 s) {
 }
 }  // namespace
 
-void DeviceEditWindow::OutRmsCmp_Change(qint16 tThr, qint16 tRto, qint16 tKnee, qint16 tRel,
-                                        qint16 tAtk, qint16 tMakeup, qint16 tAutoC) {
+void DynamicsEditor::OutRmsCmp_Change(qint16 tThr, qint16 tRto, qint16 tKnee, qint16 tRel,
+                                      qint16 tAtk, qint16 tMakeup, qint16 tAutoC) {
     const qint16 s = SelectedOutput();
     if (s < 0) return;
     const qint16 d = DeviceSlots::CurrentDevice;
-    const EditScope scope(*this);
-    ResetPlotCursor();
+    const EditScope scope(m_w);
+    m_w.Dock().Plot()->ResetCursorBig();
     Byte(PF::kCompThreshold, s) = quint8(tThr + kThresholdOffset);
     Byte(PF::kCompRelease, s) = quint8(tRel);
     Byte(PF::kCompAttack, s) = quint8(tAtk);
@@ -42,12 +49,12 @@ void DeviceEditWindow::OutRmsCmp_Change(qint16 tThr, qint16 tRto, qint16 tKnee, 
     BlockCommands::ApplyCompressorToLinkedChannels(d, s);
 }
 
-void DeviceEditWindow::OutPeakLimiter_Change(qint16 tThr, qint16 tRel, qint16 tAtk) {
+void DynamicsEditor::OutPeakLimiter_Change(qint16 tThr, qint16 tRel, qint16 tAtk) {
     const qint16 s = SelectedOutput();
     if (s < 0) return;
     const qint16 d = DeviceSlots::CurrentDevice;
-    const EditScope scope(*this);
-    ResetPlotCursor();
+    const EditScope scope(m_w);
+    m_w.Dock().Plot()->ResetCursorBig();
     Byte(PF::kPeakThreshold, s) = quint8(tThr + kThresholdOffset);
     Byte(PF::kPeakRelease, s) = quint8(tRel);
     Byte(PF::kPeakAttack, s) = quint8(tAtk);
@@ -56,26 +63,40 @@ void DeviceEditWindow::OutPeakLimiter_Change(qint16 tThr, qint16 tRel, qint16 tA
 }
 
 // A level index outside 0..22 has no stored code: it is refused rather than wrapped.
-void DeviceEditWindow::HardLimiter_Change(qint16 tThr, qint16 tAtk) {
+void DynamicsEditor::HardLimiter_Change(qint16 tThr, qint16 tAtk) {
     const qint16 s = SelectedOutput();
     if (s < 0 || tThr < 0 || tThr > kHardLimitSteps) return;
     const qint16 d = DeviceSlots::CurrentDevice;
-    const EditScope scope(*this);
-    ResetPlotCursor();
+    const EditScope scope(m_w);
+    m_w.Dock().Plot()->ResetCursorBig();
     Byte(PF::kHardLimitLevel, s) = quint8(kHardLimitSteps - tThr);
     Byte(PF::kHardLimitAttack, s) = quint8(tAtk);
     BlockCommands::SendHardLimiter(d, s);
     BlockCommands::ApplyHardLimiterToLinkedChannels(d, s);
 }
 
-void DeviceEditWindow::OutMakeup_Change(quint8 tLevelH, quint8 tLevelL) {
+void DynamicsEditor::OutMakeup_Change(quint8 tLevelH, quint8 tLevelL) {
     const qint16 s = SelectedOutput();
     if (s < 0) return;
     const qint16 d = DeviceSlots::CurrentDevice;
-    const EditScope scope(*this);
-    ResetPlotCursor();
+    const EditScope scope(m_w);
+    m_w.Dock().Plot()->ResetCursorBig();
     Byte(PF::kMakeupHigh, s) = tLevelH;
     Byte(PF::kMakeupLow, s) = tLevelL;
     BlockCommands::SendMakeup(d, s);
     BlockCommands::ApplyMakeupToLinkedChannels(d, s);
+}
+
+void DynamicsEditor::ConnectDynamicsControls() {
+    QObject::connect(
+        m_w.OutRmsCmp, &RmsCompressorPanel::UpdateRmsCompressor, &m_w,
+        [this](qint16 thr, qint16 rto, qint16 knee, qint16 rel, qint16 atk, qint16 makeup,
+               qint16 autoC) { OutRmsCmp_Change(thr, rto, knee, rel, atk, makeup, autoC); });
+    QObject::connect(
+        m_w.OutPeakLimiter, &PeakLimiterPanel::UpdatePeakLimiter, &m_w,
+        [this](qint16 thr, qint16 rel, qint16 atk) { OutPeakLimiter_Change(thr, rel, atk); });
+    QObject::connect(m_w.HardLimiter, &HardLimiterPanel::UpdateHardLimiter, &m_w,
+                     [this](qint16 thr, qint16 atk) { HardLimiter_Change(thr, atk); });
+    QObject::connect(m_w.OutMakeup, &MakeupFader::UpdateMakeUp, &m_w,
+                     [this](quint8 high, quint8 low) { OutMakeup_Change(high, low); });
 }

@@ -1,5 +1,7 @@
 // Crossover mode and FIR of the selected output: the mode and window popups, the FIR panel's
 // handlers, the FIR upload, and the section's entries shown from the image.
+#include "rackpilot/editwin/crossovereditor.h"
+
 #include <QLineEdit>
 #include <algorithm>
 #include <array>
@@ -21,6 +23,7 @@
 #include "rackpilot/editwin/edithandlers.h"
 #include "rackpilot/editwin/editpopulation.h"
 #include "rackpilot/editwin/pictureclick.h"
+#include "rackpilot/editwin/plotdock.h"
 #include "rackpilot/editwin/xoverdisplay.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
@@ -112,30 +115,11 @@ void ConnectEnter(QObject* owner, QLineEdit* box, std::function<void()> enter) {
 }
 }  // namespace
 
-// Design and wiring -------------------------------------------------------------------------
+// Wiring ------------------------------------------------------------------------------------
 
-void DeviceEditWindow::BuildXoverEntries() {
-    auto box = [](QWidget* parent, double left, double top, double width) {
-        auto* b = new QLineEdit(parent);
-        UiLayout::Place(b, left, top, width, 285);
-        return b;
-    };
-    for (int k = 0; k < 6; ++k)
-        TextHpLp[k] = box(FrameXoverMode[k / 2], 960 + 1800 * (k % 2), 1200, 750);
-    QWidget* fir = FrameXoverMode[1];
-    TextAtt = box(fir, 2500, 2300, 600);
-    TextTaps = box(fir, 500, 2950, 450);
-    TextLoFreq = box(fir, 1000, 2950, 1200);
-    TextHiFreq = box(fir, 2300, 2950, 1200);
-    TextAtt->setReadOnly(true);
-    // The FIR file pictures belong to the IIR+FIR panel, beside its bypass button.
-    ImageLoadFIR->setParent(FrameXoverMode[0]);
-    UiLayout::Place(ImageLoadFIR, 1500, 1600, 405, 300);
-}
-
-void DeviceEditWindow::ConnectXoverHandlers() {
-    connect(ComboXoverMode, &ChoiceBox::Click, this, [this] {
-        if (m_plot) m_plot->ResetCursorBig();
+void CrossoverEditor::ConnectCrossoverControls() {
+    QObject::connect(m_w.ComboXoverMode, &ChoiceBox::Click, &m_w, [this] {
+        m_w.Dock().ResetCursor();
         const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
         if (!EditsOutput(d, ch)) return;
         auto& menu = MainWindowState::GenericMenu;
@@ -144,10 +128,10 @@ void DeviceEditWindow::ConnectXoverHandlers() {
             menu[i].Checked = i < 3 && DeviceTables::ProgramImages[d][PF::kXoverMode + ch - 4] == i;
             if (i < 3) menu[i].Caption = LS::XoverModeNames[i];
         }
-        PopupBelow(ComboXoverMode, 4);
+        EditHandlers::PopupMenuBelow(m_w.ComboXoverMode, 4);
     });
-    connect(ComboWinType, &ChoiceBox::Click, this, [this] {
-        if (m_plot) m_plot->ResetCursorBig();
+    QObject::connect(m_w.ComboWinType, &ChoiceBox::Click, &m_w, [this] {
+        m_w.Dock().ResetCursor();
         const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
         if (!EditsOutput(d, ch)) return;
         auto& menu = MainWindowState::GenericMenu;
@@ -157,39 +141,35 @@ void DeviceEditWindow::ConnectXoverHandlers() {
                 i < 11 && DeviceTables::ProgramImages[d][PF::kFirWindow + ch - 4] == i;
             if (i < 11) menu[i].Caption = LS::FirWindowNames[i];
         }
-        PopupBelow(ComboWinType, 5);
+        EditHandlers::PopupMenuBelow(m_w.ComboWinType, 5);
     });
-    connect(BtnFirByp, &FlatPushButton::Click, this, [this] { BtnFirByp_Click(); });
+    QObject::connect(m_w.BtnFirByp, &FlatPushButton::Click, &m_w, [this] { BtnFirByp_Click(); });
     for (int k = 0; k < 4; ++k)
-        PictureClick::OnClick(ImgFirType[k], [this, k] { ImgFirType_Click(qint16(k)); });
-    connect(UpDownAtt, &UpDownStepper::UpDownClick, this,
-            [this](qint16, qint16 value) { UpDownAtt_Change(value); });
-    connect(UpDownTaps, &UpDownStepper::UpDownClick, this,
-            [this](qint16, qint16 value) { UpDownTaps_Change(value); });
-    ConnectEnter(this, TextTaps, [this] { TextTaps_Enter(); });
-    ConnectEnter(this, TextLoFreq, [this] { TextFreq_Enter(true); });
-    ConnectEnter(this, TextHiFreq, [this] { TextFreq_Enter(false); });
-}
-
-void DeviceEditWindow::PopupBelow(QWidget* control, qint16 owner) {
-    CommonHelpers::PopupOwner = owner;
-    const QPoint at = control->mapToGlobal(QPoint(0, control->height()));
-    Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
-                "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y());
+        PictureClick::OnClick(m_w.ImgFirType[k], [this, k] { ImgFirType_Click(qint16(k)); });
+    QObject::connect(m_w.UpDownAtt, &UpDownStepper::UpDownClick, &m_w,
+                     [this](qint16, qint16 value) { UpDownAtt_Change(value); });
+    QObject::connect(m_w.UpDownTaps, &UpDownStepper::UpDownClick, &m_w,
+                     [this](qint16, qint16 value) { UpDownTaps_Change(value); });
+    ConnectEnter(&m_w, m_w.TextTaps, [this] { TextTaps_Enter(); });
+    ConnectEnter(&m_w, m_w.TextLoFreq, [this] { TextFreq_Enter(true); });
+    ConnectEnter(&m_w, m_w.TextHiFreq, [this] { TextFreq_Enter(false); });
 }
 
 // Crossover mode -----------------------------------------------------------------------------
 
-bool DeviceEditWindow::CrossoverInUse(qint16 device, qint16 channel) {
+bool CrossoverEditor::CrossoverInUse(qint16 device, qint16 channel) {
     const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     auto inUse = [&image](int k) {
         switch (image[PF::kXoverMode + k]) {
-            case 0: return image[PF::kHighPassSlope + k] != 0 || image[PF::kLowPassSlope + k] != 0;
-            case 1: return true;
+            case 0:
+                return image[PF::kHighPassSlope + k] != 0 || image[PF::kLowPassSlope + k] != 0;
+            case 1:
+                return true;
             case 2:
                 return image[PF::kFirHighPassSlope + k] != 0 ||
                        image[PF::kFirLowPassSlope + k] != 0;
-            default: return false;
+            default:
+                return false;
         }
     };
     const int o = channel - 4;
@@ -204,7 +184,7 @@ bool DeviceEditWindow::CrossoverInUse(qint16 device, qint16 channel) {
 
 // A change stops at the first step the device did not take: the image keeps what the device
 // acknowledged (the link layer has told the user), and nothing goes to the linked outputs.
-void DeviceEditWindow::XoverModeSelectedItem(qint16 item) {
+void CrossoverEditor::XoverModeSelectedItem(qint16 item) {
     const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch) || item < 0 || item > 2) return;
     const int o = ch - 4;
@@ -216,13 +196,13 @@ void DeviceEditWindow::XoverModeSelectedItem(qint16 item) {
         const qint16 busy = DeviceLink::Busy;
         DeviceLink::Busy = -1;
         {
-            AskAgainDialog warning(this);
+            AskAgainDialog warning(&m_w);
             warning.exec();
         }
         DeviceLink::Busy = busy;
         if (CommonHelpers::WarningAnswer == 7) return;
     }
-    if (m_plot) m_plot->ResetCursorBig();
+    m_w.Dock().ResetCursor();
     const SavedOutput before = Save(d, o);
     const bool online = DeviceTables::DeviceTable[d].Connected == -1;
     quint8& type = image[PF::kFirType + o];
@@ -236,7 +216,7 @@ void DeviceEditWindow::XoverModeSelectedItem(qint16 item) {
         PutWord(image, PF::kFirTapCountHigh + o, PF::kFirTapCountLow + o, kMaxTaps);
     }
     image[PF::kXoverMode + o] = quint8(item);
-    BlockCommands::ShowCrossover(*this, d, ch);
+    BlockCommands::ShowCrossover(m_w, d, ch);
     const bool designed =
         item == 2 ? OutputFir::CalcCrossoverFir(d, ch) : OutputFir::CalcOutputFir(d, ch);
     if (!designed || Lost(d, online)) {
@@ -258,8 +238,8 @@ void DeviceEditWindow::XoverModeSelectedItem(qint16 item) {
     DeviceSlots::ShowFirLatency(d, ch, image[PF::kXoverMode + o]);
 }
 
-void DeviceEditWindow::ShowXoverFailure(qint16 d, qint16 ch) {
-    BlockCommands::ShowCrossover(*this, d, ch);
+void CrossoverEditor::ShowXoverFailure(qint16 d, qint16 ch) {
+    BlockCommands::ShowCrossover(m_w, d, ch);
     FilterMath::CalcCrossoverResponse(d, ch, 0);
     FilterMath::CalcCrossoverResponse(d, ch, 1);
     PlotCurves::RefreshChannelPlot(d, ch);
@@ -267,35 +247,32 @@ void DeviceEditWindow::ShowXoverFailure(qint16 d, qint16 ch) {
 
 // FIR upload -------------------------------------------------------------------------------
 
-bool DeviceEditWindow::SendFIR(qint16 device, qint16 channel,
-                               const OutputFir::FirFieldsBefore* before) {
+bool CrossoverEditor::SendFIR(qint16 device, qint16 channel,
+                              const OutputFir::FirFieldsBefore* before) {
     return BlockCommands::SendOutputFir(device, channel, before);
 }
 
-namespace {
-// One FIR edit: change the image, show it, upload. A design the engine refuses (it says why)
-// puts the image and tap record back, so nothing differs from the device; so does an upload
-// the amplifier does not answer.
+// A design the engine refuses (it says why) puts the image and tap record back, so nothing
+// differs from the device; so does an upload the amplifier does not answer.
 template <class Change, class Show>
-void FirEdit(DeviceEditWindow& w, qint16 d, qint16 ch, Change&& change, Show&& show) {
-    const EditHandlers::EditScope scope(w);
+void CrossoverEditor::FirEdit(qint16 d, qint16 ch, Change&& change, Show&& show) {
+    const EditHandlers::EditScope scope(m_w);
     const int o = ch - 4;
     const SavedOutput before = Save(d, o);
     change(DeviceTables::ProgramImages[d], o);
     show();
-    if (!w.SendFIR(d, ch)) {
+    if (!SendFIR(d, ch)) {
         Restore(d, o, before);
-        BlockCommands::ShowCrossover(w, d, ch);
+        BlockCommands::ShowCrossover(m_w, d, ch);
     }
 }
-}  // namespace
 
-void DeviceEditWindow::BtnFirByp_Click() {
+void CrossoverEditor::BtnFirByp_Click() {
     const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch)) return;
-    if (m_plot) m_plot->ResetCursorBig();
+    m_w.Dock().ResetCursor();
     const int o = ch - 4;
-    const EditHandlers::EditScope scope(*this);
+    const EditHandlers::EditScope scope(m_w);
     quint8& bits = DeviceTables::ProgramImages[d][PF::kFirBypass];
     CommonHelpers::SetBit(o, CommonHelpers::GetBit(o, bits) == 1 ? -1 : 1, bits);
     BlockCommands::SendFirBypass(d, ch);
@@ -304,13 +281,13 @@ void DeviceEditWindow::BtnFirByp_Click() {
     BlockCommands::UpdateLatencyAlignment(d);
 }
 
-void DeviceEditWindow::ImgFirType_Click(qint16 index) {
+void CrossoverEditor::ImgFirType_Click(qint16 index) {
     const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch)) return;
-    if (m_plot) m_plot->ResetCursorBig();
+    m_w.Dock().ResetCursor();
     if (index == DeviceTables::ProgramImages[d][PF::kFirType + ch - 4]) return;
     FirEdit(
-        *this, d, ch,
+        d, ch,
         [&](DeviceTables::ProgramImage& image, int o) {
             image[PF::kFirType + o] = quint8(index);
             // A band edge the type designs from comes into the range the boxes take: an edge
@@ -322,40 +299,40 @@ void DeviceEditWindow::ImgFirType_Click(qint16 index) {
             };
             if (index == 0 || index == 2) bringIntoRange(PF::kFirFreq1 + o, PF::kFirFreq1 + 4 + o);
             if (index == 1 || index == 2) bringIntoRange(PF::kFirFreq2 + o, PF::kFirFreq2 + 4 + o);
-            BlockCommands::ShowFirSettings(*this, d, ch);
+            BlockCommands::ShowFirSettings(m_w, d, ch);
             if (index == 3) DeviceSlots::ResetFirToFlat(d, ch);
         },
         [] {});
 }
 
-void DeviceEditWindow::WinTypeSelectedItem(qint16 item) {
+void CrossoverEditor::WinTypeSelectedItem(qint16 item) {
     const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch) || item < 0 || item > 10) return;
     if (item == DeviceTables::ProgramImages[d][PF::kFirWindow + ch - 4]) return;
     FirEdit(
-        *this, d, ch,
+        d, ch,
         [&](DeviceTables::ProgramImage& image, int o) { image[PF::kFirWindow + o] = quint8(item); },
         [&] { SetWindowAttenuation(d, ch); });
 }
 
-void DeviceEditWindow::UpDownAtt_Change(qint16 value) {
+void CrossoverEditor::UpDownAtt_Change(qint16 value) {
     const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch)) return;
-    if (m_plot) m_plot->ResetCursorBig();
+    m_w.Dock().ResetCursor();
     FirEdit(
-        *this, d, ch,
+        d, ch,
         [&](DeviceTables::ProgramImage& image, int o) {
             image[PF::kFirAttenuation + o] = quint8(std::clamp<int>(value, 0, 99));
         },
         [&] { ShowFirAttenuation(d, ch); });
 }
 
-void DeviceEditWindow::UpDownTaps_Change(qint16 value) {
+void CrossoverEditor::UpDownTaps_Change(qint16 value) {
     const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch)) return;
-    if (m_plot) m_plot->ResetCursorBig();
+    m_w.Dock().ResetCursor();
     FirEdit(
-        *this, d, ch,
+        d, ch,
         [&](DeviceTables::ProgramImage& image, int o) {
             PutWord(image, PF::kFirTapCountHigh + o, PF::kFirTapCountLow + o,
                     std::clamp<int>(value, kMinTaps, kMaxTaps));
@@ -363,36 +340,36 @@ void DeviceEditWindow::UpDownTaps_Change(qint16 value) {
         [&] { ShowFirTapCount(d, ch); });
 }
 
-void DeviceEditWindow::TextTaps_Enter() {
+void CrossoverEditor::TextTaps_Enter() {
     const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch)) return;
-    const std::optional<qint32> typed = TypedValue(TextTaps);
+    const std::optional<qint32> typed = TypedValue(m_w.TextTaps);
     if (!typed) {
         ShowFirTapCount(d, ch);
         return;
     }
     const int taps = std::clamp(*typed, kMinTaps, kMaxTaps);
-    TextTaps->setText(QString::number(taps));
+    m_w.TextTaps->setText(QString::number(taps));
     FirEdit(
-        *this, d, ch,
+        d, ch,
         [&](DeviceTables::ProgramImage& image, int o) {
             PutWord(image, PF::kFirTapCountHigh + o, PF::kFirTapCountLow + o, taps);
         },
         [&] { ShowFirTapCount(d, ch); });
 }
 
-void DeviceEditWindow::TextFreq_Enter(bool low) {
+void CrossoverEditor::TextFreq_Enter(bool low) {
     const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch)) return;
     const int o = ch - 4;
     DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
     const int lowHigh = PF::kFirFreq2 + o, lowLow = PF::kFirFreq2 + 4 + o;
     const int highHigh = PF::kFirFreq1 + o, highLow = PF::kFirFreq1 + 4 + o;
-    QLineEdit* box = low ? TextLoFreq : TextHiFreq;
+    QLineEdit* box = low ? m_w.TextLoFreq : m_w.TextHiFreq;
     const std::optional<qint32> typed = TypedValue(box);
     if (!typed) {
-        box->setText(QString::number(low ? Word(image, lowHigh, lowLow)
-                                         : Word(image, highHigh, highLow)));
+        box->setText(
+            QString::number(low ? Word(image, lowHigh, lowLow) : Word(image, highHigh, highLow)));
         return;
     }
     int value = std::clamp(*typed, kMinFirFreq, kMaxFirFreq);
@@ -402,7 +379,7 @@ void DeviceEditWindow::TextFreq_Enter(bool low) {
     }
     box->setText(QString::number(value));
     FirEdit(
-        *this, d, ch,
+        d, ch,
         [&](DeviceTables::ProgramImage& img, int) {
             if (low)
                 PutWord(img, lowHigh, lowLow, value);
@@ -414,36 +391,36 @@ void DeviceEditWindow::TextFreq_Enter(bool low) {
 
 // FIR panel display ---------------------------------------------------------------------------
 
-void DeviceEditWindow::ShowFirTapCount(qint16 device, qint16 channel) {
+void CrossoverEditor::ShowFirTapCount(qint16 device, qint16 channel) {
     const int o = channel - 4;
     const int count = Word(DeviceTables::ProgramImages[device], PF::kFirTapCountHigh + o,
                            PF::kFirTapCountLow + o);
-    UpDownTaps->SetValues(qint16(count));
-    TextTaps->setText(QString::number(count));
+    m_w.UpDownTaps->SetValues(qint16(count));
+    m_w.TextTaps->setText(QString::number(count));
 }
 
-void DeviceEditWindow::ShowFirAttenuation(qint16 device, qint16 channel) {
+void CrossoverEditor::ShowFirAttenuation(qint16 device, qint16 channel) {
     const int o = channel - 4;
     const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     const quint8 step = image[PF::kFirAttenuation + o];
-    UpDownAtt->SetValues(step);
+    m_w.UpDownAtt->SetValues(step);
     const quint8 window = image[PF::kFirWindow + o];
     if (window < kWindowRules.size()) {
         const bool editable = kWindowRules[window].Editable;
-        UpDownAtt->Enabled(editable);
-        TextAtt->setEnabled(editable);
+        m_w.UpDownAtt->Enabled(editable);
+        m_w.TextAtt->setEnabled(editable);
     }
-    TextAtt->setText(QString::number(step + kAttenuationOffset));
+    m_w.TextAtt->setText(QString::number(step + kAttenuationOffset));
 }
 
-void DeviceEditWindow::SetWindowAttenuation(qint16 device, qint16 channel) {
+void CrossoverEditor::SetWindowAttenuation(qint16 device, qint16 channel) {
     const int o = channel - 4;
     DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     const quint8 window = image[PF::kFirWindow + o];
     if (window < kWindowRules.size()) {
-        ComboWinType->cCaption(LS::FirWindowNames[window]);
+        m_w.ComboWinType->cCaption(LS::FirWindowNames[window]);
         const WindowRule& rule = kWindowRules[window];
-        if (!rule.Editable || !TextAtt->isEnabled()) image[PF::kFirAttenuation + o] = rule.Step;
+        if (!rule.Editable || !m_w.TextAtt->isEnabled()) image[PF::kFirAttenuation + o] = rule.Step;
     }
     ShowFirAttenuation(device, channel);
 }
@@ -492,8 +469,10 @@ void ShowCrossoverEntries(DeviceEditWindow& w, qint16 device, qint16 channel) {
     const int o = channel - 4;
     const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     const int mode = image[PF::kXoverMode + o];
-    const QString hp = QString::number(Word(image, PF::kHighPassFreqHigh + o, PF::kHighPassFreqLow + o));
-    const QString lp = QString::number(Word(image, PF::kLowPassFreqHigh + o, PF::kLowPassFreqLow + o));
+    const QString hp =
+        QString::number(Word(image, PF::kHighPassFreqHigh + o, PF::kHighPassFreqLow + o));
+    const QString lp =
+        QString::number(Word(image, PF::kLowPassFreqHigh + o, PF::kLowPassFreqLow + o));
     if (mode >= 0 && mode <= 2) {
         w.TextHpLp[2 * mode]->setText(hp);
         w.TextHpLp[2 * mode + 1]->setText(lp);

@@ -1,4 +1,6 @@
 // Edit handlers of the channel links, the keep-level-offset buttons and the speaker drive.
+#include "rackpilot/editwin/linkeditor.h"
+
 #include <array>
 
 #include "common/widgets/flatpushbutton.h"
@@ -7,6 +9,7 @@
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
 #include "rackpilot/editwin/editpopulation.h"
+#include "rackpilot/editwin/linkselector.h"
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/deviceslots.h"
@@ -24,18 +27,28 @@ struct DriveFamily {
     std::vector<qint16> Codes;
     std::array<int, 5> Checked;
 };
-const DriveFamily kTransformer = {{2, 0, 3}, {1, 1, 0, 2, 1}};      // models 8, 3
-const DriveFamily kTwoLoads = {{0, 3}, {0, 0, 0, 1, 0}};            // models 1, 4
-const DriveFamily kThreeLoads = {{0, 3, 4}, {0, 0, 0, 1, 2}};       // models 0, 2, 5
-const DriveFamily kHighZ = {{1, 2, 0, 3}, {2, 0, 1, 3, 2}};         // models 6, 7
+const DriveFamily kTransformer = {{2, 0, 3}, {1, 1, 0, 2, 1}};  // models 8, 3
+const DriveFamily kTwoLoads = {{0, 3}, {0, 0, 0, 1, 0}};        // models 1, 4
+const DriveFamily kThreeLoads = {{0, 3, 4}, {0, 0, 0, 1, 2}};   // models 0, 2, 5
+const DriveFamily kHighZ = {{1, 2, 0, 3}, {2, 0, 1, 3, 2}};     // models 6, 7
 
 const DriveFamily* FamilyOf(qint16 model) {
     switch (model) {
-        case 3: case 8: return &kTransformer;
-        case 1: case 4: return &kTwoLoads;
-        case 0: case 2: case 5: return &kThreeLoads;
-        case 6: case 7: return &kHighZ;
-        default: return nullptr;
+        case 3:
+        case 8:
+            return &kTransformer;
+        case 1:
+        case 4:
+            return &kTwoLoads;
+        case 0:
+        case 2:
+        case 5:
+            return &kThreeLoads;
+        case 6:
+        case 7:
+            return &kHighZ;
+        default:
+            return nullptr;
     }
 }
 
@@ -64,32 +77,32 @@ void StoreLinkByte(DeviceEditWindow& w, qint16 d, int side, quint8 byte) {
 
 // ---- Links ----
 
-void DeviceEditWindow::InpLink_Change(qint16 linkByte) {
+void LinkEditor::InpLink_Change(qint16 linkByte) {
     if (!DeviceTables::IsValidSlot(DeviceSlots::CurrentDevice)) return;
-    const EditScope scope(*this);
-    StoreLinkByte(*this, DeviceSlots::CurrentDevice, 0, quint8(linkByte));
+    const EditScope scope(m_w);
+    StoreLinkByte(m_w, DeviceSlots::CurrentDevice, 0, quint8(linkByte));
 }
 
-void DeviceEditWindow::OutLink_Change(qint16 linkByte) {
+void LinkEditor::OutLink_Change(qint16 linkByte) {
     if (!DeviceTables::IsValidSlot(DeviceSlots::CurrentDevice)) return;
-    const EditScope scope(*this);
-    StoreLinkByte(*this, DeviceSlots::CurrentDevice, 1, quint8(linkByte));
+    const EditScope scope(m_w);
+    StoreLinkByte(m_w, DeviceSlots::CurrentDevice, 1, quint8(linkByte));
 }
 
 // A stored flag other than 1 shows OFF, so a click turns it on.
-void DeviceEditWindow::BtnLinkGain_Click(qint16 Index) {
+void LinkEditor::BtnLinkGain_Click(qint16 Index) {
     const qint16 d = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 1) return;
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     quint8& flag = DeviceTables::ProgramImages[d][Index == 0 ? PF::kLinkFlag1 : PF::kLinkFlag2];
     flag = flag == 1 ? 0 : 1;
-    BtnLinkGain[Index]->eStatus(flag, OffOn(flag));
+    m_w.BtnLinkGain[Index]->eStatus(flag, OffOn(flag));
     BlockCommands::SendLinkSettings(d);
 }
 
 // ---- Speaker drive ----
 
-void DeviceEditWindow::BlockOut_SpeakerDriveClick(qint16 Index, float X, float Y, float H) {
+void LinkEditor::BlockOut_SpeakerDriveClick(qint16 Index, float X, float Y, float H) {
     const qint16 d = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 3) return;
     const DriveFamily* family = FamilyOf(DeviceTables::DeviceTable[d].ModelCode);
@@ -100,51 +113,82 @@ void DeviceEditWindow::BlockOut_SpeakerDriveClick(qint16 Index, float X, float Y
     for (qint16 c : family->Codes)
         captions << QString::fromLatin1(LanguageTexts::LoadNames[c].data(),
                                         qsizetype(LanguageTexts::LoadNames[c].size()));
-    const QPoint at = BlockOut[Index]->mapToGlobal(QPoint(UiLayout::Px(X), UiLayout::Px(Y + H)));
-    EditHandlers::ShowPopupAt(at, captions, checked, kOwnerSpeakerDrive, Index);
+    const QPoint at =
+        m_w.BlockOut[Index]->mapToGlobal(QPoint(UiLayout::Px(X), UiLayout::Px(Y + H)));
+    EditHandlers::ShowPopupAt(at, captions, checked, m_w.kOwnerSpeakerDrive, Index);
 }
 
-void DeviceEditWindow::SpeakerDriveSelectedItem(qint16 Index) {
+void LinkEditor::SpeakerDriveSelectedItem(qint16 Index) {
     const qint16 d = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
     switch (DeviceTables::DeviceTable[d].ModelCode) {
-        case 8: SpeakerDriveSelectedItem_4_40Tr(Index); break;
-        case 3: SpeakerDriveSelectedItem_2_12Tr(Index); break;
-        case 1: case 4: SpeakerDriveSelectedItem_06Tr(Index); break;
-        case 2: case 5: SpeakerDriveSelectedItem_12Tr(Index); break;
-        case 0: SpeakerDriveSelectedItem_24Tr(Index); break;
-        case 6: case 7: SpeakerDriveSelectedItem_40Tr(Index); break;
-        default: break;
+        case 8:
+            SpeakerDriveSelectedItem_4_40Tr(Index);
+            break;
+        case 3:
+            SpeakerDriveSelectedItem_2_12Tr(Index);
+            break;
+        case 1:
+        case 4:
+            SpeakerDriveSelectedItem_06Tr(Index);
+            break;
+        case 2:
+        case 5:
+            SpeakerDriveSelectedItem_12Tr(Index);
+            break;
+        case 0:
+            SpeakerDriveSelectedItem_24Tr(Index);
+            break;
+        case 6:
+        case 7:
+            SpeakerDriveSelectedItem_40Tr(Index);
+            break;
+        default:
+            break;
     }
 }
 
-void DeviceEditWindow::SpeakerDriveSelectedItem_4_40Tr(qint16 Index) {
+void LinkEditor::SpeakerDriveSelectedItem_4_40Tr(qint16 Index) {
     SelectSpeakerDrive(Index, kTransformer.Codes);
 }
-void DeviceEditWindow::SpeakerDriveSelectedItem_2_12Tr(qint16 Index) {
+void LinkEditor::SpeakerDriveSelectedItem_2_12Tr(qint16 Index) {
     SelectSpeakerDrive(Index, kTransformer.Codes);
 }
-void DeviceEditWindow::SpeakerDriveSelectedItem_06Tr(qint16 Index) {
+void LinkEditor::SpeakerDriveSelectedItem_06Tr(qint16 Index) {
     SelectSpeakerDrive(Index, kTwoLoads.Codes);
 }
-void DeviceEditWindow::SpeakerDriveSelectedItem_12Tr(qint16 Index) {
+void LinkEditor::SpeakerDriveSelectedItem_12Tr(qint16 Index) {
     SelectSpeakerDrive(Index, kThreeLoads.Codes);
 }
-void DeviceEditWindow::SpeakerDriveSelectedItem_24Tr(qint16 Index) {
+void LinkEditor::SpeakerDriveSelectedItem_24Tr(qint16 Index) {
     SelectSpeakerDrive(Index, kThreeLoads.Codes);
 }
-void DeviceEditWindow::SpeakerDriveSelectedItem_40Tr(qint16 Index) {
+void LinkEditor::SpeakerDriveSelectedItem_40Tr(qint16 Index) {
     SelectSpeakerDrive(Index, kHighZ.Codes);
 }
 
-void DeviceEditWindow::SelectSpeakerDrive(qint16 Index, const std::vector<qint16>& codes) {
+void LinkEditor::SelectSpeakerDrive(qint16 Index, const std::vector<qint16>& codes) {
     const qint16 d = DeviceSlots::CurrentDevice;
     const qint16 output = CommonHelpers::PopupArg;
     if (!DeviceTables::IsValidSlot(d) || output < 0 || output > 3) return;
     const qint16 code = Index >= 0 && Index < qint16(codes.size()) ? codes[Index] : 0;
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     BlockCommands::SetOutputMode(d, output, code);
     BlockCommands::ShowSpeakerDrive(d, output);
     BlockCommands::SendSpeakerDrive(d, output);
-    BlockCommands::RefreshMeterScales(*this, d);
+    BlockCommands::RefreshMeterScales(m_w, d);
+}
+
+void LinkEditor::ConnectLinkControls() {
+    for (qint16 i = 0; i < 4; ++i)
+        QObject::connect(
+            m_w.BlockOut[i], &OutputStrip::SpeakerDriveClick, &m_w,
+            [this, i](float x, float y, float h) { BlockOut_SpeakerDriveClick(i, x, y, h); });
+    QObject::connect(m_w.InpLink, &LinkSelector::LinkChanged, &m_w,
+                     [this](qint16 linkByte) { InpLink_Change(linkByte); });
+    QObject::connect(m_w.OutLink, &LinkSelector::LinkChanged, &m_w,
+                     [this](qint16 linkByte) { OutLink_Change(linkByte); });
+    for (qint16 i = 0; i < 2; ++i)
+        QObject::connect(m_w.BtnLinkGain[i], &FlatPushButton::Click, &m_w,
+                         [this, i] { BtnLinkGain_Click(i); });
 }

@@ -1,8 +1,14 @@
 // Pages, channel selection, the output EQ view and the block-diagram navigation.
+#include "rackpilot/editwin/pagenavigator.h"
+
+#include "common/widgets/flatpushbutton.h"
 #include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editpopulation.h"
+#include "rackpilot/editwin/inputstrip.h"
+#include "rackpilot/editwin/outputstrip.h"
+#include "rackpilot/editwin/plotdock.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
@@ -19,17 +25,16 @@ bool InStandby(qint16 idx) {
 }
 }  // namespace
 
-void DeviceEditWindow::ChangePages(qint16 idx, qint16 nPg) {
+void PageNavigator::ChangePages(qint16 idx, qint16 nPg) {
     if (!DeviceTables::IsValidSlot(idx)) return;
-    EnsurePlotWindow();
-    m_plot->ResetCursorBig();
+    m_w.Dock().Plot()->ResetCursorBig();
     DeviceSlots::EditChannel[idx] = nPg;
     // The plot refers to the selected channel on every page (the docked one shows on channel
     // pages only, a floating one on all), so its curves are computed whichever page opens.
     const auto fillSelectedChannel = [this, idx] {
         const qint16 saved = DeviceLink::CommDisabled;
         DeviceLink::CommDisabled = -1;
-        BlockCommands::FillEditWindow(*this, idx);
+        BlockCommands::FillEditWindow(m_w, idx);
         DeviceLink::CommDisabled = saved;
         qint16 dev = idx, ch = DeviceSlots::SelChannel[idx];
         PlotCurves::RefreshChannelPlot(dev, ch);
@@ -38,10 +43,10 @@ void DeviceEditWindow::ChangePages(qint16 idx, qint16 nPg) {
         DeviceSlots::SelChannel[idx] = nPg;
         fillSelectedChannel();
         if (nPg <= 3) {
-            FrameInOut[0]->setVisible(true);
-            FrameInOut[1]->setVisible(false);
-            FrameInOut[2]->setVisible(false);
-            FrameInOut[0]->raise();
+            m_w.FrameInOut[0]->setVisible(true);
+            m_w.FrameInOut[1]->setVisible(false);
+            m_w.FrameInOut[2]->setVisible(false);
+            m_w.FrameInOut[0]->raise();
         } else {
             SetPageChannel(idx, DeviceSlots::SelChannel[idx]);
         }
@@ -49,21 +54,21 @@ void DeviceEditWindow::ChangePages(qint16 idx, qint16 nPg) {
         if (!InStandby(idx)) ShowPageFrame(0);
     } else if (nPg == 8) {
         fillSelectedChannel();
-        BlockCommands::LockPageControls(*this, idx);
+        BlockCommands::LockPageControls(m_w, idx);
         BlockCommands::ShowStandbyState(idx);
         if (!InStandby(idx)) ShowPageFrame(1);
     } else if (nPg == 9) {
         fillSelectedChannel();
-        BlockCommands::ShowPageControls(*this, idx);
+        BlockCommands::ShowPageControls(m_w, idx);
         BlockCommands::ShowStandbyState(idx);
         if (!InStandby(idx)) ShowPageFrame(2);
     } else {
         return;
     }
-    UpdatePlotFrame();
+    m_w.Dock().UpdateFrame();
     if (PlotDocking::DockState == 2) {
         const qint16 ch = DeviceSlots::SelChannel[idx];
-        m_plot->setWindowTitle(
+        m_w.Dock().Plot()->setWindowTitle(
             DeviceTables::DeviceTable[idx].Name + QStringLiteral(" - ") +
             CommonHelpers::LinkCaption[idx] + QStringLiteral(" - CH-") +
             QString::fromLatin1(CommonHelpers::ChannelLetters[ch].data(),
@@ -71,54 +76,54 @@ void DeviceEditWindow::ChangePages(qint16 idx, qint16 nPg) {
     }
 }
 
-void DeviceEditWindow::ShowPageFrame(int page) {
+void PageNavigator::ShowPageFrame(int page) {
     if (page < 0 || page > 2) return;
-    for (int i = 0; i < 3; ++i) FramePage[std::size_t(i)]->setVisible(i == page);
-    FramePage[std::size_t(page)]->raise();
+    for (int i = 0; i < 3; ++i) m_w.FramePage[std::size_t(i)]->setVisible(i == page);
+    m_w.FramePage[std::size_t(page)]->raise();
 }
 
-void DeviceEditWindow::ShowStandbyCover(bool shown) {
-    QWidget* cover = FramePage[3];
+void PageNavigator::ShowStandbyCover(bool shown) {
+    QWidget* cover = m_w.FramePage[3];
     if (shown == !cover->isHidden()) return;
     if (shown) {
         // A hidden page hands its keyboard focus on to a control outside the pages.
         cover->show();
         for (std::size_t i = 0; i < 3; ++i) {
-            m_pagesUnderCover[i] = !FramePage[i]->isHidden();
-            FramePage[i]->hide();
+            m_pagesUnderCover[i] = !m_w.FramePage[i]->isHidden();
+            m_w.FramePage[i]->hide();
         }
     } else {
         for (std::size_t i = 0; i < 3; ++i)
-            if (m_pagesUnderCover[i]) FramePage[i]->show();
+            if (m_pagesUnderCover[i]) m_w.FramePage[i]->show();
         m_pagesUnderCover = {};
         cover->hide();
     }
 }
 
-void DeviceEditWindow::SetPageChannel(qint16 idx, qint16 ch) {
+void PageNavigator::SetPageChannel(qint16 idx, qint16 ch) {
     if (ch < 4 || ch > 7 || !DeviceTables::IsValidSlot(idx)) return;
-    FrameInOut[0]->setVisible(false);
+    m_w.FrameInOut[0]->setVisible(false);
     const qint16 f = DeviceTables::ProgramLists[idx].EqOpen[ch];
-    FrameInOut[1]->setVisible(f == 0);
-    FrameInOut[2]->setVisible(f == 1);
+    m_w.FrameInOut[1]->setVisible(f == 0);
+    m_w.FrameInOut[2]->setVisible(f == 1);
     if (f != 0)
-        FrameInOut[2]->raise();
+        m_w.FrameInOut[2]->raise();
     else
-        FrameInOut[1]->raise();
+        m_w.FrameInOut[1]->raise();
 }
 
-void DeviceEditWindow::BlockTitleClick(int page) {
+void PageNavigator::BlockTitleClick(int page) {
     ChangePages(DeviceSlots::CurrentDevice, qint16(page));
-    PageBar->Upload(DeviceSlots::EditChannel[DeviceSlots::CurrentDevice], 0);
-    TextFocus[page]->setFocus();
+    m_w.PageBar->Upload(DeviceSlots::EditChannel[DeviceSlots::CurrentDevice], 0);
+    m_w.TextFocus[page]->setFocus();
 }
 
-void DeviceEditWindow::PageBarClick(qint16 nPg) {
+void PageNavigator::PageBarClick(qint16 nPg) {
     ChangePages(DeviceSlots::CurrentDevice, nPg);
-    if (nPg >= 0 && nPg <= 10) TextFocus[nPg]->setFocus();
+    if (nPg >= 0 && nPg <= 10) m_w.TextFocus[nPg]->setFocus();
 }
 
-void DeviceEditWindow::EqOpenClick(int i) {
+void PageNavigator::EqOpenClick(int i) {
     const qint16 d = DeviceSlots::CurrentDevice;
     const qint16 ch = DeviceSlots::SelChannel[d];
     if (ch < 0 || ch > 7) return;
@@ -126,16 +131,16 @@ void DeviceEditWindow::EqOpenClick(int i) {
     SetPageChannel(d, ch);
 }
 
-void DeviceEditWindow::PlotClickView() {
-    DeviceLink::Busy = -1;
-    {
-        QPointer<AllChannelsPlotDialog> view = new AllChannelsPlotDialog(this);
-        view->setAttribute(Qt::WA_DeleteOnClose);
-        view->Form_Load();
-        view->exec();
-        if (view) delete view.data();
+void PageNavigator::ConnectPageControls() {
+    for (int i = 0; i < 4; ++i) {
+        QObject::connect(m_w.BlockInp[i], &InputStrip::BlockTitleClick, &m_w,
+                         [this, i](qint16) { BlockTitleClick(i); });
+        QObject::connect(m_w.BlockOut[i], &OutputStrip::BlockTitleClick, &m_w,
+                         [this, i](qint16) { BlockTitleClick(i + 4); });
     }
-    DeviceLink::Busy = 0;
-    qint16 d = DeviceSlots::CurrentDevice, ch = DeviceSlots::SelChannel[d];
-    PlotCurves::RefreshChannelPlot(d, ch);
+    QObject::connect(m_w.PageBar, &EditPageBar::PageChanged, &m_w,
+                     [this](qint16 p) { PageBarClick(p); });
+    for (int i = 0; i < 2; ++i)
+        QObject::connect(m_w.BtnEqOpen[i], &FlatPushButton::Click, &m_w,
+                         [this, i] { EqOpenClick(i); });
 }

@@ -1,5 +1,7 @@
 // Channel files of the edit window (channel presets, PEQ and target files, FIR files) and the
 // launch of the AEQ tool for the shown channel.
+#include "rackpilot/editwin/channelfileactions.h"
+
 #include <QFile>
 #include <algorithm>
 
@@ -9,9 +11,11 @@
 #include "rackpilot/chanfiles/chanfilehooks.h"
 #include "rackpilot/chanfiles/firfile.h"
 #include "rackpilot/dspmath/outputfir.h"
+#include "rackpilot/editwin/crossovereditor.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
 #include "rackpilot/editwin/pictureclick.h"
+#include "rackpilot/editwin/plotdock.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
@@ -58,55 +62,55 @@ void FileCommand(DeviceEditWindow& w, const std::function<F>& hook, const char* 
 }
 }  // namespace
 
-void DeviceEditWindow::ConnectFileHandlers() {
+void ChannelFileActions::ConnectFileControls() {
     using Files = BlockCommands::ChannelFileHooks;
     auto preset = [this](std::function<bool(qint16, qint16)> Files::*hook, const char* name) {
         return [this, hook, name] {
             const qint16 d = DeviceSlots::CurrentDevice;
             if (DeviceTables::IsValidSlot(d))
-                FileCommand(*this, BlockCommands::ChannelFiles.*hook, name, d,
+                FileCommand(m_w, BlockCommands::ChannelFiles.*hook, name, d,
                             DeviceSlots::SelChannel[d]);
         };
     };
     PictureClick::OnClick(
-        ImageLoadChnPreset,
+        m_w.ImageLoadChnPreset,
         preset(&Files::LoadChannelPreset, "BlockCommands::ChannelFiles.LoadChannelPreset"));
     PictureClick::OnClick(
-        ImageSaveChnPreset,
+        m_w.ImageSaveChnPreset,
         preset(&Files::SaveChannelPreset, "BlockCommands::ChannelFiles.SaveChannelPreset"));
     auto peq = [this](bool load, qint16 kind) {
         const qint16 d = DeviceSlots::CurrentDevice;
         if (!DeviceTables::IsValidSlot(d)) return;
         const auto& f = BlockCommands::ChannelFiles;
         if (load)
-            FileCommand(*this, f.LoadPeqFile, "BlockCommands::ChannelFiles.LoadPeqFile", d,
+            FileCommand(m_w, f.LoadPeqFile, "BlockCommands::ChannelFiles.LoadPeqFile", d,
                         DeviceSlots::SelChannel[d], kind);
         else
-            FileCommand(*this, f.SavePeqFile, "BlockCommands::ChannelFiles.SavePeqFile", d,
+            FileCommand(m_w, f.SavePeqFile, "BlockCommands::ChannelFiles.SavePeqFile", d,
                         DeviceSlots::SelChannel[d], kind);
     };
-    connect(InpPeq, &InputPeqEditor::PEQLoadFile, this, [peq] { peq(true, 0); });
-    connect(InpPeq, &InputPeqEditor::PEQSaveFile, this, [peq] { peq(false, 0); });
-    connect(OutPeq, &OutputPeqEditor::PEQLoadFile, this,
-            [peq](qint16 item) { peq(true, qint16(item + 1)); });
-    connect(OutPeq, &OutputPeqEditor::PEQSaveFile, this,
-            [peq](qint16 item) { peq(false, qint16(item + 1)); });
+    QObject::connect(m_w.InpPeq, &InputPeqEditor::PEQLoadFile, &m_w, [peq] { peq(true, 0); });
+    QObject::connect(m_w.InpPeq, &InputPeqEditor::PEQSaveFile, &m_w, [peq] { peq(false, 0); });
+    QObject::connect(m_w.OutPeq, &OutputPeqEditor::PEQLoadFile, &m_w,
+                     [peq](qint16 item) { peq(true, qint16(item + 1)); });
+    QObject::connect(m_w.OutPeq, &OutputPeqEditor::PEQSaveFile, &m_w,
+                     [peq](qint16 item) { peq(false, qint16(item + 1)); });
     for (int i = 0; i < 2; ++i)
-        PictureClick::OnClick(ImageLoadEQ[i], [peq, i] { peq(true, qint16(i + 1)); });
-    PictureClick::OnClick(ImageLoadFIR, [this] { ImageLoadFIR_Click(); });
-    for (QLabel* save : ImageSaveFirFix)
+        PictureClick::OnClick(m_w.ImageLoadEQ[i], [peq, i] { peq(true, qint16(i + 1)); });
+    PictureClick::OnClick(m_w.ImageLoadFIR, [this] { ImageLoadFIR_Click(); });
+    for (QLabel* save : m_w.ImageSaveFirFix)
         PictureClick::OnClick(save, [this] { ImageSaveFirFix_Click(); });
-    connect(ButtonAEQ, &FlatPushButton::Click, this, [this] { ButtonAEQ_Click(); });
+    QObject::connect(m_w.ButtonAEQ, &FlatPushButton::Click, &m_w, [this] { ButtonAEQ_Click(); });
 }
 
-void DeviceEditWindow::ImageLoadFIR_Click() {
+void ChannelFileActions::ImageLoadFIR_Click() {
     const qint16 d = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
     const qint16 ch = DeviceSlots::SelChannel[d];
     if (!BlockCommands::LoadFirFile(d, ch)) return;
     if (ch < 4 || ch > 7) return;
     const int o = ch - 4;
-    const EditHandlers::EditScope scope(*this);  // an upload the amplifier drops is put back
+    const EditHandlers::EditScope scope(m_w);  // an upload the amplifier drops is put back
     DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
     DeviceTables::FirTapRecord& record = DeviceTables::FirTaps[DeviceTables::FirTapIndex(d, o)];
     const DeviceTables::ProgramImage imageBefore = image;
@@ -118,7 +122,8 @@ void DeviceEditWindow::ImageLoadFIR_Click() {
     image[PF::kFirTapCountLow + o] = quint8(n & 255);
     for (int k = 0; k < DeviceTables::kFirTapCount; ++k)
         record.Taps[k] = k < n ? OutputFir::CoefficientToTap(DeviceTables::FirImport[k]) : 0;
-    if (!SendFIR(d, ch)) {  // refused before anything was written: keep the FIR the device has
+    if (!m_w.Crossover().SendFIR(
+            d, ch)) {  // refused before anything was written: keep the FIR the device has
         image = imageBefore;
         record = recordBefore;
     }
@@ -127,7 +132,7 @@ void DeviceEditWindow::ImageLoadFIR_Click() {
     DeviceSlots::ShowFirLatency(d, ch, 0);
 }
 
-void DeviceEditWindow::ImageSaveFirFix_Click() {
+void ChannelFileActions::ImageSaveFirFix_Click() {
     const qint16 d = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
     BlockCommands::SaveFirFile(d, DeviceSlots::SelChannel[d]);
@@ -135,40 +140,39 @@ void DeviceEditWindow::ImageSaveFirFix_Click() {
 
 // AEQ tool ---------------------------------------------------------------------------------
 
-void DeviceEditWindow::ButtonAEQ_Click() {
-    EnsurePlotWindow();
-    m_plot->ResetCursorBig();
+void ChannelFileActions::ButtonAEQ_Click() {
+    m_w.Dock().Plot()->ResetCursorBig();
     const qint16 d = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(d) || DeviceSlots::AeqConnected == -1 ||
         Handover::LaunchUnderWay())
         return;
-    ButtonAEQ->MousePointer(kBusyPointer);
-    ButtonAEQ->eStatus(1, LanguageTexts::Aeq);
-    setCursor(UiLayout::PointerCursor(kBusyPointer));
+    m_w.ButtonAEQ->MousePointer(kBusyPointer);
+    m_w.ButtonAEQ->eStatus(1, LanguageTexts::Aeq);
+    m_w.setCursor(UiLayout::PointerCursor(kBusyPointer));
     if (LaunchAeqTool(d)) {
         DeviceSlots::AeqDevice = d;
         DeviceSlots::AeqChannel = DeviceSlots::SelChannel[d];
         return;
     }
     if (QFile::exists(Handover::HandOverPath)) QFile::remove(Handover::HandOverPath);
-    ButtonAEQ->eStatus(0, LanguageTexts::Aeq);
-    ButtonAEQ->MousePointer(kHandPointer);
-    unsetCursor();
+    m_w.ButtonAEQ->eStatus(0, LanguageTexts::Aeq);
+    m_w.ButtonAEQ->MousePointer(kHandPointer);
+    m_w.unsetCursor();
     Platform::MsgBox(LanguageTable::GetString(QStringLiteral("StrAeqNotStarted")),
                      Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation);
 }
 
-bool DeviceEditWindow::LaunchAeqTool(qint16 idx) {
+bool ChannelFileActions::LaunchAeqTool(qint16 idx) {
     return Handover::LaunchTool(idx, DeviceSlots::SelChannel[idx]);
 }
 
-void DeviceEditWindow::AeqToolStarted(qint16 slot) {
-    if (!m_loaded || slot != DeviceSlots::CurrentDevice) return;
-    ButtonAEQ->MousePointer(kHandPointer);
-    unsetCursor();
+void ChannelFileActions::AeqToolStarted(qint16 slot) {
+    if (!m_w.Loaded() || slot != DeviceSlots::CurrentDevice) return;
+    m_w.ButtonAEQ->MousePointer(kHandPointer);
+    m_w.unsetCursor();
 }
 
-void DeviceEditWindow::AeqButtonStatus(qint16 slot, qint16 state, const QString& caption) {
-    if (!m_loaded || slot != DeviceSlots::CurrentDevice) return;
-    ButtonAEQ->eStatus(state, caption);
+void ChannelFileActions::AeqButtonStatus(qint16 slot, qint16 state, const QString& caption) {
+    if (!m_w.Loaded() || slot != DeviceSlots::CurrentDevice) return;
+    m_w.ButtonAEQ->eStatus(state, caption);
 }

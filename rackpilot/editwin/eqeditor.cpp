@@ -1,5 +1,7 @@
 // Edit handlers of the input and output EQ: editor events, bands dragged on the plot, the EQ
 // mode with its question and default bands, the bypass buttons.
+#include "rackpilot/editwin/eqeditor.h"
+
 #include <array>
 
 #include "common/widgets/flatpushbutton.h"
@@ -9,6 +11,7 @@
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
+#include "rackpilot/editwin/plotdock.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
@@ -17,6 +20,7 @@
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/widgets/choicebox.h"
+#include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"
 
 namespace {
@@ -29,14 +33,14 @@ constexpr quint8 kFlatGain = 30;  // 0 dB, band active
 constexpr int kTargetFrame = 11;  // FramePar element of the target EQ controls
 enum BandField { kType, kFreqHigh, kFreqLow, kQ, kGain };
 
-const DeviceEditWindow::PeqSide kInputSide{
+const EqEditor::PeqSide kInputSide{
     0,
     PF::kInPeqBands,
     {PF::kInPeqType, PF::kInPeqFreqHigh, PF::kInPeqFreqLow, PF::kInPeqQ, PF::kInPeqGain},
     BlockCommands::SendInputPeqBand,
     BlockCommands::ApplyInputPeqBandToLinkedChannels,
     BlockCommands::ShowInputPeqBand};
-const DeviceEditWindow::PeqSide kOutputSide{
+const EqEditor::PeqSide kOutputSide{
     4,
     PF::kOutPeqBands,
     {PF::kOutPeqType, PF::kOutPeqFreqHigh, PF::kOutPeqFreqLow, PF::kOutPeqQ, PF::kOutPeqGain},
@@ -51,7 +55,7 @@ bool OnSide(qint16 ch, qint16 firstChannel) { return ch >= firstChannel && ch < 
 bool IsOutput(qint16 ch) { return OnSide(ch, kOutputSide.firstChannel); }
 
 // Band bytes of a channel: field + 4 x band + channel of its side.
-void StoreBand(qint16 d, const DeviceEditWindow::PeqSide& side, qint16 channel, qint16 band,
+void StoreBand(qint16 d, const EqEditor::PeqSide& side, qint16 channel, qint16 band,
                const std::array<quint8, 5>& bytes) {
     const int element = 4 * band + channel - side.firstChannel;
     for (int i = 0; i < 5; ++i) DeviceTables::ProgramImages[d][side.fields[i] + element] = bytes[i];
@@ -60,21 +64,17 @@ void StoreBand(qint16 d, const DeviceEditWindow::PeqSide& side, qint16 channel, 
 QString OffOn(qint16 i) { return LanguageTexts::OffOnNames[i == 1 ? 1 : 0]; }
 }  // namespace
 
-void DeviceEditWindow::ResetPlotCursor() {
-    EnsurePlotWindow();
-    m_plot->ResetCursorBig();
-}
+void EqEditor::ResetPlotCursor() { m_w.Dock().Plot()->ResetCursorBig(); }
 
 // ---- Bands edited in an EQ editor or dragged on the plot ----
 
-void DeviceEditWindow::EditPeqBand(const PeqSide& side, qint16 band,
-                                   const std::array<quint8, 5>& bytes) {
+void EqEditor::EditPeqBand(const PeqSide& side, qint16 band, const std::array<quint8, 5>& bytes) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || !OnSide(Sel(d), side.firstChannel) || band < 0 ||
         band >= side.bands)
         return;
     const qint16 s = Sel(d);
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     ResetPlotCursor();
     StoreBand(d, side, s, band, bytes);
     side.send(d, s, band);
@@ -84,12 +84,12 @@ void DeviceEditWindow::EditPeqBand(const PeqSide& side, qint16 band,
 }
 
 // Bands first..first+count-1 from packed 5-byte records (a flat or default set).
-void DeviceEditWindow::EditPeqBands(const PeqSide& side, qint16 first, qint16 count,
-                                    const std::vector<quint8>& bands) {
+void EqEditor::EditPeqBands(const PeqSide& side, qint16 first, qint16 count,
+                            const std::vector<quint8>& bands) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || !OnSide(Sel(d), side.firstChannel)) return;
     const qint16 s = Sel(d);
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     ResetPlotCursor();
     for (int k = 0; k < count && 5 * k + 4 < int(bands.size()); ++k) {
         const qint16 b = qint16(first + k);
@@ -100,21 +100,20 @@ void DeviceEditWindow::EditPeqBands(const PeqSide& side, qint16 first, qint16 co
         side.applyToLinked(d, s, b);
     }
     PlotCurves::RefreshChannelPlot(d, s);
-    EnsurePlotWindow();
-    m_plot->SetAllPosCursor(d, s);
+    m_w.Dock().Plot()->SetAllPosCursor(d, s);
 }
 
 // A band of the other side than the selected channel is ignored: the plot shows only the
 // selected channel's bands. `store` writes the dragged bytes at the band's element.
-void DeviceEditWindow::EditPlotBand(qint16 plotBand,
-                                    const std::function<void(const PeqSide&, int)>& store) {
+void EqEditor::EditPlotBand(qint16 plotBand,
+                            const std::function<void(const PeqSide&, int)>& store) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || plotBand < 0 || plotBand >= kPlotBands) return;
     const qint16 s = Sel(d);
     const bool input = plotBand < kPlotOutputFirst;
     const PeqSide& side = input ? kInputSide : kOutputSide;
     if (!OnSide(s, side.firstChannel)) return;
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     const qint16 b = input ? plotBand : qint16(plotBand - kPlotOutputFirst);
     store(side, 4 * b + s - side.firstChannel);
     side.show(d, s, b);
@@ -124,7 +123,7 @@ void DeviceEditWindow::EditPlotBand(qint16 plotBand,
     PlotCurves::RefreshChannelPlot(d, s);
 }
 
-void DeviceEditWindow::ReceivePEQFromPlot(qint16 band, qint16 freq, qint16 gain, qint16) {
+void EqEditor::ReceivePEQFromPlot(qint16 band, qint16 freq, qint16 gain, qint16) {
     EditPlotBand(band, [&](const PeqSide& side, int element) {
         auto& image = DeviceTables::ProgramImages[Dev()];
         quint8& gainByte = image[side.fields[kGain] + element];
@@ -136,7 +135,7 @@ void DeviceEditWindow::ReceivePEQFromPlot(qint16 band, qint16 freq, qint16 gain,
     });
 }
 
-void DeviceEditWindow::ReceivePEQFromPlotQ(qint16 band, qint16 q, qint16) {
+void EqEditor::ReceivePEQFromPlotQ(qint16 band, qint16 q, qint16) {
     EditPlotBand(band, [&](const PeqSide& side, int element) {
         DeviceTables::ProgramImages[Dev()][side.fields[kQ] + element] = quint8(q);
     });
@@ -144,7 +143,7 @@ void DeviceEditWindow::ReceivePEQFromPlotQ(qint16 band, qint16 q, qint16) {
 
 // ---- Bypass bits ----
 
-DeviceEditWindow::PeqBypass DeviceEditWindow::InputPeqBypass() const {
+EqEditor::PeqBypass EqEditor::InputPeqBypass() const {
     return {PF::kInputPeqBypass,
             kInputSide.firstChannel,
             BlockCommands::SendInputPeqBypass,
@@ -153,27 +152,26 @@ DeviceEditWindow::PeqBypass DeviceEditWindow::InputPeqBypass() const {
             nullptr};
 }
 
-DeviceEditWindow::PeqBypass DeviceEditWindow::OutputPeqBypass() const {
+EqEditor::PeqBypass EqEditor::OutputPeqBypass() const {
     return {PF::kOutputPeqBypass,
             kOutputSide.firstChannel,
             BlockCommands::SendOutputPeqBypass,
             BlockCommands::ApplyOutputPeqBypassToLinkedChannels,
-            BtnOutPEQByp,
+            m_w.BtnOutPEQByp,
             &OutputPeqEditor::UploadEQByp};
 }
 
-DeviceEditWindow::PeqBypass DeviceEditWindow::TargetPeqBypass() const {
+EqEditor::PeqBypass EqEditor::TargetPeqBypass() const {
     return {PF::kTargetPeqBypass,
             kOutputSide.firstChannel,
             BlockCommands::SendTargetPeqBypass,
             BlockCommands::ApplyTargetPeqBypassToLinkedChannels,
-            BtnOutTargetPEQByp,
+            m_w.BtnOutTargetPEQByp,
             &OutputPeqEditor::UploadEQTargetByp};
 }
 
 // Sets the bit, sends it to the amplifier and the linked channels, and shows it on its button.
-void DeviceEditWindow::WritePeqBypass(const PeqBypass& b, qint16 device, qint16 channel,
-                                      qint16 state) {
+void EqEditor::WritePeqBypass(const PeqBypass& b, qint16 device, qint16 channel, qint16 state) {
     CommonHelpers::SetBit(channel - b.firstChannel, state,
                           DeviceTables::ProgramImages[device][b.field]);
     b.send(device, channel);
@@ -183,61 +181,59 @@ void DeviceEditWindow::WritePeqBypass(const PeqBypass& b, qint16 device, qint16 
 }
 
 // The bit as the EQ editor reports it.
-void DeviceEditWindow::SetPeqBypass(const PeqBypass& b, qint16 state) {
+void EqEditor::SetPeqBypass(const PeqBypass& b, qint16 state) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || !OnSide(Sel(d), b.firstChannel)) return;
     const qint16 s = Sel(d);
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     ResetPlotCursor();
     WritePeqBypass(b, d, s, state);
-    EnsurePlotWindow();
-    m_plot->SetAllPosCursor(d, s);
+    m_w.Dock().Plot()->SetAllPosCursor(d, s);
 }
 
 // The bit toggled by its button; the editor shows the new state.
-void DeviceEditWindow::ToggleOutputBypass(const PeqBypass& b) {
+void EqEditor::ToggleOutputBypass(const PeqBypass& b) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || !OnSide(Sel(d), b.firstChannel)) return;
     const qint16 s = Sel(d);
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     const qint16 now = qint16(
         1 - CommonHelpers::GetBit(s - b.firstChannel, DeviceTables::ProgramImages[d][b.field]));
     WritePeqBypass(b, d, s, now);
-    (OutPeq->*b.upload)(now);
-    EnsurePlotWindow();
-    m_plot->SetAllPosCursor(d, s);
+    (m_w.OutPeq->*b.upload)(now);
+    m_w.Dock().Plot()->SetAllPosCursor(d, s);
 }
 
 // ---- Input EQ ----
 
-void DeviceEditWindow::InpPeq_BandChanged(qint16 band, qint16 type, qint16 freqH, qint16 freqL,
-                                          qint16 q, qint16 gain) {
+void EqEditor::InpPeq_BandChanged(qint16 band, qint16 type, qint16 freqH, qint16 freqL, qint16 q,
+                                  qint16 gain) {
     EditPeqBand(kInputSide, band,
                 {quint8(type), quint8(freqH), quint8(freqL), quint8(q), quint8(gain)});
 }
 
-void DeviceEditWindow::InpPeq_EqBypass(qint16 flag) { SetPeqBypass(InputPeqBypass(), flag); }
+void EqEditor::InpPeq_EqBypass(qint16 flag) { SetPeqBypass(InputPeqBypass(), flag); }
 
-void DeviceEditWindow::InpPeq_Flat(const std::vector<quint8>& bands) {
+void EqEditor::InpPeq_Flat(const std::vector<quint8>& bands) {
     EditPeqBands(kInputSide, 0, PF::kInPeqBands, bands);
 }
 
 // ---- Output EQ and EQ mode ----
 
-void DeviceEditWindow::ComboEqMode_Click(qint16 Index) {
+void EqEditor::ComboEqMode_Click(qint16 Index) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || !IsOutput(Sel(d)) || Index < 0 || Index > 1) return;
     const qint16 mode =
         CommonHelpers::GetBit(Sel(d) - 4, DeviceTables::ProgramImages[d][PF::kOutputEqMode]);
-    EditHandlers::ShowPopup(ComboEqMode[Index],
+    EditHandlers::ShowPopup(m_w.ComboEqMode[Index],
                             {LanguageTexts::EqModeNames[0], LanguageTexts::EqModeNames[1]}, mode,
-                            kOwnerEqMode, 0);
+                            m_w.kOwnerEqMode, 0);
 }
 
 // The edited output is reset before the linked outputs copy it, and the reset bands and both
 // bypass bits are sent for every output that changed: the amplifier does not reset its bands on
 // an EQ-mode command, so image, device and linked outputs would disagree otherwise.
-void DeviceEditWindow::EqModeSelectedItem(qint16 Index) {
+void EqEditor::EqModeSelectedItem(qint16 Index) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || !IsOutput(Sel(d)) || Index < 0 || Index > 1) return;
     const qint16 s = Sel(d);
@@ -250,7 +246,7 @@ void DeviceEditWindow::EqModeSelectedItem(qint16 Index) {
     if (Platform::MsgBox(text, Platform::MsgButtons::YesNo, Platform::MsgIcon::None,
                          LanguageTable::GetString("StrCHANGEEQMODE")) != Platform::MsgResult::Yes)
         return;
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     ResetPlotCursor();
     CommonHelpers::SetBit(o, Index, modes);
     BlockCommands::SendEqMode(d, s);
@@ -264,14 +260,14 @@ void DeviceEditWindow::EqModeSelectedItem(qint16 Index) {
     BlockCommands::ApplyOutputPeqBypassToLinkedChannels(d, s);
     BlockCommands::SendTargetPeqBypass(d, s);
     BlockCommands::ApplyTargetPeqBypassToLinkedChannels(d, s);
-    for (ChoiceBox* c : ComboEqMode) c->cCaption(LanguageTexts::EqModeNames[Index]);
-    FramePar[kTargetFrame]->setVisible(Index != 0);
+    for (ChoiceBox* c : m_w.ComboEqMode) c->cCaption(LanguageTexts::EqModeNames[Index]);
+    m_w.FramePar[kTargetFrame]->setVisible(Index != 0);
     BlockCommands::RefreshPlotCursors(d, s);
     BlockCommands::UpdateLatencyAlignment(d);
     PlotCurves::RefreshChannelPlot(d, s);
 }
 
-void DeviceEditWindow::ResetDefaultPEQOut(qint16 device, qint16 channel) {
+void EqEditor::ResetDefaultPEQOut(qint16 device, qint16 channel) {
     if (!DeviceTables::IsValidSlot(device) || !IsOutput(channel)) return;
     const int o = channel - 4;
     auto& image = DeviceTables::ProgramImages[device];
@@ -290,29 +286,59 @@ void DeviceEditWindow::ResetDefaultPEQOut(qint16 device, qint16 channel) {
         packed.insert(packed.end(), band.begin(), band.end());
         FilterMath::CalcPeqBandResponse(device, channel, b);
     }
-    BtnOutTargetPEQByp->eStatus(0, OffOn(0));
-    BtnOutPEQByp->eStatus(0, OffOn(0));
-    OutPeq->Upload(m, 1, 1, packed);
+    m_w.BtnOutTargetPEQByp->eStatus(0, OffOn(0));
+    m_w.BtnOutPEQByp->eStatus(0, OffOn(0));
+    m_w.OutPeq->Upload(m, 1, 1, packed);
 }
 
-void DeviceEditWindow::OutPeq_BandChanged(qint16 band, qint16 type, qint16 freqH, qint16 freqL,
-                                          qint16 q, qint16 gain) {
+void EqEditor::OutPeq_BandChanged(qint16 band, qint16 type, qint16 freqH, qint16 freqL, qint16 q,
+                                  qint16 gain) {
     EditPeqBand(kOutputSide, band,
                 {quint8(type), quint8(freqH), quint8(freqL), quint8(q), quint8(gain)});
 }
 
-void DeviceEditWindow::OutPeq_EqBypass(qint16 state) { SetPeqBypass(OutputPeqBypass(), state); }
+void EqEditor::OutPeq_EqBypass(qint16 state) { SetPeqBypass(OutputPeqBypass(), state); }
 
-void DeviceEditWindow::OutPeq_TargetBypass(qint16 state) { SetPeqBypass(TargetPeqBypass(), state); }
+void EqEditor::OutPeq_TargetBypass(qint16 state) { SetPeqBypass(TargetPeqBypass(), state); }
 
-void DeviceEditWindow::OutPeq_Flat(const std::vector<quint8>& bands) {
+void EqEditor::OutPeq_Flat(const std::vector<quint8>& bands) {
     EditPeqBands(kOutputSide, 0, PF::kOutPeqBands, bands);
 }
 
-void DeviceEditWindow::OutPeq_TargetFlat(const std::vector<quint8>& bands) {
+void EqEditor::OutPeq_TargetFlat(const std::vector<quint8>& bands) {
     EditPeqBands(kOutputSide, OutputPeqEditor::kTargetFirst, OutputPeqEditor::kTargetBands, bands);
 }
 
-void DeviceEditWindow::BtnOutPEQByp_Click() { ToggleOutputBypass(OutputPeqBypass()); }
+void EqEditor::BtnOutPEQByp_Click() { ToggleOutputBypass(OutputPeqBypass()); }
 
-void DeviceEditWindow::BtnOutTargetPEQByp_Click() { ToggleOutputBypass(TargetPeqBypass()); }
+void EqEditor::BtnOutTargetPEQByp_Click() { ToggleOutputBypass(TargetPeqBypass()); }
+
+void EqEditor::ConnectEqControls() {
+    QObject::connect(m_w.InpPeq, &InputPeqEditor::PEQOutValueChanged, &m_w,
+                     [this](qint16 band, qint16 type, qint16 fh, qint16 fl, qint16 q, qint16 g) {
+                         InpPeq_BandChanged(band, type, fh, fl, q, g);
+                     });
+    QObject::connect(m_w.InpPeq, &InputPeqEditor::PEQOutBypValueChanged, &m_w,
+                     [this](qint16 flag) { InpPeq_EqBypass(flag); });
+    QObject::connect(m_w.InpPeq, &InputPeqEditor::PEQOutFlat, &m_w,
+                     [this](const std::vector<quint8>& bands) { InpPeq_Flat(bands); });
+    QObject::connect(m_w.OutPeq, &OutputPeqEditor::PEQOutValueChanged, &m_w,
+                     [this](qint16 band, qint16 type, qint16 fh, qint16 fl, qint16 q, qint16 g) {
+                         OutPeq_BandChanged(band, type, fh, fl, q, g);
+                     });
+    QObject::connect(m_w.OutPeq, &OutputPeqEditor::PEQOutBypValueChanged, &m_w,
+                     [this](qint16 state) { OutPeq_EqBypass(state); });
+    QObject::connect(m_w.OutPeq, &OutputPeqEditor::PEQOutTargetBypValueChanged, &m_w,
+                     [this](qint16 state) { OutPeq_TargetBypass(state); });
+    QObject::connect(m_w.OutPeq, &OutputPeqEditor::PEQOutFlat, &m_w,
+                     [this](const std::vector<quint8>& bands) { OutPeq_Flat(bands); });
+    QObject::connect(m_w.OutPeq, &OutputPeqEditor::PEQTargetOutFlat, &m_w,
+                     [this](const std::vector<quint8>& bands) { OutPeq_TargetFlat(bands); });
+    for (qint16 i = 0; i < 2; ++i)
+        QObject::connect(m_w.ComboEqMode[i], &ChoiceBox::Click, &m_w,
+                         [this, i] { ComboEqMode_Click(i); });
+    QObject::connect(m_w.BtnOutPEQByp, &FlatPushButton::Click, &m_w,
+                     [this] { BtnOutPEQByp_Click(); });
+    QObject::connect(m_w.BtnOutTargetPEQByp, &FlatPushButton::Click, &m_w,
+                     [this] { BtnOutTargetPEQByp_Click(); });
+}

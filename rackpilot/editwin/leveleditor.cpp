@@ -1,4 +1,6 @@
 // Edit handlers of mute, polarity, gain (with the gain link), gate, loudness filter and delay.
+#include "rackpilot/editwin/leveleditor.h"
+
 #include <algorithm>
 #include <array>
 
@@ -9,8 +11,13 @@
 #include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/dynamics/gainfader.h"
+#include "rackpilot/dynamics/loudnessfilterpanel.h"
+#include "rackpilot/dynamics/noisegatepanel.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
+#include "rackpilot/editwin/inputstrip.h"
+#include "rackpilot/editwin/outputstrip.h"
+#include "rackpilot/editwin/plotdock.h"
 #include "rackpilot/link/blockranges.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
@@ -40,7 +47,9 @@ bool IsInput(qint16 ch) { return ch >= 0 && ch < 4; }
 bool IsOutput(qint16 ch) { return ch >= 4 && ch < 8; }
 quint8& Byte(qint16 d, int offset) { return DeviceTables::ProgramImages[d][offset]; }
 
-int GainHighByte(qint16 ch) { return ch < 4 ? PF::kInputGainHigh + ch : PF::kOutputGainHigh + ch - 4; }
+int GainHighByte(qint16 ch) {
+    return ch < 4 ? PF::kInputGainHigh + ch : PF::kOutputGainHigh + ch - 4;
+}
 int GainLowByte(qint16 ch) { return ch < 4 ? PF::kInputGainLow + ch : PF::kOutputGainLow + ch - 4; }
 int GainIndex(qint16 d, qint16 ch) {
     return Byte(d, GainHighByte(ch)) * 256 + Byte(d, GainLowByte(ch)) - kRawOffset;
@@ -58,22 +67,22 @@ void ToggleChannelMute(qint16 d, qint16 ch) {
 
 // ---- Mute and polarity ----
 
-void DeviceEditWindow::BlockInp_MuteClick(qint16 Index) {
+void LevelEditor::BlockInp_MuteClick(qint16 Index) {
     if (!DeviceTables::IsValidSlot(Dev()) || !IsInput(Index)) return;
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     ToggleChannelMute(Dev(), Index);
 }
 
-void DeviceEditWindow::BlockOut_MuteClick(qint16 Index) {
+void LevelEditor::BlockOut_MuteClick(qint16 Index) {
     if (!DeviceTables::IsValidSlot(Dev()) || Index < 0 || Index > 3) return;
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     ToggleChannelMute(Dev(), qint16(Index + 4));
 }
 
-void DeviceEditWindow::BtnMute_Click(qint16 Index) {
+void LevelEditor::BtnMute_Click(qint16 Index) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 10) return;
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     if (Index == 9 || Index == 10) {
         quint8& master = DeviceTables::DeviceSettings[d][SF::kMasterMute];
         master = quint8(1 - master);
@@ -85,12 +94,12 @@ void DeviceEditWindow::BtnMute_Click(qint16 Index) {
     ToggleChannelMute(d, ch);
 }
 
-void DeviceEditWindow::BtnPolarity_Click() {
+void LevelEditor::BtnPolarity_Click() {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d)) return;
     const qint16 s = DeviceSlots::SelChannel[d];
     if (s < 0 || s > 7) return;
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     quint8& bits = Byte(d, s < 4 ? PF::kInputPolarity : PF::kOutputPolarity);
     const int bit = s < 4 ? s : s - 4;
     CommonHelpers::SetBit(bit, qint16(1 - CommonHelpers::GetBit(bit, bits)), bits);
@@ -101,14 +110,14 @@ void DeviceEditWindow::BtnPolarity_Click() {
 
 // ---- Gain ----
 
-void DeviceEditWindow::StoreChannelGain(qint16 device, qint16 channel, qint16 index) {
+void LevelEditor::StoreChannelGain(qint16 device, qint16 channel, qint16 index) {
     if (!DeviceTables::IsValidSlot(device) || channel < 0 || channel > 7) return;
     CommonHelpers::PutBigEndian32(index + kRawOffset, 0);
     Byte(device, GainHighByte(channel)) = DeviceLink::AddrBytes[2];
     Byte(device, GainLowByte(channel)) = DeviceLink::AddrBytes[3];
 }
 
-void DeviceEditWindow::SetChannelGain(qint16 device, qint16 channel, qint16 index) {
+void LevelEditor::SetChannelGain(qint16 device, qint16 channel, qint16 index) {
     if (!DeviceTables::IsValidSlot(device)) return;
     const qint16 c = channel <= 7 ? channel : DeviceSlots::SelChannel[device];
     if (c < 0 || c > 7) return;
@@ -118,7 +127,7 @@ void DeviceEditWindow::SetChannelGain(qint16 device, qint16 channel, qint16 inde
     if (channel == 8) PlotCurves::RefreshChannelPlot(device, c);
 }
 
-void DeviceEditWindow::CalcNewGains(qint16 device, qint16 channel, qint16 index) {
+void LevelEditor::CalcNewGains(qint16 device, qint16 channel, qint16 index) {
     if (!DeviceTables::IsValidSlot(device)) return;
     const qint16 c = channel <= 7 ? channel : DeviceSlots::SelChannel[device];
     if (c < 0 || c > 7) return;
@@ -151,20 +160,20 @@ void DeviceEditWindow::CalcNewGains(qint16 device, qint16 channel, qint16 index)
         g[k] += step;
         StoreChannelGain(device, ch, qint16(g[k]));
         const quint8 high = Byte(device, GainHighByte(ch)), low = Byte(device, GainLowByte(ch));
-        GainFaders[ch]->Upload(high, low);
+        m_w.GainFaders[ch]->Upload(high, low);
         BlockCommands::SendGain(device, ch);
         if (DeviceSlots::EditChannel[device] == ch) {
-            GainFaders[8]->Upload(high, low);
+            m_w.GainFaders[8]->Upload(high, low);
             PlotCurves::RefreshChannelPlot(device, ch);
         }
     }
 }
 
-void DeviceEditWindow::GainFaders_Change(qint16 Index, quint8 tGainH, quint8 tGainL) {
+void LevelEditor::GainFaders_Change(qint16 Index, quint8 tGainH, quint8 tGainL) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 8) return;
     const qint16 index = qint16(tGainH * 256 + tGainL);
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     const auto linkedSide = [d](qint16 ch) {
         const int flag = ch < 4 ? PF::kLinkFlag1 : PF::kLinkFlag2;
         return IsLinked(d, ch) && Byte(d, flag) == 1;
@@ -176,25 +185,25 @@ void DeviceEditWindow::GainFaders_Change(qint16 Index, quint8 tGainH, quint8 tGa
             SetChannelGain(d, Index, index);
         return;
     }
-    ResetPlotCursor();
+    m_w.Dock().Plot()->ResetCursorBig();
     const qint16 s = DeviceSlots::SelChannel[d];
     if (s < 0 || s > 7) return;
     if (linkedSide(s))
         CalcNewGains(d, 8, index);
     else
         SetChannelGain(d, 8, index);
-    GainFaders[s]->Upload(Byte(d, GainHighByte(s)), Byte(d, GainLowByte(s)));
-    GainFaders[s]->SetStringGroupGain(s < 4 ? DeviceTables::DeviceSettings[d][SF::kGroupGain + s]
-                                            : kNoGroupGain);
+    m_w.GainFaders[s]->Upload(Byte(d, GainHighByte(s)), Byte(d, GainLowByte(s)));
+    m_w.GainFaders[s]->SetStringGroupGain(
+        s < 4 ? DeviceTables::DeviceSettings[d][SF::kGroupGain + s] : kNoGroupGain);
 }
 
 // ---- Gate and loudness filter (inputs) ----
 
-void DeviceEditWindow::InpGate_Change(qint16 tThr, qint16 tRel, qint16 tAtk) {
+void LevelEditor::InpGate_Change(qint16 tThr, qint16 tRel, qint16 tAtk) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || !IsInput(DeviceSlots::SelChannel[d])) return;
     const qint16 s = DeviceSlots::SelChannel[d];
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     Byte(d, PF::kGateThreshold + s) = quint8(tThr);
     Byte(d, PF::kGateRelease + s) = quint8(tRel);
     Byte(d, PF::kGateAttack + s) = quint8(tAtk);
@@ -202,11 +211,11 @@ void DeviceEditWindow::InpGate_Change(qint16 tThr, qint16 tRel, qint16 tAtk) {
     BlockCommands::ApplyGateToLinkedChannels(d, s);
 }
 
-void DeviceEditWindow::InpDLF_Change(qint16 tLoBoost, qint16 tHiBoost, qint16 tRel) {
+void LevelEditor::InpDLF_Change(qint16 tLoBoost, qint16 tHiBoost, qint16 tRel) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || !IsInput(DeviceSlots::SelChannel[d])) return;
     const qint16 s = DeviceSlots::SelChannel[d];
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     Byte(d, PF::kLoudnessLow + s) = quint8(tLoBoost);
     Byte(d, PF::kLoudnessHigh + s) = quint8(tHiBoost);
     Byte(d, PF::kLoudnessSpeed2 + s) = quint8(tRel);
@@ -217,22 +226,22 @@ void DeviceEditWindow::InpDLF_Change(qint16 tLoBoost, qint16 tHiBoost, qint16 tR
 
 // ---- Delay (outputs) ----
 
-void DeviceEditWindow::BtnDelayUnit_Click(qint16 Index) {
+void LevelEditor::BtnDelayUnit_Click(qint16 Index) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 1) return;
     qint16& unit = DeviceTables::ProgramLists[d].DelayUnit;
     if (unit == Index) return;
     unit = Index;
-    BtnDelayUnit[0]->eStatus(unit == 0 ? 1 : 0, QStringLiteral("ms"));
-    BtnDelayUnit[1]->eStatus(unit == 1 ? 1 : 0, QStringLiteral("m"));
+    m_w.BtnDelayUnit[0]->eStatus(unit == 0 ? 1 : 0, QStringLiteral("ms"));
+    m_w.BtnDelayUnit[1]->eStatus(unit == 1 ? 1 : 0, QStringLiteral("m"));
     BlockCommands::ShowDelay(d, DeviceSlots::SelChannel[d]);
 }
 
-void DeviceEditWindow::UpDownDlyA_Change(qint16, qint16 value) {
+void LevelEditor::UpDownDlyA_Change(qint16, qint16 value) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || !IsOutput(DeviceSlots::SelChannel[d])) return;
     const qint16 s = DeviceSlots::SelChannel[d];
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     CommonHelpers::PutBigEndian32(value, 0);
     Byte(d, PF::kDelayHigh + s - 4) = DeviceLink::AddrBytes[2];
     Byte(d, PF::kDelayLow + s - 4) = DeviceLink::AddrBytes[3];
@@ -240,11 +249,11 @@ void DeviceEditWindow::UpDownDlyA_Change(qint16, qint16 value) {
     BlockCommands::ApplyDelayToLinkedChannels(d, s);
 }
 
-void DeviceEditWindow::UpDownDlyF_Change(qint16, qint16 value) {
+void LevelEditor::UpDownDlyF_Change(qint16, qint16 value) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || !IsOutput(DeviceSlots::SelChannel[d])) return;
     const qint16 s = DeviceSlots::SelChannel[d];
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     Byte(d, PF::kDelayFine + s - 4) = quint8(value);
     BlockCommands::SendDelay(d, s);
     BlockCommands::ApplyDelayToLinkedChannels(d, s);
@@ -252,18 +261,18 @@ void DeviceEditWindow::UpDownDlyF_Change(qint16, qint16 value) {
 
 // A number in milliseconds or metres; a unit behind it is ignored. Every value outside the
 // range, a negative one included, is clamped to its limit; the fine part never carries.
-void DeviceEditWindow::TextDly_Enter() {
+void LevelEditor::TextDly_Enter() {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d)) return;
     const qint16 s = DeviceSlots::SelChannel[d];
-    QString t = TextDly->text().trimmed();
+    QString t = m_w.TextDly->text().trimmed();
     const qsizetype blank = t.indexOf(QLatin1Char(' '));
     if (blank >= 0) t.truncate(blank);
     const bool comma = LocaleFacts::DecimalComma == 1;
     if (comma) t.replace(QLatin1Char('.'), QLatin1Char(','));
-    const auto x = t.isEmpty() ? std::nullopt
-                               : Platform::ParseNumber(t, comma ? QLatin1Char(',') : QLatin1Char('.'),
-                                                       false);
+    const auto x =
+        t.isEmpty() ? std::nullopt
+                    : Platform::ParseNumber(t, comma ? QLatin1Char(',') : QLatin1Char('.'), false);
     if (!x) {
         Platform::MsgBox(LanguageTable::GetString("StrWrongValue"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation, LanguageTable::GetString("StrDELAY"));
@@ -277,7 +286,7 @@ void DeviceEditWindow::TextDly_Enter() {
         return;
     }
     if (!IsOutput(s)) return;
-    const EditScope scope(*this);
+    const EditScope scope(m_w);
     double ms = *x;
     if (DeviceTables::ProgramLists[d].DelayUnit == 1) ms = qMin(ms, kMaxDelayMetres) / kMetresPerMs;
     ms = qBound(0.0, ms, kMaxDelayMs);
@@ -289,8 +298,37 @@ void DeviceEditWindow::TextDly_Enter() {
     Byte(d, PF::kDelayHigh + o) = DeviceLink::AddrBytes[2];
     Byte(d, PF::kDelayLow + o) = DeviceLink::AddrBytes[3];
     Byte(d, PF::kDelayFine + o) = quint8(fine);
-    UpDownDlyA->SetValues(qint16(whole));
-    UpDownDlyF->SetValues(qint16(fine));
+    m_w.UpDownDlyA->SetValues(qint16(whole));
+    m_w.UpDownDlyF->SetValues(qint16(fine));
     BlockCommands::SendDelay(d, s);
     BlockCommands::ApplyDelayToLinkedChannels(d, s);
+}
+
+void LevelEditor::ConnectLevelControls() {
+    for (qint16 i = 0; i < 4; ++i) {
+        QObject::connect(m_w.BlockInp[i], &InputStrip::MuteClick, &m_w,
+                         [this, i] { BlockInp_MuteClick(i); });
+        QObject::connect(m_w.BlockOut[i], &OutputStrip::MuteClick, &m_w,
+                         [this, i] { BlockOut_MuteClick(i); });
+    }
+    for (qint16 i = 0; i < qint16(m_w.BtnMute.size()); ++i)
+        QObject::connect(m_w.BtnMute[i], &FlatPushButton::Click, &m_w,
+                         [this, i] { BtnMute_Click(i); });
+    QObject::connect(m_w.BtnPolarity, &FlatPushButton::Click, &m_w,
+                     [this] { BtnPolarity_Click(); });
+    for (qint16 i = 0; i < qint16(m_w.GainFaders.size()); ++i)
+        QObject::connect(m_w.GainFaders[i], &GainFader::UpdateGain, &m_w,
+                         [this, i](quint8 h, quint8 l) { GainFaders_Change(i, h, l); });
+    QObject::connect(m_w.InpGate, &NoiseGatePanel::UpdateGate, &m_w,
+                     [this](qint16 t, qint16 r, qint16 a) { InpGate_Change(t, r, a); });
+    QObject::connect(m_w.InpDLF, &LoudnessFilterPanel::UpdateDLF, &m_w,
+                     [this](qint16 lo, qint16 hi, qint16 r) { InpDLF_Change(lo, hi, r); });
+    for (qint16 i = 0; i < 2; ++i)
+        QObject::connect(m_w.BtnDelayUnit[i], &FlatPushButton::Click, &m_w,
+                         [this, i] { BtnDelayUnit_Click(i); });
+    QObject::connect(m_w.UpDownDlyA, &UpDownStepper::UpDownClick, &m_w,
+                     [this](qint16 step, qint16 value) { UpDownDlyA_Change(step, value); });
+    QObject::connect(m_w.UpDownDlyF, &UpDownStepper::UpDownClick, &m_w,
+                     [this](qint16 step, qint16 value) { UpDownDlyF_Change(step, value); });
+    new EditHandlers::NumericKeyFilter(m_w.TextDly, true, [this] { TextDly_Enter(); });
 }

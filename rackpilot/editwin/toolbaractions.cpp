@@ -1,5 +1,7 @@
 // The edit window's toolbar (whole-device dialogs, locks, login, factory recall) and its
 // identify, standby and power-save controls.
+#include "rackpilot/editwin/toolbaractions.h"
+
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "platform/color.h"
@@ -11,6 +13,7 @@
 #include "rackpilot/editwin/edithandlers.h"
 #include "rackpilot/editwin/editpopulation.h"
 #include "rackpilot/editwin/pictureclick.h"
+#include "rackpilot/editwin/plotdock.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
@@ -76,35 +79,36 @@ void ShowTilePresence(qint16 d, bool held) {
 }
 }  // namespace
 
-void DeviceEditWindow::ConnectToolbarHandlers() {
-    for (int i = 0; i < int(ToolbarImages.size()); ++i)
-        if (ToolbarImages[i])
-            PictureClick::OnClick(ToolbarImages[i], [this, i] { ToolbarImage_Click(qint16(i)); });
+void ToolbarActions::ConnectToolbarControls() {
+    for (int i = 0; i < int(m_w.ToolbarImages.size()); ++i)
+        if (m_w.ToolbarImages[i])
+            PictureClick::OnClick(m_w.ToolbarImages[i],
+                                  [this, i] { ToolbarImage_Click(qint16(i)); });
     PictureClick::OnPressRelease(
-        ImageButtonIdentify, [this] { ImageButtonIdentify_Press(); },
+        m_w.ImageButtonIdentify, [this] { ImageButtonIdentify_Press(); },
         [this] { ImageButtonIdentify_Release(); });
     // The standby picture sits beside the identify button, on the fixed strip itself: standby
     // hides the toolbar, and the picture must stay there to wake the amplifier.
-    ImageStandby->setParent(Header);
-    UiLayout::Place(ImageStandby, UiLayout::Left(FrameBtnIcon) +
-                                      UiLayout::Twips(ImageButtonIdentify->x()) + 900,
-                    UiLayout::Top(FrameBtnIcon) + 15, 405, 300);
-    ImageStandby->setAlignment(Qt::AlignCenter);
-    ImageStandby->setCursor(UiLayout::PointerCursor(kHandPointer));
-    ImageStandby->show();
-    ImageStandby->raise();
-    PictureClick::OnClick(ImageStandby, [this] { ImageStandby_Click(); });
-    PictureClick::OnClick(StandbyCaption, [this] { Wake_Click(); });
-    connect(BtnWake, &FlatPushButton::Click, this, [this] { Wake_Click(); });
-    PictureClick::OnClick(LabelTestWrite, [this] { LabelTestWrite_Click(); });
-    PictureClick::OnClick(LabelTestRead, [this] { LabelTestRead_Click(); });
-    for (FlatPushButton* b : BtnPowerSave)
-        connect(b, &FlatPushButton::Click, this, [this] { BtnPowerSave_Click(); });
+    m_w.ImageStandby->setParent(m_w.Header);
+    UiLayout::Place(
+        m_w.ImageStandby,
+        UiLayout::Left(m_w.FrameBtnIcon) + UiLayout::Twips(m_w.ImageButtonIdentify->x()) + 900,
+        UiLayout::Top(m_w.FrameBtnIcon) + 15, 405, 300);
+    m_w.ImageStandby->setAlignment(Qt::AlignCenter);
+    m_w.ImageStandby->setCursor(UiLayout::PointerCursor(kHandPointer));
+    m_w.ImageStandby->show();
+    m_w.ImageStandby->raise();
+    PictureClick::OnClick(m_w.ImageStandby, [this] { ImageStandby_Click(); });
+    PictureClick::OnClick(m_w.StandbyCaption, [this] { Wake_Click(); });
+    QObject::connect(m_w.BtnWake, &FlatPushButton::Click, &m_w, [this] { Wake_Click(); });
+    PictureClick::OnClick(m_w.LabelTestWrite, [this] { LabelTestWrite_Click(); });
+    PictureClick::OnClick(m_w.LabelTestRead, [this] { LabelTestRead_Click(); });
+    for (FlatPushButton* b : m_w.BtnPowerSave)
+        QObject::connect(b, &FlatPushButton::Click, &m_w, [this] { BtnPowerSave_Click(); });
 }
 
-void DeviceEditWindow::ToolbarImage_Click(qint16 index) {
-    EnsurePlotWindow();
-    m_plot->ResetCursorBig();
+void ToolbarActions::ToolbarImage_Click(qint16 index) {
+    m_w.Dock().Plot()->ResetCursorBig();
     const qint16 d = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
     const auto& dialogs = MainWindowState::Dialogs;
@@ -113,7 +117,7 @@ void DeviceEditWindow::ToolbarImage_Click(qint16 index) {
         case EditToolbar::Load: {
             // The load keeps what the amplifier took of it; a lost answer is settled here.
             const EditHandlers::EditScope scope(
-                *this, EditHandlers::EditScope::Unreachable::KeepConfirmed);
+                m_w, EditHandlers::EditScope::Unreachable::KeepConfirmed);
             Dialog(dialogs.LoadProgramFile, "MainWindowState::Dialogs.LoadProgramFile", d);
             break;
         }
@@ -146,10 +150,10 @@ void DeviceEditWindow::ToolbarImage_Click(qint16 index) {
             Dialog(dialogs.ShowPasswordDialog, "MainWindowState::Dialogs.ShowPasswordDialog", d, 0);
             if (settings[SF::kUiLock] != before) {
                 const bool locked = settings[SF::kUiLock] == 1;
-                EditDesign::SetTextColor(ToolbarCaptions[EditToolbar::UiLock],
+                EditDesign::SetTextColor(m_w.ToolbarCaptions[EditToolbar::UiLock],
                                          Platform::ColorFromVb(locked ? kOrange : kSilver));
-                BlockCommands::ApplyModelAndLockState(*this, d);
-                ToolbarImages[EditToolbar::UiLock]->setToolTip(
+                BlockCommands::ApplyModelAndLockState(m_w, d);
+                m_w.ToolbarImages[EditToolbar::UiLock]->setToolTip(
                     S(locked ? "StrUnLockGUI" : "StrLockGUI"));
             }
             break;
@@ -187,9 +191,9 @@ void DeviceEditWindow::ToolbarImage_Click(qint16 index) {
             Dialog(dialogs.ShowPasswordDialog, "MainWindowState::Dialogs.ShowPasswordDialog", d,
                    10);
             const bool locked = settings[SF::kFrontPanelLock] == 1;
-            EditDesign::SetTextColor(ToolbarCaptions[EditToolbar::FrontPanelLock],
+            EditDesign::SetTextColor(m_w.ToolbarCaptions[EditToolbar::FrontPanelLock],
                                      Platform::ColorFromVb(locked ? kOrange : kSilver));
-            ToolbarImages[EditToolbar::FrontPanelLock]->setToolTip(
+            m_w.ToolbarImages[EditToolbar::FrontPanelLock]->setToolTip(
                 S(locked ? "StrunLockPanel" : "StrLockPanel"));
             break;
         }
@@ -224,7 +228,7 @@ void DeviceEditWindow::ToolbarImage_Click(qint16 index) {
     DeviceLink::Busy = 0;
 }
 
-void DeviceEditWindow::ProgramPasswordPrompt(qint16 d) {
+void ToolbarActions::ProgramPasswordPrompt(qint16 d) {
     const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
     if (DeviceTables::ProgramLists[d].AdminState != 1 || CommonHelpers::IsAdminEditAllowed(d) ||
         (image[PF::kProgramLockBits] == 0 && image[PF::kProgramLockBits + 1] == 0))
@@ -237,13 +241,13 @@ void DeviceEditWindow::ProgramPasswordPrompt(qint16 d) {
                "MainWindowState::Dialogs.ShowProgramPasswordDialog");
 }
 
-void DeviceEditWindow::AdminLogin(qint16 d) {
+void ToolbarActions::AdminLogin(qint16 d) {
     qint16& state = DeviceTables::ProgramLists[d].AdminState;
     auto loggedOut = [this] {
-        EditDesign::SetTextColor(ToolbarCaptions[EditToolbar::Login],
+        EditDesign::SetTextColor(m_w.ToolbarCaptions[EditToolbar::Login],
                                  Platform::ColorFromVb(kSilver));
-        ToolbarCaptions[EditToolbar::Login]->setText(S("StrLoginlc"));
-        ToolbarImages[EditToolbar::Login]->setToolTip(S("StrLoginasAdmin"));
+        m_w.ToolbarCaptions[EditToolbar::Login]->setText(S("StrLoginlc"));
+        m_w.ToolbarImages[EditToolbar::Login]->setToolTip(S("StrLoginasAdmin"));
     };
     if (state != 0) {
         state = 0;
@@ -251,7 +255,7 @@ void DeviceEditWindow::AdminLogin(qint16 d) {
         // checks (backup marks, export locks) see the program locked again.
         DeviceTables::TypedProgramPwd[d].fill(0);
         loggedOut();
-        BlockCommands::ApplyModelAndLockState(*this, d);
+        BlockCommands::ApplyModelAndLockState(m_w, d);
         return;
     }
     const qint16 before = state;
@@ -263,22 +267,23 @@ void DeviceEditWindow::AdminLogin(qint16 d) {
         return;
     }
     ProgramPasswordPrompt(d);
-    EditDesign::SetTextColor(ToolbarCaptions[EditToolbar::Login], Platform::ColorFromVb(kOrange));
-    ToolbarCaptions[EditToolbar::Login]->setText(S("StrLogoutlc"));
-    ToolbarImages[EditToolbar::Login]->setToolTip(S("StrAdminLogout"));
-    BlockCommands::ApplyModelAndLockState(*this, d);
+    EditDesign::SetTextColor(m_w.ToolbarCaptions[EditToolbar::Login],
+                             Platform::ColorFromVb(kOrange));
+    m_w.ToolbarCaptions[EditToolbar::Login]->setText(S("StrLogoutlc"));
+    m_w.ToolbarImages[EditToolbar::Login]->setToolTip(S("StrAdminLogout"));
+    BlockCommands::ApplyModelAndLockState(m_w, d);
 }
 
-void DeviceEditWindow::FactoryRecall(qint16 d) {
+void ToolbarActions::FactoryRecall(qint16 d) {
     if (CommonHelpers::IsFunctionLocked(d, kFactoryLock) == 1 && !Admin(d)) {
         Warn("StrFunctionLoackedlc", "StrRecallFactoryProgramlc");
         return;
     }
-    const auto answer = Platform::MsgBox(
-        S("StrThesystemwilloverwritethecurrentsettings") + QStringLiteral(", ") +
-            S("Strdoyouwanttocontinue"),
-        Platform::MsgButtons::YesNo, Platform::MsgIcon::Exclamation,
-        S("StrRecallFactoryProgramlc"));
+    const auto answer =
+        Platform::MsgBox(S("StrThesystemwilloverwritethecurrentsettings") + QStringLiteral(", ") +
+                             S("Strdoyouwanttocontinue"),
+                         Platform::MsgButtons::YesNo, Platform::MsgIcon::Exclamation,
+                         S("StrRecallFactoryProgramlc"));
     if (answer != Platform::MsgResult::Yes) return;
     const BusyScope busy;
     if (Offline(d)) {
@@ -296,7 +301,8 @@ void DeviceEditWindow::FactoryRecall(qint16 d) {
         DeviceTables::ProgramImages[d] = DeviceTables::ProgramRecord;
         for (qint16 ch = 4; ch < 8; ++ch) DeviceSlots::ResetFirToFlat(d, ch);
     } else {
-        ToolbarImages[EditToolbar::FactoryRecall]->setCursor(UiLayout::PointerCursor(kBusyPointer));
+        m_w.ToolbarImages[EditToolbar::FactoryRecall]->setCursor(
+            UiLayout::PointerCursor(kBusyPointer));
         CommonHelpers::LastResult =
             DeviceLink::SendCommand(d, DeviceLink::CmdRecallFactory, 0, 0, 0, 0, 0, 0, 0, 0);
         DeviceSlots::ReadProgramBlock(d, 0);
@@ -307,58 +313,58 @@ void DeviceEditWindow::FactoryRecall(qint16 d) {
         const qint16 saved = DeviceLink::CommDisabled;
         DeviceLink::CommDisabled = -1;
         DeviceSlots::RefreshTileStatus(d);
-        BlockCommands::RefreshDeviceView(*this, d);
+        BlockCommands::RefreshDeviceView(m_w, d);
         if (DeviceSlots::EditChannel[d] < 8) {
-            BlockCommands::FillEditWindow(*this, d);
+            BlockCommands::FillEditWindow(m_w, d);
             PlotCurves::RefreshChannelPlot(d, DeviceSlots::SelChannel[d]);
         }
         DeviceLink::CommDisabled = saved;
     }
-    BlockCommands::ApplyModelAndLockState(*this, d);
+    BlockCommands::ApplyModelAndLockState(m_w, d);
     const int program = (DeviceTables::DeviceSettings[d][SF::kCurrentProgram] & 127) + 1;
     CommonHelpers::ProgramCaption[d] = QStringLiteral(" - P") + QString::number(program) +
                                        QStringLiteral(": ") + DeviceSlots::GetProgramName(d);
-    setWindowTitle(DeviceTables::DeviceTable[d].Name + QStringLiteral(" - ") +
-                   CommonHelpers::LinkCaption[d] + CommonHelpers::ProgramCaption[d]);
-    ToolbarImages[EditToolbar::FactoryRecall]->setCursor(UiLayout::PointerCursor(kHandPointer));
+    m_w.setWindowTitle(DeviceTables::DeviceTable[d].Name + QStringLiteral(" - ") +
+                       CommonHelpers::LinkCaption[d] + CommonHelpers::ProgramCaption[d]);
+    m_w.ToolbarImages[EditToolbar::FactoryRecall]->setCursor(UiLayout::PointerCursor(kHandPointer));
 }
 
-void DeviceEditWindow::BtnPowerSave_Click() {
+void ToolbarActions::BtnPowerSave_Click() {
     const qint16 d = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
     Dialog(MainWindowState::Dialogs.ShowSettingsDialog,
            "MainWindowState::Dialogs.ShowSettingsDialog", d, true);
 }
 
-void DeviceEditWindow::ImageButtonIdentify_Press() {
+void ToolbarActions::ImageButtonIdentify_Press() {
     const qint16 d = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
     IdentifyHeld = -1;
-    EditDesign::SetTextColor(LblButtonIdentify, Platform::ColorFromVb(kOrange));
+    EditDesign::SetTextColor(m_w.LblButtonIdentify, Platform::ColorFromVb(kOrange));
     ShowTilePresence(d, true);
     CommonHelpers::LastResult =
         DeviceLink::SendCommand(d, DeviceLink::CmdLocate, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 
-void DeviceEditWindow::ImageButtonIdentify_Release() {
-    EditDesign::SetTextColor(LblButtonIdentify, Platform::ColorFromVb(kSilver));
+void ToolbarActions::ImageButtonIdentify_Release() {
+    EditDesign::SetTextColor(m_w.LblButtonIdentify, Platform::ColorFromVb(kSilver));
     ShowTilePresence(DeviceSlots::CurrentDevice, false);
     IdentifyHeld = 0;
 }
 
 // The engineering test window; a second click only brings it to the front.
-void DeviceEditWindow::LabelTestWrite_Click() {
+void ToolbarActions::LabelTestWrite_Click() {
     Hooks::Call(MainWindowState::Services.ShowTestWindow,
                 "MainWindowState::Services.ShowTestWindow");
 }
 
 // The engineering read-back window; a second click only brings it to the front.
-void DeviceEditWindow::LabelTestRead_Click() {
+void ToolbarActions::LabelTestRead_Click() {
     Hooks::Call(MainWindowState::Services.ShowTestReadWindow,
                 "MainWindowState::Services.ShowTestReadWindow");
 }
 
-void DeviceEditWindow::ImageStandby_Click() {
+void ToolbarActions::ImageStandby_Click() {
     const qint16 d = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
     quint8& standby = DeviceTables::DeviceSettings[d][SF::kStandby];
@@ -367,7 +373,7 @@ void DeviceEditWindow::ImageStandby_Click() {
     BlockCommands::SendStandby(d);
 }
 
-void DeviceEditWindow::Wake_Click() {
+void ToolbarActions::Wake_Click() {
     const qint16 d = DeviceSlots::CurrentDevice;
     if (DeviceTables::IsValidSlot(d) && DeviceTables::DeviceSettings[d][SF::kStandby] == 1)
         ImageStandby_Click();

@@ -1,5 +1,7 @@
 // High-pass and low-pass of the selected output: slope popups, typed frequencies, the MIR
 // low-latency switch, the recompute-and-load LoadHPLP and the latency link of the outputs.
+#include "rackpilot/editwin/highlowpasseditor.h"
+
 #include <QLineEdit>
 #include <algorithm>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
+#include "rackpilot/editwin/plotdock.h"
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicememory.h"
@@ -44,28 +47,36 @@ QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1
 int SlopeByte(qint16 owner, int o) {
     switch (owner) {
         case 8:
-        case 10: return PF::kHighPassSlope + o;
+        case 10:
+            return PF::kHighPassSlope + o;
         case 9:
-        case 11: return PF::kLowPassSlope + o;
-        case 12: return PF::kFirHighPassSlope + o;
-        case 13: return PF::kFirLowPassSlope + o;
-        default: return -1;
+        case 11:
+            return PF::kLowPassSlope + o;
+        case 12:
+            return PF::kFirHighPassSlope + o;
+        case 13:
+            return PF::kFirLowPassSlope + o;
+        default:
+            return -1;
     }
 }
 }  // namespace
 
-void DeviceEditWindow::ConnectHpLpHandlers() {
+void HighLowPassEditor::ConnectHighLowPassControls() {
     for (int k = 0; k < 6; ++k) {
-        connect(ComboXpLp[k], &ChoiceBox::Click, this, [this, k] { ComboXpLp_Click(qint16(k)); });
-        auto* filter = new TypedEntryFilter(TextHpLp[k], false, true, &kNoDecimalComma);
-        connect(filter, &TypedEntryFilter::Enter, this, [this, k] { TextHpLp_Enter(qint16(k)); });
+        QObject::connect(m_w.ComboXpLp[k], &ChoiceBox::Click, &m_w,
+                         [this, k] { ComboXpLp_Click(qint16(k)); });
+        auto* filter = new TypedEntryFilter(m_w.TextHpLp[k], false, true, &kNoDecimalComma);
+        QObject::connect(filter, &TypedEntryFilter::Enter, &m_w,
+                         [this, k] { TextHpLp_Enter(qint16(k)); });
     }
-    connect(BtnLatency, &FlatPushButton::Click, this, [this] { BtnLatency_Click(); });
-    connect(LatencyInfo, &LatencyStrip::Click, this, [this](qint16 i) { LatencyInfo_Click(i); });
+    QObject::connect(m_w.BtnLatency, &FlatPushButton::Click, &m_w, [this] { BtnLatency_Click(); });
+    QObject::connect(m_w.LatencyInfo, &LatencyStrip::Click, &m_w,
+                     [this](qint16 i) { LatencyInfo_Click(i); });
 }
 
-void DeviceEditWindow::ComboXpLp_Click(qint16 index) {
-    if (m_plot) m_plot->ResetCursorBig();
+void HighLowPassEditor::ComboXpLp_Click(qint16 index) {
+    m_w.Dock().ResetCursor();
     const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch) || index < 0 || index > 5) return;
     const int o = ch - 4;
@@ -81,10 +92,10 @@ void DeviceEditWindow::ComboXpLp_Click(qint16 index) {
         menu[i].Checked = i < kSlopeCount && i == current;  // a stored code outside stays hidden
         if (i < kSlopeCount) menu[i].Caption = LanguageTexts::SlopeNames[i];
     }
-    PopupBelow(ComboXpLp[index], owner);
+    EditHandlers::PopupMenuBelow(m_w.ComboXpLp[index], owner);
 }
 
-void DeviceEditWindow::HpLpItemSelected(qint16 item) {
+void HighLowPassEditor::HpLpItemSelected(qint16 item) {
     qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch) || item < 0 || item >= kSlopeCount) return;
     const qint16 owner = CommonHelpers::PopupOwner;
@@ -92,13 +103,13 @@ void DeviceEditWindow::HpLpItemSelected(qint16 item) {
     if (at < 0) return;
     quint8& slope = DeviceTables::ProgramImages[d][at];
     if (slope == item) return;
-    const EditHandlers::EditScope scope(*this);
+    const EditHandlers::EditScope scope(m_w);
     slope = quint8(item);
     qint16 filter = (owner == 9 || owner == 11) ? 1 : 0;
     LoadHPLP(d, ch, filter);
 }
 
-void DeviceEditWindow::TextHpLp_Enter(qint16 index) {
+void HighLowPassEditor::TextHpLp_Enter(qint16 index) {
     qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch) || index < 0 || index > 5) return;
     const int o = ch - 4;
@@ -106,7 +117,7 @@ void DeviceEditWindow::TextHpLp_Enter(qint16 index) {
     const bool low = (index & 1) != 0;
     const int high = low ? PF::kLowPassFreqHigh + o : PF::kHighPassFreqHigh + o;
     const int lowByte = low ? PF::kLowPassFreqLow + o : PF::kHighPassFreqLow + o;
-    QLineEdit* box = TextHpLp[index];
+    QLineEdit* box = m_w.TextHpLp[index];
     const std::optional<qint32> typed = ParseTypedInteger(box->text());
     if (!typed) {
         Platform::MsgBox(S("StrWrongValue"), Platform::MsgButtons::Ok,
@@ -115,7 +126,7 @@ void DeviceEditWindow::TextHpLp_Enter(qint16 index) {
         return;
     }
     const int value = std::clamp<qint32>(*typed, kMinFreq, kMaxFreq);
-    const EditHandlers::EditScope scope(*this);
+    const EditHandlers::EditScope scope(m_w);
     box->setText(QString::number(value));
     image[high] = quint8(value >> 8);
     image[lowByte] = quint8(value & 255);
@@ -123,19 +134,19 @@ void DeviceEditWindow::TextHpLp_Enter(qint16 index) {
     LoadHPLP(d, ch, filter);
 }
 
-void DeviceEditWindow::BtnLatency_Click() {
+void HighLowPassEditor::BtnLatency_Click() {
     qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch)) return;
     const int o = ch - 4;
-    const EditHandlers::EditScope scope(*this);
+    const EditHandlers::EditScope scope(m_w);
     quint8& bits = DeviceTables::ProgramImages[d][PF::kLowLatency];
     CommonHelpers::SetBit(o, CommonHelpers::GetBit(o, bits) == 1 ? -1 : 1, bits);
     qint16 filter = 0;
     LoadHPLP(d, ch, filter);
 }
 
-void DeviceEditWindow::LoadHPLP(qint16& device, qint16& channel, qint16& filter) {
-    if (m_plot) m_plot->ResetCursorBig();
+void HighLowPassEditor::LoadHPLP(qint16& device, qint16& channel, qint16& filter) {
+    m_w.Dock().ResetCursor();
     if (!EditsOutput(device, channel)) return;
     const int mode = DeviceTables::ProgramImages[device][PF::kXoverMode + channel - 4];
     if (mode == 0 || mode == 1) {
@@ -153,17 +164,12 @@ void DeviceEditWindow::LoadHPLP(qint16& device, qint16& channel, qint16& filter)
     }
 }
 
-void DeviceEditWindow::LatencyInfo_Click(qint16 index) {
+void HighLowPassEditor::LatencyInfo_Click(qint16 index) {
     const qint16 d = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(d) || index < 0 || index > 3) return;
-    const EditHandlers::EditScope scope(*this);
+    const EditHandlers::EditScope scope(m_w);
     quint8& bits = DeviceTables::ProgramImages[d][PF::kLatencyLink];
     CommonHelpers::SetBit(index, CommonHelpers::GetBit(index, bits) == 1 ? -1 : 1, bits);
     BlockCommands::UpdateLatencyAlignment(d);
     BlockCommands::SendLatencyLink(d);
-}
-
-void DeviceEditWindow::EntryText(BlockCommands::EditEntry entry, int element, const QString& text) {
-    if (entry == BlockCommands::EditEntry::TextHpLp && element >= 0 && element < 6)
-        TextHpLp[element]->setText(text);
 }

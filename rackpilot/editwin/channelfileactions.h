@@ -1,0 +1,26 @@
+// rackpilot/editwin/channelfileactions.h — ChannelFileActions: the shown channel's file buttons
+// (channel preset, PEQ and target files, FIR file load and save) and the AEQ button, with the
+// tool bridge's view of it for the shown slot.
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+class DeviceEditWindow;
+
+class ChannelFileActions {
+public:
+    explicit ChannelFileActions(DeviceEditWindow& w) : m_w(w) {}
+
+    void ConnectFileControls();
+    // The tool connected (pointers back to normal), and a new status and caption.
+    void AeqToolStarted(qint16 slot);
+    void AeqButtonStatus(qint16 slot, qint16 state, const QString& caption);
+
+private:
+    void ImageLoadFIR_Click();
+    void ImageSaveFirFix_Click();
+    void ButtonAEQ_Click();
+    bool LaunchAeqTool(qint16 idx);
+
+    DeviceEditWindow& m_w;
+};

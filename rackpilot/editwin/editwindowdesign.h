@@ -1,0 +1,26 @@
+// rackpilot/editwin/editwindowdesign.h — EditWindowDesign: creates every control of the edit
+// window and places it in twips: the fixed strip (toolbar, on-line state, page bar), the splitter
+// between the scrolled pages and the docked plot's frame, and the four page frames with their
+// controls. Nothing here reads a device or connects a handler.
+#pragma once
+
+class DeviceEditWindow;
+
+class EditWindowDesign {
+public:
+    explicit EditWindowDesign(DeviceEditWindow& w) : m_w(w) {}
+
+    void Build();
+    // The focus boxes 1..10 join element 0 at load, all out of sight.
+    void LoadFocusBoxes();
+
+private:
+    void BuildFrames();
+    void BuildToolbar();
+    void BuildChannelPage();
+    void BuildLevelPage();
+    void BuildRoutingPage();
+    void BuildXoverEntries();
+
+    DeviceEditWindow& m_w;
+};

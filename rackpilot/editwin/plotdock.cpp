@@ -1,0 +1,98 @@
+// The edit window's channel plot window and its docking frame.
+#include "rackpilot/editwin/plotdock.h"
+
+#include <QEvent>
+#include <QSplitter>
+#include <algorithm>
+
+#include "common/widgets/uilayout.h"
+#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/editwin/designparts.h"
+#include "rackpilot/editwin/deviceeditwindow.h"
+#include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/devicetables.h"
+#include "rackpilot/plots/allchannelsplotdialog.h"
+#include "rackpilot/plots/channelplotwindow.h"
+#include "rackpilot/plots/plotdocking.h"
+
+PlotDock::PlotDock(DeviceEditWindow& w)
+    : QObject(&w), m_w(w), m_share(UiLayout::Px(EditDesign::kPlotHeight)) {}
+
+PlotDock::~PlotDock() {
+    if (m_plot) delete m_plot.data();
+}
+
+ChannelPlotWindow* PlotDock::Plot() {
+    if (!m_plot) m_plot = new ChannelPlotWindow();
+    return m_plot;
+}
+
+void PlotDock::ResetCursor() {
+    if (m_plot) m_plot->ResetCursorBig();
+}
+
+void PlotDock::Unload() {
+    PlotDocking::PlotUnloading = -1;
+    if (m_plot) delete m_plot.data();
+    PlotDocking::PlotUnloading = 0;
+}
+
+void PlotDock::UpdateFrame() {
+    QWidget* frame = m_w.FrameParPlot;
+    if (!frame) return;
+    const bool docked = !frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
+    const qint16 d = DeviceSlots::CurrentDevice;
+    const bool channelPage = DeviceTables::IsValidSlot(d) && DeviceSlots::EditChannel[d] >= 0 &&
+                             DeviceSlots::EditChannel[d] <= 7;
+    const bool show = docked && channelPage;
+    if (show == !frame->isHidden()) return;
+    if (!show) {
+        m_share = frame->height();
+        frame->hide();
+        return;
+    }
+    QSplitter* split = m_w.PlotSplit;
+    const int total = split->height() - split->handleWidth();
+    frame->show();
+    if (total > 0) {
+        const int least = EditDesign::kPlotLeastPx;
+        const int plot =
+            std::clamp(m_share, least, std::max(least, total - EditDesign::kPagesLeastPx));
+        split->setSizes({total - plot, plot});
+    }
+}
+
+// The docked plot fills its frame whatever size the frame takes; the frame shows only while it
+// holds the plot.
+bool PlotDock::eventFilter(QObject* watched, QEvent* event) {
+    QWidget* frame = m_w.FrameParPlot;
+    if (watched != frame) return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::Resize:
+            for (QWidget* w : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                w->resize(frame->size());
+            break;
+        case QEvent::ChildAdded:
+        case QEvent::ChildRemoved:
+            UpdateFrame();
+            break;
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PlotDock::PlotClickView() {
+    DeviceLink::Busy = -1;
+    {
+        QPointer<AllChannelsPlotDialog> view = new AllChannelsPlotDialog(&m_w);
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        view->Form_Load();
+        view->exec();
+        if (view) delete view.data();
+    }
+    DeviceLink::Busy = 0;
+    qint16 d = DeviceSlots::CurrentDevice, ch = DeviceSlots::SelChannel[d];
+    PlotCurves::RefreshChannelPlot(d, ch);
+}

@@ -1,0 +1,25 @@
+// rackpilot/editwin/routingeditor.h — RoutingEditor: the edit window's routing page edits: input
+// sources (popup owner 21), routing sources (popup owner 2), mixing cells and the noise generator.
+#pragma once
+#include <QtGlobal>
+
+class DeviceEditWindow;
+
+class RoutingEditor {
+public:
+    explicit RoutingEditor(DeviceEditWindow& w) : m_w(w) {}
+
+    void ConnectRoutingControls();
+    void ComboInpSrc_Click(qint16 Index);
+    void InpSrcSelectedItem(qint16 item);
+    void ComboSrc_Click(qint16 Index);
+    void SrcRoutSelectedItem(qint16 item);
+    void MixerCell_StatusChanged(qint16 Index, qint16 status);
+    void MixerCell_ValueChanged(qint16 Index, qint16 value);
+    void SignalGenerator_LevelChanged(quint8 level);
+    void SignalGenerator_TypeChanged(quint8 type);
+    void SignalGenerator_EnableChanged(quint8 on);
+
+private:
+    DeviceEditWindow& m_w;
+};

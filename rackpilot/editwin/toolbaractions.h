@@ -1,0 +1,34 @@
+// rackpilot/editwin/toolbaractions.h — ToolbarActions: what the edit window's toolbar and its
+// whole-device controls do: the whole-device dialogs, panel and interface locks, admin login,
+// factory recall, identify while held, standby and wake, power save, and the engineering windows.
+#pragma once
+#include <QtGlobal>
+
+class DeviceEditWindow;
+
+class ToolbarActions {
+public:
+    explicit ToolbarActions(DeviceEditWindow& w) : m_w(w) {}
+
+    // The toolbar pictures, identify, the standby picture and cover, the test labels and the
+    // power-save buttons connected; the standby picture placed on the fixed strip.
+    void ConnectToolbarControls();
+    // index is an EditToolbar item.
+    void ToolbarImage_Click(qint16 index);
+
+    qint16 IdentifyHeld = 0;  // -1 while the identify button is held
+
+private:
+    void ImageButtonIdentify_Press();
+    void ImageButtonIdentify_Release();
+    void ImageStandby_Click();
+    void Wake_Click();  // the cover's WAKE UP and caption: out of standby, never into it
+    void BtnPowerSave_Click();
+    void LabelTestWrite_Click();
+    void LabelTestRead_Click();
+    void FactoryRecall(qint16 d);
+    void AdminLogin(qint16 d);
+    void ProgramPasswordPrompt(qint16 d);
+
+    DeviceEditWindow& m_w;
+};
