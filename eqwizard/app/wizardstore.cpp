@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <algorithm>
 
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/sessionpanel.h"
@@ -43,6 +44,15 @@ constexpr int kStoreButtonIndex[] = {kStoreButton,    kUploadButton,  kSessionBu
 namespace PF = AeqProjectFile;
 
 double First(const std::vector<double>& v) { return v.empty() ? 0.0 : v.front(); }
+
+// The FIR was asked to correct the phase and fell back to minimum phase: the engine then leaves
+// the phase weight all zero.
+bool PhaseFellBack(const Platform::AeqParamSet& f, const Platform::AeqEngineResults& r) {
+    if (f.CorrType == 1 || !f.PhaseCorr || !f.PhaseCorr->Enabled || r.PhaseCorrCurve.empty())
+        return false;
+    return std::all_of(r.PhaseCorrCurve.begin(), r.PhaseCorrCurve.end(),
+                       [](double w) { return w == 0; });
+}
 }  // namespace
 
 SessionStore::StoreInputs WizardWindow::CurrentStoreInputs() const {
@@ -95,8 +105,9 @@ SessionStore::StoreInputs WizardWindow::CurrentStoreInputs() const {
 
     PF::DesignState& d = p.Design;
     const StateFiles::DeviceViewRecord& v = StateFileStore::DeviceView;
-    d.View.Words = {v.PlotView, v.Reserved1, v.Reserved2,
-                    qint16(Platform::RoundHalfEven(r.AeqLatencySamples)), v.ShowCorrPoints[0],
+    const qint16 fellBack = PhaseFellBack(f, r) ? -1 : 0;
+    const qint16 latency = qint16(Platform::RoundHalfEven(r.AeqLatencySamples));
+    d.View.Words = {v.PlotView,          fellBack,        v.Reserved2, latency, v.ShowCorrPoints[0],
                     v.ShowCorrPoints[1], qint16(in.Model)};
     d.Mode = StoredMode(f);
     if (f.IrCut) {

@@ -1,6 +1,6 @@
 // eqwizard/plotengine/designplot.cpp — the design plot's drawing parts: scale colours, its
-// ranges and curves, traces and the kind's scales, the segment line, where the drag handles stand
-// after a redraw (EQ markers, correction points, cut-window edges), its automatic ranges.
+// ranges and curves, traces and the kind's scales, the segment line; what its handles read from
+// it, the design page's handle calls passed to each family, its automatic ranges.
 #include "eqwizard/plotengine/designplot.h"
 
 #include <QPainter>
@@ -24,19 +24,14 @@ namespace M = PlotShared;
 using namespace PlotCore;
 using Platform::RoundHalfEven;
 
-namespace {
-const QColor kSegColour{255, 255, 0};
-}  // namespace
-
 // ---- layout ----------------------------------------------------------------------------
 
 void DesignPlot::ApplyScaleColors(qint16 kind) {
     const quint32 c = M::TraceColors[kind == 0 ? 8 : 9];
     if (m_scaleEq->Colour() == c) return;
     m_scaleEq->SetColour(c);
-    const std::span<MarkerHandle* const> markers(kind == 0 ? m_target.data() : m_targetPost.data(),
-                                                 10);
-    for (MarkerHandle* m : markers) {
+    for (int i = 0; i < 10; ++i) {
+        MarkerHandle* m = kind == 0 ? m_markers->Target(i) : m_markers->Post(i);
         m->SetFillColor(0);
         m->SetBorderColor(c);
     }
@@ -131,7 +126,7 @@ void DesignPlot::DrawTrace(qint16 trace, std::span<const double> y, std::span<co
     if (!TraceMapArgs(k, m_linLog[std::size_t(k)], Rec(kTime), Rec(k), m_shift, x, y, m_t, a))
         return;
     RasterPolyline(m_image, m_mapper.MapPoints(a), pen, penWidth);
-    if (k == kTime) PlaceWindowEdges();
+    if (k == kTime) m_cutWindow->PlaceEdges();
 }
 
 void DesignPlot::ShowScalesByKind(bool drawCurve) {
@@ -141,7 +136,7 @@ void DesignPlot::ShowScalesByKind(bool drawCurve) {
         if (!m_rows) return false;
         const eqwizard::GridRows& t = post ? m_rows->PostEqRows : m_rows->TargetPeqRows;
         const eqwizard::GridRow* r0 = RowAt(t, 0);
-        return t.LastRow >= 0 && r0 && r0->RowEnabled && AnyRowSelected(post);
+        return t.LastRow >= 0 && r0 && r0->RowEnabled && m_markers->AnyRowSelected(post);
     };
     if (tab.size() > 4 && tab[4].Shown && rowsOk(false)) {
         ApplyScaleColors(0);
@@ -169,43 +164,13 @@ void DesignPlot::ShowScalesByKind(bool drawCurve) {
     }
 }
 
-void DesignPlot::RenderMarks(QPainter& p) const {
-    if (m_lineSegVisible) {
-        p.setPen(QPen(kSegColour, 3));
-        p.drawLine(m_lineSeg);
-    }
-}
+void DesignPlot::RenderMarks(QPainter& p) const { m_segment->Render(p); }
 
-// ---- where the handles stand after a redraw --------------------------------------------
+// ---- what the handles read and share --------------------------------------------------
 
-void DesignPlot::PlaceWindowEdges() {
-    const RangeRecord& r = Rec(kTime);
-    for (int i = 0; i < 2; ++i) {
-        const double t = i == 0 ? M::IrCutStart : M::IrCutStop;
-        const float x =
-            float(PlotTransform::TimeToX(t, r.XMin, r.XMax, m_shift.Time, m_t.PicWidth));
-        PlaceWindowEdge(i, x);
-    }
-}
-
-void DesignPlot::PlaceWindowEdge(int i, float x) {
-    const int left = int(std::lround(x - m_halfWidthWindow));
-    m_windowX[std::size_t(i)] = float(left) + m_halfWidthWindow;
-    m_windowHeld[std::size_t(i)] =
-        PlaceLineHeld(m_dragWindow[std::size_t(i)], left, m_windowX[std::size_t(i)], 0);
-}
-
-int DesignPlot::PlaceLineHeld(VerticalDragLine* l, double left, double lineX, int top) {
-    // A line on the axis near one of its ends would leave part of its grab arrow outside the
-    // picture: the control is held inside. A line off the axis stays where it is, out of sight.
-    const int at = int(std::lround(left));
-    const int room = m_pic->width() - l->width();
-    const bool onAxis = lineX >= -0.5 && lineX <= m_pic->width() + 0.5;
-    const int shown = onAxis && room >= 0 ? qBound(0, at, room) : at;
-    MoveTo(l, QPointF(shown, top));
-    l->SetLineX(int(std::lround(lineX)) - shown);
-    return at - shown;
-}
+QChar DesignPlot::HandleDecimal() const { return m_lang.Decimal; }
+void DesignPlot::ShowReadoutBox() { m_frame.ShowAxis->show(); }
+void DesignPlot::HideReadout() { m_frame.ShowAxis->hide(); }
 
 double DesignPlot::FreqToPixelX(double f) {
     const qint16 ll = m_linLog[std::size_t(qBound(0, int(m_plotType), 5))];
@@ -214,94 +179,65 @@ double DesignPlot::FreqToPixelX(double f) {
     return RoundHalfEven(m_t.FreqToX(f, ll, m_t.PicWidth));
 }
 
-bool DesignPlot::FamilyTraceShown(bool post) const {
-    const auto& tab = m_traces.Kind(kMagn).Table;
-    const std::size_t t = post ? 7 : 4;
-    return t < tab.size() && tab[t].Shown != 0;
+double DesignPlot::PixelXToFreq(double x) const {
+    return m_t.XToFreq(x, m_linLog[std::size_t(qBound(0, int(m_plotType), 5))], m_t.PicWidth);
 }
 
-bool DesignPlot::AnyRowSelected(bool post) const {
-    if (!m_rows) return false;
-    const eqwizard::GridRows& t = post ? m_rows->PostEqRows : m_rows->TargetPeqRows;
-    for (int i = 0; i < 10; ++i)
-        if (const eqwizard::GridRow* r = RowAt(t, i); r && r->RowSelected) return true;
-    return false;
+bool DesignPlot::MagnTraceShown(int t) const {
+    const auto& tab = m_traces.Kind(kMagn).Table;
+    return std::size_t(t) < tab.size() && tab[std::size_t(t)].Shown != 0;
 }
 
 void DesignPlot::RaiseLegend() {
     m_legend->raise();
-    for (auto* arr : {&m_smooth, &m_smoothPhase, &m_corrMagn, &m_corrPhase, &m_dragWindow})
-        for (VerticalDragLine* l : *arr) l->raise();
+    m_bandLines->Raise();
+    m_cutWindow->Raise();
 }
 
-void DesignPlot::ShowMarker(MarkerHandle* m, bool show) {
-    if (m->isHidden() != show) return;
-    m->setVisible(show);
-    if (show) {
-        m->raise();
-        RaiseLegend();
-    }
-}
+// ---- the design page's handle calls, each passed to its family ----------------------------
 
-void DesignPlot::MoveMarker(bool post, int i, QPointF topLeft) {
-    if (MarkerPos(post, i).x() != topLeft.x()) m_markerFreq[post ? 1 : 0][std::size_t(i)] = NAN;
-    MarkerPos(post, i) = topLeft;
-    MoveTo(Marker(post, i), topLeft);
-}
+void DesignPlot::HideCursorSeg() { m_segment->Hide(); }
+void DesignPlot::SetCursorSeg(qint16 indexSeg) { m_segment->Set(indexSeg); }
 
-void DesignPlot::ShowCursor(bool fmode) { ShowCursorFamily(false, fmode); }
-void DesignPlot::ShowCursorPost(bool fmode) { ShowCursorFamily(true, fmode); }
-
-void DesignPlot::ShowCursorFamily(bool post, bool fmode) {
-    const std::span<MarkerHandle* const> markers(post ? m_targetPost.data() : m_target.data(), 10);
-    const auto hideAll = [&] {
-        for (int i = 0; i < 10; ++i) ShowMarker(markers[std::size_t(i)], false);
-    };
-    if (m_plotType != kMagn) {
-        hideAll();
-        return;
-    }
-    if (!FamilyTraceShown(post) || !AnyRowSelected(post)) {
-        hideAll();
-        ShowScalesByKind(false);
-        return;
-    }
-    ShowScalesByKind(false);
-    const eqwizard::GridRows& t = post ? m_rows->PostEqRows : m_rows->TargetPeqRows;
-    const auto& bands = post ? m_rows->PostEqBands : m_rows->TargetPeqBands;
-    const quint32 colour = M::TraceColors[post ? 9 : 8];
-    for (int i = 0; i < 10; ++i) {
-        const eqwizard::GridRow* r = RowAt(t, i);
-        if (fmode && r && r->RowAdded == -1 && r->RowEnabled == -1) {
-            SetCursorFamily(post, qint16(i), bands[std::size_t(i)].Freq,
-                            bands[std::size_t(i)].Gain);
-            ShowMarker(markers[std::size_t(i)], true);
-        } else {
-            ShowMarker(markers[std::size_t(i)], false);
-        }
-        markers[std::size_t(i)]->SetFillColor(r && r->RowSelected ? colour : 0);
-    }
+void DesignPlot::ShowCursor(bool fmode) { m_markers->ShowFamily(false, fmode); }
+void DesignPlot::ShowCursorPost(bool fmode) { m_markers->ShowFamily(true, fmode); }
+void DesignPlot::SetCursor(qint16 n, double f, double g) { m_markers->SetFamily(false, n, f, g); }
+void DesignPlot::SetCursorPost(qint16 n, double f, double g) {
+    m_markers->SetFamily(true, n, f, g);
 }
+void DesignPlot::SetFocusPEQ(qint16 Index) { m_markers->SetFocus(false, Index); }
+void DesignPlot::SetFocusPEQPost(qint16 Index) { m_markers->SetFocus(true, Index); }
+void DesignPlot::LostFocusPEQ() { m_markers->LostFocus(false); }
+void DesignPlot::LostFocusPEQPost() { m_markers->LostFocus(true); }
 
-void DesignPlot::SetCursorFamily(bool post, qint16 n, double f, double g) {
-    if (n < 0 || n > 9) return;
-    const double h = m_halfWidthTarget;
-    MoveMarker(post, n, QPointF(FreqToPixelX(f) - h, m_t.GainToPixelY(g) - h));
-    m_markerFreq[post ? 1 : 0][std::size_t(n)] = f;
-    Marker(post, n)->raise();
-    RaiseLegend();
+void DesignPlot::ShowCursorSmooth(bool fmode, qint16 gridType) {
+    m_bandLines->ShowSmooth(fmode, gridType);
 }
+void DesignPlot::SetCursorSmooth(qint16 modeSmooth, double CurFreqS, double CurFreqE) {
+    m_bandLines->SetSmooth(modeSmooth, CurFreqS, CurFreqE);
+}
+void DesignPlot::SetCursorCorr(qint16 modeSmooth, double CurFreqS, double CurFreqE) {
+    m_bandLines->SetCorr(modeSmooth, CurFreqS, CurFreqE);
+}
+void DesignPlot::SetFocusSmoothMagn(qint16 Index) { m_bandLines->SetFocusSmooth(false, Index); }
+void DesignPlot::SetFocusSmoothPhase(qint16 Index) { m_bandLines->SetFocusSmooth(true, Index); }
+void DesignPlot::LostFocusSmoothMagn() { m_bandLines->LostFocusSmooth(false); }
+void DesignPlot::LostFocusSmoothPhase() { m_bandLines->LostFocusSmooth(true); }
+void DesignPlot::SetFocusCorrMagn() { m_bandLines->SetFocusCorr(false); }
+void DesignPlot::SetFocusCorrPhase() { m_bandLines->SetFocusCorr(true); }
 
-void DesignPlot::UpdateCorrPoint(int i, bool phase) {
-    const eqwizard::GridRow* r =
-        m_rows ? RowAt(phase ? m_rows->PhaseCorrActive() : m_rows->MagnCorrActive(), i) : nullptr;
-    SetVisible(phase ? m_corrCurPhase[std::size_t(i)] : m_corrCur[std::size_t(i)],
-               r && r->RowAdded == -1 && r->RowEnabled == -1);
+void DesignPlot::ShowCursorAeqCorrCur() { m_points->ShowAll(false); }
+void DesignPlot::ShowCursorAeqCorrCurPhase() { m_points->ShowAll(true); }
+void DesignPlot::SetCursorAeqCorrCur(qint16 n, double f, double g) {
+    m_points->Set(false, n, f, g);
 }
-
-void DesignPlot::HideCorrPoint(int i, bool phase) {
-    SetVisible(phase ? m_corrCurPhase[std::size_t(i)] : m_corrCur[std::size_t(i)], false);
+void DesignPlot::SetCursorAeqCorrCurPhase(qint16 n, double f, double g) {
+    m_points->Set(true, n, f, g);
 }
+void DesignPlot::SetFocusAeqCorrCur(qint16 Index) { m_points->SetFocus(false, Index); }
+void DesignPlot::SetFocusAeqCorrCurPhase(qint16 Index) { m_points->SetFocus(true, Index); }
+void DesignPlot::LostFocusAeqCorrCur() { m_points->LostFocus(false); }
+void DesignPlot::LostFocusAeqCorrCurPhase() { m_points->LostFocus(true); }
 
 // ---- automatic and starting ranges -----------------------------------------------------
 

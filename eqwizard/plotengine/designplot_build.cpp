@@ -1,6 +1,6 @@
 // eqwizard/plotengine/designplot_build.cpp — the design plot's configuration of the shared
-// plot control, its construction (scales and handle wiring), the drag timer's dispatch to the
-// handles, properties, life cycle, trace tables and the plot kind menu.
+// plot control, its construction (scales, the handles and their wiring), the drag timer's
+// dispatch to the handles, properties, life cycle, trace tables and the plot kind menu.
 #include "eqwizard/cursors/correctionpoint.h"
 #include "eqwizard/cursors/markerhandle.h"
 #include "eqwizard/cursors/verticaldragline.h"
@@ -54,86 +54,154 @@ DesignPlot::DesignPlot(const PlotLanguage& lang, TracePointMapper& mapper, QWidg
 DesignPlot::~DesignPlot() = default;
 
 void DesignPlot::BuildCursors() {
-    for (auto* arr : {&m_dragWindow, &m_smooth, &m_smoothPhase, &m_corrMagn, &m_corrPhase})
-        for (auto& l : *arr) l = new VerticalDragLine(m_pic);
-    for (int i = 0; i < 10; ++i) {
-        m_corrCur[std::size_t(i)] = new CorrectionPoint(m_pic);
-        m_corrCurPhase[std::size_t(i)] = new CorrectionPoint(m_pic);
-        m_targetPost[std::size_t(i)] = new MarkerHandle(MarkerHandle::Shape::RoundedSquare, m_pic);
+    const auto line = [this] { return new VerticalDragLine(m_pic); };
+    std::array<VerticalDragLine*, 2> window{};
+    std::array<BandLineHandles::Pair, 4> bands{};
+    for (auto& l : window) l = line();
+    for (auto& pair : bands)
+        for (auto& l : pair) l = line();
+    CorrectionPointHandles::Points magn{}, phase{};
+    std::array<MarkerHandle*, 10> post{};
+    for (std::size_t i = 0; i < 10; ++i) {
+        magn[i] = new CorrectionPoint(m_pic);
+        phase[i] = new CorrectionPoint(m_pic);
+        post[i] = new MarkerHandle(MarkerHandle::Shape::RoundedSquare, m_pic);
     }
-    for (auto& t : m_target) t = new MarkerHandle(MarkerHandle::Shape::Circle, m_pic);
-    for (auto& s : m_seg) {
+    std::array<MarkerHandle*, 31> target{};
+    for (auto& t : target) t = new MarkerHandle(MarkerHandle::Shape::Circle, m_pic);
+    std::array<MarkerHandle*, 2> seg{};
+    for (auto& s : seg) {
         s = new MarkerHandle(MarkerHandle::Shape::Circle, m_pic);
         s->SetBorderColor(0x00FFFF);
         s->SetFillColor(0x00FFFF);
     }
+    DesignHandleHost& host = *this;
+    m_cutWindow = std::make_unique<CutWindowHandles>(host, window);
+    m_bandLines = std::make_unique<BandLineHandles>(host, bands);
+    m_points = std::make_unique<CorrectionPointHandles>(host, magn, phase);
+    m_markers = std::make_unique<EqMarkerHandles>(host, target, post);
+    m_segment = std::make_unique<TargetSegmentHandles>(host, seg);
 }
 
 void DesignPlot::ConnectCursors() {
+    // Presses and releases go to the handle's family; moves wait for the drag timer.
     for (int i = 0; i < 2; ++i) {
         const auto idx = qint16(i);
-        VerticalDragLine* w = m_dragWindow[std::size_t(i)];
+        VerticalDragLine* w = m_cutWindow->Line(i);
         connect(w, &VerticalDragLine::mMouseDown, this,
-                [this, idx](qint16, qint16, float x, float) { DragWindowDown(idx, x); });
+                [this, idx](qint16, qint16, float x, float) { m_cutWindow->Down(idx, x); });
         connect(w, &VerticalDragLine::mMouseMove, this,
                 [this, idx](qint16 b, qint16 s, float x, float y) {
                     StoreMove(kDragWindow, idx, b, s, x, y);
                 });
         connect(w, &VerticalDragLine::mMouseUp, this,
-                [this, idx](qint16, qint16, float, float) { DragWindowUp(idx); });
+                [this](qint16, qint16, float, float) { m_cutWindow->Up(); });
         for (int f = 0; f < 4; ++f) {
-            VerticalDragLine* l = LinePair(f)[std::size_t(i)];
+            VerticalDragLine* l = m_bandLines->Line(f, i);
             const qint16 kind = qint16(kDragSmoothMagn + f);
-            connect(l, &VerticalDragLine::mMouseDown, this,
-                    [this, f, idx](qint16, qint16, float x, float) { LineDown(f, idx, x); });
+            connect(
+                l, &VerticalDragLine::mMouseDown, this,
+                [this, f, idx](qint16, qint16, float x, float) { m_bandLines->Down(f, idx, x); });
             connect(l, &VerticalDragLine::mMouseMove, this,
                     [this, kind, idx](qint16 b, qint16 s, float x, float y) {
                         StoreMove(kind, idx, b, s, x, y);
                     });
             connect(l, &VerticalDragLine::mMouseUp, this,
-                    [this, f](qint16, qint16, float, float) { LineUp(f); });
+                    [this, f](qint16, qint16, float, float) { m_bandLines->Up(f); });
         }
-        MarkerHandle* seg = m_seg[std::size_t(i)];
+        MarkerHandle* seg = m_segment->Handle(i);
         connect(seg, &MarkerHandle::MouseDown, this,
-                [this, idx](qint16, qint16, float x, float y) { SegDown(idx, x, y); });
+                [this](qint16, qint16, float x, float y) { m_segment->Down(x, y); });
         connect(seg, &MarkerHandle::MouseMove, this,
                 [this, idx](qint16 b, qint16 s, float x, float y) {
                     StoreMove(kDragSeg, idx, b, s, x, y);
                 });
         connect(seg, &MarkerHandle::MouseUp, this,
-                [this](qint16, qint16, float, float) { SegUp(); });
+                [this](qint16, qint16, float, float) { m_segment->Up(); });
     }
     for (int i = 0; i < 10; ++i) {
         const auto idx = qint16(i);
         for (bool post : {false, true}) {
-            MarkerHandle* m = post ? m_targetPost[std::size_t(i)] : m_target[std::size_t(i)];
+            MarkerHandle* m = post ? m_markers->Post(i) : m_markers->Target(i);
             const qint16 kind = post ? kDragPeqPost : kDragPeq;
             connect(m, &MarkerHandle::MouseDown, this,
                     [this, post, idx](qint16, qint16, float x, float y) {
-                        MarkerDown(post, idx, x, y);
+                        m_markers->Down(post, idx, x, y);
                     });
             connect(m, &MarkerHandle::MouseMove, this,
                     [this, kind, idx](qint16 b, qint16 s, float x, float y) {
                         StoreMove(kind, idx, b, s, x, y);
                     });
             connect(m, &MarkerHandle::MouseUp, this,
-                    [this, post, idx](qint16, qint16, float, float) { MarkerUp(post, idx); });
+                    [this, post, idx](qint16, qint16, float, float) { m_markers->Up(post, idx); });
         }
         for (bool phase : {false, true}) {
-            CorrectionPoint* c = phase ? m_corrCurPhase[std::size_t(i)] : m_corrCur[std::size_t(i)];
+            CorrectionPoint* c = m_points->Point(phase, i);
             const qint16 kind = phase ? kDragPointPhase : kDragPoint;
             connect(c, &CorrectionPoint::mMouseDown, this,
                     [this, phase, idx](qint16, qint16, float x, float y) {
-                        PointDown(phase, idx, x, y);
+                        m_points->Down(phase, idx, x, y);
                     });
             connect(c, &CorrectionPoint::mMouseMove, this,
                     [this, kind, idx](qint16 b, qint16 s, float x, float y) {
                         StoreMove(kind, idx, b, s, x, y);
                     });
             connect(c, &CorrectionPoint::mMouseUp, this,
-                    [this, phase, idx](qint16, qint16, float, float) { PointUp(phase, idx); });
+                    [this, phase, idx](qint16, qint16, float, float) { m_points->Up(phase, idx); });
         }
     }
+
+    // What the handles report, as the plot's events.
+    connect(m_cutWindow.get(), &CutWindowHandles::Moved, this, &DesignPlot::UpdateIrCutWindow);
+    connect(m_markers.get(), &EqMarkerHandles::Selected, this, [this](bool post, qint16 i) {
+        post ? emit SendPEQSelectedPost(i) : emit SendPEQSelected(i);
+    });
+    connect(m_markers.get(), &EqMarkerHandles::Moved, this,
+            [this](bool post, qint16 i, double f, double g) {
+                post ? emit SendPEQPost(i, f, g) : emit SendPEQ(i, f, g);
+            });
+    connect(m_markers.get(), &EqMarkerHandles::Released, this, [this](bool post, qint16 i) {
+        post ? emit SendFocusToTargetPEQPost(i) : emit SendFocusToTargetPEQ(i);
+    });
+    connect(m_segment.get(), &TargetSegmentHandles::Changed, this, &DesignPlot::CursorSegChanged);
+    connect(m_segment.get(), &TargetSegmentHandles::Released, this,
+            &DesignPlot::SendFocusToGridSeg);
+    connect(m_bandLines.get(), &BandLineHandles::Moved, this,
+            [this](int family, double lo, double hi) {
+                switch (family) {
+                    case BandLineHandles::kSmoothMagn:
+                        emit SendSmoothVal(0, lo, hi);
+                        break;
+                    case BandLineHandles::kSmoothPhase:
+                        emit SendSmoothPhaseVal(0, lo, hi);
+                        break;
+                    case BandLineHandles::kCorrMagn:
+                        emit SendCorrMagnVal(0, lo, hi);
+                        break;
+                    default:
+                        emit SendCorrPhaseVal(1, lo, hi);
+                        break;
+                }
+            });
+    connect(m_bandLines.get(), &BandLineHandles::Released, this, [this](int family) {
+        if (family == BandLineHandles::kSmoothMagn)
+            emit SendFocusToGridSmoothMagn(m_rows ? m_rows->SmoothMagnRows.CurrentRow : -1);
+        else if (family == BandLineHandles::kSmoothPhase)
+            emit SendFocusToGridSmoothPhase(m_rows ? m_rows->SmoothPhaseRows.CurrentRow : -1);
+        else if (family == BandLineHandles::kCorrPhase)
+            emit SendFocusToCorrPhase(0);
+    });
+    connect(m_points.get(), &CorrectionPointHandles::Selected, this, [this](bool phase, qint16 i) {
+        phase ? emit SendAeqCorrCurPhaseSelected(i) : emit SendAeqCorrCurSelected(i);
+    });
+    connect(m_points.get(), &CorrectionPointHandles::Moved, this,
+            [this](bool phase, qint16 i, double f, double amount) {
+                phase ? emit SendAeqCorrCurPhaseVal(i, f, amount)
+                      : emit SendAeqCorrCurVal(i, f, amount);
+            });
+    connect(m_points.get(), &CorrectionPointHandles::Released, this, [this](bool phase, qint16 i) {
+        phase ? emit SendFocusToAeqCorrCurPhase(i) : emit SendFocusToAeqCorrCur(i);
+    });
 }
 
 // ---- drag timer ------------------------------------------------------------------------
@@ -141,28 +209,28 @@ void DesignPlot::ConnectCursors() {
 void DesignPlot::DragHandle(qint16 kind, qint16 i, float x, float y) {
     switch (kind) {
         case kDragWindow:
-            DragIrCutWindow(i, x);
+            m_cutWindow->Drag(i, x);
             break;
         case kDragPeq:
-            DragCursorPEQ(false, i, x, y);
+            m_markers->Drag(false, i, x, y);
             break;
         case kDragPeqPost:
-            DragCursorPEQ(true, i, x, y);
+            m_markers->Drag(true, i, x, y);
             break;
         case kDragSmoothMagn:
         case kDragSmoothPhase:
         case kDragCorrMagn:
         case kDragCorrPhase:
-            DragLine(kind - kDragSmoothMagn, i, x);
+            m_bandLines->Drag(kind - kDragSmoothMagn, i, x);
             break;
         case kDragPoint:
-            DragCorrPoint(false, i, x, y);
+            m_points->Drag(false, i, x, y);
             break;
         case kDragPointPhase:
-            DragCorrPoint(true, i, x, y);
+            m_points->Drag(true, i, x, y);
             break;
         case kDragSeg:
-            DragCursorSeg(i, x, y);
+            m_segment->Drag(i, x, y);
             break;
         default:
             break;
@@ -172,12 +240,12 @@ void DesignPlot::DragHandle(qint16 kind, qint16 i, float x, float y) {
 // ---- properties ------------------------------------------------------------------------
 
 void DesignPlot::CursorsShown(bool v) {
-    m_showCursor = v;
+    m_markers->SetWanted(false, v);
     ShowCursor(v);
 }
 
 void DesignPlot::PostCursorsShown(bool v) {
-    m_showCursorPost = v;
+    m_markers->SetWanted(true, v);
     ShowCursorPost(v);
 }
 
@@ -188,8 +256,8 @@ void DesignPlot::SmoothCursorsShown(bool v) {
 }
 
 void DesignPlot::PlotTypeSet(qint16 v) {
-    ShowCursor(v == kMagn ? m_showCursor : false);
-    ShowCursorPost(v == kMagn ? m_showCursorPost : false);
+    ShowCursor(v == kMagn ? CursorsShown() : false);
+    ShowCursorPost(v == kMagn ? PostCursorsShown() : false);
 }
 
 // ---- life cycle and trace tables -------------------------------------------------------
@@ -197,26 +265,11 @@ void DesignPlot::PlotTypeSet(qint16 v) {
 void DesignPlot::ResetHandles() {
     m_smoothGridKind = {255, 0, 1, 1, 1};
     SetVisible(m_scalePct, false);
-    for (auto* arr : {&m_smooth, &m_smoothPhase, &m_corrMagn, &m_corrPhase})
-        for (auto* l : *arr) {
-            l->move(l->x(), 1);
-            l->hide();
-        }
-    m_halfWidthSmooth = float(m_smooth[0]->width()) / 2;
-    m_halfWidthCorr = float(m_corrMagn[0]->width()) / 2;
-    m_halfWidthWindow = float(m_dragWindow[0]->width()) / 2;
-    m_halfWidthTarget = float(m_target[0]->width()) / 2;
-    for (auto* t : m_target) t->hide();
-    for (auto* t : m_targetPost) t->hide();
-    for (auto* s : m_seg) s->hide();
-    m_lineSegVisible = false;
-    for (int i = 0; i < 10; ++i) {
-        m_corrCur[std::size_t(i)]->FillColor(0);
-        m_corrCur[std::size_t(i)]->hide();
-        m_corrCurPhase[std::size_t(i)]->FillColor(0);
-        m_corrCurPhase[std::size_t(i)]->hide();
-    }
-    m_corrPointSize = 4.0f;
+    m_bandLines->Reset();
+    m_cutWindow->Reset();
+    m_markers->Reset();
+    m_segment->Reset();
+    m_points->Reset();
 }
 
 void DesignPlot::BeforeFirstDraw() {
@@ -283,16 +336,17 @@ void DesignPlot::InitTraceVisibility() {
 void DesignPlot::MenuPlotType(qint16 Index) {
     if (Index == m_plotType || Index < 0 || Index > 5) return;
     const bool fromFreq = m_plotType >= kMagn && m_plotType <= kGroupDly;
-    const LineFreqs lines = fromFreq ? LineFrequencies() : m_lineFreq;
+    const BandLineHandles::Freqs lines =
+        fromFreq ? m_bandLines->Frequencies() : m_bandLines->Given();
     m_plotType = Index;
     PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(Index)]);
     ApplyPlotType();
     DrawTraces();
     // The kinds keep their own Lin/Log scale: the lines keep their frequencies.
-    if (Index >= kMagn && Index <= kGroupDly) PlaceLines(lines);
+    if (Index >= kMagn && Index <= kGroupDly) m_bandLines->Place(lines);
     if (Index == kMagn) {
-        ShowCursor(m_showCursor);
-        ShowCursorPost(m_showCursorPost);
+        ShowCursor(CursorsShown());
+        ShowCursorPost(PostCursorsShown());
         ShowCursorSmooth(m_showCursorSmooth, 0);
         SetFocusCorrMagn();
     } else if (Index == kTime) {
@@ -311,10 +365,10 @@ void DesignPlot::MenuPlotType(qint16 Index) {
 }
 
 // A Lin/Log switch keeps the lines on their frequencies and the correction points on their rows.
-void DesignPlot::BeforeScaleSwitch() { m_linesAtSwitch = LineFrequencies(); }
+void DesignPlot::BeforeScaleSwitch() { m_linesAtSwitch = m_bandLines->Frequencies(); }
 
 void DesignPlot::AfterScaleSwitch() {
-    if (m_plotType >= kMagn && m_plotType <= kGroupDly) PlaceLines(m_linesAtSwitch);
+    if (m_plotType >= kMagn && m_plotType <= kGroupDly) m_bandLines->Place(m_linesAtSwitch);
     if (m_plotType != kTime && m_rows) {
         const auto num = [this](int i) {
             return ParseNum(m_rows->TextFreqMinMax[std::size_t(i)], m_lang.Decimal);

@@ -28,19 +28,16 @@ void DesignPlot::LayoutPlot() {
         s->setGeometry(2, int(std::lround(picH / 2.0 - fh / 2)), 26, int(std::lround(fh)));
         s->Layout(fh, m_ppTwY);
     }
-    for (auto* l : m_dragWindow) {
-        l->SetHeightPx(picH);
-        if (l->y() != 0) l->move(l->x(), 0);
-    }
+    m_cutWindow->Layout(picH);
     // These lines keep their top of one pixel and end at the picture's bottom.
-    for (auto* arr : {&m_smooth, &m_smoothPhase, &m_corrMagn, &m_corrPhase})
-        for (auto* l : *arr) l->SetHeightPx(picH - l->y());
+    m_bandLines->Layout(picH);
     // The frequency lines keep their frequencies: read at the scale of the last grid pass, placed
     // at the scale of this one.
     const bool freqKind = m_plotType >= kMagn && m_plotType <= kGroupDly && m_t.PicWidth > 0;
-    const LineFreqs lines = freqKind ? LineFrequencies() : LineFreqs{};
+    const BandLineHandles::Freqs lines =
+        freqKind ? m_bandLines->Frequencies() : BandLineHandles::Freqs{};
     DrawTraces();
-    if (freqKind && m_plotEnabled && m_t.PicWidth > 0) PlaceLines(lines);
+    if (freqKind && m_plotEnabled && m_t.PicWidth > 0) m_bandLines->Place(lines);
 }
 
 // ---- redraw ----------------------------------------------------------------------------
@@ -60,40 +57,33 @@ void DesignPlot::DrawTraces() {
         DrawGrid();
         const qint16 k = m_plotType;
         const bool gridOk = !m_hLines.empty();
-        if (k == kMagn || k >= kPhase) {
-            SetVisible(m_dragWindow[0], false);
-            SetVisible(m_dragWindow[1], false);
-        }
-        if (k == kMagn)
-            for (auto* l : m_corrPhase) SetVisible(l, false);
-        if (k >= kPhase)
-            for (auto* l : m_corrMagn) SetVisible(l, false);
+        if (k == kMagn || k >= kPhase) m_cutWindow->Show(false);
+        if (k == kMagn) m_bandLines->ShowFamily(BandLineHandles::kCorrPhase, false);
+        if (k >= kPhase) m_bandLines->ShowFamily(BandLineHandles::kCorrMagn, false);
         DrawKindTraces(gridOk);
         if (k == kTime && AnyTraceDelivered(kTime)) {
             // the cut window shows with its trace
-            const bool win = m_traces.Kind(kTime).Table[2].Shown != 0;
-            SetVisible(m_dragWindow[0], win);
-            SetVisible(m_dragWindow[1], win);
+            m_cutWindow->Show(m_traces.Kind(kTime).Table[2].Shown != 0);
         }
         if (k == kTime) {
             SetVisible(m_scaleEq, false);
             SetVisible(m_scalePct, false);
             ShowCursor(false);
             ShowCursorPost(false);
-            for (auto* l : m_corrMagn) SetVisible(l, false);
-            for (auto* l : m_corrPhase) SetVisible(l, false);
+            m_bandLines->ShowFamily(BandLineHandles::kCorrMagn, false);
+            m_bandLines->ShowFamily(BandLineHandles::kCorrPhase, false);
         } else if (k == kMagn) {
             ShowScalesByKind(true);
             const bool on = M::ShowCorrPoints[0] != 0;
-            for (auto* l : m_corrMagn) SetVisible(l, on);
-            for (int i = 0; i < 10; ++i) on ? UpdateCorrPoint(i, false) : HideCorrPoint(i, false);
+            m_bandLines->ShowFamily(BandLineHandles::kCorrMagn, on);
+            for (int i = 0; i < 10; ++i) on ? m_points->Update(i, false) : m_points->Hide(i, false);
             // Points and the segment are pixels of the scales they were placed on: a zoom, a
             // shift or a new size puts them back on their rows (a handle in hand stays put).
-            if (on && !HandleInHand()) PlaceCorrPoints(false);
-            if (m_lineSegVisible && !HandleInHand()) PlaceSeg();
+            if (on && !HandleInHand()) m_points->PlaceAll(false);
+            if (m_segment->LineVisible() && !HandleInHand()) m_segment->Place();
             const auto& tab = m_traces.Kind(kMagn).Table;
-            ShowCursor(tab.size() > 4 && tab[4].Shown ? m_showCursor : false);
-            ShowCursorPost(tab.size() > 7 && tab[7].Shown ? m_showCursorPost : false);
+            ShowCursor(tab.size() > 4 && tab[4].Shown ? CursorsShown() : false);
+            ShowCursorPost(tab.size() > 7 && tab[7].Shown ? PostCursorsShown() : false);
         } else if (k >= kPhase && k <= kGroupDly) {
             SetVisible(m_scaleEq, false);
             ShowCursor(false);
@@ -106,9 +96,9 @@ void DesignPlot::DrawTraces() {
                           kCorrCurveColour);
             }
             SetVisible(m_scalePct, on);
-            for (auto* l : m_corrPhase) SetVisible(l, on);
-            for (int i = 0; i < 10; ++i) on ? UpdateCorrPoint(i, true) : HideCorrPoint(i, true);
-            if (on && !HandleInHand()) PlaceCorrPoints(true);
+            m_bandLines->ShowFamily(BandLineHandles::kCorrPhase, on);
+            for (int i = 0; i < 10; ++i) on ? m_points->Update(i, true) : m_points->Hide(i, true);
+            if (on && !HandleInHand()) m_points->PlaceAll(true);
         }
     }
     DrawEmptyGrid();

@@ -6,7 +6,6 @@
 
 namespace PlotShared {
 
-std::array<RangeRecord, 3> TimeRanges, MagnRanges, UnwrapRanges, GroupDlyRanges;
 std::array<QString, 6> PlotTypeNames;
 qint16 MenuPopUpOwner = 0;
 qint16 ActivePlotIdx = 0;
@@ -26,6 +25,10 @@ constexpr RangeRecord kStartMagn{10, 22000, 0, 0, -15, 15, 0};
 constexpr RangeRecord kStartDegMs{0, 0, -180, 180, -180, 180, 0};
 constexpr std::array<RangeRecord, 3> Three(const RangeRecord& r) { return {r, r, r}; }
 }  // namespace
+// Until the first results give them their own, the design plots show the start ranges, so an
+// empty plot still draws its grid and axes.
+std::array<RangeRecord, 3> TimeRanges = Three(kStartTime), MagnRanges = Three(kStartMagn),
+                           UnwrapRanges = Three(kStartDegMs), GroupDlyRanges = Three(kStartDegMs);
 std::array<RangeRecord, 3> ListenTimeRange = Three(kStartTime), ListenMagnRange = Three(kStartMagn),
                            ListenUnwrapRange = Three(kStartDegMs),
                            ListenGroupDlyRange = Three(kStartDegMs);
@@ -212,10 +215,9 @@ qint16 TargetLevelIndex(double level) {
 }
 
 void ResetModuleData() {
-    TimeRanges = {};
-    MagnRanges = {};
-    UnwrapRanges = {};
-    GroupDlyRanges = {};
+    TimeRanges = Three(kStartTime);
+    MagnRanges = Three(kStartMagn);
+    UnwrapRanges = GroupDlyRanges = Three(kStartDegMs);
     PlotTypeNames = {};
     MenuPopUpOwner = 0;
     ActivePlotIdx = 0;

@@ -62,9 +62,13 @@ Result ReadStoredAeq(const QString& path, StoredAeq& out) {
     aeq.Path = path;
     aeq.Info.CorrectionType = qint16(file->Design.Mode.CorrectionType);
     aeq.Info.MagnCorrOn = file->Design.MagnCorr.Enabled != 0 ? 1 : 0;
-    // An IIR design corrects no phase, whatever its kept phase option says.
+    // An IIR design corrects no phase, whatever its kept phase option says; nor does a FIR that
+    // fell back to minimum phase.
+    const bool fellBack = file->Design.View.Words[AeqProjectFile::kPhaseFellBackWord] == -1;
     aeq.Info.PhaseCorrOn =
-        file->Design.PhaseCorr.Enabled != 0 && file->Design.Mode.CorrectionType != 1 ? 1 : 0;
+        file->Design.PhaseCorr.Enabled != 0 && file->Design.Mode.CorrectionType != 1 && !fellBack
+            ? 1
+            : 0;
     aeq.Info.TapCount = qint16(block->TapCodes.size());
     aeq.Info.IirCount = qint16(block->IirFreq.size());
     aeq.Info.Year = block->Year;

@@ -38,6 +38,9 @@ struct ViewRecord {  // 14 bytes: seven Integers
     std::array<qint16, 7> Words{};
     bool operator==(const ViewRecord&) const = default;
 };
+// Word of the view record that is -1 when the design's FIR was asked to correct the phase but
+// fell back to minimum phase, so it corrects the magnitude only; 0 otherwise (older files hold 0).
+inline constexpr std::size_t kPhaseFellBackWord = 1;
 // Items 10 to 35: the result curves of the design (phases in radians), for the listen page.
 struct ResultCurves {
     std::vector<double> IrCAmpLin;

@@ -209,6 +209,37 @@ TEST_F(PlotViewTest, ViewButtonsLayOutTheDesignPageSaveOnAChangeAndComeBackAtThe
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 
+// Before any measurement the design page's plots (time, magnitude, phase) show an empty grid
+// with numbered axes, as the measure page's plots do, not black pictures.
+TEST_F(PlotViewTest, BeforeAMeasurementTheDesignPlotsShowTheirGridsAndAxes) {
+    WizardWindow* w = Start();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(ShowPage(w, 2));
+    ExpectDesignPlots(w, 3);
+    const QString dir = QString::fromLocal8Bit(qgetenv("REVIEW_DIR"));
+    if (!dir.isEmpty() && QDir().mkpath(dir))
+        w->grab().save(QDir(dir).filePath(QStringLiteral("design-before-measuring.png")));
+    for (std::size_t i = 0; i < 3; ++i) {
+        const DesignPlot* plot = w->DesignPlots[i];
+        SCOPED_TRACE(plot->PlotTypeIndex());
+        // Grid lines: the picture a user sees is not all black.
+        const QImage shown = plot->Pic()->grab().toImage();
+        int lit = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if ((shown.pixel(x, y) & 0xFFFFFF) != 0) ++lit;
+        EXPECT_GT(lit, shown.width() + shown.height()) << "no grid";
+        // Both axes numbered.
+        int xTicks = 0, yTicks = 0;
+        for (int t = 0; t < 21; ++t)
+            if (QLabel* l = plot->LabelX(t); l->isVisible() && !l->text().isEmpty()) ++xTicks;
+        for (int t = 0; t < 16; ++t)
+            if (QLabel* l = plot->LabelY(t); l->isVisible() && !l->text().isEmpty()) ++yTicks;
+        EXPECT_GE(xTicks, 3);
+        EXPECT_GE(yTicks, 3);
+    }
+}
+
 // The tool serves output 2 (channel 5). Its crossover mode decides what it can take (0: FIR and
 // IIR, 1: IIR only, 3: FIR only), its EQ-mode bit the IIR filter limit (15 instead of 22).
 // rackpilot tells the tool of a change as it does: the hand-over file rewritten, then the

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <complex>
 
 #include "eqwizard/app/tests/sessionpanelfixture.h"
 #include "eqwizard/app/tests/toolfixture.h"
@@ -293,6 +294,61 @@ TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
     EXPECT_EQ(UiLayout::Height(w->FrameParamListen[1]), 240);
     ASSERT_TRUE(UserDriver::DoubleClick(w->LabelParamTitleListen[1]));
     EXPECT_EQ(panel.State, 1);
+}
+
+// A FIR design with PHASE ticked is stored from the toolbar and opened again on the listen page:
+// its mode names the phase only where the FIR corrects it, not where the design fell back to
+// minimum phase.
+TEST_F(SessionPanelTest, AReopenedFirDesignNamesThePhaseOnlyWhereItWasCorrected) {
+    Store("S1", "a", 0);
+    SessionStore::CurrentSessionName = "S1";
+    w->ListSessionsMenu();
+    const Platform::AeqParamSet& p = StateFileStore::AeqTypeParams;
+    struct Case {
+        const char* name;
+        double allPassHz;  // a first-order all-pass at this frequency, flat magnitude
+        double echoMs;     // and a copy at half the level this much later (0: none)
+        bool fellBack;     // the FIR falls back to minimum phase
+    };
+    const QString magn = LanguageTable::GetLangText("StrMagnlc");
+    const QString both = magn + " + " + LanguageTable::GetLangText("StrPhaselc");
+    const Case kCases[] = {{"echo", 1500, 2, true}, {"allpass", 4000, 0, false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> f(2001), db(2001), deg(2001);
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            f[i] = 24000.0 * double(i) / 2000;
+            std::complex<double> h = std::polar(1.0, -2 * std::atan(f[i] / c.allPassHz));
+            if (c.echoMs > 0) h *= 1.0 + 0.5 * std::polar(1.0, -2 * M_PI * f[i] * c.echoMs / 1000);
+            db[i] = 20 * std::log10(std::abs(h));
+            deg[i] = std::arg(h) * 180 / M_PI;
+        }
+        ASSERT_TRUE(
+            ImportResponse(w, home.filePath("IR"), QString::fromLatin1(c.name), f, db, deg));
+        ASSERT_TRUE(OpenPanel(w, 2, 4));
+        if (!p.PhaseCorr->Enabled) {
+            ASSERT_TRUE(UserDriver::Click(w->PageDesign->LabelOptionCorr[1]));
+        }
+        ASSERT_EQ(p.CorrType, 0);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                return !tool->Engine()->Busy() && !w->TimerPlot.isActive() &&
+                       !w->TimerProcessing.isActive();
+            },
+            60000));
+        // The engine's own word on it: a fall-back leaves the phase weight all zero.
+        const std::vector<double>& weight = tool->Engine()->Results().PhaseCorrCurve;
+        ASSERT_FALSE(weight.empty());
+        ASSERT_EQ(std::all_of(weight.begin(), weight.end(), [](double v) { return v == 0; }),
+                  c.fellBack);
+
+        AnswerNameEntry({c.name});
+        ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarSaveInSession"))));
+        ShowListenPage();
+        ClickRow(c.name);
+        EXPECT_EQ(w->ListenInfo->LabelInfos[0]->text(), "FIR");
+        EXPECT_EQ(w->ListenInfo->LabelInfos[1]->text(), c.fellBack ? magn : both);
+    }
 }
 
 }  // namespace
