@@ -441,6 +441,7 @@ QStringList SweepProblems(QWidget* topLevel) {
             problems << QStringLiteral("%1: %2").arg(Describe(w), glyphs);
         }
     }
+    problems << ContrastProblems(topLevel);
     return problems;
 }
 
