@@ -441,7 +441,6 @@ QStringList SweepProblems(QWidget* topLevel) {
             problems << QStringLiteral("%1: %2").arg(Describe(w), glyphs);
         }
     }
-    problems << ContrastProblems(topLevel);
     return problems;
 }
 

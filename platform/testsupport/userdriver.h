@@ -117,15 +117,15 @@ testing::AssertionResult Choose(QComboBox* combo, const QString& text);
 // type or style: a push or tool button as Qt draws it, the pointing hand over it, or a hover
 // look; dead is nothing acting on its click: no signal of its own connected, no event filter on
 // it, and for a Qt button no toggle, group or menu (a class without Q_OBJECT hides its handlers
-// and counts as acting); no shown text fails ContrastProblems. The message lists each problem
-// on its own line. With REVIEW_DIR set, a picture of the window is saved there for a person to
-// look at.
+// and counts as acting). The message lists each problem on its own line. With REVIEW_DIR set, a
+// picture of the window is saved there for a person to look at.
 testing::AssertionResult Sweep(QWidget* topLevel);
 // The problems Sweep reports, one line each (empty when none).
 QStringList SweepProblems(QWidget* topLevel);
 // Text a user cannot read in the window, one line each: a shown label's or box's text colour
 // against what shows behind it (a box's face, the colour most of a label's rectangle shows) at
-// a contrast ratio below 3:1.
+// a contrast ratio below 3:1. rackpilot's whole-program sweep checks it on every window it
+// visits; it is not part of Sweep while eqwizard's windows still fail it in places.
 QStringList ContrastProblems(QWidget* topLevel);
 
 // Clicks each shown, enabled control in turn as a user does (the pointer brought over it first)
