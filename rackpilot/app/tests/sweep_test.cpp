@@ -77,8 +77,7 @@ protected:
         ASSERT_NE(window, nullptr) << State(what);
         Settle();
         EXPECT_TRUE(UserDriver::Sweep(window)) << State(what);
-        EXPECT_EQ(UserDriver::ContrastProblems(window).join('\n').toStdString(), "")
-            << State(what);
+        EXPECT_EQ(UserDriver::ContrastProblems(window).join('\n').toStdString(), "") << State(what);
     }
 
     // Clicks opener, sweeps the modal dialog it opens, runs inside (more states of the open
