@@ -124,8 +124,8 @@ testing::AssertionResult Sweep(QWidget* topLevel);
 QStringList SweepProblems(QWidget* topLevel);
 // Text a user cannot read in the window, one line each: a shown label's or box's text colour
 // against what shows behind it (a box's face, the colour most of a label's rectangle shows) at
-// a contrast ratio below 3:1. Not yet part of Sweep: the programs' own palettes still fail it in
-// places.
+// a contrast ratio below 3:1. rackpilot's whole-program sweep checks it on every window it
+// visits; it is not part of Sweep while eqwizard's windows still fail it in places.
 QStringList ContrastProblems(QWidget* topLevel);
 
 // Clicks each shown, enabled control in turn as a user does (the pointer brought over it first)

@@ -123,6 +123,7 @@ RackpilotApp::RackpilotApp() : m_main(std::make_unique<RackMainWindow>()) {
 RackpilotApp::~RackpilotApp() {
     m_lostReplyWatch.reset();
     FailureNotice::Clear();
+    BlockCommands::ForgetUnfinishedLoads();
     if (Grouping::Views == m_groups.get()) Grouping::Views = nullptr;
     Grouping::GroupServices = {};
     m_groups.reset();

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "platform/color.h"
 #include "platform/twips.h"
 #include "rackpilot/link/languagetable.h"
 
@@ -83,7 +84,10 @@ void AskAgainDialog::NoShowCheck_Click() {
 
 void AskAgainDialog::ShowNoShowColour() {
     QPalette p = TextLines[2]->palette();
-    p.setColor(QPalette::WindowText, CommonHelpers::WarningNoShow == 1 ? kOrange : kSilver);
+    // Kept in its hue, darkened just enough to read on the dialog's face.
+    p.setColor(QPalette::WindowText,
+               Platform::ReadableOn(CommonHelpers::WarningNoShow == 1 ? kOrange : kSilver,
+                                    palette().color(QPalette::Window)));
     TextLines[2]->setPalette(p);
 }
 

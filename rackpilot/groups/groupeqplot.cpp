@@ -18,7 +18,7 @@ constexpr int kRingNormal = 12, kRingEnlarged = 18;  // px
 constexpr int kQHandle = 8;                          // px
 constexpr double kQMin = 10, kQMax = 110;            // line length, px; Q index = 110 - length
 const QString kHandleStyle = QStringLiteral(
-    "background-color: #FF8000; color: white; border: 1px solid #00FF00; font-size: %1px;");
+    "background-color: #FF8000; color: black; border: 1px solid #00FF00; font-size: %1px;");
 
 PlotEngine::Tables GroupTables() {
     PlotEngine::Tables t = PlotEngine::ChannelTables();

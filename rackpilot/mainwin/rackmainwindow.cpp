@@ -37,7 +37,7 @@ constexpr int kDiscoveryDelayMs = 1000;
 constexpr int kMeterIntervalMs = 100;
 constexpr int kDeviceSlots = 32;
 const QColor kCurrentUnit{255, 0, 0};
-const QColor kOtherUnit{64, 64, 64};
+const QColor kOtherUnit{150, 150, 150};  // dimmer than the current unit, readable on the bar
 constexpr const char* kButtonTexts[10] = {"LOAD", "SAVE", "NEW",   "FIND", "ADD",
                                           "CONN", "DISC", "GROUP", "ON",   "STBY"};
 

@@ -25,7 +25,6 @@ namespace {
 constexpr quint32 kHighlight = 0x1CA0FA;
 constexpr quint32 kFaceGrey = 0x646464;
 constexpr quint32 kFaceBorder = 0x836352;
-constexpr int kMinWidth = 950;
 }  // namespace
 
 PlotHandle::PlotHandle(QWidget* parent) : QLabel(parent) {
@@ -116,6 +115,7 @@ void ChannelPlotWindow::Expander() {
         const QPoint at = isVisible() ? mapToGlobal(QPoint(0, 0)) : QPoint(100, 100);
         setParent(main);
         PlotDocking::ApplyWindowStyle(this);
+        setMinimumSize(kMinWidth, kMinHeight);
         move(at);
         ImageExpander->hide();
         const qint16 c = SelChannel();
@@ -130,6 +130,7 @@ void ChannelPlotWindow::Expander() {
         PlotDocking::DockState = 0;
         setParent(frame);
         PlotDocking::ApplyWindowStyle(this);
+        setMinimumSize(0, 0);  // the frame's size, whatever the edit window gives it
         if (frame) resize(frame->size());
         move(0, 0);
         ImageExpander->hide();

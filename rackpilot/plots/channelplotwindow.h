@@ -51,6 +51,9 @@ class ChannelPlotWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHandles = 34;  // 0..11 input bands, 12..33 output bands
+    // The least size the plot lays out in, px; a smaller window shows part of it. The floating
+    // window is never made smaller.
+    static constexpr int kMinWidth = 950, kMinHeight = 200;
 
     explicit ChannelPlotWindow(QWidget* parent = nullptr);
 

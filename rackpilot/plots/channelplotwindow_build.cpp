@@ -23,7 +23,6 @@ namespace {
 constexpr quint32 kHighlight = 0x1CA0FA;
 constexpr quint32 kFaceGrey = 0x646464;
 constexpr quint32 kFaceBorder = 0x836352;
-constexpr int kMinWidth = 950, kMinHeight = 200;
 constexpr int kTopRow = 4, kRowHeight = 22;
 
 QLabel* ClickArea(QWidget* parent, QObject* filter, const QRect& r) {

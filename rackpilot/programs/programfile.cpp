@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 #include <algorithm>
+#include <memory>
 
 #include "platform/blockcodec.h"
 #include "platform/bytes.h"
@@ -195,25 +197,46 @@ MixAnswer AskAboutMix(qint16 d, const QString& file) {
     return MixAnswer::Keep;
 }
 
-// Writes the file's program into a connected device. A write the device leaves unanswered is
-// settled at once: the device is reached again and read back, so the windows show what it holds.
-// When that is part of each program, the user finishes the load, puts the previous program
-// back, or keeps the mix (the title then says so); each is one step and settled the same way.
-bool WriteLoadIntoDevice(qint16 d, const WholeProgram& file, const QString& title,
-                         AutoUpdates::LiveViews& views) {
-    const DeviceSlots::HeldState before = DeviceSlots::TakeHeldState(d);
-    const QString beforeCaption = CommonHelpers::ProgramCaption[d];
-    WholeProgram previous{before.Image, before.Taps, false};
-    const WholeProgram* target = &file;
+// A load a device did not see through: the file's program and what the program held before.
+struct LoadUnderWay {
+    WholeProgram File;
+    QString Title;
+    DeviceSlots::HeldState Before;
+    QString BeforeCaption;
+    QString UniqueId;  // of the device it was meant for
+};
+
+// Per slot, a load left unfinished because its device stopped answering; offered again once the
+// device is connected again.
+std::array<std::shared_ptr<const LoadUnderWay>, DeviceTables::kSlotCount> g_unfinished;
+bool g_offerScheduled = false;
+constexpr int kOfferPollMs = 200;
+
+void ScheduleOffer();
+
+// Writes target (the file's program or the previous one) into a connected device. A write the
+// device leaves unanswered is settled at once: the device is reached again and read back, so the
+// windows show what it holds. When that is part of each program, the user finishes the load,
+// puts the previous program back, or keeps the mix (the title then says so); each is one step and
+// settled the same way. A device that cannot be reached keeps the load to be offered again once
+// it answers.
+bool RunLoad(qint16 d, const std::shared_ptr<const LoadUnderWay>& load, const WholeProgram* target,
+             AutoUpdates::LiveViews& views) {
+    const WholeProgram previous{load->Before.Image, load->Before.Taps, false};
+    if (target != &load->File) target = &previous;
     for (;;) {
         if (WriteWholeProgram(d, *target, views)) {
-            SetProgramTitle(d, target == &file ? QStringLiteral(" - ") + title : beforeCaption,
-                            views);
-            return target == &file;
+            SetProgramTitle(
+                d,
+                target == &load->File ? QStringLiteral(" - ") + load->Title : load->BeforeCaption,
+                views);
+            return target == &load->File;
         }
-        const DeviceSlots::Settled settled = AfterLostReply::SettleChange(d, before);
+        const DeviceSlots::Settled settled = AfterLostReply::SettleChange(d, load->Before);
         const QString device = DeviceSlots::DeviceLine(d);
         if (settled == DeviceSlots::Settled::Unreachable) {
+            g_unfinished[d] = load;
+            ScheduleOffer();
             Warn(device + S("StrProgramFileNotLoaded") + QStringLiteral("\r\n") +
                      S("StrProgramFileReadWhenAnswering"),
                  S("StrCantloadFile"));
@@ -221,17 +244,18 @@ bool WriteLoadIntoDevice(qint16 d, const WholeProgram& file, const QString& titl
         }
         // Reached again (here or already by the link) and read back: it holds what it held, or
         // part of each program.
-        if (!DeviceSlots::BlocksDiffering(before, DeviceSlots::TakeHeldState(d)).Any()) {
-            SetProgramTitle(d, beforeCaption, views);
+        if (!DeviceSlots::BlocksDiffering(load->Before, DeviceSlots::TakeHeldState(d)).Any()) {
+            SetProgramTitle(d, load->BeforeCaption, views);
             Warn(device + S("StrProgramFileNotLoaded"), S("StrCantloadFile"));
             return false;
         }
         SetProgramTitle(
-            d, QStringLiteral(" - ") + title + QStringLiteral(" (") + S("StrPartlyLoaded") + ")",
+            d,
+            QStringLiteral(" - ") + load->Title + QStringLiteral(" (") + S("StrPartlyLoaded") + ")",
             views);
-        switch (AskAboutMix(d, title)) {
+        switch (AskAboutMix(d, load->Title)) {
             case MixAnswer::Finish:
-                target = &file;
+                target = &load->File;
                 break;
             case MixAnswer::Undo:
                 target = &previous;
@@ -241,6 +265,73 @@ bool WriteLoadIntoDevice(qint16 d, const WholeProgram& file, const QString& titl
         }
         if (!IsConnected(d)) return false;
     }
+}
+
+bool WriteLoadIntoDevice(qint16 d, const WholeProgram& file, const QString& title,
+                         AutoUpdates::LiveViews& views) {
+    auto load = std::make_shared<LoadUnderWay>();
+    load->File = file;
+    load->Title = title;
+    load->Before = DeviceSlots::TakeHeldState(d);
+    load->BeforeCaption = CommonHelpers::ProgramCaption[d];
+    load->UniqueId = DeviceTables::DeviceTable[d].UniqueId;
+    return RunLoad(d, load, &load->File, views);
+}
+
+// No exchange, dialog or menu under way: a question now interrupts nothing.
+bool Idle() {
+    return DeviceLink::Busy == 0 && DeviceLink::CommDisabled == 0 &&
+           CommonHelpers::ConnectDialogOpen == 0 && !QApplication::activeModalWidget() &&
+           !QApplication::activePopupWidget();
+}
+
+// An unfinished load whose device answers again (read back by the program or connected by the
+// user): the window shows what the device holds, and the user finishes the load, undoes it or
+// keeps the device as it is. A device that still holds its previous program is offered the load
+// with a Yes or No.
+void OfferUnfinishedLoad(qint16 d) {
+    const std::shared_ptr<const LoadUnderWay> load = std::move(g_unfinished[d]);
+    AutoUpdates::LiveViews fallback;
+    AutoUpdates::LiveViews& views = AutoUpdates::Views ? *AutoUpdates::Views : fallback;
+    if (!DeviceSlots::BlocksDiffering(load->Before, DeviceSlots::TakeHeldState(d)).Any()) {
+        if (Platform::MsgBox(
+                DeviceSlots::DeviceLine(d) + S("StrProgramFileLoadNow").arg(load->Title),
+                Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
+                S("StrCantloadFile")) == Platform::MsgResult::Yes &&
+            IsConnected(d))
+            RunLoad(d, load, &load->File, views);
+        return;
+    }
+    SetProgramTitle(
+        d, QStringLiteral(" - ") + load->Title + QStringLiteral(" (") + S("StrPartlyLoaded") + ")",
+        views);
+    const MixAnswer answer = AskAboutMix(d, load->Title);
+    if (answer == MixAnswer::Keep || !IsConnected(d)) return;
+    RunLoad(d, load, answer == MixAnswer::Finish ? &load->File : nullptr, views);
+}
+
+void OfferDue() {
+    g_offerScheduled = false;
+    bool left = false;
+    for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
+        if (!g_unfinished[d]) continue;
+        const DeviceEntry& e = DeviceTables::DeviceTable[d];
+        if (e.Listed == 0 || e.UniqueId != g_unfinished[d]->UniqueId) {
+            g_unfinished[d].reset();  // the device is gone from its slot
+            continue;
+        }
+        if (e.Connected == -1 && Idle())
+            OfferUnfinishedLoad(d);
+        else
+            left = true;
+    }
+    if (left) ScheduleOffer();
+}
+
+void ScheduleOffer() {
+    if (g_offerScheduled || !QCoreApplication::instance()) return;
+    g_offerScheduled = true;
+    QTimer::singleShot(kOfferPollMs, QCoreApplication::instance(), [] { OfferDue(); });
 }
 }  // namespace
 
@@ -286,6 +377,7 @@ bool LoadProgramFile(qint16 d, AutoUpdates::LiveViews& views) {
         for (int t = 0; t < DeviceTables::kFirTapCount; ++t)
             DeviceTables::FirTapsStored[o].Taps[t] = FileBlockTap(file.Block, o, t);
 
+    g_unfinished[d].reset();  // this load replaces one left unfinished
     const WaitCursor wait;
     DeviceTables::ProgramImage& copy = DeviceTables::ProgramCopy;
     if (const auto name = NameFromTitle(chosen->Name))
@@ -323,5 +415,7 @@ void SaveRecallKeepValues(qint16 d) {
     if (keep & 0x20) keepBytes(PF::kAmpGain, 1);
     if (keep & 0x40) keepBytes(PF::kOutputModes, 2);
 }
+
+void ForgetUnfinishedLoads() { g_unfinished = {}; }
 
 }  // namespace BlockCommands

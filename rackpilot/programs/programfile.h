@@ -58,8 +58,12 @@ bool SaveProgramFile(qint16 device);
 // per output, commit; then the views refreshed with sending held off and the title. A device off
 // line takes it into its image alone (nothing is sent). Stops at the first failed step of a
 // connected device and reports it; the image and the title change only once the device has taken
-// the program block. False when cancelled, refused or failed.
+// the program block. False when cancelled, refused or failed. A device that stops answering
+// part-way keeps the load: once it is connected again and read back, the user is asked to finish
+// or undo it.
 bool LoadProgramFile(qint16 device, AutoUpdates::LiveViews& views);
+// Drops the loads that wait for their devices to answer again.
+void ForgetUnfinishedLoads();
 // For each set bit of the device's recall options (settings byte 56) copies the bytes it keeps
 // from the device's program image into DeviceTables::ProgramCopy; bit 3 mutes every output there.
 void SaveRecallKeepValues(qint16 device);

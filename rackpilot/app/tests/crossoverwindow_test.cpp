@@ -12,6 +12,7 @@
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/updownstepper.h"
 #include "platform/bridge/tests/rawpeer.h"
+#include "platform/color.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/app/tests/crossoverwindowfixture.h"
 #include "rackpilot/dspmath/askagaindialog.h"
@@ -223,8 +224,11 @@ TEST_F(CrossoverWindowTest, TheCrossoverQuestionClosedAnsweredAndNotAskedAgain) 
             ++asked;
             if (warning && tickAndYes) {
                 EXPECT_TRUE(UserDriver::Click(warning->NoShowCheck));
+                // Ticked, the text turns orange, as dark as it must be to read on the face.
                 EXPECT_EQ(warning->TextLines[2]->palette().color(QPalette::WindowText),
-                          QColor(250, 160, 28));
+                          Platform::ReadableOn(QColor(250, 160, 28),
+                                               warning->palette().color(QPalette::Window)));
+                EXPECT_EQ(UserDriver::ContrastProblems(warning).join('\n').toStdString(), "");
                 EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[0]));  // Yes
             }
             if (modal->isVisible()) modal->close();

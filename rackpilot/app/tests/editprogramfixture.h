@@ -3,6 +3,9 @@
 // opened by the tile's EDIT, as a user opens it.
 #pragma once
 #include <QLineEdit>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
@@ -13,6 +16,27 @@
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
+
+// Silences the amplifier once `frames` frames other than meter reads have reached it. Used with a
+// lost reply, whose time-out leaves ample time: the amplifier then stays silent when the program
+// tries to reach it again.
+class SilentAfterFrames {
+public:
+    explicit SilentAfterFrames(AmpSim::Simulator& s, std::size_t frames = 1)
+        : m_thread([&s, frames, this] {
+              while (!m_stop && s.FramesWithout(DeviceLink::CmdReadMeters).size() < frames)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              if (!m_stop) s.SetFault(AmpSim::Fault::Silent);
+          }) {}
+    ~SilentAfterFrames() {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
 
 class EditProgramTest : public ProgramTest {
 protected:

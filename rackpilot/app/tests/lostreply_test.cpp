@@ -47,27 +47,6 @@ QStringList ReadBlock(int address, int length) {
 
 const QString kIdentify = QStringLiteral("F0 46 00 00 00 00 00 00 00 00 00 00 F7");
 
-// Silences the amplifier once the first frame other than a meter read has reached it. Used with
-// a lost reply, whose time-out leaves ample time: the amplifier then stays silent when the
-// program tries to reach it again.
-class SilentAfterFirstFrame {
-public:
-    explicit SilentAfterFirstFrame(AmpSim::Simulator& s)
-        : m_thread([&s, this] {
-              while (!m_stop && s.FramesWithout(DeviceLink::CmdReadMeters).empty())
-                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
-              if (!m_stop) s.SetFault(AmpSim::Fault::Silent);
-          }) {}
-    ~SilentAfterFirstFrame() {
-        m_stop = true;
-        m_thread.join();
-    }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
-
 enum class Edit { Mute, PeqBand, Store, PeqFile, Recall };
 
 class LostReplyTest : public EditProgramTest {
@@ -334,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, LostAnswerTest, testing::ValuesIn(kLostCases),
 // took.
 TEST_F(LostReplyTest, AnAmplifierSilentForAWhileIsReadBackWhenItAnswersAgain) {
     ConnectOnInputA();
-    const SilentAfterFirstFrame silence(sim);
+    const SilentAfterFrames silence(sim);
     sim.SetFault(AmpSim::Fault::LoseReplyAtNthFrame, 1);
     ASSERT_TRUE(UserDriver::Click(W().BtnMute[8]));
     EXPECT_TRUE(OffLine());
@@ -360,7 +339,7 @@ TEST_F(LostReplyTest, AnAmplifierSilentForAWhileIsReadBackWhenItAnswersAgain) {
 // amplifier back on its own, and connecting (reading or loading) is left to the user.
 TEST_F(LostReplyTest, AnEditMadeOffLineEndsTheWaitForTheAmplifier) {
     ConnectOnInputA();
-    const SilentAfterFirstFrame silence(sim);
+    const SilentAfterFrames silence(sim);
     sim.SetFault(AmpSim::Fault::LoseReplyAtNthFrame, 1);
     ASSERT_TRUE(UserDriver::Click(W().BtnMute[8]));
     ASSERT_TRUE(OffLine());
@@ -425,7 +404,7 @@ TEST_F(LostReplyTest, AnAmplifierThatAnswersWhileItsMessageIsUpIsReadBackAtOnce)
         EXPECT_TRUE(UserDriver::AnswerDialog(modal, QStringLiteral("OK")));
     });
     {
-        const SilentAfterFirstFrame silence(sim);
+        const SilentAfterFrames silence(sim);
         sim.SetFault(AmpSim::Fault::LoseReplyAtNthFrame, 1);
         ASSERT_TRUE(UserDriver::Click(W().BtnMute[8]));
     }
@@ -588,7 +567,7 @@ TEST_F(GroupLostReplyTest, AnAmplifierSilentAfterAGroupEditIsReadBackWhenItAnswe
     GroupWindow* g = ShowGroupOfInputsAAndB();
     ASSERT_NE(g, nullptr);
     sim.ClearLog();
-    const SilentAfterFirstFrame silence(sim);
+    const SilentAfterFrames silence(sim);
     sim.SetFault(AmpSim::Fault::LoseReplyAtNthFrame, 1);
     Act(*g, GroupEdit::Mute);
     EXPECT_TRUE(OffLine());

@@ -196,7 +196,9 @@ TEST_F(ProjectTest, TheUnitButtonChoosesTheOutputMetersUnit) {
     choose(Main().ImageBtnUnit, "Output units: Volt rms");
     EXPECT_EQ(CommonHelpers::OutputUnit, 2);
     EXPECT_EQ(TextColour(Main().LabelOutUnit[0]), QColor(255, 0, 0));
-    EXPECT_EQ(TextColour(Main().LabelOutUnit[2]), QColor(64, 64, 64));
+    // The other units dimmer than the chosen one, still readable on the bar.
+    EXPECT_NE(TextColour(Main().LabelOutUnit[2]), QColor(255, 0, 0));
+    EXPECT_EQ(UserDriver::ContrastProblems(&Main()).join('\n').toStdString(), "");
     EXPECT_EQ(Main().ImageBtnUnit->toolTip(), "Output units: Volt rms");
     EXPECT_TRUE(shows("Vrms"));
     EXPECT_FALSE(shows("dBu"));

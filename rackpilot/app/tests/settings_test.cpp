@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <set>
 
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
@@ -32,6 +33,31 @@ namespace {
 namespace PF = DeviceTables::ProgramField;
 namespace SF = DeviceTables::SettingsField;
 using ProgramTesting::Hex;
+
+constexpr qint16 kSerialSlot = 2;
+
+// An amplifier of model 0, variant 3 on a serial link (a pseudo-terminal as COM 3) in slot 2,
+// its LAN settings in use 10.0.0.7 / 255.0.0.0 / 10.0.0.1 and its static copy 1.2.3.4: the LAN
+// page is editable only there.
+void ConnectSerial(AmpSim::Simulator& serial) {
+    AmpSim::Identity id;
+    id.modelByte = 0x03;
+    serial.SetIdentity(id);
+    ASSERT_TRUE(serial.Start(0, "127.0.0.1", true));
+    const std::vector<quint8> inUse = {10, 0, 0, 7, 255, 0, 0, 0, 10, 0, 0, 1};
+    serial.SetMemory(26, inUse);
+    qputenv("RACKPILOT_COM_PORTS", "3=" + QByteArray::fromStdString(serial.PtyPath()));
+    DeviceEntry& e = DeviceTables::DeviceTable[kSerialSlot];
+    e.Listed = e.Connected = -1;
+    e.Link = 0;
+    e.ComPort = 3;
+    e.Address = QStringLiteral("USB");
+    e.Variant = 3;
+    DeviceLink::BusIdTable[kSerialSlot] = id.busId;
+    auto& s = DeviceTables::DeviceSettings[kSerialSlot];
+    for (int k = 0; k < 4; ++k) s[SF::kIpAddress + k] = quint8(k + 1);
+    DeviceSlots::CurrentDevice = kSerialSlot;
+}
 
 TEST_F(SettingsProgramTest, MenuWithoutLanMarksChangesOnTheTickAndLeavingSendsNothing) {
     const QByteArray name = QByteArrayLiteral("SIM AMPLIFIER").leftJustified(16);
@@ -93,24 +119,8 @@ TEST_F(SettingsProgramTest, MenuWithoutLanMarksChangesOnTheTickAndLeavingSendsNo
 
 TEST_F(SettingsProgramTest, LanPageOnASerialLinkClampsEntriesAndSendsMaskGatewayAddress) {
     AmpSim::Simulator serial;
-    AmpSim::Identity id;
-    id.modelByte = 0x03;  // model 0, variant 3
-    serial.SetIdentity(id);
-    ASSERT_TRUE(serial.Start(0, "127.0.0.1", true));
-    const std::vector<quint8> inUse = {10, 0, 0, 7, 255, 0, 0, 0, 10, 0, 0, 1};
-    serial.SetMemory(26, inUse);
-    qputenv("RACKPILOT_COM_PORTS", "3=" + QByteArray::fromStdString(serial.PtyPath()));
-    constexpr qint16 kSerialSlot = 2;
-    DeviceEntry& e = DeviceTables::DeviceTable[kSerialSlot];
-    e.Listed = e.Connected = -1;
-    e.Link = 0;
-    e.ComPort = 3;
-    e.Address = QStringLiteral("USB");
-    e.Variant = 3;
-    DeviceLink::BusIdTable[kSerialSlot] = id.busId;
+    ASSERT_NO_FATAL_FAILURE(ConnectSerial(serial));
     auto& s = DeviceTables::DeviceSettings[kSerialSlot];
-    for (int k = 0; k < 4; ++k) s[SF::kIpAddress + k] = quint8(k + 1);
-    DeviceSlots::CurrentDevice = kSerialSlot;
 
     WithDialog(kSerialSlot, false, [&](SettingsDialog& d) {
         serial.ClearLog();
@@ -152,7 +162,7 @@ TEST_F(SettingsProgramTest, LanPageOnASerialLinkClampsEntriesAndSendsMaskGateway
         };
         const Case kCases[] = {{d.TextLANIP[0], "300", "223"}, {d.TextLANIP[0], "0", "1"},
                                {d.TextLANIP[3], "255", "254"}, {d.TextLANNet[1], "256", "255"},
-                               {d.TextLANGateway[2], "a", ""},  {d.TextLANNet[0], "7b", ""}};
+                               {d.TextLANGateway[2], "a", ""}, {d.TextLANNet[0], "7b", ""}};
         for (const Case& c : kCases) {
             SCOPED_TRACE(c.typed);
             Type(c.box, QString::fromLatin1(c.typed));
@@ -243,9 +253,9 @@ TEST_F(SettingsProgramTest, LabelsOfATwoInputModelWriteAllEightNames) {
             QString text;
             const char* message;
         };
-        const Refusal kRefused[] = {{d.TextNameDev, QStringLiteral("   "), "Please input a name"},
-                                    {d.TextInpName[1], QStringLiteral("AB\u00e9"),
-                                     "Some symbols are not admitted"}};
+        const Refusal kRefused[] = {
+            {d.TextNameDev, QStringLiteral("   "), "Please input a name"},
+            {d.TextInpName[1], QStringLiteral("AB\u00e9"), "Some symbols are not admitted"}};
         for (const Refusal& r : kRefused) {
             SCOPED_TRACE(r.message);
             QApplication::clipboard()->setText(r.text);
@@ -427,6 +437,106 @@ TEST_F(SettingsProgramTest, GroupResetOfAnInputClearsItsGroupSettingsOnTheDevice
                                            "F0 46 01 15 00 00 56 00 02 00 00 F7",
                                            "F0 46 01 15 00 00 5A 00 01 0B F7"}));
     EXPECT_EQ(DeviceTables::DeviceSettings[kSlot][SF::kDeviceGroupBits], 0x0B);
+}
+
+// What a settings page shows: each box's text, and the picture of every other control without
+// children (captions, marks, button frames). Boxes are read, not drawn, so the caret counts not.
+QList<QByteArray> PageLook(QWidget* page) {
+    QList<QByteArray> look;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        if (auto* box = qobject_cast<QLineEdit*>(w)) {
+            look << box->text().toUtf8();
+        } else if (w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) {
+            const QImage picture = w->grab().toImage();
+            look << QByteArray(reinterpret_cast<const char*>(picture.constBits()),
+                               picture.sizeInBytes());
+        }
+    }
+    return look;
+}
+
+class SettingsCancelProbe : public SettingsProgramTest {
+protected:
+    // Every page of the menu, as a user meets it: each change a user can make on a page with a
+    // Cancel button (a digit typed into a box, a caption clicked) that marks the page changed is
+    // undone by the page's Cancel, which shows the page as it was. The pages whose Cancel undid
+    // a change.
+    std::set<int> ProbeEveryPage(SettingsDialog& d) {
+        std::set<int> undone;
+        for (int p = 0; p < SettingsDialog::kPages; ++p) {
+            if (!d.LblSetup[p] || !d.LblSetup[p]->isVisible()) continue;
+            Click(d.LblSetup[p]);
+            QWidget* page = d.FramePage[std::size_t(p)];
+            if (!page || !page->isVisible()) {
+                ADD_FAILURE() << "page " << p << " does not show";
+                continue;
+            }
+            std::vector<int> cancels;
+            for (int k = 0; k < SettingsDialog::kApplyCount; ++k)
+                if (d.LabelCancel[k] && d.LabelCancel[k]->isVisible() &&
+                    page->isAncestorOf(d.LabelCancel[k]))
+                    cancels.push_back(k);
+            if (cancels.empty()) continue;
+            QList<QWidget*> changes;
+            for (QWidget* w : page->findChildren<QWidget*>()) {
+                if (!w->isVisible() || !w->isEnabled()) continue;
+                auto* box = qobject_cast<QLineEdit*>(w);
+                auto* caption = qobject_cast<ClickLabel*>(w);
+                if ((box && !box->isReadOnly()) ||
+                    (caption &&
+                     std::find(d.LabelApply.begin(), d.LabelApply.end(), caption) ==
+                         d.LabelApply.end() &&
+                     std::find(d.LabelCancel.begin(), d.LabelCancel.end(), caption) ==
+                         d.LabelCancel.end()))
+                    changes << w;
+            }
+            d.ChangeTimer.Advance(1000);
+            const QList<QByteArray> before = PageLook(page);
+            for (QWidget* w : changes) {
+                SCOPED_TRACE(UserDriver::Describe(w).toStdString());
+                if (auto* box = qobject_cast<QLineEdit*>(w))
+                    Type(box, box->text() + QStringLiteral("7"));
+                else
+                    Click(w);
+                d.ChangeTimer.Advance(500);
+                const auto changed = std::find_if(cancels.begin(), cancels.end(),
+                                                  [&](int k) { return d.PageChanged[k] != 0; });
+                if (changed == cancels.end()) continue;  // not a change this page keeps
+                Click(d.LabelCancel[*changed]);
+                d.ChangeTimer.Advance(1000);
+                EXPECT_EQ(d.PageChanged[*changed], 0) << "page " << p;
+                EXPECT_TRUE(PageLook(page) == before)
+                    << "page " << p << ": Cancel " << *changed << " left the change shown";
+                undone.insert(*changed);
+            }
+        }
+        return undone;
+    }
+};
+
+TEST_F(SettingsCancelProbe, CancelShowsEveryChangedPageAsItWas) {
+    const QByteArray name = QByteArrayLiteral("STAGE").leftJustified(16);
+    for (int i = 0; i < 16; ++i) settings[SF::kDeviceName + i] = quint8(name[i]);
+    ConnectDevice(0x21);
+    DeviceTables::ProgramLists[kSlot].AdminState = 1;
+    WithDialog(kSlot, false, [&](SettingsDialog& d) {
+        EXPECT_EQ(ProbeEveryPage(d), (std::set<int>{1, 2, 3, 4, 5, 8, 20}));
+    });
+    EXPECT_TRUE(DeviceFrames(sim).empty());
+
+    // The LAN page takes edits on a serial link only.
+    AmpSim::Simulator serial;
+    ASSERT_NO_FATAL_FAILURE(ConnectSerial(serial));
+    WithDialog(kSerialSlot, false, [&](SettingsDialog& d) {
+        serial.ClearLog();
+        EXPECT_TRUE(ProbeEveryPage(d).contains(0));
+        // The LAN page's fill asks what the amplifier uses; nothing is written.
+        for (const QString& frame : HexFrames(serial))
+            EXPECT_EQ(frame, "F0 46 01 16 00 00 00 00 00 00 00 00 F7");
+    });
+    qunsetenv("RACKPILOT_COM_PORTS");
+    DeviceLink::SerialLink.Close();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Reachability sweep of rackpilot: every window, page and dialog opened as a user opens it, in
 // English and Chinese, on the screen size of the run (TEST_SCREEN). Each state is swept: every
-// control wired to an action reachable, every label's text inside its rectangle, every window
-// on the screen.
+// control wired to an action reachable, every label's text inside its rectangle and readable on
+// what lies behind it, every window on the screen.
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -77,6 +77,7 @@ protected:
         ASSERT_NE(window, nullptr) << State(what);
         Settle();
         EXPECT_TRUE(UserDriver::Sweep(window)) << State(what);
+        EXPECT_EQ(UserDriver::ContrastProblems(window).join('\n').toStdString(), "") << State(what);
     }
 
     // Clicks opener, sweeps the modal dialog it opens, runs inside (more states of the open
@@ -178,8 +179,6 @@ TEST_P(RackpilotSweep, EditWindowOnEveryPage) {
     for (int page = 0; page < 10; ++page) {
         ClickPage(page);
         SweepWindow(&W(), QStringLiteral("edit window, page %1").arg(page));
-        EXPECT_EQ(UserDriver::ContrastProblems(&W()).join('\n').toStdString(), "")
-            << State(QStringLiteral("edit window, page %1").arg(page));
         EXPECT_EQ(UserDriver::DisabledControls(&W()).join('\n').toStdString(), "")
             << State(QStringLiteral("edit window, page %1, unlocked").arg(page));
     }
@@ -464,10 +463,8 @@ TEST_P(RackpilotSweep, SettingsLanPage) {
                    ASSERT_NE(dialog, nullptr);
                    ASSERT_TRUE(UserDriver::Click(dialog->LblSetup[0]));
                    ASSERT_EQ(dialog->CurrentPage, 0);
-                   SweepWindow(dialog, "settings dialog, LAN page");
                    // The amplifier's current and new addresses read in their disabled boxes.
-                   EXPECT_EQ(UserDriver::ContrastProblems(dialog).join('\n').toStdString(), "")
-                       << State("settings dialog, LAN page");
+                   SweepWindow(dialog, "settings dialog, LAN page");
                    EXPECT_TRUE(UserDriver::Click(dialog->LblSetup[SettingsDialog::kExitEntry]));
                });
 }

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include "platform/color.h"
+
 namespace {
 
 class AskAgainDialogTest : public testing::Test {
@@ -43,16 +45,20 @@ TEST_F(AskAgainDialogTest, CheckBoxAndItsTextToggleWarningNoShow) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const auto colour = [&] { return w.TextLines[2]->palette().color(QPalette::WindowText); };
-    EXPECT_EQ(colour(), QColor(192, 192, 192));
+    // Silver unticked, orange ticked, each darkened as far as it must be to read on the face.
+    const QColor back = w.palette().color(QPalette::Window);
+    const QColor silver = Platform::ReadableOn(QColor(192, 192, 192), back);
+    const QColor orange = Platform::ReadableOn(QColor(250, 160, 28), back);
+    EXPECT_EQ(colour(), silver);
 
     QTest::mouseClick(w.NoShowCheck, Qt::LeftButton);
     EXPECT_EQ(CommonHelpers::WarningNoShow, 1);
-    EXPECT_EQ(colour(), QColor(250, 160, 28));
+    EXPECT_EQ(colour(), orange);
 
     QTest::mouseClick(w.TextLines[2], Qt::LeftButton);  // the text toggles and moves the box
     EXPECT_EQ(CommonHelpers::WarningNoShow, 0);
     EXPECT_FALSE(w.NoShowCheck->isChecked());
-    EXPECT_EQ(colour(), QColor(192, 192, 192));
+    EXPECT_EQ(colour(), silver);
 
     QTest::mouseClick(w.TextLines[0], Qt::LeftButton);  // the message lines do nothing
     EXPECT_EQ(CommonHelpers::WarningNoShow, 0);

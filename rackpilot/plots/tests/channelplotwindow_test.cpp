@@ -120,7 +120,12 @@ TEST_F(ChannelPlotWindowTest, ExpanderFloatsWithTheCaptionAndACloseDocksBack) {
     EXPECT_EQ(plot->pos(), QPoint(0, 0));
     EXPECT_EQ(plot->size(), frame.size());
 
+    // Floating, the window is never smaller than the plot it lays out: nothing is cut off.
     plot->Expander();
+    plot->resize(600, 120);
+    EXPECT_GE(plot->width(), ChannelPlotWindow::kMinWidth);
+    EXPECT_GE(plot->height(), ChannelPlotWindow::kMinHeight);
+    EXPECT_TRUE(plot->rect().contains(plot->Plot()->geometry()));
     EXPECT_FALSE(plot->close());  // the user's close docks it back and keeps it
     ASSERT_TRUE(plot);
     EXPECT_EQ(PlotDocking::DockState, 0);

@@ -1,9 +1,11 @@
 // A program file load the amplifier does not see through, in the running program with the real
 // message boxes: a reply lost part-way leaves the amplifier with part of each program, which the
-// window shows and the user finishes, undoes or keeps in one answer; a load made off line waits
+// window shows and the user finishes, undoes or keeps in one answer, at once or, when the
+// amplifier stays silent, once it answers again; a load made off line waits
 // for the connect, which asks before a read would drop it.
 #include <QFile>
 #include <QMessageBox>
+#include <functional>
 #include <memory>
 
 #include "platform/filedialog.h"
@@ -30,6 +32,7 @@ constexpr int kTapBytes = 1536;
 struct Boxes {
     QStringList Texts;
     QString Question, Answer;
+    std::function<void()> AtQuestion;  // runs while the question is up
 };
 void AnswerEveryBox(const std::shared_ptr<Boxes>& boxes) {
     UserDriver::WhenModal([boxes](QWidget* modal) {
@@ -42,6 +45,7 @@ void AnswerEveryBox(const std::shared_ptr<Boxes>& boxes) {
         boxes->Texts << box->text();
         AnswerEveryBox(boxes);  // the next box, once this one is answered
         const bool asked = !boxes->Question.isEmpty() && box->text().contains(boxes->Question);
+        if (asked && boxes->AtQuestion) boxes->AtQuestion();
         EXPECT_TRUE(UserDriver::AnswerDialog(box, asked ? boxes->Answer : QStringLiteral("OK")));
     });
 }
@@ -164,6 +168,65 @@ const MixCase kMixCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Answers, LostLoadReplyTest, testing::ValuesIn(kMixCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The reply is lost part-way and the amplifier then stays silent: the user is told the load waits
+// for it. Once it answers again it is read back, the window says it holds part of the file, and
+// one answer finishes the load or puts the previous program back.
+class LoadWaitingForTheAmplifierTest : public ProgramLoadTest,
+                                       public testing::WithParamInterface<bool> {};
+
+TEST_P(LoadWaitingForTheAmplifierTest, OnceItAnswersAgainTheUserFinishesOrUndoesTheLoad) {
+    const bool finish = GetParam();
+    ConnectAndEdit();
+    const QString oldTitle = ProgramTitle();
+    const auto oldBlock = sim.Memory(192, kBlock);
+    const auto oldTaps = sim.Memory(kTaps, kTapBytes);
+    TestSupport::RealDialogs real;
+    auto boxes = std::make_shared<Boxes>();
+    boxes->Question = S("StrProgramFileFinishOrUndo");
+    boxes->Answer = finish ? QStringLiteral("Yes") : QStringLiteral("No");
+    QString titleAsked;
+    boxes->AtQuestion = [&] { titleAsked = ProgramTitle(); };
+
+    sim.ClearLog();
+    {
+        const SilentAfterFrames silence(sim, 3);
+        sim.SetFault(AmpSim::Fault::LoseReplyAtNthFrame, 3);  // the third piece taken, unanswered
+        LoadThroughToolbar(boxes);
+        ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);
+    }
+    const QString waits = DeviceSlots::DeviceLine(kSlot) + S("StrProgramFileNotLoaded") +
+                          QStringLiteral("\r\n") + S("StrProgramFileReadWhenAnswering");
+    EXPECT_TRUE(boxes->Texts.contains(waits)) << boxes->Texts.join(" | ").toStdString();
+    EXPECT_FALSE(boxes->Texts.join(" | ").contains(boxes->Question));
+
+    sim.SetFault(AmpSim::Fault::None);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return boxes->Texts.join(" | ").contains(boxes->Question); }, 10000))
+        << boxes->Texts.join(" | ").toStdString();
+    EXPECT_EQ(titleAsked, QStringLiteral("Front.mlc (%1)").arg(S("StrPartlyLoaded")));
+    const QString asked = DeviceSlots::DeviceLine(kSlot) +
+                          S("StrProgramFilePartlyLoaded").arg(QStringLiteral("Front.mlc"));
+    EXPECT_TRUE(boxes->Texts.last().startsWith(asked)) << boxes->Texts.last().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return ProgramTitle() == (finish ? QStringLiteral("Front.mlc") : oldTitle); }, 5000))
+        << ProgramTitle().toStdString();
+    ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
+    ExpectCopyIsTheAmplifiers();
+    const auto block = sim.Memory(192, kBlock);
+    const auto taps = sim.Memory(kTaps, kTapBytes);
+    if (finish) {
+        EXPECT_EQ(Hex(std::vector<quint8>(block.begin(), block.begin() + 5)), "46 72 6F 6E 74");
+        EXPECT_EQ(block[PF::kOutputModes], 0x33);
+        EXPECT_EQ(Hex(std::vector<quint8>(taps.begin(), taps.begin() + 3)), "12 34 56");
+    } else {
+        EXPECT_EQ(Hex(block), Hex(oldBlock));
+        EXPECT_EQ(Hex(taps), Hex(oldTaps));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LoadWaitingForTheAmplifierTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Finish" : "Undo"; });
 
 // A file loaded while the amplifier was off line, then the connect dialog confirmed with its
 // default (read the amplifier): the user is asked first; Yes writes the loaded program, No reads
