@@ -406,8 +406,7 @@ void WizardWindow::StoreListenFile(const QString& name, bool askReady) {
     HandoverDevice::UploadOutcome outcome;
     if (ListenFileFitsChannel(data)) {
         outcome = HandoverDevice::UploadAeq(
-            *m_services.Client, ToolStartup::DeviceSlot, HandoverDevice::AeqChannel,
-            ListenCurves::ListenCorrType, data,
+            *m_services.Client, HandoverDevice::AeqChannel, ListenCurves::ListenCorrType, data,
             (PageDesign ? PageDesign->IirResetUnused : StateFileStore::IirResetUnused) == 1,
             [this] {
                 CommonHelpers::WarningAnswer = 7;

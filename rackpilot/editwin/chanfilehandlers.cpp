@@ -6,6 +6,7 @@
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
+#include "platform/tapcode.h"
 #include "rackpilot/chanfiles/chanfilehooks.h"
 #include "rackpilot/chanfiles/firfile.h"
 #include "rackpilot/dspmath/outputfir.h"
@@ -117,7 +118,9 @@ void DeviceEditWindow::ImageLoadFIR_Click() {
     image[PF::kFirTapCountHigh + o] = quint8(n >> 8);
     image[PF::kFirTapCountLow + o] = quint8(n & 255);
     for (int k = 0; k < DeviceTables::kFirTapCount; ++k)
-        record.Taps[k] = k < n ? OutputFir::CoefficientToTap(DeviceTables::FirImport[k]) : 0;
+        record.Taps[k] = k < n ? qint32(Platform::TapCode::Pattern(
+                                     Platform::TapCode::FromValue(DeviceTables::FirImport[k])))
+                               : 0;
     if (!SendFIR(d, ch)) {  // refused before anything was written: keep the FIR the device has
         image = imageBefore;
         record = recordBefore;
