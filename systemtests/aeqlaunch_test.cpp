@@ -117,7 +117,7 @@ TEST_F(AeqLaunchTest, ToolEchoesTheChangeNoticeAndSavesItsStateWhenRackpilotEnds
     // file before it answers, and answers with the notice's own bytes.
     ASSERT_TRUE(Handover::WriteBinIni(kSlot, 5));
     ASSERT_TRUE(QFile::exists(Handover::HandOverPath));
-    ASSERT_TRUE(Handover::NotifyTool(kSlot, 0x46, 35, 1));
+    ASSERT_TRUE(Handover::NotifyTool(kSlot, 1));
     const char notice[6] = {char(kSlot), 0x46, 35, 0, 0, 1};
     EXPECT_EQ(Handover::ReplyBuffer, QByteArray(notice, 6));
     EXPECT_FALSE(QFile::exists(Handover::HandOverPath));

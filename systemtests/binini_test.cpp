@@ -106,7 +106,6 @@ TEST_F(BinIniTest, FileOfRackpilotIsStoredAndDeleted) {
     EXPECT_EQ(HandoverDevice::DeviceSlot, 5);
     EXPECT_EQ(ToolStartup::BridgePort, 7100);
     EXPECT_EQ(HandoverDevice::AeqChannel, 5);
-    EXPECT_EQ(eqwizard::DeviceLink::Id2, 0x46);
     EXPECT_EQ(eqwizard::LanguageTable::LanguageIndex, 1);
     EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Name, "Amp1");
     EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Address, "10.0.0.7");
@@ -139,6 +138,8 @@ TEST_F(BinIniTest, RefusedFilesStayAndChangeNothing) {
     };
     QByteArray corrupt = good;
     corrupt[block + 10] = char(corrupt[block + 10] ^ 0x5A);
+    QByteArray otherId = good;
+    otherId[4] = char(0x47);  // the id byte after slot and channel
     struct Case {
         const char* what;
         QByteArray bytes;
@@ -149,6 +150,7 @@ TEST_F(BinIniTest, RefusedFilesStayAndChangeNothing) {
         {"channel -1", withWord(2, -1)},
         {"channel 8", withWord(2, 8)},
         {"codec block altered", corrupt},
+        {"another id byte than the bridge's", otherId},
         {"truncated in the program list", good.left(good.size() - 3)},
         {"a byte more", good + char(0)},
         {"empty", QByteArray()},

@@ -15,6 +15,7 @@
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aequpload.h"
 #include "platform/bridge/bridgetoken.h"
+#include "platform/tapcode.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
@@ -60,7 +61,7 @@ FirFields AtDevice(const AmpSim::Simulator& sim) {
     const auto taps = sim.Memory(std::size_t(2048 + 1536 * kOutput), 1536);
     for (int i = 0; i < 512; ++i)
         f.Taps.push_back(
-            DeviceSlots::TapFromDevice({taps[3 * i], taps[3 * i + 1], taps[3 * i + 2]}));
+            qint32(Platform::TapCode::FromBytes({taps[3 * i], taps[3 * i + 1], taps[3 * i + 2]})));
     return f;
 }
 
@@ -166,8 +167,8 @@ protected:
         HandoverDevice::UploadOutcome out;
         asked = 0;
         AsTool([&](EW::ToolLink& link) {
-            out = HandoverDevice::UploadFromToolbar(link, kSlot, kChannel, kind, data, resetUnused,
-                                                    false, [&] {
+            out = HandoverDevice::UploadFromToolbar(link, kChannel, kind, data, resetUnused, false,
+                                                    [&] {
                                                         ++asked;
                                                         return answerYes;
                                                     });

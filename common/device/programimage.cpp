@@ -155,12 +155,6 @@ void WalkLayout(std::span<const BlockField> fields) {
 std::span<const BlockField> ProgramLayout() { return kProgramFields; }
 std::span<const BlockField> SettingsLayout() { return kSettingsFields; }
 
-double TapCoefficient(qint32 tap) {
-    constexpr double kScale = 2097152.0;  // 2^21
-    if (tap <= 8388607) return double(tap) / kScale;
-    return -(16777216.0 - double(tap)) / kScale;
-}
-
 void InitSettingsLayout() { WalkLayout(kSettingsFields); }
 void InitProgramLayout() { WalkLayout(kProgramFields); }
 }  // namespace DeviceTables

@@ -195,9 +195,6 @@ struct FirTapRecord {
 };
 constexpr int FirTapIndex(int slot, int output) { return slot + kSlotCount * output; }
 
-// The coefficient of a tap as either form holds it: 8388608 and above count as negative.
-double TapCoefficient(qint32 tap);
-
 // Where a copy's contents came from: the slot and device address of the block read that filled
 // it. A failed read into a copy clears its origin (the copy then holds an older block, possibly
 // of another device); a consumer takes a copy over only when its origin is the read it made.

@@ -12,18 +12,18 @@
 #include <vector>
 
 #include "common/device/devicerecords.h"
+#include "platform/bridge/bridgeframe.h"
 
 namespace HandoverFile {
 
 inline constexpr int kRawBlockSize = 4096;
 inline constexpr int kSettingsBytes = 192;  // settings 0..191, program block after
 inline constexpr int kProgramBytes = 1152;  // 192..1343; zeros after
-inline constexpr quint8 kIdByte = 0x46;
 
 struct Contents {
     qint16 Slot = 0;
     qint16 Channel = 0;
-    quint8 IdByte = kIdByte;
+    quint8 IdByte = Platform::kBridgeIdByte;
     qint32 BridgePort = 0;
     qint32 MainWindow = 0;
     DeviceEntry Device;

@@ -60,10 +60,11 @@ void BypassButtons::ImageBypBtnLink_Click() {
     ShowBypassButtons();
 }
 
+// Sends the new state of one block and, once rackpilot confirmed it, writes the bit and shows
+// the button. A refusal or a missing answer is reported and changes nothing.
 bool BypassButtons::SendBypass(int command, int bitOffset, int bit, qint16 state, int button) {
     if (!m_w.m_services.Client ||
-        !DeviceLink::SendBridgeCommand(*m_w.m_services.Client, ToolStartup::DeviceSlot,
-                                       DeviceLink::Id2, qint16(command), 0, state)) {
+        !DeviceLink::SendBridgeCommand(*m_w.m_services.Client, quint8(command), 0, quint8(state))) {
         Platform::MsgBox(Text("StrMsgNotApplied"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation, Text("StrAEQ"));
         return false;
@@ -79,8 +80,7 @@ bool BypassButtons::SendBypass(int command, int bitOffset, int bit, qint16 state
 void BypassButtons::BtnByp_Click(int Index) {
     const qint16 ch = HandoverDevice::AeqChannel;
     if (m_w.m_services.Client)
-        DeviceLink::SendBridgeCommand(*m_w.m_services.Client, ToolStartup::DeviceSlot,
-                                      DeviceLink::Id2, Cmd::CmdQueryLockState, 0, ch);
+        DeviceLink::SendBridgeCommand(*m_w.m_services.Client, Cmd::CmdQueryLockState, 0, quint8(ch));
     if (ToolStartup::LockState != 0 && (Index == kPeqButton || Index == kFirButton)) {
         Platform::MsgBox(QStringLiteral("Locked"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation, QStringLiteral("Enable"));

@@ -400,8 +400,7 @@ void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
     HandoverDevice::UploadOutcome outcome;
     if (m_w.ListenFileFitsChannel(data)) {
         outcome = HandoverDevice::UploadAeq(
-            *m_w.m_services.Client, ToolStartup::DeviceSlot, HandoverDevice::AeqChannel,
-            ListenCurves::ListenCorrType, data,
+            *m_w.m_services.Client, HandoverDevice::AeqChannel, ListenCurves::ListenCorrType, data,
             (m_w.PageDesign ? m_w.PageDesign->IirResetUnused : StateFileStore::IirResetUnused) == 1,
             [this] {
                 CommonHelpers::WarningAnswer = 7;

@@ -364,7 +364,7 @@ void WizardWindow::ToolbarImage_Click(int Index) {
     }
     const qint32 kind = StateFileStore::AeqTypeParams.CorrType;
     HandoverDevice::UploadFromToolbar(
-        *m_services.Client, ToolStartup::DeviceSlot, HandoverDevice::AeqChannel, kind, data,
+        *m_services.Client, HandoverDevice::AeqChannel, kind, data,
         (PageDesign ? PageDesign->IirResetUnused : StateFileStore::IirResetUnused) == 1, listenPage,
         [this] {
             CommonHelpers::WarningAnswer = 7;

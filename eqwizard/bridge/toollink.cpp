@@ -1,6 +1,5 @@
 #include "eqwizard/bridge/toollink.h"
 
-#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/widgets/gridhelpers.h"
 #include "platform/bridge/bridgeframe.h"
@@ -10,12 +9,11 @@ namespace eqwizard {
 namespace {
 constexpr qint32 kConnectTimeoutMs = 2000;
 constexpr qint32 kNotConnected = 1;
-constexpr int kNoticeBytes = 6;
 }  // namespace
 
 ToolLink::ToolLink(QObject* parent) : QObject(parent) {
     connect(&m_client, &Platform::BridgeClient::ServerCommandReceived, this,
-            [this](quint64, const QByteArray& data) { RequestReplay(data); });
+            [this](quint64, const QByteArray& data) { AnswerServerFrame(data); });
     connect(&m_client, &Platform::BridgeClient::ServerDisconnected, this, [this] {
         ToolStartup::BridgeConnected = 0;
         emit ServerGone();
@@ -50,26 +48,25 @@ void ToolLink::Disconnect() {
     ToolStartup::BridgeConnected = 0;
 }
 
-void ToolLink::RequestReplay(const QByteArray& BuffReceive) {
-    const bool notice = BuffReceive.size() == kNoticeBytes &&
-                        quint8(BuffReceive[2]) == Platform::BridgeCommand::CmdDeviceChanged &&
-                        quint8(BuffReceive[0]) == quint8(ToolStartup::DeviceSlot) &&
-                        quint8(BuffReceive[1]) == DeviceLink::Id2;
-    if (!notice) {
+void ToolLink::AnswerServerFrame(const QByteArray& frame) {
+    const auto notice = Platform::DecodeBridgeFrame(frame);
+    if (!notice || !notice->Payload.empty() ||
+        !Platform::AnswersRequest(*notice, quint8(ToolStartup::DeviceSlot),
+                                  Platform::BridgeCommand::CmdDeviceChanged)) {
         // Only the device-changed notice is the tool's to accept: anything else gets the
         // bridge's empty (refusing) answer, never an echo that reads as accepted.
         qWarning("eqwizard bridge: refused a server frame of %d bytes, command %d",
-                 int(BuffReceive.size()), BuffReceive.size() > 2 ? int(quint8(BuffReceive[2])) : -1);
+                 int(frame.size()), frame.size() > 2 ? int(quint8(frame[2])) : -1);
         m_client.Reply(QByteArray());
         return;
     }
     if (ToolStartup::ReadBinIni()) {
-        const quint8 flags = quint8(BuffReceive[5]);
+        const quint8 flags = notice->Parameter;
         GridHelpers::DeviceChangePending = true;
         GridHelpers::DeviceChangeBit0 = (flags & 1) != 0;
         GridHelpers::DeviceChangeBit1 = (flags & 2) != 0;
     }
-    m_client.Reply(BuffReceive);
+    m_client.Reply(Platform::BridgeFrameBytes(Platform::BridgeAnswer(*notice, notice->Parameter)));
 }
 
 }  // namespace eqwizard

@@ -29,8 +29,8 @@ public:
 
     // The device-changed notice (command 35, addressed to this tool): re-reads the hand-over
     // file and, when that worked, sets the pending device change with bits 0 and 1 of byte 5.
-    // Every request is answered with its own bytes.
-    void RequestReplay(const QByteArray& BuffReceive);
+    // The notice is answered with its own bytes, any other frame with the empty refusal.
+    void AnswerServerFrame(const QByteArray& frame);
 
     void SetReplyTimeout(int ms) { m_client.SetReplyTimeout(ms); }
 

@@ -77,8 +77,7 @@ bool DevicePreparation::Send(const PrepFrame& f) {
     // connected.
     for (int attempt = 0; attempt < 2; ++attempt) {
         const qint16 r = DeviceLink::SendDeviceCommandViaBridge(
-            *m_link, HandoverDevice::DeviceSlot, f.Command, f.P[0], f.P[1], f.P[2], f.P[3], f.P[4],
-            f.P[5], f.P[6], f.P[7]);
+            *m_link, f.Command, f.P[0], f.P[1], f.P[2], f.P[3], f.P[4], f.P[5], f.P[6], f.P[7]);
         if (r == 0 && DeviceTables::DeviceInfo.Connected == -1) return true;
         // A bridge that let a frame wait its whole time-out answers the next ones no sooner: the
         // rest of the call is not sent, so the dialog is not held for a time-out per frame.

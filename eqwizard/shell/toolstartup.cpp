@@ -8,6 +8,7 @@
 #include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
+#include "platform/bridge/bridgeframe.h"
 #include "platform/savefile.h"
 #include "platform/vbnum.h"
 
@@ -69,7 +70,8 @@ bool ReadBinIni() {
     const auto file = Platform::ReadWholeFile(HandOverPath, HandoverFile::kMaxBytes);
     if (!file) return false;
     auto c = HandoverFile::Decode(*file);
-    if (!c || c->Slot < 1 || c->Slot > kMaxDevice || c->Channel < 0 || c->Channel > kMaxChannel)
+    if (!c || c->Slot < 1 || c->Slot > kMaxDevice || c->Channel < 0 || c->Channel > kMaxChannel ||
+        c->IdByte != Platform::kBridgeIdByte)
         return false;
 
     const std::span<const quint8> block(c->RawBlock);
@@ -81,7 +83,6 @@ bool ReadBinIni() {
     // The file is taken only once it can be deleted, so a kept file is never read twice.
     if (!QFile::remove(HandOverPath)) return false;
     eqwizard::LanguageTable::LanguageIndex = c->Language;
-    eqwizard::DeviceLink::Id2 = c->IdByte;
     DeviceSlot = c->Slot;
     HandoverDevice::DeviceSlot = c->Slot;
     BridgePort = c->BridgePort;

@@ -35,10 +35,11 @@ QString CommandLineText(const QStringList& arguments);
 std::optional<QString> BaseFolderOf(const QString& programFolder);
 
 // Reads the hand-over file at HandOverPath into the device state (HandoverDevice,
-// eqwizard::DeviceTables, eqwizard::DeviceLink::Id2, eqwizard::LanguageTable::LanguageIndex,
-// DeviceSlot, BridgePort) and deletes it. False, with the state and the file unchanged, when the
-// file is missing, its device index lies outside 1..32, its channel outside 0..7, or its bytes do
-// not parse (a short file, a block that does not decode to 4096 bytes, bytes left over).
+// eqwizard::DeviceTables, eqwizard::LanguageTable::LanguageIndex, DeviceSlot, BridgePort) and
+// deletes it. False, with the state and the file unchanged, when the file is missing, its device
+// index lies outside 1..32, its channel outside 0..7, its id byte is not the bridge's (every
+// frame with another would be refused), or its bytes do not parse (a short file, a block that does
+// not decode to 4096 bytes, bytes left over).
 bool ReadBinIni();
 // A file larger than HandoverFile::kMaxBytes is refused from its size, before anything is read.
 

@@ -1,34 +1,10 @@
 #include "eqwizard/store/aeqdeviceblock.h"
 
-#include <cmath>
+#include <algorithm>
 
-#include "platform/vbnum.h"
+#include "platform/tapcode.h"
 
 namespace AeqDeviceBlock {
-
-double TapScale(std::span<const double> taps) {
-    double lo = 0, hi = 0;
-    for (double t : taps) {
-        if (!std::isfinite(t)) continue;
-        lo = std::min(lo, t);
-        hi = std::max(hi, t);
-    }
-    if (std::abs(hi) <= std::abs(lo) && std::abs(lo) > 4.0) return 4.0 / std::abs(lo);
-    if (std::abs(lo) <= std::abs(hi) && std::abs(hi) > 4.0) return 4.0 / std::abs(hi);
-    return 1.0;
-}
-
-quint32 TapCode(double coefficient, double scale) {
-    double v = Platform::RoundHalfEven(coefficient * scale * kTapUnit);
-    if (!std::isfinite(v)) v = 0;
-    v = std::clamp(v, -8388608.0, double(kLargestTap));
-    return quint32(qint32(v)) & 0xFFFFFF;
-}
-
-double TapValue(quint32 code) {
-    code &= 0xFFFFFF;
-    return code > kLargestTap ? -(16777216.0 - code) / kTapUnit : code / kTapUnit;
-}
 
 namespace {
 void PutBe16(std::vector<quint8>& b, int at, quint32 v) {
@@ -54,14 +30,9 @@ std::vector<quint8> Build(quint8 model, const QDateTime& when, qint32 corrType,
         const std::size_t n = std::min(c.FirTaps.size(), kMaxTaps);
         const std::span<const double> taps(c.FirTaps.data(), n);
         PutBe16(b, kTapCountAt, quint32(n));
-        const double scale = TapScale(taps);
-        for (std::size_t i = 0; i < n; ++i) {
-            const quint32 code = TapCode(taps[i], scale);
-            const std::size_t at = kTapsAt + 3 * i;
-            b[at] = quint8(code >> 16);
-            b[at + 1] = quint8(code >> 8);
-            b[at + 2] = quint8(code);
-        }
+        const std::vector<qint32> codes = Platform::TapCode::FromValues(taps);
+        for (std::size_t i = 0; i < n; ++i)
+            std::ranges::copy(Platform::TapCode::ToBytes(codes[i]), b.begin() + kTapsAt + 3 * i);
     }
     if (corrType == 1 || corrType == 2) {
         const std::size_t m = std::min({c.IirFreq.size(), c.IirQCode.size(),
@@ -93,7 +64,7 @@ std::optional<Decoded> Parse(std::span<const quint8> b) {
     d.TapCodes.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t at = kTapsAt + 3 * i;
-        d.TapCodes[i] = (quint32(b[at]) << 16) | (quint32(b[at + 1]) << 8) | b[at + 2];
+        d.TapCodes[i] = Platform::TapCode::FromBytes({b[at], b[at + 1], b[at + 2]});
     }
     d.IirFreq.resize(m);
     d.IirQCode.resize(m);

@@ -21,17 +21,6 @@ inline constexpr std::size_t kMaxSections = 50;
 inline constexpr quint8 kMarker = 33;
 inline constexpr int kTapCountAt = 8, kTapsAt = 10, kSectionCountAt = 12298;
 inline constexpr int kFreqHighAt = 12300, kFreqLowAt = 12350, kQAt = 12400, kGainAt = 12450;
-inline constexpr double kTapUnit = 2097152.0;  // 2^21: a tap code per 1.0
-inline constexpr quint32 kLargestTap = 0x7FFFFF;
-
-// The scale that brings the largest tap magnitude down to 4.0 when it is above; 1 otherwise.
-double TapScale(std::span<const double> taps);
-// coefficient x scale x 2^21, rounded half to even, as a 24-bit two's complement code
-// (0..0xFFFFFF). Values past the 24-bit range saturate: a peak scaled to +4.0 gives 0x7FFFFF,
-// never the code of -4.0.
-quint32 TapCode(double coefficient, double scale);
-// The value a 24-bit code stands for: codes above 0x7FFFFF are negative.
-double TapValue(quint32 code);
 
 // A correction as the engine delivers it.
 struct Correction {
@@ -40,7 +29,8 @@ struct Correction {
 };
 
 // The block for correction type corrType (0 FIR, 1 IIR, 2 FIR + IIR; the other part stays
-// zero), stamped with model and when (seconds dropped). Taps past 4096 and sections past 50
+// zero), stamped with model and when (seconds dropped); the taps coded by
+// Platform::TapCode::FromValues. Taps past 4096 and sections past 50
 // are left out.
 std::vector<quint8> Build(quint8 model, const QDateTime& when, qint32 corrType,
                           const Correction& c);
@@ -49,7 +39,7 @@ std::vector<quint8> Build(quint8 model, const QDateTime& when, qint32 corrType,
 struct Decoded {
     quint8 Model = 0;
     qint16 Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0;
-    std::vector<quint32> TapCodes;                       // n codes
+    std::vector<quint32> TapCodes;                       // n 24-bit patterns
     std::vector<qint32> IirFreq, IirQCode, IirGainCode;  // m sections each
 };
 // nullopt unless block is exactly 13312 bytes with n <= 4096 and m <= 50.

@@ -12,9 +12,9 @@
 #include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardcommonhelpers.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
-#include "eqwizard/store/aeqdeviceblock.h"
 #include "eqwizard/store/uploadedbands.h"
 #include "platform/msgbox.h"
+#include "platform/tapcode.h"
 
 namespace HandoverDevice {
 
@@ -65,8 +65,7 @@ bool PeqBypassed(qint16 channel) {
 }
 
 bool Send(EW::ToolLink& link, qint16 command, qint32 n, qint16 v) {
-    return EW::DeviceLink::SendBridgeCommand(link, ToolStartup::DeviceSlot, EW::DeviceLink::Id2,
-                                             command, n, v);
+    return EW::DeviceLink::SendBridgeCommand(link, quint8(command), n, quint8(v));
 }
 
 // A write counts only when rackpilot answered that the device is still connected after it.
@@ -103,31 +102,22 @@ bool UploadDataValid(qint32 kind, const UploadData& d) {
 
 std::vector<quint8> FirTapPayload(const std::vector<double>& taps) {
     std::vector<quint8> out(kTapPayload, 0);
-    const double scale = AeqDeviceBlock::TapScale(taps);
-    const std::size_t n = std::min<std::size_t>(taps.size(), kTapsSent);
-    for (std::size_t j = 0; j < n; ++j) {
-        const quint32 code = AeqDeviceBlock::TapCode(taps[j], scale);
-        out[3 * j] = quint8(code >> 16);
-        out[3 * j + 1] = quint8(code >> 8);
-        out[3 * j + 2] = quint8(code);
-    }
+    const std::vector<qint32> codes = Platform::TapCode::FromValues(taps);
+    const std::size_t n = std::min<std::size_t>(codes.size(), kTapsSent);
+    for (std::size_t j = 0; j < n; ++j)
+        std::ranges::copy(Platform::TapCode::ToBytes(codes[j]), out.begin() + 3 * j);
     return out;
 }
 
-bool SendFirTaps(EW::ToolLink& link, qint16 device, qint16 channel,
-                 const std::vector<double>& taps) {
-    Q_UNUSED(device);
-    Q_UNUSED(channel);
+bool SendFirTaps(EW::ToolLink& link, const std::vector<double>& taps) {
     const std::vector<quint8> payload = FirTapPayload(taps);
     std::copy(payload.begin(), payload.end(), link.SendBuffer.begin());
     return SendWrite(link, kCmdLoadFirTaps, kTapPayload);
 }
 
-bool SendIirBands(EW::ToolLink& link, qint16 device, qint16 channel,
-                  const std::vector<qint32>& freq, const std::vector<qint32>& gainCode,
-                  const std::vector<qint32>& qCode, bool resetUnused, int* bytesSent,
-                  IirBandsReport* report) {
-    Q_UNUSED(device);
+bool SendIirBands(EW::ToolLink& link, qint16 channel, const std::vector<qint32>& freq,
+                  const std::vector<qint32>& gainCode, const std::vector<qint32>& qCode,
+                  bool resetUnused, int* bytesSent, IirBandsReport* report) {
     if (bytesSent) *bytesSent = 0;
     IirBandsReport own;
     IirBandsReport& r = report ? *report : own;
@@ -190,9 +180,8 @@ bool QueryDeviceReady(EW::ToolLink& link) {
     return Send(link, kCmdQueryDeviceReady, 0, 0) && EW::DeviceTables::DeviceInfo.Connected != 0;
 }
 
-UploadOutcome UploadAeq(EW::ToolLink& link, qint16 device, qint16 channel, qint32 kind,
-                        const UploadData& data, bool resetUnused,
-                        const std::function<bool()>& confirmFirOverwrite) {
+UploadOutcome UploadAeq(EW::ToolLink& link, qint16 channel, qint32 kind, const UploadData& data,
+                        bool resetUnused, const std::function<bool()>& confirmFirOverwrite) {
     UploadOutcome out;
     const bool wantsFir = kind == 0 || kind == 2;
     const bool sendsFir = wantsFir && FirBlockTest(channel) != 255;
@@ -219,15 +208,15 @@ UploadOutcome UploadAeq(EW::ToolLink& link, qint16 device, qint16 channel, qint3
                 return out;
             }
         }
-        if (!SendFirTaps(link, device, channel, data.FirTaps)) {
+        if (!SendFirTaps(link, data.FirTaps)) {
             out.Result = UploadResult::Failed;
             return out;
         }
         out.FirSent = true;
     }
     if (sendsIir) {
-        if (!SendIirBands(link, device, channel, data.IirFreq, data.IirGainCode, data.IirQCode,
-                          resetUnused, nullptr, &out.Iir)) {
+        if (!SendIirBands(link, channel, data.IirFreq, data.IirGainCode, data.IirQCode, resetUnused,
+                          nullptr, &out.Iir)) {
             out.Result = UploadResult::Failed;
             return out;
         }
@@ -235,7 +224,7 @@ UploadOutcome UploadAeq(EW::ToolLink& link, qint16 device, qint16 channel, qint3
     } else if (out.FirSent) {
         // A FIR correction replaces an earlier one of this tool's in the PEQ too; bands set by
         // hand are not this upload's business.
-        if (!SendIirBands(link, device, channel, {}, {}, {}, false, nullptr, &out.Iir)) {
+        if (!SendIirBands(link, channel, {}, {}, {}, false, nullptr, &out.Iir)) {
             out.Result = UploadResult::Failed;
             return out;
         }
@@ -248,14 +237,14 @@ UploadOutcome UploadAeq(EW::ToolLink& link, qint16 device, qint16 channel, qint3
     return out;
 }
 
-UploadOutcome UploadFromToolbar(EW::ToolLink& link, qint16 device, qint16 channel, qint32 kind,
+UploadOutcome UploadFromToolbar(EW::ToolLink& link, qint16 channel, qint32 kind,
                                 const UploadData& data, bool resetUnused, bool listenPage,
                                 const std::function<bool()>& confirmFirOverwrite) {
     UploadOutcome out;
     if (!QueryDeviceReady(link)) {
         out.Result = UploadResult::NotReady;
     } else {
-        out = UploadAeq(link, device, channel, kind, data, resetUnused, confirmFirOverwrite);
+        out = UploadAeq(link, channel, kind, data, resetUnused, confirmFirOverwrite);
         if (out.Result == UploadResult::Done && (out.FirSent || out.IirSent)) AeqStoredFlag = true;
     }
     UploadCancelled = false;

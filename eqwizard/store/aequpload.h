@@ -64,9 +64,9 @@ bool UploadDataValid(qint32 kind, const UploadData& data);
 // 4.0, as 24-bit codes (MSB first), zero past the taps (only the first 512 are sent).
 std::vector<quint8> FirTapPayload(const std::vector<double>& taps);
 
-// Sends taps with command 34; true when rackpilot confirmed.
-bool SendFirTaps(eqwizard::ToolLink& link, qint16 device, qint16 channel,
-                 const std::vector<double>& taps);
+// Sends taps with command 34; true when rackpilot confirmed. They go to the tool's own slot and
+// channel, the ones rackpilot launched it for: the frame names no other.
+bool SendFirTaps(eqwizard::ToolLink& link, const std::vector<double>& taps);
 // Writes the bands into the tool's program image and sends them with command 33 (bands past
 // the channel's count dropped; sections that are all 0 dB send no designed band). With
 // resetUnused the channel's remaining bands follow with bit 7 of the gain byte set; without it
@@ -74,17 +74,16 @@ bool SendFirTaps(eqwizard::ToolLink& link, qint16 device, qint16 channel,
 // off, the others are sent as they are (or not at all past the last one switched off). Nothing
 // is sent when there is nothing to write. The image and the record of the bands this tool wrote
 // change only when rackpilot confirmed. True when confirmed (or nothing was to be sent).
-bool SendIirBands(eqwizard::ToolLink& link, qint16 device, qint16 channel,
-                  const std::vector<qint32>& freq, const std::vector<qint32>& gainCode,
-                  const std::vector<qint32>& qCode, bool resetUnused, int* bytesSent = nullptr,
-                  IirBandsReport* report = nullptr);
+bool SendIirBands(eqwizard::ToolLink& link, qint16 channel, const std::vector<qint32>& freq,
+                  const std::vector<qint32>& gainCode, const std::vector<qint32>& qCode,
+                  bool resetUnused, int* bytesSent = nullptr, IirBandsReport* report = nullptr);
 
 // The upload of kind for channel: the lock query, the warning (confirmFirOverwrite, asked only
 // for a FIR-crossover output and unless WarningNoShow), then the FIR part and the IIR part (a
 // FIR-only upload switches off the bands an earlier upload of this tool left in the PEQ).
 // Sets UploadCancelled on a lock stop or a declined warning; sets byte 1048 of the program image
 // only when every part sent was confirmed. Shows no message: the caller tells the outcome.
-UploadOutcome UploadAeq(eqwizard::ToolLink& link, qint16 device, qint16 channel, qint32 kind,
+UploadOutcome UploadAeq(eqwizard::ToolLink& link, qint16 channel, qint32 kind,
                         const UploadData& data, bool resetUnused,
                         const std::function<bool()>& confirmFirOverwrite);
 
@@ -94,9 +93,9 @@ bool QueryDeviceReady(eqwizard::ToolLink& link);
 // The toolbar's upload: ready query, then UploadAeq, then the message of the outcome (the
 // completion message only when listenPage is false). Sets AeqStoredFlag only after a complete
 // upload.
-UploadOutcome UploadFromToolbar(eqwizard::ToolLink& link, qint16 device, qint16 channel,
-                                qint32 kind, const UploadData& data, bool resetUnused,
-                                bool listenPage, const std::function<bool()>& confirmFirOverwrite);
+UploadOutcome UploadFromToolbar(eqwizard::ToolLink& link, qint16 channel, qint32 kind,
+                                const UploadData& data, bool resetUnused, bool listenPage,
+                                const std::function<bool()>& confirmFirOverwrite);
 
 // The message of an outcome (none for a declined warning, none for Done on the listen page);
 // a part stored into a bypassed block is said on either page, with the block and where it is

@@ -7,6 +7,7 @@
 #include "platform/aeq/aeqfir.h"
 #include "platform/aeq/aeqpipeline.h"
 #include "platform/aeq/aeqresponse.h"
+#include "platform/tapcode.h"
 
 namespace Platform {
 using namespace Aeq;
@@ -106,8 +107,8 @@ std::vector<double> DeviceTapsWithinLimits(std::vector<double> taps,
     Spectrum own;
     Spectrum& s = spectrum ? *spectrum : own;
     for (int round = 0; round < 8; ++round) {
-        const std::vector<qint32> codes = FirTapsToDevice(taps);
-        for (std::size_t i = 0; i < taps.size(); ++i) device[i] = double(codes[i]) / 2097152.0;
+        const std::vector<qint32> codes = TapCode::FromValues(taps);
+        for (std::size_t i = 0; i < taps.size(); ++i) device[i] = TapCode::ToValue(codes[i]);
         ThreadFftPlan(n).Forward(device, s);
         double ratio = 0;
         for (std::size_t k = 0; k < bins; ++k)

@@ -660,16 +660,4 @@ std::vector<double> ToeplitzInverse::Solve(const std::vector<double>& b) const {
     return x;
 }
 
-std::vector<qint32> FirTapsToDevice(const std::vector<double>& taps) {
-    double largest = 0;
-    for (double t : taps) largest = std::max(largest, std::abs(t));
-    const double scale = largest > 4 ? 4 / largest : 1.0;
-    std::vector<qint32> out(taps.size());
-    for (std::size_t i = 0; i < taps.size(); ++i) {
-        const double v = std::round(taps[i] * scale * 2097152.0);
-        out[i] = qint32(std::clamp(v, -8388608.0, 8388607.0));
-    }
-    return out;
-}
-
 }  // namespace Platform::Aeq

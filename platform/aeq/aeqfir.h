@@ -101,8 +101,4 @@ RealFftPlan& ThreadFftPlan(std::size_t n);
 // Minimum-phase spectrum (n/2 + 1 bins) with the given linear magnitude (real cepstrum).
 Spectrum MinimumPhaseSpectrum(const std::vector<double>& magnitude, std::size_t n);
 
-// Device tap codes: coefficient x scale x 2^21 rounded, scale 4 / max|coefficient| when that
-// exceeds 4, else 1; every code fits 24-bit two's complement.
-std::vector<qint32> FirTapsToDevice(const std::vector<double>& taps);
-
 }  // namespace Platform::Aeq

@@ -1,5 +1,6 @@
 // platform/bridge/bridgeframe.h — BridgeFrame, one message between rackpilot and eqwizard.
 #pragma once
+#include <QByteArray>
 #include <QtGlobal>
 #include <optional>
 #include <span>
@@ -7,6 +8,7 @@
 
 namespace Platform {
 
+// Byte 1 of every bridge frame; the hand-over file carries it too.
 constexpr quint8 kBridgeIdByte = 0x46;
 constexpr std::size_t kBridgeHeaderBytes = 6;
 
@@ -34,8 +36,40 @@ struct BridgeFrame {
 };
 
 std::vector<quint8> EncodeBridgeFrame(const BridgeFrame& frame);
+QByteArray BridgeFrameBytes(const BridgeFrame& frame);  // the same bytes, for the sockets
 
 // Fails when fewer than 6 bytes are present or byte 1 is not 0x46; the rest is the payload.
 std::optional<BridgeFrame> DecodeBridgeFrame(std::span<const quint8> bytes);
+std::optional<BridgeFrame> DecodeBridgeFrame(const QByteArray& bytes);
+
+// A request's bytes 0..4 and one result byte at 5, no payload: the answer to commands 30..36
+// and to the device-changed notice (whose answer echoes its flags).
+BridgeFrame BridgeAnswer(const BridgeFrame& request, quint8 result);
+
+// True when an answer carries the slot, id byte and command of the request it answers.
+bool AnswersRequest(const BridgeFrame& answer, quint8 slot, quint8 command);
+
+// Command 13, a device frame rackpilot forwards to the amplifier. Request: Value = the device
+// frame's length L, Parameter 0, payload = the answer's length (device reply + 8, MSB first),
+// then the L frame bytes. Answer: the request's bytes 0..4, the device state at 5 (1 connected),
+// the answer's length again at 6..7, then the device's reply.
+constexpr std::size_t kForwardHeaderBytes = 8;
+// Longest block-write payload a forwarded frame may carry (rackpilot's device payload buffer).
+constexpr std::size_t kMaxForwardPayload = 401;
+BridgeFrame ForwardRequest(quint8 slot, std::span<const quint8> deviceFrame,
+                           std::size_t deviceReplyBytes);
+struct ForwardedFrame {
+    std::size_t AnswerBytes = 0;  // the whole answer, header included
+    std::vector<quint8> DeviceFrame;
+};
+// nullopt unless command 13 whose payload holds the answer length and L frame bytes (bytes
+// past them are not part of the frame).
+std::optional<ForwardedFrame> DecodeForwardRequest(const BridgeFrame& request);
+BridgeFrame ForwardAnswer(const BridgeFrame& request, std::size_t answerBytes, quint8 deviceState,
+                          std::span<const quint8> deviceReply);
+// The device reply of a forward answer: its bytes from 8 up to answerBytes; nullopt when the
+// answer is shorter.
+std::optional<std::vector<quint8>> ForwardedReply(const BridgeFrame& answer,
+                                                  std::size_t answerBytes);
 
 }  // namespace Platform

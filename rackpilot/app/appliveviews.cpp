@@ -18,8 +18,6 @@
 #include "rackpilot/mainwin/toolbridge.h"
 
 namespace {
-constexpr quint8 kToolIdByte = 0x46;
-constexpr quint8 kChangeNotice = 35;
 constexpr int kReplyFlagByte = 5;
 
 bool ValidGroup(qint16 g) { return g >= 0 && g < Grouping::kGroupCount; }
@@ -64,7 +62,7 @@ void AppLiveViews::WriteBinIni(qint16 device, qint16 channel) {
 
 qint16 AppLiveViews::NotifyTool(qint16 device, qint16 flags, quint8& replyByte5) {
     replyByte5 = 0;
-    if (!Handover::NotifyTool(device, kToolIdByte, kChangeNotice, quint8(flags))) return -1;
+    if (!Handover::NotifyTool(device, quint8(flags))) return -1;
     const QByteArray& reply = Handover::ReplyBuffer;
     if (reply.size() > kReplyFlagByte) replyByte5 = quint8(reply[kReplyFlagByte]);
     return 0;

@@ -9,6 +9,7 @@
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
 #include "platform/savefile.h"
+#include "platform/tapcode.h"
 #include "platform/vbnum.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicetables.h"
@@ -30,9 +31,7 @@ namespace BlockCommands {
 namespace {
 namespace PF = DeviceTables::ProgramField;
 
-constexpr double kTapScale = 2097152.0;    // 2^21
 constexpr double kCoefficientLimit = 4.0;  // values strictly inside -4..4
-constexpr double kMaxTap = 8388607.0;      // 2^23 - 1
 constexpr std::size_t kExaminedTail = 9;   // the layout detection skips the last nine bytes
 constexpr quint8 kCr = 13, kLf = 10;
 constexpr quint8 kAeqMarker = 'A', kPlainMarker = 'S';
@@ -114,7 +113,7 @@ FirFileContents DecodeFirTextFile(std::span<const quint8> bytes, FirTextLayout l
         if (!ok) return FirFileError::WrongFormat;
         // Strictly inside -4..4, and its tap must fit 24 bits (3.9999999 would round to 2^23).
         if (!(v > -kCoefficientLimit && v < kCoefficientLimit) ||
-            Platform::RoundHalfEven(v * kTapScale) > kMaxTap)
+            Platform::RoundHalfEven(v * Platform::TapCode::kUnit) > Platform::TapCode::kMax)
             return FirFileError::WrongFile;
         out.Coefficients.push_back(v);
         value.clear();
@@ -167,8 +166,8 @@ FirFileContents DecodeFirFile(std::span<const quint8> bytes) {
     out.Coefficients.reserve(std::size_t(taps));
     for (int k = 0; k < taps; ++k) {
         const std::size_t at = 1 + 3 * std::size_t(k);
-        const qint32 v = (*raw)[at] * 65536 + (*raw)[at + 1] * 256 + (*raw)[at + 2];
-        out.Coefficients.push_back((v >= (1 << 23) ? v - (1 << 24) : v) / kTapScale);
+        out.Coefficients.push_back(Platform::TapCode::ValueOf(
+            qint32(Platform::TapCode::FromBytes({(*raw)[at], (*raw)[at + 1], (*raw)[at + 2]}))));
     }
     return out;
 }
@@ -179,10 +178,8 @@ std::optional<std::vector<quint8>> EncodeFirFile(std::span<const qint32> taps, b
     plain.reserve(1 + 3 * taps.size());
     plain.push_back(aeqMarker ? kAeqMarker : kPlainMarker);
     for (qint32 t : taps) {
-        const quint32 w = quint32(t);
-        plain.push_back(quint8(w >> 16));
-        plain.push_back(quint8(w >> 8));
-        plain.push_back(quint8(w));
+        const Platform::TapCode::Bytes b = Platform::TapCode::ToBytes(t);
+        plain.insert(plain.end(), b.begin(), b.end());
     }
     const auto encoded = Platform::BlockCodec().Encode(plain);
     if (!encoded || encoded->size() > 32768) return std::nullopt;

@@ -9,6 +9,7 @@
 #include "platform/cp1252.h"
 #include "platform/dspmath.h"
 #include "platform/msgbox.h"
+#include "platform/tapcode.h"
 #include "rackpilot/dspmath/dspengines.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/plotcurves.h"
@@ -63,15 +64,18 @@ qint16 WriteImageRange(qint16 device, int address, int first, int count) {
     return WriteBytes(device, address, std::span<const quint8>(img.data() + first, count));
 }
 
-// Quantises coefficients into the tap record (taps beyond them 0) and returns the coefficients
-// the stored taps stand for.
+// Quantises coefficients into the tap record as 24-bit patterns (taps beyond them 0) and returns
+// the coefficients the stored taps stand for.
 std::vector<double> QuantiseInto(DeviceTables::FirTapRecord& record,
                                  std::span<const double> coefs) {
     std::vector<double> requantised(coefs.size());
     for (std::size_t i = 0; i < std::size_t(kTaps); ++i) {
-        const qint32 tap = i < coefs.size() ? CoefficientToTap(coefs[i]) : 0;
+        const qint32 tap =
+            i < coefs.size()
+                ? qint32(Platform::TapCode::Pattern(Platform::TapCode::FromValue(coefs[i])))
+                : 0;
         record.Taps[i] = tap;
-        if (i < coefs.size()) requantised[i] = DeviceTables::TapCoefficient(tap);
+        if (i < coefs.size()) requantised[i] = Platform::TapCode::ValueOf(tap);
     }
     return requantised;
 }
@@ -96,12 +100,6 @@ std::optional<std::vector<quint8>> NameBytes(const QString& name) {
 }
 
 }  // namespace
-
-qint32 CoefficientToTap(double c) {
-    CommonHelpers::PutBigEndian32(c * kTapScale, 0);
-    const auto& b = DeviceLink::AddrBytes;
-    return qint32(b[1]) * 65536 + qint32(b[2]) * 256 + qint32(b[3]);
-}
 
 bool CalcOutputFir(qint16 device, qint16 output, const FirFieldsBefore* before) {
     if (!ValidArguments(device, output)) return false;

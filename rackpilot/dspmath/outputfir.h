@@ -9,12 +9,6 @@
 
 namespace OutputFir {
 
-inline constexpr double kTapScale = 2097152.0;  // 2^21: one coefficient unit
-
-// The unsigned 24-bit two's-complement pattern of c x 2^21 rounded to nearest, ties to even
-// (-0.5 gives F00000, 1.0 gives 200000).
-qint32 CoefficientToTap(double c);
-
 // Crossover modes 0 and 1; device 0..32, output 4..7. The FIR type (image 496 + o) picks a
 // window-method design (0..2), the first stored tap alone (3) or the first N stored taps (4);
 // then the taps, latency (peak index), name and FIR fields go to the image, the tap record,

@@ -5,7 +5,6 @@
 
 #include "platform/linkio.h"
 #include "rackpilot/link/commonhelpers.h"
-#include "rackpilot/link/deviceframe.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/failurenotice.h"
@@ -17,23 +16,19 @@ namespace {
 
 constexpr int kSerialAttempts = 3;
 
-constexpr std::array<ReplyTimeout, 256> MakeReplyTimeoutTable() {
+// Time-outs per command; the reply lengths are DeviceFrame's.
+std::array<ReplyTimeout, 256> MakeReplyTimeoutTable() {
     std::array<ReplyTimeout, 256> t{};
-    t.fill({5, 3000});
-    t[CmdIdentify] = {30, 300};
-    t[CmdRelease] = {13, 6000};
-    t[CmdFirLoad] = {5, 10000};
-    t[CmdReadBlock] = {5, 10000};
-    t[CmdWriteBlock] = {5, 10000};
-    t[CmdReadIpSettings] = {17, 5000};
-    t[CmdReadMeters] = {55, 5000};
-    t[CmdRecallProgram] = {5, 10000};
-    t[CmdCommitProgram] = {5, 10000};
-    t[CmdStoreProgram] = {5, 10000};
-    t[CmdRecallFactory] = {5, 10000};
-    t[CmdTestWrite] = {13, 3000};
-    t[CmdTestRead] = {13, 3000};
-    t[CmdModelQuery] = {13, 6000};
+    for (std::size_t c = 0; c < t.size(); ++c)
+        t[c] = {quint16(DeviceFrame::ReplyLength(quint8(c))), 3000};
+    t[CmdIdentify].TimeoutMs = 300;
+    t[CmdRelease].TimeoutMs = 6000;
+    t[CmdReadIpSettings].TimeoutMs = 5000;
+    t[CmdReadMeters].TimeoutMs = 5000;
+    t[CmdModelQuery].TimeoutMs = 6000;
+    for (quint8 c : {CmdFirLoad, CmdReadBlock, CmdWriteBlock, CmdRecallProgram, CmdCommitProgram,
+                     CmdStoreProgram, CmdRecallFactory})
+        t[c].TimeoutMs = 10000;
     return t;
 }
 
@@ -48,10 +43,9 @@ struct Request {
 // n payload bytes, F7. Empty when the payload or the reply would not fit its buffer.
 std::optional<Request> BuildRequest(quint8 busId, quint8 cmd, const std::array<quint8, 8>& p) {
     Request r;
-    const ReplyTimeout entry = ReplyTimeoutTable[cmd];
     const std::size_t blockLength = std::size_t(p[3]) * 256 + p[4];
-    r.ReplyLength = cmd == CmdReadBlock ? blockLength + entry.Length : entry.Length;
-    r.TimeoutMs = entry.TimeoutMs;
+    r.ReplyLength = DeviceFrame::ReplyLength(cmd, p[3], p[4]);
+    r.TimeoutMs = ReplyTimeoutTable[cmd].TimeoutMs;
     if (r.ReplyLength > RxBuffer.size()) return std::nullopt;
     if (cmd == CmdWriteBlock) {
         if (blockLength > TxPayload.size()) return std::nullopt;

@@ -8,57 +8,18 @@
 #include <utility>
 #include <vector>
 
+#include "common/device/deviceframe.h"
 #include "common/device/programimage.h"
 #include "platform/seriallink.h"
 #include "platform/tcplink.h"
 
 namespace DeviceLink {
 
-// DeviceCommand codes.
-inline constexpr quint8 CmdIdentify = 0x00;
-inline constexpr quint8 CmdStandby = 0x01;
-inline constexpr quint8 CmdInputSource = 0x02;
-inline constexpr quint8 CmdMute = 0x03;
-inline constexpr quint8 CmdGain = 0x04;
-inline constexpr quint8 CmdPolarity = 0x05;
-inline constexpr quint8 CmdDelay = 0x06;
-inline constexpr quint8 CmdRouting = 0x07;
-inline constexpr quint8 CmdPeqBypass = 0x08;
-inline constexpr quint8 CmdPeqBand = 0x09;
-inline constexpr quint8 CmdRmsCompressor = 0x0A;
-inline constexpr quint8 CmdPeakLimiter = 0x0B;
-inline constexpr quint8 CmdHpLpFilter = 0x0C;
-inline constexpr quint8 CmdGate = 0x0D;
-inline constexpr quint8 CmdNoiseGenerator = 0x0E;
-inline constexpr quint8 CmdRelease = 0x0F;
-inline constexpr quint8 CmdFirLoad = 0x10;
-inline constexpr quint8 CmdSpeakerDrive = 0x12;
-inline constexpr quint8 CmdHardLimiter = 0x13;
-inline constexpr quint8 CmdReadBlock = 0x14;
-inline constexpr quint8 CmdWriteBlock = 0x15;
-inline constexpr quint8 CmdReadIpSettings = 0x16;
-inline constexpr quint8 CmdSetIpAddress = 0x17;
-inline constexpr quint8 CmdSetSubnetMask = 0x18;
-inline constexpr quint8 CmdSetGateway = 0x19;
-inline constexpr quint8 CmdEqMode = 0x1A;
-inline constexpr quint8 CmdReadMeters = 0x1B;
-inline constexpr quint8 CmdRecallProgram = 0x1D;
-inline constexpr quint8 CmdCommitProgram = 0x1E;
-inline constexpr quint8 CmdStoreProgram = 0x1F;
-inline constexpr quint8 CmdRecallFactory = 0x20;
-inline constexpr quint8 CmdFirBypass = 0x21;
-inline constexpr quint8 CmdDlf = 0x22;
-inline constexpr quint8 CmdLocate = 0x23;
-inline constexpr quint8 CmdPowerSaveA = 0x24;
-inline constexpr quint8 CmdPowerSaveB = 0x25;
-inline constexpr quint8 CmdXoverMode = 0x26;
-inline constexpr quint8 CmdSetAmpGain = 0x27;
-inline constexpr quint8 CmdTestWrite = 0x40;
-inline constexpr quint8 CmdTestRead = 0x41;
-inline constexpr quint8 CmdModelQuery = 0xEF;
+// The device command codes, visible here as DeviceLink::Cmd...
+using namespace DeviceCommand;
 
-// Reply bytes awaited and time-out per command code. For CmdReadBlock the length is the
-// block length plus this entry's 5.
+// Reply bytes awaited (DeviceFrame::ReplyLength of the code alone) and time-out per command code.
+// For CmdReadBlock the length is the block length plus this entry's 5.
 struct ReplyTimeout {
     quint16 Length;
     qint32 TimeoutMs;

@@ -20,16 +20,6 @@
 
 namespace DeviceSlots {
 
-using TapBytes = std::array<quint8, 3>;
-// A tap as the device stores it: 24-bit two's complement, most significant byte first. Read
-// taps are kept as the unsigned value 0..16777215; a written tap sends the low 24 bits of its
-// two's complement, so -2097152 (-1.0) goes out as E0 00 00.
-constexpr qint32 TapFromDevice(const TapBytes& b) { return b[0] * 65536 + b[1] * 256 + b[2]; }
-constexpr TapBytes TapToDevice(qint32 tap) {
-    const quint32 w = quint32(tap);
-    return {quint8(w >> 16), quint8(w >> 8), quint8(w)};
-}
-
 // Writes bytes 0..length-1 to device memory from address, in pieces of 192 bytes on a LAN link
 // and 48 on a serial one, then the remainder. True when every piece succeeded (also when
 // nothing needed sending); false at the first failed piece: earlier pieces stay written,
@@ -55,8 +45,9 @@ bool WriteStoredProgram(qint16 slot, qint16 p);
 // Password and lock bits of program memory p into StoredPwd and StoredLockByte.
 bool ReadStoredProgramPwd(qint16 slot, qint16 p);
 
-// Live taps of the output into its FirTaps record; then its response curves unless the
-// output's crossover mode (image byte 378 + o) is 2.
+// Live taps of the output into its FirTaps record, as their 24-bit patterns (Platform::TapCode;
+// a written tap, pattern or signed code, goes out as its low 24 bits); then its response curves
+// unless the output's crossover mode (image byte 378 + o) is 2.
 bool ReadFirTaps(qint16 slot, qint16 ch);
 // The output's FirTaps record as its live taps. The device takes them into use only with
 // CmdFirLoad, which the caller sends. *acknowledgedTaps (when given) receives how many taps,

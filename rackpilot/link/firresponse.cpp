@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/dspmath.h"
+#include "platform/tapcode.h"
 
 namespace DeviceSlots {
 
@@ -11,7 +12,7 @@ std::array<double, DeviceTables::kFirTapCount> FirCoefficients(
     const DeviceTables::FirTapRecord& record) {
     std::array<double, DeviceTables::kFirTapCount> c{};
     for (int i = 0; i < DeviceTables::kFirTapCount; ++i)
-        c[i] = DeviceTables::TapCoefficient(record.Taps[i]);
+        c[i] = Platform::TapCode::ValueOf(record.Taps[i]);
     return c;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "common/handover/handoverfile.h"
+#include "platform/bridge/bridgeframe.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
@@ -36,18 +37,9 @@ void ResetState() {
 
 namespace {
 
-using HandoverFile::kIdByte;
 using HandoverFile::kProgramBytes;
 using HandoverFile::kRawBlockSize;
 using HandoverFile::kSettingsBytes;
-// Request layout of a forwarded frame: 8 header bytes, then F0 46 bus cmd p1..p8 F7.
-constexpr int kFrameStart = 8;
-constexpr int kDeviceFrameBytes = 13;
-constexpr int kWriteFrameOverhead = 10;  // F0 46 bus 15, address, length, F7
-constexpr int kCommandByte = 11;
-constexpr int kFirstParameter = 12;
-constexpr int kWriteLengthHigh = 15;
-constexpr int kWritePayload = 17;
 
 void ZeroBytes(std::array<quint8, kRawBlockSize>& raw, int offset, int count) {
     for (int i = 0; i < count; ++i) raw[std::size_t(offset + i)] = 0;
@@ -67,8 +59,6 @@ bool FillRawBlock(qint16 slot, std::array<quint8, kRawBlockSize>& raw) {
     return true;
 }
 
-quint8 At(const QByteArray& b, int i) { return quint8(b[i]); }
-
 }  // namespace
 
 bool WriteBinIni(qint16 slot, qint16 channel) {
@@ -85,36 +75,36 @@ bool WriteBinIni(qint16 slot, qint16 channel) {
     return HandoverFile::Write(HandOverPath, c);
 }
 
-bool NotifyTool(qint16 slot, quint8 idByte, quint8 code, quint8 flags) {
+bool NotifyTool(qint16 slot, quint8 flags) {
     if (!Server || !DeviceTables::IsValidSlot(slot) || Server->ClientFlag(slot) == 0) return true;
-    const char notice[6] = {char(slot), char(idByte), char(code), 0, 0, char(flags)};
+    const Platform::BridgeFrame notice{
+        quint8(slot), Platform::BridgeCommand::CmdDeviceChanged, 0, flags, {}};
+    const QByteArray bytes = Platform::BridgeFrameBytes(notice);
     qint32 status = 1;
-    Server->WriteDataToClient(slot, QByteArray(notice, 6), 6, 6, status);
-    if (status != 0 || ReplyBuffer.size() < 3) return false;
-    return At(ReplyBuffer, 0) == quint8(slot) && At(ReplyBuffer, 1) == kIdByte &&
-           At(ReplyBuffer, 2) == code;
+    Server->WriteDataToClient(slot, bytes, qint16(bytes.size()), qint16(bytes.size()), status);
+    if (status != 0) return false;
+    const auto answer = Platform::DecodeBridgeFrame(ReplyBuffer);
+    return answer && Platform::AnswersRequest(*answer, quint8(slot), notice.Command);
+}
+
+static_assert(DeviceLink::kTxPayloadSize >= int(Platform::kMaxForwardPayload),
+              "a forwarded block write fits the device payload buffer");
+
+std::optional<DeviceFrame::Decoded> ForwardableFrame(const QByteArray& request) {
+    const auto frame = Platform::DecodeBridgeFrame(request);
+    const auto forwarded = frame ? Platform::DecodeForwardRequest(*frame) : std::nullopt;
+    auto device = forwarded ? DeviceFrame::Decode(forwarded->DeviceFrame) : std::nullopt;
+    if (!device || device->Payload.size() > Platform::kMaxForwardPayload) return std::nullopt;
+    return device;
 }
 
 bool ForwardDeviceFrame(qint32 connId, const QByteArray& request) {
-    Q_UNUSED(connId);
-    if (request.size() < kFrameStart + kWriteFrameOverhead) return false;  // shortest frame
-    const int frameLength = At(request, 3) * 256 + At(request, 4);
-    if (request.size() < kFrameStart + frameLength) return false;
-    const qint16 device = At(request, 0);
-    const quint8 command = At(request, kCommandByte);
-    std::array<quint8, 8> p{};
-    if (command == DeviceLink::CmdWriteBlock) {
-        const int length = At(request, kWriteLengthHigh) * 256 + At(request, kWriteLengthHigh + 1);
-        if (length > kMaxForwardPayload || length + kWriteFrameOverhead > frameLength) return false;
-        for (int i = 0; i < 5; ++i) p[std::size_t(i)] = At(request, kFirstParameter + i);
-        for (int i = 0; i < length; ++i)
-            DeviceLink::TxPayload[std::size_t(i)] = At(request, kWritePayload + i);
-    } else {
-        if (frameLength < kDeviceFrameBytes) return false;
-        for (int i = 0; i < 8; ++i) p[std::size_t(i)] = At(request, kFirstParameter + i);
-    }
-    CommonHelpers::LastResult =
-        DeviceLink::SendCommand(device, command, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+    const auto frame = ForwardableFrame(request);
+    if (!frame || !DeviceTables::IsValidSlot(connId)) return false;
+    const auto& p = frame->P;
+    std::copy(frame->Payload.begin(), frame->Payload.end(), DeviceLink::TxPayload.begin());
+    CommonHelpers::LastResult = DeviceLink::SendCommand(qint16(connId), frame->Command, p[0], p[1],
+                                                        p[2], p[3], p[4], p[5], p[6], p[7]);
     return true;
 }
 

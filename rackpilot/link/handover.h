@@ -10,7 +10,10 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <array>
+#include <optional>
 
+#include "common/device/deviceframe.h"
+#include "platform/bridge/bridgeframe.h"
 #include "platform/bridge/bridgetoken.h"
 
 namespace Handover {
@@ -48,23 +51,23 @@ extern qint32 BridgePort;
 // and removes itself.
 void ResetState();
 
-// Longest device-frame payload a forwarded block write may carry (DeviceLink::TxPayload).
-inline constexpr int kMaxForwardPayload = 401;  // DeviceLink::kTxPayloadSize
-
 // Writes the hand-over file for the slot (1..32) and channel (0..7) through a temporary file
 // and a rename, with mode 0600. False, with no file changed, for other arguments or when the
 // file cannot be written.
 bool WriteBinIni(qint16 slot, qint16 channel);
 
-// Sends the notice [slot, idByte, code, 0, 0, flags] to the slot's tool and checks its echo of
-// bytes 0..2. True when no tool is connected for the slot (nothing sent) or the echo matches.
-bool NotifyTool(qint16 slot, quint8 idByte, quint8 code, quint8 flags);
+// Sends the device-changed notice with flags to the slot's tool and checks that its answer
+// carries the slot and the command. True when no tool is connected for the slot (nothing sent)
+// or the answer matches.
+bool NotifyTool(qint16 slot, quint8 flags);
 
-// Sends the DeviceFrame held from byte 8 of a bridge request to the request's slot (byte 0)
-// through DeviceLink::SendCommand, with the device's own bus id; CommonHelpers::LastResult := its
-// result. Refused (false, nothing sent or copied) when the request is shorter than the frame
-// length in its bytes 3..4 or that length is below 13, or a block write declares more than
-// kMaxForwardPayload bytes or more than its frame carries.
+// The device frame a forward request (bridge command 13) carries; nullopt when the request or
+// the frame does not decode, or a block write carries more than Platform::kMaxForwardPayload bytes.
+std::optional<DeviceFrame::Decoded> ForwardableFrame(const QByteArray& request);
+
+// Sends ForwardableFrame(request) to slot connId through DeviceLink::SendCommand, with the
+// device's own bus id; CommonHelpers::LastResult := its result. Refused (false, nothing sent or
+// copied) when there is no such frame.
 bool ForwardDeviceFrame(qint32 connId, const QByteArray& request);
 
 // The tool's arguments: the slot and the bridge port, one item each.

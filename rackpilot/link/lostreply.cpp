@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "common/device/deviceframe.h"
 #include "platform/tcplink.h"
 #include "rackpilot/link/commonhelpers.h"
-#include "rackpilot/link/deviceframe.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"

@@ -4,6 +4,7 @@
 
 #include "common/device/devicerecords.h"
 #include "platform/blockcodec.h"
+#include "platform/tapcode.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/devicetables.h"
 
@@ -55,12 +56,9 @@ std::vector<quint8> BuildProgramFileBlock(qint16 slot) {
     for (int o = 0; o < DeviceTables::kChannelCount; ++o) {
         const auto& taps = DeviceTables::FirTaps[DeviceTables::FirTapIndex(slot, o)].Taps;
         for (int t = 0; t < DeviceTables::kFirTapCount; ++t) {
-            const quint32 v = quint32(taps[t]);
             const int at =
                 DeviceTables::kFirBlockOffset + DeviceTables::kFirBlockStride * o + 3 * t;
-            block[at] = quint8(v >> 16);
-            block[at + 1] = quint8(v >> 8);
-            block[at + 2] = quint8(v);
+            std::ranges::copy(Platform::TapCode::ToBytes(taps[t]), block.begin() + at);
         }
     }
     return block;
@@ -157,5 +155,6 @@ void UnpackFileBlock(const std::vector<quint8>& block, DeviceTables::SettingsBlo
 
 qint32 FileBlockTap(const std::vector<quint8>& block, int output, int tap) {
     const int at = DeviceTables::kFirBlockOffset + DeviceTables::kFirBlockStride * output + 3 * tap;
-    return qint32(block[at]) * 65536 + qint32(block[at + 1]) * 256 + qint32(block[at + 2]);
+    return qint32(Platform::TapCode::FromBytes(
+        {block[std::size_t(at)], block[std::size_t(at) + 1], block[std::size_t(at) + 2]}));
 }

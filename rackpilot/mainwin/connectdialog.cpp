@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "common/device/deviceframe.h"
 #include "platform/color.h"
 #include "platform/cp1252.h"
 #include "platform/msgbox.h"
@@ -11,7 +12,6 @@
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/connectsequence.h"
-#include "rackpilot/link/deviceframe.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"

@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <vector>
 
+#include "common/device/deviceframe.h"
 #include "platform/tcplink.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/commonhelpers.h"
-#include "rackpilot/link/deviceframe.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/failurenotice.h"

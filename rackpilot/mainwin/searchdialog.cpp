@@ -11,11 +11,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/device/deviceframe.h"
 #include "platform/color.h"
 #include "platform/cp1252.h"
 #include "platform/msgbox.h"
 #include "rackpilot/link/commonhelpers.h"
-#include "rackpilot/link/deviceframe.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"

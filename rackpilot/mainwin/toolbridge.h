@@ -1,11 +1,9 @@
-// rackpilot/mainwin/toolbridge.h — the main window's side of the bridge to eqwizard: the
-// server's event handlers, the request dispatcher and the one way a message goes to a tool.
+// rackpilot/mainwin/toolbridge.h — the main window's side of the bridge to eqwizard: the tools
+// signing in and out, each request passed to ToolRequests and its answer sent back, and the one
+// way a message goes to a tool.
 //
 // Served only: requests of the slot the tool was launched for (the server admits a client only
-// with the token bound to its slot), with a counter newer than the last one. Refused with an
-// empty answer: a wrong length, a device-changing request while the tool's channel is locked or
-// the tool guard refuses it (edit window closed, another slot),
-// a PEQ band out of range, and a forwarded device command the tool has no use for.
+// with the token bound to its slot), with a counter newer than the last one.
 #pragma once
 #include <QByteArray>
 #include <QObject>
@@ -16,6 +14,8 @@
 #include "platform/bridge/bridgeserver.h"
 #include "rackpilot/link/deviceslots.h"  // AeqConnected, AeqDevice, AeqChannel
 #include "rackpilot/link/handover.h"
+#include "rackpilot/mainwin/toollaunchwatch.h"
+#include "rackpilot/mainwin/toolrequests.h"
 
 // What the handlers show on the edit window's tool button; the edit window fills them in.
 struct ToolButtonHooks {
@@ -38,17 +38,19 @@ public:
     explicit ToolBridge(Platform::BridgeServer& server, QObject* parent = nullptr);
     ~ToolBridge() override;
 
-    void Server_ClientConnected(qint32 ConnId);
-    void Server_ClientDisconnected(qint32 ConnId);
-    void Server_ClientCommandReceived(qint32 ConnId, quint64 CmdCounter, const QByteArray& Data);
-    void RequestReplay(qint32 ConnId, const QByteArray& BuffReceive);
+    void Server_ClientConnected(qint32 slot);
+    void Server_ClientDisconnected(qint32 slot);
+    void Server_ClientCommandReceived(qint32 slot, quint64 CmdCounter, const QByteArray& Data);
+    // Answers a request of the slot's tool (ToolRequests) and sends the answer back; an upload
+    // not stored whose refusal cannot reach the tool is told to the user here.
+    void AnswerRequest(qint32 slot, const QByteArray& request);
 
     // Handover::ToolServer
     qint32 Port() const override;
     qint16 ClientFlag(qint16 slot) const override;
     void AuthorizeTool(qint16 slot, const Platform::BridgeToken& token) override;
-    void WriteDataToClient(qint32 ConnId, const QByteArray& CmdBuf, qint16 CmdLen,
-                           qint16 CmdLenRx, qint32& result) override;
+    void WriteDataToClient(qint32 slot, const QByteArray& CmdBuf, qint16 CmdLen, qint16 CmdLenRx,
+                           qint32& result) override;
     // Polls the process until the tool signs in; when it ends first, LaunchFailed runs once.
     void WatchLaunch(qint16 slot, qint64 pid) override;
     bool LaunchUnderWay() const override;
@@ -60,9 +62,7 @@ private:
     // pointers are given back, and the user is told once.
     void LaunchFailed(qint16 slot);
 
-    QByteArray ForwardedFrameReply(qint32 ConnId, const QByteArray& request);
-    quint8 DeviceState(qint32 ConnId) const;
-
     Platform::BridgeServer& m_server;
-    std::array<qint64, Handover::MaxClients> m_launchPid{};  // the launch watched per slot
+    ToolRequests m_requests;
+    ToolLaunchWatch m_launch{[this](qint16 slot) { LaunchFailed(slot); }};
 };

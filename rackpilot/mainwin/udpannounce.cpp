@@ -6,11 +6,11 @@
 #include <chrono>
 #include <span>
 
+#include "common/device/deviceframe.h"
 #include "platform/linkio.h"
 #include "platform/msgbox.h"
 #include "platform/tcplink.h"
 #include "rackpilot/link/commonhelpers.h"
-#include "rackpilot/link/deviceframe.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/device/programimage.h"
+#include "platform/tapcode.h"
 #include "platform/vbnum.h"
 #include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/blockcmd/editviews.h"
@@ -36,9 +37,6 @@ constexpr int kEqModeBits = 524;
 constexpr int kOutputPeqBypass = 525;
 constexpr quint8 kFirTypeStoredTaps = 4;
 constexpr char kToolFirName[] = "EQWIZARD OUT";
-constexpr double kTapScale = 2097152.0;  // coefficient x 2^21
-constexpr qint32 kTapMax = 8388607;      // 24-bit two's complement
-constexpr qint32 kTapMin = -8388608;
 
 quint8& Image(qint16 slot, int k) {
     return DeviceTables::ProgramImages[std::size_t(slot)][std::size_t(k)];
@@ -65,24 +63,11 @@ quint8 ToolFirNameByte(int k) {
     return quint8(k < int(sizeof(kToolFirName)) - 1 ? kToolFirName[k] : ' ');
 }
 
-// The 512 taps an upload of these coefficients (up to 512) becomes: scaled so the largest
-// magnitude stays below 4.0, as the amplifier holds them.
-std::array<qint32, DeviceTables::kFirTapCount> AeqFirTaps(std::span<const double> coefficients) {
-    const std::size_t n = std::min<std::size_t>(coefficients.size(), DeviceTables::kFirTapCount);
-    double lo = 0, hi = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        lo = std::min(lo, coefficients[i]);
-        hi = std::max(hi, coefficients[i]);
-    }
-    const double peak = std::max(std::fabs(lo), std::fabs(hi));
-    const double scale = peak > 4.0 ? 4.0 / peak : 1.0;
+// The tap record of an upload of these codes (up to 512): their 24-bit patterns, zero after.
+std::array<qint32, DeviceTables::kFirTapCount> AeqFirTaps(std::span<const qint32> codes) {
+    const std::size_t n = std::min<std::size_t>(codes.size(), DeviceTables::kFirTapCount);
     std::array<qint32, DeviceTables::kFirTapCount> taps{};
-    for (std::size_t i = 0; i < n; ++i) {
-        // +4.0 has no 24-bit form: it would wrap to -4.0, so the top value is clamped.
-        const double v = Platform::RoundHalfEven(coefficients[i] * scale * kTapScale);
-        const qint32 tap = qint32(std::clamp(v, double(kTapMin), double(kTapMax)));
-        taps[i] = DeviceSlots::TapFromDevice(DeviceSlots::TapToDevice(tap));
-    }
+    for (std::size_t i = 0; i < n; ++i) taps[i] = qint32(Platform::TapCode::Pattern(codes[i]));
     return taps;
 }
 
@@ -176,11 +161,11 @@ bool ApplyAeqFirBypass(qint16 slot, qint16 channel, qint16 value) {
     return true;
 }
 
-bool LoadAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficients) {
+bool LoadAeqFir(qint16 slot, qint16 channel, std::span<const qint32> codes) {
     if (!ToolGuard(slot) || channel != DeviceSlots::AeqChannel) return false;
     bool stored = true;
     if (channel >= 4 && channel <= 7) {
-        stored = StoreAeqFirTaps(slot, channel, coefficients);
+        stored = StoreAeqFirTaps(slot, channel, codes);
         if (stored) MarkChannel(slot, channel);
     }
     if (DeviceSlots::EditChannel[std::size_t(slot)] == channel)
@@ -188,15 +173,15 @@ bool LoadAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficient
     return stored;
 }
 
-bool StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coefficients) {
+bool StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const qint32> codes) {
     const int o = channel - 4;
-    const std::size_t n = std::min<std::size_t>(coefficients.size(), DeviceTables::kFirTapCount);
+    const std::size_t n = std::min<std::size_t>(codes.size(), DeviceTables::kFirTapCount);
     if (n == 0 || !ValidOutput(slot, channel)) return false;
 
     DeviceTables::FirTapRecord& rec =
         DeviceTables::FirTaps[std::size_t(DeviceTables::FirTapIndex(slot, o))];
     const OutputFir::FirFieldsBefore before{DeviceTables::ProgramImages[std::size_t(slot)], rec};
-    rec.Taps = AeqFirTaps(coefficients);
+    rec.Taps = AeqFirTaps(codes);
     rec.Name = QString::fromLatin1(kToolFirName);
     // The name the FIR panel shows is the image's copy, space padded.
     for (int k = 0; k < P::kFirNameLength; ++k)
@@ -273,14 +258,14 @@ bool LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands, int*
     return true;
 }
 
-bool FinishAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficients) {
+bool FinishAeqFir(qint16 slot, qint16 channel, std::span<const qint32> codes) {
     if (!ToolGuard(slot) || channel != DeviceSlots::AeqChannel || !ValidOutput(slot, channel))
         return false;
     const int o = channel - 4;
-    const std::size_t n = std::min<std::size_t>(coefficients.size(), DeviceTables::kFirTapCount);
+    const std::size_t n = std::min<std::size_t>(codes.size(), DeviceTables::kFirTapCount);
     const DeviceTables::FirTapRecord& rec =
         DeviceTables::FirTaps[std::size_t(DeviceTables::FirTapIndex(slot, o))];
-    bool held = n > 0 && rec.Taps == AeqFirTaps(coefficients) &&
+    bool held = n > 0 && rec.Taps == AeqFirTaps(codes) &&
                 Image(slot, kFirTapCountHigh + o) == quint8(n >> 8) &&
                 Image(slot, kFirTapCountLow + o) == quint8(n & 0xFF) &&
                 Image(slot, kFirType + o) == kFirTypeStoredTaps;

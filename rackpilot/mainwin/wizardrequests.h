@@ -34,13 +34,13 @@ bool SetAeqFirBypass(qint16 slot, qint16 channel, qint16 value);
 // Crossover mode 0 only; in the other modes nothing changes and the result is true.
 bool ApplyAeqFirBypass(qint16 slot, qint16 channel, qint16 value);
 
-// Up to 512 coefficients (more are ignored) for the output, scaled so the largest magnitude
-// stays below 4.0, the 24-bit limit; kept as unsigned 24-bit taps named "EQWIZARD OUT" and
-// uploaded. False when the guard refuses or the upload stops part-way: the image and tap
-// record then hold what the device acknowledged, the old values for every write it did not,
-// and the channel is not marked as corrected.
-bool LoadAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficients);
-bool StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const double> coefficients);
+// Up to 512 tap codes (Platform::TapCode; more are ignored) for the output, as the tool coded
+// them; kept as unsigned 24-bit taps named "EQWIZARD OUT" and uploaded. False when the guard
+// refuses or the upload stops part-way: the image and tap record then hold what the device
+// acknowledged, the old values for every write it did not, and the channel is not marked as
+// corrected.
+bool LoadAeqFir(qint16 slot, qint16 channel, std::span<const qint32> codes);
+bool StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const qint32> codes);
 
 // 5 bytes per band from band 0; bands beyond the channel's PEQ are ignored. The caller
 // validates the band values (BlockCommands::ValidPeqBand). False when the guard refuses or a
@@ -55,7 +55,7 @@ bool LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands,
 // as an acknowledged one (the FIR loaded and repeated on the linked outputs; the bands from
 // notTaken on repeated on the linked channels; the tool mark written). False, and nothing sent,
 // otherwise.
-bool FinishAeqFir(qint16 slot, qint16 channel, std::span<const double> coefficients);
+bool FinishAeqFir(qint16 slot, qint16 channel, std::span<const qint32> codes);
 bool FinishAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands, int notTaken);
 
 }  // namespace WizardRequests

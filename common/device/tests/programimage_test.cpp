@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/tapcode.h"
+
 namespace {
 using F = DeviceTables::FieldOffsetTable;
 }
@@ -105,5 +107,5 @@ TEST(ProgramImageTest, TapsFromDeviceAndComputedTapsGiveTheSameCoefficient) {
         {8388607, 4.0 - lsb}, {8388608, -4.0},  {0, 0.0},
     };
     for (const Case& c : kCases)
-        EXPECT_EQ(DeviceTables::TapCoefficient(c.tap), c.coefficient) << c.tap;
+        EXPECT_EQ(Platform::TapCode::ValueOf(c.tap), c.coefficient) << c.tap;
 }

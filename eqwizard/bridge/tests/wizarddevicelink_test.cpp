@@ -86,8 +86,8 @@ TEST_F(ToolCommandTest, DeviceCommandFramesAndReplies) {
     SetAnswer([](const QByteArray& q) { return ForwardAnswer(q, 1); });
 
     // The gate command of channel 2: a 13-byte device frame expecting 5 reply bytes.
-    ASSERT_EQ(
-        eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 12, 13, 2, 0, 0, 0, 0, 0, 0, 0), 0);
+    ASSERT_EQ(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0),
+              0);
     ASSERT_EQ(Requests().size(), 1u);
     EXPECT_EQ(Hex(Requests()[0]), "05 46 0D 00 0D 00 00 0D F0 46 00 0D 02 00 00 00 00 00 00 00 F7");
     EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Connected, -1);
@@ -96,15 +96,14 @@ TEST_F(ToolCommandTest, DeviceCommandFramesAndReplies) {
         "A0 A1 A2 A3 A4");
 
     // A block read of 256 bytes expects 256 + 5 + 8 reply bytes and stores 261.
-    ASSERT_EQ(
-        eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 5, 20, 0, 0x08, 0, 1, 0, 0, 0, 0),
-        0);
+    ASSERT_EQ(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 20, 0, 0x08, 0, 1, 0, 0, 0, 0),
+              0);
     EXPECT_EQ(Hex(Requests()[1].mid(6, 2)), "01 0D");
     EXPECT_EQ(eqwizard::DeviceLink::DeviceReply[260], quint8(0xA0 + 260 % 32));
 
     // Byte 5 other than 1 clears the connected flag.
     SetAnswer([](const QByteArray& q) { return ForwardAnswer(q, 2); });
-    ASSERT_EQ(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 5, 13, 2, 0, 0, 0, 0, 0, 0, 0),
+    ASSERT_EQ(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0),
               0);
     EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Connected, 0);
 }
@@ -113,9 +112,9 @@ TEST_F(ToolCommandTest, BlockWriteCarriesItsPayloadUpToWhatTheServerTakes) {
     ASSERT_TRUE(link.ConnectToServer(ToolStartup::BridgePort));
     SetAnswer([](const QByteArray& q) { return ForwardAnswer(q, 1); });
     for (int i = 0; i < 401; ++i) eqwizard::DeviceLink::PayloadBuffer[std::size_t(i)] = quint8(i);
-    ASSERT_EQ(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 5, 21, 0, 0x08, 0, 0x01, 0x91,
-                                                               0, 0, 0),
-              0);
+    ASSERT_EQ(
+        eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 21, 0, 0x08, 0, 0x01, 0x91, 0, 0, 0),
+        0);
     const QByteArray sent = Requests().back();
     ASSERT_EQ(sent.size(), 8 + 401 + 10);
     EXPECT_EQ(Hex(sent.left(17)), "05 46 0D 01 9B 00 00 0D F0 46 00 15 00 08 00 01 91");
@@ -124,12 +123,12 @@ TEST_F(ToolCommandTest, BlockWriteCarriesItsPayloadUpToWhatTheServerTakes) {
 
     // A payload the server would refuse is refused before sending.
     const auto before = Requests().size();
-    EXPECT_EQ(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 5, 21, 0, 0x08, 0, 0x01, 0x92,
-                                                               0, 0, 0),
-              -1);
-    EXPECT_EQ(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 5, 21, 0, 0x08, 0, 0x03, 0x21,
-                                                               0, 0, 0),
-              -1);
+    EXPECT_EQ(
+        eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 21, 0, 0x08, 0, 0x01, 0x92, 0, 0, 0),
+        -1);
+    EXPECT_EQ(
+        eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 21, 0, 0x08, 0, 0x03, 0x21, 0, 0, 0),
+        -1);
     EXPECT_EQ(Requests().size(), before);
 }
 
@@ -142,50 +141,50 @@ TEST_F(ToolCommandTest, RepliesThatDoNotEchoTheRequestFail) {
         r[2] = char(14);
         return r;
     });
-    EXPECT_EQ(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 5, 13, 2, 0, 0, 0, 0, 0, 0, 0),
+    EXPECT_EQ(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0),
               -1);
     EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Connected, -1);  // nothing stored
     EXPECT_EQ(eqwizard::DeviceLink::DeviceReply[0], 0x11);
 
     // rackpilot's refusal is the empty answer.
     SetAnswer([](const QByteArray&) { return QByteArray(); });
-    EXPECT_EQ(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 5, 13, 2, 0, 0, 0, 0, 0, 0, 0),
+    EXPECT_EQ(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0),
               -1);
     for (qint16 cmd : {30, 31, 33, 34})
-        EXPECT_FALSE(eqwizard::DeviceLink::SendBridgeCommand(link, kSlot, 0x46, cmd, 0, 1)) << cmd;
+        EXPECT_FALSE(eqwizard::DeviceLink::SendBridgeCommand(link, cmd, 0, 1)) << cmd;
 }
 
 TEST_F(ToolCommandTest, AeqCommandsAndTheirAnswers) {
     SetAnswer([](const QByteArray& q) { return q.left(5) + char(q[2] == 36 ? 0x03 : 1); });
     // Not yet connected: the command connects first.
-    ASSERT_TRUE(eqwizard::DeviceLink::SendBridgeCommand(link, kSlot, 0x46, 32, 0, 0));
+    ASSERT_TRUE(eqwizard::DeviceLink::SendBridgeCommand(link, 32, 0, 0));
     EXPECT_EQ(ToolStartup::BridgeConnected, 1);
     EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Connected, -1);
-    ASSERT_TRUE(eqwizard::DeviceLink::SendBridgeCommand(link, kSlot, 0x46, 36, 0, 4));
+    ASSERT_TRUE(eqwizard::DeviceLink::SendBridgeCommand(link, 36, 0, 4));
     EXPECT_EQ(ToolStartup::LockState, 3);
-    ASSERT_TRUE(eqwizard::DeviceLink::SendBridgeCommand(link, kSlot, 0x46, 31, 0, 1));
+    ASSERT_TRUE(eqwizard::DeviceLink::SendBridgeCommand(link, 31, 0, 1));
     EXPECT_EQ(Hex(Requests()[2]), "05 46 1F 00 00 01");
 
     // FIR upload: 512 taps of 3 bytes.
     for (int i = 0; i < 1536; ++i) link.SendBuffer[std::size_t(i)] = quint8(i * 7);
-    ASSERT_TRUE(eqwizard::DeviceLink::SendBridgeCommand(link, kSlot, 0x46, 34, 1536, 0));
+    ASSERT_TRUE(eqwizard::DeviceLink::SendBridgeCommand(link, 34, 1536, 0));
     const QByteArray fir = Requests().back();
     ASSERT_EQ(fir.size(), 1542);
     EXPECT_EQ(Hex(fir.left(6)), "05 46 22 06 00 00");
     EXPECT_EQ(quint8(fir[6 + 1535]), quint8(1535 * 7));
-    EXPECT_FALSE(eqwizard::DeviceLink::SendBridgeCommand(link, kSlot, 0x46, 34, 4098, 0));
+    EXPECT_FALSE(eqwizard::DeviceLink::SendBridgeCommand(link, 34, 4098, 0));
 
     SetAnswer([](const QByteArray& q) { return q.left(5) + char(0); });
-    ASSERT_TRUE(eqwizard::DeviceLink::SendBridgeCommand(link, kSlot, 0x46, 32, 0, 0));
+    ASSERT_TRUE(eqwizard::DeviceLink::SendBridgeCommand(link, 32, 0, 0));
     EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Connected, 0);
 }
 
 TEST_F(ToolCommandTest, BridgeDownSendsNothingAndKeepsTheLockState) {
     ToolStartup::BridgePort = 1;  // nobody listens there
     ToolStartup::LockState = 7;
-    EXPECT_FALSE(eqwizard::DeviceLink::SendBridgeCommand(link, kSlot, 0x46, 36, 0, 4));
+    EXPECT_FALSE(eqwizard::DeviceLink::SendBridgeCommand(link, 36, 0, 4));
     EXPECT_EQ(ToolStartup::LockState, 7);
-    EXPECT_EQ(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 5, 13, 2, 0, 0, 0, 0, 0, 0, 0),
+    EXPECT_EQ(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0),
               -1);
     EXPECT_TRUE(Requests().empty());
 }

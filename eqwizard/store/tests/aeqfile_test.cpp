@@ -148,27 +148,6 @@ TEST_F(AeqFileTest, WorkedExampleBlockAndIdenticalBytesForAFixedClock) {
     EXPECT_EQ(Hex(std::span(iir).subspan(8, 5)), "00 00 00 00 00");
 }
 
-TEST_F(AeqFileTest, TapCodesScaleAndSaturate) {
-    struct Case {
-        std::vector<double> taps;
-        std::vector<quint32> codes;
-    };
-    const Case kCases[] = {
-        {{0.5, -0.5}, {0x100000, 0xF00000}},
-        {{8.0, -2.0}, {0x7FFFFF, 0xE00000}},    // the positive peak at +4.0 saturates
-        {{-6.0, 3.0}, {0x800000, 0x400000}},    // -6 scaled to -4.0
-        {{4.0, 1.0}, {0x7FFFFF, 0x200000}},     // exactly 4: not scaled, top code
-    };
-    for (const Case& c : kCases) {
-        const double s = DB::TapScale(c.taps);
-        for (std::size_t i = 0; i < c.taps.size(); ++i)
-            EXPECT_EQ(DB::TapCode(c.taps[i], s), c.codes[i]) << c.taps[i];
-    }
-    EXPECT_DOUBLE_EQ(DB::TapValue(0x800000), -4.0);
-    EXPECT_DOUBLE_EQ(DB::TapValue(0x7FFFFF), 8388607.0 / 2097152.0);
-    EXPECT_DOUBLE_EQ(DB::TapValue(0xF00000), -0.5);
-}
-
 TEST_F(AeqFileTest, RoundTripRestoresEveryItemAndTheRowsAsStored) {
     const auto in = Inputs();
     const auto bytes = Store(in, "r");

@@ -169,14 +169,6 @@ TEST(AeqFir, ToeplitzInverseSolvesTheNormalEquations) {
     EXPECT_FALSE(indefinite.Factor({}));
 }
 
-// 24-bit device codes: coefficient x 2^21, scaled down when a tap passes 4, and clamped so
-// the largest positive tap cannot wrap to a negative code.
-TEST(AeqFir, DeviceTapCodes) {
-    EXPECT_EQ(FirTapsToDevice({0.5, -1.0, 1.0 / 2097152}), (std::vector<qint32>{1048576, -2097152, 1}));
-    EXPECT_EQ(FirTapsToDevice({8.0, -2.0}), (std::vector<qint32>{8388607, -2097152}));
-    EXPECT_EQ(FirTapsToDevice({4.0, -4.0}), (std::vector<qint32>{8388607, -8388608}));
-}
-
 namespace {
 IirFitRequest Request(const std::vector<IirSection>& truth, int count) {
     IirFitRequest r;

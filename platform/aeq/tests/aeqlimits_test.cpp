@@ -2,6 +2,11 @@
 // loudspeaker plays, whatever range the user typed; the boost limit on the real response of the
 // 24-bit taps and the sections, between any grid points; and an IIR design alone that never
 // leaves the response worse than no correction.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
 #include "platform/aeq/aeqcorrection.h"
 #include "platform/aeq/aeqfir.h"
 #include "platform/aeq/aeqiir.h"
@@ -10,11 +15,7 @@
 #include "platform/aeq/aeqsmooth.h"
 #include "platform/aeq/tests/biquads.h"
 #include "platform/audio/simulatedinterface.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
+#include "platform/tapcode.h"
 
 using namespace Platform;
 using AeqTest::Biquad;
@@ -52,7 +53,8 @@ std::vector<double> UploadedDb(const AeqEngineResults& r, std::size_t n = 65536)
     std::vector<double> taps{1.0};
     if (!r.AeqFirTaps.empty()) {
         taps.clear();
-        for (qint32 code : Aeq::FirTapsToDevice(r.AeqFirTaps)) taps.push_back(code / 2097152.0);
+        for (qint32 code : TapCode::FromValues(r.AeqFirTaps))
+            taps.push_back(TapCode::ToValue(code));
     }
     std::vector<double> db = Aeq::MagnitudeDb(Aeq::SpectrumAt(taps, 0, n));
     std::vector<Aeq::IirSection> sections;

@@ -39,6 +39,75 @@ TEST(BridgeFrameTest, RefusesShortFramesAndAnotherIdByte) {
     EXPECT_FALSE(DecodeBridgeFrame(std::vector<quint8>{0x03, 0x45, 0x20, 0x00, 0x00, 0x00}));
 }
 
+// The frames of both programs, byte for byte: what eqwizard sends and rackpilot answers.
+TEST(BridgeFrameTest, RequestsAndAnswersOfEachKind) {
+    const std::vector<quint8> device = {0xF0, 0x46, 0x00, 0x0D, 2, 0, 0, 0, 0, 0, 0, 0, 0xF7};
+    const std::vector<quint8> reply = {0xF0, 0x46, 0x01, 0x0D, 0xF7};
+    const BridgeFrame forward = ForwardRequest(5, device, 5);
+    const BridgeFrame query{5, BridgeCommand::CmdQueryLockState, 0, 4, {}};
+    const BridgeFrame notice{5, BridgeCommand::CmdDeviceChanged, 0, 3, {}};
+    const BridgeFrame taps{5, BridgeCommand::CmdLoadFirTaps, 3, 0, {0x80, 0x00, 0x00}};
+    struct Case {
+        const char* name;
+        BridgeFrame frame;
+        const char* bytes;
+    };
+    const Case kCases[] = {
+        {"forward", forward, "05 46 0D 00 0D 00 00 0D F0 46 00 0D 02 00 00 00 00 00 00 00 F7"},
+        {"its answer", ForwardAnswer(forward, 13, 1, reply),
+         "05 46 0D 00 0D 01 00 0D F0 46 01 0D F7"},
+        {"lock query", query, "05 46 24 00 00 04"},
+        {"its answer", BridgeAnswer(query, 3), "05 46 24 00 00 03"},
+        {"notice", notice, "05 46 23 00 00 03"},
+        {"taps", taps, "05 46 22 00 03 00 80 00 00"},
+        {"their answer", BridgeAnswer(taps, 1), "05 46 22 00 03 01"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Hex(EncodeBridgeFrame(c.frame)), c.bytes);
+        const QByteArray bytes = BridgeFrameBytes(c.frame);
+        const auto back = DecodeBridgeFrame(bytes);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(BridgeFrameBytes(*back), bytes);
+        EXPECT_TRUE(AnswersRequest(*back, 5, c.frame.Command));
+        EXPECT_FALSE(AnswersRequest(*back, 6, c.frame.Command));
+    }
+    const auto f = DecodeForwardRequest(forward);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->AnswerBytes, 13u);
+    EXPECT_EQ(f->DeviceFrame, device);
+    const auto r = ForwardedReply(ForwardAnswer(forward, 13, 1, reply), 13);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, reply);
+}
+
+// A forward request is refused when its payload lacks the answer length or the L frame bytes;
+// bytes past the frame are not part of it.
+TEST(BridgeFrameTest, ForwardRequestsAndAnswersAreCheckedAgainstTheirLengths) {
+    const std::vector<quint8> device(13, 0x11);
+    BridgeFrame forward = ForwardRequest(3, device, 30);
+    forward.Payload.push_back(0x99);
+    const auto f = DecodeForwardRequest(forward);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->AnswerBytes, 38u);
+    EXPECT_EQ(f->DeviceFrame, device);
+    for (std::size_t n : {std::size_t(0), std::size_t(1), std::size_t(2), std::size_t(14)}) {
+        SCOPED_TRACE(n);
+        BridgeFrame shorter = forward;
+        shorter.Payload.resize(n);
+        EXPECT_FALSE(DecodeForwardRequest(shorter));
+    }
+    BridgeFrame other = forward;
+    other.Command = BridgeCommand::CmdLoadPeqBands;
+    EXPECT_FALSE(DecodeForwardRequest(other));
+
+    const BridgeFrame answer = ForwardAnswer(forward, 38, 1, std::vector<quint8>(29, 0x22));
+    EXPECT_FALSE(ForwardedReply(answer, 38));  // one reply byte short
+    EXPECT_FALSE(ForwardedReply(answer, 7));   // below the header
+    ASSERT_TRUE(ForwardedReply(answer, 37));
+    EXPECT_EQ(ForwardedReply(answer, 37)->size(), 29u);
+}
+
 TEST(BridgeMessageTest, LengthAndCounterAreBigEndian) {
     const std::vector<quint8> frame = {0x03, 0x46, 0x20, 0x00, 0x00, 0x00};
     EXPECT_EQ(Hex(EncodeBridgeMessage(0x0102030405060708ull, frame)),

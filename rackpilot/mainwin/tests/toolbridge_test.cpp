@@ -14,6 +14,7 @@
 #include "platform/blockcodec.h"
 #include "platform/bridge/bridgeframe.h"
 #include "platform/bridge/tests/rawpeer.h"
+#include "platform/tapcode.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/blockcmd/tests/blockfixture.h"
 #include "rackpilot/dspmath/peqcurvecache.h"
@@ -307,7 +308,7 @@ TEST_F(ToolBridgeTest, TapsAreScaledIntoTheTwentyFourBitRange) {
         {{4.0}, {8388607}},
     };
     for (const Case& c : kCases) {
-        WizardRequests::StoreAeqFirTaps(kSlot, kChannel, c.coefficients);
+        WizardRequests::StoreAeqFirTaps(kSlot, kChannel, TapCode::FromValues(c.coefficients));
         const auto& rec = DeviceTables::FirTaps[DeviceTables::FirTapIndex(kSlot, 1)];
         for (std::size_t i = 0; i < c.taps.size(); ++i) EXPECT_EQ(rec.Taps[i], c.taps[i]) << i;
     }
@@ -551,7 +552,7 @@ TEST_F(ToolBridgeTest, BypassesTheAmplifierDoesNotTakeAreRefused) {
 }
 
 TEST_F(ToolBridgeTest, ChangeNoticeNeedsTheToolsEcho) {
-    EXPECT_TRUE(Handover::NotifyTool(kSlot, 0x46, 35, 1));  // no tool: nothing to send
+    EXPECT_TRUE(Handover::NotifyTool(kSlot, 1));  // no tool: nothing to send
     auto tool = Tool();
     ASSERT_TRUE(tool);
     struct Case {
@@ -569,7 +570,7 @@ TEST_F(ToolBridgeTest, ChangeNoticeNeedsTheToolsEcho) {
             answer[2] = char(c.echoedCode);
             tool->Write(m->Counter | kBridgeAnswerFlag, answer);
         });
-        EXPECT_EQ(Handover::NotifyTool(kSlot, 0x46, 35, 2), c.result);
+        EXPECT_EQ(Handover::NotifyTool(kSlot, 2), c.result);
         peer.join();
         EXPECT_EQ(Hex(Handover::ReplyBuffer).substr(0, 8), c.result ? "03 46 23" : "03 46 24");
     }

@@ -1,0 +1,28 @@
+// rackpilot/mainwin/toolrequests.h — the answer to one request of eqwizard: the frame decoded,
+// the request checked and applied through WizardRequests, the answer encoded.
+//
+// Not answered at all: a frame that does not decode, of another slot or id byte. Refused with
+// the empty answer: a wrong length, a
+// device-changing request while the tool's channel is locked or the tool guard refuses it (edit
+// window closed, another slot), a PEQ band out of range, and a forwarded device command the tool
+// has no use for.
+#pragma once
+#include <QByteArray>
+#include <QtGlobal>
+#include <optional>
+
+#include "platform/bridge/bridgeframe.h"
+
+class ToolRequests {
+public:
+    struct Answer {
+        QByteArray Frame;        // empty: refused
+        bool NotStored = false;  // an upload the amplifier did not take completely
+    };
+    // The answer to request, a frame the tool of slot (1..32) sent; nullopt: none is due.
+    std::optional<Answer> AnswerRequest(qint16 slot, const QByteArray& request);
+
+private:
+    QByteArray ForwardedFrameAnswer(qint16 slot, const Platform::BridgeFrame& request,
+                                    const QByteArray& bytes);
+};
