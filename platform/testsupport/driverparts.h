@@ -27,6 +27,8 @@ bool SharesHandler(const QWidget* a, const QWidget* b);
 bool ConnectedToAction(QWidget* w);
 QString ButtonLook(const QWidget* w);
 bool ActsOnClick(QWidget* w);
+// The innermost scrolled view that holds the control (the part of it in sight), or null.
+QWidget* ScrolledViewHolding(QWidget* w);
 // The control is wider or higher than the scrolled view it lies in: no scrolling shows it whole.
 bool LargerThanItsView(QWidget* w);
 // Qt's own part of a composite control, reached through its owner.

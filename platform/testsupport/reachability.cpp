@@ -86,6 +86,12 @@ std::optional<ScrolledView> ScrolledViewOf(QWidget* w) {
     return std::nullopt;
 }
 
+QWidget* ScrolledViewHolding(QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (const auto v = ScrolledViewOf(p)) return v->View;
+    return nullptr;
+}
+
 bool LargerThanItsView(QWidget* w) {
     for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
         if (const auto v = ScrolledViewOf(p))

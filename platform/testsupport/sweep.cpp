@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
+#include <functional>
 
 #include "platform/color.h"
 #include "platform/paintedtext.h"
@@ -253,55 +254,133 @@ QString PictureProblem(QWidget* w) {
         .arg(picture.height());
 }
 
-// The parts of the control that another control lies over: a user sees the control cut there
-// (what shows is not what the control draws), or sees it whole through a see-through cover
-// that takes the clicks aimed at it. Sampled every few pixels where another shown control's
-// rectangle meets it, where the control draws. Parts of one control the same handler watches (a
-// drawn thumb on its track) lie over each other on purpose.
+// Where what a control draws is covered by another control: a user sees it cut there (what
+// shows is not what the control draws), or, where see-through covers count, sees it whole
+// through a cover that takes the clicks aimed at it. Sampled every few pixels of an area (in
+// window coordinates) where the control draws; the cover a point counts for is given by the
+// control hit there (none: the point does not count).
+class CoverProbe {
+public:
+    struct Found {
+        QWidget* By = nullptr;  // the first cover met
+        QRect Where;            // the covered points' bounds
+        int Points = 0;
+    };
+    explicit CoverProbe(QWidget* w) : m_w(w), m_top(w->window()), m_mine(RectInWindow(w)) {}
+
+    Found Find(const QRect& area, bool seeThroughCounts,
+               const std::function<QWidget*(QWidget* hit)>& coverOf) {
+        Found found;
+        const QRect r = area.intersected(m_mine);
+        if (r.isEmpty()) return found;
+        if (m_own.isNull()) {
+            m_own = OwnPixels(m_w);
+            m_seen = m_top->grab(m_mine).toImage().scaled(m_mine.size());
+        }
+        const auto sample = [&](int x, int y) {
+            const QPoint p(x - m_mine.x(), y - m_mine.y());
+            const QRgb drawn = m_own.pixel(p);
+            if (qAlpha(drawn) == 0) return;
+            QWidget* hit = m_top->childAt(x, y);
+            if (!hit || IsAncestorOf(m_w, hit) || IsAncestorOf(hit, m_w)) return;
+            QWidget* cover = coverOf(hit);
+            if (!cover) return;
+            auto it = m_coverPixels.find(hit);
+            if (it == m_coverPixels.end()) it = m_coverPixels.insert(hit, OwnPixels(hit));
+            const bool seeThrough = qAlpha(it->pixel(hit->mapFrom(m_top, QPoint(x, y)))) == 0;
+            const bool hidden = (m_seen.pixel(p) | 0xFF000000u) != (drawn | 0xFF000000u);
+            if (seeThrough ? !seeThroughCounts : !hidden) return;
+            if (!found.By) found.By = cover;
+            found.Where |= QRect(x, y, 1, 1);
+            ++found.Points;
+        };
+        constexpr int kStep = 3;
+        for (int y = r.top();; y = std::min(y + kStep, r.bottom())) {
+            for (int x = r.left();; x = std::min(x + kStep, r.right())) {
+                sample(x, y);
+                if (x == r.right()) break;
+            }
+            if (y == r.bottom()) break;
+        }
+        return found;
+    }
+
+private:
+    QWidget* m_w;
+    QWidget* m_top;
+    QRect m_mine;
+    QImage m_own, m_seen;
+    QHash<QWidget*, QImage> m_coverPixels;
+};
+
+// The parts of the control that another control lies over. Parts of one control the same
+// handler watches (a drawn thumb on its track) lie over each other on purpose.
 QString CoverProblem(QWidget* w, const QList<QWidget*>& shown) {
-    QWidget* top = w->window();
     const QRect mine = RectInWindow(w);
-    QImage own, seen;
-    QHash<QWidget*, QImage> coverPixels;
-    constexpr int kStep = 3;
+    CoverProbe probe(w);
+    const auto coverOf = [w](QWidget* hit) { return SharesHandler(w, hit) ? nullptr : hit; };
     for (QWidget* other : shown) {
         if (other == w || IsAncestorOf(w, other) || IsAncestorOf(other, w)) continue;
         const QRect overlap = RectInWindow(other).intersected(mine);
         if (overlap.isEmpty()) continue;
-        if (own.isNull()) {
-            own = OwnPixels(w);
-            seen = top->grab(mine).toImage().scaled(mine.size());
-        }
-        QRect covered;
-        QWidget* cover = nullptr;
-        const auto sample = [&](int x, int y) {
-            const QPoint p(x - mine.x(), y - mine.y());
-            const QRgb drawn = own.pixel(p);
-            if (qAlpha(drawn) == 0) return;
-            QWidget* hit = top->childAt(x, y);
-            if (!hit || IsAncestorOf(w, hit) || IsAncestorOf(hit, w) || SharesHandler(w, hit))
-                return;
-            auto it = coverPixels.find(hit);
-            if (it == coverPixels.end()) it = coverPixels.insert(hit, OwnPixels(hit));
-            const QPoint inHit = hit->mapFrom(top, QPoint(x, y));
-            const bool seeThrough = qAlpha(it->pixel(inHit)) == 0;
-            const bool hidden = (seen.pixel(p) | 0xFF000000u) != (drawn | 0xFF000000u);
-            if (!seeThrough && !hidden) return;
-            if (!cover) cover = hit;
-            covered |= QRect(x, y, 1, 1);
-        };
-        for (int y = overlap.top();; y = std::min(y + kStep, overlap.bottom())) {
-            for (int x = overlap.left();; x = std::min(x + kStep, overlap.right())) {
-                sample(x, y);
-                if (x == overlap.right()) break;
-            }
-            if (y == overlap.bottom()) break;
-        }
-        if (cover)
+        if (const CoverProbe::Found f = probe.Find(overlap, true, coverOf); f.By)
             return QStringLiteral("%1 lies over it at %2 (of %3)")
-                .arg(Describe(cover), Rect(covered), Rect(mine));
+                .arg(Describe(f.By), Rect(f.Where), Rect(mine));
     }
     return {};
+}
+
+// The part of r (in window coordinates) that w's frames leave in sight: every parent clips,
+// a scrolled view to the part in sight.
+QRect VisiblePart(const QWidget* w, QRect r) {
+    for (const QWidget* p = w->parentWidget(); p && !r.isEmpty(); p = p->parentWidget()) {
+        r = r.intersected(RectInWindow(p));
+        if (p->isWindow()) break;
+    }
+    return r;
+}
+
+// The window paints a above b: of the two branches that hold them under their nearest common
+// frame, a's comes later (neither holds the other).
+bool PaintedAbove(const QWidget* a, const QWidget* b) {
+    for (const QWidget* under = b; under->parentWidget(); under = under->parentWidget()) {
+        const QWidget* common = under->parentWidget();
+        if (!IsAncestorOf(common, a)) continue;
+        const QWidget* over = a;
+        while (over->parentWidget() != common) over = over->parentWidget();
+        if (over == under) return false;
+        const QObjectList& order = common->children();
+        return order.indexOf(over) > order.indexOf(under);
+    }
+    return false;
+}
+
+// A label's text that a control a user acts on hides in part, painted over it: a button placed
+// over the end of a caption. Only what a user sees is judged: the text's part in sight in its
+// frames, against controls in sight over it that scroll with it (a page's text scrolled under a
+// fixed strip comes out again as the user scrolls). A see-through click area over a caption, a
+// control the same handler watches, and the label's buddy do not count; nor does a pixel or two.
+QString UnderControlProblem(QWidget* w, const QList<QWidget*>& actedOn) {
+    auto* label = qobject_cast<QLabel*>(w);
+    if (!label) return {};
+    const QRect ink = VisiblePart(label, LabelInk(label));
+    if (ink.isEmpty()) return {};
+    QWidget* view = ScrolledViewHolding(label);
+    const auto coverOf = [&](QWidget* hit) -> QWidget* {
+        for (QWidget* c = hit; c && !IsAncestorOf(c, label); c = c->parentWidget()) {
+            if (!actedOn.contains(c)) continue;
+            if (SharesHandler(label, c) || label->buddy() == c || !PaintedAbove(c, label) ||
+                (view && !IsAncestorOf(view, c)))
+                return nullptr;
+            return c;
+        }
+        return nullptr;
+    };
+    constexpr int kLeastPoints = 3;
+    const CoverProbe::Found f = CoverProbe(label).Find(ink, false, coverOf);
+    if (f.Points < kLeastPoints) return {};
+    return QStringLiteral("its text \"%1\" at %2 runs under %3, which hides %4 of it")
+        .arg(label->text(), Rect(ink), Describe(f.By), Rect(f.Where));
 }
 
 // Something a user acts on: a control the program wired (a signal of its own connected, an event
@@ -424,6 +503,7 @@ QStringList SweepProblems(QWidget* topLevel) {
         if (IsQtInternal(w)) continue;
         for (const QString& problem :
              {FitProblem(w), actedOn.contains(w) ? QString() : FrameCutProblem(w),
+              actedOn.contains(w) ? QString() : UnderControlProblem(w, actedOn),
               DeadButtonProblem(w), PictureProblem(w)})
             if (!problem.isEmpty()) problems << QStringLiteral("%1: %2").arg(Describe(w), problem);
         if (actedOn.contains(w)) {

@@ -1,8 +1,8 @@
 // The sweep's checks, each shown on a small window with the fault and without it: captions cut
 // in their own space (Qt's buttons and self-painted ones, English and Chinese), controls wired
 // only through an event filter, empty pictures, covers over part of a control, and a window
-// placed over its owner's content, text that does not stand out from its background; and clicks
-// that change nothing a user could notice.
+// placed over its owner's content, text that does not stand out from its background, labels run
+// under a button; and clicks that change nothing a user could notice.
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <functional>
 
 #include "platform/msgbox.h"
@@ -278,6 +280,77 @@ TEST(SweepChecks, ACoverOverAnyPartOfAControlIsReported) {
         const QStringList problems = ProblemsWith(s.window, "lies over it");
         EXPECT_EQ(problems.size(), c.reported ? 1 : 0) << problems.join('\n').toStdString();
     }
+}
+
+// A label whose text a button painted over it hides in part is reported, in a window or on a
+// scrolled page; one painted over the button, beside it, or scrolled out of sight under a fixed
+// strip's button (partly or wholly clipped by the view) is not.
+TEST(SweepChecks, ALabelRunningUnderAButtonIsReported) {
+    struct Case {
+        const char* name;
+        QRect button;
+        bool labelAbove;  // the label stacked over the button
+        bool scrolled;    // both on a scrolled page
+        bool reported;
+    };
+    const Case kCases[] = {
+        {"over its end", QRect(60, 10, 60, 30), false, false, true},
+        {"under its end", QRect(60, 10, 60, 30), true, false, false},
+        {"beside it", QRect(130, 10, 60, 30), false, false, false},
+        {"over its end on a scrolled page", QRect(60, 110, 60, 30), false, true, true},
+    };
+    const auto wiredButton = [](QWidget* parent, const QRect& place) {
+        auto* b = new QPushButton(QStringLiteral("GO"), parent);
+        b->setGeometry(place);
+        QObject::connect(b, &QPushButton::clicked, [] {});
+        return b;
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Swept s;
+        QWidget* holder = &s.window;
+        QScrollArea* area = nullptr;
+        if (c.scrolled) {
+            area = new QScrollArea(&s.window);
+            area->setGeometry(0, 0, 400, 200);
+            holder = new QWidget;
+            holder->resize(360, 600);
+            area->setWidget(holder);
+        }
+        const int top = c.scrolled ? 110 : 10;
+        auto* label = new QLabel(QStringLiteral("OUTPUT DELAY"), holder);
+        label->setGeometry(10, top, 120, 30);
+        QPushButton* button = wiredButton(holder, c.button);
+        if (c.labelAbove) {  // a caption drawn on the button, letting its clicks through
+            label->raise();
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+        ASSERT_NO_FATAL_FAILURE(s.Show());
+        if (area) area->verticalScrollBar()->setValue(100);
+        ASSERT_TRUE(UserDriver::Reachable(button));
+        const QStringList problems = ProblemsWith(s.window, "runs under");
+        EXPECT_EQ(problems.size(), c.reported ? 1 : 0) << problems.join('\n').toStdString();
+    }
+    // A page scrolled under a fixed strip whose button overlaps the view's top: captions partly
+    // or wholly out of sight there are hidden by design, not run under the button.
+    Swept s;
+    auto* area = new QScrollArea(&s.window);
+    area->setGeometry(10, 40, 300, 140);
+    auto* page = new QWidget;
+    page->resize(280, 600);
+    area->setWidget(page);
+    for (const int y : {60, 90, 105}) {  // wholly clipped, cut by the view's edge, under the strip
+        auto* caption = new QLabel(QStringLiteral("OUTPUT DELAY"), page);
+        caption->setGeometry(20, y, 120, 24);
+    }
+    auto* strip = new QWidget(&s.window);
+    strip->setGeometry(10, 10, 300, 60);
+    strip->setAutoFillBackground(true);
+    wiredButton(strip, QRect(10, 5, 80, 50));
+    ASSERT_NO_FATAL_FAILURE(s.Show());
+    area->verticalScrollBar()->setValue(100);
+    EXPECT_TRUE(ProblemsWith(s.window, "runs under").isEmpty())
+        << ProblemsWith(s.window, "runs under").join('\n').toStdString();
 }
 
 // A modal dialog sits centred on its owner or beside it; one left at the screen's corner over
