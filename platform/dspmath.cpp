@@ -26,8 +26,6 @@ qint32 AmplitudeToDb(std::span<const double> in, std::span<double> out, qint32 c
 
 }  // namespace
 
-void DspMathLibInit() {}
-
 qint32 LinTodB(std::span<const double> in, std::span<double> out, qint32 count) {
     return AmplitudeToDb(in, out, count);
 }

@@ -1,5 +1,5 @@
-// platform/dspmath.h — our numeric routines in place of the DSP maker's math library: dB
-// conversion and phase wrapping over whole curves. Arrays are double; count is the number of
+// platform/dspmath.h — numeric routines over whole curves: dB conversion and phase
+// wrapping. Arrays are double; count is the number of
 // elements to process. Each returns 0, or -1 without writing anything when count is negative or
 // larger than an array. in and out may be the same array. No state; safe to call from any thread.
 #pragma once
@@ -7,9 +7,6 @@
 #include <span>
 
 namespace Platform {
-
-// Prepares the library; ours holds no state, so this only exists for the start-up sequence.
-void DspMathLibInit();
 
 // Amplitude of 0 (or below kLinTodBFloorAmplitude, negative or NaN) gives kLinTodBFloorDb.
 inline constexpr double kLinTodBFloorAmplitude = 1e-10;

@@ -12,7 +12,7 @@
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/sessionstore.h"
 #include "eqwizard/store/verification.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "systemtests/measurefixture.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/widgets/captionlabel.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"

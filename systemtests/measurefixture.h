@@ -40,7 +40,7 @@
 #include "platform/audio/amptap.h"
 #include "platform/audio/audiodevicelist.h"
 #include "platform/audio/wavfile.h"
-#include "platform/bridge/tests/rawpeer.h"
+#include "common/bridge/tests/rawpeer.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"

@@ -14,8 +14,8 @@
 #include "eqwizard/shell/wizardcommonhelpers.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aequpload.h"
-#include "platform/bridge/bridgetoken.h"
-#include "platform/tapcode.h"
+#include "common/bridge/bridgetoken.h"
+#include "common/device/tapcode.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
@@ -61,7 +61,7 @@ FirFields AtDevice(const AmpSim::Simulator& sim) {
     const auto taps = sim.Memory(std::size_t(2048 + 1536 * kOutput), 1536);
     for (int i = 0; i < 512; ++i)
         f.Taps.push_back(
-            qint32(Platform::TapCode::FromBytes({taps[3 * i], taps[3 * i + 1], taps[3 * i + 2]})));
+            qint32(TapCode::FromBytes({taps[3 * i], taps[3 * i + 1], taps[3 * i + 2]})));
     return f;
 }
 

@@ -21,8 +21,8 @@
 #include "eqwizard/store/sessionstore.h"
 #include "eqwizard/store/verification.h"
 #include "eqwizard/verify/verifyplot.h"
-#include "platform/aeq/aeqengine.h"
-#include "platform/aeq/aeqiir.h"
+#include "eqwizard/engine/aeqengine.h"
+#include "eqwizard/engine/aeqiir.h"
 #include "rackpilot/link/languagetable.h"
 #include "systemtests/measurefixture.h"
 

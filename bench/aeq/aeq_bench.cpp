@@ -11,10 +11,10 @@
 
 #include "drcrun.h"
 #include "enginerun.h"
-#include "platform/aeq/aeqengine.h"
-#include "platform/aeq/aeqfir.h"
-#include "platform/aeq/aeqpipeline.h"
-#include "platform/aeq/aeqresponse.h"
+#include "eqwizard/engine/aeqengine.h"
+#include "eqwizard/engine/aeqfir.h"
+#include "eqwizard/engine/aeqpipeline.h"
+#include "eqwizard/engine/aeqresponse.h"
 #include "roomir.h"
 #include "synthspeaker.h"
 

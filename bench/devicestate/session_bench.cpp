@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/appfolders.h"
+#include "common/folders/appfolders.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/devicetables.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/fft.h"
-#include "platform/xoverslopes.h"
+#include "rackpilot/dspmath/xoverslopes.h"
 #include "rackpilot/dspmath/channelresponse.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/peqcurvecache.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/tapcode.h"
+#include "common/device/tapcode.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/backupfile.h"
 #include "rackpilot/link/blockpack.h"
@@ -38,7 +38,7 @@ bool Backup(AmpSim::Simulator& sim, const QString& path, std::size_t& frames) {
             if (!DeviceSlots::ReadFirTapsForBackup(kSlot, p, ch)) return false;
             const auto& taps = DeviceTables::FirTapsStored[ch - 4].Taps;
             for (int t = 0; t < DeviceTables::kFirTapCount; ++t) {
-                const auto bytes = Platform::TapCode::ToBytes(taps[t]);
+                const auto bytes = TapCode::ToBytes(taps[t]);
                 std::copy(bytes.begin(), bytes.end(),
                           block.begin() + DeviceTables::kFirBlockOffset +
                               DeviceTables::kFirBlockStride * (ch - 4) + 3 * t);

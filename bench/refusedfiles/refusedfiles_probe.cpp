@@ -15,7 +15,7 @@
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/store/aeqloader.h"
 #include "eqwizard/store/aeqprojectfile.h"
-#include "platform/dspengine.h"
+#include "rackpilot/dspmath/dspengine.h"
 #include "platform/textlines.h"
 #include "rackpilot/dspmath/responsefileimport.h"
 #include "rackpilot/link/backupfile.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/device/devicerecords.h"
-#include "platform/bridge/bridgeframe.h"
+#include "common/bridge/bridgeframe.h"
 
 namespace HandoverFile {
 

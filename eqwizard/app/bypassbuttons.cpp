@@ -15,7 +15,7 @@
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "platform/bridge/bridgeframe.h"
+#include "common/bridge/bridgeframe.h"
 #include "platform/msgbox.h"
 
 namespace eqwizard {

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "eqwizard/app/statefiles.h"
-#include "platform/aeq/aeqparams.h"
+#include "eqwizard/engine/aeqparams.h"
 
 namespace eqwizard {
 

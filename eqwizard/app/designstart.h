@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "eqwizard/widgets/gridrow.h"
-#include "platform/aeq/aeqparams.h"
+#include "eqwizard/engine/aeqparams.h"
 
 namespace eqwizard {
 

@@ -10,7 +10,7 @@
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/sessionstore.h"
 #include "eqwizard/widgets/gridhelpers.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 
 namespace eqwizard {
 namespace {

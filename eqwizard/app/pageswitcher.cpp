@@ -19,7 +19,7 @@
 #include "eqwizard/store/sessionstore.h"
 #include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 
 namespace eqwizard {
 namespace {

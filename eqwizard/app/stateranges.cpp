@@ -6,7 +6,7 @@
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/design/presetfiles.h"
 #include "eqwizard/store/aeqprojectfile.h"
-#include "platform/aeq/aeqfir.h"
+#include "eqwizard/engine/aeqfir.h"
 #include "platform/vbnum.h"
 
 namespace eqwizard {

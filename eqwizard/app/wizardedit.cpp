@@ -26,8 +26,8 @@
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "eqwizard/widgets/wizardupdownstepper.h"
-#include "platform/aeq/aeqengine.h"
-#include "platform/aeq/aeqresponse.h"
+#include "eqwizard/engine/aeqengine.h"
+#include "eqwizard/engine/aeqresponse.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
 

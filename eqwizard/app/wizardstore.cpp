@@ -28,7 +28,7 @@
 #include "eqwizard/widgets/captionlabel.h"
 #include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
 

@@ -2,7 +2,7 @@
 
 #include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/widgets/gridhelpers.h"
-#include "platform/bridge/bridgeframe.h"
+#include "common/bridge/bridgeframe.h"
 
 namespace eqwizard {
 

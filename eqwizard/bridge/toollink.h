@@ -6,7 +6,7 @@
 #include <QObject>
 #include <array>
 
-#include "platform/bridge/bridgeclient.h"
+#include "common/bridge/bridgeclient.h"
 
 namespace eqwizard {
 

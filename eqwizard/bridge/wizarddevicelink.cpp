@@ -7,7 +7,7 @@
 #include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "platform/bridge/bridgeframe.h"
+#include "common/bridge/bridgeframe.h"
 
 namespace eqwizard::DeviceLink {
 

@@ -2,7 +2,7 @@
 // rackpilot's bridge (the tool never talks to the amplifier itself).
 //
 // Every frame goes to rackpilot as the tool's slot, ToolStartup::DeviceSlot; the frames and the
-// device frames inside them are the bridge and device codecs' (platform/bridge/bridgeframe.h,
+// device frames inside them are the bridge and device codecs' (common/bridge/bridgeframe.h,
 // common/device/deviceframe.h).
 #pragma once
 #include <QtGlobal>

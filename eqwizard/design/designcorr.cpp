@@ -8,7 +8,7 @@
 #include "eqwizard/widgets/designrowtables.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
 

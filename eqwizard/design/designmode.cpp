@@ -6,7 +6,7 @@
 #include "eqwizard/design/designsides.h"
 #include "eqwizard/design/geometrypictures.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 
 namespace eqwizard {
 

@@ -15,7 +15,7 @@
 #include "eqwizard/design/designcontrols.h"
 #include "eqwizard/design/presetfiles.h"
 #include "eqwizard/widgets/kitenv.h"
-#include "platform/aeq/aeqparams.h"
+#include "eqwizard/engine/aeqparams.h"
 
 class QLineEdit;
 class QMenu;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/aeq/aeqresponse.h"
+#include "eqwizard/engine/aeqresponse.h"
 #include "platform/fft.h"
 
 namespace eqwizard {

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "eqwizard/measure/ffthelper.h"
-#include "platform/aeq/aeqresponse.h"
+#include "eqwizard/engine/aeqresponse.h"
 #include "platform/bytes.h"
 #include "platform/dspmath.h"
 #include "platform/savefile.h"

@@ -4,7 +4,7 @@
 #include "eqwizard/bridge/wizarddevicelink.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
-#include "platform/bridge/bridgemessage.h"
+#include "common/bridge/bridgemessage.h"
 #include "platform/msgbox.h"
 
 namespace eqwizard {

@@ -7,7 +7,7 @@
 
 namespace PlotCore {
 
-// VB number text (15 significant digits, no trailing zeros) with the given separator.
+// Number text of 15 significant digits, no trailing zeros, with the given separator.
 QString NumText(double v, QChar dec);
 // Banker's rounding to n decimals, then NumText.
 QString NumText(double v, int decimals, QChar dec);

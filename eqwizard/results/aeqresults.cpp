@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "eqwizard/plotengine/plotshared.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 
 namespace eqwizard::AeqResults {
 

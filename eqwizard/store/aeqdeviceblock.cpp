@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/tapcode.h"
+#include "common/device/tapcode.h"
 
 namespace AeqDeviceBlock {
 
@@ -30,9 +30,9 @@ std::vector<quint8> Build(quint8 model, const QDateTime& when, qint32 corrType,
         const std::size_t n = std::min(c.FirTaps.size(), kMaxTaps);
         const std::span<const double> taps(c.FirTaps.data(), n);
         PutBe16(b, kTapCountAt, quint32(n));
-        const std::vector<qint32> codes = Platform::TapCode::FromValues(taps);
+        const std::vector<qint32> codes = TapCode::FromValues(taps);
         for (std::size_t i = 0; i < n; ++i)
-            std::ranges::copy(Platform::TapCode::ToBytes(codes[i]), b.begin() + kTapsAt + 3 * i);
+            std::ranges::copy(TapCode::ToBytes(codes[i]), b.begin() + kTapsAt + 3 * i);
     }
     if (corrType == 1 || corrType == 2) {
         const std::size_t m = std::min({c.IirFreq.size(), c.IirQCode.size(),
@@ -64,7 +64,7 @@ std::optional<Decoded> Parse(std::span<const quint8> b) {
     d.TapCodes.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t at = kTapsAt + 3 * i;
-        d.TapCodes[i] = Platform::TapCode::FromBytes({b[at], b[at + 1], b[at + 2]});
+        d.TapCodes[i] = TapCode::FromBytes({b[at], b[at + 1], b[at + 2]});
     }
     d.IirFreq.resize(m);
     d.IirQCode.resize(m);

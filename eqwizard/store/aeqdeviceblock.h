@@ -30,7 +30,7 @@ struct Correction {
 
 // The block for correction type corrType (0 FIR, 1 IIR, 2 FIR + IIR; the other part stays
 // zero), stamped with model and when (seconds dropped); the taps coded by
-// Platform::TapCode::FromValues. Taps past 4096 and sections past 50
+// TapCode::FromValues. Taps past 4096 and sections past 50
 // are left out.
 std::vector<quint8> Build(quint8 model, const QDateTime& when, qint32 corrType,
                           const Correction& c);

@@ -15,7 +15,7 @@
 #include "eqwizard/store/aeqdeviceblock.h"
 #include "eqwizard/store/recordbytes.h"
 #include "eqwizard/widgets/gridrow.h"
-#include "platform/aeq/aeqresponse.h"
+#include "eqwizard/engine/aeqresponse.h"
 
 namespace AeqProjectFile {
 

@@ -14,7 +14,7 @@
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/uploadedbands.h"
 #include "platform/msgbox.h"
-#include "platform/tapcode.h"
+#include "common/device/tapcode.h"
 
 namespace HandoverDevice {
 
@@ -102,10 +102,10 @@ bool UploadDataValid(qint32 kind, const UploadData& d) {
 
 std::vector<quint8> FirTapPayload(const std::vector<double>& taps) {
     std::vector<quint8> out(kTapPayload, 0);
-    const std::vector<qint32> codes = Platform::TapCode::FromValues(taps);
+    const std::vector<qint32> codes = TapCode::FromValues(taps);
     const std::size_t n = std::min<std::size_t>(codes.size(), kTapsSent);
     for (std::size_t j = 0; j < n; ++j)
-        std::ranges::copy(Platform::TapCode::ToBytes(codes[j]), out.begin() + 3 * j);
+        std::ranges::copy(TapCode::ToBytes(codes[j]), out.begin() + 3 * j);
     return out;
 }
 

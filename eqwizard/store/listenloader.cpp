@@ -8,9 +8,9 @@
 #include "eqwizard/shell/wizardcommonhelpers.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aeqdeviceblock.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "platform/msgbox.h"
-#include "platform/tapcode.h"
+#include "common/device/tapcode.h"
 #include "platform/vbnum.h"
 
 namespace ListenCurves {
@@ -247,8 +247,8 @@ HandoverDevice::UploadData ListenUploadData() {
     HandoverDevice::UploadData d;
     if (!ListenLoaded) return d;
     for (int i = 0; i < ListenTapCount; ++i)
-        d.FirTaps.push_back(Platform::TapCode::ToValue(
-            Platform::TapCode::FromPattern(quint32(StoredFirTaps[std::size_t(i)]))));
+        d.FirTaps.push_back(TapCode::ToValue(
+            TapCode::FromPattern(quint32(StoredFirTaps[std::size_t(i)]))));
     for (int i = 0; i < ListenIirCount; ++i) {
         d.IirFreq.push_back(StoredIirFreq[std::size_t(i)]);
         d.IirGainCode.push_back(StoredIirGainCode[std::size_t(i)]);

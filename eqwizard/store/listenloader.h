@@ -10,7 +10,7 @@
 #include "eqwizard/listen/listencurves.h"
 #include "eqwizard/store/aeqloader.h"
 #include "eqwizard/store/aequpload.h"
-#include "platform/aeq/aeqparams.h"
+#include "eqwizard/engine/aeqparams.h"
 
 namespace ListenCurves {
 

@@ -8,7 +8,7 @@
 #include "eqwizard/results/aeqresults.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/listenloader.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "platform/msgbox.h"
 
 namespace ListenCurves {

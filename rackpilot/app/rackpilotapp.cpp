@@ -7,7 +7,7 @@
 
 #include "common/widgets/uilayout.h"
 #include "platform/filedialog.h"
-#include "platform/firmwareloader.h"
+#include "rackpilot/settings/firmwareloader.h"
 #include "platform/windowplacement.h"
 #include "rackpilot/app/appliveviews.h"
 #include "rackpilot/blockcmd/blockcommands.h"

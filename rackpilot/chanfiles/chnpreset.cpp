@@ -10,7 +10,7 @@
 #include "platform/bytes.h"
 #include "platform/msgbox.h"
 #include "platform/savefile.h"
-#include "platform/tapcode.h"
+#include "common/device/tapcode.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/link/blockpack.h"
@@ -187,7 +187,7 @@ std::vector<quint8> BuildChannelPresetBlock(qint16 d, qint16 channel) {
     if (!input) {
         const auto& taps = DeviceTables::FirTaps[DeviceTables::FirTapIndex(d, e)].Taps;
         for (int t = 0; t < DeviceTables::kFirTapCount; ++t) {
-            const auto b = Platform::TapCode::ToBytes(taps[t]);
+            const auto b = TapCode::ToBytes(taps[t]);
             std::copy(b.begin(), b.end(),
                       block.begin() + DeviceTables::kFirBlockOffset +
                           DeviceTables::kFirBlockStride * e + 3 * t);

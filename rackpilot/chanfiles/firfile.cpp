@@ -9,7 +9,7 @@
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
 #include "platform/savefile.h"
-#include "platform/tapcode.h"
+#include "common/device/tapcode.h"
 #include "platform/vbnum.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicetables.h"
@@ -113,7 +113,7 @@ FirFileContents DecodeFirTextFile(std::span<const quint8> bytes, FirTextLayout l
         if (!ok) return FirFileError::WrongFormat;
         // Strictly inside -4..4, and its tap must fit 24 bits (3.9999999 would round to 2^23).
         if (!(v > -kCoefficientLimit && v < kCoefficientLimit) ||
-            Platform::RoundHalfEven(v * Platform::TapCode::kUnit) > Platform::TapCode::kMax)
+            Platform::RoundHalfEven(v * TapCode::kUnit) > TapCode::kMax)
             return FirFileError::WrongFile;
         out.Coefficients.push_back(v);
         value.clear();
@@ -166,8 +166,8 @@ FirFileContents DecodeFirFile(std::span<const quint8> bytes) {
     out.Coefficients.reserve(std::size_t(taps));
     for (int k = 0; k < taps; ++k) {
         const std::size_t at = 1 + 3 * std::size_t(k);
-        out.Coefficients.push_back(Platform::TapCode::ValueOf(
-            qint32(Platform::TapCode::FromBytes({(*raw)[at], (*raw)[at + 1], (*raw)[at + 2]}))));
+        out.Coefficients.push_back(TapCode::ValueOf(
+            qint32(TapCode::FromBytes({(*raw)[at], (*raw)[at + 1], (*raw)[at + 2]}))));
     }
     return out;
 }
@@ -178,7 +178,7 @@ std::optional<std::vector<quint8>> EncodeFirFile(std::span<const qint32> taps, b
     plain.reserve(1 + 3 * taps.size());
     plain.push_back(aeqMarker ? kAeqMarker : kPlainMarker);
     for (qint32 t : taps) {
-        const Platform::TapCode::Bytes b = Platform::TapCode::ToBytes(t);
+        const TapCode::Bytes b = TapCode::ToBytes(t);
         plain.insert(plain.end(), b.begin(), b.end());
     }
     const auto encoded = Platform::BlockCodec().Encode(plain);

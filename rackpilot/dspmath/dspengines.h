@@ -1,7 +1,7 @@
 // rackpilot/dspmath/dspengines.h — the program's three DSP engines: window-method design,
 // crossover design, and responses of tap sets and imported impulse responses.
 #pragma once
-#include "platform/dspengine.h"
+#include "rackpilot/dspmath/dspengine.h"
 
 namespace DeviceLink {
 inline constexpr double kEngineSampleRate = 48000.0;

@@ -4,7 +4,7 @@
 #include <QtGlobal>
 #include <array>
 
-#include "platform/xoverslopes.h"
+#include "rackpilot/dspmath/xoverslopes.h"
 #include "rackpilot/dspmath/plotcurves.h"
 
 namespace FilterMath {

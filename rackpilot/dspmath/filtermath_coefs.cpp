@@ -1,7 +1,7 @@
 // Coefficient routines of FilterMath: one section per PEQ type and crossover section at 48 kHz.
 #include <cmath>
 
-#include "platform/xoverslopes.h"
+#include "rackpilot/dspmath/xoverslopes.h"
 #include "rackpilot/dspmath/filtermath.h"
 
 namespace FilterMath {

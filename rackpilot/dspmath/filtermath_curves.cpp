@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/dspmath.h"
-#include "platform/xoverslopes.h"
+#include "rackpilot/dspmath/xoverslopes.h"
 #include "rackpilot/dspmath/bandcurve.h"
 #include "rackpilot/dspmath/channelresponse.h"
 #include "rackpilot/dspmath/peqcurvecache.h"

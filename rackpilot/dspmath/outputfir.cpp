@@ -9,7 +9,7 @@
 #include "platform/cp1252.h"
 #include "platform/dspmath.h"
 #include "platform/msgbox.h"
-#include "platform/tapcode.h"
+#include "common/device/tapcode.h"
 #include "rackpilot/dspmath/dspengines.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/plotcurves.h"
@@ -72,10 +72,10 @@ std::vector<double> QuantiseInto(DeviceTables::FirTapRecord& record,
     for (std::size_t i = 0; i < std::size_t(kTaps); ++i) {
         const qint32 tap =
             i < coefs.size()
-                ? qint32(Platform::TapCode::Pattern(Platform::TapCode::FromValue(coefs[i])))
+                ? qint32(TapCode::Pattern(TapCode::FromValue(coefs[i])))
                 : 0;
         record.Taps[i] = tap;
-        if (i < coefs.size()) requantised[i] = Platform::TapCode::ValueOf(tap);
+        if (i < coefs.size()) requantised[i] = TapCode::ValueOf(tap);
     }
     return requantised;
 }

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/xoverslopes.h"
+#include "rackpilot/dspmath/xoverslopes.h"
 
 namespace ResponseKernel {
 

@@ -8,7 +8,7 @@
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
-#include "platform/tapcode.h"
+#include "common/device/tapcode.h"
 #include "rackpilot/chanfiles/chanfilehooks.h"
 #include "rackpilot/chanfiles/firfile.h"
 #include "rackpilot/dspmath/outputfir.h"
@@ -122,8 +122,8 @@ void ChannelFileActions::ImageLoadFIR_Click() {
     image[PF::kFirTapCountHigh + o] = quint8(n >> 8);
     image[PF::kFirTapCountLow + o] = quint8(n & 255);
     for (int k = 0; k < DeviceTables::kFirTapCount; ++k)
-        record.Taps[k] = k < n ? qint32(Platform::TapCode::Pattern(
-                                     Platform::TapCode::FromValue(DeviceTables::FirImport[k])))
+        record.Taps[k] = k < n ? qint32(TapCode::Pattern(
+                                     TapCode::FromValue(DeviceTables::FirImport[k])))
                                : 0;
     if (!m_w.Crossover().SendFIR(d, ch)) {  // refused before anything was written: keep the FIR
         image = imageBefore;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/cp1252.h"
-#include "platform/tapcode.h"
+#include "common/device/tapcode.h"
 #include "platform/vbnum.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/commonhelpers.h"
@@ -77,7 +77,7 @@ bool ReadTapTable(qint16 slot, qint32 address, DeviceTables::FirTapRecord& recor
     if (!ReadPieces(slot, address, buffer)) return false;
     for (int i = 0; i < DeviceTables::kFirTapCount; ++i)
         record.Taps[i] = qint32(
-            Platform::TapCode::FromBytes({buffer[3 * i], buffer[3 * i + 1], buffer[3 * i + 2]}));
+            TapCode::FromBytes({buffer[3 * i], buffer[3 * i + 1], buffer[3 * i + 2]}));
     return true;
 }
 
@@ -184,7 +184,7 @@ bool WriteFirTaps(qint16 slot, qint16 ch, qint32* acknowledgedTaps) {
     const DeviceTables::FirTapRecord& record = LiveTaps(slot, ch);
     std::array<quint8, kFirTableBytes> buffer{};
     for (int i = 0; i < DeviceTables::kFirTapCount; ++i)
-        std::ranges::copy(Platform::TapCode::ToBytes(record.Taps[i]), buffer.begin() + 3 * i);
+        std::ranges::copy(TapCode::ToBytes(record.Taps[i]), buffer.begin() + 3 * i);
     qint32 bytes = 0;
     const bool ok = WriteBlock(slot, LiveFirTapsAddress(ch - 4), kFirTableBytes, buffer, &bytes);
     if (acknowledgedTaps) *acknowledgedTaps = bytes / 3;  // whole taps: pieces are multiples of 3

@@ -45,7 +45,7 @@ bool WriteStoredProgram(qint16 slot, qint16 p);
 // Password and lock bits of program memory p into StoredPwd and StoredLockByte.
 bool ReadStoredProgramPwd(qint16 slot, qint16 p);
 
-// Live taps of the output into its FirTaps record, as their 24-bit patterns (Platform::TapCode;
+// Live taps of the output into its FirTaps record, as their 24-bit patterns (TapCode;
 // a written tap, pattern or signed code, goes out as its low 24 bits); then its response curves
 // unless the output's crossover mode (image byte 378 + o) is 2.
 bool ReadFirTaps(qint16 slot, qint16 ch);

@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "platform/dspmath.h"
-#include "platform/tapcode.h"
+#include "common/device/tapcode.h"
 
 namespace DeviceSlots {
 
@@ -12,7 +12,7 @@ std::array<double, DeviceTables::kFirTapCount> FirCoefficients(
     const DeviceTables::FirTapRecord& record) {
     std::array<double, DeviceTables::kFirTapCount> c{};
     for (int i = 0; i < DeviceTables::kFirTapCount; ++i)
-        c[i] = Platform::TapCode::ValueOf(record.Taps[i]);
+        c[i] = TapCode::ValueOf(record.Taps[i]);
     return c;
 }
 

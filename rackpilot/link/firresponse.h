@@ -12,7 +12,7 @@ inline constexpr int kFirResponseLength = 16384;  // taps zero-padded to this ma
 inline constexpr int kFirResponsePoints =
     kFirResponseLength / 2 + 1;  // 0..8192, k x 48000/16384 Hz
 
-// The 512 coefficients of a tap record (see Platform::TapCode::ValueOf).
+// The 512 coefficients of a tap record (see TapCode::ValueOf).
 std::array<double, DeviceTables::kFirTapCount> FirCoefficients(
     const DeviceTables::FirTapRecord& record);
 

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "common/handover/handoverfile.h"
-#include "platform/bridge/bridgeframe.h"
+#include "common/bridge/bridgeframe.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"

@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "common/device/deviceframe.h"
-#include "platform/bridge/bridgeframe.h"
-#include "platform/bridge/bridgetoken.h"
+#include "common/bridge/bridgeframe.h"
+#include "common/bridge/bridgetoken.h"
 
 namespace Handover {
 

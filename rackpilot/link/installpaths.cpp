@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "platform/appfolders.h"
+#include "common/folders/appfolders.h"
 #include "platform/appinfo.h"
 #include "rackpilot/link/commonhelpers.h"
 

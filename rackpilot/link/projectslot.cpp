@@ -4,7 +4,7 @@
 
 #include "common/device/devicerecords.h"
 #include "platform/blockcodec.h"
-#include "platform/tapcode.h"
+#include "common/device/tapcode.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/devicetables.h"
 
@@ -58,7 +58,7 @@ std::vector<quint8> BuildProgramFileBlock(qint16 slot) {
         for (int t = 0; t < DeviceTables::kFirTapCount; ++t) {
             const int at =
                 DeviceTables::kFirBlockOffset + DeviceTables::kFirBlockStride * o + 3 * t;
-            std::ranges::copy(Platform::TapCode::ToBytes(taps[t]), block.begin() + at);
+            std::ranges::copy(TapCode::ToBytes(taps[t]), block.begin() + at);
         }
     }
     return block;
@@ -155,6 +155,6 @@ void UnpackFileBlock(const std::vector<quint8>& block, DeviceTables::SettingsBlo
 
 qint32 FileBlockTap(const std::vector<quint8>& block, int output, int tap) {
     const int at = DeviceTables::kFirBlockOffset + DeviceTables::kFirBlockStride * output + 3 * tap;
-    return qint32(Platform::TapCode::FromBytes(
+    return qint32(TapCode::FromBytes(
         {block[std::size_t(at)], block[std::size_t(at) + 1], block[std::size_t(at) + 2]}));
 }

@@ -3,7 +3,7 @@
 #include <QtGlobal>
 #include <array>
 
-#include "platform/qvalues.h"
+#include "common/device/qvalues.h"
 #include <string_view>
 
 namespace CommonHelpers {

@@ -185,7 +185,6 @@ bool RackMainWindow::Form_Load() {
                                               QStringLiteral("/data/sysdata.bin")) != 0)
         return StartupFails(QStringLiteral("File not found. Please reinstall the sw"),
                             QStringLiteral(" "));
-    Platform::DspMathLibInit();
 
     // Tables, menus and units.
     DeviceTables::ModelListLow = 0;

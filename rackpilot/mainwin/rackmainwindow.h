@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/bridge/bridgeserver.h"
+#include "common/bridge/bridgeserver.h"
 #include "rackpilot/link/deviceviews.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/mainwin/devicetilewidget.h"

@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QPainter>
 
-#include "platform/appfolders.h"
+#include "common/folders/appfolders.h"
 #include "platform/appinfo.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"

@@ -11,7 +11,7 @@
 #include <array>
 #include <functional>
 
-#include "platform/bridge/bridgeserver.h"
+#include "common/bridge/bridgeserver.h"
 #include "rackpilot/link/deviceslots.h"  // AeqConnected, AeqDevice, AeqChannel
 #include "rackpilot/link/handover.h"
 #include "rackpilot/mainwin/toollaunchwatch.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/device/deviceframe.h"
-#include "platform/tapcode.h"
+#include "common/device/tapcode.h"
 #include "rackpilot/blockcmd/peqband.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
@@ -38,10 +38,10 @@ bool Forwardable(quint8 command) {
 std::vector<qint32> TapCodes(std::span<const quint8> payload) {
     std::array<quint8, kFirTapBytes> bytes{};
     std::copy_n(payload.begin(), std::min(payload.size(), kFirTapBytes), bytes.begin());
-    std::vector<qint32> codes(kFirTapBytes / Platform::TapCode::kBytes);
+    std::vector<qint32> codes(kFirTapBytes / TapCode::kBytes);
     for (std::size_t i = 0; i < codes.size(); ++i)
-        codes[i] = Platform::TapCode::FromPattern(
-            Platform::TapCode::FromBytes({bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]}));
+        codes[i] = TapCode::FromPattern(
+            TapCode::FromBytes({bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]}));
     return codes;
 }
 

@@ -11,7 +11,7 @@
 #include <QtGlobal>
 #include <optional>
 
-#include "platform/bridge/bridgeframe.h"
+#include "common/bridge/bridgeframe.h"
 
 class ToolRequests {
 public:

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "common/device/programimage.h"
-#include "platform/tapcode.h"
+#include "common/device/tapcode.h"
 #include "platform/vbnum.h"
 #include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/blockcmd/editviews.h"
@@ -67,7 +67,7 @@ quint8 ToolFirNameByte(int k) {
 std::array<qint32, DeviceTables::kFirTapCount> AeqFirTaps(std::span<const qint32> codes) {
     const std::size_t n = std::min<std::size_t>(codes.size(), DeviceTables::kFirTapCount);
     std::array<qint32, DeviceTables::kFirTapCount> taps{};
-    for (std::size_t i = 0; i < n; ++i) taps[i] = qint32(Platform::TapCode::Pattern(codes[i]));
+    for (std::size_t i = 0; i < n; ++i) taps[i] = qint32(TapCode::Pattern(codes[i]));
     return taps;
 }
 

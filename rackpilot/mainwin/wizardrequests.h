@@ -34,7 +34,7 @@ bool SetAeqFirBypass(qint16 slot, qint16 channel, qint16 value);
 // Crossover mode 0 only; in the other modes nothing changes and the result is true.
 bool ApplyAeqFirBypass(qint16 slot, qint16 channel, qint16 value);
 
-// Up to 512 tap codes (Platform::TapCode; more are ignored) for the output, as the tool coded
+// Up to 512 tap codes (TapCode; more are ignored) for the output, as the tool coded
 // them; kept as unsigned 24-bit taps named "EQWIZARD OUT" and uploaded. False when the guard
 // refuses or the upload stops part-way: the image and tap record then hold what the device
 // acknowledged, the old values for every write it did not, and the channel is not marked as

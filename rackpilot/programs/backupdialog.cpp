@@ -10,7 +10,7 @@
 
 #include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
-#include "platform/tapcode.h"
+#include "common/device/tapcode.h"
 #include "rackpilot/link/backupfile.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/commonhelpers.h"
@@ -199,7 +199,7 @@ bool BackupDialog::RunBackup(qint16 device) {
                 return failed(Programs::IsConnected(device));
             const auto& taps = DeviceTables::FirTapsStored[ch - 4].Taps;
             for (int t = 0; t < DeviceTables::kFirTapCount; ++t) {
-                const auto bytes = Platform::TapCode::ToBytes(taps[t]);
+                const auto bytes = TapCode::ToBytes(taps[t]);
                 std::copy(bytes.begin(), bytes.end(),
                           block.begin() + DeviceTables::kFirBlockOffset +
                               DeviceTables::kFirBlockStride * (ch - 4) + 3 * t);

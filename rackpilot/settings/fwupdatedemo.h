@@ -8,7 +8,7 @@
 #include <array>
 #include <memory>
 
-#include "platform/firmwareloader.h"
+#include "rackpilot/settings/firmwareloader.h"
 
 class ClickLabel;
 class QLabel;

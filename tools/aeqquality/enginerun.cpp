@@ -6,7 +6,7 @@
 #include <ctime>
 #include <random>
 
-#include "platform/aeq/aeqresponse.h"
+#include "eqwizard/engine/aeqresponse.h"
 #include "platform/fft.h"
 
 using namespace Platform;

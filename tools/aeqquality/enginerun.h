@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "drcrun.h"
-#include "platform/aeq/aeqpipeline.h"
+#include "eqwizard/engine/aeqpipeline.h"
 
 namespace AeqQuality {
 

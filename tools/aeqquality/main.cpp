@@ -19,8 +19,8 @@
 
 #include "drcrun.h"
 #include "enginerun.h"
-#include "platform/aeq/aeqcorrection.h"
-#include "platform/aeq/aeqpipeline.h"
+#include "eqwizard/engine/aeqcorrection.h"
+#include "eqwizard/engine/aeqpipeline.h"
 #include "report.h"
 #include "roomir.h"
 #include "score.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "enginerun.h"
-#include "platform/aeq/aeqpipeline.h"
+#include "eqwizard/engine/aeqpipeline.h"
 
 using namespace Platform;
 

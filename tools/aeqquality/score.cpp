@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/aeq/aeqresponse.h"
-#include "platform/aeq/aeqsmooth.h"
+#include "eqwizard/engine/aeqresponse.h"
+#include "eqwizard/engine/aeqsmooth.h"
 #include "platform/fft.h"
 
 namespace AeqQuality {

@@ -15,9 +15,9 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/dspengine.h"
+#include "rackpilot/dspmath/dspengine.h"
 #include "platform/fft.h"
-#include "platform/xoverslopes.h"
+#include "rackpilot/dspmath/xoverslopes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/tapcode.h"
+#include "common/device/tapcode.h"
 
 namespace {
 using F = DeviceTables::FieldOffsetTable;
@@ -107,5 +107,5 @@ TEST(ProgramImageTest, TapsFromDeviceAndComputedTapsGiveTheSameCoefficient) {
         {8388607, 4.0 - lsb}, {8388608, -4.0},  {0, 0.0},
     };
     for (const Case& c : kCases)
-        EXPECT_EQ(Platform::TapCode::ValueOf(c.tap), c.coefficient) << c.tap;
+        EXPECT_EQ(TapCode::ValueOf(c.tap), c.coefficient) << c.tap;
 }

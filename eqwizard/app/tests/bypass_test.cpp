@@ -21,7 +21,7 @@
 #include "eqwizard/store/sessionstore.h"
 #include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "platform/bridge/tests/rawpeer.h"
+#include "common/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
 

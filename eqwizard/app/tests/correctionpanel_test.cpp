@@ -11,7 +11,7 @@
 #include "eqwizard/design/designcontrols.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/plotengine/plotshared.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/vbnum.h"

@@ -20,7 +20,7 @@
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
 

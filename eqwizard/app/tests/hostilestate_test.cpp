@@ -15,7 +15,7 @@
 #include "eqwizard/app/stateranges.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "platform/testsupport/hostilefile.h"
 #include "platform/testsupport/testdialogs.h"
 

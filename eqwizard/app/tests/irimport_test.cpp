@@ -9,7 +9,7 @@
 
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/measure/irfiles.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "platform/bytes.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/hostilefile.h"

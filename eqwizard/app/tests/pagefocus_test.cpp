@@ -12,7 +12,7 @@
 #include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/verify/verifyplot.h"
 #include "eqwizard/widgets/panelstack.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "platform/aeq/aeqparams.h"
-#include "platform/aeq/aeqpipeline.h"
+#include "eqwizard/engine/aeqparams.h"
+#include "eqwizard/engine/aeqpipeline.h"
 
 namespace ParamDump {
 

@@ -22,7 +22,7 @@
 #include "eqwizard/verify/verifyplot.h"
 #include "eqwizard/widgets/plotsettingsdialog.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "platform/color.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"

@@ -12,7 +12,7 @@
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
 
 namespace {

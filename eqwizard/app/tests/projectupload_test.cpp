@@ -17,7 +17,7 @@
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/widgets/captionlabel.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/hostilefile.h"
 #include "platform/testsupport/testdialogs.h"

@@ -11,7 +11,7 @@
 #include "eqwizard/store/sessionstore.h"
 #include "eqwizard/widgets/captionlabel.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "platform/twips.h"
 
 namespace {

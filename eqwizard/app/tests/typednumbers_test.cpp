@@ -13,7 +13,7 @@
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/widgets/gridtab.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/vbnum.h"
 

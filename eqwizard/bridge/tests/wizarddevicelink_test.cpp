@@ -14,7 +14,7 @@
 #include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardcommonhelpers.h"
 #include "eqwizard/widgets/gridhelpers.h"
-#include "platform/bridge/tests/rawpeer.h"
+#include "common/bridge/tests/rawpeer.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "eqwizard/widgets/wizardupdownstepper.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
 
 namespace eqwizard {

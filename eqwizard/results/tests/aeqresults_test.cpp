@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "eqwizard/plotengine/plotshared.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "eqwizard/store/aeqprojectfile.h"
 #include "eqwizard/store/sessionstore.h"
 #include "eqwizard/widgets/gridhelpers.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
 

@@ -31,7 +31,7 @@
 #include "eqwizard/widgets/captionlabel.h"
 #include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "platform/bridge/tests/rawpeer.h"
+#include "common/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
 
 namespace {

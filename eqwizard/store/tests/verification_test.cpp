@@ -15,7 +15,7 @@
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/sessionstore.h"
-#include "platform/aeq/aeqengine.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/updownstepper.h"
-#include "platform/bridge/tests/rawpeer.h"
+#include "common/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/app/tests/crossoverwindowfixture.h"
 #include "rackpilot/dspmath/askagaindialog.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "platform/blockcodec.h"
-#include "platform/tapcode.h"
+#include "common/device/tapcode.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicetables.h"
@@ -125,7 +125,7 @@ TEST(FirFileTest, RoundTripMarkersAndRefusals) {
     EXPECT_TRUE(back.AeqMarker);
     ASSERT_EQ(back.Coefficients.size(), 512u);
     for (int k = 0; k < 512; ++k)
-        EXPECT_EQ(Platform::TapCode::ValueOf(taps[k]), back.Coefficients[k]) << k;
+        EXPECT_EQ(TapCode::ValueOf(taps[k]), back.Coefficients[k]) << k;
 
     const auto empty = BlockCommands::EncodeFirFile({}, false);
     ASSERT_TRUE(empty);

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/tapcode.h"
+#include "common/device/tapcode.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/plotcurves.h"
@@ -22,7 +22,7 @@ namespace F = DeviceTables::ProgramField;
 constexpr qint16 kSlot = 1;
 
 TEST(OutputFirTaps, QuantisationRoundsHalvesToEvenInTwentyFourBits) {
-    const double lsb = 1.0 / Platform::TapCode::kUnit;
+    const double lsb = 1.0 / TapCode::kUnit;
     const struct {
         double c;
         qint32 tap;
@@ -32,14 +32,14 @@ TEST(OutputFirTaps, QuantisationRoundsHalvesToEvenInTwentyFourBits) {
         {-1.5 * lsb, 0xFFFFFE}, {-1.0 * lsb, 0xFFFFFF}, {3.999999, 0x7FFFFE}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.c);
-        EXPECT_EQ(qint32(Platform::TapCode::Pattern(Platform::TapCode::FromValue(c.c))), c.tap);
-        EXPECT_DOUBLE_EQ(Platform::TapCode::ValueOf(c.tap),
-                         std::round(c.c * Platform::TapCode::kUnit) == 0
+        EXPECT_EQ(qint32(TapCode::Pattern(TapCode::FromValue(c.c))), c.tap);
+        EXPECT_DOUBLE_EQ(TapCode::ValueOf(c.tap),
+                         std::round(c.c * TapCode::kUnit) == 0
                              ? 0.0
-                             : Platform::TapCode::ValueOf(c.tap));
+                             : TapCode::ValueOf(c.tap));
     }
-    EXPECT_DOUBLE_EQ(Platform::TapCode::ValueOf(
-                         qint32(Platform::TapCode::Pattern(Platform::TapCode::FromValue(-0.5)))),
+    EXPECT_DOUBLE_EQ(TapCode::ValueOf(
+                         qint32(TapCode::Pattern(TapCode::FromValue(-0.5)))),
                      -0.5);
 }
 

@@ -8,7 +8,7 @@
 
 #include "graphfixture.h"
 #include "platform/dspmath.h"
-#include "platform/xoverslopes.h"
+#include "rackpilot/dspmath/xoverslopes.h"
 #include "rackpilot/dspmath/channelresponse.h"
 #include "rackpilot/dspmath/responsereference.h"
 #include "rackpilot/link/commonhelpers.h"

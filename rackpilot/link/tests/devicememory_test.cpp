@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/tapcode.h"
+#include "common/device/tapcode.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/commonhelpers.h"
@@ -329,7 +329,7 @@ TEST_F(DeviceMemoryTest, TapsConvertBothWays) {
     for (std::size_t i = 0; i < std::size(kCases); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(record.Taps[i], kCases[i].read);
-        EXPECT_EQ(Platform::TapCode::ValueOf(record.Taps[i]), kCases[i].coefficient);
+        EXPECT_EQ(TapCode::ValueOf(record.Taps[i]), kCases[i].coefficient);
         record.Taps[i] = kCases[i].written;
     }
     sim.SetMemory(std::size_t(DeviceSlots::LiveFirTapsAddress(2)), Bytes(1536, 0x55));
@@ -337,7 +337,7 @@ TEST_F(DeviceMemoryTest, TapsConvertBothWays) {
     ASSERT_TRUE(DeviceSlots::WriteFirTaps(kLan, 6));
     EXPECT_EQ(sim.Memory(std::size_t(DeviceSlots::LiveFirTapsAddress(2)), table.size()), table);
     EXPECT_EQ(Hex(sim.Frames().front()).substr(0, 26), "F0 46 01 15 00 14 00 00 C0");
-    EXPECT_EQ(Hex(Platform::TapCode::ToBytes(-2097152)), "E0 00 00");
+    EXPECT_EQ(Hex(TapCode::ToBytes(-2097152)), "E0 00 00");
 }
 
 TEST_F(DeviceMemoryTest, ReadFirTapsComputesTheCurvesUnlessTheCrossoverModeIs2) {

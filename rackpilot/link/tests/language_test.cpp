@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "platform/appfolders.h"
+#include "common/folders/appfolders.h"
 #include "platform/appinfo.h"
 #include "platform/textlines.h"
 #include "rackpilot/link/installpaths.h"

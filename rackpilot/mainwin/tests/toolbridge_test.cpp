@@ -12,9 +12,9 @@
 
 #include "common/device/devicerecords.h"
 #include "platform/blockcodec.h"
-#include "platform/bridge/bridgeframe.h"
-#include "platform/bridge/tests/rawpeer.h"
-#include "platform/tapcode.h"
+#include "common/bridge/bridgeframe.h"
+#include "common/bridge/tests/rawpeer.h"
+#include "common/device/tapcode.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/blockcmd/tests/blockfixture.h"
 #include "rackpilot/dspmath/peqcurvecache.h"

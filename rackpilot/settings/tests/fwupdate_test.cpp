@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
-#include "platform/testsupport/fakefirmwareloader.h"
+#include "rackpilot/settings/tests/fakefirmwareloader.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/settings/fwupdatedemo.h"
