@@ -7,8 +7,6 @@
 #include <cmath>
 #include <limits>
 
-using namespace Platform;
-
 // Tap sets as uploaded: scaled down when a tap passes 4, clamped so the largest positive tap
 // cannot wrap to a negative code.
 TEST(TapCodeTest, TapSetsScaleAndSaturate) {
