@@ -9,12 +9,12 @@
 #include "eqwizard/bridge/wizarddevicelink.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/measure/listenfileinfo.h"
+#include "eqwizard/shell/bitbytes.h"
 #include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
-#include "eqwizard/widgets/gridhelpers.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/bridge/bridgeframe.h"
 #include "platform/msgbox.h"
@@ -30,7 +30,7 @@ constexpr int kPeqButton = 0;
 constexpr int kFirButton = 1;
 
 qint16 Bit(int offset, int bit) {
-    return CommonHelpers::IsBitSet(qint16(bit), 0, 0, 0, DeviceTables::ProgramImage.ByteAt(offset));
+    return BitBytes::IsBitSet(qint16(bit), 0, 0, 0, DeviceTables::ProgramImage.ByteAt(offset));
 }
 
 QString Text(const char* key) { return LanguageTable::GetLangText(QString::fromLatin1(key)); }
@@ -40,7 +40,7 @@ void WizardWindow::RefreshDeviceInfo(bool bypassChanged, bool modeChanged) {
     // The device panel shows the channel's limits on every page; they follow every change.
     if (ListenInfo)
         ListenInfo->ShowChannelLimits(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
-    if (GridHelpers::CurrentPage != kDesignPage && GridHelpers::CurrentPage != kListenPage) return;
+    if (WizardNavigation::CurrentPage != kDesignPage && WizardNavigation::CurrentPage != kListenPage) return;
     if (modeChanged || !bypassChanged)
         Platform::MsgBox(Text("StrMsgBox_21") + QStringLiteral("\r\n") + Text("StrMsgBox_22"),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, Text("StrAEQ"));
@@ -56,7 +56,7 @@ void WizardWindow::LoadInfoDevice() {
     if ((t == 0 || t == 2) && a == 1) PageDesign->LabelSelCorr_Click(1);
     else if ((t == 1 || t == 2) && a == 0) PageDesign->LabelSelCorr_Click(0);
     PageDesign->SetLimitFIRTap();
-    PageDesign->SetLimitNrIIR();
+    PageDesign->Iir.SetLimitNrIIR();
 }
 
 void WizardWindow::ShowBypassButtons() {
@@ -75,12 +75,12 @@ void WizardWindow::ShowBypassButtons() {
         if (linkLabel) linkLabel->setVisible(fir);
         BtnByp[kPeqButton]->eStatus(qint16(1 - Bit(P::kOutputPeqBypass, o)), QStringLiteral("IIR"));
         BtnByp[kFirButton]->eStatus(qint16(1 - Bit(P::kFirBypass, o)), QStringLiteral("FIR"));
-        ImageBypBtnLink->setEnabled(GridHelpers::BypassLink);  // lit while linked
+        ImageBypBtnLink->setEnabled(BypassLink);  // lit while linked
     }
 }
 
 void WizardWindow::ImageBypBtnLink_Click() {
-    GridHelpers::BypassLink = !GridHelpers::BypassLink;
+    BypassLink = !BypassLink;
     ShowBypassButtons();
 }
 
@@ -94,9 +94,9 @@ bool WizardWindow::SendBypass(int command, int bitOffset, int bit, qint16 state,
                          Platform::MsgIcon::Exclamation, Text("StrAEQ"));
         return false;
     }
-    CommonHelpers::SetBitInBuffer(qint16(bit), state, 0, 0, 0,
-                                  DeviceTables::ProgramImage.ByteAt(bitOffset));
-    DeviceTables::ProgramImage.SetByte(bitOffset, DeviceLink::WorkBytes[3]);
+    const BitBytes::Bytes4 changed =
+        BitBytes::WithBit(qint16(bit), state, 0, 0, 0, DeviceTables::ProgramImage.ByteAt(bitOffset));
+    DeviceTables::ProgramImage.SetByte(bitOffset, changed[3]);
     BtnByp[std::size_t(button)]->eStatus(
         qint16(1 - state), button == kPeqButton ? QStringLiteral("IIR") : QStringLiteral("FIR"));
     return true;
@@ -123,12 +123,12 @@ void WizardWindow::BtnByp_Click(int Index) {
     if (Index == kPeqButton) {
         const qint16 state = qint16(1 - Bit(P::kOutputPeqBypass, o));
         if (!SendBypass(Cmd::CmdSetPeqBypass, P::kOutputPeqBypass, o, state, kPeqButton)) return;
-        if (GridHelpers::BypassLink && fir)
+        if (BypassLink && fir)
             SendBypass(Cmd::CmdSetFirBypass, P::kFirBypass, o, state, kFirButton);
     } else if (Index == kFirButton && fir) {
         const qint16 state = qint16(1 - Bit(P::kFirBypass, o));
         if (!SendBypass(Cmd::CmdSetFirBypass, P::kFirBypass, o, state, kFirButton)) return;
-        if (GridHelpers::BypassLink)
+        if (BypassLink)
             SendBypass(Cmd::CmdSetPeqBypass, P::kOutputPeqBypass, o, state, kPeqButton);
     }
 }

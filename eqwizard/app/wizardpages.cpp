@@ -15,9 +15,9 @@
 #include "eqwizard/measure/measurepage.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/sessionstore.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/aeq/aeqengine.h"
 
@@ -55,12 +55,12 @@ void WizardWindow::ConnectPageButtons() {
 }
 
 void WizardWindow::BtnSelPage_Click(int Index) {
-    if (Index != GridHelpers::CurrentPage) SelectPage(Index);
+    if (Index != WizardNavigation::CurrentPage) SelectPage(Index);
 }
 
 void WizardWindow::SelectPage(int page) {
     if (page < 0 || page > 3) return;
-    GridHelpers::CurrentPage = qint16(page);
+    WizardNavigation::CurrentPage = qint16(page);
     const auto show = [this](const char* name, bool shown) {
         if (QLabel* image = Image(QString::fromLatin1(name))) image->setVisible(shown);
     };
@@ -93,7 +93,7 @@ void WizardWindow::SelectPage(int page) {
 }
 
 void WizardWindow::FocusPage() {
-    const int page = GridHelpers::CurrentPage;
+    const int page = WizardNavigation::CurrentPage;
     if (page < 0 || page > 3 || !FramePages[std::size_t(page)]) return;
     // The page itself takes stray keys and does nothing with them; Tab leads on to its controls.
     FramePages[std::size_t(page)]->setFocus(Qt::OtherFocusReason);

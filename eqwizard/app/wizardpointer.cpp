@@ -12,8 +12,8 @@
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/plotengine/reviewplot.h"
 #include "eqwizard/results/aeqresults.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/verify/verifyplot.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/wizardpaintedscrollbar.h"
@@ -101,7 +101,7 @@ void WizardWindow::TrackPointer() {
     H::PointerY = qint32(std::lround(Platform::PxToTwips(cursor.y())));
     if (!AeqResults::PlotsReadoutReady) return;
     const qint32 x = H::PointerX, y = H::PointerY;
-    const qint16 page = GridHelpers::CurrentPage;
+    const qint16 page = WizardNavigation::CurrentPage;
     const qint16 view = PlotShared::PlotViewIndex;
     // Plots the pointer is not over lose their read-out; a plot left out of the view is tested
     // against the rectangle of the plot before it.
@@ -179,7 +179,7 @@ void WizardWindow::MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpos,
     Q_UNUSED(Xpos);
     Q_UNUSED(Ypos);
     const bool up = Rotation >= 0;
-    const qint16 page = GridHelpers::CurrentPage;
+    const qint16 page = WizardNavigation::CurrentPage;
     if (page != 2 && page != 3) return;
     PaintedScrollBar* s = page == 2 ? DesignScroll : ListenScroll;
     if (!s->isHidden() && WheelOnPanels) {

@@ -21,14 +21,14 @@
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/sessionstore.h"
 #include "eqwizard/verify/verifyplot.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/panelstack.h"
+#include "eqwizard/widgets/sharedmenus.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/msgbox.h"
@@ -316,7 +316,7 @@ void WizardWindow::SessionMenuItemSelectListen(qint16 Index) {
 
 void WizardWindow::ComboSession_Click() {
     if (SessionStore::LastSessionIndex < 0) return;
-    GridHelpers::SessionMenuOwner = 1;
+    SharedMenus::SessionMenuOwner = 1;
     MarkCurrentSession();
     SessionMenu->popup(ComboSession->mapToGlobal(QPoint(0, ComboSession->height())));
 }
@@ -408,12 +408,11 @@ void WizardWindow::StoreListenFile(const QString& name, bool askReady) {
         outcome = HandoverDevice::UploadAeq(
             *m_services.Client, ToolStartup::DeviceSlot, HandoverDevice::AeqChannel,
             ListenCurves::ListenCorrType, data,
-            (PageDesign ? PageDesign->IirResetUnused : StateFileStore::IirResetUnused) == 1,
+            (PageDesign ? PageDesign->Iir.IirResetUnused : StateFileStore::IirResetUnused) == 1,
             [this] {
-                CommonHelpers::WarningAnswer = 7;
                 AskAgainDialog warning(this);
                 warning.exec();
-                return CommonHelpers::WarningAnswer == 6;
+                return warning.Answer() == 6;
             });
         HandoverDevice::ShowUploadOutcome(outcome, true);
     } else {
@@ -440,7 +439,7 @@ void WizardWindow::StoreListenFile(const QString& name, bool askReady) {
 void WizardWindow::SessionFileStored(const QString& name) {
     // A file stored over the one the device holds now holds something else.
     ForgetDeviceAeq(CurrentName(), name);
-    if (GridHelpers::CurrentPage != kListenPage) return;
+    if (WizardNavigation::CurrentPage != kListenPage) return;
     // The panel lists the new file; a file overwritten while loaded is loaded no more.
     ListenCurves::ListenFile.clear();
     ListenCurves::ListenLoaded = false;

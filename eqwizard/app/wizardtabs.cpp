@@ -3,7 +3,7 @@
 #include "common/widgets/uilayout.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
-#include "eqwizard/widgets/gridhelpers.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/widgets/kitgeom.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/rotatedtab.h"
@@ -58,15 +58,15 @@ void WizardWindow::BuildTabStrips() {
 }
 
 void WizardWindow::LoadPictureVertical(qint16 Index) {
-    Highlight(PictureVertical, GridHelpers::SelectedTab, Index);
+    Highlight(PictureVertical, WizardNavigation::SelectedTab, Index);
 }
 
 void WizardWindow::LoadPictureVerticalMeasure(qint16 Index) {
-    Highlight(PictureVerticalMeasure, GridHelpers::SelectedTabMeasure, Index);
+    Highlight(PictureVerticalMeasure, WizardNavigation::SelectedTabMeasure, Index);
 }
 
 void WizardWindow::LoadPictureVerticalListen(qint16 Index) {
-    Highlight(PictureVerticalListen, GridHelpers::SelectedTabListen, Index);
+    Highlight(PictureVerticalListen, WizardNavigation::SelectedTabListen, Index);
 }
 
 // The second highlight: opening the panel re-stacks, which may highlight another panel's tab.

@@ -28,12 +28,16 @@
 #include "eqwizard/plotengine/tracepointmapper.h"
 #include "eqwizard/results/aeqresults.h"
 #include "eqwizard/results/resultplot.h"
+#include "eqwizard/shell/askagainchoice.h"
+#include "eqwizard/shell/devicechangenotice.h"
 #include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/irchoice.h"
+#include "eqwizard/shell/localefacts.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
-#include "eqwizard/widgets/gridhelpers.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
@@ -147,7 +151,7 @@ void WizardWindow::PlaceAtStart() {
 
 void WizardWindow::Form_Load() {
     PlaceAtStart();
-    CommonHelpers::WarningNoShow = 0;
+    AskAgainChoice::NoShow = 0;
     LocaleFacts::DecimalComma = LocaleFacts::GetLocaleText(0, 14) != QStringLiteral(".") ? 1 : 0;
     BuildFixedLabels();
     ConnectStoreButtons();
@@ -278,7 +282,7 @@ void WizardWindow::CreateDesignPanels() {
     PageDesign.reset();
     PageDesign =
         std::make_unique<DesignPage>(StateFileStore::AeqTypeParams, *m_services.gAeq, DesignEnv,
-                                     FramePages[2], host, CommonHelpers::AeqFolder);
+                                     FramePages[2], host, ToolFolders::AeqFolder);
     connect(PageDesign.get(), &DesignPage::ModeControlsShown, this, &WizardWindow::plotResize);
     // The design plots read the page's rows and hand every drag of their handles to the page.
     PageDesign->SetPlots(DesignPlots);
@@ -309,9 +313,9 @@ void WizardWindow::CreateDesignPanels() {
         mine = theirs;
     };
     take(TextLatency, PageDesign->TextLatency);
-    take(TextTaper, PageDesign->TextTaper);
-    take(LabelIrCutWin, PageDesign->LabelIrCutWin);
-    for (std::size_t i = 0; i < 2; ++i) take(TextIrCutWin[i], PageDesign->TextIrCutWin[i]);
+    take(TextTaper, PageDesign->IrCut.TextTaper);
+    take(LabelIrCutWin, PageDesign->IrCut.LabelIrCutWin);
+    for (std::size_t i = 0; i < 2; ++i) take(TextIrCutWin[i], PageDesign->IrCut.TextIrCutWin[i]);
     for (std::size_t i = 0; i < 4; ++i) take(TextFreqMinMax[i], PageDesign->TextFreqMinMax[i]);
     // The page's grids take the places the layout made for them; the wheel and the layout then
     // work on the real grids.
@@ -327,11 +331,11 @@ void WizardWindow::CreateDesignPanels() {
     place(GridTargetSeg, PageDesign->GridTargetSeg);
     place(GridEQTarget, PageDesign->GridEQTarget);
     place(GridEQpostTarget, PageDesign->GridEQpostTarget);
-    place(GridSmoothMagn, PageDesign->GridSmoothMagn);
-    place(GridSmoothPhase, PageDesign->GridSmoothPhase);
+    place(GridSmoothMagn, PageDesign->Smoothing.GridSmoothMagn);
+    place(GridSmoothPhase, PageDesign->Smoothing.GridSmoothPhase);
     place(GridAEQMagn, PageDesign->GridAEQMagn);
     place(GridAEQPhase, PageDesign->GridAEQPhase);
-    place(GridIIRAeq, PageDesign->GridIIRAeq);
+    place(GridIIRAeq, PageDesign->Iir.GridIIRAeq);
     PlaceDesignControls();
     ConnectPresetSaveButtons();
 }
@@ -339,12 +343,12 @@ void WizardWindow::CreateDesignPanels() {
 void WizardWindow::StartAEQ() {
     // The welcome page from the start: the start-up's layouts and its plot view lay out no plot
     // page.
-    GridHelpers::CurrentPage = 0;
+    WizardNavigation::CurrentPage = 0;
     InitDesignPage();
     // The session shown last stays current while its folder exists; else "Add a Session".
     SessionStore::CurrentSessionName.clear();
     if (StateFileStore::LoadExtraTmp() && !SessionStore::LastSessionName.isEmpty() &&
-        QDir(CommonHelpers::AeqFolder + QStringLiteral("/Sessions/") +
+        QDir(ToolFolders::AeqFolder + QStringLiteral("/Sessions/") +
              SessionStore::LastSessionName)
             .exists())
         SessionStore::CurrentSessionName = SessionStore::LastSessionName;
@@ -364,7 +368,7 @@ bool WizardWindow::LoadDefaultIR() {
     std::vector<double> first(kUpper + 1), second(kUpper + 1, 0.0), third(kUpper + 1, 0.0);
     for (int i = 0; i <= kUpper; ++i) first[std::size_t(i)] = 48000.0 / 2 * i / kUpper;
     if (!StateFileStore::SaveIrTmp(QStringLiteral("Default"), first, second, third)) return false;
-    GridHelpers::CurrentIrName = QStringLiteral("Default");
+    IrChoice::CurrentIrName = QStringLiteral("Default");
     return !m_services.gAeq ||
            m_services.gAeq->SetIrResponse(first, second, third) == Platform::kAeqOk;
 }
@@ -388,7 +392,7 @@ bool WizardWindow::LoadLastIr() {
         LoadDefaultIR();
         return false;
     }
-    GridHelpers::CurrentIrName = ir->Name;
+    IrChoice::CurrentIrName = ir->Name;
     if (QLabel* l = Label(QStringLiteral("LabelImportExportIR"))) {
         l->setText(ir->Name);
         l->setToolTip(ir->Name);
@@ -418,14 +422,14 @@ void WizardWindow::gAeq_EndProcessing() {
     // listed and loaded unless the user chose a file of the session meanwhile.
     if (AutoSavePending) {
         AutoSavePending = false;
-        if (GridHelpers::CurrentPage == kListenPage && StoreAutoSaved() && !AnyRowSelected())
+        if (WizardNavigation::CurrentPage == kListenPage && StoreAutoSaved() && !AnyRowSelected())
             InitListenSession();
     }
 }
 
 void WizardWindow::TimerMouseDisplay_Timer() {
     TrackPointer();
-    if (GridHelpers::CurrentPage == kListenPage) {
+    if (WizardNavigation::CurrentPage == kListenPage) {
         ++ListenPageTicks;
         if (ListenPageTicks > 4) {
             ListenPageTicks = 0;
@@ -435,11 +439,11 @@ void WizardWindow::TimerMouseDisplay_Timer() {
     // While a verification exists, the view button's pointer says whether it takes a click.
     if (AsioChoice::VerifyAvailable != 0 && BtnAsio[3])
         BtnAsio[3]->MousePointer(BtnAsio[3]->ClickEnabled() ? 99 : 0);
-    if (GridHelpers::DeviceChangePending) {
+    if (DeviceChangeNotice::Pending) {
         OnDeviceChanged();
-        GridHelpers::DeviceChangePending = false;
-        GridHelpers::DeviceChangeBit0 = false;
-        GridHelpers::DeviceChangeBit1 = false;
+        DeviceChangeNotice::Pending = false;
+        DeviceChangeNotice::BypassChanged = false;
+        DeviceChangeNotice::ModeChanged = false;
     }
     TimerMouseDisplay.setInterval(kTickMs);
 }
@@ -456,8 +460,8 @@ void WizardWindow::TimerCheckScroll_Timer() {
 void WizardWindow::OnDeviceChanged() {
     setTitleCaption();
     // Bit 0: only a bypass of the channel changed; bit 1: its mode changed.
-    RefreshDeviceInfo(GridHelpers::DeviceChangeBit0, GridHelpers::DeviceChangeBit1);
-    emit DeviceChanged(GridHelpers::DeviceChangeBit0, GridHelpers::DeviceChangeBit1);
+    RefreshDeviceInfo(DeviceChangeNotice::BypassChanged, DeviceChangeNotice::ModeChanged);
+    emit DeviceChanged(DeviceChangeNotice::BypassChanged, DeviceChangeNotice::ModeChanged);
 }
 
 void WizardWindow::changeEvent(QEvent* event) {
@@ -501,7 +505,7 @@ void WizardWindow::Form_QueryUnload() {
     if (PageMeasure) PageMeasure->CloseDialog();
     TimerMouseDisplay.stop();
     if (m_services.WheelHook) m_services.WheelHook->UnhookWheel();
-    if (PageDesign) StateFileStore::StageDesignPage(PageDesign->SavedState());
+    if (PageDesign) StateFileStore::StageDesignPage(PageDesign->SavedState(), LatestResult.AutoCut);
     // The exit goes on; the user learns that the next start will not find this design.
     if (!StateFileStore::SaveAllTmp(TracePlotSet()))
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrStateNotSaved")),

@@ -293,6 +293,7 @@ public:
     std::array<FlatPushButton*, 6> BtnSession{};
     std::array<FlatPushButton*, 2> BtnByp{};
     QLabel* ImageBypBtnLink = nullptr;
+    bool BypassLink = false;  // the two bypass buttons act together
     ProcessingImage* ImageProcessing = nullptr;
     // Wheel targets chosen by TrackPointer.
     bool WheelOnPanels = false;
@@ -321,6 +322,8 @@ public:
     std::array<ResultPlot*, 3> MeasurePlotResults{};
     std::array<DesignPlot*, 3> DesignPlots{};
     std::array<ResultPlot*, 3> DesignPlotResults{};  // the design plots as the refresh sees them
+    // The latest computation's kept values; the result intake updates it.
+    AeqResults::DesignResult LatestResult;
     std::array<ListenPlot*, 3> ListenPlots{};
     std::array<VerifyPlot*, 3> VerifyPlots{};
     QWidget* FrameSession = nullptr;

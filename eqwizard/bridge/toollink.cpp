@@ -1,8 +1,8 @@
 #include "eqwizard/bridge/toollink.h"
 
+#include "eqwizard/shell/devicechangenotice.h"
 #include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "platform/bridge/bridgeframe.h"
 
 namespace eqwizard {
@@ -65,9 +65,9 @@ void ToolLink::RequestReplay(const QByteArray& BuffReceive) {
     }
     if (ToolStartup::ReadBinIni()) {
         const quint8 flags = quint8(BuffReceive[5]);
-        GridHelpers::DeviceChangePending = true;
-        GridHelpers::DeviceChangeBit0 = (flags & 1) != 0;
-        GridHelpers::DeviceChangeBit1 = (flags & 2) != 0;
+        DeviceChangeNotice::Pending = true;
+        DeviceChangeNotice::BypassChanged = (flags & 1) != 0;
+        DeviceChangeNotice::ModeChanged = (flags & 2) != 0;
     }
     m_client.Reply(BuffReceive);
 }

@@ -2,10 +2,10 @@
 
 #include <QByteArray>
 
+#include "eqwizard/shell/bitbytes.h"
 #include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
 #include "platform/bridge/bridgeframe.h"
 
 namespace eqwizard::DeviceLink {
@@ -25,9 +25,9 @@ constexpr int kAnswerBytes = 6;
 
 // Bytes 2 and 3 of ValueToBytes: a 16-bit length, most significant byte first.
 void AppendLength(QByteArray& frame, int value) {
-    CommonHelpers::ValueToBytes(value, 0);
-    frame.append(char(WorkBytes[2]));
-    frame.append(char(WorkBytes[3]));
+    const BitBytes::Bytes4 b = *BitBytes::ValueToBytes(value);
+    frame.append(char(b[2]));
+    frame.append(char(b[3]));
 }
 
 bool EchoesRequest(const QByteArray& reply, quint8 b0, quint8 b1, quint8 b2) {

@@ -67,7 +67,7 @@ void DesignPage::CursorSegChanged(qint16 plotIndex, qint16 Item, const QString& 
     MarkTargetModified();
     GridTargetSeg->RefreshRow(Item, c1, c2, c3);
     for (int i = 0; i < 3; ++i)
-        if (i != plotIndex && m_plots[std::size_t(i)]) m_plots[std::size_t(i)]->SetCursorSeg(Item);
+        if (i != plotIndex && Plots[std::size_t(i)]) Plots[std::size_t(i)]->SetCursorSeg(Item);
     SendTargetPoint();
 }
 
@@ -236,7 +236,7 @@ void DesignPage::PushBand(bool post, qint16 sourcePlot, qint16 band) {
     SyncBandMirror(post);
     auto show = [&] {
         for (int i = 0; i < 3; ++i) {
-            DesignPlot* p = m_plots[std::size_t(i)];
+            DesignPlot* p = Plots[std::size_t(i)];
             if (!p || i == sourcePlot) continue;
             post ? p->PostCursorsShown(true) : p->CursorsShown(true);
         }
@@ -275,7 +275,7 @@ void DesignPage::Peq_Dragged(bool post, qint16 plotIndex, qint16 nFiltro, double
 void DesignPage::Peq_Selected(bool post, qint16 plotIndex, qint16 nFiltro) {
     Peq(post).current = nFiltro;
     for (int i = 0; i < 3; ++i) {
-        DesignPlot* p = m_plots[std::size_t(i)];
+        DesignPlot* p = Plots[std::size_t(i)];
         if (!p || i == plotIndex) continue;
         post ? p->PostCursorsShown(true) : p->CursorsShown(true);
     }

@@ -6,8 +6,8 @@
 
 #include "eqwizard/measure/asiochoice.h"
 #include "eqwizard/measure/dialogparts.h"
+#include "eqwizard/shell/irchoice.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/audio/sweepmeasurer.h"
 #include "platform/audio/wavfile.h"
@@ -20,8 +20,8 @@ namespace {
 QString T(const char* key) { return LanguageTable::GetLangText(QString::fromLatin1(key)); }
 }  // namespace
 
-MeasureDialog::MeasureDialog(MeasureEnv env, QWidget* parent)
-    : SweepDialog(std::move(env), 5670, 2760, parent) {
+MeasureDialog::MeasureDialog(MeasureEnv env, qint16 mode, QWidget* parent)
+    : SweepDialog(std::move(env), mode, 5670, 2760, parent) {
     BtnStart = new FlatPushButton(this);
     BtnStart->Initialize(T("StrSTART"), 10, T("strMisWin_0"), 0, 0x202020, 0, true, 315, 1455);
     DialogParts::PlaceTwips(BtnStart, 3990, 2280);
@@ -35,7 +35,7 @@ MeasureDialog::MeasureDialog(MeasureEnv env, QWidget* parent)
     DialogParts::PlaceTwips(ProgressSweep, 150, 2430, 3555, 135);
     setWindowTitle(T("strMisWin_1"));
 
-    LoadInitialOptions(GridHelpers::SaveFileMode);
+    LoadInitialOptions();
     StatusLabel->hide();
     PeakLabel->hide();
 }
@@ -110,17 +110,17 @@ void MeasureDialog::MeasureTimer_Timer() {
     MeasureStep = 3;
     const std::vector<double> ir = s.ImpulseResponse();
     MeasureStep = 4;
-    if (GridHelpers::SaveFileMode == 0) {
+    if (Mode() == 0) {
         const QString name = QStringLiteral("tmpIRMis");
         if (!m_env.SaveMyIr || m_env.SaveMyIr(name, ir) != name) {
             Finish(false, QStringLiteral("Error"), T("StrIRTitleFrame_1"));
             return;
         }
         MeasureStep = 5;
-        GridHelpers::CurrentIrName = name;
+        IrChoice::CurrentIrName = name;
         if (m_env.ShowIrName) m_env.ShowIrName(name + QStringLiteral(" *"));
         MeasureStep = 6;
-    } else if (GridHelpers::SaveFileMode == 1) {
+    } else if (Mode() == 1) {
         const QString name = QStringLiteral("tmpIRVerify");
         if (!m_env.SaveMyIrVerify || m_env.SaveMyIrVerify(name, ir) != name) {
             Finish(false, QStringLiteral("Error"), T("StrMainBtn_1"));

@@ -14,8 +14,8 @@ namespace eqwizard {
 class MeasureDialog : public SweepDialog {
     Q_OBJECT
 public:
-    // Loads the dialog for GridHelpers::SaveFileMode and the tool's channel.
-    explicit MeasureDialog(MeasureEnv env, QWidget* parent = nullptr);
+    // Loads the dialog for mode (0 an impulse response, 1 a verification) and the tool's channel.
+    MeasureDialog(MeasureEnv env, qint16 mode, QWidget* parent = nullptr);
     ~MeasureDialog() override;
 
     void BtnStart_Click();

@@ -8,7 +8,6 @@
 #include "eqwizard/measure/dialogparts.h"
 #include "eqwizard/measure/micsetuppicture.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/audio/sweepmeasurer.h"
 #include "platform/audio/wavfile.h"
@@ -35,7 +34,7 @@ int MicLevelBarTwips(double v, QString& text) {
 }
 
 MicTestDialog::MicTestDialog(MeasureEnv env, QWidget* parent)
-    : SweepDialog(std::move(env), 13380, 6015, parent) {
+    : SweepDialog(std::move(env), 0, 13380, 6015, parent) {
     setWindowTitle(T("strMicWin_1"));
     for (int i = 0; i < 2; ++i) {
         ActionButtons[std::size_t(i)] = new FlatPushButton(this);
@@ -45,7 +44,6 @@ MicTestDialog::MicTestDialog(MeasureEnv env, QWidget* parent)
         connect(ActionButtons[std::size_t(i)], &FlatPushButton::Click, this,
                 [this, i] { ActionButtons_Click(i); });
     }
-    GridHelpers::SaveFileMode = 0;
     DialogParts::Label(this, T("strMicWin_4"), 6780, 330, 6495, 660, 0xA0A0A0, false);
     DialogParts::Label(this, QStringLiteral("- ") + T("strMicWin_5"), 6780, 1020, 6495, 600,
                        0xA0A0A0, false);
@@ -78,7 +76,7 @@ MicTestDialog::MicTestDialog(MeasureEnv env, QWidget* parent)
     ProgressSweep->setTextVisible(false);
     DialogParts::PlaceTwips(ProgressSweep, 6630, 5640, 3945, 195);
 
-    LoadInitialOptions(0);
+    LoadInitialOptions();
     PeakLabel->hide();
     StatusLabel->hide();
     ProgressSweep->hide();

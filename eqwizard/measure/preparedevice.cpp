@@ -4,7 +4,6 @@
 #include "eqwizard/bridge/wizarddevicelink.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "platform/bridge/bridgemessage.h"
 #include "platform/msgbox.h"
 
@@ -92,7 +91,7 @@ bool DevicePreparation::Send(const PrepFrame& f) {
 }
 
 void DevicePreparation::PrepareDeviceForMeasure(const std::array<bool, 3>& options,
-                                                qint16 channel, bool restore) {
+                                                qint16 channel, qint16 mode, bool restore) {
     m_silent = false;
     if (restore) {
         if (!m_pending) return;
@@ -110,10 +109,10 @@ void DevicePreparation::PrepareDeviceForMeasure(const std::array<bool, 3>& optio
     }
     // The stored values as they are now: the restore sends these whatever changes meanwhile.
     const auto image = [](int at) { return DeviceTables::ProgramImage.ByteAt(at); };
-    m_restore = PreparationFrames(options, channel, GridHelpers::SaveFileMode, true, image);
+    m_restore = PreparationFrames(options, channel, mode, true, image);
     m_pending = true;
     for (const PrepFrame& f :
-         PreparationFrames(options, channel, GridHelpers::SaveFileMode, false, image))
+         PreparationFrames(options, channel, mode, false, image))
         Send(f);
 }
 

@@ -37,7 +37,9 @@ public:
     // call sends nothing) and warns naming every block that stayed unrestored. Each frame is
     // checked and retried once; after a frame the bridge left unanswered until its time-out,
     // the rest of the call is not sent.
-    void PrepareDeviceForMeasure(const std::array<bool, 3>& options, qint16 channel, bool restore);
+    // mode: 0 an impulse response, 1 a verification.
+    void PrepareDeviceForMeasure(const std::array<bool, 3>& options, qint16 channel, qint16 mode,
+                                 bool restore);
 
     // True between a switch-off and its restore.
     bool Pending() const { return m_pending; }

@@ -15,8 +15,9 @@ constexpr int kXoverMode = 378;
 QString T(const char* key) { return LanguageTable::GetLangText(QString::fromLatin1(key)); }
 }  // namespace
 
-SweepDialog::SweepDialog(MeasureEnv env, int widthTwips, int heightTwips, QWidget* parent)
-    : QDialog(parent), m_env(std::move(env)), m_prep(m_env.Link) {
+SweepDialog::SweepDialog(MeasureEnv env, qint16 mode, int widthTwips, int heightTwips,
+                         QWidget* parent)
+    : QDialog(parent), m_env(std::move(env)), m_mode(mode), m_prep(m_env.Link) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     setModal(true);
     DialogParts::SetSizeTwips(this, widthTwips, heightTwips, 0x202020);
@@ -47,12 +48,12 @@ void SweepDialog::MakeOptionRows(const std::array<int, 3>& lefts, const std::arr
     }
 }
 
-void SweepDialog::LoadInitialOptions(qint16 saveFileMode) {
+void SweepDialog::LoadInitialOptions() {
     const qint16 channel = HandoverDevice::AeqChannel;
     const quint8 xover = channel >= 4 && channel <= 7
                              ? DeviceTables::ProgramImage.ByteAt(kXoverMode + channel - 4)
                              : 0;
-    const MeasureOptionSet set = InitialMeasureOptions(channel, xover, saveFileMode);
+    const MeasureOptionSet set = InitialMeasureOptions(channel, xover, m_mode);
     MeasureOptions = set.Options;
     ImgOptions[2]->setVisible(set.FirVisible);
     LabelOptionCorr[2]->setVisible(set.FirVisible);
@@ -78,7 +79,7 @@ void SweepDialog::ImgOptions_Click(int Index) {
 }
 
 void SweepDialog::Prepare(bool restore) {
-    m_prep.PrepareDeviceForMeasure(MeasureOptions, HandoverDevice::AeqChannel, restore);
+    m_prep.PrepareDeviceForMeasure(MeasureOptions, HandoverDevice::AeqChannel, m_mode, restore);
 }
 
 void SweepDialog::StopTimers() {

@@ -26,6 +26,8 @@ public:
 
     // True while a sweep runs (between a good start and its ending).
     bool Running() const { return MeasureTimer.isActive(); }
+    // 0 an impulse response, 1 a verification.
+    qint16 Mode() const { return m_mode; }
 
     std::array<bool, 3> MeasureOptions{};
     qint32 SampleRate = 48000;
@@ -42,15 +44,16 @@ protected:
     static constexpr int kWatchdogMs = 50000;
 
     // A dialog of width × height twips; the derived dialog builds its controls.
-    SweepDialog(MeasureEnv env, int widthTwips, int heightTwips, QWidget* parent);
+    // mode: 0 an impulse response, 1 a verification.
+    SweepDialog(MeasureEnv env, qint16 mode, int widthTwips, int heightTwips, QWidget* parent);
 
     // The option rows: captions from lefts[i] to captionRight at tops[i], check boxes at
     // checkLeft, checkDrop lower than their caption.
     void MakeOptionRows(const std::array<int, 3>& lefts, const std::array<int, 3>& tops,
                         int captionRight, int checkLeft, int checkDrop);
-    // The options the channel starts with for saveFileMode (the FIR option only where it
+    // The options the channel starts with for the dialog's mode (the FIR option only where it
     // applies), shown.
-    void LoadInitialOptions(qint16 saveFileMode);
+    void LoadInitialOptions();
     void ShowOption(int i);
     // Switches the chosen processing off (restore false) or back on.
     void Prepare(bool restore);
@@ -63,6 +66,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     MeasureEnv m_env;
+    const qint16 m_mode;
     DevicePreparation m_prep;
 };
 

@@ -3,14 +3,12 @@
 namespace eqwizard::DeviceLink {
 
 quint8 Id2 = 0x46;
-std::array<quint8, 31> WorkBytes{};
 std::array<quint8, 2049> DeviceReply{};
 std::array<quint8, 801> PayloadBuffer{};
 bool ControlsUpdating = false;
 
 void ResetState() {
     Id2 = 0x46;
-    WorkBytes = {};
     DeviceReply = {};
     PayloadBuffer = {};
     ControlsUpdating = false;
