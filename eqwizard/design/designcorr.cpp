@@ -395,16 +395,16 @@ void DesignPage::CorrBand_LostFocus(bool phase) {
     });
 }
 
-void DesignPage::CorrBand_PointSelected(bool phase, qint16, qint16 nFiltro) {
+void DesignPage::CorrBand_PointSelected(bool phase, qint16, qint16 point) {
     CorrSide s = Corr(phase);
-    if (nFiltro < 0 || nFiltro > 9) return;
-    s.rows.CurrentRow = nFiltro;
-    s.autoRows.CurrentRow = nFiltro;
-    s.grid->setSelection(nFiltro);
+    if (point < 0 || point > 9) return;
+    s.rows.CurrentRow = point;
+    s.autoRows.CurrentRow = point;
+    s.grid->setSelection(point);
     const GridRows& R = s.param.AutoBands ? s.autoRows : s.rows;
-    if (R.Rows[std::size_t(nFiltro)].RowEnabled)
-        ForPlots([phase, nFiltro](DesignPlot* p) {
-            phase ? p->SetFocusAeqCorrCurPhase(nFiltro) : p->SetFocusAeqCorrCur(nFiltro);
+    if (R.Rows[std::size_t(point)].RowEnabled)
+        ForPlots([phase, point](DesignPlot* p) {
+            phase ? p->SetFocusAeqCorrCurPhase(point) : p->SetFocusAeqCorrCur(point);
         });
 }
 

@@ -87,8 +87,8 @@ public:
 
     // ---- target preset PEQ and post EQ (post: true for the post EQ)
     void Peq_CurveChanged(bool post, qint16 Item, const QString& c1, const QString& c2, const QString& c3);
-    void Peq_Dragged(bool post, qint16 plotIndex, qint16 nFiltro, double myF, double myG);
-    void Peq_Selected(bool post, qint16 plotIndex, qint16 nFiltro);
+    void Peq_Dragged(bool post, qint16 plotIndex, qint16 band, double myF, double myG);
+    void Peq_Selected(bool post, qint16 plotIndex, qint16 band);
     void Peq_ItemSelect(bool post, qint16 Item);
     void Peq_LostFocus(bool post);
     void Peq_AddRow(bool post);
@@ -147,7 +147,7 @@ public:
     void CorrBand_CurveChanged(bool phase, qint16 Item, const QString& c1, const QString& c2, const QString& c3);
     void CorrBand_ItemSelect(bool phase, qint16 Item);
     void CorrBand_LostFocus(bool phase);
-    void CorrBand_PointSelected(bool phase, qint16 plotIndex, qint16 nFiltro);
+    void CorrBand_PointSelected(bool phase, qint16 plotIndex, qint16 point);
     void CorrBand_PointDragged(bool phase, qint16 plotIndex, qint16 k, double myF, double myG);
     void ShowUserBands(bool phase);
     void ShowAutoBands(bool phase);
