@@ -18,6 +18,7 @@
 #include "eqwizard/app/tests/paramdump.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/shell/irchoice.h"
 #include "eqwizard/widgets/captionlabel.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "eqwizard/engine/aeqengine.h"
@@ -203,7 +204,7 @@ protected:
             DeviceTables::ResetState();
         });
         relay.reset();
-        EW::GridHelpers::CurrentIrName.clear();
+        EW::IrChoice::CurrentIrName.clear();
         TestSupport::MessageBoxes().Clear();
         ToolFolderTest::TearDown();
     }
@@ -245,12 +246,12 @@ TEST_F(BridgeProgramTest, LimitsAreRefreshedOnceAtTheTickAfterANoticeOnPagesTwoA
     EW::DesignPage& design = *w.PageDesign;
     const Platform::AeqEngine& engine = *tool->Engine();
     QSignalSpy changes(&w, &EW::WizardWindow::DeviceChanged);
-    ASSERT_EQ(design.IirFilterLimit, 0);
+    ASSERT_EQ(design.Iir.IirFilterLimit, 0);
     ASSERT_TRUE(ToolTest::OpenPanel(&w, 2, 4));
-    ASSERT_EQ(design.IirFilterLimit, 22);
+    ASSERT_EQ(design.Iir.IirFilterLimit, 22);
     // The filter count is typed while the IIR frame shows.
     ASSERT_TRUE(UserDriver::Click(design.LabelSelCorr[2]));
-    ASSERT_TRUE(UserDriver::Type(design.TextnFilterIIR, QStringLiteral("20")));
+    ASSERT_TRUE(UserDriver::Type(design.Iir.TextnFilterIIR, QStringLiteral("20")));
     ASSERT_EQ(engine.Inputs().iir.FilterCount, 20);
 
     struct Case {
@@ -262,16 +263,16 @@ TEST_F(BridgeProgramTest, LimitsAreRefreshedOnceAtTheTickAfterANoticeOnPagesTwoA
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.page);
         ASSERT_TRUE(ToolTest::ShowPage(&w, c.page));
-        const qint32 limitBefore = design.IirFilterLimit;
+        const qint32 limitBefore = design.Iir.IirFilterLimit;
         const int signalsBefore = int(changes.count());
         ASSERT_TRUE(DeviceChange(c.fifteenBands, 0x01));
         EXPECT_FALSE(QFile::exists(HandOver()));  // re-read at once
-        EXPECT_EQ(design.IirFilterLimit, limitBefore);
+        EXPECT_EQ(design.Iir.IirFilterLimit, limitBefore);
         EXPECT_EQ(changes.count(), signalsBefore);
 
         w.TimerMouseDisplay_Timer();
         EXPECT_EQ(changes.count(), signalsBefore + 1);
-        EXPECT_EQ(design.IirFilterLimit, c.limitAfterTick);
+        EXPECT_EQ(design.Iir.IirFilterLimit, c.limitAfterTick);
         EXPECT_EQ(w.ComboLabelIIRMax->MyCaption,
                   QStringLiteral("Max %1 PEQ").arg(c.fifteenBands ? 15 : 22));
         const quint64 generation = engine.Generation();

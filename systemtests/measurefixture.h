@@ -27,14 +27,15 @@
 #include "eqwizard/measure/mictestdialog.h"
 #include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/irchoice.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/sessionstore.h"
 #include "eqwizard/store/verification.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/audio/amptap.h"
@@ -123,12 +124,12 @@ protected:
         ToolStartup::ResetState();
         HandoverDevice::ResetState();
         AsioChoice::ResetState();
-        EW::CommonHelpers::ResetState();
+        EW::ToolFolders::ResetState();
         EW::LanguageTable::ResetState();
         EW::LanguageTexts::ResetState();
         EW::DeviceLink::ResetState();
         EW::DeviceTables::ResetState();
-        EW::GridHelpers::CurrentIrName.clear();
+        EW::IrChoice::CurrentIrName.clear();
     }
 
     // rackpilot's side: its device table, its link to the simulator, what it read from the
@@ -172,9 +173,9 @@ protected:
 
     // Shows page by its page button (nothing when it is shown).
     void ShowPage(int page) {
-        if (EW::GridHelpers::CurrentPage == page) return;
+        if (EW::WizardNavigation::CurrentPage == page) return;
         ASSERT_TRUE(UserDriver::Click(tool->Wizard()->BtnSelPage[std::size_t(page)]));
-        ASSERT_EQ(EW::GridHelpers::CurrentPage, page);
+        ASSERT_EQ(EW::WizardNavigation::CurrentPage, page);
     }
 
     // The simulated interface (the last driver), its first input and output, through the

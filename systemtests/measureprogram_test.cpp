@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "eqwizard/bridge/toollink.h"
+#include "eqwizard/shell/irchoice.h"
 #include "systemtests/measurefixture.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST_F(MeasureProgramTest, MeasurementSwitchesTheChannelOffMeasuresAndRestoresIt
     ASSERT_TRUE(ir);
     EXPECT_EQ(ir->Name, "tmpIRMis");
     EXPECT_GT(ir->Freq.size(), 1000u);
-    EXPECT_EQ(EW::GridHelpers::CurrentIrName, "tmpIRMis");
+    EXPECT_EQ(EW::IrChoice::CurrentIrName, "tmpIRMis");
     EXPECT_EQ(tool->Wizard()->Label("LabelImportExportIR")->text(), "tmpIRMis *");
     for (auto* b : tool->Wizard()->BtnSelPage) EXPECT_FALSE(b->isHidden());
     // The engine's result reaches the measure page's impulse-response plot.
@@ -113,7 +114,7 @@ TEST_F(MeasureProgramTest, ASpoiledOrMissingCaptureIsRefusedWithAMessageAndNothi
         TestSupport::MessageBoxes().Clear();
         sim.ClearLog();
         const auto irBefore = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
-        const QString nameBefore = EW::GridHelpers::CurrentIrName;
+        const QString nameBefore = EW::IrChoice::CurrentIrName;
         Measure([](EW::MeasureDialog& d) {
             ASSERT_TRUE(UserDriver::Click(d.BtnStart));
             EXPECT_TRUE(QTest::qWaitFor([&d] { return d.isHidden(); }, 20000));
@@ -125,7 +126,7 @@ TEST_F(MeasureProgramTest, ASpoiledOrMissingCaptureIsRefusedWithAMessageAndNothi
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title,
                   EW::LanguageTable::GetLangText("StrIRTitleFrame_1"));
         EXPECT_EQ(Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp")), irBefore);
-        EXPECT_EQ(EW::GridHelpers::CurrentIrName, nameBefore);
+        EXPECT_EQ(EW::IrChoice::CurrentIrName, nameBefore);
         std::vector<quint8> expected = AllOptionCommands();
         const std::vector<quint8> once = expected;
         expected.insert(expected.end(), once.begin(), once.end());
@@ -192,6 +193,7 @@ TEST_F(MeasureProgramTest, MicrophoneTestOnAnInterfaceWithoutAudioSaysSo) {
         auto* dialog = qobject_cast<EW::MicTestDialog*>(modal);
         if (!dialog) return;
         opened = true;
+        EXPECT_EQ(dialog->SaveFileMode(), 0);  // the microphone test prepares as for a response
         ASSERT_TRUE(UserDriver::Click(dialog->ActionButtons[1]));
         EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->Running(); }, 20000));
         EXPECT_FALSE(dialog->isHidden());

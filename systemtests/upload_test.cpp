@@ -10,8 +10,8 @@
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aequpload.h"
 #include "common/bridge/bridgetoken.h"
@@ -104,8 +104,7 @@ protected:
         qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
         Handover::Server->AuthorizeTool(kSlot, token);
 
-        EW::CommonHelpers::FillMasks();
-        EW::CommonHelpers::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+        EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
         EW::LanguageTable::LoadLanguageFile();
         ToolStartup::DeviceSlot = kSlot;
         ToolStartup::BridgePort = Handover::BridgePort;
@@ -114,14 +113,14 @@ protected:
         // uploaded.
         EW::DeviceTables::DeviceInfo = DeviceTables::DeviceTable[kSlot];
         ASSERT_TRUE(QDir(home.path()).mkpath("AEQ"));
-        EW::CommonHelpers::AeqFolder = home.filePath("AEQ");
+        EW::ToolFolders::AeqFolder = home.filePath("AEQ");
         SyncToolImage();
         TestSupport::MessageBoxes().Clear();
     }
     void TearDown() override {
         qunsetenv(Platform::kBridgeTokenEnv);
         ToolStartup::ResetState();
-        EW::CommonHelpers::ResetState();
+        EW::ToolFolders::ResetState();
         EW::DeviceLink::ResetState();
         EW::DeviceTables::ResetState();
         EW::LanguageTable::ResetState();

@@ -16,6 +16,7 @@
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/plotengine/plottoolbar.h"
 #include "eqwizard/results/aeqresults.h"
+#include "eqwizard/shell/irchoice.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/sessionstore.h"
@@ -142,7 +143,7 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
     const auto stored = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/IrVerify.tmp"));
     ASSERT_TRUE(stored);
     EXPECT_EQ(EW::DecodeIrFile(*stored)->Name, "tmpIRVerify");
-    EXPECT_EQ(EW::GridHelpers::CurrentIrName, "tmpIRMis");
+    EXPECT_EQ(EW::IrChoice::CurrentIrName, "tmpIRMis");
     EXPECT_GT(ListenCurves::VerifyIr.size(), 1000u);
 
     // The after curves, on the stored cut time axis shifted by the FIR latency of a FIR.
@@ -402,11 +403,12 @@ TEST_F(VerifyProgramTest, IirBandsSentToTheAmplifierLiftNothingAboveThePlayingBa
     const double playsTo = found.PlaysToHz;
     // The wizard took what the engine found about the measurement with the results.
     EXPECT_LT(playsTo, 20000);
-    EXPECT_EQ(eqwizard::AeqResults::PlaysFromHz, found.PlaysFromHz);
-    EXPECT_EQ(eqwizard::AeqResults::PlaysToHz, playsTo);
-    EXPECT_EQ(eqwizard::AeqResults::IirNoHelp, found.IirNoHelp);
-    EXPECT_GT(eqwizard::AeqResults::NoiseSamples, 0);
-    EXPECT_EQ(eqwizard::AeqResults::NoiseDb, found.NoiseDb);
+    const eqwizard::AeqResults::DesignResult& kept = w.LatestResult;
+    EXPECT_EQ(kept.PlaysFromHz, found.PlaysFromHz);
+    EXPECT_EQ(kept.PlaysToHz, playsTo);
+    EXPECT_EQ(kept.IirNoHelp, found.IirNoHelp);
+    EXPECT_GT(kept.NoiseSamples, 0);
+    EXPECT_EQ(kept.NoiseDb, found.NoiseDb);
     EXPECT_FALSE(Store());
     std::vector<Platform::Aeq::IirSection> sections;
     for (const auto& f : sim.Frames()) {

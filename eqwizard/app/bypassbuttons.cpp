@@ -8,12 +8,12 @@
 #include "eqwizard/bridge/wizarddevicelink.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/measure/listenfileinfo.h"
+#include "eqwizard/shell/bitbytes.h"
 #include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
-#include "eqwizard/widgets/gridhelpers.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "common/bridge/bridgeframe.h"
 #include "platform/msgbox.h"
@@ -27,7 +27,7 @@ constexpr int kPeqButton = 0;
 constexpr int kFirButton = 1;
 
 qint16 Bit(int offset, int bit) {
-    return CommonHelpers::IsBitSet(qint16(bit), 0, 0, 0, DeviceTables::ProgramImage.ByteAt(offset));
+    return BitBytes::IsBitSet(qint16(bit), 0, 0, 0, DeviceTables::ProgramImage.ByteAt(offset));
 }
 
 QString Text(const char* key) { return LanguageTable::GetLangText(QString::fromLatin1(key)); }
@@ -51,12 +51,12 @@ void BypassButtons::ShowBypassButtons() {
         m_w.BtnByp[kPeqButton]->eStatus(qint16(1 - Bit(P::kOutputPeqBypass, o)),
                                         QStringLiteral("IIR"));
         m_w.BtnByp[kFirButton]->eStatus(qint16(1 - Bit(P::kFirBypass, o)), QStringLiteral("FIR"));
-        m_w.ImageBypBtnLink->setEnabled(GridHelpers::BypassLink);  // lit while linked
+        m_w.ImageBypBtnLink->setEnabled(BypassLink);  // lit while linked
     }
 }
 
 void BypassButtons::ImageBypBtnLink_Click() {
-    GridHelpers::BypassLink = !GridHelpers::BypassLink;
+    BypassLink = !BypassLink;
     ShowBypassButtons();
 }
 
@@ -69,9 +69,9 @@ bool BypassButtons::SendBypass(int command, int bitOffset, int bit, qint16 state
                          Platform::MsgIcon::Exclamation, Text("StrAEQ"));
         return false;
     }
-    CommonHelpers::SetBitInBuffer(qint16(bit), state, 0, 0, 0,
-                                  DeviceTables::ProgramImage.ByteAt(bitOffset));
-    DeviceTables::ProgramImage.SetByte(bitOffset, DeviceLink::WorkBytes[3]);
+    const BitBytes::Bytes4 changed = BitBytes::WithBit(
+        qint16(bit), state, 0, 0, 0, DeviceTables::ProgramImage.ByteAt(bitOffset));
+    DeviceTables::ProgramImage.SetByte(bitOffset, changed[3]);
     m_w.BtnByp[std::size_t(button)]->eStatus(
         qint16(1 - state), button == kPeqButton ? QStringLiteral("IIR") : QStringLiteral("FIR"));
     return true;
@@ -80,7 +80,8 @@ bool BypassButtons::SendBypass(int command, int bitOffset, int bit, qint16 state
 void BypassButtons::BtnByp_Click(int Index) {
     const qint16 ch = HandoverDevice::AeqChannel;
     if (m_w.m_services.Client)
-        DeviceLink::SendBridgeCommand(*m_w.m_services.Client, Cmd::CmdQueryLockState, 0, quint8(ch));
+        DeviceLink::SendBridgeCommand(*m_w.m_services.Client, Cmd::CmdQueryLockState, 0,
+                                      quint8(ch));
     if (ToolStartup::LockState != 0 && (Index == kPeqButton || Index == kFirButton)) {
         Platform::MsgBox(QStringLiteral("Locked"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation, QStringLiteral("Enable"));
@@ -97,13 +98,12 @@ void BypassButtons::BtnByp_Click(int Index) {
     if (Index == kPeqButton) {
         const qint16 state = qint16(1 - Bit(P::kOutputPeqBypass, o));
         if (!SendBypass(Cmd::CmdSetPeqBypass, P::kOutputPeqBypass, o, state, kPeqButton)) return;
-        if (GridHelpers::BypassLink && fir)
+        if (BypassLink && fir)
             SendBypass(Cmd::CmdSetFirBypass, P::kFirBypass, o, state, kFirButton);
     } else if (Index == kFirButton && fir) {
         const qint16 state = qint16(1 - Bit(P::kFirBypass, o));
         if (!SendBypass(Cmd::CmdSetFirBypass, P::kFirBypass, o, state, kFirButton)) return;
-        if (GridHelpers::BypassLink)
-            SendBypass(Cmd::CmdSetPeqBypass, P::kOutputPeqBypass, o, state, kPeqButton);
+        if (BypassLink) SendBypass(Cmd::CmdSetPeqBypass, P::kOutputPeqBypass, o, state, kPeqButton);
     }
 }
 

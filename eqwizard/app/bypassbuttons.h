@@ -20,6 +20,8 @@ public:
     void BtnByp_Click(int Index);
     void ImageBypBtnLink_Click();
 
+    bool BypassLink = false;  // the two bypass buttons act together
+
 private:
     // Sends the new state of one block and, once rackpilot confirmed it, writes the bit and
     // shows the button; a refusal or a missing answer is reported and changes nothing.

@@ -357,7 +357,8 @@ eqwizard::DesignPageState KeptPageState() {
     return s;
 }
 
-void StageDesignPage(const eqwizard::DesignPageState& s) {
+void StageDesignPage(const eqwizard::DesignPageState& s,
+                     const eqwizard::AeqResults::AutoCutWindow& autoCut) {
     TargetSegRowsState = s.TargetSegRows;
     TargetEqRowsState = s.TargetEqRows;
     PostEqRowsState = s.PostEqRows;
@@ -374,13 +375,12 @@ void StageDesignPage(const eqwizard::DesignPageState& s) {
     IirResetUnused = s.IirResetUnused == 1 ? 1 : 0;
     // The engine's automatic window of the latest result.
     if (AeqTypeParams.IrCut) {
-        namespace R = eqwizard::AeqResults;
         Platform::IrCutParam& c = *AeqTypeParams.IrCut;
-        c.AutoStart0 = R::AutoCutStart0;
-        c.AutoStop0 = R::AutoCutStop0;
-        c.AutoStart1 = R::AutoCutStart1;
-        c.AutoStop1 = R::AutoCutStop1;
-        const double taper = Platform::RoundHalfEven(R::AutoTaperPercent);
+        c.AutoStart0 = autoCut.MagnStart;
+        c.AutoStop0 = autoCut.MagnStop;
+        c.AutoStart1 = autoCut.MagnPhaseStart;
+        c.AutoStop1 = autoCut.MagnPhaseStop;
+        const double taper = Platform::RoundHalfEven(autoCut.TaperPercent);
         c.AutoTaper = std::isfinite(taper) ? qint32(std::clamp(taper, 0.0, 100.0)) : 0;
     }
     DeviceView.PlotView = PlotShared::PlotViewIndex;

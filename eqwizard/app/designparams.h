@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "eqwizard/app/statefiles.h"
+#include "eqwizard/results/aeqresults.h"
 #include "eqwizard/engine/aeqparams.h"
 
 namespace eqwizard {
@@ -88,5 +89,6 @@ eqwizard::DesignPageState KeptPageState();
 // Refreshes the staging state from the live page, the live view flags (plot view, SHOW
 // switches) and the engine's automatic window of the latest result, before the state files
 // are written.
-void StageDesignPage(const eqwizard::DesignPageState& page);
+void StageDesignPage(const eqwizard::DesignPageState& page,
+                     const eqwizard::AeqResults::AutoCutWindow& autoCut);
 }  // namespace StateFileStore

@@ -7,8 +7,8 @@
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/widgets/wheelforwarder.h"
 #include "eqwizard/engine/aeqengine.h"
@@ -33,7 +33,6 @@ EqWizardApp::~EqWizardApp() {
 }
 
 bool EqWizardApp::Start(const QStringList& arguments, const QString& programFolder) {
-    CommonHelpers::FillMasks();
     const auto commandLine = ToolStartup::ParseCommandLine(ToolStartup::CommandLineText(arguments));
     if (!commandLine) {
         Refused("it is started by rackpilot with a device slot and a bridge port");
@@ -52,7 +51,7 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
     // The shipped data, the user's files and the hand-over file as rackpilot finds them (the
     // folder above Bin in the portable layout).
     const Platform::AppFolders folders = Platform::FindAppFolders(Platform::AppProgram::EqWizard);
-    CommonHelpers::BaseFolder = folders.dataFolder;
+    ToolFolders::BaseFolder = folders.dataFolder;
     ToolStartup::HandOverPath = folders.handOverFile;
     if (!ToolStartup::ReadBinIni()) {
         Refused(qPrintable(QStringLiteral("no usable hand-over file at %1 (rackpilot writes it "
@@ -60,9 +59,9 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
                                .arg(ToolStartup::HandOverPath)));
         return false;
     }
-    CommonHelpers::AeqFolder = folders.userFolder + QStringLiteral("/AEQ");
+    ToolFolders::AeqFolder = folders.userFolder + QStringLiteral("/AEQ");
     // Nothing else creates the tool's state folder; without it no state file could be kept.
-    Platform::MakeFolderPath(CommonHelpers::AeqFolder + QStringLiteral("/Tmp"), false);
+    Platform::MakeFolderPath(ToolFolders::AeqFolder + QStringLiteral("/Tmp"), false);
 
     // A save asks before it replaces a file, as the name dialog asks for presets.
     Platform::SetReplaceQuestion([](const QString& fileName) {

@@ -7,9 +7,9 @@
 #include "eqwizard/app/sessionpanel.h"
 #include "eqwizard/app/statefilestore.h"
 #include "eqwizard/app/wizardwindow.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/sessionstore.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/engine/aeqengine.h"
 
 namespace eqwizard {
@@ -67,7 +67,7 @@ void ListenAutoSave::EngineDone() {
     // listed and loaded unless the user chose a file of the session meanwhile.
     if (!AutoSavePending) return;
     AutoSavePending = false;
-    if (GridHelpers::CurrentPage == kListenPage && StoreAutoSaved() &&
+    if (WizardNavigation::CurrentPage == kListenPage && StoreAutoSaved() &&
         !m_w.Sessions->AnyRowSelected())
         m_w.Sessions->InitListenSession();
 }

@@ -15,9 +15,9 @@
 #include "eqwizard/measure/measurepage.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/sessionstore.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "eqwizard/engine/aeqengine.h"
 
@@ -51,12 +51,12 @@ void PageSwitcher::ConnectPageButtons() {
 }
 
 void PageSwitcher::BtnSelPage_Click(int Index) {
-    if (Index != GridHelpers::CurrentPage) SelectPage(Index);
+    if (Index != WizardNavigation::CurrentPage) SelectPage(Index);
 }
 
 void PageSwitcher::SelectPage(int page) {
     if (page < 0 || page > 3) return;
-    GridHelpers::CurrentPage = qint16(page);
+    WizardNavigation::CurrentPage = qint16(page);
     const auto show = [this](const char* name, bool shown) {
         if (QLabel* image = m_w.Image(QString::fromLatin1(name))) image->setVisible(shown);
     };
@@ -91,7 +91,7 @@ void PageSwitcher::SelectPage(int page) {
 }
 
 void PageSwitcher::FocusPage() {
-    const int page = GridHelpers::CurrentPage;
+    const int page = WizardNavigation::CurrentPage;
     if (page < 0 || page > 3 || !m_w.FramePages[std::size_t(page)]) return;
     // The page itself takes stray keys and does nothing with them; Tab leads on to its controls.
     m_w.FramePages[std::size_t(page)]->setFocus(Qt::OtherFocusReason);

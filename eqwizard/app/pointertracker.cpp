@@ -12,8 +12,8 @@
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/plotengine/reviewplot.h"
 #include "eqwizard/results/aeqresults.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/verify/verifyplot.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/wizardpaintedscrollbar.h"
@@ -104,7 +104,7 @@ void PointerTracker::TrackPointer() {
     PointerY = qint32(std::lround(Platform::PxToTwips(cursor.y())));
     if (!AeqResults::PlotsReadoutReady) return;
     const qint32 x = PointerX, y = PointerY;
-    const qint16 page = GridHelpers::CurrentPage;
+    const qint16 page = WizardNavigation::CurrentPage;
     const qint16 view = PlotShared::PlotViewIndex;
     // Plots the pointer is not over lose their read-out; a plot left out of the view is tested
     // against the rectangle of the plot before it.
@@ -183,7 +183,7 @@ void PointerTracker::MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpo
     Q_UNUSED(Xpos);
     Q_UNUSED(Ypos);
     const bool up = Rotation >= 0;
-    const qint16 page = GridHelpers::CurrentPage;
+    const qint16 page = WizardNavigation::CurrentPage;
     if (page != 2 && page != 3) return;
     PaintedScrollBar* s = page == 2 ? m_w.DesignScroll : m_w.ListenScroll;
     if (!s->isHidden() && WheelOnPanels) {

@@ -19,14 +19,14 @@
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/sessionstore.h"
 #include "eqwizard/verify/verifyplot.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/panelstack.h"
+#include "eqwizard/widgets/sharedmenus.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/msgbox.h"
@@ -310,7 +310,7 @@ void SessionPanel::SessionMenuItemSelectListen(qint16 Index) {
 
 void SessionPanel::ComboSession_Click() {
     if (SessionStore::LastSessionIndex < 0) return;
-    GridHelpers::SessionMenuOwner = 1;
+    SharedMenus::SessionMenuOwner = 1;
     m_w.MarkCurrentSession();
     m_w.SessionMenu->popup(m_w.ComboSession->mapToGlobal(QPoint(0, m_w.ComboSession->height())));
 }
@@ -399,15 +399,15 @@ void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
     const HandoverDevice::UploadData data = ListenCurves::ListenUploadData();
     HandoverDevice::UploadOutcome outcome;
     if (m_w.ListenFileFitsChannel(data)) {
-        outcome = HandoverDevice::UploadAeq(
-            *m_w.m_services.Client, HandoverDevice::AeqChannel, ListenCurves::ListenCorrType, data,
-            (m_w.PageDesign ? m_w.PageDesign->IirResetUnused : StateFileStore::IirResetUnused) == 1,
-            [this] {
-                CommonHelpers::WarningAnswer = 7;
-                AskAgainDialog warning(&m_w);
-                warning.exec();
-                return CommonHelpers::WarningAnswer == 6;
-            });
+        const qint16 resetUnused =
+            m_w.PageDesign ? m_w.PageDesign->Iir.IirResetUnused : StateFileStore::IirResetUnused;
+        outcome =
+            HandoverDevice::UploadAeq(*m_w.m_services.Client, HandoverDevice::AeqChannel,
+                                      ListenCurves::ListenCorrType, data, resetUnused == 1, [this] {
+                                          AskAgainDialog warning(&m_w);
+                                          warning.exec();
+                                          return warning.Answer() == 6;
+                                      });
         HandoverDevice::ShowUploadOutcome(outcome, true);
     } else {
         outcome.Result = HandoverDevice::UploadResult::Invalid;
@@ -433,7 +433,7 @@ void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
 void SessionPanel::SessionFileStored(const QString& name) {
     // A file stored over the one the device holds now holds something else.
     ForgetDeviceAeq(CurrentName(), name);
-    if (GridHelpers::CurrentPage != kListenPage) return;
+    if (WizardNavigation::CurrentPage != kListenPage) return;
     // The panel lists the new file; a file overwritten while loaded is loaded no more.
     ListenCurves::ListenFile.clear();
     ListenCurves::ListenLoaded = false;

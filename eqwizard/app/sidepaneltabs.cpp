@@ -6,7 +6,7 @@
 #include "common/widgets/uilayout.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
-#include "eqwizard/widgets/gridhelpers.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/widgets/kitgeom.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/rotatedtab.h"
@@ -64,15 +64,15 @@ void SidePanelTabs::BuildTabStrips() {
 }
 
 void SidePanelTabs::LoadPictureVertical(qint16 Index) {
-    Highlight(PictureVertical, GridHelpers::SelectedTab, Index);
+    Highlight(PictureVertical, WizardNavigation::SelectedTab, Index);
 }
 
 void SidePanelTabs::LoadPictureVerticalMeasure(qint16 Index) {
-    Highlight(PictureVerticalMeasure, GridHelpers::SelectedTabMeasure, Index);
+    Highlight(PictureVerticalMeasure, WizardNavigation::SelectedTabMeasure, Index);
 }
 
 void SidePanelTabs::LoadPictureVerticalListen(qint16 Index) {
-    Highlight(PictureVerticalListen, GridHelpers::SelectedTabListen, Index);
+    Highlight(PictureVerticalListen, WizardNavigation::SelectedTabListen, Index);
 }
 
 // The second highlight: opening the panel re-stacks, which may highlight another panel's tab.

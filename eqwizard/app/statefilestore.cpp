@@ -10,7 +10,7 @@
 #include "eqwizard/listen/listenplot.h"
 #include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "platform/savefile.h"
 
 namespace SessionStore {
@@ -25,7 +25,7 @@ void ResetState() {
 namespace StateFileStore {
 
 QString TmpPath(const QString& name) {
-    return eqwizard::CommonHelpers::AeqFolder + QStringLiteral("/Tmp/") + name;
+    return eqwizard::ToolFolders::AeqFolder + QStringLiteral("/Tmp/") + name;
 }
 
 std::optional<std::vector<quint8>> ReadTmp(const QString& name) {
@@ -122,7 +122,7 @@ bool LoadPlotTracesAll(const TracePlots& plots) {
 }
 
 bool SaveAllTmp(const TracePlots& plots) {
-    QDir().mkpath(eqwizard::CommonHelpers::AeqFolder + QStringLiteral("/Tmp"));
+    QDir().mkpath(eqwizard::ToolFolders::AeqFolder + QStringLiteral("/Tmp"));
     const bool design = SaveDesignTmp(eqwizard::DeviceTables::DeviceInfo.ModelCode);
     const bool traces = SavePlotTracesAll(plots);
     const bool extra = SaveTmp(QStringLiteral("extra.tmp"),

@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
-#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/askagainchoice.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "platform/color.h"
 #include "platform/twips.h"
@@ -64,29 +64,29 @@ AskAgainDialog::AskAgainDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void AskAgainDialog::LabelBtn_Click(int Index) {
-    CommonHelpers::WarningAnswer = Index == 0 ? kYes : kNo;
-    done(CommonHelpers::WarningAnswer);
+    m_answer = Index == 0 ? kYes : kNo;
+    done(m_answer);
 }
 
 void AskAgainDialog::TextLine_Click(int Index) {
     if (Index != 2) return;
-    CommonHelpers::WarningNoShow = qint16(1 - CommonHelpers::WarningNoShow);
+    AskAgainChoice::NoShow = qint16(1 - AskAgainChoice::NoShow);
     ShowNoShowState();
 }
 
 void AskAgainDialog::NoShowCheck_Click() {
-    CommonHelpers::WarningNoShow = NoShowCheck->isChecked() ? 1 : 0;
+    AskAgainChoice::NoShow = NoShowCheck->isChecked() ? 1 : 0;
     ShowNoShowState();
 }
 
 void AskAgainDialog::ShowNoShowState() {
     {
         const QSignalBlocker quiet(NoShowCheck);
-        NoShowCheck->setChecked(CommonHelpers::WarningNoShow == 1);
+        NoShowCheck->setChecked(AskAgainChoice::NoShow == 1);
     }
     QPalette p = TextLines[2]->palette();
     p.setColor(QPalette::WindowText,
-               Platform::ColorFromVb(CommonHelpers::WarningNoShow == 1 ? kNoShowOn : kNoShowOff));
+               Platform::ColorFromVb(AskAgainChoice::NoShow == 1 ? kNoShowOn : kNoShowOff));
     TextLines[2]->setPalette(p);
 }
 

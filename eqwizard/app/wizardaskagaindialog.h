@@ -16,9 +16,11 @@ public:
     // Texts from the language table at the current language index.
     explicit AskAgainDialog(QWidget* parent = nullptr);
 
-    // 0 YES: CommonHelpers::WarningAnswer = 6; any other index: 7. Closes the dialog.
+    // 0 YES: the answer is 6; any other index: 7. Closes the dialog.
     void LabelBtn_Click(int Index);
-    // Only index 2 reacts: toggles CommonHelpers::WarningNoShow and mirrors it.
+    // 6 yes, 7 no: the button clicked, no while none was (a dialog closed by its window).
+    int Answer() const { return m_answer; }
+    // Only index 2 reacts: toggles AskAgainChoice::NoShow and mirrors it.
     void TextLine_Click(int Index);
     void NoShowCheck_Click();
 
@@ -31,6 +33,8 @@ protected:
 
 private:
     void ShowNoShowState();
+
+    int m_answer = 7;
 };
 
 }  // namespace eqwizard

@@ -15,12 +15,12 @@
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/irchoice.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aeqloader.h"
 #include "eqwizard/store/sessionstore.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/tracecolorfile.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
@@ -120,7 +120,7 @@ bool WizardWindow::LoadEdit(qint16 slot, qint16 channel) {
     // the user agrees; nothing changes before the answer. Names are no proof: every
     // measurement is named alike, so the response in use is compared as well.
     QLabel* irLabel = Label(QStringLiteral("LabelImportExportIR"));
-    if ((GridHelpers::CurrentIrName != S.IrName || !ResponseInUseIs(S)) &&
+    if ((IrChoice::CurrentIrName != S.IrName || !ResponseInUseIs(S)) &&
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrMsgBox_19")),
                          Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
                          LanguageTable::GetLangText(QStringLiteral("StrMsgBox_20"))) !=
@@ -134,8 +134,8 @@ bool WizardWindow::LoadEdit(qint16 slot, qint16 channel) {
         RefuseEdit(StateFileStore::Stored.Path, engine.LastError());
         return false;
     }
-    page.IirResetUnused = d.ResetUnusedFilters == 1 ? 1 : 0;
-    GridHelpers::CurrentIrName = S.IrName;
+    page.Iir.IirResetUnused = d.ResetUnusedFilters == 1 ? 1 : 0;
+    IrChoice::CurrentIrName = S.IrName;
     if (irLabel) {
         irLabel->setText(S.IrName);
         irLabel->setToolTip(S.IrName);
@@ -143,7 +143,7 @@ bool WizardWindow::LoadEdit(qint16 slot, qint16 channel) {
     StateFileStore::SaveIrTmp(S.IrName, S.IrFreq, S.IrResp1, S.IrResp2);
 
     qint16 mode = qint16(d.Mode.AeqMode);
-    page.AEQModeItemSelected(mode);
+    page.Mode.AEQModeItemSelected(mode);
 
     Platform::IrCutParam& cut = *P.IrCut;
     cut.Start0 = d.IrCut.Start0;
@@ -158,20 +158,20 @@ bool WizardWindow::LoadEdit(qint16 slot, qint16 channel) {
     cut.AutoTaper = qint32(Platform::RoundHalfEven(d.IrCut.AutoTaper));
 
     // Smoothing bands and their grids.
-    page.SmoothMagnStart = d.SmoothMagnStart;
-    page.SmoothMagnStop = d.SmoothMagnStop;
-    page.SmoothMagnOctave = d.SmoothMagnFraction;
+    page.Smoothing.SmoothMagnStart = d.SmoothMagnStart;
+    page.Smoothing.SmoothMagnStop = d.SmoothMagnStop;
+    page.Smoothing.SmoothMagnOctave = d.SmoothMagnFraction;
     P.SmoothMagn->SetBandStart(d.SmoothMagnStart);
     P.SmoothMagn->SetBandStop(d.SmoothMagnStop);
     P.SmoothMagn->SetBandOctave(d.SmoothMagnFraction);
-    RebuildSmoothing(page.GridSmoothMagn, page.Rows.SmoothMagnRows, d.SmoothMagnRows);
-    page.SmoothPhaseStart = d.SmoothPhaseStart;
-    page.SmoothPhaseStop = d.SmoothPhaseStop;
-    page.SmoothPhaseOctave = d.SmoothPhaseFraction;
+    RebuildSmoothing(page.Smoothing.GridSmoothMagn, page.Rows.SmoothMagnRows, d.SmoothMagnRows);
+    page.Smoothing.SmoothPhaseStart = d.SmoothPhaseStart;
+    page.Smoothing.SmoothPhaseStop = d.SmoothPhaseStop;
+    page.Smoothing.SmoothPhaseOctave = d.SmoothPhaseFraction;
     P.SmoothPhase->SetBandStart(d.SmoothPhaseStart);
     P.SmoothPhase->SetBandStop(d.SmoothPhaseStop);
     P.SmoothPhase->SetBandOctave(d.SmoothPhaseFraction);
-    RebuildSmoothing(page.GridSmoothPhase, page.Rows.SmoothPhaseRows, d.SmoothPhaseRows);
+    RebuildSmoothing(page.Smoothing.GridSmoothPhase, page.Rows.SmoothPhaseRows, d.SmoothPhaseRows);
 
     // Target preset by name (a name no longer listed keeps the preset as it is).
     if (const qsizetype i = page.TargetPresetNames.indexOf(d.TargetName); i >= 0)
@@ -313,13 +313,13 @@ bool WizardWindow::LoadEdit(qint16 slot, qint16 channel) {
 
     // The IIR design's limits are the channel's, whatever the file held; the count never
     // exceeds what the channel takes.
-    page.SetIirDesignLimits();
+    page.Iir.SetIirDesignLimits();
     const qint32 bands = HandoverDevice::GetPeqBandCount(slot, channel);
     if (bands > 0 && P.Iir->FilterCount > bands) P.Iir->FilterCount = bands;
     engine.SetIirParams(*P.Iir);
 
     cut.AutoWindow = d.IrCut.AutoWindow == 0;
-    page.LabelAutoIrCutWin_Click();
+    page.IrCut.LabelAutoIrCutWin_Click();
     page.ShowAll();
     return true;
 }
@@ -330,7 +330,7 @@ namespace eqwizard {
 
 void WizardWindow::LoadAEQPrj() {
     const QStringList folders =
-        SessionStore::ListSubFolders(CommonHelpers::AeqFolder + QStringLiteral("/Project/"));
+        SessionStore::ListSubFolders(ToolFolders::AeqFolder + QStringLiteral("/Project/"));
     if (folders.isEmpty() || (folders.size() == 1 && folders[0] == QStringLiteral("NO DIR"))) {
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrMsgBox_6")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
@@ -354,7 +354,7 @@ void WizardWindow::MenuOdmItem_Click(qint16 Index) {
     if (!MenuODM || Index < 0 || Index >= MenuODM->actions().size()) return;
     const QString name = MenuODM->actions()[Index]->data().toString();
     const QString p =
-        CommonHelpers::AeqFolder + QStringLiteral("/Project/") + name + QLatin1Char('/') + name;
+        ToolFolders::AeqFolder + QStringLiteral("/Project/") + name + QLatin1Char('/') + name;
     const qint16 slot = ToolStartup::DeviceSlot, ch = HandoverDevice::AeqChannel;
     if (StateFileStore::LoadAEQFromPrj(slot, ch, p + QStringLiteral(".aeq"))) {
         LoadInfoDevice();  // the design page fitted to the channel before the project loads

@@ -24,11 +24,12 @@
 #include "eqwizard/results/resultplot.h"
 #include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/localefacts.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/verify/verifyplot.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/kitgeom.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
@@ -102,13 +103,13 @@ void WizardWindow::LShow(QWidget* w, bool shown) { KitGeom::SetShown(w, shown); 
 void WizardWindow::BuildPlots() {
     QWidget* central = m_canvas;
     m_plotLang = std::make_unique<PlotLanguage>();
-    m_plotLang->LoadFile(CommonHelpers::BaseFolder + QStringLiteral("/RackLanguagesAeq.ini"));
+    m_plotLang->LoadFile(ToolFolders::BaseFolder + QStringLiteral("/RackLanguagesAeq.ini"));
     m_plotLang->Language = LanguageTable::LanguageIndex == 1 ? 1 : 0;
     m_plotLang->Decimal = LocaleFacts::DecimalComma ? QChar(',') : QChar('.');
     FillPlotTypeNames(*m_plotLang);
     PlotShared::InitTraceCatalog();
     m_mapper = std::make_unique<TracePointMapper>();
-    const QString tmp = CommonHelpers::AeqFolder + QStringLiteral("/Tmp");
+    const QString tmp = ToolFolders::AeqFolder + QStringLiteral("/Tmp");
     for (int i = 0; i < 3; ++i) {
         const std::size_t k = std::size_t(i);
         auto* measure = new MeasurePlot(*m_plotLang, *m_mapper, central);
@@ -408,7 +409,7 @@ void WizardWindow::plotResize() {
     UiLayout::SetLeft(upload, Left(views[0]) - Width(upload) - 180);
     UiLayout::SetLeft(FrameSession, Left(upload) - Width(FrameSession) - 60);
 
-    const qint16 page = GridHelpers::CurrentPage;
+    const qint16 page = WizardNavigation::CurrentPage;
     if (page == 0) {
         for (const auto* arr : {&MeasurePlots})
             for (QWidget* w : *arr) LShow(w, false);
@@ -606,7 +607,7 @@ void WizardWindow::LayoutCorrPanel() {
         LSetLeft(FrameIir, 30);
         LSetTop(FrameIir, y + 100);
         const qint32 limit = PageDesign
-                                 ? PageDesign->SetIirDesignLimits()
+                                 ? PageDesign->Iir.SetIirDesignLimits()
                                  : HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot,
                                                                    HandoverDevice::AeqChannel);
         QLabel* count = Label(QStringLiteral("CaptionIirFilterCount"));
@@ -617,7 +618,7 @@ void WizardWindow::LayoutCorrPanel() {
         LSetTop(GridIIRAeq, (full ? bottom(count) : bottom(reset)) + 200);
         // The read-only grid has no button strip; a design that cannot help says so below it.
         QLabel* noHelp = Label(QStringLiteral("CaptionIirNoHelp"));
-        const bool cannotHelp = noHelp && AeqResults::IirCannotHelp();
+        const bool cannotHelp = noHelp && LatestResult.IirCannotHelp();
         if (cannotHelp) LSetTop(noHelp, bottom(GridIIRAeq) + 100);
         if (noHelp) LShow(noHelp, cannotHelp);
         LSetHeight(FrameIir, cannotHelp ? bottom(noHelp) + 60 : bottom(GridIIRAeq));

@@ -54,10 +54,10 @@ void WizardWindow::PlaceDesignControls() {
     for (int i = 0; i < 5; ++i)
         Put(Label(QString::fromLatin1(windowCaptions[i])), window, kInset, 330 + 360 * i,
             kValueLeft - kInset - 60, kCaptionHeight);
-    Put(d.TextIrCutWin[0], window, kValueLeft, 300, kBoxWidth, kBoxHeight);
-    Put(d.TextIrCutWin[1], window, kValueLeft, 660, kBoxWidth, kBoxHeight);
-    Put(d.LabelIrCutWin, window, kValueLeft, 1050, kBoxWidth, kCaptionHeight);
-    Put(d.TextTaper, window, kValueLeft, 1380, kBoxWidth, kBoxHeight);
+    Put(d.IrCut.TextIrCutWin[0], window, kValueLeft, 300, kBoxWidth, kBoxHeight);
+    Put(d.IrCut.TextIrCutWin[1], window, kValueLeft, 660, kBoxWidth, kBoxHeight);
+    Put(d.IrCut.LabelIrCutWin, window, kValueLeft, 1050, kBoxWidth, kCaptionHeight);
+    Put(d.IrCut.TextTaper, window, kValueLeft, 1380, kBoxWidth, kBoxHeight);
     Put(UpDownTaper, window, kStepperLeft, 1395);
     Put(LabelAutoIrCutWin, window, kValueLeft, 1740);
 
@@ -116,7 +116,7 @@ void WizardWindow::PlaceDesignControls() {
         Put(checks[i].second, FrameFir, left + 300, top, i % 2 ? 1440 : 1575, kCaptionHeight);
     }
     // IIR frame: the filter count beside its caption.
-    Put(d.TextnFilterIIR, FrameIir, kValueLeft, 570, kBoxWidth, kBoxHeight);
+    Put(d.Iir.TextnFilterIIR, FrameIir, kValueLeft, 570, kBoxWidth, kBoxHeight);
     Put(UpDownIirCount, FrameIir, kStepperLeft, 585);
 
     // Target panel: level and preset at the top; the rest follows LayoutTargetPanel.
@@ -149,10 +149,10 @@ void WizardWindow::PlaceDesignControls() {
     QWidget* smooth = FrameParam[2];
     Put(Label(QStringLiteral("CaptionSmoothMagnitude")), smooth, kInset, 330, kCaptionWidth,
         kCaptionHeight);
-    Put(d.GridSmoothMagn, smooth, kInset, 0);
+    Put(d.Smoothing.GridSmoothMagn, smooth, kInset, 0);
     Put(Label(QStringLiteral("CaptionSmoothPhase")), smooth, kInset, 0, kCaptionWidth,
         kCaptionHeight);
-    Put(d.GridSmoothPhase, smooth, kInset, 0);
+    Put(d.Smoothing.GridSmoothPhase, smooth, kInset, 0);
 
     // The geometry choice of the welcome page: heading, three labels, the two pictures and
     // their notes. Which of them show follows the AEQ mode.
@@ -163,29 +163,29 @@ void WizardWindow::PlaceDesignControls() {
     };
     const double pictureW = UiLayout::Twips(GeometryPictures::kGeoPictureWidth);
     const double pictureH = UiLayout::Twips(GeometryPictures::kGeoPictureHeight);
-    Put(d.LabelGeometryTitle, welcome, 600, 2400, 3000, kCaptionHeight);
+    Put(d.Mode.LabelGeometryTitle, welcome, 600, 2400, 3000, kCaptionHeight);
     for (int i = 0; i < 3; ++i)
-        Put(d.LabelGeo[std::size_t(i)], welcome, 600, 2760 + 330 * i, 3600, kCaptionHeight);
+        Put(d.Mode.LabelGeo[std::size_t(i)], welcome, 600, 2760 + 330 * i, 3600, kCaptionHeight);
     for (int i = 0; i < 2; ++i)
-        Put(d.ImageGeo[std::size_t(i)], welcome, 600 + (pictureW + 240) * i, 3900, pictureW,
+        Put(d.Mode.ImageGeo[std::size_t(i)], welcome, 600 + (pictureW + 240) * i, 3900, pictureW,
             pictureH);
     for (int i = 0; i < 2; ++i)
-        Put(d.LabelGeoNotes[std::size_t(i)], welcome, 600, 3960 + pictureH + 300 * i, 7200,
+        Put(d.Mode.LabelGeoNotes[std::size_t(i)], welcome, 600, 3960 + pictureH + 300 * i, 7200,
             kCaptionHeight);
-    keepShown(d.LabelGeometryTitle);
-    for (QWidget* w : d.LabelGeo) keepShown(w);
-    for (QWidget* w : d.ImageGeo) keepShown(w);
-    for (QWidget* w : d.LabelGeoNotes) keepShown(w);
+    keepShown(d.Mode.LabelGeometryTitle);
+    for (QWidget* w : d.Mode.LabelGeo) keepShown(w);
+    for (QWidget* w : d.Mode.ImageGeo) keepShown(w);
+    for (QWidget* w : d.Mode.LabelGeoNotes) keepShown(w);
 
     // Each grid that changes height lays its panel out again.
     connect(d.GridTargetSeg, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutTargetPanel);
     connect(d.GridEQTarget, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutTargetPanel);
     connect(d.GridEQpostTarget, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutPostEqPanel);
-    connect(d.GridSmoothMagn, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutSmoothPanel);
-    connect(d.GridSmoothPhase, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutSmoothPanel);
+    connect(d.Smoothing.GridSmoothMagn, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutSmoothPanel);
+    connect(d.Smoothing.GridSmoothPhase, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutSmoothPanel);
     connect(d.GridAEQMagn, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutCorrPanel);
     connect(d.GridAEQPhase, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutCorrPanel);
-    connect(d.GridIIRAeq, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutCorrPanel);
+    connect(d.Iir.GridIIRAeq, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutCorrPanel);
     // So does a change of the correction type, its options or the IIR filter count.
     connect(&d, &DesignPage::CorrPanelChanged, this, &WizardWindow::LayoutCorrPanel);
     LayoutSmoothPanel();
@@ -234,11 +234,11 @@ void WizardWindow::LayoutSmoothPanel() {
     QLabel* phase = Label(QStringLiteral("CaptionSmoothPhase"));
     if (!magn || !phase) return;
     LSetTop(magn, 330);
-    LSetTop(d.GridSmoothMagn, Bottom(magn) + 20);
-    LSetTop(phase, Bottom(d.GridSmoothMagn) + 150);
-    LSetTop(d.GridSmoothPhase, Bottom(phase) + 20);
+    LSetTop(d.Smoothing.GridSmoothMagn, Bottom(magn) + 20);
+    LSetTop(phase, Bottom(d.Smoothing.GridSmoothMagn) + 150);
+    LSetTop(d.Smoothing.GridSmoothPhase, Bottom(phase) + 20);
     // The next multiple of 240 above the content (an exact multiple still gains a step).
-    const double h = Bottom(d.GridSmoothPhase) + 100;
+    const double h = Bottom(d.Smoothing.GridSmoothPhase) + 100;
     const double height = (Platform::Int(h / kClosedHeight) + 1) * kClosedHeight;
     const PanelDescriptor& p = DesignPanels->Table[2];
     DesignPanels->RegisterPanel(2, p.State, true, p.Width, float(kClosedHeight), float(height), 0,

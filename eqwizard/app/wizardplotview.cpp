@@ -10,7 +10,7 @@
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/plotengine/plotshared.h"
-#include "eqwizard/widgets/gridhelpers.h"
+#include "eqwizard/shell/wizardnavigation.h"
 
 namespace eqwizard {
 
@@ -58,7 +58,7 @@ void WizardWindow::LoadnPlot(qint16 Index) {
     for (int i = 0; i < kViews; ++i)
         if (QLabel* image = Image(ViewButtonName(i)))
             image->setPixmap(PlotViewPicture(i + 1, i == Index));
-    const qint16 page = GridHelpers::CurrentPage;
+    const qint16 page = WizardNavigation::CurrentPage;
     if (page == kDesignPage) LShow(DesignPlots[0], true);
     if (page == kMeasurePage || page == kDesignPage || page == kListenPage) plotResize();
     if (page == kDesignPage || page == kListenPage)

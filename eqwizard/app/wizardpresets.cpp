@@ -3,7 +3,6 @@
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/store/nameentrydialog.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 
 namespace eqwizard {
@@ -23,8 +22,7 @@ void WizardWindow::LabelSavePost_Click() { ShowPresetNameEntry(true); }
 bool WizardWindow::ShowPresetNameEntry(bool post) {
     if (!PageDesign) return false;
     DesignPage& page = *PageDesign;
-    GridHelpers::DialogMode = post ? 1 : 0;
-    NameEntryDialog dialog(this);
+    NameEntryDialog dialog(post ? 1 : 0, this);
     dialog.PresetNames = post ? page.PostTargetPresetNames : page.TargetPresetNames;
     dialog.SavePreset = [&page, post](const QString& name) {
         return post ? page.SavePostTargetPreset(name) : page.SaveTargetPreset(name);

@@ -12,7 +12,7 @@
 #include "eqwizard/results/aeqresults.h"
 #include "eqwizard/results/resultplot.h"
 #include "eqwizard/shell/devicelinkbuffers.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/localefacts.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
@@ -35,22 +35,14 @@ QChar Separator() { return LocaleFacts::DecimalComma ? QChar(',') : QChar('.'); 
 void WizardWindow::gAeq_DataAvailable() {
     if (!m_services.gAeq) return;
     Platform::AeqParamSet& params = StateFileStore::AeqTypeParams;
-    const R::IntakeActions act = R::TakeResults(m_services.gAeq->Results(), params);
+    const R::IntakeActions act = R::TakeResults(m_services.gAeq->Results(), params, LatestResult);
     if (act.NewIr) {
         for (ResultPlot* p : DesignPlotResults)
             if (p) p->ReInitUndo();
         for (ResultPlot* p : MeasurePlotResults)
             if (p) p->ReInitUndo();
-        if (PageDesign) {
-            // The automatic window the IR window panel shows when it is switched on.
-            DesignPage& d = *PageDesign;
-            d.AutoCutStart0 = R::AutoCutStart0;
-            d.AutoCutStop0 = R::AutoCutStop0;
-            d.AutoCutStart1 = R::AutoCutStart1;
-            d.AutoCutStop1 = R::AutoCutStop1;
-            d.AutoCutTaper = R::AutoTaperPercent;
-            d.IrCentreIndex = R::IrPeakIndex;
-        }
+        // The automatic window the IR window panel shows when it is switched on.
+        if (PageDesign) PageDesign->IrCut.AutoCut = LatestResult.AutoCut;
     }
     if (act.ShowAutoCutWindow) {
         ShowAutoCutWindow();
@@ -58,9 +50,9 @@ void WizardWindow::gAeq_DataAvailable() {
     }
     if (act.LatencyText && TextLatency) {
         const auto shown = Platform::ParseNumber(TextLatency->text(), Separator(), false);
-        if (!shown || *shown != R::AeqLatencyMs)
-            TextLatency->setText(
-                Platform::NumberToText(Platform::RoundHalfEven(R::AeqLatencyMs, 2), Separator()));
+        const double ms = LatestResult.AeqLatencyMs;
+        if (!shown || *shown != ms)
+            TextLatency->setText(Platform::NumberToText(Platform::RoundHalfEven(ms, 2), Separator()));
     }
     const auto rangeTexts = [this](int first, const Platform::CorrParam& c) {
         TextFreqMinMax[std::size_t(first)]->setText(
@@ -71,10 +63,8 @@ void WizardWindow::gAeq_DataAvailable() {
     if (act.MagnRangeTexts && TextFreqMinMax[0]) rangeTexts(0, *params.MagnCorr);
     if (act.PhaseRangeTexts && TextFreqMinMax[2]) rangeTexts(2, *params.PhaseCorr);
     if (PageDesign) {
-        if (act.MagnPoints)
-            PageDesign->TakeEngineBands(false, R::MagnCorrPtFreq, R::MagnCorrPtAmount, R::MagnCorrPtWidth);
-        if (act.PhasePoints)
-            PageDesign->TakeEngineBands(true, R::PhaseCorrPtFreq, R::PhaseCorrPtAmount, R::PhaseCorrPtWidth);
+        if (act.MagnPoints) PageDesign->TakeEngineBands(false, LatestResult.MagnPoints);
+        if (act.PhasePoints) PageDesign->TakeEngineBands(true, LatestResult.PhasePoints);
     }
     TimerPlot.setInterval(kTimerPlotMs);
     TimerPlot.start();
@@ -140,20 +130,13 @@ void WizardWindow::TimerPlot_Timer() {
 
 void WizardWindow::ShowIirResult() {
     if (!PageDesign) return;
-    DesignPage& d = *PageDesign;
-    d.IirFreqs = R::AeqIirFreq;
-    d.IirGainIndexes = R::AeqIirGainCode;
-    d.IirQIndexes = R::AeqIirQCode;
-    d.RefreshIirGrid();
     // The result keeps the values the grid shows (held to the section limits).
-    R::AeqIirFreq = d.IirFreqs;
-    R::AeqIirGainCode = d.IirGainIndexes;
-    R::AeqIirQCode = d.IirQIndexes;
+    PageDesign->Iir.ShowIirSections(LatestResult.Iir);
     LayoutCorrPanel();  // a result that cannot help says so under the grid
 }
 
 void WizardWindow::ShowAutoCutWindow() {
-    if (PageDesign) PageDesign->ShowIrCutWindow(true);
+    if (PageDesign) PageDesign->IrCut.ShowIrCutWindow(true);
 }
 
 }  // namespace eqwizard

@@ -19,14 +19,14 @@
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/nameentrydialog.h"
 #include "eqwizard/store/sessionstore.h"
 #include "eqwizard/widgets/captionlabel.h"
-#include "eqwizard/widgets/gridhelpers.h"
+#include "eqwizard/widgets/sharedmenus.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "eqwizard/engine/aeqengine.h"
 #include "platform/msgbox.h"
@@ -149,7 +149,7 @@ SessionStore::StoreInputs WizardWindow::CurrentStoreInputs() const {
         d.PostPreset = page.PostTargetPresetIndex;
         d.TargetName = page.TargetPresetNames.value(page.TargetPresetIndex);
         d.PostName = page.PostTargetPresetNames.value(page.PostTargetPresetIndex);
-        d.ResetUnusedFilters = page.IirResetUnused;
+        d.ResetUnusedFilters = page.Iir.IirResetUnused;
     } else {
         d.TargetEqRows = StateFileStore::TargetEqRowsState;
         d.TargetSegRows = StateFileStore::TargetSegRowsState;
@@ -202,8 +202,7 @@ bool WizardWindow::StoreCurrentAeq(const QString& path) {
 }
 
 bool WizardWindow::ShowNameEntry(qint16 mode, QString* name) {
-    GridHelpers::DialogMode = mode;
-    NameEntryDialog dialog(this);
+    NameEntryDialog dialog(mode, this);
     // A project keeps the plot colours beside its correction.
     dialog.StoreCurrent = [this, mode](const QString& path) {
         return StoreCurrentAeq(path) && (mode != 6 || SaveTraceColors(path + QStringLiteral(".clr"),
@@ -243,7 +242,7 @@ void WizardWindow::ListSessionsMenu() {
             QAction* item =
                 SessionMenu->addAction(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
             connect(item, &QAction::triggered, this, [this, i] {
-                if (GridHelpers::SessionMenuOwner == 1)
+                if (SharedMenus::SessionMenuOwner == 1)
                     Sessions->SessionMenuItemSelectListen(qint16(i));
                 else
                     SessionMenuItemSelect(i);
@@ -263,7 +262,7 @@ void WizardWindow::ListSessionsMenu() {
 
 void WizardWindow::ComboLabelSession_Click() {
     if (SessionStore::LastSessionIndex < 0 || !ComboLabelSession) return;
-    GridHelpers::SessionMenuOwner = 0;
+    SharedMenus::SessionMenuOwner = 0;
     MarkCurrentSession();
     SessionMenu->popup(ComboLabelSession->mapToGlobal(QPoint(0, ComboLabelSession->height())));
 }
@@ -315,7 +314,7 @@ bool WizardWindow::ListenFileFitsChannel(const HandoverDevice::UploadData& data)
 
 void WizardWindow::ToolbarImage_Click(int Index) {
     if (Index == kSessionButton) {
-        if (ShowNameEntry(2) && GridHelpers::CurrentPage == kListenPage) {
+        if (ShowNameEntry(2) && WizardNavigation::CurrentPage == kListenPage) {
             // The listen page's panel turns to the new session, which holds nothing yet.
             ListenCurves::ListenFile.clear();
             ListenCurves::ListenLoaded = false;
@@ -348,7 +347,7 @@ void WizardWindow::ToolbarImage_Click(int Index) {
     }
     if (Index != kUploadButton) return;
     if (TimerProcessing.isActive() || !m_services.Client) return;  // the engine is computing
-    const bool listenPage = GridHelpers::CurrentPage == kListenPage;
+    const bool listenPage = WizardNavigation::CurrentPage == kListenPage;
     HandoverDevice::UploadData data;
     if (listenPage) {
         data = ListenCurves::ListenUploadData();
@@ -365,12 +364,11 @@ void WizardWindow::ToolbarImage_Click(int Index) {
     const qint32 kind = StateFileStore::AeqTypeParams.CorrType;
     HandoverDevice::UploadFromToolbar(
         *m_services.Client, HandoverDevice::AeqChannel, kind, data,
-        (PageDesign ? PageDesign->IirResetUnused : StateFileStore::IirResetUnused) == 1, listenPage,
+        (PageDesign ? PageDesign->Iir.IirResetUnused : StateFileStore::IirResetUnused) == 1, listenPage,
         [this] {
-            CommonHelpers::WarningAnswer = 7;
             AskAgainDialog warning(this);
             warning.exec();
-            return CommonHelpers::WarningAnswer == 6;
+            return warning.Answer() == 6;
         });
 }
 

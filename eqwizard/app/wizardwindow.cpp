@@ -29,12 +29,16 @@
 #include "eqwizard/plotengine/tracepointmapper.h"
 #include "eqwizard/results/aeqresults.h"
 #include "eqwizard/results/resultplot.h"
+#include "eqwizard/shell/askagainchoice.h"
+#include "eqwizard/shell/devicechangenotice.h"
 #include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/irchoice.h"
+#include "eqwizard/shell/localefacts.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
-#include "eqwizard/widgets/gridhelpers.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
@@ -155,7 +159,7 @@ void WizardWindow::PlaceAtStart() {
 
 void WizardWindow::Form_Load() {
     PlaceAtStart();
-    CommonHelpers::WarningNoShow = 0;
+    AskAgainChoice::NoShow = 0;
     LocaleFacts::DecimalComma = LocaleFacts::GetLocaleText(0, 14) != QStringLiteral(".") ? 1 : 0;
     Labels.Build(FramePages[0], FrameToolBar);
     ConnectStoreButtons();
@@ -286,7 +290,7 @@ void WizardWindow::CreateDesignPanels() {
     PageDesign.reset();
     PageDesign =
         std::make_unique<DesignPage>(StateFileStore::AeqTypeParams, *m_services.gAeq, DesignEnv,
-                                     FramePages[2], host, CommonHelpers::AeqFolder);
+                                     FramePages[2], host, ToolFolders::AeqFolder);
     connect(PageDesign.get(), &DesignPage::ModeControlsShown, this, &WizardWindow::plotResize);
     // The design plots read the page's rows and hand every drag of their handles to the page.
     PageDesign->SetPlots(DesignPlots);
@@ -317,9 +321,9 @@ void WizardWindow::CreateDesignPanels() {
         mine = theirs;
     };
     take(TextLatency, PageDesign->TextLatency);
-    take(TextTaper, PageDesign->TextTaper);
-    take(LabelIrCutWin, PageDesign->LabelIrCutWin);
-    for (std::size_t i = 0; i < 2; ++i) take(TextIrCutWin[i], PageDesign->TextIrCutWin[i]);
+    take(TextTaper, PageDesign->IrCut.TextTaper);
+    take(LabelIrCutWin, PageDesign->IrCut.LabelIrCutWin);
+    for (std::size_t i = 0; i < 2; ++i) take(TextIrCutWin[i], PageDesign->IrCut.TextIrCutWin[i]);
     for (std::size_t i = 0; i < 4; ++i) take(TextFreqMinMax[i], PageDesign->TextFreqMinMax[i]);
     // The page's grids take the places the layout made for them; the wheel and the layout then
     // work on the real grids.
@@ -335,11 +339,11 @@ void WizardWindow::CreateDesignPanels() {
     place(GridTargetSeg, PageDesign->GridTargetSeg);
     place(GridEQTarget, PageDesign->GridEQTarget);
     place(GridEQpostTarget, PageDesign->GridEQpostTarget);
-    place(GridSmoothMagn, PageDesign->GridSmoothMagn);
-    place(GridSmoothPhase, PageDesign->GridSmoothPhase);
+    place(GridSmoothMagn, PageDesign->Smoothing.GridSmoothMagn);
+    place(GridSmoothPhase, PageDesign->Smoothing.GridSmoothPhase);
     place(GridAEQMagn, PageDesign->GridAEQMagn);
     place(GridAEQPhase, PageDesign->GridAEQPhase);
-    place(GridIIRAeq, PageDesign->GridIIRAeq);
+    place(GridIIRAeq, PageDesign->Iir.GridIIRAeq);
     PlaceDesignControls();
     ConnectPresetSaveButtons();
 }
@@ -347,13 +351,12 @@ void WizardWindow::CreateDesignPanels() {
 void WizardWindow::StartAEQ() {
     // The welcome page from the start: the start-up's layouts and its plot view lay out no plot
     // page.
-    GridHelpers::CurrentPage = 0;
+    WizardNavigation::CurrentPage = 0;
     InitDesignPage();
     // The session shown last stays current while its folder exists; else "Add a Session".
     SessionStore::CurrentSessionName.clear();
     if (StateFileStore::LoadExtraTmp() && !SessionStore::LastSessionName.isEmpty() &&
-        QDir(CommonHelpers::AeqFolder + QStringLiteral("/Sessions/") +
-             SessionStore::LastSessionName)
+        QDir(ToolFolders::AeqFolder + QStringLiteral("/Sessions/") + SessionStore::LastSessionName)
             .exists())
         SessionStore::CurrentSessionName = SessionStore::LastSessionName;
     ListSessionsMenu();
@@ -372,7 +375,7 @@ bool WizardWindow::LoadDefaultIR() {
     std::vector<double> first(kUpper + 1), second(kUpper + 1, 0.0), third(kUpper + 1, 0.0);
     for (int i = 0; i <= kUpper; ++i) first[std::size_t(i)] = 48000.0 / 2 * i / kUpper;
     if (!StateFileStore::SaveIrTmp(QStringLiteral("Default"), first, second, third)) return false;
-    GridHelpers::CurrentIrName = QStringLiteral("Default");
+    IrChoice::CurrentIrName = QStringLiteral("Default");
     return !m_services.gAeq ||
            m_services.gAeq->SetIrResponse(first, second, third) == Platform::kAeqOk;
 }
@@ -396,7 +399,7 @@ bool WizardWindow::LoadLastIr() {
         LoadDefaultIR();
         return false;
     }
-    GridHelpers::CurrentIrName = ir->Name;
+    IrChoice::CurrentIrName = ir->Name;
     if (QLabel* l = Label(QStringLiteral("LabelImportExportIR"))) {
         l->setText(ir->Name);
         l->setToolTip(ir->Name);
@@ -427,7 +430,7 @@ void WizardWindow::gAeq_EndProcessing() {
 
 void WizardWindow::TimerMouseDisplay_Timer() {
     Pointer->TrackPointer();
-    if (GridHelpers::CurrentPage == kListenPage) {
+    if (WizardNavigation::CurrentPage == kListenPage) {
         ++ListenPageTicks;
         if (ListenPageTicks > 4) {
             ListenPageTicks = 0;
@@ -437,11 +440,11 @@ void WizardWindow::TimerMouseDisplay_Timer() {
     // While a verification exists, the view button's pointer says whether it takes a click.
     if (AsioChoice::VerifyAvailable != 0 && BtnAsio[3])
         BtnAsio[3]->MousePointer(BtnAsio[3]->ClickEnabled() ? 99 : 0);
-    if (GridHelpers::DeviceChangePending) {
+    if (DeviceChangeNotice::Pending) {
         OnDeviceChanged();
-        GridHelpers::DeviceChangePending = false;
-        GridHelpers::DeviceChangeBit0 = false;
-        GridHelpers::DeviceChangeBit1 = false;
+        DeviceChangeNotice::Pending = false;
+        DeviceChangeNotice::BypassChanged = false;
+        DeviceChangeNotice::ModeChanged = false;
     }
     TimerMouseDisplay.setInterval(kTickMs);
 }
@@ -453,15 +456,17 @@ void WizardWindow::CheckAeqDeviceMatch() { ListenInfo->CheckAeqDeviceMatch(); }
 void WizardWindow::OnDeviceChanged() {
     setTitleCaption();
     // Bit 0: only a bypass of the channel changed; bit 1: its mode changed.
-    RefreshDeviceInfo(GridHelpers::DeviceChangeBit0, GridHelpers::DeviceChangeBit1);
-    emit DeviceChanged(GridHelpers::DeviceChangeBit0, GridHelpers::DeviceChangeBit1);
+    RefreshDeviceInfo(DeviceChangeNotice::BypassChanged, DeviceChangeNotice::ModeChanged);
+    emit DeviceChanged(DeviceChangeNotice::BypassChanged, DeviceChangeNotice::ModeChanged);
 }
 
 void WizardWindow::RefreshDeviceInfo(bool bypassChanged, bool modeChanged) {
     // The device panel shows the channel's limits on every page; they follow every change.
     if (ListenInfo)
         ListenInfo->ShowChannelLimits(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
-    if (GridHelpers::CurrentPage != kDesignPage && GridHelpers::CurrentPage != kListenPage) return;
+    if (WizardNavigation::CurrentPage != kDesignPage &&
+        WizardNavigation::CurrentPage != kListenPage)
+        return;
     if (modeChanged || !bypassChanged)
         Platform::MsgBox(T("StrMsgBox_21") + QStringLiteral("\r\n") + T("StrMsgBox_22"),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, T("StrAEQ"));
@@ -479,7 +484,7 @@ void WizardWindow::LoadInfoDevice() {
     else if ((t == 1 || t == 2) && a == 0)
         PageDesign->LabelSelCorr_Click(0);
     PageDesign->SetLimitFIRTap();
-    PageDesign->SetLimitNrIIR();
+    PageDesign->Iir.SetLimitNrIIR();
 }
 
 void WizardWindow::changeEvent(QEvent* event) {
@@ -523,7 +528,7 @@ void WizardWindow::Form_QueryUnload() {
     if (PageMeasure) PageMeasure->CloseDialog();
     TimerMouseDisplay.stop();
     if (m_services.WheelHook) m_services.WheelHook->UnhookWheel();
-    if (PageDesign) StateFileStore::StageDesignPage(PageDesign->SavedState());
+    if (PageDesign) StateFileStore::StageDesignPage(PageDesign->SavedState(), LatestResult.AutoCut);
     // The exit goes on; the user learns that the next start will not find this design.
     if (!StateFileStore::SaveAllTmp(TracePlotSet()))
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrStateNotSaved")),

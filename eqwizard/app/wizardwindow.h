@@ -267,6 +267,8 @@ public:
     std::array<ResultPlot*, 3> MeasurePlotResults{};
     std::array<DesignPlot*, 3> DesignPlots{};
     std::array<ResultPlot*, 3> DesignPlotResults{};  // the design plots as the refresh sees them
+    // The latest computation's kept values; the result intake updates it.
+    AeqResults::DesignResult LatestResult;
     std::array<ListenPlot*, 3> ListenPlots{};
     std::array<VerifyPlot*, 3> VerifyPlots{};
     QWidget* FrameSession = nullptr;

@@ -1,7 +1,7 @@
 #include "eqwizard/bridge/toollink.h"
 
+#include "eqwizard/shell/devicechangenotice.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "common/bridge/bridgeframe.h"
 
 namespace eqwizard {
@@ -62,9 +62,9 @@ void ToolLink::AnswerServerFrame(const QByteArray& frame) {
     }
     if (ToolStartup::ReadBinIni()) {
         const quint8 flags = notice->Parameter;
-        GridHelpers::DeviceChangePending = true;
-        GridHelpers::DeviceChangeBit0 = (flags & 1) != 0;
-        GridHelpers::DeviceChangeBit1 = (flags & 2) != 0;
+        DeviceChangeNotice::Pending = true;
+        DeviceChangeNotice::BypassChanged = (flags & 1) != 0;
+        DeviceChangeNotice::ModeChanged = (flags & 2) != 0;
     }
     m_client.Reply(Platform::BridgeFrameBytes(Platform::BridgeAnswer(*notice, notice->Parameter)));
 }

@@ -202,7 +202,7 @@ void DesignPage::CorrRange_Dragged(bool phase, qint16 plotIndex, double myF, dou
     }
     HandCorr(phase);
     for (int i = 0; i < 3; ++i) {
-        DesignPlot* p = m_plots[std::size_t(i)];
+        DesignPlot* p = Plots[std::size_t(i)];
         if (p && i != plotIndex) phase ? p->SetFocusCorrPhase() : p->SetFocusCorrMagn();
     }
 }
@@ -395,16 +395,16 @@ void DesignPage::CorrBand_LostFocus(bool phase) {
     });
 }
 
-void DesignPage::CorrBand_PointSelected(bool phase, qint16, qint16 nFiltro) {
+void DesignPage::CorrBand_PointSelected(bool phase, qint16, qint16 point) {
     CorrSide s = Corr(phase);
-    if (nFiltro < 0 || nFiltro > 9) return;
-    s.rows.CurrentRow = nFiltro;
-    s.autoRows.CurrentRow = nFiltro;
-    s.grid->setSelection(nFiltro);
+    if (point < 0 || point > 9) return;
+    s.rows.CurrentRow = point;
+    s.autoRows.CurrentRow = point;
+    s.grid->setSelection(point);
     const GridRows& R = s.param.AutoBands ? s.autoRows : s.rows;
-    if (R.Rows[std::size_t(nFiltro)].RowEnabled)
-        ForPlots([phase, nFiltro](DesignPlot* p) {
-            phase ? p->SetFocusAeqCorrCurPhase(nFiltro) : p->SetFocusAeqCorrCur(nFiltro);
+    if (R.Rows[std::size_t(point)].RowEnabled)
+        ForPlots([phase, point](DesignPlot* p) {
+            phase ? p->SetFocusAeqCorrCurPhase(point) : p->SetFocusAeqCorrCur(point);
         });
 }
 
@@ -432,7 +432,7 @@ void DesignPage::CorrBand_PointDragged(bool phase, qint16 plotIndex, qint16 k, d
     s.rows.CurrentRow = k;
     if (s.rows.Rows[std::size_t(k)].RowEnabled)
         for (int i = 0; i < 3; ++i) {
-            DesignPlot* p = m_plots[std::size_t(i)];
+            DesignPlot* p = Plots[std::size_t(i)];
             if (!p || i == plotIndex) continue;
             phase ? p->SetFocusAeqCorrCurPhase(k) : p->SetFocusAeqCorrCur(k);
             phase ? p->ShowCursorAeqCorrCurPhase() : p->ShowCursorAeqCorrCur();
@@ -455,13 +455,14 @@ void DesignPage::ShowUserBands(bool phase) {
 void DesignPage::ShowAutoBands(bool phase) {
     CorrSide s = Corr(phase);
     // The automatic list fills the ten rows at most; further bands are not shown.
-    const std::size_t n = std::min({s.autoFreqs.size(), s.autoAmounts.size(), s.autoWidths.size(), std::size_t(10)});
+    const AeqResults::CorrPoints& a = s.autoPoints;
+    const std::size_t n = std::min({a.Freq.size(), a.Amount.size(), a.Width.size(), std::size_t(10)});
     for (std::size_t j = 0; j < 10; ++j) {
         GridRow& r = s.autoRows.Rows[j];
         if (j < n) {
             s.autoRows.LastRow = qint16(j);
             s.autoRows.CurrentRow = -1;
-            r = GridRow{Num(s.autoFreqs[j]), OctaveName(s.autoWidths[j], r.Col2), Num(s.autoAmounts[j] * 100), -1, -1, 0};
+            r = GridRow{Num(a.Freq[j]), OctaveName(a.Width[j], r.Col2), Num(a.Amount[j] * 100), -1, -1, 0};
             s.grid->AddRow(qint16(j), r.Col1, r.Col2, r.Col3, true, true, false);
         } else {
             r = GridRow{QStringLiteral("1000"), QStringLiteral("1/3"), QStringLiteral("100"), 0, 0, 0};
@@ -471,12 +472,9 @@ void DesignPage::ShowAutoBands(bool phase) {
     s.grid->refreshGrid();
 }
 
-void DesignPage::TakeEngineBands(bool phase, const std::vector<double>& freqs,
-                                 const std::vector<double>& amounts, const std::vector<double>& widths) {
+void DesignPage::TakeEngineBands(bool phase, const AeqResults::CorrPoints& points) {
     CorrSide s = Corr(phase);
-    s.autoFreqs = freqs;
-    s.autoAmounts = amounts;
-    s.autoWidths = widths;
+    s.autoPoints = points;
     if (!s.param.AutoBands) return;
     ShowAutoBands(phase);
     ForPlots([phase](DesignPlot* p) {

@@ -1,9 +1,12 @@
-// eqwizard/design/designircut.cpp — the IR window panel: Tukey window curve, typed and dragged
-// edges, taper stepper and box, automatic switch; one SetIrCut per accepted change.
+// eqwizard/design/designircut.cpp — IrCutPanel: Tukey window curve, typed and dragged edges, taper
+// stepper and box, automatic switch; one SetIrCut per accepted change.
+#include "eqwizard/design/designircut.h"
+
+#include <QLabel>
 #include <QLineEdit>
 #include <cmath>
 
-#include "eqwizard/design/designsides.h"
+#include "eqwizard/design/designcontext.h"
 #include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/results/aeqresults.h"
@@ -25,43 +28,63 @@ QString SingleText(float v, QChar sep) {
 }
 }  // namespace
 
-double& DesignPage::CutStart() { return P.AeqMode == 1 ? P.IrCut->Start1 : P.IrCut->Start0; }
-double& DesignPage::CutStop() { return P.AeqMode == 1 ? P.IrCut->Stop1 : P.IrCut->Stop0; }
-
-void DesignPage::DrawWindowCurve(float xstart, float xstop) {
-    if (!AeqResults::BuildCutWindow(xstart, xstop, P.IrCut->Taper, IrCentreIndex)) return;
-    ForPlots([](DesignPlot* p) { p->AddCurve(2, 0, qint32(PlotShared::TraceColors[2])); });
+void IrCutPanel::Build(QWidget* page) {
+    for (int i = 0; i < 2; ++i) {
+        QLineEdit*& box = TextIrCutWin[std::size_t(i)];
+        box = c.Host.TextIrCutWin[std::size_t(i)];
+        if (!box) {
+            box = new QLineEdit(page);
+            box->setObjectName(QStringLiteral("TextIrCutWin%1").arg(i));
+        }
+    }
+    LabelIrCutWin = c.Host.LabelIrCutWin ? c.Host.LabelIrCutWin : new QLabel(page);
+    TextTaper = c.Host.TextTaper;
+    if (!TextTaper) {
+        TextTaper = new QLineEdit(page);
+        TextTaper->setObjectName(QStringLiteral("TextTaper"));
+    }
 }
 
-void DesignPage::ShowWindowTexts(double start, double stop) {
-    TextIrCutWin[0]->setText(SingleText(float(start) * 1000.0f, Sep()));
-    TextIrCutWin[1]->setText(SingleText(float(stop) * 1000.0f, Sep()));
-    LabelIrCutWin->setText(SingleText(float((stop - start) * 1000), Sep()));
+double& IrCutPanel::CutStart() { return c.P.AeqMode == 1 ? c.P.IrCut->Start1 : c.P.IrCut->Start0; }
+double& IrCutPanel::CutStop() { return c.P.AeqMode == 1 ? c.P.IrCut->Stop1 : c.P.IrCut->Stop0; }
+
+void IrCutPanel::DrawWindowCurve(float xstart, float xstop) {
+    if (!AeqResults::BuildCutWindow(xstart, xstop, c.P.IrCut->Taper, AutoCut.PeakIndex)) return;
+    c.ForPlots([](DesignPlot* p) { p->AddCurve(2, 0, qint32(PlotShared::TraceColors[2])); });
 }
 
-void DesignPage::ApplyManualIrCutWindow(float xstart, float xstop) {
+void IrCutPanel::ShowWindowTexts(double start, double stop) {
+    TextIrCutWin[0]->setText(SingleText(float(start) * 1000.0f, c.Sep()));
+    TextIrCutWin[1]->setText(SingleText(float(stop) * 1000.0f, c.Sep()));
+    LabelIrCutWin->setText(SingleText(float((stop - start) * 1000), c.Sep()));
+}
+
+void IrCutPanel::ApplyManualIrCutWindow(float xstart, float xstop) {
     DrawWindowCurve(xstart, xstop);
-    TextIrCutWin[0]->setText(SingleText(xstart * 1000.0f, Sep()));
-    TextIrCutWin[1]->setText(SingleText(xstop * 1000.0f, Sep()));
-    P.IrCut->AutoWindow = false;
-    // The box is rewritten by every taper change and refresh; a box left unreadable keeps the taper.
-    if (const auto t = Value(TextTaper->text())) P.IrCut->Taper = qint32(Platform::RoundHalfEven(*t));
-    if (Host.LabelAutoIrCutWin) Host.LabelAutoIrCutWin->eStatus(0, T("StrENABLE"));
+    TextIrCutWin[0]->setText(SingleText(xstart * 1000.0f, c.Sep()));
+    TextIrCutWin[1]->setText(SingleText(xstop * 1000.0f, c.Sep()));
+    c.P.IrCut->AutoWindow = false;
+    // The box is rewritten by every taper change and refresh; a box left unreadable keeps the
+    // taper.
+    if (const auto t = c.Value(TextTaper->text()))
+        c.P.IrCut->Taper = qint32(Platform::RoundHalfEven(*t));
+    if (c.Host.LabelAutoIrCutWin) c.Host.LabelAutoIrCutWin->eStatus(0, c.T("StrENABLE"));
     CutStart() = double(xstart);
     CutStop() = double(xstop);
-    gAeq.SetIrCut(*P.IrCut);
+    c.gAeq.SetIrCut(*c.P.IrCut);
     // The length is worked out in double and shown in single precision: -5 to 75 ms is "80", not
     // the "80.00001" of a difference taken in single precision.
-    LabelIrCutWin->setText(SingleText(float((double(xstop) - double(xstart)) * 1000), Sep()));
+    LabelIrCutWin->setText(SingleText(float((double(xstop) - double(xstart)) * 1000), c.Sep()));
 }
 
-void DesignPage::TextIrCutWin_Enter(int Index) {
+void IrCutPanel::TextIrCutWin_Enter(int Index) {
     if (Index < 0 || Index > 1) return;
     QLineEdit* box = TextIrCutWin[std::size_t(Index)];
-    const auto v0 = Value(box->text());
+    const auto v0 = c.Value(box->text());
     if (!v0) {
-        WrongValue(T("StrIRCutWin"));
-        box->setText(Num(Platform::RoundHalfEven((Index == 0 ? CutStart() : CutStop()) * 1000, 3)));
+        c.WrongValue(c.T("StrIRCutWin"));
+        box->setText(
+            c.Num(Platform::RoundHalfEven((Index == 0 ? CutStart() : CutStop()) * 1000, 3)));
         return;
     }
     double v = Platform::RoundHalfEven(*v0, 3);
@@ -81,12 +104,13 @@ void DesignPage::TextIrCutWin_Enter(int Index) {
             v = Platform::RoundHalfEven(first * 1000, 3);
         }
     }
-    box->setText(Num(v));
-    if (v != Platform::RoundHalfEven(*v0, 3)) LimitedValue(T("StrIRCutWin"), box->text());
-    const auto other = Value(TextIrCutWin[std::size_t(1 - Index)]->text());
+    box->setText(c.Num(v));
+    if (v != Platform::RoundHalfEven(*v0, 3)) c.LimitedValue(c.T("StrIRCutWin"), box->text());
+    const auto other = c.Value(TextIrCutWin[std::size_t(1 - Index)]->text());
     if (!other) {
-        WrongValue(T("StrIRCutWin"));
-        box->setText(Num(Platform::RoundHalfEven((Index == 0 ? CutStart() : CutStop()) * 1000, 3)));
+        c.WrongValue(c.T("StrIRCutWin"));
+        box->setText(
+            c.Num(Platform::RoundHalfEven((Index == 0 ? CutStart() : CutStop()) * 1000, 3)));
         return;
     }
     const double start = (Index == 0 ? v : *other) * 0.001;
@@ -96,85 +120,87 @@ void DesignPage::TextIrCutWin_Enter(int Index) {
     ApplyManualIrCutWindow(float(start), float(stop));
 }
 
-void DesignPage::UpdateIrCutWindow(qint16, float xstart, float xstop) {
+void IrCutPanel::UpdateIrCutWindow(qint16, float xstart, float xstop) {
     if (xstart > -0.002f) xstart = -0.002f;
     if (xstop < 0.002f) xstop = 0.002f;
     IrWindowDragged = true;
-    if (SingleText(xstart * 1000.0f, Sep()) != TextIrCutWin[0]->text() ||
-        SingleText(xstop * 1000.0f, Sep()) != TextIrCutWin[1]->text())
+    if (SingleText(xstart * 1000.0f, c.Sep()) != TextIrCutWin[0]->text() ||
+        SingleText(xstop * 1000.0f, c.Sep()) != TextIrCutWin[1]->text())
         ApplyManualIrCutWindow(xstart, xstop);
 }
 
-void DesignPage::LabelAutoIrCutWin_Click() {
-    P.IrCut->AutoWindow = !P.IrCut->AutoWindow;
+void IrCutPanel::LabelAutoIrCutWin_Click() {
+    c.P.IrCut->AutoWindow = !c.P.IrCut->AutoWindow;
     RefreshIrCutWindow();
-    gAeq.SetIrCut(*P.IrCut);
+    c.gAeq.SetIrCut(*c.P.IrCut);
 }
 
-void DesignPage::ShowIrCutWindow(bool automatic) {
-    const double start = automatic ? (P.AeqMode == 0 ? AutoCutStart0 : AutoCutStart1) : CutStart();
-    const double stop = automatic ? (P.AeqMode == 0 ? AutoCutStop0 : AutoCutStop1) : CutStop();
-    const double taper = automatic ? AutoCutTaper : P.IrCut->Taper;
-    TextTaper->setText(Num(taper));
-    SetStepper(Host.UpDownTaper, qint16(Platform::Int(Platform::RoundHalfEven(taper) / 5)));
+void IrCutPanel::ShowIrCutWindow(bool automatic) {
+    const double start =
+        automatic ? (c.P.AeqMode == 0 ? AutoCut.MagnStart : AutoCut.MagnPhaseStart) : CutStart();
+    const double stop =
+        automatic ? (c.P.AeqMode == 0 ? AutoCut.MagnStop : AutoCut.MagnPhaseStop) : CutStop();
+    const double taper = automatic ? AutoCut.TaperPercent : c.P.IrCut->Taper;
+    TextTaper->setText(c.Num(taper));
+    c.SetStepper(c.Host.UpDownTaper, qint16(Platform::Int(Platform::RoundHalfEven(taper) / 5)));
     DrawWindowCurve(float(start), float(stop));
     ShowWindowTexts(start, stop);
 }
 
-void DesignPage::RefreshIrCutWindow() {
-    if (Host.LabelAutoIrCutWin)
-        Host.LabelAutoIrCutWin->eStatus(P.IrCut->AutoWindow ? 1 : 0, T("StrENABLE"));
-    if (P.IrCut->AutoWindow) {
-        PlotShared::IrCutStart = P.AeqMode == 0 ? AutoCutStart0 : AutoCutStart1;
-        PlotShared::IrCutStop = P.AeqMode == 0 ? AutoCutStop0 : AutoCutStop1;
+void IrCutPanel::RefreshIrCutWindow() {
+    if (c.Host.LabelAutoIrCutWin)
+        c.Host.LabelAutoIrCutWin->eStatus(c.P.IrCut->AutoWindow ? 1 : 0, c.T("StrENABLE"));
+    if (c.P.IrCut->AutoWindow) {
+        PlotShared::IrCutStart = c.P.AeqMode == 0 ? AutoCut.MagnStart : AutoCut.MagnPhaseStart;
+        PlotShared::IrCutStop = c.P.AeqMode == 0 ? AutoCut.MagnStop : AutoCut.MagnPhaseStop;
     } else {
         PlotShared::IrCutStart = CutStart();
         PlotShared::IrCutStop = CutStop();
     }
-    PlotShared::IrRefTime = IrCentreIndex * kSample;
-    ShowIrCutWindow(P.IrCut->AutoWindow);
+    PlotShared::IrRefTime = AutoCut.PeakIndex * kSample;
+    ShowIrCutWindow(c.P.IrCut->AutoWindow);
 }
 
-void DesignPage::UpDownTaper_UpDownClick(qint16, qint16 UpDownValue) {
-    if (SuppressEvents) return;
+void IrCutPanel::UpDownTaper_UpDownClick(qint16, qint16 UpDownValue) {
+    if (c.SuppressEvents) return;
     SetIrCutTaper(qint16(UpDownValue * 5));
 }
 
-void DesignPage::TextTaper_Enter() {
+void IrCutPanel::TextTaper_Enter() {
     bool ok = false;
     const QString text = TextTaper->text().trimmed();
     const int n = text.toInt(&ok);
     if (!ok || n < -32768 || n > 32767) {
-        WrongValue(T("StrLabelIRWin_3"));
-        TextTaper->setText(QString::number(P.IrCut->Taper));
+        c.WrongValue(c.T("StrLabelIRWin_3"));
+        TextTaper->setText(QString::number(c.P.IrCut->Taper));
         return;
     }
     int v = n;
     if (v > 100) v = 100;
     if (v < 0) v = 0;
     TextTaper->setText(QString::number(v));
-    if (v != n) LimitedValue(T("StrLabelIRWin_3"), TextTaper->text());
+    if (v != n) c.LimitedValue(c.T("StrLabelIRWin_3"), TextTaper->text());
     const int m = v / 5 * 5;
-    SetStepper(Host.UpDownTaper, qint16(m / 5));
+    c.SetStepper(c.Host.UpDownTaper, qint16(m / 5));
     SetIrCutTaper(qint16(m));
 }
 
-void DesignPage::SetIrCutTaper(qint16 taper) {
-    if (P.IrCut->AutoWindow) {
+void IrCutPanel::SetIrCutTaper(qint16 taper) {
+    if (c.P.IrCut->AutoWindow) {
         // The window shown becomes the manual window of the mode.
-        const auto a = Value(TextIrCutWin[0]->text()), b = Value(TextIrCutWin[1]->text());
+        const auto a = c.Value(TextIrCutWin[0]->text()), b = c.Value(TextIrCutWin[1]->text());
         if (a && b) {
             CutStart() = *a * 0.001;
             CutStop() = *b * 0.001;
         }
-        LabelIrCutWin->setText(SingleText(float((CutStop() - CutStart()) * 1000), Sep()));
-        P.IrCut->AutoWindow = false;
+        LabelIrCutWin->setText(SingleText(float((CutStop() - CutStart()) * 1000), c.Sep()));
+        c.P.IrCut->AutoWindow = false;
     }
-    P.IrCut->Taper = taper;
-    if (Host.LabelAutoIrCutWin)
-        Host.LabelAutoIrCutWin->eStatus(P.IrCut->AutoWindow ? 1 : 0, T("StrENABLE"));
-    TextTaper->setText(QString::number(P.IrCut->Taper));
-    gAeq.SetIrCut(*P.IrCut);
+    c.P.IrCut->Taper = taper;
+    if (c.Host.LabelAutoIrCutWin)
+        c.Host.LabelAutoIrCutWin->eStatus(c.P.IrCut->AutoWindow ? 1 : 0, c.T("StrENABLE"));
+    TextTaper->setText(QString::number(c.P.IrCut->Taper));
+    c.gAeq.SetIrCut(*c.P.IrCut);
 }
 
 }  // namespace eqwizard

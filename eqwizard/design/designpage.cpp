@@ -13,9 +13,9 @@
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/widgets/designrowtables.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/numtext.h"
+#include "eqwizard/widgets/sharedmenus.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "eqwizard/widgets/wizardupdownstepper.h"
@@ -28,7 +28,9 @@ namespace eqwizard {
 DesignPage::DesignPage(Platform::AeqParamSet& params, Platform::AeqEngine& engine,
                        const KitEnv& env, QWidget* page, const DesignHostControls& host,
                        const QString& aeqFolder, QObject* parent)
-    : QObject(parent), Host(host), P(params), gAeq(engine), m_env(env), m_aeqFolder(aeqFolder),
+    : QObject(parent),
+      DesignContext(params, engine, env, host),
+      m_aeqFolder(aeqFolder),
       m_page(page) {
     if (PlotShared::PeqQValues.empty()) PlotShared::InitTraceCatalog();
     // The bound bands of the parameter objects are the band objects of the grids.
@@ -70,14 +72,14 @@ DesignPage::DesignPage(Platform::AeqParamSet& params, Platform::AeqEngine& engin
 DesignPage::~DesignPage() = default;
 
 void DesignPage::SetPlots(const std::array<DesignPlot*, 3>& plots) {
-    m_plots = plots;
+    Plots = plots;
     for (int i = 0; i < 3; ++i) {
         DesignPlot* p = plots[std::size_t(i)];
         if (!p) continue;
         p->SetDesignPage(&Rows);
         const qint16 idx = qint16(i);
         connect(p, &DesignPlot::UpdateIrCutWindow, this,
-                [this, idx](float a, float b) { UpdateIrCutWindow(idx, a, b); });
+                [this, idx](float a, float b) { IrCut.UpdateIrCutWindow(idx, a, b); });
         connect(p, &DesignPlot::CursorSegChanged, this,
                 [this, idx](qint16 item, QString a, QString b, QString c) {
                     CursorSegChanged(idx, item, a, b, c);
@@ -97,13 +99,13 @@ void DesignPage::SetPlots(const std::array<DesignPlot*, 3>& plots) {
         connect(p, &DesignPlot::SendFocusToTargetPEQPost, this,
                 [this](qint16 item) { GridEQpostTarget->SettaFocus(item); });
         connect(p, &DesignPlot::SendSmoothVal, this,
-                [this](qint16, double f, double g) { Smooth_Dragged(false, f, g); });
+                [this](qint16, double f, double g) { Smoothing.Smooth_Dragged(false, f, g); });
         connect(p, &DesignPlot::SendSmoothPhaseVal, this,
-                [this](qint16, double f, double g) { Smooth_Dragged(true, f, g); });
+                [this](qint16, double f, double g) { Smoothing.Smooth_Dragged(true, f, g); });
         connect(p, &DesignPlot::SendFocusToGridSmoothMagn, this,
-                [this](qint16 item) { GridSmoothMagn->SettaFocus(item); });
+                [this](qint16 item) { Smoothing.GridSmoothMagn->SettaFocus(item); });
         connect(p, &DesignPlot::SendFocusToGridSmoothPhase, this,
-                [this](qint16 item) { GridSmoothPhase->SettaFocus(item); });
+                [this](qint16 item) { Smoothing.GridSmoothPhase->SettaFocus(item); });
         connect(p, &DesignPlot::SendCorrMagnVal, this,
                 [this, idx](qint16, double f, double g) { CorrRange_Dragged(false, idx, f, g); });
         connect(p, &DesignPlot::SendCorrPhaseVal, this,
@@ -144,26 +146,19 @@ GridTab* Grid(const KitEnv* env, QWidget* page, const QString& name) {
 
 }  // namespace
 
-QString DesignPage::T(const char* key) const { return m_env.Text(QString::fromLatin1(key)); }
-
 void DesignPage::BuildControls(QWidget* page) {
-    for (int i = 0; i < 2; ++i)
-        TextIrCutWin[std::size_t(i)] = Host.TextIrCutWin[std::size_t(i)]
-                                           ? Host.TextIrCutWin[std::size_t(i)]
-                                           : Box(page, QStringLiteral("TextIrCutWin%1").arg(i));
-    LabelIrCutWin = Host.LabelIrCutWin ? Host.LabelIrCutWin : new QLabel(page);
-    TextTaper = Host.TextTaper ? Host.TextTaper : Box(page, QStringLiteral("TextTaper"));
+    IrCut.Build(page);
     TextTargetLevel = Box(page, QStringLiteral("TextTargetLevel"));
     TextBoost = Box(page, QStringLiteral("TextBoost"));
     TextTaps = Box(page, QStringLiteral("TextTaps"));
     TextLatency = Host.TextLatency ? Host.TextLatency : Box(page, QStringLiteral("TextLatency"));
-    TextnFilterIIR = Box(page, QStringLiteral("TextnFilterIIR"));
+    Iir.BuildCountBox(page);
     for (int i = 0; i < 4; ++i)
         TextFreqMinMax[std::size_t(i)] = Host.TextFreqMinMax[std::size_t(i)]
                                              ? Host.TextFreqMinMax[std::size_t(i)]
                                              : Box(page, QStringLiteral("TextFreqMinMax%1").arg(i));
 
-    const KitEnv* env = &m_env;
+    const KitEnv* env = &Env;
     namespace S = LanguageTexts;  // the column tooltips, built from the language table
     GridTargetSeg = Grid(env, page, QStringLiteral("GridTargetSeg"));
     GridTargetSeg->InitGrid(39, T("StrSTART"), T("StrSTOPuc"), QStringLiteral("dB/Oct"), 0, 0, 0, 2,
@@ -180,12 +175,7 @@ void DesignPage::BuildControls(QWidget* page) {
     GridEQTarget = peqGrid(QStringLiteral("GridEQTarget"));
     GridEQpostTarget = peqGrid(QStringLiteral("GridEQpostTarget"));
     for (int phase = 0; phase < 2; ++phase) {
-        GridTab* g = Grid(env, page, phase ? QStringLiteral("GridSmoothPhase") : QStringLiteral("GridSmoothMagn"));
-        g->SetMenus(Host.BWCorrMenu, Host.SmothingOctMenu);
-        g->InitGrid(30, T("StrSTART"), T("StrSTOPuc"), QStringLiteral("OCT"), 0, 0, 1, 2, 24000, 0,
-                    24000, 0, 7, 0, qint16(phase), S::StartFrequencyHzText, S::StopFrequencyHzText,
-                    S::SmoothingOctText, true);
-        (phase ? GridSmoothPhase : GridSmoothMagn) = g;
+        Smoothing.BuildGrid(phase != 0, page);
         GridTab* c = Grid(env, page, phase ? QStringLiteral("GridAEQPhase") : QStringLiteral("GridAEQMagn"));
         c->SetMenus(Host.BWCorrMenu, Host.SmothingOctMenu);
         c->InitGrid(9, T("StrFREQuc"), QStringLiteral("BW"), QStringLiteral("AEQ%"), 0, 1, 0, 3, 20000, 20,
@@ -193,10 +183,7 @@ void DesignPage::BuildControls(QWidget* page) {
                     S::CorrectionPercentText, true);
         (phase ? GridAEQPhase : GridAEQMagn) = c;
     }
-    GridIIRAeq = Grid(env, page, QStringLiteral("GridIIRAeq"));
-    GridIIRAeq->InitGrid(49, T("StrFREQuc"), T("StrGAIN"), QStringLiteral("Q"), 0, 0, 0, 0, 20000, 20,
-                         15, -15, 120, 0.4, 0, S::FilterFrequencyHzText, S::FilterGainDbText,
-                         S::FilterText + QStringLiteral(" Q"), false);
+    Iir.BuildGrid(page);
     DesignRowTables::InitRows(Rows.MagnCorrAutoRows, 9);
 
     const char* types[3] = {"FIR", "IIR", "FIR+IIR"};
@@ -224,22 +211,9 @@ void DesignPage::BuildControls(QWidget* page) {
     LabelCheckMinLatency = label(Host.LabelCheckMinLatency, T("StrLabelFIRAEQ_3"), QStringLiteral("LabelCheckMinLatency"));
     ImgCheckMinError = Clickable(page, QString(), QStringLiteral("ImgCheckMinError"));
     LabelCheckMinError = label(Host.LabelCheckMinError, T("StrLabelFIRAEQ_4"), QStringLiteral("LabelCheckMinError"));
-    ImgOptionIIR = label(Host.ImgOptionIIR, QString(), QStringLiteral("ImgOptionIIR"));
-    LabelOptionIIR = label(Host.LabelOptionIIR, QStringLiteral("Reset unused filters"), QStringLiteral("LabelOptionIIR"));
+    Iir.BuildResetOption(page);
 
-    LabelGeometryTitle = Host.LabelGeometryTitle ? Host.LabelGeometryTitle : new QLabel(T("StrInfoPage_2"), page);
-    const char* geo[3] = {"StrInfoPage_3", "StrInfoPage_4", "StrInfoPage_5"};
-    for (int i = 0; i < 3; ++i)
-        LabelGeo[std::size_t(i)] = label(Host.LabelGeo[std::size_t(i)], T(geo[i]), QStringLiteral("LabelGeo%1").arg(i));
-    QWidget* geoParent = LabelGeo[0]->parentWidget() ? LabelGeo[0]->parentWidget() : page;
-    for (int i = 0; i < 2; ++i) {
-        ImageGeo[std::size_t(i)] = new QLabel(geoParent);
-        ImageGeo[std::size_t(i)]->setObjectName(QStringLiteral("ImageGeo(%1)").arg(i));
-    }
-    const char* notes[2] = {"StrInfoPage_7", "StrInfoPage_6"};
-    for (int i = 0; i < 2; ++i)
-        LabelGeoNotes[std::size_t(i)] = Host.LabelGeoNotes[std::size_t(i)] ? Host.LabelGeoNotes[std::size_t(i)]
-                                                                           : new QLabel(T(notes[i]), page);
+    Mode.Build(page);
 
     FileListMenu = new QMenu(page);
     FileListMenuPost = new QMenu(page);
@@ -247,7 +221,7 @@ void DesignPage::BuildControls(QWidget* page) {
 
 void DesignPage::ConnectControls() {
     auto enter = [this](QLineEdit* box, bool decimals, bool minus, auto handler) {
-        auto* filter = new NumericKeyFilter(box, &m_env, decimals, minus);
+        auto* filter = new NumericKeyFilter(box, &Env, decimals, minus);
         connect(filter, &NumericKeyFilter::Enter, this, handler);
         // A refused key spoils the entry: the box's own wrong-value path (its message, the value
         // in force back, nothing applied) runs on an empty text, and the value shown is selected
@@ -258,14 +232,14 @@ void DesignPage::ConnectControls() {
             box->selectAll();
         });
     };
-    enter(TextIrCutWin[0], true, true, [this] { TextIrCutWin_Enter(0); });
-    enter(TextIrCutWin[1], true, true, [this] { TextIrCutWin_Enter(1); });
-    enter(TextTaper, false, false, [this] { TextTaper_Enter(); });
+    enter(IrCut.TextIrCutWin[0], true, true, [this] { IrCut.TextIrCutWin_Enter(0); });
+    enter(IrCut.TextIrCutWin[1], true, true, [this] { IrCut.TextIrCutWin_Enter(1); });
+    enter(IrCut.TextTaper, false, false, [this] { IrCut.TextTaper_Enter(); });
     enter(TextTargetLevel, true, true, [this] { TextTargetLevel_Enter(); });
     enter(TextBoost, false, false, [this] { TextBoost_Enter(); });
     enter(TextTaps, false, false, [this] { TextTaps_Enter(); });
     enter(TextLatency, true, false, [this] { TextLatency_Enter(); });
-    enter(TextnFilterIIR, false, false, [this] { TextnFilterIIR_Enter(); });
+    enter(Iir.TextnFilterIIR, false, false, [this] { Iir.TextnFilterIIR_Enter(); });
     for (int i = 0; i < 4; ++i) enter(TextFreqMinMax[std::size_t(i)], false, false, [this, i] { TextFreqMinMax_Enter(qint16(i)); });
     // The plots draw the range lines from what the boxes show, whoever wrote it (the engine's
     // automatic range included).
@@ -274,7 +248,7 @@ void DesignPage::ConnectControls() {
 
     if (Host.UpDownTaper)
         connect(Host.UpDownTaper, &UpDownStepper::UpDownClick, this,
-                &DesignPage::UpDownTaper_UpDownClick);
+                [this](qint16 d, qint16 v) { IrCut.UpDownTaper_UpDownClick(d, v); });
     if (Host.UpDownTargetLevel)
         connect(Host.UpDownTargetLevel, &UpDownStepper::UpDownClick, this,
                 &DesignPage::UpDownTargetLevel_UpDownClick);
@@ -283,10 +257,10 @@ void DesignPage::ConnectControls() {
                 &DesignPage::UpDownBoost_UpDownClick);
     if (Host.UpDownIirCount)
         connect(Host.UpDownIirCount, &UpDownStepper::UpDownClick, this,
-                &DesignPage::UpDownIirCount_UpDownClick);
+                [this](qint16 d, qint16 v) { Iir.UpDownIirCount_UpDownClick(d, v); });
     if (Host.LabelAutoIrCutWin)
         connect(Host.LabelAutoIrCutWin, &FlatPushButton::Click, this,
-                &DesignPage::LabelAutoIrCutWin_Click);
+                [this] { IrCut.LabelAutoIrCutWin_Click(); });
     for (int i = 0; i < 2; ++i) {
         if (Host.LabelShow[std::size_t(i)])
             connect(Host.LabelShow[std::size_t(i)], &FlatPushButton::Click, this,
@@ -301,19 +275,20 @@ void DesignPage::ConnectControls() {
         connect(Host.LabelFileListPPeq, &ChoiceBox::Click, this,
                 &DesignPage::LabelFileListPPeq_Click);
     if (Host.ComboAEQMode)
-        connect(Host.ComboAEQMode, &ChoiceBox::Click, this, &DesignPage::ComboAEQMode_Click);
+        connect(Host.ComboAEQMode, &ChoiceBox::Click, this, [this] { Mode.ComboAEQMode_Click(); });
     if (Host.GenericMenu)
         connect(Host.GenericMenu, &QMenu::triggered, this, [this](QAction* a) {
-            GenericMenuItem_Click(qint16(Host.GenericMenu->actions().indexOf(a)));
+            Mode.GenericMenuItem_Click(qint16(Host.GenericMenu->actions().indexOf(a)));
         });
     if (Host.SmothingOctMenu)
         connect(Host.SmothingOctMenu, &QMenu::triggered, this, [this](QAction* a) {
-            GridTab* g = GridHelpers::GridMenuOwner == 1 ? GridSmoothPhase : GridSmoothMagn;
+            GridTab* g = SharedMenus::GridMenuOwner == 1 ? Smoothing.GridSmoothPhase
+                                                         : Smoothing.GridSmoothMagn;
             g->SmothingOctMenuItemSelected(qint16(Host.SmothingOctMenu->actions().indexOf(a)));
         });
     if (Host.BWCorrMenu)
         connect(Host.BWCorrMenu, &QMenu::triggered, this, [this](QAction* a) {
-            GridTab* g = GridHelpers::GridMenuOwner == 1 ? GridAEQPhase : GridAEQMagn;
+            GridTab* g = SharedMenus::GridMenuOwner == 1 ? GridAEQPhase : GridAEQMagn;
             g->BWCorrMenuItemSelected(qint16(Host.BWCorrMenu->actions().indexOf(a)));
         });
     connect(FileListMenu, &QMenu::triggered, this,
@@ -334,12 +309,16 @@ void DesignPage::ConnectControls() {
         connect(g, &GridTab::SendRemoveRow, this, [this, post] { Peq_RemoveRow(post); });
     }
     for (bool phase : {false, true}) {
-        GridTab* s = phase ? GridSmoothPhase : GridSmoothMagn;
+        GridTab* s = phase ? Smoothing.GridSmoothPhase : Smoothing.GridSmoothMagn;
         connect(s, &GridTab::CurveChanged, this,
-                [this, phase](qint16 i, const QString& a, const QString& b, const QString& c) { Smooth_CurveChanged(phase, i, a, b, c); });
-        connect(s, &GridTab::SendItemSelect, this, [this, phase](qint16 i) { Smooth_ItemSelect(phase, i); });
-        connect(s, &GridTab::SendAddRow, this, [this, phase] { Smooth_AddRow(phase); });
-        connect(s, &GridTab::SendRemoveRow, this, [this, phase] { Smooth_RemoveRow(phase); });
+                [this, phase](qint16 i, const QString& a, const QString& b, const QString& c) {
+                    Smoothing.Smooth_CurveChanged(phase, i, a, b, c);
+                });
+        connect(s, &GridTab::SendItemSelect, this,
+                [this, phase](qint16 i) { Smoothing.Smooth_ItemSelect(phase, i); });
+        connect(s, &GridTab::SendAddRow, this, [this, phase] { Smoothing.Smooth_AddRow(phase); });
+        connect(s, &GridTab::SendRemoveRow, this,
+                [this, phase] { Smoothing.Smooth_RemoveRow(phase); });
         GridTab* c = phase ? GridAEQPhase : GridAEQMagn;
         connect(c, &GridTab::CurveChanged, this,
                 [this, phase](qint16 i, const QString& a, const QString& b, const QString& d) { CorrBand_CurveChanged(phase, i, a, b, d); });
@@ -357,8 +336,8 @@ void DesignPage::ConnectControls() {
         if (left(GridTargetSeg)) TargetSeg_LostFocus();
         if (left(GridEQTarget)) Peq_LostFocus(false);
         if (left(GridEQpostTarget)) Peq_LostFocus(true);
-        if (left(GridSmoothMagn)) Smooth_LostFocus(false);
-        if (left(GridSmoothPhase)) Smooth_LostFocus(true);
+        if (left(Smoothing.GridSmoothMagn)) Smoothing.Smooth_LostFocus(false);
+        if (left(Smoothing.GridSmoothPhase)) Smoothing.Smooth_LostFocus(true);
         if (left(GridAEQMagn)) CorrBand_LostFocus(false);
         if (left(GridAEQPhase)) CorrBand_LostFocus(true);
     });
@@ -377,35 +356,11 @@ void DesignPage::ConnectControls() {
     connect(LabelCheckMinLatency, &ClickLabel::Click, this, &DesignPage::ToggleMinimizeLatency);
     connect(ImgCheckMinError, &ClickLabel::Click, this, &DesignPage::ToggleMinimizeError);
     connect(LabelCheckMinError, &ClickLabel::Click, this, &DesignPage::ToggleMinimizeError);
-    connect(ImgOptionIIR, &ClickLabel::Click, this, &DesignPage::ToggleIirReset);
-    connect(LabelOptionIIR, &ClickLabel::Click, this, &DesignPage::ToggleIirReset);
-    for (int i = 0; i < 3; ++i) connect(LabelGeo[std::size_t(i)], &ClickLabel::Click, this, [this, i] { SelectGeometry(qint16(i)); });
-}
-
-QString DesignPage::Num(double v) const { return NumberText(v, Sep()); }
-
-std::optional<double> DesignPage::Value(const QString& text) const { return ParseNumberText(text, Sep()); }
-
-void DesignPage::WrongValue(const QString& title, bool exclamation) const {
-    Platform::MsgBox(T("StrWrongValue"), Platform::MsgButtons::Ok,
-                     exclamation ? Platform::MsgIcon::Exclamation : Platform::MsgIcon::None, title);
-}
-
-void DesignPage::LimitedValue(const QString& title, const QString& shown) const {
-    Platform::MsgBox(T("StrValueLimited") + QLatin1Char(' ') + shown, Platform::MsgButtons::Ok,
-                     Platform::MsgIcon::Exclamation, title);
-}
-
-bool DesignPage::AskRemove(bool all) const {
-    return Platform::MsgBox(T(all ? "StrMsgBox_4" : "StrMsgBox_5"), Platform::MsgButtons::YesNo,
-                            Platform::MsgIcon::Question, T("StrRemoveuc")) == Platform::MsgResult::Yes;
-}
-
-void DesignPage::SetStepper(UpDownStepper* s, qint16 v) {
-    if (!s) return;
-    SuppressEvents = true;
-    s->SetValues(v);
-    SuppressEvents = false;
+    connect(Iir.ImgOptionIIR, &ClickLabel::Click, this, [this] { Iir.ToggleIirReset(); });
+    connect(Iir.LabelOptionIIR, &ClickLabel::Click, this, [this] { Iir.ToggleIirReset(); });
+    for (int i = 0; i < 3; ++i)
+        connect(Mode.LabelGeo[std::size_t(i)], &ClickLabel::Click, this,
+                [this, i] { Mode.SelectGeometry(qint16(i)); });
 }
 
 qint32 DesignPage::GetCorrAvailability() const {
@@ -418,24 +373,15 @@ qint32 DesignPage::GetCorrAvailability() const {
     return HandoverDevice::FirBlockTest(ch) != 0 ? 1 : 0;
 }
 
-void DesignPage::ShowRows(GridTab* grid, const GridRows& rows) {
-    grid->RemoveRow(true, 0);
-    for (int i = 0; i <= rows.MaxRow; ++i) {
-        const GridRow& r = rows.Rows[std::size_t(i)];
-        if (r.RowAdded) grid->AddRow(qint16(i), r.Col1, r.Col2, r.Col3, true, r.RowEnabled != 0, false);
-    }
-    grid->refreshGrid();
-}
-
 void DesignPage::ShowAll() {
-    RefreshIrCutWindow();
+    IrCut.RefreshIrCutWindow();
     SetStepper(Host.UpDownTargetLevel, PlotShared::TargetLevelIndex(P.Target->Level));
     TextTargetLevel->setText(Num(P.Target->Level));
     ShowRows(GridTargetSeg, Rows.TargetSegRows);
     ShowRows(GridEQTarget, Rows.TargetPeqRows);
     ShowRows(GridEQpostTarget, Rows.PostEqRows);
-    ShowRows(GridSmoothMagn, Rows.SmoothMagnRows);
-    ShowRows(GridSmoothPhase, Rows.SmoothPhaseRows);
+    ShowRows(Smoothing.GridSmoothMagn, Rows.SmoothMagnRows);
+    ShowRows(Smoothing.GridSmoothPhase, Rows.SmoothPhaseRows);
     for (bool phase : {false, true}) {
         const Platform::CorrParam& c = phase ? *P.PhaseCorr : *P.MagnCorr;
         const int k = phase ? 2 : 0;
@@ -460,11 +406,11 @@ void DesignPage::ShowAll() {
         ShapeSelCorr[std::size_t(i)]->SetBox(i == P.CorrType ? kColorChosen : kColorBoxFill,
                                              i == P.CorrType ? kColorChosen : kColorBoxBorder);
     ShowFirOptions();
-    TextnFilterIIR->setText(QString::number(P.Iir->FilterCount));
+    Iir.TextnFilterIIR->setText(QString::number(P.Iir->FilterCount));
     SetStepper(Host.UpDownIirCount, qint16(P.Iir->FilterCount));
-    ShowIirResetOption();
-    SelectGeometry(0);
-    ShowModeControls();
+    Iir.ShowIirResetOption();
+    Mode.SelectGeometry(0);
+    Mode.ShowModeControls();
 }
 
 }  // namespace eqwizard

@@ -1,7 +1,8 @@
-// eqwizard/design/designpage.h — DesignPage: the design page's panels (IR window, target and
-// post EQ with their presets, smoothing, correction type, ranges, bands, FIR and IIR options)
-// and the AEQ mode of the welcome page. Every accepted change is written into the wizard's
-// parameter objects and handed to the engine at once; the plots read the row tables.
+// eqwizard/design/designpage.h — DesignPage: the design page. It owns the panels with a job of
+// their own (IR window, smoothing, IIR options, the welcome page's AEQ mode and geometry) and
+// holds the target and post EQ with their presets, the correction type, ranges, bands and FIR
+// options. Every accepted change is written into the wizard's parameter objects and handed to the
+// engine at once; the plots read the row tables.
 #pragma once
 #include <QObject>
 #include <QString>
@@ -11,62 +12,17 @@
 #include <optional>
 #include <vector>
 
-#include "eqwizard/cursors/cursorrows.h"
-#include "eqwizard/design/designcontrols.h"
+#include "eqwizard/design/designcontext.h"
+#include "eqwizard/design/designiir.h"
+#include "eqwizard/design/designircut.h"
+#include "eqwizard/design/designmode.h"
+#include "eqwizard/design/designsmooth.h"
 #include "eqwizard/design/presetfiles.h"
-#include "eqwizard/widgets/kitenv.h"
-#include "eqwizard/engine/aeqparams.h"
+#include "eqwizard/results/aeqresults.h"
 
-class QLineEdit;
-class QMenu;
 class QAction;
-class FlatPushButton;
-class UpDownStepper;
-class DesignPlot;
-
-namespace Platform {
-class AeqEngine;
-}
 
 namespace eqwizard {
-
-class GridTab;
-class ChoiceBox;
-using UpDownStepper = ::UpDownStepper;
-
-// The controls the wizard window already has; DesignPage creates every other one of its panels.
-struct DesignHostControls {
-    UpDownStepper* UpDownTaper = nullptr;
-    UpDownStepper* UpDownTargetLevel = nullptr;
-    UpDownStepper* UpDownBoost = nullptr;
-    UpDownStepper* UpDownIirCount = nullptr;
-    FlatPushButton* LabelAutoIrCutWin = nullptr;
-    std::array<FlatPushButton*, 2> LabelShow{};
-    std::array<FlatPushButton*, 2> LabelAutoFreq{};
-    ChoiceBox* LabelFileList = nullptr;
-    ChoiceBox* LabelFileListPPeq = nullptr;
-    ChoiceBox* ComboAEQMode = nullptr;
-    QMenu* SmothingOctMenu = nullptr;
-    QMenu* BWCorrMenu = nullptr;
-    QMenu* GenericMenu = nullptr;
-    // Boxes the window may already hold (placed by its layout, written by its result intake);
-    // DesignPage creates those left null.
-    QLineEdit* TextTaper = nullptr;
-    std::array<QLineEdit*, 2> TextIrCutWin{};
-    QLabel* LabelIrCutWin = nullptr;
-    QLineEdit* TextLatency = nullptr;
-    std::array<QLineEdit*, 4> TextFreqMinMax{};
-    // Labels the window already has (its layout places them); DesignPage creates those left
-    // null. The geometry pictures go beside the window's geometry labels.
-    std::array<ClickLabel*, 2> LabelOptionCorr{};
-    ClickLabel* ImgOptionIIR = nullptr;
-    ClickLabel* LabelOptionIIR = nullptr;
-    ClickLabel *LabelCheckMinPhase = nullptr, *LabelCheckLinearPhase = nullptr;
-    ClickLabel *LabelCheckMinLatency = nullptr, *LabelCheckMinError = nullptr;
-    std::array<ClickLabel*, 3> LabelGeo{};
-    QLabel* LabelGeometryTitle = nullptr;
-    std::array<QLabel*, 2> LabelGeoNotes{};
-};
 
 // What the session keeps of the page besides the parameter set: the grid rows, the preset
 // choices with their modified flags, and the IIR reset switch.
@@ -84,7 +40,7 @@ struct PeqBands {
     std::array<std::shared_ptr<Platform::PeqBandParam>, 10> Band;
 };
 
-class DesignPage : public QObject {
+class DesignPage : public QObject, public DesignContext {
     Q_OBJECT
 public:
     // params: the wizard's parameter set for the run (its nine objects exist; the target and
@@ -107,31 +63,10 @@ public:
     void TakeSavedState(const DesignPageState& s);
 
     // ---- IR window
-    void ApplyManualIrCutWindow(float xstart, float xstop);
-    void SetIrCutTaper(qint16 taper);
-    void RefreshIrCutWindow();
-    void LabelAutoIrCutWin_Click();
-    void TextIrCutWin_Enter(int Index);
-    void UpdateIrCutWindow(qint16 plotIndex, float xstart, float xstop);
-    void UpDownTaper_UpDownClick(qint16 DecrIncr, qint16 UpDownValue);
-    void TextTaper_Enter();
-    // The taper box and stepper, the window trace and the window texts from the automatic
-    // window (automatic) or the manual one of the AEQ mode.
-    void ShowIrCutWindow(bool automatic);
-    qint32 IrCentreIndex = 0;  // P, samples
-    double AutoCutStart0 = -0.02, AutoCutStop0 = 0.1, AutoCutStart1 = -0.005, AutoCutStop1 = 0.005;
-    double AutoCutTaper = 25;
-    bool IrWindowDragged = false;
+    IrCutPanel IrCut{*this};
 
     // ---- AEQ mode and geometry
-    void ComboAEQMode_Click();
-    void GenericMenuItem_Click(qint16 Index);
-    void AEQModeItemSelected(qint16& Index);
-    // Shows the geometry choice in AEQ mode 1 and hides it in mode 0, then ModeControlsShown.
-    void ShowModeControls();
-    void SelectGeometry(qint16 type);
-    qint16 PopupOwner = 0;
-    qint16 Geometry = 0;
+    AeqModePanel Mode{*this, IrCut, [this] { emit ModeControlsShown(); }};
 
     // ---- target segments and level
     void TargetSeg_CurveChanged(qint16 Item, const QString& c1, const QString& c2, const QString& c3);
@@ -152,8 +87,8 @@ public:
 
     // ---- target preset PEQ and post EQ (post: true for the post EQ)
     void Peq_CurveChanged(bool post, qint16 Item, const QString& c1, const QString& c2, const QString& c3);
-    void Peq_Dragged(bool post, qint16 plotIndex, qint16 nFiltro, double myF, double myG);
-    void Peq_Selected(bool post, qint16 plotIndex, qint16 nFiltro);
+    void Peq_Dragged(bool post, qint16 plotIndex, qint16 band, double myF, double myG);
+    void Peq_Selected(bool post, qint16 plotIndex, qint16 band);
     void Peq_ItemSelect(bool post, qint16 Item);
     void Peq_LostFocus(bool post);
     void Peq_AddRow(bool post);
@@ -189,17 +124,8 @@ public:
     QMenu* FileListMenu = nullptr;
     QMenu* FileListMenuPost = nullptr;
 
-    // ---- smoothing (phase: true for the phase list)
-    void Smooth_CurveChanged(bool phase, qint16 Item, const QString& c1, const QString& c2, const QString& c3);
-    void Smooth_ItemSelect(bool phase, qint16 Item);
-    void Smooth_LostFocus(bool phase);
-    void Smooth_AddRow(bool phase);
-    void Smooth_RemoveRow(bool phase);
-    void Smooth_Dragged(bool phase, double myF, double myG);
-    void ApplySmooth(bool phase);
-    qint16 FindSelectedSmooth(bool phase) const;
-    std::vector<double> SmoothMagnStart, SmoothMagnStop, SmoothMagnOctave;
-    std::vector<double> SmoothPhaseStart, SmoothPhaseStop, SmoothPhaseOctave;
+    // ---- smoothing
+    SmoothingPanel Smoothing{*this};
 
     // ---- correction type and options
     void LabelSelCorr_Click(qint16 Index);
@@ -221,19 +147,17 @@ public:
     void CorrBand_CurveChanged(bool phase, qint16 Item, const QString& c1, const QString& c2, const QString& c3);
     void CorrBand_ItemSelect(bool phase, qint16 Item);
     void CorrBand_LostFocus(bool phase);
-    void CorrBand_PointSelected(bool phase, qint16 plotIndex, qint16 nFiltro);
+    void CorrBand_PointSelected(bool phase, qint16 plotIndex, qint16 point);
     void CorrBand_PointDragged(bool phase, qint16 plotIndex, qint16 k, double myF, double myG);
     void ShowUserBands(bool phase);
     void ShowAutoBands(bool phase);
-    // The engine's automatic bands of a kind (Hz, amount 0..1, octaves) become the automatic
-    // band arrays; while the kind's automatic bands are on, the grid and the plots show them.
-    void TakeEngineBands(bool phase, const std::vector<double>& freqs,
-                         const std::vector<double>& amounts, const std::vector<double>& widths);
+    // The engine's automatic points of a kind become the automatic bands; while the kind's
+    // automatic bands are on, the grid and the plots show them.
+    void TakeEngineBands(bool phase, const AeqResults::CorrPoints& points);
     void RebuildCorrBands(bool phase);
     qint16 FindSelectedBand(bool phase) const;
     std::array<std::shared_ptr<Platform::CorrBandParam>, 10> MagnCorrBandParams{}, PhaseCorrBandParams{};
-    std::vector<double> AutoBandFreqsMagn, AutoBandAmountsMagn, AutoBandWidthsMagn;
-    std::vector<double> AutoBandFreqsPhase, AutoBandAmountsPhase, AutoBandWidthsPhase;
+    AeqResults::CorrPoints AutoBandsMagn, AutoBandsPhase;
 
     // ---- FIR options
     void UpDownBoost_UpDownClick(qint16 DecrIncr, qint16 UpDownValue);
@@ -253,36 +177,13 @@ public:
     qint32 FirTapLimit = 512;
 
     // ---- IIR options and result grid
-    void ToggleIirReset();
-    void ShowIirResetOption();
-    void UpDownIirCount_UpDownClick(qint16 DecrIncr, qint16 UpDownValue);
-    void TextnFilterIIR_Enter();
-    void SetLimitNrIIR();
-    // Sets the IIR design's sample rate and gain limits (48000 Hz, +15 / -15 dB) and returns the
-    // channel's filter limit.
-    qint32 SetIirDesignLimits();
-    void RefreshIirGrid();
-    qint16 IirResetUnused = 0;
-    qint32 IirFilterLimit = 0;
-    std::vector<qint32> IirFreqs, IirGainIndexes, IirQIndexes;
-    GridRows IirRows;  // rows of GridIIRAeq
-
-    // Programmatic stepper changes are framed by this flag; the step handlers then do nothing.
-    bool SuppressEvents = false;
-
-    // The row tables the plots read.
-    DesignPageRows Rows;
+    IirPanel Iir{*this, [this] { emit CorrPanelChanged(); }};
 
     // Controls created here.
-    std::array<QLineEdit*, 2> TextIrCutWin{};
-    QLabel* LabelIrCutWin = nullptr;
-    QLineEdit* TextTaper = nullptr;
     GridTab* GridTargetSeg = nullptr;
     GridTab* GridEQTarget = nullptr;
     GridTab* GridEQpostTarget = nullptr;
     QLineEdit* TextTargetLevel = nullptr;
-    GridTab* GridSmoothMagn = nullptr;
-    GridTab* GridSmoothPhase = nullptr;
     std::array<ClickLabel*, 3> LabelSelCorr{};
     std::array<ClickLabel*, 3> ShapeSelCorr{};
     std::array<ClickLabel*, 2> ImgOptionCorr{};
@@ -299,17 +200,6 @@ public:
     ClickLabel *ImgCheckLinearPhase = nullptr, *LabelCheckLinearPhase = nullptr;
     ClickLabel *ImgCheckMinLatency = nullptr, *LabelCheckMinLatency = nullptr;
     ClickLabel *ImgCheckMinError = nullptr, *LabelCheckMinError = nullptr;
-    QLineEdit* TextnFilterIIR = nullptr;
-    ClickLabel* ImgOptionIIR = nullptr;
-    ClickLabel* LabelOptionIIR = nullptr;
-    GridTab* GridIIRAeq = nullptr;
-    std::array<ClickLabel*, 3> LabelGeo{};
-    std::array<QLabel*, 2> ImageGeo{};
-    QLabel* LabelGeometryTitle = nullptr;
-    std::array<QLabel*, 2> LabelGeoNotes{};
-    std::array<QAction*, 2> ModeItems{};
-
-    DesignHostControls Host;
 
 signals:
     // The correction type, a magnitude/phase option or the IIR filter count changed: what the
@@ -320,35 +210,12 @@ signals:
 
 private:
     struct PeqSide;
-    struct SmoothSide;
     struct CorrSide;
     PeqSide Peq(bool post);
-    SmoothSide Smooth(bool phase);
     CorrSide Corr(bool phase);
 
     void BuildControls(QWidget* page);
     void ConnectControls();
-    QString T(const char* key) const;
-    QChar Sep() const { return m_env.DecimalSeparator(); }
-    QString Num(double v) const;
-    std::optional<double> Value(const QString& text) const;
-    void WrongValue(const QString& title, bool exclamation = true) const;
-    // A typed number moved to its limit says so: the message names the value now in force.
-    void LimitedValue(const QString& title, const QString& shown) const;
-    bool AskRemove(bool all) const;
-    void SetStepper(UpDownStepper* s, qint16 v);
-    void ShowRows(GridTab* grid, const GridRows& rows);
-    template <class F>
-    void ForPlots(F f) const {
-        for (DesignPlot* p : m_plots)
-            if (p) f(p);
-    }
-
-    // IR window
-    void DrawWindowCurve(float xstart, float xstop);
-    void ShowWindowTexts(double start, double stop);
-    double& CutStart();
-    double& CutStop();
 
     // target
     void MarkTargetModified();
@@ -373,11 +240,7 @@ private:
     void ShowAutoLatencyBox();
     void HandFir();
 
-    Platform::AeqParamSet& P;
-    Platform::AeqEngine& gAeq;
-    const KitEnv& m_env;
     QString m_aeqFolder;
-    std::array<DesignPlot*, 3> m_plots{};
     QWidget* m_page = nullptr;
 };
 

@@ -107,7 +107,7 @@ bool DesignPage::ReadTargetFile(const QString& name) {
     qint16 mode = 2;  // a file preset stands at index 2 or above
     const auto path = PresetFiles::ListedPresetPath(m_aeqFolder, Kind::Target, name);
     const auto text = path ? PresetFiles::ReadPresetText(*path) : std::nullopt;
-    const auto preset = text ? PresetFiles::ParsePreset(*text, Kind::Target, m_env.DecimalComma == 1, mode)
+    const auto preset = text ? PresetFiles::ParsePreset(*text, Kind::Target, Env.DecimalComma == 1, mode)
                              : std::nullopt;
     if (!preset) {
         WrongFile();
@@ -122,7 +122,7 @@ bool DesignPage::ReadPostTargetFile(const QString& name) {
     qint16 unused = 0;
     const auto path = PresetFiles::ListedPresetPath(m_aeqFolder, Kind::PostTarget, name);
     const auto text = path ? PresetFiles::ReadPresetText(*path) : std::nullopt;
-    const auto preset = text ? PresetFiles::ParsePreset(*text, Kind::PostTarget, m_env.DecimalComma == 1, unused)
+    const auto preset = text ? PresetFiles::ParsePreset(*text, Kind::PostTarget, Env.DecimalComma == 1, unused)
                              : std::nullopt;
     if (!preset) {
         WrongFile();
@@ -213,7 +213,7 @@ bool DesignPage::SavePreset(Kind kind, const QString& typedName) {
         const Platform::PeqBandParam& b = *s.bands.Band[k];
         if (r.RowAdded && r.RowEnabled) bands.push_back({b.Frequency, b.Q, b.Gain});
     }
-    const bool comma = m_env.DecimalComma == 1;
+    const bool comma = Env.DecimalComma == 1;
     QString text;
     if (post) {
         text = PresetFiles::PostTargetFileText(bands, comma);

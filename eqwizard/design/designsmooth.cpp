@@ -1,7 +1,10 @@
-// eqwizard/design/designsmooth.cpp — the smoothing panel's two band lists (magnitude, phase).
-#include "eqwizard/design/designsides.h"
+// eqwizard/design/designsmooth.cpp — SmoothingPanel: the two band lists (magnitude, phase).
+#include "eqwizard/design/designsmooth.h"
+
+#include "eqwizard/design/designcontext.h"
 #include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/plotengine/plotshared.h"
+#include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/widgets/designrowtables.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/engine/aeqengine.h"
@@ -26,17 +29,51 @@ void TakeRows(const GridRows& R, const std::function<std::optional<double>(const
 
 }  // namespace
 
-void DesignPage::ApplySmooth(bool phase) {
-    SmoothSide s = Smooth(phase);
-    const auto value = [this](const QString& t) { return Value(t); };
+SmoothingPanel::Side SmoothingPanel::Smooth(bool phase) {
+    return phase ? Side{true,
+                        c.Rows.SmoothPhaseRows,
+                        GridSmoothPhase,
+                        SmoothPhaseStart,
+                        SmoothPhaseStop,
+                        SmoothPhaseOctave,
+                        *c.P.SmoothPhase}
+                 : Side{false,          c.Rows.SmoothMagnRows, GridSmoothMagn, SmoothMagnStart,
+                        SmoothMagnStop, SmoothMagnOctave,      *c.P.SmoothMagn};
+}
+
+void SmoothingPanel::BuildGrid(bool phase, QWidget* page) {
+    namespace S = LanguageTexts;  // the column tooltips, built from the language table
+    auto* g = new GridTab(&c.Env, page);
+    g->setObjectName(phase ? QStringLiteral("GridSmoothPhase") : QStringLiteral("GridSmoothMagn"));
+    g->SetMenus(c.Host.BWCorrMenu, c.Host.SmothingOctMenu);
+    g->InitGrid(30, c.T("StrSTART"), c.T("StrSTOPuc"), QStringLiteral("OCT"), 0, 0, 1, 2, 24000, 0,
+                24000, 0, 7, 0, qint16(phase), S::StartFrequencyHzText, S::StopFrequencyHzText,
+                S::SmoothingOctText, true);
+    (phase ? GridSmoothPhase : GridSmoothMagn) = g;
+}
+
+void SmoothingPanel::TakeBandsFromParams() {
+    SmoothMagnStart = c.P.SmoothMagn->BandStart();
+    SmoothMagnStop = c.P.SmoothMagn->BandStop();
+    SmoothMagnOctave = c.P.SmoothMagn->BandOctave();
+    SmoothPhaseStart = c.P.SmoothPhase->BandStart();
+    SmoothPhaseStop = c.P.SmoothPhase->BandStop();
+    SmoothPhaseOctave = c.P.SmoothPhase->BandOctave();
+}
+
+void SmoothingPanel::ApplySmooth(bool phase) {
+    Side s = Smooth(phase);
+    const auto value = [this](const QString& t) { return c.Value(t); };
     std::vector<double> start, stop, oct;
     TakeRows(s.rows, value, start, stop, oct);
     if (start.empty()) {
         s.rows.LastRow = -1;
         s.grid->RemoveRow(true, 0);
         s.rows.LastRow = 0;
-        s.rows.Rows[0] = GridRow{QStringLiteral("0"), QStringLiteral("24000"), T("StrOFF"), -1, -1, -1};
-        s.grid->AddRow(0, QStringLiteral("0"), QStringLiteral("24000"), T("StrOFF"), true, true, true);
+        s.rows.Rows[0] =
+            GridRow{QStringLiteral("0"), QStringLiteral("24000"), c.T("StrOFF"), -1, -1, -1};
+        s.grid->AddRow(0, QStringLiteral("0"), QStringLiteral("24000"), c.T("StrOFF"), true, true,
+                       true);
         TakeRows(s.rows, value, start, stop, oct);
     }
     s.start = start;
@@ -45,12 +82,13 @@ void DesignPage::ApplySmooth(bool phase) {
     s.param.SetBandStart(s.start);
     s.param.SetBandStop(s.stop);
     s.param.SetBandOctave(s.octave);
-    phase ? gAeq.SetSmoothPhase(s.param) : gAeq.SetSmoothMagn(s.param);
-    ForPlots([](DesignPlot* p) { p->SmoothCursorsShown(true); });
+    phase ? c.gAeq.SetSmoothPhase(s.param) : c.gAeq.SetSmoothMagn(s.param);
+    c.ForPlots([](DesignPlot* p) { p->SmoothCursorsShown(true); });
 }
 
-void DesignPage::Smooth_CurveChanged(bool phase, qint16 Item, const QString& c1, const QString& c2, const QString& c3) {
-    SmoothSide s = Smooth(phase);
+void SmoothingPanel::Smooth_CurveChanged(bool phase, qint16 Item, const QString& c1,
+                                         const QString& c2, const QString& c3) {
+    Side s = Smooth(phase);
     if (Item < 0 || Item > s.rows.MaxRow) return;
     GridRow& r = s.rows.Rows[std::size_t(Item)];
     r.Col1 = c1;
@@ -62,78 +100,80 @@ void DesignPage::Smooth_CurveChanged(bool phase, qint16 Item, const QString& c1,
     ApplySmooth(phase);
     const qint16 cur = s.rows.CurrentRow;
     if (cur >= 0 && cur <= s.rows.MaxRow && s.rows.Rows[std::size_t(cur)].RowEnabled)
-        ForPlots([phase, Item](DesignPlot* p) {
+        c.ForPlots([phase, Item](DesignPlot* p) {
             phase ? p->SetFocusSmoothPhase(Item) : p->SetFocusSmoothMagn(Item);
         });
 }
 
-void DesignPage::Smooth_ItemSelect(bool phase, qint16 Item) {
-    SmoothSide s = Smooth(phase);
+void SmoothingPanel::Smooth_ItemSelect(bool phase, qint16 Item) {
+    Side s = Smooth(phase);
     DesignRowTables::ClearRowSelection(s.rows);
     s.rows.CurrentRow = Item;
     if (Item < 0 || Item > s.rows.MaxRow) return;
     s.rows.Rows[std::size_t(Item)].RowSelected = -1;
     if (s.rows.Rows[std::size_t(Item)].RowEnabled)
-        ForPlots([phase, Item](DesignPlot* p) {
+        c.ForPlots([phase, Item](DesignPlot* p) {
             phase ? p->SetFocusSmoothPhase(Item) : p->SetFocusSmoothMagn(Item);
         });
 }
 
-void DesignPage::Smooth_LostFocus(bool phase) {
+void SmoothingPanel::Smooth_LostFocus(bool phase) {
     if (phase ? PlotShared::SmoothPhaseDragHold : PlotShared::SmoothMagnDragHold) return;
-    SmoothSide s = Smooth(phase);
+    Side s = Smooth(phase);
     DesignRowTables::ClearRowSelection(s.rows);
     s.grid->setSelection(-1);
     s.rows.CurrentRow = -1;
-    ForPlots(
+    c.ForPlots(
         [phase](DesignPlot* p) { phase ? p->LostFocusSmoothPhase() : p->LostFocusSmoothMagn(); });
 }
 
-void DesignPage::Smooth_AddRow(bool phase) {
-    SmoothSide s = Smooth(phase);
+void SmoothingPanel::Smooth_AddRow(bool phase) {
+    Side s = Smooth(phase);
     if (s.rows.LastRow == -1) s.rows.LastRow = 0;
     DesignRowTables::AddRow(s.rows, *s.grid);
     s.grid->setSelection(-1);
     s.rows.CurrentRow = -1;
-    ForPlots(
+    c.ForPlots(
         [phase](DesignPlot* p) { phase ? p->LostFocusSmoothPhase() : p->LostFocusSmoothMagn(); });
 }
 
-qint16 DesignPage::FindSelectedSmooth(bool phase) const {
-    const GridRows& R = phase ? Rows.SmoothPhaseRows : Rows.SmoothMagnRows;
+qint16 SmoothingPanel::FindSelectedSmooth(bool phase) const {
+    const GridRows& R = phase ? c.Rows.SmoothPhaseRows : c.Rows.SmoothMagnRows;
     for (int i = 0; i <= R.MaxRow; ++i)
         if (R.Rows[std::size_t(i)].RowAdded && R.Rows[std::size_t(i)].RowSelected) return qint16(i);
     return -1;
 }
 
-void DesignPage::Smooth_RemoveRow(bool phase) {
-    SmoothSide s = Smooth(phase);
+void SmoothingPanel::Smooth_RemoveRow(bool phase) {
+    Side s = Smooth(phase);
     s.rows.CurrentRow = FindSelectedSmooth(phase);
     const qint16 k = s.rows.CurrentRow;
-    if (!AskRemove(k == -1)) return;
+    if (!c.AskRemove(k == -1)) return;
     if (k == -1) {
         for (GridRow& r : s.rows.Rows) r = GridRow{};
         s.rows.LastRow = -1;
         s.grid->RemoveRow(true, 0);
         s.rows.LastRow = 0;
-        s.rows.Rows[0] = GridRow{QStringLiteral("0"), QStringLiteral("24000"), T("StrOFF"), -1, -1, -1};
-        s.grid->AddRow(0, QStringLiteral("0"), QStringLiteral("24000"), T("StrOFF"), true, true, true);
+        s.rows.Rows[0] =
+            GridRow{QStringLiteral("0"), QStringLiteral("24000"), c.T("StrOFF"), -1, -1, -1};
+        s.grid->AddRow(0, QStringLiteral("0"), QStringLiteral("24000"), c.T("StrOFF"), true, true,
+                       true);
     } else {
         s.rows.Rows[std::size_t(k)] = GridRow{};
         DesignRowTables::RemoveRow(s.rows, k, *s.grid, DesignRowTables::RemoveKind::Smoothing,
-                                   nullptr, T("StrOFF"));
+                                   nullptr, c.T("StrOFF"));
     }
     ApplySmooth(phase);
     s.grid->setSelection(-1);
     s.rows.CurrentRow = -1;
 }
 
-void DesignPage::Smooth_Dragged(bool phase, double myF, double myG) {
-    SmoothSide s = Smooth(phase);
+void SmoothingPanel::Smooth_Dragged(bool phase, double myF, double myG) {
+    Side s = Smooth(phase);
     const qint16 cur = s.rows.CurrentRow;
     if (cur < 0 || cur > s.rows.MaxRow) return;
     GridRow& r = s.rows.Rows[std::size_t(cur)];
-    const QString a = Num(Platform::RoundHalfEven(myF)), b = Num(Platform::RoundHalfEven(myG));
+    const QString a = c.Num(Platform::RoundHalfEven(myF)), b = c.Num(Platform::RoundHalfEven(myG));
     if (a != r.Col1 || b != r.Col2) {
         r.Col1 = a;
         r.Col2 = b;

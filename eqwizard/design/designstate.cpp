@@ -40,7 +40,7 @@ DesignPageState DesignPage::SavedState() const {
     s.PostPresetIndex = PostTargetPresetIndex;
     s.TargetPresetName = TargetPresetNames.value(TargetPresetIndex);
     s.PostPresetName = PostTargetPresetNames.value(PostTargetPresetIndex);
-    s.IirResetUnused = IirResetUnused;
+    s.IirResetUnused = Iir.IirResetUnused;
     return s;
 }
 
@@ -81,17 +81,12 @@ void DesignPage::TakeSavedState(const DesignPageState& s) {
     if (s.SmoothPhaseRows.LastRow >= 0) Adopt(Rows.SmoothPhaseRows, s.SmoothPhaseRows);
     if (s.MagnCorrRows.LastRow >= 0) Adopt(Rows.MagnCorrRows, s.MagnCorrRows);
     if (s.PhaseCorrRows.LastRow >= 0) Adopt(Rows.PhaseCorrRows, s.PhaseCorrRows);
-    IirResetUnused = s.IirResetUnused == 1 ? 1 : 0;
+    Iir.IirResetUnused = s.IirResetUnused == 1 ? 1 : 0;
     // The segment lists follow the parameter set the state files restored.
     TargetSegStart = P.Target->SegStarts();
     TargetSegStop = P.Target->SegStops();
     TargetSegSlope = P.Target->SegSlopes();
-    SmoothMagnStart = P.SmoothMagn->BandStart();
-    SmoothMagnStop = P.SmoothMagn->BandStop();
-    SmoothMagnOctave = P.SmoothMagn->BandOctave();
-    SmoothPhaseStart = P.SmoothPhase->BandStart();
-    SmoothPhaseStop = P.SmoothPhase->BandStop();
-    SmoothPhaseOctave = P.SmoothPhase->BandOctave();
+    Smoothing.TakeBandsFromParams();
     SyncBandMirror(false);
     SyncBandMirror(true);
 }

@@ -67,7 +67,7 @@ void DesignPage::CursorSegChanged(qint16 plotIndex, qint16 Item, const QString& 
     MarkTargetModified();
     GridTargetSeg->RefreshRow(Item, c1, c2, c3);
     for (int i = 0; i < 3; ++i)
-        if (i != plotIndex && m_plots[std::size_t(i)]) m_plots[std::size_t(i)]->SetCursorSeg(Item);
+        if (i != plotIndex && Plots[std::size_t(i)]) Plots[std::size_t(i)]->SetCursorSeg(Item);
     SendTargetPoint();
 }
 
@@ -236,7 +236,7 @@ void DesignPage::PushBand(bool post, qint16 sourcePlot, qint16 band) {
     SyncBandMirror(post);
     auto show = [&] {
         for (int i = 0; i < 3; ++i) {
-            DesignPlot* p = m_plots[std::size_t(i)];
+            DesignPlot* p = Plots[std::size_t(i)];
             if (!p || i == sourcePlot) continue;
             post ? p->PostCursorsShown(true) : p->CursorsShown(true);
         }
@@ -250,32 +250,32 @@ void DesignPage::PushBand(bool post, qint16 sourcePlot, qint16 band) {
     }
 }
 
-void DesignPage::Peq_Dragged(bool post, qint16 plotIndex, qint16 nFiltro, double myF, double myG) {
+void DesignPage::Peq_Dragged(bool post, qint16 plotIndex, qint16 band, double myF, double myG) {
     PeqSide s = Peq(post);
-    if (nFiltro < 0 || nFiltro > 9) return;
+    if (band < 0 || band > 9) return;
     const QString F = Num(Platform::RoundHalfEven(myF)), G = Num(Platform::RoundHalfEven(myG, 1));
-    GridRow& r = s.rows.Rows[std::size_t(nFiltro)];
+    GridRow& r = s.rows.Rows[std::size_t(band)];
     if (F != r.Col1 || G != r.Col2) {
-        Platform::PeqBandParam& b = *s.bands.Band[std::size_t(nFiltro)];
+        Platform::PeqBandParam& b = *s.bands.Band[std::size_t(band)];
         r.Col1 = F;
         r.Col2 = G;
         r.Col3 = Num(b.Q);
         r.RowEnabled = -1;
-        s.current = nFiltro;
+        s.current = band;
         b.Gain = myG;
         b.Frequency = myF;
         b.Enabled = true;
-        s.grid->RefreshRow(nFiltro, Num(Platform::RoundHalfEven(b.Frequency)), Num(Platform::RoundHalfEven(b.Gain, 1)), Num(b.Q));
+        s.grid->RefreshRow(band, Num(Platform::RoundHalfEven(b.Frequency)), Num(Platform::RoundHalfEven(b.Gain, 1)), Num(b.Q));
         PushBand(post, plotIndex, s.current);
         post ? MarkPostModified() : MarkTargetModified();
     }
     s.grid->setSelection(s.current);
 }
 
-void DesignPage::Peq_Selected(bool post, qint16 plotIndex, qint16 nFiltro) {
-    Peq(post).current = nFiltro;
+void DesignPage::Peq_Selected(bool post, qint16 plotIndex, qint16 band) {
+    Peq(post).current = band;
     for (int i = 0; i < 3; ++i) {
-        DesignPlot* p = m_plots[std::size_t(i)];
+        DesignPlot* p = Plots[std::size_t(i)];
         if (!p || i == plotIndex) continue;
         post ? p->PostCursorsShown(true) : p->CursorsShown(true);
     }

@@ -6,8 +6,8 @@
 
 #include "eqwizard/measure/asiochoice.h"
 #include "eqwizard/measure/dialogparts.h"
+#include "eqwizard/shell/irchoice.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/audio/sweepmeasurer.h"
 #include "platform/audio/wavfile.h"
@@ -118,7 +118,7 @@ void MeasureDialog::MeasureTimer_Timer() {
             return;
         }
         MeasureStep = 5;
-        GridHelpers::CurrentIrName = name;
+        IrChoice::CurrentIrName = name;
         if (m_env.ShowIrName) m_env.ShowIrName(name + QStringLiteral(" *"));
         MeasureStep = 6;
     } else if (m_env.SaveFileMode == 1) {

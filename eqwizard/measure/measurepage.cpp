@@ -12,11 +12,11 @@
 #include "eqwizard/measure/measuredialog.h"
 #include "eqwizard/measure/mictestdialog.h"
 #include "eqwizard/plotengine/plotshared.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/irchoice.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/verification.h"
 #include "eqwizard/verify/verifyplot.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "eqwizard/engine/aeqengine.h"
@@ -48,10 +48,10 @@ QString TitleOf(const QString& path) {
 }  // namespace
 
 QString IrTmpPath(const QString& name) {
-    return CommonHelpers::AeqFolder + QStringLiteral("/Tmp/") + name;
+    return ToolFolders::AeqFolder + QStringLiteral("/Tmp/") + name;
 }
 
-QString UserFolder() { return QFileInfo(CommonHelpers::AeqFolder).path(); }
+QString UserFolder() { return QFileInfo(ToolFolders::AeqFolder).path(); }
 
 namespace {
 // Where the import and export dialogs start: the user folder's IR folder, beside the AEQ folder.
@@ -308,7 +308,7 @@ void MeasurePage::IrFileImage_Click(int Index) {
     if (Index == IrFileImage::Import) {
         if (ImportIr()) {
             ShowPageButtons();
-            ShowIrName(GridHelpers::CurrentIrName);
+            ShowIrName(IrChoice::CurrentIrName);
         }
     } else if (Index == IrFileImage::Export) {
         ExportIr();
@@ -321,14 +321,14 @@ void MeasurePage::WrongFile() {
 }
 
 bool MeasurePage::ImportIr() {
-    if (GridHelpers::IrFilterIndex == 0) GridHelpers::IrFilterIndex = 1;
+    if (IrChoice::IrFilterIndex == 0) IrChoice::IrFilterIndex = 1;
     QStringList filters;
     for (const char* f : kImportFilters) filters << QString::fromLatin1(f);
     Platform::FileDialogRequest req;
     req.Kind = Platform::FileDialogRequest::Mode::Open;
     req.Path = IrFolder();
     req.Filter = filters.join(QStringLiteral(";;"));
-    req.SelectedFilter = filters.value(std::clamp<int>(GridHelpers::IrFilterIndex, 1, 4) - 1);
+    req.SelectedFilter = filters.value(std::clamp<int>(IrChoice::IrFilterIndex, 1, 4) - 1);
     const QString path = Platform::AskFile(req);
     if (path.isEmpty()) return false;
     const QString name = TitleOf(path);
@@ -343,7 +343,7 @@ bool MeasurePage::ImportIr() {
             size <= kMaxIrTextFileBytes ? Platform::ReadFileHead(path, 4096) : std::nullopt;
         const bool rita = head && IsRitaText(QByteArray(reinterpret_cast<const char*>(head->data()),
                                                         qsizetype(head->size())));
-        GridHelpers::IrFilterIndex = rita ? 2 : 1;
+        IrChoice::IrFilterIndex = rita ? 2 : 1;
         const Platform::LineWalk lines = Platform::LinesOfFile(path, Platform::kMaxExportLineBytes);
         if (head && rita) {
             qint32 fs = 0;
@@ -358,7 +358,7 @@ bool MeasurePage::ImportIr() {
             r = ReadSmaartIr(lines);
         }
     } else if (ext == QStringLiteral("IRW")) {
-        GridHelpers::IrFilterIndex = 3;
+        IrChoice::IrFilterIndex = 3;
         const auto samples = ReadIrwFile(path);
         if (samples && m_s.gAeq) {
             IrResponse conv;
@@ -367,7 +367,7 @@ bool MeasurePage::ImportIr() {
                 r = std::move(conv);
         }
     } else if (ext == QStringLiteral("AIR")) {
-        GridHelpers::IrFilterIndex = 4;
+        IrChoice::IrFilterIndex = 4;
         r = ReadIrFile(path);
     }
     // A response the engine cannot design from is refused here, before anything changes.
@@ -387,13 +387,13 @@ bool MeasurePage::StoreAndSend(IrResponse r, const QString& name) {
                          Platform::MsgIcon::Exclamation, T("StrERROR"));
         return false;
     }
-    GridHelpers::CurrentIrName = name;
+    IrChoice::CurrentIrName = name;
     SendToEngine(std::move(r));
     return true;
 }
 
 bool MeasurePage::ExportIr() {
-    if (GridHelpers::IrFilterIndex == 0) GridHelpers::IrFilterIndex = 1;
+    if (IrChoice::IrFilterIndex == 0) IrChoice::IrFilterIndex = 1;
     Platform::FileDialogRequest req;
     req.Kind = Platform::FileDialogRequest::Mode::Save;
     req.Path = IrFolder();
@@ -412,7 +412,7 @@ bool MeasurePage::ExportIr() {
         return false;
     }
     // The response keeps its place in Ir.tmp under the old name; only the shown name changes.
-    GridHelpers::CurrentIrName = r->Name;
+    IrChoice::CurrentIrName = r->Name;
     ShowIrName(r->Name);
     return true;
 }

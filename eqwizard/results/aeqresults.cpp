@@ -12,21 +12,6 @@ namespace eqwizard::AeqResults {
 namespace M = PlotShared;
 using PlotCore::RangeRecord;
 
-std::vector<double> IrCPhaseRad, IrCSPhaseRad, AeqPhaseRad, IrCEqPhaseRad, IrCSEqPhaseRad;
-std::vector<double> AeqFirTaps;
-std::vector<qint32> AeqIirFreq, AeqIirGainCode, AeqIirQCode;
-std::vector<double> MagnCorrPtFreq, MagnCorrPtAmount, MagnCorrPtWidth;
-std::vector<double> PhaseCorrPtFreq, PhaseCorrPtAmount, PhaseCorrPtWidth;
-qint32 IrPeakIndex = 0;
-double AutoCutStart0 = 0, AutoCutStop0 = 0, AutoCutStart1 = 0, AutoCutStop1 = 0,
-       AutoTaperPercent = 0;
-double AeqLatencyMs = 0, AeqLatencySamples = 0;
-double NoiseDb = -200;
-qint32 NoiseSamples = 0;
-bool NoiseFromTail = false;
-double PlaysFromHz = 20, PlaysToHz = 20000, PhaseCorrUpToHz = 0;
-bool IirNoHelp = false;
-bool FirResultValid = false, IirResultValid = false;
 std::array<double, 6> UnwrapTraceMax{}, UnwrapTraceMin{}, GrpDlyTraceMax{}, GrpDlyTraceMin{};
 std::array<RangeRecord, 3> MeasTimeRange{}, MeasMagnRange{}, MeasUnwrapRange{},
     MeasGroupDlyRange{};
@@ -81,10 +66,12 @@ Slot GrpDlySlot(int i) {
 }
 
 // Rows 0..n used (n at most 9), the rest cleared; the point arrays hold 0..n.
-void TakePoints(const Platform::CorrParam& result, std::vector<double>& freq,
-                std::vector<double>& amount, std::vector<double>& width, GridRows& rows,
+void TakePoints(const Platform::CorrParam& result, CorrPoints& points, GridRows& rows,
                 qint16& rowsOn) {
     const qint32 n = std::min(result.BandUpper(), kAutoRows - 1);
+    std::vector<double>& freq = points.Freq;
+    std::vector<double>& amount = points.Amount;
+    std::vector<double>& width = points.Width;
     freq.assign(std::size_t(n + 1), 0.0);
     amount.assign(std::size_t(n + 1), 0.0);
     width.assign(std::size_t(n + 1), 0.0);
@@ -127,17 +114,19 @@ void ResetMagnRanges(std::array<RangeRecord, 3>& ranges) {
 
 }  // namespace
 
-IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqParamSet& params) {
+IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqParamSet& params,
+                          DesignResult& latest) {
     IntakeActions act;
+    DesignResult& d = latest;
     auto& c = M::AeqResultCurves;
     const bool autoWindow = params.IrCut && params.IrCut->AutoWindow;
 
     if (r.IrReady) {
         Pending.NewIr = -1;
         act.NewIr = true;
-        NoiseDb = r.NoiseDb;
-        NoiseSamples = r.NoiseSamples;
-        NoiseFromTail = r.NoiseFromTail;
+        d.NoiseDb = r.NoiseDb;
+        d.NoiseSamples = r.NoiseSamples;
+        d.NoiseFromTail = r.NoiseFromTail;
         Copy(r.IrTime, c.IrTime);
         const double t0 = c.IrTime.empty() ? 0 : c.IrTime.front();
         const double t1 = c.IrTime.empty() ? 0 : c.IrTime.back();
@@ -156,18 +145,14 @@ IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqPara
         CopyDeg(r.IrPhase, c.PhaseIr);
         CopyWithExtremes(r.IrUnwrap, c.UnwrapIr, true, c.FreqIrLin, UnwrapSlot(0));
         CopyWithExtremes(r.IrGrpDly, c.GroupDlyIr, false, c.FreqIrLin, GrpDlySlot(0));
-        IrPeakIndex = r.IrPeakIndex;
         const Platform::IrCutParam& w = r.CutWindowResult;
-        AutoCutStart0 = w.AutoStart0;
-        AutoCutStop0 = w.AutoStop0;
-        AutoCutStart1 = w.AutoStart1;
-        AutoCutStop1 = w.AutoStop1;
-        AutoTaperPercent = w.AutoTaper;
+        d.AutoCut = {w.AutoStart0, w.AutoStop0, w.AutoStart1, w.AutoStop1, double(w.AutoTaper),
+                     r.IrPeakIndex};
         if (autoWindow) {
             const bool mode1 = params.AeqMode != 0;
-            M::IrCutStart = mode1 ? AutoCutStart1 : AutoCutStart0;
-            M::IrCutStop = mode1 ? AutoCutStop1 : AutoCutStop0;
-            M::IrRefTime = IrPeakIndex / kSampleRate;
+            M::IrCutStart = mode1 ? d.AutoCut.MagnPhaseStart : d.AutoCut.MagnStart;
+            M::IrCutStop = mode1 ? d.AutoCut.MagnPhaseStop : d.AutoCut.MagnStop;
+            M::IrRefTime = d.AutoCut.PeakIndex / kSampleRate;
             act.ShowAutoCutWindow = true;
         }
     }
@@ -183,7 +168,7 @@ IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqPara
         Copy(r.IrCFreqLin, c.FreqIrcLin);
         Copy(r.IrCFreqLog, c.FreqIrcLog);
         CopyWithExtremes(r.IrCMagn, c.MagnIrc, false, c.FreqIrcLin, MagnSlot(1));
-        Copy(r.IrCPhase, IrCPhaseRad);
+        Copy(r.IrCPhase, d.IrCPhaseRad);
         CopyDeg(r.IrCPhase, c.PhaseIrc);
         CopyWithExtremes(r.IrCUnwrap, c.UnwrapIrc, true, c.FreqIrcLin, UnwrapSlot(1));
         CopyWithExtremes(r.IrCGrpDly, c.GroupDlyIrc, false, c.FreqIrcLin, GrpDlySlot(1));
@@ -192,7 +177,7 @@ IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqPara
     if (r.IrCSReady) {
         Pending.NewIrCutSm = -1;
         CopyWithExtremes(r.IrCSMagn, c.MagnIrcs, false, c.FreqIrcLin, MagnSlot(3));
-        Copy(r.IrCSPhase, IrCSPhaseRad);
+        Copy(r.IrCSPhase, d.IrCSPhaseRad);
         CopyDeg(r.IrCSPhase, c.PhaseIrcs);
         CopyWithExtremes(r.IrCSUnwrap, c.UnwrapIrcs, true, c.FreqIrcLin, UnwrapSlot(3));
         CopyWithExtremes(r.IrCSGrpDly, c.GroupDlyIrcs, false, c.FreqIrcLin, GrpDlySlot(3));
@@ -206,9 +191,9 @@ IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqPara
             const bool mode1 = params.AeqMode != 0;
             M::IrCutStart = mode1 ? w.Start1 : w.Start0;
             M::IrCutStop = mode1 ? w.Stop1 : w.Stop0;
-            M::IrRefTime = IrPeakIndex / kSampleRate;
+            M::IrRefTime = d.AutoCut.PeakIndex / kSampleRate;
             BuildCutWindow(float(M::IrCutStart), float(M::IrCutStop),
-                           params.IrCut ? params.IrCut->Taper : 0, IrPeakIndex);
+                           params.IrCut ? params.IrCut->Taper : 0, d.AutoCut.PeakIndex);
         }
     }
 
@@ -231,27 +216,25 @@ IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqPara
         const bool fir = type == 0 || type == 2;
         const bool iir = type == 1 || type == 2;
         if (fir) {
-            AeqFirTaps = r.AeqFirTaps;
-            FirResultValid = !AeqFirTaps.empty();
+            d.AeqFirTaps = r.AeqFirTaps;
+            d.FirResultValid = !d.AeqFirTaps.empty();
         } else {
-            FirResultValid = false;
+            d.FirResultValid = false;
         }
         if (iir) {
-            AeqIirFreq = r.AeqIirFreq;
-            AeqIirGainCode = r.AeqIirGainCode;
-            AeqIirQCode = r.AeqIirQCode;
-            IirResultValid = !AeqIirFreq.empty() && AeqIirGainCode.size() == AeqIirFreq.size() &&
-                             AeqIirQCode.size() == AeqIirFreq.size();
+            d.Iir = {r.AeqIirFreq, r.AeqIirGainCode, r.AeqIirQCode};
+            d.IirResultValid = !d.Iir.Freq.empty() && d.Iir.GainCode.size() == d.Iir.Freq.size() &&
+                               d.Iir.QCode.size() == d.Iir.Freq.size();
             Pending.NewIir = -1;
         } else {
-            IirResultValid = false;
+            d.IirResultValid = false;
         }
-        AeqLatencyMs = r.AeqLatencyMs;
-        AeqLatencySamples = r.AeqLatencySamples;
-        PlaysFromHz = r.PlaysFromHz;
-        PlaysToHz = r.PlaysToHz;
-        PhaseCorrUpToHz = r.PhaseCorrUpToHz;
-        IirNoHelp = r.IirNoHelp;
+        d.AeqLatencyMs = r.AeqLatencyMs;
+        d.AeqLatencySamples = r.AeqLatencySamples;
+        d.PlaysFromHz = r.PlaysFromHz;
+        d.PlaysToHz = r.PlaysToHz;
+        d.PhaseCorrUpToHz = r.PhaseCorrUpToHz;
+        d.IirNoHelp = r.IirNoHelp;
         const bool phaseOn = params.PhaseCorr && params.PhaseCorr->Enabled;
         if (params.Fir && (params.Fir->AutoLatency ||
                            (!phaseOn && (params.Fir->MinimumPhase || params.Fir->LinearPhase))))
@@ -262,7 +245,7 @@ IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqPara
         Copy(r.AeqAmpLin, c.AeqLin);
         Copy(r.AeqAmpLog, c.AeqDb);
         CopyWithExtremes(r.AeqMagn, c.MagnAeq, false, f, MagnSlot(5));
-        Copy(r.AeqPhase, AeqPhaseRad);
+        Copy(r.AeqPhase, d.AeqPhaseRad);
         CopyDeg(r.AeqPhase, c.PhaseAeq);
         CopyWithExtremes(r.AeqUnwrap, c.UnwrapAeq, true, f, UnwrapSlot(4));
         CopyWithExtremes(r.AeqGrpDly, c.GroupDlyAeq, false, f, GrpDlySlot(4));
@@ -270,12 +253,12 @@ IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqPara
         Copy(r.IrCEqAmpLin, c.IrcEqLin);
         Copy(r.IrCEqAmpLog, c.IrcEqDb);
         CopyWithExtremes(r.IrCEqMagn, c.MagnIrcEq, false, f, MagnSlot(6));
-        Copy(r.IrCEqPhase, IrCEqPhaseRad);
+        Copy(r.IrCEqPhase, d.IrCEqPhaseRad);
         CopyDeg(r.IrCEqPhase, c.PhaseIrcEq);
         CopyWithExtremes(r.IrCEqUnwrap, c.UnwrapIrcEq, true, f, UnwrapSlot(5));
         CopyWithExtremes(r.IrCEqGrpDly, c.GroupDlyIrcEq, false, f, GrpDlySlot(5));
         CopyWithExtremes(r.IrCSEqMagn, c.MagnIrcsEq, false, f, MagnSlot(9));
-        Copy(r.IrCSEqPhase, IrCSEqPhaseRad);
+        Copy(r.IrCSEqPhase, d.IrCSEqPhaseRad);
         CopyDeg(r.IrCSEqPhase, c.PhaseIrcsEq);
         CopyDeg(r.IrCSEqUnwrap, c.UnwrapIrcsEq);
         Copy(r.IrCSEqGrpDly, c.GroupDlyIrcsEq);
@@ -293,13 +276,11 @@ IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqPara
         if (r.MagnCorrCurveReady) Copy(r.MagnCorrCurve, c.CorrMagnCurve);
         if (r.PhaseCorrCurveReady) Copy(r.PhaseCorrCurve, c.CorrPhaseCurve);
         if (params.MagnCorr && params.MagnCorr->AutoBands) {
-            TakePoints(r.MagnCorrResult, MagnCorrPtFreq, MagnCorrPtAmount, MagnCorrPtWidth,
-                       MagnCorrAutoRows, MagnCorrAutoRowsOn);
+            TakePoints(r.MagnCorrResult, d.MagnPoints, MagnCorrAutoRows, MagnCorrAutoRowsOn);
             act.MagnPoints = true;
         }
         if (params.PhaseCorr && params.PhaseCorr->AutoBands) {
-            TakePoints(r.PhaseCorrResult, PhaseCorrPtFreq, PhaseCorrPtAmount, PhaseCorrPtWidth,
-                       PhaseCorrAutoRows, PhaseCorrAutoRowsOn);
+            TakePoints(r.PhaseCorrResult, d.PhasePoints, PhaseCorrAutoRows, PhaseCorrAutoRowsOn);
             act.PhasePoints = true;
         }
     }
@@ -406,10 +387,8 @@ void InitialFill() {
           &c.PhaseAeq, &c.PhaseIrcEq, &c.PhaseIrcsEq, &c.UnwrapIr, &c.UnwrapIrc, &c.UnwrapIrcs,
           &c.UnwrapAeq, &c.UnwrapIrcEq, &c.UnwrapIrcsEq, &c.GroupDlyIr, &c.GroupDlyIrc,
           &c.GroupDlyIrcs, &c.GroupDlyAeq, &c.GroupDlyIrcEq, &c.GroupDlyIrcsEq,
-          &c.CorrMagnCurve, &c.CorrPhaseCurve, &AeqFirTaps})
+          &c.CorrMagnCurve, &c.CorrPhaseCurve})
         v->assign(1, 0.0);
-    for (auto* v : {&IrCPhaseRad, &IrCSPhaseRad, &AeqPhaseRad, &IrCEqPhaseRad, &IrCSEqPhaseRad})
-        v->clear();
     M::TraceMaxDb.fill(0);
     M::TraceMinDb.fill(0);
     UnwrapTraceMax.fill(0);
@@ -424,31 +403,14 @@ void InitialFill() {
     GrpDlyTraceMin[2] = 30;
 }
 
-bool IirCannotHelp() {
+bool DesignResult::IirCannotHelp() const {
     if (!IirResultValid) return false;
-    return IirNoHelp || std::all_of(AeqIirGainCode.begin(), AeqIirGainCode.end(),
-                                    [](qint32 g) { return g == 30; });
+    return IirNoHelp ||
+           std::all_of(Iir.GainCode.begin(), Iir.GainCode.end(), [](qint32 g) { return g == 30; });
 }
 
 void ResetState() {
     InitialFill();
-    AeqIirFreq.clear();
-    AeqIirGainCode.clear();
-    AeqIirQCode.clear();
-    for (auto* v : {&MagnCorrPtFreq, &MagnCorrPtAmount, &MagnCorrPtWidth, &PhaseCorrPtFreq,
-                    &PhaseCorrPtAmount, &PhaseCorrPtWidth})
-        v->clear();
-    IrPeakIndex = 0;
-    AutoCutStart0 = AutoCutStop0 = AutoCutStart1 = AutoCutStop1 = AutoTaperPercent = 0;
-    AeqLatencyMs = AeqLatencySamples = 0;
-    NoiseDb = -200;
-    NoiseSamples = 0;
-    NoiseFromTail = false;
-    PlaysFromHz = 20;
-    PlaysToHz = 20000;
-    PhaseCorrUpToHz = 0;
-    IirNoHelp = false;
-    FirResultValid = IirResultValid = false;
     MeasTimeRange = MeasMagnRange = MeasUnwrapRange = MeasGroupDlyRange = {};
     MeasTimeOriginal = {};
     MagnCorrAutoRows = PhaseCorrAutoRows = {};

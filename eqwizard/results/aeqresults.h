@@ -1,6 +1,7 @@
-// eqwizard/results/aeqresults.h — AeqResults, the wizard's store of the latest engine results
-// beyond the curves the plots draw (those live in PlotShared::AeqResultCurves), and
-// the intake that copies a delivered computation into both.
+// eqwizard/results/aeqresults.h — AeqResults: the latest computation's kept values as one
+// object (DesignResult, beyond the curves the plots draw, which live in
+// PlotShared::AeqResultCurves), the intake that copies a delivered computation into both, and the
+// range state of the phase views.
 #pragma once
 #include <QtGlobal>
 #include <array>
@@ -22,32 +23,52 @@ inline constexpr double kSampleRate = 48000;
 inline constexpr double kExtremesLowHz = 10;
 inline constexpr double kExtremesHighHz = 22000;
 
-// Phases as the engine delivered them (radians), kept for the stored AEQ.
-extern std::vector<double> IrCPhaseRad, IrCSPhaseRad, AeqPhaseRad, IrCEqPhaseRad, IrCSEqPhaseRad;
-extern std::vector<double> AeqFirTaps;
-extern std::vector<qint32> AeqIirFreq, AeqIirGainCode, AeqIirQCode;
-extern std::vector<double> MagnCorrPtFreq, MagnCorrPtAmount, MagnCorrPtWidth;
-extern std::vector<double> PhaseCorrPtFreq, PhaseCorrPtAmount, PhaseCorrPtWidth;
+// The automatic cut window the engine found for a response: its edges (s) for the magnitude
+// correction (AEQ mode 0) and for the magnitude and phase correction (mode 1), its taper (%) and
+// the reference sample (48 kHz) the edges are measured from.
+struct AutoCutWindow {
+    double MagnStart = 0, MagnStop = 0, MagnPhaseStart = 0, MagnPhaseStop = 0, TaperPercent = 0;
+    qint32 PeakIndex = 0;
+};
 
-extern qint32 IrPeakIndex;
-extern double AutoCutStart0, AutoCutStop0, AutoCutStart1, AutoCutStop1, AutoTaperPercent;
-extern double AeqLatencyMs, AeqLatencySamples;
-// What the engine found: the measurement's noise (dB re its largest sample, -200 when none was
-// found), how many samples it was read from and whether they were the decay's tail (else those
-// before the direct sound); the band the loudspeaker plays (Hz), outside which nothing is
-// lifted; up to which frequency the FIR corrects the phase (0: minimum phase); whether the IIR
-// sections alone could not bring the response closer to the target.
-extern double NoiseDb;
-extern qint32 NoiseSamples;
-extern bool NoiseFromTail;
-extern double PlaysFromHz, PlaysToHz, PhaseCorrUpToHz;
-extern bool IirNoHelp;
-// True while the latest IIR result holds nothing that helps: the engine said so, or every
-// section is 0 dB. Such a result is shown as such and uploads no filter.
-bool IirCannotHelp();
-// False while the latest AEQ result holds no taps (FIR) or no sections (IIR) for the current
-// correction type; upload and store refuse such a family.
-extern bool FirResultValid, IirResultValid;
+// Designed IIR sections, one entry per section: frequency (Hz), gain code and Q code.
+struct IirSections {
+    std::vector<qint32> Freq, GainCode, QCode;
+};
+
+// The automatic correction points of one kind: frequency (Hz), amount (0..1), width (octaves).
+struct CorrPoints {
+    std::vector<double> Freq, Amount, Width;
+};
+
+// What the wizard keeps of the latest computation beyond the curves the plots draw. One object,
+// held by the window that takes the engine's results; TakeResults updates it family by family.
+struct DesignResult {
+    // Phases as the engine delivered them (radians), kept for the stored AEQ.
+    std::vector<double> IrCPhaseRad, IrCSPhaseRad, AeqPhaseRad, IrCEqPhaseRad, IrCSEqPhaseRad;
+    std::vector<double> AeqFirTaps{0.0};
+    IirSections Iir;
+    CorrPoints MagnPoints, PhasePoints;
+    AutoCutWindow AutoCut;
+    double AeqLatencyMs = 0, AeqLatencySamples = 0;
+    // What the engine found: the measurement's noise (dB re its largest sample, -200 when none
+    // was found), how many samples it was read from and whether they were the decay's tail (else
+    // those before the direct sound); the band the loudspeaker plays (Hz), outside which nothing
+    // is lifted; up to which frequency the FIR corrects the phase (0: minimum phase); whether
+    // the IIR sections alone could not bring the response closer to the target.
+    double NoiseDb = -200;
+    qint32 NoiseSamples = 0;
+    bool NoiseFromTail = false;
+    double PlaysFromHz = 20, PlaysToHz = 20000, PhaseCorrUpToHz = 0;
+    bool IirNoHelp = false;
+    // False while the result holds no taps (FIR) or no sections (IIR) for the current
+    // correction type; upload and store refuse such a family.
+    bool FirResultValid = false, IirResultValid = false;
+
+    // True while the IIR result holds nothing that helps: the engine said so, or every section
+    // is 0 dB. Such a result is shown as such and uploads no filter.
+    bool IirCannotHelp() const;
+};
 
 // Extremes of the unwrapped-phase and group-delay traces, by trace number 0..5 (the magnitude
 // ones are PlotShared::TraceMaxDb / TraceMinDb).
@@ -76,17 +97,19 @@ extern bool AeqStoredFlag;
 struct IntakeActions {
     bool NewIr = false;             // reset histories of the design and measure plots
     bool ShowAutoCutWindow = false;  // taper display and window trace from the automatic window
-    bool LatencyText = false;        // TextLatency may need AeqLatencyMs
+    bool LatencyText = false;        // TextLatency may need the result's AeqLatencyMs
     bool MagnRangeTexts = false;     // TextFreqMinMax 0/1 and the magnitude range lines
     bool PhaseRangeTexts = false;    // TextFreqMinMax 2/3 and the phase range lines
-    bool MagnPoints = false;         // MagnCorrAutoRows were refilled
-    bool PhasePoints = false;        // PhaseCorrAutoRows were refilled
+    bool MagnPoints = false;         // MagnCorrAutoRows and the magnitude points were refilled
+    bool PhasePoints = false;        // PhaseCorrAutoRows and the phase points were refilled
 };
 
-// Copies every family the result reports ready into the store, in the fixed order, with the
-// phase conversion, the extremes and the range resets; params is the wizard's parameter set,
-// whose correction objects get the engine's automatic ranges.
-IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqParamSet& params);
+// Copies every family the result reports ready into latest and the curve store, in the fixed
+// order, with the phase conversion, the extremes and the range resets; a family not ready keeps
+// what latest held. params is the wizard's parameter set, whose correction objects get the
+// engine's automatic ranges.
+IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqParamSet& params,
+                          DesignResult& latest);
 
 // Rebuilds the cut-window trace (PlotShared WinTime/WinShape) from start..stop seconds
 // around the reference sample peakIndex (48 kHz) with taperPercent tapers: the one routine the
@@ -107,7 +130,7 @@ void RangeGrpDlyMeas();
 void UnwrapRule(double hi, double lo, double& yMin, double& yMax);
 void GroupDelayRule(double hi, double lo, double& yMin, double& yMax);
 
-// The start-up fill of the store and the plot store: one zero per array, the IR-S slots.
+// The start-up fill of the plot store: one zero per array, the IR-S slots.
 void InitialFill();
 void ResetState();
 

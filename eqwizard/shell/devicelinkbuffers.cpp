@@ -2,13 +2,11 @@
 
 namespace eqwizard::DeviceLink {
 
-std::array<quint8, 31> WorkBytes{};
 std::array<quint8, 2049> DeviceReply{};
 std::array<quint8, 801> PayloadBuffer{};
 bool ControlsUpdating = false;
 
 void ResetState() {
-    WorkBytes = {};
     DeviceReply = {};
     PayloadBuffer = {};
     ControlsUpdating = false;

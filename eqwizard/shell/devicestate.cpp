@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/device/programimage.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/bitbytes.h"
 
 namespace HandoverDevice {
 qint16 DeviceSlot = 0;
@@ -27,7 +27,7 @@ qint32 GetPeqBandCount(qint16 slot, qint16 channel) {
     Q_UNUSED(slot);
     if (channel < 4) return 12;
     const quint8 modes = eqwizard::DeviceTables::ProgramImage.ByteAt(P::kOutputEqMode);
-    return eqwizard::CommonHelpers::IsBitSet(qint16(channel - 4), 0, 0, 0, modes) == 1 ? 15 : 22;
+    return eqwizard::BitBytes::IsBitSet(qint16(channel - 4), 0, 0, 0, modes) == 1 ? 15 : 22;
 }
 
 qint32 FirTapsMax(qint16 slot, qint16 channel) {

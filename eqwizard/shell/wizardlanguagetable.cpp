@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "common/text/languagefile.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "platform/textlines.h"
 
 namespace eqwizard::LanguageTable {
@@ -33,7 +33,7 @@ void SetMissingTable() {
 }  // namespace
 
 void LoadLanguageFile() {
-    QStringList lines = LanguageFile::ReadLines(CommonHelpers::BaseFolder +
+    QStringList lines = LanguageFile::ReadLines(ToolFolders::BaseFolder +
                                                 QStringLiteral("/RackLanguagesAeq.ini"));
     const QString cn = QStringLiteral("StringCN");
     QStringList keys = LanguageFile::SectionKeys(lines, cn);

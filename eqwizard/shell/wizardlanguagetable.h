@@ -19,7 +19,7 @@ extern qint16 LanguageIndex;       // 1 Chinese, anything else English (from the
 
 void ResetState();
 
-// Reads CommonHelpers::BaseFolder + "/RackLanguagesAeq.ini". A missing or unreadable file, or one
+// Reads ToolFolders::BaseFolder + "/RackLanguagesAeq.ini". A missing or unreadable file, or one
 // without entries in either section, leaves 501 single blanks in each list.
 void LoadLanguageFile();
 

@@ -7,10 +7,10 @@
 
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/bridge/wizarddevicelink.h"
+#include "eqwizard/shell/askagainchoice.h"
 #include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/uploadedbands.h"
 #include "platform/msgbox.h"
@@ -201,7 +201,7 @@ UploadOutcome UploadAeq(EW::ToolLink& link, qint16 channel, qint32 kind, const U
     }
     if (sendsFir) {
         UploadCancelled = false;
-        if (EW::CommonHelpers::WarningNoShow == 0 && OutputIsFirXover(channel)) {
+        if (EW::AskAgainChoice::NoShow == 0 && OutputIsFirXover(channel)) {
             if (!confirmFirOverwrite || !confirmFirOverwrite()) {
                 UploadCancelled = true;
                 out.Result = UploadResult::Declined;

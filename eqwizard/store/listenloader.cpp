@@ -5,7 +5,7 @@
 
 #include "eqwizard/plotengine/plotaxes.h"
 #include "eqwizard/plotengine/plotshared.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aeqdeviceblock.h"
 #include "eqwizard/engine/aeqengine.h"
@@ -156,7 +156,7 @@ ListenResultArrays BuildListenCurves(const AeqProjectFile::ResultCurves& c) {
 
 bool ReadFileListen(const QString& pathFile, const QString& NameFile) {
     using AeqLoader::Result;
-    const QString path = eqwizard::CommonHelpers::AeqFolder + QStringLiteral("/Sessions/") +
+    const QString path = eqwizard::ToolFolders::AeqFolder + QStringLiteral("/Sessions/") +
                          pathFile + QLatin1Char('/') + NameFile + QStringLiteral(".aeq");
     if (!QFileInfo(path).isFile()) {
         Refuse("StrMsgBox_17");

@@ -7,12 +7,11 @@
 #include <QVBoxLayout>
 
 #include "eqwizard/design/presetfiles.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/sessionstore.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
@@ -44,7 +43,7 @@ QString DefaultStoreName(const QDateTime& when) {
     return when.toString(QStringLiteral("ddMMyyyy hhmm"));
 }
 
-NameEntryDialog::NameEntryDialog(QWidget* parent) : QDialog(parent) {
+NameEntryDialog::NameEntryDialog(qint16 mode, QWidget* parent) : QDialog(parent), m_mode(mode) {
     setModal(true);
     LabelName = new QLabel(this);
     TextName = new QLineEdit(this);
@@ -76,7 +75,6 @@ QString NameEntryDialog::Caption() const {
 }
 
 void NameEntryDialog::Form_Load() {
-    m_mode = GridHelpers::DialogMode;
     Done = false;
     LabelName->setText(Key("StrNamelc"));
     TextName->clear();
@@ -132,7 +130,7 @@ void NameEntryDialog::BtnSave_Click() {
             // The preset file must lie directly in its folder.
             const auto kind =
                 m_mode == kTargetPreset ? PresetFiles::Kind::Target : PresetFiles::Kind::PostTarget;
-            if (!PresetFiles::PresetPath(CommonHelpers::AeqFolder, kind, name))
+            if (!PresetFiles::PresetPath(ToolFolders::AeqFolder, kind, name))
                 return void(Refuse(T(7), windowTitle()));
             if (PresetNames.contains(name) && !Ask(exists, T(m_mode))) return;
             if (!SavePreset || !SavePreset(name))
@@ -194,7 +192,7 @@ void NameEntryDialog::BtnSave_Click() {
             break;
         }
         case kProject: {
-            const QString folder = CommonHelpers::AeqFolder + QStringLiteral("/Project/") + name;
+            const QString folder = ToolFolders::AeqFolder + QStringLiteral("/Project/") + name;
             const bool created = CreaNewFolderPrj(folder) == 0;
             if (!created && !Ask(QStringLiteral("Project:") + name + QLatin1Char(' ') + T(8) +
                                      QLatin1Char(',') + Key("Strdoyouwanttocontinue"),

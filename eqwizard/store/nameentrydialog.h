@@ -1,6 +1,6 @@
 // eqwizard/store/nameentrydialog.h — NameEntryDialog, the modal name-entry dialog of the design
-// page's presets, the sessions, stored corrections and projects. Its task is
-// GridHelpers::DialogMode as the opener set it right before showing it: 0 save the target as a
+// page's presets, the sessions, stored corrections and projects. Its task is the mode the opener
+// gives it: 0 save the target as a
 // target preset, 1 save the post EQ as a post-target preset, 2 new session, 3 store the current
 // correction in the current session, 4 rename the current session, 5 rename the stored file
 // loaded for listening, 6 new project. A typed name is one path component; anything else is
@@ -20,7 +20,10 @@ namespace eqwizard {
 class NameEntryDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit NameEntryDialog(QWidget* parent = nullptr);
+    explicit NameEntryDialog(qint16 mode, QWidget* parent = nullptr);
+
+    // The task the opener gave.
+    qint16 Mode() const { return m_mode; }
 
     // Caption, default name and button of the mode.
     void Form_Load();
@@ -52,7 +55,7 @@ private:
     bool Refuse(const QString& text, const QString& title);
     bool Ask(const QString& text, const QString& title);
     QString Caption() const;
-    qint16 m_mode = 0;
+    const qint16 m_mode;
 };
 
 // Default name of a stored correction at when: "ddMMyyyy hhmm".

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "platform/blockcodec.h"
 #include "platform/savefile.h"
 
@@ -24,7 +24,7 @@ void ResetSessionState() {
 }
 
 QString SessionsFolder() {
-    return eqwizard::CommonHelpers::AeqFolder + QStringLiteral("/Sessions");
+    return eqwizard::ToolFolders::AeqFolder + QStringLiteral("/Sessions");
 }
 
 QString ListSessions() {

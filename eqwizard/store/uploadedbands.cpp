@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <span>
 
-#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "platform/savefile.h"
 
 namespace HandoverDevice {
@@ -16,7 +16,7 @@ constexpr quint8 kZeroDbCode = 30;
 constexpr int kLowestHz = 20, kHighestHz = 20000;
 
 QString RecordPath() {
-    const QString folder = eqwizard::CommonHelpers::AeqFolder;
+    const QString folder = eqwizard::ToolFolders::AeqFolder;
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/UploadedBands.txt");
 }
 

@@ -7,10 +7,10 @@
 
 #include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/fieldkeyfilter.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/gridparts.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/numtext.h"
+#include "eqwizard/widgets/sharedmenus.h"
 #include "platform/msgbox.h"
 
 namespace eqwizard {
@@ -178,7 +178,7 @@ void GridTab::CellMouseDown(int row, int col) {
 }
 
 void GridTab::PopupMenuFor(int row, int col) {
-    GridHelpers::GridMenuOwner = m_gridType;
+    SharedMenus::GridMenuOwner = m_gridType;
     m_menuRow = qint16(row);
     // Control coordinates: the scroll position is not part of Y.
     const QRectF cell = CellRect(row, col);

@@ -14,12 +14,12 @@
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/sessionstore.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "common/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
@@ -38,10 +38,9 @@ class BypassTest : public testing::Test {
 protected:
     void SetUp() override {
         qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
-        EW::CommonHelpers::FillMasks();
-        EW::CommonHelpers::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+        EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
         ASSERT_TRUE(user.isValid());
-        EW::CommonHelpers::AeqFolder =
+        EW::ToolFolders::AeqFolder =
             user.filePath("AEQ");  // the listen page keeps its session here
         ASSERT_TRUE(QDir().mkpath(user.filePath("AEQ/Tmp")));
         // A session holding a file: the session panel lays out its rows down to the bypass
@@ -69,14 +68,13 @@ protected:
         link.Disconnect();
         qunsetenv(Platform::kBridgeTokenEnv);
         ToolStartup::ResetState();
-        EW::CommonHelpers::ResetState();
+        EW::ToolFolders::ResetState();
         EW::DeviceLink::ResetState();
         EW::DeviceTables::ResetState();
         EW::LanguageTable::ResetState();
         EW::LanguageTexts::ResetState();
         HandoverDevice::ResetState();
-        EW::GridHelpers::BypassLink = false;
-        EW::GridHelpers::CurrentPage = 0;
+        EW::WizardNavigation::CurrentPage = 0;
         SessionStore::ResetState();
         SessionStore::ResetSessionState();
         TestSupport::MessageBoxes().Clear();
@@ -96,7 +94,7 @@ protected:
         wizard->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
         ASSERT_TRUE(UserDriver::Click(wizard->BtnSelPage[3]));
-        ASSERT_EQ(EW::GridHelpers::CurrentPage, 3);
+        ASSERT_EQ(EW::WizardNavigation::CurrentPage, 3);
         Clear();
         TestSupport::MessageBoxes().Clear();
     }
@@ -137,7 +135,7 @@ TEST_F(BypassTest, LinkedOutputSwitchesBothBlocks) {
     EXPECT_FALSE(wizard->BtnByp[1]->isHidden());
     EXPECT_EQ(wizard->BtnByp[0]->Status(), 1);
     ClickLink();
-    ASSERT_TRUE(EW::GridHelpers::BypassLink);
+    ASSERT_TRUE(wizard->Bypass->BypassLink);
 
     Click(0);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"04 46 24 00 00 06", "04 46 1E 00 00 01",
@@ -195,7 +193,7 @@ TEST_F(BypassTest, InputsAndCrossoverOutputs) {
     // cannot be clicked; its handler called all the same asks for the lock and changes nothing.
     EXPECT_FALSE(UserDriver::Reachable(wizard->ImageBypBtnLink));
     EXPECT_FALSE(UserDriver::Reachable(wizard->BtnByp[1]));
-    EW::GridHelpers::BypassLink = true;
+    wizard->Bypass->BypassLink = true;
     wizard->Bypass->BtnByp_Click(1);
     Click(0);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"04 46 24 00 00 05", "04 46 24 00 00 05",
@@ -215,12 +213,12 @@ TEST_F(BypassTest, DeviceChangeRefreshOnTheListenPage) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.page);
         TestSupport::MessageBoxes().Clear();
-        EW::GridHelpers::CurrentPage = c.page;
+        EW::WizardNavigation::CurrentPage = c.page;
         wizard->RefreshDeviceInfo(c.bypass, c.mode);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), c.boxes);
     }
     // The buttons follow a new program image.
-    EW::GridHelpers::CurrentPage = 3;
+    EW::WizardNavigation::CurrentPage = 3;
     EW::DeviceTables::ProgramImage.SetByte(P::kFirBypass, 0x04);
     wizard->RefreshDeviceInfo(true, false);
     EXPECT_EQ(wizard->BtnByp[1]->Status(), 0);
@@ -231,7 +229,6 @@ TEST(ChannelLimitsTest, BandsTapsAndFirAvailability) {
     block[P::kOutputEqMode] = 0x02;  // output 1 runs 15 + 7 bands
     block[P::kXoverMode + 2] = 2;
     eqwizard::DeviceTables::ProgramImage = eqwizard::DeviceTables::UnpackProgram(block);
-    eqwizard::CommonHelpers::FillMasks();
     struct Case {
         qint16 channel;
         qint32 bands, firBlock;
@@ -248,7 +245,7 @@ TEST(ChannelLimitsTest, BandsTapsAndFirAvailability) {
         EXPECT_EQ(HandoverDevice::OutputIsFirXover(c.channel), c.firXover);
     }
     eqwizard::DeviceTables::ResetState();
-    eqwizard::CommonHelpers::ResetState();
+    eqwizard::ToolFolders::ResetState();
 }
 
 }  // namespace

@@ -16,12 +16,13 @@
 #include "eqwizard/app/wizardaskagaindialog.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/plotengine/plotshared.h"
+#include "eqwizard/shell/askagainchoice.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/widgets/captionlabel.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/wheelforwarder.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
@@ -38,13 +39,12 @@ class WizardLoadTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(user.isValid());
-        eqwizard::CommonHelpers::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-        eqwizard::CommonHelpers::AeqFolder = user.filePath("AEQ");
+        eqwizard::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+        eqwizard::ToolFolders::AeqFolder = user.filePath("AEQ");
         ASSERT_TRUE(QDir().mkpath(user.filePath("AEQ/Tmp")));
-        eqwizard::CommonHelpers::FillMasks();
     }
     void TearDown() override {
-        eqwizard::CommonHelpers::ResetState();
+        eqwizard::ToolFolders::ResetState();
         eqwizard::LanguageTable::ResetState();
         eqwizard::LanguageTexts::ResetState();
         eqwizard::DeviceTables::ResetState();
@@ -129,14 +129,14 @@ TEST_F(WizardLoadTest, WheelIsHookedOnlyWhileTheWizardIsActive) {
     EXPECT_FALSE(hook.Hooked());
     // A wheel notch that scrolls the design panels keeps the panel scroll flag up for one
     // second after the last one.
-    GridHelpers::CurrentPage = 2;
+    WizardNavigation::CurrentPage = 2;
     w.DesignPanels->RegisterPanel(0, 1, true, 3765, 240, 20000, 0, QString());
     w.plotResize();
     ASSERT_FALSE(w.DesignScroll->isHidden());
     w.Pointer->WheelOnPanels = true;
     qint32 keys = 0, rotation = -120, x = 0, y = 0;
     w.Pointer->MouseWheel(keys, rotation, x, y);
-    GridHelpers::CurrentPage = 0;
+    WizardNavigation::CurrentPage = 0;
     EXPECT_EQ(w.DesignScroll->ScrollValue(), 2);
     EXPECT_TRUE(w.Pointer->PanelScrollBusy);
     EXPECT_EQ(w.Pointer->TimerCheckScroll.interval(), 1000);
@@ -203,7 +203,7 @@ TEST_F(WizardLoadTest, StoreQuestionAnswersAndItsSwitch) {
         EXPECT_EQ(dialog.LabelBtnFix[1]->text(), language == 0 ? "NO" : "取消");
         EXPECT_EQ(dialog.windowTitle(), language == 0 ? "STORE" : "存储");
     }
-    eqwizard::CommonHelpers::WarningNoShow = 0;
+    eqwizard::AskAgainChoice::NoShow = 0;
     {
         AskAgainDialog dialog;
         dialog.show();
@@ -218,24 +218,23 @@ TEST_F(WizardLoadTest, StoreQuestionAnswersAndItsSwitch) {
             EXPECT_TRUE(readable(l)) << l->text().toStdString();
         ASSERT_TRUE(UserDriver::Click(dialog.TextLines[2]));
         EXPECT_TRUE(readable(dialog.TextLines[2]));
-        EXPECT_EQ(eqwizard::CommonHelpers::WarningNoShow, 1);
+        EXPECT_EQ(eqwizard::AskAgainChoice::NoShow, 1);
         EXPECT_TRUE(dialog.NoShowCheck->isChecked());
         ASSERT_TRUE(UserDriver::Click(dialog.TextLines[2]));
-        EXPECT_EQ(eqwizard::CommonHelpers::WarningNoShow, 0);
+        EXPECT_EQ(eqwizard::AskAgainChoice::NoShow, 0);
         EXPECT_FALSE(dialog.NoShowCheck->isChecked());
         ASSERT_TRUE(UserDriver::Click(dialog.NoShowCheck));
-        EXPECT_EQ(eqwizard::CommonHelpers::WarningNoShow, 1);
-        eqwizard::CommonHelpers::WarningAnswer = 7;
+        EXPECT_EQ(eqwizard::AskAgainChoice::NoShow, 1);
+        ASSERT_EQ(dialog.Answer(), 7);
         ASSERT_TRUE(UserDriver::Click(dialog.LabelBtnFix[0]));
-        EXPECT_EQ(eqwizard::CommonHelpers::WarningAnswer, 6);
+        EXPECT_EQ(dialog.Answer(), 6);
         EXPECT_FALSE(dialog.isVisible());
     }
     {
         AskAgainDialog dialog;  // closed by its window: the answer stays no
-        eqwizard::CommonHelpers::WarningAnswer = 7;
         dialog.show();
         dialog.close();
-        EXPECT_EQ(eqwizard::CommonHelpers::WarningAnswer, 7);
+        EXPECT_EQ(dialog.Answer(), 7);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "eqwizard/design/designcontrols.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/plotengine/plotshared.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/engine/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
@@ -108,7 +109,7 @@ TEST_F(CorrectionPanelTest, ChoosingIirShowsItsFrameAndTheResultListsTheDesigned
     EXPECT_FALSE(w->FrameFir->isVisible());
     ASSERT_TRUE(w->FrameIir->isVisible());
     EXPECT_EQ(Top(w->FrameIir), Top(w->FrameMagn) + Height(w->FrameMagn) + 200);
-    ASSERT_TRUE(UserDriver::Reachable(d.TextnFilterIIR));
+    ASSERT_TRUE(UserDriver::Reachable(d.Iir.TextnFilterIIR));
     // The frame's heading above the filter count.
     QLabel* heading = w->Label(QStringLiteral("LabelIirHeading"));
     ASSERT_TRUE(UserDriver::Reachable(heading));
@@ -124,7 +125,7 @@ TEST_F(CorrectionPanelTest, ChoosingIirShowsItsFrameAndTheResultListsTheDesigned
     const std::size_t n = r.AeqIirFreq.size();
     ASSERT_GT(n, 0u);
     ASSERT_LE(n, std::size_t(p.Iir->FilterCount));
-    GridTab* grid = d.GridIIRAeq;
+    GridTab* grid = d.Iir.GridIIRAeq;
     for (std::size_t i = 0; i < n; ++i) {
         SCOPED_TRACE(i);
         const int row = int(i);
@@ -170,7 +171,7 @@ TEST_F(CorrectionPanelTest, AutomaticBandsFromTheKeptStateShowTheEnginesBands) {
     StateFileStore::ResetDesignState();
     PlotShared::ResetModuleData();
     AeqResults::ResetState();
-    GridHelpers::CurrentPage = 0;
+    WizardNavigation::CurrentPage = 0;
     const QString file = home.filePath("AEQ/Tmp/MagnCorr.tmp");
     const auto bytes = Platform::ReadWholeFile(file);
     ASSERT_TRUE(bytes);

@@ -46,11 +46,11 @@ TEST_F(CorrectionUseTest, AutomaticWindowShowsTheEnginesWindowAndTheTaperKeepsIt
     DesignPage& d = *w->PageDesign;
     ASSERT_TRUE(OpenPanel(w, 2, 1));
     ASSERT_TRUE(In().irCut.AutoWindow);
-    ASSERT_TRUE(UserDriver::Type(d.TextIrCutWin[0], "-30"));
+    ASSERT_TRUE(UserDriver::Type(d.IrCut.TextIrCutWin[0], "-30"));
     ASSERT_TRUE(Idle());
     ASSERT_FALSE(In().irCut.AutoWindow);
     EXPECT_EQ(w->LabelAutoIrCutWin->Status(), 0);
-    const double autoStart = R::AutoCutStart0, autoStop = R::AutoCutStop0;
+    const double autoStart = w->LatestResult.AutoCut.MagnStart, autoStop = w->LatestResult.AutoCut.MagnStop;
     ASSERT_NE(EdgeText(autoStart), "-30");
     ASSERT_NE(EdgeText(autoStart), "-20");  // the start-up default
 
@@ -67,7 +67,7 @@ TEST_F(CorrectionUseTest, AutomaticWindowShowsTheEnginesWindowAndTheTaperKeepsIt
         {"automatic on", automatic, nullptr, true, start, stop},
         {"automatic off", automatic, nullptr, false, "-30", "100"},
         {"automatic on again", automatic, nullptr, true, start, stop},
-        {"taper typed", d.TextTaper, "37", false, start, stop},
+        {"taper typed", d.IrCut.TextTaper, "37", false, start, stop},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -76,8 +76,8 @@ TEST_F(CorrectionUseTest, AutomaticWindowShowsTheEnginesWindowAndTheTaperKeepsIt
         ASSERT_TRUE(Idle());
         EXPECT_EQ(In().irCut.AutoWindow, s.automatic);
         EXPECT_EQ(w->LabelAutoIrCutWin->Status(), s.automatic ? 1 : 0);
-        EXPECT_EQ(d.TextIrCutWin[0]->text(), s.start);
-        EXPECT_EQ(d.TextIrCutWin[1]->text(), s.stop);
+        EXPECT_EQ(d.IrCut.TextIrCutWin[0]->text(), s.start);
+        EXPECT_EQ(d.IrCut.TextIrCutWin[1]->text(), s.stop);
         EXPECT_NEAR(PlotShared::IrCutStart, s.start.toDouble() / 1000, 1e-6);  // marker
     }
     // The shown window became the manual one; the taper went to its step of 5.
@@ -88,7 +88,7 @@ TEST_F(CorrectionUseTest, AutomaticWindowShowsTheEnginesWindowAndTheTaperKeepsIt
     ASSERT_TRUE(UserDriver::Click(w->UpDownTaper, Half(w->UpDownTaper, 1)));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(In().irCut.Taper, 40);
-    EXPECT_EQ(d.TextTaper->text(), "40");
+    EXPECT_EQ(d.IrCut.TextTaper->text(), "40");
 }
 
 // The FIR switches clicked on their labels and pictures, the latency typed and the steppers
@@ -148,11 +148,11 @@ TEST_F(CorrectionUseTest, FirAndIirControlsClickedReachTheEngine) {
     ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
     const qint32 limit =
         HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
-    ASSERT_TRUE(UserDriver::Type(d.TextnFilterIIR, QString::number(limit)));
+    ASSERT_TRUE(UserDriver::Type(d.Iir.TextnFilterIIR, QString::number(limit)));
     ASSERT_TRUE(UserDriver::Click(w->UpDownIirCount, Half(w->UpDownIirCount, 1)));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(In().iir.FilterCount, limit);
-    EXPECT_EQ(d.TextnFilterIIR->text(), QString::number(limit));
+    EXPECT_EQ(d.Iir.TextnFilterIIR->text(), QString::number(limit));
     ASSERT_TRUE(UserDriver::Click(w->UpDownIirCount, Half(w->UpDownIirCount, 0)));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(In().iir.FilterCount, limit - 1);
@@ -167,14 +167,14 @@ TEST_F(CorrectionUseTest, PanelsSetInOneRunAreTheDesignOfTheNext) {
     ASSERT_TRUE(w);
     DesignPage* d = w->PageDesign.get();
     ASSERT_TRUE(OpenDesignPanels(w));
-    ASSERT_TRUE(UserDriver::Type(d->TextIrCutWin[0], "-7.5"));
-    ASSERT_TRUE(UserDriver::Type(d->TextIrCutWin[1], "80.25"));
-    ASSERT_TRUE(UserDriver::Type(d->TextTaper, "15"));
+    ASSERT_TRUE(UserDriver::Type(d->IrCut.TextIrCutWin[0], "-7.5"));
+    ASSERT_TRUE(UserDriver::Type(d->IrCut.TextIrCutWin[1], "80.25"));
+    ASSERT_TRUE(UserDriver::Type(d->IrCut.TextTaper, "15"));
     ASSERT_TRUE(UserDriver::Click(d->LabelOptionCorr[1]));
     ASSERT_TRUE(UserDriver::Click(d->LabelCheckLinearPhase));
     ASSERT_TRUE(UserDriver::Click(d->LabelSelCorr[2]));
-    ASSERT_TRUE(UserDriver::Type(d->TextnFilterIIR, "7"));
-    ASSERT_TRUE(UserDriver::Click(d->LabelOptionIIR));
+    ASSERT_TRUE(UserDriver::Type(d->Iir.TextnFilterIIR, "7"));
+    ASSERT_TRUE(UserDriver::Click(d->Iir.LabelOptionIIR));
     GridTab* g = d->GridAEQMagn;
     ASSERT_TRUE(UserDriver::Click(g->ButtonWidget(0)));
     ASSERT_TRUE(UserDriver::Click(g->Cell(1, 2)));
@@ -207,17 +207,17 @@ TEST_F(CorrectionUseTest, PanelsSetInOneRunAreTheDesignOfTheNext) {
     d = w->PageDesign.get();
     EXPECT_EQ(panelLines(In()), expected);
     ASSERT_TRUE(OpenDesignPanels(w));
-    EXPECT_EQ(d->TextIrCutWin[0]->text(), "-7.5");
-    EXPECT_EQ(d->TextIrCutWin[1]->text(), "80.25");
-    EXPECT_EQ(d->TextTaper->text(), "15");
+    EXPECT_EQ(d->IrCut.TextIrCutWin[0]->text(), "-7.5");
+    EXPECT_EQ(d->IrCut.TextIrCutWin[1]->text(), "80.25");
+    EXPECT_EQ(d->IrCut.TextTaper->text(), "15");
     EXPECT_EQ(w->UpDownTaper->Value(), 3);
     EXPECT_EQ(w->LabelAutoIrCutWin->Status(), 0);
     EXPECT_EQ(d->ImgOptionCorr[1]->Picture(), 0);
     EXPECT_EQ(d->ImgCheckLinearPhase->Picture(), 1);
     EXPECT_TRUE(w->FrameIir->isVisible());
-    EXPECT_EQ(d->TextnFilterIIR->text(), "7");
+    EXPECT_EQ(d->Iir.TextnFilterIIR->text(), "7");
     EXPECT_EQ(w->UpDownIirCount->Value(), 7);
-    EXPECT_EQ(d->ImgOptionIIR->Picture(), 1);
+    EXPECT_EQ(d->Iir.ImgOptionIIR->Picture(), 1);
     EXPECT_EQ(w->LabelAutoFreq[0]->Status(), 0);
     g = d->GridAEQMagn;
     EXPECT_EQ(QStringList({g->CellText(1, 1), g->CellText(1, 2), g->CellText(1, 3)}),

@@ -224,7 +224,7 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
          }},
         {"smoothing start edge",
          [&] {
-             ASSERT_TRUE(TypeRow(w, d.GridSmoothMagn, 0, {"100", "2000", nullptr}));
+             ASSERT_TRUE(TypeRow(w, d.Smoothing.GridSmoothMagn, 0, {"100", "2000", nullptr}));
          },
          [&] { return static_cast<QWidget*>(magn->LabelSmooth(0)); },
          [&] { return QPointF(x(100), height / 2); }, QPoint(35, 0),
@@ -425,8 +425,8 @@ TEST_F(DesignHandlesTest, DraggedCutWindowIsTheWindowInUse) {
     DesignPlot* time = w->DesignPlots[kTime];
     ASSERT_EQ(time->PlotTypeIndex(), kTime);
     const Platform::AeqEngine& engine = *tool->Engine();
-    ASSERT_EQ(d.TextIrCutWin[1]->text(), "100");
-    const QString start = d.TextIrCutWin[0]->text();
+    ASSERT_EQ(d.IrCut.TextIrCutWin[1]->text(), "100");
+    const QString start = d.IrCut.TextIrCutWin[0]->text();
 
     // The user types the axis limits: -50 ms, and the width of the picture at 4 px per ms.
     const double width = time->Pic()->width();
@@ -443,9 +443,9 @@ TEST_F(DesignHandlesTest, DraggedCutWindowIsTheWindowInUse) {
 
     const quint64 generation = engine.Generation();
     ASSERT_TRUE(DragHandle(time, stop, stop->GrabRect().center(), QPoint(-100, 0)));
-    EXPECT_EQ(d.TextIrCutWin[1]->text(), "75");
-    EXPECT_EQ(d.TextIrCutWin[0]->text(), start);
-    EXPECT_EQ(d.LabelIrCutWin->text(), NumberText(75 - Number(start), QChar('.')));
+    EXPECT_EQ(d.IrCut.TextIrCutWin[1]->text(), "75");
+    EXPECT_EQ(d.IrCut.TextIrCutWin[0]->text(), start);
+    EXPECT_EQ(d.IrCut.LabelIrCutWin->text(), NumberText(75 - Number(start), QChar('.')));
     EXPECT_EQ(engine.Generation(), generation + 1);
     const Platform::IrCutParam& cut = engine.Inputs().irCut;
     EXPECT_FALSE(cut.AutoWindow);
@@ -453,7 +453,7 @@ TEST_F(DesignHandlesTest, DraggedCutWindowIsTheWindowInUse) {
     EXPECT_NEAR(cut.Start0, Number(start) / 1000, 1e-7);
 
     ASSERT_TRUE(Settled(w));
-    EXPECT_EQ(d.TextIrCutWin[1]->text(), "75");
+    EXPECT_EQ(d.IrCut.TextIrCutWin[1]->text(), "75");
     // The plot draws the window in use: its edge and the end of the window trace at 75 ms.
     EXPECT_NEAR(M::IrCutStop, 0.075, 1e-7);
     EXPECT_NEAR(Centre(stop).x(), px(0.075), 0.5);
@@ -470,8 +470,8 @@ TEST_F(DesignHandlesTest, CutWindowEdgeAtAnAxisEndIsGrabbedWhole) {
     DesignPage& d = *w->PageDesign;
     DesignPlot* time = w->DesignPlots[kTime];
     ASSERT_EQ(time->PlotTypeIndex(), kTime);
-    const double start = Number(d.TextIrCutWin[0]->text());
-    const double stop = Number(d.TextIrCutWin[1]->text());
+    const double start = Number(d.IrCut.TextIrCutWin[0]->text());
+    const double stop = Number(d.IrCut.TextIrCutWin[1]->text());
     ASSERT_LT(start, stop);
     const int width = time->Pic()->width();
     struct Case {
@@ -494,7 +494,7 @@ TEST_F(DesignHandlesTest, CutWindowEdgeAtAnAxisEndIsGrabbedWhole) {
         EXPECT_NEAR(edge->x() + edge->LineX(), c.column, 1);
         for (const QPoint corner : {edge->GrabRect().topLeft(), edge->GrabRect().bottomRight()})
             EXPECT_TRUE(UserDriver::Reachable(edge, corner));
-        QLineEdit* box = d.TextIrCutWin[std::size_t(c.edge)];
+        QLineEdit* box = d.IrCut.TextIrCutWin[std::size_t(c.edge)];
         const QString before = box->text();
         ASSERT_TRUE(DragHandle(time, edge, edge->GrabRect().center(), QPoint(c.by, 0)));
         EXPECT_NE(box->text(), before);
@@ -526,7 +526,7 @@ TEST_F(DesignHandlesTest, FrequencyLinesAtAnAxisEndAreGrabbedWhole) {
     const auto column = [&](double f) { return t.FreqToX(f, magn->LinLog(kMagn), width); };
     const auto smoothRow = [&](const char* start, const char* stop) {
         return [&d, w, start, stop] {
-            ASSERT_TRUE(TypeRow(w, d.GridSmoothMagn, 0, {start, stop, nullptr}));
+            ASSERT_TRUE(TypeRow(w, d.Smoothing.GridSmoothMagn, 0, {start, stop, nullptr}));
         };
     };
     const auto smooth = [&](int col) {

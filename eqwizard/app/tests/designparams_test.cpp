@@ -18,6 +18,7 @@
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/measure/irfiles.h"
+#include "eqwizard/shell/irchoice.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "eqwizard/engine/aeqengine.h"
@@ -34,10 +35,10 @@ using ParamDump::Dump;
 TEST(DesignParamsTest, DefaultsWithoutStateFiles) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    eqwizard::CommonHelpers::AeqFolder = home.filePath("AEQ");
+    eqwizard::ToolFolders::AeqFolder = home.filePath("AEQ");
     ASSERT_TRUE(QDir().mkpath(home.filePath("AEQ/Tmp")));
     const auto sets = eqwizard::BuildDesignParamSets(eqwizard::LoadSavedDesignState());
-    eqwizard::CommonHelpers::ResetState();
+    eqwizard::ToolFolders::ResetState();
     const QStringList expected = DefaultEngineDump();
     EXPECT_EQ(Dump(sets.Engine), expected);
     // The form set differs only in its disabled default bands.
@@ -121,9 +122,9 @@ TEST_F(DesignParamsToolTest, EachKindIsRestoredOnItsOwn) {
         ASSERT_TRUE(OpenDesignPanels(w));
         ASSERT_TRUE(Idle());
         DesignPage& d = *w->PageDesign;
-        EXPECT_EQ(d.TextTaper->text(), taper == 12.5 ? "12" : "38");
-        EXPECT_EQ(d.TextIrCutWin[0]->text(), "-10");
-        EXPECT_EQ(d.TextIrCutWin[1]->text(), "50");
+        EXPECT_EQ(d.IrCut.TextTaper->text(), taper == 12.5 ? "12" : "38");
+        EXPECT_EQ(d.IrCut.TextIrCutWin[0]->text(), "-10");
+        EXPECT_EQ(d.IrCut.TextIrCutWin[1]->text(), "50");
         EXPECT_EQ(d.TextLatency->text(), "9.7");
         EXPECT_EQ(d.TextTargetLevel->text(), "-6");
         EXPECT_EQ(d.TextTaps->text(), "512");
@@ -204,14 +205,14 @@ TEST_F(DesignParamsToolTest, TargetSmoothingWindowAndViewOfOneRunAreThoseOfTheNe
     ASSERT_TRUE(OpenDesignPanels(w));
     ASSERT_TRUE(UserDriver::Type(d->TextTargetLevel, "-6.5"));
     ASSERT_TRUE(TypeRow(w, d->GridEQTarget, 0, {"500", "-4", "2"}));
-    for (GridTab* g : {d->GridSmoothMagn, d->GridSmoothPhase}) {
+    for (GridTab* g : {d->Smoothing.GridSmoothMagn, d->Smoothing.GridSmoothPhase}) {
         ASSERT_TRUE(TypeRow(w, g, 0, {"40", "16000"}));
         ASSERT_TRUE(UserDriver::Click(g->Cell(0, 3)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return w->SmothingOctMenu->isVisible(); }, 2000));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("1/6")));
     }
-    ASSERT_TRUE(UserDriver::Type(d->TextIrCutWin[0], "-7.5"));
-    ASSERT_TRUE(UserDriver::Type(d->TextIrCutWin[1], "60"));
+    ASSERT_TRUE(UserDriver::Type(d->IrCut.TextIrCutWin[0], "-7.5"));
+    ASSERT_TRUE(UserDriver::Type(d->IrCut.TextIrCutWin[1], "60"));
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImagePlotView(0)"))));
     ASSERT_TRUE(Idle());
     const Platform::AeqInputs& in = tool->Engine()->Inputs();
@@ -237,13 +238,13 @@ TEST_F(DesignParamsToolTest, TargetSmoothingWindowAndViewOfOneRunAreThoseOfTheNe
     ASSERT_TRUE(OpenDesignPanels(w));
     EXPECT_EQ(d->TextTargetLevel->text(), "-6.5");
     EXPECT_EQ(d->GridEQTarget->CellText(0, 2), "-4");
-    for (GridTab* g : {d->GridSmoothMagn, d->GridSmoothPhase}) {
+    for (GridTab* g : {d->Smoothing.GridSmoothMagn, d->Smoothing.GridSmoothPhase}) {
         EXPECT_EQ(g->CellText(0, 1), "40");
         EXPECT_EQ(g->CellText(0, 2), "16000");
         EXPECT_EQ(g->CellText(0, 3), "1/6");
     }
-    EXPECT_EQ(d->TextIrCutWin[0]->text(), "-7.5");
-    EXPECT_EQ(d->TextIrCutWin[1]->text(), "60");
+    EXPECT_EQ(d->IrCut.TextIrCutWin[0]->text(), "-7.5");
+    EXPECT_EQ(d->IrCut.TextIrCutWin[1]->text(), "60");
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 
@@ -279,7 +280,7 @@ TEST_F(DesignParamsToolTest, LastResponseIsRestoredAndAnUnusableOneIsSetAsideFor
     w = Start();
     ASSERT_TRUE(OpenPanel(w, 1, 2));
     EXPECT_EQ(w->Label("LabelImportExportIR")->text(), "Measured");
-    EXPECT_EQ(GridHelpers::CurrentIrName, "Measured");
+    EXPECT_EQ(IrChoice::CurrentIrName, "Measured");
     ASSERT_TRUE(tool->Engine()->Inputs().ir);
     EXPECT_EQ(tool->Engine()->Inputs().ir->freq, imported->freq);
     EXPECT_EQ(tool->Engine()->Inputs().ir->magnDb, imported->magnDb);
@@ -294,7 +295,7 @@ TEST_F(DesignParamsToolTest, LastResponseIsRestoredAndAnUnusableOneIsSetAsideFor
     v3[0] = 3;
     Write("Ir.tmp", v3);
     w = Start();
-    EXPECT_EQ(GridHelpers::CurrentIrName, "Default");
+    EXPECT_EQ(IrChoice::CurrentIrName, "Default");
     EXPECT_NE(w->Label("LabelImportExportIR")->text(), "Measured");
     EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
@@ -315,7 +316,7 @@ TEST_F(DesignParamsToolTest, LastResponseIsRestoredAndAnUnusableOneIsSetAsideFor
     Write("Ir.tmp", cut);
     TestSupport::MessageBoxes().Clear();
     w = Start();
-    EXPECT_EQ(GridHelpers::CurrentIrName, "Default");
+    EXPECT_EQ(IrChoice::CurrentIrName, "Default");
     EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("Ir.tmp.bad"));

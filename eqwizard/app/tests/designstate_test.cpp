@@ -44,6 +44,7 @@ protected:
 };
 
 TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
+    eqwizard::AeqResults::AutoCutWindow autoCut;
     {
         auto tool = Start();
         WizardWindow* w = tool->Wizard();
@@ -52,7 +53,7 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
         ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"100", "1000", "-3"}));
         ASSERT_TRUE(TypeRow(w, d.GridEQTarget, 0, {"500", "-4", "2"}));
         ASSERT_TRUE(TypeRow(w, d.GridEQpostTarget, 0, {"700", "3", "1"}));
-        ASSERT_TRUE(TypeRow(w, d.GridSmoothMagn, 0, {"100", "8000", nullptr}));
+        ASSERT_TRUE(TypeRow(w, d.Smoothing.GridSmoothMagn, 0, {"100", "8000", nullptr}));
         ASSERT_TRUE(TypeRow(w, d.GridAEQMagn, 0, {"2000", nullptr, "50"}));
         ASSERT_EQ(Stored(d.Rows.TargetSegRows, 0), (Row{"100", "1000", "-3"}));
         ASSERT_EQ(d.Rows.SmoothMagnRows.Rows[0].Col2, "8000");
@@ -64,7 +65,7 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
         const qint32 type = StateFileStore::AeqTypeParams.CorrType;
         ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
         ASSERT_TRUE(UserDriver::Click(w->Label("LabelOptionIIR")));
-        ASSERT_EQ(d.IirResetUnused, 1);
+        ASSERT_EQ(d.Iir.IirResetUnused, 1);
         ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[std::size_t(type)]));
         ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, type);
         ASSERT_TRUE(UserDriver::Click(w->LabelShow[0]));
@@ -72,6 +73,7 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
         ASSERT_TRUE(UserDriver::Click(w->Image("ImagePlotView(1)")));
         ASSERT_EQ(PlotShared::PlotViewIndex, 1);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !tool->Engine()->Busy(); }, 60000));
+        autoCut = w->LatestResult.AutoCut;
         w->close();
     }
     // The automatic window of the last result is kept with the typed one.
@@ -79,8 +81,8 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
     ASSERT_TRUE(cut);
     const auto window = StateFiles::DecodeIrCut(StateFiles::In(*cut));
     ASSERT_TRUE(window);
-    EXPECT_EQ(window->AutoStart0, eqwizard::AeqResults::AutoCutStart0);
-    EXPECT_EQ(window->AutoStop1, eqwizard::AeqResults::AutoCutStop1);
+    EXPECT_EQ(window->AutoStart0, autoCut.MagnStart);
+    EXPECT_EQ(window->AutoStop1, autoCut.MagnPhaseStop);
     EXPECT_NE(window->AutoStop0, 0);
     // The view flags as they were at exit; the SHOW switch is stored but starts off.
     const auto device = StateFileStore::ReadTmp(QStringLiteral("Device.tmp"));
@@ -108,7 +110,7 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
         {"target PEQ", d.GridEQTarget, d.Rows.TargetPeqRows, {"500", "-4", "2"}},
         {"post EQ", d.GridEQpostTarget, d.Rows.PostEqRows, {"700", "3", "1"}},
         {"smoothing",
-         d.GridSmoothMagn,
+         d.Smoothing.GridSmoothMagn,
          d.Rows.SmoothMagnRows,
          {"100", "8000", Stored(d.Rows.SmoothMagnRows, 0)[2]}},
         {"correction", d.GridAEQMagn, d.Rows.MagnCorrRows, {"2000", "1/3", "50"}},
@@ -125,8 +127,8 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
     EXPECT_TRUE(d.PostTargetModified);
     EXPECT_EQ(w->LabelFileList->MyCaption, QStringLiteral("FLAT *"));
     EXPECT_EQ(w->LabelFileListPPeq->MyCaption, QStringLiteral("FLAT *"));
-    EXPECT_EQ(d.IirResetUnused, 1);
-    EXPECT_EQ(d.ImgOptionIIR->Picture(), 1);
+    EXPECT_EQ(d.Iir.IirResetUnused, 1);
+    EXPECT_EQ(d.Iir.ImgOptionIIR->Picture(), 1);
     EXPECT_EQ(PlotShared::PlotViewIndex, 1);
     EXPECT_EQ(PlotShared::ShowCorrPoints[0], 0);
 
@@ -157,7 +159,7 @@ TEST_F(DesignStateTest, FilePresetComesBackWhileItsFileExists) {
         DesignPage& d = *w->PageDesign;
         ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"100", "1000", "-3"}));
         ASSERT_TRUE(TypeRow(w, d.GridEQTarget, 0, {"500", "-4", "2"}));
-        ASSERT_TRUE(TypeRow(w, d.GridSmoothMagn, 0, {"100", "8000", nullptr}));
+        ASSERT_TRUE(TypeRow(w, d.Smoothing.GridSmoothMagn, 0, {"100", "8000", nullptr}));
         AnswerNameEntry({QStringLiteral("Warm")});
         ASSERT_TRUE(UserDriver::Click(w->LabelSaveTarget));
         ASSERT_EQ(d.TargetPresetNames.value(d.TargetPresetIndex), QStringLiteral("Warm"));
@@ -179,7 +181,7 @@ TEST_F(DesignStateTest, FilePresetComesBackWhileItsFileExists) {
         EXPECT_EQ(Cells(d.GridTargetSeg, 0), (Row{"100", "1000", "-3"}));
         w->close();
     }
-    const auto path = PresetFiles::PresetPath(CommonHelpers::AeqFolder, PresetFiles::Kind::Target,
+    const auto path = PresetFiles::PresetPath(ToolFolders::AeqFolder, PresetFiles::Kind::Target,
                                               QStringLiteral("Warm"));
     ASSERT_TRUE(path && QFile::remove(*path));
     ASSERT_TRUE(QFile::remove(home.filePath("AEQ/Post Target/Tilt.txt")));
@@ -201,7 +203,7 @@ TEST_F(DesignStateTest, FilePresetComesBackWhileItsFileExists) {
     EXPECT_EQ(in.target.Bands()[0]->Gain, -4);
     EXPECT_EQ(Cells(d.GridEQpostTarget, 0), (Row{"700", "3", "1"}));
     EXPECT_EQ(in.postEq.Bands()[0]->Gain, 3);
-    EXPECT_EQ(Cells(d.GridSmoothMagn, 0)[1], QStringLiteral("8000"));
+    EXPECT_EQ(Cells(d.Smoothing.GridSmoothMagn, 0)[1], QStringLiteral("8000"));
     // The next change of a segment keeps that target and its mode.
     ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {nullptr, nullptr, "-2"}));
     EXPECT_EQ(in.target.SegStops(), std::vector<double>{1000});

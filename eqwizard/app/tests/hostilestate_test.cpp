@@ -15,6 +15,7 @@
 #include "eqwizard/app/stateranges.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/shell/irchoice.h"
 #include "eqwizard/engine/aeqengine.h"
 #include "platform/testsupport/hostilefile.h"
 #include "platform/testsupport/testdialogs.h"
@@ -139,9 +140,9 @@ TEST_F(HostileStateTest, StoredValuesOutOfRangeFallBackToTheirDefaults) {
     };
     const Box kBoxes[] = {
         {"boost", d.TextBoost, "20"},          {"taps", d.TextTaps, "512"},
-        {"latency", d.TextLatency, "5"},       {"IIR filters", d.TextnFilterIIR, "10"},
-        {"taper", d.TextTaper, "30"},          {"target level", d.TextTargetLevel, "3"},
-        {"cut start", d.TextIrCutWin[0], "-4"}, {"cut stop", d.TextIrCutWin[1], "5"},
+        {"latency", d.TextLatency, "5"},       {"IIR filters", d.Iir.TextnFilterIIR, "10"},
+        {"taper", d.IrCut.TextTaper, "30"},          {"target level", d.TextTargetLevel, "3"},
+        {"cut start", d.IrCut.TextIrCutWin[0], "-4"}, {"cut stop", d.IrCut.TextIrCutWin[1], "5"},
         {"lowest", d.TextFreqMinMax[0], "300"}, {"highest", d.TextFreqMinMax[1], "8000"},
     };
     for (const Box& b : kBoxes) {
@@ -185,7 +186,7 @@ TEST_F(HostileStateTest, UnusableLastResponseIsSetAsideWithAMessage) {
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
     const QByteArray kept = aside.readAll();
     EXPECT_EQ(Bytes(kept.begin(), kept.end()), stored);  // kept as it was, for a look
-    EXPECT_EQ(GridHelpers::CurrentIrName, "Default");
+    EXPECT_EQ(IrChoice::CurrentIrName, "Default");
     ASSERT_TRUE(tool->Engine()->Inputs().ir);
     EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);  // the default response
     EXPECT_EQ(tool->Engine()->Inputs().maxBoostDb, 20);
@@ -211,7 +212,7 @@ TEST_F(HostileStateTest, UnusableLastResponseIsSetAsideWithAMessage) {
     ASSERT_TRUE(w);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("too short"));
-    EXPECT_EQ(GridHelpers::CurrentIrName, "Default");
+    EXPECT_EQ(IrChoice::CurrentIrName, "Default");
     EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);
 }
 
@@ -241,7 +242,7 @@ TEST_F(HostileStateTest, EmptyOrOtherVersionResponseIsSetAsideWithAMessage) {
         ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
         const QByteArray kept = aside.readAll();
         EXPECT_EQ(Bytes(kept.begin(), kept.end()), c.stored);
-        EXPECT_EQ(GridHelpers::CurrentIrName, "Default");
+        EXPECT_EQ(IrChoice::CurrentIrName, "Default");
         ASSERT_TRUE(tool->Engine()->Inputs().ir);
         EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);
     }
@@ -265,7 +266,7 @@ TEST_F(HostileStateTest, StateFilesLargerThanAnyOfTheirKindAreNotRead) {
                             [](const auto& b) { return b.Text.contains("Param.tmp.bad"); }), 1);
     EXPECT_EQ(QFileInfo(Tmp("Ir.tmp.bad")).size(), StateFileStore::kMaxTmpFileBytes + 1);
     EXPECT_EQ(QFileInfo(Tmp("Param.tmp.bad")).size(), StateFileStore::kMaxTmpFileBytes + 1);
-    EXPECT_EQ(GridHelpers::CurrentIrName, "Default");
+    EXPECT_EQ(IrChoice::CurrentIrName, "Default");
     const Platform::AeqInputs& in = tool->Engine()->Inputs();
     ASSERT_TRUE(in.ir);
     EXPECT_EQ(in.ir->freq.size(), 6001u);
@@ -350,7 +351,7 @@ TEST_F(HostileStateTest, IirGainLimitsAreTheChannelsWhateverTheFileHeld) {
     EXPECT_EQ(iir.FilterCount, 7);
     EXPECT_EQ(iir.MaxGain, 15);
     EXPECT_EQ(iir.MinGain, -15);
-    EXPECT_EQ(w->PageDesign->TextnFilterIIR->text(), "7");
+    EXPECT_EQ(w->PageDesign->Iir.TextnFilterIIR->text(), "7");
 }
 
 // Start-up files that are named pipes, whose open would wait for a writer for ever, are refused

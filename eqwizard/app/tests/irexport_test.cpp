@@ -7,6 +7,7 @@
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/measure/measurepage.h"
+#include "eqwizard/shell/irchoice.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/savethrough.h"
 #include "platform/testsupport/testdialogs.h"
@@ -86,7 +87,7 @@ TEST_F(IrExportTest, ANameWithoutExtensionIsWrittenAsAirAndImportsBackEqual) {
     EXPECT_EQ(imported->Magn, current->Magn);
     EXPECT_EQ(imported->Phase, current->Phase);
     EXPECT_EQ(shown->text(), "outname");
-    EXPECT_EQ(GridHelpers::CurrentIrName, "outname");
+    EXPECT_EQ(IrChoice::CurrentIrName, "outname");
 }
 
 // Through Qt's own dialogs: an export named like an existing file, with or without the

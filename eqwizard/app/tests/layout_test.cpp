@@ -17,6 +17,7 @@
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/listenplot.h"
 #include "eqwizard/plotengine/designplot.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/verify/verifyplot.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/kitenv.h"
@@ -85,10 +86,9 @@ class WizardFloorsTest : public ToolFolderTest {
 protected:
     void SetUp() override {
         ToolFolderTest::SetUp();
-        CommonHelpers::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-        CommonHelpers::AeqFolder = home.filePath("AEQ");
+        ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+        ToolFolders::AeqFolder = home.filePath("AEQ");
         ASSERT_TRUE(QDir().mkpath(home.filePath("AEQ/Tmp")));
-        CommonHelpers::FillMasks();
         wizard = std::make_unique<WizardWindow>(WizardServices{});
         w = wizard.get();
         w->Form_Load();
@@ -121,7 +121,7 @@ TEST_F(WizardFloorsTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
         for (const View& v : kViews) {
             SCOPED_TRACE(testing::Message() << "page " << pc.page << " verify " << pc.verify
                                             << " view " << v.index);
-            GridHelpers::CurrentPage = qint16(pc.page);
+            WizardNavigation::CurrentPage = qint16(pc.page);
             ListenCurves::VerifyViewOn = pc.verify;
             M::PlotViewIndex = v.index;
             w->plotResize();
@@ -170,7 +170,7 @@ TEST_F(WizardFloorsTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
                       Platform::PxToTwips(w->width())) / 2;
     EXPECT_EQ(Left(w->ImageProcessing), 18390 - Width(w->ImageProcessing) - 240 - b);
     EXPECT_EQ(Left(w->FrameSession), Left(w->Image("ToolbarUpload")) - 4245 - 60);
-    GridHelpers::CurrentPage = 0;
+    WizardNavigation::CurrentPage = 0;
     w->plotResize();
     EXPECT_EQ(VisiblePlots(w), 0);
     EXPECT_EQ(Height(w->PageFrame(0)), 9390);
@@ -289,7 +289,7 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
     ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[1]));
     const qint32 most =
         HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
-    ASSERT_TRUE(UserDriver::Type(d.TextnFilterIIR, QString::number(most)));
+    ASSERT_TRUE(UserDriver::Type(d.Iir.TextnFilterIIR, QString::number(most)));
     ASSERT_EQ(p.Iir->FilterCount, most);
     EXPECT_TRUE(w->Label("LabelOptionIIR")->isHidden());
     EXPECT_EQ(Top(w->GridIIRAeq), bottom(w->Label("CaptionIirFilterCount")) + 200);
@@ -487,12 +487,12 @@ TEST_F(WizardLayoutTest, DesignPanelsStackTheirControlsAndFollowTheirGrids) {
 
     QLabel* magn = w->Label("CaptionSmoothMagnitude");
     QLabel* phase = w->Label("CaptionSmoothPhase");
-    EXPECT_EQ(d.GridSmoothPhase->parentWidget(), w->FrameParam[2]);
+    EXPECT_EQ(d.Smoothing.GridSmoothPhase->parentWidget(), w->FrameParam[2]);
     EXPECT_EQ(Top(magn), 330);
-    EXPECT_EQ(Top(d.GridSmoothMagn), bottom(magn) + 20);
-    EXPECT_EQ(Top(phase), bottom(d.GridSmoothMagn) + 150);
-    EXPECT_EQ(Top(d.GridSmoothPhase), bottom(phase) + 20);
-    const double h = bottom(d.GridSmoothPhase) + 100;
+    EXPECT_EQ(Top(d.Smoothing.GridSmoothMagn), bottom(magn) + 20);
+    EXPECT_EQ(Top(phase), bottom(d.Smoothing.GridSmoothMagn) + 150);
+    EXPECT_EQ(Top(d.Smoothing.GridSmoothPhase), bottom(phase) + 20);
+    const double h = bottom(d.Smoothing.GridSmoothPhase) + 100;
     EXPECT_EQ(w->DesignPanels->Table[2].Height[1], float((std::floor(h / 240) + 1) * 240));
 
     qint64 writes = KitGeom::WriteCount;
@@ -528,7 +528,7 @@ TEST_F(WizardLayoutTest, DesignPanelControlsFitTheirFramesWithoutOverlap) {
         if (!(i == 0 ? p.MagnCorr : p.PhaseCorr)->Enabled) {
             ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[std::size_t(i)]));
         }
-    ASSERT_TRUE(UserDriver::Type(d.TextnFilterIIR, "1"));
+    ASSERT_TRUE(UserDriver::Type(d.Iir.TextnFilterIIR, "1"));
     ASSERT_EQ(p.CorrType, 2);
     ASSERT_TRUE(p.MagnCorr->Enabled && p.PhaseCorr->Enabled);
     ASSERT_EQ(p.Iir->FilterCount, 1);
@@ -562,12 +562,12 @@ TEST_F(WizardLayoutTest, DesignPanelControlsFitTheirFramesWithoutOverlap) {
 TEST_F(WizardLayoutTest, WindowLabelsAreThePagesLabels) {
     ASSERT_TRUE(w->PageDesign);
     DesignPage& d = *w->PageDesign;
-    EXPECT_EQ(d.ImgOptionIIR, w->ImgOptionIIR);
-    EXPECT_EQ(d.LabelOptionIIR, w->Label("LabelOptionIIR"));
+    EXPECT_EQ(d.Iir.ImgOptionIIR, w->ImgOptionIIR);
+    EXPECT_EQ(d.Iir.LabelOptionIIR, w->Label("LabelOptionIIR"));
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(d.LabelOptionCorr[std::size_t(i)], w->Label(QStringLiteral("LabelOptionCorr(%1)").arg(i)));
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(d.LabelGeo[std::size_t(i)], w->Label(QStringLiteral("LabelGeo(%1)").arg(i)));
+        EXPECT_EQ(d.Mode.LabelGeo[std::size_t(i)], w->Label(QStringLiteral("LabelGeo(%1)").arg(i)));
     EXPECT_EQ(d.LabelCheckMinError, w->Label("LabelCheckMinError"));
     for (const char* name : {"LabelOptionIIR", "ImgOptionIIR", "LabelCheckMinError"})
         EXPECT_EQ(w->findChildren<QLabel*>(QString::fromLatin1(name)).size(), 1) << name;
@@ -575,11 +575,11 @@ TEST_F(WizardLayoutTest, WindowLabelsAreThePagesLabels) {
     // (The option shows with an IIR correction in the open correction panel.)
     ASSERT_TRUE(OpenPanel(w, 2, 4));
     ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
-    const qint16 before = d.IirResetUnused;
+    const qint16 before = d.Iir.IirResetUnused;
     ASSERT_TRUE(UserDriver::Click(w->Label("LabelOptionIIR")));
-    EXPECT_EQ(d.IirResetUnused, 1 - before);
+    EXPECT_EQ(d.Iir.IirResetUnused, 1 - before);
     ASSERT_TRUE(UserDriver::Click(w->ImgOptionIIR));
-    EXPECT_EQ(d.IirResetUnused, before);
+    EXPECT_EQ(d.Iir.IirResetUnused, before);
 }
 
 // In AEQ mode 1 the welcome page shows the geometry choice with its two set-up pictures: one
@@ -596,27 +596,27 @@ TEST_F(WizardLayoutTest, GeometryPicturesFollowTheChosenLoudspeaker) {
         ASSERT_EQ(StateFileStore::AeqTypeParams.AeqMode, mode);
     };
     chooseMode(0);
-    for (QLabel* image : d.ImageGeo) {
+    for (QLabel* image : d.Mode.ImageGeo) {
         EXPECT_EQ(image->parentWidget(), w->PageFrame(0));
         EXPECT_TRUE(image->isHidden());
     }
     chooseMode(1);
     std::array<QImage, 3> first, second;
     for (int g = 0; g < 3; ++g) {
-        ASSERT_TRUE(UserDriver::Click(d.LabelGeo[std::size_t(g)]));
-        EXPECT_EQ(d.Geometry, g);
-        first[std::size_t(g)] = d.ImageGeo[0]->pixmap().toImage();
-        second[std::size_t(g)] = d.ImageGeo[1]->pixmap().toImage();
+        ASSERT_TRUE(UserDriver::Click(d.Mode.LabelGeo[std::size_t(g)]));
+        EXPECT_EQ(d.Mode.Geometry, g);
+        first[std::size_t(g)] = d.Mode.ImageGeo[0]->pixmap().toImage();
+        second[std::size_t(g)] = d.Mode.ImageGeo[1]->pixmap().toImage();
         EXPECT_FALSE(first[std::size_t(g)].isNull());
-        EXPECT_FALSE(d.ImageGeo[0]->isHidden());
-        EXPECT_FALSE(d.ImageGeo[1]->isHidden());
+        EXPECT_FALSE(d.Mode.ImageGeo[0]->isHidden());
+        EXPECT_FALSE(d.Mode.ImageGeo[1]->isHidden());
     }
     EXPECT_NE(first[0], first[1]);
     EXPECT_NE(first[1], first[2]);
     EXPECT_EQ(second[0], second[1]);
     EXPECT_NE(second[1], second[2]);
-    EXPECT_EQ(d.LabelGeo[2]->ForeColor(), kColorChosen);
-    EXPECT_EQ(d.LabelGeo[0]->ForeColor(), kColorUnavailable);
+    EXPECT_EQ(d.Mode.LabelGeo[2]->ForeColor(), kColorChosen);
+    EXPECT_EQ(d.Mode.LabelGeo[0]->ForeColor(), kColorUnavailable);
 }
 
 }  // namespace

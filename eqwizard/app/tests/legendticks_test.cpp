@@ -5,6 +5,7 @@
 #include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/plotengine/traceselector.h"
 #include "eqwizard/plotengine/tracetables.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/widgets/plotsettingsdialog.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
@@ -34,7 +35,7 @@ protected:
         tool.reset();
         StateFileStore::ResetDesignState();
         PlotShared::ResetModuleData();
-        GridHelpers::CurrentPage = 0;
+        WizardNavigation::CurrentPage = 0;
         return Start();
     }
     // The tick box of legend row `row`, in the legend's pixels.

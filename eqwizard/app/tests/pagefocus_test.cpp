@@ -54,14 +54,14 @@ TEST_F(PageFocusTest, FocusGoesToThePageNeverToALimitBox) {
 
     // The IR window panel closed while its stop box held the focus.
     ASSERT_TRUE(OpenPanel(w, 2, 1));
-    ASSERT_TRUE(UserDriver::Type(d.TextIrCutWin[1], QStringLiteral("90")));
-    ASSERT_EQ(QApplication::focusWidget(), d.TextIrCutWin[1]);
+    ASSERT_TRUE(UserDriver::Type(d.IrCut.TextIrCutWin[1], QStringLiteral("90")));
+    ASSERT_EQ(QApplication::focusWidget(), d.IrCut.TextIrCutWin[1]);
     ASSERT_TRUE(UserDriver::Click(closer));
     EXPECT_TRUE(DigitsLeaveTheAxesAlone(w));
 
     // The IR page entered from that box: its panels hold no box, the page takes the keys.
     ASSERT_TRUE(OpenPanel(w, 2, 1));
-    ASSERT_TRUE(UserDriver::Type(d.TextIrCutWin[1], QStringLiteral("80")));
+    ASSERT_TRUE(UserDriver::Type(d.IrCut.TextIrCutWin[1], QStringLiteral("80")));
     ASSERT_TRUE(ShowPage(w, 1));
     EXPECT_EQ(QApplication::focusWidget(), w->PageFrame(1));
     EXPECT_TRUE(DigitsLeaveTheAxesAlone(w));

@@ -19,6 +19,8 @@
 #include "eqwizard/listen/listenplot.h"
 #include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/plotengine/tracetables.h"
+#include "eqwizard/shell/devicechangenotice.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/verify/verifyplot.h"
 #include "eqwizard/widgets/plotsettingsdialog.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
@@ -149,7 +151,7 @@ TEST_F(PlotViewTest, ViewButtonsLayOutTheDesignPageSaveOnAChangeAndComeBackAtThe
     ASSERT_EQ(M::PlotViewIndex, 2);  // three plots without a kept view
     ExpectPressed(w, 2);
     ASSERT_TRUE(ShowPage(w, 2));
-    ASSERT_EQ(GridHelpers::CurrentPage, 2);
+    ASSERT_EQ(WizardNavigation::CurrentPage, 2);
     ExpectDesignPlots(w, 3);
 
     // The view shown: nothing saved, nothing laid out.
@@ -197,7 +199,7 @@ TEST_F(PlotViewTest, ViewButtonsLayOutTheDesignPageSaveOnAChangeAndComeBackAtThe
     tool.reset();
     StateFileStore::ResetDesignState();
     M::ResetModuleData();
-    GridHelpers::CurrentPage = 0;
+    WizardNavigation::CurrentPage = 0;
 
     w = Start();
     ASSERT_TRUE(w);
@@ -259,7 +261,7 @@ TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
                             {PF::kOutputEqMode, quint8(fifteen ? 0x02 : 0x00)}};
         ASSERT_TRUE(HandOverTest::Write(HandOver(), dev));
         ASSERT_TRUE(SendChangeNotice(flags));
-        ASSERT_TRUE(QTest::qWaitFor([] { return !GridHelpers::DeviceChangePending; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !DeviceChangeNotice::Pending; }, 5000));
     };
     struct Case {
         quint8 xover;
@@ -278,7 +280,7 @@ TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
         ASSERT_TRUE(OpenPanel(w, 2, 4));
         changeChannel(0, false, 0x01);
         ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
-        ASSERT_TRUE(UserDriver::Type(d.TextnFilterIIR, QStringLiteral("20")));
+        ASSERT_TRUE(UserDriver::Type(d.Iir.TextnFilterIIR, QStringLiteral("20")));
         ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[std::size_t(c.type)]));
         ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, c.type);
         ASSERT_EQ(engine.Inputs().iir.FilterCount, 20);
@@ -291,9 +293,9 @@ TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
         EXPECT_EQ(engine.Inputs().corrType, c.after);
         EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
         EXPECT_EQ(d.FirTapLimit, 512);
-        EXPECT_EQ(d.IirFilterLimit, c.fifteen ? 15 : 22);
+        EXPECT_EQ(d.Iir.IirFilterLimit, c.fifteen ? 15 : 22);
         EXPECT_EQ(engine.Inputs().iir.FilterCount, c.fifteen ? 15 : 20);
-        EXPECT_EQ(d.TextnFilterIIR->text(), QString::number(c.fifteen ? 15 : 20));
+        EXPECT_EQ(d.Iir.TextnFilterIIR->text(), QString::number(c.fifteen ? 15 : 20));
     }
 
     // A change notice seen on the design page fits the design the same way at the next tick.
@@ -303,7 +305,7 @@ TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
     TestSupport::MessageBoxes().Clear();
     changeChannel(1, true, 0x01);  // a bypass only: no message
     EXPECT_EQ(StateFileStore::AeqTypeParams.CorrType, 1);
-    EXPECT_EQ(d.IirFilterLimit, 15);
+    EXPECT_EQ(d.Iir.IirFilterLimit, 15);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 

@@ -71,7 +71,7 @@ TEST_F(PresetChoiceTest, ChosenFilesLoadAndDamagedOnesAreRefusedWithNothingChang
     auto tool = StartReady();
     WizardWindow* w = tool->Wizard();
     ASSERT_TRUE(w && w->PageDesign);
-    ASSERT_EQ(CommonHelpers::AeqFolder, home.filePath("AEQ"));
+    ASSERT_EQ(ToolFolders::AeqFolder, home.filePath("AEQ"));
     DesignPage& d = *w->PageDesign;
     Platform::AeqEngine* engine = tool->Engine();
     ASSERT_TRUE(OpenPanel(w, 2, 5));  // post EQ
@@ -162,8 +162,8 @@ TEST_F(PresetChoiceTest, SmoothingListsFromTheirMenuAddAndRemove) {
         std::function<const Platform::SmoothParam&()> held;
     };
     const Side sides[] = {
-        {"magnitude", d.GridSmoothMagn, [engine]() -> const Platform::SmoothParam& { return engine->Inputs().smoothMagn; }},
-        {"phase", d.GridSmoothPhase, [engine]() -> const Platform::SmoothParam& { return engine->Inputs().smoothPhase; }},
+        {"magnitude", d.Smoothing.GridSmoothMagn, [engine]() -> const Platform::SmoothParam& { return engine->Inputs().smoothMagn; }},
+        {"phase", d.Smoothing.GridSmoothPhase, [engine]() -> const Platform::SmoothParam& { return engine->Inputs().smoothPhase; }},
     };
     using V = std::vector<double>;
     for (const Side& s : sides) {

@@ -95,7 +95,7 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
         {"post target", true, "Post Target", w->LabelSavePost, w->LabelFileListPPeq,
          page->FileListMenuPost, page->GridEQpostTarget, 1},
     };
-    const QString aeq = CommonHelpers::AeqFolder;
+    const QString aeq = ToolFolders::AeqFolder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Kind kind = c.post ? Kind::PostTarget : Kind::Target;

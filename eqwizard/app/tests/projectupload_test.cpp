@@ -113,7 +113,7 @@ TEST_F(ProjectUploadTest, DesignedIirFiltersReachTheBridgeAsTheGridListsThem) {
     QByteArray bands;
     for (std::size_t i = 0; i < n; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(d.GridIIRAeq->CellText(int(i), 1), QString::number(r.AeqIirFreq[i]));
+        EXPECT_EQ(d.Iir.GridIIRAeq->CellText(int(i), 1), QString::number(r.AeqIirFreq[i]));
         const quint32 f = quint32(r.AeqIirFreq[i]);
         bands.append(char(0)).append(char(f >> 8)).append(char(f & 0xFF));
         bands.append(char(r.AeqIirQCode[i])).append(char(r.AeqIirGainCode[i]));
@@ -513,8 +513,8 @@ TEST_F(ProjectUploadTest, AnIirDesignThatCannotHelpSaysSoAndUploadsNothing) {
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(UserDriver::Reachable(note));
     EXPECT_EQ(note->text(), LanguageTable::GetLangText(QStringLiteral("StrIirNoHelpDesign")));
-    EXPECT_EQ(d.GridIIRAeq->CellText(0, 2), "0");  // its one section is 0 dB
-    EXPECT_GE(note->geometry().top(), d.GridIIRAeq->geometry().bottom());
+    EXPECT_EQ(d.Iir.GridIIRAeq->CellText(0, 2), "0");  // its one section is 0 dB
+    EXPECT_GE(note->geometry().top(), d.Iir.GridIIRAeq->geometry().bottom());
 
     ClearRequests();
     TestSupport::MessageBoxes().Clear();
@@ -532,7 +532,7 @@ TEST_F(ProjectUploadTest, AnIirDesignThatCannotHelpSaysSoAndUploadsNothing) {
     ASSERT_TRUE(ImportDipped());
     ASSERT_TRUE(Settled());
     EXPECT_FALSE(note->isVisible());
-    EXPECT_NE(d.GridIIRAeq->CellText(0, 2), "0");
+    EXPECT_NE(d.Iir.GridIIRAeq->CellText(0, 2), "0");
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(ToolFolderTest, EngineResultReachesTheDesignPlotsInOrderWithOneRedraw) {
     // window), then the refresh's registrations follow.
     ASSERT_TRUE(StateFileStore::AeqTypeParams.IrCut->AutoWindow);
     ASSERT_EQ(StateFileStore::AeqTypeParams.AeqMode, 0);
-    EXPECT_DOUBLE_EQ(windowStartAtResult, double(float(R::AutoCutStart0)) - 1 / 48000.0);
+    EXPECT_DOUBLE_EQ(windowStartAtResult, double(float(w->LatestResult.AutoCut.MagnStart)) - 1 / 48000.0);
     std::vector<Call> expected;
     const auto add = [&](qint16 trace, std::initializer_list<qint16> views) {
         for (qint16 v : views) expected.push_back({trace, v});
@@ -149,7 +149,7 @@ TEST_F(ToolFolderTest, EngineResultReachesTheDesignPlotsInOrderWithOneRedraw) {
     // Store: degrees from radians, extremes over 10..22000 Hz only.
     const auto& c = M::AeqResultCurves;
     ASSERT_EQ(c.PhaseIrc.size(), r.IrCPhase.size());
-    EXPECT_EQ(R::IrCPhaseRad, r.IrCPhase);
+    EXPECT_EQ(w->LatestResult.IrCPhaseRad, r.IrCPhase);
     for (std::size_t i = 0; i < c.PhaseIrc.size(); i += 97)
         EXPECT_DOUBLE_EQ(c.PhaseIrc[i], r.IrCPhase[i] * 57.29577951308230155);
     double hi = -20, lo = 20;
@@ -171,7 +171,7 @@ TEST_F(ToolFolderTest, EngineResultReachesTheDesignPlotsInOrderWithOneRedraw) {
     EXPECT_EQ(R::MeasGroupDlyRange[2].OrigYMax, 10);
     EXPECT_EQ(M::MagnRanges[1].XMin, 10);
     EXPECT_EQ(M::TimeRanges[2].XMin, c.IrTime.front());
-    EXPECT_TRUE(R::FirResultValid);
+    EXPECT_TRUE(w->LatestResult.FirResultValid);
 }
 
 // Each design change made with a real widget event starts one computation; its result arrives
@@ -207,9 +207,9 @@ TEST_F(ToolFolderTest, EachDesignChangeBringsOneResultAndOneRedrawPerPlot) {
         std::function<void()> make;
     };
     const Change changes[] = {
-        {"taper", [&] { type(d.TextTaper, "37"); }},
+        {"taper", [&] { type(d.IrCut.TextTaper, "37"); }},
         {"target level", [&] { type(d.TextTargetLevel, "-6"); }},
-        {"smoothing row", [&] { type(d.GridSmoothMagn->Cell(0, 2), "8000"); }},
+        {"smoothing row", [&] { type(d.Smoothing.GridSmoothMagn->Cell(0, 2), "8000"); }},
         {"max boost", [&] { type(d.TextBoost, "12"); }},
         {"automatic range", [&] { ASSERT_TRUE(UserDriver::Click(w->LabelAutoFreq[0])); }},
     };

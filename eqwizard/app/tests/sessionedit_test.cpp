@@ -14,6 +14,7 @@
 #include "eqwizard/measure/listenfileinfo.h"
 #include "eqwizard/plotengine/plotimages.h"
 #include "eqwizard/plotengine/tracetables.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/aeqprojectfile.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/nameentrydialog.h"
@@ -48,9 +49,9 @@ TEST_F(SessionPanelTest, EditSwitchesToTheDesignPageWithTheStoredRows) {
     // "No" keeps the listen page.
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
     Press(kEdit);
-    EXPECT_EQ(GridHelpers::CurrentPage, 3);
+    EXPECT_EQ(WizardNavigation::CurrentPage, 3);
     Press(kEdit);
-    EXPECT_EQ(GridHelpers::CurrentPage, 2);
+    EXPECT_EQ(WizardNavigation::CurrentPage, 2);
     EXPECT_TRUE(w->PageFrame(2)->isVisible());
     const GridRows& now = page.Rows.TargetSegRows;
     ASSERT_EQ(now.LastRow, stored.LastRow);
@@ -94,7 +95,7 @@ TEST_F(SessionPanelTest, EditOfAHostileStoredCorrectionIsRefusedAndChangesNothin
     SessionStore::CurrentSessionName = "S1";
     w->ListSessionsMenu();
     ShowListenPage();
-    const QString irTmp = CommonHelpers::AeqFolder + "/Tmp/Ir.tmp";
+    const QString irTmp = ToolFolders::AeqFolder + "/Tmp/Ir.tmp";
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         ClickRow(c.name);
@@ -110,7 +111,7 @@ TEST_F(SessionPanelTest, EditOfAHostileStoredCorrectionIsRefusedAndChangesNothin
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_TRUE(shown[1].contains(QString(c.name) + ".aeq")) << shown[1].toStdString();
         EXPECT_TRUE(shown[1].contains(c.why)) << shown[1].toStdString();
-        EXPECT_EQ(GridHelpers::CurrentPage, 3);
+        EXPECT_EQ(WizardNavigation::CurrentPage, 3);
         EXPECT_EQ(Platform::ReadWholeFile(irTmp), tmpBefore);
         EXPECT_EQ(tool->Engine()->Inputs().ir, in.ir);
         EXPECT_EQ(tool->Engine()->Inputs().maxBoostDb, in.maxBoostDb);
@@ -148,14 +149,14 @@ TEST_F(SessionPanelTest, EditAfterAProjectLoadEditsTheListenedFile) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->MenuODM && w->MenuODM->isVisible(); }, 2000));
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("P")));
     EXPECT_EQ(rows(), project);
-    EXPECT_EQ(GridHelpers::CurrentPage, 3);
+    EXPECT_EQ(WizardNavigation::CurrentPage, 3);
     EXPECT_EQ(ListenCurves::ListenFile, "a");
 
     TestSupport::MessageBoxes().Clear();
     Press(kEdit);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains(" a AEQ."));
-    EXPECT_EQ(GridHelpers::CurrentPage, 2);
+    EXPECT_EQ(WizardNavigation::CurrentPage, 2);
     EXPECT_EQ(rows(), listened);
 }
 

@@ -17,7 +17,7 @@
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/sessionstore.h"
-#include "eqwizard/widgets/gridhelpers.h"
+#include "eqwizard/widgets/sharedmenus.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/testsupport/testdialogs.h"
 
@@ -60,12 +60,12 @@ protected:
         tool.reset();
         ListenCurves::ResetListenStore();
         HandoverDevice::ResetUploadState();
-        GridHelpers::SessionMenuOwner = 0;
+        SharedMenus::SessionMenuOwner = 0;
         TestSupport::MessageBoxes().Clear();
         ToolFolderTest::TearDown();
     }
 
-    QString Sessions() const { return CommonHelpers::AeqFolder + QStringLiteral("/Sessions"); }
+    QString Sessions() const { return ToolFolders::AeqFolder + QStringLiteral("/Sessions"); }
     // The current design as an IIR correction of one band at session/name.aeq; level shifts
     // the stored magnitude curves so that two files draw differently.
     // fir: a FIR correction of three taps instead.
@@ -75,7 +75,7 @@ protected:
     }
     // The same as the project name (AEQ/Project/name/name.aeq).
     void StoreProject(const QString& name) {
-        StoreAt(CommonHelpers::AeqFolder + "/Project/" + name, name, 0);
+        StoreAt(ToolFolders::AeqFolder + "/Project/" + name, name, 0);
     }
     void StoreAt(const QString& folder, const QString& name, double level, bool fir = false,
                  const QDateTime& when = QDateTime::currentDateTime()) {

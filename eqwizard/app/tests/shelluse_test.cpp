@@ -49,7 +49,7 @@ protected:
 
 // A session of seven corrections: over its list the wheel moves the list one row a notch.
 TEST_F(ShellUseTest, WheelOverALongSessionListScrollsTheList) {
-    const QString folder = CommonHelpers::AeqFolder + QStringLiteral("/Sessions/Room");
+    const QString folder = ToolFolders::AeqFolder + QStringLiteral("/Sessions/Room");
     ASSERT_TRUE(QDir().mkpath(folder));
     SessionStore::StoreInputs in = w->CurrentStoreInputs();
     in.CorrectionType = in.Project.Design.Mode.CorrectionType = 1;
@@ -107,8 +107,8 @@ TEST_F(ShellUseTest, GridMenusAnswerTheGridThatOpenedThem) {
     const Case kCases[] = {
         {d.GridAEQMagn, d.GridAEQPhase, 2, "1/3", "1/6"},
         {d.GridAEQPhase, d.GridAEQMagn, 2, "1/3", "1/6"},
-        {d.GridSmoothMagn, d.GridSmoothPhase, 3, "1/12", "1/24"},
-        {d.GridSmoothPhase, d.GridSmoothMagn, 3, "1/12", "1/24"},
+        {d.Smoothing.GridSmoothMagn, d.Smoothing.GridSmoothPhase, 3, "1/12", "1/24"},
+        {d.Smoothing.GridSmoothPhase, d.Smoothing.GridSmoothMagn, 3, "1/12", "1/24"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.grid->objectName().toStdString());
@@ -129,7 +129,7 @@ TEST_F(ShellUseTest, GridMenusAnswerTheGridThatOpenedThem) {
 // chose another session.
 TEST_F(ShellUseTest, SessionMenuMarksTheCurrentSessionFromEitherBox) {
     for (const char* name : {"Hall", "Room"})
-        ASSERT_TRUE(QDir().mkpath(CommonHelpers::AeqFolder + QStringLiteral("/Sessions/") +
+        ASSERT_TRUE(QDir().mkpath(ToolFolders::AeqFolder + QStringLiteral("/Sessions/") +
                                   QString::fromLatin1(name)));
     EndTool(tool);
     Start();

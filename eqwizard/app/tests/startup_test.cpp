@@ -5,6 +5,7 @@
 
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "eqwizard/widgets/wizardupdownstepper.h"
 #include "eqwizard/engine/aeqengine.h"
@@ -61,7 +62,7 @@ TEST_F(ToolFolderTest, DesignPageChangesReachTheEngine) {
     ASSERT_TRUE(OpenPanel(w, 2, 1));  // the IR window panel holds the taper
     ASSERT_TRUE(OpenPanel(w, 2, 3));  // the target panel holds its level
     const quint64 before = engine->Generation();
-    ASSERT_TRUE(UserDriver::Type(page->TextTaper, QStringLiteral("37")));
+    ASSERT_TRUE(UserDriver::Type(page->IrCut.TextTaper, QStringLiteral("37")));
     EXPECT_EQ(engine->Inputs().irCut.Taper, 35);
     EXPECT_EQ(tool.Wizard()->UpDownTaper->Value(), 7);
     EXPECT_EQ(engine->Generation(), before + 1);
@@ -85,7 +86,7 @@ TEST_F(ToolFolderTest, PageButtonsSwitchPagesAndTheListenPageMakesItsSession) {
     const auto pageShown = [&](int page) {
         for (int i = 0; i < 4; ++i)
             if (w->PageFrame(i)->isVisible() != (i == page)) return false;
-        return GridHelpers::CurrentPage == page;
+        return WizardNavigation::CurrentPage == page;
     };
     click(2);
     EXPECT_TRUE(pageShown(2));
@@ -102,7 +103,7 @@ TEST_F(ToolFolderTest, PageButtonsSwitchPagesAndTheListenPageMakesItsSession) {
     click(0);
     EXPECT_TRUE(pageShown(0));
 
-    const QString sessions = CommonHelpers::AeqFolder + QStringLiteral("/Sessions");
+    const QString sessions = ToolFolders::AeqFolder + QStringLiteral("/Sessions");
     QDir(sessions).removeRecursively();
     SessionStore::CurrentSessionName.clear();
     w->ListSessionsMenu();

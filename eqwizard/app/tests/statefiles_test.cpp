@@ -17,7 +17,7 @@
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/measure/measurepage.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/widgets/captionlabel.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "platform/savefile.h"
@@ -241,7 +241,7 @@ void PickLast(WizardWindow* w, int combo) {
 TEST(StateFilesTest, AudioAndSessionFilesAreJudgedFromTheirHead) {
     QTemporaryDir aeq;
     ASSERT_TRUE(aeq.isValid() && QDir(aeq.path()).mkpath("Tmp"));
-    eqwizard::CommonHelpers::AeqFolder = aeq.path();
+    eqwizard::ToolFolders::AeqFolder = aeq.path();
     const QByteArray name255(255, 'n');
     struct Case {
         const char* file;
@@ -276,7 +276,7 @@ TEST(StateFilesTest, AudioAndSessionFilesAreJudgedFromTheirHead) {
     }
     AsioChoice::ResetState();
     SessionStore::ResetState();
-    eqwizard::CommonHelpers::ResetState();
+    eqwizard::ToolFolders::ResetState();
 }
 
 // A design record of its own kind has one size: a longer one, at the largest size a state file
@@ -285,7 +285,7 @@ TEST(StateFilesTest, AudioAndSessionFilesAreJudgedFromTheirHead) {
 TEST(StateFilesTest, DesignRecordsLongerThanTheirOneSizeAreRefusedUnread) {
     QTemporaryDir aeq;
     ASSERT_TRUE(aeq.isValid() && QDir(aeq.path()).mkpath("Tmp"));
-    eqwizard::CommonHelpers::AeqFolder = aeq.path();
+    eqwizard::ToolFolders::AeqFolder = aeq.path();
     const auto q = [](const Bytes& b) {
         return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
     };
@@ -308,7 +308,7 @@ TEST(StateFilesTest, DesignRecordsLongerThanTheirOneSizeAreRefusedUnread) {
         EXPECT_TRUE(eqwizard::LoadSavedDesignState().Damaged.isEmpty());
         QFile::remove(path);
     }
-    eqwizard::CommonHelpers::ResetState();
+    eqwizard::ToolFolders::ResetState();
 }
 
 // The audio interface and channels a user chose and the session made current are written at exit

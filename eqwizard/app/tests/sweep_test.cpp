@@ -14,6 +14,7 @@
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/plotengine/designplot.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/widgets/gridtab.h"
@@ -104,7 +105,7 @@ protected:
 
     void ShowPage(int page) {
         ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[std::size_t(page)])) << State("page button");
-        ASSERT_EQ(GridHelpers::CurrentPage, page);
+        ASSERT_EQ(WizardNavigation::CurrentPage, page);
         Settle();
     }
 
@@ -192,7 +193,7 @@ TEST_P(EqWizardSweep, DesignPageWithTheIirFrameShown) {
     ASSERT_TRUE(ImportResponse(w, home.filePath("IR"), QStringLiteral("Dipped"), f, db, deg));
     ShowPage(2);
     eqwizard::DesignPage& d = *w->PageDesign;
-    eqwizard::GridTab* grid = d.GridIIRAeq;
+    eqwizard::GridTab* grid = d.Iir.GridIIRAeq;
     // The engine is idle and the refresh after more than `refreshes` results has run.
     const auto settled = [&](qint64 refreshes) {
         return QTest::qWaitFor(
@@ -213,7 +214,7 @@ TEST_P(EqWizardSweep, DesignPageWithTheIirFrameShown) {
             const QString what =
                 QStringLiteral("IIR frame, type %1, %2 filters").arg(type).arg(count);
             const qint64 refreshes = w->PlotRefreshes;
-            ASSERT_TRUE(UserDriver::Type(d.TextnFilterIIR, QString::number(count))) << State(what);
+            ASSERT_TRUE(UserDriver::Type(d.Iir.TextnFilterIIR, QString::number(count))) << State(what);
             ASSERT_TRUE(settled(refreshes)) << State(what);
             OpenPanel(*w->DesignPanels, w->ImageWinOpen[4], w->Tabs->PictureVertical[4], 4);
             ASSERT_TRUE(w->FrameIir->isVisible()) << State(what);

@@ -8,6 +8,7 @@
 
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/listen/gridtabfile.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/nameentrydialog.h"
 #include "eqwizard/widgets/captionlabel.h"
@@ -78,7 +79,7 @@ TEST_F(ToolbarTest, EveryButtonShowsItsPictureAndTooltipApartOnEveryPage) {
         if (page > 0) {
             ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[std::size_t(page)]));
         }
-        ASSERT_EQ(GridHelpers::CurrentPage, page);
+        ASSERT_EQ(WizardNavigation::CurrentPage, page);
         EXPECT_TRUE(UserDriver::Sweep(w));
         std::vector<QWidget*> shown;
         for (const char* name : commands) {
@@ -144,7 +145,7 @@ TEST_F(ToolbarTest, EachButtonOpensWhatItNames) {
     OpenDialogOf(w, "ToolbarNewSession", [&](QWidget* dialog) {
         auto* entry = qobject_cast<NameEntryDialog*>(dialog);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(GridHelpers::DialogMode, 2);
+        EXPECT_EQ(entry->Mode(), 2);
         ASSERT_TRUE(UserDriver::Type(entry->TextName, QStringLiteral("Stage"), false));
         ASSERT_TRUE(UserDriver::Click(entry->BtnSave));
     });
@@ -158,8 +159,9 @@ TEST_F(ToolbarTest, EachButtonOpensWhatItNames) {
          {std::pair{"ToolbarSaveInSession", 3}, std::pair{"ToolbarSaveProject", 6}}) {
         SCOPED_TRACE(button);
         OpenDialogOf(w, button, [mode = mode](QWidget* dialog) {
-            EXPECT_NE(qobject_cast<NameEntryDialog*>(dialog), nullptr);
-            EXPECT_EQ(GridHelpers::DialogMode, mode);
+            auto* entry = qobject_cast<NameEntryDialog*>(dialog);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->Mode(), mode);
         });
     }
     // Settings: the colour and trace dialog.

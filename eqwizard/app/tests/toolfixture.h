@@ -26,15 +26,17 @@
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/results/aeqresults.h"
+#include "eqwizard/shell/devicechangenotice.h"
 #include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/irchoice.h"
 #include "eqwizard/shell/tests/handoverwriter.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/nameentrydialog.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
@@ -89,10 +91,10 @@ inline testing::AssertionResult Exposed(WizardWindow* w) {
 
 // Shows page by its page button (nothing when it is the page shown).
 inline testing::AssertionResult ShowPage(WizardWindow* w, int page) {
-    if (GridHelpers::CurrentPage == page) return testing::AssertionSuccess();
+    if (WizardNavigation::CurrentPage == page) return testing::AssertionSuccess();
     auto r = UserDriver::Click(w->BtnSelPage[std::size_t(page)]);
     if (!r) return r;
-    if (GridHelpers::CurrentPage != page)
+    if (WizardNavigation::CurrentPage != page)
         return testing::AssertionFailure() << "page " << page << " not shown after its button";
     return testing::AssertionSuccess();
 }
@@ -132,9 +134,9 @@ inline testing::AssertionResult ImportResponse(WizardWindow* w, const QString& f
     TestSupport::FileDialogs().QueueAnswer(path);
     r = UserDriver::Click(w->Image(QStringLiteral("ImageImportIr")));
     if (!r) return r;
-    if (GridHelpers::CurrentIrName != name)
+    if (IrChoice::CurrentIrName != name)
         return testing::AssertionFailure()
-               << "not imported: " << GridHelpers::CurrentIrName.toStdString();
+               << "not imported: " << IrChoice::CurrentIrName.toStdString();
     return testing::AssertionSuccess();
 }
 
@@ -187,15 +189,15 @@ protected:
         qunsetenv(Platform::kBridgeTokenEnv);
         ToolStartup::ResetState();
         HandoverDevice::ResetState();
-        eqwizard::CommonHelpers::ResetState();
+        eqwizard::ToolFolders::ResetState();
         eqwizard::LanguageTable::ResetState();
         eqwizard::LanguageTexts::ResetState();
         eqwizard::DeviceLink::ResetState();
         eqwizard::DeviceTables::ResetState();
         AsioChoice::ResetState();
         SessionStore::ResetState();
-        eqwizard::GridHelpers::DeviceChangePending = false;
-        eqwizard::GridHelpers::CurrentPage = 0;
+        eqwizard::DeviceChangeNotice::Pending = false;
+        eqwizard::WizardNavigation::CurrentPage = 0;
         ListenCurves::VerifyViewOn = 0;
         PlotShared::ResetModuleData();
         eqwizard::AeqResults::ResetState();
@@ -227,7 +229,7 @@ protected:
         StateFileStore::ResetDesignState();
         PlotShared::ResetModuleData();
         eqwizard::AeqResults::ResetState();
-        eqwizard::GridHelpers::CurrentPage = 0;
+        eqwizard::WizardNavigation::CurrentPage = 0;
     }
     QString HandOver() const { return home.filePath("Bin/bin.ini"); }
     bool WriteHandOver(const QString& name = QStringLiteral("Amp1")) {

@@ -65,11 +65,11 @@ TEST_F(TypedNumbersTest, TypedOverTheTextHeldGivesTheTypedValueOrAMessage) {
     const auto gain = [&d] { return d.Rows.TargetPeqRows.Rows[0].Col2.toDouble(); };
     QLineEdit* gainCell = d.GridEQTarget->Cell(0, 2);
     const Entry entries[] = {
-        {"cut start", d.TextIrCutWin[0], cutStart, "-5", "-5", {}},
-        {"cut start", d.TextIrCutWin[0], cutStart, "-1.5", "-2", kLimited + "-2"},
-        {"cut start", d.TextIrCutWin[0], cutStart, "-3.5", "-3.5", {}},
-        {"cut start", d.TextIrCutWin[0], cutStart, "-150", earliest, kLimited + earliest},
-        {"cut start", d.TextIrCutWin[0], cutStart, "1:", earliest, kWrong},
+        {"cut start", d.IrCut.TextIrCutWin[0], cutStart, "-5", "-5", {}},
+        {"cut start", d.IrCut.TextIrCutWin[0], cutStart, "-1.5", "-2", kLimited + "-2"},
+        {"cut start", d.IrCut.TextIrCutWin[0], cutStart, "-3.5", "-3.5", {}},
+        {"cut start", d.IrCut.TextIrCutWin[0], cutStart, "-150", earliest, kLimited + earliest},
+        {"cut start", d.IrCut.TextIrCutWin[0], cutStart, "1:", earliest, kWrong},
         {"target level", d.TextTargetLevel, level, "12.5", "12.5", {}},
         {"target level", d.TextTargetLevel, level, "3.5", "3.5", {}},
         {"target level", d.TextTargetLevel, level, "-150", "-50", kLimited + "-50"},
@@ -112,13 +112,13 @@ TEST_F(TypedNumbersTest, TypedOverTheTextHeldGivesTheTypedValueOrAMessage) {
     // with, and nothing was out of range.
     ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
     QGuiApplication::clipboard()->setText(QStringLiteral("3.5"));
-    ASSERT_TRUE(UserDriver::Type(d.TextnFilterIIR, QString(), false));
-    ASSERT_TRUE(UserDriver::Key(d.TextnFilterIIR, Qt::Key_V, Qt::ControlModifier));
-    ASSERT_EQ(d.TextnFilterIIR->text(), "3.5");
-    ASSERT_TRUE(UserDriver::Key(d.TextnFilterIIR, Qt::Key_Return));
+    ASSERT_TRUE(UserDriver::Type(d.Iir.TextnFilterIIR, QString(), false));
+    ASSERT_TRUE(UserDriver::Key(d.Iir.TextnFilterIIR, Qt::Key_V, Qt::ControlModifier));
+    ASSERT_EQ(d.Iir.TextnFilterIIR->text(), "3.5");
+    ASSERT_TRUE(UserDriver::Key(d.Iir.TextnFilterIIR, Qt::Key_Return));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->Busy(); }, 60000));
     EXPECT_EQ(engine->Inputs().iir.FilterCount, 4);
-    EXPECT_EQ(d.TextnFilterIIR->text(), "4");
+    EXPECT_EQ(d.Iir.TextnFilterIIR->text(), "4");
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty())
         << TestSupport::MessageBoxes().Shown().front().Text.toStdString();
 }
@@ -152,11 +152,11 @@ TEST_F(TypedNumbersTest, BoxesAtAndBeyondTheirEndsAndEmpty) {
     const auto low = [&] { return in.magnCorr.MinFreq; };
     const auto high = [&] { return in.magnCorr.MaxFreq; };
     const Entry entries[] = {
-        {"taper", d.TextTaper, taper, "150", "100", kHeld},
-        {"taper", d.TextTaper, taper, "37", "35", kNothing},  // down to a step of 5
-        {"taper", d.TextTaper, taper, "-5", "5", kWrongValue},  // the minus spoils the entry
-        {"taper", d.TextTaper, taper, "", "5", kWrongValue},
-        {"taper", d.TextTaper, taper, "99999", "5", kWrongValue},  // beyond a 16-bit number
+        {"taper", d.IrCut.TextTaper, taper, "150", "100", kHeld},
+        {"taper", d.IrCut.TextTaper, taper, "37", "35", kNothing},  // down to a step of 5
+        {"taper", d.IrCut.TextTaper, taper, "-5", "5", kWrongValue},  // the minus spoils the entry
+        {"taper", d.IrCut.TextTaper, taper, "", "5", kWrongValue},
+        {"taper", d.IrCut.TextTaper, taper, "99999", "5", kWrongValue},  // beyond a 16-bit number
         {"boost", d.TextBoost, boost, "45", "30", kHeld},
         {"boost", d.TextBoost, boost, "0", "0", kNothing},
         {"boost", d.TextBoost, boost, "", "0", kWrongValue},
@@ -227,8 +227,8 @@ TEST_F(TypedNumbersTest, DecimalSeparatorIsTheUsers) {
     };
     const auto stopMs = [&] { return in.irCut.Stop0 * 1000; };
     const Entry entries[] = {
-        {"cut stop", d.TextIrCutWin[1], stopMs, "77,5", "77.5", 77.5},
-        {"cut stop", d.TextIrCutWin[1], stopMs, "80.25", "80.25", 80.25},
+        {"cut stop", d.IrCut.TextIrCutWin[1], stopMs, "77,5", "77.5", 77.5},
+        {"cut stop", d.IrCut.TextIrCutWin[1], stopMs, "80.25", "80.25", 80.25},
         {"target level", d.TextTargetLevel, [&] { return in.target.Level; }, "-3,5", "-3.5", -3.5},
         {"latency", d.TextLatency, [&] { return in.fir.Latency; }, "3.456", "3.46", 3.46},
         {"post EQ gain", d.GridEQpostTarget->Cell(0, 2), [&] { return postBand(2); }, "-4,5",
@@ -313,12 +313,12 @@ TEST_F(TypedNumbersTest, EveryGridColumnShowsItsTooltip) {
          true},
         {"target EQ", d.GridEQTarget, peq, true},
         {"post EQ", d.GridEQpostTarget, peq, true},
-        {"smoothing magnitude", d.GridSmoothMagn, smooth, true},
-        {"smoothing phase", d.GridSmoothPhase, smooth, true},
+        {"smoothing magnitude", d.Smoothing.GridSmoothMagn, smooth, true},
+        {"smoothing phase", d.Smoothing.GridSmoothPhase, smooth, true},
         {"correction magnitude", d.GridAEQMagn, corr, true},
         {"correction phase", d.GridAEQPhase, corr, true},
         {"IIR filters",
-         d.GridIIRAeq,
+         d.Iir.GridIIRAeq,
          {"Filter Frequency [Hz]", "Filter Gain [dB]", "Filter Q"},
          false},
     };

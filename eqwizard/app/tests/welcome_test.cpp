@@ -5,6 +5,7 @@
 
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/testsupport/userdriver.h"
@@ -31,8 +32,8 @@ protected:
                                      w->Label(QStringLiteral("CaptionGeometryNote(0)")),
                                      w->Label(QStringLiteral("CaptionGeometryNote(1)"))};
         const DesignPage& d = *w->PageDesign;
-        for (QWidget* l : d.LabelGeo) out.push_back(l);
-        for (QWidget* i : d.ImageGeo) out.push_back(i);
+        for (QWidget* l : d.Mode.LabelGeo) out.push_back(l);
+        for (QWidget* i : d.Mode.ImageGeo) out.push_back(i);
         return out;
     }
     void ChooseMode(WizardWindow* w, int mode) {
@@ -50,7 +51,7 @@ TEST_F(WelcomeTest, ShowsTitleModeIntroductionAndTheGeometryInModeOne) {
     WizardWindow* w = Start();
     ASSERT_NE(w, nullptr);
     ASSERT_NE(w->PageDesign, nullptr);
-    ASSERT_EQ(GridHelpers::CurrentPage, 0);
+    ASSERT_EQ(WizardNavigation::CurrentPage, 0);
     ASSERT_EQ(StateFileStore::AeqTypeParams.AeqMode, 0);
 
     std::vector<QWidget*> always = {w->Label(QStringLiteral("LabelTitle")),
@@ -82,13 +83,13 @@ TEST_F(WelcomeTest, ShowsTitleModeIntroductionAndTheGeometryInModeOne) {
 
     // A geometry chosen by a click: its label lit, its pictures shown.
     const DesignPage& d = *w->PageDesign;
-    ASSERT_TRUE(UserDriver::Click(d.LabelGeo[2]));
-    EXPECT_EQ(d.Geometry, 2);
-    EXPECT_EQ(d.ImageGeo[0]->property("picture").toInt(), 2);
-    EXPECT_EQ(d.ImageGeo[1]->property("picture").toInt(), 1);
-    ASSERT_TRUE(UserDriver::Click(d.LabelGeo[0]));
-    EXPECT_EQ(d.ImageGeo[0]->property("picture").toInt(), 0);
-    EXPECT_EQ(d.ImageGeo[1]->property("picture").toInt(), 0);
+    ASSERT_TRUE(UserDriver::Click(d.Mode.LabelGeo[2]));
+    EXPECT_EQ(d.Mode.Geometry, 2);
+    EXPECT_EQ(d.Mode.ImageGeo[0]->property("picture").toInt(), 2);
+    EXPECT_EQ(d.Mode.ImageGeo[1]->property("picture").toInt(), 1);
+    ASSERT_TRUE(UserDriver::Click(d.Mode.LabelGeo[0]));
+    EXPECT_EQ(d.Mode.ImageGeo[0]->property("picture").toInt(), 0);
+    EXPECT_EQ(d.Mode.ImageGeo[1]->property("picture").toInt(), 0);
 
     // Back to mode 0: the geometry goes again.
     ChooseMode(w, 0);
@@ -96,7 +97,7 @@ TEST_F(WelcomeTest, ShowsTitleModeIntroductionAndTheGeometryInModeOne) {
         EXPECT_FALSE(c->isVisible()) << UserDriver::Describe(c).toStdString();
     for (QWidget* c : always) EXPECT_TRUE(UserDriver::Reachable(c));
     ASSERT_TRUE(UserDriver::Click(named));
-    EXPECT_EQ(GridHelpers::CurrentPage, 1);
+    EXPECT_EQ(WizardNavigation::CurrentPage, 1);
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include <mutex>
 
 #include "eqwizard/bridge/toollink.h"
+#include "eqwizard/shell/devicechangenotice.h"
 #include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "common/bridge/tests/rawpeer.h"
 
 namespace {
@@ -28,7 +28,6 @@ class ToolCommandTest : public testing::Test {
 protected:
     void SetUp() override {
         qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
-        eqwizard::CommonHelpers::FillMasks();
         ToolStartup::DeviceSlot = kSlot;
         server.Run([this](BridgeServer& s) {
             s.Authorize(kSlot, token);
@@ -49,7 +48,7 @@ protected:
         link.Disconnect();
         qunsetenv(Platform::kBridgeTokenEnv);
         ToolStartup::ResetState();
-        eqwizard::CommonHelpers::ResetState();
+        eqwizard::ToolFolders::ResetState();
         eqwizard::DeviceLink::ResetState();
         eqwizard::DeviceTables::ResetState();
     }
@@ -191,7 +190,7 @@ TEST_F(ToolCommandTest, BridgeDownSendsNothingAndKeepsTheLockState) {
 
 TEST_F(ToolCommandTest, ChangeNoticeIsEchoedAndSetsThePendingChangeOnlyAfterAGoodRead) {
     ASSERT_TRUE(link.ConnectToServer(ToolStartup::BridgePort));
-    eqwizard::GridHelpers::DeviceChangePending = false;
+    eqwizard::DeviceChangeNotice::Pending = false;
     std::atomic<qint32> status{-1};
     QByteArray echo;
     server.Post([&](BridgeServer& s) {
@@ -206,7 +205,7 @@ TEST_F(ToolCommandTest, ChangeNoticeIsEchoedAndSetsThePendingChangeOnlyAfterAGoo
     EXPECT_EQ(status, 0);
     EXPECT_EQ(Hex(echo), "05 46 23 00 00 03");
     // No hand-over file to read: no refresh is scheduled.
-    EXPECT_FALSE(eqwizard::GridHelpers::DeviceChangePending);
+    EXPECT_FALSE(eqwizard::DeviceChangeNotice::Pending);
 }
 
 // Only the device-changed notice to this tool is echoed; any other server frame gets the empty

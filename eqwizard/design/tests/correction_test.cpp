@@ -8,29 +8,29 @@ namespace eqwizard {
 
 TEST_F(DesignTest, SmoothingListsToTheEngine) {
     // An only row without its stop: the grid gets the default row and the engine one band.
-    emit d->GridSmoothMagn->CurveChanged(0, QStringLiteral("100"), QString(), QStringLiteral("1/3"));
+    emit d->Smoothing.GridSmoothMagn->CurveChanged(0, QStringLiteral("100"), QString(), QStringLiteral("1/3"));
     EXPECT_EQ(In().smoothMagn.BandStart(), std::vector<double>{0});
     EXPECT_EQ(In().smoothMagn.BandStop(), std::vector<double>{24000});
     EXPECT_EQ(In().smoothMagn.BandOctave(), std::vector<double>{0});
-    EXPECT_EQ(d->GridSmoothMagn->CellText(0, 2), QStringLiteral("24000"));
+    EXPECT_EQ(d->Smoothing.GridSmoothMagn->CellText(0, 2), QStringLiteral("24000"));
 
-    emit d->GridSmoothMagn->CurveChanged(0, QStringLiteral("100"), QStringLiteral("1000"), QStringLiteral("1/3"));
-    emit d->GridSmoothMagn->CurveChanged(1, QStringLiteral("500"), QStringLiteral("5000"), QStringLiteral("1/6"));
+    emit d->Smoothing.GridSmoothMagn->CurveChanged(0, QStringLiteral("100"), QStringLiteral("1000"), QStringLiteral("1/3"));
+    emit d->Smoothing.GridSmoothMagn->CurveChanged(1, QStringLiteral("500"), QStringLiteral("5000"), QStringLiteral("1/6"));
     EXPECT_EQ(In().smoothMagn.BandOctave(), (std::vector<double>{0.333, 0.166}));
     EXPECT_EQ(In().smoothPhase.BandStart(), std::vector<double>{0});  // phase untouched
 
     // A drag changes the current row once; a drag inside the same whole hertz sends nothing.
-    emit d->GridSmoothMagn->SendItemSelect(1);
-    d->Smooth_Dragged(false, 1000.5, 2000.5);
+    emit d->Smoothing.GridSmoothMagn->SendItemSelect(1);
+    d->Smoothing.Smooth_Dragged(false, 1000.5, 2000.5);
     EXPECT_EQ(In().smoothMagn.BandStart(), (std::vector<double>{100, 1000}));
     EXPECT_EQ(In().smoothMagn.BandStop(), (std::vector<double>{1000, 2000}));
     const quint64 before = Gen();
-    d->Smooth_Dragged(false, 1000.4, 1999.6);
+    d->Smoothing.Smooth_Dragged(false, 1000.4, 1999.6);
     EXPECT_EQ(Gen(), before);
 
-    d->Smooth_LostFocus(false);
+    d->Smoothing.Smooth_LostFocus(false);
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    emit d->GridSmoothMagn->SendRemoveRow();
+    emit d->Smoothing.GridSmoothMagn->SendRemoveRow();
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().back().Text, QStringLiteral("StrMsgBox_4"));
     EXPECT_EQ(In().smoothMagn.BandStart(), std::vector<double>{0});
     EXPECT_EQ(In().smoothMagn.BandStop(), std::vector<double>{24000});
@@ -167,9 +167,7 @@ TEST_F(DesignTest, CorrectionBands) {
     d->CorrBand_PointDragged(false, 0, 3, 2000, 50);  // where it already is
     EXPECT_EQ(Gen(), before);
 
-    d->AutoBandFreqsMagn = {500, 700};
-    d->AutoBandAmountsMagn = {0.4, 0.6};
-    d->AutoBandWidthsMagn = {0.5, 1};
+    d->AutoBandsMagn = {{500, 700}, {0.4, 0.6}, {0.5, 1}};
     emit d->GridAEQMagn->SendAutoCorr();
     EXPECT_TRUE(In().magnCorr.AutoBands);
     EXPECT_EQ(d->GridAEQMagn->CellText(1, 1), QStringLiteral("700"));
@@ -228,43 +226,39 @@ TEST_F(DesignTest, IirCountStopsAtTheChannelLimit) {
     host.UpDownIirCount->SetValues(23);
     emit host.UpDownIirCount->UpDownClick(1, 23);
     EXPECT_EQ(host.UpDownIirCount->Value(), 22);
-    EXPECT_EQ(d->TextnFilterIIR->text(), QStringLiteral("22"));
+    EXPECT_EQ(d->Iir.TextnFilterIIR->text(), QStringLiteral("22"));
     EXPECT_EQ(In().iir.FilterCount, 22);
     HandoverDevice::AeqChannel = 0;
-    Type(d->TextnFilterIIR, QStringLiteral("99"));
-    EXPECT_EQ(d->TextnFilterIIR->text(), QStringLiteral("12"));
+    Type(d->Iir.TextnFilterIIR, QStringLiteral("99"));
+    EXPECT_EQ(d->Iir.TextnFilterIIR->text(), QStringLiteral("12"));
     EXPECT_EQ(In().iir.FilterCount, 12);
-    EXPECT_EQ(d->IirFilterLimit, 12);
-    Type(d->TextnFilterIIR, QStringLiteral("0"));
+    EXPECT_EQ(d->Iir.IirFilterLimit, 12);
+    Type(d->Iir.TextnFilterIIR, QStringLiteral("0"));
     EXPECT_EQ(In().iir.FilterCount, 1);
 
-    QTest::mouseClick(d->LabelOptionIIR, Qt::LeftButton);
-    QTest::mouseClick(d->ImgOptionIIR, Qt::LeftButton);
-    EXPECT_EQ(d->IirResetUnused, 0);
+    QTest::mouseClick(d->Iir.LabelOptionIIR, Qt::LeftButton);
+    QTest::mouseClick(d->Iir.ImgOptionIIR, Qt::LeftButton);
+    EXPECT_EQ(d->Iir.IirResetUnused, 0);
 }
 
 TEST_F(DesignTest, IirGridClampsAndCaps) {
     HandoverDevice::AeqChannel = 4;
-    d->IirFreqs = {15, 1000};
-    d->IirGainIndexes = {61, 30};
-    d->IirQIndexes = {120, 16};
-    d->RefreshIirGrid();
-    EXPECT_EQ(d->IirFreqs[0], 20);
-    EXPECT_EQ(d->IirGainIndexes[0], 60);
-    EXPECT_EQ(d->IirQIndexes[0], 100);
-    EXPECT_EQ(d->IirRows.Rows[0].Col1, QStringLiteral("20"));
-    EXPECT_EQ(d->IirRows.Rows[0].Col2, QStringLiteral("15"));
-    EXPECT_EQ(d->IirRows.Rows[0].Col3, QStringLiteral("128"));
-    EXPECT_EQ(d->IirRows.Rows[1].Col2, QStringLiteral("0"));
-    EXPECT_EQ(d->IirRows.Rows[1].Col3, QStringLiteral("1"));
+    AeqResults::IirSections s{{15, 1000}, {61, 30}, {120, 16}};
+    d->Iir.ShowIirSections(s);
+    EXPECT_EQ(s.Freq[0], 20);
+    EXPECT_EQ(s.GainCode[0], 60);
+    EXPECT_EQ(s.QCode[0], 100);
+    EXPECT_EQ(d->Iir.IirRows.Rows[0].Col1, QStringLiteral("20"));
+    EXPECT_EQ(d->Iir.IirRows.Rows[0].Col2, QStringLiteral("15"));
+    EXPECT_EQ(d->Iir.IirRows.Rows[0].Col3, QStringLiteral("128"));
+    EXPECT_EQ(d->Iir.IirRows.Rows[1].Col2, QStringLiteral("0"));
+    EXPECT_EQ(d->Iir.IirRows.Rows[1].Col3, QStringLiteral("1"));
     // Never more rows than the channel takes (12 on an input).
     HandoverDevice::AeqChannel = 0;
-    d->IirFreqs.assign(60, 1000);
-    d->IirGainIndexes.assign(60, 30);
-    d->IirQIndexes.assign(60, 16);
-    d->RefreshIirGrid();
-    EXPECT_EQ(d->IirRows.LastRow, 11);
-    EXPECT_EQ(d->GridIIRAeq->RowsInUse(), 12);
+    s = {std::vector<qint32>(60, 1000), std::vector<qint32>(60, 30), std::vector<qint32>(60, 16)};
+    d->Iir.ShowIirSections(s);
+    EXPECT_EQ(d->Iir.IirRows.LastRow, 11);
+    EXPECT_EQ(d->Iir.GridIIRAeq->RowsInUse(), 12);
 }
 
 TEST_F(DesignTest, EngineResultArrivesAfterAChange) {
@@ -287,16 +281,16 @@ namespace eqwizard {
 TEST_F(DesignTest, LeavingAGridClearsItsSelection) {
     page.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
-    emit d->GridSmoothMagn->CurveChanged(0, QStringLiteral("100"), QStringLiteral("1000"), QStringLiteral("1/3"));
-    d->GridSmoothMagn->Cell(0, 1)->setFocus();
-    emit d->GridSmoothMagn->SendItemSelect(0);
+    emit d->Smoothing.GridSmoothMagn->CurveChanged(0, QStringLiteral("100"), QStringLiteral("1000"), QStringLiteral("1/3"));
+    d->Smoothing.GridSmoothMagn->Cell(0, 1)->setFocus();
+    emit d->Smoothing.GridSmoothMagn->SendItemSelect(0);
     ASSERT_EQ(d->Rows.SmoothMagnRows.CurrentRow, 0);
     // Held edge on a plot: the selection stays.
     PlotShared::SmoothMagnDragHold = -1;
     d->TextBoost->setFocus();
     EXPECT_EQ(d->Rows.SmoothMagnRows.CurrentRow, 0);
     PlotShared::SmoothMagnDragHold = 0;
-    d->GridSmoothMagn->Cell(0, 1)->setFocus();
+    d->Smoothing.GridSmoothMagn->Cell(0, 1)->setFocus();
     d->TextBoost->setFocus();
     EXPECT_EQ(d->Rows.SmoothMagnRows.CurrentRow, -1);
 }

@@ -21,8 +21,8 @@ TEST_F(DesignTest, TypedEdgesAreLimitedAndEachSendsOneCut) {
         PlotShared::IrFirstTime = c.first;
         PlotShared::IrLastTime = c.last;
         const quint64 before = Gen();
-        Type(d->TextIrCutWin[std::size_t(c.box)], QString::fromLatin1(c.typed));
-        EXPECT_EQ(d->TextIrCutWin[std::size_t(c.box)]->text(), QString::fromLatin1(c.shown));
+        Type(d->IrCut.TextIrCutWin[std::size_t(c.box)], QString::fromLatin1(c.typed));
+        EXPECT_EQ(d->IrCut.TextIrCutWin[std::size_t(c.box)]->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(Gen(), before + 1);
         const double v = QString::fromLatin1(c.shown).toDouble() * 0.001;
         // The edges reach the engine in single precision.
@@ -34,27 +34,27 @@ TEST_F(DesignTest, TypedEdgesAreLimitedAndEachSendsOneCut) {
 
 TEST_F(DesignTest, WrongEdgeTextRestoresAndSendsNothing) {
     const quint64 before = Gen();
-    Type(d->TextIrCutWin[1], QString());
+    Type(d->IrCut.TextIrCutWin[1], QString());
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, QStringLiteral("StrWrongValue"));
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, QStringLiteral("StrIRCutWin"));
-    EXPECT_EQ(d->TextIrCutWin[1]->text(), QStringLiteral("100"));
+    EXPECT_EQ(d->IrCut.TextIrCutWin[1]->text(), QStringLiteral("100"));
     EXPECT_EQ(Gen(), before);
 }
 
 TEST_F(DesignTest, TaperTypedAndStepped) {
     quint64 before = Gen();
-    Type(d->TextTaper, QStringLiteral("37"));
+    Type(d->IrCut.TextTaper, QStringLiteral("37"));
     EXPECT_EQ(params.IrCut->Taper, 35);
     EXPECT_EQ(host.UpDownTaper->Value(), 7);
-    EXPECT_EQ(d->TextTaper->text(), QStringLiteral("35"));
+    EXPECT_EQ(d->IrCut.TextTaper->text(), QStringLiteral("35"));
     EXPECT_EQ(In().irCut.Taper, 35);
     EXPECT_EQ(Gen(), before + 1);
 
-    Type(d->TextTaper, QStringLiteral("120"));
+    Type(d->IrCut.TextTaper, QStringLiteral("120"));
     EXPECT_EQ(In().irCut.Taper, 100);
     // The box takes no minus: "-5" reads as 5.
-    Type(d->TextTaper, QStringLiteral("-5"));
+    Type(d->IrCut.TextTaper, QStringLiteral("-5"));
     EXPECT_EQ(In().irCut.Taper, 5);
 
     before = Gen();
@@ -65,10 +65,10 @@ TEST_F(DesignTest, TaperTypedAndStepped) {
 
 TEST_F(DesignTest, TaperWhileAutomaticKeepsTheShownEdges) {
     ASSERT_TRUE(params.IrCut->AutoWindow);
-    d->AutoCutStart0 = -0.004;
-    d->AutoCutStop0 = 0.05;
-    d->RefreshIrCutWindow();
-    EXPECT_EQ(d->TextIrCutWin[0]->text(), QStringLiteral("-4"));
+    d->IrCut.AutoCut.MagnStart = -0.004;
+    d->IrCut.AutoCut.MagnStop = 0.05;
+    d->IrCut.RefreshIrCutWindow();
+    EXPECT_EQ(d->IrCut.TextIrCutWin[0]->text(), QStringLiteral("-4"));
     emit host.UpDownTaper->UpDownClick(1, 4);
     EXPECT_FALSE(In().irCut.AutoWindow);
     EXPECT_DOUBLE_EQ(In().irCut.Start0, -0.004);
@@ -77,12 +77,12 @@ TEST_F(DesignTest, TaperWhileAutomaticKeepsTheShownEdges) {
 }
 
 TEST_F(DesignTest, DraggedEdgesAndAutoSwitch) {
-    d->UpdateIrCutWindow(0, 0.001f, 0.040f);
+    d->IrCut.UpdateIrCutWindow(0, 0.001f, 0.040f);
     EXPECT_FLOAT_EQ(float(In().irCut.Start0), -0.002f);
     EXPECT_FLOAT_EQ(float(In().irCut.Stop0), 0.040f);
-    EXPECT_TRUE(d->IrWindowDragged);
+    EXPECT_TRUE(d->IrCut.IrWindowDragged);
     quint64 before = Gen();
-    d->UpdateIrCutWindow(0, -0.002f, 0.040f);  // the same edges: nothing sent
+    d->IrCut.UpdateIrCutWindow(0, -0.002f, 0.040f);  // the same edges: nothing sent
     EXPECT_EQ(Gen(), before);
 
     QTest::mouseClick(host.LabelAutoIrCutWin, Qt::LeftButton);
@@ -90,24 +90,24 @@ TEST_F(DesignTest, DraggedEdgesAndAutoSwitch) {
     EXPECT_EQ(Gen(), before + 1);
     QTest::mouseClick(host.LabelAutoIrCutWin, Qt::LeftButton);
     EXPECT_FALSE(In().irCut.AutoWindow);
-    EXPECT_EQ(d->TextIrCutWin[1]->text(), QStringLiteral("40"));  // manual edges back
+    EXPECT_EQ(d->IrCut.TextIrCutWin[1]->text(), QStringLiteral("40"));  // manual edges back
 }
 
 TEST_F(DesignTest, ModeSwitchShowsTheOtherPairWithoutACut) {
     params.IrCut->AutoWindow = false;
     PlotShared::IrLastTime = 1.0;
-    d->RefreshIrCutWindow();
+    d->IrCut.RefreshIrCutWindow();
     const quint64 before = Gen();
     qint16 one = 1;
-    d->AEQModeItemSelected(one);
+    d->Mode.AEQModeItemSelected(one);
     EXPECT_EQ(In().aeqMode, 1);
     EXPECT_EQ(Gen(), before + 1);  // the mode itself, no SetIrCut
-    EXPECT_EQ(d->TextIrCutWin[0]->text(), QStringLiteral("-5"));
-    EXPECT_TRUE(d->LabelGeo[0]->isVisible());
+    EXPECT_EQ(d->IrCut.TextIrCutWin[0]->text(), QStringLiteral("-5"));
+    EXPECT_TRUE(d->Mode.LabelGeo[0]->isVisible());
     qint16 again = 1;
-    d->AEQModeItemSelected(again);
+    d->Mode.AEQModeItemSelected(again);
     EXPECT_EQ(Gen(), before + 1);
-    Type(d->TextIrCutWin[1], QStringLiteral("8"));
+    Type(d->IrCut.TextIrCutWin[1], QStringLiteral("8"));
     EXPECT_FLOAT_EQ(float(In().irCut.Stop1), 0.008f);
     EXPECT_DOUBLE_EQ(In().irCut.Stop0, 0.100);
 }

@@ -200,7 +200,7 @@ TEST_F(DesignTest, KeptStateFitsTheGridsAndItsPreset) {
     EXPECT_EQ(d->Rows.TargetPeqRows.Rows.size(), 10u);
     EXPECT_EQ(d->GridTargetSeg->CellText(4, 1), QStringLiteral("100"));
     EXPECT_EQ(host.LabelFileList->MyCaption, QStringLiteral("FLAT *"));
-    EXPECT_EQ(d->IirResetUnused, 0);
+    EXPECT_EQ(d->Iir.IirResetUnused, 0);
     EXPECT_EQ(d->SavedState().TargetSegRows.LastRow, 4);
 
     s.TargetPresetIndex = 2;  // beyond the list: FLAT, AUTO

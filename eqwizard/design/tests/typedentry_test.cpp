@@ -18,14 +18,14 @@ TEST_F(DesignTest, ALimitedOrRefusedEntrySaysSo) {
     const Case kCases[] = {
         {"boost above 30", d->TextBoost, "45", "30", "StrMaxBoostlc", "StrValueLimited 30"},
         {"boost inside", d->TextBoost, "12", "12", nullptr, nullptr},
-        {"taper above 100", d->TextTaper, "150", "100", "StrLabelIRWin_3", "StrValueLimited 100"},
+        {"taper above 100", d->IrCut.TextTaper, "150", "100", "StrLabelIRWin_3", "StrValueLimited 100"},
         {"latency below 1", d->TextLatency, "0.5", "1", "StrLatencylc", "StrValueLimited 1"},
         {"level below -50", d->TextTargetLevel, "-60", "-50", "StrTargetLevel",
          "StrValueLimited -50"},
         {"level on its step", d->TextTargetLevel, "7.3", "7.5", nullptr, nullptr},
         {"lower edge below 20", d->TextFreqMinMax[0], "10", "20", "StrFrequencylc",
          "StrValueLimited 20"},
-        {"filters below 1", d->TextnFilterIIR, "0", "1", "StrNumberFilters", "StrValueLimited 1"},
+        {"filters below 1", d->Iir.TextnFilterIIR, "0", "1", "StrNumberFilters", "StrValueLimited 1"},
         {"taps: no minus", d->TextTaps, "-", "512", "StrTapslc", "StrWrongValue"},
         {"boost: no separator", d->TextBoost, ".", "12", "StrMaxBoostlc", "StrWrongValue"},
         {"level: a letter", d->TextTargetLevel, "x", "7.5", "StrTargetLevel", "StrWrongValue"},
@@ -89,9 +89,9 @@ TEST_F(DecimalCommaTest, BoxesReadAndWriteTheComma) {
     const auto stop = [this] { return In().irCut.Stop0; };
     const auto latency = [this] { return In().fir.Latency; };
     const Case kCases[] = {
-        {"cut start", d->TextIrCutWin[0], "-3,5", "-3,5", start, -0.0035},
-        {"cut start, point key", d->TextIrCutWin[0], "-4.25", "-4,25", start, -0.00425},
-        {"cut stop", d->TextIrCutWin[1], "77,125", "77,125", stop, 0.077125},
+        {"cut start", d->IrCut.TextIrCutWin[0], "-3,5", "-3,5", start, -0.0035},
+        {"cut start, point key", d->IrCut.TextIrCutWin[0], "-4.25", "-4,25", start, -0.00425},
+        {"cut stop", d->IrCut.TextIrCutWin[1], "77,125", "77,125", stop, 0.077125},
         {"latency", d->TextLatency, "3,456", "3,46", latency, 3.46},
     };
     for (const Case& c : kCases) {
@@ -102,7 +102,7 @@ TEST_F(DecimalCommaTest, BoxesReadAndWriteTheComma) {
         EXPECT_FLOAT_EQ(float(c.inForce()), float(c.value));
         EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     }
-    EXPECT_EQ(d->LabelIrCutWin->text(), QStringLiteral("81,375"));
+    EXPECT_EQ(d->IrCut.LabelIrCutWin->text(), QStringLiteral("81,375"));
     // A range edge dragged to a tenth of a hertz shows it, and comes back unrounded after the
     // automatic range was on and off.
     d->CorrRange_Dragged(false, 0, 315.5, 8000);

@@ -14,9 +14,10 @@
 
 #include "eqwizard/measure/ffthelper.h"
 #include "eqwizard/measure/measurepage.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/irchoice.h"
+#include "eqwizard/shell/localefacts.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/engine/aeqresponse.h"
 #include "platform/bytes.h"
@@ -55,11 +56,11 @@ protected:
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Tmp"));
         ASSERT_TRUE(QDir(home.path()).mkpath("IR"));
-        CommonHelpers::AeqFolder = home.filePath("AEQ");
-        CommonHelpers::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+        ToolFolders::AeqFolder = home.filePath("AEQ");
+        ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
         LanguageTable::LoadLanguageFile();
-        GridHelpers::IrFilterIndex = 0;
-        GridHelpers::CurrentIrName = QStringLiteral("Before");
+        IrChoice::IrFilterIndex = 0;
+        IrChoice::CurrentIrName = QStringLiteral("Before");
         ASSERT_TRUE(Platform::SaveWholeFile(IrTmpPath("Ir.tmp"), EncodeIrFile(Small("Before"))));
         page = std::make_unique<MeasurePage>(MeasurePageControls{}, MeasurePageServices{
                                                  nullptr, nullptr, nullptr, &engine}, &host);
@@ -68,10 +69,10 @@ protected:
     }
     void TearDown() override {
         LocaleFacts::DecimalComma = 0;
-        CommonHelpers::ResetState();
+        ToolFolders::ResetState();
         LanguageTable::ResetState();
-        GridHelpers::CurrentIrName.clear();
-        GridHelpers::IrFilterIndex = 0;
+        IrChoice::CurrentIrName.clear();
+        IrChoice::IrFilterIndex = 0;
     }
     QString Write(const QString& name, const QByteArray& bytes) {
         QFile f(home.filePath("IR/" + name));
@@ -151,12 +152,12 @@ TEST_F(IrImportTest, EveryKindReadsOrIsRefusedWithoutChangingTheCurrentResponse)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.file);
         LocaleFacts::DecimalComma = c.decimalComma;
-        GridHelpers::CurrentIrName = QStringLiteral("Before");
+        IrChoice::CurrentIrName = QStringLiteral("Before");
         ASSERT_TRUE(Platform::SaveWholeFile(IrTmpPath("Ir.tmp"), EncodeIrFile(Small("Before"))));
         TestSupport::MessageBoxes().Clear();
         page->LastRitaRate = 0;
         EXPECT_EQ(Import(Write(c.file, c.content)), c.ok);
-        EXPECT_EQ(GridHelpers::IrFilterIndex, c.filterIndex);
+        EXPECT_EQ(IrChoice::IrFilterIndex, c.filterIndex);
         EXPECT_EQ(page->FftHelperObj.SampleRate, 48000);
         const auto now = Current();
         ASSERT_TRUE(now);
@@ -164,14 +165,14 @@ TEST_F(IrImportTest, EveryKindReadsOrIsRefusedWithoutChangingTheCurrentResponse)
             ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
             EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file");
             EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, "ERROR");
-            EXPECT_EQ(GridHelpers::CurrentIrName, "Before");
+            EXPECT_EQ(IrChoice::CurrentIrName, "Before");
             EXPECT_EQ(now->Name, "Before");
             EXPECT_EQ(now->Freq, Small("").Freq);
             continue;
         }
         EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
         const QString title = QString::fromLatin1(c.file).chopped(4);
-        EXPECT_EQ(GridHelpers::CurrentIrName, title);  // the file's title, not a stored name
+        EXPECT_EQ(IrChoice::CurrentIrName, title);  // the file's title, not a stored name
         EXPECT_EQ(now->Name, title);
         if (c.ritaRate) {
             EXPECT_EQ(page->LastRitaRate, c.ritaRate);
@@ -353,7 +354,7 @@ TEST_F(IrImportTest, CorruptFilesOfEveryKindAndFormatAreRefusedAndChangeNothing)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.file);
-        GridHelpers::CurrentIrName = QStringLiteral("Before");
+        IrChoice::CurrentIrName = QStringLiteral("Before");
         ASSERT_TRUE(Platform::SaveWholeFile(IrTmpPath("Ir.tmp"), EncodeIrFile(Small("Before"))));
         const auto engineIr = engine.Inputs().ir;
         TestSupport::MessageBoxes().Clear();
@@ -367,7 +368,7 @@ TEST_F(IrImportTest, CorruptFilesOfEveryKindAndFormatAreRefusedAndChangeNothing)
         }
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file");
-        EXPECT_EQ(GridHelpers::CurrentIrName, "Before");
+        EXPECT_EQ(IrChoice::CurrentIrName, "Before");
         EXPECT_EQ(now->Name, "Before");
         EXPECT_EQ(now->Magn, Small("").Magn);
         EXPECT_EQ(engine.Inputs().ir, engineIr);
@@ -449,7 +450,7 @@ TEST_F(IrImportTest, ExportThenImportGivesEqualArraysUnderTheNewName) {
     const QString out = home.filePath("IR/speaker.air");
     TestSupport::FileDialogs().QueueAnswer(out);
     ASSERT_TRUE(page->ExportIr());
-    EXPECT_EQ(GridHelpers::CurrentIrName, "speaker");
+    EXPECT_EQ(IrChoice::CurrentIrName, "speaker");
     EXPECT_EQ(Current()->Name, "ok");  // Ir.tmp keeps its name
     ASSERT_TRUE(Import(out));
     const auto after = Current();
@@ -486,7 +487,7 @@ TEST_F(IrImportTest, FilesAreRefusedFromTheirSizeOrHeadBeforeTheRestIsRead) {
                   {"version 3.air", le({3, 0, 0, 0, 0, 0}), kMaxIrFileBytes}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.file);
-        GridHelpers::CurrentIrName = QStringLiteral("Before");
+        IrChoice::CurrentIrName = QStringLiteral("Before");
         ASSERT_TRUE(Platform::SaveWholeFile(IrTmpPath("Ir.tmp"), EncodeIrFile(Small("Before"))));
         TestSupport::MessageBoxes().Clear();
         const QString path = home.filePath("IR/" + QString::fromLatin1(c.file));
@@ -496,7 +497,7 @@ TEST_F(IrImportTest, FilesAreRefusedFromTheirSizeOrHeadBeforeTheRestIsRead) {
         EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, 4096);
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file");
-        EXPECT_EQ(GridHelpers::CurrentIrName, "Before");
+        EXPECT_EQ(IrChoice::CurrentIrName, "Before");
         ASSERT_TRUE(Current());
         EXPECT_EQ(Current()->Name, "Before");
         QFile::remove(path);

@@ -29,6 +29,7 @@ protected:
         M::ResetModuleData();
         R::ResetState();
     }
+    R::DesignResult latest;
 };
 
 TEST_F(AeqResultsTest, AnEventWithNothingReadyChangesNothing) {
@@ -36,7 +37,7 @@ TEST_F(AeqResultsTest, AnEventWithNothingReadyChangesNothing) {
     r.IrMagn = {5};
     auto p = Params();
     const auto before = M::AeqResultCurves.MagnIr;
-    const R::IntakeActions a = R::TakeResults(r, p);
+    const R::IntakeActions a = R::TakeResults(r, p, latest);
     EXPECT_FALSE(a.NewIr);
     EXPECT_EQ(M::AeqResultCurves.MagnIr, before);
     EXPECT_EQ(R::Pending.NewIr, 0);
@@ -57,7 +58,7 @@ TEST_F(AeqResultsTest, ExtremesCountOnlyTheBandAndPhasesTurnToDegrees) {
     r.IrGrpDly = {99, 3, 4, 5, -99};
     auto p = Params();
     p.IrCut->AutoWindow = false;
-    R::TakeResults(r, p);
+    R::TakeResults(r, p, latest);
     EXPECT_EQ(M::TraceMaxDb[0], -20);
     EXPECT_EQ(M::TraceMinDb[0], -40);
     EXPECT_DOUBLE_EQ(M::AeqResultCurves.PhaseIr[3], M_PI * 57.29577951308230155);
@@ -84,22 +85,22 @@ TEST_F(AeqResultsTest, CorrectionTypeDecidesWhichFamilyIsTakenAndValid) {
     r.AeqIirQCode = {4};
     auto p = Params();
     p.CorrType = 1;
-    R::AeqFirTaps = {7};
-    R::TakeResults(r, p);
-    EXPECT_EQ(R::AeqFirTaps, std::vector<double>{7});
-    EXPECT_FALSE(R::FirResultValid);
-    EXPECT_TRUE(R::IirResultValid);
+    latest.AeqFirTaps = {7};
+    R::TakeResults(r, p, latest);
+    EXPECT_EQ(latest.AeqFirTaps, std::vector<double>{7});
+    EXPECT_FALSE(latest.FirResultValid);
+    EXPECT_TRUE(latest.IirResultValid);
     EXPECT_EQ(R::Pending.NewIir, -1);
 
     R::Pending = {};
-    R::AeqIirFreq = {5};
+    latest.Iir.Freq = {5};
     p.CorrType = 0;
     r.AeqFirTaps.clear();  // a FIR design without taps is not a FIR result
-    R::TakeResults(r, p);
-    EXPECT_EQ(R::AeqIirFreq, std::vector<qint32>{5});
+    R::TakeResults(r, p, latest);
+    EXPECT_EQ(latest.Iir.Freq, std::vector<qint32>{5});
     EXPECT_EQ(R::Pending.NewIir, 0);
-    EXPECT_FALSE(R::FirResultValid);
-    EXPECT_FALSE(R::IirResultValid);
+    EXPECT_FALSE(latest.FirResultValid);
+    EXPECT_FALSE(latest.IirResultValid);
 }
 
 // The noise estimate comes with the response, the playing band, the phase correction's reach
@@ -115,27 +116,29 @@ TEST_F(AeqResultsTest, WhatTheEngineFoundComesWithItsFamily) {
     r.PhaseCorrUpToHz = 16000;
     r.IirNoHelp = true;
     auto p = Params();
-    R::TakeResults(r, p);
-    EXPECT_EQ(R::NoiseDb, -61.5);
-    EXPECT_EQ(R::NoiseSamples, 4800);
-    EXPECT_TRUE(R::NoiseFromTail);
-    EXPECT_EQ(R::PlaysFromHz, 20);  // no correction delivered yet
-    EXPECT_EQ(R::PhaseCorrUpToHz, 0);
+    R::TakeResults(r, p, latest);
+    EXPECT_EQ(latest.NoiseDb, -61.5);
+    EXPECT_EQ(latest.NoiseSamples, 4800);
+    EXPECT_TRUE(latest.NoiseFromTail);
+    EXPECT_EQ(latest.PlaysFromHz, 20);  // no correction delivered yet
+    EXPECT_EQ(latest.PhaseCorrUpToHz, 0);
 
     r.IrReady = false;
     r.AeqReady = true;
     r.NoiseDb = -30;
-    R::TakeResults(r, p);
-    EXPECT_EQ(R::NoiseDb, -61.5);
-    EXPECT_EQ(R::PlaysFromHz, 45);
-    EXPECT_EQ(R::PlaysToHz, 17000);
-    EXPECT_EQ(R::PhaseCorrUpToHz, 16000);
-    EXPECT_TRUE(R::IirNoHelp);
+    R::TakeResults(r, p, latest);
+    EXPECT_EQ(latest.NoiseDb, -61.5);
+    EXPECT_EQ(latest.PlaysFromHz, 45);
+    EXPECT_EQ(latest.PlaysToHz, 17000);
+    EXPECT_EQ(latest.PhaseCorrUpToHz, 16000);
+    EXPECT_TRUE(latest.IirNoHelp);
 
-    R::ResetState();
-    EXPECT_EQ(R::NoiseSamples, 0);
-    EXPECT_EQ(R::PlaysToHz, 20000);
-    EXPECT_FALSE(R::IirNoHelp);
+    // A new window starts from nothing found.
+    const R::DesignResult fresh;
+    EXPECT_EQ(fresh.NoiseDb, -200);
+    EXPECT_EQ(fresh.NoiseSamples, 0);
+    EXPECT_EQ(fresh.PlaysToHz, 20000);
+    EXPECT_FALSE(fresh.IirNoHelp);
 }
 
 TEST_F(AeqResultsTest, AutomaticPointsFillTheRowsAndClearTheRest) {
@@ -150,11 +153,11 @@ TEST_F(AeqResultsTest, AutomaticPointsFillTheRowsAndClearTheRest) {
     p.MagnCorr->AutoBands = true;
     R::MagnCorrAutoRows.Rows.assign(10, GridRow{});
     for (auto& row : R::MagnCorrAutoRows.Rows) row.RowAdded = -1;
-    const auto a = R::TakeResults(r, p);
+    const auto a = R::TakeResults(r, p, latest);
     EXPECT_TRUE(a.MagnPoints);
     EXPECT_EQ(R::MagnCorrAutoRows.LastRow, 3);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(R::MagnCorrAutoRows.Rows[i].RowAdded, i <= 3 ? -1 : 0);
-    EXPECT_EQ(R::MagnCorrPtFreq, (std::vector<double>{100, 200, 300, 400}));
+    EXPECT_EQ(latest.MagnPoints.Freq, (std::vector<double>{100, 200, 300, 400}));
 }
 
 TEST_F(AeqResultsTest, CutWindowHasTheSampleCountsAndTaper) {

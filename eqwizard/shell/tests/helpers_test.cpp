@@ -1,39 +1,33 @@
 // The bit and byte helpers, the command line and the folder rule of the tool's start-up.
 #include <gtest/gtest.h>
 
+#include "eqwizard/shell/bitbytes.h"
 #include "eqwizard/shell/devicelinkbuffers.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
 
 namespace {
 
 using namespace eqwizard;
 
-QString Work(int first, int count) {
+QString Hex(const BitBytes::Bytes4& bytes) {
     QStringList parts;
-    for (int i = first; i < first + count; ++i)
-        parts << QStringLiteral("%1")
-                     .arg(eqwizard::DeviceLink::WorkBytes[std::size_t(i)], 2, 16, QLatin1Char('0'))
-                     .toUpper();
+    for (quint8 b : bytes) parts << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
     return parts.join(' ');
 }
 
 class HelpersTest : public testing::Test {
 protected:
-    void SetUp() override { eqwizard::CommonHelpers::FillMasks(); }
-    void TearDown() override {
-        eqwizard::CommonHelpers::ResetState();
-        eqwizard::DeviceLink::ResetState();
-    }
+    void TearDown() override { eqwizard::ToolFolders::ResetState(); }
 };
 
 TEST_F(HelpersTest, BitTestAndSet) {
-    EXPECT_EQ(eqwizard::CommonHelpers::IsBitSet(3, 0, 0, 0, 8), 1);
-    EXPECT_EQ(eqwizard::CommonHelpers::IsBitSet(11, 0, 0, 8, 0), 1);
-    EXPECT_EQ(eqwizard::CommonHelpers::IsBitSet(31, 0x80, 0, 0, 0), 1);
-    EXPECT_EQ(eqwizard::CommonHelpers::IsBitSet(2, 0, 0, 0, 8), 0);
-    EXPECT_EQ(eqwizard::CommonHelpers::IsBitSet(32, 255, 255, 255, 255), 0);
-    EXPECT_EQ(eqwizard::CommonHelpers::IsBitSet(-1, 255, 255, 255, 255), 0);
+    EXPECT_EQ(eqwizard::BitBytes::IsBitSet(3, 0, 0, 0, 8), 1);
+    EXPECT_EQ(eqwizard::BitBytes::IsBitSet(11, 0, 0, 8, 0), 1);
+    EXPECT_EQ(eqwizard::BitBytes::IsBitSet(31, 0x80, 0, 0, 0), 1);
+    EXPECT_EQ(eqwizard::BitBytes::IsBitSet(2, 0, 0, 0, 8), 0);
+    EXPECT_EQ(eqwizard::BitBytes::IsBitSet(32, 255, 255, 255, 255), 0);
+    EXPECT_EQ(eqwizard::BitBytes::IsBitSet(-1, 255, 255, 255, 255), 0);
 
     struct Case {
         qint16 bit, flag;
@@ -49,8 +43,7 @@ TEST_F(HelpersTest, BitTestAndSet) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.bit);
-        eqwizard::CommonHelpers::SetBitInBuffer(c.bit, c.flag, c.b3, c.b2, c.b1, c.b0);
-        EXPECT_EQ(Work(0, 4), c.bytes);
+        EXPECT_EQ(Hex(BitBytes::WithBit(c.bit, c.flag, c.b3, c.b2, c.b1, c.b0)), c.bytes);
     }
 }
 
@@ -64,11 +57,12 @@ TEST_F(HelpersTest, ValueToBytesIsBigEndianTwosComplement) {
                            {4294967297.0, "00 00 00 01"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.value);
-        ASSERT_TRUE(eqwizard::CommonHelpers::ValueToBytes(c.value, 0));
-        EXPECT_EQ(Work(0, 4), c.bytes);
+        const auto bytes = BitBytes::ValueToBytes(c.value);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(Hex(*bytes), c.bytes);
     }
-    EXPECT_TRUE(eqwizard::CommonHelpers::ValueToBytes(1, 27));
-    EXPECT_FALSE(eqwizard::CommonHelpers::ValueToBytes(1, 28));  // would run past the work bytes
+    EXPECT_FALSE(BitBytes::ValueToBytes(NAN));
+    EXPECT_FALSE(BitBytes::ValueToBytes(INFINITY));
 }
 
 TEST(StartUpTest, CommandLineHasExactlyTwoNumbers) {

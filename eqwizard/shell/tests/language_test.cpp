@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "common/text/languagefile.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "platform/textlines.h"
@@ -19,10 +19,10 @@ class LanguageTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
-        eqwizard::CommonHelpers::BaseFolder = home.path();
+        eqwizard::ToolFolders::BaseFolder = home.path();
     }
     void TearDown() override {
-        eqwizard::CommonHelpers::ResetState();
+        eqwizard::ToolFolders::ResetState();
         eqwizard::LanguageTable::ResetState();
         eqwizard::LanguageTexts::ResetState();
     }

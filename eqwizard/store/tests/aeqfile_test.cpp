@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aeqdeviceblock.h"
 #include "eqwizard/store/aeqloader.h"
@@ -103,12 +103,11 @@ class AeqFileTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        eqwizard::CommonHelpers::AeqFolder = dir.path();
-        eqwizard::CommonHelpers::FillMasks();
+        eqwizard::ToolFolders::AeqFolder = dir.path();
         TestSupport::MessageBoxes().Clear();
     }
     void TearDown() override {
-        eqwizard::CommonHelpers::ResetState();
+        eqwizard::ToolFolders::ResetState();
         eqwizard::DeviceTables::ResetState();
         StateFileStore::ResetStoredState();
         TestSupport::MessageBoxes().Clear();

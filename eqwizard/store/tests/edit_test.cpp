@@ -16,14 +16,14 @@
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/irchoice.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/store/aeqloader.h"
 #include "eqwizard/store/aeqprojectfile.h"
 #include "eqwizard/store/sessionstore.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/engine/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
@@ -50,9 +50,8 @@ protected:
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Sessions/S1"));
         ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Tmp"));
-        EW::CommonHelpers::FillMasks();
-        EW::CommonHelpers::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-        EW::CommonHelpers::AeqFolder = home.filePath("AEQ");
+        EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+        EW::ToolFolders::AeqFolder = home.filePath("AEQ");
         SessionStore::ResetSessionState();
         StateFileStore::ResetStoredState();
         ToolStartup::DeviceSlot = 4;
@@ -70,7 +69,7 @@ protected:
     void TearDown() override {
         wizard.reset();
         StateFileStore::ResetStoredState();
-        EW::CommonHelpers::ResetState();
+        EW::ToolFolders::ResetState();
         EW::LanguageTable::ResetState();
         EW::LanguageTexts::ResetState();
         SessionStore::ResetSessionState();
@@ -112,8 +111,8 @@ TEST_F(EditStoredTest, DesignWithAnEmptyFirstTargetRowRestoresIdenticalRows) {
     page.TargetSeg_CurveChanged(2, "3000", "9000", "1.5");
     page.Peq_AddRow(false);
     page.Peq_CurveChanged(false, 0, "120", "4", "2");
-    page.Smooth_AddRow(false);
-    page.Smooth_CurveChanged(false, 1, "1000", "20000", "1/6");
+    page.Smoothing.Smooth_AddRow(false);
+    page.Smoothing.Smooth_CurveChanged(false, 1, "1000", "20000", "1/6");
     const DesignPageRows before = page.Rows;
     const std::vector<double> segStart = page.TargetSegStart, segSlope = page.TargetSegSlope;
     ASSERT_GE(before.TargetSegRows.LastRow, 2);
@@ -145,7 +144,7 @@ TEST_F(EditStoredTest, DesignWithAnEmptyFirstTargetRowRestoresIdenticalRows) {
 TEST_F(EditStoredTest, AnotherImpulseResponseAsksFirstAndNoChangesNothing) {
     EW::DesignPage& page = *wizard->PageDesign;
     page.TargetSeg_CurveChanged(0, "100", "1000", "-1");
-    const qint16 reset = page.IirResetUnused;
+    const qint16 reset = page.Iir.IirResetUnused;
     StoreAndRead("other");
     StateFileStore::Stored.File.IrName = QStringLiteral("Hall left");
     StateFileStore::Stored.File.Design.ResetUnusedFilters = reset == 1 ? 0 : 1;
@@ -157,13 +156,13 @@ TEST_F(EditStoredTest, AnotherImpulseResponseAsksFirstAndNoChangesNothing) {
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Buttons, Platform::MsgButtons::YesNo);
     EXPECT_TRUE(SameRows(page.Rows.TargetSegRows, before.TargetSegRows));
-    EXPECT_EQ(page.IirResetUnused, reset);
-    EXPECT_NE(EW::GridHelpers::CurrentIrName, QStringLiteral("Hall left"));
+    EXPECT_EQ(page.Iir.IirResetUnused, reset);
+    EXPECT_NE(EW::IrChoice::CurrentIrName, QStringLiteral("Hall left"));
 
     TestSupport::MessageBoxes().Clear();
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
     EXPECT_TRUE(wizard->LoadEdit(0, 0));
-    EXPECT_EQ(EW::GridHelpers::CurrentIrName, QStringLiteral("Hall left"));
+    EXPECT_EQ(EW::IrChoice::CurrentIrName, QStringLiteral("Hall left"));
     EXPECT_EQ(wizard->Label(QStringLiteral("LabelImportExportIR"))->text(), QStringLiteral("Hall left"));
     EXPECT_EQ(page.Rows.TargetSegRows.Rows[0].Col1, QStringLiteral("100"));
 }
@@ -217,7 +216,7 @@ TEST_F(EditStoredTest, HostileStoredValuesAreRefusedBeforeAnythingChanges) {
         const auto tmpBefore = Platform::ReadWholeFile(irTmp);
         const Platform::AeqInputs in = engine.Inputs();
         const DesignPageRows rows = page.Rows;
-        const QString irName = EW::GridHelpers::CurrentIrName;
+        const QString irName = EW::IrChoice::CurrentIrName;
         TestSupport::MessageBoxes().Clear();
         EXPECT_FALSE(wizard->LoadEdit(0, 0));
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
@@ -232,7 +231,7 @@ TEST_F(EditStoredTest, HostileStoredValuesAreRefusedBeforeAnythingChanges) {
         EXPECT_EQ(engine.Inputs().irCut.Taper, in.irCut.Taper);
         EXPECT_EQ(engine.Inputs().target.Level, in.target.Level);
         EXPECT_TRUE(SameRows(page.Rows.TargetSegRows, rows.TargetSegRows));
-        EXPECT_EQ(EW::GridHelpers::CurrentIrName, irName);
+        EXPECT_EQ(EW::IrChoice::CurrentIrName, irName);
     }
 }
 

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/store/sessionstore.h"
 
 namespace {
@@ -16,11 +16,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Sessions"));
-        eqwizard::CommonHelpers::AeqFolder = home.filePath("AEQ");
+        eqwizard::ToolFolders::AeqFolder = home.filePath("AEQ");
         SessionStore::ResetSessionState();
     }
     void TearDown() override {
-        eqwizard::CommonHelpers::ResetState();
+        eqwizard::ToolFolders::ResetState();
         SessionStore::ResetSessionState();
     }
     static void Touch(const QString& path) {

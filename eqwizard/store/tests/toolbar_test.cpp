@@ -19,17 +19,17 @@
 #include "eqwizard/listen/listencurves.h"
 #include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/nameentrydialog.h"
 #include "eqwizard/store/sessionstore.h"
 #include "eqwizard/store/tests/nameentryanswer.h"
 #include "eqwizard/widgets/captionlabel.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "common/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
@@ -47,9 +47,8 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Sessions/S1"));
     const Platform::BridgeToken token = Platform::NewBridgeToken();
     qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
-    EW::CommonHelpers::FillMasks();
-    EW::CommonHelpers::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-    EW::CommonHelpers::AeqFolder = home.filePath("AEQ");
+    EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+    EW::ToolFolders::AeqFolder = home.filePath("AEQ");
     ToolStartup::DeviceSlot = kSlot;
     HandoverDevice::AeqChannel = 1;  // input B: IIR only
     EW::DeviceTables::ProgramImage =
@@ -89,7 +88,7 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     wizard->Form_Load();
     ASSERT_TRUE(ListenCurves::ReadFileListen("S1", "a"));
     StateFileStore::AeqTypeParams.CorrType = 1;
-    EW::GridHelpers::CurrentPage = 3;
+    EW::WizardNavigation::CurrentPage = 3;
     TestSupport::MessageBoxes().Clear();
     {
         std::lock_guard lock(mutex);
@@ -120,7 +119,7 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     link.Disconnect();
     qunsetenv(Platform::kBridgeTokenEnv);
     ToolStartup::ResetState();
-    EW::CommonHelpers::ResetState();
+    EW::ToolFolders::ResetState();
     EW::DeviceLink::ResetState();
     EW::DeviceTables::ResetState();
     EW::LanguageTable::ResetState();
@@ -129,7 +128,7 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     HandoverDevice::ResetUploadState();
     ListenCurves::ResetListenStore();
     ListenCurves::ClearCurves();
-    EW::GridHelpers::CurrentPage = 0;
+    EW::WizardNavigation::CurrentPage = 0;
     TestSupport::MessageBoxes().Clear();
 }
 
@@ -143,9 +142,8 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Sessions"));
-    EW::CommonHelpers::FillMasks();
-    EW::CommonHelpers::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-    EW::CommonHelpers::AeqFolder = home.filePath("AEQ");
+    EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+    EW::ToolFolders::AeqFolder = home.filePath("AEQ");
     SessionStore::ResetSessionState();
     EW::WizardServices services;
     auto wizard = std::make_unique<EW::WizardWindow>(services);
@@ -196,7 +194,7 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     EXPECT_TRUE(QDir(home.filePath("AEQ/Sessions/Stage")).isEmpty());
 
     wizard.reset();
-    EW::CommonHelpers::ResetState();
+    EW::ToolFolders::ResetState();
     EW::LanguageTable::ResetState();
     EW::LanguageTexts::ResetState();
     SessionStore::ResetSessionState();
@@ -209,13 +207,11 @@ TEST(ToolbarSessionTest, AProjectThatCannotBeStoredLeavesNoFolder) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Project/Kept"));
-    EW::CommonHelpers::FillMasks();
-    EW::CommonHelpers::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-    EW::CommonHelpers::AeqFolder = home.filePath("AEQ");
+    EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+    EW::ToolFolders::AeqFolder = home.filePath("AEQ");
     for (const char* name : {"Fresh", "Kept"}) {
         SCOPED_TRACE(name);
-        EW::GridHelpers::DialogMode = 6;
-        EW::NameEntryDialog dialog;
+        EW::NameEntryDialog dialog(6);
         dialog.Form_Load();
         dialog.StoreCurrent = [](const QString&) { return false; };
         TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
@@ -225,7 +221,6 @@ TEST(ToolbarSessionTest, AProjectThatCannotBeStoredLeavesNoFolder) {
     }
     EXPECT_FALSE(QFileInfo::exists(home.filePath("AEQ/Project/Fresh")));
     EXPECT_TRUE(QFileInfo(home.filePath("AEQ/Project/Kept")).isDir());
-    EW::GridHelpers::DialogMode = 0;
 }
 
 }  // namespace

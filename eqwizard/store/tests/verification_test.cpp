@@ -11,7 +11,7 @@
 
 #include "eqwizard/listen/listencurves.h"
 #include "eqwizard/plotengine/plotshared.h"
-#include "eqwizard/shell/wizardcommonhelpers.h"
+#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/sessionstore.h"
@@ -53,7 +53,7 @@ void StoreListenFile(const QString& folder, const QString& name, qint32 type) {
 TEST(VerificationTest, AfterCurvesAndTheTimeAxisOfEachCorrectionType) {
     QTemporaryDir home;
     ASSERT_TRUE(QDir(home.path()).mkpath("Sessions/S"));
-    eqwizard::CommonHelpers::AeqFolder = home.path();
+    eqwizard::ToolFolders::AeqFolder = home.path();
     TestSupport::MessageBoxes().Clear();
     Platform::AeqEngine engine;
 
@@ -122,7 +122,7 @@ TEST(VerificationTest, AfterCurvesAndTheTimeAxisOfEachCorrectionType) {
     ListenCurves::ResetListenStore();
     ListenCurves::ClearCurves();
     PlotShared::InitReviewRanges();
-    eqwizard::CommonHelpers::ResetState();
+    eqwizard::ToolFolders::ResetState();
     TestSupport::MessageBoxes().Clear();
 }
 

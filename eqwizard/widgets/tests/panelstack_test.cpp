@@ -1,5 +1,5 @@
 // PanelStack: stacking, the switch to and from scrolling (with one layout callback per switch),
-// the scroll range, the tab highlight, the hiding of a closed panel's controls; and the two numeric helpers of the module.
+// the scroll range, the tab highlight, the hiding of a closed panel's controls.
 #include "eqwizard/widgets/panelstack.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <QLabel>
 
 #include "common/widgets/uilayout.h"
-#include "eqwizard/widgets/gridhelpers.h"
 #include "eqwizard/widgets/kitgeom.h"
 #include "eqwizard/widgets/wizardpaintedscrollbar.h"
 #include "kittestutil.h"
@@ -204,16 +203,4 @@ TEST(PanelStackTest, GrabForReview) {
     page.stack->RestackPanels();
     page.side.show();
     KitTest::Grab(page.side, "panelstack_scrolling");
-}
-
-TEST(GridHelpersTest, Log2AndResizeDoubleArray) {
-    using namespace eqwizard::GridHelpers;
-    EXPECT_DOUBLE_EQ(Log2(1024), 10);
-    EXPECT_EQ(Log2(0), -33);
-    EXPECT_EQ(Log2(-1), -33);
-    std::vector<double> v{1, 2, 3};
-    ResizeDoubleArray(v, 2);
-    EXPECT_EQ(v, (std::vector<double>{1, 2, 3}));
-    ResizeDoubleArray(v, 4);
-    EXPECT_EQ(v, (std::vector<double>(5, 0.0)));
 }

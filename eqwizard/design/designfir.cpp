@@ -1,5 +1,5 @@
-// eqwizard/design/designfiriir.cpp — the FIR options (boost, taps, latency, phase and latency
-// switches, SHOW buttons) and the IIR options with the grid of designed filters.
+// eqwizard/design/designfir.cpp — the FIR options (boost, taps, latency, phase and latency
+// switches, SHOW buttons).
 #include <QLineEdit>
 
 #include "eqwizard/design/designsides.h"
@@ -194,90 +194,6 @@ void DesignPage::ShowCorrCursors(qint16 Index) {
     ForPlots([Index](DesignPlot* p) {
         Index == 0 ? p->ShowCursorAeqCorrCur() : p->ShowCursorAeqCorrCurPhase();
     });
-}
-
-// ---- IIR
-
-void DesignPage::ToggleIirReset() {
-    IirResetUnused = qint16(1 - IirResetUnused);
-    ShowIirResetOption();
-}
-
-void DesignPage::ShowIirResetOption() {
-    ImgOptionIIR->SetPicture(IirResetUnused == 1 ? 1 : 0);
-    LabelOptionIIR->SetForeColor(IirResetUnused == 1 ? kColorChosen : kColorOff);
-}
-
-qint32 DesignPage::SetIirDesignLimits() {
-    P.Iir->SampleRate = 48000;
-    P.Iir->MaxGain = 15;
-    P.Iir->MinGain = -15;
-    return HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
-}
-
-void DesignPage::UpDownIirCount_UpDownClick(qint16, qint16) {
-    if (SuppressEvents || !Host.UpDownIirCount) return;
-    const qint32 limit = SetIirDesignLimits();
-    if (Host.UpDownIirCount->Value() > limit) SetStepper(Host.UpDownIirCount, qint16(limit));
-    P.Iir->FilterCount = Host.UpDownIirCount->Value();
-    TextnFilterIIR->setText(QString::number(P.Iir->FilterCount));
-    gAeq.SetIirParams(*P.Iir);
-    emit CorrPanelChanged();
-}
-
-void DesignPage::TextnFilterIIR_Enter() {
-    const auto typed = Value(TextnFilterIIR->text());
-    if (!typed) {
-        WrongValue(T("StrNumberFilters"));
-        TextnFilterIIR->setText(QString::number(P.Iir->FilterCount));
-        return;
-    }
-    SetLimitNrIIR();
-    if (*typed > IirFilterLimit || *typed < 1) LimitedValue(T("StrNumberFilters"), TextnFilterIIR->text());
-}
-
-void DesignPage::SetLimitNrIIR() {
-    const qint32 limit = SetIirDesignLimits();
-    IirFilterLimit = limit;
-    double v = Value(TextnFilterIIR->text()).value_or(P.Iir->FilterCount);
-    if (v > limit) v = limit;
-    if (!(v >= 1)) v = 1;
-    // The box shows the whole count the engine designs with.
-    P.Iir->FilterCount = qint32(Platform::RoundHalfEven(v));
-    TextnFilterIIR->setText(QString::number(P.Iir->FilterCount));
-    SetStepper(Host.UpDownIirCount, qint16(P.Iir->FilterCount));
-    gAeq.SetIirParams(*P.Iir);
-    emit CorrPanelChanged();
-}
-
-void DesignPage::RefreshIirGrid() {
-    const std::vector<double>& q = PlotShared::PeqQValues;
-    // The grid shows at most its 50 rows and never more filters than the channel takes.
-    const qint32 channelMax =
-        HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
-    const std::size_t n = std::min({IirFreqs.size(), IirGainIndexes.size(), IirQIndexes.size(), std::size_t(50),
-                                    std::size_t(std::max(0, channelMax))});
-    IirRows.Rows.assign(50, GridRow{});
-    IirRows.MaxRow = 49;
-    IirRows.LastRow = -1;
-    for (std::size_t c = 0; c < n; ++c) {
-        IirGainIndexes[c] = std::clamp(IirGainIndexes[c], 0, 60);
-        IirQIndexes[c] = std::clamp(IirQIndexes[c], 0, 100);
-        IirFreqs[c] = std::clamp(IirFreqs[c], 20, 20000);
-        GridRow& r = IirRows.Rows[c];
-        r.RowAdded = r.RowEnabled = -1;
-        r.RowSelected = 0;
-        r.Col1 = QString::number(IirFreqs[c]);
-        r.Col2 = Num(IirGainIndexes[c] * 0.5 - 15);
-        r.Col3 = std::size_t(IirQIndexes[c]) < q.size() ? Num(q[std::size_t(IirQIndexes[c])]) : QString();
-        IirRows.LastRow = qint16(c);
-    }
-    for (int i = 0; i <= 49; ++i) {
-        const GridRow& r = IirRows.Rows[std::size_t(i)];
-        GridIIRAeq->AddAllRowUsed(qint16(i), r.Col1, r.Col2, r.Col3, r.RowAdded != 0, r.RowEnabled != 0, false);
-    }
-    GridIIRAeq->refreshGrid();
-    IirRows.CurrentRow = -1;
 }
 
 }  // namespace eqwizard

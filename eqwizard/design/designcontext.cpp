@@ -1,0 +1,55 @@
+#include "eqwizard/design/designcontext.h"
+
+#include "eqwizard/widgets/gridtab.h"
+#include "eqwizard/widgets/numtext.h"
+#include "eqwizard/widgets/wizardupdownstepper.h"
+#include "platform/msgbox.h"
+
+namespace eqwizard {
+
+DesignContext::DesignContext(Platform::AeqParamSet& params, Platform::AeqEngine& engine,
+                             const KitEnv& env, const DesignHostControls& host)
+    : P(params), gAeq(engine), Env(env), Host(host) {}
+
+QString DesignContext::T(const char* key) const { return Env.Text(QString::fromLatin1(key)); }
+
+QString DesignContext::Num(double v) const { return NumberText(v, Sep()); }
+
+std::optional<double> DesignContext::Value(const QString& text) const {
+    return ParseNumberText(text, Sep());
+}
+
+void DesignContext::WrongValue(const QString& title, bool exclamation) const {
+    Platform::MsgBox(T("StrWrongValue"), Platform::MsgButtons::Ok,
+                     exclamation ? Platform::MsgIcon::Exclamation : Platform::MsgIcon::None, title);
+}
+
+void DesignContext::LimitedValue(const QString& title, const QString& shown) const {
+    Platform::MsgBox(T("StrValueLimited") + QLatin1Char(' ') + shown, Platform::MsgButtons::Ok,
+                     Platform::MsgIcon::Exclamation, title);
+}
+
+bool DesignContext::AskRemove(bool all) const {
+    return Platform::MsgBox(T(all ? "StrMsgBox_4" : "StrMsgBox_5"), Platform::MsgButtons::YesNo,
+                            Platform::MsgIcon::Question,
+                            T("StrRemoveuc")) == Platform::MsgResult::Yes;
+}
+
+void DesignContext::SetStepper(UpDownStepper* s, qint16 v) {
+    if (!s) return;
+    SuppressEvents = true;
+    s->SetValues(v);
+    SuppressEvents = false;
+}
+
+void DesignContext::ShowRows(GridTab* grid, const GridRows& rows) {
+    grid->RemoveRow(true, 0);
+    for (int i = 0; i <= rows.MaxRow; ++i) {
+        const GridRow& r = rows.Rows[std::size_t(i)];
+        if (r.RowAdded)
+            grid->AddRow(qint16(i), r.Col1, r.Col2, r.Col3, true, r.RowEnabled != 0, false);
+    }
+    grid->refreshGrid();
+}
+
+}  // namespace eqwizard
