@@ -10,8 +10,8 @@
 
 #include "common/widgets/uilayout.h"
 #include "eqwizard/app/designparams.h"
+#include "eqwizard/app/fircrossoverquestion.h"
 #include "eqwizard/app/statefilestore.h"
-#include "eqwizard/app/wizardaskagaindialog.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/design/designpage.h"
@@ -411,7 +411,7 @@ void WizardWindow::StoreListenFile(const QString& name, bool askReady) {
             (PageDesign ? PageDesign->IirResetUnused : StateFileStore::IirResetUnused) == 1,
             [this] {
                 CommonHelpers::WarningAnswer = 7;
-                AskAgainDialog warning(this);
+                FirCrossoverQuestion warning(this);
                 warning.exec();
                 return CommonHelpers::WarningAnswer == 6;
             });

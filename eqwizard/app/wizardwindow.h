@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class FlatPushButton;
+class PaintedScrollBar;
 class UpDownStepper;
 class DesignPlot;
 class ListenPlot;
@@ -48,7 +49,6 @@ class RotatedTab;
 class ProcessingImage;
 class ResultPlot;
 class ToolLink;
-class PaintedScrollBar;
 class ChoiceBox;
 class CaptionLabel;
 

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 
 #include "common/widgets/flatpushbutton.h"
+#include "common/widgets/numerickeyfilter.h"
 #include "common/widgets/updownstepper.h"
 #include "rackpilot/dynamics/gainfader.h"
 #include "rackpilot/dynamics/hardlimiterpanel.h"
@@ -15,6 +16,7 @@
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/stripcontrols.h"
+#include "rackpilot/link/localefacts.h"
 #include "rackpilot/widgets/choicebox.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"
@@ -39,7 +41,8 @@ void DeviceEditWindow::ConnectEditHandlers() {
                 [this, i] { BtnDelayUnit_Click(i); });
     connect(UpDownDlyA, &UpDownStepper::UpDownClick, this, &DeviceEditWindow::UpDownDlyA_Change);
     connect(UpDownDlyF, &UpDownStepper::UpDownClick, this, &DeviceEditWindow::UpDownDlyF_Change);
-    new EditHandlers::NumericKeyFilter(TextDly, true, [this] { TextDly_Enter(); });
+    connect(new NumericKeyFilter(TextDly, true, true, LocaleFacts::DecimalSeparator),
+            &NumericKeyFilter::Enter, this, [this] { TextDly_Enter(); });
 
     connect(InpPeq, &InputPeqEditor::PEQOutValueChanged, this,
             &DeviceEditWindow::InpPeq_BandChanged);

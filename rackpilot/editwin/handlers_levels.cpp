@@ -103,9 +103,9 @@ void DeviceEditWindow::BtnPolarity_Click() {
 
 void DeviceEditWindow::StoreChannelGain(qint16 device, qint16 channel, qint16 index) {
     if (!DeviceTables::IsValidSlot(device) || channel < 0 || channel > 7) return;
-    CommonHelpers::PutBigEndian32(index + kRawOffset, 0);
-    Byte(device, GainHighByte(channel)) = DeviceLink::AddrBytes[2];
-    Byte(device, GainLowByte(channel)) = DeviceLink::AddrBytes[3];
+    const auto bytes = CommonHelpers::BigEndian32(index + kRawOffset);
+    Byte(device, GainHighByte(channel)) = bytes[2];
+    Byte(device, GainLowByte(channel)) = bytes[3];
 }
 
 void DeviceEditWindow::SetChannelGain(qint16 device, qint16 channel, qint16 index) {
@@ -233,9 +233,9 @@ void DeviceEditWindow::UpDownDlyA_Change(qint16, qint16 value) {
     if (!DeviceTables::IsValidSlot(d) || !IsOutput(DeviceSlots::SelChannel[d])) return;
     const qint16 s = DeviceSlots::SelChannel[d];
     const EditScope scope(*this);
-    CommonHelpers::PutBigEndian32(value, 0);
-    Byte(d, PF::kDelayHigh + s - 4) = DeviceLink::AddrBytes[2];
-    Byte(d, PF::kDelayLow + s - 4) = DeviceLink::AddrBytes[3];
+    const auto bytes = CommonHelpers::BigEndian32(value);
+    Byte(d, PF::kDelayHigh + s - 4) = bytes[2];
+    Byte(d, PF::kDelayLow + s - 4) = bytes[3];
     BlockCommands::SendDelay(d, s);
     BlockCommands::ApplyDelayToLinkedChannels(d, s);
 }
@@ -285,9 +285,9 @@ void DeviceEditWindow::TextDly_Enter() {
     const int fine =
         qBound(0, int(Platform::RoundHalfEven((ms - Platform::Int(ms)) / kFineStep)), kMaxFine);
     const int o = s - 4;
-    CommonHelpers::PutBigEndian32(whole, 0);
-    Byte(d, PF::kDelayHigh + o) = DeviceLink::AddrBytes[2];
-    Byte(d, PF::kDelayLow + o) = DeviceLink::AddrBytes[3];
+    const auto bytes = CommonHelpers::BigEndian32(whole);
+    Byte(d, PF::kDelayHigh + o) = bytes[2];
+    Byte(d, PF::kDelayLow + o) = bytes[3];
     Byte(d, PF::kDelayFine + o) = quint8(fine);
     UpDownDlyA->SetValues(qint16(whole));
     UpDownDlyF->SetValues(qint16(fine));

@@ -12,7 +12,7 @@
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
 #include "rackpilot/blockcmd/blockcommands.h"
-#include "rackpilot/dspmath/askagaindialog.h"
+#include "rackpilot/dspmath/crossoverquestion.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/dspmath/plotcurves.h"
@@ -216,7 +216,7 @@ void DeviceEditWindow::XoverModeSelectedItem(qint16 item) {
         const qint16 busy = DeviceLink::Busy;
         DeviceLink::Busy = -1;
         {
-            AskAgainDialog warning(this);
+            CrossoverQuestion warning(this);
             warning.exec();
         }
         DeviceLink::Busy = busy;

@@ -9,8 +9,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "eqwizard/app/fircrossoverquestion.h"
 #include "eqwizard/app/tests/toolfixture.h"
-#include "eqwizard/app/wizardaskagaindialog.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/plotengine/designplot.h"
