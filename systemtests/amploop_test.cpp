@@ -82,7 +82,7 @@ TEST_F(AmpLoopTest, AStoredCorrectionShowsInTheVerificationOnceTheAmplifierPlays
     // STORE, answering the crossover question: the taps go into output 2 of the amplifier.
     UserDriver::WhenModal([](QWidget* dialog) {
         if (auto* warning = qobject_cast<AskAgainDialog*>(dialog)) {
-            EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));
+            EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[0]));
         }
     });
     ASSERT_TRUE(UserDriver::Click(w.BtnSession[kStore]));

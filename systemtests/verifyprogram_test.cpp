@@ -72,7 +72,7 @@ protected:
             auto* warning = qobject_cast<AskAgainDialog*>(dialog);
             if (!warning) return;
             asked = true;
-            EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));
+            EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[0]));
         });
         EXPECT_TRUE(UserDriver::Click(w.BtnSession[kStore]));
         UserDriver::CancelWaits();
@@ -346,7 +346,7 @@ TEST_F(FactoryBypassTest, ToolbarUploadIntoABypassedFirSaysSoAndTheListenPageSwi
     TestSupport::MessageBoxes().Clear();
     UserDriver::WhenModal([](QWidget* dialog) {
         if (auto* warning = qobject_cast<AskAgainDialog*>(dialog)) {
-            EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));  // replace the crossover
+            EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[0]));  // replace the crossover
         }
     });
     ASSERT_TRUE(UserDriver::Click(w.Image(QStringLiteral("ToolbarUpload"))));

@@ -226,7 +226,7 @@ TEST_F(WizardLoadTest, StoreQuestionAnswersAndItsSwitch) {
         ASSERT_TRUE(UserDriver::Click(dialog.NoShowCheck));
         EXPECT_EQ(eqwizard::CommonHelpers::WarningNoShow, 1);
         eqwizard::CommonHelpers::WarningAnswer = 7;
-        ASSERT_TRUE(UserDriver::Click(dialog.LabelBtnFix[0]));
+        ASSERT_TRUE(UserDriver::Click(dialog.LabelBtn[0]));
         EXPECT_EQ(eqwizard::CommonHelpers::WarningAnswer, 6);
         EXPECT_FALSE(dialog.isVisible());
     }

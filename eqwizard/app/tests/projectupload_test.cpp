@@ -148,7 +148,7 @@ TEST_F(ProjectUploadTest, DesignedIirFiltersReachTheBridgeAsTheGridListsThem) {
         if (!warning) return;
         asked = true;
         EXPECT_TRUE(UserDriver::Sweep(warning));
-        EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));
+        EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[0]));
     });
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarUpload"))));
     EXPECT_TRUE(asked);
