@@ -8,11 +8,11 @@
 #include <algorithm>
 
 #include "eqwizard/app/designparams.h"
+#include "eqwizard/app/fircrossoverquestion.h"
 #include "eqwizard/app/sessionpanel.h"
 #include "eqwizard/app/statefiles.h"
 #include "eqwizard/app/statefilestore.h"
 #include "eqwizard/app/toolbarpicture.h"
-#include "eqwizard/app/wizardaskagaindialog.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/design/designpage.h"
@@ -368,7 +368,7 @@ void WizardWindow::ToolbarImage_Click(int Index) {
         (PageDesign ? PageDesign->IirResetUnused : StateFileStore::IirResetUnused) == 1, listenPage,
         [this] {
             CommonHelpers::WarningAnswer = 7;
-            AskAgainDialog warning(this);
+            FirCrossoverQuestion warning(this);
             warning.exec();
             return CommonHelpers::WarningAnswer == 6;
         });

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/aeq/aeqparams.h"
 #include "platform/aeq/aeqresponse.h"
 #include "platform/fft.h"
 
@@ -70,7 +71,8 @@ struct FirRequest {
     double latencyMs = 5;
     bool autoLatency = true, minimizeLatency = true, minimizeError = true;
     bool minimumPhase = false, linearPhase = false;  // used while phaseRad is empty
-    double maxBoostDb = 20;      // the realised magnitude (with fixedDb) never exceeds it
+    double maxBoostDb =
+        kMaxBoostDefaultDb;      // the realised magnitude (with fixedDb) never exceeds it
     double freqLimitHz = 18000;  // above: the FIR only keeps the level change restDb
     double restDb = 0;
     bool leastSquares = true;         // false: the windowed design alone (quick, for trials)

@@ -14,7 +14,7 @@
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
 #include "rackpilot/blockcmd/blockcommands.h"
-#include "rackpilot/dspmath/askagaindialog.h"
+#include "rackpilot/dspmath/crossoverquestion.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/dspmath/plotcurves.h"
@@ -196,7 +196,7 @@ void CrossoverEditor::XoverModeSelectedItem(qint16 item) {
         const qint16 busy = DeviceLink::Busy;
         DeviceLink::Busy = -1;
         {
-            AskAgainDialog warning(&m_w);
+            CrossoverQuestion warning(&m_w);
             warning.exec();
         }
         DeviceLink::Busy = busy;

@@ -1,4 +1,4 @@
-#include "rackpilot/dspmath/askagaindialog.h"
+#include "rackpilot/dspmath/crossoverquestion.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-class AskAgainDialogTest : public testing::Test {
+class CrossoverQuestionTest : public testing::Test {
 protected:
     void SetUp() override {
         CommonHelpers::WarningNoShow = 0;
@@ -19,7 +19,7 @@ protected:
     void TearDown() override { SetUp(); }
 };
 
-TEST_F(AskAgainDialogTest, YesAnswersSixNoAndClosingLeaveSeven) {
+TEST_F(CrossoverQuestionTest, YesAnswersSixNoAndClosingLeaveSeven) {
     const struct {
         int button;  // -1: closed another way
         qint32 answer;
@@ -27,7 +27,7 @@ TEST_F(AskAgainDialogTest, YesAnswersSixNoAndClosingLeaveSeven) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.button);
         CommonHelpers::WarningAnswer = 7;
-        AskAgainDialog w;
+        CrossoverQuestion w;
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         EXPECT_EQ(w.LabelBtnFix[0]->text(), "YES");
@@ -40,8 +40,8 @@ TEST_F(AskAgainDialogTest, YesAnswersSixNoAndClosingLeaveSeven) {
     }
 }
 
-TEST_F(AskAgainDialogTest, CheckBoxAndItsTextToggleWarningNoShow) {
-    AskAgainDialog w;
+TEST_F(CrossoverQuestionTest, CheckBoxAndItsTextToggleWarningNoShow) {
+    CrossoverQuestion w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const auto colour = [&] { return w.TextLines[2]->palette().color(QPalette::WindowText); };
@@ -66,7 +66,7 @@ TEST_F(AskAgainDialogTest, CheckBoxAndItsTextToggleWarningNoShow) {
 
     // A later dialog starts from the kept value.
     QTest::mouseClick(w.NoShowCheck, Qt::LeftButton);
-    AskAgainDialog next;
+    CrossoverQuestion next;
     EXPECT_TRUE(next.NoShowCheck->isChecked());
 }
 
