@@ -5,8 +5,8 @@
 // response is flatter than the first measurement.
 #include <cmath>
 
+#include "eqwizard/app/fircrossoverquestion.h"
 #include "eqwizard/app/statefilestore.h"
-#include "eqwizard/app/wizardaskagaindialog.h"
 #include "eqwizard/listen/listencurves.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
@@ -81,8 +81,8 @@ TEST_F(AmpLoopTest, AStoredCorrectionShowsInTheVerificationOnceTheAmplifierPlays
 
     // STORE, answering the crossover question: the taps go into output 2 of the amplifier.
     UserDriver::WhenModal([](QWidget* dialog) {
-        if (auto* warning = qobject_cast<EW::AskAgainDialog*>(dialog)) {
-            EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));
+        if (auto* warning = qobject_cast<AskAgainDialog*>(dialog)) {
+            EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[0]));
         }
     });
     ASSERT_TRUE(UserDriver::Click(w.BtnSession[kStore]));

@@ -6,9 +6,9 @@
 // store whose last answer was lost, told as the amplifier holds it.
 #include <QScopeGuard>
 
+#include "eqwizard/app/fircrossoverquestion.h"
 #include "eqwizard/app/statefilestore.h"
 #include "eqwizard/app/tests/toolfixture.h"
-#include "eqwizard/app/wizardaskagaindialog.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/listencurves.h"
 #include "eqwizard/listen/listenplot.h"
@@ -70,10 +70,10 @@ protected:
         EW::WizardWindow& w = *tool->Wizard();
         bool asked = false;
         UserDriver::WhenModal([&asked](QWidget* dialog) {
-            auto* warning = qobject_cast<EW::AskAgainDialog*>(dialog);
+            auto* warning = qobject_cast<AskAgainDialog*>(dialog);
             if (!warning) return;
             asked = true;
-            EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));
+            EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[0]));
         });
         EXPECT_TRUE(UserDriver::Click(w.BtnSession[kStore]));
         UserDriver::CancelWaits();
@@ -346,8 +346,8 @@ TEST_F(FactoryBypassTest, ToolbarUploadIntoABypassedFirSaysSoAndTheListenPageSwi
         20000));
     TestSupport::MessageBoxes().Clear();
     UserDriver::WhenModal([](QWidget* dialog) {
-        if (auto* warning = qobject_cast<EW::AskAgainDialog*>(dialog)) {
-            EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));  // replace the crossover
+        if (auto* warning = qobject_cast<AskAgainDialog*>(dialog)) {
+            EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[0]));  // replace the crossover
         }
     });
     ASSERT_TRUE(UserDriver::Click(w.Image(QStringLiteral("ToolbarUpload"))));

@@ -185,7 +185,7 @@ AeqParamSet BuildSet(const SavedDesignState& s, bool engine) {
     } else {
         p.AeqMode = 0;
         p.CorrType = 0;
-        p.MaxBoost = 20.0;
+        p.MaxBoost = Platform::kMaxBoostDefaultDb;
     }
     return p;
 }

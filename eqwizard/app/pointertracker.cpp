@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QLabel>
 
+#include "common/widgets/paintedscrollbar.h"
 #include "common/widgets/uilayout.h"
 #include "eqwizard/app/sessionpanel.h"
 #include "eqwizard/app/wizardwindow.h"
@@ -16,7 +17,6 @@
 #include "eqwizard/verify/verifyplot.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/panelstack.h"
-#include "eqwizard/widgets/wizardpaintedscrollbar.h"
 #include "platform/twips.h"
 
 namespace eqwizard {

@@ -8,8 +8,8 @@
 
 #include "common/widgets/uilayout.h"
 #include "eqwizard/app/designparams.h"
+#include "eqwizard/app/fircrossoverquestion.h"
 #include "eqwizard/app/statefilestore.h"
-#include "eqwizard/app/wizardaskagaindialog.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/design/designpage.h"
@@ -404,7 +404,7 @@ void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
         outcome =
             HandoverDevice::UploadAeq(*m_w.m_services.Client, HandoverDevice::AeqChannel,
                                       ListenCurves::ListenCorrType, data, resetUnused == 1, [this] {
-                                          AskAgainDialog warning(&m_w);
+                                          FirCrossoverQuestion warning(&m_w);
                                           warning.exec();
                                           return warning.Answer() == 6;
                                       });

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <cmath>
 
+#include "common/widgets/paintedscrollbar.h"
 #include "common/widgets/uilayout.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
@@ -10,7 +11,6 @@
 #include "eqwizard/widgets/kitgeom.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/rotatedtab.h"
-#include "eqwizard/widgets/wizardpaintedscrollbar.h"
 
 namespace eqwizard {
 

@@ -5,12 +5,13 @@
 #include <QObject>
 #include <array>
 
+class PaintedScrollBar;
+
 namespace eqwizard {
 
 class WizardWindow;
 class RotatedTab;
 class PanelStack;
-class PaintedScrollBar;
 
 class SidePanelTabs : public QObject {
     Q_OBJECT

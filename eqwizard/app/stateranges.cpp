@@ -115,7 +115,8 @@ int Limit(SavedDesignState& s, QStringList* names) {
     if (s.Param) {
         l.Range("AEQ mode", s.Param->AeqMode, 0, 1, qint32(0));
         l.Range("correction type", s.Param->CorrectionType, 0, 2, qint32(0));
-        l.Range("maximum boost", s.Param->MaxBoostDb, 0, 30, 20.0);
+        l.Range("maximum boost", s.Param->MaxBoostDb, Platform::kMaxBoostLowDb,
+                Platform::kMaxBoostHighDb, Platform::kMaxBoostDefaultDb);
     }
     if (s.IrCut) {
         IrCutRecord& c = *s.IrCut;

@@ -10,6 +10,7 @@
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "eqwizard/widgets/wizardupdownstepper.h"
+#include "eqwizard/engine/aeqparams.h"
 
 namespace eqwizard {
 
@@ -144,7 +145,9 @@ void WizardWindow::InitWizardControls() {
         ->Initialize(S::MainBtn3Text, 10, QString(), kToolBack, kComboFore, true, 345, 2265);
     ComboSession->Center(1);
 
-    Make(UpDownBoost, design)->Initialize(0, 30, 0, true, 285, 255);
+    Make(UpDownBoost, design)
+        ->Initialize(qint16(Platform::kMaxBoostLowDb), qint16(Platform::kMaxBoostHighDb), 0, true,
+                     285, 255);
     Make(UpDownTargetLevel, design)->Initialize(0, 200, 0, true, 285, 255);
     Make(UpDownIirCount, design)->Initialize(1, 50, 1, true, 285, 255);
     Make(UpDownTaper, measure)->Initialize(0, 20, 0, true, 285, 255);

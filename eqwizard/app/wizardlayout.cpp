@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <utility>
 
+#include "common/widgets/paintedscrollbar.h"
 #include "common/widgets/uilayout.h"
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/processingimage.h"
@@ -34,7 +35,6 @@
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "eqwizard/widgets/wizardpaintedscrollbar.h"
 #include "eqwizard/widgets/wizardupdownstepper.h"
 #include "platform/color.h"
 #include "platform/scrolledview.h"

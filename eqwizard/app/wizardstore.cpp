@@ -8,11 +8,11 @@
 #include <algorithm>
 
 #include "eqwizard/app/designparams.h"
+#include "eqwizard/app/fircrossoverquestion.h"
 #include "eqwizard/app/sessionpanel.h"
 #include "eqwizard/app/statefiles.h"
 #include "eqwizard/app/statefilestore.h"
 #include "eqwizard/app/toolbarpicture.h"
-#include "eqwizard/app/wizardaskagaindialog.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/design/designpage.h"
@@ -366,7 +366,7 @@ void WizardWindow::ToolbarImage_Click(int Index) {
         *m_services.Client, HandoverDevice::AeqChannel, kind, data,
         (PageDesign ? PageDesign->Iir.IirResetUnused : StateFileStore::IirResetUnused) == 1, listenPage,
         [this] {
-            AskAgainDialog warning(this);
+            FirCrossoverQuestion warning(this);
             warning.exec();
             return warning.Answer() == 6;
         });

@@ -29,6 +29,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class FlatPushButton;
+class PaintedScrollBar;
 class UpDownStepper;
 class DesignPlot;
 class ListenPlot;
@@ -55,7 +56,6 @@ class RotatedTab;
 class ProcessingImage;
 class ResultPlot;
 class ToolLink;
-class PaintedScrollBar;
 class ChoiceBox;
 class CaptionLabel;
 

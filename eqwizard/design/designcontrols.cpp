@@ -1,11 +1,8 @@
-// eqwizard/design/designcontrols.cpp — clickable label and numeric key filter.
+// eqwizard/design/designcontrols.cpp — clickable label.
 #include "eqwizard/design/designcontrols.h"
 
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 
-#include "eqwizard/widgets/fieldkeyfilter.h"
 #include "platform/color.h"
 
 namespace eqwizard {
@@ -45,32 +42,6 @@ void ClickLabel::Restyle() {
 void ClickLabel::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && isEnabled()) emit Click();
     QLabel::mousePressEvent(e);
-}
-
-NumericKeyFilter::NumericKeyFilter(QLineEdit* box, const KitEnv* env, bool decimals, bool minus)
-    : QObject(box), m_box(box), m_env(env), m_decimals(decimals), m_minus(minus) {
-    box->installEventFilter(this);
-}
-
-bool NumericKeyFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_box || event->type() != QEvent::KeyPress) return false;
-    qint16 key = KeyAsciiOf(*static_cast<QKeyEvent*>(event));
-    if (key == 0) return false;  // arrows, Home, Delete, Tab: the box's own editing
-    const qint16 typed = key;
-    const QChar sep = m_env ? m_env->DecimalSeparator() : QLatin1Char('.');
-    if (FilterNumericKey(*m_box, key, m_decimals ? 1 : 0, 1, m_minus ? 1 : 0, sep) == 1) {
-        emit Enter();
-        return true;
-    }
-    if (key == 0) {
-        if (typed >= 0x20) emit Refused();
-        return true;
-    }
-    if (key != typed) {
-        m_box->insert(QString(QChar(key)));
-        return true;
-    }
-    return false;
 }
 
 }  // namespace eqwizard

@@ -1,13 +1,8 @@
 // eqwizard/design/designcontrols.h — the small controls of the design page: a clickable label
-// that also serves as check picture and coloured box, and the numeric key filter of its text
-// boxes.
+// that also serves as check picture and coloured box.
 #pragma once
 #include <QLabel>
 #include <QObject>
-
-#include "eqwizard/widgets/kitenv.h"
-
-class QLineEdit;
 
 namespace eqwizard {
 
@@ -45,27 +40,6 @@ private:
     quint32 m_fill = 0, m_border = 0;
     bool m_box = false;
     QString m_text;
-};
-
-// The key filter of a numeric box (FilterNumericKey, numbers only): a key the filter drops that
-// types a character raises Refused(), so the host can say so; Enter, once the box's text is
-// tidied, raises Enter() and is consumed.
-class NumericKeyFilter : public QObject {
-    Q_OBJECT
-public:
-    NumericKeyFilter(QLineEdit* box, const KitEnv* env, bool decimals, bool minus);
-
-signals:
-    void Enter();
-    void Refused();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QLineEdit* m_box;
-    const KitEnv* m_env;
-    bool m_decimals, m_minus;
 };
 
 }  // namespace eqwizard

@@ -32,8 +32,8 @@ void DesignPage::TextBoost_Enter() {
         return;
     }
     double b = *v;
-    if (b > 30) b = 30;
-    if (b < 0) b = 0;
+    if (b > Platform::kMaxBoostHighDb) b = Platform::kMaxBoostHighDb;
+    if (b < Platform::kMaxBoostLowDb) b = Platform::kMaxBoostLowDb;
     const qint16 n = qint16(Platform::RoundHalfEven(b));
     TextBoost->setText(QString::number(n));
     if (b != *v) LimitedValue(T("StrMaxBoostlc"), TextBoost->text());

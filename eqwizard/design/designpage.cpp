@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include "common/widgets/numerickeyfilter.h"
 #include "eqwizard/design/designsides.h"
 #include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/plotengine/plotshared.h"
@@ -221,7 +222,8 @@ void DesignPage::BuildControls(QWidget* page) {
 
 void DesignPage::ConnectControls() {
     auto enter = [this](QLineEdit* box, bool decimals, bool minus, auto handler) {
-        auto* filter = new NumericKeyFilter(box, &Env, decimals, minus);
+        auto* filter = new NumericKeyFilter(box, decimals, minus,
+                                            [this] { return Env.DecimalSeparator(); });
         connect(filter, &NumericKeyFilter::Enter, this, handler);
         // A refused key spoils the entry: the box's own wrong-value path (its message, the value
         // in force back, nothing applied) runs on an empty text, and the value shown is selected

@@ -70,7 +70,8 @@ struct FirRequest {
     double latencyMs = 5;
     bool autoLatency = true, minimizeLatency = true, minimizeError = true;
     bool minimumPhase = false, linearPhase = false;  // used while phaseRad is empty
-    double maxBoostDb = 20;      // the realised magnitude (with fixedDb) never exceeds it
+    double maxBoostDb =
+        kMaxBoostDefaultDb;      // the realised magnitude (with fixedDb) never exceeds it
     double freqLimitHz = 18000;  // above: the FIR only keeps the level change restDb
     double restDb = 0;
     bool leastSquares = true;         // false: the windowed design alone (quick, for trials)

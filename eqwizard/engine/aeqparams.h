@@ -151,12 +151,17 @@ public:
     double MinGain = -15;
 };
 
+// The range of the largest lift a correction may make (dB), and its value until one is chosen.
+inline constexpr double kMaxBoostLowDb = 0;
+inline constexpr double kMaxBoostHighDb = 30;
+inline constexpr double kMaxBoostDefaultDb = 20;
+
 // The set handed over once at start-up: the three engine settings and the nine objects.
 class AeqParamSet {
 public:
     qint32 AeqMode = 0;   // 0 or 1: selects the cut-window pair
     qint32 CorrType = 0;  // 0 FIR, 1 IIR, 2 FIR + IIR
-    double MaxBoost = 20; // dB
+    double MaxBoost = kMaxBoostDefaultDb;
     std::shared_ptr<IrCutParam> IrCut;
     std::shared_ptr<SmoothParam> SmoothMagn, SmoothPhase;
     std::shared_ptr<TargetParam> Target;

@@ -26,7 +26,7 @@ struct AeqInputs {
     IirParam iir;
     qint32 aeqMode = 0;
     qint32 corrType = 0;
-    double maxBoostDb = 20;
+    double maxBoostDb = kMaxBoostDefaultDb;
 };
 
 // Which inputs changed since the last delivered result; decides the ready flags.

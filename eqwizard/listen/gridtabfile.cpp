@@ -5,9 +5,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "common/widgets/paintedscrollbar.h"
 #include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/kitgeom.h"
-#include "eqwizard/widgets/wizardpaintedscrollbar.h"
 #include "platform/color.h"
 #include "platform/scrolledview.h"
 
@@ -97,7 +97,7 @@ void GridTabFile::InitGrid(qint16 nItemMax, bool tEditEnable) {
     for (qint16 i = 0; i <= LastIndex(); ++i) MakeRowControls(i);
     m_rows[0].used = -1;
     m_editEnable = tEditEnable;
-    m_scroll->InitUCvScroll(100, 0, 0, true, 200);
+    m_scroll->Initialize(100, 0, 0, true, 200);
     refreshGrid();
     m_initialising = false;
 }

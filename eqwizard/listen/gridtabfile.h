@@ -9,10 +9,9 @@
 #include <vector>
 
 class QLabel;
+class PaintedScrollBar;
 
 namespace eqwizard {
-
-class PaintedScrollBar;
 
 // One row as the grid keeps it; flags are 0 / -1.
 struct GridFileRow {

@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "common/widgets/paintedscrollbar.h"
 #include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/gridparts.h"
 #include "eqwizard/widgets/kitgeom.h"
-#include "eqwizard/widgets/wizardpaintedscrollbar.h"
 #include "platform/scrolledview.h"
 
 namespace eqwizard {
@@ -135,7 +135,7 @@ void GridTab::InitGrid(qint16 nItemMax, const QString& TitleCol1, const QString&
         m_rowFrames.push_back(row);
     }
     m_itemMax = nItemMax;
-    m_scroll->InitUCvScroll(100, 0, 0, true, 200);
+    m_scroll->Initialize(100, 0, 0, true, 200);
 
     DefaultFirstRow();
 

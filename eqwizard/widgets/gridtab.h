@@ -13,12 +13,12 @@
 #include "eqwizard/widgets/kitenv.h"
 
 class QLabel;
+class PaintedScrollBar;
 class QLineEdit;
 class QMenu;
 
 namespace eqwizard {
 
-class PaintedScrollBar;
 class GridRowFrame;
 class GridButton;
 

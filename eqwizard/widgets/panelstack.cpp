@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <cmath>
 
+#include "common/widgets/paintedscrollbar.h"
 #include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/kitgeom.h"
-#include "eqwizard/widgets/wizardpaintedscrollbar.h"
 
 namespace eqwizard {
 

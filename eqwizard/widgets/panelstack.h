@@ -7,11 +7,10 @@
 #include <vector>
 
 class QLabel;
+class PaintedScrollBar;
 class QWidget;
 
 namespace eqwizard {
-
-class PaintedScrollBar;
 
 struct PanelDescriptor {
     float Width = 0;

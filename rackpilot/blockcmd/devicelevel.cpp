@@ -54,9 +54,8 @@ void SendLinkSettings(qint16 device) {
     if (!IsSlot(device)) return;
     const auto& image = Image(device);
     for (int i = 0; i < kLinkBytes; ++i) DeviceLink::TxPayload[i] = image[PF::kInputLink + i];
-    CommonHelpers::PutBigEndian32(
-        DeviceSlots::kLiveProgramAddress + DeviceTables::FieldOffsets.InputLink, 0);
-    const auto& a = DeviceLink::AddrBytes;
+    const auto a = CommonHelpers::BigEndian32(DeviceSlots::kLiveProgramAddress +
+                                              DeviceTables::FieldOffsets.InputLink);
     Send(device, DeviceLink::CmdWriteBlock, {a[1], a[2], a[3], 0, kLinkBytes});
 }
 

@@ -103,10 +103,10 @@ void MarkGroupPeqBands(qint16 device, qint16 input, qint16 flag) {
         if (n <= 0) continue;
         // Bits beyond 15 fall outside the two mask bytes.
         for (int i = 0; i < qMin<int>(n, kMaskBits); ++i) {
-            CommonHelpers::SetBit32(i, flag, 0, 0, s[SF::kGroupBandMasks + input],
-                                    s[SF::kGroupBandMasks + 4 + input]);
-            s[SF::kGroupBandMasks + input] = DeviceLink::AddrBytes[2];
-            s[SF::kGroupBandMasks + 4 + input] = DeviceLink::AddrBytes[3];
+            const auto bytes = CommonHelpers::SetBit32(
+                i, flag, 0, 0, s[SF::kGroupBandMasks + input], s[SF::kGroupBandMasks + 4 + input]);
+            s[SF::kGroupBandMasks + input] = bytes[2];
+            s[SF::kGroupBandMasks + 4 + input] = bytes[3];
         }
         Grouping::SendChannelGroupBytes(device, input);
     }

@@ -102,7 +102,7 @@ std::optional<FirTextLayout> DetectCsvLayout(std::span<const quint8> bytes) {
 
 FirFileContents DecodeFirTextFile(std::span<const quint8> bytes, FirTextLayout layout) {
     if (bytes.size() < 2) return Refused(FirFileError::WrongFile);
-    const QChar point = LocaleFacts::DecimalComma == 1 ? QLatin1Char(',') : QLatin1Char('.');
+    const QChar point = LocaleFacts::DecimalSeparator();
     FirFileContents out;
     QString value;
     bool afterSeparator = false;

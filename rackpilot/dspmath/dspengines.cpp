@@ -1,7 +1,7 @@
 #include "rackpilot/dspmath/dspengines.h"
 
-namespace DeviceLink {
-Platform::DspEngine DspEngine1(kEngineSampleRate);
-Platform::DspEngine DspEngine2(kEngineSampleRate);
-Platform::DspEngine SysDataEngine(kEngineSampleRate);
-}  // namespace DeviceLink
+namespace DspEngines {
+Platform::DspEngine WindowFir(kSampleRate);
+Platform::DspEngine Response(kSampleRate);
+Platform::DspEngine Crossover(kSampleRate);
+}  // namespace DspEngines

@@ -3,9 +3,9 @@
 #pragma once
 #include "rackpilot/dspmath/dspengine.h"
 
-namespace DeviceLink {
-inline constexpr double kEngineSampleRate = 48000.0;
-extern Platform::DspEngine DspEngine1;     // window-method FIRs, 48000 Hz
-extern Platform::DspEngine DspEngine2;     // responses; its rate is set by the caller
-extern Platform::DspEngine SysDataEngine;  // crossover FIRs, 48000 Hz
-}  // namespace DeviceLink
+namespace DspEngines {
+inline constexpr double kSampleRate = 48000.0;
+extern Platform::DspEngine WindowFir;  // window-method FIRs, 48000 Hz
+extern Platform::DspEngine Response;   // responses; its rate is set by the caller
+extern Platform::DspEngine Crossover;  // crossover FIRs from the system data, 48000 Hz
+}  // namespace DspEngines

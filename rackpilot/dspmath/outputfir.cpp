@@ -138,14 +138,14 @@ bool CalcOutputFir(qint16 device, qint16 output, const FirFieldsBefore* before) 
         if (type == 0) first = highEdge, second = 20000.0;
         if (type == 1) first = lowEdge, second = 20000.0;
         if (type == 2) first = lowEdge, second = highEdge;
-        const qint32 status = DeviceLink::DspEngine1.DesignWindowedFir(
+        const qint32 status = DspEngines::WindowFir.DesignWindowedFir(
             countField, type, first, second, img[F::kFirWindow + o],
             double(img[F::kFirAttenuation + o]) + kAttenuationOffsetDb);
         if (status != 0) {
             Platform::MsgBox(QStringLiteral("Wrong XOver paramaters"), Platform::MsgButtons::Ok);
             return false;
         }
-        coefs = DeviceLink::DspEngine1.DesignedTaps();
+        coefs = DspEngines::WindowFir.DesignedTaps();
     }
 
     const std::vector<double> requantised = QuantiseInto(record, coefs);
@@ -226,12 +226,12 @@ bool CalcCrossoverFir(qint16 device, qint16 output) {
     FilterMath::CalcCrossoverResponseFir(device, output, 1);
     const qint32 lowLatency = CommonHelpers::GetBit(o, img[F::kLowLatency]) == 1 ? -1 : 0;
 
-    qint32 latency = DeviceLink::SysDataEngine.DesignCrossoverFir(
-        kCrossoverCentre, hpCode, hpFreq, 1.0, lpCode, lpFreq, 1.0, lowLatency,
-        DeviceLink::kEngineSampleRate);
+    qint32 latency =
+        DspEngines::Crossover.DesignCrossoverFir(kCrossoverCentre, hpCode, hpFreq, 1.0, lpCode,
+                                                 lpFreq, 1.0, lowLatency, DspEngines::kSampleRate);
     std::vector<double> requantised;
     if (latency != 0 && (hpCode != 0 || lpCode != 0)) {
-        requantised = QuantiseInto(record, DeviceLink::SysDataEngine.DesignedTaps());
+        requantised = QuantiseInto(record, DspEngines::Crossover.DesignedTaps());
     } else {
         // Unit impulse: no delay anywhere, whatever the engine returned.
         std::vector<double> impulse(kTaps, 0.0);
@@ -245,10 +245,10 @@ bool CalcCrossoverFir(qint16 device, qint16 output) {
         PlotCurves::CrossoverCurveArrays[device + PlotCurves::kSlots * 2 * o];
     const PlotCurves::CurvePair& lp =
         PlotCurves::CrossoverCurveArrays[device + PlotCurves::kSlots * (2 * o + 1)];
-    Platform::DspEngine& response = DeviceLink::DspEngine2;
+    Platform::DspEngine& response = DspEngines::Response;
     if (CurveSized(fir) && CurveSized(hp) && CurveSized(lp) &&
         response.ComputeResponse(requantised, DeviceSlots::kFirResponseLength,
-                                 DeviceLink::kEngineSampleRate) == 0) {
+                                 DspEngines::kSampleRate) == 0) {
         const std::vector<double>& m = response.ResponseMagnitude();
         std::vector<double> u(PlotCurves::kPoints);
         Platform::fdUnwrapPhase(response.ResponsePhase(), u, 0, PlotCurves::kPoints);

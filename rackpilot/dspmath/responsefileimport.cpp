@@ -64,9 +64,9 @@ std::optional<double> ReadNumber(QByteArray field) {
     return Platform::ParseNumber(QString::fromLatin1(field), QLatin1Char('.'));
 }
 
-// Puts DspEngine2 back to 48000 Hz however the RiTA read ends.
+// Puts the response engine back to 48000 Hz however the RiTA read ends.
 struct EngineRateGuard {
-    ~EngineRateGuard() { DeviceLink::DspEngine2.SetSampleRate(DeviceLink::kEngineSampleRate); }
+    ~EngineRateGuard() { DspEngines::Response.SetSampleRate(DspEngines::kSampleRate); }
 };
 
 // The language text, or the English one while the table lacks the key: never an empty box.
@@ -151,8 +151,8 @@ bool ReadRitaLines(const Platform::LineWalk& lines, bool decimalComma) {
     const int peak = CommonHelpers::FindPeakIndex(samples);
     const int n = int(samples.size());
     const qint32 fftSize = qint32(1) << (int(std::log2(double(n - 1))) + 1);
-    Platform::DspEngine& engine = DeviceLink::DspEngine2;
-    if (fs != DeviceLink::kEngineSampleRate) engine.SetSampleRate(fs);
+    Platform::DspEngine& engine = DspEngines::Response;
+    if (fs != DspEngines::kSampleRate) engine.SetSampleRate(fs);
     if (engine.ComputeResponse(samples, fftSize, fs) != 0) return false;
 
     const std::vector<double>& freq = engine.ResponseFrequency();

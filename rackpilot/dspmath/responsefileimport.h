@@ -57,7 +57,8 @@ bool ReadSmaartText(const QByteArray& text, bool decimalComma);
 bool ReadSmaartLines(const Platform::LineWalk& lines, bool decimalComma);
 // RiTA: a "FREQUENCY,VALUES" header, then "time ms,sample" lines. The sample rate comes from the
 // first time step and must round to 1000..768000 Hz; 2..kMaxImportRows samples, transformed at the
-// next power of two. DspEngine2's sample rate is 48000 again on return, whatever the outcome.
+// next power of two. The response engine's sample rate is 48000 again on return, whatever the
+// outcome.
 bool ReadRitaText(const QByteArray& text, bool decimalComma);
 bool ReadRitaLines(const Platform::LineWalk& lines, bool decimalComma);
 bool ReadRitaFile(const QString& path);

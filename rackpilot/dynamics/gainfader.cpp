@@ -81,6 +81,6 @@ void GainFader::ColumnDoubleClick(int) {
 
 void GainFader::RaiseGainChanged() {
     ShowLevel();
-    CommonHelpers::PutBigEndian32(m_levelIndex, 0);
-    emit UpdateGain(DeviceLink::AddrBytes[2], DeviceLink::AddrBytes[3]);
+    const auto bytes = CommonHelpers::BigEndian32(m_levelIndex);
+    emit UpdateGain(bytes[2], bytes[3]);
 }

@@ -35,6 +35,6 @@ void MakeupFader::RefreshCaptions() { ApplyLevelTexts("MAKEUP", "补偿"); }
 
 void MakeupFader::RaiseLevelChanged() {
     ShowLevel();
-    CommonHelpers::PutBigEndian32(m_levelIndex, 0);
-    emit UpdateMakeUp(DeviceLink::AddrBytes[2], DeviceLink::AddrBytes[3]);
+    const auto bytes = CommonHelpers::BigEndian32(m_levelIndex);
+    emit UpdateMakeUp(bytes[2], bytes[3]);
 }

@@ -14,7 +14,7 @@
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
 #include "rackpilot/blockcmd/blockcommands.h"
-#include "rackpilot/dspmath/askagaindialog.h"
+#include "rackpilot/dspmath/crossoverquestion.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/dspmath/plotcurves.h"
@@ -192,15 +192,12 @@ void CrossoverEditor::XoverModeSelectedItem(qint16 item) {
     const int oldMode = image[PF::kXoverMode + o];
     if (item == oldMode) return;
     if (CommonHelpers::WarningNoShow == 0 && CrossoverInUse(d, ch)) {
-        CommonHelpers::WarningAnswer = 7;
         const qint16 busy = DeviceLink::Busy;
         DeviceLink::Busy = -1;
-        {
-            AskAgainDialog warning(&m_w);
-            warning.exec();
-        }
+        CrossoverQuestion warning(&m_w);
+        warning.exec();
         DeviceLink::Busy = busy;
-        if (CommonHelpers::WarningAnswer == 7) return;
+        if (warning.Answer() != AskAgainDialog::kYes) return;
     }
     m_w.Dock().ResetCursor();
     const SavedOutput before = Save(d, o);

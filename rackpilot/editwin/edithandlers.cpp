@@ -69,36 +69,6 @@ void PopupMenuBelow(QWidget* control, qint16 owner) {
                 "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y());
 }
 
-NumericKeyFilter::NumericKeyFilter(QLineEdit* box, bool allowDecimal, std::function<void()> enter)
-    : QObject(box), m_box(box), m_allowDecimal(allowDecimal), m_enter(std::move(enter)) {
-    box->installEventFilter(this);
-}
-
-bool NumericKeyFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_box || event->type() != QEvent::KeyPress) return false;
-    auto* k = dynamic_cast<QKeyEvent*>(event);
-    qint16 key = 0;
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-        key = 13;
-    else if (k->text().size() == 1)
-        key = k->text().at(0).unicode() < 0x8000 ? qint16(k->text().at(0).unicode()) : 0x7FFF;
-    else
-        return false;  // arrows, Delete and the like
-    if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste) ||
-        k->matches(QKeySequence::Cut) || k->matches(QKeySequence::Undo) ||
-        k->matches(QKeySequence::SelectAll))
-        return false;
-    const qint16 typed = key;
-    if (CommonHelpers::FilterNumericKey(*m_box, key, m_allowDecimal ? 1 : 0, 1) == 1) {
-        if (m_enter) m_enter();
-        return true;
-    }
-    if (key == 0) return true;
-    if (key == typed || key < 32) return false;
-    m_box->insert(QString(QChar(key)));  // the locale's separator in place of the one typed
-    return true;
-}
-
 quint8& Image(qint16 device, int offset) { return DeviceTables::ProgramImages[device][offset]; }
 quint8& Setting(qint16 device, int offset) { return DeviceTables::DeviceSettings[device][offset]; }
 

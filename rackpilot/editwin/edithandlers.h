@@ -69,22 +69,6 @@ void ShowPopupAt(const QPoint& at, const QStringList& captions, int checked, qin
 // `control`.
 void PopupMenuBelow(QWidget* control, qint16 owner);
 
-// Applies CommonHelpers::FilterNumericKey to the keys typed into a number box (numeric only) and
-// calls enter when it reports Enter. Keys that type no character (arrows, Delete) and the
-// copy, paste, cut, undo and select-all shortcuts pass.
-class NumericKeyFilter : public QObject {
-public:
-    NumericKeyFilter(QLineEdit* box, bool allowDecimal, std::function<void()> enter);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QLineEdit* m_box;
-    bool m_allowDecimal;
-    std::function<void()> m_enter;
-};
-
 // Image byte of the current device.
 quint8& Image(qint16 device, int offset);
 quint8& Setting(qint16 device, int offset);

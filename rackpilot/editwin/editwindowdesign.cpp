@@ -27,6 +27,7 @@
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/plotdock.h"
 #include "rackpilot/editwin/stripcontrols.h"
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/meters/barmeter.h"
 #include "rackpilot/meters/channelmeter.h"
 #include "rackpilot/widgets/choicebox.h"
@@ -435,8 +436,9 @@ void EditWindowDesign::BuildRoutingPage() {
     for (int i = 0; i < 8; ++i) {
         // Cell 2b + a: mixer row a, output b; outputs 3 and 4 live in FrameMixer(2).
         const int a = i % 2, b = i / 2;
-        m_w.MixerCells[i] = Put(new RoutingCell(m_w.FrameMixer[b < 2 ? 0 : 2]),
-                                1300 + 900 * (b % 2), 400 + 500 * a);
+        m_w.MixerCells[i] =
+            Put(new RoutingCell(LanguageTable::GetString, m_w.FrameMixer[b < 2 ? 0 : 2]),
+                1300 + 900 * (b % 2), 400 + 500 * a);
     }
     for (int ch = 0; ch < 8; ++ch) {
         // Each frame names its two rows (CH-A, CH-B or CH-C, CH-D) at the left and its two

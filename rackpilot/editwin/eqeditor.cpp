@@ -128,9 +128,9 @@ void EqEditor::ReceivePEQFromPlot(qint16 band, qint16 freq, qint16 gain, qint16)
         auto& image = DeviceTables::ProgramImages[Dev()];
         quint8& gainByte = image[side.fields[kGain] + element];
         const qint16 bypass = CommonHelpers::GetBit(7, gainByte);
-        CommonHelpers::PutBigEndian32(freq, 0);
-        image[side.fields[kFreqHigh] + element] = DeviceLink::AddrBytes[2];
-        image[side.fields[kFreqLow] + element] = DeviceLink::AddrBytes[3];
+        const auto bytes = CommonHelpers::BigEndian32(freq);
+        image[side.fields[kFreqHigh] + element] = bytes[2];
+        image[side.fields[kFreqLow] + element] = bytes[3];
         gainByte = quint8(128 * bypass + (gain & 127));
     });
 }

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "common/widgets/flatpushbutton.h"
+#include "common/widgets/numerickeyfilter.h"
 #include "common/widgets/updownstepper.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
@@ -112,9 +113,9 @@ void LevelEditor::BtnPolarity_Click() {
 
 void LevelEditor::StoreChannelGain(qint16 device, qint16 channel, qint16 index) {
     if (!DeviceTables::IsValidSlot(device) || channel < 0 || channel > 7) return;
-    CommonHelpers::PutBigEndian32(index + kRawOffset, 0);
-    Byte(device, GainHighByte(channel)) = DeviceLink::AddrBytes[2];
-    Byte(device, GainLowByte(channel)) = DeviceLink::AddrBytes[3];
+    const auto bytes = CommonHelpers::BigEndian32(index + kRawOffset);
+    Byte(device, GainHighByte(channel)) = bytes[2];
+    Byte(device, GainLowByte(channel)) = bytes[3];
 }
 
 void LevelEditor::SetChannelGain(qint16 device, qint16 channel, qint16 index) {
@@ -242,9 +243,9 @@ void LevelEditor::UpDownDlyA_Change(qint16, qint16 value) {
     if (!DeviceTables::IsValidSlot(d) || !IsOutput(DeviceSlots::SelChannel[d])) return;
     const qint16 s = DeviceSlots::SelChannel[d];
     const EditScope scope(m_w);
-    CommonHelpers::PutBigEndian32(value, 0);
-    Byte(d, PF::kDelayHigh + s - 4) = DeviceLink::AddrBytes[2];
-    Byte(d, PF::kDelayLow + s - 4) = DeviceLink::AddrBytes[3];
+    const auto bytes = CommonHelpers::BigEndian32(value);
+    Byte(d, PF::kDelayHigh + s - 4) = bytes[2];
+    Byte(d, PF::kDelayLow + s - 4) = bytes[3];
     BlockCommands::SendDelay(d, s);
     BlockCommands::ApplyDelayToLinkedChannels(d, s);
 }
@@ -294,9 +295,9 @@ void LevelEditor::TextDly_Enter() {
     const int fine =
         qBound(0, int(Platform::RoundHalfEven((ms - Platform::Int(ms)) / kFineStep)), kMaxFine);
     const int o = s - 4;
-    CommonHelpers::PutBigEndian32(whole, 0);
-    Byte(d, PF::kDelayHigh + o) = DeviceLink::AddrBytes[2];
-    Byte(d, PF::kDelayLow + o) = DeviceLink::AddrBytes[3];
+    const auto bytes = CommonHelpers::BigEndian32(whole);
+    Byte(d, PF::kDelayHigh + o) = bytes[2];
+    Byte(d, PF::kDelayLow + o) = bytes[3];
     Byte(d, PF::kDelayFine + o) = quint8(fine);
     m_w.UpDownDlyA->SetValues(qint16(whole));
     m_w.UpDownDlyF->SetValues(qint16(fine));
@@ -330,5 +331,6 @@ void LevelEditor::ConnectLevelControls() {
                      [this](qint16 step, qint16 value) { UpDownDlyA_Change(step, value); });
     QObject::connect(m_w.UpDownDlyF, &UpDownStepper::UpDownClick, &m_w,
                      [this](qint16 step, qint16 value) { UpDownDlyF_Change(step, value); });
-    new EditHandlers::NumericKeyFilter(m_w.TextDly, true, [this] { TextDly_Enter(); });
+    QObject::connect(new NumericKeyFilter(m_w.TextDly, true, true, LocaleFacts::DecimalSeparator),
+                     &NumericKeyFilter::Enter, &m_w, [this] { TextDly_Enter(); });
 }

@@ -2,10 +2,10 @@
 // generator.
 #include "rackpilot/editwin/routingeditor.h"
 
+#include "common/widgets/routingcell.h"
 #include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
-#include "rackpilot/editwin/routingcell.h"
 #include "rackpilot/editwin/signalgeneratorpanel.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/deviceslots.h"

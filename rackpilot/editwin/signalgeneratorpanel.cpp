@@ -10,11 +10,12 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "common/widgets/numerickeyfilter.h"
 #include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
 #include "rackpilot/editwin/designparts.h"
-#include "rackpilot/editwin/edithandlers.h"
+#include "rackpilot/link/localefacts.h"
 
 namespace {
 constexpr int kUpper = 41;  // slider limits 1..41; level = 41 - position
@@ -84,7 +85,8 @@ SignalGeneratorPanel::SignalGeneratorPanel(QWidget* parent) : QWidget(parent) {
     for (QLabel* l : m_types) l->setCursor(UiLayout::PointerCursor(99));
     m_slider->installEventFilter(this);
     connect(m_slider, &QSlider::valueChanged, this, [this] { RaiseLevelChanged(); });
-    new EditHandlers::NumericKeyFilter(m_text, false, [this] { TypedLevel(); });
+    connect(new NumericKeyFilter(m_text, false, true, LocaleFacts::DecimalSeparator),
+            &NumericKeyFilter::Enter, this, [this] { TypedLevel(); });
     SetLook(m_thumbFace, false);
 }
 

@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <array>
 
+#include "common/widgets/routingcell.h"
 #include "rackpilot/editwin/linkselector.h"
-#include "rackpilot/editwin/routingcell.h"
 #include "rackpilot/editwin/signalgeneratorpanel.h"
 
 class QLabel;

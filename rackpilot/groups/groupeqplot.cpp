@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/vbnum.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/groups/grouping.h"
 #include "rackpilot/link/languagetable.h"
@@ -16,7 +15,7 @@ constexpr int kNormal = 8, kEnlarged = 16;        // handle sizes, px
 constexpr int kFirstCursorMs = 3000, kCursorMs = 5000;
 constexpr int kRingNormal = 12, kRingEnlarged = 18;  // px
 constexpr int kQHandle = 8;                          // px
-constexpr double kQMin = 10, kQMax = 110;            // line length, px; Q index = 110 - length
+constexpr double kQMin = PeqHandleDrag::kQLineMin, kQMax = PeqHandleDrag::kQLineMax;
 const QString kHandleStyle = QStringLiteral(
     "background-color: #FF8000; color: black; border: 1px solid #00FF00; font-size: %1px;");
 
@@ -259,7 +258,7 @@ void GroupEqPlot::QMove(int side, QPointF pos) {
     const double dx = (pos.x() - m_qStartX) * (side == 0 ? 1 : -1);
     const double length = std::clamp(m_qStartLength + dx, kQMin, kQMax);
     PlaceQHandles(m_qBand, length);
-    const qint16 q = qint16(std::lround(kQMax - length));
+    const qint16 q = PeqHandleDrag::QIndexOfLine(length);
     emit QCursorMoved(m_qBand, q, 0);
     const GroupRecord& r = Grouping::GroupTable[m_group];
     ShowHandleReadout(*m_plot,
@@ -269,7 +268,7 @@ void GroupEqPlot::QMove(int side, QPointF pos) {
 void GroupEqPlot::QRelease() {
     m_qDrag = false;
     m_plot->LabelShowAxis->hide();
-    emit QCursorMoved(m_qBand, qint16(std::lround(kQMax - QLineLength())), 0);
+    emit QCursorMoved(m_qBand, PeqHandleDrag::QIndexOfLine(QLineLength()), 0);
     m_timerCursor.start(kCursorMs);
 }
 
@@ -302,50 +301,35 @@ void GroupEqPlot::BandPress(int band, QPointF pos) {
     SelectBandHandle(band, true);
     m_timerCursor.stop();
     m_held = true;
-    m_half = m_handle[band]->width() / 2.0;
     const PlotEngine& e = m_plot->Engine();
-    m_topLimit = e.ValueToY(e.YShift + 15);
-    m_bottomLimit = e.ValueToY(e.YShift - 15);
     m_start = pos;
     // From the band's own place, not the label's whole pixels: a sideways drag keeps the gain
     // and an upright one the frequency.
-    m_left = m_placed[band].x();
-    m_top = m_placed[band].y();
+    m_drag.Press(e, m_placed[band], m_handle[band]->width());
     m_qBand = qint16(band);
     PlaceQHandles(band, kQMax - r.PeqQ[band]);
     for (int side = 0; side < 2; ++side) {
         m_qHandle[side]->setVisible(HasQ(m_dragType));
         m_qLine[side]->setVisible(HasQ(m_dragType));
     }
-    const double f = Platform::RoundHalfEven(e.PixelToFreq(float(m_left + m_half)));
-    const double g = std::floor(2 * e.PixelToLevel(float(m_top + m_half))) / 2;
-    ShowHandleReadout(*m_plot, BandReadout(band, f, g, r.PeqQ[band]));
+    ShowHandleReadout(*m_plot,
+                      BandReadout(band, m_drag.Frequency(e), m_drag.Gain(e), r.PeqQ[band]));
 }
 
 void GroupEqPlot::BandMove(int band, QPointF pos) {
     if (!m_held) return;
     const PlotEngine& e = m_plot->Engine();
-    m_left += pos.x() - m_start.x();
-    if (VerticalDrag(m_dragType)) m_top += pos.y() - m_start.y();
+    const double dy = VerticalDrag(m_dragType) ? pos.y() - m_start.y() : 0.0;
+    m_drag.Move(e, pos.x() - m_start.x(), dy, QSizeF(m_plot->Pic->size()));
     m_start = pos;
-    const double picW = m_plot->Pic->width(), picH = m_plot->Pic->height();
-    m_top = std::max(m_top, -m_half);
-    m_top = std::min(m_top, picH - m_half);
-    m_top = std::max(m_top, m_topLimit - m_half);
-    m_top = std::min(m_top, m_bottomLimit - m_half);
-    m_left = std::max(m_left, -m_half);
-    m_left = std::min(m_left, picW - m_half);
-    m_left = std::max(m_left, e.FreqToX(20) - m_half);
-    m_left = std::min(m_left, e.FreqToX(20000) - m_half);
-    m_handle[band]->move(int(std::lround(m_left)), int(std::lround(m_top)));
+    m_handle[band]->move(m_drag.TopLeft());
     PlaceQHandles(band, QLineLength());
-    m_lastFreq = float(Platform::RoundHalfEven(e.PixelToFreq(float(m_left + m_half))));
-    m_lastGain = float(std::floor(2 * e.PixelToLevel(float(m_top + m_half))) / 2);
-    m_lastGain = std::clamp(m_lastGain, -15.0f, 15.0f);
+    m_lastFreq = float(m_drag.Frequency(e));
+    m_lastGain = float(m_drag.LimitedGain(e));
     ShowHandleReadout(*m_plot, BandReadout(band, m_lastFreq, m_lastGain,
                                            Grouping::GroupTable[m_group].PeqQ[band]));
     m_echoSuppress = true;
-    emit BandCursorMoved(qint16(band), qint32(m_lastFreq), qint16(m_lastGain * 2 + 30), 0);
+    emit BandCursorMoved(qint16(band), qint32(m_lastFreq), PeqHandleDrag::GainIndex(m_lastGain), 0);
     m_moved = true;
 }
 
@@ -355,7 +339,8 @@ void GroupEqPlot::BandRelease(int band) {
     if (m_moved) {
         m_moved = false;
         m_echoSuppress = false;
-        emit BandCursorMoved(qint16(band), qint32(m_lastFreq), qint16(m_lastGain * 2 + 30), 0);
+        emit BandCursorMoved(qint16(band), qint32(m_lastFreq), PeqHandleDrag::GainIndex(m_lastGain),
+                             0);
     }
     m_timerCursor.start(kCursorMs);
 }

@@ -8,6 +8,8 @@
 #include <array>
 #include <memory>
 
+#include "rackpilot/plots/peqhandledrag.h"
+
 class ResponsePlot;
 
 class GroupEqPlot : public QWidget {
@@ -82,9 +84,8 @@ private:
     bool m_echoSuppress = false;
     int m_dragType = 0;
     QPointF m_start;
-    double m_left = 0, m_top = 0, m_half = 4;
+    PeqHandleDrag m_drag;
     std::array<QPointF, kBands> m_placed{};  // each handle's top left before pixel rounding
-    double m_topLimit = 0, m_bottomLimit = 0;
     float m_lastFreq = 0, m_lastGain = 0;
     // Q handles and their lines (index 0 right, 1 left).
     std::array<QLabel*, 2> m_qHandle{};

@@ -156,7 +156,7 @@ GroupWindow::GroupWindow(GroupWindowActions actions, qint32 handle, QWidget* par
     m_columnTitles[3] = MakeLabel(m_frameTitle, 4500, 60, 645, 195);
     m_fix = new QWidget(m_body);
     m_movable = new QWidget(m_fix);
-    m_scroll = new PaintedScrollBar(m_body);
+    m_scroll = new PaintedScrollBar(PaintedScrollBar::FilledLook(), m_body);
     Platform::MarkScrolledView(m_fix, m_scroll);
     m_scroll->hide();
     connect(m_scroll, &PaintedScrollBar::ValueChanged, this,
@@ -215,7 +215,7 @@ void GroupWindow::Form_Load() {
     m_peq->Upload(0, placeholder);
     m_gain->Initialize(0, 0);
     m_gain->Upload(120);
-    m_scroll->InitUCvScroll(10, 0, 0, true, 1);
+    m_scroll->Initialize(10, 0, 0, true, 1);
     m_plot->Initialize(g);
     Grouping::GroupCursorFlags[g] = 0;
     const GroupRecord& r = Grouping::GroupTable[g];
@@ -295,7 +295,7 @@ void GroupWindow::LayoutExpanded(qint16 group) {
     m_scroll->setVisible(scroll);
     if (scroll) {
         Place(m_scroll, right, frameTitleTop, kScrollWidth, kFrameTitleHeight + listHeight);
-        m_scroll->InitUCvScroll(rows - kVisibleRows, 0, 0, true, 1);
+        m_scroll->Initialize(rows - kVisibleRows, 0, 0, true, 1);
         right += kScrollWidth;
     }
     m_scroll->ScrollValue(0);

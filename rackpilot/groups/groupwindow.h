@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
+#include "common/widgets/paintedscrollbar.h"
 #include "rackpilot/groups/groupeqplot.h"
 #include "rackpilot/groups/groupgainfader.h"
-#include "rackpilot/groups/paintedscrollbar.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 
 class QScrollArea;
@@ -116,7 +116,7 @@ public:
     QWidget* LabelMoveWindow() const { return m_moveWindow; }
     QLabel* ImgWinBtn(int index) const { return m_winBtn[index]; }
     QLabel* ImageSettings() const { return m_settings; }
-    PaintedScrollBar* UCvScroll1() const { return m_scroll; }
+    PaintedScrollBar* MemberScroll() const { return m_scroll; }
     GroupGainFader* GroupGainSlider() const { return m_gain; }
     InputPeqEditor* GroupPeq() const { return m_peq; }
     GroupEqPlot* PlotEqGroup() const { return m_plot; }

@@ -1,7 +1,6 @@
 #include "rackpilot/link/commonhelpers.h"
 
 #include <QDir>
-#include <QLineEdit>
 #include <algorithm>
 #include <cmath>
 
@@ -37,7 +36,6 @@ qint16 TestFormShown = 0;
 std::array<QString, DeviceTables::kSlotCount> LinkCaption;
 std::array<QString, DeviceTables::kSlotCount> ProgramCaption;
 qint16 WarningNoShow = 0;
-qint32 WarningAnswer = 7;
 qint16 IrFilterIndex = 1;
 
 void ResetState() {
@@ -67,7 +65,6 @@ void ResetState() {
     LinkCaption = {};
     ProgramCaption = {};
     WarningNoShow = 0;
-    WarningAnswer = 7;
     IrFilterIndex = 1;
 }
 
@@ -100,7 +97,6 @@ bool ProgramPwdEquals(qint16 slot, const quint8* other) {
                       image.begin() + kProgramPwd + DeviceTables::kPasswordLength, other);
 }
 
-bool IsLetter(qint16 k) { return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z'); }
 }  // namespace
 
 qint16 GetBit(int n, quint8 byte) {
@@ -123,14 +119,10 @@ qint16 GetBit32(int n, quint8 b3, quint8 b2, quint8 b1, quint8 b0) {
     return (Word(b3, b2, b1, b0) >> n) & 1 ? 1 : 0;
 }
 
-void SetBit32(int n, qint16 on, quint8 b3, quint8 b2, quint8 b1, quint8 b0) {
-    auto& a = DeviceLink::AddrBytes;
-    a[0] = b3;
-    a[1] = b2;
-    a[2] = b1;
-    a[3] = b0;
-    if (n < 0 || n > 31) return;
-    SetBit(n % 8, on, a[3 - n / 8]);
+std::array<quint8, 4> SetBit32(int n, qint16 on, quint8 b3, quint8 b2, quint8 b1, quint8 b0) {
+    std::array<quint8, 4> a{b3, b2, b1, b0};
+    if (n >= 0 && n <= 31) SetBit(n % 8, on, a[std::size_t(3 - n / 8)]);
+    return a;
 }
 
 qint16 GetBitPair32(int i, quint8 b3, quint8 b2, quint8 b1, quint8 b0) {
@@ -138,13 +130,14 @@ qint16 GetBitPair32(int i, quint8 b3, quint8 b2, quint8 b1, quint8 b0) {
     return qint16((Word(b3, b2, b1, b0) >> (2 * i)) & 3);
 }
 
-void PutBigEndian32(double value, int k) {
-    if (k < 0 || k > int(DeviceLink::AddrBytes.size()) - 4) return;
+std::array<quint8, 4> BigEndian32(double value) {
     double r = std::isfinite(value) ? Platform::RoundHalfEven(value) : 0.0;
     r = std::fmod(r, 4294967296.0);  // the low 32 bits, two's complement for negatives
     if (r < 0) r += 4294967296.0;
     const quint32 w = quint32(r);
-    for (int i = 0; i < 4; ++i) DeviceLink::AddrBytes[k + i] = quint8(w >> (24 - 8 * i));
+    std::array<quint8, 4> bytes{};
+    for (std::size_t i = 0; i < 4; ++i) bytes[i] = quint8(w >> (24 - 8 * i));
+    return bytes;
 }
 
 qint16 IsProgramPwdAdminPwd(qint16 slot) {
@@ -218,57 +211,8 @@ std::array<qint16, 13> GetAmpGainDb(qint16 slot) {
     return out;
 }
 
-qint16 FilterNumericKey(QLineEdit& box, qint16& key, qint16 allowDecimal, qint16 strict) {
-    switch (key) {
-        case 8:
-        case 3:
-        case 22:
-        case 24:
-        case 26:
-            return 0;  // backspace, copy, paste, cut, undo
-        default:
-            break;
-    }
-    if (key >= '0' && key <= '9') return 0;
-    if (IsLetter(key)) {
-        if (strict != 0) key = 0;
-        return 0;
-    }
-    // A key typed over a selection replaces it: the rules see the text that stays and the
-    // selection's start as the caret.
-    QString kept = box.text();
-    int caret = box.cursorPosition();
-    if (box.hasSelectedText()) {
-        caret = box.selectionStart();
-        kept.remove(caret, box.selectedText().size());
-    }
-    if (key == '-') {
-        if (strict != 0 && (kept.contains(QLatin1Char('-')) || caret != 0)) key = 0;
-        return 0;
-    }
-    if (key == '.' || key == ',') {
-        if (allowDecimal == 0) {
-            key = 0;
-            return 0;
-        }
-        const char sep = LocaleFacts::DecimalComma == 1 ? ',' : '.';
-        key = kept.contains(QLatin1Char(sep)) ? 0 : sep;
-        return 0;
-    }
-    if (key == 13) {
-        QString t = box.text();
-        if (t.startsWith(QLatin1String("1:"))) t.remove(0, 2);
-        const qsizetype ratio = t.indexOf(QLatin1String(":1"));
-        if (ratio >= 0) t.truncate(ratio);
-        box.setText(t);
-        return 1;
-    }
-    key = 0;
-    return 0;
-}
-
 double ParseNumberText(const QString& text, bool* ok) {
-    const QChar separator = LocaleFacts::DecimalComma == 1 ? QLatin1Char(',') : QLatin1Char('.');
+    const QChar separator = LocaleFacts::DecimalSeparator();
     const auto v = Platform::ParseNumber(text, separator);
     if (ok) *ok = v.has_value();
     return v.value_or(0);

@@ -10,8 +10,6 @@
 #include "common/device/programimage.h"
 #include "rackpilot/link/starttables.h"
 
-class QLineEdit;
-
 namespace CommonHelpers {
 
 // Module state; defined in commonhelpers.cpp.
@@ -44,9 +42,8 @@ extern qint16 TestFormShown;
 // window's title.
 extern std::array<QString, DeviceTables::kSlotCount> LinkCaption;
 extern std::array<QString, DeviceTables::kSlotCount> ProgramCaption;
-// The crossover-mode question (AskAgainDialog).
+// The crossover-mode question (CrossoverQuestion).
 extern qint16 WarningNoShow;  // 1: do not ask again; 0 at start-up, never saved
-extern qint32 WarningAnswer;  // 6 Yes, 7 No; the caller presets 7 before showing the dialog
 extern qint16 IrFilterIndex;  // file type the IR open dialog offers first: 1 SMAART, 2 RiTA
 
 // Every variable above back to its start-up value.
@@ -58,12 +55,13 @@ qint16 GetBit(int n, quint8 byte);            // n 0..7; 0 for any other n
 qint16 GetBitPair(int i, quint8 byte);        // bits 2i, 2i+1 as 0..3; 0 outside 0..3
 void SetBit(int n, qint16 on, quint8& byte);  // sets only for on == 1; -1 clears
 qint16 GetBit32(int n, quint8 b3, quint8 b2, quint8 b1, quint8 b0);  // 0 outside 0..31
-// Copies b3..b0 to DeviceLink::AddrBytes 0..3, then sets (on == 1) or clears bit n there.
-void SetBit32(int n, qint16 on, quint8 b3, quint8 b2, quint8 b1, quint8 b0);
+// b3..b0 (most significant first) with bit n set (on == 1) or cleared as SetBit does; unchanged
+// for n outside 0..31.
+std::array<quint8, 4> SetBit32(int n, qint16 on, quint8 b3, quint8 b2, quint8 b1, quint8 b0);
 qint16 GetBitPair32(int i, quint8 b3, quint8 b2, quint8 b1, quint8 b0);  // 0 outside 0..15
-// DeviceLink::AddrBytes k..k+3 := value rounded half-even, most significant first, as its 32-bit
-// two's complement (-1 gives FF FF FF FF). k must be 0..27; other k write nothing.
-void PutBigEndian32(double value, int k);
+// value rounded half-even as its 32-bit two's complement, most significant byte first (-1 gives
+// FF FF FF FF; not a number gives 0).
+std::array<quint8, 4> BigEndian32(double value);
 
 // Locks and passwords of a slot. The Pwd checks give -1 or 0, the others 1 or 0.
 qint16 IsProgramPwdAdminPwd(qint16 slot);     // image 1040..1045 == settings 39..44
@@ -83,11 +81,6 @@ double DbuToWatt8Ohm(double dbu);
 
 // The 13 segment thresholds (dB) of the slot's output meters, from its model and gain setting.
 std::array<qint16, 13> GetAmpGainDb(qint16 slot);
-
-// Key filter of the numeric text boxes; the key replaces the box's selection, so the sign and
-// separator checks ignore the selected text. A dropped key is set to 0. Returns 1 when the key was
-// Enter and the box text was tidied ("1:" prefix and ":1" suffix removed), else 0.
-qint16 FilterNumericKey(QLineEdit& box, qint16& key, qint16 allowDecimal, qint16 strict);
 
 // A number with the decimal separator LocaleFacts::DecimalComma gives and an optional decimal
 // exponent ("1.5E3", "2.5E-1"). Malformed or non-finite text gives 0 with *ok false.

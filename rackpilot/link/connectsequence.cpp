@@ -38,9 +38,9 @@ void SetBandMaskBit(qint16 slot, qint16 ch, int k, qint16 state) {
     auto& s = DeviceTables::DeviceSettings[slot];
     const int high = DeviceTables::SettingsField::kGroupBandMasks + ch;
     const int low = high + kInputs;
-    CommonHelpers::SetBit32(k, state, 0, 0, s[high], s[low]);
-    s[high] = DeviceLink::AddrBytes[2];
-    s[low] = DeviceLink::AddrBytes[3];
+    const auto bytes = CommonHelpers::SetBit32(k, state, 0, 0, s[high], s[low]);
+    s[high] = bytes[2];
+    s[low] = bytes[3];
 }
 
 void ApplyGroupToChannel(qint16 g, qint16 slot, qint16 ch) {

@@ -108,7 +108,6 @@ qint16 CommDisabled = 0;
 std::array<quint8, kRxBufferSize> RxBuffer{};
 std::array<quint8, kTxPayloadSize> TxPayload{};
 std::array<quint16, DeviceTables::kSlotCount> BusIdTable{};
-std::array<quint8, 31> AddrBytes{};
 qint16 ConnectPending = 0;
 StringPairList LanUdidList;
 StringPairList RemovedUdidList;
@@ -123,7 +122,6 @@ void ResetState() {
     RxBuffer = {};
     TxPayload = {};
     BusIdTable = {};
-    AddrBytes = {};
     ConnectPending = 0;
     LanUdidList.clear();
     RemovedUdidList.clear();

@@ -45,9 +45,6 @@ extern qint16 CommDisabled;                           // -1: SendCommand sends n
 extern std::array<quint8, kRxBufferSize> RxBuffer;    // last successful reply, from index 0
 extern std::array<quint8, kTxPayloadSize> TxPayload;  // payload of the next CmdWriteBlock
 extern std::array<quint16, DeviceTables::kSlotCount> BusIdTable;  // set only by an identify reply
-// Shared scratch written by CommonHelpers::PutBigEndian32 and CommonHelpers::SetBit32; callers copy
-// the bytes they need into a command's parameters at once.
-extern std::array<quint8, 31> AddrBytes;
 extern qint16 ConnectPending;
 // Unique ids (key) and link kinds (value) from index 1: devices released, devices removed.
 extern StringPairList LanUdidList;

@@ -19,7 +19,6 @@
 namespace DeviceSlots {
 namespace {
 namespace P = DeviceTables::ProgramField;
-using DeviceLink::AddrBytes;
 
 constexpr int kDataStart = 4;  // block data follow the reply header in RxBuffer
 constexpr int kFirModeCrossoverOnly = 2;
@@ -29,10 +28,9 @@ bool ValidProgram(qint16 p) { return p >= 0 && p < kProgramMemoryCount; }
 
 // Address a (low 24 bits) and length n (low 16 bits), most significant byte first.
 qint16 SendBlockCommand(qint16 slot, quint8 cmd, qint32 address, qint32 length) {
-    CommonHelpers::PutBigEndian32(address, 0);
-    CommonHelpers::PutBigEndian32(length, 4);
-    return DeviceLink::SendCommand(slot, cmd, AddrBytes[1], AddrBytes[2], AddrBytes[3],
-                                   AddrBytes[6], AddrBytes[7], 0, 0, 0);
+    const auto a = CommonHelpers::BigEndian32(address);
+    const auto n = CommonHelpers::BigEndian32(length);
+    return DeviceLink::SendCommand(slot, cmd, a[1], a[2], a[3], n[2], n[3], 0, 0, 0);
 }
 
 // One read of n (1..192) bytes; true when the data are in RxBuffer from kDataStart. With

@@ -273,13 +273,13 @@ void CheckDeviceChanges() {
     const bool valid = dev >= 1 && dev < DeviceTables::kSlotCount;
     V().ShowGuiUpdating(true);
     bool fresh = false;
-    if (valid && DeviceSlots::PollState1 == 1) {
+    if (valid && DeviceSlots::PollSettingsChanged == 1) {
         DeviceSlots::ReadSettingsBlock(dev, 1);
         DeviceSlots::ReadProgramBlock(dev, 1);
         fresh = CopiesAreFresh(dev);
     }
-    DeviceSlots::PollState1 = 0;
-    DeviceSlots::PollState2 = 0;
+    DeviceSlots::PollSettingsChanged = 0;
+    DeviceSlots::PollTapsChanged = 0;
     // Without both blocks freshly read from this device the copies may hold another device's
     // blocks or an older read: nothing is taken over from them. The taps byte 49 names are
     // read straight into the device's own table (a device reporting only new taps sets bit 2

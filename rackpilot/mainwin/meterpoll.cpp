@@ -92,8 +92,8 @@ void PollDevice(qint16 i) {
     std::copy_n(DeviceLink::RxBuffer.begin() + 4, DeviceLink::kMeterStatusSize, MeterBuf.begin());
     DeviceSlots::RefreshConnectState(i);
     if ((MeterBuf[48] & 6) != 0) {
-        DeviceSlots::PollState1 = GetBit(1, MeterBuf[48]);
-        DeviceSlots::PollState2 = GetBit(2, MeterBuf[48]);
+        DeviceSlots::PollSettingsChanged = GetBit(1, MeterBuf[48]);
+        DeviceSlots::PollTapsChanged = GetBit(2, MeterBuf[48]);
         DeviceSlots::PollBits = MeterBuf[49];
         DeviceLink::PollDevice = i;
         AutoUpdates::CheckDeviceChanges();

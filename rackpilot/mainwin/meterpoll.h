@@ -12,7 +12,7 @@
 #include <array>
 
 #include "rackpilot/link/devicelink.h"   // MeterBuf, PollDevice
-#include "rackpilot/link/deviceslots.h"  // PollState1, PollState2, PollBits
+#include "rackpilot/link/deviceslots.h"  // PollSettingsChanged, PollTapsChanged, PollBits
 
 class QTimer;
 

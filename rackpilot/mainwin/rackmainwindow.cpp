@@ -176,13 +176,13 @@ bool RackMainWindow::Form_Load() {
                             QStringLiteral("rackpilot"));
 
     // DSP objects and links.
-    DeviceLink::DspEngine1.SetSampleRate(DeviceLink::kEngineSampleRate);
+    DspEngines::WindowFir.SetSampleRate(DspEngines::kSampleRate);
     if (DeviceLink::TcpLink.Init(DeviceTables::kSlotCount) != 0)
         return StartupFails(QStringLiteral("Wrong TCP initialization!"),
                             QStringLiteral("NetLinkTool"));
-    DeviceLink::SysDataEngine.SetSampleRate(DeviceLink::kEngineSampleRate);
-    if (DeviceLink::SysDataEngine.LoadSysData(CommonHelpers::DataPath +
-                                              QStringLiteral("/data/sysdata.bin")) != 0)
+    DspEngines::Crossover.SetSampleRate(DspEngines::kSampleRate);
+    if (DspEngines::Crossover.LoadSysData(CommonHelpers::DataPath +
+                                          QStringLiteral("/data/sysdata.bin")) != 0)
         return StartupFails(QStringLiteral("File not found. Please reinstall the sw"),
                             QStringLiteral(" "));
 

@@ -120,7 +120,8 @@ void SearchDialog::BuildWidgets() {
     TimeoutTimer = new QTimer(this);
     TimeoutTimer->setSingleShot(false);
     connect(TimeoutTimer, &QTimer::timeout, this, &SearchDialog::TimeoutTimer_Timer);
-    connect(&TCP1, &Platform::TcpLink::ScanResponse, this, &SearchDialog::TCP1_ScanResponse);
+    connect(&ScanLink, &Platform::TcpLink::ScanResponse, this,
+            &SearchDialog::ScanLink_ScanResponse);
 }
 
 void SearchDialog::Form_Load(const std::optional<QStringList>& localAddresses) {
@@ -131,7 +132,7 @@ void SearchDialog::Form_Load(const std::optional<QStringList>& localAddresses) {
     LabelButton[0]->setText(Text("StrOK"));
     LabelButton[1]->setText(Text("StrCLOSE"));
 
-    if (TCP1.Init(kSlots) != 0) {
+    if (ScanLink.Init(kSlots) != 0) {
         Platform::MsgBox(QStringLiteral("Wrong TCP initialization!"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Critical, QStringLiteral("NetLinkTool"));
         m_closeAllowed = -1;
@@ -275,7 +276,7 @@ void SearchDialog::LabelButton_Click(qint16 Index) {
     SetControlsEnabled(false);
     m_closeAllowed = 0;
     TimeoutTimer->start(m_timeoutMs);
-    TCP1.Scan(addresses, Platform::DevicePort(), kScanTimeoutMs, false);
+    ScanLink.Scan(addresses, Platform::DevicePort(), kScanTimeoutMs, false);
 }
 
 QStringList SearchDialog::SearchAddressList() {
@@ -304,7 +305,7 @@ void SearchDialog::TimeoutTimer_Timer() {
     m_closeAllowed = -1;
 }
 
-void SearchDialog::TCP1_ScanResponse(const QStringList& HostFound) {
+void SearchDialog::ScanLink_ScanResponse(const QStringList& HostFound) {
     TimeoutTimer->stop();
     if (!HostFound.isEmpty() && !HostFound[0].isEmpty()) {
         for (const QString& host : HostFound) {
@@ -317,7 +318,7 @@ void SearchDialog::TCP1_ScanResponse(const QStringList& HostFound) {
             StoreResult(s, host);
             CommonHelpers::LastResult =
                 SearchExchange(s, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
-            TCP1.Close(s);
+            ScanLink.Close(s);
         }
     }
     SetControlsEnabled(true);
@@ -341,8 +342,9 @@ void SearchDialog::StoreResult(qint16 index, const QString& address) {
 
 bool SearchDialog::QueryDevice(const QString& address, qint16 slot) {
     DeviceLink::CommDisabled = 0;
-    if (TCP1.IsConnected(slot)) TCP1.Close(slot);
-    if (TCP1.Connect(slot, address, Platform::DevicePort(), kConnectTimeoutMs) != 0) return false;
+    if (ScanLink.IsConnected(slot)) ScanLink.Close(slot);
+    if (ScanLink.Connect(slot, address, Platform::DevicePort(), kConnectTimeoutMs) != 0)
+        return false;
     if (SearchExchange(slot, DeviceLink::CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0) != 0) return false;
     const auto id = DeviceFrame::DecodeIdentifyReply(DeviceLink::RxBuffer);
     // A model code the program has no layout for (9..15) is left out, as discovery leaves it.
@@ -353,11 +355,11 @@ qint16 SearchDialog::SearchExchange(qint16 slot, quint8 cmd, quint8 p1, quint8 p
                                     quint8 p4, quint8 p5, quint8 p6, quint8 p7, quint8 p8) {
     if (slot < 0 || slot >= kSlots) return -1;
     if (cmd == DeviceLink::CmdIdentify) m_busId = 0;
-    TCP1.Send(slot, DeviceFrame::Build(m_busId, cmd, {p1, p2, p3, p4, p5, p6, p7, p8}));
+    ScanLink.Send(slot, DeviceFrame::Build(m_busId, cmd, {p1, p2, p3, p4, p5, p6, p7, p8}));
     const DeviceLink::ReplyTimeout rt = DeviceLink::ReplyTimeoutTable[cmd];
     std::vector<quint8> reply(rt.Length);
     if (rt.Length == 0 || rt.Length > DeviceLink::kRxBufferSize ||
-        TCP1.Receive(slot, reply, rt.TimeoutMs) != 0) {
+        ScanLink.Receive(slot, reply, rt.TimeoutMs) != 0) {
         DeviceTables::SearchTable[slot].Connected = 0;
         return -1;
     }

@@ -31,7 +31,7 @@ public:
     void TextSeveralIP_Change(qint16 Index);
     void LabelButton_Click(qint16 Index);  // 0 OK (search), 1 CLOSE
     void TimeoutTimer_Timer();
-    void TCP1_ScanResponse(const QStringList& HostFound);
+    void ScanLink_ScanResponse(const QStringList& HostFound);
     void ApplyLinkChoice(qint16 index);
 
     // Connects the dialog's own link slot to address and identifies the amplifier there.
@@ -66,7 +66,7 @@ private:
     void ShowStatus(const QString& text);
     void StoreResult(qint16 index, const QString& address);
 
-    Platform::TcpLink TCP1;
+    Platform::TcpLink ScanLink;
     QStringList m_localAddresses;
     QString m_hostAddress;
     QString m_prefix;

@@ -53,8 +53,7 @@ bool ValidOutput(qint16 slot, qint16 channel) {
 void MarkChannel(qint16 slot, qint16 channel) {
     CommonHelpers::SetBit(channel, 1, Image(slot, P::kEqToolFlags));
     DeviceLink::TxPayload[0] = Image(slot, P::kEqToolFlags);
-    CommonHelpers::PutBigEndian32(192 + DeviceTables::FieldOffsets.EqToolFlags, 0);
-    const auto& a = DeviceLink::AddrBytes;
+    const auto a = CommonHelpers::BigEndian32(192 + DeviceTables::FieldOffsets.EqToolFlags);
     CommonHelpers::LastResult =
         DeviceLink::SendCommand(slot, DeviceLink::CmdWriteBlock, a[1], a[2], a[3], 0, 1, 0, 0, 0);
 }

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "common/widgets/repeattimer.h"
+#include "rackpilot/plots/peqhandledrag.h"
 #include "rackpilot/plots/responseplot.h"
 
 // A band handle (BandHandle), a Q handle (QHandleRight, QHandleLeft): a small label that reports
@@ -152,6 +153,8 @@ private:
     void ShowQHandles(bool show);
     qint16 GetBandType(int h) const;
     QString FormatQText(int h, int q) const;
+    // Handle h's read-out for a frequency (Hz) and gain (dB) at the current Q index.
+    QString BandReadout(int h, double frequency, double gain) const;
     void ShowHandleReadout(const QString& text);
     void ShrinkEnlarged();
     bool HandlesLocked() const;
@@ -170,7 +173,7 @@ private:
     bool m_moved = false;
     bool m_echoSuppress = false;
     QPoint m_start;
-    double m_left = 0, m_top = 0, m_half = 0, m_upper = 0, m_lower = 0;
+    PeqHandleDrag m_drag;
     std::array<QPointF, kHandles> m_placed{};  // each label's top left before pixel rounding
     float m_lastFreq = 0, m_lastGain = 0;
     double m_qFreq = 0, m_qGain = 0;

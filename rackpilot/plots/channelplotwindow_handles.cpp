@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/color.h"
-#include "platform/vbnum.h"
 #include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/deviceslots.h"
@@ -21,7 +20,8 @@ constexpr quint32 kRingGreen = 0xFF00;
 constexpr quint32 kHighlight = 0x1CA0FA;
 constexpr int kFirstOutput = 12;
 constexpr int kFirstTarget = 27;  // handles of target bands 15..21 in EQ mode 1
-constexpr int kQReach = 110;      // line length at Q index 0
+constexpr int kQReach = PeqHandleDrag::kQLineMax;
+constexpr int kQShortest = PeqHandleDrag::kQLineMin;
 constexpr int kNormal = 8, kBig = 16, kRingNormal = 12, kRingBig = 18;
 
 bool FixedSlope(qint16 type) {
@@ -40,7 +40,6 @@ bool FixedSlope(qint16 type) {
     }
 }
 bool HasGain(qint16 type) { return (type >= 0 && type <= 6) || type == 13; }
-QString Num(double v) { return Platform::NumberToText(v); }
 }  // namespace
 
 ChannelPlotWindow::Band ChannelPlotWindow::ReadBand(int h) const {
@@ -290,6 +289,12 @@ QString ChannelPlotWindow::FormatQText(int h, int q) const {
     return HandleQText(GetBandType(h), q);
 }
 
+// The Q part is left out for bands without a Q.
+QString ChannelPlotWindow::BandReadout(int h, double frequency, double gain) const {
+    const QString q = FormatQText(h, m_qIndex);
+    return HandleReadoutText(frequency, gain, q == QStringLiteral("--") ? QString() : q);
+}
+
 void ChannelPlotWindow::ShowHandleReadout(const QString& text) {
     ::ShowHandleReadout(*m_plot, text);
 }
@@ -334,23 +339,13 @@ void ChannelPlotWindow::BandHandle_MouseDown(int index, QPoint pos) {
         SetQHandleColor(target ? kRingGreen : kRingOrange);
     }
     m_buttonHeld = true;
-    const QLabel* l = BandHandle[std::size_t(index)];
-    m_half = l->width() / 2.0;
-    m_upper = e.ValueToY(e.YShift + 15.0);
-    m_lower = e.ValueToY(e.YShift - 15.0);
     m_start = pos;
     // From the band's own place, not the label's whole pixels: a sideways drag keeps the gain
     // and an upright one the frequency.
-    m_left = m_placed[std::size_t(index)].x();
-    m_top = m_placed[std::size_t(index)].y();
-    const double f = Platform::RoundHalfEven(e.PixelToFreq(float(m_left + m_half)));
-    const double g =
-        Platform::RoundHalfEven(std::floor(2.0 * e.PixelToLevel(float(m_top + m_half))) / 2.0, 1);
-    const QString q = FormatQText(index, m_qIndex);
-    QString text = QStringLiteral("Freq=") + Num(f) + QStringLiteral("Hz; Gain=") + Num(g) +
-                   QStringLiteral("dB");
-    if (q != QStringLiteral("--")) text += QStringLiteral("; Q=") + q;
-    ShowHandleReadout(text);
+    m_drag.Press(e, m_placed[std::size_t(index)], BandHandle[std::size_t(index)]->width());
+    const double f = m_drag.Frequency(e);
+    const double g = m_drag.Gain(e);
+    ShowHandleReadout(BandReadout(index, f, g));
 }
 
 void ChannelPlotWindow::BandHandle_MouseMove(int index, QPoint pos) {
@@ -368,34 +363,19 @@ void ChannelPlotWindow::BandHandle_MouseMove(int index, QPoint pos) {
         return;
     }
     PlotEngine& e = Engine();
-    m_left += (pos.x() - m_start.x()) * double(m_hFactor);
-    if (HasGain(m_dragType)) m_top += (pos.y() - m_start.y()) * double(m_vFactor);
-    const double w = e.DibWidth, h = e.DibHeight;
-    m_top = std::max(m_top, -m_half);
-    m_top = std::min(m_top, h - m_half);
-    m_top = std::max(m_top, m_upper - m_half);
-    m_top = std::min(m_top, m_lower - m_half);
-    m_left = std::max(m_left, -m_half);
-    m_left = std::min(m_left, w - m_half);
-    m_left = std::max(m_left, e.FreqToX(20) - m_half);
-    m_left = std::min(m_left, e.FreqToX(20000) - m_half);
-    QLabel* l = BandHandle[std::size_t(index)];
-    l->move(int(std::lround(m_left)), int(std::lround(m_top)));
+    const double dx = (pos.x() - m_start.x()) * double(m_hFactor);
+    const double dy = HasGain(m_dragType) ? (pos.y() - m_start.y()) * double(m_vFactor) : 0.0;
+    m_drag.Move(e, dx, dy, QSizeF(e.DibWidth, e.DibHeight));
+    BandHandle[std::size_t(index)]->move(m_drag.TopLeft());
     CentreHandleRing(index);
     PlaceQHandles(index);
-    m_lastFreq = float(Platform::RoundHalfEven(e.PixelToFreq(float(m_left + m_half))));
-    double g =
-        Platform::RoundHalfEven(std::floor(2.0 * e.PixelToLevel(float(m_top + m_half))) / 2.0, 1);
-    m_lastGain = float(std::clamp(g, -15.0, 15.0));
-    const QString q = FormatQText(index, m_qIndex);
-    QString text = QStringLiteral("Freq=") + Num(m_lastFreq) + QStringLiteral("Hz; Gain=") +
-                   Num(m_lastGain) + QStringLiteral("dB");
-    if (q != QStringLiteral("--")) text += QStringLiteral("; Q=") + q;
-    ShowHandleReadout(text);
+    m_lastFreq = float(m_drag.Frequency(e));
+    m_lastGain = float(m_drag.LimitedGain(e));
+    ShowHandleReadout(BandReadout(index, m_lastFreq, m_lastGain));
     m_echoSuppress = true;
     Hooks::Call(PlotDocking::Services.ReceivePEQFromPlot,
                 "PlotDocking::Services.ReceivePEQFromPlot", qint16(index), qint16(m_lastFreq),
-                qint16(2 * m_lastGain + 30), qint16(0));
+                PeqHandleDrag::GainIndex(m_lastGain), qint16(0));
     m_moved = true;
 }
 
@@ -407,7 +387,7 @@ void ChannelPlotWindow::BandHandle_MouseUp(int index) {
         m_echoSuppress = false;
         Hooks::Call(PlotDocking::Services.ReceivePEQFromPlot,
                     "PlotDocking::Services.ReceivePEQFromPlot", qint16(index), qint16(m_lastFreq),
-                    qint16(2 * m_lastGain + 30), qint16(0));
+                    PeqHandleDrag::GainIndex(m_lastGain), qint16(0));
     }
     TimerCursor->Start(5000);
 }
@@ -418,8 +398,7 @@ void ChannelPlotWindow::LabelQ_MouseDown(bool right, QPoint pos) {
     const Band b = ReadBand(m_qBand);
     m_qFreq = b.Freq;
     m_qGain = b.Gain;
-    ShowHandleReadout(QStringLiteral("Freq=") + Num(m_qFreq) + QStringLiteral("Hz; Gain=") +
-                      Num(m_qGain) + QStringLiteral("dB; Q=") + FormatQText(m_qBand, b.Q));
+    ShowHandleReadout(HandleReadoutText(m_qFreq, m_qGain, FormatQText(m_qBand, b.Q)));
     m_qDrag = true;
     m_start = pos;
     m_qLeft = right ? QHandleRight->x() : QHandleLeft->x();
@@ -430,26 +409,26 @@ void ChannelPlotWindow::LabelQ_MouseMove(bool right, QPoint pos) {
     m_qLeft += (pos.x() - m_start.x()) * double(m_hFactor);
     int length;
     if (right) {
-        m_qLeft = std::clamp(m_qLeft, double(m_ringRight + 10), double(m_ringRight + kQReach));
+        m_qLeft =
+            std::clamp(m_qLeft, double(m_ringRight + kQShortest), double(m_ringRight + kQReach));
         length = int(std::lround(m_qLeft)) - m_ringRight;
     } else {
         const double w = QHandleLeft->width();
-        m_qLeft = std::clamp(m_qLeft, m_ringLeft - kQReach - w, m_ringLeft - 10 - w);
+        m_qLeft = std::clamp(m_qLeft, m_ringLeft - kQReach - w, m_ringLeft - kQShortest - w);
         length = m_ringLeft - (int(std::lround(m_qLeft)) + QHandleLeft->width());
     }
-    const int q = int(Platform::RoundHalfEven(kQReach - length));
+    const int q = PeqHandleDrag::QIndexOfLine(length);
     PlaceQSides(kQReach - q, kQReach - q);
     Hooks::Call(PlotDocking::Services.ReceivePEQFromPlotQ,
                 "PlotDocking::Services.ReceivePEQFromPlotQ", m_qBand, qint16(q), qint16(0));
-    ShowHandleReadout(QStringLiteral("Freq=") + Num(m_qFreq) + QStringLiteral("Hz; Gain=") +
-                      Num(m_qGain) + QStringLiteral("dB; Q=") + FormatQText(m_qBand, q));
+    ShowHandleReadout(HandleReadoutText(m_qFreq, m_qGain, FormatQText(m_qBand, q)));
 }
 
 void ChannelPlotWindow::LabelQ_MouseUp(bool right) {
     m_qDrag = false;
     m_plot->LabelShowAxis->hide();
     const int length = right ? QLineRight->width() : QLineLeft->width();
-    const qint16 q = qint16(Platform::RoundHalfEven(kQReach - length));
+    const qint16 q = PeqHandleDrag::QIndexOfLine(length);
     Hooks::Call(PlotDocking::Services.ReceivePEQFromPlotQ,
                 "PlotDocking::Services.ReceivePEQFromPlotQ", m_qBand, q, qint16(0));
     TimerCursor->Start(5000);

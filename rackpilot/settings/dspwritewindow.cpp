@@ -70,9 +70,9 @@ void DspWriteWindow::DspList_Click(qint16 g) {
 
 void DspWriteWindow::AddressList_Click(qint16 g) {
     if (g < 0 || g > 1 || AddressLists[g]->currentIndex() < 0) return;
-    CommonHelpers::PutBigEndian32(AddressLists[g]->currentIndex(), 0);
-    AddressHigh[g] = DeviceLink::AddrBytes[2];
-    AddressLow[g] = DeviceLink::AddrBytes[3];
+    const auto address = CommonHelpers::BigEndian32(AddressLists[g]->currentIndex());
+    AddressHigh[g] = address[2];
+    AddressLow[g] = address[3];
 }
 
 void DspWriteWindow::ByteSlider_Change(qint16 k) {

@@ -106,11 +106,11 @@ void FormTestRead::SendWriteGroup(qint16 k) {
         return;
     const auto type = quint8(TypeLists[k]->currentIndex());
     const auto dsp = quint8(DspLists[k]->currentIndex());
-    CommonHelpers::PutBigEndian32(AddressLists[k]->currentIndex(), 0);
+    const auto address = CommonHelpers::BigEndian32(AddressLists[k]->currentIndex());
     CommonHelpers::LastResult = DeviceLink::SendCommand(
-        DeviceSlots::CurrentDevice, DeviceLink::CmdTestWrite, dsp, DeviceLink::AddrBytes[2],
-        DeviceLink::AddrBytes[3], SliderValue(FirstByteSliders[k]),
-        SliderValue(SecondByteSliders[k]), SliderValue(ThirdByteSliders[k]), type, 0);
+        DeviceSlots::CurrentDevice, DeviceLink::CmdTestWrite, dsp, address[2], address[3],
+        SliderValue(FirstByteSliders[k]), SliderValue(SecondByteSliders[k]),
+        SliderValue(ThirdByteSliders[k]), type, 0);
 }
 
 void FormTestRead::ReadBackGroup(qint16 k) {
@@ -127,10 +127,9 @@ void FormTestRead::ReadBackGroup(qint16 k) {
                           DeviceTables::DeviceTable[d].Connected != 0;
     const auto type = quint8(ReadTypeLists[k]->currentIndex());
     const auto dsp = quint8(ReadDspLists[k]->currentIndex());
-    CommonHelpers::PutBigEndian32(ReadAddressLists[k]->currentIndex(), 0);
-    CommonHelpers::LastResult =
-        DeviceLink::SendCommand(d, DeviceLink::CmdTestRead, dsp, DeviceLink::AddrBytes[2],
-                                DeviceLink::AddrBytes[3], 0, 0, 0, type, 0);
+    const auto address = CommonHelpers::BigEndian32(ReadAddressLists[k]->currentIndex());
+    CommonHelpers::LastResult = DeviceLink::SendCommand(d, DeviceLink::CmdTestRead, dsp, address[2],
+                                                        address[3], 0, 0, 0, type, 0);
     if (!willSend || CommonHelpers::LastResult != 0) {
         ReadValues[k]->setText(none);
         return;

@@ -11,9 +11,10 @@
 #include <QTest>
 #include <cmath>
 
+#include "common/widgets/paintedscrollbar.h"
+#include "eqwizard/app/fircrossoverquestion.h"
 #include "eqwizard/app/processingimage.h"
 #include "eqwizard/app/statefilestore.h"
-#include "eqwizard/app/wizardaskagaindialog.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/askagainchoice.h"
@@ -27,7 +28,6 @@
 #include "eqwizard/widgets/wheelforwarder.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "eqwizard/widgets/wizardpaintedscrollbar.h"
 #include "eqwizard/engine/aeqengine.h"
 #include "platform/testsupport/userdriver.h"
 
@@ -198,14 +198,14 @@ TEST_F(WizardLoadTest, StoreQuestionAnswersAndItsSwitch) {
     for (qint16 language : {0, 1}) {
         eqwizard::LanguageTable::LanguageIndex = language;
         eqwizard::LanguageTable::LoadLanguageFile();
-        AskAgainDialog dialog;
+        FirCrossoverQuestion dialog;
         EXPECT_EQ(dialog.LabelBtnFix[0]->text(), language == 0 ? "YES" : "好的");
         EXPECT_EQ(dialog.LabelBtnFix[1]->text(), language == 0 ? "NO" : "取消");
         EXPECT_EQ(dialog.windowTitle(), language == 0 ? "STORE" : "存储");
     }
     eqwizard::AskAgainChoice::NoShow = 0;
     {
-        AskAgainDialog dialog;
+        FirCrossoverQuestion dialog;
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         // Every text, the switch in either state, stands out from the dialog's background.
@@ -226,12 +226,12 @@ TEST_F(WizardLoadTest, StoreQuestionAnswersAndItsSwitch) {
         ASSERT_TRUE(UserDriver::Click(dialog.NoShowCheck));
         EXPECT_EQ(eqwizard::AskAgainChoice::NoShow, 1);
         ASSERT_EQ(dialog.Answer(), 7);
-        ASSERT_TRUE(UserDriver::Click(dialog.LabelBtnFix[0]));
+        ASSERT_TRUE(UserDriver::Click(dialog.LabelBtn[0]));
         EXPECT_EQ(dialog.Answer(), 6);
         EXPECT_FALSE(dialog.isVisible());
     }
     {
-        AskAgainDialog dialog;  // closed by its window: the answer stays no
+        FirCrossoverQuestion dialog;  // closed by its window: the answer stays no
         dialog.show();
         dialog.close();
         EXPECT_EQ(dialog.Answer(), 7);

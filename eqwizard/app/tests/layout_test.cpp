@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <cmath>
 
+#include "common/widgets/paintedscrollbar.h"
 #include "common/widgets/uilayout.h"
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/processingimage.h"
@@ -26,7 +27,6 @@
 #include "eqwizard/widgets/rotatedtab.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "eqwizard/widgets/wizardpaintedscrollbar.h"
 #include "platform/twips.h"
 
 namespace {

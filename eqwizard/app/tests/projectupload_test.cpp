@@ -8,8 +8,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "eqwizard/app/fircrossoverquestion.h"
 #include "eqwizard/app/tests/toolfixture.h"
-#include "eqwizard/app/wizardaskagaindialog.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/measure/irfiles.h"
@@ -144,11 +144,11 @@ TEST_F(ProjectUploadTest, DesignedIirFiltersReachTheBridgeAsTheGridListsThem) {
     // The output's FIR crossover is replaced only after the question, answered YES.
     bool asked = false;
     UserDriver::WhenModal([&asked](QWidget* dialog) {
-        auto* warning = qobject_cast<eqwizard::AskAgainDialog*>(dialog);
+        auto* warning = qobject_cast<AskAgainDialog*>(dialog);
         if (!warning) return;
         asked = true;
         EXPECT_TRUE(UserDriver::Sweep(warning));
-        EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));
+        EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[0]));
     });
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarUpload"))));
     EXPECT_TRUE(asked);

@@ -9,8 +9,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "eqwizard/app/fircrossoverquestion.h"
 #include "eqwizard/app/tests/toolfixture.h"
-#include "eqwizard/app/wizardaskagaindialog.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/plotengine/designplot.h"
@@ -252,7 +252,7 @@ TEST_P(EqWizardSweep, ListenPageWithItsFileInTheDevice) {
     ASSERT_TRUE(QTest::qWaitFor([] { return ListenCurves::ListenLoaded; }, 20000));
     UserDriver::WhenModal([](QWidget* dialog) {
         if (auto* warning = qobject_cast<AskAgainDialog*>(dialog)) {
-            EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[0]));  // YES
+            EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[0]));  // YES
         }
     });
     ASSERT_TRUE(UserDriver::Click(w->BtnSession[4]));  // STORE
@@ -303,7 +303,7 @@ TEST_P(EqWizardSweep, CrossoverQuestionBeforeAFirUpload) {
         ASSERT_NE(warning, nullptr);
         asked = true;
         SweepWindow(warning, "crossover question");
-        EXPECT_TRUE(UserDriver::Click(warning->LabelBtnFix[1]));  // NO
+        EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[1]));  // NO
     });
     TestSupport::MessageBoxes().Clear();
     ASSERT_TRUE(UserDriver::Click(Toolbar("ToolbarUpload")));  // upload

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "common/widgets/paintedscrollbar.h"
 #include "common/widgets/uilayout.h"
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/eqwizardapp.h"
@@ -40,7 +41,6 @@
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "eqwizard/widgets/wizardpaintedscrollbar.h"
 #include "eqwizard/engine/aeqengine.h"
 #include "common/bridge/tests/rawpeer.h"
 #include "platform/savefile.h"

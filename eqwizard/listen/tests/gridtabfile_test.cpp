@@ -8,8 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "common/widgets/paintedscrollbar.h"
 #include "common/widgets/uilayout.h"
-#include "eqwizard/widgets/wizardpaintedscrollbar.h"
 
 namespace {
 

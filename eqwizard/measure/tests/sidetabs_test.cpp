@@ -1,12 +1,12 @@
 // The side-panel tab strips of the running tool: a design tab opens and scrolls to its panel and
 // stays the only one highlighted, a measure tab only moves the highlight, 255 highlights none.
+#include "common/widgets/paintedscrollbar.h"
 #include "common/widgets/uilayout.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/rotatedtab.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "eqwizard/widgets/wizardpaintedscrollbar.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Typed-entry controls (framed field, routing cell, up-down text control), the slider, the
+// Typed-entry controls (framed field, up-down text control), the slider, the
 // rotated tab and the page-tab button.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@
 #include "eqwizard/widgets/rotatedtab.h"
 #include "eqwizard/widgets/stepnumberfield.h"
 #include "eqwizard/widgets/verticalfader.h"
-#include "eqwizard/widgets/wizardroutingcell.h"
 #include "kittestutil.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/twips.h"
@@ -56,59 +55,6 @@ TEST(FieldKeysTest, RefusedKeysBringTheStoredTextBack) {
     QTest::keyClick(whole.ValueBox(), Qt::Key_Period);  // no decimals: refused
     EXPECT_EQ(wholeKeys.count(), 1);
     EXPECT_EQ(whole.ValueBox()->text(), "77");
-}
-
-TEST(RoutTest, TypedLevelsSnapToWholeSteps) {
-    eqwizard::KitEnv env = KitTest::Env();
-    eqwizard::RoutingCell cell(&env);
-    cell.Initialize(10, 0);
-    struct Case {
-        const char* typed;
-        const char* shown;
-        qint16 value;
-    };
-    const Case kCases[] = {{"5", "0", 30},        {"-45", "-30", 0},   {"-12.3", "-12", 18},
-                           {"-12.7", "-13", 17},  {"-12.5", "-12", 18}};
-    QSignalSpy changed(&cell, &eqwizard::RoutingCell::Changed);
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.typed);
-        cell.ValueBox()->clear();
-        QTest::keyClicks(cell.ValueBox(), c.typed);
-        QTest::keyClick(cell.ValueBox(), Qt::Key_Return);
-        EXPECT_EQ(cell.ValueBox()->text(), c.shown);
-        EXPECT_EQ(cell.LevelStep, c.value);
-        EXPECT_EQ(changed.last().at(0).toInt(), c.value);
-    }
-    QTest::keyClick(cell.ValueBox(), Qt::Key_Return);  // unchanged: still reported
-    EXPECT_EQ(changed.count(), 6);
-    QTest::keyClick(cell.ValueBox(), Qt::Key_A);
-    ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, "GAIN");
-    EXPECT_TRUE(cell.ValueBox()->text().endsWith('?'));
-    EXPECT_EQ(cell.LevelStep, 18);
-}
-
-TEST(RoutTest, DragStepsOncePerMoveAndClickToggles) {
-    eqwizard::KitEnv env = KitTest::Env();
-    eqwizard::RoutingCell cell(&env);
-    cell.Initialize(29, 1);
-    QSignalSpy changed(&cell, &eqwizard::RoutingCell::Changed);
-    QTest::mousePress(cell.ValueBox(), Qt::LeftButton, {}, QPoint(5, 10));
-    Move(cell.ValueBox(), QPoint(5, -200));  // far up in one move: one step
-    Move(cell.ValueBox(), QPoint(5, -300));  // at 30: nothing
-    EXPECT_EQ(cell.LevelStep, 30);
-    EXPECT_EQ(changed.count(), 1);
-    Move(cell.ValueBox(), QPoint(5, -290));
-    EXPECT_EQ(cell.LevelStep, 29);
-    QTest::mouseRelease(cell.ValueBox(), Qt::LeftButton, {}, QPoint(5, -290));
-    Move(cell.ValueBox(), QPoint(5, 100));
-    EXPECT_EQ(cell.LevelStep, 29);
-    QSignalSpy click(&cell, &eqwizard::RoutingCell::Click);
-    QTest::mouseClick(cell.SwitchImage(), Qt::LeftButton);
-    EXPECT_EQ(cell.OnStatus, 0);
-    ASSERT_EQ(click.count(), 1);
-    EXPECT_EQ(click.at(0).at(0).toInt(), 0);
-    KitTest::Grab(cell, "ucrout");
 }
 
 TEST(UpDownTextTest, HoldStepsEvery200MsUpToTheLimit) {
@@ -276,63 +222,4 @@ TEST(FieldKeysTest, SelectAllThenTheKeysReplaceTheText) {
     QTest::keyClicks(f.ValueBox(), "7");
     EXPECT_EQ(f.ValueBox()->text(), "7");
     EXPECT_EQ(keys.count(), 0);  // nothing refused
-}
-
-// The number-box key filter judges the text the key will leave: a key typed over a selection
-// replaces it, so a sign or separator inside the selection does not count.
-TEST(NumericKeyFilterTest, KeysAreJudgedOnTheTextTheyLeave) {
-    struct Case {
-        const char* text;
-        int selStart, selLength;  // selLength 0: the caret at selStart
-        char key;
-        qint16 decimals, numericOnly, negative;
-        QChar separator;
-        int result;  // the key as it goes on; 0 dropped
-    };
-    const Case kCases[] = {
-        {"-5", 0, 2, '-', 1, 1, 1, '.', '-'},      // over the whole text
-        {"-5", 0, 0, '-', 1, 1, 1, '.', 0},        // a second minus
-        {"5", 1, 0, '-', 1, 1, 1, '.', 0},         // not in front
-        {"-5", 0, 2, '-', 1, 1, 0, '.', 0},        // no minus in this box
-        {"x-5", 1, 2, '-', 1, 1, 1, '.', 0},       // in front of the selection, not of the text
-        {"12.5", 0, 4, '.', 1, 1, 1, '.', '.'},
-        {"12.5", 1, 3, '.', 1, 1, 1, '.', '.'},    // the selection holds the separator
-        {"12.5", 4, 0, '.', 1, 1, 1, '.', 0},
-        {"12,5", 0, 4, '.', 1, 1, 1, ',', ','},    // the locale's separator
-        {"12", 2, 0, ',', 0, 1, 1, '.', 0},        // no decimals in this box
-        {"12", 0, 2, 'a', 1, 1, 1, '.', 0},
-        {"12", 0, 2, 'a', 1, 0, 1, '.', 'a'},      // letters pass unless numbers only
-        {"12", 0, 2, ':', 1, 1, 1, '.', 0},
-        {"12", 2, 0, 1, 1, 1, 1, '.', 1},          // Ctrl+A
-        {"12", 0, 2, 22, 1, 1, 1, '.', 22},        // paste
-    };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(std::string(c.text) + " key " + std::to_string(int(c.key)));
-        QLineEdit box(QString::fromLatin1(c.text));
-        if (c.selLength > 0) box.setSelection(c.selStart, c.selLength);
-        else box.setCursorPosition(c.selStart);
-        qint16 key = c.key;
-        EXPECT_EQ(eqwizard::FilterNumericKey(box, key, c.decimals, c.numericOnly, c.negative,
-                                             c.separator),
-                  0);
-        EXPECT_EQ(key, c.result);
-        EXPECT_EQ(box.text(), QString::fromLatin1(c.text));  // a key check changes no text
-    }
-}
-
-TEST(NumericKeyFilterTest, EnterTakesTheRatioMarksOut) {
-    struct Case {
-        const char* text;
-        const char* after;
-    };
-    const Case kCases[] = {{"1:2.5:1", "2.5"}, {"1:", ""}, {":1", ""}, {"1:1", "1"},
-                           {"2:15", "2"},      {"12", "12"}, {"-1:", "-1:"}};
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.text);
-        QLineEdit box(QString::fromLatin1(c.text));
-        qint16 key = 13;
-        EXPECT_EQ(eqwizard::FilterNumericKey(box, key, 1, 1, 1, '.'), 1);
-        EXPECT_EQ(key, 13);
-        EXPECT_EQ(box.text(), QString::fromLatin1(c.after));
-    }
 }

@@ -9,10 +9,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "common/widgets/paintedscrollbar.h"
 #include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/designrowtables.h"
 #include "eqwizard/widgets/sharedmenus.h"
-#include "eqwizard/widgets/wizardpaintedscrollbar.h"
 #include "kittestutil.h"
 #include "platform/testsupport/testdialogs.h"
 
@@ -138,7 +138,7 @@ TEST_F(GridTest, ChangeVScrollMovesOneRowWithinTheRange) {
         EXPECT_EQ(grid->MovableFrameRect().top(), -330.0 * c.value);
     }
     // The scroll bar's own arrow moves the rows too.
-    QSignalSpy changed(grid->ScrollBar(), &eqwizard::PaintedScrollBar::ValueChanged);
+    QSignalSpy changed(grid->ScrollBar(), &PaintedScrollBar::ValueChanged);
     const QRectF up = grid->ScrollBar()->ArrowArea(1);
     QTest::mousePress(grid->ScrollBar(), Qt::LeftButton, {},
                       QPoint(UiLayout::Px(up.center().x()), UiLayout::Px(up.center().y())));

@@ -6,9 +6,9 @@
 
 #include <QLabel>
 
+#include "common/widgets/paintedscrollbar.h"
 #include "common/widgets/uilayout.h"
 #include "eqwizard/widgets/kitgeom.h"
-#include "eqwizard/widgets/wizardpaintedscrollbar.h"
 #include "kittestutil.h"
 
 using eqwizard::PanelStack;
@@ -30,7 +30,7 @@ public:
         UiLayout::Place(c.Viewport, 120, 30, 3500, 2000);
         c.Movable = new QWidget(c.Viewport);
         UiLayout::Place(c.Movable, 0, 0, 3500, 100);
-        c.Scroll = new eqwizard::PaintedScrollBar(&side);
+        c.Scroll = new PaintedScrollBar(&side);
         UiLayout::Place(c.Scroll, 3650, 30, 165, 2015);
         c.Scroll->hide();
         c.TabStrip = new QWidget(&side);

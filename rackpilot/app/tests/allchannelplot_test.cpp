@@ -10,7 +10,7 @@
 #include "common/widgets/uilayout.h"
 #include "platform/udpdiscovery.h"
 #include "rackpilot/app/tests/plotprogramfixture.h"
-#include "rackpilot/dspmath/askagaindialog.h"
+#include "rackpilot/dspmath/crossoverquestion.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/importresponsedialog.h"
 #include "rackpilot/dspmath/plotcurves.h"

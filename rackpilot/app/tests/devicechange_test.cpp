@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "common/widgets/flatpushbutton.h"
+#include "common/widgets/routingcell.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/dynamics/gainfader.h"
 #include "rackpilot/dynamics/loudnessfilterpanel.h"
@@ -13,7 +14,6 @@
 #include "rackpilot/dynamics/rmscompressorpanel.h"
 #include "rackpilot/editwin/linkselector.h"
 #include "rackpilot/editwin/outputstrip.h"
-#include "rackpilot/editwin/routingcell.h"
 #include "rackpilot/editwin/signalgeneratorpanel.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"

@@ -18,7 +18,7 @@
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/editwin/linkselector.h"
 #include "rackpilot/editwin/outputstrip.h"
-#include "rackpilot/editwin/routingcell.h"
+#include "common/widgets/routingcell.h"
 #include "rackpilot/editwin/signalgeneratorpanel.h"
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/link/commonhelpers.h"

@@ -208,12 +208,14 @@ TEST_F(GroupProgramTest, SixteenMembersShowTheScrollBarFifteenDoNot) {
     GroupWindow* w16 = ShowWindow(0);
     GroupWindow* w15 = ShowWindow(1);
     ASSERT_TRUE(w16 && w15);
-    EXPECT_TRUE(w16->UCvScroll1()->isVisible());
-    EXPECT_EQ(w16->UCvScroll1()->ScrollMax(), 1);
-    EXPECT_FALSE(w15->UCvScroll1()->isVisible());
+    EXPECT_TRUE(w16->MemberScroll()->isVisible());
+    EXPECT_EQ(w16->MemberScroll()->ScrollMax(), 1);
+    EXPECT_FALSE(w15->MemberScroll()->isVisible());
     EXPECT_GT(w16->width(), w15->width());
 
-    ASSERT_TRUE(UserDriver::Click(w16->UCvScroll1()->ArrowBox(0)));  // one row down
+    const QRectF down = w16->MemberScroll()->ArrowArea(0);
+    const QPoint arrow(UiLayout::Px(down.center().x()), UiLayout::Px(down.center().y()));
+    ASSERT_TRUE(UserDriver::Click(w16->MemberScroll(), arrow));  // one row down
     EXPECT_NEAR(UiLayout::Top(w16->MovableFrame()), -GroupWindow::kRowHeight, 1);
 }
 

@@ -13,7 +13,7 @@
 #include "common/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/app/tests/crossoverwindowfixture.h"
-#include "rackpilot/dspmath/askagaindialog.h"
+#include "rackpilot/dspmath/crossoverquestion.h"
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"

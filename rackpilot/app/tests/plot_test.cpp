@@ -10,9 +10,8 @@
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "platform/udpdiscovery.h"
-
 #include "rackpilot/app/tests/plotprogramfixture.h"
-#include "rackpilot/dspmath/askagaindialog.h"
+#include "rackpilot/dspmath/crossoverquestion.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/importresponsedialog.h"
 #include "rackpilot/dspmath/plotcurves.h"

@@ -9,7 +9,7 @@
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/editwin/outputstrip.h"
-#include "rackpilot/editwin/routingcell.h"
+#include "common/widgets/routingcell.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/widgets/choicebox.h"
 

@@ -14,7 +14,7 @@
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
-#include "rackpilot/dspmath/askagaindialog.h"
+#include "rackpilot/dspmath/crossoverquestion.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/groups/groupmembersdialog.h"

@@ -3,6 +3,7 @@
 // for the box's whole-number type, and every box's ends, garbage and separators in two locales.
 #include <optional>
 
+#include "common/widgets/routingcell.h"
 #include "common/widgets/uilayout.h"
 #include "platform/testsupport/localescope.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
@@ -13,7 +14,6 @@
 #include "rackpilot/dynamics/peaklimiterpanel.h"
 #include "rackpilot/dynamics/rmscompressorpanel.h"
 #include "rackpilot/editwin/outputstrip.h"
-#include "rackpilot/editwin/routingcell.h"
 #include "rackpilot/editwin/signalgeneratorpanel.h"
 #include "rackpilot/groups/groupgainfader.h"
 #include "rackpilot/groups/groupwindow.h"

@@ -88,7 +88,7 @@ TEST(ImportReaders, RitaRateFftSizeAndTheEngineRateAfterwards) {
         EXPECT_NEAR(ColFrequency[1], c.rate / double(2 * (c.bins - 1)), 1e-9);
         EXPECT_NEAR(ColMagnitude[10], 20 * std::log10(0.8), 1e-9);
         for (double p : ColPhase) ASSERT_NEAR(p, 0.0, 1e-6);  // the peak's delay is removed
-        EXPECT_EQ(DeviceLink::DspEngine2.SampleRate(), 48000.0);
+        EXPECT_EQ(DspEngines::Response.SampleRate(), 48000.0);
     }
     // Refused with the rate back at 48000: no sane rate, one sample, a line without a comma.
     const QByteArray kBad[] = {RitaText(100, 0.0),
@@ -99,9 +99,9 @@ TEST(ImportReaders, RitaRateFftSizeAndTheEngineRateAfterwards) {
                                "FREQUENCY,VALUES\r\n0,1\r\n0.02 0\r\n",
                                "FREQUENCY,VALUES\r\n0,1\r\nx,0\r\n"};
     for (const QByteArray& bad : kBad) {
-        DeviceLink::DspEngine2.SetSampleRate(44100);
+        DspEngines::Response.SetSampleRate(44100);
         EXPECT_FALSE(ReadRitaText(bad, false));
-        EXPECT_EQ(DeviceLink::DspEngine2.SampleRate(), 48000.0);
+        EXPECT_EQ(DspEngines::Response.SampleRate(), 48000.0);
     }
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QLineEdit>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <cmath>
@@ -46,34 +45,26 @@ TEST(CommonHelpersBitsTest, WordBitsOutOfRangeAreZero) {
     }
 }
 
-TEST(CommonHelpersBitsTest, SetBit32WritesTheScratchBytes) {
-    SetBit32(9, 1, 0x11, 0x22, 0x00, 0x44);
-    EXPECT_EQ(ToHex(std::span(DeviceLink::AddrBytes).first(4)), "11 22 02 44");
-    SetBit32(30, -1, 0x40, 0, 0, 0);  // -1 clears
-    EXPECT_EQ(ToHex(std::span(DeviceLink::AddrBytes).first(4)), "00 00 00 00");
+TEST(CommonHelpersBitsTest, SetBit32ReturnsTheWordWithTheBitChanged) {
+    EXPECT_EQ(ToHex(SetBit32(9, 1, 0x11, 0x22, 0x00, 0x44)), "11 22 02 44");
+    EXPECT_EQ(ToHex(SetBit32(30, -1, 0x40, 0, 0, 0)), "00 00 00 00");          // -1 clears
+    EXPECT_EQ(ToHex(SetBit32(32, 1, 0x01, 0x02, 0x03, 0x04)), "01 02 03 04");  // no such bit
 }
 
-TEST(CommonHelpersBitsTest, PutBigEndian32) {
+TEST(CommonHelpersBitsTest, BigEndian32) {
     struct Case {
         double value;
-        int k;
-        const char* bytes;  // AddrBytes k..k+3
+        const char* bytes;
     };
-    const Case kCases[] = {
-        {192, 0, "00 00 00 C0"},         {16384 * 3 + 192, 0, "00 00 C0 C0"},
-        {0x123456, 1, "00 12 34 56"},    {2.5, 2, "00 00 00 02"},  // halves to even
-        {3.5, 2, "00 00 00 04"},         {-1, 0, "FF FF FF FF"},   // two's complement
-        {-192, 0, "FF FF FF 40"},        {-20.5, 27, "FF FF FF EC"},
-        {4294967295.0, 0, "FF FF FF FF"}};
+    const Case kCases[] = {{192, "00 00 00 C0"},         {16384 * 3 + 192, "00 00 C0 C0"},
+                           {0x123456, "00 12 34 56"},    {2.5, "00 00 00 02"},  // halves to even
+                           {3.5, "00 00 00 04"},         {-1, "FF FF FF FF"},   // two's complement
+                           {-192, "FF FF FF 40"},        {-20.5, "FF FF FF EC"},
+                           {4294967295.0, "FF FF FF FF"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.value);
-        PutBigEndian32(c.value, c.k);
-        EXPECT_EQ(ToHex(std::span(DeviceLink::AddrBytes).subspan(c.k, 4)), c.bytes);
+        EXPECT_EQ(ToHex(BigEndian32(c.value)), c.bytes);
     }
-    DeviceLink::AddrBytes.fill(0x77);
-    PutBigEndian32(1, 28);  // would run past the scratch bytes: nothing written
-    PutBigEndian32(1, -1);
-    for (quint8 b : DeviceLink::AddrBytes) EXPECT_EQ(b, 0x77);
 }
 
 TEST(CommonHelpersLevelsTest, DbuConversionsRoundHalfEven) {
@@ -163,69 +154,6 @@ TEST_F(SlotTableTest, LockWordsAndPasswordDecisions) {
     EXPECT_EQ(IsTypedProgramPwd(1), 0);
     DeviceTables::TypedProgramPwd[1] = {'S', 'E', 'C', 'R', 'E', 'T'};
     EXPECT_EQ(IsTypedProgramPwd(1), -1);
-}
-
-TEST(CommonHelpersKeysTest, NumericKeyFilter) {
-    struct Case {
-        const char* text;
-        int caret;
-        char key;
-        qint16 allowDecimal, strict, comma;
-        char keyAfter;
-        qint16 result;
-        const char* textAfter;
-    };
-    const Case kCases[] = {{"12", 2, '7', 0, 1, 0, '7', 0, "12"},
-                           {"12", 2, 8, 0, 1, 0, 8, 0, "12"},    // backspace
-                           {"12", 2, 22, 0, 1, 0, 22, 0, "12"},  // paste
-                           {"12", 2, 'a', 0, 1, 0, 0, 0, "12"},  // strict drops letters
-                           {"12", 2, 'a', 0, 0, 0, 'a', 0, "12"},
-                           {"", 0, '-', 0, 1, 0, '-', 0, ""},
-                           {"5", 1, '-', 0, 1, 0, 0, 0, "5"},        // strict: only at the start
-                           {"-5", 0, '-', 0, 1, 0, 0, 0, "-5"},      // strict: only one
-                           {"-5-", 3, '-', 0, 0, 0, '-', 0, "-5-"},  // not strict: any number
-                           {"1", 1, '.', 0, 0, 0, 0, 0, "1"},
-                           {"1", 1, ',', 1, 0, 0, '.', 0, "1"},  // becomes the locale's separator
-                           {"1", 1, '.', 1, 0, 1, ',', 0, "1"},
-                           {"1.5", 3, '.', 1, 0, 0, 0, 0, "1.5"},  // only one separator
-                           {"1", 1, '+', 1, 0, 0, 0, 0, "1"},
-                           {"4:1", 3, 13, 0, 1, 0, 13, 1, "4"},
-                           {"1:4", 3, 13, 0, 1, 0, 13, 1, "4"},
-                           {"1:4:1", 5, 13, 0, 1, 0, 13, 1, "4"},
-                           {"12", 2, 13, 0, 1, 0, 13, 1, "12"}};
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(std::string(c.text) + " key " + std::to_string(int(c.key)));
-        QLineEdit box;
-        box.setText(c.text);
-        box.setCursorPosition(c.caret);
-        LocaleFacts::DecimalComma = c.comma;
-        qint16 key = c.key;
-        EXPECT_EQ(FilterNumericKey(box, key, c.allowDecimal, c.strict), c.result);
-        EXPECT_EQ(key, qint16(c.keyAfter));
-        EXPECT_EQ(box.text(), c.textAfter);
-    }
-    LocaleFacts::DecimalComma = 0;
-}
-
-// A key typed over a selection replaces it: "-" and the separator are judged against the text
-// that stays, with the caret at the selection's start (Ctrl+A leaves the cursor at the end).
-TEST(CommonHelpersKeysTest, KeysOverASelectionAreJudgedOnTheTextThatStays) {
-    struct Case {
-        const char* text;
-        int from, length;  // the selection
-        char key, keyAfter;
-    };
-    const Case kCases[] = {{"-40", 0, 3, '-', '-'}, {"12", 0, 2, '-', '-'},  {"-40", 1, 2, '-', 0},
-                           {"12", 1, 1, '-', 0},    {"1.5", 0, 3, '.', '.'}, {"1.5", 2, 1, '.', 0}};
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.from));
-        QLineEdit box;
-        box.setText(c.text);
-        box.setSelection(c.from, c.length);
-        qint16 key = c.key;
-        EXPECT_EQ(FilterNumericKey(box, key, 1, 1), 0);
-        EXPECT_EQ(key, qint16(c.keyAfter));
-    }
 }
 
 TEST(CommonHelpersTextTest, ParseNumberTextReadsDecimalExponents) {

@@ -69,7 +69,8 @@ TEST_F(AutoUpdateTest, ClosedWindowReadsBackAndTakesOverWhole) {
     EXPECT_EQ(t[1], taps[3] * 65536 + taps[4] * 256 + taps[5]);
     EXPECT_TRUE(views.Notices.isEmpty());
     EXPECT_EQ(views.GuiUpdating, (QList<bool>{true, false}));
-    EXPECT_EQ(DeviceSlots::PollState1 | DeviceSlots::PollState2 | DeviceSlots::PollBits, 0);
+    EXPECT_EQ(
+        DeviceSlots::PollSettingsChanged | DeviceSlots::PollTapsChanged | DeviceSlots::PollBits, 0);
 }
 
 // Byte 48 = 4 alone leaves the copies as they are, possibly another device's: no block is read

@@ -150,8 +150,8 @@ protected:
     }
     // Runs the follow-up for the device as the meter tick hands it over.
     void FollowUp(quint8 flags, quint8 bits) {
-        DeviceSlots::PollState1 = CommonHelpers::GetBit(1, flags);
-        DeviceSlots::PollState2 = CommonHelpers::GetBit(2, flags);
+        DeviceSlots::PollSettingsChanged = CommonHelpers::GetBit(1, flags);
+        DeviceSlots::PollTapsChanged = CommonHelpers::GetBit(2, flags);
         DeviceSlots::PollBits = bits;
         DeviceLink::PollDevice = kDev;
         AutoUpdates::CheckDeviceChanges();

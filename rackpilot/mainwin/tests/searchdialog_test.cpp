@@ -239,7 +239,7 @@ TEST_F(SearchTest, NoAnswerTimesOutAndGivesTheControlsBack) {
 TEST_F(SearchTest, AnEmptyScanAnswerClosesWithoutResults) {
     SearchDialog f(nullptr, kLan);
     QSignalSpy finished(&f, &QDialog::finished);
-    f.TCP1_ScanResponse({QString()});
+    f.ScanLink_ScanResponse({QString()});
     EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(DeviceTables::SearchTable[1].Listed, 0);
 }

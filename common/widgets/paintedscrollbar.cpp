@@ -1,4 +1,4 @@
-#include "eqwizard/widgets/wizardpaintedscrollbar.h"
+#include "common/widgets/paintedscrollbar.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -7,16 +7,9 @@
 #include "common/widgets/uilayout.h"
 #include "platform/vbnum.h"
 
-namespace eqwizard {
 namespace {
-constexpr double kArrowBox = 255;   // height of each arrow box
-constexpr double kArrowArea = 225;  // height of each click area over a box
+constexpr double kArrowBox = 255;  // height of each arrow box
 constexpr int kFirstRepeatMs = 400;
-const QColor kBack{32, 32, 32};
-const QColor kOutline{128, 128, 128};
-const QColor kGlyph{128, 128, 128};
-const QColor kGlyphPressed{255, 128, 0};
-const QColor kGlyphEdge{88, 88, 88};
 const QColor kThumbHeld{96, 96, 96};
 const QColor kThumbIdle{80, 80, 80};
 
@@ -26,19 +19,49 @@ QRect Px(const QRectF& t) {
 }
 
 // 7 × 5 pixel triangle with darker edge pixels, pointing up or down, top-left at (x, y).
-void DrawGlyph(QPainter& p, int x, int y, bool up, bool pressed) {
+void DrawGlyph(QPainter& p, int x, int y, bool up, const QColor& face, const QColor& edge) {
     for (int row = 0; row < 4; ++row) {
         const int r = up ? row : 3 - row;  // row 0 is the tip
         const int py = y + (up ? row : row + 1);
         for (int c = 3 - r; c <= 3 + r; ++c) {
-            const bool edge = c == 3 - r || c == 3 + r;
-            p.fillRect(x + c, py, 1, 1, edge ? kGlyphEdge : (pressed ? kGlyphPressed : kGlyph));
+            p.fillRect(x + c, py, 1, 1, c == 3 - r || c == 3 + r ? edge : face);
         }
     }
 }
+
+// A triangle a quarter of the box wide each side of its centre, pointing up or down.
+void DrawTriangle(QPainter& p, const QRect& box, bool up, const QColor& colour) {
+    const QPointF c = QRectF(box).center();
+    const double s = box.width() / 4.0, dir = up ? -1 : 1;
+    const QPolygonF tri{QPointF(c.x() - s, c.y() - dir * s / 2),
+                        QPointF(c.x() + s, c.y() - dir * s / 2),
+                        QPointF(c.x(), c.y() + dir * s / 2)};
+    p.setBrush(colour);
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(tri);
+}
 }  // namespace
 
-PaintedScrollBar::PaintedScrollBar(QWidget* parent) : QWidget(parent) {
+PaintedScrollBar::Look PaintedScrollBar::FilledLook() {
+    Look l;
+    l.Filled = true;
+    l.Back = QColor(30, 30, 30);
+    l.Ends = QColor(64, 64, 64);
+    l.Glyph = QColor(192, 192, 192);
+    l.GlyphPressed = QColor(250, 160, 28);
+    l.ThumbAtStart = kThumbIdle;
+    l.ArrowArea = kArrowBox;
+    l.RepeatStep = 10;
+    return l;
+}
+
+PaintedScrollBar::PaintedScrollBar(QWidget* parent) : PaintedScrollBar(Look(), parent) {}
+
+PaintedScrollBar::PaintedScrollBar(const Look& look, QWidget* parent)
+    : QWidget(parent),
+      m_look(look),
+      m_repeatStep(look.RepeatStep),
+      m_thumbColor(look.ThumbAtStart) {
     setMouseTracking(true);  // the pointer turns into the hand over the arrows and the thumb
     connect(&m_timer, &RepeatTimer::Tick, this, &PaintedScrollBar::TimerTick);
 }
@@ -60,8 +83,8 @@ void PaintedScrollBar::ScrollValue(qint32 fval) {
 
 void PaintedScrollBar::ScrollEnabled(bool fval) { m_enabled = fval; }
 
-void PaintedScrollBar::InitUCvScroll(qint32 tMax, qint32 tMin, qint32 tValue, bool tEnabled,
-                                     qint32 tTimerStep) {
+void PaintedScrollBar::Initialize(qint32 tMax, qint32 tMin, qint32 tValue, bool tEnabled,
+                                  qint32 tTimerStep) {
     m_max = tMax;
     m_min = tMin;
     m_value = tValue;
@@ -78,8 +101,8 @@ QRectF PaintedScrollBar::ThumbRect() const {
 }
 
 QRectF PaintedScrollBar::ArrowArea(int i) const {
-    return i == 1 ? QRectF(0, 0, m_width, kArrowArea)
-                  : QRectF(0, m_height - kArrowBox, m_width, kArrowArea);
+    return i == 1 ? QRectF(0, 0, m_width, m_look.ArrowArea)
+                  : QRectF(0, m_height - kArrowBox, m_width, m_look.ArrowArea);
 }
 
 void PaintedScrollBar::resizeEvent(QResizeEvent*) { LayoutBar(); }
@@ -246,21 +269,29 @@ void PaintedScrollBar::mouseReleaseEvent(QMouseEvent*) {
 
 void PaintedScrollBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), kBack);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(kOutline);
-    const int radius = 3;
-    p.drawRoundedRect(QRect(0, 0, width() - 1, height() - 1), radius, radius);
+    p.fillRect(rect(), m_look.Back);
     const QRect top = Px(QRectF(0, 0, m_width, kArrowBox));
     const QRect bottom = Px(QRectF(0, m_height - kArrowBox, m_width, kArrowBox));
-    p.drawRoundedRect(top.adjusted(0, 0, -1, -1), radius, radius);
-    p.drawRoundedRect(bottom.adjusted(0, 0, -1, -1), radius, radius);
-    // Glyphs are 7 × 5 px, centred in their boxes (box top + 90 twips).
-    const int gx = width() / 2 - 3;
-    DrawGlyph(p, gx, top.top() + UiLayout::Px(90), true, m_arrowPressed[1]);
-    DrawGlyph(p, gx, bottom.top() + UiLayout::Px(90), false, m_arrowPressed[0]);
+    const auto glyph = [this](int i) {
+        return m_arrowPressed[i] ? m_look.GlyphPressed : m_look.Glyph;
+    };
+    if (m_look.Filled) {
+        p.setRenderHint(QPainter::Antialiasing);
+        for (const QRect& box : {top, bottom}) p.fillRect(box, m_look.Ends);
+        DrawTriangle(p, top, true, glyph(1));
+        DrawTriangle(p, bottom, false, glyph(0));
+    } else {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(m_look.Ends);
+        const int radius = 3;
+        p.drawRoundedRect(QRect(0, 0, width() - 1, height() - 1), radius, radius);
+        p.drawRoundedRect(top.adjusted(0, 0, -1, -1), radius, radius);
+        p.drawRoundedRect(bottom.adjusted(0, 0, -1, -1), radius, radius);
+        // Glyphs are 7 × 5 px, centred in their boxes (box top + 90 twips).
+        const int gx = width() / 2 - 3;
+        DrawGlyph(p, gx, top.top() + UiLayout::Px(90), true, glyph(1), m_look.GlyphEdge);
+        DrawGlyph(p, gx, bottom.top() + UiLayout::Px(90), false, glyph(0), m_look.GlyphEdge);
+    }
     if (m_thumbHeight > 0) p.fillRect(Px(ThumbRect()), m_thumbColor);
 }
-
-}  // namespace eqwizard

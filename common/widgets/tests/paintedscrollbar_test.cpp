@@ -1,25 +1,29 @@
 // PaintedScrollBar: arrow stepping with the driven repeat clock, thumb drag, limits and the
-// disabled bar.
-#include "eqwizard/widgets/wizardpaintedscrollbar.h"
+// disabled bar, in the outlined look and in the filled look of the group list.
+#include "common/widgets/paintedscrollbar.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "common/widgets/uilayout.h"
-#include "kittestutil.h"
-
-using eqwizard::PaintedScrollBar;
 
 namespace {
+// Writes w's picture as <build>/grabs/common_widgets/<name>.png, for review.
+void Grab(QWidget& w, const QString& name) {
+    QDir().mkpath(QStringLiteral(WIDGETS_GRAB_DIR));
+    w.grab().save(QStringLiteral(WIDGETS_GRAB_DIR "/") + name + QStringLiteral(".png"));
+}
+
 class ScrollTest : public testing::Test {
 protected:
     void Make(qint32 max, qint32 value, qint32 step = 50) {
         bar.resize(UiLayout::Px(165), UiLayout::Px(2505));
-        bar.InitUCvScroll(max, 0, value, true, step);
+        bar.Initialize(max, 0, value, true, step);
         bar.StepTimer().SetManual(true);
         bar.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
@@ -166,8 +170,80 @@ TEST_F(ScrollTest, DisabledBarIgnoresPressesButReleasesStillRestore) {
 
 TEST_F(ScrollTest, GrabsForReview) {
     Make(20, 5);
-    KitTest::Grab(bar, "ucvscroll_idle");
+    Grab(bar, "ucvscroll_idle");
     QTest::mousePress(&bar, Qt::LeftButton, {}, ArrowCentre(0));
-    KitTest::Grab(bar, "ucvscroll_down_pressed");
+    Grab(bar, "ucvscroll_down_pressed");
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, ArrowCentre(0));
+}
+
+// The group list's bar: the filled look, a new bar's repeat step of 10 ms, whole arrow boxes as
+// click areas.
+namespace {
+class FilledScrollTest : public testing::Test {
+protected:
+    void SetUp() override {
+        bar.resize(UiLayout::Px(255), UiLayout::Px(4255));
+        bar.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+        bar.StepTimer().SetManual(true);
+    }
+    QPoint Px(QPointF t) const { return QPoint(UiLayout::Px(t.x()), UiLayout::Px(t.y())); }
+    QPoint ArrowCentre(int i) const { return Px(bar.ArrowArea(i).center()); }
+    QPoint ThumbCentre() const { return Px(bar.ThumbRect().center()); }
+    PaintedScrollBar bar{PaintedScrollBar::FilledLook(), nullptr};
+};
+}  // namespace
+
+TEST_F(FilledScrollTest, HoldingTheBottomArrowStepsToTheLimitAndStops) {
+    EXPECT_EQ(bar.RepeatStep(), 10);
+    bar.Initialize(3, 0, 0, true, 1);
+    QSignalSpy spy(&bar, &PaintedScrollBar::ValueChanged);
+    QTest::mousePress(&bar, Qt::LeftButton, {}, ArrowCentre(0));
+    ASSERT_EQ(spy.count(), 1);
+    bar.StepTimer().Advance(399);
+    EXPECT_EQ(spy.count(), 1);  // the first repeat waits 400 ms
+    bar.StepTimer().Advance(1);
+    bar.StepTimer().Advance(5);
+    EXPECT_FALSE(bar.StepTimer().IsActive());
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, ArrowCentre(0));
+    std::vector<qint32> values;
+    for (const auto& a : spy) values.push_back(a[0].value<qint32>());
+    EXPECT_EQ(values, (std::vector<qint32>{1, 2, 3}));
+    EXPECT_EQ(bar.ScrollValue(), 3);
+    // The whole end box takes the press.
+    EXPECT_DOUBLE_EQ(bar.ArrowArea(1).height(), bar.TrackTop());
+}
+
+TEST_F(FilledScrollTest, TopArrowAtTheLowerLimitAndADisabledBarDoNothing) {
+    bar.Initialize(3, 0, 0, true, 1);
+    QSignalSpy spy(&bar, &PaintedScrollBar::ValueChanged);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, ArrowCentre(1));
+    bar.ScrollEnabled(false);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, ArrowCentre(0));
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(bar.ScrollValue(), 0);
+    EXPECT_FALSE(bar.StepTimer().IsActive());
+}
+
+TEST_F(FilledScrollTest, ThumbIsOneStepHighAndDragsWithinTheTrack) {
+    bar.Initialize(10, 0, 0, true, 1);
+    const double track = bar.TrackBottom() - bar.TrackTop();
+    EXPECT_NEAR(bar.ThumbRect().height(), track / 11, 1);
+    EXPECT_EQ(bar.ThumbColor(), QColor(80, 80, 80));
+    QSignalSpy changed(&bar, &PaintedScrollBar::ValueChanged);
+    bar.ScrollValue(10);  // by program: placed at the bottom, no event
+    EXPECT_NEAR(bar.ThumbRect().bottom(), bar.TrackBottom(), 1);
+    EXPECT_EQ(changed.count(), 0);
+
+    QSignalSpy dragged(&bar, &PaintedScrollBar::ValueScrollChanged);
+    const QPoint grab = ThumbCentre();
+    QTest::mousePress(&bar, Qt::LeftButton, {}, grab);
+    QMouseEvent up(QEvent::MouseMove, QPointF(grab.x(), -2000),
+                   bar.mapToGlobal(QPointF(grab.x(), -2000)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(&bar, &up);
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, grab);
+    EXPECT_EQ(bar.ScrollValue(), 0);
+    EXPECT_EQ(dragged.count(), 1);
+    EXPECT_NEAR(bar.ThumbRect().top(), bar.TrackTop(), 1);
 }

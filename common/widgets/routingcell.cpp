@@ -1,26 +1,32 @@
-// RoutingCell: mixing-matrix cell (on/off and mix gain -30..0 dB).
-#include "rackpilot/editwin/routingcell.h"
+#include "common/widgets/routingcell.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "common/widgets/numerickeyfilter.h"
 #include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
-#include "rackpilot/editwin/designparts.h"
-#include "rackpilot/editwin/edithandlers.h"
-#include "rackpilot/link/blockranges.h"
-#include "rackpilot/link/languagetable.h"
 
 namespace {
-constexpr qint16 kMaxValue = BlockRanges::kMixLevelMax;  // 0 dB
 constexpr quint32 kBack = 0x141414;
+
+void SetTextColor(QLabel* label, const QColor& color) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, color);
+    label->setPalette(p);
+}
 }  // namespace
 
-RoutingCell::RoutingCell(QWidget* parent) : QWidget(parent) {
+RoutingCell::RoutingCell(std::function<QString(const QString&)> text, QWidget* parent)
+    : QWidget(parent), m_textOf(std::move(text)) {
     UiLayout::Place(this, 0, 0, 795, 255);
-    m_image = EditDesign::MakeLabel(this, "", 0, 0, 255, 255);
+    m_image = new QLabel(this);
+    m_image->setFont(UiLayout::DesignFont(8, false));
+    m_image->setAttribute(Qt::WA_TranslucentBackground);
+    SetTextColor(m_image, QColor(192, 192, 192));
+    UiLayout::Place(m_image, 0, 0, 255, 255);
     m_image->setAlignment(Qt::AlignCenter);
     m_image->setCursor(UiLayout::PointerCursor(99));
     m_image->installEventFilter(this);
@@ -29,7 +35,8 @@ RoutingCell::RoutingCell(QWidget* parent) : QWidget(parent) {
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setFrame(false);
     m_text->installEventFilter(this);
-    new EditHandlers::NumericKeyFilter(m_text, false, [this] { TypedLevel(); });
+    connect(new NumericKeyFilter(m_text, false, true, nullptr), &NumericKeyFilter::Enter, this,
+            [this] { TypedLevel(); });
 }
 
 void RoutingCell::Initialize(qint16 value, qint16 status) {
@@ -53,7 +60,7 @@ QString RoutingCell::Text() const { return QString::number(m_value - kMaxValue);
 void RoutingCell::Show() {
     m_text->setText(Text());
     m_image->setText(m_status == 1 ? QStringLiteral("\u25CF") : QStringLiteral("\u25CB"));
-    EditDesign::SetTextColor(m_image, m_status == 1 ? UiLayout::kLit : UiLayout::kDarkFill);
+    SetTextColor(m_image, m_status == 1 ? UiLayout::kLit : UiLayout::kDarkFill);
 }
 
 // The step whose level (step - 30) is the typed whole number.
@@ -64,8 +71,11 @@ qint16 RoutingCell::FindLevelIndex(double level) {
 void RoutingCell::TypedLevel() {
     const auto x = Platform::ParseNumber(m_text->text(), QLatin1Char('.'), false);
     if (!x) {
-        Platform::MsgBox(LanguageTable::GetString("StrWrongValue"), Platform::MsgButtons::Ok,
-                         Platform::MsgIcon::Exclamation, LanguageTable::GetString("StrMIXGAIN"));
+        const auto text = [this](const char* key) {
+            return m_textOf ? m_textOf(QString::fromLatin1(key)) : QString();
+        };
+        Platform::MsgBox(text("StrWrongValue"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Exclamation, text("StrMIXGAIN"));
         m_text->setText(Text());
         return;
     }

@@ -1,6 +1,7 @@
-// eqwizard/widgets/wizardpaintedscrollbar.h — PaintedScrollBar: the tool's vertical scroll bar.
-// Arrow boxes at both ends step the value with auto-repeat, the thumb can be dragged; the host
-// moves its content.
+// common/widgets/paintedscrollbar.h — PaintedScrollBar: the owner-drawn vertical scroll bar of
+// both programs. Arrow boxes at both ends step the value with auto-repeat (first repeat after
+// 400 ms, then every repeat step), the thumb can be dragged; setting the value by program raises
+// nothing. The host moves its content. Each program gives it its own look.
 #pragma once
 #include <QColor>
 #include <QRectF>
@@ -8,12 +9,27 @@
 
 #include "common/widgets/repeattimer.h"
 
-namespace eqwizard {
-
 class PaintedScrollBar : public QWidget {
     Q_OBJECT
 public:
-    explicit PaintedScrollBar(QWidget* parent = nullptr);
+    // How the bar is drawn. Outlined: rounded outlines and small pixel glyphs; filled: filled
+    // end boxes with smooth triangles.
+    struct Look {
+        bool Filled = false;
+        QColor Back{32, 32, 32};
+        QColor Ends{128, 128, 128};  // the outlines, or the end boxes' fill
+        QColor Glyph{128, 128, 128};
+        QColor GlyphPressed{255, 128, 0};
+        QColor GlyphEdge{88, 88, 88};     // outlined glyphs only
+        QColor ThumbAtStart{96, 96, 96};  // the thumb until its first release
+        double ArrowArea = 225;           // twips: height of each arrow's click area
+        qint32 RepeatStep = 0;            // ms until Initialize sets one
+    };
+    // The look of the group window's member list.
+    static Look FilledLook();
+
+    explicit PaintedScrollBar(QWidget* parent = nullptr);  // the outlined look
+    PaintedScrollBar(const Look& look, QWidget* parent);
 
     // Property sets store the value and re-place the thumb; none raises an event and none
     // clamps (a value outside 0..ScrollMax only clamps the thumb to the track's end).
@@ -26,7 +42,7 @@ public:
     bool ScrollEnabled() const { return m_enabled; }
     void ScrollEnabled(bool fval);  // stores the flag only
     // Sets the four properties and the auto-repeat step (ms; 0: one repetition after 400 ms).
-    void InitUCvScroll(qint32 tMax, qint32 tMin, qint32 tValue, bool tEnabled, qint32 tTimerStep);
+    void Initialize(qint32 tMax, qint32 tMin, qint32 tValue, bool tEnabled, qint32 tTimerStep);
 
     // Geometry in twips, for hosts and tests.
     double TrackTop() const { return m_trackTop; }
@@ -62,7 +78,8 @@ private:
     qint32 m_min = 0;
     qint32 m_value = 0;
     bool m_enabled = true;
-    qint32 m_repeatStep = 0;  // instances made at run time start without a step
+    Look m_look;
+    qint32 m_repeatStep = 0;
     bool m_upCounting = false;
     bool m_placed = true;
     double m_trackTop = 255;
@@ -75,8 +92,6 @@ private:
     double m_grab = 0;
     Target m_pressTarget = Target::None;  // the element that took the press gets the release
     bool m_arrowPressed[2] = {false, false};
-    QColor m_thumbColor{96, 96, 96};
+    QColor m_thumbColor;
     RepeatTimer m_timer;
 };
-
-}  // namespace eqwizard

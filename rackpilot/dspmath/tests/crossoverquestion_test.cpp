@@ -1,4 +1,4 @@
-#include "rackpilot/dspmath/askagaindialog.h"
+#include "rackpilot/dspmath/crossoverquestion.h"
 
 #include <gtest/gtest.h>
 
@@ -10,24 +10,22 @@
 
 namespace {
 
-class AskAgainDialogTest : public testing::Test {
+class CrossoverQuestionTest : public testing::Test {
 protected:
     void SetUp() override {
         CommonHelpers::WarningNoShow = 0;
-        CommonHelpers::WarningAnswer = 7;
     }
     void TearDown() override { SetUp(); }
 };
 
-TEST_F(AskAgainDialogTest, YesAnswersSixNoAndClosingLeaveSeven) {
+TEST_F(CrossoverQuestionTest, YesAnswersSixNoAndClosingLeaveSeven) {
     const struct {
         int button;  // -1: closed another way
         qint32 answer;
     } kCases[] = {{0, 6}, {1, 7}, {-1, 7}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.button);
-        CommonHelpers::WarningAnswer = 7;
-        AskAgainDialog w;
+        CrossoverQuestion w;
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         EXPECT_EQ(w.LabelBtnFix[0]->text(), "YES");
@@ -35,13 +33,13 @@ TEST_F(AskAgainDialogTest, YesAnswersSixNoAndClosingLeaveSeven) {
             QTest::mouseClick(w.LabelBtn[c.button], Qt::LeftButton);
         else
             w.close();
-        EXPECT_EQ(CommonHelpers::WarningAnswer, c.answer);
+        EXPECT_EQ(w.Answer(), c.answer);
         EXPECT_FALSE(w.isVisible());
     }
 }
 
-TEST_F(AskAgainDialogTest, CheckBoxAndItsTextToggleWarningNoShow) {
-    AskAgainDialog w;
+TEST_F(CrossoverQuestionTest, CheckBoxAndItsTextToggleWarningNoShow) {
+    CrossoverQuestion w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const auto colour = [&] { return w.TextLines[2]->palette().color(QPalette::WindowText); };
@@ -66,7 +64,7 @@ TEST_F(AskAgainDialogTest, CheckBoxAndItsTextToggleWarningNoShow) {
 
     // A later dialog starts from the kept value.
     QTest::mouseClick(w.NoShowCheck, Qt::LeftButton);
-    AskAgainDialog next;
+    CrossoverQuestion next;
     EXPECT_TRUE(next.NoShowCheck->isChecked());
 }
 

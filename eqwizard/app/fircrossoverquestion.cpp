@@ -1,0 +1,26 @@
+#include "eqwizard/app/fircrossoverquestion.h"
+
+#include "eqwizard/shell/askagainchoice.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
+
+namespace eqwizard {
+
+namespace {
+AskAgainDialog::Question Texts() {
+    const auto text = [](const char* key) {
+        return LanguageTable::GetLangText(QString::fromLatin1(key));
+    };
+    return {text("StrSTORE"),
+            {text("StrMsgWarning_3"), text("StrMsgWarning_1"), text("StrMsgWarning_5")},
+            QStringLiteral("Don't ask me again"),
+            LanguageTable::LanguageIndex == 0,
+            true,
+            true,
+            QSizeF(5430, 2790)};
+}
+}  // namespace
+
+FirCrossoverQuestion::FirCrossoverQuestion(QWidget* parent)
+    : AskAgainDialog(Texts(), AskAgainChoice::NoShow, parent) {}
+
+}  // namespace eqwizard

@@ -1,0 +1,12 @@
+// rackpilot/dspmath/crossoverquestion.h — CrossoverQuestion: the question before an output's
+// crossover mode changes. Its switch is CommonHelpers::WarningNoShow (kept until the program
+// restarts).
+#pragma once
+#include "common/widgets/askagaindialog.h"
+#include "rackpilot/link/commonhelpers.h"  // WarningNoShow
+
+class CrossoverQuestion : public AskAgainDialog {
+    Q_OBJECT
+public:
+    explicit CrossoverQuestion(QWidget* parent = nullptr);  // captions from the language table
+};
