@@ -122,7 +122,7 @@ protected:
         qunsetenv("RACKPILOT_HOME");
         qunsetenv(Platform::kBridgeTokenEnv);
         ToolStartup::ResetState();
-        HandoverDevice::ResetState();
+        ToolChannel::ResetState();
         AsioChoice::ResetState();
         EW::ToolFolders::ResetState();
         EW::LanguageTable::ResetState();

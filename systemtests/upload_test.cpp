@@ -26,8 +26,8 @@
 namespace {
 
 namespace EW = eqwizard;
-using HandoverDevice::UploadData;
-using HandoverDevice::UploadResult;
+using CorrectionUpload::UploadData;
+using CorrectionUpload::UploadResult;
 
 std::string Hex(std::span<const quint8> b) {
     std::string s;
@@ -108,7 +108,7 @@ protected:
         EW::LanguageTable::LoadLanguageFile();
         ToolStartup::DeviceSlot = kSlot;
         ToolStartup::BridgePort = Handover::BridgePort;
-        HandoverDevice::AeqChannel = kChannel;
+        ToolChannel::AeqChannel = kChannel;
         // The hand-over gives the tool the amplifier's identity; its AEQ folder keeps what it
         // uploaded.
         EW::DeviceTables::DeviceInfo = DeviceTables::DeviceTable[kSlot];
@@ -124,8 +124,8 @@ protected:
         EW::DeviceLink::ResetState();
         EW::DeviceTables::ResetState();
         EW::LanguageTable::ResetState();
-        HandoverDevice::ResetState();
-        HandoverDevice::ResetUploadState();
+        ToolChannel::ResetState();
+        CorrectionUpload::ResetUploadState();
         TestSupport::MessageBoxes().Clear();
         ProgramTest::TearDown();
     }
@@ -161,16 +161,16 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([] { return DeviceSlots::AeqConnected == 0; }, 2000));
     }
 
-    HandoverDevice::UploadOutcome Upload(qint32 kind, const UploadData& data, bool resetUnused,
-                                         bool answerYes = true) {
-        HandoverDevice::UploadOutcome out;
+    CorrectionUpload::UploadOutcome Upload(qint32 kind, const UploadData& data, bool resetUnused,
+                                           bool answerYes = true) {
+        CorrectionUpload::UploadOutcome out;
         asked = 0;
         AsTool([&](EW::ToolLink& link) {
-            out = HandoverDevice::UploadFromToolbar(link, kChannel, kind, data, resetUnused, false,
-                                                    [&] {
-                                                        ++asked;
-                                                        return answerYes;
-                                                    });
+            out = CorrectionUpload::UploadFromToolbar(link, kChannel, kind, data, resetUnused,
+                                                      false, [&] {
+                                                          ++asked;
+                                                          return answerYes;
+                                                      });
         });
         return out;
     }
@@ -217,7 +217,7 @@ TEST_F(UploadTest, FirTapsReachTheOutputAfterTheWarning) {
     auto out = Upload(0, d, false);
     EXPECT_EQ(out.Result, UploadResult::Done);
     EXPECT_EQ(asked, 1);
-    EXPECT_TRUE(HandoverDevice::AeqStoredFlag);
+    EXPECT_TRUE(CorrectionUpload::AeqStoredFlag);
     EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(1048), 1);
     EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrMsgBox_24")});
 
@@ -230,7 +230,7 @@ TEST_F(UploadTest, FirTapsReachTheOutputAfterTheWarning) {
 
     // A peak scaled to +4.0 stores the top code, not the code of -4.0.
     d.FirTaps[0] = 8.0;
-    HandoverDevice::AeqStoredFlag = false;
+    CorrectionUpload::AeqStoredFlag = false;
     out = Upload(0, d, false);
     EXPECT_EQ(out.Result, UploadResult::Done);
     EXPECT_EQ(Hex(sim.Memory(2048 + 1536 * kOutput, 6)), "7F FF FF F8 00 00");
@@ -293,11 +293,11 @@ TEST_F(UploadTest, ANewCorrectionSwitchesOffTheEarlierOnesBandsAndKeepsHandSetOn
     EXPECT_TRUE(Texts()[0].contains(text("StrEarlierBandsOff") + " 3, 4, 6"));
     EXPECT_TRUE(
         Texts()[0].contains(text("StrBandsKeptActive") + " 5, " + QString::number(handSet[0] + 1)));
-    EXPECT_TRUE(HandoverDevice::AeqStoredFlag);
+    EXPECT_TRUE(CorrectionUpload::AeqStoredFlag);
 
     // A design that finds nothing to correct (one 0 dB section): no band of its own; the two
     // bands of the correction before are switched off, and the user is told.
-    HandoverDevice::AeqStoredFlag = false;
+    CorrectionUpload::AeqStoredFlag = false;
     UploadData none = Sections(1);
     none.IirGainCode = {30};
     TestSupport::MessageBoxes().Clear();
@@ -313,7 +313,7 @@ TEST_F(UploadTest, ANewCorrectionSwitchesOffTheEarlierOnesBandsAndKeepsHandSetOn
     EXPECT_TRUE(Texts()[0].startsWith(text("StrIirNoHelpNothingSent")));
     EXPECT_TRUE(Texts()[0].contains(text("StrEarlierBandsOff") + " 1, 2"));
     EXPECT_FALSE(Texts()[0].contains(text("StrMsgBox_24")));
-    EXPECT_FALSE(HandoverDevice::AeqStoredFlag);
+    EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
 
     // Again: nothing of this tool's is left, nothing is sent.
     TestSupport::MessageBoxes().Clear();
@@ -355,7 +355,7 @@ TEST_F(UploadTest, RefusalsSendNothingAndSayWhy) {
     auto out = Upload(1, Sections(4), false);
     EXPECT_EQ(out.Result, UploadResult::Locked);
     EXPECT_TRUE(PeqFrames().empty());
-    EXPECT_FALSE(HandoverDevice::AeqStoredFlag);
+    EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
     EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrMsgBox_23")});
     DeviceTables::DeviceSettings[kSlot][47] = 0;
 
@@ -385,7 +385,7 @@ TEST_F(UploadTest, RefusalsSendNothingAndSayWhy) {
         EXPECT_TRUE(PeqFrames().empty());
         EXPECT_TRUE(FramesOf(DeviceLink::CmdFirLoad).empty());
     }
-    EXPECT_FALSE(HandoverDevice::AeqStoredFlag);
+    EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
 }
 
 TEST_F(UploadTest, AnAmplifierThatStopsAnsweringMarksNothingAsStored) {
@@ -393,7 +393,7 @@ TEST_F(UploadTest, AnAmplifierThatStopsAnsweringMarksNothingAsStored) {
     sim.SetFault(AmpSim::Fault::AnswerFromNthFrame, std::numeric_limits<int>::max());
     const auto out = Upload(1, Sections(6), false);
     EXPECT_EQ(out.Result, UploadResult::Failed);
-    EXPECT_FALSE(HandoverDevice::AeqStoredFlag);
+    EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
     EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(1048), 0);
     // Only the tool, which started the upload, says it failed: rackpilot adds no box.
     EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrUploadFailed")});
@@ -431,7 +431,7 @@ TEST_F(UploadTest, AFirUploadLostPartWayLeavesRackpilotsCopyAsTheAmplifierHasIt)
 
         const auto out = Upload(0, d, false);
         EXPECT_EQ(out.Result, UploadResult::Failed);
-        EXPECT_FALSE(HandoverDevice::AeqStoredFlag);
+        EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
         EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(1048), 0);
 
         // Block writes up to the one the link went on; no FIR load, no AEQ mark after it: only
@@ -495,7 +495,7 @@ TEST_F(UploadTest, BandsLostPartWayLeaveRackpilotsCopyAsTheAmplifierHasIt) {
     expected[1] = {0, 0, 150, 11, 21};
     EXPECT_EQ(inRackpilot(), expected);
     EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrUploadFailed")});
-    EXPECT_FALSE(HandoverDevice::AeqStoredFlag);
+    EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
 }
 
 // An upload whose answer the amplifier never sent: rackpilot finds it again and reads back what
@@ -534,7 +534,7 @@ TEST_F(UploadTest, AnUploadWhoseLastAnswerIsLostIsStoredWhenTheAmplifierHoldsItA
     sim.SetMemory(192, std::span(DeviceTables::TransferBuf).first(1152));
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        HandoverDevice::AeqStoredFlag = false;
+        CorrectionUpload::AeqStoredFlag = false;
         const int flags = 192 + DeviceTables::FieldOffsets.EqToolFlags;
         sim.SetMemory(flags, std::vector<quint8>{0});
         DeviceTables::ProgramImages[kSlot][1048] = 0;
@@ -545,7 +545,7 @@ TEST_F(UploadTest, AnUploadWhoseLastAnswerIsLostIsStoredWhenTheAmplifierHoldsItA
         const auto out = Upload(c.kind, upload(c.kind, c.lostAt), false);
         sim.SetFault(AmpSim::Fault::None);
         EXPECT_EQ(out.Result, c.stored ? UploadResult::Done : UploadResult::Failed);
-        EXPECT_EQ(HandoverDevice::AeqStoredFlag, c.stored);
+        EXPECT_EQ(CorrectionUpload::AeqStoredFlag, c.stored);
         EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         // One box, the tool's: its completion message (the channel's other bands may follow it
         // in the same box), or its upload failure.

@@ -100,7 +100,7 @@ protected:
 
         constexpr int kOutput = kChannel - 4;
         const std::vector<quint8> taps =
-            HandoverDevice::FirTapPayload(ListenCurves::ListenUploadData().FirTaps);
+            CorrectionUpload::FirTapPayload(ListenCurves::ListenUploadData().FirTaps);
         EXPECT_EQ(sim.Memory(2048 + 1536 * kOutput, 1536), taps);
         const std::vector<std::string> frames = Frames();
         ASSERT_GE(frames.size(), 2u);
@@ -268,7 +268,7 @@ TEST_F(VerifyProgramTest, AnIirCorrectionIsStoredAsTheOutputsPeqBands) {
     ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, 1);
     MeasureAndLoadCorrection();
     ASSERT_EQ(ListenCurves::ListenCorrType, 1);
-    const HandoverDevice::UploadData data = ListenCurves::ListenUploadData();
+    const CorrectionUpload::UploadData data = ListenCurves::ListenUploadData();
     ASSERT_FALSE(data.IirFreq.empty());
     ASSERT_LE(data.IirFreq.size(), 22u);
 
@@ -353,7 +353,7 @@ TEST_F(FactoryBypassTest, ToolbarUploadIntoABypassedFirSaysSoAndTheListenPageSwi
     ASSERT_TRUE(UserDriver::Click(w.Image(QStringLiteral("ToolbarUpload"))));
     constexpr int kOutput = kChannel - 4;
     EXPECT_EQ(sim.Memory(2048 + 1536 * kOutput, 1536),
-              HandoverDevice::FirTapPayload(tool->Engine()->Results().AeqFirTaps));
+              CorrectionUpload::FirTapPayload(tool->Engine()->Results().AeqFirTaps));
     EXPECT_EQ(sim.Memory(192 + 415, 1)[0], 0x0F);  // still bypassed
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
@@ -380,7 +380,7 @@ TEST_F(FactoryBypassTest, StoreIntoABypassedFirSaysSoWithTheEnableButtonsInView)
     EXPECT_TRUE(Store());
     constexpr int kOutput = kChannel - 4;
     EXPECT_EQ(sim.Memory(2048 + 1536 * kOutput, 1536),
-              HandoverDevice::FirTapPayload(ListenCurves::ListenUploadData().FirTaps));
+              CorrectionUpload::FirTapPayload(ListenCurves::ListenUploadData().FirTaps));
     EXPECT_EQ(sim.Memory(192 + 415, 1)[0], 0x0F);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,

@@ -34,7 +34,7 @@ QString Text(const char* key) { return LanguageTable::GetLangText(QString::fromL
 }  // namespace
 
 void BypassButtons::ShowBypassButtons() {
-    const qint16 ch = HandoverDevice::AeqChannel;
+    const qint16 ch = ToolChannel::AeqChannel;
     QLabel* linkLabel = m_w.Label(QStringLiteral("LabelInfosFix(5)"));
     if (ch >= 0 && ch <= 3) {
         m_w.BtnByp[kFirButton]->hide();
@@ -44,7 +44,7 @@ void BypassButtons::ShowBypassButtons() {
                                         QStringLiteral("IIR"));
     } else if (ch >= 4 && ch <= 7) {
         const int o = ch - 4;
-        const bool fir = HandoverDevice::OutputIsFirXover(ch);
+        const bool fir = ToolChannel::OutputIsFirXover(ch);
         m_w.BtnByp[kFirButton]->setVisible(fir);
         m_w.ImageBypBtnLink->setVisible(fir);
         if (linkLabel) linkLabel->setVisible(fir);
@@ -78,7 +78,7 @@ bool BypassButtons::SendBypass(int command, int bitOffset, int bit, qint16 state
 }
 
 void BypassButtons::BtnByp_Click(int Index) {
-    const qint16 ch = HandoverDevice::AeqChannel;
+    const qint16 ch = ToolChannel::AeqChannel;
     if (m_w.m_services.Client)
         DeviceLink::SendBridgeCommand(*m_w.m_services.Client, Cmd::CmdQueryLockState, 0,
                                       quint8(ch));
@@ -94,7 +94,7 @@ void BypassButtons::BtnByp_Click(int Index) {
     }
     if (ch < 4 || ch > 7) return;
     const int o = ch - 4;
-    const bool fir = HandoverDevice::OutputIsFirXover(ch);
+    const bool fir = ToolChannel::OutputIsFirXover(ch);
     if (Index == kPeqButton) {
         const qint16 state = qint16(1 - Bit(P::kOutputPeqBypass, o));
         if (!SendBypass(Cmd::CmdSetPeqBypass, P::kOutputPeqBypass, o, state, kPeqButton)) return;

@@ -314,7 +314,7 @@ bool WizardWindow::LoadEdit(qint16 slot, qint16 channel) {
     // The IIR design's limits are the channel's, whatever the file held; the count never
     // exceeds what the channel takes.
     page.Iir.SetIirDesignLimits();
-    const qint32 bands = HandoverDevice::GetPeqBandCount(slot, channel);
+    const qint32 bands = ToolChannel::GetPeqBandCount(slot, channel);
     if (bands > 0 && P.Iir->FilterCount > bands) P.Iir->FilterCount = bands;
     engine.SetIirParams(*P.Iir);
 
@@ -355,7 +355,7 @@ void WizardWindow::MenuOdmItem_Click(qint16 Index) {
     const QString name = MenuODM->actions()[Index]->data().toString();
     const QString p =
         ToolFolders::AeqFolder + QStringLiteral("/Project/") + name + QLatin1Char('/') + name;
-    const qint16 slot = ToolStartup::DeviceSlot, ch = HandoverDevice::AeqChannel;
+    const qint16 slot = ToolStartup::DeviceSlot, ch = ToolChannel::AeqChannel;
     if (StateFileStore::LoadAEQFromPrj(slot, ch, p + QStringLiteral(".aeq"))) {
         LoadInfoDevice();  // the design page fitted to the channel before the project loads
         if (LoadEdit(slot, ch))

@@ -27,6 +27,7 @@
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/localefacts.h"
 #include "eqwizard/shell/toolfolders.h"
+#include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/shell/wizardnavigation.h"
@@ -606,10 +607,9 @@ void WizardWindow::LayoutCorrPanel() {
     if (p.CorrType != 0) {
         LSetLeft(FrameIir, 30);
         LSetTop(FrameIir, y + 100);
-        const qint32 limit = PageDesign
-                                 ? PageDesign->Iir.SetIirDesignLimits()
-                                 : HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot,
-                                                                   HandoverDevice::AeqChannel);
+        const qint32 limit = PageDesign ? PageDesign->Iir.SetIirDesignLimits()
+                                        : ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot,
+                                                                       ToolChannel::AeqChannel);
         QLabel* count = Label(QStringLiteral("CaptionIirFilterCount"));
         QLabel* reset = Label(QStringLiteral("LabelOptionIIR"));
         const bool full = p.Iir && p.Iir->FilterCount == limit;

@@ -123,7 +123,7 @@ void WizardWindow::TimerPlot_Timer() {
         if (k < measure.size() && !measure[k]->PlotEnabled()) measure[k]->PlotEnabled(true);
     }
     R::AeqStoredFlag = false;
-    HandoverDevice::AeqStoredFlag = false;  // a new design is not the one in the device
+    CorrectionUpload::AeqStoredFlag = false;  // a new design is not the one in the device
     R::PlotsReadoutReady = true;
     ++PlotRefreshes;
 }

@@ -183,10 +183,10 @@ SessionStore::StoreInputs WizardWindow::CurrentStoreInputs() const {
 
 bool WizardWindow::StoreCurrentAeq(const QString& path) {
     const Platform::AeqEngineResults* r = m_services.gAeq ? &m_services.gAeq->Results() : nullptr;
-    HandoverDevice::UploadData data;
+    CorrectionUpload::UploadData data;
     if (r && r->AeqReady) data = {r->AeqFirTaps, r->AeqIirFreq, r->AeqIirGainCode, r->AeqIirQCode};
     // Nothing is stored before the engine delivered a correction of the chosen type.
-    if (!HandoverDevice::UploadDataValid(StateFileStore::AeqTypeParams.CorrType, data)) {
+    if (!CorrectionUpload::UploadDataValid(StateFileStore::AeqTypeParams.CorrType, data)) {
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrUploadNoResult")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
                          LanguageTable::GetLangText(QStringLiteral("StrSTORE")));
@@ -295,15 +295,15 @@ bool WizardWindow::StoreButtonEvent(QObject* watched, QEvent* event) {
 }
 
 // A stored correction is checked against the channel before anything is sent.
-bool WizardWindow::ListenFileFitsChannel(const HandoverDevice::UploadData& data) {
-    const qint16 ch = HandoverDevice::AeqChannel;
+bool WizardWindow::ListenFileFitsChannel(const CorrectionUpload::UploadData& data) {
+    const qint16 ch = ToolChannel::AeqChannel;
     const char* refusal = nullptr;
-    if (qint64(data.FirTaps.size()) > HandoverDevice::FirTapsMax(ToolStartup::DeviceSlot, ch))
+    if (qint64(data.FirTaps.size()) > ToolChannel::FirTapsMax(ToolStartup::DeviceSlot, ch))
         refusal = "StrMsgBox_15";
     else if (!data.IirFreq.empty() &&
              !AeqLoader::SectionsAreSendable(
                  data.IirFreq, data.IirQCode, data.IirGainCode,
-                 HandoverDevice::GetPeqBandCount(ToolStartup::DeviceSlot, ch)))
+                 ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot, ch)))
         refusal = "StrMsgBox_16";
     if (!refusal) return true;
     Platform::MsgBox(LanguageTable::GetLangText(QString::fromLatin1(refusal)),
@@ -348,7 +348,7 @@ void WizardWindow::ToolbarImage_Click(int Index) {
     if (Index != kUploadButton) return;
     if (TimerProcessing.isActive() || !m_services.Client) return;  // the engine is computing
     const bool listenPage = WizardNavigation::CurrentPage == kListenPage;
-    HandoverDevice::UploadData data;
+    CorrectionUpload::UploadData data;
     if (listenPage) {
         data = ListenCurves::ListenUploadData();
         if (!ListenFileFitsChannel(data)) return;
@@ -362,10 +362,10 @@ void WizardWindow::ToolbarImage_Click(int Index) {
         }
     }
     const qint32 kind = StateFileStore::AeqTypeParams.CorrType;
-    HandoverDevice::UploadFromToolbar(
-        *m_services.Client, HandoverDevice::AeqChannel, kind, data,
-        (PageDesign ? PageDesign->Iir.IirResetUnused : StateFileStore::IirResetUnused) == 1, listenPage,
-        [this] {
+    CorrectionUpload::UploadFromToolbar(
+        *m_services.Client, ToolChannel::AeqChannel, kind, data,
+        (PageDesign ? PageDesign->Iir.IirResetUnused : StateFileStore::IirResetUnused) == 1,
+        listenPage, [this] {
             FirCrossoverQuestion warning(this);
             warning.exec();
             return warning.Answer() == 6;

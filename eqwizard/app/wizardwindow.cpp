@@ -363,7 +363,7 @@ void WizardWindow::StartAEQ() {
     PageMeasure->InitAsio();
     Pages->SelectPage(0);
     Pages->ConnectPageButtons();
-    ListenInfo->ShowChannelLimits(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
+    ListenInfo->ShowChannelLimits(ToolStartup::DeviceSlot, ToolChannel::AeqChannel);
     LastIrLoaded = LoadLastIr();
     TimerMouseDisplay.setInterval(kFirstTickMs);
     TimerMouseDisplay.start();
@@ -409,7 +409,7 @@ bool WizardWindow::LoadLastIr() {
 
 void WizardWindow::setTitleCaption() {
     const DeviceEntry& d = DeviceTables::DeviceInfo;
-    setWindowTitle(WizardTitle(d.Name, d.Link, d.Address, HandoverDevice::AeqChannel));
+    setWindowTitle(WizardTitle(d.Name, d.Link, d.Address, ToolChannel::AeqChannel));
 }
 
 void WizardWindow::gAeq_StartProcessing() {
@@ -462,8 +462,7 @@ void WizardWindow::OnDeviceChanged() {
 
 void WizardWindow::RefreshDeviceInfo(bool bypassChanged, bool modeChanged) {
     // The device panel shows the channel's limits on every page; they follow every change.
-    if (ListenInfo)
-        ListenInfo->ShowChannelLimits(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
+    if (ListenInfo) ListenInfo->ShowChannelLimits(ToolStartup::DeviceSlot, ToolChannel::AeqChannel);
     if (WizardNavigation::CurrentPage != kDesignPage &&
         WizardNavigation::CurrentPage != kListenPage)
         return;

@@ -50,7 +50,7 @@ void DesignPage::ApplyMaxBoost(qint16 boost) {
 // ---- taps and latency
 
 void DesignPage::SetLimitFIRTap() {
-    FirTapLimit = HandoverDevice::GetFirTaps();
+    FirTapLimit = ToolChannel::GetFirTaps();
     const auto v = Value(TextTaps->text());
     if (!v) return;
     if (*v > FirTapLimit) TextTaps->setText(QString::number(FirTapLimit));

@@ -5,12 +5,13 @@
 #include <QLineEdit>
 
 #include "eqwizard/design/designcontext.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/wizardupdownstepper.h"
-#include "eqwizard/engine/aeqengine.h"
 #include "platform/vbnum.h"
 
 namespace eqwizard {
@@ -55,7 +56,7 @@ qint32 IirPanel::SetIirDesignLimits() {
     c.P.Iir->SampleRate = 48000;
     c.P.Iir->MaxGain = 15;
     c.P.Iir->MinGain = -15;
-    return HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
+    return ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot, ToolChannel::AeqChannel);
 }
 
 void IirPanel::UpDownIirCount_UpDownClick(qint16, qint16) {
@@ -101,7 +102,7 @@ void IirPanel::ShowIirSections(AeqResults::IirSections& sections) {
     const std::vector<double>& q = PlotShared::PeqQValues;
     // The grid shows at most its 50 rows and never more filters than the channel takes.
     const qint32 channelMax =
-        HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
+        ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot, ToolChannel::AeqChannel);
     const std::size_t n = std::min({freq.size(), gain.size(), qCode.size(), std::size_t(50),
                                     std::size_t(std::max(0, channelMax))});
     IirRows.Rows.assign(50, GridRow{});

@@ -368,11 +368,11 @@ void DesignPage::ConnectControls() {
 qint32 DesignPage::GetCorrAvailability() const {
     // Inputs take IIR only; an output by its crossover mode: 0 (FIR crossover) both, 1 or 2 IIR
     // only, any other mode FIR only.
-    const qint16 ch = HandoverDevice::AeqChannel;
+    const qint16 ch = ToolChannel::AeqChannel;
     if (ch >= 0 && ch <= 3) return 1;
     if (ch < 4 || ch > 7) return 0;
-    if (HandoverDevice::OutputIsFirXover(ch)) return 2;
-    return HandoverDevice::FirBlockTest(ch) != 0 ? 1 : 0;
+    if (ToolChannel::OutputIsFirXover(ch)) return 2;
+    return ToolChannel::FirBlockTest(ch) != 0 ? 1 : 0;
 }
 
 void DesignPage::ShowAll() {

@@ -84,9 +84,8 @@ bool ReadBinIni() {
     if (!QFile::remove(HandOverPath)) return false;
     eqwizard::LanguageTable::LanguageIndex = c->Language;
     DeviceSlot = c->Slot;
-    HandoverDevice::DeviceSlot = c->Slot;
     BridgePort = c->BridgePort;
-    HandoverDevice::AeqChannel = c->Channel;
+    ToolChannel::AeqChannel = c->Channel;
     eqwizard::DeviceTables::DeviceInfo = std::move(c->Device);
     eqwizard::DeviceTables::SettingsImage = settings;
     eqwizard::DeviceTables::ProgramImage = std::move(program);

@@ -34,7 +34,7 @@ QString CommandLineText(const QStringList& arguments);
 // "/opt/Binaries"). nullopt for a folder whose last name is not "Bin".
 std::optional<QString> BaseFolderOf(const QString& programFolder);
 
-// Reads the hand-over file at HandOverPath into the device state (HandoverDevice,
+// Reads the hand-over file at HandOverPath into the device state (ToolChannel,
 // eqwizard::DeviceTables, eqwizard::LanguageTable::LanguageIndex, DeviceSlot, BridgePort) and
 // deletes it. False, with the state and the file unchanged, when the file is missing, its device
 // index lies outside 1..32, its channel outside 0..7, its id byte is not the bridge's (every

@@ -16,7 +16,7 @@
 #include "platform/msgbox.h"
 #include "common/device/tapcode.h"
 
-namespace HandoverDevice {
+namespace CorrectionUpload {
 
 bool UploadCancelled = false;
 bool AeqStoredFlag = false;
@@ -54,7 +54,7 @@ int BandByteAt(qint16 channel, int table, int band) {
 }
 
 // Highest band index of a channel: 11 for an input, 21 for an output (14 in the 15 + 7 mode).
-int BandLimit(qint16 channel) { return GetPeqBandCount(0, channel) - 1; }
+int BandLimit(qint16 channel) { return ToolChannel::GetPeqBandCount(0, channel) - 1; }
 
 bool ImageBit(int offset, int bit) {
     return bit >= 0 && bit < 8 && ((EW::DeviceTables::ProgramImage.ByteAt(offset) >> bit) & 1) != 0;
@@ -184,7 +184,7 @@ UploadOutcome UploadAeq(EW::ToolLink& link, qint16 channel, qint32 kind, const U
                         bool resetUnused, const std::function<bool()>& confirmFirOverwrite) {
     UploadOutcome out;
     const bool wantsFir = kind == 0 || kind == 2;
-    const bool sendsFir = wantsFir && FirBlockTest(channel) != 255;
+    const bool sendsFir = wantsFir && ToolChannel::FirBlockTest(channel) != 255;
     const bool sendsIir = kind == 1 || kind == 2;
     out.FirSkipped = wantsFir && !sendsFir;
 
@@ -201,7 +201,7 @@ UploadOutcome UploadAeq(EW::ToolLink& link, qint16 channel, qint32 kind, const U
     }
     if (sendsFir) {
         UploadCancelled = false;
-        if (EW::AskAgainChoice::NoShow == 0 && OutputIsFirXover(channel)) {
+        if (EW::AskAgainChoice::NoShow == 0 && ToolChannel::OutputIsFirXover(channel)) {
             if (!confirmFirOverwrite || !confirmFirOverwrite()) {
                 UploadCancelled = true;
                 out.Result = UploadResult::Declined;
@@ -303,4 +303,4 @@ void ShowUploadOutcome(const UploadOutcome& out, bool listenPage) {
     }
 }
 
-}  // namespace HandoverDevice
+}  // namespace CorrectionUpload

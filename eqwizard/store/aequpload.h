@@ -13,7 +13,7 @@ namespace eqwizard {
 class ToolLink;
 }
 
-namespace HandoverDevice {
+namespace CorrectionUpload {
 
 extern bool UploadCancelled;  // set by a stop at the lock check or a declined warning
 extern bool AeqStoredFlag;    // the current design went into the device
@@ -102,4 +102,4 @@ UploadOutcome UploadFromToolbar(eqwizard::ToolLink& link, qint16 channel, qint32
 // switched on.
 void ShowUploadOutcome(const UploadOutcome& outcome, bool listenPage);
 
-}  // namespace HandoverDevice
+}  // namespace CorrectionUpload

@@ -243,8 +243,8 @@ bool ReadFileListen(const QString& pathFile, const QString& NameFile) {
     return true;
 }
 
-HandoverDevice::UploadData ListenUploadData() {
-    HandoverDevice::UploadData d;
+CorrectionUpload::UploadData ListenUploadData() {
+    CorrectionUpload::UploadData d;
     if (!ListenLoaded) return d;
     for (int i = 0; i < ListenTapCount; ++i)
         d.FirTaps.push_back(TapCode::ToValue(

@@ -41,6 +41,6 @@ ListenResultArrays BuildListenCurves(const AeqProjectFile::ResultCurves& c);
 bool ReadFileListen(const QString& pathFile, const QString& NameFile);
 
 // What an upload from the listen page sends: the stored taps as values, the stored sections.
-HandoverDevice::UploadData ListenUploadData();
+CorrectionUpload::UploadData ListenUploadData();
 
 }  // namespace ListenCurves

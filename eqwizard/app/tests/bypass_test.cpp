@@ -73,7 +73,7 @@ protected:
         EW::DeviceTables::ResetState();
         EW::LanguageTable::ResetState();
         EW::LanguageTexts::ResetState();
-        HandoverDevice::ResetState();
+        ToolChannel::ResetState();
         EW::WizardNavigation::CurrentPage = 0;
         SessionStore::ResetState();
         SessionStore::ResetSessionState();
@@ -86,7 +86,7 @@ protected:
         std::vector<quint8> block(EW::DeviceTables::kProgramBytes, 0);
         for (const auto& [at, v] : bytes) block[std::size_t(at)] = v;
         EW::DeviceTables::ProgramImage = EW::DeviceTables::UnpackProgram(block);
-        HandoverDevice::AeqChannel = channel;
+        ToolChannel::AeqChannel = channel;
         EW::WizardServices services;
         services.Client = &link;
         wizard = std::make_unique<EW::WizardWindow>(services);
@@ -238,11 +238,11 @@ TEST(ChannelLimitsTest, BandsTapsAndFirAvailability) {
                            {5, 15, 0, true},    {6, 22, 255, false}, {7, 22, 0, true}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.channel);
-        EXPECT_EQ(HandoverDevice::GetPeqBandCount(1, c.channel), c.bands);
-        EXPECT_EQ(HandoverDevice::FirTapsMax(1, c.channel), 512);
-        EXPECT_EQ(HandoverDevice::FirBlockTest(c.channel), c.firBlock);
-        EXPECT_EQ(HandoverDevice::IirBlockTest(c.channel), 0);
-        EXPECT_EQ(HandoverDevice::OutputIsFirXover(c.channel), c.firXover);
+        EXPECT_EQ(ToolChannel::GetPeqBandCount(1, c.channel), c.bands);
+        EXPECT_EQ(ToolChannel::FirTapsMax(1, c.channel), 512);
+        EXPECT_EQ(ToolChannel::FirBlockTest(c.channel), c.firBlock);
+        EXPECT_EQ(ToolChannel::IirBlockTest(c.channel), 0);
+        EXPECT_EQ(ToolChannel::OutputIsFirXover(c.channel), c.firXover);
     }
     eqwizard::DeviceTables::ResetState();
     eqwizard::ToolFolders::ResetState();

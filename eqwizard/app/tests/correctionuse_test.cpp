@@ -147,7 +147,7 @@ TEST_F(CorrectionUseTest, FirAndIirControlsClickedReachTheEngine) {
     EXPECT_EQ(d.TextBoost->text(), "19");
     ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
     const qint32 limit =
-        HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
+        ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot, ToolChannel::AeqChannel);
     ASSERT_TRUE(UserDriver::Type(d.Iir.TextnFilterIIR, QString::number(limit)));
     ASSERT_TRUE(UserDriver::Click(w->UpDownIirCount, Half(w->UpDownIirCount, 1)));
     ASSERT_TRUE(Idle());

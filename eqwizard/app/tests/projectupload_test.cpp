@@ -138,7 +138,7 @@ TEST_F(ProjectUploadTest, DesignedIirFiltersReachTheBridgeAsTheGridListsThem) {
     const Platform::AeqEngineResults& firResult = tool->Engine()->Results();
     ASSERT_TRUE(firResult.AeqReady) << firResult.ErrorText.toStdString();
     ASSERT_FALSE(firResult.AeqFirTaps.empty());
-    const std::vector<quint8> taps = HandoverDevice::FirTapPayload(firResult.AeqFirTaps);
+    const std::vector<quint8> taps = CorrectionUpload::FirTapPayload(firResult.AeqFirTaps);
     ClearRequests();
     TestSupport::MessageBoxes().Clear();
     // The output's FIR crossover is replaced only after the question, answered YES.
@@ -526,7 +526,7 @@ TEST_F(ProjectUploadTest, AnIirDesignThatCannotHelpSaysSoAndUploadsNothing) {
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
               LanguageTable::GetLangText(QStringLiteral("StrIirNoHelpNothingSent")));
-    EXPECT_FALSE(HandoverDevice::AeqStoredFlag);
+    EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
 
     // A response with dips: the note goes, the filters are listed.
     ASSERT_TRUE(ImportDipped());

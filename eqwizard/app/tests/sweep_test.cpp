@@ -54,7 +54,7 @@ protected:
     void TearDown() override {
         tool.reset();
         ListenCurves::ResetListenStore();
-        HandoverDevice::ResetUploadState();
+        CorrectionUpload::ResetUploadState();
         ToolFolderTest::TearDown();
     }
 
@@ -204,7 +204,7 @@ TEST_P(EqWizardSweep, DesignPageWithTheIirFrameShown) {
             60000);
     };
     const qint32 most =
-        HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
+        ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot, ToolChannel::AeqChannel);
     ASSERT_GT(most, 5);
     OpenPanel(*w->DesignPanels, w->ImageWinOpen[4], w->Tabs->PictureVertical[4], 4);
     for (const qint16 type : {qint16(1), qint16(2)}) {

@@ -55,7 +55,7 @@ protected:
         SessionStore::ResetSessionState();
         StateFileStore::ResetStoredState();
         ToolStartup::DeviceSlot = 4;
-        HandoverDevice::AeqChannel = 1;  // input B: IIR only
+        ToolChannel::AeqChannel = 1;  // input B: IIR only
         EW::DeviceTables::ProgramImage = EW::DeviceTables::UnpackProgram(
             std::vector<quint8>(EW::DeviceTables::kProgramBytes, 0));
         services.gAeq = &engine;
