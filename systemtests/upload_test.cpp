@@ -26,7 +26,6 @@
 namespace {
 
 namespace EW = eqwizard;
-using CorrectionUpload::UploadData;
 using CorrectionUpload::UploadResult;
 
 std::string Hex(std::span<const quint8> b) {
@@ -77,6 +76,13 @@ FirFields InRackpilot(qint16 slot) {
     f.Taps.assign(rec.Taps.begin(), rec.Taps.end());
     return f;
 }
+
+// A correction as the engine designs it (taps as values); Upload codes the taps as the window
+// does before they go out.
+struct DesignedCorrection {
+    std::vector<double> FirTaps;
+    std::vector<qint32> IirFreq, IirGainCode, IirQCode;
+};
 
 class UploadTest : public ProgramTest {
 protected:
@@ -161,8 +167,11 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([] { return DeviceSlots::AeqConnected == 0; }, 2000));
     }
 
-    CorrectionUpload::UploadOutcome Upload(qint32 kind, const UploadData& data, bool resetUnused,
-                                           bool answerYes = true) {
+    CorrectionUpload::UploadOutcome Upload(qint32 kind, const DesignedCorrection& design,
+                                           bool resetUnused, bool answerYes = true) {
+        const CorrectionUpload::UploadData data{CorrectionUpload::UploadTapCodes(design.FirTaps),
+                                                design.IirFreq, design.IirGainCode,
+                                                design.IirQCode};
         CorrectionUpload::UploadOutcome out;
         asked = 0;
         AsTool([&](EW::ToolLink& link) {
@@ -191,8 +200,8 @@ protected:
         sim.SetMemory(192 + 879 + 22 * kOutput + b, std::span(&gain, 1));
         SetProgramByte(879 + kOutput + 4 * b, gain);
     }
-    static UploadData Sections(int n) {
-        UploadData d;
+    static DesignedCorrection Sections(int n) {
+        DesignedCorrection d;
         for (int i = 0; i < n; ++i) {
             d.IirFreq.push_back(100 + 50 * i);
             d.IirQCode.push_back(10 + i);
@@ -208,7 +217,7 @@ protected:
 
 TEST_F(UploadTest, FirTapsReachTheOutputAfterTheWarning) {
     ASSERT_EQ(DeviceTables::ProgramImages[kSlot][378 + kOutput], 0);  // a FIR crossover
-    UploadData d;
+    DesignedCorrection d;
     d.FirTaps.assign(300, 0.0);
     d.FirTaps[0] = 0.5;
     d.FirTaps[1] = -0.5;
@@ -298,7 +307,7 @@ TEST_F(UploadTest, ANewCorrectionSwitchesOffTheEarlierOnesBandsAndKeepsHandSetOn
     // A design that finds nothing to correct (one 0 dB section): no band of its own; the two
     // bands of the correction before are switched off, and the user is told.
     CorrectionUpload::AeqStoredFlag = false;
-    UploadData none = Sections(1);
+    DesignedCorrection none = Sections(1);
     none.IirGainCode = {30};
     TestSupport::MessageBoxes().Clear();
     sim.ClearLog();
@@ -331,7 +340,7 @@ TEST_F(UploadTest, AFirCorrectionSwitchesOffTheBandsOfAnEarlierIirOne) {
     const auto text = [](const char* key) { return EW::LanguageTable::GetLangText(key); };
     const quint8 handSet = GainAtAmp(3);
     ASSERT_EQ(Upload(1, Sections(3), false).Result, UploadResult::Done);
-    UploadData fir;
+    DesignedCorrection fir;
     fir.FirTaps = {0.5, 0.25};
     TestSupport::MessageBoxes().Clear();
     sim.ClearLog();
@@ -360,7 +369,7 @@ TEST_F(UploadTest, RefusalsSendNothingAndSayWhy) {
     DeviceTables::DeviceSettings[kSlot][47] = 0;
 
     // The warning answered No.
-    UploadData fir;
+    DesignedCorrection fir;
     fir.FirTaps = {0.5};
     TestSupport::MessageBoxes().Clear();
     sim.ClearLog();
@@ -372,7 +381,7 @@ TEST_F(UploadTest, RefusalsSendNothingAndSayWhy) {
     EXPECT_TRUE(Texts().isEmpty());
 
     // No engine result yet: 512 zero taps, a 0 Hz band.
-    UploadData none;
+    DesignedCorrection none;
     none.FirTaps.assign(512, 0.0);
     none.IirFreq = {0};
     none.IirQCode = {0};
@@ -403,7 +412,7 @@ TEST_F(UploadTest, AnAmplifierThatStopsAnsweringMarksNothingAsStored) {
 // then 192-byte tap blocks): rackpilot's image, tap record and edit window keep what the
 // amplifier took and take back the rest, nothing more is sent, and the tool says so.
 TEST_F(UploadTest, AFirUploadLostPartWayLeavesRackpilotsCopyAsTheAmplifierHasIt) {
-    UploadData d;
+    DesignedCorrection d;
     d.FirTaps.assign(512, 0.0);
     for (int i = 0; i < 512; ++i) d.FirTaps[std::size_t(i)] = (i + 1) / 8192.0;
     struct Case {
@@ -505,7 +514,7 @@ TEST_F(UploadTest, BandsLostPartWayLeaveRackpilotsCopyAsTheAmplifierHasIt) {
 TEST_F(UploadTest, AnUploadWhoseLastAnswerIsLostIsStoredWhenTheAmplifierHoldsItAll) {
     // Each case uploads what the amplifier does not hold yet.
     const auto upload = [](qint32 kind, int variant) {
-        UploadData d;
+        DesignedCorrection d;
         if (kind == 1) {
             d = Sections(6);
             for (auto& gain : d.IirGainCode) gain += variant;

@@ -353,7 +353,8 @@ TEST_F(FactoryBypassTest, ToolbarUploadIntoABypassedFirSaysSoAndTheListenPageSwi
     ASSERT_TRUE(UserDriver::Click(w.Image(QStringLiteral("ToolbarUpload"))));
     constexpr int kOutput = kChannel - 4;
     EXPECT_EQ(sim.Memory(2048 + 1536 * kOutput, 1536),
-              CorrectionUpload::FirTapPayload(tool->Engine()->Results().AeqFirTaps));
+              CorrectionUpload::FirTapPayload(
+                  CorrectionUpload::UploadTapCodes(tool->Engine()->Results().AeqFirTaps)));
     EXPECT_EQ(sim.Memory(192 + 415, 1)[0], 0x0F);  // still bypassed
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,

@@ -79,10 +79,12 @@ bool BypassButtons::SendBypass(int command, int bitOffset, int bit, qint16 state
 
 void BypassButtons::BtnByp_Click(int Index) {
     const qint16 ch = ToolChannel::AeqChannel;
-    if (m_w.m_services.Client)
-        DeviceLink::SendBridgeCommand(*m_w.m_services.Client, Cmd::CmdQueryLockState, 0,
-                                      quint8(ch));
-    if (ToolStartup::LockState != 0 && (Index == kPeqButton || Index == kFirButton)) {
+    // Locked only when the query answered so.
+    const std::optional<quint8> lock =
+        m_w.m_services.Client ? DeviceLink::SendBridgeCommand(*m_w.m_services.Client,
+                                                              Cmd::CmdQueryLockState, 0, quint8(ch))
+                              : std::nullopt;
+    if (lock.value_or(0) != 0 && (Index == kPeqButton || Index == kFirButton)) {
         Platform::MsgBox(QStringLiteral("Locked"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation, QStringLiteral("Enable"));
         return;

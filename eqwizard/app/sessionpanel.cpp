@@ -425,7 +425,6 @@ void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
     if (outcome.Result == UploadResult::Failed || (outcome.Result == UploadResult::Done && stored))
         CorrectionUpload::AeqStoredFlag =
             outcome.Result == UploadResult::Done && !outcome.FirSkipped && name == kAutoSavedName;
-    CorrectionUpload::UploadCancelled = false;
     m_w.CheckAeqDeviceMatch();  // STORE and the verification follow the mark
     LayoutSessionPanel();
 }

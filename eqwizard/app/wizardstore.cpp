@@ -183,8 +183,7 @@ SessionStore::StoreInputs WizardWindow::CurrentStoreInputs() const {
 
 bool WizardWindow::StoreCurrentAeq(const QString& path) {
     const Platform::AeqEngineResults* r = m_services.gAeq ? &m_services.gAeq->Results() : nullptr;
-    CorrectionUpload::UploadData data;
-    if (r && r->AeqReady) data = {r->AeqFirTaps, r->AeqIirFreq, r->AeqIirGainCode, r->AeqIirQCode};
+    const CorrectionUpload::UploadData data = CorrectionUpload::EngineUploadData(r);
     // Nothing is stored before the engine delivered a correction of the chosen type.
     if (!CorrectionUpload::UploadDataValid(StateFileStore::AeqTypeParams.CorrType, data)) {
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrUploadNoResult")),
@@ -353,13 +352,7 @@ void WizardWindow::ToolbarImage_Click(int Index) {
         data = ListenCurves::ListenUploadData();
         if (!ListenFileFitsChannel(data)) return;
     } else if (m_services.gAeq) {
-        const Platform::AeqEngineResults& r = m_services.gAeq->Results();
-        if (r.AeqReady) {
-            data.FirTaps = r.AeqFirTaps;
-            data.IirFreq = r.AeqIirFreq;
-            data.IirGainCode = r.AeqIirGainCode;
-            data.IirQCode = r.AeqIirQCode;
-        }
+        data = CorrectionUpload::EngineUploadData(&m_services.gAeq->Results());
     }
     const qint32 kind = StateFileStore::AeqTypeParams.CorrType;
     CorrectionUpload::UploadFromToolbar(

@@ -50,25 +50,26 @@ qint16 SendDeviceCommandViaBridge(ToolLink& link, quint8 command, quint8 p1, qui
     return 0;
 }
 
-bool SendBridgeCommand(ToolLink& link, quint8 command, qint32 n, quint8 v) {
+std::optional<quint8> SendBridgeCommand(ToolLink& link, quint8 command, qint32 n, quint8 v) {
     const bool withPayload = command == Cmd::CmdLoadPeqBands || command == Cmd::CmdLoadFirTaps;
     const bool plain = command == Cmd::CmdSetPeqBypass || command == Cmd::CmdSetFirBypass ||
                        command == Cmd::CmdQueryDeviceReady || command == Cmd::CmdQueryLockState;
-    if (!withPayload && !plain) return false;
-    if (n < 0 || n > 0xFFFF || (withPayload && n > int(link.SendBuffer.size()))) return false;
-    if (!link.ConnectToServer(ToolStartup::BridgePort)) return false;
+    if (!withPayload && !plain) return std::nullopt;
+    if (n < 0 || n > 0xFFFF || (withPayload && n > int(link.SendBuffer.size())))
+        return std::nullopt;
+    if (!link.ConnectToServer(ToolStartup::BridgePort)) return std::nullopt;
 
     const quint8 slot = quint8(ToolStartup::DeviceSlot);
     Platform::BridgeFrame frame{slot, command, quint16(n), v, {}};
     if (withPayload) frame.Payload.assign(link.SendBuffer.begin(), link.SendBuffer.begin() + n);
 
-    if (link.WriteDataToServer(Platform::BridgeFrameBytes(frame), kAnswerBytes) != 0) return false;
+    if (link.WriteDataToServer(Platform::BridgeFrameBytes(frame), kAnswerBytes) != 0)
+        return std::nullopt;
     const auto answer = Platform::DecodeBridgeFrame(link.ReceiveBuffer);
-    if (!answer || !Platform::AnswersRequest(*answer, slot, command)) return false;
+    if (!answer || !Platform::AnswersRequest(*answer, slot, command)) return std::nullopt;
     if (command == Cmd::CmdQueryDeviceReady)
         DeviceTables::DeviceInfo.Connected = answer->Parameter != 0 ? -1 : 0;
-    if (command == Cmd::CmdQueryLockState) ToolStartup::LockState = answer->Parameter;
-    return true;
+    return answer->Parameter;
 }
 
 }  // namespace eqwizard::DeviceLink

@@ -6,6 +6,7 @@
 // common/device/deviceframe.h).
 #pragma once
 #include <QtGlobal>
+#include <optional>
 
 #include "eqwizard/bridge/toollink.h"
 
@@ -19,9 +20,10 @@ qint16 SendDeviceCommandViaBridge(ToolLink& link, quint8 command, quint8 p1, qui
                                   quint8 p4, quint8 p5, quint8 p6, quint8 p7, quint8 p8);
 
 // One AEQ command (30, 31, 32, 33, 34, 36) with value n and parameter v, connecting first if
-// needed. True when a 6-byte reply echoing bytes 0..2 arrived (an empty answer, rackpilot's
-// refusal, is false). 32 stores the connected flag, 36 ToolStartup::LockState, from reply byte 5.
-// False, nothing sent, for n beyond SendBuffer or a command outside the list.
-bool SendBridgeCommand(ToolLink& link, quint8 command, qint32 n, quint8 v);
+// needed. Reply byte 5 when a 6-byte reply echoing bytes 0..2 arrived (for 36 the channel's lock
+// state, non-zero when locked; 32 also stores it as the connected flag); nullopt for an empty
+// answer (rackpilot's refusal), and, nothing sent, for n beyond SendBuffer or a command outside
+// the list.
+std::optional<quint8> SendBridgeCommand(ToolLink& link, quint8 command, qint32 n, quint8 v);
 
 }  // namespace eqwizard::DeviceLink

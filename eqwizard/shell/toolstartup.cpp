@@ -18,14 +18,12 @@ qint16 DeviceSlot = 0;
 qint32 BridgePort = 0;
 QString HandOverPath;
 qint16 BridgeConnected = 0;
-qint16 LockState = 0;
 
 void ResetState() {
     DeviceSlot = 0;
     BridgePort = 0;
     HandOverPath.clear();
     BridgeConnected = 0;
-    LockState = 0;
 }
 
 namespace {

@@ -12,7 +12,6 @@ extern qint16 DeviceSlot;       // device index; the tool's bridge client id and
 extern qint32 BridgePort;       // TCP port of rackpilot's bridge server
 extern QString HandOverPath;    // the hand-over file (Bin/bin.ini as rackpilot writes it)
 extern qint16 BridgeConnected;  // 1 while the bridge client is connected
-extern qint16 LockState;        // reply byte 5 of the last lock-state query
 
 void ResetState();
 

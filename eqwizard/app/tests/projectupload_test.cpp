@@ -138,7 +138,8 @@ TEST_F(ProjectUploadTest, DesignedIirFiltersReachTheBridgeAsTheGridListsThem) {
     const Platform::AeqEngineResults& firResult = tool->Engine()->Results();
     ASSERT_TRUE(firResult.AeqReady) << firResult.ErrorText.toStdString();
     ASSERT_FALSE(firResult.AeqFirTaps.empty());
-    const std::vector<quint8> taps = CorrectionUpload::FirTapPayload(firResult.AeqFirTaps);
+    const std::vector<quint8> taps =
+        CorrectionUpload::FirTapPayload(CorrectionUpload::UploadTapCodes(firResult.AeqFirTaps));
     ClearRequests();
     TestSupport::MessageBoxes().Clear();
     // The output's FIR crossover is replaced only after the question, answered YES.

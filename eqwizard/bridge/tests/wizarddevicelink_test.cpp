@@ -159,8 +159,7 @@ TEST_F(ToolCommandTest, AeqCommandsAndTheirAnswers) {
     ASSERT_TRUE(eqwizard::DeviceLink::SendBridgeCommand(link, 32, 0, 0));
     EXPECT_EQ(ToolStartup::BridgeConnected, 1);
     EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Connected, -1);
-    ASSERT_TRUE(eqwizard::DeviceLink::SendBridgeCommand(link, 36, 0, 4));
-    EXPECT_EQ(ToolStartup::LockState, 3);
+    EXPECT_EQ(eqwizard::DeviceLink::SendBridgeCommand(link, 36, 0, 4), std::optional<quint8>(3));
     ASSERT_TRUE(eqwizard::DeviceLink::SendBridgeCommand(link, 31, 0, 1));
     EXPECT_EQ(Hex(Requests()[2]), "05 46 1F 00 00 01");
 
@@ -178,11 +177,9 @@ TEST_F(ToolCommandTest, AeqCommandsAndTheirAnswers) {
     EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Connected, 0);
 }
 
-TEST_F(ToolCommandTest, BridgeDownSendsNothingAndKeepsTheLockState) {
+TEST_F(ToolCommandTest, BridgeDownSendsNothingAndAnswersNoLockState) {
     ToolStartup::BridgePort = 1;  // nobody listens there
-    ToolStartup::LockState = 7;
-    EXPECT_FALSE(eqwizard::DeviceLink::SendBridgeCommand(link, 36, 0, 4));
-    EXPECT_EQ(ToolStartup::LockState, 7);
+    EXPECT_EQ(eqwizard::DeviceLink::SendBridgeCommand(link, 36, 0, 4), std::nullopt);
     EXPECT_EQ(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0),
               -1);
     EXPECT_TRUE(Requests().empty());
