@@ -8,7 +8,6 @@
 
 #include "common/device/devicerecords.h"
 #include "common/device/programimage.h"
-#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/tests/handoverwriter.h"
 #include "eqwizard/shell/toolstartup.h"
@@ -31,7 +30,6 @@ protected:
         ToolStartup::ResetState();
         ToolChannel::ResetState();
         eqwizard::DeviceTables::ResetState();
-        eqwizard::DeviceLink::ResetState();
         eqwizard::LanguageTable::ResetState();
     }
     QByteArray FileBytes() const {

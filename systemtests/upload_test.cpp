@@ -7,15 +7,14 @@
 #include <atomic>
 #include <limits>
 
+#include "common/bridge/bridgetoken.h"
+#include "common/device/tapcode.h"
 #include "eqwizard/bridge/toollink.h"
-#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aequpload.h"
-#include "common/bridge/bridgetoken.h"
-#include "common/device/tapcode.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
@@ -127,7 +126,6 @@ protected:
         qunsetenv(Platform::kBridgeTokenEnv);
         ToolStartup::ResetState();
         EW::ToolFolders::ResetState();
-        EW::DeviceLink::ResetState();
         EW::DeviceTables::ResetState();
         EW::LanguageTable::ResetState();
         ToolChannel::ResetState();

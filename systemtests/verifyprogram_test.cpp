@@ -142,9 +142,11 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
     // The measurement is kept as the verification, not as the current response.
     const auto stored = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/IrVerify.tmp"));
     ASSERT_TRUE(stored);
-    EXPECT_EQ(EW::DecodeIrFile(*stored)->Name, "tmpIRVerify");
+    const auto verify = EW::DecodeIrFile(*stored);
+    ASSERT_TRUE(verify);
+    EXPECT_EQ(verify->Name, "tmpIRVerify");
+    EXPECT_GT(verify->Freq.size(), 1000u);
     EXPECT_EQ(EW::IrChoice::CurrentIrName, "tmpIRMis");
-    EXPECT_GT(ListenCurves::VerifyIr.size(), 1000u);
 
     // The after curves, on the stored cut time axis shifted by the FIR latency of a FIR.
     const VerifyResultArrays& v = ListenCurves::VerifyResults;

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "common/bridge/bridgeframe.h"
 #include "common/device/programimage.h"
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/wizardwindow.h"
@@ -9,13 +10,11 @@
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/measure/listenfileinfo.h"
 #include "eqwizard/shell/bitbytes.h"
-#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "common/bridge/bridgeframe.h"
 #include "platform/msgbox.h"
 
 namespace eqwizard {

@@ -197,11 +197,12 @@ void SessionPanel::SetSessionHasFiles(bool Value) { ListenCurves::SessionHasFile
 
 void SessionPanel::FillSessionFiles(const QString& session, FillKind kind) {
     const SessionFileTable previous = SessionFileRows;
-    const qint16 n = session.isEmpty()
-                         ? qint16(-1)
-                         : SessionStore::ListSessionFiles(
-                               SessionStore::SessionsFolder() + QLatin1Char('/') + session,
-                               QStringLiteral("*.aeq"));
+    const QStringList files = session.isEmpty()
+                                  ? QStringList()
+                                  : SessionStore::ListFolderFiles(
+                                        SessionStore::SessionsFolder() + QLatin1Char('/') + session,
+                                        QStringLiteral("*.aeq"));
+    const qint16 n = qint16(files.size() - 1);
     SessionFileRows = {};
     m_w.GridTabSession->RemoveAllRow();
     if (n < 0) {
@@ -217,7 +218,7 @@ void SessionPanel::FillSessionFiles(const QString& session, FillKind kind) {
     SessionFileRows.Rows.assign(std::size_t(n) + 1, SessionFileRow{});
     for (qint16 i = 0; i <= n; ++i) {
         SessionFileRow& r = SessionFileRows.Rows[std::size_t(i)];
-        r.Name = SessionStore::SessionFileList.value(i);
+        r.Name = files.value(i);
         r.RowAdded = r.RowEnabled = -1;
         if (kind == FillKind::KeepChecks)
             for (const SessionFileRow& p : previous.Rows)

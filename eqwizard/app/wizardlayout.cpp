@@ -23,7 +23,6 @@
 #include "eqwizard/plotengine/tracepointmapper.h"
 #include "eqwizard/results/aeqresults.h"
 #include "eqwizard/results/resultplot.h"
-#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/localefacts.h"
 #include "eqwizard/shell/toolfolders.h"
@@ -353,7 +352,6 @@ void WizardWindow::InitPlotControls() {
 
 void WizardWindow::ApplyDesignStart() {
     const DesignPageStart& d = DesignStart;
-    DeviceLink::ControlsUpdating = true;
     if (ComboAEQMode)
         ComboAEQMode->cCaption(
             LanguageTexts::CorrectionModeTexts.value(StateFileStore::AeqTypeParams.AeqMode));
@@ -372,7 +370,6 @@ void WizardWindow::ApplyDesignStart() {
         if (LabelAutoFreq[i])
             LabelAutoFreq[i]->eStatus(d.AutoFreqStatus[i], LanguageTexts::EnableText);
     if (UpDownIirCount) UpDownIirCount->SetValues(d.FilterCount);
-    DeviceLink::ControlsUpdating = false;
 }
 
 // ---- resize and plotResize ----------------------------------------------------------------

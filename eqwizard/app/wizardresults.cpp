@@ -7,16 +7,15 @@
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/results/aeqresults.h"
 #include "eqwizard/results/resultplot.h"
-#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/localefacts.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "eqwizard/engine/aeqengine.h"
 #include "platform/vbnum.h"
 
 namespace eqwizard {

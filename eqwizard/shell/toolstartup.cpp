@@ -4,11 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "common/bridge/bridgeframe.h"
 #include "common/handover/handoverfile.h"
-#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
-#include "common/bridge/bridgeframe.h"
 #include "platform/savefile.h"
 #include "platform/vbnum.h"
 

@@ -11,7 +11,6 @@
 #include "eqwizard/bridge/wizarddevicelink.h"
 #include "eqwizard/engine/aeqpipeline.h"
 #include "eqwizard/shell/askagainchoice.h"
-#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"

@@ -7,12 +7,12 @@
 #include <QTest>
 #include <mutex>
 
+#include "common/bridge/tests/rawpeer.h"
 #include "common/device/programimage.h"
 #include "eqwizard/app/statefilestore.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/bridge/toollink.h"
-#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
@@ -21,7 +21,6 @@
 #include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/sessionstore.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "common/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
 
@@ -69,7 +68,6 @@ protected:
         qunsetenv(Platform::kBridgeTokenEnv);
         ToolStartup::ResetState();
         EW::ToolFolders::ResetState();
-        EW::DeviceLink::ResetState();
         EW::DeviceTables::ResetState();
         EW::LanguageTable::ResetState();
         EW::LanguageTexts::ResetState();

@@ -13,11 +13,11 @@
 #include <QTimer>
 #include <mutex>
 
+#include "common/bridge/tests/rawpeer.h"
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/listen/listencurves.h"
-#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
@@ -31,7 +31,6 @@
 #include "eqwizard/store/tests/nameentryanswer.h"
 #include "eqwizard/widgets/captionlabel.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "common/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
 
 namespace {
@@ -120,7 +119,6 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     qunsetenv(Platform::kBridgeTokenEnv);
     ToolStartup::ResetState();
     EW::ToolFolders::ResetState();
-    EW::DeviceLink::ResetState();
     EW::DeviceTables::ResetState();
     EW::LanguageTable::ResetState();
     EW::LanguageTexts::ResetState();
