@@ -238,7 +238,8 @@ double Excess(const FirRequest& r, const Spectrum& got, double limitDb, std::vec
         double atDb = limitDb, atNorm = limitNorm;
         if (k * stride < r.ceilingDb.size() && r.ceilingDb[k * stride] + 1e-6 < limitDb) {
             atDb = r.ceilingDb[k * stride] + 1e-6;
-            if (atDb != lastCeilingDb) lastCeilingDb = atDb, ceilingNorm = std::pow(10.0, atDb / 10);
+            if (atDb != lastCeilingDb)
+                lastCeilingDb = atDb, ceilingNorm = std::pow(10.0, atDb / 10);
             atNorm = ceilingNorm;
         }
         const double power = std::norm(got[k]);

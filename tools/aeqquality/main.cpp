@@ -258,8 +258,8 @@ int main(int argc, char** argv) {
                                        "%1 (largest at %2 Hz%6; uncorrected the band's largest "
                                        "deviation %3 dB; each filter above its band level at "
                                        "%2 Hz: engine %4 dB, drc %5 dB)")
-                                       .arg(row, QString::number(at, 'f', 0),
-                                            Db(alone.maxAllDb), Db(engineLift), Db(drcLift),
+                                       .arg(row, QString::number(at, 'f', 0), Db(alone.maxAllDb),
+                                            Db(engineLift), Db(drcLift),
                                             at < kLo || at > kHi
                                                 ? QStringLiteral("; beyond the typed range")
                                                 : QString());
