@@ -266,7 +266,7 @@ TEST_F(VerifyProgramTest, BackToStartGivesTheVerificationsTimeRange) {
 TEST_F(VerifyProgramTest, AnIirCorrectionIsStoredAsTheOutputsPeqBands) {
     EW::WizardWindow& w = *tool->Wizard();
     ASSERT_TRUE(ToolTest::OpenPanel(&w, 2, 4));
-    ASSERT_TRUE(UserDriver::Click(w.PageDesign->LabelSelCorr[1]));
+    ASSERT_TRUE(UserDriver::Click(w.PageDesign->CorrType.LabelSelCorr[1]));
     ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, 1);
     MeasureAndLoadCorrection();
     ASSERT_EQ(ListenCurves::ListenCorrType, 1);
@@ -398,7 +398,7 @@ TEST_F(FactoryBypassTest, StoreIntoABypassedFirSaysSoWithTheEnableButtonsInView)
 TEST_F(VerifyProgramTest, IirBandsSentToTheAmplifierLiftNothingAboveThePlayingBand) {
     EW::WizardWindow& w = *tool->Wizard();
     ASSERT_TRUE(ToolTest::OpenPanel(&w, 2, 4));
-    ASSERT_TRUE(UserDriver::Click(w.PageDesign->LabelSelCorr[1]));
+    ASSERT_TRUE(UserDriver::Click(w.PageDesign->CorrType.LabelSelCorr[1]));
     ASSERT_EQ(StateFileStore::AeqTypeParams.MaxBoost, 20.0);
     ASSERT_TRUE(StateFileStore::AeqTypeParams.MagnCorr->AutoRange);
     MeasureAndLoadCorrection();
@@ -442,7 +442,7 @@ TEST_F(VerifyProgramTest, AStoreWhoseLastAnswerIsLostTellsWhatTheAmplifierHolds)
     const auto unset = qScopeGuard([] { qunsetenv("RACKPILOT_DEVICE_PORT"); });
     EW::WizardWindow& w = *tool->Wizard();
     ASSERT_TRUE(ToolTest::OpenPanel(&w, 2, 4));
-    ASSERT_TRUE(UserDriver::Click(w.PageDesign->LabelSelCorr[1]));
+    ASSERT_TRUE(UserDriver::Click(w.PageDesign->CorrType.LabelSelCorr[1]));
     MeasureAndLoadCorrection();
     const int bands = int(ListenCurves::ListenUploadData().IirFreq.size());
     ASSERT_GT(bands, 0);

@@ -62,8 +62,8 @@ void WizardWindow::gAeq_DataAvailable() {
     if (act.MagnRangeTexts && TextFreqMinMax[0]) rangeTexts(0, *params.MagnCorr);
     if (act.PhaseRangeTexts && TextFreqMinMax[2]) rangeTexts(2, *params.PhaseCorr);
     if (PageDesign) {
-        if (act.MagnPoints) PageDesign->TakeEngineBands(false, LatestResult.MagnPoints);
-        if (act.PhasePoints) PageDesign->TakeEngineBands(true, LatestResult.PhasePoints);
+        if (act.MagnPoints) PageDesign->CorrBands.TakeEngineBands(false, LatestResult.MagnPoints);
+        if (act.PhasePoints) PageDesign->CorrBands.TakeEngineBands(true, LatestResult.PhasePoints);
     }
     TimerPlot.setInterval(kTimerPlotMs);
     TimerPlot.start();

@@ -143,12 +143,12 @@ SessionStore::StoreInputs WizardWindow::CurrentStoreInputs() const {
         d.PhaseCorrRows = page.Rows.PhaseCorrRows;
         d.SmoothMagnRows = page.Rows.SmoothMagnRows;
         d.SmoothPhaseRows = page.Rows.SmoothPhaseRows;
-        d.TargetModified = Flag(page.TargetModified);
-        d.PostTargetModified = Flag(page.PostTargetModified);
-        d.TargetPreset = page.TargetPresetIndex;
-        d.PostPreset = page.PostTargetPresetIndex;
-        d.TargetName = page.TargetPresetNames.value(page.TargetPresetIndex);
-        d.PostName = page.PostTargetPresetNames.value(page.PostTargetPresetIndex);
+        d.TargetModified = Flag(page.Presets.TargetModified);
+        d.PostTargetModified = Flag(page.Presets.PostTargetModified);
+        d.TargetPreset = page.Presets.TargetPresetIndex;
+        d.PostPreset = page.Presets.PostTargetPresetIndex;
+        d.TargetName = page.Presets.TargetPresetNames.value(page.Presets.TargetPresetIndex);
+        d.PostName = page.Presets.PostTargetPresetNames.value(page.Presets.PostTargetPresetIndex);
         d.ResetUnusedFilters = page.Iir.IirResetUnused;
     } else {
         d.TargetEqRows = StateFileStore::TargetEqRowsState;

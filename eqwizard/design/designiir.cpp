@@ -17,29 +17,21 @@
 namespace eqwizard {
 
 void IirPanel::BuildCountBox(QWidget* page) {
-    TextnFilterIIR = new QLineEdit(page);
-    TextnFilterIIR->setObjectName(QStringLiteral("TextnFilterIIR"));
+    TextnFilterIIR = NewBox(page, QStringLiteral("TextnFilterIIR"));
 }
 
 void IirPanel::BuildGrid(QWidget* page) {
     namespace S = LanguageTexts;  // the column tooltips, built from the language table
-    GridIIRAeq = new GridTab(&c.Env, page);
-    GridIIRAeq->setObjectName(QStringLiteral("GridIIRAeq"));
+    GridIIRAeq = c.NewGrid(page, QStringLiteral("GridIIRAeq"));
     GridIIRAeq->InitGrid(49, c.T("StrFREQuc"), c.T("StrGAIN"), QStringLiteral("Q"), 0, 0, 0, 0,
                          20000, 20, 15, -15, 120, 0.4, 0, S::FilterFrequencyHzText,
                          S::FilterGainDbText, S::FilterText + QStringLiteral(" Q"), false);
 }
 
 void IirPanel::BuildResetOption(QWidget* page) {
-    const auto label = [page](ClickLabel* host, const QString& text, const QString& name) {
-        if (host) return host;
-        auto* l = new ClickLabel(text, page);
-        l->setObjectName(name);
-        return l;
-    };
-    ImgOptionIIR = label(c.Host.ImgOptionIIR, QString(), QStringLiteral("ImgOptionIIR"));
-    LabelOptionIIR = label(c.Host.LabelOptionIIR, QStringLiteral("Reset unused filters"),
-                           QStringLiteral("LabelOptionIIR"));
+    ImgOptionIIR = HostOr(c.Host.ImgOptionIIR, page, QString(), QStringLiteral("ImgOptionIIR"));
+    LabelOptionIIR = HostOr(c.Host.LabelOptionIIR, page, QStringLiteral("Reset unused filters"),
+                            QStringLiteral("LabelOptionIIR"));
 }
 
 void IirPanel::ToggleIirReset() {
