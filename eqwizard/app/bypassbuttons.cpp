@@ -37,21 +37,22 @@ void BypassButtons::ShowBypassButtons() {
     const qint16 ch = HandoverDevice::AeqChannel;
     QLabel* linkLabel = m_w.Label(QStringLiteral("LabelInfosFix(5)"));
     if (ch >= 0 && ch <= 3) {
-        m_w.BtnByp[kFirButton]->hide();
-        m_w.ImageBypBtnLink->hide();
+        m_w.Controls.BtnByp[kFirButton]->hide();
+        m_w.Controls.ImageBypBtnLink->hide();
         if (linkLabel) linkLabel->hide();
-        m_w.BtnByp[kPeqButton]->eStatus(qint16(1 - Bit(P::kInputPeqBypass, ch)),
-                                        QStringLiteral("IIR"));
+        m_w.Controls.BtnByp[kPeqButton]->eStatus(qint16(1 - Bit(P::kInputPeqBypass, ch)),
+                                                 QStringLiteral("IIR"));
     } else if (ch >= 4 && ch <= 7) {
         const int o = ch - 4;
         const bool fir = HandoverDevice::OutputIsFirXover(ch);
-        m_w.BtnByp[kFirButton]->setVisible(fir);
-        m_w.ImageBypBtnLink->setVisible(fir);
+        m_w.Controls.BtnByp[kFirButton]->setVisible(fir);
+        m_w.Controls.ImageBypBtnLink->setVisible(fir);
         if (linkLabel) linkLabel->setVisible(fir);
-        m_w.BtnByp[kPeqButton]->eStatus(qint16(1 - Bit(P::kOutputPeqBypass, o)),
-                                        QStringLiteral("IIR"));
-        m_w.BtnByp[kFirButton]->eStatus(qint16(1 - Bit(P::kFirBypass, o)), QStringLiteral("FIR"));
-        m_w.ImageBypBtnLink->setEnabled(BypassLink);  // lit while linked
+        m_w.Controls.BtnByp[kPeqButton]->eStatus(qint16(1 - Bit(P::kOutputPeqBypass, o)),
+                                                 QStringLiteral("IIR"));
+        m_w.Controls.BtnByp[kFirButton]->eStatus(qint16(1 - Bit(P::kFirBypass, o)),
+                                                 QStringLiteral("FIR"));
+        m_w.Controls.ImageBypBtnLink->setEnabled(BypassLink);  // lit while linked
     }
 }
 
@@ -72,7 +73,7 @@ bool BypassButtons::SendBypass(int command, int bitOffset, int bit, qint16 state
     const BitBytes::Bytes4 changed = BitBytes::WithBit(
         qint16(bit), state, 0, 0, 0, DeviceTables::ProgramImage.ByteAt(bitOffset));
     DeviceTables::ProgramImage.SetByte(bitOffset, changed[3]);
-    m_w.BtnByp[std::size_t(button)]->eStatus(
+    m_w.Controls.BtnByp[std::size_t(button)]->eStatus(
         qint16(1 - state), button == kPeqButton ? QStringLiteral("IIR") : QStringLiteral("FIR"));
     return true;
 }
