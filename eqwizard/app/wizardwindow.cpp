@@ -102,7 +102,7 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
       Pages(std::make_unique<PageSwitcher>(*this)),
       AutoSave(std::make_unique<ListenAutoSave>(*this)),
       Sessions(std::make_unique<SessionPanel>(*this)),
-      Bypass(std::make_unique<BypassButtons>(*this)),
+      Bypass(std::make_unique<BypassButtons>(Controls, Labels, services.Client)),
       Tabs(std::make_unique<SidePanelTabs>(*this)),
       Pointer(std::make_unique<PointerTracker>(*this)),
       Intake(services.gAeq, PageDesign, DesignPlotResults, MeasurePlotResults,
