@@ -85,17 +85,17 @@ TEST_F(AmpLoopTest, AStoredCorrectionShowsInTheVerificationOnceTheAmplifierPlays
             EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[0]));
         }
     });
-    ASSERT_TRUE(UserDriver::Click(w.BtnSession[kStore]));
+    ASSERT_TRUE(UserDriver::Click(w.Controls.BtnSession[kStore]));
     UserDriver::CancelWaits();
     EXPECT_EQ(sim.Memory(2048 + 1536 * (kChannel - 4), 1536),
               CorrectionUpload::FirTapPayload(ListenCurves::ListenUploadData().FirTaps));
-    ASSERT_TRUE(w.BtnAsio[2]->ClickEnabled());
+    ASSERT_TRUE(w.Controls.BtnAsio[2]->ClickEnabled());
 
     // The amplifier keeps its FIR bypassed: the verification measures the loudspeaker as before.
     const double bypassed = Verify();
     EXPECT_NEAR(bypassed, before, 0.1 * before);
     // The FIR switched on from the listen page: the correction shows.
-    ASSERT_TRUE(UserDriver::Click(w.BtnByp[kFirButton]));
+    ASSERT_TRUE(UserDriver::Click(w.Controls.BtnByp[kFirButton]));
     EXPECT_EQ(sim.Memory(192 + 415, 1)[0] & 0x02, 0);
     const double corrected = Verify();
     EXPECT_LT(corrected, 0.5 * before) << "before " << before << " dB, after " << corrected

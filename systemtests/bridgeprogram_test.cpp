@@ -273,7 +273,7 @@ TEST_F(BridgeProgramTest, LimitsAreRefreshedOnceAtTheTickAfterANoticeOnPagesTwoA
         w.TimerMouseDisplay_Timer();
         EXPECT_EQ(changes.count(), signalsBefore + 1);
         EXPECT_EQ(design.Iir.IirFilterLimit, c.limitAfterTick);
-        EXPECT_EQ(w.ComboLabelIIRMax->MyCaption,
+        EXPECT_EQ(w.Controls.ComboLabelIIRMax->MyCaption,
                   QStringLiteral("Max %1 PEQ").arg(c.fifteenBands ? 15 : 22));
         const quint64 generation = engine.Generation();
         w.TimerMouseDisplay_Timer();
@@ -321,8 +321,8 @@ TEST_F(BridgeProgramTest, ListenPageFollowsTheChannelAtTheTickAfterANotice) {
     EW::WizardWindow& w = *tool->Wizard();
     ASSERT_TRUE(ToolTest::Exposed(&w));
     ASSERT_TRUE(ToolTest::ShowPage(&w, 3));
-    ASSERT_TRUE(w.BtnByp[1]->isVisible());
-    ASSERT_EQ(w.BtnByp[1]->Status(), 1);
+    ASSERT_TRUE(w.Controls.BtnByp[1]->isVisible());
+    ASSERT_EQ(w.Controls.BtnByp[1]->Status(), 1);
 
     struct Case {
         const char* what;
@@ -355,8 +355,8 @@ TEST_F(BridgeProgramTest, ListenPageFollowsTheChannelAtTheTickAfterANotice) {
 
         w.TimerMouseDisplay_Timer();
         EXPECT_EQ(w.windowTitle(), "AEQ: " + c.name + " - IP:10.0.0.7 - CH-2");
-        EXPECT_EQ(w.BtnByp[1]->isVisible(), c.firShown);
-        EXPECT_EQ(w.BtnByp[1]->Status(), c.firStatus);
+        EXPECT_EQ(w.Controls.BtnByp[1]->isVisible(), c.firShown);
+        EXPECT_EQ(w.Controls.BtnByp[1]->Status(), c.firStatus);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), c.boxes);
     }
     w.close();

@@ -53,7 +53,7 @@ TEST_F(JackMeasureTest, LoopbackMeasurementPeaksAtTheLoopDelayAndReachesThePlot)
         TestSupport::MessageBoxes().Clear();
         if (c.button < 2) {
             ShowPage(1);
-            ASSERT_TRUE(UserDriver::Click(w.BtnAsio[std::size_t(c.button)]));
+            ASSERT_TRUE(UserDriver::Click(w.Controls.BtnAsio[std::size_t(c.button)]));
         } else {
             w.PageMeasure->BtnAsio_Click(c.button);
         }
@@ -62,25 +62,25 @@ TEST_F(JackMeasureTest, LoopbackMeasurementPeaksAtTheLoopDelayAndReachesThePlot)
                   EW::LanguageTable::GetLangText("StrMsgIRASIO_0"));
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title,
                   EW::LanguageTable::GetLangText(c.title));
-        EXPECT_EQ(w.BtnAsio[std::size_t(c.button)]->Status(), 0);
+        EXPECT_EQ(w.Controls.BtnAsio[std::size_t(c.button)]->Status(), 0);
     }
     EXPECT_TRUE(sim.Frames().empty());
     // An input chosen on the listen page is the measure page's too, checked in its list.
     ShowPage(3);
     Pick(4, 1);
     EXPECT_EQ(AsioChoice::InputChannel, 1);
-    EXPECT_EQ(w.ComboAsio[1]->MyCaption, "Input 2");
+    EXPECT_EQ(w.Controls.ComboAsio[1]->MyCaption, "Input 2");
     ShowPage(1);
-    ASSERT_TRUE(UserDriver::Click(w.ComboAsio[1]));
+    ASSERT_TRUE(UserDriver::Click(w.Controls.ComboAsio[1]));
     const auto items = w.PageMeasure->MenuAsio->actions();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->text(), "Input 1");
     EXPECT_TRUE(items[1]->isChecked() && !items[0]->isChecked());
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Input 1")));
-    EXPECT_EQ(w.ComboAsio[4]->MyCaption, "Input 1");
+    EXPECT_EQ(w.Controls.ComboAsio[4]->MyCaption, "Input 1");
     Pick(2, 0);
     ASSERT_TRUE(AsioChoice::ChoiceComplete());
-    EXPECT_EQ(w.ComboAsio[3]->MyCaption, "JACK: system");
+    EXPECT_EQ(w.Controls.ComboAsio[3]->MyCaption, "JACK: system");
 
     // A loaded machine can make the server drop audio: that measurement is refused, and the
     // user measures again.

@@ -172,7 +172,7 @@ protected:
     // Shows page by its page button (nothing when it is shown).
     void ShowPage(int page) {
         if (EW::WizardNavigation::CurrentPage == page) return;
-        ASSERT_TRUE(UserDriver::Click(tool->Wizard()->BtnSelPage[std::size_t(page)]));
+        ASSERT_TRUE(UserDriver::Click(tool->Wizard()->Controls.BtnSelPage[std::size_t(page)]));
         ASSERT_EQ(EW::WizardNavigation::CurrentPage, page);
     }
 
@@ -184,13 +184,13 @@ protected:
         Pick(1, 0);
         Pick(2, 0);
         ASSERT_TRUE(AsioChoice::ChoiceComplete());
-        EXPECT_EQ(tool->Wizard()->ComboAsio[3]->MyCaption,
+        EXPECT_EQ(tool->Wizard()->Controls.ComboAsio[3]->MyCaption,
                   Platform::AudioDeviceList::SimulatedDriverName());
     }
     // Opens combo's list by a click and chooses item (-1: the last one).
     void Pick(int combo, int item) {
         EW::WizardWindow& w = *tool->Wizard();
-        ASSERT_TRUE(UserDriver::Click(w.ComboAsio[std::size_t(combo)]));
+        ASSERT_TRUE(UserDriver::Click(w.Controls.ComboAsio[std::size_t(combo)]));
         ASSERT_TRUE(w.PageMeasure->MenuAsio->isVisible());
         const auto actions = w.PageMeasure->MenuAsio->actions();
         ASSERT_GT(actions.size(), item < 0 ? 0 : item);
@@ -211,7 +211,7 @@ protected:
             opened = true;
             act(*d);
         });
-        ASSERT_TRUE(UserDriver::Click(tool->Wizard()->BtnAsio[std::size_t(button)]));
+        ASSERT_TRUE(UserDriver::Click(tool->Wizard()->Controls.BtnAsio[std::size_t(button)]));
         EXPECT_TRUE(opened);
     }
 

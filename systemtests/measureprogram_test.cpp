@@ -47,7 +47,7 @@ TEST_F(MeasureProgramTest, MeasurementSwitchesTheChannelOffMeasuresAndRestoresIt
     EXPECT_GT(ir->Freq.size(), 1000u);
     EXPECT_EQ(EW::IrChoice::CurrentIrName, "tmpIRMis");
     EXPECT_EQ(tool->Wizard()->Label("LabelImportExportIR")->text(), "tmpIRMis *");
-    for (auto* b : tool->Wizard()->BtnSelPage) EXPECT_FALSE(b->isHidden());
+    for (auto* b : tool->Wizard()->Controls.BtnSelPage) EXPECT_FALSE(b->isHidden());
     // The engine's result reaches the measure page's impulse-response plot.
     auto* plot = qobject_cast<MeasurePlot*>(tool->Wizard()->MeasurePlots[0]);
     ASSERT_NE(plot, nullptr);
@@ -201,7 +201,7 @@ TEST_F(MeasureProgramTest, MicrophoneTestOnAnInterfaceWithoutAudioSaysSo) {
         EXPECT_EQ(dialog->ActionButtons[1]->Caption(), "TEST");
         ASSERT_TRUE(UserDriver::Click(dialog->ActionButtons[0]));
     });
-    ASSERT_TRUE(UserDriver::Click(tool->Wizard()->BtnAsio[1]));
+    ASSERT_TRUE(UserDriver::Click(tool->Wizard()->Controls.BtnAsio[1]));
     EXPECT_TRUE(opened);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("delivers no audio"))
@@ -318,7 +318,7 @@ TEST_F(MeasureProgramTest, MicrophoneTestRestoresAfterEachTestAndWhenClosedDurin
         EXPECT_TRUE(dialog->Running());
         ASSERT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
     });
-    ASSERT_TRUE(UserDriver::Click(tool->Wizard()->BtnAsio[1]));
+    ASSERT_TRUE(UserDriver::Click(tool->Wizard()->Controls.BtnAsio[1]));
     EXPECT_TRUE(opened);
     EXPECT_FALSE(LastRunSucceeded());
     std::vector<quint8> expected;
@@ -345,7 +345,7 @@ TEST_F(MeasureProgramTest, MeasureAndMicTestDialogsSweepClean) {
         EXPECT_TRUE(UserDriver::Sweep(dialog));
         ASSERT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
     });
-    ASSERT_TRUE(UserDriver::Click(tool->Wizard()->BtnAsio[1]));
+    ASSERT_TRUE(UserDriver::Click(tool->Wizard()->Controls.BtnAsio[1]));
     EXPECT_TRUE(opened);
     EXPECT_TRUE(Commands().empty());  // nothing was switched off
 }

@@ -46,7 +46,7 @@ TEST_P(MeasureSweep, MeasureAndMicTestDialogs) {
         EXPECT_TRUE(UserDriver::Sweep(dialog)) << State("microphone test while testing");
         ASSERT_TRUE(UserDriver::Key(dialog, Qt::Key_Escape));
     });
-    ASSERT_TRUE(UserDriver::Click(tool->Wizard()->BtnAsio[1]));
+    ASSERT_TRUE(UserDriver::Click(tool->Wizard()->Controls.BtnAsio[1]));
     EXPECT_TRUE(opened);
 }
 

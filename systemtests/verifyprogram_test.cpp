@@ -58,8 +58,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([] { return ListenCurves::ListenLoaded; }, 20000));
         ASSERT_EQ(ListenCurves::ListenFile, kFile);
         ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.TimerProcessing.isActive(); }, 20000));
-        ASSERT_TRUE(w.BtnSession[kStore]->ClickEnabled());
-        ASSERT_FALSE(w.BtnAsio[2]->ClickEnabled());
+        ASSERT_TRUE(w.Controls.BtnSession[kStore]->ClickEnabled());
+        ASSERT_FALSE(w.Controls.BtnAsio[2]->ClickEnabled());
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
     }
@@ -75,7 +75,7 @@ protected:
             asked = true;
             EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[0]));
         });
-        EXPECT_TRUE(UserDriver::Click(w.BtnSession[kStore]));
+        EXPECT_TRUE(UserDriver::Click(w.Controls.BtnSession[kStore]));
         UserDriver::CancelWaits();
         return asked;
     }
@@ -86,9 +86,9 @@ protected:
         EW::WizardWindow& w = *tool->Wizard();
         EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty())
             << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
-        EXPECT_FALSE(w.BtnSession[kStore]->ClickEnabled());
-        EXPECT_TRUE(UserDriver::Reachable(w.BtnAsio[2]));
-        EXPECT_TRUE(w.BtnAsio[2]->ClickEnabled());
+        EXPECT_FALSE(w.Controls.BtnSession[kStore]->ClickEnabled());
+        EXPECT_TRUE(UserDriver::Reachable(w.Controls.BtnAsio[2]));
+        EXPECT_TRUE(w.Controls.BtnAsio[2]->ClickEnabled());
     }
 
     // The default correction, a FIR, stored with STORE: it replaces the output's FIR crossover,
@@ -117,11 +117,11 @@ protected:
 TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfterTraces) {
     LoadStoredCorrection();
     EW::WizardWindow& w = *tool->Wizard();
-    ASSERT_TRUE(w.BtnAsio[2]->ClickEnabled());
+    ASSERT_TRUE(w.Controls.BtnAsio[2]->ClickEnabled());
     // Before a verification the view button is shown but takes no click: the arrow pointer.
-    EXPECT_TRUE(UserDriver::Reachable(w.BtnAsio[3]));
-    EXPECT_FALSE(w.BtnAsio[3]->ClickEnabled());
-    EXPECT_EQ(w.BtnAsio[3]->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(UserDriver::Reachable(w.Controls.BtnAsio[3]));
+    EXPECT_FALSE(w.Controls.BtnAsio[3]->ClickEnabled());
+    EXPECT_EQ(w.Controls.BtnAsio[3]->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(w.VerifyPlots[0]->isHidden());
 
     Measure(
@@ -161,10 +161,10 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
     // The verify view is shown with the after traces; button 3 lit and usable.
     EXPECT_EQ(AsioChoice::VerifyAvailable, -1);
     EXPECT_EQ(ListenCurves::VerifyViewOn, 1);
-    EXPECT_TRUE(w.BtnAsio[3]->ClickEnabled());
-    EXPECT_EQ(w.BtnAsio[3]->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(w.BtnAsio[3]->Status(), 1);
-    EXPECT_EQ(w.BtnAsio[2]->Status(), 0);
+    EXPECT_TRUE(w.Controls.BtnAsio[3]->ClickEnabled());
+    EXPECT_EQ(w.Controls.BtnAsio[3]->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(w.Controls.BtnAsio[3]->Status(), 1);
+    EXPECT_EQ(w.Controls.BtnAsio[2]->Status(), 0);
     EXPECT_FALSE(w.VerifyPlots[0]->isHidden());
     EXPECT_TRUE(w.ListenPlots[0]->isHidden());
     for (auto* plot : w.VerifyPlots) {
@@ -174,24 +174,24 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
     }
 
     // Button 3 toggles between the listen and the verify plots.
-    ASSERT_TRUE(UserDriver::Click(w.BtnAsio[3]));
+    ASSERT_TRUE(UserDriver::Click(w.Controls.BtnAsio[3]));
     EXPECT_EQ(ListenCurves::VerifyViewOn, 0);
-    EXPECT_EQ(w.BtnAsio[3]->Status(), 0);
+    EXPECT_EQ(w.Controls.BtnAsio[3]->Status(), 0);
     EXPECT_FALSE(w.ListenPlots[0]->isHidden());
     EXPECT_TRUE(w.VerifyPlots[0]->isHidden());
-    ASSERT_TRUE(UserDriver::Click(w.BtnAsio[3]));
+    ASSERT_TRUE(UserDriver::Click(w.Controls.BtnAsio[3]));
     EXPECT_EQ(ListenCurves::VerifyViewOn, 1);
     EXPECT_FALSE(w.VerifyPlots[0]->isHidden());
 
     // Unloading the file (deleting it from the session panel) takes both verification buttons
     // and the verify view away.
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    ASSERT_TRUE(UserDriver::Click(w.BtnSession[kDeleteFile]));
+    ASSERT_TRUE(UserDriver::Click(w.Controls.BtnSession[kDeleteFile]));
     ASSERT_FALSE(ListenCurves::ListenLoaded);
-    EXPECT_FALSE(w.BtnAsio[2]->ClickEnabled());
-    EXPECT_FALSE(w.BtnAsio[3]->ClickEnabled());
+    EXPECT_FALSE(w.Controls.BtnAsio[2]->ClickEnabled());
+    EXPECT_FALSE(w.Controls.BtnAsio[3]->ClickEnabled());
     EXPECT_EQ(ListenCurves::VerifyViewOn, 0);
-    EXPECT_EQ(w.BtnAsio[3]->Status(), 0);
+    EXPECT_EQ(w.Controls.BtnAsio[3]->Status(), 0);
 }
 
 TEST_F(VerifyProgramTest, DialogClosedWithoutAResultChangesNothing) {
@@ -203,8 +203,8 @@ TEST_F(VerifyProgramTest, DialogClosedWithoutAResultChangesNothing) {
     EXPECT_FALSE(QFile::exists(home.filePath("AEQ/Tmp/IrVerify.tmp")));
     EXPECT_EQ(AsioChoice::VerifyAvailable, 0);
     EXPECT_EQ(ListenCurves::VerifyViewOn, 0);
-    EXPECT_FALSE(w.BtnAsio[3]->ClickEnabled());
-    EXPECT_EQ(w.BtnAsio[2]->Status(), 0);
+    EXPECT_FALSE(w.Controls.BtnAsio[3]->ClickEnabled());
+    EXPECT_EQ(w.Controls.BtnAsio[2]->Status(), 0);
     EXPECT_TRUE(w.VerifyPlots[0]->isHidden());
 }
 
@@ -214,10 +214,10 @@ TEST_F(VerifyProgramTest, DialogClosedWithoutAResultChangesNothing) {
 TEST_F(VerifyProgramTest, BackToStartGivesTheVerificationsTimeRange) {
     LoadStoredCorrection();
     EW::WizardWindow& w = *tool->Wizard();
-    EXPECT_EQ(w.BtnAsio[2]->Caption(), "VERIFY");
-    EXPECT_EQ(w.BtnAsio[3]->Caption(), "SHOW");
-    EXPECT_EQ(w.BtnAsio[3]->toolTip(), "Show or hide the verification plot");
-    EXPECT_EQ(w.BtnSelPage[3]->Caption(), "LISTEN");
+    EXPECT_EQ(w.Controls.BtnAsio[2]->Caption(), "VERIFY");
+    EXPECT_EQ(w.Controls.BtnAsio[3]->Caption(), "SHOW");
+    EXPECT_EQ(w.Controls.BtnAsio[3]->toolTip(), "Show or hide the verification plot");
+    EXPECT_EQ(w.Controls.BtnSelPage[3]->Caption(), "LISTEN");
     Measure([](EW::MeasureDialog& d) { ASSERT_TRUE(UserDriver::Click(d.BtnStart)); }, 2);
     ASSERT_EQ(ListenCurves::VerifyViewOn, 1);
 
@@ -364,12 +364,12 @@ TEST_F(FactoryBypassTest, ToolbarUploadIntoABypassedFirSaysSoAndTheListenPageSwi
 
     ShowPage(3);
     ASSERT_TRUE(QTest::qWaitFor([] { return ListenCurves::ListenLoaded; }, 20000));
-    EXPECT_TRUE(InView(w, w.BtnByp[0]));
-    EXPECT_TRUE(InView(w, w.BtnByp[1]));
-    EXPECT_EQ(w.BtnByp[1]->Status(), 0);  // FIR off
+    EXPECT_TRUE(InView(w, w.Controls.BtnByp[0]));
+    EXPECT_TRUE(InView(w, w.Controls.BtnByp[1]));
+    EXPECT_EQ(w.Controls.BtnByp[1]->Status(), 0);  // FIR off
     sim.ClearLog();
-    ASSERT_TRUE(UserDriver::Click(w.BtnByp[1]));
-    EXPECT_EQ(w.BtnByp[1]->Status(), 1);
+    ASSERT_TRUE(UserDriver::Click(w.Controls.BtnByp[1]));
+    EXPECT_EQ(w.Controls.BtnByp[1]->Status(), 1);
     const std::vector<std::string> frames = Frames();
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames[0], "F0 46 01 21 01 00 00 00 00 00 00 00 F7");  // output 2's FIR on
@@ -388,8 +388,8 @@ TEST_F(FactoryBypassTest, StoreIntoABypassedFirSaysSoWithTheEnableButtonsInView)
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
               EW::LanguageTable::GetLangText(QStringLiteral("StrStoredBypassed")) + " FIR");
-    EXPECT_TRUE(InView(w, w.BtnByp[0]));
-    EXPECT_TRUE(InView(w, w.BtnByp[1]));
+    EXPECT_TRUE(InView(w, w.Controls.BtnByp[0]));
+    EXPECT_TRUE(InView(w, w.Controls.BtnByp[1]));
 }
 
 // The simulated loudspeaker measured and corrected by IIR sections at the default boost limit of
@@ -406,7 +406,7 @@ TEST_F(VerifyProgramTest, IirBandsSentToTheAmplifierLiftNothingAboveThePlayingBa
     const double playsTo = found.PlaysToHz;
     // The wizard took what the engine found about the measurement with the results.
     EXPECT_LT(playsTo, 20000);
-    const eqwizard::AeqResults::DesignResult& kept = w.LatestResult;
+    const eqwizard::AeqResults::DesignResult& kept = w.Intake.LatestResult;
     EXPECT_EQ(kept.PlaysFromHz, found.PlaysFromHz);
     EXPECT_EQ(kept.PlaysToHz, playsTo);
     EXPECT_EQ(kept.IirNoHelp, found.IirNoHelp);
@@ -477,8 +477,8 @@ TEST_F(VerifyProgramTest, AStoreWhoseLastAnswerIsLostTellsWhatTheAmplifierHolds)
         EXPECT_EQ(commands[std::size_t(bands - 1)], DeviceLink::CmdPeqBand);
         EXPECT_EQ(commands[std::size_t(bands)], DeviceLink::CmdIdentify);
         EXPECT_EQ(Frames().back() == kToolFlagFrame, c.stored);
-        EXPECT_EQ(w.BtnSession[kStore]->ClickEnabled(), !c.stored);
-        EXPECT_EQ(w.BtnAsio[2]->ClickEnabled(), c.stored);
+        EXPECT_EQ(w.Controls.BtnSession[kStore]->ClickEnabled(), !c.stored);
+        EXPECT_EQ(w.Controls.BtnAsio[2]->ClickEnabled(), c.stored);
     }
 }
 

@@ -5,7 +5,8 @@
 #include "common/bridge/bridgeframe.h"
 #include "common/device/programimage.h"
 #include "eqwizard/app/designparams.h"
-#include "eqwizard/app/wizardwindow.h"
+#include "eqwizard/app/fixedlabels.h"
+#include "eqwizard/app/wizardcontrols.h"
 #include "eqwizard/bridge/wizarddevicelink.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/measure/listenfileinfo.h"
@@ -34,23 +35,24 @@ QString Text(const char* key) { return LanguageTable::GetLangText(QString::fromL
 
 void BypassButtons::ShowBypassButtons() {
     const qint16 ch = ToolChannel::AeqChannel;
-    QLabel* linkLabel = m_w.Label(QStringLiteral("LabelInfosFix(5)"));
+    QLabel* linkLabel = m_labels.Label(QStringLiteral("LabelInfosFix(5)"));
     if (ch >= 0 && ch <= 3) {
-        m_w.BtnByp[kFirButton]->hide();
-        m_w.ImageBypBtnLink->hide();
+        m_controls.BtnByp[kFirButton]->hide();
+        m_controls.ImageBypBtnLink->hide();
         if (linkLabel) linkLabel->hide();
-        m_w.BtnByp[kPeqButton]->eStatus(qint16(1 - Bit(P::kInputPeqBypass, ch)),
-                                        QStringLiteral("IIR"));
+        m_controls.BtnByp[kPeqButton]->eStatus(qint16(1 - Bit(P::kInputPeqBypass, ch)),
+                                               QStringLiteral("IIR"));
     } else if (ch >= 4 && ch <= 7) {
         const int o = ch - 4;
         const bool fir = ToolChannel::OutputIsFirXover(ch);
-        m_w.BtnByp[kFirButton]->setVisible(fir);
-        m_w.ImageBypBtnLink->setVisible(fir);
+        m_controls.BtnByp[kFirButton]->setVisible(fir);
+        m_controls.ImageBypBtnLink->setVisible(fir);
         if (linkLabel) linkLabel->setVisible(fir);
-        m_w.BtnByp[kPeqButton]->eStatus(qint16(1 - Bit(P::kOutputPeqBypass, o)),
-                                        QStringLiteral("IIR"));
-        m_w.BtnByp[kFirButton]->eStatus(qint16(1 - Bit(P::kFirBypass, o)), QStringLiteral("FIR"));
-        m_w.ImageBypBtnLink->setEnabled(BypassLink);  // lit while linked
+        m_controls.BtnByp[kPeqButton]->eStatus(qint16(1 - Bit(P::kOutputPeqBypass, o)),
+                                               QStringLiteral("IIR"));
+        m_controls.BtnByp[kFirButton]->eStatus(qint16(1 - Bit(P::kFirBypass, o)),
+                                               QStringLiteral("FIR"));
+        m_controls.ImageBypBtnLink->setEnabled(BypassLink);  // lit while linked
     }
 }
 
@@ -62,8 +64,7 @@ void BypassButtons::ImageBypBtnLink_Click() {
 // Sends the new state of one block and, once rackpilot confirmed it, writes the bit and shows
 // the button. A refusal or a missing answer is reported and changes nothing.
 bool BypassButtons::SendBypass(int command, int bitOffset, int bit, qint16 state, int button) {
-    if (!m_w.m_services.Client ||
-        !DeviceLink::SendBridgeCommand(*m_w.m_services.Client, quint8(command), 0, quint8(state))) {
+    if (!m_client || !DeviceLink::SendBridgeCommand(*m_client, quint8(command), 0, quint8(state))) {
         Platform::MsgBox(Text("StrMsgNotApplied"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation, Text("StrAEQ"));
         return false;
@@ -71,7 +72,7 @@ bool BypassButtons::SendBypass(int command, int bitOffset, int bit, qint16 state
     const BitBytes::Bytes4 changed = BitBytes::WithBit(
         qint16(bit), state, 0, 0, 0, DeviceTables::ProgramImage.ByteAt(bitOffset));
     DeviceTables::ProgramImage.SetByte(bitOffset, changed[3]);
-    m_w.BtnByp[std::size_t(button)]->eStatus(
+    m_controls.BtnByp[std::size_t(button)]->eStatus(
         qint16(1 - state), button == kPeqButton ? QStringLiteral("IIR") : QStringLiteral("FIR"));
     return true;
 }
@@ -80,9 +81,8 @@ void BypassButtons::BtnByp_Click(int Index) {
     const qint16 ch = ToolChannel::AeqChannel;
     // Locked only when the query answered so.
     const std::optional<quint8> lock =
-        m_w.m_services.Client ? DeviceLink::SendBridgeCommand(*m_w.m_services.Client,
-                                                              Cmd::CmdQueryLockState, 0, quint8(ch))
-                              : std::nullopt;
+        m_client ? DeviceLink::SendBridgeCommand(*m_client, Cmd::CmdQueryLockState, 0, quint8(ch))
+                 : std::nullopt;
     if (lock.value_or(0) != 0 && (Index == kPeqButton || Index == kFirButton)) {
         Platform::MsgBox(QStringLiteral("Locked"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation, QStringLiteral("Enable"));

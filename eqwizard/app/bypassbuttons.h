@@ -6,12 +6,16 @@
 
 namespace eqwizard {
 
-class WizardWindow;
+class FixedLabels;
+class ToolLink;
+struct WizardControls;
 
 class BypassButtons {
 public:
-    // Works on the window's BtnByp and ImageBypBtnLink.
-    explicit BypassButtons(WizardWindow& window) : m_w(window) {}
+    // Works on controls' BtnByp and ImageBypBtnLink beside labels' link caption and switches
+    // through client (none: every switch is refused with a message).
+    BypassButtons(const WizardControls& controls, const FixedLabels& labels, ToolLink* client)
+        : m_controls(controls), m_labels(labels), m_client(client) {}
 
     // The bypass buttons and the link image for the tool's channel, from the program image.
     void ShowBypassButtons();
@@ -27,7 +31,9 @@ private:
     // shows the button; a refusal or a missing answer is reported and changes nothing.
     bool SendBypass(int command, int bitOffset, int bit, qint16 state, int button);
 
-    WizardWindow& m_w;
+    const WizardControls& m_controls;
+    const FixedLabels& m_labels;
+    ToolLink* m_client;
 };
 
 }  // namespace eqwizard

@@ -37,7 +37,7 @@ void ListenAutoSave::EnterListenPage() {
     if (SessionStore::LastSessionIndex < 0) {
         QDir().mkpath(SessionStore::SessionsFolder() + QLatin1Char('/') + kFirstSession);
         SessionStore::CurrentSessionName = kFirstSession;
-        m_w.ListSessionsMenu();
+        m_w.SessionBox.ListSessionsMenu();
         if (SessionStore::LastSessionIndex < 0 ||
             SessionStore::SessionNames.value(SessionStore::CurrentSession) != kFirstSession)
             return;

@@ -46,7 +46,7 @@ PageSwitcher::PageSwitcher(WizardWindow& window) : m_w(window) {}
 
 void PageSwitcher::ConnectPageButtons() {
     for (int i = 0; i < 4; ++i)
-        if (FlatPushButton* b = m_w.BtnSelPage[std::size_t(i)])
+        if (FlatPushButton* b = m_w.Controls.BtnSelPage[std::size_t(i)])
             connect(b, &FlatPushButton::Click, this, [this, i] { BtnSelPage_Click(i); });
 }
 
@@ -68,7 +68,7 @@ void PageSwitcher::SelectPage(int page) {
     if (page == 0)
         m_w.plotResize();
     else
-        m_w.LoadnPlot(PlotShared::PlotViewIndex);
+        m_w.PlotViews.LoadnPlot(PlotShared::PlotViewIndex);
     show("ToolbarUpload", page == kDesignPage);
     if (m_w.FrameSession) m_w.FrameSession->setVisible(page == kDesignPage);
 
@@ -83,7 +83,7 @@ void PageSwitcher::SelectPage(int page) {
         m_w.Sessions->InitListenSession();
     }
     for (int i = 0; i < 4; ++i)
-        if (FlatPushButton* b = m_w.BtnSelPage[std::size_t(i)])
+        if (FlatPushButton* b = m_w.Controls.BtnSelPage[std::size_t(i)])
             b->eStatus(i == page ? 1 : 0, PageCaption(i));
     for (std::size_t i = 0; i < m_w.FramePages.size(); ++i)
         m_w.FramePages[i]->setVisible(int(i) == page);

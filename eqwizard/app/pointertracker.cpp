@@ -130,9 +130,12 @@ void PointerTracker::TrackPointer() {
             QWidget* SubFrame;
         };
         const Target targets[8] = {
-            {&WheelOnGridAEQMagn, m_w.GridAEQMagn, m_w.FrameParam[4], m_w.FrameMagn},
-            {&WheelOnGridAEQPhase, m_w.GridAEQPhase, m_w.FrameParam[4], m_w.FramePhase},
-            {&WheelOnGridIIRAeq, m_w.GridIIRAeq, m_w.FrameParam[4], m_w.FrameIir},
+            {&WheelOnGridAEQMagn, m_w.PanelLayout.GridAEQMagn, m_w.FrameParam[4],
+             m_w.PanelLayout.FrameMagn},
+            {&WheelOnGridAEQPhase, m_w.PanelLayout.GridAEQPhase, m_w.FrameParam[4],
+             m_w.PanelLayout.FramePhase},
+            {&WheelOnGridIIRAeq, m_w.PanelLayout.GridIIRAeq, m_w.FrameParam[4],
+             m_w.PanelLayout.FrameIir},
             {&WheelOnGridEQpostTarget, m_w.GridEQpostTarget, m_w.FrameParam[5], nullptr},
             {&WheelOnGridEQTarget, m_w.GridEQTarget, m_w.FrameParam[3], nullptr},
             {&WheelOnGridTargetSeg, m_w.GridTargetSeg, m_w.FrameParam[3], nullptr},
@@ -207,14 +210,15 @@ void PointerTracker::MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpo
     }
     QWidget* grid = nullptr;
     if (page == 2) {
-        const std::pair<bool, QWidget*> order[8] = {{WheelOnGridAEQMagn, m_w.GridAEQMagn},
-                                                    {WheelOnGridAEQPhase, m_w.GridAEQPhase},
-                                                    {WheelOnGridIIRAeq, m_w.GridIIRAeq},
-                                                    {WheelOnGridEQpostTarget, m_w.GridEQpostTarget},
-                                                    {WheelOnGridEQTarget, m_w.GridEQTarget},
-                                                    {WheelOnGridTargetSeg, m_w.GridTargetSeg},
-                                                    {WheelOnGridSmoothMagn, m_w.GridSmoothMagn},
-                                                    {WheelOnGridSmoothPhase, m_w.GridSmoothPhase}};
+        const std::pair<bool, QWidget*> order[8] = {
+            {WheelOnGridAEQMagn, m_w.PanelLayout.GridAEQMagn},
+            {WheelOnGridAEQPhase, m_w.PanelLayout.GridAEQPhase},
+            {WheelOnGridIIRAeq, m_w.PanelLayout.GridIIRAeq},
+            {WheelOnGridEQpostTarget, m_w.GridEQpostTarget},
+            {WheelOnGridEQTarget, m_w.GridEQTarget},
+            {WheelOnGridTargetSeg, m_w.GridTargetSeg},
+            {WheelOnGridSmoothMagn, m_w.GridSmoothMagn},
+            {WheelOnGridSmoothPhase, m_w.GridSmoothPhase}};
         for (const auto& [on, g] : order)
             if (on) {
                 grid = g;

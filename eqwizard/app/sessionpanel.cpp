@@ -9,6 +9,7 @@
 #include "common/widgets/uilayout.h"
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/fircrossoverquestion.h"
+#include "eqwizard/app/layoutwrites.h"
 #include "eqwizard/app/statefilestore.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/bridge/toollink.h"
@@ -82,7 +83,7 @@ void SessionPanel::BuildSessionPanel() {
         w->show();
     };
     put(m_w.Label(QStringLiteral("CaptionSession")), 240, 0, 885, 240);
-    put(m_w.ComboSession, 1260, 480, 2265, 345);
+    put(m_w.Controls.ComboSession, 1260, 480, 2265, 345);
     m_w.GridTabSession = new GridTabFile(panel);
     m_w.GridTabSession->setObjectName(QStringLiteral("GridTabSession"));
     UiLayout::Place(m_w.GridTabSession, 300, 0, 3255, 61);
@@ -96,10 +97,11 @@ void SessionPanel::BuildSessionPanel() {
         title->show();
     }
     for (int i = 0; i < 6; ++i)
-        put(m_w.BtnSession[std::size_t(i)], i % 2 ? 1230 : 2460, 0, 1065, 315);
-    for (int i = 0; i < 2; ++i) put(m_w.BtnByp[std::size_t(i)], i ? 1230 : 2460, 0, 1065, 315);
+        put(m_w.Controls.BtnSession[std::size_t(i)], i % 2 ? 1230 : 2460, 0, 1065, 315);
+    for (int i = 0; i < 2; ++i)
+        put(m_w.Controls.BtnByp[std::size_t(i)], i ? 1230 : 2460, 0, 1065, 315);
     put(m_w.Label(QStringLiteral("LabelInfosFix(6)")), 240, 0, 885, 240);
-    put(m_w.ImageBypBtnLink, 1230, 0, 600, 240);
+    put(m_w.Controls.ImageBypBtnLink, 1230, 0, 600, 240);
     put(m_w.Label(QStringLiteral("LabelInfosFix(5)")), 240, 0, 885, 240);
     // The VERIFY heading's dashed line is wider than its designed box: it spans the panel,
     // centred over the verification buttons.
@@ -108,11 +110,11 @@ void SessionPanel::BuildSessionPanel() {
         verify->setAlignment(Qt::AlignCenter);
     }
     for (int i = 2; i < 4; ++i)
-        put(m_w.BtnAsio[std::size_t(i)], i == 3 ? 1230 : 2460, 0, 1065, 315);
+        put(m_w.Controls.BtnAsio[std::size_t(i)], i == 3 ? 1230 : 2460, 0, 1065, 315);
 
-    connect(m_w.ComboSession, &ChoiceBox::Click, this, &SessionPanel::ComboSession_Click);
+    connect(m_w.Controls.ComboSession, &ChoiceBox::Click, this, &SessionPanel::ComboSession_Click);
     for (int i = 0; i < 6; ++i)
-        connect(m_w.BtnSession[std::size_t(i)], &FlatPushButton::Click, this,
+        connect(m_w.Controls.BtnSession[std::size_t(i)], &FlatPushButton::Click, this,
                 [this, i] { BtnSession_Click(i); });
     connect(m_w.GridTabSession, &GridTabFile::AutoSizeGrid, this, [this] {
         if (!HoldGridLayout) LayoutSessionPanel();
@@ -142,48 +144,51 @@ void SessionPanel::BuildSessionPanel() {
 
 void SessionPanel::LayoutSessionPanel() {
     if (!m_w.GridTabSession) return;
-    m_w.LSetTop(m_w.ComboSession, 480);
+    LSetTop(m_w.Controls.ComboSession, 480);
     if (QLabel* l = m_w.Label(QStringLiteral("CaptionSession")))
-        m_w.LSetTop(l, Top(m_w.ComboSession) + Height(m_w.ComboSession) / 2 - Height(l) / 2);
-    m_w.LSetTop(m_w.BtnSession[0], Bottom(m_w.ComboSession) + 120);
-    m_w.LSetTop(m_w.BtnSession[1], Top(m_w.BtnSession[0]));
+        LSetTop(l, Top(m_w.Controls.ComboSession) + Height(m_w.Controls.ComboSession) / 2 -
+                       Height(l) / 2);
+    LSetTop(m_w.Controls.BtnSession[0], Bottom(m_w.Controls.ComboSession) + 120);
+    LSetTop(m_w.Controls.BtnSession[1], Top(m_w.Controls.BtnSession[0]));
     const bool files = ListenCurves::SessionHasFiles;
     // Without files the list and its buttons are hidden and the bypass row follows the session
     // buttons.
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_w.GridTabSession, m_w.BtnSession[2], m_w.BtnSession[3],
-                                         m_w.FrameFileInfo, m_w.BtnSession[4], m_w.BtnSession[5]})
-        m_w.LShow(w, files);
-    double above = Bottom(m_w.BtnSession[0]);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_w.GridTabSession, m_w.Controls.BtnSession[2], m_w.Controls.BtnSession[3],
+             m_w.FrameFileInfo, m_w.Controls.BtnSession[4], m_w.Controls.BtnSession[5]})
+        LShow(w, files);
+    double above = Bottom(m_w.Controls.BtnSession[0]);
     if (files) {
-        m_w.LSetTop(m_w.GridTabSession, Bottom(m_w.BtnSession[0]) + 120);
-        m_w.LSetTop(m_w.BtnSession[2], Bottom(m_w.GridTabSession) + 120);
-        m_w.LSetTop(m_w.BtnSession[3], Top(m_w.BtnSession[2]));
-        m_w.LSetTop(m_w.FrameFileInfo, Bottom(m_w.BtnSession[2]) + 90);
-        m_w.LSetTop(m_w.BtnSession[4], Bottom(m_w.FrameFileInfo) + 90);
-        m_w.LSetTop(m_w.BtnSession[5], Top(m_w.BtnSession[4]));
-        above = Bottom(m_w.BtnSession[4]);
+        LSetTop(m_w.GridTabSession, Bottom(m_w.Controls.BtnSession[0]) + 120);
+        LSetTop(m_w.Controls.BtnSession[2], Bottom(m_w.GridTabSession) + 120);
+        LSetTop(m_w.Controls.BtnSession[3], Top(m_w.Controls.BtnSession[2]));
+        LSetTop(m_w.FrameFileInfo, Bottom(m_w.Controls.BtnSession[2]) + 90);
+        LSetTop(m_w.Controls.BtnSession[4], Bottom(m_w.FrameFileInfo) + 90);
+        LSetTop(m_w.Controls.BtnSession[5], Top(m_w.Controls.BtnSession[4]));
+        above = Bottom(m_w.Controls.BtnSession[4]);
     }
-    m_w.LSetTop(m_w.BtnByp[0], above + 150);
-    m_w.LSetTop(m_w.BtnByp[1], Top(m_w.BtnByp[0]));
+    LSetTop(m_w.Controls.BtnByp[0], above + 150);
+    LSetTop(m_w.Controls.BtnByp[1], Top(m_w.Controls.BtnByp[0]));
     if (QLabel* l = m_w.Label(QStringLiteral("LabelInfosFix(6)")))
-        m_w.LSetTop(l, Top(m_w.BtnByp[0]) + Height(m_w.BtnByp[0]) / 2 - Height(l) / 2);
-    m_w.LSetTop(m_w.ImageBypBtnLink, Bottom(m_w.BtnByp[0]) + 60);
+        LSetTop(l,
+                Top(m_w.Controls.BtnByp[0]) + Height(m_w.Controls.BtnByp[0]) / 2 - Height(l) / 2);
+    LSetTop(m_w.Controls.ImageBypBtnLink, Bottom(m_w.Controls.BtnByp[0]) + 60);
     if (QLabel* l = m_w.Label(QStringLiteral("LabelInfosFix(5)")))
-        m_w.LSetTop(l, Top(m_w.ImageBypBtnLink));
-    double h = Bottom(m_w.ImageBypBtnLink) + 240;
+        LSetTop(l, Top(m_w.Controls.ImageBypBtnLink));
+    double h = Bottom(m_w.Controls.ImageBypBtnLink) + 240;
     QLabel* verify = m_w.Label(QStringLiteral("CaptionVerify"));
     const bool inDevice =
         files && ListenCurves::ListenLoaded &&
         PlotShared::IsCurrentAeqFile(ListenCurves::ListenSession, ListenCurves::ListenFile);
-    for (QWidget* w : {static_cast<QWidget*>(verify), static_cast<QWidget*>(m_w.BtnAsio[2]),
-                       static_cast<QWidget*>(m_w.BtnAsio[3])})
-        m_w.LShow(w, inDevice);
+    for (QWidget* w :
+         {static_cast<QWidget*>(verify), static_cast<QWidget*>(m_w.Controls.BtnAsio[2]),
+          static_cast<QWidget*>(m_w.Controls.BtnAsio[3])})
+        LShow(w, inDevice);
     if (inDevice && verify) {
-        m_w.LSetTop(verify, Bottom(m_w.BtnByp[0]) + 360);
-        m_w.LSetTop(m_w.BtnAsio[2], Bottom(verify) + 120);
-        m_w.LSetTop(m_w.BtnAsio[3], Top(m_w.BtnAsio[2]));
-        h = Bottom(m_w.BtnAsio[2]) + 240;
+        LSetTop(verify, Bottom(m_w.Controls.BtnByp[0]) + 360);
+        LSetTop(m_w.Controls.BtnAsio[2], Bottom(verify) + 120);
+        LSetTop(m_w.Controls.BtnAsio[3], Top(m_w.Controls.BtnAsio[2]));
+        h = Bottom(m_w.Controls.BtnAsio[2]) + 240;
     }
     const PanelDescriptor& d = m_w.ListenPanels->Table[kSessionPanel];
     m_w.ListenPanels->RegisterPanel(kSessionPanel, d.State, true, float(kViewportWidth),
@@ -243,10 +248,10 @@ bool SessionPanel::AnyRowSelected() const {
 
 void SessionPanel::InitListenSession() {
     ListenCurves::VerifyViewOn = 0;
-    if (m_w.BtnAsio[3]) m_w.BtnAsio[3]->eStatus(0, Text("StrMainBtn_5"));
+    if (m_w.Controls.BtnAsio[3]) m_w.Controls.BtnAsio[3]->eStatus(0, Text("StrMainBtn_5"));
     const QString session = CurrentName();
-    m_w.ComboSession->cCaption(SessionStore::LastSessionIndex >= 0 ? session
-                                                                   : Text("StrAddSession"));
+    m_w.Controls.ComboSession->cCaption(
+        SessionStore::LastSessionIndex >= 0 ? session : Text("StrAddSession"));
     FillSessionFiles(session, FillKind::Fresh);
     if (SessionFileRows.MaxRow < 0) {
         ClearListenPlots();
@@ -291,14 +296,15 @@ void SessionPanel::ReInitfileListen() {
 void SessionPanel::SessionMenuItemSelectListen(qint16 Index) {
     if (Index < 0 || Index > SessionStore::LastSessionIndex) return;
     const QString name = SessionStore::SessionNames[Index];
-    m_w.ComboSession->cCaption(name);
+    m_w.Controls.ComboSession->cCaption(name);
     if (Index != SessionStore::CurrentSession) {
         ListenCurves::ListenFile.clear();
         ListenCurves::ListenLoaded = false;
         ListenCurves::ListenFileInDevice = false;
         FillSessionFiles(name, FillKind::Chosen);
         if (SessionFileRows.MaxRow < 0) ClearListenPlots();
-        m_w.SessionMenuItemSelect(Index);  // the toolbar's session box shows the same session
+        m_w.SessionBox.SessionMenuItemSelect(
+            Index);  // the toolbar's session box shows the same session
     }
     LayoutSessionPanel();
     SessionStore::CurrentSession = Index;
@@ -312,8 +318,9 @@ void SessionPanel::SessionMenuItemSelectListen(qint16 Index) {
 void SessionPanel::ComboSession_Click() {
     if (SessionStore::LastSessionIndex < 0) return;
     SharedMenus::SessionMenuOwner = 1;
-    m_w.MarkCurrentSession();
-    m_w.SessionMenu->popup(m_w.ComboSession->mapToGlobal(QPoint(0, m_w.ComboSession->height())));
+    m_w.SessionBox.MarkCurrentSession();
+    m_w.SessionBox.SessionMenu->popup(
+        m_w.Controls.ComboSession->mapToGlobal(QPoint(0, m_w.Controls.ComboSession->height())));
 }
 
 // ---- the file loaded for listening --------------------------------------------------------
@@ -456,7 +463,7 @@ void SessionPanel::GridTabSession_SendStoreFile(qint16 Index) {
     const bool loaded = ListenCurves::ListenLoaded && ListenCurves::ListenFile == row.Name &&
                         ListenCurves::ListenSession == CurrentName();
     m_w.ShowListenFileInfo(loaded);
-    if (!m_w.BtnSession[kStore]->ClickEnabled()) {
+    if (!m_w.Controls.BtnSession[kStore]->ClickEnabled()) {
         Warn(Text("StrMsgBox_1"), Text("StrCantstorefLC"));
         return;
     }
@@ -472,17 +479,17 @@ void SessionPanel::BtnSession_Click(int Index) {
             if (SessionStore::LastSessionIndex < 0) return;
             const QString old = CurrentName();
             const QString caption = Text("StrMainBtn_8");
-            m_w.BtnSession[kRenameSession]->eStatus(1, caption);
+            m_w.Controls.BtnSession[kRenameSession]->eStatus(1, caption);
             if (m_w.ShowNameEntry(kRenameSessionMode)) {
                 // The device's AEQ keeps its mark under the session's new name.
                 namespace PC = PlotShared;
                 if (!old.isEmpty() && PC::CurrentAeqSession == old)
                     PC::SetCurrentAeqFile(CurrentName(), PC::CurrentAeqFile);
-                m_w.ComboSession->cCaption(CurrentName());
+                m_w.Controls.ComboSession->cCaption(CurrentName());
                 LastListenSession = CurrentName();
                 m_w.CheckAeqDeviceMatch();
             }
-            m_w.BtnSession[kRenameSession]->eStatus(0, caption);
+            m_w.Controls.BtnSession[kRenameSession]->eStatus(0, caption);
             break;
         }
         case kDeleteFile:
@@ -498,7 +505,7 @@ void SessionPanel::BtnSession_Click(int Index) {
             if (selected < 0) return;
             const QString session = ListenCurves::ListenSession, old = ListenCurves::ListenFile;
             const QString caption = Text("StrMainBtn_8");
-            m_w.BtnSession[kRenameFile]->eStatus(1, caption);
+            m_w.Controls.BtnSession[kRenameFile]->eStatus(1, caption);
             if (m_w.ShowNameEntry(kRenameFileMode) && ListenCurves::ListenFile != old) {
                 ForgetDeviceAeq(session, old);
                 SessionFileRows.Rows[std::size_t(selected)].Name = ListenCurves::ListenFile;
@@ -506,7 +513,7 @@ void SessionPanel::BtnSession_Click(int Index) {
                 m_w.CheckAeqDeviceMatch();
                 LayoutSessionPanel();
             }
-            m_w.BtnSession[kRenameFile]->eStatus(0, caption);
+            m_w.Controls.BtnSession[kRenameFile]->eStatus(0, caption);
             break;
         }
         case kStore:
@@ -524,7 +531,7 @@ void SessionPanel::BtnSession_Click(int Index) {
             // The file loaded for listening, also when a project was loaded after it.
             StateFileStore::Stored = ListenCurves::ListenStored;
             StateFileStore::StoredValid = true;
-            if (m_w.LoadEdit(ToolStartup::DeviceSlot, ToolChannel::AeqChannel))
+            if (m_w.CorrectionEdit.LoadEdit(ToolStartup::DeviceSlot, ToolChannel::AeqChannel))
                 m_w.Pages->SelectPage(2);
             break;
         }
@@ -562,16 +569,16 @@ void SessionPanel::DeleteCurrentSession() {
     m_w.ShowListenFileInfo(false);
     ClearListenPlots();
     SessionStore::CurrentSessionName.clear();
-    m_w.ListSessionsMenu();
+    m_w.SessionBox.ListSessionsMenu();
     if (SessionStore::LastSessionIndex < 0) {
         SessionStore::CurrentSession = 0;
-        m_w.ComboSession->cCaption(Text("StrAddSession"));
-        m_w.SessionMenu->clear();
-        m_w.SessionMenu->addAction(QStringLiteral("---"));
+        m_w.Controls.ComboSession->cCaption(Text("StrAddSession"));
+        m_w.SessionBox.SessionMenu->clear();
+        m_w.SessionBox.SessionMenu->addAction(QStringLiteral("---"));
     } else {
         SessionStore::CurrentSession = 255;
-        m_w.SessionMenuItemSelect(0);
-        m_w.ComboSession->cCaption(CurrentName());
+        m_w.SessionBox.SessionMenuItemSelect(0);
+        m_w.Controls.ComboSession->cCaption(CurrentName());
     }
     LayoutSessionPanel();
 }

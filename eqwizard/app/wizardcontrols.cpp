@@ -1,16 +1,16 @@
-// eqwizard/app/wizardcontrols.cpp — WizardWindow::InitWizardControls: captions, fonts, tooltips,
-// colours, sizes and start states of the wizard's own controls, in the order the start-up sets
-// them.
+// eqwizard/app/wizardcontrols.cpp — WizardControls::Create: captions, fonts, tooltips, colours,
+// sizes and start states of the wizard's own controls, in the order the start-up sets them.
+#include "eqwizard/app/wizardcontrols.h"
+
 #include <QLabel>
 
-#include "eqwizard/app/wizardwindow.h"
+#include "eqwizard/engine/aeqparams.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/widgets/captionlabel.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "eqwizard/widgets/wizardupdownstepper.h"
-#include "eqwizard/engine/aeqparams.h"
 
 namespace eqwizard {
 
@@ -48,15 +48,15 @@ void Flow(QWidget* page) {
 
 }  // namespace
 
-void WizardWindow::InitWizardControls() {
+void WizardControls::Create(const std::array<QWidget*, 4>& pages, QWidget* toolbar) {
     namespace S = LanguageTexts;
-    QWidget* welcome = FramePages[0];
-    QWidget* measure = FramePages[1];
-    QWidget* design = FramePages[2];
-    QWidget* listen = FramePages[3];
+    QWidget* welcome = pages[0];
+    QWidget* measure = pages[1];
+    QWidget* design = pages[2];
+    QWidget* listen = pages[3];
 
     for (int i = 0; i < 4; ++i)
-        Make(BtnSelPage[std::size_t(i)], FrameToolBar)
+        Make(BtnSelPage[std::size_t(i)], toolbar)
             ->Initialize(S::MainButtonTexts.value(i), 10, QString(), i == 0 ? 1 : 0, kToolBack,
                          kBlack, true, 465, 1185);
     Make(BtnAsio[0], measure)
@@ -106,13 +106,9 @@ void WizardWindow::InitWizardControls() {
         ImageBypBtnLink = new QLabel(QStringLiteral("LINK"), listen);
         ImageBypBtnLink->setObjectName(QStringLiteral("ImageBypBtnLink"));
         ImageBypBtnLink->setEnabled(false);
-        ImageBypBtnLink->installEventFilter(this);
-        for (int i = 0; i < 2; ++i)
-            connect(BtnByp[std::size_t(i)], &FlatPushButton::Click, this,
-                    [this, i] { Bypass->BtnByp_Click(i); });
     }
 
-    Make(ComboLabelSession, FrameToolBar)
+    Make(ComboLabelSession, toolbar)
         ->Initialize(S::MainBtn3Text, 10, QString(), kToolBack, kComboFore, true, 315, 2220);
     Make(ComboAEQMode, welcome)
         ->Initialize(S::CorrectionModeTexts.value(0), 11, QString(), kBlack, kComboFore, true, 435,
@@ -152,9 +148,8 @@ void WizardWindow::InitWizardControls() {
     Make(UpDownIirCount, design)->Initialize(1, 50, 1, true, 285, 255);
     Make(UpDownTaper, measure)->Initialize(0, 20, 0, true, 285, 255);
 
-    ListedSessionName.clear();
-    for (QWidget* page : FramePages) Flow(page);
-    Flow(FrameToolBar);
+    for (QWidget* page : pages) Flow(page);
+    Flow(toolbar);
 }
 
 }  // namespace eqwizard

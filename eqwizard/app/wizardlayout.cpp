@@ -11,6 +11,7 @@
 #include "common/widgets/paintedscrollbar.h"
 #include "common/widgets/uilayout.h"
 #include "eqwizard/app/designparams.h"
+#include "eqwizard/app/layoutwrites.h"
 #include "eqwizard/app/processingimage.h"
 #include "eqwizard/app/sessionpanel.h"
 #include "eqwizard/app/wizardwindow.h"
@@ -56,9 +57,9 @@ constexpr double kMinAreaWidth = 14040;
 constexpr double kMinAreaHeight = 9390;
 constexpr double kNoteMinPage = 10400;
 constexpr double kPlotGap = 60;
-constexpr double kViewportWidth = 3765;
+constexpr double kViewportWidth = DesignPanelLayout::kPanelWidth;
 constexpr double kScrollWidth = 165;
-constexpr double kPanelClosed = 240;
+constexpr double kPanelClosed = DesignPanelLayout::kPanelClosed;
 // The side frame is 240 wider than the panel outline, which starts 30 right of the tab strip:
 // a strip wider than 210 would push the outline and the scroll bar past the frame's edge.
 constexpr double kTabStripWidth = 210;
@@ -69,8 +70,6 @@ struct PlotStart {
 };
 constexpr PlotStart kPlotStart[3] = {{4380, 810}, {4410, 4710}, {4410, 8610}};
 constexpr double kPlotWidth = 13095, kPlotHeight = 3855;
-
-double Rounded(double v) { return double(float(v)); }
 
 // Adapts a design plot to what the result refresh calls.
 class DesignResultPlot : public ResultPlot {
@@ -86,17 +85,6 @@ private:
 };
 
 }  // namespace
-
-// ---- write-if-different -------------------------------------------------------------------
-
-void WizardWindow::LSetRect(QWidget* w, double l, double t, double wd, double h) {
-    KitGeom::SetRect(w, QRectF(Rounded(l), Rounded(t), Rounded(wd), Rounded(h)));
-}
-void WizardWindow::LSetLeft(QWidget* w, double v) { KitGeom::SetLeft(w, Rounded(v)); }
-void WizardWindow::LSetTop(QWidget* w, double v) { KitGeom::SetTop(w, Rounded(v)); }
-void WizardWindow::LSetWidth(QWidget* w, double v) { KitGeom::SetWidth(w, Rounded(v)); }
-void WizardWindow::LSetHeight(QWidget* w, double v) { KitGeom::SetHeight(w, Rounded(v)); }
-void WizardWindow::LShow(QWidget* w, bool shown) { KitGeom::SetShown(w, shown); }
 
 // ---- built at load ------------------------------------------------------------------------
 
@@ -224,77 +212,16 @@ void WizardWindow::BuildPanelStacks() {
                                  float(kPanelClosed), 0, QString());
 }
 
-void WizardWindow::BuildCorrPanel() {
-    QWidget* panel = FrameParam[4];
-    const auto frame = [panel](const char* name, double height) {
-        auto* f = new QWidget(panel);
-        f->setObjectName(QString::fromLatin1(name));
-        UiLayout::Place(f, 30, 0, kViewportWidth - 60, height);
-        return f;
-    };
-    const auto grid = [](QWidget* parent, const char* name, double top) {
-        auto* g = new QWidget(parent);
-        g->setObjectName(QString::fromLatin1(name));
-        UiLayout::Place(g, 60, top, kViewportWidth - 180, 1200);
-        return g;
-    };
-    for (int i = 0; i < 2; ++i) {
-        if (QLabel* l = Label(QStringLiteral("LabelOptionCorr(%1)").arg(i))) {
-            l->setParent(panel);
-            UiLayout::Place(l, 300 + 1500 * i, 330, 1200, 255);
-            l->show();
-        }
-    }
-    FrameMagn = frame("FrameMagn", 2000);
-    FramePhase = frame("FramePhase", 2000);
-    FrameFir = frame("FrameFir", 2400);
-    FrameIir = frame("FrameIir", 2000);
-    GridAEQMagn = grid(FrameMagn, "GridAEQMagn", 600);
-    GridAEQPhase = grid(FramePhase, "GridAEQPhase", 600);
-    for (int i = 0; i < 2; ++i) {
-        FlatPushButton* show = LabelShow[std::size_t(i)];
-        show->setParent(i == 0 ? FrameMagn : FramePhase);
-        UiLayout::Place(show, 60, 1800, 1095, 285);
-        show->show();
-    }
-    QLabel* heading = Label(QStringLiteral("LabelIirHeading"));
-    QLabel* count = Label(QStringLiteral("CaptionIirFilterCount"));
-    QLabel* reset = Label(QStringLiteral("LabelOptionIIR"));
-    QLabel* noHelp = Label(QStringLiteral("CaptionIirNoHelp"));
-    for (QLabel* l : {heading, count, reset}) {
-        if (!l) continue;
-        l->setParent(FrameIir);
-        l->show();
-    }
-    if (heading) {
-        UiLayout::Place(heading, 60, 180, kViewportWidth - 180, 255);
-        heading->setAlignment(Qt::AlignCenter);
-    }
-    if (count) UiLayout::Place(count, 60, 600, 1500, 255);
-    if (reset) UiLayout::Place(reset, 360, 1000, 2400, 255);
-    ImgOptionIIR = new ClickLabel(QString(), FrameIir);
-    ImgOptionIIR->setObjectName(QStringLiteral("ImgOptionIIR"));
-    UiLayout::Place(ImgOptionIIR, 60, 1000, 240, 240);
-    GridIIRAeq = grid(FrameIir, "GridIIRAeq", 1455);
-    if (noHelp) {
-        // Said below the grid when the design found no filter that helps.
-        noHelp->setParent(FrameIir);
-        noHelp->setWordWrap(true);
-        UiLayout::Place(noHelp, 60, 1455, kViewportWidth - 180, 510);
-        QPalette pal = noHelp->palette();
-        pal.setColor(QPalette::WindowText, Platform::ColorFromVb(kNoHelpColor));
-        noHelp->setPalette(pal);
-        noHelp->hide();
-    }
-
-    // The text boxes the result intake fills: taper and window texts in the IR window panel,
+void WizardWindow::BuildResultBoxes() {
+    // The boxes the result intake fills: taper and window texts in the IR window panel,
     // latency in the FIR frame, correction ranges in the band frames.
     TextTaper = new QLineEdit(FrameParam[1]);
     for (auto& t : TextIrCutWin) t = new QLineEdit(FrameParam[1]);
     LabelIrCutWin = new QLabel(FrameParam[1]);
-    TextLatency = new QLineEdit(FrameFir);
+    TextLatency = new QLineEdit(PanelLayout.FrameFir);
     for (int i = 0; i < 4; ++i)
-        TextFreqMinMax[std::size_t(i)] = new QLineEdit(i < 2 ? FrameMagn : FramePhase);
+        TextFreqMinMax[std::size_t(i)] =
+            new QLineEdit(i < 2 ? PanelLayout.FrameMagn : PanelLayout.FramePhase);
 }
 
 void WizardWindow::RegisterStartPanels() {
@@ -318,7 +245,7 @@ void WizardWindow::RegisterStartPanels() {
                                                                                           : "+");
     }
     // The correction and session panels' heights come from their own layouts (which re-stack).
-    LayoutCorrPanel();
+    PanelLayout.LayoutCorrPanel();
     RestackPanelsMeasure();
     Sessions->LayoutSessionPanel();
 }
@@ -352,24 +279,24 @@ void WizardWindow::InitPlotControls() {
 
 void WizardWindow::ApplyDesignStart() {
     const DesignPageStart& d = DesignStart;
-    if (ComboAEQMode)
-        ComboAEQMode->cCaption(
+    if (Controls.ComboAEQMode)
+        Controls.ComboAEQMode->cCaption(
             LanguageTexts::CorrectionModeTexts.value(StateFileStore::AeqTypeParams.AeqMode));
-    if (UpDownBoost) UpDownBoost->SetValues(d.Boost);
+    if (Controls.UpDownBoost) Controls.UpDownBoost->SetValues(d.Boost);
     if (d.CutWindowTexts) {
         TextIrCutWin[0]->setText((*d.CutWindowTexts)[0]);
         TextIrCutWin[1]->setText((*d.CutWindowTexts)[1]);
         LabelIrCutWin->setText((*d.CutWindowTexts)[2]);
-        if (UpDownTaper && d.TaperSteps) UpDownTaper->SetValues(*d.TaperSteps);
+        if (Controls.UpDownTaper && d.TaperSteps) Controls.UpDownTaper->SetValues(*d.TaperSteps);
         TextTaper->setText(d.TaperText);
     }
-    if (UpDownTargetLevel) UpDownTargetLevel->SetValues(d.TargetLevelIndex);
+    if (Controls.UpDownTargetLevel) Controls.UpDownTargetLevel->SetValues(d.TargetLevelIndex);
     TextLatency->setText(d.LatencyText);
     for (std::size_t i = 0; i < 4; ++i) TextFreqMinMax[i]->setText(d.FreqMinMaxTexts[i]);
     for (std::size_t i = 0; i < 2; ++i)
-        if (LabelAutoFreq[i])
-            LabelAutoFreq[i]->eStatus(d.AutoFreqStatus[i], LanguageTexts::EnableText);
-    if (UpDownIirCount) UpDownIirCount->SetValues(d.FilterCount);
+        if (Controls.LabelAutoFreq[i])
+            Controls.LabelAutoFreq[i]->eStatus(d.AutoFreqStatus[i], LanguageTexts::EnableText);
+    if (Controls.UpDownIirCount) Controls.UpDownIirCount->SetValues(d.FilterCount);
 }
 
 // ---- resize and plotResize ----------------------------------------------------------------
@@ -526,7 +453,8 @@ bool FlipPanel(PanelStack& stack, const std::array<QLabel*, N>& icons, int Index
 void WizardWindow::ImageWinOpen_Click(int Index) {
     QWidget* const focus = QApplication::focusWidget();
     if (!FlipPanel(*DesignPanels, ImageWinOpen, Index)) return;
-    if (Index == 2) LayoutTargetPanel();  // it re-stacks
+    if (Index == 2)
+        PanelLayout.LayoutTargetPanel();  // it re-stacks
     else RestackPanels();
     FocusAfterPanelToggle(*DesignPanels, Index, focus);
 }
@@ -567,66 +495,6 @@ void WizardWindow::PanelScroll_ValueScrollChanged(int page) {
         RestackPanelsMeasure();
     else if (page == 2) RestackPanels();
     else if (page == 3) RestackPanelsListen();
-}
-
-// ---- correction panel ---------------------------------------------------------------------
-
-void WizardWindow::LayoutCorrPanel() {
-    const Platform::AeqParamSet& p = StateFileStore::AeqTypeParams;
-    const auto bottom = [](const QWidget* w) { return Top(w) + Height(w); };
-    const bool magnOn = p.MagnCorr && p.MagnCorr->Enabled;
-    const bool phaseOn = p.PhaseCorr && p.PhaseCorr->Enabled;
-    QLabel* optionCorr = Label(QStringLiteral("LabelOptionCorr(0)"));
-    double y = optionCorr ? bottom(optionCorr) : 0;
-    if (magnOn) {
-        LSetLeft(FrameMagn, 30);
-        LSetTop(FrameMagn, y + 100);
-        LSetTop(LabelShow[0], bottom(GridAEQMagn));
-        LSetHeight(FrameMagn, bottom(LabelShow[0]));
-        y = bottom(FrameMagn) + 100;
-    }
-    LShow(FrameMagn, magnOn);
-    const bool phaseShown = phaseOn && p.CorrType != 1;
-    if (phaseShown) {
-        LSetLeft(FramePhase, 30);
-        LSetTop(FramePhase, y + 100);
-        LSetTop(LabelShow[1], bottom(GridAEQPhase));
-        LSetHeight(FramePhase, bottom(LabelShow[1]) + 20);
-        y = bottom(FramePhase) + 100;
-    }
-    LShow(FramePhase, phaseShown);
-    if (p.CorrType != 1) {
-        LSetLeft(FrameFir, 30);
-        LSetTop(FrameFir, y + 100);
-        y = bottom(FrameFir);
-    }
-    LShow(FrameFir, p.CorrType != 1);
-    if (p.CorrType != 0) {
-        LSetLeft(FrameIir, 30);
-        LSetTop(FrameIir, y + 100);
-        const qint32 limit = PageDesign ? PageDesign->Iir.SetIirDesignLimits()
-                                        : ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot,
-                                                                       ToolChannel::AeqChannel);
-        QLabel* count = Label(QStringLiteral("CaptionIirFilterCount"));
-        QLabel* reset = Label(QStringLiteral("LabelOptionIIR"));
-        const bool full = p.Iir && p.Iir->FilterCount == limit;
-        LShow(reset, !full);
-        LShow(ImgOptionIIR, !full);
-        LSetTop(GridIIRAeq, (full ? bottom(count) : bottom(reset)) + 200);
-        // The read-only grid has no button strip; a design that cannot help says so below it.
-        QLabel* noHelp = Label(QStringLiteral("CaptionIirNoHelp"));
-        const bool cannotHelp = noHelp && LatestResult.IirCannotHelp();
-        if (cannotHelp) LSetTop(noHelp, bottom(GridIIRAeq) + 100);
-        if (noHelp) LShow(noHelp, cannotHelp);
-        LSetHeight(FrameIir, cannotHelp ? bottom(noHelp) + 60 : bottom(GridIIRAeq));
-        y = bottom(FrameIir);
-    }
-    LShow(FrameIir, p.CorrType != 0);
-    y += 200;
-    const PanelDescriptor& d = DesignPanels->Table[4];
-    DesignPanels->RegisterPanel(4, d.State, true, float(kViewportWidth), float(kPanelClosed),
-                                float(y), 0, d.Caption);
-    RestackPanels();
 }
 
 }  // namespace eqwizard

@@ -213,7 +213,7 @@ bool WizardWindow::ShowNameEntry(qint16 mode, QString* name) {
     if (dialog.Done) {
         SessionStore::CurrentSessionName =
             SessionStore::SessionNames.value(SessionStore::CurrentSession);
-        ListSessionsMenu();
+        SessionBox.ListSessionsMenu();
     }
     return dialog.Done;
 }
@@ -221,66 +221,6 @@ bool WizardWindow::ShowNameEntry(qint16 mode, QString* name) {
 void WizardWindow::ConnectStoreButtons() {
     for (int index : kStoreButtonIndex)
         if (QLabel* image = Image(ToolbarButtonName(index))) image->installEventFilter(this);
-    SessionMenu = new QMenu(this);
-}
-
-void WizardWindow::ListSessionsMenu() {
-    // The current session stays current by name while its folder is listed.
-    const QString current = SessionStore::CurrentSessionName;
-    SessionStore::ListSessions();
-    const qsizetype kept = current.isEmpty() ? -1 : SessionStore::SessionNames.indexOf(current);
-    if (kept >= 0) SessionStore::CurrentSession = qint32(kept);
-    const QString caption = SessionStore::LastSessionIndex >= 0
-                                ? SessionStore::SessionNames[SessionStore::CurrentSession]
-                                : QStringLiteral("Add a Session");
-    SessionMenu->clear();
-    if (SessionStore::LastSessionIndex >= 0)
-        for (int i = 0; i <= SessionStore::LastSessionIndex; ++i) {
-            // A session name is shown as it is: an ampersand is no shortcut mark.
-            QString caption = SessionStore::SessionNames[i];
-            QAction* item =
-                SessionMenu->addAction(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
-            connect(item, &QAction::triggered, this, [this, i] {
-                if (SharedMenus::SessionMenuOwner == 1)
-                    Sessions->SessionMenuItemSelectListen(qint16(i));
-                else
-                    SessionMenuItemSelect(i);
-            });
-        }
-    SessionStore::CurrentSessionName = SessionStore::LastSessionIndex >= 0 ? caption : QString();
-    ListedSessionName = caption;
-    // STORE keeps a correction in a session: without one it has nothing to act on.
-    if (QLabel* store = Image(ToolbarButtonName(kStoreButton)))
-        store->setEnabled(SessionStore::LastSessionIndex >= 0);
-    if (ComboLabelSession) {
-        ComboLabelSession->cCaption(caption);
-        connect(ComboLabelSession, &CaptionLabel::Click, this,
-                &WizardWindow::ComboLabelSession_Click, Qt::UniqueConnection);
-    }
-}
-
-void WizardWindow::ComboLabelSession_Click() {
-    if (SessionStore::LastSessionIndex < 0 || !ComboLabelSession) return;
-    SharedMenus::SessionMenuOwner = 0;
-    MarkCurrentSession();
-    SessionMenu->popup(ComboLabelSession->mapToGlobal(QPoint(0, ComboLabelSession->height())));
-}
-
-// A chosen entry toggles its own mark, so every entry's mark is set again.
-void WizardWindow::MarkCurrentSession() {
-    const QList<QAction*> items = SessionMenu->actions();
-    for (int b = 0; b < items.size(); ++b) {
-        items[b]->setCheckable(true);
-        items[b]->setChecked(b == SessionStore::CurrentSession);
-    }
-}
-
-void WizardWindow::SessionMenuItemSelect(int Index) {
-    if (Index < 0 || Index > SessionStore::LastSessionIndex) return;
-    SessionStore::CurrentSession = Index;
-    SessionStore::CurrentSessionName = SessionStore::SessionNames[Index];
-    ListedSessionName = SessionStore::CurrentSessionName;
-    if (ComboLabelSession) ComboLabelSession->cCaption(ListedSessionName);
 }
 
 bool WizardWindow::StoreButtonEvent(QObject* watched, QEvent* event) {
@@ -318,14 +258,15 @@ void WizardWindow::ToolbarImage_Click(int Index) {
             ListenCurves::ListenFile.clear();
             ListenCurves::ListenLoaded = false;
             ListenCurves::ListenFileInDevice = false;
-            if (ComboSession) ComboSession->cCaption(SessionStore::CurrentSessionName);
+            if (Controls.ComboSession)
+                Controls.ComboSession->cCaption(SessionStore::CurrentSessionName);
             Sessions->ReInitfileListen();
         }
         return;
     }
     if (Index == kStoreButton) {
         // Storing needs a session to store into.
-        ListSessionsMenu();
+        SessionBox.ListSessionsMenu();
         QString stored;
         if (SessionStore::LastSessionIndex >= 0 && !TimerProcessing.isActive() &&
             ShowNameEntry(3, &stored))
@@ -333,11 +274,11 @@ void WizardWindow::ToolbarImage_Click(int Index) {
         return;
     }
     if (Index == kSettingsButton) {
-        ShowPlotSettings();
+        TraceSettings.ShowPlotSettings();
         return;
     }
     if (Index == kProjectListButton) {
-        LoadAEQPrj();
+        Projects.LoadAEQPrj();
         return;
     }
     if (Index == kProjectButton) {

@@ -12,13 +12,19 @@
 #include <QStyle>
 #include <QWindow>
 
+#include "common/widgets/uilayout.h"
 #include "eqwizard/app/designparams.h"
+#include "eqwizard/app/fixedsidepanels.h"
 #include "eqwizard/app/processingimage.h"
 #include "eqwizard/app/sessionpanel.h"
 #include "eqwizard/app/startgeometry.h"
 #include "eqwizard/app/statefiles.h"
 #include "eqwizard/app/statefilestore.h"
+#include "eqwizard/app/toolbarlayout.h"
+#include "eqwizard/app/welcomepage.h"
 #include "eqwizard/bridge/toollink.h"
+#include "eqwizard/engine/aeqengine.h"
+#include "eqwizard/engine/aeqresponse.h"
 #include "eqwizard/measure/asiochoice.h"
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/measure/listenfileinfo.h"
@@ -42,8 +48,6 @@
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "eqwizard/engine/aeqengine.h"
-#include "eqwizard/engine/aeqresponse.h"
 #include "platform/appinfo.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
@@ -98,9 +102,12 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
       Pages(std::make_unique<PageSwitcher>(*this)),
       AutoSave(std::make_unique<ListenAutoSave>(*this)),
       Sessions(std::make_unique<SessionPanel>(*this)),
-      Bypass(std::make_unique<BypassButtons>(*this)),
+      Bypass(std::make_unique<BypassButtons>(Controls, Labels, services.Client)),
       Tabs(std::make_unique<SidePanelTabs>(*this)),
       Pointer(std::make_unique<PointerTracker>(*this)),
+      Intake(services.gAeq, PageDesign, DesignPlotResults, MeasurePlotResults,
+             {Controls.LabelAutoIrCutWin, TextLatency, TextFreqMinMax}),
+      CorrectionEdit(PageDesign, services.gAeq, Labels, Controls),
       m_services(std::move(services)) {
     setWindowIcon(Platform::AppIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -125,17 +132,21 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
     TimerProcessing.setParent(this);
     connect(&TimerMouseDisplay, &QTimer::timeout, this, &WizardWindow::TimerMouseDisplay_Timer);
     connect(&TimerProcessing, &QTimer::timeout, this, &WizardWindow::TimerProcessing_Timer);
-    TimerPlot.setParent(this);
-    TimerPlot.setSingleShot(true);
-    connect(&TimerPlot, &QTimer::timeout, this, &WizardWindow::TimerPlot_Timer);
     ImageProcessing = new ProcessingImage(FrameToolBar);
+    connect(&Intake, &ResultIntake::IirListed, &PanelLayout, &DesignPanelLayout::LayoutCorrPanel);
+    connect(&PlotViews, &PlotViewButtons::PageLayoutNeeded, this, &WizardWindow::plotResize);
+    connect(&SessionBox, &SessionChooser::ListenSessionChosen, this,
+            [this](qint16 Index) { Sessions->SessionMenuItemSelectListen(Index); });
+    connect(&Projects, &ProjectMenu::FitToChannel, this, &WizardWindow::LoadInfoDevice);
+    connect(&Projects, &ProjectMenu::ProjectEdited, this, [this](const QString& name) {
+        setWindowTitle(QStringLiteral("AEQ: ") + DeviceTables::DeviceInfo.Name +
+                       QStringLiteral(" - ") + name);
+    });
     if (m_services.gAeq) {
         connect(m_services.gAeq, &Platform::AeqEngine::StartProcessing, this,
                 &WizardWindow::gAeq_StartProcessing);
         connect(m_services.gAeq, &Platform::AeqEngine::EndProcessing, this,
                 &WizardWindow::gAeq_EndProcessing);
-        connect(m_services.gAeq, &Platform::AeqEngine::DataAvailable, this,
-                &WizardWindow::gAeq_DataAvailable);
     }
     if (m_services.Client)
         connect(m_services.Client, &ToolLink::ServerGone, this, [this] { close(); });
@@ -163,7 +174,8 @@ void WizardWindow::Form_Load() {
     LocaleFacts::DecimalComma = LocaleFacts::GetLocaleText(0, 14) != QStringLiteral(".") ? 1 : 0;
     Labels.Build(FramePages[0], FrameToolBar);
     ConnectStoreButtons();
-    ConnectPlotViewButtons();
+    SessionBox.BuildMenu(this);
+    PlotViews.ConnectPlotViewButtons();
     LanguageTable::LoadLanguageFile();
     LanguageTexts::BuildLanguageTexts();
     LanguageTexts::SetLanguageTexts();
@@ -180,30 +192,44 @@ void WizardWindow::Form_Load() {
     LoadTraceColors(StateFileStore::TmpPath(QStringLiteral("TraceColor.tmp")),
                     PlotShared::TraceColors);
 
-    InitWizardControls();
+    Controls.Create(FramePages, FrameToolBar);
+    SessionBox.ListedSessionName.clear();
+    Controls.ImageBypBtnLink->installEventFilter(this);
+    for (int i = 0; i < 2; ++i)
+        connect(Controls.BtnByp[std::size_t(i)], &FlatPushButton::Click, this,
+                [this, i] { Bypass->BtnByp_Click(i); });
     BuildPlots();
     BuildPanelStacks();
     Tabs->BuildTabStrips();
-    BuildCorrPanel();
+    PanelLayout.BuildCorrPanel();
+    BuildResultBoxes();
     Sessions->BuildSessionPanel();
-    BuildAsioPanels();
-    BuildToolBar();
-    BuildWelcomePage();
+    PlaceFixedSidePanels({Labels, FrameParamMeasure, FrameParamListen, FrameParam,
+                          Controls.ComboAsio, Controls.BtnAsio, Controls.BtnCtrlPnl,
+                          Controls.ComboLabelChannel, Controls.ComboLabelIIRMax,
+                          Controls.ComboLabelFIRMax});
+    PlaceToolBar(Labels, Controls.BtnSelPage, ImageProcessing, FrameSession,
+                 Controls.ComboLabelSession);
+    PlaceWelcomePage(Labels, FramePages[0], UiLayout::Width(FrameToolBar), Controls.ComboAEQMode);
     AeqResults::InitialFill();
     PageMeasure = new MeasurePage(
-        {ComboAsio,
-         BtnAsio,
-         BtnCtrlPnl,
+        {Controls.ComboAsio,
+         Controls.BtnAsio,
+         Controls.BtnCtrlPnl,
          {Image(QStringLiteral("ImageImportIr")), Image(QStringLiteral("ImageExportIr"))},
          Label(QStringLiteral("LabelImportExportIR")),
-         BtnSelPage,
+         Controls.BtnSelPage,
          VerifyPlots},
         {m_services.Client, m_services.AudioDevices, m_services.Sweep, m_services.gAeq}, this);
     PageMeasure->PlotResize = [this] { plotResize(); };
     // The loaded file's information fills the session panel's info frame.
-    ListenFileInfoControls info{
-        BtnSession,       BtnAsio,         Label(QStringLiteral("LabelErr")), {}, ComboLabelChannel,
-        ComboLabelIIRMax, ComboLabelFIRMax};
+    ListenFileInfoControls info{Controls.BtnSession,
+                                Controls.BtnAsio,
+                                Label(QStringLiteral("LabelErr")),
+                                {},
+                                Controls.ComboLabelChannel,
+                                Controls.ComboLabelIIRMax,
+                                Controls.ComboLabelFIRMax};
     for (int i = 0; i < 5; ++i)
         info.LabelInfosFix[std::size_t(i)] = Label(QStringLiteral("LabelInfosFix(%1)").arg(i));
     ListenInfo = new ListenFileInfo(info, FrameFileInfo);
@@ -244,7 +270,7 @@ void WizardWindow::InitDesignPage() {
         P::PhaseCorrRowsState, LocaleFacts::DecimalComma ? QChar(',') : QChar('.'));
     ApplyDesignStart();
     InitPlotControls();
-    LoadnPlot(qint16(std::clamp<int>(P::DeviceView.PlotView, 0, 2)));
+    PlotViews.LoadnPlot(qint16(std::clamp<int>(P::DeviceView.PlotView, 0, 2)));
     RegisterStartPanels();
     CreateDesignPanels();
 }
@@ -255,16 +281,16 @@ void WizardWindow::CreateDesignPanels() {
     DesignEnv.Language = LanguageTable::LanguageIndex == 1 ? 1 : 0;
     DesignEnv.DecimalComma = LocaleFacts::DecimalComma;
     DesignHostControls host;
-    host.UpDownTaper = UpDownTaper;
-    host.UpDownTargetLevel = UpDownTargetLevel;
-    host.UpDownBoost = UpDownBoost;
-    host.UpDownIirCount = UpDownIirCount;
-    host.LabelAutoIrCutWin = LabelAutoIrCutWin;
-    host.LabelShow = LabelShow;
-    host.LabelAutoFreq = LabelAutoFreq;
-    host.LabelFileList = LabelFileList;
-    host.LabelFileListPPeq = LabelFileListPPeq;
-    host.ComboAEQMode = ComboAEQMode;
+    host.UpDownTaper = Controls.UpDownTaper;
+    host.UpDownTargetLevel = Controls.UpDownTargetLevel;
+    host.UpDownBoost = Controls.UpDownBoost;
+    host.UpDownIirCount = Controls.UpDownIirCount;
+    host.LabelAutoIrCutWin = Controls.LabelAutoIrCutWin;
+    host.LabelShow = Controls.LabelShow;
+    host.LabelAutoFreq = Controls.LabelAutoFreq;
+    host.LabelFileList = Controls.LabelFileList;
+    host.LabelFileListPPeq = Controls.LabelFileListPPeq;
+    host.ComboAEQMode = Controls.ComboAEQMode;
     host.SmothingOctMenu = SmothingOctMenu;
     host.BWCorrMenu = BWCorrMenu;
     host.GenericMenu = GenericMenu;
@@ -277,7 +303,7 @@ void WizardWindow::CreateDesignPanels() {
         return qobject_cast<ClickLabel*>(Label(QString::fromLatin1(name)));
     };
     host.LabelOptionCorr = {clickable("LabelOptionCorr(0)"), clickable("LabelOptionCorr(1)")};
-    host.ImgOptionIIR = qobject_cast<ClickLabel*>(ImgOptionIIR);
+    host.ImgOptionIIR = qobject_cast<ClickLabel*>(PanelLayout.ImgOptionIIR);
     host.LabelOptionIIR = clickable("LabelOptionIIR");
     host.LabelCheckMinPhase = clickable("LabelCheckMinPhase");
     host.LabelCheckLinearPhase = clickable("LabelCheckLinearPhase");
@@ -341,11 +367,11 @@ void WizardWindow::CreateDesignPanels() {
     place(GridEQpostTarget, PageDesign->Peq.GridEQpostTarget);
     place(GridSmoothMagn, PageDesign->Smoothing.GridSmoothMagn);
     place(GridSmoothPhase, PageDesign->Smoothing.GridSmoothPhase);
-    place(GridAEQMagn, PageDesign->CorrBands.GridAEQMagn);
-    place(GridAEQPhase, PageDesign->CorrBands.GridAEQPhase);
-    place(GridIIRAeq, PageDesign->Iir.GridIIRAeq);
-    PlaceDesignControls();
-    ConnectPresetSaveButtons();
+    place(PanelLayout.GridAEQMagn, PageDesign->CorrBands.GridAEQMagn);
+    place(PanelLayout.GridAEQPhase, PageDesign->CorrBands.GridAEQPhase);
+    place(PanelLayout.GridIIRAeq, PageDesign->Iir.GridIIRAeq);
+    PanelLayout.PlaceDesignControls(FramePages[0]);
+    PresetSave.Connect(Controls.LabelSaveTarget, Controls.LabelSavePost, PageDesign.get());
 }
 
 void WizardWindow::StartAEQ() {
@@ -359,7 +385,7 @@ void WizardWindow::StartAEQ() {
         QDir(ToolFolders::AeqFolder + QStringLiteral("/Sessions/") + SessionStore::LastSessionName)
             .exists())
         SessionStore::CurrentSessionName = SessionStore::LastSessionName;
-    ListSessionsMenu();
+    SessionBox.ListSessionsMenu();
     PageMeasure->InitAsio();
     Pages->SelectPage(0);
     Pages->ConnectPageButtons();
@@ -438,8 +464,8 @@ void WizardWindow::TimerMouseDisplay_Timer() {
         }
     }
     // While a verification exists, the view button's pointer says whether it takes a click.
-    if (AsioChoice::VerifyAvailable != 0 && BtnAsio[3])
-        BtnAsio[3]->MousePointer(BtnAsio[3]->ClickEnabled() ? 99 : 0);
+    if (AsioChoice::VerifyAvailable != 0 && Controls.BtnAsio[3])
+        Controls.BtnAsio[3]->MousePointer(Controls.BtnAsio[3]->ClickEnabled() ? 99 : 0);
     if (DeviceChangeNotice::Pending) {
         OnDeviceChanged();
         DeviceChangeNotice::Pending = false;
@@ -494,7 +520,7 @@ void WizardWindow::changeEvent(QEvent* event) {
 }
 
 bool WizardWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ImageBypBtnLink && event->type() == QEvent::MouseButtonRelease)
+    if (watched == Controls.ImageBypBtnLink && event->type() == QEvent::MouseButtonRelease)
         Bypass->ImageBypBtnLink_Click();
     // Panel toggles: a click on the icon or a double click on the title.
     const QEvent::Type t = event->type();
@@ -511,7 +537,6 @@ bool WizardWindow::eventFilter(QObject* watched, QEvent* event) {
             (watched == LabelParamTitleListen[std::size_t(i)] && t == QEvent::MouseButtonDblClick))
             ImageWinOpenListen_Click(i);
     if (StoreButtonEvent(watched, event)) return true;
-    if (PlotViewButtonEvent(watched, event)) return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -527,7 +552,8 @@ void WizardWindow::Form_QueryUnload() {
     if (PageMeasure) PageMeasure->CloseDialog();
     TimerMouseDisplay.stop();
     if (m_services.WheelHook) m_services.WheelHook->UnhookWheel();
-    if (PageDesign) StateFileStore::StageDesignPage(PageDesign->SavedState(), LatestResult.AutoCut);
+    if (PageDesign)
+        StateFileStore::StageDesignPage(PageDesign->SavedState(), Intake.LatestResult.AutoCut);
     // The exit goes on; the user learns that the next start will not find this design.
     if (!StateFileStore::SaveAllTmp(TracePlotSet()))
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrStateNotSaved")),
@@ -538,6 +564,8 @@ void WizardWindow::Form_QueryUnload() {
     if (m_services.CloseAudio) m_services.CloseAudio();
     if (m_services.EndProcess) m_services.EndProcess(0);
 }
+
+StateFileStore::TracePlots WizardWindow::TracePlotSet() const { return {DesignPlots, ListenPlots}; }
 
 void WizardWindow::BuildMenus() {
     MenuPopUp = new QMenu(this);

@@ -10,13 +10,22 @@
 #include <memory>
 
 #include "eqwizard/app/bypassbuttons.h"
+#include "eqwizard/app/designpanellayout.h"
 #include "eqwizard/app/designstart.h"
 #include "eqwizard/app/fixedlabels.h"
 #include "eqwizard/app/listenautosave.h"
 #include "eqwizard/app/pageswitcher.h"
+#include "eqwizard/app/plottracesettings.h"
+#include "eqwizard/app/plotviewbuttons.h"
 #include "eqwizard/app/pointertracker.h"
+#include "eqwizard/app/presetsavebuttons.h"
+#include "eqwizard/app/projectmenu.h"
+#include "eqwizard/app/resultintake.h"
+#include "eqwizard/app/sessionchooser.h"
 #include "eqwizard/app/sessionpanel.h"
 #include "eqwizard/app/sidepaneltabs.h"
+#include "eqwizard/app/storedcorrectionedit.h"
+#include "eqwizard/app/wizardcontrols.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/store/aequpload.h"
@@ -73,7 +82,6 @@ struct WizardServices {
 class WizardWindow : public QMainWindow {
     Q_OBJECT
     // The window's parts, each with one job, work on its controls and services.
-    friend class BypassButtons;
     friend class ListenAutoSave;
     friend class PageSwitcher;
     friend class PointerTracker;
@@ -95,7 +103,6 @@ public:
     void StartAEQ();
     // "AEQ: <name> - <link> - CH-<channel label>" from the device state.
     void setTitleCaption();
-    void InitWizardControls();
     // The initial parameter sets from the state files: the engine set goes to the engine once,
     // the form set is kept (StateFileStore::AeqTypeParams).
     void InitDesignPage();
@@ -134,25 +141,11 @@ public:
     bool StoreCurrentAeq(const QString& path);
     // Shows the name-entry dialog in mode; true when it carried out its task.
     bool ShowNameEntry(qint16 mode, QString* name = nullptr);
-    // The design page's preset save buttons: the name-entry dialog saves the current target
-    // (post: the post EQ) as a preset under the typed name and makes it the current preset;
-    // true when it saved.
-    bool ShowPresetNameEntry(bool post);
-    void ConnectPresetSaveButtons();
-    void LabelSaveTarget_Click();
-    void LabelSavePost_Click();
-    // The stored correction last read becomes the design page's live design (the different-IR
-    // question first); false when there was nothing to load or the user declined.
-    bool LoadEdit(qint16 slot, qint16 channel);
-    // The project popup below toolbar button 7 (a message when there is no project), and the
-    // load of entry Index into the design page.
-    void LoadAEQPrj();
-    void MenuOdmItem_Click(qint16 Index);
-    QMenu* MenuODM = nullptr;
-    // Re-lists the session folders into SessionMenu and the toolbar's session box.
-    void ListSessionsMenu();
-    // The window's parts: page switching, the listen page's auto-save, its session panel, the
-    // bypass buttons, the side-panel tabs, pointer tracking, and the fixed labels.
+    // The window's parts, each with one job: page switching, the listen page's auto-save, its
+    // session panel, the bypass buttons, the side-panel tabs, pointer tracking and the fixed
+    // labels; below, the preset save buttons, the plot-view buttons and the session box, and
+    // after the controls and plots they work on, the plot settings, the result intake, the
+    // stored-correction edit with the project popup, and the design panels' layout.
     std::unique_ptr<PageSwitcher> Pages;
     std::unique_ptr<ListenAutoSave> AutoSave;
     std::unique_ptr<SessionPanel> Sessions;
@@ -160,22 +153,14 @@ public:
     std::unique_ptr<SidePanelTabs> Tabs;
     std::unique_ptr<PointerTracker> Pointer;
     FixedLabels Labels;
+    // The design page's preset save buttons.
+    PresetSaveButtons PresetSave{*this};
+    // The toolbar's plot-view buttons and the view they choose.
+    PlotViewButtons PlotViews{Labels, DesignPlots, ListenPlots};
+    // The toolbar's session box and the session popup.
+    SessionChooser SessionBox{Controls, Labels};
     // After panel index of stack opened or closed, with before the focus widget ahead of it.
     void FocusAfterPanelToggle(const PanelStack& stack, int index, QWidget* before);
-    // Plot view Index (0..2: one, two or three plots per plot page; others are ignored): the
-    // view buttons show it, the page shown is laid out for it and, on the design and listen
-    // pages, the plots' shown traces are read back from their files.
-    void LoadnPlot(qint16 Index);
-    // A click on view button Index: the plots' trace state is saved, then LoadnPlot (nothing
-    // when Index is the view shown).
-    void ImagePlotView_Click(qint16 Index);
-    // The toolbar's session box: the session popup (nothing without a session).
-    void ComboLabelSession_Click();
-    // Session Index becomes the current session.
-    void SessionMenuItemSelect(int Index);
-    QMenu* SessionMenu = nullptr;
-    // Before SessionMenu opens: the current session's entry is the one marked.
-    void MarkCurrentSession();
 
     // Opens or closes listen panel Index (icon click or title double click).
     void ImageWinOpenListen_Click(int Index);
@@ -197,28 +182,6 @@ public:
     // A scroll step of page 1..3's panel stack (the value is taken over), or a thumb drag.
     void PanelScroll_ValueChanged(int page, qint32 Value);
     void PanelScroll_ValueScrollChanged(int page);
-    // Places the correction panel's frames for the correction type and options, registers the
-    // panel with its content height and re-stacks.
-    void LayoutCorrPanel();
-    // The other design panels' own layouts (target 3, post EQ 5, smoothing 2): each places its
-    // controls one below the other, registers its content height and re-stacks. Their grids
-    // run them again whenever they change height.
-    void LayoutTargetPanel();
-    void LayoutPostEqPanel();
-    void LayoutSmoothPanel();
-    // The fixed side panels (audio interface on the measure and listen pages, measure,
-    // import/export, the design page's device panel): BuildAsioPanels moves their controls in and
-    // places them; the panels keep their fixed open heights.
-    void BuildAsioPanels();
-
-    // Engine results: the intake (arms TimerPlot), the deferred refresh registering the new
-    // traces with one redraw per plot, and the cut-window display.
-    void gAeq_DataAvailable();
-    void TimerPlot_Timer();
-    // The designed IIR filters of the latest result listed in the IIR grid.
-    void ShowIirResult();
-    // The automatic cut window of a new response on the design page (its IR window display).
-    void ShowAutoCutWindow();
 
     // The listen page's loaded-file information and its fit to the channel (the session panel
     // calls ShowListenFileInfo after every load or unload; the tick checks every fifth time).
@@ -233,33 +196,10 @@ public:
     // Page frame 0..3 (FramePages).
     QWidget* PageFrame(int i) const { return FramePages[std::size_t(i)]; }
 
-    // Controls set up by InitWizardControls.
-    std::array<FlatPushButton*, 4> BtnSelPage{};
-    std::array<FlatPushButton*, 4> BtnAsio{};
-    std::array<FlatPushButton*, 2> BtnCtrlPnl{};
-    FlatPushButton* LabelAutoIrCutWin = nullptr;
-    FlatPushButton* LabelSaveTarget = nullptr;
-    FlatPushButton* LabelSavePost = nullptr;
-    std::array<FlatPushButton*, 2> LabelShow{};
-    std::array<FlatPushButton*, 2> LabelAutoFreq{};
-    std::array<FlatPushButton*, 6> BtnSession{};
-    std::array<FlatPushButton*, 2> BtnByp{};
-    QLabel* ImageBypBtnLink = nullptr;
+    // The wizard's own buttons, choosers and steppers.
+    WizardControls Controls;
     ProcessingImage* ImageProcessing = nullptr;
     int ProcessingFrame = 0;
-    CaptionLabel* ComboLabelSession = nullptr;
-    ChoiceBox* ComboAEQMode = nullptr;
-    std::array<ChoiceBox*, 6> ComboAsio{};
-    ChoiceBox* LabelFileListPPeq = nullptr;
-    ChoiceBox* LabelFileList = nullptr;
-    CaptionLabel* ComboLabelChannel = nullptr;
-    CaptionLabel* ComboLabelIIRMax = nullptr;
-    CaptionLabel* ComboLabelFIRMax = nullptr;
-    ChoiceBox* ComboSession = nullptr;
-    UpDownStepper* UpDownBoost = nullptr;
-    UpDownStepper* UpDownTargetLevel = nullptr;
-    UpDownStepper* UpDownIirCount = nullptr;
-    UpDownStepper* UpDownTaper = nullptr;
 
     // Plots: MeasurePlots are the measure page's MeasurePlot; MeasurePlotResults point at them for
     // the result refresh.
@@ -267,8 +207,6 @@ public:
     std::array<ResultPlot*, 3> MeasurePlotResults{};
     std::array<DesignPlot*, 3> DesignPlots{};
     std::array<ResultPlot*, 3> DesignPlotResults{};  // the design plots as the refresh sees them
-    // The latest computation's kept values; the result intake updates it.
-    AeqResults::DesignResult LatestResult;
     std::array<ListenPlot*, 3> ListenPlots{};
     std::array<VerifyPlot*, 3> VerifyPlots{};
     QWidget* FrameSession = nullptr;
@@ -292,16 +230,6 @@ public:
     PaintedScrollBar* ListenScroll = nullptr;
     std::unique_ptr<PanelStack> MeasurePanels, DesignPanels, ListenPanels;
 
-    // Correction panel (design panel 4). The grids are plain frames until the design page
-    // provides its grids.
-    QWidget* FrameMagn = nullptr;
-    QWidget* FramePhase = nullptr;
-    QWidget* FrameFir = nullptr;
-    QWidget* FrameIir = nullptr;
-    QWidget* GridAEQMagn = nullptr;
-    QWidget* GridAEQPhase = nullptr;
-    QWidget* GridIIRAeq = nullptr;
-    QLabel* ImgOptionIIR = nullptr;
     // The other grids the wheel can scroll (set by the pages that build them; a grid that is
     // not a GridTab is never a wheel target).
     QWidget* GridEQpostTarget = nullptr;
@@ -316,16 +244,13 @@ public:
     QLineEdit* TextTaper = nullptr;
     std::array<QLineEdit*, 2> TextIrCutWin{};
     QLabel* LabelIrCutWin = nullptr;
-    QTimer TimerPlot;
 
     // The design page's start state (grid rows, box values, panel tables) as InitDesignPage
     // worked it out; the design page's grids and boxes start from it.
     DesignPageStart DesignStart;
 
-    // Counters a test reads (the layout's writes are KitGeom::WriteCount): plotResize runs and
-    // deferred refreshes.
+    // plotResize runs, which a test reads (the layout's writes are KitGeom::WriteCount).
     qint64 PlotResizeCalls = 0;
-    qint64 PlotRefreshes = 0;
 
     MeasurePage* PageMeasure = nullptr;  // the measure page's handlers
     QMenu* MenuPopUp = nullptr;
@@ -336,11 +261,20 @@ public:
     QTimer TimerMouseDisplay;
     QTimer TimerProcessing;
     qint16 ListenPageTicks = 0;
-    QString ListedSessionName;
     bool LastIrLoaded = false;  // the last run's impulse response was restored
     // The design page's panels on the form set; created by InitDesignPage when an engine exists.
     KitEnv DesignEnv;
     std::unique_ptr<DesignPage> PageDesign;  // the design page's panels and handlers
+    // The toolbar's plot settings: trace colours and the trace reset of the plots above.
+    PlotTraceSettings TraceSettings{DesignPlots, ListenPlots, VerifyPlots, DesignEnv, *this};
+    // The engine's results into the design page, its boxes and the plots.
+    ResultIntake Intake;
+    // The stored correction last read edited on the design page, and the project popup.
+    StoredCorrectionEdit CorrectionEdit;
+    ProjectMenu Projects{*this, Labels, CorrectionEdit, TraceSettings};
+    // The design page's side panels laid out (the correction panel's frames among them).
+    DesignPanelLayout PanelLayout{
+        {Labels, Controls, FrameParam, DesignPanels, PageDesign, Intake.LatestResult}};
 
 signals:
     // The device-changed notice was carried out at a tick, with its two change bits.
@@ -354,47 +288,26 @@ protected:
 
 private:
     void BuildMenus();
-    // The toolbar's buttons placed with their pictures, and the session group in its frame.
-    void BuildToolBar();
-    // The welcome page's title, mode choice, introduction and note placed and shown.
-    void BuildWelcomePage();
     void Form_QueryUnload();
     void BuildPlots();
     // Deletes the plots while the plot language and the point mapper they borrow still live.
     void ReleasePlots();
     void BuildPanelStacks();
-    void BuildCorrPanel();
     void ApplyDesignStart();
     void InitPlotControls();
     void RegisterStartPanels();
+    // The text boxes the result intake writes until the design page provides its own.
+    void BuildResultBoxes();
     std::unique_ptr<PanelStack> MakePanelStack(QWidget* page, int panels, QWidget*& viewport,
                                                QWidget*& mobile, PaintedScrollBar*& scroll,
                                                QWidget** frames, QLabel** titles, QLabel** icons);
-    // Write-if-different of the layout, in twips after rounding to single precision.
-    void LSetRect(QWidget* w, double left, double top, double width, double height);
-    void LSetLeft(QWidget* w, double v);
-    void LSetTop(QWidget* w, double v);
-    void LSetWidth(QWidget* w, double v);
-    void LSetHeight(QWidget* w, double v);
-    void LShow(QWidget* w, bool shown);
     void LayoutPlotPage(int page);
-    // Moves the design page's controls into their panels (and the geometry choice onto the
-    // welcome page), then runs every panel layout once.
-    void PlaceDesignControls();
     void ConnectStoreButtons();
     // The listen page's stored correction fits the tool's channel; otherwise says why.
     bool ListenFileFitsChannel(const CorrectionUpload::UploadData& data);
     bool StoreButtonEvent(QObject* watched, QEvent* event);
-    void ConnectPlotViewButtons();
-    bool PlotViewButtonEvent(QObject* watched, QEvent* event);
     // The design and listen plots, whose trace state is kept in Tmp.
     StateFileStore::TracePlots TracePlotSet() const;
-    // The toolbar's settings button: the colour and trace dialog, modal.
-    void ShowPlotSettings();
-    // The current trace colours into the design, listen and verify plots.
-    void ApplyTraceColors();
-    // Default trace order and visibility on the design and listen plots, then saved.
-    void ResetPlotTraces();
 
     WizardServices m_services;
     QWidget* m_canvas =

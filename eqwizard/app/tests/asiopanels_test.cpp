@@ -52,9 +52,14 @@ TEST_F(AsioPanelsTest, ControlsSitInsideTheirOpenPanelsBelowTheTitleWithoutOverl
          1,
          0,
          w->FrameParamMeasure[0],
-         {label("CaptionMeasureAsioCard"), w->ComboAsio[0], label("CaptionMeasureMicInput"),
-          w->ComboAsio[1], label("CaptionMeasureLineOutput"), w->ComboAsio[2], w->BtnCtrlPnl[0]}},
-        {"measure: measure", 1, 1, w->FrameParamMeasure[1], {w->BtnAsio[0], w->BtnAsio[1]}},
+         {label("CaptionMeasureAsioCard"), w->Controls.ComboAsio[0],
+          label("CaptionMeasureMicInput"), w->Controls.ComboAsio[1],
+          label("CaptionMeasureLineOutput"), w->Controls.ComboAsio[2], w->Controls.BtnCtrlPnl[0]}},
+        {"measure: measure",
+         1,
+         1,
+         w->FrameParamMeasure[1],
+         {w->Controls.BtnAsio[0], w->Controls.BtnAsio[1]}},
         {"measure: import/export",
          1,
          2,
@@ -64,14 +69,15 @@ TEST_F(AsioPanelsTest, ControlsSitInsideTheirOpenPanelsBelowTheTitleWithoutOverl
          2,
          0,
          w->FrameParam[0],
-         {label("CaptionChannel"), w->ComboLabelChannel, label("CaptionIirMax"),
-          w->ComboLabelIIRMax, label("CaptionFirMax"), w->ComboLabelFIRMax}},
+         {label("CaptionChannel"), w->Controls.ComboLabelChannel, label("CaptionIirMax"),
+          w->Controls.ComboLabelIIRMax, label("CaptionFirMax"), w->Controls.ComboLabelFIRMax}},
         {"listen: audio interface",
          3,
          0,
          w->FrameParamListen[0],
-         {label("CaptionListenAsioCard"), w->ComboAsio[3], label("CaptionListenMicInput"),
-          w->ComboAsio[4], label("CaptionListenLineOutput"), w->ComboAsio[5], w->BtnCtrlPnl[1]}},
+         {label("CaptionListenAsioCard"), w->Controls.ComboAsio[3], label("CaptionListenMicInput"),
+          w->Controls.ComboAsio[4], label("CaptionListenLineOutput"), w->Controls.ComboAsio[5],
+          w->Controls.BtnCtrlPnl[1]}},
     };
     const int titleRow = UiLayout::Px(240);
     for (const Panel& p : panels) {
@@ -103,10 +109,11 @@ TEST_F(AsioPanelsTest, ControlsSitInsideTheirOpenPanelsBelowTheTitleWithoutOverl
     // The driver chooser, re-parented into its panel, still opens the driver list below itself.
     ShowOpen(1, 0);
     QMenu* menu = w->PageMeasure->MenuAsio;
-    ASSERT_TRUE(UserDriver::Click(w->ComboAsio[0]));
+    ASSERT_TRUE(UserDriver::Click(w->Controls.ComboAsio[0]));
     ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
     EXPECT_FALSE(menu->actions().isEmpty());
-    EXPECT_EQ(menu->pos(), w->ComboAsio[0]->mapToGlobal(QPoint(0, w->ComboAsio[0]->height())));
+    EXPECT_EQ(menu->pos(),
+              w->Controls.ComboAsio[0]->mapToGlobal(QPoint(0, w->Controls.ComboAsio[0]->height())));
     menu->hide();
 }
 
@@ -122,13 +129,13 @@ TEST_F(AsioPanelsTest, WithoutAChosenInterfaceEachMeasureButtonSaysWhatToChoose)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.title);
         TestSupport::MessageBoxes().Clear();
-        ASSERT_TRUE(UserDriver::Click(w->BtnAsio[std::size_t(c.button)]));
+        ASSERT_TRUE(UserDriver::Click(w->Controls.BtnAsio[std::size_t(c.button)]));
         const auto& shown = TestSupport::MessageBoxes().Shown();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].Text.toStdString(),
                   "Choose the sound card, its mic input and its line output first");
         EXPECT_EQ(shown[0].Title.toStdString(), c.title);
-        EXPECT_EQ(w->BtnAsio[std::size_t(c.button)]->Status(), 0);
+        EXPECT_EQ(w->Controls.BtnAsio[std::size_t(c.button)]->Status(), 0);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
     TestSupport::MessageBoxes().Clear();

@@ -91,7 +91,7 @@ protected:
         wizard->Form_Load();
         wizard->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
-        ASSERT_TRUE(UserDriver::Click(wizard->BtnSelPage[3]));
+        ASSERT_TRUE(UserDriver::Click(wizard->Controls.BtnSelPage[3]));
         ASSERT_EQ(EW::WizardNavigation::CurrentPage, 3);
         Clear();
         TestSupport::MessageBoxes().Clear();
@@ -112,8 +112,10 @@ protected:
         m_lock = lockByte;
     }
     quint8 Byte(int at) const { return EW::DeviceTables::ProgramImage.ByteAt(at); }
-    void Click(int index) { ASSERT_TRUE(UserDriver::Click(wizard->BtnByp[std::size_t(index)])); }
-    void ClickLink() { ASSERT_TRUE(UserDriver::Click(wizard->ImageBypBtnLink)); }
+    void Click(int index) {
+        ASSERT_TRUE(UserDriver::Click(wizard->Controls.BtnByp[std::size_t(index)]));
+    }
+    void ClickLink() { ASSERT_TRUE(UserDriver::Click(wizard->Controls.ImageBypBtnLink)); }
 
     const Platform::BridgeToken token = Platform::NewBridgeToken();
     QTemporaryDir user;
@@ -130,8 +132,8 @@ private:
 
 TEST_F(BypassTest, LinkedOutputSwitchesBothBlocks) {
     Open(6, {});  // output 2, FIR crossover, both corrections active
-    EXPECT_FALSE(wizard->BtnByp[1]->isHidden());
-    EXPECT_EQ(wizard->BtnByp[0]->Status(), 1);
+    EXPECT_FALSE(wizard->Controls.BtnByp[1]->isHidden());
+    EXPECT_EQ(wizard->Controls.BtnByp[0]->Status(), 1);
     ClickLink();
     ASSERT_TRUE(wizard->Bypass->BypassLink);
 
@@ -140,8 +142,8 @@ TEST_F(BypassTest, LinkedOutputSwitchesBothBlocks) {
                                                 "04 46 1F 00 00 01"}));
     EXPECT_EQ(Byte(P::kOutputPeqBypass), 0x04);
     EXPECT_EQ(Byte(P::kFirBypass), 0x04);
-    EXPECT_EQ(wizard->BtnByp[0]->Status(), 0);
-    EXPECT_EQ(wizard->BtnByp[1]->Status(), 0);
+    EXPECT_EQ(wizard->Controls.BtnByp[0]->Status(), 0);
+    EXPECT_EQ(wizard->Controls.BtnByp[1]->Status(), 0);
 
     // Unlinked, FIR only; then PEQ bypassed and FIR active: a linked FIR click makes both follow.
     ClickLink();
@@ -164,7 +166,7 @@ TEST_F(BypassTest, RefusedOrLockedChangesNothing) {
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "The amplifier did not take the change.");
     EXPECT_EQ(Byte(P::kOutputPeqBypass), 0);
-    EXPECT_EQ(wizard->BtnByp[0]->Status(), 1);  // still shown active
+    EXPECT_EQ(wizard->Controls.BtnByp[0]->Status(), 1);  // still shown active
 
     TestSupport::MessageBoxes().Clear();
     Set(false, 1);
@@ -178,19 +180,19 @@ TEST_F(BypassTest, RefusedOrLockedChangesNothing) {
 
 TEST_F(BypassTest, InputsAndCrossoverOutputs) {
     Open(1, {{P::kInputPeqBypass, 0x02}});  // input B, PEQ bypassed
-    EXPECT_EQ(wizard->BtnByp[0]->Status(), 0);
-    EXPECT_TRUE(wizard->BtnByp[1]->isHidden());
+    EXPECT_EQ(wizard->Controls.BtnByp[0]->Status(), 0);
+    EXPECT_TRUE(wizard->Controls.BtnByp[1]->isHidden());
     Click(0);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"04 46 24 00 00 01", "04 46 1E 00 00 00"}));
     EXPECT_EQ(Byte(P::kInputPeqBypass), 0x00);
-    EXPECT_EQ(wizard->BtnByp[0]->Status(), 1);
+    EXPECT_EQ(wizard->Controls.BtnByp[0]->Status(), 1);
 
     Open(5, {{P::kXoverMode + 1, 1}});  // output 1 with an IIR crossover: no FIR button
-    EXPECT_TRUE(wizard->BtnByp[1]->isHidden());
+    EXPECT_TRUE(wizard->Controls.BtnByp[1]->isHidden());
     // Linked before (without a FIR button the link image is hidden). The hidden FIR button
     // cannot be clicked; its handler called all the same asks for the lock and changes nothing.
-    EXPECT_FALSE(UserDriver::Reachable(wizard->ImageBypBtnLink));
-    EXPECT_FALSE(UserDriver::Reachable(wizard->BtnByp[1]));
+    EXPECT_FALSE(UserDriver::Reachable(wizard->Controls.ImageBypBtnLink));
+    EXPECT_FALSE(UserDriver::Reachable(wizard->Controls.BtnByp[1]));
     wizard->Bypass->BypassLink = true;
     wizard->Bypass->BtnByp_Click(1);
     Click(0);
@@ -219,7 +221,7 @@ TEST_F(BypassTest, DeviceChangeRefreshOnTheListenPage) {
     EW::WizardNavigation::CurrentPage = 3;
     EW::DeviceTables::ProgramImage.SetByte(P::kFirBypass, 0x04);
     wizard->RefreshDeviceInfo(true, false);
-    EXPECT_EQ(wizard->BtnByp[1]->Status(), 0);
+    EXPECT_EQ(wizard->Controls.BtnByp[1]->Status(), 0);
 }
 
 TEST(ChannelLimitsTest, BandsTapsAndFirAvailability) {

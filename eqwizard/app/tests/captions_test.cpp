@@ -83,27 +83,29 @@ TEST_F(WizardLoadTest, CaptionsFollowTheLanguageIndex) {
         }
         EXPECT_EQ(w->Image("ToolbarUpload")->toolTip(), language == 1 ? "上传 AEQ" : "Upload AEQ");
         EXPECT_EQ(w->Image("ToolbarSettings")->toolTip(), language == 1 ? "设置" : "Settings");
-        EXPECT_EQ(w->BtnSelPage[2]->Caption(), "AEQ");
-        EXPECT_EQ(w->BtnSelPage[1]->Caption(), "IR");
-        EXPECT_EQ(w->BtnByp[1]->Caption(), "FIR");
-        EXPECT_EQ(w->BtnSession[4]->Caption(), language == 1 ? "存储" : "STORE");
+        EXPECT_EQ(w->Controls.BtnSelPage[2]->Caption(), "AEQ");
+        EXPECT_EQ(w->Controls.BtnSelPage[1]->Caption(), "IR");
+        EXPECT_EQ(w->Controls.BtnByp[1]->Caption(), "FIR");
+        EXPECT_EQ(w->Controls.BtnSession[4]->Caption(), language == 1 ? "存储" : "STORE");
         EXPECT_EQ(w->MenuPopUp->actions().size(), 6);
         EXPECT_EQ(w->MenuPopUp->actions()[1]->text(), language == 1 ? "幅度" : "MAGNITUDE");
         EXPECT_EQ(w->BWCorrMenu->actions()[3]->text(), "1/6 Oct");
         EXPECT_EQ(w->GenericMenu->actions().size(), 33);
-        EXPECT_EQ(w->ComboLabelChannel->MyCaption, "Inp CH-A");  // the start shows channel 0
+        EXPECT_EQ(w->Controls.ComboLabelChannel->MyCaption,
+                  "Inp CH-A");  // the start shows channel 0
     }
 }
 
 TEST_F(WizardLoadTest, StartStatesOfTheControls) {
     const auto w = Load(0);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(w->BtnSelPage[std::size_t(i)]->Status(), i == 0 ? 1 : 0);
-    EXPECT_FALSE(w->BtnAsio[3]->ClickEnabled());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w->Controls.BtnSelPage[std::size_t(i)]->Status(), i == 0 ? 1 : 0);
+    EXPECT_FALSE(w->Controls.BtnAsio[3]->ClickEnabled());
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         const bool first = i == 0 || i == 3;
-        EXPECT_EQ(w->ComboAsio[std::size_t(i)]->myEnable, first);
-        EXPECT_EQ(w->ComboAsio[std::size_t(i)]->MyCaption.isEmpty(), !first);
+        EXPECT_EQ(w->Controls.ComboAsio[std::size_t(i)]->myEnable, first);
+        EXPECT_EQ(w->Controls.ComboAsio[std::size_t(i)]->MyCaption.isEmpty(), !first);
     }
     EXPECT_EQ(PlotShared::TraceColors, kDefaultTraceColors);  // no colour file
     EXPECT_TRUE(w->TimerMouseDisplay.isActive());

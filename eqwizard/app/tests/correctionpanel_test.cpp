@@ -64,7 +64,7 @@ protected:
         WizardWindow* w = tool->Wizard();
         if (!Exposed(w) || !w->PageDesign) return nullptr;
         EXPECT_TRUE(Settled(w, 0));
-        const qint64 refreshes = w->PlotRefreshes;
+        const qint64 refreshes = w->Intake.PlotRefreshes;
         std::vector<double> f, db, deg;
         DippedResponse(f, db, deg);
         EXPECT_TRUE(ImportResponse(w, home.filePath("IR"), QStringLiteral("Dipped"), f, db, deg));
@@ -75,7 +75,10 @@ protected:
     // The engine is idle and the refresh after more than `refreshes` results has run.
     bool Settled(WizardWindow* w, qint64 refreshes) {
         return QTest::qWaitFor(
-            [&] { return !Engine().Busy() && w->PlotRefreshes > refreshes && !w->TimerPlot.isActive(); },
+            [&] {
+                return !Engine().Busy() && w->Intake.PlotRefreshes > refreshes &&
+                       !w->Intake.TimerPlot.isActive();
+            },
             60000);
     }
     static QString Text(double v) { return Platform::NumberToText(v, QChar('.')); }
@@ -95,20 +98,21 @@ TEST_F(CorrectionPanelTest, ChoosingIirShowsItsFrameAndTheResultListsTheDesigned
     }
     ASSERT_TRUE(p.MagnCorr->Enabled && p.PhaseCorr->Enabled);
     ASSERT_TRUE(Settled(w, 0));
-    EXPECT_TRUE(w->FrameMagn->isVisible());
-    EXPECT_TRUE(w->FramePhase->isVisible());
-    EXPECT_TRUE(w->FrameFir->isVisible());
-    EXPECT_FALSE(w->FrameIir->isVisible());
+    EXPECT_TRUE(w->PanelLayout.FrameMagn->isVisible());
+    EXPECT_TRUE(w->PanelLayout.FramePhase->isVisible());
+    EXPECT_TRUE(w->PanelLayout.FrameFir->isVisible());
+    EXPECT_FALSE(w->PanelLayout.FrameIir->isVisible());
 
     // IIR: the phase and FIR frames go, the IIR frame follows the magnitude frame.
-    qint64 refreshes = w->PlotRefreshes;
+    qint64 refreshes = w->Intake.PlotRefreshes;
     ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[1]));
     ASSERT_EQ(p.CorrType, 1);
-    EXPECT_TRUE(w->FrameMagn->isVisible());
-    EXPECT_FALSE(w->FramePhase->isVisible());
-    EXPECT_FALSE(w->FrameFir->isVisible());
-    ASSERT_TRUE(w->FrameIir->isVisible());
-    EXPECT_EQ(Top(w->FrameIir), Top(w->FrameMagn) + Height(w->FrameMagn) + 200);
+    EXPECT_TRUE(w->PanelLayout.FrameMagn->isVisible());
+    EXPECT_FALSE(w->PanelLayout.FramePhase->isVisible());
+    EXPECT_FALSE(w->PanelLayout.FrameFir->isVisible());
+    ASSERT_TRUE(w->PanelLayout.FrameIir->isVisible());
+    EXPECT_EQ(Top(w->PanelLayout.FrameIir),
+              Top(w->PanelLayout.FrameMagn) + Height(w->PanelLayout.FrameMagn) + 200);
     ASSERT_TRUE(UserDriver::Reachable(d.Iir.TextnFilterIIR));
     // The frame's heading above the filter count.
     QLabel* heading = w->Label(QStringLiteral("LabelIirHeading"));
@@ -145,19 +149,21 @@ TEST_F(CorrectionPanelTest, ChoosingIirShowsItsFrameAndTheResultListsTheDesigned
     QLabel* options = w->Label(QStringLiteral("LabelOptionCorr(0)"));
     ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelOptionCorr[0]));
     ASSERT_FALSE(p.MagnCorr->Enabled);
-    EXPECT_FALSE(w->FrameMagn->isVisible());
-    EXPECT_TRUE(w->FrameIir->isVisible());
-    EXPECT_EQ(Top(w->FrameIir), Top(options) + Height(options) + 100);
+    EXPECT_FALSE(w->PanelLayout.FrameMagn->isVisible());
+    EXPECT_TRUE(w->PanelLayout.FrameIir->isVisible());
+    EXPECT_EQ(Top(w->PanelLayout.FrameIir), Top(options) + Height(options) + 100);
     ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelOptionCorr[0]));
-    EXPECT_TRUE(w->FrameMagn->isVisible());
+    EXPECT_TRUE(w->PanelLayout.FrameMagn->isVisible());
 
     // FIR + IIR shows all four; FIR alone hides the IIR frame again.
     ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[2]));
-    for (QWidget* f : {w->FrameMagn, w->FramePhase, w->FrameFir, w->FrameIir}) EXPECT_TRUE(f->isVisible());
+    for (QWidget* f : {w->PanelLayout.FrameMagn, w->PanelLayout.FramePhase, w->PanelLayout.FrameFir,
+                       w->PanelLayout.FrameIir})
+        EXPECT_TRUE(f->isVisible());
     ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[0]));
-    EXPECT_TRUE(w->FramePhase->isVisible());
-    EXPECT_TRUE(w->FrameFir->isVisible());
-    EXPECT_FALSE(w->FrameIir->isVisible());
+    EXPECT_TRUE(w->PanelLayout.FramePhase->isVisible());
+    EXPECT_TRUE(w->PanelLayout.FrameFir->isVisible());
+    EXPECT_FALSE(w->PanelLayout.FrameIir->isVisible());
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 

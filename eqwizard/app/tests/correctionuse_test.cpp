@@ -49,8 +49,9 @@ TEST_F(CorrectionUseTest, AutomaticWindowShowsTheEnginesWindowAndTheTaperKeepsIt
     ASSERT_TRUE(UserDriver::Type(d.IrCut.TextIrCutWin[0], "-30"));
     ASSERT_TRUE(Idle());
     ASSERT_FALSE(In().irCut.AutoWindow);
-    EXPECT_EQ(w->LabelAutoIrCutWin->Status(), 0);
-    const double autoStart = w->LatestResult.AutoCut.MagnStart, autoStop = w->LatestResult.AutoCut.MagnStop;
+    EXPECT_EQ(w->Controls.LabelAutoIrCutWin->Status(), 0);
+    const double autoStart = w->Intake.LatestResult.AutoCut.MagnStart,
+                 autoStop = w->Intake.LatestResult.AutoCut.MagnStop;
     ASSERT_NE(EdgeText(autoStart), "-30");
     ASSERT_NE(EdgeText(autoStart), "-20");  // the start-up default
 
@@ -62,7 +63,7 @@ TEST_F(CorrectionUseTest, AutomaticWindowShowsTheEnginesWindowAndTheTaperKeepsIt
         QString start, stop;  // the boxes afterwards
     };
     const QString start = EdgeText(autoStart), stop = EdgeText(autoStop);
-    FlatPushButton* automatic = w->LabelAutoIrCutWin;
+    FlatPushButton* automatic = w->Controls.LabelAutoIrCutWin;
     const Step steps[] = {
         {"automatic on", automatic, nullptr, true, start, stop},
         {"automatic off", automatic, nullptr, false, "-30", "100"},
@@ -75,7 +76,7 @@ TEST_F(CorrectionUseTest, AutomaticWindowShowsTheEnginesWindowAndTheTaperKeepsIt
                             : UserDriver::Click(s.control));
         ASSERT_TRUE(Idle());
         EXPECT_EQ(In().irCut.AutoWindow, s.automatic);
-        EXPECT_EQ(w->LabelAutoIrCutWin->Status(), s.automatic ? 1 : 0);
+        EXPECT_EQ(w->Controls.LabelAutoIrCutWin->Status(), s.automatic ? 1 : 0);
         EXPECT_EQ(d.IrCut.TextIrCutWin[0]->text(), s.start);
         EXPECT_EQ(d.IrCut.TextIrCutWin[1]->text(), s.stop);
         EXPECT_NEAR(PlotShared::IrCutStart, s.start.toDouble() / 1000, 1e-6);  // marker
@@ -84,8 +85,8 @@ TEST_F(CorrectionUseTest, AutomaticWindowShowsTheEnginesWindowAndTheTaperKeepsIt
     EXPECT_NEAR(In().irCut.Start0, autoStart, 1e-6);
     EXPECT_NEAR(In().irCut.Stop0, autoStop, 1e-6);
     EXPECT_EQ(In().irCut.Taper, 35);
-    EXPECT_EQ(w->UpDownTaper->Value(), 7);
-    ASSERT_TRUE(UserDriver::Click(w->UpDownTaper, Half(w->UpDownTaper, 1)));
+    EXPECT_EQ(w->Controls.UpDownTaper->Value(), 7);
+    ASSERT_TRUE(UserDriver::Click(w->Controls.UpDownTaper, Half(w->Controls.UpDownTaper, 1)));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(In().irCut.Taper, 40);
     EXPECT_EQ(d.IrCut.TextTaper->text(), "40");
@@ -141,7 +142,7 @@ TEST_F(CorrectionUseTest, FirAndIirControlsClickedReachTheEngine) {
     EXPECT_EQ(d.Fir.TextLatency->text(), "3.46");
 
     // The boost stepper steps a decibel; the filter count stepper stops at the channel's limit.
-    ASSERT_TRUE(UserDriver::Click(w->UpDownBoost, Half(w->UpDownBoost, 0)));
+    ASSERT_TRUE(UserDriver::Click(w->Controls.UpDownBoost, Half(w->Controls.UpDownBoost, 0)));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(In().maxBoostDb, 19);
     EXPECT_EQ(d.Fir.TextBoost->text(), "19");
@@ -149,14 +150,14 @@ TEST_F(CorrectionUseTest, FirAndIirControlsClickedReachTheEngine) {
     const qint32 limit =
         ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot, ToolChannel::AeqChannel);
     ASSERT_TRUE(UserDriver::Type(d.Iir.TextnFilterIIR, QString::number(limit)));
-    ASSERT_TRUE(UserDriver::Click(w->UpDownIirCount, Half(w->UpDownIirCount, 1)));
+    ASSERT_TRUE(UserDriver::Click(w->Controls.UpDownIirCount, Half(w->Controls.UpDownIirCount, 1)));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(In().iir.FilterCount, limit);
     EXPECT_EQ(d.Iir.TextnFilterIIR->text(), QString::number(limit));
-    ASSERT_TRUE(UserDriver::Click(w->UpDownIirCount, Half(w->UpDownIirCount, 0)));
+    ASSERT_TRUE(UserDriver::Click(w->Controls.UpDownIirCount, Half(w->Controls.UpDownIirCount, 0)));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(In().iir.FilterCount, limit - 1);
-    EXPECT_EQ(w->UpDownIirCount->Value(), limit - 1);
+    EXPECT_EQ(w->Controls.UpDownIirCount->Value(), limit - 1);
 }
 
 // What the IR window and correction panels were set to by the user (manual window and taper, a
@@ -181,7 +182,7 @@ TEST_F(CorrectionUseTest, PanelsSetInOneRunAreTheDesignOfTheNext) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->BWCorrMenu->isVisible(); }, 2000));
     ASSERT_TRUE(UserDriver::ChooseMenuItem("1/6 Oct"));
     ASSERT_TRUE(TypeRow(w, g, 1, {"2000", nullptr, "50"}));
-    ASSERT_TRUE(UserDriver::Click(w->LabelAutoFreq[0]));
+    ASSERT_TRUE(UserDriver::Click(w->Controls.LabelAutoFreq[0]));
     ASSERT_TRUE(Idle());
     ASSERT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     const Platform::AeqInputs& in = In();
@@ -210,15 +211,15 @@ TEST_F(CorrectionUseTest, PanelsSetInOneRunAreTheDesignOfTheNext) {
     EXPECT_EQ(d->IrCut.TextIrCutWin[0]->text(), "-7.5");
     EXPECT_EQ(d->IrCut.TextIrCutWin[1]->text(), "80.25");
     EXPECT_EQ(d->IrCut.TextTaper->text(), "15");
-    EXPECT_EQ(w->UpDownTaper->Value(), 3);
-    EXPECT_EQ(w->LabelAutoIrCutWin->Status(), 0);
+    EXPECT_EQ(w->Controls.UpDownTaper->Value(), 3);
+    EXPECT_EQ(w->Controls.LabelAutoIrCutWin->Status(), 0);
     EXPECT_EQ(d->CorrType.ImgOptionCorr[1]->Picture(), 0);
     EXPECT_EQ(d->Fir.ImgCheckLinearPhase->Picture(), 1);
-    EXPECT_TRUE(w->FrameIir->isVisible());
+    EXPECT_TRUE(w->PanelLayout.FrameIir->isVisible());
     EXPECT_EQ(d->Iir.TextnFilterIIR->text(), "7");
-    EXPECT_EQ(w->UpDownIirCount->Value(), 7);
+    EXPECT_EQ(w->Controls.UpDownIirCount->Value(), 7);
     EXPECT_EQ(d->Iir.ImgOptionIIR->Picture(), 1);
-    EXPECT_EQ(w->LabelAutoFreq[0]->Status(), 0);
+    EXPECT_EQ(w->Controls.LabelAutoFreq[0]->Status(), 0);
     g = d->CorrBands.GridAEQMagn;
     EXPECT_EQ(QStringList({g->CellText(1, 1), g->CellText(1, 2), g->CellText(1, 3)}),
               QStringList({"2000", "1/6", "50"}));

@@ -59,9 +59,12 @@ protected:
     }
     // The engine is idle and its last result is drawn.
     testing::AssertionResult Settled(WizardWindow* w) {
-        if (QTest::qWaitFor([&] {
-                return !tool->Engine()->Busy() && w->PlotRefreshes > 0 && !w->TimerPlot.isActive();
-            }, 60000))
+        if (QTest::qWaitFor(
+                [&] {
+                    return !tool->Engine()->Busy() && w->Intake.PlotRefreshes > 0 &&
+                           !w->Intake.TimerPlot.isActive();
+                },
+                60000))
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << "the engine's result did not arrive";
     }
@@ -128,7 +131,7 @@ TEST_F(DesignHandlesTest, TargetTraceDrawsEveryTargetEdit) {
     ASSERT_TRUE(Exposed(w));
     DesignPage& d = *w->PageDesign;
     ASSERT_TRUE(OpenPanel(w, 2, 3));
-    ASSERT_EQ(w->PlotRefreshes, 0);  // no result drawn yet
+    ASSERT_EQ(w->Intake.PlotRefreshes, 0);  // no result drawn yet
     ASSERT_TRUE(TypeRow(w, d.Peq.GridEQTarget, 0, {"1000", "6", "2"}));
     ASSERT_TRUE(Settled(w));
     DesignPlot* magn = w->DesignPlots[kMagn];
@@ -235,7 +238,8 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
              ASSERT_EQ(in.smoothMagn.BandStart().size(), 1u);
              EXPECT_EQ(in.smoothMagn.BandStart()[0], Number(r.Col1));
          }},
-        {"correction range low line", [&] { ASSERT_TRUE(UserDriver::Click(w->LabelShow[0])); },
+        {"correction range low line",
+         [&] { ASSERT_TRUE(UserDriver::Click(w->Controls.LabelShow[0])); },
          [&] { return static_cast<QWidget*>(magn->LabelCorrMagn(0)); },
          [&] { return QPointF(x(Number(d.Ranges.TextFreqMinMax[0]->text())), height / 2); }, QPoint(45, 0),
          [&](QPointF c) {
@@ -320,7 +324,7 @@ TEST_F(DesignHandlesTest, CorrectedCurveFollowsAPointDragBeforeRelease) {
     ASSERT_TRUE(Platform::Aeq::SamplesToResponse(Platform::SyntheticLoudspeaker(), f, db, deg));
     ASSERT_TRUE(ImportResponse(w, home.filePath("IR"), QStringLiteral("Speaker"), f, db, deg));
     ASSERT_TRUE(OpenDesignPanels(w));
-    ASSERT_TRUE(UserDriver::Click(w->LabelShow[0]));
+    ASSERT_TRUE(UserDriver::Click(w->Controls.LabelShow[0]));
     // A band on the loudspeaker's rise around 2 kHz, where the correction cuts.
     ASSERT_TRUE(TypeRow(w, d.CorrBands.GridAEQMagn, 0, {"2000", nullptr, "100"}));
     ASSERT_TRUE(UserDriver::Click(d.CorrBands.GridAEQMagn->Cell(0, 1)));
@@ -328,7 +332,7 @@ TEST_F(DesignHandlesTest, CorrectedCurveFollowsAPointDragBeforeRelease) {
     CorrectionPoint* point = magn->LabelCorrCur(0);
     ASSERT_TRUE(UserDriver::Reachable(point));
     const std::vector<double> before = M::AeqResultCurves.MagnIrcsEq;
-    const int refreshes = w->PlotRefreshes;
+    const int refreshes = w->Intake.PlotRefreshes;
     const quint64 generation = tool->Engine()->Generation();
     const QPoint grab = point->rect().center();
     const QPoint from = point->mapTo(magn->Pic(), grab);
@@ -338,7 +342,7 @@ TEST_F(DesignHandlesTest, CorrectedCurveFollowsAPointDragBeforeRelease) {
         // Down and back up, 3 to 30 pixels below the grab: the amount changes with every move.
         ASSERT_TRUE(UserDriver::Hover(magn->Pic(), from + QPoint(0, 3 + (move % 10) * 3)));
         QTest::qWait(16);
-        drawn = w->PlotRefreshes > refreshes && M::AeqResultCurves.MagnIrcsEq != before;
+        drawn = w->Intake.PlotRefreshes > refreshes && M::AeqResultCurves.MagnIrcsEq != before;
     }
     EXPECT_TRUE(drawn);
     EXPECT_GT(tool->Engine()->Generation(), generation + 1);  // the engine was asked on the way
@@ -550,7 +554,7 @@ TEST_F(DesignHandlesTest, FrequencyLinesAtAnAxisEndAreGrabbedWhole) {
          [&] {
              ASSERT_TRUE(UserDriver::Click(magn->ImageLinLog(1)));
              ASSERT_EQ(magn->LinLog(kMagn), 1);
-             ASSERT_TRUE(UserDriver::Click(w->LabelShow[0]));
+             ASSERT_TRUE(UserDriver::Click(w->Controls.LabelShow[0]));
          },
          magn->LabelCorrMagn(0), [&] { return Number(d.Ranges.TextFreqMinMax[0]->text()); }, 40},
     };
@@ -605,7 +609,7 @@ TEST_F(DesignHandlesTest, SegmentAndPointsFollowAZoomAndAViewChange) {
     DesignPage& d = *w->PageDesign;
     DesignPlot* magn = w->DesignPlots[kMagn];
     const auto& t = magn->Transform();
-    ASSERT_TRUE(UserDriver::Click(w->LabelShow[0]));
+    ASSERT_TRUE(UserDriver::Click(w->Controls.LabelShow[0]));
     ASSERT_TRUE(TypeRow(w, d.CorrBands.GridAEQMagn, 0, {"2000", nullptr, "50"}));
     ASSERT_TRUE(TypeRow(w, d.Target.GridTargetSeg, 0, {"1000", "4000", "-3"}));
     ASSERT_TRUE(UserDriver::Click(d.Target.GridTargetSeg->Cell(0, 1)));

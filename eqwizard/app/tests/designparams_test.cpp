@@ -77,7 +77,9 @@ protected:
     }
     bool Idle() {
         return QTest::qWaitFor(
-            [this] { return !tool->Engine()->Busy() && !tool->Wizard()->TimerPlot.isActive(); },
+            [this] {
+                return !tool->Engine()->Busy() && !tool->Wizard()->Intake.TimerPlot.isActive();
+            },
             60000);
     }
 
@@ -150,14 +152,14 @@ TEST_F(DesignParamsToolTest, DesignEnteredInOneRunIsTheDesignOfTheNext) {
     ASSERT_TRUE(UserDriver::Type(d->Fir.TextBoost, "12"));
     ASSERT_TRUE(UserDriver::Type(d->Fir.TextTaps, "256"));
     if (StateFileStore::AeqTypeParams.MagnCorr->AutoRange) {
-        ASSERT_TRUE(UserDriver::Click(w->LabelAutoFreq[0]));
+        ASSERT_TRUE(UserDriver::Click(w->Controls.LabelAutoFreq[0]));
     }
     ASSERT_TRUE(UserDriver::Type(d->Ranges.TextFreqMinMax[0], "120"));
     ASSERT_TRUE(TypeRow(w, d->CorrBands.GridAEQPhase, 0, {"2000", nullptr, "50"}));
     ASSERT_TRUE(TypeRow(w, d->Peq.GridEQpostTarget, 0, {"700", "-4.5", "1"}));
     ASSERT_TRUE(TypeRow(w, d->Target.GridTargetSeg, 0, {"20", "2000", "-1"}));
     AnswerNameEntry({QStringLiteral("Wärme")});
-    ASSERT_TRUE(UserDriver::Click(w->LabelSaveTarget));
+    ASSERT_TRUE(UserDriver::Click(w->Controls.LabelSaveTarget));
     ASSERT_TRUE(Idle());
     ASSERT_TRUE(TestSupport::MessageBoxes().Shown().empty())
         << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
@@ -191,7 +193,7 @@ TEST_F(DesignParamsToolTest, DesignEnteredInOneRunIsTheDesignOfTheNext) {
     EXPECT_EQ(d->CorrBands.GridAEQPhase->CellText(0, 3), "50");
     EXPECT_EQ(d->Peq.GridEQpostTarget->CellText(0, 2), "-4.5");
     EXPECT_EQ(d->Target.GridTargetSeg->CellText(0, 1), "20");
-    EXPECT_EQ(w->LabelFileList->MyCaption, QStringLiteral("Wärme"));
+    EXPECT_EQ(w->Controls.LabelFileList->MyCaption, QStringLiteral("Wärme"));
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 

@@ -68,12 +68,12 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
         ASSERT_EQ(d.Iir.IirResetUnused, 1);
         ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[std::size_t(type)]));
         ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, type);
-        ASSERT_TRUE(UserDriver::Click(w->LabelShow[0]));
+        ASSERT_TRUE(UserDriver::Click(w->Controls.LabelShow[0]));
         ASSERT_NE(PlotShared::ShowCorrPoints[0], 0);
         ASSERT_TRUE(UserDriver::Click(w->Image("ImagePlotView(1)")));
         ASSERT_EQ(PlotShared::PlotViewIndex, 1);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !tool->Engine()->Busy(); }, 60000));
-        autoCut = w->LatestResult.AutoCut;
+        autoCut = w->Intake.LatestResult.AutoCut;
         w->close();
     }
     // The automatic window of the last result is kept with the typed one.
@@ -125,8 +125,8 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
     }
     EXPECT_TRUE(d.Presets.TargetModified);
     EXPECT_TRUE(d.Presets.PostTargetModified);
-    EXPECT_EQ(w->LabelFileList->MyCaption, QStringLiteral("FLAT *"));
-    EXPECT_EQ(w->LabelFileListPPeq->MyCaption, QStringLiteral("FLAT *"));
+    EXPECT_EQ(w->Controls.LabelFileList->MyCaption, QStringLiteral("FLAT *"));
+    EXPECT_EQ(w->Controls.LabelFileListPPeq->MyCaption, QStringLiteral("FLAT *"));
     EXPECT_EQ(d.Iir.IirResetUnused, 1);
     EXPECT_EQ(d.Iir.ImgOptionIIR->Picture(), 1);
     EXPECT_EQ(PlotShared::PlotViewIndex, 1);
@@ -161,12 +161,12 @@ TEST_F(DesignStateTest, FilePresetComesBackWhileItsFileExists) {
         ASSERT_TRUE(TypeRow(w, d.Peq.GridEQTarget, 0, {"500", "-4", "2"}));
         ASSERT_TRUE(TypeRow(w, d.Smoothing.GridSmoothMagn, 0, {"100", "8000", nullptr}));
         AnswerNameEntry({QStringLiteral("Warm")});
-        ASSERT_TRUE(UserDriver::Click(w->LabelSaveTarget));
+        ASSERT_TRUE(UserDriver::Click(w->Controls.LabelSaveTarget));
         ASSERT_EQ(d.Presets.TargetPresetNames.value(d.Presets.TargetPresetIndex), QStringLiteral("Warm"));
         ASSERT_TRUE(TypeRow(w, d.Peq.GridEQpostTarget, 0, {"700", "3", "1"}));
         AnswerNameEntry({QStringLiteral("Tilt")});
-        ASSERT_TRUE(UserDriver::Click(w->LabelSavePost));
-        ASSERT_EQ(w->LabelFileListPPeq->MyCaption, QStringLiteral("Tilt"));
+        ASSERT_TRUE(UserDriver::Click(w->Controls.LabelSavePost));
+        ASSERT_EQ(w->Controls.LabelFileListPPeq->MyCaption, QStringLiteral("Tilt"));
         w->close();
     }
     StateFileStore::ResetDesignState();
@@ -177,7 +177,7 @@ TEST_F(DesignStateTest, FilePresetComesBackWhileItsFileExists) {
         DesignPage& d = *w->PageDesign;
         EXPECT_EQ(d.Presets.TargetPresetNames.value(d.Presets.TargetPresetIndex), QStringLiteral("Warm"));
         EXPECT_FALSE(d.Presets.TargetModified);
-        EXPECT_EQ(w->LabelFileList->MyCaption, QStringLiteral("Warm"));
+        EXPECT_EQ(w->Controls.LabelFileList->MyCaption, QStringLiteral("Warm"));
         EXPECT_EQ(Cells(d.Target.GridTargetSeg, 0), (Row{"100", "1000", "-3"}));
         w->close();
     }
@@ -194,8 +194,8 @@ TEST_F(DesignStateTest, FilePresetComesBackWhileItsFileExists) {
     const Platform::AeqInputs& in = tool->Engine()->Inputs();
     EXPECT_EQ(d.Presets.TargetPresetIndex, 0);
     EXPECT_TRUE(d.Presets.TargetModified);
-    EXPECT_EQ(w->LabelFileList->MyCaption, QStringLiteral("FLAT *"));
-    EXPECT_EQ(w->LabelFileListPPeq->MyCaption, QStringLiteral("FLAT *"));
+    EXPECT_EQ(w->Controls.LabelFileList->MyCaption, QStringLiteral("FLAT *"));
+    EXPECT_EQ(w->Controls.LabelFileListPPeq->MyCaption, QStringLiteral("FLAT *"));
     EXPECT_EQ(Cells(d.Target.GridTargetSeg, 0), (Row{"100", "1000", "-3"}));
     EXPECT_EQ(in.target.SegSlopes(), std::vector<double>{-3});
     EXPECT_EQ(in.target.Mode, 0);

@@ -51,8 +51,10 @@ TEST_F(DialogKeysTest, NameEntryTakesEscapeAsCancel) {
         const char* written;  // what the save makes, below the program folder
     };
     const Case cases[] = {
-        {"target preset", 2, [w] { return w->LabelSaveTarget; }, "Hall", "AEQ/Target/Hall.txt"},
-        {"post EQ preset", 2, [w] { return w->LabelSavePost; }, "Desk", "AEQ/Post Target/Desk.txt"},
+        {"target preset", 2, [w] { return w->Controls.LabelSaveTarget; }, "Hall",
+         "AEQ/Target/Hall.txt"},
+        {"post EQ preset", 2, [w] { return w->Controls.LabelSavePost; }, "Desk",
+         "AEQ/Post Target/Desk.txt"},
         {"new session", 2, [&] { return toolbar("ToolbarNewSession"); }, "Stage",
          "AEQ/Sessions/Stage"},
         {"store in the session", 2, [&] { return toolbar("ToolbarSaveInSession"); }, "Take1",

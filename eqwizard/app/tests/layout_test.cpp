@@ -255,22 +255,23 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
         ASSERT_EQ(p.CorrType, c.type);
         option(1, c.phase);
         option(0, c.magn);
-        EXPECT_EQ(w->FrameMagn->isVisible(), c.magnShown);
-        EXPECT_EQ(w->FramePhase->isVisible(), c.phaseShown);
-        EXPECT_EQ(w->FrameFir->isVisible(), c.firShown);
-        EXPECT_EQ(w->FrameIir->isVisible(), c.iirShown);
+        EXPECT_EQ(w->PanelLayout.FrameMagn->isVisible(), c.magnShown);
+        EXPECT_EQ(w->PanelLayout.FramePhase->isVisible(), c.phaseShown);
+        EXPECT_EQ(w->PanelLayout.FrameFir->isVisible(), c.firShown);
+        EXPECT_EQ(w->PanelLayout.FrameIir->isVisible(), c.iirShown);
         if (c.phaseShown && !c.magnShown) {
-            EXPECT_EQ(Top(w->FramePhase), optionBottom + 100);
+            EXPECT_EQ(Top(w->PanelLayout.FramePhase), optionBottom + 100);
         }
         if (c.magnShown) {
-            EXPECT_EQ(Top(w->LabelShow[0]), bottom(w->GridAEQMagn));
+            EXPECT_EQ(Top(w->Controls.LabelShow[0]), bottom(w->PanelLayout.GridAEQMagn));
         }
         double last = 0;
-        for (QWidget* f : {w->FrameMagn, w->FramePhase, w->FrameFir, w->FrameIir})
+        for (QWidget* f : {w->PanelLayout.FrameMagn, w->PanelLayout.FramePhase,
+                           w->PanelLayout.FrameFir, w->PanelLayout.FrameIir})
             if (!f->isHidden()) last = bottom(f);
         EXPECT_EQ(w->DesignPanels->Table[4].Height[1], last + 200);
         const qint64 writes = KitGeom::WriteCount;
-        w->LayoutCorrPanel();  // a second pass writes nothing
+        w->PanelLayout.LayoutCorrPanel();  // a second pass writes nothing
         EXPECT_EQ(KitGeom::WriteCount, writes);
     }
     // A magnitude band added (a row typed, then ADD) makes the grid taller: the show-points
@@ -278,12 +279,12 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
     ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[0]));
     option(0, true);
     const double panel = w->DesignPanels->Table[4].Height[1];
-    const double grid = Height(w->GridAEQMagn);
+    const double grid = Height(w->PanelLayout.GridAEQMagn);
     ASSERT_TRUE(TypeRow(w, d.CorrBands.GridAEQMagn, 0, {"2000", nullptr, "50"}));
     ASSERT_TRUE(UserDriver::Click(d.CorrBands.GridAEQMagn->ButtonWidget(0)));
-    const double grown = Height(w->GridAEQMagn) - grid;
+    const double grown = Height(w->PanelLayout.GridAEQMagn) - grid;
     ASSERT_GT(grown, 0);
-    EXPECT_EQ(Top(w->LabelShow[0]), bottom(w->GridAEQMagn));
+    EXPECT_EQ(Top(w->Controls.LabelShow[0]), bottom(w->PanelLayout.GridAEQMagn));
     EXPECT_EQ(w->DesignPanels->Table[4].Height[1], panel + grown);
     // As many IIR filters as the channel takes: no reset option, the grid moves up.
     ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[1]));
@@ -292,7 +293,7 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
     ASSERT_TRUE(UserDriver::Type(d.Iir.TextnFilterIIR, QString::number(most)));
     ASSERT_EQ(p.Iir->FilterCount, most);
     EXPECT_TRUE(w->Label("LabelOptionIIR")->isHidden());
-    EXPECT_EQ(Top(w->GridIIRAeq), bottom(w->Label("CaptionIirFilterCount")) + 200);
+    EXPECT_EQ(Top(w->PanelLayout.GridIIRAeq), bottom(w->Label("CaptionIirFilterCount")) + 200);
 }
 
 }  // namespace
@@ -472,18 +473,19 @@ TEST_F(WizardLayoutTest, DesignPanelsStackTheirControlsAndFollowTheirGrids) {
     QLabel* peq = w->Label("CaptionTargetPeq");
     EXPECT_EQ(segments->parentWidget(), w->FrameParam[3]);
     EXPECT_EQ(d.Target.GridTargetSeg->parentWidget(), w->FrameParam[3]);
-    EXPECT_EQ(Top(segments), bottom(w->LabelFileList) + 100);
+    EXPECT_EQ(Top(segments), bottom(w->Controls.LabelFileList) + 100);
     EXPECT_EQ(Top(d.Target.GridTargetSeg), bottom(segments) + 40);
     EXPECT_EQ(Top(peq), bottom(d.Target.GridTargetSeg) + 100);
     EXPECT_EQ(Top(d.Peq.GridEQTarget), bottom(peq) + 40);
-    EXPECT_EQ(Top(w->LabelSaveTarget), bottom(d.Peq.GridEQTarget) + 100);
-    EXPECT_EQ(w->DesignPanels->Table[3].Height[1], float(bottom(w->LabelSaveTarget) + 100));
+    EXPECT_EQ(Top(w->Controls.LabelSaveTarget), bottom(d.Peq.GridEQTarget) + 100);
+    EXPECT_EQ(w->DesignPanels->Table[3].Height[1],
+              float(bottom(w->Controls.LabelSaveTarget) + 100));
 
     QLabel* postPeq = w->Label("CaptionPostEqPeq");
     EXPECT_EQ(d.Peq.GridEQpostTarget->parentWidget(), w->FrameParam[5]);
-    EXPECT_EQ(Top(postPeq), bottom(w->LabelFileListPPeq) + 60);
+    EXPECT_EQ(Top(postPeq), bottom(w->Controls.LabelFileListPPeq) + 60);
     EXPECT_EQ(Top(d.Peq.GridEQpostTarget), bottom(postPeq) + 40);
-    EXPECT_EQ(w->DesignPanels->Table[5].Height[1], float(bottom(w->LabelSavePost) + 100));
+    EXPECT_EQ(w->DesignPanels->Table[5].Height[1], float(bottom(w->Controls.LabelSavePost) + 100));
 
     QLabel* magn = w->Label("CaptionSmoothMagnitude");
     QLabel* phase = w->Label("CaptionSmoothPhase");
@@ -496,22 +498,22 @@ TEST_F(WizardLayoutTest, DesignPanelsStackTheirControlsAndFollowTheirGrids) {
     EXPECT_EQ(w->DesignPanels->Table[2].Height[1], float((std::floor(h / 240) + 1) * 240));
 
     qint64 writes = KitGeom::WriteCount;
-    w->LayoutTargetPanel();
-    w->LayoutPostEqPanel();
-    w->LayoutSmoothPanel();
+    w->PanelLayout.LayoutTargetPanel();
+    w->PanelLayout.LayoutPostEqPanel();
+    w->PanelLayout.LayoutSmoothPanel();
     EXPECT_EQ(KitGeom::WriteCount, writes);
 
     // A committed segment row and ADD: the grid grows, the controls below it move down and the
     // panel grows by as much.
     ASSERT_TRUE(OpenPanel(w, 2, 3));
     const double gridBefore = Height(d.Target.GridTargetSeg);
-    const double saveBefore = Top(w->LabelSaveTarget);
+    const double saveBefore = Top(w->Controls.LabelSaveTarget);
     const float panelBefore = w->DesignPanels->Table[3].Height[1];
     ASSERT_TRUE(TypeRow(w, d.Target.GridTargetSeg, 0, {"100", "1000", "-3"}));
     ASSERT_TRUE(UserDriver::Click(d.Target.GridTargetSeg->ButtonWidget(0)));
     const double grown = Height(d.Target.GridTargetSeg) - gridBefore;
     EXPECT_GT(grown, 0);
-    EXPECT_EQ(Top(w->LabelSaveTarget), saveBefore + grown);
+    EXPECT_EQ(Top(w->Controls.LabelSaveTarget), saveBefore + grown);
     EXPECT_EQ(w->DesignPanels->Table[3].Height[1], float(panelBefore + grown));
 }
 
@@ -532,9 +534,10 @@ TEST_F(WizardLayoutTest, DesignPanelControlsFitTheirFramesWithoutOverlap) {
     ASSERT_EQ(p.CorrType, 2);
     ASSERT_TRUE(p.MagnCorr->Enabled && p.PhaseCorr->Enabled);
     ASSERT_EQ(p.Iir->FilterCount, 1);
-    const QWidget* frames[] = {w->FrameParam[1], w->FrameParam[2], w->FrameParam[3],
-                               w->FrameParam[4], w->FrameParam[5], w->FrameMagn,
-                               w->FramePhase,    w->FrameFir,      w->FrameIir};
+    const QWidget* frames[] = {
+        w->FrameParam[1],          w->FrameParam[2],        w->FrameParam[3],
+        w->FrameParam[4],          w->FrameParam[5],        w->PanelLayout.FrameMagn,
+        w->PanelLayout.FramePhase, w->PanelLayout.FrameFir, w->PanelLayout.FrameIir};
     for (const QWidget* f : frames) {
         const bool panel = f->parentWidget() == w->FrameParamMovable;
         SCOPED_TRACE(f->objectName().isEmpty() ? QString::number(quintptr(f)).toStdString()
@@ -562,7 +565,7 @@ TEST_F(WizardLayoutTest, DesignPanelControlsFitTheirFramesWithoutOverlap) {
 TEST_F(WizardLayoutTest, WindowLabelsAreThePagesLabels) {
     ASSERT_TRUE(w->PageDesign);
     DesignPage& d = *w->PageDesign;
-    EXPECT_EQ(d.Iir.ImgOptionIIR, w->ImgOptionIIR);
+    EXPECT_EQ(d.Iir.ImgOptionIIR, w->PanelLayout.ImgOptionIIR);
     EXPECT_EQ(d.Iir.LabelOptionIIR, w->Label("LabelOptionIIR"));
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(d.CorrType.LabelOptionCorr[std::size_t(i)], w->Label(QStringLiteral("LabelOptionCorr(%1)").arg(i)));
@@ -578,7 +581,7 @@ TEST_F(WizardLayoutTest, WindowLabelsAreThePagesLabels) {
     const qint16 before = d.Iir.IirResetUnused;
     ASSERT_TRUE(UserDriver::Click(w->Label("LabelOptionIIR")));
     EXPECT_EQ(d.Iir.IirResetUnused, 1 - before);
-    ASSERT_TRUE(UserDriver::Click(w->ImgOptionIIR));
+    ASSERT_TRUE(UserDriver::Click(w->PanelLayout.ImgOptionIIR));
     EXPECT_EQ(d.Iir.IirResetUnused, before);
 }
 
@@ -589,7 +592,7 @@ TEST_F(WizardLayoutTest, GeometryPicturesFollowTheChosenLoudspeaker) {
     DesignPage& d = *w->PageDesign;
     // The mode chosen in the welcome page's selector.
     const auto chooseMode = [this](int mode) {
-        ASSERT_TRUE(UserDriver::Click(w->ComboAEQMode));
+        ASSERT_TRUE(UserDriver::Click(w->Controls.ComboAEQMode));
         ASSERT_TRUE(QTest::qWaitFor([this] { return w->GenericMenu->isVisible(); }, 2000));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(eqwizard::LanguageTable::GetLangText(
             QStringLiteral("strCorrectionMode_%1").arg(mode))));

@@ -26,7 +26,7 @@ protected:
         WizardWindow* w = tool->Wizard();
         if (!Exposed(w)) return nullptr;
         // The plots draw, legend included, from the first result on.
-        EXPECT_TRUE(QTest::qWaitFor([w] { return w->PlotRefreshes > 0; }, 60000));
+        EXPECT_TRUE(QTest::qWaitFor([w] { return w->Intake.PlotRefreshes > 0; }, 60000));
         return w;
     }
     // Ends the tool as a user closes it and starts it again: what comes back is what it kept.

@@ -37,7 +37,7 @@ using namespace ToolTest;
 TEST_F(SessionPanelTest, AListenLoadStartsTheZoomHistoriesFromTheFilesRanges) {
     Store("S1", "a", 0);
     SessionStore::CurrentSessionName = "S1";
-    w->ListSessionsMenu();
+    w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     ClickRow("a");
     ListenPlot* plot = w->ListenPlots[0];
@@ -74,7 +74,7 @@ TEST_F(SessionPanelTest, AListenLoadStartsTheZoomHistoriesFromTheFilesRanges) {
 TEST_F(SessionPanelTest, ListenPlotToolsAnswerClicksAndTypedLimitsOnEachPlot) {
     Store("S1", "a", 4);
     SessionStore::CurrentSessionName = "S1";
-    w->ListSessionsMenu();
+    w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     ClickRow("a");
     ASSERT_TRUE(ListenCurves::ListenLoaded);

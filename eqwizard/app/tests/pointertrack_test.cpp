@@ -24,7 +24,7 @@ TEST_F(ToolFolderTest, MeasurePlotReadoutGoesOnceThePointerLeftThePlot) {
     ASSERT_TRUE(UserDriver::WaitShown(w));
     // Tracking starts once the first engine results are drawn.
     ASSERT_TRUE(QTest::qWaitFor([] { return AeqResults::PlotsReadoutReady; }, 10000));
-    ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[1]));
+    ASSERT_TRUE(UserDriver::Click(w->Controls.BtnSelPage[1]));
 
     auto* plot = qobject_cast<MeasurePlot*>(w->MeasurePlots[0]);
     ASSERT_NE(plot, nullptr);
@@ -51,7 +51,7 @@ TEST_F(ToolFolderTest, DesignPlotReadoutShowsItsWholeText) {
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(UserDriver::WaitShown(w));
     ASSERT_TRUE(QTest::qWaitFor([] { return AeqResults::PlotsReadoutReady; }, 10000));
-    ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[2]));
+    ASSERT_TRUE(UserDriver::Click(w->Controls.BtnSelPage[2]));
 
     const auto expectWhole = [](DesignPlot* plot, const QRegularExpression& form) {
         QLabel* readout = plot->LabelShowAxis();

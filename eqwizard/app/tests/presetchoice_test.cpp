@@ -91,30 +91,30 @@ TEST_F(PresetChoiceTest, ChosenFilesLoadAndDamagedOnesAreRefusedWithNothingChang
     // is read as it stands, also with a trailing space or longer than a typed name may be.
     for (const QString& name : {QStringLiteral("Spaced "), longName}) {
         SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(choose(w->LabelFileList, name));
+        ASSERT_TRUE(choose(w->Controls.LabelFileList, name));
         EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
         EXPECT_EQ(Holding(*engine, false), (Held{{}, {50}, {500}, {2}, 0}));
-        EXPECT_EQ(w->LabelFileList->MyCaption, name);
+        EXPECT_EQ(w->Controls.LabelFileList->MyCaption, name);
     }
     // An edit marks the long name changed, and the mark stays in sight where the name is cut.
     ASSERT_TRUE(TypeRow(w, d.Target.GridTargetSeg, 0, {nullptr, nullptr, "3"}));
-    const QString shown = w->LabelFileList->ShownCaption();
+    const QString shown = w->Controls.LabelFileList->ShownCaption();
     EXPECT_TRUE(shown.endsWith(QStringLiteral(" *"))) << shown.toStdString();
     EXPECT_LT(shown.size(), longName.size());
     const QString hall = QString::fromUtf8("B\xC3\xBChne & A (2)");
-    ASSERT_TRUE(choose(w->LabelFileList, hall));
+    ASSERT_TRUE(choose(w->Controls.LabelFileList, hall));
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     const Held target = Holding(*engine, false);
     EXPECT_EQ(target, (Held{{{1000, 1.5, -3}}, {100, 2000}, {1000, 4000.5}, {-3, 1}, 1}));
-    EXPECT_EQ(w->LabelFileList->MyCaption, hall);
+    EXPECT_EQ(w->Controls.LabelFileList->MyCaption, hall);
     EXPECT_EQ(d.Target.GridTargetSeg->CellText(1, 2), QStringLiteral("4000.5"));
     EXPECT_EQ(d.Peq.GridEQTarget->CellText(0, 3), QStringLiteral("1.5"));
 
     const QString buehne = QString::fromUtf8("B\xC3\xBChne");
-    ASSERT_TRUE(choose(w->LabelFileListPPeq, buehne));
+    ASSERT_TRUE(choose(w->Controls.LabelFileListPPeq, buehne));
     const Held post = Holding(*engine, true);
     EXPECT_EQ(post.Bands, (std::vector<std::array<double, 3>>{{2000, 2, 4}}));
-    EXPECT_EQ(w->LabelFileListPPeq->MyCaption, buehne);
+    EXPECT_EQ(w->Controls.LabelFileListPPeq->MyCaption, buehne);
 
     struct Damaged {
         const char* name;
@@ -129,7 +129,7 @@ TEST_F(PresetChoiceTest, ChosenFilesLoadAndDamagedOnesAreRefusedWithNothingChang
     ASSERT_FALSE(wrong.isEmpty());
     for (const Damaged& c : damaged) {
         SCOPED_TRACE(c.name);
-        ChoiceBox* combo = c.post ? w->LabelFileListPPeq : w->LabelFileList;
+        ChoiceBox* combo = c.post ? w->Controls.LabelFileListPPeq : w->Controls.LabelFileList;
         const QString caption = combo->MyCaption;
         const qint16 index = c.post ? d.Presets.PostTargetPresetIndex : d.Presets.TargetPresetIndex;
         TestSupport::MessageBoxes().Clear();

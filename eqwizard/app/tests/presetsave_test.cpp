@@ -90,10 +90,10 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
         qint16 firstFile;  // index of the first file in the preset list
     };
     const Case cases[] = {
-        {"target", false, "Target", w->LabelSaveTarget, w->LabelFileList, page->Presets.FileListMenu,
-         page->Peq.GridEQTarget, 2},
-        {"post target", true, "Post Target", w->LabelSavePost, w->LabelFileListPPeq,
-         page->Presets.FileListMenuPost, page->Peq.GridEQpostTarget, 1},
+        {"target", false, "Target", w->Controls.LabelSaveTarget, w->Controls.LabelFileList,
+         page->Presets.FileListMenu, page->Peq.GridEQTarget, 2},
+        {"post target", true, "Post Target", w->Controls.LabelSavePost,
+         w->Controls.LabelFileListPPeq, page->Presets.FileListMenuPost, page->Peq.GridEQpostTarget, 1},
     };
     const QString aeq = ToolFolders::AeqFolder;
     for (const Case& c : cases) {

@@ -66,7 +66,7 @@ protected:
     bool Settled() {
         return QTest::qWaitFor(
             [this] {
-                return !tool->Engine()->Busy() && !w->TimerPlot.isActive() &&
+                return !tool->Engine()->Busy() && !w->Intake.TimerPlot.isActive() &&
                        !w->TimerProcessing.isActive();
             },
             60000);
@@ -198,7 +198,7 @@ TEST_F(ProjectUploadTest, StoredCorrectionIsUploadedFromTheListenPage) {
     ClearRequests();
     TestSupport::MessageBoxes().Clear();
     EXPECT_FALSE(w->Image(QStringLiteral("ToolbarUpload"))->isVisible());
-    ASSERT_TRUE(UserDriver::Click(w->BtnSession[4]));
+    ASSERT_TRUE(UserDriver::Click(w->Controls.BtnSession[4]));
     const auto q = Requests();
     ASSERT_GE(q.size(), 3u);
     EXPECT_EQ(quint8(q[0][2]), 32);
@@ -219,8 +219,8 @@ TEST_F(ProjectUploadTest, SavedProjectLoadsBackIntoTheDesignPage) {
     ASSERT_TRUE(TypeRow(w, d.Peq.GridEQpostTarget, 0, {"700", "-4.5", "1"}));
     ASSERT_TRUE(UserDriver::Type(d.Fir.TextBoost, "12"));
     ASSERT_TRUE(Settled());
-    const QString target = w->LabelFileList->MyCaption;
-    const QString post = w->LabelFileListPPeq->MyCaption;
+    const QString target = w->Controls.LabelFileList->MyCaption;
+    const QString post = w->Controls.LabelFileListPPeq->MyCaption;
     ASSERT_TRUE(target.endsWith(" *")) << target.toStdString();
     ASSERT_TRUE(post.endsWith(" *")) << post.toStdString();
     AnswerNameEntry({QStringLiteral("Hall")});
@@ -235,7 +235,8 @@ TEST_F(ProjectUploadTest, SavedProjectLoadsBackIntoTheDesignPage) {
     ASSERT_EQ(tool->Engine()->Inputs().maxBoostDb, 6);
 
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarLoadProject"))));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return w->MenuODM && w->MenuODM->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return w->Projects.MenuODM && w->Projects.MenuODM->isVisible(); }, 2000));
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Hall")));
     ASSERT_TRUE(Settled());
     EXPECT_EQ(d.Target.GridTargetSeg->CellText(0, 1), "100");
@@ -246,8 +247,8 @@ TEST_F(ProjectUploadTest, SavedProjectLoadsBackIntoTheDesignPage) {
     EXPECT_EQ(tool->Engine()->Inputs().target.SegSlopes(), std::vector<double>{-3});
     EXPECT_EQ(d.Peq.GridEQpostTarget->CellText(0, 2), "-4.5");
     EXPECT_EQ(tool->Engine()->Inputs().postEq.Bands()[0]->Gain, -4.5);
-    EXPECT_EQ(w->LabelFileList->MyCaption.toStdString(), target.toStdString());
-    EXPECT_EQ(w->LabelFileListPPeq->MyCaption.toStdString(), post.toStdString());
+    EXPECT_EQ(w->Controls.LabelFileList->MyCaption.toStdString(), target.toStdString());
+    EXPECT_EQ(w->Controls.LabelFileListPPeq->MyCaption.toStdString(), post.toStdString());
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - Hall"))) << w->windowTitle().toStdString();
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
@@ -370,10 +371,10 @@ TEST_F(ProjectUploadTest, NamesWithAnAmpersandShowAsTyped) {
     }
     ASSERT_EQ(SessionStore::CurrentSessionName, "Jazz");
     ASSERT_TRUE(ShowPage(w, 2));
-    ASSERT_TRUE(UserDriver::Click(w->ComboLabelSession));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return w->SessionMenu->isVisible(); }, 2000));
-    EXPECT_TRUE(MenuShows(w->SessionMenu).contains("Rock & Roll"))
-        << MenuShows(w->SessionMenu).join(" | ").toStdString();
+    ASSERT_TRUE(UserDriver::Click(w->Controls.ComboLabelSession));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return w->SessionBox.SessionMenu->isVisible(); }, 2000));
+    EXPECT_TRUE(MenuShows(w->SessionBox.SessionMenu).contains("Rock & Roll"))
+        << MenuShows(w->SessionBox.SessionMenu).join(" | ").toStdString();
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Rock & Roll")));
     EXPECT_EQ(SessionStore::CurrentSessionName, "Rock & Roll");
 
@@ -382,8 +383,9 @@ TEST_F(ProjectUploadTest, NamesWithAnAmpersandShowAsTyped) {
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarSaveProject"))));
     ASSERT_TRUE(QFileInfo::exists(home.filePath("AEQ/Project/R&D/R&D.aeq")));
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarLoadProject"))));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return w->MenuODM && w->MenuODM->isVisible(); }, 2000));
-    EXPECT_EQ(MenuShows(w->MenuODM), QStringList{"R&D"});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return w->Projects.MenuODM && w->Projects.MenuODM->isVisible(); }, 2000));
+    EXPECT_EQ(MenuShows(w->Projects.MenuODM), QStringList{"R&D"});
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("R&D")));
     ASSERT_TRUE(Settled());
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - R&D")))
@@ -428,7 +430,8 @@ TEST_F(ProjectUploadTest, AProjectOfAnotherResponseOfTheSameNameAsksFirst) {
         TestSupport::MessageBoxes().Clear();
         TestSupport::MessageBoxes().QueueAnswer(c.answer);
         ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarLoadProject"))));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return w->MenuODM && w->MenuODM->isVisible(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return w->Projects.MenuODM && w->Projects.MenuODM->isVisible(); }, 2000));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Hall")));
         ASSERT_TRUE(Settled());
         const auto& shown = TestSupport::MessageBoxes().Shown();

@@ -80,8 +80,12 @@ TEST_F(ToolFolderTest, EngineResultReachesTheDesignPlotsInOrderWithOneRedraw) {
     Platform::AeqEngine* engine = tool.Engine();
     ASSERT_TRUE(Exposed(w));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !engine->Busy() && w->PlotRefreshes > 0 && !w->TimerPlot.isActive(); }, 60000));
-    const qint64 refreshes = w->PlotRefreshes;
+        [&] {
+            return !engine->Busy() && w->Intake.PlotRefreshes > 0 &&
+                   !w->Intake.TimerPlot.isActive();
+        },
+        60000));
+    const qint64 refreshes = w->Intake.PlotRefreshes;
 
     std::array<std::unique_ptr<RecordingPlot>, 3> design, measure;
     for (std::size_t i = 0; i < 3; ++i) {
@@ -102,7 +106,10 @@ TEST_F(ToolFolderTest, EngineResultReachesTheDesignPlotsInOrderWithOneRedraw) {
     });
     ASSERT_TRUE(ImportSynthetic(w, home.filePath("IR")));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return w->PlotRefreshes > refreshes && !engine->Busy() && !w->TimerPlot.isActive(); },
+        [&] {
+            return w->Intake.PlotRefreshes > refreshes && !engine->Busy() &&
+                   !w->Intake.TimerPlot.isActive();
+        },
         60000));
     ASSERT_EQ(results, 1);
     const Platform::AeqEngineResults& r = engine->Results();
@@ -112,7 +119,8 @@ TEST_F(ToolFolderTest, EngineResultReachesTheDesignPlotsInOrderWithOneRedraw) {
     // window), then the refresh's registrations follow.
     ASSERT_TRUE(StateFileStore::AeqTypeParams.IrCut->AutoWindow);
     ASSERT_EQ(StateFileStore::AeqTypeParams.AeqMode, 0);
-    EXPECT_DOUBLE_EQ(windowStartAtResult, double(float(w->LatestResult.AutoCut.MagnStart)) - 1 / 48000.0);
+    EXPECT_DOUBLE_EQ(windowStartAtResult,
+                     double(float(w->Intake.LatestResult.AutoCut.MagnStart)) - 1 / 48000.0);
     std::vector<Call> expected;
     const auto add = [&](qint16 trace, std::initializer_list<qint16> views) {
         for (qint16 v : views) expected.push_back({trace, v});
@@ -149,7 +157,7 @@ TEST_F(ToolFolderTest, EngineResultReachesTheDesignPlotsInOrderWithOneRedraw) {
     // Store: degrees from radians, extremes over 10..22000 Hz only.
     const auto& c = M::AeqResultCurves;
     ASSERT_EQ(c.PhaseIrc.size(), r.IrCPhase.size());
-    EXPECT_EQ(w->LatestResult.IrCPhaseRad, r.IrCPhase);
+    EXPECT_EQ(w->Intake.LatestResult.IrCPhaseRad, r.IrCPhase);
     for (std::size_t i = 0; i < c.PhaseIrc.size(); i += 97)
         EXPECT_DOUBLE_EQ(c.PhaseIrc[i], r.IrCPhase[i] * 57.29577951308230155);
     double hi = -20, lo = 20;
@@ -171,7 +179,7 @@ TEST_F(ToolFolderTest, EngineResultReachesTheDesignPlotsInOrderWithOneRedraw) {
     EXPECT_EQ(R::MeasGroupDlyRange[2].OrigYMax, 10);
     EXPECT_EQ(M::MagnRanges[1].XMin, 10);
     EXPECT_EQ(M::TimeRanges[2].XMin, c.IrTime.front());
-    EXPECT_TRUE(w->LatestResult.FirResultValid);
+    EXPECT_TRUE(w->Intake.LatestResult.FirResultValid);
 }
 
 // Each design change made with a real widget event starts one computation; its result arrives
@@ -190,8 +198,13 @@ TEST_F(ToolFolderTest, EachDesignChangeBringsOneResultAndOneRedrawPerPlot) {
     ASSERT_TRUE(ImportSynthetic(w, home.filePath("IR")));
     ASSERT_TRUE(OpenDesignPanels(w));
     qint64 refreshes = 0;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->Busy() && w->PlotRefreshes > 0 && !w->TimerPlot.isActive(); }, 60000));
-    refreshes = w->PlotRefreshes;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !engine->Busy() && w->Intake.PlotRefreshes > 0 &&
+                   !w->Intake.TimerPlot.isActive();
+        },
+        60000));
+    refreshes = w->Intake.PlotRefreshes;
 
     int results = 0;
     std::array<qint64, 3> atResult{};
@@ -211,7 +224,7 @@ TEST_F(ToolFolderTest, EachDesignChangeBringsOneResultAndOneRedrawPerPlot) {
         {"target level", [&] { type(d.Target.TextTargetLevel, "-6"); }},
         {"smoothing row", [&] { type(d.Smoothing.GridSmoothMagn->Cell(0, 2), "8000"); }},
         {"max boost", [&] { type(d.Fir.TextBoost, "12"); }},
-        {"automatic range", [&] { ASSERT_TRUE(UserDriver::Click(w->LabelAutoFreq[0])); }},
+        {"automatic range", [&] { ASSERT_TRUE(UserDriver::Click(w->Controls.LabelAutoFreq[0])); }},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
@@ -219,16 +232,19 @@ TEST_F(ToolFolderTest, EachDesignChangeBringsOneResultAndOneRedrawPerPlot) {
         const int resultsBefore = results;
         c.make();
         EXPECT_EQ(engine->Generation(), generation + 1);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            return !engine->Busy() && w->PlotRefreshes > refreshes && !w->TimerPlot.isActive();
-        }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !engine->Busy() && w->Intake.PlotRefreshes > refreshes &&
+                       !w->Intake.TimerPlot.isActive();
+            },
+            60000));
         EXPECT_EQ(results, resultsBefore + 1);
-        EXPECT_EQ(w->PlotRefreshes, refreshes + 1);
+        EXPECT_EQ(w->Intake.PlotRefreshes, refreshes + 1);
         for (std::size_t i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(w->DesignPlots[i]->RedrawCount(), atResult[i] + 1);
         }
-        refreshes = w->PlotRefreshes;
+        refreshes = w->Intake.PlotRefreshes;
     }
     w->close();
 }

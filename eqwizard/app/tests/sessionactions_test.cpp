@@ -47,7 +47,7 @@ TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClears
         bad.write("not a stored correction");
     }
     SessionStore::CurrentSessionName = "S1";
-    w->ListSessionsMenu();
+    w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     ClearSent();
     DoubleClickRow("a");
@@ -58,7 +58,7 @@ TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClears
     EXPECT_EQ(PlotShared::CurrentAeqSession, "S1");
     EXPECT_EQ(PlotShared::CurrentAeqFile, "a");
     EXPECT_TRUE(ListenCurves::ListenFileInDevice);
-    EXPECT_TRUE(w->BtnAsio[2]->isVisible());
+    EXPECT_TRUE(w->Controls.BtnAsio[2]->isVisible());
 
     // A file that does not read loads nothing, and nothing is stored under its name: the
     // correction loaded before never goes out as this file.
@@ -78,7 +78,7 @@ TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClears
     EXPECT_FALSE(ListenCurves::ListenFileInDevice);
     EXPECT_FALSE(Listed().contains("a"));
     EXPECT_TRUE(Listed().contains("b"));
-    EXPECT_FALSE(w->BtnAsio[2]->isVisible());
+    EXPECT_FALSE(w->Controls.BtnAsio[2]->isVisible());
 
     // STORE of b by its button, then a rename of b clears the mark too.
     ClickRow("b");
@@ -98,7 +98,7 @@ TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClears
     EXPECT_EQ(Texts(), std::vector<QString>{"The file cannot be found"});
     EXPECT_FALSE(Listed().contains("c"));
     EXPECT_FALSE(ListenCurves::ListenLoaded);
-    EXPECT_FALSE(w->BtnSession[kDeleteFile]->ClickEnabled());
+    EXPECT_FALSE(w->Controls.BtnSession[kDeleteFile]->ClickEnabled());
 }
 
 // The device's AEQ mark follows what the last store put there. The design uploaded from the
@@ -109,7 +109,7 @@ TEST_F(SessionPanelTest, TheDeviceMarkFollowsTheLastStoreAndAStoreLostPartWayCle
     Store("S1", "a", 0);
     Store("S1", "b", 3);
     SessionStore::CurrentSessionName = "S1";
-    w->ListSessionsMenu();
+    w->SessionBox.ListSessionsMenu();
     // A designed IIR correction uploaded from the design page's toolbar.
     std::vector<double> f(2001), db(2001), deg(2001, 0.0);
     for (std::size_t i = 0; i < f.size(); ++i) {
@@ -122,7 +122,7 @@ TEST_F(SessionPanelTest, TheDeviceMarkFollowsTheLastStoreAndAStoreLostPartWayCle
     ASSERT_TRUE(UserDriver::Click(w->PageDesign->CorrType.LabelSelCorr[1]));
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
-            return !tool->Engine()->Busy() && !w->TimerPlot.isActive() &&
+            return !tool->Engine()->Busy() && !w->Intake.TimerPlot.isActive() &&
                    !w->TimerProcessing.isActive();
         },
         60000));
@@ -138,7 +138,7 @@ TEST_F(SessionPanelTest, TheDeviceMarkFollowsTheLastStoreAndAStoreLostPartWayCle
     ShowListenPage();
     EXPECT_NE(PlotShared::CurrentAeqFile, "0_AutoSavedAeq");
     ClickRow("a");
-    EXPECT_TRUE(w->BtnSession[kStore]->ClickEnabled());
+    EXPECT_TRUE(w->Controls.BtnSession[kStore]->ClickEnabled());
     Press(kStore);
     ASSERT_EQ(PlotShared::CurrentAeqFile, "a");
 
@@ -149,16 +149,16 @@ TEST_F(SessionPanelTest, TheDeviceMarkFollowsTheLastStoreAndAStoreLostPartWayCle
     EXPECT_EQ(Texts(), std::vector<QString>{eqwizard::LanguageTable::GetLangText(
                            QStringLiteral("StrUploadFailed"))});
     EXPECT_EQ(PlotShared::CurrentAeqFile, "");
-    EXPECT_FALSE(w->BtnAsio[2]->ClickEnabled());
+    EXPECT_FALSE(w->Controls.BtnAsio[2]->ClickEnabled());
 
     ClickRow("a");
     EXPECT_FALSE(ListenCurves::ListenFileInDevice);
-    EXPECT_TRUE(w->BtnSession[kStore]->ClickEnabled());
-    EXPECT_FALSE(w->BtnAsio[2]->ClickEnabled());
+    EXPECT_TRUE(w->Controls.BtnSession[kStore]->ClickEnabled());
+    EXPECT_FALSE(w->Controls.BtnAsio[2]->ClickEnabled());
     refuseBands = false;
     Press(kStore);
     EXPECT_EQ(PlotShared::CurrentAeqFile, "a");
-    EXPECT_TRUE(w->BtnAsio[2]->ClickEnabled());
+    EXPECT_TRUE(w->Controls.BtnAsio[2]->ClickEnabled());
 }
 
 // The toolbar's store on the listen page: the panel lists the new file at once, and a file stored
@@ -166,7 +166,7 @@ TEST_F(SessionPanelTest, TheDeviceMarkFollowsTheLastStoreAndAStoreLostPartWayCle
 TEST_F(SessionPanelTest, AStoreFromTheToolbarIsListedAndOverwritingTheDevicesFileClearsItsMark) {
     Store("S1", "a", 0);
     SessionStore::CurrentSessionName = "S1";
-    w->ListSessionsMenu();
+    w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     ClickRow("a");
     Press(kStore);
@@ -186,7 +186,7 @@ TEST_F(SessionPanelTest, AStoreFromTheToolbarIsListedAndOverwritingTheDevicesFil
     EXPECT_EQ(PlotShared::CurrentAeqFile, "");
     ClickRow("a");
     EXPECT_FALSE(ListenCurves::ListenFileInDevice);
-    EXPECT_TRUE(w->BtnSession[kStore]->ClickEnabled());
+    EXPECT_TRUE(w->Controls.BtnSession[kStore]->ClickEnabled());
 }
 
 // Session and file names are one path component: nothing is renamed onto an existing name or
@@ -196,7 +196,7 @@ TEST_F(SessionPanelTest, RenamesOntoExistingNamesOrPathsAreRefused) {
     Store("S1", "b", 0);
     ASSERT_TRUE(QDir().mkpath(Sessions() + "/S2"));
     SessionStore::CurrentSessionName = "S1";
-    w->ListSessionsMenu();
+    w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     const QStringList homeBefore =
         QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -228,7 +228,7 @@ TEST_F(SessionPanelTest, RenamesOntoExistingNamesOrPathsAreRefused) {
     AnswerNameEntry({"Room"});
     Press(kRenameSession);
     EXPECT_TRUE(QDir(Sessions() + "/Room").exists());
-    EXPECT_EQ(w->ComboSession->MyCaption, "Room");
+    EXPECT_EQ(w->Controls.ComboSession->MyCaption, "Room");
 }
 
 // Deleting sessions: the first remaining one becomes current with its list hidden; deleting the
@@ -238,41 +238,42 @@ TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
     Store("S1", "a", 0);
     ASSERT_TRUE(QDir().mkpath(Sessions() + "/S2"));
     SessionStore::CurrentSessionName = "S1";
-    w->ListSessionsMenu();
+    w->SessionBox.ListSessionsMenu();
     ShowListenPage();
 
     QLabel* toolbarStore = w->Image(QStringLiteral("ToolbarSaveInSession"));
     Press(kDeleteSession);
     EXPECT_FALSE(QDir(Sessions() + "/S1").exists());
-    EXPECT_EQ(w->ComboSession->MyCaption, "S2");
+    EXPECT_EQ(w->Controls.ComboSession->MyCaption, "S2");
     EXPECT_FALSE(Grid().isVisible());
     EXPECT_TRUE(toolbarStore->isEnabled());
     Press(kDeleteSession);
     EXPECT_FALSE(QDir(Sessions() + "/S2").exists());
     EXPECT_TRUE(QDir(Sessions()).exists());
-    EXPECT_EQ(w->ComboSession->MyCaption, "Add a Session");
+    EXPECT_EQ(w->Controls.ComboSession->MyCaption, "Add a Session");
     EXPECT_FALSE(toolbarStore->isEnabled());  // nothing to store into
-    ASSERT_EQ(w->SessionMenu->actions().size(), 1);
-    EXPECT_EQ(w->SessionMenu->actions()[0]->text(), "---");
+    ASSERT_EQ(w->SessionBox.SessionMenu->actions().size(), 1);
+    EXPECT_EQ(w->SessionBox.SessionMenu->actions()[0]->text(), "---");
     const PanelDescriptor& panel = w->ListenPanels->Table[1];
     // The bypass row follows the session buttons and ends the panel.
-    EXPECT_EQ(UiLayout::Top(w->BtnByp[0]),
-              UiLayout::Top(w->BtnSession[0]) + UiLayout::Height(w->BtnSession[0]) + 150);
-    EXPECT_EQ(panel.Height[1], float(UiLayout::Top(w->ImageBypBtnLink) +
-                                     UiLayout::Height(w->ImageBypBtnLink) + 240));
+    EXPECT_EQ(UiLayout::Top(w->Controls.BtnByp[0]),
+              UiLayout::Top(w->Controls.BtnSession[0]) +
+                  UiLayout::Height(w->Controls.BtnSession[0]) + 150);
+    EXPECT_EQ(panel.Height[1], float(UiLayout::Top(w->Controls.ImageBypBtnLink) +
+                                     UiLayout::Height(w->Controls.ImageBypBtnLink) + 240));
     // Without a session the buttons and the chooser do nothing.
     TestSupport::MessageBoxes().Clear();
     Press(kDeleteSession);
     Press(kRenameSession);
-    ASSERT_TRUE(UserDriver::Click(w->ComboSession));
+    ASSERT_TRUE(UserDriver::Click(w->Controls.ComboSession));
     EXPECT_TRUE(Texts().empty());
-    EXPECT_FALSE(w->SessionMenu->isVisible());
+    EXPECT_FALSE(w->SessionBox.SessionMenu->isVisible());
 
     // A session holding a folder of its own: its files go, the folder stays, and it says so.
     Store("S3", "x", 0);
     ASSERT_TRUE(QDir().mkpath(Sessions() + "/S3/keep"));
     SessionStore::CurrentSessionName = "S3";
-    w->ListSessionsMenu();
+    w->SessionBox.ListSessionsMenu();
     ASSERT_TRUE(ShowPage(w, 2));
     ShowListenPage();
     ASSERT_TRUE(Listed().contains("x"));
@@ -286,7 +287,7 @@ TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
     TestSupport::MessageBoxes().Clear();
     Press(kDeleteSession);
     EXPECT_EQ(Texts(), std::vector<QString>{"Delete the session and its stored corrections?"});
-    EXPECT_EQ(w->ComboSession->MyCaption, "Add a Session");
+    EXPECT_EQ(w->Controls.ComboSession->MyCaption, "Add a Session");
     EXPECT_EQ(SessionStore::LastSessionIndex, -1);
 
     ASSERT_TRUE(UserDriver::DoubleClick(w->LabelParamTitleListen[1]));
@@ -302,7 +303,7 @@ TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
 TEST_F(SessionPanelTest, AReopenedFirDesignNamesThePhaseOnlyWhereItWasCorrected) {
     Store("S1", "a", 0);
     SessionStore::CurrentSessionName = "S1";
-    w->ListSessionsMenu();
+    w->SessionBox.ListSessionsMenu();
     const Platform::AeqParamSet& p = StateFileStore::AeqTypeParams;
     struct Case {
         const char* name;
@@ -332,7 +333,7 @@ TEST_F(SessionPanelTest, AReopenedFirDesignNamesThePhaseOnlyWhereItWasCorrected)
         ASSERT_EQ(p.CorrType, 0);
         ASSERT_TRUE(QTest::qWaitFor(
             [this] {
-                return !tool->Engine()->Busy() && !w->TimerPlot.isActive() &&
+                return !tool->Engine()->Busy() && !w->Intake.TimerPlot.isActive() &&
                        !w->TimerProcessing.isActive();
             },
             60000));

@@ -42,7 +42,7 @@ TEST_F(SessionPanelTest, EditSwitchesToTheDesignPageWithTheStoredRows) {
     Store("S1", "a", 0);
     ASSERT_TRUE(TypeRow(w, page.Target.GridTargetSeg, 0, {"300", "4000", "3"}));
     SessionStore::CurrentSessionName = "S1";
-    w->ListSessionsMenu();
+    w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     ClickRow("a");
 
@@ -93,7 +93,7 @@ TEST_F(SessionPanelTest, EditOfAHostileStoredCorrectionIsRefusedAndChangesNothin
     }
     ASSERT_TRUE(TypeRow(w, page.Target.GridTargetSeg, 0, {"500", "5000", "1"}));  // not what was stored
     SessionStore::CurrentSessionName = "S1";
-    w->ListSessionsMenu();
+    w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     const QString irTmp = ToolFolders::AeqFolder + "/Tmp/Ir.tmp";
     for (const Case& c : kCases) {
@@ -140,13 +140,14 @@ TEST_F(SessionPanelTest, EditAfterAProjectLoadEditsTheListenedFile) {
     ASSERT_NE(project, listened);
     StoreProject("P");
     SessionStore::CurrentSessionName = "S1";
-    w->ListSessionsMenu();
+    w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     ClickRow("a");
 
     // The project from the toolbar's project list, on the listen page.
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarLoadProject"))));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->MenuODM && w->MenuODM->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return w->Projects.MenuODM && w->Projects.MenuODM->isVisible(); }, 2000));
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("P")));
     EXPECT_EQ(rows(), project);
     EXPECT_EQ(WizardNavigation::CurrentPage, 3);

@@ -35,9 +35,9 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
     Store("S1", "B", 0);
     Store("S1", "a", 9);
     SessionStore::CurrentSessionName = "S1";
-    w->ListSessionsMenu();
+    w->SessionBox.ListSessionsMenu();
     ShowListenPage();
-    EXPECT_EQ(w->ComboSession->MyCaption, "S1");
+    EXPECT_EQ(w->Controls.ComboSession->MyCaption, "S1");
     EXPECT_TRUE(Listed().contains("B"));
     EXPECT_TRUE(Listed().contains("a"));
     EXPECT_TRUE(Grid().isVisible());
@@ -50,8 +50,8 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
     EXPECT_EQ(PlotShared::CurrentAeqFile, "");
     // The panel ends below the bypass row; the grid lies inside it.
     const PanelDescriptor& panel = w->ListenPanels->Table[1];
-    EXPECT_EQ(panel.Height[1], float(UiLayout::Top(w->ImageBypBtnLink) +
-                                     UiLayout::Height(w->ImageBypBtnLink) + 240));
+    EXPECT_EQ(panel.Height[1], float(UiLayout::Top(w->Controls.ImageBypBtnLink) +
+                                     UiLayout::Height(w->Controls.ImageBypBtnLink) + 240));
 
     ClickRow("B");
     EXPECT_EQ(ListenCurves::ListenSession, "S1");
@@ -75,23 +75,23 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
     // Another session chosen in the panel's combo: its files, nothing loaded, both boxes show it.
     Store("S2", "z", 0);
     SessionStore::CurrentSessionName = "S1";
-    w->ListSessionsMenu();
-    ASSERT_TRUE(UserDriver::Click(w->ComboSession));
-    ASSERT_TRUE(w->SessionMenu->isVisible());
-    ASSERT_EQ(w->SessionMenu->actions().size(), 2);
-    EXPECT_TRUE(w->SessionMenu->actions()[0]->isChecked());
+    w->SessionBox.ListSessionsMenu();
+    ASSERT_TRUE(UserDriver::Click(w->Controls.ComboSession));
+    ASSERT_TRUE(w->SessionBox.SessionMenu->isVisible());
+    ASSERT_EQ(w->SessionBox.SessionMenu->actions().size(), 2);
+    EXPECT_TRUE(w->SessionBox.SessionMenu->actions()[0]->isChecked());
     // The current session chosen again keeps the list and the loaded file.
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("S1")));
     EXPECT_EQ(ListenCurves::ListenFile, "a");
     EXPECT_TRUE(ListenCurves::ListenLoaded);
     EXPECT_TRUE(Listed().contains("B"));
     EXPECT_EQ(w->Sessions->SessionFileRows.Rows[std::size_t(RowOf("a"))].fCheck, -1);
-    ASSERT_TRUE(UserDriver::Click(w->ComboSession));
+    ASSERT_TRUE(UserDriver::Click(w->Controls.ComboSession));
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("S2")));
     EXPECT_EQ(Listed(), QStringList{"z"});
     EXPECT_FALSE(ListenCurves::ListenLoaded);
-    EXPECT_EQ(w->ComboSession->MyCaption, "S2");
-    EXPECT_EQ(w->ComboLabelSession->MyCaption, "S2");
+    EXPECT_EQ(w->Controls.ComboSession->MyCaption, "S2");
+    EXPECT_EQ(w->Controls.ComboLabelSession->MyCaption, "S2");
 }
 
 // The loaded file's information sits in the panel's one info frame and decides what the panel
@@ -106,7 +106,7 @@ TEST_F(SessionPanelTest, InfoFrameShowsTheLoadedFileAndStoreFollowsTheDevice) {
     Store("S1", "a", 0, false, QDateTime(QDate(2024, 3, 5), QTime(9, 7, 30)));
     Store("S1", "fir", 0, true);
     SessionStore::CurrentSessionName = "S1";
-    w->ListSessionsMenu();
+    w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     const QList<QWidget*> frames = w->findChildren<QWidget*>("FrameFileInfo");
     ASSERT_EQ(frames.size(), 1);
@@ -120,7 +120,7 @@ TEST_F(SessionPanelTest, InfoFrameShowsTheLoadedFileAndStoreFollowsTheDevice) {
     };
     const auto enabled = [this](std::initializer_list<int> buttons) {
         std::vector<bool> on;
-        for (int b : buttons) on.push_back(w->BtnSession[std::size_t(b)]->ClickEnabled());
+        for (int b : buttons) on.push_back(w->Controls.BtnSession[std::size_t(b)]->ClickEnabled());
         return on;
     };
     EXPECT_TRUE(inFrame(w->Label("CaptionFileInfo")));
@@ -139,15 +139,15 @@ TEST_F(SessionPanelTest, InfoFrameShowsTheLoadedFileAndStoreFollowsTheDevice) {
     EXPECT_FALSE(err->isVisible());
     EXPECT_EQ(enabled({kDeleteFile, kRenameFile, kStore, kEdit}),
               (std::vector<bool>{true, true, true, true}));
-    EXPECT_FALSE(w->BtnAsio[2]->ClickEnabled());
+    EXPECT_FALSE(w->Controls.BtnAsio[2]->ClickEnabled());
 
     ClearSent();
     Press(kStore);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"05 46 20 00 00 00", "05 46 24 00 00 05",
                                                 "05 46 21 00 05 00 00 03 E8 14 18"}));
-    EXPECT_FALSE(w->BtnSession[kStore]->ClickEnabled());
-    EXPECT_TRUE(w->BtnAsio[2]->ClickEnabled());
-    EXPECT_TRUE(w->BtnAsio[2]->isVisible());
+    EXPECT_FALSE(w->Controls.BtnSession[kStore]->ClickEnabled());
+    EXPECT_TRUE(w->Controls.BtnAsio[2]->ClickEnabled());
+    EXPECT_TRUE(w->Controls.BtnAsio[2]->isVisible());
 
     // The device holds it: a double click asks whether the device is ready, then refuses.
     ClearSent();
@@ -157,7 +157,7 @@ TEST_F(SessionPanelTest, InfoFrameShowsTheLoadedFileAndStoreFollowsTheDevice) {
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "AEQ/Device mismatch");
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, "Cannot store the file");
-    EXPECT_TRUE(w->BtnAsio[2]->ClickEnabled());
+    EXPECT_TRUE(w->Controls.BtnAsio[2]->ClickEnabled());
 
     // A FIR file on an output with an IIR crossover: marked, its type red, never offered.
     eqwizard::DeviceTables::ProgramImage.SetByte(378 + 1, 1);
@@ -171,7 +171,7 @@ TEST_F(SessionPanelTest, InfoFrameShowsTheLoadedFileAndStoreFollowsTheDevice) {
     EXPECT_EQ(values[0]->palette().color(QPalette::WindowText), QColor(255, 128, 128));
     EXPECT_EQ(enabled({kDeleteFile, kRenameFile, kStore, kEdit}),
               (std::vector<bool>{true, true, false, false}));
-    EXPECT_FALSE(w->BtnAsio[2]->ClickEnabled());
+    EXPECT_FALSE(w->Controls.BtnAsio[2]->ClickEnabled());
     ClearSent();
     Press(kStore);
     EXPECT_TRUE(Sent().empty());
@@ -205,7 +205,7 @@ TEST_F(SessionPanelTest, AnUnreadableFileLeavesNoOtherFilesCurvesAndForeignNames
         write("Upper.AEQ", good.readAll());
     }
     SessionStore::CurrentSessionName = "S1";
-    w->ListSessionsMenu();
+    w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     EXPECT_EQ(RowOf("Upper"), -1);
     EXPECT_GE(RowOf("bad"), 0);
@@ -222,7 +222,7 @@ TEST_F(SessionPanelTest, AnUnreadableFileLeavesNoOtherFilesCurvesAndForeignNames
     EXPECT_LE(ListenCurves::ListenResults.IrcMagn.size(), 1u);  // the empty plots' one point
     EXPECT_NE(ListenPicture(1), good);
     EXPECT_EQ(w->ListenInfo->LabelInfos[0]->text(), "--");
-    EXPECT_FALSE(w->BtnSession[kStore]->ClickEnabled());
+    EXPECT_FALSE(w->Controls.BtnSession[kStore]->ClickEnabled());
 }
 
 // Names longer than their boxes: each row of the list shows its name shortened in the middle (its
@@ -236,7 +236,7 @@ TEST_F(SessionPanelTest, LongNamesAreShortenedToTheirBoxes) {
     Store(session, late, 3);
     Store(session, "short", 0);
     SessionStore::CurrentSessionName = session;
-    w->ListSessionsMenu();
+    w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     EXPECT_TRUE(UserDriver::Sweep(w));
     for (const QString& name : {early, late}) {
@@ -255,7 +255,7 @@ TEST_F(SessionPanelTest, LongNamesAreShortenedToTheirBoxes) {
     EXPECT_EQ(ListenCurves::ListenFile, late);
     EXPECT_TRUE(ListenCurves::ListenLoaded);
 
-    const ChoiceBox* box = w->ComboSession;
+    const ChoiceBox* box = w->Controls.ComboSession;
     EXPECT_EQ(box->MyCaption, session);
     const QString shown = box->ShownCaption();
     EXPECT_TRUE(shown.startsWith("Main hall"));

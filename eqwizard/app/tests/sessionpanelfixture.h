@@ -121,7 +121,7 @@ protected:
         ASSERT_GE(r, 0) << name.toStdString();
         ASSERT_TRUE(UserDriver::DoubleClick(Grid().LabelFile(r)));
     }
-    void Press(Button b) { ASSERT_TRUE(UserDriver::Click(w->BtnSession[std::size_t(b)])); }
+    void Press(Button b) { ASSERT_TRUE(UserDriver::Click(w->Controls.BtnSession[std::size_t(b)])); }
     QImage ListenPicture(int i) { return w->ListenPlots[std::size_t(i)]->grab().toImage(); }
     std::vector<std::string> Sent() {
         std::lock_guard lock(m_mutex);

@@ -66,7 +66,7 @@ TEST_F(ShellUseTest, WheelOverALongSessionListScrollsTheList) {
     Start();
     ASSERT_TRUE(ShowPage(w, 3));
     ASSERT_TRUE(OpenPanel(w, 3, 1));
-    ASSERT_TRUE(UserDriver::Click(w->ComboSession));
+    ASSERT_TRUE(UserDriver::Click(w->Controls.ComboSession));
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Room")));
     GridTabFile* list = w->GridTabSession;
     ASSERT_GE(list->LastIndex(), 6);
@@ -93,7 +93,7 @@ TEST_F(ShellUseTest, GridMenusAnswerTheGridThatOpenedThem) {
     if (!StateFileStore::AeqTypeParams.PhaseCorr->Enabled) {
         ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelOptionCorr[1]));
     }
-    ASSERT_TRUE(w->FramePhase->isVisible());
+    ASSERT_TRUE(w->PanelLayout.FramePhase->isVisible());
     for (GridTab* g : {d.CorrBands.GridAEQMagn, d.CorrBands.GridAEQPhase})
         if (g->RowsInUse() == 0 || g->CellText(0, 1).isEmpty()) {
             ASSERT_TRUE(TypeRow(w, g, 0, {"2000", nullptr, "50"}));
@@ -135,14 +135,14 @@ TEST_F(ShellUseTest, SessionMenuMarksTheCurrentSessionFromEitherBox) {
     Start();
     const auto marked = [this] {
         QStringList out;
-        for (QAction* a : w->SessionMenu->actions())
+        for (QAction* a : w->SessionBox.SessionMenu->actions())
             if (a->isChecked()) out << a->text();
         return out;
     };
     const auto fromToolbar = [&](const QString& choose) {
         EXPECT_TRUE(ShowPage(w, 2));
-        EXPECT_TRUE(UserDriver::Click(w->ComboLabelSession));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return w->SessionMenu->isVisible(); }, 2000));
+        EXPECT_TRUE(UserDriver::Click(w->Controls.ComboLabelSession));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->SessionBox.SessionMenu->isVisible(); }, 2000));
         const QStringList shown = marked();
         EXPECT_TRUE(UserDriver::ChooseMenuItem(choose));
         return shown;
@@ -150,12 +150,12 @@ TEST_F(ShellUseTest, SessionMenuMarksTheCurrentSessionFromEitherBox) {
     EXPECT_EQ(fromToolbar(QStringLiteral("Hall")), QStringList{QStringLiteral("Hall")});
 
     ASSERT_TRUE(OpenPanel(w, 3, 1));
-    ASSERT_TRUE(UserDriver::Click(w->ComboSession));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->SessionMenu->isVisible(); }, 2000));
+    ASSERT_TRUE(UserDriver::Click(w->Controls.ComboSession));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->SessionBox.SessionMenu->isVisible(); }, 2000));
     EXPECT_EQ(marked(), QStringList{QStringLiteral("Hall")});
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Room")));
 
-    EXPECT_EQ(w->ComboLabelSession->MyCaption, QStringLiteral("Room"));
+    EXPECT_EQ(w->Controls.ComboLabelSession->MyCaption, QStringLiteral("Room"));
     EXPECT_EQ(fromToolbar(QStringLiteral("Room")), QStringList{QStringLiteral("Room")});
 }
 

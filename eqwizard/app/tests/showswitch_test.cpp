@@ -16,12 +16,12 @@ TEST_F(ToolFolderTest, ShowSwitchesStartAsShowAndKeepTheirCaption) {
     ASSERT_TRUE(UserDriver::WaitShown(w));
     const QString show = eqwizard::LanguageTable::GetLangText(QStringLiteral("StrSHOW"));
     ASSERT_FALSE(show.isEmpty());
-    for (FlatPushButton* b : w->LabelShow) EXPECT_EQ(b->Caption(), show);
+    for (FlatPushButton* b : w->Controls.LabelShow) EXPECT_EQ(b->Caption(), show);
 
     // The correction panel opened on the design page: the magnitude switch is there.
-    ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[2]));
+    ASSERT_TRUE(UserDriver::Click(w->Controls.BtnSelPage[2]));
     ASSERT_TRUE(UserDriver::Click(w->ImageWinOpen[4]));
-    FlatPushButton* magn = w->LabelShow[0];
+    FlatPushButton* magn = w->Controls.LabelShow[0];
     ASSERT_TRUE(UserDriver::Reachable(magn));
     const qint16 before = PlotShared::ShowCorrPoints[0];
     ASSERT_TRUE(UserDriver::Click(magn));

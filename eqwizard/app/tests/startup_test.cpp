@@ -64,7 +64,7 @@ TEST_F(ToolFolderTest, DesignPageChangesReachTheEngine) {
     const quint64 before = engine->Generation();
     ASSERT_TRUE(UserDriver::Type(page->IrCut.TextTaper, QStringLiteral("37")));
     EXPECT_EQ(engine->Inputs().irCut.Taper, 35);
-    EXPECT_EQ(tool.Wizard()->UpDownTaper->Value(), 7);
+    EXPECT_EQ(tool.Wizard()->Controls.UpDownTaper->Value(), 7);
     EXPECT_EQ(engine->Generation(), before + 1);
     ASSERT_TRUE(UserDriver::Type(page->Target.TextTargetLevel, QStringLiteral("7.3")));
     EXPECT_EQ(engine->Inputs().target.Level, 7.5);
@@ -81,7 +81,7 @@ TEST_F(ToolFolderTest, PageButtonsSwitchPagesAndTheListenPageMakesItsSession) {
     WizardWindow* w = tool.Wizard();
     ASSERT_TRUE(Exposed(w));
     const auto click = [&](int i) {
-        ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[std::size_t(i)]));
+        ASSERT_TRUE(UserDriver::Click(w->Controls.BtnSelPage[std::size_t(i)]));
     };
     const auto pageShown = [&](int page) {
         for (int i = 0; i < 4; ++i)
@@ -106,12 +106,12 @@ TEST_F(ToolFolderTest, PageButtonsSwitchPagesAndTheListenPageMakesItsSession) {
     const QString sessions = ToolFolders::AeqFolder + QStringLiteral("/Sessions");
     QDir(sessions).removeRecursively();
     SessionStore::CurrentSessionName.clear();
-    w->ListSessionsMenu();
+    w->SessionBox.ListSessionsMenu();
     click(3);
     EXPECT_TRUE(pageShown(3));
     EXPECT_TRUE(QDir(sessions + QStringLiteral("/Session1")).exists());
     EXPECT_EQ(SessionStore::CurrentSessionName, QStringLiteral("Session1"));
-    EXPECT_EQ(w->BtnSelPage[3]->Caption(),
+    EXPECT_EQ(w->Controls.BtnSelPage[3]->Caption(),
               eqwizard::LanguageTable::GetLangText(QStringLiteral("StrIRTitleFrame_3")));
     w->close();
 }

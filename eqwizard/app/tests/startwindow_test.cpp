@@ -70,7 +70,7 @@ TEST_F(ToolFolderTest, WindowOpensAtItsStartSizeOnTheScreenWithThePlotsInside) {
     }
 
     // The design page's plots lie inside the window in every view.
-    ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[2]));
+    ASSERT_TRUE(UserDriver::Click(w->Controls.BtnSelPage[2]));
     for (qint16 view = 0; view < 3; ++view) {
         ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImagePlotView(%1)").arg(view))));
         ASSERT_EQ(PlotShared::PlotViewIndex, view);

@@ -226,7 +226,7 @@ using namespace ToolTest;
 
 // Opens audio combo Index of the measure page by a click and chooses the last item of its list.
 void PickLast(WizardWindow* w, int combo) {
-    ASSERT_TRUE(UserDriver::Click(w->ComboAsio[std::size_t(combo)]));
+    ASSERT_TRUE(UserDriver::Click(w->Controls.ComboAsio[std::size_t(combo)]));
     QMenu* menu = w->PageMeasure->MenuAsio;
     ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
     const auto actions = menu->actions();
@@ -321,8 +321,9 @@ TEST_F(ToolFolderTest, AudioChoiceAndSessionOfOneRunAreThoseOfTheNext) {
     ASSERT_TRUE(ShowPage(w, 1));
     for (int combo : {0, 1, 2}) PickLast(w, combo);
     ASSERT_TRUE(AsioChoice::ChoiceComplete());
-    const std::array<QString, 3> chosen{w->ComboAsio[0]->MyCaption, w->ComboAsio[1]->MyCaption,
-                                        w->ComboAsio[2]->MyCaption};
+    const std::array<QString, 3> chosen{w->Controls.ComboAsio[0]->MyCaption,
+                                        w->Controls.ComboAsio[1]->MyCaption,
+                                        w->Controls.ComboAsio[2]->MyCaption};
     const std::array<qint16, 3> indexes{AsioChoice::DriverIndex, AsioChoice::InputChannel,
                                         AsioChoice::OutputChannel};
     AnswerNameEntry({QStringLiteral("Kept")});
@@ -339,16 +340,16 @@ TEST_F(ToolFolderTest, AudioChoiceAndSessionOfOneRunAreThoseOfTheNext) {
     ASSERT_TRUE(Exposed(w));
     EXPECT_EQ(SessionStore::CurrentSessionName, "Kept");
     ASSERT_TRUE(ShowPage(w, 2));
-    EXPECT_EQ(w->ComboLabelSession->MyCaption, "Kept");
+    EXPECT_EQ(w->Controls.ComboLabelSession->MyCaption, "Kept");
     ASSERT_TRUE(ShowPage(w, 1));
     EXPECT_EQ((std::array<qint16, 3>{AsioChoice::DriverIndex, AsioChoice::InputChannel,
                                      AsioChoice::OutputChannel}),
               indexes);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(w->ComboAsio[std::size_t(i)]->MyCaption, chosen[std::size_t(i)]);
-        EXPECT_TRUE(UserDriver::Reachable(w->ComboAsio[std::size_t(i)]));
-        EXPECT_TRUE(UserDriver::Reachable(w->ComboAsio[std::size_t(i)]));
+        EXPECT_EQ(w->Controls.ComboAsio[std::size_t(i)]->MyCaption, chosen[std::size_t(i)]);
+        EXPECT_TRUE(UserDriver::Reachable(w->Controls.ComboAsio[std::size_t(i)]));
+        EXPECT_TRUE(UserDriver::Reachable(w->Controls.ComboAsio[std::size_t(i)]));
     }
 
     // A foreign Asio.tmp (tag 3) chooses nothing.
@@ -361,7 +362,7 @@ TEST_F(ToolFolderTest, AudioChoiceAndSessionOfOneRunAreThoseOfTheNext) {
     w = tool->Wizard();
     ASSERT_TRUE(Exposed(w));
     EXPECT_EQ(AsioChoice::DriverIndex, -1);
-    EXPECT_NE(w->ComboAsio[0]->MyCaption, chosen[0]);
+    EXPECT_NE(w->Controls.ComboAsio[0]->MyCaption, chosen[0]);
     EndTool(tool);
 }
 

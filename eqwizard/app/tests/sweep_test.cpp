@@ -104,7 +104,8 @@ protected:
     }
 
     void ShowPage(int page) {
-        ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[std::size_t(page)])) << State("page button");
+        ASSERT_TRUE(UserDriver::Click(w->Controls.BtnSelPage[std::size_t(page)]))
+            << State("page button");
         ASSERT_EQ(WizardNavigation::CurrentPage, page);
         Settle();
     }
@@ -154,9 +155,9 @@ TEST_P(EqWizardSweep, DesignPageWithEachPanelOpen) {
     }
     // Each SAVE sits in its panel (target 2, post EQ 5), scrolled into view by its tab.
     OpenPanel(*w->DesignPanels, w->ImageWinOpen[2], w->Tabs->PictureVertical[2], 2);
-    SweepModal(w->LabelSaveTarget, "target preset name entry", QString());
+    SweepModal(w->Controls.LabelSaveTarget, "target preset name entry", QString());
     OpenPanel(*w->DesignPanels, w->ImageWinOpen[5], w->Tabs->PictureVertical[5], 5);
-    SweepModal(w->LabelSavePost, "post-EQ preset name entry", QString());
+    SweepModal(w->Controls.LabelSavePost, "post-EQ preset name entry", QString());
 }
 
 // Every number box of the measure and design pages' panels refuses a letter typed into it.
@@ -198,8 +199,8 @@ TEST_P(EqWizardSweep, DesignPageWithTheIirFrameShown) {
     const auto settled = [&](qint64 refreshes) {
         return QTest::qWaitFor(
             [&] {
-                return !tool->Engine()->Busy() && w->PlotRefreshes > refreshes &&
-                       !w->TimerPlot.isActive();
+                return !tool->Engine()->Busy() && w->Intake.PlotRefreshes > refreshes &&
+                       !w->Intake.TimerPlot.isActive();
             },
             60000);
     };
@@ -213,19 +214,19 @@ TEST_P(EqWizardSweep, DesignPageWithTheIirFrameShown) {
         for (const qint32 count : {1, 5, most}) {
             const QString what =
                 QStringLiteral("IIR frame, type %1, %2 filters").arg(type).arg(count);
-            const qint64 refreshes = w->PlotRefreshes;
+            const qint64 refreshes = w->Intake.PlotRefreshes;
             ASSERT_TRUE(UserDriver::Type(d.Iir.TextnFilterIIR, QString::number(count))) << State(what);
             ASSERT_TRUE(settled(refreshes)) << State(what);
             OpenPanel(*w->DesignPanels, w->ImageWinOpen[4], w->Tabs->PictureVertical[4], 4);
-            ASSERT_TRUE(w->FrameIir->isVisible()) << State(what);
+            ASSERT_TRUE(w->PanelLayout.FrameIir->isVisible()) << State(what);
             ASSERT_GT(grid->RowsInUse(), 0) << State(what);
             ASSERT_LE(grid->RowsInUse(), count) << State(what);
             if (count == most) {
                 EXPECT_GT(grid->RowsInUse(), 5) << State(what);  // it scrolls
             }
-            EXPECT_TRUE(w->FrameIir->rect().contains(grid->geometry()))
+            EXPECT_TRUE(w->PanelLayout.FrameIir->rect().contains(grid->geometry()))
                 << State(what) << ": grid " << grid->geometry().bottom() << ", frame "
-                << w->FrameIir->rect().bottom();
+                << w->PanelLayout.FrameIir->rect().bottom();
             EXPECT_TRUE(UserDriver::ScrollIntoView(grid)) << State(what);
             SweepWindow(w, what);
         }
@@ -255,13 +256,14 @@ TEST_P(EqWizardSweep, ListenPageWithItsFileInTheDevice) {
             EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[0]));  // YES
         }
     });
-    ASSERT_TRUE(UserDriver::Click(w->BtnSession[4]));  // STORE
+    ASSERT_TRUE(UserDriver::Click(w->Controls.BtnSession[4]));  // STORE
     UserDriver::CancelWaits();
-    ASSERT_TRUE(w->BtnAsio[2]->isVisible());
+    ASSERT_TRUE(w->Controls.BtnAsio[2]->isVisible());
     SweepWindow(w, "listen page, file in the device");
     // Its IIR and FIR enable buttons answer a click (a request to the amplifier, a new look).
     const auto sent = [this] { return QByteArray::number(requests.load()); };
-    EXPECT_EQ(UserDriver::InertControls({w->BtnByp[0], w->BtnByp[1]}, sent).join('\n')
+    EXPECT_EQ(UserDriver::InertControls({w->Controls.BtnByp[0], w->Controls.BtnByp[1]}, sent)
+                  .join('\n')
                   .toStdString(),
               "")
         << State("listen page enable buttons");
@@ -293,7 +295,7 @@ TEST_P(EqWizardSweep, CrossoverQuestionBeforeAFirUpload) {
     ASSERT_TRUE(UserDriver::Click(w->PageDesign->CorrType.LabelSelCorr[0]));  // FIR
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
-            return !tool->Engine()->Busy() && !w->TimerPlot.isActive() &&
+            return !tool->Engine()->Busy() && !w->Intake.TimerPlot.isActive() &&
                    !w->TimerProcessing.isActive();
         },
         60000));
@@ -322,7 +324,7 @@ TEST_P(EqWizardSweep, MessageBoxAndFileDialog) {
         SweepWindow(d, "measure message");
         EXPECT_TRUE(UserDriver::AnswerDialog(d, QStringLiteral("OK")));
     });
-    ASSERT_TRUE(UserDriver::Click(w->BtnAsio[0]));  // measure
+    ASSERT_TRUE(UserDriver::Click(w->Controls.BtnAsio[0]));  // measure
     EXPECT_TRUE(told);
     ASSERT_TRUE(ToolTest::OpenPanel(w, 1, 2));
     bool shown = false;
@@ -365,7 +367,7 @@ TEST_P(EqWizardSweep, PopupMenus) {
     sweepMenu(w->DesignPlots[0]->LabelPlotType(), QStringLiteral("plot kind menu"), kinds);
     ASSERT_TRUE(ToolTest::OpenPanel(w, 1, 0));
     // The sound cards are the machine's: the list is swept, its items not counted.
-    sweepMenu(w->ComboAsio[0], QStringLiteral("sound card list"), {});
+    sweepMenu(w->Controls.ComboAsio[0], QStringLiteral("sound card list"), {});
 }
 
 // Every toolbar button of the design page answers its click with something a user notices.
@@ -382,7 +384,7 @@ TEST_P(EqWizardSweep, ToolbarClicksAct) {
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
             return !tool->Engine()->Busy() && !w->TimerProcessing.isActive() &&
-                   !w->TimerPlot.isActive();
+                   !w->Intake.TimerPlot.isActive();
         },
         60000));
     QList<QWidget*> buttons;

@@ -77,7 +77,7 @@ TEST_F(ToolbarTest, EveryButtonShowsItsPictureAndTooltipApartOnEveryPage) {
     for (int page = 0; page < 4; ++page) {
         SCOPED_TRACE(QStringLiteral("page %1").arg(page).toStdString());
         if (page > 0) {
-            ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[std::size_t(page)]));
+            ASSERT_TRUE(UserDriver::Click(w->Controls.BtnSelPage[std::size_t(page)]));
         }
         ASSERT_EQ(WizardNavigation::CurrentPage, page);
         EXPECT_TRUE(UserDriver::Sweep(w));
@@ -92,16 +92,16 @@ TEST_F(ToolbarTest, EveryButtonShowsItsPictureAndTooltipApartOnEveryPage) {
         // Upload and session box: the design page only.
         const bool design = page == 2;
         EXPECT_EQ(Button(w, "ToolbarUpload")->isVisible(), design);
-        EXPECT_EQ(w->ComboLabelSession->isVisible(), design);
+        EXPECT_EQ(w->Controls.ComboLabelSession->isVisible(), design);
         if (design) {
             EXPECT_TRUE(UserDriver::Reachable(Button(w, "ToolbarUpload")));
             EXPECT_FALSE(Button(w, "ToolbarUpload")->pixmap().isNull());
-            EXPECT_TRUE(UserDriver::Reachable(w->ComboLabelSession));
+            EXPECT_TRUE(UserDriver::Reachable(w->Controls.ComboLabelSession));
             EXPECT_TRUE(UserDriver::Reachable(w->Label(QStringLiteral("CaptionToolbarSession"))));
             shown.push_back(Button(w, "ToolbarUpload"));
-            shown.push_back(w->ComboLabelSession);
+            shown.push_back(w->Controls.ComboLabelSession);
         }
-        for (FlatPushButton* b : w->BtnSelPage) {
+        for (FlatPushButton* b : w->Controls.BtnSelPage) {
             EXPECT_TRUE(UserDriver::Reachable(b));
             shown.push_back(b);
         }
@@ -131,7 +131,7 @@ TEST_F(ToolbarTest, InChineseTheTooltipsAreChineseAndEveryPageSweepsClean) {
     for (int page = 0; page < 4; ++page) {
         SCOPED_TRACE(QStringLiteral("page %1").arg(page).toStdString());
         if (page > 0) {
-            ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[std::size_t(page)]));
+            ASSERT_TRUE(UserDriver::Click(w->Controls.BtnSelPage[std::size_t(page)]));
         }
         EXPECT_TRUE(UserDriver::Sweep(w));
     }
@@ -176,19 +176,20 @@ TEST_F(ToolbarTest, EachButtonOpensWhatItNames) {
               eqwizard::LanguageTable::GetLangText(QStringLiteral("StrMsgBox_6")));
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Project/Hall"));
     ASSERT_TRUE(UserDriver::Click(Button(w, "ToolbarLoadProject")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->MenuODM && w->MenuODM->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return w->Projects.MenuODM && w->Projects.MenuODM->isVisible(); }, 2000));
     QStringList listed;
-    for (const QAction* a : w->MenuODM->actions())
+    for (const QAction* a : w->Projects.MenuODM->actions())
         if (a->isVisible()) listed << a->text();
     EXPECT_EQ(listed, QStringList{"Hall"});
-    w->MenuODM->close();
+    w->Projects.MenuODM->close();
 
     // Design page: the session box lists the sessions; the upload asks rackpilot or says why not.
-    ASSERT_TRUE(UserDriver::Click(w->BtnSelPage[2]));
-    ASSERT_TRUE(UserDriver::Click(w->ComboLabelSession));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->SessionMenu->isVisible(); }, 2000));
+    ASSERT_TRUE(UserDriver::Click(w->Controls.BtnSelPage[2]));
+    ASSERT_TRUE(UserDriver::Click(w->Controls.ComboLabelSession));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->SessionBox.SessionMenu->isVisible(); }, 2000));
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Stage")));
-    EXPECT_EQ(w->ComboLabelSession->MyCaption, "Stage");
+    EXPECT_EQ(w->Controls.ComboLabelSession->MyCaption, "Stage");
     TestSupport::MessageBoxes().Clear();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->TimerProcessing.isActive(); }, 10000));
     const int before = server->Requests;
@@ -220,22 +221,22 @@ TEST_F(ToolbarTest, NewSessionFromEveryPage) {
         });
         EXPECT_TRUE(QDir(home.filePath("AEQ/Sessions/" + name)).exists());
         EXPECT_EQ(SessionStore::CurrentSessionName, name);
-        EXPECT_EQ(w->ComboLabelSession->MyCaption, name);
+        EXPECT_EQ(w->Controls.ComboLabelSession->MyCaption, name);
         if (page == 3) {
-            EXPECT_EQ(w->ComboSession->MyCaption, name);
+            EXPECT_EQ(w->Controls.ComboSession->MyCaption, name);
             EXPECT_FALSE(ListenCurves::ListenLoaded);
             EXPECT_FALSE(w->GridTabSession->isVisible());
         }
     }
     // The toolbar's box lists every one of them.
     ASSERT_TRUE(ShowPage(w, 2));
-    ASSERT_TRUE(UserDriver::Click(w->ComboLabelSession));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->SessionMenu->isVisible(); }, 2000));
+    ASSERT_TRUE(UserDriver::Click(w->Controls.ComboLabelSession));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->SessionBox.SessionMenu->isVisible(); }, 2000));
     QStringList listed;
-    for (const QAction* a : w->SessionMenu->actions()) listed << a->text();
+    for (const QAction* a : w->SessionBox.SessionMenu->actions()) listed << a->text();
     for (const char* name : {"Room0", "Room1", "Room2", "Room3"})
         EXPECT_TRUE(listed.contains(QString::fromLatin1(name))) << name;
-    w->SessionMenu->close();
+    w->SessionBox.SessionMenu->close();
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ inline testing::AssertionResult Exposed(WizardWindow* w) {
 // Shows page by its page button (nothing when it is the page shown).
 inline testing::AssertionResult ShowPage(WizardWindow* w, int page) {
     if (WizardNavigation::CurrentPage == page) return testing::AssertionSuccess();
-    auto r = UserDriver::Click(w->BtnSelPage[std::size_t(page)]);
+    auto r = UserDriver::Click(w->Controls.BtnSelPage[std::size_t(page)]);
     if (!r) return r;
     if (WizardNavigation::CurrentPage != page)
         return testing::AssertionFailure() << "page " << page << " not shown after its button";

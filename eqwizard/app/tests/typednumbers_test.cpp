@@ -261,7 +261,7 @@ TEST_F(TypedNumbersTest, TargetLevelStepperStepsHalfDecibels) {
     ASSERT_TRUE(w && w->PageDesign);
     DesignPage& d = *w->PageDesign;
     Platform::AeqEngine* engine = tool->Engine();
-    UpDownStepper* stepper = w->UpDownTargetLevel;
+    UpDownStepper* stepper = w->Controls.UpDownTargetLevel;
     ASSERT_NE(stepper, nullptr);
     const auto half = [stepper](int i) {
         const QPointF c = stepper->FaceTwips(i).center();

@@ -37,7 +37,7 @@ protected:
         return out;
     }
     void ChooseMode(WizardWindow* w, int mode) {
-        ASSERT_TRUE(UserDriver::Click(w->ComboAEQMode));
+        ASSERT_TRUE(UserDriver::Click(w->Controls.ComboAEQMode));
         ASSERT_TRUE(QTest::qWaitFor([&] { return w->GenericMenu->isVisible(); }, 2000));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(eqwizard::LanguageTable::GetLangText(
             QStringLiteral("strCorrectionMode_%1").arg(mode))));
@@ -54,9 +54,9 @@ TEST_F(WelcomeTest, ShowsTitleModeIntroductionAndTheGeometryInModeOne) {
     ASSERT_EQ(WizardNavigation::CurrentPage, 0);
     ASSERT_EQ(StateFileStore::AeqTypeParams.AeqMode, 0);
 
-    std::vector<QWidget*> always = {w->Label(QStringLiteral("LabelTitle")),
-                                    w->Label(QStringLiteral("CaptionMode")), w->ComboAEQMode,
-                                    w->Label(QStringLiteral("CaptionWelcomeNote"))};
+    std::vector<QWidget*> always = {
+        w->Label(QStringLiteral("LabelTitle")), w->Label(QStringLiteral("CaptionMode")),
+        w->Controls.ComboAEQMode, w->Label(QStringLiteral("CaptionWelcomeNote"))};
     for (int i = 0; i < 10; ++i)
         always.push_back(w->Label(QStringLiteral("CaptionIntroLine(%1)").arg(i)));
     for (QWidget* c : always) EXPECT_TRUE(UserDriver::Reachable(c));
@@ -69,9 +69,9 @@ TEST_F(WelcomeTest, ShowsTitleModeIntroductionAndTheGeometryInModeOne) {
     // button of that caption shows the measure page.
     const QString begin = UserDriver::ShownText(w->Label(QStringLiteral("CaptionIntroLine(9)")));
     FlatPushButton* named = nullptr;
-    for (FlatPushButton* b : w->BtnSelPage)
+    for (FlatPushButton* b : w->Controls.BtnSelPage)
         if (begin.contains(QLatin1Char(' ') + UserDriver::ShownText(b) + QLatin1Char(' '))) named = b;
-    ASSERT_EQ(named, w->BtnSelPage[1]) << begin.toStdString();
+    ASSERT_EQ(named, w->Controls.BtnSelPage[1]) << begin.toStdString();
 
     // Mode 1: the geometry shows, and the window is laid out for it.
     const qint64 layouts = w->PlotResizeCalls;

@@ -62,8 +62,8 @@ protected:
     // Enabled state of delete, rename, STORE, EDIT, verification, verify view.
     std::vector<bool> Buttons() const {
         std::vector<bool> on;
-        for (int i = 2; i <= 5; ++i) on.push_back(w->BtnSession[std::size_t(i)]->ClickEnabled());
-        for (int i = 2; i <= 3; ++i) on.push_back(w->BtnAsio[std::size_t(i)]->ClickEnabled());
+        for (int i = 2; i <= 5; ++i) on.push_back(w->Controls.BtnSession[std::size_t(i)]->ClickEnabled());
+        for (int i = 2; i <= 3; ++i) on.push_back(w->Controls.BtnAsio[std::size_t(i)]->ClickEnabled());
         return on;
     }
 
@@ -153,35 +153,35 @@ TEST_F(ListenInfoTest, ButtonsFollowTheSessionTheDeviceAndTheVerification) {
     // A fitting file of the current session, not in the device: STORE offered and blinking.
     Load(0, 300, 0);
     EXPECT_EQ(Buttons(), (std::vector<bool>{true, true, true, true, false, false}));
-    const qint16 first = w->BtnSession[4]->Status();
+    const qint16 first = w->Controls.BtnSession[4]->Status();
     w->CheckAeqDeviceMatch();
-    EXPECT_EQ(w->BtnSession[4]->Status(), 1 - first);
+    EXPECT_EQ(w->Controls.BtnSession[4]->Status(), 1 - first);
 
     // On the listen page the display tick checks every fifth time. Entering the page loads the
     // auto-saved design; the file of S1 is loaded again.
-    QTest::mouseClick(w->BtnSelPage[3], Qt::LeftButton);
+    QTest::mouseClick(w->Controls.BtnSelPage[3], Qt::LeftButton);
     SessionStore::SessionNames = {QStringLiteral("S1"), QStringLiteral("S2")};
     SessionStore::CurrentSession = 0;
     Load(0, 300, 0);
     int toggles = 0;
     for (int tick = 0; tick < 10; ++tick) {
-        const qint16 before = w->BtnSession[4]->Status();
+        const qint16 before = w->Controls.BtnSession[4]->Status();
         w->TimerMouseDisplay_Timer();
-        toggles += w->BtnSession[4]->Status() != before ? 1 : 0;
+        toggles += w->Controls.BtnSession[4]->Status() != before ? 1 : 0;
     }
     EXPECT_EQ(toggles, 2);
 
     // Of another session: no STORE.
     Load(0, 300, 0, "S2");
     EXPECT_EQ(Buttons(), (std::vector<bool>{true, true, false, true, false, false}));
-    EXPECT_EQ(w->BtnSession[4]->Status(), 0);
+    EXPECT_EQ(w->Controls.BtnSession[4]->Status(), 0);
 
     // In the device: no STORE; the verification, and its view once one was computed.
     PlotShared::SetCurrentAeqFile(QStringLiteral("S1"), QStringLiteral("F"));
     Load(0, 300, 0);
     EXPECT_TRUE(ListenCurves::ListenFileInDevice);
     EXPECT_EQ(Buttons(), (std::vector<bool>{true, true, false, true, true, false}));
-    EXPECT_EQ(w->BtnSession[4]->Status(), 0);
+    EXPECT_EQ(w->Controls.BtnSession[4]->Status(), 0);
     AsioChoice::VerifyAvailable = -1;
     w->CheckAeqDeviceMatch();
     EXPECT_EQ(Buttons(), (std::vector<bool>{true, true, false, true, true, true}));
@@ -191,12 +191,12 @@ TEST_F(ListenInfoTest, ButtonsFollowTheSessionTheDeviceAndTheVerification) {
     w->ShowListenFileInfo(false);
     EXPECT_EQ(Buttons(), std::vector<bool>(6, false));
     EXPECT_EQ(ListenCurves::VerifyViewOn, 0);
-    EXPECT_EQ(w->BtnAsio[3]->Status(), 0);
+    EXPECT_EQ(w->Controls.BtnAsio[3]->Status(), 0);
 }
 
 TEST_F(ListenInfoTest, ChannelCaptionsAndLimits) {
     // The start shows the tool's channel (output 2 of the hand-over file).
-    EXPECT_EQ(w->ComboLabelChannel->MyCaption, "Out CH-2");
+    EXPECT_EQ(w->Controls.ComboLabelChannel->MyCaption, "Out CH-2");
     struct Case {
         qint16 channel;
         quint8 xover, eqBits;
@@ -209,9 +209,9 @@ TEST_F(ListenInfoTest, ChannelCaptionsAndLimits) {
         SCOPED_TRACE(c.name);
         Channel(c.channel, c.xover, c.eqBits);
         info->ShowChannelLimits(kSlot, c.channel);
-        EXPECT_EQ(w->ComboLabelChannel->MyCaption, c.name);
-        EXPECT_EQ(w->ComboLabelIIRMax->MyCaption, c.peq);
-        EXPECT_EQ(w->ComboLabelFIRMax->MyCaption, c.taps);
+        EXPECT_EQ(w->Controls.ComboLabelChannel->MyCaption, c.name);
+        EXPECT_EQ(w->Controls.ComboLabelIIRMax->MyCaption, c.peq);
+        EXPECT_EQ(w->Controls.ComboLabelFIRMax->MyCaption, c.taps);
     }
 }
 

@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(SideTabsTest, DesignTabOpensScrollsToItsPanelAndIsTheOnlyOneHighlighted) {
-    QTest::mouseClick(w->BtnSelPage[2], Qt::LeftButton);
+    QTest::mouseClick(w->Controls.BtnSelPage[2], Qt::LeftButton);
     PanelStack& stack = *w->DesignPanels;
     // Panel 4 open (taller than the view), panel 3 closed.
     if (stack.Table[4].State == 0) w->ImageWinOpen_Click(4);
@@ -73,7 +73,7 @@ TEST_F(SideTabsTest, DesignTabOpensScrollsToItsPanelAndIsTheOnlyOneHighlighted) 
 }
 
 TEST_F(SideTabsTest, MeasureTabOnlyMovesTheHighlight) {
-    QTest::mouseClick(w->BtnSelPage[1], Qt::LeftButton);
+    QTest::mouseClick(w->Controls.BtnSelPage[1], Qt::LeftButton);
     PanelStack& stack = *w->MeasurePanels;
     std::vector<qint16> states;
     for (const PanelDescriptor& d : stack.Table) states.push_back(d.State);
@@ -93,7 +93,7 @@ TEST_F(SideTabsTest, MeasureTabOnlyMovesTheHighlight) {
 }
 
 TEST_F(SideTabsTest, ListenTabOpensItsClosedPanel) {
-    QTest::mouseClick(w->BtnSelPage[3], Qt::LeftButton);
+    QTest::mouseClick(w->Controls.BtnSelPage[3], Qt::LeftButton);
     PanelStack& stack = *w->ListenPanels;
     stack.Table[1].State = 0;
     w->RestackPanelsListen();

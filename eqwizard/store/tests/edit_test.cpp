@@ -124,7 +124,7 @@ TEST_F(EditStoredTest, DesignWithAnEmptyFirstTargetRowRestoresIdenticalRows) {
     for (int i = 0; i < 4; ++i) page.Target.TargetSeg_AddRow();
     page.Target.TargetSeg_CurveChanged(5, "70", "80", "1");
     page.Peq.Peq_CurveChanged(false, 0, "500", "-3", "1");
-    ASSERT_TRUE(wizard->LoadEdit(0, 0));
+    ASSERT_TRUE(wizard->CorrectionEdit.LoadEdit(0, 0));
     for (const auto& box : TestSupport::MessageBoxes().Shown())  // same response: no question
         EXPECT_NE(box.Buttons, Platform::MsgButtons::YesNo);
     EXPECT_TRUE(SameRows(page.Rows.TargetSegRows, before.TargetSegRows));
@@ -152,7 +152,7 @@ TEST_F(EditStoredTest, AnotherImpulseResponseAsksFirstAndNoChangesNothing) {
     const DesignPageRows before = page.Rows;
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
-    EXPECT_FALSE(wizard->LoadEdit(0, 0));
+    EXPECT_FALSE(wizard->CorrectionEdit.LoadEdit(0, 0));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Buttons, Platform::MsgButtons::YesNo);
     EXPECT_TRUE(SameRows(page.Rows.TargetSegRows, before.TargetSegRows));
@@ -161,7 +161,7 @@ TEST_F(EditStoredTest, AnotherImpulseResponseAsksFirstAndNoChangesNothing) {
 
     TestSupport::MessageBoxes().Clear();
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    EXPECT_TRUE(wizard->LoadEdit(0, 0));
+    EXPECT_TRUE(wizard->CorrectionEdit.LoadEdit(0, 0));
     EXPECT_EQ(EW::IrChoice::CurrentIrName, QStringLiteral("Hall left"));
     EXPECT_EQ(wizard->Label(QStringLiteral("LabelImportExportIR"))->text(), QStringLiteral("Hall left"));
     EXPECT_EQ(page.Rows.TargetSegRows.Rows[0].Col1, QStringLiteral("100"));
@@ -218,7 +218,7 @@ TEST_F(EditStoredTest, HostileStoredValuesAreRefusedBeforeAnythingChanges) {
         const DesignPageRows rows = page.Rows;
         const QString irName = EW::IrChoice::CurrentIrName;
         TestSupport::MessageBoxes().Clear();
-        EXPECT_FALSE(wizard->LoadEdit(0, 0));
+        EXPECT_FALSE(wizard->CorrectionEdit.LoadEdit(0, 0));
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         const auto& box = TestSupport::MessageBoxes().Shown()[0];
         EXPECT_EQ(box.Buttons, Platform::MsgButtons::Ok);
@@ -242,7 +242,7 @@ TEST_F(EditStoredTest, ProjectMenuLoadsTheChosenProjectIntoTheDesignPage) {
     // No project yet: a message and no popup.
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_TRUE(!wizard->MenuODM || wizard->MenuODM->actions().isEmpty());
+    EXPECT_TRUE(!wizard->Projects.MenuODM || wizard->Projects.MenuODM->actions().isEmpty());
 
     page.Target.TargetSeg_AddRow();
     page.Target.TargetSeg_CurveChanged(1, "400", "4000", "-1");
@@ -254,18 +254,18 @@ TEST_F(EditStoredTest, ProjectMenuLoadsTheChosenProjectIntoTheDesignPage) {
 
     TestSupport::MessageBoxes().Clear();
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(wizard->MenuODM);
-    ASSERT_EQ(wizard->MenuODM->actions().size(), 2);
-    EXPECT_EQ(wizard->MenuODM->actions()[1]->text(), QStringLiteral("Hall"));
+    ASSERT_TRUE(wizard->Projects.MenuODM);
+    ASSERT_EQ(wizard->Projects.MenuODM->actions().size(), 2);
+    EXPECT_EQ(wizard->Projects.MenuODM->actions()[1]->text(), QStringLiteral("Hall"));
     // A project folder without its file: refused, the page stays as it is.
-    wizard->MenuODM->actions()[0]->trigger();
+    wizard->Projects.MenuODM->actions()[0]->trigger();
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(page.Rows.TargetSegRows.Rows[1].Col1, QStringLiteral("500"));
-    wizard->MenuODM->hide();
+    wizard->Projects.MenuODM->hide();
 
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_EQ(wizard->MenuODM->actions().size(), 2);
-    wizard->MenuODM->actions()[1]->trigger();
+    ASSERT_EQ(wizard->Projects.MenuODM->actions().size(), 2);
+    wizard->Projects.MenuODM->actions()[1]->trigger();
     EXPECT_TRUE(SameRows(page.Rows.TargetSegRows, before.TargetSegRows));
     EXPECT_TRUE(wizard->windowTitle().endsWith(QStringLiteral(" - Hall")));
 }

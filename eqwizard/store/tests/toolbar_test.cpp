@@ -178,11 +178,11 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     EXPECT_EQ(SessionStore::SessionNames, (QStringList{"Hall", "Stage"}));
 
     // The session popup lists both; choosing one makes it current and captions the box.
-    ASSERT_EQ(wizard->SessionMenu->actions().size(), 2);
-    wizard->SessionMenu->actions()[0]->trigger();
+    ASSERT_EQ(wizard->SessionBox.SessionMenu->actions().size(), 2);
+    wizard->SessionBox.SessionMenu->actions()[0]->trigger();
     EXPECT_EQ(SessionStore::CurrentSession, 0);
-    EXPECT_EQ(wizard->ComboLabelSession->MyCaption, QStringLiteral("Hall"));
-    wizard->SessionMenu->actions()[1]->trigger();
+    EXPECT_EQ(wizard->Controls.ComboLabelSession->MyCaption, QStringLiteral("Hall"));
+    wizard->SessionBox.SessionMenu->actions()[1]->trigger();
 
     // Storing before the engine delivered a correction is refused with a message.
     TestSupport::MessageBoxes().Clear();

@@ -1,11 +1,12 @@
-// eqwizard/app/wizardresults.cpp — WizardWindow's side of the engine results: the DataAvailable
-// handler, the deferred refresh that registers the new traces and redraws each plot once, and
-// a new response's automatic cut window handed to the design page's display.
+// eqwizard/app/resultintake.cpp — ResultIntake: the DataAvailable handler, the deferred refresh
+// that registers the new traces and redraws each plot once, and a new response's automatic cut
+// window handed to the design page's display.
+#include "eqwizard/app/resultintake.h"
+
 #include <QLabel>
 #include <QLineEdit>
 
 #include "eqwizard/app/designparams.h"
-#include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/plotengine/designplot.h"
@@ -31,50 +32,68 @@ QChar Separator() { return LocaleFacts::DecimalComma ? QChar(',') : QChar('.'); 
 
 }  // namespace
 
-void WizardWindow::gAeq_DataAvailable() {
-    if (!m_services.gAeq) return;
+ResultIntake::ResultIntake(Platform::AeqEngine* engine, const std::unique_ptr<DesignPage>& page,
+                           const std::array<ResultPlot*, 3>& designPlots,
+                           const std::array<ResultPlot*, 3>& measurePlots, Boxes boxes)
+    : m_engine(engine),
+      m_page(page),
+      m_designPlots(designPlots),
+      m_measurePlots(measurePlots),
+      m_boxes(boxes) {
+    TimerPlot.setParent(this);
+    TimerPlot.setSingleShot(true);
+    connect(&TimerPlot, &QTimer::timeout, this, &ResultIntake::TimerPlot_Timer);
+    if (m_engine)
+        connect(m_engine, &Platform::AeqEngine::DataAvailable, this,
+                &ResultIntake::gAeq_DataAvailable);
+}
+
+void ResultIntake::gAeq_DataAvailable() {
+    if (!m_engine) return;
+    QLineEdit* const latency = m_boxes.TextLatency;
+    const std::array<QLineEdit*, 4>& ranges = m_boxes.TextFreqMinMax;
     Platform::AeqParamSet& params = StateFileStore::AeqTypeParams;
-    const R::IntakeActions act = R::TakeResults(m_services.gAeq->Results(), params, LatestResult);
+    const R::IntakeActions act = R::TakeResults(m_engine->Results(), params, LatestResult);
     if (act.NewIr) {
-        for (ResultPlot* p : DesignPlotResults)
+        for (ResultPlot* p : m_designPlots)
             if (p) p->ReInitUndo();
-        for (ResultPlot* p : MeasurePlotResults)
+        for (ResultPlot* p : m_measurePlots)
             if (p) p->ReInitUndo();
         // The automatic window the IR window panel shows when it is switched on.
-        if (PageDesign) PageDesign->IrCut.AutoCut = LatestResult.AutoCut;
+        if (m_page) m_page->IrCut.AutoCut = LatestResult.AutoCut;
     }
     if (act.ShowAutoCutWindow) {
         ShowAutoCutWindow();
-        if (LabelAutoIrCutWin) LabelAutoIrCutWin->eStatus(1, LanguageTexts::EnableText);
+        if (FlatPushButton* b = m_boxes.LabelAutoIrCutWin) b->eStatus(1, LanguageTexts::EnableText);
     }
-    if (act.LatencyText && TextLatency) {
-        const auto shown = Platform::ParseNumber(TextLatency->text(), Separator(), false);
+    if (act.LatencyText && latency) {
+        const auto shown = Platform::ParseNumber(latency->text(), Separator(), false);
         const double ms = LatestResult.AeqLatencyMs;
         if (!shown || *shown != ms)
-            TextLatency->setText(Platform::NumberToText(Platform::RoundHalfEven(ms, 2), Separator()));
+            latency->setText(Platform::NumberToText(Platform::RoundHalfEven(ms, 2), Separator()));
     }
-    const auto rangeTexts = [this](int first, const Platform::CorrParam& c) {
-        TextFreqMinMax[std::size_t(first)]->setText(
+    const auto rangeTexts = [&ranges](int first, const Platform::CorrParam& c) {
+        ranges[std::size_t(first)]->setText(
             Platform::NumberToText(Platform::RoundHalfEven(c.AutoMinFreq), Separator()));
-        TextFreqMinMax[std::size_t(first + 1)]->setText(
+        ranges[std::size_t(first + 1)]->setText(
             Platform::NumberToText(Platform::RoundHalfEven(c.AutoMaxFreq), Separator()));
     };
-    if (act.MagnRangeTexts && TextFreqMinMax[0]) rangeTexts(0, *params.MagnCorr);
-    if (act.PhaseRangeTexts && TextFreqMinMax[2]) rangeTexts(2, *params.PhaseCorr);
-    if (PageDesign) {
-        if (act.MagnPoints) PageDesign->CorrBands.TakeEngineBands(false, LatestResult.MagnPoints);
-        if (act.PhasePoints) PageDesign->CorrBands.TakeEngineBands(true, LatestResult.PhasePoints);
+    if (act.MagnRangeTexts && ranges[0]) rangeTexts(0, *params.MagnCorr);
+    if (act.PhaseRangeTexts && ranges[2]) rangeTexts(2, *params.PhaseCorr);
+    if (m_page) {
+        if (act.MagnPoints) m_page->CorrBands.TakeEngineBands(false, LatestResult.MagnPoints);
+        if (act.PhasePoints) m_page->CorrBands.TakeEngineBands(true, LatestResult.PhasePoints);
     }
     TimerPlot.setInterval(kTimerPlotMs);
     TimerPlot.start();
 }
 
-void WizardWindow::TimerPlot_Timer() {
+void ResultIntake::TimerPlot_Timer() {
     TimerPlot.stop();
     std::vector<ResultPlot*> design, measure;
-    for (ResultPlot* p : DesignPlotResults)
+    for (ResultPlot* p : m_designPlots)
         if (p) design.push_back(p);
-    for (ResultPlot* p : MeasurePlotResults)
+    for (ResultPlot* p : m_measurePlots)
         if (p) measure.push_back(p);
     for (std::size_t i = 0; i < design.size(); ++i) {
         if (design[i]->PlotEnabled()) design[i]->PlotEnabled(false);
@@ -127,15 +146,15 @@ void WizardWindow::TimerPlot_Timer() {
     ++PlotRefreshes;
 }
 
-void WizardWindow::ShowIirResult() {
-    if (!PageDesign) return;
+void ResultIntake::ShowIirResult() {
+    if (!m_page) return;
     // The result keeps the values the grid shows (held to the section limits).
-    PageDesign->Iir.ShowIirSections(LatestResult.Iir);
-    LayoutCorrPanel();  // a result that cannot help says so under the grid
+    m_page->Iir.ShowIirSections(LatestResult.Iir);
+    emit IirListed();  // a result that cannot help says so under the grid
 }
 
-void WizardWindow::ShowAutoCutWindow() {
-    if (PageDesign) PageDesign->IrCut.ShowIrCutWindow(true);
+void ResultIntake::ShowAutoCutWindow() {
+    if (m_page) m_page->IrCut.ShowIrCutWindow(true);
 }
 
 }  // namespace eqwizard

@@ -1,18 +1,21 @@
-// eqwizard/app/wizardedit.cpp — WizardWindow::LoadEdit: the stored correction last read (project or
-// listen loader) becomes the live design of the design page again: the impulse response, mode,
-// IR window, smoothing, target and post EQ, FIR and IIR options, boost and the corrections;
-// the project popup that reads a stored project and edits it.
-#include <QCursor>
+// eqwizard/app/storedcorrectionedit.cpp — StoredCorrectionEdit::LoadEdit: the stored correction
+// last read (project or listen loader) becomes the live design of the design page again: the
+// impulse response, mode, IR window, smoothing, target and post EQ, FIR and IIR options, boost
+// and the corrections.
+#include "eqwizard/app/storedcorrectionedit.h"
+
 #include <QFileInfo>
 #include <QLabel>
-#include <QMenu>
 
 #include "eqwizard/app/designparams.h"
+#include "eqwizard/app/fixedlabels.h"
 #include "eqwizard/app/statefiles.h"
 #include "eqwizard/app/statefilestore.h"
 #include "eqwizard/app/stateranges.h"
-#include "eqwizard/app/wizardwindow.h"
+#include "eqwizard/app/wizardcontrols.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/engine/aeqengine.h"
+#include "eqwizard/engine/aeqresponse.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/irchoice.h"
@@ -26,8 +29,6 @@
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "eqwizard/widgets/wizardupdownstepper.h"
-#include "eqwizard/engine/aeqengine.h"
-#include "eqwizard/engine/aeqresponse.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
 
@@ -64,7 +65,9 @@ void RebuildSmoothing(GridTab* G, GridRows& R, const GridRows& S) {
             GridRow r = S.Rows[std::size_t(i)];
             r.RowSelected = 0;
             R.Rows[std::size_t(i)] = r;
-            if (G) G->AddRow(qint16(i), r.Col1, r.Col2, r.Col3, r.RowAdded != 0, r.RowEnabled != 0, false);
+            if (G)
+                G->AddRow(qint16(i), r.Col1, r.Col2, r.Col3, r.RowAdded != 0, r.RowEnabled != 0,
+                          false);
         }
     } else {
         const QString off = LanguageTable::GetLangText(QStringLiteral("StrOFF"));
@@ -101,10 +104,10 @@ void RefuseEdit(const QString& path, const QString& why) {
 
 }  // namespace
 
-bool WizardWindow::LoadEdit(qint16 slot, qint16 channel) {
-    if (!PageDesign || !StateFileStore::StoredValid || !m_services.gAeq) return false;
-    DesignPage& page = *PageDesign;
-    Platform::AeqEngine& engine = *m_services.gAeq;
+bool StoredCorrectionEdit::LoadEdit(qint16 slot, qint16 channel) {
+    if (!m_page || !StateFileStore::StoredValid || !m_engine) return false;
+    DesignPage& page = *m_page;
+    Platform::AeqEngine& engine = *m_engine;
     Platform::AeqParamSet& P = StateFileStore::AeqTypeParams;
     const PF::AeqProject& S = StateFileStore::Stored.File;
     const PF::DesignState& d = S.Design;
@@ -119,7 +122,7 @@ bool WizardWindow::LoadEdit(qint16 slot, qint16 channel) {
     // A correction designed from another impulse response replaces the one in use only when
     // the user agrees; nothing changes before the answer. Names are no proof: every
     // measurement is named alike, so the response in use is compared as well.
-    QLabel* irLabel = Label(QStringLiteral("LabelImportExportIR"));
+    QLabel* irLabel = m_labels.Label(QStringLiteral("LabelImportExportIR"));
     if ((IrChoice::CurrentIrName != S.IrName || !ResponseInUseIs(S)) &&
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrMsgBox_19")),
                          Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
@@ -258,17 +261,17 @@ bool WizardWindow::LoadEdit(qint16 slot, qint16 channel) {
     engine.SetTargetParams(*P.Target);
     page.Presets.TargetModified = d.TargetModified != 0;
     // A target changed from its preset shows the preset marked, as it did when it was stored.
-    if (page.Presets.TargetModified && LabelFileList)
-        LabelFileList->cCaption(page.Presets.TargetPresetNames.value(page.Presets.TargetPresetIndex) +
-                                QStringLiteral(" *"));
+    if (page.Presets.TargetModified && m_controls.LabelFileList)
+        m_controls.LabelFileList->cCaption(page.Presets.TargetPresetNames.value(page.Presets.TargetPresetIndex) +
+                                           QStringLiteral(" *"));
 
     if (const qsizetype i = page.Presets.PostTargetPresetNames.indexOf(d.PostName); i >= 0)
         page.Presets.SetFileTargetPost(qint16(i));
     rebuildPeq(true);
     page.Presets.PostTargetModified = d.PostTargetModified != 0;
-    if (page.Presets.PostTargetModified && LabelFileListPPeq)
-        LabelFileListPPeq->cCaption(page.Presets.PostTargetPresetNames.value(page.Presets.PostTargetPresetIndex) +
-                                    QStringLiteral(" *"));
+    if (page.Presets.PostTargetModified && m_controls.LabelFileListPPeq)
+        m_controls.LabelFileListPPeq->cCaption(
+            page.Presets.PostTargetPresetNames.value(page.Presets.PostTargetPresetIndex) + QStringLiteral(" *"));
 
     // FIR and IIR options, boost limit and correction type.
     Platform::FirParam& fir = *P.Fir;
@@ -322,47 +325,6 @@ bool WizardWindow::LoadEdit(qint16 slot, qint16 channel) {
     page.IrCut.LabelAutoIrCutWin_Click();
     page.ShowAll();
     return true;
-}
-
-}  // namespace eqwizard
-
-namespace eqwizard {
-
-void WizardWindow::LoadAEQPrj() {
-    const QStringList folders =
-        SessionStore::ListSubFolders(ToolFolders::AeqFolder + QStringLiteral("/Project/"));
-    if (folders.isEmpty() || (folders.size() == 1 && folders[0] == QStringLiteral("NO DIR"))) {
-        Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrMsgBox_6")),
-                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         LanguageTable::GetLangText(QStringLiteral("StrMsgBox_7")));
-        return;
-    }
-    if (!MenuODM) MenuODM = new QMenu(this);
-    MenuODM->clear();
-    for (qsizetype d = 0; d < folders.size(); ++d) {
-        // A folder name is shown as it is: an ampersand is no shortcut mark.
-        QAction* item =
-            MenuODM->addAction(QString(folders[d]).replace(QLatin1Char('&'), QStringLiteral("&&")));
-        item->setData(folders[d]);
-        connect(item, &QAction::triggered, this, [this, d] { MenuOdmItem_Click(qint16(d)); });
-    }
-    QLabel* button = Image(QStringLiteral("ToolbarLoadProject"));
-    MenuODM->popup(button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
-}
-
-void WizardWindow::MenuOdmItem_Click(qint16 Index) {
-    if (!MenuODM || Index < 0 || Index >= MenuODM->actions().size()) return;
-    const QString name = MenuODM->actions()[Index]->data().toString();
-    const QString p =
-        ToolFolders::AeqFolder + QStringLiteral("/Project/") + name + QLatin1Char('/') + name;
-    const qint16 slot = ToolStartup::DeviceSlot, ch = ToolChannel::AeqChannel;
-    if (StateFileStore::LoadAEQFromPrj(slot, ch, p + QStringLiteral(".aeq"))) {
-        LoadInfoDevice();  // the design page fitted to the channel before the project loads
-        if (LoadEdit(slot, ch))
-            setWindowTitle(QStringLiteral("AEQ: ") + DeviceTables::DeviceInfo.Name +
-                           QStringLiteral(" - ") + name);
-    }
-    if (LoadTraceColors(p + QStringLiteral(".clr"), PlotShared::TraceColors)) ApplyTraceColors();
 }
 
 }  // namespace eqwizard

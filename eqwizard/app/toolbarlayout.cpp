@@ -1,12 +1,14 @@
-// eqwizard/app/wizardtoolbar.cpp — WizardWindow's toolbar: the page buttons and the command
-// buttons from the left with their pictures, the upload button's picture, the busy picture, and
-// the session group (caption and session box) in its frame.
+// eqwizard/app/toolbarlayout.cpp — PlaceToolBar: the page buttons and the command buttons from
+// the left with their pictures, the upload button's picture, the busy picture, and the session
+// group (caption and session box) in its frame.
+#include "eqwizard/app/toolbarlayout.h"
+
 #include <QLabel>
 
 #include "common/widgets/uilayout.h"
+#include "eqwizard/app/fixedlabels.h"
 #include "eqwizard/app/processingimage.h"
 #include "eqwizard/app/toolbarpicture.h"
-#include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/widgets/captionlabel.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 
@@ -26,18 +28,19 @@ constexpr double kCaptionHeight = 255;
 
 }  // namespace
 
-void WizardWindow::BuildToolBar() {
+void PlaceToolBar(const FixedLabels& labels, const std::array<FlatPushButton*, 4>& pageButtons,
+                  ProcessingImage* busy, QWidget* sessionFrame, CaptionLabel* sessionBox) {
     const double button = UiLayout::Twips(kToolbarPicturePx);
     double left = kEdge;
-    for (FlatPushButton* b : BtnSelPage) {
+    for (FlatPushButton* b : pageButtons) {
         if (!b) continue;
         UiLayout::Place(b, left, (kToolBarHeight - kPageButtonHeight) / 2, kPageButtonWidth,
                         kPageButtonHeight);
         left += kPageButtonWidth + kGap;
     }
     left += kGroupGap - kGap;
-    const auto picture = [this, button](int Index) -> QLabel* {
-        QLabel* image = Image(ToolbarButtonName(Index));
+    const auto picture = [&labels, button](int Index) -> QLabel* {
+        QLabel* image = labels.Image(ToolbarButtonName(Index));
         if (!image) return nullptr;
         image->setPixmap(ToolbarPicture(Index));
         image->setAlignment(Qt::AlignCenter);
@@ -53,30 +56,29 @@ void WizardWindow::BuildToolBar() {
         }
     picture(2);  // its left follows the window's width (plotResize)
     for (int i = 0; i < 3; ++i)
-        if (QLabel* view = Image(QStringLiteral("ImagePlotView(%1)").arg(i)))
+        if (QLabel* view = labels.Image(QStringLiteral("ImagePlotView(%1)").arg(i)))
             view->setAccessibleName(view->toolTip());
-    if (ImageProcessing)
-        UiLayout::Place(ImageProcessing, UiLayout::Left(ImageProcessing),
-                        (kToolBarHeight - UiLayout::Twips(ImageProcessing->height())) / 2,
-                        UiLayout::Twips(ImageProcessing->width()),
-                        UiLayout::Twips(ImageProcessing->height()));
+    if (busy)
+        UiLayout::Place(busy, UiLayout::Left(busy),
+                        (kToolBarHeight - UiLayout::Twips(busy->height())) / 2,
+                        UiLayout::Twips(busy->width()), UiLayout::Twips(busy->height()));
 
     // The session group: its caption, and the session box at the frame's right edge.
-    const double sessionWidth = UiLayout::Width(FrameSession);
-    const double sessionHeight = UiLayout::Height(FrameSession);
-    if (QLabel* caption = Label(QStringLiteral("CaptionToolbarSession"))) {
-        caption->setParent(FrameSession);
+    const double sessionWidth = UiLayout::Width(sessionFrame);
+    const double sessionHeight = UiLayout::Height(sessionFrame);
+    if (QLabel* caption = labels.Label(QStringLiteral("CaptionToolbarSession"))) {
+        caption->setParent(sessionFrame);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         UiLayout::Place(caption, 0, (sessionHeight - kCaptionHeight) / 2,
                         sessionWidth - kSessionBoxWidth - kGap * 2, kCaptionHeight);
         caption->show();
     }
-    if (ComboLabelSession) {
-        ComboLabelSession->setParent(FrameSession);
-        UiLayout::Place(ComboLabelSession, sessionWidth - kSessionBoxWidth,
+    if (sessionBox) {
+        sessionBox->setParent(sessionFrame);
+        UiLayout::Place(sessionBox, sessionWidth - kSessionBoxWidth,
                         (sessionHeight - kSessionBoxHeight) / 2, kSessionBoxWidth,
                         kSessionBoxHeight);
-        ComboLabelSession->show();
+        sessionBox->show();
     }
 }
 

@@ -1,7 +1,9 @@
-// eqwizard/app/wizardasiopanels.cpp — WizardWindow's fixed side panels: the audio-interface panels
-// of the measure and listen pages (driver, input and output choosers under their captions, the
+// eqwizard/app/fixedsidepanels.cpp — PlaceFixedSidePanels: the audio-interface panels of the
+// measure and listen pages (driver, input and output choosers under their captions, the
 // control-panel button), the measure page's measure and import/export panels and the design
 // page's device panel (channel and filter limits): their controls moved in and placed.
+#include "eqwizard/app/fixedsidepanels.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,7 +11,7 @@
 #include <utility>
 
 #include "common/widgets/uilayout.h"
-#include "eqwizard/app/wizardwindow.h"
+#include "eqwizard/app/fixedlabels.h"
 #include "eqwizard/widgets/captionlabel.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
@@ -87,46 +89,46 @@ void PlaceAsioPanel(QWidget* panel, const std::array<QLabel*, 3>& captions,
 
 }  // namespace
 
-void WizardWindow::BuildAsioPanels() {
-    const auto label = [this](const char* name) { return Label(QString::fromLatin1(name)); };
-    const auto combos = [this](std::size_t first) {
-        return std::array<ChoiceBox*, 3>{ComboAsio[first], ComboAsio[first + 1],
-                                         ComboAsio[first + 2]};
+void PlaceFixedSidePanels(const FixedSidePanelControls& c) {
+    const auto label = [&c](const char* name) { return c.Labels.Label(QString::fromLatin1(name)); };
+    const auto combos = [&c](std::size_t first) {
+        return std::array<ChoiceBox*, 3>{c.ComboAsio[first], c.ComboAsio[first + 1],
+                                         c.ComboAsio[first + 2]};
     };
-    PlaceAsioPanel(FrameParamMeasure[kAsioPanel],
+    PlaceAsioPanel(c.MeasurePanels[kAsioPanel],
                    {label("CaptionMeasureAsioCard"), label("CaptionMeasureMicInput"),
                     label("CaptionMeasureLineOutput")},
-                   combos(0), BtnCtrlPnl[0]);
-    PlaceAsioPanel(FrameParamListen[kListenAsioPanel],
+                   combos(0), c.BtnCtrlPnl[0]);
+    PlaceAsioPanel(c.ListenPanels[kListenAsioPanel],
                    {label("CaptionListenAsioCard"), label("CaptionListenMicInput"),
                     label("CaptionListenLineOutput")},
-                   combos(3), BtnCtrlPnl[1]);
+                   combos(3), c.BtnCtrlPnl[1]);
 
     // Measure panel: measurement and microphone test side by side.
-    QWidget* measure = FrameParamMeasure[kMeasurePanel];
-    Put(BtnAsio[0], measure, kInset, kContentTop);
-    Put(BtnAsio[1], measure, kInset + Width(BtnAsio[0]) + kRowGap, kContentTop);
+    QWidget* measure = c.MeasurePanels[kMeasurePanel];
+    Put(c.BtnAsio[0], measure, kInset, kContentTop);
+    Put(c.BtnAsio[1], measure, kInset + Width(c.BtnAsio[0]) + kRowGap, kContentTop);
 
     // Import/export panel: the two pictures, the name of the response in use beside them.
-    QWidget* import = FrameParamMeasure[kImportPanel];
+    QWidget* import = c.MeasurePanels[kImportPanel];
     double x = kInset;
     for (int i = 0; i < 2; ++i) {
-        QLabel* image = Image(QLatin1String(i == 0 ? "ImageImportIr" : "ImageExportIr"));
+        QLabel* image = c.Labels.Image(QLatin1String(i == 0 ? "ImageImportIr" : "ImageExportIr"));
         if (!image) continue;
         image->setAlignment(Qt::AlignCenter);
         image->setPixmap(ImportExportPicture(i == 1));
         Put(image, import, x, kContentTop, kImageSize, kImageSize);
         x += kImageSize + kRowGap;
     }
-    Put(Label(QStringLiteral("LabelImportExportIR")), import, x,
+    Put(c.Labels.Label(QStringLiteral("LabelImportExportIR")), import, x,
         kContentTop + (kImageSize - kCaptionHeight) / 2, kPanelWidth - kInset - x, kCaptionHeight);
 
     // Device panel: channel, IIR and FIR limits, each box beside its caption.
-    QWidget* device = FrameParam[kDevicePanel];
+    QWidget* device = c.DesignPanels[kDevicePanel];
     const std::array<std::pair<QLabel*, CaptionLabel*>, 3> rows = {
-        std::pair{label("CaptionChannel"), ComboLabelChannel},
-        std::pair{label("CaptionIirMax"), ComboLabelIIRMax},
-        std::pair{label("CaptionFirMax"), ComboLabelFIRMax}};
+        std::pair{label("CaptionChannel"), c.ComboLabelChannel},
+        std::pair{label("CaptionIirMax"), c.ComboLabelIIRMax},
+        std::pair{label("CaptionFirMax"), c.ComboLabelFIRMax}};
     double y = kContentTop;
     for (const auto& [caption, box] : rows) {
         if (!box) continue;

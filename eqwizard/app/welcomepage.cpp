@@ -1,11 +1,13 @@
-// eqwizard/app/wizardwelcome.cpp — WizardWindow's welcome page: the title across the page, the
-// mode choice and the geometry below it on the left, the introduction lines on the right and the
-// note at the bottom (its top follows the page height, plotResize).
+// eqwizard/app/welcomepage.cpp — PlaceWelcomePage: the title across the page, the mode choice
+// and the geometry below it on the left, the introduction lines on the right and the note at the
+// bottom (its top follows the page height, plotResize).
+#include "eqwizard/app/welcomepage.h"
+
 #include <QFontMetrics>
 #include <QLabel>
 
 #include "common/widgets/uilayout.h"
-#include "eqwizard/app/wizardwindow.h"
+#include "eqwizard/app/fixedlabels.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
 
@@ -33,28 +35,29 @@ void PlaceLabel(QLabel* l, QWidget* page, double left, double top, double width,
 
 }  // namespace
 
-void WizardWindow::BuildWelcomePage() {
-    QWidget* page = FramePages[0];
-    if (QLabel* title = Label(QStringLiteral("LabelTitle"))) {
+void PlaceWelcomePage(const FixedLabels& labels, QWidget* page, double widthTwips,
+                      ChoiceBox* modeBox) {
+    if (QLabel* title = labels.Label(QStringLiteral("LabelTitle"))) {
         title->setFont(UiLayout::DesignFont(16, true));
         title->setAlignment(Qt::AlignCenter);
-        PlaceLabel(title, page, 0, kTitleTop, UiLayout::Width(FrameToolBar), kTitleHeight);
+        PlaceLabel(title, page, 0, kTitleTop, widthTwips, kTitleHeight);
     }
-    PlaceLabel(Label(QStringLiteral("CaptionMode")), page, kLeft, kModeTop, 3000, kCaptionHeight);
-    if (ComboAEQMode) {
-        if (ComboAEQMode->parentWidget() != page) ComboAEQMode->setParent(page);
+    PlaceLabel(labels.Label(QStringLiteral("CaptionMode")), page, kLeft, kModeTop, 3000,
+               kCaptionHeight);
+    if (modeBox) {
+        if (modeBox->parentWidget() != page) modeBox->setParent(page);
         // Wide enough for either mode's name beside the arrow.
-        const QFontMetrics fm(ComboAEQMode->font());
-        double width = UiLayout::Width(ComboAEQMode);
+        const QFontMetrics fm(modeBox->font());
+        double width = UiLayout::Width(modeBox);
         for (const QString& name : LanguageTexts::CorrectionModeTexts)
             width = std::max(width, UiLayout::Twips(fm.horizontalAdvance(name)) + kComboRoom);
-        UiLayout::Place(ComboAEQMode, kLeft, kModeComboTop, width, UiLayout::Height(ComboAEQMode));
-        ComboAEQMode->show();
+        UiLayout::Place(modeBox, kLeft, kModeComboTop, width, UiLayout::Height(modeBox));
+        modeBox->show();
     }
     for (int i = 0; i < kIntroLines; ++i)
-        PlaceLabel(Label(QStringLiteral("CaptionIntroLine(%1)").arg(i)), page, kIntroLeft,
+        PlaceLabel(labels.Label(QStringLiteral("CaptionIntroLine(%1)").arg(i)), page, kIntroLeft,
                    kIntroTop + kIntroStep * i, kIntroWidth, kCaptionHeight);
-    PlaceLabel(Label(QStringLiteral("CaptionWelcomeNote")), page, kLeft, 0, kNoteWidth,
+    PlaceLabel(labels.Label(QStringLiteral("CaptionWelcomeNote")), page, kLeft, 0, kNoteWidth,
                kCaptionHeight);
 }
 

@@ -1,16 +1,19 @@
-// eqwizard/app/wizardplotview.cpp — WizardWindow's plot-view buttons (one, two or three plots per
-// plot page): their pictures and clicks, and the layout and trace reload for the chosen view.
+// eqwizard/app/plotviewbuttons.cpp — PlotViewButtons: the pictures and clicks of the plot-view
+// buttons, and the layout and trace reload for the chosen view.
+#include "eqwizard/app/plotviewbuttons.h"
+
 #include <QEvent>
 #include <QLabel>
 
 #include "common/widgets/uilayout.h"
 #include "eqwizard/app/designparams.h"
+#include "eqwizard/app/fixedlabels.h"
 #include "eqwizard/app/plotviewpicture.h"
 #include "eqwizard/app/statefilestore.h"
-#include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/wizardnavigation.h"
+#include "eqwizard/widgets/kitgeom.h"
 
 namespace eqwizard {
 
@@ -22,9 +25,9 @@ constexpr double kButtonTop = 120, kButtonSize = 495;  // twips
 QString ViewButtonName(int i) { return QStringLiteral("ImagePlotView(%1)").arg(i); }
 }  // namespace
 
-void WizardWindow::ConnectPlotViewButtons() {
+void PlotViewButtons::ConnectPlotViewButtons() {
     for (int i = 0; i < kViews; ++i) {
-        QLabel* image = Image(ViewButtonName(i));
+        QLabel* image = m_labels.Image(ViewButtonName(i));
         if (!image) continue;
         UiLayout::Place(image, 0, kButtonTop, kButtonSize, kButtonSize);
         image->setAlignment(Qt::AlignCenter);
@@ -33,36 +36,34 @@ void WizardWindow::ConnectPlotViewButtons() {
     }
 }
 
-bool WizardWindow::PlotViewButtonEvent(QObject* watched, QEvent* event) {
+bool PlotViewButtons::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonRelease) return false;
     for (int i = 0; i < kViews; ++i)
-        if (watched == Image(ViewButtonName(i))) {
+        if (watched == m_labels.Image(ViewButtonName(i))) {
             ImagePlotView_Click(qint16(i));
             return true;
         }
     return false;
 }
 
-StateFileStore::TracePlots WizardWindow::TracePlotSet() const { return {DesignPlots, ListenPlots}; }
-
-void WizardWindow::ImagePlotView_Click(qint16 Index) {
+void PlotViewButtons::ImagePlotView_Click(qint16 Index) {
     if (Index == PlotShared::PlotViewIndex) return;
-    StateFileStore::SavePlotTracesAll(TracePlotSet());
+    StateFileStore::SavePlotTracesAll({m_design, m_listen});
     LoadnPlot(Index);
 }
 
-void WizardWindow::LoadnPlot(qint16 Index) {
+void PlotViewButtons::LoadnPlot(qint16 Index) {
     if (Index < 0 || Index >= kViews) return;
     PlotShared::PlotViewIndex = Index;
     StateFileStore::DeviceView.PlotView = Index;
     for (int i = 0; i < kViews; ++i)
-        if (QLabel* image = Image(ViewButtonName(i)))
+        if (QLabel* image = m_labels.Image(ViewButtonName(i)))
             image->setPixmap(PlotViewPicture(i + 1, i == Index));
     const qint16 page = WizardNavigation::CurrentPage;
-    if (page == kDesignPage) LShow(DesignPlots[0], true);
-    if (page == kMeasurePage || page == kDesignPage || page == kListenPage) plotResize();
+    if (page == kDesignPage) KitGeom::SetShown(m_design[0], true);
+    if (page == kMeasurePage || page == kDesignPage || page == kListenPage) emit PageLayoutNeeded();
     if (page == kDesignPage || page == kListenPage)
-        StateFileStore::LoadPlotTracesAll(TracePlotSet());
+        StateFileStore::LoadPlotTracesAll({m_design, m_listen});
 }
 
 }  // namespace eqwizard

@@ -1,0 +1,46 @@
+// eqwizard/app/projectmenu.h — ProjectMenu: the popup of stored projects below the toolbar's
+// project-list button, and a chosen project read and edited on the design page with its trace
+// colours.
+#pragma once
+#include <QObject>
+#include <QString>
+
+class QMenu;
+class QWidget;
+
+namespace eqwizard {
+
+class FixedLabels;
+class PlotTraceSettings;
+class StoredCorrectionEdit;
+
+class ProjectMenu : public QObject {
+    Q_OBJECT
+public:
+    // The menu opens over parent below labels' project-list image; a chosen project is edited
+    // through edit, its colours applied through traces.
+    ProjectMenu(QWidget& parent, const FixedLabels& labels, StoredCorrectionEdit& edit,
+                PlotTraceSettings& traces)
+        : m_parent(parent), m_labels(labels), m_edit(edit), m_traces(traces) {}
+
+    // The popup of the project folders (a message when there is no project).
+    void LoadAEQPrj();
+    // Entry Index: the project read and, fitted to the channel first (FitToChannel), edited.
+    void MenuOdmItem_Click(qint16 Index);
+
+    QMenu* MenuODM = nullptr;
+
+signals:
+    // Before a read project is edited: the design page is to be fitted to the channel.
+    void FitToChannel();
+    // Project name was edited on the design page.
+    void ProjectEdited(const QString& name);
+
+private:
+    QWidget& m_parent;
+    const FixedLabels& m_labels;
+    StoredCorrectionEdit& m_edit;
+    PlotTraceSettings& m_traces;
+};
+
+}  // namespace eqwizard

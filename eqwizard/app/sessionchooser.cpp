@@ -1,0 +1,84 @@
+// eqwizard/app/sessionchooser.cpp — SessionChooser: the session popup listed from the session
+// folders, marked and chosen from, and the toolbar's session box showing the current session.
+#include "eqwizard/app/sessionchooser.h"
+
+#include <QLabel>
+#include <QMenu>
+
+#include "eqwizard/app/fixedlabels.h"
+#include "eqwizard/app/statefilestore.h"
+#include "eqwizard/app/toolbarpicture.h"
+#include "eqwizard/app/wizardcontrols.h"
+#include "eqwizard/store/sessionstore.h"
+#include "eqwizard/widgets/captionlabel.h"
+#include "eqwizard/widgets/sharedmenus.h"
+
+namespace eqwizard {
+
+namespace {
+constexpr int kStoreButton = 1;
+}  // namespace
+
+void SessionChooser::BuildMenu(QWidget* parent) { SessionMenu = new QMenu(parent); }
+
+void SessionChooser::ListSessionsMenu() {
+    // The current session stays current by name while its folder is listed.
+    const QString current = SessionStore::CurrentSessionName;
+    SessionStore::ListSessions();
+    const qsizetype kept = current.isEmpty() ? -1 : SessionStore::SessionNames.indexOf(current);
+    if (kept >= 0) SessionStore::CurrentSession = qint32(kept);
+    const QString caption = SessionStore::LastSessionIndex >= 0
+                                ? SessionStore::SessionNames[SessionStore::CurrentSession]
+                                : QStringLiteral("Add a Session");
+    SessionMenu->clear();
+    if (SessionStore::LastSessionIndex >= 0)
+        for (int i = 0; i <= SessionStore::LastSessionIndex; ++i) {
+            // A session name is shown as it is: an ampersand is no shortcut mark.
+            QString caption = SessionStore::SessionNames[i];
+            QAction* item =
+                SessionMenu->addAction(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+            connect(item, &QAction::triggered, this, [this, i] {
+                if (SharedMenus::SessionMenuOwner == 1)
+                    emit ListenSessionChosen(qint16(i));
+                else
+                    SessionMenuItemSelect(i);
+            });
+        }
+    SessionStore::CurrentSessionName = SessionStore::LastSessionIndex >= 0 ? caption : QString();
+    ListedSessionName = caption;
+    // STORE keeps a correction in a session: without one it has nothing to act on.
+    if (QLabel* store = m_labels.Image(ToolbarButtonName(kStoreButton)))
+        store->setEnabled(SessionStore::LastSessionIndex >= 0);
+    if (m_controls.ComboLabelSession) {
+        m_controls.ComboLabelSession->cCaption(caption);
+        connect(m_controls.ComboLabelSession, &CaptionLabel::Click, this,
+                &SessionChooser::ComboLabelSession_Click, Qt::UniqueConnection);
+    }
+}
+
+void SessionChooser::ComboLabelSession_Click() {
+    if (SessionStore::LastSessionIndex < 0 || !m_controls.ComboLabelSession) return;
+    SharedMenus::SessionMenuOwner = 0;
+    MarkCurrentSession();
+    SessionMenu->popup(m_controls.ComboLabelSession->mapToGlobal(
+        QPoint(0, m_controls.ComboLabelSession->height())));
+}
+
+// A chosen entry toggles its own mark, so every entry's mark is set again.
+void SessionChooser::MarkCurrentSession() {
+    const QList<QAction*> items = SessionMenu->actions();
+    for (int b = 0; b < items.size(); ++b) {
+        items[b]->setCheckable(true);
+        items[b]->setChecked(b == SessionStore::CurrentSession);
+    }
+}
+
+void SessionChooser::SessionMenuItemSelect(int Index) {
+    if (Index < 0 || Index > SessionStore::LastSessionIndex) return;
+    SessionStore::CurrentSession = Index;
+    SessionStore::CurrentSessionName = SessionStore::SessionNames[Index];
+    ListedSessionName = SessionStore::CurrentSessionName;
+    if (m_controls.ComboLabelSession) m_controls.ComboLabelSession->cCaption(ListedSessionName);
+}
+
+}  // namespace eqwizard

@@ -1,0 +1,48 @@
+// eqwizard/app/sessionchooser.h — SessionChooser: the toolbar's session box and the session popup
+// it shares with the listen page: the session folders listed, the current session marked, and a
+// chosen entry made the current session.
+#pragma once
+#include <QObject>
+#include <QString>
+
+class QMenu;
+class QWidget;
+
+namespace eqwizard {
+
+class CaptionLabel;
+class FixedLabels;
+struct WizardControls;
+
+class SessionChooser : public QObject {
+    Q_OBJECT
+public:
+    // The session box is controls' ComboLabelSession; the toolbar's STORE image comes from
+    // labels.
+    SessionChooser(const WizardControls& controls, const FixedLabels& labels)
+        : m_controls(controls), m_labels(labels) {}
+
+    // Creates the popup menu over parent.
+    void BuildMenu(QWidget* parent);
+    // Re-lists the session folders into SessionMenu and the toolbar's session box.
+    void ListSessionsMenu();
+    // The toolbar's session box: the session popup (nothing without a session).
+    void ComboLabelSession_Click();
+    // Session Index becomes the current session.
+    void SessionMenuItemSelect(int Index);
+    // Before SessionMenu opens: the current session's entry is the one marked.
+    void MarkCurrentSession();
+
+    QMenu* SessionMenu = nullptr;
+    QString ListedSessionName;  // the session the toolbar's box shows
+
+signals:
+    // Entry Index was chosen while the listen page's session box had opened the menu.
+    void ListenSessionChosen(qint16 Index);
+
+private:
+    const WizardControls& m_controls;
+    const FixedLabels& m_labels;
+};
+
+}  // namespace eqwizard

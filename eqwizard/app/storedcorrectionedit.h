@@ -1,0 +1,40 @@
+// eqwizard/app/storedcorrectionedit.h — StoredCorrectionEdit: the stored correction last read
+// (project or listen loader) made the design page's live design again: the stored values and
+// response checked first (refused with a message naming the file, nothing changed), then the
+// different-response question, then the response, mode, IR window, smoothing, target and post EQ,
+// FIR and IIR options, boost and the corrections.
+#pragma once
+#include <QtGlobal>
+#include <memory>
+
+namespace Platform {
+class AeqEngine;
+}  // namespace Platform
+
+namespace eqwizard {
+
+class DesignPage;
+class FixedLabels;
+struct WizardControls;
+
+class StoredCorrectionEdit {
+public:
+    // Edits through page and engine (none: nothing is edited); the response's name is shown in
+    // labels' import/export label, a changed preset's mark in controls' preset boxes.
+    StoredCorrectionEdit(const std::unique_ptr<DesignPage>& page, Platform::AeqEngine* engine,
+                         const FixedLabels& labels, const WizardControls& controls)
+        : m_page(page), m_engine(engine), m_labels(labels), m_controls(controls) {}
+
+    // The stored correction last read becomes the design page's live design for the device
+    // slot and channel; false when there was nothing to load, it was refused or the user
+    // declined.
+    bool LoadEdit(qint16 slot, qint16 channel);
+
+private:
+    const std::unique_ptr<DesignPage>& m_page;
+    Platform::AeqEngine* m_engine;
+    const FixedLabels& m_labels;
+    const WizardControls& m_controls;
+};
+
+}  // namespace eqwizard
