@@ -280,10 +280,9 @@ void EqEditor::ResetDefaultPEQOut(qint16 device, qint16 channel) {
     packed.reserve(5 * PF::kOutPeqBands);
     for (qint16 b = 0; b < PF::kOutPeqBands; ++b) {
         const int k = m * PF::kOutPeqBands + b;
-        // Our tables: PeqDefaults1 the Q index, 2 and 3 the frequency high and low byte.
-        const std::array<quint8, 5> band = {0, DeviceSlots::PeqDefaults2[k],
-                                            DeviceSlots::PeqDefaults3[k],
-                                            DeviceSlots::PeqDefaults1[k], kFlatGain};
+        const std::array<quint8, 5> band = {0, DeviceSlots::OutPeqDefaultsHi[k],
+                                            DeviceSlots::OutPeqDefaultsLo[k],
+                                            DeviceSlots::OutPeqDefaultsQ[k], kFlatGain};
         StoreBand(device, kOutputSide, channel, b, band);
         packed.insert(packed.end(), band.begin(), band.end());
         FilterMath::CalcPeqBandResponse(device, channel, b);
