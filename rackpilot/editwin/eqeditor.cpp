@@ -315,25 +315,25 @@ void EqEditor::BtnOutPEQByp_Click() { ToggleOutputBypass(OutputPeqBypass()); }
 void EqEditor::BtnOutTargetPEQByp_Click() { ToggleOutputBypass(TargetPeqBypass()); }
 
 void EqEditor::ConnectEqControls() {
-    QObject::connect(m_c.InpPeq, &InputPeqEditor::PEQOutValueChanged, m_c.Window,
+    QObject::connect(m_c.InpPeq, &InputPeqEditor::PEQValueChanged, m_c.Window,
                      [this](qint16 band, qint16 type, qint16 fh, qint16 fl, qint16 q, qint16 g) {
                          InpPeq_BandChanged(band, type, fh, fl, q, g);
                      });
-    QObject::connect(m_c.InpPeq, &InputPeqEditor::PEQOutBypValueChanged, m_c.Window,
+    QObject::connect(m_c.InpPeq, &InputPeqEditor::PEQBypValueChanged, m_c.Window,
                      [this](qint16 flag) { InpPeq_EqBypass(flag); });
-    QObject::connect(m_c.InpPeq, &InputPeqEditor::PEQOutFlat, m_c.Window,
+    QObject::connect(m_c.InpPeq, &InputPeqEditor::PEQFlat, m_c.Window,
                      [this](const std::vector<quint8>& bands) { InpPeq_Flat(bands); });
-    QObject::connect(m_c.OutPeq, &OutputPeqEditor::PEQOutValueChanged, m_c.Window,
+    QObject::connect(m_c.OutPeq, &OutputPeqEditor::PEQValueChanged, m_c.Window,
                      [this](qint16 band, qint16 type, qint16 fh, qint16 fl, qint16 q, qint16 g) {
                          OutPeq_BandChanged(band, type, fh, fl, q, g);
                      });
-    QObject::connect(m_c.OutPeq, &OutputPeqEditor::PEQOutBypValueChanged, m_c.Window,
+    QObject::connect(m_c.OutPeq, &OutputPeqEditor::PEQBypValueChanged, m_c.Window,
                      [this](qint16 state) { OutPeq_EqBypass(state); });
-    QObject::connect(m_c.OutPeq, &OutputPeqEditor::PEQOutTargetBypValueChanged, m_c.Window,
+    QObject::connect(m_c.OutPeq, &OutputPeqEditor::PEQTargetBypValueChanged, m_c.Window,
                      [this](qint16 state) { OutPeq_TargetBypass(state); });
-    QObject::connect(m_c.OutPeq, &OutputPeqEditor::PEQOutFlat, m_c.Window,
+    QObject::connect(m_c.OutPeq, &OutputPeqEditor::PEQFlat, m_c.Window,
                      [this](const std::vector<quint8>& bands) { OutPeq_Flat(bands); });
-    QObject::connect(m_c.OutPeq, &OutputPeqEditor::PEQTargetOutFlat, m_c.Window,
+    QObject::connect(m_c.OutPeq, &OutputPeqEditor::PEQTargetFlat, m_c.Window,
                      [this](const std::vector<quint8>& bands) { OutPeq_TargetFlat(bands); });
     for (qint16 i = 0; i < 2; ++i)
         QObject::connect(m_c.ComboEqMode[i], &ChoiceBox::Click, m_c.Window,
