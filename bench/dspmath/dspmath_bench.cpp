@@ -80,10 +80,8 @@ std::vector<ResponseKernel::Section> OutputSections() {
         FilterMath::CalcCrossoverResponse(kDevice, kChannel, filter);
         const std::size_t count =
             Platform::CrossoverSlopeSections(image[(filter == 0 ? 382 : 394) + kOutput]).size();
-        const ResponseKernel::Section all[] = {FilterMath::XoverSection1, FilterMath::XoverSection2,
-                                               FilterMath::XoverSection3,
-                                               FilterMath::XoverSection4};
-        out.insert(out.end(), all, all + count);
+        const auto& all = FilterMath::XoverSlopeSections;
+        out.insert(out.end(), all.begin(), all.begin() + count);
     }
     return out;
 }

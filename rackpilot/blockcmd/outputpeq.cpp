@@ -194,8 +194,8 @@ void SyncEqModeFromDevice(qint16 device, qint16 channel, qint16 mode) {
     OutputPeqBytes packed{};
     for (qint16 band = 0; band < PF::kOutPeqBands; ++band) {
         const int d = m * PF::kOutPeqBands + band;
-        const PeqBandBytes b = {0, DeviceSlots::PeqDefaults2[d], DeviceSlots::PeqDefaults3[d],
-                                DeviceSlots::PeqDefaults1[d], kFlatGain};
+        const PeqBandBytes b = {0, DeviceSlots::OutPeqDefaultsHi[d], DeviceSlots::OutPeqDefaultsLo[d],
+                                DeviceSlots::OutPeqDefaultsQ[d], kFlatGain};
         for (std::size_t i = 0; i < b.size(); ++i) {
             image[kBandBytes[i] + BandElement(channel, band)] = b[i];
             packed[band * b.size() + i] = b[i];

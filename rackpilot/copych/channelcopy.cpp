@@ -112,9 +112,9 @@ void ResetOutputBands(qint16 device, qint16 destination, int m) {
         const int k = m * PF::kOutPeqBands + b;
         const int e = o + DeviceTables::kChannelCount * b;
         image[PF::kOutPeqType + e] = 0;  // bell
-        image[PF::kOutPeqFreqHigh + e] = DeviceSlots::PeqDefaults2[k];
-        image[PF::kOutPeqFreqLow + e] = DeviceSlots::PeqDefaults3[k];
-        image[PF::kOutPeqQ + e] = DeviceSlots::PeqDefaults1[k];
+        image[PF::kOutPeqFreqHigh + e] = DeviceSlots::OutPeqDefaultsHi[k];
+        image[PF::kOutPeqFreqLow + e] = DeviceSlots::OutPeqDefaultsLo[k];
+        image[PF::kOutPeqQ + e] = DeviceSlots::OutPeqDefaultsQ[k];
         image[PF::kOutPeqGain + e] = kFlatGain;
         FilterMath::CalcPeqBandResponse(device, destination, b);
     }

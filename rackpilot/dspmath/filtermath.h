@@ -4,8 +4,8 @@
 #include <QtGlobal>
 #include <array>
 
-#include "rackpilot/dspmath/xoverslopes.h"
 #include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/dspmath/xoverslopes.h"
 
 namespace FilterMath {
 
@@ -49,10 +49,9 @@ enum : qint16 {
 
 // Scratch sections of the curve routines; overwritten by every computation.
 extern BiquadCoefs PeqSection;
-extern BiquadCoefs XoverSection1;
-extern BiquadCoefs XoverSection2;
-extern BiquadCoefs XoverSection3;
-extern BiquadCoefs XoverSection4;
+// The sections of the last crossover slope computed, in the slope's order (unused ones keep
+// what an earlier slope left).
+extern std::array<BiquadCoefs, 4> XoverSlopeSections;
 
 // sin^2(pi f_k / 48000) for every plot frequency f_k of PlotCurves::FreqAxis.
 extern std::array<double, PlotCurves::kPoints> SinSqTable;

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "platform/dspmath.h"
-#include "rackpilot/dspmath/xoverslopes.h"
 #include "rackpilot/dspmath/bandcurve.h"
 #include "rackpilot/dspmath/channelresponse.h"
 #include "rackpilot/dspmath/peqcurvecache.h"
 #include "rackpilot/dspmath/responsekernel.h"
+#include "rackpilot/dspmath/xoverslopes.h"
 #include "rackpilot/link/devicetables.h"
 
 namespace BandCurve {
@@ -106,16 +106,14 @@ void CrossoverCurve(qint16 device, qint16 output, qint16 filter) {
     const FilterValues v = GetCrossoverValues(device, output, filter);
     const qint16 pass = filter == 0 ? 0 : 1;
     const int code = v.Code;
-    std::array<BiquadCoefs*, 4> sectionSlots = {&XoverSection1, &XoverSection2, &XoverSection3,
-                                                &XoverSection4};
+    std::array<BiquadCoefs, 4>& sections = XoverSlopeSections;
     const std::span<const Platform::SlopeSection> slope = Platform::CrossoverSlopeSections(code);
     const int count = int(slope.size());
     for (int i = 0; i < count; ++i) {
         const Platform::SlopeSection& s = slope[i];
         // A section listed twice is computed once and copied.
         const bool repeat = i > 0 && s.Order == slope[i - 1].Order && s.Q == slope[i - 1].Q;
-        *sectionSlots[i] =
-            repeat ? *sectionSlots[i - 1] : CalcPassCoefs(s.Order, pass, v.Freq, s.Q);
+        sections[i] = repeat ? sections[i - 1] : CalcPassCoefs(s.Order, pass, v.Freq, s.Q);
     }
 
     BandCurve::SetFlat(curve);
@@ -133,12 +131,12 @@ void CrossoverCurve(qint16 device, qint16 output, qint16 filter) {
     std::vector<double>& rad = BandCurve::g_scratch.Rad;
     std::vector<ChannelResponse::Term> terms;
     for (int i = 0; i < count; ++i) {
-        ResponseKernel::SectionCurve(*sectionSlots[i], db, rad);
+        ResponseKernel::SectionCurve(sections[i], db, rad);
         for (int k = 0; k < PlotCurves::kPoints; ++k) {
             magnitude[k] += db[k];
             phase[k] += rad[k];
         }
-        terms.push_back({*sectionSlots[i], false});
+        terms.push_back({sections[i], false});
     }
     ResponseKernel::Unwrap(phase);
     float* m = curve.Magnitude.data();

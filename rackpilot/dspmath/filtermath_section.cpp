@@ -9,10 +9,7 @@
 namespace FilterMath {
 
 BiquadCoefs PeqSection;
-BiquadCoefs XoverSection1;
-BiquadCoefs XoverSection2;
-BiquadCoefs XoverSection3;
-BiquadCoefs XoverSection4;
+std::array<BiquadCoefs, 4> XoverSlopeSections;
 std::array<double, PlotCurves::kPoints> SinSqTable{};
 
 namespace {

@@ -7,7 +7,8 @@
 #include "rackpilot/dynamics/noisegatepanel.h"
 #include "rackpilot/dynamics/peaklimiterpanel.h"
 #include "rackpilot/dynamics/rmscompressorpanel.h"
-#include "rackpilot/editwin/deviceeditwindow.h"
+#include "rackpilot/editwin/editpopulation.h"
+#include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/stripcontrols.h"
@@ -31,7 +32,9 @@ void Text(QLabel* l, const QString& t) {
 }
 }  // namespace
 
-void DeviceEditWindow::RefreshLanguageGUI(qint16& device) {
+namespace BlockCommands {
+
+void RefreshLanguageGUI(EditWindowControls& w, qint16 device) {
     namespace LS = LanguageTexts;
     if (!DeviceTables::IsValidSlot(device)) return;
     const qint16 d = device;
@@ -59,76 +62,77 @@ void DeviceEditWindow::RefreshLanguageGUI(qint16& device) {
         {EditToolbar::Restore, "StrRestorelc", "StrDeviceRestorelc"},
         {EditToolbar::Version, "StrVersionlc", "StrAbout"}};
     for (const Tool& t : kTools) {
-        if (t.caption) ToolbarCaptions[t.index]->setText(S(t.caption));
-        if (t.tip) ToolbarImages[t.index]->setToolTip(S(t.tip));
+        if (t.caption) w.ToolbarCaptions[t.index]->setText(S(t.caption));
+        if (t.tip) w.ToolbarImages[t.index]->setToolTip(S(t.tip));
     }
-    ShowLockToolTips(d);
-    LblButtonIdentify->setText(S("StrIdentifylc"));
-    ImageButtonIdentify->setToolTip(S("StrDeviceIdentifylc"));
-    LblButtonIdentify->setToolTip(S("StrDeviceIdentifylc"));
+    ShowLockToolTips(w, d);
+    w.LblButtonIdentify->setText(S("StrIdentifylc"));
+    w.ImageButtonIdentify->setToolTip(S("StrDeviceIdentifylc"));
+    w.LblButtonIdentify->setToolTip(S("StrDeviceIdentifylc"));
 
     // 2.-3. Level page and status panels.
-    for (QLabel* l : KeepLinkedCaptions) Text(l, LS::KeepLinkedOffset);
-    BtnLinkGain[0]->cCaption(OffOn(image[DeviceTables::ProgramField::kLinkFlag1]));
-    BtnLinkGain[1]->cCaption(OffOn(image[DeviceTables::ProgramField::kLinkFlag2]));
-    for (GainFader* g : GainFaders) g->ChangeLanguage(lang);
-    for (FlatPushButton* b : BtnMute) b->cCaption(LS::Mute);
-    UiLayout::SetDashedLegend(SectionTitles[18], LS::InputsMeterLegend);
-    UiLayout::SetDashedLegend(SectionTitles[20], LS::OutputsMeterLegend);
-    Text(PanelCaptions[0], LS::PowerSave);
-    Text(PanelCaptions[5], LS::PowerSave);
-    for (int i : {4, 36}) Text(StatusCaptions[i], LS::AutoSleepMode);
-    for (int i : {5, 35}) Text(StatusCaptions[i], LS::AutoStandbyMode);
-    for (int i : {20, 34}) Text(StatusCaptions[i], LS::Enabled);
-    for (int i : {21, 33}) Text(StatusCaptions[i], LS::Status);
-    for (FlatPushButton* b : BtnPowerSave) b->cCaption(LS::Edit);
-    Text(PanelCaptions[1], LS::Protection);
-    Text(PanelCaptions[2], LS::Protection);
-    Text(PanelCaptions[6], LS::MasterMute);
-    Text(PanelCaptions[17], LS::MasterMute);
-    Text(PanelCaptions[3], LS::BridgeMode);
-    Text(PanelCaptions[16], LS::Temperature);
-    Text(PanelCaptions[15], LS::SpeakerDrive);
+    for (QLabel* l : w.KeepLinkedCaptions) Text(l, LS::KeepLinkedOffset);
+    w.BtnLinkGain[0]->cCaption(OffOn(image[DeviceTables::ProgramField::kLinkFlag1]));
+    w.BtnLinkGain[1]->cCaption(OffOn(image[DeviceTables::ProgramField::kLinkFlag2]));
+    for (GainFader* g : w.GainFaders) g->ChangeLanguage(lang);
+    for (FlatPushButton* b : w.BtnMute) b->cCaption(LS::Mute);
+    UiLayout::SetDashedLegend(w.SectionTitles[18], LS::InputsMeterLegend);
+    UiLayout::SetDashedLegend(w.SectionTitles[20], LS::OutputsMeterLegend);
+    Text(w.PanelCaptions[0], LS::PowerSave);
+    Text(w.PanelCaptions[5], LS::PowerSave);
+    for (int i : {4, 36}) Text(w.StatusCaptions[i], LS::AutoSleepMode);
+    for (int i : {5, 35}) Text(w.StatusCaptions[i], LS::AutoStandbyMode);
+    for (int i : {20, 34}) Text(w.StatusCaptions[i], LS::Enabled);
+    for (int i : {21, 33}) Text(w.StatusCaptions[i], LS::Status);
+    for (FlatPushButton* b : w.BtnPowerSave) b->cCaption(LS::Edit);
+    Text(w.PanelCaptions[1], LS::Protection);
+    Text(w.PanelCaptions[2], LS::Protection);
+    Text(w.PanelCaptions[6], LS::MasterMute);
+    Text(w.PanelCaptions[17], LS::MasterMute);
+    Text(w.PanelCaptions[3], LS::BridgeMode);
+    Text(w.PanelCaptions[16], LS::Temperature);
+    Text(w.PanelCaptions[15], LS::SpeakerDrive);
 
     // 4. Block diagram, sources, routing, noise generator, standby.
-    for (InputStrip* b : BlockInp) b->RefreshCaptions();
-    for (OutputStrip* b : BlockOut) b->RefreshCaptions();
-    Text(RoutingTitles[2], S("StrINPUT") + " " + S("StrSOURCE"));
-    Text(RoutingTitles[0], S("StrINPUT") + " " + LS::Routing);
-    SignalGenerator->ChangeLanguage(lang);
-    Text(RoutingTitles[3], S("StrOUTPUT") + " " + LS::Routing);
-    Text(RoutingTitles[1], LS::Mixing);
-    Text(StandbyCaption, LS::Standby);
-    BtnWake->eStatus(0, S("StrWAKEUP"));  // centred anew in the other language
+    for (InputStrip* b : w.BlockInp) b->RefreshCaptions();
+    for (OutputStrip* b : w.BlockOut) b->RefreshCaptions();
+    Text(w.RoutingTitles[2], S("StrINPUT") + " " + S("StrSOURCE"));
+    Text(w.RoutingTitles[0], S("StrINPUT") + " " + LS::Routing);
+    w.SignalGenerator->ChangeLanguage(lang);
+    Text(w.RoutingTitles[3], S("StrOUTPUT") + " " + LS::Routing);
+    Text(w.RoutingTitles[1], LS::Mixing);
+    Text(w.StandbyCaption, LS::Standby);
+    w.BtnWake->eStatus(0, S("StrWAKEUP"));  // centred anew in the other language
 
     // 5. Channel page: input editors, AEQ, polarity, channel preset, output EQ.
-    InpGate->ChangeLanguage(lang);
-    InpDLF->ChangeLanguage(lang);
-    InpPeq->ChangeLanguage(lang);
-    Text(SectionTitles[7], LS::Aeq);
-    ButtonAEQ->cCaption(LS::Aeq);
-    ButtonAEQ->cToolTipText(S("StrOpenAutoEQ"));
-    Text(SectionTitles[5], LS::Polarity);
-    BtnPolarity->cCaption(LS::Inv);
+    w.InpGate->ChangeLanguage(lang);
+    w.InpDLF->ChangeLanguage(lang);
+    w.InpPeq->ChangeLanguage(lang);
+    Text(w.SectionTitles[7], LS::Aeq);
+    w.ButtonAEQ->cCaption(LS::Aeq);
+    w.ButtonAEQ->cToolTipText(S("StrOpenAutoEQ"));
+    Text(w.SectionTitles[5], LS::Polarity);
+    w.BtnPolarity->cCaption(LS::Inv);
     if (lang == 0) {
-        Text(SectionTitles[21], "CH " + S("StrPRESET"));
-        ImageLoadChnPreset->setToolTip("Load Channel Preset");
-        ImageSaveChnPreset->setToolTip("Save Channel Preset");
+        Text(w.SectionTitles[21], "CH " + S("StrPRESET"));
+        w.ImageLoadChnPreset->setToolTip("Load Channel Preset");
+        w.ImageSaveChnPreset->setToolTip("Save Channel Preset");
     } else {
-        Text(SectionTitles[21], S("StrCHANNEL") + " " + S("StrPRESET"));
-        ImageLoadChnPreset->setToolTip(S("StrLoadlc") + " " + S("StrCHANNEL") + " " +
-                                       S("StrPRESET"));
-        ImageSaveChnPreset->setToolTip(S("strSavelc") + " " + S("StrCHANNEL") + " " +
-                                       S("StrPRESET"));
+        Text(w.SectionTitles[21], S("StrCHANNEL") + " " + S("StrPRESET"));
+        w.ImageLoadChnPreset->setToolTip(S("StrLoadlc") + " " + S("StrCHANNEL") + " " +
+                                         S("StrPRESET"));
+        w.ImageSaveChnPreset->setToolTip(S("strSavelc") + " " + S("StrCHANNEL") + " " +
+                                         S("StrPRESET"));
     }
-    OutPeq->ChangeLanguage(lang);
-    Text(SectionTitles[8], LS::Mode);
-    Text(SectionTitles[3], LS::Mode);
-    BtnEqOpen[0]->cCaption(LS::OpenCloseNames[0]);
-    BtnEqOpen[1]->cCaption(LS::OpenCloseNames[1]);
-    Text(SectionTitles[4], LS::Equalizer);
-    Text(SectionTitles[12], lang == 0 ? QStringLiteral("TARGET PEQ") : QStringLiteral("目标 PEQ"));
-    Text(SectionTitles[14], lang == 0 ? QStringLiteral("PEQ") : QStringLiteral("均衡器"));
+    w.OutPeq->ChangeLanguage(lang);
+    Text(w.SectionTitles[8], LS::Mode);
+    Text(w.SectionTitles[3], LS::Mode);
+    w.BtnEqOpen[0]->cCaption(LS::OpenCloseNames[0]);
+    w.BtnEqOpen[1]->cCaption(LS::OpenCloseNames[1]);
+    Text(w.SectionTitles[4], LS::Equalizer);
+    Text(w.SectionTitles[12],
+         lang == 0 ? QStringLiteral("TARGET PEQ") : QStringLiteral("目标 PEQ"));
+    Text(w.SectionTitles[14], lang == 0 ? QStringLiteral("PEQ") : QStringLiteral("均衡器"));
 
     // 6. Bypass buttons of the shown output, by the state rule: on while not bypassed.
     const qint16 ch = DeviceSlots::SelChannel[d];
@@ -138,52 +142,66 @@ void DeviceEditWindow::RefreshLanguageGUI(qint16& device) {
             1 - CommonHelpers::GetBit(k, image[DeviceTables::ProgramField::kTargetPeqBypass]));
         const qint16 peq = qint16(
             1 - CommonHelpers::GetBit(k, image[DeviceTables::ProgramField::kOutputPeqBypass]));
-        BtnOutTargetPEQByp->eStatus(target, OffOn(target));
-        BtnOutPEQByp->eStatus(peq, OffOn(peq));
+        w.BtnOutTargetPEQByp->eStatus(target, OffOn(target));
+        w.BtnOutPEQByp->eStatus(peq, OffOn(peq));
     }
 
     // 7. EQ files, output dynamics, delay, crossover titles, FIR files.
-    ImageLoadEQ[0]->setToolTip(S("StrLoadPEQ"));
-    ImageLoadEQ[1]->setToolTip(S("StrLoadTargetlc"));
-    OutRmsCmp->ChangeLanguage(lang);
-    OutPeakLimiter->ChangeLanguage(lang);
-    Text(SectionTitles[10], S("StrDELAY"));
-    Text(AdjustCaptions[8], S("StrAdjlc"));
-    Text(FineCaptions[8], S("StrFinelc"));
-    Text(SectionTitles[2], LS::Xover + " " + LS::Mode);
-    Text(SectionTitles[13], "FIR");
-    Text(SectionTitles[0], "FIR");
-    Text(SectionTitles[15], "MIR");
-    for (QLabel* l : ImageSaveFirFix) l->setToolTip(S("StrSaveFIRlc"));
-    ImageLoadFIR->setToolTip(LS::ImportFir);
-    for (int i : {9, 19, 16}) Text(SectionTitles[i], S("StrHIGHPASSFILTER"));
-    for (int i : {11, 1, 17}) Text(SectionTitles[i], S("StrLOWPASSFILTER"));
+    w.ImageLoadEQ[0]->setToolTip(S("StrLoadPEQ"));
+    w.ImageLoadEQ[1]->setToolTip(S("StrLoadTargetlc"));
+    w.OutRmsCmp->ChangeLanguage(lang);
+    w.OutPeakLimiter->ChangeLanguage(lang);
+    Text(w.SectionTitles[10], S("StrDELAY"));
+    Text(w.AdjustCaptions[8], S("StrAdjlc"));
+    Text(w.FineCaptions[8], S("StrFinelc"));
+    Text(w.SectionTitles[2], LS::Xover + " " + LS::Mode);
+    Text(w.SectionTitles[13], "FIR");
+    Text(w.SectionTitles[0], "FIR");
+    Text(w.SectionTitles[15], "MIR");
+    for (QLabel* l : w.ImageSaveFirFix) l->setToolTip(S("StrSaveFIRlc"));
+    w.ImageLoadFIR->setToolTip(LS::ImportFir);
+    for (int i : {9, 19, 16}) Text(w.SectionTitles[i], S("StrHIGHPASSFILTER"));
+    for (int i : {11, 1, 17}) Text(w.SectionTitles[i], S("StrLOWPASSFILTER"));
 
     // 8. FIR of the shown output.
     if (ch >= 4 && ch <= 7) {
         const int k = ch - 4;
         const qint16 fir =
             qint16(1 - CommonHelpers::GetBit(k, image[DeviceTables::ProgramField::kFirBypass]));
-        BtnFirByp->cCaption(OffOn(fir));
+        w.BtnFirByp->cCaption(OffOn(fir));
         DeviceSlots::ShowFirTaps(d, ch);
         DeviceSlots::ShowFirName(d, ch);
         DeviceSlots::ShowFirLatency(d, ch, image[DeviceTables::ProgramField::kXoverMode + k]);
     }
 
     // 9. FIR design and the other crossover panels.
-    for (int i = 0; i < 4; ++i) ImgFirType[i]->setToolTip(LS::FirTypeNames[i]);
-    Text(PanelCaptions[28], S("StrWindowTypelc"));
-    Text(PanelCaptions[29], S("StrAttlc") + " [dB]");
-    Text(PanelCaptions[24], S("StrNumTaps"));
-    Text(PanelCaptions[27], S("StrLFreqlc") + " [Hz]");
-    Text(PanelCaptions[26], S("StrHFreqlc") + " [Hz]");
-    for (int i : {2, 5, 38, 0, 7, 8}) Text(XoverCaptions[i], S("StrSlopeTypelc"));
-    for (int i : {3, 4, 37, 1, 6, 9}) Text(XoverCaptions[i], LS::Frequency + " [Hz]");
-    BtnLatency->cCaption(LS::LowLatency);
+    for (int i = 0; i < 4; ++i) w.ImgFirType[i]->setToolTip(LS::FirTypeNames[i]);
+    Text(w.PanelCaptions[28], S("StrWindowTypelc"));
+    Text(w.PanelCaptions[29], S("StrAttlc") + " [dB]");
+    Text(w.PanelCaptions[24], S("StrNumTaps"));
+    Text(w.PanelCaptions[27], S("StrLFreqlc") + " [Hz]");
+    Text(w.PanelCaptions[26], S("StrHFreqlc") + " [Hz]");
+    for (int i : {2, 5, 38, 0, 7, 8}) Text(w.XoverCaptions[i], S("StrSlopeTypelc"));
+    for (int i : {3, 4, 37, 1, 6, 9}) Text(w.XoverCaptions[i], LS::Frequency + " [Hz]");
+    w.BtnLatency->cCaption(LS::LowLatency);
 
     // 10. Status line.
-    Text(LabelStatusEdit, LS::OnlineNames[DeviceTables::DeviceTable[d].Connected != 0 ? 1 : 0]);
-    Text(LabelInLink, S("StrINPLINK"));
-    Text(LabelOutLink, S("StrOUTLINK"));
-    Text(LabelOutLatency, LS::LinkLatency);
+    Text(w.LabelStatusEdit, LS::OnlineNames[DeviceTables::DeviceTable[d].Connected != 0 ? 1 : 0]);
+    Text(w.LabelInLink, S("StrINPLINK"));
+    Text(w.LabelOutLink, S("StrOUTLINK"));
+    Text(w.LabelOutLatency, LS::LinkLatency);
 }
+
+// The three tool tips name what a click does in the present state; the language refresh
+// writes them through here too, so they never fall back to a fixed text.
+void ShowLockToolTips(EditWindowControls& w, qint16 d) {
+    const DeviceTables::SettingsBlock& s = DeviceTables::DeviceSettings[d];
+    w.ToolbarImages[EditToolbar::FrontPanelLock]->setToolTip(S(
+        s[DeviceTables::SettingsField::kFrontPanelLock] == 1 ? "StrunLockPanel" : "StrLockPanel"));
+    w.ToolbarImages[EditToolbar::Login]->setToolTip(
+        S(DeviceTables::ProgramLists[d].AdminState == 0 ? "StrLoginasAdmin" : "StrAdminLogout"));
+    w.ToolbarImages[EditToolbar::UiLock]->setToolTip(
+        S(s[DeviceTables::SettingsField::kUiLock] == 1 ? "StrUnLockGUI" : "StrLockGUI"));
+}
+
+}  // namespace BlockCommands

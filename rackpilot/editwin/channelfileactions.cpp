@@ -5,16 +5,17 @@
 #include <QFile>
 #include <algorithm>
 
+#include "common/device/tapcode.h"
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
-#include "common/device/tapcode.h"
 #include "rackpilot/chanfiles/chanfilehooks.h"
 #include "rackpilot/chanfiles/firfile.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/editwin/crossovereditor.h"
-#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
+#include "rackpilot/editwin/editscope.h"
+#include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/pictureclick.h"
 #include "rackpilot/editwin/plotdock.h"
 #include "rackpilot/link/commonhelpers.h"
@@ -49,7 +50,7 @@ QString FirNameOf(const QString& title) {
 // function is not available and does nothing else. A load keeps what the amplifier took of it;
 // an answer lost on the way is settled at the end.
 template <class F, class... A>
-void FileCommand(DeviceEditWindow& w, const std::function<F>& hook, const char* name, A... args) {
+void FileCommand(EditWindowControls& w, const std::function<F>& hook, const char* name, A... args) {
     if (!hook) {
         Hooks::ReportUnset(name);
         Platform::MsgBox(S("StrNotAvailable"), Platform::MsgButtons::Ok,
@@ -69,39 +70,41 @@ void ChannelFileActions::ConnectFileControls() {
         return [this, hook, name] {
             const qint16 d = DeviceSlots::CurrentDevice;
             if (DeviceTables::IsValidSlot(d))
-                FileCommand(m_w, BlockCommands::ChannelFiles.*hook, name, d,
+                FileCommand(m_c, BlockCommands::ChannelFiles.*hook, name, d,
                             DeviceSlots::SelChannel[d]);
         };
     };
     PictureClick::OnClick(
-        m_w.ImageLoadChnPreset,
+        m_c.ImageLoadChnPreset,
         preset(&Files::LoadChannelPreset, "BlockCommands::ChannelFiles.LoadChannelPreset"));
     PictureClick::OnClick(
-        m_w.ImageSaveChnPreset,
+        m_c.ImageSaveChnPreset,
         preset(&Files::SaveChannelPreset, "BlockCommands::ChannelFiles.SaveChannelPreset"));
     auto peq = [this](bool load, qint16 kind) {
         const qint16 d = DeviceSlots::CurrentDevice;
         if (!DeviceTables::IsValidSlot(d)) return;
         const auto& f = BlockCommands::ChannelFiles;
         if (load)
-            FileCommand(m_w, f.LoadPeqFile, "BlockCommands::ChannelFiles.LoadPeqFile", d,
+            FileCommand(m_c, f.LoadPeqFile, "BlockCommands::ChannelFiles.LoadPeqFile", d,
                         DeviceSlots::SelChannel[d], kind);
         else
-            FileCommand(m_w, f.SavePeqFile, "BlockCommands::ChannelFiles.SavePeqFile", d,
+            FileCommand(m_c, f.SavePeqFile, "BlockCommands::ChannelFiles.SavePeqFile", d,
                         DeviceSlots::SelChannel[d], kind);
     };
-    QObject::connect(m_w.InpPeq, &InputPeqEditor::PEQLoadFile, &m_w, [peq] { peq(true, 0); });
-    QObject::connect(m_w.InpPeq, &InputPeqEditor::PEQSaveFile, &m_w, [peq] { peq(false, 0); });
-    QObject::connect(m_w.OutPeq, &OutputPeqEditor::PEQLoadFile, &m_w,
+    QObject::connect(m_c.InpPeq, &InputPeqEditor::PEQLoadFile, m_c.Window, [peq] { peq(true, 0); });
+    QObject::connect(m_c.InpPeq, &InputPeqEditor::PEQSaveFile, m_c.Window,
+                     [peq] { peq(false, 0); });
+    QObject::connect(m_c.OutPeq, &OutputPeqEditor::PEQLoadFile, m_c.Window,
                      [peq](qint16 item) { peq(true, qint16(item + 1)); });
-    QObject::connect(m_w.OutPeq, &OutputPeqEditor::PEQSaveFile, &m_w,
+    QObject::connect(m_c.OutPeq, &OutputPeqEditor::PEQSaveFile, m_c.Window,
                      [peq](qint16 item) { peq(false, qint16(item + 1)); });
     for (int i = 0; i < 2; ++i)
-        PictureClick::OnClick(m_w.ImageLoadEQ[i], [peq, i] { peq(true, qint16(i + 1)); });
-    PictureClick::OnClick(m_w.ImageLoadFIR, [this] { ImageLoadFIR_Click(); });
-    for (QLabel* save : m_w.ImageSaveFirFix)
+        PictureClick::OnClick(m_c.ImageLoadEQ[i], [peq, i] { peq(true, qint16(i + 1)); });
+    PictureClick::OnClick(m_c.ImageLoadFIR, [this] { ImageLoadFIR_Click(); });
+    for (QLabel* save : m_c.ImageSaveFirFix)
         PictureClick::OnClick(save, [this] { ImageSaveFirFix_Click(); });
-    QObject::connect(m_w.ButtonAEQ, &FlatPushButton::Click, &m_w, [this] { ButtonAEQ_Click(); });
+    QObject::connect(m_c.ButtonAEQ, &FlatPushButton::Click, m_c.Window,
+                     [this] { ButtonAEQ_Click(); });
 }
 
 void ChannelFileActions::ImageLoadFIR_Click() {
@@ -111,7 +114,7 @@ void ChannelFileActions::ImageLoadFIR_Click() {
     if (!BlockCommands::LoadFirFile(d, ch)) return;
     if (ch < 4 || ch > 7) return;
     const int o = ch - 4;
-    const EditHandlers::EditScope scope(m_w);  // an upload the amplifier drops is put back
+    const EditHandlers::EditScope scope(m_c);  // an upload the amplifier drops is put back
     DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
     DeviceTables::FirTapRecord& record = DeviceTables::FirTaps[DeviceTables::FirTapIndex(d, o)];
     const DeviceTables::ProgramImage imageBefore = image;
@@ -122,10 +125,9 @@ void ChannelFileActions::ImageLoadFIR_Click() {
     image[PF::kFirTapCountHigh + o] = quint8(n >> 8);
     image[PF::kFirTapCountLow + o] = quint8(n & 255);
     for (int k = 0; k < DeviceTables::kFirTapCount; ++k)
-        record.Taps[k] = k < n ? qint32(TapCode::Pattern(
-                                     TapCode::FromValue(DeviceTables::FirImport[k])))
-                               : 0;
-    if (!m_w.Crossover().SendFIR(d, ch)) {  // refused before anything was written: keep the FIR
+        record.Taps[k] =
+            k < n ? qint32(TapCode::Pattern(TapCode::FromValue(DeviceTables::FirImport[k]))) : 0;
+    if (!m_crossover.SendFIR(d, ch)) {  // refused before anything was written: keep the FIR
         image = imageBefore;
         record = recordBefore;
     }
@@ -143,23 +145,23 @@ void ChannelFileActions::ImageSaveFirFix_Click() {
 // AEQ tool ---------------------------------------------------------------------------------
 
 void ChannelFileActions::ButtonAEQ_Click() {
-    m_w.Dock().Plot()->ResetCursorBig();
+    m_dock.Plot()->ResetCursorBig();
     const qint16 d = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(d) || DeviceSlots::AeqConnected == -1 ||
         Handover::LaunchUnderWay())
         return;
-    m_w.ButtonAEQ->MousePointer(kBusyPointer);
-    m_w.ButtonAEQ->eStatus(1, LanguageTexts::Aeq);
-    m_w.setCursor(UiLayout::PointerCursor(kBusyPointer));
+    m_c.ButtonAEQ->MousePointer(kBusyPointer);
+    m_c.ButtonAEQ->eStatus(1, LanguageTexts::Aeq);
+    m_c.Window->setCursor(UiLayout::PointerCursor(kBusyPointer));
     if (LaunchAeqTool(d)) {
         DeviceSlots::AeqDevice = d;
         DeviceSlots::AeqChannel = DeviceSlots::SelChannel[d];
         return;
     }
     if (QFile::exists(Handover::HandOverPath)) QFile::remove(Handover::HandOverPath);
-    m_w.ButtonAEQ->eStatus(0, LanguageTexts::Aeq);
-    m_w.ButtonAEQ->MousePointer(kHandPointer);
-    m_w.unsetCursor();
+    m_c.ButtonAEQ->eStatus(0, LanguageTexts::Aeq);
+    m_c.ButtonAEQ->MousePointer(kHandPointer);
+    m_c.Window->unsetCursor();
     Platform::MsgBox(LanguageTable::GetString(QStringLiteral("StrAeqNotStarted")),
                      Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation);
 }
@@ -169,12 +171,12 @@ bool ChannelFileActions::LaunchAeqTool(qint16 idx) {
 }
 
 void ChannelFileActions::AeqToolStarted(qint16 slot) {
-    if (!m_w.Loaded() || slot != DeviceSlots::CurrentDevice) return;
-    m_w.ButtonAEQ->MousePointer(kHandPointer);
-    m_w.unsetCursor();
+    if (!m_c.FormLoaded || slot != DeviceSlots::CurrentDevice) return;
+    m_c.ButtonAEQ->MousePointer(kHandPointer);
+    m_c.Window->unsetCursor();
 }
 
 void ChannelFileActions::AeqButtonStatus(qint16 slot, qint16 state, const QString& caption) {
-    if (!m_w.Loaded() || slot != DeviceSlots::CurrentDevice) return;
-    m_w.ButtonAEQ->eStatus(state, caption);
+    if (!m_c.FormLoaded || slot != DeviceSlots::CurrentDevice) return;
+    m_c.ButtonAEQ->eStatus(state, caption);
 }

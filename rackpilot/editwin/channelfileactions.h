@@ -5,11 +5,14 @@
 #include <QString>
 #include <QtGlobal>
 
-class DeviceEditWindow;
+struct EditWindowControls;
+class CrossoverEditor;
+class PlotDock;
 
 class ChannelFileActions {
 public:
-    explicit ChannelFileActions(DeviceEditWindow& w) : m_w(w) {}
+    ChannelFileActions(EditWindowControls& c, PlotDock& dock, CrossoverEditor& crossover)
+        : m_c(c), m_dock(dock), m_crossover(crossover) {}
 
     void ConnectFileControls();
     // The tool connected (pointers back to normal), and a new status and caption.
@@ -22,5 +25,7 @@ private:
     void ButtonAEQ_Click();
     bool LaunchAeqTool(qint16 idx);
 
-    DeviceEditWindow& m_w;
+    EditWindowControls& m_c;
+    PlotDock& m_dock;
+    CrossoverEditor& m_crossover;  // sends a loaded FIR file
 };

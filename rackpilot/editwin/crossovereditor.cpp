@@ -19,9 +19,10 @@
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/editwin/designparts.h"
-#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
 #include "rackpilot/editwin/editpopulation.h"
+#include "rackpilot/editwin/editscope.h"
+#include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/pictureclick.h"
 #include "rackpilot/editwin/plotdock.h"
 #include "rackpilot/editwin/xoverdisplay.h"
@@ -45,8 +46,10 @@ namespace LS = LanguageTexts;
 
 constexpr int kMinTaps = 1, kMaxTaps = 512;
 constexpr int kMinFirFreq = 250, kMaxFirFreq = 20000;
-constexpr int kAttenuationOffset = 21;  // dB of attenuation step 0
-constexpr quint32 kTypeOn = 0x1CA0FA, kTypeOff = 0xC0C0C0;
+using XoverImage::EditsOutput;
+using XoverImage::kAttenuationOffset;
+using XoverImage::PutWord;
+using XoverImage::Word;
 constexpr bool kNoDecimalComma = false;  // the entries take whole numbers only
 
 // Per window: the step that choosing it stores, and whether its attenuation can be edited
@@ -69,17 +72,8 @@ constexpr std::array<WindowRule, 11> kWindowRules = {{{0, false},
 
 QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
 
-bool EditsOutput(qint16 d, qint16 ch) { return DeviceTables::IsValidSlot(d) && ch >= 4 && ch <= 7; }
 qint16 SelectedOutput(qint16 d) {
     return DeviceTables::IsValidSlot(d) ? DeviceSlots::SelChannel[d] : -1;
-}
-
-int Word(const DeviceTables::ProgramImage& image, int high, int low) {
-    return image[high] * 256 + image[low];
-}
-void PutWord(DeviceTables::ProgramImage& image, int high, int low, int value) {
-    image[high] = quint8((value >> 8) & 255);
-    image[low] = quint8(value & 255);
 }
 
 bool Lost(qint16 d, bool wasOnline) {
@@ -118,8 +112,8 @@ void ConnectEnter(QObject* owner, QLineEdit* box, std::function<void()> enter) {
 // Wiring ------------------------------------------------------------------------------------
 
 void CrossoverEditor::ConnectCrossoverControls() {
-    QObject::connect(m_w.ComboXoverMode, &ChoiceBox::Click, &m_w, [this] {
-        m_w.Dock().ResetCursor();
+    QObject::connect(m_c.ComboXoverMode, &ChoiceBox::Click, m_c.Window, [this] {
+        m_dock.ResetCursor();
         const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
         if (!EditsOutput(d, ch)) return;
         auto& menu = MainWindowState::GenericMenu;
@@ -128,10 +122,10 @@ void CrossoverEditor::ConnectCrossoverControls() {
             menu[i].Checked = i < 3 && DeviceTables::ProgramImages[d][PF::kXoverMode + ch - 4] == i;
             if (i < 3) menu[i].Caption = LS::XoverModeNames[i];
         }
-        EditHandlers::PopupMenuBelow(m_w.ComboXoverMode, 4);
+        EditHandlers::PopupMenuBelow(m_c.ComboXoverMode, 4);
     });
-    QObject::connect(m_w.ComboWinType, &ChoiceBox::Click, &m_w, [this] {
-        m_w.Dock().ResetCursor();
+    QObject::connect(m_c.ComboWinType, &ChoiceBox::Click, m_c.Window, [this] {
+        m_dock.ResetCursor();
         const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
         if (!EditsOutput(d, ch)) return;
         auto& menu = MainWindowState::GenericMenu;
@@ -141,18 +135,19 @@ void CrossoverEditor::ConnectCrossoverControls() {
                 i < 11 && DeviceTables::ProgramImages[d][PF::kFirWindow + ch - 4] == i;
             if (i < 11) menu[i].Caption = LS::FirWindowNames[i];
         }
-        EditHandlers::PopupMenuBelow(m_w.ComboWinType, 5);
+        EditHandlers::PopupMenuBelow(m_c.ComboWinType, 5);
     });
-    QObject::connect(m_w.BtnFirByp, &FlatPushButton::Click, &m_w, [this] { BtnFirByp_Click(); });
+    QObject::connect(m_c.BtnFirByp, &FlatPushButton::Click, m_c.Window,
+                     [this] { BtnFirByp_Click(); });
     for (int k = 0; k < 4; ++k)
-        PictureClick::OnClick(m_w.ImgFirType[k], [this, k] { ImgFirType_Click(qint16(k)); });
-    QObject::connect(m_w.UpDownAtt, &UpDownStepper::UpDownClick, &m_w,
+        PictureClick::OnClick(m_c.ImgFirType[k], [this, k] { ImgFirType_Click(qint16(k)); });
+    QObject::connect(m_c.UpDownAtt, &UpDownStepper::UpDownClick, m_c.Window,
                      [this](qint16, qint16 value) { UpDownAtt_Change(value); });
-    QObject::connect(m_w.UpDownTaps, &UpDownStepper::UpDownClick, &m_w,
+    QObject::connect(m_c.UpDownTaps, &UpDownStepper::UpDownClick, m_c.Window,
                      [this](qint16, qint16 value) { UpDownTaps_Change(value); });
-    ConnectEnter(&m_w, m_w.TextTaps, [this] { TextTaps_Enter(); });
-    ConnectEnter(&m_w, m_w.TextLoFreq, [this] { TextFreq_Enter(true); });
-    ConnectEnter(&m_w, m_w.TextHiFreq, [this] { TextFreq_Enter(false); });
+    ConnectEnter(m_c.Window, m_c.TextTaps, [this] { TextTaps_Enter(); });
+    ConnectEnter(m_c.Window, m_c.TextLoFreq, [this] { TextFreq_Enter(true); });
+    ConnectEnter(m_c.Window, m_c.TextHiFreq, [this] { TextFreq_Enter(false); });
 }
 
 // Crossover mode -----------------------------------------------------------------------------
@@ -194,12 +189,12 @@ void CrossoverEditor::XoverModeSelectedItem(qint16 item) {
     if (CommonHelpers::WarningNoShow == 0 && CrossoverInUse(d, ch)) {
         const qint16 busy = DeviceLink::Busy;
         DeviceLink::Busy = -1;
-        CrossoverQuestion warning(&m_w);
+        CrossoverQuestion warning(m_c.Window);
         warning.exec();
         DeviceLink::Busy = busy;
         if (warning.Answer() != AskAgainDialog::kYes) return;
     }
-    m_w.Dock().ResetCursor();
+    m_dock.ResetCursor();
     const SavedOutput before = Save(d, o);
     const bool online = DeviceTables::DeviceTable[d].Connected == -1;
     quint8& type = image[PF::kFirType + o];
@@ -213,7 +208,7 @@ void CrossoverEditor::XoverModeSelectedItem(qint16 item) {
         PutWord(image, PF::kFirTapCountHigh + o, PF::kFirTapCountLow + o, kMaxTaps);
     }
     image[PF::kXoverMode + o] = quint8(item);
-    BlockCommands::ShowCrossover(m_w, d, ch);
+    BlockCommands::ShowCrossover(m_c, d, ch);
     const bool designed =
         item == 2 ? OutputFir::CalcCrossoverFir(d, ch) : OutputFir::CalcOutputFir(d, ch);
     if (!designed || Lost(d, online)) {
@@ -236,7 +231,7 @@ void CrossoverEditor::XoverModeSelectedItem(qint16 item) {
 }
 
 void CrossoverEditor::ShowXoverFailure(qint16 d, qint16 ch) {
-    BlockCommands::ShowCrossover(m_w, d, ch);
+    BlockCommands::ShowCrossover(m_c, d, ch);
     FilterMath::CalcCrossoverResponse(d, ch, 0);
     FilterMath::CalcCrossoverResponse(d, ch, 1);
     PlotCurves::RefreshChannelPlot(d, ch);
@@ -253,23 +248,23 @@ bool CrossoverEditor::SendFIR(qint16 device, qint16 channel,
 // differs from the device; so does an upload the amplifier does not answer.
 template <class Change, class Show>
 void CrossoverEditor::FirEdit(qint16 d, qint16 ch, Change&& change, Show&& show) {
-    const EditHandlers::EditScope scope(m_w);
+    const EditHandlers::EditScope scope(m_c);
     const int o = ch - 4;
     const SavedOutput before = Save(d, o);
     change(DeviceTables::ProgramImages[d], o);
     show();
     if (!SendFIR(d, ch)) {
         Restore(d, o, before);
-        BlockCommands::ShowCrossover(m_w, d, ch);
+        BlockCommands::ShowCrossover(m_c, d, ch);
     }
 }
 
 void CrossoverEditor::BtnFirByp_Click() {
     const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch)) return;
-    m_w.Dock().ResetCursor();
+    m_dock.ResetCursor();
     const int o = ch - 4;
-    const EditHandlers::EditScope scope(m_w);
+    const EditHandlers::EditScope scope(m_c);
     quint8& bits = DeviceTables::ProgramImages[d][PF::kFirBypass];
     CommonHelpers::SetBit(o, CommonHelpers::GetBit(o, bits) == 1 ? -1 : 1, bits);
     BlockCommands::SendFirBypass(d, ch);
@@ -281,7 +276,7 @@ void CrossoverEditor::BtnFirByp_Click() {
 void CrossoverEditor::ImgFirType_Click(qint16 index) {
     const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch)) return;
-    m_w.Dock().ResetCursor();
+    m_dock.ResetCursor();
     if (index == DeviceTables::ProgramImages[d][PF::kFirType + ch - 4]) return;
     FirEdit(
         d, ch,
@@ -296,7 +291,7 @@ void CrossoverEditor::ImgFirType_Click(qint16 index) {
             };
             if (index == 0 || index == 2) bringIntoRange(PF::kFirFreq1 + o, PF::kFirFreq1 + 4 + o);
             if (index == 1 || index == 2) bringIntoRange(PF::kFirFreq2 + o, PF::kFirFreq2 + 4 + o);
-            BlockCommands::ShowFirSettings(m_w, d, ch);
+            BlockCommands::ShowFirSettings(m_c, d, ch);
             if (index == 3) DeviceSlots::ResetFirToFlat(d, ch);
         },
         [] {});
@@ -315,7 +310,7 @@ void CrossoverEditor::WinTypeSelectedItem(qint16 item) {
 void CrossoverEditor::UpDownAtt_Change(qint16 value) {
     const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch)) return;
-    m_w.Dock().ResetCursor();
+    m_dock.ResetCursor();
     FirEdit(
         d, ch,
         [&](DeviceTables::ProgramImage& image, int o) {
@@ -327,7 +322,7 @@ void CrossoverEditor::UpDownAtt_Change(qint16 value) {
 void CrossoverEditor::UpDownTaps_Change(qint16 value) {
     const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch)) return;
-    m_w.Dock().ResetCursor();
+    m_dock.ResetCursor();
     FirEdit(
         d, ch,
         [&](DeviceTables::ProgramImage& image, int o) {
@@ -340,13 +335,13 @@ void CrossoverEditor::UpDownTaps_Change(qint16 value) {
 void CrossoverEditor::TextTaps_Enter() {
     const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch)) return;
-    const std::optional<qint32> typed = TypedValue(m_w.TextTaps);
+    const std::optional<qint32> typed = TypedValue(m_c.TextTaps);
     if (!typed) {
         ShowFirTapCount(d, ch);
         return;
     }
     const int taps = std::clamp(*typed, kMinTaps, kMaxTaps);
-    m_w.TextTaps->setText(QString::number(taps));
+    m_c.TextTaps->setText(QString::number(taps));
     FirEdit(
         d, ch,
         [&](DeviceTables::ProgramImage& image, int o) {
@@ -362,7 +357,7 @@ void CrossoverEditor::TextFreq_Enter(bool low) {
     DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
     const int lowHigh = PF::kFirFreq2 + o, lowLow = PF::kFirFreq2 + 4 + o;
     const int highHigh = PF::kFirFreq1 + o, highLow = PF::kFirFreq1 + 4 + o;
-    QLineEdit* box = low ? m_w.TextLoFreq : m_w.TextHiFreq;
+    QLineEdit* box = low ? m_c.TextLoFreq : m_c.TextHiFreq;
     const std::optional<qint32> typed = TypedValue(box);
     if (!typed) {
         box->setText(
@@ -392,22 +387,22 @@ void CrossoverEditor::ShowFirTapCount(qint16 device, qint16 channel) {
     const int o = channel - 4;
     const int count = Word(DeviceTables::ProgramImages[device], PF::kFirTapCountHigh + o,
                            PF::kFirTapCountLow + o);
-    m_w.UpDownTaps->SetValues(qint16(count));
-    m_w.TextTaps->setText(QString::number(count));
+    m_c.UpDownTaps->SetValues(qint16(count));
+    m_c.TextTaps->setText(QString::number(count));
 }
 
 void CrossoverEditor::ShowFirAttenuation(qint16 device, qint16 channel) {
     const int o = channel - 4;
     const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     const quint8 step = image[PF::kFirAttenuation + o];
-    m_w.UpDownAtt->SetValues(step);
+    m_c.UpDownAtt->SetValues(step);
     const quint8 window = image[PF::kFirWindow + o];
     if (window < kWindowRules.size()) {
         const bool editable = kWindowRules[window].Editable;
-        m_w.UpDownAtt->Enabled(editable);
-        m_w.TextAtt->setEnabled(editable);
+        m_c.UpDownAtt->Enabled(editable);
+        m_c.TextAtt->setEnabled(editable);
     }
-    m_w.TextAtt->setText(QString::number(step + kAttenuationOffset));
+    m_c.TextAtt->setText(QString::number(step + kAttenuationOffset));
 }
 
 void CrossoverEditor::SetWindowAttenuation(qint16 device, qint16 channel) {
@@ -415,75 +410,9 @@ void CrossoverEditor::SetWindowAttenuation(qint16 device, qint16 channel) {
     DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     const quint8 window = image[PF::kFirWindow + o];
     if (window < kWindowRules.size()) {
-        m_w.ComboWinType->cCaption(LS::FirWindowNames[window]);
+        m_c.ComboWinType->cCaption(LS::FirWindowNames[window]);
         const WindowRule& rule = kWindowRules[window];
-        if (!rule.Editable || !m_w.TextAtt->isEnabled()) image[PF::kFirAttenuation + o] = rule.Step;
+        if (!rule.Editable || !m_c.TextAtt->isEnabled()) image[PF::kFirAttenuation + o] = rule.Step;
     }
     ShowFirAttenuation(device, channel);
 }
-
-namespace BlockCommands {
-
-void ShowFirSettings(DeviceEditWindow& w, qint16 device, qint16 channel) {
-    if (!EditsOutput(device, channel)) return;
-    const int o = channel - 4;
-    DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
-    const int t = image[PF::kFirType + o];
-    const bool high = t != 1 && t != 3, low = t != 0 && t != 3, design = t != 3;
-    int h = Word(image, PF::kFirFreq1 + o, PF::kFirFreq1 + 4 + o);
-    const int l = Word(image, PF::kFirFreq2 + o, PF::kFirFreq2 + 4 + o);
-    if (t == 2 && h <= l) {
-        h = l;
-        PutWord(image, PF::kFirFreq1 + o, PF::kFirFreq1 + 4 + o, h);
-    }
-    const QString none = QStringLiteral("--");
-    w.TextHiFreq->setEnabled(high);
-    w.TextHiFreq->setText(high ? QString::number(h) : none);
-    w.TextLoFreq->setEnabled(low);
-    w.TextLoFreq->setText(low ? QString::number(l) : none);
-    const quint8 window = image[PF::kFirWindow + o];
-    w.ComboWinType->eEnabled(design);
-    w.ComboWinType->cCaption(window < LS::FirWindowNames.size() ? LS::FirWindowNames[window]
-                                                                : QString());
-    const quint8 step = image[PF::kFirAttenuation + o];
-    w.UpDownAtt->SetValues(step);
-    w.UpDownAtt->Enabled(design);
-    w.TextAtt->setEnabled(design);
-    w.TextAtt->setText(design ? QString::number(step + kAttenuationOffset) : none);
-    const int taps = Word(image, PF::kFirTapCountHigh + o, PF::kFirTapCountLow + o);
-    w.UpDownTaps->SetValues(qint16(taps));
-    w.UpDownTaps->Enabled(design);
-    w.TextTaps->setEnabled(design);
-    w.TextTaps->setText(design ? QString::number(taps) : QStringLiteral("1"));
-    for (int k = 0; k < 4; ++k)
-        EditDesign::SetTextColor(w.ImgFirType[k],
-                                 Platform::ColorFromVb(k == t ? kTypeOn : kTypeOff));
-    DeviceSlots::ShowFirLatency(device, channel, 1);
-}
-
-void ShowCrossoverEntries(DeviceEditWindow& w, qint16 device, qint16 channel) {
-    if (!EditsOutput(device, channel)) return;
-    const int o = channel - 4;
-    const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
-    const int mode = image[PF::kXoverMode + o];
-    const QString hp =
-        QString::number(Word(image, PF::kHighPassFreqHigh + o, PF::kHighPassFreqLow + o));
-    const QString lp =
-        QString::number(Word(image, PF::kLowPassFreqHigh + o, PF::kLowPassFreqLow + o));
-    if (mode >= 0 && mode <= 2) {
-        w.TextHpLp[2 * mode]->setText(hp);
-        w.TextHpLp[2 * mode + 1]->setText(lp);
-    }
-    if (mode == 0) {
-        DeviceSlots::ShowFirName(device, channel);
-        DeviceSlots::ShowFirTaps(device, channel);
-        DeviceSlots::ShowFirLatency(device, channel, 0);
-    } else if (mode == 1) {
-        ShowFirSettings(w, device, channel);
-    } else if (mode == 2) {
-        DeviceSlots::ShowFirLatency(device, channel, 2);
-    }
-    LockBlockControls(w, device, channel);
-}
-
-}  // namespace BlockCommands

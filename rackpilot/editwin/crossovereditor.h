@@ -6,11 +6,12 @@
 
 #include "rackpilot/dspmath/outputfir.h"
 
-class DeviceEditWindow;
+struct EditWindowControls;
+class PlotDock;
 
 class CrossoverEditor {
 public:
-    explicit CrossoverEditor(DeviceEditWindow& w) : m_w(w) {}
+    CrossoverEditor(EditWindowControls& c, PlotDock& dock) : m_c(c), m_dock(dock) {}
 
     // The mode and window selectors, the FIR bypass, type pictures, steppers and entries.
     void ConnectCrossoverControls();
@@ -38,5 +39,6 @@ private:
     template <class Change, class Show>
     void FirEdit(qint16 d, qint16 ch, Change&& change, Show&& show);
 
-    DeviceEditWindow& m_w;
+    EditWindowControls& m_c;
+    PlotDock& m_dock;
 };

@@ -55,23 +55,25 @@ QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1
 
 DeviceEditWindow::DeviceEditWindow(QWidget* parent)
     : QWidget(parent, Qt::Window),
+      EditWindowControls(this),
       m_dock(std::make_unique<PlotDock>(*this)),
-      m_pages(std::make_unique<PageNavigator>(*this)),
-      m_crossover(std::make_unique<CrossoverEditor>(*this)),
-      m_highLowPass(std::make_unique<HighLowPassEditor>(*this)),
-      m_toolbar(std::make_unique<ToolbarActions>(*this)),
-      m_channelFiles(std::make_unique<ChannelFileActions>(*this)),
-      m_levels(std::make_unique<LevelEditor>(*this)),
-      m_eq(std::make_unique<EqEditor>(*this)),
-      m_dynamics(std::make_unique<DynamicsEditor>(*this)),
+      m_pages(std::make_unique<PageNavigator>(*this, *m_dock)),
+      m_crossover(std::make_unique<CrossoverEditor>(*this, *m_dock)),
+      m_highLowPass(std::make_unique<HighLowPassEditor>(*this, *m_dock)),
+      m_toolbar(std::make_unique<ToolbarActions>(*this, *m_dock)),
+      m_channelFiles(std::make_unique<ChannelFileActions>(*this, *m_dock, *m_crossover)),
+      m_levels(std::make_unique<LevelEditor>(*this, *m_dock)),
+      m_eq(std::make_unique<EqEditor>(*this, *m_dock)),
+      m_dynamics(std::make_unique<DynamicsEditor>(*this, *m_dock)),
       m_routing(std::make_unique<RoutingEditor>(*this)),
       m_links(std::make_unique<LinkEditor>(*this)) {
+    ChangePages = [this](qint16 device, qint16 nPg) { m_pages->ChangePages(device, nPg); };
     setObjectName("DeviceEditWindow");
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, EditDesign::kWindowBack);
     setPalette(p);
-    EditWindowDesign(*this).Build();
+    EditWindowDesign(*this, *m_dock).Build();
     ConnectHandlers();
 }
 
@@ -104,9 +106,9 @@ void DeviceEditWindow::Form_Load() {
         UiLayout::SetTop(Frameparam[k], UiLayout::Top(Frameparam[k - 1]) +
                                             UiLayout::Height(Frameparam[k - 1]) + 75);
     ShowModelFrames(DeviceTables::DeviceTable[d].ModelCode);
-    HostedControlSetup(*this).InitHostedControls();
-    EditWindowDesign(*this).LoadFocusBoxes();
-    m_loaded = true;
+    HostedControlSetup(*this, *m_dock).InitHostedControls();
+    EditWindowDesign(*this, *m_dock).LoadFocusBoxes();
+    FormLoaded = true;
     qint16 opener = DeviceSlots::EditOpener;
     InitGUI(opener);
     PlaceOnScreen();
@@ -148,7 +150,7 @@ void DeviceEditWindow::InitGUI(qint16& device) {
     const qint16 d = DeviceSlots::CurrentDevice;
     DeviceEntry& entry = DeviceTables::DeviceTable[d];
     entry.EditWindow = qint32(winId() & 0x7FFFFFFF);
-    ArrangeModelLayout(d);
+    BlockCommands::ArrangeModelLayout(*this, d);
     ShowModelFrames(entry.ModelCode);
     InitModelDynamics(d);
     entry.EditOpen = -1;  // the refresh runs under the guard above
@@ -159,8 +161,7 @@ void DeviceEditWindow::InitGUI(qint16& device) {
     ShowLockIndications(d);
     BlockCommands::ApplyModelAndLockState(*this, d);
     BuildTitle(d);
-    qint16 current = DeviceSlots::CurrentDevice;
-    RefreshLanguageGUI(current);
+    BlockCommands::RefreshLanguageGUI(*this, DeviceSlots::CurrentDevice);
 }
 
 void DeviceEditWindow::ShowModelFrames(qint16 model) {
@@ -194,19 +195,7 @@ void DeviceEditWindow::ShowLockIndications(qint16 d) {
     const bool gui = s[DeviceTables::SettingsField::kUiLock] == 1;
     EditDesign::SetTextColor(ToolbarCaptions[EditToolbar::UiLock],
                              Platform::ColorFromVb(gui ? kOrange : kSilver));
-    ShowLockToolTips(d);
-}
-
-// The three tool tips name what a click does in the present state; the language refresh
-// writes them through here too, so they never fall back to a fixed text.
-void DeviceEditWindow::ShowLockToolTips(qint16 d) {
-    const DeviceTables::SettingsBlock& s = DeviceTables::DeviceSettings[d];
-    ToolbarImages[EditToolbar::FrontPanelLock]->setToolTip(S(
-        s[DeviceTables::SettingsField::kFrontPanelLock] == 1 ? "StrunLockPanel" : "StrLockPanel"));
-    ToolbarImages[EditToolbar::Login]->setToolTip(
-        S(DeviceTables::ProgramLists[d].AdminState == 0 ? "StrLoginasAdmin" : "StrAdminLogout"));
-    ToolbarImages[EditToolbar::UiLock]->setToolTip(
-        S(s[DeviceTables::SettingsField::kUiLock] == 1 ? "StrUnLockGUI" : "StrLockGUI"));
+    BlockCommands::ShowLockToolTips(*this, d);
 }
 
 void DeviceEditWindow::BuildTitle(qint16 d) {
@@ -226,7 +215,7 @@ void DeviceEditWindow::BuildTitle(qint16 d) {
 }
 
 void DeviceEditWindow::Form_QueryUnload() {
-    if (!m_loaded || m_closing) return;
+    if (!FormLoaded || m_closing) return;
     m_closing = true;
     const qint16 d =
         DeviceSlots::ClosingEdit == -1 ? DeviceSlots::ClosingDevice : DeviceSlots::CurrentDevice;
@@ -241,7 +230,7 @@ void DeviceEditWindow::Form_QueryUnload() {
     m_dock->Unload();
     // Both engineering windows go with the edit window they were opened from.
     if (MainWindowState::Services.UnloadTestWindow) MainWindowState::Services.UnloadTestWindow();
-    m_loaded = false;
+    FormLoaded = false;
     hide();
     m_closing = false;
     if (Closed) Closed();
@@ -252,6 +241,6 @@ void DeviceEditWindow::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-ChannelPlotWindow* DeviceEditWindow::PlotWindow() const { return m_dock->Existing(); }
+ChannelPlotWindow* DeviceEditWindow::PlotWindow() const { return ChannelPlot; }
 
 ChannelPlotWindow* DeviceEditWindow::PlotEditor() { return m_dock->Plot(); }

@@ -6,11 +6,13 @@
 #include "rackpilot/dynamics/makeupfader.h"
 #include "rackpilot/dynamics/peaklimiterpanel.h"
 #include "rackpilot/dynamics/rmscompressorpanel.h"
-#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
+#include "rackpilot/editwin/editscope.h"
+#include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/plotdock.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/plots/channelplotwindow.h"
 
 namespace {
 namespace PF = DeviceTables::ProgramField;
@@ -36,8 +38,8 @@ void DynamicsEditor::OutRmsCmp_Change(qint16 tThr, qint16 tRto, qint16 tKnee, qi
     const qint16 s = SelectedOutput();
     if (s < 0) return;
     const qint16 d = DeviceSlots::CurrentDevice;
-    const EditScope scope(m_w);
-    m_w.Dock().Plot()->ResetCursorBig();
+    const EditScope scope(m_c);
+    m_dock.Plot()->ResetCursorBig();
     Byte(PF::kCompThreshold, s) = quint8(tThr + kThresholdOffset);
     Byte(PF::kCompRelease, s) = quint8(tRel);
     Byte(PF::kCompAttack, s) = quint8(tAtk);
@@ -53,8 +55,8 @@ void DynamicsEditor::OutPeakLimiter_Change(qint16 tThr, qint16 tRel, qint16 tAtk
     const qint16 s = SelectedOutput();
     if (s < 0) return;
     const qint16 d = DeviceSlots::CurrentDevice;
-    const EditScope scope(m_w);
-    m_w.Dock().Plot()->ResetCursorBig();
+    const EditScope scope(m_c);
+    m_dock.Plot()->ResetCursorBig();
     Byte(PF::kPeakThreshold, s) = quint8(tThr + kThresholdOffset);
     Byte(PF::kPeakRelease, s) = quint8(tRel);
     Byte(PF::kPeakAttack, s) = quint8(tAtk);
@@ -67,8 +69,8 @@ void DynamicsEditor::HardLimiter_Change(qint16 tThr, qint16 tAtk) {
     const qint16 s = SelectedOutput();
     if (s < 0 || tThr < 0 || tThr > kHardLimitSteps) return;
     const qint16 d = DeviceSlots::CurrentDevice;
-    const EditScope scope(m_w);
-    m_w.Dock().Plot()->ResetCursorBig();
+    const EditScope scope(m_c);
+    m_dock.Plot()->ResetCursorBig();
     Byte(PF::kHardLimitLevel, s) = quint8(kHardLimitSteps - tThr);
     Byte(PF::kHardLimitAttack, s) = quint8(tAtk);
     BlockCommands::SendHardLimiter(d, s);
@@ -79,8 +81,8 @@ void DynamicsEditor::OutMakeup_Change(quint8 tLevelH, quint8 tLevelL) {
     const qint16 s = SelectedOutput();
     if (s < 0) return;
     const qint16 d = DeviceSlots::CurrentDevice;
-    const EditScope scope(m_w);
-    m_w.Dock().Plot()->ResetCursorBig();
+    const EditScope scope(m_c);
+    m_dock.Plot()->ResetCursorBig();
     Byte(PF::kMakeupHigh, s) = tLevelH;
     Byte(PF::kMakeupLow, s) = tLevelL;
     BlockCommands::SendMakeup(d, s);
@@ -89,14 +91,14 @@ void DynamicsEditor::OutMakeup_Change(quint8 tLevelH, quint8 tLevelL) {
 
 void DynamicsEditor::ConnectDynamicsControls() {
     QObject::connect(
-        m_w.OutRmsCmp, &RmsCompressorPanel::UpdateRmsCompressor, &m_w,
+        m_c.OutRmsCmp, &RmsCompressorPanel::UpdateRmsCompressor, m_c.Window,
         [this](qint16 thr, qint16 rto, qint16 knee, qint16 rel, qint16 atk, qint16 makeup,
                qint16 autoC) { OutRmsCmp_Change(thr, rto, knee, rel, atk, makeup, autoC); });
     QObject::connect(
-        m_w.OutPeakLimiter, &PeakLimiterPanel::UpdatePeakLimiter, &m_w,
+        m_c.OutPeakLimiter, &PeakLimiterPanel::UpdatePeakLimiter, m_c.Window,
         [this](qint16 thr, qint16 rel, qint16 atk) { OutPeakLimiter_Change(thr, rel, atk); });
-    QObject::connect(m_w.HardLimiter, &HardLimiterPanel::UpdateHardLimiter, &m_w,
+    QObject::connect(m_c.HardLimiter, &HardLimiterPanel::UpdateHardLimiter, m_c.Window,
                      [this](qint16 thr, qint16 atk) { HardLimiter_Change(thr, atk); });
-    QObject::connect(m_w.OutMakeup, &MakeupFader::UpdateMakeUp, &m_w,
+    QObject::connect(m_c.OutMakeup, &MakeupFader::UpdateMakeUp, m_c.Window,
                      [this](quint8 high, quint8 low) { OutMakeup_Change(high, low); });
 }

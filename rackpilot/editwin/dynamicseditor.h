@@ -3,11 +3,12 @@
 #pragma once
 #include <QtGlobal>
 
-class DeviceEditWindow;
+struct EditWindowControls;
+class PlotDock;
 
 class DynamicsEditor {
 public:
-    explicit DynamicsEditor(DeviceEditWindow& w) : m_w(w) {}
+    DynamicsEditor(EditWindowControls& c, PlotDock& dock) : m_c(c), m_dock(dock) {}
 
     void ConnectDynamicsControls();
     void OutRmsCmp_Change(qint16 tThr, qint16 tRto, qint16 tKnee, qint16 tRel, qint16 tAtk,
@@ -17,5 +18,6 @@ public:
     void OutMakeup_Change(quint8 tLevelH, quint8 tLevelL);
 
 private:
-    DeviceEditWindow& m_w;
+    EditWindowControls& m_c;
+    PlotDock& m_dock;
 };

@@ -1,5 +1,4 @@
-// Shared pieces of the edit handlers: the scope that settles a failed exchange, the popup
-// builder, helpers.
+// Shared pieces of the edit handlers: the quiet scope, the popup builder, helpers.
 #include "rackpilot/editwin/edithandlers.h"
 
 #include <QKeyEvent>
@@ -7,9 +6,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/editwin/deviceeditwindow.h"
-#include "rackpilot/editwin/editpopulation.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
@@ -17,25 +13,6 @@
 #include "rackpilot/mainwin/dialogstate.h"
 
 namespace EditHandlers {
-
-EditScope::EditScope(DeviceEditWindow& w, Unreachable whenUnreachable)
-    : m_w(w),
-      m_device(DeviceSlots::CurrentDevice),
-      m_online(DeviceTables::IsValidSlot(m_device) &&
-               DeviceTables::DeviceTable[m_device].Connected == -1),
-      m_whenUnreachable(whenUnreachable),
-      m_before(m_online ? DeviceSlots::TakeHeldState(m_device) : DeviceSlots::HeldState{}) {}
-
-EditScope::~EditScope() {
-    if (!m_online || DeviceTables::DeviceTable[m_device].Connected != 0) return;
-    DeviceSlots::SettleLostReply(m_device, m_before, m_whenUnreachable == Unreachable::PutBack);
-    if (!m_w.Loaded() || DeviceSlots::CurrentDevice != m_device) return;
-    const NoSend quiet;
-    BlockCommands::RefreshDeviceView(m_w, m_device);
-    BlockCommands::FillEditWindow(m_w, m_device);
-    const qint16 ch = DeviceSlots::SelChannel[m_device];
-    if (ch >= 0 && ch <= 7) PlotCurves::RefreshChannelPlot(m_device, ch);
-}
 
 NoSend::NoSend() : m_saved(DeviceLink::CommDisabled) { DeviceLink::CommDisabled = -1; }
 NoSend::~NoSend() { DeviceLink::CommDisabled = m_saved; }

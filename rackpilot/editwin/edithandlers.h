@@ -1,6 +1,6 @@
-// rackpilot/editwin/edithandlers.h — what the edit window's handlers share: the scope that shows
-// what the amplifier holds when the device exchange fails during an edit, the builder of the shared
-// popup, and the small image helpers. Internal to the edit window.
+// rackpilot/editwin/edithandlers.h — what the edit window's handlers share: the quiet scope that
+// sends nothing, the builder of the shared popup, and the small image helpers. Internal to the edit
+// window.
 #pragma once
 #include <QObject>
 #include <QString>
@@ -10,39 +10,12 @@
 #include <functional>
 
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/lostreply.h"
 
-class DeviceEditWindow;
 class QLineEdit;
 class QPoint;
 class QWidget;
 
 namespace EditHandlers {
-
-// Held for one user edit of the current device. When the device was on-line at the start and an
-// exchange failed during the edit (the link then marks it off-line and tells the user once), the
-// end of the scope finds out what the amplifier holds: it is reached again and the blocks the
-// edit touched are read back, so the window shows what the amplifier took (its reply was lost) or
-// did not take (the frame was lost). An amplifier that cannot be reached stays off-line, its
-// images back as it confirmed them last (or, for a command that keeps what each of its own steps
-// confirmed, as the command left them), to be read back once it answers again. The window is
-// shown again without sending. An off-line device keeps the edit: nothing was sent, nothing
-// failed.
-class EditScope {
-public:
-    enum class Unreachable { PutBack, KeepConfirmed };
-    explicit EditScope(DeviceEditWindow& w, Unreachable whenUnreachable = Unreachable::PutBack);
-    ~EditScope();
-    EditScope(const EditScope&) = delete;
-    EditScope& operator=(const EditScope&) = delete;
-
-private:
-    DeviceEditWindow& m_w;
-    qint16 m_device;
-    bool m_online;
-    Unreachable m_whenUnreachable;
-    DeviceSlots::HeldState m_before;
-};
 
 // Holds DeviceLink::CommDisabled at -1 for a scope and puts back what it found.
 class NoSend {

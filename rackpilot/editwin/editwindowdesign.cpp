@@ -22,7 +22,7 @@
 #include "rackpilot/dynamics/pictures.h"
 #include "rackpilot/dynamics/rmscompressorpanel.h"
 #include "rackpilot/editwin/designparts.h"
-#include "rackpilot/editwin/deviceeditwindow.h"
+#include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/plotdock.h"
@@ -76,69 +76,70 @@ QWidget* LockMark(QWidget* parent, double left, double top) {
 void EditWindowDesign::Build() {
     BuildFrames();
     for (int i = 0; i < 4; ++i)
-        m_w.FramePage[i] = EditDesign::MakeFrame(m_w.Body, 0, 0, kWindowWidth, kPageHeight);
+        m_c.FramePage[i] = EditDesign::MakeFrame(m_c.Body, 0, 0, kWindowWidth, kPageHeight);
     BuildToolbar();
     BuildChannelPage();
     BuildLevelPage();
     BuildRoutingPage();
-    m_w.FramePage[3]->hide();
-    m_w.TextFocus[0] = new QLineEdit(m_w.Body);
-    UiLayout::Place(m_w.TextFocus[0], -600, -600, 300, 285);
+    m_c.FramePage[3]->hide();
+    m_c.TextFocus[0] = new QLineEdit(m_c.Body);
+    UiLayout::Place(m_c.TextFocus[0], -600, -600, 300, 285);
 }
 
 // The window from top to bottom: the fixed strip (toolbar, state, page bar), then a splitter
 // between the scrolled pages and the docked plot's frame.
 void EditWindowDesign::BuildFrames() {
-    auto* layout = new QVBoxLayout(&m_w);
+    auto* layout = new QVBoxLayout(m_c.Window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_w.HeaderView = new QWidget(&m_w);
-    m_w.HeaderView->setFixedHeight(UiLayout::Px(kPageTop));
-    m_w.Header = new QWidget(m_w.HeaderView);
-    m_w.Header->resize(UiLayout::Px(kWindowWidth) +
-                           m_w.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &m_w),
-                       UiLayout::Px(kPageTop));
-    layout->addWidget(m_w.HeaderView);
+    m_c.HeaderView = new QWidget(m_c.Window);
+    m_c.HeaderView->setFixedHeight(UiLayout::Px(kPageTop));
+    m_c.Header = new QWidget(m_c.HeaderView);
+    m_c.Header->resize(
+        UiLayout::Px(kWindowWidth) +
+            m_c.Window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_c.Window),
+        UiLayout::Px(kPageTop));
+    layout->addWidget(m_c.HeaderView);
 
-    m_w.PlotSplit = new QSplitter(Qt::Vertical, &m_w);
-    m_w.PlotSplit->setChildrenCollapsible(false);
-    m_w.PlotSplit->setOpaqueResize(true);
-    m_w.PlotSplit->setHandleWidth(6);
-    m_w.PageArea = new QScrollArea(m_w.PlotSplit);
-    m_w.PageArea->setFrameShape(QFrame::NoFrame);
-    m_w.PageArea->setPalette(m_w.palette());
-    m_w.PageArea->setMinimumHeight(kPagesLeastPx);
-    m_w.Body = new QWidget;
-    m_w.Body->setAutoFillBackground(true);
-    m_w.Body->setPalette(m_w.palette());
-    m_w.Body->resize(UiLayout::Px(kWindowWidth), UiLayout::Px(kPageHeight));
-    m_w.PageArea->setWidget(m_w.Body);
-    m_w.FrameParPlot = EditDesign::MakeFrame(m_w.PlotSplit, 0, 0, kWindowWidth, kPlotHeight);
-    m_w.FrameParPlot->setMinimumHeight(kPlotLeastPx);
-    m_w.FrameParPlot->installEventFilter(&m_w.Dock());
-    m_w.FrameParPlot->hide();  // until the plot docks
-    m_w.PlotSplit->addWidget(m_w.PageArea);
-    m_w.PlotSplit->addWidget(m_w.FrameParPlot);
-    m_w.PlotSplit->setStretchFactor(0, 1);
-    m_w.PlotSplit->setStretchFactor(1, 0);
+    m_c.PlotSplit = new QSplitter(Qt::Vertical, m_c.Window);
+    m_c.PlotSplit->setChildrenCollapsible(false);
+    m_c.PlotSplit->setOpaqueResize(true);
+    m_c.PlotSplit->setHandleWidth(6);
+    m_c.PageArea = new QScrollArea(m_c.PlotSplit);
+    m_c.PageArea->setFrameShape(QFrame::NoFrame);
+    m_c.PageArea->setPalette(m_c.Window->palette());
+    m_c.PageArea->setMinimumHeight(kPagesLeastPx);
+    m_c.Body = new QWidget;
+    m_c.Body->setAutoFillBackground(true);
+    m_c.Body->setPalette(m_c.Window->palette());
+    m_c.Body->resize(UiLayout::Px(kWindowWidth), UiLayout::Px(kPageHeight));
+    m_c.PageArea->setWidget(m_c.Body);
+    m_c.FrameParPlot = EditDesign::MakeFrame(m_c.PlotSplit, 0, 0, kWindowWidth, kPlotHeight);
+    m_c.FrameParPlot->setMinimumHeight(kPlotLeastPx);
+    m_c.FrameParPlot->installEventFilter(&m_dock);
+    m_c.FrameParPlot->hide();  // until the plot docks
+    m_c.PlotSplit->addWidget(m_c.PageArea);
+    m_c.PlotSplit->addWidget(m_c.FrameParPlot);
+    m_c.PlotSplit->setStretchFactor(0, 1);
+    m_c.PlotSplit->setStretchFactor(1, 0);
     // The handle a user drags to share the height: a grey bar between the two dark parts.
-    QSplitterHandle* grip = m_w.PlotSplit->handle(1);
+    QSplitterHandle* grip = m_c.PlotSplit->handle(1);
     grip->setAutoFillBackground(true);
     QPalette g = grip->palette();
     g.setColor(QPalette::Window, QColor(80, 80, 80));
     grip->setPalette(g);
     grip->setCursor(Qt::SplitVCursor);
-    layout->addWidget(m_w.PlotSplit, 1);
+    layout->addWidget(m_c.PlotSplit, 1);
 
-    QScrollBar* sideways = m_w.PageArea->horizontalScrollBar();
-    QWidget* header = m_w.Header;
+    QScrollBar* sideways = m_c.PageArea->horizontalScrollBar();
+    QWidget* header = m_c.Header;
     QObject::connect(sideways, &QScrollBar::valueChanged, header,
                      [header](int x) { header->move(-x, 0); });
-    Platform::MarkScrolledView(m_w.HeaderView, sideways);
+    Platform::MarkScrolledView(m_c.HeaderView, sideways);
 }
 
 void EditWindowDesign::BuildToolbar() {
-    m_w.FrameBtnIcon = MakeFrame(m_w.Header, 0, 0, kWindowWidth, kToolbarHeight);
+    m_c.FrameBtnIcon = MakeFrame(m_c.Header, 0, 0, kWindowWidth, kToolbarHeight);
     // Toolbar order on screen.
     namespace T = EditToolbar;
     constexpr int kOrder[] = {T::Load,          T::Save,           T::Store,          T::Recall,
@@ -153,197 +154,197 @@ void EditWindowDesign::BuildToolbar() {
         "",       "",       "\u2191", "\u2699", "\u2302", "\u2612", "\u2750", "\u21B6", "\u21B7"};
     double left = 150;
     for (int i : kOrder) {
-        m_w.ToolbarImages[i] =
-            Picture(m_w.FrameBtnIcon, QString::fromUtf8(kGlyph[i]), left + 225, 15);
-        m_w.ToolbarCaptions[i] = MakeLabel(m_w.FrameBtnIcon, kDesign[i], left, 330, 855, 240);
-        m_w.ToolbarCaptions[i]->setAlignment(Qt::AlignCenter);
+        m_c.ToolbarImages[i] =
+            Picture(m_c.FrameBtnIcon, QString::fromUtf8(kGlyph[i]), left + 225, 15);
+        m_c.ToolbarCaptions[i] = MakeLabel(m_c.FrameBtnIcon, kDesign[i], left, 330, 855, 240);
+        m_c.ToolbarCaptions[i]->setAlignment(Qt::AlignCenter);
         left += 900;
     }
-    m_w.ImageButtonIdentify = Picture(m_w.FrameBtnIcon, QStringLiteral("\u25CE"), left + 225, 15);
-    m_w.LblButtonIdentify = MakeLabel(m_w.FrameBtnIcon, "Identify", left, 330, 855, 240);
-    m_w.LblButtonIdentify->setAlignment(Qt::AlignCenter);
-    m_w.LabelStatusEdit = MakeLabel(m_w.FrameBtnIcon, "ON-LINE", 16500, 150, 1800, 285);
-    m_w.LabelTestRead = MakeLabel(m_w.FrameBtnIcon, "READ", 18450, 150, 650, 285);
-    m_w.LabelTestWrite = MakeLabel(m_w.FrameBtnIcon, "TEST", 19200, 150, 600, 285);
-    m_w.PageBar = new EditPageBar(m_w.Header);
-    Place(m_w.PageBar, kEditorLeft, kToolbarHeight, 6000, kPageBarHeight);
+    m_c.ImageButtonIdentify = Picture(m_c.FrameBtnIcon, QStringLiteral("\u25CE"), left + 225, 15);
+    m_c.LblButtonIdentify = MakeLabel(m_c.FrameBtnIcon, "Identify", left, 330, 855, 240);
+    m_c.LblButtonIdentify->setAlignment(Qt::AlignCenter);
+    m_c.LabelStatusEdit = MakeLabel(m_c.FrameBtnIcon, "ON-LINE", 16500, 150, 1800, 285);
+    m_c.LabelTestRead = MakeLabel(m_c.FrameBtnIcon, "READ", 18450, 150, 650, 285);
+    m_c.LabelTestWrite = MakeLabel(m_c.FrameBtnIcon, "TEST", 19200, 150, 600, 285);
+    m_c.PageBar = new EditPageBar(m_c.Header);
+    Place(m_c.PageBar, kEditorLeft, kToolbarHeight, 6000, kPageBarHeight);
 }
 
 void EditWindowDesign::BuildChannelPage() {
-    QWidget* page = m_w.FramePage[0];
+    QWidget* page = m_c.FramePage[0];
     // The channel's own strip: meter, fader, mute, polarity, AEQ and the channel preset.
-    m_w.MeterPanel = Put(new ChannelMeter(page), 60, 60);
-    m_w.GainFaders[8] = Put(new GainFader(page), 60, 2950);
-    m_w.BtnMute[8] = Put(new FlatPushButton(page), 60, 7000);
-    m_w.FramePolarity = MakeFrame(page, 0, 7350, 1750, 720);
-    m_w.SectionTitles[5] = MakeLabel(m_w.FramePolarity, "POLARITY", 60, 0, 1200, 255);
-    m_w.BtnPolarity = Put(new FlatPushButton(m_w.FramePolarity), 60, 300);
-    m_w.ImageLocked[4] = LockMark(page, 1200, 7650);
-    m_w.ButtonAEQ = Put(new FlatPushButton(page), 60, 8160);
-    m_w.SectionTitles[7] = MakeLabel(page, "AEQ", 960, 8160, 700, 255);
-    m_w.ImageLocked[3] = LockMark(page, 1200, 8460);
-    m_w.SectionTitles[21] = MakeLabel(page, "CH PRESET", 60, 8760, 1650, 255);
-    m_w.ImageLoadChnPreset = Picture(page, QStringLiteral("\u21E9"), 60, 9060);
-    m_w.ImageSaveChnPreset = Picture(page, QStringLiteral("\u21E7"), 600, 9060);
+    m_c.MeterPanel = Put(new ChannelMeter(page), 60, 60);
+    m_c.GainFaders[8] = Put(new GainFader(page), 60, 2950);
+    m_c.BtnMute[8] = Put(new FlatPushButton(page), 60, 7000);
+    m_c.FramePolarity = MakeFrame(page, 0, 7350, 1750, 720);
+    m_c.SectionTitles[5] = MakeLabel(m_c.FramePolarity, "POLARITY", 60, 0, 1200, 255);
+    m_c.BtnPolarity = Put(new FlatPushButton(m_c.FramePolarity), 60, 300);
+    m_c.ImageLocked[4] = LockMark(page, 1200, 7650);
+    m_c.ButtonAEQ = Put(new FlatPushButton(page), 60, 8160);
+    m_c.SectionTitles[7] = MakeLabel(page, "AEQ", 960, 8160, 700, 255);
+    m_c.ImageLocked[3] = LockMark(page, 1200, 8460);
+    m_c.SectionTitles[21] = MakeLabel(page, "CH PRESET", 60, 8760, 1650, 255);
+    m_c.ImageLoadChnPreset = Picture(page, QStringLiteral("\u21E9"), 60, 9060);
+    m_c.ImageSaveChnPreset = Picture(page, QStringLiteral("\u21E7"), 600, 9060);
 
     // Input editors.
-    m_w.FrameInOut[0] = MakeFrame(page, kEditorLeft, 0, kWindowWidth - kEditorLeft, kPageHeight);
-    m_w.InpGate = Put(new NoiseGatePanel(m_w.FrameInOut[0]), 0, 0);
-    m_w.InpDLF = Put(new LoudnessFilterPanel(m_w.FrameInOut[0]), 3600, 0);
-    m_w.InpPeq = Put(new InputPeqEditor(m_w.FrameInOut[0]), 0, 4400);
+    m_c.FrameInOut[0] = MakeFrame(page, kEditorLeft, 0, kWindowWidth - kEditorLeft, kPageHeight);
+    m_c.InpGate = Put(new NoiseGatePanel(m_c.FrameInOut[0]), 0, 0);
+    m_c.InpDLF = Put(new LoudnessFilterPanel(m_c.FrameInOut[0]), 3600, 0);
+    m_c.InpPeq = Put(new InputPeqEditor(m_c.FrameInOut[0]), 0, 4400);
 
     // Output editors, standard page.
-    QWidget* out = m_w.FrameInOut[1] =
+    QWidget* out = m_c.FrameInOut[1] =
         MakeFrame(page, kEditorLeft, 0, kWindowWidth - kEditorLeft, kPageHeight);
-    m_w.FrameXover = MakeFrame(out, 0, 0, 3650, 4300);
-    m_w.SectionTitles[2] = MakeLabel(m_w.FrameXover, "XOVER MODE", 60, 0, 2400, 255);
-    m_w.ComboXoverMode = Put(new ChoiceBox(m_w.FrameXover), 60, 300);
+    m_c.FrameXover = MakeFrame(out, 0, 0, 3650, 4300);
+    m_c.SectionTitles[2] = MakeLabel(m_c.FrameXover, "XOVER MODE", 60, 0, 2400, 255);
+    m_c.ComboXoverMode = Put(new ChoiceBox(m_c.FrameXover), 60, 300);
     const char* kFirTitle[3] = {"FIR", "FIR", "MIR"};
     const int kFirTitleLabel[3] = {13, 0, 15};
     const int kHpTitle[3] = {9, 19, 16}, kLpTitle[3] = {11, 1, 17};
     const int kSlope[6] = {2, 5, 38, 0, 7, 8}, kFreq[6] = {3, 4, 37, 1, 6, 9};
     for (int m = 0; m < 3; ++m) {
-        QWidget* f = m_w.FrameXoverMode[m] = MakeFrame(m_w.FrameXover, 0, 700, 3650, 3600);
-        m_w.SectionTitles[kFirTitleLabel[m]] = MakeLabel(f, kFirTitle[m], 60, 0, 1200, 255);
-        m_w.SectionTitles[kHpTitle[m]] = MakeLabel(f, "HP FILTER", 60, 300, 1700, 255);
-        m_w.SectionTitles[kLpTitle[m]] = MakeLabel(f, "LP FILTER", 1860, 300, 1700, 255);
-        m_w.LabelLatencyFIR[m] = MakeLabel(f, "", 60, 3300, 3500, 255);
+        QWidget* f = m_c.FrameXoverMode[m] = MakeFrame(m_c.FrameXover, 0, 700, 3650, 3600);
+        m_c.SectionTitles[kFirTitleLabel[m]] = MakeLabel(f, kFirTitle[m], 60, 0, 1200, 255);
+        m_c.SectionTitles[kHpTitle[m]] = MakeLabel(f, "HP FILTER", 60, 300, 1700, 255);
+        m_c.SectionTitles[kLpTitle[m]] = MakeLabel(f, "LP FILTER", 1860, 300, 1700, 255);
+        m_c.LabelLatencyFIR[m] = MakeLabel(f, "", 60, 3300, 3500, 255);
     }
     for (int k = 0; k < 6; ++k) {
-        QWidget* f = m_w.FrameXoverMode[k / 2];
-        m_w.XoverCaptions[kSlope[k]] =
+        QWidget* f = m_c.FrameXoverMode[k / 2];
+        m_c.XoverCaptions[kSlope[k]] =
             MakeLabel(f, "Slope/Type", 60 + 1800 * (k % 2), 600, 1700, 255);
-        m_w.XoverCaptions[kFreq[k]] =
+        m_c.XoverCaptions[kFreq[k]] =
             MakeLabel(f, "Freq [Hz]", 60 + 1800 * (k % 2), 1200, 1700, 255);
     }
     for (int k = 0; k < 6; ++k)
-        m_w.ComboXpLp[k] = Put(new ChoiceBox(m_w.FrameXoverMode[k / 2]), 60 + 1800 * (k % 2), 900);
-    m_w.BtnFirByp = Put(new FlatPushButton(m_w.FrameXoverMode[0]), 60, 1600);
-    m_w.BtnLatency = Put(new FlatPushButton(m_w.FrameXoverMode[2]), 60, 1600);
-    m_w.LabelFirTaps = MakeLabel(m_w.FrameXoverMode[0], "", 60, 2000, 3500, 255);
-    m_w.LabelNameFIR = MakeLabel(m_w.FrameXoverMode[0], "", 60, 2300, 3500, 255);
+        m_c.ComboXpLp[k] = Put(new ChoiceBox(m_c.FrameXoverMode[k / 2]), 60 + 1800 * (k % 2), 900);
+    m_c.BtnFirByp = Put(new FlatPushButton(m_c.FrameXoverMode[0]), 60, 1600);
+    m_c.BtnLatency = Put(new FlatPushButton(m_c.FrameXoverMode[2]), 60, 1600);
+    m_c.LabelFirTaps = MakeLabel(m_c.FrameXoverMode[0], "", 60, 2000, 3500, 255);
+    m_c.LabelNameFIR = MakeLabel(m_c.FrameXoverMode[0], "", 60, 2300, 3500, 255);
     for (int k = 0; k < 4; ++k)
-        m_w.ImgFirType[k] =
-            Picture(m_w.FrameXoverMode[1], QString::number(k + 1), 60 + 450 * k, 1600);
-    m_w.ImageSaveFirFix[0] = Picture(m_w.FrameXoverMode[0], QStringLiteral("\u21E7"), 1000, 1600);
-    m_w.ImageSaveFirFix[1] = Picture(m_w.FrameXoverMode[1], QStringLiteral("\u21E7"), 1900, 1600);
-    m_w.ImageLoadFIR = Picture(m_w.FrameXoverMode[1], QStringLiteral("\u21E9"), 2400, 1600);
-    m_w.ComboWinType = Put(new ChoiceBox(m_w.FrameXoverMode[1]), 60, 2300);
-    m_w.PanelCaptions[28] = MakeLabel(m_w.FrameXoverMode[1], "Window Type", 60, 2000, 1800, 255);
-    m_w.PanelCaptions[29] = MakeLabel(m_w.FrameXoverMode[1], "Att [dB]", 2000, 2000, 900, 255);
-    m_w.UpDownAtt = Put(new UpDownStepper(m_w.FrameXoverMode[1]), 2000, 2300);
-    m_w.PanelCaptions[24] = MakeLabel(m_w.FrameXoverMode[1], "Taps", 60, 2650, 900, 255);
-    m_w.UpDownTaps = Put(new UpDownStepper(m_w.FrameXoverMode[1]), 60, 2950);
-    m_w.PanelCaptions[27] = MakeLabel(m_w.FrameXoverMode[1], "Lo Freq [Hz]", 1000, 2650, 1300, 255);
-    m_w.PanelCaptions[26] = MakeLabel(m_w.FrameXoverMode[1], "Hi Freq [Hz]", 2300, 2650, 1300, 255);
-    m_w.ImageLocked[1] = LockMark(out, 3300, 0);
-    m_w.FrameCoverXover = MakeFrame(out, 0, 0, 3650, 4300);
-    m_w.FrameCoverXover->hide();
+        m_c.ImgFirType[k] =
+            Picture(m_c.FrameXoverMode[1], QString::number(k + 1), 60 + 450 * k, 1600);
+    m_c.ImageSaveFirFix[0] = Picture(m_c.FrameXoverMode[0], QStringLiteral("\u21E7"), 1000, 1600);
+    m_c.ImageSaveFirFix[1] = Picture(m_c.FrameXoverMode[1], QStringLiteral("\u21E7"), 1900, 1600);
+    m_c.ImageLoadFIR = Picture(m_c.FrameXoverMode[1], QStringLiteral("\u21E9"), 2400, 1600);
+    m_c.ComboWinType = Put(new ChoiceBox(m_c.FrameXoverMode[1]), 60, 2300);
+    m_c.PanelCaptions[28] = MakeLabel(m_c.FrameXoverMode[1], "Window Type", 60, 2000, 1800, 255);
+    m_c.PanelCaptions[29] = MakeLabel(m_c.FrameXoverMode[1], "Att [dB]", 2000, 2000, 900, 255);
+    m_c.UpDownAtt = Put(new UpDownStepper(m_c.FrameXoverMode[1]), 2000, 2300);
+    m_c.PanelCaptions[24] = MakeLabel(m_c.FrameXoverMode[1], "Taps", 60, 2650, 900, 255);
+    m_c.UpDownTaps = Put(new UpDownStepper(m_c.FrameXoverMode[1]), 60, 2950);
+    m_c.PanelCaptions[27] = MakeLabel(m_c.FrameXoverMode[1], "Lo Freq [Hz]", 1000, 2650, 1300, 255);
+    m_c.PanelCaptions[26] = MakeLabel(m_c.FrameXoverMode[1], "Hi Freq [Hz]", 2300, 2650, 1300, 255);
+    m_c.ImageLocked[1] = LockMark(out, 3300, 0);
+    m_c.FrameCoverXover = MakeFrame(out, 0, 0, 3650, 4300);
+    m_c.FrameCoverXover->hide();
 
-    m_w.FramePar[10] = MakeFrame(out, 3700, 0, 3650, 1800);
-    m_w.SectionTitles[10] = MakeLabel(m_w.FramePar[10], "DELAY", 60, 0, 1500, 255);
-    m_w.TextDly = new QLineEdit(m_w.FramePar[10]);
-    Place(m_w.TextDly, 60, 300, 1200, 285);
-    m_w.BtnDelayUnit[0] = Put(new FlatPushButton(m_w.FramePar[10]), 1350, 300);
-    m_w.BtnDelayUnit[1] = Put(new FlatPushButton(m_w.FramePar[10]), 1800, 300);
-    m_w.AdjustCaptions[8] = MakeLabel(m_w.FramePar[10], "Adj", 60, 700, 600, 255);
-    m_w.UpDownDlyA = Put(new UpDownStepper(m_w.FramePar[10]), 700, 700);
-    m_w.FineCaptions[8] = MakeLabel(m_w.FramePar[10], "Fine", 1300, 700, 600, 255);
-    m_w.UpDownDlyF = Put(new UpDownStepper(m_w.FramePar[10]), 1900, 700);
-    m_w.LabelDelayGroup = MakeLabel(m_w.FramePar[10], "", 60, 1100, 3500, 255);
-    m_w.ImageLocked[0] = LockMark(out, 7050, 0);
-    m_w.FrameCoverDelay = MakeFrame(out, 3700, 0, 3650, 1800);
-    m_w.FrameCoverDelay->hide();
+    m_c.FramePar[10] = MakeFrame(out, 3700, 0, 3650, 1800);
+    m_c.SectionTitles[10] = MakeLabel(m_c.FramePar[10], "DELAY", 60, 0, 1500, 255);
+    m_c.TextDly = new QLineEdit(m_c.FramePar[10]);
+    Place(m_c.TextDly, 60, 300, 1200, 285);
+    m_c.BtnDelayUnit[0] = Put(new FlatPushButton(m_c.FramePar[10]), 1350, 300);
+    m_c.BtnDelayUnit[1] = Put(new FlatPushButton(m_c.FramePar[10]), 1800, 300);
+    m_c.AdjustCaptions[8] = MakeLabel(m_c.FramePar[10], "Adj", 60, 700, 600, 255);
+    m_c.UpDownDlyA = Put(new UpDownStepper(m_c.FramePar[10]), 700, 700);
+    m_c.FineCaptions[8] = MakeLabel(m_c.FramePar[10], "Fine", 1300, 700, 600, 255);
+    m_c.UpDownDlyF = Put(new UpDownStepper(m_c.FramePar[10]), 1900, 700);
+    m_c.LabelDelayGroup = MakeLabel(m_c.FramePar[10], "", 60, 1100, 3500, 255);
+    m_c.ImageLocked[0] = LockMark(out, 7050, 0);
+    m_c.FrameCoverDelay = MakeFrame(out, 3700, 0, 3650, 1800);
+    m_c.FrameCoverDelay->hide();
 
-    m_w.OutRmsCmp = new RmsCompressorPanel(out);
-    m_w.OutPeakLimiter = new PeakLimiterPanel(out);
-    m_w.HardLimiter = new HardLimiterPanel(out);
-    m_w.OutMakeup = new MakeupFader(out);
+    m_c.OutRmsCmp = new RmsCompressorPanel(out);
+    m_c.OutPeakLimiter = new PeakLimiterPanel(out);
+    m_c.HardLimiter = new HardLimiterPanel(out);
+    m_c.OutMakeup = new MakeupFader(out);
 
-    m_w.FramePar[4] = MakeFrame(out, 0, 4400, 9000, 1200);
-    m_w.SectionTitles[4] = MakeLabel(m_w.FramePar[4], "EQUALIZER", 60, 0, 1800, 255);
-    m_w.SectionTitles[8] = MakeLabel(m_w.FramePar[4], "MODE", 60, 300, 900, 255);
-    m_w.ComboEqMode[0] = Put(new ChoiceBox(m_w.FramePar[4]), 1000, 300);
-    m_w.SectionTitles[14] = MakeLabel(m_w.FramePar[4], "PEQ", 3500, 300, 900, 255);
-    m_w.BtnOutPEQByp = Put(new FlatPushButton(m_w.FramePar[4]), 4400, 300);
-    m_w.BtnEqOpen[0] = Put(new FlatPushButton(m_w.FramePar[4]), 5400, 300);
-    m_w.ImageLoadEQ[0] = Picture(m_w.FramePar[4], QStringLiteral("\u21E9"), 6400, 300);
-    m_w.ImageLocked[2] = LockMark(out, 8700, 4400);
-    m_w.FrameCoverEQ = MakeFrame(out, 0, 4400, 9000, 1200);
-    m_w.FrameCoverEQ->hide();
+    m_c.FramePar[4] = MakeFrame(out, 0, 4400, 9000, 1200);
+    m_c.SectionTitles[4] = MakeLabel(m_c.FramePar[4], "EQUALIZER", 60, 0, 1800, 255);
+    m_c.SectionTitles[8] = MakeLabel(m_c.FramePar[4], "MODE", 60, 300, 900, 255);
+    m_c.ComboEqMode[0] = Put(new ChoiceBox(m_c.FramePar[4]), 1000, 300);
+    m_c.SectionTitles[14] = MakeLabel(m_c.FramePar[4], "PEQ", 3500, 300, 900, 255);
+    m_c.BtnOutPEQByp = Put(new FlatPushButton(m_c.FramePar[4]), 4400, 300);
+    m_c.BtnEqOpen[0] = Put(new FlatPushButton(m_c.FramePar[4]), 5400, 300);
+    m_c.ImageLoadEQ[0] = Picture(m_c.FramePar[4], QStringLiteral("\u21E9"), 6400, 300);
+    m_c.ImageLocked[2] = LockMark(out, 8700, 4400);
+    m_c.FrameCoverEQ = MakeFrame(out, 0, 4400, 9000, 1200);
+    m_c.FrameCoverEQ->hide();
 
     // Output page with the expanded EQ.
-    QWidget* eq = m_w.FrameInOut[2] =
+    QWidget* eq = m_c.FrameInOut[2] =
         MakeFrame(page, kEditorLeft, 0, kWindowWidth - kEditorLeft, kPageHeight);
-    m_w.SectionTitles[3] = MakeLabel(eq, "MODE", 60, 60, 900, 255);
-    m_w.ComboEqMode[1] = Put(new ChoiceBox(eq), 1000, 60);
-    m_w.BtnEqOpen[1] = Put(new FlatPushButton(eq), 3500, 60);
-    m_w.FramePar[11] = MakeFrame(eq, 4500, 0, 5000, 700);
-    m_w.SectionTitles[12] = MakeLabel(m_w.FramePar[11], "TARGET", 60, 60, 1500, 255);
-    m_w.BtnOutTargetPEQByp = Put(new FlatPushButton(m_w.FramePar[11]), 1700, 60);
-    m_w.ImageLoadEQ[1] = Picture(m_w.FramePar[11], QStringLiteral("\u21E9"), 2700, 60);
-    m_w.ImageLocked[5] = LockMark(eq, 9600, 60);
-    m_w.OutPeq = Put(new OutputPeqEditor(eq), 0, 700);
+    m_c.SectionTitles[3] = MakeLabel(eq, "MODE", 60, 60, 900, 255);
+    m_c.ComboEqMode[1] = Put(new ChoiceBox(eq), 1000, 60);
+    m_c.BtnEqOpen[1] = Put(new FlatPushButton(eq), 3500, 60);
+    m_c.FramePar[11] = MakeFrame(eq, 4500, 0, 5000, 700);
+    m_c.SectionTitles[12] = MakeLabel(m_c.FramePar[11], "TARGET", 60, 60, 1500, 255);
+    m_c.BtnOutTargetPEQByp = Put(new FlatPushButton(m_c.FramePar[11]), 1700, 60);
+    m_c.ImageLoadEQ[1] = Picture(m_c.FramePar[11], QStringLiteral("\u21E9"), 2700, 60);
+    m_c.ImageLocked[5] = LockMark(eq, 9600, 60);
+    m_c.OutPeq = Put(new OutputPeqEditor(eq), 0, 700);
     BuildXoverEntries();
 }
 
 void EditWindowDesign::BuildLevelPage() {
-    QWidget* page = m_w.FramePage[1];
+    QWidget* page = m_c.FramePage[1];
     constexpr double kMeterLeft[8] = {210, 1350, 2520, 3660, 8760, 9900, 11070, 12240};
     constexpr double kColumn[8] = {0, 1170, 2340, 3510, 8580, 9750, 10920, 12090};
     const char* kLetters[8] = {"A", "B", "C", "D", "1", "2", "3", "4"};
     for (int i = 0; i < 8; ++i) {
-        m_w.LevelMeters[i] = Put(new BarMeter(page), kMeterLeft[i], 90);
-        m_w.ChannelCaptions[i] = MakeLabel(page, kLetters[i], kColumn[i], 3000, 1095, 255);
-        m_w.ChannelCaptions[i]->setAlignment(Qt::AlignCenter);
-        m_w.GainFaders[i] = Put(new GainFader(page), kColumn[i], 4050);
-        UiLayout::SetWidth(m_w.GainFaders[i], 1140);  // inside its column: it reaches no neighbour
-        m_w.FrameMute[i] = MakeFrame(page, kColumn[i], 8070, 1110, 675);
-        m_w.BtnMute[i] = Put(new FlatPushButton(m_w.FrameMute[i]), 120, 150);
+        m_c.LevelMeters[i] = Put(new BarMeter(page), kMeterLeft[i], 90);
+        m_c.ChannelCaptions[i] = MakeLabel(page, kLetters[i], kColumn[i], 3000, 1095, 255);
+        m_c.ChannelCaptions[i]->setAlignment(Qt::AlignCenter);
+        m_c.GainFaders[i] = Put(new GainFader(page), kColumn[i], 4050);
+        UiLayout::SetWidth(m_c.GainFaders[i], 1140);  // inside its column: it reaches no neighbour
+        m_c.FrameMute[i] = MakeFrame(page, kColumn[i], 8070, 1110, 675);
+        m_c.BtnMute[i] = Put(new FlatPushButton(m_c.FrameMute[i]), 120, 150);
     }
-    m_w.FrameG[5] = MakeFrame(page, 9750, 4050, 1110, 3975);
-    m_w.FrameG[7] = MakeFrame(page, 12090, 4050, 1110, 3975);
-    m_w.FrameG[5]->lower();
-    m_w.FrameG[7]->lower();
-    m_w.FrameTwoChannelCover[0] = MakeFrame(page, 1170, 4050, 2280, 5385);
-    m_w.FrameTwoChannelCover[1] = MakeFrame(page, 9750, 4050, 2280, 5385);
+    m_c.FrameG[5] = MakeFrame(page, 9750, 4050, 1110, 3975);
+    m_c.FrameG[7] = MakeFrame(page, 12090, 4050, 1110, 3975);
+    m_c.FrameG[5]->lower();
+    m_c.FrameG[7]->lower();
+    m_c.FrameTwoChannelCover[0] = MakeFrame(page, 1170, 4050, 2280, 5385);
+    m_c.FrameTwoChannelCover[1] = MakeFrame(page, 9750, 4050, 2280, 5385);
 
     // The middle column between the groups; widened to 8520 it covers the output faders.
-    m_w.FrameGain[3] = MakeFrame(page, 4650, 3000, 3840, 5745);
-    QWidget* mid = m_w.FrameGain[3];
-    m_w.SectionTitles[18] = MakeLabel(mid, "Inputs Meter [BG]", 120, 0, 3600, 255);
-    m_w.SectionTitles[20] = MakeLabel(mid, "Outputs Meter [AP]", 120, 300, 3600, 255);
-    m_w.KeepLinkedCaptions[0] = MakeLabel(mid, "MASTER MUTE", 120, 1050, 3600, 255);
-    m_w.BtnLinkGain[0] = Put(new FlatPushButton(mid), 120, 1350);
-    m_w.KeepLinkedCaptions[1] = MakeLabel(mid, "MASTER MUTE", 120, 1950, 3600, 255);
-    m_w.BtnLinkGain[1] = Put(new FlatPushButton(mid), 120, 2250);
-    m_w.PanelCaptions[6] = MakeLabel(mid, "MASTER MUTE", 120, 2850, 3600, 255);
-    m_w.BtnMute[9] = Put(new FlatPushButton(mid), 120, 3150);
+    m_c.FrameGain[3] = MakeFrame(page, 4650, 3000, 3840, 5745);
+    QWidget* mid = m_c.FrameGain[3];
+    m_c.SectionTitles[18] = MakeLabel(mid, "Inputs Meter [BG]", 120, 0, 3600, 255);
+    m_c.SectionTitles[20] = MakeLabel(mid, "Outputs Meter [AP]", 120, 300, 3600, 255);
+    m_c.KeepLinkedCaptions[0] = MakeLabel(mid, "MASTER MUTE", 120, 1050, 3600, 255);
+    m_c.BtnLinkGain[0] = Put(new FlatPushButton(mid), 120, 1350);
+    m_c.KeepLinkedCaptions[1] = MakeLabel(mid, "MASTER MUTE", 120, 1950, 3600, 255);
+    m_c.BtnLinkGain[1] = Put(new FlatPushButton(mid), 120, 2250);
+    m_c.PanelCaptions[6] = MakeLabel(mid, "MASTER MUTE", 120, 2850, 3600, 255);
+    m_c.BtnMute[9] = Put(new FlatPushButton(mid), 120, 3150);
 
     // Status panels, one column per amplifier output.
     constexpr double kPanelLeft = 13500;
-    for (int k = 30; k <= 34; ++k) m_w.Frameparam[k] = MakeFrame(page, kPanelLeft, 0, 6500, 1100);
-    QWidget* temp = m_w.Frameparam[30];
-    m_w.PanelCaptions[16] = MakeLabel(temp, "TEMPERATURE ['C ]", 60, 0, 4000, 255);
-    QWidget* drive = m_w.Frameparam[31];
-    m_w.PanelCaptions[15] = MakeLabel(drive, "SPEAKER DRIVE", 60, 0, 3000, 255);
+    for (int k = 30; k <= 34; ++k) m_c.Frameparam[k] = MakeFrame(page, kPanelLeft, 0, 6500, 1100);
+    QWidget* temp = m_c.Frameparam[30];
+    m_c.PanelCaptions[16] = MakeLabel(temp, "TEMPERATURE ['C ]", 60, 0, 4000, 255);
+    QWidget* drive = m_c.Frameparam[31];
+    m_c.PanelCaptions[15] = MakeLabel(drive, "SPEAKER DRIVE", 60, 0, 3000, 255);
     UiLayout::SetWidth(drive, 6500);
-    QWidget* protect = m_w.Frameparam[32];
-    m_w.PanelCaptions[1] = MakeLabel(protect, "CHANNEL PROTECTION", 60, 0, 4000, 255);
-    QWidget* bridge = m_w.Frameparam[33];
-    m_w.PanelCaptions[3] = MakeLabel(bridge, "BRIDGE MODE", 60, 0, 4000, 255);
-    QWidget* power = m_w.Frameparam[34];
-    m_w.PanelCaptions[0] = MakeLabel(power, "POWER SAVE", 60, 0, 2000, 255);
-    m_w.StatusCaptions[4] = MakeLabel(power, "AUTO-SLEEP MODE", 60, 300, 2400, 255);
-    m_w.StatusCaptions[5] = MakeLabel(power, "AUTO-STANDBY MODE", 60, 600, 2400, 255);
-    m_w.StatusCaptions[20] = MakeLabel(power, "ENABLED", 2500, 0, 1000, 255);
-    m_w.StatusCaptions[21] = MakeLabel(power, "STATUS", 3600, 0, 1000, 255);
-    m_w.BtnPowerSave[0] = Put(new FlatPushButton(power), 4800, 300);
+    QWidget* protect = m_c.Frameparam[32];
+    m_c.PanelCaptions[1] = MakeLabel(protect, "CHANNEL PROTECTION", 60, 0, 4000, 255);
+    QWidget* bridge = m_c.Frameparam[33];
+    m_c.PanelCaptions[3] = MakeLabel(bridge, "BRIDGE MODE", 60, 0, 4000, 255);
+    QWidget* power = m_c.Frameparam[34];
+    m_c.PanelCaptions[0] = MakeLabel(power, "POWER SAVE", 60, 0, 2000, 255);
+    m_c.StatusCaptions[4] = MakeLabel(power, "AUTO-SLEEP MODE", 60, 300, 2400, 255);
+    m_c.StatusCaptions[5] = MakeLabel(power, "AUTO-STANDBY MODE", 60, 600, 2400, 255);
+    m_c.StatusCaptions[20] = MakeLabel(power, "ENABLED", 2500, 0, 1000, 255);
+    m_c.StatusCaptions[21] = MakeLabel(power, "STATUS", 3600, 0, 1000, 255);
+    m_c.BtnPowerSave[0] = Put(new FlatPushButton(power), 4800, 300);
     // Elements 0 (enabled) and 1 (state) of each row; 2 and 3 are on the routing page.
     for (int k = 0; k < 2; ++k) {
-        m_w.ShapeAutoSleep[k] =
+        m_c.ShapeAutoSleep[k] =
             MakeShape(power, 2500 + 1100 * k, 330, 600, 210, kShapeOff, kShapeBorder);
-        m_w.ShapeAutoStandby[k] =
+        m_c.ShapeAutoStandby[k] =
             MakeShape(power, 2500 + 1100 * k, 630, 600, 210, kShapeOff, kShapeBorder);
     }
     const int kProtectHeader[4] = {19, 18, 17, 16};
@@ -351,47 +352,47 @@ void EditWindowDesign::BuildLevelPage() {
     const char* kOutNames[4] = {"1", "2", "3", "4"};
     for (int i = 0; i < 4; ++i) {
         const double x = 60 + 1000 * i;
-        m_w.StatusCaptions[i] = MakeLabel(temp, kOutNames[i], x, 300, 900, 255);
-        m_w.ShapeTemperature[i] = MakeShape(temp, x, 600, 900, 285, kShapeOff, kShapeBorder);
-        m_w.LabelTemp[i] = MakeLabel(temp, "25", x + 60, 615, 780, 255);
-        m_w.StatusCaptions[10 + i] = MakeLabel(drive, kOutNames[i], x, 300, 900, 255);
-        QWidget** rows[5] = {&m_w.ShapeSpeakerDrive8Ohm[i], &m_w.ShapeSpeakerDrive100[i],
-                             &m_w.ShapeSpeakerDrive70[i], &m_w.ShapeSpeakerDrive4Ohm[i],
-                             &m_w.ShapeSpeakerDrive2Ohm[i]};
+        m_c.StatusCaptions[i] = MakeLabel(temp, kOutNames[i], x, 300, 900, 255);
+        m_c.ShapeTemperature[i] = MakeShape(temp, x, 600, 900, 285, kShapeOff, kShapeBorder);
+        m_c.LabelTemp[i] = MakeLabel(temp, "25", x + 60, 615, 780, 255);
+        m_c.StatusCaptions[10 + i] = MakeLabel(drive, kOutNames[i], x, 300, 900, 255);
+        QWidget** rows[5] = {&m_c.ShapeSpeakerDrive8Ohm[i], &m_c.ShapeSpeakerDrive100[i],
+                             &m_c.ShapeSpeakerDrive70[i], &m_c.ShapeSpeakerDrive4Ohm[i],
+                             &m_c.ShapeSpeakerDrive2Ohm[i]};
         for (int r = 0; r < 5; ++r)
             *rows[r] = MakeShape(drive, x, 600 + 90 * r, 900, 75, kShapeOff, kShapeBorder);
-        m_w.StatusCaptions[kProtectHeader[i]] = MakeLabel(protect, kOutNames[i], x, 300, 900, 255);
-        m_w.ShapeProtect[i] = MakeShape(protect, x, 600, 900, 285, kShapeOff, kShapeBorder);
-        m_w.StatusCaptions[kBridgeHeader[i]] = MakeLabel(bridge, kOutNames[i], x, 300, 900, 255);
-        m_w.ShapeBridge[i] = MakeShape(bridge, x, 600, 900, 285, kShapeOff, kShapeBorder);
+        m_c.StatusCaptions[kProtectHeader[i]] = MakeLabel(protect, kOutNames[i], x, 300, 900, 255);
+        m_c.ShapeProtect[i] = MakeShape(protect, x, 600, 900, 285, kShapeOff, kShapeBorder);
+        m_c.StatusCaptions[kBridgeHeader[i]] = MakeLabel(bridge, kOutNames[i], x, 300, 900, 255);
+        m_c.ShapeBridge[i] = MakeShape(bridge, x, 600, 900, 285, kShapeOff, kShapeBorder);
     }
-    m_w.StatusCaptions[6] = MakeLabel(bridge, "&", 975, 600, 90, 255);
-    m_w.StatusCaptions[15] = MakeLabel(bridge, "&", 2975, 600, 90, 255);
+    m_c.StatusCaptions[6] = MakeLabel(bridge, "&", 975, 600, 90, 255);
+    m_c.StatusCaptions[15] = MakeLabel(bridge, "&", 2975, 600, 90, 255);
     for (int i : {6, 15})
-        UiLayout::FitTextFont(m_w.StatusCaptions[i], m_w.StatusCaptions[i]->font());
+        UiLayout::FitTextFont(m_c.StatusCaptions[i], m_c.StatusCaptions[i]->font());
 }
 
 void EditWindowDesign::BuildRoutingPage() {
-    QWidget* page = m_w.FramePage[2];
+    QWidget* page = m_c.FramePage[2];
     constexpr double kTops[4] = {630, 1500, 2370, 3240};
     const char* kIn[4] = {"IN-A", "IN-B", "IN-C", "IN-D"};
     const char* kOut[4] = {"OUT-1", "OUT-2", "OUT-3", "OUT-4"};
     for (int i = 0; i < 4; ++i) {
-        m_w.RoutingNames[i] = MakeLabel(page, kIn[i], 60, kTops[i] + 90, 930, 255);
-        m_w.RoutingNames[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_w.BlockInp[i] = Put(new InputStrip(page), 1830, kTops[i]);
-        m_w.BlockOut[i] = Put(new OutputStrip(page), 7140, kTops[i]);
-        m_w.RoutingNames[8 + i] = MakeLabel(page, kOut[i], 17100, kTops[i] + 90, 900, 255);
-        m_w.LineChnOut[i] = MakeLine(page, 16785, kTops[i] + 195, 17070, kTops[i] + 195);
+        m_c.RoutingNames[i] = MakeLabel(page, kIn[i], 60, kTops[i] + 90, 930, 255);
+        m_c.RoutingNames[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_c.BlockInp[i] = Put(new InputStrip(page), 1830, kTops[i]);
+        m_c.BlockOut[i] = Put(new OutputStrip(page), 7140, kTops[i]);
+        m_c.RoutingNames[8 + i] = MakeLabel(page, kOut[i], 17100, kTops[i] + 90, 900, 255);
+        m_c.LineChnOut[i] = MakeLine(page, 16785, kTops[i] + 195, 17070, kTops[i] + 195);
     }
     for (int k = 0; k < 2; ++k) {
-        m_w.LineBridge[k] = MakeLine(page, 16935, kTops[2 * k] + 195, 16935, kTops[2 * k + 1] + 195,
+        m_c.LineBridge[k] = MakeLine(page, 16935, kTops[2 * k] + 195, 16935, kTops[2 * k + 1] + 195,
                                      QColor(250, 160, 28));
-        m_w.ImageLinkSpeakerDrive[k] =
+        m_c.ImageLinkSpeakerDrive[k] =
             MakeLabel(page, QStringLiteral("\u26AD"), 14100, kTops[2 * k] + 480, 285, 300);
-        m_w.LineLinkSpeakerDrive[k] =
+        m_c.LineLinkSpeakerDrive[k] =
             MakeLine(page, 14000, kTops[2 * k] + 405, 14000, kTops[2 * k] + 480);
-        m_w.LineLinkSpeakerDrive[k + 2] =
+        m_c.LineLinkSpeakerDrive[k + 2] =
             MakeLine(page, 14000, kTops[2 * k] + 780, 14000, kTops[2 * k + 1]);
     }
     // Source lines join the inputs named at the left to the channel strips they feed; between
@@ -404,95 +405,95 @@ void EditWindowDesign::BuildRoutingPage() {
     constexpr int kSourceInput[12] = {0, 1, 0, 1, 0, 1, 2, 3, 0, 1, 2, 3};
     constexpr int kSourceChannel[12] = {0, 0, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3};
     for (int k = 0; k < 12; ++k)
-        m_w.LineSource[k] =
+        m_c.LineSource[k] =
             MakeLine(page, kInputs, rowY(kSourceInput[k]), kStripsStart, rowY(kSourceChannel[k]));
     for (int k = 0; k < 8; ++k) {
         // Cell 2b + a: channel a of output b's pair into output b.
         const int a = k % 2, b = k / 2;
-        m_w.LineRout[k] = MakeLine(page, kStripsEnd, rowY(2 * (b / 2) + a), kOutputs, rowY(b),
+        m_c.LineRout[k] = MakeLine(page, kStripsEnd, rowY(2 * (b / 2) + a), kOutputs, rowY(b),
                                    QColor(250, 160, 28));
     }
-    m_w.LegendMarks[3] = MakeLabel(page, "BG", 6400, 330, 400, 255);
-    m_w.LegendMarks[4] = MakeLabel(page, "BC", 16300, 330, 400, 255);
-    m_w.LegendLines[3] = MakeLine(page, 6400, 600, 7100, 600);
-    m_w.LegendLines[4] = MakeLine(page, 16300, 600, 16800, 600);
+    m_c.LegendMarks[3] = MakeLabel(page, "BG", 6400, 330, 400, 255);
+    m_c.LegendMarks[4] = MakeLabel(page, "BC", 16300, 330, 400, 255);
+    m_c.LegendLines[3] = MakeLine(page, 6400, 600, 7100, 600);
+    m_c.LegendLines[4] = MakeLine(page, 16300, 600, 16800, 600);
 
-    m_w.RoutingTitles[2] = MakeLabel(page, "INPUT SOURCE", 60, 4200, 3000, 255);
-    m_w.ComboInpSrc[0] = Put(new ChoiceBox(page), 60, 4500);
-    m_w.LabelSrc[6] = MakeLabel(page, "IN-A/B", 1700, 4500, 1000, 255);
-    m_w.ComboInpSrc[1] = Put(new ChoiceBox(page), 60, 4900);
-    m_w.LabelSrc[5] = MakeLabel(page, "IN-C/D", 1700, 4900, 1000, 255);
-    m_w.RoutingTitles[0] = MakeLabel(page, "CH-X SOURCE", 3000, 4200, 3000, 255);
+    m_c.RoutingTitles[2] = MakeLabel(page, "INPUT SOURCE", 60, 4200, 3000, 255);
+    m_c.ComboInpSrc[0] = Put(new ChoiceBox(page), 60, 4500);
+    m_c.LabelSrc[6] = MakeLabel(page, "IN-A/B", 1700, 4500, 1000, 255);
+    m_c.ComboInpSrc[1] = Put(new ChoiceBox(page), 60, 4900);
+    m_c.LabelSrc[5] = MakeLabel(page, "IN-C/D", 1700, 4900, 1000, 255);
+    m_c.RoutingTitles[0] = MakeLabel(page, "CH-X SOURCE", 3000, 4200, 3000, 255);
     const char* kSrc[4] = {"CH-A", "CH-B", "CH-C", "CH-D"};
     for (int k = 0; k < 4; ++k) {
-        m_w.LabelSrc[k] = MakeLabel(page, kSrc[k], 3000, 4500 + 400 * k, 1000, 255);
-        m_w.ComboSrc[k] = Put(new ChoiceBox(page), 4000, 4500 + 400 * k);
+        m_c.LabelSrc[k] = MakeLabel(page, kSrc[k], 3000, 4500 + 400 * k, 1000, 255);
+        m_c.ComboSrc[k] = Put(new ChoiceBox(page), 4000, 4500 + 400 * k);
     }
-    m_w.FrameMixer[0] = MakeFrame(page, 6200, 4200, 3100, 2100);
-    m_w.FrameMixer[2] = MakeFrame(page, 9300, 4200, 3300, 2100);
-    m_w.ImageLocked[6] = LockMark(page, 6000, 4200);
-    m_w.RoutingTitles[3] = MakeLabel(m_w.FrameMixer[0], "OUTPUT ROUTING", 60, 0, 3000, 255);
-    m_w.RoutingTitles[1] = MakeLabel(m_w.FrameMixer[0], "MIXING [dB]", 60, 1800, 3000, 255);
+    m_c.FrameMixer[0] = MakeFrame(page, 6200, 4200, 3100, 2100);
+    m_c.FrameMixer[2] = MakeFrame(page, 9300, 4200, 3300, 2100);
+    m_c.ImageLocked[6] = LockMark(page, 6000, 4200);
+    m_c.RoutingTitles[3] = MakeLabel(m_c.FrameMixer[0], "OUTPUT ROUTING", 60, 0, 3000, 255);
+    m_c.RoutingTitles[1] = MakeLabel(m_c.FrameMixer[0], "MIXING [dB]", 60, 1800, 3000, 255);
     for (int i = 0; i < 8; ++i) {
         // Cell 2b + a: mixer row a, output b; outputs 3 and 4 live in FrameMixer(2).
         const int a = i % 2, b = i / 2;
-        m_w.MixerCells[i] =
-            Put(new RoutingCell(LanguageTable::GetString, m_w.FrameMixer[b < 2 ? 0 : 2]),
+        m_c.MixerCells[i] =
+            Put(new RoutingCell(LanguageTable::GetString, m_c.FrameMixer[b < 2 ? 0 : 2]),
                 1300 + 900 * (b % 2), 400 + 500 * a);
     }
     for (int ch = 0; ch < 8; ++ch) {
         // Each frame names its two rows (CH-A, CH-B or CH-C, CH-D) at the left and its two
         // outputs under the cells.
-        QWidget* f = m_w.FrameMixer[(ch < 4 ? ch : ch - 4) < 2 ? 0 : 2];
-        m_w.LabelRout[ch] = ch < 4 ? MakeLabel(f, "", 60, 400 + 500 * (ch % 2), 1200, 255)
+        QWidget* f = m_c.FrameMixer[(ch < 4 ? ch : ch - 4) < 2 ? 0 : 2];
+        m_c.LabelRout[ch] = ch < 4 ? MakeLabel(f, "", 60, 400 + 500 * (ch % 2), 1200, 255)
                                    : MakeLabel(f, "", 1300 + 900 * (ch % 2), 1500, 850, 255);
     }
-    m_w.SignalGenerator = Put(new SignalGeneratorPanel(page), 12800, 3750);
-    m_w.LabelInLink = MakeLabel(page, "INP LINK", 60, 6500, 1500, 255);
-    m_w.InpLink = Put(new LinkSelector(page), 60, 6800);
-    m_w.LabelOutLink = MakeLabel(page, "OUT LINK", 4000, 6500, 1500, 255);
-    m_w.OutLink = Put(new LinkSelector(page), 4000, 6800);
-    m_w.LabelOutLatency = MakeLabel(page, "OUT LATENCY LINK", 60, 7300, 3000, 255);
-    m_w.LatencyInfo = Put(new LatencyStrip(page), 60, 7600);
-    m_w.PanelCaptions[17] = MakeLabel(page, "MASTER MUTE", 12800, 5600, 2400, 255);
-    m_w.BtnMute[10] = Put(new FlatPushButton(page), 12800, 5900);
-    m_w.PanelCaptions[2] = MakeLabel(page, "CHANNEL PROTECTION", 8000, 6500, 3000, 255);
+    m_c.SignalGenerator = Put(new SignalGeneratorPanel(page), 12800, 3750);
+    m_c.LabelInLink = MakeLabel(page, "INP LINK", 60, 6500, 1500, 255);
+    m_c.InpLink = Put(new LinkSelector(page), 60, 6800);
+    m_c.LabelOutLink = MakeLabel(page, "OUT LINK", 4000, 6500, 1500, 255);
+    m_c.OutLink = Put(new LinkSelector(page), 4000, 6800);
+    m_c.LabelOutLatency = MakeLabel(page, "OUT LATENCY LINK", 60, 7300, 3000, 255);
+    m_c.LatencyInfo = Put(new LatencyStrip(page), 60, 7600);
+    m_c.PanelCaptions[17] = MakeLabel(page, "MASTER MUTE", 12800, 5600, 2400, 255);
+    m_c.BtnMute[10] = Put(new FlatPushButton(page), 12800, 5900);
+    m_c.PanelCaptions[2] = MakeLabel(page, "CHANNEL PROTECTION", 8000, 6500, 3000, 255);
     for (int i = 0; i < 4; ++i) {
-        m_w.StatusCaptions[22 + i] =
+        m_c.StatusCaptions[22 + i] =
             MakeLabel(page, QString::number(i + 1), 8000 + 700 * i, 6800, 600, 255);
-        m_w.ShapeProtect[4 + i] =
+        m_c.ShapeProtect[4 + i] =
             MakeShape(page, 8000 + 700 * i, 7100, 600, 285, kShapeOff, kShapeBorder);
     }
-    m_w.PanelCaptions[5] = MakeLabel(page, "POWER SAVE", 12800, 6500, 2400, 255);
-    m_w.StatusCaptions[36] = MakeLabel(page, "AUTO-SLEEP MODE", 12800, 6800, 2400, 255);
-    m_w.StatusCaptions[35] = MakeLabel(page, "AUTO-STANDBY MODE", 12800, 7100, 2400, 255);
-    m_w.StatusCaptions[34] = MakeLabel(page, "ENABLED", 15300, 6500, 1000, 255);
-    m_w.StatusCaptions[33] = MakeLabel(page, "STATUS", 16400, 6500, 1000, 255);
+    m_c.PanelCaptions[5] = MakeLabel(page, "POWER SAVE", 12800, 6500, 2400, 255);
+    m_c.StatusCaptions[36] = MakeLabel(page, "AUTO-SLEEP MODE", 12800, 6800, 2400, 255);
+    m_c.StatusCaptions[35] = MakeLabel(page, "AUTO-STANDBY MODE", 12800, 7100, 2400, 255);
+    m_c.StatusCaptions[34] = MakeLabel(page, "ENABLED", 15300, 6500, 1000, 255);
+    m_c.StatusCaptions[33] = MakeLabel(page, "STATUS", 16400, 6500, 1000, 255);
     for (int k = 0; k < 2; ++k) {
-        m_w.ShapeAutoSleep[2 + k] =
+        m_c.ShapeAutoSleep[2 + k] =
             MakeShape(page, 15300 + 1100 * k, 6830, 600, 210, kShapeOff, kShapeBorder);
-        m_w.ShapeAutoStandby[2 + k] =
+        m_c.ShapeAutoStandby[2 + k] =
             MakeShape(page, 15300 + 1100 * k, 7130, 600, 210, kShapeOff, kShapeBorder);
     }
-    m_w.BtnPowerSave[1] = Put(new FlatPushButton(page), 17600, 6800);
+    m_c.BtnPowerSave[1] = Put(new FlatPushButton(page), 17600, 6800);
 
-    QWidget* standby = m_w.FramePage[3];
-    m_w.StandbyCaption = MakeLabel(standby, "STANDBY", 8000, 3000, 4000, 600, QColor(250, 160, 28));
-    m_w.StandbyCaption->setFont(UiLayout::DesignFont(18, true));
-    m_w.StandbyCaption->setAlignment(Qt::AlignCenter);
-    m_w.StandbyCaption->setCursor(UiLayout::PointerCursor(99));  // the hand: a click wakes
-    m_w.BtnWake = Put(new FlatPushButton(standby), 9250, 3900);
-    m_w.ImageStandby = MakeLabel(standby, "", 9000, 4000, 1200, 1200);
+    QWidget* standby = m_c.FramePage[3];
+    m_c.StandbyCaption = MakeLabel(standby, "STANDBY", 8000, 3000, 4000, 600, QColor(250, 160, 28));
+    m_c.StandbyCaption->setFont(UiLayout::DesignFont(18, true));
+    m_c.StandbyCaption->setAlignment(Qt::AlignCenter);
+    m_c.StandbyCaption->setCursor(UiLayout::PointerCursor(99));  // the hand: a click wakes
+    m_c.BtnWake = Put(new FlatPushButton(standby), 9250, 3900);
+    m_c.ImageStandby = MakeLabel(standby, "", 9000, 4000, 1200, 1200);
 }
 
 void EditWindowDesign::LoadFocusBoxes() {
     // Element 0 belongs to the design; 1..10 join at load, all at its place, out of sight.
     for (int i = 0; i <= 10; ++i) {
-        if (!m_w.TextFocus[i]) {
-            m_w.TextFocus[i] = new QLineEdit(m_w.Body);
-            Place(m_w.TextFocus[i], -600, -600, 300, 285);
+        if (!m_c.TextFocus[i]) {
+            m_c.TextFocus[i] = new QLineEdit(m_c.Body);
+            Place(m_c.TextFocus[i], -600, -600, 300, 285);
         }
-        m_w.TextFocus[i]->setVisible(true);
+        m_c.TextFocus[i]->setVisible(true);
     }
 }
 
@@ -503,14 +504,14 @@ void EditWindowDesign::BuildXoverEntries() {
         return b;
     };
     for (int k = 0; k < 6; ++k)
-        m_w.TextHpLp[k] = box(m_w.FrameXoverMode[k / 2], 960 + 1800 * (k % 2), 1200, 750);
-    QWidget* fir = m_w.FrameXoverMode[1];
-    m_w.TextAtt = box(fir, 2500, 2300, 600);
-    m_w.TextTaps = box(fir, 500, 2950, 450);
-    m_w.TextLoFreq = box(fir, 1000, 2950, 1200);
-    m_w.TextHiFreq = box(fir, 2300, 2950, 1200);
-    m_w.TextAtt->setReadOnly(true);
+        m_c.TextHpLp[k] = box(m_c.FrameXoverMode[k / 2], 960 + 1800 * (k % 2), 1200, 750);
+    QWidget* fir = m_c.FrameXoverMode[1];
+    m_c.TextAtt = box(fir, 2500, 2300, 600);
+    m_c.TextTaps = box(fir, 500, 2950, 450);
+    m_c.TextLoFreq = box(fir, 1000, 2950, 1200);
+    m_c.TextHiFreq = box(fir, 2300, 2950, 1200);
+    m_c.TextAtt->setReadOnly(true);
     // The FIR file pictures belong to the IIR+FIR panel, beside its bypass button.
-    m_w.ImageLoadFIR->setParent(m_w.FrameXoverMode[0]);
-    UiLayout::Place(m_w.ImageLoadFIR, 1500, 1600, 405, 300);
+    m_c.ImageLoadFIR->setParent(m_c.FrameXoverMode[0]);
+    UiLayout::Place(m_c.ImageLoadFIR, 1500, 1600, 405, 300);
 }

@@ -4,11 +4,12 @@
 // controls. Nothing here reads a device or connects a handler.
 #pragma once
 
-class DeviceEditWindow;
+struct EditWindowControls;
+class PlotDock;
 
 class EditWindowDesign {
 public:
-    explicit EditWindowDesign(DeviceEditWindow& w) : m_w(w) {}
+    EditWindowDesign(EditWindowControls& c, PlotDock& dock) : m_c(c), m_dock(dock) {}
 
     void Build();
     // The focus boxes 1..10 join element 0 at load, all out of sight.
@@ -22,5 +23,6 @@ private:
     void BuildRoutingPage();
     void BuildXoverEntries();
 
-    DeviceEditWindow& m_w;
+    EditWindowControls& m_c;
+    PlotDock& m_dock;
 };

@@ -9,8 +9,9 @@
 #include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
+#include "rackpilot/editwin/editscope.h"
+#include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/plotdock.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
@@ -19,6 +20,7 @@
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/starttables.h"
+#include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/widgets/choicebox.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"
@@ -64,7 +66,7 @@ void StoreBand(qint16 d, const EqEditor::PeqSide& side, qint16 channel, qint16 b
 QString OffOn(qint16 i) { return LanguageTexts::OffOnNames[i == 1 ? 1 : 0]; }
 }  // namespace
 
-void EqEditor::ResetPlotCursor() { m_w.Dock().Plot()->ResetCursorBig(); }
+void EqEditor::ResetPlotCursor() { m_dock.Plot()->ResetCursorBig(); }
 
 // ---- Bands edited in an EQ editor or dragged on the plot ----
 
@@ -74,7 +76,7 @@ void EqEditor::EditPeqBand(const PeqSide& side, qint16 band, const std::array<qu
         band >= side.bands)
         return;
     const qint16 s = Sel(d);
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     ResetPlotCursor();
     StoreBand(d, side, s, band, bytes);
     side.send(d, s, band);
@@ -89,7 +91,7 @@ void EqEditor::EditPeqBands(const PeqSide& side, qint16 first, qint16 count,
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || !OnSide(Sel(d), side.firstChannel)) return;
     const qint16 s = Sel(d);
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     ResetPlotCursor();
     for (int k = 0; k < count && 5 * k + 4 < int(bands.size()); ++k) {
         const qint16 b = qint16(first + k);
@@ -100,7 +102,7 @@ void EqEditor::EditPeqBands(const PeqSide& side, qint16 first, qint16 count,
         side.applyToLinked(d, s, b);
     }
     PlotCurves::RefreshChannelPlot(d, s);
-    m_w.Dock().Plot()->SetAllPosCursor(d, s);
+    m_dock.Plot()->SetAllPosCursor(d, s);
 }
 
 // A band of the other side than the selected channel is ignored: the plot shows only the
@@ -113,7 +115,7 @@ void EqEditor::EditPlotBand(qint16 plotBand,
     const bool input = plotBand < kPlotOutputFirst;
     const PeqSide& side = input ? kInputSide : kOutputSide;
     if (!OnSide(s, side.firstChannel)) return;
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     const qint16 b = input ? plotBand : qint16(plotBand - kPlotOutputFirst);
     store(side, 4 * b + s - side.firstChannel);
     side.show(d, s, b);
@@ -157,7 +159,7 @@ EqEditor::PeqBypass EqEditor::OutputPeqBypass() const {
             kOutputSide.firstChannel,
             BlockCommands::SendOutputPeqBypass,
             BlockCommands::ApplyOutputPeqBypassToLinkedChannels,
-            m_w.BtnOutPEQByp,
+            m_c.BtnOutPEQByp,
             &OutputPeqEditor::UploadEQByp};
 }
 
@@ -166,7 +168,7 @@ EqEditor::PeqBypass EqEditor::TargetPeqBypass() const {
             kOutputSide.firstChannel,
             BlockCommands::SendTargetPeqBypass,
             BlockCommands::ApplyTargetPeqBypassToLinkedChannels,
-            m_w.BtnOutTargetPEQByp,
+            m_c.BtnOutTargetPEQByp,
             &OutputPeqEditor::UploadEQTargetByp};
 }
 
@@ -185,10 +187,10 @@ void EqEditor::SetPeqBypass(const PeqBypass& b, qint16 state) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || !OnSide(Sel(d), b.firstChannel)) return;
     const qint16 s = Sel(d);
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     ResetPlotCursor();
     WritePeqBypass(b, d, s, state);
-    m_w.Dock().Plot()->SetAllPosCursor(d, s);
+    m_dock.Plot()->SetAllPosCursor(d, s);
 }
 
 // The bit toggled by its button; the editor shows the new state.
@@ -196,12 +198,12 @@ void EqEditor::ToggleOutputBypass(const PeqBypass& b) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || !OnSide(Sel(d), b.firstChannel)) return;
     const qint16 s = Sel(d);
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     const qint16 now = qint16(
         1 - CommonHelpers::GetBit(s - b.firstChannel, DeviceTables::ProgramImages[d][b.field]));
     WritePeqBypass(b, d, s, now);
-    (m_w.OutPeq->*b.upload)(now);
-    m_w.Dock().Plot()->SetAllPosCursor(d, s);
+    (m_c.OutPeq->*b.upload)(now);
+    m_dock.Plot()->SetAllPosCursor(d, s);
 }
 
 // ---- Input EQ ----
@@ -225,9 +227,9 @@ void EqEditor::ComboEqMode_Click(qint16 Index) {
     if (!DeviceTables::IsValidSlot(d) || !IsOutput(Sel(d)) || Index < 0 || Index > 1) return;
     const qint16 mode =
         CommonHelpers::GetBit(Sel(d) - 4, DeviceTables::ProgramImages[d][PF::kOutputEqMode]);
-    EditHandlers::ShowPopup(m_w.ComboEqMode[Index],
+    EditHandlers::ShowPopup(m_c.ComboEqMode[Index],
                             {LanguageTexts::EqModeNames[0], LanguageTexts::EqModeNames[1]}, mode,
-                            m_w.kOwnerEqMode, 0);
+                            m_c.kOwnerEqMode, 0);
 }
 
 // The edited output is reset before the linked outputs copy it, and the reset bands and both
@@ -246,7 +248,7 @@ void EqEditor::EqModeSelectedItem(qint16 Index) {
     if (Platform::MsgBox(text, Platform::MsgButtons::YesNo, Platform::MsgIcon::None,
                          LanguageTable::GetString("StrCHANGEEQMODE")) != Platform::MsgResult::Yes)
         return;
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     ResetPlotCursor();
     CommonHelpers::SetBit(o, Index, modes);
     BlockCommands::SendEqMode(d, s);
@@ -260,8 +262,8 @@ void EqEditor::EqModeSelectedItem(qint16 Index) {
     BlockCommands::ApplyOutputPeqBypassToLinkedChannels(d, s);
     BlockCommands::SendTargetPeqBypass(d, s);
     BlockCommands::ApplyTargetPeqBypassToLinkedChannels(d, s);
-    for (ChoiceBox* c : m_w.ComboEqMode) c->cCaption(LanguageTexts::EqModeNames[Index]);
-    m_w.FramePar[kTargetFrame]->setVisible(Index != 0);
+    for (ChoiceBox* c : m_c.ComboEqMode) c->cCaption(LanguageTexts::EqModeNames[Index]);
+    m_c.FramePar[kTargetFrame]->setVisible(Index != 0);
     BlockCommands::RefreshPlotCursors(d, s);
     BlockCommands::UpdateLatencyAlignment(d);
     PlotCurves::RefreshChannelPlot(d, s);
@@ -278,17 +280,16 @@ void EqEditor::ResetDefaultPEQOut(qint16 device, qint16 channel) {
     packed.reserve(5 * PF::kOutPeqBands);
     for (qint16 b = 0; b < PF::kOutPeqBands; ++b) {
         const int k = m * PF::kOutPeqBands + b;
-        // Our tables: PeqDefaults1 the Q index, 2 and 3 the frequency high and low byte.
-        const std::array<quint8, 5> band = {0, DeviceSlots::PeqDefaults2[k],
-                                            DeviceSlots::PeqDefaults3[k],
-                                            DeviceSlots::PeqDefaults1[k], kFlatGain};
+        const std::array<quint8, 5> band = {0, DeviceSlots::OutPeqDefaultsHi[k],
+                                            DeviceSlots::OutPeqDefaultsLo[k],
+                                            DeviceSlots::OutPeqDefaultsQ[k], kFlatGain};
         StoreBand(device, kOutputSide, channel, b, band);
         packed.insert(packed.end(), band.begin(), band.end());
         FilterMath::CalcPeqBandResponse(device, channel, b);
     }
-    m_w.BtnOutTargetPEQByp->eStatus(0, OffOn(0));
-    m_w.BtnOutPEQByp->eStatus(0, OffOn(0));
-    m_w.OutPeq->Upload(m, 1, 1, packed);
+    m_c.BtnOutTargetPEQByp->eStatus(0, OffOn(0));
+    m_c.BtnOutPEQByp->eStatus(0, OffOn(0));
+    m_c.OutPeq->Upload(m, 1, 1, packed);
 }
 
 void EqEditor::OutPeq_BandChanged(qint16 band, qint16 type, qint16 freqH, qint16 freqL, qint16 q,
@@ -314,31 +315,31 @@ void EqEditor::BtnOutPEQByp_Click() { ToggleOutputBypass(OutputPeqBypass()); }
 void EqEditor::BtnOutTargetPEQByp_Click() { ToggleOutputBypass(TargetPeqBypass()); }
 
 void EqEditor::ConnectEqControls() {
-    QObject::connect(m_w.InpPeq, &InputPeqEditor::PEQOutValueChanged, &m_w,
+    QObject::connect(m_c.InpPeq, &InputPeqEditor::PEQValueChanged, m_c.Window,
                      [this](qint16 band, qint16 type, qint16 fh, qint16 fl, qint16 q, qint16 g) {
                          InpPeq_BandChanged(band, type, fh, fl, q, g);
                      });
-    QObject::connect(m_w.InpPeq, &InputPeqEditor::PEQOutBypValueChanged, &m_w,
+    QObject::connect(m_c.InpPeq, &InputPeqEditor::PEQBypValueChanged, m_c.Window,
                      [this](qint16 flag) { InpPeq_EqBypass(flag); });
-    QObject::connect(m_w.InpPeq, &InputPeqEditor::PEQOutFlat, &m_w,
+    QObject::connect(m_c.InpPeq, &InputPeqEditor::PEQFlat, m_c.Window,
                      [this](const std::vector<quint8>& bands) { InpPeq_Flat(bands); });
-    QObject::connect(m_w.OutPeq, &OutputPeqEditor::PEQOutValueChanged, &m_w,
+    QObject::connect(m_c.OutPeq, &OutputPeqEditor::PEQValueChanged, m_c.Window,
                      [this](qint16 band, qint16 type, qint16 fh, qint16 fl, qint16 q, qint16 g) {
                          OutPeq_BandChanged(band, type, fh, fl, q, g);
                      });
-    QObject::connect(m_w.OutPeq, &OutputPeqEditor::PEQOutBypValueChanged, &m_w,
+    QObject::connect(m_c.OutPeq, &OutputPeqEditor::PEQBypValueChanged, m_c.Window,
                      [this](qint16 state) { OutPeq_EqBypass(state); });
-    QObject::connect(m_w.OutPeq, &OutputPeqEditor::PEQOutTargetBypValueChanged, &m_w,
+    QObject::connect(m_c.OutPeq, &OutputPeqEditor::PEQTargetBypValueChanged, m_c.Window,
                      [this](qint16 state) { OutPeq_TargetBypass(state); });
-    QObject::connect(m_w.OutPeq, &OutputPeqEditor::PEQOutFlat, &m_w,
+    QObject::connect(m_c.OutPeq, &OutputPeqEditor::PEQFlat, m_c.Window,
                      [this](const std::vector<quint8>& bands) { OutPeq_Flat(bands); });
-    QObject::connect(m_w.OutPeq, &OutputPeqEditor::PEQTargetOutFlat, &m_w,
+    QObject::connect(m_c.OutPeq, &OutputPeqEditor::PEQTargetFlat, m_c.Window,
                      [this](const std::vector<quint8>& bands) { OutPeq_TargetFlat(bands); });
     for (qint16 i = 0; i < 2; ++i)
-        QObject::connect(m_w.ComboEqMode[i], &ChoiceBox::Click, &m_w,
+        QObject::connect(m_c.ComboEqMode[i], &ChoiceBox::Click, m_c.Window,
                          [this, i] { ComboEqMode_Click(i); });
-    QObject::connect(m_w.BtnOutPEQByp, &FlatPushButton::Click, &m_w,
+    QObject::connect(m_c.BtnOutPEQByp, &FlatPushButton::Click, m_c.Window,
                      [this] { BtnOutPEQByp_Click(); });
-    QObject::connect(m_w.BtnOutTargetPEQByp, &FlatPushButton::Click, &m_w,
+    QObject::connect(m_c.BtnOutTargetPEQByp, &FlatPushButton::Click, m_c.Window,
                      [this] { BtnOutTargetPEQByp_Click(); });
 }

@@ -8,13 +8,14 @@
 #include <functional>
 #include <vector>
 
-class DeviceEditWindow;
+struct EditWindowControls;
+class PlotDock;
 class FlatPushButton;
 class OutputPeqEditor;
 
 class EqEditor {
 public:
-    explicit EqEditor(DeviceEditWindow& w) : m_w(w) {}
+    EqEditor(EditWindowControls& c, PlotDock& dock) : m_c(c), m_dock(dock) {}
 
     void ConnectEqControls();
     void InpPeq_BandChanged(qint16 band, qint16 type, qint16 freqH, qint16 freqL, qint16 q,
@@ -68,5 +69,6 @@ private:
     void SetPeqBypass(const PeqBypass& b, qint16 state);
     void ToggleOutputBypass(const PeqBypass& b);
 
-    DeviceEditWindow& m_w;
+    EditWindowControls& m_c;
+    PlotDock& m_dock;
 };

@@ -13,8 +13,9 @@
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
+#include "rackpilot/editwin/editscope.h"
+#include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/plotdock.h"
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/link/commonhelpers.h"
@@ -64,19 +65,20 @@ int SlopeByte(qint16 owner, int o) {
 
 void HighLowPassEditor::ConnectHighLowPassControls() {
     for (int k = 0; k < 6; ++k) {
-        QObject::connect(m_w.ComboXpLp[k], &ChoiceBox::Click, &m_w,
+        QObject::connect(m_c.ComboXpLp[k], &ChoiceBox::Click, m_c.Window,
                          [this, k] { ComboXpLp_Click(qint16(k)); });
-        auto* filter = new TypedEntryFilter(m_w.TextHpLp[k], false, true, &kNoDecimalComma);
-        QObject::connect(filter, &TypedEntryFilter::Enter, &m_w,
+        auto* filter = new TypedEntryFilter(m_c.TextHpLp[k], false, true, &kNoDecimalComma);
+        QObject::connect(filter, &TypedEntryFilter::Enter, m_c.Window,
                          [this, k] { TextHpLp_Enter(qint16(k)); });
     }
-    QObject::connect(m_w.BtnLatency, &FlatPushButton::Click, &m_w, [this] { BtnLatency_Click(); });
-    QObject::connect(m_w.LatencyInfo, &LatencyStrip::Click, &m_w,
+    QObject::connect(m_c.BtnLatency, &FlatPushButton::Click, m_c.Window,
+                     [this] { BtnLatency_Click(); });
+    QObject::connect(m_c.LatencyInfo, &LatencyStrip::Click, m_c.Window,
                      [this](qint16 i) { LatencyInfo_Click(i); });
 }
 
 void HighLowPassEditor::ComboXpLp_Click(qint16 index) {
-    m_w.Dock().ResetCursor();
+    m_dock.ResetCursor();
     const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch) || index < 0 || index > 5) return;
     const int o = ch - 4;
@@ -92,7 +94,7 @@ void HighLowPassEditor::ComboXpLp_Click(qint16 index) {
         menu[i].Checked = i < kSlopeCount && i == current;  // a stored code outside stays hidden
         if (i < kSlopeCount) menu[i].Caption = LanguageTexts::SlopeNames[i];
     }
-    EditHandlers::PopupMenuBelow(m_w.ComboXpLp[index], owner);
+    EditHandlers::PopupMenuBelow(m_c.ComboXpLp[index], owner);
 }
 
 void HighLowPassEditor::HpLpItemSelected(qint16 item) {
@@ -103,7 +105,7 @@ void HighLowPassEditor::HpLpItemSelected(qint16 item) {
     if (at < 0) return;
     quint8& slope = DeviceTables::ProgramImages[d][at];
     if (slope == item) return;
-    const EditHandlers::EditScope scope(m_w);
+    const EditHandlers::EditScope scope(m_c);
     slope = quint8(item);
     qint16 filter = (owner == 9 || owner == 11) ? 1 : 0;
     LoadHPLP(d, ch, filter);
@@ -117,7 +119,7 @@ void HighLowPassEditor::TextHpLp_Enter(qint16 index) {
     const bool low = (index & 1) != 0;
     const int high = low ? PF::kLowPassFreqHigh + o : PF::kHighPassFreqHigh + o;
     const int lowByte = low ? PF::kLowPassFreqLow + o : PF::kHighPassFreqLow + o;
-    QLineEdit* box = m_w.TextHpLp[index];
+    QLineEdit* box = m_c.TextHpLp[index];
     const std::optional<qint32> typed = ParseTypedInteger(box->text());
     if (!typed) {
         Platform::MsgBox(S("StrWrongValue"), Platform::MsgButtons::Ok,
@@ -126,7 +128,7 @@ void HighLowPassEditor::TextHpLp_Enter(qint16 index) {
         return;
     }
     const int value = std::clamp<qint32>(*typed, kMinFreq, kMaxFreq);
-    const EditHandlers::EditScope scope(m_w);
+    const EditHandlers::EditScope scope(m_c);
     box->setText(QString::number(value));
     image[high] = quint8(value >> 8);
     image[lowByte] = quint8(value & 255);
@@ -138,7 +140,7 @@ void HighLowPassEditor::BtnLatency_Click() {
     qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch)) return;
     const int o = ch - 4;
-    const EditHandlers::EditScope scope(m_w);
+    const EditHandlers::EditScope scope(m_c);
     quint8& bits = DeviceTables::ProgramImages[d][PF::kLowLatency];
     CommonHelpers::SetBit(o, CommonHelpers::GetBit(o, bits) == 1 ? -1 : 1, bits);
     qint16 filter = 0;
@@ -146,7 +148,7 @@ void HighLowPassEditor::BtnLatency_Click() {
 }
 
 void HighLowPassEditor::LoadHPLP(qint16& device, qint16& channel, qint16& filter) {
-    m_w.Dock().ResetCursor();
+    m_dock.ResetCursor();
     if (!EditsOutput(device, channel)) return;
     const int mode = DeviceTables::ProgramImages[device][PF::kXoverMode + channel - 4];
     if (mode == 0 || mode == 1) {
@@ -167,7 +169,7 @@ void HighLowPassEditor::LoadHPLP(qint16& device, qint16& channel, qint16& filter
 void HighLowPassEditor::LatencyInfo_Click(qint16 index) {
     const qint16 d = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(d) || index < 0 || index > 3) return;
-    const EditHandlers::EditScope scope(m_w);
+    const EditHandlers::EditScope scope(m_c);
     quint8& bits = DeviceTables::ProgramImages[d][PF::kLatencyLink];
     CommonHelpers::SetBit(index, CommonHelpers::GetBit(index, bits) == 1 ? -1 : 1, bits);
     BlockCommands::UpdateLatencyAlignment(d);

@@ -4,11 +4,12 @@
 #pragma once
 #include <QtGlobal>
 
-class DeviceEditWindow;
+struct EditWindowControls;
+class PlotDock;
 
 class HighLowPassEditor {
 public:
-    explicit HighLowPassEditor(DeviceEditWindow& w) : m_w(w) {}
+    HighLowPassEditor(EditWindowControls& c, PlotDock& dock) : m_c(c), m_dock(dock) {}
 
     // The slope selectors and frequency entries, the low-latency button, the latency strip.
     void ConnectHighLowPassControls();
@@ -21,5 +22,6 @@ private:
     void BtnLatency_Click();
     void LatencyInfo_Click(qint16 index);
 
-    DeviceEditWindow& m_w;
+    EditWindowControls& m_c;
+    PlotDock& m_dock;
 };

@@ -14,7 +14,7 @@
 #include "rackpilot/dynamics/noisegatepanel.h"
 #include "rackpilot/dynamics/peaklimiterpanel.h"
 #include "rackpilot/dynamics/rmscompressorpanel.h"
-#include "rackpilot/editwin/deviceeditwindow.h"
+#include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/plotdock.h"
@@ -54,83 +54,83 @@ void HostedControlSetup::InitHostedControls() {
     const qint16 d = DeviceSlots::CurrentDevice;
     const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
 
-    m_w.LatencyInfo->Initialize(0);
-    m_w.InpGate->Initialize(0, 0);
-    m_w.InpGate->Upload(0, 5, 5, image[DeviceTables::ProgramField::kAmpGain]);
-    m_w.InpDLF->Initialize(0, 0);
-    m_w.InpDLF->Upload(100, 100, 0);
-    m_w.InpPeq->Initialize(0, 0, 0);
+    m_c.LatencyInfo->Initialize(0);
+    m_c.InpGate->Initialize(0, 0);
+    m_c.InpGate->Upload(0, 5, 5, image[DeviceTables::ProgramField::kAmpGain]);
+    m_c.InpDLF->Initialize(0, 0);
+    m_c.InpDLF->Upload(100, 100, 0);
+    m_c.InpPeq->Initialize(0, 0, 0);
     std::vector<quint8> inBands;
     for (int b = 0; b < 12; ++b) inBands.insert(inBands.end(), {0, 1, 223, 21, 30});
-    m_w.InpPeq->Upload(0, inBands);
-    m_w.OutPeq->Initialize(0, 0);
+    m_c.InpPeq->Upload(0, inBands);
+    m_c.OutPeq->Initialize(0, 0);
     std::vector<quint8> outBands;
     for (int b = 0; b < 22; ++b)
         for (int base : {527, 615, 703, 791, 879}) outBands.push_back(image[base + 4 * b]);
-    m_w.OutPeq->Upload(0, 0, 0, outBands);
+    m_c.OutPeq->Upload(0, 0, 0, outBands);
     DeviceSlots::LimiterFlag = 0;
-    m_w.HardLimiter->Initialize(0, 0);
-    m_w.HardLimiter->Upload(0, 2);
-    m_w.HardLimiter->VuMeter(0);
-    m_w.OutMakeup->Initialize(0, 0);
-    m_w.OutMakeup->Upload(0, 0);
+    m_c.HardLimiter->Initialize(0, 0);
+    m_c.HardLimiter->Upload(0, 2);
+    m_c.HardLimiter->VuMeter(0);
+    m_c.OutMakeup->Initialize(0, 0);
+    m_c.OutMakeup->Upload(0, 0);
     PlaceOutputDynamics();
-    m_w.PageBar->Initialize(0, 0);
-    m_w.PageBar->Upload(0, 0);
-    m_w.SignalGenerator->Initialize(0, 0);
-    m_w.SignalGenerator->Upload(0, 0, 0);
+    m_c.PageBar->Initialize(0, 0);
+    m_c.PageBar->Upload(0, 0);
+    m_c.SignalGenerator->Initialize(0, 0);
+    m_c.SignalGenerator->Upload(0, 0, 0);
 
-    InitButton(m_w.ButtonAEQ, LS::Aeq, 855, LanguageTable::GetString("StrOpenAutoEQ"));
-    for (FlatPushButton* b : m_w.BtnPowerSave) InitButton(b, LS::Edit, 855);
-    m_w.BtnWake->Initialize(LanguageTable::GetString("StrWAKEUP"), 10, QString(), 0, kBack, 0, true,
+    InitButton(m_c.ButtonAEQ, LS::Aeq, 855, LanguageTable::GetString("StrOpenAutoEQ"));
+    for (FlatPushButton* b : m_c.BtnPowerSave) InitButton(b, LS::Edit, 855);
+    m_c.BtnWake->Initialize(LanguageTable::GetString("StrWAKEUP"), 10, QString(), 0, kBack, 0, true,
                             405, 1500);
-    for (int i = 0; i < 8; ++i) m_w.LevelMeters[i]->Initialize(qint16(i));
-    m_w.InpLink->Initialize("A", "B", "C", "D", "A && B", "C && D");
-    m_w.OutLink->Initialize("1", "2", "3", "4", "1 && 2", "3 && 4");
-    for (FlatPushButton* b : m_w.BtnLinkGain) InitButton(b, LS::OffOnNames[0], 855);
+    for (int i = 0; i < 8; ++i) m_c.LevelMeters[i]->Initialize(qint16(i));
+    m_c.InpLink->Initialize("A", "B", "C", "D", "A && B", "C && D");
+    m_c.OutLink->Initialize("1", "2", "3", "4", "1 && 2", "3 && 4");
+    for (FlatPushButton* b : m_c.BtnLinkGain) InitButton(b, LS::OffOnNames[0], 855);
     for (int i = 0; i < 4; ++i) {
-        m_w.BlockInp[i]->Initialize("M", 0, CommonHelpers::ConstTableA[i],
+        m_c.BlockInp[i]->Initialize("M", 0, CommonHelpers::ConstTableA[i],
                                     QStringLiteral("CH-") + QChar(65 + i), 0);
-        m_w.BlockOut[i]->Initialize("M", 0, CommonHelpers::ConstTableA[i + 4],
+        m_c.BlockOut[i]->Initialize("M", 0, CommonHelpers::ConstTableA[i + 4],
                                     QStringLiteral("CH-") + QChar(49 + i));
-        m_w.BlockOut[i]->BridgeGUI(0);
+        m_c.BlockOut[i]->BridgeGUI(0);
     }
-    for (int i = 0; i < 2; ++i) InitCombo(m_w.ComboInpSrc[i], LS::InputSourceNames[i], 1575);
-    for (int i = 0; i < 4; ++i) InitCombo(m_w.ComboSrc[i], LS::SourceNames[i], 1875);
-    for (RoutingCell* r : m_w.MixerCells) r->Initialize(30, 1);
+    for (int i = 0; i < 2; ++i) InitCombo(m_c.ComboInpSrc[i], LS::InputSourceNames[i], 1575);
+    for (int i = 0; i < 4; ++i) InitCombo(m_c.ComboSrc[i], LS::SourceNames[i], 1875);
+    for (RoutingCell* r : m_c.MixerCells) r->Initialize(30, 1);
     // Wide enough for the longest mode name before the arrow; it ends before CLOSE.
-    for (ChoiceBox* c : m_w.ComboEqMode) InitCombo(c, LS::EqModeNames[0], 2475);
-    InitButton(m_w.BtnEqOpen[0], LS::OpenCloseNames[0], 825);
-    InitButton(m_w.BtnEqOpen[1], LS::OpenCloseNames[1], 795);
-    InitButton(m_w.BtnOutTargetPEQByp, LS::OffOnNames[0], 825);
-    InitButton(m_w.BtnOutPEQByp, LS::OffOnNames[0], 825);
+    for (ChoiceBox* c : m_c.ComboEqMode) InitCombo(c, LS::EqModeNames[0], 2475);
+    InitButton(m_c.BtnEqOpen[0], LS::OpenCloseNames[0], 825);
+    InitButton(m_c.BtnEqOpen[1], LS::OpenCloseNames[1], 795);
+    InitButton(m_c.BtnOutTargetPEQByp, LS::OffOnNames[0], 825);
+    InitButton(m_c.BtnOutPEQByp, LS::OffOnNames[0], 825);
     const qint16 unit = DeviceTables::ProgramLists[d].DelayUnit;
-    InitButton(m_w.BtnDelayUnit[0], "ms", 405, LanguageTable::GetString("StrTimems"), unit == 0);
-    InitButton(m_w.BtnDelayUnit[1], "m", 405, LanguageTable::GetString("StrDistancem"), unit == 1);
-    m_w.UpDownDlyA->Initialize(0, 40, 0, true, 420, 225);
-    m_w.UpDownDlyF->Initialize(0, 47, 0, true, 420, 225);
+    InitButton(m_c.BtnDelayUnit[0], "ms", 405, LanguageTable::GetString("StrTimems"), unit == 0);
+    InitButton(m_c.BtnDelayUnit[1], "m", 405, LanguageTable::GetString("StrDistancem"), unit == 1);
+    m_c.UpDownDlyA->Initialize(0, 40, 0, true, 420, 225);
+    m_c.UpDownDlyF->Initialize(0, 47, 0, true, 420, 225);
     for (int i = 0; i < 9; ++i) {
-        m_w.GainFaders[i]->Initialize(0, 0, i < 4 || i == 8);
-        m_w.GainFaders[i]->Upload(kNeutralGainHigh, kNeutralGainLow);
+        m_c.GainFaders[i]->Initialize(0, 0, i < 4 || i == 8);
+        m_c.GainFaders[i]->Upload(kNeutralGainHigh, kNeutralGainLow);
     }
-    for (FlatPushButton* b : m_w.BtnMute) InitButton(b, LS::Mute, 855);
-    InitButton(m_w.BtnPolarity, LS::Inv, 855);
-    InitCombo(m_w.ComboXoverMode, LS::XoverModeNames[0], 1995);
-    for (ChoiceBox* c : m_w.ComboXpLp) InitCombo(c, QStringLiteral("Bypass"), 1515);
-    InitButton(m_w.BtnLatency, LS::LowLatency, 1455, {}, 1);
-    InitButton(m_w.BtnFirByp, LS::OffOnNames[0], 855);
-    InitCombo(m_w.ComboWinType, LS::FirWindowNames[1], 1815);
-    m_w.UpDownAtt->Initialize(0, 99, 0, true, 435, 225);
-    m_w.UpDownTaps->Initialize(1, 512, 1, true, 435, 225);
+    for (FlatPushButton* b : m_c.BtnMute) InitButton(b, LS::Mute, 855);
+    InitButton(m_c.BtnPolarity, LS::Inv, 855);
+    InitCombo(m_c.ComboXoverMode, LS::XoverModeNames[0], 1995);
+    for (ChoiceBox* c : m_c.ComboXpLp) InitCombo(c, QStringLiteral("Bypass"), 1515);
+    InitButton(m_c.BtnLatency, LS::LowLatency, 1455, {}, 1);
+    InitButton(m_c.BtnFirByp, LS::OffOnNames[0], 855);
+    InitCombo(m_c.ComboWinType, LS::FirWindowNames[1], 1815);
+    m_c.UpDownAtt->Initialize(0, 99, 0, true, 435, 225);
+    m_c.UpDownTaps->Initialize(1, 512, 1, true, 435, 225);
 
-    ChannelPlotWindow* plot = m_w.Dock().Plot();
+    ChannelPlotWindow* plot = m_dock.Plot();
     PlotDocking::DockState = 2;
     plot->PlotInitialize(d);
 }
 
 void HostedControlSetup::PlaceOutputDynamics() {
-    UiLayout::SetLeft(m_w.OutRmsCmp, 7410);
-    UiLayout::SetLeft(m_w.OutPeakLimiter, 13680);
-    m_w.HardLimiter->setVisible(false);
-    m_w.OutMakeup->setVisible(false);
+    UiLayout::SetLeft(m_c.OutRmsCmp, 7410);
+    UiLayout::SetLeft(m_c.OutPeakLimiter, 13680);
+    m_c.HardLimiter->setVisible(false);
+    m_c.OutMakeup->setVisible(false);
 }

@@ -3,16 +3,18 @@
 // the plot window's first state. Re-targeting the window to another device does not repeat it.
 #pragma once
 
-class DeviceEditWindow;
+struct EditWindowControls;
+class PlotDock;
 
 class HostedControlSetup {
 public:
-    explicit HostedControlSetup(DeviceEditWindow& w) : m_w(w) {}
+    HostedControlSetup(EditWindowControls& c, PlotDock& dock) : m_c(c), m_dock(dock) {}
 
     void InitHostedControls();
 
 private:
     void PlaceOutputDynamics();
 
-    DeviceEditWindow& m_w;
+    EditWindowControls& m_c;
+    PlotDock& m_dock;
 };

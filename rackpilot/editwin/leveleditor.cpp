@@ -14,8 +14,9 @@
 #include "rackpilot/dynamics/gainfader.h"
 #include "rackpilot/dynamics/loudnessfilterpanel.h"
 #include "rackpilot/dynamics/noisegatepanel.h"
-#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
+#include "rackpilot/editwin/editscope.h"
+#include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/plotdock.h"
@@ -26,6 +27,7 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/localefacts.h"
+#include "rackpilot/plots/channelplotwindow.h"
 
 namespace {
 namespace PF = DeviceTables::ProgramField;
@@ -70,20 +72,20 @@ void ToggleChannelMute(qint16 d, qint16 ch) {
 
 void LevelEditor::BlockInp_MuteClick(qint16 Index) {
     if (!DeviceTables::IsValidSlot(Dev()) || !IsInput(Index)) return;
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     ToggleChannelMute(Dev(), Index);
 }
 
 void LevelEditor::BlockOut_MuteClick(qint16 Index) {
     if (!DeviceTables::IsValidSlot(Dev()) || Index < 0 || Index > 3) return;
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     ToggleChannelMute(Dev(), qint16(Index + 4));
 }
 
 void LevelEditor::BtnMute_Click(qint16 Index) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 10) return;
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     if (Index == 9 || Index == 10) {
         quint8& master = DeviceTables::DeviceSettings[d][SF::kMasterMute];
         master = quint8(1 - master);
@@ -100,7 +102,7 @@ void LevelEditor::BtnPolarity_Click() {
     if (!DeviceTables::IsValidSlot(d)) return;
     const qint16 s = DeviceSlots::SelChannel[d];
     if (s < 0 || s > 7) return;
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     quint8& bits = Byte(d, s < 4 ? PF::kInputPolarity : PF::kOutputPolarity);
     const int bit = s < 4 ? s : s - 4;
     CommonHelpers::SetBit(bit, qint16(1 - CommonHelpers::GetBit(bit, bits)), bits);
@@ -161,10 +163,10 @@ void LevelEditor::CalcNewGains(qint16 device, qint16 channel, qint16 index) {
         g[k] += step;
         StoreChannelGain(device, ch, qint16(g[k]));
         const quint8 high = Byte(device, GainHighByte(ch)), low = Byte(device, GainLowByte(ch));
-        m_w.GainFaders[ch]->Upload(high, low);
+        m_c.GainFaders[ch]->Upload(high, low);
         BlockCommands::SendGain(device, ch);
         if (DeviceSlots::EditChannel[device] == ch) {
-            m_w.GainFaders[8]->Upload(high, low);
+            m_c.GainFaders[8]->Upload(high, low);
             PlotCurves::RefreshChannelPlot(device, ch);
         }
     }
@@ -174,7 +176,7 @@ void LevelEditor::GainFaders_Change(qint16 Index, quint8 tGainH, quint8 tGainL) 
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 8) return;
     const qint16 index = qint16(tGainH * 256 + tGainL);
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     const auto linkedSide = [d](qint16 ch) {
         const int flag = ch < 4 ? PF::kLinkFlag1 : PF::kLinkFlag2;
         return IsLinked(d, ch) && Byte(d, flag) == 1;
@@ -186,15 +188,15 @@ void LevelEditor::GainFaders_Change(qint16 Index, quint8 tGainH, quint8 tGainL) 
             SetChannelGain(d, Index, index);
         return;
     }
-    m_w.Dock().Plot()->ResetCursorBig();
+    m_dock.Plot()->ResetCursorBig();
     const qint16 s = DeviceSlots::SelChannel[d];
     if (s < 0 || s > 7) return;
     if (linkedSide(s))
         CalcNewGains(d, 8, index);
     else
         SetChannelGain(d, 8, index);
-    m_w.GainFaders[s]->Upload(Byte(d, GainHighByte(s)), Byte(d, GainLowByte(s)));
-    m_w.GainFaders[s]->SetStringGroupGain(
+    m_c.GainFaders[s]->Upload(Byte(d, GainHighByte(s)), Byte(d, GainLowByte(s)));
+    m_c.GainFaders[s]->SetStringGroupGain(
         s < 4 ? DeviceTables::DeviceSettings[d][SF::kGroupGain + s] : kNoGroupGain);
 }
 
@@ -204,7 +206,7 @@ void LevelEditor::InpGate_Change(qint16 tThr, qint16 tRel, qint16 tAtk) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || !IsInput(DeviceSlots::SelChannel[d])) return;
     const qint16 s = DeviceSlots::SelChannel[d];
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     Byte(d, PF::kGateThreshold + s) = quint8(tThr);
     Byte(d, PF::kGateRelease + s) = quint8(tRel);
     Byte(d, PF::kGateAttack + s) = quint8(tAtk);
@@ -216,7 +218,7 @@ void LevelEditor::InpDLF_Change(qint16 tLoBoost, qint16 tHiBoost, qint16 tRel) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || !IsInput(DeviceSlots::SelChannel[d])) return;
     const qint16 s = DeviceSlots::SelChannel[d];
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     Byte(d, PF::kLoudnessLow + s) = quint8(tLoBoost);
     Byte(d, PF::kLoudnessHigh + s) = quint8(tHiBoost);
     Byte(d, PF::kLoudnessSpeed2 + s) = quint8(tRel);
@@ -233,8 +235,8 @@ void LevelEditor::BtnDelayUnit_Click(qint16 Index) {
     qint16& unit = DeviceTables::ProgramLists[d].DelayUnit;
     if (unit == Index) return;
     unit = Index;
-    m_w.BtnDelayUnit[0]->eStatus(unit == 0 ? 1 : 0, QStringLiteral("ms"));
-    m_w.BtnDelayUnit[1]->eStatus(unit == 1 ? 1 : 0, QStringLiteral("m"));
+    m_c.BtnDelayUnit[0]->eStatus(unit == 0 ? 1 : 0, QStringLiteral("ms"));
+    m_c.BtnDelayUnit[1]->eStatus(unit == 1 ? 1 : 0, QStringLiteral("m"));
     BlockCommands::ShowDelay(d, DeviceSlots::SelChannel[d]);
 }
 
@@ -242,7 +244,7 @@ void LevelEditor::UpDownDlyA_Change(qint16, qint16 value) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || !IsOutput(DeviceSlots::SelChannel[d])) return;
     const qint16 s = DeviceSlots::SelChannel[d];
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     const auto bytes = CommonHelpers::BigEndian32(value);
     Byte(d, PF::kDelayHigh + s - 4) = bytes[2];
     Byte(d, PF::kDelayLow + s - 4) = bytes[3];
@@ -254,7 +256,7 @@ void LevelEditor::UpDownDlyF_Change(qint16, qint16 value) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || !IsOutput(DeviceSlots::SelChannel[d])) return;
     const qint16 s = DeviceSlots::SelChannel[d];
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     Byte(d, PF::kDelayFine + s - 4) = quint8(value);
     BlockCommands::SendDelay(d, s);
     BlockCommands::ApplyDelayToLinkedChannels(d, s);
@@ -266,7 +268,7 @@ void LevelEditor::TextDly_Enter() {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d)) return;
     const qint16 s = DeviceSlots::SelChannel[d];
-    QString t = m_w.TextDly->text().trimmed();
+    QString t = m_c.TextDly->text().trimmed();
     const qsizetype blank = t.indexOf(QLatin1Char(' '));
     if (blank >= 0) t.truncate(blank);
     const bool comma = LocaleFacts::DecimalComma == 1;
@@ -287,7 +289,7 @@ void LevelEditor::TextDly_Enter() {
         return;
     }
     if (!IsOutput(s)) return;
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     double ms = *x;
     if (DeviceTables::ProgramLists[d].DelayUnit == 1) ms = qMin(ms, kMaxDelayMetres) / kMetresPerMs;
     ms = qBound(0.0, ms, kMaxDelayMs);
@@ -299,38 +301,38 @@ void LevelEditor::TextDly_Enter() {
     Byte(d, PF::kDelayHigh + o) = bytes[2];
     Byte(d, PF::kDelayLow + o) = bytes[3];
     Byte(d, PF::kDelayFine + o) = quint8(fine);
-    m_w.UpDownDlyA->SetValues(qint16(whole));
-    m_w.UpDownDlyF->SetValues(qint16(fine));
+    m_c.UpDownDlyA->SetValues(qint16(whole));
+    m_c.UpDownDlyF->SetValues(qint16(fine));
     BlockCommands::SendDelay(d, s);
     BlockCommands::ApplyDelayToLinkedChannels(d, s);
 }
 
 void LevelEditor::ConnectLevelControls() {
     for (qint16 i = 0; i < 4; ++i) {
-        QObject::connect(m_w.BlockInp[i], &InputStrip::MuteClick, &m_w,
+        QObject::connect(m_c.BlockInp[i], &InputStrip::MuteClick, m_c.Window,
                          [this, i] { BlockInp_MuteClick(i); });
-        QObject::connect(m_w.BlockOut[i], &OutputStrip::MuteClick, &m_w,
+        QObject::connect(m_c.BlockOut[i], &OutputStrip::MuteClick, m_c.Window,
                          [this, i] { BlockOut_MuteClick(i); });
     }
-    for (qint16 i = 0; i < qint16(m_w.BtnMute.size()); ++i)
-        QObject::connect(m_w.BtnMute[i], &FlatPushButton::Click, &m_w,
+    for (qint16 i = 0; i < qint16(m_c.BtnMute.size()); ++i)
+        QObject::connect(m_c.BtnMute[i], &FlatPushButton::Click, m_c.Window,
                          [this, i] { BtnMute_Click(i); });
-    QObject::connect(m_w.BtnPolarity, &FlatPushButton::Click, &m_w,
+    QObject::connect(m_c.BtnPolarity, &FlatPushButton::Click, m_c.Window,
                      [this] { BtnPolarity_Click(); });
-    for (qint16 i = 0; i < qint16(m_w.GainFaders.size()); ++i)
-        QObject::connect(m_w.GainFaders[i], &GainFader::UpdateGain, &m_w,
+    for (qint16 i = 0; i < qint16(m_c.GainFaders.size()); ++i)
+        QObject::connect(m_c.GainFaders[i], &GainFader::UpdateGain, m_c.Window,
                          [this, i](quint8 h, quint8 l) { GainFaders_Change(i, h, l); });
-    QObject::connect(m_w.InpGate, &NoiseGatePanel::UpdateGate, &m_w,
+    QObject::connect(m_c.InpGate, &NoiseGatePanel::UpdateGate, m_c.Window,
                      [this](qint16 t, qint16 r, qint16 a) { InpGate_Change(t, r, a); });
-    QObject::connect(m_w.InpDLF, &LoudnessFilterPanel::UpdateDLF, &m_w,
+    QObject::connect(m_c.InpDLF, &LoudnessFilterPanel::UpdateDLF, m_c.Window,
                      [this](qint16 lo, qint16 hi, qint16 r) { InpDLF_Change(lo, hi, r); });
     for (qint16 i = 0; i < 2; ++i)
-        QObject::connect(m_w.BtnDelayUnit[i], &FlatPushButton::Click, &m_w,
+        QObject::connect(m_c.BtnDelayUnit[i], &FlatPushButton::Click, m_c.Window,
                          [this, i] { BtnDelayUnit_Click(i); });
-    QObject::connect(m_w.UpDownDlyA, &UpDownStepper::UpDownClick, &m_w,
+    QObject::connect(m_c.UpDownDlyA, &UpDownStepper::UpDownClick, m_c.Window,
                      [this](qint16 step, qint16 value) { UpDownDlyA_Change(step, value); });
-    QObject::connect(m_w.UpDownDlyF, &UpDownStepper::UpDownClick, &m_w,
+    QObject::connect(m_c.UpDownDlyF, &UpDownStepper::UpDownClick, m_c.Window,
                      [this](qint16 step, qint16 value) { UpDownDlyF_Change(step, value); });
-    QObject::connect(new NumericKeyFilter(m_w.TextDly, true, true, LocaleFacts::DecimalSeparator),
-                     &NumericKeyFilter::Enter, &m_w, [this] { TextDly_Enter(); });
+    QObject::connect(new NumericKeyFilter(m_c.TextDly, true, true, LocaleFacts::DecimalSeparator),
+                     &NumericKeyFilter::Enter, m_c.Window, [this] { TextDly_Enter(); });
 }

@@ -7,11 +7,12 @@
 #pragma once
 #include <QtGlobal>
 
-class DeviceEditWindow;
+struct EditWindowControls;
+class PlotDock;
 
 class LevelEditor {
 public:
-    explicit LevelEditor(DeviceEditWindow& w) : m_w(w) {}
+    LevelEditor(EditWindowControls& c, PlotDock& dock) : m_c(c), m_dock(dock) {}
 
     void ConnectLevelControls();
     void BlockInp_MuteClick(qint16 Index);
@@ -30,5 +31,6 @@ public:
     void TextDly_Enter();  // the key filter reported Enter in TextDly
 
 private:
-    DeviceEditWindow& m_w;
+    EditWindowControls& m_c;
+    PlotDock& m_dock;
 };

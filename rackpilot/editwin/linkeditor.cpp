@@ -6,9 +6,10 @@
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "rackpilot/blockcmd/blockcommands.h"
-#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
 #include "rackpilot/editwin/editpopulation.h"
+#include "rackpilot/editwin/editscope.h"
+#include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/linkselector.h"
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/link/commonhelpers.h"
@@ -56,7 +57,7 @@ QString OffOn(int i) { return LanguageTexts::OffOnNames[i == 1 ? 1 : 0]; }
 
 // Link byte of a side into the image and the side's per-channel link modes; a side without any
 // link cannot keep linked offsets, so its flag is cleared and its button greyed.
-void StoreLinkByte(DeviceEditWindow& w, qint16 d, int side, quint8 byte) {
+void StoreLinkByte(EditWindowControls& w, qint16 d, int side, quint8 byte) {
     auto& image = DeviceTables::ProgramImages[d];
     image[side == 0 ? PF::kInputLink : PF::kOutputLink] = byte;
     for (int k = 0; k < 4; ++k)
@@ -79,24 +80,24 @@ void StoreLinkByte(DeviceEditWindow& w, qint16 d, int side, quint8 byte) {
 
 void LinkEditor::InpLink_Change(qint16 linkByte) {
     if (!DeviceTables::IsValidSlot(DeviceSlots::CurrentDevice)) return;
-    const EditScope scope(m_w);
-    StoreLinkByte(m_w, DeviceSlots::CurrentDevice, 0, quint8(linkByte));
+    const EditScope scope(m_c);
+    StoreLinkByte(m_c, DeviceSlots::CurrentDevice, 0, quint8(linkByte));
 }
 
 void LinkEditor::OutLink_Change(qint16 linkByte) {
     if (!DeviceTables::IsValidSlot(DeviceSlots::CurrentDevice)) return;
-    const EditScope scope(m_w);
-    StoreLinkByte(m_w, DeviceSlots::CurrentDevice, 1, quint8(linkByte));
+    const EditScope scope(m_c);
+    StoreLinkByte(m_c, DeviceSlots::CurrentDevice, 1, quint8(linkByte));
 }
 
 // A stored flag other than 1 shows OFF, so a click turns it on.
 void LinkEditor::BtnLinkGain_Click(qint16 Index) {
     const qint16 d = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 1) return;
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     quint8& flag = DeviceTables::ProgramImages[d][Index == 0 ? PF::kLinkFlag1 : PF::kLinkFlag2];
     flag = flag == 1 ? 0 : 1;
-    m_w.BtnLinkGain[Index]->eStatus(flag, OffOn(flag));
+    m_c.BtnLinkGain[Index]->eStatus(flag, OffOn(flag));
     BlockCommands::SendLinkSettings(d);
 }
 
@@ -114,8 +115,8 @@ void LinkEditor::BlockOut_SpeakerDriveClick(qint16 Index, float X, float Y, floa
         captions << QString::fromLatin1(LanguageTexts::LoadNames[c].data(),
                                         qsizetype(LanguageTexts::LoadNames[c].size()));
     const QPoint at =
-        m_w.BlockOut[Index]->mapToGlobal(QPoint(UiLayout::Px(X), UiLayout::Px(Y + H)));
-    EditHandlers::ShowPopupAt(at, captions, checked, m_w.kOwnerSpeakerDrive, Index);
+        m_c.BlockOut[Index]->mapToGlobal(QPoint(UiLayout::Px(X), UiLayout::Px(Y + H)));
+    EditHandlers::ShowPopupAt(at, captions, checked, m_c.kOwnerSpeakerDrive, Index);
 }
 
 void LinkEditor::SpeakerDriveSelectedItem(qint16 Index) {
@@ -172,23 +173,23 @@ void LinkEditor::SelectSpeakerDrive(qint16 Index, const std::vector<qint16>& cod
     const qint16 output = CommonHelpers::PopupArg;
     if (!DeviceTables::IsValidSlot(d) || output < 0 || output > 3) return;
     const qint16 code = Index >= 0 && Index < qint16(codes.size()) ? codes[Index] : 0;
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     BlockCommands::SetOutputMode(d, output, code);
     BlockCommands::ShowSpeakerDrive(d, output);
     BlockCommands::SendSpeakerDrive(d, output);
-    BlockCommands::RefreshMeterScales(m_w, d);
+    BlockCommands::RefreshMeterScales(m_c, d);
 }
 
 void LinkEditor::ConnectLinkControls() {
     for (qint16 i = 0; i < 4; ++i)
         QObject::connect(
-            m_w.BlockOut[i], &OutputStrip::SpeakerDriveClick, &m_w,
+            m_c.BlockOut[i], &OutputStrip::SpeakerDriveClick, m_c.Window,
             [this, i](float x, float y, float h) { BlockOut_SpeakerDriveClick(i, x, y, h); });
-    QObject::connect(m_w.InpLink, &LinkSelector::LinkChanged, &m_w,
+    QObject::connect(m_c.InpLink, &LinkSelector::LinkChanged, m_c.Window,
                      [this](qint16 linkByte) { InpLink_Change(linkByte); });
-    QObject::connect(m_w.OutLink, &LinkSelector::LinkChanged, &m_w,
+    QObject::connect(m_c.OutLink, &LinkSelector::LinkChanged, m_c.Window,
                      [this](qint16 linkByte) { OutLink_Change(linkByte); });
     for (qint16 i = 0; i < 2; ++i)
-        QObject::connect(m_w.BtnLinkGain[i], &FlatPushButton::Click, &m_w,
+        QObject::connect(m_c.BtnLinkGain[i], &FlatPushButton::Click, m_c.Window,
                          [this, i] { BtnLinkGain_Click(i); });
 }

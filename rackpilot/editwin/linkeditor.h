@@ -4,11 +4,11 @@
 #include <QtGlobal>
 #include <vector>
 
-class DeviceEditWindow;
+struct EditWindowControls;
 
 class LinkEditor {
 public:
-    explicit LinkEditor(DeviceEditWindow& w) : m_w(w) {}
+    explicit LinkEditor(EditWindowControls& c) : m_c(c) {}
 
     void ConnectLinkControls();
     void InpLink_Change(qint16 linkByte);
@@ -26,5 +26,5 @@ public:
 private:
     void SelectSpeakerDrive(qint16 Index, const std::vector<qint16>& codes);
 
-    DeviceEditWindow& m_w;
+    EditWindowControls& m_c;
 };

@@ -8,10 +8,9 @@
 #include "rackpilot/dynamics/peaklimiterpanel.h"
 #include "rackpilot/dynamics/rmscompressorpanel.h"
 #include "rackpilot/editwin/designparts.h"
-#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editpopulation.h"
+#include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/outputstrip.h"
-#include "rackpilot/editwin/pagenavigator.h"
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/deviceslots.h"
@@ -66,7 +65,7 @@ void CoverToFront(QWidget* cover, bool hide) {
 }
 }  // namespace
 
-void ApplyModelAndLockState(DeviceEditWindow& w, qint16 device) {
+void ApplyModelAndLockState(EditWindowControls& w, qint16 device) {
     if (!DeviceTables::IsValidSlot(device)) return;
     const LockState s = Read(device);
     const int outputs = DeviceSlots::GetOutputCount(device);
@@ -117,17 +116,17 @@ void ApplyModelAndLockState(DeviceEditWindow& w, qint16 device) {
         ShowPageControls(w, device);
     if (DeviceTables::ProgramLists[device].AdminState == 0 && s.outputsHidden && page >= 4 &&
         page <= 7) {
-        w.Pages().ChangePages(device, 9);
+        w.ChangePages(device, 9);
         w.PageBar->Upload(DeviceSlots::EditChannel[device], 0);
     }
     page = DeviceSlots::EditChannel[device];
     if (page >= 0 && page <= 7) PlotCurves::RefreshChannelPlot(device, page);
 }
 
-void LockBlockControls(DeviceEditWindow& w, qint16 device, qint16 channel) {
+void LockBlockControls(EditWindowControls& w, qint16 device, qint16 channel) {
     if (!DeviceTables::IsValidSlot(device) || channel < 0 || channel > 7) return;
     const LockState s = Read(device);
-    ChannelPlotWindow* plot = w.PlotWindow();
+    ChannelPlotWindow* plot = w.ChannelPlot;
     if (channel < 4) {
         w.BtnPolarity->setVisible(true);
         w.SectionTitles[5]->setVisible(true);
@@ -215,7 +214,7 @@ void LockBlockControls(DeviceEditWindow& w, qint16 device, qint16 channel) {
     }
 }
 
-void LockPageControls(DeviceEditWindow& w, qint16 device) {
+void LockPageControls(EditWindowControls& w, qint16 device) {
     if (!DeviceTables::IsValidSlot(device)) return;
     const LockState s = Read(device);
     if (s.outputsHidden) {
@@ -232,7 +231,7 @@ void LockPageControls(DeviceEditWindow& w, qint16 device) {
     }
 }
 
-void ShowPageControls(DeviceEditWindow& w, qint16 device) {
+void ShowPageControls(EditWindowControls& w, qint16 device) {
     if (!DeviceTables::IsValidSlot(device)) return;
     const LockState s = Read(device);
     if (s.outputsHidden) {
@@ -273,7 +272,7 @@ void ShowPageControls(DeviceEditWindow& w, qint16 device) {
     }
 }
 
-void LockOutputPage(DeviceEditWindow& w, qint16, bool show) {
+void LockOutputPage(EditWindowControls& w, qint16, bool show) {
     w.PageBar->LockedOut(show, true);
     UiLayout::SetWidth(w.FrameGain[3], show ? kGainCoverNormal : kGainCoverOutputs);
     w.FrameGain[3]->raise();
@@ -281,14 +280,14 @@ void LockOutputPage(DeviceEditWindow& w, qint16, bool show) {
     w.LabelOutLink->setVisible(show);
 }
 
-void ShowSpeakerDriveLink(DeviceEditWindow& w, qint16 pair, bool visible) {
+void ShowSpeakerDriveLink(EditWindowControls& w, qint16 pair, bool visible) {
     if (pair < 0 || pair > 1) return;
     w.LineLinkSpeakerDrive[pair]->setVisible(visible);
     w.LineLinkSpeakerDrive[pair + 2]->setVisible(visible);
     w.ImageLinkSpeakerDrive[pair]->setVisible(visible);
 }
 
-void ApplySpeakerDriveLinks(DeviceEditWindow& w, qint16 device) {
+void ApplySpeakerDriveLinks(EditWindowControls& w, qint16 device) {
     if (!DeviceTables::IsValidSlot(device)) return;
     const LockState s = Read(device);
     const bool byModel = ModelLinksSpeakerDrive(DeviceTables::DeviceTable[device].ModelCode);

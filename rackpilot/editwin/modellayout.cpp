@@ -3,8 +3,8 @@
 // and output into the fourth column.
 #include "common/widgets/uilayout.h"
 #include "rackpilot/dynamics/gainfader.h"
-#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editpopulation.h"
+#include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/stripcontrols.h"
@@ -16,71 +16,76 @@
 using UiLayout::Left;
 using UiLayout::SetLeft;
 
-void DeviceEditWindow::ArrangeModelLayout(qint16 device) {
+namespace BlockCommands {
+
+void ArrangeModelLayout(EditWindowControls& w, qint16 device) {
     if (!DeviceTables::IsValidSlot(device)) return;
     const qint16 model = DeviceTables::DeviceTable[device].ModelCode;
     if (model < 0 || model > 8) return;
     const bool v = model == 0 || model == 1 || model == 2 || model == 8;
     for (int i = 2; i <= 3; ++i) {
-        for (QWidget* w :
-             {static_cast<QWidget*>(LevelMeters[i]), static_cast<QWidget*>(ChannelCaptions[i]),
-              static_cast<QWidget*>(LevelMeters[i + 4]),
-              static_cast<QWidget*>(ChannelCaptions[i + 4]), static_cast<QWidget*>(GainFaders[i]),
-              static_cast<QWidget*>(GainFaders[i + 4]), FrameG[7], FrameMute[i], FrameMute[i + 4]})
-            w->setVisible(v);
-        FrameTwoChannelCover[0]->setVisible(!v);
-        FrameTwoChannelCover[1]->setVisible(!v);
-        for (QWidget* w :
-             {static_cast<QWidget*>(LabelTemp[i]), static_cast<QWidget*>(StatusCaptions[i]),
-              ShapeTemperature[i], ShapeProtect[i], static_cast<QWidget*>(StatusCaptions[14 + i]),
-              ShapeSpeakerDrive100[i], ShapeSpeakerDrive70[i], ShapeSpeakerDrive2Ohm[i],
-              ShapeSpeakerDrive4Ohm[i], ShapeSpeakerDrive8Ohm[i],
-              static_cast<QWidget*>(StatusCaptions[10 + i]), ShapeBridge[i],
-              static_cast<QWidget*>(StatusCaptions[9 + 5 * (i - 2)])})
-            w->setVisible(v);
+        for (QWidget* x :
+             {static_cast<QWidget*>(w.LevelMeters[i]), static_cast<QWidget*>(w.ChannelCaptions[i]),
+              static_cast<QWidget*>(w.LevelMeters[i + 4]),
+              static_cast<QWidget*>(w.ChannelCaptions[i + 4]),
+              static_cast<QWidget*>(w.GainFaders[i]), static_cast<QWidget*>(w.GainFaders[i + 4]),
+              w.FrameG[7], w.FrameMute[i], w.FrameMute[i + 4]})
+            x->setVisible(v);
+        w.FrameTwoChannelCover[0]->setVisible(!v);
+        w.FrameTwoChannelCover[1]->setVisible(!v);
+        for (QWidget* x :
+             {static_cast<QWidget*>(w.LabelTemp[i]), static_cast<QWidget*>(w.StatusCaptions[i]),
+              w.ShapeTemperature[i], w.ShapeProtect[i],
+              static_cast<QWidget*>(w.StatusCaptions[14 + i]), w.ShapeSpeakerDrive100[i],
+              w.ShapeSpeakerDrive70[i], w.ShapeSpeakerDrive2Ohm[i], w.ShapeSpeakerDrive4Ohm[i],
+              w.ShapeSpeakerDrive8Ohm[i], static_cast<QWidget*>(w.StatusCaptions[10 + i]),
+              w.ShapeBridge[i], static_cast<QWidget*>(w.StatusCaptions[9 + 5 * (i - 2)])})
+            x->setVisible(v);
     }
-    StatusCaptions[15]->setVisible(v);
+    w.StatusCaptions[15]->setVisible(v);
     if (v) {
-        SetLeft(LevelMeters[1], 1350);
-        SetLeft(ChannelCaptions[1], 1170);
-        SetLeft(LevelMeters[5], 9900);
-        SetLeft(ChannelCaptions[5], 9750);
-        SetLeft(GainFaders[1], 1170);
-        SetLeft(GainFaders[5], 9750);
+        SetLeft(w.LevelMeters[1], 1350);
+        SetLeft(w.ChannelCaptions[1], 1170);
+        SetLeft(w.LevelMeters[5], 9900);
+        SetLeft(w.ChannelCaptions[5], 9750);
+        SetLeft(w.GainFaders[1], 1170);
+        SetLeft(w.GainFaders[5], 9750);
     } else {
-        SetLeft(LevelMeters[1], Left(LevelMeters[3]));
-        SetLeft(ChannelCaptions[1], Left(ChannelCaptions[3]));
-        SetLeft(LevelMeters[5], Left(LevelMeters[7]));
-        SetLeft(ChannelCaptions[5], Left(ChannelCaptions[7]));
-        SetLeft(GainFaders[1], Left(GainFaders[3]));
-        SetLeft(GainFaders[5], Left(GainFaders[7]));
+        SetLeft(w.LevelMeters[1], Left(w.LevelMeters[3]));
+        SetLeft(w.ChannelCaptions[1], Left(w.ChannelCaptions[3]));
+        SetLeft(w.LevelMeters[5], Left(w.LevelMeters[7]));
+        SetLeft(w.ChannelCaptions[5], Left(w.ChannelCaptions[7]));
+        SetLeft(w.GainFaders[1], Left(w.GainFaders[3]));
+        SetLeft(w.GainFaders[5], Left(w.GainFaders[7]));
     }
-    SetLeft(FrameG[5], Left(GainFaders[5]));
-    SetLeft(FrameMute[1], Left(GainFaders[1]));
-    SetLeft(FrameMute[5], Left(GainFaders[5]));
-    LatencyInfo->Initialize(v ? 0 : 1);
-    PageBar->ConfigGui(v ? 1 : 0);
-    for (QWidget* w :
-         {static_cast<QWidget*>(BlockInp[2]), static_cast<QWidget*>(BlockInp[3]),
-          static_cast<QWidget*>(BlockOut[2]), static_cast<QWidget*>(BlockOut[3]),
-          static_cast<QWidget*>(RoutingNames[2]), static_cast<QWidget*>(RoutingNames[3]),
-          static_cast<QWidget*>(RoutingNames[10]), static_cast<QWidget*>(RoutingNames[11]),
-          static_cast<QWidget*>(ImageLinkSpeakerDrive[1]), LineLinkSpeakerDrive[3],
-          LineLinkSpeakerDrive[1], LineChnOut[2]})
-        w->setVisible(v);
-    if (!v) LineBridge[1]->setVisible(false);
-    LineChnOut[3]->setVisible(v);
+    SetLeft(w.FrameG[5], Left(w.GainFaders[5]));
+    SetLeft(w.FrameMute[1], Left(w.GainFaders[1]));
+    SetLeft(w.FrameMute[5], Left(w.GainFaders[5]));
+    w.LatencyInfo->Initialize(v ? 0 : 1);
+    w.PageBar->ConfigGui(v ? 1 : 0);
+    for (QWidget* x :
+         {static_cast<QWidget*>(w.BlockInp[2]), static_cast<QWidget*>(w.BlockInp[3]),
+          static_cast<QWidget*>(w.BlockOut[2]), static_cast<QWidget*>(w.BlockOut[3]),
+          static_cast<QWidget*>(w.RoutingNames[2]), static_cast<QWidget*>(w.RoutingNames[3]),
+          static_cast<QWidget*>(w.RoutingNames[10]), static_cast<QWidget*>(w.RoutingNames[11]),
+          static_cast<QWidget*>(w.ImageLinkSpeakerDrive[1]), w.LineLinkSpeakerDrive[3],
+          w.LineLinkSpeakerDrive[1], w.LineChnOut[2]})
+        x->setVisible(v);
+    if (!v) w.LineBridge[1]->setVisible(false);
+    w.LineChnOut[3]->setVisible(v);
     if (!v) {
-        for (int k = 4; k <= 7; ++k) LineRout[k]->setVisible(false);
-        for (int k = 4; k <= 11; ++k) LineSource[k]->setVisible(false);
+        for (int k = 4; k <= 7; ++k) w.LineRout[k]->setVisible(false);
+        for (int k = 4; k <= 11; ++k) w.LineSource[k]->setVisible(false);
     }
-    for (QWidget* w :
-         {static_cast<QWidget*>(ComboInpSrc[1]), static_cast<QWidget*>(LabelSrc[5]),
-          static_cast<QWidget*>(ComboSrc[2]), static_cast<QWidget*>(ComboSrc[3]),
-          static_cast<QWidget*>(LabelSrc[2]), static_cast<QWidget*>(LabelSrc[3]), FrameMixer[2],
-          ShapeProtect[6], ShapeProtect[7], static_cast<QWidget*>(StatusCaptions[24]),
-          static_cast<QWidget*>(StatusCaptions[25])})
-        w->setVisible(v);
+    for (QWidget* x :
+         {static_cast<QWidget*>(w.ComboInpSrc[1]), static_cast<QWidget*>(w.LabelSrc[5]),
+          static_cast<QWidget*>(w.ComboSrc[2]), static_cast<QWidget*>(w.ComboSrc[3]),
+          static_cast<QWidget*>(w.LabelSrc[2]), static_cast<QWidget*>(w.LabelSrc[3]),
+          w.FrameMixer[2], w.ShapeProtect[6], w.ShapeProtect[7],
+          static_cast<QWidget*>(w.StatusCaptions[24]), static_cast<QWidget*>(w.StatusCaptions[25])})
+        x->setVisible(v);
     const bool link = model != 3 && model != 6 && model != 7;
-    BlockCommands::ShowSpeakerDriveLink(*this, 0, link);
+    ShowSpeakerDriveLink(w, 0, link);
 }
+
+}  // namespace BlockCommands

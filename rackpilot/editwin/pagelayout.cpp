@@ -3,8 +3,8 @@
 #include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/dynamics/gainfader.h"
 #include "rackpilot/editwin/designparts.h"
-#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editpopulation.h"
+#include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/link/commonhelpers.h"
@@ -17,7 +17,7 @@
 
 namespace BlockCommands {
 
-void RefreshPageLayout(DeviceEditWindow& w, qint16 device) {
+void RefreshPageLayout(EditWindowControls& w, qint16 device) {
     if (!DeviceTables::IsValidSlot(device)) return;
     const int last = DeviceSlots::IsFourChannelModel(device);
     const quint8 outLinks =
@@ -44,7 +44,7 @@ void RefreshPageLayout(DeviceEditWindow& w, qint16 device) {
     RefreshMeterScales(w, device);
 }
 
-void SetInputMeterScales(DeviceEditWindow& w, qint16 device) {
+void SetInputMeterScales(EditWindowControls& w, qint16 device) {
     if (!DeviceTables::IsValidSlot(device)) return;
     const qint16 scale = CommonHelpers::GetBit(
         0, DeviceTables::ProgramImages[device][DeviceTables::ProgramField::kAmpGain]);
@@ -56,7 +56,7 @@ void SetInputMeterScales(DeviceEditWindow& w, qint16 device) {
     }
 }
 
-void RefreshMeterScales(DeviceEditWindow& w, qint16 device) {
+void RefreshMeterScales(EditWindowControls& w, qint16 device) {
     SetInputMeterScales(w, device);
     MeterPoll::SetOutScale(device);
 }

@@ -4,8 +4,8 @@
 #include "common/widgets/flatpushbutton.h"
 #include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editpopulation.h"
+#include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/plotdock.h"
@@ -27,14 +27,14 @@ bool InStandby(qint16 idx) {
 
 void PageNavigator::ChangePages(qint16 idx, qint16 nPg) {
     if (!DeviceTables::IsValidSlot(idx)) return;
-    m_w.Dock().Plot()->ResetCursorBig();
+    m_dock.Plot()->ResetCursorBig();
     DeviceSlots::EditChannel[idx] = nPg;
     // The plot refers to the selected channel on every page (the docked one shows on channel
     // pages only, a floating one on all), so its curves are computed whichever page opens.
     const auto fillSelectedChannel = [this, idx] {
         const qint16 saved = DeviceLink::CommDisabled;
         DeviceLink::CommDisabled = -1;
-        BlockCommands::FillEditWindow(m_w, idx);
+        BlockCommands::FillEditWindow(m_c, idx);
         DeviceLink::CommDisabled = saved;
         qint16 dev = idx, ch = DeviceSlots::SelChannel[idx];
         PlotCurves::RefreshChannelPlot(dev, ch);
@@ -43,10 +43,10 @@ void PageNavigator::ChangePages(qint16 idx, qint16 nPg) {
         DeviceSlots::SelChannel[idx] = nPg;
         fillSelectedChannel();
         if (nPg <= 3) {
-            m_w.FrameInOut[0]->setVisible(true);
-            m_w.FrameInOut[1]->setVisible(false);
-            m_w.FrameInOut[2]->setVisible(false);
-            m_w.FrameInOut[0]->raise();
+            m_c.FrameInOut[0]->setVisible(true);
+            m_c.FrameInOut[1]->setVisible(false);
+            m_c.FrameInOut[2]->setVisible(false);
+            m_c.FrameInOut[0]->raise();
         } else {
             SetPageChannel(idx, DeviceSlots::SelChannel[idx]);
         }
@@ -54,21 +54,21 @@ void PageNavigator::ChangePages(qint16 idx, qint16 nPg) {
         if (!InStandby(idx)) ShowPageFrame(0);
     } else if (nPg == 8) {
         fillSelectedChannel();
-        BlockCommands::LockPageControls(m_w, idx);
+        BlockCommands::LockPageControls(m_c, idx);
         BlockCommands::ShowStandbyState(idx);
         if (!InStandby(idx)) ShowPageFrame(1);
     } else if (nPg == 9) {
         fillSelectedChannel();
-        BlockCommands::ShowPageControls(m_w, idx);
+        BlockCommands::ShowPageControls(m_c, idx);
         BlockCommands::ShowStandbyState(idx);
         if (!InStandby(idx)) ShowPageFrame(2);
     } else {
         return;
     }
-    m_w.Dock().UpdateFrame();
+    m_dock.UpdateFrame();
     if (PlotDocking::DockState == 2) {
         const qint16 ch = DeviceSlots::SelChannel[idx];
-        m_w.Dock().Plot()->setWindowTitle(
+        m_dock.Plot()->setWindowTitle(
             DeviceTables::DeviceTable[idx].Name + QStringLiteral(" - ") +
             CommonHelpers::LinkCaption[idx] + QStringLiteral(" - CH-") +
             QString::fromLatin1(CommonHelpers::ChannelLetters[ch].data(),
@@ -78,23 +78,23 @@ void PageNavigator::ChangePages(qint16 idx, qint16 nPg) {
 
 void PageNavigator::ShowPageFrame(int page) {
     if (page < 0 || page > 2) return;
-    for (int i = 0; i < 3; ++i) m_w.FramePage[std::size_t(i)]->setVisible(i == page);
-    m_w.FramePage[std::size_t(page)]->raise();
+    for (int i = 0; i < 3; ++i) m_c.FramePage[std::size_t(i)]->setVisible(i == page);
+    m_c.FramePage[std::size_t(page)]->raise();
 }
 
 void PageNavigator::ShowStandbyCover(bool shown) {
-    QWidget* cover = m_w.FramePage[3];
+    QWidget* cover = m_c.FramePage[3];
     if (shown == !cover->isHidden()) return;
     if (shown) {
         // A hidden page hands its keyboard focus on to a control outside the pages.
         cover->show();
         for (std::size_t i = 0; i < 3; ++i) {
-            m_pagesUnderCover[i] = !m_w.FramePage[i]->isHidden();
-            m_w.FramePage[i]->hide();
+            m_pagesUnderCover[i] = !m_c.FramePage[i]->isHidden();
+            m_c.FramePage[i]->hide();
         }
     } else {
         for (std::size_t i = 0; i < 3; ++i)
-            if (m_pagesUnderCover[i]) m_w.FramePage[i]->show();
+            if (m_pagesUnderCover[i]) m_c.FramePage[i]->show();
         m_pagesUnderCover = {};
         cover->hide();
     }
@@ -102,25 +102,25 @@ void PageNavigator::ShowStandbyCover(bool shown) {
 
 void PageNavigator::SetPageChannel(qint16 idx, qint16 ch) {
     if (ch < 4 || ch > 7 || !DeviceTables::IsValidSlot(idx)) return;
-    m_w.FrameInOut[0]->setVisible(false);
+    m_c.FrameInOut[0]->setVisible(false);
     const qint16 f = DeviceTables::ProgramLists[idx].EqOpen[ch];
-    m_w.FrameInOut[1]->setVisible(f == 0);
-    m_w.FrameInOut[2]->setVisible(f == 1);
+    m_c.FrameInOut[1]->setVisible(f == 0);
+    m_c.FrameInOut[2]->setVisible(f == 1);
     if (f != 0)
-        m_w.FrameInOut[2]->raise();
+        m_c.FrameInOut[2]->raise();
     else
-        m_w.FrameInOut[1]->raise();
+        m_c.FrameInOut[1]->raise();
 }
 
-void PageNavigator::BlockTitleClick(int page) {
+void PageNavigator::BlockTitle_Click(int page) {
     ChangePages(DeviceSlots::CurrentDevice, qint16(page));
-    m_w.PageBar->Upload(DeviceSlots::EditChannel[DeviceSlots::CurrentDevice], 0);
-    m_w.TextFocus[page]->setFocus();
+    m_c.PageBar->Upload(DeviceSlots::EditChannel[DeviceSlots::CurrentDevice], 0);
+    m_c.TextFocus[page]->setFocus();
 }
 
 void PageNavigator::PageBarClick(qint16 nPg) {
     ChangePages(DeviceSlots::CurrentDevice, nPg);
-    if (nPg >= 0 && nPg <= 10) m_w.TextFocus[nPg]->setFocus();
+    if (nPg >= 0 && nPg <= 10) m_c.TextFocus[nPg]->setFocus();
 }
 
 void PageNavigator::EqOpenClick(int i) {
@@ -133,14 +133,14 @@ void PageNavigator::EqOpenClick(int i) {
 
 void PageNavigator::ConnectPageControls() {
     for (int i = 0; i < 4; ++i) {
-        QObject::connect(m_w.BlockInp[i], &InputStrip::BlockTitleClick, &m_w,
-                         [this, i](qint16) { BlockTitleClick(i); });
-        QObject::connect(m_w.BlockOut[i], &OutputStrip::BlockTitleClick, &m_w,
-                         [this, i](qint16) { BlockTitleClick(i + 4); });
+        QObject::connect(m_c.BlockInp[i], &InputStrip::BlockTitleClick, m_c.Window,
+                         [this, i](qint16) { BlockTitle_Click(i); });
+        QObject::connect(m_c.BlockOut[i], &OutputStrip::BlockTitleClick, m_c.Window,
+                         [this, i](qint16) { BlockTitle_Click(i + 4); });
     }
-    QObject::connect(m_w.PageBar, &EditPageBar::PageChanged, &m_w,
+    QObject::connect(m_c.PageBar, &EditPageBar::PageChanged, m_c.Window,
                      [this](qint16 p) { PageBarClick(p); });
     for (int i = 0; i < 2; ++i)
-        QObject::connect(m_w.BtnEqOpen[i], &FlatPushButton::Click, &m_w,
+        QObject::connect(m_c.BtnEqOpen[i], &FlatPushButton::Click, m_c.Window,
                          [this, i] { EqOpenClick(i); });
 }

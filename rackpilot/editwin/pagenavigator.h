@@ -5,11 +5,12 @@
 #include <QtGlobal>
 #include <array>
 
-class DeviceEditWindow;
+struct EditWindowControls;
+class PlotDock;
 
 class PageNavigator {
 public:
-    explicit PageNavigator(DeviceEditWindow& w) : m_w(w) {}
+    PageNavigator(EditWindowControls& c, PlotDock& dock) : m_c(c), m_dock(dock) {}
 
     // The page bar, the strips' block titles and the EQ view buttons connected to the pages.
     void ConnectPageControls();
@@ -24,10 +25,11 @@ public:
     void SetPageChannel(qint16 idx, qint16 ch);
 
 private:
-    void BlockTitleClick(int page);
+    void BlockTitle_Click(int page);
     void PageBarClick(qint16 nPg);
     void EqOpenClick(int i);
 
-    DeviceEditWindow& m_w;
+    EditWindowControls& m_c;
+    PlotDock& m_dock;
     std::array<bool, 3> m_pagesUnderCover{};  // the page frames the standby cover hid
 };

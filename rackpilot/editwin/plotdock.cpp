@@ -8,7 +8,7 @@
 #include "common/widgets/uilayout.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/editwin/designparts.h"
-#include "rackpilot/editwin/deviceeditwindow.h"
+#include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
@@ -16,30 +16,32 @@
 #include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/plots/plotdocking.h"
 
-PlotDock::PlotDock(DeviceEditWindow& w)
-    : QObject(&w), m_w(w), m_share(UiLayout::Px(EditDesign::kPlotHeight)) {}
+PlotDock::PlotDock(EditWindowControls& c)
+    : QObject(c.Window), m_c(c), m_share(UiLayout::Px(EditDesign::kPlotHeight)) {}
 
 PlotDock::~PlotDock() {
-    if (m_plot) delete m_plot.data();
+    if (m_c.ChannelPlot) delete m_c.ChannelPlot.data();
 }
 
 ChannelPlotWindow* PlotDock::Plot() {
-    if (!m_plot) m_plot = new ChannelPlotWindow();
-    return m_plot;
+    if (!m_c.ChannelPlot) m_c.ChannelPlot = new ChannelPlotWindow();
+    return m_c.ChannelPlot;
 }
 
+ChannelPlotWindow* PlotDock::Existing() const { return m_c.ChannelPlot; }
+
 void PlotDock::ResetCursor() {
-    if (m_plot) m_plot->ResetCursorBig();
+    if (m_c.ChannelPlot) m_c.ChannelPlot->ResetCursorBig();
 }
 
 void PlotDock::Unload() {
     PlotDocking::PlotUnloading = -1;
-    if (m_plot) delete m_plot.data();
+    if (m_c.ChannelPlot) delete m_c.ChannelPlot.data();
     PlotDocking::PlotUnloading = 0;
 }
 
 void PlotDock::UpdateFrame() {
-    QWidget* frame = m_w.FrameParPlot;
+    QWidget* frame = m_c.FrameParPlot;
     if (!frame) return;
     const bool docked = !frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
     const qint16 d = DeviceSlots::CurrentDevice;
@@ -52,7 +54,7 @@ void PlotDock::UpdateFrame() {
         frame->hide();
         return;
     }
-    QSplitter* split = m_w.PlotSplit;
+    QSplitter* split = m_c.PlotSplit;
     const int total = split->height() - split->handleWidth();
     frame->show();
     if (total > 0) {
@@ -66,7 +68,7 @@ void PlotDock::UpdateFrame() {
 // The docked plot fills its frame whatever size the frame takes; the frame shows only while it
 // holds the plot.
 bool PlotDock::eventFilter(QObject* watched, QEvent* event) {
-    QWidget* frame = m_w.FrameParPlot;
+    QWidget* frame = m_c.FrameParPlot;
     if (watched != frame) return QObject::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::Resize:
@@ -86,7 +88,7 @@ bool PlotDock::eventFilter(QObject* watched, QEvent* event) {
 void PlotDock::PlotClickView() {
     DeviceLink::Busy = -1;
     {
-        QPointer<AllChannelsPlotDialog> view = new AllChannelsPlotDialog(&m_w);
+        QPointer<AllChannelsPlotDialog> view = new AllChannelsPlotDialog(m_c.Window);
         view->setAttribute(Qt::WA_DeleteOnClose);
         view->Form_Load();
         view->exec();

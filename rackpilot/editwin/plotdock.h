@@ -3,18 +3,17 @@
 // plot on a channel page, keeps the frame's share of the height, and opens the all-channel view.
 #pragma once
 #include <QObject>
-#include <QPointer>
 
 class ChannelPlotWindow;
-class DeviceEditWindow;
+struct EditWindowControls;
 
 class PlotDock : public QObject {
 public:
-    explicit PlotDock(DeviceEditWindow& w);
+    explicit PlotDock(EditWindowControls& c);
     ~PlotDock() override;
 
     ChannelPlotWindow* Plot();  // created on first use
-    ChannelPlotWindow* Existing() const { return m_plot; }
+    ChannelPlotWindow* Existing() const;
     // Puts the plot's enlarged handle back to normal, when there is a plot.
     void ResetCursor();
     // Unloads the plot window (the window closes).
@@ -31,7 +30,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;  // the docked plot's size
 
 private:
-    DeviceEditWindow& m_w;
-    QPointer<ChannelPlotWindow> m_plot;
-    int m_share = 0;  // the plot frame's height while it was last shown
+    EditWindowControls& m_c;  // holds the plot window as ChannelPlot
+    int m_share = 0;          // the plot frame's height while it was last shown
 };

@@ -13,9 +13,9 @@
 #include "rackpilot/dynamics/peaklimiterpanel.h"
 #include "rackpilot/dynamics/rmscompressorpanel.h"
 #include "rackpilot/editwin/designparts.h"
-#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
 #include "rackpilot/editwin/editpopulation.h"
+#include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/stripcontrols.h"
@@ -56,7 +56,7 @@ bool StoreLinkModes(qint16 device, quint8 linkByte, int first) {
 }
 
 // A side without links cannot keep linked offsets: its flag is cleared and the button greyed.
-void ShowLinkGain(DeviceEditWindow& w, qint16 device, int side) {
+void ShowLinkGain(EditWindowControls& w, qint16 device, int side) {
     DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     const quint8 links = image[side == 0 ? PF::kInputLink : PF::kOutputLink];
     quint8& flag = image[side == 0 ? PF::kLinkFlag1 : PF::kLinkFlag2];
@@ -84,7 +84,7 @@ void ClampThreshold(qint16 model, quint8& byte) {
     if (byte < 15) byte = 15;
 }
 
-void FillInputPage(DeviceEditWindow& w, qint16 device, qint16 ch) {
+void FillInputPage(EditWindowControls& w, qint16 device, qint16 ch) {
     const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     ShowDlf(device, ch);
     ShowGate(device, ch);
@@ -107,7 +107,7 @@ void FillInputPage(DeviceEditWindow& w, qint16 device, qint16 ch) {
     CommonHelpers::SyncChannelToggle(device, ch);
 }
 
-void FillOutputPage(DeviceEditWindow& w, qint16 device, qint16 ch) {
+void FillOutputPage(EditWindowControls& w, qint16 device, qint16 ch) {
     DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     const int o = ch - 4;
     const qint16 model = DeviceTables::DeviceTable[device].ModelCode;
@@ -161,7 +161,7 @@ void FillOutputPage(DeviceEditWindow& w, qint16 device, qint16 ch) {
 }
 }  // namespace
 
-void RefreshDeviceView(DeviceEditWindow& w, qint16 device) {
+void RefreshDeviceView(EditWindowControls& w, qint16 device) {
     if (!DeviceTables::IsValidSlot(device)) return;
     DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     const DeviceTables::SettingsBlock& settings = DeviceTables::DeviceSettings[device];
@@ -204,7 +204,7 @@ void RefreshDeviceView(DeviceEditWindow& w, qint16 device) {
     DeviceTables::ClearPeqCurveCache(device);
 }
 
-void ShowChannelNames(DeviceEditWindow& w, qint16 device) {
+void ShowChannelNames(EditWindowControls& w, qint16 device) {
     if (!DeviceTables::IsValidSlot(device)) return;
     for (int ch = 0; ch < 8; ++ch) {
         const QString name = DeviceSlots::GetChannelName(device, qint16(ch));
@@ -222,13 +222,13 @@ void ShowChannelNames(DeviceEditWindow& w, qint16 device) {
     }
 }
 
-void FillEditWindow(DeviceEditWindow& w, qint16 device) {
+void FillEditWindow(EditWindowControls& w, qint16 device) {
     if (!DeviceTables::IsValidSlot(device)) return;
     const qint16 ch = DeviceSlots::SelChannel[device];
     if (ch < 0 || ch > 7) return;
     const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     const qint16 model = DeviceTables::DeviceTable[device].ModelCode;
-    if (w.PlotWindow()) w.PlotWindow()->PrintExtIR(device, ch);
+    if (w.ChannelPlot) w.ChannelPlot->PrintExtIR(device, ch);
     const bool inputChanged = StoreLinkModes(device, image[PF::kInputLink], 0);
     ShowLinkGain(w, device, 0);
     StoreLinkModes(device, image[PF::kOutputLink], 4);
@@ -245,7 +245,7 @@ void FillEditWindow(DeviceEditWindow& w, qint16 device) {
     RefreshMeterScales(w, device);
 }
 
-void ShowCrossover(DeviceEditWindow& w, qint16 device, qint16 channel) {
+void ShowCrossover(EditWindowControls& w, qint16 device, qint16 channel) {
     if (!DeviceTables::IsValidSlot(device) || channel < 4 || channel > 7) return;
     const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     const int o = channel - 4;

@@ -4,8 +4,9 @@
 
 #include "common/widgets/routingcell.h"
 #include "rackpilot/blockcmd/blockcommands.h"
-#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
+#include "rackpilot/editwin/editscope.h"
+#include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/signalgeneratorpanel.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/deviceslots.h"
@@ -40,8 +41,8 @@ void RoutingEditor::ComboInpSrc_Click(qint16 Index) {
         CommonHelpers::GetBit(Index, DeviceTables::ProgramImages[d][PF::kInputSource]);
     const auto& names = LanguageTexts::InputSourceNames;
     const bool second = HasSecondInputSource(d);
-    EditHandlers::ShowPopup(m_w.ComboInpSrc[Index], {names[0], names[1]}, second ? bit : 0,
-                            m_w.kOwnerInputSource, Index,
+    EditHandlers::ShowPopup(m_c.ComboInpSrc[Index], {names[0], names[1]}, second ? bit : 0,
+                            m_c.kOwnerInputSource, Index,
                             second ? -1 : 1);  // without the network input its item shows greyed
 }
 
@@ -54,7 +55,7 @@ void RoutingEditor::InpSrcSelectedItem(qint16 item) {
         return;
     quint8& bits = DeviceTables::ProgramImages[d][PF::kInputSource];
     if (CommonHelpers::GetBit(p, bits) == item) return;
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     CommonHelpers::SetBit(p, item, bits);
     BlockCommands::ShowInputSource(d, p);
     BlockCommands::SendInputSource(d, p);
@@ -67,9 +68,9 @@ void RoutingEditor::ComboSrc_Click(qint16 Index) {
     if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 3) return;
     QStringList captions;
     for (int k = 0; k < SourceCount(Index); ++k) captions << LanguageTexts::SourceNames[k];
-    EditHandlers::ShowPopup(m_w.ComboSrc[Index], captions,
+    EditHandlers::ShowPopup(m_c.ComboSrc[Index], captions,
                             DeviceTables::ProgramImages[d][PF::kOutputSource + Index],
-                            m_w.kOwnerRoutingSource, Index);
+                            m_c.kOwnerRoutingSource, Index);
 }
 
 void RoutingEditor::SrcRoutSelectedItem(qint16 item) {
@@ -79,7 +80,7 @@ void RoutingEditor::SrcRoutSelectedItem(qint16 item) {
         return;
     auto& image = DeviceTables::ProgramImages[d];
     if (image[PF::kOutputSource + k] == item) return;
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     image[PF::kOutputSource + k] = quint8(item);
     if (k >= 2) {
         // CH-C and CH-D draw from one input pair: the other follows, keeping its kind of source.
@@ -99,7 +100,7 @@ void RoutingEditor::MixerCell_StatusChanged(qint16 Index, qint16 status) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 7) return;
     const qint16 a = Index & 1, b = Index / 2;
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     CommonHelpers::SetBit(7, status, DeviceTables::ProgramImages[d][PF::kMixMatrix + 4 * a + b]);
     BlockCommands::ShowRoutingPoint(d, a, b);
     BlockCommands::SendRoutingPoint(d, a, b);
@@ -109,7 +110,7 @@ void RoutingEditor::MixerCell_ValueChanged(qint16 Index, qint16 value) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 7) return;
     const qint16 a = Index & 1, b = Index / 2;
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     quint8& cell = DeviceTables::ProgramImages[d][PF::kMixMatrix + 4 * a + b];
     cell = quint8(CommonHelpers::GetBit(7, cell) * 128 + (value & 127));
     BlockCommands::ShowRoutingPoint(d, a, b);
@@ -121,7 +122,7 @@ void RoutingEditor::MixerCell_ValueChanged(qint16 Index, qint16 value) {
 void RoutingEditor::SignalGenerator_LevelChanged(quint8 level) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d)) return;
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     DeviceTables::DeviceSettings[d][kNoiseLevel] = level;
     BlockCommands::SendNoiseGenerator(d);
 }
@@ -129,7 +130,7 @@ void RoutingEditor::SignalGenerator_LevelChanged(quint8 level) {
 void RoutingEditor::SignalGenerator_TypeChanged(quint8 type) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d)) return;
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     DeviceTables::DeviceSettings[d][kNoiseType] = type;
     BlockCommands::ShowOutputSources(d);
     BlockCommands::SendNoiseGenerator(d);
@@ -138,7 +139,7 @@ void RoutingEditor::SignalGenerator_TypeChanged(quint8 type) {
 void RoutingEditor::SignalGenerator_EnableChanged(quint8 on) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d)) return;
-    const EditScope scope(m_w);
+    const EditScope scope(m_c);
     DeviceTables::DeviceSettings[d][kNoiseOn] = on;
     BlockCommands::ShowInputSource(d, 0);
     BlockCommands::ShowInputSource(d, 1);
@@ -148,21 +149,21 @@ void RoutingEditor::SignalGenerator_EnableChanged(quint8 on) {
 
 void RoutingEditor::ConnectRoutingControls() {
     for (qint16 i = 0; i < 2; ++i)
-        QObject::connect(m_w.ComboInpSrc[i], &ChoiceBox::Click, &m_w,
+        QObject::connect(m_c.ComboInpSrc[i], &ChoiceBox::Click, m_c.Window,
                          [this, i] { ComboInpSrc_Click(i); });
     for (qint16 i = 0; i < 4; ++i)
-        QObject::connect(m_w.ComboSrc[i], &ChoiceBox::Click, &m_w,
+        QObject::connect(m_c.ComboSrc[i], &ChoiceBox::Click, m_c.Window,
                          [this, i] { ComboSrc_Click(i); });
     for (qint16 i = 0; i < 8; ++i) {
-        QObject::connect(m_w.MixerCells[i], &RoutingCell::StatusChanged, &m_w,
+        QObject::connect(m_c.MixerCells[i], &RoutingCell::StatusChanged, m_c.Window,
                          [this, i](qint16 status) { MixerCell_StatusChanged(i, status); });
-        QObject::connect(m_w.MixerCells[i], &RoutingCell::ValueChanged, &m_w,
+        QObject::connect(m_c.MixerCells[i], &RoutingCell::ValueChanged, m_c.Window,
                          [this, i](qint16 value) { MixerCell_ValueChanged(i, value); });
     }
-    QObject::connect(m_w.SignalGenerator, &SignalGeneratorPanel::LevelChanged, &m_w,
+    QObject::connect(m_c.SignalGenerator, &SignalGeneratorPanel::LevelChanged, m_c.Window,
                      [this](quint8 level) { SignalGenerator_LevelChanged(level); });
-    QObject::connect(m_w.SignalGenerator, &SignalGeneratorPanel::TypeChanged, &m_w,
+    QObject::connect(m_c.SignalGenerator, &SignalGeneratorPanel::TypeChanged, m_c.Window,
                      [this](quint8 type) { SignalGenerator_TypeChanged(type); });
-    QObject::connect(m_w.SignalGenerator, &SignalGeneratorPanel::EnableChanged, &m_w,
+    QObject::connect(m_c.SignalGenerator, &SignalGeneratorPanel::EnableChanged, m_c.Window,
                      [this](quint8 on) { SignalGenerator_EnableChanged(on); });
 }

@@ -3,11 +3,11 @@
 #pragma once
 #include <QtGlobal>
 
-class DeviceEditWindow;
+struct EditWindowControls;
 
 class RoutingEditor {
 public:
-    explicit RoutingEditor(DeviceEditWindow& w) : m_w(w) {}
+    explicit RoutingEditor(EditWindowControls& c) : m_c(c) {}
 
     void ConnectRoutingControls();
     void ComboInpSrc_Click(qint16 Index);
@@ -21,5 +21,5 @@ public:
     void SignalGenerator_EnableChanged(quint8 on);
 
 private:
-    DeviceEditWindow& m_w;
+    EditWindowControls& m_c;
 };

@@ -9,9 +9,10 @@
 #include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/editwin/designparts.h"
-#include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/edithandlers.h"
 #include "rackpilot/editwin/editpopulation.h"
+#include "rackpilot/editwin/editscope.h"
+#include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/pictureclick.h"
 #include "rackpilot/editwin/plotdock.h"
 #include "rackpilot/link/commonhelpers.h"
@@ -80,35 +81,35 @@ void ShowTilePresence(qint16 d, bool held) {
 }  // namespace
 
 void ToolbarActions::ConnectToolbarControls() {
-    for (int i = 0; i < int(m_w.ToolbarImages.size()); ++i)
-        if (m_w.ToolbarImages[i])
-            PictureClick::OnClick(m_w.ToolbarImages[i],
+    for (int i = 0; i < int(m_c.ToolbarImages.size()); ++i)
+        if (m_c.ToolbarImages[i])
+            PictureClick::OnClick(m_c.ToolbarImages[i],
                                   [this, i] { ToolbarImage_Click(qint16(i)); });
     PictureClick::OnPressRelease(
-        m_w.ImageButtonIdentify, [this] { ImageButtonIdentify_Press(); },
+        m_c.ImageButtonIdentify, [this] { ImageButtonIdentify_Press(); },
         [this] { ImageButtonIdentify_Release(); });
     // The standby picture sits beside the identify button, on the fixed strip itself: standby
     // hides the toolbar, and the picture must stay there to wake the amplifier.
-    m_w.ImageStandby->setParent(m_w.Header);
+    m_c.ImageStandby->setParent(m_c.Header);
     UiLayout::Place(
-        m_w.ImageStandby,
-        UiLayout::Left(m_w.FrameBtnIcon) + UiLayout::Twips(m_w.ImageButtonIdentify->x()) + 900,
-        UiLayout::Top(m_w.FrameBtnIcon) + 15, 405, 300);
-    m_w.ImageStandby->setAlignment(Qt::AlignCenter);
-    m_w.ImageStandby->setCursor(UiLayout::PointerCursor(kHandPointer));
-    m_w.ImageStandby->show();
-    m_w.ImageStandby->raise();
-    PictureClick::OnClick(m_w.ImageStandby, [this] { ImageStandby_Click(); });
-    PictureClick::OnClick(m_w.StandbyCaption, [this] { Wake_Click(); });
-    QObject::connect(m_w.BtnWake, &FlatPushButton::Click, &m_w, [this] { Wake_Click(); });
-    PictureClick::OnClick(m_w.LabelTestWrite, [this] { LabelTestWrite_Click(); });
-    PictureClick::OnClick(m_w.LabelTestRead, [this] { LabelTestRead_Click(); });
-    for (FlatPushButton* b : m_w.BtnPowerSave)
-        QObject::connect(b, &FlatPushButton::Click, &m_w, [this] { BtnPowerSave_Click(); });
+        m_c.ImageStandby,
+        UiLayout::Left(m_c.FrameBtnIcon) + UiLayout::Twips(m_c.ImageButtonIdentify->x()) + 900,
+        UiLayout::Top(m_c.FrameBtnIcon) + 15, 405, 300);
+    m_c.ImageStandby->setAlignment(Qt::AlignCenter);
+    m_c.ImageStandby->setCursor(UiLayout::PointerCursor(kHandPointer));
+    m_c.ImageStandby->show();
+    m_c.ImageStandby->raise();
+    PictureClick::OnClick(m_c.ImageStandby, [this] { ImageStandby_Click(); });
+    PictureClick::OnClick(m_c.StandbyCaption, [this] { Wake_Click(); });
+    QObject::connect(m_c.BtnWake, &FlatPushButton::Click, m_c.Window, [this] { Wake_Click(); });
+    PictureClick::OnClick(m_c.LabelTestWrite, [this] { LabelTestWrite_Click(); });
+    PictureClick::OnClick(m_c.LabelTestRead, [this] { LabelTestRead_Click(); });
+    for (FlatPushButton* b : m_c.BtnPowerSave)
+        QObject::connect(b, &FlatPushButton::Click, m_c.Window, [this] { BtnPowerSave_Click(); });
 }
 
 void ToolbarActions::ToolbarImage_Click(qint16 index) {
-    m_w.Dock().Plot()->ResetCursorBig();
+    m_dock.Plot()->ResetCursorBig();
     const qint16 d = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
     const auto& dialogs = MainWindowState::Dialogs;
@@ -117,7 +118,7 @@ void ToolbarActions::ToolbarImage_Click(qint16 index) {
         case EditToolbar::Load: {
             // The load keeps what the amplifier took of it; a lost answer is settled here.
             const EditHandlers::EditScope scope(
-                m_w, EditHandlers::EditScope::Unreachable::KeepConfirmed);
+                m_c, EditHandlers::EditScope::Unreachable::KeepConfirmed);
             Dialog(dialogs.LoadProgramFile, "MainWindowState::Dialogs.LoadProgramFile", d);
             break;
         }
@@ -150,10 +151,10 @@ void ToolbarActions::ToolbarImage_Click(qint16 index) {
             Dialog(dialogs.ShowPasswordDialog, "MainWindowState::Dialogs.ShowPasswordDialog", d, 0);
             if (settings[SF::kUiLock] != before) {
                 const bool locked = settings[SF::kUiLock] == 1;
-                EditDesign::SetTextColor(m_w.ToolbarCaptions[EditToolbar::UiLock],
+                EditDesign::SetTextColor(m_c.ToolbarCaptions[EditToolbar::UiLock],
                                          Platform::ColorFromVb(locked ? kOrange : kSilver));
-                BlockCommands::ApplyModelAndLockState(m_w, d);
-                m_w.ToolbarImages[EditToolbar::UiLock]->setToolTip(
+                BlockCommands::ApplyModelAndLockState(m_c, d);
+                m_c.ToolbarImages[EditToolbar::UiLock]->setToolTip(
                     S(locked ? "StrUnLockGUI" : "StrLockGUI"));
             }
             break;
@@ -191,9 +192,9 @@ void ToolbarActions::ToolbarImage_Click(qint16 index) {
             Dialog(dialogs.ShowPasswordDialog, "MainWindowState::Dialogs.ShowPasswordDialog", d,
                    10);
             const bool locked = settings[SF::kFrontPanelLock] == 1;
-            EditDesign::SetTextColor(m_w.ToolbarCaptions[EditToolbar::FrontPanelLock],
+            EditDesign::SetTextColor(m_c.ToolbarCaptions[EditToolbar::FrontPanelLock],
                                      Platform::ColorFromVb(locked ? kOrange : kSilver));
-            m_w.ToolbarImages[EditToolbar::FrontPanelLock]->setToolTip(
+            m_c.ToolbarImages[EditToolbar::FrontPanelLock]->setToolTip(
                 S(locked ? "StrunLockPanel" : "StrLockPanel"));
             break;
         }
@@ -244,10 +245,10 @@ void ToolbarActions::ProgramPasswordPrompt(qint16 d) {
 void ToolbarActions::AdminLogin(qint16 d) {
     qint16& state = DeviceTables::ProgramLists[d].AdminState;
     auto loggedOut = [this] {
-        EditDesign::SetTextColor(m_w.ToolbarCaptions[EditToolbar::Login],
+        EditDesign::SetTextColor(m_c.ToolbarCaptions[EditToolbar::Login],
                                  Platform::ColorFromVb(kSilver));
-        m_w.ToolbarCaptions[EditToolbar::Login]->setText(S("StrLoginlc"));
-        m_w.ToolbarImages[EditToolbar::Login]->setToolTip(S("StrLoginasAdmin"));
+        m_c.ToolbarCaptions[EditToolbar::Login]->setText(S("StrLoginlc"));
+        m_c.ToolbarImages[EditToolbar::Login]->setToolTip(S("StrLoginasAdmin"));
     };
     if (state != 0) {
         state = 0;
@@ -255,7 +256,7 @@ void ToolbarActions::AdminLogin(qint16 d) {
         // checks (backup marks, export locks) see the program locked again.
         DeviceTables::TypedProgramPwd[d].fill(0);
         loggedOut();
-        BlockCommands::ApplyModelAndLockState(m_w, d);
+        BlockCommands::ApplyModelAndLockState(m_c, d);
         return;
     }
     const qint16 before = state;
@@ -267,11 +268,11 @@ void ToolbarActions::AdminLogin(qint16 d) {
         return;
     }
     ProgramPasswordPrompt(d);
-    EditDesign::SetTextColor(m_w.ToolbarCaptions[EditToolbar::Login],
+    EditDesign::SetTextColor(m_c.ToolbarCaptions[EditToolbar::Login],
                              Platform::ColorFromVb(kOrange));
-    m_w.ToolbarCaptions[EditToolbar::Login]->setText(S("StrLogoutlc"));
-    m_w.ToolbarImages[EditToolbar::Login]->setToolTip(S("StrAdminLogout"));
-    BlockCommands::ApplyModelAndLockState(m_w, d);
+    m_c.ToolbarCaptions[EditToolbar::Login]->setText(S("StrLogoutlc"));
+    m_c.ToolbarImages[EditToolbar::Login]->setToolTip(S("StrAdminLogout"));
+    BlockCommands::ApplyModelAndLockState(m_c, d);
 }
 
 void ToolbarActions::FactoryRecall(qint16 d) {
@@ -301,7 +302,7 @@ void ToolbarActions::FactoryRecall(qint16 d) {
         DeviceTables::ProgramImages[d] = DeviceTables::ProgramRecord;
         for (qint16 ch = 4; ch < 8; ++ch) DeviceSlots::ResetFirToFlat(d, ch);
     } else {
-        m_w.ToolbarImages[EditToolbar::FactoryRecall]->setCursor(
+        m_c.ToolbarImages[EditToolbar::FactoryRecall]->setCursor(
             UiLayout::PointerCursor(kBusyPointer));
         CommonHelpers::LastResult =
             DeviceLink::SendCommand(d, DeviceLink::CmdRecallFactory, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -313,20 +314,20 @@ void ToolbarActions::FactoryRecall(qint16 d) {
         const qint16 saved = DeviceLink::CommDisabled;
         DeviceLink::CommDisabled = -1;
         DeviceSlots::RefreshTileStatus(d);
-        BlockCommands::RefreshDeviceView(m_w, d);
+        BlockCommands::RefreshDeviceView(m_c, d);
         if (DeviceSlots::EditChannel[d] < 8) {
-            BlockCommands::FillEditWindow(m_w, d);
+            BlockCommands::FillEditWindow(m_c, d);
             PlotCurves::RefreshChannelPlot(d, DeviceSlots::SelChannel[d]);
         }
         DeviceLink::CommDisabled = saved;
     }
-    BlockCommands::ApplyModelAndLockState(m_w, d);
+    BlockCommands::ApplyModelAndLockState(m_c, d);
     const int program = (DeviceTables::DeviceSettings[d][SF::kCurrentProgram] & 127) + 1;
     CommonHelpers::ProgramCaption[d] = QStringLiteral(" - P") + QString::number(program) +
                                        QStringLiteral(": ") + DeviceSlots::GetProgramName(d);
-    m_w.setWindowTitle(DeviceTables::DeviceTable[d].Name + QStringLiteral(" - ") +
-                       CommonHelpers::LinkCaption[d] + CommonHelpers::ProgramCaption[d]);
-    m_w.ToolbarImages[EditToolbar::FactoryRecall]->setCursor(UiLayout::PointerCursor(kHandPointer));
+    m_c.Window->setWindowTitle(DeviceTables::DeviceTable[d].Name + QStringLiteral(" - ") +
+                               CommonHelpers::LinkCaption[d] + CommonHelpers::ProgramCaption[d]);
+    m_c.ToolbarImages[EditToolbar::FactoryRecall]->setCursor(UiLayout::PointerCursor(kHandPointer));
 }
 
 void ToolbarActions::BtnPowerSave_Click() {
@@ -340,14 +341,14 @@ void ToolbarActions::ImageButtonIdentify_Press() {
     const qint16 d = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
     IdentifyHeld = -1;
-    EditDesign::SetTextColor(m_w.LblButtonIdentify, Platform::ColorFromVb(kOrange));
+    EditDesign::SetTextColor(m_c.LblButtonIdentify, Platform::ColorFromVb(kOrange));
     ShowTilePresence(d, true);
     CommonHelpers::LastResult =
         DeviceLink::SendCommand(d, DeviceLink::CmdLocate, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 
 void ToolbarActions::ImageButtonIdentify_Release() {
-    EditDesign::SetTextColor(m_w.LblButtonIdentify, Platform::ColorFromVb(kSilver));
+    EditDesign::SetTextColor(m_c.LblButtonIdentify, Platform::ColorFromVb(kSilver));
     ShowTilePresence(DeviceSlots::CurrentDevice, false);
     IdentifyHeld = 0;
 }

@@ -4,11 +4,12 @@
 #pragma once
 #include <QtGlobal>
 
-class DeviceEditWindow;
+struct EditWindowControls;
+class PlotDock;
 
 class ToolbarActions {
 public:
-    explicit ToolbarActions(DeviceEditWindow& w) : m_w(w) {}
+    ToolbarActions(EditWindowControls& c, PlotDock& dock) : m_c(c), m_dock(dock) {}
 
     // The toolbar pictures, identify, the standby picture and cover, the test labels and the
     // power-save buttons connected; the standby picture placed on the fixed strip.
@@ -30,5 +31,6 @@ private:
     void AdminLogin(qint16 d);
     void ProgramPasswordPrompt(qint16 d);
 
-    DeviceEditWindow& m_w;
+    EditWindowControls& m_c;
+    PlotDock& m_dock;
 };

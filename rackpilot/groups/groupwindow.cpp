@@ -181,13 +181,13 @@ GroupWindow::GroupWindow(GroupWindowActions actions, qint32 handle, QWidget* par
     SetTextColor(m_labelMuteFix, 0xE0E0E0);
 
     m_peq = new InputPeqEditor(m_body);
-    connect(m_peq, &InputPeqEditor::PEQOutValueChanged, this,
+    connect(m_peq, &InputPeqEditor::PEQValueChanged, this,
             [this](qint16 b, qint16 t, qint16 fh, qint16 fl, qint16 q, qint16 gain) {
                 GroupPeq_Band(b, t, fh, fl, q, gain);
             });
-    connect(m_peq, &InputPeqEditor::PEQOutBypValueChanged, this,
+    connect(m_peq, &InputPeqEditor::PEQBypValueChanged, this,
             [this](qint16 byp) { GroupPeq_Bypass(byp); });
-    connect(m_peq, &InputPeqEditor::PEQOutFlat, this,
+    connect(m_peq, &InputPeqEditor::PEQFlat, this,
             [this](const std::vector<quint8>& bands) { GroupPeq_Flat(bands); });
     m_plot = new GroupEqPlot(m_body);
     m_plot->hide();

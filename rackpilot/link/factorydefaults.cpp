@@ -86,9 +86,9 @@ void FillOutputPeq(std::span<quint8> r, quint8 eqModeBits) {
         for (int k = 0; k < P::kOutPeqBands; ++k) {
             const int entry = k + P::kOutPeqBands * m;
             r[TableByte(P::kOutPeqType, o, k)] = 0;
-            r[TableByte(P::kOutPeqFreqHigh, o, k)] = PeqDefaults2[entry];
-            r[TableByte(P::kOutPeqFreqLow, o, k)] = PeqDefaults3[entry];
-            r[TableByte(P::kOutPeqQ, o, k)] = PeqDefaults1[entry];
+            r[TableByte(P::kOutPeqFreqHigh, o, k)] = OutPeqDefaultsHi[entry];
+            r[TableByte(P::kOutPeqFreqLow, o, k)] = OutPeqDefaultsLo[entry];
+            r[TableByte(P::kOutPeqQ, o, k)] = OutPeqDefaultsQ[entry];
             r[TableByte(P::kOutPeqGain, o, k)] = 30;
         }
     }

@@ -2,9 +2,9 @@
 #pragma once
 #include <QtGlobal>
 #include <array>
+#include <string_view>
 
 #include "common/device/qvalues.h"
-#include <string_view>
 
 namespace CommonHelpers {
 // Q values of the PEQ bands, indexed by the band's Q index (0..105).
@@ -38,14 +38,14 @@ inline constexpr std::array<quint8, 12> InPeqDefaultsLo = {250, 25, 50,  100, 20
                                                            32,  64, 128, 0,   0,   160};
 
 // Output band defaults, entry band + 22 x EQ mode: 0..21 the 22 bands of mode 0, 22..36 the 15
-// bands and 37..43 the 7 target bands of mode 1. PeqDefaults1 = Q index, 2/3 = frequency bytes.
-inline constexpr std::array<quint8, 44> PeqDefaults1 = {
+// bands and 37..43 the 7 target bands of mode 1: the Q index, the frequency's high and low byte.
+inline constexpr std::array<quint8, 44> OutPeqDefaultsQ = {
     56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 56,
     56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 56, 21, 21, 21, 21, 21, 21, 21};
-inline constexpr std::array<quint8, 44> PeqDefaults2 = {
+inline constexpr std::array<quint8, 44> OutPeqDefaultsHi = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 2, 3,  5,  7,  10, 15, 21, 31, 44, 62, 78,
     0, 0, 0, 0, 0, 0, 0, 1, 1, 2, 3, 7, 15, 31, 62, 0,  0,  0,  1,  3,  7,  15};
-inline constexpr std::array<quint8, 44> PeqDefaults3 = {
+inline constexpr std::array<quint8, 44> OutPeqDefaultsLo = {
     20,  25,  31,  45,  62,  90,  125, 180, 250, 94,  244, 188, 232, 120, 208,
     240, 160, 224, 64,  36,  128, 32,  31,  45,  62,  90,  125, 180, 250, 94,
     244, 188, 232, 208, 160, 64,  128, 62,  125, 250, 244, 232, 208, 160};

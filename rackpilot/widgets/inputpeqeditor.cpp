@@ -29,7 +29,7 @@ InputPeqEditor::InputPeqEditor(QWidget* parent) : PeqEditorBase(kBands, kRow, pa
 
 void InputPeqEditor::PlaceColumns() {
     for (int i = 0; i < kBands; ++i)
-        UiLayout::Place(RowControls(i).FramePEQOut, 690 + 780 * i, kFrameTop, kRow.FrameWidth,
+        UiLayout::Place(RowControls(i).Frame, 690 + 780 * i, kFrameTop, kRow.FrameWidth,
                         kRow.FrameHeight);
 }
 
@@ -54,8 +54,8 @@ void InputPeqEditor::NewSize(qint16 nf) {
     using namespace UiLayout;
     if (m_mode == 0) return;
     PlaceColumns();
-    for (int i = 0; i < kBands; ++i) RowControls(i).FramePEQOut->setVisible(i <= nf);
-    const QWidget* last = RowControls(kBands - 1).FramePEQOut;
+    for (int i = 0; i < kBands; ++i) RowControls(i).Frame->setVisible(i <= nf);
+    const QWidget* last = RowControls(kBands - 1).Frame;
     resize(Px(Left(last) + Width(last) + 120), height());
     Place(m_frameBtn, Left(last) + Width(last) - kButtonClickWidth, 30, Width(m_frameBtn), 285);
     Place(m_frameFlat, Left(m_frameBtn) - Width(m_frameFlat), 30, Width(m_frameFlat), 285);
@@ -70,7 +70,7 @@ void InputPeqEditor::Locked(bool tvisible, bool tEnabled) {
                            m_imageSave, m_imageLoad})
             w->setVisible(tvisible);
         for (QLabel* c : m_rowCaptions) c->setVisible(tvisible);
-        for (int i = 0; i < kBands; ++i) RowControls(i).FramePEQOut->setVisible(tvisible);
+        for (int i = 0; i < kBands; ++i) RowControls(i).Frame->setVisible(tvisible);
     }
     setEnabled(tEnabled);
 }
@@ -104,17 +104,17 @@ void InputPeqEditor::PEQGrouped(qint16, bool fPeqtoGroup) {
     if (m_mode != 0) return;
     for (int i = 0; i < kBands; ++i) {
         const Row& r = RowControls(i);
-        const double w = Width(r.FramePEQOut);
+        const double w = Width(r.Frame);
         if (!fPeqtoGroup) {
-            r.FramePEQOut->setEnabled(true);
+            r.Frame->setEnabled(true);
             SetLeft(r.LabelGrp, w / 2 - Width(r.LabelGrp) / 2 + kGroupOffset);
-            SetLeft(r.ImgEQOutGain, w / 2 - Width(r.ImgEQOutGain) / 2);
+            SetLeft(r.ImgEQGain, w / 2 - Width(r.ImgEQGain) / 2);
             m_bandEnabled[i] = true;
         } else {
             SetLeft(r.LabelGrp, w / 2 - Width(r.LabelGrp) / 2);
             SetTop(r.LabelGrp, (ThumbTopMax - ThumbTopMin) / 2 + 830 - Height(r.LabelGrp) / 2);
-            SetLeft(r.ImgEQOutGain, w / 2 - Width(r.ImgEQOutGain) / 2 + kGroupOffset);
-            r.FramePEQOut->setEnabled(false);
+            SetLeft(r.ImgEQGain, w / 2 - Width(r.ImgEQGain) / 2 + kGroupOffset);
+            r.Frame->setEnabled(false);
             m_bandEnabled[i] = false;
         }
     }
@@ -126,5 +126,5 @@ bool InputPeqEditor::TypeOffered(int, int type) const { return type != kPeqBandP
 
 void InputPeqEditor::LabelFlat_Click() {
     // Hidden columns too.
-    RunFlat(m_flat, 0, kBands, [this](const std::vector<quint8>& b) { emit PEQOutFlat(b); });
+    RunFlat(m_flat, 0, kBands, [this](const std::vector<quint8>& b) { emit PEQFlat(b); });
 }

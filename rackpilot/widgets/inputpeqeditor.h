@@ -34,13 +34,13 @@ public:
     QLabel* TitleLabel() const { return m_titleLabel; }
     QLabel* LabelPEQFix(int k) const { return m_rowCaptions[k]; }
 
-    // UploadSingleFilter, UploadEQByp and events 1 (PEQOutValueChanged) and 2
-    // (PEQOutBypValueChanged) come from PeqEditorBase.
+    // UploadSingleFilter, UploadEQByp and events 1 (PEQValueChanged) and 2
+    // (PEQBypValueChanged) come from PeqEditorBase.
 
 signals:
-    void PEQOutFlat(const std::vector<quint8>& tPeq);  // event 3: 60 bytes
-    void PEQLoadFile();                                // event 4
-    void PEQSaveFile();                                // event 5
+    void PEQFlat(const std::vector<quint8>& tPeq);  // event 3: 60 bytes
+    void PEQLoadFile();                             // event 4
+    void PEQSaveFile();                             // event 5
 
 protected:
     bool TypeOffered(int band, int type) const override;

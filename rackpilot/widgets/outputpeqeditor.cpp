@@ -40,8 +40,7 @@ OutputPeqEditor::OutputPeqEditor(QWidget* parent) : PeqEditorBase(kBands, kRow, 
     connect(m_flat, &FlatPushButton::Click, this, &OutputPeqEditor::LabelFlat_Click);
     connect(m_targetFlat, &FlatPushButton::Click, this, &OutputPeqEditor::Labeltargetflat_Click);
     for (int b = 0; b < kBands; ++b)
-        UiLayout::Place(RowControls(b).FramePEQOut, 0, kFrameTop, kRow.FrameWidth,
-                        kRow.FrameHeight);
+        UiLayout::Place(RowControls(b).Frame, 0, kFrameTop, kRow.FrameWidth, kRow.FrameHeight);
     resize(UiLayout::Px(kWidth), UiLayout::Px(kFrameTop + kRow.FrameHeight + 60));
     ArrangeBands(0);
 }
@@ -88,21 +87,21 @@ void OutputPeqEditor::ArrangeMode1() {
     using namespace UiLayout;
     SetLeft(m_titleLabel, 60);
     for (int b = 0; b < kTargetFirst; ++b) {
-        SetLeft(RowControls(b).FramePEQOut, 720 + 750 * b);
-        SetTop(RowControls(b).FramePEQOut, kFrameTop);
+        SetLeft(RowControls(b).Frame, 720 + 750 * b);
+        SetTop(RowControls(b).Frame, kFrameTop);
     }
-    const QWidget* last = RowControls(kTargetFirst - 1).FramePEQOut;
+    const QWidget* last = RowControls(kTargetFirst - 1).Frame;
     const double x = Width(last) + Left(last) + 90;
     SetLeft(m_targetDivider, x);
     Place(m_frameBtn, x - Width(m_frameBtn) - 60, 30, Width(m_frameBtn), 285);
     Place(m_frameFlat, Left(m_frameBtn) - Width(m_frameFlat), 30, Width(m_frameFlat), 285);
     PlaceIcons(0, m_frameFlat);
     for (int j = 0; j < kTargetBands; ++j) {
-        QWidget* f = RowControls(kTargetFirst + j).FramePEQOut;
+        QWidget* f = RowControls(kTargetFirst + j).Frame;
         SetLeft(f, Width(m_rowCaptions[10]) + x + 195 + 750 * j);
         SetTop(f, kFrameTop);
     }
-    const QWidget* lastTarget = RowControls(kBands - 1).FramePEQOut;
+    const QWidget* lastTarget = RowControls(kBands - 1).Frame;
     Place(m_frameTargetByp,
           Left(lastTarget) + Width(lastTarget) - Width(m_frameTargetByp) + 120 - 15, 30,
           Width(m_frameTargetByp), 285);
@@ -126,10 +125,10 @@ void OutputPeqEditor::ArrangeMode0() {
     for (int k = 10; k < 18; ++k) m_rowCaptions[k]->hide();
     SetLeft(m_titleLabel, 60);
     for (int b = 0; b < kBands; ++b) {
-        SetLeft(RowControls(b).FramePEQOut, 810 + 780 * b);
-        SetTop(RowControls(b).FramePEQOut, kFrameTop);
+        SetLeft(RowControls(b).Frame, 810 + 780 * b);
+        SetTop(RowControls(b).Frame, kFrameTop);
     }
-    const QWidget* last = RowControls(kBands - 1).FramePEQOut;
+    const QWidget* last = RowControls(kBands - 1).Frame;
     Place(m_frameBtn, Left(last) + Width(last) - kButtonClickWidth + 15, 30, Width(m_frameBtn),
           285);
     Place(m_frameFlat, Left(m_frameBtn) - Width(m_frameFlat), 30, Width(m_frameFlat), 285);
@@ -166,7 +165,7 @@ void OutputPeqEditor::Upload(qint16 tEqType, qint16 tByp, qint16 tTargetByp,
         m_eqMode = tEqType;
         ArrangeBands(m_eqMode);
     }
-    for (int b = 0; b < kBands; ++b) RowControls(b).FramePEQOut->show();
+    for (int b = 0; b < kBands; ++b) RowControls(b).Frame->show();
     StoreBands(PEQ);
 }
 
@@ -189,16 +188,16 @@ void OutputPeqEditor::ShowTargetBypass() { ShowBypassButton(m_targetByp, m_targe
 void OutputPeqEditor::LabelTargetEqBypss_Click() {
     m_targetBypass = qint16(1 - m_targetBypass);
     ShowTargetBypass();
-    emit PEQOutTargetBypValueChanged(m_targetBypass);
+    emit PEQTargetBypValueChanged(m_targetBypass);
 }
 
 void OutputPeqEditor::LabelFlat_Click() {
     RunFlat(m_flat, 0, m_eqMode == 0 ? kBands : kTargetFirst,
-            [this](const std::vector<quint8>& b) { emit PEQOutFlat(b); });
+            [this](const std::vector<quint8>& b) { emit PEQFlat(b); });
 }
 
 void OutputPeqEditor::Labeltargetflat_Click() {
     if (m_eqMode == 0) return;
     RunFlat(m_targetFlat, kTargetFirst, kTargetBands,
-            [this](const std::vector<quint8>& b) { emit PEQTargetOutFlat(b); });
+            [this](const std::vector<quint8>& b) { emit PEQTargetFlat(b); });
 }

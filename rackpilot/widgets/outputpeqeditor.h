@@ -43,15 +43,15 @@ public:
     QWidget* ImageSaveEQ(int k) const { return m_imageSave[k]; }
     QWidget* ImageLoadEQ(int k) const { return m_imageLoad[k]; }
 
-    // UploadSingleFilter, UploadEQByp and events 1 (PEQOutValueChanged) and 2
-    // (PEQOutBypValueChanged) come from PeqEditorBase.
+    // UploadSingleFilter, UploadEQByp and events 1 (PEQValueChanged) and 2
+    // (PEQBypValueChanged) come from PeqEditorBase.
 
 signals:
-    void PEQOutTargetBypValueChanged(qint16 tEqByp);         // event 3
-    void PEQOutFlat(const std::vector<quint8>& tPeq);        // event 4: 110 or 75 bytes
-    void PEQTargetOutFlat(const std::vector<quint8>& tPeq);  // event 5: 35 bytes
-    void PEQLoadFile(qint16 Item);                           // event 6: 0 PEQ, 1 target
-    void PEQSaveFile(qint16 Item);                           // event 7
+    void PEQTargetBypValueChanged(qint16 tEqByp);         // event 3
+    void PEQFlat(const std::vector<quint8>& tPeq);        // event 4: 110 or 75 bytes
+    void PEQTargetFlat(const std::vector<quint8>& tPeq);  // event 5: 35 bytes
+    void PEQLoadFile(qint16 Item);                        // event 6: 0 PEQ, 1 target
+    void PEQSaveFile(qint16 Item);                        // event 7
 
 protected:
     bool TypeOffered(int band, int type) const override;

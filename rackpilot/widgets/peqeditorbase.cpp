@@ -83,31 +83,31 @@ void PeqEditorBase::BuildRow(int b) {
     Row& r = m_rows[b];
     auto* frame = new PeqRow::BandFrame(this, g.ThumbTopMin + kThumbHeight / 2,
                                         g.ThumbTopMax + kThumbHeight / 2);
-    frame->setObjectName(QStringLiteral("FramePEQOut%1").arg(b));
+    frame->setObjectName(QStringLiteral("Frame%1").arg(b));
     UiLayout::Place(frame, 0, 0, g.FrameWidth, g.FrameHeight);
-    r.FramePEQOut = frame;
+    r.Frame = frame;
 
     r.Type = MakeBoxButton(frame, 30, g.TypeTop, g.FrameWidth - 60, 285);
-    connect(r.Type, &FlatPushButton::Click, this, [this, b] { LabelPeqOutType_Click(b); });
+    connect(r.Type, &FlatPushButton::Click, this, [this, b] { BandType_Click(b); });
     r.Bypass = MakeBoxButton(frame, 30, g.BypassTop, g.FrameWidth - 60, 285);
-    connect(r.Bypass, &FlatPushButton::Click, this, [this, b] { LabelPeqOutsByp_Click(b); });
+    connect(r.Bypass, &FlatPushButton::Click, this, [this, b] { BandBypass_Click(b); });
 
-    r.TextPeqOutGain = MakeEntry(frame, g.GainTop);
-    r.TextPeqOutFreq = MakeEntry(frame, g.FreqTop);
-    r.TextPeqOutQ = MakeEntry(frame, g.QTop);
-    r.TextPeqOutBw = MakeEntry(frame, g.BwTop);
-    r.LabelPeqOutGain = MakeStandIn(frame, QStringLiteral("--"), g.GainTop);
-    r.LabelPeqOutQ = MakeStandIn(frame, QStringLiteral("=="), g.QTop);
-    r.LabelPeqOutBW = MakeStandIn(frame, QStringLiteral("=="), g.BwTop);
+    r.TextPeqGain = MakeEntry(frame, g.GainTop);
+    r.TextPeqFreq = MakeEntry(frame, g.FreqTop);
+    r.TextPeqQ = MakeEntry(frame, g.QTop);
+    r.TextPeqBw = MakeEntry(frame, g.BwTop);
+    r.LabelPeqGain = MakeStandIn(frame, QStringLiteral("--"), g.GainTop);
+    r.LabelPeqQ = MakeStandIn(frame, QStringLiteral("=="), g.QTop);
+    r.LabelPeqBW = MakeStandIn(frame, QStringLiteral("=="), g.BwTop);
     struct EntryHandler {
         QLineEdit* Entry;
         bool AllowDecimal;
         void (PeqEditorBase::*Enter)(int);
     };
-    const EntryHandler entries[] = {{r.TextPeqOutGain, true, &PeqEditorBase::TextPeqOutGain_Enter},
-                                    {r.TextPeqOutFreq, false, &PeqEditorBase::TextPeqOutFreq_Enter},
-                                    {r.TextPeqOutQ, true, &PeqEditorBase::TextPeqOutQ_Enter},
-                                    {r.TextPeqOutBw, true, &PeqEditorBase::TextPeqOutBw_Enter}};
+    const EntryHandler entries[] = {{r.TextPeqGain, true, &PeqEditorBase::TextPeqGain_Enter},
+                                    {r.TextPeqFreq, false, &PeqEditorBase::TextPeqFreq_Enter},
+                                    {r.TextPeqQ, true, &PeqEditorBase::TextPeqQ_Enter},
+                                    {r.TextPeqBw, true, &PeqEditorBase::TextPeqBw_Enter}};
     for (const EntryHandler& h : entries) {
         auto* filter = new TypedEntryFilter(h.Entry, h.AllowDecimal, true, &DecimalComma);
         connect(filter, &TypedEntryFilter::Enter, this,
@@ -130,13 +130,13 @@ void PeqEditorBase::BuildRow(int b) {
     r.GainSlider = slider;
 
     auto* thumb = new PeqRow::Thumb(slider);
-    thumb->OnPress = [this, b](double y) { ImgEQOutGain_MouseDown(b, y); };
-    thumb->OnMove = [this, b](double y) { ImgEQOutGain_MouseMove(b, y); };
-    thumb->OnRelease = [this, b] { ImgEQOutGain_MouseUp(b); };
-    thumb->OnDoubleClick = [this, b] { ImgEQOutGain_DblClick(b); };
+    thumb->OnPress = [this, b](double y) { ImgEQGain_MouseDown(b, y); };
+    thumb->OnMove = [this, b](double y) { ImgEQGain_MouseMove(b, y); };
+    thumb->OnRelease = [this, b] { ImgEQGain_MouseUp(b); };
+    thumb->OnDoubleClick = [this, b] { ImgEQGain_DblClick(b); };
     UiLayout::Place(thumb, (g.FrameWidth - kThumbWidth) / 2, g.ThumbTopMax, kThumbWidth,
                     kThumbHeight);
-    r.ImgEQOutGain = thumb;
+    r.ImgEQGain = thumb;
 
     auto* grp = new QLabel(QStringLiteral("G R O U P "), frame);
     grp->setWordWrap(true);
@@ -151,8 +151,8 @@ void PeqEditorBase::BuildRow(int b) {
 
     auto* step = new PeqRow::QStep(frame);
     step->setCursor(UiLayout::PointerCursor(99));
-    step->OnPress = [this, b](bool up) { LabelQOut_MouseDown(b, up); };
-    step->OnRelease = [this, b] { LabelQOut_MouseUp(b); };
+    step->OnPress = [this, b](bool up) { QStep_MouseDown(b, up); };
+    step->OnRelease = [this, b] { QStep_MouseUp(b); };
     UiLayout::Place(step, 90, g.StepTop, g.FrameWidth - 180, 225);
     r.QStep = step;
 }
@@ -161,21 +161,21 @@ void PeqEditorBase::BuildRow(int b) {
 // hides them on the way): their callbacks into the editor go silent first.
 PeqEditorBase::~PeqEditorBase() {
     for (Row& r : m_rows) {
-        static_cast<PeqRow::Thumb*>(r.ImgEQOutGain)->Silence();
+        static_cast<PeqRow::Thumb*>(r.ImgEQGain)->Silence();
         static_cast<PeqRow::QStep*>(r.QStep)->Silence();
     }
     for (PeqRow::FocusWatcher* w : m_focusWatchers) w->Silence();
 }
 
 int PeqEditorBase::ThumbPictureOf(int b) const {
-    return static_cast<const PeqRow::Thumb*>(m_rows[b].ImgEQOutGain)->Picture;
+    return static_cast<const PeqRow::Thumb*>(m_rows[b].ImgEQGain)->Picture;
 }
 
 int PeqEditorBase::StepPictureOf(int b) const {
     return static_cast<const PeqRow::QStep*>(m_rows[b].QStep)->Picture;
 }
 
-double PeqEditorBase::ThumbTop(int b) const { return UiLayout::Top(m_rows[b].ImgEQOutGain); }
+double PeqEditorBase::ThumbTop(int b) const { return UiLayout::Top(m_rows[b].ImgEQGain); }
 
 int PeqEditorBase::SliderValueForTop(double top, double topMin, double topMax) {
     const double t = qBound(topMin, top, topMax);
@@ -226,7 +226,7 @@ void PeqEditorBase::ShowEqBypass() { ShowBypassButton(m_eqByp, m_bands.EqBypass(
 void PeqEditorBase::LabelEqByp_Click() {
     m_bands.ToggleEqBypass();
     ShowEqBypass();
-    emit PEQOutBypValueChanged(m_bands.EqBypass());
+    emit PEQBypValueChanged(m_bands.EqBypass());
 }
 
 void PeqEditorBase::SetMark(int b, bool marked) {
@@ -253,9 +253,9 @@ void PeqEditorBase::ShowBand(int b) {
 
 void PeqEditorBase::ShowGain(int b) {
     const int gain = m_bands.GainIndex(b);
-    m_rows[b].TextPeqOutGain->setText(PeqModel::GainText(gain));
+    m_rows[b].TextPeqGain->setText(PeqModel::GainText(gain));
     const double top = ThumbTopMin + (60.0 - gain) / 60.0 * (ThumbTopMax - ThumbTopMin);
-    UiLayout::SetTop(m_rows[b].ImgEQOutGain, top);
+    UiLayout::SetTop(m_rows[b].ImgEQGain, top);
     if (!PeqModel::TypeHasGain(m_bands.Type(b)))
         SetThumbPicture(b, PeqRow::kThumbGreyed);
     else
@@ -264,13 +264,13 @@ void PeqEditorBase::ShowGain(int b) {
 
 void PeqEditorBase::ShowFrequency(int b) {
     const PeqModel::Frequency f = m_bands.LimitFrequency(b);
-    m_rows[b].TextPeqOutFreq->setText(QString::number(f.Hz));
+    m_rows[b].TextPeqFreq->setText(QString::number(f.Hz));
 }
 
 void PeqEditorBase::ShowQ(int b) {
     const int type = m_bands.Type(b);
-    m_rows[b].TextPeqOutQ->setText(PeqModel::QIndexToText(type, m_bands.QIndex(b)));
-    m_rows[b].TextPeqOutBw->setText(PeqModel::QIndexToBwText(type, m_bands.QIndex(b)));
+    m_rows[b].TextPeqQ->setText(PeqModel::QIndexToText(type, m_bands.QIndex(b)));
+    m_rows[b].TextPeqBw->setText(PeqModel::QIndexToBwText(type, m_bands.QIndex(b)));
 }
 
 void PeqEditorBase::ShowType(int b) {
@@ -282,16 +282,16 @@ void PeqEditorBase::ShowBandBypass(int b) { ShowBypassButton(m_rows[b].Bypass, m
 void PeqEditorBase::ApplyTypeControls(int b) {
     const Row& r = m_rows[b];
     const bool q = PeqModel::TypeHasQ(m_bands.Type(b));
-    r.TextPeqOutQ->setVisible(q);
-    r.TextPeqOutBw->setVisible(q);
+    r.TextPeqQ->setVisible(q);
+    r.TextPeqBw->setVisible(q);
     r.QStep->setVisible(q);
-    r.LabelPeqOutQ->setVisible(!q);
-    r.LabelPeqOutBW->setVisible(!q);
+    r.LabelPeqQ->setVisible(!q);
+    r.LabelPeqBW->setVisible(!q);
     const bool gain = PeqModel::TypeHasGain(m_bands.Type(b));
-    r.TextPeqOutGain->setVisible(gain);
-    r.LabelPeqOutGain->setVisible(!gain);
+    r.TextPeqGain->setVisible(gain);
+    r.LabelPeqGain->setVisible(!gain);
     r.GainSlider->setEnabled(gain);
-    r.ImgEQOutGain->setEnabled(gain);
+    r.ImgEQGain->setEnabled(gain);
     if (gain)
         SetThumbPicture(b, ThumbFocused[b] ? PeqRow::kThumbHighlighted : PeqRow::kThumbNormal);
     else
@@ -299,7 +299,7 @@ void PeqEditorBase::ApplyTypeControls(int b) {
 }
 
 void PeqEditorBase::SetThumbPicture(int b, int picture) {
-    auto* thumb = static_cast<PeqRow::Thumb*>(m_rows[b].ImgEQOutGain);
+    auto* thumb = static_cast<PeqRow::Thumb*>(m_rows[b].ImgEQGain);
     if (thumb->Picture == picture) return;
     thumb->Picture = picture;
     thumb->update();
@@ -307,8 +307,7 @@ void PeqEditorBase::SetThumbPicture(int b, int picture) {
 
 void PeqEditorBase::RaiseBandEvent(int b) {
     const PeqBand& band = m_bands.Band(b);
-    emit PEQOutValueChanged(qint16(b), band.Type, band.FreqHigh, band.FreqLow, band.QIndex,
-                            band.Gain);
+    emit PEQValueChanged(qint16(b), band.Type, band.FreqHigh, band.FreqLow, band.QIndex, band.Gain);
 }
 
 // ---- texts ----
@@ -415,14 +414,14 @@ std::array<QLabel*, 8> PeqEditorBase::MakeRowCaptions(double left, double frameT
 
 // ---- row handlers ----
 
-void PeqEditorBase::LabelPeqOutType_Click(int b) {
+void PeqEditorBase::BandType_Click(int b) {
     for (int k = 0; k < PeqModel::kTypeCount; ++k) {
         m_menuItems[k]->setVisible(TypeOffered(b, k));
         m_menuItems[k]->setChecked(false);
     }
     if (m_bands.Type(b) < PeqModel::kTypeCount) m_menuItems[m_bands.Type(b)]->setChecked(true);
     MenuBand = qint16(b);
-    const QWidget* frame = m_rows[b].FramePEQOut;
+    const QWidget* frame = m_rows[b].Frame;
     const QRectF type = UiLayout::Rect(m_rows[b].Type);
     const QPoint at(UiLayout::Px(type.left() + UiLayout::Left(frame)),
                     UiLayout::Px(type.bottom() + UiLayout::Top(frame)));
@@ -437,13 +436,13 @@ void PeqEditorBase::SetBandType(qint16 t) {
     RaiseBandEvent(b);
 }
 
-void PeqEditorBase::LabelPeqOutsByp_Click(int b) {
+void PeqEditorBase::BandBypass_Click(int b) {
     m_bands.ToggleBypass(b);
     ShowBandBypass(b);
     RaiseBandEvent(b);
 }
 
-void PeqEditorBase::ImgEQOutGain_MouseDown(int b, double y) {
+void PeqEditorBase::ImgEQGain_MouseDown(int b, double y) {
     Dragging = true;
     DragStartY = y;
     SetThumbPicture(b, PeqRow::kThumbHighlighted);
@@ -451,7 +450,7 @@ void PeqEditorBase::ImgEQOutGain_MouseDown(int b, double y) {
     m_rows[b].GainSlider->setFocus(Qt::MouseFocusReason);
 }
 
-void PeqEditorBase::ImgEQOutGain_MouseMove(int b, double y) {
+void PeqEditorBase::ImgEQGain_MouseMove(int b, double y) {
     if (!Dragging) return;
     const double top = y - DragStartY + ThumbTop(b);
     const int value = SliderValueForTop(top, ThumbTopMin, ThumbTopMax);
@@ -460,7 +459,7 @@ void PeqEditorBase::ImgEQOutGain_MouseMove(int b, double y) {
         m_rows[b].GainSlider->setValue(value);
     }
     m_bands.SetGainIndex(b, kSliderMax - value);
-    UiLayout::SetTop(m_rows[b].ImgEQOutGain, TopForSliderValue(value, ThumbTopMin, ThumbTopMax));
+    UiLayout::SetTop(m_rows[b].ImgEQGain, TopForSliderValue(value, ThumbTopMin, ThumbTopMax));
     if (m_bands.GainIndex(b) != DragLastGain) {
         ShowGain(b);
         RaiseBandEvent(b);
@@ -468,9 +467,9 @@ void PeqEditorBase::ImgEQOutGain_MouseMove(int b, double y) {
     }
 }
 
-void PeqEditorBase::ImgEQOutGain_MouseUp(int) { Dragging = false; }
+void PeqEditorBase::ImgEQGain_MouseUp(int) { Dragging = false; }
 
-void PeqEditorBase::ImgEQOutGain_DblClick(int b) {
+void PeqEditorBase::ImgEQGain_DblClick(int b) {
     {
         const QSignalBlocker quiet(m_rows[b].GainSlider);
         m_rows[b].GainSlider->setValue(31);
@@ -505,17 +504,17 @@ std::optional<double> PeqEditorBase::ReadEntry(int b, QLineEdit* entry) {
     Platform::MsgBox(WrongValueText + QStringLiteral("."), Platform::MsgButtons::Ok,
                      Platform::MsgIcon::Exclamation, TitleText);
     const Row& r = m_rows[b];
-    if (entry == r.TextPeqOutGain)
+    if (entry == r.TextPeqGain)
         entry->setText(PeqModel::GainText(m_bands.GainIndex(b)));
-    else if (entry == r.TextPeqOutFreq)
+    else if (entry == r.TextPeqFreq)
         ShowFrequency(b);
     else
         ShowQ(b);
     return std::nullopt;
 }
 
-void PeqEditorBase::TextPeqOutGain_Enter(int b) {
-    const std::optional<double> x = ReadEntry(b, m_rows[b].TextPeqOutGain);
+void PeqEditorBase::TextPeqGain_Enter(int b) {
+    const std::optional<double> x = ReadEntry(b, m_rows[b].TextPeqGain);
     if (!x) return;
     const qint16 index = PeqModel::GainDbToIndex(qBound(-15.0, *x, 15.0));
     {
@@ -527,8 +526,8 @@ void PeqEditorBase::TextPeqOutGain_Enter(int b) {
     RaiseBandEvent(b);
 }
 
-void PeqEditorBase::TextPeqOutFreq_Enter(int b) {
-    const std::optional<double> x = ReadEntry(b, m_rows[b].TextPeqOutFreq);
+void PeqEditorBase::TextPeqFreq_Enter(int b) {
+    const std::optional<double> x = ReadEntry(b, m_rows[b].TextPeqFreq);
     if (!x) return;
     const auto bytes = PeqModel::SplitToBytes(PeqModel::TypedFrequency(*x).Hz);
     m_bands.SetFrequency(b, bytes[2], bytes[3]);
@@ -536,23 +535,23 @@ void PeqEditorBase::TextPeqOutFreq_Enter(int b) {
     RaiseBandEvent(b);
 }
 
-void PeqEditorBase::TextPeqOutQ_Enter(int b) {
-    const std::optional<double> x = ReadEntry(b, m_rows[b].TextPeqOutQ);
+void PeqEditorBase::TextPeqQ_Enter(int b) {
+    const std::optional<double> x = ReadEntry(b, m_rows[b].TextPeqQ);
     if (!x) return;
     m_bands.SetQIndex(b, PeqModel::QTextToIndex(m_bands.Type(b), *x));
     ShowQ(b);
     RaiseBandEvent(b);
 }
 
-void PeqEditorBase::TextPeqOutBw_Enter(int b) {
-    const std::optional<double> x = ReadEntry(b, m_rows[b].TextPeqOutBw);
+void PeqEditorBase::TextPeqBw_Enter(int b) {
+    const std::optional<double> x = ReadEntry(b, m_rows[b].TextPeqBw);
     if (!x) return;
     m_bands.SetQIndex(b, PeqModel::BwTextToIndex(m_bands.Type(b), *x));
     ShowQ(b);
     RaiseBandEvent(b);
 }
 
-void PeqEditorBase::LabelQOut_MouseDown(int b, bool up) {
+void PeqEditorBase::QStep_MouseDown(int b, bool up) {
     if (!m_bands.StepQ(b, up)) return;
     auto* step = static_cast<PeqRow::QStep*>(m_rows[b].QStep);
     step->Picture = up ? PeqRow::kStepUpPressed : PeqRow::kStepDownPressed;
@@ -564,7 +563,7 @@ void PeqEditorBase::LabelQOut_MouseDown(int b, bool up) {
     m_repeat.Start(kQRepeatMs);
 }
 
-void PeqEditorBase::LabelQOut_MouseUp(int b) {
+void PeqEditorBase::QStep_MouseUp(int b) {
     m_repeat.Stop();
     auto* step = static_cast<PeqRow::QStep*>(m_rows[b].QStep);
     step->Picture = PeqRow::kStepRest;

@@ -30,21 +30,20 @@ class PeqEditorBase : public QWidget {
 public:
     // Controls of one band row; element b of each control array.
     struct Row {
-        QWidget* FramePEQOut = nullptr;
-        FlatPushButton* Type = nullptr;  // ShapePeqOutType, LabelPeqOutTypeFix and LabelPeqOutType
-        FlatPushButton* Bypass =
-            nullptr;  // ShapePeqOutsByp, LabelPeqOutsBypFix and LabelPeqOutsByp
-        QLineEdit* TextPeqOutFreq = nullptr;
-        QLineEdit* TextPeqOutGain = nullptr;
-        QLineEdit* TextPeqOutQ = nullptr;
-        QLineEdit* TextPeqOutBw = nullptr;
-        QLabel* LabelPeqOutGain = nullptr;  // "--"
-        QLabel* LabelPeqOutQ = nullptr;     // "=="
-        QLabel* LabelPeqOutBW = nullptr;    // "=="
+        QWidget* Frame = nullptr;
+        FlatPushButton* Type = nullptr;    // the band's filter type; a click opens the type menu
+        FlatPushButton* Bypass = nullptr;  // the band's bypass switch
+        QLineEdit* TextPeqFreq = nullptr;
+        QLineEdit* TextPeqGain = nullptr;
+        QLineEdit* TextPeqQ = nullptr;
+        QLineEdit* TextPeqBw = nullptr;
+        QLabel* LabelPeqGain = nullptr;  // "--"
+        QLabel* LabelPeqQ = nullptr;     // "=="
+        QLabel* LabelPeqBW = nullptr;    // "=="
         QLabel* LabelGrp = nullptr;
-        QWidget* ImgEQOutGain = nullptr;  // gain thumb
-        QSlider* GainSlider = nullptr;    // gain column, thumb's parent; gain index = 61 − value
-        QWidget* QStep = nullptr;         // LabelQOutDn (left half), LabelQOutUp (right half)
+        QWidget* ImgEQGain = nullptr;   // gain thumb
+        QSlider* GainSlider = nullptr;  // gain column, thumb's parent; gain index = 61 − value
+        QWidget* QStep = nullptr;       // Q step down (left half), up (right half)
     };
 
     ~PeqEditorBase() override;
@@ -101,9 +100,9 @@ public:
     void ChangeLanguage(qint16 idlang);
 
 signals:
-    void PEQOutValueChanged(qint16 nFilter, qint16 tPeqType, qint16 tPeqFreqH, qint16 tPeqFreqL,
-                            qint16 tPeqQ, qint16 tPeqGain);  // event 1
-    void PEQOutBypValueChanged(qint16 tEqByp);               // event 2
+    void PEQValueChanged(qint16 nFilter, qint16 tPeqType, qint16 tPeqFreqH, qint16 tPeqFreqL,
+                         qint16 tPeqQ, qint16 tPeqGain);  // event 1
+    void PEQBypValueChanged(qint16 tEqByp);               // event 2
 
 protected:
     PeqEditorBase(int bandCount, const RowGeometry& geometry, QWidget* parent);
@@ -154,7 +153,7 @@ protected:
     // A button frame of frameWidth × 285 twips at left, top holding a 765-twip button.
     FlatPushButton* MakeFramedButton(QWidget** frame, double left, double top, double frameWidth);
     // The EQ bypass (ON/OFF) button in its frame; a click toggles EqBypass and raises
-    // PEQOutBypValueChanged.
+    // PEQBypValueChanged.
     void MakeEqBypassButton(QWidget** frame, double left, double top, double frameWidth);
     void ShowEqBypass();
     // The eight row captions "Type" .. "Enable" (elements 0..7) beside rows whose frames
@@ -180,21 +179,21 @@ private:
     std::optional<double> ReadEntry(int b, QLineEdit* entry);
 
     // Row handlers.
-    void LabelPeqOutType_Click(int b);
-    void LabelPeqOutsByp_Click(int b);
-    void ImgEQOutGain_MouseDown(int b, double y);
-    void ImgEQOutGain_MouseMove(int b, double y);
-    void ImgEQOutGain_MouseUp(int b);
-    void ImgEQOutGain_DblClick(int b);
+    void BandType_Click(int b);
+    void BandBypass_Click(int b);
+    void ImgEQGain_MouseDown(int b, double y);
+    void ImgEQGain_MouseMove(int b, double y);
+    void ImgEQGain_MouseUp(int b);
+    void ImgEQGain_DblClick(int b);
     void GainSlider_GotFocus(int b);
     void GainSlider_LostFocus(int b);
     void GainSlider_Scroll(int b);
-    void TextPeqOutGain_Enter(int b);
-    void TextPeqOutFreq_Enter(int b);
-    void TextPeqOutQ_Enter(int b);
-    void TextPeqOutBw_Enter(int b);
-    void LabelQOut_MouseDown(int b, bool up);
-    void LabelQOut_MouseUp(int b);
+    void TextPeqGain_Enter(int b);
+    void TextPeqFreq_Enter(int b);
+    void TextPeqQ_Enter(int b);
+    void TextPeqBw_Enter(int b);
+    void QStep_MouseDown(int b, bool up);
+    void QStep_MouseUp(int b);
     void TimerUpDown_Timer();
     void LabelEqByp_Click();
 

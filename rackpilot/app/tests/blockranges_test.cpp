@@ -129,23 +129,23 @@ TEST_F(BlockRangesTest, KeysAndStepButtonsStopAtTheRangeEnds) {
          gain->ValueBox(0),
          "11.5",
          {Frame("04 00 00 02 CB")}},
-        {"Q up at the top", qStep(true), band.TextPeqOutQ, "128", {}},
+        {"Q up at the top", qStep(true), band.TextPeqQ, "128", {}},
         {"Q down from the top",
          qStep(false),
-         band.TextPeqOutQ,
+         band.TextPeqQ,
          "121",
          {Frame("09 00 00 00 00 03 E8 63 00")}},
         {"band gain to the top",
          [&] {
-             ASSERT_TRUE(UserDriver::Click(band.ImgEQOutGain));
-             ASSERT_TRUE(UserDriver::Key(band.ImgEQOutGain, Qt::Key_Home));
+             ASSERT_TRUE(UserDriver::Click(band.ImgEQGain));
+             ASSERT_TRUE(UserDriver::Key(band.ImgEQGain, Qt::Key_Home));
          },
-         band.TextPeqOutGain,
+         band.TextPeqGain,
          "15",
          {Frame("09 00 00 00 00 03 E8 63 3C")}},
         {"band gain to the bottom",
-         key(band.ImgEQOutGain, Qt::Key_End),
-         band.TextPeqOutGain,
+         key(band.ImgEQGain, Qt::Key_End),
+         band.TextPeqGain,
          "-15",
          {Frame("09 00 00 00 00 03 E8 63 00")}},
     };
@@ -264,8 +264,8 @@ TEST_F(BlockRangesTest, ABandStoredBeyondItsRangesShowsAndStepsFromTheEnds) {
         const char* frame;
     };
     const auto gainDown = [](const InputPeqEditor::Row& r) {
-        ASSERT_TRUE(UserDriver::Click(r.ImgEQOutGain));
-        ASSERT_TRUE(UserDriver::Key(r.ImgEQOutGain, Qt::Key_Down));
+        ASSERT_TRUE(UserDriver::Click(r.ImgEQGain));
+        ASSERT_TRUE(UserDriver::Key(r.ImgEQGain, Qt::Key_Down));
     };
     const auto bypass = [](const InputPeqEditor::Row& r) {
         ASSERT_TRUE(UserDriver::Click(r.Bypass));
@@ -275,7 +275,7 @@ TEST_F(BlockRangesTest, ABandStoredBeyondItsRangesShowsAndStepsFromTheEnds) {
         ASSERT_TRUE(UserDriver::Click(q, QPoint(q->width() / 4, q->height() / 2)));
     };
     const auto typeGain = [](const InputPeqEditor::Row& r) {
-        ASSERT_TRUE(UserDriver::Type(r.TextPeqOutGain, "3"));
+        ASSERT_TRUE(UserDriver::Type(r.TextPeqGain, "3"));
     };
     const Case kCases[] = {
         {"gain 127, one step down", 20, 127, gainDown, "14.5", "1.26",
@@ -299,12 +299,12 @@ TEST_F(BlockRangesTest, ABandStoredBeyondItsRangesShowsAndStepsFromTheEnds) {
         SCOPED_TRACE(c.what);
         const InputPeqEditor::Row& row = peq->RowControls(k);
         const bool q = c.q > 100;
-        EXPECT_EQ(q ? row.TextPeqOutQ->text() : row.TextPeqOutGain->text(), q ? "128" : "15");
+        EXPECT_EQ(q ? row.TextPeqQ->text() : row.TextPeqGain->text(), q ? "128" : "15");
         sim.ClearLog();
         c.act(row);
         EXPECT_EQ(Sent(), QStringList({Frame(QString::fromLatin1(c.frame))}));
-        EXPECT_EQ(row.TextPeqOutGain->text(), c.gainShown);
-        EXPECT_EQ(row.TextPeqOutQ->text(), c.qShown);
+        EXPECT_EQ(row.TextPeqGain->text(), c.gainShown);
+        EXPECT_EQ(row.TextPeqQ->text(), c.qShown);
     }
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
@@ -411,9 +411,9 @@ TEST_F(RangeFilesTest, ValuesBeyondTheRangesAreSentAsTheControlsShowThem) {
     // The edit window shows what was sent.
     EXPECT_EQ(W().GainFaders[8]->ValueBox(0)->text(), "12");
     const InputPeqEditor::Row& band = W().InpPeq->RowControls(2);
-    EXPECT_EQ(band.TextPeqOutFreq->text(), "20000");
-    EXPECT_EQ(band.TextPeqOutQ->text(), "128");
-    EXPECT_EQ(band.TextPeqOutGain->text(), "15");
+    EXPECT_EQ(band.TextPeqFreq->text(), "20000");
+    EXPECT_EQ(band.TextPeqQ->text(), "128");
+    EXPECT_EQ(band.TextPeqGain->text(), "15");
 
     // Input B takes input A's preset: its own offsets (channel 1) hold the ends.
     ShowEditPage(1);
@@ -474,7 +474,7 @@ TEST_F(RangeFilesTest, APeqFileBandBeyondTheQRangeIsSentAtItsEnd) {
     const QStringList sent = Sent();
     ASSERT_FALSE(sent.isEmpty());
     EXPECT_EQ(sent[0], Frame("09 00 00 00 00 03 E8 64 28"));
-    EXPECT_EQ(W().InpPeq->RowControls(0).TextPeqOutQ->text(), "128");
+    EXPECT_EQ(W().InpPeq->RowControls(0).TextPeqQ->text(), "128");
 }
 
 }  // namespace

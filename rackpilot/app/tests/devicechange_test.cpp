@@ -97,7 +97,7 @@ TEST_F(DeviceChangeTest, EachBlockChangedOnTheAmplifierShowsOnItsPageAndNothingG
              program[DeviceTables::TableByte(PF::kInPeqFreqHigh, 0, inBand2)] = 3;
              program[DeviceTables::TableByte(PF::kInPeqFreqLow, 0, inBand2)] = 232;
          },
-         text(w.InpPeq->RowControls(inBand2).TextPeqOutFreq), "1000"},
+         text(w.InpPeq->RowControls(inBand2).TextPeqFreq), "1000"},
         {"output 1 delay", 4, [&] { program[PF::kDelayLow] = 12, program[PF::kDelayFine] = 24; },
          text(w.TextDly), "12.5"},
         {"output 1 peak limiter", 4,
@@ -112,7 +112,7 @@ TEST_F(DeviceChangeTest, EachBlockChangedOnTheAmplifierShowsOnItsPageAndNothingG
              program[DeviceTables::TableByte(PF::kOutPeqFreqHigh, 0, 0)] = 0x07;
              program[DeviceTables::TableByte(PF::kOutPeqFreqLow, 0, 0)] = 0xD0;
          },
-         text(w.OutPeq->RowControls(0).TextPeqOutFreq), "2000"},
+         text(w.OutPeq->RowControls(0).TextPeqFreq), "2000"},
         {"routing cell 5", 9, [&] { program[PF::kMixMatrix + 6] = 128 + 10; },
          text(w.MixerCells[5]->ValueBox()), "-20"},
         {"output 4 source", 9, [&] { program[PF::kOutputSource + 3] = 5; },

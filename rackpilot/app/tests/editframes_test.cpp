@@ -73,7 +73,7 @@ TEST_F(EditFramesTest, EachBlockEditedOnALinkedChannelReachesItsPartnersAfterIt)
         {"input B polarity", 1, click(w.BtnPolarity), each("05 00 %1 01", {1, 0, 2, 3})},
         {"input B equalizer bypass", 1, click(w.InpPeq->EqBypassButton()),
          each("08 00 %1 01", {1, 0, 2, 3})},
-        {"input B band 2 gain", 1, type(w.InpPeq->RowControls(2).TextPeqOutGain, "6"),
+        {"input B band 2 gain", 1, type(w.InpPeq->RowControls(2).TextPeqGain, "6"),
          each("09 00 %1 02 00 03 E8 14 2A", {1, 0, 2, 3})},
         {"output 1 peak limiter off", 4, click(w.OutPeakLimiter->OnOffButton()),
          each("0B %1 00 80 0F", {0, 1})},
@@ -87,7 +87,7 @@ TEST_F(EditFramesTest, EachBlockEditedOnALinkedChannelReachesItsPartnersAfterIt)
         {"output 2 band 0 gain", 5,
          [&] {
              ASSERT_TRUE(UserDriver::Click(w.BtnEqOpen[0]));
-             ASSERT_TRUE(UserDriver::Type(w.OutPeq->RowControls(0).TextPeqOutGain, "-3"));
+             ASSERT_TRUE(UserDriver::Type(w.OutPeq->RowControls(0).TextPeqGain, "-3"));
          },
          each("09 01 %1 00 00 03 E8 14 18", {1, 0})},
         {"output 3 mute, not linked", 6, click(w.BtnMute[8]), each("03 01 %1 01", {2})},
@@ -145,7 +145,7 @@ TEST_F(EditFramesTest, EachControlOfABandRowSendsTheBandOnce) {
         const Step steps[] = {
             {"Q up", stepAt(0.75), "00 03 E8 15 28"},
             {"Q down", stepAt(0.25), "00 03 E8 14 28"},
-            {"thumb double-click", [&] { ASSERT_TRUE(UserDriver::DoubleClick(row.ImgEQOutGain)); },
+            {"thumb double-click", [&] { ASSERT_TRUE(UserDriver::DoubleClick(row.ImgEQGain)); },
              "00 03 E8 14 1E"},
             {"gain key up", [&] { ASSERT_TRUE(UserDriver::Key(row.GainSlider, Qt::Key_Up)); },
              "00 03 E8 14 1F"},
@@ -153,8 +153,8 @@ TEST_F(EditFramesTest, EachControlOfABandRowSendsTheBandOnce) {
              [&] { ASSERT_TRUE(UserDriver::Key(row.GainSlider, Qt::Key_PageDown)); },
              "00 03 E8 14 1A"},
             {"frequency typed below the range",
-             [&] { ASSERT_TRUE(UserDriver::Type(row.TextPeqOutFreq, "5")); }, "00 00 14 14 1A"},
-            {"Q typed", [&] { ASSERT_TRUE(UserDriver::Type(row.TextPeqOutQ, "2")); }, nullptr},
+             [&] { ASSERT_TRUE(UserDriver::Type(row.TextPeqFreq, "5")); }, "00 00 14 14 1A"},
+            {"Q typed", [&] { ASSERT_TRUE(UserDriver::Type(row.TextPeqQ, "2")); }, nullptr},
         };
         for (const Step& s : steps) {
             SCOPED_TRACE(s.what);
@@ -168,8 +168,8 @@ TEST_F(EditFramesTest, EachControlOfABandRowSendsTheBandOnce) {
                 EXPECT_TRUE(sent[0].startsWith(QStringLiteral("F0 46 01 %1 00 00 14").arg(e.head)))
                     << sent[0].toStdString();
         }
-        EXPECT_EQ(row.TextPeqOutFreq->text(), "20");
-        EXPECT_EQ(row.TextPeqOutQ->text(), "2");
+        EXPECT_EQ(row.TextPeqFreq->text(), "20");
+        EXPECT_EQ(row.TextPeqQ->text(), "2");
     }
 }
 
@@ -223,7 +223,7 @@ TEST_F(EditFramesTest, ABandEditStaysOnItsOutputWhenThePartnerRunsAnotherEqMode)
     EXPECT_EQ(Sent(), QStringList({Frame("08 02 00 01"), Frame("08 02 01 01")}));
 
     sim.ClearLog();
-    ASSERT_TRUE(UserDriver::Type(W().OutPeq->RowControls(16).TextPeqOutGain, "4"));
+    ASSERT_TRUE(UserDriver::Type(W().OutPeq->RowControls(16).TextPeqGain, "4"));
     EXPECT_EQ(Sent(), QStringList({Frame("09 01 00 10 00 03 E8 15 26")}));
     EXPECT_EQ(Image()[DeviceTables::TableByte(PF::kOutPeqGain, 1, 16)], 30);
 }

@@ -323,7 +323,7 @@ TEST_F(EditHandlersProgramTest, InputPageGateLoudnessMutePolarityAndEqReachTheAm
         {"EQ bypass", click(W().InpPeq->EqBypassButton()), {Frame("08 00 00 01")}},
         {"band 2 off", click(row.Bypass), {Frame("09 00 00 02 00 03 E8 14 9E")}},
         {"band 2 gain typed",
-         [&] { Type(row.TextPeqOutGain, "6"); },
+         [&] { Type(row.TextPeqGain, "6"); },
          {Frame("09 00 00 02 00 03 E8 14 AA")}},
     };
     for (const Step& s : steps) {
@@ -337,7 +337,7 @@ TEST_F(EditHandlersProgramTest, InputPageGateLoudnessMutePolarityAndEqReachTheAm
     EXPECT_EQ(P(PF::kInputMute), 1);
     EXPECT_EQ(P(PF::kInputPolarity), 1);
     EXPECT_EQ(P(band2), 128 + 42);  // +6 dB, still off
-    EXPECT_EQ(row.TextPeqOutGain->text(), "6");
+    EXPECT_EQ(row.TextPeqGain->text(), "6");
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 
@@ -407,10 +407,10 @@ TEST_F(EditHandlersProgramTest, OutputEqualizerBandsTypedAndSwitchedReachTheAmpl
     };
     const Step steps[] = {
         {"frequency typed",
-         [&] { Type(row.TextPeqOutFreq, "1000"); },
+         [&] { Type(row.TextPeqFreq, "1000"); },
          {Frame("09 01 00 00 00 03 E8 14 1E")}},
         {"gain typed",
-         [&] { Type(row.TextPeqOutGain, "-3"); },
+         [&] { Type(row.TextPeqGain, "-3"); },
          {Frame("09 01 00 00 00 03 E8 14 18")}},
         {"band off",
          [&] { ASSERT_TRUE(UserDriver::Click(row.Bypass)); },
@@ -425,8 +425,8 @@ TEST_F(EditHandlersProgramTest, OutputEqualizerBandsTypedAndSwitchedReachTheAmpl
         s.act();
         EXPECT_EQ(Sent(), s.frames);
     }
-    EXPECT_EQ(row.TextPeqOutFreq->text(), "1000");
-    EXPECT_EQ(row.TextPeqOutGain->text(), "-3");
+    EXPECT_EQ(row.TextPeqFreq->text(), "1000");
+    EXPECT_EQ(row.TextPeqGain->text(), "-3");
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 

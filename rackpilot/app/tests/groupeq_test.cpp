@@ -292,8 +292,8 @@ TEST_F(GroupEqTest, AGroupHandleDraggedSidewaysKeepsTheTypedGain) {
     for (int index = 0; index <= 60; ++index) {
         const double gain = index / 2.0 - 15;
         SCOPED_TRACE(gain);
-        ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutFreq, "1000"));
-        ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutGain, QString::number(gain)));
+        ASSERT_TRUE(UserDriver::Type(band0.TextPeqFreq, "1000"));
+        ASSERT_TRUE(UserDriver::Type(band0.TextPeqGain, QString::number(gain)));
         ASSERT_EQ(Grouping::GroupTable[0].PeqGain[0], index);
         const QPoint grab(handle->width() / 2, handle->height() / 2);
         ASSERT_TRUE(UserDriver::Drag(handle, grab, grab + QPoint(24, 0)));
@@ -312,9 +312,9 @@ TEST_F(GroupEqTest, TheGroupPlotDrawsTheTypedBell) {
     GroupWindow* w = ShowWindow(0);
     ASSERT_NE(w, nullptr);
     const auto& row = w->GroupPeq()->RowControls(1);
-    ASSERT_TRUE(UserDriver::Type(row.TextPeqOutFreq, "1000"));
-    ASSERT_TRUE(UserDriver::Type(row.TextPeqOutGain, "6"));
-    ASSERT_TRUE(UserDriver::Type(row.TextPeqOutQ, "1"));
+    ASSERT_TRUE(UserDriver::Type(row.TextPeqFreq, "1000"));
+    ASSERT_TRUE(UserDriver::Type(row.TextPeqGain, "6"));
+    ASSERT_TRUE(UserDriver::Type(row.TextPeqQ, "1"));
     const GroupRecord& r = Grouping::GroupTable[0];
     ASSERT_EQ(r.PeqGain[1], 42);
     const double q = CommonHelpers::ValueTable[r.PeqQ[1] + 5];

@@ -206,8 +206,8 @@ TEST_F(GroupProgramTest, AGroupBandMovesTheHandleOnAMembersOpenPlot) {
     w->raise();
     w->activateWindow();
     const auto& row = w->GroupPeq()->RowControls(0);
-    ASSERT_TRUE(UserDriver::Type(row.TextPeqOutFreq, "1000"));
-    ASSERT_TRUE(UserDriver::Type(row.TextPeqOutGain, "6"));
+    ASSERT_TRUE(UserDriver::Type(row.TextPeqFreq, "1000"));
+    ASSERT_TRUE(UserDriver::Type(row.TextPeqGain, "6"));
     ASSERT_EQ(DeviceTables::ProgramImages[kSlotA][PF::kInPeqGain], 42);
     EXPECT_NEAR(plot->HandleCentre(0).x(), plot->Engine().FreqToX(1000), 1.5);
     EXPECT_NEAR(plot->HandleCentre(0).y(), plot->Engine().ValueToY(6), 1.5);

@@ -88,7 +88,7 @@ protected:
                 return QString::number(W().BtnMute[8]->Status());
             case Edit::PeqBand:
             case Edit::PeqFile:
-                return BandRow().TextPeqOutGain->text();
+                return BandRow().TextPeqGain->text();
             case Edit::Store:
             case Edit::Recall:
                 return W().windowTitle().section(QStringLiteral(" - "), -1);
@@ -117,7 +117,7 @@ protected:
                 ASSERT_TRUE(UserDriver::Click(W().BtnMute[8]));
                 break;
             case Edit::PeqBand:
-                ASSERT_TRUE(UserDriver::Type(BandRow().TextPeqOutGain, "5"));
+                ASSERT_TRUE(UserDriver::Type(BandRow().TextPeqGain, "5"));
                 break;
             case Edit::Store:
                 WithMemoryDialog(EditToolbar::Store, [](ProgramMemoryDialog& d) {
@@ -343,7 +343,7 @@ TEST_F(LostReplyTest, AnEditMadeOffLineEndsTheWaitForTheAmplifier) {
     sim.SetFault(AmpSim::Fault::LoseReplyAtNthFrame, 1);
     ASSERT_TRUE(UserDriver::Click(W().BtnMute[8]));
     ASSERT_TRUE(OffLine());
-    ASSERT_TRUE(UserDriver::Type(BandRow().TextPeqOutGain, "5"));
+    ASSERT_TRUE(UserDriver::Type(BandRow().TextPeqGain, "5"));
     // The amplifier answers again only once the typed edit has ended the wait.
     ASSERT_TRUE(QTest::qWaitFor([] { return !DeviceSlots::IsWaiting(kSlot); }, 5000));
     // A model query the watch sent before the wait ended may still be on its way.
@@ -354,7 +354,7 @@ TEST_F(LostReplyTest, AnEditMadeOffLineEndsTheWaitForTheAmplifier) {
     QTest::qWait(5 * LostReplyWatch::kTickMs);
     EXPECT_TRUE(OffLine());
     EXPECT_EQ(Sent(), QStringList{});
-    EXPECT_EQ(BandRow().TextPeqOutGain->text(), "5");
+    EXPECT_EQ(BandRow().TextPeqGain->text(), "5");
 }
 
 // The real box of a lost answer comes up once the amplifier has been found again and read back:
@@ -369,16 +369,16 @@ TEST_F(LostReplyTest, TheMessageOfALostAnswerComesUpWithWhatTheAmplifierHoldsSho
         auto* box = qobject_cast<QMessageBox*>(modal);
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text(), ReadBackMessage());
-        EXPECT_EQ(BandRow().TextPeqOutGain->text(), "5");
+        EXPECT_EQ(BandRow().TextPeqGain->text(), "5");
         EXPECT_TRUE(OnLine());
         EXPECT_EQ(Sent(), EditFrames(Edit::PeqBand) + QStringList{kIdentify} +
                               ReadBack(Edit::PeqBand, true));
         EXPECT_TRUE(UserDriver::AnswerDialog(modal, QStringLiteral("OK")));
     });
     sim.SetFault(AmpSim::Fault::LoseReplyAtNthFrame, 1);
-    ASSERT_TRUE(UserDriver::Type(BandRow().TextPeqOutGain, "5"));
+    ASSERT_TRUE(UserDriver::Type(BandRow().TextPeqGain, "5"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return boxes == 1; }, 5000));
-    EXPECT_EQ(BandRow().TextPeqOutGain->text(), "5");
+    EXPECT_EQ(BandRow().TextPeqGain->text(), "5");
 }
 
 // The amplifier stays silent after the lost answer: the real box says it is off-line and will be
@@ -466,7 +466,7 @@ protected:
                 EXPECT_TRUE(UserDriver::Type(g.GroupGainSlider()->ValueBox(), "6"));
                 break;
             case GroupEdit::Band:
-                EXPECT_TRUE(UserDriver::Type(g.GroupPeq()->RowControls(kBand).TextPeqOutGain, "5"));
+                EXPECT_TRUE(UserDriver::Type(g.GroupPeq()->RowControls(kBand).TextPeqGain, "5"));
                 break;
         }
     }
@@ -493,7 +493,7 @@ protected:
                            ? W().GainFaders[8]->GroupGainLabel()->text()
                            : QStringLiteral("hidden");
             case GroupEdit::Band:
-                return BandRow().TextPeqOutGain->text();
+                return BandRow().TextPeqGain->text();
         }
         return {};
     }

@@ -93,8 +93,8 @@ TEST_F(PlotProgramTest, AHandleFollowsATypedBandAndASidewaysDragKeepsItsGain) {
     for (int index = 0; index <= 60; ++index) {
         const double gain = index / 2.0 - 15;
         SCOPED_TRACE(gain);
-        ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutFreq, "1000"));
-        ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutGain, QString::number(gain)));
+        ASSERT_TRUE(UserDriver::Type(band0.TextPeqFreq, "1000"));
+        ASSERT_TRUE(UserDriver::Type(band0.TextPeqGain, QString::number(gain)));
         ASSERT_EQ(DeviceTables::ProgramImages[kSlot][PF::kInPeqGain], index);
         EXPECT_NEAR(plot->HandleCentre(0).y(), plot->Engine().ValueToY(gain), 1.5);
         sim.ClearLog();
@@ -105,7 +105,7 @@ TEST_F(PlotProgramTest, AHandleFollowsATypedBandAndASidewaysDragKeepsItsGain) {
         EXPECT_EQ(frames.back()[11], index);                          // gain index
         EXPECT_GT(frames.back()[8] * 256 + frames.back()[9], 1000);  // moved up in frequency
     }
-    ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutFreq, "1000"));
+    ASSERT_TRUE(UserDriver::Type(band0.TextPeqFreq, "1000"));
     sim.ClearLog();
     const QPoint grab(handle->width() / 2, handle->height() / 2);
     ASSERT_TRUE(UserDriver::Drag(handle, grab, grab + QPoint(0, -30)));
@@ -206,7 +206,7 @@ TEST_F(PlotProgramTest, AnOutputHandleDragSendsTheOutputBand) {
     ChannelPlotWindow* plot = Plot();
     ShowEditPage(5);  // output 2
     ASSERT_TRUE(UserDriver::Click(W().BtnEqOpen[0]));  // the expanded equalizer
-    ASSERT_TRUE(UserDriver::Type(W().OutPeq->RowControls(1).TextPeqOutFreq, "2000"));
+    ASSERT_TRUE(UserDriver::Type(W().OutPeq->RowControls(1).TextPeqFreq, "2000"));
     ASSERT_TRUE(UserDriver::Click(W().BtnEqOpen[1]));
     if (!DeviceTables::ProgramLists[kSlot].CursorOn[5]) {
         ASSERT_TRUE(UserDriver::Click(plot->LabelCursor));
@@ -265,7 +265,7 @@ TEST_F(PlotProgramTest, TheOverviewsPlotFollowsABandChangedOnTheAmplifier) {
     EXPECT_LT(peakY(), plot->Engine().ValueToY(8));
     EXPECT_NEAR(plot->HandleCentre(0).x(), plot->Engine().FreqToX(2000), 1.5);
     EXPECT_NEAR(plot->HandleCentre(0).y(), plot->Engine().ValueToY(10), 1.5);
-    EXPECT_EQ(W().InpPeq->RowControls(0).TextPeqOutFreq->text(), "2000");
+    EXPECT_EQ(W().InpPeq->RowControls(0).TextPeqFreq->text(), "2000");
 }
 
 // The window as it opens on a screen lower than its design (the tests' 1366x768): the docked plot

@@ -179,7 +179,7 @@ TEST_F(PlotProgramTest, TheDrawnCurveMatchesTheTypedBandAt48kHz) {
     OpenOnInputA();
     ResponsePlot* plot = Plot()->Plot();
     const PeqEditorBase::Row& band0 = W().InpPeq->RowControls(0);
-    ASSERT_TRUE(UserDriver::Type(W().InpPeq->RowControls(2).TextPeqOutGain, "0"));
+    ASSERT_TRUE(UserDriver::Type(W().InpPeq->RowControls(2).TextPeqGain, "0"));
     const auto bell = [](double f, double q, double g) {
         const double k = std::tan(M_PI * f / 48000), v = std::pow(10, std::abs(g) / 20);
         const double qe = q * FilterMath::BellPoly(1, std::abs(g));
@@ -238,12 +238,12 @@ TEST_F(PlotProgramTest, TheDrawnCurveMatchesTheTypedBandAt48kHz) {
         SCOPED_TRACE(c.freq);
         ASSERT_TRUE(UserDriver::Click(band0.Type));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(PeqModel::LongLabel(c.type, 0)));
-        ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutFreq, c.freq));
+        ASSERT_TRUE(UserDriver::Type(band0.TextPeqFreq, c.freq));
         if (c.gain) {
-            ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutGain, c.gain));
+            ASSERT_TRUE(UserDriver::Type(band0.TextPeqGain, c.gain));
         }
         if (c.q) {
-            ASSERT_TRUE(UserDriver::Type(band0.TextPeqOutQ, c.q));
+            ASSERT_TRUE(UserDriver::Type(band0.TextPeqQ, c.q));
         }
         const auto& image = DeviceTables::ProgramImages[kSlot];
         ASSERT_EQ(image[PF::kInPeqType], c.type);

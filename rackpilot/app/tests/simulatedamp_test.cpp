@@ -70,7 +70,7 @@ TEST_F(SimulatedAmpTest, AStoredBandIsRecalledAsStored) {
     ShowEditPage(4);  // output 1
     ASSERT_TRUE(UserDriver::Click(W().BtnEqOpen[0]));
     const PeqEditorBase::Row& row = W().OutPeq->RowControls(0);
-    ASSERT_TRUE(UserDriver::Type(row.TextPeqOutFreq, "1000"));
+    ASSERT_TRUE(UserDriver::Type(row.TextPeqFreq, "1000"));
     ASSERT_TRUE(UserDriver::Key(row.GainSlider, Qt::Key_PageUp));
     const std::array<quint8, 5> stored = Band();
 
@@ -85,7 +85,7 @@ TEST_F(SimulatedAmpTest, AStoredBandIsRecalledAsStored) {
     });
     ASSERT_EQ(DeviceTables::DeviceSettings[kSlot][DeviceTables::SettingsField::kCurrentProgram], 1);
 
-    ASSERT_TRUE(UserDriver::Type(row.TextPeqOutFreq, "4000"));
+    ASSERT_TRUE(UserDriver::Type(row.TextPeqFreq, "4000"));
     ASSERT_TRUE(UserDriver::Key(row.GainSlider, Qt::Key_PageDown));
     ASSERT_TRUE(UserDriver::Key(row.GainSlider, Qt::Key_PageDown));
     ASSERT_NE(Band(), stored);
@@ -98,7 +98,7 @@ TEST_F(SimulatedAmpTest, AStoredBandIsRecalledAsStored) {
         EXPECT_TRUE(UserDriver::Click(d.LabelButton[0]));
     });
     EXPECT_EQ(Band(), stored);
-    EXPECT_EQ(row.TextPeqOutFreq->text(), "1000");
+    EXPECT_EQ(row.TextPeqFreq->text(), "1000");
 }
 
 }  // namespace

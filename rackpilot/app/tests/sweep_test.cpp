@@ -485,7 +485,7 @@ TEST_P(RackpilotSweep, OutputEqEditorAfterOpen) {
     ASSERT_TRUE(W().OutPeq->isVisible()) << State("output 1 EQ editor");
     EXPECT_EQ(W().OutPeq->EqMode(), 1);
     for (const int band : {0, OutputPeqEditor::kTargetFirst})
-        EXPECT_TRUE(UserDriver::Reachable(W().OutPeq->RowControls(band).TextPeqOutFreq))
+        EXPECT_TRUE(UserDriver::Reachable(W().OutPeq->RowControls(band).TextPeqFreq))
             << State(QStringLiteral("output 1 EQ editor, band %1").arg(band + 1));
     SweepWindow(&W(), "output 1 EQ editor");
 }

@@ -140,9 +140,9 @@ TEST_P(TypedBoxesTest, RefusedValuesRestoreTheBoxAndTakenValuesAreShownAsHeld) {
                 {QStringLiteral("%1 %2").arg(what).arg(k), page, b->ValueBox(k), b == w.InpDLF});
     };
     const auto peqRow = [&](const char* what, qint16 page, const PeqEditorBase::Row& r) {
-        boxes.push_back({QStringLiteral("%1 frequency").arg(what), page, r.TextPeqOutFreq});
-        boxes.push_back({QStringLiteral("%1 gain").arg(what), page, r.TextPeqOutGain});
-        boxes.push_back({QStringLiteral("%1 Q").arg(what), page, r.TextPeqOutQ});
+        boxes.push_back({QStringLiteral("%1 frequency").arg(what), page, r.TextPeqFreq});
+        boxes.push_back({QStringLiteral("%1 gain").arg(what), page, r.TextPeqGain});
+        boxes.push_back({QStringLiteral("%1 Q").arg(what), page, r.TextPeqQ});
     };
     block("input gain", 0, w.GainFaders[8]);
     block("gate", 0, w.InpGate);
@@ -201,7 +201,7 @@ TEST_P(TypedBoxesTest, RefusedValuesRestoreTheBoxAndTakenValuesAreShownAsHeld) {
     };
     for (const Box& b : boxes) {
         if (DeviceSlots::EditChannel[kSlot] != b.page) ShowEditPage(b.page);
-        if (b.box == w.OutPeq->RowControls(0).TextPeqOutFreq) {
+        if (b.box == w.OutPeq->RowControls(0).TextPeqFreq) {
             ASSERT_TRUE(UserDriver::Click(w.BtnEqOpen[0]));
         }
         EXPECT_TRUE(b.box->isVisible() && b.box->isEnabled()) << b.what.toStdString();

@@ -207,8 +207,8 @@ TEST_F(CopyChannelTest, OutputPeqBySameAndDifferentEqMode) {
     EXPECT_EQ(CommonHelpers::GetBit(2, Image()[PF::kTargetPeqBypass]), 1);
     for (int b = 0; b < 22; ++b) {
         SCOPED_TRACE(b);
-        EXPECT_EQ(Image()[PF::kOutPeqFreqLow + 2 + 4 * b], DeviceSlots::PeqDefaults3[b]);
-        EXPECT_EQ(Image()[PF::kOutPeqQ + 2 + 4 * b], DeviceSlots::PeqDefaults1[b]);
+        EXPECT_EQ(Image()[PF::kOutPeqFreqLow + 2 + 4 * b], DeviceSlots::OutPeqDefaultsLo[b]);
+        EXPECT_EQ(Image()[PF::kOutPeqQ + 2 + 4 * b], DeviceSlots::OutPeqDefaultsQ[b]);
         EXPECT_EQ(Image()[PF::kOutPeqGain + 2 + 4 * b], 30);
     }
 }

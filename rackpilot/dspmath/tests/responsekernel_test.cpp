@@ -287,10 +287,10 @@ protected:
             FilterMath::CalcCrossoverResponse(kDevice, kChannel, filter);
             const int code = Image()[(filter == 0 ? 382 : 394) + kOutput];
             const auto slope = Platform::CrossoverSlopeSections(code);
-            const Section all[] = {FilterMath::XoverSection1, FilterMath::XoverSection2,
-                                   FilterMath::XoverSection3, FilterMath::XoverSection4};
+            const auto& all = FilterMath::XoverSlopeSections;
             if (!slope.empty())
-                sum.AddSections(std::vector<Section>(all, all + slope.size()), false);
+                sum.AddSections(std::vector<Section>(all.begin(), all.begin() + slope.size()),
+                                false);
         }
         const PlotCurves::CurvePair& fir = PlotCurves::FirCurveArrays[kDevice + 33 * kOutput];
         for (int k = 0; k < PlotCurves::kPoints; ++k) {

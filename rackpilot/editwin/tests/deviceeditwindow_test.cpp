@@ -97,11 +97,11 @@ TEST_F(EditWinTest, EveryPageShowsTheDevicesValues) {
         for (int c = 0; c < channels; ++c) {
             W().Pages().ChangePages(kDev, qint16(c));
             EXPECT_EQ(GainText(W().GainFaders[8]), QString::number(-(c + 1)));
-            EXPECT_EQ(W().InpPeq->RowControls(0).TextPeqOutFreq->text(),
+            EXPECT_EQ(W().InpPeq->RowControls(0).TextPeqFreq->text(),
                       QString::number(100 * (c + 1)));
             W().Pages().ChangePages(kDev, qint16(4 + c));
             EXPECT_EQ(GainText(W().GainFaders[8]), QString::number(-(c + 5)));
-            EXPECT_EQ(W().OutPeq->RowControls(0).TextPeqOutFreq->text(),
+            EXPECT_EQ(W().OutPeq->RowControls(0).TextPeqFreq->text(),
                       QString::number(100 * (c + 5)));
             EXPECT_EQ(W().TextDly->text(), QString::number(c + 1));
             thresholds << W().OutRmsCmp->ValueBox(0)->text() + "/" +

@@ -54,7 +54,7 @@ TEST_F(EditWinTest, ModelLayoutMovesAndHidesChannelColumns) {
     const Columns twoOutputs{3660, 3510, 12240, 12090, false, false};
     ExpectLayout(W(), twoOutputs);
     DeviceTables::DeviceTable[kDev].ModelCode = 9;  // unknown model: nothing changes
-    W().ArrangeModelLayout(kDev);
+    BlockCommands::ArrangeModelLayout(W(), kDev);
     ExpectLayout(W(), twoOutputs);
     ListDevice(kDev, 8);  // a four-output model after a two-output one: all back in place
     Open(kDev);

@@ -201,7 +201,7 @@ TEST_F(FactoryDefaultsTest, NamesAreTrimmedOfSpacesOnly) {
 
 TEST(StartTablesTest, DefaultsAndTablesHoldTheirValues) {
     auto hz = [](int k) {
-        return DeviceSlots::PeqDefaults2[k] * 256 + DeviceSlots::PeqDefaults3[k];
+        return DeviceSlots::OutPeqDefaultsHi[k] * 256 + DeviceSlots::OutPeqDefaultsLo[k];
     };
     EXPECT_EQ(hz(19), 11300);
     EXPECT_EQ(hz(21), 20000);

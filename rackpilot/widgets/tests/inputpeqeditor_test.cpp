@@ -27,9 +27,9 @@ protected:
     }
     LocaleScope english;  // shown numbers use the regional separator
     InputPeqEditor peq;
-    QSignalSpy bands{&peq, &PeqEditorBase::PEQOutValueChanged};
-    QSignalSpy byp{&peq, &PeqEditorBase::PEQOutBypValueChanged};
-    QSignalSpy flat{&peq, &InputPeqEditor::PEQOutFlat};
+    QSignalSpy bands{&peq, &PeqEditorBase::PEQValueChanged};
+    QSignalSpy byp{&peq, &PeqEditorBase::PEQBypValueChanged};
+    QSignalSpy flat{&peq, &InputPeqEditor::PEQFlat};
     QSignalSpy load{&peq, &InputPeqEditor::PEQLoadFile};
     QSignalSpy save{&peq, &InputPeqEditor::PEQSaveFile};
 };
@@ -49,7 +49,7 @@ TEST_F(PeqInpTest, UploadsShowAndRaiseNothing) {
 
     peq.UploadSingleFilter(3, 0, 3, 232, 21, 158);
     EXPECT_EQ(peq.Band(3), (PeqBand{0, 3, 232, 21, 158}));
-    EXPECT_EQ(peq.RowControls(3).TextPeqOutFreq->text(), "1000");
+    EXPECT_EQ(peq.RowControls(3).TextPeqFreq->text(), "1000");
     EXPECT_EQ(peq.RowControls(3).Bypass->Caption(), "OFF");
 
     // 25 bytes change bands 0..4 only; a trailing partial band is ignored.
@@ -88,7 +88,7 @@ TEST_F(PeqInpTest, FlatAnsweredYesFlattensNoDoesNothing) {
     EXPECT_EQ(peq.Band(0).Gain, 40);
 
     qint16 litDuringHandler = -1;
-    QObject::connect(&peq, &InputPeqEditor::PEQOutFlat,
+    QObject::connect(&peq, &InputPeqEditor::PEQFlat,
                      [&] { litDuringHandler = peq.FlatButton()->Status(); });
     TestSupport::MessageBoxes().QueueAnswer(MsgResult::Yes);
     Click(peq.FlatButton());
@@ -115,10 +115,10 @@ TEST_F(PeqInpTest, GroupTakesOverTheWholeEqualiser) {
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
         const auto& r = peq.RowControls(i);
-        EXPECT_FALSE(r.FramePEQOut->isEnabled());
+        EXPECT_FALSE(r.Frame->isEnabled());
         EXPECT_DOUBLE_EQ(UiLayout::Rect(r.LabelGrp).center().y(), 1457.5);
         EXPECT_DOUBLE_EQ(UiLayout::Rect(r.LabelGrp).center().x(), 300);
-        EXPECT_GE(UiLayout::Left(r.ImgEQOutGain), 2000);
+        EXPECT_GE(UiLayout::Left(r.ImgEQGain), 2000);
     }
     TestSupport::MessageBoxes().QueueAnswer(MsgResult::Yes);
     for (QWidget* w :
@@ -130,8 +130,8 @@ TEST_F(PeqInpTest, GroupTakesOverTheWholeEqualiser) {
 
     peq.PEQGrouped(0, false);
     EXPECT_TRUE(peq.PEQEnable(0));
-    EXPECT_TRUE(peq.RowControls(11).FramePEQOut->isEnabled());
-    EXPECT_DOUBLE_EQ(UiLayout::Rect(peq.RowControls(0).ImgEQOutGain).center().x(), 300);
+    EXPECT_TRUE(peq.RowControls(11).Frame->isEnabled());
+    EXPECT_DOUBLE_EQ(UiLayout::Rect(peq.RowControls(0).ImgEQGain).center().x(), 300);
     Click(peq.ImageLoadEQ());
     Click(peq.ImageSaveEQ());
     Click(peq.RowControls(0).Bypass);
@@ -144,9 +144,9 @@ TEST_F(PeqInpTest, GroupModeShowsColumnsByCountAndIgnoresTakeOver) {
     Start(1);
     peq.PEQGrouped(0, true);
     EXPECT_TRUE(peq.PEQEnable(0));
-    EXPECT_TRUE(peq.RowControls(0).FramePEQOut->isEnabled());
+    EXPECT_TRUE(peq.RowControls(0).Frame->isEnabled());
     peq.NewSize(7);
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(peq.RowControls(i).FramePEQOut->isVisible(), i <= 7);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(peq.RowControls(i).Frame->isVisible(), i <= 7);
     EXPECT_DOUBLE_EQ(UiLayout::Width(&peq), 9990);
     EXPECT_DOUBLE_EQ(UiLayout::Left(peq.FrameBtn()), 9105);
     EXPECT_DOUBLE_EQ(UiLayout::Left(peq.FrameFlat()), 9105 - 915);
@@ -156,14 +156,14 @@ TEST_F(PeqInpTest, GroupModeShowsColumnsByCountAndIgnoresTakeOver) {
     InputPeqEditor device;
     device.Initialize(0, 0, 0);
     device.NewSize(3);
-    EXPECT_TRUE(device.RowControls(11).FramePEQOut->isVisibleTo(&device));
+    EXPECT_TRUE(device.RowControls(11).Frame->isVisibleTo(&device));
     EXPECT_DOUBLE_EQ(UiLayout::Left(device.FrameBtn()), 9150);
 }
 
 TEST_F(PeqInpTest, LayoutAndChineseCaptions) {
     Start(0);
     for (int i = 0; i < 12; ++i)
-        EXPECT_DOUBLE_EQ(UiLayout::Left(peq.RowControls(i).FramePEQOut), 690 + 780 * i);
+        EXPECT_DOUBLE_EQ(UiLayout::Left(peq.RowControls(i).Frame), 690 + 780 * i);
     EXPECT_DOUBLE_EQ(UiLayout::Left(peq.FrameFlat()), 9150 - 915);
     EXPECT_DOUBLE_EQ(UiLayout::Left(peq.ImageSaveEQ()),
                      9150 - 915 - UiLayout::Width(peq.ImageSaveEQ()) - 150);
@@ -176,8 +176,8 @@ TEST_F(PeqInpTest, LayoutAndChineseCaptions) {
     EXPECT_EQ(peq.PEQMenuItem(kPeqNotch)->text(), QString::fromUtf8("陷波滤波器"));
     EXPECT_EQ(peq.LabelPEQFix(0)->text(), "Type");
     EXPECT_EQ(peq.LabelPEQFix(3)->text(), "BW [Oct]");
-    peq.RowControls(0).TextPeqOutGain->setText("x");
-    QTest::keyClick(peq.RowControls(0).TextPeqOutGain, Qt::Key_Return);
+    peq.RowControls(0).TextPeqGain->setText("x");
+    QTest::keyClick(peq.RowControls(0).TextPeqGain, Qt::Key_Return);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().back().Text, QString::fromUtf8("错误的值."));
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().back().Title, QString::fromUtf8("均衡器"));
     peq.ChangeLanguage(2);  // type names turn Chinese for 1 only, the other texts for any
@@ -190,11 +190,11 @@ TEST_F(PeqInpTest, LockedHidesTheEditingControls) {
     peq.Locked(false, false);
     EXPECT_FALSE(peq.TitleLabel()->isVisible());
     EXPECT_FALSE(peq.FrameBtn()->isVisible());
-    EXPECT_FALSE(peq.RowControls(4).FramePEQOut->isVisible());
+    EXPECT_FALSE(peq.RowControls(4).Frame->isVisible());
     EXPECT_FALSE(peq.LabelPEQFix(7)->isVisible());
     EXPECT_FALSE(peq.isEnabled());
     peq.Locked(true, true);
     EXPECT_TRUE(peq.ImageLoadEQ()->isVisible());
-    EXPECT_TRUE(peq.RowControls(4).FramePEQOut->isVisible());
+    EXPECT_TRUE(peq.RowControls(4).Frame->isVisible());
     EXPECT_TRUE(peq.isEnabled());
 }

@@ -34,11 +34,11 @@ protected:
     }
     LocaleScope english;  // shown numbers use the regional separator
     OutputPeqEditor peq;
-    QSignalSpy bands{&peq, &PeqEditorBase::PEQOutValueChanged};
-    QSignalSpy byp{&peq, &PeqEditorBase::PEQOutBypValueChanged};
-    QSignalSpy targetByp{&peq, &OutputPeqEditor::PEQOutTargetBypValueChanged};
-    QSignalSpy flat{&peq, &OutputPeqEditor::PEQOutFlat};
-    QSignalSpy targetFlat{&peq, &OutputPeqEditor::PEQTargetOutFlat};
+    QSignalSpy bands{&peq, &PeqEditorBase::PEQValueChanged};
+    QSignalSpy byp{&peq, &PeqEditorBase::PEQBypValueChanged};
+    QSignalSpy targetByp{&peq, &OutputPeqEditor::PEQTargetBypValueChanged};
+    QSignalSpy flat{&peq, &OutputPeqEditor::PEQFlat};
+    QSignalSpy targetFlat{&peq, &OutputPeqEditor::PEQTargetFlat};
     QSignalSpy load{&peq, &OutputPeqEditor::PEQLoadFile};
     QSignalSpy save{&peq, &OutputPeqEditor::PEQSaveFile};
 };
@@ -46,8 +46,7 @@ protected:
 
 TEST_F(PeqOutTest, Mode0Layout) {
     EXPECT_EQ(peq.EqMode(), 0);
-    for (int b = 0; b < 22; ++b)
-        EXPECT_DOUBLE_EQ(Left(peq.RowControls(b).FramePEQOut), 810 + 780 * b);
+    for (int b = 0; b < 22; ++b) EXPECT_DOUBLE_EQ(Left(peq.RowControls(b).Frame), 810 + 780 * b);
     EXPECT_DOUBLE_EQ(Left(peq.FrameBtn()), 17040);
     EXPECT_DOUBLE_EQ(Left(peq.FrameFlat()), 16125);
     for (QWidget* w : {peq.TargetDivider(), static_cast<QWidget*>(peq.TargetTitle()),
@@ -62,10 +61,9 @@ TEST_F(PeqOutTest, Mode0Layout) {
 TEST_F(PeqOutTest, Mode1LayoutAndBack) {
     const int passes = peq.ArrangeCount();
     peq.Upload(1, 0, 1, DefaultBands(22));
-    for (int b = 0; b < 15; ++b)
-        EXPECT_DOUBLE_EQ(Left(peq.RowControls(b).FramePEQOut), 720 + 750 * b);
+    for (int b = 0; b < 15; ++b) EXPECT_DOUBLE_EQ(Left(peq.RowControls(b).Frame), 720 + 750 * b);
     for (int j = 0; j < 7; ++j)
-        EXPECT_DOUBLE_EQ(Left(peq.RowControls(15 + j).FramePEQOut), 12690 + 750 * j);
+        EXPECT_DOUBLE_EQ(Left(peq.RowControls(15 + j).Frame), 12690 + 750 * j);
     EXPECT_DOUBLE_EQ(Left(peq.TargetDivider()), 11910);
     EXPECT_DOUBLE_EQ(Left(peq.FrameBtn()), 11040);
     EXPECT_DOUBLE_EQ(Left(peq.FrameFlat()), 10125);
@@ -89,7 +87,7 @@ TEST_F(PeqOutTest, Mode1LayoutAndBack) {
     peq.Upload(0, 0, 0, DefaultBands(22));
     EXPECT_FALSE(peq.TargetDivider()->isVisible());
     EXPECT_FALSE(peq.FrameTargetFlat()->isVisible());
-    EXPECT_DOUBLE_EQ(Left(peq.RowControls(21).FramePEQOut), 17190);
+    EXPECT_DOUBLE_EQ(Left(peq.RowControls(21).Frame), 17190);
     EXPECT_EQ(bands.count() + byp.count() + targetByp.count(), 0);
 }
 
@@ -162,7 +160,7 @@ TEST_F(PeqOutTest, LockedHidesThePeqSection) {
                        peq.ImageLoadEQ(0), peq.ImageSaveEQ(1), peq.ImageLoadEQ(1)})
         EXPECT_FALSE(w->isVisible());
     for (QWidget* w : {static_cast<QWidget*>(peq.TargetTitle()), peq.FrameTargetByp(),
-                       peq.FrameTargetFlat(), peq.TargetDivider(), peq.RowControls(0).FramePEQOut})
+                       peq.FrameTargetFlat(), peq.TargetDivider(), peq.RowControls(0).Frame})
         EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(peq.isEnabled());
     peq.Locked(true, true);

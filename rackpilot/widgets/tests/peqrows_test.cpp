@@ -30,14 +30,14 @@ protected:
     const PeqEditorBase::Row& Row(int b) const { return peq.RowControls(b); }
     // Moves the pointer to y pixels in the thumb's own coordinates.
     void MoveThumb(int b, int y) {
-        QWidget* thumb = Row(b).ImgEQOutGain;
+        QWidget* thumb = Row(b).ImgEQGain;
         QMouseEvent move(QEvent::MouseMove, QPointF(5, y), thumb->mapToGlobal(QPointF(5, y)),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(thumb, &move);
     }
     LocaleScope english;  // shown numbers use the regional separator
     InputPeqEditor peq;
-    QSignalSpy bands{&peq, &PeqEditorBase::PEQOutValueChanged};
+    QSignalSpy bands{&peq, &PeqEditorBase::PEQValueChanged};
 };
 }  // namespace
 
@@ -56,7 +56,7 @@ TEST(PeqRowDragMapping, ThumbTopsGiveTheListedSliderValues) {
 }
 
 TEST_F(InputRowTest, ThumbDragStepsTheGainAndRaisesOncePerStep) {
-    QWidget* thumb = Row(0).ImgEQOutGain;
+    QWidget* thumb = Row(0).ImgEQGain;
     QTest::mousePress(thumb, Qt::LeftButton, {}, QPoint(5, 8));
     EXPECT_EQ(peq.ThumbPictureOf(0), PeqRow::kThumbHighlighted);
     MoveThumb(0, 9);  // one pixel down stays inside the 0 dB step
@@ -65,7 +65,7 @@ TEST_F(InputRowTest, ThumbDragStepsTheGainAndRaisesOncePerStep) {
     ASSERT_EQ(bands.count(), 1);
     EXPECT_EQ(LastBand(bands).Gain, 31);
     EXPECT_DOUBLE_EQ(peq.ThumbTop(0), 645 + 29 * 1255 / 60.0);
-    EXPECT_EQ(Row(0).TextPeqOutGain->text(), "0.5");
+    EXPECT_EQ(Row(0).TextPeqGain->text(), "0.5");
     MoveThumb(0, -500);
     EXPECT_EQ(LastBand(bands).Gain, 60);
     EXPECT_DOUBLE_EQ(peq.ThumbTop(0), 645);
@@ -87,10 +87,10 @@ TEST_F(InputRowTest, SliderKeysAndDoubleClick) {
     EXPECT_EQ(LastBand(bands).Gain, 31);
     QTest::keyClick(slider, Qt::Key_PageDown);
     EXPECT_EQ(LastBand(bands).Gain, 26);
-    QTest::mouseDClick(Row(2).ImgEQOutGain, Qt::LeftButton);
+    QTest::mouseDClick(Row(2).ImgEQGain, Qt::LeftButton);
     EXPECT_EQ(LastBand(bands).Gain, 30);
     EXPECT_EQ(bands.count(), 3);
-    Row(2).TextPeqOutFreq->setFocus();
+    Row(2).TextPeqFreq->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !peq.IsThumbFocused(2); }));
     EXPECT_EQ(peq.ThumbPictureOf(2), PeqRow::kThumbNormal);
 }
@@ -99,12 +99,12 @@ TEST_F(InputRowTest, SliderKeysAndDoubleClick) {
 // the gain only through the thumb, a click or wheel beside it changes nothing.
 TEST_F(InputRowTest, TheGainColumnLeavesThePointerToTheThumb) {
     QSlider* column = Row(3).GainSlider;
-    EXPECT_EQ(column->parentWidget(), Row(3).FramePEQOut);
-    EXPECT_EQ(Row(3).ImgEQOutGain->parentWidget(), column);
-    EXPECT_EQ(column->geometry(), Row(3).FramePEQOut->rect());
+    EXPECT_EQ(column->parentWidget(), Row(3).Frame);
+    EXPECT_EQ(Row(3).ImgEQGain->parentWidget(), column);
+    EXPECT_EQ(column->geometry(), Row(3).Frame->rect());
     const QPoint beside(2, UiLayout::Px(800));  // left of the track, above the 0 dB thumb
-    ASSERT_FALSE(Row(3).ImgEQOutGain->geometry().contains(beside));
-    ASSERT_EQ(Row(3).FramePEQOut->childAt(beside), column);
+    ASSERT_FALSE(Row(3).ImgEQGain->geometry().contains(beside));
+    ASSERT_EQ(Row(3).Frame->childAt(beside), column);
     QTest::mouseClick(column, Qt::LeftButton, {}, beside);
     QWheelEvent wheel(beside, column->mapToGlobal(beside), {}, {0, 120}, Qt::NoButton, {},
                       Qt::NoScrollPhase, false);
@@ -112,8 +112,8 @@ TEST_F(InputRowTest, TheGainColumnLeavesThePointerToTheThumb) {
     EXPECT_EQ(bands.count(), 0);
     EXPECT_EQ(column->value(), 31);
     EXPECT_FALSE(peq.IsThumbFocused(3));
-    QTest::mousePress(Row(3).ImgEQOutGain, Qt::LeftButton, {}, QPoint(5, 8));
-    QTest::mouseRelease(Row(3).ImgEQOutGain, Qt::LeftButton, {}, QPoint(5, 8));
+    QTest::mousePress(Row(3).ImgEQGain, Qt::LeftButton, {}, QPoint(5, 8));
+    QTest::mouseRelease(Row(3).ImgEQGain, Qt::LeftButton, {}, QPoint(5, 8));
     EXPECT_TRUE(QTest::qWaitFor([&] { return peq.IsThumbFocused(3); }));
 }
 
@@ -127,15 +127,15 @@ TEST_F(InputRowTest, TypedEntriesOnEnter) {
         PeqBand band5;
     };
     const Case kCases[] = {
-        {0, &PeqEditorBase::Row::TextPeqOutGain, "20", "15", {0, 1, 223, 21, 60}},
-        {0, &PeqEditorBase::Row::TextPeqOutGain, "0.3", "0.5", {0, 1, 223, 21, 31}},
-        {0, &PeqEditorBase::Row::TextPeqOutGain, "3,3", "3.5", {0, 1, 223, 21, 37}},
-        {0, &PeqEditorBase::Row::TextPeqOutGain, "-1-", "-1", {0, 1, 223, 21, 28}},
-        {0, &PeqEditorBase::Row::TextPeqOutFreq, "25000", "20000", {0, 78, 32, 21, 28}},
-        {0, &PeqEditorBase::Row::TextPeqOutFreq, "1.5", "20", {0, 0, 20, 21, 28}},  // "." dropped
-        {0, &PeqEditorBase::Row::TextPeqOutBw, "1", "1.01", {0, 0, 20, 22, 28}},
-        {1, &PeqEditorBase::Row::TextPeqOutQ, "10.4", "10", {kPeqNotch, 3, 232, 6, 30}},
-        {1, &PeqEditorBase::Row::TextPeqOutQ, "1x0", "10", {kPeqNotch, 3, 232, 6, 30}},
+        {0, &PeqEditorBase::Row::TextPeqGain, "20", "15", {0, 1, 223, 21, 60}},
+        {0, &PeqEditorBase::Row::TextPeqGain, "0.3", "0.5", {0, 1, 223, 21, 31}},
+        {0, &PeqEditorBase::Row::TextPeqGain, "3,3", "3.5", {0, 1, 223, 21, 37}},
+        {0, &PeqEditorBase::Row::TextPeqGain, "-1-", "-1", {0, 1, 223, 21, 28}},
+        {0, &PeqEditorBase::Row::TextPeqFreq, "25000", "20000", {0, 78, 32, 21, 28}},
+        {0, &PeqEditorBase::Row::TextPeqFreq, "1.5", "20", {0, 0, 20, 21, 28}},  // "." dropped
+        {0, &PeqEditorBase::Row::TextPeqBw, "1", "1.01", {0, 0, 20, 22, 28}},
+        {1, &PeqEditorBase::Row::TextPeqQ, "10.4", "10", {kPeqNotch, 3, 232, 6, 30}},
+        {1, &PeqEditorBase::Row::TextPeqQ, "1x0", "10", {kPeqNotch, 3, 232, 6, 30}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.typed);
@@ -160,8 +160,8 @@ TEST(DecimalCommaRowTest, TypedSeparatorBecomesACommaAndStillReads) {
     peq.Upload(0, DefaultBands(12));
     peq.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&peq));
-    QSignalSpy bands(&peq, &PeqEditorBase::PEQOutValueChanged);
-    QLineEdit* gain = peq.RowControls(0).TextPeqOutGain;
+    QSignalSpy bands(&peq, &PeqEditorBase::PEQValueChanged);
+    QLineEdit* gain = peq.RowControls(0).TextPeqGain;
     gain->setFocus();
     gain->selectAll();
     QTest::keyClick(gain, Qt::Key_Backspace);
@@ -173,7 +173,7 @@ TEST(DecimalCommaRowTest, TypedSeparatorBecomesACommaAndStillReads) {
 }
 
 TEST_F(InputRowTest, NonNumericTextGetsTheMessageAndTheStoredValueBack) {
-    QLineEdit* gain = Row(4).TextPeqOutGain;
+    QLineEdit* gain = Row(4).TextPeqGain;
     gain->setText("abc");  // pasted: the key filter never saw it
     QTest::keyClick(gain, Qt::Key_Return);
     EXPECT_EQ(bands.count(), 0);
@@ -183,8 +183,8 @@ TEST_F(InputRowTest, NonNumericTextGetsTheMessageAndTheStoredValueBack) {
     EXPECT_EQ(boxes[0].Text, "Wrong Value.");
     EXPECT_EQ(boxes[0].Title, "EQUALIZER");
     EXPECT_EQ(boxes[0].Icon, Platform::MsgIcon::Exclamation);
-    Row(4).TextPeqOutFreq->setText("1000");  // no Enter: nothing applied
-    Row(4).TextPeqOutQ->setFocus();
+    Row(4).TextPeqFreq->setText("1000");  // no Enter: nothing applied
+    Row(4).TextPeqQ->setFocus();
     EXPECT_EQ(bands.count(), 0);
     EXPECT_EQ(peq.Band(4).FreqLow, 223);
 }
@@ -243,7 +243,7 @@ TEST_F(InputRowTest, TypeMenuChangesTypeAndResetsGain) {
     peq.PEQMenu()->close();
     ASSERT_EQ(bands.count(), 1);
     EXPECT_EQ(LastBand(bands), (PeqBand{3, 3, 232, 22, 30}));
-    EXPECT_EQ(Row(0).TextPeqOutQ->text(), "1.2");
+    EXPECT_EQ(Row(0).TextPeqQ->text(), "1.2");
     EXPECT_EQ(Row(0).Type->Caption(), "HSVQ");
 }
 
@@ -259,15 +259,15 @@ TEST_F(InputRowTest, ControlsShownPerType) {
         SCOPED_TRACE(c.type);
         peq.UploadSingleFilter(6, qint16(c.type), 3, 232, 21, 30);
         const auto& r = Row(6);
-        EXPECT_EQ(r.TextPeqOutGain->isVisible(), c.gain);
-        EXPECT_EQ(r.LabelPeqOutGain->isVisible(), !c.gain);
-        EXPECT_EQ(r.ImgEQOutGain->isEnabled(), c.gain);
+        EXPECT_EQ(r.TextPeqGain->isVisible(), c.gain);
+        EXPECT_EQ(r.LabelPeqGain->isVisible(), !c.gain);
+        EXPECT_EQ(r.ImgEQGain->isEnabled(), c.gain);
         EXPECT_EQ(r.GainSlider->isEnabled(), c.gain);
         EXPECT_EQ(peq.ThumbPictureOf(6), c.gain ? PeqRow::kThumbNormal : PeqRow::kThumbGreyed);
-        EXPECT_EQ(r.TextPeqOutQ->isVisible(), c.q);
+        EXPECT_EQ(r.TextPeqQ->isVisible(), c.q);
         EXPECT_EQ(r.QStep->isVisible(), c.q);
-        EXPECT_EQ(r.LabelPeqOutQ->isVisible(), !c.q);
-        EXPECT_EQ(r.LabelPeqOutBW->isVisible(), !c.q);
+        EXPECT_EQ(r.LabelPeqQ->isVisible(), !c.q);
+        EXPECT_EQ(r.LabelPeqBW->isVisible(), !c.q);
     }
     Click(Row(6).Type);  // type 16 is on show; now a band-pass band arrives
     peq.PEQMenu()->close();

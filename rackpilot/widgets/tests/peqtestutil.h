@@ -42,7 +42,7 @@ inline void TypeAndEnter(QLineEdit* entry, const QString& text) {
 
 inline void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
-// The band of the last PEQOutValueChanged in spy.
+// The band of the last PEQValueChanged in spy.
 inline PeqBand LastBand(const QSignalSpy& spy) {
     const QList<QVariant>& a = spy.last();
     return {quint8(a.at(1).toInt()), quint8(a.at(2).toInt()), quint8(a.at(3).toInt()),
