@@ -18,10 +18,10 @@
 #include "eqwizard/app/tests/paramdump.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/shell/irchoice.h"
 #include "eqwizard/widgets/captionlabel.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "eqwizard/engine/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
@@ -120,8 +120,10 @@ private:
             BridgeMessage m = from.reader.Take();
             {
                 std::lock_guard lock(m_mutex);
-                if (fromTool) m_toolCounters.push_back(m.Counter);
-                else if (!(m.Counter & Platform::kBridgeAnswerFlag)) m_lastCommand = m;
+                if (fromTool)
+                    m_toolCounters.push_back(m.Counter);
+                else if (!(m.Counter & Platform::kBridgeAnswerFlag))
+                    m_lastCommand = m;
             }
             if (!WriteAll(to, Platform::EncodeBridgeMessage(m.Counter, m.Frame))) return false;
         }
@@ -219,9 +221,12 @@ protected:
                 DeviceTables::ProgramImages[kSlot][DeviceTables::ProgramField::kOutputEqMode];
             mode = fifteenBands ? quint8(mode | 0x02) : quint8(mode & ~0x02);
             const char notice[6] = {char(kSlot), 0x46, 35, 0, 0, char(flags)};
-            result = (!writeFile || Handover::WriteBinIni(kSlot, kChannel)) &&
-                     Handover::NotifyTool(kSlot, flags) &&
-                     Handover::ReplyBuffer == QByteArray(notice, 6);
+            if (writeFile && !Handover::WriteBinIni(kSlot, kChannel)) {
+                result = 0;
+                return;
+            }
+            const Handover::NoticeAnswer answer = Handover::NotifyTool(kSlot, flags);
+            result = answer.Accepted && answer.Reply == QByteArray(notice, 6);
         });
         return QTest::qWaitFor([&] { return result != -1; }, 5000) && result == 1;
     }
@@ -280,7 +285,7 @@ TEST_F(BridgeProgramTest, LimitsAreRefreshedOnceAtTheTickAfterANoticeOnPagesTwoA
         EXPECT_EQ(changes.count(), signalsBefore + 1);
         EXPECT_EQ(engine.Generation(), generation);
     }
-    EXPECT_EQ(engine.Inputs().iir.FilterCount, 15);  // cut to the 15 bands on page 2
+    EXPECT_EQ(engine.Inputs().iir.FilterCount, 15);            // cut to the 15 bands on page 2
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());  // bypass-only notices
     w.close();
 }
@@ -347,7 +352,8 @@ TEST_F(BridgeProgramTest, ListenPageFollowsTheChannelAtTheTickAfterANotice) {
         server->Post([&](BridgeServer&) {
             DeviceTables::ProgramImages[kSlot][c.offset] = c.value;
             DeviceTables::DeviceTable[kSlot].Name = c.name;
-            result = Handover::WriteBinIni(kSlot, kChannel) && Handover::NotifyTool(kSlot, c.flags);
+            result = Handover::WriteBinIni(kSlot, kChannel) &&
+                     Handover::NotifyTool(kSlot, c.flags).Accepted;
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return result != -1; }, 5000));
         ASSERT_EQ(result, 1);

@@ -6,11 +6,11 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "common/device/tapcode.h"
 #include "platform/blockcodec.h"
 #include "platform/bytes.h"
 #include "platform/msgbox.h"
 #include "platform/savefile.h"
-#include "common/device/tapcode.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/link/blockpack.h"
@@ -326,7 +326,6 @@ bool ApplyChannelPreset(qint16 d, qint16 s, qint16 t, AutoUpdates::LiveViews& vi
     const bool committed = written && Took(DeviceLink::SendCommand(d, DeviceLink::CmdCommitProgram,
                                                                    0, 0, 0, 0, 0, 0, 0, 0) == 0,
                                            d, wasConnected);
-    CommonHelpers::LastResult = committed ? 0 : -1;
     Programs::RefreshAfterProgramChange(d, views);
     return committed;
 }

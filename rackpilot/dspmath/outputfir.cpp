@@ -6,10 +6,10 @@
 #include <initializer_list>
 #include <vector>
 
+#include "common/device/tapcode.h"
 #include "platform/cp1252.h"
 #include "platform/dspmath.h"
 #include "platform/msgbox.h"
-#include "common/device/tapcode.h"
 #include "rackpilot/dspmath/dspengines.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/plotcurves.h"
@@ -71,9 +71,7 @@ std::vector<double> QuantiseInto(DeviceTables::FirTapRecord& record,
     std::vector<double> requantised(coefs.size());
     for (std::size_t i = 0; i < std::size_t(kTaps); ++i) {
         const qint32 tap =
-            i < coefs.size()
-                ? qint32(TapCode::Pattern(TapCode::FromValue(coefs[i])))
-                : 0;
+            i < coefs.size() ? qint32(TapCode::Pattern(TapCode::FromValue(coefs[i]))) : 0;
         record.Taps[i] = tap;
         if (i < coefs.size()) requantised[i] = TapCode::ValueOf(tap);
     }
@@ -260,12 +258,10 @@ bool CalcCrossoverFir(qint16 device, qint16 output) {
     }
 
     StoreLatency(img, o, latency);
-    CommonHelpers::LastResult = WriteImageRange(device, kLatenciesAddress, F::kFirLatencyHigh, 8);
-    CommonHelpers::LastResult = WriteImageRange(device, kLowLatencyAddress, F::kLowLatency, 1);
-    CommonHelpers::LastResult =
-        WriteImageRange(device, kFirHighPassAddress, F::kHighPassFreqHigh, 8);
-    CommonHelpers::LastResult =
-        WriteImageRange(device, kFirLowPassAddress, F::kLowPassFreqHigh, 16);
+    WriteImageRange(device, kLatenciesAddress, F::kFirLatencyHigh, 8);
+    WriteImageRange(device, kLowLatencyAddress, F::kLowLatency, 1);
+    WriteImageRange(device, kFirHighPassAddress, F::kHighPassFreqHigh, 8);
+    WriteImageRange(device, kFirLowPassAddress, F::kLowPassFreqHigh, 16);
     DeviceSlots::WriteFirTaps(device, output);
     return true;
 }

@@ -14,7 +14,6 @@ namespace CommonHelpers {
 
 qint16 NoCommErrorBox = 0;
 qint16 OutputUnit = 5;
-qint16 LastResult = 0;
 std::array<qint16, 8> SearchInit = kDefaultSearchRange;
 qint16 SearchCancelled = 0;
 QString AppPath;
@@ -41,7 +40,6 @@ qint16 IrFilterIndex = 1;
 void ResetState() {
     NoCommErrorBox = 0;
     OutputUnit = 5;
-    LastResult = 0;
     SearchInit = kDefaultSearchRange;
     SearchCancelled = 0;
     AppPath.clear();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/cp1252.h"
 #include "common/device/tapcode.h"
+#include "platform/cp1252.h"
 #include "platform/vbnum.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/commonhelpers.h"
@@ -37,7 +37,6 @@ qint16 SendBlockCommand(qint16 slot, quint8 cmd, qint32 address, qint32 length) 
 // CommDisabled set nothing is exchanged, so RxBuffer holds no data of this read.
 bool ReadPiece(qint16 slot, qint32 address, qint32 n) {
     const qint16 r = SendBlockCommand(slot, DeviceLink::CmdReadBlock, address, n);
-    CommonHelpers::LastResult = r;
     return r == 0 && DeviceLink::CommDisabled != -1 &&
            DeviceTables::DeviceTable[slot].Connected != 0;
 }
@@ -74,15 +73,13 @@ bool ReadTapTable(qint16 slot, qint32 address, DeviceTables::FirTapRecord& recor
     std::array<quint8, kFirTableBytes> buffer{};
     if (!ReadPieces(slot, address, buffer)) return false;
     for (int i = 0; i < DeviceTables::kFirTapCount; ++i)
-        record.Taps[i] = qint32(
-            TapCode::FromBytes({buffer[3 * i], buffer[3 * i + 1], buffer[3 * i + 2]}));
+        record.Taps[i] =
+            qint32(TapCode::FromBytes({buffer[3 * i], buffer[3 * i + 1], buffer[3 * i + 2]}));
     return true;
 }
 
 bool WriteTransferBuffer(qint16 slot, qint32 address, qint32 length) {
-    const bool r = WriteBlock(slot, address, length, DeviceTables::TransferBuf);
-    CommonHelpers::LastResult = r ? -1 : 0;
-    return r;
+    return WriteBlock(slot, address, length, DeviceTables::TransferBuf);
 }
 
 DeviceTables::FirTapRecord& LiveTaps(qint16 slot, qint16 ch) {

@@ -41,10 +41,10 @@ void ForEachHook(const GroupServiceHooks& h, Visit&& v) {
 static_assert(sizeof(GroupServiceHooks) == 9 * sizeof(std::function<void()>),
               "a new entry of GroupServiceHooks belongs in ForEachHook too");
 
-extern qint16 WindowGroup;   // the group a group window's load handler takes
-extern qint16 AddGroupMode;  // 0: the add-group dialog creates a group; 1: it edits one
-extern qint16 CurrentGroup;  // the group the group-window code works on
-extern qint16 EditGroup;     // the group the add-group dialog edits (AddGroupMode 1)
+extern qint16 WindowGroup;            // the group a group window's load handler takes
+extern qint16 AddGroupMode;           // 0: the add-group dialog creates a group; 1: it edits one
+extern qint16 CurrentGroup;           // the group the group-window code works on
+extern qint16 EditGroup;              // the group the add-group dialog edits (AddGroupMode 1)
 extern qint16 ClosingByProgram;       // -1: windows and the dialog close without a question
 extern qint16 RefreshingGroupWindow;  // -1: a member's mute view leaves the group windows alone
 extern std::array<qint16, 8> GroupWindowMode;   // per group: 0 expanded, 1 compact
@@ -55,8 +55,8 @@ extern std::array<std::array<float, 2>, 8> GroupPlotRange;
 // True when the slot is not connected or the member (slot, ch) has no conflict.
 bool CanApplyToChannel(qint16 group, qint16 slot, qint16 ch);
 // Writes the input channel's two group band mask bytes (settings 82 + ch, 86 + ch), which the
-// device keeps side by side at 82 + 2 ch; CommonHelpers::LastResult becomes 0 on success, else -1,
-// as after any other command.
-void SendChannelGroupBytes(qint16 slot, qint16 ch);
+// device keeps side by side at 82 + 2 ch; 0 on success, else -1 (also for arguments out of range,
+// nothing sent).
+qint16 SendChannelGroupBytes(qint16 slot, qint16 ch);
 
 }  // namespace Grouping

@@ -124,8 +124,7 @@ void ReleaseGroupsOf(qint16 d) {
 
 void DisconnectDevice(qint16 d) {
     ReleaseGroupsOf(d);
-    CommonHelpers::LastResult =
-        DeviceLink::SendCommand(d, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+    DeviceLink::SendCommand(d, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
     DeviceEntry& e = DeviceTables::DeviceTable[d];
     e.Connected = 0;
     DeviceTables::TypedProgramPwd[d].fill(0);  // typed program passwords last one connection
@@ -165,8 +164,9 @@ void ImageAdd_Click() {
     const qint16 s = CommonHelpers::FindFreeDeviceSlot();
     DeviceSlots::AddDeviceSlot = s;
     if (s == kNoFreeSlot) {
-        Platform::MsgBox(Text("StrCantaddnewDevicemaxdevicenumberreached"), Platform::MsgButtons::Ok,
-                         Platform::MsgIcon::Information, Text("StrAddevice"));
+        Platform::MsgBox(Text("StrCantaddnewDevicemaxdevicenumberreached"),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Information,
+                         Text("StrAddevice"));
         return;
     }
     const BusyScope busy;
@@ -239,46 +239,47 @@ void ImageStandby_Click() { SetStandbyAll(0, 1); }
 
 void ImageButton_Click(qint16 index) {
     switch (index) {
-    case 0: {
-        bool free = false;
-        for (const GroupRecord& g : Grouping::GroupTable) free = free || g.InUse == 0;
-        if (!free) {
-            Platform::MsgBox(Text("StrCantaddnewGroupmaxGroupnumberreached"),
-                             Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                             Text("StrAddGroup"));
+        case 0: {
+            bool free = false;
+            for (const GroupRecord& g : Grouping::GroupTable) free = free || g.InUse == 0;
+            if (!free) {
+                Platform::MsgBox(Text("StrCantaddnewGroupmaxGroupnumberreached"),
+                                 Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                                 Text("StrAddGroup"));
+                return;
+            }
+            const BusyScope busy;
+            Grouping::AddGroupMode = 0;
+            Hooks::Call(MainWindowState::Dialogs.ShowAddGroupDialog,
+                        "MainWindowState::Dialogs.ShowAddGroupDialog");
             return;
         }
-        const BusyScope busy;
-        Grouping::AddGroupMode = 0;
-        Hooks::Call(MainWindowState::Dialogs.ShowAddGroupDialog,
-                    "MainWindowState::Dialogs.ShowAddGroupDialog");
-        return;
-    }
-    case 1: {
-        // Discovery keeps away from the slots the load is about to replace.
-        const BusyScope busy;
-        if (DeviceSlots::LoadProject() == -1) AfterProjectLoaded();
-        return;
-    }
-    case 2: {
-        const BusyScope busy;
-        DeviceSlots::SaveProject();
-        return;
-    }
-    case 7: {
-        if (AnyListed()) {
-            const auto answer = Platform::MsgBox(
-                Text("StrAllsettingsnotsavedwillbelost") + QStringLiteral(", ") +
-                    Text("Strdoyouwanttocontinue"),
-                Platform::MsgButtons::YesNo, Platform::MsgIcon::Exclamation,
-                Text("StrNewProjectlc"));
-            if (answer != Platform::MsgResult::Yes) return;
+        case 1: {
+            // Discovery keeps away from the slots the load is about to replace.
+            const BusyScope busy;
+            if (DeviceSlots::LoadProject() == -1) AfterProjectLoaded();
+            return;
         }
-        const BusyScope busy;
-        DeviceSlots::NewProject();
-        return;
-    }
-    default: return;
+        case 2: {
+            const BusyScope busy;
+            DeviceSlots::SaveProject();
+            return;
+        }
+        case 7: {
+            if (AnyListed()) {
+                const auto answer =
+                    Platform::MsgBox(Text("StrAllsettingsnotsavedwillbelost") +
+                                         QStringLiteral(", ") + Text("Strdoyouwanttocontinue"),
+                                     Platform::MsgButtons::YesNo, Platform::MsgIcon::Exclamation,
+                                     Text("StrNewProjectlc"));
+                if (answer != Platform::MsgResult::Yes) return;
+            }
+            const BusyScope busy;
+            DeviceSlots::NewProject();
+            return;
+        }
+        default:
+            return;
     }
 }
 

@@ -316,8 +316,7 @@ void SearchDialog::ScanLink_ScanResponse(const QStringList& HostFound) {
             if (!QueryDevice(host, s)) continue;
             m_resultIndex = s;
             StoreResult(s, host);
-            CommonHelpers::LastResult =
-                SearchExchange(s, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+            SearchExchange(s, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
             ScanLink.Close(s);
         }
     }

@@ -187,7 +187,6 @@ TEST_F(SearchTest, FindsTheAmplifiersInTheRangeAndSkipsFlaggedOnes) {
         EXPECT_EQ(r.Link, 2);
     }
     EXPECT_EQ(DeviceTables::SearchTable[3].Listed, 0);
-    EXPECT_EQ(CommonHelpers::LastResult, 0);
 
     // Identify with bus id 0, then the release with the bus id the identify reported.
     EXPECT_EQ(simC.FrameLog(),
