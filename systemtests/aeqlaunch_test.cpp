@@ -74,8 +74,7 @@ protected:
             bool number = false;
             const pid_t pid = entry.toInt(&number);
             if (!number) continue;
-            if (QFileInfo("/proc/" + entry + "/exe").symLinkTarget() !=
-                home.filePath("Bin/eqwizard"))
+            if (QFileInfo("/proc/" + entry + "/exe").symLinkTarget() != home.filePath("Bin/eqwizard"))
                 continue;
             QFile environ("/proc/" + entry + "/environ");
             if (!environ.open(QIODevice::ReadOnly)) continue;
@@ -178,8 +177,8 @@ TEST_F(AeqLaunchTest, DeviceSideChangesOfTheToolsChannelReachTheTool) {
     struct Case {
         const char* what;
         int offset;
-        quint8 mask;  // bits flipped on the amplifier
-        int notice;   // the notice's flags; 0: no notice
+        quint8 mask;   // bits flipped on the amplifier
+        int notice;    // the notice's flags; 0: no notice
     };
     const Case kCases[] = {
         {"FIR bypass of output 2", PF::kFirBypass, 0x02, 1},

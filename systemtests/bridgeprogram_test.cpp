@@ -18,10 +18,10 @@
 #include "eqwizard/app/tests/paramdump.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
-#include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/shell/irchoice.h"
 #include "eqwizard/widgets/captionlabel.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
@@ -120,10 +120,8 @@ private:
             BridgeMessage m = from.reader.Take();
             {
                 std::lock_guard lock(m_mutex);
-                if (fromTool)
-                    m_toolCounters.push_back(m.Counter);
-                else if (!(m.Counter & Platform::kBridgeAnswerFlag))
-                    m_lastCommand = m;
+                if (fromTool) m_toolCounters.push_back(m.Counter);
+                else if (!(m.Counter & Platform::kBridgeAnswerFlag)) m_lastCommand = m;
             }
             if (!WriteAll(to, Platform::EncodeBridgeMessage(m.Counter, m.Frame))) return false;
         }
@@ -285,7 +283,7 @@ TEST_F(BridgeProgramTest, LimitsAreRefreshedOnceAtTheTickAfterANoticeOnPagesTwoA
         EXPECT_EQ(changes.count(), signalsBefore + 1);
         EXPECT_EQ(engine.Generation(), generation);
     }
-    EXPECT_EQ(engine.Inputs().iir.FilterCount, 15);            // cut to the 15 bands on page 2
+    EXPECT_EQ(engine.Inputs().iir.FilterCount, 15);  // cut to the 15 bands on page 2
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());  // bypass-only notices
     w.close();
 }

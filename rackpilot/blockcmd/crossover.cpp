@@ -33,22 +33,18 @@ constexpr std::array<int, 5> kFirCommonBytes = {PF::kFirLatencyHigh, PF::kFirLat
                                                 PF::kFirTapCountHigh, PF::kFirTapCountLow,
                                                 PF::kFirType};
 // The design fields of mode 1: band edges, window, attenuation.
-constexpr std::array<int, 6> kFirDesignBytes = {PF::kFirFreq2,  PF::kFirFreq2 + 4,
-                                                PF::kFirFreq1,  PF::kFirFreq1 + 4,
-                                                PF::kFirWindow, PF::kFirAttenuation};
+constexpr std::array<int, 6> kFirDesignBytes = {PF::kFirFreq2,     PF::kFirFreq2 + 4,
+                                                PF::kFirFreq1,     PF::kFirFreq1 + 4,
+                                                PF::kFirWindow,    PF::kFirAttenuation};
 constexpr int kIirGroupBytes = 24;  // image 382..405: the six IIR fields of all four outputs
 
-int Mode(qint16 device, qint16 channel) {
-    return Image(device)[PF::kXoverMode + OutputIndex(channel)];
-}
+int Mode(qint16 device, qint16 channel) { return Image(device)[PF::kXoverMode + OutputIndex(channel)]; }
 
 bool SameMode(qint16 device, qint16 a, qint16 b) {
     return IsSlot(device) && IsOutput(a) && IsOutput(b) && Mode(device, a) == Mode(device, b);
 }
 
-int Word(qint16 device, int high, int low) {
-    return Image(device)[high] * 256 + Image(device)[low];
-}
+int Word(qint16 device, int high, int low) { return Image(device)[high] * 256 + Image(device)[low]; }
 
 QString SlopeName(quint8 code) {
     const auto& names = LanguageTexts::SlopeNames;
@@ -236,13 +232,11 @@ void ShowFirHpLp(qint16 device, qint16 channel) {
     const int o = OutputIndex(channel);
     const auto& image = Image(device);
     OnWindow([&](EditViews& v) {
-        v.EntryText(
-            EditEntry::TextHpLp, 4,
-            QString::number(Word(device, PF::kHighPassFreqHigh + o, PF::kHighPassFreqLow + o)));
+        v.EntryText(EditEntry::TextHpLp, 4,
+                    QString::number(Word(device, PF::kHighPassFreqHigh + o, PF::kHighPassFreqLow + o)));
         v.ComboCaption(EditCombo::ComboXpLp, 4, SlopeName(image[PF::kFirHighPassSlope + o]));
-        v.EntryText(
-            EditEntry::TextHpLp, 5,
-            QString::number(Word(device, PF::kLowPassFreqHigh + o, PF::kLowPassFreqLow + o)));
+        v.EntryText(EditEntry::TextHpLp, 5,
+                    QString::number(Word(device, PF::kLowPassFreqHigh + o, PF::kLowPassFreqLow + o)));
         v.ComboCaption(EditCombo::ComboXpLp, 5, SlopeName(image[PF::kFirLowPassSlope + o]));
         v.ButtonStatus(EditButton::BtnLatency, 0, CommonHelpers::GetBit(o, image[PF::kLowLatency]),
                        LanguageTexts::LowLatency);

@@ -6,11 +6,11 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "common/device/tapcode.h"
 #include "platform/blockcodec.h"
 #include "platform/bytes.h"
 #include "platform/msgbox.h"
 #include "platform/savefile.h"
+#include "common/device/tapcode.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/link/blockpack.h"

@@ -26,10 +26,11 @@ constexpr std::array<int, 5> kInputBand = {PF::kInPeqType, PF::kInPeqFreqHigh, P
                                            PF::kInPeqQ, PF::kInPeqGain};
 constexpr std::array<int, 2> kOutputGain = {PF::kOutputGainHigh, PF::kOutputGainLow};
 constexpr std::array<int, 3> kDelay = {PF::kDelayHigh, PF::kDelayLow, PF::kDelayFine};
-constexpr std::array<int, 7> kCompressor = {PF::kCompThreshold, PF::kCompRatio,  PF::kCompKnee,
+constexpr std::array<int, 7> kCompressor = {PF::kCompThreshold, PF::kCompRatio, PF::kCompKnee,
                                             PF::kCompRelease,   PF::kCompAttack, PF::kCompMakeup,
                                             PF::kCompAuto};
-constexpr std::array<int, 3> kPeakLimiter = {PF::kPeakThreshold, PF::kPeakRelease, PF::kPeakAttack};
+constexpr std::array<int, 3> kPeakLimiter = {PF::kPeakThreshold, PF::kPeakRelease,
+                                             PF::kPeakAttack};
 constexpr std::array<int, 5> kOutputBand = {PF::kOutPeqType, PF::kOutPeqFreqHigh,
                                             PF::kOutPeqFreqLow, PF::kOutPeqQ, PF::kOutPeqGain};
 constexpr std::array<int, 2> kAlignment = {PF::kAlignDelayHigh, PF::kAlignDelayLow};
@@ -212,9 +213,9 @@ bool CopyChannel(qint16 device, qint16 source, qint16 destination, const CopyBlo
     CopyRun run(device);
     if ((inputs || outputs) && source != destination) {
         auto& image = Image(device);
-        const Side side =
-            inputs ? Side{PF::kInputMute, 0, source, destination}
-                   : Side{PF::kOutputMute, 1, OutputIndex(source), OutputIndex(destination)};
+        const Side side = inputs ? Side{PF::kInputMute, 0, source, destination}
+                                 : Side{PF::kOutputMute, 1, OutputIndex(source),
+                                        OutputIndex(destination)};
         // Held muted while its blocks change, unless it is muted already.
         if (CommonHelpers::GetBit(side.d, image[side.MuteByte]) == 0)
             run.Step(

@@ -21,12 +21,13 @@ namespace {
 namespace PF = DeviceTables::ProgramField;
 using CopyCh::CopyRun;
 
-constexpr std::array<int, 8> kFilterBytes = {
-    PF::kHighPassFreqHigh, PF::kHighPassFreqLow, PF::kHighPassSlope,    PF::kLowPassFreqHigh,
-    PF::kLowPassFreqLow,   PF::kLowPassSlope,    PF::kFirHighPassSlope, PF::kFirLowPassSlope};
+constexpr std::array<int, 8> kFilterBytes = {PF::kHighPassFreqHigh, PF::kHighPassFreqLow,
+                                             PF::kHighPassSlope,    PF::kLowPassFreqHigh,
+                                             PF::kLowPassFreqLow,   PF::kLowPassSlope,
+                                             PF::kFirHighPassSlope, PF::kFirLowPassSlope};
 constexpr std::array<int, 2> kTapCount = {PF::kFirTapCountHigh, PF::kFirTapCountLow};
 constexpr std::array<int, 9> kDesignBytes = {
-    PF::kFirLatencyHigh, PF::kFirLatencyLow, PF::kFirType,        PF::kFirFreq1, PF::kFirFreq1 + 4,
+    PF::kFirLatencyHigh, PF::kFirLatencyLow, PF::kFirType,         PF::kFirFreq1,  PF::kFirFreq1 + 4,
     PF::kFirFreq2,       PF::kFirFreq2 + 4,  PF::kFirAttenuation, PF::kFirWindow};
 constexpr int kSectionLength = 42;  // image 382..423: filters, bits, tap counts of all outputs
 constexpr int kDesignLength = 36;   // image 488..523 in device order
@@ -99,9 +100,9 @@ bool CopyOutputCrossover(qint16 device, qint16 source, qint16 destination) {
             CopyBytes(image, od, image, o, kTapCount);
         },
         [&] {
-            return run.Acknowledged(
-                Write(device, PF::kHighPassSlope,
-                      std::span<const quint8>(image.data() + PF::kHighPassSlope, kSectionLength)));
+            return run.Acknowledged(Write(
+                device, PF::kHighPassSlope,
+                std::span<const quint8>(image.data() + PF::kHighPassSlope, kSectionLength)));
         });
 
     auto& fromTaps = DeviceTables::FirTaps[DeviceTables::FirTapIndex(device, o)];
@@ -160,8 +161,7 @@ bool CopyOutputCrossover(qint16 device, qint16 source, qint16 destination) {
                 return run.Acknowledged(SendCrossoverMode(device, destination) == 0);
             });
     } else {
-        run.Step(
-            -1, [&] { image[PF::kXoverMode + od] = quint8(m); }, [] { return true; });
+        run.Step(-1, [&] { image[PF::kXoverMode + od] = quint8(m); }, [] { return true; });
     }
     return !run.Failed();
 }

@@ -6,10 +6,10 @@
 #include <initializer_list>
 #include <vector>
 
-#include "common/device/tapcode.h"
 #include "platform/cp1252.h"
 #include "platform/dspmath.h"
 #include "platform/msgbox.h"
+#include "common/device/tapcode.h"
 #include "rackpilot/dspmath/dspengines.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/plotcurves.h"
@@ -71,7 +71,9 @@ std::vector<double> QuantiseInto(DeviceTables::FirTapRecord& record,
     std::vector<double> requantised(coefs.size());
     for (std::size_t i = 0; i < std::size_t(kTaps); ++i) {
         const qint32 tap =
-            i < coefs.size() ? qint32(TapCode::Pattern(TapCode::FromValue(coefs[i]))) : 0;
+            i < coefs.size()
+                ? qint32(TapCode::Pattern(TapCode::FromValue(coefs[i])))
+                : 0;
         record.Taps[i] = tap;
         if (i < coefs.size()) requantised[i] = TapCode::ValueOf(tap);
     }

@@ -15,7 +15,6 @@ namespace CommonHelpers {
 qint16 NoCommErrorBox = 0;
 qint16 OutputUnit = 5;
 std::array<qint16, 8> SearchInit = kDefaultSearchRange;
-qint16 SearchCancelled = 0;
 QString AppPath;
 QString DataPath;
 QString AeqPath;
@@ -41,7 +40,6 @@ void ResetState() {
     NoCommErrorBox = 0;
     OutputUnit = 5;
     SearchInit = kDefaultSearchRange;
-    SearchCancelled = 0;
     AppPath.clear();
     DataPath.clear();
     AeqPath.clear();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/device/tapcode.h"
 #include "platform/cp1252.h"
+#include "common/device/tapcode.h"
 #include "platform/vbnum.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/commonhelpers.h"
@@ -73,8 +73,8 @@ bool ReadTapTable(qint16 slot, qint32 address, DeviceTables::FirTapRecord& recor
     std::array<quint8, kFirTableBytes> buffer{};
     if (!ReadPieces(slot, address, buffer)) return false;
     for (int i = 0; i < DeviceTables::kFirTapCount; ++i)
-        record.Taps[i] =
-            qint32(TapCode::FromBytes({buffer[3 * i], buffer[3 * i + 1], buffer[3 * i + 2]}));
+        record.Taps[i] = qint32(
+            TapCode::FromBytes({buffer[3 * i], buffer[3 * i + 1], buffer[3 * i + 2]}));
     return true;
 }
 

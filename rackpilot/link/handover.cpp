@@ -5,8 +5,8 @@
 #include <QProcessEnvironment>
 #include <array>
 
-#include "common/bridge/bridgeframe.h"
 #include "common/handover/handoverfile.h"
+#include "common/bridge/bridgeframe.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"

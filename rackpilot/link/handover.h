@@ -12,9 +12,9 @@
 #include <array>
 #include <optional>
 
+#include "common/device/deviceframe.h"
 #include "common/bridge/bridgeframe.h"
 #include "common/bridge/bridgetoken.h"
-#include "common/device/deviceframe.h"
 
 namespace Handover {
 

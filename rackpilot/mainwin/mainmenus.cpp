@@ -164,34 +164,30 @@ void ImageAdd_Click() {
     const qint16 s = CommonHelpers::FindFreeDeviceSlot();
     DeviceSlots::AddDeviceSlot = s;
     if (s == kNoFreeSlot) {
-        Platform::MsgBox(Text("StrCantaddnewDevicemaxdevicenumberreached"),
-                         Platform::MsgButtons::Ok, Platform::MsgIcon::Information,
-                         Text("StrAddevice"));
+        Platform::MsgBox(Text("StrCantaddnewDevicemaxdevicenumberreached"), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Information, Text("StrAddevice"));
         return;
     }
     const BusyScope busy;
-    DeviceSlots::AddDeviceOk = 0;
+    bool added = false;
     {
         AddDeviceDialog dialog;
-        dialog.exec();
+        added = dialog.exec() == QDialog::Accepted;
     }
-    if (DeviceSlots::AddDeviceOk == -1) {
+    if (added) {
         TileGrid::AssignFreeCell(s);
         DeviceSlots::ShowDeviceTile(s);
     }
 }
 
 void ImgSearchDev_Click() {
+    bool searched = false;
     {
         const BusyScope busy;
-        CommonHelpers::SearchCancelled = -1;
-        Hooks::Call(MainWindowState::Dialogs.ShowSearchDialog,
-                    "MainWindowState::Dialogs.ShowSearchDialog");
+        searched = Hooks::CallOr(false, MainWindowState::Dialogs.ShowSearchDialog,
+                                 "MainWindowState::Dialogs.ShowSearchDialog");
     }
-    if (CommonHelpers::SearchCancelled == -1) {
-        CommonHelpers::SearchCancelled = 0;
-        return;
-    }
+    if (!searched) return;
     bool added = false;
     bool skipped = false;
     for (int r = 1; r < DeviceTables::kSlotCount; ++r) {
@@ -209,7 +205,6 @@ void ImgSearchDev_Click() {
     else if (!added)
         Platform::MsgBox(Text("StrNonewDevicesfound"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation, Text("StrSearchdeviceslc"));
-    CommonHelpers::SearchCancelled = 0;
 }
 
 void ImageConnect_Click() {
@@ -239,47 +234,46 @@ void ImageStandby_Click() { SetStandbyAll(0, 1); }
 
 void ImageButton_Click(qint16 index) {
     switch (index) {
-        case 0: {
-            bool free = false;
-            for (const GroupRecord& g : Grouping::GroupTable) free = free || g.InUse == 0;
-            if (!free) {
-                Platform::MsgBox(Text("StrCantaddnewGroupmaxGroupnumberreached"),
-                                 Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                                 Text("StrAddGroup"));
-                return;
-            }
-            const BusyScope busy;
-            Grouping::AddGroupMode = 0;
-            Hooks::Call(MainWindowState::Dialogs.ShowAddGroupDialog,
-                        "MainWindowState::Dialogs.ShowAddGroupDialog");
+    case 0: {
+        bool free = false;
+        for (const GroupRecord& g : Grouping::GroupTable) free = free || g.InUse == 0;
+        if (!free) {
+            Platform::MsgBox(Text("StrCantaddnewGroupmaxGroupnumberreached"),
+                             Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                             Text("StrAddGroup"));
             return;
         }
-        case 1: {
-            // Discovery keeps away from the slots the load is about to replace.
-            const BusyScope busy;
-            if (DeviceSlots::LoadProject() == -1) AfterProjectLoaded();
-            return;
+        const BusyScope busy;
+        Grouping::AddGroupMode = 0;
+        Hooks::Call(MainWindowState::Dialogs.ShowAddGroupDialog,
+                    "MainWindowState::Dialogs.ShowAddGroupDialog");
+        return;
+    }
+    case 1: {
+        // Discovery keeps away from the slots the load is about to replace.
+        const BusyScope busy;
+        if (DeviceSlots::LoadProject() == -1) AfterProjectLoaded();
+        return;
+    }
+    case 2: {
+        const BusyScope busy;
+        DeviceSlots::SaveProject();
+        return;
+    }
+    case 7: {
+        if (AnyListed()) {
+            const auto answer = Platform::MsgBox(
+                Text("StrAllsettingsnotsavedwillbelost") + QStringLiteral(", ") +
+                    Text("Strdoyouwanttocontinue"),
+                Platform::MsgButtons::YesNo, Platform::MsgIcon::Exclamation,
+                Text("StrNewProjectlc"));
+            if (answer != Platform::MsgResult::Yes) return;
         }
-        case 2: {
-            const BusyScope busy;
-            DeviceSlots::SaveProject();
-            return;
-        }
-        case 7: {
-            if (AnyListed()) {
-                const auto answer =
-                    Platform::MsgBox(Text("StrAllsettingsnotsavedwillbelost") +
-                                         QStringLiteral(", ") + Text("Strdoyouwanttocontinue"),
-                                     Platform::MsgButtons::YesNo, Platform::MsgIcon::Exclamation,
-                                     Text("StrNewProjectlc"));
-                if (answer != Platform::MsgResult::Yes) return;
-            }
-            const BusyScope busy;
-            DeviceSlots::NewProject();
-            return;
-        }
-        default:
-            return;
+        const BusyScope busy;
+        DeviceSlots::NewProject();
+        return;
+    }
+    default: return;
     }
 }
 

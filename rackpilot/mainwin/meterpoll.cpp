@@ -67,12 +67,9 @@ void ShowEditIndicators(qint16 i) {
     for (qint16 o = 0; o < 4; ++o)
         V().SetProtectShape(o, GetBit(o, MeterBuf[37]) == 1 ? kRed : kDarkGrey);
     const qint16 page = DeviceSlots::EditChannel[i];
-    if (page >= 0 && page <= 3)
-        PrintMeterInput(i, page);
-    else if (page >= 4 && page <= 7)
-        PrintMeterOutput(i, page);
-    else if (page == 8)
-        PrintMeterLevels(i);
+    if (page >= 0 && page <= 3) PrintMeterInput(i, page);
+    else if (page >= 4 && page <= 7) PrintMeterOutput(i, page);
+    else if (page == 8) PrintMeterLevels(i);
     if (DeviceTables::DeviceTable[i].Connected == -1)
         V().SetStatusLabel(LanguageTable::GetString("StrONLINE"), kGreen);
     else
@@ -163,7 +160,8 @@ void PrintMeterLevels(qint16 idx) {
         const quint8 b = ch < 4 ? MeterBuf[ch] : MeterBuf[20 + ch - 4];
         V().MeterLevel(idx, ch, Level(b), qint16(b & 64), qint16(b & 128));
     }
-    for (qint16 k = 0; k < 4; ++k) V().SetTemperature(k, QString::number(MeterBuf[33 + k] & 127));
+    for (qint16 k = 0; k < 4; ++k)
+        V().SetTemperature(k, QString::number(MeterBuf[33 + k] & 127));
 }
 
 qint32 GroupBarWidth(int L) {
@@ -180,8 +178,8 @@ void PrintMeterInputGroup(qint16 nD, qint16 nC) {
     if (nC < 0 || nC > 3) return;
     const qint16 m = qint16(nD * 4 + nC);
     const int level = (MeterBuf[nC] & 63) - 63;
-    const bool clip =
-        GetBit(6, MeterBuf[nC]) || GetBit(6, MeterBuf[nC + 4]) || GetBit(6, MeterBuf[nC + 8]);
+    const bool clip = GetBit(6, MeterBuf[nC]) || GetBit(6, MeterBuf[nC + 4]) ||
+                      GetBit(6, MeterBuf[nC + 8]);
     for (qint16 g = 0; g < 8; ++g)
         if (V().GroupInUse(g) && V().GroupMember(g, m))
             V().GroupMeter(g, m, clip ? 3 : 0, GroupBarWidth(level));
@@ -209,33 +207,19 @@ qint16 OutputScaleCode(qint16 idx, qint16 ch, qint16 unit) {
     // reads on the 8-ohm scale.
     const auto kept = [](qint16 model, qint16 code) {
         switch (model) {
-            case 0:
-            case 2:
-            case 5:
-                return code == 1 || code == 2;
-            case 1:
-            case 4:
-                return code == 1 || code == 2 || code == 4;
-            case 3:
-            case 8:
-                return code == 1 || code == 4;
-            case 6:
-            case 7:
-                return code == 4;
-            default:
-                return false;
+            case 0: case 2: case 5: return code == 1 || code == 2;
+            case 1: case 4: return code == 1 || code == 2 || code == 4;
+            case 3: case 8: return code == 1 || code == 4;
+            case 6: case 7: return code == 4;
+            default: return false;
         }
     };
     if (!kept(DeviceTables::DeviceTable[idx].ModelCode, load)) load = 0;
     switch (unit) {
-        case 2:
-            return 2;
-        case 3:
-            return load == 0 ? 4 : load == 4 ? 6 : 2;
-        case 5:
-            return load == 1 || load == 2 ? 2 : 5;
-        default:
-            return -1;
+        case 2: return 2;
+        case 3: return load == 0 ? 4 : load == 4 ? 6 : 2;
+        case 5: return load == 1 || load == 2 ? 2 : 5;
+        default: return -1;
     }
 }
 

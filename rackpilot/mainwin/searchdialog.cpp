@@ -163,7 +163,7 @@ void SearchDialog::Form_Load(const std::optional<QStringList>& localAddresses) {
     ApplyLinkChoice(1);
     LinkChecks[0]->setEnabled(false);
     LinkChecks[1]->setEnabled(false);
-    CommonHelpers::SearchCancelled = -1;
+    m_searched = false;
     m_closeAllowed = -1;
     m_resultIndex = 0;
 }
@@ -235,12 +235,12 @@ void SearchDialog::ShowStatus(const QString& text) {
 
 void SearchDialog::LabelButton_Click(qint16 Index) {
     if (Index == 1) {
-        CommonHelpers::SearchCancelled = -1;
+        m_searched = false;
         Unload();
         return;
     }
     if (Index != 0) return;
-    CommonHelpers::SearchCancelled = 0;
+    m_searched = true;
     ShowStatus(StatusLabel->text());
     const bool tcpIp = LinkChecks[kTcpIp]->isChecked();
     if (tcpIp) {

@@ -19,7 +19,7 @@
 
 // What the handlers show on the edit window's tool button; the edit window fills them in.
 struct ToolButtonHooks {
-    std::function<void(qint16 slot)> ToolStarted;                                   // pointers back
+    std::function<void(qint16 slot)> ToolStarted;                             // pointers back
     std::function<void(qint16 slot, qint16 state, const QString& caption)> Status;  // eStatus
 };
 template <class Visit>

@@ -44,11 +44,11 @@ FwUpdateDemo::FwUpdateDemo(qint16 device, std::unique_ptr<Platform::FirmwareLoad
     InfoCaptions[4] = MakeLabel(this, S("StrUNIQUEID"), 120, 840, 2000, 255);
     LabelUniqueID = MakeLabel(this, QString(), 2200, 840, 3000, 255);
     LabelNameFile = MakeLabel(this, QString(), 120, 1400, 3800, 255);
-    ImageLoad =
-        SettingsParts::MakeButton(this, QStringLiteral("\u2026"), 4000, 1340, 600, 375, nullptr);
+    ImageLoad = SettingsParts::MakeButton(this, QStringLiteral("\u2026"), 4000, 1340, 600, 375,
+                                          nullptr);
     ImageLoad->setToolTip(S("StrLoadnewfirmware"));
-    ImageSetDefault =
-        SettingsParts::MakeButton(this, QStringLiteral("\u21E7"), 4700, 1340, 600, 375, nullptr);
+    ImageSetDefault = SettingsParts::MakeButton(this, QStringLiteral("\u21E7"), 4700, 1340, 600,
+                                                375, nullptr);
     ImageSetDefault->setToolTip(S("StrFirmwareUpdate"));
     StatusLine = MakeLabel(this, QString(), 120, 2000, 5100, 255);
     ProgressBar = new QProgressBar(this);
@@ -77,8 +77,8 @@ FwUpdateDemo::FwUpdateDemo(qint16 device, std::unique_ptr<Platform::FirmwareLoad
 }
 
 bool FwUpdateDemo::ChooseFirmwareFile() {
-    const QString chosen = Platform::GetOpenFileName(S("StrLoadnewfirmware"), QString(),
-                                                     QStringLiteral("Fw Update (*.sfu)"));
+    const QString chosen =
+        Platform::GetOpenFileName(S("StrLoadnewfirmware"), QString(), QStringLiteral("Fw Update (*.sfu)"));
     if (chosen.isEmpty()) return false;
     const QFileInfo info(chosen);
     if (!BlockCommands::CheckFileNameChars(info.fileName(), false)) return false;
@@ -155,15 +155,16 @@ void FwUpdateDemo::FwLoader_FwLoadProgress(qint32 code, const QString& text, qin
         }
         return;
     }
-    static constexpr std::array<const char*, 9> kKeys = {nullptr,
-                                                         "StrWrongfirmwarefile",
-                                                         "StrDeviceFLASHisprotected",
-                                                         "StrDeviceFLASHerasfailed",
-                                                         "StrDeviceFLASHwritefailed",
-                                                         nullptr,
-                                                         "StrCommandtimeoutexpiredPleasetryagain",
-                                                         "StrCommandchecksumerrorPleasetryagain",
-                                                         "StrFirmwareupdatenotavailable"};
+    static constexpr std::array<const char*, 9> kKeys = {
+        nullptr,
+        "StrWrongfirmwarefile",
+        "StrDeviceFLASHisprotected",
+        "StrDeviceFLASHerasfailed",
+        "StrDeviceFLASHwritefailed",
+        nullptr,
+        "StrCommandtimeoutexpiredPleasetryagain",
+        "StrCommandchecksumerrorPleasetryagain",
+        "StrFirmwareupdatenotavailable"};
     if (code < 1 || code > 8) return;
     m_failureShown = true;
     if (code == 5)

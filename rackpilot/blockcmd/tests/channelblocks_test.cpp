@@ -1,6 +1,6 @@
-#include <QCoreApplication>
-
 #include "rackpilot/blockcmd/tests/blockfixture.h"
+
+#include <QCoreApplication>
 
 namespace {
 using namespace BlockCommands;

@@ -34,9 +34,13 @@ TEST(OutputFirTaps, QuantisationRoundsHalvesToEvenInTwentyFourBits) {
         SCOPED_TRACE(c.c);
         EXPECT_EQ(qint32(TapCode::Pattern(TapCode::FromValue(c.c))), c.tap);
         EXPECT_DOUBLE_EQ(TapCode::ValueOf(c.tap),
-                         std::round(c.c * TapCode::kUnit) == 0 ? 0.0 : TapCode::ValueOf(c.tap));
+                         std::round(c.c * TapCode::kUnit) == 0
+                             ? 0.0
+                             : TapCode::ValueOf(c.tap));
     }
-    EXPECT_DOUBLE_EQ(TapCode::ValueOf(qint32(TapCode::Pattern(TapCode::FromValue(-0.5)))), -0.5);
+    EXPECT_DOUBLE_EQ(TapCode::ValueOf(
+                         qint32(TapCode::Pattern(TapCode::FromValue(-0.5)))),
+                     -0.5);
 }
 
 // One amplifier on the simulator in slot 1, the plot grid built and the slot's curves sized.

@@ -10,11 +10,11 @@
 #include <QTest>
 #include <thread>
 
+#include "common/device/devicerecords.h"
+#include "platform/blockcodec.h"
 #include "common/bridge/bridgeframe.h"
 #include "common/bridge/tests/rawpeer.h"
-#include "common/device/devicerecords.h"
 #include "common/device/tapcode.h"
-#include "platform/blockcodec.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/blockcmd/tests/blockfixture.h"
 #include "rackpilot/dspmath/peqcurvecache.h"
@@ -96,8 +96,8 @@ protected:
     }
 
     static QByteArray Request(quint8 cmd, const QByteArray& payload, quint8 param = 0) {
-        QByteArray r =
-            Bytes({kSlot, 0x46, cmd, int(payload.size() >> 8), int(payload.size() & 0xFF), param});
+        QByteArray r = Bytes({kSlot, 0x46, cmd, int(payload.size() >> 8),
+                              int(payload.size() & 0xFF), param});
         return r + payload;
     }
 
@@ -118,8 +118,8 @@ protected:
 };
 
 TEST_F(ToolBridgeTest, OnlyTheLaunchedToolWithItsTokenIsServedOncePerCounter) {
-    for (const auto& [tok, id] :
-         {std::pair{NewBridgeToken(), quint8(kSlot)}, std::pair{token, quint8(4)}}) {
+    for (const auto& [tok, id] : {std::pair{NewBridgeToken(), quint8(kSlot)},
+                                  std::pair{token, quint8(4)}}) {
         auto intruder = RawPeer::ConnectTo(quint16(Handover::BridgePort));
         ASSERT_TRUE(intruder);
         intruder->Hello(tok, id);
@@ -155,8 +155,8 @@ TEST_F(ToolBridgeTest, ForwardedFramesAreCheckedBeforeAnythingIsSent) {
     auto tool = Tool();
     ASSERT_TRUE(tool);
     const auto forward = [](int cmd, int r) {
-        return Bytes({kSlot, 0x46, 13, 0, 13, 0, r >> 8, r & 0xFF, 0xF0, 0x46, 0x07,
-                      cmd,   1,    2,  3, 4,  5, 6,      7,        8,    0xF7});
+        return Bytes({kSlot, 0x46, 13, 0, 13, 0, r >> 8, r & 0xFF, 0xF0, 0x46, 0x07, cmd, 1, 2, 3,
+                      4, 5, 6, 7, 8, 0xF7});
     };
     auto a = Ask(*tool, 1, forward(DeviceLink::CmdIdentify, 38));
     ASSERT_TRUE(a);
@@ -194,8 +194,8 @@ TEST_F(ToolBridgeTest, ForwardedFramesAreCheckedBeforeAnythingIsSent) {
 }
 
 TEST_F(ToolBridgeTest, ForwardedBlockWriteLengthsAreCheckedAgainstPayloadAndFrame) {
-    const QByteArray head = Bytes(
-        {kSlot, 0x46, 13, 0, 11, 0, 0, 13, 0xF0, 0x46, 9, 0x15, 0x00, 0x04, 0xD8, 0x00, 0x01});
+    const QByteArray head = Bytes({kSlot, 0x46, 13, 0, 11, 0, 0, 13, 0xF0, 0x46, 9, 0x15, 0x00,
+                                   0x04, 0xD8, 0x00, 0x01});
     const std::optional<qint16> sent =
         Handover::ForwardDeviceFrame(kSlot, head + Bytes({0x20, 0xF7}));
     ASSERT_TRUE(sent);
@@ -205,11 +205,10 @@ TEST_F(ToolBridgeTest, ForwardedBlockWriteLengthsAreCheckedAgainstPayloadAndFram
 
     DeviceLink::TxPayload.fill(0x55);
     sim.ClearLog();
-    const QByteArray big =
-        Bytes({kSlot, 0x46, 13, 0x01, 0x9C, 0, 0, 5, 0xF0, 0x46, 9, 0x15, 0, 0, 0, 0x01, 0x92}) +
-        QByteArray(402, 1) + Bytes({0xF7});
-    const QByteArray overstated = Bytes(
-        {kSlot, 0x46, 13, 0, 13, 0, 0, 5, 0xF0, 0x46, 9, 0x15, 0, 0, 0, 0x00, 0x05, 1, 2, 0xF7});
+    const QByteArray big = Bytes({kSlot, 0x46, 13, 0x01, 0x9C, 0, 0, 5, 0xF0, 0x46, 9, 0x15, 0, 0,
+                                  0, 0x01, 0x92}) + QByteArray(402, 1) + Bytes({0xF7});
+    const QByteArray overstated = Bytes({kSlot, 0x46, 13, 0, 13, 0, 0, 5, 0xF0, 0x46, 9, 0x15,
+                                         0, 0, 0, 0x00, 0x05, 1, 2, 0xF7});
     EXPECT_FALSE(Handover::ForwardDeviceFrame(kSlot, big));
     EXPECT_FALSE(Handover::ForwardDeviceFrame(kSlot, overstated));
     EXPECT_FALSE(Handover::ForwardDeviceFrame(kSlot, head.left(12)));
