@@ -19,6 +19,36 @@ namespace {
 
 namespace PF = DeviceTables::ProgramField;
 
+// Passes everything to the bridge server rackpilot installed and keeps each message sent to a
+// tool with the tool's answer; installed for its lifetime.
+class ToolServerTap : public Handover::ToolServer {
+public:
+    struct Exchange {
+        QByteArray Sent;
+        QByteArray Reply;
+    };
+    ToolServerTap() : m_server(*Handover::Server) { Handover::Server = this; }
+    ~ToolServerTap() override { Handover::Server = &m_server; }
+    qint32 Port() const override { return m_server.Port(); }
+    qint16 ClientFlag(qint16 slot) const override { return m_server.ClientFlag(slot); }
+    void AuthorizeTool(qint16 slot, const Platform::BridgeToken& token) override {
+        m_server.AuthorizeTool(slot, token);
+    }
+    QByteArray WriteDataToClient(qint32 slot, const QByteArray& bytes, qint16 length,
+                                 qint16 replyLength, qint32& result) override {
+        QByteArray reply = m_server.WriteDataToClient(slot, bytes, length, replyLength, result);
+        Exchanges.push_back({bytes, reply});
+        return reply;
+    }
+    void WatchLaunch(qint16 slot, qint64 pid) override { m_server.WatchLaunch(slot, pid); }
+    bool LaunchUnderWay() const override { return m_server.LaunchUnderWay(); }
+
+    std::vector<Exchange> Exchanges;
+
+private:
+    Handover::ToolServer& m_server;
+};
+
 // The program folder holds the tool in Bin/ and its language table, as the build lays them out.
 class AeqLaunchTest : public ProgramTest {
 protected:
@@ -117,9 +147,10 @@ TEST_F(AeqLaunchTest, ToolEchoesTheChangeNoticeAndSavesItsStateWhenRackpilotEnds
     // file before it answers, and answers with the notice's own bytes.
     ASSERT_TRUE(Handover::WriteBinIni(kSlot, 5));
     ASSERT_TRUE(QFile::exists(Handover::HandOverPath));
-    ASSERT_TRUE(Handover::NotifyTool(kSlot, 1));
+    const Handover::NoticeAnswer answer = Handover::NotifyTool(kSlot, 1);
+    ASSERT_TRUE(answer.Accepted);
     const char notice[6] = {char(kSlot), 0x46, 35, 0, 0, 1};
-    EXPECT_EQ(Handover::ReplyBuffer, QByteArray(notice, 6));
+    EXPECT_EQ(answer.Reply, QByteArray(notice, 6));
     EXPECT_FALSE(QFile::exists(Handover::HandOverPath));
 
     // rackpilot ends: its bridge server closes, the tool writes its state files and ends.
@@ -159,7 +190,7 @@ TEST_F(AeqLaunchTest, DeviceSideChangesOfTheToolsChannelReachTheTool) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        Handover::ReplyBuffer.clear();
+        ToolServerTap tap;
         DeviceTables::ProgramImage program = DeviceTables::ProgramImages[kSlot];
         ASSERT_LT(program[PF::kXoverMode + 1], 2);  // flipping bit 0 keeps a valid mode
         const quint8 changed = quint8(program[c.offset] ^ c.mask);
@@ -174,10 +205,11 @@ TEST_F(AeqLaunchTest, DeviceSideChangesOfTheToolsChannelReachTheTool) {
         sim.SetMeterStatus(status);
         if (c.notice != 0) {
             const char notice[6] = {char(kSlot), 0x46, 35, 0, 0, char(c.notice)};
-            EXPECT_EQ(Handover::ReplyBuffer, QByteArray(notice, 6));
-            EXPECT_EQ(CommonHelpers::LastResult, 0);
+            ASSERT_EQ(tap.Exchanges.size(), 1u);
+            EXPECT_EQ(tap.Exchanges[0].Sent, QByteArray(notice, 6));
+            EXPECT_EQ(tap.Exchanges[0].Reply, QByteArray(notice, 6));  // the notice's answer
         } else {
-            EXPECT_TRUE(Handover::ReplyBuffer.isEmpty());
+            EXPECT_TRUE(tap.Exchanges.empty());
         }
         EXPECT_FALSE(QFile::exists(Handover::HandOverPath));
         EXPECT_EQ(Handover::ClientFlags[kSlot], 1);

@@ -219,9 +219,12 @@ protected:
                 DeviceTables::ProgramImages[kSlot][DeviceTables::ProgramField::kOutputEqMode];
             mode = fifteenBands ? quint8(mode | 0x02) : quint8(mode & ~0x02);
             const char notice[6] = {char(kSlot), 0x46, 35, 0, 0, char(flags)};
-            result = (!writeFile || Handover::WriteBinIni(kSlot, kChannel)) &&
-                     Handover::NotifyTool(kSlot, flags) &&
-                     Handover::ReplyBuffer == QByteArray(notice, 6);
+            if (writeFile && !Handover::WriteBinIni(kSlot, kChannel)) {
+                result = 0;
+                return;
+            }
+            const Handover::NoticeAnswer answer = Handover::NotifyTool(kSlot, flags);
+            result = answer.Accepted && answer.Reply == QByteArray(notice, 6);
         });
         return QTest::qWaitFor([&] { return result != -1; }, 5000) && result == 1;
     }
@@ -347,7 +350,8 @@ TEST_F(BridgeProgramTest, ListenPageFollowsTheChannelAtTheTickAfterANotice) {
         server->Post([&](BridgeServer&) {
             DeviceTables::ProgramImages[kSlot][c.offset] = c.value;
             DeviceTables::DeviceTable[kSlot].Name = c.name;
-            result = Handover::WriteBinIni(kSlot, kChannel) && Handover::NotifyTool(kSlot, c.flags);
+            result = Handover::WriteBinIni(kSlot, kChannel) &&
+                     Handover::NotifyTool(kSlot, c.flags).Accepted;
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return result != -1; }, 5000));
         ASSERT_EQ(result, 1);

@@ -23,8 +23,10 @@ public:
     qint32 Port() const override { return m_port; }
     qint16 ClientFlag(qint16) const override { return 0; }
     void AuthorizeTool(qint16, const Platform::BridgeToken&) override {}
-    void WriteDataToClient(qint32, const QByteArray&, qint16, qint16, qint32& result) override {
+    QByteArray WriteDataToClient(qint32, const QByteArray&, qint16, qint16,
+                                 qint32& result) override {
         result = 1;
+        return {};
     }
     void WatchLaunch(qint16, qint64) override {}
 

@@ -62,8 +62,9 @@ void AppLiveViews::WriteBinIni(qint16 device, qint16 channel) {
 
 qint16 AppLiveViews::NotifyTool(qint16 device, qint16 flags, quint8& replyByte5) {
     replyByte5 = 0;
-    if (!Handover::NotifyTool(device, quint8(flags))) return -1;
-    const QByteArray& reply = Handover::ReplyBuffer;
+    const Handover::NoticeAnswer answer = Handover::NotifyTool(device, quint8(flags));
+    if (!answer.Accepted) return -1;
+    const QByteArray& reply = answer.Reply;
     if (reply.size() > kReplyFlagByte) replyByte5 = quint8(reply[kReplyFlagByte]);
     return 0;
 }

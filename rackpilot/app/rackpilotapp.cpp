@@ -245,6 +245,7 @@ void RackpilotApp::WireDialogs() {
     d.ShowSearchDialog = [&w] {
         SearchDialog dialog(&w);
         dialog.exec();
+        return dialog.Searched();
     };
 }
 

@@ -5,9 +5,10 @@
 // Conventions of every routine here:
 // - device is a slot 0..32 (others: nothing happens); channel 0..3 the inputs, 4..7 the
 //   outputs, o = channel - 4. A channel outside a routine's range is ignored.
-// - Send*: one DeviceLink::SendCommand, its result kept in CommonHelpers::LastResult. They check no
-//   link mode or connection (SendCommand drops commands while CommDisabled is -1 or the slot is
-//   off-line) and leave the image alone.
+// - Send*: one DeviceLink::SendCommand; they return its result, or -1 when they send nothing
+//   (an argument out of range, a value they refuse). They check no link mode or connection
+//   (SendCommand drops commands while CommDisabled is -1 or the slot is off-line) and leave the
+//   image alone.
 // - Apply*ToLinkedChannels: for link mode 2 the pair partner (channel Xor 1), for link mode 1
 //   the other side members of mode 1 in ascending order; copies the block's bytes, then sends
 //   for that channel. A failed send does not stop the loop.
@@ -17,52 +18,57 @@
 // - Show*: push image values into the edit window (BlockCommands::Views).
 #pragma once
 #include <QtGlobal>
+#include <array>
 
 #include "rackpilot/dspmath/outputfir.h"
 
 namespace BlockCommands {
 
 // Device level and input blocks.
-void SendLinkSettings(qint16 device);  // block write of image bytes 1027..1030
-void SendNoiseGenerator(qint16 device);
+qint16 SendLinkSettings(qint16 device);  // block write of image bytes 1027..1030
+qint16 SendNoiseGenerator(qint16 device);
 void SyncNoiseGeneratorFromDevice(qint16 device);
-void SendInputSource(qint16 device, qint16 input);
+qint16 SendInputSource(qint16 device, qint16 input);
 void ShowInputSource(qint16 device, qint16 input);  // inputs 0 and 1 have a combo
-void SendOutputSources(qint16 device);
+qint16 SendOutputSources(qint16 device);
 void ShowOutputSources(qint16 device);
-void SendRoutingPoint(qint16 device, qint16 a, qint16 b);  // mixer entry a 0..1, output b 0..3
+qint16 SendRoutingPoint(qint16 device, qint16 a, qint16 b);  // mixer entry a 0..1, output b 0..3
 void ShowRoutingPoint(qint16 device, qint16 a, qint16 b);
 
 // Mute of channels 0..7; channels 9 and 10 are the master mute (settings byte 60).
-void SendMute(qint16 device, qint16 channel);  // shows the state first
+qint16 SendMute(qint16 device, qint16 channel);  // shows the state first
 void ApplyMuteToLinkedChannels(qint16 device, qint16 channel);
 void SyncMuteFromDevice(qint16 device, qint16 channel);
 void ShowMuteState(qint16 device, qint16 channel, qint16 value);  // tile, window, groups
 
-void SendPolarity(qint16 device, qint16 channel);  // sets the page's button first
+qint16 SendPolarity(qint16 device, qint16 channel);  // sets the page's button first
 void ApplyPolarityToLinkedChannels(qint16 device, qint16 channel);
 void SyncPolarityFromDevice(qint16 device, qint16 channel);
 
-void SendGain(qint16 device, qint16 channel);
+qint16 SendGain(qint16 device, qint16 channel);
 void ApplyGainToLinkedChannels(qint16 device, qint16 channel);  // also the linked faders
 void SyncGainFromDevice(qint16 device, qint16 channel);
 void ShowGroupGain(qint16 device, qint16 channel);
 
-void SendGate(qint16 device, qint16 input);
+qint16 SendGate(qint16 device, qint16 input);
 void ApplyGateToLinkedChannels(qint16 device, qint16 input);
 void SyncGateFromDevice(qint16 device, qint16 input);
 void ShowGate(qint16 device, qint16 input);
 
-void SendDlf(qint16 device, qint16 input);
+qint16 SendDlf(qint16 device, qint16 input);
 void ApplyDlfToLinkedChannels(qint16 device, qint16 input);
 void SyncDlfFromDevice(qint16 device, qint16 input);
 void ShowDlf(qint16 device, qint16 input);
 
 // Input PEQ (bands 0..11) and group-band masks.
-void SendInputPeqBypass(qint16 device, qint16 input);
+qint16 SendInputPeqBypass(qint16 device, qint16 input);
 void ApplyInputPeqBypassToLinkedChannels(qint16 device, qint16 input);
 void SyncInputPeqBypassFromDevice(qint16 device, qint16 input);
-void SendInputPeqBand(qint16 device, qint16 input, qint16 band);
+qint16 SendInputPeqBand(qint16 device, qint16 input, qint16 band);
+// The same command with the band's five bytes (type, frequency high, low, Q index, gain) as
+// given; the image is not read.
+qint16 SendInputPeqBandBytes(qint16 device, qint16 input, qint16 band,
+                             const std::array<quint8, 5>& bytes);
 // Also recomputes each linked input's band curve; the plot is not redrawn.
 void ApplyInputPeqBandToLinkedChannels(qint16 device, qint16 input, qint16 band);
 void SyncInputPeqBandsFromDevice(qint16 device, qint16 input, qint16 band);
@@ -75,27 +81,29 @@ void MarkGroupPeqBands(qint16 device, qint16 input, qint16 flag);
 void RefreshPairGroupPeqMask(qint16 device, qint16 input);  // the inputs linked with input
 
 // Output PEQ (bands 0..21), target PEQ and EQ mode; channels 4..7.
-void SendOutputPeqBypass(qint16 device, qint16 channel);
+qint16 SendOutputPeqBypass(qint16 device, qint16 channel);
 // CmdFirBypass p1 output, p2 its bit of the FIR bypass byte; then the latency alignment.
 void SendFirBypass(qint16 device, qint16 channel);
 // SendFirBypass without the latency alignment: the shown output's button, the frame and its
-// FIR latency. Returns the frame's own result (also in LastResult), -1 for an invalid call.
+// FIR latency. Returns the frame's own result, -1 for an invalid call.
 qint16 SendFirBypassFrame(qint16 device, qint16 channel);
 // The shown output's FIR bypass button and FIR latency as the image holds them; sends nothing.
 void ShowFirBypass(qint16 device, qint16 channel);
 void ApplyFirBypassToLinkedChannels(qint16 device, qint16 channel);
-void SendTargetPeqBypass(qint16 device, qint16 channel);
+qint16 SendTargetPeqBypass(qint16 device, qint16 channel);
 void ApplyOutputPeqBypassToLinkedChannels(qint16 device, qint16 channel);
 void ApplyTargetPeqBypassToLinkedChannels(qint16 device, qint16 channel);
 void SyncOutputPeqBypassFromDevice(qint16 device, qint16 channel);
 void SyncTargetPeqBypassFromDevice(qint16 device, qint16 channel);
-void SendOutputPeqBand(qint16 device, qint16 channel, qint16 band);
+qint16 SendOutputPeqBand(qint16 device, qint16 channel, qint16 band);
+qint16 SendOutputPeqBandBytes(qint16 device, qint16 channel, qint16 band,
+                              const std::array<quint8, 5>& bytes);  // as SendInputPeqBandBytes
 // Only outputs in the source's EQ mode take the band.
 void ApplyOutputPeqBandToLinkedChannels(qint16 device, qint16 channel, qint16 band);
 void SyncOutputPeqBandsFromDevice(qint16 device, qint16 channel, qint16 band);
 void ShowOutputPeqBand(qint16 device, qint16 channel, qint16 band);
 void MarkOutputPeqBand(qint16 device, qint16 channel, qint16 handle, bool mark);  // 12..33
-void SendEqMode(qint16 device, qint16 channel);
+qint16 SendEqMode(qint16 device, qint16 channel);
 // Mode bit sent; bypass bits and all 22 bands copied (not sent), band curves recomputed.
 void ApplyEqModeToLinkedChannels(qint16 device, qint16 channel);
 // Stores the reported mode bit; with the window open also bypasses both EQs and resets the 22
@@ -104,15 +112,15 @@ void SyncEqModeFromDevice(qint16 device, qint16 channel, qint16 mode);
 
 // Output dynamics; channels 4..7. Hard limiter and makeup act only while
 // DeviceSlots::LimiterFlag is non-zero.
-void SendCompressor(qint16 device, qint16 channel);
+qint16 SendCompressor(qint16 device, qint16 channel);
 void ApplyCompressorToLinkedChannels(qint16 device, qint16 channel);
 void SyncCompressorFromDevice(qint16 device, qint16 channel);
-void SendPeakLimiter(qint16 device, qint16 channel);
+qint16 SendPeakLimiter(qint16 device, qint16 channel);
 void ApplyPeakLimiterToLinkedChannels(qint16 device, qint16 channel);
 void SyncPeakLimiterFromDevice(qint16 device, qint16 channel);
-void SendHardLimiter(qint16 device, qint16 channel);
+qint16 SendHardLimiter(qint16 device, qint16 channel);
 void ApplyHardLimiterToLinkedChannels(qint16 device, qint16 channel);
-void SendMakeup(qint16 device, qint16 channel);
+qint16 SendMakeup(qint16 device, qint16 channel);
 void ApplyMakeupToLinkedChannels(qint16 device, qint16 channel);
 
 // Load mode (speaker drive) of output 0..3: a nibble of image byte 1023 (outputs 0, 1) or 1024
@@ -122,7 +130,7 @@ qint16 GetReceivedOutputMode(qint16 output);                     // from DeviceT
 void SetOutputMode(qint16 device, qint16 output, qint16 value);  // by the model's pair rule
 void SetOutputModeShared(qint16 device, qint16 output, qint16 value);  // both nibbles
 void SetOutputModeSingle(qint16 device, qint16 output, qint16 value);  // own nibble only
-void SendSpeakerDrive(qint16 device, qint16 output);
+qint16 SendSpeakerDrive(qint16 device, qint16 output);
 // Captions and load shapes of the output's pair; a load the model does not offer shows as
 // "8 Ohm", a code without a name as the unknown-code text with no shape lit.
 void ShowSpeakerDrive(qint16 device, qint16 output);
@@ -132,7 +140,7 @@ void SyncSpeakerDriveFromDevice(qint16 device, qint16 output);
 void ShowDelay(qint16 device, qint16 channel);
 // Shows the delay on the page's controls and sends it. A whole-millisecond value beyond the
 // controls' 16-bit range is reported as a wrong delay and nothing is shown or sent.
-void SendDelay(qint16 device, qint16 channel);
+qint16 SendDelay(qint16 device, qint16 channel);
 void ApplyDelayToLinkedChannels(qint16 device, qint16 channel);
 // Takes the delay over; on the shown page a value beyond the controls is reported the same way.
 void SyncDelayFromDevice(qint16 device, qint16 channel);
@@ -143,7 +151,7 @@ void SyncDelayFromDevice(qint16 device, qint16 channel);
 void UpdateLatencyAlignment(qint16 device);
 
 // Standby (settings byte 61) and the plot editor's handles.
-void SendStandby(qint16 device);
+qint16 SendStandby(qint16 device);
 void ShowStandbyState(qint16 device);
 void SyncStandbyFromDevice(qint16 device);
 void RefreshPlotCursors(qint16 device, qint16 channel);  // handle flag, then positions
@@ -152,14 +160,14 @@ void PlaceAllPlotCursors(qint16 device, qint16 channel);
 // Crossover section of outputs 4..7 (image bytes 378..523, the FIR tap records). Copy* of a
 // part (HP/LP, FIR, bypass, FIR-mode filters) do nothing between outputs of different crossover
 // modes; only CopyCrossoverToChannel copies the mode itself. filter 0 high-pass, 1 low-pass.
-void SendCrossoverMode(qint16 device, qint16 channel);  // CmdXoverMode p1 o, p2 byte 378 + o
+qint16 SendCrossoverMode(qint16 device, qint16 channel);  // CmdXoverMode p1 o, p2 byte 378 + o
 void ApplyCrossoverModeToLinkedChannels(qint16 device, qint16 channel);
 void CopyCrossoverToChannel(qint16 device, qint16 source, qint16 target);
 // Shows the filter's frequency and slope (IIR modes only) and sends CmdHpLpFilter.
-void SendHpLp(qint16 device, qint16 channel, qint16 filter);
+qint16 SendHpLp(qint16 device, qint16 channel, qint16 filter);
 void ApplyHpLpToLinkedChannels(qint16 device, qint16 channel, qint16 filter);
 void CopyHpLpToChannel(qint16 device, qint16 source, qint16 target, qint16 filter);
-void SendFirLoad(qint16 device, qint16 channel);  // CmdFirLoad p1 o
+qint16 SendFirLoad(qint16 device, qint16 channel);  // CmdFirLoad p1 o
 // The FIR of an output computed by its type and written (OutputFir::CalcOutputFir with before),
 // then loaded, repeated on the linked outputs, its curve redrawn and the latency alignment
 // updated. False when the design was refused or, with before, a write was not acknowledged:
@@ -177,6 +185,6 @@ void ShowFirHpLp(qint16 device, qint16 channel);
 void ApplyFirHpLpToLinkedChannels(qint16 device, qint16 channel);
 void CopyFirHpLpToChannel(qint16 device, qint16 source, qint16 target);
 // The latency-link byte (image 1031) as a one-byte block write at device address 1223.
-void SendLatencyLink(qint16 device);
+qint16 SendLatencyLink(qint16 device);
 
 }  // namespace BlockCommands

@@ -21,15 +21,14 @@ DeviceTables::SettingsBlock& Settings(qint16 device) {
     return DeviceTables::DeviceSettings[device];
 }
 
-void Send(qint16 device, quint8 cmd, std::initializer_list<quint8> params) {
+qint16 Send(qint16 device, quint8 cmd, std::initializer_list<quint8> params) {
     std::array<quint8, 8> p{};
     std::size_t i = 0;
     for (quint8 v : params) {
         if (i == p.size()) break;
         p[i++] = v;
     }
-    CommonHelpers::LastResult =
-        DeviceLink::SendCommand(device, cmd, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+    return DeviceLink::SendCommand(device, cmd, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
 }
 
 std::vector<qint16> LinkedChannels(qint16 device, qint16 channel) {

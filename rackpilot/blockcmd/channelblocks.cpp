@@ -45,9 +45,9 @@ std::array<int, 2> GainBytes(qint16 channel) {
 
 quint8 SideCode(qint16 channel) { return IsInput(channel) ? 0 : 1; }
 
-void SendPolarityCommand(qint16 device, qint16 channel, qint16 bit) {
-    Send(device, DeviceLink::CmdPolarity,
-         {SideCode(channel), quint8(SideIndex(channel)), quint8(bit)});
+qint16 SendPolarityCommand(qint16 device, qint16 channel, qint16 bit) {
+    return Send(device, DeviceLink::CmdPolarity,
+                {SideCode(channel), quint8(SideIndex(channel)), quint8(bit)});
 }
 
 void RefreshGroupWindows(qint16 device, qint16 input) {
@@ -61,8 +61,8 @@ void RefreshGroupWindows(qint16 device, qint16 input) {
 
 // ---- Mute
 
-void SendMute(qint16 device, qint16 channel) {
-    if (!IsSlot(device)) return;
+qint16 SendMute(qint16 device, qint16 channel) {
+    if (!IsSlot(device)) return -1;
     quint8 p1 = 0, p2 = 0;
     qint16 value = 0;
     if (IsInput(channel) || IsOutput(channel)) {
@@ -74,10 +74,10 @@ void SendMute(qint16 device, qint16 channel) {
         value = Settings(device)[DeviceTables::SettingsField::kMasterMute];
         p1 = 2;
     } else {
-        return;
+        return -1;
     }
     ShowMuteState(device, channel, value);
-    Send(device, DeviceLink::CmdMute, {p1, p2, quint8(value)});
+    return Send(device, DeviceLink::CmdMute, {p1, p2, quint8(value)});
 }
 
 void ApplyMuteToLinkedChannels(qint16 device, qint16 channel) {
@@ -127,13 +127,13 @@ void ShowMuteState(qint16 device, qint16 channel, qint16 value) {
 
 // ---- Polarity
 
-void SendPolarity(qint16 device, qint16 channel) {
-    if (!IsSlot(device) || !(IsInput(channel) || IsOutput(channel))) return;
+qint16 SendPolarity(qint16 device, qint16 channel) {
+    if (!IsSlot(device) || !(IsInput(channel) || IsOutput(channel))) return -1;
     const BitField f = PolarityBit(channel);
     const qint16 bit = CommonHelpers::GetBit(f.Bit, Image(device)[f.Byte]);
     OnWindow(
         [&](EditViews& v) { v.ButtonStatus(EditButton::BtnPolarity, 0, bit, LanguageTexts::Inv); });
-    SendPolarityCommand(device, channel, bit);
+    return SendPolarityCommand(device, channel, bit);
 }
 
 void ApplyPolarityToLinkedChannels(qint16 device, qint16 channel) {
@@ -157,12 +157,12 @@ void SyncPolarityFromDevice(qint16 device, qint16 channel) {
 
 // ---- Gain
 
-void SendGain(qint16 device, qint16 channel) {
-    if (!IsSlot(device) || !(IsInput(channel) || IsOutput(channel))) return;
+qint16 SendGain(qint16 device, qint16 channel) {
+    if (!IsSlot(device) || !(IsInput(channel) || IsOutput(channel))) return -1;
     const auto [high, low] = GainBytes(channel);
     const auto& image = Image(device);
-    Send(device, DeviceLink::CmdGain,
-         {SideCode(channel), quint8(SideIndex(channel)), image[high], image[low]});
+    return Send(device, DeviceLink::CmdGain,
+                {SideCode(channel), quint8(SideIndex(channel)), image[high], image[low]});
 }
 
 void ApplyGainToLinkedChannels(qint16 device, qint16 channel) {
@@ -203,12 +203,12 @@ void ShowGroupGain(qint16 device, qint16 channel) {
 
 // ---- Gate and DLF (inputs)
 
-void SendGate(qint16 device, qint16 input) {
-    if (!IsSlot(device) || !IsInput(input)) return;
+qint16 SendGate(qint16 device, qint16 input) {
+    if (!IsSlot(device) || !IsInput(input)) return -1;
     const auto& image = Image(device);
-    Send(device, DeviceLink::CmdGate,
-         {quint8(input), image[PF::kGateAttack + input], image[PF::kGateRelease + input],
-          image[PF::kGateThreshold + input]});
+    return Send(device, DeviceLink::CmdGate,
+                {quint8(input), image[PF::kGateAttack + input], image[PF::kGateRelease + input],
+                 image[PF::kGateThreshold + input]});
 }
 
 void ApplyGateToLinkedChannels(qint16 device, qint16 input) {
@@ -230,12 +230,12 @@ void ShowGate(qint16 device, qint16 input) {
     });
 }
 
-void SendDlf(qint16 device, qint16 input) {
-    if (!IsSlot(device) || !IsInput(input)) return;
+qint16 SendDlf(qint16 device, qint16 input) {
+    if (!IsSlot(device) || !IsInput(input)) return -1;
     const auto& image = Image(device);
-    Send(device, DeviceLink::CmdDlf,
-         {quint8(input), image[PF::kLoudnessLow + input], image[PF::kLoudnessHigh + input],
-          image[PF::kLoudnessSpeed2 + input], image[PF::kLoudnessSpeed + input]});
+    return Send(device, DeviceLink::CmdDlf,
+                {quint8(input), image[PF::kLoudnessLow + input], image[PF::kLoudnessHigh + input],
+                 image[PF::kLoudnessSpeed2 + input], image[PF::kLoudnessSpeed + input]});
 }
 
 void ApplyDlfToLinkedChannels(qint16 device, qint16 input) {

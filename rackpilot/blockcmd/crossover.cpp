@@ -51,19 +51,19 @@ QString SlopeName(quint8 code) {
     return code < names.size() ? names[code] : QString();
 }
 
-void SendHpLpCommand(qint16 device, qint16 channel, qint16 filter) {
+qint16 SendHpLpCommand(qint16 device, qint16 channel, qint16 filter) {
     const int o = OutputIndex(channel);
     const auto& image = Image(device);
     const auto& b = filter == 0 ? kHighPassBytes : kLowPassBytes;
-    Send(device, DeviceLink::CmdHpLpFilter,
-         {quint8(o), quint8(filter == 0 ? 0 : 1), image[b[0] + o], image[b[1] + o],
-          image[b[2] + o]});
+    return Send(device, DeviceLink::CmdHpLpFilter,
+                {quint8(o), quint8(filter == 0 ? 0 : 1), image[b[0] + o], image[b[1] + o],
+                 image[b[2] + o]});
 }
 
-void SendBypassBit(qint16 device, qint16 channel) {
+qint16 SendBypassBit(qint16 device, qint16 channel) {
     const int o = OutputIndex(channel);
-    Send(device, DeviceLink::CmdFirBypass,
-         {quint8(o), quint8(CommonHelpers::GetBit(o, Image(device)[PF::kFirBypass]))});
+    return Send(device, DeviceLink::CmdFirBypass,
+                {quint8(o), quint8(CommonHelpers::GetBit(o, Image(device)[PF::kFirBypass]))});
 }
 
 // Name characters, the tap record's name and its 512 taps of the source output.
@@ -77,16 +77,15 @@ void CopyFirNameAndTaps(qint16 device, int s, int t) {
     to.Taps = from.Taps;
 }
 
-void WriteIirGroup(qint16 device) {
+qint16 WriteIirGroup(qint16 device) {
     const auto& image = Image(device);
     const qint32 address =
         DeviceSlots::kLiveProgramAddress + DeviceTables::FieldOffsets.HighPassSlope;
-    CommonHelpers::LastResult =
-        DeviceSlots::WriteBlock(
-            device, address, kIirGroupBytes,
-            std::span<const quint8>(image.data() + PF::kHighPassSlope, kIirGroupBytes))
-            ? 0
-            : -1;
+    return DeviceSlots::WriteBlock(
+               device, address, kIirGroupBytes,
+               std::span<const quint8>(image.data() + PF::kHighPassSlope, kIirGroupBytes))
+               ? 0
+               : -1;
 }
 
 void CopyIirCrossover(qint16 device, qint16 source, qint16 target) {
@@ -128,10 +127,10 @@ void CopyMirCrossover(qint16 device, qint16 source, qint16 target) {
 }
 }  // namespace
 
-void SendCrossoverMode(qint16 device, qint16 channel) {
-    if (!IsSlot(device) || !IsOutput(channel)) return;
-    Send(device, DeviceLink::CmdXoverMode,
-         {quint8(OutputIndex(channel)), quint8(Mode(device, channel))});
+qint16 SendCrossoverMode(qint16 device, qint16 channel) {
+    if (!IsSlot(device) || !IsOutput(channel)) return -1;
+    return Send(device, DeviceLink::CmdXoverMode,
+                {quint8(OutputIndex(channel)), quint8(Mode(device, channel))});
 }
 
 void ApplyCrossoverModeToLinkedChannels(qint16 device, qint16 channel) {
@@ -151,10 +150,10 @@ void CopyCrossoverToChannel(qint16 device, qint16 source, qint16 target) {
         CopyMirCrossover(device, source, target);
 }
 
-void SendHpLp(qint16 device, qint16 channel, qint16 filter) {
-    if (!IsSlot(device) || !IsOutput(channel) || (filter != 0 && filter != 1)) return;
+qint16 SendHpLp(qint16 device, qint16 channel, qint16 filter) {
+    if (!IsSlot(device) || !IsOutput(channel) || (filter != 0 && filter != 1)) return -1;
     const int m = Mode(device, channel);
-    if (m != 0 && m != 1) return;
+    if (m != 0 && m != 1) return -1;
     const int o = OutputIndex(channel);
     const auto& b = filter == 0 ? kHighPassBytes : kLowPassBytes;
     const QString freq = QString::number(Word(device, b[0] + o, b[1] + o));
@@ -165,7 +164,7 @@ void SendHpLp(qint16 device, qint16 channel, qint16 filter) {
             v.ComboCaption(EditCombo::ComboXpLp, e, slope);
         }
     });
-    SendHpLpCommand(device, channel, filter);
+    return SendHpLpCommand(device, channel, filter);
 }
 
 void ApplyHpLpToLinkedChannels(qint16 device, qint16 channel, qint16 filter) {
@@ -182,9 +181,9 @@ void CopyHpLpToChannel(qint16 device, qint16 source, qint16 target, qint16 filte
     SendHpLpCommand(device, target, f);
 }
 
-void SendFirLoad(qint16 device, qint16 channel) {
-    if (!IsSlot(device) || !IsOutput(channel)) return;
-    Send(device, DeviceLink::CmdFirLoad, {quint8(OutputIndex(channel))});
+qint16 SendFirLoad(qint16 device, qint16 channel) {
+    if (!IsSlot(device) || !IsOutput(channel)) return -1;
+    return Send(device, DeviceLink::CmdFirLoad, {quint8(OutputIndex(channel))});
 }
 
 bool SendOutputFir(qint16 device, qint16 channel, const OutputFir::FirFieldsBefore* before) {
@@ -260,16 +259,15 @@ void CopyFirHpLpToChannel(qint16 device, qint16 source, qint16 target) {
     SendFirLoad(device, target);
 }
 
-void SendLatencyLink(qint16 device) {
-    if (!IsSlot(device)) return;
+qint16 SendLatencyLink(qint16 device) {
+    if (!IsSlot(device)) return -1;
     const auto& image = Image(device);
     const qint32 address =
         DeviceSlots::kLiveProgramAddress + DeviceTables::FieldOffsets.LatencyLink;
-    CommonHelpers::LastResult =
-        DeviceSlots::WriteBlock(device, address, 1,
-                                std::span<const quint8>(image.data() + PF::kLatencyLink, 1))
-            ? 0
-            : -1;
+    return DeviceSlots::WriteBlock(device, address, 1,
+                                   std::span<const quint8>(image.data() + PF::kLatencyLink, 1))
+               ? 0
+               : -1;
 }
 
 }  // namespace BlockCommands

@@ -42,12 +42,12 @@ QString DelayText(qint16 device, int o) {
     return Platform::NumberToText(double(samples * thousandthsPerMs / kSamplesPerMs) / 1000.0);
 }
 
-void SendOutputDelay(qint16 device, qint16 channel) {
+qint16 SendOutputDelay(qint16 device, qint16 channel) {
     const int o = OutputIndex(channel);
     const auto& image = Image(device);
-    Send(device, DeviceLink::CmdDelay,
-         {kOutputDelayBlock, quint8(o), image[PF::kDelayHigh + o], image[PF::kDelayLow + o],
-          image[PF::kDelayFine + o]});
+    return Send(device, DeviceLink::CmdDelay,
+                {kOutputDelayBlock, quint8(o), image[PF::kDelayHigh + o], image[PF::kDelayLow + o],
+                 image[PF::kDelayFine + o]});
 }
 
 // The whole milliseconds must fit the up-down's 16-bit value; a delay that does not is
@@ -96,11 +96,11 @@ void ShowDelay(qint16 device, qint16 channel) {
     OnWindow([&](EditViews& v) { v.DelayText(text); });
 }
 
-void SendDelay(qint16 device, qint16 channel) {
-    if (!IsSlot(device) || !IsOutput(channel)) return;
+qint16 SendDelay(qint16 device, qint16 channel) {
+    if (!IsSlot(device) || !IsOutput(channel)) return -1;
     // A delay the controls cannot hold is reported instead of sent.
-    if (!ShowDelayControls(device, channel, OutputDelay(device, OutputIndex(channel)))) return;
-    SendOutputDelay(device, channel);
+    if (!ShowDelayControls(device, channel, OutputDelay(device, OutputIndex(channel)))) return -1;
+    return SendOutputDelay(device, channel);
 }
 
 void ApplyDelayToLinkedChannels(qint16 device, qint16 channel) {

@@ -50,19 +50,20 @@ std::array<bool, kSourceLines> SourceLineVisibility(const std::array<quint8, 4>&
 }
 }  // namespace
 
-void SendLinkSettings(qint16 device) {
-    if (!IsSlot(device)) return;
+qint16 SendLinkSettings(qint16 device) {
+    if (!IsSlot(device)) return -1;
     const auto& image = Image(device);
     for (int i = 0; i < kLinkBytes; ++i) DeviceLink::TxPayload[i] = image[PF::kInputLink + i];
     const auto a = CommonHelpers::BigEndian32(DeviceSlots::kLiveProgramAddress +
                                               DeviceTables::FieldOffsets.InputLink);
-    Send(device, DeviceLink::CmdWriteBlock, {a[1], a[2], a[3], 0, kLinkBytes});
+    return Send(device, DeviceLink::CmdWriteBlock, {a[1], a[2], a[3], 0, kLinkBytes});
 }
 
-void SendNoiseGenerator(qint16 device) {
-    if (!IsSlot(device)) return;
+qint16 SendNoiseGenerator(qint16 device) {
+    if (!IsSlot(device)) return -1;
     const auto& s = Settings(device);
-    Send(device, DeviceLink::CmdNoiseGenerator, {s[kNoiseOn], s[kNoiseType], s[kNoiseLevel]});
+    return Send(device, DeviceLink::CmdNoiseGenerator,
+                {s[kNoiseOn], s[kNoiseType], s[kNoiseLevel]});
 }
 
 void SyncNoiseGeneratorFromDevice(qint16 device) {
@@ -84,10 +85,10 @@ void SyncNoiseGeneratorFromDevice(qint16 device) {
     }
 }
 
-void SendInputSource(qint16 device, qint16 input) {
-    if (!IsSlot(device) || !IsInput(input)) return;
+qint16 SendInputSource(qint16 device, qint16 input) {
+    if (!IsSlot(device) || !IsInput(input)) return -1;
     const qint16 bit = CommonHelpers::GetBit(input, Image(device)[PF::kInputSource]);
-    Send(device, DeviceLink::CmdInputSource, {0, quint8(input), quint8(bit)});
+    return Send(device, DeviceLink::CmdInputSource, {0, quint8(input), quint8(bit)});
 }
 
 void ShowInputSource(qint16 device, qint16 input) {
@@ -103,12 +104,12 @@ void ShowInputSource(qint16 device, qint16 input) {
     });
 }
 
-void SendOutputSources(qint16 device) {
-    if (!IsSlot(device)) return;
+qint16 SendOutputSources(qint16 device) {
+    if (!IsSlot(device)) return -1;
     const auto& image = Image(device);
     const int s = PF::kOutputSource;
-    Send(device, DeviceLink::CmdRouting,
-         {0, 0, 0, image[s], image[s + 1], image[s + 2], image[s + 3]});
+    return Send(device, DeviceLink::CmdRouting,
+                {0, 0, 0, image[s], image[s + 1], image[s + 2], image[s + 3]});
 }
 
 void ShowOutputSources(qint16 device) {
@@ -135,10 +136,10 @@ void ShowOutputSources(qint16 device) {
     for (int k = 0; k < kSourceLines; ++k) Views->SetVisible(EditElement::LineSource, k, lines[k]);
 }
 
-void SendRoutingPoint(qint16 device, qint16 a, qint16 b) {
-    if (!IsSlot(device) || a < 0 || a > 1 || b < 0 || b > 3) return;
-    Send(device, DeviceLink::CmdRouting,
-         {1, quint8(a), quint8(b), Image(device)[PF::kMixMatrix + 4 * a + b]});
+qint16 SendRoutingPoint(qint16 device, qint16 a, qint16 b) {
+    if (!IsSlot(device) || a < 0 || a > 1 || b < 0 || b > 3) return -1;
+    return Send(device, DeviceLink::CmdRouting,
+                {1, quint8(a), quint8(b), Image(device)[PF::kMixMatrix + 4 * a + b]});
 }
 
 void ShowRoutingPoint(qint16 device, qint16 a, qint16 b) {

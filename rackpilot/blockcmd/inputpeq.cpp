@@ -30,10 +30,10 @@ PeqBandBytes BandBytes(qint16 device, qint16 input, qint16 band) {
 
 }  // namespace
 
-void SendInputPeqBypass(qint16 device, qint16 input) {
-    if (!IsSlot(device) || !IsInput(input)) return;
+qint16 SendInputPeqBypass(qint16 device, qint16 input) {
+    if (!IsSlot(device) || !IsInput(input)) return -1;
     const qint16 bit = CommonHelpers::GetBit(input, Image(device)[PF::kInputPeqBypass]);
-    Send(device, DeviceLink::CmdPeqBypass, {0, quint8(input), quint8(bit)});
+    return Send(device, DeviceLink::CmdPeqBypass, {0, quint8(input), quint8(bit)});
 }
 
 void ApplyInputPeqBypassToLinkedChannels(qint16 device, qint16 input) {
@@ -52,11 +52,15 @@ void SyncInputPeqBypassFromDevice(qint16 device, qint16 input) {
     PlotCurves::RefreshChannelPlot(device, input);
 }
 
-void SendInputPeqBand(qint16 device, qint16 input, qint16 band) {
-    if (!IsSlot(device) || !IsInput(input) || !IsBand(band)) return;
-    const PeqBandBytes b = BandBytes(device, input, band);
-    Send(device, DeviceLink::CmdPeqBand,
-         {0, quint8(input), quint8(band), b[0], b[1], b[2], b[3], b[4]});
+qint16 SendInputPeqBand(qint16 device, qint16 input, qint16 band) {
+    if (!IsSlot(device) || !IsInput(input) || !IsBand(band)) return -1;
+    return SendInputPeqBandBytes(device, input, band, BandBytes(device, input, band));
+}
+
+qint16 SendInputPeqBandBytes(qint16 device, qint16 input, qint16 band, const PeqBandBytes& b) {
+    if (!IsSlot(device) || !IsInput(input) || !IsBand(band)) return -1;
+    return Send(device, DeviceLink::CmdPeqBand,
+                {0, quint8(input), quint8(band), b[0], b[1], b[2], b[3], b[4]});
 }
 
 void ApplyInputPeqBandToLinkedChannels(qint16 device, qint16 input, qint16 band) {

@@ -20,18 +20,18 @@ constexpr std::array<int, 2> kMakeupBytes = {PF::kMakeupHigh, PF::kMakeupLow};
 constexpr quint8 kMakeupGainBlock = 3;  // gain command block of the makeup
 
 // p1 = o, then the block's bytes in the order of `bases`.
-void SendBlock(qint16 device, qint16 channel, quint8 cmd, std::span<const int> bases) {
-    if (!IsSlot(device) || !IsOutput(channel)) return;
+qint16 SendBlock(qint16 device, qint16 channel, quint8 cmd, std::span<const int> bases) {
+    if (!IsSlot(device) || !IsOutput(channel)) return -1;
     const int o = OutputIndex(channel);
     const auto& image = Image(device);
     std::array<quint8, 8> p{quint8(o)};
     for (std::size_t i = 0; i < bases.size() && i + 1 < p.size(); ++i)
         p[i + 1] = image[bases[i] + o];
-    Send(device, cmd, {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]});
+    return Send(device, cmd, {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]});
 }
 
 void ApplyBlock(qint16 device, qint16 channel, std::span<const int> bases,
-                void (*send)(qint16, qint16)) {
+                qint16 (*send)(qint16, qint16)) {
     if (!IsOutput(channel)) return;
     ApplyBlockToLinked(device, channel, bases, 0, [&](qint16 k) { send(device, k); });
 }
@@ -44,8 +44,8 @@ bool SyncBlock(qint16 device, qint16 channel, std::span<const int> bases) {
 }
 }  // namespace
 
-void SendCompressor(qint16 device, qint16 channel) {
-    SendBlock(device, channel, DeviceLink::CmdRmsCompressor, kCompressorBytes);
+qint16 SendCompressor(qint16 device, qint16 channel) {
+    return SendBlock(device, channel, DeviceLink::CmdRmsCompressor, kCompressorBytes);
 }
 void ApplyCompressorToLinkedChannels(qint16 device, qint16 channel) {
     ApplyBlock(device, channel, kCompressorBytes, &SendCompressor);
@@ -65,8 +65,8 @@ void SyncCompressorFromDevice(qint16 device, qint16 channel) {
     });
 }
 
-void SendPeakLimiter(qint16 device, qint16 channel) {
-    SendBlock(device, channel, DeviceLink::CmdPeakLimiter, kPeakLimiterBytes);
+qint16 SendPeakLimiter(qint16 device, qint16 channel) {
+    return SendBlock(device, channel, DeviceLink::CmdPeakLimiter, kPeakLimiterBytes);
 }
 void ApplyPeakLimiterToLinkedChannels(qint16 device, qint16 channel) {
     ApplyBlock(device, channel, kPeakLimiterBytes, &SendPeakLimiter);
@@ -82,21 +82,22 @@ void SyncPeakLimiterFromDevice(qint16 device, qint16 channel) {
     });
 }
 
-void SendHardLimiter(qint16 device, qint16 channel) {
-    if (DeviceSlots::LimiterFlag == 0) return;
-    SendBlock(device, channel, DeviceLink::CmdHardLimiter, kHardLimiterBytes);
+qint16 SendHardLimiter(qint16 device, qint16 channel) {
+    if (DeviceSlots::LimiterFlag == 0) return -1;
+    return SendBlock(device, channel, DeviceLink::CmdHardLimiter, kHardLimiterBytes);
 }
 void ApplyHardLimiterToLinkedChannels(qint16 device, qint16 channel) {
     if (DeviceSlots::LimiterFlag == 0) return;
     ApplyBlock(device, channel, kHardLimiterBytes, &SendHardLimiter);
 }
 
-void SendMakeup(qint16 device, qint16 channel) {
-    if (DeviceSlots::LimiterFlag == 0 || !IsSlot(device) || !IsOutput(channel)) return;
+qint16 SendMakeup(qint16 device, qint16 channel) {
+    if (DeviceSlots::LimiterFlag == 0 || !IsSlot(device) || !IsOutput(channel)) return -1;
     const int o = OutputIndex(channel);
     const auto& image = Image(device);
-    Send(device, DeviceLink::CmdGain,
-         {kMakeupGainBlock, quint8(o), image[PF::kMakeupHigh + o], image[PF::kMakeupLow + o]});
+    return Send(
+        device, DeviceLink::CmdGain,
+        {kMakeupGainBlock, quint8(o), image[PF::kMakeupHigh + o], image[PF::kMakeupLow + o]});
 }
 void ApplyMakeupToLinkedChannels(qint16 device, qint16 channel) {
     if (DeviceSlots::LimiterFlag == 0) return;

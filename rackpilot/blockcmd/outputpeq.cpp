@@ -32,13 +32,13 @@ qint16 Bit(qint16 device, int byte, qint16 channel) {
     return CommonHelpers::GetBit(OutputIndex(channel), Image(device)[byte]);
 }
 
-void SendBypass(qint16 device, qint16 channel, quint8 kind, int byte) {
-    if (!IsSlot(device) || !IsOutput(channel)) return;
-    Send(device, DeviceLink::CmdPeqBypass,
-         {kind, quint8(OutputIndex(channel)), quint8(Bit(device, byte, channel))});
+qint16 SendBypass(qint16 device, qint16 channel, quint8 kind, int byte) {
+    if (!IsSlot(device) || !IsOutput(channel)) return -1;
+    return Send(device, DeviceLink::CmdPeqBypass,
+                {kind, quint8(OutputIndex(channel)), quint8(Bit(device, byte, channel))});
 }
 
-void ApplyBypass(qint16 device, qint16 channel, int byte, void (*send)(qint16, qint16)) {
+void ApplyBypass(qint16 device, qint16 channel, int byte, qint16 (*send)(qint16, qint16)) {
     if (!IsOutput(channel)) return;
     for (qint16 k : LinkedChannels(device, channel)) {
         CopyBit(Image(device)[byte], OutputIndex(channel), OutputIndex(k));
@@ -69,11 +69,11 @@ void ShowFirBypassButton(qint16 device, qint16 channel) {
 }
 }  // namespace
 
-void SendOutputPeqBypass(qint16 device, qint16 channel) {
-    SendBypass(device, channel, 1, PF::kOutputPeqBypass);
+qint16 SendOutputPeqBypass(qint16 device, qint16 channel) {
+    return SendBypass(device, channel, 1, PF::kOutputPeqBypass);
 }
-void SendTargetPeqBypass(qint16 device, qint16 channel) {
-    SendBypass(device, channel, 2, PF::kTargetPeqBypass);
+qint16 SendTargetPeqBypass(qint16 device, qint16 channel) {
+    return SendBypass(device, channel, 2, PF::kTargetPeqBypass);
 }
 
 void ApplyOutputPeqBypassToLinkedChannels(qint16 device, qint16 channel) {
@@ -93,9 +93,9 @@ qint16 SendFirBypassFrame(qint16 device, qint16 channel) {
     if (!IsSlot(device) || !IsOutput(channel)) return -1;
     const bool shown = IsShown(device, channel);
     if (shown) ShowFirBypassButton(device, channel);
-    Send(device, DeviceLink::CmdFirBypass,
-         {quint8(OutputIndex(channel)), quint8(Bit(device, PF::kFirBypass, channel))});
-    const qint16 result = CommonHelpers::LastResult;
+    const qint16 result =
+        Send(device, DeviceLink::CmdFirBypass,
+             {quint8(OutputIndex(channel)), quint8(Bit(device, PF::kFirBypass, channel))});
     if (shown) DeviceSlots::ShowFirLatency(device, channel, 0);
     return result;
 }
@@ -120,11 +120,15 @@ void SyncTargetPeqBypassFromDevice(qint16 device, qint16 channel) {
                &EditViews::OutPeqUploadEQTargetByp);
 }
 
-void SendOutputPeqBand(qint16 device, qint16 channel, qint16 band) {
-    if (!IsSlot(device) || !IsOutput(channel) || !IsBand(band)) return;
-    const PeqBandBytes b = BandBytes(device, channel, band);
-    Send(device, DeviceLink::CmdPeqBand,
-         {1, quint8(OutputIndex(channel)), quint8(band), b[0], b[1], b[2], b[3], b[4]});
+qint16 SendOutputPeqBand(qint16 device, qint16 channel, qint16 band) {
+    if (!IsSlot(device) || !IsOutput(channel) || !IsBand(band)) return -1;
+    return SendOutputPeqBandBytes(device, channel, band, BandBytes(device, channel, band));
+}
+
+qint16 SendOutputPeqBandBytes(qint16 device, qint16 channel, qint16 band, const PeqBandBytes& b) {
+    if (!IsSlot(device) || !IsOutput(channel) || !IsBand(band)) return -1;
+    return Send(device, DeviceLink::CmdPeqBand,
+                {1, quint8(OutputIndex(channel)), quint8(band), b[0], b[1], b[2], b[3], b[4]});
 }
 
 void ApplyOutputPeqBandToLinkedChannels(qint16 device, qint16 channel, qint16 band) {
@@ -158,10 +162,10 @@ void MarkOutputPeqBand(qint16, qint16, qint16 handle, bool mark) {
 }
 
 // Input group masks are left alone here: an output's EQ mode has no bearing on them.
-void SendEqMode(qint16 device, qint16 channel) {
-    if (!IsSlot(device) || !IsOutput(channel)) return;
-    Send(device, DeviceLink::CmdEqMode,
-         {quint8(OutputIndex(channel)), quint8(Bit(device, PF::kOutputEqMode, channel))});
+qint16 SendEqMode(qint16 device, qint16 channel) {
+    if (!IsSlot(device) || !IsOutput(channel)) return -1;
+    return Send(device, DeviceLink::CmdEqMode,
+                {quint8(OutputIndex(channel)), quint8(Bit(device, PF::kOutputEqMode, channel))});
 }
 
 void ApplyEqModeToLinkedChannels(qint16 device, qint16 channel) {

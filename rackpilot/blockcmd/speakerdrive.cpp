@@ -79,10 +79,10 @@ void SetOutputModeSingle(qint16 device, qint16 output, qint16 value) {
     byte = quint8((byte & ~(0x0F << shift)) | (value << shift));
 }
 
-void SendSpeakerDrive(qint16 device, qint16 output) {
-    if (!IsSlot(device) || !IsOutputIndex(output)) return;
-    Send(device, DeviceLink::CmdSpeakerDrive,
-         {quint8(2 * (output / 2)), Image(device)[ModeByte(output)]});
+qint16 SendSpeakerDrive(qint16 device, qint16 output) {
+    if (!IsSlot(device) || !IsOutputIndex(output)) return -1;
+    return Send(device, DeviceLink::CmdSpeakerDrive,
+                {quint8(2 * (output / 2)), Image(device)[ModeByte(output)]});
 }
 
 void ShowSpeakerDrive(qint16 device, qint16 output) {

@@ -21,9 +21,9 @@ int PageFrame(qint16 page) {
 }
 }  // namespace
 
-void SendStandby(qint16 device) {
-    if (!IsSlot(device)) return;
-    Send(device, DeviceLink::CmdStandby, {Settings(device)[kStandby]});
+qint16 SendStandby(qint16 device) {
+    if (!IsSlot(device)) return -1;
+    return Send(device, DeviceLink::CmdStandby, {Settings(device)[kStandby]});
 }
 
 // A state other than 0 and 1 (from a device) keeps the page selectors, lights no page and

@@ -326,7 +326,6 @@ bool ApplyChannelPreset(qint16 d, qint16 s, qint16 t, AutoUpdates::LiveViews& vi
     const bool committed = written && Took(DeviceLink::SendCommand(d, DeviceLink::CmdCommitProgram,
                                                                    0, 0, 0, 0, 0, 0, 0, 0) == 0,
                                            d, wasConnected);
-    CommonHelpers::LastResult = committed ? 0 : -1;
     Programs::RefreshAfterProgramChange(d, views);
     return committed;
 }

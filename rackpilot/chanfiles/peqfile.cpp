@@ -86,11 +86,9 @@ bool ApplyBand(qint16 d, qint16 ch, int band, PeqFileBand b) {
     const PeqFileBand old = ImageBand(d, ch, band);
     BlockRanges::LimitPeqBand(b);  // sent as the row will show it (a Q index up to 105 passes)
     PutImageBand(d, ch, band, b);
-    if (IsInput(ch))
-        SendInputPeqBand(d, ch, qint16(band));
-    else
-        SendOutputPeqBand(d, ch, qint16(band));
-    if (CommonHelpers::LastResult != 0) {
+    const qint16 sent = IsInput(ch) ? SendInputPeqBand(d, ch, qint16(band))
+                                    : SendOutputPeqBand(d, ch, qint16(band));
+    if (sent != 0) {
         PutImageBand(d, ch, band, old);
         return false;
     }
@@ -142,11 +140,8 @@ BandLoad LoadPeqBands(qint16 d, qint16 ch, const PeqFileContents& file, int n) {
         DeviceTables::ProgramImages[d][IsInput(ch) ? PF::kInputPeqBypass : PF::kOutputPeqBypass];
     const quint8 oldBypass = bypass;
     CommonHelpers::SetBit(Entry(ch), file.Bypass == 1 ? 1 : 0, bypass);
-    if (IsInput(ch))
-        SendInputPeqBypass(d, ch);
-    else
-        SendOutputPeqBypass(d, ch);
-    if (CommonHelpers::LastResult != 0) {
+    const qint16 sent = IsInput(ch) ? SendInputPeqBypass(d, ch) : SendOutputPeqBypass(d, ch);
+    if (sent != 0) {
         bypass = oldBypass;
         return BandLoad::LinkFailed;
     }
@@ -187,8 +182,7 @@ BandLoad LoadTargetBands(qint16 d, qint16 ch, const PeqFileContents& file) {
     quint8& bypass = DeviceTables::ProgramImages[d][PF::kTargetPeqBypass];
     const quint8 oldBypass = bypass;
     CommonHelpers::SetBit(Entry(ch), file.Bypass == 1 ? 1 : 0, bypass);
-    SendTargetPeqBypass(d, ch);
-    if (CommonHelpers::LastResult != 0) {
+    if (SendTargetPeqBypass(d, ch) != 0) {
         bypass = oldBypass;
         return BandLoad::LinkFailed;
     }

@@ -46,43 +46,39 @@ struct Side {
     int d;
 };
 
-void MuteCommand(const Side& side, qint16 device, quint8 value) {
-    Send(device, DeviceLink::CmdMute, {side.Code, quint8(side.d), value});
+qint16 MuteCommand(const Side& side, qint16 device, quint8 value) {
+    return Send(device, DeviceLink::CmdMute, {side.Code, quint8(side.d), value});
 }
 
-// A block of per-channel fields: copied, then sent by send().
+// A block of per-channel fields: copied, then sent by send(), which returns the result.
 template <class SendFn>
 void CopyFields(CopyRun& run, int s, int d, std::span<const int> bases, SendFn&& send) {
     auto& image = Image(run.Device());
-    run.Step(-1, [&] { CopyBytes(image, d, image, s, bases); },
-             [&] {
-                 send();
-                 return run.Acknowledged();
-             });
+    run.Step(
+        -1, [&] { CopyBytes(image, d, image, s, bases); },
+        [&] { return run.Acknowledged(send() == 0); });
 }
 
-// A bit field: copied, then sent by send().
+// A bit field: copied, then sent by send(), which returns the result.
 template <class SendFn>
 void CopyBitField(CopyRun& run, int byte, int s, int d, SendFn&& send) {
     auto& image = Image(run.Device());
-    run.Step(-1, [&] { CopyBit(image[byte], s, d); },
-             [&] {
-                 send();
-                 return run.Acknowledged();
-             });
+    run.Step(
+        -1, [&] { CopyBit(image[byte], s, d); }, [&] { return run.Acknowledged(send() == 0); });
 }
 
 void CopyInputBlocks(CopyRun& run, qint16 s, qint16 d, const CopyBlockFlags& blocks) {
     const qint16 device = run.Device();
     auto& image = Image(device);
-    if (blocks[0] == 1) CopyFields(run, s, d, kInputGain, [&] { SendGain(device, d); });
+    if (blocks[0] == 1) CopyFields(run, s, d, kInputGain, [&] { return SendGain(device, d); });
     if (blocks[2] == 1)
         CopyBitField(run, PF::kInputPolarity, s, d, [&] {
-            Send(device, DeviceLink::CmdPolarity,
-                 {0, quint8(d), quint8(CommonHelpers::GetBit(d, image[PF::kInputPolarity]))});
+            return Send(
+                device, DeviceLink::CmdPolarity,
+                {0, quint8(d), quint8(CommonHelpers::GetBit(d, image[PF::kInputPolarity]))});
         });
-    if (blocks[3] == 1) CopyFields(run, s, d, kGate, [&] { SendGate(device, d); });
-    if (blocks[4] == 1) CopyFields(run, s, d, kDlf, [&] { SendDlf(device, d); });
+    if (blocks[3] == 1) CopyFields(run, s, d, kGate, [&] { return SendGate(device, d); });
+    if (blocks[4] == 1) CopyFields(run, s, d, kDlf, [&] { return SendDlf(device, d); });
     if (blocks[5] != 1) return;
     for (qint16 b = 0; b < PF::kInPeqBands; ++b) {
         const int offset = DeviceTables::kChannelCount * b;
@@ -92,16 +88,13 @@ void CopyInputBlocks(CopyRun& run, qint16 s, qint16 d, const CopyBlockFlags& blo
                 CopyBytes(image, d + offset, image, s + offset, kInputBand);
                 FilterMath::CalcPeqBandResponse(device, d, b);
             },
-            [&] {
-                SendInputPeqBand(device, d, b);
-                return run.Acknowledged();
-            });
+            [&] { return run.Acknowledged(SendInputPeqBand(device, d, b) == 0); });
         if (!stands) {
             FilterMath::CalcPeqBandResponse(device, d, b);  // back to the restored band
             return;
         }
     }
-    CopyBitField(run, PF::kInputPeqBypass, s, d, [&] { SendInputPeqBypass(device, d); });
+    CopyBitField(run, PF::kInputPeqBypass, s, d, [&] { return SendInputPeqBypass(device, d); });
 }
 
 // Destination bands reset to the defaults of mode m; their curves follow.
@@ -142,10 +135,7 @@ void CopyOutputPeq(CopyRun& run, qint16 source, qint16 destination) {
                 CommonHelpers::SetBit(od, 1, image[PF::kTargetPeqBypass]);
                 ResetOutputBands(device, destination, ms);
             },
-            [&] {
-                SendEqMode(device, destination);
-                return run.Acknowledged();
-            });
+            [&] { return run.Acknowledged(SendEqMode(device, destination) == 0); });
         if (!stands) RecalcOutputBands(device, destination);
         return;
     }
@@ -157,19 +147,16 @@ void CopyOutputPeq(CopyRun& run, qint16 source, qint16 destination) {
                 CopyBytes(image, od + offset, image, o + offset, kOutputBand);
                 FilterMath::CalcPeqBandResponse(device, destination, b);
             },
-            [&] {
-                SendOutputPeqBand(device, destination, b);
-                return run.Acknowledged();
-            });
+            [&] { return run.Acknowledged(SendOutputPeqBand(device, destination, b) == 0); });
         if (!stands) {
             FilterMath::CalcPeqBandResponse(device, destination, b);
             return;
         }
     }
     CopyBitField(run, PF::kOutputPeqBypass, o, od,
-                 [&] { SendOutputPeqBypass(device, destination); });
+                 [&] { return SendOutputPeqBypass(device, destination); });
     CopyBitField(run, PF::kTargetPeqBypass, o, od,
-                 [&] { SendTargetPeqBypass(device, destination); });
+                 [&] { return SendTargetPeqBypass(device, destination); });
 }
 
 void CopyOutputBlocks(CopyRun& run, qint16 source, qint16 destination,
@@ -177,29 +164,31 @@ void CopyOutputBlocks(CopyRun& run, qint16 source, qint16 destination,
     const qint16 device = run.Device();
     auto& image = Image(device);
     const int o = OutputIndex(source), od = OutputIndex(destination);
-    if (blocks[0] == 1) CopyFields(run, o, od, kOutputGain, [&] { SendGain(device, destination); });
+    if (blocks[0] == 1)
+        CopyFields(run, o, od, kOutputGain, [&] { return SendGain(device, destination); });
     if (blocks[2] == 1)
         CopyBitField(run, PF::kOutputPolarity, o, od, [&] {
-            Send(device, DeviceLink::CmdPolarity,
-                 {1, quint8(od), quint8(CommonHelpers::GetBit(od, image[PF::kOutputPolarity]))});
+            return Send(
+                device, DeviceLink::CmdPolarity,
+                {1, quint8(od), quint8(CommonHelpers::GetBit(od, image[PF::kOutputPolarity]))});
         });
     if (blocks[3] == 1)
         CopyFields(run, o, od, kDelay, [&] {
-            Send(device, DeviceLink::CmdDelay,
-                 {kOutputDelayBlock, quint8(od), image[PF::kDelayHigh + od],
-                  image[PF::kDelayLow + od], image[PF::kDelayFine + od]});
+            return Send(device, DeviceLink::CmdDelay,
+                        {kOutputDelayBlock, quint8(od), image[PF::kDelayHigh + od],
+                         image[PF::kDelayLow + od], image[PF::kDelayFine + od]});
         });
     if (blocks[5] == 1)
-        CopyFields(run, o, od, kCompressor, [&] { SendCompressor(device, destination); });
+        CopyFields(run, o, od, kCompressor, [&] { return SendCompressor(device, destination); });
     if (blocks[6] == 1)
-        CopyFields(run, o, od, kPeakLimiter, [&] { SendPeakLimiter(device, destination); });
+        CopyFields(run, o, od, kPeakLimiter, [&] { return SendPeakLimiter(device, destination); });
     if (blocks[8] == 1) CopyOutputPeq(run, source, destination);
     if (blocks[4] == 1 && !run.Failed()) {
         if (!CopyOutputCrossover(device, source, destination)) run.MarkFailed();
         CopyFields(run, o, od, kAlignment, [&] {
-            Send(device, DeviceLink::CmdDelay,
-                 {kAlignmentBlock, quint8(od), image[PF::kAlignDelayHigh + od],
-                  image[PF::kAlignDelayLow + od]});
+            return Send(device, DeviceLink::CmdDelay,
+                        {kAlignmentBlock, quint8(od), image[PF::kAlignDelayHigh + od],
+                         image[PF::kAlignDelayLow + od]});
         });
     }
 }
@@ -229,11 +218,8 @@ bool CopyChannel(qint16 device, qint16 source, qint16 destination, const CopyBlo
                                         OutputIndex(destination)};
         // Held muted while its blocks change, unless it is muted already.
         if (CommonHelpers::GetBit(side.d, image[side.MuteByte]) == 0)
-            run.Step(-1, [] {},
-                     [&] {
-                         MuteCommand(side, device, 1);
-                         return run.Acknowledged();
-                     });
+            run.Step(
+                -1, [] {}, [&] { return run.Acknowledged(MuteCommand(side, device, 1) == 0); });
         if (inputs)
             CopyInputBlocks(run, source, destination, blocks);
         else
@@ -246,8 +232,7 @@ bool CopyChannel(qint16 device, qint16 source, qint16 destination, const CopyBlo
             },
             [&] {
                 if (CommonHelpers::GetBit(side.d, image[side.MuteByte]) != 0) return true;
-                MuteCommand(side, device, 0);
-                return run.Acknowledged();
+                return run.Acknowledged(MuteCommand(side, device, 0) == 0);
             });
     }
     Refresh(device, destination, views);

@@ -1,8 +1,6 @@
 // The steps of one channel copy and their undo.
 #include "rackpilot/copych/copystep.h"
 
-#include "rackpilot/link/commonhelpers.h"
-
 namespace CopyCh {
 namespace {
 bool Connected(qint16 device) { return DeviceTables::DeviceTable[device].Connected == -1; }
@@ -12,8 +10,6 @@ std::size_t CurveIndex(qint16 device, int output) {
 }  // namespace
 
 CopyRun::CopyRun(qint16 device) : m_device(device), m_online(Connected(device)) {}
-
-bool CopyRun::Acknowledged() const { return Acknowledged(CommonHelpers::LastResult == 0); }
 
 bool CopyRun::Acknowledged(bool result) const {
     return result && (!m_online || Connected(m_device));

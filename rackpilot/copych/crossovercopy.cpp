@@ -57,29 +57,30 @@ std::array<quint8, kDesignLength> DesignPayload(const DeviceTables::ProgramImage
     return p;
 }
 
-void SendFilter(qint16 device, int od, quint8 filter, const std::array<int, 3>& bytes) {
+qint16 SendFilter(qint16 device, int od, quint8 filter, const std::array<int, 3>& bytes) {
     const auto& image = Image(device);
-    Send(device, DeviceLink::CmdHpLpFilter,
-         {quint8(od), filter, image[bytes[0] + od], image[bytes[1] + od], image[bytes[2] + od]});
+    return Send(
+        device, DeviceLink::CmdHpLpFilter,
+        {quint8(od), filter, image[bytes[0] + od], image[bytes[1] + od], image[bytes[2] + od]});
 }
 
 // The commands of an unchanged mode: each must go through before the next is sent.
 bool SendModeCommands(CopyRun& run, qint16 destination, int m) {
     const qint16 device = run.Device();
     const int od = OutputIndex(destination);
-    if (m == 2) {
-        SendFirLoad(device, destination);
-        return run.Acknowledged();
-    }
-    SendFilter(device, od, 0, {PF::kHighPassFreqHigh, PF::kHighPassFreqLow, PF::kHighPassSlope});
-    if (!run.Acknowledged()) return false;
-    SendFilter(device, od, 1, {PF::kLowPassFreqHigh, PF::kLowPassFreqLow, PF::kLowPassSlope});
-    if (!run.Acknowledged()) return false;
-    SendFirLoad(device, destination);
-    if (!run.Acknowledged() || m != 0) return run.Acknowledged();
-    Send(device, DeviceLink::CmdFirBypass,
-         {quint8(od), quint8(CommonHelpers::GetBit(od, Image(device)[PF::kFirBypass]))});
-    return run.Acknowledged();
+    if (m == 2) return run.Acknowledged(SendFirLoad(device, destination) == 0);
+    const qint16 high = SendFilter(
+        device, od, 0, {PF::kHighPassFreqHigh, PF::kHighPassFreqLow, PF::kHighPassSlope});
+    if (!run.Acknowledged(high == 0)) return false;
+    const qint16 low =
+        SendFilter(device, od, 1, {PF::kLowPassFreqHigh, PF::kLowPassFreqLow, PF::kLowPassSlope});
+    if (!run.Acknowledged(low == 0)) return false;
+    const bool loaded = run.Acknowledged(SendFirLoad(device, destination) == 0);
+    if (!loaded || m != 0) return loaded;
+    const qint16 bypass =
+        Send(device, DeviceLink::CmdFirBypass,
+             {quint8(od), quint8(CommonHelpers::GetBit(od, Image(device)[PF::kFirBypass]))});
+    return run.Acknowledged(bypass == 0);
 }
 }  // namespace
 
@@ -144,8 +145,7 @@ bool CopyOutputCrossover(qint16 device, qint16 source, qint16 destination) {
             -1, [&] { image[PF::kXoverMode + od] = quint8(m); },
             [&] {
                 if (!changed) return SendModeCommands(run, destination, m);
-                SendCrossoverMode(device, destination);
-                return run.Acknowledged();
+                return run.Acknowledged(SendCrossoverMode(device, destination) == 0);
             });
     } else if (m == 2) {
         // The design writes its own fields and taps; a write that failed leaves the slot off-line.
@@ -158,8 +158,7 @@ bool CopyOutputCrossover(qint16 device, qint16 source, qint16 destination) {
             [&] {
                 if (!run.Acknowledged(true)) return false;
                 if (!changed) return SendModeCommands(run, destination, m);
-                SendCrossoverMode(device, destination);
-                return run.Acknowledged();
+                return run.Acknowledged(SendCrossoverMode(device, destination) == 0);
             });
     } else {
         run.Step(-1, [&] { image[PF::kXoverMode + od] = quint8(m); }, [] { return true; });

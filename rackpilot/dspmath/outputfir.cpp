@@ -260,12 +260,10 @@ bool CalcCrossoverFir(qint16 device, qint16 output) {
     }
 
     StoreLatency(img, o, latency);
-    CommonHelpers::LastResult = WriteImageRange(device, kLatenciesAddress, F::kFirLatencyHigh, 8);
-    CommonHelpers::LastResult = WriteImageRange(device, kLowLatencyAddress, F::kLowLatency, 1);
-    CommonHelpers::LastResult =
-        WriteImageRange(device, kFirHighPassAddress, F::kHighPassFreqHigh, 8);
-    CommonHelpers::LastResult =
-        WriteImageRange(device, kFirLowPassAddress, F::kLowPassFreqHigh, 16);
+    WriteImageRange(device, kLatenciesAddress, F::kFirLatencyHigh, 8);
+    WriteImageRange(device, kLowLatencyAddress, F::kLowLatency, 1);
+    WriteImageRange(device, kFirHighPassAddress, F::kHighPassFreqHigh, 8);
+    WriteImageRange(device, kFirLowPassAddress, F::kLowPassFreqHigh, 16);
     DeviceSlots::WriteFirTaps(device, output);
     return true;
 }

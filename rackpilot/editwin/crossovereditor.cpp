@@ -218,8 +218,8 @@ void CrossoverEditor::XoverModeSelectedItem(qint16 item) {
     }
     FilterMath::CalcCrossoverResponse(d, ch, 0);
     FilterMath::CalcCrossoverResponse(d, ch, 1);
-    BlockCommands::SendCrossoverMode(d, ch);
-    if (online && (CommonHelpers::LastResult != 0 || Lost(d, online))) {
+    const qint16 sent = BlockCommands::SendCrossoverMode(d, ch);
+    if (online && (sent != 0 || Lost(d, online))) {
         image[PF::kXoverMode + o] = quint8(oldMode);  // the FIR fields were acknowledged
         ShowXoverFailure(d, ch);
         return;

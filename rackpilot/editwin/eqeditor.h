@@ -42,7 +42,7 @@ public:
         qint16 firstChannel;  // 0 inputs, 4 outputs
         qint16 bands;
         std::array<int, 5> fields;  // type, frequency high, frequency low, Q, gain
-        void (*send)(qint16 device, qint16 channel, qint16 band);
+        qint16 (*send)(qint16 device, qint16 channel, qint16 band);
         void (*applyToLinked)(qint16 device, qint16 channel, qint16 band);
         void (*show)(qint16 device, qint16 channel, qint16 band);
     };
@@ -50,7 +50,7 @@ public:
     struct PeqBypass {
         int field;
         qint16 firstChannel;  // 0 inputs, 4 outputs
-        void (*send)(qint16 device, qint16 channel);
+        qint16 (*send)(qint16 device, qint16 channel);
         void (*applyToLinked)(qint16 device, qint16 channel);
         FlatPushButton* button;                       // null where the editor alone shows the bit
         void (OutputPeqEditor::*upload)(qint16 bit);  // the editor's copy, for a button toggle

@@ -304,8 +304,7 @@ void ToolbarActions::FactoryRecall(qint16 d) {
     } else {
         m_c.ToolbarImages[EditToolbar::FactoryRecall]->setCursor(
             UiLayout::PointerCursor(kBusyPointer));
-        CommonHelpers::LastResult =
-            DeviceLink::SendCommand(d, DeviceLink::CmdRecallFactory, 0, 0, 0, 0, 0, 0, 0, 0);
+        DeviceLink::SendCommand(d, DeviceLink::CmdRecallFactory, 0, 0, 0, 0, 0, 0, 0, 0);
         DeviceSlots::ReadProgramBlock(d, 0);
         for (qint16 ch = 4; ch < 8; ++ch) DeviceSlots::ReadFirTaps(d, ch);
         DeviceSlots::RefreshTileName(d);
@@ -343,8 +342,7 @@ void ToolbarActions::ImageButtonIdentify_Press() {
     IdentifyHeld = -1;
     EditDesign::SetTextColor(m_c.LblButtonIdentify, Platform::ColorFromVb(kOrange));
     ShowTilePresence(d, true);
-    CommonHelpers::LastResult =
-        DeviceLink::SendCommand(d, DeviceLink::CmdLocate, 0, 0, 0, 0, 0, 0, 0, 0);
+    DeviceLink::SendCommand(d, DeviceLink::CmdLocate, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 
 void ToolbarActions::ImageButtonIdentify_Release() {

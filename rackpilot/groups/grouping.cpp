@@ -160,7 +160,7 @@ void ApplyChannelPeqBand(qint16 g, qint16 s, qint16 i, qint16 b) {
     if (same) return;
     for (int k = 0; k < 5; ++k) img[at[k]] = band[k];
     FilterMath::CalcPeqBandResponse(s, i, b);
-    BlockCommands::SendInputPeqBand(s, i, b);
+    BlockCommands::SendInputPeqBandBytes(s, i, b, band);
     if (EditShowing(s, i)) BlockCommands::ShowInputPeqBand(s, i, b);
     if (PlotShowing(s, i)) PlotCurves::RefreshChannelPlot(s, i);
 }

@@ -14,9 +14,7 @@ namespace CommonHelpers {
 
 qint16 NoCommErrorBox = 0;
 qint16 OutputUnit = 5;
-qint16 LastResult = 0;
 std::array<qint16, 8> SearchInit = kDefaultSearchRange;
-qint16 SearchCancelled = 0;
 QString AppPath;
 QString DataPath;
 QString AeqPath;
@@ -41,9 +39,7 @@ qint16 IrFilterIndex = 1;
 void ResetState() {
     NoCommErrorBox = 0;
     OutputUnit = 5;
-    LastResult = 0;
     SearchInit = kDefaultSearchRange;
-    SearchCancelled = 0;
     AppPath.clear();
     DataPath.clear();
     AeqPath.clear();

@@ -14,11 +14,9 @@ namespace CommonHelpers {
 
 // Module state; defined in commonhelpers.cpp.
 extern qint16 NoCommErrorBox;  // non-zero: a failed exchange shows no message
-extern qint16 LastResult;      // result of the last exchange a caller chose to keep
 extern qint16 OutputUnit;      // unit of output levels: 2 volts rms, 3 watts, 5 dBu (start-up)
 // Range of the search dialog, kept between openings: first address 0..3, last 4..7.
 extern std::array<qint16, 8> SearchInit;
-extern qint16 SearchCancelled;  // -1: the search dialog's opener takes no results
 // Program folder and paths (set by InitInstallPaths).
 extern QString AppPath;       // folder of the user's files and sessions, no trailing separator
 extern QString DataPath;      // folder of the shipped data (language table, data/)

@@ -179,7 +179,7 @@ qint16 FindUsbDevice(qint16 slot) {
         }
         const auto identity = DeviceFrame::DecodeIdentifyReply(RxBuffer);
         const bool ownModel = identity && identity->Model.Model == e.ModelCode;
-        CommonHelpers::LastResult = SendCommand(slot, CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+        SendCommand(slot, CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
         if (SerialLink.IsOpen()) SerialLink.Close();
         e.Connected = 0;
         e.ComPort = port;

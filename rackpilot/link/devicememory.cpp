@@ -37,7 +37,6 @@ qint16 SendBlockCommand(qint16 slot, quint8 cmd, qint32 address, qint32 length) 
 // CommDisabled set nothing is exchanged, so RxBuffer holds no data of this read.
 bool ReadPiece(qint16 slot, qint32 address, qint32 n) {
     const qint16 r = SendBlockCommand(slot, DeviceLink::CmdReadBlock, address, n);
-    CommonHelpers::LastResult = r;
     return r == 0 && DeviceLink::CommDisabled != -1 &&
            DeviceTables::DeviceTable[slot].Connected != 0;
 }
@@ -80,9 +79,7 @@ bool ReadTapTable(qint16 slot, qint32 address, DeviceTables::FirTapRecord& recor
 }
 
 bool WriteTransferBuffer(qint16 slot, qint32 address, qint32 length) {
-    const bool r = WriteBlock(slot, address, length, DeviceTables::TransferBuf);
-    CommonHelpers::LastResult = r ? -1 : 0;
-    return r;
+    return WriteBlock(slot, address, length, DeviceTables::TransferBuf);
 }
 
 DeviceTables::FirTapRecord& LiveTaps(qint16 slot, qint16 ch) {

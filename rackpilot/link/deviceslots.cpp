@@ -24,7 +24,6 @@ qint16 EditOpener = 0;
 qint16 ChangeIpDevice = 0;
 qint16 FwUpdateActive = 0;
 qint16 AddDeviceSlot = 0;
-qint16 AddDeviceOk = 0;
 QString BackupFile;
 qint16 BackupBusy = 0;
 qint16 PollSettingsChanged = 0;
@@ -53,7 +52,6 @@ void ResetState() {
     ChangeIpDevice = 0;
     FwUpdateActive = 0;
     AddDeviceSlot = 0;
-    AddDeviceOk = 0;
     BackupFile.clear();
     ForgetReadBackup();
     BackupBusy = 0;

@@ -29,7 +29,6 @@ extern qint16 EditOpener;      // slot the edit window is opened for
 extern qint16 ChangeIpDevice;  // slot the change-link dialog works on
 extern qint16 FwUpdateActive;  // -1 from start-up on
 extern qint16 AddDeviceSlot;   // the free slot the add-device dialog fills
-extern qint16 AddDeviceOk;     // -1 once the add-device dialog has filled it
 extern QString BackupFile;     // full path of the backup file chosen last
 extern qint16 BackupBusy;      // -1 while a backup or restore has the file open
 // Change flags of the meter poll.

@@ -67,13 +67,12 @@ void ResetState() {
     GroupPlotRange.fill({-30.0f, 30.0f});
 }
 
-void SendDeviceGroupByte(qint16 slot) {
-    if (slot < 1 || slot >= DeviceTables::kSlotCount) return;
+qint16 SendDeviceGroupByte(qint16 slot) {
+    if (slot < 1 || slot >= DeviceTables::kSlotCount) return -1;
     DeviceLink::TxPayload[0] =
         DeviceTables::DeviceSettings[slot][DeviceTables::SettingsField::kDeviceGroupBits];
-    CommonHelpers::LastResult =
-        DeviceLink::SendCommand(slot, DeviceLink::CmdWriteBlock, 0, 0,
-                                DeviceTables::SettingsField::kDeviceGroupBits, 0, 1, 0, 0, 0);
+    return DeviceLink::SendCommand(slot, DeviceLink::CmdWriteBlock, 0, 0,
+                                   DeviceTables::SettingsField::kDeviceGroupBits, 0, 1, 0, 0, 0);
 }
 }  // namespace Grouping
 

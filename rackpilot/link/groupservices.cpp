@@ -31,13 +31,12 @@ bool CanApplyToChannel(qint16 /*group*/, qint16 slot, qint16 ch) {
            ChannelConflict[slot * DeviceTables::kChannelCount + ch] == 0;
 }
 
-void SendChannelGroupBytes(qint16 slot, qint16 ch) {
-    if (!DeviceTables::IsValidSlot(slot) || ch < 0 || ch >= DeviceTables::kChannelCount) return;
+qint16 SendChannelGroupBytes(qint16 slot, qint16 ch) {
+    if (!DeviceTables::IsValidSlot(slot) || ch < 0 || ch >= DeviceTables::kChannelCount) return -1;
     const auto& s = DeviceTables::DeviceSettings[slot];
     const int base = DeviceTables::SettingsField::kGroupBandMasks;
     const std::array<quint8, 2> bytes = {s[base + ch], s[base + DeviceTables::kChannelCount + ch]};
-    const bool ok = DeviceSlots::WriteBlock(slot, base + 2 * ch, 2, bytes);
-    CommonHelpers::LastResult = ok ? 0 : -1;
+    return DeviceSlots::WriteBlock(slot, base + 2 * ch, 2, bytes) ? 0 : -1;
 }
 
 }  // namespace Grouping

@@ -18,7 +18,6 @@ namespace Handover {
 
 ToolServer* Server = nullptr;
 qint32 MainHwnd = 0;
-QByteArray ReplyBuffer;
 QString HandOverPath;
 QString ToolExePath;
 std::array<qint16, MaxClients> ClientFlags{};
@@ -27,7 +26,6 @@ qint32 BridgePort = 0;
 
 void ResetState() {
     MainHwnd = 0;
-    ReplyBuffer.clear();
     HandOverPath.clear();
     ToolExePath.clear();
     ClientFlags = {};
@@ -75,16 +73,19 @@ bool WriteBinIni(qint16 slot, qint16 channel) {
     return HandoverFile::Write(HandOverPath, c);
 }
 
-bool NotifyTool(qint16 slot, quint8 flags) {
-    if (!Server || !DeviceTables::IsValidSlot(slot) || Server->ClientFlag(slot) == 0) return true;
+NoticeAnswer NotifyTool(qint16 slot, quint8 flags) {
+    if (!Server || !DeviceTables::IsValidSlot(slot) || Server->ClientFlag(slot) == 0)
+        return {true, {}};
     const Platform::BridgeFrame notice{
         quint8(slot), Platform::BridgeCommand::CmdDeviceChanged, 0, flags, {}};
     const QByteArray bytes = Platform::BridgeFrameBytes(notice);
     qint32 status = 1;
-    Server->WriteDataToClient(slot, bytes, qint16(bytes.size()), qint16(bytes.size()), status);
-    if (status != 0) return false;
-    const auto answer = Platform::DecodeBridgeFrame(ReplyBuffer);
-    return answer && Platform::AnswersRequest(*answer, quint8(slot), notice.Command);
+    QByteArray reply =
+        Server->WriteDataToClient(slot, bytes, qint16(bytes.size()), qint16(bytes.size()), status);
+    if (status != 0) return {false, {}};
+    const auto answer = Platform::DecodeBridgeFrame(reply);
+    return {answer && Platform::AnswersRequest(*answer, quint8(slot), notice.Command),
+            std::move(reply)};
 }
 
 static_assert(DeviceLink::kTxPayloadSize >= int(Platform::kMaxForwardPayload),
@@ -98,14 +99,13 @@ std::optional<DeviceFrame::Decoded> ForwardableFrame(const QByteArray& request) 
     return device;
 }
 
-bool ForwardDeviceFrame(qint32 connId, const QByteArray& request) {
+std::optional<qint16> ForwardDeviceFrame(qint32 connId, const QByteArray& request) {
     const auto frame = ForwardableFrame(request);
-    if (!frame || !DeviceTables::IsValidSlot(connId)) return false;
+    if (!frame || !DeviceTables::IsValidSlot(connId)) return std::nullopt;
     const auto& p = frame->P;
     std::copy(frame->Payload.begin(), frame->Payload.end(), DeviceLink::TxPayload.begin());
-    CommonHelpers::LastResult = DeviceLink::SendCommand(qint16(connId), frame->Command, p[0], p[1],
-                                                        p[2], p[3], p[4], p[5], p[6], p[7]);
-    return true;
+    return DeviceLink::SendCommand(qint16(connId), frame->Command, p[0], p[1], p[2], p[3], p[4],
+                                   p[5], p[6], p[7]);
 }
 
 QStringList AeqToolCommandLine(qint16 slot) {

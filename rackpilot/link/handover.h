@@ -26,9 +26,9 @@ public:
     virtual qint16 ClientFlag(qint16 slot) const = 0;  // 1 while the tool of the slot is connected
     // Binds the token that the tool launched for the slot must present.
     virtual void AuthorizeTool(qint16 slot, const Platform::BridgeToken& token) = 0;
-    // Sends CmdBuf and waits for CmdLenRx answer bytes into ReplyBuffer; result 0 = answered.
-    virtual void WriteDataToClient(qint32 ConnId, const QByteArray& CmdBuf, qint16 CmdLen,
-                                   qint16 CmdLenRx, qint32& result) = 0;
+    // Sends CmdBuf and waits for CmdLenRx answer bytes, which it returns; result 0 = answered.
+    virtual QByteArray WriteDataToClient(qint32 ConnId, const QByteArray& CmdBuf, qint16 CmdLen,
+                                         qint16 CmdLenRx, qint32& result) = 0;
     // Watches the tool process pid just started for the slot until it signs in; a tool that
     // ends before it does is a failed start.
     virtual void WatchLaunch(qint16 slot, qint64 pid) = 0;
@@ -37,10 +37,9 @@ public:
 };
 extern ToolServer* Server;
 
-extern qint32 MainHwnd;         // the main window's handle of the last launch
-extern QByteArray ReplyBuffer;  // the tool's answer to the last message sent to it
-extern QString HandOverPath;    // AppPath + "/Bin/bin.ini"
-extern QString ToolExePath;     // AppPath + "/Bin/eqwizard"
+extern qint32 MainHwnd;       // the main window's handle of the last launch
+extern QString HandOverPath;  // AppPath + "/Bin/bin.ini"
+extern QString ToolExePath;   // AppPath + "/Bin/eqwizard"
 
 inline constexpr qint32 MaxClients = 33;
 extern std::array<qint16, MaxClients> ClientFlags;  // 1 while the tool serves the slot
@@ -56,19 +55,23 @@ void ResetState();
 // file cannot be written.
 bool WriteBinIni(qint16 slot, qint16 channel);
 
+// What came of a change notice.
+struct NoticeAnswer {
+    bool Accepted = false;  // no tool connected for the slot (nothing sent), or its answer matched
+    QByteArray Reply;       // the tool's answer; empty when nothing was sent or nothing came
+};
 // Sends the device-changed notice with flags to the slot's tool and checks that its answer
-// carries the slot and the command. True when no tool is connected for the slot (nothing sent)
-// or the answer matches.
-bool NotifyTool(qint16 slot, quint8 flags);
+// carries the slot and the command.
+NoticeAnswer NotifyTool(qint16 slot, quint8 flags);
 
 // The device frame a forward request (bridge command 13) carries; nullopt when the request or
 // the frame does not decode, or a block write carries more than Platform::kMaxForwardPayload bytes.
 std::optional<DeviceFrame::Decoded> ForwardableFrame(const QByteArray& request);
 
 // Sends ForwardableFrame(request) to slot connId through DeviceLink::SendCommand, with the
-// device's own bus id; CommonHelpers::LastResult := its result. Refused (false, nothing sent or
+// device's own bus id, and returns the exchange's result. Refused (nullopt, nothing sent or
 // copied) when there is no such frame.
-bool ForwardDeviceFrame(qint32 connId, const QByteArray& request);
+std::optional<qint16> ForwardDeviceFrame(qint32 connId, const QByteArray& request);
 
 // The tool's arguments: the slot and the bridge port, one item each.
 QStringList AeqToolCommandLine(qint16 slot);

@@ -144,6 +144,5 @@ void AddDeviceDialog::LabelButton_Click(qint16 index) {
     e.Variant = 6;
     DeviceSlots::ResetDeviceCurves(s);
     DeviceSlots::InitNewDevice(s);
-    DeviceSlots::AddDeviceOk = -1;
     accept();
 }

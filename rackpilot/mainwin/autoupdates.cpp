@@ -138,7 +138,7 @@ void SendToolNotice(qint16 dev, const ToolChange& t) {
     V().WriteBinIni(V().AeqDevice(), V().AeqChannel());
     const qint16 flags = qint16((t.FlagA ? 1 : 0) + (t.FlagB ? 2 : 0));
     quint8 reply5 = 0;
-    CommonHelpers::LastResult = V().NotifyTool(V().AeqDevice(), flags, reply5);
+    V().NotifyTool(V().AeqDevice(), flags, reply5);
     const QString path = V().HandOverPath();
     if (reply5 == 1 && !path.isEmpty() && QFile::exists(path)) QFile::remove(path);
 }

@@ -207,8 +207,7 @@ void ConnectDialog::ProgramPasswordCheck(qint16 d) {
 }
 
 void ConnectDialog::CloseDeviceLink(qint16 d, bool resetComPort) {
-    CommonHelpers::LastResult =
-        DeviceLink::SendCommand(d, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+    DeviceLink::SendCommand(d, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
     DeviceEntry& e = DeviceTables::DeviceTable[d];
     if (DeviceLink::TcpLink.IsConnected(d)) DeviceLink::TcpLink.Close(d);
     if (e.Link == 0) {
@@ -354,7 +353,6 @@ bool ConnectDialog::CheckFirmware(qint16 d) {
 void ConnectDialog::ReadDevice(qint16 d, qint16& result) {
     const DeviceEntry& e = DeviceTables::DeviceTable[d];
     const bool ok = DeviceSlots::ReadAllFromDevice(d);
-    CommonHelpers::LastResult = ok ? kFlagOn : kFlagOff;
     if (ok && e.Connected == kFlagOn) {
         result = kConnected;
         return;
@@ -383,7 +381,6 @@ void ConnectDialog::LoadDevice(qint16 d, qint16& result) {
     }
     qint16 r = kNotConnected;
     if (!readFailed) writeAllParameter(d, r);
-    CommonHelpers::LastResult = r;
     if (r != kNotConnected && e.Connected == kFlagOn) {
         result = kConnected;
         return;

@@ -465,8 +465,7 @@ void DeviceTileWidget::Disconnect(qint16 d) {
             Hooks::Call(MainWindowState::Services.RefreshGroupWindow,
                         "MainWindowState::Services.RefreshGroupWindow", g, d);
     }
-    CommonHelpers::LastResult =
-        DeviceLink::SendCommand(d, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+    DeviceLink::SendCommand(d, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
     DeviceTables::TypedProgramPwd[d].fill(0);  // typed program passwords last one connection
     if (e.Link == 0) {
         if (DeviceLink::SerialLink.IsOpen()) DeviceLink::SerialLink.Close();
@@ -601,8 +600,7 @@ void DeviceTileWidget::ImgWinBtn_Click() {
     CommonHelpers::ConnectDialogOpen = -1;
     const bool lan = e.Link != 0;
     if (e.Connected == -1) {
-        CommonHelpers::LastResult =
-            DeviceLink::SendCommand(d, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+        DeviceLink::SendCommand(d, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
         if (lan) {
             if (DeviceLink::TcpLink.IsConnected(d)) DeviceLink::TcpLink.Close(d);
         } else {

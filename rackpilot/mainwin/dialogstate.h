@@ -33,7 +33,7 @@ struct DialogHooks {
     // Member label of the group window g (created when missing) for member m = slot x 4 + input.
     std::function<void(qint16 group, qint16 member, const QString& address)> SetGroupMemberAddress;
     std::function<void(qint16 slot)> RefreshTileLanguage;
-    std::function<void()> ShowSearchDialog;    // modal
+    std::function<bool()> ShowSearchDialog;    // modal; true when the opener takes the results
     std::function<void()> ShowAddGroupDialog;  // modal
     // Whole-device dialogs and steps of the edit window's toolbar and the main window's menus,
     // each for device slot d. A false answer means cancelled or refused (the callee said why).

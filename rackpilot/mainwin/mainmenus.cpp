@@ -124,8 +124,7 @@ void ReleaseGroupsOf(qint16 d) {
 
 void DisconnectDevice(qint16 d) {
     ReleaseGroupsOf(d);
-    CommonHelpers::LastResult =
-        DeviceLink::SendCommand(d, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+    DeviceLink::SendCommand(d, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
     DeviceEntry& e = DeviceTables::DeviceTable[d];
     e.Connected = 0;
     DeviceTables::TypedProgramPwd[d].fill(0);  // typed program passwords last one connection
@@ -170,28 +169,25 @@ void ImageAdd_Click() {
         return;
     }
     const BusyScope busy;
-    DeviceSlots::AddDeviceOk = 0;
+    bool added = false;
     {
         AddDeviceDialog dialog;
-        dialog.exec();
+        added = dialog.exec() == QDialog::Accepted;
     }
-    if (DeviceSlots::AddDeviceOk == -1) {
+    if (added) {
         TileGrid::AssignFreeCell(s);
         DeviceSlots::ShowDeviceTile(s);
     }
 }
 
 void ImgSearchDev_Click() {
+    bool searched = false;
     {
         const BusyScope busy;
-        CommonHelpers::SearchCancelled = -1;
-        Hooks::Call(MainWindowState::Dialogs.ShowSearchDialog,
-                    "MainWindowState::Dialogs.ShowSearchDialog");
+        searched = Hooks::CallOr(false, MainWindowState::Dialogs.ShowSearchDialog,
+                                 "MainWindowState::Dialogs.ShowSearchDialog");
     }
-    if (CommonHelpers::SearchCancelled == -1) {
-        CommonHelpers::SearchCancelled = 0;
-        return;
-    }
+    if (!searched) return;
     bool added = false;
     bool skipped = false;
     for (int r = 1; r < DeviceTables::kSlotCount; ++r) {
@@ -209,7 +205,6 @@ void ImgSearchDev_Click() {
     else if (!added)
         Platform::MsgBox(Text("StrNonewDevicesfound"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation, Text("StrSearchdeviceslc"));
-    CommonHelpers::SearchCancelled = 0;
 }
 
 void ImageConnect_Click() {

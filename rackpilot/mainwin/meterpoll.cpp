@@ -84,7 +84,6 @@ void PollDevice(qint16 i) {
     bool dropped = false;
     if (entry.Connected == -1) {
         result = DeviceLink::SendCommand(i, DeviceLink::CmdReadMeters, 0, 0, 0, 0, 0, 0, 0, 0);
-        CommonHelpers::LastResult = result;
         dropped = entry.Connected != -1;
     }
     // Only a reply received this tick is this device's record; anything else shows idle.

@@ -214,7 +214,7 @@ bool RackMainWindow::Form_Load() {
 
     // Session.
     DeviceSlots::Views = this;
-    CommonHelpers::LastResult = DeviceSlots::LoadSession();
+    DeviceSlots::LoadSession();
 
     Hooks::Call(MainWindowState::Services.CreateDiscovery,
                 "MainWindowState::Services.CreateDiscovery");
@@ -320,8 +320,7 @@ bool RackMainWindow::Form_QueryUnload() {
     }
     for (qint16 slot = 1; slot <= kDeviceSlots; ++slot)
         if (DeviceTables::DeviceTable[slot].Connected == -1)
-            CommonHelpers::LastResult =
-                DeviceLink::SendCommand(slot, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+            DeviceLink::SendCommand(slot, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
     if (DeviceLink::SerialLink.IsOpen()) DeviceLink::SerialLink.Close();
     for (qint16 slot = 1; slot <= kDeviceSlots; ++slot)
         if (DeviceLink::TcpLink.IsConnected(slot)) DeviceLink::TcpLink.Close(slot);

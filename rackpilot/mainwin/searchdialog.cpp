@@ -163,7 +163,7 @@ void SearchDialog::Form_Load(const std::optional<QStringList>& localAddresses) {
     ApplyLinkChoice(1);
     LinkChecks[0]->setEnabled(false);
     LinkChecks[1]->setEnabled(false);
-    CommonHelpers::SearchCancelled = -1;
+    m_searched = false;
     m_closeAllowed = -1;
     m_resultIndex = 0;
 }
@@ -235,12 +235,12 @@ void SearchDialog::ShowStatus(const QString& text) {
 
 void SearchDialog::LabelButton_Click(qint16 Index) {
     if (Index == 1) {
-        CommonHelpers::SearchCancelled = -1;
+        m_searched = false;
         Unload();
         return;
     }
     if (Index != 0) return;
-    CommonHelpers::SearchCancelled = 0;
+    m_searched = true;
     ShowStatus(StatusLabel->text());
     const bool tcpIp = LinkChecks[kTcpIp]->isChecked();
     if (tcpIp) {
@@ -316,8 +316,7 @@ void SearchDialog::ScanLink_ScanResponse(const QStringList& HostFound) {
             if (!QueryDevice(host, s)) continue;
             m_resultIndex = s;
             StoreResult(s, host);
-            CommonHelpers::LastResult =
-                SearchExchange(s, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+            SearchExchange(s, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
             ScanLink.Close(s);
         }
     }

@@ -1,8 +1,7 @@
 // rackpilot/mainwin/searchdialog.h — SearchDialog, the modal "Search Device(s)" dialog: scans a
 // range of IPv4 addresses on the device port, identifies each amplifier that answers and
 // writes it into DeviceTables::SearchTable (1..32). It changes nothing in the device list.
-// Opener: DeviceLink::Busy and CommonHelpers::SearchCancelled at -1, exec(), then it takes the
-// listed results unless SearchCancelled is -1.
+// Opener: DeviceLink::Busy at -1, exec(), then it takes the listed results when Searched().
 #pragma once
 #include <QDialog>
 #include <QStringList>
@@ -51,6 +50,8 @@ public:
     // Test hook: the search time-out (10000 ms).
     void SetSearchTimeoutMs(int ms) { m_timeoutMs = ms; }
     bool CloseAllowed() const { return m_closeAllowed != 0; }
+    // OK started a search and CLOSE was not clicked after it: the opener takes the results.
+    bool Searched() const { return m_searched; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -72,6 +73,7 @@ private:
     QString m_prefix;
     qint16 m_resultIndex = 0;
     qint16 m_closeAllowed = -1;
+    bool m_searched = false;
     quint8 m_busId = 0;
     bool m_loading = false;
     int m_timeoutMs = 10000;

@@ -98,22 +98,23 @@ void ToolBridge::AuthorizeTool(qint16 slot, const Platform::BridgeToken& token) 
     m_server.Authorize(slot, token);
 }
 
-void ToolBridge::WriteDataToClient(qint32 slot, const QByteArray& CmdBuf, qint16 CmdLen,
-                                   qint16 CmdLenRx, qint32& result) {
+QByteArray ToolBridge::WriteDataToClient(qint32 slot, const QByteArray& CmdBuf, qint16 CmdLen,
+                                         qint16 CmdLenRx, qint32& result) {
     Q_UNUSED(CmdLen);
     result = 1;
     if (!DeviceTables::IsValidSlot(slot) || Handover::ClientFlags[std::size_t(slot)] != 1 ||
         CmdBuf.size() < 3 || CmdLenRx < 0)
-        return;
+        return {};
     qint32 s = m_server.Send(slot, CmdBuf);
     if (s <= 0) {
-        Handover::ReplyBuffer = QByteArray(CmdLenRx, '\0');
-        s = m_server.Receive(slot, Handover::ReplyBuffer);
+        QByteArray reply(CmdLenRx, '\0');
+        s = m_server.Receive(slot, reply);
         if (s <= 0) {
             result = 0;
-            return;
+            return reply;
         }
     }
     Handover::ClientFlags[std::size_t(slot)] = 0;
     result = s;
+    return {};
 }

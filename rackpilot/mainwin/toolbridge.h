@@ -49,8 +49,8 @@ public:
     qint32 Port() const override;
     qint16 ClientFlag(qint16 slot) const override;
     void AuthorizeTool(qint16 slot, const Platform::BridgeToken& token) override;
-    void WriteDataToClient(qint32 slot, const QByteArray& CmdBuf, qint16 CmdLen, qint16 CmdLenRx,
-                           qint32& result) override;
+    QByteArray WriteDataToClient(qint32 slot, const QByteArray& CmdBuf, qint16 CmdLen,
+                                 qint16 CmdLenRx, qint32& result) override;
     // Polls the process until the tool signs in; when it ends first, LaunchFailed runs once.
     void WatchLaunch(qint16 slot, qint64 pid) override;
     bool LaunchUnderWay() const override;

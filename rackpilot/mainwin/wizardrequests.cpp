@@ -54,8 +54,7 @@ void MarkChannel(qint16 slot, qint16 channel) {
     CommonHelpers::SetBit(channel, 1, Image(slot, P::kEqToolFlags));
     DeviceLink::TxPayload[0] = Image(slot, P::kEqToolFlags);
     const auto a = CommonHelpers::BigEndian32(192 + DeviceTables::FieldOffsets.EqToolFlags);
-    CommonHelpers::LastResult =
-        DeviceLink::SendCommand(slot, DeviceLink::CmdWriteBlock, a[1], a[2], a[3], 0, 1, 0, 0, 0);
+    DeviceLink::SendCommand(slot, DeviceLink::CmdWriteBlock, a[1], a[2], a[3], 0, 1, 0, 0, 0);
 }
 
 quint8 ToolFirNameByte(int k) {
@@ -99,9 +98,7 @@ bool SetAeqInputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
     quint8& bits = Image(slot, kInputPeqBypass);
     const qint16 before = CommonHelpers::GetBit(channel, bits);
     CommonHelpers::SetBit(channel, value, bits);
-    CommonHelpers::LastResult = 0;
-    E::SendInputPeqBypass(slot, channel);
-    if (CommonHelpers::LastResult != 0) {
+    if (E::SendInputPeqBypass(slot, channel) != 0) {
         CommonHelpers::SetBit(channel, before, bits);
         return false;
     }
@@ -117,9 +114,7 @@ bool SetAeqOutputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
     quint8& bits = Image(slot, kOutputPeqBypass);
     const qint16 before = CommonHelpers::GetBit(channel - 4, bits);
     CommonHelpers::SetBit(channel - 4, value, bits);
-    CommonHelpers::LastResult = 0;
-    E::SendOutputPeqBypass(slot, channel);
-    if (CommonHelpers::LastResult != 0) {
+    if (E::SendOutputPeqBypass(slot, channel) != 0) {
         CommonHelpers::SetBit(channel - 4, before, bits);
         return false;
     }
@@ -216,7 +211,7 @@ struct PeqUpload {
     int c, highest;
     const int* tables;
     void (*show)(qint16, qint16, qint16);
-    void (*send)(qint16, qint16, qint16);
+    qint16 (*send)(qint16, qint16, qint16);
     void (*sendLinked)(qint16, qint16, qint16);
 };
 }  // namespace
@@ -238,10 +233,8 @@ bool LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands, int*
         }
         // A band the device did not acknowledge takes back its old bytes, and the bands after
         // it are not sent: the image keeps what the device holds.
-        CommonHelpers::LastResult = 0;
         show(slot, channel, qint16(b));
-        send(slot, channel, qint16(b));
-        if (CommonHelpers::LastResult != 0) {
+        if (send(slot, channel, qint16(b)) != 0) {
             for (int k = 0; k < kBandBytes; ++k)
                 Image(slot, tables[k] + 4 * b + c) = before[std::size_t(k)];
             show(slot, channel, qint16(b));

@@ -180,7 +180,6 @@ bool WriteWholeProgram(qint16 d, const WholeProgram& p, AutoUpdates::LiveViews& 
         written && LoadOutputFirs(d, p, online) &&
         DeviceLink::SendCommand(d, DeviceLink::CmdCommitProgram, 0, 0, 0, 0, 0, 0, 0, 0) == 0 &&
         answering();
-    CommonHelpers::LastResult = done ? 0 : -1;
     if (written) RefreshAfterProgramChange(d, views);
     return done;
 }

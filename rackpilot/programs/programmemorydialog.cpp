@@ -339,7 +339,6 @@ void ProgramMemoryDialog::StorePath() {
                     locks->Bytes.begin(), locks->Length,
                     DeviceTables::ProgramImages[m_dev].begin() + (locks->Address - kNameAddress));
         }
-        CommonHelpers::LastResult = ok ? 0 : -1;
     }
     if (ok) {
         StoreToMemory(p, NameBox->text());
@@ -455,7 +454,6 @@ bool ProgramMemoryDialog::RecallFromMemory(qint16 p) {
         readBack = ok && DeviceSlots::ReadProgramBlock(m_dev, 0);
         ok = readBack;
         for (qint16 ch = 4; ok && ch < 8; ++ch) ok = DeviceSlots::ReadFirTaps(m_dev, ch);
-        CommonHelpers::LastResult = ok ? 0 : -1;
     }
     // An answer lost on the way: the amplifier, found again, is read whole and counts as having
     // recalled the memory when it runs it.

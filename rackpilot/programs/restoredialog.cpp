@@ -255,8 +255,8 @@ void RestoreDialog::RunOk() {
                          Platform::MsgIcon::Exclamation, S("StrRESTORE"));
         endRun();
         if (copyNetwork)
-            CommonHelpers::LastResult = DeviceLink::SendCommand(
-                d, DeviceLink::CmdSetIpAddress, s[26], s[27], s[28], s[29], s[25], 0, 0, 0);
+            DeviceLink::SendCommand(d, DeviceLink::CmdSetIpAddress, s[26], s[27], s[28], s[29],
+                                    s[25], 0, 0, 0);
         accept();
         return;
     }

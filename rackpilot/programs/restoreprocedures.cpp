@@ -63,7 +63,6 @@ bool WriteLiveProgram(qint16 d, bool clone, RestoreHost& host) {
     const bool ok =
         DeviceLink::SendCommand(d, DeviceLink::CmdCommitProgram, 0, 0, 0, 0, 0, 0, 0, 0) == 0 &&
         Up(d);
-    CommonHelpers::LastResult = ok ? 0 : -1;
     if (ok) host.Step();
     return ok;
 }
@@ -99,7 +98,6 @@ RestoreResult WriteStoredPrograms(qint16 d, const std::vector<DeviceSlots::Backu
             }
             const std::array<quint8, 1> marker{0x55};
             ok = ok && DeviceSlots::WriteBlock(d, base, 1, marker) && Up(d);
-            CommonHelpers::LastResult = ok ? 0 : -1;
             if (!ok) return RestoreResult::Failed;
         }
         if (!(locked && !clone)) host.Step();
@@ -208,7 +206,6 @@ bool SendNetworkSettings(qint16 d) {
     const bool ok = send(DeviceLink::CmdSetSubnetMask, s.data() + SF::kNetMask, 0) &&
                     send(DeviceLink::CmdSetGateway, s.data() + SF::kGateway, 0) &&
                     send(DeviceLink::CmdSetIpAddress, s.data() + SF::kIpAddress, s[SF::kLanMode]);
-    CommonHelpers::LastResult = ok ? 0 : -1;
     return ok;
 }
 

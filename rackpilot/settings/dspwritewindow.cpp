@@ -89,9 +89,9 @@ void DspWriteWindow::SendButton_Click(qint16 g) {
                          Platform::MsgIcon::Critical, QStringLiteral("Send"));
         return;
     }
-    CommonHelpers::LastResult = DeviceLink::SendCommand(
-        DeviceSlots::CurrentDevice, DeviceLink::CmdTestWrite, DspIndex[g], AddressHigh[g],
-        AddressLow[g], Value[3 * g], Value[3 * g + 1], Value[3 * g + 2], 0, 0);
+    DeviceLink::SendCommand(DeviceSlots::CurrentDevice, DeviceLink::CmdTestWrite, DspIndex[g],
+                            AddressHigh[g], AddressLow[g], Value[3 * g], Value[3 * g + 1],
+                            Value[3 * g + 2], 0, 0);
 }
 
 void DspWriteWindow::closeEvent(QCloseEvent* e) {

@@ -107,10 +107,10 @@ void FormTestRead::SendWriteGroup(qint16 k) {
     const auto type = quint8(TypeLists[k]->currentIndex());
     const auto dsp = quint8(DspLists[k]->currentIndex());
     const auto address = CommonHelpers::BigEndian32(AddressLists[k]->currentIndex());
-    CommonHelpers::LastResult = DeviceLink::SendCommand(
-        DeviceSlots::CurrentDevice, DeviceLink::CmdTestWrite, dsp, address[2], address[3],
-        SliderValue(FirstByteSliders[k]), SliderValue(SecondByteSliders[k]),
-        SliderValue(ThirdByteSliders[k]), type, 0);
+    DeviceLink::SendCommand(DeviceSlots::CurrentDevice, DeviceLink::CmdTestWrite, dsp, address[2],
+                            address[3], SliderValue(FirstByteSliders[k]),
+                            SliderValue(SecondByteSliders[k]), SliderValue(ThirdByteSliders[k]),
+                            type, 0);
 }
 
 void FormTestRead::ReadBackGroup(qint16 k) {
@@ -128,9 +128,9 @@ void FormTestRead::ReadBackGroup(qint16 k) {
     const auto type = quint8(ReadTypeLists[k]->currentIndex());
     const auto dsp = quint8(ReadDspLists[k]->currentIndex());
     const auto address = CommonHelpers::BigEndian32(ReadAddressLists[k]->currentIndex());
-    CommonHelpers::LastResult = DeviceLink::SendCommand(d, DeviceLink::CmdTestRead, dsp, address[2],
-                                                        address[3], 0, 0, 0, type, 0);
-    if (!willSend || CommonHelpers::LastResult != 0) {
+    const qint16 sent = DeviceLink::SendCommand(d, DeviceLink::CmdTestRead, dsp, address[2],
+                                                address[3], 0, 0, 0, type, 0);
+    if (!willSend || sent != 0) {
         ReadValues[k]->setText(none);
         return;
     }

@@ -108,8 +108,7 @@ void FwUpdateDemo::ImageSetDefault_Click() {
     DeviceEntry& e = DeviceTables::DeviceTable[dev];
     qint16 port = 0;
     if (e.Connected == -1) {  // the loader needs the port: the device lets go of it first
-        CommonHelpers::LastResult =
-            DeviceLink::SendCommand(dev, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+        DeviceLink::SendCommand(dev, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
         e.Connected = 0;
         DeviceSlots::RefreshConnectState(dev);
         if (DeviceLink::SerialLink.IsOpen()) DeviceLink::SerialLink.Close();

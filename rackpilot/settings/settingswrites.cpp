@@ -277,12 +277,12 @@ bool ResetChannelGroup(qint16 slot, qint16 ch) {
     if (!Done(slot, Run(
                         slot,
                         [&] {
-                            Grouping::SendChannelGroupBytes(slot, ch);
-                            if (CommonHelpers::LastResult != 0) {
+                            const qint16 r = Grouping::SendChannelGroupBytes(slot, ch);
+                            if (r != 0) {
                                 s[SF::kGroupBandMasks + ch] = maskA;
                                 s[SF::kGroupBandMasks + 4 + ch] = maskB;
                             }
-                            return CommonHelpers::LastResult;
+                            return r;
                         },
                         [&] {
                             return s[SF::kGroupBandMasks + ch] == 0 &&
@@ -297,10 +297,9 @@ bool ResetChannelGroup(qint16 slot, qint16 ch) {
     return Done(slot, Run(
                           slot,
                           [&] {
-                              Grouping::SendDeviceGroupByte(slot);
-                              if (CommonHelpers::LastResult != 0)
-                                  s[SF::kDeviceGroupBits] = groupsBefore;
-                              return CommonHelpers::LastResult;
+                              const qint16 r = Grouping::SendDeviceGroupByte(slot);
+                              if (r != 0) s[SF::kDeviceGroupBits] = groupsBefore;
+                              return r;
                           },
                           [&] { return CommonHelpers::GetBit(ch, s[SF::kDeviceGroupBits]) == 0; }));
 }

@@ -290,12 +290,10 @@ TEST_F(DeviceLinkTest, SerialPortThatDoesNotOpenFailsAtOnce) {
 TEST_F(DeviceLinkTest, FindUsbDeviceStopsAtTheAnsweringPort) {
     qputenv("RACKPILOT_COM_PORTS", "3=" + QByteArray::fromStdString(sim.PtyPath()));
     DeviceTables::DeviceTable[0] = DeviceEntry{};
-    CommonHelpers::LastResult = -1;
     EXPECT_EQ(FindUsbDevice(0), 3);
     EXPECT_EQ(DeviceTables::DeviceTable[0].ComPort, 3);
     EXPECT_EQ(DeviceTables::DeviceTable[0].Connected, 0);
     EXPECT_FALSE(SerialLink.IsOpen());
-    EXPECT_EQ(CommonHelpers::LastResult, 0);
     EXPECT_EQ(sim.FrameLog(),
               (std::vector<std::string>{kIdentifyFrame, "F0 46 01 0F 00 00 00 00 00 00 00 00 F7"}));
     EXPECT_EQ(Hex(std::span(RxBuffer).first(4)), "F0 46 01 0F");

@@ -68,7 +68,7 @@ TEST_F(AddDeviceDialogTest, AddListsTheDeviceWithTheFactoryProgram) {
     SetBoxes(f, {"10", "010", "0", "7"});
     f.LabelButton_Click(0);
     EXPECT_EQ(f.TextSeveralIP[1]->text(), "10");
-    EXPECT_EQ(DeviceSlots::AddDeviceOk, -1);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
     const DeviceEntry& e = DeviceTables::DeviceTable[kFree];
     EXPECT_EQ(e.Address, "10.10.0.7");
     EXPECT_EQ(e.Listed, -1);

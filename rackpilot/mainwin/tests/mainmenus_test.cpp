@@ -146,7 +146,7 @@ TEST_F(MainMenusTest, SearchResultsAreListedOnceByAddress) {
     };
     DeviceTables::SearchTable[1] = result("10.0.0.5", "OTHER NAME");  // listed already (slot 5)
     DeviceTables::SearchTable[2] = result("10.0.0.6", "NEW");
-    MainWindowState::Dialogs.ShowSearchDialog = [] { CommonHelpers::SearchCancelled = 0; };
+    MainWindowState::Dialogs.ShowSearchDialog = [] { return true; };
     MainActions::ImgSearchDev_Click();
     int listed = 0;
     for (const DeviceEntry& e : DeviceTables::DeviceTable) listed += e.Listed == -1;
@@ -158,7 +158,6 @@ TEST_F(MainMenusTest, SearchResultsAreListedOnceByAddress) {
     MainActions::ImgSearchDev_Click();  // nothing new this time
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrNonewDevicesfound"));
-    EXPECT_EQ(CommonHelpers::SearchCancelled, 0);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(SearchTest, LoadShowsTheKeptRangeAndResetsTheResults) {
     EXPECT_EQ(DeviceTables::SearchTable[5].Listed, 0);
     EXPECT_EQ(DeviceTables::SearchTable[5].Link, 255);
     EXPECT_TRUE(DeviceTables::SearchTable[5].UniqueId.isEmpty());
-    EXPECT_EQ(CommonHelpers::SearchCancelled, -1);
+    EXPECT_FALSE(f.Searched());
     EXPECT_TRUE(Check(f, 1)->isChecked());
     EXPECT_FALSE(Check(f, 1)->isEnabled());
     EXPECT_FALSE(Check(f, 0)->isEnabled());
@@ -164,7 +164,7 @@ TEST_F(SearchTest, FindsTheAmplifiersInTheRangeAndSkipsFlaggedOnes) {
     Button(f, 0)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 10000));
 
-    EXPECT_EQ(CommonHelpers::SearchCancelled, 0);
+    EXPECT_TRUE(f.Searched());
     EXPECT_EQ(CommonHelpers::SearchInit, (std::array<qint16, 8>{127, 0, 0, 1, 127, 0, 0, 5}));
     struct Result {
         const char* address;
@@ -187,7 +187,6 @@ TEST_F(SearchTest, FindsTheAmplifiersInTheRangeAndSkipsFlaggedOnes) {
         EXPECT_EQ(r.Link, 2);
     }
     EXPECT_EQ(DeviceTables::SearchTable[3].Listed, 0);
-    EXPECT_EQ(CommonHelpers::LastResult, 0);
 
     // Identify with bus id 0, then the release with the bus id the identify reported.
     EXPECT_EQ(simC.FrameLog(),
@@ -233,7 +232,7 @@ TEST_F(SearchTest, NoAnswerTimesOutAndGivesTheControlsBack) {
 
     Button(f, 1)->click();  // CLOSE: the opener takes nothing
     EXPECT_EQ(finished.count(), 1);
-    EXPECT_EQ(CommonHelpers::SearchCancelled, -1);
+    EXPECT_FALSE(f.Searched());
 }
 
 TEST_F(SearchTest, AnEmptyScanAnswerClosesWithoutResults) {
@@ -276,7 +275,7 @@ TEST_F(SearchTest, WithoutNetworkTcpIpCannotBeTickedAndOkClosesAtOnce) {
 
     Button(f, 0)->click();
     EXPECT_EQ(finished.count(), 1);
-    EXPECT_EQ(CommonHelpers::SearchCancelled, 0);
+    EXPECT_TRUE(f.Searched());
     EXPECT_EQ(DeviceTables::SearchTable[1].Listed, 0);
 }
 

@@ -196,9 +196,10 @@ TEST_F(ToolBridgeTest, ForwardedFramesAreCheckedBeforeAnythingIsSent) {
 TEST_F(ToolBridgeTest, ForwardedBlockWriteLengthsAreCheckedAgainstPayloadAndFrame) {
     const QByteArray head = Bytes({kSlot, 0x46, 13, 0, 11, 0, 0, 13, 0xF0, 0x46, 9, 0x15, 0x00,
                                    0x04, 0xD8, 0x00, 0x01});
-    CommonHelpers::LastResult = 7;
-    ASSERT_TRUE(Handover::ForwardDeviceFrame(kSlot, head + Bytes({0x20, 0xF7})));
-    EXPECT_EQ(CommonHelpers::LastResult, 0);
+    const std::optional<qint16> sent =
+        Handover::ForwardDeviceFrame(kSlot, head + Bytes({0x20, 0xF7}));
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(*sent, 0);
     ASSERT_EQ(sim.Frames().size(), 1u);
     EXPECT_EQ(Hex(sim.Frames()[0]), "F0 46 01 15 00 04 D8 00 01 20 F7");
 
@@ -552,7 +553,9 @@ TEST_F(ToolBridgeTest, BypassesTheAmplifierDoesNotTakeAreRefused) {
 }
 
 TEST_F(ToolBridgeTest, ChangeNoticeNeedsTheToolsEcho) {
-    EXPECT_TRUE(Handover::NotifyTool(kSlot, 1));  // no tool: nothing to send
+    const Handover::NoticeAnswer none = Handover::NotifyTool(kSlot, 1);
+    EXPECT_TRUE(none.Accepted);  // no tool: nothing to send
+    EXPECT_TRUE(none.Reply.isEmpty());
     auto tool = Tool();
     ASSERT_TRUE(tool);
     struct Case {
@@ -570,9 +573,10 @@ TEST_F(ToolBridgeTest, ChangeNoticeNeedsTheToolsEcho) {
             answer[2] = char(c.echoedCode);
             tool->Write(m->Counter | kBridgeAnswerFlag, answer);
         });
-        EXPECT_EQ(Handover::NotifyTool(kSlot, 2), c.result);
+        const Handover::NoticeAnswer answer = Handover::NotifyTool(kSlot, 2);
         peer.join();
-        EXPECT_EQ(Hex(Handover::ReplyBuffer).substr(0, 8), c.result ? "03 46 23" : "03 46 24");
+        EXPECT_EQ(answer.Accepted, c.result);
+        EXPECT_EQ(Hex(answer.Reply).substr(0, 8), c.result ? "03 46 23" : "03 46 24");
     }
 }
 
