@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "eqwizard/engine/aeqparams.h"
 #include "eqwizard/engine/aeqresponse.h"
 #include "platform/fft.h"
 
