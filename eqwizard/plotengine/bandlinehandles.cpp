@@ -44,11 +44,6 @@ void BandLineHandles::Layout(int picHeight) {
         for (auto* l : pair) l->SetHeightPx(picHeight - l->y());
 }
 
-void BandLineHandles::Raise() {
-    for (Pair& pair : m_lines)
-        for (auto* l : pair) l->raise();
-}
-
 void BandLineHandles::ShowFamily(int family, bool shown) {
     for (auto* l : m_lines[std::size_t(family)]) SetVisible(l, shown);
 }

@@ -29,7 +29,6 @@ public:
     void Reset();
     // Each line from its own top to the picture's bottom.
     void Layout(int picHeight);
-    void Raise();
     void ShowFamily(int family, bool shown);
 
     // What each line stands for at the current scale, the frequencies the placing members gave

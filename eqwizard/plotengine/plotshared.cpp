@@ -58,6 +58,20 @@ std::vector<double> CorrBandwidthFractions;
 QStringList CorrBandwidthNames;
 QString CurrentAeqSession, CurrentAeqFile;
 
+RangeRecord& DesignRange(qint16 plotIdx, qint16 kind) {
+    const auto i = std::size_t(plotIdx);
+    switch (kind) {
+        case PlotCore::kTime:
+            return TimeRanges[i];
+        case PlotCore::kUnwrap:
+            return UnwrapRanges[i];
+        case PlotCore::kGroupDly:
+            return GroupDlyRanges[i];
+        default:
+            return MagnRanges[i];
+    }
+}
+
 namespace {
 // Colour-entry assignment of each list (entry of TraceColors per trace).
 constexpr std::array kDesignTime = {0, 1, 2, 3, 4};

@@ -50,6 +50,8 @@ using PlotCore::RangeRecord;
 
 // Range records, one per design plot (PlotIndex 0..2).
 extern std::array<RangeRecord, 3> TimeRanges, MagnRanges, UnwrapRanges, GroupDlyRanges;
+// The record of a kind of design plot plotIdx (0..2); the phase kind shares the magnitude's.
+RangeRecord& DesignRange(qint16 plotIdx, qint16 kind);
 extern std::array<QString, 6> PlotTypeNames;
 extern qint16 MenuPopUpOwner;
 extern qint16 ActivePlotIdx;
