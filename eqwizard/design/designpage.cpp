@@ -33,7 +33,7 @@ DesignPage::DesignPage(Platform::AeqParamSet& params, Platform::AeqEngine& engin
       DesignContext(params, engine, env, host),
       m_aeqFolder(aeqFolder),
       m_page(page) {
-    if (PlotShared::PeqQValues.empty()) PlotShared::InitTraceCatalog();
+    if (PlotShared::DesignColorsTime.empty()) PlotShared::InitTraceCatalog();
     // The bound bands of the parameter objects are the band objects of the grids.
     for (int i = 0; i < 10; ++i) {
         auto take = [i](const auto& bands, auto& slot) {

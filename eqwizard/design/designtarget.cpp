@@ -116,7 +116,9 @@ void DesignPage::HideTargetSegCursors() {
 }
 
 void DesignPage::TargetSeg_LostFocus() {
-    if (PlotShared::SegDragHold) return;
+    bool held = false;
+    ForPlots([&held](DesignPlot* p) { held = held || p->SegmentHeld(); });
+    if (held) return;
     HideTargetSegCursors();
     DesignRowTables::ClearRowSelection(Rows.TargetSegRows);
     GridTargetSeg->setSelection(-1);

@@ -53,7 +53,7 @@ ReviewFamily ListenFamily() {
     f.TimeOriginal = [] { return M::ListenTimeOriginal; };
     f.Legend = {&M::ListenLegendTraces, &M::ListenLegendOrder, &M::ListenLegendSelTrace,
                 &TraceSelector::TraceLongName, false};
-    f.Names = &M::ListenTraceNames;
+    f.Names = &M::ListenTraceNames();
     f.Colors = {&M::ListenColorsTime, &M::ListenColorsMagn, &M::ListenColorsPhase};
     f.TraceSource = ListenSource;
     f.AdaptArrays = [](qint16 k) { return SourceArrays(ListenSource, k, k == kMagn ? 7 : 4); };

@@ -191,7 +191,7 @@ void ListenFileInfo::ShowChannelLimits(qint16 Slot, qint16 Channel) {
         taps = HandoverDevice::OutputIsFirXover(Channel) ? HandoverDevice::FirTapsMax(Slot, Channel)
                                                          : 0;
     }
-    const QString label = PlotShared::ChannelLabels.value(Channel);
+    const QString label = PlotShared::ChannelLabels().value(Channel);
     if (m_c.ComboLabelChannel)
         m_c.ComboLabelChannel->cCaption(
             (Channel <= 3 ? QStringLiteral("Inp CH-") : QStringLiteral("Out CH-")) + label);

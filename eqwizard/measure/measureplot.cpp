@@ -42,7 +42,7 @@ ReviewFamily MeasureFamily() {
     f.TimeOriginal = [] { return R::MeasTimeOriginal; };
     f.Legend = {&M::MeasLegendTraces, &M::MeasLegendOrder, &M::MeasLegendSelTrace,
                 &TraceSelector::TraceLongName, false};
-    f.Names = &M::DesignTraceNames;
+    f.Names = &M::DesignTraceNames();
     f.Colors = {&M::DesignColorsTime, &M::DesignColorsMagn, &M::DesignColorsPhase};
     f.TimeEntryHundredths = true;
     f.ShowsLegend = false;

@@ -88,6 +88,12 @@ public:
     void LostFocusAeqCorrCurPhase();
     void SetCursorAeqCorrCurPhase(qint16 nCursor, double CurFreq, double CurGain);
 
+    // A handle is pressed and not yet released: the target segment's, a smoothing line of the
+    // magnitude or phase family, a correction point of the family.
+    bool SegmentHeld() const { return m_segment->Held(); }
+    bool SmoothLineHeld(bool phase) const { return m_bandLines->SmoothHeld(phase); }
+    bool CorrPointHeld(bool phase) const { return m_points->Held(phase); }
+
     // Read-only views for the host and tests.
     float pixelsPerTwipX() const { return m_host.PixelsPerTwipX(); }
     float pixelsPerTwipY() const { return m_host.PixelsPerTwipY(); }

@@ -1,7 +1,7 @@
 // eqwizard/plotengine/plotshared.h — module PlotShared: the data the three
 // design plots, their legends and the wizard window share (range records, cut-window times,
-// trace extremes, drag hold flags, trace colours and the trace catalogue, the shared value
-// tables, the legend hand-over and the engine result curves the plots draw).
+// trace extremes, trace colours, the legend hand-over and the engine result curves the plots
+// draw), and the fixed trace names and value tables.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -61,8 +61,6 @@ extern std::array<qint16, 2> ShowCorrPoints;  // 0 magnitude, 1 phase correction
 // Cut window and impulse response times, seconds.
 extern double IrCutStart, IrCutStop, IrRefTime, IrFirstTime, IrLastTime;
 extern std::array<double, 10> TraceMaxDb, TraceMinDb;
-extern qint16 SegDragHold, SmoothMagnDragHold, SmoothPhaseDragHold, CorrMagnPointDragHold,
-    CorrPhasePointDragHold;
 extern AeqResultCurveSet AeqResultCurves;
 
 // Legend hand-over.
@@ -97,22 +95,27 @@ void InitReviewRanges();
 
 // Eleven user trace colours and the catalogue built from them.
 extern eqwizard::TraceColorSet TraceColors;  // starts at the kit's default colours
-extern std::array<QStringList, 5> DesignTraceNames, ListenTraceNames, VerifyTraceNames;
 extern std::vector<quint32> DesignColorsTime, DesignColorsMagn, DesignColorsPhase;
 extern std::vector<quint32> ListenColorsTime, ListenColorsMagn, ListenColorsPhase;
 extern std::vector<quint32> VerifyColorsTime, VerifyColorsMagn, VerifyColorsPhase;
 
-// Shared value tables.
-extern QStringList ChannelLabels;
-extern std::vector<double> PeqQValues;
-extern std::vector<double> OctaveBandFreqs;
-extern std::vector<double> SmoothingFractions;
-extern QStringList SmoothingNames;
-extern std::vector<double> CorrBandwidthFractions;
-extern QStringList CorrBandwidthNames;
 extern QString CurrentAeqSession, CurrentAeqFile;
 
-// Builds the catalogue and the value tables from scratch (colours from TraceColors).
+// The trace names of each kind of the design, listen and verify plots.
+const std::array<QStringList, 5>& DesignTraceNames();
+const std::array<QStringList, 5>& ListenTraceNames();
+const std::array<QStringList, 5>& VerifyTraceNames();
+// Fixed value tables: channel letters, the PEQ Q steps, the octave band centres (Hz), the
+// smoothing and correction bandwidths (octaves) with their names.
+const QStringList& ChannelLabels();
+const std::vector<double>& PeqQValues();
+const std::vector<double>& OctaveBandFreqs();
+const std::vector<double>& SmoothingFractions();
+const QStringList& SmoothingNames();
+const std::vector<double>& CorrBandwidthFractions();
+const QStringList& CorrBandwidthNames();
+
+// Builds the colour lists of the catalogue from scratch (from TraceColors).
 void InitTraceCatalog();
 // Copies TraceColors into the nine colour lists, then RefreshColorCurve on every target in order.
 void ApplyTraceColors(std::span<TraceColorTarget* const> plots);

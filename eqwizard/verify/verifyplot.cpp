@@ -47,7 +47,7 @@ ReviewFamily VerifyFamily() {
     };
     f.Legend = {&M::VerifyLegendTraces, &M::VerifyLegendOrder, &M::VerifyLegendSelTrace,
                 &VerifyPlot::TraceLongName, false};
-    f.Names = &M::VerifyTraceNames;
+    f.Names = &M::VerifyTraceNames();
     f.Colors = {&M::VerifyColorsTime, &M::VerifyColorsMagn, &M::VerifyColorsPhase};
     f.TimeEntryHundredths = true;
     f.TraceSource = VerifySource;
