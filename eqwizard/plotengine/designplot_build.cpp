@@ -33,7 +33,6 @@ enum DragKind : qint16 {
 PlotControlConfig DesignConfig() {
     PlotControlConfig c;
     c.PopupOwner = 0;
-    c.PopupPlotIdx = &M::ActivePlotIdx;
     c.Legend = DesignLegendBinding();
     return c;
 }

@@ -8,15 +8,11 @@ namespace PlotShared {
 
 std::array<QString, 6> PlotTypeNames;
 qint16 MenuPopUpOwner = 0;
-qint16 ActivePlotIdx = 0;
 qint16 PlotViewIndex = 0;
 std::array<qint16, 2> ShowCorrPoints{};
 double IrCutStart = 0, IrCutStop = 0, IrRefTime = 0, IrFirstTime = 0, IrLastTime = 0;
 std::array<double, 10> TraceMaxDb{}, TraceMinDb{};
 AeqResultCurveSet AeqResultCurves;
-std::vector<TraceRecord> LegendRecords;
-std::vector<qint16> LegendPositions;
-qint16 LegendFrontTrace = 0;
 namespace {
 constexpr RangeRecord kStartTime{-0.1, 0.1, 0, 0, 0, 0, 0};
 constexpr RangeRecord kStartMagn{10, 22000, 0, 0, -15, 15, 0};
@@ -35,13 +31,6 @@ std::array<RangeRecord, 3> VerifyRangeTime = Three(kStartTime), VerifyRangeMagn 
                            VerifyRangeUnwrap = Three(kStartDegMs),
                            VerifyRangeGroupDly = Three(kStartDegMs);
 OriginalRange VerifyOriginalRanges;
-std::vector<TraceRecord> ListenLegendTraces, VerifyLegendTraces;
-std::vector<qint16> ListenLegendOrder, VerifyLegendOrder;
-qint16 ListenLegendSelTrace = 0, VerifyLegendSelTrace = 0;
-qint16 ListenPopupPlotIdx = 0, VerifyPopupPlotIdx = 0;
-std::vector<TraceRecord> MeasLegendTraces;
-std::vector<qint16> MeasLegendOrder;
-qint16 MeasLegendSelTrace = 0, MeasPopupPlotIdx = 0;
 eqwizard::TraceColorSet TraceColors = eqwizard::kDefaultTraceColors;
 std::vector<quint32> DesignColorsTime, DesignColorsMagn, DesignColorsPhase;
 std::vector<quint32> ListenColorsTime, ListenColorsMagn, ListenColorsPhase;
@@ -271,26 +260,13 @@ void ResetModuleData() {
     UnwrapRanges = GroupDlyRanges = Three(kStartDegMs);
     PlotTypeNames = {};
     MenuPopUpOwner = 0;
-    ActivePlotIdx = 0;
     PlotViewIndex = 0;
     ShowCorrPoints = {};
     IrCutStart = IrCutStop = IrRefTime = IrFirstTime = IrLastTime = 0;
     TraceMaxDb = {};
     TraceMinDb = {};
     AeqResultCurves = {};
-    LegendRecords.clear();
-    LegendPositions.clear();
-    LegendFrontTrace = 0;
     InitReviewRanges();
-    ListenLegendTraces.clear();
-    VerifyLegendTraces.clear();
-    ListenLegendOrder.clear();
-    VerifyLegendOrder.clear();
-    ListenLegendSelTrace = VerifyLegendSelTrace = 0;
-    ListenPopupPlotIdx = VerifyPopupPlotIdx = 0;
-    MeasLegendTraces.clear();
-    MeasLegendOrder.clear();
-    MeasLegendSelTrace = MeasPopupPlotIdx = 0;
     TraceColors = eqwizard::kDefaultTraceColors;
     CurrentAeqSession.clear();
     CurrentAeqFile.clear();

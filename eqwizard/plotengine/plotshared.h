@@ -1,7 +1,7 @@
 // eqwizard/plotengine/plotshared.h — module PlotShared: the data the three
 // design plots, their legends and the wizard window share (range records, cut-window times,
-// trace extremes, trace colours, the legend hand-over and the engine result curves the plots
-// draw), and the fixed trace names and value tables.
+// trace extremes, trace colours and the engine result curves the plots draw), and the fixed
+// trace names and value tables.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -54,7 +54,6 @@ extern std::array<RangeRecord, 3> TimeRanges, MagnRanges, UnwrapRanges, GroupDly
 RangeRecord& DesignRange(qint16 plotIdx, qint16 kind);
 extern std::array<QString, 6> PlotTypeNames;
 extern qint16 MenuPopUpOwner;
-extern qint16 ActivePlotIdx;
 // Plots shown on the plot pages: 0 one, 1 two, 2 three.
 extern qint16 PlotViewIndex;
 extern std::array<qint16, 2> ShowCorrPoints;  // 0 magnitude, 1 phase correction shown
@@ -63,16 +62,10 @@ extern double IrCutStart, IrCutStop, IrRefTime, IrFirstTime, IrLastTime;
 extern std::array<double, 10> TraceMaxDb, TraceMinDb;
 extern AeqResultCurveSet AeqResultCurves;
 
-// Legend hand-over.
-extern std::vector<TraceRecord> LegendRecords;
-extern std::vector<qint16> LegendPositions;
-extern qint16 LegendFrontTrace;
-
 // Listen and verify plots (PlotIndex 0..2): ranges as the wizard's start-up fill leaves them
 // (time -0.1..0.1 s, magnitude 10..22000 Hz by -15..15 dB, unwrapped phase and group delay
-// -180..180 with the same start range), the start time ranges (seconds), the legend hand-over
-// of each family and the plot whose popup or legend was used last. MenuPopUpOwner tells the
-// family: 0 design, 1 measure, 2 listen, 3 verify.
+// -180..180 with the same start range) and the start time ranges (seconds). MenuPopUpOwner
+// tells the family whose plot-type menu opened last: 0 design, 1 measure, 2 listen, 3 verify.
 extern std::array<RangeRecord, 3> ListenTimeRange, ListenMagnRange, ListenUnwrapRange,
     ListenGroupDlyRange;
 extern std::array<double, 2> ListenTimeOriginal;  // min, max
@@ -82,14 +75,6 @@ struct OriginalRange {
     double XMin = -0.1, XMax = 0.1;
 };
 extern OriginalRange VerifyOriginalRanges;
-extern std::vector<TraceRecord> ListenLegendTraces, VerifyLegendTraces;
-extern std::vector<qint16> ListenLegendOrder, VerifyLegendOrder;
-extern qint16 ListenLegendSelTrace, VerifyLegendSelTrace;
-extern qint16 ListenPopupPlotIdx, VerifyPopupPlotIdx;
-// Measurement plots: popup and (never shown) legend hand-over; their ranges are the results'.
-extern std::vector<TraceRecord> MeasLegendTraces;
-extern std::vector<qint16> MeasLegendOrder;
-extern qint16 MeasLegendSelTrace, MeasPopupPlotIdx;
 // The start-up fill of the listen and verify ranges above.
 void InitReviewRanges();
 
