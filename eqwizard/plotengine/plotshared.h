@@ -90,10 +90,11 @@ extern QString CurrentAeqSession, CurrentAeqFile;
 const std::array<QStringList, 5>& DesignTraceNames();
 const std::array<QStringList, 5>& ListenTraceNames();
 const std::array<QStringList, 5>& VerifyTraceNames();
-// Fixed value tables: channel letters, the PEQ Q steps, the octave band centres (Hz), the
+// Fixed value tables: channel letters, the PEQ Q steps (the device's Q table from 0.4 on), the
+// octave band centres (Hz), the
 // smoothing and correction bandwidths (octaves) with their names.
 const QStringList& ChannelLabels();
-const std::vector<double>& PeqQValues();
+std::span<const double> PeqQValues();
 const std::vector<double>& OctaveBandFreqs();
 const std::vector<double>& SmoothingFractions();
 const QStringList& SmoothingNames();
