@@ -88,7 +88,7 @@ TEST_F(AmpLoopTest, AStoredCorrectionShowsInTheVerificationOnceTheAmplifierPlays
     ASSERT_TRUE(UserDriver::Click(w.BtnSession[kStore]));
     UserDriver::CancelWaits();
     EXPECT_EQ(sim.Memory(2048 + 1536 * (kChannel - 4), 1536),
-              HandoverDevice::FirTapPayload(ListenCurves::ListenUploadData().FirTaps));
+              CorrectionUpload::FirTapPayload(ListenCurves::ListenUploadData().FirTaps));
     ASSERT_TRUE(w.BtnAsio[2]->ClickEnabled());
 
     // The amplifier keeps its FIR bypassed: the verification measures the loudspeaker as before.

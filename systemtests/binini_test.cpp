@@ -8,7 +8,6 @@
 
 #include "common/device/devicerecords.h"
 #include "common/device/programimage.h"
-#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/tests/handoverwriter.h"
 #include "eqwizard/shell/toolstartup.h"
@@ -29,9 +28,8 @@ protected:
     void TearDown() override { Reset(); }
     static void Reset() {
         ToolStartup::ResetState();
-        HandoverDevice::ResetState();
+        ToolChannel::ResetState();
         eqwizard::DeviceTables::ResetState();
-        eqwizard::DeviceLink::ResetState();
         eqwizard::LanguageTable::ResetState();
     }
     QByteArray FileBytes() const {
@@ -103,9 +101,8 @@ TEST_F(BinIniTest, FileOfRackpilotIsStoredAndDeleted) {
     ASSERT_TRUE(ToolStartup::ReadBinIni());
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(ToolStartup::DeviceSlot, 5);
-    EXPECT_EQ(HandoverDevice::DeviceSlot, 5);
     EXPECT_EQ(ToolStartup::BridgePort, 7100);
-    EXPECT_EQ(HandoverDevice::AeqChannel, 5);
+    EXPECT_EQ(ToolChannel::AeqChannel, 5);
     EXPECT_EQ(eqwizard::LanguageTable::LanguageIndex, 1);
     EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Name, "Amp1");
     EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Address, "10.0.0.7");

@@ -250,7 +250,7 @@ TEST_F(BridgeProgramTest, LimitsAreRefreshedOnceAtTheTickAfterANoticeOnPagesTwoA
     ASSERT_TRUE(ToolTest::OpenPanel(&w, 2, 4));
     ASSERT_EQ(design.Iir.IirFilterLimit, 22);
     // The filter count is typed while the IIR frame shows.
-    ASSERT_TRUE(UserDriver::Click(design.LabelSelCorr[2]));
+    ASSERT_TRUE(UserDriver::Click(design.CorrType.LabelSelCorr[2]));
     ASSERT_TRUE(UserDriver::Type(design.Iir.TextnFilterIIR, QStringLiteral("20")));
     ASSERT_EQ(engine.Inputs().iir.FilterCount, 20);
 

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/bridge/tests/rawpeer.h"
 #include "eqwizard/app/eqwizardapp.h"
 #include "eqwizard/app/statefilestore.h"
 #include "eqwizard/app/wizardwindow.h"
@@ -25,7 +26,6 @@
 #include "eqwizard/measure/measurepage.h"
 #include "eqwizard/measure/measureplot.h"
 #include "eqwizard/measure/mictestdialog.h"
-#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/irchoice.h"
 #include "eqwizard/shell/toolfolders.h"
@@ -41,7 +41,6 @@
 #include "platform/audio/amptap.h"
 #include "platform/audio/audiodevicelist.h"
 #include "platform/audio/wavfile.h"
-#include "common/bridge/tests/rawpeer.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
@@ -122,12 +121,11 @@ protected:
         qunsetenv("RACKPILOT_HOME");
         qunsetenv(Platform::kBridgeTokenEnv);
         ToolStartup::ResetState();
-        HandoverDevice::ResetState();
+        ToolChannel::ResetState();
         AsioChoice::ResetState();
         EW::ToolFolders::ResetState();
         EW::LanguageTable::ResetState();
         EW::LanguageTexts::ResetState();
-        EW::DeviceLink::ResetState();
         EW::DeviceTables::ResetState();
         EW::IrChoice::CurrentIrName.clear();
     }
@@ -261,7 +259,6 @@ protected:
         qunsetenv(Platform::kAmpTapPortEnv);
         ListenCurves::ResetListenStore();
         ListenCurves::ClearCurves();
-        ListenCurves::VerifyIr.clear();
         ListenCurves::VerifyViewOn = 0;
         SessionStore::ResetState();
         SessionStore::ResetSessionState();

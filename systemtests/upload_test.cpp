@@ -7,15 +7,14 @@
 #include <atomic>
 #include <limits>
 
+#include "common/bridge/bridgetoken.h"
+#include "common/device/tapcode.h"
 #include "eqwizard/bridge/toollink.h"
-#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aequpload.h"
-#include "common/bridge/bridgetoken.h"
-#include "common/device/tapcode.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
@@ -26,8 +25,7 @@
 namespace {
 
 namespace EW = eqwizard;
-using HandoverDevice::UploadData;
-using HandoverDevice::UploadResult;
+using CorrectionUpload::UploadResult;
 
 std::string Hex(std::span<const quint8> b) {
     std::string s;
@@ -78,6 +76,13 @@ FirFields InRackpilot(qint16 slot) {
     return f;
 }
 
+// A correction as the engine designs it (taps as values); Upload codes the taps as the window
+// does before they go out.
+struct DesignedCorrection {
+    std::vector<double> FirTaps;
+    std::vector<qint32> IirFreq, IirGainCode, IirQCode;
+};
+
 class UploadTest : public ProgramTest {
 protected:
     void SetUp() override {
@@ -108,7 +113,7 @@ protected:
         EW::LanguageTable::LoadLanguageFile();
         ToolStartup::DeviceSlot = kSlot;
         ToolStartup::BridgePort = Handover::BridgePort;
-        HandoverDevice::AeqChannel = kChannel;
+        ToolChannel::AeqChannel = kChannel;
         // The hand-over gives the tool the amplifier's identity; its AEQ folder keeps what it
         // uploaded.
         EW::DeviceTables::DeviceInfo = DeviceTables::DeviceTable[kSlot];
@@ -121,11 +126,10 @@ protected:
         qunsetenv(Platform::kBridgeTokenEnv);
         ToolStartup::ResetState();
         EW::ToolFolders::ResetState();
-        EW::DeviceLink::ResetState();
         EW::DeviceTables::ResetState();
         EW::LanguageTable::ResetState();
-        HandoverDevice::ResetState();
-        HandoverDevice::ResetUploadState();
+        ToolChannel::ResetState();
+        CorrectionUpload::ResetUploadState();
         TestSupport::MessageBoxes().Clear();
         ProgramTest::TearDown();
     }
@@ -161,16 +165,19 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([] { return DeviceSlots::AeqConnected == 0; }, 2000));
     }
 
-    HandoverDevice::UploadOutcome Upload(qint32 kind, const UploadData& data, bool resetUnused,
-                                         bool answerYes = true) {
-        HandoverDevice::UploadOutcome out;
+    CorrectionUpload::UploadOutcome Upload(qint32 kind, const DesignedCorrection& design,
+                                           bool resetUnused, bool answerYes = true) {
+        const CorrectionUpload::UploadData data{CorrectionUpload::UploadTapCodes(design.FirTaps),
+                                                design.IirFreq, design.IirGainCode,
+                                                design.IirQCode};
+        CorrectionUpload::UploadOutcome out;
         asked = 0;
         AsTool([&](EW::ToolLink& link) {
-            out = HandoverDevice::UploadFromToolbar(link, kChannel, kind, data, resetUnused, false,
-                                                    [&] {
-                                                        ++asked;
-                                                        return answerYes;
-                                                    });
+            out = CorrectionUpload::UploadFromToolbar(link, kChannel, kind, data, resetUnused,
+                                                      false, [&] {
+                                                          ++asked;
+                                                          return answerYes;
+                                                      });
         });
         return out;
     }
@@ -191,8 +198,8 @@ protected:
         sim.SetMemory(192 + 879 + 22 * kOutput + b, std::span(&gain, 1));
         SetProgramByte(879 + kOutput + 4 * b, gain);
     }
-    static UploadData Sections(int n) {
-        UploadData d;
+    static DesignedCorrection Sections(int n) {
+        DesignedCorrection d;
         for (int i = 0; i < n; ++i) {
             d.IirFreq.push_back(100 + 50 * i);
             d.IirQCode.push_back(10 + i);
@@ -208,7 +215,7 @@ protected:
 
 TEST_F(UploadTest, FirTapsReachTheOutputAfterTheWarning) {
     ASSERT_EQ(DeviceTables::ProgramImages[kSlot][378 + kOutput], 0);  // a FIR crossover
-    UploadData d;
+    DesignedCorrection d;
     d.FirTaps.assign(300, 0.0);
     d.FirTaps[0] = 0.5;
     d.FirTaps[1] = -0.5;
@@ -217,7 +224,7 @@ TEST_F(UploadTest, FirTapsReachTheOutputAfterTheWarning) {
     auto out = Upload(0, d, false);
     EXPECT_EQ(out.Result, UploadResult::Done);
     EXPECT_EQ(asked, 1);
-    EXPECT_TRUE(HandoverDevice::AeqStoredFlag);
+    EXPECT_TRUE(CorrectionUpload::AeqStoredFlag);
     EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(1048), 1);
     EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrMsgBox_24")});
 
@@ -230,7 +237,7 @@ TEST_F(UploadTest, FirTapsReachTheOutputAfterTheWarning) {
 
     // A peak scaled to +4.0 stores the top code, not the code of -4.0.
     d.FirTaps[0] = 8.0;
-    HandoverDevice::AeqStoredFlag = false;
+    CorrectionUpload::AeqStoredFlag = false;
     out = Upload(0, d, false);
     EXPECT_EQ(out.Result, UploadResult::Done);
     EXPECT_EQ(Hex(sim.Memory(2048 + 1536 * kOutput, 6)), "7F FF FF F8 00 00");
@@ -293,12 +300,12 @@ TEST_F(UploadTest, ANewCorrectionSwitchesOffTheEarlierOnesBandsAndKeepsHandSetOn
     EXPECT_TRUE(Texts()[0].contains(text("StrEarlierBandsOff") + " 3, 4, 6"));
     EXPECT_TRUE(
         Texts()[0].contains(text("StrBandsKeptActive") + " 5, " + QString::number(handSet[0] + 1)));
-    EXPECT_TRUE(HandoverDevice::AeqStoredFlag);
+    EXPECT_TRUE(CorrectionUpload::AeqStoredFlag);
 
     // A design that finds nothing to correct (one 0 dB section): no band of its own; the two
     // bands of the correction before are switched off, and the user is told.
-    HandoverDevice::AeqStoredFlag = false;
-    UploadData none = Sections(1);
+    CorrectionUpload::AeqStoredFlag = false;
+    DesignedCorrection none = Sections(1);
     none.IirGainCode = {30};
     TestSupport::MessageBoxes().Clear();
     sim.ClearLog();
@@ -313,7 +320,7 @@ TEST_F(UploadTest, ANewCorrectionSwitchesOffTheEarlierOnesBandsAndKeepsHandSetOn
     EXPECT_TRUE(Texts()[0].startsWith(text("StrIirNoHelpNothingSent")));
     EXPECT_TRUE(Texts()[0].contains(text("StrEarlierBandsOff") + " 1, 2"));
     EXPECT_FALSE(Texts()[0].contains(text("StrMsgBox_24")));
-    EXPECT_FALSE(HandoverDevice::AeqStoredFlag);
+    EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
 
     // Again: nothing of this tool's is left, nothing is sent.
     TestSupport::MessageBoxes().Clear();
@@ -331,7 +338,7 @@ TEST_F(UploadTest, AFirCorrectionSwitchesOffTheBandsOfAnEarlierIirOne) {
     const auto text = [](const char* key) { return EW::LanguageTable::GetLangText(key); };
     const quint8 handSet = GainAtAmp(3);
     ASSERT_EQ(Upload(1, Sections(3), false).Result, UploadResult::Done);
-    UploadData fir;
+    DesignedCorrection fir;
     fir.FirTaps = {0.5, 0.25};
     TestSupport::MessageBoxes().Clear();
     sim.ClearLog();
@@ -355,12 +362,12 @@ TEST_F(UploadTest, RefusalsSendNothingAndSayWhy) {
     auto out = Upload(1, Sections(4), false);
     EXPECT_EQ(out.Result, UploadResult::Locked);
     EXPECT_TRUE(PeqFrames().empty());
-    EXPECT_FALSE(HandoverDevice::AeqStoredFlag);
+    EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
     EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrMsgBox_23")});
     DeviceTables::DeviceSettings[kSlot][47] = 0;
 
     // The warning answered No.
-    UploadData fir;
+    DesignedCorrection fir;
     fir.FirTaps = {0.5};
     TestSupport::MessageBoxes().Clear();
     sim.ClearLog();
@@ -372,7 +379,7 @@ TEST_F(UploadTest, RefusalsSendNothingAndSayWhy) {
     EXPECT_TRUE(Texts().isEmpty());
 
     // No engine result yet: 512 zero taps, a 0 Hz band.
-    UploadData none;
+    DesignedCorrection none;
     none.FirTaps.assign(512, 0.0);
     none.IirFreq = {0};
     none.IirQCode = {0};
@@ -385,7 +392,7 @@ TEST_F(UploadTest, RefusalsSendNothingAndSayWhy) {
         EXPECT_TRUE(PeqFrames().empty());
         EXPECT_TRUE(FramesOf(DeviceLink::CmdFirLoad).empty());
     }
-    EXPECT_FALSE(HandoverDevice::AeqStoredFlag);
+    EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
 }
 
 TEST_F(UploadTest, AnAmplifierThatStopsAnsweringMarksNothingAsStored) {
@@ -393,7 +400,7 @@ TEST_F(UploadTest, AnAmplifierThatStopsAnsweringMarksNothingAsStored) {
     sim.SetFault(AmpSim::Fault::AnswerFromNthFrame, std::numeric_limits<int>::max());
     const auto out = Upload(1, Sections(6), false);
     EXPECT_EQ(out.Result, UploadResult::Failed);
-    EXPECT_FALSE(HandoverDevice::AeqStoredFlag);
+    EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
     EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(1048), 0);
     // Only the tool, which started the upload, says it failed: rackpilot adds no box.
     EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrUploadFailed")});
@@ -403,7 +410,7 @@ TEST_F(UploadTest, AnAmplifierThatStopsAnsweringMarksNothingAsStored) {
 // then 192-byte tap blocks): rackpilot's image, tap record and edit window keep what the
 // amplifier took and take back the rest, nothing more is sent, and the tool says so.
 TEST_F(UploadTest, AFirUploadLostPartWayLeavesRackpilotsCopyAsTheAmplifierHasIt) {
-    UploadData d;
+    DesignedCorrection d;
     d.FirTaps.assign(512, 0.0);
     for (int i = 0; i < 512; ++i) d.FirTaps[std::size_t(i)] = (i + 1) / 8192.0;
     struct Case {
@@ -431,7 +438,7 @@ TEST_F(UploadTest, AFirUploadLostPartWayLeavesRackpilotsCopyAsTheAmplifierHasIt)
 
         const auto out = Upload(0, d, false);
         EXPECT_EQ(out.Result, UploadResult::Failed);
-        EXPECT_FALSE(HandoverDevice::AeqStoredFlag);
+        EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
         EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(1048), 0);
 
         // Block writes up to the one the link went on; no FIR load, no AEQ mark after it: only
@@ -495,7 +502,7 @@ TEST_F(UploadTest, BandsLostPartWayLeaveRackpilotsCopyAsTheAmplifierHasIt) {
     expected[1] = {0, 0, 150, 11, 21};
     EXPECT_EQ(inRackpilot(), expected);
     EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrUploadFailed")});
-    EXPECT_FALSE(HandoverDevice::AeqStoredFlag);
+    EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
 }
 
 // An upload whose answer the amplifier never sent: rackpilot finds it again and reads back what
@@ -505,7 +512,7 @@ TEST_F(UploadTest, BandsLostPartWayLeaveRackpilotsCopyAsTheAmplifierHasIt) {
 TEST_F(UploadTest, AnUploadWhoseLastAnswerIsLostIsStoredWhenTheAmplifierHoldsItAll) {
     // Each case uploads what the amplifier does not hold yet.
     const auto upload = [](qint32 kind, int variant) {
-        UploadData d;
+        DesignedCorrection d;
         if (kind == 1) {
             d = Sections(6);
             for (auto& gain : d.IirGainCode) gain += variant;
@@ -534,7 +541,7 @@ TEST_F(UploadTest, AnUploadWhoseLastAnswerIsLostIsStoredWhenTheAmplifierHoldsItA
     sim.SetMemory(192, std::span(DeviceTables::TransferBuf).first(1152));
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        HandoverDevice::AeqStoredFlag = false;
+        CorrectionUpload::AeqStoredFlag = false;
         const int flags = 192 + DeviceTables::FieldOffsets.EqToolFlags;
         sim.SetMemory(flags, std::vector<quint8>{0});
         DeviceTables::ProgramImages[kSlot][1048] = 0;
@@ -545,7 +552,7 @@ TEST_F(UploadTest, AnUploadWhoseLastAnswerIsLostIsStoredWhenTheAmplifierHoldsItA
         const auto out = Upload(c.kind, upload(c.kind, c.lostAt), false);
         sim.SetFault(AmpSim::Fault::None);
         EXPECT_EQ(out.Result, c.stored ? UploadResult::Done : UploadResult::Failed);
-        EXPECT_EQ(HandoverDevice::AeqStoredFlag, c.stored);
+        EXPECT_EQ(CorrectionUpload::AeqStoredFlag, c.stored);
         EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         // One box, the tool's: its completion message (the channel's other bands may follow it
         // in the same box), or its upload failure.

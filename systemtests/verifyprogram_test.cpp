@@ -100,7 +100,7 @@ protected:
 
         constexpr int kOutput = kChannel - 4;
         const std::vector<quint8> taps =
-            HandoverDevice::FirTapPayload(ListenCurves::ListenUploadData().FirTaps);
+            CorrectionUpload::FirTapPayload(ListenCurves::ListenUploadData().FirTaps);
         EXPECT_EQ(sim.Memory(2048 + 1536 * kOutput, 1536), taps);
         const std::vector<std::string> frames = Frames();
         ASSERT_GE(frames.size(), 2u);
@@ -142,9 +142,11 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
     // The measurement is kept as the verification, not as the current response.
     const auto stored = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/IrVerify.tmp"));
     ASSERT_TRUE(stored);
-    EXPECT_EQ(EW::DecodeIrFile(*stored)->Name, "tmpIRVerify");
+    const auto verify = EW::DecodeIrFile(*stored);
+    ASSERT_TRUE(verify);
+    EXPECT_EQ(verify->Name, "tmpIRVerify");
+    EXPECT_GT(verify->Freq.size(), 1000u);
     EXPECT_EQ(EW::IrChoice::CurrentIrName, "tmpIRMis");
-    EXPECT_GT(ListenCurves::VerifyIr.size(), 1000u);
 
     // The after curves, on the stored cut time axis shifted by the FIR latency of a FIR.
     const VerifyResultArrays& v = ListenCurves::VerifyResults;
@@ -264,11 +266,11 @@ TEST_F(VerifyProgramTest, BackToStartGivesTheVerificationsTimeRange) {
 TEST_F(VerifyProgramTest, AnIirCorrectionIsStoredAsTheOutputsPeqBands) {
     EW::WizardWindow& w = *tool->Wizard();
     ASSERT_TRUE(ToolTest::OpenPanel(&w, 2, 4));
-    ASSERT_TRUE(UserDriver::Click(w.PageDesign->LabelSelCorr[1]));
+    ASSERT_TRUE(UserDriver::Click(w.PageDesign->CorrType.LabelSelCorr[1]));
     ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, 1);
     MeasureAndLoadCorrection();
     ASSERT_EQ(ListenCurves::ListenCorrType, 1);
-    const HandoverDevice::UploadData data = ListenCurves::ListenUploadData();
+    const CorrectionUpload::UploadData data = ListenCurves::ListenUploadData();
     ASSERT_FALSE(data.IirFreq.empty());
     ASSERT_LE(data.IirFreq.size(), 22u);
 
@@ -353,7 +355,8 @@ TEST_F(FactoryBypassTest, ToolbarUploadIntoABypassedFirSaysSoAndTheListenPageSwi
     ASSERT_TRUE(UserDriver::Click(w.Image(QStringLiteral("ToolbarUpload"))));
     constexpr int kOutput = kChannel - 4;
     EXPECT_EQ(sim.Memory(2048 + 1536 * kOutput, 1536),
-              HandoverDevice::FirTapPayload(tool->Engine()->Results().AeqFirTaps));
+              CorrectionUpload::FirTapPayload(
+                  CorrectionUpload::UploadTapCodes(tool->Engine()->Results().AeqFirTaps)));
     EXPECT_EQ(sim.Memory(192 + 415, 1)[0], 0x0F);  // still bypassed
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
@@ -380,7 +383,7 @@ TEST_F(FactoryBypassTest, StoreIntoABypassedFirSaysSoWithTheEnableButtonsInView)
     EXPECT_TRUE(Store());
     constexpr int kOutput = kChannel - 4;
     EXPECT_EQ(sim.Memory(2048 + 1536 * kOutput, 1536),
-              HandoverDevice::FirTapPayload(ListenCurves::ListenUploadData().FirTaps));
+              CorrectionUpload::FirTapPayload(ListenCurves::ListenUploadData().FirTaps));
     EXPECT_EQ(sim.Memory(192 + 415, 1)[0], 0x0F);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
@@ -395,7 +398,7 @@ TEST_F(FactoryBypassTest, StoreIntoABypassedFirSaysSoWithTheEnableButtonsInView)
 TEST_F(VerifyProgramTest, IirBandsSentToTheAmplifierLiftNothingAboveThePlayingBand) {
     EW::WizardWindow& w = *tool->Wizard();
     ASSERT_TRUE(ToolTest::OpenPanel(&w, 2, 4));
-    ASSERT_TRUE(UserDriver::Click(w.PageDesign->LabelSelCorr[1]));
+    ASSERT_TRUE(UserDriver::Click(w.PageDesign->CorrType.LabelSelCorr[1]));
     ASSERT_EQ(StateFileStore::AeqTypeParams.MaxBoost, 20.0);
     ASSERT_TRUE(StateFileStore::AeqTypeParams.MagnCorr->AutoRange);
     MeasureAndLoadCorrection();
@@ -439,7 +442,7 @@ TEST_F(VerifyProgramTest, AStoreWhoseLastAnswerIsLostTellsWhatTheAmplifierHolds)
     const auto unset = qScopeGuard([] { qunsetenv("RACKPILOT_DEVICE_PORT"); });
     EW::WizardWindow& w = *tool->Wizard();
     ASSERT_TRUE(ToolTest::OpenPanel(&w, 2, 4));
-    ASSERT_TRUE(UserDriver::Click(w.PageDesign->LabelSelCorr[1]));
+    ASSERT_TRUE(UserDriver::Click(w.PageDesign->CorrType.LabelSelCorr[1]));
     MeasureAndLoadCorrection();
     const int bands = int(ListenCurves::ListenUploadData().IirFreq.size());
     ASSERT_GT(bands, 0);

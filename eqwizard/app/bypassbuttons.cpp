@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "common/bridge/bridgeframe.h"
 #include "common/device/programimage.h"
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/wizardwindow.h"
@@ -9,13 +10,11 @@
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/measure/listenfileinfo.h"
 #include "eqwizard/shell/bitbytes.h"
-#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "common/bridge/bridgeframe.h"
 #include "platform/msgbox.h"
 
 namespace eqwizard {
@@ -34,7 +33,7 @@ QString Text(const char* key) { return LanguageTable::GetLangText(QString::fromL
 }  // namespace
 
 void BypassButtons::ShowBypassButtons() {
-    const qint16 ch = HandoverDevice::AeqChannel;
+    const qint16 ch = ToolChannel::AeqChannel;
     QLabel* linkLabel = m_w.Label(QStringLiteral("LabelInfosFix(5)"));
     if (ch >= 0 && ch <= 3) {
         m_w.BtnByp[kFirButton]->hide();
@@ -44,7 +43,7 @@ void BypassButtons::ShowBypassButtons() {
                                         QStringLiteral("IIR"));
     } else if (ch >= 4 && ch <= 7) {
         const int o = ch - 4;
-        const bool fir = HandoverDevice::OutputIsFirXover(ch);
+        const bool fir = ToolChannel::OutputIsFirXover(ch);
         m_w.BtnByp[kFirButton]->setVisible(fir);
         m_w.ImageBypBtnLink->setVisible(fir);
         if (linkLabel) linkLabel->setVisible(fir);
@@ -78,11 +77,13 @@ bool BypassButtons::SendBypass(int command, int bitOffset, int bit, qint16 state
 }
 
 void BypassButtons::BtnByp_Click(int Index) {
-    const qint16 ch = HandoverDevice::AeqChannel;
-    if (m_w.m_services.Client)
-        DeviceLink::SendBridgeCommand(*m_w.m_services.Client, Cmd::CmdQueryLockState, 0,
-                                      quint8(ch));
-    if (ToolStartup::LockState != 0 && (Index == kPeqButton || Index == kFirButton)) {
+    const qint16 ch = ToolChannel::AeqChannel;
+    // Locked only when the query answered so.
+    const std::optional<quint8> lock =
+        m_w.m_services.Client ? DeviceLink::SendBridgeCommand(*m_w.m_services.Client,
+                                                              Cmd::CmdQueryLockState, 0, quint8(ch))
+                              : std::nullopt;
+    if (lock.value_or(0) != 0 && (Index == kPeqButton || Index == kFirButton)) {
         Platform::MsgBox(QStringLiteral("Locked"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation, QStringLiteral("Enable"));
         return;
@@ -94,7 +95,7 @@ void BypassButtons::BtnByp_Click(int Index) {
     }
     if (ch < 4 || ch > 7) return;
     const int o = ch - 4;
-    const bool fir = HandoverDevice::OutputIsFirXover(ch);
+    const bool fir = ToolChannel::OutputIsFirXover(ch);
     if (Index == kPeqButton) {
         const qint16 state = qint16(1 - Bit(P::kOutputPeqBypass, o));
         if (!SendBypass(Cmd::CmdSetPeqBypass, P::kOutputPeqBypass, o, state, kPeqButton)) return;

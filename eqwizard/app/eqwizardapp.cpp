@@ -75,7 +75,7 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
     m_asioDevices = std::make_unique<Platform::AudioDeviceList>();
     // A simulated amplifier's tap, when there is one, plays the tool's own channel.
     Platform::SimulatedInterfaceConfig simulation = Platform::DefaultSimulation();
-    simulation.AmpChannel = HandoverDevice::AeqChannel;
+    simulation.AmpChannel = ToolChannel::AeqChannel;
     m_asioDevices->SetSimulation(std::move(simulation));
     if (!StateFileStore::LoadAsioTmp())
         AsioChoice::DriverIndex = AsioChoice::InputChannel = AsioChoice::OutputChannel = -1;

@@ -55,9 +55,8 @@ bool ListenAutoSave::StoreAutoSaved() {
     // Only a correction the engine delivered for the chosen type is kept.
     const Platform::AeqEngineResults* r =
         m_w.m_services.gAeq ? &m_w.m_services.gAeq->Results() : nullptr;
-    HandoverDevice::UploadData data;
-    if (r && r->AeqReady) data = {r->AeqFirTaps, r->AeqIirFreq, r->AeqIirGainCode, r->AeqIirQCode};
-    if (!HandoverDevice::UploadDataValid(StateFileStore::AeqTypeParams.CorrType, data))
+    const CorrectionUpload::UploadData data = CorrectionUpload::EngineUploadData(r);
+    if (!CorrectionUpload::UploadDataValid(StateFileStore::AeqTypeParams.CorrType, data))
         return false;
     return SessionStore::StoreAeq(AutoSavedPath(session).chopped(4), m_w.CurrentStoreInputs());
 }

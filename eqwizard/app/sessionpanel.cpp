@@ -197,11 +197,12 @@ void SessionPanel::SetSessionHasFiles(bool Value) { ListenCurves::SessionHasFile
 
 void SessionPanel::FillSessionFiles(const QString& session, FillKind kind) {
     const SessionFileTable previous = SessionFileRows;
-    const qint16 n = session.isEmpty()
-                         ? qint16(-1)
-                         : SessionStore::ListSessionFiles(
-                               SessionStore::SessionsFolder() + QLatin1Char('/') + session,
-                               QStringLiteral("*.aeq"));
+    const QStringList files = session.isEmpty()
+                                  ? QStringList()
+                                  : SessionStore::ListFolderFiles(
+                                        SessionStore::SessionsFolder() + QLatin1Char('/') + session,
+                                        QStringLiteral("*.aeq"));
+    const qint16 n = qint16(files.size() - 1);
     SessionFileRows = {};
     m_w.GridTabSession->RemoveAllRow();
     if (n < 0) {
@@ -217,7 +218,7 @@ void SessionPanel::FillSessionFiles(const QString& session, FillKind kind) {
     SessionFileRows.Rows.assign(std::size_t(n) + 1, SessionFileRow{});
     for (qint16 i = 0; i <= n; ++i) {
         SessionFileRow& r = SessionFileRows.Rows[std::size_t(i)];
-        r.Name = SessionStore::SessionFileList.value(i);
+        r.Name = files.value(i);
         r.RowAdded = r.RowEnabled = -1;
         if (kind == FillKind::KeepChecks)
             for (const SessionFileRow& p : previous.Rows)
@@ -263,7 +264,7 @@ void SessionPanel::InitListenSession() {
             // The auto-saved design is the device's AEQ only when it was stored into the device
             // and not recomputed since.
             const bool loaded = LoadListenFile(session, kAutoSavedName);
-            if (loaded && HandoverDevice::AeqStoredFlag)
+            if (loaded && CorrectionUpload::AeqStoredFlag)
                 PlotShared::SetCurrentAeqFile(session, kAutoSavedName);
             else
                 PlotShared::SetCurrentAeqFile(QString(), QString());
@@ -392,40 +393,39 @@ void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
     if (m_w.TimerProcessing.isActive() || !m_w.m_services.Client) return;
     // Only the file whose correction is loaded can be stored.
     if (!ListenCurves::ListenLoaded || ListenCurves::ListenFile != name) return;
-    if (askReady && !HandoverDevice::QueryDeviceReady(*m_w.m_services.Client)) {
+    if (askReady && !CorrectionUpload::QueryDeviceReady(*m_w.m_services.Client)) {
         Warn(Text("StrMsgBox_0"), Text("StrSTORE"));
         return;
     }
-    const HandoverDevice::UploadData data = ListenCurves::ListenUploadData();
-    HandoverDevice::UploadOutcome outcome;
+    const CorrectionUpload::UploadData data = ListenCurves::ListenUploadData();
+    CorrectionUpload::UploadOutcome outcome;
     if (m_w.ListenFileFitsChannel(data)) {
         const qint16 resetUnused =
             m_w.PageDesign ? m_w.PageDesign->Iir.IirResetUnused : StateFileStore::IirResetUnused;
-        outcome =
-            HandoverDevice::UploadAeq(*m_w.m_services.Client, HandoverDevice::AeqChannel,
-                                      ListenCurves::ListenCorrType, data, resetUnused == 1, [this] {
-                                          FirCrossoverQuestion warning(&m_w);
-                                          warning.exec();
-                                          return warning.Answer() == 6;
-                                      });
-        HandoverDevice::ShowUploadOutcome(outcome, true);
+        outcome = CorrectionUpload::UploadAeq(*m_w.m_services.Client, ToolChannel::AeqChannel,
+                                              ListenCurves::ListenCorrType, data, resetUnused == 1,
+                                              [this] {
+                                                  FirCrossoverQuestion warning(&m_w);
+                                                  warning.exec();
+                                                  return warning.Answer() == 6;
+                                              });
+        CorrectionUpload::ShowUploadOutcome(outcome, true);
     } else {
-        outcome.Result = HandoverDevice::UploadResult::Invalid;
+        outcome.Result = CorrectionUpload::UploadResult::Invalid;
     }
     // Only a complete store marks the file; a refused, declined or failed one leaves no mark.
     const bool stored = outcome.FirSent || outcome.IirSent;
-    if (outcome.Result == HandoverDevice::UploadResult::Done && !outcome.FirSkipped && stored)
+    if (outcome.Result == CorrectionUpload::UploadResult::Done && !outcome.FirSkipped && stored)
         PlotShared::SetCurrentAeqFile(ListenCurves::ListenSession, name);
     // A store lost part-way may have replaced part of what the device held: no file is its AEQ.
-    using HandoverDevice::UploadResult;
+    using CorrectionUpload::UploadResult;
     if (outcome.Result == UploadResult::Failed)
         ForgetDeviceAeq(PlotShared::CurrentAeqSession, QString());
     // Whatever went to the device replaced the design the toolbar uploaded, unless it was that
     // design's own auto-saved copy.
     if (outcome.Result == UploadResult::Failed || (outcome.Result == UploadResult::Done && stored))
-        HandoverDevice::AeqStoredFlag =
+        CorrectionUpload::AeqStoredFlag =
             outcome.Result == UploadResult::Done && !outcome.FirSkipped && name == kAutoSavedName;
-    HandoverDevice::UploadCancelled = false;
     m_w.CheckAeqDeviceMatch();  // STORE and the verification follow the mark
     LayoutSessionPanel();
 }
@@ -444,7 +444,7 @@ void SessionPanel::SessionFileStored(const QString& name) {
 
 void SessionPanel::GridTabSession_SendStoreFile(qint16 Index) {
     if (Index < 0 || Index > SessionFileRows.LastRow || !m_w.m_services.Client) return;
-    if (!HandoverDevice::QueryDeviceReady(*m_w.m_services.Client)) {
+    if (!CorrectionUpload::QueryDeviceReady(*m_w.m_services.Client)) {
         Warn(Text("StrMsgBox_0"), Text("StrSTORE"));
         return;
     }
@@ -524,7 +524,7 @@ void SessionPanel::BtnSession_Click(int Index) {
             // The file loaded for listening, also when a project was loaded after it.
             StateFileStore::Stored = ListenCurves::ListenStored;
             StateFileStore::StoredValid = true;
-            if (m_w.LoadEdit(ToolStartup::DeviceSlot, HandoverDevice::AeqChannel))
+            if (m_w.LoadEdit(ToolStartup::DeviceSlot, ToolChannel::AeqChannel))
                 m_w.Pages->SelectPage(2);
             break;
         }

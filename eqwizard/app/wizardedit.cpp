@@ -174,48 +174,48 @@ bool WizardWindow::LoadEdit(qint16 slot, qint16 channel) {
     RebuildSmoothing(page.Smoothing.GridSmoothPhase, page.Rows.SmoothPhaseRows, d.SmoothPhaseRows);
 
     // Target preset by name (a name no longer listed keeps the preset as it is).
-    if (const qsizetype i = page.TargetPresetNames.indexOf(d.TargetName); i >= 0)
-        page.SetFileTarget(qint16(i));
+    if (const qsizetype i = page.Presets.TargetPresetNames.indexOf(d.TargetName); i >= 0)
+        page.Presets.SetFileTarget(qint16(i));
 
     // Segments: the 40 rows rebuilt from the stored rows (rows not stored are cleared) and the
     // segment values from the stored segments, each on its own: an empty row has no segment.
     {
         GridRows& R = page.Rows.TargetSegRows;
         ClearTable(R, kSegRows);
-        page.GridTargetSeg->RemoveRow(true, 0);
-        page.GridTargetSeg->setSelection(-1);
+        page.Target.GridTargetSeg->RemoveRow(true, 0);
+        page.Target.GridTargetSeg->setSelection(-1);
         const int n = LastStored(d.TargetSegRows, kSegRows, d.TargetSegRows.Rows.size());
         for (int i = 0; i <= n; ++i) {
             GridRow r = d.TargetSegRows.Rows[std::size_t(i)];
             r.RowSelected = 0;
             R.Rows[std::size_t(i)] = r;
             R.LastRow = qint16(i);
-            page.GridTargetSeg->AddRow(qint16(i), r.Col1, r.Col2, r.Col3, r.RowAdded != 0,
+            page.Target.GridTargetSeg->AddRow(qint16(i), r.Col1, r.Col2, r.Col3, r.RowAdded != 0,
                                        r.RowEnabled != 0, false);
         }
         if (n < 0) {
             R.LastRow = 0;
             R.Rows[0] = GridRow{QString(), QString(), QString(), -1, 0, 0};
-            page.GridTargetSeg->AddRow(0, QString(), QString(), QString(), true, false, false);
+            page.Target.GridTargetSeg->AddRow(0, QString(), QString(), QString(), true, false, false);
         }
         const std::size_t values =
             std::min({d.SegStart.size(), d.SegStop.size(), d.SegSlope.size()});
-        page.TargetSegStart.assign(d.SegStart.begin(), d.SegStart.begin() + qsizetype(values));
-        page.TargetSegStop.assign(d.SegStop.begin(), d.SegStop.begin() + qsizetype(values));
-        page.TargetSegSlope.assign(d.SegSlope.begin(), d.SegSlope.begin() + qsizetype(values));
+        page.Target.TargetSegStart.assign(d.SegStart.begin(), d.SegStart.begin() + qsizetype(values));
+        page.Target.TargetSegStop.assign(d.SegStop.begin(), d.SegStop.begin() + qsizetype(values));
+        page.Target.TargetSegSlope.assign(d.SegSlope.begin(), d.SegSlope.begin() + qsizetype(values));
         if (values == 0) {
-            page.TargetSegStart = {-1};
-            page.TargetSegStop = {0};
-            page.TargetSegSlope = {0};
+            page.Target.TargetSegStart = {-1};
+            page.Target.TargetSegStop = {0};
+            page.Target.TargetSegSlope = {0};
         }
-        page.GridTargetSeg->refreshGrid();
+        page.Target.GridTargetSeg->refreshGrid();
     }
 
     // PEQ bands of the target preset and of the post EQ.
     auto rebuildPeq = [&](bool post) {
-        GridTab* G = post ? page.GridEQpostTarget : page.GridEQTarget;
+        GridTab* G = post ? page.Peq.GridEQpostTarget : page.Peq.GridEQTarget;
         GridRows& R = post ? page.Rows.PostEqRows : page.Rows.TargetPeqRows;
-        PeqBands& B = post ? page.PostEqBandParams : page.TargetBandParams;
+        PeqBands& B = post ? page.Peq.PostEqBandParams : page.Peq.TargetBandParams;
         const auto& SB = post ? d.PostBands : d.TargetBands;
         const GridRows& storedRows = post ? d.PostRows : d.TargetEqRows;
         const int n = LastStored(storedRows, kPeqRows, std::min(SB.size(), storedRows.Rows.size()));
@@ -240,34 +240,34 @@ bool WizardWindow::LoadEdit(qint16 slot, qint16 channel) {
             G->AddRow(qint16(i), r.Col1, r.Col2, r.Col3, r.RowAdded != 0, r.RowEnabled != 0, false);
         }
         // Hands the bands to the engine and shows the markers.
-        post ? page.LoadPEQPostRemove() : page.LoadPEQRemove();
+        post ? page.Peq.LoadPEQPostRemove() : page.Peq.LoadPEQRemove();
         G->refreshGrid();
     };
     rebuildPeq(false);
 
     // A preset index past the listed presets keeps the current one.
-    if (d.TargetPreset >= 0 && d.TargetPreset < page.TargetPresetNames.size())
-        page.TargetPresetIndex = d.TargetPreset;
-    page.TargetFileMode = d.TargetPreset > 1 ? 2 : d.TargetPreset;
+    if (d.TargetPreset >= 0 && d.TargetPreset < page.Presets.TargetPresetNames.size())
+        page.Presets.TargetPresetIndex = d.TargetPreset;
+    page.Presets.TargetFileMode = d.TargetPreset > 1 ? 2 : d.TargetPreset;
     P.Target->Mode = d.Target.Mode;
     P.Target->Level = d.Target.Level;
     P.Target->Enabled = true;
-    P.Target->SetSegStarts(page.TargetSegStart);
-    P.Target->SetSegStops(page.TargetSegStop);
-    P.Target->SetSegSlopes(page.TargetSegSlope);
+    P.Target->SetSegStarts(page.Target.TargetSegStart);
+    P.Target->SetSegStops(page.Target.TargetSegStop);
+    P.Target->SetSegSlopes(page.Target.TargetSegSlope);
     engine.SetTargetParams(*P.Target);
-    page.TargetModified = d.TargetModified != 0;
+    page.Presets.TargetModified = d.TargetModified != 0;
     // A target changed from its preset shows the preset marked, as it did when it was stored.
-    if (page.TargetModified && LabelFileList)
-        LabelFileList->cCaption(page.TargetPresetNames.value(page.TargetPresetIndex) +
+    if (page.Presets.TargetModified && LabelFileList)
+        LabelFileList->cCaption(page.Presets.TargetPresetNames.value(page.Presets.TargetPresetIndex) +
                                 QStringLiteral(" *"));
 
-    if (const qsizetype i = page.PostTargetPresetNames.indexOf(d.PostName); i >= 0)
-        page.SetFileTargetPost(qint16(i));
+    if (const qsizetype i = page.Presets.PostTargetPresetNames.indexOf(d.PostName); i >= 0)
+        page.Presets.SetFileTargetPost(qint16(i));
     rebuildPeq(true);
-    page.PostTargetModified = d.PostTargetModified != 0;
-    if (page.PostTargetModified && LabelFileListPPeq)
-        LabelFileListPPeq->cCaption(page.PostTargetPresetNames.value(page.PostTargetPresetIndex) +
+    page.Presets.PostTargetModified = d.PostTargetModified != 0;
+    if (page.Presets.PostTargetModified && LabelFileListPPeq)
+        LabelFileListPPeq->cCaption(page.Presets.PostTargetPresetNames.value(page.Presets.PostTargetPresetIndex) +
                                     QStringLiteral(" *"));
 
     // FIR and IIR options, boost limit and correction type.
@@ -285,7 +285,7 @@ bool WizardWindow::LoadEdit(qint16 slot, qint16 channel) {
     P.Iir->MinGain = d.Iir.MinGain;
     P.MaxBoost = d.Mode.MaxBoostDb;
     engine.SetMaxBoostDb(double(qint32(Platform::RoundHalfEven(P.MaxBoost))));
-    page.LabelSelCorr_Click(qint16(d.Mode.CorrectionType));
+    page.CorrType.LabelSelCorr_Click(qint16(d.Mode.CorrectionType));
 
     // Corrections: each toggle is set to the inverse and turned back so it does its work.
     for (bool phase : {false, true}) {
@@ -293,9 +293,9 @@ bool WizardWindow::LoadEdit(qint16 slot, qint16 channel) {
         const RecordBytes::CorrRecord& sc = phase ? d.PhaseCorr : d.MagnCorr;
         const qint16 w = phase ? 1 : 0;
         c.Enabled = sc.Enabled == 0;
-        page.ToggleCorrOption(w);
+        page.CorrType.ToggleCorrOption(w);
         c.AutoRange = sc.AutoRange == 0;
-        page.LabelAutoFreq_Click(w);
+        page.Ranges.LabelAutoFreq_Click(w);
         c.MinFreq = sc.MinFreq;
         c.MaxFreq = sc.MaxFreq;
         for (int i = 0; i < PF::kBands && i <= c.BandUpper(); ++i)
@@ -305,16 +305,16 @@ bool WizardWindow::LoadEdit(qint16 slot, qint16 channel) {
                 b->Bandwidth = sc.Bands[std::size_t(i)].Bandwidth;
             }
         c.AutoBands = true;
-        page.CorrBand_AutoCorr(phase);
+        page.CorrBands.CorrBand_AutoCorr(phase);
     }
 
     fir.AutoLatency = d.Fir.AutoLatency == 0;
-    page.LabelAutoLatency_Click();
+    page.Fir.LabelAutoLatency_Click();
 
     // The IIR design's limits are the channel's, whatever the file held; the count never
     // exceeds what the channel takes.
     page.Iir.SetIirDesignLimits();
-    const qint32 bands = HandoverDevice::GetPeqBandCount(slot, channel);
+    const qint32 bands = ToolChannel::GetPeqBandCount(slot, channel);
     if (bands > 0 && P.Iir->FilterCount > bands) P.Iir->FilterCount = bands;
     engine.SetIirParams(*P.Iir);
 
@@ -355,7 +355,7 @@ void WizardWindow::MenuOdmItem_Click(qint16 Index) {
     const QString name = MenuODM->actions()[Index]->data().toString();
     const QString p =
         ToolFolders::AeqFolder + QStringLiteral("/Project/") + name + QLatin1Char('/') + name;
-    const qint16 slot = ToolStartup::DeviceSlot, ch = HandoverDevice::AeqChannel;
+    const qint16 slot = ToolStartup::DeviceSlot, ch = ToolChannel::AeqChannel;
     if (StateFileStore::LoadAEQFromPrj(slot, ch, p + QStringLiteral(".aeq"))) {
         LoadInfoDevice();  // the design page fitted to the channel before the project loads
         if (LoadEdit(slot, ch))

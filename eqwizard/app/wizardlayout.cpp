@@ -23,10 +23,10 @@
 #include "eqwizard/plotengine/tracepointmapper.h"
 #include "eqwizard/results/aeqresults.h"
 #include "eqwizard/results/resultplot.h"
-#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/localefacts.h"
 #include "eqwizard/shell/toolfolders.h"
+#include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/shell/wizardnavigation.h"
@@ -352,7 +352,6 @@ void WizardWindow::InitPlotControls() {
 
 void WizardWindow::ApplyDesignStart() {
     const DesignPageStart& d = DesignStart;
-    DeviceLink::ControlsUpdating = true;
     if (ComboAEQMode)
         ComboAEQMode->cCaption(
             LanguageTexts::CorrectionModeTexts.value(StateFileStore::AeqTypeParams.AeqMode));
@@ -371,7 +370,6 @@ void WizardWindow::ApplyDesignStart() {
         if (LabelAutoFreq[i])
             LabelAutoFreq[i]->eStatus(d.AutoFreqStatus[i], LanguageTexts::EnableText);
     if (UpDownIirCount) UpDownIirCount->SetValues(d.FilterCount);
-    DeviceLink::ControlsUpdating = false;
 }
 
 // ---- resize and plotResize ----------------------------------------------------------------
@@ -606,10 +604,9 @@ void WizardWindow::LayoutCorrPanel() {
     if (p.CorrType != 0) {
         LSetLeft(FrameIir, 30);
         LSetTop(FrameIir, y + 100);
-        const qint32 limit = PageDesign
-                                 ? PageDesign->Iir.SetIirDesignLimits()
-                                 : HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot,
-                                                                   HandoverDevice::AeqChannel);
+        const qint32 limit = PageDesign ? PageDesign->Iir.SetIirDesignLimits()
+                                        : ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot,
+                                                                       ToolChannel::AeqChannel);
         QLabel* count = Label(QStringLiteral("CaptionIirFilterCount"));
         QLabel* reset = Label(QStringLiteral("LabelOptionIIR"));
         const bool full = p.Iir && p.Iir->FilterCount == limit;

@@ -65,14 +65,14 @@ void WizardWindow::PlaceDesignControls() {
     // LayoutCorrPanel.
     QWidget* corr = FrameParam[4];
     for (int i = 0; i < 3; ++i) {
-        Put(d.ShapeSelCorr[std::size_t(i)], corr, kInset + 1200 * i, 300, 1080, 300);
-        Put(d.LabelSelCorr[std::size_t(i)], corr, kInset + 1200 * i + 60, 330, 960, kCaptionHeight);
-        d.LabelSelCorr[std::size_t(i)]->setAlignment(Qt::AlignCenter);
-        d.LabelSelCorr[std::size_t(i)]->raise();
+        Put(d.CorrType.ShapeSelCorr[std::size_t(i)], corr, kInset + 1200 * i, 300, 1080, 300);
+        Put(d.CorrType.LabelSelCorr[std::size_t(i)], corr, kInset + 1200 * i + 60, 330, 960, kCaptionHeight);
+        d.CorrType.LabelSelCorr[std::size_t(i)]->setAlignment(Qt::AlignCenter);
+        d.CorrType.LabelSelCorr[std::size_t(i)]->raise();
     }
     for (int i = 0; i < 2; ++i) {
-        Put(d.ImgOptionCorr[std::size_t(i)], corr, kInset + 1500 * i, 690, 240, kCaptionHeight);
-        Put(d.LabelOptionCorr[std::size_t(i)], corr, 300 + 1500 * i, 690, 1200, kCaptionHeight);
+        Put(d.CorrType.ImgOptionCorr[std::size_t(i)], corr, kInset + 1500 * i, 690, 240, kCaptionHeight);
+        Put(d.CorrType.LabelOptionCorr[std::size_t(i)], corr, 300 + 1500 * i, 690, 1200, kCaptionHeight);
     }
     // The band frames: range boxes and the automatic-range switch above the grid.
     for (int k = 0; k < 2; ++k) {
@@ -85,8 +85,8 @@ void WizardWindow::PlaceDesignControls() {
         for (int c = 0; c < 3; ++c)
             Put(Label(QString::fromLatin1(captions[k][c])), frame, left[c], 30, width[c],
                 kCaptionHeight);
-        Put(d.TextFreqMinMax[std::size_t(2 * k)], frame, left[0], 300, 900, kBoxHeight);
-        Put(d.TextFreqMinMax[std::size_t(2 * k + 1)], frame, left[1], 300, 900, kBoxHeight);
+        Put(d.Ranges.TextFreqMinMax[std::size_t(2 * k)], frame, left[0], 300, 900, kBoxHeight);
+        Put(d.Ranges.TextFreqMinMax[std::size_t(2 * k + 1)], frame, left[1], 300, 900, kBoxHeight);
         Put(LabelAutoFreq[std::size_t(k)], frame, left[2], 300);
     }
     // FIR frame: boost, taps, latency and the automatic latency, then the four options in two
@@ -96,19 +96,19 @@ void WizardWindow::PlaceDesignControls() {
     for (int i = 0; i < 4; ++i)
         Put(Label(QString::fromLatin1(firCaptions[i])), FrameFir, kInset, 60 + 360 * i,
             kValueLeft - kInset - 60, kCaptionHeight);
-    Put(d.TextBoost, FrameFir, kValueLeft, 30, kBoxWidth, kBoxHeight);
+    Put(d.Fir.TextBoost, FrameFir, kValueLeft, 30, kBoxWidth, kBoxHeight);
     Put(UpDownBoost, FrameFir, kStepperLeft, 45);
-    Put(d.TextTaps, FrameFir, kValueLeft, 390, kBoxWidth, kBoxHeight);
-    Put(d.TextLatency, FrameFir, kValueLeft, 750, kBoxWidth, kBoxHeight);
-    Put(d.ShapeAutoLatency, FrameFir, kValueLeft, 1110, 1095, kBoxHeight);
-    Put(d.LabelAutoLatency, FrameFir, kValueLeft + 30, 1125, 1035, kCaptionHeight);
-    d.LabelAutoLatency->setAlignment(Qt::AlignCenter);
-    d.LabelAutoLatency->raise();
+    Put(d.Fir.TextTaps, FrameFir, kValueLeft, 390, kBoxWidth, kBoxHeight);
+    Put(d.Fir.TextLatency, FrameFir, kValueLeft, 750, kBoxWidth, kBoxHeight);
+    Put(d.Fir.ShapeAutoLatency, FrameFir, kValueLeft, 1110, 1095, kBoxHeight);
+    Put(d.Fir.LabelAutoLatency, FrameFir, kValueLeft + 30, 1125, 1035, kCaptionHeight);
+    d.Fir.LabelAutoLatency->setAlignment(Qt::AlignCenter);
+    d.Fir.LabelAutoLatency->raise();
     const std::array<std::pair<ClickLabel*, ClickLabel*>, 4> checks = {
-        std::pair{d.ImgCheckMinPhase, d.LabelCheckMinPhase},
-        std::pair{d.ImgCheckLinearPhase, d.LabelCheckLinearPhase},
-        std::pair{d.ImgCheckMinLatency, d.LabelCheckMinLatency},
-        std::pair{d.ImgCheckMinError, d.LabelCheckMinError}};
+        std::pair{d.Fir.ImgCheckMinPhase, d.Fir.LabelCheckMinPhase},
+        std::pair{d.Fir.ImgCheckLinearPhase, d.Fir.LabelCheckLinearPhase},
+        std::pair{d.Fir.ImgCheckMinLatency, d.Fir.LabelCheckMinLatency},
+        std::pair{d.Fir.ImgCheckMinError, d.Fir.LabelCheckMinError}};
     for (std::size_t i = 0; i < checks.size(); ++i) {
         // The left column's captions are the longer ones.
         const double left = kInset + 1890 * double(i % 2), top = 1500 + 360 * double(i / 2);
@@ -123,17 +123,17 @@ void WizardWindow::PlaceDesignControls() {
     QWidget* target = FrameParam[3];
     Put(Label(QStringLiteral("CaptionTargetLevel")), target, kInset, 330, kCaptionWidth,
         kCaptionHeight);
-    Put(d.TextTargetLevel, target, 1650, 300, 900, 285);
+    Put(d.Target.TextTargetLevel, target, 1650, 300, 900, 285);
     Put(UpDownTargetLevel, target, 2610, 300);
     Put(Label(QStringLiteral("CaptionTargetPreset")), target, kInset, 690, kCaptionWidth,
         kCaptionHeight);
     Put(LabelFileList, target, kInset, 960);
     Put(Label(QStringLiteral("CaptionTargetSegments")), target, kInset, 0, kCaptionWidth,
         kCaptionHeight);
-    Put(d.GridTargetSeg, target, kInset, 0);
+    Put(d.Target.GridTargetSeg, target, kInset, 0);
     Put(Label(QStringLiteral("CaptionTargetPeq")), target, kInset, 0, kCaptionWidth,
         kCaptionHeight);
-    Put(d.GridEQTarget, target, kInset, 0);
+    Put(d.Peq.GridEQTarget, target, kInset, 0);
     Put(LabelSaveTarget, target, kInset, 0);
 
     // Post-EQ panel.
@@ -142,7 +142,7 @@ void WizardWindow::PlaceDesignControls() {
         kCaptionHeight);
     Put(LabelFileListPPeq, post, kInset, 600);
     Put(Label(QStringLiteral("CaptionPostEqPeq")), post, kInset, 0, kCaptionWidth, kCaptionHeight);
-    Put(d.GridEQpostTarget, post, kInset, 0);
+    Put(d.Peq.GridEQpostTarget, post, kInset, 0);
     Put(LabelSavePost, post, kInset, 0);
 
     // Smoothing panel.
@@ -178,13 +178,13 @@ void WizardWindow::PlaceDesignControls() {
     for (QWidget* w : d.Mode.LabelGeoNotes) keepShown(w);
 
     // Each grid that changes height lays its panel out again.
-    connect(d.GridTargetSeg, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutTargetPanel);
-    connect(d.GridEQTarget, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutTargetPanel);
-    connect(d.GridEQpostTarget, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutPostEqPanel);
+    connect(d.Target.GridTargetSeg, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutTargetPanel);
+    connect(d.Peq.GridEQTarget, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutTargetPanel);
+    connect(d.Peq.GridEQpostTarget, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutPostEqPanel);
     connect(d.Smoothing.GridSmoothMagn, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutSmoothPanel);
     connect(d.Smoothing.GridSmoothPhase, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutSmoothPanel);
-    connect(d.GridAEQMagn, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutCorrPanel);
-    connect(d.GridAEQPhase, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutCorrPanel);
+    connect(d.CorrBands.GridAEQMagn, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutCorrPanel);
+    connect(d.CorrBands.GridAEQPhase, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutCorrPanel);
     connect(d.Iir.GridIIRAeq, &GridTab::AutoSizeGrid, this, &WizardWindow::LayoutCorrPanel);
     // So does a change of the correction type, its options or the IIR filter count.
     connect(&d, &DesignPage::CorrPanelChanged, this, &WizardWindow::LayoutCorrPanel);
@@ -201,10 +201,10 @@ void WizardWindow::LayoutTargetPanel() {
     QLabel* peq = Label(QStringLiteral("CaptionTargetPeq"));
     if (!segments || !peq || !LabelFileList || !LabelSaveTarget) return;
     LSetTop(segments, Bottom(LabelFileList) + 100);
-    LSetTop(d.GridTargetSeg, Bottom(segments) + 40);
-    LSetTop(peq, Bottom(d.GridTargetSeg) + 100);
-    LSetTop(d.GridEQTarget, Bottom(peq) + 40);
-    LSetTop(LabelSaveTarget, Bottom(d.GridEQTarget) + 100);
+    LSetTop(d.Target.GridTargetSeg, Bottom(segments) + 40);
+    LSetTop(peq, Bottom(d.Target.GridTargetSeg) + 100);
+    LSetTop(d.Peq.GridEQTarget, Bottom(peq) + 40);
+    LSetTop(LabelSaveTarget, Bottom(d.Peq.GridEQTarget) + 100);
     const double height = Bottom(LabelSaveTarget) + 100;
     const PanelDescriptor& p = DesignPanels->Table[3];
     DesignPanels->RegisterPanel(3, p.State, true, p.Width, float(kClosedHeight), float(height), 0,
@@ -218,8 +218,8 @@ void WizardWindow::LayoutPostEqPanel() {
     QLabel* peq = Label(QStringLiteral("CaptionPostEqPeq"));
     if (!peq || !LabelFileListPPeq || !LabelSavePost) return;
     LSetTop(peq, Bottom(LabelFileListPPeq) + 60);
-    LSetTop(d.GridEQpostTarget, Bottom(peq) + 40);
-    LSetTop(LabelSavePost, Bottom(d.GridEQpostTarget) + 100);
+    LSetTop(d.Peq.GridEQpostTarget, Bottom(peq) + 40);
+    LSetTop(LabelSavePost, Bottom(d.Peq.GridEQpostTarget) + 100);
     const double height = Bottom(LabelSavePost) + 100;
     const PanelDescriptor& p = DesignPanels->Table[5];
     DesignPanels->RegisterPanel(5, p.State, true, p.Width, float(kClosedHeight), float(height), 0,

@@ -23,9 +23,9 @@ bool WizardWindow::ShowPresetNameEntry(bool post) {
     if (!PageDesign) return false;
     DesignPage& page = *PageDesign;
     NameEntryDialog dialog(post ? 1 : 0, this);
-    dialog.PresetNames = post ? page.PostTargetPresetNames : page.TargetPresetNames;
+    dialog.PresetNames = post ? page.Presets.PostTargetPresetNames : page.Presets.TargetPresetNames;
     dialog.SavePreset = [&page, post](const QString& name) {
-        return post ? page.SavePostTargetPreset(name) : page.SaveTargetPreset(name);
+        return post ? page.Presets.SavePostTargetPreset(name) : page.Presets.SaveTargetPreset(name);
     };
     dialog.Form_Load();
     dialog.exec();

@@ -7,16 +7,15 @@
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/results/aeqresults.h"
 #include "eqwizard/results/resultplot.h"
-#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/localefacts.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "eqwizard/engine/aeqengine.h"
 #include "platform/vbnum.h"
 
 namespace eqwizard {
@@ -63,8 +62,8 @@ void WizardWindow::gAeq_DataAvailable() {
     if (act.MagnRangeTexts && TextFreqMinMax[0]) rangeTexts(0, *params.MagnCorr);
     if (act.PhaseRangeTexts && TextFreqMinMax[2]) rangeTexts(2, *params.PhaseCorr);
     if (PageDesign) {
-        if (act.MagnPoints) PageDesign->TakeEngineBands(false, LatestResult.MagnPoints);
-        if (act.PhasePoints) PageDesign->TakeEngineBands(true, LatestResult.PhasePoints);
+        if (act.MagnPoints) PageDesign->CorrBands.TakeEngineBands(false, LatestResult.MagnPoints);
+        if (act.PhasePoints) PageDesign->CorrBands.TakeEngineBands(true, LatestResult.PhasePoints);
     }
     TimerPlot.setInterval(kTimerPlotMs);
     TimerPlot.start();
@@ -123,7 +122,7 @@ void WizardWindow::TimerPlot_Timer() {
         if (k < measure.size() && !measure[k]->PlotEnabled()) measure[k]->PlotEnabled(true);
     }
     R::AeqStoredFlag = false;
-    HandoverDevice::AeqStoredFlag = false;  // a new design is not the one in the device
+    CorrectionUpload::AeqStoredFlag = false;  // a new design is not the one in the device
     R::PlotsReadoutReady = true;
     ++PlotRefreshes;
 }

@@ -143,12 +143,12 @@ SessionStore::StoreInputs WizardWindow::CurrentStoreInputs() const {
         d.PhaseCorrRows = page.Rows.PhaseCorrRows;
         d.SmoothMagnRows = page.Rows.SmoothMagnRows;
         d.SmoothPhaseRows = page.Rows.SmoothPhaseRows;
-        d.TargetModified = Flag(page.TargetModified);
-        d.PostTargetModified = Flag(page.PostTargetModified);
-        d.TargetPreset = page.TargetPresetIndex;
-        d.PostPreset = page.PostTargetPresetIndex;
-        d.TargetName = page.TargetPresetNames.value(page.TargetPresetIndex);
-        d.PostName = page.PostTargetPresetNames.value(page.PostTargetPresetIndex);
+        d.TargetModified = Flag(page.Presets.TargetModified);
+        d.PostTargetModified = Flag(page.Presets.PostTargetModified);
+        d.TargetPreset = page.Presets.TargetPresetIndex;
+        d.PostPreset = page.Presets.PostTargetPresetIndex;
+        d.TargetName = page.Presets.TargetPresetNames.value(page.Presets.TargetPresetIndex);
+        d.PostName = page.Presets.PostTargetPresetNames.value(page.Presets.PostTargetPresetIndex);
         d.ResetUnusedFilters = page.Iir.IirResetUnused;
     } else {
         d.TargetEqRows = StateFileStore::TargetEqRowsState;
@@ -183,10 +183,9 @@ SessionStore::StoreInputs WizardWindow::CurrentStoreInputs() const {
 
 bool WizardWindow::StoreCurrentAeq(const QString& path) {
     const Platform::AeqEngineResults* r = m_services.gAeq ? &m_services.gAeq->Results() : nullptr;
-    HandoverDevice::UploadData data;
-    if (r && r->AeqReady) data = {r->AeqFirTaps, r->AeqIirFreq, r->AeqIirGainCode, r->AeqIirQCode};
+    const CorrectionUpload::UploadData data = CorrectionUpload::EngineUploadData(r);
     // Nothing is stored before the engine delivered a correction of the chosen type.
-    if (!HandoverDevice::UploadDataValid(StateFileStore::AeqTypeParams.CorrType, data)) {
+    if (!CorrectionUpload::UploadDataValid(StateFileStore::AeqTypeParams.CorrType, data)) {
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrUploadNoResult")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
                          LanguageTable::GetLangText(QStringLiteral("StrSTORE")));
@@ -295,15 +294,15 @@ bool WizardWindow::StoreButtonEvent(QObject* watched, QEvent* event) {
 }
 
 // A stored correction is checked against the channel before anything is sent.
-bool WizardWindow::ListenFileFitsChannel(const HandoverDevice::UploadData& data) {
-    const qint16 ch = HandoverDevice::AeqChannel;
+bool WizardWindow::ListenFileFitsChannel(const CorrectionUpload::UploadData& data) {
+    const qint16 ch = ToolChannel::AeqChannel;
     const char* refusal = nullptr;
-    if (qint64(data.FirTaps.size()) > HandoverDevice::FirTapsMax(ToolStartup::DeviceSlot, ch))
+    if (qint64(data.FirTaps.size()) > ToolChannel::FirTapsMax(ToolStartup::DeviceSlot, ch))
         refusal = "StrMsgBox_15";
     else if (!data.IirFreq.empty() &&
              !AeqLoader::SectionsAreSendable(
                  data.IirFreq, data.IirQCode, data.IirGainCode,
-                 HandoverDevice::GetPeqBandCount(ToolStartup::DeviceSlot, ch)))
+                 ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot, ch)))
         refusal = "StrMsgBox_16";
     if (!refusal) return true;
     Platform::MsgBox(LanguageTable::GetLangText(QString::fromLatin1(refusal)),
@@ -348,24 +347,18 @@ void WizardWindow::ToolbarImage_Click(int Index) {
     if (Index != kUploadButton) return;
     if (TimerProcessing.isActive() || !m_services.Client) return;  // the engine is computing
     const bool listenPage = WizardNavigation::CurrentPage == kListenPage;
-    HandoverDevice::UploadData data;
+    CorrectionUpload::UploadData data;
     if (listenPage) {
         data = ListenCurves::ListenUploadData();
         if (!ListenFileFitsChannel(data)) return;
     } else if (m_services.gAeq) {
-        const Platform::AeqEngineResults& r = m_services.gAeq->Results();
-        if (r.AeqReady) {
-            data.FirTaps = r.AeqFirTaps;
-            data.IirFreq = r.AeqIirFreq;
-            data.IirGainCode = r.AeqIirGainCode;
-            data.IirQCode = r.AeqIirQCode;
-        }
+        data = CorrectionUpload::EngineUploadData(&m_services.gAeq->Results());
     }
     const qint32 kind = StateFileStore::AeqTypeParams.CorrType;
-    HandoverDevice::UploadFromToolbar(
-        *m_services.Client, HandoverDevice::AeqChannel, kind, data,
-        (PageDesign ? PageDesign->Iir.IirResetUnused : StateFileStore::IirResetUnused) == 1, listenPage,
-        [this] {
+    CorrectionUpload::UploadFromToolbar(
+        *m_services.Client, ToolChannel::AeqChannel, kind, data,
+        (PageDesign ? PageDesign->Iir.IirResetUnused : StateFileStore::IirResetUnused) == 1,
+        listenPage, [this] {
             FirCrossoverQuestion warning(this);
             warning.exec();
             return warning.Answer() == 6;

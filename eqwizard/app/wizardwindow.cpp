@@ -296,8 +296,8 @@ void WizardWindow::CreateDesignPanels() {
     PageDesign->SetPlots(DesignPlots);
     // After the result intake (connected first) wrote the range boxes, the range lines follow.
     connect(m_services.gAeq, &Platform::AeqEngine::DataAvailable, PageDesign.get(), [this] {
-        PageDesign->ShowCorrRangeOnPlots(false);
-        PageDesign->ShowCorrRangeOnPlots(true);
+        PageDesign->Ranges.ShowCorrRangeOnPlots(false);
+        PageDesign->Ranges.ShowCorrRangeOnPlots(true);
     });
     // The rows, preset choices and flags the state files kept.
     // The smoothing and correction grids start from the start state: the kept rows, or the
@@ -320,11 +320,11 @@ void WizardWindow::CreateDesignPanels() {
         delete mine;
         mine = theirs;
     };
-    take(TextLatency, PageDesign->TextLatency);
+    take(TextLatency, PageDesign->Fir.TextLatency);
     take(TextTaper, PageDesign->IrCut.TextTaper);
     take(LabelIrCutWin, PageDesign->IrCut.LabelIrCutWin);
     for (std::size_t i = 0; i < 2; ++i) take(TextIrCutWin[i], PageDesign->IrCut.TextIrCutWin[i]);
-    for (std::size_t i = 0; i < 4; ++i) take(TextFreqMinMax[i], PageDesign->TextFreqMinMax[i]);
+    for (std::size_t i = 0; i < 4; ++i) take(TextFreqMinMax[i], PageDesign->Ranges.TextFreqMinMax[i]);
     // The page's grids take the places the layout made for them; the wheel and the layout then
     // work on the real grids.
     const auto place = [](QWidget*& slot, QWidget* grid) {
@@ -336,13 +336,13 @@ void WizardWindow::CreateDesignPanels() {
         grid->show();
         slot = grid;
     };
-    place(GridTargetSeg, PageDesign->GridTargetSeg);
-    place(GridEQTarget, PageDesign->GridEQTarget);
-    place(GridEQpostTarget, PageDesign->GridEQpostTarget);
+    place(GridTargetSeg, PageDesign->Target.GridTargetSeg);
+    place(GridEQTarget, PageDesign->Peq.GridEQTarget);
+    place(GridEQpostTarget, PageDesign->Peq.GridEQpostTarget);
     place(GridSmoothMagn, PageDesign->Smoothing.GridSmoothMagn);
     place(GridSmoothPhase, PageDesign->Smoothing.GridSmoothPhase);
-    place(GridAEQMagn, PageDesign->GridAEQMagn);
-    place(GridAEQPhase, PageDesign->GridAEQPhase);
+    place(GridAEQMagn, PageDesign->CorrBands.GridAEQMagn);
+    place(GridAEQPhase, PageDesign->CorrBands.GridAEQPhase);
     place(GridIIRAeq, PageDesign->Iir.GridIIRAeq);
     PlaceDesignControls();
     ConnectPresetSaveButtons();
@@ -363,7 +363,7 @@ void WizardWindow::StartAEQ() {
     PageMeasure->InitAsio();
     Pages->SelectPage(0);
     Pages->ConnectPageButtons();
-    ListenInfo->ShowChannelLimits(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
+    ListenInfo->ShowChannelLimits(ToolStartup::DeviceSlot, ToolChannel::AeqChannel);
     LastIrLoaded = LoadLastIr();
     TimerMouseDisplay.setInterval(kFirstTickMs);
     TimerMouseDisplay.start();
@@ -409,7 +409,7 @@ bool WizardWindow::LoadLastIr() {
 
 void WizardWindow::setTitleCaption() {
     const DeviceEntry& d = DeviceTables::DeviceInfo;
-    setWindowTitle(WizardTitle(d.Name, d.Link, d.Address, HandoverDevice::AeqChannel));
+    setWindowTitle(WizardTitle(d.Name, d.Link, d.Address, ToolChannel::AeqChannel));
 }
 
 void WizardWindow::gAeq_StartProcessing() {
@@ -462,8 +462,7 @@ void WizardWindow::OnDeviceChanged() {
 
 void WizardWindow::RefreshDeviceInfo(bool bypassChanged, bool modeChanged) {
     // The device panel shows the channel's limits on every page; they follow every change.
-    if (ListenInfo)
-        ListenInfo->ShowChannelLimits(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
+    if (ListenInfo) ListenInfo->ShowChannelLimits(ToolStartup::DeviceSlot, ToolChannel::AeqChannel);
     if (WizardNavigation::CurrentPage != kDesignPage &&
         WizardNavigation::CurrentPage != kListenPage)
         return;
@@ -480,10 +479,10 @@ void WizardWindow::LoadInfoDevice() {
     const qint32 a = PageDesign->GetCorrAvailability();
     const qint32 t = StateFileStore::AeqTypeParams.CorrType;
     if ((t == 0 || t == 2) && a == 1)
-        PageDesign->LabelSelCorr_Click(1);
+        PageDesign->CorrType.LabelSelCorr_Click(1);
     else if ((t == 1 || t == 2) && a == 0)
-        PageDesign->LabelSelCorr_Click(0);
-    PageDesign->SetLimitFIRTap();
+        PageDesign->CorrType.LabelSelCorr_Click(0);
+    PageDesign->Fir.SetLimitFIRTap();
     PageDesign->Iir.SetLimitNrIIR();
 }
 

@@ -383,7 +383,7 @@ private:
     void PlaceDesignControls();
     void ConnectStoreButtons();
     // The listen page's stored correction fits the tool's channel; otherwise says why.
-    bool ListenFileFitsChannel(const HandoverDevice::UploadData& data);
+    bool ListenFileFitsChannel(const CorrectionUpload::UploadData& data);
     bool StoreButtonEvent(QObject* watched, QEvent* event);
     void ConnectPlotViewButtons();
     bool PlotViewButtonEvent(QObject* watched, QEvent* event);

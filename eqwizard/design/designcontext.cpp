@@ -1,11 +1,22 @@
 #include "eqwizard/design/designcontext.h"
 
+#include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/numtext.h"
 #include "eqwizard/widgets/wizardupdownstepper.h"
 #include "platform/msgbox.h"
 
 namespace eqwizard {
+
+void SetEditedRow(GridRows& rows, qint16 Item, const QString& c1, const QString& c2,
+                  const QString& c3) {
+    GridRow& r = rows.Rows[std::size_t(Item)];
+    r.Col1 = c1;
+    r.Col2 = c2;
+    r.Col3 = c3;
+    r.RowAdded = r.RowEnabled = r.RowSelected = -1;
+    if (rows.LastRow == -1) rows.LastRow = 0;
+}
 
 DesignContext::DesignContext(Platform::AeqParamSet& params, Platform::AeqEngine& engine,
                              const KitEnv& env, const DesignHostControls& host)
@@ -50,6 +61,19 @@ void DesignContext::ShowRows(GridTab* grid, const GridRows& rows) {
             grid->AddRow(qint16(i), r.Col1, r.Col2, r.Col3, true, r.RowEnabled != 0, false);
     }
     grid->refreshGrid();
+}
+
+GridTab* DesignContext::NewGrid(QWidget* page, const QString& name) const {
+    auto* g = new GridTab(&Env, page);
+    g->setObjectName(name);
+    return g;
+}
+
+void DesignContext::HandTarget() { gAeq.SetTargetParams(*P.Target); }
+void DesignContext::HandPostEq() { gAeq.SetPostEqParams(*P.PostEq); }
+
+void DesignContext::HandCorr(bool phase) {
+    phase ? gAeq.SetPhaseCorr(*P.PhaseCorr) : gAeq.SetMagnCorr(*P.MagnCorr);
 }
 
 }  // namespace eqwizard

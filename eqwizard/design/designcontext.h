@@ -8,12 +8,13 @@
 
 #include "eqwizard/cursors/cursorrows.h"
 #include "eqwizard/design/designcontrols.h"
-#include "eqwizard/widgets/kitenv.h"
 #include "eqwizard/engine/aeqparams.h"
+#include "eqwizard/widgets/kitenv.h"
 
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QWidget;
 class FlatPushButton;
 class UpDownStepper;
 class DesignPlot;
@@ -63,6 +64,11 @@ struct DesignHostControls {
     std::array<QLabel*, 2> LabelGeoNotes{};
 };
 
+// A grid edit: the row takes the three texts and is added, enabled and selected; the table's
+// last row is at least row 0.
+void SetEditedRow(GridRows& rows, qint16 Item, const QString& c1, const QString& c2,
+                  const QString& c3);
+
 class DesignContext {
 public:
     DesignContext(Platform::AeqParamSet& params, Platform::AeqEngine& engine, const KitEnv& env,
@@ -83,6 +89,12 @@ public:
     void SetStepper(UpDownStepper* s, qint16 v);
     // The grid shows the added rows of rows.
     void ShowRows(GridTab* grid, const GridRows& rows);
+    // A grid of the page, named for the layout and the tests.
+    GridTab* NewGrid(QWidget* page, const QString& name) const;
+    // Hand a changed part of the parameter set to the engine.
+    void HandTarget();
+    void HandPostEq();
+    void HandCorr(bool phase);
     template <class F>
     void ForPlots(F f) const {
         for (DesignPlot* p : Plots)

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QObject>
 
+class QLineEdit;
+
 namespace eqwizard {
 
 // Colours of the design page (&HBBGGRR).
@@ -41,5 +43,10 @@ private:
     bool m_box = false;
     QString m_text;
 };
+
+// A named box or clickable label on page; HostOr takes the window's label where it has one.
+QLineEdit* NewBox(QWidget* page, const QString& name);
+ClickLabel* NewClickLabel(QWidget* page, const QString& text, const QString& name);
+ClickLabel* HostOr(ClickLabel* host, QWidget* page, const QString& text, const QString& name);
 
 }  // namespace eqwizard

@@ -1,34 +1,69 @@
-// eqwizard/design/designfir.cpp — the FIR options (boost, taps, latency, phase and latency
-// switches, SHOW buttons).
+// eqwizard/design/designfir.cpp — FirPanel: the FIR options (boost, taps, latency, phase and
+// latency switches).
+#include "eqwizard/design/designfir.h"
+
 #include <QLineEdit>
 
-#include "eqwizard/design/designsides.h"
-#include "eqwizard/plotengine/designplot.h"
-#include "eqwizard/plotengine/plotshared.h"
-#include "eqwizard/shell/devicestate.h"
-#include "eqwizard/widgets/gridtab.h"
-#include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "eqwizard/widgets/wizardupdownstepper.h"
+#include "eqwizard/design/designcontext.h"
 #include "eqwizard/engine/aeqengine.h"
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/widgets/wizardupdownstepper.h"
 #include "platform/vbnum.h"
 
 namespace eqwizard {
 
-void DesignPage::HandFir() { gAeq.SetFir(*P.Fir); }
+void FirPanel::BuildBoxes(QWidget* page) {
+    TextBoost = NewBox(page, QStringLiteral("TextBoost"));
+    TextTaps = NewBox(page, QStringLiteral("TextTaps"));
+    TextLatency =
+        c.Host.TextLatency ? c.Host.TextLatency : NewBox(page, QStringLiteral("TextLatency"));
+}
+
+void FirPanel::BuildSwitches(QWidget* page) {
+    LabelAutoLatency =
+        NewClickLabel(page, QStringLiteral("ENABLE"), QStringLiteral("LabelAutoLatency"));
+    ShapeAutoLatency = NewClickLabel(page, QString(), QStringLiteral("ShapeAutoLatency"));
+    ImgCheckMinPhase = NewClickLabel(page, QString(), QStringLiteral("ImgCheckMinPhase"));
+    LabelCheckMinPhase = HostOr(c.Host.LabelCheckMinPhase, page, c.T("StrLabelFIRAEQ_0"),
+                                QStringLiteral("LabelCheckMinPhase"));
+    ImgCheckLinearPhase = NewClickLabel(page, QString(), QStringLiteral("ImgCheckLinearPhase"));
+    LabelCheckLinearPhase = HostOr(c.Host.LabelCheckLinearPhase, page, c.T("StrLabelFIRAEQ_1"),
+                                   QStringLiteral("LabelCheckLinearPhase"));
+    ImgCheckMinLatency = NewClickLabel(page, QString(), QStringLiteral("ImgCheckMinLatency"));
+    LabelCheckMinLatency = HostOr(c.Host.LabelCheckMinLatency, page, c.T("StrLabelFIRAEQ_3"),
+                                  QStringLiteral("LabelCheckMinLatency"));
+    ImgCheckMinError = NewClickLabel(page, QString(), QStringLiteral("ImgCheckMinError"));
+    LabelCheckMinError = HostOr(c.Host.LabelCheckMinError, page, c.T("StrLabelFIRAEQ_4"),
+                                QStringLiteral("LabelCheckMinError"));
+}
+
+void FirPanel::ShowValues() {
+    TextBoost->setText(c.Num(c.P.MaxBoost));
+    c.SetStepper(c.Host.UpDownBoost, qint16(c.P.MaxBoost));
+    TextTaps->setText(QString::number(c.P.Fir->Taps));
+    TextLatency->setText(c.Num(c.P.Fir->Latency));
+    SetLatencyLimit();
+}
+
+void FirPanel::SetLatencyLimit() {
+    LatencyLimit = Platform::RoundHalfEven((c.P.Fir->Taps - 48) * 0.0208333333333333, 1);
+}
+
+void FirPanel::HandFir() { c.gAeq.SetFir(*c.P.Fir); }
 
 // ---- max boost
 
-void DesignPage::UpDownBoost_UpDownClick(qint16, qint16 UpDownValue) {
-    if (SuppressEvents) return;
+void FirPanel::UpDownBoost_UpDownClick(qint16, qint16 UpDownValue) {
+    if (c.SuppressEvents) return;
     ApplyMaxBoost(UpDownValue);
 }
 
-void DesignPage::TextBoost_Enter() {
-    const auto v = Value(TextBoost->text());
+void FirPanel::TextBoost_Enter() {
+    const auto v = c.Value(TextBoost->text());
     if (!v) {
-        WrongValue(T("StrMaxBoostlc"));
-        TextBoost->setText(
-            QString::number(Host.UpDownBoost ? Host.UpDownBoost->Value() : qint16(P.MaxBoost)));
+        c.WrongValue(c.T("StrMaxBoostlc"));
+        TextBoost->setText(QString::number(c.Host.UpDownBoost ? c.Host.UpDownBoost->Value()
+                                                              : qint16(c.P.MaxBoost)));
         return;
     }
     double b = *v;
@@ -36,63 +71,63 @@ void DesignPage::TextBoost_Enter() {
     if (b < Platform::kMaxBoostLowDb) b = Platform::kMaxBoostLowDb;
     const qint16 n = qint16(Platform::RoundHalfEven(b));
     TextBoost->setText(QString::number(n));
-    if (b != *v) LimitedValue(T("StrMaxBoostlc"), TextBoost->text());
-    SetStepper(Host.UpDownBoost, n);
+    if (b != *v) c.LimitedValue(c.T("StrMaxBoostlc"), TextBoost->text());
+    c.SetStepper(c.Host.UpDownBoost, n);
     ApplyMaxBoost(n);
 }
 
-void DesignPage::ApplyMaxBoost(qint16 boost) {
+void FirPanel::ApplyMaxBoost(qint16 boost) {
     TextBoost->setText(QString::number(boost));
-    P.MaxBoost = boost;
-    gAeq.SetMaxBoostDb(boost);
+    c.P.MaxBoost = boost;
+    c.gAeq.SetMaxBoostDb(boost);
 }
 
 // ---- taps and latency
 
-void DesignPage::SetLimitFIRTap() {
-    FirTapLimit = HandoverDevice::GetFirTaps();
-    const auto v = Value(TextTaps->text());
+void FirPanel::SetLimitFIRTap() {
+    FirTapLimit = ToolChannel::GetFirTaps();
+    const auto v = c.Value(TextTaps->text());
     if (!v) return;
     if (*v > FirTapLimit) TextTaps->setText(QString::number(FirTapLimit));
-    if (Value(TextTaps->text()).value_or(256) < 256) TextTaps->setText(QStringLiteral("256"));
-    P.Fir->Taps = qint32(Platform::RoundHalfEven(Value(TextTaps->text()).value_or(256)));
-    LatencyLimit = Platform::RoundHalfEven((P.Fir->Taps - 48) * 0.0208333333333333, 1);
-    if (!P.Fir->AutoLatency && Value(TextLatency->text()).value_or(0) > LatencyLimit) {
-        TextLatency->setText(Num(Platform::RoundHalfEven(LatencyLimit, 2)));
-        P.Fir->Latency = Value(TextLatency->text()).value_or(LatencyLimit);
+    if (c.Value(TextTaps->text()).value_or(256) < 256) TextTaps->setText(QStringLiteral("256"));
+    c.P.Fir->Taps = qint32(Platform::RoundHalfEven(c.Value(TextTaps->text()).value_or(256)));
+    SetLatencyLimit();
+    if (!c.P.Fir->AutoLatency && c.Value(TextLatency->text()).value_or(0) > LatencyLimit) {
+        TextLatency->setText(c.Num(Platform::RoundHalfEven(LatencyLimit, 2)));
+        c.P.Fir->Latency = c.Value(TextLatency->text()).value_or(LatencyLimit);
     }
     HandFir();
 }
 
-void DesignPage::TextTaps_Enter() {
-    const auto typed = Value(TextTaps->text());
+void FirPanel::TextTaps_Enter() {
+    const auto typed = c.Value(TextTaps->text());
     if (!typed) {
-        WrongValue(T("StrTapslc"), false);
-        TextTaps->setText(QString::number(P.Fir->Taps));
+        c.WrongValue(c.T("StrTapslc"), false);
+        TextTaps->setText(QString::number(c.P.Fir->Taps));
         return;
     }
     SetLimitFIRTap();
-    if (Value(TextTaps->text()) != typed) LimitedValue(T("StrTapslc"), TextTaps->text());
+    if (c.Value(TextTaps->text()) != typed) c.LimitedValue(c.T("StrTapslc"), TextTaps->text());
 }
 
-void DesignPage::TextLatency_Enter() {
-    const auto v = Value(TextLatency->text());
+void FirPanel::TextLatency_Enter() {
+    const auto v = c.Value(TextLatency->text());
     if (!v) {
-        WrongValue(T("StrTapslc"), false);
-        TextLatency->setText(Num(Platform::RoundHalfEven(P.Fir->Latency, 2)));
+        c.WrongValue(c.T("StrTapslc"), false);
+        TextLatency->setText(c.Num(Platform::RoundHalfEven(c.P.Fir->Latency, 2)));
         return;
     }
     double l = *v;
     if (l > LatencyLimit) l = LatencyLimit;
     if (l < 1) l = 1;
-    TextLatency->setText(Num(Platform::RoundHalfEven(l, 2)));
-    if (l != *v) LimitedValue(T("StrLatencylc"), TextLatency->text());
-    P.Fir->AutoLatency = false;
-    if (!P.PhaseCorr->Enabled) {
-        P.Fir->MinimumPhase = false;
-        P.Fir->LinearPhase = false;
+    TextLatency->setText(c.Num(Platform::RoundHalfEven(l, 2)));
+    if (l != *v) c.LimitedValue(c.T("StrLatencylc"), TextLatency->text());
+    c.P.Fir->AutoLatency = false;
+    if (!c.P.PhaseCorr->Enabled) {
+        c.P.Fir->MinimumPhase = false;
+        c.P.Fir->LinearPhase = false;
     }
-    P.Fir->Latency = Value(TextLatency->text()).value_or(l);
+    c.P.Fir->Latency = c.Value(TextLatency->text()).value_or(l);
     ShowAutoLatencyBox();
     ShowFirOptions();
     HandFir();
@@ -100,20 +135,20 @@ void DesignPage::TextLatency_Enter() {
 
 // ---- switches
 
-void DesignPage::LabelAutoLatency_Click() {
-    P.Fir->AutoLatency = !P.Fir->AutoLatency;
-    if (P.Fir->AutoLatency && !P.PhaseCorr->Enabled) {
-        P.Fir->LinearPhase = false;
-        P.Fir->MinimumPhase = false;
+void FirPanel::LabelAutoLatency_Click() {
+    c.P.Fir->AutoLatency = !c.P.Fir->AutoLatency;
+    if (c.P.Fir->AutoLatency && !c.P.PhaseCorr->Enabled) {
+        c.P.Fir->LinearPhase = false;
+        c.P.Fir->MinimumPhase = false;
     }
     ShowAutoLatencyBox();
     ShowFirOptions();
     HandFir();
 }
 
-void DesignPage::ToggleMinimumPhase() {
-    if (P.PhaseCorr->Enabled) return;
-    Platform::FirParam& f = *P.Fir;
+void FirPanel::ToggleMinimumPhase() {
+    if (c.P.PhaseCorr->Enabled) return;
+    Platform::FirParam& f = *c.P.Fir;
     f.MinimumPhase = !f.MinimumPhase;
     if (f.MinimumPhase) {
         f.LinearPhase = false;
@@ -124,9 +159,9 @@ void DesignPage::ToggleMinimumPhase() {
     HandFir();
 }
 
-void DesignPage::ToggleLinearPhase() {
-    if (P.PhaseCorr->Enabled) return;
-    Platform::FirParam& f = *P.Fir;
+void FirPanel::ToggleLinearPhase() {
+    if (c.P.PhaseCorr->Enabled) return;
+    Platform::FirParam& f = *c.P.Fir;
     f.LinearPhase = !f.LinearPhase;
     if (f.LinearPhase) {
         f.MinimumPhase = false;
@@ -140,7 +175,8 @@ void DesignPage::ToggleLinearPhase() {
 namespace {
 // At least one of the two criteria stays set.
 void ToggleCriterion(bool& clicked, bool& other) {
-    if (other) clicked = !clicked;
+    if (other)
+        clicked = !clicked;
     else if (clicked) {
         clicked = false;
         other = true;
@@ -150,50 +186,70 @@ void ToggleCriterion(bool& clicked, bool& other) {
 }
 }  // namespace
 
-void DesignPage::ToggleMinimizeLatency() {
-    if (!P.Fir->AutoLatency) return;
-    ToggleCriterion(P.Fir->MinimizeLatency, P.Fir->MinimizeError);
+void FirPanel::ToggleMinimizeLatency() {
+    if (!c.P.Fir->AutoLatency) return;
+    ToggleCriterion(c.P.Fir->MinimizeLatency, c.P.Fir->MinimizeError);
     ShowFirOptions();
     HandFir();
 }
 
-void DesignPage::ToggleMinimizeError() {
-    if (!P.Fir->AutoLatency) return;
-    ToggleCriterion(P.Fir->MinimizeError, P.Fir->MinimizeLatency);
+void FirPanel::ToggleMinimizeError() {
+    if (!c.P.Fir->AutoLatency) return;
+    ToggleCriterion(c.P.Fir->MinimizeError, c.P.Fir->MinimizeLatency);
     ShowFirOptions();
     HandFir();
 }
 
-void DesignPage::LabelShow_Click(qint16 Index) {
-    if (Index < 0 || Index > 1) return;
-    auto& flag = PlotShared::ShowCorrPoints[std::size_t(Index)];
-    flag = flag ? 0 : -1;
-    ShowCorrCursors(Index);
+void FirPanel::ShowOptionCheck(ClickLabel* img, ClickLabel* label, bool on) {
+    img->SetPicture(on ? 1 : 0);
+    label->SetForeColor(on ? kColorChosen : kColorOff);
 }
 
-void DesignPage::ShowCorrCursors(qint16 Index) {
-    const bool on = PlotShared::ShowCorrPoints[std::size_t(Index)] != 0;
-    if (Host.LabelShow[std::size_t(Index)])
-        Host.LabelShow[std::size_t(Index)]->eStatus(on ? 1 : 0, T("StrSHOW"));
-    ForPlots([](DesignPlot* p) { p->PlotEnabled(true); });
-    ForPlots([Index, on](DesignPlot* p) {
-        p->PlotEnabled(true);
-        if (Index == 0) {
-            if (!on && (!p->PostCursorsShown() || !p->CursorsShown()))
-                p->ShowCursor(false);
-            else if (on)
-                p->ShowCursor(true);
-        } else {
-            p->ShowCursor(on);
+void FirPanel::ShowAutoLatencyBox() {
+    const bool on = c.P.Fir->AutoLatency;
+    ShapeAutoLatency->SetBox(on ? kColorChosen : kColorBoxFill,
+                             on ? kColorChosen : kColorBoxBorder);
+}
+
+void FirPanel::ShowFirOptions() {
+    Platform::FirParam& f = *c.P.Fir;
+    if (c.P.PhaseCorr->Enabled) {
+        for (ClickLabel* img : {ImgCheckMinPhase, ImgCheckLinearPhase}) {
+            img->SetPicture(0);
+            img->setEnabled(false);
         }
-    });
-    if (on)
-        ForPlots([Index](DesignPlot* p) {
-            Index == 0 ? p->SetFocusCorrMagn() : p->SetFocusCorrPhase();
-        });
-    ForPlots([Index](DesignPlot* p) {
-        Index == 0 ? p->ShowCursorAeqCorrCur() : p->ShowCursorAeqCorrCurPhase();
-    });
+        LabelCheckMinPhase->SetForeColor(kColorUnavailable);
+        LabelCheckLinearPhase->SetForeColor(kColorUnavailable);
+    } else {
+        if (f.MinimumPhase) {
+            f.LinearPhase = false;
+            f.AutoLatency = false;
+        } else if (f.LinearPhase) {
+            f.MinimumPhase = false;
+            f.AutoLatency = false;
+        } else if (f.AutoLatency) {
+            f.MinimumPhase = false;
+            f.LinearPhase = false;
+        }
+        ImgCheckMinPhase->setEnabled(true);
+        ImgCheckLinearPhase->setEnabled(true);
+        ShowOptionCheck(ImgCheckMinPhase, LabelCheckMinPhase, f.MinimumPhase);
+        ShowOptionCheck(ImgCheckLinearPhase, LabelCheckLinearPhase, f.LinearPhase);
+    }
+    ShowAutoLatencyBox();
+    if (f.AutoLatency) {
+        ImgCheckMinLatency->setEnabled(true);
+        ImgCheckMinError->setEnabled(true);
+        ShowOptionCheck(ImgCheckMinLatency, LabelCheckMinLatency, f.MinimizeLatency);
+        ShowOptionCheck(ImgCheckMinError, LabelCheckMinError, f.MinimizeError);
+    } else {
+        for (ClickLabel* img : {ImgCheckMinLatency, ImgCheckMinError}) {
+            img->SetPicture(0);
+            img->setEnabled(false);
+        }
+        LabelCheckMinLatency->SetForeColor(kColorUnavailable);
+        LabelCheckMinError->SetForeColor(kColorUnavailable);
+        TextLatency->setText(c.Num(Platform::RoundHalfEven(f.Latency, 2)));
+    }
 }
-
 }  // namespace eqwizard

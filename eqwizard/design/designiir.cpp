@@ -5,40 +5,33 @@
 #include <QLineEdit>
 
 #include "eqwizard/design/designcontext.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/wizardupdownstepper.h"
-#include "eqwizard/engine/aeqengine.h"
 #include "platform/vbnum.h"
 
 namespace eqwizard {
 
 void IirPanel::BuildCountBox(QWidget* page) {
-    TextnFilterIIR = new QLineEdit(page);
-    TextnFilterIIR->setObjectName(QStringLiteral("TextnFilterIIR"));
+    TextnFilterIIR = NewBox(page, QStringLiteral("TextnFilterIIR"));
 }
 
 void IirPanel::BuildGrid(QWidget* page) {
     namespace S = LanguageTexts;  // the column tooltips, built from the language table
-    GridIIRAeq = new GridTab(&c.Env, page);
-    GridIIRAeq->setObjectName(QStringLiteral("GridIIRAeq"));
+    GridIIRAeq = c.NewGrid(page, QStringLiteral("GridIIRAeq"));
     GridIIRAeq->InitGrid(49, c.T("StrFREQuc"), c.T("StrGAIN"), QStringLiteral("Q"), 0, 0, 0, 0,
                          20000, 20, 15, -15, 120, 0.4, 0, S::FilterFrequencyHzText,
                          S::FilterGainDbText, S::FilterText + QStringLiteral(" Q"), false);
 }
 
 void IirPanel::BuildResetOption(QWidget* page) {
-    const auto label = [page](ClickLabel* host, const QString& text, const QString& name) {
-        if (host) return host;
-        auto* l = new ClickLabel(text, page);
-        l->setObjectName(name);
-        return l;
-    };
-    ImgOptionIIR = label(c.Host.ImgOptionIIR, QString(), QStringLiteral("ImgOptionIIR"));
-    LabelOptionIIR = label(c.Host.LabelOptionIIR, QStringLiteral("Reset unused filters"),
-                           QStringLiteral("LabelOptionIIR"));
+    ImgOptionIIR = HostOr(c.Host.ImgOptionIIR, page, QString(), QStringLiteral("ImgOptionIIR"));
+    LabelOptionIIR = HostOr(c.Host.LabelOptionIIR, page, QStringLiteral("Reset unused filters"),
+                            QStringLiteral("LabelOptionIIR"));
 }
 
 void IirPanel::ToggleIirReset() {
@@ -55,7 +48,7 @@ qint32 IirPanel::SetIirDesignLimits() {
     c.P.Iir->SampleRate = 48000;
     c.P.Iir->MaxGain = 15;
     c.P.Iir->MinGain = -15;
-    return HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
+    return ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot, ToolChannel::AeqChannel);
 }
 
 void IirPanel::UpDownIirCount_UpDownClick(qint16, qint16) {
@@ -101,7 +94,7 @@ void IirPanel::ShowIirSections(AeqResults::IirSections& sections) {
     const std::span<const double> q = PlotShared::PeqQValues();
     // The grid shows at most its 50 rows and never more filters than the channel takes.
     const qint32 channelMax =
-        HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
+        ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot, ToolChannel::AeqChannel);
     const std::size_t n = std::min({freq.size(), gain.size(), qCode.size(), std::size_t(50),
                                     std::size_t(std::max(0, channelMax))});
     IirRows.Rows.assign(50, GridRow{});

@@ -7,12 +7,12 @@
 #include <cmath>
 
 #include "eqwizard/design/designcontext.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/results/aeqresults.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "eqwizard/widgets/wizardupdownstepper.h"
-#include "eqwizard/engine/aeqengine.h"
 #include "platform/vbnum.h"
 
 namespace eqwizard {
@@ -32,17 +32,10 @@ void IrCutPanel::Build(QWidget* page) {
     for (int i = 0; i < 2; ++i) {
         QLineEdit*& box = TextIrCutWin[std::size_t(i)];
         box = c.Host.TextIrCutWin[std::size_t(i)];
-        if (!box) {
-            box = new QLineEdit(page);
-            box->setObjectName(QStringLiteral("TextIrCutWin%1").arg(i));
-        }
+        if (!box) box = NewBox(page, QStringLiteral("TextIrCutWin%1").arg(i));
     }
     LabelIrCutWin = c.Host.LabelIrCutWin ? c.Host.LabelIrCutWin : new QLabel(page);
-    TextTaper = c.Host.TextTaper;
-    if (!TextTaper) {
-        TextTaper = new QLineEdit(page);
-        TextTaper->setObjectName(QStringLiteral("TextTaper"));
-    }
+    TextTaper = c.Host.TextTaper ? c.Host.TextTaper : NewBox(page, QStringLiteral("TextTaper"));
 }
 
 double& IrCutPanel::CutStart() { return c.P.AeqMode == 1 ? c.P.IrCut->Start1 : c.P.IrCut->Start0; }

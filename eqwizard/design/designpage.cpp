@@ -8,21 +8,17 @@
 #include <QMenu>
 
 #include "common/widgets/numerickeyfilter.h"
-#include "eqwizard/design/designsides.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/widgets/designrowtables.h"
 #include "eqwizard/widgets/gridtab.h"
-#include "eqwizard/widgets/numtext.h"
 #include "eqwizard/widgets/sharedmenus.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "eqwizard/widgets/wizardupdownstepper.h"
-#include "eqwizard/engine/aeqengine.h"
-#include "platform/msgbox.h"
-#include "platform/vbnum.h"
 
 namespace eqwizard {
 
@@ -31,29 +27,11 @@ DesignPage::DesignPage(Platform::AeqParamSet& params, Platform::AeqEngine& engin
                        const QString& aeqFolder, QObject* parent)
     : QObject(parent),
       DesignContext(params, engine, env, host),
-      m_aeqFolder(aeqFolder),
-      m_page(page) {
+      Presets(*this, Target, Peq, aeqFolder) {
     if (PlotShared::DesignColorsTime.empty()) PlotShared::InitTraceCatalog();
     // The bound bands of the parameter objects are the band objects of the grids.
-    for (int i = 0; i < 10; ++i) {
-        auto take = [i](const auto& bands, auto& slot) {
-            using B = typename std::remove_reference_t<decltype(slot)>::element_type;
-            slot = i < int(bands.size()) && bands[std::size_t(i)] ? bands[std::size_t(i)]
-                                                                  : std::make_shared<B>();
-        };
-        take(P.Target->Bands(), TargetBandParams.Band[std::size_t(i)]);
-        take(P.PostEq->Bands(), PostEqBandParams.Band[std::size_t(i)]);
-        take(P.MagnCorr->Bands(), MagnCorrBandParams[std::size_t(i)]);
-        take(P.PhaseCorr->Bands(), PhaseCorrBandParams[std::size_t(i)]);
-    }
-    if (P.Target->Bands().size() < 10)
-        for (std::size_t i = P.Target->Bands().size(); i < 10; ++i) P.Target->AddBand(TargetBandParams.Band[i]);
-    if (P.PostEq->Bands().size() < 10)
-        for (std::size_t i = P.PostEq->Bands().size(); i < 10; ++i) P.PostEq->AddBand(PostEqBandParams.Band[i]);
-    if (P.MagnCorr->Bands().size() < 10)
-        for (std::size_t i = P.MagnCorr->Bands().size(); i < 10; ++i) P.MagnCorr->AddBand(MagnCorrBandParams[i]);
-    if (P.PhaseCorr->Bands().size() < 10)
-        for (std::size_t i = P.PhaseCorr->Bands().size(); i < 10; ++i) P.PhaseCorr->AddBand(PhaseCorrBandParams[i]);
+    Peq.BindBands();
+    CorrBands.BindBands();
 
     DesignRowTables::InitRows(Rows.TargetSegRows, 39);
     DesignRowTables::InitRows(Rows.TargetPeqRows, 9);
@@ -66,8 +44,8 @@ DesignPage::DesignPage(Platform::AeqParamSet& params, Platform::AeqEngine& engin
     DesignRowTables::InitRows(Rows.PhaseCorrAutoRows, 9);
     BuildControls(page);
     ConnectControls();
-    ListTargetFiles();
-    ListPostTargetFiles();
+    Presets.ListTargetFiles();
+    Presets.ListPostTargetFiles();
 }
 
 DesignPage::~DesignPage() = default;
@@ -83,22 +61,23 @@ void DesignPage::SetPlots(const std::array<DesignPlot*, 3>& plots) {
                 [this, idx](float a, float b) { IrCut.UpdateIrCutWindow(idx, a, b); });
         connect(p, &DesignPlot::CursorSegChanged, this,
                 [this, idx](qint16 item, QString a, QString b, QString c) {
-                    CursorSegChanged(idx, item, a, b, c);
+                    Target.CursorSegChanged(idx, item, a, b, c);
                 });
         connect(p, &DesignPlot::SendFocusToGridSeg, this,
-                [this](qint16 item) { GridTargetSeg->SettaFocus(item); });
-        connect(p, &DesignPlot::SendPEQ, this,
-                [this, idx](qint16 n, double f, double g) { Peq_Dragged(false, idx, n, f, g); });
+                [this](qint16 item) { Target.GridTargetSeg->SettaFocus(item); });
+        connect(p, &DesignPlot::SendPEQ, this, [this, idx](qint16 n, double f, double g) {
+            Peq.Peq_Dragged(false, idx, n, f, g);
+        });
         connect(p, &DesignPlot::SendPEQPost, this,
-                [this, idx](qint16 n, double f, double g) { Peq_Dragged(true, idx, n, f, g); });
+                [this, idx](qint16 n, double f, double g) { Peq.Peq_Dragged(true, idx, n, f, g); });
         connect(p, &DesignPlot::SendPEQSelected, this,
-                [this, idx](qint16 n) { Peq_Selected(false, idx, n); });
+                [this, idx](qint16 n) { Peq.Peq_Selected(false, idx, n); });
         connect(p, &DesignPlot::SendPEQSelectedPost, this,
-                [this, idx](qint16 n) { Peq_Selected(true, idx, n); });
+                [this, idx](qint16 n) { Peq.Peq_Selected(true, idx, n); });
         connect(p, &DesignPlot::SendFocusToTargetPEQ, this,
-                [this](qint16 item) { GridEQTarget->SettaFocus(item); });
+                [this](qint16 item) { Peq.GridEQTarget->SettaFocus(item); });
         connect(p, &DesignPlot::SendFocusToTargetPEQPost, this,
-                [this](qint16 item) { GridEQpostTarget->SettaFocus(item); });
+                [this](qint16 item) { Peq.GridEQpostTarget->SettaFocus(item); });
         connect(p, &DesignPlot::SendSmoothVal, this,
                 [this](qint16, double f, double g) { Smoothing.Smooth_Dragged(false, f, g); });
         connect(p, &DesignPlot::SendSmoothPhaseVal, this,
@@ -107,123 +86,51 @@ void DesignPage::SetPlots(const std::array<DesignPlot*, 3>& plots) {
                 [this](qint16 item) { Smoothing.GridSmoothMagn->SettaFocus(item); });
         connect(p, &DesignPlot::SendFocusToGridSmoothPhase, this,
                 [this](qint16 item) { Smoothing.GridSmoothPhase->SettaFocus(item); });
-        connect(p, &DesignPlot::SendCorrMagnVal, this,
-                [this, idx](qint16, double f, double g) { CorrRange_Dragged(false, idx, f, g); });
-        connect(p, &DesignPlot::SendCorrPhaseVal, this,
-                [this, idx](qint16, double f, double g) { CorrRange_Dragged(true, idx, f, g); });
+        connect(p, &DesignPlot::SendCorrMagnVal, this, [this, idx](qint16, double f, double g) {
+            Ranges.CorrRange_Dragged(false, idx, f, g);
+        });
+        connect(p, &DesignPlot::SendCorrPhaseVal, this, [this, idx](qint16, double f, double g) {
+            Ranges.CorrRange_Dragged(true, idx, f, g);
+        });
         connect(p, &DesignPlot::SendAeqCorrCurSelected, this,
-                [this, idx](qint16 n) { CorrBand_PointSelected(false, idx, n); });
+                [this, idx](qint16 n) { CorrBands.CorrBand_PointSelected(false, idx, n); });
         connect(p, &DesignPlot::SendAeqCorrCurPhaseSelected, this,
-                [this, idx](qint16 n) { CorrBand_PointSelected(true, idx, n); });
+                [this, idx](qint16 n) { CorrBands.CorrBand_PointSelected(true, idx, n); });
         connect(p, &DesignPlot::SendAeqCorrCurVal, this, [this, idx](qint16 k, double f, double g) {
-            CorrBand_PointDragged(false, idx, k, f, g);
+            CorrBands.CorrBand_PointDragged(false, idx, k, f, g);
         });
         connect(p, &DesignPlot::SendAeqCorrCurPhaseVal, this,
                 [this, idx](qint16 k, double f, double g) {
-                    CorrBand_PointDragged(true, idx, k, f, g);
+                    CorrBands.CorrBand_PointDragged(true, idx, k, f, g);
                 });
     }
 }
 
-namespace {
-
-QLineEdit* Box(QWidget* page, const QString& name) {
-    auto* b = new QLineEdit(page);
-    b->setObjectName(name);
-    return b;
-}
-
-ClickLabel* Clickable(QWidget* page, const QString& text, const QString& name) {
-    auto* l = new ClickLabel(text, page);
-    l->setObjectName(name);
-    return l;
-}
-
-GridTab* Grid(const KitEnv* env, QWidget* page, const QString& name) {
-    auto* g = new GridTab(env, page);
-    g->setObjectName(name);
-    return g;
-}
-
-}  // namespace
-
 void DesignPage::BuildControls(QWidget* page) {
     IrCut.Build(page);
-    TextTargetLevel = Box(page, QStringLiteral("TextTargetLevel"));
-    TextBoost = Box(page, QStringLiteral("TextBoost"));
-    TextTaps = Box(page, QStringLiteral("TextTaps"));
-    TextLatency = Host.TextLatency ? Host.TextLatency : Box(page, QStringLiteral("TextLatency"));
+    Target.BuildLevelBox(page);
+    Fir.BuildBoxes(page);
     Iir.BuildCountBox(page);
-    for (int i = 0; i < 4; ++i)
-        TextFreqMinMax[std::size_t(i)] = Host.TextFreqMinMax[std::size_t(i)]
-                                             ? Host.TextFreqMinMax[std::size_t(i)]
-                                             : Box(page, QStringLiteral("TextFreqMinMax%1").arg(i));
-
-    const KitEnv* env = &Env;
-    namespace S = LanguageTexts;  // the column tooltips, built from the language table
-    GridTargetSeg = Grid(env, page, QStringLiteral("GridTargetSeg"));
-    GridTargetSeg->InitGrid(39, T("StrSTART"), T("StrSTOPuc"), QStringLiteral("dB/Oct"), 0, 0, 0, 2,
-                            24000, 0, 24000, 0, 100, -100, 255, S::StartFrequencyHzText,
-                            S::StopFrequencyHzText, S::SlopeDbOctText, true);
-    const auto peqGrid = [&](const QString& name) {
-        GridTab* g = Grid(env, page, name);
-        g->InitGrid(9, T("StrFREQuc"), T("StrGAIN"), QStringLiteral("Q"), 0, 0, 0, 2,
-                    PresetFiles::kBandFreqMax, PresetFiles::kBandFreqMin, PresetFiles::kBandGainMax,
-                    PresetFiles::kBandGainMin, PresetFiles::kBandQMax, PresetFiles::kBandQMin, 0,
-                    S::EqFrequencyHzText, S::EqGainDbText, QStringLiteral("EQ Q"), true);
-        return g;
-    };
-    GridEQTarget = peqGrid(QStringLiteral("GridEQTarget"));
-    GridEQpostTarget = peqGrid(QStringLiteral("GridEQpostTarget"));
-    for (int phase = 0; phase < 2; ++phase) {
-        Smoothing.BuildGrid(phase != 0, page);
-        GridTab* c = Grid(env, page, phase ? QStringLiteral("GridAEQPhase") : QStringLiteral("GridAEQMagn"));
-        c->SetMenus(Host.BWCorrMenu, Host.SmothingOctMenu);
-        c->InitGrid(9, T("StrFREQuc"), QStringLiteral("BW"), QStringLiteral("AEQ%"), 0, 1, 0, 3, 20000, 20,
-                    3, 0, 100, 0, qint16(phase), S::FrequencyHzText, S::BandwidthOctText,
-                    S::CorrectionPercentText, true);
-        (phase ? GridAEQPhase : GridAEQMagn) = c;
+    Ranges.Build(page);
+    Target.BuildGrid(page);
+    Peq.BuildGrids(page);
+    for (bool phase : {false, true}) {
+        Smoothing.BuildGrid(phase, page);
+        CorrBands.BuildGrid(phase, page);
     }
     Iir.BuildGrid(page);
     DesignRowTables::InitRows(Rows.MagnCorrAutoRows, 9);
-
-    const char* types[3] = {"FIR", "IIR", "FIR+IIR"};
-    for (int i = 0; i < 3; ++i) {
-        ShapeSelCorr[std::size_t(i)] = Clickable(page, QString(), QStringLiteral("ShapeSelCorr%1").arg(i));
-        LabelSelCorr[std::size_t(i)] = Clickable(page, QString::fromLatin1(types[i]), QStringLiteral("LabelSelCorr%1").arg(i));
-    }
-    // A label the window already has, else one of the page's own.
-    const auto label = [page](ClickLabel* host, const QString& text, const QString& name) {
-        return host ? host : Clickable(page, text, name);
-    };
-    const char* options[2] = {"MAGN", "PHASE"};
-    for (int i = 0; i < 2; ++i) {
-        ImgOptionCorr[std::size_t(i)] = Clickable(page, QString(), QStringLiteral("ImgOptionCorr%1").arg(i));
-        LabelOptionCorr[std::size_t(i)] = label(Host.LabelOptionCorr[std::size_t(i)], QString::fromLatin1(options[i]),
-                                                QStringLiteral("LabelOptionCorr%1").arg(i));
-    }
-    LabelAutoLatency = Clickable(page, QStringLiteral("ENABLE"), QStringLiteral("LabelAutoLatency"));
-    ShapeAutoLatency = Clickable(page, QString(), QStringLiteral("ShapeAutoLatency"));
-    ImgCheckMinPhase = Clickable(page, QString(), QStringLiteral("ImgCheckMinPhase"));
-    LabelCheckMinPhase = label(Host.LabelCheckMinPhase, T("StrLabelFIRAEQ_0"), QStringLiteral("LabelCheckMinPhase"));
-    ImgCheckLinearPhase = Clickable(page, QString(), QStringLiteral("ImgCheckLinearPhase"));
-    LabelCheckLinearPhase = label(Host.LabelCheckLinearPhase, T("StrLabelFIRAEQ_1"), QStringLiteral("LabelCheckLinearPhase"));
-    ImgCheckMinLatency = Clickable(page, QString(), QStringLiteral("ImgCheckMinLatency"));
-    LabelCheckMinLatency = label(Host.LabelCheckMinLatency, T("StrLabelFIRAEQ_3"), QStringLiteral("LabelCheckMinLatency"));
-    ImgCheckMinError = Clickable(page, QString(), QStringLiteral("ImgCheckMinError"));
-    LabelCheckMinError = label(Host.LabelCheckMinError, T("StrLabelFIRAEQ_4"), QStringLiteral("LabelCheckMinError"));
+    CorrType.Build(page);
+    Fir.BuildSwitches(page);
     Iir.BuildResetOption(page);
-
     Mode.Build(page);
-
-    FileListMenu = new QMenu(page);
-    FileListMenuPost = new QMenu(page);
+    Presets.BuildMenus(page);
 }
 
 void DesignPage::ConnectControls() {
     auto enter = [this](QLineEdit* box, bool decimals, bool minus, auto handler) {
-        auto* filter = new NumericKeyFilter(box, decimals, minus,
-                                            [this] { return Env.DecimalSeparator(); });
+        auto* filter =
+            new NumericKeyFilter(box, decimals, minus, [this] { return Env.DecimalSeparator(); });
         connect(filter, &NumericKeyFilter::Enter, this, handler);
         // A refused key spoils the entry: the box's own wrong-value path (its message, the value
         // in force back, nothing applied) runs on an empty text, and the value shown is selected
@@ -237,26 +144,29 @@ void DesignPage::ConnectControls() {
     enter(IrCut.TextIrCutWin[0], true, true, [this] { IrCut.TextIrCutWin_Enter(0); });
     enter(IrCut.TextIrCutWin[1], true, true, [this] { IrCut.TextIrCutWin_Enter(1); });
     enter(IrCut.TextTaper, false, false, [this] { IrCut.TextTaper_Enter(); });
-    enter(TextTargetLevel, true, true, [this] { TextTargetLevel_Enter(); });
-    enter(TextBoost, false, false, [this] { TextBoost_Enter(); });
-    enter(TextTaps, false, false, [this] { TextTaps_Enter(); });
-    enter(TextLatency, true, false, [this] { TextLatency_Enter(); });
+    enter(Target.TextTargetLevel, true, true, [this] { Target.TextTargetLevel_Enter(); });
+    enter(Fir.TextBoost, false, false, [this] { Fir.TextBoost_Enter(); });
+    enter(Fir.TextTaps, false, false, [this] { Fir.TextTaps_Enter(); });
+    enter(Fir.TextLatency, true, false, [this] { Fir.TextLatency_Enter(); });
     enter(Iir.TextnFilterIIR, false, false, [this] { Iir.TextnFilterIIR_Enter(); });
-    for (int i = 0; i < 4; ++i) enter(TextFreqMinMax[std::size_t(i)], false, false, [this, i] { TextFreqMinMax_Enter(qint16(i)); });
+    for (int i = 0; i < 4; ++i)
+        enter(Ranges.TextFreqMinMax[std::size_t(i)], false, false,
+              [this, i] { Ranges.TextFreqMinMax_Enter(qint16(i)); });
     // The plots draw the range lines from what the boxes show, whoever wrote it (the engine's
     // automatic range included).
     for (std::size_t i = 0; i < 4; ++i)
-        connect(TextFreqMinMax[i], &QLineEdit::textChanged, this, [this, i](const QString& t) { Rows.TextFreqMinMax[i] = t; });
+        connect(Ranges.TextFreqMinMax[i], &QLineEdit::textChanged, this,
+                [this, i](const QString& t) { Rows.TextFreqMinMax[i] = t; });
 
     if (Host.UpDownTaper)
         connect(Host.UpDownTaper, &UpDownStepper::UpDownClick, this,
                 [this](qint16 d, qint16 v) { IrCut.UpDownTaper_UpDownClick(d, v); });
     if (Host.UpDownTargetLevel)
         connect(Host.UpDownTargetLevel, &UpDownStepper::UpDownClick, this,
-                &DesignPage::UpDownTargetLevel_UpDownClick);
+                [this](qint16 d, qint16 v) { Target.UpDownTargetLevel_UpDownClick(d, v); });
     if (Host.UpDownBoost)
         connect(Host.UpDownBoost, &UpDownStepper::UpDownClick, this,
-                &DesignPage::UpDownBoost_UpDownClick);
+                [this](qint16 d, qint16 v) { Fir.UpDownBoost_UpDownClick(d, v); });
     if (Host.UpDownIirCount)
         connect(Host.UpDownIirCount, &UpDownStepper::UpDownClick, this,
                 [this](qint16 d, qint16 v) { Iir.UpDownIirCount_UpDownClick(d, v); });
@@ -266,16 +176,17 @@ void DesignPage::ConnectControls() {
     for (int i = 0; i < 2; ++i) {
         if (Host.LabelShow[std::size_t(i)])
             connect(Host.LabelShow[std::size_t(i)], &FlatPushButton::Click, this,
-                    [this, i] { LabelShow_Click(qint16(i)); });
+                    [this, i] { CorrType.LabelShow_Click(qint16(i)); });
         if (Host.LabelAutoFreq[std::size_t(i)])
             connect(Host.LabelAutoFreq[std::size_t(i)], &FlatPushButton::Click, this,
-                    [this, i] { LabelAutoFreq_Click(qint16(i)); });
+                    [this, i] { Ranges.LabelAutoFreq_Click(qint16(i)); });
     }
     if (Host.LabelFileList)
-        connect(Host.LabelFileList, &ChoiceBox::Click, this, &DesignPage::LabelFileList_Click);
+        connect(Host.LabelFileList, &ChoiceBox::Click, this,
+                [this] { Presets.LabelFileList_Click(); });
     if (Host.LabelFileListPPeq)
         connect(Host.LabelFileListPPeq, &ChoiceBox::Click, this,
-                &DesignPage::LabelFileListPPeq_Click);
+                [this] { Presets.LabelFileListPPeq_Click(); });
     if (Host.ComboAEQMode)
         connect(Host.ComboAEQMode, &ChoiceBox::Click, this, [this] { Mode.ComboAEQMode_Click(); });
     if (Host.GenericMenu)
@@ -290,25 +201,36 @@ void DesignPage::ConnectControls() {
         });
     if (Host.BWCorrMenu)
         connect(Host.BWCorrMenu, &QMenu::triggered, this, [this](QAction* a) {
-            GridTab* g = SharedMenus::GridMenuOwner == 1 ? GridAEQPhase : GridAEQMagn;
+            GridTab* g =
+                SharedMenus::GridMenuOwner == 1 ? CorrBands.GridAEQPhase : CorrBands.GridAEQMagn;
             g->BWCorrMenuItemSelected(qint16(Host.BWCorrMenu->actions().indexOf(a)));
         });
-    connect(FileListMenu, &QMenu::triggered, this,
-            [this](QAction* a) { SetFileTarget(qint16(FileListMenu->actions().indexOf(a))); });
-    connect(FileListMenuPost, &QMenu::triggered, this,
-            [this](QAction* a) { SetFileTargetPost(qint16(FileListMenuPost->actions().indexOf(a))); });
+    connect(Presets.FileListMenu, &QMenu::triggered, this, [this](QAction* a) {
+        Presets.SetFileTarget(qint16(Presets.FileListMenu->actions().indexOf(a)));
+    });
+    connect(Presets.FileListMenuPost, &QMenu::triggered, this, [this](QAction* a) {
+        Presets.SetFileTargetPost(qint16(Presets.FileListMenuPost->actions().indexOf(a)));
+    });
 
-    connect(GridTargetSeg, &GridTab::CurveChanged, this, &DesignPage::TargetSeg_CurveChanged);
-    connect(GridTargetSeg, &GridTab::SendItemSelect, this, &DesignPage::TargetSeg_ItemSelect);
-    connect(GridTargetSeg, &GridTab::SendAddRow, this, &DesignPage::TargetSeg_AddRow);
-    connect(GridTargetSeg, &GridTab::SendRemoveRow, this, &DesignPage::TargetSeg_RemoveRow);
+    GridTab* seg = Target.GridTargetSeg;
+    connect(seg, &GridTab::CurveChanged, this,
+            [this](qint16 i, const QString& a, const QString& b, const QString& c) {
+                Target.TargetSeg_CurveChanged(i, a, b, c);
+            });
+    connect(seg, &GridTab::SendItemSelect, this,
+            [this](qint16 i) { Target.TargetSeg_ItemSelect(i); });
+    connect(seg, &GridTab::SendAddRow, this, [this] { Target.TargetSeg_AddRow(); });
+    connect(seg, &GridTab::SendRemoveRow, this, [this] { Target.TargetSeg_RemoveRow(); });
     for (bool post : {false, true}) {
-        GridTab* g = post ? GridEQpostTarget : GridEQTarget;
+        GridTab* g = post ? Peq.GridEQpostTarget : Peq.GridEQTarget;
         connect(g, &GridTab::CurveChanged, this,
-                [this, post](qint16 i, const QString& a, const QString& b, const QString& c) { Peq_CurveChanged(post, i, a, b, c); });
-        connect(g, &GridTab::SendItemSelect, this, [this, post](qint16 i) { Peq_ItemSelect(post, i); });
-        connect(g, &GridTab::SendAddRow, this, [this, post] { Peq_AddRow(post); });
-        connect(g, &GridTab::SendRemoveRow, this, [this, post] { Peq_RemoveRow(post); });
+                [this, post](qint16 i, const QString& a, const QString& b, const QString& c) {
+                    Peq.Peq_CurveChanged(post, i, a, b, c);
+                });
+        connect(g, &GridTab::SendItemSelect, this,
+                [this, post](qint16 i) { Peq.Peq_ItemSelect(post, i); });
+        connect(g, &GridTab::SendAddRow, this, [this, post] { Peq.Peq_AddRow(post); });
+        connect(g, &GridTab::SendRemoveRow, this, [this, post] { Peq.Peq_RemoveRow(post); });
     }
     for (bool phase : {false, true}) {
         GridTab* s = phase ? Smoothing.GridSmoothPhase : Smoothing.GridSmoothMagn;
@@ -321,43 +243,52 @@ void DesignPage::ConnectControls() {
         connect(s, &GridTab::SendAddRow, this, [this, phase] { Smoothing.Smooth_AddRow(phase); });
         connect(s, &GridTab::SendRemoveRow, this,
                 [this, phase] { Smoothing.Smooth_RemoveRow(phase); });
-        GridTab* c = phase ? GridAEQPhase : GridAEQMagn;
+        GridTab* c = phase ? CorrBands.GridAEQPhase : CorrBands.GridAEQMagn;
         connect(c, &GridTab::CurveChanged, this,
-                [this, phase](qint16 i, const QString& a, const QString& b, const QString& d) { CorrBand_CurveChanged(phase, i, a, b, d); });
-        connect(c, &GridTab::SendItemSelect, this, [this, phase](qint16 i) { CorrBand_ItemSelect(phase, i); });
-        connect(c, &GridTab::SendAddRow, this, [this, phase] { CorrBand_AddRow(phase); });
-        connect(c, &GridTab::SendRemoveRow, this, [this, phase] { CorrBand_RemoveRow(phase); });
-        connect(c, &GridTab::SendAutoCorr, this, [this, phase] { CorrBand_AutoCorr(phase); });
+                [this, phase](qint16 i, const QString& a, const QString& b, const QString& d) {
+                    CorrBands.CorrBand_CurveChanged(phase, i, a, b, d);
+                });
+        connect(c, &GridTab::SendItemSelect, this,
+                [this, phase](qint16 i) { CorrBands.CorrBand_ItemSelect(phase, i); });
+        connect(c, &GridTab::SendAddRow, this, [this, phase] { CorrBands.CorrBand_AddRow(phase); });
+        connect(c, &GridTab::SendRemoveRow, this,
+                [this, phase] { CorrBands.CorrBand_RemoveRow(phase); });
+        connect(c, &GridTab::SendAutoCorr, this,
+                [this, phase] { CorrBands.CorrBand_AutoCorr(phase); });
     }
 
     // A grid loses the focus when it moves from the grid (or one of its cells) to a widget outside.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         const auto left = [old, now](GridTab* g) {
-            return old && (old == g || g->isAncestorOf(old)) && !(now && (now == g || g->isAncestorOf(now)));
+            return old && (old == g || g->isAncestorOf(old)) &&
+                   !(now && (now == g || g->isAncestorOf(now)));
         };
-        if (left(GridTargetSeg)) TargetSeg_LostFocus();
-        if (left(GridEQTarget)) Peq_LostFocus(false);
-        if (left(GridEQpostTarget)) Peq_LostFocus(true);
+        if (left(Target.GridTargetSeg)) Target.TargetSeg_LostFocus();
+        if (left(Peq.GridEQTarget)) Peq.Peq_LostFocus(false);
+        if (left(Peq.GridEQpostTarget)) Peq.Peq_LostFocus(true);
         if (left(Smoothing.GridSmoothMagn)) Smoothing.Smooth_LostFocus(false);
         if (left(Smoothing.GridSmoothPhase)) Smoothing.Smooth_LostFocus(true);
-        if (left(GridAEQMagn)) CorrBand_LostFocus(false);
-        if (left(GridAEQPhase)) CorrBand_LostFocus(true);
+        if (left(CorrBands.GridAEQMagn)) CorrBands.CorrBand_LostFocus(false);
+        if (left(CorrBands.GridAEQPhase)) CorrBands.CorrBand_LostFocus(true);
     });
 
-    for (int i = 0; i < 3; ++i) connect(LabelSelCorr[std::size_t(i)], &ClickLabel::Click, this, [this, i] { LabelSelCorr_Click(qint16(i)); });
-    for (int i = 0; i < 2; ++i) {
-        connect(ImgOptionCorr[std::size_t(i)], &ClickLabel::Click, this, [this, i] { ToggleCorrOption(qint16(i)); });
-        connect(LabelOptionCorr[std::size_t(i)], &ClickLabel::Click, this, [this, i] { ToggleCorrOption(qint16(i)); });
-    }
-    connect(LabelAutoLatency, &ClickLabel::Click, this, &DesignPage::LabelAutoLatency_Click);
-    connect(ImgCheckMinPhase, &ClickLabel::Click, this, &DesignPage::ToggleMinimumPhase);
-    connect(LabelCheckMinPhase, &ClickLabel::Click, this, &DesignPage::ToggleMinimumPhase);
-    connect(ImgCheckLinearPhase, &ClickLabel::Click, this, &DesignPage::ToggleLinearPhase);
-    connect(LabelCheckLinearPhase, &ClickLabel::Click, this, &DesignPage::ToggleLinearPhase);
-    connect(ImgCheckMinLatency, &ClickLabel::Click, this, &DesignPage::ToggleMinimizeLatency);
-    connect(LabelCheckMinLatency, &ClickLabel::Click, this, &DesignPage::ToggleMinimizeLatency);
-    connect(ImgCheckMinError, &ClickLabel::Click, this, &DesignPage::ToggleMinimizeError);
-    connect(LabelCheckMinError, &ClickLabel::Click, this, &DesignPage::ToggleMinimizeError);
+    for (std::size_t i = 0; i < 3; ++i)
+        connect(CorrType.LabelSelCorr[i], &ClickLabel::Click, this,
+                [this, i] { CorrType.LabelSelCorr_Click(qint16(i)); });
+    for (std::size_t i = 0; i < 2; ++i)
+        for (ClickLabel* l : {CorrType.ImgOptionCorr[i], CorrType.LabelOptionCorr[i]})
+            connect(l, &ClickLabel::Click, this,
+                    [this, i] { CorrType.ToggleCorrOption(qint16(i)); });
+    const auto click = [this](std::initializer_list<ClickLabel*> labels,
+                              void (FirPanel::*toggle)()) {
+        for (ClickLabel* l : labels)
+            connect(l, &ClickLabel::Click, this, [this, toggle] { (Fir.*toggle)(); });
+    };
+    click({Fir.LabelAutoLatency}, &FirPanel::LabelAutoLatency_Click);
+    click({Fir.ImgCheckMinPhase, Fir.LabelCheckMinPhase}, &FirPanel::ToggleMinimumPhase);
+    click({Fir.ImgCheckLinearPhase, Fir.LabelCheckLinearPhase}, &FirPanel::ToggleLinearPhase);
+    click({Fir.ImgCheckMinLatency, Fir.LabelCheckMinLatency}, &FirPanel::ToggleMinimizeLatency);
+    click({Fir.ImgCheckMinError, Fir.LabelCheckMinError}, &FirPanel::ToggleMinimizeError);
     connect(Iir.ImgOptionIIR, &ClickLabel::Click, this, [this] { Iir.ToggleIirReset(); });
     connect(Iir.LabelOptionIIR, &ClickLabel::Click, this, [this] { Iir.ToggleIirReset(); });
     for (int i = 0; i < 3; ++i)
@@ -368,46 +299,27 @@ void DesignPage::ConnectControls() {
 qint32 DesignPage::GetCorrAvailability() const {
     // Inputs take IIR only; an output by its crossover mode: 0 (FIR crossover) both, 1 or 2 IIR
     // only, any other mode FIR only.
-    const qint16 ch = HandoverDevice::AeqChannel;
+    const qint16 ch = ToolChannel::AeqChannel;
     if (ch >= 0 && ch <= 3) return 1;
     if (ch < 4 || ch > 7) return 0;
-    if (HandoverDevice::OutputIsFirXover(ch)) return 2;
-    return HandoverDevice::FirBlockTest(ch) != 0 ? 1 : 0;
+    if (ToolChannel::OutputIsFirXover(ch)) return 2;
+    return ToolChannel::FirBlockTest(ch) != 0 ? 1 : 0;
 }
 
 void DesignPage::ShowAll() {
     IrCut.RefreshIrCutWindow();
-    SetStepper(Host.UpDownTargetLevel, PlotShared::TargetLevelIndex(P.Target->Level));
-    TextTargetLevel->setText(Num(P.Target->Level));
-    ShowRows(GridTargetSeg, Rows.TargetSegRows);
-    ShowRows(GridEQTarget, Rows.TargetPeqRows);
-    ShowRows(GridEQpostTarget, Rows.PostEqRows);
+    Target.Show();
+    Peq.Show();
     ShowRows(Smoothing.GridSmoothMagn, Rows.SmoothMagnRows);
     ShowRows(Smoothing.GridSmoothPhase, Rows.SmoothPhaseRows);
     for (bool phase : {false, true}) {
-        const Platform::CorrParam& c = phase ? *P.PhaseCorr : *P.MagnCorr;
-        const int k = phase ? 2 : 0;
-        TextFreqMinMax[std::size_t(k)]->setText(Num(c.MinFreq));
-        TextFreqMinMax[std::size_t(k + 1)]->setText(Num(c.MaxFreq));
-        Rows.TextFreqMinMax[std::size_t(k)] = TextFreqMinMax[std::size_t(k)]->text();
-        Rows.TextFreqMinMax[std::size_t(k + 1)] = TextFreqMinMax[std::size_t(k + 1)]->text();
-        if (FlatPushButton* b = Host.LabelAutoFreq[phase ? 1 : 0])
-            b->eStatus(c.AutoRange ? 1 : 0, T("StrENABLE"));
-        (phase ? Rows.PhaseCorrAuto : Rows.MagnCorrAuto) = c.AutoBands;
-        (phase ? GridAEQPhase : GridAEQMagn)->BtnAutoCorr(c.AutoBands);
-        if (c.AutoBands) ShowAutoBands(phase);
-        else ShowUserBands(phase);
-        ShowCorrOption(phase ? 1 : 0);
+        Ranges.Show(phase);
+        CorrBands.Show(phase);
+        CorrType.ShowCorrOption(phase ? 1 : 0);
     }
-    TextBoost->setText(Num(P.MaxBoost));
-    SetStepper(Host.UpDownBoost, qint16(P.MaxBoost));
-    TextTaps->setText(QString::number(P.Fir->Taps));
-    TextLatency->setText(Num(P.Fir->Latency));
-    LatencyLimit = Platform::RoundHalfEven((P.Fir->Taps - 48) * 0.0208333333333333, 1);
-    for (int i = 0; i < 3; ++i)
-        ShapeSelCorr[std::size_t(i)]->SetBox(i == P.CorrType ? kColorChosen : kColorBoxFill,
-                                             i == P.CorrType ? kColorChosen : kColorBoxBorder);
-    ShowFirOptions();
+    Fir.ShowValues();
+    CorrType.ShowChosenType();
+    Fir.ShowFirOptions();
     Iir.TextnFilterIIR->setText(QString::number(P.Iir->FilterCount));
     SetStepper(Host.UpDownIirCount, qint16(P.Iir->FilterCount));
     Iir.ShowIirResetOption();

@@ -2,12 +2,12 @@
 #include "eqwizard/design/designsmooth.h"
 
 #include "eqwizard/design/designcontext.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/widgets/designrowtables.h"
 #include "eqwizard/widgets/gridtab.h"
-#include "eqwizard/engine/aeqengine.h"
 #include "platform/vbnum.h"
 
 namespace eqwizard {
@@ -43,8 +43,8 @@ SmoothingPanel::Side SmoothingPanel::Smooth(bool phase) {
 
 void SmoothingPanel::BuildGrid(bool phase, QWidget* page) {
     namespace S = LanguageTexts;  // the column tooltips, built from the language table
-    auto* g = new GridTab(&c.Env, page);
-    g->setObjectName(phase ? QStringLiteral("GridSmoothPhase") : QStringLiteral("GridSmoothMagn"));
+    GridTab* g = c.NewGrid(
+        page, phase ? QStringLiteral("GridSmoothPhase") : QStringLiteral("GridSmoothMagn"));
     g->SetMenus(c.Host.BWCorrMenu, c.Host.SmothingOctMenu);
     g->InitGrid(30, c.T("StrSTART"), c.T("StrSTOPuc"), QStringLiteral("OCT"), 0, 0, 1, 2, 24000, 0,
                 24000, 0, 7, 0, qint16(phase), S::StartFrequencyHzText, S::StopFrequencyHzText,
@@ -90,12 +90,7 @@ void SmoothingPanel::Smooth_CurveChanged(bool phase, qint16 Item, const QString&
                                          const QString& c2, const QString& c3) {
     Side s = Smooth(phase);
     if (Item < 0 || Item > s.rows.MaxRow) return;
-    GridRow& r = s.rows.Rows[std::size_t(Item)];
-    r.Col1 = c1;
-    r.Col2 = c2;
-    r.Col3 = c3;
-    r.RowAdded = r.RowEnabled = r.RowSelected = -1;
-    if (s.rows.LastRow == -1) s.rows.LastRow = 0;
+    SetEditedRow(s.rows, Item, c1, c2, c3);
     s.grid->RefreshRow(Item, c1, c2, c3);
     ApplySmooth(phase);
     const qint16 cur = s.rows.CurrentRow;

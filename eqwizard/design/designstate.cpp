@@ -2,8 +2,7 @@
 // keeps them, and their take-over at start.
 #include <algorithm>
 
-#include "eqwizard/design/designsides.h"
-#include "eqwizard/widgets/wizardchoicebox.h"
+#include "eqwizard/design/designpage.h"
 
 namespace eqwizard {
 
@@ -34,61 +33,33 @@ DesignPageState DesignPage::SavedState() const {
     s.SmoothPhaseRows = Rows.SmoothPhaseRows;
     s.MagnCorrRows = Rows.MagnCorrRows;
     s.PhaseCorrRows = Rows.PhaseCorrRows;
-    s.TargetModified = TargetModified;
-    s.PostTargetModified = PostTargetModified;
-    s.TargetPresetIndex = TargetPresetIndex;
-    s.PostPresetIndex = PostTargetPresetIndex;
-    s.TargetPresetName = TargetPresetNames.value(TargetPresetIndex);
-    s.PostPresetName = PostTargetPresetNames.value(PostTargetPresetIndex);
+    s.TargetModified = Presets.TargetModified;
+    s.PostTargetModified = Presets.PostTargetModified;
+    s.TargetPresetIndex = Presets.TargetPresetIndex;
+    s.PostPresetIndex = Presets.PostTargetPresetIndex;
+    s.TargetPresetName = Presets.TargetPresetNames.value(Presets.TargetPresetIndex);
+    s.PostPresetName = Presets.PostTargetPresetNames.value(Presets.PostTargetPresetIndex);
     s.IirResetUnused = Iir.IirResetUnused;
     return s;
 }
 
 void DesignPage::TakeSavedState(const DesignPageState& s) {
-    const auto matches = [](const QStringList& names, qint16 index, const QString& name) {
-        return index >= 0 && index < names.size() && names[index] == name;
-    };
-    // The kept target and post EQ come back as the engine's parameters hold them. A preset no
-    // longer listed where it was leaves FLAT current, with the kept values as its changes.
+    // The kept target and post EQ come back as the engine's parameters hold them.
     Adopt(Rows.TargetPeqRows, s.TargetEqRows);
     if (s.TargetSegRows.LastRow >= 0) Adopt(Rows.TargetSegRows, s.TargetSegRows);
     Adopt(Rows.PostEqRows, s.PostEqRows);
-    if (matches(TargetPresetNames, s.TargetPresetIndex, s.TargetPresetName)) {
-        TargetPresetIndex = s.TargetPresetIndex;
-        TargetModified = s.TargetModified;
-        if (TargetPresetIndex >= 2) TargetFileMode = qint16(P.Target->Mode);
-    } else {
-        TargetPresetIndex = 0;
-        TargetModified = !s.TargetPresetName.isEmpty();  // empty: no kept state
-        TargetFileMode = 0;
-        if (TargetModified) P.Target->Mode = 0;  // FLAT's mode, as the next change hands it over
-    }
-    if (matches(PostTargetPresetNames, s.PostPresetIndex, s.PostPresetName)) {
-        PostTargetPresetIndex = s.PostPresetIndex;
-        PostTargetModified = s.PostTargetModified;
-    } else {
-        PostTargetPresetIndex = 0;
-        PostTargetModified = !s.PostPresetName.isEmpty();
-    }
-    const QString star = QStringLiteral(" *");
-    if (Host.LabelFileList)
-        Host.LabelFileList->cCaption(TargetPresetNames.value(TargetPresetIndex) +
-                                     (TargetModified ? star : QString()));
-    if (Host.LabelFileListPPeq)
-        Host.LabelFileListPPeq->cCaption(PostTargetPresetNames.value(PostTargetPresetIndex) +
-                                         (PostTargetModified ? star : QString()));
+    Presets.TakeKeptChoice(false, s.TargetPresetIndex, s.TargetPresetName, s.TargetModified);
+    Presets.TakeKeptChoice(true, s.PostPresetIndex, s.PostPresetName, s.PostTargetModified);
     if (s.SmoothMagnRows.LastRow >= 0) Adopt(Rows.SmoothMagnRows, s.SmoothMagnRows);
     if (s.SmoothPhaseRows.LastRow >= 0) Adopt(Rows.SmoothPhaseRows, s.SmoothPhaseRows);
     if (s.MagnCorrRows.LastRow >= 0) Adopt(Rows.MagnCorrRows, s.MagnCorrRows);
     if (s.PhaseCorrRows.LastRow >= 0) Adopt(Rows.PhaseCorrRows, s.PhaseCorrRows);
     Iir.IirResetUnused = s.IirResetUnused == 1 ? 1 : 0;
     // The segment lists follow the parameter set the state files restored.
-    TargetSegStart = P.Target->SegStarts();
-    TargetSegStop = P.Target->SegStops();
-    TargetSegSlope = P.Target->SegSlopes();
+    Target.TakeSegmentsFromParams();
     Smoothing.TakeBandsFromParams();
-    SyncBandMirror(false);
-    SyncBandMirror(true);
+    Peq.SyncBandMirror(false);
+    Peq.SyncBandMirror(true);
 }
 
 }  // namespace eqwizard

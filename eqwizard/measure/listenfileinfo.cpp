@@ -7,6 +7,7 @@
 #include "eqwizard/measure/dialogparts.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aeqloader.h"
 #include "eqwizard/store/listenloader.h"
@@ -138,7 +139,7 @@ void ListenFileInfo::CheckAeqDeviceMatch() {
     }
     // The device's AEQ mark is the one record of what the device holds.
     L::ListenFileInDevice = PlotShared::IsCurrentAeqFile(L::ListenSession, L::ListenFile);
-    const qint16 slot = HandoverDevice::DeviceSlot, channel = HandoverDevice::AeqChannel;
+    const qint16 slot = ToolStartup::DeviceSlot, channel = ToolChannel::AeqChannel;
     const qint32 c = AeqLoader::GetChannelAeqCapability(slot, channel);
     const qint16 type = L::ListenInfo.CorrectionType;
     // The first rule that fails marks its value red; every other value is grey, whatever the
@@ -146,9 +147,9 @@ void ListenFileInfo::CheckAeqDeviceMatch() {
     int red = -1;
     if ((type == 0 && c == 1) || (type == 1 && c == 0) || (type == 2 && c != 2))
         red = 0;
-    else if (HandoverDevice::FirTapsMax(slot, channel) < L::ListenInfo.TapCount)
+    else if (ToolChannel::FirTapsMax(slot, channel) < L::ListenInfo.TapCount)
         red = 2;
-    else if (HandoverDevice::GetPeqBandCount(slot, channel) < L::ListenInfo.IirCount)
+    else if (ToolChannel::GetPeqBandCount(slot, channel) < L::ListenInfo.IirCount)
         red = 3;
     const bool mismatch = red >= 0;
     for (int i : {0, 2, 3}) SetColor(LabelInfos[std::size_t(i)], i == red ? kRed : kGrey);
@@ -187,9 +188,8 @@ void ListenFileInfo::ShowChannelLimits(qint16 Slot, qint16 Channel) {
     if (Channel >= 0 && Channel <= 3) {
         peq = 12;
     } else if (Channel >= 4 && Channel <= 7) {
-        peq = HandoverDevice::GetPeqBandCount(Slot, Channel);
-        taps = HandoverDevice::OutputIsFirXover(Channel) ? HandoverDevice::FirTapsMax(Slot, Channel)
-                                                         : 0;
+        peq = ToolChannel::GetPeqBandCount(Slot, Channel);
+        taps = ToolChannel::OutputIsFirXover(Channel) ? ToolChannel::FirTapsMax(Slot, Channel) : 0;
     }
     const QString label = PlotShared::ChannelLabels().value(Channel);
     if (m_c.ComboLabelChannel)

@@ -127,6 +127,7 @@ void MeasureDialog::MeasureTimer_Timer() {
             Finish(false, QStringLiteral("Error"), T("StrMainBtn_1"));
             return;
         }
+        m_verifySamples = ir;
     }
     Finish(true, QString(), QString());
 }

@@ -24,6 +24,8 @@ public:
 
     // The response a measurement for the design stored (SaveFileMode 0, run succeeded).
     const std::optional<IrResponse>& Measured() const { return m_measured; }
+    // The samples (48000 Hz) a verification measurement stored (SaveFileMode 1, run succeeded).
+    const std::vector<double>& VerifySamples() const { return m_verifySamples; }
 
     qint16 MeasureStep = 0;
     FlatPushButton* BtnStart = nullptr;
@@ -38,6 +40,7 @@ private:
 
     bool m_closing = false;
     std::optional<IrResponse> m_measured;
+    std::vector<double> m_verifySamples;
 };
 
 }  // namespace eqwizard

@@ -214,13 +214,15 @@ void MeasurePage::BtnAsio_Click(int Index) {
         dialog.exec();
         m_lastRunSucceeded = dialog.Succeeded();
     } else {
+        std::vector<double> samples;
         {
             MeasureDialog dialog(DialogEnv(1), m_window);
             m_dialog = &dialog;
             dialog.exec();
             m_lastRunSucceeded = dialog.Succeeded();
+            samples = dialog.VerifySamples();
         }
-        if (m_lastRunSucceeded && ComputeVerification()) {
+        if (m_lastRunSucceeded && ComputeVerification(samples)) {
             AsioChoice::VerifyAvailable = -1;
             ListenCurves::VerifyViewOn = 1;
             if (FlatPushButton* view = m_c.BtnAsio[3]) {
@@ -242,8 +244,8 @@ void MeasurePage::Relayout() {
     else qWarning("eqwizard: measure page without the window's layout");
 }
 
-bool MeasurePage::ComputeVerification() {
-    if (!m_s.gAeq || !ListenCurves::ComputeVerify(*m_s.gAeq, ListenCurves::VerifyIr)) return false;
+bool MeasurePage::ComputeVerification(const std::vector<double>& samples) {
+    if (!m_s.gAeq || !ListenCurves::ComputeVerify(*m_s.gAeq, samples)) return false;
     // Every verify plot takes its 27 traces with drawing off, then draws once and restarts its
     // zoom histories from the new ranges.
     for (VerifyPlot* p : m_c.VerifyPlots)
@@ -295,9 +297,7 @@ std::optional<IrResponse> MeasurePage::SaveMyIr(const QString& name,
 
 std::optional<IrResponse> MeasurePage::SaveMyIrVerify(const QString& name,
                                                       const std::vector<double>& ir) {
-    auto stored = StoreMeasured(name, ir, QStringLiteral("IrVerify.tmp"));
-    if (stored) ListenCurves::VerifyIr = ir;
-    return stored;
+    return StoreMeasured(name, ir, QStringLiteral("IrVerify.tmp"));
 }
 
 bool MeasurePage::SendToEngine(IrResponse r) {

@@ -78,12 +78,11 @@ public:
     // Converts measured samples (48000 Hz) and stores them as Ir.tmp under name: the response
     // when stored, nullopt when the conversion or the write failed.
     std::optional<IrResponse> SaveMyIr(const QString& name, const std::vector<double>& ir);
-    // The same for a verification measurement (IrVerify.tmp); the samples are kept as the
-    // verification samples.
+    // The same for a verification measurement (IrVerify.tmp).
     std::optional<IrResponse> SaveMyIrVerify(const QString& name, const std::vector<double>& ir);
-    // The "after" curves of the verification samples and the verify plots redrawn with them;
+    // The "after" curves of a verification's samples and the verify plots redrawn with them;
     // false (a message shown, plots unchanged) when the computation was refused.
-    bool ComputeVerification();
+    bool ComputeVerification(const std::vector<double>& samples);
 
     // The window's layout, run after the verify view changed; set by the window that owns the
     // page.

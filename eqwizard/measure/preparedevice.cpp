@@ -76,9 +76,9 @@ bool DevicePreparation::Send(const PrepFrame& f) {
     // Sent twice at most: a frame counts only when the bridge answered and the amplifier stayed
     // connected.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const qint16 r = DeviceLink::SendDeviceCommandViaBridge(
+        const auto reply = DeviceLink::SendDeviceCommandViaBridge(
             *m_link, f.Command, f.P[0], f.P[1], f.P[2], f.P[3], f.P[4], f.P[5], f.P[6], f.P[7]);
-        if (r == 0 && DeviceTables::DeviceInfo.Connected == -1) return true;
+        if (reply && DeviceTables::DeviceInfo.Connected == -1) return true;
         // A bridge that let a frame wait its whole time-out answers the next ones no sooner: the
         // rest of the call is not sent, so the dialog is not held for a time-out per frame.
         if (m_link->LastStatus == Platform::BridgeStatus::TimedOut) {

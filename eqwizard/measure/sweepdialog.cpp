@@ -48,7 +48,7 @@ void SweepDialog::MakeOptionRows(const std::array<int, 3>& lefts, const std::arr
 }
 
 void SweepDialog::LoadInitialOptions() {
-    const qint16 channel = HandoverDevice::AeqChannel;
+    const qint16 channel = ToolChannel::AeqChannel;
     const quint8 xover = channel >= 4 && channel <= 7
                              ? DeviceTables::ProgramImage.ByteAt(kXoverMode + channel - 4)
                              : 0;
@@ -78,7 +78,7 @@ void SweepDialog::ImgOptions_Click(int Index) {
 }
 
 void SweepDialog::Prepare(bool restore) {
-    m_prep.PrepareDeviceForMeasure(MeasureOptions, HandoverDevice::AeqChannel, m_env.SaveFileMode,
+    m_prep.PrepareDeviceForMeasure(MeasureOptions, ToolChannel::AeqChannel, m_env.SaveFileMode,
                                    restore);
 }
 

@@ -5,13 +5,9 @@
 #include "common/device/programimage.h"
 #include "eqwizard/shell/bitbytes.h"
 
-namespace HandoverDevice {
-qint16 DeviceSlot = 0;
+namespace ToolChannel {
 qint16 AeqChannel = 0;
-void ResetState() {
-    DeviceSlot = 0;
-    AeqChannel = 0;
-}
+void ResetState() { AeqChannel = 0; }
 
 namespace {
 namespace P = ::DeviceTables::ProgramField;
@@ -36,7 +32,7 @@ qint32 FirTapsMax(qint16 slot, qint16 channel) {
     return kFirTaps;
 }
 
-qint32 GetFirTaps() { return FirTapsMax(DeviceSlot, AeqChannel); }
+qint32 GetFirTaps() { return FirTapsMax(0, AeqChannel); }
 
 qint32 FirBlockTest(qint16 channel) {
     if (channel < 4) return 255;
@@ -50,7 +46,7 @@ qint32 IirBlockTest(qint16 channel) {
 }
 
 bool OutputIsFirXover(qint16 channel) { return IsOutput(channel) && XoverMode(channel) == 0; }
-}  // namespace HandoverDevice
+}  // namespace ToolChannel
 
 namespace eqwizard::DeviceTables {
 

@@ -1,5 +1,6 @@
 // eqwizard/shell/devicestate.h — the tool's copy of the device it serves, filled only by the
-// hand-over reader: modules HandoverDevice and eqwizard::DeviceTables.
+// hand-over reader: the tool's channel and what it takes (ToolChannel), and the device's record
+// and images (eqwizard::DeviceTables).
 #pragma once
 #include <QtGlobal>
 #include <array>
@@ -8,8 +9,8 @@
 
 #include "common/device/devicerecords.h"
 
-namespace HandoverDevice {
-extern qint16 DeviceSlot;  // device index 1..32 (copy read by limits, sessions and measurement)
+// The tool's channel of the device in ToolStartup::DeviceSlot, and its limits.
+namespace ToolChannel {
 extern qint16 AeqChannel;  // 0..3 inputs A..D, 4..7 outputs 1..4
 void ResetState();
 
@@ -24,7 +25,7 @@ qint32 FirBlockTest(qint16 channel);
 qint32 IirBlockTest(qint16 channel);  // always 0: every channel takes IIR bands
 // True for an output whose crossover mode is 0: a FIR correction replaces its FIR crossover.
 bool OutputIsFirXover(qint16 channel);
-}  // namespace HandoverDevice
+}  // namespace ToolChannel
 
 namespace eqwizard::DeviceTables {
 

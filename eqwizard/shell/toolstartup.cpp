@@ -4,11 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "common/bridge/bridgeframe.h"
 #include "common/handover/handoverfile.h"
-#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
-#include "common/bridge/bridgeframe.h"
 #include "platform/savefile.h"
 #include "platform/vbnum.h"
 
@@ -18,14 +17,12 @@ qint16 DeviceSlot = 0;
 qint32 BridgePort = 0;
 QString HandOverPath;
 qint16 BridgeConnected = 0;
-qint16 LockState = 0;
 
 void ResetState() {
     DeviceSlot = 0;
     BridgePort = 0;
     HandOverPath.clear();
     BridgeConnected = 0;
-    LockState = 0;
 }
 
 namespace {
@@ -84,9 +81,8 @@ bool ReadBinIni() {
     if (!QFile::remove(HandOverPath)) return false;
     eqwizard::LanguageTable::LanguageIndex = c->Language;
     DeviceSlot = c->Slot;
-    HandoverDevice::DeviceSlot = c->Slot;
     BridgePort = c->BridgePort;
-    HandoverDevice::AeqChannel = c->Channel;
+    ToolChannel::AeqChannel = c->Channel;
     eqwizard::DeviceTables::DeviceInfo = std::move(c->Device);
     eqwizard::DeviceTables::SettingsImage = settings;
     eqwizard::DeviceTables::ProgramImage = std::move(program);

@@ -12,7 +12,6 @@ extern qint16 DeviceSlot;       // device index; the tool's bridge client id and
 extern qint32 BridgePort;       // TCP port of rackpilot's bridge server
 extern QString HandOverPath;    // the hand-over file (Bin/bin.ini as rackpilot writes it)
 extern qint16 BridgeConnected;  // 1 while the bridge client is connected
-extern qint16 LockState;        // reply byte 5 of the last lock-state query
 
 void ResetState();
 
@@ -34,7 +33,7 @@ QString CommandLineText(const QStringList& arguments);
 // "/opt/Binaries"). nullopt for a folder whose last name is not "Bin".
 std::optional<QString> BaseFolderOf(const QString& programFolder);
 
-// Reads the hand-over file at HandOverPath into the device state (HandoverDevice,
+// Reads the hand-over file at HandOverPath into the device state (ToolChannel,
 // eqwizard::DeviceTables, eqwizard::LanguageTable::LanguageIndex, DeviceSlot, BridgePort) and
 // deletes it. False, with the state and the file unchanged, when the file is missing, its device
 // index lies outside 1..32, its channel outside 0..7, its id byte is not the bridge's (every

@@ -147,8 +147,8 @@ bool LoadAEQFromPrj(qint16 idx, qint16 ch, const QString& newFile) {
     Result r = AeqLoader::ReadStoredAeq(newFile, aeq);
     if (r == Result::Loaded)
         r = AeqLoader::CheckForChannel(aeq, AeqLoader::GetChannelAeqCapability(idx, ch),
-                                       HandoverDevice::FirTapsMax(idx, ch),
-                                       HandoverDevice::GetPeqBandCount(idx, ch));
+                                       ToolChannel::FirTapsMax(idx, ch),
+                                       ToolChannel::GetPeqBandCount(idx, ch));
     if (r != Result::Loaded) {
         Platform::MsgBox(eqwizard::LanguageTable::GetLangText(AeqLoader::MessageKey(r)),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,

@@ -4,27 +4,24 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "common/device/tapcode.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/bridge/wizarddevicelink.h"
+#include "eqwizard/engine/aeqpipeline.h"
 #include "eqwizard/shell/askagainchoice.h"
-#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/uploadedbands.h"
 #include "platform/msgbox.h"
-#include "common/device/tapcode.h"
 
-namespace HandoverDevice {
+namespace CorrectionUpload {
 
-bool UploadCancelled = false;
 bool AeqStoredFlag = false;
 
-void ResetUploadState() {
-    UploadCancelled = false;
-    AeqStoredFlag = false;
-}
+void ResetUploadState() { AeqStoredFlag = false; }
 
 namespace {
 
@@ -54,7 +51,7 @@ int BandByteAt(qint16 channel, int table, int band) {
 }
 
 // Highest band index of a channel: 11 for an input, 21 for an output (14 in the 15 + 7 mode).
-int BandLimit(qint16 channel) { return GetPeqBandCount(0, channel) - 1; }
+int BandLimit(qint16 channel) { return ToolChannel::GetPeqBandCount(0, channel) - 1; }
 
 bool ImageBit(int offset, int bit) {
     return bit >= 0 && bit < 8 && ((EW::DeviceTables::ProgramImage.ByteAt(offset) >> bit) & 1) != 0;
@@ -65,7 +62,7 @@ bool PeqBypassed(qint16 channel) {
 }
 
 bool Send(EW::ToolLink& link, qint16 command, qint32 n, qint16 v) {
-    return EW::DeviceLink::SendBridgeCommand(link, quint8(command), n, quint8(v));
+    return EW::DeviceLink::SendBridgeCommand(link, quint8(command), n, quint8(v)).has_value();
 }
 
 // A write counts only when rackpilot answered that the device is still connected after it.
@@ -78,16 +75,21 @@ QString Text(const char* key) { return EW::LanguageTable::GetLangText(QString::f
 
 }  // namespace
 
+std::vector<qint32> UploadTapCodes(std::span<const double> taps) {
+    if (!std::ranges::all_of(taps, [](double t) { return std::isfinite(t); })) return {};
+    return TapCode::FromValues(taps);
+}
+
+UploadData EngineUploadData(const Platform::AeqEngineResults* r) {
+    if (!r || !r->AeqReady) return {};
+    return {UploadTapCodes(r->AeqFirTaps), r->AeqIirFreq, r->AeqIirGainCode, r->AeqIirQCode};
+}
+
 bool UploadDataValid(qint32 kind, const UploadData& d) {
     if (kind < 0 || kind > 2) return false;
-    if (kind == 0 || kind == 2) {
-        bool any = false;
-        for (double t : d.FirTaps) {
-            if (!std::isfinite(t)) return false;
-            any = any || t != 0.0;
-        }
-        if (!any) return false;
-    }
+    if ((kind == 0 || kind == 2) &&
+        std::ranges::none_of(d.FirTaps, [](qint32 c) { return TapCode::Pattern(c) != 0; }))
+        return false;
     if (kind == 1 || kind == 2) {
         if (d.IirFreq.empty() || d.IirGainCode.size() != d.IirFreq.size() ||
             d.IirQCode.size() != d.IirFreq.size())
@@ -100,17 +102,16 @@ bool UploadDataValid(qint32 kind, const UploadData& d) {
     return true;
 }
 
-std::vector<quint8> FirTapPayload(const std::vector<double>& taps) {
+std::vector<quint8> FirTapPayload(std::span<const qint32> codes) {
     std::vector<quint8> out(kTapPayload, 0);
-    const std::vector<qint32> codes = TapCode::FromValues(taps);
     const std::size_t n = std::min<std::size_t>(codes.size(), kTapsSent);
     for (std::size_t j = 0; j < n; ++j)
         std::ranges::copy(TapCode::ToBytes(codes[j]), out.begin() + 3 * j);
     return out;
 }
 
-bool SendFirTaps(EW::ToolLink& link, const std::vector<double>& taps) {
-    const std::vector<quint8> payload = FirTapPayload(taps);
+bool SendFirTaps(EW::ToolLink& link, std::span<const qint32> codes) {
+    const std::vector<quint8> payload = FirTapPayload(codes);
     std::copy(payload.begin(), payload.end(), link.SendBuffer.begin());
     return SendWrite(link, kCmdLoadFirTaps, kTapPayload);
 }
@@ -176,15 +177,18 @@ bool SendIirBands(EW::ToolLink& link, qint16 channel, const std::vector<qint32>&
 }
 
 bool QueryDeviceReady(EW::ToolLink& link) {
+    // Unanswered, the device counts as not connected.
     EW::DeviceTables::DeviceInfo.Connected = 0;
-    return Send(link, kCmdQueryDeviceReady, 0, 0) && EW::DeviceTables::DeviceInfo.Connected != 0;
+    const std::optional<quint8> ready =
+        EW::DeviceLink::SendBridgeCommand(link, kCmdQueryDeviceReady, 0, 0);
+    return ready && *ready != 0;
 }
 
 UploadOutcome UploadAeq(EW::ToolLink& link, qint16 channel, qint32 kind, const UploadData& data,
                         bool resetUnused, const std::function<bool()>& confirmFirOverwrite) {
     UploadOutcome out;
     const bool wantsFir = kind == 0 || kind == 2;
-    const bool sendsFir = wantsFir && FirBlockTest(channel) != 255;
+    const bool sendsFir = wantsFir && ToolChannel::FirBlockTest(channel) != 255;
     const bool sendsIir = kind == 1 || kind == 2;
     out.FirSkipped = wantsFir && !sendsFir;
 
@@ -193,17 +197,15 @@ UploadOutcome UploadAeq(EW::ToolLink& link, qint16 channel, qint32 kind, const U
         return out;
     }
     // A query that fails counts as locked: nothing is sent to a channel of unknown state.
-    ToolStartup::LockState = 0;
-    if (!Send(link, kCmdQueryLockState, 0, channel) || ToolStartup::LockState != 0) {
-        UploadCancelled = true;
+    const std::optional<quint8> lock =
+        EW::DeviceLink::SendBridgeCommand(link, kCmdQueryLockState, 0, quint8(channel));
+    if (!lock || *lock != 0) {
         out.Result = UploadResult::Locked;
         return out;
     }
     if (sendsFir) {
-        UploadCancelled = false;
-        if (EW::AskAgainChoice::NoShow == 0 && OutputIsFirXover(channel)) {
+        if (EW::AskAgainChoice::NoShow == 0 && ToolChannel::OutputIsFirXover(channel)) {
             if (!confirmFirOverwrite || !confirmFirOverwrite()) {
-                UploadCancelled = true;
                 out.Result = UploadResult::Declined;
                 return out;
             }
@@ -247,7 +249,6 @@ UploadOutcome UploadFromToolbar(EW::ToolLink& link, qint16 channel, qint32 kind,
         out = UploadAeq(link, channel, kind, data, resetUnused, confirmFirOverwrite);
         if (out.Result == UploadResult::Done && (out.FirSent || out.IirSent)) AeqStoredFlag = true;
     }
-    UploadCancelled = false;
     ShowUploadOutcome(out, listenPage);
     return out;
 }
@@ -303,4 +304,4 @@ void ShowUploadOutcome(const UploadOutcome& out, bool listenPage) {
     }
 }
 
-}  // namespace HandoverDevice
+}  // namespace CorrectionUpload

@@ -7,26 +7,35 @@
 #pragma once
 #include <QtGlobal>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace eqwizard {
 class ToolLink;
 }
+namespace Platform {
+struct AeqEngineResults;
+}
 
-namespace HandoverDevice {
+namespace CorrectionUpload {
 
-extern bool UploadCancelled;  // set by a stop at the lock check or a declined warning
-extern bool AeqStoredFlag;    // the current design went into the device
+extern bool AeqStoredFlag;  // the current design went into the device
 
-// Start-up state of the two flags.
+// Start-up state of the flag.
 void ResetUploadState();
 
-// What is uploaded: taps as values (1.0 = unity) and the sections' frequency (Hz), gain code
-// and Q code.
+// What is uploaded: taps as the device's 24-bit codes (common/device/tapcode.h) and the
+// sections' frequency (Hz), gain code and Q code.
 struct UploadData {
-    std::vector<double> FirTaps;
+    std::vector<qint32> FirTaps;
     std::vector<qint32> IirFreq, IirGainCode, IirQCode;
 };
+
+// The codes of a designed tap set, scaled so that the largest magnitude is at most 4.0; empty
+// when a tap is not finite (no correction to send).
+std::vector<qint32> UploadTapCodes(std::span<const double> taps);
+// The engine's correction as it is uploaded; empty without results or before they are ready.
+UploadData EngineUploadData(const Platform::AeqEngineResults* results);
 
 enum class UploadResult {
     Done,         // everything asked for was sent (or nothing could be: see FirSkipped)
@@ -56,17 +65,17 @@ struct UploadOutcome {
     bool Bypassed() const { return FirBypassed || IirBypassed; }
 };
 
-// Whether data holds a correction of kind (0 FIR, 1 IIR, 2 FIR + IIR) worth sending: taps that
-// are not all zero, sections of 20..20000 Hz with Q code 0..100 and gain code 0..60.
+// Whether data holds a correction of kind (0 FIR, 1 IIR, 2 FIR + IIR) worth sending: tap codes
+// that are not all zero, sections of 20..20000 Hz with Q code 0..100 and gain code 0..60.
 bool UploadDataValid(qint32 kind, const UploadData& data);
 
-// The 1536-byte payload of command 34: the taps scaled so that the largest magnitude is at most
-// 4.0, as 24-bit codes (MSB first), zero past the taps (only the first 512 are sent).
-std::vector<quint8> FirTapPayload(const std::vector<double>& taps);
+// The 1536-byte payload of command 34: the tap codes, three bytes each (MSB first), zero past
+// them (only the first 512 are sent).
+std::vector<quint8> FirTapPayload(std::span<const qint32> codes);
 
-// Sends taps with command 34; true when rackpilot confirmed. They go to the tool's own slot and
-// channel, the ones rackpilot launched it for: the frame names no other.
-bool SendFirTaps(eqwizard::ToolLink& link, const std::vector<double>& taps);
+// Sends tap codes with command 34; true when rackpilot confirmed. They go to the tool's own slot
+// and channel, the ones rackpilot launched it for: the frame names no other.
+bool SendFirTaps(eqwizard::ToolLink& link, std::span<const qint32> codes);
 // Writes the bands into the tool's program image and sends them with command 33 (bands past
 // the channel's count dropped; sections that are all 0 dB send no designed band). With
 // resetUnused the channel's remaining bands follow with bit 7 of the gain byte set; without it
@@ -81,8 +90,8 @@ bool SendIirBands(eqwizard::ToolLink& link, qint16 channel, const std::vector<qi
 // The upload of kind for channel: the lock query, the warning (confirmFirOverwrite, asked only
 // for a FIR-crossover output and unless WarningNoShow), then the FIR part and the IIR part (a
 // FIR-only upload switches off the bands an earlier upload of this tool left in the PEQ).
-// Sets UploadCancelled on a lock stop or a declined warning; sets byte 1048 of the program image
-// only when every part sent was confirmed. Shows no message: the caller tells the outcome.
+// Sets byte 1048 of the program image only when every part sent was confirmed. Shows no message:
+// the caller tells the outcome.
 UploadOutcome UploadAeq(eqwizard::ToolLink& link, qint16 channel, qint32 kind,
                         const UploadData& data, bool resetUnused,
                         const std::function<bool()>& confirmFirOverwrite);
@@ -102,4 +111,4 @@ UploadOutcome UploadFromToolbar(eqwizard::ToolLink& link, qint16 channel, qint32
 // switched on.
 void ShowUploadOutcome(const UploadOutcome& outcome, bool listenPage);
 
-}  // namespace HandoverDevice
+}  // namespace CorrectionUpload

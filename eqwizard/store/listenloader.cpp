@@ -243,12 +243,11 @@ bool ReadFileListen(const QString& pathFile, const QString& NameFile) {
     return true;
 }
 
-HandoverDevice::UploadData ListenUploadData() {
-    HandoverDevice::UploadData d;
+CorrectionUpload::UploadData ListenUploadData() {
+    CorrectionUpload::UploadData d;
     if (!ListenLoaded) return d;
     for (int i = 0; i < ListenTapCount; ++i)
-        d.FirTaps.push_back(TapCode::ToValue(
-            TapCode::FromPattern(quint32(StoredFirTaps[std::size_t(i)]))));
+        d.FirTaps.push_back(TapCode::FromPattern(quint32(StoredFirTaps[std::size_t(i)])));
     for (int i = 0; i < ListenIirCount; ++i) {
         d.IirFreq.push_back(StoredIirFreq[std::size_t(i)]);
         d.IirGainCode.push_back(StoredIirGainCode[std::size_t(i)]);

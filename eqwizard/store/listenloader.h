@@ -40,7 +40,7 @@ ListenResultArrays BuildListenCurves(const AeqProjectFile::ResultCurves& c);
 // sections, ListenStored and StateFileStore::Stored.
 bool ReadFileListen(const QString& pathFile, const QString& NameFile);
 
-// What an upload from the listen page sends: the stored taps as values, the stored sections.
-HandoverDevice::UploadData ListenUploadData();
+// What an upload from the listen page sends: the stored tap codes and sections.
+CorrectionUpload::UploadData ListenUploadData();
 
 }  // namespace ListenCurves

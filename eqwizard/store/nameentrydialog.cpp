@@ -154,8 +154,8 @@ void NameEntryDialog::BtnSave_Click() {
         case kStore: {
             if (SessionStore::LastSessionIndex < 0) return;
             const QString folder = Sessions() + CurrentSessionName();
-            if (SessionStore::ListFolderFiles(folder, QStringLiteral("*.aeq")) >= 0 &&
-                SessionStore::FolderFileList.contains(name) && !Ask(exists, T(6)))
+            if (SessionStore::ListFolderFiles(folder, QStringLiteral("*.aeq")).contains(name) &&
+                !Ask(exists, T(6)))
                 return;
             if (!StoreCurrent || !StoreCurrent(folder + QLatin1Char('/') + name)) return;
             Done = true;
@@ -185,8 +185,6 @@ void NameEntryDialog::BtnSave_Click() {
                 SessionStore::RenameFileOrDir(folder + file + QStringLiteral(".aeq"),
                                               folder + name + QStringLiteral(".aeq")) != 0)
                 return void(Refuse(Key("StrFileNotRenamed"), windowTitle()));
-            const qsizetype at = SessionStore::SessionFileList.indexOf(file);
-            if (at >= 0) SessionStore::SessionFileList[at] = name;
             ListenCurves::ListenFile = name;
             Done = true;
             break;

@@ -12,15 +12,11 @@ namespace SessionStore {
 QStringList SessionNames{QString()};
 qint32 LastSessionIndex = -1;
 qint32 CurrentSession = 0;
-QStringList FolderFileList;
-QStringList SessionFileList;
 
 void ResetSessionState() {
     SessionNames = QStringList{QString()};
     LastSessionIndex = -1;
     CurrentSession = 0;
-    FolderFileList.clear();
-    SessionFileList.clear();
 }
 
 QString SessionsFolder() {
@@ -44,20 +40,6 @@ QString ListSessions() {
 
 namespace {
 
-// Matched case-sensitively: a "Name.AEQ" is not the "Name.aeq" every reader, store and delete
-// opens, so listing it would offer a file that cannot be opened.
-qint16 ListFiles(const QString& folder, const QString& pattern, QStringList& target) {
-    const QString p = pattern.trimmed().isEmpty() ? QStringLiteral("*") : pattern.trimmed();
-    const QString glob = p == QStringLiteral("*.*") ? QStringLiteral("*") : p;
-    const QStringList names = QDir(folder).entryList(
-        {glob}, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden | QDir::CaseSensitive,
-        QDir::Name);
-    if (names.isEmpty()) return -1;
-    target.clear();
-    for (const QString& n : names) target.append(n.left(std::max<qsizetype>(0, n.size() - 4)));
-    return qint16(std::min<qsizetype>(target.size() - 1, 32767));
-}
-
 // The folder path of a direct child name of AEQ/Sessions; empty when name is not one.
 QString SessionPath(const QString& name) {
     if (!NameIsOnePathComponent(name)) return {};
@@ -70,12 +52,18 @@ QString SessionPath(const QString& name) {
 
 }  // namespace
 
-qint16 ListFolderFiles(const QString& folder, const QString& pattern) {
-    return ListFiles(folder, pattern, FolderFileList);
-}
-
-qint16 ListSessionFiles(const QString& folder, const QString& pattern) {
-    return ListFiles(folder, pattern, SessionFileList);
+// Matched case-sensitively: a "Name.AEQ" is not the "Name.aeq" every reader, store and delete
+// opens, so listing it would offer a file that cannot be opened.
+QStringList ListFolderFiles(const QString& folder, const QString& pattern) {
+    const QString p = pattern.trimmed().isEmpty() ? QStringLiteral("*") : pattern.trimmed();
+    const QString glob = p == QStringLiteral("*.*") ? QStringLiteral("*") : p;
+    const QStringList names = QDir(folder).entryList(
+        {glob}, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden | QDir::CaseSensitive,
+        QDir::Name);
+    QStringList out;
+    for (const QString& n : names.first(std::min<qsizetype>(names.size(), 32768)))
+        out.append(n.left(std::max<qsizetype>(0, n.size() - 4)));
+    return out;
 }
 
 QStringList ListSubFolders(const QString& path) {

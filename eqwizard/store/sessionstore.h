@@ -20,8 +20,6 @@ namespace SessionStore {
 extern QStringList SessionNames;     // 0..LastSessionIndex; one empty entry without sessions
 extern qint32 LastSessionIndex;      // -1 without sessions
 extern qint32 CurrentSession;        // index into SessionNames
-extern QStringList FolderFileList;   // of ListFolderFiles
-extern QStringList SessionFileList;  // of ListSessionFiles
 
 // Start-up state: no session listed, current session 0, empty lists.
 void ResetSessionState();
@@ -35,10 +33,8 @@ QString SessionsFolder();
 QString ListSessions();
 
 // Names (without their last four characters) of the plain files of folder matching pattern
-// (empty: every file) into FolderFileList / SessionFileList; the index of the last one, -1 when
-// none matched (the list then keeps its previous content).
-qint16 ListFolderFiles(const QString& folder, const QString& pattern);
-qint16 ListSessionFiles(const QString& folder, const QString& pattern);
+// (empty: every file), sorted, at most 32768; empty when none matched.
+QStringList ListFolderFiles(const QString& folder, const QString& pattern);
 
 // Names of the sub-folders of path; one entry "NO DIR" when there is none.
 QStringList ListSubFolders(const QString& path);

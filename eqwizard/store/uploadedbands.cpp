@@ -6,7 +6,7 @@
 #include "eqwizard/shell/toolfolders.h"
 #include "platform/savefile.h"
 
-namespace HandoverDevice {
+namespace CorrectionUpload {
 
 namespace {
 
@@ -93,4 +93,4 @@ bool RecordUploadedBands(const QString& uniqueId, qint16 channel,
         path, std::span(reinterpret_cast<const quint8*>(bytes.constData()), bytes.size()));
 }
 
-}  // namespace HandoverDevice
+}  // namespace CorrectionUpload

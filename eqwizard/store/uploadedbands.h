@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-namespace HandoverDevice {
+namespace CorrectionUpload {
 
 using PeqBandBytes = std::array<quint8, 5>;  // type, frequency high, low, Q code, gain code
 
@@ -24,4 +24,4 @@ std::vector<PeqBandBytes> UploadedBands(const QString& uniqueId, qint16 channel)
 bool RecordUploadedBands(const QString& uniqueId, qint16 channel,
                          const std::vector<PeqBandBytes>& bands);
 
-}  // namespace HandoverDevice
+}  // namespace CorrectionUpload

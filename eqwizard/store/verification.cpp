@@ -13,8 +13,6 @@
 
 namespace ListenCurves {
 
-std::vector<double> VerifyIr;
-
 namespace {
 
 constexpr double kDegrees = 57.2957795130823;

@@ -10,9 +10,6 @@ class AeqEngine;
 
 namespace ListenCurves {
 
-// Samples of the last verification measurement (48000 Hz); empty until one was stored.
-extern std::vector<double> VerifyIr;
-
 // Computes the "after" curves of samples (48000 Hz) into VerifyResults: phases in degrees, the
 // cut time axis shifted by the stored FIR latency when the correction holds a FIR, and the
 // verify ranges (time over the three time axes, magnitude 10..22000 Hz by -15..15 dB, unwrapped

@@ -7,12 +7,12 @@
 #include <QTest>
 #include <mutex>
 
+#include "common/bridge/tests/rawpeer.h"
 #include "common/device/programimage.h"
 #include "eqwizard/app/statefilestore.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/bridge/toollink.h"
-#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
@@ -21,7 +21,6 @@
 #include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/sessionstore.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "common/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
 
@@ -69,11 +68,10 @@ protected:
         qunsetenv(Platform::kBridgeTokenEnv);
         ToolStartup::ResetState();
         EW::ToolFolders::ResetState();
-        EW::DeviceLink::ResetState();
         EW::DeviceTables::ResetState();
         EW::LanguageTable::ResetState();
         EW::LanguageTexts::ResetState();
-        HandoverDevice::ResetState();
+        ToolChannel::ResetState();
         EW::WizardNavigation::CurrentPage = 0;
         SessionStore::ResetState();
         SessionStore::ResetSessionState();
@@ -86,7 +84,7 @@ protected:
         std::vector<quint8> block(EW::DeviceTables::kProgramBytes, 0);
         for (const auto& [at, v] : bytes) block[std::size_t(at)] = v;
         EW::DeviceTables::ProgramImage = EW::DeviceTables::UnpackProgram(block);
-        HandoverDevice::AeqChannel = channel;
+        ToolChannel::AeqChannel = channel;
         EW::WizardServices services;
         services.Client = &link;
         wizard = std::make_unique<EW::WizardWindow>(services);
@@ -238,11 +236,11 @@ TEST(ChannelLimitsTest, BandsTapsAndFirAvailability) {
                            {5, 15, 0, true},    {6, 22, 255, false}, {7, 22, 0, true}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.channel);
-        EXPECT_EQ(HandoverDevice::GetPeqBandCount(1, c.channel), c.bands);
-        EXPECT_EQ(HandoverDevice::FirTapsMax(1, c.channel), 512);
-        EXPECT_EQ(HandoverDevice::FirBlockTest(c.channel), c.firBlock);
-        EXPECT_EQ(HandoverDevice::IirBlockTest(c.channel), 0);
-        EXPECT_EQ(HandoverDevice::OutputIsFirXover(c.channel), c.firXover);
+        EXPECT_EQ(ToolChannel::GetPeqBandCount(1, c.channel), c.bands);
+        EXPECT_EQ(ToolChannel::FirTapsMax(1, c.channel), 512);
+        EXPECT_EQ(ToolChannel::FirBlockTest(c.channel), c.firBlock);
+        EXPECT_EQ(ToolChannel::IirBlockTest(c.channel), 0);
+        EXPECT_EQ(ToolChannel::OutputIsFirXover(c.channel), c.firXover);
     }
     eqwizard::DeviceTables::ResetState();
     eqwizard::ToolFolders::ResetState();

@@ -48,7 +48,7 @@ protected:
         eqwizard::LanguageTable::ResetState();
         eqwizard::LanguageTexts::ResetState();
         eqwizard::DeviceTables::ResetState();
-        HandoverDevice::ResetState();
+        ToolChannel::ResetState();
     }
     std::unique_ptr<WizardWindow> Load(qint16 language) {
         eqwizard::LanguageTable::LanguageIndex = language;

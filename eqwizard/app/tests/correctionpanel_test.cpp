@@ -91,7 +91,7 @@ TEST_F(CorrectionPanelTest, ChoosingIirShowsItsFrameAndTheResultListsTheDesigned
     ASSERT_TRUE(OpenPanel(w, 2, 4));
     ASSERT_EQ(p.CorrType, 0);
     if (!p.PhaseCorr->Enabled) {
-        ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[1]));
+        ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelOptionCorr[1]));
     }
     ASSERT_TRUE(p.MagnCorr->Enabled && p.PhaseCorr->Enabled);
     ASSERT_TRUE(Settled(w, 0));
@@ -102,7 +102,7 @@ TEST_F(CorrectionPanelTest, ChoosingIirShowsItsFrameAndTheResultListsTheDesigned
 
     // IIR: the phase and FIR frames go, the IIR frame follows the magnitude frame.
     qint64 refreshes = w->PlotRefreshes;
-    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[1]));
+    ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[1]));
     ASSERT_EQ(p.CorrType, 1);
     EXPECT_TRUE(w->FrameMagn->isVisible());
     EXPECT_FALSE(w->FramePhase->isVisible());
@@ -143,18 +143,18 @@ TEST_F(CorrectionPanelTest, ChoosingIirShowsItsFrameAndTheResultListsTheDesigned
 
     // MAGN off: its frame goes and the IIR frame moves up under the option row.
     QLabel* options = w->Label(QStringLiteral("LabelOptionCorr(0)"));
-    ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[0]));
+    ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelOptionCorr[0]));
     ASSERT_FALSE(p.MagnCorr->Enabled);
     EXPECT_FALSE(w->FrameMagn->isVisible());
     EXPECT_TRUE(w->FrameIir->isVisible());
     EXPECT_EQ(Top(w->FrameIir), Top(options) + Height(options) + 100);
-    ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[0]));
+    ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelOptionCorr[0]));
     EXPECT_TRUE(w->FrameMagn->isVisible());
 
     // FIR + IIR shows all four; FIR alone hides the IIR frame again.
-    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
+    ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[2]));
     for (QWidget* f : {w->FrameMagn, w->FramePhase, w->FrameFir, w->FrameIir}) EXPECT_TRUE(f->isVisible());
-    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[0]));
+    ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[0]));
     EXPECT_TRUE(w->FramePhase->isVisible());
     EXPECT_TRUE(w->FrameFir->isVisible());
     EXPECT_FALSE(w->FrameIir->isVisible());
@@ -185,7 +185,7 @@ TEST_F(CorrectionPanelTest, AutomaticBandsFromTheKeptStateShowTheEnginesBands) {
     DesignPage& d = *w->PageDesign;
     const Platform::AeqParamSet& p = StateFileStore::AeqTypeParams;
     ASSERT_TRUE(p.MagnCorr->AutoBands);
-    GridTab* grid = d.GridAEQMagn;
+    GridTab* grid = d.CorrBands.GridAEQMagn;
     EXPECT_TRUE(grid->AutoActive());
     ASSERT_TRUE(OpenPanel(w, 2, 4));
 
@@ -232,10 +232,10 @@ TEST_F(CorrectionPanelTest, AutomaticBandsFromTheKeptStateShowTheEnginesBands) {
     for (int i = 0; i < n; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(d.Rows.MagnCorrRows.Rows[std::size_t(i)].Col1, Text(bands.Band(i)->Frequency));
-        EXPECT_EQ(d.MagnCorrBandParams[std::size_t(i)]->Frequency, bands.Band(i)->Frequency);
+        EXPECT_EQ(d.CorrBands.MagnCorrBandParams[std::size_t(i)]->Frequency, bands.Band(i)->Frequency);
     }
     EXPECT_EQ(grid->CellText(n - 1, 3), QStringLiteral("50"));
-    EXPECT_EQ(d.MagnCorrBandParams[std::size_t(n - 1)]->Amount, 0.5);
+    EXPECT_EQ(d.CorrBands.MagnCorrBandParams[std::size_t(n - 1)]->Amount, 0.5);
 }
 
 }  // namespace

@@ -110,15 +110,15 @@ TEST_F(CorrectionUseTest, FirAndIirControlsClickedReachTheEngine) {
         Flags fir;
     };
     const Step steps[] = {
-        {"min phase with the phase correction on", d.LabelCheckMinPhase, nullptr, {0, 0, 1, 1, 1}},
-        {"minimize latency off", d.ImgCheckMinLatency, nullptr, {0, 0, 1, 0, 1}},
-        {"minimize error: the other comes on", d.LabelCheckMinError, nullptr, {0, 0, 1, 1, 0}},
-        {"phase correction off", d.LabelOptionCorr[1], nullptr, {0, 0, 1, 1, 0}},
-        {"min phase", d.ImgCheckMinPhase, nullptr, {1, 0, 0, 1, 0}},
-        {"linear phase", d.LabelCheckLinearPhase, nullptr, {0, 1, 0, 1, 0}},
-        {"minimize error without auto latency", d.LabelCheckMinError, nullptr, {0, 1, 0, 1, 0}},
-        {"auto latency", d.LabelAutoLatency, nullptr, {0, 0, 1, 1, 0}},
-        {"latency typed", d.TextLatency, "3.456", {0, 0, 0, 1, 0}},
+        {"min phase with the phase correction on", d.Fir.LabelCheckMinPhase, nullptr, {0, 0, 1, 1, 1}},
+        {"minimize latency off", d.Fir.ImgCheckMinLatency, nullptr, {0, 0, 1, 0, 1}},
+        {"minimize error: the other comes on", d.Fir.LabelCheckMinError, nullptr, {0, 0, 1, 1, 0}},
+        {"phase correction off", d.CorrType.LabelOptionCorr[1], nullptr, {0, 0, 1, 1, 0}},
+        {"min phase", d.Fir.ImgCheckMinPhase, nullptr, {1, 0, 0, 1, 0}},
+        {"linear phase", d.Fir.LabelCheckLinearPhase, nullptr, {0, 1, 0, 1, 0}},
+        {"minimize error without auto latency", d.Fir.LabelCheckMinError, nullptr, {0, 1, 0, 1, 0}},
+        {"auto latency", d.Fir.LabelAutoLatency, nullptr, {0, 0, 1, 1, 0}},
+        {"latency typed", d.Fir.TextLatency, "3.456", {0, 0, 0, 1, 0}},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -132,22 +132,22 @@ TEST_F(CorrectionUseTest, FirAndIirControlsClickedReachTheEngine) {
         EXPECT_EQ(f.MinimizeLatency, s.fir.minLatency);
         EXPECT_EQ(f.MinimizeError, s.fir.minError);
         const bool phaseOn = In().phaseCorr.Enabled;
-        EXPECT_EQ(d.ImgCheckMinPhase->Picture(), !phaseOn && f.MinimumPhase ? 1 : 0);
-        EXPECT_EQ(d.ImgCheckLinearPhase->Picture(), !phaseOn && f.LinearPhase ? 1 : 0);
-        EXPECT_EQ(d.ImgCheckMinLatency->Picture(), f.AutoLatency && f.MinimizeLatency ? 1 : 0);
-        EXPECT_EQ(d.ImgCheckMinError->Picture(), f.AutoLatency && f.MinimizeError ? 1 : 0);
+        EXPECT_EQ(d.Fir.ImgCheckMinPhase->Picture(), !phaseOn && f.MinimumPhase ? 1 : 0);
+        EXPECT_EQ(d.Fir.ImgCheckLinearPhase->Picture(), !phaseOn && f.LinearPhase ? 1 : 0);
+        EXPECT_EQ(d.Fir.ImgCheckMinLatency->Picture(), f.AutoLatency && f.MinimizeLatency ? 1 : 0);
+        EXPECT_EQ(d.Fir.ImgCheckMinError->Picture(), f.AutoLatency && f.MinimizeError ? 1 : 0);
     }
     EXPECT_EQ(In().fir.Latency, 3.46);
-    EXPECT_EQ(d.TextLatency->text(), "3.46");
+    EXPECT_EQ(d.Fir.TextLatency->text(), "3.46");
 
     // The boost stepper steps a decibel; the filter count stepper stops at the channel's limit.
     ASSERT_TRUE(UserDriver::Click(w->UpDownBoost, Half(w->UpDownBoost, 0)));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(In().maxBoostDb, 19);
-    EXPECT_EQ(d.TextBoost->text(), "19");
-    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
+    EXPECT_EQ(d.Fir.TextBoost->text(), "19");
+    ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[2]));
     const qint32 limit =
-        HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
+        ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot, ToolChannel::AeqChannel);
     ASSERT_TRUE(UserDriver::Type(d.Iir.TextnFilterIIR, QString::number(limit)));
     ASSERT_TRUE(UserDriver::Click(w->UpDownIirCount, Half(w->UpDownIirCount, 1)));
     ASSERT_TRUE(Idle());
@@ -170,12 +170,12 @@ TEST_F(CorrectionUseTest, PanelsSetInOneRunAreTheDesignOfTheNext) {
     ASSERT_TRUE(UserDriver::Type(d->IrCut.TextIrCutWin[0], "-7.5"));
     ASSERT_TRUE(UserDriver::Type(d->IrCut.TextIrCutWin[1], "80.25"));
     ASSERT_TRUE(UserDriver::Type(d->IrCut.TextTaper, "15"));
-    ASSERT_TRUE(UserDriver::Click(d->LabelOptionCorr[1]));
-    ASSERT_TRUE(UserDriver::Click(d->LabelCheckLinearPhase));
-    ASSERT_TRUE(UserDriver::Click(d->LabelSelCorr[2]));
+    ASSERT_TRUE(UserDriver::Click(d->CorrType.LabelOptionCorr[1]));
+    ASSERT_TRUE(UserDriver::Click(d->Fir.LabelCheckLinearPhase));
+    ASSERT_TRUE(UserDriver::Click(d->CorrType.LabelSelCorr[2]));
     ASSERT_TRUE(UserDriver::Type(d->Iir.TextnFilterIIR, "7"));
     ASSERT_TRUE(UserDriver::Click(d->Iir.LabelOptionIIR));
-    GridTab* g = d->GridAEQMagn;
+    GridTab* g = d->CorrBands.GridAEQMagn;
     ASSERT_TRUE(UserDriver::Click(g->ButtonWidget(0)));
     ASSERT_TRUE(UserDriver::Click(g->Cell(1, 2)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->BWCorrMenu->isVisible(); }, 2000));
@@ -212,14 +212,14 @@ TEST_F(CorrectionUseTest, PanelsSetInOneRunAreTheDesignOfTheNext) {
     EXPECT_EQ(d->IrCut.TextTaper->text(), "15");
     EXPECT_EQ(w->UpDownTaper->Value(), 3);
     EXPECT_EQ(w->LabelAutoIrCutWin->Status(), 0);
-    EXPECT_EQ(d->ImgOptionCorr[1]->Picture(), 0);
-    EXPECT_EQ(d->ImgCheckLinearPhase->Picture(), 1);
+    EXPECT_EQ(d->CorrType.ImgOptionCorr[1]->Picture(), 0);
+    EXPECT_EQ(d->Fir.ImgCheckLinearPhase->Picture(), 1);
     EXPECT_TRUE(w->FrameIir->isVisible());
     EXPECT_EQ(d->Iir.TextnFilterIIR->text(), "7");
     EXPECT_EQ(w->UpDownIirCount->Value(), 7);
     EXPECT_EQ(d->Iir.ImgOptionIIR->Picture(), 1);
     EXPECT_EQ(w->LabelAutoFreq[0]->Status(), 0);
-    g = d->GridAEQMagn;
+    g = d->CorrBands.GridAEQMagn;
     EXPECT_EQ(QStringList({g->CellText(1, 1), g->CellText(1, 2), g->CellText(1, 3)}),
               QStringList({"2000", "1/6", "50"}));
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());

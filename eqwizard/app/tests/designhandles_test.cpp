@@ -129,7 +129,7 @@ TEST_F(DesignHandlesTest, TargetTraceDrawsEveryTargetEdit) {
     DesignPage& d = *w->PageDesign;
     ASSERT_TRUE(OpenPanel(w, 2, 3));
     ASSERT_EQ(w->PlotRefreshes, 0);  // no result drawn yet
-    ASSERT_TRUE(TypeRow(w, d.GridEQTarget, 0, {"1000", "6", "2"}));
+    ASSERT_TRUE(TypeRow(w, d.Peq.GridEQTarget, 0, {"1000", "6", "2"}));
     ASSERT_TRUE(Settled(w));
     DesignPlot* magn = w->DesignPlots[kMagn];
     ASSERT_EQ(magn->PlotTypeIndex(), kMagn);
@@ -139,7 +139,7 @@ TEST_F(DesignHandlesTest, TargetTraceDrawsEveryTargetEdit) {
     EXPECT_NEAR(DrawnLevel(magn, kTargetTrace, 1000), 6, 2 * dbPerPx);
     EXPECT_NEAR(DrawnLevel(magn, kTargetTrace, 100), 0, 2 * dbPerPx);
 
-    ASSERT_TRUE(TypeRow(w, d.GridEQTarget, 0, {nullptr, "-4", nullptr}));
+    ASSERT_TRUE(TypeRow(w, d.Peq.GridEQTarget, 0, {nullptr, "-4", nullptr}));
     ASSERT_TRUE(Settled(w));
     EXPECT_NEAR(DrawnLevel(magn, kTargetTrace, 1000), -4, 2 * dbPerPx);
 }
@@ -172,9 +172,9 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
     const Case cases[] = {
         {"target PEQ marker",
          [&] {
-             ASSERT_TRUE(UserDriver::Reachable(d.GridEQTarget->Cell(0, 1)));
+             ASSERT_TRUE(UserDriver::Reachable(d.Peq.GridEQTarget->Cell(0, 1)));
              ASSERT_TRUE(TickTrace(magn, kTargetTrace));
-             ASSERT_TRUE(TypeRow(w, d.GridEQTarget, 0, {"1000", "-6", "2"}));
+             ASSERT_TRUE(TypeRow(w, d.Peq.GridEQTarget, 0, {"1000", "-6", "2"}));
          },
          [&] { return static_cast<QWidget*>(magn->LabelTarget(0)); },
          [&] { return QPointF(x(1000), t.GainToPixelY(-6)); }, QPoint(40, -20),
@@ -190,9 +190,9 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
          }},
         {"post-EQ marker",
          [&] {
-             ASSERT_TRUE(UserDriver::Reachable(d.GridEQpostTarget->Cell(0, 1)));
+             ASSERT_TRUE(UserDriver::Reachable(d.Peq.GridEQpostTarget->Cell(0, 1)));
              ASSERT_TRUE(TickTrace(magn, kPostEqTrace));
-             ASSERT_TRUE(TypeRow(w, d.GridEQpostTarget, 0, {"300", "4", "1"}));
+             ASSERT_TRUE(TypeRow(w, d.Peq.GridEQpostTarget, 0, {"300", "4", "1"}));
          },
          [&] { return static_cast<QWidget*>(magn->LabelTargetPost(0)); },
          [&] { return QPointF(x(300), t.GainToPixelY(4)); },
@@ -206,7 +206,7 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
          }},
         {"segment stop handle",
          [&] {
-             ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"1000", "4000", "-3"}));
+             ASSERT_TRUE(TypeRow(w, d.Target.GridTargetSeg, 0, {"1000", "4000", "-3"}));
          },
          [&] { return static_cast<QWidget*>(magn->LabelSeg(1)); },
          // two octaves at -3 dB per octave: -6 dB
@@ -237,16 +237,16 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
          }},
         {"correction range low line", [&] { ASSERT_TRUE(UserDriver::Click(w->LabelShow[0])); },
          [&] { return static_cast<QWidget*>(magn->LabelCorrMagn(0)); },
-         [&] { return QPointF(x(Number(d.TextFreqMinMax[0]->text())), height / 2); }, QPoint(45, 0),
+         [&] { return QPointF(x(Number(d.Ranges.TextFreqMinMax[0]->text())), height / 2); }, QPoint(45, 0),
          [&](QPointF c) {
-             const double low = Number(d.TextFreqMinMax[0]->text());
+             const double low = Number(d.Ranges.TextFreqMinMax[0]->text());
              EXPECT_NEAR(x(low), c.x(), 1.0);
              EXPECT_FALSE(in.magnCorr.AutoRange);
              EXPECT_EQ(in.magnCorr.MinFreq, low);
          }},
         {"correction range high line beside the legend",
          [&] {
-             ASSERT_TRUE(UserDriver::Type(d.TextFreqMinMax[1], "15000"));
+             ASSERT_TRUE(UserDriver::Type(d.Ranges.TextFreqMinMax[1], "15000"));
              ASSERT_TRUE(Settled(w));
              // The legend lies where the line's grab arrow stands.
              VerticalDragLine* high = magn->LabelCorrMagn(1);
@@ -257,13 +257,13 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
          [&] { return static_cast<QWidget*>(magn->LabelCorrMagn(1)); },
          [&] { return QPointF(x(15000), height / 2); }, QPoint(-110, 0),  // off the legend
          [&](QPointF c) {
-             const double high = Number(d.TextFreqMinMax[1]->text());
+             const double high = Number(d.Ranges.TextFreqMinMax[1]->text());
              EXPECT_LT(high, 15000);
              EXPECT_NEAR(x(high), c.x(), 1.0);
              EXPECT_FALSE(in.magnCorr.AutoRange);
              EXPECT_EQ(in.magnCorr.MaxFreq, high);
          }},
-        {"correction point", [&] { ASSERT_TRUE(UserDriver::Click(d.GridAEQMagn->Cell(0, 1))); },
+        {"correction point", [&] { ASSERT_TRUE(UserDriver::Click(d.CorrBands.GridAEQMagn->Cell(0, 1))); },
          [&] { return static_cast<QWidget*>(magn->LabelCorrCur(0)); },
          [&] { return QPointF(x(1000), PlotCore::PlotTransform::PercentToPixelY(100, height)); },
          QPoint(0, 20),  // straight down: the frequency stays
@@ -322,8 +322,8 @@ TEST_F(DesignHandlesTest, CorrectedCurveFollowsAPointDragBeforeRelease) {
     ASSERT_TRUE(OpenDesignPanels(w));
     ASSERT_TRUE(UserDriver::Click(w->LabelShow[0]));
     // A band on the loudspeaker's rise around 2 kHz, where the correction cuts.
-    ASSERT_TRUE(TypeRow(w, d.GridAEQMagn, 0, {"2000", nullptr, "100"}));
-    ASSERT_TRUE(UserDriver::Click(d.GridAEQMagn->Cell(0, 1)));
+    ASSERT_TRUE(TypeRow(w, d.CorrBands.GridAEQMagn, 0, {"2000", nullptr, "100"}));
+    ASSERT_TRUE(UserDriver::Click(d.CorrBands.GridAEQMagn->Cell(0, 1)));
     ASSERT_TRUE(Settled(w));
     CorrectionPoint* point = magn->LabelCorrCur(0);
     ASSERT_TRUE(UserDriver::Reachable(point));
@@ -357,7 +357,7 @@ TEST_F(DesignHandlesTest, ACorrectionBandsWidthIsChosenFromTheMenuOfItsCell) {
     WizardWindow* w = Start();
     ASSERT_NE(w, nullptr);
     DesignPage& d = *w->PageDesign;
-    GridTab* grid = d.GridAEQMagn;
+    GridTab* grid = d.CorrBands.GridAEQMagn;
     ASSERT_TRUE(UserDriver::Reachable(grid->Cell(0, 2)));
     const QString wanted = grid->CellText(0, 2) == "1/2" ? "1/6" : "1/2";
     const quint64 generation = tool->Engine()->Generation();
@@ -382,8 +382,8 @@ TEST_F(DesignHandlesTest, KeptBandRowsShowTheirMarkersAtTheNextStart) {
     {
         WizardWindow* w = Start();
         ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(TypeRow(w, w->PageDesign->GridEQTarget, 0, {"500", "3", "1"}));
-        ASSERT_TRUE(TypeRow(w, w->PageDesign->GridEQpostTarget, 0, {"2000", "-4", "1"}));
+        ASSERT_TRUE(TypeRow(w, w->PageDesign->Peq.GridEQTarget, 0, {"500", "3", "1"}));
+        ASSERT_TRUE(TypeRow(w, w->PageDesign->Peq.GridEQpostTarget, 0, {"2000", "-4", "1"}));
         ASSERT_TRUE(Settled(w));
         w->close();
         tool.reset();
@@ -401,8 +401,8 @@ TEST_F(DesignHandlesTest, KeptBandRowsShowTheirMarkersAtTheNextStart) {
         MarkerHandle* marker;
         double freq, gain;
     };
-    const Case cases[] = {{"target", kTargetTrace, d.GridEQTarget, magn->LabelTarget(0), 500, 3},
-                          {"post EQ", kPostEqTrace, d.GridEQpostTarget, magn->LabelTargetPost(0), 2000, -4}};
+    const Case cases[] = {{"target", kTargetTrace, d.Peq.GridEQTarget, magn->LabelTarget(0), 500, 3},
+                          {"post EQ", kPostEqTrace, d.Peq.GridEQpostTarget, magn->LabelTargetPost(0), 2000, -4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(UserDriver::Reachable(c.grid->Cell(0, 1)));
@@ -552,7 +552,7 @@ TEST_F(DesignHandlesTest, FrequencyLinesAtAnAxisEndAreGrabbedWhole) {
              ASSERT_EQ(magn->LinLog(kMagn), 1);
              ASSERT_TRUE(UserDriver::Click(w->LabelShow[0]));
          },
-         magn->LabelCorrMagn(0), [&] { return Number(d.TextFreqMinMax[0]->text()); }, 40},
+         magn->LabelCorrMagn(0), [&] { return Number(d.Ranges.TextFreqMinMax[0]->text()); }, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -606,9 +606,9 @@ TEST_F(DesignHandlesTest, SegmentAndPointsFollowAZoomAndAViewChange) {
     DesignPlot* magn = w->DesignPlots[kMagn];
     const auto& t = magn->Transform();
     ASSERT_TRUE(UserDriver::Click(w->LabelShow[0]));
-    ASSERT_TRUE(TypeRow(w, d.GridAEQMagn, 0, {"2000", nullptr, "50"}));
-    ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"1000", "4000", "-3"}));
-    ASSERT_TRUE(UserDriver::Click(d.GridTargetSeg->Cell(0, 1)));
+    ASSERT_TRUE(TypeRow(w, d.CorrBands.GridAEQMagn, 0, {"2000", nullptr, "50"}));
+    ASSERT_TRUE(TypeRow(w, d.Target.GridTargetSeg, 0, {"1000", "4000", "-3"}));
+    ASSERT_TRUE(UserDriver::Click(d.Target.GridTargetSeg->Cell(0, 1)));
     ASSERT_TRUE(Settled(w));
     MarkerHandle* stop = magn->LabelSeg(1);
     CorrectionPoint* point = magn->LabelCorrCur(0);
@@ -662,7 +662,7 @@ TEST_F(DesignHandlesTest, OnePlotViewShowsTheMarkersOfATypedBand) {
     ASSERT_TRUE(chosen);
     ASSERT_EQ(plot->PlotTypeIndex(), kMagn);
     ASSERT_TRUE(TickTrace(plot, kTargetTrace));
-    ASSERT_TRUE(TypeRow(w, d.GridEQTarget, 0, {"1000", "-6", "2"}));
+    ASSERT_TRUE(TypeRow(w, d.Peq.GridEQTarget, 0, {"1000", "-6", "2"}));
     ASSERT_TRUE(Settled(w));
     MarkerHandle* marker = plot->LabelTarget(0);
     ASSERT_TRUE(UserDriver::Reachable(marker));

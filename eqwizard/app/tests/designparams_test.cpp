@@ -125,9 +125,9 @@ TEST_F(DesignParamsToolTest, EachKindIsRestoredOnItsOwn) {
         EXPECT_EQ(d.IrCut.TextTaper->text(), taper == 12.5 ? "12" : "38");
         EXPECT_EQ(d.IrCut.TextIrCutWin[0]->text(), "-10");
         EXPECT_EQ(d.IrCut.TextIrCutWin[1]->text(), "50");
-        EXPECT_EQ(d.TextLatency->text(), "9.7");
-        EXPECT_EQ(d.TextTargetLevel->text(), "-6");
-        EXPECT_EQ(d.TextTaps->text(), "512");
+        EXPECT_EQ(d.Fir.TextLatency->text(), "9.7");
+        EXPECT_EQ(d.Target.TextTargetLevel->text(), "-6");
+        EXPECT_EQ(d.Fir.TextTaps->text(), "512");
         EXPECT_EQ(in.fir.Taps, 512);
     }
 }
@@ -146,16 +146,16 @@ TEST_F(DesignParamsToolTest, DesignEnteredInOneRunIsTheDesignOfTheNext) {
     EXPECT_EQ(PlotShared::PlotViewIndex, 1);
     DesignPage* d = w->PageDesign.get();
     ASSERT_TRUE(OpenDesignPanels(w));
-    ASSERT_TRUE(UserDriver::Click(d->LabelSelCorr[2]));
-    ASSERT_TRUE(UserDriver::Type(d->TextBoost, "12"));
-    ASSERT_TRUE(UserDriver::Type(d->TextTaps, "256"));
+    ASSERT_TRUE(UserDriver::Click(d->CorrType.LabelSelCorr[2]));
+    ASSERT_TRUE(UserDriver::Type(d->Fir.TextBoost, "12"));
+    ASSERT_TRUE(UserDriver::Type(d->Fir.TextTaps, "256"));
     if (StateFileStore::AeqTypeParams.MagnCorr->AutoRange) {
         ASSERT_TRUE(UserDriver::Click(w->LabelAutoFreq[0]));
     }
-    ASSERT_TRUE(UserDriver::Type(d->TextFreqMinMax[0], "120"));
-    ASSERT_TRUE(TypeRow(w, d->GridAEQPhase, 0, {"2000", nullptr, "50"}));
-    ASSERT_TRUE(TypeRow(w, d->GridEQpostTarget, 0, {"700", "-4.5", "1"}));
-    ASSERT_TRUE(TypeRow(w, d->GridTargetSeg, 0, {"20", "2000", "-1"}));
+    ASSERT_TRUE(UserDriver::Type(d->Ranges.TextFreqMinMax[0], "120"));
+    ASSERT_TRUE(TypeRow(w, d->CorrBands.GridAEQPhase, 0, {"2000", nullptr, "50"}));
+    ASSERT_TRUE(TypeRow(w, d->Peq.GridEQpostTarget, 0, {"700", "-4.5", "1"}));
+    ASSERT_TRUE(TypeRow(w, d->Target.GridTargetSeg, 0, {"20", "2000", "-1"}));
     AnswerNameEntry({QStringLiteral("Wärme")});
     ASSERT_TRUE(UserDriver::Click(w->LabelSaveTarget));
     ASSERT_TRUE(Idle());
@@ -185,12 +185,12 @@ TEST_F(DesignParamsToolTest, DesignEnteredInOneRunIsTheDesignOfTheNext) {
     d = w->PageDesign.get();
     EXPECT_EQ(Dump(tool->Engine()->Inputs()), expected);
     ASSERT_TRUE(OpenDesignPanels(w));
-    EXPECT_EQ(d->TextBoost->text(), "12");
-    EXPECT_EQ(d->TextTaps->text(), "256");
-    EXPECT_EQ(d->TextFreqMinMax[0]->text(), "120");
-    EXPECT_EQ(d->GridAEQPhase->CellText(0, 3), "50");
-    EXPECT_EQ(d->GridEQpostTarget->CellText(0, 2), "-4.5");
-    EXPECT_EQ(d->GridTargetSeg->CellText(0, 1), "20");
+    EXPECT_EQ(d->Fir.TextBoost->text(), "12");
+    EXPECT_EQ(d->Fir.TextTaps->text(), "256");
+    EXPECT_EQ(d->Ranges.TextFreqMinMax[0]->text(), "120");
+    EXPECT_EQ(d->CorrBands.GridAEQPhase->CellText(0, 3), "50");
+    EXPECT_EQ(d->Peq.GridEQpostTarget->CellText(0, 2), "-4.5");
+    EXPECT_EQ(d->Target.GridTargetSeg->CellText(0, 1), "20");
     EXPECT_EQ(w->LabelFileList->MyCaption, QStringLiteral("Wärme"));
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
@@ -203,8 +203,8 @@ TEST_F(DesignParamsToolTest, TargetSmoothingWindowAndViewOfOneRunAreThoseOfTheNe
     ASSERT_TRUE(w && w->PageDesign);
     DesignPage* d = w->PageDesign.get();
     ASSERT_TRUE(OpenDesignPanels(w));
-    ASSERT_TRUE(UserDriver::Type(d->TextTargetLevel, "-6.5"));
-    ASSERT_TRUE(TypeRow(w, d->GridEQTarget, 0, {"500", "-4", "2"}));
+    ASSERT_TRUE(UserDriver::Type(d->Target.TextTargetLevel, "-6.5"));
+    ASSERT_TRUE(TypeRow(w, d->Peq.GridEQTarget, 0, {"500", "-4", "2"}));
     for (GridTab* g : {d->Smoothing.GridSmoothMagn, d->Smoothing.GridSmoothPhase}) {
         ASSERT_TRUE(TypeRow(w, g, 0, {"40", "16000"}));
         ASSERT_TRUE(UserDriver::Click(g->Cell(0, 3)));
@@ -236,8 +236,8 @@ TEST_F(DesignParamsToolTest, TargetSmoothingWindowAndViewOfOneRunAreThoseOfTheNe
     EXPECT_EQ(kept(Dump(tool->Engine()->Inputs())), expected);
     EXPECT_EQ(PlotShared::PlotViewIndex, 0);
     ASSERT_TRUE(OpenDesignPanels(w));
-    EXPECT_EQ(d->TextTargetLevel->text(), "-6.5");
-    EXPECT_EQ(d->GridEQTarget->CellText(0, 2), "-4");
+    EXPECT_EQ(d->Target.TextTargetLevel->text(), "-6.5");
+    EXPECT_EQ(d->Peq.GridEQTarget->CellText(0, 2), "-4");
     for (GridTab* g : {d->Smoothing.GridSmoothMagn, d->Smoothing.GridSmoothPhase}) {
         EXPECT_EQ(g->CellText(0, 1), "40");
         EXPECT_EQ(g->CellText(0, 2), "16000");

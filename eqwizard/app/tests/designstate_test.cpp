@@ -50,23 +50,23 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
         WizardWindow* w = tool->Wizard();
         ASSERT_TRUE(w && w->PageDesign);
         DesignPage& d = *w->PageDesign;
-        ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"100", "1000", "-3"}));
-        ASSERT_TRUE(TypeRow(w, d.GridEQTarget, 0, {"500", "-4", "2"}));
-        ASSERT_TRUE(TypeRow(w, d.GridEQpostTarget, 0, {"700", "3", "1"}));
+        ASSERT_TRUE(TypeRow(w, d.Target.GridTargetSeg, 0, {"100", "1000", "-3"}));
+        ASSERT_TRUE(TypeRow(w, d.Peq.GridEQTarget, 0, {"500", "-4", "2"}));
+        ASSERT_TRUE(TypeRow(w, d.Peq.GridEQpostTarget, 0, {"700", "3", "1"}));
         ASSERT_TRUE(TypeRow(w, d.Smoothing.GridSmoothMagn, 0, {"100", "8000", nullptr}));
-        ASSERT_TRUE(TypeRow(w, d.GridAEQMagn, 0, {"2000", nullptr, "50"}));
+        ASSERT_TRUE(TypeRow(w, d.CorrBands.GridAEQMagn, 0, {"2000", nullptr, "50"}));
         ASSERT_EQ(Stored(d.Rows.TargetSegRows, 0), (Row{"100", "1000", "-3"}));
         ASSERT_EQ(d.Rows.SmoothMagnRows.Rows[0].Col2, "8000");
         ASSERT_EQ(d.Rows.MagnCorrRows.Rows[0].Col1, "2000");
-        ASSERT_TRUE(d.TargetModified);
-        ASSERT_TRUE(d.PostTargetModified);
+        ASSERT_TRUE(d.Presets.TargetModified);
+        ASSERT_TRUE(d.Presets.PostTargetModified);
         // The IIR option shows with an IIR correction: chosen for the click, then the type
         // chosen before.
         const qint32 type = StateFileStore::AeqTypeParams.CorrType;
-        ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
+        ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[2]));
         ASSERT_TRUE(UserDriver::Click(w->Label("LabelOptionIIR")));
         ASSERT_EQ(d.Iir.IirResetUnused, 1);
-        ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[std::size_t(type)]));
+        ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[std::size_t(type)]));
         ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, type);
         ASSERT_TRUE(UserDriver::Click(w->LabelShow[0]));
         ASSERT_NE(PlotShared::ShowCorrPoints[0], 0);
@@ -106,14 +106,14 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
         Row want;
     };
     const Case cases[] = {
-        {"segments", d.GridTargetSeg, d.Rows.TargetSegRows, {"100", "1000", "-3"}},
-        {"target PEQ", d.GridEQTarget, d.Rows.TargetPeqRows, {"500", "-4", "2"}},
-        {"post EQ", d.GridEQpostTarget, d.Rows.PostEqRows, {"700", "3", "1"}},
+        {"segments", d.Target.GridTargetSeg, d.Rows.TargetSegRows, {"100", "1000", "-3"}},
+        {"target PEQ", d.Peq.GridEQTarget, d.Rows.TargetPeqRows, {"500", "-4", "2"}},
+        {"post EQ", d.Peq.GridEQpostTarget, d.Rows.PostEqRows, {"700", "3", "1"}},
         {"smoothing",
          d.Smoothing.GridSmoothMagn,
          d.Rows.SmoothMagnRows,
          {"100", "8000", Stored(d.Rows.SmoothMagnRows, 0)[2]}},
-        {"correction", d.GridAEQMagn, d.Rows.MagnCorrRows, {"2000", "1/3", "50"}},
+        {"correction", d.CorrBands.GridAEQMagn, d.Rows.MagnCorrRows, {"2000", "1/3", "50"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,8 +123,8 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
         EXPECT_EQ(c.rows.Rows[0].RowEnabled, -1);
         EXPECT_EQ(c.rows.CurrentRow, -1);
     }
-    EXPECT_TRUE(d.TargetModified);
-    EXPECT_TRUE(d.PostTargetModified);
+    EXPECT_TRUE(d.Presets.TargetModified);
+    EXPECT_TRUE(d.Presets.PostTargetModified);
     EXPECT_EQ(w->LabelFileList->MyCaption, QStringLiteral("FLAT *"));
     EXPECT_EQ(w->LabelFileListPPeq->MyCaption, QStringLiteral("FLAT *"));
     EXPECT_EQ(d.Iir.IirResetUnused, 1);
@@ -140,7 +140,7 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
     EXPECT_EQ(in.postEq.Bands()[0]->Gain, 3);
     EXPECT_EQ(in.smoothMagn.BandStop(), std::vector<double>{8000});
     EXPECT_EQ(in.magnCorr.Band(0)->Frequency, 2000);
-    ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {nullptr, nullptr, "-6"}));
+    ASSERT_TRUE(TypeRow(w, d.Target.GridTargetSeg, 0, {nullptr, nullptr, "-6"}));
     EXPECT_EQ(in.target.SegStarts(), std::vector<double>{100});
     EXPECT_EQ(in.target.SegSlopes(), std::vector<double>{-6});
     w->close();
@@ -157,13 +157,13 @@ TEST_F(DesignStateTest, FilePresetComesBackWhileItsFileExists) {
         WizardWindow* w = tool->Wizard();
         ASSERT_TRUE(w && w->PageDesign);
         DesignPage& d = *w->PageDesign;
-        ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"100", "1000", "-3"}));
-        ASSERT_TRUE(TypeRow(w, d.GridEQTarget, 0, {"500", "-4", "2"}));
+        ASSERT_TRUE(TypeRow(w, d.Target.GridTargetSeg, 0, {"100", "1000", "-3"}));
+        ASSERT_TRUE(TypeRow(w, d.Peq.GridEQTarget, 0, {"500", "-4", "2"}));
         ASSERT_TRUE(TypeRow(w, d.Smoothing.GridSmoothMagn, 0, {"100", "8000", nullptr}));
         AnswerNameEntry({QStringLiteral("Warm")});
         ASSERT_TRUE(UserDriver::Click(w->LabelSaveTarget));
-        ASSERT_EQ(d.TargetPresetNames.value(d.TargetPresetIndex), QStringLiteral("Warm"));
-        ASSERT_TRUE(TypeRow(w, d.GridEQpostTarget, 0, {"700", "3", "1"}));
+        ASSERT_EQ(d.Presets.TargetPresetNames.value(d.Presets.TargetPresetIndex), QStringLiteral("Warm"));
+        ASSERT_TRUE(TypeRow(w, d.Peq.GridEQpostTarget, 0, {"700", "3", "1"}));
         AnswerNameEntry({QStringLiteral("Tilt")});
         ASSERT_TRUE(UserDriver::Click(w->LabelSavePost));
         ASSERT_EQ(w->LabelFileListPPeq->MyCaption, QStringLiteral("Tilt"));
@@ -175,10 +175,10 @@ TEST_F(DesignStateTest, FilePresetComesBackWhileItsFileExists) {
         WizardWindow* w = tool->Wizard();
         ASSERT_TRUE(w && w->PageDesign);
         DesignPage& d = *w->PageDesign;
-        EXPECT_EQ(d.TargetPresetNames.value(d.TargetPresetIndex), QStringLiteral("Warm"));
-        EXPECT_FALSE(d.TargetModified);
+        EXPECT_EQ(d.Presets.TargetPresetNames.value(d.Presets.TargetPresetIndex), QStringLiteral("Warm"));
+        EXPECT_FALSE(d.Presets.TargetModified);
         EXPECT_EQ(w->LabelFileList->MyCaption, QStringLiteral("Warm"));
-        EXPECT_EQ(Cells(d.GridTargetSeg, 0), (Row{"100", "1000", "-3"}));
+        EXPECT_EQ(Cells(d.Target.GridTargetSeg, 0), (Row{"100", "1000", "-3"}));
         w->close();
     }
     const auto path = PresetFiles::PresetPath(ToolFolders::AeqFolder, PresetFiles::Kind::Target,
@@ -192,20 +192,20 @@ TEST_F(DesignStateTest, FilePresetComesBackWhileItsFileExists) {
     ASSERT_TRUE(w && w->PageDesign);
     DesignPage& d = *w->PageDesign;
     const Platform::AeqInputs& in = tool->Engine()->Inputs();
-    EXPECT_EQ(d.TargetPresetIndex, 0);
-    EXPECT_TRUE(d.TargetModified);
+    EXPECT_EQ(d.Presets.TargetPresetIndex, 0);
+    EXPECT_TRUE(d.Presets.TargetModified);
     EXPECT_EQ(w->LabelFileList->MyCaption, QStringLiteral("FLAT *"));
     EXPECT_EQ(w->LabelFileListPPeq->MyCaption, QStringLiteral("FLAT *"));
-    EXPECT_EQ(Cells(d.GridTargetSeg, 0), (Row{"100", "1000", "-3"}));
+    EXPECT_EQ(Cells(d.Target.GridTargetSeg, 0), (Row{"100", "1000", "-3"}));
     EXPECT_EQ(in.target.SegSlopes(), std::vector<double>{-3});
     EXPECT_EQ(in.target.Mode, 0);
-    EXPECT_EQ(Cells(d.GridEQTarget, 0), (Row{"500", "-4", "2"}));
+    EXPECT_EQ(Cells(d.Peq.GridEQTarget, 0), (Row{"500", "-4", "2"}));
     EXPECT_EQ(in.target.Bands()[0]->Gain, -4);
-    EXPECT_EQ(Cells(d.GridEQpostTarget, 0), (Row{"700", "3", "1"}));
+    EXPECT_EQ(Cells(d.Peq.GridEQpostTarget, 0), (Row{"700", "3", "1"}));
     EXPECT_EQ(in.postEq.Bands()[0]->Gain, 3);
     EXPECT_EQ(Cells(d.Smoothing.GridSmoothMagn, 0)[1], QStringLiteral("8000"));
     // The next change of a segment keeps that target and its mode.
-    ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {nullptr, nullptr, "-2"}));
+    ASSERT_TRUE(TypeRow(w, d.Target.GridTargetSeg, 0, {nullptr, nullptr, "-2"}));
     EXPECT_EQ(in.target.SegStops(), std::vector<double>{1000});
     EXPECT_EQ(in.target.Mode, 0);
     EXPECT_EQ(in.target.Bands()[0]->Gain, -4);

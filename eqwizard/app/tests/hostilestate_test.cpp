@@ -139,11 +139,11 @@ TEST_F(HostileStateTest, StoredValuesOutOfRangeFallBackToTheirDefaults) {
         const char* shown;
     };
     const Box kBoxes[] = {
-        {"boost", d.TextBoost, "20"},          {"taps", d.TextTaps, "512"},
-        {"latency", d.TextLatency, "5"},       {"IIR filters", d.Iir.TextnFilterIIR, "10"},
-        {"taper", d.IrCut.TextTaper, "30"},          {"target level", d.TextTargetLevel, "3"},
+        {"boost", d.Fir.TextBoost, "20"},          {"taps", d.Fir.TextTaps, "512"},
+        {"latency", d.Fir.TextLatency, "5"},       {"IIR filters", d.Iir.TextnFilterIIR, "10"},
+        {"taper", d.IrCut.TextTaper, "30"},          {"target level", d.Target.TextTargetLevel, "3"},
         {"cut start", d.IrCut.TextIrCutWin[0], "-4"}, {"cut stop", d.IrCut.TextIrCutWin[1], "5"},
-        {"lowest", d.TextFreqMinMax[0], "300"}, {"highest", d.TextFreqMinMax[1], "8000"},
+        {"lowest", d.Ranges.TextFreqMinMax[0], "300"}, {"highest", d.Ranges.TextFreqMinMax[1], "8000"},
     };
     for (const Box& b : kBoxes) {
         SCOPED_TRACE(b.what);
@@ -191,7 +191,7 @@ TEST_F(HostileStateTest, UnusableLastResponseIsSetAsideWithAMessage) {
     EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);  // the default response
     EXPECT_EQ(tool->Engine()->Inputs().maxBoostDb, 20);
     ASSERT_TRUE(OpenPanel(w, 2, 4));
-    EXPECT_EQ(w->PageDesign->TextBoost->text(), "20");
+    EXPECT_EQ(w->PageDesign->Fir.TextBoost->text(), "20");
 
     TestSupport::MessageBoxes().Clear();
     w = Start();
@@ -275,7 +275,7 @@ TEST_F(HostileStateTest, StateFilesLargerThanAnyOfTheirKindAreNotRead) {
     EXPECT_EQ(in.corrType, 0);
     EXPECT_EQ(in.maxBoostDb, 20);
     ASSERT_TRUE(OpenPanel(w, 2, 4));
-    EXPECT_EQ(w->PageDesign->TextBoost->text(), "20");
+    EXPECT_EQ(w->PageDesign->Fir.TextBoost->text(), "20");
 }
 
 // Design state files of their own kind cut short or damaged are set aside with one message that
@@ -313,7 +313,7 @@ TEST_F(HostileStateTest, DamagedStateFilesAreSetAsideWithAMessage) {
     EXPECT_EQ(in.maxBoostDb, 20);
     EXPECT_TRUE(in.irCut.AutoWindow);
     ASSERT_TRUE(OpenPanel(w, 2, 4));
-    EXPECT_EQ(w->PageDesign->TextTaps->text(), "512");
+    EXPECT_EQ(w->PageDesign->Fir.TextTaps->text(), "512");
 
     TestSupport::MessageBoxes().Clear();
     w = Start();

@@ -245,13 +245,13 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
     const auto option = [&](int i, bool on) {
         const auto* c = i == 0 ? p.MagnCorr.get() : p.PhaseCorr.get();
         if (c->Enabled != on) {
-            ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[std::size_t(i)]));
+            ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelOptionCorr[std::size_t(i)]));
         }
         ASSERT_EQ(c->Enabled, on);
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.type << c.magn << c.phase);
-        ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[std::size_t(c.type)]));
+        ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[std::size_t(c.type)]));
         ASSERT_EQ(p.CorrType, c.type);
         option(1, c.phase);
         option(0, c.magn);
@@ -275,20 +275,20 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
     }
     // A magnitude band added (a row typed, then ADD) makes the grid taller: the show-points
     // button moves down with it and the panel grows by as much.
-    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[0]));
+    ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[0]));
     option(0, true);
     const double panel = w->DesignPanels->Table[4].Height[1];
     const double grid = Height(w->GridAEQMagn);
-    ASSERT_TRUE(TypeRow(w, d.GridAEQMagn, 0, {"2000", nullptr, "50"}));
-    ASSERT_TRUE(UserDriver::Click(d.GridAEQMagn->ButtonWidget(0)));
+    ASSERT_TRUE(TypeRow(w, d.CorrBands.GridAEQMagn, 0, {"2000", nullptr, "50"}));
+    ASSERT_TRUE(UserDriver::Click(d.CorrBands.GridAEQMagn->ButtonWidget(0)));
     const double grown = Height(w->GridAEQMagn) - grid;
     ASSERT_GT(grown, 0);
     EXPECT_EQ(Top(w->LabelShow[0]), bottom(w->GridAEQMagn));
     EXPECT_EQ(w->DesignPanels->Table[4].Height[1], panel + grown);
     // As many IIR filters as the channel takes: no reset option, the grid moves up.
-    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[1]));
+    ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[1]));
     const qint32 most =
-        HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
+        ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot, ToolChannel::AeqChannel);
     ASSERT_TRUE(UserDriver::Type(d.Iir.TextnFilterIIR, QString::number(most)));
     ASSERT_EQ(p.Iir->FilterCount, most);
     EXPECT_TRUE(w->Label("LabelOptionIIR")->isHidden());
@@ -377,8 +377,8 @@ TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
     ASSERT_TRUE(UserDriver::Click(w->Image("ImagePlotView(0)")));
     ASSERT_TRUE(OpenDesignPanels(w));
     ASSERT_FALSE(w->DesignScroll->isHidden());
-    GridTab* six = d.GridEQTarget;
-    GridTab* five = d.GridEQpostTarget;
+    GridTab* six = d.Peq.GridEQTarget;
+    GridTab* five = d.Peq.GridEQpostTarget;
     ASSERT_TRUE(FillRows(w, six, 6));
     ASSERT_TRUE(FillRows(w, five, 5));
     ASSERT_TRUE(QTest::qWaitFor([] { return AeqResults::PlotsReadoutReady; }, 60000));
@@ -471,18 +471,18 @@ TEST_F(WizardLayoutTest, DesignPanelsStackTheirControlsAndFollowTheirGrids) {
     QLabel* segments = w->Label("CaptionTargetSegments");
     QLabel* peq = w->Label("CaptionTargetPeq");
     EXPECT_EQ(segments->parentWidget(), w->FrameParam[3]);
-    EXPECT_EQ(d.GridTargetSeg->parentWidget(), w->FrameParam[3]);
+    EXPECT_EQ(d.Target.GridTargetSeg->parentWidget(), w->FrameParam[3]);
     EXPECT_EQ(Top(segments), bottom(w->LabelFileList) + 100);
-    EXPECT_EQ(Top(d.GridTargetSeg), bottom(segments) + 40);
-    EXPECT_EQ(Top(peq), bottom(d.GridTargetSeg) + 100);
-    EXPECT_EQ(Top(d.GridEQTarget), bottom(peq) + 40);
-    EXPECT_EQ(Top(w->LabelSaveTarget), bottom(d.GridEQTarget) + 100);
+    EXPECT_EQ(Top(d.Target.GridTargetSeg), bottom(segments) + 40);
+    EXPECT_EQ(Top(peq), bottom(d.Target.GridTargetSeg) + 100);
+    EXPECT_EQ(Top(d.Peq.GridEQTarget), bottom(peq) + 40);
+    EXPECT_EQ(Top(w->LabelSaveTarget), bottom(d.Peq.GridEQTarget) + 100);
     EXPECT_EQ(w->DesignPanels->Table[3].Height[1], float(bottom(w->LabelSaveTarget) + 100));
 
     QLabel* postPeq = w->Label("CaptionPostEqPeq");
-    EXPECT_EQ(d.GridEQpostTarget->parentWidget(), w->FrameParam[5]);
+    EXPECT_EQ(d.Peq.GridEQpostTarget->parentWidget(), w->FrameParam[5]);
     EXPECT_EQ(Top(postPeq), bottom(w->LabelFileListPPeq) + 60);
-    EXPECT_EQ(Top(d.GridEQpostTarget), bottom(postPeq) + 40);
+    EXPECT_EQ(Top(d.Peq.GridEQpostTarget), bottom(postPeq) + 40);
     EXPECT_EQ(w->DesignPanels->Table[5].Height[1], float(bottom(w->LabelSavePost) + 100));
 
     QLabel* magn = w->Label("CaptionSmoothMagnitude");
@@ -504,12 +504,12 @@ TEST_F(WizardLayoutTest, DesignPanelsStackTheirControlsAndFollowTheirGrids) {
     // A committed segment row and ADD: the grid grows, the controls below it move down and the
     // panel grows by as much.
     ASSERT_TRUE(OpenPanel(w, 2, 3));
-    const double gridBefore = Height(d.GridTargetSeg);
+    const double gridBefore = Height(d.Target.GridTargetSeg);
     const double saveBefore = Top(w->LabelSaveTarget);
     const float panelBefore = w->DesignPanels->Table[3].Height[1];
-    ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"100", "1000", "-3"}));
-    ASSERT_TRUE(UserDriver::Click(d.GridTargetSeg->ButtonWidget(0)));
-    const double grown = Height(d.GridTargetSeg) - gridBefore;
+    ASSERT_TRUE(TypeRow(w, d.Target.GridTargetSeg, 0, {"100", "1000", "-3"}));
+    ASSERT_TRUE(UserDriver::Click(d.Target.GridTargetSeg->ButtonWidget(0)));
+    const double grown = Height(d.Target.GridTargetSeg) - gridBefore;
     EXPECT_GT(grown, 0);
     EXPECT_EQ(Top(w->LabelSaveTarget), saveBefore + grown);
     EXPECT_EQ(w->DesignPanels->Table[3].Height[1], float(panelBefore + grown));
@@ -523,10 +523,10 @@ TEST_F(WizardLayoutTest, DesignPanelControlsFitTheirFramesWithoutOverlap) {
     ASSERT_TRUE(OpenDesignPanels(w));
     ASSERT_TRUE(w->PageDesign);
     DesignPage& d = *w->PageDesign;
-    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
+    ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[2]));
     for (int i = 0; i < 2; ++i)
         if (!(i == 0 ? p.MagnCorr : p.PhaseCorr)->Enabled) {
-            ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[std::size_t(i)]));
+            ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelOptionCorr[std::size_t(i)]));
         }
     ASSERT_TRUE(UserDriver::Type(d.Iir.TextnFilterIIR, "1"));
     ASSERT_EQ(p.CorrType, 2);
@@ -565,16 +565,16 @@ TEST_F(WizardLayoutTest, WindowLabelsAreThePagesLabels) {
     EXPECT_EQ(d.Iir.ImgOptionIIR, w->ImgOptionIIR);
     EXPECT_EQ(d.Iir.LabelOptionIIR, w->Label("LabelOptionIIR"));
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(d.LabelOptionCorr[std::size_t(i)], w->Label(QStringLiteral("LabelOptionCorr(%1)").arg(i)));
+        EXPECT_EQ(d.CorrType.LabelOptionCorr[std::size_t(i)], w->Label(QStringLiteral("LabelOptionCorr(%1)").arg(i)));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(d.Mode.LabelGeo[std::size_t(i)], w->Label(QStringLiteral("LabelGeo(%1)").arg(i)));
-    EXPECT_EQ(d.LabelCheckMinError, w->Label("LabelCheckMinError"));
+    EXPECT_EQ(d.Fir.LabelCheckMinError, w->Label("LabelCheckMinError"));
     for (const char* name : {"LabelOptionIIR", "ImgOptionIIR", "LabelCheckMinError"})
         EXPECT_EQ(w->findChildren<QLabel*>(QString::fromLatin1(name)).size(), 1) << name;
     // A click on the placed label toggles the option.
     // (The option shows with an IIR correction in the open correction panel.)
     ASSERT_TRUE(OpenPanel(w, 2, 4));
-    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
+    ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[2]));
     const qint16 before = d.Iir.IirResetUnused;
     ASSERT_TRUE(UserDriver::Click(w->Label("LabelOptionIIR")));
     EXPECT_EQ(d.Iir.IirResetUnused, 1 - before);

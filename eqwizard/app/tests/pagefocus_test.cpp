@@ -121,11 +121,11 @@ TEST_F(PageFocusTest, StrayDigitsAfterEnteringAPageOrClosingAPanelChangeNothing)
     int target = -1;
     for (int p = 0; p < int(stack.Table.size()); ++p)
         if (QWidget* f = stack.Controls().Panels[std::size_t(p)].Frame;
-            f && f->isAncestorOf(d.TextTargetLevel))
+            f && f->isAncestorOf(d.Target.TextTargetLevel))
             target = p;
     ASSERT_GE(target, 0);
-    ASSERT_TRUE(UserDriver::Click(d.TextTargetLevel));
-    ASSERT_EQ(QApplication::focusWidget(), d.TextTargetLevel);
+    ASSERT_TRUE(UserDriver::Click(d.Target.TextTargetLevel));
+    ASSERT_EQ(QApplication::focusWidget(), d.Target.TextTargetLevel);
     ASSERT_TRUE(UserDriver::Click(stack.Controls().Panels[std::size_t(target)].Icon));
     ASSERT_EQ(stack.Table[std::size_t(target)].State, 0);
     EXPECT_TRUE(StrayDigitsChangeNothing(w, engine));

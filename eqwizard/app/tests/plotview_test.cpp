@@ -279,9 +279,9 @@ TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
         // typed while the IIR frame shows.
         ASSERT_TRUE(OpenPanel(w, 2, 4));
         changeChannel(0, false, 0x01);
-        ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
+        ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[2]));
         ASSERT_TRUE(UserDriver::Type(d.Iir.TextnFilterIIR, QStringLiteral("20")));
-        ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[std::size_t(c.type)]));
+        ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[std::size_t(c.type)]));
         ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, c.type);
         ASSERT_EQ(engine.Inputs().iir.FilterCount, 20);
 
@@ -292,7 +292,7 @@ TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
         EXPECT_EQ(StateFileStore::AeqTypeParams.CorrType, c.after);
         EXPECT_EQ(engine.Inputs().corrType, c.after);
         EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
-        EXPECT_EQ(d.FirTapLimit, 512);
+        EXPECT_EQ(d.Fir.FirTapLimit, 512);
         EXPECT_EQ(d.Iir.IirFilterLimit, c.fifteen ? 15 : 22);
         EXPECT_EQ(engine.Inputs().iir.FilterCount, c.fifteen ? 15 : 20);
         EXPECT_EQ(d.Iir.TextnFilterIIR->text(), QString::number(c.fifteen ? 15 : 20));
@@ -300,7 +300,7 @@ TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
 
     // A change notice seen on the design page fits the design the same way at the next tick.
     changeChannel(0, false, 0x01);
-    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
+    ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[2]));
     ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, 2);
     TestSupport::MessageBoxes().Clear();
     changeChannel(1, true, 0x01);  // a bypass only: no message

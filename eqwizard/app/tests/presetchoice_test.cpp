@@ -97,7 +97,7 @@ TEST_F(PresetChoiceTest, ChosenFilesLoadAndDamagedOnesAreRefusedWithNothingChang
         EXPECT_EQ(w->LabelFileList->MyCaption, name);
     }
     // An edit marks the long name changed, and the mark stays in sight where the name is cut.
-    ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {nullptr, nullptr, "3"}));
+    ASSERT_TRUE(TypeRow(w, d.Target.GridTargetSeg, 0, {nullptr, nullptr, "3"}));
     const QString shown = w->LabelFileList->ShownCaption();
     EXPECT_TRUE(shown.endsWith(QStringLiteral(" *"))) << shown.toStdString();
     EXPECT_LT(shown.size(), longName.size());
@@ -107,8 +107,8 @@ TEST_F(PresetChoiceTest, ChosenFilesLoadAndDamagedOnesAreRefusedWithNothingChang
     const Held target = Holding(*engine, false);
     EXPECT_EQ(target, (Held{{{1000, 1.5, -3}}, {100, 2000}, {1000, 4000.5}, {-3, 1}, 1}));
     EXPECT_EQ(w->LabelFileList->MyCaption, hall);
-    EXPECT_EQ(d.GridTargetSeg->CellText(1, 2), QStringLiteral("4000.5"));
-    EXPECT_EQ(d.GridEQTarget->CellText(0, 3), QStringLiteral("1.5"));
+    EXPECT_EQ(d.Target.GridTargetSeg->CellText(1, 2), QStringLiteral("4000.5"));
+    EXPECT_EQ(d.Peq.GridEQTarget->CellText(0, 3), QStringLiteral("1.5"));
 
     const QString buehne = QString::fromUtf8("B\xC3\xBChne");
     ASSERT_TRUE(choose(w->LabelFileListPPeq, buehne));
@@ -131,7 +131,7 @@ TEST_F(PresetChoiceTest, ChosenFilesLoadAndDamagedOnesAreRefusedWithNothingChang
         SCOPED_TRACE(c.name);
         ChoiceBox* combo = c.post ? w->LabelFileListPPeq : w->LabelFileList;
         const QString caption = combo->MyCaption;
-        const qint16 index = c.post ? d.PostTargetPresetIndex : d.TargetPresetIndex;
+        const qint16 index = c.post ? d.Presets.PostTargetPresetIndex : d.Presets.TargetPresetIndex;
         TestSupport::MessageBoxes().Clear();
         ASSERT_TRUE(choose(combo, QString::fromLatin1(c.name)));
         const auto& shown = TestSupport::MessageBoxes().Shown();
@@ -139,11 +139,11 @@ TEST_F(PresetChoiceTest, ChosenFilesLoadAndDamagedOnesAreRefusedWithNothingChang
         EXPECT_EQ(shown[0].Text, wrong);
         EXPECT_EQ(shown[0].Title, error);
         EXPECT_EQ(combo->MyCaption, caption);
-        EXPECT_EQ(c.post ? d.PostTargetPresetIndex : d.TargetPresetIndex, index);
+        EXPECT_EQ(c.post ? d.Presets.PostTargetPresetIndex : d.Presets.TargetPresetIndex, index);
         EXPECT_EQ(Holding(*engine, false), target);
         EXPECT_EQ(Holding(*engine, true), post);
-        EXPECT_EQ(d.GridTargetSeg->CellText(1, 2), QStringLiteral("4000.5"));
-        EXPECT_EQ(d.GridEQTarget->CellText(0, 3), QStringLiteral("1.5"));
+        EXPECT_EQ(d.Target.GridTargetSeg->CellText(1, 2), QStringLiteral("4000.5"));
+        EXPECT_EQ(d.Peq.GridEQTarget->CellText(0, 3), QStringLiteral("1.5"));
     }
     w->close();
 }

@@ -90,10 +90,10 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
         qint16 firstFile;  // index of the first file in the preset list
     };
     const Case cases[] = {
-        {"target", false, "Target", w->LabelSaveTarget, w->LabelFileList, page->FileListMenu,
-         page->GridEQTarget, 2},
+        {"target", false, "Target", w->LabelSaveTarget, w->LabelFileList, page->Presets.FileListMenu,
+         page->Peq.GridEQTarget, 2},
         {"post target", true, "Post Target", w->LabelSavePost, w->LabelFileListPPeq,
-         page->FileListMenuPost, page->GridEQpostTarget, 1},
+         page->Presets.FileListMenuPost, page->Peq.GridEQpostTarget, 1},
     };
     const QString aeq = ToolFolders::AeqFolder;
     for (const Case& c : cases) {
@@ -101,14 +101,14 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
         const Kind kind = c.post ? Kind::PostTarget : Kind::Target;
         const QString folder = aeq + QLatin1Char('/') + QLatin1String(c.folder);
         ASSERT_TRUE(QDir().mkpath(folder));  // made by rackpilot at its start
-        const auto names = [&] { return c.post ? page->PostTargetPresetNames : page->TargetPresetNames; };
-        const auto current = [&] { return c.post ? page->PostTargetPresetIndex : page->TargetPresetIndex; };
-        const auto modified = [&] { return c.post ? page->PostTargetModified : page->TargetModified; };
+        const auto names = [&] { return c.post ? page->Presets.PostTargetPresetNames : page->Presets.TargetPresetNames; };
+        const auto current = [&] { return c.post ? page->Presets.PostTargetPresetIndex : page->Presets.TargetPresetIndex; };
+        const auto modified = [&] { return c.post ? page->Presets.PostTargetModified : page->Presets.TargetModified; };
         const auto sent = [&] { return Snapshot(*engine, c.post); };
 
         // A design of its own, typed: one band (frequency, gain, Q), and for the target a segment.
         if (!c.post) {
-            ASSERT_TRUE(TypeRow(w, page->GridTargetSeg, 0, {"100.5", "1000", "-3"}));
+            ASSERT_TRUE(TypeRow(w, page->Target.GridTargetSeg, 0, {"100.5", "1000", "-3"}));
         }
         ASSERT_TRUE(TypeRow(w, c.bands, 0, {"1000", "-3", "1.5"}));
         ASSERT_TRUE(modified());

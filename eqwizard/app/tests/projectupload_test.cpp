@@ -104,7 +104,7 @@ TEST_F(ProjectUploadTest, DesignedIirFiltersReachTheBridgeAsTheGridListsThem) {
     ASSERT_EQ(w->Label(QStringLiteral("LabelImportExportIR"))->text(), "Dipped");
     DesignPage& d = *w->PageDesign;
     ASSERT_TRUE(OpenPanel(w, 2, 4));
-    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[1]));
+    ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[1]));
     ASSERT_TRUE(Settled());
     const Platform::AeqEngineResults& r = tool->Engine()->Results();
     ASSERT_TRUE(r.AeqReady);
@@ -133,12 +133,13 @@ TEST_F(ProjectUploadTest, DesignedIirFiltersReachTheBridgeAsTheGridListsThem) {
               eqwizard::LanguageTable::GetLangText(QStringLiteral("StrMsgBox_24")));
 
     // FIR: the taps of the result, in the device's code, in one write.
-    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[0]));
+    ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[0]));
     ASSERT_TRUE(Settled());
     const Platform::AeqEngineResults& firResult = tool->Engine()->Results();
     ASSERT_TRUE(firResult.AeqReady) << firResult.ErrorText.toStdString();
     ASSERT_FALSE(firResult.AeqFirTaps.empty());
-    const std::vector<quint8> taps = HandoverDevice::FirTapPayload(firResult.AeqFirTaps);
+    const std::vector<quint8> taps =
+        CorrectionUpload::FirTapPayload(CorrectionUpload::UploadTapCodes(firResult.AeqFirTaps));
     ClearRequests();
     TestSupport::MessageBoxes().Clear();
     // The output's FIR crossover is replaced only after the question, answered YES.
@@ -168,7 +169,7 @@ TEST_F(ProjectUploadTest, StoredCorrectionIsUploadedFromTheListenPage) {
     ASSERT_TRUE(ImportDipped());
     DesignPage& d = *w->PageDesign;
     ASSERT_TRUE(OpenPanel(w, 2, 4));
-    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[1]));
+    ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[1]));
     ASSERT_TRUE(Settled());
     const Platform::AeqEngineResults& r = tool->Engine()->Results();
     ASSERT_TRUE(r.AeqReady);
@@ -214,9 +215,9 @@ TEST_F(ProjectUploadTest, StoredCorrectionIsUploadedFromTheListenPage) {
 TEST_F(ProjectUploadTest, SavedProjectLoadsBackIntoTheDesignPage) {
     DesignPage& d = *w->PageDesign;
     ASSERT_TRUE(OpenDesignPanels(w));
-    ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"100", "1000", "-3"}));
-    ASSERT_TRUE(TypeRow(w, d.GridEQpostTarget, 0, {"700", "-4.5", "1"}));
-    ASSERT_TRUE(UserDriver::Type(d.TextBoost, "12"));
+    ASSERT_TRUE(TypeRow(w, d.Target.GridTargetSeg, 0, {"100", "1000", "-3"}));
+    ASSERT_TRUE(TypeRow(w, d.Peq.GridEQpostTarget, 0, {"700", "-4.5", "1"}));
+    ASSERT_TRUE(UserDriver::Type(d.Fir.TextBoost, "12"));
     ASSERT_TRUE(Settled());
     const QString target = w->LabelFileList->MyCaption;
     const QString post = w->LabelFileListPPeq->MyCaption;
@@ -228,8 +229,8 @@ TEST_F(ProjectUploadTest, SavedProjectLoadsBackIntoTheDesignPage) {
     ASSERT_TRUE(TestSupport::MessageBoxes().Shown().empty())
         << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
 
-    ASSERT_TRUE(TypeRow(w, d.GridTargetSeg, 0, {"200", "5000", "2"}));
-    ASSERT_TRUE(UserDriver::Type(d.TextBoost, "6"));
+    ASSERT_TRUE(TypeRow(w, d.Target.GridTargetSeg, 0, {"200", "5000", "2"}));
+    ASSERT_TRUE(UserDriver::Type(d.Fir.TextBoost, "6"));
     ASSERT_TRUE(Settled());
     ASSERT_EQ(tool->Engine()->Inputs().maxBoostDb, 6);
 
@@ -237,13 +238,13 @@ TEST_F(ProjectUploadTest, SavedProjectLoadsBackIntoTheDesignPage) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return w->MenuODM && w->MenuODM->isVisible(); }, 2000));
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Hall")));
     ASSERT_TRUE(Settled());
-    EXPECT_EQ(d.GridTargetSeg->CellText(0, 1), "100");
-    EXPECT_EQ(d.GridTargetSeg->CellText(0, 2), "1000");
-    EXPECT_EQ(d.GridTargetSeg->CellText(0, 3), "-3");
-    EXPECT_EQ(d.TextBoost->text(), "12");
+    EXPECT_EQ(d.Target.GridTargetSeg->CellText(0, 1), "100");
+    EXPECT_EQ(d.Target.GridTargetSeg->CellText(0, 2), "1000");
+    EXPECT_EQ(d.Target.GridTargetSeg->CellText(0, 3), "-3");
+    EXPECT_EQ(d.Fir.TextBoost->text(), "12");
     EXPECT_EQ(tool->Engine()->Inputs().maxBoostDb, 12);
     EXPECT_EQ(tool->Engine()->Inputs().target.SegSlopes(), std::vector<double>{-3});
-    EXPECT_EQ(d.GridEQpostTarget->CellText(0, 2), "-4.5");
+    EXPECT_EQ(d.Peq.GridEQpostTarget->CellText(0, 2), "-4.5");
     EXPECT_EQ(tool->Engine()->Inputs().postEq.Bands()[0]->Gain, -4.5);
     EXPECT_EQ(w->LabelFileList->MyCaption.toStdString(), target.toStdString());
     EXPECT_EQ(w->LabelFileListPPeq->MyCaption.toStdString(), post.toStdString());
@@ -263,7 +264,7 @@ using Platform::MsgResult;
 TEST_F(ProjectUploadTest, SavingOverAProjectAsksAndADamagedProjectChangesNothing) {
     DesignPage& d = *w->PageDesign;
     ASSERT_TRUE(OpenDesignPanels(w));
-    ASSERT_TRUE(UserDriver::Type(d.TextBoost, "12"));
+    ASSERT_TRUE(UserDriver::Type(d.Fir.TextBoost, "12"));
     ASSERT_TRUE(Settled());
     AnswerNameEntry({QStringLiteral("Hall")});
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarSaveProject"))));
@@ -277,7 +278,7 @@ TEST_F(ProjectUploadTest, SavingOverAProjectAsksAndADamagedProjectChangesNothing
     ASSERT_FALSE(saved.isEmpty());
     ASSERT_FALSE(bytes(clr).isEmpty());
 
-    ASSERT_TRUE(UserDriver::Type(d.TextBoost, "6"));
+    ASSERT_TRUE(UserDriver::Type(d.Fir.TextBoost, "6"));
     ASSERT_TRUE(Settled());
     const auto asked = [] {
         const auto& shown = TestSupport::MessageBoxes().Shown();
@@ -300,15 +301,15 @@ TEST_F(ProjectUploadTest, SavingOverAProjectAsksAndADamagedProjectChangesNothing
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarSaveProject"))));
     EXPECT_TRUE(asked());
     EXPECT_NE(bytes(aeq), saved);
-    ASSERT_TRUE(UserDriver::Type(d.TextBoost, "9"));
+    ASSERT_TRUE(UserDriver::Type(d.Fir.TextBoost, "9"));
     ASSERT_TRUE(Settled());
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarLoadProject"))));
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Hall")));
     ASSERT_TRUE(Settled());
-    EXPECT_EQ(d.TextBoost->text(), "6");
+    EXPECT_EQ(d.Fir.TextBoost->text(), "6");
 
     // Damaged files of a project: each refused with the same message, nothing changes.
-    ASSERT_TRUE(UserDriver::Type(d.TextBoost, "9"));
+    ASSERT_TRUE(UserDriver::Type(d.Fir.TextBoost, "9"));
     ASSERT_TRUE(Settled());
     const QString title = w->windowTitle();
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Project/Bad"));
@@ -329,7 +330,7 @@ TEST_F(ProjectUploadTest, SavingOverAProjectAsksAndADamagedProjectChangesNothing
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file format");
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, "Can't load file");
-        EXPECT_EQ(d.TextBoost->text(), "9");
+        EXPECT_EQ(d.Fir.TextBoost->text(), "9");
         EXPECT_EQ(tool->Engine()->Inputs().maxBoostDb, 9);
         EXPECT_EQ(w->windowTitle(), title);
     }
@@ -345,7 +346,7 @@ TEST_F(ProjectUploadTest, SavingOverAProjectAsksAndADamagedProjectChangesNothing
     EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, qint64(1) << 20);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file format");
-    EXPECT_EQ(d.TextBoost->text(), "9");
+    EXPECT_EQ(d.Fir.TextBoost->text(), "9");
     EXPECT_EQ(w->windowTitle(), title);
 }
 
@@ -469,7 +470,7 @@ TEST_F(ProjectUploadTest, ListenOpenedWhileTheEngineComputesShowsTheNewCorrectio
         SCOPED_TRACE(c.boost);
         ASSERT_TRUE(OpenDesignPanels(w));
         const std::vector<double> before = tool->Engine()->Results().AeqMagn;
-        ASSERT_TRUE(UserDriver::Type(d.TextBoost, c.boost));
+        ASSERT_TRUE(UserDriver::Type(d.Fir.TextBoost, c.boost));
         ASSERT_TRUE(tool->Engine()->Busy()) << "the engine answered before the page switch";
         ASSERT_TRUE(ShowPage(w, 3));
         if (c.chooseA) {
@@ -505,7 +506,7 @@ TEST_F(ProjectUploadTest, AnIirDesignThatCannotHelpSaysSoAndUploadsNothing) {
     ASSERT_TRUE(ImportResponse(w, home.filePath("IR"), QStringLiteral("Flat"), f, db, deg));
     DesignPage& d = *w->PageDesign;
     ASSERT_TRUE(OpenPanel(w, 2, 4));
-    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[1]));
+    ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[1]));
     ASSERT_TRUE(Settled());
     ASSERT_TRUE(tool->Engine()->Results().AeqReady);
     ASSERT_TRUE(tool->Engine()->Results().IirNoHelp);
@@ -526,7 +527,7 @@ TEST_F(ProjectUploadTest, AnIirDesignThatCannotHelpSaysSoAndUploadsNothing) {
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
               LanguageTable::GetLangText(QStringLiteral("StrIirNoHelpNothingSent")));
-    EXPECT_FALSE(HandoverDevice::AeqStoredFlag);
+    EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
 
     // A response with dips: the note goes, the filters are listed.
     ASSERT_TRUE(ImportDipped());

@@ -208,9 +208,9 @@ TEST_F(ToolFolderTest, EachDesignChangeBringsOneResultAndOneRedrawPerPlot) {
     };
     const Change changes[] = {
         {"taper", [&] { type(d.IrCut.TextTaper, "37"); }},
-        {"target level", [&] { type(d.TextTargetLevel, "-6"); }},
+        {"target level", [&] { type(d.Target.TextTargetLevel, "-6"); }},
         {"smoothing row", [&] { type(d.Smoothing.GridSmoothMagn->Cell(0, 2), "8000"); }},
-        {"max boost", [&] { type(d.TextBoost, "12"); }},
+        {"max boost", [&] { type(d.Fir.TextBoost, "12"); }},
         {"automatic range", [&] { ASSERT_TRUE(UserDriver::Click(w->LabelAutoFreq[0])); }},
     };
     for (const Change& c : changes) {

@@ -119,7 +119,7 @@ TEST_F(SessionPanelTest, TheDeviceMarkFollowsTheLastStoreAndAStoreLostPartWayCle
     ASSERT_TRUE(ImportResponse(w, home.filePath("IR"), QStringLiteral("Dip"), f, db, deg));
     ASSERT_TRUE(ShowPage(w, 2));
     ASSERT_TRUE(OpenPanel(w, 2, 4));
-    ASSERT_TRUE(UserDriver::Click(w->PageDesign->LabelSelCorr[1]));
+    ASSERT_TRUE(UserDriver::Click(w->PageDesign->CorrType.LabelSelCorr[1]));
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
             return !tool->Engine()->Busy() && !w->TimerPlot.isActive() &&
@@ -327,7 +327,7 @@ TEST_F(SessionPanelTest, AReopenedFirDesignNamesThePhaseOnlyWhereItWasCorrected)
             ImportResponse(w, home.filePath("IR"), QString::fromLatin1(c.name), f, db, deg));
         ASSERT_TRUE(OpenPanel(w, 2, 4));
         if (!p.PhaseCorr->Enabled) {
-            ASSERT_TRUE(UserDriver::Click(w->PageDesign->LabelOptionCorr[1]));
+            ASSERT_TRUE(UserDriver::Click(w->PageDesign->CorrType.LabelOptionCorr[1]));
         }
         ASSERT_EQ(p.CorrType, 0);
         ASSERT_TRUE(QTest::qWaitFor(

@@ -36,11 +36,11 @@ using namespace ToolTest;
 TEST_F(SessionPanelTest, EditSwitchesToTheDesignPageWithTheStoredRows) {
     DesignPage& page = *w->PageDesign;
     ASSERT_TRUE(OpenPanel(w, 2, 3));
-    ASSERT_TRUE(TypeRow(w, page.GridTargetSeg, 0, {"200", "2000", "-2"}));
+    ASSERT_TRUE(TypeRow(w, page.Target.GridTargetSeg, 0, {"200", "2000", "-2"}));
     const GridRows stored = page.Rows.TargetSegRows;
     ASSERT_EQ(stored.LastRow, 0);
     Store("S1", "a", 0);
-    ASSERT_TRUE(TypeRow(w, page.GridTargetSeg, 0, {"300", "4000", "3"}));
+    ASSERT_TRUE(TypeRow(w, page.Target.GridTargetSeg, 0, {"300", "4000", "3"}));
     SessionStore::CurrentSessionName = "S1";
     w->ListSessionsMenu();
     ShowListenPage();
@@ -69,7 +69,7 @@ TEST_F(SessionPanelTest, EditSwitchesToTheDesignPageWithTheStoredRows) {
 TEST_F(SessionPanelTest, EditOfAHostileStoredCorrectionIsRefusedAndChangesNothing) {
     DesignPage& page = *w->PageDesign;
     ASSERT_TRUE(OpenPanel(w, 2, 3));
-    ASSERT_TRUE(TypeRow(w, page.GridTargetSeg, 0, {"300", "4000", "3"}));
+    ASSERT_TRUE(TypeRow(w, page.Target.GridTargetSeg, 0, {"300", "4000", "3"}));
     struct Case {
         const char* name;
         std::function<void(AeqProjectFile::AeqProject&)> change;
@@ -91,7 +91,7 @@ TEST_F(SessionPanelTest, EditOfAHostileStoredCorrectionIsRefusedAndChangesNothin
         const auto hostile = AeqProjectFile::Encode(*p);
         ASSERT_TRUE(hostile && Platform::SaveWholeFile(path, *hostile));
     }
-    ASSERT_TRUE(TypeRow(w, page.GridTargetSeg, 0, {"500", "5000", "1"}));  // not what was stored
+    ASSERT_TRUE(TypeRow(w, page.Target.GridTargetSeg, 0, {"500", "5000", "1"}));  // not what was stored
     SessionStore::CurrentSessionName = "S1";
     w->ListSessionsMenu();
     ShowListenPage();
@@ -103,7 +103,7 @@ TEST_F(SessionPanelTest, EditOfAHostileStoredCorrectionIsRefusedAndChangesNothin
         ASSERT_EQ(ListenCurves::ListenFile, c.name);
         const auto tmpBefore = Platform::ReadWholeFile(irTmp);
         const Platform::AeqInputs in = tool->Engine()->Inputs();
-        const QString boost = page.TextBoost->text();
+        const QString boost = page.Fir.TextBoost->text();
         TestSupport::MessageBoxes().Clear();
         TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);  // "Edit ... continue?"
         Press(kEdit);
@@ -116,7 +116,7 @@ TEST_F(SessionPanelTest, EditOfAHostileStoredCorrectionIsRefusedAndChangesNothin
         EXPECT_EQ(tool->Engine()->Inputs().ir, in.ir);
         EXPECT_EQ(tool->Engine()->Inputs().maxBoostDb, in.maxBoostDb);
         EXPECT_EQ(page.Rows.TargetSegRows.Rows[0].Col1, "500");
-        EXPECT_EQ(page.TextBoost->text(), boost);
+        EXPECT_EQ(page.Fir.TextBoost->text(), boost);
     }
 }
 
@@ -132,10 +132,10 @@ TEST_F(SessionPanelTest, EditAfterAProjectLoadEditsTheListenedFile) {
         return out.join(' ').toStdString();
     };
     ASSERT_TRUE(OpenPanel(w, 2, 3));
-    ASSERT_TRUE(TypeRow(w, page.GridTargetSeg, 0, {"200", "2000", "-2"}));
+    ASSERT_TRUE(TypeRow(w, page.Target.GridTargetSeg, 0, {"200", "2000", "-2"}));
     const std::string listened = rows();
     Store("S1", "a", 0);
-    ASSERT_TRUE(TypeRow(w, page.GridTargetSeg, 0, {"300", "4000", "3"}));
+    ASSERT_TRUE(TypeRow(w, page.Target.GridTargetSeg, 0, {"300", "4000", "3"}));
     const std::string project = rows();
     ASSERT_NE(project, listened);
     StoreProject("P");

@@ -59,7 +59,7 @@ protected:
         if (w) w->close();
         tool.reset();
         ListenCurves::ResetListenStore();
-        HandoverDevice::ResetUploadState();
+        CorrectionUpload::ResetUploadState();
         SharedMenus::SessionMenuOwner = 0;
         TestSupport::MessageBoxes().Clear();
         ToolFolderTest::TearDown();

@@ -91,10 +91,10 @@ TEST_F(ShellUseTest, GridMenusAnswerTheGridThatOpenedThem) {
     DesignPage& d = *w->PageDesign;
     ASSERT_TRUE(OpenDesignPanels(w));
     if (!StateFileStore::AeqTypeParams.PhaseCorr->Enabled) {
-        ASSERT_TRUE(UserDriver::Click(d.LabelOptionCorr[1]));
+        ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelOptionCorr[1]));
     }
     ASSERT_TRUE(w->FramePhase->isVisible());
-    for (GridTab* g : {d.GridAEQMagn, d.GridAEQPhase})
+    for (GridTab* g : {d.CorrBands.GridAEQMagn, d.CorrBands.GridAEQPhase})
         if (g->RowsInUse() == 0 || g->CellText(0, 1).isEmpty()) {
             ASSERT_TRUE(TypeRow(w, g, 0, {"2000", nullptr, "50"}));
         }
@@ -105,8 +105,8 @@ TEST_F(ShellUseTest, GridMenusAnswerTheGridThatOpenedThem) {
         QString first, second;  // the item chosen (the second when the first is shown)
     };
     const Case kCases[] = {
-        {d.GridAEQMagn, d.GridAEQPhase, 2, "1/3", "1/6"},
-        {d.GridAEQPhase, d.GridAEQMagn, 2, "1/3", "1/6"},
+        {d.CorrBands.GridAEQMagn, d.CorrBands.GridAEQPhase, 2, "1/3", "1/6"},
+        {d.CorrBands.GridAEQPhase, d.CorrBands.GridAEQMagn, 2, "1/3", "1/6"},
         {d.Smoothing.GridSmoothMagn, d.Smoothing.GridSmoothPhase, 3, "1/12", "1/24"},
         {d.Smoothing.GridSmoothPhase, d.Smoothing.GridSmoothMagn, 3, "1/12", "1/24"},
     };

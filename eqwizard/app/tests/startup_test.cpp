@@ -66,7 +66,7 @@ TEST_F(ToolFolderTest, DesignPageChangesReachTheEngine) {
     EXPECT_EQ(engine->Inputs().irCut.Taper, 35);
     EXPECT_EQ(tool.Wizard()->UpDownTaper->Value(), 7);
     EXPECT_EQ(engine->Generation(), before + 1);
-    ASSERT_TRUE(UserDriver::Type(page->TextTargetLevel, QStringLiteral("7.3")));
+    ASSERT_TRUE(UserDriver::Type(page->Target.TextTargetLevel, QStringLiteral("7.3")));
     EXPECT_EQ(engine->Inputs().target.Level, 7.5);
     EXPECT_EQ(engine->Generation(), before + 2);
 }

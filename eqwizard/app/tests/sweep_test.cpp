@@ -54,7 +54,7 @@ protected:
     void TearDown() override {
         tool.reset();
         ListenCurves::ResetListenStore();
-        HandoverDevice::ResetUploadState();
+        CorrectionUpload::ResetUploadState();
         ToolFolderTest::TearDown();
     }
 
@@ -204,11 +204,11 @@ TEST_P(EqWizardSweep, DesignPageWithTheIirFrameShown) {
             60000);
     };
     const qint32 most =
-        HandoverDevice::GetPeqBandCount(HandoverDevice::DeviceSlot, HandoverDevice::AeqChannel);
+        ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot, ToolChannel::AeqChannel);
     ASSERT_GT(most, 5);
     OpenPanel(*w->DesignPanels, w->ImageWinOpen[4], w->Tabs->PictureVertical[4], 4);
     for (const qint16 type : {qint16(1), qint16(2)}) {
-        ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[std::size_t(type)]));
+        ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[std::size_t(type)]));
         ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, type);
         for (const qint32 count : {1, 5, most}) {
             const QString what =
@@ -290,7 +290,7 @@ TEST_P(EqWizardSweep, CrossoverQuestionBeforeAFirUpload) {
     ASSERT_TRUE(
         ToolTest::ImportResponse(w, home.filePath("IR"), QStringLiteral("Dipped"), f, db, deg));
     ASSERT_TRUE(ToolTest::OpenPanel(w, 2, 4));
-    ASSERT_TRUE(UserDriver::Click(w->PageDesign->LabelSelCorr[0]));  // FIR
+    ASSERT_TRUE(UserDriver::Click(w->PageDesign->CorrType.LabelSelCorr[0]));  // FIR
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
             return !tool->Engine()->Busy() && !w->TimerPlot.isActive() &&

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "common/bridge/tests/rawpeer.h"
 #include "common/widgets/paintedscrollbar.h"
 #include "common/widgets/uilayout.h"
 #include "eqwizard/app/designparams.h"
@@ -23,12 +24,12 @@
 #include "eqwizard/app/statefilestore.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/bridge/toollink.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/listen/listencurves.h"
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/results/aeqresults.h"
 #include "eqwizard/shell/devicechangenotice.h"
-#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/irchoice.h"
 #include "eqwizard/shell/tests/handoverwriter.h"
@@ -41,8 +42,6 @@
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "eqwizard/engine/aeqengine.h"
-#include "common/bridge/tests/rawpeer.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
@@ -188,11 +187,10 @@ protected:
         qunsetenv("RACKPILOT_HOME");
         qunsetenv(Platform::kBridgeTokenEnv);
         ToolStartup::ResetState();
-        HandoverDevice::ResetState();
+        ToolChannel::ResetState();
         eqwizard::ToolFolders::ResetState();
         eqwizard::LanguageTable::ResetState();
         eqwizard::LanguageTexts::ResetState();
-        eqwizard::DeviceLink::ResetState();
         eqwizard::DeviceTables::ResetState();
         AsioChoice::ResetState();
         SessionStore::ResetState();

@@ -44,7 +44,7 @@ TEST_F(TypedNumbersTest, TypedOverTheTextHeldGivesTheTypedValueOrAMessage) {
     ASSERT_TRUE(w && w->PageDesign);
     DesignPage& d = *w->PageDesign;
     Platform::AeqEngine* engine = tool->Engine();
-    ASSERT_TRUE(TypeRow(w, d.GridEQTarget, 0, {"500", "-4", "2"}));
+    ASSERT_TRUE(TypeRow(w, d.Peq.GridEQTarget, 0, {"500", "-4", "2"}));
     // The window's start edge can reach back to the first sample of the response, at most
     // 100 ms; the edge the user asks for beyond that stops there.
     const double first = PlotShared::IrFirstTime * 1000;
@@ -63,18 +63,18 @@ TEST_F(TypedNumbersTest, TypedOverTheTextHeldGivesTheTypedValueOrAMessage) {
     const auto cutStart = [engine] { return engine->Inputs().irCut.Start0 * 1000; };
     const auto level = [engine] { return engine->Inputs().target.Level; };
     const auto gain = [&d] { return d.Rows.TargetPeqRows.Rows[0].Col2.toDouble(); };
-    QLineEdit* gainCell = d.GridEQTarget->Cell(0, 2);
+    QLineEdit* gainCell = d.Peq.GridEQTarget->Cell(0, 2);
     const Entry entries[] = {
         {"cut start", d.IrCut.TextIrCutWin[0], cutStart, "-5", "-5", {}},
         {"cut start", d.IrCut.TextIrCutWin[0], cutStart, "-1.5", "-2", kLimited + "-2"},
         {"cut start", d.IrCut.TextIrCutWin[0], cutStart, "-3.5", "-3.5", {}},
         {"cut start", d.IrCut.TextIrCutWin[0], cutStart, "-150", earliest, kLimited + earliest},
         {"cut start", d.IrCut.TextIrCutWin[0], cutStart, "1:", earliest, kWrong},
-        {"target level", d.TextTargetLevel, level, "12.5", "12.5", {}},
-        {"target level", d.TextTargetLevel, level, "3.5", "3.5", {}},
-        {"target level", d.TextTargetLevel, level, "-150", "-50", kLimited + "-50"},
-        {"target level", d.TextTargetLevel, level, "1:", "-50", kWrong},
-        {"target level", d.TextTargetLevel, level, "-2.5", "-2.5", {}},
+        {"target level", d.Target.TextTargetLevel, level, "12.5", "12.5", {}},
+        {"target level", d.Target.TextTargetLevel, level, "3.5", "3.5", {}},
+        {"target level", d.Target.TextTargetLevel, level, "-150", "-50", kLimited + "-50"},
+        {"target level", d.Target.TextTargetLevel, level, "1:", "-50", kWrong},
+        {"target level", d.Target.TextTargetLevel, level, "-2.5", "-2.5", {}},
         {"EQ gain cell", gainCell, gain, "12.5", "12.5", {}},
         {"EQ gain cell", gainCell, gain, "3.5", "3.5", {}},
         {"EQ gain cell", gainCell, gain, "-150", "-15", kLimited + "-15"},
@@ -100,17 +100,17 @@ TEST_F(TypedNumbersTest, TypedOverTheTextHeldGivesTheTypedValueOrAMessage) {
     // A ratio pasted in loses its "1:" and ":1" at Enter.
     TestSupport::MessageBoxes().Clear();
     QGuiApplication::clipboard()->setText(QStringLiteral("1:2.5:1"));
-    ASSERT_TRUE(UserDriver::Type(d.TextTargetLevel, QString(), false));
-    ASSERT_TRUE(UserDriver::Key(d.TextTargetLevel, Qt::Key_V, Qt::ControlModifier));
-    EXPECT_EQ(d.TextTargetLevel->text(), "1:2.5:1");
-    ASSERT_TRUE(UserDriver::Key(d.TextTargetLevel, Qt::Key_Return));
-    EXPECT_EQ(d.TextTargetLevel->text(), "2.5");
+    ASSERT_TRUE(UserDriver::Type(d.Target.TextTargetLevel, QString(), false));
+    ASSERT_TRUE(UserDriver::Key(d.Target.TextTargetLevel, Qt::Key_V, Qt::ControlModifier));
+    EXPECT_EQ(d.Target.TextTargetLevel->text(), "1:2.5:1");
+    ASSERT_TRUE(UserDriver::Key(d.Target.TextTargetLevel, Qt::Key_Return));
+    EXPECT_EQ(d.Target.TextTargetLevel->text(), "2.5");
     EXPECT_EQ(engine->Inputs().target.Level, 2.5);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 
     // A filter count pasted with a fraction: the box shows the whole count the engine designs
     // with, and nothing was out of range.
-    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
+    ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[2]));
     QGuiApplication::clipboard()->setText(QStringLiteral("3.5"));
     ASSERT_TRUE(UserDriver::Type(d.Iir.TextnFilterIIR, QString(), false));
     ASSERT_TRUE(UserDriver::Key(d.Iir.TextnFilterIIR, Qt::Key_V, Qt::ControlModifier));
@@ -133,7 +133,7 @@ TEST_F(TypedNumbersTest, BoxesAtAndBeyondTheirEndsAndEmpty) {
     DesignPage& d = *w->PageDesign;
     Platform::AeqEngine* engine = tool->Engine();
     const Platform::AeqInputs& in = engine->Inputs();
-    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));  // FIR and IIR: every option box shown
+    ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[2]));  // FIR and IIR: every option box shown
     ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->Busy(); }, 60000));
 
     enum Said { kNothing, kWrongValue, kHeld };
@@ -157,19 +157,19 @@ TEST_F(TypedNumbersTest, BoxesAtAndBeyondTheirEndsAndEmpty) {
         {"taper", d.IrCut.TextTaper, taper, "-5", "5", kWrongValue},  // the minus spoils the entry
         {"taper", d.IrCut.TextTaper, taper, "", "5", kWrongValue},
         {"taper", d.IrCut.TextTaper, taper, "99999", "5", kWrongValue},  // beyond a 16-bit number
-        {"boost", d.TextBoost, boost, "45", "30", kHeld},
-        {"boost", d.TextBoost, boost, "0", "0", kNothing},
-        {"boost", d.TextBoost, boost, "", "0", kWrongValue},
-        {"taps", d.TextTaps, taps, "1000", "512", kHeld},
-        {"taps", d.TextTaps, taps, "100", "256", kHeld},
-        {"taps", d.TextTaps, taps, "", "256", kWrongValue},
-        {"latency", d.TextLatency, latency, "12", "4.3", kHeld},  // the limit of 256 taps
-        {"latency", d.TextLatency, latency, "0.5", "1", kHeld},
-        {"latency", d.TextLatency, latency, "", "1", kWrongValue},
-        {"lowest frequency", d.TextFreqMinMax[0], low, "10", "20", kHeld},
-        {"highest frequency", d.TextFreqMinMax[1], high, "30000", "20000", kHeld},
-        {"lowest frequency", d.TextFreqMinMax[0], low, "", "20", kWrongValue},
-        {"highest frequency", d.TextFreqMinMax[1], high, "", "20000", kWrongValue},
+        {"boost", d.Fir.TextBoost, boost, "45", "30", kHeld},
+        {"boost", d.Fir.TextBoost, boost, "0", "0", kNothing},
+        {"boost", d.Fir.TextBoost, boost, "", "0", kWrongValue},
+        {"taps", d.Fir.TextTaps, taps, "1000", "512", kHeld},
+        {"taps", d.Fir.TextTaps, taps, "100", "256", kHeld},
+        {"taps", d.Fir.TextTaps, taps, "", "256", kWrongValue},
+        {"latency", d.Fir.TextLatency, latency, "12", "4.3", kHeld},  // the limit of 256 taps
+        {"latency", d.Fir.TextLatency, latency, "0.5", "1", kHeld},
+        {"latency", d.Fir.TextLatency, latency, "", "1", kWrongValue},
+        {"lowest frequency", d.Ranges.TextFreqMinMax[0], low, "10", "20", kHeld},
+        {"highest frequency", d.Ranges.TextFreqMinMax[1], high, "30000", "20000", kHeld},
+        {"lowest frequency", d.Ranges.TextFreqMinMax[0], low, "", "20", kWrongValue},
+        {"highest frequency", d.Ranges.TextFreqMinMax[1], high, "", "20000", kWrongValue},
     };
     for (const Entry& e : entries) {
         SCOPED_TRACE(std::string(e.box) + " <- \"" + e.typed + "\"");
@@ -210,8 +210,8 @@ TEST_F(TypedNumbersTest, DecimalSeparatorIsTheUsers) {
     if (qgetenv("LC_ALL").startsWith("de_DE")) {
         ASSERT_EQ(sep, QStringLiteral(",")) << "the locale de_DE.UTF-8 is not installed";
     }
-    ASSERT_TRUE(UserDriver::Click(d.LabelSelCorr[2]));
-    ASSERT_TRUE(TypeRow(w, d.GridEQpostTarget, 0, {"700", "-1", "1"}));
+    ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[2]));
+    ASSERT_TRUE(TypeRow(w, d.Peq.GridEQpostTarget, 0, {"700", "-1", "1"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->Busy(); }, 60000));
     const auto postBand = [&](int col) {
         const auto& b = *in.postEq.Bands()[0];
@@ -229,11 +229,11 @@ TEST_F(TypedNumbersTest, DecimalSeparatorIsTheUsers) {
     const Entry entries[] = {
         {"cut stop", d.IrCut.TextIrCutWin[1], stopMs, "77,5", "77.5", 77.5},
         {"cut stop", d.IrCut.TextIrCutWin[1], stopMs, "80.25", "80.25", 80.25},
-        {"target level", d.TextTargetLevel, [&] { return in.target.Level; }, "-3,5", "-3.5", -3.5},
-        {"latency", d.TextLatency, [&] { return in.fir.Latency; }, "3.456", "3.46", 3.46},
-        {"post EQ gain", d.GridEQpostTarget->Cell(0, 2), [&] { return postBand(2); }, "-4,5",
+        {"target level", d.Target.TextTargetLevel, [&] { return in.target.Level; }, "-3,5", "-3.5", -3.5},
+        {"latency", d.Fir.TextLatency, [&] { return in.fir.Latency; }, "3.456", "3.46", 3.46},
+        {"post EQ gain", d.Peq.GridEQpostTarget->Cell(0, 2), [&] { return postBand(2); }, "-4,5",
          "-4.5", -4.5},
-        {"post EQ Q", d.GridEQpostTarget->Cell(0, 3), [&] { return postBand(3); }, "1.5", "1.5",
+        {"post EQ Q", d.Peq.GridEQpostTarget->Cell(0, 3), [&] { return postBand(3); }, "1.5", "1.5",
          1.5},
     };
     for (const Entry& e : entries) {
@@ -279,14 +279,14 @@ TEST_F(TypedNumbersTest, TargetLevelStepperStepsHalfDecibels) {
     for (const Step& s : steps) {
         SCOPED_TRACE(std::string(s.typed ? s.typed : "") + (s.half ? " up" : " down"));
         if (s.typed) {
-            ASSERT_TRUE(UserDriver::Type(d.TextTargetLevel, QString::fromLatin1(s.typed)));
+            ASSERT_TRUE(UserDriver::Type(d.Target.TextTargetLevel, QString::fromLatin1(s.typed)));
         }
         ASSERT_TRUE(UserDriver::Click(stepper, half(s.half)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->Busy(); }, 60000));
-        EXPECT_EQ(d.TextTargetLevel->text(), s.shown);
+        EXPECT_EQ(d.Target.TextTargetLevel->text(), s.shown);
         EXPECT_EQ(engine->Inputs().target.Level, s.shown.toDouble());
     }
-    EXPECT_FALSE(d.TargetModified);
+    EXPECT_FALSE(d.Presets.TargetModified);
 }
 
 // Every grid column names what it holds; the pointer over a column title shows it. (The start
@@ -308,15 +308,15 @@ TEST_F(TypedNumbersTest, EveryGridColumnShowsItsTooltip) {
     };
     const Case cases[] = {
         {"segments",
-         d.GridTargetSeg,
+         d.Target.GridTargetSeg,
          {"StartFrequency [Hz]", "StopFrequency [Hz]", "Slope [dB/Oct]"},
          true},
-        {"target EQ", d.GridEQTarget, peq, true},
-        {"post EQ", d.GridEQpostTarget, peq, true},
+        {"target EQ", d.Peq.GridEQTarget, peq, true},
+        {"post EQ", d.Peq.GridEQpostTarget, peq, true},
         {"smoothing magnitude", d.Smoothing.GridSmoothMagn, smooth, true},
         {"smoothing phase", d.Smoothing.GridSmoothPhase, smooth, true},
-        {"correction magnitude", d.GridAEQMagn, corr, true},
-        {"correction phase", d.GridAEQPhase, corr, true},
+        {"correction magnitude", d.CorrBands.GridAEQMagn, corr, true},
+        {"correction phase", d.CorrBands.GridAEQPhase, corr, true},
         {"IIR filters",
          d.Iir.GridIIRAeq,
          {"Filter Frequency [Hz]", "Filter Gain [dB]", "Filter Q"},

@@ -8,13 +8,12 @@
 #include <QTest>
 #include <mutex>
 
+#include "common/bridge/tests/rawpeer.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/shell/devicechangenotice.h"
-#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "common/bridge/tests/rawpeer.h"
 
 namespace {
 
@@ -49,7 +48,6 @@ protected:
         qunsetenv(Platform::kBridgeTokenEnv);
         ToolStartup::ResetState();
         eqwizard::ToolFolders::ResetState();
-        eqwizard::DeviceLink::ResetState();
         eqwizard::DeviceTables::ResetState();
     }
     std::vector<QByteArray> Requests() {
@@ -85,35 +83,36 @@ TEST_F(ToolCommandTest, DeviceCommandFramesAndReplies) {
     SetAnswer([](const QByteArray& q) { return ForwardAnswer(q, 1); });
 
     // The gate command of channel 2: a 13-byte device frame expecting 5 reply bytes.
-    ASSERT_EQ(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0),
-              0);
+    const auto gate =
+        eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(gate);
     ASSERT_EQ(Requests().size(), 1u);
     EXPECT_EQ(Hex(Requests()[0]), "05 46 0D 00 0D 00 00 0D F0 46 00 0D 02 00 00 00 00 00 00 00 F7");
     EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Connected, -1);
-    EXPECT_EQ(
-        Hex(QByteArray(reinterpret_cast<const char*>(eqwizard::DeviceLink::DeviceReply.data()), 5)),
-        "A0 A1 A2 A3 A4");
+    EXPECT_EQ(Hex(QByteArray(reinterpret_cast<const char*>(gate->data()), qsizetype(gate->size()))),
+              "A0 A1 A2 A3 A4");
 
     // A block read of 256 bytes expects 256 + 5 + 8 reply bytes and stores 261.
-    ASSERT_EQ(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 20, 0, 0x08, 0, 1, 0, 0, 0, 0),
-              0);
+    const auto block =
+        eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 20, 0, 0x08, 0, 1, 0, 0, 0, 0);
+    ASSERT_TRUE(block);
     EXPECT_EQ(Hex(Requests()[1].mid(6, 2)), "01 0D");
-    EXPECT_EQ(eqwizard::DeviceLink::DeviceReply[260], quint8(0xA0 + 260 % 32));
+    ASSERT_EQ(block->size(), 261u);
+    EXPECT_EQ((*block)[260], quint8(0xA0 + 260 % 32));
 
     // Byte 5 other than 1 clears the connected flag.
     SetAnswer([](const QByteArray& q) { return ForwardAnswer(q, 2); });
-    ASSERT_EQ(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0),
-              0);
+    ASSERT_TRUE(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0));
     EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Connected, 0);
 }
 
 TEST_F(ToolCommandTest, BlockWriteCarriesItsPayloadUpToWhatTheServerTakes) {
     ASSERT_TRUE(link.ConnectToServer(ToolStartup::BridgePort));
     SetAnswer([](const QByteArray& q) { return ForwardAnswer(q, 1); });
-    for (int i = 0; i < 401; ++i) eqwizard::DeviceLink::PayloadBuffer[std::size_t(i)] = quint8(i);
-    ASSERT_EQ(
-        eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 21, 0, 0x08, 0, 0x01, 0x91, 0, 0, 0),
-        0);
+    std::vector<quint8> payload(801);
+    for (int i = 0; i < 401; ++i) payload[std::size_t(i)] = quint8(i);
+    ASSERT_TRUE(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 21, 0, 0x08, 0, 0x01, 0x91,
+                                                                 0, 0, 0, payload));
     const QByteArray sent = Requests().back();
     ASSERT_EQ(sent.size(), 8 + 401 + 10);
     EXPECT_EQ(Hex(sent.left(17)), "05 46 0D 01 9B 00 00 0D F0 46 00 15 00 08 00 01 91");
@@ -122,33 +121,32 @@ TEST_F(ToolCommandTest, BlockWriteCarriesItsPayloadUpToWhatTheServerTakes) {
 
     // A payload the server would refuse is refused before sending.
     const auto before = Requests().size();
-    EXPECT_EQ(
-        eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 21, 0, 0x08, 0, 0x01, 0x92, 0, 0, 0),
-        -1);
-    EXPECT_EQ(
-        eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 21, 0, 0x08, 0, 0x03, 0x21, 0, 0, 0),
-        -1);
+    EXPECT_FALSE(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 21, 0, 0x08, 0, 0x01, 0x92,
+                                                                  0, 0, 0, payload));
+    EXPECT_FALSE(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 21, 0, 0x08, 0, 0x03, 0x21,
+                                                                  0, 0, 0, payload));
+    // A block longer than the payload given is refused too.
+    EXPECT_FALSE(eqwizard::DeviceLink::SendDeviceCommandViaBridge(
+        link, 21, 0, 0x08, 0, 0x01, 0x91, 0, 0, 0, std::span(payload).first(400)));
     EXPECT_EQ(Requests().size(), before);
 }
 
 TEST_F(ToolCommandTest, RepliesThatDoNotEchoTheRequestFail) {
     ASSERT_TRUE(link.ConnectToServer(ToolStartup::BridgePort));
     eqwizard::DeviceTables::DeviceInfo.Connected = -1;
-    eqwizard::DeviceLink::DeviceReply.fill(0x11);
     SetAnswer([](const QByteArray& q) {
         QByteArray r = ForwardAnswer(q, 0);
         r[2] = char(14);
         return r;
     });
-    EXPECT_EQ(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0),
-              -1);
+    EXPECT_FALSE(
+        eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0));
     EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Connected, -1);  // nothing stored
-    EXPECT_EQ(eqwizard::DeviceLink::DeviceReply[0], 0x11);
 
     // rackpilot's refusal is the empty answer.
     SetAnswer([](const QByteArray&) { return QByteArray(); });
-    EXPECT_EQ(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0),
-              -1);
+    EXPECT_FALSE(
+        eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0));
     for (qint16 cmd : {30, 31, 33, 34})
         EXPECT_FALSE(eqwizard::DeviceLink::SendBridgeCommand(link, cmd, 0, 1)) << cmd;
 }
@@ -159,8 +157,7 @@ TEST_F(ToolCommandTest, AeqCommandsAndTheirAnswers) {
     ASSERT_TRUE(eqwizard::DeviceLink::SendBridgeCommand(link, 32, 0, 0));
     EXPECT_EQ(ToolStartup::BridgeConnected, 1);
     EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Connected, -1);
-    ASSERT_TRUE(eqwizard::DeviceLink::SendBridgeCommand(link, 36, 0, 4));
-    EXPECT_EQ(ToolStartup::LockState, 3);
+    EXPECT_EQ(eqwizard::DeviceLink::SendBridgeCommand(link, 36, 0, 4), std::optional<quint8>(3));
     ASSERT_TRUE(eqwizard::DeviceLink::SendBridgeCommand(link, 31, 0, 1));
     EXPECT_EQ(Hex(Requests()[2]), "05 46 1F 00 00 01");
 
@@ -178,13 +175,11 @@ TEST_F(ToolCommandTest, AeqCommandsAndTheirAnswers) {
     EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Connected, 0);
 }
 
-TEST_F(ToolCommandTest, BridgeDownSendsNothingAndKeepsTheLockState) {
+TEST_F(ToolCommandTest, BridgeDownSendsNothingAndAnswersNoLockState) {
     ToolStartup::BridgePort = 1;  // nobody listens there
-    ToolStartup::LockState = 7;
-    EXPECT_FALSE(eqwizard::DeviceLink::SendBridgeCommand(link, 36, 0, 4));
-    EXPECT_EQ(ToolStartup::LockState, 7);
-    EXPECT_EQ(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0),
-              -1);
+    EXPECT_EQ(eqwizard::DeviceLink::SendBridgeCommand(link, 36, 0, 4), std::nullopt);
+    EXPECT_FALSE(
+        eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0));
     EXPECT_TRUE(Requests().empty());
 }
 

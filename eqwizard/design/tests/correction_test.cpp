@@ -57,7 +57,7 @@ TEST_F(DesignTest, CorrectionTypeRefusals) {
         params.CorrType = c.click == 0 ? 1 : 0;  // a different type, so an accepted click changes it
         TestSupport::MessageBoxes().Clear();
         d->Availability = c.availability;
-        QTest::mouseClick(d->LabelSelCorr[std::size_t(c.click)], Qt::LeftButton);
+        QTest::mouseClick(d->CorrType.LabelSelCorr[std::size_t(c.click)], Qt::LeftButton);
         if (c.refusedTitle) {
             ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
             EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, QString::fromLatin1(c.refusedTitle));
@@ -67,7 +67,7 @@ TEST_F(DesignTest, CorrectionTypeRefusals) {
             EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
             EXPECT_EQ(params.CorrType, c.click);
             EXPECT_EQ(In().corrType, c.click);
-            EXPECT_EQ(d->ShapeSelCorr[std::size_t(c.click)]->FillColor(), kColorChosen);
+            EXPECT_EQ(d->CorrType.ShapeSelCorr[std::size_t(c.click)]->FillColor(), kColorChosen);
         }
     }
 }
@@ -85,7 +85,7 @@ TEST_F(DesignTest, ChannelAvailabilityFromTheDevice) {
     const Case kCases[] = {{0, 1}, {3, 1}, {4, 2}, {5, 1}, {6, 1}, {7, 0}, {8, 0}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.channel);
-        HandoverDevice::AeqChannel = c.channel;
+        ToolChannel::AeqChannel = c.channel;
         EXPECT_EQ(d->DesignPage::GetCorrAvailability(), c.availability);
     }
     DeviceTables::ResetState();
@@ -94,19 +94,19 @@ TEST_F(DesignTest, ChannelAvailabilityFromTheDevice) {
 TEST_F(DesignTest, PhaseOptionWithIirAndFirExclusivity) {
     params.PhaseCorr->Enabled = true;
     PlotShared::ShowCorrPoints[1] = -1;
-    d->LabelSelCorr_Click(1);
+    d->CorrType.LabelSelCorr_Click(1);
     EXPECT_EQ(PlotShared::ShowCorrPoints[1], 0);
-    EXPECT_EQ(d->ImgOptionCorr[1]->Picture(), 0);
-    EXPECT_EQ(d->LabelOptionCorr[1]->ForeColor(), kColorUnavailable);
-    EXPECT_FALSE(d->ImgOptionCorr[1]->isEnabled());
+    EXPECT_EQ(d->CorrType.ImgOptionCorr[1]->Picture(), 0);
+    EXPECT_EQ(d->CorrType.LabelOptionCorr[1]->ForeColor(), kColorUnavailable);
+    EXPECT_FALSE(d->CorrType.ImgOptionCorr[1]->isEnabled());
     EXPECT_TRUE(params.PhaseCorr->Enabled);
-    d->LabelSelCorr_Click(0);
-    EXPECT_EQ(d->ImgOptionCorr[1]->Picture(), 1);
-    EXPECT_EQ(d->LabelOptionCorr[1]->ForeColor(), kColorChosen);
+    d->CorrType.LabelSelCorr_Click(0);
+    EXPECT_EQ(d->CorrType.ImgOptionCorr[1]->Picture(), 1);
+    EXPECT_EQ(d->CorrType.LabelOptionCorr[1]->ForeColor(), kColorChosen);
 
     params.Fir->MinimumPhase = params.Fir->LinearPhase = true;
     const quint64 before = Gen();
-    QTest::mouseClick(d->LabelOptionCorr[1], Qt::LeftButton);  // phase off
+    QTest::mouseClick(d->CorrType.LabelOptionCorr[1], Qt::LeftButton);  // phase off
     EXPECT_FALSE(In().phaseCorr.Enabled);
     EXPECT_EQ(Gen(), before + 1);
     EXPECT_TRUE(params.Fir->MinimumPhase);
@@ -114,13 +114,13 @@ TEST_F(DesignTest, PhaseOptionWithIirAndFirExclusivity) {
     EXPECT_FALSE(params.Fir->AutoLatency);
 
     // Minimize criteria: only with Auto Latency, and one always stays set.
-    QTest::mouseClick(d->LabelCheckMinLatency, Qt::LeftButton);
+    QTest::mouseClick(d->Fir.LabelCheckMinLatency, Qt::LeftButton);
     EXPECT_TRUE(In().fir.MinimizeLatency);
-    QTest::mouseClick(d->LabelAutoLatency, Qt::LeftButton);
+    QTest::mouseClick(d->Fir.LabelAutoLatency, Qt::LeftButton);
     EXPECT_TRUE(In().fir.AutoLatency);
     EXPECT_FALSE(In().fir.MinimumPhase);
     params.Fir->MinimizeError = false;
-    QTest::mouseClick(d->LabelCheckMinLatency, Qt::LeftButton);
+    QTest::mouseClick(d->Fir.LabelCheckMinLatency, Qt::LeftButton);
     EXPECT_FALSE(In().fir.MinimizeLatency);
     EXPECT_TRUE(In().fir.MinimizeError);
 }
@@ -136,53 +136,53 @@ TEST_F(DesignTest, RangesTypedAndDragged) {
                            {0, "9000", "8000", "8000"}, {0, "300", "300", "8000"}, {1, "100", "300", "300"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.typed) + " in box " + std::to_string(c.box));
-        Type(d->TextFreqMinMax[std::size_t(c.box)], QString::fromLatin1(c.typed));
-        EXPECT_EQ(d->TextFreqMinMax[0]->text(), QString::fromLatin1(c.low));
-        EXPECT_EQ(d->TextFreqMinMax[1]->text(), QString::fromLatin1(c.high));
+        Type(d->Ranges.TextFreqMinMax[std::size_t(c.box)], QString::fromLatin1(c.typed));
+        EXPECT_EQ(d->Ranges.TextFreqMinMax[0]->text(), QString::fromLatin1(c.low));
+        EXPECT_EQ(d->Ranges.TextFreqMinMax[1]->text(), QString::fromLatin1(c.high));
         EXPECT_EQ(In().magnCorr.MinFreq, QString::fromLatin1(c.low).toDouble());
         EXPECT_EQ(In().magnCorr.MaxFreq, QString::fromLatin1(c.high).toDouble());
         EXPECT_FALSE(In().magnCorr.AutoRange);
     }
     EXPECT_TRUE(In().phaseCorr.AutoRange);
-    d->CorrRange_Dragged(true, 1, 315.5, 4000);
+    d->Ranges.CorrRange_Dragged(true, 1, 315.5, 4000);
     EXPECT_EQ(In().phaseCorr.MinFreq, 315.5);
-    EXPECT_EQ(d->TextFreqMinMax[2]->text(), QStringLiteral("315.5"));
+    EXPECT_EQ(d->Ranges.TextFreqMinMax[2]->text(), QStringLiteral("315.5"));
     params.PhaseCorr->AutoMinFreq = 123.4;
     params.PhaseCorr->AutoMaxFreq = 9876.5;
     QTest::mouseClick(host.LabelAutoFreq[1], Qt::LeftButton);
-    EXPECT_EQ(d->TextFreqMinMax[2]->text(), QStringLiteral("123"));
-    EXPECT_EQ(d->TextFreqMinMax[3]->text(), QStringLiteral("9876"));
+    EXPECT_EQ(d->Ranges.TextFreqMinMax[2]->text(), QStringLiteral("123"));
+    EXPECT_EQ(d->Ranges.TextFreqMinMax[3]->text(), QStringLiteral("9876"));
     QTest::mouseClick(host.LabelAutoFreq[1], Qt::LeftButton);
-    EXPECT_EQ(d->TextFreqMinMax[2]->text(), QStringLiteral("315.5"));
+    EXPECT_EQ(d->Ranges.TextFreqMinMax[2]->text(), QStringLiteral("315.5"));
 }
 
 TEST_F(DesignTest, CorrectionBands) {
     for (int i = 0; i < 3; ++i)
-        emit d->GridAEQMagn->CurveChanged(qint16(i), QString::number(1000 * (i + 1)), QStringLiteral("1/3"), QStringLiteral("100"));
-    emit d->GridAEQMagn->SendAddRow();
+        emit d->CorrBands.GridAEQMagn->CurveChanged(qint16(i), QString::number(1000 * (i + 1)), QStringLiteral("1/3"), QStringLiteral("100"));
+    emit d->CorrBands.GridAEQMagn->SendAddRow();
     ASSERT_EQ(In().magnCorr.Bands().size(), 10u);
     EXPECT_EQ(In().magnCorr.Bands()[3]->Amount, 1.0);
-    emit d->GridAEQMagn->CurveChanged(3, QStringLiteral("2000"), QStringLiteral("1/6"), QStringLiteral("50"));
+    emit d->CorrBands.GridAEQMagn->CurveChanged(3, QStringLiteral("2000"), QStringLiteral("1/6"), QStringLiteral("50"));
     EXPECT_EQ(In().magnCorr.Bands()[3]->Frequency, 2000);
     EXPECT_EQ(In().magnCorr.Bands()[3]->Bandwidth, 0.166);
     EXPECT_EQ(In().magnCorr.Bands()[3]->Amount, 0.5);
     const quint64 before = Gen();
-    d->CorrBand_PointDragged(false, 0, 3, 2000, 50);  // where it already is
+    d->CorrBands.CorrBand_PointDragged(false, 0, 3, 2000, 50);  // where it already is
     EXPECT_EQ(Gen(), before);
 
-    d->AutoBandsMagn = {{500, 700}, {0.4, 0.6}, {0.5, 1}};
-    emit d->GridAEQMagn->SendAutoCorr();
+    d->CorrBands.AutoBandsMagn = {{500, 700}, {0.4, 0.6}, {0.5, 1}};
+    emit d->CorrBands.GridAEQMagn->SendAutoCorr();
     EXPECT_TRUE(In().magnCorr.AutoBands);
-    EXPECT_EQ(d->GridAEQMagn->CellText(1, 1), QStringLiteral("700"));
-    emit d->GridAEQMagn->CurveChanged(1, QStringLiteral("800"), QStringLiteral("1"), QStringLiteral("60"));
+    EXPECT_EQ(d->CorrBands.GridAEQMagn->CellText(1, 1), QStringLiteral("700"));
+    emit d->CorrBands.GridAEQMagn->CurveChanged(1, QStringLiteral("800"), QStringLiteral("1"), QStringLiteral("60"));
     EXPECT_FALSE(In().magnCorr.AutoBands);
     EXPECT_EQ(In().magnCorr.Bands()[0]->Frequency, 500);
     EXPECT_EQ(In().magnCorr.Bands()[1]->Frequency, 800);
     EXPECT_EQ(In().magnCorr.Bands()[2]->Amount, 1.0);
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    d->CorrBand_LostFocus(false);
-    emit d->GridAEQMagn->SendRemoveRow();
+    d->CorrBands.CorrBand_LostFocus(false);
+    emit d->CorrBands.GridAEQMagn->SendRemoveRow();
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().back().Text, QStringLiteral("StrMsgBox_4"));
     for (const auto& b : In().magnCorr.Bands()) EXPECT_EQ(b->Amount, 1.0);
     EXPECT_EQ(d->Rows.MagnCorrRows.LastRow, 0);
@@ -191,37 +191,37 @@ TEST_F(DesignTest, CorrectionBands) {
 
 TEST_F(DesignTest, FirTapsLatencyAndBoost) {
     struct Case {
-        QLineEdit* DesignPage::*box;
+        QLineEdit* FirPanel::*box;
         const char* typed;
         const char* shown;
     };
     const Case kCases[] = {
-        {&DesignPage::TextTaps, "1000", "512"}, {&DesignPage::TextLatency, "12", "9.7"},
-        {&DesignPage::TextTaps, "100", "256"},  {&DesignPage::TextLatency, "0.5", "1"},
-        {&DesignPage::TextLatency, "3.456", "3.46"}, {&DesignPage::TextBoost, "45", "30"},
+        {&FirPanel::TextTaps, "1000", "512"}, {&FirPanel::TextLatency, "12", "9.7"},
+        {&FirPanel::TextTaps, "100", "256"},  {&FirPanel::TextLatency, "0.5", "1"},
+        {&FirPanel::TextLatency, "3.456", "3.46"}, {&FirPanel::TextBoost, "45", "30"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.typed);
         const quint64 before = Gen();
-        Type((*d).*c.box, QString::fromLatin1(c.typed));
-        EXPECT_EQ(((*d).*c.box)->text(), QString::fromLatin1(c.shown));
+        Type(d->Fir.*c.box, QString::fromLatin1(c.typed));
+        EXPECT_EQ((d->Fir.*c.box)->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(Gen(), before + 1);
     }
     EXPECT_EQ(In().fir.Taps, 256);
-    EXPECT_EQ(d->LatencyLimit, 4.3);
+    EXPECT_EQ(d->Fir.LatencyLimit, 4.3);
     EXPECT_EQ(In().fir.Latency, 3.46);
     EXPECT_FALSE(In().fir.AutoLatency);
     EXPECT_EQ(In().maxBoostDb, 30);
     EXPECT_EQ(host.UpDownBoost->Value(), 30);
     // Manual latency above the new limit follows the taps.
-    Type(d->TextTaps, QStringLiteral("512"));
-    Type(d->TextLatency, QStringLiteral("8.5"));
-    Type(d->TextTaps, QStringLiteral("256"));
+    Type(d->Fir.TextTaps, QStringLiteral("512"));
+    Type(d->Fir.TextLatency, QStringLiteral("8.5"));
+    Type(d->Fir.TextTaps, QStringLiteral("256"));
     EXPECT_EQ(In().fir.Latency, 4.3);
     const quint64 before = Gen();
-    Type(d->TextTaps, QString());
+    Type(d->Fir.TextTaps, QString());
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().back().Title, QStringLiteral("StrTapslc"));
-    EXPECT_EQ(d->TextTaps->text(), QStringLiteral("256"));
+    EXPECT_EQ(d->Fir.TextTaps->text(), QStringLiteral("256"));
     EXPECT_EQ(Gen(), before);
 }
 
@@ -231,7 +231,7 @@ TEST_F(DesignTest, IirCountStopsAtTheChannelLimit) {
     EXPECT_EQ(host.UpDownIirCount->Value(), 22);
     EXPECT_EQ(d->Iir.TextnFilterIIR->text(), QStringLiteral("22"));
     EXPECT_EQ(In().iir.FilterCount, 22);
-    HandoverDevice::AeqChannel = 0;
+    ToolChannel::AeqChannel = 0;
     Type(d->Iir.TextnFilterIIR, QStringLiteral("99"));
     EXPECT_EQ(d->Iir.TextnFilterIIR->text(), QStringLiteral("12"));
     EXPECT_EQ(In().iir.FilterCount, 12);
@@ -245,7 +245,7 @@ TEST_F(DesignTest, IirCountStopsAtTheChannelLimit) {
 }
 
 TEST_F(DesignTest, IirGridClampsAndCaps) {
-    HandoverDevice::AeqChannel = 4;
+    ToolChannel::AeqChannel = 4;
     AeqResults::IirSections s{{15, 1000}, {61, 30}, {120, 16}};
     d->Iir.ShowIirSections(s);
     EXPECT_EQ(s.Freq[0], 20);
@@ -257,7 +257,7 @@ TEST_F(DesignTest, IirGridClampsAndCaps) {
     EXPECT_EQ(d->Iir.IirRows.Rows[1].Col2, QStringLiteral("0"));
     EXPECT_EQ(d->Iir.IirRows.Rows[1].Col3, QStringLiteral("1"));
     // Never more rows than the channel takes (12 on an input).
-    HandoverDevice::AeqChannel = 0;
+    ToolChannel::AeqChannel = 0;
     s = {std::vector<qint32>(60, 1000), std::vector<qint32>(60, 30), std::vector<qint32>(60, 16)};
     d->Iir.ShowIirSections(s);
     EXPECT_EQ(d->Iir.IirRows.LastRow, 11);
@@ -271,7 +271,7 @@ TEST_F(DesignTest, EngineResultArrivesAfterAChange) {
     QSignalSpy data(&engine, &Platform::AeqEngine::DataAvailable);
     ASSERT_TRUE(QTest::qWaitFor([&] { return data.count() >= 1 && !engine.Busy(); }, 20000));
     data.clear();
-    Type(d->TextTargetLevel, QStringLiteral("6"));
+    Type(d->Target.TextTargetLevel, QStringLiteral("6"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return data.count() >= 1 && !engine.Busy(); }, 20000));
     EXPECT_TRUE(engine.Results().TargetReady);
     EXPECT_EQ(engine.Results().TargetMagn.empty(), false);
@@ -295,11 +295,11 @@ TEST_F(DesignTest, LeavingAGridClearsItsSelection) {
     d->SetPlots({&plot, nullptr, nullptr});
     VerticalDragLine* edge = plot.LabelSmooth(0);
     emit edge->mMouseDown(1, 0, 0, 0);
-    d->TextBoost->setFocus();
+    d->Fir.TextBoost->setFocus();
     EXPECT_EQ(d->Rows.SmoothMagnRows.CurrentRow, 0);
     emit edge->mMouseUp(1, 0, 0, 0);
     d->Smoothing.GridSmoothMagn->Cell(0, 1)->setFocus();
-    d->TextBoost->setFocus();
+    d->Fir.TextBoost->setFocus();
     EXPECT_EQ(d->Rows.SmoothMagnRows.CurrentRow, -1);
     d->SetPlots({nullptr, nullptr, nullptr});
 }

@@ -48,8 +48,8 @@ protected:
     void SetUp() override {
         PlotShared::ResetModuleData();
         PlotShared::InitTraceCatalog();
-        HandoverDevice::ResetState();
-        HandoverDevice::AeqChannel = 4;
+        ToolChannel::ResetState();
+        ToolChannel::AeqChannel = 4;
         env.GetLangText = [](const QString& key) { return key; };
         page.resize(800, 600);
         auto updown = [this](qint16 lo, qint16 hi, qint16 v) {
@@ -85,7 +85,7 @@ protected:
     }
     void TearDown() override {
         d.reset();
-        HandoverDevice::ResetState();
+        ToolChannel::ResetState();
     }
 
     // Types text into a box (replacing it) and presses Enter.

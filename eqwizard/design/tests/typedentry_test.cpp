@@ -6,7 +6,7 @@ namespace eqwizard {
 namespace {
 
 TEST_F(DesignTest, ALimitedOrRefusedEntrySaysSo) {
-    HandoverDevice::ResetState();  // no device: the channel's limits are the defaults
+    ToolChannel::ResetState();  // no device: the channel's limits are the defaults
     struct Case {
         const char* name;
         QLineEdit* box;
@@ -16,21 +16,21 @@ TEST_F(DesignTest, ALimitedOrRefusedEntrySaysSo) {
         const char* text;
     };
     const Case kCases[] = {
-        {"boost above 30", d->TextBoost, "45", "30", "StrMaxBoostlc", "StrValueLimited 30"},
-        {"boost inside", d->TextBoost, "12", "12", nullptr, nullptr},
+        {"boost above 30", d->Fir.TextBoost, "45", "30", "StrMaxBoostlc", "StrValueLimited 30"},
+        {"boost inside", d->Fir.TextBoost, "12", "12", nullptr, nullptr},
         {"taper above 100", d->IrCut.TextTaper, "150", "100", "StrLabelIRWin_3", "StrValueLimited 100"},
-        {"latency below 1", d->TextLatency, "0.5", "1", "StrLatencylc", "StrValueLimited 1"},
-        {"level below -50", d->TextTargetLevel, "-60", "-50", "StrTargetLevel",
+        {"latency below 1", d->Fir.TextLatency, "0.5", "1", "StrLatencylc", "StrValueLimited 1"},
+        {"level below -50", d->Target.TextTargetLevel, "-60", "-50", "StrTargetLevel",
          "StrValueLimited -50"},
-        {"level on its step", d->TextTargetLevel, "7.3", "7.5", nullptr, nullptr},
-        {"lower edge below 20", d->TextFreqMinMax[0], "10", "20", "StrFrequencylc",
+        {"level on its step", d->Target.TextTargetLevel, "7.3", "7.5", nullptr, nullptr},
+        {"lower edge below 20", d->Ranges.TextFreqMinMax[0], "10", "20", "StrFrequencylc",
          "StrValueLimited 20"},
         {"filters below 1", d->Iir.TextnFilterIIR, "0", "1", "StrNumberFilters", "StrValueLimited 1"},
-        {"taps: no minus", d->TextTaps, "-", "512", "StrTapslc", "StrWrongValue"},
-        {"boost: no separator", d->TextBoost, ".", "12", "StrMaxBoostlc", "StrWrongValue"},
-        {"level: a letter", d->TextTargetLevel, "x", "7.5", "StrTargetLevel", "StrWrongValue"},
+        {"taps: no minus", d->Fir.TextTaps, "-", "512", "StrTapslc", "StrWrongValue"},
+        {"boost: no separator", d->Fir.TextBoost, ".", "12", "StrMaxBoostlc", "StrWrongValue"},
+        {"level: a letter", d->Target.TextTargetLevel, "x", "7.5", "StrTargetLevel", "StrWrongValue"},
     };
-    d->TextTaps->setText(QStringLiteral("512"));
+    d->Fir.TextTaps->setText(QStringLiteral("512"));
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         TestSupport::MessageBoxes().Clear();
@@ -49,12 +49,12 @@ TEST_F(DesignTest, ALimitedOrRefusedEntrySaysSo) {
 
 // After a refused key the value in force is selected: the next keys start a new entry.
 TEST_F(DesignTest, ARefusedKeyLeavesTheValueInForceSelected) {
-    Type(d->TextTargetLevel, QStringLiteral("6"));
-    QTest::keyClicks(d->TextTargetLevel, QStringLiteral("3x"));
-    EXPECT_EQ(d->TextTargetLevel->text(), QStringLiteral("6"));
-    EXPECT_EQ(d->TextTargetLevel->selectedText(), QStringLiteral("6"));
-    QTest::keyClicks(d->TextTargetLevel, QStringLiteral("-4"));
-    QTest::keyClick(d->TextTargetLevel, Qt::Key_Return);
+    Type(d->Target.TextTargetLevel, QStringLiteral("6"));
+    QTest::keyClicks(d->Target.TextTargetLevel, QStringLiteral("3x"));
+    EXPECT_EQ(d->Target.TextTargetLevel->text(), QStringLiteral("6"));
+    EXPECT_EQ(d->Target.TextTargetLevel->selectedText(), QStringLiteral("6"));
+    QTest::keyClicks(d->Target.TextTargetLevel, QStringLiteral("-4"));
+    QTest::keyClick(d->Target.TextTargetLevel, Qt::Key_Return);
     EXPECT_EQ(In().target.Level, -4);
 }
 
@@ -92,7 +92,7 @@ TEST_F(DecimalCommaTest, BoxesReadAndWriteTheComma) {
         {"cut start", d->IrCut.TextIrCutWin[0], "-3,5", "-3,5", start, -0.0035},
         {"cut start, point key", d->IrCut.TextIrCutWin[0], "-4.25", "-4,25", start, -0.00425},
         {"cut stop", d->IrCut.TextIrCutWin[1], "77,125", "77,125", stop, 0.077125},
-        {"latency", d->TextLatency, "3,456", "3,46", latency, 3.46},
+        {"latency", d->Fir.TextLatency, "3,456", "3,46", latency, 3.46},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -105,12 +105,12 @@ TEST_F(DecimalCommaTest, BoxesReadAndWriteTheComma) {
     EXPECT_EQ(d->IrCut.LabelIrCutWin->text(), QStringLiteral("81,375"));
     // A range edge dragged to a tenth of a hertz shows it, and comes back unrounded after the
     // automatic range was on and off.
-    d->CorrRange_Dragged(false, 0, 315.5, 8000);
-    EXPECT_EQ(d->TextFreqMinMax[0]->text(), QStringLiteral("315,5"));
+    d->Ranges.CorrRange_Dragged(false, 0, 315.5, 8000);
+    EXPECT_EQ(d->Ranges.TextFreqMinMax[0]->text(), QStringLiteral("315,5"));
     EXPECT_EQ(In().magnCorr.MinFreq, 315.5);
-    d->LabelAutoFreq_Click(0);
-    d->LabelAutoFreq_Click(0);
-    EXPECT_EQ(d->TextFreqMinMax[0]->text(), QStringLiteral("315,5"));
+    d->Ranges.LabelAutoFreq_Click(0);
+    d->Ranges.LabelAutoFreq_Click(0);
+    EXPECT_EQ(d->Ranges.TextFreqMinMax[0]->text(), QStringLiteral("315,5"));
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ protected:
     }
     // The tool's channel and its device settings: crossover mode of the output, EQ-mode bits.
     static void Channel(qint16 channel, quint8 xover = 0, quint8 eqBits = 0) {
-        HandoverDevice::AeqChannel = channel;
+        ToolChannel::AeqChannel = channel;
         for (int o = 0; o < 4; ++o) eqwizard::DeviceTables::ProgramImage.SetByte(378 + o, xover);
         eqwizard::DeviceTables::ProgramImage.SetByte(524, eqBits);
     }

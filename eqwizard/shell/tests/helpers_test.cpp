@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "eqwizard/shell/bitbytes.h"
-#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
 

@@ -353,8 +353,7 @@ TEST_F(AeqFileTest, ListenLoaderFillsTheListenStateOrKeepsIt) {
     EXPECT_EQ(ListenCurves::StoredIirFreq, (std::vector<qint32>{1000, 63}));
     EXPECT_DOUBLE_EQ(ListenCurves::ListenFirLatency, 0.01);
     EXPECT_NEAR(ListenCurves::ListenResults.IrcPhase[1], 90.0, 1e-9);
-    EXPECT_EQ(ListenCurves::ListenUploadData().FirTaps,
-              (std::vector<double>{-1.0 / 2097152.0, 0.5}));
+    EXPECT_EQ(ListenCurves::ListenUploadData().FirTaps, (std::vector<qint32>{-1, 0x100000}));
 
     ASSERT_TRUE(ListenCurves::ReadFileListen("S1", "b"));
     EXPECT_EQ(ListenCurves::StoredFirTaps, std::vector<qint32>{2097152});

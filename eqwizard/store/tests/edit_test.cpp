@@ -55,7 +55,7 @@ protected:
         SessionStore::ResetSessionState();
         StateFileStore::ResetStoredState();
         ToolStartup::DeviceSlot = 4;
-        HandoverDevice::AeqChannel = 1;  // input B: IIR only
+        ToolChannel::AeqChannel = 1;  // input B: IIR only
         EW::DeviceTables::ProgramImage = EW::DeviceTables::UnpackProgram(
             std::vector<quint8>(EW::DeviceTables::kProgramBytes, 0));
         services.gAeq = &engine;
@@ -105,37 +105,37 @@ protected:
 TEST_F(EditStoredTest, DesignWithAnEmptyFirstTargetRowRestoresIdenticalRows) {
     EW::DesignPage& page = *wizard->PageDesign;
     // Row 0 stays empty; rows 1 and 2 hold segments; one target band and one smoothing band.
-    page.TargetSeg_AddRow();
-    page.TargetSeg_CurveChanged(1, "200", "2000", "-2");
-    page.TargetSeg_AddRow();
-    page.TargetSeg_CurveChanged(2, "3000", "9000", "1.5");
-    page.Peq_AddRow(false);
-    page.Peq_CurveChanged(false, 0, "120", "4", "2");
+    page.Target.TargetSeg_AddRow();
+    page.Target.TargetSeg_CurveChanged(1, "200", "2000", "-2");
+    page.Target.TargetSeg_AddRow();
+    page.Target.TargetSeg_CurveChanged(2, "3000", "9000", "1.5");
+    page.Peq.Peq_AddRow(false);
+    page.Peq.Peq_CurveChanged(false, 0, "120", "4", "2");
     page.Smoothing.Smooth_AddRow(false);
     page.Smoothing.Smooth_CurveChanged(false, 1, "1000", "20000", "1/6");
     const DesignPageRows before = page.Rows;
-    const std::vector<double> segStart = page.TargetSegStart, segSlope = page.TargetSegSlope;
+    const std::vector<double> segStart = page.Target.TargetSegStart, segSlope = page.Target.TargetSegSlope;
     ASSERT_GE(before.TargetSegRows.LastRow, 2);
     ASSERT_TRUE(before.TargetSegRows.Rows[0].Col1.isEmpty());
     StoreAndRead("edit");
 
     // The page is changed and more rows added than were stored, then the stored design comes back.
-    page.TargetSeg_CurveChanged(0, "50", "60", "3");
-    for (int i = 0; i < 4; ++i) page.TargetSeg_AddRow();
-    page.TargetSeg_CurveChanged(5, "70", "80", "1");
-    page.Peq_CurveChanged(false, 0, "500", "-3", "1");
+    page.Target.TargetSeg_CurveChanged(0, "50", "60", "3");
+    for (int i = 0; i < 4; ++i) page.Target.TargetSeg_AddRow();
+    page.Target.TargetSeg_CurveChanged(5, "70", "80", "1");
+    page.Peq.Peq_CurveChanged(false, 0, "500", "-3", "1");
     ASSERT_TRUE(wizard->LoadEdit(0, 0));
     for (const auto& box : TestSupport::MessageBoxes().Shown())  // same response: no question
         EXPECT_NE(box.Buttons, Platform::MsgButtons::YesNo);
     EXPECT_TRUE(SameRows(page.Rows.TargetSegRows, before.TargetSegRows));
     EXPECT_TRUE(SameRows(page.Rows.TargetPeqRows, before.TargetPeqRows));
     EXPECT_TRUE(SameRows(page.Rows.SmoothMagnRows, before.SmoothMagnRows));
-    EXPECT_EQ(page.TargetSegStart, segStart);
-    EXPECT_EQ(page.TargetSegSlope, segSlope);
-    EXPECT_EQ(page.TargetBandParams.Band[0]->Frequency, 120);
-    EXPECT_EQ(page.TargetBandParams.Band[0]->Gain, 4);
-    for (const auto& b : page.TargetBandParams.Band) EXPECT_TRUE(b->Enabled);
-    EXPECT_EQ(page.TargetBandParams.Band[1]->Gain, 0);
+    EXPECT_EQ(page.Target.TargetSegStart, segStart);
+    EXPECT_EQ(page.Target.TargetSegSlope, segSlope);
+    EXPECT_EQ(page.Peq.TargetBandParams.Band[0]->Frequency, 120);
+    EXPECT_EQ(page.Peq.TargetBandParams.Band[0]->Gain, 4);
+    for (const auto& b : page.Peq.TargetBandParams.Band) EXPECT_TRUE(b->Enabled);
+    EXPECT_EQ(page.Peq.TargetBandParams.Band[1]->Gain, 0);
     // Nothing of the later edits survives beyond the stored rows.
     EXPECT_TRUE(page.Rows.TargetSegRows.Rows[5].Col1.isEmpty());
     EXPECT_FALSE(page.Rows.TargetSegRows.Rows[5].RowAdded);
@@ -143,12 +143,12 @@ TEST_F(EditStoredTest, DesignWithAnEmptyFirstTargetRowRestoresIdenticalRows) {
 
 TEST_F(EditStoredTest, AnotherImpulseResponseAsksFirstAndNoChangesNothing) {
     EW::DesignPage& page = *wizard->PageDesign;
-    page.TargetSeg_CurveChanged(0, "100", "1000", "-1");
+    page.Target.TargetSeg_CurveChanged(0, "100", "1000", "-1");
     const qint16 reset = page.Iir.IirResetUnused;
     StoreAndRead("other");
     StateFileStore::Stored.File.IrName = QStringLiteral("Hall left");
     StateFileStore::Stored.File.Design.ResetUnusedFilters = reset == 1 ? 0 : 1;
-    page.TargetSeg_CurveChanged(0, "300", "3000", "2");
+    page.Target.TargetSeg_CurveChanged(0, "300", "3000", "2");
     const DesignPageRows before = page.Rows;
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
@@ -174,11 +174,11 @@ TEST_F(EditStoredTest, AnotherImpulseResponseAsksFirstAndNoChangesNothing) {
 TEST_F(EditStoredTest, HostileStoredValuesAreRefusedBeforeAnythingChanges) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     EW::DesignPage& page = *wizard->PageDesign;
-    page.TargetSeg_CurveChanged(0, "100", "1000", "-1");
+    page.Target.TargetSeg_CurveChanged(0, "100", "1000", "-1");
     Store(home.filePath("AEQ/Sessions/S1/good"));
     const auto good = Platform::ReadWholeFile(home.filePath("AEQ/Sessions/S1/good.aeq"));
     ASSERT_TRUE(good);
-    page.TargetSeg_CurveChanged(0, "300", "3000", "2");
+    page.Target.TargetSeg_CurveChanged(0, "300", "3000", "2");
 
     using Change = std::function<void(PF::AeqProject&)>;
     struct Case {
@@ -244,13 +244,13 @@ TEST_F(EditStoredTest, ProjectMenuLoadsTheChosenProjectIntoTheDesignPage) {
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(!wizard->MenuODM || wizard->MenuODM->actions().isEmpty());
 
-    page.TargetSeg_AddRow();
-    page.TargetSeg_CurveChanged(1, "400", "4000", "-1");
+    page.Target.TargetSeg_AddRow();
+    page.Target.TargetSeg_CurveChanged(1, "400", "4000", "-1");
     const DesignPageRows before = page.Rows;
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Project/Hall"));
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Project/Club"));
     Store(home.filePath("AEQ/Project/Hall/Hall"));
-    page.TargetSeg_CurveChanged(1, "500", "5000", "2");
+    page.Target.TargetSeg_CurveChanged(1, "500", "5000", "2");
 
     TestSupport::MessageBoxes().Clear();
     QTest::mouseClick(button, Qt::LeftButton);

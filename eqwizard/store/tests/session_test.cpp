@@ -48,10 +48,9 @@ TEST_F(SessionTest, ListingWithoutAndWithSessions) {
     Touch(Sessions("Hall/front.aeq"));
     Touch(Sessions("Hall/rear.aeq"));
     Touch(Sessions("Hall/notes.txt"));
-    EXPECT_EQ(SessionStore::ListSessionFiles(Sessions("Hall"), "*.aeq"), 1);
-    EXPECT_EQ(SessionStore::SessionFileList, (QStringList{"front", "rear"}));
-    EXPECT_EQ(SessionStore::ListSessionFiles(Sessions("Club"), "*.aeq"), -1);
-    EXPECT_EQ(SessionStore::SessionFileList.size(), 2);  // kept
+    EXPECT_EQ(SessionStore::ListFolderFiles(Sessions("Hall"), "*.aeq"),
+              (QStringList{"front", "rear"}));
+    EXPECT_TRUE(SessionStore::ListFolderFiles(Sessions("Club"), "*.aeq").isEmpty());
     EXPECT_EQ(SessionStore::ListSubFolders(Sessions("Club")), QStringList{"NO DIR"});
 }
 

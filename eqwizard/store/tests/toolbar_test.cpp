@@ -13,11 +13,11 @@
 #include <QTimer>
 #include <mutex>
 
+#include "common/bridge/tests/rawpeer.h"
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/listen/listencurves.h"
-#include "eqwizard/shell/devicelinkbuffers.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
@@ -31,7 +31,6 @@
 #include "eqwizard/store/tests/nameentryanswer.h"
 #include "eqwizard/widgets/captionlabel.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "common/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
 
 namespace {
@@ -50,7 +49,7 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
     EW::ToolFolders::AeqFolder = home.filePath("AEQ");
     ToolStartup::DeviceSlot = kSlot;
-    HandoverDevice::AeqChannel = 1;  // input B: IIR only
+    ToolChannel::AeqChannel = 1;  // input B: IIR only
     EW::DeviceTables::ProgramImage =
         EW::DeviceTables::UnpackProgram(std::vector<quint8>(EW::DeviceTables::kProgramBytes, 0));
 
@@ -109,7 +108,7 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     EXPECT_EQ(sent[1].substr(6, 12), "24 00 00 01");  // lock of channel 1
     EXPECT_EQ(sent[2].substr(6), "21 00 0A 00 00 03 E8 14 18 00 00 FA 07 21");
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());  // no completion box on page 3
-    EXPECT_TRUE(HandoverDevice::AeqStoredFlag);
+    EXPECT_TRUE(CorrectionUpload::AeqStoredFlag);
     // The image is in device order: 12 rows of input 0, then of input 1.
     EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(84 + 12 + 1), 0);    // band 1 type
     EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(276 + 12 + 1), 33);  // band 1 gain code
@@ -120,12 +119,11 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     qunsetenv(Platform::kBridgeTokenEnv);
     ToolStartup::ResetState();
     EW::ToolFolders::ResetState();
-    EW::DeviceLink::ResetState();
     EW::DeviceTables::ResetState();
     EW::LanguageTable::ResetState();
     EW::LanguageTexts::ResetState();
-    HandoverDevice::ResetState();
-    HandoverDevice::ResetUploadState();
+    ToolChannel::ResetState();
+    CorrectionUpload::ResetUploadState();
     ListenCurves::ResetListenStore();
     ListenCurves::ClearCurves();
     EW::WizardNavigation::CurrentPage = 0;
