@@ -15,14 +15,14 @@ namespace eqwizard {
 namespace {
 
 double Octaves(const QString& name, double previous) {
-    const qsizetype k = PlotShared::CorrBandwidthNames.indexOf(name);
-    return k >= 0 ? PlotShared::CorrBandwidthFractions[std::size_t(k)] : previous;
+    const qsizetype k = PlotShared::CorrBandwidthNames().indexOf(name);
+    return k >= 0 ? PlotShared::CorrBandwidthFractions()[std::size_t(k)] : previous;
 }
 
 QString OctaveName(double octaves, const QString& previous) {
-    const auto& f = PlotShared::CorrBandwidthFractions;
+    const auto& f = PlotShared::CorrBandwidthFractions();
     for (std::size_t k = 0; k < f.size(); ++k)
-        if (f[k] == octaves) return PlotShared::CorrBandwidthNames.value(qsizetype(k));
+        if (f[k] == octaves) return PlotShared::CorrBandwidthNames().value(qsizetype(k));
     return previous;
 }
 
@@ -213,7 +213,9 @@ void CorrBandsPanel::CorrBand_ItemSelect(bool phase, qint16 Item) {
 }
 
 void CorrBandsPanel::CorrBand_LostFocus(bool phase) {
-    if (phase ? PlotShared::CorrPhasePointDragHold : PlotShared::CorrMagnPointDragHold) return;
+    bool held = false;
+    c.ForPlots([&held, phase](DesignPlot* p) { held = held || p->CorrPointHeld(phase); });
+    if (held) return;
     Side s = Corr(phase);
     DesignRowTables::ClearRowSelection(s.rows);
     DesignRowTables::ClearRowSelection(s.autoRows);

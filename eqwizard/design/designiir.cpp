@@ -91,7 +91,7 @@ void IirPanel::ShowIirSections(AeqResults::IirSections& sections) {
     std::vector<qint32>& freq = sections.Freq;
     std::vector<qint32>& gain = sections.GainCode;
     std::vector<qint32>& qCode = sections.QCode;
-    const std::vector<double>& q = PlotShared::PeqQValues;
+    const std::span<const double> q = PlotShared::PeqQValues();
     // The grid shows at most its 50 rows and never more filters than the channel takes.
     const qint32 channelMax =
         ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot, ToolChannel::AeqChannel);

@@ -28,7 +28,7 @@ DesignPage::DesignPage(Platform::AeqParamSet& params, Platform::AeqEngine& engin
     : QObject(parent),
       DesignContext(params, engine, env, host),
       Presets(*this, Target, Peq, aeqFolder) {
-    if (PlotShared::PeqQValues.empty()) PlotShared::InitTraceCatalog();
+    if (PlotShared::DesignColorsTime.empty()) PlotShared::InitTraceCatalog();
     // The bound bands of the parameter objects are the band objects of the grids.
     Peq.BindBands();
     CorrBands.BindBands();

@@ -16,8 +16,8 @@ namespace {
 
 void TakeRows(const GridRows& R, const std::function<std::optional<double>(const QString&)>& value,
               std::vector<double>& start, std::vector<double>& stop, std::vector<double>& oct) {
-    const QStringList& names = PlotShared::SmoothingNames;
-    const std::vector<double>& fractions = PlotShared::SmoothingFractions;
+    const QStringList& names = PlotShared::SmoothingNames();
+    const std::vector<double>& fractions = PlotShared::SmoothingFractions();
     for (const GridRow& r : R.Rows) {
         if (!r.RowAdded || !r.RowEnabled || r.Col1.isEmpty() || r.Col2.isEmpty()) continue;
         start.push_back(value(r.Col1).value_or(0));
@@ -113,7 +113,9 @@ void SmoothingPanel::Smooth_ItemSelect(bool phase, qint16 Item) {
 }
 
 void SmoothingPanel::Smooth_LostFocus(bool phase) {
-    if (phase ? PlotShared::SmoothPhaseDragHold : PlotShared::SmoothMagnDragHold) return;
+    bool held = false;
+    c.ForPlots([&held, phase](DesignPlot* p) { held = held || p->SmoothLineHeld(phase); });
+    if (held) return;
     Side s = Smooth(phase);
     DesignRowTables::ClearRowSelection(s.rows);
     s.grid->setSelection(-1);

@@ -110,7 +110,9 @@ void TargetPanel::HideTargetSegCursors() {
 }
 
 void TargetPanel::TargetSeg_LostFocus() {
-    if (PlotShared::SegDragHold) return;
+    bool held = false;
+    c.ForPlots([&held](DesignPlot* p) { held = held || p->SegmentHeld(); });
+    if (held) return;
     HideTargetSegCursors();
     DesignRowTables::ClearRowSelection(c.Rows.TargetSegRows);
     GridTargetSeg->setSelection(-1);

@@ -47,13 +47,11 @@ bool ListenSource(qint16 k, qint16 t, qint16 linLog, Span& x, Span& y) {
 ReviewFamily ListenFamily() {
     ReviewFamily f;
     f.PopupOwner = 2;
-    f.PopupPlotIdx = &M::ListenPopupPlotIdx;
     f.Ranges = {&M::ListenTimeRange, &M::ListenMagnRange, nullptr, &M::ListenUnwrapRange,
                 &M::ListenGroupDlyRange};
     f.TimeOriginal = [] { return M::ListenTimeOriginal; };
-    f.Legend = {&M::ListenLegendTraces, &M::ListenLegendOrder, &M::ListenLegendSelTrace,
-                &TraceSelector::TraceLongName, false};
-    f.Names = &M::ListenTraceNames;
+    f.Legend = {&TraceSelector::TraceLongName, false};
+    f.Names = &M::ListenTraceNames();
     f.Colors = {&M::ListenColorsTime, &M::ListenColorsMagn, &M::ListenColorsPhase};
     f.TraceSource = ListenSource;
     f.AdaptArrays = [](qint16 k) { return SourceArrays(ListenSource, k, k == kMagn ? 7 : 4); };

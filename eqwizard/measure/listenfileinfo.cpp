@@ -191,7 +191,7 @@ void ListenFileInfo::ShowChannelLimits(qint16 Slot, qint16 Channel) {
         peq = ToolChannel::GetPeqBandCount(Slot, Channel);
         taps = ToolChannel::OutputIsFirXover(Channel) ? ToolChannel::FirTapsMax(Slot, Channel) : 0;
     }
-    const QString label = PlotShared::ChannelLabels.value(Channel);
+    const QString label = PlotShared::ChannelLabels().value(Channel);
     if (m_c.ComboLabelChannel)
         m_c.ComboLabelChannel->cCaption(
             (Channel <= 3 ? QStringLiteral("Inp CH-") : QStringLiteral("Out CH-")) + label);

@@ -36,13 +36,11 @@ std::vector<Span> MeasureAdaptArrays(qint16 k) {
 ReviewFamily MeasureFamily() {
     ReviewFamily f;
     f.PopupOwner = 1;
-    f.PopupPlotIdx = &M::MeasPopupPlotIdx;
     f.Ranges = {&R::MeasTimeRange, &R::MeasMagnRange, nullptr, &R::MeasUnwrapRange,
                 &R::MeasGroupDlyRange};
     f.TimeOriginal = [] { return R::MeasTimeOriginal; };
-    f.Legend = {&M::MeasLegendTraces, &M::MeasLegendOrder, &M::MeasLegendSelTrace,
-                &TraceSelector::TraceLongName, false};
-    f.Names = &M::DesignTraceNames;
+    f.Legend = {&TraceSelector::TraceLongName, false};
+    f.Names = &M::DesignTraceNames();
     f.Colors = {&M::DesignColorsTime, &M::DesignColorsMagn, &M::DesignColorsPhase};
     f.TimeEntryHundredths = true;
     f.ShowsLegend = false;

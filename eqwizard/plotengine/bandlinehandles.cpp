@@ -44,11 +44,6 @@ void BandLineHandles::Layout(int picHeight) {
         for (auto* l : pair) l->SetHeightPx(picHeight - l->y());
 }
 
-void BandLineHandles::Raise() {
-    for (Pair& pair : m_lines)
-        for (auto* l : pair) l->raise();
-}
-
 void BandLineHandles::ShowFamily(int family, bool shown) {
     for (auto* l : m_lines[std::size_t(family)]) SetVisible(l, shown);
 }
@@ -167,8 +162,7 @@ void BandLineHandles::Down(int family, qint16 Index, float mX) {
     HandleDrag drag = m_host.Drag();
     m_lastX = mX;
     drag.PressX = mX - HeldTwips(family, Index);
-    if (family == kSmoothMagn) M::SmoothMagnDragHold = -1;
-    if (family == kSmoothPhase) M::SmoothPhaseDragHold = -1;
+    if (family <= kSmoothPhase) m_smoothHeld[std::size_t(family)] = true;
     if (family >= kCorrMagn) m_linePos = float(m_left[std::size_t(family)][std::size_t(Index)]);
     // A line still where its placing member put it stands for the frequency it was given; read
     // back from its pixel it would drift by the pixel's rounding.
@@ -232,7 +226,6 @@ void BandLineHandles::Drag(int family, qint16 Index, float mX) {
 void BandLineHandles::Up(int family) {
     m_host.Drag().On = false;
     m_host.HideReadout();
-    if (family == kSmoothMagn) M::SmoothMagnDragHold = 0;
-    if (family == kSmoothPhase) M::SmoothPhaseDragHold = 0;
+    if (family <= kSmoothPhase) m_smoothHeld[std::size_t(family)] = false;
     emit Released(family);
 }

@@ -29,7 +29,6 @@ public:
     void Reset();
     // Each line from its own top to the picture's bottom.
     void Layout(int picHeight);
-    void Raise();
     void ShowFamily(int family, bool shown);
 
     // What each line stands for at the current scale, the frequencies the placing members gave
@@ -53,6 +52,8 @@ public:
     void Down(int family, qint16 Index, float mX);
     void Drag(int family, qint16 Index, float mX);
     void Up(int family);
+    // A smoothing line of the magnitude or phase family is pressed and not yet released.
+    bool SmoothHeld(bool phase) const { return m_smoothHeld[phase ? 1 : 0]; }
 
 signals:
     void Moved(int family, double low, double high);  // Hz, whole
@@ -77,4 +78,5 @@ private:
     // drag in progress
     float m_lastX = 0, m_linePos = 0;
     double m_low = 0, m_high = 0;
+    std::array<bool, 2> m_smoothHeld{};
 };

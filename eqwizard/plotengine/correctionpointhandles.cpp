@@ -107,7 +107,7 @@ void CorrectionPointHandles::LostFocus(bool phase) {
 
 void CorrectionPointHandles::Down(bool phase, qint16 Index, float mX, float mY) {
     if (Index < 0 || std::size_t(Index) >= m_magnPos.size()) return;
-    (phase ? M::CorrPhasePointDragHold : M::CorrMagnPointDragHold) = -1;
+    m_pointHeld[phase ? 1 : 0] = true;
     HandleDrag drag = m_host.Drag();
     drag.PressX = mX;
     drag.PressY = mY;
@@ -158,7 +158,7 @@ void CorrectionPointHandles::Drag(bool phase, qint16 Index, float X, float Y) {
 
 void CorrectionPointHandles::Up(bool phase, qint16 Index) {
     m_host.Drag().On = false;
-    (phase ? M::CorrPhasePointDragHold : M::CorrMagnPointDragHold) = 0;
+    m_pointHeld[phase ? 1 : 0] = false;
     m_host.HideReadout();
     emit Released(phase, Index);
 }

@@ -36,6 +36,8 @@ public:
     void Down(bool phase, qint16 Index, float mX, float mY);
     void Drag(bool phase, qint16 Index, float X, float Y);
     void Up(bool phase, qint16 Index);
+    // A point of the family is pressed and not yet released.
+    bool Held(bool phase) const { return m_pointHeld[phase ? 1 : 0]; }
 
 signals:
     void Selected(bool phase, qint16 Index);
@@ -54,4 +56,5 @@ private:
     // the point in hand
     float m_left = 0, m_top = 0;
     double m_freqShown = 0, m_percentShown = 0;
+    std::array<bool, 2> m_pointHeld{};
 };

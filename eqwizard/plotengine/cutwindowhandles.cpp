@@ -33,10 +33,6 @@ void CutWindowHandles::Show(bool shown) {
     for (auto* l : m_lines) SetVisible(l, shown);
 }
 
-void CutWindowHandles::Raise() {
-    for (auto* l : m_lines) l->raise();
-}
-
 void CutWindowHandles::PlaceEdges() {
     const RangeRecord& r = m_host.HandleRange(kTime);
     const double width = m_host.HandleTransform().PicWidth;

@@ -21,7 +21,6 @@ public:
     // Full picture height, top at 0.
     void Layout(int picHeight);
     void Show(bool shown);
-    void Raise();
     // Both edges at the cut-window times on the current time scale.
     void PlaceEdges();
 

@@ -1,15 +1,21 @@
-// eqwizard/plotengine/designhandlehost.h — what the design plot's drag handles need from the plot
-// they sit on: its picture and scales, the design page's rows, the read-out caption and the one
-// drag in progress; and the placing of a drag line held inside the picture.
+// eqwizard/plotengine/designhandlehost.h — DesignHandleHost: what the design plot's drag handles
+// share of the plot they sit on (its picture and scales, the design page's rows, the read-out
+// caption, the one drag in progress), one object the plot owns and every family of handles holds;
+// and the placing of a drag line held inside the picture.
 #pragma once
 #include <QChar>
 #include <QPointF>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
+#include <vector>
 
 #include "eqwizard/plotengine/plotaxes.h"
 
+class PlotControl;
+class PlotLanguage;
 class PlotPictureBox;
+class QWidget;
 class VerticalDragLine;
 struct DesignPageRows;
 
@@ -23,34 +29,60 @@ struct HandleDrag {
 
 class DesignHandleHost {
 public:
-    virtual ~DesignHandleHost() = default;
-    virtual PlotPictureBox* HandlePicture() const = 0;
-    virtual const PlotCore::PlotTransform& HandleTransform() const = 0;
+    // What the handles reach of the plot beyond its public views: the transform (placing a
+    // frequency sets its pixels per unit), the drag state, the language's decimal separator, and
+    // the plot's own read-out caption and magnitude scales.
+    struct PlotParts {
+        PlotCore::PlotTransform& Transform;
+        HandleDrag Drag;
+        const PlotLanguage& Lang;
+        std::function<void(const QString&)> ShowReadout;
+        std::function<void()> ShowMagnScales;
+    };
+    // plot (not owned) outlives the host.
+    DesignHandleHost(const PlotControl& plot, PlotParts parts);
+
+    PlotPictureBox* HandlePicture() const;
+    const PlotCore::PlotTransform& HandleTransform() const { return m_parts.Transform; }
     // The kind shown (time, magnitude, ...) and the Lin/Log scale of a kind.
-    virtual qint16 HandleKind() const = 0;
-    virtual qint16 HandleScale(qint16 kind) const = 0;
-    virtual PlotCore::RangeRecord& HandleRange(qint16 kind) const = 0;
-    virtual double HandleTimeShift() const = 0;
+    qint16 HandleKind() const;
+    qint16 HandleScale(qint16 kind) const;
+    // The plot's range record of a kind.
+    PlotCore::RangeRecord& HandleRange(qint16 kind) const;
+    double HandleTimeShift() const;
     // The design page's rows; null: no design page.
-    virtual const DesignPageRows* HandleRows() const = 0;
-    virtual QChar HandleDecimal() const = 0;
+    const DesignPageRows* HandleRows() const { return m_rows; }
+    void SetRows(const DesignPageRows* rows) { m_rows = rows; }
+    QChar HandleDecimal() const;
     // Pixels per twip across and down, from the plot's last layout.
-    virtual QPointF HandlePixelsPerTwip() const = 0;
-    virtual HandleDrag Drag() = 0;
+    QPointF HandlePixelsPerTwip() const { return {m_ppTwX, m_ppTwY}; }
+    float PixelsPerTwipX() const { return m_ppTwX; }
+    float PixelsPerTwipY() const { return m_ppTwY; }
+    void SetPixelsPerTwip(float x, float y) { m_ppTwX = x, m_ppTwY = y; }
+    HandleDrag Drag() { return m_parts.Drag; }
     // The read-out caption: shown with a text, shown as it is, hidden.
-    virtual void ShowReadout(const QString& caption) = 0;
-    virtual void ShowReadoutBox() = 0;
-    virtual void HideReadout() = 0;
+    void ShowReadout(const QString& caption) { m_parts.ShowReadout(caption); }
+    void ShowReadoutBox();
+    void HideReadout();
     // Picture column of a frequency at the current kind's scale (whole pixels; it also sets the
     // transform's pixels per unit), and the frequency of a column.
-    virtual double FreqToPixelX(double f) = 0;
-    virtual double PixelXToFreq(double x) const = 0;
-    // The legend over the handles, the drag lines over the legend.
-    virtual void RaiseLegend() = 0;
+    double FreqToPixelX(double f);
+    double PixelXToFreq(double x) const;
+    // The handles pass beneath the legend, so its ticks stay clickable; the widgets given here
+    // (the drag lines, which cover only their line and arrow) lie above it, in this order.
+    void KeepAboveLegend(std::vector<QWidget*> widgets) { m_aboveLegend = std::move(widgets); }
+    void RaiseLegend();
     // Trace t of the magnitude kind is shown in the legend.
-    virtual bool MagnTraceShown(int t) const = 0;
+    bool MagnTraceShown(int t) const;
     // The magnitude kind's inner scales shown or hidden for the rows as they are.
-    virtual void ShowMagnScales() = 0;
+    void ShowMagnScales() { m_parts.ShowMagnScales(); }
+
+private:
+    const PlotControl& m_plot;
+    PlotParts m_parts;
+    const DesignPageRows* m_rows = nullptr;
+    float m_ppTwX = 1.0f / 15, m_ppTwY = 1.0f / 15;
+    std::vector<QWidget*> m_aboveLegend;
 };
 
 // Moves drag line l to left (its own middle column at lineX in a picture picWidth wide), held

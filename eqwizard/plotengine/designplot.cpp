@@ -40,17 +40,7 @@ void DesignPlot::ApplyScaleColors(qint16 kind) {
 // ---- redraw ----------------------------------------------------------------------------
 
 PlotCore::RangeRecord& DesignPlot::Rec(qint16 kind) const {
-    const auto i = std::size_t(m_plotIdx);
-    switch (kind) {
-        case kTime:
-            return M::TimeRanges[i];
-        case kUnwrap:
-            return M::UnwrapRanges[i];
-        case kGroupDly:
-            return M::GroupDlyRanges[i];
-        default:
-            return M::MagnRanges[i];
-    }
+    return M::DesignRange(m_plotIdx, kind);
 }
 
 bool DesignPlot::TraceArrays(qint16 kind, qint16 trace, std::span<const double>& x,
@@ -133,8 +123,8 @@ void DesignPlot::ShowScalesByKind(bool drawCurve) {
     const auto& tab = m_traces.Kind(kMagn).Table;
     bool inner = false;
     const auto rowsOk = [this](bool post) {
-        if (!m_rows) return false;
-        const eqwizard::GridRows& t = post ? m_rows->PostEqRows : m_rows->TargetPeqRows;
+        if (!Rows()) return false;
+        const eqwizard::GridRows& t = post ? Rows()->PostEqRows : Rows()->TargetPeqRows;
         const eqwizard::GridRow* r0 = RowAt(t, 0);
         return t.LastRow >= 0 && r0 && r0->RowEnabled && m_markers->AnyRowSelected(post);
     };
@@ -165,34 +155,6 @@ void DesignPlot::ShowScalesByKind(bool drawCurve) {
 }
 
 void DesignPlot::RenderMarks(QPainter& p) const { m_segment->Render(p); }
-
-// ---- what the handles read and share --------------------------------------------------
-
-QChar DesignPlot::HandleDecimal() const { return m_lang.Decimal; }
-void DesignPlot::ShowReadoutBox() { m_frame.ShowAxis->show(); }
-void DesignPlot::HideReadout() { m_frame.ShowAxis->hide(); }
-
-double DesignPlot::FreqToPixelX(double f) {
-    const qint16 ll = m_linLog[std::size_t(qBound(0, int(m_plotType), 5))];
-    if (ll != 0 && ll != 1) return 0;
-    m_t.PxPerUnitX = m_t.PicWidth * (ll == 0 ? m_t.XLogSpanInv : m_t.XLinSpanInv);
-    return RoundHalfEven(m_t.FreqToX(f, ll, m_t.PicWidth));
-}
-
-double DesignPlot::PixelXToFreq(double x) const {
-    return m_t.XToFreq(x, m_linLog[std::size_t(qBound(0, int(m_plotType), 5))], m_t.PicWidth);
-}
-
-bool DesignPlot::MagnTraceShown(int t) const {
-    const auto& tab = m_traces.Kind(kMagn).Table;
-    return std::size_t(t) < tab.size() && tab[std::size_t(t)].Shown != 0;
-}
-
-void DesignPlot::RaiseLegend() {
-    m_legend->raise();
-    m_bandLines->Raise();
-    m_cutWindow->Raise();
-}
 
 // ---- the design page's handle calls, each passed to its family ----------------------------
 

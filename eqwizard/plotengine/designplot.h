@@ -23,7 +23,7 @@ class InnerScale;
 class CorrectionPoint;
 class VerticalDragLine;
 
-class DesignPlot : public PlotControl, private DesignHandleHost {
+class DesignPlot : public PlotControl {
     Q_OBJECT
 public:
     // lang: texts, language index and decimal separator (not owned; outlives the control).
@@ -32,7 +32,7 @@ public:
     ~DesignPlot() override;
 
     // Where the design page's row tables live (not owned; null: no design page, no rows).
-    void SetDesignPage(const DesignPageRows* rows) { m_rows = rows; }
+    void SetDesignPage(const DesignPageRows* rows) { m_host.SetRows(rows); }
 
     // Properties.
     bool CursorsShown() const { return m_markers->Wanted(false); }
@@ -88,9 +88,15 @@ public:
     void LostFocusAeqCorrCurPhase();
     void SetCursorAeqCorrCurPhase(qint16 nCursor, double CurFreq, double CurGain);
 
+    // A handle is pressed and not yet released: the target segment's, a smoothing line of the
+    // magnitude or phase family, a correction point of the family.
+    bool SegmentHeld() const { return m_segment->Held(); }
+    bool SmoothLineHeld(bool phase) const { return m_bandLines->SmoothHeld(phase); }
+    bool CorrPointHeld(bool phase) const { return m_points->Held(phase); }
+
     // Read-only views for the host and tests.
-    float pixelsPerTwipX() const { return m_ppTwX; }
-    float pixelsPerTwipY() const { return m_ppTwY; }
+    float pixelsPerTwipX() const { return m_host.PixelsPerTwipX(); }
+    float pixelsPerTwipY() const { return m_host.PixelsPerTwipY(); }
     // Redraws of the traces while drawing was on.
     qint64 RedrawCount() const { return m_redraws; }
     // Children, by their control names.
@@ -113,29 +119,30 @@ public:
     PlotCore::RangeRecord& Rec(qint16 kind) const override;
 
 signals:
-    void UpdateIrCutWindow(float xstart, float xstop);                  // event 1
-    void SendPEQ(qint16 nFiltro, double myF, double myG);               // event 2
-    void SendPEQSelected(qint16 nFiltro);                               // event 3
-    void SendAeqCorrCurSelected(qint16 nFiltro);                        // event 4
-    void SendAeqCorrCurPhaseSelected(qint16 nFiltro);                   // event 5
-    void SendAeqCorrCurVal(qint16 ntype, double myF, double myG);       // event 6
-    void SendAeqCorrCurPhaseVal(qint16 ntype, double myF, double myG);  // event 7
-    void SendPEQPost(qint16 nFiltro, double myF, double myG);           // event 8
-    void SendPEQSelectedPost(qint16 nFiltro);                           // event 9
-    void SendSmoothVal(qint16 ntype, double myF, double myG);           // event 10
-    void SendSmoothPhaseVal(qint16 ntype, double myF, double myG);      // event 11
-    void SendCorrMagnVal(qint16 ntype, double myF, double myG);         // event 12
-    void SendCorrPhaseVal(qint16 ntype, double myF, double myG);        // event 13
-    void SendFocusToTargetPEQ(qint16 Item);                             // event 14
-    void SendFocusToTargetPEQPost(qint16 Item);                         // event 15
-    void SendFocusToGridSmoothMagn(qint16 Item);                        // event 16
-    void SendFocusToGridSmoothPhase(qint16 Item);                       // event 17
-    void SendFocusToGridAEQMagn(qint16 Item);                           // event 18, never raised
-    void SendFocusToGridAEQPhase(qint16 Item);                          // event 19, never raised
-    void SendFocusToCorrMagn(qint16 Item);                              // event 20, never raised
-    void SendFocusToCorrPhase(qint16 Item);                             // event 21
-    void SendFocusToAeqCorrCur(qint16 Item);                            // event 22
-    void SendFocusToAeqCorrCurPhase(qint16 Item);                       // event 23
+    void UpdateIrCutWindow(float xstart, float xstop);                      // event 1
+    void SendPEQ(qint16 band, double freq, double gain);                    // event 2
+    void SendPEQSelected(qint16 band);                                      // event 3
+    void SendAeqCorrCurSelected(qint16 point);                              // event 4
+    void SendAeqCorrCurPhaseSelected(qint16 point);                         // event 5
+    void SendAeqCorrCurVal(qint16 point, double freq, double amount);       // event 6
+    void SendAeqCorrCurPhaseVal(qint16 point, double freq, double amount);  // event 7
+    void SendPEQPost(qint16 band, double freq, double gain);                // event 8
+    void SendPEQSelectedPost(qint16 band);                                  // event 9
+    // The edges of a dragged band line (Hz); tag: 1 on the phase correction range, else 0.
+    void SendSmoothVal(qint16 tag, double lowFreq, double highFreq);       // event 10
+    void SendSmoothPhaseVal(qint16 tag, double lowFreq, double highFreq);  // event 11
+    void SendCorrMagnVal(qint16 tag, double lowFreq, double highFreq);     // event 12
+    void SendCorrPhaseVal(qint16 tag, double lowFreq, double highFreq);    // event 13
+    void SendFocusToTargetPEQ(qint16 Item);                                // event 14
+    void SendFocusToTargetPEQPost(qint16 Item);                            // event 15
+    void SendFocusToGridSmoothMagn(qint16 Item);                           // event 16
+    void SendFocusToGridSmoothPhase(qint16 Item);                          // event 17
+    void SendFocusToGridAEQMagn(qint16 Item);                              // event 18, never raised
+    void SendFocusToGridAEQPhase(qint16 Item);                             // event 19, never raised
+    void SendFocusToCorrMagn(qint16 Item);                                 // event 20, never raised
+    void SendFocusToCorrPhase(qint16 Item);                                // event 21
+    void SendFocusToAeqCorrCur(qint16 Item);                               // event 22
+    void SendFocusToAeqCorrCurPhase(qint16 Item);                          // event 23
     void CursorSegChanged(qint16 Item, QString Col1, QString Col2, QString Col3);  // event 24
     void SendFocusToGridSeg(qint16 Item);                                          // event 25
 
@@ -161,29 +168,6 @@ private:
     // the colour of the correction curve
     static constexpr quint32 kCorrCurveColour = 0x1CA0FA;
 
-    // what the handles read and share
-    PlotPictureBox* HandlePicture() const override { return m_pic; }
-    const PlotCore::PlotTransform& HandleTransform() const override { return m_t; }
-    qint16 HandleKind() const override { return m_plotType; }
-    qint16 HandleScale(qint16 kind) const override { return LinLog(kind); }
-    PlotCore::RangeRecord& HandleRange(qint16 kind) const override { return Rec(kind); }
-    double HandleTimeShift() const override { return m_shift.Time; }
-    const DesignPageRows* HandleRows() const override { return m_rows; }
-    QChar HandleDecimal() const override;
-    QPointF HandlePixelsPerTwip() const override { return {m_ppTwX, m_ppTwY}; }
-    HandleDrag Drag() override { return {m_dragOn, m_pressX, m_pressY}; }
-    void ShowReadout(const QString& caption) override { ShowLabel(caption); }
-    void ShowReadoutBox() override;
-    void HideReadout() override;
-    double FreqToPixelX(double f) override;
-    double PixelXToFreq(double x) const override;
-    // The handles pass beneath the legend, so its ticks stay clickable; the drag lines (smoothing
-    // band, correction range, cut window), which cover only their line and arrow, lie above it,
-    // so their arrows stay within reach at the legend's end of the axis.
-    void RaiseLegend() override;
-    bool MagnTraceShown(int t) const override;
-    void ShowMagnScales() override { ShowScalesByKind(false); }
-
     // construction: the handles' widgets (their stacking order is the order made), the handle
     // objects over them, and their wiring
     void BuildCursors();
@@ -194,16 +178,14 @@ private:
     void ShowScalesByKind(bool drawCurve);
     void ApplyScaleColors(qint16 kind);
     void InitTraceVisibility();
+    const DesignPageRows* Rows() const { return m_host.HandleRows(); }
     // A handle of this plot is held (a drag of the picture itself, kind 2, is no handle).
     bool HandleInHand() const { return m_dragOn && m_dragKind != 2; }
-
-    const DesignPageRows* m_rows = nullptr;
 
     // properties
     bool m_showCursorSmooth = false;
     std::array<qint16, 5> m_smoothGridKind = {255, 0, 1, 1, 1};
     KindValues m_savedPositions;  // SavedPositions, filled by LoaPlotPosTraces
-    float m_ppTwX = 1.0f / 15, m_ppTwY = 1.0f / 15;
 
     qint64 m_redraws = 0;
     // the lines' frequencies at a Lin/Log switch
@@ -211,7 +193,8 @@ private:
 
     // children
     InnerScale *m_scaleEq = nullptr, *m_scalePct = nullptr;
-    // the handles, a family each
+    // what the handles share of the plot, and the handles, a family each
+    DesignHandleHost m_host;
     std::unique_ptr<CutWindowHandles> m_cutWindow;
     std::unique_ptr<EqMarkerHandles> m_markers;
     std::unique_ptr<TargetSegmentHandles> m_segment;

@@ -33,21 +33,25 @@ enum DragKind : qint16 {
 PlotControlConfig DesignConfig() {
     PlotControlConfig c;
     c.PopupOwner = 0;
-    c.PopupPlotIdx = &M::ActivePlotIdx;
     c.Legend = DesignLegendBinding();
     return c;
 }
 }  // namespace
 
 DesignPlot::DesignPlot(const PlotLanguage& lang, TracePointMapper& mapper, QWidget* parent)
-    : PlotControl(DesignConfig(), lang, mapper, parent) {
+    : PlotControl(DesignConfig(), lang, mapper, parent),
+      m_host(*this, {m_t,
+                     {m_dragOn, m_pressX, m_pressY},
+                     lang,
+                     [this](const QString& caption) { ShowLabel(caption); },
+                     [this] { ShowScalesByKind(false); }}) {
     m_scaleEq = new InnerScale({"+15", "0", "-15"}, M::TraceColors[8], m_pic);
     m_scalePct = new InnerScale({"100", "50", "0"}, kCorrCurveColour, m_pic);
     m_scaleEq->resize(26, 10);
     m_scalePct->resize(26, 10);
     BuildCursors();
     ConnectCursors();
-    RaiseLegend();
+    m_host.RaiseLegend();
     FinishConstruction();
 }
 
@@ -75,12 +79,16 @@ void DesignPlot::BuildCursors() {
         s->SetBorderColor(0x00FFFF);
         s->SetFillColor(0x00FFFF);
     }
-    DesignHandleHost& host = *this;
-    m_cutWindow = std::make_unique<CutWindowHandles>(host, window);
-    m_bandLines = std::make_unique<BandLineHandles>(host, bands);
-    m_points = std::make_unique<CorrectionPointHandles>(host, magn, phase);
-    m_markers = std::make_unique<EqMarkerHandles>(host, target, post);
-    m_segment = std::make_unique<TargetSegmentHandles>(host, seg);
+    m_cutWindow = std::make_unique<CutWindowHandles>(m_host, window);
+    m_bandLines = std::make_unique<BandLineHandles>(m_host, bands);
+    m_points = std::make_unique<CorrectionPointHandles>(m_host, magn, phase);
+    m_markers = std::make_unique<EqMarkerHandles>(m_host, target, post);
+    m_segment = std::make_unique<TargetSegmentHandles>(m_host, seg);
+    // the drag lines over the legend: the bands', then the cut window's
+    std::vector<QWidget*> aboveLegend;
+    for (const auto& pair : bands) aboveLegend.insert(aboveLegend.end(), pair.begin(), pair.end());
+    aboveLegend.insert(aboveLegend.end(), window.begin(), window.end());
+    m_host.KeepAboveLegend(std::move(aboveLegend));
 }
 
 void DesignPlot::ConnectCursors() {
@@ -185,9 +193,9 @@ void DesignPlot::ConnectCursors() {
             });
     connect(m_bandLines.get(), &BandLineHandles::Released, this, [this](int family) {
         if (family == BandLineHandles::kSmoothMagn)
-            emit SendFocusToGridSmoothMagn(m_rows ? m_rows->SmoothMagnRows.CurrentRow : -1);
+            emit SendFocusToGridSmoothMagn(Rows() ? Rows()->SmoothMagnRows.CurrentRow : -1);
         else if (family == BandLineHandles::kSmoothPhase)
-            emit SendFocusToGridSmoothPhase(m_rows ? m_rows->SmoothPhaseRows.CurrentRow : -1);
+            emit SendFocusToGridSmoothPhase(Rows() ? Rows()->SmoothPhaseRows.CurrentRow : -1);
         else if (family == BandLineHandles::kCorrPhase)
             emit SendFocusToCorrPhase(0);
     });
@@ -369,9 +377,9 @@ void DesignPlot::BeforeScaleSwitch() { m_linesAtSwitch = m_bandLines->Frequencie
 
 void DesignPlot::AfterScaleSwitch() {
     if (m_plotType >= kMagn && m_plotType <= kGroupDly) m_bandLines->Place(m_linesAtSwitch);
-    if (m_plotType != kTime && m_rows) {
+    if (m_plotType != kTime && Rows()) {
         const auto num = [this](int i) {
-            return ParseNum(m_rows->TextFreqMinMax[std::size_t(i)], m_lang.Decimal);
+            return ParseNum(Rows()->TextFreqMinMax[std::size_t(i)], m_lang.Decimal);
         };
         if (M::ShowCorrPoints[0] && m_plotType == kMagn) {
             if (num(0) && num(1)) SetCursorCorr(0, *num(0), *num(1));

@@ -20,13 +20,13 @@ using Platform::RoundHalfEven;
 void DesignPlot::LayoutPlot() {
     const int picH = LayoutFrame().height();
     if (width() > 0 && height() > 0) {  // a zero-sized control keeps the last ratios
-        m_ppTwX = float(width() / Platform::PxToTwips(width()));
-        m_ppTwY = float(height() / Platform::PxToTwips(height()));
+        m_host.SetPixelsPerTwip(float(width() / Platform::PxToTwips(width())),
+                                float(height() / Platform::PxToTwips(height())));
     }
     for (InnerScale* s : {m_scaleEq, m_scalePct}) {
         const double fh = picH * 8.0 / 12;
         s->setGeometry(2, int(std::lround(picH / 2.0 - fh / 2)), 26, int(std::lround(fh)));
-        s->Layout(fh, m_ppTwY);
+        s->Layout(fh, m_host.PixelsPerTwipY());
     }
     m_cutWindow->Layout(picH);
     // These lines keep their top of one pixel and end at the picture's bottom.

@@ -35,7 +35,6 @@ PlotControl::PlotControl(PlotControlConfig config, const PlotLanguage& lang,
                [this](qint16 k) { return AdaptKindRange(k); }, [this] { return TimeOriginal(); },
                [this] { BeforeScaleSwitch(); }, [this] { AfterScaleSwitch(); },
                [this](const QString& caption) { ShowLabel(caption); }}) {
-    Q_ASSERT(m_cfg.PopupPlotIdx);
     SetPlotBackground(this);
     SetDragTimer(std::make_unique<QtDragTimer>());
     m_pic = new PlotPictureBox(*this, this);
@@ -127,21 +126,19 @@ void PlotControl::InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnabled)
 }
 
 void PlotControl::FillTraceSelector() {
-    *m_cfg.PopupPlotIdx = m_plotIdx;
     if (m_plotType < 0 || m_plotType > 4) return;
     const KindTraces& k = m_traces.Kind(m_plotType);
-    *m_cfg.Legend.Records = k.Table;
-    *m_cfg.Legend.Positions = k.Positions;
+    qint16 front = 0;
     for (std::size_t i = 0; i < k.Positions.size(); ++i)
-        if (k.Positions[i] == 0) *m_cfg.Legend.Front = qint16(i);
-    m_legend->InitializeTraceSelector(m_plotIdx);
+        if (k.Positions[i] == 0) front = qint16(i);
+    m_legend->InitializeTraceSelector(m_plotIdx, k.Table, k.Positions, front);
 }
 
 void PlotControl::UpdateTraceOrder(qint16 tplotType, qint16 /*nTraceSel*/) {
     if (tplotType >= 0 && tplotType <= 4) {
         KindTraces& k = m_traces.Kind(tplotType);
-        const std::vector<TraceRecord>& rows = *m_cfg.Legend.Records;
-        const std::vector<qint16>& order = *m_cfg.Legend.Positions;
+        const std::vector<TraceRecord>& rows = m_legend->Records();
+        const std::vector<qint16>& order = m_legend->Positions();
         for (std::size_t i = 0; i < rows.size() && i < k.Positions.size(); ++i) {
             const qint16 idx = rows[i].Index;
             if (idx < 0 || idx > k.TraceCount) continue;  // not one of this kind's traces
@@ -217,7 +214,6 @@ void PlotControl::LabelPlotType_Click() {
         }
     }
     M::MenuPopUpOwner = m_cfg.PopupOwner;
-    *m_cfg.PopupPlotIdx = m_plotIdx;
     menu.exec(mapToGlobal(
         QPoint(m_frame.PlotType->x(), m_frame.PlotType->y() + m_frame.PlotType->height())));
 }

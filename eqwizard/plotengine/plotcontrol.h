@@ -1,8 +1,8 @@
 // eqwizard/plotengine/plotcontrol.h — PlotControl: what every plot control of the wizard shares.
 // One kind at a time (time, magnitude, phase, unwrapped phase, group delay) drawn back to front in
 // the legend's order over the kind's grid, with its tools (PlotTools), pointer read-out, drag
-// timer, layout and redraw, trace tables and the legend hand-over. A PlotControlConfig and a few
-// overrides say what a plot family adds or does otherwise (its ranges, curves, handles and
+// timer, layout and redraw, trace tables and what the legend shows of them. A PlotControlConfig and
+// a few overrides say what a plot family adds or does otherwise (its ranges, curves, handles and
 // cursors).
 #pragma once
 #include <QImage>
@@ -31,12 +31,10 @@ class PlotLanguage;
 struct PlotControlConfig {
     int LabelXWidth = 54;  // width of the X axis numbers (pixels)
     QString PlotTypeTip;   // tooltip of the plot-type chooser; empty: none
-    // The plot-type menu: MenuPopUpOwner while it is open, where the plot index is handed over,
-    // and whether it ticks the current kind.
+    // The plot-type menu: MenuPopUpOwner while it is open, and whether it ticks the current kind.
     qint16 PopupOwner = 0;
-    qint16* PopupPlotIdx = nullptr;
     bool PopupTicksKind = false;
-    LegendBinding Legend;     // the legend's hand-over tables
+    LegendBinding Legend;     // the legend's long names and rows
     bool ShowsLegend = true;  // false: the legend never shows
     // The review grid: logarithmic time down to -200 dB at 0.005 px per dB (grid and read-out),
     // tick labels only inside the range.

@@ -4,21 +4,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/device/qvalues.h"
+
 namespace PlotShared {
+
+namespace {
+// The correction's PEQ Q steps start at the device table's Q 0.4.
+constexpr std::size_t kFirstPeqQCode = 5;
+}  // namespace
 
 std::array<QString, 6> PlotTypeNames;
 qint16 MenuPopUpOwner = 0;
-qint16 ActivePlotIdx = 0;
 qint16 PlotViewIndex = 0;
 std::array<qint16, 2> ShowCorrPoints{};
 double IrCutStart = 0, IrCutStop = 0, IrRefTime = 0, IrFirstTime = 0, IrLastTime = 0;
 std::array<double, 10> TraceMaxDb{}, TraceMinDb{};
-qint16 SegDragHold = 0, SmoothMagnDragHold = 0, SmoothPhaseDragHold = 0, CorrMagnPointDragHold = 0,
-       CorrPhasePointDragHold = 0;
 AeqResultCurveSet AeqResultCurves;
-std::vector<TraceRecord> LegendRecords;
-std::vector<qint16> LegendPositions;
-qint16 LegendFrontTrace = 0;
 namespace {
 constexpr RangeRecord kStartTime{-0.1, 0.1, 0, 0, 0, 0, 0};
 constexpr RangeRecord kStartMagn{10, 22000, 0, 0, -15, 15, 0};
@@ -37,26 +38,25 @@ std::array<RangeRecord, 3> VerifyRangeTime = Three(kStartTime), VerifyRangeMagn 
                            VerifyRangeUnwrap = Three(kStartDegMs),
                            VerifyRangeGroupDly = Three(kStartDegMs);
 OriginalRange VerifyOriginalRanges;
-std::vector<TraceRecord> ListenLegendTraces, VerifyLegendTraces;
-std::vector<qint16> ListenLegendOrder, VerifyLegendOrder;
-qint16 ListenLegendSelTrace = 0, VerifyLegendSelTrace = 0;
-qint16 ListenPopupPlotIdx = 0, VerifyPopupPlotIdx = 0;
-std::vector<TraceRecord> MeasLegendTraces;
-std::vector<qint16> MeasLegendOrder;
-qint16 MeasLegendSelTrace = 0, MeasPopupPlotIdx = 0;
 eqwizard::TraceColorSet TraceColors = eqwizard::kDefaultTraceColors;
-std::array<QStringList, 5> DesignTraceNames, ListenTraceNames, VerifyTraceNames;
 std::vector<quint32> DesignColorsTime, DesignColorsMagn, DesignColorsPhase;
 std::vector<quint32> ListenColorsTime, ListenColorsMagn, ListenColorsPhase;
 std::vector<quint32> VerifyColorsTime, VerifyColorsMagn, VerifyColorsPhase;
-QStringList ChannelLabels;
-std::vector<double> PeqQValues;
-std::vector<double> OctaveBandFreqs;
-std::vector<double> SmoothingFractions;
-QStringList SmoothingNames;
-std::vector<double> CorrBandwidthFractions;
-QStringList CorrBandwidthNames;
 QString CurrentAeqSession, CurrentAeqFile;
+
+RangeRecord& DesignRange(qint16 plotIdx, qint16 kind) {
+    const auto i = std::size_t(plotIdx);
+    switch (kind) {
+        case PlotCore::kTime:
+            return TimeRanges[i];
+        case PlotCore::kUnwrap:
+            return UnwrapRanges[i];
+        case PlotCore::kGroupDly:
+            return GroupDlyRanges[i];
+        default:
+            return MagnRanges[i];
+    }
+}
 
 namespace {
 // Colour-entry assignment of each list (entry of TraceColors per trace).
@@ -88,38 +88,77 @@ void FillAllColors() {
 }
 }  // namespace
 
-void InitTraceCatalog() {
-    ChannelLabels = {"A", "B", "C", "D", "1", "2", "3", "4", "5", "6", "7", "8", "R", "G"};
-    PeqQValues = {0.4,  0.42, 0.45, 0.47, 0.5,  0.53, 0.56, 0.59, 0.63, 0.67, 0.71, 0.75, 0.79,
-                  0.84, 0.89, 0.94, 1,    1.06, 1.12, 1.19, 1.26, 1.3,  1.4,  1.5,  1.6,  1.7,
-                  1.8,  1.9,  2,    2.1,  2.2,  2.4,  2.5,  2.7,  2.8,  3,    3.2,  3.4,  3.6,
-                  3.8,  4,    4.2,  4.5,  4.8,  5,    5.3,  5.7,  6,    6.3,  6.7,  7.1,  7.6,
-                  8,    8.5,  9,    9.5,  10.1, 10.7, 11.3, 12,   12.7, 13.5, 14,   15,   16,
-                  17,   18,   19,   20,   21,   23,   24,   25,   27,   29,   30,   32,   34,
-                  36,   38,   40,   43,   45,   48,   51,   54,   57,   60,   64,   68,   72,
-                  76,   81,   85,   91,   96,   102,  108,  114,  121,  128};
-    OctaveBandFreqs = {31, 63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
-    FillAllColors();
-    const QStringList designMagn = {
-        "IR",  "IR-C",           "IR-S",   "IR-CS",           "Target",
-        "AEQ", "IR-C Equalized", "PostEQ", "Target + PostEQ", "IR-CS Equalized"};
-    const QStringList designPhase = {"IR",  "IR-C",           "IR-S",           "IR-CS",
-                                     "AEQ", "IR-C Equalized", "IR-CS Equalized"};
-    DesignTraceNames = {QStringList{"IR", "IR-C", "IR-C Win", "AEQ", "IR-C Equalized"}, designMagn,
-                        designPhase, designPhase, designPhase};
-    const QStringList listenPhase = {"IR-C", "IR-CS", "AEQ", "IR-C Equalized", "IR-CS Equalized"};
-    ListenTraceNames = {QStringList{"IR-C", "AEQ", "IR-C Equalized"},
-                        QStringList{"IR-C", "IR-CS", "Target", "AEQ", "IR-C Equalized", "PostEQ",
-                                    "Target + PostEQ", "IR-CS Equalized"},
-                        listenPhase, listenPhase, listenPhase};
-    const QStringList verifyFreq = {"IR-C Before", "IR-C After",     "IR-CS Before",
-                                    "IR-CS After", "IR-C Equalized", "IR-CS Equalized"};
-    VerifyTraceNames = {QStringList{"IR-C Before", "IR-C After", "IR-C Equalized"}, verifyFreq,
-                        verifyFreq, verifyFreq, verifyFreq};
-    SmoothingFractions = {0, 1, 0.5, 0.333, 0.166, 0.0833, 0.0416, 0.0208};
-    SmoothingNames = {"OFF", "1", "1/2", "1/3", "1/6", "1/12", "1/24", "1/48"};
-    CorrBandwidthFractions = {1, 0.5, 0.333, 0.166};
-    CorrBandwidthNames = {"1", "1/2", "1/3", "1/6"};
+void InitTraceCatalog() { FillAllColors(); }
+
+const QStringList& ChannelLabels() {
+    static const QStringList k = {"A", "B", "C", "D", "1", "2", "3",
+                                  "4", "5", "6", "7", "8", "R", "G"};
+    return k;
+}
+
+std::span<const double> PeqQValues() {
+    return std::span<const double>(Platform::kDeviceQValues).subspan(kFirstPeqQCode);
+}
+
+const std::vector<double>& OctaveBandFreqs() {
+    static const std::vector<double> k = {31, 63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
+    return k;
+}
+
+const std::array<QStringList, 5>& DesignTraceNames() {
+    static const std::array<QStringList, 5> k = [] {
+        const QStringList magn = {
+            "IR",  "IR-C",           "IR-S",   "IR-CS",           "Target",
+            "AEQ", "IR-C Equalized", "PostEQ", "Target + PostEQ", "IR-CS Equalized"};
+        const QStringList phase = {"IR",  "IR-C",           "IR-S",           "IR-CS",
+                                   "AEQ", "IR-C Equalized", "IR-CS Equalized"};
+        return std::array<QStringList, 5>{
+            QStringList{"IR", "IR-C", "IR-C Win", "AEQ", "IR-C Equalized"}, magn, phase, phase,
+            phase};
+    }();
+    return k;
+}
+
+const std::array<QStringList, 5>& ListenTraceNames() {
+    static const std::array<QStringList, 5> k = [] {
+        const QStringList phase = {"IR-C", "IR-CS", "AEQ", "IR-C Equalized", "IR-CS Equalized"};
+        return std::array<QStringList, 5>{
+            QStringList{"IR-C", "AEQ", "IR-C Equalized"},
+            QStringList{"IR-C", "IR-CS", "Target", "AEQ", "IR-C Equalized", "PostEQ",
+                        "Target + PostEQ", "IR-CS Equalized"},
+            phase, phase, phase};
+    }();
+    return k;
+}
+
+const std::array<QStringList, 5>& VerifyTraceNames() {
+    static const std::array<QStringList, 5> k = [] {
+        const QStringList freq = {"IR-C Before", "IR-C After",     "IR-CS Before",
+                                  "IR-CS After", "IR-C Equalized", "IR-CS Equalized"};
+        return std::array<QStringList, 5>{
+            QStringList{"IR-C Before", "IR-C After", "IR-C Equalized"}, freq, freq, freq, freq};
+    }();
+    return k;
+}
+
+const std::vector<double>& SmoothingFractions() {
+    static const std::vector<double> k = {0, 1, 0.5, 0.333, 0.166, 0.0833, 0.0416, 0.0208};
+    return k;
+}
+
+const QStringList& SmoothingNames() {
+    static const QStringList k = {"OFF", "1", "1/2", "1/3", "1/6", "1/12", "1/24", "1/48"};
+    return k;
+}
+
+const std::vector<double>& CorrBandwidthFractions() {
+    static const std::vector<double> k = {1, 0.5, 0.333, 0.166};
+    return k;
+}
+
+const QStringList& CorrBandwidthNames() {
+    static const QStringList k = {"1", "1/2", "1/3", "1/6"};
+    return k;
 }
 
 void InitReviewRanges() {
@@ -220,28 +259,13 @@ void ResetModuleData() {
     UnwrapRanges = GroupDlyRanges = Three(kStartDegMs);
     PlotTypeNames = {};
     MenuPopUpOwner = 0;
-    ActivePlotIdx = 0;
     PlotViewIndex = 0;
     ShowCorrPoints = {};
     IrCutStart = IrCutStop = IrRefTime = IrFirstTime = IrLastTime = 0;
     TraceMaxDb = {};
     TraceMinDb = {};
-    SegDragHold = SmoothMagnDragHold = SmoothPhaseDragHold = 0;
-    CorrMagnPointDragHold = CorrPhasePointDragHold = 0;
     AeqResultCurves = {};
-    LegendRecords.clear();
-    LegendPositions.clear();
-    LegendFrontTrace = 0;
     InitReviewRanges();
-    ListenLegendTraces.clear();
-    VerifyLegendTraces.clear();
-    ListenLegendOrder.clear();
-    VerifyLegendOrder.clear();
-    ListenLegendSelTrace = VerifyLegendSelTrace = 0;
-    ListenPopupPlotIdx = VerifyPopupPlotIdx = 0;
-    MeasLegendTraces.clear();
-    MeasLegendOrder.clear();
-    MeasLegendSelTrace = MeasPopupPlotIdx = 0;
     TraceColors = eqwizard::kDefaultTraceColors;
     CurrentAeqSession.clear();
     CurrentAeqFile.clear();

@@ -1,7 +1,7 @@
 // eqwizard/plotengine/plotshared.h — module PlotShared: the data the three
 // design plots, their legends and the wizard window share (range records, cut-window times,
-// trace extremes, drag hold flags, trace colours and the trace catalogue, the shared value
-// tables, the legend hand-over and the engine result curves the plots draw).
+// trace extremes, trace colours and the engine result curves the plots draw), and the fixed
+// trace names and value tables.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -50,29 +50,22 @@ using PlotCore::RangeRecord;
 
 // Range records, one per design plot (PlotIndex 0..2).
 extern std::array<RangeRecord, 3> TimeRanges, MagnRanges, UnwrapRanges, GroupDlyRanges;
+// The record of a kind of design plot plotIdx (0..2); the phase kind shares the magnitude's.
+RangeRecord& DesignRange(qint16 plotIdx, qint16 kind);
 extern std::array<QString, 6> PlotTypeNames;
 extern qint16 MenuPopUpOwner;
-extern qint16 ActivePlotIdx;
 // Plots shown on the plot pages: 0 one, 1 two, 2 three.
 extern qint16 PlotViewIndex;
 extern std::array<qint16, 2> ShowCorrPoints;  // 0 magnitude, 1 phase correction shown
 // Cut window and impulse response times, seconds.
 extern double IrCutStart, IrCutStop, IrRefTime, IrFirstTime, IrLastTime;
 extern std::array<double, 10> TraceMaxDb, TraceMinDb;
-extern qint16 SegDragHold, SmoothMagnDragHold, SmoothPhaseDragHold, CorrMagnPointDragHold,
-    CorrPhasePointDragHold;
 extern AeqResultCurveSet AeqResultCurves;
-
-// Legend hand-over.
-extern std::vector<TraceRecord> LegendRecords;
-extern std::vector<qint16> LegendPositions;
-extern qint16 LegendFrontTrace;
 
 // Listen and verify plots (PlotIndex 0..2): ranges as the wizard's start-up fill leaves them
 // (time -0.1..0.1 s, magnitude 10..22000 Hz by -15..15 dB, unwrapped phase and group delay
-// -180..180 with the same start range), the start time ranges (seconds), the legend hand-over
-// of each family and the plot whose popup or legend was used last. MenuPopUpOwner tells the
-// family: 0 design, 1 measure, 2 listen, 3 verify.
+// -180..180 with the same start range) and the start time ranges (seconds). MenuPopUpOwner
+// tells the family whose plot-type menu opened last: 0 design, 1 measure, 2 listen, 3 verify.
 extern std::array<RangeRecord, 3> ListenTimeRange, ListenMagnRange, ListenUnwrapRange,
     ListenGroupDlyRange;
 extern std::array<double, 2> ListenTimeOriginal;  // min, max
@@ -82,35 +75,33 @@ struct OriginalRange {
     double XMin = -0.1, XMax = 0.1;
 };
 extern OriginalRange VerifyOriginalRanges;
-extern std::vector<TraceRecord> ListenLegendTraces, VerifyLegendTraces;
-extern std::vector<qint16> ListenLegendOrder, VerifyLegendOrder;
-extern qint16 ListenLegendSelTrace, VerifyLegendSelTrace;
-extern qint16 ListenPopupPlotIdx, VerifyPopupPlotIdx;
-// Measurement plots: popup and (never shown) legend hand-over; their ranges are the results'.
-extern std::vector<TraceRecord> MeasLegendTraces;
-extern std::vector<qint16> MeasLegendOrder;
-extern qint16 MeasLegendSelTrace, MeasPopupPlotIdx;
 // The start-up fill of the listen and verify ranges above.
 void InitReviewRanges();
 
 // Eleven user trace colours and the catalogue built from them.
 extern eqwizard::TraceColorSet TraceColors;  // starts at the kit's default colours
-extern std::array<QStringList, 5> DesignTraceNames, ListenTraceNames, VerifyTraceNames;
 extern std::vector<quint32> DesignColorsTime, DesignColorsMagn, DesignColorsPhase;
 extern std::vector<quint32> ListenColorsTime, ListenColorsMagn, ListenColorsPhase;
 extern std::vector<quint32> VerifyColorsTime, VerifyColorsMagn, VerifyColorsPhase;
 
-// Shared value tables.
-extern QStringList ChannelLabels;
-extern std::vector<double> PeqQValues;
-extern std::vector<double> OctaveBandFreqs;
-extern std::vector<double> SmoothingFractions;
-extern QStringList SmoothingNames;
-extern std::vector<double> CorrBandwidthFractions;
-extern QStringList CorrBandwidthNames;
 extern QString CurrentAeqSession, CurrentAeqFile;
 
-// Builds the catalogue and the value tables from scratch (colours from TraceColors).
+// The trace names of each kind of the design, listen and verify plots.
+const std::array<QStringList, 5>& DesignTraceNames();
+const std::array<QStringList, 5>& ListenTraceNames();
+const std::array<QStringList, 5>& VerifyTraceNames();
+// Fixed value tables: channel letters, the PEQ Q steps (the device's Q table from 0.4 on), the
+// octave band centres (Hz), the
+// smoothing and correction bandwidths (octaves) with their names.
+const QStringList& ChannelLabels();
+std::span<const double> PeqQValues();
+const std::vector<double>& OctaveBandFreqs();
+const std::vector<double>& SmoothingFractions();
+const QStringList& SmoothingNames();
+const std::vector<double>& CorrBandwidthFractions();
+const QStringList& CorrBandwidthNames();
+
+// Builds the colour lists of the catalogue from scratch (from TraceColors).
 void InitTraceCatalog();
 // Copies TraceColors into the nine colour lists, then RefreshColorCurve on every target in order.
 void ApplyTraceColors(std::span<TraceColorTarget* const> plots);

@@ -17,7 +17,6 @@ PlotControlConfig ReviewConfig(const ReviewFamily& f) {
     c.LabelXWidth = 68;
     c.PlotTypeTip = QStringLiteral("Select Plot type");
     c.PopupOwner = f.PopupOwner;
-    c.PopupPlotIdx = f.PopupPlotIdx;
     c.PopupTicksKind = f.PopupTicksKind;
     c.Legend = f.Legend;
     c.ShowsLegend = f.ShowsLegend;
@@ -49,8 +48,7 @@ std::vector<std::span<const double>> SourceArrays(const ReviewTraceSource& sourc
 ReviewPlot::ReviewPlot(ReviewFamily family, const PlotLanguage& lang, TracePointMapper& mapper,
                        QWidget* parent)
     : PlotControl(ReviewConfig(family), lang, mapper, parent), m_family(std::move(family)) {
-    Q_ASSERT(m_family.PopupPlotIdx && m_family.Names && m_family.TraceSource &&
-             m_family.AdaptArrays);
+    Q_ASSERT(m_family.Names && m_family.TraceSource && m_family.AdaptArrays);
     FinishConstruction();
 }
 

@@ -12,9 +12,8 @@ using ReviewTraceSource = std::function<bool(
     qint16 k, qint16 t, qint16 linLog, std::span<const double>& x, std::span<const double>& y)>;
 
 struct ReviewFamily {
-    qint16 PopupOwner = 2;           // MenuPopUpOwner while this family's popup is open
-    qint16* PopupPlotIdx = nullptr;  // the family's popup / legend plot index
-    bool PopupTicksKind = false;     // the popup ticks the kind on show
+    qint16 PopupOwner = 2;        // MenuPopUpOwner while this family's popup is open
+    bool PopupTicksKind = false;  // the popup ticks the kind on show
     std::array<std::array<PlotCore::RangeRecord, 3>*, 5> Ranges{};  // by kind; phase none
     std::function<std::array<double, 2>()> TimeOriginal;            // seconds
     LegendBinding Legend;

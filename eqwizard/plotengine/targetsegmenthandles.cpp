@@ -62,7 +62,7 @@ void TargetSegmentHandles::Hide() {
     for (auto* s : m_handles) SetVisible(s, false);
     m_lineVisible = false;
     m_host.HandlePicture()->update();
-    M::SegDragHold = 0;
+    m_held = false;
 }
 
 void TargetSegmentHandles::Set(qint16 indexSeg) {
@@ -72,7 +72,7 @@ void TargetSegmentHandles::Set(qint16 indexSeg) {
         for (auto* s : m_handles) SetVisible(s, true);
         m_lineVisible = true;
     }
-    M::SegDragHold = 0;
+    m_held = false;
 }
 
 bool TargetSegmentHandles::Place() {
@@ -114,7 +114,7 @@ void TargetSegmentHandles::Down(float X, float Y) {
     const double h = m_host.HandlePicture()->height();
     m_rowP100 = YToPixel(100, r, h);
     m_rowM100 = YToPixel(-100, r, h);
-    M::SegDragHold = -1;
+    m_held = true;
     drag.On = true;
 }
 
@@ -204,7 +204,7 @@ void TargetSegmentHandles::Drag(qint16 Index, float X, float Y) {
 
 void TargetSegmentHandles::Up() {
     m_host.Drag().On = false;
-    M::SegDragHold = 0;
+    m_held = false;
     m_host.HideReadout();
     emit Released(m_shown);
 }

@@ -34,6 +34,8 @@ public:
     void Down(float X, float Y);
     void Drag(qint16 Index, float X, float Y);
     void Up();
+    // A handle is pressed and not yet released (hiding or setting the segment lets it go).
+    bool Held() const { return m_held; }
 
 signals:
     void Changed(qint16 Item, QString Col1, QString Col2, QString Col3);  // start, stop, slope
@@ -53,4 +55,5 @@ private:
     double m_rowP100 = 0, m_rowM100 = 0;  // picture rows of +100 and -100 dB at the press
     QLineF m_line;
     bool m_lineVisible = false;
+    bool m_held = false;
 };

@@ -25,10 +25,7 @@ double Px(double tw) { return Platform::TwipsToPx(tw); }
 double Tw(double px) { return Platform::PxToTwips(px); }
 }  // namespace
 
-LegendBinding DesignLegendBinding() {
-    return {&M::LegendRecords, &M::LegendPositions, &M::LegendFrontTrace,
-            &TraceSelector::TraceLongName, true};
-}
+LegendBinding DesignLegendBinding() { return {&TraceSelector::TraceLongName, true}; }
 
 TraceSelector::TraceSelector(std::function<qint16()> currentKind, const PlotLanguage* lang,
                              QWidget* parent)
@@ -37,7 +34,7 @@ TraceSelector::TraceSelector(std::function<qint16()> currentKind, const PlotLang
 TraceSelector::TraceSelector(LegendBinding binding, std::function<qint16()> currentKind,
                              const PlotLanguage* lang, QWidget* parent)
     : QWidget(parent), m_bind(binding), m_kind(std::move(currentKind)), m_lang(lang) {
-    Q_ASSERT(m_bind.Records && m_bind.Positions && m_bind.Front && m_bind.LongName);
+    Q_ASSERT(m_bind.LongName);
     setCursor(HandPointer());
     ApplySize();
 }
@@ -56,15 +53,14 @@ QString TraceSelector::TraceLongName(const QString& name, const PlotLanguage* la
     return QString();
 }
 
-void TraceSelector::InitializeTraceSelector(qint16 idPlot) {
+void TraceSelector::InitializeTraceSelector(qint16 idPlot, const std::vector<TraceRecord>& records,
+                                            const std::vector<qint16>& positions, qint16 front) {
     m_idPlot = idPlot;
-    const std::vector<TraceRecord>& records = *m_bind.Records;
-    const std::vector<qint16>& positions = *m_bind.Positions;
     const std::size_t n = std::min<std::size_t>(records.size(), kMaxRows);
     m_records.assign(records.begin(), records.begin() + qsizetype(n));
     m_positions.assign(n, 0);
     for (std::size_t i = 0; i < n && i < positions.size(); ++i) m_positions[i] = positions[i];
-    m_selected = *m_bind.Front < qint16(n) ? *m_bind.Front : 0;
+    m_selected = front < qint16(n) ? front : 0;
     m_kindShown = m_kind ? m_kind() : 0;
     const int last = int(n) - 1;
     const bool rowHidden = m_bind.DesignRows && m_kindShown != 0;
@@ -77,7 +73,6 @@ void TraceSelector::InitializeTraceSelector(qint16 idPlot) {
 void TraceSelector::setCheckbox(const std::vector<qint16>& valCheckbox) {
     for (std::size_t i = 0; i < valCheckbox.size() && i < m_records.size(); ++i)
         m_records[i].Shown = valCheckbox[i];
-    *m_bind.Records = m_records;
     update();
 }
 
@@ -118,14 +113,8 @@ void TraceSelector::RefreshRows(qint16 sel) {
     update();
 }
 
-void TraceSelector::CopyBack() {
-    *m_bind.Records = m_records;
-    *m_bind.Positions = m_positions;
-}
-
 void TraceSelector::LabelTrace_Click(qint16 Index) {
     RefreshRows(Index);
-    CopyBack();
     emit UpdateTraceList(m_idPlot, m_selected);
 }
 
@@ -134,7 +123,6 @@ void TraceSelector::ImgSingleView_Click(qint16 Index) {
     TraceRecord& r = m_records[std::size_t(Index)];
     r.Shown = r.Shown ? 0 : -1;
     RefreshRows(m_selected);
-    CopyBack();
     emit UpdateTraceList(m_idPlot, m_selected);
 }
 

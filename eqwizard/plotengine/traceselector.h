@@ -11,16 +11,13 @@
 
 class PlotLanguage;
 
-// What a legend family exchanges with its plots: the hand-over tables, the long names of its
-// traces, and whether row 2 is the design plot's "IR-C Win" row (hidden on every kind but time).
+// How a legend family differs: the long names of its traces, and whether row 2 is the design
+// plot's "IR-C Win" row (hidden on every kind but time).
 struct LegendBinding {
-    std::vector<TraceRecord>* Records = nullptr;
-    std::vector<qint16>* Positions = nullptr;
-    qint16* Front = nullptr;
     QString (*LongName)(const QString& name, const PlotLanguage* lang) = nullptr;
     bool DesignRows = true;
 };
-// The design plots' binding (the module's Legend* tables, the design long names).
+// The design plots' binding (the design long names, the design rows).
 LegendBinding DesignLegendBinding();
 
 class TraceSelector : public QWidget {
@@ -33,8 +30,10 @@ public:
     TraceSelector(LegendBinding binding, std::function<qint16()> currentKind,
                   const PlotLanguage* lang, QWidget* parent = nullptr);
 
-    // Takes the hand-over tables of its binding and lays the rows out (expanded).
-    void InitializeTraceSelector(qint16 idPlot);
+    // Takes the rows of a kind's trace table, their positions and the front trace, and lays the
+    // rows out (expanded).
+    void InitializeTraceSelector(qint16 idPlot, const std::vector<TraceRecord>& records,
+                                 const std::vector<qint16>& positions, qint16 front);
     // Shown flags of every row from valCheckbox (entry i for trace i); raises nothing.
     void setCheckbox(const std::vector<qint16>& valCheckbox);
 
@@ -47,6 +46,7 @@ public:
     int WidthTwips() const { return 1920 + 120; }
     bool Expanded() const { return m_expanded == 1; }
     qint16 SelectedTrace() const { return m_selected; }
+    // The rows (with their shown flags) and positions as the user left them.
     const std::vector<TraceRecord>& Records() const { return m_records; }
     const std::vector<qint16>& Positions() const { return m_positions; }
     static QString TraceLongName(const QString& name, const PlotLanguage* lang);
@@ -66,7 +66,6 @@ protected:
 
 private:
     void RefreshRows(qint16 sel);
-    void CopyBack();
     void ApplySize();
 
     LegendBinding m_bind;

@@ -64,7 +64,7 @@ void TraceTables::Resize(const TraceCounts& counts) {
 void TraceTables::FillEntries(const std::optional<KindValues>& positions) {
     for (qint16 k = 0; k < 5; ++k) {
         KindTraces& t = m_kinds[std::size_t(k)];
-        const auto& names = M::DesignTraceNames[std::size_t(k)];
+        const auto& names = M::DesignTraceNames()[std::size_t(k)];
         const auto& colors = CatalogueColors(k);
         const auto& pos = positions ? (*positions)[std::size_t(k)] : DefaultPositions(k);
         for (qint16 i = 0; i <= t.TraceCount; ++i) {

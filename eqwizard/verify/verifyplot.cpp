@@ -38,16 +38,14 @@ bool VerifySource(qint16 k, qint16 t, qint16 linLog, Span& x, Span& y) {
 ReviewFamily VerifyFamily() {
     ReviewFamily f;
     f.PopupOwner = 3;
-    f.PopupPlotIdx = &M::VerifyPopupPlotIdx;
     f.PopupTicksKind = true;
     f.Ranges = {&M::VerifyRangeTime, &M::VerifyRangeMagn, nullptr, &M::VerifyRangeUnwrap,
                 &M::VerifyRangeGroupDly};
     f.TimeOriginal = [] {
         return std::array<double, 2>{M::VerifyOriginalRanges.XMin, M::VerifyOriginalRanges.XMax};
     };
-    f.Legend = {&M::VerifyLegendTraces, &M::VerifyLegendOrder, &M::VerifyLegendSelTrace,
-                &VerifyPlot::TraceLongName, false};
-    f.Names = &M::VerifyTraceNames;
+    f.Legend = {&VerifyPlot::TraceLongName, false};
+    f.Names = &M::VerifyTraceNames();
     f.Colors = {&M::VerifyColorsTime, &M::VerifyColorsMagn, &M::VerifyColorsPhase};
     f.TimeEntryHundredths = true;
     f.TraceSource = VerifySource;

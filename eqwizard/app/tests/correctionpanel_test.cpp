@@ -137,7 +137,7 @@ TEST_F(CorrectionPanelTest, ChoosingIirShowsItsFrameAndTheResultListsTheDesigned
         EXPECT_EQ(grid->CellText(row, 1), QString::number(r.AeqIirFreq[i]));
         EXPECT_EQ(grid->CellText(row, 2), Text(r.AeqIirGainCode[i] * 0.5 - 15));
         EXPECT_EQ(grid->CellText(row, 3),
-                  Text(PlotShared::PeqQValues[std::size_t(r.AeqIirQCode[i])]));
+                  Text(PlotShared::PeqQValues()[std::size_t(r.AeqIirQCode[i])]));
     }
     for (int row = int(n); row <= grid->ItemMax(); ++row) EXPECT_FALSE(grid->RowShown(row)) << row;
     // The list is read-only: its first row shows inside the panel's view.

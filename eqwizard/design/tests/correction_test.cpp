@@ -2,6 +2,9 @@
 // engine's result after a change.
 #include "common/device/programimage.h"
 #include "designfixture.h"
+#include "eqwizard/cursors/verticaldragline.h"
+#include "eqwizard/plotengine/designplot.h"
+#include "eqwizard/plotengine/plotlanguage.h"
 #include "eqwizard/widgets/gridtab.h"
 
 namespace eqwizard {
@@ -285,14 +288,20 @@ TEST_F(DesignTest, LeavingAGridClearsItsSelection) {
     d->Smoothing.GridSmoothMagn->Cell(0, 1)->setFocus();
     emit d->Smoothing.GridSmoothMagn->SendItemSelect(0);
     ASSERT_EQ(d->Rows.SmoothMagnRows.CurrentRow, 0);
-    // Held edge on a plot: the selection stays.
-    PlotShared::SmoothMagnDragHold = -1;
+    // An edge held on a plot: the selection stays.
+    PlotLanguage lang;
+    TracePointMapper mapper;
+    DesignPlot plot(lang, mapper, &page);
+    d->SetPlots({&plot, nullptr, nullptr});
+    VerticalDragLine* edge = plot.LabelSmooth(0);
+    emit edge->mMouseDown(1, 0, 0, 0);
     d->Fir.TextBoost->setFocus();
     EXPECT_EQ(d->Rows.SmoothMagnRows.CurrentRow, 0);
-    PlotShared::SmoothMagnDragHold = 0;
+    emit edge->mMouseUp(1, 0, 0, 0);
     d->Smoothing.GridSmoothMagn->Cell(0, 1)->setFocus();
     d->Fir.TextBoost->setFocus();
     EXPECT_EQ(d->Rows.SmoothMagnRows.CurrentRow, -1);
+    d->SetPlots({nullptr, nullptr, nullptr});
 }
 
 }  // namespace eqwizard

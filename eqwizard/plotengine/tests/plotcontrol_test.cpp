@@ -115,7 +115,6 @@ TEST_F(PlotControlTest, FrontTraceFullColourOthersDarkenedAbsentOnesNotDrawn) {
     EXPECT_TRUE((zero & 0xFFFFFF) == 0 || (zero & 0xFFFFFF) == 0x404040) << std::hex << zero;
 
     // legend order: trace 3 to the front, trace 9 becomes darkened
-    M::LegendRecords = plot->Traces().Kind(kMagn).Table;
     plot->TraceLegend()->LabelTrace_Click(3);
     const QImage img2 = Picture(*plot);
     EXPECT_EQ(RowsWithColour(img2, x, Platform::ColorFromVb(0x1CA0FA).rgb()).size(), 2u);
@@ -192,7 +191,6 @@ TEST_F(PlotControlTest, TraceStateFiles) {
     EXPECT_EQ(magn, (std::vector<quint8>{4, 0, 3, 0, 9, 0, 1, 0, 6, 0, 5, 0, 2, 0, 7, 0, 8, 0, 0, 0}));
 
     // a saved order comes back in a new plot of the same index only
-    M::LegendRecords = plot->Traces().Kind(kMagn).Table;
     plot->TraceLegend()->LabelTrace_Click(4);  // "Target" to the front
     ASSERT_TRUE(plot->SavePlotPosTraces(1));
     ASSERT_TRUE(plot->SavePlotTraces(1));
@@ -249,7 +247,6 @@ TEST_F(PlotControlTest, TraceStateFilesKeepTheirOldContentWhenASaveFails) {
 
 TEST_F(PlotControlTest, ReInitPosTraceRestoresDefaultsAndTheLegendShowsThem) {
     MakePlot(kMagn);
-    M::LegendRecords = plot->Traces().Kind(kMagn).Table;
     plot->TraceLegend()->LabelTrace_Click(5);
     plot->ReInitPosTrace(4, 9, 6, 6, 6);
     EXPECT_EQ(plot->Traces().Kind(kMagn).Positions, DefaultPositions(kMagn));

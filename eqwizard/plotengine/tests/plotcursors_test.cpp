@@ -132,6 +132,8 @@ TEST_F(PlotCursorsTest, CorrectionPointReportsWholeHertzAndPercent) {
     const double dx = t.FreqToX(999.6, 0, t.PicWidth) - x0;
     const double dy = PlotTransform::PercentToPixelY(74.6, h) - PlotTransform::PercentToPixelY(50, h);
     emit p->mMouseDown(1, 0, 0, 0);
+    EXPECT_TRUE(plot->CorrPointHeld(false));
+    EXPECT_FALSE(plot->CorrPointHeld(true));
     EXPECT_EQ(p->Look(), 1);
     emit p->mMouseMove(1, 0, Tw(dx), Tw(dy));
     clock->Advance(10);
@@ -146,7 +148,7 @@ TEST_F(PlotCursorsTest, CorrectionPointReportsWholeHertzAndPercent) {
     EXPECT_DOUBLE_EQ(val.last().at(1).toDouble(), 20);
     EXPECT_NEAR(val.last().at(2).toDouble(), 0, 0.5);
     emit p->mMouseUp(1, 0, 0, 0);
-    EXPECT_EQ(M::CorrMagnPointDragHold, 0);
+    EXPECT_FALSE(plot->CorrPointHeld(false));
     plot->MenuPlotType(kTime);
     EXPECT_FALSE(p->isVisible());
 }
@@ -168,7 +170,7 @@ TEST_F(PlotCursorsTest, SegmentSlopeFollowsTheStopHandleAndStaysWithin100) {
     const double dy = YToPixel(12, M::MagnRanges[0], plot->Pic()->height()) -
                       YToPixel(-6, M::MagnRanges[0], plot->Pic()->height());
     emit stop->MouseDown(1, 0, 0, 0);
-    EXPECT_EQ(M::SegDragHold, -1);
+    EXPECT_TRUE(plot->SegmentHeld());
     emit stop->MouseMove(1, 0, Tw(dx), Tw(dy));
     clock->Advance(10);
     ASSERT_EQ(seg.count(), 1);
@@ -185,7 +187,7 @@ TEST_F(PlotCursorsTest, SegmentSlopeFollowsTheStopHandleAndStaysWithin100) {
     emit stop->MouseUp(1, 0, 0, 0);
     EXPECT_EQ(focus.count(), 1);
     EXPECT_EQ(focus.at(0).at(0).value<qint16>(), 0);
-    EXPECT_EQ(M::SegDragHold, 0);
+    EXPECT_FALSE(plot->SegmentHeld());
 }
 
 TEST_F(PlotCursorsTest, SmoothingAndRangeLines) {

@@ -39,8 +39,7 @@ TEST_F(VerifyPlotTest, LegendRowsClicksAndCollapse) {
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(1).toInt(), 3);
     EXPECT_EQ(p->Traces().Kind(kMagn).Positions, (std::vector<qint16>{1, 2, 3, 0, 4, 5}));
-    EXPECT_EQ(M::VerifyLegendOrder, (std::vector<qint16>{1, 2, 3, 0, 4, 5}));
-    EXPECT_TRUE(M::ListenLegendOrder.empty());  // the listen hand-over is not touched
+    EXPECT_EQ(legend.Positions(), (std::vector<qint16>{1, 2, 3, 0, 4, 5}));
     // A tick click: only that trace's shown flag, order and selection stay.
     QTest::mouseClick(&legend, Qt::LeftButton, {}, TickPoint(legend, 4));
     EXPECT_EQ(spy.count(), 2);
