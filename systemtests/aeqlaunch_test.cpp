@@ -12,6 +12,7 @@
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/outputstrip.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/handover.h"
 #include "rackpilot/mainwin/devicetilewidget.h"
 
@@ -175,7 +176,7 @@ TEST_F(AeqLaunchTest, DeviceSideChangesOfTheToolsChannelReachTheTool) {
         if (c.notice != 0) {
             const char notice[6] = {char(kSlot), 0x46, 35, 0, 0, char(c.notice)};
             EXPECT_EQ(Handover::ReplyBuffer, QByteArray(notice, 6));
-            EXPECT_EQ(CommonHelpers::LastResult, 0);
+            EXPECT_EQ(ExchangeOutcome::LastResult, 0);
         } else {
             EXPECT_TRUE(Handover::ReplyBuffer.isEmpty());
         }

@@ -5,7 +5,8 @@
 // Conventions of every routine here:
 // - device is a slot 0..32 (others: nothing happens); channel 0..3 the inputs, 4..7 the
 //   outputs, o = channel - 4. A channel outside a routine's range is ignored.
-// - Send*: one DeviceLink::SendCommand, its result kept in CommonHelpers::LastResult. They check no
+// - Send*: one DeviceLink::SendCommand, its result kept in ExchangeOutcome::LastResult. They check
+// no
 //   link mode or connection (SendCommand drops commands while CommDisabled is -1 or the slot is
 //   off-line) and leave the image alone.
 // - Apply*ToLinkedChannels: for link mode 2 the pair partner (channel Xor 1), for link mode 1

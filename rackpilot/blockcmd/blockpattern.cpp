@@ -1,9 +1,10 @@
 #include "rackpilot/blockcmd/blockpattern.h"
 
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 
 namespace BlockCommands {
 
@@ -28,7 +29,7 @@ void Send(qint16 device, quint8 cmd, std::initializer_list<quint8> params) {
         if (i == p.size()) break;
         p[i++] = v;
     }
-    CommonHelpers::LastResult =
+    ExchangeOutcome::LastResult =
         DeviceLink::SendCommand(device, cmd, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
 }
 
@@ -83,15 +84,15 @@ bool TakeOverBlock(qint16 device, int element, std::span<const int> bases) {
 }
 
 bool TakeOverBit(qint16 device, int byte, int bit) {
-    const qint16 received = CommonHelpers::GetBit(bit, DeviceTables::ProgramCopy[byte]);
+    const qint16 received = BitBytes::GetBit(bit, DeviceTables::ProgramCopy[byte]);
     quint8& live = Image(device)[byte];
-    if (received == CommonHelpers::GetBit(bit, live)) return false;
-    CommonHelpers::SetBit(bit, received, live);
+    if (received == BitBytes::GetBit(bit, live)) return false;
+    BitBytes::SetBit(bit, received, live);
     return true;
 }
 
 void CopyBit(quint8& byte, int from, int to) {
-    CommonHelpers::SetBit(to, CommonHelpers::GetBit(from, byte), byte);
+    BitBytes::SetBit(to, BitBytes::GetBit(from, byte), byte);
 }
 
 }  // namespace BlockCommands

@@ -25,7 +25,7 @@ bool IsSlot(qint16 device);
 DeviceTables::ProgramImage& Image(qint16 device);      // device must be a slot
 DeviceTables::SettingsBlock& Settings(qint16 device);  // device must be a slot
 
-// One command with p1.. as given (the rest 0); the result goes to CommonHelpers::LastResult.
+// One command with p1.. as given (the rest 0); the result goes to ExchangeOutcome::LastResult.
 void Send(qint16 device, quint8 cmd, std::initializer_list<quint8> params);
 
 // The channels a change of channel is repeated on, in sending order; empty for link mode 0 or

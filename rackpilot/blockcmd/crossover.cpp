@@ -7,10 +7,11 @@
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/memorymap.h"
 
@@ -63,7 +64,7 @@ void SendHpLpCommand(qint16 device, qint16 channel, qint16 filter) {
 void SendBypassBit(qint16 device, qint16 channel) {
     const int o = OutputIndex(channel);
     Send(device, DeviceLink::CmdFirBypass,
-         {quint8(o), quint8(CommonHelpers::GetBit(o, Image(device)[PF::kFirBypass]))});
+         {quint8(o), quint8(BitBytes::GetBit(o, Image(device)[PF::kFirBypass]))});
 }
 
 // Name characters, the tap record's name and its 512 taps of the source output.
@@ -81,7 +82,7 @@ void WriteIirGroup(qint16 device) {
     const auto& image = Image(device);
     const qint32 address =
         DeviceSlots::kLiveProgramAddress + DeviceTables::FieldOffsets.HighPassSlope;
-    CommonHelpers::LastResult =
+    ExchangeOutcome::LastResult =
         DeviceSlots::WriteBlock(
             device, address, kIirGroupBytes,
             std::span<const quint8>(image.data() + PF::kHighPassSlope, kIirGroupBytes))
@@ -239,7 +240,7 @@ void ShowFirHpLp(qint16 device, qint16 channel) {
         v.EntryText(EditEntry::TextHpLp, 5,
                     QString::number(Word(device, PF::kLowPassFreqHigh + o, PF::kLowPassFreqLow + o)));
         v.ComboCaption(EditCombo::ComboXpLp, 5, SlopeName(image[PF::kFirLowPassSlope + o]));
-        v.ButtonStatus(EditButton::BtnLatency, 0, CommonHelpers::GetBit(o, image[PF::kLowLatency]),
+        v.ButtonStatus(EditButton::BtnLatency, 0, BitBytes::GetBit(o, image[PF::kLowLatency]),
                        LanguageTexts::LowLatency);
     });
     SendFirLoad(device, channel);
@@ -265,7 +266,7 @@ void SendLatencyLink(qint16 device) {
     const auto& image = Image(device);
     const qint32 address =
         DeviceSlots::kLiveProgramAddress + DeviceTables::FieldOffsets.LatencyLink;
-    CommonHelpers::LastResult =
+    ExchangeOutcome::LastResult =
         DeviceSlots::WriteBlock(device, address, 1,
                                 std::span<const quint8>(image.data() + PF::kLatencyLink, 1))
             ? 0

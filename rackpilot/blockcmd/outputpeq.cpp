@@ -4,10 +4,11 @@
 #include "rackpilot/blockcmd/blocktexts.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/starttables.h"
 
 namespace BlockCommands {
@@ -29,7 +30,7 @@ PeqBandBytes BandBytes(qint16 device, qint16 channel, qint16 band) {
 }
 
 qint16 Bit(qint16 device, int byte, qint16 channel) {
-    return CommonHelpers::GetBit(OutputIndex(channel), Image(device)[byte]);
+    return BitBytes::GetBit(OutputIndex(channel), Image(device)[byte]);
 }
 
 void SendBypass(qint16 device, qint16 channel, quint8 kind, int byte) {
@@ -95,7 +96,7 @@ qint16 SendFirBypassFrame(qint16 device, qint16 channel) {
     if (shown) ShowFirBypassButton(device, channel);
     Send(device, DeviceLink::CmdFirBypass,
          {quint8(OutputIndex(channel)), quint8(Bit(device, PF::kFirBypass, channel))});
-    const qint16 result = CommonHelpers::LastResult;
+    const qint16 result = ExchangeOutcome::LastResult;
     if (shown) DeviceSlots::ShowFirLatency(device, channel, 0);
     return result;
 }
@@ -185,10 +186,10 @@ void SyncEqModeFromDevice(qint16 device, qint16 channel, qint16 mode) {
     if (!IsSlot(device) || !IsOutput(channel)) return;
     auto& image = Image(device);
     const int o = OutputIndex(channel);
-    CommonHelpers::SetBit(o, mode, image[PF::kOutputEqMode]);
+    BitBytes::SetBit(o, mode, image[PF::kOutputEqMode]);
     if (!SyncAllowed(device)) return;
-    CommonHelpers::SetBit(o, 1, image[PF::kOutputPeqBypass]);
-    CommonHelpers::SetBit(o, 1, image[PF::kTargetPeqBypass]);
+    BitBytes::SetBit(o, 1, image[PF::kOutputPeqBypass]);
+    BitBytes::SetBit(o, 1, image[PF::kTargetPeqBypass]);
     // The stored bit, not the argument, picks the layout: a mode other than 1 stored 0.
     const qint16 m = Bit(device, PF::kOutputEqMode, channel);
     OutputPeqBytes packed{};

@@ -1,7 +1,7 @@
 // The steps of one channel copy and their undo.
 #include "rackpilot/copych/copystep.h"
 
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/exchangeoutcome.h"
 
 namespace CopyCh {
 namespace {
@@ -13,7 +13,7 @@ std::size_t CurveIndex(qint16 device, int output) {
 
 CopyRun::CopyRun(qint16 device) : m_device(device), m_online(Connected(device)) {}
 
-bool CopyRun::Acknowledged() const { return Acknowledged(CommonHelpers::LastResult == 0); }
+bool CopyRun::Acknowledged() const { return Acknowledged(ExchangeOutcome::LastResult == 0); }
 
 bool CopyRun::Acknowledged(bool result) const {
     return result && (!m_online || Connected(m_device));

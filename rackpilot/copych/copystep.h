@@ -30,7 +30,7 @@ public:
         return false;
     }
 
-    // The last exchange (CommonHelpers::LastResult) succeeded and the slot is still connected
+    // The last exchange (ExchangeOutcome::LastResult) succeeded and the slot is still connected
     // when it was at the start.
     bool Acknowledged() const;
     // The same for an exchange whose result the caller has.

@@ -10,7 +10,7 @@
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/devicetables.h"
@@ -78,7 +78,7 @@ bool SendModeCommands(CopyRun& run, qint16 destination, int m) {
     SendFirLoad(device, destination);
     if (!run.Acknowledged() || m != 0) return run.Acknowledged();
     Send(device, DeviceLink::CmdFirBypass,
-         {quint8(od), quint8(CommonHelpers::GetBit(od, Image(device)[PF::kFirBypass]))});
+         {quint8(od), quint8(BitBytes::GetBit(od, Image(device)[PF::kFirBypass]))});
     return run.Acknowledged();
 }
 }  // namespace

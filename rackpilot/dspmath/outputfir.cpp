@@ -6,19 +6,21 @@
 #include <initializer_list>
 #include <vector>
 
+#include "common/device/tapcode.h"
 #include "platform/cp1252.h"
 #include "platform/dspmath.h"
 #include "platform/msgbox.h"
-#include "common/device/tapcode.h"
 #include "rackpilot/dspmath/dspengines.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/firresponse.h"
+#include "rackpilot/link/impulsepeak.h"
 
 namespace OutputFir {
 
@@ -149,7 +151,7 @@ bool CalcOutputFir(qint16 device, qint16 output, const FirFieldsBefore* before) 
     }
 
     const std::vector<double> requantised = QuantiseInto(record, coefs);
-    StoreLatency(img, o, CommonHelpers::FindPeakIndex(requantised));
+    StoreLatency(img, o, ImpulsePeak::FindPeakIndex(requantised));
     for (int k = 0; k < F::kFirNameLength; ++k) img[F::kFirNames + o + 4 * k] = (*name)[k];
 
     // Each write, and how its fields go back when it is not acknowledged. Writes are checked
@@ -224,7 +226,7 @@ bool CalcCrossoverFir(qint16 device, qint16 output) {
     const double lpFreq = Word(img, F::kLowPassFreqHigh + o, F::kLowPassFreqLow + o);
     FilterMath::CalcCrossoverResponseFir(device, output, 0);
     FilterMath::CalcCrossoverResponseFir(device, output, 1);
-    const qint32 lowLatency = CommonHelpers::GetBit(o, img[F::kLowLatency]) == 1 ? -1 : 0;
+    const qint32 lowLatency = BitBytes::GetBit(o, img[F::kLowLatency]) == 1 ? -1 : 0;
 
     qint32 latency =
         DspEngines::Crossover.DesignCrossoverFir(kCrossoverCentre, hpCode, hpFreq, 1.0, lpCode,
@@ -260,11 +262,11 @@ bool CalcCrossoverFir(qint16 device, qint16 output) {
     }
 
     StoreLatency(img, o, latency);
-    CommonHelpers::LastResult = WriteImageRange(device, kLatenciesAddress, F::kFirLatencyHigh, 8);
-    CommonHelpers::LastResult = WriteImageRange(device, kLowLatencyAddress, F::kLowLatency, 1);
-    CommonHelpers::LastResult =
+    ExchangeOutcome::LastResult = WriteImageRange(device, kLatenciesAddress, F::kFirLatencyHigh, 8);
+    ExchangeOutcome::LastResult = WriteImageRange(device, kLowLatencyAddress, F::kLowLatency, 1);
+    ExchangeOutcome::LastResult =
         WriteImageRange(device, kFirHighPassAddress, F::kHighPassFreqHigh, 8);
-    CommonHelpers::LastResult =
+    ExchangeOutcome::LastResult =
         WriteImageRange(device, kFirLowPassAddress, F::kLowPassFreqHigh, 16);
     DeviceSlots::WriteFirTaps(device, output);
     return true;

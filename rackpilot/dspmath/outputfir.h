@@ -33,8 +33,8 @@ bool CalcOutputFir(qint16 device, qint16 output, const FirFieldsBefore* before =
 // and the low-latency bit. Without a design (both codes 0, or the engine designs nothing) the FIR
 // is a unit impulse with latency 0. Keeps the FIR curve (IIR crossover curves plus the FIR), the
 // latency, and writes latencies, low-latency bits, the FIR-mode frequencies and codes, then the
-// taps; CommonHelpers::LastResult holds the result of the last field write. False for arguments out
-// of range, with nothing changed.
+// taps; ExchangeOutcome::LastResult holds the result of the last field write. False for arguments
+// out of range, with nothing changed.
 bool CalcCrossoverFir(qint16 device, qint16 output);
 
 }  // namespace OutputFir

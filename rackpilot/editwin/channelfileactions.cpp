@@ -5,10 +5,10 @@
 #include <QFile>
 #include <algorithm>
 
+#include "common/device/tapcode.h"
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
-#include "common/device/tapcode.h"
 #include "rackpilot/chanfiles/chanfilehooks.h"
 #include "rackpilot/chanfiles/firfile.h"
 #include "rackpilot/dspmath/outputfir.h"
@@ -17,7 +17,6 @@
 #include "rackpilot/editwin/edithandlers.h"
 #include "rackpilot/editwin/pictureclick.h"
 #include "rackpilot/editwin/plotdock.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
@@ -117,7 +116,7 @@ void ChannelFileActions::ImageLoadFIR_Click() {
     const DeviceTables::ProgramImage imageBefore = image;
     const DeviceTables::FirTapRecord recordBefore = record;
     const int n = DeviceTables::FirImportCount;
-    record.Name = FirNameOf(CommonHelpers::LastFirFile);
+    record.Name = FirNameOf(BlockCommands::LastFirFile);
     image[PF::kFirType + o] = 4;
     image[PF::kFirTapCountHigh + o] = quint8(n >> 8);
     image[PF::kFirTapCountLow + o] = quint8(n & 255);

@@ -25,11 +25,13 @@
 #include "rackpilot/editwin/pictureclick.h"
 #include "rackpilot/editwin/plotdock.h"
 #include "rackpilot/editwin/xoverdisplay.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/dialogchoices.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
@@ -191,7 +193,7 @@ void CrossoverEditor::XoverModeSelectedItem(qint16 item) {
     DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
     const int oldMode = image[PF::kXoverMode + o];
     if (item == oldMode) return;
-    if (CommonHelpers::WarningNoShow == 0 && CrossoverInUse(d, ch)) {
+    if (DialogChoices::WarningNoShow == 0 && CrossoverInUse(d, ch)) {
         const qint16 busy = DeviceLink::Busy;
         DeviceLink::Busy = -1;
         CrossoverQuestion warning(&m_w);
@@ -224,7 +226,7 @@ void CrossoverEditor::XoverModeSelectedItem(qint16 item) {
     FilterMath::CalcCrossoverResponse(d, ch, 0);
     FilterMath::CalcCrossoverResponse(d, ch, 1);
     BlockCommands::SendCrossoverMode(d, ch);
-    if (online && (CommonHelpers::LastResult != 0 || Lost(d, online))) {
+    if (online && (ExchangeOutcome::LastResult != 0 || Lost(d, online))) {
         image[PF::kXoverMode + o] = quint8(oldMode);  // the FIR fields were acknowledged
         ShowXoverFailure(d, ch);
         return;
@@ -271,7 +273,7 @@ void CrossoverEditor::BtnFirByp_Click() {
     const int o = ch - 4;
     const EditHandlers::EditScope scope(m_w);
     quint8& bits = DeviceTables::ProgramImages[d][PF::kFirBypass];
-    CommonHelpers::SetBit(o, CommonHelpers::GetBit(o, bits) == 1 ? -1 : 1, bits);
+    BitBytes::SetBit(o, BitBytes::GetBit(o, bits) == 1 ? -1 : 1, bits);
     BlockCommands::SendFirBypass(d, ch);
     BlockCommands::ApplyFirBypassToLinkedChannels(d, ch);
     PlotCurves::RefreshChannelPlot(d, ch);

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "platform/cp1252.h"
 #include "common/device/tapcode.h"
+#include "platform/cp1252.h"
 #include "platform/vbnum.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/firresponse.h"
 #include "rackpilot/link/languagetable.h"
@@ -28,8 +29,8 @@ bool ValidProgram(qint16 p) { return p >= 0 && p < kProgramMemoryCount; }
 
 // Address a (low 24 bits) and length n (low 16 bits), most significant byte first.
 qint16 SendBlockCommand(qint16 slot, quint8 cmd, qint32 address, qint32 length) {
-    const auto a = CommonHelpers::BigEndian32(address);
-    const auto n = CommonHelpers::BigEndian32(length);
+    const auto a = BitBytes::BigEndian32(address);
+    const auto n = BitBytes::BigEndian32(length);
     return DeviceLink::SendCommand(slot, cmd, a[1], a[2], a[3], n[2], n[3], 0, 0, 0);
 }
 
@@ -37,7 +38,7 @@ qint16 SendBlockCommand(qint16 slot, quint8 cmd, qint32 address, qint32 length) 
 // CommDisabled set nothing is exchanged, so RxBuffer holds no data of this read.
 bool ReadPiece(qint16 slot, qint32 address, qint32 n) {
     const qint16 r = SendBlockCommand(slot, DeviceLink::CmdReadBlock, address, n);
-    CommonHelpers::LastResult = r;
+    ExchangeOutcome::LastResult = r;
     return r == 0 && DeviceLink::CommDisabled != -1 &&
            DeviceTables::DeviceTable[slot].Connected != 0;
 }
@@ -81,7 +82,7 @@ bool ReadTapTable(qint16 slot, qint32 address, DeviceTables::FirTapRecord& recor
 
 bool WriteTransferBuffer(qint16 slot, qint32 address, qint32 length) {
     const bool r = WriteBlock(slot, address, length, DeviceTables::TransferBuf);
-    CommonHelpers::LastResult = r ? -1 : 0;
+    ExchangeOutcome::LastResult = r ? -1 : 0;
     return r;
 }
 

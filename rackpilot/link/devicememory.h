@@ -9,7 +9,7 @@
 // A read has succeeded when its exchange returned 0 and the slot is still connected; every read
 // on a slot that is not connected fails, as does every read while DeviceLink::CommDisabled is -1
 // (nothing was exchanged, so there are no data). A failed read changes no target. Every routine
-// that exchanges with the device leaves CommonHelpers::LastResult set: the result of its last
+// that exchanges with the device leaves ExchangeOutcome::LastResult set: the result of its last
 // exchange (0 / -1) for the reads, -1 / 0 for the block writes of settings and programs.
 #pragma once
 #include <QtGlobal>

@@ -5,9 +5,9 @@
 #include "common/device/devicerecords.h"
 #include "common/device/programimage.h"
 #include "rackpilot/link/blockranges.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/groupservices.h"
 
 namespace Grouping {
@@ -71,7 +71,7 @@ void SendDeviceGroupByte(qint16 slot) {
     if (slot < 1 || slot >= DeviceTables::kSlotCount) return;
     DeviceLink::TxPayload[0] =
         DeviceTables::DeviceSettings[slot][DeviceTables::SettingsField::kDeviceGroupBits];
-    CommonHelpers::LastResult =
+    ExchangeOutcome::LastResult =
         DeviceLink::SendCommand(slot, DeviceLink::CmdWriteBlock, 0, 0,
                                 DeviceTables::SettingsField::kDeviceGroupBits, 0, 1, 0, 0, 0);
 }

@@ -76,6 +76,6 @@ void ResetAllGroups();
 // hooks and dialog choices of groupservices.h cleared.
 void ResetState();
 // Writes settings byte 90 of slot 1..32 to the device (one-byte block write at address 90);
-// the result goes to CommonHelpers::LastResult.
+// the result goes to ExchangeOutcome::LastResult.
 void SendDeviceGroupByte(qint16 slot);
 }  // namespace Grouping

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/grouprecord.h"
 
 namespace Grouping {
@@ -37,7 +37,7 @@ void SendChannelGroupBytes(qint16 slot, qint16 ch) {
     const int base = DeviceTables::SettingsField::kGroupBandMasks;
     const std::array<quint8, 2> bytes = {s[base + ch], s[base + DeviceTables::kChannelCount + ch]};
     const bool ok = DeviceSlots::WriteBlock(slot, base + 2 * ch, 2, bytes);
-    CommonHelpers::LastResult = ok ? 0 : -1;
+    ExchangeOutcome::LastResult = ok ? 0 : -1;
 }
 
 }  // namespace Grouping

@@ -55,8 +55,8 @@ extern std::array<std::array<float, 2>, 8> GroupPlotRange;
 // True when the slot is not connected or the member (slot, ch) has no conflict.
 bool CanApplyToChannel(qint16 group, qint16 slot, qint16 ch);
 // Writes the input channel's two group band mask bytes (settings 82 + ch, 86 + ch), which the
-// device keeps side by side at 82 + 2 ch; CommonHelpers::LastResult becomes 0 on success, else -1,
-// as after any other command.
+// device keeps side by side at 82 + 2 ch; ExchangeOutcome::LastResult becomes 0 on success, else
+// -1, as after any other command.
 void SendChannelGroupBytes(qint16 slot, qint16 ch);
 
 }  // namespace Grouping

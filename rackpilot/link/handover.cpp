@@ -5,12 +5,12 @@
 #include <QProcessEnvironment>
 #include <array>
 
-#include "common/handover/handoverfile.h"
 #include "common/bridge/bridgeframe.h"
+#include "common/handover/handoverfile.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
 
@@ -103,8 +103,8 @@ bool ForwardDeviceFrame(qint32 connId, const QByteArray& request) {
     if (!frame || !DeviceTables::IsValidSlot(connId)) return false;
     const auto& p = frame->P;
     std::copy(frame->Payload.begin(), frame->Payload.end(), DeviceLink::TxPayload.begin());
-    CommonHelpers::LastResult = DeviceLink::SendCommand(qint16(connId), frame->Command, p[0], p[1],
-                                                        p[2], p[3], p[4], p[5], p[6], p[7]);
+    ExchangeOutcome::LastResult = DeviceLink::SendCommand(qint16(connId), frame->Command, p[0],
+                                                          p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
     return true;
 }
 

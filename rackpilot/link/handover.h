@@ -66,7 +66,7 @@ bool NotifyTool(qint16 slot, quint8 flags);
 std::optional<DeviceFrame::Decoded> ForwardableFrame(const QByteArray& request);
 
 // Sends ForwardableFrame(request) to slot connId through DeviceLink::SendCommand, with the
-// device's own bus id; CommonHelpers::LastResult := its result. Refused (false, nothing sent or
+// device's own bus id; ExchangeOutcome::LastResult := its result. Refused (false, nothing sent or
 // copied) when there is no such frame.
 bool ForwardDeviceFrame(qint32 connId, const QByteArray& request);
 

@@ -10,14 +10,17 @@
 #include "platform/color.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
+#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/tilegrid.h"
 #include "rackpilot/mainwin/mainstate.h"
 
@@ -309,8 +312,8 @@ void DeviceTileWidget::SetStandbyStatus(qint16 state, const QString& caption) {
 void DeviceTileWidget::ShowPresence(bool held) { ShapeDevPresence->setVisible(held); }
 
 void DeviceTileWidget::ShowEditState(bool open) {
-    SetTextColor(LabelName, open ? quint32(CommonHelpers::SelectedColor) : kGreyText);
-    SetTextColor(ImageEditDev, open ? quint32(CommonHelpers::SelectedColor) : kGreyText);
+    SetTextColor(LabelName, open ? quint32(SharedWindowState::SelectedColor) : kGreyText);
+    SetTextColor(ImageEditDev, open ? quint32(SharedWindowState::SelectedColor) : kGreyText);
 }
 
 // Drag to another cell ------------------------------------------------------------------
@@ -318,13 +321,13 @@ void DeviceTileWidget::ShowEditState(bool open) {
 void DeviceTileWidget::LabelName_MouseDown(double x, double y) {
     FindTileDevice();
     m_drag = -1;
-    CommonHelpers::DragX = qint32(x);
-    CommonHelpers::DragY = qint32(y);
+    SharedWindowState::DragX = qint32(x);
+    SharedWindowState::DragY = qint32(y);
 }
 
 void DeviceTileWidget::LabelName_MouseMove(double x, double y) {
     if (m_drag != -1) return;
-    MoveTile(TileTop() + y - CommonHelpers::DragY, TileLeft() + x - CommonHelpers::DragX);
+    MoveTile(TileTop() + y - SharedWindowState::DragY, TileLeft() + x - SharedWindowState::DragX);
 }
 
 void DeviceTileWidget::LabelName_MouseUp() {
@@ -456,7 +459,7 @@ void DeviceTileWidget::Disconnect(qint16 d) {
                 continue;
             }
             Grouping::ChannelConflict[m] = 0;
-            CommonHelpers::SetBit(
+            BitBytes::SetBit(
                 m & 3, 0,
                 DeviceTables::DeviceSettings[d][DeviceTables::SettingsField::kDeviceGroupBits]);
             Grouping::SendDeviceGroupByte(d);
@@ -465,7 +468,7 @@ void DeviceTileWidget::Disconnect(qint16 d) {
             Hooks::Call(MainWindowState::Services.RefreshGroupWindow,
                         "MainWindowState::Services.RefreshGroupWindow", g, d);
     }
-    CommonHelpers::LastResult =
+    ExchangeOutcome::LastResult =
         DeviceLink::SendCommand(d, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
     DeviceTables::TypedProgramPwd[d].fill(0);  // typed program passwords last one connection
     if (e.Link == 0) {
@@ -482,8 +485,8 @@ void DeviceTileWidget::Disconnect(qint16 d) {
 }
 
 void DeviceTileWidget::Connect(qint16 d) {
-    CommonHelpers::ConnectAll = -1;
-    CommonHelpers::ConnectDevice = d;
+    ConnectDialogState::ConnectAll = -1;
+    ConnectDialogState::ConnectDevice = d;
     if (DeviceTables::DeviceTable[d].Link != 0) {
         const QStringList local = Platform::TcpLink::LocalAddresses();
         if (local.isEmpty() || local.first().startsWith(QStringLiteral("127."))) {
@@ -494,12 +497,12 @@ void DeviceTileWidget::Connect(qint16 d) {
         }
     }
     DeviceLink::ConnectPending = 0;
-    CommonHelpers::ConnectDialogOpen = -1;
+    ConnectDialogState::ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
     Hooks::Call(MainWindowState::Services.ShowConnectDialog,
                 "MainWindowState::Services.ShowConnectDialog");
     DeviceLink::ConnectPending = 0;
-    CommonHelpers::ConnectDialogOpen = 0;
+    ConnectDialogState::ConnectDialogOpen = 0;
     DeviceLink::Busy = 0;
 }
 
@@ -533,12 +536,12 @@ void DeviceTileWidget::BtnIpUSB_Click() {
     FindTileDevice();
     const qint16 d = DeviceSlots::TileDevice;
     if (!DeviceTables::IsValidSlot(d) || DeviceTables::DeviceTable[d].Connected == -1) return;
-    CommonHelpers::ConnectDialogOpen = -1;
+    ConnectDialogState::ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
     DeviceSlots::ChangeIpDevice = d;
     Hooks::Call(MainWindowState::Services.ShowChangeIpDialog,
                 "MainWindowState::Services.ShowChangeIpDialog");
-    CommonHelpers::ConnectDialogOpen = 0;
+    ConnectDialogState::ConnectDialogOpen = 0;
     DeviceLink::Busy = 0;
 }
 
@@ -568,7 +571,7 @@ QStringList DeviceTileWidget::AboutLines() {
 void DeviceTileWidget::ImageAbout_Click() {
     FindTileDevice();
     const QStringList lines = AboutLines();
-    CommonHelpers::PopupOwner = kPopupOwnerTileInfo;
+    SharedWindowState::PopupOwner = kPopupOwnerTileInfo;
     if (m_popup) m_popup(lines, ImageAbout->mapToGlobal(QPoint(0, ImageAbout->height())));
 }
 
@@ -598,10 +601,10 @@ void DeviceTileWidget::ImgWinBtn_Click() {
         DeviceLink::Busy = 0;
         return;
     }
-    CommonHelpers::ConnectDialogOpen = -1;
+    ConnectDialogState::ConnectDialogOpen = -1;
     const bool lan = e.Link != 0;
     if (e.Connected == -1) {
-        CommonHelpers::LastResult =
+        ExchangeOutcome::LastResult =
             DeviceLink::SendCommand(d, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
         if (lan) {
             if (DeviceLink::TcpLink.IsConnected(d)) DeviceLink::TcpLink.Close(d);
@@ -617,7 +620,7 @@ void DeviceTileWidget::ImgWinBtn_Click() {
         DeviceLink::AddStringPair(DeviceLink::RemovedUdidList, e.UniqueId, QStringLiteral("LAN"));
     DeviceSlots::ClearDeviceSlot(d);
     DeviceSlots::ResetDeviceCurves(d);
-    CommonHelpers::ConnectDialogOpen = 0;
+    ConnectDialogState::ConnectDialogOpen = 0;
     DeviceLink::Busy = 0;
     // The tile unloads itself once this handler has returned.
     DeviceSlots::Tiles[d].release();

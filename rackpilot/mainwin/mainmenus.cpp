@@ -1,11 +1,13 @@
 #include "rackpilot/mainwin/mainmenus.h"
 
 #include "platform/msgbox.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
+#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/hooks.h"
@@ -13,6 +15,7 @@
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/projectfile.h"
 #include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/tilegrid.h"
 #include "rackpilot/mainwin/adddevicedialog.h"
 #include "rackpilot/mainwin/connectdialog.h"
@@ -111,7 +114,7 @@ void ReleaseGroupsOf(qint16 d) {
             const bool conflict = Grouping::ChannelConflict[m] == -1;
             Grouping::ChannelConflict[m] = 0;
             if (conflict) continue;
-            CommonHelpers::SetBit(
+            BitBytes::SetBit(
                 c, 0,
                 DeviceTables::DeviceSettings[d][DeviceTables::SettingsField::kDeviceGroupBits]);
             Grouping::SendDeviceGroupByte(d);
@@ -124,7 +127,7 @@ void ReleaseGroupsOf(qint16 d) {
 
 void DisconnectDevice(qint16 d) {
     ReleaseGroupsOf(d);
-    CommonHelpers::LastResult =
+    ExchangeOutcome::LastResult =
         DeviceLink::SendCommand(d, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
     DeviceEntry& e = DeviceTables::DeviceTable[d];
     e.Connected = 0;
@@ -162,7 +165,7 @@ void AfterProjectLoaded() {
 }  // namespace
 
 void ImageAdd_Click() {
-    const qint16 s = CommonHelpers::FindFreeDeviceSlot();
+    const qint16 s = DeviceSlots::FindFreeDeviceSlot();
     DeviceSlots::AddDeviceSlot = s;
     if (s == kNoFreeSlot) {
         Platform::MsgBox(Text("StrCantaddnewDevicemaxdevicenumberreached"), Platform::MsgButtons::Ok,
@@ -184,12 +187,12 @@ void ImageAdd_Click() {
 void ImgSearchDev_Click() {
     {
         const BusyScope busy;
-        CommonHelpers::SearchCancelled = -1;
+        ConnectDialogState::SearchCancelled = -1;
         Hooks::Call(MainWindowState::Dialogs.ShowSearchDialog,
                     "MainWindowState::Dialogs.ShowSearchDialog");
     }
-    if (CommonHelpers::SearchCancelled == -1) {
-        CommonHelpers::SearchCancelled = 0;
+    if (ConnectDialogState::SearchCancelled == -1) {
+        ConnectDialogState::SearchCancelled = 0;
         return;
     }
     bool added = false;
@@ -209,7 +212,7 @@ void ImgSearchDev_Click() {
     else if (!added)
         Platform::MsgBox(Text("StrNonewDevicesfound"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation, Text("StrSearchdeviceslc"));
-    CommonHelpers::SearchCancelled = 0;
+    ConnectDialogState::SearchCancelled = 0;
 }
 
 void ImageConnect_Click() {
@@ -290,7 +293,7 @@ void LabelButtonLanguage_Click(int x, int y) {
     }
     menu[0].Caption = QStringLiteral("English | 英語");
     menu[1].Caption = QStringLiteral("Chinese | 中文");
-    CommonHelpers::PopupOwner = kOwnerLanguage;
+    SharedWindowState::PopupOwner = kOwnerLanguage;
     Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
                 "MainWindowState::Dialogs.PopupGenericMenu", x, y);
 }
@@ -315,7 +318,7 @@ void SetLanguage(qint16 k) {
 }
 
 void GenericMenuItem_Click(qint16 index) {
-    const qint16 owner = CommonHelpers::PopupOwner;
+    const qint16 owner = SharedWindowState::PopupOwner;
     if (owner == kOwnerLanguage) {
         SetLanguage(index);
         return;

@@ -1,7 +1,7 @@
 // rackpilot/mainwin/searchdialog.h — SearchDialog, the modal "Search Device(s)" dialog: scans a
 // range of IPv4 addresses on the device port, identifies each amplifier that answers and
 // writes it into DeviceTables::SearchTable (1..32). It changes nothing in the device list.
-// Opener: DeviceLink::Busy and CommonHelpers::SearchCancelled at -1, exec(), then it takes the
+// Opener: DeviceLink::Busy and ConnectDialogState::SearchCancelled at -1, exec(), then it takes the
 // listed results unless SearchCancelled is -1.
 #pragma once
 #include <QDialog>
@@ -44,7 +44,7 @@ public:
     qint16 SearchExchange(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3, quint8 p4,
                           quint8 p5, quint8 p6, quint8 p7, quint8 p8);
 
-    // Addresses of the range in CommonHelpers::SearchInit, less those of listed devices (slots
+    // Addresses of the range in ConnectDialogState::SearchInit, less those of listed devices (slots
     // 1..32), in ascending order; at most 256.
     static QStringList SearchAddressList();
 

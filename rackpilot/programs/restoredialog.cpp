@@ -9,10 +9,10 @@
 #include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
 #include "rackpilot/link/backupfile.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/lostreply.h"
@@ -255,7 +255,7 @@ void RestoreDialog::RunOk() {
                          Platform::MsgIcon::Exclamation, S("StrRESTORE"));
         endRun();
         if (copyNetwork)
-            CommonHelpers::LastResult = DeviceLink::SendCommand(
+            ExchangeOutcome::LastResult = DeviceLink::SendCommand(
                 d, DeviceLink::CmdSetIpAddress, s[26], s[27], s[28], s[29], s[25], 0, 0, 0);
         accept();
         return;

@@ -7,11 +7,11 @@
 #include "platform/savefile.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/programs/programrefresh.h"
@@ -63,7 +63,7 @@ bool WriteLiveProgram(qint16 d, bool clone, RestoreHost& host) {
     const bool ok =
         DeviceLink::SendCommand(d, DeviceLink::CmdCommitProgram, 0, 0, 0, 0, 0, 0, 0, 0) == 0 &&
         Up(d);
-    CommonHelpers::LastResult = ok ? 0 : -1;
+    ExchangeOutcome::LastResult = ok ? 0 : -1;
     if (ok) host.Step();
     return ok;
 }
@@ -99,7 +99,7 @@ RestoreResult WriteStoredPrograms(qint16 d, const std::vector<DeviceSlots::Backu
             }
             const std::array<quint8, 1> marker{0x55};
             ok = ok && DeviceSlots::WriteBlock(d, base, 1, marker) && Up(d);
-            CommonHelpers::LastResult = ok ? 0 : -1;
+            ExchangeOutcome::LastResult = ok ? 0 : -1;
             if (!ok) return RestoreResult::Failed;
         }
         if (!(locked && !clone)) host.Step();
@@ -208,7 +208,7 @@ bool SendNetworkSettings(qint16 d) {
     const bool ok = send(DeviceLink::CmdSetSubnetMask, s.data() + SF::kNetMask, 0) &&
                     send(DeviceLink::CmdSetGateway, s.data() + SF::kGateway, 0) &&
                     send(DeviceLink::CmdSetIpAddress, s.data() + SF::kIpAddress, s[SF::kLanMode]);
-    CommonHelpers::LastResult = ok ? 0 : -1;
+    ExchangeOutcome::LastResult = ok ? 0 : -1;
     return ok;
 }
 

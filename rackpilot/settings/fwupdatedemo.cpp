@@ -8,10 +8,10 @@
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
 #include "rackpilot/editwin/designparts.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/filenamecheck.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/settings/settingsparts.h"
@@ -108,7 +108,7 @@ void FwUpdateDemo::ImageSetDefault_Click() {
     DeviceEntry& e = DeviceTables::DeviceTable[dev];
     qint16 port = 0;
     if (e.Connected == -1) {  // the loader needs the port: the device lets go of it first
-        CommonHelpers::LastResult =
+        ExchangeOutcome::LastResult =
             DeviceLink::SendCommand(dev, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
         e.Connected = 0;
         DeviceSlots::RefreshConnectState(dev);

@@ -1,6 +1,7 @@
-#include "rackpilot/blockcmd/tests/blockfixture.h"
-
 #include <QCoreApplication>
+
+#include "rackpilot/blockcmd/tests/blockfixture.h"
+#include "rackpilot/link/exchangeoutcome.h"
 
 namespace {
 using namespace BlockCommands;
@@ -166,9 +167,9 @@ TEST_F(ChannelBlocksTest, CommandsCarryTheirBytesInTheDevicesOrder) {
     SendRoutingPoint(kDevice, 1, 2);
     SendOutputSources(kDevice);
     SendNoiseGenerator(kDevice);
-    CommonHelpers::LastResult = 7;
+    ExchangeOutcome::LastResult = 7;
     SendGate(kDevice, 4);  // outside the inputs: nothing, result untouched
-    EXPECT_EQ(CommonHelpers::LastResult, 7);
+    EXPECT_EQ(ExchangeOutcome::LastResult, 7);
     EXPECT_EQ(Sent(), Frames({Cmd("0D 02 22 83 11"), Cmd("22 01 85 06 02 01"), Cmd("02 00 02 01"),
                               Cmd("05 01 03 01"), Cmd("07 01 01 02 9A"),
                               Cmd("07 00 00 00 04 05 06 07"), Cmd("0E 01 00 4D")}));
@@ -198,7 +199,7 @@ TEST_F(ChannelBlocksTest, AFailedSendDoesNotStopTheLinkLoop) {
     EXPECT_EQ(Boxes().size(), 1u);
     for (int ch = 1; ch < 4; ++ch) EXPECT_EQ(Image()[PF::kInputGainLow + ch], 88);
     EXPECT_EQ(views.With("GainFaders").size(), 3);
-    EXPECT_EQ(CommonHelpers::LastResult, 0);  // the last send: dropped while off-line
+    EXPECT_EQ(ExchangeOutcome::LastResult, 0);  // the last send: dropped while off-line
 }
 
 TEST_F(ChannelBlocksTest, PolarityLinkSendsWithoutTouchingControls) {

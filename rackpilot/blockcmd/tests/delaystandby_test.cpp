@@ -1,4 +1,5 @@
 #include "rackpilot/blockcmd/tests/blockfixture.h"
+#include "rackpilot/link/exchangeoutcome.h"
 
 namespace {
 using namespace BlockCommands;
@@ -59,13 +60,13 @@ TEST_F(DelayTest, SendDelayShowsThenSendsAndLinksSendWithoutControls) {
 
 TEST_F(DelayTest, SendDelayReportsAWholePartBeyondTheControlsRange) {
     SetDelay(0, 0x80, 0x00, 0);  // 32768 ms
-    CommonHelpers::LastResult = 5;
+    ExchangeOutcome::LastResult = 5;
     SendDelay(kDevice, 4);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Icon, Platform::MsgIcon::Exclamation);
     EXPECT_TRUE(Sent().empty());
     EXPECT_TRUE(views.Log.isEmpty());
-    EXPECT_EQ(CommonHelpers::LastResult, 5);
+    EXPECT_EQ(ExchangeOutcome::LastResult, 5);
 
     SetDelay(0, 0x7F, 0xFF, 47);  // the largest value the controls hold is sent
     SendDelay(kDevice, 4);

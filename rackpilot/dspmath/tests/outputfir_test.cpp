@@ -8,10 +8,10 @@
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/tests/fakeviews.h"
 #include "rackpilot/link/tests/linktestutil.h"
 #include "tools/ampsim/simulator.h"
@@ -232,7 +232,7 @@ TEST_F(MirFirTest, CrossoverFirTracksTheIirSumAndWritesItsFields) {
     EXPECT_GT(latency, 0);
     EXPECT_EQ(sim.Memory(680, 8), std::vector<quint8>(Img().begin() + 488, Img().begin() + 496));
     EXPECT_EQ(sim.Memory(590, 16), std::vector<quint8>(Img().begin() + 398, Img().begin() + 414));
-    EXPECT_EQ(CommonHelpers::LastResult, 0);
+    EXPECT_EQ(ExchangeOutcome::LastResult, 0);
     int taps = 0;
     for (qint32 t : Record(o).Taps) taps += t != 0;
     EXPECT_GT(taps, 100);  // a real design, not an impulse

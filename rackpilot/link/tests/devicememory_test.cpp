@@ -13,13 +13,14 @@
 #include "common/device/tapcode.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/memorymap.h"
 #include "rackpilot/link/tests/devicestatefixture.h"
 #include "rackpilot/link/tests/fakeviews.h"
 #include "rackpilot/link/tests/linktestutil.h"
+#include "rackpilot/link/tests/sharedstatereset.h"
 #include "tools/ampsim/simulator.h"
 
 namespace {
@@ -56,7 +57,7 @@ protected:
         ASSERT_TRUE(sim.Start(0, "127.0.0.1", true));
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
         DeviceLink::ResetState();
-        CommonHelpers::ResetState();
+        ResetSharedState();
         DeviceLink::BusIdTable[kLan] = DeviceLink::BusIdTable[kSerial] = 1;  // the simulator's id
         DeviceTables::DeviceTable[kSerial] = ConnectedEntry(0, kComPort);
         qputenv("RACKPILOT_COM_PORTS",
@@ -65,7 +66,7 @@ protected:
     }
     void TearDown() override {
         DeviceLink::ResetState();
-        CommonHelpers::ResetState();
+        ResetSharedState();
         qunsetenv("RACKPILOT_COM_PORTS");
         ClearMemoryState();
         DeviceSlots::CurveStore = {};
@@ -104,10 +105,10 @@ TEST_F(DeviceMemoryTest, ProgramBlockGoesOutInLinkSizedPieces) {
         std::ranges::copy(image, DeviceTables::ProgramImages[c.slot].begin());
         sim.SetMemory(192, Bytes(1152, 0));
         sim.ClearLog();
-        CommonHelpers::LastResult = 0;
+        ExchangeOutcome::LastResult = 0;
 
         ASSERT_TRUE(DeviceSlots::WriteProgramBlock(c.slot, 0));
-        EXPECT_EQ(CommonHelpers::LastResult, -1);
+        EXPECT_EQ(ExchangeOutcome::LastResult, -1);
         const auto frames = sim.Frames();
         ASSERT_EQ(frames.size(), c.frames);
         for (std::size_t k = 0; k < frames.size(); ++k) {
@@ -173,10 +174,10 @@ TEST_F(DeviceMemoryTest, FailedPieceStopsTheWrite) {
     const Bytes image = RandomBytes(DeviceTables::kProgramImageSize, 11);
     std::ranges::copy(image, DeviceTables::ProgramImages[kLan].begin());
     sim.SetFault(Fault::DropAtNthFrame, 3);
-    CommonHelpers::LastResult = -1;
+    ExchangeOutcome::LastResult = -1;
 
     EXPECT_FALSE(DeviceSlots::WriteProgramBlock(kLan, 0));
-    EXPECT_EQ(CommonHelpers::LastResult, 0);
+    EXPECT_EQ(ExchangeOutcome::LastResult, 0);
     EXPECT_EQ(sim.Frames().size(), 3u);
     EXPECT_EQ(DeviceTables::DeviceTable[kLan].Connected, 0);
     EXPECT_EQ(sim.Memory(192, 384), Buffer(384));    // the pieces before stay written
@@ -189,14 +190,14 @@ TEST_F(DeviceMemoryTest, WriteStoredProgramReportsItsWrite) {
     const qint32 address = DeviceSlots::StoredProgramAddress(7);
 
     ASSERT_TRUE(DeviceSlots::WriteStoredProgram(kLan, 7));
-    EXPECT_EQ(CommonHelpers::LastResult, -1);
+    EXPECT_EQ(ExchangeOutcome::LastResult, -1);
     EXPECT_EQ(FrameAddress(sim.Frames().front()), address);
     EXPECT_EQ(sim.Memory(std::size_t(address), 1152), Buffer(1152));
 
     ConnectLan();
     sim.SetFault(Fault::DropAtNthFrame, 2);
     EXPECT_FALSE(DeviceSlots::WriteStoredProgram(kLan, 8));
-    EXPECT_EQ(CommonHelpers::LastResult, 0);
+    EXPECT_EQ(ExchangeOutcome::LastResult, 0);
     EXPECT_EQ(sim.Frames().size(), 2u);
 }
 
@@ -230,9 +231,9 @@ TEST_F(DeviceMemoryTest, ReadsAskForTheMappedAddressesInPiecesOf192) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         sim.ClearLog();
-        CommonHelpers::LastResult = -1;
+        ExchangeOutcome::LastResult = -1;
         EXPECT_TRUE(c.read());
-        EXPECT_EQ(CommonHelpers::LastResult, 0);
+        EXPECT_EQ(ExchangeOutcome::LastResult, 0);
         const auto frames = sim.Frames();
         ASSERT_EQ(frames.size(), c.frames);
         EXPECT_EQ(Hex(frames[0]), c.first);
@@ -412,7 +413,7 @@ TEST_F(DeviceMemoryTest, FailedReadsChangeNoTarget) {
     sim.SetFault(Fault::DropAtNthFrame, 4);
     EXPECT_FALSE(DeviceSlots::ReadStoredProgram(kLan, 0));
     EXPECT_EQ(sim.Frames().size(), 4u);
-    EXPECT_EQ(CommonHelpers::LastResult, -1);
+    EXPECT_EQ(ExchangeOutcome::LastResult, -1);
     // Every read after the failed exchange fails at once.
     EXPECT_FALSE(readAll());
     EXPECT_EQ(sim.Frames().size(), 4u);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/testsupport/testdialogs.h"
+#include "rackpilot/link/connectdialogstate.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/tests/fakeviews.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/mainwin/dialogstate.h"
@@ -27,7 +29,7 @@ protected:
     }
     void TearDown() override {
         MainWindowState::Dialogs = {};
-        CommonHelpers::PopupOwner = 0;
+        SharedWindowState::PopupOwner = 0;
         SimDeviceTest::TearDown();
     }
     std::vector<Platform::RecordingMessageBox::Box> Boxes() const {
@@ -82,7 +84,7 @@ TEST_F(MainMenusTest, PopupChoicesGoToTheirOwner) {
     }
     handlers[15] = nullptr;  // owners 15, 17, 18, 20 have no handler
     for (qint16 owner : {0, 15, 16, 17, 19, 20}) {
-        CommonHelpers::PopupOwner = owner;
+        SharedWindowState::PopupOwner = owner;
         MainActions::GenericMenuItem_Click(3);
     }
     EXPECT_EQ(got, (QStringList{"0:3", "16:3", "19:3"}));
@@ -90,7 +92,7 @@ TEST_F(MainMenusTest, PopupChoicesGoToTheirOwner) {
     int refreshed = 0;
     MainWindowState::Dialogs.RefreshTileLanguage = [&refreshed](qint16) { ++refreshed; };
     MainActions::LabelButtonLanguage_Click(0, 0);
-    EXPECT_EQ(CommonHelpers::PopupOwner, MainActions::kOwnerLanguage);
+    EXPECT_EQ(SharedWindowState::PopupOwner, MainActions::kOwnerLanguage);
     EXPECT_TRUE(MainWindowState::GenericMenu[0].Checked);
     EXPECT_FALSE(MainWindowState::GenericMenu[2].Visible);
     MainActions::GenericMenuItem_Click(0);  // already English: nothing is refreshed
@@ -146,7 +148,7 @@ TEST_F(MainMenusTest, SearchResultsAreListedOnceByAddress) {
     };
     DeviceTables::SearchTable[1] = result("10.0.0.5", "OTHER NAME");  // listed already (slot 5)
     DeviceTables::SearchTable[2] = result("10.0.0.6", "NEW");
-    MainWindowState::Dialogs.ShowSearchDialog = [] { CommonHelpers::SearchCancelled = 0; };
+    MainWindowState::Dialogs.ShowSearchDialog = [] { ConnectDialogState::SearchCancelled = 0; };
     MainActions::ImgSearchDev_Click();
     int listed = 0;
     for (const DeviceEntry& e : DeviceTables::DeviceTable) listed += e.Listed == -1;
@@ -158,7 +160,7 @@ TEST_F(MainMenusTest, SearchResultsAreListedOnceByAddress) {
     MainActions::ImgSearchDev_Click();  // nothing new this time
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrNonewDevicesfound"));
-    EXPECT_EQ(CommonHelpers::SearchCancelled, 0);
+    EXPECT_EQ(ConnectDialogState::SearchCancelled, 0);
 }
 
 }  // namespace

@@ -12,10 +12,12 @@
 #include <QTest>
 
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/tests/linktestutil.h"
+#include "rackpilot/link/tests/sharedstatereset.h"
 #include "rackpilot/mainwin/ipoctetfilter.h"
 #include "tools/ampsim/simulator.h"
 
@@ -27,11 +29,11 @@ class SearchTest : public SlotTableTest {
 protected:
     void SetUp() override {
         SlotTableTest::SetUp();  // DeviceTables and DeviceSlots
-        CommonHelpers::ResetState();
+        ResetSharedState();
     }
     void TearDown() override {
         qunsetenv("RACKPILOT_DEVICE_PORT");
-        CommonHelpers::ResetState();
+        ResetSharedState();
         SlotTableTest::TearDown();
     }
     static QLineEdit* Box(SearchDialog& f, int i) {
@@ -75,7 +77,7 @@ TEST(IpOctetFilterTest, HoldsEachBoxToItsLimits) {
 }
 
 TEST_F(SearchTest, LoadShowsTheKeptRangeAndResetsTheResults) {
-    CommonHelpers::SearchInit = {127, 0, 0, 200, 127, 0, 0, 150};  // shown as stored
+    ConnectDialogState::SearchInit = {127, 0, 0, 200, 127, 0, 0, 150};  // shown as stored
     DeviceTables::SearchTable[5].Listed = -1;
     DeviceTables::SearchTable[5].UniqueId = "0102";
     SearchDialog f(nullptr, kLan);
@@ -83,7 +85,7 @@ TEST_F(SearchTest, LoadShowsTheKeptRangeAndResetsTheResults) {
     EXPECT_EQ(DeviceTables::SearchTable[5].Listed, 0);
     EXPECT_EQ(DeviceTables::SearchTable[5].Link, 255);
     EXPECT_TRUE(DeviceTables::SearchTable[5].UniqueId.isEmpty());
-    EXPECT_EQ(CommonHelpers::SearchCancelled, -1);
+    EXPECT_EQ(ConnectDialogState::SearchCancelled, -1);
     EXPECT_TRUE(Check(f, 1)->isChecked());
     EXPECT_FALSE(Check(f, 1)->isEnabled());
     EXPECT_FALSE(Check(f, 0)->isEnabled());
@@ -164,8 +166,8 @@ TEST_F(SearchTest, FindsTheAmplifiersInTheRangeAndSkipsFlaggedOnes) {
     Button(f, 0)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 10000));
 
-    EXPECT_EQ(CommonHelpers::SearchCancelled, 0);
-    EXPECT_EQ(CommonHelpers::SearchInit, (std::array<qint16, 8>{127, 0, 0, 1, 127, 0, 0, 5}));
+    EXPECT_EQ(ConnectDialogState::SearchCancelled, 0);
+    EXPECT_EQ(ConnectDialogState::SearchInit, (std::array<qint16, 8>{127, 0, 0, 1, 127, 0, 0, 5}));
     struct Result {
         const char* address;
         const char* uniqueId;
@@ -187,7 +189,7 @@ TEST_F(SearchTest, FindsTheAmplifiersInTheRangeAndSkipsFlaggedOnes) {
         EXPECT_EQ(r.Link, 2);
     }
     EXPECT_EQ(DeviceTables::SearchTable[3].Listed, 0);
-    EXPECT_EQ(CommonHelpers::LastResult, 0);
+    EXPECT_EQ(ExchangeOutcome::LastResult, 0);
 
     // Identify with bus id 0, then the release with the bus id the identify reported.
     EXPECT_EQ(simC.FrameLog(),
@@ -233,7 +235,7 @@ TEST_F(SearchTest, NoAnswerTimesOutAndGivesTheControlsBack) {
 
     Button(f, 1)->click();  // CLOSE: the opener takes nothing
     EXPECT_EQ(finished.count(), 1);
-    EXPECT_EQ(CommonHelpers::SearchCancelled, -1);
+    EXPECT_EQ(ConnectDialogState::SearchCancelled, -1);
 }
 
 TEST_F(SearchTest, AnEmptyScanAnswerClosesWithoutResults) {
@@ -254,7 +256,7 @@ TEST_F(SearchTest, WrongFirstAddressIsRefusedAndNothingStored) {
     EXPECT_EQ(box.Text, LanguageTable::GetString("StrWrongIP"));
     EXPECT_EQ(box.Title, LanguageTable::GetString("StrSearch"));
     EXPECT_EQ(box.Icon, Platform::MsgIcon::Exclamation);
-    EXPECT_EQ(CommonHelpers::SearchInit, CommonHelpers::kDefaultSearchRange);
+    EXPECT_EQ(ConnectDialogState::SearchInit, ConnectDialogState::kDefaultSearchRange);
     EXPECT_TRUE(f.findChild<QLabel*>("StatusLabel")->isHidden());
     EXPECT_EQ(finished.count(), 0);
     EXPECT_TRUE(Button(f, 0)->isEnabled());
@@ -276,7 +278,7 @@ TEST_F(SearchTest, WithoutNetworkTcpIpCannotBeTickedAndOkClosesAtOnce) {
 
     Button(f, 0)->click();
     EXPECT_EQ(finished.count(), 1);
-    EXPECT_EQ(CommonHelpers::SearchCancelled, 0);
+    EXPECT_EQ(ConnectDialogState::SearchCancelled, 0);
     EXPECT_EQ(DeviceTables::SearchTable[1].Listed, 0);
 }
 

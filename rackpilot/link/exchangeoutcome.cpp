@@ -1,0 +1,13 @@
+#include "rackpilot/link/exchangeoutcome.h"
+
+namespace ExchangeOutcome {
+
+qint16 NoCommErrorBox = 0;
+qint16 LastResult = 0;
+
+void ResetState() {
+    NoCommErrorBox = 0;
+    LastResult = 0;
+}
+
+}  // namespace ExchangeOutcome
