@@ -227,15 +227,26 @@ double ErrorDb(const FirRequest& r, const Spectrum& got, const Spectrum& wanted,
 // got may hold every stride-th bin only (then without lower).
 double Excess(const FirRequest& r, const Spectrum& got, double limitDb, std::vector<double>* lower,
               std::size_t stride = 1) {
-    // Without a fixed part only the bins above the limit's power need a logarithm.
+    // Without a fixed part only the bins above the limit's power need a logarithm. The
+    // ceiling is one value over most of the grid, so its last power is reused; it is held as it
+    // stands (a correction that keeps the level there passes nothing), what passes it between
+    // the bins the device check takes off the whole.
     const double limitNorm = std::pow(10.0, limitDb / 10);
+    double lastCeilingDb = NAN, ceilingNorm = limitNorm;
     double worst = 0;
     for (std::size_t k = 0; k < got.size(); ++k) {
+        double atDb = limitDb, atNorm = limitNorm;
+        if (k * stride < r.ceilingDb.size() && r.ceilingDb[k * stride] + 1e-6 < limitDb) {
+            atDb = r.ceilingDb[k * stride] + 1e-6;
+            if (atDb != lastCeilingDb)
+                lastCeilingDb = atDb, ceilingNorm = std::pow(10.0, atDb / 10);
+            atNorm = ceilingNorm;
+        }
         const double power = std::norm(got[k]);
-        if (r.fixedDb.empty() && !(power > limitNorm)) continue;
+        if (r.fixedDb.empty() && !(power > atNorm)) continue;
         const double db = 10 * std::log10(std::max(power, 1e-24)) +
                           (r.fixedDb.empty() ? 0.0 : r.fixedDb[k * stride]);
-        const double excess = db - limitDb;
+        const double excess = db - atDb;
         if (excess > 0 && lower) (*lower)[k] *= std::pow(10.0, -(excess + 0.02) / 20);
         worst = std::max(worst, excess);
     }

@@ -73,6 +73,9 @@ struct FirRequest {
     bool minimumPhase = false, linearPhase = false;  // used while phaseRad is empty
     double maxBoostDb =
         kMaxBoostDefaultDb;      // the realised magnitude (with fixedDb) never exceeds it
+    // The most the realised magnitude (with fixedDb) may reach per bin, where that is below
+    // maxBoostDb (the lift limit beyond the band the loudspeaker plays); empty: maxBoostDb.
+    std::vector<double> ceilingDb;
     double freqLimitHz = 18000;  // above: the FIR only keeps the level change restDb
     double restDb = 0;
     bool leastSquares = true;         // false: the windowed design alone (quick, for trials)

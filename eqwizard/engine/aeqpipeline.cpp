@@ -41,6 +41,9 @@ constexpr double kIirLevelToleranceDb = 0.05;
 constexpr double kBeyondBandCutDb = 3;
 constexpr double kBeyondBandRampOctaves = 1.0 / 6;  // reached this far beyond the band
 constexpr double kBeyondBandLeastCutDb = 0.3;       // where the taps resolve the end
+// How far the FIR's design lets its response pass the band's level beyond an end, within what
+// the taps resolve of it (dB): nothing beyond the band rises more than 0.5 dB above it.
+constexpr double kNearEndSpillDb = 0.3;
 
 // Weighted (1/f, equal per octave, times weight) mean of values over the bins.
 double WeightedMean(const std::vector<double>& values, const std::vector<double>& weight,
@@ -502,6 +505,16 @@ AeqEngineResults ComputeAeq(const AeqInputs& in, unsigned dirty,
         r.minimumPhase = in.fir.MinimumPhase;
         r.linearPhase = in.fir.LinearPhase;
         r.maxBoostDb = maxBoost;
+        // Held to the lift limit beyond the band in the design (a short mixed-phase filter
+        // lifts near the top of the transform, the taps smear the band's lift across an end
+        // they do not resolve): the check of the device's taps would otherwise scale the whole
+        // filter down by the spill, band and all, and the spill would stay as high above the
+        // band. Within what the taps resolve of an end, a little above it: lowered there, the
+        // fit gives way in the band too.
+        r.ceilingDb = lift.OnGrid(bins, df);
+        for (std::size_t k = 0; k < bins; ++k)
+            if (freqs[k] > res.PlaysFromHz - riseHz && freqs[k] < res.PlaysToHz + riseHz)
+                r.ceilingDb[k] += kNearEndSpillDb;
         r.freqLimitHz = firLimit;
         // Above its limit the FIR keeps the band's level.
         r.restDb = std::min(restDb, bandLevelDb);

@@ -243,9 +243,27 @@ int main(int argc, char** argv) {
                             return isEnd && std::abs(std::log2(ep.maxAllHz / endHz)) <= rise;
                         };
                         if (nearEnd(run.results.PlaysFromHz, run.results.PlaysFromHz > 20) ||
-                            nearEnd(run.results.PlaysToHz, run.results.PlaysToHz < 20000))
-                            tally.playedWorseAtEnd << row;
-                        else
+                            nearEnd(run.results.PlaysToHz, run.results.PlaysToHz < 20000)) {
+                            // How far the loudspeaker alone lies from its level there, and how
+                            // far each filter rises there above its own level in the band.
+                            const AeqQuality::Score alone =
+                                AeqQuality::ScoreCorrection(sp.clean, {}, played);
+                            const double at = ep.maxAllHz;
+                            const double engineLift =
+                                AeqQuality::FilterDbAt(run.taps, at) - around.inBandDb;
+                            const double drcLift = AeqQuality::FilterDbAt(drcTaps, at) -
+                                                   (drcAround ? drcAround->inBandDb : 0.0);
+                            tally.playedWorseAtEnd
+                                << QStringLiteral(
+                                       "%1 (largest at %2 Hz%6; uncorrected the band's largest "
+                                       "deviation %3 dB; each filter above its band level at "
+                                       "%2 Hz: engine %4 dB, drc %5 dB)")
+                                       .arg(row, QString::number(at, 'f', 0), Db(alone.maxAllDb),
+                                            Db(engineLift), Db(drcLift),
+                                            at < kLo || at > kHi
+                                                ? QStringLiteral("; beyond the typed range")
+                                                : QString());
+                        } else {
                             (e.gainOverLevelDb < d->gainOverLevelDb ? tally.playedWorseElsewhere
                                                                     : tally.playedWorseOther)
                                 << QStringLiteral(
@@ -254,6 +272,7 @@ int main(int argc, char** argv) {
                                        .arg(row, QString::number(ep.maxAllHz, 'f', 0),
                                             QString::number(dp->maxAllHz, 'f', 0),
                                             Db(e.gainOverLevelDb), Db(d->gainOverLevelDb));
+                        }
                     }
                     if (!allOk) {
                         tally.allWorse << RowName(sp.name, taps, mixed);

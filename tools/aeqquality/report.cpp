@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "enginerun.h"
+#include "eqwizard/engine/aeqcorrection.h"
 #include "eqwizard/engine/aeqpipeline.h"
 
 using namespace Platform;
@@ -132,14 +133,25 @@ void WritePlayingBand(QTextStream& out, const Tally& tally) {
     for (const QString& line : tally.playedLines) out << line << "\n";
     if (!tally.playedWorse.isEmpty()) {
         out << "\nWhere the engine is behind `drc` in the band the loudspeaker plays:\n";
-        if (!tally.playedWorseAtEnd.isEmpty())
+        if (!tally.playedWorseAtEnd.isEmpty()) {
             out << "- at an end of the band, where the engine's lift rises from the band's "
-                   "level: "
-                << tally.playedWorseAtEnd.join(QStringLiteral("; "))
-                << ". At the end itself the filter stays at the band's level and the "
-                   "loudspeaker is up to\n  10 dB below its level there; `drc` lifts there by "
-                   "its budget and on beyond the band\n  (next table). A lift at the end that "
-                   "the filter cannot stop at the end spills beyond it.\n";
+                   "level. There the loudspeaker\n"
+                   "  lies 10 dB or more below its level, and the score's 1/6 octave takes "
+                   "half its window from\n"
+                   "  beyond the band, where the engine lifts nothing: no more than "
+                << kBeyondOverDb
+                << " dB above its own level in\n"
+                   "  the band, nor above 0 dB (which holds it below that level where the "
+                   "band is lifted as a whole).\n"
+                   "  Inside, its lift rises no faster than "
+                << Platform::Aeq::kMaxLiftSlopeDb
+                << " dB per octave (a noisier measurement that moves\n"
+                   "  the end moves the lift by little), over at least twice what the taps "
+                   "resolve, and not below the\n"
+                   "  typed range. `drc` lifts at the end by its budget and on beyond the band "
+                   "(next table):\n";
+            for (const QString& row : tally.playedWorseAtEnd) out << "  - " << row << "\n";
+        }
         if (!tally.playedWorseElsewhere.isEmpty())
             out << "- inside the band, where `drc`'s filter lifts further above the level "
                    "change it applies: "

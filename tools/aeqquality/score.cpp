@@ -166,6 +166,12 @@ double FilterMeanDb(const std::vector<double>& taps, double lo, double hi) {
     return MeanDb(FilterDb(taps), kSampleRate / double(kBandGrid), lo, hi);
 }
 
+double FilterDbAt(const std::vector<double>& taps, double f) {
+    const std::vector<double> db = FilterDb(taps);
+    const double x = std::clamp(f * double(kBandGrid) / kSampleRate, 0.0, double(db.size() - 1));
+    return db[std::size_t(std::lround(x))];
+}
+
 double NeededLevelDb(const std::vector<double>& clean, double lo, double hi, double maxBoostDb) {
     const std::size_t n = Platform::Aeq::NextPowerOfTwo(clean.size());
     const double df = kSampleRate / double(n);

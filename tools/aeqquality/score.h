@@ -55,6 +55,9 @@ AroundBand FilterAroundBand(const std::vector<double>& taps, double lo, double h
 // A filter's mean level (dB, equal weight per octave) between lo and hi.
 double FilterMeanDb(const std::vector<double>& taps, double lo, double hi);
 
+// A filter's magnitude (dB) at f, on the same 2^16-point transform.
+double FilterDbAt(const std::vector<double>& taps, double f);
+
 // The level (dB) a correction that cuts freely and boosts by at most maxBoostDb needs for the
 // ripple of a loudspeaker's passband lo..hi (its response smoothed over 1/3 octave): none, or,
 // where the deepest point lies more than maxBoostDb below the mean, the rest lowered until it

@@ -189,6 +189,7 @@ TEST(AeqLimits, EveryDriverKeepsItsPassbandLevelAndNothingBeyondItsBandIsLifted)
         {"FIR 512 minimum, typed", 0, 512, false, true},
         {"FIR 512 minimum, automatic", 0, 512, false, false},
         {"FIR 4096 mixed, automatic", 0, 4096, true, false},
+        {"FIR 512 mixed, typed", 0, 512, true, true},
         {"FIR 4096 minimum, typed", 0, 4096, false, true},
         {"IIR, typed", 1, 512, false, true},
         {"IIR, automatic", 1, 512, false, false},
