@@ -161,7 +161,7 @@ void ResponseImport(Bytes b) {
                 : ResponseFileImport::ReadSmaartText(text, false)))
         return;
     ResponseFileImport::ImportPresent = -1;
-    ResponseFileImport::SmoothImport(CommonHelpers::SmoothingTable[std::size_t(v / 2 % 6)]);
+    ResponseFileImport::SmoothImport(ResponseFileImport::SmoothingTable[std::size_t(v / 2 % 6)]);
 }
 
 void ProgramFile(Bytes b) { Programs::DecodeProgramFile(b, 2); }

@@ -44,11 +44,11 @@
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/handover.h"
 #include "rackpilot/mainwin/toolbridge.h"
 #include "systemtests/handoverwriter.h"
@@ -149,7 +149,7 @@ protected:
             e.Link = 2;
             e.Address = QStringLiteral("127.0.0.1");
             DeviceLink::BusIdTable[kSlot] = busId;
-            CommonHelpers::NoCommErrorBox = -1;
+            ExchangeOutcome::NoCommErrorBox = -1;
             ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot));
             DeviceSlots::SelChannel[kSlot] = channel;
             bridge = new ToolBridge(s);

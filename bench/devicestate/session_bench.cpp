@@ -35,7 +35,7 @@ double ResidentMb() {
 
 // Slots 1..32 listed on the LAN, each with a new device's state, saved as the session.
 bool WriteSession() {
-    if (!CommonHelpers::InitInstallPaths(Platform::FindAppFolders(Platform::AppProgram::RackPilot))
+    if (!InstallPaths::InitInstallPaths(Platform::FindAppFolders(Platform::AppProgram::RackPilot))
              .isEmpty())
         return false;
     PlotCurves::InitGraphArrays();

@@ -11,10 +11,10 @@
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/backupfile.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/projectslot.h"
 #include "tools/ampsim/simulator.h"
 
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     DeviceTables::InitSettingsLayout();
     DeviceTables::InitProgramLayout();
     DeviceSlots::CurveStore = PlotCurves::StoreHooks();
-    CommonHelpers::NoCommErrorBox = -1;
+    ExchangeOutcome::NoCommErrorBox = -1;
     if (DeviceLink::TcpLink.Init(DeviceTables::kSlotCount) != 0 ||
         DeviceLink::TcpLink.Connect(kSlot, "127.0.0.1", sim.Port(), 2000) != 0) {
         std::fprintf(stderr, "backup_bench: no link\n");

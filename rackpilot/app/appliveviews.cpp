@@ -5,13 +5,14 @@
 #include "platform/color.h"
 #include "rackpilot/groups/grouping.h"
 #include "rackpilot/groups/groupwindows.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/handover.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/levelunits.h"
 #include "rackpilot/mainwin/devicetilewidget.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/mainwin/rackmainwindow.h"
@@ -27,8 +28,8 @@ bool ValidMember(qint16 m) { return m >= 0 && m < GroupRecord::kMembers; }
 void AppLiveViews::ShowGuiUpdating(bool visible) {
     if (m_main.LabelGuiUpdating) m_main.LabelGuiUpdating->setVisible(visible);
 }
-qint16 AppLiveViews::ConnectDialogOpen() { return CommonHelpers::ConnectDialogOpen; }
-qint16 AppLiveViews::OutputUnit() { return CommonHelpers::OutputUnit; }
+qint16 AppLiveViews::ConnectDialogOpen() { return ConnectDialogState::ConnectDialogOpen; }
+qint16 AppLiveViews::OutputUnit() { return LevelUnits::OutputUnit; }
 
 qint32 AppLiveViews::TileNameColor(qint16 slot) {
     const DeviceTileWidget* tile = m_main.Tile(slot);

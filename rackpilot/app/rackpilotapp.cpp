@@ -7,7 +7,6 @@
 
 #include "common/widgets/uilayout.h"
 #include "platform/filedialog.h"
-#include "rackpilot/settings/firmwareloader.h"
 #include "platform/windowplacement.h"
 #include "rackpilot/app/appliveviews.h"
 #include "rackpilot/blockcmd/blockcommands.h"
@@ -34,18 +33,20 @@
 #include "rackpilot/groups/groupwindow.h"
 #include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/link/backupfile.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/failurenotice.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/lockrules.h"
 #include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/mainwin/adddevicedialog.h"
 #include "rackpilot/mainwin/autoupdates.h"
 #include "rackpilot/mainwin/connectdialog.h"
@@ -73,6 +74,7 @@
 #include "rackpilot/programs/restoredialog.h"
 #include "rackpilot/settings/aboutdialog.h"
 #include "rackpilot/settings/dspwritewindow.h"
+#include "rackpilot/settings/firmwareloader.h"
 #include "rackpilot/settings/formtestread.h"
 #include "rackpilot/settings/fwupdatedemo.h"
 #include "rackpilot/settings/passworddialog.h"
@@ -199,7 +201,7 @@ void RackpilotApp::WireMainWindow() {
     s.SendStandby = [](qint16 slot) { BlockCommands::SendStandby(slot); };
     // One engineering window at a time; each opening starts it afresh.
     s.ShowTestWindow = [this] {
-        if (CommonHelpers::TestFormShown != 0 && m_testWindow) {
+        if (SharedWindowState::TestFormShown != 0 && m_testWindow) {
             m_testWindow->raise();
             m_testWindow->activateWindow();
             return;
@@ -209,7 +211,7 @@ void RackpilotApp::WireMainWindow() {
         QWidget* owner = m_edit->IsOpen() ? static_cast<QWidget*>(&m_edit->Window()) : m_main.get();
         Platform::PlaceBeside(m_testWindow.get(), owner);
         m_testWindow->show();
-        CommonHelpers::TestFormShown = -1;
+        SharedWindowState::TestFormShown = -1;
     };
     // The read-back window, opened the same way; it polls while open, so it never outlives
     // the edit window it was opened from.
@@ -227,7 +229,7 @@ void RackpilotApp::WireMainWindow() {
     s.UnloadTestWindow = [this] {
         if (m_testWindow) m_testWindow->close();
         m_testWindow.reset();
-        CommonHelpers::TestFormShown = 0;
+        SharedWindowState::TestFormShown = 0;
         m_testReadWindow.reset();
     };
 }
@@ -268,7 +270,7 @@ void RackpilotApp::WirePrograms() {
     auto& d = MainWindowState::Dialogs;
     d.ShowStoreDialog = [this, &w](qint16 dev, bool store) {
         if (!DeviceTables::IsValidSlot(dev)) return;
-        CommonHelpers::StoreMode = store ? 1 : 0;
+        Programs::StoreMode = store ? 1 : 0;
         const BusyScope busy;
         ProgramMemoryDialog dialog(dev, {w.PresetMenu, &w.PresetMenuItem}, *m_editLiveViews, &w);
         // The main window's program-number items choose a memory of the open dialog.
@@ -432,12 +434,12 @@ void RackpilotApp::WireEditWindow() {
     d.ShowFirmwareUpdate = [this, &host](qint16 device) {
         QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
         DeviceLink::Busy = -1;
-        CommonHelpers::NoCommErrorBox = -1;
+        ExchangeOutcome::NoCommErrorBox = -1;
         {
             FwUpdateDemo window(device, FirmwareLoaders(), parent);
             window.exec();
         }
-        CommonHelpers::NoCommErrorBox = 0;
+        ExchangeOutcome::NoCommErrorBox = 0;
         DeviceLink::Busy = 0;
     };
     d.ShowVersionDialog = [this, &host](qint16 device) {
@@ -466,8 +468,8 @@ void RackpilotApp::WireProcessing() {
     };
 
     auto& gr = PlotCurves::Services;
-    gr.IsAdminEditAllowed = [](qint16 device) { return CommonHelpers::IsAdminEditAllowed(device); };
-    gr.IsLockedAny = [](qint16 device, qint16 n) { return CommonHelpers::IsLockedAny(device, n); };
+    gr.IsAdminEditAllowed = [](qint16 device) { return LockRules::IsAdminEditAllowed(device); };
+    gr.IsLockedAny = [](qint16 device, qint16 n) { return LockRules::IsLockedAny(device, n); };
     gr.IrShownFlag = [](qint16 device, qint16 channel) -> qint16 {
         if (device < 0 || device >= DeviceTables::kSlotCount) return 0;
         const auto& shown = DeviceTables::ChannelIrRecords[std::size_t(device)].Shown;
@@ -575,8 +577,8 @@ void RackpilotApp::HighlightGroupMemberTile(qint16 device, bool shown) {
     if (!shape) {
         shape = new ColorShape(tile);
         shape->setObjectName(kTileHighlightName);
-        shape->SetColors(qint32(CommonHelpers::SelectedColor),
-                         qint32(CommonHelpers::SelectedColor));
+        shape->SetColors(qint32(SharedWindowState::SelectedColor),
+                         qint32(SharedWindowState::SelectedColor));
     }
     shape->setGeometry(tile->rect());
     shape->SetHatched(true);

@@ -1,6 +1,6 @@
 #include "rackpilot/blockcmd/blockpattern.h"
 
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
@@ -82,15 +82,15 @@ bool TakeOverBlock(qint16 device, int element, std::span<const int> bases) {
 }
 
 bool TakeOverBit(qint16 device, int byte, int bit) {
-    const qint16 received = CommonHelpers::GetBit(bit, DeviceTables::ProgramCopy[byte]);
+    const qint16 received = BitBytes::GetBit(bit, DeviceTables::ProgramCopy[byte]);
     quint8& live = Image(device)[byte];
-    if (received == CommonHelpers::GetBit(bit, live)) return false;
-    CommonHelpers::SetBit(bit, received, live);
+    if (received == BitBytes::GetBit(bit, live)) return false;
+    BitBytes::SetBit(bit, received, live);
     return true;
 }
 
 void CopyBit(quint8& byte, int from, int to) {
-    CommonHelpers::SetBit(to, CommonHelpers::GetBit(from, byte), byte);
+    BitBytes::SetBit(to, BitBytes::GetBit(from, byte), byte);
 }
 
 }  // namespace BlockCommands

@@ -3,7 +3,7 @@
 #include "rackpilot/blockcmd/blockpattern.h"
 #include "rackpilot/blockcmd/blocktexts.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
@@ -67,7 +67,7 @@ qint16 SendMute(qint16 device, qint16 channel) {
     qint16 value = 0;
     if (IsInput(channel) || IsOutput(channel)) {
         const BitField f = MuteBit(channel);
-        value = CommonHelpers::GetBit(f.Bit, Image(device)[f.Byte]);
+        value = BitBytes::GetBit(f.Bit, Image(device)[f.Byte]);
         p1 = SideCode(channel);
         p2 = quint8(SideIndex(channel));
     } else if (IsMasterMute(channel)) {
@@ -92,7 +92,7 @@ void SyncMuteFromDevice(qint16 device, qint16 channel) {
     if (!SyncAllowed(device) || !(IsInput(channel) || IsOutput(channel))) return;
     const BitField f = MuteBit(channel);
     if (!TakeOverBit(device, f.Byte, f.Bit)) return;
-    ShowMuteState(device, channel, CommonHelpers::GetBit(f.Bit, Image(device)[f.Byte]));
+    ShowMuteState(device, channel, BitBytes::GetBit(f.Bit, Image(device)[f.Byte]));
 }
 
 void ShowMuteState(qint16 device, qint16 channel, qint16 value) {
@@ -130,7 +130,7 @@ void ShowMuteState(qint16 device, qint16 channel, qint16 value) {
 qint16 SendPolarity(qint16 device, qint16 channel) {
     if (!IsSlot(device) || !(IsInput(channel) || IsOutput(channel))) return -1;
     const BitField f = PolarityBit(channel);
-    const qint16 bit = CommonHelpers::GetBit(f.Bit, Image(device)[f.Byte]);
+    const qint16 bit = BitBytes::GetBit(f.Bit, Image(device)[f.Byte]);
     OnWindow(
         [&](EditViews& v) { v.ButtonStatus(EditButton::BtnPolarity, 0, bit, LanguageTexts::Inv); });
     return SendPolarityCommand(device, channel, bit);
@@ -140,7 +140,7 @@ void ApplyPolarityToLinkedChannels(qint16 device, qint16 channel) {
     for (qint16 k : LinkedChannels(device, channel)) {
         const BitField from = PolarityBit(channel), to = PolarityBit(k);
         CopyBit(Image(device)[from.Byte], from.Bit, to.Bit);
-        SendPolarityCommand(device, k, CommonHelpers::GetBit(to.Bit, Image(device)[to.Byte]));
+        SendPolarityCommand(device, k, BitBytes::GetBit(to.Bit, Image(device)[to.Byte]));
     }
 }
 
@@ -148,7 +148,7 @@ void SyncPolarityFromDevice(qint16 device, qint16 channel) {
     if (!SyncAllowed(device) || !(IsInput(channel) || IsOutput(channel))) return;
     const BitField f = PolarityBit(channel);
     if (!TakeOverBit(device, f.Byte, f.Bit) || !IsShown(device, channel)) return;
-    const qint16 received = CommonHelpers::GetBit(f.Bit, Image(device)[f.Byte]);
+    const qint16 received = BitBytes::GetBit(f.Bit, Image(device)[f.Byte]);
     OnWindow([&](EditViews& v) {
         v.ButtonStatus(EditButton::BtnPolarity, 0, received, LanguageTexts::Inv);
     });

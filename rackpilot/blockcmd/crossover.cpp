@@ -7,7 +7,7 @@
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/devicetables.h"
@@ -63,7 +63,7 @@ qint16 SendHpLpCommand(qint16 device, qint16 channel, qint16 filter) {
 qint16 SendBypassBit(qint16 device, qint16 channel) {
     const int o = OutputIndex(channel);
     return Send(device, DeviceLink::CmdFirBypass,
-                {quint8(o), quint8(CommonHelpers::GetBit(o, Image(device)[PF::kFirBypass]))});
+                {quint8(o), quint8(BitBytes::GetBit(o, Image(device)[PF::kFirBypass]))});
 }
 
 // Name characters, the tap record's name and its 512 taps of the source output.
@@ -238,7 +238,7 @@ void ShowFirHpLp(qint16 device, qint16 channel) {
         v.EntryText(EditEntry::TextHpLp, 5,
                     QString::number(Word(device, PF::kLowPassFreqHigh + o, PF::kLowPassFreqLow + o)));
         v.ComboCaption(EditCombo::ComboXpLp, 5, SlopeName(image[PF::kFirLowPassSlope + o]));
-        v.ButtonStatus(EditButton::BtnLatency, 0, CommonHelpers::GetBit(o, image[PF::kLowLatency]),
+        v.ButtonStatus(EditButton::BtnLatency, 0, BitBytes::GetBit(o, image[PF::kLowLatency]),
                        LanguageTexts::LowLatency);
     });
     SendFirLoad(device, channel);

@@ -5,7 +5,7 @@
 #include "platform/vbnum.h"
 #include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/blockcmd/blockpattern.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
@@ -73,7 +73,7 @@ int OutputLatency(const DeviceTables::ProgramImage& image, int o) {
     const int fir = image[PF::kFirLatencyHigh + o] * 256 + image[PF::kFirLatencyLow + o];
     switch (image[PF::kXoverMode + o]) {
         case 0:
-            return CommonHelpers::GetBit(o, image[PF::kFirBypass]) == 1 ? 0 : fir;
+            return BitBytes::GetBit(o, image[PF::kFirBypass]) == 1 ? 0 : fir;
         case 1:
             return fir;
         case 2:
@@ -120,7 +120,7 @@ void UpdateLatencyAlignment(qint16 device) {
     if (!IsSlot(device)) return;
     auto& image = Image(device);
     const quint8 linkBits = image[PF::kLatencyLink];
-    auto linked = [&](int o) { return CommonHelpers::GetBit(o, linkBits) == 1; };
+    auto linked = [&](int o) { return BitBytes::GetBit(o, linkBits) == 1; };
 
     std::array<int, kOutputs> latency{};
     int common = 0, count = 0;

@@ -2,11 +2,12 @@
 #include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/blockcmd/blockpattern.h"
 #include "rackpilot/blockcmd/blocktexts.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/memorymap.h"
+#include "rackpilot/link/starttables.h"
 
 namespace BlockCommands {
 namespace {
@@ -54,8 +55,8 @@ qint16 SendLinkSettings(qint16 device) {
     if (!IsSlot(device)) return -1;
     const auto& image = Image(device);
     for (int i = 0; i < kLinkBytes; ++i) DeviceLink::TxPayload[i] = image[PF::kInputLink + i];
-    const auto a = CommonHelpers::BigEndian32(DeviceSlots::kLiveProgramAddress +
-                                              DeviceTables::FieldOffsets.InputLink);
+    const auto a = BitBytes::BigEndian32(DeviceSlots::kLiveProgramAddress +
+                                         DeviceTables::FieldOffsets.InputLink);
     return Send(device, DeviceLink::CmdWriteBlock, {a[1], a[2], a[3], 0, kLinkBytes});
 }
 
@@ -87,14 +88,14 @@ void SyncNoiseGeneratorFromDevice(qint16 device) {
 
 qint16 SendInputSource(qint16 device, qint16 input) {
     if (!IsSlot(device) || !IsInput(input)) return -1;
-    const qint16 bit = CommonHelpers::GetBit(input, Image(device)[PF::kInputSource]);
+    const qint16 bit = BitBytes::GetBit(input, Image(device)[PF::kInputSource]);
     return Send(device, DeviceLink::CmdInputSource, {0, quint8(input), quint8(bit)});
 }
 
 void ShowInputSource(qint16 device, qint16 input) {
     if (!IsSlot(device) || input < 0 || input > 1) return;  // combos of inputs 0 and 1 only
     const qint16 variant = DeviceTables::DeviceTable[device].Variant;
-    const qint16 bit = CommonHelpers::GetBit(input, Image(device)[PF::kInputSource]);
+    const qint16 bit = BitBytes::GetBit(input, Image(device)[PF::kInputSource]);
     const int entry = (variant == 1 || variant == 6) ? bit : 0;
     const bool enabled = !NoiseOn(device);
     OnWindow([&](EditViews& v) {
@@ -129,7 +130,7 @@ void ShowOutputSources(qint16 device) {
         Views->SourceLabelCaption(
             i, noise
                    ? noiseText
-                   : QStringLiteral("IN-") + QString::fromLatin1(CommonHelpers::ChannelLetters[i]));
+                   : QStringLiteral("IN-") + QString::fromLatin1(ChannelMarks::ChannelLetters[i]));
     }
     std::array<bool, kSourceLines> lines{};
     if (!noise) lines = SourceLineVisibility(sources, outputs);
@@ -145,7 +146,7 @@ qint16 SendRoutingPoint(qint16 device, qint16 a, qint16 b) {
 void ShowRoutingPoint(qint16 device, qint16 a, qint16 b) {
     if (!IsSlot(device) || a < 0 || a > 1 || b < 0 || b > 3) return;
     const bool twoOutputs = !DeviceSlots::IsFourChannelModel(device);
-    const bool on = CommonHelpers::GetBit(7, Image(device)[PF::kMixMatrix + 4 * a + b]) == 1 &&
+    const bool on = BitBytes::GetBit(7, Image(device)[PF::kMixMatrix + 4 * a + b]) == 1 &&
                     !(twoOutputs && b >= 2);
     OnWindow([&](EditViews& v) { v.SetVisible(EditElement::LineRout, 2 * b + a, on); });
 }

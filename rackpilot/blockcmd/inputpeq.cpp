@@ -3,7 +3,7 @@
 #include "rackpilot/blockcmd/blockpattern.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
@@ -32,7 +32,7 @@ PeqBandBytes BandBytes(qint16 device, qint16 input, qint16 band) {
 
 qint16 SendInputPeqBypass(qint16 device, qint16 input) {
     if (!IsSlot(device) || !IsInput(input)) return -1;
-    const qint16 bit = CommonHelpers::GetBit(input, Image(device)[PF::kInputPeqBypass]);
+    const qint16 bit = BitBytes::GetBit(input, Image(device)[PF::kInputPeqBypass]);
     return Send(device, DeviceLink::CmdPeqBypass, {0, quint8(input), quint8(bit)});
 }
 
@@ -47,7 +47,7 @@ void ApplyInputPeqBypassToLinkedChannels(qint16 device, qint16 input) {
 void SyncInputPeqBypassFromDevice(qint16 device, qint16 input) {
     if (!SyncAllowed(device) || !IsInput(input)) return;
     if (!TakeOverBit(device, PF::kInputPeqBypass, input) || !IsShown(device, input)) return;
-    const qint16 received = CommonHelpers::GetBit(input, Image(device)[PF::kInputPeqBypass]);
+    const qint16 received = BitBytes::GetBit(input, Image(device)[PF::kInputPeqBypass]);
     OnWindow([&](EditViews& v) { v.InpPeqUploadEQByp(received); });
     PlotCurves::RefreshChannelPlot(device, input);
 }
@@ -101,14 +101,14 @@ void MarkGroupPeqBands(qint16 device, qint16 input, qint16 flag) {
         if (!Hooks::CallOr(false, Services.GroupHasMember, "BlockCommands::Services.GroupHasMember",
                            g, device, input))
             continue;
-        if (CommonHelpers::GetBit(input, s[SF::kDeviceGroupBits]) != 1) continue;
+        if (BitBytes::GetBit(input, s[SF::kDeviceGroupBits]) != 1) continue;
         const qint16 n = Hooks::CallOr(qint16(0), Services.GroupPeqCount,
                                        "BlockCommands::Services.GroupPeqCount", g);
         if (n <= 0) continue;
         // Bits beyond 15 fall outside the two mask bytes.
         for (int i = 0; i < qMin<int>(n, kMaskBits); ++i) {
-            const auto bytes = CommonHelpers::SetBit32(
-                i, flag, 0, 0, s[SF::kGroupBandMasks + input], s[SF::kGroupBandMasks + 4 + input]);
+            const auto bytes = BitBytes::SetBit32(i, flag, 0, 0, s[SF::kGroupBandMasks + input],
+                                                  s[SF::kGroupBandMasks + 4 + input]);
             s[SF::kGroupBandMasks + input] = bytes[2];
             s[SF::kGroupBandMasks + 4 + input] = bytes[3];
         }

@@ -4,7 +4,7 @@
 #include "rackpilot/blockcmd/blocktexts.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/devicetables.h"
@@ -29,7 +29,7 @@ PeqBandBytes BandBytes(qint16 device, qint16 channel, qint16 band) {
 }
 
 qint16 Bit(qint16 device, int byte, qint16 channel) {
-    return CommonHelpers::GetBit(OutputIndex(channel), Image(device)[byte]);
+    return BitBytes::GetBit(OutputIndex(channel), Image(device)[byte]);
 }
 
 qint16 SendBypass(qint16 device, qint16 channel, quint8 kind, int byte) {
@@ -189,10 +189,10 @@ void SyncEqModeFromDevice(qint16 device, qint16 channel, qint16 mode) {
     if (!IsSlot(device) || !IsOutput(channel)) return;
     auto& image = Image(device);
     const int o = OutputIndex(channel);
-    CommonHelpers::SetBit(o, mode, image[PF::kOutputEqMode]);
+    BitBytes::SetBit(o, mode, image[PF::kOutputEqMode]);
     if (!SyncAllowed(device)) return;
-    CommonHelpers::SetBit(o, 1, image[PF::kOutputPeqBypass]);
-    CommonHelpers::SetBit(o, 1, image[PF::kTargetPeqBypass]);
+    BitBytes::SetBit(o, 1, image[PF::kOutputPeqBypass]);
+    BitBytes::SetBit(o, 1, image[PF::kTargetPeqBypass]);
     // The stored bit, not the argument, picks the layout: a mode other than 1 stored 0.
     const qint16 m = Bit(device, PF::kOutputEqMode, channel);
     OutputPeqBytes packed{};

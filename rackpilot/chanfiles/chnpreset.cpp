@@ -6,21 +6,22 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "common/device/tapcode.h"
 #include "platform/blockcodec.h"
 #include "platform/bytes.h"
 #include "platform/msgbox.h"
 #include "platform/savefile.h"
-#include "common/device/tapcode.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/outputfir.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/blockranges.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/lockrules.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/mainwin/liveviews.h"
 #include "rackpilot/programs/filestep.h"
@@ -116,7 +117,7 @@ constexpr ChannelField kOutputFields[] = {
 
 void CopyBit(const DeviceTables::ProgramImage& from, int fromBit, DeviceTables::ProgramImage& to,
              int at, int toBit) {
-    CommonHelpers::SetBit(toBit, CommonHelpers::GetBit(fromBit, from[at]) == 1 ? 1 : 0, to[at]);
+    BitBytes::SetBit(toBit, BitBytes::GetBit(fromBit, from[at]) == 1 ? 1 : 0, to[at]);
 }
 
 // Entry e of every field of from into entry e2 of to.
@@ -240,7 +241,7 @@ bool ApplyInputChannelPreset(qint16 d, qint16 s, qint16 t) {
         DeviceTables::ProgramRecord;  // the packers reuse the record
     DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
     CopyFields(kInputFields, stored, s, image, t);
-    if (CommonHelpers::GetBit(0, DeviceTables::DeviceSettings[d][SF::kRecallOptions]) != 1)
+    if (BitBytes::GetBit(0, DeviceTables::DeviceSettings[d][SF::kRecallOptions]) != 1)
         CopyBit(stored, s, image, PF::kInputMute, t);
     for (qint16 b = 0; b < PF::kInPeqBands; ++b) FilterMath::CalcPeqBandResponse(d, t, b);
     CopyBit(stored, s, image, PF::kEqToolFlags, t);
@@ -259,9 +260,9 @@ bool ApplyOutputChannelPreset(qint16 d, qint16 s, qint16 t) {
     const bool wasConnected = Programs::IsConnected(d);
 
     const quint8 keep = DeviceTables::DeviceSettings[d][SF::kRecallOptions];
-    if (CommonHelpers::GetBit(3, keep) == 1)
-        CommonHelpers::SetBit(to, 1, image[PF::kOutputMute]);
-    else if (CommonHelpers::GetBit(2, keep) != 1)
+    if (BitBytes::GetBit(3, keep) == 1)
+        BitBytes::SetBit(to, 1, image[PF::kOutputMute]);
+    else if (BitBytes::GetBit(2, keep) != 1)
         CopyBit(stored, so, image, PF::kOutputMute, to);
     CopyFields(kOutputFields, stored, so, image, to);
     for (qint16 b = 0; b < PF::kOutPeqBands; ++b) FilterMath::CalcPeqBandResponse(d, t, b);
@@ -290,8 +291,7 @@ bool ApplyOutputChannelPreset(qint16 d, qint16 s, qint16 t) {
 bool SaveChannelPreset(qint16 d, qint16 channel) {
     if (!DeviceTables::IsValidSlot(d) || channel < 0 || channel > 7) return false;
     // As for a program file: only an administrator who may edit the program takes a locked one.
-    if (CommonHelpers::IsLockedAny(d, kExportLock) == 1 &&
-        CommonHelpers::IsAdminEditAllowed(d) == 0) {
+    if (LockRules::IsLockedAny(d, kExportLock) == 1 && LockRules::IsAdminEditAllowed(d) == 0) {
         Warn(S("StrThecurrentprogramcantbeexported"), S("strSavelc"));
         return false;
     }

@@ -4,30 +4,32 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "common/device/tapcode.h"
 #include "platform/blockcodec.h"
 #include "platform/bytes.h"
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
 #include "platform/savefile.h"
-#include "common/device/tapcode.h"
 #include "platform/vbnum.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/dialogchoices.h"
 #include "rackpilot/link/filenamecheck.h"
+#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/localefacts.h"
+#include "rackpilot/link/numbertext.h"
 
 namespace DeviceTables {
 std::array<double, 513> FirImport{};
 qint16 FirImportCount = 0;
 }  // namespace DeviceTables
 
-namespace CommonHelpers {
-QString LastFirFile;
-}  // namespace CommonHelpers
-
 namespace BlockCommands {
+
+QString LastFirFile;
+
 namespace {
 namespace PF = DeviceTables::ProgramField;
 
@@ -109,7 +111,7 @@ FirFileContents DecodeFirTextFile(std::span<const quint8> bytes, FirTextLayout l
     auto take = [&]() -> FirFileError {
         if (int(out.Coefficients.size()) == kMaxFirFileTaps) return FirFileError::MaxTaps;
         bool ok = false;
-        const double v = CommonHelpers::ParseNumberText(value, &ok);
+        const double v = NumberText::ParseNumberText(value, &ok);
         if (!ok) return FirFileError::WrongFormat;
         // Strictly inside -4..4, and its tap must fit 24 bits (3.9999999 would round to 2^23).
         if (!(v > -kCoefficientLimit && v < kCoefficientLimit) ||
@@ -194,11 +196,11 @@ std::optional<std::vector<quint8>> EncodeFirFile(std::span<const qint32> taps, b
 bool LoadFirFile(qint16 device, qint16 channel) {
     if (!DeviceTables::IsValidSlot(device)) return false;
     static const char* const kFilters[3] = {"FIR (*.txt)", "FIR (*.csv)", "FIR (*.saf)"};
-    const int first = std::clamp<int>(CommonHelpers::IrFilterIndex, 1, 3) - 1;
+    const int first = std::clamp<int>(DialogChoices::IrFilterIndex, 1, 3) - 1;
     QStringList filters;
     for (int i = 0; i < 3; ++i) filters << QString::fromLatin1(kFilters[(first + i) % 3]);
     const QString path = Platform::GetOpenFileName(
-        Text("StrLoadlc"), CommonHelpers::AppPath + QStringLiteral("/FIR"), filters.join(";;"));
+        Text("StrLoadlc"), InstallPaths::AppPath + QStringLiteral("/FIR"), filters.join(";;"));
     if (path.isEmpty() || !QFileInfo::exists(path)) return false;
     // An empty file is refused; it is left where it is.
     if (QFileInfo(path).size() == 0) {
@@ -207,7 +209,7 @@ bool LoadFirFile(qint16 device, qint16 channel) {
     }
     const QString title = QFileInfo(path).fileName();
     if (title.size() < 4 || !CheckFileNameChars(CheckedName(title), false)) return false;
-    CommonHelpers::LastFirFile = title;
+    BlockCommands::LastFirFile = title;
     const QString ext = path.right(3).toUpper();
     // Refused by size before anything is read: no FIR file of ours is larger.
     const qint64 size = QFileInfo(path).size();
@@ -226,11 +228,11 @@ bool LoadFirFile(qint16 device, qint16 channel) {
                            : Platform::ReadWholeFile(path, kMaxFirTextFileBytes);
     FirFileContents read;
     if (ext == QLatin1String("TXT")) {
-        CommonHelpers::IrFilterIndex = 1;
+        DialogChoices::IrFilterIndex = 1;
         read = bytes ? DecodeFirTextFile(*bytes, FirTextLayout::PlainLines)
                      : Refused(FirFileError::WrongFormat);
     } else if (ext == QLatin1String("CSV")) {
-        CommonHelpers::IrFilterIndex = 2;
+        DialogChoices::IrFilterIndex = 2;
         if (!bytes) {
             read = Refused(FirFileError::WrongFormat);
         } else if (bytes->size() < 2) {
@@ -240,7 +242,7 @@ bool LoadFirFile(qint16 device, qint16 channel) {
             read = layout ? DecodeFirTextFile(*bytes, *layout) : Refused(FirFileError::WrongFile);
         }
     } else if (ext == QLatin1String("SAF")) {
-        CommonHelpers::IrFilterIndex = 3;
+        DialogChoices::IrFilterIndex = 3;
         read = bytes                        ? DecodeFirFile(*bytes)
                : head != FirFileError::None ? Refused(head)
                                             : Refused(FirFileError::WrongFormat);
@@ -252,7 +254,7 @@ bool LoadFirFile(qint16 device, qint16 channel) {
         return false;
     }
     if (read.AeqMarker && channel >= 0 && channel <= 7)
-        CommonHelpers::SetBit(channel, 1, DeviceTables::ProgramImages[device][kAeqFlagsByte]);
+        BitBytes::SetBit(channel, 1, DeviceTables::ProgramImages[device][kAeqFlagsByte]);
     DeviceTables::FirImport = {};
     std::copy(read.Coefficients.begin(), read.Coefficients.end(), DeviceTables::FirImport.begin());
     DeviceTables::FirImportCount = qint16(read.Coefficients.size());
@@ -261,9 +263,9 @@ bool LoadFirFile(qint16 device, qint16 channel) {
 
 void SaveFirFile(qint16 device, qint16 channel) {
     if (!DeviceTables::IsValidSlot(device)) return;
-    const QString path = Platform::GetSaveFileName(Text("strSavelc"),
-                                                   CommonHelpers::AppPath + QStringLiteral("/FIR"),
-                                                   QStringLiteral("FIR (*.saf)"));
+    const QString path =
+        Platform::GetSaveFileName(Text("strSavelc"), InstallPaths::AppPath + QStringLiteral("/FIR"),
+                                  QStringLiteral("FIR (*.saf)"));
     if (path.isEmpty()) return;
     const QString title = QFileInfo(path).fileName();
     if (title.size() < 4 || !CheckFileNameChars(CheckedName(title), true)) return;
@@ -278,7 +280,7 @@ void SaveFirFile(qint16 device, qint16 channel) {
         return;
     }
     const int n = image[PF::kFirTapCountHigh + o] * 256 + image[PF::kFirTapCountLow + o];
-    const bool aeq = CommonHelpers::GetBit(channel, image[kAeqFlagsByte]) == 1;
+    const bool aeq = BitBytes::GetBit(channel, image[kAeqFlagsByte]) == 1;
     const auto& record = DeviceTables::FirTaps[DeviceTables::FirTapIndex(device, o)];
     const auto file =
         n <= kMaxFirFileTaps

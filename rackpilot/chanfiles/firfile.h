@@ -20,11 +20,9 @@ extern std::array<double, 513> FirImport;
 extern qint16 FirImportCount;
 }  // namespace DeviceTables
 
-namespace CommonHelpers {
-extern QString LastFirFile;  // title (with extension) of the FIR file chosen for the last load
-}  // namespace CommonHelpers
-
 namespace BlockCommands {
+
+extern QString LastFirFile;  // title (with extension) of the FIR file chosen for the last load
 
 inline constexpr int kMaxFirFileTaps = 512;
 // Largest FirFile: its header and the longest encoded block the 16-bit bound allows.
@@ -66,9 +64,9 @@ FirFileContents DecodeFirFile(std::span<const quint8> bytes);
 // than kMaxFirFileTaps taps are given or the codec fails.
 std::optional<std::vector<quint8>> EncodeFirFile(std::span<const qint32> taps, bool aeqMarker);
 
-// Asks for a .txt, .csv or .saf file (CommonHelpers::IrFilterIndex, shared with the IR import,
+// Asks for a .txt, .csv or .saf file (DialogChoices::IrFilterIndex, shared with the IR import,
 // picks the first filter: 1 text, 2 CSV, 3 FirFile) and reads it into DeviceTables::FirImport /
-// FirImportCount, its title into CommonHelpers::LastFirFile. An "A" marker sets the channel's AEQ
+// FirImportCount, its title into BlockCommands::LastFirFile. An "A" marker sets the channel's AEQ
 // flag bit (image byte 1048). False when cancelled or refused, an empty file included (with the
 // refusal's message); nothing else changes then, and no file is created or deleted.
 bool LoadFirFile(qint16 device, qint16 channel);

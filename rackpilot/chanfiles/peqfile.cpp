@@ -13,8 +13,8 @@
 #include "rackpilot/blockcmd/peqband.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/blockranges.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
@@ -65,7 +65,7 @@ PeqFileBand ImageBand(qint16 d, qint16 ch, int band) {
 
 // The output's PEQ band count by its EQ mode bit.
 int OutputBandCount(qint16 d, qint16 ch) {
-    return CommonHelpers::GetBit(Entry(ch), DeviceTables::ProgramImages[d][PF::kOutputEqMode]) == 1
+    return BitBytes::GetBit(Entry(ch), DeviceTables::ProgramImages[d][PF::kOutputEqMode]) == 1
                ? kEqModeOneBands
                : PF::kOutPeqBands;
 }
@@ -139,7 +139,7 @@ BandLoad LoadPeqBands(qint16 d, qint16 ch, const PeqFileContents& file, int n) {
     quint8& bypass =
         DeviceTables::ProgramImages[d][IsInput(ch) ? PF::kInputPeqBypass : PF::kOutputPeqBypass];
     const quint8 oldBypass = bypass;
-    CommonHelpers::SetBit(Entry(ch), file.Bypass == 1 ? 1 : 0, bypass);
+    BitBytes::SetBit(Entry(ch), file.Bypass == 1 ? 1 : 0, bypass);
     const qint16 sent = IsInput(ch) ? SendInputPeqBypass(d, ch) : SendOutputPeqBypass(d, ch);
     if (sent != 0) {
         bypass = oldBypass;
@@ -181,7 +181,7 @@ BandLoad LoadTargetBands(qint16 d, qint16 ch, const PeqFileContents& file) {
     }
     quint8& bypass = DeviceTables::ProgramImages[d][PF::kTargetPeqBypass];
     const quint8 oldBypass = bypass;
-    CommonHelpers::SetBit(Entry(ch), file.Bypass == 1 ? 1 : 0, bypass);
+    BitBytes::SetBit(Entry(ch), file.Bypass == 1 ? 1 : 0, bypass);
     if (SendTargetPeqBypass(d, ch) != 0) {
         bypass = oldBypass;
         return BandLoad::LinkFailed;
@@ -201,9 +201,9 @@ void RefreshAfterLoad(qint16 d, qint16 ch, quint8 fileBypass) {
         } else {
             const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
             const int o = Entry(ch);
-            const qint16 mode = CommonHelpers::GetBit(o, image[PF::kOutputEqMode]);
-            const qint16 peqBypass = CommonHelpers::GetBit(o, image[PF::kOutputPeqBypass]);
-            const qint16 targetBypass = CommonHelpers::GetBit(o, image[PF::kTargetPeqBypass]);
+            const qint16 mode = BitBytes::GetBit(o, image[PF::kOutputEqMode]);
+            const qint16 peqBypass = BitBytes::GetBit(o, image[PF::kOutputPeqBypass]);
+            const qint16 targetBypass = BitBytes::GetBit(o, image[PF::kTargetPeqBypass]);
             OutputPeqBytes bands{};
             for (int b = 0; b < PF::kOutPeqBands; ++b) {
                 const PeqFileBand band = ImageBand(d, ch, b);
@@ -284,8 +284,8 @@ bool SavePeqFile(qint16 d, qint16 ch, qint16 kind) {
     std::vector<PeqFileBand> bands;
     for (int b = first; b < first + count; ++b) bands.push_back(ImageBand(d, ch, b));
     const auto bytes = EncodePeqFile(kind == TargetPeq ? kTargetFileTag : kPeqFileTag,
-                                     CommonHelpers::GetBit(ch, image[PF::kEqToolFlags]),
-                                     quint8(CommonHelpers::GetBit(e, image[bypassByte])), bands);
+                                     BitBytes::GetBit(ch, image[PF::kEqToolFlags]),
+                                     quint8(BitBytes::GetBit(e, image[bypassByte])), bands);
     if (!Platform::SaveWholeFile(chosen->Path, bytes)) {
         Platform::MsgBox(S("StrFileNotSaved") + QStringLiteral("\r\n") + chosen->Path,
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, S("strSavelc"));
@@ -331,14 +331,13 @@ bool LoadPeqFile(qint16 d, qint16 ch, qint16 kind) {
                                : IsInput(ch)     ? PF::kInputPeqBypass
                                                  : PF::kOutputPeqBypass;
         RefreshAfterLoad(
-            d, ch,
-            quint8(CommonHelpers::GetBit(Entry(ch), DeviceTables::ProgramImages[d][bypassByte])));
+            d, ch, quint8(BitBytes::GetBit(Entry(ch), DeviceTables::ProgramImages[d][bypassByte])));
         Warn("StrPeqFileNotLoaded");
         return false;
     }
     if (refresh) RefreshAfterLoad(d, ch, file->Bypass);
     if (file->AeqFlag == 1)
-        CommonHelpers::SetBit(ch, 1, DeviceTables::ProgramImages[d][PF::kEqToolFlags]);
+        BitBytes::SetBit(ch, 1, DeviceTables::ProgramImages[d][PF::kEqToolFlags]);
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include "rackpilot/copych/copystep.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
@@ -73,9 +73,8 @@ void CopyInputBlocks(CopyRun& run, qint16 s, qint16 d, const CopyBlockFlags& blo
     if (blocks[0] == 1) CopyFields(run, s, d, kInputGain, [&] { return SendGain(device, d); });
     if (blocks[2] == 1)
         CopyBitField(run, PF::kInputPolarity, s, d, [&] {
-            return Send(
-                device, DeviceLink::CmdPolarity,
-                {0, quint8(d), quint8(CommonHelpers::GetBit(d, image[PF::kInputPolarity]))});
+            return Send(device, DeviceLink::CmdPolarity,
+                        {0, quint8(d), quint8(BitBytes::GetBit(d, image[PF::kInputPolarity]))});
         });
     if (blocks[3] == 1) CopyFields(run, s, d, kGate, [&] { return SendGate(device, d); });
     if (blocks[4] == 1) CopyFields(run, s, d, kDlf, [&] { return SendDlf(device, d); });
@@ -124,15 +123,15 @@ void CopyOutputPeq(CopyRun& run, qint16 source, qint16 destination) {
     const qint16 device = run.Device();
     auto& image = Image(device);
     const int o = OutputIndex(source), od = OutputIndex(destination);
-    const qint16 ms = CommonHelpers::GetBit(o, image[PF::kOutputEqMode]);
-    const qint16 md = CommonHelpers::GetBit(od, image[PF::kOutputEqMode]);
+    const qint16 ms = BitBytes::GetBit(o, image[PF::kOutputEqMode]);
+    const qint16 md = BitBytes::GetBit(od, image[PF::kOutputEqMode]);
     if (ms != md) {
         const bool stands = run.Step(
             -1,
             [&] {
-                CommonHelpers::SetBit(od, ms, image[PF::kOutputEqMode]);
-                CommonHelpers::SetBit(od, 1, image[PF::kOutputPeqBypass]);
-                CommonHelpers::SetBit(od, 1, image[PF::kTargetPeqBypass]);
+                BitBytes::SetBit(od, ms, image[PF::kOutputEqMode]);
+                BitBytes::SetBit(od, 1, image[PF::kOutputPeqBypass]);
+                BitBytes::SetBit(od, 1, image[PF::kTargetPeqBypass]);
                 ResetOutputBands(device, destination, ms);
             },
             [&] { return run.Acknowledged(SendEqMode(device, destination) == 0); });
@@ -168,9 +167,8 @@ void CopyOutputBlocks(CopyRun& run, qint16 source, qint16 destination,
         CopyFields(run, o, od, kOutputGain, [&] { return SendGain(device, destination); });
     if (blocks[2] == 1)
         CopyBitField(run, PF::kOutputPolarity, o, od, [&] {
-            return Send(
-                device, DeviceLink::CmdPolarity,
-                {1, quint8(od), quint8(CommonHelpers::GetBit(od, image[PF::kOutputPolarity]))});
+            return Send(device, DeviceLink::CmdPolarity,
+                        {1, quint8(od), quint8(BitBytes::GetBit(od, image[PF::kOutputPolarity]))});
         });
     if (blocks[3] == 1)
         CopyFields(run, o, od, kDelay, [&] {
@@ -217,7 +215,7 @@ bool CopyChannel(qint16 device, qint16 source, qint16 destination, const CopyBlo
                                  : Side{PF::kOutputMute, 1, OutputIndex(source),
                                         OutputIndex(destination)};
         // Held muted while its blocks change, unless it is muted already.
-        if (CommonHelpers::GetBit(side.d, image[side.MuteByte]) == 0)
+        if (BitBytes::GetBit(side.d, image[side.MuteByte]) == 0)
             run.Step(
                 -1, [] {}, [&] { return run.Acknowledged(MuteCommand(side, device, 1) == 0); });
         if (inputs)
@@ -231,7 +229,7 @@ bool CopyChannel(qint16 device, qint16 source, qint16 destination, const CopyBlo
                 if (blocks[1] == 1) CopyBit(image[side.MuteByte], side.s, side.d);
             },
             [&] {
-                if (CommonHelpers::GetBit(side.d, image[side.MuteByte]) != 0) return true;
+                if (BitBytes::GetBit(side.d, image[side.MuteByte]) != 0) return true;
                 return run.Acknowledged(MuteCommand(side, device, 0) == 0);
             });
     }

@@ -9,11 +9,12 @@
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/lockrules.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/mainwin/lostreplywatch.h"
 
@@ -28,7 +29,7 @@ constexpr qint16 kBusyPointer = 11, kHandPointer = 99;
 QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 QString Letter(std::size_t i) {
-    const std::string_view v = CommonHelpers::ChannelLetters[i];
+    const std::string_view v = ChannelMarks::ChannelLetters[i];
     return QString::fromLatin1(v.data(), qsizetype(v.size()));
 }
 
@@ -204,8 +205,8 @@ void CopyChannelDialog::ShowBlock(qint16 n) {
 void CopyChannelDialog::BtnInOut_Click(qint16 n) {
     const DeviceTables::SettingsBlock& s = DeviceTables::DeviceSettings[m_device];
     if (n == 1 &&
-        CommonHelpers::GetBit32(kHideAllOutputs, 0, 0, s[SF::kLockedFunctions],
-                                s[SF::kLockedFunctions + 1]) == 1 &&
+        BitBytes::GetBit32(kHideAllOutputs, 0, 0, s[SF::kLockedFunctions],
+                           s[SF::kLockedFunctions + 1]) == 1 &&
         DeviceTables::ProgramLists[m_device].AdminState == 0) {
         Platform::MsgBox(S("StrOutputchannelsareLocked"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation, S("StrCOPY"));
@@ -239,10 +240,10 @@ void CopyChannelDialog::ActionButtons_Click(qint16 n) {
 void CopyChannelDialog::CheckLockedParam(qint16 device, qint16 channel) {
     BlockLocked.fill(0);
     if (channel < 4 || channel > 7) return;
-    if (CommonHelpers::IsAdminEditAllowed(device) == 1) return;
+    if (LockRules::IsAdminEditAllowed(device) == 1) return;
     for (const LockRule& r : kLockRules) {
         if (BlockSelected[r.Blocks[0]] != 1 && BlockSelected[r.Blocks[1]] != 1) continue;
-        if (CommonHelpers::IsLockedAny(device, r.Bit) == 0) continue;
+        if (LockRules::IsLockedAny(device, r.Bit) == 0) continue;
         BlockLocked[r.Blocks[0]] = 1;
         BlockLocked[r.Blocks[1]] = 1;
     }

@@ -10,7 +10,7 @@
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/devicetables.h"
@@ -79,7 +79,7 @@ bool SendModeCommands(CopyRun& run, qint16 destination, int m) {
     if (!loaded || m != 0) return loaded;
     const qint16 bypass =
         Send(device, DeviceLink::CmdFirBypass,
-             {quint8(od), quint8(CommonHelpers::GetBit(od, Image(device)[PF::kFirBypass]))});
+             {quint8(od), quint8(BitBytes::GetBit(od, Image(device)[PF::kFirBypass]))});
     return run.Acknowledged(bypass == 0);
 }
 }  // namespace

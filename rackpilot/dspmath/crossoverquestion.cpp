@@ -1,5 +1,6 @@
 #include "rackpilot/dspmath/crossoverquestion.h"
 
+#include "rackpilot/link/dialogchoices.h"
 #include "rackpilot/link/languagetable.h"
 
 namespace {
@@ -15,4 +16,4 @@ AskAgainDialog::Question Texts() {
 }  // namespace
 
 CrossoverQuestion::CrossoverQuestion(QWidget* parent)
-    : AskAgainDialog(Texts(), CommonHelpers::WarningNoShow, parent) {}
+    : AskAgainDialog(Texts(), DialogChoices::WarningNoShow, parent) {}

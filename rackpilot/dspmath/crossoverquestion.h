@@ -1,9 +1,8 @@
 // rackpilot/dspmath/crossoverquestion.h — CrossoverQuestion: the question before an output's
-// crossover mode changes. Its switch is CommonHelpers::WarningNoShow (kept until the program
+// crossover mode changes. Its switch is DialogChoices::WarningNoShow (kept until the program
 // restarts).
 #pragma once
 #include "common/widgets/askagaindialog.h"
-#include "rackpilot/link/commonhelpers.h"  // WarningNoShow
 
 class CrossoverQuestion : public AskAgainDialog {
     Q_OBJECT

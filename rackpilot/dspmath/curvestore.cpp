@@ -3,9 +3,9 @@
 
 #include "platform/fft.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/firresponse.h"
+#include "rackpilot/link/impulsepeak.h"
 
 namespace PlotCurves {
 namespace {
@@ -25,7 +25,7 @@ void FirCurves(qint16 slot, qint16 output) {
         g_firPlan = std::make_unique<Platform::RealFftPlan>(DeviceSlots::kFirResponseLength);
     const auto coeffs = DeviceSlots::FirCoefficients(
         DeviceTables::FirTaps[DeviceTables::FirTapIndex(slot, output)]);
-    DeviceSlots::ComputeFirResponse(*g_firPlan, coeffs, CommonHelpers::FindPeakIndex(coeffs),
+    DeviceSlots::ComputeFirResponse(*g_firPlan, coeffs, ImpulsePeak::FindPeakIndex(coeffs),
                                     std::span<float>(p.Magnitude.data(), p.Magnitude.size()),
                                     std::span<float>(p.Phase.data(), p.Phase.size()));
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "common/device/programimage.h"
+#include "common/device/qvalues.h"
 #include "rackpilot/dspmath/bandcurve.h"
 #include "rackpilot/link/blockranges.h"
 #include "rackpilot/link/devicetables.h"
@@ -19,12 +20,12 @@ constexpr std::array<int, 5> kOutputBandTables = {
     DeviceTables::ProgramField::kOutPeqFreqLow, DeviceTables::ProgramField::kOutPeqQ,
     DeviceTables::ProgramField::kOutPeqGain};
 
-constexpr int kLastQIndex = int(CommonHelpers::ValueTable.size()) - 1;
+constexpr int kLastQIndex = int(Platform::kDeviceQValues.size()) - 1;
 constexpr int kMaxQIndex = BlockRanges::kPeqQIndexMax;
 constexpr int kMaxGainIndex = BlockRanges::kPeqGainIndexMax;  // +15 dB
 
 // A Q index from a device or a file may lie beyond the table: it reads as the last entry.
-double TableQ(int index) { return CommonHelpers::ValueTable[std::min(index, kLastQIndex)]; }
+double TableQ(int index) { return Platform::kDeviceQValues[std::min(index, kLastQIndex)]; }
 
 }  // namespace
 

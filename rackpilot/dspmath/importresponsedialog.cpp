@@ -11,6 +11,7 @@
 #include "platform/twips.h"
 #include "platform/windowplacement.h"
 #include "rackpilot/dspmath/previewpicture.h"
+#include "rackpilot/dspmath/responsefileimport.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
@@ -147,7 +148,7 @@ void ImportResponseDialog::SmoothingMenuItemSelected(qint16 Index) {
     LabelSmoothing->setCursor(Qt::BusyCursor);
     ResponseFileImport::SmoothingIndex = Index;
     LabelSmoothingFix->setText(QString::fromLatin1(ResponseFileImport::kSmoothingCaptions[Index]));
-    ResponseFileImport::SmoothImport(CommonHelpers::SmoothingTable[Index]);
+    ResponseFileImport::SmoothImport(ResponseFileImport::SmoothingTable[Index]);
     LabelSmoothing->unsetCursor();
 }
 

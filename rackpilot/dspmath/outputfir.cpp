@@ -6,19 +6,20 @@
 #include <initializer_list>
 #include <vector>
 
+#include "common/device/tapcode.h"
 #include "platform/cp1252.h"
 #include "platform/dspmath.h"
 #include "platform/msgbox.h"
-#include "common/device/tapcode.h"
 #include "rackpilot/dspmath/dspengines.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/firresponse.h"
+#include "rackpilot/link/impulsepeak.h"
 
 namespace OutputFir {
 
@@ -149,7 +150,7 @@ bool CalcOutputFir(qint16 device, qint16 output, const FirFieldsBefore* before) 
     }
 
     const std::vector<double> requantised = QuantiseInto(record, coefs);
-    StoreLatency(img, o, CommonHelpers::FindPeakIndex(requantised));
+    StoreLatency(img, o, ImpulsePeak::FindPeakIndex(requantised));
     for (int k = 0; k < F::kFirNameLength; ++k) img[F::kFirNames + o + 4 * k] = (*name)[k];
 
     // Each write, and how its fields go back when it is not acknowledged. Writes are checked
@@ -224,7 +225,7 @@ bool CalcCrossoverFir(qint16 device, qint16 output) {
     const double lpFreq = Word(img, F::kLowPassFreqHigh + o, F::kLowPassFreqLow + o);
     FilterMath::CalcCrossoverResponseFir(device, output, 0);
     FilterMath::CalcCrossoverResponseFir(device, output, 1);
-    const qint32 lowLatency = CommonHelpers::GetBit(o, img[F::kLowLatency]) == 1 ? -1 : 0;
+    const qint32 lowLatency = BitBytes::GetBit(o, img[F::kLowLatency]) == 1 ? -1 : 0;
 
     qint32 latency =
         DspEngines::Crossover.DesignCrossoverFir(kCrossoverCentre, hpCode, hpFreq, 1.0, lpCode,

@@ -15,7 +15,9 @@
 #include "platform/vbnum.h"
 #include "rackpilot/dspmath/dspengines.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/dialogchoices.h"
+#include "rackpilot/link/impulsepeak.h"
+#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/localefacts.h"
 #include "rackpilot/link/starttables.h"
@@ -148,7 +150,7 @@ bool ReadRitaLines(const Platform::LineWalk& lines, bool decimalComma) {
     const double fs = Platform::RoundHalfEven(1000.0 / (times[1] - times[0]));
     if (!std::isfinite(fs) || fs < kMinRitaRate || fs > kMaxRitaRate) return false;
 
-    const int peak = CommonHelpers::FindPeakIndex(samples);
+    const int peak = ImpulsePeak::FindPeakIndex(samples);
     const int n = int(samples.size());
     const qint32 fftSize = qint32(1) << (int(std::log2(double(n - 1))) + 1);
     Platform::DspEngine& engine = DspEngines::Response;
@@ -180,9 +182,9 @@ bool OpenImportFile() {
     const QString smaart = QStringLiteral("SMAART IR(*.Txt) (*.txt)");
     const QString rita = QStringLiteral("RiTA IR(*.Txt) (*.txt)");
     const QString filter =
-        CommonHelpers::IrFilterIndex == 2 ? rita + ";;" + smaart : smaart + ";;" + rita;
-    const QString path = Platform::GetOpenFileName(
-        QString(), CommonHelpers::AppPath + QStringLiteral("/IR"), filter);
+        DialogChoices::IrFilterIndex == 2 ? rita + ";;" + smaart : smaart + ";;" + rita;
+    const QString path =
+        Platform::GetOpenFileName(QString(), InstallPaths::AppPath + QStringLiteral("/IR"), filter);
     if (path.isEmpty()) return false;
     const QFileInfo info(path);
     if (!info.isFile() || info.size() == 0) return false;
@@ -201,7 +203,7 @@ bool OpenImportFile() {
     const QList<QByteArray> first = SplitLines(
         QByteArray(reinterpret_cast<const char*>(head->data()), qsizetype(head->size())));
     const bool isRita = !first.isEmpty() && first[0].toUpper().contains("FREQUENCY,VALUES");
-    CommonHelpers::IrFilterIndex = isRita ? 2 : 1;
+    DialogChoices::IrFilterIndex = isRita ? 2 : 1;
     const bool decimalComma = LocaleFacts::DecimalComma != 0;
     // A text that reads but cannot be put on the grid leaves the previous import as it was.
     const auto previous =
@@ -214,7 +216,7 @@ bool OpenImportFile() {
         return false;
     }
     ImportPresent = -1;
-    if (!SmoothImport(CommonHelpers::SmoothingTable[SmoothingIndex])) {
+    if (!SmoothImport(ResponseFileImport::SmoothingTable[SmoothingIndex])) {
         std::tie(ColFrequency, ColMagnitude, ColPhase, ColFourth, ImportPresent) = previous;
         ShowWrongFormat();
         return false;

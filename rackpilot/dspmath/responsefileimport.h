@@ -34,12 +34,14 @@ extern std::array<double, kGridPoints> SmoothedPhaseDeg;     // wrapped into +-1
 extern std::array<double, kGridPoints> SmoothedPhase;        // radians, continuous
 extern qint16 ImportPresent;   // -1 once a file was read; 0 at every dialog load
 extern qint16 ImportReady;     // -1 after a successful import; makes the confirm button blink
-extern qint16 SmoothingIndex;  // 0..5 into CommonHelpers::SmoothingTable; 2 at start-up
+extern qint16 SmoothingIndex;  // 0..5 into ResponseFileImport::SmoothingTable; 2 at start-up
 extern QString IrTitle;
 
 // Captions of the smoothing choices 0..5.
 inline constexpr std::array<const char*, 6> kSmoothingCaptions = {"OFF", "1",   "1/2",
                                                                   "1/3", "1/6", "1/12"};
+// Smoothing widths in octaves of the choices 0..5 (0 = none).
+inline constexpr std::array<double, 6> SmoothingTable = {0, 1, 0.5, 0.33, 0.166, 0.083};
 
 // Most rows either text export gives, and the largest file read: 64 bytes a row at the most rows.
 // A larger file is refused from its size; a text with more rows stops at the row past the limit.

@@ -4,8 +4,8 @@
 
 #include "common/widgets/uilayout.h"
 #include "rackpilot/dynamics/pictures.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/blockranges.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 
 namespace {
@@ -81,6 +81,6 @@ void GainFader::ColumnDoubleClick(int) {
 
 void GainFader::RaiseGainChanged() {
     ShowLevel();
-    const auto bytes = CommonHelpers::BigEndian32(m_levelIndex);
+    const auto bytes = BitBytes::BigEndian32(m_levelIndex);
     emit UpdateGain(bytes[2], bytes[3]);
 }

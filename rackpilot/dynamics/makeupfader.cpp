@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 
 MakeupFader::MakeupFader(QWidget* parent) : LevelFader(parent, 1201, 0, 12, 2370) {
@@ -35,6 +35,6 @@ void MakeupFader::RefreshCaptions() { ApplyLevelTexts("MAKEUP", "补偿"); }
 
 void MakeupFader::RaiseLevelChanged() {
     ShowLevel();
-    const auto bytes = CommonHelpers::BigEndian32(m_levelIndex);
+    const auto bytes = BitBytes::BigEndian32(m_levelIndex);
     emit UpdateMakeUp(bytes[2], bytes[3]);
 }

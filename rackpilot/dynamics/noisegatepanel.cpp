@@ -4,8 +4,8 @@
 
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/blockranges.h"
-#include "rackpilot/link/commonhelpers.h"
 
 namespace {
 constexpr std::array<qint16, 7> kThresholds = {-85, -75, -70, -65, -60, -55, -50};
@@ -43,7 +43,7 @@ void NoiseGatePanel::Upload(quint8 tThr, quint8 tRel, quint8 tAtk, quint8 tAmpGa
     m_rel = qint16(qMin<int>(tRel & 127, kTimeSteps - 1));
     m_atk = qint16(qMin<int>(tAtk, kTimeSteps - 1));
     m_switch = (tRel & 128) ? 1 : 0;
-    m_ampGain = CommonHelpers::GetBit(0, tAmpGain);
+    m_ampGain = BitBytes::GetBit(0, tAmpGain);
     SetSliderValue(0, kThrSteps - m_thr);
     SetSliderValue(1, kTimeSteps - m_rel);
     SetSliderValue(2, kTimeSteps - m_atk);

@@ -5,7 +5,7 @@
 
 #include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/dynamics/pictures.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/levelunits.h"
 
 namespace Dynamics {
 
@@ -30,9 +30,7 @@ qint16 OutputDynamicsBlock::ThresholdFromByte(quint8 tThr) const {
     return qint16(qBound(0, tThr - 15, int(m_scale.TopIndex)));
 }
 
-int OutputDynamicsBlock::ShownUnit() const {
-    return ShownUnitCode(CommonHelpers::OutputUnit, m_load);
-}
+int OutputDynamicsBlock::ShownUnit() const { return ShownUnitCode(LevelUnits::OutputUnit, m_load); }
 
 void OutputDynamicsBlock::ShowThresholdFader() {
     m_thr = qint16(RefreshColumn(0));

@@ -7,7 +7,7 @@
 #include "platform/vbnum.h"
 #include "rackpilot/dynamics/faderblock.h"
 #include "rackpilot/dynamics/pictures.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/levelunits.h"
 
 namespace Dynamics {
 
@@ -67,14 +67,14 @@ int ShownUnitCode(qint16 outputUnit, qint16 loadCode) {
 double ConvertLevel(double dbu, int unitCode) {
     switch (unitCode) {
         case 3:
-            return CommonHelpers::DbuToWatt4Ohm(dbu);
+            return LevelUnits::DbuToWatt4Ohm(dbu);
         case 4:
-            return CommonHelpers::DbuToWatt8Ohm(dbu);
+            return LevelUnits::DbuToWatt8Ohm(dbu);
         case 5: return dbu;
         case 6:
-            return CommonHelpers::DbuToWatt2Ohm(dbu);
+            return LevelUnits::DbuToWatt2Ohm(dbu);
         default:
-            return CommonHelpers::DbuToVrms(dbu);
+            return LevelUnits::DbuToVrms(dbu);
     }
 }
 

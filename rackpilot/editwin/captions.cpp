@@ -12,7 +12,7 @@
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/stripcontrols.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
@@ -138,10 +138,10 @@ void RefreshLanguageGUI(EditWindowControls& w, qint16 device) {
     const qint16 ch = DeviceSlots::SelChannel[d];
     if (ch >= 4 && ch <= 7) {
         const int k = ch - 4;
-        const qint16 target = qint16(
-            1 - CommonHelpers::GetBit(k, image[DeviceTables::ProgramField::kTargetPeqBypass]));
-        const qint16 peq = qint16(
-            1 - CommonHelpers::GetBit(k, image[DeviceTables::ProgramField::kOutputPeqBypass]));
+        const qint16 target =
+            qint16(1 - BitBytes::GetBit(k, image[DeviceTables::ProgramField::kTargetPeqBypass]));
+        const qint16 peq =
+            qint16(1 - BitBytes::GetBit(k, image[DeviceTables::ProgramField::kOutputPeqBypass]));
         w.BtnOutTargetPEQByp->eStatus(target, OffOn(target));
         w.BtnOutPEQByp->eStatus(peq, OffOn(peq));
     }
@@ -167,7 +167,7 @@ void RefreshLanguageGUI(EditWindowControls& w, qint16 device) {
     if (ch >= 4 && ch <= 7) {
         const int k = ch - 4;
         const qint16 fir =
-            qint16(1 - CommonHelpers::GetBit(k, image[DeviceTables::ProgramField::kFirBypass]));
+            qint16(1 - BitBytes::GetBit(k, image[DeviceTables::ProgramField::kFirBypass]));
         w.BtnFirByp->cCaption(OffOn(fir));
         DeviceSlots::ShowFirTaps(d, ch);
         DeviceSlots::ShowFirName(d, ch);

@@ -18,7 +18,6 @@
 #include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/pictureclick.h"
 #include "rackpilot/editwin/plotdock.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
@@ -120,7 +119,7 @@ void ChannelFileActions::ImageLoadFIR_Click() {
     const DeviceTables::ProgramImage imageBefore = image;
     const DeviceTables::FirTapRecord recordBefore = record;
     const int n = DeviceTables::FirImportCount;
-    record.Name = FirNameOf(CommonHelpers::LastFirFile);
+    record.Name = FirNameOf(BlockCommands::LastFirFile);
     image[PF::kFirType + o] = 4;
     image[PF::kFirTapCountHigh + o] = quint8(n >> 8);
     image[PF::kFirTapCountLow + o] = quint8(n & 255);

@@ -26,11 +26,12 @@
 #include "rackpilot/editwin/pictureclick.h"
 #include "rackpilot/editwin/plotdock.h"
 #include "rackpilot/editwin/xoverdisplay.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/dialogchoices.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
@@ -186,7 +187,7 @@ void CrossoverEditor::XoverModeSelectedItem(qint16 item) {
     DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
     const int oldMode = image[PF::kXoverMode + o];
     if (item == oldMode) return;
-    if (CommonHelpers::WarningNoShow == 0 && CrossoverInUse(d, ch)) {
+    if (DialogChoices::WarningNoShow == 0 && CrossoverInUse(d, ch)) {
         const qint16 busy = DeviceLink::Busy;
         DeviceLink::Busy = -1;
         CrossoverQuestion warning(m_c.Window);
@@ -266,7 +267,7 @@ void CrossoverEditor::BtnFirByp_Click() {
     const int o = ch - 4;
     const EditHandlers::EditScope scope(m_c);
     quint8& bits = DeviceTables::ProgramImages[d][PF::kFirBypass];
-    CommonHelpers::SetBit(o, CommonHelpers::GetBit(o, bits) == 1 ? -1 : 1, bits);
+    BitBytes::SetBit(o, BitBytes::GetBit(o, bits) == 1 ? -1 : 1, bits);
     BlockCommands::SendFirBypass(d, ch);
     BlockCommands::ApplyFirBypassToLinkedChannels(d, ch);
     PlotCurves::RefreshChannelPlot(d, ch);

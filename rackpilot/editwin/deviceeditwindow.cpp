@@ -34,6 +34,8 @@
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/sharedwindowstate.h"
+#include "rackpilot/link/slotcaptions.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/plots/channelplotwindow.h"
@@ -96,7 +98,7 @@ void DeviceEditWindow::Form_Load() {
     DeviceSlots::CurrentDevice = DeviceSlots::EditOpener;
     const qint16 d = DeviceSlots::CurrentDevice;
     DeviceTables::DeviceTable[d].EditWindow = qint32(winId() & 0x7FFFFFFF);
-    const bool test = CommonHelpers::TestMode == -1;
+    const bool test = SharedWindowState::TestMode == -1;
     for (QLabel* engineering : {LabelTestWrite, LabelTestRead}) {
         engineering->setVisible(test);
         engineering->setEnabled(test);
@@ -205,13 +207,13 @@ void DeviceEditWindow::BuildTitle(qint16 d) {
         address = QStringLiteral("USB");
     else if (e.Link == 2)
         address = QStringLiteral("IP:") + e.Address;
-    CommonHelpers::LinkCaption[d] = address;
+    SlotCaptions::LinkCaption[d] = address;
     const int program =
         (DeviceTables::DeviceSettings[d][DeviceTables::SettingsField::kCurrentProgram] & 127) + 1;
-    CommonHelpers::ProgramCaption[d] = QStringLiteral(" - P") + QString::number(program) +
-                                       QStringLiteral(": ") + DeviceSlots::GetProgramName(d);
-    setWindowTitle(e.Name + QStringLiteral(" - ") + CommonHelpers::LinkCaption[d] +
-                   CommonHelpers::ProgramCaption[d]);
+    SlotCaptions::ProgramCaption[d] = QStringLiteral(" - P") + QString::number(program) +
+                                      QStringLiteral(": ") + DeviceSlots::GetProgramName(d);
+    setWindowTitle(e.Name + QStringLiteral(" - ") + SlotCaptions::LinkCaption[d] +
+                   SlotCaptions::ProgramCaption[d]);
 }
 
 void DeviceEditWindow::Form_QueryUnload() {

@@ -6,10 +6,11 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/hooks.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/mainwin/dialogstate.h"
 
 namespace EditHandlers {
@@ -33,14 +34,14 @@ void ShowPopupAt(const QPoint& at, const QStringList& captions, int checked, qin
         menu[i].Enabled = i != greyed;
         if (shown) menu[i].Caption = captions[i];
     }
-    CommonHelpers::PopupOwner = owner;
-    CommonHelpers::PopupArg = arg;
+    SharedWindowState::PopupOwner = owner;
+    SharedWindowState::PopupArg = arg;
     Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
                 "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y());
 }
 
 void PopupMenuBelow(QWidget* control, qint16 owner) {
-    CommonHelpers::PopupOwner = owner;
+    SharedWindowState::PopupOwner = owner;
     const QPoint at = control->mapToGlobal(QPoint(0, control->height()));
     Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
                 "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y());
@@ -50,7 +51,7 @@ quint8& Image(qint16 device, int offset) { return DeviceTables::ProgramImages[de
 quint8& Setting(qint16 device, int offset) { return DeviceTables::DeviceSettings[device][offset]; }
 
 qint16 LinkModeOf(quint8 linkByte, int field) {
-    const qint16 mode = CommonHelpers::GetBitPair(field, linkByte);
+    const qint16 mode = BitBytes::GetBitPair(field, linkByte);
     return mode == 3 ? 0 : mode;
 }
 

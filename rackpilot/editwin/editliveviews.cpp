@@ -16,6 +16,7 @@
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/slotcaptions.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/meters/barmeter.h"
 #include "rackpilot/meters/channelmeter.h"
@@ -64,11 +65,11 @@ void EditLiveViews::FillEditWindow(qint16 device) {
 }
 
 QString EditLiveViews::LinkCaption(qint16 device) {
-    return DeviceTables::IsValidSlot(device) ? CommonHelpers::LinkCaption[device] : QString();
+    return DeviceTables::IsValidSlot(device) ? SlotCaptions::LinkCaption[device] : QString();
 }
 
 void EditLiveViews::SetProgramCaption(qint16 device, const QString& caption) {
-    if (DeviceTables::IsValidSlot(device)) CommonHelpers::ProgramCaption[device] = caption;
+    if (DeviceTables::IsValidSlot(device)) SlotCaptions::ProgramCaption[device] = caption;
 }
 
 void EditLiveViews::SetEditCaption(qint16 device, const QString& caption) {

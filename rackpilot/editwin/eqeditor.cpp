@@ -13,7 +13,7 @@
 #include "rackpilot/editwin/editscope.h"
 #include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/plotdock.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
@@ -129,8 +129,8 @@ void EqEditor::ReceivePEQFromPlot(qint16 band, qint16 freq, qint16 gain, qint16)
     EditPlotBand(band, [&](const PeqSide& side, int element) {
         auto& image = DeviceTables::ProgramImages[Dev()];
         quint8& gainByte = image[side.fields[kGain] + element];
-        const qint16 bypass = CommonHelpers::GetBit(7, gainByte);
-        const auto bytes = CommonHelpers::BigEndian32(freq);
+        const qint16 bypass = BitBytes::GetBit(7, gainByte);
+        const auto bytes = BitBytes::BigEndian32(freq);
         image[side.fields[kFreqHigh] + element] = bytes[2];
         image[side.fields[kFreqLow] + element] = bytes[3];
         gainByte = quint8(128 * bypass + (gain & 127));
@@ -174,8 +174,7 @@ EqEditor::PeqBypass EqEditor::TargetPeqBypass() const {
 
 // Sets the bit, sends it to the amplifier and the linked channels, and shows it on its button.
 void EqEditor::WritePeqBypass(const PeqBypass& b, qint16 device, qint16 channel, qint16 state) {
-    CommonHelpers::SetBit(channel - b.firstChannel, state,
-                          DeviceTables::ProgramImages[device][b.field]);
+    BitBytes::SetBit(channel - b.firstChannel, state, DeviceTables::ProgramImages[device][b.field]);
     b.send(device, channel);
     b.applyToLinked(device, channel);
     PlotCurves::RefreshChannelPlot(device, channel);
@@ -199,8 +198,8 @@ void EqEditor::ToggleOutputBypass(const PeqBypass& b) {
     if (!DeviceTables::IsValidSlot(d) || !OnSide(Sel(d), b.firstChannel)) return;
     const qint16 s = Sel(d);
     const EditScope scope(m_c);
-    const qint16 now = qint16(
-        1 - CommonHelpers::GetBit(s - b.firstChannel, DeviceTables::ProgramImages[d][b.field]));
+    const qint16 now =
+        qint16(1 - BitBytes::GetBit(s - b.firstChannel, DeviceTables::ProgramImages[d][b.field]));
     WritePeqBypass(b, d, s, now);
     (m_c.OutPeq->*b.upload)(now);
     m_dock.Plot()->SetAllPosCursor(d, s);
@@ -226,7 +225,7 @@ void EqEditor::ComboEqMode_Click(qint16 Index) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || !IsOutput(Sel(d)) || Index < 0 || Index > 1) return;
     const qint16 mode =
-        CommonHelpers::GetBit(Sel(d) - 4, DeviceTables::ProgramImages[d][PF::kOutputEqMode]);
+        BitBytes::GetBit(Sel(d) - 4, DeviceTables::ProgramImages[d][PF::kOutputEqMode]);
     EditHandlers::ShowPopup(m_c.ComboEqMode[Index],
                             {LanguageTexts::EqModeNames[0], LanguageTexts::EqModeNames[1]}, mode,
                             m_c.kOwnerEqMode, 0);
@@ -241,7 +240,7 @@ void EqEditor::EqModeSelectedItem(qint16 Index) {
     const qint16 s = Sel(d);
     const int o = s - 4;
     quint8& modes = DeviceTables::ProgramImages[d][PF::kOutputEqMode];
-    if (CommonHelpers::GetBit(o, modes) == Index) return;
+    if (BitBytes::GetBit(o, modes) == Index) return;
     const QString text = LanguageTable::GetString("StrAllEQfilterswillbereset") +
                          QStringLiteral(",\r\n") +
                          LanguageTable::GetString("Strdoyouwanttocontinue");
@@ -250,7 +249,7 @@ void EqEditor::EqModeSelectedItem(qint16 Index) {
         return;
     const EditScope scope(m_c);
     ResetPlotCursor();
-    CommonHelpers::SetBit(o, Index, modes);
+    BitBytes::SetBit(o, Index, modes);
     BlockCommands::SendEqMode(d, s);
     ResetDefaultPEQOut(d, s);
     BlockCommands::ApplyEqModeToLinkedChannels(d, s);
@@ -273,9 +272,9 @@ void EqEditor::ResetDefaultPEQOut(qint16 device, qint16 channel) {
     if (!DeviceTables::IsValidSlot(device) || !IsOutput(channel)) return;
     const int o = channel - 4;
     auto& image = DeviceTables::ProgramImages[device];
-    CommonHelpers::SetBit(o, 1, image[PF::kOutputPeqBypass]);
-    CommonHelpers::SetBit(o, 1, image[PF::kTargetPeqBypass]);
-    const qint16 m = CommonHelpers::GetBit(o, image[PF::kOutputEqMode]);
+    BitBytes::SetBit(o, 1, image[PF::kOutputPeqBypass]);
+    BitBytes::SetBit(o, 1, image[PF::kTargetPeqBypass]);
+    const qint16 m = BitBytes::GetBit(o, image[PF::kOutputEqMode]);
     std::vector<quint8> packed;
     packed.reserve(5 * PF::kOutPeqBands);
     for (qint16 b = 0; b < PF::kOutPeqBands; ++b) {

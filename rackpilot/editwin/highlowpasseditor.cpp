@@ -18,12 +18,13 @@
 #include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/plotdock.h"
 #include "rackpilot/editwin/stripcontrols.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/widgets/choicebox.h"
@@ -100,7 +101,7 @@ void HighLowPassEditor::ComboXpLp_Click(qint16 index) {
 void HighLowPassEditor::HpLpItemSelected(qint16 item) {
     qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch) || item < 0 || item >= kSlopeCount) return;
-    const qint16 owner = CommonHelpers::PopupOwner;
+    const qint16 owner = SharedWindowState::PopupOwner;
     const int at = SlopeByte(owner, ch - 4);
     if (at < 0) return;
     quint8& slope = DeviceTables::ProgramImages[d][at];
@@ -142,7 +143,7 @@ void HighLowPassEditor::BtnLatency_Click() {
     const int o = ch - 4;
     const EditHandlers::EditScope scope(m_c);
     quint8& bits = DeviceTables::ProgramImages[d][PF::kLowLatency];
-    CommonHelpers::SetBit(o, CommonHelpers::GetBit(o, bits) == 1 ? -1 : 1, bits);
+    BitBytes::SetBit(o, BitBytes::GetBit(o, bits) == 1 ? -1 : 1, bits);
     qint16 filter = 0;
     LoadHPLP(d, ch, filter);
 }
@@ -171,7 +172,7 @@ void HighLowPassEditor::LatencyInfo_Click(qint16 index) {
     if (!DeviceTables::IsValidSlot(d) || index < 0 || index > 3) return;
     const EditHandlers::EditScope scope(m_c);
     quint8& bits = DeviceTables::ProgramImages[d][PF::kLatencyLink];
-    CommonHelpers::SetBit(index, CommonHelpers::GetBit(index, bits) == 1 ? -1 : 1, bits);
+    BitBytes::SetBit(index, BitBytes::GetBit(index, bits) == 1 ? -1 : 1, bits);
     BlockCommands::UpdateLatencyAlignment(d);
     BlockCommands::SendLatencyLink(d);
 }

@@ -89,9 +89,9 @@ void HostedControlSetup::InitHostedControls() {
     m_c.OutLink->Initialize("1", "2", "3", "4", "1 && 2", "3 && 4");
     for (FlatPushButton* b : m_c.BtnLinkGain) InitButton(b, LS::OffOnNames[0], 855);
     for (int i = 0; i < 4; ++i) {
-        m_c.BlockInp[i]->Initialize("M", 0, CommonHelpers::ConstTableA[i],
+        m_c.BlockInp[i]->Initialize("M", 0, ChannelMarks::ConstTableA[i],
                                     QStringLiteral("CH-") + QChar(65 + i), 0);
-        m_c.BlockOut[i]->Initialize("M", 0, CommonHelpers::ConstTableA[i + 4],
+        m_c.BlockOut[i]->Initialize("M", 0, ChannelMarks::ConstTableA[i + 4],
                                     QStringLiteral("CH-") + QChar(49 + i));
         m_c.BlockOut[i]->BridgeGUI(0);
     }

@@ -20,8 +20,8 @@
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/plotdock.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/blockranges.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
@@ -62,7 +62,7 @@ int GainIndex(qint16 d, qint16 ch) {
 void ToggleChannelMute(qint16 d, qint16 ch) {
     quint8& bits = Byte(d, ch < 4 ? PF::kInputMute : PF::kOutputMute);
     const int bit = ch < 4 ? ch : ch - 4;
-    CommonHelpers::SetBit(bit, qint16(1 - CommonHelpers::GetBit(bit, bits)), bits);
+    BitBytes::SetBit(bit, qint16(1 - BitBytes::GetBit(bit, bits)), bits);
     BlockCommands::SendMute(d, ch);
     BlockCommands::ApplyMuteToLinkedChannels(d, ch);
 }
@@ -105,7 +105,7 @@ void LevelEditor::BtnPolarity_Click() {
     const EditScope scope(m_c);
     quint8& bits = Byte(d, s < 4 ? PF::kInputPolarity : PF::kOutputPolarity);
     const int bit = s < 4 ? s : s - 4;
-    CommonHelpers::SetBit(bit, qint16(1 - CommonHelpers::GetBit(bit, bits)), bits);
+    BitBytes::SetBit(bit, qint16(1 - BitBytes::GetBit(bit, bits)), bits);
     BlockCommands::SendPolarity(d, s);
     BlockCommands::ApplyPolarityToLinkedChannels(d, s);
     PlotCurves::RefreshChannelPlot(d, s);
@@ -115,7 +115,7 @@ void LevelEditor::BtnPolarity_Click() {
 
 void LevelEditor::StoreChannelGain(qint16 device, qint16 channel, qint16 index) {
     if (!DeviceTables::IsValidSlot(device) || channel < 0 || channel > 7) return;
-    const auto bytes = CommonHelpers::BigEndian32(index + kRawOffset);
+    const auto bytes = BitBytes::BigEndian32(index + kRawOffset);
     Byte(device, GainHighByte(channel)) = bytes[2];
     Byte(device, GainLowByte(channel)) = bytes[3];
 }
@@ -245,7 +245,7 @@ void LevelEditor::UpDownDlyA_Change(qint16, qint16 value) {
     if (!DeviceTables::IsValidSlot(d) || !IsOutput(DeviceSlots::SelChannel[d])) return;
     const qint16 s = DeviceSlots::SelChannel[d];
     const EditScope scope(m_c);
-    const auto bytes = CommonHelpers::BigEndian32(value);
+    const auto bytes = BitBytes::BigEndian32(value);
     Byte(d, PF::kDelayHigh + s - 4) = bytes[2];
     Byte(d, PF::kDelayLow + s - 4) = bytes[3];
     BlockCommands::SendDelay(d, s);
@@ -297,7 +297,7 @@ void LevelEditor::TextDly_Enter() {
     const int fine =
         qBound(0, int(Platform::RoundHalfEven((ms - Platform::Int(ms)) / kFineStep)), kMaxFine);
     const int o = s - 4;
-    const auto bytes = CommonHelpers::BigEndian32(whole);
+    const auto bytes = BitBytes::BigEndian32(whole);
     Byte(d, PF::kDelayHigh + o) = bytes[2];
     Byte(d, PF::kDelayLow + o) = bytes[3];
     Byte(d, PF::kDelayFine + o) = quint8(fine);

@@ -12,10 +12,10 @@
 #include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/linkselector.h"
 #include "rackpilot/editwin/outputstrip.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/starttables.h"
 
 namespace {
@@ -170,7 +170,7 @@ void LinkEditor::SpeakerDriveSelectedItem_40Tr(qint16 Index) {
 
 void LinkEditor::SelectSpeakerDrive(qint16 Index, const std::vector<qint16>& codes) {
     const qint16 d = DeviceSlots::CurrentDevice;
-    const qint16 output = CommonHelpers::PopupArg;
+    const qint16 output = SharedWindowState::PopupArg;
     if (!DeviceTables::IsValidSlot(d) || output < 0 || output > 3) return;
     const qint16 code = Index >= 0 && Index < qint16(codes.size()) ? codes[Index] : 0;
     const EditScope scope(m_c);

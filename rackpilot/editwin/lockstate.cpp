@@ -12,9 +12,9 @@
 #include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/stripcontrols.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/lockrules.h"
 #include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/plots/plotdocking.h"
 #include "rackpilot/widgets/editpagebar.h"
@@ -42,16 +42,16 @@ constexpr int kAllBlocks = 255;
 struct LockState {
     bool admin, hide, outputsHidden;
     qint16 device;
-    bool Any(int n) const { return CommonHelpers::IsLockedAny(device, n) == 1; }
+    bool Any(int n) const { return LockRules::IsLockedAny(device, n) == 1; }
     bool Locked(int n) const { return Any(n) && !admin; }
 };
 
 LockState Read(qint16 device) {
     LockState s{};
     s.device = device;
-    s.admin = CommonHelpers::IsAdminEditAllowed(device) == 1;
-    s.hide = CommonHelpers::IsLockedAny(device, kHideLocked) == 1;
-    s.outputsHidden = CommonHelpers::IsLockedAny(device, kHideOutputs) == 1;
+    s.admin = LockRules::IsAdminEditAllowed(device) == 1;
+    s.hide = LockRules::IsLockedAny(device, kHideLocked) == 1;
+    s.outputsHidden = LockRules::IsLockedAny(device, kHideOutputs) == 1;
     return s;
 }
 

@@ -7,7 +7,7 @@
 #include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/stripcontrols.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/mainwin/meterpoll.h"
@@ -46,7 +46,7 @@ void RefreshPageLayout(EditWindowControls& w, qint16 device) {
 
 void SetInputMeterScales(EditWindowControls& w, qint16 device) {
     if (!DeviceTables::IsValidSlot(device)) return;
-    const qint16 scale = CommonHelpers::GetBit(
+    const qint16 scale = BitBytes::GetBit(
         0, DeviceTables::ProgramImages[device][DeviceTables::ProgramField::kAmpGain]);
     for (int i = 0; i < 4; ++i) w.LevelMeters[i]->SetLabelScale(device, qint16(i), scale);
     const qint16 page = DeviceSlots::EditChannel[device];

@@ -12,6 +12,7 @@
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/slotcaptions.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/plots/allchannelsplotdialog.h"
@@ -70,9 +71,9 @@ void PageNavigator::ChangePages(qint16 idx, qint16 nPg) {
         const qint16 ch = DeviceSlots::SelChannel[idx];
         m_dock.Plot()->setWindowTitle(
             DeviceTables::DeviceTable[idx].Name + QStringLiteral(" - ") +
-            CommonHelpers::LinkCaption[idx] + QStringLiteral(" - CH-") +
-            QString::fromLatin1(CommonHelpers::ChannelLetters[ch].data(),
-                                qsizetype(CommonHelpers::ChannelLetters[ch].size())));
+            SlotCaptions::LinkCaption[idx] + QStringLiteral(" - CH-") +
+            QString::fromLatin1(ChannelMarks::ChannelLetters[ch].data(),
+                                qsizetype(ChannelMarks::ChannelLetters[ch].size())));
     }
 }
 

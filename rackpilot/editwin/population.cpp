@@ -20,11 +20,12 @@
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/editwin/xoverdisplay.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/slotwindows.h"
 #include "rackpilot/meters/channelmeter.h"
 #include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/widgets/choicebox.h"
@@ -90,9 +91,8 @@ void FillInputPage(EditWindowControls& w, qint16 device, qint16 ch) {
     ShowGate(device, ch);
     w.GainFaders[8]->Upload(image[PF::kInputGainHigh + ch], image[PF::kInputGainLow + ch]);
     w.GainFaders[8]->SetStringGroupGain(DeviceTables::DeviceSettings[device][SF::kGroupGain + ch]);
-    ShowMuteState(device, ch, CommonHelpers::GetBit(ch, image[PF::kInputMute]));
-    w.BtnPolarity->eStatus(CommonHelpers::GetBit(ch, image[PF::kInputPolarity]),
-                           LanguageTexts::Inv);
+    ShowMuteState(device, ch, BitBytes::GetBit(ch, image[PF::kInputMute]));
+    w.BtnPolarity->eStatus(BitBytes::GetBit(ch, image[PF::kInputPolarity]), LanguageTexts::Inv);
     RefreshPlotCursors(device, ch);
     std::array<quint8, 60> bands{};
     for (int b = 0; b < 12; ++b) {
@@ -102,9 +102,9 @@ void FillInputPage(EditWindowControls& w, qint16 device, qint16 ch) {
             bands[5 * b + k++] = image[base + 4 * b + ch];
         FilterMath::CalcPeqBandResponse(device, ch, qint16(b));
     }
-    w.InpPeq->Upload(CommonHelpers::GetBit(ch, image[PF::kInputPeqBypass]), bands);
+    w.InpPeq->Upload(BitBytes::GetBit(ch, image[PF::kInputPeqBypass]), bands);
     RefreshPlotCursors(device, ch);
-    CommonHelpers::SyncChannelToggle(device, ch);
+    SlotWindows::SyncChannelToggle(device, ch);
 }
 
 void FillOutputPage(EditWindowControls& w, qint16 device, qint16 ch) {
@@ -113,9 +113,8 @@ void FillOutputPage(EditWindowControls& w, qint16 device, qint16 ch) {
     const qint16 model = DeviceTables::DeviceTable[device].ModelCode;
     w.GainFaders[8]->Upload(image[PF::kOutputGainHigh + o], image[PF::kOutputGainLow + o]);
     w.GainFaders[8]->SetStringGroupGain(kNoGroupGain);
-    ShowMuteState(device, ch, CommonHelpers::GetBit(o, image[PF::kOutputMute]));
-    w.BtnPolarity->eStatus(CommonHelpers::GetBit(o, image[PF::kOutputPolarity]),
-                           LanguageTexts::Inv);
+    ShowMuteState(device, ch, BitBytes::GetBit(o, image[PF::kOutputMute]));
+    w.BtnPolarity->eStatus(BitBytes::GetBit(o, image[PF::kOutputPolarity]), LanguageTexts::Inv);
     // A threshold stored beyond the scale shows at the scale's end; the copy keeps what the
     // amplifier holds until an edit sends the shown value.
     quint8 compThreshold = image[PF::kCompThreshold + o];
@@ -145,9 +144,9 @@ void FillOutputPage(EditWindowControls& w, qint16 device, qint16 ch) {
             bands[5 * b + k++] = image[base + 4 * b + o];
         FilterMath::CalcPeqBandResponse(device, ch, qint16(b));
     }
-    const qint16 m = CommonHelpers::GetBit(o, image[PF::kOutputEqMode]);
-    const qint16 e = CommonHelpers::GetBit(o, image[PF::kOutputPeqBypass]);
-    const qint16 t = CommonHelpers::GetBit(o, image[PF::kTargetPeqBypass]);
+    const qint16 m = BitBytes::GetBit(o, image[PF::kOutputEqMode]);
+    const qint16 e = BitBytes::GetBit(o, image[PF::kOutputPeqBypass]);
+    const qint16 t = BitBytes::GetBit(o, image[PF::kTargetPeqBypass]);
     w.OutPeq->Upload(m, e, t, bands);
     RefreshPlotCursors(device, ch);
     w.BtnOutPEQByp->eStatus(qint16(1 - e), OffOn(1 - e));
@@ -175,9 +174,9 @@ void RefreshDeviceView(EditWindowControls& w, qint16 device) {
         w.GainFaders[4 + o]->SetStringGroupGain(kNoGroupGain);
     }
     for (int i = 0; i < 4; ++i)
-        ShowMuteState(device, qint16(i), CommonHelpers::GetBit(i, image[PF::kInputMute]));
+        ShowMuteState(device, qint16(i), BitBytes::GetBit(i, image[PF::kInputMute]));
     for (int o = 0; o < 4; ++o)
-        ShowMuteState(device, qint16(4 + o), CommonHelpers::GetBit(o, image[PF::kOutputMute]));
+        ShowMuteState(device, qint16(4 + o), BitBytes::GetBit(o, image[PF::kOutputMute]));
     ShowMuteState(device, 9, settings[SF::kMasterMute]);
     w.SignalGenerator->Upload(settings[SF::kNoiseGenerator], settings[SF::kNoiseGenerator + 2],
                               settings[SF::kNoiseGenerator + 1]);
@@ -264,10 +263,9 @@ void ShowCrossover(EditWindowControls& w, qint16 device, qint16 channel) {
     }
     w.ComboXpLp[4]->cCaption(slope(image[PF::kFirHighPassSlope + o]));
     w.ComboXpLp[5]->cCaption(slope(image[PF::kFirLowPassSlope + o]));
-    const qint16 firOn = qint16(1 - CommonHelpers::GetBit(o, image[PF::kFirBypass]));
+    const qint16 firOn = qint16(1 - BitBytes::GetBit(o, image[PF::kFirBypass]));
     w.BtnFirByp->eStatus(firOn, OffOn(firOn));
-    w.BtnLatency->eStatus(CommonHelpers::GetBit(o, image[PF::kLowLatency]),
-                          LanguageTexts::LowLatency);
+    w.BtnLatency->eStatus(BitBytes::GetBit(o, image[PF::kLowLatency]), LanguageTexts::LowLatency);
     ShowCrossoverEntries(w, device, channel);
 }
 

@@ -8,10 +8,11 @@
 #include "rackpilot/editwin/editscope.h"
 #include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/signalgeneratorpanel.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/widgets/choicebox.h"
 
 namespace {
@@ -37,8 +38,7 @@ int SourceCount(qint16 k) { return k < 2 ? 4 : 8; }
 void RoutingEditor::ComboInpSrc_Click(qint16 Index) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 1) return;
-    const qint16 bit =
-        CommonHelpers::GetBit(Index, DeviceTables::ProgramImages[d][PF::kInputSource]);
+    const qint16 bit = BitBytes::GetBit(Index, DeviceTables::ProgramImages[d][PF::kInputSource]);
     const auto& names = LanguageTexts::InputSourceNames;
     const bool second = HasSecondInputSource(d);
     EditHandlers::ShowPopup(m_c.ComboInpSrc[Index], {names[0], names[1]}, second ? bit : 0,
@@ -49,14 +49,14 @@ void RoutingEditor::ComboInpSrc_Click(qint16 Index) {
 // A variant without the second source offers it greyed: choosing changes nothing.
 void RoutingEditor::InpSrcSelectedItem(qint16 item) {
     const qint16 d = Dev();
-    const qint16 p = CommonHelpers::PopupArg;
+    const qint16 p = SharedWindowState::PopupArg;
     if (!DeviceTables::IsValidSlot(d) || !HasSecondInputSource(d) || p < 0 || p > 1 || item < 0 ||
         item > 1)
         return;
     quint8& bits = DeviceTables::ProgramImages[d][PF::kInputSource];
-    if (CommonHelpers::GetBit(p, bits) == item) return;
+    if (BitBytes::GetBit(p, bits) == item) return;
     const EditScope scope(m_c);
-    CommonHelpers::SetBit(p, item, bits);
+    BitBytes::SetBit(p, item, bits);
     BlockCommands::ShowInputSource(d, p);
     BlockCommands::SendInputSource(d, p);
 }
@@ -75,7 +75,7 @@ void RoutingEditor::ComboSrc_Click(qint16 Index) {
 
 void RoutingEditor::SrcRoutSelectedItem(qint16 item) {
     const qint16 d = Dev();
-    const qint16 k = CommonHelpers::PopupArg;
+    const qint16 k = SharedWindowState::PopupArg;
     if (!DeviceTables::IsValidSlot(d) || k < 0 || k > 3 || item < 0 || item >= SourceCount(k))
         return;
     auto& image = DeviceTables::ProgramImages[d];
@@ -101,7 +101,7 @@ void RoutingEditor::MixerCell_StatusChanged(qint16 Index, qint16 status) {
     if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 7) return;
     const qint16 a = Index & 1, b = Index / 2;
     const EditScope scope(m_c);
-    CommonHelpers::SetBit(7, status, DeviceTables::ProgramImages[d][PF::kMixMatrix + 4 * a + b]);
+    BitBytes::SetBit(7, status, DeviceTables::ProgramImages[d][PF::kMixMatrix + 4 * a + b]);
     BlockCommands::ShowRoutingPoint(d, a, b);
     BlockCommands::SendRoutingPoint(d, a, b);
 }
@@ -112,7 +112,7 @@ void RoutingEditor::MixerCell_ValueChanged(qint16 Index, qint16 value) {
     const qint16 a = Index & 1, b = Index / 2;
     const EditScope scope(m_c);
     quint8& cell = DeviceTables::ProgramImages[d][PF::kMixMatrix + 4 * a + b];
-    cell = quint8(CommonHelpers::GetBit(7, cell) * 128 + (value & 127));
+    cell = quint8(BitBytes::GetBit(7, cell) * 128 + (value & 127));
     BlockCommands::ShowRoutingPoint(d, a, b);
     BlockCommands::SendRoutingPoint(d, a, b);
 }

@@ -15,7 +15,6 @@
 #include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/editwin/pictureclick.h"
 #include "rackpilot/editwin/plotdock.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
@@ -23,6 +22,8 @@
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/lockrules.h"
+#include "rackpilot/link/slotcaptions.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/plots/channelplotwindow.h"
@@ -129,14 +130,14 @@ void ToolbarActions::ToolbarImage_Click(qint16 index) {
                 if (Dialog(dialogs.ShowExportProgram, "MainWindowState::Dialogs.ShowExportProgram",
                            d))
                     Dialog(dialogs.SaveProgramFile, "MainWindowState::Dialogs.SaveProgramFile", d);
-            } else if (CommonHelpers::IsLockedAny(d, kExportLock) == 1) {
+            } else if (LockRules::IsLockedAny(d, kExportLock) == 1) {
                 Warn("StrThecurrentprogramcantbeexported", "strSavelc");
             } else {
                 Dialog(dialogs.SaveProgramFile, "MainWindowState::Dialogs.SaveProgramFile", d);
             }
             break;
         case EditToolbar::Store:
-            if (CommonHelpers::IsFunctionLocked(d, kStoreLock) == 1 && !Admin(d)) {
+            if (LockRules::IsFunctionLocked(d, kStoreLock) == 1 && !Admin(d)) {
                 Warn("StrFunctionLoackedlc", "StrStoreProgram");
             } else if (Dialog(dialogs.ShowStoreDialog, "MainWindowState::Dialogs.ShowStoreDialog",
                               d, true)) {
@@ -214,7 +215,7 @@ void ToolbarActions::ToolbarImage_Click(qint16 index) {
         case EditToolbar::Backup:
             if (Offline(d)) {
                 Warn("StrCantbackupdeviceoffline", "StrBackuplc");
-            } else if (!Admin(d) && CommonHelpers::IsFunctionLocked(d, kExportLock) == 1) {
+            } else if (!Admin(d) && LockRules::IsFunctionLocked(d, kExportLock) == 1) {
                 Warn("StrCantBackuplockedfunction", "StrBackuplc");
             } else if (Dialog(dialogs.ChooseBackupFile, "MainWindowState::Dialogs.ChooseBackupFile",
                               d)) {
@@ -231,7 +232,7 @@ void ToolbarActions::ToolbarImage_Click(qint16 index) {
 
 void ToolbarActions::ProgramPasswordPrompt(qint16 d) {
     const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
-    if (DeviceTables::ProgramLists[d].AdminState != 1 || CommonHelpers::IsAdminEditAllowed(d) ||
+    if (DeviceTables::ProgramLists[d].AdminState != 1 || LockRules::IsAdminEditAllowed(d) ||
         (image[PF::kProgramLockBits] == 0 && image[PF::kProgramLockBits + 1] == 0))
         return;
     const auto answer = Platform::MsgBox(
@@ -276,7 +277,7 @@ void ToolbarActions::AdminLogin(qint16 d) {
 }
 
 void ToolbarActions::FactoryRecall(qint16 d) {
-    if (CommonHelpers::IsFunctionLocked(d, kFactoryLock) == 1 && !Admin(d)) {
+    if (LockRules::IsFunctionLocked(d, kFactoryLock) == 1 && !Admin(d)) {
         Warn("StrFunctionLoackedlc", "StrRecallFactoryProgramlc");
         return;
     }
@@ -322,10 +323,10 @@ void ToolbarActions::FactoryRecall(qint16 d) {
     }
     BlockCommands::ApplyModelAndLockState(m_c, d);
     const int program = (DeviceTables::DeviceSettings[d][SF::kCurrentProgram] & 127) + 1;
-    CommonHelpers::ProgramCaption[d] = QStringLiteral(" - P") + QString::number(program) +
-                                       QStringLiteral(": ") + DeviceSlots::GetProgramName(d);
+    SlotCaptions::ProgramCaption[d] = QStringLiteral(" - P") + QString::number(program) +
+                                      QStringLiteral(": ") + DeviceSlots::GetProgramName(d);
     m_c.Window->setWindowTitle(DeviceTables::DeviceTable[d].Name + QStringLiteral(" - ") +
-                               CommonHelpers::LinkCaption[d] + CommonHelpers::ProgramCaption[d]);
+                               SlotCaptions::LinkCaption[d] + SlotCaptions::ProgramCaption[d]);
     m_c.ToolbarImages[EditToolbar::FactoryRecall]->setCursor(UiLayout::PointerCursor(kHandPointer));
 }
 

@@ -11,8 +11,9 @@
 #include "rackpilot/groups/groupeditparts.h"
 #include "rackpilot/groups/grouping.h"
 #include "rackpilot/groups/groupwindow.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/sharedwindowstate.h"
 
 using namespace GroupEditParts;
 
@@ -169,7 +170,7 @@ void GroupWindow::GroupPeq_Flat(const std::vector<quint8>& bands) {
 void GroupWindow::BandCursorMoved(qint16 band, qint32 frequency, qint16 gainIndex, qint16) {
     if (!Grouping::IsGroupBand(m_group, band)) return;
     GroupRecord& r = Grouping::GroupTable[m_group];
-    const qint16 bypass = CommonHelpers::GetBit(7, r.PeqGain[band]);
+    const qint16 bypass = BitBytes::GetBit(7, r.PeqGain[band]);
     r.PeqFreqHigh[band] = quint8((frequency >> 8) & 0xFF);
     r.PeqFreqLow[band] = quint8(frequency & 0xFF);
     r.PeqGain[band] = quint8(bypass * 128 + (gainIndex & 127));
@@ -195,11 +196,11 @@ bool GroupWindow::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::MouseButtonPress) {
             IdentifyGroup();
             m_dragging = true;
-            CommonHelpers::DragX = qint32(UiLayout::Twips(me->position().x()));
-            CommonHelpers::DragY = qint32(UiLayout::Twips(me->position().y()));
+            SharedWindowState::DragX = qint32(UiLayout::Twips(me->position().x()));
+            SharedWindowState::DragY = qint32(UiLayout::Twips(me->position().y()));
         } else if (type == QEvent::MouseMove && m_dragging) {
-            const double dy = UiLayout::Twips(me->position().y()) - CommonHelpers::DragY;
-            const double dx = UiLayout::Twips(me->position().x()) - CommonHelpers::DragX;
+            const double dy = UiLayout::Twips(me->position().y()) - SharedWindowState::DragY;
+            const double dx = UiLayout::Twips(me->position().x()) - SharedWindowState::DragX;
             move(x() + UiLayout::Px(dx), y() + UiLayout::Px(dy));
             Grouping::WindowTop[m_group] = qint32(UiLayout::Twips(y()));
             Grouping::WindowLeft[m_group] = qint32(UiLayout::Twips(x()));

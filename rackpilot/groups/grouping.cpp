@@ -7,11 +7,14 @@
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
+#include "rackpilot/link/lockrules.h"
 #include "rackpilot/link/lostreply.h"
+#include "rackpilot/link/slotwindows.h"
 #include "rackpilot/mainwin/linkfailure.h"
 #include "rackpilot/mainwin/lostreplywatch.h"
 
@@ -22,7 +25,7 @@ GroupViews* Views = nullptr;
 namespace {
 namespace PF = DeviceTables::ProgramField;
 namespace SF = DeviceTables::SettingsField;
-using CommonHelpers::GetBit;
+using BitBytes::GetBit;
 
 constexpr int kLockPeq = 7;         // lock function number of the PEQ
 constexpr qint32 kGrey = 0x646464;  // &HBBGGRR
@@ -90,7 +93,7 @@ public:
         for (qint16 s = 1; s < DeviceTables::kSlotCount; ++s) {
             if (!m_failed[s]) continue;
             AfterLostReply::ShowSlotAgain(s);
-            if (Entry(s).EditOpen == -1 || CommonHelpers::NoCommErrorBox != 0) continue;
+            if (Entry(s).EditOpen == -1 || ExchangeOutcome::NoCommErrorBox != 0) continue;
             const qint16 busy = DeviceLink::Busy;
             DeviceLink::Busy = -1;  // no announce exchange while the message is up
             ReportLinkFailure(s, QString());
@@ -124,8 +127,7 @@ void SetGroupBand(GroupRecord& r, qint16 b, const std::array<quint8, 5>& band) {
 }
 
 bool PeqUserLocked(qint16 s) {
-    return CommonHelpers::IsLockedAny(s, kLockPeq) != 0 &&
-           CommonHelpers::IsAdminEditAllowed(s) != 1;
+    return LockRules::IsLockedAny(s, kLockPeq) != 0 && LockRules::IsAdminEditAllowed(s) != 1;
 }
 
 // ---- Per-channel operations
@@ -135,7 +137,7 @@ void SendChannelMute(qint16 g, qint16 s, qint16 i) {
     const quint8 mute = GroupTable[g].Mute;
     quint8& bits = Image(s)[PF::kInputMute];
     if (GetBit(i, bits) == mute) return;
-    CommonHelpers::SetBit(i, mute, bits);
+    BitBytes::SetBit(i, mute, bits);
     DeviceLink::SendCommand(s, DeviceLink::CmdMute, 0, quint8(i), mute, 0, 0, 0, 0, 0);
     if (Entry(s).Listed != 0) BlockCommands::ShowMuteState(s, i, mute);
 }
@@ -170,7 +172,7 @@ void SendChannelPeqEnable(qint16 g, qint16 s, qint16 i) {
     const quint8 bypass = GroupTable[g].PeqBypass;
     quint8& bits = Image(s)[PF::kInputPeqBypass];
     if (GetBit(i, bits) == bypass) return;
-    CommonHelpers::SetBit(i, bypass, bits);
+    BitBytes::SetBit(i, bypass, bits);
     if (Entry(s).Listed == 0) return;
     BlockCommands::SendInputPeqBypass(s, i);
     if (EditShowing(s, i) && BlockCommands::Views) BlockCommands::Views->InpPeqUploadEQByp(bypass);
@@ -331,7 +333,7 @@ void RemoveGroup(qint16 g) {
             if (r.Members[k] != -1) continue;
             if (ChannelConflict[k] == 0) {
                 auto& st = Settings(s);
-                CommonHelpers::SetBit(i, 0, st[SF::kDeviceGroupBits]);
+                BitBytes::SetBit(i, 0, st[SF::kDeviceGroupBits]);
                 SendDeviceGroupByte(s);
                 st[SF::kGroupBandMasks + i] = 0;
                 st[SF::kGroupBandMasks + DeviceTables::kChannelCount + i] = 0;
@@ -339,7 +341,7 @@ void RemoveGroup(qint16 g) {
                 if (Entry(s).Listed != 0) BlockCommands::ShowMuteState(s, i, r.Mute);
                 if (Entry(s).EditOpen != 0) {
                     BlockCommands::ShowGroupGain(s, i);
-                    CommonHelpers::SyncChannelToggle(s, i);
+                    SlotWindows::SyncChannelToggle(s, i);
                 }
             }
             ChannelPeqOutOfStep[k] = 0;

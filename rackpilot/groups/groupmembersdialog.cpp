@@ -18,10 +18,12 @@
 #include "rackpilot/groups/grouping.h"
 #include "rackpilot/groups/groupwindow.h"
 #include "rackpilot/groups/groupwindows.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/sharedwindowstate.h"
+#include "rackpilot/link/slotwindows.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/widgets/choicebox.h"
 
@@ -62,7 +64,7 @@ const QString kFlat = QStringLiteral("Flat");
 
 // A channel as the starting-channel popup and the band question name it.
 QString ChannelName(int d, int c) {
-    const auto letter = CommonHelpers::ChannelLetters[std::size_t(c)];
+    const auto letter = ChannelMarks::ChannelLetters[std::size_t(c)];
     const DeviceEntry& e = DeviceTables::DeviceTable[d];
     return e.Name + QStringLiteral(" CH-") +
            QString::fromLatin1(letter.data(), qsizetype(letter.size())) + QStringLiteral(" ") +
@@ -215,9 +217,8 @@ void GroupMembersDialog::Form_Load() {
                 m_state[k] = edited && edited->ChannelWords[d + 33 * c] != 0 ? 1 : 0;
             else
                 m_state[k] =
-                    CommonHelpers::GetBit(c, DeviceTables::DeviceSettings[d][SF::kDeviceGroupBits])
-                        ? 2
-                        : 0;
+                    BitBytes::GetBit(c, DeviceTables::DeviceSettings[d][SF::kDeviceGroupBits]) ? 2
+                                                                                               : 0;
             ShowChannelCheck(k);
             m_check[k]->setVisible(c < DeviceSlots::GetInputCount(qint16(d)));
         }
@@ -443,9 +444,9 @@ bool GroupMembersDialog::SyncGroup(qint16 group) {
             r.PeqCount = m_groupFilterCount;
             Grouping::PushGroupPeq(group, d, c, r.PeqCount);
             Grouping::SendChannelGroupBytes(d, c);
-            CommonHelpers::SetBit(c, 1, DeviceTables::DeviceSettings[d][SF::kDeviceGroupBits]);
+            BitBytes::SetBit(c, 1, DeviceTables::DeviceSettings[d][SF::kDeviceGroupBits]);
             Grouping::SendDeviceGroupByte(d);
-            if (DeviceTables::DeviceTable[d].EditOpen != 0) CommonHelpers::SyncChannelToggle(d, c);
+            if (DeviceTables::DeviceTable[d].EditOpen != 0) SlotWindows::SyncChannelToggle(d, c);
         }
     }
     return false;
@@ -466,10 +467,10 @@ void GroupMembersDialog::SyncGroupEdit(qint16 group) {
                 Grouping::SendChannelGroupBytes(d, c);
             }
             if (Grouping::ChannelConflict[k] == 0) {
-                CommonHelpers::SetBit(c, 1, DeviceTables::DeviceSettings[d][SF::kDeviceGroupBits]);
+                BitBytes::SetBit(c, 1, DeviceTables::DeviceSettings[d][SF::kDeviceGroupBits]);
                 Grouping::SendDeviceGroupByte(d);
             }
-            if (DeviceTables::DeviceTable[d].EditOpen != 0) CommonHelpers::SyncChannelToggle(d, c);
+            if (DeviceTables::DeviceTable[d].EditOpen != 0) SlotWindows::SyncChannelToggle(d, c);
         }
     }
 }
@@ -486,9 +487,9 @@ void GroupMembersDialog::RemovedChnfromGroup(qint16 group) {
             st[SF::kGroupBandMasks + c] = 0;
             st[SF::kGroupBandMasks + 4 + c] = 0;
             Grouping::SendChannelGroupBytes(d, c);
-            CommonHelpers::SetBit(c, 0, st[SF::kDeviceGroupBits]);
+            BitBytes::SetBit(c, 0, st[SF::kDeviceGroupBits]);
             Grouping::SendDeviceGroupByte(d);
-            if (DeviceTables::DeviceTable[d].EditOpen != 0) CommonHelpers::SyncChannelToggle(d, c);
+            if (DeviceTables::DeviceTable[d].EditOpen != 0) SlotWindows::SyncChannelToggle(d, c);
         }
     }
 }
@@ -516,14 +517,15 @@ bool GroupMembersDialog::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress:
             m_dragging = true;
-            CommonHelpers::DragX = qint32(UiLayout::Twips(me->position().x()));
-            CommonHelpers::DragY = qint32(UiLayout::Twips(me->position().y()));
+            SharedWindowState::DragX = qint32(UiLayout::Twips(me->position().x()));
+            SharedWindowState::DragY = qint32(UiLayout::Twips(me->position().y()));
             return true;
         case QEvent::MouseMove:
             if (m_dragging)
-                move(
-                    x() + UiLayout::Px(UiLayout::Twips(me->position().x()) - CommonHelpers::DragX),
-                    y() + UiLayout::Px(UiLayout::Twips(me->position().y()) - CommonHelpers::DragY));
+                move(x() + UiLayout::Px(UiLayout::Twips(me->position().x()) -
+                                        SharedWindowState::DragX),
+                     y() + UiLayout::Px(UiLayout::Twips(me->position().y()) -
+                                        SharedWindowState::DragY));
             return true;
         case QEvent::MouseButtonRelease:
             m_dragging = false;

@@ -22,7 +22,6 @@
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/groups/groupeditparts.h"
 #include "rackpilot/groups/grouping.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
@@ -494,7 +493,7 @@ void GroupWindow::LayoutRows(qint16 group) {
         row->LabelName->setText(e.Name);
         row->LabelIP->setText(e.Address);
         row->LabelCh->setText(QStringLiteral("CH ") +
-                              QString::fromLatin1(CommonHelpers::ChannelLetters[i & 3].data(), 1));
+                              QString::fromLatin1(ChannelMarks::ChannelLetters[i & 3].data(), 1));
         row->ImageVuMeter->hide();
         row->MeterWidth = -2;
         ++k;

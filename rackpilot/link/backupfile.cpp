@@ -23,7 +23,7 @@ static_assert(kMaxBackupEncodedBytes == 4 * DeviceTables::kProgramFileBlockSize)
 
 const QString kFilter = QStringLiteral("file Backup (*.bck *.Bck)");
 
-QString BackupFolder() { return CommonHelpers::AppPath + QStringLiteral("/Backup"); }
+QString BackupFolder() { return InstallPaths::AppPath + QStringLiteral("/Backup"); }
 
 // The chosen file's title without its 4-character extension must pass the name check.
 // The title loses its last four characters (the extension); one shorter than that ends the

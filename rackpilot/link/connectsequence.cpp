@@ -1,7 +1,7 @@
 #include "rackpilot/link/connectsequence.h"
 
 #include "platform/cp1252.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/devicetables.h"
@@ -38,7 +38,7 @@ void SetBandMaskBit(qint16 slot, qint16 ch, int k, qint16 state) {
     auto& s = DeviceTables::DeviceSettings[slot];
     const int high = DeviceTables::SettingsField::kGroupBandMasks + ch;
     const int low = high + kInputs;
-    const auto bytes = CommonHelpers::SetBit32(k, state, 0, 0, s[high], s[low]);
+    const auto bytes = BitBytes::SetBit32(k, state, 0, 0, s[high], s[low]);
     s[high] = bytes[2];
     s[low] = bytes[3];
 }
@@ -67,7 +67,7 @@ void ApplyGroupToChannel(qint16 g, qint16 slot, qint16 ch) {
 // A set group bit is another controller's claim unless this program still held that input
 // claimed, without conflict, when it last had the amplifier: a lost link leaves the claim there.
 bool ClaimedElsewhere(qint16 slot, qint16 ch) {
-    return CommonHelpers::GetBit(ch, GroupBits(slot)) == 1 &&
+    return BitBytes::GetBit(ch, GroupBits(slot)) == 1 &&
            Grouping::ClaimLeftOnDevice[std::size_t(slot * kInputs + ch)] != -1;
 }
 }  // namespace
@@ -80,7 +80,7 @@ OwnGroupClaims::OwnGroupClaims(qint16 slot) : m_slot(slot) {
         for (const GroupRecord& rec : Grouping::GroupTable)
             member = member || (rec.InUse == -1 && rec.Members[m] == -1);
         Grouping::ClaimLeftOnDevice[m] = member && Grouping::ChannelConflict[m] == 0 &&
-                                                 CommonHelpers::GetBit(ch, GroupBits(slot)) == 1
+                                                 BitBytes::GetBit(ch, GroupBits(slot)) == 1
                                              ? -1
                                              : 0;
     }
@@ -166,7 +166,7 @@ bool ClaimGroupChannel(qint16 slot, qint16 ch) {
         return false;
     }
     Grouping::ChannelConflict[m] = 0;
-    CommonHelpers::SetBit(ch, kSet, GroupBits(slot));
+    BitBytes::SetBit(ch, kSet, GroupBits(slot));
     Grouping::SendDeviceGroupByte(slot);
     return true;
 }

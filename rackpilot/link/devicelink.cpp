@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "platform/linkio.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/failurenotice.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/lostreply.h"
@@ -74,7 +74,7 @@ qint16 FailExchange(qint16 slot, bool lan, quint8 cmd, const std::array<quint8, 
     } else if (SerialLink.IsOpen()) {
         SerialLink.Close();
     }
-    if (e.EditOpen == -1 && CommonHelpers::NoCommErrorBox == 0) FailureNotice::Note(slot);
+    if (e.EditOpen == -1 && ExchangeOutcome::NoCommErrorBox == 0) FailureNotice::Note(slot);
     if (e.Listed != 0) DeviceSlots::RefreshConnectState(slot);
     return -1;
 }

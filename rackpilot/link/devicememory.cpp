@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/cp1252.h"
 #include "common/device/tapcode.h"
+#include "platform/cp1252.h"
 #include "platform/vbnum.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
@@ -28,8 +28,8 @@ bool ValidProgram(qint16 p) { return p >= 0 && p < kProgramMemoryCount; }
 
 // Address a (low 24 bits) and length n (low 16 bits), most significant byte first.
 qint16 SendBlockCommand(qint16 slot, quint8 cmd, qint32 address, qint32 length) {
-    const auto a = CommonHelpers::BigEndian32(address);
-    const auto n = CommonHelpers::BigEndian32(length);
+    const auto a = BitBytes::BigEndian32(address);
+    const auto n = BitBytes::BigEndian32(length);
     return DeviceLink::SendCommand(slot, cmd, a[1], a[2], a[3], n[2], n[3], 0, 0, 0);
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/cp1252.h"
 #include "rackpilot/link/backupfile.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
@@ -120,8 +120,8 @@ void RefreshLinkModes(qint16 slot) {
     const auto& image = DeviceTables::ProgramImages[slot];
     auto& modes = DeviceTables::ProgramLists[slot].LinkMode;
     for (int i = 0; i < 4; ++i) {
-        modes[i] = CommonHelpers::GetBitPair32(i, 0, 0, 0, image[kInputLinkByte]);
-        modes[4 + i] = CommonHelpers::GetBitPair32(i, 0, 0, 0, image[kOutputLinkByte]);
+        modes[i] = BitBytes::GetBitPair32(i, 0, 0, 0, image[kInputLinkByte]);
+        modes[4 + i] = BitBytes::GetBitPair32(i, 0, 0, 0, image[kOutputLinkByte]);
     }
 }
 
@@ -170,6 +170,12 @@ bool SetDeviceName(qint16 slot, QString& name) {
     if (!WriteNameBytes(slot, padded)) return false;
     name = padded;
     return true;
+}
+
+qint16 FindFreeDeviceSlot() {
+    for (qint16 slot = 1; slot < DeviceTables::kSlotCount; ++slot)
+        if (DeviceTables::DeviceTable[slot].Listed == 0) return slot;
+    return 255;
 }
 
 void ShowDeviceTile(qint16 slot) {

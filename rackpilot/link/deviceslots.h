@@ -71,6 +71,9 @@ bool SetDeviceName(qint16 slot, QString& name);
 // amplifier a message is about. Empty for a slot outside 0..32.
 QString DeviceLine(qint16 slot);
 
+// First slot 1..32 that is not listed; 255 when all are taken.
+qint16 FindFreeDeviceSlot();
+
 void ShowDeviceTile(qint16 slot);       // a listed slot's tile, shown not connected
 void ClearDeviceSlot(qint16 slot);      // resets the slot's DeviceEntry
 void RemoveDevice(qint16 slot);         // closes its edit window, clears the slot, drops the tile

@@ -5,7 +5,6 @@
 #include "common/device/devicerecords.h"
 #include "common/device/programimage.h"
 #include "rackpilot/link/blockranges.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/groupservices.h"

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/grouprecord.h"

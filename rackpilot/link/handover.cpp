@@ -5,10 +5,9 @@
 #include <QProcessEnvironment>
 #include <array>
 
-#include "common/handover/handoverfile.h"
 #include "common/bridge/bridgeframe.h"
+#include "common/handover/handoverfile.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/installpaths.h"

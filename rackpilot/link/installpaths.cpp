@@ -5,13 +5,30 @@
 
 #include "common/folders/appfolders.h"
 #include "platform/appinfo.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/sharedwindowstate.h"
 
-namespace CommonHelpers {
+namespace InstallPaths {
+
+QString AppPath;
+QString DataPath;
+QString AeqPath;
+QString LastPath;
+
+void ResetState() {
+    AppPath.clear();
+    DataPath.clear();
+    AeqPath.clear();
+    LastPath.clear();
+}
+
+bool EnsureFolder(const QString& path) {
+    QDir dir(path);
+    return dir.exists() || QDir().mkdir(path);
+}
 
 QString InitInstallPaths(const Platform::AppFolders& folders) {
     DeviceSlots::FwUpdateActive = -1;
-    TestMode = 0;
+    SharedWindowState::TestMode = 0;
     DeviceTables::VersionSuffix = QStringLiteral("?");
     DeviceTables::SwVersion = Platform::AppVersion();
     DeviceTables::SupportedFw = {0, 0};
@@ -47,4 +64,4 @@ QString InitInstallPaths(const QString& appPath) {
                                                  folder + QStringLiteral("/Bin/eqwizard")});
 }
 
-}  // namespace CommonHelpers
+}  // namespace InstallPaths

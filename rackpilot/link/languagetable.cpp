@@ -28,7 +28,7 @@ QStringList SectionKeys(const QString& section) {
 }
 
 void LoadLanguageFile() {
-    const QString path = CommonHelpers::DataPath + QStringLiteral("/RackLanguages.ini");
+    const QString path = InstallPaths::DataPath + QStringLiteral("/RackLanguages.ini");
     if (!QFile::exists(path)) {
         Lines.clear();
         Keys = TextsEn = TextsCn =

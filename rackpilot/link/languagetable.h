@@ -19,7 +19,7 @@ extern std::function<void(bool available)> LanguageButtonEnabled;
 // Every variable above back to its start-up value (English, no texts, no hook).
 void ResetState();
 
-// Reads CommonHelpers::DataPath + "/RackLanguages.ini". Without the file every table holds 501
+// Reads InstallPaths::DataPath + "/RackLanguages.ini". Without the file every table holds 501
 // single spaces. Then keeps Language only when the Chinese text of "StrDEVICE" is "设备", else
 // sets it to 0; LanguageButtonEnabled hears which.
 void LoadLanguageFile();

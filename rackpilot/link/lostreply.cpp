@@ -4,10 +4,10 @@
 
 #include "common/device/deviceframe.h"
 #include "platform/tcplink.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/memorymap.h"
 
 namespace DeviceSlots {
@@ -158,8 +158,8 @@ bool Reattach(qint16 slot, int connectMs) {
         }
     }
     // The attempt is the program's own: a failure here is no news to the user.
-    const qint16 box = CommonHelpers::NoCommErrorBox;
-    CommonHelpers::NoCommErrorBox = kOn;
+    const qint16 box = ExchangeOutcome::NoCommErrorBox;
+    ExchangeOutcome::NoCommErrorBox = kOn;
     bool ok = !lan || DeviceLink::TcpLink.IsConnected(slot) ||
               DeviceLink::TcpLink.Connect(slot, e.Address, Platform::DevicePort(), connectMs) == 0;
     if (ok) {
@@ -178,7 +178,7 @@ bool Reattach(qint16 slot, int connectMs) {
         }
         e.Connected = 0;
     }
-    CommonHelpers::NoCommErrorBox = box;
+    ExchangeOutcome::NoCommErrorBox = box;
     if (ok) RefreshConnectState(slot);
     return ok;
 }

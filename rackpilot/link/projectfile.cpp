@@ -23,7 +23,7 @@ constexpr int kOutputs = DeviceTables::kChannelCount;
 constexpr qint16 kFirstOutput = 4;
 const QString kFilter = QStringLiteral("file project (*.prj)");
 
-QString ProjectFolder() { return CommonHelpers::AppPath + QStringLiteral("/Project/"); }
+QString ProjectFolder() { return InstallPaths::AppPath + QStringLiteral("/Project/"); }
 
 // The title loses its last four characters (the extension); one shorter than that ends the
 // routine as a cancel, without a message.

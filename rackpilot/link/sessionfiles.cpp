@@ -33,9 +33,7 @@ const QString kFactoryName = QStringLiteral("FACTORY PRESET");
 constexpr int kDeviceSlots = DeviceTables::kSlotCount - 1;  // 1..32
 constexpr qsizetype kNamesFileSize = qsizetype(kDeviceSlots) * kSessionPrograms * kSessionNameBytes;
 
-QString SessionPath(const QString& name) {
-    return CommonHelpers::AppPath + QLatin1Char('/') + name;
-}
+QString SessionPath(const QString& name) { return InstallPaths::AppPath + QLatin1Char('/') + name; }
 
 bool WriteFile(const QString& name, const QByteArray& bytes, bool ownerOnly) {
     const std::span<const quint8> data(reinterpret_cast<const quint8*>(bytes.constData()),
@@ -265,7 +263,7 @@ QStringList SaveSession() {
         for (qint16 v : words) view.I16LE(v);
     if (!WriteFile(kViewFile, ToBytes(view.Bytes()), false)) failed << kViewFile;
 
-    if (!WriteFile(kLastPathFile, (CommonHelpers::LastPath + QStringLiteral("\r\n")).toUtf8(),
+    if (!WriteFile(kLastPathFile, (InstallPaths::LastPath + QStringLiteral("\r\n")).toUtf8(),
                    false))
         failed << kLastPathFile;
     return failed;
@@ -294,9 +292,9 @@ qint16 LoadSession() {
             DeviceTables::ProgramLists[slot].ProgramNames[p] =
                 ok && s->Names ? (*s->Names)[slot][p] : kFactoryName;
     if (ok && s->View) DeviceTables::ViewEntries = *s->View;
-    CommonHelpers::LastPath = ok && !s->LastPath.isEmpty()
-                                  ? s->LastPath
-                                  : CommonHelpers::AppPath + QStringLiteral("/Preset/");
+    InstallPaths::LastPath = ok && !s->LastPath.isEmpty()
+                                 ? s->LastPath
+                                 : InstallPaths::AppPath + QStringLiteral("/Preset/");
     return damaged.isEmpty() ? -1 : 0;
 }
 

@@ -13,7 +13,6 @@
 #include <QtGlobal>
 #include <array>
 
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/projectslot.h"
@@ -33,7 +32,7 @@ inline constexpr qint64 kMaxSessionViewBytes =
     2 * qint64(DeviceTables::kSlotCount) * DeviceTables::kViewWords;
 inline constexpr qint64 kMaxSessionLastPathBytes = 4095 + 2;
 
-// Writes the six files into CommonHelpers::AppPath, each through a temporary file and a rename.
+// Writes the six files into InstallPaths::AppPath, each through a temporary file and a rename.
 // Returns the names of the files that could not be written (empty on success).
 QStringList SaveSession();
 

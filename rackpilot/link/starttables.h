@@ -4,14 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "common/device/qvalues.h"
-
-namespace CommonHelpers {
-// Q values of the PEQ bands, indexed by the band's Q index (0..105).
-inline constexpr const std::array<double, 106>& ValueTable = Platform::kDeviceQValues;
-inline constexpr std::array<quint8, 8> SetMask = {1, 2, 4, 8, 16, 32, 64, 128};
-inline constexpr std::array<quint8, 8> ClearMask = {254, 253, 251, 247, 239, 223, 191, 127};
-
+namespace ChannelMarks {
 // Channel colours as Windows colour values (red in the low byte), index 0..7.
 inline constexpr std::array<quint32, 8> ConstTableA = {0x0000FF, 0xFF0000, 0xFF00FF, 0x00FFFF,
                                                        0xC0C000, 0x00FF00, 0xC00000, 0x0080FF};
@@ -19,17 +12,7 @@ inline constexpr std::array<quint32, 8> ConstTableA = {0x0000FF, 0xFF0000, 0xFF0
 // Channel captions: inputs 0..3, outputs 4..7, then left and right.
 inline constexpr std::array<std::string_view, 10> ChannelLetters = {"A", "B", "C", "D", "1",
                                                                     "2", "3", "4", "L", "R"};
-
-// Smoothing widths of the IR import in octaves, by smoothing choice (0 = none).
-inline constexpr std::array<double, 6> SmoothingTable = {0, 1, 0.5, 0.33, 0.166, 0.083};
-
-// Indexed by output unit code - 2 (2 Vrms, 3 watts, 5 dBu); entry 2 belongs to no unit.
-inline constexpr std::array<std::string_view, 4> OutputUnitNames = {
-    "Output units: Volt rms", "Output units: Watt", "Output units: Watt", "Output units: dBu"};
-
-// Default IP scan range: first address (0..3) and last address (4..7).
-inline constexpr std::array<qint16, 8> kDefaultSearchRange = {192, 168, 0, 1, 192, 168, 0, 253};
-}  // namespace CommonHelpers
+}  // namespace ChannelMarks
 
 namespace DeviceSlots {
 // Default frequency (high x 256 + low Hz) of input PEQ bands 0..11.

@@ -12,6 +12,7 @@
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/mainwin/dialogparts.h"
 #include "rackpilot/mainwin/dialogstate.h"
@@ -89,7 +90,7 @@ void AddDeviceDialog::LabelDeviceSelected_Click() {
             item.Visible = false;
         }
     }
-    CommonHelpers::PopupOwner = kAddDeviceOwner;
+    SharedWindowState::PopupOwner = kAddDeviceOwner;
     PopupOpener() = this;
     const QPoint below = LabelDeviceSelected->mapToGlobal(QPoint(0, LabelDeviceSelected->height()));
     Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,

@@ -1,7 +1,7 @@
 #include "rackpilot/mainwin/announcepacket.h"
 
 #include "platform/cp1252.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/numbertext.h"
 
 namespace {
 constexpr quint8 kMarker = 0x46;
@@ -16,7 +16,7 @@ std::optional<AnnouncePacket> DecodeAnnouncePacket(std::span<const quint8> msg) 
     for (std::size_t i = 0; i < kChecksum; ++i) sum = quint8(sum + msg[i]);
     if (sum != msg[kChecksum]) return std::nullopt;
     AnnouncePacket p;
-    for (quint8 b : msg.subspan(kIdOffset, kIdSize)) p.UniqueId += CommonHelpers::ByteToHex(b);
+    for (quint8 b : msg.subspan(kIdOffset, kIdSize)) p.UniqueId += NumberText::ByteToHex(b);
     auto name = msg.subspan(kNameOffset, kNameSize);
     while (!name.empty() && name.back() == ' ') name = name.first(name.size() - 1);
     p.Name = Platform::DecodeCp1252(name);

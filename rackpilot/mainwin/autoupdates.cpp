@@ -11,7 +11,7 @@
 #include "rackpilot/blockcmd/blocktexts.h"
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
@@ -19,6 +19,7 @@
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/memorymap.h"
+#include "rackpilot/link/slotwindows.h"
 #include "rackpilot/mainwin/meterpoll.h"
 
 namespace AutoUpdates {
@@ -28,7 +29,7 @@ LiveViews* Views = nullptr;
 namespace {
 namespace P = DeviceTables::ProgramField;
 namespace S = DeviceTables::SettingsField;
-using CommonHelpers::GetBit;
+using BitBytes::GetBit;
 
 constexpr qint32 kOrange = 0x80FF;
 constexpr qint32 kLightGrey = 0xC0C0C0;
@@ -203,7 +204,7 @@ void FollowLinks(qint16 dev, qint16 side) {
     if (linkChanged) {
         for (int ch = 0; ch < 4; ++ch)
             DeviceTables::ProgramLists[dev].LinkMode[side * 4 + ch] =
-                CommonHelpers::GetBitPair(ch, Live(dev)[linkAt]);
+                BitBytes::GetBitPair(ch, Live(dev)[linkAt]);
     }
     if (!linkChanged && !switchChanged) return;
     const auto& names = LanguageTexts::OffOnNames;
@@ -315,7 +316,7 @@ void CheckDeviceChanges() {
 
     GroupCheck(dev);
     if (EditOpen(dev))
-        for (qint16 ch = 0; ch < 4; ++ch) CommonHelpers::SyncChannelToggle(dev, ch);
+        for (qint16 ch = 0; ch < 4; ++ch) SlotWindows::SyncChannelToggle(dev, ch);
     BlockCommands::UpdateLatencyAlignment(dev);
     SendToolNotice(dev, tool);
     V().ShowGuiUpdating(false);
@@ -338,9 +339,9 @@ void SyncGroupChannel(qint16& group, qint16& device, qint16& channel) {
     settings[S::kGroupBandMasks + ch] = quint8(mask >> 8);
     if (V().CanApplyToChannel(g, dev, ch)) V().SendChannelPeqEnable(g, dev, ch);
     V().SendChannelGroupBytes(dev, ch);
-    if (EditOpen(dev)) CommonHelpers::SyncChannelToggle(dev, ch);
+    if (EditOpen(dev)) SlotWindows::SyncChannelToggle(dev, ch);
     if (GetBit(ch, settings[S::kDeviceGroupBits]) == 0) {
-        CommonHelpers::SetBit(ch, 1, settings[S::kDeviceGroupBits]);
+        BitBytes::SetBit(ch, 1, settings[S::kDeviceGroupBits]);
         V().SendDeviceGroupByte(dev);
     }
 }
@@ -369,12 +370,12 @@ void SyncSettingsFromDevice(qint16& device) {
         if (live[high] == copy[high] && live[low] == copy[low]) continue;
         live[high] = copy[high];
         live[low] = copy[low];
-        if (EditOpen(dev)) CommonHelpers::SyncChannelToggle(dev, ch);
+        if (EditOpen(dev)) SlotWindows::SyncChannelToggle(dev, ch);
     }
     for (int ch = 0; ch < 4; ++ch) {
         const qint16 bit = GetBit(ch, copy[S::kDeviceGroupBits]);
         if (GetBit(ch, live[S::kDeviceGroupBits]) != bit)
-            CommonHelpers::SetBit(ch, bit == 1 ? 1 : -1, live[S::kDeviceGroupBits]);
+            BitBytes::SetBit(ch, bit == 1 ? 1 : -1, live[S::kDeviceGroupBits]);
     }
     BlockCommands::SyncStandbyFromDevice(dev);
     live = copy;
@@ -402,7 +403,7 @@ void SyncProgramFromDevice(qint16& device) {
     for (qint16 b = 0; b < 2; ++b) {
         const qint16 bit = GetBit(b, copy[P::kInputSource]);
         if (GetBit(b, live[P::kInputSource]) == bit) continue;
-        CommonHelpers::SetBit(b, bit == 1 ? 1 : -1, live[P::kInputSource]);
+        BitBytes::SetBit(b, bit == 1 ? 1 : -1, live[P::kInputSource]);
         BlockCommands::ShowInputSource(dev, b);
     }
     if (TakeOverRun(live, copy, P::kOutputSource, 1, 4)) BlockCommands::ShowOutputSources(dev);

@@ -10,17 +10,20 @@
 #include "platform/msgbox.h"
 #include "platform/tcplink.h"
 #include "rackpilot/dspmath/outputfir.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
+#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/lockrules.h"
 #include "rackpilot/mainwin/dialogparts.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/linkfailure.h"
@@ -96,10 +99,10 @@ ConnectDialog::ConnectDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void ConnectDialog::Form_Load() {
-    if (CommonHelpers::ConnectAll != -1) {
+    if (ConnectDialogState::ConnectAll != -1) {
         setWindowTitle(Text("StrConnectAllDeviceintheList"));
     } else {
-        const qint16 d = CommonHelpers::ConnectDevice;
+        const qint16 d = ConnectDialogState::ConnectDevice;
         const DeviceEntry* e =
             DeviceTables::IsValidSlot(d) ? &DeviceTables::DeviceTable[d] : nullptr;
         if (e && e->Link != 0)
@@ -142,7 +145,7 @@ void ConnectDialog::LabelButton_Click(qint16 index) {
         return;
     }
     m_failureReported = false;
-    if (CommonHelpers::ConnectAll != kFlagOn) {
+    if (ConnectDialogState::ConnectAll != kFlagOn) {
         bool found = false;
         for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
             const DeviceEntry& e = DeviceTables::DeviceTable[d];
@@ -156,13 +159,14 @@ void ConnectDialog::LabelButton_Click(qint16 index) {
             }
             found = true;
             ShowConnected(d);
-            if (DeviceTables::DeviceTable[d].EditOpen == kFlagOn) CommonHelpers::ConnectDevice = d;
+            if (DeviceTables::DeviceTable[d].EditOpen == kFlagOn)
+                ConnectDialogState::ConnectDevice = d;
         }
         // Devices whose connect failed part-way have been named already.
         if (!found && !m_failureReported)
             Exclamation(Text("StrDevicenotfound"), Text("StrCantConnect"));
     } else {
-        const qint16 d = CommonHelpers::ConnectDevice;
+        const qint16 d = ConnectDialogState::ConnectDevice;
         qint16 r = kNotConnected;
         SendConnectDevice(d, r);
         if (r != kNotConnected) {
@@ -194,8 +198,8 @@ void ConnectDialog::LabelButton_Click(qint16 index) {
 void ConnectDialog::ProgramPasswordCheck(qint16 d) {
     const auto& image = DeviceTables::ProgramImages[d];
     const int lock = DeviceTables::ProgramField::kProgramLockBits;
-    if (DeviceTables::ProgramLists[d].AdminState != 1 ||
-        CommonHelpers::IsAdminEditAllowed(d) != 0 || (image[lock] == 0 && image[lock + 1] == 0))
+    if (DeviceTables::ProgramLists[d].AdminState != 1 || LockRules::IsAdminEditAllowed(d) != 0 ||
+        (image[lock] == 0 && image[lock + 1] == 0))
         return;
     const auto answer = Platform::MsgBox(
         Text("StrPleaseinserttheprogrampassword") + QStringLiteral("\r\n") +
@@ -240,8 +244,8 @@ void ConnectDialog::SendConnectDevice(qint16 d, qint16& result) {
     }
     DeviceLink::CommDisabled = kFlagOff;
     // A failed exchange is reported once, by the step it broke, not also by the link layer.
-    const qint16 errorBox = CommonHelpers::NoCommErrorBox;
-    CommonHelpers::NoCommErrorBox = kFlagOn;
+    const qint16 errorBox = ExchangeOutcome::NoCommErrorBox;
+    ExchangeOutcome::NoCommErrorBox = kFlagOn;
     if (OpenLink(d) && Identify(d) && CheckFirmware(d)) {
         if (ReadMode() && !WritePendingLoad(d))
             ReadDevice(d, result);
@@ -249,7 +253,7 @@ void ConnectDialog::SendConnectDevice(qint16 d, qint16& result) {
             LoadDevice(d, result);
         if (result == kConnected) DeviceSlots::PendingProgramFile[d].clear();
     }
-    CommonHelpers::NoCommErrorBox = errorBox;
+    ExchangeOutcome::NoCommErrorBox = errorBox;
 }
 
 bool ConnectDialog::WritePendingLoad(qint16 d) {
@@ -397,7 +401,7 @@ void ConnectDialog::LoadDevice(qint16 d, qint16& result) {
 bool ConnectDialog::LoadLocked(qint16 d, bool& readFailed) {
     readFailed = false;
     for (int n : kLoadLockFunctions)
-        if (CommonHelpers::IsProgramFunctionLocked(d, n) == 1) return true;
+        if (LockRules::IsProgramFunctionLocked(d, n) == 1) return true;
     if (!DeviceSlots::ReadSettingsBlock(d, 1) || DeviceTables::DeviceTable[d].Connected != -1) {
         readFailed = true;
         return false;
@@ -405,7 +409,7 @@ bool ConnectDialog::LoadLocked(qint16 d, bool& readFailed) {
     const auto& copy = DeviceTables::SettingsCopy;
     const int lock = DeviceTables::SettingsField::kLockedFunctions;
     for (int n : kLoadLockFunctions)
-        if (CommonHelpers::GetBit32(n, 0, 0, copy[lock], copy[lock + 1]) == 1) return true;
+        if (BitBytes::GetBit32(n, 0, 0, copy[lock], copy[lock + 1]) == 1) return true;
     return false;
 }
 
@@ -431,12 +435,12 @@ void ConnectDialog::writeAllParameter(qint16 d, qint16& result) {
     const auto& device = DeviceTables::ProgramCopy;
     const quint8 recall = SettingsByte(d, DeviceTables::SettingsField::kRecallOptions);
     auto keep = [&](int bit, std::initializer_list<int> bytes) {
-        if (CommonHelpers::GetBit(bit, recall) != 1) return;
+        if (BitBytes::GetBit(bit, recall) != 1) return;
         for (int b : bytes) image[b] = device[b];
     };
     keep(0, {kInputMute});
     keep(1, {kInputSource});
-    if (CommonHelpers::GetBit(3, recall) == 1)
+    if (BitBytes::GetBit(3, recall) == 1)
         image[kOutputMute] = 255;  // every output muted
     else
         keep(2, {kOutputMute});
@@ -491,13 +495,13 @@ void ConnectDialog::StoreParameterOfTheGroup(qint16 d) {
 }
 
 void OpenConnectDialog(qint16 connectAll) {
-    CommonHelpers::ConnectAll = connectAll;
-    CommonHelpers::ConnectDialogOpen = -1;
+    ConnectDialogState::ConnectAll = connectAll;
+    ConnectDialogState::ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
     {
         ConnectDialog dialog;
         dialog.exec();
     }
     DeviceLink::Busy = 0;
-    CommonHelpers::ConnectDialogOpen = 0;
+    ConnectDialogState::ConnectDialogOpen = 0;
 }

@@ -25,8 +25,8 @@ public:
     // Handlers.
     void Form_Load();
     void OptionModeConnect_Click(qint16 index);  // 0 load to the device, 1 read from it
-    // 0: connects as the opener asked (CommonHelpers::ConnectAll, CommonHelpers::ConnectDevice),
-    // then closes the dialog; 1: closes it.
+    // 0: connects as the opener asked (ConnectDialogState::ConnectAll,
+    // ConnectDialogState::ConnectDevice), then closes the dialog; 1: closes it.
     void LabelButton_Click(qint16 index);
 
     // Logic. result -1 when the device is connected and filled, 0 when not; a device that is
@@ -64,7 +64,7 @@ private:
     void ShowConnected(qint16 slot);
 };
 
-// The opener: sets CommonHelpers::ConnectAll (0 = every listed device, -1 = ConnectDevice only),
-// CommonHelpers::ConnectDialogOpen and DeviceLink::Busy, runs the dialog modally and clears the
-// flags.
+// The opener: sets ConnectDialogState::ConnectAll (0 = every listed device, -1 = ConnectDevice
+// only), ConnectDialogState::ConnectDialogOpen and DeviceLink::Busy, runs the dialog modally and
+// clears the flags.
 void OpenConnectDialog(qint16 connectAll);

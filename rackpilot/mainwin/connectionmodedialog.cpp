@@ -5,12 +5,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/slotcaptions.h"
 #include "rackpilot/mainwin/dialogparts.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/mainstate.h"
@@ -97,10 +99,10 @@ void ConnectionModeDialog::ActionButtons_Click(qint16 index) {
             link = QStringLiteral("USB");
         else if (e.Link == kLan)
             link = QStringLiteral("IP:") + address;
-        CommonHelpers::LinkCaption[slot] = link;
+        SlotCaptions::LinkCaption[slot] = link;
         Hooks::Call(MainWindowState::Dialogs.SetEditTitle, "MainWindowState::Dialogs.SetEditTitle",
                     slot,
-                    e.Name + QStringLiteral(" - ") + link + CommonHelpers::ProgramCaption[slot]);
+                    e.Name + QStringLiteral(" - ") + link + SlotCaptions::ProgramCaption[slot]);
     }
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
         const GroupRecord& rec = Grouping::GroupTable[g];
@@ -118,13 +120,13 @@ void ConnectionModeDialog::ActionButtons_Click(qint16 index) {
 
 void ShowChangeIpDialog(qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot) || DeviceTables::DeviceTable[slot].Connected == -1) return;
-    CommonHelpers::ConnectDialogOpen = -1;
+    ConnectDialogState::ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
     DeviceSlots::ChangeIpDevice = slot;
     {
         ConnectionModeDialog dialog;
         dialog.exec();
     }
-    CommonHelpers::ConnectDialogOpen = 0;
+    ConnectDialogState::ConnectDialogOpen = 0;
     DeviceLink::Busy = 0;
 }

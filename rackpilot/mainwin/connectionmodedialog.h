@@ -33,5 +33,5 @@ public:
 };
 
 // The tile's opener: nothing for a connected device; otherwise runs the dialog modally for the
-// slot with CommonHelpers::ConnectDialogOpen and DeviceLink::Busy held at -1.
+// slot with ConnectDialogState::ConnectDialogOpen and DeviceLink::Busy held at -1.
 void ShowChangeIpDialog(qint16 slot);

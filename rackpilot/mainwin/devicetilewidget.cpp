@@ -10,7 +10,8 @@
 #include "platform/color.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
+#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/grouprecord.h"
@@ -18,6 +19,7 @@
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/tilegrid.h"
 #include "rackpilot/mainwin/mainstate.h"
 
@@ -309,8 +311,8 @@ void DeviceTileWidget::SetStandbyStatus(qint16 state, const QString& caption) {
 void DeviceTileWidget::ShowPresence(bool held) { ShapeDevPresence->setVisible(held); }
 
 void DeviceTileWidget::ShowEditState(bool open) {
-    SetTextColor(LabelName, open ? quint32(CommonHelpers::SelectedColor) : kGreyText);
-    SetTextColor(ImageEditDev, open ? quint32(CommonHelpers::SelectedColor) : kGreyText);
+    SetTextColor(LabelName, open ? quint32(SharedWindowState::SelectedColor) : kGreyText);
+    SetTextColor(ImageEditDev, open ? quint32(SharedWindowState::SelectedColor) : kGreyText);
 }
 
 // Drag to another cell ------------------------------------------------------------------
@@ -318,13 +320,13 @@ void DeviceTileWidget::ShowEditState(bool open) {
 void DeviceTileWidget::LabelName_MouseDown(double x, double y) {
     FindTileDevice();
     m_drag = -1;
-    CommonHelpers::DragX = qint32(x);
-    CommonHelpers::DragY = qint32(y);
+    SharedWindowState::DragX = qint32(x);
+    SharedWindowState::DragY = qint32(y);
 }
 
 void DeviceTileWidget::LabelName_MouseMove(double x, double y) {
     if (m_drag != -1) return;
-    MoveTile(TileTop() + y - CommonHelpers::DragY, TileLeft() + x - CommonHelpers::DragX);
+    MoveTile(TileTop() + y - SharedWindowState::DragY, TileLeft() + x - SharedWindowState::DragX);
 }
 
 void DeviceTileWidget::LabelName_MouseUp() {
@@ -456,7 +458,7 @@ void DeviceTileWidget::Disconnect(qint16 d) {
                 continue;
             }
             Grouping::ChannelConflict[m] = 0;
-            CommonHelpers::SetBit(
+            BitBytes::SetBit(
                 m & 3, 0,
                 DeviceTables::DeviceSettings[d][DeviceTables::SettingsField::kDeviceGroupBits]);
             Grouping::SendDeviceGroupByte(d);
@@ -481,8 +483,8 @@ void DeviceTileWidget::Disconnect(qint16 d) {
 }
 
 void DeviceTileWidget::Connect(qint16 d) {
-    CommonHelpers::ConnectAll = -1;
-    CommonHelpers::ConnectDevice = d;
+    ConnectDialogState::ConnectAll = -1;
+    ConnectDialogState::ConnectDevice = d;
     if (DeviceTables::DeviceTable[d].Link != 0) {
         const QStringList local = Platform::TcpLink::LocalAddresses();
         if (local.isEmpty() || local.first().startsWith(QStringLiteral("127."))) {
@@ -493,12 +495,12 @@ void DeviceTileWidget::Connect(qint16 d) {
         }
     }
     DeviceLink::ConnectPending = 0;
-    CommonHelpers::ConnectDialogOpen = -1;
+    ConnectDialogState::ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
     Hooks::Call(MainWindowState::Services.ShowConnectDialog,
                 "MainWindowState::Services.ShowConnectDialog");
     DeviceLink::ConnectPending = 0;
-    CommonHelpers::ConnectDialogOpen = 0;
+    ConnectDialogState::ConnectDialogOpen = 0;
     DeviceLink::Busy = 0;
 }
 
@@ -532,12 +534,12 @@ void DeviceTileWidget::BtnIpUSB_Click() {
     FindTileDevice();
     const qint16 d = DeviceSlots::TileDevice;
     if (!DeviceTables::IsValidSlot(d) || DeviceTables::DeviceTable[d].Connected == -1) return;
-    CommonHelpers::ConnectDialogOpen = -1;
+    ConnectDialogState::ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
     DeviceSlots::ChangeIpDevice = d;
     Hooks::Call(MainWindowState::Services.ShowChangeIpDialog,
                 "MainWindowState::Services.ShowChangeIpDialog");
-    CommonHelpers::ConnectDialogOpen = 0;
+    ConnectDialogState::ConnectDialogOpen = 0;
     DeviceLink::Busy = 0;
 }
 
@@ -567,7 +569,7 @@ QStringList DeviceTileWidget::AboutLines() {
 void DeviceTileWidget::ImageAbout_Click() {
     FindTileDevice();
     const QStringList lines = AboutLines();
-    CommonHelpers::PopupOwner = kPopupOwnerTileInfo;
+    SharedWindowState::PopupOwner = kPopupOwnerTileInfo;
     if (m_popup) m_popup(lines, ImageAbout->mapToGlobal(QPoint(0, ImageAbout->height())));
 }
 
@@ -597,7 +599,7 @@ void DeviceTileWidget::ImgWinBtn_Click() {
         DeviceLink::Busy = 0;
         return;
     }
-    CommonHelpers::ConnectDialogOpen = -1;
+    ConnectDialogState::ConnectDialogOpen = -1;
     const bool lan = e.Link != 0;
     if (e.Connected == -1) {
         DeviceLink::SendCommand(d, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -615,7 +617,7 @@ void DeviceTileWidget::ImgWinBtn_Click() {
         DeviceLink::AddStringPair(DeviceLink::RemovedUdidList, e.UniqueId, QStringLiteral("LAN"));
     DeviceSlots::ClearDeviceSlot(d);
     DeviceSlots::ResetDeviceCurves(d);
-    CommonHelpers::ConnectDialogOpen = 0;
+    ConnectDialogState::ConnectDialogOpen = 0;
     DeviceLink::Busy = 0;
     // The tile unloads itself once this handler has returned.
     DeviceSlots::Tiles[d].release();

@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "common/device/programimage.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/deviceslots.h"
 
 namespace MainWindowState {
@@ -40,7 +39,7 @@ struct DialogHooks {
     std::function<bool(qint16 d)> LoadProgramFile;        // program file into the device
     std::function<bool(qint16 d)> SaveProgramFile;        // the device's program to a file
     // Modal export options and passwords; true once the dialog ran, whether OK or CANCEL
-    // closed it (CommonHelpers::ExportConfirmed tells which).
+    // closed it (Programs::ExportConfirmed tells which).
     std::function<bool(qint16 d)> ShowExportProgram;
     std::function<void(qint16 d, bool store)> ShowStoreDialog;  // modal, store or recall
     // Copies the items the recall-mode keep bits protect from d's image into

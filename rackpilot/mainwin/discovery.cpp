@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/udpdiscovery.h"
+#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/mainwin/mainstate.h"
@@ -45,14 +46,14 @@ DiscoveryControl MakeDiscovery(QObject& owner, AnnounceServices services) {
 }
 
 void ShowConnectDialog(qint16 slot) {
-    CommonHelpers::ConnectDialogOpen = -1;
-    CommonHelpers::ConnectAll = -1;
-    CommonHelpers::ConnectDevice = slot;
+    ConnectDialogState::ConnectDialogOpen = -1;
+    ConnectDialogState::ConnectAll = -1;
+    ConnectDialogState::ConnectDevice = slot;
     DeviceLink::ConnectPending = 0;
     DeviceLink::Busy = -1;
     Hooks::Call(MainWindowState::Services.ShowConnectDialog,
                 "MainWindowState::Services.ShowConnectDialog");
     DeviceLink::Busy = 0;
     DeviceLink::ConnectPending = 0;
-    CommonHelpers::ConnectDialogOpen = 0;
+    ConnectDialogState::ConnectDialogOpen = 0;
 }

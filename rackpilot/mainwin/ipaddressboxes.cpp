@@ -4,9 +4,9 @@
 
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/numbertext.h"
 #include "rackpilot/mainwin/ipoctetfilter.h"
 
 void InstallIpOctetFilter(const IpBoxes& boxes) {
@@ -34,7 +34,7 @@ std::optional<QString> ReadAddressFromBoxes(const IpBoxes& boxes) {
     QStringList octets;
     for (QLineEdit* box : boxes) {
         bool ok = false;
-        const double value = CommonHelpers::ParseNumberText(box->text(), &ok);
+        const double value = NumberText::ParseNumberText(box->text(), &ok);
         const double octet = Platform::RoundHalfEven(value);
         if (!ok || box->text().trimmed().isEmpty() || !(octet >= 0 && octet <= 255)) {
             ShowCantAddMessage("StrInvalidIPaddress");

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/vbnum.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/numbertext.h"
 
 namespace {
 struct Limits {
@@ -14,7 +14,7 @@ constexpr std::array<Limits, 4> kLimits = {{{1, 223}, {0, 255}, {0, 255}, {1, 25
 
 std::optional<double> IpOctetValue(const QString& text) {
     bool ok = false;
-    const double v = CommonHelpers::ParseNumberText(text, &ok);
+    const double v = NumberText::ParseNumberText(text, &ok);
     if (!ok || text.trimmed().isEmpty()) return std::nullopt;
     return Platform::RoundHalfEven(v);
 }

@@ -6,7 +6,7 @@
 #include "common/device/deviceframe.h"
 #include "platform/tcplink.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/failurenotice.h"
@@ -75,7 +75,7 @@ LostReplyWatch::~LostReplyWatch() = default;
 // what the amplifier holds while the message is read.
 bool LostReplyWatch::Idle() {
     return DeviceLink::Busy == 0 && DeviceLink::CommDisabled == 0 &&
-           CommonHelpers::ConnectDialogOpen == 0 &&
+           ConnectDialogState::ConnectDialogOpen == 0 &&
            (!QApplication::activeModalWidget() || FailureNotice::ShownAlone()) &&
            !QApplication::activePopupWidget();
 }

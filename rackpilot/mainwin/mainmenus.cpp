@@ -1,7 +1,7 @@
 #include "rackpilot/mainwin/mainmenus.h"
 
 #include "platform/msgbox.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
@@ -13,6 +13,7 @@
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/projectfile.h"
 #include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/tilegrid.h"
 #include "rackpilot/mainwin/adddevicedialog.h"
 #include "rackpilot/mainwin/connectdialog.h"
@@ -111,7 +112,7 @@ void ReleaseGroupsOf(qint16 d) {
             const bool conflict = Grouping::ChannelConflict[m] == -1;
             Grouping::ChannelConflict[m] = 0;
             if (conflict) continue;
-            CommonHelpers::SetBit(
+            BitBytes::SetBit(
                 c, 0,
                 DeviceTables::DeviceSettings[d][DeviceTables::SettingsField::kDeviceGroupBits]);
             Grouping::SendDeviceGroupByte(d);
@@ -161,7 +162,7 @@ void AfterProjectLoaded() {
 }  // namespace
 
 void ImageAdd_Click() {
-    const qint16 s = CommonHelpers::FindFreeDeviceSlot();
+    const qint16 s = DeviceSlots::FindFreeDeviceSlot();
     DeviceSlots::AddDeviceSlot = s;
     if (s == kNoFreeSlot) {
         Platform::MsgBox(Text("StrCantaddnewDevicemaxdevicenumberreached"), Platform::MsgButtons::Ok,
@@ -285,7 +286,7 @@ void LabelButtonLanguage_Click(int x, int y) {
     }
     menu[0].Caption = QStringLiteral("English | 英語");
     menu[1].Caption = QStringLiteral("Chinese | 中文");
-    CommonHelpers::PopupOwner = kOwnerLanguage;
+    SharedWindowState::PopupOwner = kOwnerLanguage;
     Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
                 "MainWindowState::Dialogs.PopupGenericMenu", x, y);
 }
@@ -310,7 +311,7 @@ void SetLanguage(qint16 k) {
 }
 
 void GenericMenuItem_Click(qint16 index) {
-    const qint16 owner = CommonHelpers::PopupOwner;
+    const qint16 owner = SharedWindowState::PopupOwner;
     if (owner == kOwnerLanguage) {
         SetLanguage(index);
         return;

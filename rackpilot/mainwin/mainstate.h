@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "common/device/programimage.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/handover.h"
@@ -21,7 +20,7 @@ struct ServiceHooks {
     std::function<void()> StartDiscovery;
     std::function<void()> StopDiscovery;
     std::function<void()> MeterTick;                  // every 100 ms
-    std::function<void()> ShowConnectDialog;   // modal; connects CommonHelpers::ConnectDevice
+    std::function<void()> ShowConnectDialog;   // modal; connects ConnectDialogState::ConnectDevice
     std::function<void()> ShowChangeIpDialog;  // modal; for DeviceSlots::ChangeIpDevice
     std::function<void(qint16 slot)> ShowEditWindow;  // shows or re-targets it for the slot
     std::function<void(qint16 slot)> BringEditWindowToFront;

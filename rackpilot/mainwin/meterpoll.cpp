@@ -4,19 +4,21 @@
 #include <algorithm>
 
 #include "rackpilot/blockcmd/blockcommands.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/failurenotice.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/slotwindows.h"
 #include "rackpilot/mainwin/autoupdates.h"
 
 namespace MeterPoll {
 
 namespace {
 using AutoUpdates::LiveViews;
-using CommonHelpers::GetBit;
+using BitBytes::GetBit;
 using DeviceLink::MeterBuf;
 
 constexpr qint32 kBlue = 0xFF0000;
@@ -37,10 +39,10 @@ qint16 Level(quint8 b) { return qint16((b & 63) - 48); }
 // The AEQ tool's window lock follows its connection; the connection ends with the last client.
 void FollowAeqLock() {
     if (V().AeqConnected() == -1 && V().AeqLockState() == 0) {
-        CommonHelpers::LockAllWindows(true);
+        SlotWindows::LockAllWindows(true);
         V().SetAeqLockState(-1);
     } else if (V().AeqConnected() != -1 && V().AeqLockState() == -1) {
-        CommonHelpers::LockAllWindows(false);
+        SlotWindows::LockAllWindows(false);
         V().SetAeqLockState(0);
     }
     if (V().AeqConnected() != -1) return;
@@ -48,7 +50,7 @@ void FollowAeqLock() {
         if (V().ClientFlag(n) == 1) return;
     V().SetAeqConnected(0);
     if (V().AeqLockState() == -1) {
-        CommonHelpers::LockAllWindows(false);
+        SlotWindows::LockAllWindows(false);
         V().SetAeqLockState(0);
     }
 }
@@ -100,7 +102,7 @@ void PollDevice(qint16 i) {
     if (entry.EditOpen != 0) {
         for (qint16 ch = 0; ch < 4; ++ch) {
             BlockCommands::RefreshGroupPeqMask(i, ch);
-            CommonHelpers::SyncChannelToggle(i, ch);
+            SlotWindows::SyncChannelToggle(i, ch);
         }
     }
     for (qint16 ch = 0; ch < 4; ++ch) PrintMeterInputGroup(i, ch);
@@ -109,7 +111,7 @@ void PollDevice(qint16 i) {
     // The link layer tells the user itself only while the edit window is open. The device is
     // off-line now, so later ticks do not ask it again and this is said once; it is said after
     // the tick, which goes on with the other devices.
-    if (dropped && entry.EditOpen != -1 && CommonHelpers::NoCommErrorBox == 0)
+    if (dropped && entry.EditOpen != -1 && ExchangeOutcome::NoCommErrorBox == 0)
         FailureNotice::Note(i);
 }
 }  // namespace

@@ -12,7 +12,7 @@
 #include "platform/windowplacement.h"
 #include "rackpilot/dspmath/dspengines.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
@@ -21,8 +21,10 @@
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/levelunits.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/sessionfiles.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/tilegrid.h"
 #include "rackpilot/mainwin/devicetilewidget.h"
 #include "rackpilot/mainwin/dialogstate.h"
@@ -146,14 +148,14 @@ void RackMainWindow::BuildMenus() {
 
 bool RackMainWindow::StartupFails(const QString& text, const QString& title) {
     Platform::MsgBox(text, Platform::MsgButtons::Ok, Platform::MsgIcon::Critical, title);
-    CommonHelpers::StartupFailed = -1;
+    SharedWindowState::StartupFailed = -1;
     return false;
 }
 
 bool RackMainWindow::Form_Load() {
     // Start values.
-    CommonHelpers::TestFormShown = 0;
-    CommonHelpers::SelectedColor = kSelectedColor;
+    SharedWindowState::TestFormShown = 0;
+    SharedWindowState::SelectedColor = kSelectedColor;
     FrameToolAEQ->hide();
     DeviceSlots::AeqLockState = 0;
 
@@ -181,7 +183,7 @@ bool RackMainWindow::Form_Load() {
         return StartupFails(QStringLiteral("Wrong TCP initialization!"),
                             QStringLiteral("NetLinkTool"));
     DspEngines::Crossover.SetSampleRate(DspEngines::kSampleRate);
-    if (DspEngines::Crossover.LoadSysData(CommonHelpers::DataPath +
+    if (DspEngines::Crossover.LoadSysData(InstallPaths::DataPath +
                                           QStringLiteral("/data/sysdata.bin")) != 0)
         return StartupFails(QStringLiteral("File not found. Please reinstall the sw"),
                             QStringLiteral(" "));
@@ -200,7 +202,7 @@ bool RackMainWindow::Form_Load() {
     for (int k = 0; k < 5; ++k)
         while (PresetMenuItem[k].size() < 10)
             PresetMenuItem[k].push_back(PresetRangeMenu[k]->addAction(QString()));
-    CommonHelpers::OutputUnit = 5;
+    LevelUnits::OutputUnit = 5;
     LabelOutUnit[1]->setText(QStringLiteral("Watt"));
     ShowOutputUnit();
 
@@ -227,7 +229,7 @@ bool RackMainWindow::Form_Load() {
 }
 
 bool RackMainWindow::ShowMain() {
-    CommonHelpers::StartupFailed = 0;
+    SharedWindowState::StartupFailed = 0;
     if (!Form_Load()) return false;
     Platform::PlaceCentred(this, nullptr);
     show();
@@ -247,10 +249,10 @@ void RackMainWindow::ApplyCaptions(const LanguageTexts::MainWindowCaptions& c) {
 void RackMainWindow::ShowOutputUnit() {
     const qint16 units[3] = {2, 3, 5};
     const QString tip = QString::fromLatin1(
-        CommonHelpers::OutputUnitNames[std::size_t(CommonHelpers::OutputUnit - 2)].data());
+        LevelUnits::OutputUnitNames[std::size_t(LevelUnits::OutputUnit - 2)].data());
     for (int i = 0; i < 3; ++i) {
         SetTextColor(LabelOutUnit[i],
-                     units[i] == CommonHelpers::OutputUnit ? kCurrentUnit : kOtherUnit);
+                     units[i] == LevelUnits::OutputUnit ? kCurrentUnit : kOtherUnit);
         LabelOutUnit[i]->setToolTip(tip);
     }
     ImageBtnUnit->setToolTip(tip);
@@ -261,13 +263,13 @@ void RackMainWindow::ShowUnitMenu() {
     for (int i = 0; i < MainWindowState::kGenericMenuItems; ++i) {
         const bool used = i < 4 && i != 2;  // item 2 repeats "Watt"
         menu[std::size_t(i)].Visible = used;
-        menu[std::size_t(i)].Checked = used && i == CommonHelpers::OutputUnit - 2;
+        menu[std::size_t(i)].Checked = used && i == LevelUnits::OutputUnit - 2;
         if (i < 4) {
-            const std::string_view name = CommonHelpers::OutputUnitNames[std::size_t(i)];
+            const std::string_view name = LevelUnits::OutputUnitNames[std::size_t(i)];
             menu[std::size_t(i)].Caption = QString::fromLatin1(name.data(), qsizetype(name.size()));
         }
     }
-    CommonHelpers::PopupOwner = kUnitPopupOwner;
+    SharedWindowState::PopupOwner = kUnitPopupOwner;
     const QPoint below = ImageBtnUnit->mapToGlobal(QPoint(0, ImageBtnUnit->height()));
     Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
                 "MainWindowState::Dialogs.PopupGenericMenu", below.x(), below.y());
@@ -275,7 +277,7 @@ void RackMainWindow::ShowUnitMenu() {
 
 void RackMainWindow::UnitOutAmpItemSelected(qint16 index) {
     if (index < 0 || index > 3) return;
-    CommonHelpers::OutputUnit = qint16(index + 2);
+    LevelUnits::OutputUnit = qint16(index + 2);
     LabelOutUnit[1]->setText(QStringLiteral("Watt"));
     ShowOutputUnit();
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) MeterPoll::SetOutScale(d);
@@ -312,7 +314,7 @@ bool RackMainWindow::Form_QueryUnload() {
             if (!DeviceTables::IsValidSlot(d)) continue;
             // A member whose input another controller held when it was read keeps that claim.
             if (Grouping::ChannelConflict[m] == -1) continue;
-            CommonHelpers::SetBit(
+            BitBytes::SetBit(
                 m % 4, 0,
                 DeviceTables::DeviceSettings[d][DeviceTables::SettingsField::kDeviceGroupBits]);
             Grouping::SendDeviceGroupByte(d);
@@ -325,7 +327,7 @@ bool RackMainWindow::Form_QueryUnload() {
     for (qint16 slot = 1; slot <= kDeviceSlots; ++slot)
         if (DeviceLink::TcpLink.IsConnected(slot)) DeviceLink::TcpLink.Close(slot);
     // Both engineering windows close before the session is saved: the read-back one polls.
-    if (CommonHelpers::TestFormShown == -1 || MainWindowState::Services.UnloadTestWindow)
+    if (SharedWindowState::TestFormShown == -1 || MainWindowState::Services.UnloadTestWindow)
         Hooks::Call(MainWindowState::Services.UnloadTestWindow,
                     "MainWindowState::Services.UnloadTestWindow");
     const QStringList failed = DeviceSlots::SaveSession();

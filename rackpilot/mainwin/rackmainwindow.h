@@ -23,8 +23,9 @@ public:
     ~RackMainWindow() override;  // drops every tile first
 
     // The start-up sequence. False when the program must end: the bridge server or the TCP
-    // link did not start, or data/sysdata.bin is missing or not ours (CommonHelpers::StartupFailed
-    // is -1 then, and a message was shown). Nothing is written on any of these paths.
+    // link did not start, or data/sysdata.bin is missing or not ours
+    // (SharedWindowState::StartupFailed is -1 then, and a message was shown). Nothing is written on
+    // any of these paths.
     bool Form_Load();
     // Load, then show the window when it succeeded.
     bool ShowMain();

@@ -15,7 +15,7 @@
 #include "platform/color.h"
 #include "platform/cp1252.h"
 #include "platform/msgbox.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
@@ -152,7 +152,7 @@ void SearchDialog::Form_Load(const std::optional<QStringList>& localAddresses) {
 
     m_loading = true;
     for (int i = 0; i < 8; ++i)
-        TextSeveralIP[i]->setText(QString::number(CommonHelpers::SearchInit[i]));
+        TextSeveralIP[i]->setText(QString::number(ConnectDialogState::SearchInit[i]));
     m_loading = false;
 
     StatusLabel->setText(Text("StrSearchingDevicepleasewait") + QStringLiteral("......"));
@@ -262,11 +262,12 @@ void SearchDialog::LabelButton_Click(qint16 Index) {
         return;
     }
     for (int i = 0; i < 8; ++i)
-        CommonHelpers::SearchInit[i] = qint16(IpOctetValue(TextSeveralIP[i]->text()).value_or(0));
+        ConnectDialogState::SearchInit[i] =
+            qint16(IpOctetValue(TextSeveralIP[i]->text()).value_or(0));
     m_prefix = QStringLiteral("%1.%2.%3.")
-                   .arg(CommonHelpers::SearchInit[0])
-                   .arg(CommonHelpers::SearchInit[1])
-                   .arg(CommonHelpers::SearchInit[2]);
+                   .arg(ConnectDialogState::SearchInit[0])
+                   .arg(ConnectDialogState::SearchInit[1])
+                   .arg(ConnectDialogState::SearchInit[2]);
     const QStringList addresses = SearchAddressList();
     if (addresses.isEmpty()) {  // every address is listed already: nothing new to find
         m_closeAllowed = -1;
@@ -280,7 +281,7 @@ void SearchDialog::LabelButton_Click(qint16 Index) {
 }
 
 QStringList SearchDialog::SearchAddressList() {
-    const auto& r = CommonHelpers::SearchInit;
+    const auto& r = ConnectDialogState::SearchInit;
     const QString prefix = QStringLiteral("%1.%2.%3.").arg(r[0]).arg(r[1]).arg(r[2]);
     QStringList out;
     for (int k = 0; k <= r[7] - r[3] && out.size() < kMaxAddresses; ++k) {

@@ -43,7 +43,7 @@ public:
     qint16 SearchExchange(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3, quint8 p4,
                           quint8 p5, quint8 p6, quint8 p7, quint8 p8);
 
-    // Addresses of the range in CommonHelpers::SearchInit, less those of listed devices (slots
+    // Addresses of the range in ConnectDialogState::SearchInit, less those of listed devices (slots
     // 1..32), in ascending order; at most 256.
     static QStringList SearchAddressList();
 

@@ -9,10 +9,10 @@
 #include "common/device/deviceframe.h"
 #include "common/device/tapcode.h"
 #include "rackpilot/blockcmd/peqband.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/handover.h"
 #include "rackpilot/link/lostreply.h"
 #include "rackpilot/mainwin/lostreplywatch.h"
@@ -88,8 +88,8 @@ std::optional<ToolRequests::Answer> ToolRequests::AnswerRequest(qint16 slot,
                         !WizardRequests::ToolGuard(slot);
     Answer answer;
     // The tool asked and tells its user what came of it: a failed exchange shows nothing here.
-    const qint16 quietBefore = CommonHelpers::NoCommErrorBox;
-    CommonHelpers::NoCommErrorBox = -1;
+    const qint16 quietBefore = ExchangeOutcome::NoCommErrorBox;
+    ExchangeOutcome::NoCommErrorBox = -1;
     // What rackpilot holds of the amplifier before the request changes it: an exchange that fails
     // on the way is settled against it, so rackpilot's copy stays the amplifier's.
     AfterLostReply::ChangeScope change(slot);
@@ -162,6 +162,6 @@ std::optional<ToolRequests::Answer> ToolRequests::AnswerRequest(qint16 slot,
             break;
     }
     change.Settle();
-    CommonHelpers::NoCommErrorBox = quietBefore;
+    ExchangeOutcome::NoCommErrorBox = quietBefore;
     return answer;
 }

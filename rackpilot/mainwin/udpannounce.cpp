@@ -10,7 +10,6 @@
 #include "platform/linkio.h"
 #include "platform/msgbox.h"
 #include "platform/tcplink.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"

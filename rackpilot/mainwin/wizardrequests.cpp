@@ -11,12 +11,13 @@
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/lockrules.h"
 #include "rackpilot/mainwin/toolbridge.h"
 
 namespace WizardRequests {
@@ -51,9 +52,9 @@ bool ValidOutput(qint16 slot, qint16 channel) {
 
 // Sets the channel's tool flag and writes that byte to the device.
 void MarkChannel(qint16 slot, qint16 channel) {
-    CommonHelpers::SetBit(channel, 1, Image(slot, P::kEqToolFlags));
+    BitBytes::SetBit(channel, 1, Image(slot, P::kEqToolFlags));
     DeviceLink::TxPayload[0] = Image(slot, P::kEqToolFlags);
-    const auto a = CommonHelpers::BigEndian32(192 + DeviceTables::FieldOffsets.EqToolFlags);
+    const auto a = BitBytes::BigEndian32(192 + DeviceTables::FieldOffsets.EqToolFlags);
     DeviceLink::SendCommand(slot, DeviceLink::CmdWriteBlock, a[1], a[2], a[3], 0, 1, 0, 0, 0);
 }
 
@@ -79,9 +80,9 @@ bool ToolGuard(qint16 slot) {
 
 qint16 GetAeqLockState(qint16 slot, qint16 channel) {
     if (channel < 4 || channel > 7 || !DeviceTables::IsValidSlot(slot)) return 0;
-    const bool admin = CommonHelpers::IsAdminEditAllowed(slot) == 1;
-    const qint16 bit0 = (CommonHelpers::IsLockedAny(slot, 3) == 1 && !admin) ? 1 : 0;
-    const qint16 bit1 = (CommonHelpers::IsLockedAny(slot, 7) == 1 && !admin) ? 1 : 0;
+    const bool admin = LockRules::IsAdminEditAllowed(slot) == 1;
+    const qint16 bit0 = (LockRules::IsLockedAny(slot, 3) == 1 && !admin) ? 1 : 0;
+    const qint16 bit1 = (LockRules::IsLockedAny(slot, 7) == 1 && !admin) ? 1 : 0;
     return qint16(bit0 + 2 * bit1);
 }
 
@@ -96,10 +97,10 @@ bool SetAeqPeqBypass(qint16 slot, qint16 channel, qint16 value) {
 bool SetAeqInputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
     if (!ValidInput(slot, channel)) return false;
     quint8& bits = Image(slot, kInputPeqBypass);
-    const qint16 before = CommonHelpers::GetBit(channel, bits);
-    CommonHelpers::SetBit(channel, value, bits);
+    const qint16 before = BitBytes::GetBit(channel, bits);
+    BitBytes::SetBit(channel, value, bits);
     if (E::SendInputPeqBypass(slot, channel) != 0) {
-        CommonHelpers::SetBit(channel, before, bits);
+        BitBytes::SetBit(channel, before, bits);
         return false;
     }
     E::ApplyInputPeqBypassToLinkedChannels(slot, channel);
@@ -112,10 +113,10 @@ bool SetAeqInputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
 bool SetAeqOutputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
     if (!ValidOutput(slot, channel)) return false;
     quint8& bits = Image(slot, kOutputPeqBypass);
-    const qint16 before = CommonHelpers::GetBit(channel - 4, bits);
-    CommonHelpers::SetBit(channel - 4, value, bits);
+    const qint16 before = BitBytes::GetBit(channel - 4, bits);
+    BitBytes::SetBit(channel - 4, value, bits);
     if (E::SendOutputPeqBypass(slot, channel) != 0) {
-        CommonHelpers::SetBit(channel - 4, before, bits);
+        BitBytes::SetBit(channel - 4, before, bits);
         return false;
     }
     E::ApplyOutputPeqBypassToLinkedChannels(slot, channel);
@@ -140,11 +141,11 @@ bool ApplyAeqFirBypass(qint16 slot, qint16 channel, qint16 value) {
     const int o = channel - 4;
     if (Image(slot, kCrossoverMode + o) != 0) return true;
     quint8& bits = Image(slot, kFirBypass);
-    const qint16 before = CommonHelpers::GetBit(o, bits);
-    CommonHelpers::SetBit(o, value, bits);
+    const qint16 before = BitBytes::GetBit(o, bits);
+    BitBytes::SetBit(o, value, bits);
     // The frame's own result: the latency alignment after it sends commands of its own.
     if (E::SendFirBypassFrame(slot, channel) != 0) {
-        CommonHelpers::SetBit(o, before, bits);
+        BitBytes::SetBit(o, before, bits);
         E::ShowFirBypass(slot, channel);
         return false;
     }
@@ -198,7 +199,7 @@ struct PeqUpload {
     explicit PeqUpload(qint16 slot, qint16 channel)
         : input(channel < 4),
           c(input ? channel : channel - 4),
-          highest(input ? 11 : (CommonHelpers::GetBit(c, Image(slot, kEqModeBits)) == 0 ? 21 : 14)),
+          highest(input ? 11 : (BitBytes::GetBit(c, Image(slot, kEqModeBits)) == 0 ? 21 : 14)),
           tables(input ? kInPeqTables : kOutPeqTables),
           show(input ? &E::ShowInputPeqBand : &E::ShowOutputPeqBand),
           send(input ? &E::SendInputPeqBand : &E::SendOutputPeqBand),

@@ -25,7 +25,7 @@ inline const QColor kRed{255, 0, 0};
 inline const QColor kYellow{255, 255, 0};
 
 // What a face needs of the device it shows: the model group (ModelGroup of its model code) and
-// the dB thresholds of its output segments (CommonHelpers::GetAmpGainDb).
+// the dB thresholds of its output segments (LevelUnits::GetAmpGainDb).
 struct DeviceScale {
     int Group = 0;
     std::array<qint16, kSegments> GainDb{};

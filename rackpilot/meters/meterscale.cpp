@@ -1,7 +1,7 @@
 #include "rackpilot/meters/meterscale.h"
 
 #include "platform/vbnum.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/levelunits.h"
 
 namespace MeterScale {
 
@@ -78,7 +78,7 @@ int OutputThreshold(Meter meter, int group, qint16 currentScale) {
 }
 
 QString VoltsText(double dbu) {
-    return Platform::NumberToText(Platform::RoundHalfEven(CommonHelpers::DbuToVrms(dbu), 1));
+    return Platform::NumberToText(Platform::RoundHalfEven(LevelUnits::DbuToVrms(dbu), 1));
 }
 
 QString WattsText(double watts) {
@@ -124,9 +124,9 @@ std::optional<ScaleTexts> Texts(Meter meter, int group, const std::array<qint16,
                 break;
             default: {
                 out.Widths[j] = 360;
-                const double w = scale == kWatt4   ? CommonHelpers::DbuToWatt4Ohm(v)
-                                 : scale == kWatt8 ? CommonHelpers::DbuToWatt8Ohm(v)
-                                                   : CommonHelpers::DbuToWatt2Ohm(v);
+                const double w = scale == kWatt4   ? LevelUnits::DbuToWatt4Ohm(v)
+                                 : scale == kWatt8 ? LevelUnits::DbuToWatt8Ohm(v)
+                                                   : LevelUnits::DbuToWatt2Ohm(v);
                 out.Labels[j] = over ? QStringLiteral("---") : WattsText(w);
             }
         }

@@ -20,7 +20,7 @@ std::optional<int> ModelGroup(qint16 model);
 // First lit position for a level in dB: 0 at +12 and above, 13 below -36 (none lit).
 int FirstLitPosition(int db);
 
-// Output segments light orange where T(j) >= this threshold (T from CommonHelpers::GetAmpGainDb).
+// Output segments light orange where T(j) >= this threshold (T from LevelUnits::GetAmpGainDb).
 int OutputThreshold(Meter meter, int group, qint16 currentScale);
 
 // Only groups 1/4, 2/5 and 3 remember the output scale for the colour thresholds.
@@ -34,7 +34,7 @@ struct ScaleTexts {
     QString Unit;
     QString LimitCaption, ClipCaption;
 };
-// t: the device's 13 dBu marks (CommonHelpers::GetAmpGainDb). scale 0..6, else nullopt.
+// t: the device's 13 dBu marks (LevelUnits::GetAmpGainDb). scale 0..6, else nullopt.
 std::optional<ScaleTexts> Texts(Meter meter, int group, const std::array<qint16, kSegments>& t,
                                 qint16 scale);
 

@@ -6,7 +6,7 @@
 #include "platform/color.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/dspmath/viewcurves.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/plotranges.h"
 
 namespace {
 constexpr int kMinWidth = 400, kMinHeight = 200;
@@ -41,15 +41,15 @@ PlotEngine::Tables AllChannelsPlot::ViewTables() {
 
 AllChannelsPlot::AllChannelsPlot(QWidget* parent) : QWidget(parent) {
     setObjectName("AllChannelsView");
-    m_plot = new ResponsePlot(CommonHelpers::ViewPlotYMin, CommonHelpers::ViewPlotYMax, this);
+    m_plot = new ResponsePlot(PlotRanges::ViewPlotYMin, PlotRanges::ViewPlotYMax, this);
     ResponsePlot::Options o;
     o.PopupOwner = ResponsePlot::kOwnerViewAll;
     o.PhaseReadout = false;
     o.EnglishButtonTips = true;
     m_plot->SetOptions(o);
     m_plot->SetHooks({[this] { return Traces(); }, {}, {}, {}});
-    CommonHelpers::ViewPlotYMin = -30;
-    CommonHelpers::ViewPlotYMax = 30;
+    PlotRanges::ViewPlotYMin = -30;
+    PlotRanges::ViewPlotYMax = 30;
     m_plot->SetTables(ViewTables());
     m_plot->TakeLabelHalfSizes();
     m_plot->LabelShowAxis->hide();
@@ -79,8 +79,8 @@ void AllChannelsPlot::Initialize(qint16 device) {
     PlotEngine& e = m_plot->Engine();
     e.Initialised = false;
     m_device = device;
-    CommonHelpers::ViewPlotYMin = -30;
-    CommonHelpers::ViewPlotYMax = 30;
+    PlotRanges::ViewPlotYMin = -30;
+    PlotRanges::ViewPlotYMax = 30;
     m_plot->SetTables(ViewTables());
     m_plot->TakeLabelHalfSizes();
     m_plot->LabelShowAxis->hide();

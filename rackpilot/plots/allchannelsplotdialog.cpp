@@ -9,11 +9,11 @@
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/dspmath/viewcurves.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/starttables.h"
 #include "rackpilot/plots/allchannelsplot.h"
 
 namespace {
@@ -21,7 +21,7 @@ constexpr double kMinWidth = 14085, kMinHeight = 9645;  // twips
 constexpr quint32 kButtonBack = 0x141414;
 
 QString Letter(int channel) {
-    const auto l = CommonHelpers::ChannelLetters[std::size_t(channel)];
+    const auto l = ChannelMarks::ChannelLetters[std::size_t(channel)];
     return QString::fromLatin1(l.data(), qsizetype(l.size()));
 }
 }  // namespace

@@ -12,13 +12,14 @@
 #include "platform/color.h"
 #include "rackpilot/dspmath/importresponsedialog.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/slotcaptions.h"
+#include "rackpilot/link/starttables.h"
 #include "rackpilot/plots/plotdocking.h"
 
 namespace {
@@ -119,9 +120,9 @@ void ChannelPlotWindow::Expander() {
         move(at);
         ImageExpander->hide();
         const qint16 c = SelChannel();
-        const auto letter = CommonHelpers::ChannelLetters[std::size_t(c)];
+        const auto letter = ChannelMarks::ChannelLetters[std::size_t(c)];
         setWindowTitle(DeviceTables::DeviceTable[std::size_t(m_device)].Name +
-                       QStringLiteral(" - ") + CommonHelpers::LinkCaption[std::size_t(m_device)] +
+                       QStringLiteral(" - ") + SlotCaptions::LinkCaption[std::size_t(m_device)] +
                        QStringLiteral(" - CH-") +
                        QString::fromLatin1(letter.data(), qsizetype(letter.size())));
         show();

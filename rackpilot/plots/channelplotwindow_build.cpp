@@ -9,13 +9,13 @@
 #include "platform/color.h"
 #include "rackpilot/dspmath/importresponsedialog.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/plotranges.h"
 #include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/plots/plotdocking.h"
 
@@ -44,7 +44,7 @@ QLabel* Caption(QWidget* parent, const QString& text, const QRect& r) {
 }  // namespace
 
 void ChannelPlotWindow::BuildControls() {
-    m_plot = new ResponsePlot(CommonHelpers::PlotYMin, CommonHelpers::PlotYMax, this);
+    m_plot = new ResponsePlot(PlotRanges::PlotYMin, PlotRanges::PlotYMax, this);
     m_plot->SetOptions({ResponsePlot::kOwnerEditPlot, true, false});
     m_plot->SetHooks({[this] { return Traces(); }, [this] { ResetCursorBig(); },
                       [this] { RepositionBandHandles(); },
@@ -143,8 +143,8 @@ void ChannelPlotWindow::PlotInitialize(qint16 device) {
     m_device = device;
     PlotEngine& e = Engine();
     e.Initialised = false;
-    CommonHelpers::PlotYMin = -30;
-    CommonHelpers::PlotYMax = 30;
+    PlotRanges::PlotYMin = -30;
+    PlotRanges::PlotYMax = 30;
     LabelBtnView->setCursor(Qt::PointingHandCursor);
     ShapeBtnView->SetColors(kFaceBorder, kFaceGrey);
     LabelBtnViewFix->setText(Text("StrVIEW"));

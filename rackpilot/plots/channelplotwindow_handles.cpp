@@ -5,7 +5,7 @@
 
 #include "platform/color.h"
 #include "rackpilot/blockcmd/blockcommands.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/hooks.h"
@@ -125,7 +125,7 @@ void ChannelPlotWindow::SetPosCursor(qint16 device, qint16 h) {
     const Band b = ReadBand(h);
     if (c <= 3) {
         if (h >= kFirstOutput) return;
-        if (CommonHelpers::GetBit(c, img[PF::kInputPeqBypass]) == 1) {
+        if (BitBytes::GetBit(c, img[PF::kInputPeqBypass]) == 1) {
             MoveBandHandle(h, 0, b.Freq);
             m_shown[std::size_t(h)] = false;
         } else {
@@ -135,9 +135,9 @@ void ChannelPlotWindow::SetPosCursor(qint16 device, qint16 h) {
     } else {
         if (h < kFirstOutput) return;
         const int o = c - 4, band = h - kFirstOutput;
-        const bool mode1 = CommonHelpers::GetBit(o, img[PF::kOutputEqMode]) == 1;
+        const bool mode1 = BitBytes::GetBit(o, img[PF::kOutputEqMode]) == 1;
         const int bypassByte = mode1 && band >= 15 ? PF::kTargetPeqBypass : PF::kOutputPeqBypass;
-        const bool whole = CommonHelpers::GetBit(o, img[std::size_t(bypassByte)]) == 1;
+        const bool whole = BitBytes::GetBit(o, img[std::size_t(bypassByte)]) == 1;
         MoveBandHandle(h, whole ? 0 : b.Gain, b.Freq);
         m_shown[std::size_t(h)] = cursor && !whole && !b.Bypassed;
     }
@@ -172,7 +172,7 @@ void ChannelPlotWindow::SetAllPosCursor(qint16 device, qint16 c) {
                 BandRing[std::size_t(h)]->SetColors(kRingOrange, kRingOrange);
                 BandHandle[std::size_t(h)]->setText(QString::number(h + 1));
             }
-            if (CommonHelpers::GetBit(c, img[PF::kInputPeqBypass]) != 1) {
+            if (BitBytes::GetBit(c, img[PF::kInputPeqBypass]) != 1) {
                 for (int h = kFirstOutput - 1; h >= 0; --h) place(h);
             } else {
                 for (int h = 0; h < kFirstOutput; ++h) hide(h);
@@ -184,7 +184,7 @@ void ChannelPlotWindow::SetAllPosCursor(qint16 device, qint16 c) {
         return;
     }
     const int o = c - 4;
-    const bool mode1 = CommonHelpers::GetBit(o, img[PF::kOutputEqMode]) == 1;
+    const bool mode1 = BitBytes::GetBit(o, img[PF::kOutputEqMode]) == 1;
     for (int h = kFirstOutput; h < kHandles; ++h) {
         const quint32 ring = mode1 && h >= kFirstTarget ? kRingGreen : kRingOrange;
         BandRing[std::size_t(h)]->SetColors(ring, ring);
@@ -194,13 +194,13 @@ void ChannelPlotWindow::SetAllPosCursor(qint16 device, qint16 c) {
     if (!cursor) {
         for (int h = kFirstOutput; h < kHandles; ++h) hide(h);
     } else {
-        if (CommonHelpers::GetBit(o, img[PF::kOutputPeqBypass]) != 1) {
+        if (BitBytes::GetBit(o, img[PF::kOutputPeqBypass]) != 1) {
             for (int h = last; h >= kFirstOutput; --h) place(h);
         } else {
             for (int h = kFirstOutput; h <= last; ++h) hide(h);
         }
         if (mode1) {
-            if (CommonHelpers::GetBit(o, img[PF::kTargetPeqBypass]) != 1) {
+            if (BitBytes::GetBit(o, img[PF::kTargetPeqBypass]) != 1) {
                 for (int h = kHandles - 1; h >= kFirstTarget; --h) place(h);
             } else {
                 for (int h = kFirstTarget; h < kHandles; ++h) hide(h);
@@ -215,7 +215,7 @@ void ChannelPlotWindow::RepositionBandHandles() {
     const qint16 c = SelChannel();
     const DeviceTables::ProgramImage& img = DeviceTables::ProgramImages[std::size_t(m_device)];
     if (c <= 3) {
-        const bool bypassed = CommonHelpers::GetBit(c, img[PF::kInputPeqBypass]) == 1;
+        const bool bypassed = BitBytes::GetBit(c, img[PF::kInputPeqBypass]) == 1;
         for (int h = kFirstOutput - 1; h >= 0; --h) {
             const Band b = ReadBand(h);
             MoveBandHandle(h, bypassed ? 0 : b.Gain, b.Freq);
@@ -223,10 +223,10 @@ void ChannelPlotWindow::RepositionBandHandles() {
         return;
     }
     const int o = c - 4;
-    const bool mode1 = CommonHelpers::GetBit(o, img[PF::kOutputEqMode]) == 1;
+    const bool mode1 = BitBytes::GetBit(o, img[PF::kOutputEqMode]) == 1;
     for (int band = 21; band >= 0; --band) {
         const int byte = mode1 && band >= 15 ? PF::kTargetPeqBypass : PF::kOutputPeqBypass;
-        const bool bypassed = CommonHelpers::GetBit(o, img[std::size_t(byte)]) == 1;
+        const bool bypassed = BitBytes::GetBit(o, img[std::size_t(byte)]) == 1;
         const Band b = ReadBand(band + kFirstOutput);
         MoveBandHandle(band + kFirstOutput, bypassed ? 0 : b.Gain, b.Freq);
     }
@@ -334,7 +334,7 @@ void ChannelPlotWindow::BandHandle_MouseDown(int index, QPoint pos) {
         const qint16 c = SelChannel();
         const bool target =
             index >= kFirstTarget && c >= 4 &&
-            CommonHelpers::GetBit(
+            BitBytes::GetBit(
                 c - 4, DeviceTables::ProgramImages[std::size_t(m_device)][PF::kOutputEqMode]) == 1;
         SetQHandleColor(target ? kRingGreen : kRingOrange);
     }

@@ -9,12 +9,13 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "common/device/qvalues.h"
 #include "platform/color.h"
 #include "platform/vbnum.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/mainwin/dialogstate.h"
 
 namespace {
@@ -347,7 +348,7 @@ void ResponsePlot::LabelPlotType_Click() {
         menu[i].Checked = i < 2 && qint16(i) == m_engine.PlotType;
         if (i < 2) menu[i].Caption = LanguageTexts::PlotKindNames[i];
     }
-    CommonHelpers::PopupOwner = m_options.PopupOwner;
+    SharedWindowState::PopupOwner = m_options.PopupOwner;
     PopupOpener() = this;
     const QPoint at = mapToGlobal(QPoint(FramePlotType->x(), FramePlotType->y() + FramePlotType->height()));
     Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
@@ -464,7 +465,7 @@ void ResponsePlot::Pic_MouseUp() {
 }
 
 QString HandleQText(int type, int q) {
-    const auto& table = CommonHelpers::ValueTable;
+    const auto& table = Platform::kDeviceQValues;
     auto num = [](double v) { return Platform::NumberToText(v); };
     switch (type) {
         case 0:

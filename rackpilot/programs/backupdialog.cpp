@@ -8,16 +8,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/device/tapcode.h"
 #include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
-#include "common/device/tapcode.h"
 #include "rackpilot/link/backupfile.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/lockrules.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/programs/programrefresh.h"
 
@@ -128,8 +128,8 @@ qint16 BackupDialog::IsStoredProgramUnlocked(qint16 device) {
 bool BackupDialog::CheckExportLocks(qint16 device) {
     bool locked = false;
     LockedLiveName.clear();
-    if (CommonHelpers::IsProgramFunctionLocked(device, kExportLockBit) == 1 &&
-        CommonHelpers::IsProgramUnlocked(device) == 0) {
+    if (LockRules::IsProgramFunctionLocked(device, kExportLockBit) == 1 &&
+        LockRules::IsProgramUnlocked(device) == 0) {
         LockedLiveName = QStringLiteral("Current Program");
         locked = true;
     }

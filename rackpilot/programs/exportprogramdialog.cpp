@@ -32,7 +32,7 @@ ExportProgramDialog::ExportProgramDialog(qint16 device, QWidget* parent)
 
 void ExportProgramDialog::Form_Load() {
     Panel->SetUp(m_dev);
-    CommonHelpers::ExportConfirmed = 0;
+    Programs::ExportConfirmed = 0;
     setWindowTitle(S("StrProgramLocksLc"));
     LabelButton[0]->setText(S("StrOK"));
     LabelButton[1]->setText(S("StrCANCEL"));
@@ -44,12 +44,12 @@ void ExportProgramDialog::ButtonAction(qint16 index) {
     if (index == 0) {
         const auto outcome = Programs::ExportOutcome(m_dev, Panel->Inputs());
         if (!outcome) return;
-        CommonHelpers::ExportPassword = outcome->Password;
-        CommonHelpers::ExportLockBits = outcome->Locks;
-        CommonHelpers::ExportConfirmed = -1;
+        Programs::ExportPassword = outcome->Password;
+        Programs::ExportLockBits = outcome->Locks;
+        Programs::ExportConfirmed = -1;
         accept();
     } else if (index == 1) {
-        CommonHelpers::ExportConfirmed = 0;
+        Programs::ExportConfirmed = 0;
         reject();
     } else if (index == 2 && Panel->PanelMode == 2) {
         Panel->ChangePassword();

@@ -1,6 +1,6 @@
 // rackpilot/programs/exportprogramdialog.h — ExportProgramDialog: the locks and program password an
 // administrator gives the copy of the current device's program that is saved to a file. It
-// changes nothing in the device; its choice goes to CommonHelpers::ExportConfirmed, ExportPassword
+// changes nothing in the device; its choice goes to Programs::ExportConfirmed, ExportPassword
 // and ExportLockBits for the file writer.
 #pragma once
 #include <QDialog>

@@ -4,8 +4,8 @@
 #include <QStringList>
 
 #include "platform/filedialog.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/filenamecheck.h"
+#include "rackpilot/link/installpaths.h"
 
 namespace Programs {
 
@@ -26,7 +26,7 @@ std::optional<ChosenFile> RunFileStep(const FileStepRequest& request) {
     if (request.FilterIndex > 1 && request.FilterIndex <= entries.size())
         ask.SelectedFilter = entries[request.FilterIndex - 1];
     if (!request.Folder.isEmpty())
-        ask.Path = CommonHelpers::AppPath + QLatin1Char('/') + request.Folder + QLatin1Char('/');
+        ask.Path = InstallPaths::AppPath + QLatin1Char('/') + request.Folder + QLatin1Char('/');
     const QString path = Platform::AskFile(ask);
     if (path.isEmpty()) return std::nullopt;
 

@@ -12,7 +12,7 @@ struct FileStepRequest {
     // Description and pattern pairs separated by "|": "file program (*.Mlc)|*.mlc".
     QString Filter;
     qint16 FilterIndex = 0;  // 1-based entry of Filter shown first; 0 and 1 both the first
-    // Folder under CommonHelpers::AppPath ("Preset", "FIR", "Backup", "Project"); empty: the
+    // Folder under InstallPaths::AppPath ("Preset", "FIR", "Backup", "Project"); empty: the
     // dialog's own default folder.
     QString Folder;
 };

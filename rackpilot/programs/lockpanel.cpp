@@ -12,10 +12,10 @@
 #include "platform/color.h"
 #include "platform/cp1252.h"
 #include "platform/msgbox.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/lockrules.h"
 #include "rackpilot/programs/programstate.h"
 
 namespace Programs {
@@ -70,15 +70,15 @@ qint16 InitialPanelMode(qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot) ||
         DeviceTables::ProgramImages[slot][PF::kProgramPassword] == 0)
         return 0;
-    return CommonHelpers::IsProgramPwdAdminPwd(slot) != 0 ? 2 : 1;
+    return LockRules::IsProgramPwdAdminPwd(slot) != 0 ? 2 : 1;
 }
 
 LockBoxes LockBoxValues(qint16 slot, qint16 mode) {
     LockBoxes boxes{};
     if (!DeviceTables::IsValidSlot(slot)) return boxes;
     for (int n = 0; n < kLockBits; ++n)
-        boxes[n] = (mode == 1 ? CommonHelpers::IsProgramFunctionLocked(slot, n)
-                              : CommonHelpers::IsLockedAny(slot, n)) == 1;
+        boxes[n] = (mode == 1 ? LockRules::IsProgramFunctionLocked(slot, n)
+                              : LockRules::IsLockedAny(slot, n)) == 1;
     return boxes;
 }
 
@@ -184,7 +184,7 @@ std::optional<StoreLockWrite> StoreLockWriteFor(qint16 slot, const PanelInputs& 
         if (!in.AdminPwdTicked) {
             if (!ValidatePasswordEntry(in.NewPassword)) return std::nullopt;
             full(PasswordFromText(in.NewPassword));
-        } else if (CommonHelpers::IsProgramPwdAdminPwd(slot) != 0) {
+        } else if (LockRules::IsProgramPwdAdminPwd(slot) != 0) {
             locksOnly();
         } else if (DeviceTables::ProgramImages[slot][PF::kProgramPassword] == 0) {
             const bool anyLock = std::find(in.Boxes.begin(), in.Boxes.end(), true) != in.Boxes.end();

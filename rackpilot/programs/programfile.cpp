@@ -13,7 +13,7 @@
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/blockranges.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
@@ -21,6 +21,7 @@
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/lostreply.h"
 #include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/slotcaptions.h"
 #include "rackpilot/mainwin/liveviews.h"
 #include "rackpilot/mainwin/lostreplywatch.h"
 #include "rackpilot/programs/filestep.h"
@@ -119,11 +120,11 @@ bool SaveProgramFile(qint16 d) {
     std::vector<quint8> block = BuildProgramFileBlock(d);
     if (const auto name = NameFromTitle(chosen->Name))
         std::copy(name->begin(), name->end(), block.begin() + kProgramBase + PF::kName);
-    if (DeviceTables::ProgramLists[d].AdminState == 1 && CommonHelpers::ExportConfirmed == -1) {
-        std::copy(CommonHelpers::ExportPassword.begin(), CommonHelpers::ExportPassword.end(),
+    if (DeviceTables::ProgramLists[d].AdminState == 1 && Programs::ExportConfirmed == -1) {
+        std::copy(Programs::ExportPassword.begin(), Programs::ExportPassword.end(),
                   block.begin() + kProgramBase + PF::kProgramPassword);
-        block[kProgramBase + PF::kProgramLockBits] = CommonHelpers::ExportLockBits[0];
-        block[kProgramBase + PF::kProgramLockBits + 1] = CommonHelpers::ExportLockBits[1];
+        block[kProgramBase + PF::kProgramLockBits] = Programs::ExportLockBits[0];
+        block[kProgramBase + PF::kProgramLockBits + 1] = Programs::ExportLockBits[1];
     }
     // A program file goes to other people and other devices: the device's own passwords stay.
     std::fill_n(block.begin() + SF::kAdminPassword, SF::kPasswordLength, 0);
@@ -272,7 +273,7 @@ bool WriteLoadIntoDevice(qint16 d, const WholeProgram& file, const QString& titl
     load->File = file;
     load->Title = title;
     load->Before = DeviceSlots::TakeHeldState(d);
-    load->BeforeCaption = CommonHelpers::ProgramCaption[d];
+    load->BeforeCaption = SlotCaptions::ProgramCaption[d];
     load->UniqueId = DeviceTables::DeviceTable[d].UniqueId;
     return RunLoad(d, load, &load->File, views);
 }
@@ -280,7 +281,7 @@ bool WriteLoadIntoDevice(qint16 d, const WholeProgram& file, const QString& titl
 // No exchange, dialog or menu under way: a question now interrupts nothing.
 bool Idle() {
     return DeviceLink::Busy == 0 && DeviceLink::CommDisabled == 0 &&
-           CommonHelpers::ConnectDialogOpen == 0 && !QApplication::activeModalWidget() &&
+           ConnectDialogState::ConnectDialogOpen == 0 && !QApplication::activeModalWidget() &&
            !QApplication::activePopupWidget();
 }
 

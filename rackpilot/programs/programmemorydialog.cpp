@@ -15,12 +15,13 @@
 #include "common/widgets/uilayout.h"
 #include "platform/cp1252.h"
 #include "platform/msgbox.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/numbertext.h"
 #include "rackpilot/mainwin/liveviews.h"
 #include "rackpilot/programs/programrefresh.h"
 #include "rackpilot/programs/programstate.h"
@@ -40,8 +41,10 @@ bool Admitted(QChar c) {
 // The link layer's own message is held back while a sequence reports its failures itself.
 class QuietLink {
 public:
-    QuietLink() : m_before(CommonHelpers::NoCommErrorBox) { CommonHelpers::NoCommErrorBox = -1; }
-    ~QuietLink() { CommonHelpers::NoCommErrorBox = m_before; }
+    QuietLink() : m_before(ExchangeOutcome::NoCommErrorBox) {
+        ExchangeOutcome::NoCommErrorBox = -1;
+    }
+    ~QuietLink() { ExchangeOutcome::NoCommErrorBox = m_before; }
 
 private:
     qint16 m_before;
@@ -108,7 +111,7 @@ QString ProgramMemoryDialog::S(const char* key) const {
 }
 
 void ProgramMemoryDialog::Form_Load() {
-    m_store = CommonHelpers::StoreMode == 1;
+    m_store = Programs::StoreMode == 1;
     const ProgramListRecord& list = DeviceTables::ProgramLists[m_dev];
     const bool admin = list.AdminState != 0;
     const bool connected = Programs::IsConnected(m_dev);
@@ -119,7 +122,7 @@ void ProgramMemoryDialog::Form_Load() {
     DeviceLink::StoreBusy = -1;
     ProgramList->clear();
     for (int p = 0; p < kPrograms; ++p)
-        ProgramList->addItem(CommonHelpers::TwoDigitText(p + 1) + QStringLiteral(": ") +
+        ProgramList->addItem(NumberText::TwoDigitText(p + 1) + QStringLiteral(": ") +
                              list.ProgramNames[p]);
     const int n = DeviceTables::DeviceSettings[m_dev][SF::kCurrentProgram] & 127;
     ProgramList->setCurrentRow(n <= 49 ? n : 0);

@@ -37,7 +37,7 @@ class ProgramMemoryDialog : public QDialog {
     Q_OBJECT
 public:
     // Builds the dialog for the device (the edit window's current one) in the mode
-    // CommonHelpers::StoreMode gives.
+    // Programs::StoreMode gives.
     ProgramMemoryDialog(qint16 device, const PresetMenuParts& presetMenu,
                         AutoUpdates::LiveViews& views, QWidget* parent = nullptr);
 

@@ -1,18 +1,16 @@
 #include "rackpilot/programs/programstate.h"
 
-namespace CommonHelpers {
+namespace Programs {
 qint16 StoreMode = 0;
 qint16 ExportConfirmed = 0;
 std::array<quint8, 6> ExportPassword{};
 std::array<quint8, 2> ExportLockBits{};
-}  // namespace CommonHelpers
 
-namespace Programs {
 void ResetProgramState() {
-    CommonHelpers::StoreMode = 0;
-    CommonHelpers::ExportConfirmed = 0;
-    CommonHelpers::ExportPassword = {};
-    CommonHelpers::ExportLockBits = {};
+    Programs::StoreMode = 0;
+    Programs::ExportConfirmed = 0;
+    Programs::ExportPassword = {};
+    Programs::ExportLockBits = {};
     DeviceLink::StoreBusy = 0;
 }
 }  // namespace Programs

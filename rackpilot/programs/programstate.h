@@ -6,16 +6,14 @@
 
 #include "rackpilot/link/devicelink.h"
 
-namespace CommonHelpers {
-extern qint16 StoreMode;        // 1: the program memory dialog stores, 0: it recalls
-extern qint16 ExportConfirmed;  // -1: the export dialog was closed with OK
+namespace Programs {
+extern qint16 StoreMode;                      // 1: the program memory dialog stores, 0: it recalls
+extern qint16 ExportConfirmed;                // -1: the export dialog was closed with OK
 extern std::array<quint8, 6> ExportPassword;  // six character codes; all 0 = no password
 extern std::array<quint8, 2> ExportLockBits;  // [0] bits 8..15 (image 1046), [1] bits 0..7
-}  // namespace CommonHelpers
 
 // DeviceLink::StoreBusy lives with the link module (rackpilot/link/devicelink.h).
 
-namespace Programs {
 // Every variable above back to its start-up value.
 void ResetProgramState();
 }  // namespace Programs

@@ -9,7 +9,6 @@
 #include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
 #include "rackpilot/link/backupfile.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"

@@ -7,7 +7,6 @@
 #include "platform/savefile.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"

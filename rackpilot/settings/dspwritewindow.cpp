@@ -10,9 +10,10 @@
 
 #include "common/widgets/uilayout.h"
 #include "platform/msgbox.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/settings/testwindowparts.h"
 
 DspWriteWindow::DspWriteWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -60,7 +61,7 @@ void DspWriteWindow::Form_Load() {
         Value[k] = 0;
         ByteBoxes[k]->setText(TestWindowParts::Hex(0));
     }
-    CommonHelpers::TestFormShown = -1;
+    SharedWindowState::TestFormShown = -1;
 }
 
 void DspWriteWindow::DspList_Click(qint16 g) {
@@ -70,7 +71,7 @@ void DspWriteWindow::DspList_Click(qint16 g) {
 
 void DspWriteWindow::AddressList_Click(qint16 g) {
     if (g < 0 || g > 1 || AddressLists[g]->currentIndex() < 0) return;
-    const auto address = CommonHelpers::BigEndian32(AddressLists[g]->currentIndex());
+    const auto address = BitBytes::BigEndian32(AddressLists[g]->currentIndex());
     AddressHigh[g] = address[2];
     AddressLow[g] = address[3];
 }
@@ -95,7 +96,7 @@ void DspWriteWindow::SendButton_Click(qint16 g) {
 }
 
 void DspWriteWindow::closeEvent(QCloseEvent* e) {
-    CommonHelpers::TestFormShown = 0;
+    SharedWindowState::TestFormShown = 0;
     QWidget::closeEvent(e);
     if (Closed) Closed();
 }

@@ -11,10 +11,11 @@
 
 #include "common/widgets/uilayout.h"
 #include "platform/windowplacement.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/numbertext.h"
 #include "rackpilot/settings/testwindowparts.h"
 
 namespace {
@@ -106,7 +107,7 @@ void FormTestRead::SendWriteGroup(qint16 k) {
         return;
     const auto type = quint8(TypeLists[k]->currentIndex());
     const auto dsp = quint8(DspLists[k]->currentIndex());
-    const auto address = CommonHelpers::BigEndian32(AddressLists[k]->currentIndex());
+    const auto address = BitBytes::BigEndian32(AddressLists[k]->currentIndex());
     DeviceLink::SendCommand(DeviceSlots::CurrentDevice, DeviceLink::CmdTestWrite, dsp, address[2],
                             address[3], SliderValue(FirstByteSliders[k]),
                             SliderValue(SecondByteSliders[k]), SliderValue(ThirdByteSliders[k]),
@@ -127,7 +128,7 @@ void FormTestRead::ReadBackGroup(qint16 k) {
                           DeviceTables::DeviceTable[d].Connected != 0;
     const auto type = quint8(ReadTypeLists[k]->currentIndex());
     const auto dsp = quint8(ReadDspLists[k]->currentIndex());
-    const auto address = CommonHelpers::BigEndian32(ReadAddressLists[k]->currentIndex());
+    const auto address = BitBytes::BigEndian32(ReadAddressLists[k]->currentIndex());
     const qint16 sent = DeviceLink::SendCommand(d, DeviceLink::CmdTestRead, dsp, address[2],
                                                 address[3], 0, 0, 0, type, 0);
     if (!willSend || sent != 0) {
@@ -135,8 +136,8 @@ void FormTestRead::ReadBackGroup(qint16 k) {
         return;
     }
     const auto& r = DeviceLink::RxBuffer;
-    ReadValues[k]->setText(QStringLiteral("0x") + CommonHelpers::ByteToHex(r[7]) +
-                           CommonHelpers::ByteToHex(r[8]) + CommonHelpers::ByteToHex(r[9]));
+    ReadValues[k]->setText(QStringLiteral("0x") + NumberText::ByteToHex(r[7]) +
+                           NumberText::ByteToHex(r[8]) + NumberText::ByteToHex(r[9]));
 }
 
 void FormTestRead::closeEvent(QCloseEvent* e) {

@@ -8,7 +8,6 @@
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
 #include "rackpilot/editwin/designparts.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 #include "platform/msgbox.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
@@ -164,9 +164,9 @@ void SettingsDialog::WriteLabels() {
 
 void SettingsDialog::InitAmpGain() {
     AmpGainByte = DeviceTables::ProgramImages[Device][PF::kAmpGain];
-    AmpGain.MaxInput = CommonHelpers::GetBit(0, AmpGainByte);
-    AmpGain.Gain = CommonHelpers::GetBit(1, AmpGainByte);
-    AmpGain.LowGain = CommonHelpers::GetBit(2, AmpGainByte);
+    AmpGain.MaxInput = BitBytes::GetBit(0, AmpGainByte);
+    AmpGain.Gain = BitBytes::GetBit(1, AmpGainByte);
+    AmpGain.LowGain = BitBytes::GetBit(2, AmpGainByte);
     ShowAmpGainPage();
 }
 

@@ -1,7 +1,7 @@
 #include "rackpilot/settings/settingsrules.h"
 
 #include "platform/cp1252.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/mainwin/ipoctetfilter.h"
 
 namespace SettingsRules {
@@ -48,9 +48,9 @@ AmpGainSel ClickAmpGain(AmpGainSel s, int index) {
 }
 
 quint8 AmpGainByte(quint8 byte, const AmpGainSel& s) {
-    CommonHelpers::SetBit(0, s.MaxInput, byte);
-    CommonHelpers::SetBit(1, s.Gain, byte);
-    CommonHelpers::SetBit(2, s.LowGain, byte);
+    BitBytes::SetBit(0, s.MaxInput, byte);
+    BitBytes::SetBit(1, s.Gain, byte);
+    BitBytes::SetBit(2, s.LowGain, byte);
     return byte;
 }
 
@@ -71,30 +71,30 @@ std::array<QString, 3> AmpGainCaptions(qint16 model) {
 
 quint8 ClickRecallOption(quint8 options, int n) {
     if (n < 0 || n > 7) return options;
-    if (n == 2 && CommonHelpers::GetBit(3, options) == 1) {
-        CommonHelpers::SetBit(3, 0, options);
-        CommonHelpers::SetBit(2, 1, options);
+    if (n == 2 && BitBytes::GetBit(3, options) == 1) {
+        BitBytes::SetBit(3, 0, options);
+        BitBytes::SetBit(2, 1, options);
         return options;
     }
-    CommonHelpers::SetBit(n, qint16(1 - CommonHelpers::GetBit(n, options)), options);
+    BitBytes::SetBit(n, qint16(1 - BitBytes::GetBit(n, options)), options);
     return options;
 }
 
 bool RecallMarkOn(quint8 options, int n) {
-    if (n == 2 && CommonHelpers::GetBit(3, options) == 1) return false;
-    return CommonHelpers::GetBit(n, options) == 1;
+    if (n == 2 && BitBytes::GetBit(3, options) == 1) return false;
+    return BitBytes::GetBit(n, options) == 1;
 }
 
 std::array<quint8, 2> FlipLockBit(std::array<quint8, 2> bits, int n) {
     if (n < 0 || n > 15) return bits;
     quint8& byte = n >= 8 ? bits[0] : bits[1];
     const int bit = n % 8;
-    CommonHelpers::SetBit(bit, qint16(1 - CommonHelpers::GetBit(bit, byte)), byte);
+    BitBytes::SetBit(bit, qint16(1 - BitBytes::GetBit(bit, byte)), byte);
     return bits;
 }
 
 bool LockBitSet(const std::array<quint8, 2>& bits, int n) {
-    return CommonHelpers::GetBit32(n, 0, 0, bits[0], bits[1]) == 1;
+    return BitBytes::GetBit32(n, 0, 0, bits[0], bits[1]) == 1;
 }
 
 PasswordCheck VerifyNewPassword(const QString& typed) {

@@ -6,17 +6,20 @@
 #include "platform/cp1252.h"
 #include "platform/msgbox.h"
 #include "rackpilot/blockcmd/blockcommands.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/lostreply.h"
+#include "rackpilot/link/slotcaptions.h"
+#include "rackpilot/link/slotwindows.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/linkfailure.h"
 #include "rackpilot/mainwin/liveviews.h"
@@ -41,10 +44,10 @@ bool WillSend(qint16 slot) {
 Sent Run(qint16 slot, const std::function<qint16()>& send, const std::function<bool()>& held) {
     const bool willSend = WillSend(slot);
     AfterLostReply::ChangeScope change(slot);
-    const qint16 quietBefore = CommonHelpers::NoCommErrorBox;
-    CommonHelpers::NoCommErrorBox = -1;
+    const qint16 quietBefore = ExchangeOutcome::NoCommErrorBox;
+    ExchangeOutcome::NoCommErrorBox = -1;
     const qint16 r = send();
-    CommonHelpers::NoCommErrorBox = quietBefore;
+    ExchangeOutcome::NoCommErrorBox = quietBefore;
     if (r == 0) return willSend ? Sent::Acknowledged : Sent::Dropped;
     const bool readBack = change.Settle() == DeviceSlots::Settled::ReadBack;
     return readBack && held() ? Sent::Acknowledged : Sent::Failed;
@@ -170,7 +173,7 @@ int WriteLabels(qint16 slot, const QString& deviceName, const std::array<QString
     Hooks::Call(MainWindowState::Dialogs.SetEditTitle, "MainWindowState::Dialogs.SetEditTitle",
                 slot,
                 DeviceTables::DeviceTable[slot].Name + QStringLiteral(" - ") +
-                    CommonHelpers::LinkCaption[slot] + CommonHelpers::ProgramCaption[slot]);
+                    SlotCaptions::LinkCaption[slot] + SlotCaptions::ProgramCaption[slot]);
 
     // Inputs at 213, outputs at 524: the device keeps each channel's six characters together.
     const std::array<quint32, 2> address = {192 + PF::kInputNames, 192 + PF::kOutputNames};
@@ -289,11 +292,11 @@ bool ResetChannelGroup(qint16 slot, qint16 ch) {
                                    s[SF::kGroupBandMasks + 4 + ch] == 0;
                         })))
         return false;
-    CommonHelpers::SyncChannelToggle(slot, ch);
+    SlotWindows::SyncChannelToggle(slot, ch);
     Grouping::ChannelConflict[std::size_t(slot * 4 + ch)] = 0;
 
     const quint8 groupsBefore = s[SF::kDeviceGroupBits];
-    CommonHelpers::SetBit(ch, 0, s[SF::kDeviceGroupBits]);
+    BitBytes::SetBit(ch, 0, s[SF::kDeviceGroupBits]);
     return Done(slot, Run(
                           slot,
                           [&] {
@@ -301,7 +304,7 @@ bool ResetChannelGroup(qint16 slot, qint16 ch) {
                               if (r != 0) s[SF::kDeviceGroupBits] = groupsBefore;
                               return r;
                           },
-                          [&] { return CommonHelpers::GetBit(ch, s[SF::kDeviceGroupBits]) == 0; }));
+                          [&] { return BitBytes::GetBit(ch, s[SF::kDeviceGroupBits]) == 0; }));
 }
 
 }  // namespace SettingsWrites

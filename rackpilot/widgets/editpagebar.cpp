@@ -8,7 +8,7 @@
 
 #include "common/widgets/uilayout.h"
 #include "platform/color.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 
 namespace {
 const QColor kSelected = Platform::ColorFromVb(0x1CA0FA);
@@ -110,8 +110,8 @@ void EditPageBar::ConfigGui(qint16 model) {
 }
 
 void EditPageBar::Upload(qint16 nPg, quint8 tBridgeMode) {
-    m_bridge[0] = CommonHelpers::GetBit(0, tBridgeMode);
-    m_bridge[1] = CommonHelpers::GetBit(1, tBridgeMode);
+    m_bridge[0] = BitBytes::GetBit(0, tBridgeMode);
+    m_bridge[1] = BitBytes::GetBit(1, tBridgeMode);
     m_page = nPg;
     RefreshSelection();
     ShowBridgePairs();

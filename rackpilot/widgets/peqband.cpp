@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "common/device/qvalues.h"
 #include "platform/vbnum.h"
 #include "rackpilot/link/starttables.h"
 
 namespace PeqModel {
 namespace {
 // The Q table of the PEQ bands, shared with the response computation.
-const auto& PeqQTable = CommonHelpers::ValueTable;
+const auto& PeqQTable = Platform::kDeviceQValues;
 
 struct TypeInfo {
     const char* Short;

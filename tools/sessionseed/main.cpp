@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
                      "usage: sessionseed FOLDER LANGUAGE ADDRESS=NAME [ADDRESS=NAME ...]\n");
         return 2;
     }
-    CommonHelpers::AppPath = args[0];
+    InstallPaths::AppPath = args[0];
     LanguageTable::Language = qint16(args[1].toInt());
     DeviceTables::InitSettingsLayout();
     DeviceTables::InitProgramLayout();
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    CommonHelpers::LastPath = CommonHelpers::AppPath + "/Preset/";
+    InstallPaths::LastPath = InstallPaths::AppPath + "/Preset/";
     const QStringList failed = DeviceSlots::SaveSession();
     if (!failed.isEmpty()) {
         std::fprintf(stderr, "sessionseed: cannot write %s\n", qPrintable(failed.join(", ")));

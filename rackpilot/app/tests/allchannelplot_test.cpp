@@ -20,6 +20,7 @@
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/plots/allchannelsplot.h"
 #include "rackpilot/plots/allchannelsplotdialog.h"
@@ -90,7 +91,7 @@ TEST_F(PlotProgramTest, AllChannelWindowSumsAnInputIntoAnOutputAndKeepsTheChoice
     // View.tmp written at exit holds the 33 records and reads back equal.
     const auto saved = DeviceTables::ViewEntries;
     ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
-    const QFileInfo file(QDir(CommonHelpers::AppPath).filePath("View.tmp"));
+    const QFileInfo file(QDir(InstallPaths::AppPath).filePath("View.tmp"));
     EXPECT_EQ(file.size(), 1056);
     DeviceTables::ViewEntries = {};
     ASSERT_EQ(DeviceSlots::LoadSession(), -1);

@@ -14,9 +14,9 @@
 #include "rackpilot/dynamics/peaklimiterpanel.h"
 #include "rackpilot/dynamics/rmscompressorpanel.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/levelunits.h"
 #include "rackpilot/programs/programfile.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 
@@ -165,7 +165,7 @@ TEST_F(BlockRangesTest, KeysAndStepButtonsStopAtTheRangeEnds) {
 // the compressor's threshold reads the same.
 TEST_F(BlockRangesTest, TypedThresholdsBeyondTheScaleTakeItsEndsInEachUnit) {
     struct UnitBack {
-        ~UnitBack() { CommonHelpers::OutputUnit = 5; }
+        ~UnitBack() { LevelUnits::OutputUnit = 5; }
     } unitBack;
     program[PF::kOutputModes] = 0x40;  // output 1: 8 Ohm, output 2: 2 Ohm
     ConnectAndEdit();

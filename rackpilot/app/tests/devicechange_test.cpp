@@ -15,9 +15,9 @@
 #include "rackpilot/editwin/linkselector.h"
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/signalgeneratorpanel.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/levelunits.h"
 #include "rackpilot/link/memorymap.h"
 #include "rackpilot/mainwin/devicetilewidget.h"
 #include "rackpilot/meters/barmeter.h"
@@ -154,7 +154,7 @@ TEST_F(DeviceChangeTest, EachBlockChangedOnTheAmplifierShowsOnItsPageAndNothingG
 // know no 4-ohm scale and stay in watts at 8 ohms.
 TEST_F(DeviceChangeTest, ALoadChangedOnTheAmplifierRelabelsMetersAndThresholds) {
     struct UnitBack {
-        ~UnitBack() { CommonHelpers::OutputUnit = 5; }
+        ~UnitBack() { LevelUnits::OutputUnit = 5; }
     } unitBack;
     program[PF::kPeakThreshold] = 60;  // 14 dBu on this model
     program[PF::kCompThreshold] = 60;
@@ -254,7 +254,7 @@ namespace {
 // in watts on the open output page are worked out for that load.
 TEST_F(DeviceChangeTest, ALoadChosenOnTheAmplifierRescalesTheWattsOfTheOpenPage) {
     struct UnitBack {
-        ~UnitBack() { CommonHelpers::OutputUnit = 5; }
+        ~UnitBack() { LevelUnits::OutputUnit = 5; }
     } unitBack;
     ConnectAndEdit();
     ASSERT_TRUE(UserDriver::Click(Main().ImageBtnUnit));

@@ -91,10 +91,10 @@ TEST_F(DialogKeysTest, EscapeInTheExportChoicesIsCancel) {
         });
     ASSERT_TRUE(login);
     ASSERT_EQ(DeviceTables::ProgramLists[kSlot].AdminState, 1);
-    CommonHelpers::ExportConfirmed = -1;  // an earlier export's OK
+    Programs::ExportConfirmed = -1;  // an earlier export's OK
     TestSupport::FileDialogs().Clear();
     EscapeCloses(W().ToolbarImages[EditToolbar::Save], "export choices");
-    EXPECT_EQ(CommonHelpers::ExportConfirmed, 0);
+    EXPECT_EQ(Programs::ExportConfirmed, 0);
     EXPECT_EQ(TestSupport::FileDialogs().Asked().size(), 1u);
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "common/widgets/flatpushbutton.h"
+#include "common/widgets/routingcell.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/dynamics/gainfader.h"
 #include "rackpilot/dynamics/loudnessfilterpanel.h"
@@ -18,10 +19,8 @@
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/editwin/linkselector.h"
 #include "rackpilot/editwin/outputstrip.h"
-#include "common/widgets/routingcell.h"
 #include "rackpilot/editwin/signalgeneratorpanel.h"
 #include "rackpilot/editwin/stripcontrols.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/widgets/choicebox.h"
 #include "rackpilot/widgets/inputpeqeditor.h"

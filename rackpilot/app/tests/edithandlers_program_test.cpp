@@ -20,6 +20,8 @@
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/levelunits.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/meters/barmeter.h"
 #include "rackpilot/widgets/choicebox.h"
 #include "rackpilot/widgets/editpagebar.h"
@@ -50,7 +52,7 @@ protected:
         }
     }
     void TearDown() override {
-        CommonHelpers::OutputUnit = 5;
+        LevelUnits::OutputUnit = 5;
         ProgramTest::TearDown();
     }
 
@@ -138,7 +140,7 @@ TEST_F(EditHandlersProgramTest, PlotDragAndEqModeChange) {
     auto& boxes = TestSupport::MessageBoxes();
     boxes.QueueAnswer(Platform::MsgResult::No);
     ASSERT_TRUE(UserDriver::Click(W().ComboEqMode[0]));
-    EXPECT_EQ(CommonHelpers::PopupOwner, 3);
+    EXPECT_EQ(SharedWindowState::PopupOwner, 3);
     Choose(1);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_TRUE(Sent().isEmpty());
@@ -191,7 +193,7 @@ TEST_F(EditHandlersProgramTest, RoutingCellsAndNoiseGenerator) {
     program[330] = 128 + 10;             // cell 5 on at -20 dB
     OpenOnPage(9);
     ASSERT_TRUE(UserDriver::Click(W().ComboSrc[2]));
-    EXPECT_EQ(CommonHelpers::PopupOwner, 2);
+    EXPECT_EQ(SharedWindowState::PopupOwner, 2);
     Choose(5);  // IN-D for CH-C
     EXPECT_EQ(P(19), 5);
     EXPECT_EQ(P(20), 7);
@@ -214,7 +216,7 @@ TEST_F(EditHandlersProgramTest, RoutingCellsAndNoiseGenerator) {
 }
 
 TEST_F(EditHandlersProgramTest, LinksWriteOneBlockAndSpeakerDriveRefreshesTheScales) {
-    CommonHelpers::OutputUnit = 3;  // watts: the scale depends on the load
+    LevelUnits::OutputUnit = 3;            // watts: the scale depends on the load
     program[PF::kOutputModes + 1] = 0x11;  // outputs 3 and 4 on a 100 V line: read in volts
     OpenOnPage(9);
     ASSERT_TRUE(UserDriver::Click(W().InpLink->LinkButton(1)));  // B into the input group
@@ -227,8 +229,8 @@ TEST_F(EditHandlersProgramTest, LinksWriteOneBlockAndSpeakerDriveRefreshesTheSca
     const auto scaleBefore = W().LevelMeters[7]->Face().ScaleCaptions;
     sim.ClearLog();
     ASSERT_TRUE(UserDriver::Click(W().BlockOut[3]->LabelSpeakerDrive()));
-    EXPECT_EQ(CommonHelpers::PopupOwner, 6);
-    EXPECT_EQ(CommonHelpers::PopupArg, 3);
+    EXPECT_EQ(SharedWindowState::PopupOwner, 6);
+    EXPECT_EQ(SharedWindowState::PopupArg, 3);
     Choose(2);  // "2 Ohm"
     EXPECT_EQ(P(1024), 0x44);
     EXPECT_EQ(Sent(), QStringList({Frame("12 02 44")}));

@@ -11,6 +11,7 @@
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/link/blockpack.h"
+#include "rackpilot/link/levelunits.h"
 #include "rackpilot/meters/barmeter.h"
 #include "rackpilot/meters/channelmeter.h"
 #include "rackpilot/meters/meterface.h"
@@ -268,7 +269,7 @@ TEST_F(EditWindowProgramTest, TheLevelPageDrawsTheReportAndFallsIdleOnAShortRepl
     EXPECT_EQ(EditDesign::ShapeFill(W().ShapeProtect[0]), QColor(64, 64, 64));
 
     struct UnitBack {
-        ~UnitBack() { CommonHelpers::OutputUnit = 5; }
+        ~UnitBack() { LevelUnits::OutputUnit = 5; }
     } unitBack;
     ASSERT_TRUE(UserDriver::Click(Main().ImageBtnUnit));
     ASSERT_TRUE(UserDriver::ChooseMenuItem("Output units: Watt"));

@@ -11,13 +11,13 @@
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "platform/color.h"
-#include "rackpilot/settings/tests/fakefirmwareloader.h"
 #include "rackpilot/app/tests/settingsprogramfixture.h"
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/connectsequence.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/settings/aboutdialog.h"
 #include "rackpilot/settings/dspwritewindow.h"
@@ -26,6 +26,7 @@
 #include "rackpilot/settings/passworddialog.h"
 #include "rackpilot/settings/settingsdialog.h"
 #include "rackpilot/settings/settingsparts.h"
+#include "rackpilot/settings/tests/fakefirmwareloader.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ TEST_F(SettingsProgramTest, ALoaderThatCanFlashGetsTheFileOnceTheDeviceLetGoOfIt
     EXPECT_TRUE(ran);
     EXPECT_EQ(e.Connected, 0);
     EXPECT_EQ(DeviceLink::Busy, 0);
-    EXPECT_EQ(CommonHelpers::NoCommErrorBox, 0);
+    EXPECT_EQ(ExchangeOutcome::NoCommErrorBox, 0);
 
     // Off-line the device is first found on its port; a failure keeps the window open, also
     // one the loader raised no event for (the device stopped answering mid-way).

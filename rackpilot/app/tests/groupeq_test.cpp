@@ -8,6 +8,7 @@
 #include <cmath>
 #include <complex>
 
+#include "common/device/qvalues.h"
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/updownstepper.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
@@ -317,7 +318,7 @@ TEST_F(GroupEqTest, TheGroupPlotDrawsTheTypedBell) {
     ASSERT_TRUE(UserDriver::Type(row.TextPeqQ, "1"));
     const GroupRecord& r = Grouping::GroupTable[0];
     ASSERT_EQ(r.PeqGain[1], 42);
-    const double q = CommonHelpers::ValueTable[r.PeqQ[1] + 5];
+    const double q = Platform::kDeviceQValues[r.PeqQ[1] + 5];
     const double k = std::tan(M_PI * 1000 / 48000), v = std::pow(10, 6 / 20.0);
     const double qe = q * FilterMath::BellPoly(1, 6);
     const double d = 1 + k / qe + k * k;

@@ -12,7 +12,9 @@
 #include "rackpilot/chanfiles/peqfile.h"
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/lockrules.h"
 #include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/slotcaptions.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/programs/exportprogramdialog.h"
 #include "rackpilot/programs/programfile.h"
@@ -219,7 +221,7 @@ TEST_F(ProgramFilesTest, AProgramFileLoadsIntoAnOfflineAmplifierAndReachesItOnCo
     EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(" | ").toStdString();
     EXPECT_TRUE(sim.Frames().empty());
     EXPECT_EQ(Image()[PF::kInputGainLow], 98);
-    EXPECT_EQ(CommonHelpers::ProgramCaption[kSlot], " - Live.mlc");
+    EXPECT_EQ(SlotCaptions::ProgramCaption[kSlot], " - Live.mlc");
 
     ConnectThroughToolbar(0);  // load the program's settings into the amplifier
     ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1)
@@ -231,18 +233,18 @@ TEST_F(ProgramFilesTest, AProgramFileLoadsIntoAnOfflineAmplifierAndReachesItOnCo
 TEST_F(ProgramFilesTest, LoggingOutEndsTheTypedProgramPassword) {
     ConnectAndEdit();
     LoginAsAdmin("abcdef");
-    EXPECT_EQ(CommonHelpers::IsAdminEditAllowed(kSlot), 1);
+    EXPECT_EQ(LockRules::IsAdminEditAllowed(kSlot), 1);
 
     ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::Login]));  // logout: no dialog
     EXPECT_EQ(DeviceTables::ProgramLists[kSlot].AdminState, 0);
-    EXPECT_EQ(CommonHelpers::IsTypedProgramPwd(kSlot), 0);
+    EXPECT_EQ(LockRules::IsTypedProgramPwd(kSlot), 0);
 
     TestSupport::MessageBoxes().Clear();
     LoginAsAdmin({});  // the program password is asked for again
     EXPECT_TRUE(BoxTexts().contains(S("StrPleaseinserttheprogrampassword") + "\n" +
                                     S("Strdoyouwanttocontinue")))
         << BoxTexts().join(" | ").toStdString();
-    EXPECT_EQ(CommonHelpers::IsAdminEditAllowed(kSlot), 0);
+    EXPECT_EQ(LockRules::IsAdminEditAllowed(kSlot), 0);
 }
 
 TEST_F(ProgramFilesTest, APeqLoadStopsWhereTheLinkFailsAndKeepsTheBandsTheDeviceDidNotTake) {
@@ -319,8 +321,8 @@ TEST_F(ProgramFilesTest, AWrongProgramPasswordAndEscapeLeaveTheProgramLocked) {
     EXPECT_TRUE(BoxTexts().contains(S("StrWrongPassword")));
     for (const QString& text : BoxTexts())
         EXPECT_FALSE(text.contains("abcde")) << text.toStdString();
-    EXPECT_EQ(CommonHelpers::IsAdminEditAllowed(kSlot), 0);
-    EXPECT_EQ(CommonHelpers::IsTypedProgramPwd(kSlot), 0);
+    EXPECT_EQ(LockRules::IsAdminEditAllowed(kSlot), 0);
+    EXPECT_EQ(LockRules::IsTypedProgramPwd(kSlot), 0);
 
     bool opened = false;
     UserDriver::WhenModal([&opened](QWidget* modal) {

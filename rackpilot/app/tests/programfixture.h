@@ -35,10 +35,11 @@
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/dialogchoices.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
@@ -175,10 +176,10 @@ protected:
         DeviceLink::BusIdTable.fill(0);
         DeviceLink::LanUdidList.clear();
         DeviceLink::RemovedUdidList.clear();
-        CommonHelpers::ConnectDialogOpen = 0;
-        CommonHelpers::ConnectAll = 0;
-        CommonHelpers::ConnectDevice = 0;
-        CommonHelpers::WarningNoShow = 0;  // "do not ask again" lasts one run
+        ConnectDialogState::ConnectDialogOpen = 0;
+        ConnectDialogState::ConnectAll = 0;
+        ConnectDialogState::ConnectDevice = 0;
+        DialogChoices::WarningNoShow = 0;  // "do not ask again" lasts one run
         DeviceSlots::TileDevice = DeviceSlots::LastTile = 0;
         DeviceSlots::AeqConnected = DeviceSlots::AeqDevice = DeviceSlots::AeqChannel = 0;
         DeviceSlots::AeqLockState = 0;

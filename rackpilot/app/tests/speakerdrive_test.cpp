@@ -6,6 +6,7 @@
 #include <QSlider>
 
 #include "common/widgets/flatpushbutton.h"
+#include "common/widgets/routingcell.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/dynamics/gainfader.h"
 #include "rackpilot/dynamics/loudnessfilterpanel.h"
@@ -15,10 +16,9 @@
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/editwin/linkselector.h"
 #include "rackpilot/editwin/outputstrip.h"
-#include "common/widgets/routingcell.h"
 #include "rackpilot/editwin/signalgeneratorpanel.h"
 #include "rackpilot/editwin/stripcontrols.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/levelunits.h"
 #include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/widgets/choicebox.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Families, SpeakerDriveTest,
 // takes its own step.
 TEST_F(EditFramesTest, TheThresholdInWattsFollowsTheSpeakerDriveAndTypedLevelsTakeTheirStep) {
     struct UnitBack {
-        ~UnitBack() { CommonHelpers::OutputUnit = 5; }
+        ~UnitBack() { LevelUnits::OutputUnit = 5; }
     } unitBack;
     ConnectAndEdit();
     DeviceEditWindow& w = W();

@@ -22,6 +22,7 @@
 #include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/programs/backupdialog.h"
 #include "rackpilot/programs/exportprogramdialog.h"
@@ -257,8 +258,8 @@ TEST_P(RackpilotSweep, PlotWindows) {
 
 // The engineering windows of the edit window's TEST and READ labels, shown in test mode only.
 TEST_P(RackpilotSweep, EngineeringTestWindow) {
-    const qint16 testMode = CommonHelpers::TestMode;
-    CommonHelpers::TestMode = -1;
+    const qint16 testMode = SharedWindowState::TestMode;
+    SharedWindowState::TestMode = -1;
     ListAndConnect();
     OpenEditWindow();
     ASSERT_TRUE(UserDriver::Click(W().LabelTestWrite));  // TEST
@@ -272,7 +273,7 @@ TEST_P(RackpilotSweep, EngineeringTestWindow) {
     ASSERT_TRUE(UserDriver::WaitShown(read));
     SweepWindow(read, "engineering read-back window");
     W().close();
-    CommonHelpers::TestMode = testMode;
+    SharedWindowState::TestMode = testMode;
 }
 
 // The backup's progress dialog, swept as it opens and again halfway through the run.

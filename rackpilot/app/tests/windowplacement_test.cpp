@@ -11,6 +11,7 @@
 #include "rackpilot/groups/groupmembersdialog.h"
 #include "rackpilot/groups/groupwindow.h"
 #include "rackpilot/groups/groupwindows.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/settings/dspwritewindow.h"
 #include "rackpilot/widgets/editpagebar.h"
 
@@ -40,8 +41,8 @@ protected:
         ProgramTest::SetUp();
     }
     void TearDown() override {
-        CommonHelpers::TestMode = 0;
-        CommonHelpers::TestFormShown = 0;
+        SharedWindowState::TestMode = 0;
+        SharedWindowState::TestFormShown = 0;
         ProgramTest::TearDown();
     }
 
@@ -99,18 +100,18 @@ TEST_F(WindowPlacementTest, ToolbarDialogsOpenCentredOnTheEditWindowAndOnTheScre
 }
 
 TEST_F(WindowPlacementTest, TheTestLabelOpensTheEngineeringWindowOnceBesideTheEditWindow) {
-    CommonHelpers::TestMode = -1;
+    SharedWindowState::TestMode = -1;
     OpenEditWindow();
     ASSERT_TRUE(UserDriver::Click(W().LabelTestWrite));
     DspWriteWindow* test = app->TestWindow();
     ASSERT_NE(test, nullptr);
-    EXPECT_EQ(CommonHelpers::TestFormShown, -1);
+    EXPECT_EQ(SharedWindowState::TestFormShown, -1);
     EXPECT_TRUE(OnScreen(test));
     EXPECT_EQ(test->size(), QSize(UiLayout::Px(4395), UiLayout::Px(6405)));
     EXPECT_TRUE(UserDriver::Sweep(test));
     ASSERT_TRUE(UserDriver::Click(W().LabelTestWrite));  // open already: to the front only
     EXPECT_EQ(app->TestWindow(), test);
-    EXPECT_EQ(CommonHelpers::TestFormShown, -1);
+    EXPECT_EQ(SharedWindowState::TestFormShown, -1);
 }
 
 TEST_F(WindowPlacementTest, WithoutTestModeTheTestLabelIsNotThere) {

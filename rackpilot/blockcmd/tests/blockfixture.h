@@ -14,13 +14,13 @@
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/dspmath/peqcurvecache.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/tests/fakeviews.h"
 #include "rackpilot/link/tests/linktestutil.h"
+#include "rackpilot/link/tests/sharedstatereset.h"
 #include "tools/ampsim/simulator.h"
 
 // Logs every call as "Control(element).member args" and keeps what a few controls show.
@@ -212,7 +212,7 @@ protected:
     void SetUp() override {
         SlotTableTest::SetUp();  // DeviceTables and DeviceSlots
         DeviceLink::ResetState();
-        CommonHelpers::ResetState();
+        ResetSharedState();
         LanguageTexts::SetLanguageTexts();  // English captions of the shared lists
         ASSERT_TRUE(sim.Start());
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
@@ -235,7 +235,7 @@ protected:
     }
     void TearDown() override {
         DeviceLink::ResetState();
-        CommonHelpers::ResetState();
+        ResetSharedState();
         BlockCommands::ResetState();
         PlotCurves::ResetState();
         SlotTableTest::TearDown();

@@ -10,6 +10,7 @@
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/editwin/outputstrip.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"
@@ -310,7 +311,7 @@ TEST_F(ChannelFilesProgramTest, PeqFileSizesAndTheBandCountQuestions) {
     ASSERT_TRUE(UserDriver::Click(W().InpPeq->ImageLoadEQ()));
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     EXPECT_EQ(FramesOf(DeviceLink::CmdPeqBand).size(), 12u);
-    EXPECT_EQ(CommonHelpers::GetBit(0, Image()[PF::kEqToolFlags]), 1);
+    EXPECT_EQ(BitBytes::GetBit(0, Image()[PF::kEqToolFlags]), 1);
 
     Image()[PF::kEqToolFlags] = 0;
     ShowChannel(1);
@@ -372,9 +373,9 @@ TEST_F(ChannelFilesProgramTest, TargetFilesAreCheckedBeforeAnythingChanges) {
         EXPECT_EQ(bands[n][7], 0);
         EXPECT_EQ(bands[n][11], n < 5 ? 40 : 0x9E);
     }
-    EXPECT_EQ(CommonHelpers::GetBit(0, Image()[PF::kTargetPeqBypass]), 1);
+    EXPECT_EQ(BitBytes::GetBit(0, Image()[PF::kTargetPeqBypass]), 1);
     EXPECT_EQ(W().BtnOutTargetPEQByp->Status(), 0);  // bypassed: off
-    EXPECT_EQ(CommonHelpers::GetBit(4, Image()[PF::kEqToolFlags]), 1);
+    EXPECT_EQ(BitBytes::GetBit(4, Image()[PF::kEqToolFlags]), 1);
 }
 
 }  // namespace

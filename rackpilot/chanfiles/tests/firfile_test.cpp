@@ -8,14 +8,17 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "platform/blockcodec.h"
 #include "common/device/tapcode.h"
+#include "platform/blockcodec.h"
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/dialogchoices.h"
+#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/localefacts.h"
+#include "rackpilot/link/tests/sharedstatereset.h"
 
 namespace {
 using BlockCommands::FirFileError;
@@ -165,14 +168,14 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         DeviceTables::ResetState();
-        CommonHelpers::ResetState();
-        CommonHelpers::AppPath = dir.path();
+        ResetSharedState();
+        InstallPaths::AppPath = dir.path();
         LanguageTable::Language = 0;
         LanguageTexts::SetLanguageTexts();
     }
     void TearDown() override {
         DeviceTables::ResetState();
-        CommonHelpers::ResetState();
+        ResetSharedState();
     }
     QString Write(const QString& name, const QByteArray& bytes) {
         const QString path = dir.filePath(name);
@@ -189,8 +192,8 @@ TEST_F(FirLoadTest, LoadsFilesByExtensionAndChangesNothingOnARefusal) {
     ASSERT_TRUE(BlockCommands::LoadFirFile(1, 4));
     EXPECT_EQ(DeviceTables::FirImportCount, 2);
     EXPECT_EQ(DeviceTables::FirImport[1], -0.25);
-    EXPECT_EQ(CommonHelpers::LastFirFile, "good.txt");
-    EXPECT_EQ(CommonHelpers::IrFilterIndex, 1);
+    EXPECT_EQ(BlockCommands::LastFirFile, "good.txt");
+    EXPECT_EQ(DialogChoices::IrFilterIndex, 1);
 
     TestSupport::FileDialogs().QueueAnswer(Write("bad.txt", "0.5\n5.0\n"));
     EXPECT_FALSE(BlockCommands::LoadFirFile(1, 4));
@@ -204,8 +207,8 @@ TEST_F(FirLoadTest, LoadsFilesByExtensionAndChangesNothingOnARefusal) {
     ASSERT_TRUE(BlockCommands::LoadFirFile(1, 5));
     EXPECT_EQ(DeviceTables::FirImportCount, 1);
     EXPECT_EQ(DeviceTables::FirImport[0], 1.0);
-    EXPECT_EQ(CommonHelpers::GetBit(5, DeviceTables::ProgramImages[1][1048]), 1);
-    EXPECT_EQ(CommonHelpers::IrFilterIndex, 3);
+    EXPECT_EQ(BitBytes::GetBit(5, DeviceTables::ProgramImages[1][1048]), 1);
+    EXPECT_EQ(DialogChoices::IrFilterIndex, 3);
 
     const QString empty = Write("empty.txt", "");
     TestSupport::FileDialogs().QueueAnswer(empty);

@@ -12,11 +12,12 @@
 #include "rackpilot/chanfiles/chnpreset.h"
 #include "rackpilot/chanfiles/firfile.h"
 #include "rackpilot/chanfiles/peqfile.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/tests/sharedstatereset.h"
 #include "rackpilot/mainwin/liveviews.h"
 #include "rackpilot/programs/programfile.h"
 
@@ -90,8 +91,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         DeviceTables::ResetState();
-        CommonHelpers::ResetState();
-        CommonHelpers::AppPath = dir.path();
+        ResetSharedState();
+        InstallPaths::AppPath = dir.path();
         LanguageTable::Language = 0;
         LanguageTexts::SetLanguageTexts();
         DeviceTables::DeviceTable[1].Listed = -1;
@@ -99,7 +100,7 @@ protected:
     }
     void TearDown() override {
         DeviceTables::ResetState();
-        CommonHelpers::ResetState();
+        ResetSharedState();
         TestSupport::MessageBoxes().Clear();
     }
     QString Write(const QString& name, const QByteArray& bytes) {

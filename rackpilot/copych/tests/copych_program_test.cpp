@@ -7,6 +7,7 @@
 #include "rackpilot/dynamics/gainfader.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/starttables.h"
@@ -162,7 +163,7 @@ TEST_F(CopyChannelTest, InputCopyHoldsTheDestinationMuted) {
         sim.ClearLog();
         WithDialog([&](CopyChannelDialog& d) { Copy(d, 0, 0, {1}, c.blocks); });
         EXPECT_EQ(Sent(), c.frames);
-        EXPECT_EQ(CommonHelpers::GetBit(1, Image()[PF::kInputMute]), c.destinationMuteAfter);
+        EXPECT_EQ(BitBytes::GetBit(1, Image()[PF::kInputMute]), c.destinationMuteAfter);
         EXPECT_EQ(Image()[PF::kInputGainLow + 1],
                   std::find(c.blocks.begin(), c.blocks.end(), 0) != c.blocks.end() ? 100 : 88);
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);  // the question alone
@@ -202,9 +203,9 @@ TEST_F(CopyChannelTest, OutputPeqBySameAndDifferentEqMode) {
     EXPECT_EQ(Sent(), (std::vector<QString>{Frame(DeviceLink::CmdMute, {1, 2, 1}),
                                             Frame(DeviceLink::CmdEqMode, {2, 0}),
                                             Frame(DeviceLink::CmdMute, {1, 2, 0})}));
-    EXPECT_EQ(CommonHelpers::GetBit(2, Image()[PF::kOutputEqMode]), 0);
-    EXPECT_EQ(CommonHelpers::GetBit(2, Image()[PF::kOutputPeqBypass]), 1);
-    EXPECT_EQ(CommonHelpers::GetBit(2, Image()[PF::kTargetPeqBypass]), 1);
+    EXPECT_EQ(BitBytes::GetBit(2, Image()[PF::kOutputEqMode]), 0);
+    EXPECT_EQ(BitBytes::GetBit(2, Image()[PF::kOutputPeqBypass]), 1);
+    EXPECT_EQ(BitBytes::GetBit(2, Image()[PF::kTargetPeqBypass]), 1);
     for (int b = 0; b < 22; ++b) {
         SCOPED_TRACE(b);
         EXPECT_EQ(Image()[PF::kOutPeqFreqLow + 2 + 4 * b], DeviceSlots::OutPeqDefaultsLo[b]);

@@ -7,14 +7,13 @@
 #include <QTest>
 
 #include "platform/color.h"
+#include "rackpilot/link/dialogchoices.h"
 
 namespace {
 
 class CrossoverQuestionTest : public testing::Test {
 protected:
-    void SetUp() override {
-        CommonHelpers::WarningNoShow = 0;
-    }
+    void SetUp() override { DialogChoices::WarningNoShow = 0; }
     void TearDown() override { SetUp(); }
 };
 
@@ -50,16 +49,16 @@ TEST_F(CrossoverQuestionTest, CheckBoxAndItsTextToggleWarningNoShow) {
     EXPECT_EQ(colour(), silver);
 
     QTest::mouseClick(w.NoShowCheck, Qt::LeftButton);
-    EXPECT_EQ(CommonHelpers::WarningNoShow, 1);
+    EXPECT_EQ(DialogChoices::WarningNoShow, 1);
     EXPECT_EQ(colour(), orange);
 
     QTest::mouseClick(w.TextLines[2], Qt::LeftButton);  // the text toggles and moves the box
-    EXPECT_EQ(CommonHelpers::WarningNoShow, 0);
+    EXPECT_EQ(DialogChoices::WarningNoShow, 0);
     EXPECT_FALSE(w.NoShowCheck->isChecked());
     EXPECT_EQ(colour(), silver);
 
     QTest::mouseClick(w.TextLines[0], Qt::LeftButton);  // the message lines do nothing
-    EXPECT_EQ(CommonHelpers::WarningNoShow, 0);
+    EXPECT_EQ(DialogChoices::WarningNoShow, 0);
     EXPECT_TRUE(w.isVisible());
 
     // A later dialog starts from the kept value.

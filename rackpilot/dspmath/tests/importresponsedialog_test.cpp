@@ -19,6 +19,8 @@
 #include "rackpilot/dspmath/previewpicture.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/dialogchoices.h"
+#include "rackpilot/link/installpaths.h"
 
 namespace {
 
@@ -111,7 +113,7 @@ protected:
     static constexpr qint16 kSlot = 2, kChannel = 5;
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        CommonHelpers::AppPath = dir.path();
+        InstallPaths::AppPath = dir.path();
         PlotCurves::ResetState();
         ResponseFileImport::ResetState();
         PlotCurves::SizeDeviceCurves(kSlot, true);
@@ -119,7 +121,7 @@ protected:
         DeviceSlots::SelChannel[kSlot] = kChannel;
         DeviceTables::ChannelIrRecords[kSlot] = {};
         DeviceTables::ChannelIrRecords[kSlot].Shown[kChannel] = 1;
-        CommonHelpers::IrFilterIndex = 1;
+        DialogChoices::IrFilterIndex = 1;
         TestSupport::MessageBoxes().Clear();
         TestSupport::FileDialogs().Clear();
     }
@@ -274,7 +276,7 @@ TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
     EXPECT_EQ(ImportReady, -1);
     EXPECT_TRUE(w.FrameSmoothing->isVisibleTo(&w));
     EXPECT_EQ(w.windowTitle(), "External IR: woofer.txt");
-    EXPECT_EQ(CommonHelpers::IrFilterIndex, 1);
+    EXPECT_EQ(DialogChoices::IrFilterIndex, 1);
     EXPECT_NEAR(SmoothedMagnitudeDb[34], 0.0, 0.3);    // 100 Hz
     EXPECT_NEAR(SmoothedMagnitudeDb[17], -12.0, 1.5);  // 50 Hz
     EXPECT_NEAR(SmoothedPhaseDeg[1000], 30.0, 1e-6);
@@ -320,7 +322,7 @@ TEST_F(ImportDialogTest, RitaFileThroughTheDialog) {
     TestSupport::FileDialogs().QueueAnswer(Write("ir.TXT", RitaText(1000, 0.0208333)));
     w.ImageBtn_Click();
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
-    EXPECT_EQ(CommonHelpers::IrFilterIndex, 2);
+    EXPECT_EQ(DialogChoices::IrFilterIndex, 2);
     EXPECT_EQ(ImportReady, -1);
     EXPECT_NEAR(SmoothedMagnitudeDb[500], 20 * std::log10(0.8), 0.01);
     // The next open dialog offers RiTA first.

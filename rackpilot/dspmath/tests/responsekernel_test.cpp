@@ -8,10 +8,9 @@
 
 #include "graphfixture.h"
 #include "platform/dspmath.h"
-#include "rackpilot/dspmath/xoverslopes.h"
 #include "rackpilot/dspmath/channelresponse.h"
 #include "rackpilot/dspmath/responsereference.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/dspmath/xoverslopes.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/devicetables.h"
 

@@ -10,8 +10,8 @@
 #include "rackpilot/dynamics/peaklimiterpanel.h"
 #include "rackpilot/dynamics/rmscompressorpanel.h"
 #include "rackpilot/dynamics/tests/dynamicstestutil.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/levelunits.h"
 
 using namespace DynamicsTest;
 
@@ -20,14 +20,13 @@ constexpr qint16 kSlot = 3;
 
 // Device slot kSlot with output loads set through the image; restores the unit and image.
 struct OutputFixture : testing::Test {
-    OutputFixture()
-        : saved(DeviceTables::ProgramImages[kSlot]), savedUnit(CommonHelpers::OutputUnit) {
+    OutputFixture() : saved(DeviceTables::ProgramImages[kSlot]), savedUnit(LevelUnits::OutputUnit) {
         SetLoad(0, 0);
-        CommonHelpers::OutputUnit = 5;
+        LevelUnits::OutputUnit = 5;
     }
     ~OutputFixture() override {
         DeviceTables::ProgramImages[kSlot] = saved;
-        CommonHelpers::OutputUnit = savedUnit;
+        LevelUnits::OutputUnit = savedUnit;
     }
     static void SetLoad(int output, int code) {
         quint8& b = DeviceTables::ProgramImages[kSlot][DeviceTables::ProgramField::kOutputModes +
@@ -62,7 +61,7 @@ TEST_F(OutputFixture, UnitCaptionAndTextByModelLoadAndUnit) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.model << " " << c.load << " " << c.unit);
         SetLoad(1, c.load);
-        CommonHelpers::OutputUnit = c.unit;
+        LevelUnits::OutputUnit = c.unit;
         RmsCompressorPanel cmp;
         cmp.Initialize(0, 0, c.model);
         cmp.Upload(kSlot, 5, 255, 30, 0, 10, 10, 0, 0);
@@ -101,12 +100,12 @@ TEST(ThresholdScale, EveryModelHasItsScaleAndTypedValuesFindTheirStep) {
     }
     // Watts into 2 ohm: just below the top value gives a step at the top of the scale; a
     // figure several steps share gives the lowest of them.
-    const double top = CommonHelpers::DbuToWatt2Ohm(37);
+    const double top = LevelUnits::DbuToWatt2Ohm(37);
     const qint16 near = Dynamics::TypedThresholdIndex(top - 0.5, m0, 6);
     EXPECT_GE(near, 150);
     // Watts into 8 ohm on model 1 round low steps alike: a shared figure gives the lowest step.
     const Dynamics::ThresholdScale m1 = *Dynamics::ScaleForModel(1);
-    auto w8 = [&](int i) { return CommonHelpers::DbuToWatt8Ohm(Dynamics::ThresholdLevel(m1, i)); };
+    auto w8 = [&](int i) { return LevelUnits::DbuToWatt8Ohm(Dynamics::ThresholdLevel(m1, i)); };
     int shared = 1;
     while (shared < m1.TopIndex && !(w8(shared) == w8(shared + 1) && w8(shared - 1) != w8(shared)))
         ++shared;
@@ -162,7 +161,7 @@ TEST_F(OutputFixture, PeakLimiterUploadTypedEntriesAndDoubleClick) {
         EXPECT_EQ(LastArgs(spy), c.event);
         EXPECT_EQ(lim.ValueBox(c.column)->text(), c.shown);
     }
-    CommonHelpers::OutputUnit = 2;
+    LevelUnits::OutputUnit = 2;
     TypeEnter(lim.ValueBox(0), "100");
     EXPECT_EQ(LastArgs(spy)[0], 155);
     EXPECT_EQ(lim.ValueBox(0)->text(), "54.84");
@@ -176,7 +175,7 @@ TEST_F(OutputFixture, PeakLimiterUploadTypedEntriesAndDoubleClick) {
 
     PeakLimiterPanel model2;
     model2.Initialize(0, 0, 2);
-    CommonHelpers::OutputUnit = 5;
+    LevelUnits::OutputUnit = 5;
     model2.Upload(kSlot, 4, 15, 0, 0);
     EXPECT_EQ(model2.ValueBox(0)->text(), "5");
     QSignalSpy spy2(&model2, &PeakLimiterPanel::UpdatePeakLimiter);

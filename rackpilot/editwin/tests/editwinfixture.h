@@ -12,10 +12,10 @@
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/pagenavigator.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/tests/devicestatefixture.h"
@@ -38,7 +38,7 @@ protected:
         ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
         DeviceLink::Busy = DeviceLink::CommDisabled = 0;
-        CommonHelpers::NoCommErrorBox = -1;
+        ExchangeOutcome::NoCommErrorBox = -1;
         DeviceLink::BusIdTable.fill(0);
         DeviceLink::BusIdTable[kDev] = 1;
         ASSERT_EQ(DeviceLink::TcpLink.Connect(kDev, "127.0.0.1", sim.Port(), 2000), 0);
@@ -54,7 +54,7 @@ protected:
         BlockCommands::ResetState();
         for (int s = 0; s < DeviceTables::kSlotCount; ++s) DeviceLink::TcpLink.Close(s);
         DeviceLink::CommDisabled = 0;
-        CommonHelpers::NoCommErrorBox = 0;
+        ExchangeOutcome::NoCommErrorBox = 0;
         LanguageTable::Language = 0;
         ClearDeviceState();
         SlotTableTest::TearDown();

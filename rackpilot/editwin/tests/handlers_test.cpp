@@ -17,6 +17,8 @@
 #include "rackpilot/editwin/routingeditor.h"
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/editwin/tests/editwinfixture.h"
+#include "rackpilot/link/exchangeoutcome.h"
+#include "rackpilot/link/sharedwindowstate.h"
 
 namespace {
 // A processing frame of slot 1: "F0 46 01 <cmd and parameters, padded to 8> F7".
@@ -451,7 +453,7 @@ TEST_F(HandlersTest, RoutingSourcesCellsAndInputSources) {
          9,
          nullptr,
          [](DeviceEditWindow& w) {
-             CommonHelpers::PopupArg = 1;
+             SharedWindowState::PopupArg = 1;
              w.Routing().SrcRoutSelectedItem(1);
          },
          {},
@@ -460,7 +462,7 @@ TEST_F(HandlersTest, RoutingSourcesCellsAndInputSources) {
          9,
          [] { DeviceTables::ProgramImages[kDev][PF::kOutputSource + 2] = 6; },
          [](DeviceEditWindow& w) {
-             CommonHelpers::PopupArg = 3;
+             SharedWindowState::PopupArg = 3;
              w.Routing().SrcRoutSelectedItem(0);
          },
          {"07 00 00 00 00 01 02 00"},
@@ -469,7 +471,7 @@ TEST_F(HandlersTest, RoutingSourcesCellsAndInputSources) {
          9,
          nullptr,
          [](DeviceEditWindow& w) {
-             CommonHelpers::PopupArg = 0;
+             SharedWindowState::PopupArg = 0;
              w.Routing().SrcRoutSelectedItem(5);
          },
          {},
@@ -498,7 +500,7 @@ TEST_F(HandlersTest, RoutingSourcesCellsAndInputSources) {
          9,
          [] { DeviceTables::DeviceTable[kDev].Variant = 1; },
          [](DeviceEditWindow& w) {
-             CommonHelpers::PopupArg = 1;
+             SharedWindowState::PopupArg = 1;
              w.Routing().InpSrcSelectedItem(1);
          },
          {"02 00 01 01"},
@@ -507,7 +509,7 @@ TEST_F(HandlersTest, RoutingSourcesCellsAndInputSources) {
          9,
          nullptr,
          [](DeviceEditWindow& w) {
-             CommonHelpers::PopupArg = 1;
+             SharedWindowState::PopupArg = 1;
              w.Routing().InpSrcSelectedItem(1);
          },
          {},
@@ -600,7 +602,7 @@ TEST_F(HandlersTest, SpeakerDriveByModelFamily) {
         host = std::make_unique<EditWindowHost>();
         BlockCommands::Views = &host->Window();
         OpenAt(9);
-        CommonHelpers::PopupArg = c.output;
+        SharedWindowState::PopupArg = c.output;
         W().Links().SpeakerDriveSelectedItem(c.item);
         EXPECT_EQ(P(c.byte), c.after);
         EXPECT_EQ(Sent(), QStringList({Frame(c.frame)}));
@@ -661,7 +663,7 @@ TEST_F(HandlersTest, NoiseFaderDragSnapsToItsSteps) {
 }
 
 TEST_F(HandlersTest, AFailedExchangePutsTheEditBack) {
-    CommonHelpers::NoCommErrorBox = 0;
+    ExchangeOutcome::NoCommErrorBox = 0;
     OpenAt(8);
     Open(kDev);  // the window's devices open (EditOpen) so the link reports the failure
     const quint8 high = P(PF::kInputGainHigh + 1), low = P(PF::kInputGainLow + 1);

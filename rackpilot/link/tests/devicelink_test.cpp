@@ -10,12 +10,13 @@
 
 #include "platform/msgbox.h"
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/tests/fakeviews.h"
 #include "rackpilot/link/tests/linktestutil.h"
+#include "rackpilot/link/tests/sharedstatereset.h"
 #include "tools/ampsim/simulator.h"
 
 namespace {
@@ -47,7 +48,7 @@ protected:
         ASSERT_TRUE(sim.Start(0, "127.0.0.1", true));
         ASSERT_EQ(TcpLink.Init(DeviceTables::kSlotCount), 0);
         DeviceLink::ResetState();
-        CommonHelpers::ResetState();
+        ResetSharedState();
         DeviceTables::DeviceTable[kLanSlot] = ConnectedEntry(2, 0);
         DeviceTables::DeviceTable[kSerialSlot] = ConnectedEntry(0, 5);
         qputenv("RACKPILOT_COM_PORTS", "5=" + QByteArray::fromStdString(sim.PtyPath()));
@@ -236,7 +237,7 @@ TEST_F(DeviceLinkTest, FailureMessageOnlyForAnOpenEditWindowAndTileOnlyWhenListe
         InstallTile(kLanSlot);
         DeviceTables::DeviceTable[kLanSlot].EditOpen = c.editOpen;
         DeviceTables::DeviceTable[kLanSlot].Listed = c.listed;
-        CommonHelpers::NoCommErrorBox = c.noCommErrorBox;
+        ExchangeOutcome::NoCommErrorBox = c.noCommErrorBox;
         Busy = c.busyBefore;
         sim.SetFault(Fault::DropConnection);  // fails at once, without a time-out
         EXPECT_EQ(SendCommand(kLanSlot, CmdReadMeters, 0, 0, 0, 0, 0, 0, 0, 0), -1);

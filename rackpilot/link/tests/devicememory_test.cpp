@@ -13,13 +13,13 @@
 #include "common/device/tapcode.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/memorymap.h"
 #include "rackpilot/link/tests/devicestatefixture.h"
 #include "rackpilot/link/tests/fakeviews.h"
 #include "rackpilot/link/tests/linktestutil.h"
+#include "rackpilot/link/tests/sharedstatereset.h"
 #include "tools/ampsim/simulator.h"
 
 namespace {
@@ -56,7 +56,7 @@ protected:
         ASSERT_TRUE(sim.Start(0, "127.0.0.1", true));
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
         DeviceLink::ResetState();
-        CommonHelpers::ResetState();
+        ResetSharedState();
         DeviceLink::BusIdTable[kLan] = DeviceLink::BusIdTable[kSerial] = 1;  // the simulator's id
         DeviceTables::DeviceTable[kSerial] = ConnectedEntry(0, kComPort);
         qputenv("RACKPILOT_COM_PORTS",
@@ -65,7 +65,7 @@ protected:
     }
     void TearDown() override {
         DeviceLink::ResetState();
-        CommonHelpers::ResetState();
+        ResetSharedState();
         qunsetenv("RACKPILOT_COM_PORTS");
         ClearMemoryState();
         DeviceSlots::CurveStore = {};

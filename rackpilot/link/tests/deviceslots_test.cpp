@@ -1,7 +1,9 @@
+#include "rackpilot/link/deviceslots.h"
+
 #include <gtest/gtest.h>
 
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/slotwindows.h"
 #include "rackpilot/link/tests/fakeviews.h"
 #include "rackpilot/link/tests/linktestutil.h"
 
@@ -68,10 +70,10 @@ TEST_F(DeviceSlotsTest, ClearedSlotReadsAsFree) {
 
 TEST_F(DeviceSlotsTest, FindFreeSlotNeverReturnsSlotZero) {
     for (int s = 1; s <= 32; ++s) DeviceTables::DeviceTable[s].Listed = -1;
-    EXPECT_EQ(CommonHelpers::FindFreeDeviceSlot(), 255);
+    EXPECT_EQ(DeviceSlots::FindFreeDeviceSlot(), 255);
     DeviceTables::DeviceTable[17].Listed = 0;
     DeviceTables::DeviceTable[30].Listed = 0;
-    EXPECT_EQ(CommonHelpers::FindFreeDeviceSlot(), 17);
+    EXPECT_EQ(DeviceSlots::FindFreeDeviceSlot(), 17);
 }
 
 TEST_F(DeviceSlotsTest, DeviceNameIsSpacePaddedInTheSettingsBlock) {
@@ -201,7 +203,7 @@ TEST_F(DeviceSlotsTest, LockAllWindowsSwitchesListedTilesAndOpenEditWindows) {
     ListWithTile(1);
     ListWithTile(2);
     DeviceTables::DeviceTable[2].EditOpen = -1;
-    CommonHelpers::LockAllWindows(true);
+    SlotWindows::LockAllWindows(true);
     EXPECT_EQ(views.Log, QStringList({"tile.enabled 0", "tile.enabled 0", "edit.enabled 2 0",
                                       "groups.enabled 0", "main.enabled 0"}));
 }
@@ -225,7 +227,7 @@ TEST_F(DeviceSlotsTest, ChannelToggleFollowsTheGroupBitOfTheShownInput) {
         views.PeqEnabled = c.peqEnabled;
         DeviceSlots::EditChannel[1] = c.shown;
         DeviceTables::DeviceSettings[1][86 + 2] = c.groupByte;
-        CommonHelpers::SyncChannelToggle(1, c.ch);
+        SlotWindows::SyncChannelToggle(1, c.ch);
         EXPECT_EQ(views.Log.join(""), c.expected);
     }
 }

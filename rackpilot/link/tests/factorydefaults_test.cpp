@@ -6,8 +6,10 @@
 #include <string>
 
 #include "common/device/programimage.h"
+#include "common/device/qvalues.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/levelunits.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/link/tests/devicestatefixture.h"
 
@@ -212,12 +214,12 @@ TEST(StartTablesTest, DefaultsAndTablesHoldTheirValues) {
     for (int k = 0; k < 12; ++k)
         EXPECT_EQ(DeviceSlots::InPeqDefaultsHi[k] * 256 + DeviceSlots::InPeqDefaultsLo[k],
                   input[k]);
-    EXPECT_EQ(CommonHelpers::ValueTable.size(), 106u);
-    EXPECT_EQ(CommonHelpers::ValueTable[25], 1.26);
-    EXPECT_EQ(CommonHelpers::ValueTable[26], 1.3);
-    EXPECT_EQ(CommonHelpers::ValueTable[105], 128.0);
-    EXPECT_EQ(CommonHelpers::OutputUnitNames[5 - 2], "Output units: dBu");
-    EXPECT_EQ(CommonHelpers::ChannelLetters[8], "L");
-    EXPECT_EQ(CommonHelpers::ChannelLetters[9], "R");
-    EXPECT_EQ(CommonHelpers::ConstTableA[7], 0x0080FFu);  // 255, 128, 0 with red in the low byte
+    EXPECT_EQ(Platform::kDeviceQValues.size(), 106u);
+    EXPECT_EQ(Platform::kDeviceQValues[25], 1.26);
+    EXPECT_EQ(Platform::kDeviceQValues[26], 1.3);
+    EXPECT_EQ(Platform::kDeviceQValues[105], 128.0);
+    EXPECT_EQ(LevelUnits::OutputUnitNames[5 - 2], "Output units: dBu");
+    EXPECT_EQ(ChannelMarks::ChannelLetters[8], "L");
+    EXPECT_EQ(ChannelMarks::ChannelLetters[9], "R");
+    EXPECT_EQ(ChannelMarks::ConstTableA[7], 0x0080FFu);  // 255, 128, 0 with red in the low byte
 }

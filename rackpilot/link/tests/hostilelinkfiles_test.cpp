@@ -9,6 +9,7 @@
 #include "platform/testsupport/hostilefile.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/link/backupfile.h"
+#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/projectfile.h"
 #include "rackpilot/link/sessionfiles.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
@@ -54,7 +55,7 @@ TEST_F(HostileLinkFilesTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
         SCOPED_TRACE(c.what);
         const QString path = c.load == Restore   ? home.filePath("Backup/hostile.bck")
                              : c.load == Project ? home.filePath("Project/hostile.prj")
-                                                 : CommonHelpers::AppPath + "/tmpPrj.prj";
+                                                 : InstallPaths::AppPath + "/tmpPrj.prj";
         ASSERT_TRUE(TestSupport::WriteSparseFile(path, c.head, c.size));
         TestSupport::MessageBoxes().Clear();
         DeviceSlots::BackupFile = "earlier.bck";

@@ -28,7 +28,7 @@ protected:
     }
     // Writes text as RackLanguages.ini into a fresh program folder and loads it.
     void Load(const QByteArray& text, qint16 language = 1) {
-        CommonHelpers::DataPath = dir.path();
+        InstallPaths::DataPath = dir.path();
         QFile f(dir.filePath("RackLanguages.ini"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
@@ -115,7 +115,7 @@ TEST_F(LanguageTableTest, WithoutUsableChineseTheProgramStaysEnglish) {
     EXPECT_EQ(LanguageTable::Language, 0);
     EXPECT_EQ(buttonEnabled, 0);
 
-    CommonHelpers::DataPath = dir.filePath("nowhere");
+    InstallPaths::DataPath = dir.filePath("nowhere");
     LanguageTable::Language = 1;
     LanguageTable::LoadLanguageFile();
     EXPECT_EQ(LanguageTable::Language, 0);
@@ -231,12 +231,12 @@ TEST_F(LanguageTableTest, SharedCaptionsFollowTheLanguage) {
 
 TEST(InstallPathsTest, CreatesTheDataFoldersUnderTheProgramFolder) {
     QTemporaryDir dir;
-    EXPECT_EQ(CommonHelpers::InitInstallPaths(dir.path()), "");
+    EXPECT_EQ(InstallPaths::InitInstallPaths(dir.path()), "");
     for (const char* f : {"AEQ/Sessions", "AEQ/Tmp", "AEQ/Target", "AEQ/Post Target", "AEQ/Project",
                           "FIR", "Preset", "Project", "Backup", "Bin"})
         EXPECT_TRUE(QDir(dir.filePath(f)).exists()) << f;
     EXPECT_FALSE(QDir(dir.filePath("AEQ/IR")).exists());
-    EXPECT_EQ(CommonHelpers::DataPath, dir.path());
+    EXPECT_EQ(InstallPaths::DataPath, dir.path());
     EXPECT_EQ(Handover::HandOverPath, dir.path() + "/Bin/bin.ini");
     EXPECT_EQ(Handover::ToolExePath, dir.path() + "/Bin/eqwizard");
     EXPECT_EQ(DeviceTables::SwVersion, Platform::AppVersion());
@@ -245,11 +245,11 @@ TEST(InstallPathsTest, CreatesTheDataFoldersUnderTheProgramFolder) {
     QFile blocker(dir.filePath("blocked"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where a folder should be
     blocker.close();
-    EXPECT_EQ(CommonHelpers::InitInstallPaths(dir.filePath("blocked")), dir.filePath("blocked"));
+    EXPECT_EQ(InstallPaths::InitInstallPaths(dir.filePath("blocked")), dir.filePath("blocked"));
     ASSERT_TRUE(QDir(dir.path()).mkpath("user"));
     ASSERT_TRUE(QFile::copy(dir.filePath("blocked"), dir.filePath("user/AEQ")));
-    EXPECT_EQ(CommonHelpers::InitInstallPaths(dir.filePath("user")), dir.filePath("user/AEQ"));
-    CommonHelpers::AppPath = CommonHelpers::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
+    EXPECT_EQ(InstallPaths::InitInstallPaths(dir.filePath("user")), dir.filePath("user/AEQ"));
+    InstallPaths::AppPath = InstallPaths::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
 }
 
 // Installed: the user's files go to a folder that does not exist yet (an empty home), the
@@ -261,10 +261,10 @@ TEST(InstallPathsTest, InstalledFoldersAreCreatedApart) {
                                        dir.filePath("home/.local/share/rackpilot"),
                                        dir.filePath("run/rackpilot/bin.ini"),
                                        dir.filePath("libexec/rackpilot/Bin/eqwizard")};
-    EXPECT_EQ(CommonHelpers::InitInstallPaths(folders), "");
-    EXPECT_EQ(CommonHelpers::AppPath, folders.userFolder);
-    EXPECT_EQ(CommonHelpers::DataPath, folders.dataFolder);
-    EXPECT_EQ(CommonHelpers::AeqPath, folders.userFolder + "/AEQ");
+    EXPECT_EQ(InstallPaths::InitInstallPaths(folders), "");
+    EXPECT_EQ(InstallPaths::AppPath, folders.userFolder);
+    EXPECT_EQ(InstallPaths::DataPath, folders.dataFolder);
+    EXPECT_EQ(InstallPaths::AeqPath, folders.userFolder + "/AEQ");
     EXPECT_EQ(Handover::HandOverPath, folders.handOverFile);
     EXPECT_EQ(Handover::ToolExePath, folders.toolExe);
     for (const char* f : {"AEQ/Post Target", "AEQ/Project", "FIR", "Preset", "Project", "Backup"})
@@ -272,7 +272,7 @@ TEST(InstallPathsTest, InstalledFoldersAreCreatedApart) {
     EXPECT_TRUE(QDir(folders.dataFolder).isEmpty());
     const QFile::Permissions p = QFileInfo(dir.filePath("run/rackpilot")).permissions();
     EXPECT_EQ(int(p) & 0x0077, 0);  // the hand-over folder is private
-    CommonHelpers::AppPath = CommonHelpers::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
+    InstallPaths::AppPath = InstallPaths::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
 }
 
 TEST(LocaleTest, ScreenScaleAndDecimalComma) {

@@ -30,7 +30,7 @@ inline DeviceEntry ConnectedEntry(qint16 link, qint16 comPort) {
 
 // The installed language table, in English.
 inline void LoadInstalledLanguageTable() {
-    CommonHelpers::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
+    InstallPaths::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
     LanguageTable::Language = 0;
     LanguageTable::LoadLanguageFile();
     LanguageTexts::SetLanguageTexts();

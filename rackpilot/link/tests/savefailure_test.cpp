@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(home.isValid());
         for (const char* d : {"Project", "Backup", "Bin", "TS"})
             ASSERT_TRUE(QDir(home.path()).mkpath(d));
-        CommonHelpers::AppPath = home.path();
+        InstallPaths::AppPath = home.path();
         Handover::HandOverPath = home.filePath("Bin/bin.ini");
         DeviceTables::InitSettingsLayout();
         DeviceTables::InitProgramLayout();
@@ -52,11 +52,11 @@ protected:
             for (int p = 0; p < DeviceSlots::kSessionPrograms; ++p)
                 DeviceTables::ProgramLists[s].ProgramNames[p] = QStringLiteral("PROGRAM %1").arg(p);
         }
-        CommonHelpers::LastPath = home.path() + "/Preset/";
+        InstallPaths::LastPath = home.path() + "/Preset/";
     }
     void TearDown() override {
         Handover::HandOverPath.clear();
-        CommonHelpers::LastPath.clear();
+        InstallPaths::LastPath.clear();
         SlotTableTest::TearDown();
     }
 

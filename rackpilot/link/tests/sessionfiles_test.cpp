@@ -25,7 +25,7 @@ protected:
         DeviceTables::InitSettingsLayout();
         DeviceTables::InitProgramLayout();
         ClearState();
-        CommonHelpers::AppPath = dir.path();
+        InstallPaths::AppPath = dir.path();
     }
     void TearDown() override {
         ClearState();
@@ -39,7 +39,7 @@ protected:
         DeviceTables::ViewEntries = {};
         DeviceTables::ChannelIrRecords = {};
         for (auto& t : DeviceTables::FirTaps) t = {};
-        CommonHelpers::LastPath.clear();
+        InstallPaths::LastPath.clear();
         LanguageTable::Language = 0;
     }
     // Slot 5 listed and logged in with a group bit set, slot 9 free but with taps; group 2 in use.
@@ -70,7 +70,7 @@ protected:
         Grouping::WindowTop[2] = 1234;
         Grouping::WindowLeft[2] = 5678;
         DeviceTables::ViewEntries[5][3] = -1;
-        CommonHelpers::LastPath = dir.path() + "/FIR/";
+        InstallPaths::LastPath = dir.path() + "/FIR/";
         LanguageTable::Language = 1;
     }
     QByteArray Read(const char* name) {
@@ -88,7 +88,7 @@ protected:
         EXPECT_EQ(DeviceTables::ProgramImages[5], DeviceTables::ProgramImage{});
         EXPECT_EQ(Grouping::GroupTable[2].InUse, 0);
         EXPECT_EQ(DeviceTables::ProgramLists[5].ProgramNames[0], "FACTORY PRESET");
-        EXPECT_EQ(CommonHelpers::LastPath, dir.path() + "/Preset/");
+        EXPECT_EQ(InstallPaths::LastPath, dir.path() + "/Preset/");
     }
     QTemporaryDir dir;
 };
@@ -97,7 +97,7 @@ TEST_F(SessionFilesTest, FirstStartGivesDefaults) {
     EXPECT_EQ(DeviceSlots::LoadSession(), -1);
     EXPECT_EQ(DeviceTables::ProgramLists[1].ProgramNames[0], "FACTORY PRESET");
     EXPECT_EQ(DeviceTables::ProgramLists[32].ProgramNames[49], "FACTORY PRESET");
-    EXPECT_EQ(CommonHelpers::LastPath, dir.path() + "/Preset/");
+    EXPECT_EQ(InstallPaths::LastPath, dir.path() + "/Preset/");
     EXPECT_EQ(DeviceSlots::ReadSessionLanguage(), 0);
     for (const char* f : kSessionFiles) EXPECT_FALSE(QFile::exists(dir.filePath(f))) << f;
 }
@@ -139,7 +139,7 @@ TEST_F(SessionFilesTest, SaveThenLoadRestoresTheSessionLoggedOutAndUngrouped) {
     EXPECT_EQ(Grouping::GroupTable[2].WindowHandle, 255);
     EXPECT_EQ(Grouping::WindowLeft[2], 5678);
     EXPECT_EQ(DeviceTables::ViewEntries[5][3], -1);
-    EXPECT_EQ(CommonHelpers::LastPath, dir.path() + "/FIR/");
+    EXPECT_EQ(InstallPaths::LastPath, dir.path() + "/FIR/");
 }
 
 TEST_F(SessionFilesTest, FileFormsAreFixed) {
@@ -222,7 +222,7 @@ TEST_F(SessionFilesTest, ADamagedFileLeavesOutOnlyWhatItCarries) {
             EXPECT_EQ(DeviceTables::ProgramLists[5].ProgramNames[0],
                       file == "tmpNP.npr" ? "FACTORY PRESET" : "SPEECH");
             EXPECT_EQ(DeviceTables::ViewEntries[5][3], file == "View.tmp" ? 0 : -1);
-            EXPECT_EQ(CommonHelpers::LastPath,
+            EXPECT_EQ(InstallPaths::LastPath,
                       dir.path() + (file == "LastPath.tmp" ? "/Preset/" : "/FIR/"));
         }
         MakeSession();
@@ -269,9 +269,9 @@ TEST_F(SessionFilesTest, ASaveThatFailsKeepsTheOldFile) {
     MakeSession();
     ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
     const QByteArray before = Read("tmpNP.npr");
-    CommonHelpers::AppPath = dir.filePath("missing-folder");
+    InstallPaths::AppPath = dir.filePath("missing-folder");
     EXPECT_EQ(DeviceSlots::SaveSession().size(), 6);
-    CommonHelpers::AppPath = dir.path();
+    InstallPaths::AppPath = dir.path();
     EXPECT_EQ(Read("tmpNP.npr"), before);
 }
 

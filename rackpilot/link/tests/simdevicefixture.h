@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
@@ -19,6 +18,7 @@
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/sessionfiles.h"
 #include "rackpilot/link/tests/linktestutil.h"
+#include "rackpilot/link/tests/sharedstatereset.h"
 #include "tools/ampsim/simulator.h"
 
 using Bytes = std::vector<quint8>;
@@ -31,7 +31,7 @@ protected:
         DeviceTables::InitSettingsLayout();
         DeviceTables::InitProgramLayout();
         ASSERT_TRUE(home.isValid());
-        ASSERT_TRUE(CommonHelpers::InitInstallPaths(home.path()).isEmpty());
+        ASSERT_TRUE(InstallPaths::InitInstallPaths(home.path()).isEmpty());
         ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
         qputenv("RACKPILOT_DEVICE_PORT", QByteArray::number(sim.Port()));
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
@@ -44,7 +44,7 @@ protected:
     static void ResetShared() {
         DeviceTables::ResetState();
         DeviceLink::ResetState();
-        CommonHelpers::ResetState();
+        ResetSharedState();
         LanguageTable::ResetState();
         Grouping::ResetState();
         DeviceSlots::ResetState();

@@ -11,6 +11,7 @@
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/factorydefaults.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/mainstate.h"
@@ -38,7 +39,7 @@ TEST_F(AddDeviceDialogTest, ModelListOffersSixModelsAndMapsPositions) {
     DeviceTables::ModelListLow = 2;
     AddDeviceDialog f;
     f.LabelDeviceSelected_Click();
-    EXPECT_EQ(CommonHelpers::PopupOwner, 0);
+    EXPECT_EQ(SharedWindowState::PopupOwner, 0);
     int visible = 0;
     for (int i = 0; i < MainWindowState::kGenericMenuItems; ++i) {
         const auto& item = MainWindowState::GenericMenu[i];

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <vector>
 
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/memorymap.h"
 #include "rackpilot/mainwin/tests/livefixture.h"
@@ -221,7 +222,7 @@ TEST_F(AutoUpdateTest, GroupMemberDroppedByTheDevice) {
         const auto& live = DeviceTables::DeviceSettings[kDev];
         EXPECT_EQ(live[S::kGroupBandMasks + 4 + 1], c.maskLow);
         EXPECT_EQ(live[S::kGroupBandMasks + 1], c.maskHigh);  // bits 12..15 kept
-        EXPECT_EQ(CommonHelpers::GetBit(1, live[S::kDeviceGroupBits]), 1);
+        EXPECT_EQ(BitBytes::GetBit(1, live[S::kDeviceGroupBits]), 1);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/mainwin/dialogstate.h"
@@ -28,12 +29,12 @@ protected:
         SetIdentity(0x21, 0, 0);
         ListLan(kSlot, 2);
         DeviceSlots::InitNewDevice(kSlot);
-        CommonHelpers::ConnectAll = -1;
-        CommonHelpers::ConnectDevice = kSlot;
+        ConnectDialogState::ConnectAll = -1;
+        ConnectDialogState::ConnectDevice = kSlot;
     }
     void TearDown() override {
         MainWindowState::ResetState();
-        SimDeviceTest::TearDown();  // CommonHelpers and DeviceLink among the modules it resets
+        SimDeviceTest::TearDown();  // the shared link state and DeviceLink among what it resets
     }
     void SetIdentity(quint8 modelByte, quint8 fw91, quint8 fw92) {
         AmpSim::Identity id;
@@ -276,13 +277,13 @@ TEST_F(ConnectDialogTest, TitleFollowsTheOpener) {
     DeviceTables::DeviceTable[kSlot].Link = 0;
     ConnectDialog usb;
     EXPECT_EQ(usb.windowTitle(), LanguageTable::GetString("StrUSBConnectDevice"));
-    CommonHelpers::ConnectAll = 0;
+    ConnectDialogState::ConnectAll = 0;
     ConnectDialog all;
     EXPECT_EQ(all.windowTitle(), LanguageTable::GetString("StrConnectAllDeviceintheList"));
 }
 
 TEST_F(ConnectDialogTest, ConnectAllWithNothingToConnectSaysSo) {
-    CommonHelpers::ConnectAll = 0;
+    ConnectDialogState::ConnectAll = 0;
     DeviceTables::DeviceTable[kSlot].Listed = 0;
     ConnectDialog f;
     f.LabelButton_Click(0);

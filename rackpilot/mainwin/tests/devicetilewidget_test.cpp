@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/mainwin/tests/mainwinfixture.h"
 #include "tools/ampsim/simulator.h"
 
@@ -94,7 +95,7 @@ TEST_F(TileTest, ConnectOpensTheDialogWithTheFlagsSetUnlessThereIsNoNetwork) {
     int opened = 0;
     MainWindowState::Services.ShowConnectDialog = [&] {
         ++opened;
-        openFlag = CommonHelpers::ConnectDialogOpen;
+        openFlag = ConnectDialogState::ConnectDialogOpen;
         busy = DeviceLink::Busy;
     };
     Tile(3)->ConnectOrDisconnect();
@@ -103,13 +104,13 @@ TEST_F(TileTest, ConnectOpensTheDialogWithTheFlagsSetUnlessThereIsNoNetwork) {
         EXPECT_EQ(opened, 1);
         EXPECT_EQ(openFlag, -1);
         EXPECT_EQ(busy, -1);
-        EXPECT_EQ(CommonHelpers::ConnectDevice, 3);
+        EXPECT_EQ(ConnectDialogState::ConnectDevice, 3);
     } else {
         EXPECT_EQ(opened, 0);
         ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(MessageBoxes().Shown()[0].Text, LanguageTable::GetString("StrWLANorLANnotfound"));
     }
-    EXPECT_EQ(CommonHelpers::ConnectDialogOpen, 0);
+    EXPECT_EQ(ConnectDialogState::ConnectDialogOpen, 0);
     EXPECT_EQ(DeviceLink::Busy, 0);
 }
 
@@ -117,7 +118,7 @@ TEST_F(TileTest, ChangeLinkOnlyWhileNotConnected) {
     int opened = 0;
     MainWindowState::Services.ShowChangeIpDialog = [&] {
         ++opened;
-        EXPECT_EQ(CommonHelpers::ConnectDialogOpen, -1);
+        EXPECT_EQ(ConnectDialogState::ConnectDialogOpen, -1);
         EXPECT_EQ(DeviceSlots::ChangeIpDevice, 3);
     };
     Tile(3)->BtnIpUSB_Click();
@@ -125,7 +126,7 @@ TEST_F(TileTest, ChangeLinkOnlyWhileNotConnected) {
     Connect();
     Tile(3)->BtnIpUSB_Click();
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(CommonHelpers::ConnectDialogOpen, 0);
+    EXPECT_EQ(ConnectDialogState::ConnectDialogOpen, 0);
 }
 
 TEST_F(TileTest, InformationShowsQuestionMarksForUnknownFirmwareAndId) {
@@ -176,7 +177,7 @@ TEST_F(TileTest, RemovingAnUnconnectedLanDeviceKeepsItOffTheDiscoveryList) {
     EXPECT_EQ(DeviceSlots::Tiles[3], nullptr);
     EXPECT_EQ(DeviceLink::RemovedUdidList[1], (std::pair<QString, QString>("001A2B3C4D5E", "LAN")));
     EXPECT_TRUE(DeviceLink::LanUdidList[1].first.isEmpty());
-    EXPECT_EQ(CommonHelpers::ConnectDialogOpen, 0);
+    EXPECT_EQ(ConnectDialogState::ConnectDialogOpen, 0);
 }
 
 TEST_F(TileTest, OpeningTheEditWindowMovesItFromAnotherDevice) {

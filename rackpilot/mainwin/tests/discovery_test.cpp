@@ -1,10 +1,12 @@
 // The main window's discovery hooks, from a datagram to the connect dialog.
+#include "rackpilot/mainwin/discovery.h"
+
 #include <gtest/gtest.h>
 
 #include <QTest>
 
 #include "platform/udpdiscovery.h"
-#include "rackpilot/mainwin/discovery.h"
+#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/mainwin/tests/announcefixture.h"
 
 namespace {
@@ -41,8 +43,8 @@ TEST_F(InstalledDiscoveryTest, AnnouncementLeadsToTheConnectDialogForItsSlot) {
     };
     std::vector<Seen> seen;
     MainWindowState::Services.ShowConnectDialog = [&] {
-        seen.push_back({CommonHelpers::ConnectDevice, CommonHelpers::ConnectAll, DeviceLink::Busy,
-                        CommonHelpers::ConnectDialogOpen});
+        seen.push_back({ConnectDialogState::ConnectDevice, ConnectDialogState::ConnectAll,
+                        DeviceLink::Busy, ConnectDialogState::ConnectDialogOpen});
     };
     MainWindowState::Services.CreateDiscovery();
     MainWindowState::Services.CreateDiscovery();  // one object only
@@ -62,7 +64,7 @@ TEST_F(InstalledDiscoveryTest, AnnouncementLeadsToTheConnectDialogForItsSlot) {
     EXPECT_EQ(seen[0].busy, -1);
     EXPECT_EQ(seen[0].dialogOpen, -1);
     EXPECT_EQ(DeviceLink::Busy, 0);
-    EXPECT_EQ(CommonHelpers::ConnectDialogOpen, 0);
+    EXPECT_EQ(ConnectDialogState::ConnectDialogOpen, 0);
     EXPECT_EQ(DeviceTables::DeviceTable[1].Listed, -1);
 
     MainWindowState::Services.StopDiscovery();

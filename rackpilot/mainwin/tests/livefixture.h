@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "rackpilot/blockcmd/blockcommands.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/tests/devicestatefixture.h"
 #include "rackpilot/link/tests/linktestutil.h"
+#include "rackpilot/link/tests/sharedstatereset.h"
 #include "rackpilot/mainwin/autoupdates.h"
 #include "rackpilot/mainwin/liveviews.h"
 #include "rackpilot/mainwin/meterpoll.h"
@@ -107,12 +109,12 @@ protected:
     void SetUp() override {
         SlotTableTest::SetUp();  // DeviceTables and DeviceSlots
         DeviceLink::ResetState();
-        CommonHelpers::ResetState();
+        ResetSharedState();
         DeviceTables::InitSettingsLayout();
         DeviceTables::InitProgramLayout();
         ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
-        CommonHelpers::NoCommErrorBox = -1;
+        ExchangeOutcome::NoCommErrorBox = -1;
         DeviceLink::BusIdTable[kDev] = 1;
         ASSERT_EQ(DeviceLink::TcpLink.Connect(kDev, "127.0.0.1", sim.Port(), 2000), 0);
         DeviceTables::DeviceTable[kDev] = ConnectedEntry(2, 0);
@@ -123,7 +125,7 @@ protected:
     void TearDown() override {
         AutoUpdates::Views = nullptr;
         DeviceLink::ResetState();
-        CommonHelpers::ResetState();
+        ResetSharedState();
         SlotTableTest::TearDown();
     }
     // The simulator's live settings and program become these images (device form).
@@ -150,8 +152,8 @@ protected:
     }
     // Runs the follow-up for the device as the meter tick hands it over.
     void FollowUp(quint8 flags, quint8 bits) {
-        DeviceSlots::PollSettingsChanged = CommonHelpers::GetBit(1, flags);
-        DeviceSlots::PollTapsChanged = CommonHelpers::GetBit(2, flags);
+        DeviceSlots::PollSettingsChanged = BitBytes::GetBit(1, flags);
+        DeviceSlots::PollTapsChanged = BitBytes::GetBit(2, flags);
         DeviceSlots::PollBits = bits;
         DeviceLink::PollDevice = kDev;
         AutoUpdates::CheckDeviceChanges();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/mainstate.h"
@@ -18,7 +19,7 @@ protected:
     void TearDown() override {
         MainWindowState::Dialogs = {};
         MainWindowState::Services = {};
-        CommonHelpers::PopupOwner = 0;
+        SharedWindowState::PopupOwner = 0;
         SimDeviceTest::TearDown();
     }
 };
@@ -34,7 +35,7 @@ TEST_F(MainActionsWiringTest, ToolbarClicksAndPopupItemsReachTheirActions) {
 
     qint16 chosen = -1;
     MainWindowState::Dialogs.PopupHandlers[0] = [&chosen](qint16 i) { chosen = i; };
-    CommonHelpers::PopupOwner = 0;
+    SharedWindowState::PopupOwner = 0;
     w.GenericMenuItem[0]->trigger();
     EXPECT_EQ(chosen, 0);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testsupport/testdialogs.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/tests/fakeviews.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/mainwin/dialogstate.h"
@@ -27,7 +28,7 @@ protected:
     }
     void TearDown() override {
         MainWindowState::Dialogs = {};
-        CommonHelpers::PopupOwner = 0;
+        SharedWindowState::PopupOwner = 0;
         SimDeviceTest::TearDown();
     }
     std::vector<Platform::RecordingMessageBox::Box> Boxes() const {
@@ -82,7 +83,7 @@ TEST_F(MainMenusTest, PopupChoicesGoToTheirOwner) {
     }
     handlers[15] = nullptr;  // owners 15, 17, 18, 20 have no handler
     for (qint16 owner : {0, 15, 16, 17, 19, 20}) {
-        CommonHelpers::PopupOwner = owner;
+        SharedWindowState::PopupOwner = owner;
         MainActions::GenericMenuItem_Click(3);
     }
     EXPECT_EQ(got, (QStringList{"0:3", "16:3", "19:3"}));
@@ -90,7 +91,7 @@ TEST_F(MainMenusTest, PopupChoicesGoToTheirOwner) {
     int refreshed = 0;
     MainWindowState::Dialogs.RefreshTileLanguage = [&refreshed](qint16) { ++refreshed; };
     MainActions::LabelButtonLanguage_Click(0, 0);
-    EXPECT_EQ(CommonHelpers::PopupOwner, MainActions::kOwnerLanguage);
+    EXPECT_EQ(SharedWindowState::PopupOwner, MainActions::kOwnerLanguage);
     EXPECT_TRUE(MainWindowState::GenericMenu[0].Checked);
     EXPECT_FALSE(MainWindowState::GenericMenu[2].Visible);
     MainActions::GenericMenuItem_Click(0);  // already English: nothing is refreshed

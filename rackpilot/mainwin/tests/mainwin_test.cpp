@@ -4,6 +4,8 @@
 #include <QTest>
 
 #include "platform/twips.h"
+#include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/mainwin/tests/mainwinfixture.h"
 #include "tools/ampsim/simulator.h"
 
@@ -21,7 +23,7 @@ TEST_F(MainWindowTest, StartsInAnEmptyProgramFolder) {
                           "FIR", "Preset", "Project", "Backup"})
         EXPECT_TRUE(QDir(File(f)).exists()) << f;
     EXPECT_FALSE(QDir(File("AEQ/IR")).exists());  // neither program uses it
-    EXPECT_EQ(CommonHelpers::AppPath, QDir(home.path()).absolutePath());
+    EXPECT_EQ(InstallPaths::AppPath, QDir(home.path()).absolutePath());
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(splash->isVisible());
     EXPECT_EQ(main->windowTitle(), "Valdor Rack Line");
@@ -69,7 +71,7 @@ TEST_F(MainWindowTest, WithoutOurSystemDataTheProgramEndsAndTouchesNoSessionFile
         EXPECT_EQ(MessageBoxes().Shown()[0].Text, "File not found. Please reinstall the sw");
         EXPECT_EQ(MessageBoxes().Shown()[0].Title, " ");
         EXPECT_EQ(MessageBoxes().Shown()[0].Icon, Platform::MsgIcon::Critical);
-        EXPECT_EQ(CommonHelpers::StartupFailed, -1);
+        EXPECT_EQ(SharedWindowState::StartupFailed, -1);
         EXPECT_FALSE(main->isVisible());
         for (const char* f : kSessionFiles)
             EXPECT_EQ(Read(f), QByteArray(f) + " from the last run");
@@ -237,9 +239,9 @@ TEST_F(MainWindowTest, HiddenKeyPairSwitchesTestModeOn) {
     EXPECT_TRUE(splash->SplashTimer.isActive());
     splash->Form_KeyDown(Qt::Key_P);
     splash->Form_KeyDown(Qt::Key_A);
-    EXPECT_EQ(CommonHelpers::TestMode, 0);
+    EXPECT_EQ(SharedWindowState::TestMode, 0);
     splash->Form_KeyDown(Qt::Key_K);
-    EXPECT_EQ(CommonHelpers::TestMode, -1);
+    EXPECT_EQ(SharedWindowState::TestMode, -1);
     splash->SplashTimer.stop();
 }
 

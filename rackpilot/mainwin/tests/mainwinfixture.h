@@ -20,6 +20,7 @@
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/sessionfiles.h"
+#include "rackpilot/link/tests/sharedstatereset.h"
 #include "rackpilot/link/tilegrid.h"
 #include "rackpilot/mainwin/devicetilewidget.h"
 #include "rackpilot/mainwin/mainstate.h"
@@ -50,7 +51,7 @@ protected:
         DeviceTables::ResetState();
         Grouping::ResetState();
         LanguageTable::ResetState();
-        CommonHelpers::ResetState();
+        ResetSharedState();
         MainWindowState::ResetState();
     }
     QString File(const QString& name) const { return home.filePath(name); }

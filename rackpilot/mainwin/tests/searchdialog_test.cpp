@@ -12,10 +12,11 @@
 #include <QTest>
 
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/tests/linktestutil.h"
+#include "rackpilot/link/tests/sharedstatereset.h"
 #include "rackpilot/mainwin/ipoctetfilter.h"
 #include "tools/ampsim/simulator.h"
 
@@ -27,11 +28,11 @@ class SearchTest : public SlotTableTest {
 protected:
     void SetUp() override {
         SlotTableTest::SetUp();  // DeviceTables and DeviceSlots
-        CommonHelpers::ResetState();
+        ResetSharedState();
     }
     void TearDown() override {
         qunsetenv("RACKPILOT_DEVICE_PORT");
-        CommonHelpers::ResetState();
+        ResetSharedState();
         SlotTableTest::TearDown();
     }
     static QLineEdit* Box(SearchDialog& f, int i) {
@@ -75,7 +76,7 @@ TEST(IpOctetFilterTest, HoldsEachBoxToItsLimits) {
 }
 
 TEST_F(SearchTest, LoadShowsTheKeptRangeAndResetsTheResults) {
-    CommonHelpers::SearchInit = {127, 0, 0, 200, 127, 0, 0, 150};  // shown as stored
+    ConnectDialogState::SearchInit = {127, 0, 0, 200, 127, 0, 0, 150};  // shown as stored
     DeviceTables::SearchTable[5].Listed = -1;
     DeviceTables::SearchTable[5].UniqueId = "0102";
     SearchDialog f(nullptr, kLan);
@@ -165,7 +166,7 @@ TEST_F(SearchTest, FindsTheAmplifiersInTheRangeAndSkipsFlaggedOnes) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 10000));
 
     EXPECT_TRUE(f.Searched());
-    EXPECT_EQ(CommonHelpers::SearchInit, (std::array<qint16, 8>{127, 0, 0, 1, 127, 0, 0, 5}));
+    EXPECT_EQ(ConnectDialogState::SearchInit, (std::array<qint16, 8>{127, 0, 0, 1, 127, 0, 0, 5}));
     struct Result {
         const char* address;
         const char* uniqueId;
@@ -253,7 +254,7 @@ TEST_F(SearchTest, WrongFirstAddressIsRefusedAndNothingStored) {
     EXPECT_EQ(box.Text, LanguageTable::GetString("StrWrongIP"));
     EXPECT_EQ(box.Title, LanguageTable::GetString("StrSearch"));
     EXPECT_EQ(box.Icon, Platform::MsgIcon::Exclamation);
-    EXPECT_EQ(CommonHelpers::SearchInit, CommonHelpers::kDefaultSearchRange);
+    EXPECT_EQ(ConnectDialogState::SearchInit, ConnectDialogState::kDefaultSearchRange);
     EXPECT_TRUE(f.findChild<QLabel*>("StatusLabel")->isHidden());
     EXPECT_EQ(finished.count(), 0);
     EXPECT_TRUE(Button(f, 0)->isEnabled());

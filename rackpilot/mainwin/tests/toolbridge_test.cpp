@@ -10,23 +10,25 @@
 #include <QTest>
 #include <thread>
 
-#include "common/device/devicerecords.h"
-#include "platform/blockcodec.h"
 #include "common/bridge/bridgeframe.h"
 #include "common/bridge/tests/rawpeer.h"
+#include "common/device/devicerecords.h"
 #include "common/device/tapcode.h"
+#include "platform/blockcodec.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/blockcmd/tests/blockfixture.h"
 #include "rackpilot/dspmath/peqcurvecache.h"
 #include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/handover.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/tests/linktestutil.h"
+#include "rackpilot/link/tests/sharedstatereset.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/mainwin/wizardrequests.h"
 #include "tools/ampsim/simulator.h"
@@ -46,7 +48,7 @@ protected:
     void SetUp() override {
         SlotTableTest::SetUp();  // DeviceTables and DeviceSlots
         DeviceLink::ResetState();
-        CommonHelpers::ResetState();
+        ResetSharedState();
         Handover::ResetState();
         ASSERT_TRUE(sim.Start());
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
@@ -54,7 +56,7 @@ protected:
         DeviceTables::DeviceTable[kSlot] = ConnectedEntry(2, 0);
         DeviceTables::DeviceTable[kSlot].EditOpen = -1;
         DeviceLink::BusIdTable[kSlot] = 1;
-        CommonHelpers::NoCommErrorBox = -1;
+        ExchangeOutcome::NoCommErrorBox = -1;
         DeviceTables::InitSettingsLayout();
         DeviceTables::InitProgramLayout();
         PlotCurves::InitGraphArrays();
@@ -73,7 +75,7 @@ protected:
     void TearDown() override {
         BlockCommands::ResetState();
         DeviceLink::ResetState();
-        CommonHelpers::ResetState();
+        ResetSharedState();
         Handover::ResetState();
         SlotTableTest::TearDown();
     }
@@ -320,7 +322,7 @@ TEST_F(ToolBridgeTest, TapsAreScaledIntoTheTwentyFourBitRange) {
 TEST_F(ToolBridgeTest, PeqBandsAreValidatedAndLimitedToTheOutputsMode) {
     auto tool = Tool();
     ASSERT_TRUE(tool);
-    CommonHelpers::SetBit(1, 1, Image()[524]);  // output 1 in 15 + 7 mode
+    BitBytes::SetBit(1, 1, Image()[524]);  // output 1 in 15 + 7 mode
     QByteArray bands;
     for (int b = 0; b < 22; ++b) bands += Bytes({0, 0x03, 0xE8, 20, 30 + b});  // 1000 Hz bell
     auto a = Ask(*tool, 1, Request(33, bands));
@@ -332,7 +334,7 @@ TEST_F(ToolBridgeTest, PeqBandsAreValidatedAndLimitedToTheOutputsMode) {
     EXPECT_EQ(sent.back(), "F0 46 01 09 01 01 0E 00 03 E8 14 2C F7");
     EXPECT_EQ(Image()[879 + 4 * 14 + 1], 44);
     EXPECT_EQ(Image()[879 + 4 * 15 + 1], 0);
-    EXPECT_EQ(CommonHelpers::GetBit(kChannel, Image()[1048]), 1);
+    EXPECT_EQ(BitBytes::GetBit(kChannel, Image()[1048]), 1);
     EXPECT_EQ(views.With("OutPeq.UploadSingleFilter").size(), 15);
     EXPECT_EQ(views.With("OutPeq.UploadSingleFilter").back(),
               "OutPeq.UploadSingleFilter 14 00 03 E8 14 2C");
@@ -384,7 +386,7 @@ TEST_F(ToolBridgeTest, BandsTheAmplifierDoesNotTakeAreRefused) {
     EXPECT_EQ(gain(Image(), 0), 30);
     EXPECT_EQ(gain(Image(), 1), 31);
     for (int b = 2; b < 5; ++b) EXPECT_EQ(gain(Image(), b), gain(before, b)) << b;
-    EXPECT_EQ(CommonHelpers::GetBit(kChannel, Image()[1048]), 0);
+    EXPECT_EQ(BitBytes::GetBit(kChannel, Image()[1048]), 0);
     // The tool that was told says it; rackpilot adds no box of its own.
     QTest::qWait(300);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
@@ -455,7 +457,7 @@ TEST_F(ToolBridgeTest, BypassRequestsAreEchoedAndUnknownCommandsAnsweredWithNoth
     auto a = Ask(*tool, 1, Request(30, {}, 1));
     ASSERT_TRUE(a);
     EXPECT_EQ(Hex(a->Frame), "03 46 1E 00 00 01");
-    EXPECT_EQ(CommonHelpers::GetBit(1, Image()[525]), 1);
+    EXPECT_EQ(BitBytes::GetBit(1, Image()[525]), 1);
     EXPECT_EQ(FramesOf(sim, DeviceLink::CmdPeqBypass),
               std::vector<std::string>{"F0 46 01 08 01 01 01 00 00 00 00 00 F7"});
     EXPECT_EQ(views.With("BtnOutPEQByp"), QStringList{"BtnOutPEQByp(0).eStatus 0 OFF"});
@@ -465,7 +467,7 @@ TEST_F(ToolBridgeTest, BypassRequestsAreEchoedAndUnknownCommandsAnsweredWithNoth
     a = Ask(*tool, 2, Request(30, {}, 0) + char(0));  // 7 bytes
     ASSERT_TRUE(a);
     EXPECT_TRUE(a->Frame.empty());
-    EXPECT_EQ(CommonHelpers::GetBit(1, Image()[525]), 1);
+    EXPECT_EQ(BitBytes::GetBit(1, Image()[525]), 1);
 
     Image()[378 + 1] = 2;  // crossover mode 2: the FIR bypass changes nothing
     a = Ask(*tool, 3, Request(31, {}, 1));

@@ -5,7 +5,7 @@
 
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/editwin/outputstrip.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/levelunits.h"
 #include "rackpilot/meters/barmeter.h"
 #include "rackpilot/meters/channelmeter.h"
 
@@ -27,7 +27,7 @@ class OutputScaleTest : public EditProgramTest, public testing::WithParamInterfa
 TEST_P(OutputScaleTest, TheLoadPicksTheScaleOnlyWhereTheModelsMetersKnowIt) {
     const ScaleCase& c = GetParam();
     struct UnitBack {
-        ~UnitBack() { CommonHelpers::OutputUnit = 5; }
+        ~UnitBack() { LevelUnits::OutputUnit = 5; }
     } unitBack;
     AmpSim::Identity id = sim.GetIdentity();
     id.modelByte = c.modelByte;

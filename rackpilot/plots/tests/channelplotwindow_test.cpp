@@ -8,9 +8,9 @@
 #include <QTest>
 
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/slotcaptions.h"
 #include "rackpilot/plots/plotdocking.h"
 
 namespace {
@@ -29,7 +29,7 @@ protected:
         DeviceTables::ProgramImages[kDevice] = {};
         DeviceTables::ProgramLists[kDevice] = {};
         DeviceTables::DeviceTable[kDevice].Name = "AMP1";
-        CommonHelpers::LinkCaption[kDevice] = "IP:10.0.0.5";
+        SlotCaptions::LinkCaption[kDevice] = "IP:10.0.0.5";
         DeviceSlots::SelChannel[kDevice] = 1;
         PlotDocking::DockState = 0;
         PlotDocking::HandleLockA = PlotDocking::HandleLockB = 0;

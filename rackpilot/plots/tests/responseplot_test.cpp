@@ -10,6 +10,7 @@
 #include <random>
 
 #include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/mainwin/dialogstate.h"
 
 namespace {
@@ -202,7 +203,7 @@ TEST_F(ResponsePlotTest, PlotTypeLabelOpensTheSharedPopupForItsOwner) {
     plot.show();
     QTest::mouseClick(plot.LabelPlotType, Qt::LeftButton);
     EXPECT_EQ(popups, 1);
-    EXPECT_EQ(CommonHelpers::PopupOwner, 1);
+    EXPECT_EQ(SharedWindowState::PopupOwner, 1);
     EXPECT_TRUE(MainWindowState::GenericMenu[0].Checked);
     EXPECT_FALSE(MainWindowState::GenericMenu[2].Visible);
     ResponsePlot::PopupItemSelected(1);  // the root wires the owner here

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/link/commonhelpers.h"
+#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
 
 namespace {
@@ -14,9 +14,9 @@ using Programs::RunFileStep;
 
 class FileStepTest : public testing::Test {
 protected:
-    void SetUp() override { CommonHelpers::AppPath = QStringLiteral("/home/u/rack"); }
+    void SetUp() override { InstallPaths::AppPath = QStringLiteral("/home/u/rack"); }
     void TearDown() override {
-        CommonHelpers::AppPath.clear();
+        InstallPaths::AppPath.clear();
         LanguageTable::Language = 0;
     }
     Platform::RecordingFileDialog& dialogs = TestSupport::FileDialogs();

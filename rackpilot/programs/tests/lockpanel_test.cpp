@@ -10,9 +10,10 @@
 #include <functional>
 
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/lockrules.h"
 #include "rackpilot/programs/programpassworddialog.h"
 #include "rackpilot/programs/programstate.h"
 
@@ -29,7 +30,7 @@ QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key))
 class LockPanelTest : public testing::Test {
 protected:
     void SetUp() override {
-        CommonHelpers::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
+        InstallPaths::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
         LanguageTable::Language = 0;
         LanguageTable::LoadLanguageFile();
     }
@@ -211,12 +212,12 @@ TEST_F(LockPanelTest, ProgramPasswordDialogNeedsExactlySixAndHoldsLongerAfterEac
     Type(dialog.PasswordBox, "secreY");
     EXPECT_EQ(dialog.RetryTimer.interval(), 2000);
     EXPECT_EQ(ProgramPasswordDialog::RetryDelayMs(10), 30000);
-    EXPECT_EQ(CommonHelpers::IsProgramUnlocked(kSlot), 0);
+    EXPECT_EQ(LockRules::IsProgramUnlocked(kSlot), 0);
     dialog.RetryTimer_Timer();
     Type(dialog.PasswordBox, "secret");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(dialog.PasswordBox->text().isEmpty());
-    EXPECT_EQ(CommonHelpers::IsProgramUnlocked(kSlot), 1);
+    EXPECT_EQ(LockRules::IsProgramUnlocked(kSlot), 1);
 }
 
 }  // namespace

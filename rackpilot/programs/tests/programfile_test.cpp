@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/link/commonhelpers.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/programs/programstate.h"
 
@@ -100,7 +100,7 @@ class ProgramFileSaveTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        CommonHelpers::AppPath = dir.path();
+        InstallPaths::AppPath = dir.path();
         DeviceTables::DeviceTable[kSlot].ModelCode = 4;
         auto& s = DeviceTables::DeviceSettings[kSlot];
         for (int i = 0; i < 6; ++i) {
@@ -119,7 +119,7 @@ protected:
     void TearDown() override {
         DeviceTables::ResetState();
         Programs::ResetProgramState();
-        CommonHelpers::AppPath.clear();
+        InstallPaths::AppPath.clear();
     }
     std::vector<quint8> SavedBlock(const QString& path) {
         QFile f(path);
@@ -158,9 +158,9 @@ TEST_F(ProgramFileSaveTest, FileCarriesTheTitleAsNameNoDevicePasswordsAndTheExpo
     EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
 
     // Confirmed by an administrator: the export choice replaces them.
-    CommonHelpers::ExportConfirmed = -1;
-    CommonHelpers::ExportPassword = {'p', 'q', 'r', 's', 't', 'u'};
-    CommonHelpers::ExportLockBits = {0x80, 0x01};
+    Programs::ExportConfirmed = -1;
+    Programs::ExportPassword = {'p', 'q', 'r', 's', 't', 'u'};
+    Programs::ExportLockBits = {0x80, 0x01};
     TestSupport::FileDialogs().QueueAnswer(path);
     ASSERT_TRUE(BlockCommands::SaveProgramFile(kSlot));
     block = SavedBlock(path);

@@ -18,6 +18,7 @@
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/factorydefaults.h"
+#include "rackpilot/link/lockrules.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/programs/exportprogramdialog.h"
 #include "rackpilot/programs/lockpanel.h"
@@ -406,7 +407,7 @@ TEST_F(ProgramsProgramTest, ProgramPasswordDialogUnlocksThroughTheRoot) {
     program[PF::kProgramLockBits + 1] = 0x01;
     ConnectSeeded();
     DeviceTables::ProgramLists[kSlot].AdminState = 1;
-    EXPECT_EQ(CommonHelpers::IsAdminEditAllowed(kSlot), 0);
+    EXPECT_EQ(LockRules::IsAdminEditAllowed(kSlot), 0);
     UserDriver::WhenModal([](QWidget* modal) {
         auto* dialog = qobject_cast<ProgramPasswordDialog*>(modal);
         if (!dialog) {
@@ -417,7 +418,7 @@ TEST_F(ProgramsProgramTest, ProgramPasswordDialogUnlocksThroughTheRoot) {
         if (dialog->isVisible()) dialog->reject();
     });
     MainWindowState::Dialogs.ShowProgramPasswordDialog();
-    EXPECT_EQ(CommonHelpers::IsAdminEditAllowed(kSlot), 1);
+    EXPECT_EQ(LockRules::IsAdminEditAllowed(kSlot), 1);
     // A disconnect forgets it.
     ASSERT_TRUE(UserDriver::Click(Main().ImageButton[6]));  // DISC
     EXPECT_EQ(DeviceTables::TypedProgramPwd[kSlot], (std::array<quint8, 6>{}));

@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/settings/dspwritewindow.h"
 #include "rackpilot/settings/formtestread.h"
@@ -32,7 +33,7 @@ protected:
 
 TEST_F(TestWindowsTest, TestWindowSendsTheChosenDspAddressAndSliderValues) {
     DspWriteWindow w;
-    EXPECT_EQ(CommonHelpers::TestFormShown, -1);
+    EXPECT_EQ(SharedWindowState::TestFormShown, -1);
     EXPECT_EQ(w.AddressLists[0]->currentText(), "100");
     EXPECT_EQ(w.DspLists[0]->currentText(), "DSP63");
     QTest::keyClick(w.ByteSliders[0], Qt::Key_End);  // first slider to the top end
@@ -48,7 +49,7 @@ TEST_F(TestWindowsTest, TestWindowSendsTheChosenDspAddressAndSliderValues) {
     EXPECT_EQ(Hex(), (QStringList{"F0 46 01 40 0F 01 00 7F 00 00 00 00 F7",
                                   "F0 46 01 40 00 05 FF 00 00 FF 00 00 F7"}));
     w.close();
-    EXPECT_EQ(CommonHelpers::TestFormShown, 0);
+    EXPECT_EQ(SharedWindowState::TestFormShown, 0);
 }
 
 TEST_F(TestWindowsTest, ReadBackShowsTheBytesReadAndNothingElse) {
