@@ -39,14 +39,14 @@ const EqEditor::PeqSide kInputSide{
     0,
     PF::kInPeqBands,
     {PF::kInPeqType, PF::kInPeqFreqHigh, PF::kInPeqFreqLow, PF::kInPeqQ, PF::kInPeqGain},
-    BlockCommands::SendInputPeqBand,
+    BlockCommands::SendInputPeqBandBytes,
     BlockCommands::ApplyInputPeqBandToLinkedChannels,
     BlockCommands::ShowInputPeqBand};
 const EqEditor::PeqSide kOutputSide{
     4,
     PF::kOutPeqBands,
     {PF::kOutPeqType, PF::kOutPeqFreqHigh, PF::kOutPeqFreqLow, PF::kOutPeqQ, PF::kOutPeqGain},
-    BlockCommands::SendOutputPeqBand,
+    BlockCommands::SendOutputPeqBandBytes,
     BlockCommands::ApplyOutputPeqBandToLinkedChannels,
     BlockCommands::ShowOutputPeqBand};
 
@@ -57,9 +57,18 @@ bool OnSide(qint16 ch, qint16 firstChannel) { return ch >= firstChannel && ch < 
 bool IsOutput(qint16 ch) { return OnSide(ch, kOutputSide.firstChannel); }
 
 // Band bytes of a channel: field + 4 x band + channel of its side.
+int BandElement(const EqEditor::PeqSide& side, qint16 channel, qint16 band) {
+    return 4 * band + channel - side.firstChannel;
+}
+EqEditor::BandBytes ReadBand(qint16 d, const EqEditor::PeqSide& side, qint16 channel, qint16 band) {
+    const int element = BandElement(side, channel, band);
+    EqEditor::BandBytes bytes;
+    for (int i = 0; i < 5; ++i) bytes[i] = DeviceTables::ProgramImages[d][side.fields[i] + element];
+    return bytes;
+}
 void StoreBand(qint16 d, const EqEditor::PeqSide& side, qint16 channel, qint16 band,
-               const std::array<quint8, 5>& bytes) {
-    const int element = 4 * band + channel - side.firstChannel;
+               const EqEditor::BandBytes& bytes) {
+    const int element = BandElement(side, channel, band);
     for (int i = 0; i < 5; ++i) DeviceTables::ProgramImages[d][side.fields[i] + element] = bytes[i];
 }
 
@@ -70,7 +79,7 @@ void EqEditor::ResetPlotCursor() { m_dock.Plot()->ResetCursorBig(); }
 
 // ---- Bands edited in an EQ editor or dragged on the plot ----
 
-void EqEditor::EditPeqBand(const PeqSide& side, qint16 band, const std::array<quint8, 5>& bytes) {
+void EqEditor::EditPeqBand(const PeqSide& side, qint16 band, const BandBytes& bytes) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || !OnSide(Sel(d), side.firstChannel) || band < 0 ||
         band >= side.bands)
@@ -79,7 +88,7 @@ void EqEditor::EditPeqBand(const PeqSide& side, qint16 band, const std::array<qu
     const EditScope scope(m_c);
     ResetPlotCursor();
     StoreBand(d, side, s, band, bytes);
-    side.send(d, s, band);
+    side.send(d, s, band, bytes);
     side.applyToLinked(d, s, band);
     FilterMath::CalcPeqBandResponse(d, s, band);
     PlotCurves::RefreshChannelPlot(d, s);
@@ -96,9 +105,10 @@ void EqEditor::EditPeqBands(const PeqSide& side, qint16 first, qint16 count,
     for (int k = 0; k < count && 5 * k + 4 < int(bands.size()); ++k) {
         const qint16 b = qint16(first + k);
         const auto* p = &bands[5 * k];
-        StoreBand(d, side, s, b, {p[0], p[1], p[2], p[3], p[4]});
+        const BandBytes bytes{p[0], p[1], p[2], p[3], p[4]};
+        StoreBand(d, side, s, b, bytes);
         FilterMath::CalcPeqBandResponse(d, s, b);
-        side.send(d, s, b);
+        side.send(d, s, b, bytes);
         side.applyToLinked(d, s, b);
     }
     PlotCurves::RefreshChannelPlot(d, s);
@@ -106,9 +116,8 @@ void EqEditor::EditPeqBands(const PeqSide& side, qint16 first, qint16 count,
 }
 
 // A band of the other side than the selected channel is ignored: the plot shows only the
-// selected channel's bands. `store` writes the dragged bytes at the band's element.
-void EqEditor::EditPlotBand(qint16 plotBand,
-                            const std::function<void(const PeqSide&, int)>& store) {
+// selected channel's bands. `edit` changes the band's bytes; they are stored and sent as edited.
+void EqEditor::EditPlotBand(qint16 plotBand, const std::function<void(BandBytes&)>& edit) {
     const qint16 d = Dev();
     if (!DeviceTables::IsValidSlot(d) || plotBand < 0 || plotBand >= kPlotBands) return;
     const qint16 s = Sel(d);
@@ -117,30 +126,28 @@ void EqEditor::EditPlotBand(qint16 plotBand,
     if (!OnSide(s, side.firstChannel)) return;
     const EditScope scope(m_c);
     const qint16 b = input ? plotBand : qint16(plotBand - kPlotOutputFirst);
-    store(side, 4 * b + s - side.firstChannel);
+    BandBytes bytes = ReadBand(d, side, s, b);
+    edit(bytes);
+    StoreBand(d, side, s, b, bytes);
     side.show(d, s, b);
-    side.send(d, s, b);
+    side.send(d, s, b, bytes);
     side.applyToLinked(d, s, b);
     FilterMath::CalcPeqBandResponse(d, s, b);
     PlotCurves::RefreshChannelPlot(d, s);
 }
 
 void EqEditor::ReceivePEQFromPlot(qint16 band, qint16 freq, qint16 gain, qint16) {
-    EditPlotBand(band, [&](const PeqSide& side, int element) {
-        auto& image = DeviceTables::ProgramImages[Dev()];
-        quint8& gainByte = image[side.fields[kGain] + element];
-        const qint16 bypass = BitBytes::GetBit(7, gainByte);
-        const auto bytes = BitBytes::BigEndian32(freq);
-        image[side.fields[kFreqHigh] + element] = bytes[2];
-        image[side.fields[kFreqLow] + element] = bytes[3];
-        gainByte = quint8(128 * bypass + (gain & 127));
+    EditPlotBand(band, [&](BandBytes& bytes) {
+        const qint16 bypass = BitBytes::GetBit(7, bytes[kGain]);
+        const auto freqBytes = BitBytes::BigEndian32(freq);
+        bytes[kFreqHigh] = freqBytes[2];
+        bytes[kFreqLow] = freqBytes[3];
+        bytes[kGain] = quint8(128 * bypass + (gain & 127));
     });
 }
 
 void EqEditor::ReceivePEQFromPlotQ(qint16 band, qint16 q, qint16) {
-    EditPlotBand(band, [&](const PeqSide& side, int element) {
-        DeviceTables::ProgramImages[Dev()][side.fields[kQ] + element] = quint8(q);
-    });
+    EditPlotBand(band, [&](BandBytes& bytes) { bytes[kQ] = quint8(q); });
 }
 
 // ---- Bypass bits ----

@@ -36,13 +36,15 @@ public:
     void BtnOutPEQByp_Click();
     void BtnOutTargetPEQByp_Click();
 
+    // A band's five bytes: type, frequency high, frequency low, Q index, gain (bit 7 bypass).
+    using BandBytes = std::array<quint8, 5>;
     // One EQ side (input or output): where its band bytes live and how a band reaches the
     // amplifier, the linked channels and the editor.
     struct PeqSide {
         qint16 firstChannel;  // 0 inputs, 4 outputs
         qint16 bands;
         std::array<int, 5> fields;  // type, frequency high, frequency low, Q, gain
-        qint16 (*send)(qint16 device, qint16 channel, qint16 band);
+        qint16 (*send)(qint16 device, qint16 channel, qint16 band, const BandBytes& bytes);
         void (*applyToLinked)(qint16 device, qint16 channel, qint16 band);
         void (*show)(qint16 device, qint16 channel, qint16 band);
     };
@@ -58,10 +60,10 @@ public:
 
 private:
     void ResetPlotCursor();
-    void EditPeqBand(const PeqSide& side, qint16 band, const std::array<quint8, 5>& bytes);
+    void EditPeqBand(const PeqSide& side, qint16 band, const BandBytes& bytes);
     void EditPeqBands(const PeqSide& side, qint16 first, qint16 count,
                       const std::vector<quint8>& bands);
-    void EditPlotBand(qint16 plotBand, const std::function<void(const PeqSide&, int)>& store);
+    void EditPlotBand(qint16 plotBand, const std::function<void(BandBytes&)>& edit);
     PeqBypass InputPeqBypass() const;
     PeqBypass OutputPeqBypass() const;
     PeqBypass TargetPeqBypass() const;

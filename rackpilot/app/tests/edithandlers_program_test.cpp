@@ -131,9 +131,11 @@ TEST_F(EditHandlersProgramTest, PlotDragAndEqModeChange) {
     EXPECT_EQ(P(145), 3);
     EXPECT_EQ(P(193), 232);
     EXPECT_EQ(P(289), 164);
-    const QStringList drag = Sent();
-    ASSERT_EQ(drag.size(), 1);
-    EXPECT_TRUE(drag[0].startsWith("F0 46 01 09 00 01 03 ")) << drag[0].toStdString();
+    // The frame carries the dragged frequency and gain with the band's type, Q and bypass.
+    EXPECT_EQ(Sent(), QStringList({Frame(QStringLiteral("09 00 01 03 %1 03 E8 %2 A4")
+                                             .arg(P(PF::kInPeqType + 13), 2, 16, QLatin1Char('0'))
+                                             .arg(P(PF::kInPeqQ + 13), 2, 16, QLatin1Char('0'))
+                                             .toUpper())}));
 
     ShowPage(4);
     sim.ClearLog();
