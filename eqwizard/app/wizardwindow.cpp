@@ -100,7 +100,8 @@ QString WizardTitle(const QString& name, qint16 link, const QString& address, qi
 WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
     : QMainWindow(parent),
       Pages(std::make_unique<PageSwitcher>(*this)),
-      AutoSave(std::make_unique<ListenAutoSave>(*this)),
+      AutoSave(std::make_unique<ListenAutoSave>(SessionBox, Sessions, services.gAeq,
+                                                [this] { return CurrentStoreInputs(); })),
       Sessions(std::make_unique<SessionPanel>(*this)),
       Bypass(std::make_unique<BypassButtons>(Controls, Labels, services.Client)),
       Tabs(std::make_unique<SidePanelTabs>(*this)),
