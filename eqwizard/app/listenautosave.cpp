@@ -4,9 +4,9 @@
 #include <QFile>
 
 #include "eqwizard/app/designparams.h"
+#include "eqwizard/app/sessionchooser.h"
 #include "eqwizard/app/sessionpanel.h"
 #include "eqwizard/app/statefilestore.h"
-#include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/sessionstore.h"
@@ -37,12 +37,12 @@ void ListenAutoSave::EnterListenPage() {
     if (SessionStore::LastSessionIndex < 0) {
         QDir().mkpath(SessionStore::SessionsFolder() + QLatin1Char('/') + kFirstSession);
         SessionStore::CurrentSessionName = kFirstSession;
-        m_w.SessionBox.ListSessionsMenu();
+        m_sessionBox.ListSessionsMenu();
         if (SessionStore::LastSessionIndex < 0 ||
             SessionStore::SessionNames.value(SessionStore::CurrentSession) != kFirstSession)
             return;
     }
-    if (m_w.m_services.gAeq && m_w.m_services.gAeq->Busy()) {
+    if (m_engine && m_engine->Busy()) {
         AutoSavePending = true;
         return;
     }
@@ -54,11 +54,11 @@ bool ListenAutoSave::StoreAutoSaved() {
     if (SessionStore::LastSessionIndex < 0 || session.isEmpty()) return false;
     // Only a correction the engine delivered for the chosen type is kept.
     const Platform::AeqEngineResults* r =
-        m_w.m_services.gAeq ? &m_w.m_services.gAeq->Results() : nullptr;
+        m_engine ? &m_engine->Results() : nullptr;
     const CorrectionUpload::UploadData data = CorrectionUpload::EngineUploadData(r);
     if (!CorrectionUpload::UploadDataValid(StateFileStore::AeqTypeParams.CorrType, data))
         return false;
-    return SessionStore::StoreAeq(AutoSavedPath(session).chopped(4), m_w.CurrentStoreInputs());
+    return SessionStore::StoreAeq(AutoSavedPath(session).chopped(4), m_currentDesign());
 }
 
 void ListenAutoSave::EngineDone() {
@@ -67,8 +67,8 @@ void ListenAutoSave::EngineDone() {
     if (!AutoSavePending) return;
     AutoSavePending = false;
     if (WizardNavigation::CurrentPage == kListenPage && StoreAutoSaved() &&
-        !m_w.Sessions->AnyRowSelected())
-        m_w.Sessions->InitListenSession();
+        !m_sessions->AnyRowSelected())
+        m_sessions->InitListenSession();
 }
 
 }  // namespace eqwizard

@@ -2,15 +2,32 @@
 // session's auto-saved correction whenever the listen page opens (once the engine delivered it,
 // when it is still computing).
 #pragma once
+#include <functional>
+#include <memory>
+
+#include "eqwizard/store/sessionstore.h"
+
+namespace Platform {
+class AeqEngine;
+}  // namespace Platform
 
 namespace eqwizard {
 
-class WizardWindow;
+class SessionChooser;
+class SessionPanel;
 
 class ListenAutoSave {
 public:
-    // Stores the window's current design.
-    explicit ListenAutoSave(WizardWindow& window) : m_w(window) {}
+    // Stores the design currentDesign gives, once engine (none: never busy, nothing stored)
+    // delivered it; lists sessions through sessionBox and loads the stored one in sessions (the
+    // window's panel, made after this part: hence a reference to the pointer).
+    ListenAutoSave(SessionChooser& sessionBox, const std::unique_ptr<SessionPanel>& sessions,
+                   Platform::AeqEngine* engine,
+                   std::function<SessionStore::StoreInputs()> currentDesign)
+        : m_sessionBox(sessionBox),
+          m_sessions(sessions),
+          m_engine(engine),
+          m_currentDesign(std::move(currentDesign)) {}
 
     // Entering the listen page: the old auto-saved corrections go, the current one is stored
     // (once the engine delivered it, when it is still computing).
@@ -24,7 +41,10 @@ public:
     bool AutoSavePending = false;  // the listen page waits for the engine's correction
 
 private:
-    WizardWindow& m_w;
+    SessionChooser& m_sessionBox;
+    const std::unique_ptr<SessionPanel>& m_sessions;
+    Platform::AeqEngine* m_engine;
+    std::function<SessionStore::StoreInputs()> m_currentDesign;
 };
 
 }  // namespace eqwizard

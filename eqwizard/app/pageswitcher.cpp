@@ -8,11 +8,11 @@
 
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/processingimage.h"
-#include "eqwizard/app/sessionpanel.h"
 #include "eqwizard/app/statefilestore.h"
-#include "eqwizard/app/wizardwindow.h"
+#include "eqwizard/app/fixedlabels.h"
+#include "eqwizard/app/plotviewbuttons.h"
+#include "eqwizard/app/wizardcontrols.h"
 #include "eqwizard/design/designpage.h"
-#include "eqwizard/measure/measurepage.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardnavigation.h"
@@ -42,11 +42,19 @@ QString PageCaption(int page) {
 
 }  // namespace
 
-PageSwitcher::PageSwitcher(WizardWindow& window) : m_w(window) {}
+PageSwitcher::PageSwitcher(WizardControls& controls, FixedLabels& labels,
+                           PlotViewButtons& plotViews, const std::array<QWidget*, 4>& frames,
+                           ProcessingImage*& processing, QWidget*& frameSession)
+    : m_controls(controls),
+      m_labels(labels),
+      m_plotViews(plotViews),
+      m_frames(frames),
+      m_processing(processing),
+      m_frameSession(frameSession) {}
 
 void PageSwitcher::ConnectPageButtons() {
     for (int i = 0; i < 4; ++i)
-        if (FlatPushButton* b = m_w.Controls.BtnSelPage[std::size_t(i)])
+        if (FlatPushButton* b = m_controls.BtnSelPage[std::size_t(i)])
             connect(b, &FlatPushButton::Click, this, [this, i] { BtnSelPage_Click(i); });
 }
 
@@ -58,43 +66,35 @@ void PageSwitcher::SelectPage(int page) {
     if (page < 0 || page > 3) return;
     WizardNavigation::CurrentPage = qint16(page);
     const auto show = [this](const char* name, bool shown) {
-        if (QLabel* image = m_w.Image(QString::fromLatin1(name))) image->setVisible(shown);
+        if (QLabel* image = m_labels.Image(QString::fromLatin1(name))) image->setVisible(shown);
     };
-    if (m_w.ImageProcessing) m_w.ImageProcessing->setVisible(page != 0);
+    if (m_processing) m_processing->setVisible(page != 0);
     for (const char* name : {"ImagePlotView(0)", "ImagePlotView(1)", "ImagePlotView(2)"})
         show(name, page != 0);
     show("ToolbarLoadProject", true);
     // The plot pages are laid out for the view shown.
     if (page == 0)
-        m_w.plotResize();
+        emit PlotLayoutNeeded();
     else
-        m_w.PlotViews.LoadnPlot(PlotShared::PlotViewIndex);
+        m_plotViews.LoadnPlot(PlotShared::PlotViewIndex);
     show("ToolbarUpload", page == kDesignPage);
-    if (m_w.FrameSession) m_w.FrameSession->setVisible(page == kDesignPage);
+    if (m_frameSession) m_frameSession->setVisible(page == kDesignPage);
 
-    if (page == kDesignPage) {
-        // The channel may have changed since the start.
-        m_w.LoadInfoDevice();
-        if (m_w.PageMeasure) m_w.PageMeasure->ShowPageButtons();
-    }
-    if (page == kListenPage) {
-        m_w.Bypass->ShowBypassButtons();
-        m_w.AutoSave->EnterListenPage();
-        m_w.Sessions->InitListenSession();
-    }
+    if (page == kDesignPage) emit DesignPageShown();
+    if (page == kListenPage) emit ListenPageShown();
     for (int i = 0; i < 4; ++i)
-        if (FlatPushButton* b = m_w.Controls.BtnSelPage[std::size_t(i)])
+        if (FlatPushButton* b = m_controls.BtnSelPage[std::size_t(i)])
             b->eStatus(i == page ? 1 : 0, PageCaption(i));
-    for (std::size_t i = 0; i < m_w.FramePages.size(); ++i)
-        m_w.FramePages[i]->setVisible(int(i) == page);
+    for (std::size_t i = 0; i < m_frames.size(); ++i)
+        m_frames[i]->setVisible(int(i) == page);
     FocusPage();
 }
 
 void PageSwitcher::FocusPage() {
     const int page = WizardNavigation::CurrentPage;
-    if (page < 0 || page > 3 || !m_w.FramePages[std::size_t(page)]) return;
+    if (page < 0 || page > 3 || !m_frames[std::size_t(page)]) return;
     // The page itself takes stray keys and does nothing with them; Tab leads on to its controls.
-    m_w.FramePages[std::size_t(page)]->setFocus(Qt::OtherFocusReason);
+    m_frames[std::size_t(page)]->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace eqwizard

@@ -3,16 +3,26 @@
 // design page, the auto-save and session on the listen page) and the keyboard focus on it.
 #pragma once
 #include <QObject>
+#include <array>
+
+class QWidget;
 
 namespace eqwizard {
 
-class WizardWindow;
+class FixedLabels;
+class PlotViewButtons;
+class ProcessingImage;
+class WizardControls;
 
 class PageSwitcher : public QObject {
     Q_OBJECT
 public:
-    // Switches the window's pages.
-    explicit PageSwitcher(WizardWindow& window);
+    // Switches the window's pages (frames), with the page buttons of controls, the toolbar
+    // images of labels, the plot view of plotViews, the busy picture and the session frame (made
+    // after this part: hence references to the pointers).
+    PageSwitcher(WizardControls& controls, FixedLabels& labels, PlotViewButtons& plotViews,
+                 const std::array<QWidget*, 4>& frames, ProcessingImage*& processing,
+                 QWidget*& frameSession);
 
     // A page button shows its page (a click on the page shown does nothing).
     void ConnectPageButtons();
@@ -23,8 +33,21 @@ public:
     // would change a value.
     void FocusPage();
 
+signals:
+    // The welcome page is shown: the window lays out its plots.
+    void PlotLayoutNeeded();
+    // The design page is shown: the window applies the channel's limits.
+    void DesignPageShown();
+    // The listen page is shown: the window brings its bypass buttons, auto-save and session.
+    void ListenPageShown();
+
 private:
-    WizardWindow& m_w;
+    WizardControls& m_controls;
+    FixedLabels& m_labels;
+    PlotViewButtons& m_plotViews;
+    const std::array<QWidget*, 4>& m_frames;
+    ProcessingImage*& m_processing;
+    QWidget*& m_frameSession;
 };
 
 }  // namespace eqwizard

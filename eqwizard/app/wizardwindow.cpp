@@ -99,8 +99,10 @@ QString WizardTitle(const QString& name, qint16 link, const QString& address, qi
 
 WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
     : QMainWindow(parent),
-      Pages(std::make_unique<PageSwitcher>(*this)),
-      AutoSave(std::make_unique<ListenAutoSave>(*this)),
+      Pages(std::make_unique<PageSwitcher>(Controls, Labels, PlotViews, FramePages,
+                                           ImageProcessing, FrameSession)),
+      AutoSave(std::make_unique<ListenAutoSave>(SessionBox, Sessions, services.gAeq,
+                                                [this] { return CurrentStoreInputs(); })),
       Sessions(std::make_unique<SessionPanel>(*this)),
       Bypass(std::make_unique<BypassButtons>(Controls, Labels, services.Client)),
       Tabs(std::make_unique<SidePanelTabs>(*this)),
@@ -135,6 +137,17 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
     ImageProcessing = new ProcessingImage(FrameToolBar);
     connect(&Intake, &ResultIntake::IirListed, &PanelLayout, &DesignPanelLayout::LayoutCorrPanel);
     connect(&PlotViews, &PlotViewButtons::PageLayoutNeeded, this, &WizardWindow::plotResize);
+    connect(Pages.get(), &PageSwitcher::PlotLayoutNeeded, this, &WizardWindow::plotResize);
+    connect(Pages.get(), &PageSwitcher::DesignPageShown, this, [this] {
+        // The channel may have changed since the start.
+        LoadInfoDevice();
+        if (PageMeasure) PageMeasure->ShowPageButtons();
+    });
+    connect(Pages.get(), &PageSwitcher::ListenPageShown, this, [this] {
+        Bypass->ShowBypassButtons();
+        AutoSave->EnterListenPage();
+        Sessions->InitListenSession();
+    });
     connect(&SessionBox, &SessionChooser::ListenSessionChosen, this,
             [this](qint16 Index) { Sessions->SessionMenuItemSelectListen(Index); });
     connect(&Projects, &ProjectMenu::FitToChannel, this, &WizardWindow::LoadInfoDevice);

@@ -82,8 +82,6 @@ struct WizardServices {
 class WizardWindow : public QMainWindow {
     Q_OBJECT
     // The window's parts, each with one job, work on its controls and services.
-    friend class ListenAutoSave;
-    friend class PageSwitcher;
     friend class PointerTracker;
     friend class SessionPanel;
     friend class SidePanelTabs;
