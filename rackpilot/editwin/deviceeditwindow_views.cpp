@@ -13,7 +13,7 @@
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/pagenavigator.h"
 #include "rackpilot/editwin/stripcontrols.h"
-#include "rackpilot/widgets/choicebox.h"
+#include "common/widgets/choicebox.h"
 #include "rackpilot/widgets/editpagebar.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"

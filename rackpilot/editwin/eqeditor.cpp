@@ -21,7 +21,7 @@
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/plots/channelplotwindow.h"
-#include "rackpilot/widgets/choicebox.h"
+#include "common/widgets/choicebox.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"
 

@@ -10,7 +10,7 @@
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/meters/barmeter.h"
-#include "rackpilot/widgets/choicebox.h"
+#include "common/widgets/choicebox.h"
 #include "rackpilot/widgets/editpagebar.h"
 
 using UiLayout::Left;

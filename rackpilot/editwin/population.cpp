@@ -28,7 +28,7 @@
 #include "rackpilot/link/slotwindows.h"
 #include "rackpilot/meters/channelmeter.h"
 #include "rackpilot/plots/channelplotwindow.h"
-#include "rackpilot/widgets/choicebox.h"
+#include "common/widgets/choicebox.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"
 

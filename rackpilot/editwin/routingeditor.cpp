@@ -13,7 +13,7 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/sharedwindowstate.h"
-#include "rackpilot/widgets/choicebox.h"
+#include "common/widgets/choicebox.h"
 
 namespace {
 namespace PF = DeviceTables::ProgramField;

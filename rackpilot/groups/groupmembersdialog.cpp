@@ -25,7 +25,7 @@
 #include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/slotwindows.h"
 #include "rackpilot/link/starttables.h"
-#include "rackpilot/widgets/choicebox.h"
+#include "common/widgets/choicebox.h"
 
 using UiLayout::Place;
 

@@ -26,7 +26,7 @@
 #include "rackpilot/plots/allchannelsplotdialog.h"
 #include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/plots/plotdocking.h"
-#include "rackpilot/widgets/choicebox.h"
+#include "common/widgets/choicebox.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"
 #include "rackpilot/widgets/peqband.h"

@@ -22,7 +22,7 @@
 #include "rackpilot/link/handover.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/mainwin/dialogstate.h"
-#include "rackpilot/widgets/choicebox.h"
+#include "common/widgets/choicebox.h"
 
 namespace {
 namespace PF = DeviceTables::ProgramField;

@@ -11,7 +11,7 @@
 #include "rackpilot/editwin/outputstrip.h"
 #include "common/widgets/routingcell.h"
 #include "rackpilot/link/devicememory.h"
-#include "rackpilot/widgets/choicebox.h"
+#include "common/widgets/choicebox.h"
 
 namespace {
 namespace PF = DeviceTables::ProgramField;

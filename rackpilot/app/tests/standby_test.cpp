@@ -10,7 +10,7 @@
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/link/languagetable.h"
-#include "rackpilot/widgets/choicebox.h"
+#include "common/widgets/choicebox.h"
 #include "rackpilot/widgets/editpagebar.h"
 
 namespace {
