@@ -9,9 +9,10 @@
 #include <cctype>
 #include <functional>
 
+#include "common/bridge/tests/rawpeer.h"
+#include "common/widgets/choicebox.h"
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/updownstepper.h"
-#include "common/bridge/tests/rawpeer.h"
 #include "platform/color.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/app/tests/crossoverwindowfixture.h"
@@ -25,7 +26,6 @@
 #include "rackpilot/link/handover.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/mainwin/dialogstate.h"
-#include "common/widgets/choicebox.h"
 
 namespace {
 namespace PF = DeviceTables::ProgramField;

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <functional>
 
+#include "common/widgets/choicebox.h"
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/routingcell.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
@@ -22,7 +23,6 @@
 #include "rackpilot/mainwin/devicetilewidget.h"
 #include "rackpilot/meters/barmeter.h"
 #include "rackpilot/meters/channelmeter.h"
-#include "common/widgets/choicebox.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"
 

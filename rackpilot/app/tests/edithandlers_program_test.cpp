@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include "common/widgets/choicebox.h"
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "common/widgets/updownstepper.h"
@@ -23,7 +24,6 @@
 #include "rackpilot/link/levelunits.h"
 #include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/meters/barmeter.h"
-#include "common/widgets/choicebox.h"
 #include "rackpilot/widgets/editpagebar.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"

@@ -2,13 +2,13 @@
 // recalls its factory program, the program is read back and the window and its title show it;
 // declined, nothing reaches the amplifier), identify, standby and a whole-device dialog not
 // there yet; backup and factory recall refused on an off-line amplifier.
+#include "common/widgets/choicebox.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/app/tests/crossoverwindowfixture.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/dynamics/gainfader.h"
 #include "rackpilot/editwin/toolbaractions.h"
 #include "rackpilot/mainwin/dialogstate.h"
-#include "common/widgets/choicebox.h"
 
 namespace {
 namespace PF = DeviceTables::ProgramField;

@@ -9,6 +9,7 @@
 #include <complex>
 
 #include "common/device/qvalues.h"
+#include "common/widgets/choicebox.h"
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/updownstepper.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
@@ -25,7 +26,6 @@
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/plots/responseplot.h"
-#include "common/widgets/choicebox.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 
 namespace {
