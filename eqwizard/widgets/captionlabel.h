@@ -8,7 +8,7 @@ namespace eqwizard {
 class CaptionLabel : public CaptionBox {
     Q_OBJECT
 public:
-    explicit CaptionLabel(QWidget* parent = nullptr) : CaptionBox(false, parent) {}
+    explicit CaptionLabel(QWidget* parent = nullptr) : CaptionBox(ToolLook(), false, parent) {}
 
 protected:
     double CaptionRaise() const override { return 1; }

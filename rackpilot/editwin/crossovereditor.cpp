@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 
+#include "common/widgets/choicebox.h"
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "common/widgets/updownstepper.h"
@@ -38,7 +39,6 @@
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/plots/channelplotwindow.h"
-#include "rackpilot/widgets/choicebox.h"
 #include "rackpilot/widgets/typedentry.h"
 
 namespace {

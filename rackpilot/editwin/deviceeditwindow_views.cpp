@@ -1,5 +1,6 @@
 // What the block routines show on the edit window (BlockCommands::EditViews). Every member
 // only shows; no control raises its change event from here.
+#include "common/widgets/choicebox.h"
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/updownstepper.h"
 #include "rackpilot/dynamics/gainfader.h"
@@ -13,7 +14,6 @@
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/pagenavigator.h"
 #include "rackpilot/editwin/stripcontrols.h"
-#include "rackpilot/widgets/choicebox.h"
 #include "rackpilot/widgets/editpagebar.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"

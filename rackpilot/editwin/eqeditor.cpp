@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "common/widgets/choicebox.h"
 #include "common/widgets/flatpushbutton.h"
 #include "platform/msgbox.h"
 #include "rackpilot/blockcmd/blockcommands.h"
@@ -21,7 +22,6 @@
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/plots/channelplotwindow.h"
-#include "rackpilot/widgets/choicebox.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"
 

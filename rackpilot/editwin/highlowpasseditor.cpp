@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/widgets/choicebox.h"
 #include "common/widgets/flatpushbutton.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
@@ -27,7 +28,6 @@
 #include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/plots/channelplotwindow.h"
-#include "rackpilot/widgets/choicebox.h"
 #include "rackpilot/widgets/typedentry.h"
 
 namespace {

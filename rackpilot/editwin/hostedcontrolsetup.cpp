@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "common/widgets/choicebox.h"
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "common/widgets/updownstepper.h"
@@ -27,7 +28,6 @@
 #include "rackpilot/meters/barmeter.h"
 #include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/plots/plotdocking.h"
-#include "rackpilot/widgets/choicebox.h"
 #include "rackpilot/widgets/editpagebar.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"

@@ -1,6 +1,7 @@
 // The one window design adapted to the model: four-output models show every channel at its
 // design place; two-output models hide inputs C, D and outputs 3, 4 and move the second input
 // and output into the fourth column.
+#include "common/widgets/choicebox.h"
 #include "common/widgets/uilayout.h"
 #include "rackpilot/dynamics/gainfader.h"
 #include "rackpilot/editwin/editpopulation.h"
@@ -10,7 +11,6 @@
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/meters/barmeter.h"
-#include "rackpilot/widgets/choicebox.h"
 #include "rackpilot/widgets/editpagebar.h"
 
 using UiLayout::Left;

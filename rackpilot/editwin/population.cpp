@@ -1,6 +1,7 @@
 // Loading the edit window from a device's images.
 #include <array>
 
+#include "common/widgets/choicebox.h"
 #include "common/widgets/flatpushbutton.h"
 #include "platform/color.h"
 #include "rackpilot/blockcmd/blockcommands.h"
@@ -28,7 +29,6 @@
 #include "rackpilot/link/slotwindows.h"
 #include "rackpilot/meters/channelmeter.h"
 #include "rackpilot/plots/channelplotwindow.h"
-#include "rackpilot/widgets/choicebox.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"
 

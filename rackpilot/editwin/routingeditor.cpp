@@ -2,6 +2,7 @@
 // generator.
 #include "rackpilot/editwin/routingeditor.h"
 
+#include "common/widgets/choicebox.h"
 #include "common/widgets/routingcell.h"
 #include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/editwin/edithandlers.h"
@@ -13,7 +14,6 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/sharedwindowstate.h"
-#include "rackpilot/widgets/choicebox.h"
 
 namespace {
 namespace PF = DeviceTables::ProgramField;

@@ -1,6 +1,7 @@
 // The crossover section's entries and FIR panel shown from a device's image.
 #include "rackpilot/editwin/xoverdisplay.h"
 
+#include "common/widgets/choicebox.h"
 #include "common/widgets/updownstepper.h"
 #include "platform/color.h"
 #include "rackpilot/editwin/designparts.h"
@@ -9,7 +10,6 @@
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/languagetexts.h"
-#include "rackpilot/widgets/choicebox.h"
 
 namespace {
 namespace PF = DeviceTables::ProgramField;

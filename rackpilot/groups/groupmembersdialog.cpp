@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "common/device/programimage.h"
+#include "common/widgets/choicebox.h"
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "common/widgets/updownstepper.h"
@@ -25,7 +26,6 @@
 #include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/slotwindows.h"
 #include "rackpilot/link/starttables.h"
-#include "rackpilot/widgets/choicebox.h"
 
 using UiLayout::Place;
 

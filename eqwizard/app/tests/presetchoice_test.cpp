@@ -77,7 +77,8 @@ TEST_F(PresetChoiceTest, ChosenFilesLoadAndDamagedOnesAreRefusedWithNothingChang
     ASSERT_TRUE(OpenPanel(w, 2, 5));  // post EQ
     ASSERT_TRUE(OpenPanel(w, 2, 3));  // target
 
-    const auto choose = [&](ChoiceBox* combo, const QString& name) -> testing::AssertionResult {
+    const auto choose = [&](eqwizard::ChoiceBox* combo,
+                            const QString& name) -> testing::AssertionResult {
         auto r = UserDriver::Click(combo);
         if (!r) return r;
         r = UserDriver::ChooseMenuItem(name);
@@ -129,7 +130,8 @@ TEST_F(PresetChoiceTest, ChosenFilesLoadAndDamagedOnesAreRefusedWithNothingChang
     ASSERT_FALSE(wrong.isEmpty());
     for (const Damaged& c : damaged) {
         SCOPED_TRACE(c.name);
-        ChoiceBox* combo = c.post ? w->Controls.LabelFileListPPeq : w->Controls.LabelFileList;
+        eqwizard::ChoiceBox* combo =
+            c.post ? w->Controls.LabelFileListPPeq : w->Controls.LabelFileList;
         const QString caption = combo->MyCaption;
         const qint16 index = c.post ? d.Presets.PostTargetPresetIndex : d.Presets.TargetPresetIndex;
         TestSupport::MessageBoxes().Clear();

@@ -84,7 +84,7 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
         bool post;
         const char* folder;
         FlatPushButton* save;
-        ChoiceBox* combo;
+        eqwizard::ChoiceBox* combo;
         QMenu* menu;
         GridTab* bands;
         qint16 firstFile;  // index of the first file in the preset list

@@ -255,7 +255,7 @@ TEST_F(SessionPanelTest, LongNamesAreShortenedToTheirBoxes) {
     EXPECT_EQ(ListenCurves::ListenFile, late);
     EXPECT_TRUE(ListenCurves::ListenLoaded);
 
-    const ChoiceBox* box = w->Controls.ComboSession;
+    const eqwizard::ChoiceBox* box = w->Controls.ComboSession;
     EXPECT_EQ(box->MyCaption, session);
     const QString shown = box->ShownCaption();
     EXPECT_TRUE(shown.startsWith("Main hall"));

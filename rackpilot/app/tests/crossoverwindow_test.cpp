@@ -9,9 +9,10 @@
 #include <cctype>
 #include <functional>
 
+#include "common/bridge/tests/rawpeer.h"
+#include "common/widgets/choicebox.h"
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/updownstepper.h"
-#include "common/bridge/tests/rawpeer.h"
 #include "platform/color.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/app/tests/crossoverwindowfixture.h"
@@ -25,7 +26,6 @@
 #include "rackpilot/link/handover.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/mainwin/dialogstate.h"
-#include "rackpilot/widgets/choicebox.h"
 
 namespace {
 namespace PF = DeviceTables::ProgramField;
@@ -269,14 +269,14 @@ TEST_F(CrossoverWindowTest, AnUnnamedModeShowsNoCaptionAndTakesAChosenMode) {
     program[PF::kXoverMode + 1] = 5;
     ConnectAndEdit();
     ShowOutput(0);
-    EXPECT_EQ(W().ComboXoverMode->Caption(), LanguageTexts::XoverModeNames[2]);
+    EXPECT_EQ(W().ComboXoverMode->MyCaption, LanguageTexts::XoverModeNames[2]);
     ShowOutput(1);
-    EXPECT_EQ(W().ComboXoverMode->Caption(), QString());
+    EXPECT_EQ(W().ComboXoverMode->MyCaption, QString());
     for (QWidget* frame : W().FrameXoverMode) EXPECT_FALSE(frame->isVisible());
     sim.ClearLog();
     Choose(W().ComboXoverMode, 0);
     EXPECT_EQ(Image()[PF::kXoverMode + 1], 0);
-    EXPECT_EQ(W().ComboXoverMode->Caption(), LanguageTexts::XoverModeNames[0]);
+    EXPECT_EQ(W().ComboXoverMode->MyCaption, LanguageTexts::XoverModeNames[0]);
     EXPECT_TRUE(W().FrameXoverMode[0]->isVisible());
     const auto modes = FramesOf(DeviceLink::CmdXoverMode);
     ASSERT_EQ(modes.size(), 1u);
@@ -349,7 +349,7 @@ const UnansweredEdit kUnansweredEdits[] = {
      [](DeviceEditWindow& w) { return w.TextHpLp[0]->text(); }},
     {"low-pass slope chosen", DeviceLink::CmdHpLpFilter, PF::kLowPassSlope, 4,
      [](DeviceEditWindow& w, RackMainWindow& m) { ChooseItem(w.ComboXpLp[1], m, 3); },
-     [](DeviceEditWindow& w) { return w.ComboXpLp[1]->Caption(); }},
+     [](DeviceEditWindow& w) { return w.ComboXpLp[1]->MyCaption; }},
     {"FIR bypassed", DeviceLink::CmdFirBypass, PF::kFirBypass, 4,
      [](DeviceEditWindow& w, RackMainWindow&) { ASSERT_TRUE(UserDriver::Click(w.BtnFirByp)); },
      [](DeviceEditWindow& w) { return QString::number(w.BtnFirByp->Status()); }},

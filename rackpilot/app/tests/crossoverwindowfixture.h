@@ -6,11 +6,11 @@
 #include <QLineEdit>
 #include <vector>
 
+#include "common/widgets/choicebox.h"
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
-#include "rackpilot/widgets/choicebox.h"
 
 class CrossoverWindowTest : public ProgramTest {
 protected:

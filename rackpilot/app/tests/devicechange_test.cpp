@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <functional>
 
+#include "common/widgets/choicebox.h"
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/routingcell.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
@@ -22,7 +23,6 @@
 #include "rackpilot/mainwin/devicetilewidget.h"
 #include "rackpilot/meters/barmeter.h"
 #include "rackpilot/meters/channelmeter.h"
-#include "rackpilot/widgets/choicebox.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"
 
@@ -116,7 +116,7 @@ TEST_F(DeviceChangeTest, EachBlockChangedOnTheAmplifierShowsOnItsPageAndNothingG
         {"routing cell 5", 9, [&] { program[PF::kMixMatrix + 6] = 128 + 10; },
          text(w.MixerCells[5]->ValueBox()), "-20"},
         {"output 4 source", 9, [&] { program[PF::kOutputSource + 3] = 5; },
-         [&] { return w.ComboSrc[3]->Caption(); }, LanguageTexts::SourceNames[5]},
+         [&] { return w.ComboSrc[3]->MyCaption; }, LanguageTexts::SourceNames[5]},
         {"outputs 3 and 4 speaker drive", 9, [&] { program[PF::kOutputModes + 1] = 0x33; },
          label(w.BlockOut[2]->LabelSpeakerDriveFix()), QStringLiteral("4 Ohm")},
         {"noise generator level", 9, [&] { settings[SF::kNoiseGenerator + 2] = 28; },
@@ -125,7 +125,7 @@ TEST_F(DeviceChangeTest, EachBlockChangedOnTheAmplifierShowsOnItsPageAndNothingG
         {"inputs A and B paired", 9, [&] { program[PF::kInputLink] = 0x0A; },
          [&] { return QString::number(w.InpLink->State(4)); }, "1"},
         {"output 2 crossover mode", 5, [&] { program[PF::kXoverMode + 1] = 1; },
-         [&] { return w.ComboXoverMode->Caption(); }, LanguageTexts::XoverModeNames[1]},
+         [&] { return w.ComboXoverMode->MyCaption; }, LanguageTexts::XoverModeNames[1]},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);

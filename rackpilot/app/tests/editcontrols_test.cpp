@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <functional>
 
+#include "common/widgets/choicebox.h"
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/routingcell.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
@@ -22,7 +23,6 @@
 #include "rackpilot/editwin/signalgeneratorpanel.h"
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/plots/channelplotwindow.h"
-#include "rackpilot/widgets/choicebox.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"
 

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include "common/widgets/choicebox.h"
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "common/widgets/updownstepper.h"
@@ -23,7 +24,6 @@
 #include "rackpilot/link/levelunits.h"
 #include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/meters/barmeter.h"
-#include "rackpilot/widgets/choicebox.h"
 #include "rackpilot/widgets/editpagebar.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"
@@ -153,7 +153,7 @@ TEST_F(EditHandlersProgramTest, PlotDragAndEqModeChange) {
     ASSERT_TRUE(UserDriver::Click(W().ComboEqMode[1]));
     Choose(1);
     EXPECT_EQ(P(PF::kOutputEqMode), 1);
-    EXPECT_EQ(W().ComboEqMode[0]->Caption(), LanguageTexts::EqModeNames[1]);
+    EXPECT_EQ(W().ComboEqMode[0]->MyCaption, LanguageTexts::EqModeNames[1]);
     QStringList want = {Frame("1A 00 01")};
     const int hz[22] = {31,   45,   62,   90,    125, 180, 250, 350,  500,  700, 1000,
                         2000, 4000, 8000, 16000, 62,  125, 250, 500, 1000, 2000, 4000};
@@ -281,7 +281,7 @@ TEST_F(EditHandlersProgramTest, TheNetworkInputIsGreyedAndSendsNothingWhereTheVa
     if (menu->isVisible()) {
         EXPECT_TRUE(UserDriver::Key(menu, Qt::Key_Escape));
     }
-    EXPECT_EQ(W().ComboInpSrc[0]->Caption(), LanguageTexts::InputSourceNames[0]);
+    EXPECT_EQ(W().ComboInpSrc[0]->MyCaption, LanguageTexts::InputSourceNames[0]);
 }
 
 TEST_F(EditHandlersProgramTest, TheNetworkInputIsOfferedAndSentWhereTheVariantHasIt) {
@@ -294,7 +294,7 @@ TEST_F(EditHandlersProgramTest, TheNetworkInputIsOfferedAndSentWhereTheVariantHa
     Choose(1);
     EXPECT_EQ(P(PF::kInputSource), 0x02);
     EXPECT_EQ(Sent(), QStringList({Frame("02 00 01 01")}));
-    EXPECT_EQ(W().ComboInpSrc[1]->Caption(), LanguageTexts::InputSourceNames[1]);
+    EXPECT_EQ(W().ComboInpSrc[1]->MyCaption, LanguageTexts::InputSourceNames[1]);
 }
 
 TEST_F(EditHandlersProgramTest, InputPageGateLoudnessMutePolarityAndEqReachTheAmplifier) {

@@ -7,9 +7,10 @@
 #include <QScopeGuard>
 #include <functional>
 
+#include "common/bridge/tests/rawpeer.h"
+#include "common/widgets/choicebox.h"
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/updownstepper.h"
-#include "common/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/app/tests/crossoverwindowfixture.h"
 #include "rackpilot/dspmath/crossoverquestion.h"
@@ -22,7 +23,6 @@
 #include "rackpilot/link/handover.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/mainwin/dialogstate.h"
-#include "rackpilot/widgets/choicebox.h"
 
 namespace {
 namespace PF = DeviceTables::ProgramField;

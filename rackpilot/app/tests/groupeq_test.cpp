@@ -9,6 +9,7 @@
 #include <complex>
 
 #include "common/device/qvalues.h"
+#include "common/widgets/choicebox.h"
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/updownstepper.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
@@ -25,7 +26,6 @@
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/plots/responseplot.h"
-#include "rackpilot/widgets/choicebox.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 
 namespace {
@@ -100,7 +100,7 @@ TEST_F(GroupEqTest, TheChosenBandCountBoundsTheGroupAndFlatLeavesTheMembersOwnBa
         UpDownStepper* count = dialog->UpDownMaxFilter();
         ASSERT_TRUE(UserDriver::Click(count, QPoint(count->width() * 3 / 4, count->height() / 2)));
         EXPECT_EQ(dialog->LabelMaxFilter()->text(), "7");
-        EXPECT_EQ(dialog->ComboSync()->Caption(), "Flat");
+        EXPECT_EQ(dialog->ComboSync()->MyCaption, "Flat");
         for (auto answer : {Platform::MsgResult::No, Platform::MsgResult::Yes}) {
             TestSupport::MessageBoxes().Clear();
             TestSupport::MessageBoxes().QueueAnswer(answer);
@@ -159,7 +159,7 @@ TEST_F(GroupEqTest, ANewGroupStartedFromItsMembersChannelKeepsTheMembersOwnBands
         });
         ASSERT_TRUE(UserDriver::Click(dialog->ComboSync()));
         EXPECT_EQ(offered, (QStringList{"Flat", a}));  // flat and the ticked channels
-        EXPECT_EQ(dialog->ComboSync()->Caption(), a);
+        EXPECT_EQ(dialog->ComboSync()->MyCaption, a);
         EXPECT_EQ(dialog->SyncSource(), 4 * kSlot + 0);
         ASSERT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
     }));

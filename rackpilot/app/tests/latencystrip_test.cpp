@@ -8,9 +8,10 @@
 #include <QMenu>
 #include <QScopeGuard>
 
+#include "common/bridge/tests/rawpeer.h"
+#include "common/widgets/choicebox.h"
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/updownstepper.h"
-#include "common/bridge/tests/rawpeer.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/app/tests/crossoverwindowfixture.h"
 #include "rackpilot/dspmath/crossoverquestion.h"
@@ -23,7 +24,6 @@
 #include "rackpilot/link/handover.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/mainwin/dialogstate.h"
-#include "rackpilot/widgets/choicebox.h"
 
 namespace {
 namespace PF = DeviceTables::ProgramField;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <complex>
 
+#include "common/widgets/choicebox.h"
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "platform/udpdiscovery.h"
@@ -27,7 +28,6 @@
 #include "rackpilot/plots/allchannelsplotdialog.h"
 #include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/plots/plotdocking.h"
-#include "rackpilot/widgets/choicebox.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"
 #include "rackpilot/widgets/peqband.h"

@@ -4,14 +4,14 @@
 #include <QMenu>
 #include <set>
 
+#include "common/widgets/choicebox.h"
+#include "common/widgets/routingcell.h"
 #include "platform/color.h"
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/editwin/designparts.h"
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/editwin/outputstrip.h"
-#include "common/widgets/routingcell.h"
 #include "rackpilot/link/devicememory.h"
-#include "rackpilot/widgets/choicebox.h"
 
 namespace {
 namespace PF = DeviceTables::ProgramField;

@@ -3,6 +3,7 @@
 // also when the amplifier itself reports the change.
 #include <QApplication>
 
+#include "common/widgets/choicebox.h"
 #include "common/widgets/flatpushbutton.h"
 #include "platform/testsupport/userdriver.h"
 #include "rackpilot/app/tests/programfixture.h"
@@ -10,7 +11,6 @@
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/link/languagetable.h"
-#include "rackpilot/widgets/choicebox.h"
 #include "rackpilot/widgets/editpagebar.h"
 
 namespace {

@@ -1,4 +1,5 @@
 // Model layout and lock state of the edit window.
+#include "common/widgets/choicebox.h"
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "rackpilot/dynamics/gainfader.h"
@@ -10,7 +11,6 @@
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/editwin/tests/editwinfixture.h"
 #include "rackpilot/meters/barmeter.h"
-#include "rackpilot/widgets/choicebox.h"
 #include "rackpilot/widgets/outputpeqeditor.h"
 
 using UiLayout::Left;

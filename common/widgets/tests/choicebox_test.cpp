@@ -1,10 +1,11 @@
-// ChoiceBox: clicks only from the user while enabled, caption colours and its vertical step.
+// ChoiceBox in the control look: clicks only from the user while enabled, caption colours and its
+// vertical step.
+#include "common/widgets/choicebox.h"
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QTest>
-
-#include "rackpilot/widgets/choicebox.h"
 
 TEST(ChoiceBoxTest, ClickGatingAndCaptionColours) {
     ChoiceBox c;
@@ -21,7 +22,7 @@ TEST(ChoiceBoxTest, ClickGatingAndCaptionColours) {
     EXPECT_EQ(c.CaptionColor(), QColor(192, 192, 192));
     c.cCaption("24 dB");
     EXPECT_EQ(clicks.count(), 1);
-    EXPECT_EQ(c.Caption(), "24 dB");
+    EXPECT_EQ(c.MyCaption, "24 dB");
 }
 
 TEST(ChoiceBoxTest, CenterMovesTheCaptionBy15TwipsPerStep) {
