@@ -157,11 +157,11 @@ void ChannelPreset(Bytes b) {
 void ResponseImport(Bytes b) {
     const quint8 v = Pick(b);
     const QByteArray text = Text(b);
-    if (!(v & 1 ? ResponseFileImport::ReadRitaText(text, false)
-                : ResponseFileImport::ReadSmaartText(text, false)))
-        return;
-    ResponseFileImport::ImportPresent = -1;
-    ResponseFileImport::SmoothImport(ResponseFileImport::SmoothingTable[std::size_t(v / 2 % 6)]);
+    const auto columns = v & 1 ? ResponseFileImport::ReadRitaText(text, false)
+                               : ResponseFileImport::ReadSmaartText(text, false);
+    if (!columns) return;
+    ResponseFileImport::SmoothImport(*columns,
+                                     ResponseFileImport::SmoothingTable[std::size_t(v / 2 % 6)]);
 }
 
 void ProgramFile(Bytes b) { Programs::DecodeProgramFile(b, 2); }

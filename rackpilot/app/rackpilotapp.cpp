@@ -16,7 +16,6 @@
 #include "rackpilot/chanfiles/peqfile.h"
 #include "rackpilot/copych/copychanneldialog.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/dspmath/responsefileimport.h"
 #include "rackpilot/editwin/channelfileactions.h"
 #include "rackpilot/editwin/crossovereditor.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
@@ -140,7 +139,6 @@ RackpilotApp::~RackpilotApp() {
     BlockCommands::Services = {};
     PlotCurves::Services = {};
     Grouping::GroupServices = {};
-    ResponseFileImport::PrintExtIR = nullptr;
     PlotDocking::Services = {};
     BlockCommands::ChannelFiles = {};
     LanguageTexts::ApplyMainWindowCaptions = nullptr;
@@ -380,9 +378,6 @@ void RackpilotApp::WireEditWindow() {
     PlotCurves::Services.RefreshPlotEditor = [&host](qint16 device, qint16 channel) {
         host.Window().PlotEditor()->RefreshPlot(device, channel);
     };
-    ResponseFileImport::PrintExtIR = [&host](qint16 device, qint16 channel) {
-        if (ChannelPlotWindow* plot = host.Window().PlotWindow()) plot->PrintExtIR(device, channel);
-    };
     // The plot-type selectors of the edit window's, the view-all and the group windows' plots.
     for (qint16 owner : {ResponsePlot::kOwnerEditPlot, ResponsePlot::kOwnerViewAll,
                          ResponsePlot::kOwnerGroupPlot})
@@ -620,7 +615,6 @@ std::vector<std::string> UnsetHooks(RackpilotApp& app) {
     Grouping::ForEachHook(Grouping::GroupServices, missing);
     DeviceSlots::ForEachHook(DeviceSlots::CurveStore, missing);
     BlockCommands::ForEachHook(BlockCommands::ChannelFiles, missing);
-    missing("ResponseFileImport::PrintExtIR", ResponseFileImport::PrintExtIR);
     missing("LanguageTable::LanguageButtonEnabled", LanguageTable::LanguageButtonEnabled);
     missing("LanguageTexts::ApplyMainWindowCaptions", LanguageTexts::ApplyMainWindowCaptions);
     if (!Platform::HasReplaceQuestion()) missing.Names.emplace_back("Platform::ReplaceQuestion");

@@ -5,13 +5,10 @@
 #include "platform/twips.h"
 #include "platform/vbnum.h"
 #include "rackpilot/dspmath/filtermath.h"
-#include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/dspmath/previewpicture.h"
 #include "rackpilot/dspmath/responsefileimport.h"
 
 namespace ResponseFileImport {
-
-PreviewView* Preview = nullptr;
 
 namespace {
 
@@ -48,17 +45,16 @@ void SetTopLeft(QLabel* l, double top, double left) {
 double Twips(int px) { return Platform::PxToTwips(px); }
 
 template <typename T>
-void DrawCurve(qint16 kind, std::span<const T> freq, std::span<const T> values) {
-    if (!Preview) return;
-    PreviewPicture* p = Preview->PreviewPictures[kind % 2];
+void DrawCurve(PreviewView& view, qint16 kind, std::span<const T> freq, std::span<const T> values) {
+    PreviewPicture* p = view.PreviewPictures[kind % 2];
     if (!p) return;
     if (kind == 0 || kind == 1) p->SetForeColor(kImportColour);
     if (kind == 2 || kind == 3) p->SetForeColor(kChannelColour);
     const std::size_t n = std::min({freq.size(), values.size(), std::size_t(kGridPoints)});
     double px = 0, py = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const double x = Platform::RoundHalfEven(PreviewX(freq[i]));
-        const double y = Platform::RoundHalfEven(PreviewY(kind, values[i]));
+        const double x = Platform::RoundHalfEven(PreviewX(view, freq[i]));
+        const double y = Platform::RoundHalfEven(PreviewY(view, kind, values[i]));
         if (i > 0) p->DrawLine(x, y, px, py);
         px = x;
         py = y;
@@ -67,40 +63,39 @@ void DrawCurve(qint16 kind, std::span<const T> freq, std::span<const T> values) 
 
 }  // namespace
 
-double PreviewX(double freq) {
-    return freq != 0.0 ? FilterMath::Log10(freq * 0.1) * PlotCurves::PreviewScaleX : -1.0;
+double PreviewX(const PreviewView& view, double freq) {
+    return freq != 0.0 ? FilterMath::Log10(freq * 0.1) * view.ScaleX : -1.0;
 }
 
-double PreviewY(qint16 kind, double value) {
-    using namespace PlotCurves;
+double PreviewY(const PreviewView& view, qint16 kind, double value) {
     if (kind == 0 || kind == 2)
-        return PreviewZeroY - 20.0 * PreviewScaleMagnitude - PreviewScaleMagnitude * value;
-    return PreviewZeroY - PreviewScalePhase * value;
+        return view.ZeroY - 20.0 * view.ScaleMagnitude - view.ScaleMagnitude * value;
+    return view.ZeroY - view.ScalePhase * value;
 }
 
-void ClearPreviewPlot(qint16 plot) {
-    if (!Preview || plot < 0 || plot > 1 || !Preview->PreviewPictures[plot]) return;
-    Preview->PreviewPictures[plot]->Clear();
-    Preview->PreviewPictures[plot]->SetForeColor(kGridColour);
-    DrawPreviewGrid(plot);
+void ClearPreviewPlot(PreviewView& view, qint16 plot) {
+    if (plot < 0 || plot > 1 || !view.PreviewPictures[plot]) return;
+    view.PreviewPictures[plot]->Clear();
+    view.PreviewPictures[plot]->SetForeColor(kGridColour);
+    DrawPreviewGrid(view, plot);
 }
 
-void DrawPreviewGrid(qint16 plot) {
-    if (!Preview || plot < 0 || plot > 1 || !Preview->PreviewPictures[plot]) return;
-    PreviewPicture* pic = Preview->PreviewPictures[plot];
+void DrawPreviewGrid(PreviewView& view, qint16 plot) {
+    if (plot < 0 || plot > 1 || !view.PreviewPictures[plot]) return;
+    PreviewPicture* pic = view.PreviewPictures[plot];
     const double w = float(pic->ScaleWidth()), h = float(pic->ScaleHeight());
     const double picLeft = Twips(pic->x()), picTop = Twips(pic->y());
     const bool magnitude = plot == 0;
     const double span = magnitude ? 60.0 : 360.0;  // grid units from bottom to top
     const double u = h / span;
     const double y0 = h / 2.0;
-    PlotCurves::PreviewScaleX = w / (FilterMath::Log10(20000.0) - FilterMath::Log10(10.0));
+    view.ScaleX = w / (FilterMath::Log10(20000.0) - FilterMath::Log10(10.0));
     if (magnitude) {
-        PlotCurves::PreviewZeroY = 60.0 * (h / 120.0);
-        PlotCurves::PreviewScaleMagnitude = h / 120.0;
+        view.ZeroY = 60.0 * (h / 120.0);
+        view.ScaleMagnitude = h / 120.0;
     } else {
-        PlotCurves::PreviewZeroY = y0;
-        PlotCurves::PreviewScalePhase = u;
+        view.ZeroY = y0;
+        view.ScalePhase = u;
     }
 
     // Twelve parts of 10 dB or 30 degrees; the bottom line sits just above the bottom edge.
@@ -111,9 +106,8 @@ void DrawPreviewGrid(qint16 plot) {
         pic->DrawLine(w, y, 0, y);
     }
     for (std::size_t i = 0; i < kGridHz.size(); ++i) {
-        const double x = i + 1 < kGridHz.size()
-                             ? FilterMath::Log10(kGridHz[i] / 10.0) * PlotCurves::PreviewScaleX
-                             : w - 15.0;
+        const double x =
+            i + 1 < kGridHz.size() ? FilterMath::Log10(kGridHz[i] / 10.0) * view.ScaleX : w - 15.0;
         pic->DrawLine(x, y0 - span / 2 * u, x, y0 + span / 2 * u);
     }
 
@@ -122,20 +116,19 @@ void DrawPreviewGrid(qint16 plot) {
     const int rightBase = magnitude ? 10 : 30;
     const auto& levels = magnitude ? kMagnitudeLevels : kPhaseLevels;
     for (int j = 0; j < 9; ++j) {
-        QLabel* l = Preview->LblFreqGraph[freqBase + j];
+        QLabel* l = view.LblFreqGraph[freqBase + j];
         if (!l) continue;
         SetVisible(l, true);
         SetCaption(l, QString::fromLatin1(kLabelTexts[j]));
-        const double left = picLeft +
-                            FilterMath::Log10(kLabelHz[j] * 0.1) * PlotCurves::PreviewScaleX -
-                            Twips(l->width()) * 0.5;
+        const double left =
+            picLeft + FilterMath::Log10(kLabelHz[j] * 0.1) * view.ScaleX - Twips(l->width()) * 0.5;
         SetTopLeft(l, picTop + h + 60, left);
     }
     for (int j = 9; j < 11; ++j)
-        if (QLabel* l = Preview->LblFreqGraph[freqBase + j]) SetVisible(l, false);
+        if (QLabel* l = view.LblFreqGraph[freqBase + j]) SetVisible(l, false);
     for (int j = 0; j < 7; ++j) {
-        QLabel* left = Preview->LblAmpGraph[leftBase + j];
-        QLabel* right = Preview->LblAmpGraph[rightBase + j];
+        QLabel* left = view.LblAmpGraph[leftBase + j];
+        QLabel* right = view.LblAmpGraph[rightBase + j];
         if (!left || !right) continue;
         const double y = y0 - ((12.0 - 2 * j) / 12.0 * span - span / 2) * u;  // j x h / 6
         SetCaption(left, QString::fromLatin1(levels[j]));
@@ -146,12 +139,14 @@ void DrawPreviewGrid(qint16 plot) {
     }
 }
 
-void DrawImportCurve(qint16 kind, std::span<const double> freq, std::span<const double> values) {
-    DrawCurve<double>(kind, freq, values);
+void DrawImportCurve(PreviewView& view, qint16 kind, std::span<const double> freq,
+                     std::span<const double> values) {
+    DrawCurve<double>(view, kind, freq, values);
 }
 
-void DrawChannelIrCurve(qint16 kind, std::span<const float> freq, std::span<const float> values) {
-    DrawCurve<float>(kind, freq, values);
+void DrawChannelIrCurve(PreviewView& view, qint16 kind, std::span<const float> freq,
+                        std::span<const float> values) {
+    DrawCurve<float>(view, kind, freq, values);
 }
 
 }  // namespace ResponseFileImport

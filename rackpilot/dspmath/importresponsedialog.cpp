@@ -13,7 +13,7 @@
 #include "rackpilot/dspmath/previewpicture.h"
 #include "rackpilot/dspmath/responsefileimport.h"
 #include "rackpilot/link/deviceslots.h"
-#include "rackpilot/link/hooks.h"
+#include "rackpilot/link/dialogchoices.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/starttables.h"
 
@@ -71,10 +71,10 @@ ImportResponseDialog::ImportResponseDialog(QWidget* parent) : QDialog(parent) {
         PreviewPictures[p] = new PreviewPicture(body);
         PreviewPictures[p]->setGeometry(
             TwipsRect(kPictureLeft, kPictureTop[p], kPictureWidth, kPictureHeight));
-        m_view.PreviewPictures[p] = PreviewPictures[p];
+        Preview.PreviewPictures[p] = PreviewPictures[p];
     }
-    for (auto& l : m_view.LblFreqGraph) l = new QLabel(body);
-    for (auto& l : m_view.LblAmpGraph) l = new QLabel(body);
+    for (auto& l : Preview.LblFreqGraph) l = new QLabel(body);
+    for (auto& l : Preview.LblAmpGraph) l = new QLabel(body);
 
     ShapeCursor = new QFrame(body);
     ShapeCursor->setGeometry(TwipsRect(11500, 12000, 1800, 450));
@@ -88,18 +88,15 @@ ImportResponseDialog::ImportResponseDialog(QWidget* parent) : QDialog(parent) {
     connect(BlinkTimer, &QTimer::timeout, this, [this] { BlinkTimer_Tick(); });
 
     // Load.
-    ResponseFileImport::Preview = &m_view;
     m_device = DeviceSlots::CurrentDevice;
     m_channel = m_device >= 0 && m_device < DeviceTables::kSlotCount
                     ? DeviceSlots::SelChannel[m_device]
                     : 0;
-    ResponseFileImport::ShowChannelIr(m_device, m_channel);
-    ResponseFileImport::ImportReady = 0;
+    Import.Title = ResponseFileImport::ShowChannelIr(Preview, m_device, m_channel);
     ShapeCursor->hide();
     LabelCursor->hide();
     LabelSmoothingFix->setText(QString::fromLatin1(
-        ResponseFileImport::kSmoothingCaptions[ResponseFileImport::SmoothingIndex]));
-    ResponseFileImport::ImportPresent = 0;
+        ResponseFileImport::kSmoothingCaptions[DialogChoices::IrSmoothingIndex]));
     FrameSmoothing->hide();
     const bool attached = m_device >= 0 && m_device < DeviceTables::kSlotCount && m_channel >= 0 &&
                           m_channel < 8 &&
@@ -113,18 +110,24 @@ ImportResponseDialog::ImportResponseDialog(QWidget* parent) : QDialog(parent) {
     LabelCursor->setText(Text("StrCONFIRM"));
 }
 
-ImportResponseDialog::~ImportResponseDialog() {
-    if (ResponseFileImport::Preview == &m_view) ResponseFileImport::Preview = nullptr;
-}
+ImportResponseDialog::~ImportResponseDialog() = default;
 
 void ImportResponseDialog::ImageBtn_Click() {
     ImageBtn->setCursor(Qt::WaitCursor);
-    const bool imported = ResponseFileImport::OpenImportFile();
+    auto file = ResponseFileImport::OpenImportFile(
+        ResponseFileImport::SmoothingTable[DialogChoices::IrSmoothingIndex]);
+    if (file) {
+        ResponseFileImport::ShowSmoothedImport(Preview, file->Smoothed);
+        Import.Columns = std::move(file->Columns);
+        Import.Smoothed = std::move(file->Smoothed);
+        Import.Title = file->Title;
+        Import.Ready = true;
+    }
     ImageBtn->unsetCursor();
-    if (imported) {
+    if (file) {
         FrameSmoothing->show();
         LabelSmoothing->raise();
-        setWindowTitle(QStringLiteral("External IR: ") + ResponseFileImport::IrTitle);
+        setWindowTitle(QStringLiteral("External IR: ") + Import.Title);
     }
     BlinkTimer->start(kFirstTickMs);
 }
@@ -135,32 +138,38 @@ void ImportResponseDialog::LabelSmoothing_Click() {
         QAction* item =
             menu.addAction(QString::fromLatin1(ResponseFileImport::kSmoothingCaptions[i]));
         item->setCheckable(true);
-        item->setChecked(i == ResponseFileImport::SmoothingIndex);
+        item->setChecked(i == DialogChoices::IrSmoothingIndex);
         connect(item, &QAction::triggered, this, [this, i] { SmoothingMenuItemSelected(i); });
     }
     menu.exec(LabelSmoothing->mapToGlobal(QPoint(0, LabelSmoothing->height())));
 }
 
 void ImportResponseDialog::SmoothingMenuItemSelected(qint16 Index) {
-    if (Index == ResponseFileImport::SmoothingIndex || Index < 0 ||
+    if (Index == DialogChoices::IrSmoothingIndex || Index < 0 ||
         Index >= qint16(ResponseFileImport::kSmoothingCaptions.size()))
         return;
     LabelSmoothing->setCursor(Qt::BusyCursor);
-    ResponseFileImport::SmoothingIndex = Index;
+    DialogChoices::IrSmoothingIndex = Index;
     LabelSmoothingFix->setText(QString::fromLatin1(ResponseFileImport::kSmoothingCaptions[Index]));
-    ResponseFileImport::SmoothImport(ResponseFileImport::SmoothingTable[Index]);
+    if (Import.Columns) {
+        auto smoothed = ResponseFileImport::SmoothImport(*Import.Columns,
+                                                         ResponseFileImport::SmoothingTable[Index]);
+        if (smoothed) {
+            ResponseFileImport::ShowSmoothedImport(Preview, *smoothed);
+            Import.Smoothed = std::move(*smoothed);
+        }
+    }
     LabelSmoothing->unsetCursor();
 }
 
 void ImportResponseDialog::LabelCursor_Click() {
-    ResponseFileImport::AttachImportedIr(m_device, m_channel);
-    Hooks::Call(ResponseFileImport::PrintExtIR, "ResponseFileImport::PrintExtIR", m_device,
-                m_channel);
+    ResponseFileImport::AttachImportedIr(m_device, m_channel, Import.Smoothed, Import.Title);
+    emit IrAttached(m_device, m_channel);
     accept();
 }
 
 void ImportResponseDialog::BlinkTimer_Tick() {
-    if (ResponseFileImport::ImportReady != 0) {
+    if (Import.Ready) {
         m_blink = !m_blink;
         PaintShapeCursor(m_blink);
         if (!ShapeCursor->isVisible()) ShapeCursor->show();

@@ -37,6 +37,13 @@ public:
     QFrame* ShapeCursor = nullptr;
     QTimer* BlinkTimer = nullptr;
 
+    ResponseFileImport::PreviewView Preview;  // the two preview plots and their scale
+    ResponseFileImport::ImportState Import;   // the file read here, its smoothing and title
+
+signals:
+    // The import was attached to (device, channel) on confirm, before the dialog closes.
+    void IrAttached(qint16 device, qint16 channel);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -46,5 +53,4 @@ private:
     qint16 m_device = 0;
     qint16 m_channel = 0;
     bool m_blink = false;
-    ResponseFileImport::PreviewView m_view;
 };

@@ -12,17 +12,11 @@
 #include "rackpilot/dspmath/bandcurve.h"
 #include "rackpilot/dspmath/channelresponse.h"
 #include "rackpilot/dspmath/filtermath.h"
-#include "rackpilot/dspmath/responsefileimport.h"
 #include "rackpilot/dspmath/responsekernel.h"
 #include "rackpilot/link/blockranges.h"
 #include "rackpilot/link/hooks.h"
 
 namespace PlotCurves {
-
-double PreviewScaleMagnitude = 0.0;
-double PreviewScalePhase = 0.0;
-double PreviewZeroY = 0.0;
-double PreviewScaleX = 0.0;
 
 std::array<float, kPoints> FreqAxis{};
 std::array<float, kPoints> LogFreqAxis{};
@@ -38,10 +32,6 @@ ServiceHooks Services;
 
 void ResetState() {
     Services = {};
-    PreviewScaleMagnitude = 0.0;
-    PreviewScalePhase = 0.0;
-    PreviewZeroY = 0.0;
-    PreviewScaleX = 0.0;
     InitGraphArrays();
 }
 
@@ -254,8 +244,6 @@ void InitGraphArrays() {
         FreqAxis[i] = float(i * kPointSpacingHz);
         LogFreqAxis[i] = float(FilterMath::Log10(double(FreqAxis[i]) * 0.1));
     }
-    for (std::size_t i = 0; i < ResponseFileImport::GridFrequencies.size(); ++i)
-        ResponseFileImport::GridFrequencies[i] = double(i) * kPointSpacingHz;
     FilterMath::InitSinTable();
     ChannelResponse::ForgetRecords();
     for (auto& p : g_products) p.reset();

@@ -49,18 +49,11 @@ extern Curve IrPhaseView;
 extern std::array<CurvePair, kGroups> GroupCurveArrays;
 extern std::array<CurvePair, kGroups * kGroupBands> GroupBandCurveArrays;
 
-// Scale of the IR import preview, set by each grid drawing and used by the curves after it:
-// picture units per dB and per degree, the y of the centre line, units per decade of frequency.
-extern double PreviewScaleMagnitude;
-extern double PreviewScalePhase;
-extern double PreviewZeroY;
-extern double PreviewScaleX;
-
-// Builds the plot axes, ResponseFileImport::GridFrequencies and the sine table, gives every
+// Builds the plot axes and the sine table, gives every
 // per-device curve the single point 0 and the group curves and IrPhaseView PointCount + 1 zeros.
 // Called once at start-up before any curve is computed.
 void InitGraphArrays();
-// Empties the hooks and the preview scales and lays the curve arrays out anew.
+// Empties the hooks and lays the curve arrays out anew.
 void ResetState();
 
 // Sizes every per-device curve of one slot (0..32) for the device list: while the slot is

@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <algorithm>
 #include <cmath>
 #include <optional>
-#include <tuple>
 
 #include "platform/dspmath.h"
 #include "platform/filedialog.h"
@@ -24,31 +24,13 @@
 
 namespace ResponseFileImport {
 
-std::array<double, kImportPoints> GridFrequencies{};
-std::vector<double> ColFrequency, ColMagnitude, ColPhase, ColFourth;
-std::array<double, kGridPoints> SmoothedMagnitudeDb{};
-std::array<double, kGridPoints> SmoothedPhaseDeg{};
-std::array<double, kGridPoints> SmoothedPhase{};
-qint16 ImportPresent = 0;
-qint16 ImportReady = 0;
-qint16 SmoothingIndex = 2;
-QString IrTitle;
-std::function<void(qint16 device, qint16 channel)> PrintExtIR;
-
-void ResetState() {
-    ColFrequency.clear();
-    ColMagnitude.clear();
-    ColPhase.clear();
-    ColFourth.clear();
-    SmoothedMagnitudeDb.fill(0.0);
-    SmoothedPhaseDeg.fill(0.0);
-    SmoothedPhase.fill(0.0);
-    ImportPresent = 0;
-    ImportReady = 0;
-    SmoothingIndex = 2;
-    IrTitle.clear();
-    PrintExtIR = {};
-    Preview = nullptr;
+const std::array<double, kImportPoints>& GridFrequencies() {
+    static const std::array<double, kImportPoints> table = [] {
+        std::array<double, kImportPoints> t{};
+        for (std::size_t i = 0; i < t.size(); ++i) t[i] = double(i) * PlotCurves::kPointSpacingHz;
+        return t;
+    }();
+    return table;
 }
 
 namespace {
@@ -88,11 +70,11 @@ bool ChannelOk(qint16 device, qint16 channel) {
 
 }  // namespace
 
-bool ReadSmaartText(const QByteArray& text, bool decimalComma) {
+std::optional<ImportColumns> ReadSmaartText(const QByteArray& text, bool decimalComma) {
     return ReadSmaartLines(Platform::LinesOf(text), decimalComma);
 }
 
-bool ReadSmaartLines(const Platform::LineWalk& lines, bool decimalComma) {
+std::optional<ImportColumns> ReadSmaartLines(const Platform::LineWalk& lines, bool decimalComma) {
     (void)decimalComma;  // both notations read alike
     std::vector<double> cols[kSmaartFields];
     std::array<double, kSmaartFields> previous{};
@@ -112,19 +94,16 @@ bool ReadSmaartLines(const Platform::LineWalk& lines, bool decimalComma) {
         }
         return true;
     });
-    if (!whole || row < 3) return false;
-    ColFrequency = std::move(cols[0]);
-    ColMagnitude = std::move(cols[1]);
-    ColPhase = std::move(cols[2]);
-    ColFourth = std::move(cols[3]);
-    return true;
+    if (!whole || row < 3) return std::nullopt;
+    return ImportColumns{std::move(cols[0]), std::move(cols[1]), std::move(cols[2]),
+                         std::move(cols[3])};
 }
 
-bool ReadRitaText(const QByteArray& text, bool decimalComma) {
+std::optional<ImportColumns> ReadRitaText(const QByteArray& text, bool decimalComma) {
     return ReadRitaLines(Platform::LinesOf(text), decimalComma);
 }
 
-bool ReadRitaLines(const Platform::LineWalk& lines, bool decimalComma) {
+std::optional<ImportColumns> ReadRitaLines(const Platform::LineWalk& lines, bool decimalComma) {
     (void)decimalComma;  // fields are split at commas: their decimals are points
     const EngineRateGuard restore;
     std::vector<double> times, samples;
@@ -146,16 +125,16 @@ bool ReadRitaLines(const Platform::LineWalk& lines, bool decimalComma) {
         samples.push_back(*s);
         return true;
     });
-    if (!whole || samples.size() < 2) return false;
+    if (!whole || samples.size() < 2) return std::nullopt;
     const double fs = Platform::RoundHalfEven(1000.0 / (times[1] - times[0]));
-    if (!std::isfinite(fs) || fs < kMinRitaRate || fs > kMaxRitaRate) return false;
+    if (!std::isfinite(fs) || fs < kMinRitaRate || fs > kMaxRitaRate) return std::nullopt;
 
     const int peak = ImpulsePeak::FindPeakIndex(samples);
     const int n = int(samples.size());
     const qint32 fftSize = qint32(1) << (int(std::log2(double(n - 1))) + 1);
     Platform::DspEngine& engine = DspEngines::Response;
     if (fs != DspEngines::kSampleRate) engine.SetSampleRate(fs);
-    if (engine.ComputeResponse(samples, fftSize, fs) != 0) return false;
+    if (engine.ComputeResponse(samples, fftSize, fs) != 0) return std::nullopt;
 
     const std::vector<double>& freq = engine.ResponseFrequency();
     const qint32 bins = qint32(freq.size());
@@ -164,76 +143,64 @@ bool ReadRitaLines(const Platform::LineWalk& lines, bool decimalComma) {
     for (qint32 i = 0; i < bins; ++i) phase[i] += 2.0 * kPi * peak * freq[i] / fs;  // peak to t = 0
     Platform::fdWrapPhase(phase, phase, bins);
     for (double& p : phase) p *= kRadToDeg;
-    ColFrequency = freq;
-    ColMagnitude = engine.ResponseMagnitude();
-    ColPhase = std::move(phase);
-    ColFourth.clear();
-    return true;
+    return ImportColumns{freq, engine.ResponseMagnitude(), std::move(phase), {}};
 }
 
-bool ReadRitaFile(const QString& path) {
-    const QFileInfo info(path);
-    return info.size() <= kMaxImportTextBytes &&
-           ReadRitaLines(Platform::LinesOfFile(path, Platform::kMaxExportLineBytes),
+std::optional<ImportColumns> ReadRitaFile(const QString& path) {
+    if (QFileInfo(path).size() > kMaxImportTextBytes) return std::nullopt;
+    return ReadRitaLines(Platform::LinesOfFile(path, Platform::kMaxExportLineBytes),
                          LocaleFacts::DecimalComma != 0);
 }
 
-bool OpenImportFile() {
+std::optional<ImportedFile> OpenImportFile(double width) {
     const QString smaart = QStringLiteral("SMAART IR(*.Txt) (*.txt)");
     const QString rita = QStringLiteral("RiTA IR(*.Txt) (*.txt)");
     const QString filter =
         DialogChoices::IrFilterIndex == 2 ? rita + ";;" + smaart : smaart + ";;" + rita;
     const QString path =
         Platform::GetOpenFileName(QString(), InstallPaths::AppPath + QStringLiteral("/IR"), filter);
-    if (path.isEmpty()) return false;
+    if (path.isEmpty()) return std::nullopt;
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() == 0) return false;
+    if (!info.isFile() || info.size() == 0) return std::nullopt;
     if (path.right(3).toUpper() != QLatin1String("TXT")) {
         ShowWrongFormat();
-        return false;
+        return std::nullopt;
     }
     // Refused from its size before anything is read; then read as it is walked, a line at a
     // time, so a line longer than an export holds ends the read.
     if (info.size() > kMaxImportTextBytes) {
         ShowWrongFormat();
-        return false;
+        return std::nullopt;
     }
     const auto head = Platform::ReadFileHead(path, 4096);
-    if (!head) return false;
+    if (!head) return std::nullopt;
     const QList<QByteArray> first = SplitLines(
         QByteArray(reinterpret_cast<const char*>(head->data()), qsizetype(head->size())));
     const bool isRita = !first.isEmpty() && first[0].toUpper().contains("FREQUENCY,VALUES");
     DialogChoices::IrFilterIndex = isRita ? 2 : 1;
     const bool decimalComma = LocaleFacts::DecimalComma != 0;
-    // A text that reads but cannot be put on the grid leaves the previous import as it was.
-    const auto previous =
-        std::tuple(ColFrequency, ColMagnitude, ColPhase, ColFourth, ImportPresent);
     const Platform::LineWalk lines = Platform::LinesOfFile(path, Platform::kMaxExportLineBytes);
-    const bool read = info.size() >= 2 && (isRita ? ReadRitaLines(lines, decimalComma)
-                                                  : ReadSmaartLines(lines, decimalComma));
-    if (!read) {
+    std::optional<ImportColumns> columns;
+    if (info.size() >= 2)
+        columns =
+            isRita ? ReadRitaLines(lines, decimalComma) : ReadSmaartLines(lines, decimalComma);
+    // A text that reads but cannot be put on the grid is refused as well.
+    std::optional<SmoothedImport> smoothed;
+    if (columns) smoothed = SmoothImport(*columns, width);
+    if (!smoothed) {
         ShowWrongFormat();
-        return false;
+        return std::nullopt;
     }
-    ImportPresent = -1;
-    if (!SmoothImport(ResponseFileImport::SmoothingTable[SmoothingIndex])) {
-        std::tie(ColFrequency, ColMagnitude, ColPhase, ColFourth, ImportPresent) = previous;
-        ShowWrongFormat();
-        return false;
-    }
-    IrTitle = QFileInfo(path).fileName();
-    ImportReady = -1;
-    return true;
+    return ImportedFile{std::move(*columns), std::move(*smoothed), QFileInfo(path).fileName()};
 }
 
-bool SmoothImport(double width) {
-    if (ImportPresent == 0) return false;
+std::optional<SmoothedImport> SmoothImport(const ImportColumns& columns, double width) {
     std::vector<double> a(kImportPoints), b(kImportPoints), c(kImportPoints), e(kImportPoints),
         d(kImportPoints), g(kImportPoints);
-    if (Platform::fdInterpolateMeasure(ColFrequency, ColMagnitude, ColPhase,
-                                       qint32(ColFrequency.size()), a, b, 16385, 48000) != 0 ||
+    if (Platform::fdInterpolateMeasure(columns.Frequency, columns.Magnitude, columns.Phase,
+                                       qint32(columns.Frequency.size()), a, b, 16385, 48000) != 0 ||
         Platform::fdSmoothing(a, b, c, e, width, -1, 20.0, 20000.0, 48000, 16385) != 0)
-        return false;
+        return std::nullopt;
     Platform::fdMagnToMagndB(c, d, kImportPoints);
     Platform::fdWrapPhase(e, g, kImportPoints);
     for (double& v : g) v *= kRadToDeg;
@@ -241,22 +208,23 @@ bool SmoothImport(double width) {
     // draw nothing and carry infinities into the channel's response: the text is refused.
     const auto fits = [](double v) { return std::isfinite(float(v)); };
     for (int i = 0; i < kGridPoints; ++i)
-        if (!fits(d[i]) || !fits(e[i]) || !fits(g[i])) return false;
-
-    ClearPreviewPlot(0);
-    DrawImportCurve(0, GridFrequencies, d);
-    ClearPreviewPlot(1);
-    DrawImportCurve(1, GridFrequencies, g);
-    for (int i = 0; i < kGridPoints; ++i) {
-        SmoothedMagnitudeDb[i] = d[i];
-        SmoothedPhaseDeg[i] = g[i];
-        SmoothedPhase[i] = e[i];
-    }
-    return true;
+        if (!fits(d[i]) || !fits(e[i]) || !fits(g[i])) return std::nullopt;
+    SmoothedImport s;
+    std::copy_n(d.begin(), kGridPoints, s.MagnitudeDb.begin());
+    std::copy_n(g.begin(), kGridPoints, s.PhaseDeg.begin());
+    std::copy_n(e.begin(), kGridPoints, s.Phase.begin());
+    return s;
 }
 
-void ShowChannelIr(qint16 device, qint16 channel) {
-    if (!ChannelOk(device, channel)) return;
+void ShowSmoothedImport(PreviewView& view, const SmoothedImport& smoothed) {
+    ClearPreviewPlot(view, 0);
+    DrawImportCurve(view, 0, GridFrequencies(), smoothed.MagnitudeDb);
+    ClearPreviewPlot(view, 1);
+    DrawImportCurve(view, 1, GridFrequencies(), smoothed.PhaseDeg);
+}
+
+QString ShowChannelIr(PreviewView& view, qint16 device, qint16 channel) {
+    if (!ChannelOk(device, channel)) return {};
     const PlotCurves::CurvePair& ir =
         PlotCurves::IrCurveArrays[device + PlotCurves::kSlots * channel];
     // A slot without sized curves previews flat.
@@ -269,24 +237,25 @@ void ShowChannelIr(qint16 device, qint16 channel) {
             phaseDeg[i] = float(phase[i] * kRadToDeg);
         }
     }
-    ClearPreviewPlot(0);
-    DrawChannelIrCurve(2, PlotCurves::FreqAxis, magnitude);
-    ClearPreviewPlot(1);
-    DrawChannelIrCurve(3, PlotCurves::FreqAxis, phaseDeg);
-    IrTitle = DeviceTables::ChannelIrRecords[device].Names[channel];
+    ClearPreviewPlot(view, 0);
+    DrawChannelIrCurve(view, 2, PlotCurves::FreqAxis, magnitude);
+    ClearPreviewPlot(view, 1);
+    DrawChannelIrCurve(view, 3, PlotCurves::FreqAxis, phaseDeg);
+    return DeviceTables::ChannelIrRecords[device].Names[channel];
 }
 
-void AttachImportedIr(qint16 device, qint16 channel) {
+void AttachImportedIr(qint16 device, qint16 channel, const SmoothedImport& smoothed,
+                      const QString& title) {
     if (!ChannelOk(device, channel)) return;
     PlotCurves::CurvePair& ir = PlotCurves::IrCurveArrays[device + PlotCurves::kSlots * channel];
     if (int(ir.Magnitude.size()) < kGridPoints || int(ir.Phase.size()) < kGridPoints) return;
     for (int i = 0; i < kGridPoints; ++i) {
-        ir.Magnitude[i] = float(SmoothedMagnitudeDb[i]);
-        ir.Phase[i] = float(SmoothedPhase[i]);
+        ir.Magnitude[i] = float(smoothed.MagnitudeDb[i]);
+        ir.Phase[i] = float(smoothed.Phase[i]);
     }
     ChannelIrRecord& record = DeviceTables::ChannelIrRecords[device];
     record.Loaded[channel] = 1;
-    record.Names[channel] = IrTitle;
+    record.Names[channel] = title;
     PlotCurves::RefreshChannelPlot(device, channel);
 }
 

@@ -243,6 +243,8 @@ void ChannelPlotWindow::LabelExtIr_Click(qint16 Index) {
         DeviceLink::Busy = -1;
         {
             ImportResponseDialog dialog(this);
+            connect(&dialog, &ImportResponseDialog::IrAttached, this,
+                    &ChannelPlotWindow::PrintExtIR);
             dialog.exec();
         }
         DeviceLink::Busy = 0;

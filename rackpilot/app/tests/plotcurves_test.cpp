@@ -66,11 +66,11 @@ TEST_F(PlotProgramTest, AnImportedResponseAttachesToTheChannelAndExtIrAddsItToTh
         ASSERT_TRUE(UserDriver::Click(dialog->ImageBtn));  // open the file
         EXPECT_EQ(dialog->windowTitle(), "External IR: woofer.txt");
         // The smoothing popup below its label recomputes the preview from the file's rows.
-        const auto halfOctave = ResponseFileImport::SmoothedMagnitudeDb;
+        const auto halfOctave = dialog->Import.Smoothed.MagnitudeDb;
         UserDriver::WhenPopup([](QWidget*) { EXPECT_TRUE(UserDriver::ChooseMenuItem("OFF")); });
         ASSERT_TRUE(UserDriver::Click(dialog->LabelSmoothing));
         EXPECT_EQ(UserDriver::ShownText(dialog->LabelSmoothingFix), "OFF");
-        EXPECT_NE(ResponseFileImport::SmoothedMagnitudeDb, halfOctave);
+        EXPECT_NE(dialog->Import.Smoothed.MagnitudeDb, halfOctave);
         // The confirm button blinks in once the preview is there.
         ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->LabelCursor->isVisible(); }, 3000));
         ASSERT_TRUE(UserDriver::Click(dialog->LabelCursor));

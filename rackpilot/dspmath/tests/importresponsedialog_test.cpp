@@ -48,26 +48,26 @@ TEST(ImportReaders, SmaartRowsReadInEitherDecimalNotationLineEndAndLocale) {
                 for (bool comma : {false, true}) {
                     SCOPED_TRACE(std::string(locale) + " " + QByteArray(end).toHex().constData() +
                                  " " + text.toStdString() + (comma ? " comma" : " point"));
-                    ColFrequency.clear();
-                    ASSERT_TRUE(ReadSmaartText(QByteArray(text).replace("\r\n", end), comma));
-                    EXPECT_EQ(ColFrequency, (std::vector<double>{20, 1000}));
-                    EXPECT_EQ(ColMagnitude, (std::vector<double>{-3.5, -0.25}));
-                    EXPECT_EQ(ColPhase, (std::vector<double>{45, -90}));
-                    EXPECT_EQ(ColFourth, (std::vector<double>{0.9, 1}));
+                    const auto cols = ReadSmaartText(QByteArray(text).replace("\r\n", end), comma);
+                    ASSERT_TRUE(cols);
+                    EXPECT_EQ(cols->Frequency, (std::vector<double>{20, 1000}));
+                    EXPECT_EQ(cols->Magnitude, (std::vector<double>{-3.5, -0.25}));
+                    EXPECT_EQ(cols->Phase, (std::vector<double>{45, -90}));
+                    EXPECT_EQ(cols->Fourth, (std::vector<double>{0.9, 1}));
                 }
             }
         }
     }
     // A later non-numeric field repeats the row before; characters after a fourth TAB are ignored.
-    ASSERT_TRUE(ReadSmaartText("a\r\nb\r\n20\t-3\t10\t1\tjunk\r\n40\tx\t20\r\n", false));
-    EXPECT_EQ(ColMagnitude, (std::vector<double>{-3.0, -3.0}));
-    EXPECT_EQ(ColPhase, (std::vector<double>{10.0, 20.0}));
-    EXPECT_EQ(ColFourth, (std::vector<double>{1.0, 1.0}));
-    // Refused, the columns kept: a non-numeric first row, fewer than three lines.
+    const auto cols = ReadSmaartText("a\r\nb\r\n20\t-3\t10\t1\tjunk\r\n40\tx\t20\r\n", false);
+    ASSERT_TRUE(cols);
+    EXPECT_EQ(cols->Magnitude, (std::vector<double>{-3.0, -3.0}));
+    EXPECT_EQ(cols->Phase, (std::vector<double>{10.0, 20.0}));
+    EXPECT_EQ(cols->Fourth, (std::vector<double>{1.0, 1.0}));
+    // Refused: a non-numeric first row, fewer than three lines.
     for (const QByteArray& bad :
          {QByteArray("a\r\nb\r\nHz\t1\t2\t3\r\n"), QByteArray("a\r\nb\r\n")}) {
         EXPECT_FALSE(ReadSmaartText(bad, false));
-        EXPECT_EQ(ColPhase, (std::vector<double>{10.0, 20.0}));
     }
 }
 
@@ -85,11 +85,12 @@ TEST(ImportReaders, RitaRateFftSizeAndTheEngineRateAfterwards) {
                   {1024, 0.0227, "\r", 44053, 513}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.n);
-        ASSERT_TRUE(ReadRitaText(RitaText(c.n, c.stepMs, c.eol), false));
-        EXPECT_EQ(ColFrequency.size(), c.bins);
-        EXPECT_NEAR(ColFrequency[1], c.rate / double(2 * (c.bins - 1)), 1e-9);
-        EXPECT_NEAR(ColMagnitude[10], 20 * std::log10(0.8), 1e-9);
-        for (double p : ColPhase) ASSERT_NEAR(p, 0.0, 1e-6);  // the peak's delay is removed
+        const auto cols = ReadRitaText(RitaText(c.n, c.stepMs, c.eol), false);
+        ASSERT_TRUE(cols);
+        EXPECT_EQ(cols->Frequency.size(), c.bins);
+        EXPECT_NEAR(cols->Frequency[1], c.rate / double(2 * (c.bins - 1)), 1e-9);
+        EXPECT_NEAR(cols->Magnitude[10], 20 * std::log10(0.8), 1e-9);
+        for (double p : cols->Phase) ASSERT_NEAR(p, 0.0, 1e-6);  // the peak's delay is removed
         EXPECT_EQ(DspEngines::Response.SampleRate(), 48000.0);
     }
     // Refused with the rate back at 48000: no sane rate, one sample, a line without a comma.
@@ -115,13 +116,12 @@ protected:
         ASSERT_TRUE(dir.isValid());
         InstallPaths::AppPath = dir.path();
         PlotCurves::ResetState();
-        ResponseFileImport::ResetState();
+        DialogChoices::ResetState();
         PlotCurves::SizeDeviceCurves(kSlot, true);
         DeviceSlots::CurrentDevice = kSlot;
         DeviceSlots::SelChannel[kSlot] = kChannel;
         DeviceTables::ChannelIrRecords[kSlot] = {};
         DeviceTables::ChannelIrRecords[kSlot].Shown[kChannel] = 1;
-        DialogChoices::IrFilterIndex = 1;
         TestSupport::MessageBoxes().Clear();
         TestSupport::FileDialogs().Clear();
     }
@@ -129,7 +129,7 @@ protected:
         DeviceTables::ChannelIrRecords[kSlot] = {};
         DeviceSlots::CurrentDevice = 0;
         DeviceSlots::SelChannel[kSlot] = 0;
-        ResponseFileImport::ResetState();
+        DialogChoices::ResetState();
         PlotCurves::ResetState();
     }
     QString Write(const QString& name, const QByteArray& bytes) {
@@ -167,7 +167,7 @@ TEST_F(ImportDialogTest, WrongNameOrContentIsRefusedWithTheMessage) {
         w.ImageBtn_Click();
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file format");
-        EXPECT_EQ(ImportReady, 0);
+        EXPECT_FALSE(w.Import.Ready);
         EXPECT_FALSE(w.FrameSmoothing->isVisibleTo(&w));
     }
     // Cancel and an empty file: nothing at all.
@@ -196,10 +196,10 @@ TEST_F(ImportDialogTest, ImportThatCannotBeSmoothedLeavesThePreviousOneUntouched
     ImportResponseDialog w;
     TestSupport::FileDialogs().QueueAnswer(Write("woofer.txt", SmaartRollOff()));
     w.ImageBtn_Click();
-    ASSERT_EQ(ImportReady, -1);
-    const auto smoothed = SmoothedMagnitudeDb;
-    const auto phase = SmoothedPhase;
-    const auto columns = ColFrequency;
+    ASSERT_TRUE(w.Import.Ready);
+    const auto smoothed = w.Import.Smoothed.MagnitudeDb;
+    const auto phase = w.Import.Smoothed.Phase;
+    const auto columns = w.Import.Columns->Frequency;
 
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -208,13 +208,13 @@ TEST_F(ImportDialogTest, ImportThatCannotBeSmoothedLeavesThePreviousOneUntouched
         w.ImageBtn_Click();
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file format");
-        EXPECT_EQ(IrTitle, "woofer.txt");
-        EXPECT_EQ(SmoothedMagnitudeDb, smoothed);
-        EXPECT_EQ(SmoothedPhase, phase);
-        EXPECT_EQ(ColFrequency, columns);
+        EXPECT_EQ(w.Import.Title, "woofer.txt");
+        EXPECT_EQ(w.Import.Smoothed.MagnitudeDb, smoothed);
+        EXPECT_EQ(w.Import.Smoothed.Phase, phase);
+        EXPECT_EQ(w.Import.Columns->Frequency, columns);
     }
     w.SmoothingMenuItemSelected(0);  // the earlier file smooths anew
-    EXPECT_NE(SmoothedMagnitudeDb, smoothed);
+    EXPECT_NE(w.Import.Smoothed.MagnitudeDb, smoothed);
     w.LabelCursor_Click();
     const auto& ir = PlotCurves::IrCurveArrays[kSlot + PlotCurves::kSlots * kChannel];
     EXPECT_TRUE(
@@ -228,9 +228,9 @@ TEST_F(ImportDialogTest, TextsBeyondTheSizeOrRowLimitAreRefused) {
     ImportResponseDialog w;
     TestSupport::FileDialogs().QueueAnswer(Write("woofer.txt", SmaartRollOff()));
     w.ImageBtn_Click();
-    ASSERT_EQ(ImportReady, -1);
-    const auto smoothed = SmoothedMagnitudeDb;
-    const auto columns = ColFrequency;
+    ASSERT_TRUE(w.Import.Ready);
+    const auto smoothed = w.Import.Smoothed.MagnitudeDb;
+    const auto columns = w.Import.Columns->Frequency;
 
     const QString large = Write("large.txt", SmaartRollOff());
     QFile f(large);
@@ -239,14 +239,14 @@ TEST_F(ImportDialogTest, TextsBeyondTheSizeOrRowLimitAreRefused) {
     w.ImageBtn_Click();
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file format");
-    EXPECT_EQ(IrTitle, "woofer.txt");
-    EXPECT_EQ(SmoothedMagnitudeDb, smoothed);
-    EXPECT_EQ(ColFrequency, columns);
+    EXPECT_EQ(w.Import.Title, "woofer.txt");
+    EXPECT_EQ(w.Import.Smoothed.MagnitudeDb, smoothed);
+    EXPECT_EQ(w.Import.Columns->Frequency, columns);
 
     QByteArray rows = "a\nb\n20\t0\t0\t1\n";
     rows += QByteArray(kMaxImportRows, '\n');  // empty rows repeat the one before
     EXPECT_FALSE(ReadSmaartText(rows, false));
-    EXPECT_EQ(ColFrequency, columns);
+    EXPECT_EQ(w.Import.Columns->Frequency, columns);
 
     // A line longer than any export holds ends the read there: a cell of a million digits (a
     // number all the same), a RiTA sample as long.
@@ -259,8 +259,8 @@ TEST_F(ImportDialogTest, TextsBeyondTheSizeOrRowLimitAreRefused) {
         w.ImageBtn_Click();
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file format");
-        EXPECT_EQ(IrTitle, "woofer.txt");
-        EXPECT_EQ(ColFrequency, columns);
+        EXPECT_EQ(w.Import.Title, "woofer.txt");
+        EXPECT_EQ(w.Import.Columns->Frequency, columns);
     }
 }
 
@@ -268,29 +268,29 @@ TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
     ImportResponseDialog w;
     w.SmoothingMenuItemSelected(4);  // before any file: only the caption changes
     EXPECT_EQ(w.LabelSmoothingFix->text(), "1/6");
-    EXPECT_EQ(SmoothingIndex, 4);
+    EXPECT_EQ(DialogChoices::IrSmoothingIndex, 4);
 
     TestSupport::FileDialogs().QueueAnswer(Write("woofer.txt", SmaartRollOff()));
     w.ImageBtn_Click();
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
-    EXPECT_EQ(ImportReady, -1);
+    EXPECT_TRUE(w.Import.Ready);
     EXPECT_TRUE(w.FrameSmoothing->isVisibleTo(&w));
     EXPECT_EQ(w.windowTitle(), "External IR: woofer.txt");
     EXPECT_EQ(DialogChoices::IrFilterIndex, 1);
-    EXPECT_NEAR(SmoothedMagnitudeDb[34], 0.0, 0.3);    // 100 Hz
-    EXPECT_NEAR(SmoothedMagnitudeDb[17], -12.0, 1.5);  // 50 Hz
-    EXPECT_NEAR(SmoothedPhaseDeg[1000], 30.0, 1e-6);
+    EXPECT_NEAR(w.Import.Smoothed.MagnitudeDb[34], 0.0, 0.3);    // 100 Hz
+    EXPECT_NEAR(w.Import.Smoothed.MagnitudeDb[17], -12.0, 1.5);  // 50 Hz
+    EXPECT_NEAR(w.Import.Smoothed.PhaseDeg[1000], 30.0, 1e-6);
 
     // The current smoothing choice recomputes nothing; another one does.
-    const auto smoothed = SmoothedMagnitudeDb;
-    SmoothedMagnitudeDb[17] = 99.0;
+    const auto smoothed = w.Import.Smoothed.MagnitudeDb;
+    w.Import.Smoothed.MagnitudeDb[17] = 99.0;
     w.SmoothingMenuItemSelected(4);
-    EXPECT_EQ(SmoothedMagnitudeDb[17], 99.0);
+    EXPECT_EQ(w.Import.Smoothed.MagnitudeDb[17], 99.0);
     w.SmoothingMenuItemSelected(0);
     EXPECT_EQ(w.LabelSmoothingFix->text(), "OFF");
-    EXPECT_NE(SmoothedMagnitudeDb[17], 99.0);
+    EXPECT_NE(w.Import.Smoothed.MagnitudeDb[17], 99.0);
     w.SmoothingMenuItemSelected(4);
-    EXPECT_EQ(SmoothedMagnitudeDb, smoothed);
+    EXPECT_EQ(w.Import.Smoothed.MagnitudeDb, smoothed);
 
     // The blinking confirm button appears with the first tick.
     EXPECT_FALSE(w.LabelCursor->isVisibleTo(&w));
@@ -306,7 +306,7 @@ TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
     EXPECT_EQ(record.Shown[kChannel], 1);
     EXPECT_EQ(record.Loaded[1], 0);
     const auto& ir = PlotCurves::IrCurveArrays[kSlot + PlotCurves::kSlots * kChannel];
-    EXPECT_FLOAT_EQ(ir.Magnitude[17], float(SmoothedMagnitudeDb[17]));
+    EXPECT_FLOAT_EQ(ir.Magnitude[17], float(w.Import.Smoothed.MagnitudeDb[17]));
     EXPECT_NEAR(ir.Phase[1000], 30.0 / kRadToDeg, 1e-6);
     EXPECT_EQ(w.result(), QDialog::Accepted);
 
@@ -314,7 +314,7 @@ TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
     DeviceSlots::SelChannel[kSlot] = kChannel;
     ImportResponseDialog again;
     EXPECT_TRUE(again.windowTitle().endsWith(": woofer.txt"));
-    EXPECT_EQ(IrTitle, "woofer.txt");
+    EXPECT_EQ(again.Import.Title, "woofer.txt");
 }
 
 TEST_F(ImportDialogTest, RitaFileThroughTheDialog) {
@@ -323,8 +323,8 @@ TEST_F(ImportDialogTest, RitaFileThroughTheDialog) {
     w.ImageBtn_Click();
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     EXPECT_EQ(DialogChoices::IrFilterIndex, 2);
-    EXPECT_EQ(ImportReady, -1);
-    EXPECT_NEAR(SmoothedMagnitudeDb[500], 20 * std::log10(0.8), 0.01);
+    EXPECT_TRUE(w.Import.Ready);
+    EXPECT_NEAR(w.Import.Smoothed.MagnitudeDb[500], 20 * std::log10(0.8), 0.01);
     // The next open dialog offers RiTA first.
     TestSupport::FileDialogs().Clear();
     w.ImageBtn_Click();
@@ -338,30 +338,30 @@ TEST_F(ImportDialogTest, PreviewScaleGridAndLabels) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     PreviewPicture* mag = w.PreviewPictures[0];
     const double W = mag->ScaleWidth(), H = mag->ScaleHeight();
-    ClearPreviewPlot(0);
-    const double scaleMag = PlotCurves::PreviewScaleMagnitude;
-    EXPECT_DOUBLE_EQ(PlotCurves::PreviewZeroY, H / 2);
-    EXPECT_NEAR(PreviewY(0, 40), 0.0, 1e-9);
-    EXPECT_NEAR(PreviewY(0, 0), H / 3, 1e-9);
-    EXPECT_NEAR(PreviewY(2, -80), H, 1e-9);
-    EXPECT_NEAR(PreviewX(10), 0.0, 1e-9);
-    EXPECT_NEAR(PreviewX(1000) / W, 2 / std::log10(2000.0), 1e-6);
-    EXPECT_EQ(PreviewX(0), -1.0);
-    ClearPreviewPlot(1);
-    EXPECT_NEAR(PreviewY(1, 180), 0.0, 1e-9);
-    EXPECT_NEAR(PreviewY(3, -180), H, 1e-9);
-    EXPECT_EQ(PlotCurves::PreviewScaleMagnitude, scaleMag);  // the phase grid keeps it
+    ClearPreviewPlot(w.Preview, 0);
+    const double scaleMag = w.Preview.ScaleMagnitude;
+    EXPECT_DOUBLE_EQ(w.Preview.ZeroY, H / 2);
+    EXPECT_NEAR(PreviewY(w.Preview, 0, 40), 0.0, 1e-9);
+    EXPECT_NEAR(PreviewY(w.Preview, 0, 0), H / 3, 1e-9);
+    EXPECT_NEAR(PreviewY(w.Preview, 2, -80), H, 1e-9);
+    EXPECT_NEAR(PreviewX(w.Preview, 10), 0.0, 1e-9);
+    EXPECT_NEAR(PreviewX(w.Preview, 1000) / W, 2 / std::log10(2000.0), 1e-6);
+    EXPECT_EQ(PreviewX(w.Preview, 0), -1.0);
+    ClearPreviewPlot(w.Preview, 1);
+    EXPECT_NEAR(PreviewY(w.Preview, 1, 180), 0.0, 1e-9);
+    EXPECT_NEAR(PreviewY(w.Preview, 3, -180), H, 1e-9);
+    EXPECT_EQ(w.Preview.ScaleMagnitude, scaleMag);  // the phase grid keeps it
 
     // The grid is drawn in its colour: a vertical line at 100 Hz.
     const QImage& canvas = mag->Canvas();
-    const int x100 = Platform::TwipsToPx(std::log10(10.0) * PlotCurves::PreviewScaleX);
+    const int x100 = Platform::TwipsToPx(std::log10(10.0) * w.Preview.ScaleX);
     EXPECT_EQ(canvas.pixelColor(x100, canvas.height() / 2 + 3), QColor(80, 80, 80));
     // Labels: "1kHz" centred below its line; the level labels either side of the picture.
-    const auto* view = Preview;
-    ASSERT_NE(view, nullptr);
+    const auto* view = &w.Preview;
     QLabel* khz = view->LblFreqGraph[5];
     EXPECT_EQ(khz->text(), "1kHz");
-    EXPECT_NEAR(khz->x() + khz->width() / 2.0, mag->x() + Platform::TwipsToPx(PreviewX(1000)), 2.0);
+    EXPECT_NEAR(khz->x() + khz->width() / 2.0,
+                mag->x() + Platform::TwipsToPx(PreviewX(w.Preview, 1000)), 2.0);
     EXPECT_FALSE(view->LblFreqGraph[9]->isVisible());
     QLabel* left0 = view->LblAmpGraph[2];
     QLabel* right0 = view->LblAmpGraph[12];
@@ -375,7 +375,8 @@ TEST_F(ImportDialogTest, PreviewScaleGridAndLabels) {
     TestSupport::FileDialogs().QueueAnswer(Write("woofer.txt", SmaartRollOff()));
     w.ImageBtn_Click();
     w.grab().save(QDir::current().filePath("frmimportfdt_preview.png"));
-    const int x = Platform::TwipsToPx(PreviewX(1500)), y = Platform::TwipsToPx(PreviewY(0, 0));
+    const int x = Platform::TwipsToPx(PreviewX(w.Preview, 1500)),
+              y = Platform::TwipsToPx(PreviewY(w.Preview, 0, 0));
     bool red = false;
     for (int dy = -1; dy <= 1; ++dy)
         red |= mag->Canvas().pixelColor(x, y + dy) == QColor(255, 0, 0);
