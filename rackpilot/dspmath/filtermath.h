@@ -53,7 +53,7 @@ extern BiquadCoefs PeqSection;
 // what an earlier slope left).
 extern std::array<BiquadCoefs, 4> XoverSlopeSections;
 
-// sin^2(pi f_k / 48000) for every plot frequency f_k of PlotCurves::FreqAxis.
+// sin^2(pi f_k / 48000) for every plot frequency f_k of PlotCurves::FreqAxis().
 extern std::array<double, PlotCurves::kPoints> SinSqTable;
 
 // Warped sample rates of the fixed-Q shelves: element kind x 30 + sign x 15 + node x 5 + c,
@@ -63,7 +63,7 @@ extern const std::array<double, 120> ShelfTable;
 
 // Section math. Each evaluator returns a new curve of PlotCurves::kPoints points; point 0 (0 Hz)
 // has linear magnitude 0 (the dB floor) and phase 0.
-void InitSinTable();  // after PlotCurves::FreqAxis is built, before any curve
+void InitSinTable();  // before any curve
 PlotCurves::Curve SectionMagnitudeDb(const BiquadCoefs& section);      // dB
 PlotCurves::Curve SectionMagnitudeDbCopy(const BiquadCoefs& section);  // the same curve
 PlotCurves::Curve SectionPhase(const BiquadCoefs& section);            // radians in (-pi, pi]

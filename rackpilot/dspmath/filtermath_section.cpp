@@ -50,9 +50,10 @@ PlotCurves::Curve Phase(const BiquadCoefs& s) {
     const double a1 = -s.Fb1, a2 = -s.Fb2, b0 = s.B0, b1 = s.B1, b2 = s.B2;
     // cos and sin of w and 2w from the table shared with the kernels: no trigonometry per point.
     const ResponseKernel::GridAngles& angles = ResponseKernel::Angles();
+    const auto& freq = PlotCurves::FreqAxis();
     std::vector<float> out(PlotCurves::kPoints, 0.0f);
     for (int k = 0; k < PlotCurves::kPoints; ++k) {
-        if (PlotCurves::FreqAxis[k] <= 0.0f) continue;
+        if (freq[k] <= 0.0f) continue;
         const double cw = angles.Cos1[k], sw = angles.Sin1[k];
         const double cw2 = angles.Cos2[k], sw2 = angles.Sin2[k];
         const double nr = b0 + b1 * cw + b2 * cw2;
@@ -72,11 +73,11 @@ PlotCurves::Curve Phase(const BiquadCoefs& s) {
 void InitSinTable() {
     const double c = kPi / kSampleRate;
     for (int k = 0; k < PlotCurves::kPoints; ++k) {
-        const double f = PlotCurves::FreqAxis[k];
+        const double f = PlotCurves::FreqAxis()[k];
         const double s = std::sin(c * f);
         SinSqTable[k] = s * s;
     }
-    ResponseKernel::BuildAngles(PlotCurves::FreqAxis);
+    ResponseKernel::BuildAngles(PlotCurves::FreqAxis());
 }
 
 PlotCurves::Curve SectionMagnitudeDb(const BiquadCoefs& section) { return Magnitude(section); }

@@ -253,8 +253,9 @@ bool CalcCrossoverFir(qint16 device, qint16 output) {
         const std::vector<double>& m = response.ResponseMagnitude();
         std::vector<double> u(PlotCurves::kPoints);
         Platform::fdUnwrapPhase(response.ResponsePhase(), u, 0, PlotCurves::kPoints);
+        const auto& freq = PlotCurves::FreqAxis();
         for (int i = 0; i < PlotCurves::kPoints; ++i) {
-            u[i] += kPi * latency * PlotCurves::FreqAxis[i] / 24000.0;  // the delay's linear phase
+            u[i] += kPi * latency * freq[i] / 24000.0;  // the delay's linear phase
             fir.Magnitude[i] = float(hp.Magnitude[i] + m[i] + lp.Magnitude[i]);
             fir.Phase[i] = float(u[i] + hp.Phase[i] + lp.Phase[i]);
         }

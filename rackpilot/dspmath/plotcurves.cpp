@@ -18,8 +18,6 @@
 
 namespace PlotCurves {
 
-std::array<float, kPoints> FreqAxis{};
-std::array<float, kPoints> LogFreqAxis{};
 std::array<CurvePair, kSlots * kChannels> IrCurveArrays;
 std::array<CurvePair, kSlots * kChannels> ChannelCurveArrays;
 std::array<CurvePair, kSlots * kOutputs> FirCurveArrays;
@@ -237,13 +235,27 @@ void AddOutputProcessing(Total& sum, const DeviceTables::ProgramImage& image, qi
 
 }  // namespace
 
+const std::array<float, kPoints>& FreqAxis() {
+    static const std::array<float, kPoints> axis = [] {
+        std::array<float, kPoints> a{};
+        for (int i = 1; i < kPoints; ++i) a[i] = float(i * kPointSpacingHz);
+        return a;
+    }();
+    return axis;
+}
+
+const std::array<float, kPoints>& LogFreqAxis() {
+    static const std::array<float, kPoints> axis = [] {
+        std::array<float, kPoints> a{};
+        a[0] = -10.0f;
+        for (int i = 1; i < kPoints; ++i)
+            a[i] = float(FilterMath::Log10(double(FreqAxis()[i]) * 0.1));
+        return a;
+    }();
+    return axis;
+}
+
 void InitGraphArrays() {
-    FreqAxis[0] = 0.0f;
-    LogFreqAxis[0] = -10.0f;
-    for (int i = 1; i < kPoints; ++i) {
-        FreqAxis[i] = float(i * kPointSpacingHz);
-        LogFreqAxis[i] = float(FilterMath::Log10(double(FreqAxis[i]) * 0.1));
-    }
     FilterMath::InitSinTable();
     ChannelResponse::ForgetRecords();
     for (auto& p : g_products) p.reset();

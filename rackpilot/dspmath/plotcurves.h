@@ -33,9 +33,9 @@ struct CurvePair {
 };
 
 // Frequency of point k in Hz (k x 2.9296875) and its plot x coordinate log10(f / 10); point 0
-// of the log axis holds -10.
-extern std::array<float, kPoints> FreqAxis;
-extern std::array<float, kPoints> LogFreqAxis;
+// of the log axis holds -10. Fixed tables, built on first use.
+const std::array<float, kPoints>& FreqAxis();
+const std::array<float, kPoints>& LogFreqAxis();
 
 // Per-device curves, element slot + 33 x key. Written by the owner of each component.
 extern std::array<CurvePair, kSlots * kChannels> IrCurveArrays;                 // key channel
@@ -49,9 +49,8 @@ extern Curve IrPhaseView;
 extern std::array<CurvePair, kGroups> GroupCurveArrays;
 extern std::array<CurvePair, kGroups * kGroupBands> GroupBandCurveArrays;
 
-// Builds the plot axes and the sine table, gives every
-// per-device curve the single point 0 and the group curves and IrPhaseView PointCount + 1 zeros.
-// Called once at start-up before any curve is computed.
+// Builds the sine table, gives every per-device curve the single point 0 and the group curves and
+// IrPhaseView PointCount + 1 zeros. Called once at start-up before any curve is computed.
 void InitGraphArrays();
 // Empties the hooks and lays the curve arrays out anew.
 void ResetState();

@@ -238,9 +238,9 @@ QString ShowChannelIr(PreviewView& view, qint16 device, qint16 channel) {
         }
     }
     ClearPreviewPlot(view, 0);
-    DrawChannelIrCurve(view, 2, PlotCurves::FreqAxis, magnitude);
+    DrawChannelIrCurve(view, 2, PlotCurves::FreqAxis(), magnitude);
     ClearPreviewPlot(view, 1);
-    DrawChannelIrCurve(view, 3, PlotCurves::FreqAxis, phaseDeg);
+    DrawChannelIrCurve(view, 3, PlotCurves::FreqAxis(), phaseDeg);
     return DeviceTables::ChannelIrRecords[device].Names[channel];
 }
 

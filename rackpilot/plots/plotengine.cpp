@@ -241,9 +241,10 @@ const std::vector<int>& PlotEngine::PointColumns() const {
         return m_columns;
     // The point list counts decades from 10 Hz; an axis starting elsewhere moves it.
     const double offset = LogFMin - 1.0;
+    const auto& logFreq = PlotCurves::LogFreqAxis();
     m_columns.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const double x = (double(PlotCurves::LogFreqAxis[i]) - offset) * XScale;
+        const double x = (double(logFreq[i]) - offset) * XScale;
         m_columns[i] = Pixel(x);
     }
     m_runStarts.clear();

@@ -9,12 +9,12 @@ using FilterMath::BiquadCoefs;
 using SectionTest = GraphTest;
 
 TEST_F(SectionTest, PlotGridAndSineTable) {
-    EXPECT_EQ(PlotCurves::FreqAxis[0], 0.0f);
-    EXPECT_EQ(PlotCurves::FreqAxis[1], 2.9296875f);
-    EXPECT_EQ(PlotCurves::FreqAxis[8192], 24000.0f);
-    EXPECT_EQ(PlotCurves::LogFreqAxis[0], -10.0f);
-    EXPECT_NEAR(PlotCurves::LogFreqAxis[1], std::log10(0.29296875), 1e-6);  // about -0.533
-    EXPECT_NEAR(PlotCurves::LogFreqAxis[8192], std::log10(2400.0), 1e-6);
+    EXPECT_EQ(PlotCurves::FreqAxis()[0], 0.0f);
+    EXPECT_EQ(PlotCurves::FreqAxis()[1], 2.9296875f);
+    EXPECT_EQ(PlotCurves::FreqAxis()[8192], 24000.0f);
+    EXPECT_EQ(PlotCurves::LogFreqAxis()[0], -10.0f);
+    EXPECT_NEAR(PlotCurves::LogFreqAxis()[1], std::log10(0.29296875), 1e-6);  // about -0.533
+    EXPECT_NEAR(PlotCurves::LogFreqAxis()[8192], std::log10(2400.0), 1e-6);
     EXPECT_EQ(ResponseFileImport::GridFrequencies()[8193], 8193 * 2.9296875);
     EXPECT_EQ(FilterMath::SinSqTable[0], 0.0);
     EXPECT_NEAR(FilterMath::SinSqTable[4096], 0.5, 1e-12);  // 12 kHz
@@ -60,7 +60,7 @@ TEST_F(SectionTest, RandomStableSectionsAgreeWithDirectEvaluation) {
         EXPECT_EQ(FilterMath::SectionPhaseCopy(s), phase);
         for (int i = 0; i < 50; ++i) {
             const int k = point(rng);
-            const std::complex<double> h = GraphTest::Response(s, PlotCurves::FreqAxis[k]);
+            const std::complex<double> h = GraphTest::Response(s, PlotCurves::FreqAxis()[k]);
             SCOPED_TRACE(testing::Message() << "section " << n << " point " << k);
             ASSERT_NEAR(magnitude[k], 20.0 * std::log10(std::abs(h)), 1e-4);
             // Compare on the circle: a value at +-pi may come out on either side.

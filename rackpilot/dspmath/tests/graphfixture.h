@@ -47,7 +47,7 @@ protected:
     // The grid point of a frequency that lies on the grid (multiples of 375 Hz for whole hertz).
     static int GridPoint(double hz) {
         const int k = int(std::lround(hz / PlotCurves::kPointSpacingHz));
-        EXPECT_EQ(double(PlotCurves::FreqAxis[k]), hz);
+        EXPECT_EQ(double(PlotCurves::FreqAxis()[k]), hz);
         return k;
     }
 

@@ -35,7 +35,7 @@ std::vector<Section> RandomSections(std::mt19937& rng, int count) {
         switch (kind(rng)) {
             case 0:  // a notch on a grid point
                 rz = 1.0;
-                tz = 2.0 * kPi * double(PlotCurves::FreqAxis[point(rng)]) / 48000.0;
+                tz = 2.0 * kPi * double(PlotCurves::FreqAxis()[point(rng)]) / 48000.0;
                 break;
             case 1:  // zeros at 24 kHz
                 rz = 1.0;
