@@ -71,17 +71,10 @@ void RecomputeOutput() {
 std::vector<ResponseKernel::Section> OutputSections() {
     PrepareOutput();
     std::vector<ResponseKernel::Section> out;
-    for (qint16 b = 0; b < 22; ++b) {
-        FilterMath::CalcPeqBandResponse(kDevice, kChannel, b);
-        out.push_back(FilterMath::PeqSection);
-    }
-    const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[kDevice];
+    for (qint16 b = 0; b < 22; ++b) out.push_back(FilterMath::PeqBandSection(kDevice, kChannel, b));
     for (qint16 filter : {0, 1}) {
-        FilterMath::CalcCrossoverResponse(kDevice, kChannel, filter);
-        const std::size_t count =
-            Platform::CrossoverSlopeSections(image[(filter == 0 ? 382 : 394) + kOutput]).size();
-        const auto& all = FilterMath::XoverSlopeSections;
-        out.insert(out.end(), all.begin(), all.begin() + count);
+        const auto all = FilterMath::CrossoverSections(kDevice, kChannel, filter);
+        out.insert(out.end(), all.begin(), all.end());
     }
     return out;
 }

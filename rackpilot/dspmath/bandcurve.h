@@ -29,7 +29,7 @@ PeqBandBytes ReadBandBytes(const DeviceTables::ProgramImage& image, const BandLo
 // Frequency, gain, Q by the type's Q class, type code and bypass of one band's bytes.
 FilterMath::FilterValues ValuesFromBytes(const PeqBandBytes& bytes);
 
-// Designs the band's section into FilterMath::PeqSection and writes its magnitude (dB) and
+// Designs the band's section and writes its magnitude (dB) and
 // unwrapped phase (radians) into curve, resized to PlotCurves::kPoints, and records the section
 // the curve came from (ChannelResponse::Record). A bypassed band, and a type beyond the last
 // PeqFilterType, is flat: 0 dB and 0 rad.

@@ -3,6 +3,7 @@
 #pragma once
 #include <QtGlobal>
 #include <array>
+#include <vector>
 
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/dspmath/xoverslopes.h"
@@ -47,14 +48,9 @@ enum : qint16 {
 };
 }  // namespace PeqFilterType
 
-// Scratch sections of the curve routines; overwritten by every computation.
-extern BiquadCoefs PeqSection;
-// The sections of the last crossover slope computed, in the slope's order (unused ones keep
-// what an earlier slope left).
-extern std::array<BiquadCoefs, 4> XoverSlopeSections;
-
-// sin^2(pi f_k / 48000) for every plot frequency f_k of PlotCurves::FreqAxis().
-extern std::array<double, PlotCurves::kPoints> SinSqTable;
+// sin^2(pi f_k / 48000) for every plot frequency f_k of PlotCurves::FreqAxis(); a fixed table
+// built on first use.
+const std::array<double, PlotCurves::kPoints>& SinSqTable();
 
 // Warped sample rates of the fixed-Q shelves: element kind x 30 + sign x 15 + node x 5 + c,
 // sign 0 boost / 1 cut, node 0..2 for 15, 12 and 9 dB, c0..c4 of a Newton polynomial in kHz
@@ -63,7 +59,7 @@ extern const std::array<double, 120> ShelfTable;
 
 // Section math. Each evaluator returns a new curve of PlotCurves::kPoints points; point 0 (0 Hz)
 // has linear magnitude 0 (the dB floor) and phase 0.
-void InitSinTable();  // before any curve
+void InitSinTable();  // the kernels' angle table; before any curve
 PlotCurves::Curve SectionMagnitudeDb(const BiquadCoefs& section);      // dB
 PlotCurves::Curve SectionMagnitudeDbCopy(const BiquadCoefs& section);  // the same curve
 PlotCurves::Curve SectionPhase(const BiquadCoefs& section);            // radians in (-pi, pi]
@@ -100,6 +96,12 @@ void CalcPeqBandResponse(qint16 device, qint16 channel, qint16 band);
 // always recomputed. The Fir entry is the same computation for the FIR crossover design.
 void CalcCrossoverResponse(qint16 device, qint16 output, qint16 filter);
 void CalcCrossoverResponseFir(qint16 device, qint16 output, qint16 filter);
+// The section a band's curve is designed from, as the slot's image holds the band (arguments as
+// CalcPeqBandResponse; the unity section for arguments out of range).
+BiquadCoefs PeqBandSection(qint16 device, qint16 channel, qint16 band);
+// The sections of a crossover filter's slope in the slope's order (arguments as
+// CalcCrossoverResponse); none for a flat code or arguments out of range.
+std::vector<BiquadCoefs> CrossoverSections(qint16 device, qint16 output, qint16 filter);
 // The curve routines leave alone a slot whose curves are not sized, and arguments out of range.
 
 }  // namespace FilterMath

@@ -66,7 +66,7 @@ FilterMath::BiquadCoefs Section(const FilterMath::FilterValues& v) {
 
 void Compute(const FilterMath::FilterValues& values, PlotCurves::CurvePair& curve) {
     namespace T = FilterMath::PeqFilterType;
-    FilterMath::PeqSection = Section(values);
+    const FilterMath::BiquadCoefs peqSection = Section(values);
     if (values.Bypass == 1 || values.Code < 0 || values.Code > T::AllPass2nd) {
         SetFlat(curve);
         ChannelResponse::Record(&curve, curve.Magnitude, curve.Phase, {});
@@ -74,8 +74,7 @@ void Compute(const FilterMath::FilterValues& values, PlotCurves::CurvePair& curv
     }
     const bool allPass = values.Code >= T::AllPass1st;
     // The section's curve is kept: the channel total of a dragged band takes it from there.
-    const ChannelResponse::SectionCurveData& section =
-        ChannelResponse::SectionCurveOf(FilterMath::PeqSection);
+    const ChannelResponse::SectionCurveData& section = ChannelResponse::SectionCurveOf(peqSection);
     curve.Magnitude.resize(PlotCurves::kPoints);
     curve.Phase.resize(PlotCurves::kPoints);
     if (allPass)  // an all-pass is exactly 0 dB
@@ -84,7 +83,7 @@ void Compute(const FilterMath::FilterValues& values, PlotCurves::CurvePair& curv
         ResponseKernel::ToSingle(section.Db,
                                  std::span<float>(curve.Magnitude.data(), curve.Magnitude.size()));
     ResponseKernel::UnwrapTo(section.Rad, std::span<float>(curve.Phase.data(), curve.Phase.size()));
-    const ChannelResponse::Term term{FilterMath::PeqSection, allPass};
+    const ChannelResponse::Term term{peqSection, allPass};
     ChannelResponse::Record(&curve, curve.Magnitude, curve.Phase, {&term, 1});
 }
 
@@ -103,18 +102,8 @@ void CrossoverCurve(qint16 device, qint16 output, qint16 filter) {
         PlotCurves::CrossoverCurveArrays[device + PlotCurves::kSlots * filterIndex];
     if (!BandCurve::IsFull(curve)) return;
 
-    const FilterValues v = GetCrossoverValues(device, output, filter);
-    const qint16 pass = filter == 0 ? 0 : 1;
-    const int code = v.Code;
-    std::array<BiquadCoefs, 4>& sections = XoverSlopeSections;
-    const std::span<const Platform::SlopeSection> slope = Platform::CrossoverSlopeSections(code);
-    const int count = int(slope.size());
-    for (int i = 0; i < count; ++i) {
-        const Platform::SlopeSection& s = slope[i];
-        // A section listed twice is computed once and copied.
-        const bool repeat = i > 0 && s.Order == slope[i - 1].Order && s.Q == slope[i - 1].Q;
-        sections[i] = repeat ? sections[i - 1] : CalcPassCoefs(s.Order, pass, v.Freq, s.Q);
-    }
+    const std::vector<BiquadCoefs> sections = CrossoverSections(device, output, filter);
+    const int count = int(sections.size());
 
     BandCurve::SetFlat(curve);
     if (count == 0) {  // codes 0, 13..22 and unknown codes stay flat
@@ -149,6 +138,28 @@ void CrossoverCurve(qint16 device, qint16 output, qint16 filter) {
 }
 
 }  // namespace
+
+std::vector<BiquadCoefs> CrossoverSections(qint16 device, qint16 output, qint16 filter) {
+    if (!ValidDevice(device) || output < 4 || output > 7) return {};
+    const FilterValues v = GetCrossoverValues(device, output, filter);
+    const qint16 pass = filter == 0 ? 0 : 1;
+    const std::span<const Platform::SlopeSection> slope = Platform::CrossoverSlopeSections(v.Code);
+    std::vector<BiquadCoefs> sections(slope.size());
+    for (std::size_t i = 0; i < slope.size(); ++i) {
+        const Platform::SlopeSection& s = slope[i];
+        // A section listed twice is computed once and copied.
+        const bool repeat = i > 0 && s.Order == slope[i - 1].Order && s.Q == slope[i - 1].Q;
+        sections[i] = repeat ? sections[i - 1] : CalcPassCoefs(s.Order, pass, v.Freq, s.Q);
+    }
+    return sections;
+}
+
+BiquadCoefs PeqBandSection(qint16 device, qint16 channel, qint16 band) {
+    const auto at = BandCurve::LocateBand(channel, band);
+    if (!ValidDevice(device) || !at) return kUnitySection;
+    return BandCurve::Section(BandCurve::ValuesFromBytes(
+        BandCurve::ReadBandBytes(DeviceTables::ProgramImages[device], *at)));
+}
 
 void CalcPeqBandResponse(qint16 device, qint16 channel, qint16 band) {
     const auto at = BandCurve::LocateBand(channel, band);

@@ -8,10 +8,6 @@
 
 namespace FilterMath {
 
-BiquadCoefs PeqSection;
-std::array<BiquadCoefs, 4> XoverSlopeSections;
-std::array<double, PlotCurves::kPoints> SinSqTable{};
-
 namespace {
 
 // The program's own literals, kept as written.
@@ -31,9 +27,10 @@ PlotCurves::Curve Magnitude(const BiquadCoefs& s) {
     const double d1 = 4.0 * a2;
     const double d2 = (a2 + 1.0) * a1;
 
+    const auto& sinSq = SinSqTable();
     std::vector<double> linear(PlotCurves::kPoints, 0.0);  // point 0 stays 0 by design
     for (int k = 1; k < PlotCurves::kPoints; ++k) {
-        const double phi = SinSqTable[k];
+        const double phi = sinSq[k];
         const double num = n0 - phi * (n1 * (1.0 - phi) + n2);
         const double den = d0 - phi * (d1 * (1.0 - phi) + d2);
         const double ratio = num / den;
@@ -70,15 +67,20 @@ PlotCurves::Curve Phase(const BiquadCoefs& s) {
 
 }  // namespace
 
-void InitSinTable() {
-    const double c = kPi / kSampleRate;
-    for (int k = 0; k < PlotCurves::kPoints; ++k) {
-        const double f = PlotCurves::FreqAxis()[k];
-        const double s = std::sin(c * f);
-        SinSqTable[k] = s * s;
-    }
-    ResponseKernel::BuildAngles(PlotCurves::FreqAxis());
+const std::array<double, PlotCurves::kPoints>& SinSqTable() {
+    static const std::array<double, PlotCurves::kPoints> table = [] {
+        std::array<double, PlotCurves::kPoints> t{};
+        const double c = kPi / kSampleRate;
+        for (int k = 0; k < PlotCurves::kPoints; ++k) {
+            const double s = std::sin(c * PlotCurves::FreqAxis()[k]);
+            t[k] = s * s;
+        }
+        return t;
+    }();
+    return table;
 }
+
+void InitSinTable() { ResponseKernel::BuildAngles(PlotCurves::FreqAxis()); }
 
 PlotCurves::Curve SectionMagnitudeDb(const BiquadCoefs& section) { return Magnitude(section); }
 PlotCurves::Curve SectionMagnitudeDbCopy(const BiquadCoefs& section) { return Magnitude(section); }

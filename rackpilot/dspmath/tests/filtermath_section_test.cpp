@@ -16,9 +16,9 @@ TEST_F(SectionTest, PlotGridAndSineTable) {
     EXPECT_NEAR(PlotCurves::LogFreqAxis()[1], std::log10(0.29296875), 1e-6);  // about -0.533
     EXPECT_NEAR(PlotCurves::LogFreqAxis()[8192], std::log10(2400.0), 1e-6);
     EXPECT_EQ(ResponseFileImport::GridFrequencies()[8193], 8193 * 2.9296875);
-    EXPECT_EQ(FilterMath::SinSqTable[0], 0.0);
-    EXPECT_NEAR(FilterMath::SinSqTable[4096], 0.5, 1e-12);  // 12 kHz
-    EXPECT_NEAR(FilterMath::SinSqTable[8192], 1.0, 1e-12);
+    EXPECT_EQ(FilterMath::SinSqTable()[0], 0.0);
+    EXPECT_NEAR(FilterMath::SinSqTable()[4096], 0.5, 1e-12);  // 12 kHz
+    EXPECT_NEAR(FilterMath::SinSqTable()[8192], 1.0, 1e-12);
     // A device slot that is not listed keeps the single point; groups have the full grid.
     EXPECT_EQ(PlotCurves::BandCurveArrays[5].Magnitude.size(), 1u);
     EXPECT_EQ(PlotCurves::GroupBandCurveArrays[95].Phase.size(), 8193u);

@@ -279,17 +279,16 @@ protected:
             const quint8 type = Image()[527 + kOutput + 4 * b];
             const bool bypass = Image()[879 + kOutput + 4 * b] & 0x80;
             if (bypass || type > FilterMath::PeqFilterType::AllPass2nd) continue;
-            sum.AddSections({FilterMath::PeqSection},
+            sum.AddSections({FilterMath::PeqBandSection(kDevice, kChannel, b)},
                             type >= FilterMath::PeqFilterType::AllPass1st);
         }
         for (qint16 filter : {0, 1}) {
             FilterMath::CalcCrossoverResponse(kDevice, kChannel, filter);
             const int code = Image()[(filter == 0 ? 382 : 394) + kOutput];
             const auto slope = Platform::CrossoverSlopeSections(code);
-            const auto& all = FilterMath::XoverSlopeSections;
-            if (!slope.empty())
-                sum.AddSections(std::vector<Section>(all.begin(), all.begin() + slope.size()),
-                                false);
+            const auto all = FilterMath::CrossoverSections(kDevice, kChannel, filter);
+            EXPECT_EQ(all.size(), slope.size());
+            if (!all.empty()) sum.AddSections(std::vector<Section>(all.begin(), all.end()), false);
         }
         const PlotCurves::CurvePair& fir = PlotCurves::FirCurveArrays[kDevice + 33 * kOutput];
         for (int k = 0; k < PlotCurves::kPoints; ++k) {
