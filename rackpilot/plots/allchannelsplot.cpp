@@ -39,7 +39,8 @@ PlotEngine::Tables AllChannelsPlot::ViewTables() {
     return t;
 }
 
-AllChannelsPlot::AllChannelsPlot(QWidget* parent) : QWidget(parent) {
+AllChannelsPlot::AllChannelsPlot(const PlotCurves::ViewCurves& curves, QWidget* parent)
+    : QWidget(parent), m_curves(curves) {
     setObjectName("AllChannelsView");
     m_plot = new ResponsePlot(PlotRanges::ViewPlotYMin, PlotRanges::ViewPlotYMax, this);
     ResponsePlot::Options o;
@@ -63,9 +64,9 @@ std::vector<ResponsePlot::TraceSource> AllChannelsPlot::Traces() const {
     std::vector<ResponsePlot::TraceSource> out;
     const auto& colours = m_plot->Engine().GetTables().TraceColors;
     for (std::size_t c = 0; c < 8; ++c) {
-        if (PlotCurves::ViewChannelFlags[c] == 0) continue;
-        const auto& mag = PlotCurves::ViewCurveMag[c];
-        const auto& phase = PlotCurves::ViewCurvePhase[c];
+        if (m_curves.ChannelFlags[c] == 0) continue;
+        const auto& mag = m_curves.Mag[c];
+        const auto& phase = m_curves.Phase[c];
         // A channel without its arrays ends the drawing: later channels are not drawn.
         if (mag.size() < std::size_t(PlotCurves::kPoints) ||
             phase.size() < std::size_t(PlotCurves::kPoints))

@@ -1,15 +1,18 @@
 // rackpilot/plots/allchannelsplot.h — AllChannelsPlot: the all-channel plot (20 Hz..20 kHz) of the
-// channels flagged in PlotCurves's view store, each in its colour; Y zoom, shift and reset, the
+// channels flagged in the window's ViewCurves, each in its colour; Y zoom, shift and reset, the
 // plot-type popup (owner 14) and a level read-out in the magnitude view. No handles.
 #pragma once
 #include <QWidget>
 
+#include "rackpilot/dspmath/viewcurves.h"
 #include "rackpilot/plots/responseplot.h"
 
 class AllChannelsPlot : public QWidget {
     Q_OBJECT
 public:
-    explicit AllChannelsPlot(QWidget* parent = nullptr);  // UserControl_Initialize
+    // Draws the flagged channels of curves, which the caller keeps alive.
+    explicit AllChannelsPlot(const PlotCurves::ViewCurves& curves,
+                             QWidget* parent = nullptr);  // UserControl_Initialize
 
     void Initialize(qint16 device);
     void RefreshPlot(qint16 device);
@@ -28,6 +31,7 @@ private:
     void LayoutPlot();
     std::vector<ResponsePlot::TraceSource> Traces() const;
 
+    const PlotCurves::ViewCurves& m_curves;
     ResponsePlot* m_plot = nullptr;
     qint16 m_device = 0;
 };

@@ -33,7 +33,7 @@ AllChannelsPlotDialog::AllChannelsPlotDialog(QWidget* parent) : QDialog(parent) 
     p.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
     setPalette(p);
     resize(UiLayout::Px(16110), UiLayout::Px(8100));
-    AllChannelsView = new AllChannelsPlot(this);
+    AllChannelsView = new AllChannelsPlot(Curves, this);
     UiLayout::Place(AllChannelsView, 150, 270, 15855, 4845);
     FrameChannelPanel = new QFrame(this);
     UiLayout::Place(FrameChannelPanel, 120, 5220, 15855, 2775);
@@ -92,8 +92,8 @@ void AllChannelsPlotDialog::Form_Load() {
     const qint16 cur = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(cur)) return;
     for (int i = 0; i < 8; ++i) {
-        PlotCurves::ViewCurveMag[std::size_t(i)].assign(PlotCurves::kPoints, 0.0f);
-        PlotCurves::ViewCurvePhase[std::size_t(i)].assign(PlotCurves::kPoints, 0.0f);
+        Curves.Mag[std::size_t(i)].assign(PlotCurves::kPoints, 0.0f);
+        Curves.Phase[std::size_t(i)].assign(PlotCurves::kPoints, 0.0f);
     }
     RowCaptions[0]->setText(LanguageTable::GetString(QStringLiteral("StrINPUT")));
     RowCaptions[1]->setText(LanguageTable::GetString(QStringLiteral("StrOUTPUT")));
@@ -108,12 +108,11 @@ void AllChannelsPlotDialog::Form_Load() {
     bool any = false;
     for (int i = 0; i < 8; ++i) any = any || record[std::size_t(i)] != 0;
     for (int i = 0; i < 8; ++i)
-        PlotCurves::ViewChannelFlags[std::size_t(i)] =
+        Curves.ChannelFlags[std::size_t(i)] =
             any ? record[std::size_t(i)]
                 : qint16(i == DeviceSlots::SelChannel[std::size_t(cur)] ? 1 : 0);
     for (int i = 0; i < 8; ++i)
-        BtnCh[std::size_t(i)]->eStatus(PlotCurves::ViewChannelFlags[std::size_t(i)],
-                                       ChannelCaption(i));
+        BtnCh[std::size_t(i)]->eStatus(Curves.ChannelFlags[std::size_t(i)], ChannelCaption(i));
     AllChannelsView->Initialize(cur);
     for (int k = 0; k < 4; ++k) {
         BtnAddFirstInput[std::size_t(k)]->Initialize(AddCaption(k, 0), 8, QString(), 0, kButtonBack,
@@ -152,9 +151,9 @@ void AllChannelsPlotDialog::resizeEvent(QResizeEvent*) {
 }
 
 void AllChannelsPlotDialog::ShowChannelButton(int i) {
-    BtnCh[std::size_t(i)]->eStatus(PlotCurves::ViewChannelFlags[std::size_t(i)], ChannelCaption(i));
+    BtnCh[std::size_t(i)]->eStatus(Curves.ChannelFlags[std::size_t(i)], ChannelCaption(i));
     if (i < 4) return;
-    if (PlotCurves::ViewChannelFlags[std::size_t(i)] == 1)
+    if (Curves.ChannelFlags[std::size_t(i)] == 1)
         ShowInputAddButtons(i - 4);
     else
         ShowInputAddOff(i - 4);
@@ -172,14 +171,14 @@ void AllChannelsPlotDialog::ShowInputAddOff(int k) {
 
 void AllChannelsPlotDialog::BtnCh_Click(qint16 i) {
     if (i < 0 || i > 7) return;
-    qint16& flag = PlotCurves::ViewChannelFlags[std::size_t(i)];
+    qint16& flag = Curves.ChannelFlags[std::size_t(i)];
     flag = qint16(1 - flag);
     ShowChannelButton(i);
     RefreshView(DeviceSlots::CurrentDevice);
 }
 
 void AllChannelsPlotDialog::InputAddClick(int k, int j) {
-    if (k < 0 || k > 3 || PlotCurves::ViewChannelFlags[std::size_t(4 + k)] == 0) return;
+    if (k < 0 || k > 3 || Curves.ChannelFlags[std::size_t(4 + k)] == 0) return;
     auto& flags = InputAddFlags[std::size_t(k)];
     if (flags[std::size_t(j)] != 0) {
         flags[std::size_t(j)] = 0;
@@ -202,7 +201,7 @@ void AllChannelsPlotDialog::BtnReset_Click() {
     const qint16 cur = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(cur)) return;
     DeviceTables::ViewEntries[std::size_t(cur)].fill(0);
-    PlotCurves::ViewChannelFlags.fill(0);
+    Curves.ChannelFlags.fill(0);
     for (auto& f : InputAddFlags) f = {0, 0};
     for (int i = 0; i < 8; ++i) ShowChannelButton(i);
     RefreshView(cur);
@@ -235,9 +234,9 @@ void AllChannelsPlotDialog::ComputeViewCurves(qint16 device) {
         if (from.size() >= n) std::copy(from.begin(), from.begin() + std::ptrdiff_t(n), to.begin());
     };
     for (int i = 0; i < 8; ++i) {
-        if (PlotCurves::ViewChannelFlags[std::size_t(i)] == 0) continue;
-        auto& mag = PlotCurves::ViewCurveMag[std::size_t(i)];
-        auto& phase = PlotCurves::ViewCurvePhase[std::size_t(i)];
+        if (Curves.ChannelFlags[std::size_t(i)] == 0) continue;
+        auto& mag = Curves.Mag[std::size_t(i)];
+        auto& phase = Curves.Phase[std::size_t(i)];
         copy(channel(i).Magnitude, mag);
         copy(channel(i).Phase, phase);
         if (i < 4) continue;
@@ -257,8 +256,7 @@ void AllChannelsPlotDialog::ComputeViewCurves(qint16 device) {
             for (std::size_t p = 0; p < n; ++p) phase[p] = RewrapPhase(phase[p], int(p));
     }
     auto& record = DeviceTables::ViewEntries[std::size_t(DeviceSlots::CurrentDevice)];
-    for (int i = 0; i < 8; ++i)
-        record[std::size_t(i)] = PlotCurves::ViewChannelFlags[std::size_t(i)];
+    for (int i = 0; i < 8; ++i) record[std::size_t(i)] = Curves.ChannelFlags[std::size_t(i)];
     for (int k = 0; k < 4; ++k)
         for (int j = 0; j < 2; ++j)
             record[std::size_t(8 + 4 * j + k)] = InputAddFlags[std::size_t(k)][std::size_t(j)];

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <array>
 
+#include "rackpilot/dspmath/viewcurves.h"
+
 class FlatPushButton;
 class AllChannelsPlot;
 class QFrame;
@@ -27,6 +29,7 @@ public:
     // The source input (0..3) of add-input button j (0, 1) of output k (0..3).
     static int SourceInput(int k, int j) { return k < 2 ? j : 2 + j; }
 
+    PlotCurves::ViewCurves Curves;  // the channels shown and their curves, drawn by the plot
     std::array<std::array<qint16, 2>, 4> InputAddFlags{};
     QString ResetCaption;
 

@@ -42,15 +42,16 @@ TEST_F(PlotProgramTest, AllChannelWindowSumsAnInputIntoAnOutputAndKeepsTheChoice
     // VIEW opens the window modally, lit while it is open, grey again after.
     bool opened = false;
     std::size_t traces = 0;
+    std::vector<float> mag, phase;  // output 1's view curves as the window left them
     UserDriver::WhenModal([&](QWidget* modal) {
         auto* view = qobject_cast<AllChannelsPlotDialog*>(modal);
         opened = view != nullptr;
         EXPECT_EQ(Plot()->ShapeBtnView->FillColor(), 0x1CA0FAu);
         EXPECT_EQ(DeviceLink::Busy, -1);
         if (view) {
-            EXPECT_EQ(PlotCurves::ViewChannelFlags[0], 1);  // the load stored the selected channel
+            EXPECT_EQ(view->Curves.ChannelFlags[0], 1);  // the load stored the selected channel
             for (int c = 1; c < 8; ++c)
-                EXPECT_EQ(PlotCurves::ViewChannelFlags[std::size_t(c)], 0) << c;
+                EXPECT_EQ(view->Curves.ChannelFlags[std::size_t(c)], 0) << c;
             EXPECT_TRUE(UserDriver::Click(view->BtnCh[4]));
             EXPECT_TRUE(UserDriver::Click(view->BtnAddFirstInput[0]));  // output 1 + input A
             traces = view->AllChannelsView->Plot()->Pic->Traces().size();
@@ -61,7 +62,9 @@ TEST_F(PlotProgramTest, AllChannelWindowSumsAnInputIntoAnOutputAndKeepsTheChoice
             EXPECT_TRUE(UserDriver::Click(view->BtnReset));
             ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
             EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Are yuo sure?");
-            EXPECT_EQ(PlotCurves::ViewChannelFlags[4], 1);
+            EXPECT_EQ(view->Curves.ChannelFlags[4], 1);
+            mag = view->Curves.Mag[4];
+            phase = view->Curves.Phase[4];
         }
         modal->close();
     });
@@ -70,8 +73,8 @@ TEST_F(PlotProgramTest, AllChannelWindowSumsAnInputIntoAnOutputAndKeepsTheChoice
     EXPECT_EQ(Plot()->ShapeBtnView->FillColor(), 0x646464u);
     EXPECT_EQ(DeviceLink::Busy, 0);
 
-    const auto& mag = PlotCurves::ViewCurveMag[4];
-    const auto& phase = PlotCurves::ViewCurvePhase[4];
+    ASSERT_EQ(mag.size(), std::size_t(PlotCurves::kPoints));
+    ASSERT_EQ(phase.size(), std::size_t(PlotCurves::kPoints));
     const std::size_t k1k = 341;  // 999 Hz
     EXPECT_FLOAT_EQ(mag[k1k], out1.Magnitude[k1k] + a.Magnitude[k1k]);
     float prevIn = phase[0], prevOut = phase[0];
@@ -135,7 +138,7 @@ TEST_F(PlotProgramTest, AllChannelViewDrawsEightTracesInTheirColours) {
                 EXPECT_EQ(traces[7].Color, QColor(255, 128, 0));  // output 4 orange, on top
             }
             for (int c = 0; c < 8; ++c)  // each bell on the plot: -3 .. -12 dB at its centre
-                EXPECT_GT(PlotCurves::ViewCurveMag[std::size_t(c)][341], -30.0f) << c;
+                EXPECT_GT(view->Curves.Mag[std::size_t(c)][341], -30.0f) << c;
             for (int c = 0; c < 8; ++c) EXPECT_EQ(view->BtnCh[std::size_t(c)]->Status(), 1) << c;
             SaveReview(view, "all-channel-view.png");
         }
@@ -170,7 +173,7 @@ TEST_F(PlotProgramTest, AllChannelWindowDrawsAChannelNeverOpened) {
         opened = view != nullptr;
         if (view) {
             EXPECT_TRUE(UserDriver::Click(view->BtnCh[1]));
-            atB = PlotCurves::ViewCurveMag[1][341];  // 999 Hz
+            atB = view->Curves.Mag[1][341];  // 999 Hz
         }
         modal->close();
     });
