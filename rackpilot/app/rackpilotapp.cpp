@@ -268,9 +268,9 @@ void RackpilotApp::WirePrograms() {
     auto& d = MainWindowState::Dialogs;
     d.ShowStoreDialog = [this, &w](qint16 dev, bool store) {
         if (!DeviceTables::IsValidSlot(dev)) return;
-        Programs::StoreMode = store ? 1 : 0;
         const BusyScope busy;
-        ProgramMemoryDialog dialog(dev, {w.PresetMenu, &w.PresetMenuItem}, *m_editLiveViews, &w);
+        ProgramMemoryDialog dialog(dev, store, {w.PresetMenu, &w.PresetMenuItem}, *m_editLiveViews,
+                                   &w);
         // The main window's program-number items choose a memory of the open dialog.
         for (int k = 0; k < 5; ++k)
             for (std::size_t i = 0; i < w.PresetMenuItem[k].size(); ++i)

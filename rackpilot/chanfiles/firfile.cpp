@@ -21,14 +21,7 @@
 #include "rackpilot/link/localefacts.h"
 #include "rackpilot/link/numbertext.h"
 
-namespace DeviceTables {
-std::array<double, 513> FirImport{};
-qint16 FirImportCount = 0;
-}  // namespace DeviceTables
-
 namespace BlockCommands {
-
-QString LastFirFile;
 
 namespace {
 namespace PF = DeviceTables::ProgramField;
@@ -193,29 +186,28 @@ std::optional<std::vector<quint8>> EncodeFirFile(std::span<const qint32> taps, b
     return out;
 }
 
-bool LoadFirFile(qint16 device, qint16 channel) {
-    if (!DeviceTables::IsValidSlot(device)) return false;
+std::optional<LoadedFir> LoadFirFile(qint16 device, qint16 channel) {
+    if (!DeviceTables::IsValidSlot(device)) return std::nullopt;
     static const char* const kFilters[3] = {"FIR (*.txt)", "FIR (*.csv)", "FIR (*.saf)"};
     const int first = std::clamp<int>(DialogChoices::IrFilterIndex, 1, 3) - 1;
     QStringList filters;
     for (int i = 0; i < 3; ++i) filters << QString::fromLatin1(kFilters[(first + i) % 3]);
     const QString path = Platform::GetOpenFileName(
         Text("StrLoadlc"), InstallPaths::AppPath + QStringLiteral("/FIR"), filters.join(";;"));
-    if (path.isEmpty() || !QFileInfo::exists(path)) return false;
+    if (path.isEmpty() || !QFileInfo::exists(path)) return std::nullopt;
     // An empty file is refused; it is left where it is.
     if (QFileInfo(path).size() == 0) {
         TellLoad(FirFileError::WrongFile);
-        return false;
+        return std::nullopt;
     }
     const QString title = QFileInfo(path).fileName();
-    if (title.size() < 4 || !CheckFileNameChars(CheckedName(title), false)) return false;
-    BlockCommands::LastFirFile = title;
+    if (title.size() < 4 || !CheckFileNameChars(CheckedName(title), false)) return std::nullopt;
     const QString ext = path.right(3).toUpper();
     // Refused by size before anything is read: no FIR file of ours is larger.
     const qint64 size = QFileInfo(path).size();
     if (ext == QLatin1String("SAF") ? size > kMaxFirFileBytes : size > kMaxFirTextFileBytes) {
         TellLoad(ext == QLatin1String("SAF") ? FirFileError::WrongFormat : FirFileError::MaxTaps);
-        return false;
+        return std::nullopt;
     }
     // A FirFile is judged from its head before the rest is read.
     FirFileError head = FirFileError::None;
@@ -251,14 +243,11 @@ bool LoadFirFile(qint16 device, qint16 channel) {
     }
     if (read.Error != FirFileError::None) {
         TellLoad(read.Error);
-        return false;
+        return std::nullopt;
     }
     if (read.AeqMarker && channel >= 0 && channel <= 7)
         BitBytes::SetBit(channel, 1, DeviceTables::ProgramImages[device][kAeqFlagsByte]);
-    DeviceTables::FirImport = {};
-    std::copy(read.Coefficients.begin(), read.Coefficients.end(), DeviceTables::FirImport.begin());
-    DeviceTables::FirImportCount = qint16(read.Coefficients.size());
-    return true;
+    return LoadedFir{std::move(read.Coefficients), title};
 }
 
 void SaveFirFile(qint16 device, qint16 channel) {

@@ -14,15 +14,7 @@
 #include <span>
 #include <vector>
 
-namespace DeviceTables {
-// Coefficients of the FIR file loaded last: FirImportCount of them (0..512) are valid.
-extern std::array<double, 513> FirImport;
-extern qint16 FirImportCount;
-}  // namespace DeviceTables
-
 namespace BlockCommands {
-
-extern QString LastFirFile;  // title (with extension) of the FIR file chosen for the last load
 
 inline constexpr int kMaxFirFileTaps = 512;
 // Largest FirFile: its header and the longest encoded block the 16-bit bound allows.
@@ -64,12 +56,18 @@ FirFileContents DecodeFirFile(std::span<const quint8> bytes);
 // than kMaxFirFileTaps taps are given or the codec fails.
 std::optional<std::vector<quint8>> EncodeFirFile(std::span<const qint32> taps, bool aeqMarker);
 
+// A FIR file read: its coefficients (0..kMaxFirFileTaps) and its title with the extension.
+struct LoadedFir {
+    std::vector<double> Coefficients;
+    QString Title;
+};
+
 // Asks for a .txt, .csv or .saf file (DialogChoices::IrFilterIndex, shared with the IR import,
-// picks the first filter: 1 text, 2 CSV, 3 FirFile) and reads it into DeviceTables::FirImport /
-// FirImportCount, its title into BlockCommands::LastFirFile. An "A" marker sets the channel's AEQ
-// flag bit (image byte 1048). False when cancelled or refused, an empty file included (with the
-// refusal's message); nothing else changes then, and no file is created or deleted.
-bool LoadFirFile(qint16 device, qint16 channel);
+// picks the first filter: 1 text, 2 CSV, 3 FirFile) and returns what it holds. An "A" marker
+// sets the channel's AEQ flag bit (image byte 1048). Nothing when cancelled or refused, an empty
+// file included (with the refusal's message); nothing else changes then, and no file is created
+// or deleted.
+std::optional<LoadedFir> LoadFirFile(qint16 device, qint16 channel);
 // Asks for a .saf file and writes the output's taps (tap count of image 416/420 + o) to it.
 void SaveFirFile(qint16 device, qint16 channel);
 

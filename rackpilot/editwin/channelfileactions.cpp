@@ -110,7 +110,8 @@ void ChannelFileActions::ImageLoadFIR_Click() {
     const qint16 d = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
     const qint16 ch = DeviceSlots::SelChannel[d];
-    if (!BlockCommands::LoadFirFile(d, ch)) return;
+    const auto fir = BlockCommands::LoadFirFile(d, ch);
+    if (!fir) return;
     if (ch < 4 || ch > 7) return;
     const int o = ch - 4;
     const EditHandlers::EditScope scope(m_c);  // an upload the amplifier drops is put back
@@ -118,14 +119,14 @@ void ChannelFileActions::ImageLoadFIR_Click() {
     DeviceTables::FirTapRecord& record = DeviceTables::FirTaps[DeviceTables::FirTapIndex(d, o)];
     const DeviceTables::ProgramImage imageBefore = image;
     const DeviceTables::FirTapRecord recordBefore = record;
-    const int n = DeviceTables::FirImportCount;
-    record.Name = FirNameOf(BlockCommands::LastFirFile);
+    const int n = int(fir->Coefficients.size());
+    record.Name = FirNameOf(fir->Title);
     image[PF::kFirType + o] = 4;
     image[PF::kFirTapCountHigh + o] = quint8(n >> 8);
     image[PF::kFirTapCountLow + o] = quint8(n & 255);
     for (int k = 0; k < DeviceTables::kFirTapCount; ++k)
         record.Taps[k] =
-            k < n ? qint32(TapCode::Pattern(TapCode::FromValue(DeviceTables::FirImport[k]))) : 0;
+            k < n ? qint32(TapCode::Pattern(TapCode::FromValue(fir->Coefficients[k]))) : 0;
     if (!m_crossover.SendFIR(d, ch)) {  // refused before anything was written: keep the FIR
         image = imageBefore;
         record = recordBefore;

@@ -51,12 +51,14 @@ private:
 };
 }  // namespace
 
-ProgramMemoryDialog::ProgramMemoryDialog(qint16 device, const PresetMenuParts& presetMenu,
+ProgramMemoryDialog::ProgramMemoryDialog(qint16 device, bool store,
+                                         const PresetMenuParts& presetMenu,
                                          AutoUpdates::LiveViews& views, QWidget* parent)
     : QDialog(parent),
       m_menu(presetMenu),
       m_views(views),
-      m_dev(DeviceTables::IsValidSlot(device) ? device : 0) {
+      m_dev(DeviceTables::IsValidSlot(device) ? device : 0),
+      m_store(store) {
     setModal(true);
     ProgramList = new QListWidget(this);
     UiLayout::Place(ProgramList, 120, 420, 3600, 4200);
@@ -111,7 +113,6 @@ QString ProgramMemoryDialog::S(const char* key) const {
 }
 
 void ProgramMemoryDialog::Form_Load() {
-    m_store = Programs::StoreMode == 1;
     const ProgramListRecord& list = DeviceTables::ProgramLists[m_dev];
     const bool admin = list.AdminState != 0;
     const bool connected = Programs::IsConnected(m_dev);

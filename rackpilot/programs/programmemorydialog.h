@@ -36,9 +36,8 @@ struct PresetMenuParts {
 class ProgramMemoryDialog : public QDialog {
     Q_OBJECT
 public:
-    // Builds the dialog for the device (the edit window's current one) in the mode
-    // Programs::StoreMode gives.
-    ProgramMemoryDialog(qint16 device, const PresetMenuParts& presetMenu,
+    // Builds the dialog for the device (the edit window's current one): store mode, or recall.
+    ProgramMemoryDialog(qint16 device, bool store, const PresetMenuParts& presetMenu,
                         AutoUpdates::LiveViews& views, QWidget* parent = nullptr);
 
     void Form_Load();

@@ -1,13 +1,11 @@
 #include "rackpilot/programs/programstate.h"
 
 namespace Programs {
-qint16 StoreMode = 0;
 qint16 ExportConfirmed = 0;
 std::array<quint8, 6> ExportPassword{};
 std::array<quint8, 2> ExportLockBits{};
 
 void ResetProgramState() {
-    Programs::StoreMode = 0;
     Programs::ExportConfirmed = 0;
     Programs::ExportPassword = {};
     Programs::ExportLockBits = {};

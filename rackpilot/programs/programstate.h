@@ -1,5 +1,5 @@
-// rackpilot/programs/programstate.h — the program dialogs' shared state: the memory dialog's mode
-// and suppress flag, and the export choice handed from the export dialog to the file writer.
+// rackpilot/programs/programstate.h — the program dialogs' shared state: the export choice handed
+// from the export dialog to the file writer.
 #pragma once
 #include <QtGlobal>
 #include <array>
@@ -7,7 +7,6 @@
 #include "rackpilot/link/devicelink.h"
 
 namespace Programs {
-extern qint16 StoreMode;                      // 1: the program memory dialog stores, 0: it recalls
 extern qint16 ExportConfirmed;                // -1: the export dialog was closed with OK
 extern std::array<quint8, 6> ExportPassword;  // six character codes; all 0 = no password
 extern std::array<quint8, 2> ExportLockBits;  // [0] bits 8..15 (image 1046), [1] bits 0..7

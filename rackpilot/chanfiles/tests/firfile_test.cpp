@@ -189,24 +189,23 @@ protected:
 
 TEST_F(FirLoadTest, LoadsFilesByExtensionAndChangesNothingOnARefusal) {
     TestSupport::FileDialogs().QueueAnswer(Write("good.txt", "0.5\n-0.25\n"));
-    ASSERT_TRUE(BlockCommands::LoadFirFile(1, 4));
-    EXPECT_EQ(DeviceTables::FirImportCount, 2);
-    EXPECT_EQ(DeviceTables::FirImport[1], -0.25);
-    EXPECT_EQ(BlockCommands::LastFirFile, "good.txt");
+    const auto text = BlockCommands::LoadFirFile(1, 4);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->Coefficients, (std::vector<double>{0.5, -0.25}));
+    EXPECT_EQ(text->Title, "good.txt");
     EXPECT_EQ(DialogChoices::IrFilterIndex, 1);
 
     TestSupport::FileDialogs().QueueAnswer(Write("bad.txt", "0.5\n5.0\n"));
     EXPECT_FALSE(BlockCommands::LoadFirFile(1, 4));
-    EXPECT_EQ(DeviceTables::FirImportCount, 2);  // the previous load stays
     ASSERT_FALSE(TestSupport::MessageBoxes().Shown().empty());
 
     const auto saf = BlockCommands::EncodeFirFile(std::vector<qint32>{0x200000}, true);
     ASSERT_TRUE(saf);
     TestSupport::FileDialogs().QueueAnswer(Write(
         "corr.saf", QByteArray(reinterpret_cast<const char*>(saf->data()), int(saf->size()))));
-    ASSERT_TRUE(BlockCommands::LoadFirFile(1, 5));
-    EXPECT_EQ(DeviceTables::FirImportCount, 1);
-    EXPECT_EQ(DeviceTables::FirImport[0], 1.0);
+    const auto binary = BlockCommands::LoadFirFile(1, 5);
+    ASSERT_TRUE(binary);
+    EXPECT_EQ(binary->Coefficients, (std::vector<double>{1.0}));
     EXPECT_EQ(BitBytes::GetBit(5, DeviceTables::ProgramImages[1][1048]), 1);
     EXPECT_EQ(DialogChoices::IrFilterIndex, 3);
 

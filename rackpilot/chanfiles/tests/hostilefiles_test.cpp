@@ -146,10 +146,8 @@ TEST_F(HostileLoadTest, FirFilesLargerThanTheirFormatAreRefusedUnread) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         TestSupport::MessageBoxes().Clear();
-        DeviceTables::FirImportCount = 7;
         TestSupport::FileDialogs().QueueAnswer(Write(c.name, c.bytes));
         EXPECT_FALSE(BlockCommands::LoadFirFile(1, 4));
-        EXPECT_EQ(DeviceTables::FirImportCount, 7);
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         if (c.message) {
             EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
@@ -213,7 +211,6 @@ TEST_F(HostileLoadTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
         const QString path = dir.filePath(c.name);
         ASSERT_TRUE(TestSupport::WriteSparseFile(path, c.head, c.size));
         TestSupport::MessageBoxes().Clear();
-        DeviceTables::FirImportCount = 7;
         const DeviceTables::ProgramImage before = DeviceTables::ProgramImages[1];
         TestSupport::FileDialogs().QueueAnswer(path);
         const qint64 readBefore = TestSupport::BytesReadSoFar();
@@ -229,7 +226,7 @@ TEST_F(HostileLoadTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
                 loaded = LoadPeqFile(1, 4, TargetPeq);
                 break;
             case Saf:
-                loaded = LoadFirFile(1, 4);
+                loaded = LoadFirFile(1, 4).has_value();
                 break;
             case Program:
                 loaded = LoadProgramFile(1, views);
@@ -240,7 +237,6 @@ TEST_F(HostileLoadTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, c.message);
         EXPECT_EQ(DeviceTables::ProgramImages[1], before);
-        EXPECT_EQ(DeviceTables::FirImportCount, 7);
         EXPECT_EQ(QFileInfo(path).size(), c.size);
         QFile::remove(path);
     }
