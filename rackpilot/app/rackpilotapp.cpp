@@ -235,7 +235,9 @@ void RackpilotApp::WireMainWindow() {
 void RackpilotApp::WireDialogs() {
     RackMainWindow& w = *m_main;
     auto& d = MainWindowState::Dialogs;
-    d.PopupGenericMenu = [&w](int x, int y) { ShowGenericMenu(w, x, y); };
+    d.PopupGenericMenu = [&w](int x, int y, const MainWindowState::GenericMenuItems& items) {
+        ShowGenericMenu(w, x, y, items);
+    };
     d.RefreshTileLanguage = [&w](qint16 slot) {
         DeviceTileWidget* tile = w.Tile(slot);
         if (!tile) return;

@@ -117,26 +117,26 @@ void CrossoverEditor::ConnectCrossoverControls() {
         m_dock.ResetCursor();
         const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
         if (!EditsOutput(d, ch)) return;
-        auto& menu = MainWindowState::GenericMenu;
+        MainWindowState::GenericMenuItems menu;
         for (int i = 0; i < MainWindowState::kGenericMenuItems; ++i) {
             menu[i].Visible = i < 3;
             menu[i].Checked = i < 3 && DeviceTables::ProgramImages[d][PF::kXoverMode + ch - 4] == i;
             if (i < 3) menu[i].Caption = LS::XoverModeNames[i];
         }
-        EditHandlers::PopupMenuBelow(m_c.ComboXoverMode, 4);
+        EditHandlers::PopupMenuBelow(m_c.ComboXoverMode, 4, menu);
     });
     QObject::connect(m_c.ComboWinType, &ChoiceBox::Click, m_c.Window, [this] {
         m_dock.ResetCursor();
         const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
         if (!EditsOutput(d, ch)) return;
-        auto& menu = MainWindowState::GenericMenu;
+        MainWindowState::GenericMenuItems menu;
         for (int i = 0; i < MainWindowState::kGenericMenuItems; ++i) {
             menu[i].Visible = i < 11;
             menu[i].Checked =
                 i < 11 && DeviceTables::ProgramImages[d][PF::kFirWindow + ch - 4] == i;
             if (i < 11) menu[i].Caption = LS::FirWindowNames[i];
         }
-        EditHandlers::PopupMenuBelow(m_c.ComboWinType, 5);
+        EditHandlers::PopupMenuBelow(m_c.ComboWinType, 5, menu);
     });
     QObject::connect(m_c.BtnFirByp, &FlatPushButton::Click, m_c.Window,
                      [this] { BtnFirByp_Click(); });

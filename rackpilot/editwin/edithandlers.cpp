@@ -26,7 +26,7 @@ void ShowPopup(QWidget* below, const QStringList& captions, int checked, qint16 
 
 void ShowPopupAt(const QPoint& at, const QStringList& captions, int checked, qint16 owner,
                  qint16 arg, int greyed) {
-    auto& menu = MainWindowState::GenericMenu;
+    MainWindowState::GenericMenuItems menu;
     for (int i = 0; i < int(menu.size()); ++i) {
         const bool shown = i < captions.size();
         menu[i].Visible = shown;
@@ -37,14 +37,14 @@ void ShowPopupAt(const QPoint& at, const QStringList& captions, int checked, qin
     SharedWindowState::PopupOwner = owner;
     SharedWindowState::PopupArg = arg;
     Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
-                "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y());
+                "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y(), menu);
 }
 
-void PopupMenuBelow(QWidget* control, qint16 owner) {
+void PopupMenuBelow(QWidget* control, qint16 owner, const MainWindowState::GenericMenuItems& menu) {
     SharedWindowState::PopupOwner = owner;
     const QPoint at = control->mapToGlobal(QPoint(0, control->height()));
     Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
-                "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y());
+                "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y(), menu);
 }
 
 quint8& Image(qint16 device, int offset) { return DeviceTables::ProgramImages[device][offset]; }

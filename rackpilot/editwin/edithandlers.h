@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/mainwin/dialogstate.h"
 
 class QLineEdit;
 class QPoint;
@@ -38,9 +39,9 @@ void ShowPopup(QWidget* below, const QStringList& captions, int checked, qint16 
 void ShowPopupAt(const QPoint& at, const QStringList& captions, int checked, qint16 owner,
                  qint16 arg, int greyed = -1);
 
-// The shared popup, filled by the caller, popped up for `owner` below the lower left corner of
+// The shared popup with the caller's items, popped up for `owner` below the lower left corner of
 // `control`.
-void PopupMenuBelow(QWidget* control, qint16 owner);
+void PopupMenuBelow(QWidget* control, qint16 owner, const MainWindowState::GenericMenuItems& menu);
 
 // Image byte of the current device.
 quint8& Image(qint16 device, int offset);

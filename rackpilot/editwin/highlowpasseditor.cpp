@@ -86,7 +86,7 @@ void HighLowPassEditor::ComboXpLp_Click(qint16 index) {
     const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
     const qint16 owner = qint16(index + 8);
     const quint8 current = image[SlopeByte(owner, o)];
-    auto& menu = MainWindowState::GenericMenu;
+    MainWindowState::GenericMenuItems menu;
     for (int i = 0; i < MainWindowState::kGenericMenuItems; ++i) {
         const bool offered =
             index < 4 ? i < kSlopeCount
@@ -95,7 +95,7 @@ void HighLowPassEditor::ComboXpLp_Click(qint16 index) {
         menu[i].Checked = i < kSlopeCount && i == current;  // a stored code outside stays hidden
         if (i < kSlopeCount) menu[i].Caption = LanguageTexts::SlopeNames[i];
     }
-    EditHandlers::PopupMenuBelow(m_c.ComboXpLp[index], owner);
+    EditHandlers::PopupMenuBelow(m_c.ComboXpLp[index], owner, menu);
 }
 
 void HighLowPassEditor::HpLpItemSelected(qint16 item) {

@@ -79,7 +79,7 @@ void AddDeviceDialog::Form_Load() {
 }
 
 void AddDeviceDialog::LabelDeviceSelected_Click() {
-    auto& menu = MainWindowState::GenericMenu;
+    MainWindowState::GenericMenuItems menu;
     for (int i = 0; i < MainWindowState::kGenericMenuItems; ++i) {
         auto& item = menu[i];
         if (i < int(kListModel.size())) {
@@ -94,7 +94,7 @@ void AddDeviceDialog::LabelDeviceSelected_Click() {
     PopupOpener() = this;
     const QPoint below = LabelDeviceSelected->mapToGlobal(QPoint(0, LabelDeviceSelected->height()));
     Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
-                "MainWindowState::Dialogs.PopupGenericMenu", below.x(), below.y());
+                "MainWindowState::Dialogs.PopupGenericMenu", below.x(), below.y(), menu);
 }
 
 void AddDeviceDialog::PopupItemSelected(qint16 index) {

@@ -12,20 +12,20 @@
 namespace MainWindowState {
 inline constexpr int kGenericMenuItems = 33;
 
-// One item of the shared popup menu GenericMenu; its owner fills the items before each use.
+// One item of the shared popup menu; its owner fills the items for each showing.
 struct GenericMenuItem {
     QString Caption = QStringLiteral("---");
     bool Visible = false;
     bool Checked = false;
-    bool Enabled = true;  // false: shown greyed, not choosable, for the next showing only
+    bool Enabled = true;  // false: shown greyed, not choosable
 };
-extern std::array<GenericMenuItem, kGenericMenuItems> GenericMenu;
+using GenericMenuItems = std::array<GenericMenuItem, kGenericMenuItems>;
 
 // What the dialogs and menu actions call of windows and subsystems built elsewhere. Each owner
 // fills its entries; an empty one does nothing (or answers as stated).
 struct DialogHooks {
-    // Pops GenericMenu up below the given global point (x, y in pixels).
-    std::function<void(int x, int y)> PopupGenericMenu;
+    // Pops the shared menu up with items below the given global point (x, y in pixels).
+    std::function<void(int x, int y, const GenericMenuItems& items)> PopupGenericMenu;
     std::function<void(qint16 slot)> InitEditGui;            // the edit window shows the slot anew
     std::function<void(qint16 slot, const QString& title)> SetEditTitle;
     std::function<void()> ShowProgramPasswordDialog;          // modal, for the current device

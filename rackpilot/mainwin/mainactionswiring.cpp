@@ -67,19 +67,17 @@ void InstallMainActions(RackMainWindow& w) {
                          [i] { GenericMenuItem_Click(qint16(i)); });
 }
 
-void ShowGenericMenu(RackMainWindow& w, int x, int y) {
+void ShowGenericMenu(RackMainWindow& w, int x, int y,
+                     const MainWindowState::GenericMenuItems& items) {
     for (std::size_t i = 0; i < w.GenericMenuItem.size(); ++i) {
         QAction* a = w.GenericMenuItem[i];
-        const bool known = i < MainWindowState::GenericMenu.size();
-        const auto& item =
-            known ? MainWindowState::GenericMenu[i] : MainWindowState::GenericMenuItem{};
+        const bool known = i < items.size();
+        const auto& item = known ? items[i] : MainWindowState::GenericMenuItem{};
         a->setText(item.Caption);
         a->setVisible(known && item.Visible);
         a->setCheckable(true);
         a->setChecked(item.Checked);
         a->setEnabled(!known || item.Enabled);
     }
-    // A greyed item lasts one showing: the menu is shared, its next owner finds all enabled.
-    for (auto& item : MainWindowState::GenericMenu) item.Enabled = true;
     w.GenericMenu->popup(QPoint(x, y));
 }

@@ -2,13 +2,16 @@
 // and shared popup menu to MainActions, and pops the shared menu up.
 #pragma once
 
+#include "rackpilot/mainwin/dialogstate.h"
+
 class RackMainWindow;
 
 // Clicks on the toolbar labels (LOAD, SAVE, NEW, FIND, ADD, CONN, DISC, GROUP, ON, STBY) and the
-// language button run their actions; GenericMenu items go to the popup dispatcher and show what
-// their owner filled in MainWindowState::GenericMenu. Call once after the window is built.
+// language button run their actions; GenericMenu items go to the popup dispatcher. Call once
+// after the window is built.
 void InstallMainActions(RackMainWindow& window);
 
 // Pops the window's GenericMenu up at the global point (x, y) in pixels, showing the items as
-// their owner filled MainWindowState::GenericMenu.
-void ShowGenericMenu(RackMainWindow& window, int x, int y);
+// their owner filled them.
+void ShowGenericMenu(RackMainWindow& window, int x, int y,
+                     const MainWindowState::GenericMenuItems& items);

@@ -279,7 +279,7 @@ void ImageButton_Click(qint16 index) {
 }
 
 void LabelButtonLanguage_Click(int x, int y) {
-    auto& menu = MainWindowState::GenericMenu;
+    MainWindowState::GenericMenuItems menu;
     for (int i = 0; i < MainWindowState::kGenericMenuItems; ++i) {
         menu[i].Visible = i < 2;
         menu[i].Checked = i < 2 && LanguageTable::Language == i;
@@ -288,7 +288,7 @@ void LabelButtonLanguage_Click(int x, int y) {
     menu[1].Caption = QStringLiteral("Chinese | 中文");
     SharedWindowState::PopupOwner = kOwnerLanguage;
     Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
-                "MainWindowState::Dialogs.PopupGenericMenu", x, y);
+                "MainWindowState::Dialogs.PopupGenericMenu", x, y, menu);
 }
 
 void SetLanguage(qint16 k) {

@@ -7,7 +7,6 @@ ServiceHooks Services;
 
 void ResetState() {
     Services = {};
-    GenericMenu = {};
     Dialogs = {};
 }
 }  // namespace MainWindowState

@@ -259,7 +259,7 @@ void RackMainWindow::ShowOutputUnit() {
 }
 
 void RackMainWindow::ShowUnitMenu() {
-    auto& menu = MainWindowState::GenericMenu;
+    MainWindowState::GenericMenuItems menu;
     for (int i = 0; i < MainWindowState::kGenericMenuItems; ++i) {
         const bool used = i < 4 && i != 2;  // item 2 repeats "Watt"
         menu[std::size_t(i)].Visible = used;
@@ -272,7 +272,7 @@ void RackMainWindow::ShowUnitMenu() {
     SharedWindowState::PopupOwner = kUnitPopupOwner;
     const QPoint below = ImageBtnUnit->mapToGlobal(QPoint(0, ImageBtnUnit->height()));
     Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
-                "MainWindowState::Dialogs.PopupGenericMenu", below.x(), below.y());
+                "MainWindowState::Dialogs.PopupGenericMenu", below.x(), below.y(), menu);
 }
 
 void RackMainWindow::UnitOutAmpItemSelected(qint16 index) {

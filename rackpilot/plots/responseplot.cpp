@@ -342,7 +342,7 @@ void ResponsePlot::SetButtonPictures() {
 
 void ResponsePlot::LabelPlotType_Click() {
     Call(m_hooks.ResetCursorBig);
-    auto& menu = MainWindowState::GenericMenu;
+    MainWindowState::GenericMenuItems menu;
     for (std::size_t i = 0; i < menu.size(); ++i) {
         menu[i].Visible = i < 2;
         menu[i].Checked = i < 2 && qint16(i) == m_engine.PlotType;
@@ -352,7 +352,7 @@ void ResponsePlot::LabelPlotType_Click() {
     PopupOpener() = this;
     const QPoint at = mapToGlobal(QPoint(FramePlotType->x(), FramePlotType->y() + FramePlotType->height()));
     Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
-                "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y());
+                "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y(), menu);
 }
 
 void ResponsePlot::PopupItemSelected(qint16 index) {

@@ -37,12 +37,16 @@ protected:
 
 TEST_F(AddDeviceDialogTest, ModelListOffersSixModelsAndMapsPositions) {
     DeviceTables::ModelListLow = 2;
+    MainWindowState::GenericMenuItems shown;
+    const auto savedDialogs = MainWindowState::Dialogs;
+    MainWindowState::Dialogs.PopupGenericMenu =
+        [&shown](int, int, const MainWindowState::GenericMenuItems& items) { shown = items; };
     AddDeviceDialog f;
     f.LabelDeviceSelected_Click();
     EXPECT_EQ(SharedWindowState::PopupOwner, 0);
     int visible = 0;
     for (int i = 0; i < MainWindowState::kGenericMenuItems; ++i) {
-        const auto& item = MainWindowState::GenericMenu[i];
+        const auto& item = shown[std::size_t(i)];
         visible += item.Visible;
         if (item.Visible) {
             EXPECT_EQ(item.Checked, i == 2) << i;  // position 2 is model 2
@@ -57,8 +61,8 @@ TEST_F(AddDeviceDialogTest, ModelListOffersSixModelsAndMapsPositions) {
 
     DeviceTables::ModelListLow = 5;  // hidden model: nothing visible is checked
     f.LabelDeviceSelected_Click();
-    for (const auto& item : MainWindowState::GenericMenu)
-        EXPECT_FALSE(item.Visible && item.Checked);
+    for (const auto& item : shown) EXPECT_FALSE(item.Visible && item.Checked);
+    MainWindowState::Dialogs = savedDialogs;
 }
 
 TEST_F(AddDeviceDialogTest, AddListsTheDeviceWithTheFactoryProgram) {

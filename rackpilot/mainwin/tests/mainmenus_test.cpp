@@ -90,10 +90,13 @@ TEST_F(MainMenusTest, PopupChoicesGoToTheirOwner) {
 
     int refreshed = 0;
     MainWindowState::Dialogs.RefreshTileLanguage = [&refreshed](qint16) { ++refreshed; };
+    MainWindowState::GenericMenuItems shown;
+    MainWindowState::Dialogs.PopupGenericMenu =
+        [&shown](int, int, const MainWindowState::GenericMenuItems& items) { shown = items; };
     MainActions::LabelButtonLanguage_Click(0, 0);
     EXPECT_EQ(SharedWindowState::PopupOwner, MainActions::kOwnerLanguage);
-    EXPECT_TRUE(MainWindowState::GenericMenu[0].Checked);
-    EXPECT_FALSE(MainWindowState::GenericMenu[2].Visible);
+    EXPECT_TRUE(shown[0].Checked);
+    EXPECT_FALSE(shown[2].Visible);
     MainActions::GenericMenuItem_Click(0);  // already English: nothing is refreshed
     EXPECT_EQ(refreshed, 0);
     MainActions::GenericMenuItem_Click(1);

@@ -199,13 +199,18 @@ TEST_F(ResponsePlotTest, PlotTypeSwitchHidesTheYButtonsAndSameTypeDoesNothing) {
 TEST_F(ResponsePlotTest, PlotTypeLabelOpensTheSharedPopupForItsOwner) {
     int popups = 0;
     auto saved = MainWindowState::Dialogs;
-    MainWindowState::Dialogs.PopupGenericMenu = [&](int, int) { ++popups; };
+    MainWindowState::GenericMenuItems shown;
+    MainWindowState::Dialogs.PopupGenericMenu =
+        [&](int, int, const MainWindowState::GenericMenuItems& items) {
+            ++popups;
+            shown = items;
+        };
     plot.show();
     QTest::mouseClick(plot.LabelPlotType, Qt::LeftButton);
     EXPECT_EQ(popups, 1);
     EXPECT_EQ(SharedWindowState::PopupOwner, 1);
-    EXPECT_TRUE(MainWindowState::GenericMenu[0].Checked);
-    EXPECT_FALSE(MainWindowState::GenericMenu[2].Visible);
+    EXPECT_TRUE(shown[0].Checked);
+    EXPECT_FALSE(shown[2].Visible);
     ResponsePlot::PopupItemSelected(1);  // the root wires the owner here
     EXPECT_EQ(plot.Engine().PlotType, 1);
     MainWindowState::Dialogs = saved;
