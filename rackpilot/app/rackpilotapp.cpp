@@ -280,19 +280,19 @@ void RackpilotApp::WirePrograms() {
                                  [&dialog, k, i] { dialog.PresetMenuItemSelected(qint16(10 * k + i)); });
         dialog.exec();
     };
-    d.ShowExportProgram = [&w](qint16 dev) {
-        if (!DeviceTables::IsValidSlot(dev)) return false;
+    d.ShowExportProgram = [&w](qint16 dev) -> MainWindowState::ExportAnswer {
+        if (!DeviceTables::IsValidSlot(dev)) return {};
         ExportProgramDialog dialog(dev, &w);
         dialog.exec();
-        return true;
+        return {true, dialog.Choice()};
     };
     d.ShowProgramPasswordDialog = [&w] {
         ProgramPasswordDialog dialog(DeviceSlots::CurrentDevice, &w);
         dialog.exec();
     };
-    d.SaveProgramFile = [](qint16 dev) {
+    d.SaveProgramFile = [](qint16 dev, const std::optional<MainWindowState::ExportChoice>& choice) {
         const BusyScope busy;
-        return BlockCommands::SaveProgramFile(dev);
+        return BlockCommands::SaveProgramFile(dev, choice);
     };
     d.LoadProgramFile = [this](qint16 dev) {
         const BusyScope busy;

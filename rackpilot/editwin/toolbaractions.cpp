@@ -2,6 +2,8 @@
 // identify, standby and power-save controls.
 #include "rackpilot/editwin/toolbaractions.h"
 
+#include <optional>
+
 #include "common/widgets/flatpushbutton.h"
 #include "common/widgets/uilayout.h"
 #include "platform/color.h"
@@ -72,6 +74,18 @@ bool Dialog(const std::function<R(P...)>& hook, const char* name, A... args) {
     return true;
 }
 
+// Like Dialog, for a hook that answers: nothing when it is not filled.
+template <class R, class... P, class... A>
+std::optional<R> Answer(const std::function<R(P...)>& hook, const char* name, A... args) {
+    if (!hook) {
+        Hooks::ReportUnset(name);
+        Warn("StrNotAvailable", "StrERROR", Platform::MsgIcon::Information);
+        return std::nullopt;
+    }
+    const BusyScope busy;
+    return hook(args...);
+}
+
 // The device's tile (made when it has none) marks the device while identify is held.
 void ShowTilePresence(qint16 d, bool held) {
     if (!DeviceTables::IsValidSlot(d)) return;
@@ -127,13 +141,16 @@ void ToolbarActions::ToolbarImage_Click(qint16 index) {
             if (Admin(d)) {
                 // CANCEL only drops the export choices: the save still runs, with the
                 // program's own password and locks.
-                if (Dialog(dialogs.ShowExportProgram, "MainWindowState::Dialogs.ShowExportProgram",
-                           d))
-                    Dialog(dialogs.SaveProgramFile, "MainWindowState::Dialogs.SaveProgramFile", d);
+                const auto answer = Answer(dialogs.ShowExportProgram,
+                                           "MainWindowState::Dialogs.ShowExportProgram", d);
+                if (answer && answer->Ran)
+                    Dialog(dialogs.SaveProgramFile, "MainWindowState::Dialogs.SaveProgramFile", d,
+                           answer->Choice);
             } else if (LockRules::IsLockedAny(d, kExportLock) == 1) {
                 Warn("StrThecurrentprogramcantbeexported", "strSavelc");
             } else {
-                Dialog(dialogs.SaveProgramFile, "MainWindowState::Dialogs.SaveProgramFile", d);
+                Dialog(dialogs.SaveProgramFile, "MainWindowState::Dialogs.SaveProgramFile", d,
+                       std::optional<MainWindowState::ExportChoice>());
             }
             break;
         case EditToolbar::Store:

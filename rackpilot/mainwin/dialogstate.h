@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "common/device/programimage.h"
 #include "rackpilot/link/deviceslots.h"
@@ -20,6 +21,17 @@ struct GenericMenuItem {
     bool Enabled = true;  // false: shown greyed, not choosable
 };
 using GenericMenuItems = std::array<GenericMenuItem, kGenericMenuItems>;
+
+// An administrator's export choice: the program password and lock bytes a saved file carries.
+struct ExportChoice {
+    std::array<quint8, 6> Password{};  // six character codes; all 0 = no password
+    std::array<quint8, 2> LockBits{};  // [0] bits 8..15 (image 1046), [1] bits 0..7
+};
+// The export dialog's answer: whether it ran, and the choice when OK closed it.
+struct ExportAnswer {
+    bool Ran = false;
+    std::optional<ExportChoice> Choice;
+};
 
 // What the dialogs and menu actions call of windows and subsystems built elsewhere. Each owner
 // fills its entries; an empty one does nothing (or answers as stated).
@@ -37,10 +49,11 @@ struct DialogHooks {
     // Whole-device dialogs and steps of the edit window's toolbar and the main window's menus,
     // each for device slot d. A false answer means cancelled or refused (the callee said why).
     std::function<bool(qint16 d)> LoadProgramFile;        // program file into the device
-    std::function<bool(qint16 d)> SaveProgramFile;        // the device's program to a file
-    // Modal export options and passwords; true once the dialog ran, whether OK or CANCEL
-    // closed it (Programs::ExportConfirmed tells which).
-    std::function<bool(qint16 d)> ShowExportProgram;
+    // The device's program to a file, with the export choice when there is one.
+    std::function<bool(qint16 d, const std::optional<ExportChoice>& choice)> SaveProgramFile;
+    // Modal export options and passwords: ran once the dialog ran, whether OK or CANCEL closed
+    // it; the choice with OK.
+    std::function<ExportAnswer(qint16 d)> ShowExportProgram;
     std::function<void(qint16 d, bool store)> ShowStoreDialog;  // modal, store or recall
     // Copies the items the recall-mode keep bits protect from d's image into
     // DeviceTables::ProgramCopy.

@@ -32,7 +32,7 @@ ExportProgramDialog::ExportProgramDialog(qint16 device, QWidget* parent)
 
 void ExportProgramDialog::Form_Load() {
     Panel->SetUp(m_dev);
-    Programs::ExportConfirmed = 0;
+    m_choice.reset();
     setWindowTitle(S("StrProgramLocksLc"));
     LabelButton[0]->setText(S("StrOK"));
     LabelButton[1]->setText(S("StrCANCEL"));
@@ -44,12 +44,10 @@ void ExportProgramDialog::ButtonAction(qint16 index) {
     if (index == 0) {
         const auto outcome = Programs::ExportOutcome(m_dev, Panel->Inputs());
         if (!outcome) return;
-        Programs::ExportPassword = outcome->Password;
-        Programs::ExportLockBits = outcome->Locks;
-        Programs::ExportConfirmed = -1;
+        m_choice = MainWindowState::ExportChoice{outcome->Password, outcome->Locks};
         accept();
     } else if (index == 1) {
-        Programs::ExportConfirmed = 0;
+        m_choice.reset();
         reject();
     } else if (index == 2 && Panel->PanelMode == 2) {
         Panel->ChangePassword();

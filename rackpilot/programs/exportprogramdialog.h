@@ -1,12 +1,12 @@
 // rackpilot/programs/exportprogramdialog.h — ExportProgramDialog: the locks and program password an
 // administrator gives the copy of the current device's program that is saved to a file. It
-// changes nothing in the device; its choice goes to Programs::ExportConfirmed, ExportPassword
-// and ExportLockBits for the file writer.
+// changes nothing in the device; its choice is handed to the file writer.
 #pragma once
 #include <QDialog>
 #include <QtGlobal>
 #include <array>
 
+#include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/programs/lockpanel.h"
 
 class QPushButton;
@@ -19,9 +19,13 @@ public:
     void Form_Load();
     void ButtonAction(qint16 index);  // 0 OK, 1 cancel, 2 change password
 
+    // The password and locks OK confirmed; nothing after CANCEL or before OK.
+    const std::optional<MainWindowState::ExportChoice>& Choice() const { return m_choice; }
+
     Programs::LockPanel* Panel = nullptr;
     std::array<QPushButton*, 3> LabelButton{};
 
 private:
     qint16 m_dev = 0;
+    std::optional<MainWindowState::ExportChoice> m_choice;
 };

@@ -112,7 +112,7 @@ std::optional<std::array<quint8, 16>> NameFromTitle(const QString& title) {
 namespace BlockCommands {
 using namespace Programs;
 
-bool SaveProgramFile(qint16 d) {
+bool SaveProgramFile(qint16 d, const std::optional<MainWindowState::ExportChoice>& choice) {
     if (!DeviceTables::IsValidSlot(d)) return false;
     const auto chosen = RunFileStep(ProgramFileRequest(true));
     if (!chosen) return false;
@@ -120,11 +120,11 @@ bool SaveProgramFile(qint16 d) {
     std::vector<quint8> block = BuildProgramFileBlock(d);
     if (const auto name = NameFromTitle(chosen->Name))
         std::copy(name->begin(), name->end(), block.begin() + kProgramBase + PF::kName);
-    if (DeviceTables::ProgramLists[d].AdminState == 1 && Programs::ExportConfirmed == -1) {
-        std::copy(Programs::ExportPassword.begin(), Programs::ExportPassword.end(),
+    if (DeviceTables::ProgramLists[d].AdminState == 1 && choice) {
+        std::copy(choice->Password.begin(), choice->Password.end(),
                   block.begin() + kProgramBase + PF::kProgramPassword);
-        block[kProgramBase + PF::kProgramLockBits] = Programs::ExportLockBits[0];
-        block[kProgramBase + PF::kProgramLockBits + 1] = Programs::ExportLockBits[1];
+        block[kProgramBase + PF::kProgramLockBits] = choice->LockBits[0];
+        block[kProgramBase + PF::kProgramLockBits + 1] = choice->LockBits[1];
     }
     // A program file goes to other people and other devices: the device's own passwords stay.
     std::fill_n(block.begin() + SF::kAdminPassword, SF::kPasswordLength, 0);

@@ -14,6 +14,8 @@
 #include <span>
 #include <vector>
 
+#include "rackpilot/mainwin/dialogstate.h"
+
 namespace AutoUpdates {
 class LiveViews;
 }
@@ -50,10 +52,10 @@ std::optional<std::array<quint8, 16>> NameFromTitle(const QString& title);
 
 namespace BlockCommands {
 // Asks for a file and writes the device's live program into it, named after the file, with the
-// export choice in place of its password and locks when an administrator confirmed the export
-// dialog. The device's image does not change and nothing is sent. False when cancelled, refused
-// or not written (the user is told why, apart from a cancel).
-bool SaveProgramFile(qint16 device);
+// export choice in place of its password and locks when there is one and an administrator is
+// logged in. The device's image does not change and nothing is sent. False when cancelled,
+// refused or not written (the user is told why, apart from a cancel).
+bool SaveProgramFile(qint16 device, const std::optional<MainWindowState::ExportChoice>& choice);
 // Asks for a file and loads it into the device: program block write, FIR taps written or designed
 // per output, commit; then the views refreshed with sending held off and the title. A device off
 // line takes it into its image alone (nothing is sent). Stops at the first failed step of a

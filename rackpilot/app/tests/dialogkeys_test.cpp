@@ -3,6 +3,7 @@
 // the close box does. Tab walks the settings dialog's boxes in the order they stand.
 #include <QLineEdit>
 #include <algorithm>
+#include <optional>
 
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/groups/groupmembersdialog.h"
@@ -10,7 +11,7 @@
 #include "rackpilot/groups/groupwindows.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/languagetable.h"
-#include "rackpilot/programs/programstate.h"
+#include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/settings/passworddialog.h"
 #include "rackpilot/settings/settingsdialog.h"
 #include "rackpilot/settings/settingsparts.h"
@@ -91,10 +92,19 @@ TEST_F(DialogKeysTest, EscapeInTheExportChoicesIsCancel) {
         });
     ASSERT_TRUE(login);
     ASSERT_EQ(DeviceTables::ProgramLists[kSlot].AdminState, 1);
-    Programs::ExportConfirmed = -1;  // an earlier export's OK
+    // The save goes on with what the export dialog handed it.
+    auto& save = MainWindowState::Dialogs.SaveProgramFile;
+    const auto production = save;
+    std::optional<std::optional<MainWindowState::ExportChoice>> handed;
+    save = [&](qint16 d, const std::optional<MainWindowState::ExportChoice>& choice) {
+        handed = choice;
+        return production(d, choice);
+    };
     TestSupport::FileDialogs().Clear();
     EscapeCloses(W().ToolbarImages[EditToolbar::Save], "export choices");
-    EXPECT_EQ(Programs::ExportConfirmed, 0);
+    save = production;
+    ASSERT_TRUE(handed.has_value());
+    EXPECT_FALSE(handed->has_value());  // no export choice after Escape
     EXPECT_EQ(TestSupport::FileDialogs().Asked().size(), 1u);
 }
 

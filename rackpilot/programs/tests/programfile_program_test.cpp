@@ -91,7 +91,7 @@ TEST_F(ProgramFileProgramTest, RoundTripIntoASecondAmplifierWithTheOutputsMuted)
 
     const QString path = home.filePath("Preset/Front.mlc");
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_TRUE(MainWindowState::Dialogs.SaveProgramFile(kSlot));
+    ASSERT_TRUE(MainWindowState::Dialogs.SaveProgramFile(kSlot, std::nullopt));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray raw = f.readAll();

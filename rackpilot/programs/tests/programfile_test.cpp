@@ -140,7 +140,7 @@ TEST_F(ProgramFileSaveTest, FileCarriesTheTitleAsNameNoDevicePasswordsAndTheExpo
     // Not confirmed: the program's own password and locks.
     DeviceTables::ProgramLists[kSlot].AdminState = 1;
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_TRUE(BlockCommands::SaveProgramFile(kSlot));
+    ASSERT_TRUE(BlockCommands::SaveProgramFile(kSlot, std::nullopt));
     auto block = SavedBlock(path);
     ASSERT_EQ(block.size(), 8192u);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(block.data() + 192), 16),
@@ -158,29 +158,27 @@ TEST_F(ProgramFileSaveTest, FileCarriesTheTitleAsNameNoDevicePasswordsAndTheExpo
     EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
 
     // Confirmed by an administrator: the export choice replaces them.
-    Programs::ExportConfirmed = -1;
-    Programs::ExportPassword = {'p', 'q', 'r', 's', 't', 'u'};
-    Programs::ExportLockBits = {0x80, 0x01};
+    const MainWindowState::ExportChoice choice{{'p', 'q', 'r', 's', 't', 'u'}, {0x80, 0x01}};
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_TRUE(BlockCommands::SaveProgramFile(kSlot));
+    ASSERT_TRUE(BlockCommands::SaveProgramFile(kSlot, choice));
     block = SavedBlock(path);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(block.data() + 1232), 8), "pqrstu\x80\x01");
     // The same choice without an administrator logged in is not used.
     DeviceTables::ProgramLists[kSlot].AdminState = 0;
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_TRUE(BlockCommands::SaveProgramFile(kSlot));
+    ASSERT_TRUE(BlockCommands::SaveProgramFile(kSlot, choice));
     EXPECT_EQ(SavedBlock(path)[1238], 0x12);
     EXPECT_EQ(DeviceTables::ProgramImages[kSlot], image);  // a save changes nothing of the slot
 }
 
 TEST_F(ProgramFileSaveTest, CancelRefusalAndAFailedWriteLeaveNoFile) {
-    EXPECT_FALSE(BlockCommands::SaveProgramFile(kSlot));  // cancelled
+    EXPECT_FALSE(BlockCommands::SaveProgramFile(kSlot, std::nullopt));  // cancelled
     TestSupport::FileDialogs().QueueAnswer(dir.filePath("Pr\u00fcf.mlc"));
-    EXPECT_FALSE(BlockCommands::SaveProgramFile(kSlot));
+    EXPECT_FALSE(BlockCommands::SaveProgramFile(kSlot, std::nullopt));
     EXPECT_FALSE(QFile::exists(dir.filePath("Pr\u00fcf.mlc")));
     TestSupport::MessageBoxes().Clear();
     TestSupport::FileDialogs().QueueAnswer(dir.filePath("missing/Front.mlc"));
-    EXPECT_FALSE(BlockCommands::SaveProgramFile(kSlot));
+    EXPECT_FALSE(BlockCommands::SaveProgramFile(kSlot, std::nullopt));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);  // the failed write is reported
 }
 
