@@ -369,6 +369,9 @@ void RackpilotApp::WireEditWindow() {
     x.ReceivePEQFromPlotQ = [&host](qint16 band, qint16 q, qint16 flag) {
         if (host.IsOpen()) host.Window().Eq().ReceivePEQFromPlotQ(band, q, flag);
     };
+    x.HandlesLocked = [&host] {
+        return host.Window().PlotHandleUiLock || host.Window().PlotHandleEqLock;
+    };
     auto& e = BlockCommands::Services;
     e.SetLabelCursor = [&host](qint16 flag) {
         if (ChannelPlotWindow* plot = host.Window().PlotWindow()) plot->SetLabelCursor(flag);

@@ -53,6 +53,10 @@ struct EditWindowControls {
     QWidget* const Window;
     // Between Form_Load and the close of the window.
     bool FormLoaded = false;
+    // The plot's handles ignore the mouse: the user-interface lock, the output's EQ lock. Set by
+    // the lock routines, read by the plot window.
+    bool PlotHandleUiLock = false;
+    bool PlotHandleEqLock = false;
     // The channel plot window, none before first use; PlotDock creates and deletes it.
     QPointer<ChannelPlotWindow> ChannelPlot;
     // Opens page nPg (0..9) of device: PageNavigator::ChangePages, set by the window.

@@ -16,7 +16,6 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/lockrules.h"
 #include "rackpilot/plots/channelplotwindow.h"
-#include "rackpilot/plots/plotdocking.h"
 #include "rackpilot/widgets/editpagebar.h"
 #include "rackpilot/widgets/outputpeqeditor.h"
 
@@ -80,7 +79,7 @@ void ApplyModelAndLockState(EditWindowControls& w, qint16 device) {
         w.ToolbarImages[i]->setEnabled(!gui);
     EditDesign::SetTextColor(w.ToolbarCaptions[EditToolbar::UiLock],
                              Platform::ColorFromVb(gui ? 0x80FF : 0xC0C0C0));
-    PlotDocking::HandleLockA = gui ? -1 : 0;
+    w.PlotHandleUiLock = gui;
 
     auto outputDrawing = [&](bool shown) {
         for (QWidget* x :
@@ -136,7 +135,7 @@ void LockBlockControls(EditWindowControls& w, qint16 device, qint16 channel) {
         w.ButtonAEQ->eEnabled(true);
         w.ImageLocked[3]->setVisible(false);
         if (plot) plot->HidePlot(device, false);
-        PlotDocking::HandleLockB = 0;
+        w.PlotHandleEqLock = false;
         return;
     }
     const bool hide = s.hide;
@@ -160,7 +159,7 @@ void LockBlockControls(EditWindowControls& w, qint16 device, qint16 channel) {
         w.FramePar[4]->setEnabled(false);
         w.ImageLocked[2]->setVisible(!hide);
         w.ImageLocked[5]->setVisible(!hide);
-        PlotDocking::HandleLockB = -1;
+        w.PlotHandleEqLock = true;
     } else {
         w.OutPeq->Locked(true, true);
         const qint16 f = DeviceTables::ProgramLists[device].EqOpen[channel];
@@ -170,7 +169,7 @@ void LockBlockControls(EditWindowControls& w, qint16 device, qint16 channel) {
         w.FrameCoverEQ->setVisible(false);
         w.ImageLocked[2]->setVisible(false);
         w.ImageLocked[5]->setVisible(false);
-        PlotDocking::HandleLockB = 0;
+        w.PlotHandleEqLock = false;
     }
     if (s.Locked(kXover)) {
         CoverToFront(w.FrameCoverXover, hide);

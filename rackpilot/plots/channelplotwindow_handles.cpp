@@ -73,7 +73,8 @@ ChannelPlotWindow::Band ChannelPlotWindow::ReadBand(int h) const {
 qint16 ChannelPlotWindow::GetBandType(int h) const { return ReadBand(h).Type; }
 
 bool ChannelPlotWindow::HandlesLocked() const {
-    return PlotDocking::HandleLockA == -1 || PlotDocking::HandleLockB == -1;
+    const auto& locked = PlotDocking::Services.HandlesLocked;
+    return locked && locked();
 }
 
 QPoint ChannelPlotWindow::HandleCentre(int h) const {

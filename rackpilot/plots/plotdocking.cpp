@@ -1,4 +1,4 @@
-// Docking state, window style and handle locks of the channel response window.
+// Docking state and window style of the channel response window.
 #include "rackpilot/plots/plotdocking.h"
 
 #include <QWidget>
@@ -6,8 +6,6 @@
 namespace PlotDocking {
 qint16 DockState = 0;
 qint16 PlotUnloading = 0;
-qint16 HandleLockA = 0;
-qint16 HandleLockB = 0;
 ServiceHooks Services;
 
 void ApplyWindowStyle(QWidget* w) {

@@ -1,6 +1,6 @@
 // rackpilot/plots/plotdocking.h — module PlotDocking: the docking state of the channel
-// response window, its window style rule and the handle lock flags; and what the window needs
-// of the windows above it (the edit window, the main window).
+// response window and its window style rule; and what the window needs of the windows above it
+// (the edit window, the main window).
 #pragma once
 #include <QtGlobal>
 #include <functional>
@@ -10,8 +10,6 @@ class QWidget;
 namespace PlotDocking {
 extern qint16 DockState;      // 0 docked in the edit window's plot frame, 2 floating
 extern qint16 PlotUnloading;  // -1 while the edit window unloads the plot window
-extern qint16 HandleLockA;    // -1: the plot handles ignore the mouse (user lock)
-extern qint16 HandleLockB;    // -1: the plot handles ignore the mouse (channel EQ lock)
 
 // Docked (DockState 0): a plain child without caption or frame. Floating: a captioned tool
 // window with a sizing frame. Callers set DockState first.
@@ -31,6 +29,9 @@ struct ServiceHooks {
     std::function<void(qint16 band, qint16 q, qint16 flag)> ReceivePEQFromPlotQ;
     // The VIEW button: the all-channel window, modally; the channel redrawn after it.
     std::function<void()> PlotClickView;
+    // True while the plot's handles ignore the mouse (the user-interface lock or the output's EQ
+    // lock the edit window shows). Empty: false.
+    std::function<bool()> HandlesLocked;
 };
 extern ServiceHooks Services;
 
@@ -41,7 +42,8 @@ void ForEachHook(const ServiceHooks& h, Visit&& v) {
     v("PlotDocking::Services.ReceivePEQFromPlot", h.ReceivePEQFromPlot);
     v("PlotDocking::Services.ReceivePEQFromPlotQ", h.ReceivePEQFromPlotQ);
     v("PlotDocking::Services.PlotClickView", h.PlotClickView);
+    v("PlotDocking::Services.HandlesLocked", h.HandlesLocked);
 }
-static_assert(sizeof(ServiceHooks) == 5 * sizeof(std::function<void()>),
+static_assert(sizeof(ServiceHooks) == 6 * sizeof(std::function<void()>),
               "a new entry of ServiceHooks belongs in ForEachHook too");
 }  // namespace PlotDocking

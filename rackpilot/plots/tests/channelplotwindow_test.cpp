@@ -32,7 +32,6 @@ protected:
         SlotCaptions::LinkCaption[kDevice] = "IP:10.0.0.5";
         DeviceSlots::SelChannel[kDevice] = 1;
         PlotDocking::DockState = 0;
-        PlotDocking::HandleLockA = PlotDocking::HandleLockB = 0;
         frame.resize(1000, 330);
         frame.show();
         auto& s = PlotDocking::Services;
@@ -43,6 +42,7 @@ protected:
         };
         s.ReceivePEQFromPlotQ = [this](qint16 b, qint16 q, qint16) { qs.push_back({b, q, 0}); };
         s.PlotClickView = [] {};
+        s.HandlesLocked = [this] { return handlesLocked; };
         plot = new ChannelPlotWindow();
         plot->TimerCursor->SetManual(true);
         plot->PlotInitialize(kDevice);
@@ -83,6 +83,7 @@ protected:
     QWidget mainWindow;
     QPointer<ChannelPlotWindow> plot;
     std::vector<HandOver> bands, qs;
+    bool handlesLocked = false;  // what the edit window's locks answer
 };
 
 TEST_F(ChannelPlotWindowTest, LayoutKeepsTheMinimumAndThePictureShape) {
@@ -207,11 +208,11 @@ TEST_F(ChannelPlotWindowTest, LocksIgnoreHandlesAndTheTimerShrinksThem) {
     SetInputBand(0, 0, 1000, 20, 40);
     SetInputBand(3, 0, 2000, 20, 40);
     HandlesOn();
-    PlotDocking::HandleLockB = -1;
+    handlesLocked = true;  // the output's EQ lock
     Drag(plot->BandHandle[0], QPoint(0, -50), 2);
     EXPECT_TRUE(bands.empty());
     EXPECT_FALSE(plot->HandleEnlarged(0));
-    PlotDocking::HandleLockB = 0;
+    handlesLocked = false;
 
     QTest::mouseMove(plot->BandHandle[0], QPoint(3, 3));  // hover enlarges
     EXPECT_TRUE(plot->HandleEnlarged(0));
