@@ -68,10 +68,9 @@ void ResetState() {
 
 qint16 SendDeviceGroupByte(qint16 slot) {
     if (slot < 1 || slot >= DeviceTables::kSlotCount) return -1;
-    DeviceLink::TxPayload[0] =
-        DeviceTables::DeviceSettings[slot][DeviceTables::SettingsField::kDeviceGroupBits];
-    return DeviceLink::SendCommand(slot, DeviceLink::CmdWriteBlock, 0, 0,
-                                   DeviceTables::SettingsField::kDeviceGroupBits, 0, 1, 0, 0, 0);
+    const std::array<quint8, 1> bits{
+        DeviceTables::DeviceSettings[slot][DeviceTables::SettingsField::kDeviceGroupBits]};
+    return DeviceLink::SendWriteBlock(slot, DeviceTables::SettingsField::kDeviceGroupBits, bits);
 }
 }  // namespace Grouping
 

@@ -82,15 +82,20 @@ void PollDevice(qint16 i) {
     DeviceEntry& entry = DeviceTables::DeviceTable[i];
     const qint32 wanted = entry.EditOpen != 0 ? kSelected : kLightGrey;
     if (V().TileNameColor(i) != wanted) V().SetTileNameColor(i, wanted);
-    qint16 result = -1;
+    DeviceLink::DeviceReply reply{-1, {}};
     bool dropped = false;
     if (entry.Connected == -1) {
-        result = DeviceLink::SendCommand(i, DeviceLink::CmdReadMeters, 0, 0, 0, 0, 0, 0, 0, 0);
+        reply = DeviceLink::Exchange(i, DeviceLink::CmdReadMeters, {});
         dropped = entry.Connected != -1;
     }
     // Only a reply received this tick is this device's record; anything else shows idle.
-    if (entry.Connected != -1 || result != 0) SetIdleMeterValues();
-    std::copy_n(DeviceLink::RxBuffer.begin() + 4, DeviceLink::kMeterStatusSize, MeterBuf.begin());
+    constexpr std::size_t kRecordStart = 4;
+    if (entry.Connected != -1 || reply.Status != 0 ||
+        reply.Bytes.size() < kRecordStart + DeviceLink::kMeterStatusSize)
+        SetIdleMeterValues();
+    else
+        std::copy_n(reply.Bytes.begin() + kRecordStart, DeviceLink::kMeterStatusSize,
+                    MeterBuf.begin());
     DeviceSlots::RefreshConnectState(i);
     if ((MeterBuf[48] & 6) != 0) {
         DeviceSlots::PollSettingsChanged = GetBit(1, MeterBuf[48]);
@@ -126,9 +131,9 @@ void TimerVuMeter_Timer(QTimer* timer) {
 }
 
 void SetIdleMeterValues() {
-    std::fill_n(DeviceLink::RxBuffer.begin() + 4, DeviceLink::kMeterStatusSize, quint8(0));
-    std::fill_n(DeviceLink::RxBuffer.begin() + 4 + 24, 8, kIdleGain);
-    std::fill_n(DeviceLink::RxBuffer.begin() + 4 + 33, 4, kIdleTemperature);
+    MeterBuf.fill(0);
+    std::fill_n(MeterBuf.begin() + 24, 8, kIdleGain);
+    std::fill_n(MeterBuf.begin() + 33, 4, kIdleTemperature);
 }
 
 void PrintMeterInput(qint16 idx, qint16 ch) {

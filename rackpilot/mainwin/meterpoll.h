@@ -27,7 +27,7 @@ inline constexpr int kMeterIntervalMs = 100;
 // work ends.
 void TimerVuMeter_Timer(QTimer* timer = nullptr);
 
-// The idle record into DeviceLink::RxBuffer 4..53: all 0 except 24..31 = 120 and 33..36 = 25.
+// The idle record into DeviceLink::MeterBuf: all 0 except 24..31 = 120 and 33..36 = 25.
 void SetIdleMeterValues();
 
 // Meters of device idx from DeviceLink::MeterBuf (through AutoUpdates::Views).
