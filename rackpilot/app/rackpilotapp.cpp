@@ -193,8 +193,8 @@ void RackpilotApp::WireMainWindow() {
         ConnectDialog dialog(&w);
         dialog.exec();
     };
-    s.ShowChangeIpDialog = [&w] {
-        ConnectionModeDialog dialog(&w);
+    s.ShowChangeIpDialog = [&w](qint16 slot) {
+        ConnectionModeDialog dialog(slot, &w);
         dialog.exec();
     };
     s.SendMute = [](qint16 slot, qint16 channel) { BlockCommands::SendMute(slot, channel); };
@@ -554,7 +554,6 @@ void RackpilotApp::OpenGroupMember(qint16 device, qint16 channel) {
         break;
     }
     DeviceSlots::EditChannel[device] = channel;
-    DeviceSlots::EditOpener = device;
     ShowEditWindowDocked(device);
     entry.EditOpen = -1;
     if (DeviceTileWidget* tile = m_main->Tile(device)) tile->ShowEditState(true);

@@ -36,7 +36,7 @@ QString ModelName(qint16 model) {
 }
 }  // namespace
 
-AddDeviceDialog::AddDeviceDialog(QWidget* parent) : QDialog(parent) {
+AddDeviceDialog::AddDeviceDialog(qint16 slot, QWidget* parent) : QDialog(parent), m_slot(slot) {
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     for (auto& l : FieldCaptions) l = new QLabel(this);
@@ -119,7 +119,7 @@ void AddDeviceDialog::LabelButton_Click(qint16 index) {
         reject();
         return;
     }
-    const qint16 s = DeviceSlots::AddDeviceSlot;
+    const qint16 s = m_slot;
     if (s < 1 || s >= DeviceTables::kSlotCount || DeviceTables::DeviceTable[s].Listed != 0) return;
     QString address = QStringLiteral("USB");
     if (DeviceTables::ModelListHigh == kLan) {

@@ -163,7 +163,6 @@ void AfterProjectLoaded() {
 
 void ImageAdd_Click() {
     const qint16 s = DeviceSlots::FindFreeDeviceSlot();
-    DeviceSlots::AddDeviceSlot = s;
     if (s == kNoFreeSlot) {
         Platform::MsgBox(Text("StrCantaddnewDevicemaxdevicenumberreached"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Information, Text("StrAddevice"));
@@ -172,7 +171,7 @@ void ImageAdd_Click() {
     const BusyScope busy;
     bool added = false;
     {
-        AddDeviceDialog dialog;
+        AddDeviceDialog dialog(s);
         added = dialog.exec() == QDialog::Accepted;
     }
     if (added) {

@@ -25,7 +25,6 @@ protected:
     void SetUp() override {
         SimDeviceTest::SetUp();
         PlotCurves::InitGraphArrays();
-        DeviceSlots::AddDeviceSlot = kFree;
     }
     static void SetBoxes(AddDeviceDialog& f, const QStringList& texts) {
         for (int i = 0; i < 4; ++i) f.TextSeveralIP[i]->setText(texts[i]);
@@ -37,7 +36,7 @@ protected:
 
 TEST_F(AddDeviceDialogTest, ModelListOffersSixModelsAndMapsPositions) {
     DeviceTables::ModelListLow = 2;
-    AddDeviceDialog f;
+    AddDeviceDialog f(kFree);
     f.LabelDeviceSelected_Click();
     EXPECT_EQ(SharedWindowState::PopupOwner, 0);
     int visible = 0;
@@ -63,7 +62,7 @@ TEST_F(AddDeviceDialogTest, ModelListOffersSixModelsAndMapsPositions) {
 
 TEST_F(AddDeviceDialogTest, AddListsTheDeviceWithTheFactoryProgram) {
     DeviceTables::ModelListLow = 3;
-    AddDeviceDialog f;
+    AddDeviceDialog f(kFree);
     f.LinkOptions[2]->click();
     EXPECT_FALSE(f.FrameAddress->isHidden());
     SetBoxes(f, {"10", "010", "0", "7"});
@@ -83,7 +82,7 @@ TEST_F(AddDeviceDialogTest, AddListsTheDeviceWithTheFactoryProgram) {
     EXPECT_EQ(DeviceSlots::GetFirName(kFree, 4), "FLAT");
     EXPECT_TRUE(sim.Frames().empty());
 
-    AddDeviceDialog reopened;  // the link choice survives
+    AddDeviceDialog reopened(kFree);  // the link choice survives
     EXPECT_TRUE(reopened.LinkOptions[2]->isChecked());
     EXPECT_EQ(reopened.TextSeveralIP[3]->text(), "100");
 }
@@ -107,7 +106,7 @@ TEST_F(AddDeviceDialogTest, RefusedAddsChangeNothingAndKeepTheDialogOpen) {
         SCOPED_TRACE(c.Name);
         TestSupport::MessageBoxes().Clear();
         DeviceTables::ModelListHigh = c.Link;
-        AddDeviceDialog f;
+        AddDeviceDialog f(kFree);
         SetBoxes(f, c.Boxes);
         f.LabelButton_Click(0);
         ASSERT_EQ(Boxes().size(), 1u);
@@ -124,7 +123,7 @@ TEST_F(AddDeviceDialogTest, RefusedAddsChangeNothingAndKeepTheDialogOpen) {
     usb.ModelCode = 8;
     TestSupport::MessageBoxes().Clear();
     DeviceTables::ModelListHigh = 0;
-    AddDeviceDialog f;
+    AddDeviceDialog f(kFree);
     EXPECT_TRUE(f.FrameAddress->isHidden());
     f.LabelButton_Click(0);
     ASSERT_EQ(Boxes().size(), 1u);

@@ -124,7 +124,6 @@ TEST_F(MainMenusTest, FullTablesAreReported) {
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Text,
               LanguageTable::GetString("StrCantaddnewDevicemaxdevicenumberreached"));
-    EXPECT_EQ(DeviceSlots::AddDeviceSlot, 255);
 
     for (GroupRecord& g : Grouping::GroupTable) g.InUse = -1;
     int shown = 0;
