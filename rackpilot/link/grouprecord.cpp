@@ -58,9 +58,7 @@ void ResetState() {
     WindowTop = {};
     WindowLeft = {};
     GroupServices = {};
-    WindowGroup = 0;
-    AddGroupMode = 0;
-    CurrentGroup = EditGroup = ClosingByProgram = RefreshingGroupWindow = 0;
+    ClosingByProgram = RefreshingGroupWindow = 0;
     GroupWindowMode = {};
     GroupCursorFlags = {};
     GroupPlotRange.fill({-30.0f, 30.0f});

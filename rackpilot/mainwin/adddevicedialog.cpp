@@ -12,7 +12,6 @@
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
-#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/mainwin/dialogparts.h"
 #include "rackpilot/mainwin/dialogstate.h"
@@ -90,11 +89,11 @@ void AddDeviceDialog::LabelDeviceSelected_Click() {
             item.Visible = false;
         }
     }
-    SharedWindowState::PopupOwner = kAddDeviceOwner;
     PopupOpener() = this;
     const QPoint below = LabelDeviceSelected->mapToGlobal(QPoint(0, LabelDeviceSelected->height()));
     Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
-                "MainWindowState::Dialogs.PopupGenericMenu", below.x(), below.y());
+                "MainWindowState::Dialogs.PopupGenericMenu", below.x(), below.y(), kAddDeviceOwner,
+                qint16(0));
 }
 
 void AddDeviceDialog::PopupItemSelected(qint16 index) {

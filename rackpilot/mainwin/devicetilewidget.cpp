@@ -41,7 +41,6 @@ constexpr int kSmallButtonWidth = 495;
 constexpr int kWideButtonWidth = 1632;
 constexpr int kPictureLeft = 60, kPictureTop = 330, kPictureWidth = 1200, kPictureHeight = 560;
 constexpr int kPictureGap = 45, kButtonGap = 30;
-constexpr qint16 kPopupOwnerTileInfo = 99;  // the popup dispatcher has no handler for it
 
 QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 int Px(double twips) { return Platform::TwipsToPx(twips); }
@@ -556,7 +555,6 @@ QStringList DeviceTileWidget::AboutLines() const {
 
 void DeviceTileWidget::ImageAbout_Click() {
     const QStringList lines = AboutLines();
-    SharedWindowState::PopupOwner = kPopupOwnerTileInfo;
     if (m_popup) m_popup(lines, ImageAbout->mapToGlobal(QPoint(0, ImageAbout->height())));
 }
 

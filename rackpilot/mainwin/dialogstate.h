@@ -24,8 +24,9 @@ extern std::array<GenericMenuItem, kGenericMenuItems> GenericMenu;
 // What the dialogs and menu actions call of windows and subsystems built elsewhere. Each owner
 // fills its entries; an empty one does nothing (or answers as stated).
 struct DialogHooks {
-    // Pops GenericMenu up below the given global point (x, y in pixels).
-    std::function<void(int x, int y)> PopupGenericMenu;
+    // Pops GenericMenu up below the given global point (x, y in pixels) for owner; the chosen
+    // item goes to the owner's handler with arg (the owner's channel, pair or output).
+    std::function<void(int x, int y, qint16 owner, qint16 arg)> PopupGenericMenu;
     std::function<void(qint16 slot)> InitEditGui;            // the edit window shows the slot anew
     std::function<void(qint16 slot, const QString& title)> SetEditTitle;
     std::function<void()> ShowProgramPasswordDialog;          // modal, for the current device
@@ -56,7 +57,7 @@ struct DialogHooks {
     std::function<void(qint16 d, bool powerSavePage)> ShowSettingsDialog;  // modal
     // Handlers of the popup owners other than the add-device dialog and the main window,
     // by owner code.
-    std::array<std::function<void(qint16 index)>, 22> PopupHandlers;
+    std::array<std::function<void(qint16 index, qint16 arg)>, 22> PopupHandlers;
 };
 extern DialogHooks Dialogs;
 

@@ -63,11 +63,12 @@ void InstallMainActions(RackMainWindow& w) {
         });
 
     for (std::size_t i = 0; i < w.GenericMenuItem.size(); ++i)
-        QObject::connect(w.GenericMenuItem[i], &QAction::triggered, &w,
-                         [i] { GenericMenuItem_Click(qint16(i)); });
+        QObject::connect(w.GenericMenuItem[i], &QAction::triggered, &w, [&w, i] {
+            GenericMenuItem_Click(w.GenericMenuOwner, w.GenericMenuArg, qint16(i));
+        });
 }
 
-void ShowGenericMenu(RackMainWindow& w, int x, int y) {
+void ShowGenericMenu(RackMainWindow& w, int x, int y, qint16 owner, qint16 arg) {
     for (std::size_t i = 0; i < w.GenericMenuItem.size(); ++i) {
         QAction* a = w.GenericMenuItem[i];
         const bool known = i < MainWindowState::GenericMenu.size();
@@ -81,5 +82,7 @@ void ShowGenericMenu(RackMainWindow& w, int x, int y) {
     }
     // A greyed item lasts one showing: the menu is shared, its next owner finds all enabled.
     for (auto& item : MainWindowState::GenericMenu) item.Enabled = true;
+    w.GenericMenuOwner = owner;
+    w.GenericMenuArg = arg;
     w.GenericMenu->popup(QPoint(x, y));
 }

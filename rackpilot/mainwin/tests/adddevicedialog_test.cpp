@@ -11,7 +11,6 @@
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/factorydefaults.h"
-#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/mainstate.h"
@@ -37,8 +36,13 @@ protected:
 TEST_F(AddDeviceDialogTest, ModelListOffersSixModelsAndMapsPositions) {
     DeviceTables::ModelListLow = 2;
     AddDeviceDialog f(kFree);
+    qint16 opened = -1;
+    MainWindowState::Dialogs.PopupGenericMenu = [&opened](int, int, qint16 owner, qint16) {
+        opened = owner;
+    };
     f.LabelDeviceSelected_Click();
-    EXPECT_EQ(SharedWindowState::PopupOwner, 0);
+    MainWindowState::Dialogs.PopupGenericMenu = nullptr;
+    EXPECT_EQ(opened, 0);
     int visible = 0;
     for (int i = 0; i < MainWindowState::kGenericMenuItems; ++i) {
         const auto& item = MainWindowState::GenericMenu[i];

@@ -199,11 +199,15 @@ TEST_F(ResponsePlotTest, PlotTypeSwitchHidesTheYButtonsAndSameTypeDoesNothing) {
 TEST_F(ResponsePlotTest, PlotTypeLabelOpensTheSharedPopupForItsOwner) {
     int popups = 0;
     auto saved = MainWindowState::Dialogs;
-    MainWindowState::Dialogs.PopupGenericMenu = [&](int, int) { ++popups; };
+    qint16 owner = -1;
+    MainWindowState::Dialogs.PopupGenericMenu = [&](int, int, qint16 o, qint16) {
+        ++popups;
+        owner = o;
+    };
     plot.show();
     QTest::mouseClick(plot.LabelPlotType, Qt::LeftButton);
     EXPECT_EQ(popups, 1);
-    EXPECT_EQ(SharedWindowState::PopupOwner, 1);
+    EXPECT_EQ(owner, 1);
     EXPECT_TRUE(MainWindowState::GenericMenu[0].Checked);
     EXPECT_FALSE(MainWindowState::GenericMenu[2].Visible);
     ResponsePlot::PopupItemSelected(1);  // the root wires the owner here
