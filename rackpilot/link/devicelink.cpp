@@ -109,8 +109,6 @@ std::array<quint16, DeviceTables::kSlotCount> BusIdTable{};
 qint16 ConnectPending = 0;
 StringPairList LanUdidList;
 StringPairList RemovedUdidList;
-std::array<quint8, kMeterStatusSize> MeterBuf{};
-qint16 PollDevice = 0;
 Platform::TcpLink TcpLink;
 Platform::SerialLink SerialLink;
 
@@ -121,8 +119,6 @@ void ResetState() {
     ConnectPending = 0;
     LanUdidList.clear();
     RemovedUdidList.clear();
-    MeterBuf = {};
-    PollDevice = 0;
     FailureNotice::Clear();
     for (qint16 s = 0; s < DeviceTables::kSlotCount; ++s) TcpLink.Close(s);
     if (SerialLink.IsOpen()) SerialLink.Close();

@@ -48,10 +48,6 @@ extern qint16 ConnectPending;
 // Unique ids (key) and link kinds (value) from index 1: devices released, devices removed.
 extern StringPairList LanUdidList;
 extern StringPairList RemovedUdidList;
-// The meter poll: MeterStatus record of the device being handled, and that device, whose
-// change flags go to AutoUpdates::CheckDeviceChanges.
-extern std::array<quint8, kMeterStatusSize> MeterBuf;
-extern qint16 PollDevice;
 
 // The link objects; TcpLink is initialised for the 33 slots by the main window.
 extern Platform::TcpLink TcpLink;
