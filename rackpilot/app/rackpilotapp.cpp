@@ -181,18 +181,17 @@ void RackpilotApp::WireMainWindow() {
     s.StartDiscovery = discovery.Start;
     s.StopDiscovery = discovery.Stop;
     s.MeterTick = [&w] { MeterPoll::TimerVuMeter_Timer(&w.TimerVuMeter); };
-    MainWindowState::Dialogs.PopupHandlers[RackMainWindow::kUnitPopupOwner] = [&w](qint16 i) {
-        w.UnitOutAmpItemSelected(i);
-    };
-    MainWindowState::Dialogs.PopupHandlers[MainActions::kOwnerAddDevice] = [](qint16 i) {
+    MainWindowState::Dialogs.PopupHandlers[RackMainWindow::kUnitPopupOwner] =
+        [&w](qint16 i, qint16) { w.UnitOutAmpItemSelected(i); };
+    MainWindowState::Dialogs.PopupHandlers[MainActions::kOwnerAddDevice] = [](qint16 i, qint16) {
         AddDeviceDialog::PopupItemSelected(i);
     };
     s.ShowConnectDialog = [&w] {
         ConnectDialog dialog(&w);
         dialog.exec();
     };
-    s.ShowChangeIpDialog = [&w] {
-        ConnectionModeDialog dialog(&w);
+    s.ShowChangeIpDialog = [&w](qint16 slot) {
+        ConnectionModeDialog dialog(slot, &w);
         dialog.exec();
     };
     s.SendMute = [](qint16 slot, qint16 channel) { BlockCommands::SendMute(slot, channel); };
@@ -235,8 +234,9 @@ void RackpilotApp::WireMainWindow() {
 void RackpilotApp::WireDialogs() {
     RackMainWindow& w = *m_main;
     auto& d = MainWindowState::Dialogs;
-    d.PopupGenericMenu = [&w](int x, int y, const MainWindowState::GenericMenuItems& items) {
-        ShowGenericMenu(w, x, y, items);
+    d.PopupGenericMenu = [&w](int x, int y, qint16 owner, qint16 arg,
+                              const MainWindowState::GenericMenuItems& items) {
+        ShowGenericMenu(w, x, y, owner, arg, items);
     };
     d.RefreshTileLanguage = [&w](qint16 slot) {
         DeviceTileWidget* tile = w.Tile(slot);
@@ -386,25 +386,27 @@ void RackpilotApp::WireEditWindow() {
     // The plot-type selectors of the edit window's, the view-all and the group windows' plots.
     for (qint16 owner : {ResponsePlot::kOwnerEditPlot, ResponsePlot::kOwnerViewAll,
                          ResponsePlot::kOwnerGroupPlot})
-        d.PopupHandlers[owner] = [](qint16 i) { ResponsePlot::PopupItemSelected(i); };
+        d.PopupHandlers[owner] = [](qint16 i, qint16) { ResponsePlot::PopupItemSelected(i); };
     // The crossover section's popups: mode, FIR window, the six slope selectors.
     DeviceEditWindow& w = host.Window();
-    d.PopupHandlers[4] = [&w](qint16 i) { w.Crossover().XoverModeSelectedItem(i); };
-    d.PopupHandlers[5] = [&w](qint16 i) { w.Crossover().WinTypeSelectedItem(i); };
-    for (int owner = 8; owner <= 13; ++owner)
-        d.PopupHandlers[owner] = [&w](qint16 i) { w.HighLowPass().HpLpItemSelected(i); };
+    d.PopupHandlers[4] = [&w](qint16 i, qint16) { w.Crossover().XoverModeSelectedItem(i); };
+    d.PopupHandlers[5] = [&w](qint16 i, qint16) { w.Crossover().WinTypeSelectedItem(i); };
+    for (qint16 owner = 8; owner <= 13; ++owner)
+        d.PopupHandlers[owner] = [&w, owner](qint16 i, qint16) {
+            w.HighLowPass().HpLpItemSelected(owner, i);
+        };
     // The EQ mode, routing source, speaker drive and input source popups.
-    d.PopupHandlers[DeviceEditWindow::kOwnerEqMode] = [&w](qint16 i) {
+    d.PopupHandlers[DeviceEditWindow::kOwnerEqMode] = [&w](qint16 i, qint16) {
         w.Eq().EqModeSelectedItem(i);
     };
-    d.PopupHandlers[DeviceEditWindow::kOwnerRoutingSource] = [&w](qint16 i) {
-        w.Routing().SrcRoutSelectedItem(i);
+    d.PopupHandlers[DeviceEditWindow::kOwnerRoutingSource] = [&w](qint16 i, qint16 source) {
+        w.Routing().SrcRoutSelectedItem(source, i);
     };
-    d.PopupHandlers[DeviceEditWindow::kOwnerSpeakerDrive] = [&w](qint16 i) {
-        w.Links().SpeakerDriveSelectedItem(i);
+    d.PopupHandlers[DeviceEditWindow::kOwnerSpeakerDrive] = [&w](qint16 i, qint16 output) {
+        w.Links().SpeakerDriveSelectedItem(output, i);
     };
-    d.PopupHandlers[DeviceEditWindow::kOwnerInputSource] = [&w](qint16 i) {
-        w.Routing().InpSrcSelectedItem(i);
+    d.PopupHandlers[DeviceEditWindow::kOwnerInputSource] = [&w](qint16 i, qint16 pair) {
+        w.Routing().InpSrcSelectedItem(pair, i);
     };
     // Modal over the edit window it is opened from (the main window when none is open).
     d.ShowSettingsDialog = [this, &host](qint16 device, bool powerSavePage) {
@@ -554,7 +556,6 @@ void RackpilotApp::OpenGroupMember(qint16 device, qint16 channel) {
         break;
     }
     DeviceSlots::EditChannel[device] = channel;
-    DeviceSlots::EditOpener = device;
     ShowEditWindowDocked(device);
     entry.EditOpen = -1;
     if (DeviceTileWidget* tile = m_main->Tile(device)) tile->ShowEditState(true);

@@ -54,10 +54,9 @@ std::array<bool, kSourceLines> SourceLineVisibility(const std::array<quint8, 4>&
 qint16 SendLinkSettings(qint16 device) {
     if (!IsSlot(device)) return -1;
     const auto& image = Image(device);
-    for (int i = 0; i < kLinkBytes; ++i) DeviceLink::TxPayload[i] = image[PF::kInputLink + i];
-    const auto a = BitBytes::BigEndian32(DeviceSlots::kLiveProgramAddress +
-                                         DeviceTables::FieldOffsets.InputLink);
-    return Send(device, DeviceLink::CmdWriteBlock, {a[1], a[2], a[3], 0, kLinkBytes});
+    return DeviceLink::SendWriteBlock(
+        device, quint32(DeviceSlots::kLiveProgramAddress + DeviceTables::FieldOffsets.InputLink),
+        std::span<const quint8>(image).subspan(PF::kInputLink, kLinkBytes));
 }
 
 qint16 SendNoiseGenerator(qint16 device) {

@@ -94,8 +94,8 @@ void DeviceEditWindow::ConnectHandlers() {
     m_links->ConnectLinkControls();
 }
 
-void DeviceEditWindow::Form_Load() {
-    DeviceSlots::CurrentDevice = DeviceSlots::EditOpener;
+void DeviceEditWindow::Form_Load(qint16 opener) {
+    DeviceSlots::CurrentDevice = opener;
     const qint16 d = DeviceSlots::CurrentDevice;
     DeviceTables::DeviceTable[d].EditWindow = qint32(winId() & 0x7FFFFFFF);
     const bool test = SharedWindowState::TestMode == -1;
@@ -111,7 +111,6 @@ void DeviceEditWindow::Form_Load() {
     HostedControlSetup(*this, *m_dock).InitHostedControls();
     EditWindowDesign(*this, *m_dock).LoadFocusBoxes();
     FormLoaded = true;
-    qint16 opener = DeviceSlots::EditOpener;
     InitGUI(opener);
     PlaceOnScreen();
 }

@@ -33,12 +33,13 @@ class DeviceEditWindow : public QWidget,
                          public BlockCommands::EditViews {
     Q_OBJECT
 public:
-    // Builds the window design; Form_Load sets it up for DeviceSlots::EditOpener.
+    // Builds the window design; Form_Load sets it up for the device it is opened for.
     explicit DeviceEditWindow(QWidget* parent = nullptr);
     ~DeviceEditWindow() override;
 
-    // Load: hosted controls, focus boxes, InitGUI(EditOpener), placement. Once per window.
-    void Form_Load();
+    // Load for device opener: hosted controls, focus boxes, InitGUI(opener), placement. Once
+    // per window.
+    void Form_Load(qint16 opener);
     // Points the window at device and fills it from its images without sending.
     void InitGUI(qint16& device);
     // Close request: resets the closed device's entry and tile, unloads the plot window; never

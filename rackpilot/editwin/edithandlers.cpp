@@ -10,7 +10,6 @@
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/hooks.h"
-#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/mainwin/dialogstate.h"
 
 namespace EditHandlers {
@@ -34,17 +33,15 @@ void ShowPopupAt(const QPoint& at, const QStringList& captions, int checked, qin
         menu[i].Enabled = i != greyed;
         if (shown) menu[i].Caption = captions[i];
     }
-    SharedWindowState::PopupOwner = owner;
-    SharedWindowState::PopupArg = arg;
     Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
-                "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y(), menu);
+                "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y(), owner, arg, menu);
 }
 
 void PopupMenuBelow(QWidget* control, qint16 owner, const MainWindowState::GenericMenuItems& menu) {
-    SharedWindowState::PopupOwner = owner;
     const QPoint at = control->mapToGlobal(QPoint(0, control->height()));
     Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
-                "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y(), menu);
+                "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y(), owner, qint16(0),
+                menu);
 }
 
 quint8& Image(qint16 device, int offset) { return DeviceTables::ProgramImages[device][offset]; }

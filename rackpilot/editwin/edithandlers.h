@@ -29,10 +29,9 @@ private:
 };
 
 // The shared popup: items 0..n-1 show the captions, item `checked` carries the check mark, item
-// `greyed` (when one of them) is shown disabled, the others up to 32 are hidden; the owner and
-// its argument are set (the chosen item goes to the owner's entry of
-// MainWindowState::Dialogs.PopupHandlers), and the menu pops up below the lower left corner of
-// `below`.
+// `greyed` (when one of them) is shown disabled, the others up to 32 are hidden; the menu pops
+// up below the lower left corner of `below` for the owner and its argument (the chosen item goes
+// to the owner's entry of MainWindowState::Dialogs.PopupHandlers with the argument).
 void ShowPopup(QWidget* below, const QStringList& captions, int checked, qint16 owner, qint16 arg,
                int greyed = -1);
 // The same at a global point (pixels).

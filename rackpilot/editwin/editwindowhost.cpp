@@ -16,12 +16,11 @@ bool EditWindowHost::IsOpen() const { return m_window->Loaded(); }
 
 void EditWindowHost::Show(qint16 slot) {
     if (m_shutdown || !DeviceTables::IsValidSlot(slot)) return;
-    DeviceSlots::EditOpener = slot;
     if (m_window->Loaded()) {
-        qint16 device = DeviceSlots::EditOpener;
+        qint16 device = slot;
         m_window->InitGUI(device);
     } else {
-        m_window->Form_Load();
+        m_window->Form_Load(slot);
     }
     m_window->show();
     m_window->raise();

@@ -21,8 +21,8 @@ public:
     DeviceEditWindow& Window() { return *m_window; }
     bool IsOpen() const;
 
-    // The opening protocol: DeviceSlots::EditOpener := slot, then a first show loads the window,
-    // an open window is re-targeted with InitGUI. Nothing happens once Shutdown has run.
+    // Opens the window for slot: a first show loads it, an open window is re-targeted with
+    // InitGUI. Nothing happens once Shutdown has run.
     void Show(qint16 slot);
     void BringToFront(qint16 slot);
     // Program code closing the window of slot (device removal, project load, new project).

@@ -25,7 +25,6 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
-#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/widgets/typedentry.h"
@@ -98,10 +97,9 @@ void HighLowPassEditor::ComboXpLp_Click(qint16 index) {
     EditHandlers::PopupMenuBelow(m_c.ComboXpLp[index], owner, menu);
 }
 
-void HighLowPassEditor::HpLpItemSelected(qint16 item) {
+void HighLowPassEditor::HpLpItemSelected(qint16 owner, qint16 item) {
     qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch) || item < 0 || item >= kSlopeCount) return;
-    const qint16 owner = SharedWindowState::PopupOwner;
     const int at = SlopeByte(owner, ch - 4);
     if (at < 0) return;
     quint8& slope = DeviceTables::ProgramImages[d][at];

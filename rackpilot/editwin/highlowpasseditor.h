@@ -13,7 +13,7 @@ public:
 
     // The slope selectors and frequency entries, the low-latency button, the latency strip.
     void ConnectHighLowPassControls();
-    void HpLpItemSelected(qint16 item);
+    void HpLpItemSelected(qint16 owner, qint16 item);  // owner: the slope selector's popup owner
     void LoadHPLP(qint16& device, qint16& channel, qint16& filter);
 
 private:

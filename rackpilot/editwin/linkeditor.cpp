@@ -15,7 +15,6 @@
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetexts.h"
-#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/starttables.h"
 
 namespace {
@@ -119,58 +118,57 @@ void LinkEditor::BlockOut_SpeakerDriveClick(qint16 Index, float X, float Y, floa
     EditHandlers::ShowPopupAt(at, captions, checked, m_c.kOwnerSpeakerDrive, Index);
 }
 
-void LinkEditor::SpeakerDriveSelectedItem(qint16 Index) {
+void LinkEditor::SpeakerDriveSelectedItem(qint16 output, qint16 Index) {
     const qint16 d = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
     switch (DeviceTables::DeviceTable[d].ModelCode) {
         case 8:
-            SpeakerDriveSelectedItem_4_40Tr(Index);
+            SpeakerDriveSelectedItem_4_40Tr(output, Index);
             break;
         case 3:
-            SpeakerDriveSelectedItem_2_12Tr(Index);
+            SpeakerDriveSelectedItem_2_12Tr(output, Index);
             break;
         case 1:
         case 4:
-            SpeakerDriveSelectedItem_06Tr(Index);
+            SpeakerDriveSelectedItem_06Tr(output, Index);
             break;
         case 2:
         case 5:
-            SpeakerDriveSelectedItem_12Tr(Index);
+            SpeakerDriveSelectedItem_12Tr(output, Index);
             break;
         case 0:
-            SpeakerDriveSelectedItem_24Tr(Index);
+            SpeakerDriveSelectedItem_24Tr(output, Index);
             break;
         case 6:
         case 7:
-            SpeakerDriveSelectedItem_40Tr(Index);
+            SpeakerDriveSelectedItem_40Tr(output, Index);
             break;
         default:
             break;
     }
 }
 
-void LinkEditor::SpeakerDriveSelectedItem_4_40Tr(qint16 Index) {
-    SelectSpeakerDrive(Index, kTransformer.Codes);
+void LinkEditor::SpeakerDriveSelectedItem_4_40Tr(qint16 output, qint16 Index) {
+    SelectSpeakerDrive(output, Index, kTransformer.Codes);
 }
-void LinkEditor::SpeakerDriveSelectedItem_2_12Tr(qint16 Index) {
-    SelectSpeakerDrive(Index, kTransformer.Codes);
+void LinkEditor::SpeakerDriveSelectedItem_2_12Tr(qint16 output, qint16 Index) {
+    SelectSpeakerDrive(output, Index, kTransformer.Codes);
 }
-void LinkEditor::SpeakerDriveSelectedItem_06Tr(qint16 Index) {
-    SelectSpeakerDrive(Index, kTwoLoads.Codes);
+void LinkEditor::SpeakerDriveSelectedItem_06Tr(qint16 output, qint16 Index) {
+    SelectSpeakerDrive(output, Index, kTwoLoads.Codes);
 }
-void LinkEditor::SpeakerDriveSelectedItem_12Tr(qint16 Index) {
-    SelectSpeakerDrive(Index, kThreeLoads.Codes);
+void LinkEditor::SpeakerDriveSelectedItem_12Tr(qint16 output, qint16 Index) {
+    SelectSpeakerDrive(output, Index, kThreeLoads.Codes);
 }
-void LinkEditor::SpeakerDriveSelectedItem_24Tr(qint16 Index) {
-    SelectSpeakerDrive(Index, kThreeLoads.Codes);
+void LinkEditor::SpeakerDriveSelectedItem_24Tr(qint16 output, qint16 Index) {
+    SelectSpeakerDrive(output, Index, kThreeLoads.Codes);
 }
-void LinkEditor::SpeakerDriveSelectedItem_40Tr(qint16 Index) {
-    SelectSpeakerDrive(Index, kHighZ.Codes);
+void LinkEditor::SpeakerDriveSelectedItem_40Tr(qint16 output, qint16 Index) {
+    SelectSpeakerDrive(output, Index, kHighZ.Codes);
 }
 
-void LinkEditor::SelectSpeakerDrive(qint16 Index, const std::vector<qint16>& codes) {
+void LinkEditor::SelectSpeakerDrive(qint16 output, qint16 Index, const std::vector<qint16>& codes) {
     const qint16 d = DeviceSlots::CurrentDevice;
-    const qint16 output = SharedWindowState::PopupArg;
     if (!DeviceTables::IsValidSlot(d) || output < 0 || output > 3) return;
     const qint16 code = Index >= 0 && Index < qint16(codes.size()) ? codes[Index] : 0;
     const EditScope scope(m_c);

@@ -13,7 +13,6 @@
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetexts.h"
-#include "rackpilot/link/sharedwindowstate.h"
 
 namespace {
 namespace PF = DeviceTables::ProgramField;
@@ -47,9 +46,8 @@ void RoutingEditor::ComboInpSrc_Click(qint16 Index) {
 }
 
 // A variant without the second source offers it greyed: choosing changes nothing.
-void RoutingEditor::InpSrcSelectedItem(qint16 item) {
+void RoutingEditor::InpSrcSelectedItem(qint16 p, qint16 item) {
     const qint16 d = Dev();
-    const qint16 p = SharedWindowState::PopupArg;
     if (!DeviceTables::IsValidSlot(d) || !HasSecondInputSource(d) || p < 0 || p > 1 || item < 0 ||
         item > 1)
         return;
@@ -73,9 +71,8 @@ void RoutingEditor::ComboSrc_Click(qint16 Index) {
                             m_c.kOwnerRoutingSource, Index);
 }
 
-void RoutingEditor::SrcRoutSelectedItem(qint16 item) {
+void RoutingEditor::SrcRoutSelectedItem(qint16 k, qint16 item) {
     const qint16 d = Dev();
-    const qint16 k = SharedWindowState::PopupArg;
     if (!DeviceTables::IsValidSlot(d) || k < 0 || k > 3 || item < 0 || item >= SourceCount(k))
         return;
     auto& image = DeviceTables::ProgramImages[d];

@@ -11,9 +11,9 @@ public:
 
     void ConnectRoutingControls();
     void ComboInpSrc_Click(qint16 Index);
-    void InpSrcSelectedItem(qint16 item);
+    void InpSrcSelectedItem(qint16 pair, qint16 item);  // pair 0 IN-A/B, 1 IN-C/D
     void ComboSrc_Click(qint16 Index);
-    void SrcRoutSelectedItem(qint16 item);
+    void SrcRoutSelectedItem(qint16 source, qint16 item);  // source 0..3: CH-A .. CH-D
     void MixerCell_StatusChanged(qint16 Index, qint16 status);
     void MixerCell_ValueChanged(qint16 Index, qint16 value);
     void SignalGenerator_LevelChanged(quint8 level);

@@ -13,7 +13,6 @@
 #include "rackpilot/groups/groupwindow.h"
 #include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/sharedwindowstate.h"
 
 using namespace GroupEditParts;
 
@@ -44,15 +43,7 @@ void GroupWindow::RefreshPlot() { m_plot->RefreshPlot(m_group); }
 
 // ---- Handlers
 
-void GroupWindow::IdentifyGroup() {
-    m_plot->ResetCursorBig();
-    for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
-        if (Grouping::GroupTable[g].WindowHandle == m_handle) {
-            Grouping::CurrentGroup = g;
-            return;
-        }
-    }
-}
+void GroupWindow::IdentifyGroup() { m_plot->ResetCursorBig(); }
 void GroupWindow::ToggleWindowMode() {
     IdentifyGroup();
     qint16& mode = Grouping::GroupWindowMode[m_group];
@@ -196,11 +187,11 @@ bool GroupWindow::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::MouseButtonPress) {
             IdentifyGroup();
             m_dragging = true;
-            SharedWindowState::DragX = qint32(UiLayout::Twips(me->position().x()));
-            SharedWindowState::DragY = qint32(UiLayout::Twips(me->position().y()));
+            m_grab = {qint32(UiLayout::Twips(me->position().x())),
+                      qint32(UiLayout::Twips(me->position().y()))};
         } else if (type == QEvent::MouseMove && m_dragging) {
-            const double dy = UiLayout::Twips(me->position().y()) - SharedWindowState::DragY;
-            const double dx = UiLayout::Twips(me->position().x()) - SharedWindowState::DragX;
+            const double dy = UiLayout::Twips(me->position().y()) - m_grab.y();
+            const double dx = UiLayout::Twips(me->position().x()) - m_grab.x();
             move(x() + UiLayout::Px(dx), y() + UiLayout::Px(dy));
             Grouping::WindowTop[m_group] = qint32(UiLayout::Twips(y()));
             Grouping::WindowLeft[m_group] = qint32(UiLayout::Twips(x()));

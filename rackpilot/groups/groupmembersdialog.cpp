@@ -23,7 +23,6 @@
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
-#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/slotwindows.h"
 #include "rackpilot/link/starttables.h"
 
@@ -117,8 +116,8 @@ void ChannelCheck::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---- The dialog
 
-GroupMembersDialog::GroupMembersDialog(GroupWindowSet& set, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_set(set) {
+GroupMembersDialog::GroupMembersDialog(GroupWindowSet& set, qint16 editGroup, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_set(set), m_editGroup(editGroup) {
     setModal(true);
     m_titleBar = new QWidget(this);
     m_titleBar->setAutoFillBackground(true);
@@ -172,8 +171,8 @@ GroupMembersDialog::GroupMembersDialog(GroupWindowSet& set, QWidget* parent)
 
 void GroupMembersDialog::Form_Load() {
     using namespace UiLayout;
-    m_settingsMode = Grouping::AddGroupMode == 1;
-    const qint16 edit = Grouping::EditGroup;
+    m_settingsMode = m_editGroup != kNewGroup;
+    const qint16 edit = m_editGroup;
     const GroupRecord* edited = m_settingsMode && edit >= 0 && edit < Grouping::kGroupCount
                                     ? &Grouping::GroupTable[edit]
                                     : nullptr;
@@ -288,7 +287,7 @@ void GroupMembersDialog::ShowChannelCheck(qint16 k) {
     ChannelCheck* box = m_check[k];
     if (!box) return;
     box->setEnabled(m_state[k] != 2);
-    const qint16 edit = Grouping::EditGroup;
+    const qint16 edit = m_editGroup;
     const bool member = m_settingsMode && edit >= 0 && edit < Grouping::kGroupCount &&
                         Grouping::GroupTable[edit].ChannelWords[d + 33 * c] != 0;
     box->SetPicture(qint16(m_state[k] + (member ? 3 : 0)));
@@ -384,14 +383,13 @@ void GroupMembersDialog::ActionButtons_Click(int index) {
             Grouping::GroupTable[g] = before;
             return;
         }
-        Grouping::WindowGroup = g;
         AddNewGroup(g);
         SyncGroup(g);
         CloseByProgram();
         m_set.ShowGroupWindow(g);
         return;
     }
-    const qint16 g = Grouping::EditGroup;
+    const qint16 g = m_editGroup;
     if (g < 0 || g >= Grouping::kGroupCount) return;
     if (!AnyTicked()) {
         Platform::MsgBox(Text("StrCantclosesettingsGroupselectchannel"), Platform::MsgButtons::Ok,
@@ -403,7 +401,6 @@ void GroupMembersDialog::ActionButtons_Click(int index) {
     AddNewGroup(g);
     SyncGroupEdit(g);
     CloseByProgram();
-    Grouping::WindowGroup = g;
     m_set.InitGroupWindow(g);
 }
 
@@ -517,15 +514,13 @@ bool GroupMembersDialog::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress:
             m_dragging = true;
-            SharedWindowState::DragX = qint32(UiLayout::Twips(me->position().x()));
-            SharedWindowState::DragY = qint32(UiLayout::Twips(me->position().y()));
+            m_grab = {qint32(UiLayout::Twips(me->position().x())),
+                      qint32(UiLayout::Twips(me->position().y()))};
             return true;
         case QEvent::MouseMove:
             if (m_dragging)
-                move(x() + UiLayout::Px(UiLayout::Twips(me->position().x()) -
-                                        SharedWindowState::DragX),
-                     y() + UiLayout::Px(UiLayout::Twips(me->position().y()) -
-                                        SharedWindowState::DragY));
+                move(x() + UiLayout::Px(UiLayout::Twips(me->position().x()) - m_grab.x()),
+                     y() + UiLayout::Px(UiLayout::Twips(me->position().y()) - m_grab.y()));
             return true;
         case QEvent::MouseButtonRelease:
             m_dragging = false;

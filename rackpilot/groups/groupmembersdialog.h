@@ -1,11 +1,12 @@
 // rackpilot/groups/groupmembersdialog.h — GroupMembersDialog: the modal dialog that creates a
-// channel group (Grouping::AddGroupMode 0) or edits the members and name of group
-// Grouping::EditGroup (mode 1). One row per listed device with a box per input; ADD or OK writes
-// the record, pushes the group to its members and opens or rebuilds the group window.
+// channel group or edits the members and name of the group it is opened for. One row per listed
+// device with a box per input; ADD or OK writes the record, pushes the group to its members and
+// opens or rebuilds the group window.
 #pragma once
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPoint>
 #include <QScrollBar>
 #include <array>
 
@@ -40,7 +41,10 @@ public:
     static constexpr int kVisibleRows = 15;
     static constexpr int kMaxNameLength = 64;
 
-    explicit GroupMembersDialog(GroupWindowSet& set, QWidget* parent = nullptr);
+    static constexpr qint16 kNewGroup = -1;
+
+    // editGroup: the group whose settings the dialog edits, or kNewGroup to create one.
+    GroupMembersDialog(GroupWindowSet& set, qint16 editGroup, QWidget* parent = nullptr);
 
     // Writes the record of group from the dialog's ticks and name.
     bool AddNewGroup(qint16 group);
@@ -91,10 +95,12 @@ private:
     void CloseByProgram();
 
     GroupWindowSet& m_set;
+    qint16 m_editGroup = kNewGroup;
     bool m_settingsMode = false;
     qint16 m_syncSource = 0;
     qint16 m_groupFilterCount = 0;
     bool m_dragging = false;
+    QPoint m_grab;  // twips: where the title bar was grabbed
     std::array<qint16, 4 * kSlots> m_state{};
     std::array<ChannelCheck*, 4 * kSlots> m_check{};
     std::array<QWidget*, kSlots> m_frame{};

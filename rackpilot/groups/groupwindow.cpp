@@ -201,10 +201,8 @@ GroupWindow::GroupWindow(GroupWindowActions actions, qint32 handle, QWidget* par
 
 GroupWindow::~GroupWindow() = default;
 
-void GroupWindow::Form_Load() {
-    const qint16 g = Grouping::WindowGroup;
+void GroupWindow::Form_Load(qint16 g) {
     m_group = g;
-    Grouping::CurrentGroup = g;
     Grouping::GroupTable[g].WindowHandle = m_handle;
     Grouping::GroupWindowMode[g] = 0;
     m_peq->Initialize(0, 0, 1);
@@ -228,7 +226,6 @@ void GroupWindow::Form_Load() {
 void GroupWindow::InitGroupWindow(qint16 group) {
     if (group < 0 || group >= Grouping::kGroupCount) return;
     m_group = group;
-    Grouping::CurrentGroup = group;
     GroupRecord& r = Grouping::GroupTable[group];
     r.WindowHandle = m_handle;
     m_settings->setToolTip(Text("StrSettingsLC"));

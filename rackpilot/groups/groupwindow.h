@@ -4,6 +4,7 @@
 // out through the Grouping fan-out; the window itself sends nothing.
 #pragma once
 #include <QLabel>
+#include <QPoint>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -52,8 +53,8 @@ public:
     // Builds the controls; handle is the value the window writes into its group's record.
     GroupWindow(GroupWindowActions actions, qint32 handle, QWidget* parent = nullptr);
     ~GroupWindow() override;
-    // Loads the window for group Grouping::WindowGroup (once the set can find it).
-    void Form_Load();
+    // Loads the window for group g (once the set can find it).
+    void Form_Load(qint16 g);
 
     qint16 Group() const { return m_group; }
     qint32 Handle() const { return m_handle; }
@@ -77,7 +78,7 @@ public:
     void MarkPeqBand(qint16 b, bool flag);
     void RefreshPlot();
 
-    // Handlers.
+    // Handlers. Each starts with IdentifyGroup, which hides the plot's big cursor.
     void IdentifyGroup();
     void ToggleWindowMode();
     void ImageSettings_Click();
@@ -154,6 +155,7 @@ private:
     qint32 m_handle;
     qint16 m_group = 0;
     bool m_dragging = false;
+    QPoint m_grab;  // twips: where the title was grabbed
     bool m_unloaded = false;
     QString m_syncText;
     std::array<QString, 5> m_groupMessages;

@@ -53,10 +53,7 @@ GroupWindow* GroupWindowSet::Window(qint16 g) {
         w->hide();
         w->deleteLater();
     });
-    const qint16 keep = Grouping::WindowGroup;
-    Grouping::WindowGroup = g;
-    w->Form_Load();
-    Grouping::WindowGroup = keep;
+    w->Form_Load(g);
     return w;
 }
 
@@ -64,7 +61,6 @@ GroupWindow* GroupWindowSet::Window(qint16 g) {
 // screen size); one without a place yet (0, 0) beside the main window.
 void GroupWindowSet::ShowGroupWindow(qint16 g) {
     if (!ValidGroup(g)) return;
-    Grouping::WindowGroup = g;
     GroupWindow* w = Window(g);
     if (CanPlaceWindows()) {
         const QPoint remembered(UiLayout::Px(Grouping::WindowLeft[g]),
@@ -142,17 +138,15 @@ void GroupWindowSet::SetEnabled(bool enabled) {
 }
 
 void GroupWindowSet::ShowAddGroupDialog() {
-    GroupMembersDialog dialog(*this, m_parent);
+    GroupMembersDialog dialog(*this, GroupMembersDialog::kNewGroup, m_parent);
     dialog.exec();
 }
 
 void GroupWindowSet::ShowSettingsDialog(qint16 g) {
     if (!ValidGroup(g)) return;
-    Grouping::AddGroupMode = 1;
-    Grouping::EditGroup = g;
     DeviceLink::Busy = -1;
     {
-        GroupMembersDialog dialog(*this, m_parent);
+        GroupMembersDialog dialog(*this, g, m_parent);
         dialog.exec();
     }
     DeviceLink::Busy = 0;

@@ -40,8 +40,7 @@ public:
     void RefreshPlot(qint16 g);
     void SetEnabled(bool enabled);
 
-    // The add and edit group dialog, modal: a new group (Grouping::AddGroupMode 0, set by the
-    // opener) or the settings of group g.
+    // The add and edit group dialog, modal: a new group or the settings of group g.
     void ShowAddGroupDialog();
     void ShowSettingsDialog(qint16 g);
 

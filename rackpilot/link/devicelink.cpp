@@ -1,6 +1,5 @@
 #include "rackpilot/link/devicelink.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "platform/linkio.h"
@@ -40,18 +39,19 @@ struct Request {
 };
 
 // DeviceFrame F0 46 busId cmd p1..p8 F7, or for CmdWriteBlock F0 46 busId 15 a2 a1 a0 nH nL,
-// n payload bytes, F7. Empty when the payload or the reply would not fit its buffer.
-std::optional<Request> BuildRequest(quint8 busId, quint8 cmd, const std::array<quint8, 8>& p) {
+// the n payload bytes, F7. Empty when the reply would be too long, or a block write's payload is
+// too long or not the n bytes its head names.
+std::optional<Request> BuildRequest(quint8 busId, quint8 cmd, const std::array<quint8, 8>& p,
+                                    std::span<const quint8> payload) {
     Request r;
     const std::size_t blockLength = std::size_t(p[3]) * 256 + p[4];
     r.ReplyLength = DeviceFrame::ReplyLength(cmd, p[3], p[4]);
     r.TimeoutMs = ReplyTimeoutTable[cmd].TimeoutMs;
-    if (r.ReplyLength > RxBuffer.size()) return std::nullopt;
+    if (r.ReplyLength > kMaxReplySize) return std::nullopt;
     if (cmd == CmdWriteBlock) {
-        if (blockLength > TxPayload.size()) return std::nullopt;
+        if (blockLength > kMaxWritePayload || payload.size() != blockLength) return std::nullopt;
         r.Frame =
-            DeviceFrame::BuildWithPayload(busId, cmd, {p[0], p[1], p[2], p[3], p[4]},
-                                          std::span<const quint8>(TxPayload).first(blockLength));
+            DeviceFrame::BuildWithPayload(busId, cmd, {p[0], p[1], p[2], p[3], p[4]}, payload);
     } else {
         const auto f = DeviceFrame::Build(busId, cmd, p);
         r.Frame.assign(f.begin(), f.end());
@@ -105,59 +105,63 @@ const std::array<ReplyTimeout, 256> ReplyTimeoutTable = MakeReplyTimeoutTable();
 qint16 Busy = 0;
 qint16 StoreBusy = 0;
 qint16 CommDisabled = 0;
-std::array<quint8, kRxBufferSize> RxBuffer{};
-std::array<quint8, kTxPayloadSize> TxPayload{};
 std::array<quint16, DeviceTables::kSlotCount> BusIdTable{};
 qint16 ConnectPending = 0;
 StringPairList LanUdidList;
 StringPairList RemovedUdidList;
-std::array<quint8, kMeterStatusSize> MeterBuf{};
-qint16 PollDevice = 0;
 Platform::TcpLink TcpLink;
 Platform::SerialLink SerialLink;
 
 void ResetState() {
     Busy = 0;
     CommDisabled = 0;
-    RxBuffer = {};
-    TxPayload = {};
     BusIdTable = {};
     ConnectPending = 0;
     LanUdidList.clear();
     RemovedUdidList.clear();
-    MeterBuf = {};
-    PollDevice = 0;
     FailureNotice::Clear();
     for (qint16 s = 0; s < DeviceTables::kSlotCount; ++s) TcpLink.Close(s);
     if (SerialLink.IsOpen()) SerialLink.Close();
 }
 
-qint16 SendCommand(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3, quint8 p4, quint8 p5,
-                   quint8 p6, quint8 p7, quint8 p8) {
-    if (CommDisabled == -1) return 0;
-    if (!DeviceTables::IsValidSlot(slot)) return -1;
+DeviceReply Exchange(qint16 slot, quint8 cmd, const std::array<quint8, 8>& p,
+                     std::span<const quint8> payload) {
+    if (CommDisabled == -1) return {};
+    if (!DeviceTables::IsValidSlot(slot)) return {-1, {}};
     const DeviceEntry& e = DeviceTables::DeviceTable[slot];
-    if (e.Connected == 0) return 0;  // edited off-line: dropped and reported as done
+    if (e.Connected == 0) return {};  // edited off-line: dropped and reported as done
 
     const bool lan = e.Link != 0;
     const quint8 busId = cmd == CmdIdentify ? 0 : quint8(BusIdTable[slot] & 0xFF);
-    const std::array<quint8, 8> params{p1, p2, p3, p4, p5, p6, p7, p8};
-    const auto request = BuildRequest(busId, cmd, params);
-    if (!request) return FailExchange(slot, lan, cmd, params);
+    const auto request = BuildRequest(busId, cmd, p, payload);
+    if (!request) return {FailExchange(slot, lan, cmd, p), {}};
 
     std::vector<quint8> reply(request->ReplyLength);
     const Outcome outcome =
         lan ? ExchangeLan(slot, *request, reply) : ExchangeSerial(e.ComPort, *request, reply);
-    if (outcome != Outcome::Reply) return FailExchange(slot, lan, cmd, params);
+    if (outcome != Outcome::Reply) return {FailExchange(slot, lan, cmd, p), {}};
 
-    std::copy(reply.begin(), reply.end(), RxBuffer.begin());
-    if (cmd != CmdIdentify) return 0;
+    if (cmd != CmdIdentify) return {0, std::move(reply)};
     // Only the identify reply is inspected; a wrong byte 4 skips the failure handling, so the
     // slot stays connected and its link open.
     const auto identity = DeviceFrame::DecodeIdentifyReply(reply);
-    if (!identity || !identity->MakerOk) return -1;
+    if (!identity || !identity->MakerOk) return {-1, std::move(reply)};
     BusIdTable[slot] = identity->BusId;
-    return 0;
+    return {0, std::move(reply)};
+}
+
+qint16 SendCommand(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3, quint8 p4, quint8 p5,
+                   quint8 p6, quint8 p7, quint8 p8) {
+    return Exchange(slot, cmd, {p1, p2, p3, p4, p5, p6, p7, p8}).Status;
+}
+
+qint16 SendWriteBlock(qint16 slot, quint32 address, std::span<const quint8> payload) {
+    const auto n = quint16(payload.size());
+    return Exchange(slot, CmdWriteBlock,
+                    {quint8(address >> 16), quint8(address >> 8), quint8(address), quint8(n >> 8),
+                     quint8(n), 0, 0, 0},
+                    payload)
+        .Status;
 }
 
 qint16 FindUsbDevice(qint16 slot) {
@@ -171,13 +175,14 @@ qint16 FindUsbDevice(qint16 slot) {
         if (SerialLink.Open(ComName(port), kSerialBaud) != 0) continue;
         e.ComPort = port;
         e.Connected = -1;
-        if (SendCommand(slot, CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0) != 0) {
+        const DeviceReply answer = Exchange(slot, CmdIdentify, {});
+        if (answer.Status != 0) {
             // A wrong identify reply leaves the slot marked connected: undo that here too.
             e.Connected = 0;
             e.ComPort = 0;
             continue;
         }
-        const auto identity = DeviceFrame::DecodeIdentifyReply(RxBuffer);
+        const auto identity = DeviceFrame::DecodeIdentifyReply(answer.Bytes);
         const bool ownModel = identity && identity->Model.Model == e.ModelCode;
         SendCommand(slot, CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
         if (SerialLink.IsOpen()) SerialLink.Close();

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <array>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -26,8 +27,8 @@ struct ReplyTimeout {
 };
 extern const std::array<ReplyTimeout, 256> ReplyTimeoutTable;
 
-inline constexpr int kRxBufferSize = 2049;  // indices 0..2048
-inline constexpr int kTxPayloadSize = 401;  // indices 0..400
+inline constexpr std::size_t kMaxReplySize = 2049;    // longest reply taken (a 2044-byte read)
+inline constexpr std::size_t kMaxWritePayload = 401;  // longest CmdWriteBlock payload
 inline constexpr qint32 kSerialBaud = 57600;
 inline constexpr qint16 kMaxComPort = 72;
 
@@ -41,18 +42,12 @@ extern qint16 Busy;  // -1 during dialogs and multi-command operations
 // -1 while a program dialog changes its own list selection or check boxes: their change
 // handlers then do nothing. The all-channel response window clears it when it loads.
 extern qint16 StoreBusy;
-extern qint16 CommDisabled;                           // -1: SendCommand sends nothing and returns 0
-extern std::array<quint8, kRxBufferSize> RxBuffer;    // last successful reply, from index 0
-extern std::array<quint8, kTxPayloadSize> TxPayload;  // payload of the next CmdWriteBlock
+extern qint16 CommDisabled;  // -1: SendCommand sends nothing and returns 0
 extern std::array<quint16, DeviceTables::kSlotCount> BusIdTable;  // set only by an identify reply
 extern qint16 ConnectPending;
 // Unique ids (key) and link kinds (value) from index 1: devices released, devices removed.
 extern StringPairList LanUdidList;
 extern StringPairList RemovedUdidList;
-// The meter poll: MeterStatus record of the device being handled, and that device, whose
-// change flags go to AutoUpdates::CheckDeviceChanges.
-extern std::array<quint8, kMeterStatusSize> MeterBuf;
-extern qint16 PollDevice;
 
 // The link objects; TcpLink is initialised for the 33 slots by the main window.
 extern Platform::TcpLink TcpLink;
@@ -61,17 +56,32 @@ extern Platform::SerialLink SerialLink;
 // Every variable above back to its start-up value; every TCP link and the serial link closed.
 void ResetState();
 
-// One command to one slot (0..32) and its reply into RxBuffer. 0 = success, or nothing to do
-// (CommDisabled = -1, slot not connected); -1 = failure. On failure (no complete reply in
-// time, link error, a serial port that does not open, a block length that does not fit
-// RxBuffer or TxPayload) the slot is marked not connected, its link closed, and, when its edit
-// window is open, a message for the user noted (FailureNotice: shown after the operation, never
-// inside the exchange); Busy is left as it was. An identify
-// reply whose byte 4 is not 0x46 gives -1 and changes nothing. A slot outside 0..32 gives -1
-// and changes nothing. For CmdWriteBlock p1..p3 are the address and p4, p5 the length of the
-// payload in TxPayload; for CmdReadBlock the same, and the data follow in RxBuffer from 4.
+// What one exchange gave: Status 0 = success, or nothing to do (CommDisabled = -1, slot not
+// connected); -1 = failure. Bytes is the whole reply from its F0, empty when none came back
+// (nothing sent, or the exchange failed); a refused identify reply is kept.
+struct DeviceReply {
+    qint16 Status = 0;
+    std::vector<quint8> Bytes;
+};
+
+// One command to one slot (0..32) and its reply. On failure (no complete reply in time, link
+// error, a serial port that does not open, a reply longer than kMaxReplySize, a block write
+// whose payload is not the nH nL bytes p[3] p[4] name or is longer than kMaxWritePayload) the
+// slot is marked not connected, its link closed, and, when its edit window is open, a message
+// for the user noted (FailureNotice: shown after the operation, never inside the exchange);
+// Busy is left as it was. An identify reply whose byte 4 is not 0x46 gives -1 and changes
+// nothing. A slot outside 0..32 gives -1 and changes nothing. For CmdWriteBlock and
+// CmdReadBlock p1..p3 are the address and p4, p5 the length; a read's data follow in the reply
+// from byte 4.
+DeviceReply Exchange(qint16 slot, quint8 cmd, const std::array<quint8, 8>& p,
+                     std::span<const quint8> payload = {});
+
+// Exchange of a command whose reply is only its acknowledgement: its Status.
 qint16 SendCommand(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3, quint8 p4, quint8 p5,
                    quint8 p6, quint8 p7, quint8 p8);
+
+// CmdWriteBlock of payload at address (its low 24 bits), as Exchange: its Status.
+qint16 SendWriteBlock(qint16 slot, quint32 address, std::span<const quint8> payload);
 
 // COM port 1..72 of the first port where an amplifier of the slot's model answers an identify;
 // when none is of that model, of the first port where any amplifier answers; 0 when none. The

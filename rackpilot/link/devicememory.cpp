@@ -1,6 +1,8 @@
 #include "rackpilot/link/devicememory.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "common/device/tapcode.h"
 #include "platform/cp1252.h"
@@ -20,29 +22,21 @@ namespace DeviceSlots {
 namespace {
 namespace P = DeviceTables::ProgramField;
 
-constexpr int kDataStart = 4;  // block data follow the reply header in RxBuffer
+constexpr std::size_t kDataStart = 4;  // block data follow the reply header
 constexpr int kFirModeCrossoverOnly = 2;
 
 bool ValidOutputChannel(qint16 ch) { return ch >= 4 && ch <= 7; }
 bool ValidProgram(qint16 p) { return p >= 0 && p < kProgramMemoryCount; }
 
-// Address a (low 24 bits) and length n (low 16 bits), most significant byte first.
-qint16 SendBlockCommand(qint16 slot, quint8 cmd, qint32 address, qint32 length) {
+// The n (1..192) bytes at address (its low 24 bits); nullopt when the read failed or nothing
+// was exchanged (CommDisabled set, slot off-line).
+std::optional<std::vector<quint8>> ReadPiece(qint16 slot, qint32 address, qint32 n) {
     const auto a = BitBytes::BigEndian32(address);
-    const auto n = BitBytes::BigEndian32(length);
-    return DeviceLink::SendCommand(slot, cmd, a[1], a[2], a[3], n[2], n[3], 0, 0, 0);
-}
-
-// One read of n (1..192) bytes; true when the data are in RxBuffer from kDataStart. With
-// CommDisabled set nothing is exchanged, so RxBuffer holds no data of this read.
-bool ReadPiece(qint16 slot, qint32 address, qint32 n) {
-    const qint16 r = SendBlockCommand(slot, DeviceLink::CmdReadBlock, address, n);
-    return r == 0 && DeviceLink::CommDisabled != -1 &&
-           DeviceTables::DeviceTable[slot].Connected != 0;
-}
-
-std::span<const quint8> PieceData(qint32 n) {
-    return std::span<const quint8>(DeviceLink::RxBuffer).subspan(kDataStart, std::size_t(n));
+    const auto l = BitBytes::BigEndian32(n);
+    const DeviceLink::DeviceReply r =
+        DeviceLink::Exchange(slot, DeviceLink::CmdReadBlock, {a[1], a[2], a[3], l[2], l[3]});
+    if (r.Status != 0 || r.Bytes.size() < kDataStart + std::size_t(n)) return std::nullopt;
+    return std::vector<quint8>(r.Bytes.begin() + kDataStart, r.Bytes.begin() + kDataStart + n);
 }
 
 // Reads length bytes from address in 192-byte pieces into out; false at the first failed piece
@@ -51,8 +45,9 @@ bool ReadPieces(qint16 slot, qint32 address, std::span<quint8> out) {
     const qint32 length = qint32(out.size());
     for (qint32 off = 0; off < length; off += kReadPieceBytes) {
         const qint32 n = std::min(kReadPieceBytes, length - off);
-        if (!ReadPiece(slot, address + off, n)) return false;
-        std::ranges::copy(PieceData(n), out.begin() + off);
+        const auto piece = ReadPiece(slot, address + off, n);
+        if (!piece) return false;
+        std::ranges::copy(*piece, out.begin() + off);
     }
     return true;
 }
@@ -96,8 +91,9 @@ bool WriteBlock(qint16 slot, qint32 address, qint32 length, std::span<const quin
         DeviceTables::DeviceTable[slot].Link != 0 ? kLanWritePieceBytes : kSerialWritePieceBytes;
     for (qint32 off = 0; off < length; off += piece) {
         const qint32 n = std::min(piece, length - off);
-        std::copy_n(bytes.begin() + off, n, DeviceLink::TxPayload.begin());
-        if (SendBlockCommand(slot, DeviceLink::CmdWriteBlock, address + off, n) != 0) return false;
+        if (DeviceLink::SendWriteBlock(slot, quint32(address + off),
+                                       bytes.subspan(std::size_t(off), std::size_t(n))) != 0)
+            return false;
         if (acknowledged) *acknowledged = off + n;
     }
     return true;
@@ -106,9 +102,9 @@ bool WriteBlock(qint16 slot, qint32 address, qint32 length, std::span<const quin
 bool ReadSettingsBlock(qint16 slot, qint16 selector) {
     if (!DeviceTables::IsValidSlot(slot)) return false;
     if (selector != 0) DeviceTables::SettingsCopyOrigin = {};
-    if (!ReadPiece(slot, kSettingsAddress, DeviceTables::kSettingsBlockSize)) return false;
-    std::ranges::copy(PieceData(DeviceTables::kSettingsBlockSize),
-                      DeviceTables::TransferBuf.begin());
+    const auto block = ReadPiece(slot, kSettingsAddress, DeviceTables::kSettingsBlockSize);
+    if (!block) return false;
+    std::ranges::copy(*block, DeviceTables::TransferBuf.begin());
     if (!DeviceTables::UnpackSettings(slot, selector)) return false;
     if (selector != 0) DeviceTables::SettingsCopyOrigin = {slot, kSettingsAddress};
     return true;
@@ -134,8 +130,9 @@ bool WriteProgramBlock(qint16 slot, qint16 selector) {
 bool ReadStoredProgramName(qint16 slot, qint16 p) {
     if (!DeviceTables::IsValidSlot(slot) || p < 0 || p >= ProgramListRecord::kPrograms)
         return false;
-    if (!ReadPiece(slot, StoredProgramAddress(p), kStoredProgramHeaderBytes)) return false;
-    const auto data = PieceData(kStoredProgramHeaderBytes);
+    const auto piece = ReadPiece(slot, StoredProgramAddress(p), kStoredProgramHeaderBytes);
+    if (!piece) return false;
+    const std::span<const quint8> data(*piece);
     ProgramListRecord& record = DeviceTables::ProgramLists[slot];
     record.ProgramNames[p] = Platform::DecodeCp1252Name(data.first(P::kNameLength));
     record.ProgramFlags[p] = data[P::kFlag];
@@ -156,8 +153,9 @@ bool WriteStoredProgram(qint16 slot, qint16 p) {
 bool ReadStoredProgramPwd(qint16 slot, qint16 p) {
     if (!DeviceTables::IsValidSlot(slot) || !ValidProgram(p)) return false;
     const qint32 address = StoredProgramAddress(p) + DeviceTables::FieldOffsets.ProgramPassword;
-    if (!ReadPiece(slot, address, kStoredPasswordBytes)) return false;
-    const auto data = PieceData(kStoredPasswordBytes);
+    const auto piece = ReadPiece(slot, address, kStoredPasswordBytes);
+    if (!piece) return false;
+    const std::span<const quint8> data(*piece);
     std::ranges::copy(data.first(DeviceTables::StoredPwd.size()), DeviceTables::StoredPwd.begin());
     std::ranges::copy(data.last(DeviceTables::StoredLockByte.size()),
                       DeviceTables::StoredLockByte.begin());
@@ -195,9 +193,9 @@ bool ReadFirTapsForBackup(qint16 slot, qint16 p, qint16 ch) {
 
 std::array<quint8, 2> ReadFirmwareVersion(qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot)) return {0, 0};
-    if (!ReadPiece(slot, DeviceTables::FieldOffsets.FirmwareVersion, 2)) return {0, 0};
-    const auto data = PieceData(2);
-    return {data[0], data[1]};
+    const auto data = ReadPiece(slot, DeviceTables::FieldOffsets.FirmwareVersion, 2);
+    if (!data) return {0, 0};
+    return {(*data)[0], (*data)[1]};
 }
 
 void ComputeFirResponse(qint16 slot, qint16 ch) {

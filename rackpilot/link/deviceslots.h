@@ -15,7 +15,6 @@ extern qint16 CurrentDevice;                                      // slot shown 
 extern std::array<qint16, DeviceTables::kSlotCount> SelChannel;   // selected channel 0..7 per slot
 extern std::array<qint16, DeviceTables::kSlotCount> EditChannel;  // shown channel 0..7; 9 = none
 extern std::array<std::unique_ptr<DeviceTile>, DeviceTables::kSlotCount> Tiles;  // created on use
-extern qint16 TileDevice;     // slot whose tile raised the event being handled
 extern qint16 LastTile;       // slot last shown by ShowDeviceTile
 extern qint16 ClosingEdit;    // -1 while the program itself closes the edit window
 extern qint16 ClosingDevice;  // the slot of that edit window
@@ -25,10 +24,7 @@ extern qint16 LimiterFlag;
 // The windows the operations drive (not owned); nullptr: no windows, the table alone changes.
 extern DeviceViews* Views;
 extern qint16 AeqLockState;    // -1 while the windows are locked for the AEQ tool
-extern qint16 EditOpener;      // slot the edit window is opened for
-extern qint16 ChangeIpDevice;  // slot the change-link dialog works on
 extern qint16 FwUpdateActive;  // -1 from start-up on
-extern qint16 AddDeviceSlot;   // the free slot the add-device dialog fills
 extern QString BackupFile;     // full path of the backup file chosen last
 extern qint16 BackupBusy;      // -1 while a backup or restore has the file open
 // Change flags of the meter poll.

@@ -58,9 +58,7 @@ void ResetState() {
     WindowTop = {};
     WindowLeft = {};
     GroupServices = {};
-    WindowGroup = 0;
-    AddGroupMode = 0;
-    CurrentGroup = EditGroup = ClosingByProgram = RefreshingGroupWindow = 0;
+    ClosingByProgram = RefreshingGroupWindow = 0;
     GroupWindowMode = {};
     GroupCursorFlags = {};
     GroupPlotRange.fill({-30.0f, 30.0f});
@@ -68,10 +66,9 @@ void ResetState() {
 
 qint16 SendDeviceGroupByte(qint16 slot) {
     if (slot < 1 || slot >= DeviceTables::kSlotCount) return -1;
-    DeviceLink::TxPayload[0] =
-        DeviceTables::DeviceSettings[slot][DeviceTables::SettingsField::kDeviceGroupBits];
-    return DeviceLink::SendCommand(slot, DeviceLink::CmdWriteBlock, 0, 0,
-                                   DeviceTables::SettingsField::kDeviceGroupBits, 0, 1, 0, 0, 0);
+    const std::array<quint8, 1> bits{
+        DeviceTables::DeviceSettings[slot][DeviceTables::SettingsField::kDeviceGroupBits]};
+    return DeviceLink::SendWriteBlock(slot, DeviceTables::SettingsField::kDeviceGroupBits, bits);
 }
 }  // namespace Grouping
 

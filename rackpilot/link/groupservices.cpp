@@ -9,10 +9,6 @@
 namespace Grouping {
 
 GroupServiceHooks GroupServices;
-qint16 WindowGroup = 0;
-qint16 AddGroupMode = 0;
-qint16 CurrentGroup = 0;
-qint16 EditGroup = 0;
 qint16 ClosingByProgram = 0;
 qint16 RefreshingGroupWindow = 0;
 std::array<qint16, 8> GroupWindowMode{};

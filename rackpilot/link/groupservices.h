@@ -41,10 +41,6 @@ void ForEachHook(const GroupServiceHooks& h, Visit&& v) {
 static_assert(sizeof(GroupServiceHooks) == 9 * sizeof(std::function<void()>),
               "a new entry of GroupServiceHooks belongs in ForEachHook too");
 
-extern qint16 WindowGroup;   // the group a group window's load handler takes
-extern qint16 AddGroupMode;  // 0: the add-group dialog creates a group; 1: it edits one
-extern qint16 CurrentGroup;  // the group the group-window code works on
-extern qint16 EditGroup;     // the group the add-group dialog edits (AddGroupMode 1)
 extern qint16 ClosingByProgram;       // -1: windows and the dialog close without a question
 extern qint16 RefreshingGroupWindow;  // -1: a member's mute view leaves the group windows alone
 extern std::array<qint16, 8> GroupWindowMode;   // per group: 0 expanded, 1 compact

@@ -87,7 +87,7 @@ NoticeAnswer NotifyTool(qint16 slot, quint8 flags) {
             std::move(reply)};
 }
 
-static_assert(DeviceLink::kTxPayloadSize >= int(Platform::kMaxForwardPayload),
+static_assert(DeviceLink::kMaxWritePayload >= Platform::kMaxForwardPayload,
               "a forwarded block write fits the device payload buffer");
 
 std::optional<DeviceFrame::Decoded> ForwardableFrame(const QByteArray& request) {
@@ -98,13 +98,11 @@ std::optional<DeviceFrame::Decoded> ForwardableFrame(const QByteArray& request) 
     return device;
 }
 
-std::optional<qint16> ForwardDeviceFrame(qint32 connId, const QByteArray& request) {
+std::optional<DeviceLink::DeviceReply> ForwardDeviceFrame(qint32 connId,
+                                                          const QByteArray& request) {
     const auto frame = ForwardableFrame(request);
     if (!frame || !DeviceTables::IsValidSlot(connId)) return std::nullopt;
-    const auto& p = frame->P;
-    std::copy(frame->Payload.begin(), frame->Payload.end(), DeviceLink::TxPayload.begin());
-    return DeviceLink::SendCommand(qint16(connId), frame->Command, p[0], p[1], p[2], p[3], p[4],
-                                   p[5], p[6], p[7]);
+    return DeviceLink::Exchange(qint16(connId), frame->Command, frame->P, frame->Payload);
 }
 
 QStringList AeqToolCommandLine(qint16 slot) {

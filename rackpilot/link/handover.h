@@ -12,9 +12,10 @@
 #include <array>
 #include <optional>
 
-#include "common/device/deviceframe.h"
 #include "common/bridge/bridgeframe.h"
 #include "common/bridge/bridgetoken.h"
+#include "common/device/deviceframe.h"
+#include "rackpilot/link/devicelink.h"
 
 namespace Handover {
 
@@ -68,10 +69,10 @@ NoticeAnswer NotifyTool(qint16 slot, quint8 flags);
 // the frame does not decode, or a block write carries more than Platform::kMaxForwardPayload bytes.
 std::optional<DeviceFrame::Decoded> ForwardableFrame(const QByteArray& request);
 
-// Sends ForwardableFrame(request) to slot connId through DeviceLink::SendCommand, with the
-// device's own bus id, and returns the exchange's result. Refused (nullopt, nothing sent or
-// copied) when there is no such frame.
-std::optional<qint16> ForwardDeviceFrame(qint32 connId, const QByteArray& request);
+// Sends ForwardableFrame(request) to slot connId through DeviceLink::Exchange, with the device's
+// own bus id, and returns the exchange's result and reply. Refused (nullopt, nothing sent) when
+// there is no such frame.
+std::optional<DeviceLink::DeviceReply> ForwardDeviceFrame(qint32 connId, const QByteArray& request);
 
 // The tool's arguments: the slot and the bridge port, one item each.
 QStringList AeqToolCommandLine(qint16 slot);

@@ -164,9 +164,10 @@ bool Reattach(qint16 slot, int connectMs) {
               DeviceLink::TcpLink.Connect(slot, e.Address, Platform::DevicePort(), connectMs) == 0;
     if (ok) {
         e.Connected = kOn;
-        ok = DeviceLink::SendCommand(slot, DeviceLink::CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0) == 0 &&
-             e.Connected != 0;
-        const auto id = ok ? DeviceFrame::DecodeIdentifyReply(DeviceLink::RxBuffer) : std::nullopt;
+        const DeviceLink::DeviceReply answer =
+            DeviceLink::Exchange(slot, DeviceLink::CmdIdentify, {});
+        ok = answer.Status == 0 && e.Connected != 0;
+        const auto id = ok ? DeviceFrame::DecodeIdentifyReply(answer.Bytes) : std::nullopt;
         ok = id && id->MakerOk && !id->Model.Foreign && id->Model.Model == e.ModelCode &&
              (e.UniqueId.isEmpty() || id->UniqueId == e.UniqueId);
     }

@@ -6,18 +6,12 @@ qint16 TestMode = 0;
 qint16 StartupFailed = 0;
 qint16 TestFormShown = 0;
 qint32 SelectedColor = 0;
-qint32 DragX = 0, DragY = 0;
-qint16 PopupOwner = 0;
-qint16 PopupArg = 0;
 
 void ResetState() {
     TestMode = 0;
     StartupFailed = 0;
     TestFormShown = 0;
     SelectedColor = 0;
-    DragX = DragY = 0;
-    PopupOwner = 0;
-    PopupArg = 0;
 }
 
 }  // namespace SharedWindowState

@@ -12,7 +12,6 @@
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
-#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/mainwin/dialogparts.h"
 #include "rackpilot/mainwin/dialogstate.h"
@@ -36,7 +35,7 @@ QString ModelName(qint16 model) {
 }
 }  // namespace
 
-AddDeviceDialog::AddDeviceDialog(QWidget* parent) : QDialog(parent) {
+AddDeviceDialog::AddDeviceDialog(qint16 slot, QWidget* parent) : QDialog(parent), m_slot(slot) {
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     for (auto& l : FieldCaptions) l = new QLabel(this);
@@ -90,11 +89,11 @@ void AddDeviceDialog::LabelDeviceSelected_Click() {
             item.Visible = false;
         }
     }
-    SharedWindowState::PopupOwner = kAddDeviceOwner;
     PopupOpener() = this;
     const QPoint below = LabelDeviceSelected->mapToGlobal(QPoint(0, LabelDeviceSelected->height()));
     Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
-                "MainWindowState::Dialogs.PopupGenericMenu", below.x(), below.y(), menu);
+                "MainWindowState::Dialogs.PopupGenericMenu", below.x(), below.y(), kAddDeviceOwner,
+                qint16(0), menu);
 }
 
 void AddDeviceDialog::PopupItemSelected(qint16 index) {
@@ -119,7 +118,7 @@ void AddDeviceDialog::LabelButton_Click(qint16 index) {
         reject();
         return;
     }
-    const qint16 s = DeviceSlots::AddDeviceSlot;
+    const qint16 s = m_slot;
     if (s < 1 || s >= DeviceTables::kSlotCount || DeviceTables::DeviceTable[s].Listed != 0) return;
     QString address = QStringLiteral("USB");
     if (DeviceTables::ModelListHigh == kLan) {

@@ -1,6 +1,6 @@
 // rackpilot/mainwin/adddevicedialog.h — AddDeviceDialog ("Add Device"): lists an amplifier by model
-// and link (USB or TCP/IP with its address) in the free slot DeviceSlots::AddDeviceSlot. Sends
-// nothing; the device is listed, not connected.
+// and link (USB or TCP/IP with its address) in the free slot it is opened for. Sends nothing; the
+// device is listed, not connected.
 #pragma once
 #include <QDialog>
 #include <QtGlobal>
@@ -21,7 +21,8 @@ public:
     static constexpr std::array<bool, 9> kListShown = {true, true, true,  false, true,
                                                        true, true, false, false};
 
-    explicit AddDeviceDialog(QWidget* parent = nullptr);  // runs Form_Load
+    // A dialog that fills the free slot; runs Form_Load.
+    explicit AddDeviceDialog(qint16 slot, QWidget* parent = nullptr);
 
     void Form_Load();
     void LabelDeviceSelected_Click();  // fills and pops up the shared popup menu (owner 0)
@@ -41,4 +42,7 @@ public:
     std::array<QLabel*, 3> FieldCaptions{};
     IpBoxes TextSeveralIP{};
     std::array<QPushButton*, 2> LabelButton{};  // captions: the LabelBtnFix texts
+
+private:
+    qint16 m_slot;
 };

@@ -269,8 +269,7 @@ void FollowCrossover(qint16 dev, qint16 o) {
 
 }  // namespace
 
-void CheckDeviceChanges() {
-    const qint16 dev = DeviceLink::PollDevice;
+void CheckDeviceChanges(qint16 dev) {
     const bool valid = dev >= 1 && dev < DeviceTables::kSlotCount;
     V().ShowGuiUpdating(true);
     bool fresh = false;

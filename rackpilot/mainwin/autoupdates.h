@@ -8,12 +8,12 @@
 
 namespace AutoUpdates {
 
-// Reads back what the change flags of DeviceLink::PollDevice name
+// Reads back what the change flags the meter poll found on device dev name
 // (DeviceSlots::PollSettingsChanged, PollTapsChanged, PollBits) and takes it over. Blocks are taken
 // over only from a copy whose origin is this call's successful read of this device; after a failed
 // read the images stay as they were. Leaves PollSettingsChanged, PollTapsChanged, PollBits and
 // DeviceLink::CommDisabled at 0.
-void CheckDeviceChanges();
+void CheckDeviceChanges(qint16 dev);
 
 // Re-applies group 0..7 to input 0..3 of device 1..32: gain, mute, group PEQ bands and mask,
 // and the device group bit.

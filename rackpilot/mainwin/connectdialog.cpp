@@ -300,15 +300,16 @@ bool ConnectDialog::Identify(qint16 d) {
     DeviceEntry& e = DeviceTables::DeviceTable[d];
     e.Connected = kFlagOn;
     // A refused identify closes the link opened before.
-    if (DeviceLink::SendCommand(d, DeviceLink::CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0) != 0) {
+    const DeviceLink::DeviceReply answer = DeviceLink::Exchange(d, DeviceLink::CmdIdentify, {});
+    if (answer.Status != 0) {
         e.Connected = kFlagOff;
         AbandonLink(d);
         ReportLinkFailure(d, Text("StrDevicenotfound"));
         m_failureReported = true;
         return false;
     }
-    const auto id = DeviceFrame::DecodeIdentifyReply(DeviceLink::RxBuffer)
-                        .value_or(DeviceFrame::IdentifyReply{});
+    const auto id =
+        DeviceFrame::DecodeIdentifyReply(answer.Bytes).value_or(DeviceFrame::IdentifyReply{});
     const qint16 variant = id.Model.Variant;
     if (id.Model.Model != e.ModelCode || id.Model.Foreign) {
         ErrorCode = kErrorModelMismatch;

@@ -22,7 +22,8 @@ constexpr qint16 kUsb = 0;
 constexpr qint16 kLan = 2;
 }  // namespace
 
-ConnectionModeDialog::ConnectionModeDialog(QWidget* parent) : QDialog(parent) {
+ConnectionModeDialog::ConnectionModeDialog(qint16 slot, QWidget* parent)
+    : QDialog(parent), m_slot(slot) {
     setModal(true);
     setWindowTitle(QStringLiteral("Change Connection Mode"));
     auto* layout = new QVBoxLayout(this);
@@ -38,7 +39,7 @@ ConnectionModeDialog::ConnectionModeDialog(QWidget* parent) : QDialog(parent) {
 void ConnectionModeDialog::Form_Load() {
     ActionButtons[0]->setText(LanguageTable::GetString(QStringLiteral("StrOK")));
     ActionButtons[1]->setText(LanguageTable::GetString(QStringLiteral("StrCLOSE")));
-    const qint16 slot = DeviceSlots::ChangeIpDevice;
+    const qint16 slot = m_slot;
     if (!DeviceTables::IsValidSlot(slot)) return;
     switch (DeviceTables::DeviceTable[slot].Link) {
         case kLan:
@@ -74,7 +75,7 @@ void ConnectionModeDialog::ActionButtons_Click(qint16 index) {
         reject();
         return;
     }
-    const qint16 slot = DeviceSlots::ChangeIpDevice;
+    const qint16 slot = m_slot;
     if (!DeviceTables::IsValidSlot(slot)) return;
     DeviceEntry& e = DeviceTables::DeviceTable[slot];
     QString address = QStringLiteral("USB");
@@ -122,9 +123,8 @@ void ShowChangeIpDialog(qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot) || DeviceTables::DeviceTable[slot].Connected == -1) return;
     ConnectDialogState::ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
-    DeviceSlots::ChangeIpDevice = slot;
     {
-        ConnectionModeDialog dialog;
+        ConnectionModeDialog dialog(slot);
         dialog.exec();
     }
     ConnectDialogState::ConnectDialogOpen = 0;

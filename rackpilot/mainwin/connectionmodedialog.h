@@ -15,8 +15,8 @@ class QRadioButton;
 class ConnectionModeDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ConnectionModeDialog(
-        QWidget* parent = nullptr);  // runs Form_Load for DeviceSlots::ChangeIpDevice
+    // Runs Form_Load for the slot whose link it changes.
+    explicit ConnectionModeDialog(qint16 slot, QWidget* parent = nullptr);
 
     void Form_Load();
     void ShowAddress(qint16 slot);
@@ -30,6 +30,9 @@ public:
     std::array<QRadioButton*, 3> LinkOptions{};  // indices 0 and 2 used
     IpBoxes TextSeveralIP{};
     std::array<QPushButton*, 2> ActionButtons{};
+
+private:
+    qint16 m_slot;
 };
 
 // The tile's opener: nothing for a connected device; otherwise runs the dialog modally for the

@@ -41,7 +41,6 @@ constexpr int kSmallButtonWidth = 495;
 constexpr int kWideButtonWidth = 1632;
 constexpr int kPictureLeft = 60, kPictureTop = 330, kPictureWidth = 1200, kPictureHeight = 560;
 constexpr int kPictureGap = 45, kButtonGap = 30;
-constexpr qint16 kPopupOwnerTileInfo = 99;  // the popup dispatcher has no handler for it
 
 QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 int Px(double twips) { return Platform::TwipsToPx(twips); }
@@ -191,7 +190,7 @@ QWidget* DeviceTileWidget::Frame() {
 void DeviceTileWidget::Form_Load() {
     const qint16 d = DeviceSlots::LastTile;
     if (!DeviceTables::IsValidSlot(d) || d == 0) return;
-    DeviceSlots::TileDevice = d;
+    m_slot = d;
     DeviceEntry& e = DeviceTables::DeviceTable[d];
     e.TileWindow = m_handle;
 
@@ -229,18 +228,13 @@ void DeviceTileWidget::RefreshLanguage(qint16) {
     StandbyCaption->setText(LanguageTexts::Standby);
 }
 
-void DeviceTileWidget::FindTileDevice() {
+qint16 DeviceTileWidget::FindTileDevice() const {
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d)
-        if (DeviceTables::DeviceTable[d].TileWindow == m_handle) {
-            DeviceSlots::TileDevice = d;
-            return;
-        }
-    if (DeviceSlots::TileDevice >= 1 && DeviceSlots::TileDevice < DeviceTables::kSlotCount) return;
+        if (DeviceTables::DeviceTable[d].TileWindow == m_handle) return d;
+    if (m_slot >= 1 && m_slot < DeviceTables::kSlotCount) return m_slot;
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d)
-        if (DeviceTables::DeviceTable[d].Listed != 0) {
-            DeviceSlots::TileDevice = d;
-            return;
-        }
+        if (DeviceTables::DeviceTable[d].Listed != 0) return d;
+    return 0;
 }
 
 // DeviceTile ------------------------------------------------------------------------------
@@ -318,20 +312,19 @@ void DeviceTileWidget::ShowEditState(bool open) {
 // Drag to another cell ------------------------------------------------------------------
 
 void DeviceTileWidget::LabelName_MouseDown(double x, double y) {
-    FindTileDevice();
+    m_dragDevice = FindTileDevice();
     m_drag = -1;
-    SharedWindowState::DragX = qint32(x);
-    SharedWindowState::DragY = qint32(y);
+    m_grab = {qint32(x), qint32(y)};
 }
 
 void DeviceTileWidget::LabelName_MouseMove(double x, double y) {
     if (m_drag != -1) return;
-    MoveTile(TileTop() + y - SharedWindowState::DragY, TileLeft() + x - SharedWindowState::DragX);
+    MoveTile(TileTop() + y - m_grab.y(), TileLeft() + x - m_grab.x());
 }
 
 void DeviceTileWidget::LabelName_MouseUp() {
     m_drag = 0;
-    const qint16 d = DeviceSlots::TileDevice;
+    const qint16 d = m_dragDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
     const qint16 c = TileGrid::CellAtPoint(TileTop(), TileLeft());
     for (qint16 v = 1; v < DeviceTables::kSlotCount; ++v) {
@@ -390,16 +383,15 @@ bool DeviceTileWidget::eventFilter(QObject* watched, QEvent* event) {
 // Edit window ---------------------------------------------------------------------------
 
 void DeviceTileWidget::ImageEditDev_Click() {
-    FindTileDevice();
+    const qint16 d = FindTileDevice();
     DeviceLink::Busy = -1;
     setCursor(Qt::WaitCursor);
-    OpenEditWindow();
+    OpenEditWindow(d);
     unsetCursor();
     DeviceLink::Busy = 0;
 }
 
-void DeviceTileWidget::OpenEditWindow() {
-    const qint16 d = DeviceSlots::TileDevice;
+void DeviceTileWidget::OpenEditWindow(qint16 d) {
     if (!DeviceTables::IsValidSlot(d)) return;
     auto& services = MainWindowState::Services;
     if (DeviceTables::DeviceTable[d].EditOpen == -1) {
@@ -417,7 +409,6 @@ void DeviceTileWidget::OpenEditWindow() {
         DeviceSlots::ClosingEdit = 0;
         break;
     }
-    DeviceSlots::EditOpener = d;
     if (services.ShowEditWindow) services.ShowEditWindow(d);
     DeviceTables::DeviceTable[d].EditOpen = -1;
     ShowEditState(true);
@@ -426,8 +417,7 @@ void DeviceTileWidget::OpenEditWindow() {
 // Connect and disconnect ----------------------------------------------------------------
 
 void DeviceTileWidget::ConnectOrDisconnect() {
-    FindTileDevice();
-    const qint16 d = DeviceSlots::TileDevice;
+    const qint16 d = FindTileDevice();
     if (!DeviceTables::IsValidSlot(d)) return;
     DeviceLink::Busy = -1;
     if (DeviceTables::DeviceTable[d].Connected == -1)
@@ -506,9 +496,7 @@ void DeviceTileWidget::Connect(qint16 d) {
 
 // Device buttons ------------------------------------------------------------------------
 
-quint8* DeviceTileWidget::ToggleSetting(int offset) {
-    FindTileDevice();
-    const qint16 d = DeviceSlots::TileDevice;
+quint8* DeviceTileWidget::ToggleSetting(qint16 d, int offset) {
     if (!DeviceTables::IsValidSlot(d)) return nullptr;
     quint8& value = DeviceTables::DeviceSettings[d][offset];
     value = quint8(1 - value);
@@ -516,37 +504,36 @@ quint8* DeviceTileWidget::ToggleSetting(int offset) {
 }
 
 void DeviceTileWidget::BtnMasterMute_Click() {
-    const quint8* mute = ToggleSetting(DeviceTables::SettingsField::kMasterMute);
+    const qint16 d = FindTileDevice();
+    const quint8* mute = ToggleSetting(d, DeviceTables::SettingsField::kMasterMute);
     if (!mute) return;
-    if (!Hooks::Call(MainWindowState::Services.SendMute, "MainWindowState::Services.SendMute",
-                     DeviceSlots::TileDevice, qint16(9)))
+    if (!Hooks::Call(MainWindowState::Services.SendMute, "MainWindowState::Services.SendMute", d,
+                     qint16(9)))
         ShowMuteState(*mute);
 }
 
 void DeviceTileWidget::BtnStandby_Click() {
-    if (!ToggleSetting(DeviceTables::SettingsField::kStandby)) return;
-    const qint16 d = DeviceSlots::TileDevice;
+    const qint16 d = FindTileDevice();
+    if (!ToggleSetting(d, DeviceTables::SettingsField::kStandby)) return;
     if (DeviceSlots::Views) DeviceSlots::Views->ShowStandbyState(d);
     Hooks::Call(MainWindowState::Services.SendStandby, "MainWindowState::Services.SendStandby", d);
 }
 
 void DeviceTileWidget::BtnIpUSB_Click() {
-    FindTileDevice();
-    const qint16 d = DeviceSlots::TileDevice;
+    const qint16 d = FindTileDevice();
     if (!DeviceTables::IsValidSlot(d) || DeviceTables::DeviceTable[d].Connected == -1) return;
     ConnectDialogState::ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
-    DeviceSlots::ChangeIpDevice = d;
     Hooks::Call(MainWindowState::Services.ShowChangeIpDialog,
-                "MainWindowState::Services.ShowChangeIpDialog");
+                "MainWindowState::Services.ShowChangeIpDialog", d);
     ConnectDialogState::ConnectDialogOpen = 0;
     DeviceLink::Busy = 0;
 }
 
 // Information popup ---------------------------------------------------------------------
 
-QStringList DeviceTileWidget::AboutLines() {
-    const qint16 d = DeviceSlots::TileDevice;
+QStringList DeviceTileWidget::AboutLines() const {
+    const qint16 d = FindTileDevice();
     if (!DeviceTables::IsValidSlot(d)) return {};
     const DeviceEntry& e = DeviceTables::DeviceTable[d];
     const qint16 model = e.ModelCode;
@@ -567,17 +554,14 @@ QStringList DeviceTileWidget::AboutLines() {
 }
 
 void DeviceTileWidget::ImageAbout_Click() {
-    FindTileDevice();
     const QStringList lines = AboutLines();
-    SharedWindowState::PopupOwner = kPopupOwnerTileInfo;
     if (m_popup) m_popup(lines, ImageAbout->mapToGlobal(QPoint(0, ImageAbout->height())));
 }
 
 // Removal -------------------------------------------------------------------------------
 
 void DeviceTileWidget::ImgWinBtn_Click() {
-    FindTileDevice();
-    const qint16 d = DeviceSlots::TileDevice;
+    const qint16 d = FindTileDevice();
     if (!DeviceTables::IsValidSlot(d)) return;
     DeviceEntry& e = DeviceTables::DeviceTable[d];
     DeviceLink::Busy = -1;

@@ -2,6 +2,7 @@
 // main window: picture, name, address and connection state, and the per-device actions.
 #pragma once
 #include <QLabel>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -12,7 +13,6 @@
 #include "rackpilot/link/deviceviews.h"
 
 class DeviceTileWidget;
-class QPoint;
 
 // Shows texts as the items of the host window's shared popup menu at pos (global).
 using TilePopup = std::function<void(const QStringList& texts, const QPoint& pos)>;
@@ -50,8 +50,11 @@ public:
 
     void Form_Load();
     void RefreshLanguage(qint16 idx);
-    void FindTileDevice();
-    void OpenEditWindow();
+    // The tile's device: the slot whose entry holds the tile's handle; else the slot it was
+    // loaded for; else the first listed slot; 0 when none is listed.
+    qint16 FindTileDevice() const;
+    // Opens the edit window for device d, closing another device's edit state first.
+    void OpenEditWindow(qint16 d);
     void ConnectOrDisconnect();
     void ShowMuteState(qint16 value);
     void ShowStandbyState(qint16 value);
@@ -71,7 +74,7 @@ public:
     void ImageAbout_Click();
     void ImgWinBtn_Click();
     // The six lines of the information popup of the tile's device.
-    QStringList AboutLines();
+    QStringList AboutLines() const;
 
     QLabel* LabelName = nullptr;
     QLabel* ImageDevice = nullptr;
@@ -94,12 +97,14 @@ protected:
 private:
     void Disconnect(qint16 d);
     void Connect(qint16 d);
-    // Finds the tile's device and flips settings byte offset between 0 and 1; nullptr when
-    // the tile has no device.
-    quint8* ToggleSetting(int offset);
+    // Flips settings byte offset of device d between 0 and 1; nullptr when d is no slot.
+    quint8* ToggleSetting(qint16 d, int offset);
 
     TilePopup m_popup;
     qint32 m_handle;
+    qint16 m_slot = 0;  // the slot the tile was loaded for
     qint16 m_drag = 0;  // -1 while the name label is held down
+    qint16 m_dragDevice = 0;  // the tile's device when the drag began
+    QPoint m_grab;            // twips inside the name label: where the drag began
     bool m_loaded = false;
 };

@@ -36,8 +36,11 @@ struct ExportAnswer {
 // What the dialogs and menu actions call of windows and subsystems built elsewhere. Each owner
 // fills its entries; an empty one does nothing (or answers as stated).
 struct DialogHooks {
-    // Pops the shared menu up with items below the given global point (x, y in pixels).
-    std::function<void(int x, int y, const GenericMenuItems& items)> PopupGenericMenu;
+    // Pops the shared menu up with items below the given global point (x, y in pixels) for
+    // owner; the chosen item goes to the owner's handler with arg (the owner's channel, pair or
+    // output).
+    std::function<void(int x, int y, qint16 owner, qint16 arg, const GenericMenuItems& items)>
+        PopupGenericMenu;
     std::function<void(qint16 slot)> InitEditGui;            // the edit window shows the slot anew
     std::function<void(qint16 slot, const QString& title)> SetEditTitle;
     std::function<void()> ShowProgramPasswordDialog;          // modal, for the current device
@@ -69,7 +72,7 @@ struct DialogHooks {
     std::function<void(qint16 d, bool powerSavePage)> ShowSettingsDialog;  // modal
     // Handlers of the popup owners other than the add-device dialog and the main window,
     // by owner code.
-    std::array<std::function<void(qint16 index)>, 22> PopupHandlers;
+    std::array<std::function<void(qint16 index, qint16 arg)>, 22> PopupHandlers;
 };
 extern DialogHooks Dialogs;
 

@@ -63,11 +63,12 @@ void InstallMainActions(RackMainWindow& w) {
         });
 
     for (std::size_t i = 0; i < w.GenericMenuItem.size(); ++i)
-        QObject::connect(w.GenericMenuItem[i], &QAction::triggered, &w,
-                         [i] { GenericMenuItem_Click(qint16(i)); });
+        QObject::connect(w.GenericMenuItem[i], &QAction::triggered, &w, [&w, i] {
+            GenericMenuItem_Click(w.GenericMenuOwner, w.GenericMenuArg, qint16(i));
+        });
 }
 
-void ShowGenericMenu(RackMainWindow& w, int x, int y,
+void ShowGenericMenu(RackMainWindow& w, int x, int y, qint16 owner, qint16 arg,
                      const MainWindowState::GenericMenuItems& items) {
     for (std::size_t i = 0; i < w.GenericMenuItem.size(); ++i) {
         QAction* a = w.GenericMenuItem[i];
@@ -79,5 +80,7 @@ void ShowGenericMenu(RackMainWindow& w, int x, int y,
         a->setChecked(item.Checked);
         a->setEnabled(!known || item.Enabled);
     }
+    w.GenericMenuOwner = owner;
+    w.GenericMenuArg = arg;
     w.GenericMenu->popup(QPoint(x, y));
 }

@@ -1,6 +1,7 @@
 // rackpilot/mainwin/mainactionswiring.h — connects the main window's toolbar, language button
 // and shared popup menu to MainActions, and pops the shared menu up.
 #pragma once
+#include <QtGlobal>
 
 #include "rackpilot/mainwin/dialogstate.h"
 
@@ -11,7 +12,7 @@ class RackMainWindow;
 // after the window is built.
 void InstallMainActions(RackMainWindow& window);
 
-// Pops the window's GenericMenu up at the global point (x, y) in pixels, showing the items as
-// their owner filled them.
-void ShowGenericMenu(RackMainWindow& window, int x, int y,
+// Pops the window's GenericMenu up at the global point (x, y) in pixels for owner and its arg,
+// showing the items as their owner filled them.
+void ShowGenericMenu(RackMainWindow& window, int x, int y, qint16 owner, qint16 arg,
                      const MainWindowState::GenericMenuItems& items);

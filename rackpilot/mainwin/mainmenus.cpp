@@ -13,7 +13,6 @@
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/projectfile.h"
 #include "rackpilot/link/projectslot.h"
-#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/tilegrid.h"
 #include "rackpilot/mainwin/adddevicedialog.h"
 #include "rackpilot/mainwin/connectdialog.h"
@@ -154,7 +153,6 @@ void AfterProjectLoaded() {
     for (int g = 0; g < Grouping::kGroupCount; ++g) Grouping::GroupTable[g].InUse = inUse[g];
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
         if (Grouping::GroupTable[g].InUse != -1) continue;
-        Grouping::WindowGroup = g;
         Hooks::Call(Grouping::GroupServices.ShowGroupWindow,
                     "Grouping::GroupServices.ShowGroupWindow", g);
     }
@@ -163,7 +161,6 @@ void AfterProjectLoaded() {
 
 void ImageAdd_Click() {
     const qint16 s = DeviceSlots::FindFreeDeviceSlot();
-    DeviceSlots::AddDeviceSlot = s;
     if (s == kNoFreeSlot) {
         Platform::MsgBox(Text("StrCantaddnewDevicemaxdevicenumberreached"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Information, Text("StrAddevice"));
@@ -172,7 +169,7 @@ void ImageAdd_Click() {
     const BusyScope busy;
     bool added = false;
     {
-        AddDeviceDialog dialog;
+        AddDeviceDialog dialog(s);
         added = dialog.exec() == QDialog::Accepted;
     }
     if (added) {
@@ -245,7 +242,6 @@ void ImageButton_Click(qint16 index) {
             return;
         }
         const BusyScope busy;
-        Grouping::AddGroupMode = 0;
         Hooks::Call(MainWindowState::Dialogs.ShowAddGroupDialog,
                     "MainWindowState::Dialogs.ShowAddGroupDialog");
         return;
@@ -286,9 +282,8 @@ void LabelButtonLanguage_Click(int x, int y) {
     }
     menu[0].Caption = QStringLiteral("English | 英語");
     menu[1].Caption = QStringLiteral("Chinese | 中文");
-    SharedWindowState::PopupOwner = kOwnerLanguage;
     Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
-                "MainWindowState::Dialogs.PopupGenericMenu", x, y, menu);
+                "MainWindowState::Dialogs.PopupGenericMenu", x, y, kOwnerLanguage, qint16(0), menu);
 }
 
 void SetLanguage(qint16 k) {
@@ -310,15 +305,14 @@ void SetLanguage(qint16 k) {
                         "Grouping::GroupServices.InitGroupWindow", g);
 }
 
-void GenericMenuItem_Click(qint16 index) {
-    const qint16 owner = SharedWindowState::PopupOwner;
+void GenericMenuItem_Click(qint16 owner, qint16 arg, qint16 index) {
     if (owner == kOwnerLanguage) {
         SetLanguage(index);
         return;
     }
     const auto& handlers = MainWindowState::Dialogs.PopupHandlers;
     if (owner < 0 || owner >= qint16(handlers.size())) return;
-    if (handlers[owner]) handlers[owner](index);
+    if (handlers[owner]) handlers[owner](index, arg);
 }
 
 }  // namespace MainActions

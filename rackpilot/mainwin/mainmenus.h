@@ -23,7 +23,7 @@ void ImageButton_Click(qint16 index);
 void LabelButtonLanguage_Click(int x, int y);
 // Switches the language when k differs from the current one and refreshes every window.
 void SetLanguage(qint16 k);
-// Item i of the shared popup was chosen: hands it to the owner set last.
-void GenericMenuItem_Click(qint16 index);
+// Item index of the shared popup was chosen: hands it and arg to owner's handler.
+void GenericMenuItem_Click(qint16 owner, qint16 arg, qint16 index);
 
 }  // namespace MainActions

@@ -21,7 +21,7 @@ struct ServiceHooks {
     std::function<void()> StopDiscovery;
     std::function<void()> MeterTick;                  // every 100 ms
     std::function<void()> ShowConnectDialog;   // modal; connects ConnectDialogState::ConnectDevice
-    std::function<void()> ShowChangeIpDialog;  // modal; for DeviceSlots::ChangeIpDevice
+    std::function<void(qint16 slot)> ShowChangeIpDialog;  // modal; how the slot is reached
     std::function<void(qint16 slot)> ShowEditWindow;  // shows or re-targets it for the slot
     std::function<void(qint16 slot)> BringEditWindowToFront;
     std::function<void(qint16 slot, qint16 channel)> SendMute;  // display, then CmdMute

@@ -19,7 +19,6 @@ namespace MeterPoll {
 namespace {
 using AutoUpdates::LiveViews;
 using BitBytes::GetBit;
-using DeviceLink::MeterBuf;
 
 constexpr qint32 kBlue = 0xFF0000;
 constexpr qint32 kRed = 0xFF;
@@ -55,9 +54,9 @@ void FollowAeqLock() {
     }
 }
 
-void ShowEditIndicators(qint16 i) {
+void ShowEditIndicators(qint16 i, const MeterRecord& meters) {
     const auto& settings = DeviceTables::DeviceSettings[i];
-    const bool sleep = GetBit(0, MeterBuf[38]) == 1, standby = GetBit(1, MeterBuf[38]) == 1;
+    const bool sleep = GetBit(0, meters[38]) == 1, standby = GetBit(1, meters[38]) == 1;
     for (qint16 k : {0, 2}) {
         V().SetAutoSleepShape(
             k, settings[DeviceTables::SettingsField::kPowerSave] == 1 ? kBlue : kDarkGrey);
@@ -67,11 +66,14 @@ void ShowEditIndicators(qint16 i) {
         V().SetAutoStandbyShape(qint16(k + 1), standby ? kSelected : kDarkGrey);
     }
     for (qint16 o = 0; o < 4; ++o)
-        V().SetProtectShape(o, GetBit(o, MeterBuf[37]) == 1 ? kRed : kDarkGrey);
+        V().SetProtectShape(o, GetBit(o, meters[37]) == 1 ? kRed : kDarkGrey);
     const qint16 page = DeviceSlots::EditChannel[i];
-    if (page >= 0 && page <= 3) PrintMeterInput(i, page);
-    else if (page >= 4 && page <= 7) PrintMeterOutput(i, page);
-    else if (page == 8) PrintMeterLevels(i);
+    if (page >= 0 && page <= 3)
+        PrintMeterInput(i, page, meters);
+    else if (page >= 4 && page <= 7)
+        PrintMeterOutput(i, page, meters);
+    else if (page == 8)
+        PrintMeterLevels(i, meters);
     if (DeviceTables::DeviceTable[i].Connected == -1)
         V().SetStatusLabel(LanguageTable::GetString("StrONLINE"), kGreen);
     else
@@ -82,22 +84,24 @@ void PollDevice(qint16 i) {
     DeviceEntry& entry = DeviceTables::DeviceTable[i];
     const qint32 wanted = entry.EditOpen != 0 ? kSelected : kLightGrey;
     if (V().TileNameColor(i) != wanted) V().SetTileNameColor(i, wanted);
-    qint16 result = -1;
+    DeviceLink::DeviceReply reply{-1, {}};
     bool dropped = false;
     if (entry.Connected == -1) {
-        result = DeviceLink::SendCommand(i, DeviceLink::CmdReadMeters, 0, 0, 0, 0, 0, 0, 0, 0);
+        reply = DeviceLink::Exchange(i, DeviceLink::CmdReadMeters, {});
         dropped = entry.Connected != -1;
     }
     // Only a reply received this tick is this device's record; anything else shows idle.
-    if (entry.Connected != -1 || result != 0) SetIdleMeterValues();
-    std::copy_n(DeviceLink::RxBuffer.begin() + 4, DeviceLink::kMeterStatusSize, MeterBuf.begin());
+    constexpr std::size_t kRecordStart = 4;
+    MeterRecord meters = IdleMeterRecord();
+    if (entry.Connected == -1 && reply.Status == 0 &&
+        reply.Bytes.size() >= kRecordStart + meters.size())
+        std::copy_n(reply.Bytes.begin() + kRecordStart, meters.size(), meters.begin());
     DeviceSlots::RefreshConnectState(i);
-    if ((MeterBuf[48] & 6) != 0) {
-        DeviceSlots::PollSettingsChanged = GetBit(1, MeterBuf[48]);
-        DeviceSlots::PollTapsChanged = GetBit(2, MeterBuf[48]);
-        DeviceSlots::PollBits = MeterBuf[49];
-        DeviceLink::PollDevice = i;
-        AutoUpdates::CheckDeviceChanges();
+    if ((meters[48] & 6) != 0) {
+        DeviceSlots::PollSettingsChanged = GetBit(1, meters[48]);
+        DeviceSlots::PollTapsChanged = GetBit(2, meters[48]);
+        DeviceSlots::PollBits = meters[49];
+        AutoUpdates::CheckDeviceChanges(i);
     }
     if (entry.EditOpen != 0) {
         for (qint16 ch = 0; ch < 4; ++ch) {
@@ -105,9 +109,9 @@ void PollDevice(qint16 i) {
             SlotWindows::SyncChannelToggle(i, ch);
         }
     }
-    for (qint16 ch = 0; ch < 4; ++ch) PrintMeterInputGroup(i, ch);
+    for (qint16 ch = 0; ch < 4; ++ch) PrintMeterInputGroup(i, ch, meters);
     CheckSyncPEQGroup(i);
-    if (entry.EditOpen != 0) ShowEditIndicators(i);
+    if (entry.EditOpen != 0) ShowEditIndicators(i, meters);
     // The link layer tells the user itself only while the edit window is open. The device is
     // off-line now, so later ticks do not ask it again and this is said once; it is said after
     // the tick, which goes on with the other devices.
@@ -125,45 +129,45 @@ void TimerVuMeter_Timer(QTimer* timer) {
     if (timer) timer->start(kMeterIntervalMs);
 }
 
-void SetIdleMeterValues() {
-    std::fill_n(DeviceLink::RxBuffer.begin() + 4, DeviceLink::kMeterStatusSize, quint8(0));
-    std::fill_n(DeviceLink::RxBuffer.begin() + 4 + 24, 8, kIdleGain);
-    std::fill_n(DeviceLink::RxBuffer.begin() + 4 + 33, 4, kIdleTemperature);
+MeterRecord IdleMeterRecord() {
+    MeterRecord meters{};
+    std::fill_n(meters.begin() + 24, 8, kIdleGain);
+    std::fill_n(meters.begin() + 33, 4, kIdleTemperature);
+    return meters;
 }
 
-void PrintMeterInput(qint16 idx, qint16 ch) {
+void PrintMeterInput(qint16 idx, qint16 ch, const MeterRecord& meters) {
     if (ch < 0 || ch > 3) return;
     qint16 clip = 0, limit = 0;
     for (int k = 0; k < 3; ++k) {
-        clip |= GetBit(6, MeterBuf[4 * k + ch]);
-        limit |= GetBit(7, MeterBuf[4 * k + ch]);
+        clip |= GetBit(6, meters[4 * k + ch]);
+        limit |= GetBit(7, meters[4 * k + ch]);
     }
     for (qint16 k = 0; k < 3; ++k)
-        V().MeterChannel(idx, ch, k, Level(MeterBuf[4 * k + ch]), clip, limit);
+        V().MeterChannel(idx, ch, k, Level(meters[4 * k + ch]), clip, limit);
 }
 
-void PrintMeterOutput(qint16 idx, qint16 ch) {
+void PrintMeterOutput(qint16 idx, qint16 ch, const MeterRecord& meters) {
     if (ch < 4 || ch > 7) return;
     const int o = ch - 4;
     qint16 clip = 0;
-    for (int k = 0; k < 3; ++k) clip |= GetBit(6, MeterBuf[12 + 4 * k + o]);
-    const qint16 comp = GetBit(7, MeterBuf[24 + o]) ? 4 : 0;
-    const qint16 lim = GetBit(7, MeterBuf[28 + o]) ? 4 : 0;
-    const qint16 hard = GetBit(o, MeterBuf[32]) ? 4 : 0;
+    for (int k = 0; k < 3; ++k) clip |= GetBit(6, meters[12 + 4 * k + o]);
+    const qint16 comp = GetBit(7, meters[24 + o]) ? 4 : 0;
+    const qint16 lim = GetBit(7, meters[28 + o]) ? 4 : 0;
+    const qint16 hard = GetBit(o, meters[32]) ? 4 : 0;
     const qint16 limit = (comp || lim || hard) ? 1 : 0;
     for (qint16 k = 0; k < 3; ++k)
-        V().MeterChannel(idx, ch, k, Level(MeterBuf[12 + 4 * k + o]), clip, limit);
-    V().CompressorMeter(((MeterBuf[24 + o] & 127) - 120) / 2.0, comp);
-    V().PeakLimiterMeter(((MeterBuf[28 + o] & 127) - 120) / 2.0, lim);
+        V().MeterChannel(idx, ch, k, Level(meters[12 + 4 * k + o]), clip, limit);
+    V().CompressorMeter(((meters[24 + o] & 127) - 120) / 2.0, comp);
+    V().PeakLimiterMeter(((meters[28 + o] & 127) - 120) / 2.0, lim);
 }
 
-void PrintMeterLevels(qint16 idx) {
+void PrintMeterLevels(qint16 idx, const MeterRecord& meters) {
     for (qint16 ch = 0; ch < 8; ++ch) {
-        const quint8 b = ch < 4 ? MeterBuf[ch] : MeterBuf[20 + ch - 4];
+        const quint8 b = ch < 4 ? meters[ch] : meters[20 + ch - 4];
         V().MeterLevel(idx, ch, Level(b), qint16(b & 64), qint16(b & 128));
     }
-    for (qint16 k = 0; k < 4; ++k)
-        V().SetTemperature(k, QString::number(MeterBuf[33 + k] & 127));
+    for (qint16 k = 0; k < 4; ++k) V().SetTemperature(k, QString::number(meters[33 + k] & 127));
 }
 
 qint32 GroupBarWidth(int L) {
@@ -176,12 +180,12 @@ qint32 GroupBarWidth(int L) {
     return 465;
 }
 
-void PrintMeterInputGroup(qint16 nD, qint16 nC) {
+void PrintMeterInputGroup(qint16 nD, qint16 nC, const MeterRecord& meters) {
     if (nC < 0 || nC > 3) return;
     const qint16 m = qint16(nD * 4 + nC);
-    const int level = (MeterBuf[nC] & 63) - 63;
-    const bool clip = GetBit(6, MeterBuf[nC]) || GetBit(6, MeterBuf[nC + 4]) ||
-                      GetBit(6, MeterBuf[nC + 8]);
+    const int level = (meters[nC] & 63) - 63;
+    const bool clip =
+        GetBit(6, meters[nC]) || GetBit(6, meters[nC + 4]) || GetBit(6, meters[nC + 8]);
     for (qint16 g = 0; g < 8; ++g)
         if (V().GroupInUse(g) && V().GroupMember(g, m))
             V().GroupMeter(g, m, clip ? 3 : 0, GroupBarWidth(level));

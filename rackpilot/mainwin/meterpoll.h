@@ -11,7 +11,7 @@
 #include <QtGlobal>
 #include <array>
 
-#include "rackpilot/link/devicelink.h"   // MeterBuf, PollDevice
+#include "rackpilot/link/devicelink.h"   // kMeterStatusSize
 #include "rackpilot/link/deviceslots.h"  // PollSettingsChanged, PollTapsChanged, PollBits
 
 class QTimer;
@@ -27,14 +27,17 @@ inline constexpr int kMeterIntervalMs = 100;
 // work ends.
 void TimerVuMeter_Timer(QTimer* timer = nullptr);
 
-// The idle record into DeviceLink::RxBuffer 4..53: all 0 except 24..31 = 120 and 33..36 = 25.
-void SetIdleMeterValues();
+// The MeterStatus record of one device, as one poll gave it.
+using MeterRecord = std::array<quint8, DeviceLink::kMeterStatusSize>;
 
-// Meters of device idx from DeviceLink::MeterBuf (through AutoUpdates::Views).
-void PrintMeterLevels(qint16 idx);
-void PrintMeterInput(qint16 idx, qint16 ch);   // ch 0..3
-void PrintMeterOutput(qint16 idx, qint16 ch);  // ch 4..7
-void PrintMeterInputGroup(qint16 nD, qint16 nC);
+// The idle record: all 0 except 24..31 = 120 and 33..36 = 25.
+MeterRecord IdleMeterRecord();
+
+// Meters of device idx from its record meters (through AutoUpdates::Views).
+void PrintMeterLevels(qint16 idx, const MeterRecord& meters);
+void PrintMeterInput(qint16 idx, qint16 ch, const MeterRecord& meters);   // ch 0..3
+void PrintMeterOutput(qint16 idx, qint16 ch, const MeterRecord& meters);  // ch 4..7
+void PrintMeterInputGroup(qint16 nD, qint16 nC, const MeterRecord& meters);
 void CheckSyncPEQGroup(qint16 nD);
 
 // Width in twips of a group level bar for L dB (-63..0); -1 = hidden (L <= -50).

@@ -269,10 +269,10 @@ void RackMainWindow::ShowUnitMenu() {
             menu[std::size_t(i)].Caption = QString::fromLatin1(name.data(), qsizetype(name.size()));
         }
     }
-    SharedWindowState::PopupOwner = kUnitPopupOwner;
     const QPoint below = ImageBtnUnit->mapToGlobal(QPoint(0, ImageBtnUnit->height()));
     Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
-                "MainWindowState::Dialogs.PopupGenericMenu", below.x(), below.y(), menu);
+                "MainWindowState::Dialogs.PopupGenericMenu", below.x(), below.y(), kUnitPopupOwner,
+                qint16(0), menu);
 }
 
 void RackMainWindow::UnitOutAmpItemSelected(qint16 index) {
@@ -377,6 +377,8 @@ void RackMainWindow::PopupGenericMenu(const QStringList& texts, const QPoint& po
         a->setCheckable(false);
         a->setText(used ? texts[qsizetype(i)] : QString());
     }
+    GenericMenuOwner = kTextPopupOwner;
+    GenericMenuArg = 0;
     GenericMenu->popup(pos);
 }
 

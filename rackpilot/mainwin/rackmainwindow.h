@@ -44,6 +44,7 @@ public:
     // window's unit labels and every open edit window's output scales.
     void UnitOutAmpItemSelected(qint16 index);
     static constexpr qint16 kUnitPopupOwner = 19;
+    static constexpr qint16 kTextPopupOwner = 99;  // PopupGenericMenu's texts: no handler
 
     QMdiArea* ClientArea() const { return m_area; }
     DeviceTileWidget* Tile(qint16 slot) const { return DeviceTileWidget::OfSlot(slot); }
@@ -84,6 +85,9 @@ public:
     std::array<QLabel*, 10> ImageButton{};
     QMenu* DevGroupMenu = nullptr;
     QMenu* GenericMenu = nullptr;
+    // The owner and argument of what GenericMenu shows now: its chosen item goes there.
+    qint16 GenericMenuOwner = 0;
+    qint16 GenericMenuArg = 0;
     QMenu* SmoothingMenu = nullptr;
     QMenu* PresetMenu = nullptr;
     std::vector<QAction*> DevGroupMenuItem, GenericMenuItem;

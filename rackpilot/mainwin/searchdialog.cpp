@@ -314,10 +314,11 @@ void SearchDialog::ScanLink_ScanResponse(const QStringList& HostFound) {
             ShowStatus(Text("StrSearchingdevice") + QStringLiteral("[IP:") + host +
                        QStringLiteral("], ") + Text("Strpleasewait"));
             const qint16 s = qint16(m_resultIndex + 1);
-            if (!QueryDevice(host, s)) continue;
+            const auto id = QueryDevice(host, s);
+            if (!id) continue;
             m_resultIndex = s;
-            StoreResult(s, host);
-            SearchExchange(s, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
+            StoreResult(s, host, *id);
+            SearchExchange(s, DeviceLink::CmdRelease, {});
             ScanLink.Close(s);
         }
     }
@@ -326,13 +327,12 @@ void SearchDialog::ScanLink_ScanResponse(const QStringList& HostFound) {
     Unload();
 }
 
-void SearchDialog::StoreResult(qint16 index, const QString& address) {
+void SearchDialog::StoreResult(qint16 index, const QString& address,
+                               const DeviceFrame::IdentifyReply& id) {
     DeviceEntry& e = DeviceTables::SearchTable[index];
     e.Link = 2;
     e.Listed = -1;
     e.Address = address;
-    const auto id = DeviceFrame::DecodeIdentifyReply(DeviceLink::RxBuffer)
-                        .value_or(DeviceFrame::IdentifyReply{});
     e.UniqueId = id.UniqueId;
     e.ModelCode = id.Model.Model;
     e.Variant = id.Model.Variant;
@@ -340,35 +340,38 @@ void SearchDialog::StoreResult(qint16 index, const QString& address) {
     e.Name = Trimmed(id.Name);
 }
 
-bool SearchDialog::QueryDevice(const QString& address, qint16 slot) {
+std::optional<DeviceFrame::IdentifyReply> SearchDialog::QueryDevice(const QString& address,
+                                                                    qint16 slot) {
     DeviceLink::CommDisabled = 0;
     if (ScanLink.IsConnected(slot)) ScanLink.Close(slot);
     if (ScanLink.Connect(slot, address, Platform::DevicePort(), kConnectTimeoutMs) != 0)
-        return false;
-    if (SearchExchange(slot, DeviceLink::CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0) != 0) return false;
-    const auto id = DeviceFrame::DecodeIdentifyReply(DeviceLink::RxBuffer);
+        return std::nullopt;
+    const DeviceLink::DeviceReply answer = SearchExchange(slot, DeviceLink::CmdIdentify, {});
+    if (answer.Status != 0) return std::nullopt;
+    auto id = DeviceFrame::DecodeIdentifyReply(answer.Bytes);
     // A model code the program has no layout for (9..15) is left out, as discovery leaves it.
-    return id && !id->Model.Foreign && id->Model.Model < DeviceTables::kModelCount;
+    if (!id || id->Model.Foreign || id->Model.Model >= DeviceTables::kModelCount)
+        return std::nullopt;
+    return id;
 }
 
-qint16 SearchDialog::SearchExchange(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3,
-                                    quint8 p4, quint8 p5, quint8 p6, quint8 p7, quint8 p8) {
-    if (slot < 0 || slot >= kSlots) return -1;
+DeviceLink::DeviceReply SearchDialog::SearchExchange(qint16 slot, quint8 cmd,
+                                                     const std::array<quint8, 8>& p) {
+    if (slot < 0 || slot >= kSlots) return {-1, {}};
     if (cmd == DeviceLink::CmdIdentify) m_busId = 0;
-    ScanLink.Send(slot, DeviceFrame::Build(m_busId, cmd, {p1, p2, p3, p4, p5, p6, p7, p8}));
+    ScanLink.Send(slot, DeviceFrame::Build(m_busId, cmd, p));
     const DeviceLink::ReplyTimeout rt = DeviceLink::ReplyTimeoutTable[cmd];
     std::vector<quint8> reply(rt.Length);
-    if (rt.Length == 0 || rt.Length > DeviceLink::kRxBufferSize ||
+    if (rt.Length == 0 || rt.Length > DeviceLink::kMaxReplySize ||
         ScanLink.Receive(slot, reply, rt.TimeoutMs) != 0) {
         DeviceTables::SearchTable[slot].Connected = 0;
-        return -1;
+        return {-1, {}};
     }
-    std::copy(reply.begin(), reply.end(), DeviceLink::RxBuffer.begin());
-    if (cmd != DeviceLink::CmdIdentify) return 0;
+    if (cmd != DeviceLink::CmdIdentify) return {0, std::move(reply)};
     const auto id = DeviceFrame::DecodeIdentifyReply(reply);
-    if (!id || !id->MakerOk) return -1;
+    if (!id || !id->MakerOk) return {-1, std::move(reply)};
     m_busId = id->BusId;
-    return 0;
+    return {0, std::move(reply)};
 }
 
 void SearchDialog::Unload() {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/tcplink.h"
+#include "rackpilot/link/devicelink.h"
 
 class QCheckBox;
 class QFrame;
@@ -33,15 +34,13 @@ public:
     void ScanLink_ScanResponse(const QStringList& HostFound);
     void ApplyLinkChoice(qint16 index);
 
-    // Connects the dialog's own link slot to address and identifies the amplifier there.
-    // True when it answered, bit 3 of its model byte is clear and its model code is one the
-    // program knows (0..8); the reply is then in
-    // DeviceLink::RxBuffer.
-    bool QueryDevice(const QString& address, qint16 slot);
-    // One command on the dialog's own link, one attempt, reply into DeviceLink::RxBuffer.
-    // 0 success; -1 failure (SearchTable[slot].Connected := 0; the connection stays open).
-    qint16 SearchExchange(qint16 slot, quint8 cmd, quint8 p1, quint8 p2, quint8 p3, quint8 p4,
-                          quint8 p5, quint8 p6, quint8 p7, quint8 p8);
+    // Connects the dialog's own link slot to address and identifies the amplifier there: its
+    // identify reply when it answered, bit 3 of its model byte is clear and its model code is
+    // one the program knows (0..8); nullopt otherwise.
+    std::optional<DeviceFrame::IdentifyReply> QueryDevice(const QString& address, qint16 slot);
+    // One command on the dialog's own link, one attempt, and its reply. Status 0 success; -1
+    // failure (SearchTable[slot].Connected := 0; the connection stays open).
+    DeviceLink::DeviceReply SearchExchange(qint16 slot, quint8 cmd, const std::array<quint8, 8>& p);
 
     // Addresses of the range in ConnectDialogState::SearchInit, less those of listed devices (slots
     // 1..32), in ascending order; at most 256.
@@ -65,7 +64,7 @@ private:
     void SetBoxText(int index, const QString& text);
     void HoldLastAtFirst();  // the last field takes the first's last number when below it
     void ShowStatus(const QString& text);
-    void StoreResult(qint16 index, const QString& address);
+    void StoreResult(qint16 index, const QString& address, const DeviceFrame::IdentifyReply& id);
 
     Platform::TcpLink ScanLink;
     QStringList m_localAddresses;

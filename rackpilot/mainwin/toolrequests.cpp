@@ -67,9 +67,11 @@ QByteArray ToolRequests::ForwardedFrameAnswer(qint16 slot, const Platform::Bridg
     if (device->Command != DeviceLink::CmdIdentify &&
         WizardRequests::GetAeqLockState(slot, DeviceSlots::AeqChannel) != 0)
         return {};
-    if (!Handover::ForwardDeviceFrame(slot, bytes)) return {};
-    const std::span<const quint8> reply(DeviceLink::RxBuffer.data(),
-                                        r - Platform::kForwardHeaderBytes);
+    auto sent = Handover::ForwardDeviceFrame(slot, bytes);
+    if (!sent) return {};
+    // The answer carries r - 5 reply bytes; zeros stand where no reply came back.
+    std::vector<quint8> reply = std::move(sent->Bytes);
+    reply.resize(r - Platform::kForwardHeaderBytes);
     return Bytes(Platform::ForwardAnswer(request, r, DeviceState(slot), reply));
 }
 

@@ -160,8 +160,7 @@ void UdpAnnounce::ProbeFinished(const Announced& announced, const ModelProbe::Re
     if (m_handling || DeviceLink::Busy == -1) return;
     if (m_services.AeqConnected && m_services.AeqConnected()) return;
     if (ConnectedAt(announced.Host)) return;
-    std::copy(r.Reply.begin(), r.Reply.end(), DeviceLink::RxBuffer.begin());
-    const auto m = DeviceFrame::DecodeModelReply(DeviceLink::RxBuffer);
+    const auto m = DeviceFrame::DecodeModelReply(r.Reply);
     if (!m || m->Foreign) return;
     Announced a = announced;
     a.Model = m->Model;

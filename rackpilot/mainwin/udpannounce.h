@@ -61,8 +61,8 @@ public:
 
 private:
     struct Announced;
-    // Starts the model probe of the sender (its 13-byte reply goes to DeviceLink::RxBuffer 0..12
-    // when it arrives). False when no probe started: the sender's runs, the sender is on hold,
+    // Starts the model probe of the sender (its 13-byte reply goes to ProbeFinished when it
+    // arrives). False when no probe started: the sender's runs, the sender is on hold,
     // or no room or budget is left for its rank.
     bool GetDeviceModel(const Announced& a);
     void ProbeFinished(const Announced& a, const ModelProbe::Result& r);

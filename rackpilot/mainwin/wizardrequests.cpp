@@ -53,9 +53,8 @@ bool ValidOutput(qint16 slot, qint16 channel) {
 // Sets the channel's tool flag and writes that byte to the device.
 void MarkChannel(qint16 slot, qint16 channel) {
     BitBytes::SetBit(channel, 1, Image(slot, P::kEqToolFlags));
-    DeviceLink::TxPayload[0] = Image(slot, P::kEqToolFlags);
-    const auto a = BitBytes::BigEndian32(192 + DeviceTables::FieldOffsets.EqToolFlags);
-    DeviceLink::SendCommand(slot, DeviceLink::CmdWriteBlock, a[1], a[2], a[3], 0, 1, 0, 0, 0);
+    const std::array<quint8, 1> flags{Image(slot, P::kEqToolFlags)};
+    DeviceLink::SendWriteBlock(slot, quint32(192 + DeviceTables::FieldOffsets.EqToolFlags), flags);
 }
 
 quint8 ToolFirNameByte(int k) {

@@ -348,11 +348,11 @@ void ResponsePlot::LabelPlotType_Click() {
         menu[i].Checked = i < 2 && qint16(i) == m_engine.PlotType;
         if (i < 2) menu[i].Caption = LanguageTexts::PlotKindNames[i];
     }
-    SharedWindowState::PopupOwner = m_options.PopupOwner;
     PopupOpener() = this;
     const QPoint at = mapToGlobal(QPoint(FramePlotType->x(), FramePlotType->y() + FramePlotType->height()));
     Hooks::Call(MainWindowState::Dialogs.PopupGenericMenu,
-                "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y(), menu);
+                "MainWindowState::Dialogs.PopupGenericMenu", at.x(), at.y(), m_options.PopupOwner,
+                qint16(0), menu);
 }
 
 void ResponsePlot::PopupItemSelected(qint16 index) {

@@ -129,13 +129,13 @@ void FormTestRead::ReadBackGroup(qint16 k) {
     const auto type = quint8(ReadTypeLists[k]->currentIndex());
     const auto dsp = quint8(ReadDspLists[k]->currentIndex());
     const auto address = BitBytes::BigEndian32(ReadAddressLists[k]->currentIndex());
-    const qint16 sent = DeviceLink::SendCommand(d, DeviceLink::CmdTestRead, dsp, address[2],
-                                                address[3], 0, 0, 0, type, 0);
-    if (!willSend || sent != 0) {
+    const DeviceLink::DeviceReply sent = DeviceLink::Exchange(
+        d, DeviceLink::CmdTestRead, {dsp, address[2], address[3], 0, 0, 0, type, 0});
+    if (!willSend || sent.Status != 0 || sent.Bytes.size() <= 9) {
         ReadValues[k]->setText(none);
         return;
     }
-    const auto& r = DeviceLink::RxBuffer;
+    const auto& r = sent.Bytes;
     ReadValues[k]->setText(QStringLiteral("0x") + NumberText::ByteToHex(r[7]) +
                            NumberText::ByteToHex(r[8]) + NumberText::ByteToHex(r[9]));
 }

@@ -108,13 +108,9 @@ Sent Exchange(qint16 slot, quint8 cmd, const std::array<quint8, 8>& p,
 
 Sent WriteBlock(qint16 slot, quint32 address, std::span<const quint8> bytes,
                 const std::function<bool()>& held) {
-    if (bytes.empty() || bytes.size() >= DeviceLink::TxPayload.size()) return Sent::Failed;
-    std::copy(bytes.begin(), bytes.end(), DeviceLink::TxPayload.begin());
-    const auto n = quint16(bytes.size());
-    return Exchange(slot, DeviceLink::CmdWriteBlock,
-                    {quint8(address >> 16), quint8(address >> 8), quint8(address), quint8(n >> 8),
-                     quint8(n), 0, 0, 0},
-                    held);
+    if (bytes.empty() || bytes.size() >= DeviceLink::kMaxWritePayload) return Sent::Failed;
+    return Run(
+        slot, [&] { return DeviceLink::SendWriteBlock(slot, address, bytes); }, held);
 }
 
 Sent WriteSettings(qint16 slot, int offset, std::span<const quint8> bytes) {
@@ -126,10 +122,10 @@ void ReportFailed(qint16 slot) { ReportLinkFailure(slot, Text("StrSettingsNotApp
 
 std::optional<std::array<quint8, 12>> ReadIpSettings(qint16 slot) {
     if (!WillSend(slot)) return std::nullopt;
-    if (DeviceLink::SendCommand(slot, DeviceLink::CmdReadIpSettings, 0, 0, 0, 0, 0, 0, 0, 0) != 0)
-        return std::nullopt;
+    const DeviceLink::DeviceReply r = DeviceLink::Exchange(slot, DeviceLink::CmdReadIpSettings, {});
+    if (r.Status != 0 || r.Bytes.size() < 16) return std::nullopt;
     std::array<quint8, 12> out{};
-    std::copy_n(DeviceLink::RxBuffer.begin() + 4, 12, out.begin());
+    std::copy_n(r.Bytes.begin() + 4, 12, out.begin());
     return out;
 }
 

@@ -22,7 +22,6 @@
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/levelunits.h"
-#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/meters/barmeter.h"
 #include "rackpilot/widgets/editpagebar.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
@@ -142,7 +141,7 @@ TEST_F(EditHandlersProgramTest, PlotDragAndEqModeChange) {
     auto& boxes = TestSupport::MessageBoxes();
     boxes.QueueAnswer(Platform::MsgResult::No);
     ASSERT_TRUE(UserDriver::Click(W().ComboEqMode[0]));
-    EXPECT_EQ(SharedWindowState::PopupOwner, 3);
+    EXPECT_EQ(Main().GenericMenuOwner, 3);
     Choose(1);
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_TRUE(Sent().isEmpty());
@@ -195,7 +194,7 @@ TEST_F(EditHandlersProgramTest, RoutingCellsAndNoiseGenerator) {
     program[330] = 128 + 10;             // cell 5 on at -20 dB
     OpenOnPage(9);
     ASSERT_TRUE(UserDriver::Click(W().ComboSrc[2]));
-    EXPECT_EQ(SharedWindowState::PopupOwner, 2);
+    EXPECT_EQ(Main().GenericMenuOwner, 2);
     Choose(5);  // IN-D for CH-C
     EXPECT_EQ(P(19), 5);
     EXPECT_EQ(P(20), 7);
@@ -231,8 +230,8 @@ TEST_F(EditHandlersProgramTest, LinksWriteOneBlockAndSpeakerDriveRefreshesTheSca
     const auto scaleBefore = W().LevelMeters[7]->Face().ScaleCaptions;
     sim.ClearLog();
     ASSERT_TRUE(UserDriver::Click(W().BlockOut[3]->LabelSpeakerDrive()));
-    EXPECT_EQ(SharedWindowState::PopupOwner, 6);
-    EXPECT_EQ(SharedWindowState::PopupArg, 3);
+    EXPECT_EQ(Main().GenericMenuOwner, 6);
+    EXPECT_EQ(Main().GenericMenuArg, 3);
     Choose(2);  // "2 Ohm"
     EXPECT_EQ(P(1024), 0x44);
     EXPECT_EQ(Sent(), QStringList({Frame("12 02 44")}));

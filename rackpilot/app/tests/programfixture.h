@@ -180,7 +180,7 @@ protected:
         ConnectDialogState::ConnectAll = 0;
         ConnectDialogState::ConnectDevice = 0;
         DialogChoices::WarningNoShow = 0;  // "do not ask again" lasts one run
-        DeviceSlots::TileDevice = DeviceSlots::LastTile = 0;
+        DeviceSlots::LastTile = 0;
         DeviceSlots::AeqConnected = DeviceSlots::AeqDevice = DeviceSlots::AeqChannel = 0;
         DeviceSlots::AeqLockState = 0;
     }

@@ -59,7 +59,6 @@ TEST_F(SettingsProgramTest, AboutBoxShowsIdentityAndVersionsAndKeepsTheStoredFir
     Click(w.ToolbarImages[EditToolbar::Version]);  // the version box
     EXPECT_TRUE(ran);
     EXPECT_EQ(DeviceTables::FwVersionText[kSlot], fw);
-    DeviceSlots::TileDevice = kSlot;
     EXPECT_TRUE(Tile(kSlot)->AboutLines().join('\n').contains(fw));
 }
 

@@ -18,7 +18,6 @@
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/editwin/tests/editwinfixture.h"
 #include "rackpilot/link/exchangeoutcome.h"
-#include "rackpilot/link/sharedwindowstate.h"
 
 namespace {
 // A processing frame of slot 1: "F0 46 01 <cmd and parameters, padded to 8> F7".
@@ -452,28 +451,19 @@ TEST_F(HandlersTest, RoutingSourcesCellsAndInputSources) {
         {"the current source sends nothing",
          9,
          nullptr,
-         [](DeviceEditWindow& w) {
-             SharedWindowState::PopupArg = 1;
-             w.Routing().SrcRoutSelectedItem(1);
-         },
+         [](DeviceEditWindow& w) { w.Routing().SrcRoutSelectedItem(1, 1); },
          {},
          {{18, 1}}},
         {"CH-D to IN-A moves CH-C into the A/B pair",
          9,
          [] { DeviceTables::ProgramImages[kDev][PF::kOutputSource + 2] = 6; },
-         [](DeviceEditWindow& w) {
-             SharedWindowState::PopupArg = 3;
-             w.Routing().SrcRoutSelectedItem(0);
-         },
+         [](DeviceEditWindow& w) { w.Routing().SrcRoutSelectedItem(3, 0); },
          {"07 00 00 00 00 01 02 00"},
          {{19, 2}, {20, 0}}},
         {"CH-A is offered only the A/B sources",
          9,
          nullptr,
-         [](DeviceEditWindow& w) {
-             SharedWindowState::PopupArg = 0;
-             w.Routing().SrcRoutSelectedItem(5);
-         },
+         [](DeviceEditWindow& w) { w.Routing().SrcRoutSelectedItem(0, 5); },
          {},
          {{17, 0}}},
         {"cell 5 switched off keeps its gain",
@@ -499,19 +489,13 @@ TEST_F(HandlersTest, RoutingSourcesCellsAndInputSources) {
         {"input source of IN-C/D on a variant with the second source",
          9,
          [] { DeviceTables::DeviceTable[kDev].Variant = 1; },
-         [](DeviceEditWindow& w) {
-             SharedWindowState::PopupArg = 1;
-             w.Routing().InpSrcSelectedItem(1);
-         },
+         [](DeviceEditWindow& w) { w.Routing().InpSrcSelectedItem(1, 1); },
          {"02 00 01 01"},
          {{PF::kInputSource, 2}}},
         {"input source on a variant without it changes nothing",
          9,
          nullptr,
-         [](DeviceEditWindow& w) {
-             SharedWindowState::PopupArg = 1;
-             w.Routing().InpSrcSelectedItem(1);
-         },
+         [](DeviceEditWindow& w) { w.Routing().InpSrcSelectedItem(1, 1); },
          {},
          {{PF::kInputSource, 0}}},
     };
@@ -602,8 +586,7 @@ TEST_F(HandlersTest, SpeakerDriveByModelFamily) {
         host = std::make_unique<EditWindowHost>();
         BlockCommands::Views = &host->Window();
         OpenAt(9);
-        SharedWindowState::PopupArg = c.output;
-        W().Links().SpeakerDriveSelectedItem(c.item);
+        W().Links().SpeakerDriveSelectedItem(c.output, c.item);
         EXPECT_EQ(P(c.byte), c.after);
         EXPECT_EQ(Sent(), QStringList({Frame(c.frame)}));
     }

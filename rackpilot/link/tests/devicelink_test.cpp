@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
-#include <algorithm>
 #include <numeric>
 
 #include "platform/msgbox.h"
@@ -99,14 +98,17 @@ TEST_F(DeviceLinkTest, IdentifySetsTheBusIdOfLaterFrames) {
     AmpSim::Identity id;
     id.busId = 7;
     sim.SetIdentity(id);
-    ASSERT_EQ(SendCommand(kLanSlot, CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0), 0);
+    const DeviceReply identify = Exchange(kLanSlot, CmdIdentify, {});
+    ASSERT_EQ(identify.Status, 0);
     EXPECT_EQ(BusIdTable[kLanSlot], 7);
-    EXPECT_EQ(RxBuffer[4], 0x46);
-    EXPECT_EQ(Hex(std::span(RxBuffer).subspan(6, 6)), "00 1A 2B 3C 4D 5E");
-    ASSERT_EQ(SendCommand(kLanSlot, CmdMute, 0, 2, 1, 0, 0, 0, 0, 0), 0);
+    ASSERT_EQ(identify.Bytes.size(), 30u);
+    EXPECT_EQ(identify.Bytes[4], 0x46);
+    EXPECT_EQ(Hex(std::span(identify.Bytes).subspan(6, 6)), "00 1A 2B 3C 4D 5E");
+    const DeviceReply mute = Exchange(kLanSlot, CmdMute, {0, 2, 1});
+    ASSERT_EQ(mute.Status, 0);
     EXPECT_EQ(sim.FrameLog(),
               (std::vector<std::string>{kIdentifyFrame, "F0 46 07 03 00 02 01 00 00 00 00 00 F7"}));
-    EXPECT_EQ(Hex(std::span(RxBuffer).first(5)), "F0 46 07 03 F7");
+    EXPECT_EQ(Hex(mute.Bytes), "F0 46 07 03 F7");
 }
 
 TEST_F(DeviceLinkTest, IdentifyWithWrongByte4FailsAndChangesNothingElse) {
@@ -116,7 +118,10 @@ TEST_F(DeviceLinkTest, IdentifyWithWrongByte4FailsAndChangesNothingElse) {
     sim.SetIdentity(id);
     InstallTile(kLanSlot);
     sim.SetFault(Fault::WrongByte4);
-    EXPECT_EQ(SendCommand(kLanSlot, CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0), -1);
+    const DeviceReply r = Exchange(kLanSlot, CmdIdentify, {});
+    EXPECT_EQ(r.Status, -1);
+    ASSERT_EQ(r.Bytes.size(), 30u);  // the refused reply is there to see
+    EXPECT_NE(r.Bytes[4], 0x46);
     EXPECT_EQ(BusIdTable[kLanSlot], 7);
     EXPECT_EQ(DeviceTables::DeviceTable[kLanSlot].Connected, -1);
     EXPECT_TRUE(TcpLink.IsConnected(kLanSlot));
@@ -125,42 +130,51 @@ TEST_F(DeviceLinkTest, IdentifyWithWrongByte4FailsAndChangesNothingElse) {
 
 TEST_F(DeviceLinkTest, BlockFramesAreByteExact) {
     BusIdTable[kLanSlot] = 7;
-    ASSERT_EQ(SendCommand(kLanSlot, CmdWriteBlock, 0x00, 0x01, 0x23, 0x00, 0x00, 0, 0, 0), 0);
+    ASSERT_EQ(SendWriteBlock(kLanSlot, 0x000123, {}), 0);
     EXPECT_EQ(sim.FrameLog().back(), "F0 46 07 15 00 01 23 00 00 F7");
 
     // The largest payload, 401 bytes, at the live program.
-    std::iota(TxPayload.begin(), TxPayload.end(), quint8(3));
-    ASSERT_EQ(SendCommand(kLanSlot, CmdWriteBlock, 0x00, 0x00, 0xC0, 0x01, 0x91, 0, 0, 0), 0);
+    Bytes payload(kMaxWritePayload);
+    std::iota(payload.begin(), payload.end(), quint8(3));
+    ASSERT_EQ(SendWriteBlock(kLanSlot, 0x0000C0, payload), 0);
     EXPECT_EQ(sim.Frames().back().size(), 411u);
-    EXPECT_EQ(sim.Memory(192, 401), Bytes(TxPayload.begin(), TxPayload.end()));
+    EXPECT_EQ(Hex(std::span(sim.Frames().back()).first(9)), "F0 46 07 15 00 00 C0 01 91");
+    EXPECT_EQ(sim.Memory(192, 401), payload);
+    // A forwarded frame's head and payload go out as they stand.
+    ASSERT_EQ(Exchange(kLanSlot, CmdWriteBlock, {0, 0, 0xC0, 0, 2}, Bytes{7, 8}).Status, 0);
+    EXPECT_EQ(sim.FrameLog().back(), "F0 46 07 15 00 00 C0 00 02 07 08 F7");
 
-    // 2044 bytes fill RxBuffer to its last index.
+    // The longest reply: 2044 bytes read.
     Bytes pattern(2044);
     std::iota(pattern.begin(), pattern.end(), quint8(9));
     sim.SetMemory(0x4000, pattern);
-    RxBuffer.fill(0);
-    ASSERT_EQ(SendCommand(kLanSlot, CmdReadBlock, 0x00, 0x40, 0x00, 0x07, 0xFC, 0, 0, 0), 0);
+    const DeviceReply read = Exchange(kLanSlot, CmdReadBlock, {0x00, 0x40, 0x00, 0x07, 0xFC});
+    ASSERT_EQ(read.Status, 0);
     EXPECT_EQ(sim.FrameLog().back(), "F0 46 07 14 00 40 00 07 FC 00 00 00 F7");
-    EXPECT_EQ(Bytes(RxBuffer.begin() + 4, RxBuffer.end() - 1), pattern);
-    EXPECT_EQ(RxBuffer[2048], 0xF7);
+    ASSERT_EQ(read.Bytes.size(), kMaxReplySize);
+    EXPECT_EQ(Bytes(read.Bytes.begin() + 4, read.Bytes.end() - 1), pattern);
+    EXPECT_EQ(read.Bytes[2048], 0xF7);
 }
 
-TEST_F(DeviceLinkTest, BlockLengthsBeyondTheBuffersFailBeforeSending) {
+TEST_F(DeviceLinkTest, BlockLengthsBeyondTheLimitsFailBeforeSending) {
     struct Case {
         quint8 cmd, lengthHigh, lengthLow;
+        std::size_t payload;
     };
-    const Case kCases[] = {{CmdReadBlock, 0x07, 0xFD},    // 2045 + 5 > 2049
-                           {CmdReadBlock, 0xFF, 0xFF},    // 65540 does not fit 16 bits
-                           {CmdWriteBlock, 0x01, 0x92}};  // 402 > 401
+    const Case kCases[] = {{CmdReadBlock, 0x07, 0xFD, 0},     // 2045 + 5 > 2049
+                           {CmdReadBlock, 0xFF, 0xFF, 0},     // 65540 does not fit 16 bits
+                           {CmdWriteBlock, 0x01, 0x92, 402},  // 402 > 401
+                           {CmdWriteBlock, 0x00, 0x05, 4},    // fewer bytes than the head says
+                           {CmdWriteBlock, 0x00, 0x03, 4}};   // more bytes than the head says
     for (const Case& c : kCases) {
         SCOPED_TRACE(int(c.cmd) * 65536 + c.lengthHigh * 256 + c.lengthLow);
         ConnectLan();
-        RxBuffer.fill(0x55);
-        EXPECT_EQ(SendCommand(kLanSlot, c.cmd, 0, 0, 0, c.lengthHigh, c.lengthLow, 0, 0, 0), -1);
+        const DeviceReply r =
+            Exchange(kLanSlot, c.cmd, {0, 0, 0, c.lengthHigh, c.lengthLow}, Bytes(c.payload, 1));
+        EXPECT_EQ(r.Status, -1);
+        EXPECT_TRUE(r.Bytes.empty());
         EXPECT_EQ(DeviceTables::DeviceTable[kLanSlot].Connected, 0);
         EXPECT_FALSE(TcpLink.IsConnected(kLanSlot));
-        EXPECT_TRUE(
-            std::all_of(RxBuffer.begin(), RxBuffer.end(), [](quint8 b) { return b == 0x55; }));
     }
     EXPECT_TRUE(FramesSettled().empty());
 }
@@ -213,10 +227,10 @@ TEST_F(DeviceLinkTest, LateOrShortRepliesFail) {
         SCOPED_TRACE(int(fault));
         ConnectLan();
         sim.SetFault(fault);
-        RxBuffer.fill(0);
-        EXPECT_EQ(SendCommand(kLanSlot, CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0), -1);
+        const DeviceReply r = Exchange(kLanSlot, CmdIdentify, {});
+        EXPECT_EQ(r.Status, -1);
         EXPECT_EQ(DeviceTables::DeviceTable[kLanSlot].Connected, 0);
-        EXPECT_EQ(RxBuffer[0], 0);
+        EXPECT_TRUE(r.Bytes.empty());
     }
 }
 
@@ -259,9 +273,9 @@ TEST_F(DeviceLinkTest, DisabledOrUnconnectedSlotsSendNothingAndSucceed) {
         SCOPED_TRACE(testing::Message() << c.commDisabled << " " << c.connected);
         CommDisabled = c.commDisabled;
         DeviceTables::DeviceTable[kLanSlot].Connected = c.connected;
-        RxBuffer.fill(0x55);
-        EXPECT_EQ(SendCommand(kLanSlot, CmdGain, 0, 1, 2, 3, 0, 0, 0, 0), 0);
-        EXPECT_EQ(RxBuffer[0], 0x55);
+        const DeviceReply r = Exchange(kLanSlot, CmdGain, {0, 1, 2, 3});
+        EXPECT_EQ(r.Status, 0);
+        EXPECT_TRUE(r.Bytes.empty());
         EXPECT_EQ(DeviceTables::DeviceTable[kLanSlot].Connected, c.connected);
     }
     CommDisabled = 0;
@@ -297,7 +311,6 @@ TEST_F(DeviceLinkTest, FindUsbDeviceStopsAtTheAnsweringPort) {
     EXPECT_FALSE(SerialLink.IsOpen());
     EXPECT_EQ(sim.FrameLog(),
               (std::vector<std::string>{kIdentifyFrame, "F0 46 01 0F 00 00 00 00 00 00 00 00 F7"}));
-    EXPECT_EQ(Hex(std::span(RxBuffer).first(4)), "F0 46 01 0F");
 }
 
 TEST_F(DeviceLinkTest, FindUsbDeviceWithNoneAnsweringTriesEveryPort) {

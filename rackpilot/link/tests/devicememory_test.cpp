@@ -390,7 +390,6 @@ TEST_F(DeviceMemoryTest, FailedReadsChangeNoTarget) {
         SCOPED_TRACE(commDisabled);
         DeviceTables::DeviceTable[kLan].Connected = commDisabled ? -1 : 0;
         DeviceLink::CommDisabled = commDisabled;
-        DeviceLink::RxBuffer.fill(0x3C);  // stale data that must not be taken as a reply
         fill();
         EXPECT_FALSE(readAll());
         unchanged();

@@ -11,7 +11,6 @@
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/factorydefaults.h"
-#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/mainstate.h"
@@ -25,7 +24,6 @@ protected:
     void SetUp() override {
         SimDeviceTest::SetUp();
         PlotCurves::InitGraphArrays();
-        DeviceSlots::AddDeviceSlot = kFree;
     }
     static void SetBoxes(AddDeviceDialog& f, const QStringList& texts) {
         for (int i = 0; i < 4; ++i) f.TextSeveralIP[i]->setText(texts[i]);
@@ -38,12 +36,16 @@ protected:
 TEST_F(AddDeviceDialogTest, ModelListOffersSixModelsAndMapsPositions) {
     DeviceTables::ModelListLow = 2;
     MainWindowState::GenericMenuItems shown;
+    qint16 opened = -1;
     const auto savedDialogs = MainWindowState::Dialogs;
     MainWindowState::Dialogs.PopupGenericMenu =
-        [&shown](int, int, const MainWindowState::GenericMenuItems& items) { shown = items; };
-    AddDeviceDialog f;
+        [&](int, int, qint16 owner, qint16, const MainWindowState::GenericMenuItems& items) {
+            opened = owner;
+            shown = items;
+        };
+    AddDeviceDialog f(kFree);
     f.LabelDeviceSelected_Click();
-    EXPECT_EQ(SharedWindowState::PopupOwner, 0);
+    EXPECT_EQ(opened, 0);
     int visible = 0;
     for (int i = 0; i < MainWindowState::kGenericMenuItems; ++i) {
         const auto& item = shown[std::size_t(i)];
@@ -67,7 +69,7 @@ TEST_F(AddDeviceDialogTest, ModelListOffersSixModelsAndMapsPositions) {
 
 TEST_F(AddDeviceDialogTest, AddListsTheDeviceWithTheFactoryProgram) {
     DeviceTables::ModelListLow = 3;
-    AddDeviceDialog f;
+    AddDeviceDialog f(kFree);
     f.LinkOptions[2]->click();
     EXPECT_FALSE(f.FrameAddress->isHidden());
     SetBoxes(f, {"10", "010", "0", "7"});
@@ -87,7 +89,7 @@ TEST_F(AddDeviceDialogTest, AddListsTheDeviceWithTheFactoryProgram) {
     EXPECT_EQ(DeviceSlots::GetFirName(kFree, 4), "FLAT");
     EXPECT_TRUE(sim.Frames().empty());
 
-    AddDeviceDialog reopened;  // the link choice survives
+    AddDeviceDialog reopened(kFree);  // the link choice survives
     EXPECT_TRUE(reopened.LinkOptions[2]->isChecked());
     EXPECT_EQ(reopened.TextSeveralIP[3]->text(), "100");
 }
@@ -111,7 +113,7 @@ TEST_F(AddDeviceDialogTest, RefusedAddsChangeNothingAndKeepTheDialogOpen) {
         SCOPED_TRACE(c.Name);
         TestSupport::MessageBoxes().Clear();
         DeviceTables::ModelListHigh = c.Link;
-        AddDeviceDialog f;
+        AddDeviceDialog f(kFree);
         SetBoxes(f, c.Boxes);
         f.LabelButton_Click(0);
         ASSERT_EQ(Boxes().size(), 1u);
@@ -128,7 +130,7 @@ TEST_F(AddDeviceDialogTest, RefusedAddsChangeNothingAndKeepTheDialogOpen) {
     usb.ModelCode = 8;
     TestSupport::MessageBoxes().Clear();
     DeviceTables::ModelListHigh = 0;
-    AddDeviceDialog f;
+    AddDeviceDialog f(kFree);
     EXPECT_TRUE(f.FrameAddress->isHidden());
     f.LabelButton_Click(0);
     ASSERT_EQ(Boxes().size(), 1u);

@@ -39,7 +39,6 @@ protected:
         ListLan(kSlot, 2);
         DeviceTables::DeviceTable[kSlot].Address = "10.0.0.8";
         DeviceTables::DeviceTable[kSlot].Name = "FOH";
-        DeviceSlots::ChangeIpDevice = kSlot;
     }
     void TearDown() override {
         MainWindowState::ResetState();
@@ -51,7 +50,7 @@ protected:
 };
 
 TEST_F(ConnectionModeDialogTest, OkRefusesBadOrTakenAddressesAndKeepsTheRecord) {
-    ConnectionModeDialog f;
+    ConnectionModeDialog f(kSlot);
     EXPECT_FALSE(f.FrameAddress->isHidden());
     EXPECT_EQ(f.TextSeveralIP[3]->text(), "8");
     f.ActionButtons_Click(0);  // unchanged address: taken by the device itself
@@ -78,7 +77,7 @@ TEST_F(ConnectionModeDialogTest, SuccessfulChangeReachesTileEditTitleAndGroupWin
                                                              const QString& a) {
         seen << QString("%1 %2 %3").arg(grp).arg(m).arg(a);
     };
-    ConnectionModeDialog f;
+    ConnectionModeDialog f(kSlot);
     f.TextSeveralIP[3]->setText("9");
     f.ActionButtons_Click(0);
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Address, "10.0.0.9");
@@ -89,7 +88,7 @@ TEST_F(ConnectionModeDialogTest, SuccessfulChangeReachesTileEditTitleAndGroupWin
 
     // Switching to USB updates the tile caption too.
     views.Log.clear();
-    ConnectionModeDialog usb;
+    ConnectionModeDialog usb(kSlot);
     usb.LinkOptions[0]->click();
     EXPECT_TRUE(usb.FrameAddress->isHidden());
     usb.ActionButtons_Click(0);
@@ -104,7 +103,7 @@ TEST_F(ConnectionModeDialogTest, UsbIsRefusedOnlyForASecondDeviceOfTheSameModel)
     other.Listed = -1;
     other.Link = 0;
     other.ModelCode = 0;  // another model: accepted
-    ConnectionModeDialog f;
+    ConnectionModeDialog f(kSlot);
     f.LinkOptions[0]->click();
     f.ActionButtons_Click(0);
     EXPECT_TRUE(Boxes().empty());
@@ -112,7 +111,7 @@ TEST_F(ConnectionModeDialogTest, UsbIsRefusedOnlyForASecondDeviceOfTheSameModel)
 
     other.ModelCode = 2;
     DeviceTables::DeviceTable[kSlot].Link = 2;
-    ConnectionModeDialog g;
+    ConnectionModeDialog g(kSlot);
     g.LinkOptions[0]->click();
     g.ActionButtons_Click(0);
     ASSERT_EQ(Boxes().size(), 1u);
@@ -122,7 +121,7 @@ TEST_F(ConnectionModeDialogTest, UsbIsRefusedOnlyForASecondDeviceOfTheSameModel)
 TEST_F(ConnectionModeDialogTest, UsbDeviceOffers192_168_0_1) {
     DeviceTables::DeviceTable[kSlot].Link = 0;
     DeviceTables::DeviceTable[kSlot].Address = "USB";
-    ConnectionModeDialog f;
+    ConnectionModeDialog f(kSlot);
     EXPECT_TRUE(f.FrameAddress->isHidden());
     QStringList shown;
     for (QLineEdit* b : f.TextSeveralIP) shown << b->text();

@@ -34,9 +34,7 @@ TEST_F(TileTest, LoadShowsTheDeviceAndFindsItByHandle) {
     EXPECT_EQ(tile->LabelConnect->text(), "OFF-LINE");
     EXPECT_EQ(tile->BtnConnect->Status(), 0);
     EXPECT_EQ(tile->LabelConnect->toolTip(), LanguageTable::GetString("StrConnectToolTip"));
-    DeviceSlots::TileDevice = 9;
-    tile->FindTileDevice();
-    EXPECT_EQ(DeviceSlots::TileDevice, 3);
+    EXPECT_EQ(tile->FindTileDevice(), 3);
 
     Connect();
     EXPECT_EQ(tile->LabelConnect->text(), "ON-LINE");
@@ -116,10 +114,10 @@ TEST_F(TileTest, ConnectOpensTheDialogWithTheFlagsSetUnlessThereIsNoNetwork) {
 
 TEST_F(TileTest, ChangeLinkOnlyWhileNotConnected) {
     int opened = 0;
-    MainWindowState::Services.ShowChangeIpDialog = [&] {
+    MainWindowState::Services.ShowChangeIpDialog = [&](qint16 slot) {
         ++opened;
         EXPECT_EQ(ConnectDialogState::ConnectDialogOpen, -1);
-        EXPECT_EQ(DeviceSlots::ChangeIpDevice, 3);
+        EXPECT_EQ(slot, 3);
     };
     Tile(3)->BtnIpUSB_Click();
     EXPECT_EQ(opened, 1);
@@ -133,7 +131,6 @@ TEST_F(TileTest, InformationShowsQuestionMarksForUnknownFirmwareAndId) {
     DeviceTables::DeviceTable[3].UniqueId.clear();
     DeviceTables::DeviceTable[3].ModelCode = 6;
     DeviceSlots::StoreDeviceName(3, "Sub Left");
-    Tile(3)->FindTileDevice();
     const QStringList lines = Tile(3)->AboutLines();
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines[0], LanguageTable::GetString("StrDeviceModel") + ": Valdor 2-1200");
@@ -192,7 +189,6 @@ TEST_F(TileTest, OpeningTheEditWindowMovesItFromAnotherDevice) {
     EXPECT_EQ(DeviceTables::DeviceTable[4].EditOpen, -1);
     EXPECT_EQ(DeviceSlots::ClosingDevice, 3);
     EXPECT_EQ(DeviceSlots::ClosingEdit, 0);
-    EXPECT_EQ(DeviceSlots::EditOpener, 4);
     EXPECT_EQ(shown, (std::vector<int>{3, 4}));
     EXPECT_EQ(Tile(4)->LabelName->palette().color(QPalette::WindowText), QColor(250, 160, 28));
     EXPECT_EQ(Tile(3)->LabelName->palette().color(QPalette::WindowText), QColor(224, 224, 224));

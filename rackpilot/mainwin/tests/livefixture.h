@@ -155,8 +155,7 @@ protected:
         DeviceSlots::PollSettingsChanged = BitBytes::GetBit(1, flags);
         DeviceSlots::PollTapsChanged = BitBytes::GetBit(2, flags);
         DeviceSlots::PollBits = bits;
-        DeviceLink::PollDevice = kDev;
-        AutoUpdates::CheckDeviceChanges();
+        AutoUpdates::CheckDeviceChanges(kDev);
     }
     std::vector<std::vector<quint8>> FramesOf(quint8 cmd) const {
         std::vector<std::vector<quint8>> out;

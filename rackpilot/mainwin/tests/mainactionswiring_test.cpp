@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QTest>
 
-#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/mainstate.h"
@@ -19,7 +18,6 @@ protected:
     void TearDown() override {
         MainWindowState::Dialogs = {};
         MainWindowState::Services = {};
-        SharedWindowState::PopupOwner = 0;
         SimDeviceTest::TearDown();
     }
 };
@@ -34,10 +32,16 @@ TEST_F(MainActionsWiringTest, ToolbarClicksAndPopupItemsReachTheirActions) {
     EXPECT_EQ(DeviceTables::DeviceSettings[3][DeviceTables::SettingsField::kStandby], 0);
 
     qint16 chosen = -1;
-    MainWindowState::Dialogs.PopupHandlers[0] = [&chosen](qint16 i) { chosen = i; };
-    SharedWindowState::PopupOwner = 0;
+    qint16 chosenArg = -1;
+    MainWindowState::Dialogs.PopupHandlers[0] = [&](qint16 i, qint16 arg) {
+        chosen = i;
+        chosenArg = arg;
+    };
+    w.GenericMenuOwner = 0;
+    w.GenericMenuArg = 2;
     w.GenericMenuItem[0]->trigger();
     EXPECT_EQ(chosen, 0);
+    EXPECT_EQ(chosenArg, 2);
 }
 
 }  // namespace

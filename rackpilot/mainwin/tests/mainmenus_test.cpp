@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/tests/fakeviews.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/mainwin/dialogstate.h"
@@ -28,7 +27,6 @@ protected:
     }
     void TearDown() override {
         MainWindowState::Dialogs = {};
-        SharedWindowState::PopupOwner = 0;
         SimDeviceTest::TearDown();
     }
     std::vector<Platform::RecordingMessageBox::Box> Boxes() const {
@@ -79,27 +77,32 @@ TEST_F(MainMenusTest, PopupChoicesGoToTheirOwner) {
     QStringList got;
     auto& handlers = MainWindowState::Dialogs.PopupHandlers;
     for (qint16 owner : {0, 15, 16, 19}) {
-        handlers[owner] = [&got, owner](qint16 i) { got << QString("%1:%2").arg(owner).arg(i); };
+        handlers[owner] = [&got, owner](qint16 i, qint16) {
+            got << QString("%1:%2").arg(owner).arg(i);
+        };
     }
     handlers[15] = nullptr;  // owners 15, 17, 18, 20 have no handler
     for (qint16 owner : {0, 15, 16, 17, 19, 20}) {
-        SharedWindowState::PopupOwner = owner;
-        MainActions::GenericMenuItem_Click(3);
+        MainActions::GenericMenuItem_Click(owner, 0, 3);
     }
     EXPECT_EQ(got, (QStringList{"0:3", "16:3", "19:3"}));
 
     int refreshed = 0;
     MainWindowState::Dialogs.RefreshTileLanguage = [&refreshed](qint16) { ++refreshed; };
     MainWindowState::GenericMenuItems shown;
+    qint16 opened = -1;
     MainWindowState::Dialogs.PopupGenericMenu =
-        [&shown](int, int, const MainWindowState::GenericMenuItems& items) { shown = items; };
+        [&](int, int, qint16 owner, qint16, const MainWindowState::GenericMenuItems& items) {
+            opened = owner;
+            shown = items;
+        };
     MainActions::LabelButtonLanguage_Click(0, 0);
-    EXPECT_EQ(SharedWindowState::PopupOwner, MainActions::kOwnerLanguage);
+    EXPECT_EQ(opened, MainActions::kOwnerLanguage);
     EXPECT_TRUE(shown[0].Checked);
     EXPECT_FALSE(shown[2].Visible);
-    MainActions::GenericMenuItem_Click(0);  // already English: nothing is refreshed
+    MainActions::GenericMenuItem_Click(opened, 0, 0);  // already English: nothing is refreshed
     EXPECT_EQ(refreshed, 0);
-    MainActions::GenericMenuItem_Click(1);
+    MainActions::GenericMenuItem_Click(opened, 0, 1);
     EXPECT_EQ(LanguageTable::Language, 1);
     EXPECT_EQ(refreshed, 2);  // both listed tiles
 }
@@ -127,7 +130,6 @@ TEST_F(MainMenusTest, FullTablesAreReported) {
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Text,
               LanguageTable::GetString("StrCantaddnewDevicemaxdevicenumberreached"));
-    EXPECT_EQ(DeviceSlots::AddDeviceSlot, 255);
 
     for (GroupRecord& g : Grouping::GroupTable) g.InUse = -1;
     int shown = 0;

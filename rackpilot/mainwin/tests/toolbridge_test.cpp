@@ -166,8 +166,10 @@ TEST_F(ToolBridgeTest, ForwardedFramesAreCheckedBeforeAnythingIsSent) {
     EXPECT_EQ(Hex(std::span(a->Frame).first(8)), "03 46 0D 00 0D 01 00 26");
     ASSERT_EQ(sim.Frames().size(), 1u);
     EXPECT_EQ(Hex(sim.Frames()[0]), "F0 46 00 00 01 02 03 04 05 06 07 08 F7");
-    const std::vector<quint8> deviceReply(DeviceLink::RxBuffer.begin(),
-                                          DeviceLink::RxBuffer.begin() + 30);
+    // The simulator's identify reply, asked for again here.
+    const std::vector<quint8> deviceReply =
+        DeviceLink::Exchange(kSlot, DeviceLink::CmdIdentify, {}).Bytes;
+    ASSERT_EQ(deviceReply.size(), 30u);
     EXPECT_EQ(Hex(std::span(a->Frame).subspan(8)), Hex(deviceReply));
     EXPECT_EQ(deviceReply[0], 0xF0);
 
@@ -198,14 +200,12 @@ TEST_F(ToolBridgeTest, ForwardedFramesAreCheckedBeforeAnythingIsSent) {
 TEST_F(ToolBridgeTest, ForwardedBlockWriteLengthsAreCheckedAgainstPayloadAndFrame) {
     const QByteArray head = Bytes({kSlot, 0x46, 13, 0, 11, 0, 0, 13, 0xF0, 0x46, 9, 0x15, 0x00,
                                    0x04, 0xD8, 0x00, 0x01});
-    const std::optional<qint16> sent =
-        Handover::ForwardDeviceFrame(kSlot, head + Bytes({0x20, 0xF7}));
+    const auto sent = Handover::ForwardDeviceFrame(kSlot, head + Bytes({0x20, 0xF7}));
     ASSERT_TRUE(sent);
-    EXPECT_EQ(*sent, 0);
+    EXPECT_EQ(sent->Status, 0);
     ASSERT_EQ(sim.Frames().size(), 1u);
     EXPECT_EQ(Hex(sim.Frames()[0]), "F0 46 01 15 00 04 D8 00 01 20 F7");
 
-    DeviceLink::TxPayload.fill(0x55);
     sim.ClearLog();
     const QByteArray big = Bytes({kSlot, 0x46, 13, 0x01, 0x9C, 0, 0, 5, 0xF0, 0x46, 9, 0x15, 0, 0,
                                   0, 0x01, 0x92}) + QByteArray(402, 1) + Bytes({0xF7});
@@ -215,7 +215,6 @@ TEST_F(ToolBridgeTest, ForwardedBlockWriteLengthsAreCheckedAgainstPayloadAndFram
     EXPECT_FALSE(Handover::ForwardDeviceFrame(kSlot, overstated));
     EXPECT_FALSE(Handover::ForwardDeviceFrame(kSlot, head.left(12)));
     EXPECT_TRUE(sim.Frames().empty());
-    EXPECT_EQ(DeviceLink::TxPayload[0], 0x55);
 }
 
 TEST_F(ToolBridgeTest, FirTapsLandInTheImageTheTapTableAndTheDevice) {

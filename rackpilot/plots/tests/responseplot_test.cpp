@@ -200,15 +200,17 @@ TEST_F(ResponsePlotTest, PlotTypeLabelOpensTheSharedPopupForItsOwner) {
     int popups = 0;
     auto saved = MainWindowState::Dialogs;
     MainWindowState::GenericMenuItems shown;
+    qint16 owner = -1;
     MainWindowState::Dialogs.PopupGenericMenu =
-        [&](int, int, const MainWindowState::GenericMenuItems& items) {
+        [&](int, int, qint16 o, qint16, const MainWindowState::GenericMenuItems& items) {
             ++popups;
+            owner = o;
             shown = items;
         };
     plot.show();
     QTest::mouseClick(plot.LabelPlotType, Qt::LeftButton);
     EXPECT_EQ(popups, 1);
-    EXPECT_EQ(SharedWindowState::PopupOwner, 1);
+    EXPECT_EQ(owner, 1);
     EXPECT_TRUE(shown[0].Checked);
     EXPECT_FALSE(shown[2].Visible);
     ResponsePlot::PopupItemSelected(1);  // the root wires the owner here

@@ -136,7 +136,6 @@ TEST_F(SettingsWritesTest, PowerSaveSendsStandbyThenSleepAndTheReadShowsNothingA
                                   "F0 46 01 25 01 02 00 00 00 00 00 00 F7"}));
     EXPECT_EQ(Copy()[SF::kPowerSave + 1], 2);
 
-    DeviceLink::RxBuffer.fill(0xAA);  // a previous reply must not show as IP settings
     sim.SetFault(AmpSim::Fault::DropConnection);
     EXPECT_FALSE(SettingsWrites::ReadIpSettings(kSlot).has_value());
     EXPECT_FALSE(SettingsWrites::ReadIpSettings(kSlot).has_value());  // now off-line: not sent

@@ -83,7 +83,6 @@ TEST_F(TestWindowsTest, ReadBackShowsTheBytesReadAndNothingElse) {
     // Off-line nothing is read: no earlier reply's bytes show.
     DeviceLink::TcpLink.Close(kSlot);
     DeviceTables::DeviceTable[kSlot].Connected = 0;
-    DeviceLink::RxBuffer.fill(0x55);
     w.ReadBackGroup(2);
     EXPECT_EQ(w.ReadValues[2]->text(), "--");
 
