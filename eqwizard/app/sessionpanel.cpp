@@ -11,6 +11,7 @@
 #include "eqwizard/app/fircrossoverquestion.h"
 #include "eqwizard/app/layoutwrites.h"
 #include "eqwizard/app/statefilestore.h"
+#include "eqwizard/app/toolbarupload.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/design/designpage.h"
@@ -406,7 +407,7 @@ void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
     }
     const CorrectionUpload::UploadData data = ListenCurves::ListenUploadData();
     CorrectionUpload::UploadOutcome outcome;
-    if (m_w.ListenFileFitsChannel(data)) {
+    if (ListenFileFitsChannel(data)) {
         const qint16 resetUnused =
             m_w.PageDesign ? m_w.PageDesign->Iir.IirResetUnused : StateFileStore::IirResetUnused;
         outcome = CorrectionUpload::UploadAeq(*m_w.m_services.Client, ToolChannel::AeqChannel,
@@ -480,7 +481,7 @@ void SessionPanel::BtnSession_Click(int Index) {
             const QString old = CurrentName();
             const QString caption = Text("StrMainBtn_8");
             m_w.Controls.BtnSession[kRenameSession]->eStatus(1, caption);
-            if (m_w.ShowNameEntry(kRenameSessionMode)) {
+            if (m_w.Store.ShowNameEntry(kRenameSessionMode)) {
                 // The device's AEQ keeps its mark under the session's new name.
                 namespace PC = PlotShared;
                 if (!old.isEmpty() && PC::CurrentAeqSession == old)
@@ -506,7 +507,7 @@ void SessionPanel::BtnSession_Click(int Index) {
             const QString session = ListenCurves::ListenSession, old = ListenCurves::ListenFile;
             const QString caption = Text("StrMainBtn_8");
             m_w.Controls.BtnSession[kRenameFile]->eStatus(1, caption);
-            if (m_w.ShowNameEntry(kRenameFileMode) && ListenCurves::ListenFile != old) {
+            if (m_w.Store.ShowNameEntry(kRenameFileMode) && ListenCurves::ListenFile != old) {
                 ForgetDeviceAeq(session, old);
                 SessionFileRows.Rows[std::size_t(selected)].Name = ListenCurves::ListenFile;
                 m_w.GridTabSession->RefreshName(selected, ListenCurves::ListenFile);

@@ -102,7 +102,7 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
       Pages(std::make_unique<PageSwitcher>(Controls, Labels, PlotViews, FramePages,
                                            ImageProcessing, FrameSession)),
       AutoSave(std::make_unique<ListenAutoSave>(SessionBox, Sessions, services.gAeq,
-                                                [this] { return CurrentStoreInputs(); })),
+                                                [this] { return Store.CurrentStoreInputs(); })),
       Sessions(std::make_unique<SessionPanel>(*this)),
       Bypass(std::make_unique<BypassButtons>(Controls, Labels, services.Client)),
       Tabs(std::make_unique<SidePanelTabs>(*this)),
@@ -110,6 +110,8 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
       Intake(services.gAeq, PageDesign, DesignPlotResults, MeasurePlotResults,
              {Controls.LabelAutoIrCutWin, TextLatency, TextFreqMinMax}),
       CorrectionEdit(PageDesign, services.gAeq, Labels, Controls),
+      Store(services.gAeq, PageDesign, SessionBox, *this),
+      Upload(services.Client, services.gAeq, PageDesign, TimerProcessing, *this),
       m_services(std::move(services)) {
     setWindowIcon(Platform::AppIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -186,7 +188,7 @@ void WizardWindow::Form_Load() {
     AskAgainChoice::NoShow = 0;
     LocaleFacts::DecimalComma = LocaleFacts::GetLocaleText(0, 14) != QStringLiteral(".") ? 1 : 0;
     Labels.Build(FramePages[0], FrameToolBar);
-    ConnectStoreButtons();
+    Commands.ConnectButtons();
     SessionBox.BuildMenu(this);
     PlotViews.ConnectPlotViewButtons();
     LanguageTable::LoadLanguageFile();
@@ -549,7 +551,6 @@ bool WizardWindow::eventFilter(QObject* watched, QEvent* event) {
         if ((watched == ImageWinOpenListen[std::size_t(i)] && t == QEvent::MouseButtonRelease) ||
             (watched == LabelParamTitleListen[std::size_t(i)] && t == QEvent::MouseButtonDblClick))
             ImageWinOpenListen_Click(i);
-    if (StoreButtonEvent(watched, event)) return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -12,6 +12,7 @@
 #include "eqwizard/app/bypassbuttons.h"
 #include "eqwizard/app/designpanellayout.h"
 #include "eqwizard/app/designstart.h"
+#include "eqwizard/app/designstore.h"
 #include "eqwizard/app/fixedlabels.h"
 #include "eqwizard/app/listenautosave.h"
 #include "eqwizard/app/pageswitcher.h"
@@ -25,6 +26,8 @@
 #include "eqwizard/app/sessionpanel.h"
 #include "eqwizard/app/sidepaneltabs.h"
 #include "eqwizard/app/storedcorrectionedit.h"
+#include "eqwizard/app/toolbarcommands.h"
+#include "eqwizard/app/toolbarupload.h"
 #include "eqwizard/app/wizardcontrols.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/gridtabfile.h"
@@ -130,15 +133,6 @@ public:
     // Brings the design page in line with the channel: a correction type the channel cannot
     // take is switched to one it can, then the tap and IIR filter limits are applied again.
     void LoadInfoDevice();
-    // Toolbar button Index; 2 uploads the current correction (the listen page's stored one on
-    // page 3) to the tool's channel, unless the engine is computing.
-    void ToolbarImage_Click(int Index);
-    // The current design as a stored correction, and its store to path + ".aeq" (refused with a
-    // message before the engine delivered a correction of the chosen type).
-    SessionStore::StoreInputs CurrentStoreInputs() const;
-    bool StoreCurrentAeq(const QString& path);
-    // Shows the name-entry dialog in mode; true when it carried out its task.
-    bool ShowNameEntry(qint16 mode, QString* name = nullptr);
     // The window's parts, each with one job: page switching, the listen page's auto-save, its
     // session panel, the bypass buttons, the side-panel tabs, pointer tracking and the fixed
     // labels; below, the preset save buttons, the plot-view buttons and the session box, and
@@ -273,6 +267,12 @@ public:
     // The design page's side panels laid out (the correction panel's frames among them).
     DesignPanelLayout PanelLayout{
         {Labels, Controls, FrameParam, DesignPanels, PageDesign, Intake.LatestResult}};
+    // The current design stored under a name, the toolbar's upload and the toolbar's command
+    // buttons that reach them.
+    DesignStore Store;
+    ToolbarUpload Upload;
+    ToolbarCommands Commands{{Labels, Controls, SessionBox, Sessions, Store, Upload,
+                              TraceSettings, Projects, TimerProcessing}};
 
 signals:
     // The device-changed notice was carried out at a tick, with its two change bits.
@@ -300,10 +300,6 @@ private:
                                                QWidget*& mobile, PaintedScrollBar*& scroll,
                                                QWidget** frames, QLabel** titles, QLabel** icons);
     void LayoutPlotPage(int page);
-    void ConnectStoreButtons();
-    // The listen page's stored correction fits the tool's channel; otherwise says why.
-    bool ListenFileFitsChannel(const CorrectionUpload::UploadData& data);
-    bool StoreButtonEvent(QObject* watched, QEvent* event);
     // The design and listen plots, whose trace state is kept in Tmp.
     StateFileStore::TracePlots TracePlotSet() const;
 

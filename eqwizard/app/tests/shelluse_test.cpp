@@ -51,7 +51,7 @@ protected:
 TEST_F(ShellUseTest, WheelOverALongSessionListScrollsTheList) {
     const QString folder = ToolFolders::AeqFolder + QStringLiteral("/Sessions/Room");
     ASSERT_TRUE(QDir().mkpath(folder));
-    SessionStore::StoreInputs in = w->CurrentStoreInputs();
+    SessionStore::StoreInputs in = w->Store.CurrentStoreInputs();
     in.CorrectionType = in.Project.Design.Mode.CorrectionType = 1;
     in.Correction = {};
     in.Correction.IirFreq = {1000};
