@@ -115,14 +115,14 @@ void PointerTracker::TrackPointer() {
         }
     };
     if (page == 1) {
-        SetPanelRect(m_w.FrameParamFixMeasure);
+        SetPanelRect(m_w.Stacks.FrameParamFixMeasure);
         WheelOnPanels = InPanel(x, y);
         hideReadouts(m_w.MeasurePlots, [this](int i) {
             if (auto* plot = qobject_cast<ReviewPlot*>(m_w.MeasurePlots[std::size_t(i)]))
                 plot->hideLabelShowAxis();
         });
     } else if (page == 2) {
-        SetPanelRect(m_w.FrameParamFix);
+        SetPanelRect(m_w.Stacks.FrameParamFix);
         struct Target {
             bool* Flag;
             QWidget* Grid;
@@ -130,17 +130,17 @@ void PointerTracker::TrackPointer() {
             QWidget* SubFrame;
         };
         const Target targets[8] = {
-            {&WheelOnGridAEQMagn, m_w.PanelLayout.GridAEQMagn, m_w.FrameParam[4],
+            {&WheelOnGridAEQMagn, m_w.PanelLayout.GridAEQMagn, m_w.Stacks.FrameParam[4],
              m_w.PanelLayout.FrameMagn},
-            {&WheelOnGridAEQPhase, m_w.PanelLayout.GridAEQPhase, m_w.FrameParam[4],
+            {&WheelOnGridAEQPhase, m_w.PanelLayout.GridAEQPhase, m_w.Stacks.FrameParam[4],
              m_w.PanelLayout.FramePhase},
-            {&WheelOnGridIIRAeq, m_w.PanelLayout.GridIIRAeq, m_w.FrameParam[4],
+            {&WheelOnGridIIRAeq, m_w.PanelLayout.GridIIRAeq, m_w.Stacks.FrameParam[4],
              m_w.PanelLayout.FrameIir},
-            {&WheelOnGridEQpostTarget, m_w.GridEQpostTarget, m_w.FrameParam[5], nullptr},
-            {&WheelOnGridEQTarget, m_w.GridEQTarget, m_w.FrameParam[3], nullptr},
-            {&WheelOnGridTargetSeg, m_w.GridTargetSeg, m_w.FrameParam[3], nullptr},
-            {&WheelOnGridSmoothMagn, m_w.GridSmoothMagn, m_w.FrameParam[2], nullptr},
-            {&WheelOnGridSmoothPhase, m_w.GridSmoothPhase, m_w.FrameParam[2], nullptr},
+            {&WheelOnGridEQpostTarget, m_w.GridEQpostTarget, m_w.Stacks.FrameParam[5], nullptr},
+            {&WheelOnGridEQTarget, m_w.GridEQTarget, m_w.Stacks.FrameParam[3], nullptr},
+            {&WheelOnGridTargetSeg, m_w.GridTargetSeg, m_w.Stacks.FrameParam[3], nullptr},
+            {&WheelOnGridSmoothMagn, m_w.GridSmoothMagn, m_w.Stacks.FrameParam[2], nullptr},
+            {&WheelOnGridSmoothPhase, m_w.GridSmoothPhase, m_w.Stacks.FrameParam[2], nullptr},
         };
         if (!InPanel(x, y)) {
             WheelOnPanels = false;
@@ -160,7 +160,7 @@ void PointerTracker::TrackPointer() {
         hideReadouts(m_w.DesignPlots,
                      [this](int i) { m_w.DesignPlots[std::size_t(i)]->hideLabelShowAxis(); });
     } else if (page == 3) {
-        SetPanelRect(m_w.FrameParamFixListen);
+        SetPanelRect(m_w.Stacks.FrameParamFixListen);
         if (!InPanel(x, y)) {
             WheelOnPanels = false;
             WheelOnGridTabSession = false;
@@ -168,7 +168,7 @@ void PointerTracker::TrackPointer() {
             if (!PanelScrollBusy)
                 WheelOnGridTabSession =
                     GridEligible(m_w.GridTabSession, m_w.Sessions->SessionFileRows.MaxRow + 1,
-                                 m_w.FrameParamListen[1], nullptr) &&
+                                 m_w.Stacks.FrameParamListen[1], nullptr) &&
                     HitGrid(m_w.GridTabSession, x, y, true);
             WheelOnPanels = !WheelOnGridTabSession;
         }
@@ -188,7 +188,7 @@ void PointerTracker::MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpo
     const bool up = Rotation >= 0;
     const qint16 page = WizardNavigation::CurrentPage;
     if (page != 2 && page != 3) return;
-    PaintedScrollBar* s = page == 2 ? m_w.DesignScroll : m_w.ListenScroll;
+    PaintedScrollBar* s = page == 2 ? m_w.Stacks.DesignScroll : m_w.Stacks.ListenScroll;
     if (!s->isHidden() && WheelOnPanels) {
         TimerCheckScroll.stop();
         PanelScrollBusy = true;
@@ -203,9 +203,9 @@ void PointerTracker::MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpo
         if (v != before) {
             s->ScrollValue(v);
             if (page == 2)
-                m_w.RestackPanels();
+                m_w.Stacks.RestackPanels();
             else
-                m_w.RestackPanelsListen();
+                m_w.Stacks.RestackPanelsListen();
         }
     }
     QWidget* grid = nullptr;

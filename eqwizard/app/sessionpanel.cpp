@@ -76,7 +76,7 @@ SessionPanel::SessionPanel(WizardWindow& window) : m_w(window) {}
 // ---- built at load ------------------------------------------------------------------------
 
 void SessionPanel::BuildSessionPanel() {
-    QWidget* panel = m_w.FrameParamListen[kSessionPanel];
+    QWidget* panel = m_w.Stacks.FrameParamListen[kSessionPanel];
     const auto put = [panel](QWidget* w, double left, double top, double width, double height) {
         if (!w) return;
         w->setParent(panel);
@@ -191,10 +191,10 @@ void SessionPanel::LayoutSessionPanel() {
         LSetTop(m_w.Controls.BtnAsio[3], Top(m_w.Controls.BtnAsio[2]));
         h = Bottom(m_w.Controls.BtnAsio[2]) + 240;
     }
-    const PanelDescriptor& d = m_w.ListenPanels->Table[kSessionPanel];
-    m_w.ListenPanels->RegisterPanel(kSessionPanel, d.State, true, float(kViewportWidth),
+    const PanelDescriptor& d = m_w.Stacks.ListenPanels->Table[kSessionPanel];
+    m_w.Stacks.ListenPanels->RegisterPanel(kSessionPanel, d.State, true, float(kViewportWidth),
                                     float(kPanelClosed), float(h), 0, Text("StrIRTitleFrame_3"));
-    m_w.RestackPanelsListen();
+    m_w.Stacks.RestackPanelsListen();
 }
 
 void SessionPanel::SetSessionHasFiles(bool Value) { ListenCurves::SessionHasFiles = Value; }
@@ -279,7 +279,7 @@ void SessionPanel::InitListenSession() {
     }
     LastListenSession = session;
     LayoutSessionPanel();
-    m_w.plotResize();
+    m_w.Layout.plotResize();
     if (AnyRowSelected() || SessionFileRows.CurrentRow >= 0) return;
     m_w.ShowListenFileInfo(false);
     ClearListenPlots();
@@ -291,7 +291,7 @@ void SessionPanel::ReInitfileListen() {
     ClearListenPlots();
     LastListenSession = CurrentName();
     LayoutSessionPanel();
-    m_w.plotResize();
+    m_w.Layout.plotResize();
 }
 
 void SessionPanel::SessionMenuItemSelectListen(qint16 Index) {
@@ -313,7 +313,7 @@ void SessionPanel::SessionMenuItemSelectListen(qint16 Index) {
     if (AnyRowSelected()) return;
     m_w.ShowListenFileInfo(false);
     ClearListenPlots();
-    m_w.plotResize();
+    m_w.Layout.plotResize();
 }
 
 void SessionPanel::ComboSession_Click() {
@@ -390,7 +390,7 @@ void SessionPanel::GridTabSession_SendItemSelect(qint16 Index) {
     // The plots still hold the file loaded before; they must not stand for the chosen row.
     if (!loaded) ClearListenPlots();
     LayoutSessionPanel();
-    m_w.plotResize();
+    m_w.Layout.plotResize();
 }
 
 // ---- actions ------------------------------------------------------------------------------

@@ -47,19 +47,19 @@ void SidePanelTabs::BuildTabStrips() {
             tabs[i] = tab;
         }
     };
-    build(PictureVertical, *m_w.DesignPanels,
+    build(PictureVertical, *m_w.Stacks.DesignPanels,
           {S::DeviceText, S::IrWinUpperText, S::SmoothUpperText, S::PanelTitleTexts.value(7),
            S::MainButtonTexts.value(2), S::PanelTitleTexts.value(9)},
           &SidePanelTabs::PictureVertical_SelectedPic);
-    build(PictureVerticalMeasure, *m_w.MeasurePanels,
+    build(PictureVerticalMeasure, *m_w.Stacks.MeasurePanels,
           {S::AsioFrameTexts.value(0), S::PanelTitleTexts.value(1), S::ImportIrUpperText},
           &SidePanelTabs::PictureVerticalMeasure_SelectedPic);
-    build(PictureVerticalListen, *m_w.ListenPanels,
+    build(PictureVerticalListen, *m_w.Stacks.ListenPanels,
           {S::AsioFrameTexts.value(0), S::PanelTitleTexts.value(3)},
           &SidePanelTabs::PictureVerticalListen_SelectedPic);
-    m_w.DesignPanels->HighlightTab = [this](int i) { LoadPictureVertical(qint16(i)); };
-    m_w.MeasurePanels->HighlightTab = [this](int i) { LoadPictureVerticalMeasure(qint16(i)); };
-    m_w.ListenPanels->HighlightTab = [this](int i) { LoadPictureVerticalListen(qint16(i)); };
+    m_w.Stacks.DesignPanels->HighlightTab = [this](int i) { LoadPictureVertical(qint16(i)); };
+    m_w.Stacks.MeasurePanels->HighlightTab = [this](int i) { LoadPictureVerticalMeasure(qint16(i)); };
+    m_w.Stacks.ListenPanels->HighlightTab = [this](int i) { LoadPictureVerticalListen(qint16(i)); };
     LoadPictureVertical(255);
 }
 
@@ -98,12 +98,12 @@ void SidePanelTabs::ScrollToPanel(PanelStack& stack, PaintedScrollBar* scroll, Q
     PanelDescriptor& d = stack.Table[std::size_t(Index)];
     if (d.State == 0) {
         d.State = 1;
-        if (&stack == m_w.DesignPanels.get()) {
-            m_w.ImageWinOpen[std::size_t(Index)]->setText(QStringLiteral("-"));
-            m_w.RestackPanels();
+        if (&stack == m_w.Stacks.DesignPanels.get()) {
+            m_w.Stacks.ImageWinOpen[std::size_t(Index)]->setText(QStringLiteral("-"));
+            m_w.Stacks.RestackPanels();
         } else {
-            m_w.ImageWinOpenListen[std::size_t(Index)]->setText(QStringLiteral("-"));
-            m_w.RestackPanelsListen();
+            m_w.Stacks.ImageWinOpenListen[std::size_t(Index)]->setText(QStringLiteral("-"));
+            m_w.Stacks.RestackPanelsListen();
         }
     }
     if (!stack.Scrolling) return;
@@ -114,11 +114,11 @@ void SidePanelTabs::ScrollToPanel(PanelStack& stack, PaintedScrollBar* scroll, Q
 }
 
 void SidePanelTabs::ScrollToDesignPanel(qint16 Index) {
-    ScrollToPanel(*m_w.DesignPanels, m_w.DesignScroll, m_w.FrameParamMovable, Index);
+    ScrollToPanel(*m_w.Stacks.DesignPanels, m_w.Stacks.DesignScroll, m_w.Stacks.FrameParamMovable, Index);
 }
 
 void SidePanelTabs::ScrollToListenPanel(qint16 Index) {
-    ScrollToPanel(*m_w.ListenPanels, m_w.ListenScroll, m_w.FrameParamMovableListen, Index);
+    ScrollToPanel(*m_w.Stacks.ListenPanels, m_w.Stacks.ListenScroll, m_w.Stacks.FrameParamMovableListen, Index);
 }
 
 }  // namespace eqwizard

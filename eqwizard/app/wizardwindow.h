@@ -15,6 +15,7 @@
 #include "eqwizard/app/designstore.h"
 #include "eqwizard/app/fixedlabels.h"
 #include "eqwizard/app/listenautosave.h"
+#include "eqwizard/app/pagelayout.h"
 #include "eqwizard/app/pageswitcher.h"
 #include "eqwizard/app/plottracesettings.h"
 #include "eqwizard/app/plotviewbuttons.h"
@@ -24,11 +25,13 @@
 #include "eqwizard/app/resultintake.h"
 #include "eqwizard/app/sessionchooser.h"
 #include "eqwizard/app/sessionpanel.h"
+#include "eqwizard/app/sidepanelstacks.h"
 #include "eqwizard/app/sidepaneltabs.h"
 #include "eqwizard/app/storedcorrectionedit.h"
 #include "eqwizard/app/toolbarcommands.h"
 #include "eqwizard/app/toolbarupload.h"
 #include "eqwizard/app/wizardcontrols.h"
+#include "eqwizard/app/wizardplots.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/store/aequpload.h"
@@ -41,13 +44,10 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class FlatPushButton;
-class PaintedScrollBar;
 class UpDownStepper;
 class DesignPlot;
 class ListenPlot;
 class VerifyPlot;
-class PlotLanguage;
-class TracePointMapper;
 
 namespace StateFileStore {
 struct TracePlots;
@@ -61,7 +61,6 @@ class SweepMeasurer;
 
 namespace eqwizard {
 
-class PanelStack;
 class ListenFileInfo;
 class MeasurePage;
 class RotatedTab;
@@ -151,29 +150,7 @@ public:
     PlotViewButtons PlotViews{Labels, DesignPlots, ListenPlots};
     // The toolbar's session box and the session popup.
     SessionChooser SessionBox{Controls, Labels};
-    // After panel index of stack opened or closed, with before the focus widget ahead of it.
-    void FocusAfterPanelToggle(const PanelStack& stack, int index, QWidget* before);
-
-    // Opens or closes listen panel Index (icon click or title double click).
-    void ImageWinOpenListen_Click(int Index);
     QWidget* FrameFileInfo = nullptr;  // the loaded file's information frame
-    std::array<QLabel*, 2> ImageWinOpenListen{};
-    std::array<QLabel*, 2> LabelParamTitleListen{};
-
-    // Layout: the resize handler keeps the toolbar and page frames, plotResize places the plots
-    // of the page on show, the page frame, its viewport and scroll bar, then re-stacks the
-    // page's panels (which run plotResize once more when their scroll bar came or went).
-    void Form_Resize();
-    void plotResize();
-    void RestackPanels();
-    void RestackPanelsMeasure();
-    void RestackPanelsListen();
-    // Toggles design-page panel Index (icon click or title double-click) and re-stacks.
-    void ImageWinOpen_Click(int Index);
-    void ImageWinOpenMeasure_Click(int Index);
-    // A scroll step of page 1..3's panel stack (the value is taken over), or a thumb drag.
-    void PanelScroll_ValueChanged(int page, qint32 Value);
-    void PanelScroll_ValueScrollChanged(int page);
 
     // The listen page's loaded-file information and its fit to the channel (the session panel
     // calls ShowListenFileInfo after every load or unload; the tick checks every fifth time).
@@ -201,26 +178,14 @@ public:
     std::array<ResultPlot*, 3> DesignPlotResults{};  // the design plots as the refresh sees them
     std::array<ListenPlot*, 3> ListenPlots{};
     std::array<VerifyPlot*, 3> VerifyPlots{};
+    // The plots above built, set up and released.
+    WizardPlots Plots{{MeasurePlots, MeasurePlotResults, DesignPlots, DesignPlotResults,
+                       ListenPlots, VerifyPlots}};
     QWidget* FrameSession = nullptr;
-
-    // Panel stacks of pages 1..3: viewport, moving container, panels, scroll bar.
-    QWidget* FrameParamFixMeasure = nullptr;
-    QWidget* FrameParamFix = nullptr;
-    QWidget* FrameParamFixListen = nullptr;
-    QWidget* FrameParamMovableMeasure = nullptr;
-    QWidget* FrameParamMovable = nullptr;
-    QWidget* FrameParamMovableListen = nullptr;
-    std::array<QWidget*, 3> FrameParamMeasure{};
-    std::array<QWidget*, 6> FrameParam{};
-    std::array<QWidget*, 2> FrameParamListen{};
-    std::array<QLabel*, 6> LabelParamTitle{};
-    std::array<QLabel*, 6> ImageWinOpen{};
-    std::array<QLabel*, 3> LabelParamTitleMeasure{};
-    std::array<QLabel*, 3> ImageWinOpenMeasure{};
-    PaintedScrollBar* MeasureScroll = nullptr;
-    PaintedScrollBar* DesignScroll = nullptr;
-    PaintedScrollBar* ListenScroll = nullptr;
-    std::unique_ptr<PanelStack> MeasurePanels, DesignPanels, ListenPanels;
+    // The side panel stacks of pages 1..3, and the pages laid out for the window's size.
+    SidePanelStacks Stacks{FramePages, PanelLayout, Pages};
+    PageLayout Layout{{*this, Labels, FrameToolBar, FramePages, ImageProcessing, FrameSession,
+                       MeasurePlots, DesignPlots, ListenPlots, VerifyPlots, Stacks}};
 
     // The other grids the wheel can scroll (set by the pages that build them; a grid that is
     // not a GridTab is never a wheel target).
@@ -240,9 +205,6 @@ public:
     // The design page's start state (grid rows, box values, panel tables) as InitDesignPage
     // worked it out; the design page's grids and boxes start from it.
     DesignPageStart DesignStart;
-
-    // plotResize runs, which a test reads (the layout's writes are KitGeom::WriteCount).
-    qint64 PlotResizeCalls = 0;
 
     MeasurePage* PageMeasure = nullptr;  // the measure page's handlers
     QMenu* MenuPopUp = nullptr;
@@ -265,14 +227,14 @@ public:
     StoredCorrectionEdit CorrectionEdit;
     ProjectMenu Projects{*this, Labels, CorrectionEdit, TraceSettings};
     // The design page's side panels laid out (the correction panel's frames among them).
-    DesignPanelLayout PanelLayout{
-        {Labels, Controls, FrameParam, DesignPanels, PageDesign, Intake.LatestResult}};
+    DesignPanelLayout PanelLayout{{Labels, Controls, Stacks.FrameParam, Stacks.DesignPanels,
+                                   PageDesign, Intake.LatestResult}};
     // The current design stored under a name, the toolbar's upload and the toolbar's command
     // buttons that reach them.
     DesignStore Store;
     ToolbarUpload Upload;
-    ToolbarCommands Commands{{Labels, Controls, SessionBox, Sessions, Store, Upload,
-                              TraceSettings, Projects, TimerProcessing}};
+    ToolbarCommands Commands{{Labels, Controls, SessionBox, Sessions, Store, Upload, TraceSettings,
+                              Projects, TimerProcessing}};
 
 signals:
     // The device-changed notice was carried out at a tick, with its two change bits.
@@ -287,19 +249,9 @@ protected:
 private:
     void BuildMenus();
     void Form_QueryUnload();
-    void BuildPlots();
-    // Deletes the plots while the plot language and the point mapper they borrow still live.
-    void ReleasePlots();
-    void BuildPanelStacks();
     void ApplyDesignStart();
-    void InitPlotControls();
-    void RegisterStartPanels();
     // The text boxes the result intake writes until the design page provides its own.
     void BuildResultBoxes();
-    std::unique_ptr<PanelStack> MakePanelStack(QWidget* page, int panels, QWidget*& viewport,
-                                               QWidget*& mobile, PaintedScrollBar*& scroll,
-                                               QWidget** frames, QLabel** titles, QLabel** icons);
-    void LayoutPlotPage(int page);
     // The design and listen plots, whose trace state is kept in Tmp.
     StateFileStore::TracePlots TracePlotSet() const;
 
@@ -309,9 +261,6 @@ private:
     QWidget* FrameToolBar = nullptr;
     std::array<QWidget*, 4> FramePages{};
     bool m_unloaded = false;
-    std::unique_ptr<PlotLanguage> m_plotLang;
-    std::unique_ptr<TracePointMapper> m_mapper;
-    std::vector<std::unique_ptr<ResultPlot>> m_designResults;
 };
 
 // The window title for a device record and channel; the channel label is "A".."D" for 0..3 and

@@ -155,10 +155,10 @@ TEST_F(PlotViewTest, ViewButtonsLayOutTheDesignPageSaveOnAChangeAndComeBackAtThe
     ExpectDesignPlots(w, 3);
 
     // The view shown: nothing saved, nothing laid out.
-    const qint64 layouts = w->PlotResizeCalls;
+    const qint64 layouts = w->Layout.PlotResizeCalls;
     ClickView(w, 2);
     EXPECT_FALSE(AnyTraceFile());
-    EXPECT_EQ(w->PlotResizeCalls, layouts);
+    EXPECT_EQ(w->Layout.PlotResizeCalls, layouts);
 
     struct Case {
         int view, plots;

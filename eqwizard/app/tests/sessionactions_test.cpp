@@ -254,7 +254,7 @@ TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
     EXPECT_FALSE(toolbarStore->isEnabled());  // nothing to store into
     ASSERT_EQ(w->SessionBox.SessionMenu->actions().size(), 1);
     EXPECT_EQ(w->SessionBox.SessionMenu->actions()[0]->text(), "---");
-    const PanelDescriptor& panel = w->ListenPanels->Table[1];
+    const PanelDescriptor& panel = w->Stacks.ListenPanels->Table[1];
     // The bypass row follows the session buttons and ends the panel.
     EXPECT_EQ(UiLayout::Top(w->Controls.BtnByp[0]),
               UiLayout::Top(w->Controls.BtnSession[0]) +
@@ -290,10 +290,10 @@ TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
     EXPECT_EQ(w->Controls.ComboSession->MyCaption, "Add a Session");
     EXPECT_EQ(SessionStore::LastSessionIndex, -1);
 
-    ASSERT_TRUE(UserDriver::DoubleClick(w->LabelParamTitleListen[1]));
+    ASSERT_TRUE(UserDriver::DoubleClick(w->Stacks.LabelParamTitleListen[1]));
     EXPECT_EQ(panel.State, 0);
-    EXPECT_EQ(UiLayout::Height(w->FrameParamListen[1]), 240);
-    ASSERT_TRUE(UserDriver::DoubleClick(w->LabelParamTitleListen[1]));
+    EXPECT_EQ(UiLayout::Height(w->Stacks.FrameParamListen[1]), 240);
+    ASSERT_TRUE(UserDriver::DoubleClick(w->Stacks.LabelParamTitleListen[1]));
     EXPECT_EQ(panel.State, 1);
 }
 

@@ -20,7 +20,7 @@ TEST_F(ToolFolderTest, ShowSwitchesStartAsShowAndKeepTheirCaption) {
 
     // The correction panel opened on the design page: the magnitude switch is there.
     ASSERT_TRUE(UserDriver::Click(w->Controls.BtnSelPage[2]));
-    ASSERT_TRUE(UserDriver::Click(w->ImageWinOpen[4]));
+    ASSERT_TRUE(UserDriver::Click(w->Stacks.ImageWinOpen[4]));
     FlatPushButton* magn = w->Controls.LabelShow[0];
     ASSERT_TRUE(UserDriver::Reachable(magn));
     const qint16 before = PlotShared::ShowCorrPoints[0];
