@@ -330,7 +330,7 @@ protected:
 
     // The control lies whole in the listen page's side-panel view as it stands (not scrolled).
     static bool InView(EW::WizardWindow& w, QWidget* control) {
-        QWidget* view = w.FrameParamFixListen;
+        QWidget* view = w.Stacks.FrameParamFixListen;
         const QRect r(control->mapTo(view, QPoint(0, 0)), control->size());
         return control->isVisible() && view->rect().contains(r);
     }

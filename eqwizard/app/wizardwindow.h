@@ -83,10 +83,6 @@ struct WizardServices {
 
 class WizardWindow : public QMainWindow {
     Q_OBJECT
-    // The window's parts, each with one job, work on its controls and services.
-    friend class PointerTracker;
-    friend class SessionPanel;
-    friend class SidePanelTabs;
 
 public:
     explicit WizardWindow(WizardServices services, QWidget* parent = nullptr);

@@ -485,7 +485,8 @@ TEST_F(WizardLayoutTest, DesignPanelsStackTheirControlsAndFollowTheirGrids) {
     EXPECT_EQ(d.Peq.GridEQpostTarget->parentWidget(), w->Stacks.FrameParam[5]);
     EXPECT_EQ(Top(postPeq), bottom(w->Controls.LabelFileListPPeq) + 60);
     EXPECT_EQ(Top(d.Peq.GridEQpostTarget), bottom(postPeq) + 40);
-    EXPECT_EQ(w->Stacks.DesignPanels->Table[5].Height[1], float(bottom(w->Controls.LabelSavePost) + 100));
+    EXPECT_EQ(w->Stacks.DesignPanels->Table[5].Height[1],
+              float(bottom(w->Controls.LabelSavePost) + 100));
 
     QLabel* magn = w->Label("CaptionSmoothMagnitude");
     QLabel* phase = w->Label("CaptionSmoothPhase");
@@ -535,8 +536,8 @@ TEST_F(WizardLayoutTest, DesignPanelControlsFitTheirFramesWithoutOverlap) {
     ASSERT_TRUE(p.MagnCorr->Enabled && p.PhaseCorr->Enabled);
     ASSERT_EQ(p.Iir->FilterCount, 1);
     const QWidget* frames[] = {
-        w->Stacks.FrameParam[1],          w->Stacks.FrameParam[2],        w->Stacks.FrameParam[3],
-        w->Stacks.FrameParam[4],          w->Stacks.FrameParam[5],        w->PanelLayout.FrameMagn,
+        w->Stacks.FrameParam[1],   w->Stacks.FrameParam[2], w->Stacks.FrameParam[3],
+        w->Stacks.FrameParam[4],   w->Stacks.FrameParam[5], w->PanelLayout.FrameMagn,
         w->PanelLayout.FramePhase, w->PanelLayout.FrameFir, w->PanelLayout.FrameIir};
     for (const QWidget* f : frames) {
         const bool panel = f->parentWidget() == w->Stacks.FrameParamMovable;

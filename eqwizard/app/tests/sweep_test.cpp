@@ -217,7 +217,8 @@ TEST_P(EqWizardSweep, DesignPageWithTheIirFrameShown) {
             const qint64 refreshes = w->Intake.PlotRefreshes;
             ASSERT_TRUE(UserDriver::Type(d.Iir.TextnFilterIIR, QString::number(count))) << State(what);
             ASSERT_TRUE(settled(refreshes)) << State(what);
-            OpenPanel(*w->Stacks.DesignPanels, w->Stacks.ImageWinOpen[4], w->Tabs->PictureVertical[4], 4);
+            OpenPanel(*w->Stacks.DesignPanels, w->Stacks.ImageWinOpen[4],
+                      w->Tabs->PictureVertical[4], 4);
             ASSERT_TRUE(w->PanelLayout.FrameIir->isVisible()) << State(what);
             ASSERT_GT(grid->RowsInUse(), 0) << State(what);
             ASSERT_LE(grid->RowsInUse(), count) << State(what);

@@ -100,7 +100,9 @@ inline testing::AssertionResult ShowPage(WizardWindow* w, int page) {
 
 // The panel stack of page 1..3.
 inline PanelStack& Stack(WizardWindow* w, int page) {
-    return page == 1 ? *w->Stacks.MeasurePanels : page == 2 ? *w->Stacks.DesignPanels : *w->Stacks.ListenPanels;
+    return page == 1   ? *w->Stacks.MeasurePanels
+           : page == 2 ? *w->Stacks.DesignPanels
+                       : *w->Stacks.ListenPanels;
 }
 
 // Opens panel of page's stack by a click on its icon, the page shown first (nothing when the
