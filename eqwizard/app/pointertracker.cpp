@@ -102,10 +102,10 @@ void PointerTracker::TrackPointer() {
     const QPoint cursor = QCursor::pos();
     PointerX = qint32(std::lround(Platform::PxToTwips(cursor.x())));
     PointerY = qint32(std::lround(Platform::PxToTwips(cursor.y())));
-    if (!AeqResults::PlotsReadoutReady) return;
+    if (!m_w.Intake.PlotsReadoutReady) return;
     const qint32 x = PointerX, y = PointerY;
     const qint16 page = WizardNavigation::CurrentPage;
-    const qint16 view = PlotShared::PlotViewIndex;
+    const qint16 view = m_w.PlotState.PlotViewIndex;
     // Plots the pointer is not over lose their read-out; a plot left out of the view is tested
     // against the rectangle of the plot before it.
     const auto hideReadouts = [&](const auto& plots, const auto& hide) {

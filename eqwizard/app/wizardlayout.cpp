@@ -95,12 +95,12 @@ void WizardWindow::BuildPlots() {
     m_plotLang->Language = LanguageTable::LanguageIndex == 1 ? 1 : 0;
     m_plotLang->Decimal = LocaleFacts::DecimalComma ? QChar(',') : QChar('.');
     FillPlotTypeNames(*m_plotLang);
-    PlotShared::InitTraceCatalog();
+    PlotShared::InitTraceCatalog(PlotState);
     m_mapper = std::make_unique<TracePointMapper>();
     const QString tmp = ToolFolders::AeqFolder + QStringLiteral("/Tmp");
     for (int i = 0; i < 3; ++i) {
         const std::size_t k = std::size_t(i);
-        auto* measure = new MeasurePlot(*m_plotLang, *m_mapper, central);
+        auto* measure = new MeasurePlot(*m_plotLang, *m_mapper, PlotState, central);
         measure->setObjectName(QStringLiteral("MeasurePlots(%1)").arg(i));
         measure->PlotIndex(qint16(i));
         measure->InitCurve(0, 0, 0, 0, 0);
@@ -108,14 +108,14 @@ void WizardWindow::BuildPlots() {
         measure->PlotTypeIndex(qint16(i));
         MeasurePlots[k] = measure;
         MeasurePlotResults[k] = measure;
-        auto* design = new DesignPlot(*m_plotLang, *m_mapper, central);
+        auto* design = new DesignPlot(*m_plotLang, *m_mapper, PlotState, central);
         design->SetTraceStateFolder(tmp);
         DesignPlots[k] = design;
         m_designResults.push_back(std::make_unique<DesignResultPlot>(design));
         DesignPlotResults[k] = m_designResults.back().get();
-        ListenPlots[k] = new ListenPlot(*m_plotLang, *m_mapper, central);
+        ListenPlots[k] = new ListenPlot(*m_plotLang, *m_mapper, PlotState, central);
         ListenPlots[k]->SetTraceStateFolder(tmp);
-        VerifyPlots[k] = new VerifyPlot(*m_plotLang, *m_mapper, central);
+        VerifyPlots[k] = new VerifyPlot(*m_plotLang, *m_mapper, PlotState, central);
         QWidget* all[4] = {MeasurePlots[k], DesignPlots[k], ListenPlots[k], VerifyPlots[k]};
         for (QWidget* w : all) {
             const double h = (w == MeasurePlots[k] && i == 2) ? 3885 : kPlotHeight;
@@ -274,7 +274,7 @@ void WizardWindow::InitPlotControls() {
         ListenPlots[std::size_t(i)]->PlotTypeIndex(qint16(i));
         VerifyPlots[std::size_t(i)]->PlotTypeIndex(qint16(i));
     }
-    PlotShared::InitReviewRanges();
+    PlotShared::InitReviewRanges(PlotState);
 }
 
 void WizardWindow::ApplyDesignStart() {
@@ -402,7 +402,7 @@ void WizardWindow::LayoutPlotPage(int page) {
     double h = winH - Top(a[0]);
     if (h < kMinAreaHeight) h = kMinAreaHeight;
 
-    const qint16 view = PlotShared::PlotViewIndex;
+    const qint16 view = PlotState.PlotViewIndex;
     const int shown = view == 1 ? 2 : view == 2 ? 3 : 1;
     for (int i = 0; i < 3; ++i) LShow(a[std::size_t(i)], i < shown);
     const double plotH = view == 1 ? h / 2 - 330 : view == 2 ? h / 3 - 240 : h - 600;

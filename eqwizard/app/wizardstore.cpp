@@ -97,11 +97,10 @@ SessionStore::StoreInputs WizardWindow::CurrentStoreInputs() const {
     c.IrCEqGrpDly = r.IrCEqGrpDly;
     c.IrCSEqGrpDly = r.IrCSEqGrpDly;
     c.DesignTimeOriginal = {First(r.IrCTime), r.IrCTime.empty() ? 0.0 : r.IrCTime.back()};
-    namespace PC = PlotShared;
-    c.UnwrapOrigYMax = PC::UnwrapRanges[0].OrigYMax;
-    c.UnwrapOrigYMin = PC::UnwrapRanges[0].OrigYMin;
-    c.GrpDlyOrigYMax = PC::GroupDlyRanges[0].OrigYMax;
-    c.GrpDlyOrigYMin = PC::GroupDlyRanges[0].OrigYMin;
+    c.UnwrapOrigYMax = PlotState.UnwrapRanges[0].OrigYMax;
+    c.UnwrapOrigYMin = PlotState.UnwrapRanges[0].OrigYMin;
+    c.GrpDlyOrigYMax = PlotState.GroupDlyRanges[0].OrigYMax;
+    c.GrpDlyOrigYMin = PlotState.GroupDlyRanges[0].OrigYMin;
 
     PF::DesignState& d = p.Design;
     const StateFiles::DeviceViewRecord& v = StateFileStore::DeviceView;
@@ -204,8 +203,8 @@ bool WizardWindow::ShowNameEntry(qint16 mode, QString* name) {
     NameEntryDialog dialog(mode, this);
     // A project keeps the plot colours beside its correction.
     dialog.StoreCurrent = [this, mode](const QString& path) {
-        return StoreCurrentAeq(path) && (mode != 6 || SaveTraceColors(path + QStringLiteral(".clr"),
-                                                                      PlotShared::TraceColors));
+        return StoreCurrentAeq(path) &&
+               (mode != 6 || SaveTraceColors(path + QStringLiteral(".clr"), PlotState.TraceColors));
     };
     dialog.Form_Load();
     dialog.exec();

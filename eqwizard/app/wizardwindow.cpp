@@ -99,8 +99,8 @@ QString WizardTitle(const QString& name, qint16 link, const QString& address, qi
 
 WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
     : QMainWindow(parent),
-      Pages(std::make_unique<PageSwitcher>(Controls, Labels, PlotViews, FramePages,
-                                           ImageProcessing, FrameSession)),
+      Pages(std::make_unique<PageSwitcher>(Controls, Labels, PlotViews, FramePages, ImageProcessing,
+                                           FrameSession)),
       AutoSave(std::make_unique<ListenAutoSave>(SessionBox, Sessions, services.gAeq,
                                                 [this] { return CurrentStoreInputs(); })),
       Sessions(std::make_unique<SessionPanel>(*this)),
@@ -108,7 +108,7 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
       Tabs(std::make_unique<SidePanelTabs>(*this)),
       Pointer(std::make_unique<PointerTracker>(*this)),
       Intake(services.gAeq, PageDesign, DesignPlotResults, MeasurePlotResults,
-             {Controls.LabelAutoIrCutWin, TextLatency, TextFreqMinMax}),
+             {Controls.LabelAutoIrCutWin, TextLatency, TextFreqMinMax}, PlotState),
       CorrectionEdit(PageDesign, services.gAeq, Labels, Controls),
       m_services(std::move(services)) {
     setWindowIcon(Platform::AppIcon());
@@ -201,9 +201,9 @@ void WizardWindow::Form_Load() {
     BuildMenus();
 
     // The plots take their colours from here when they are built.
-    PlotShared::TraceColors = kDefaultTraceColors;
+    PlotState.TraceColors = kDefaultTraceColors;
     LoadTraceColors(StateFileStore::TmpPath(QStringLiteral("TraceColor.tmp")),
-                    PlotShared::TraceColors);
+                    PlotState.TraceColors);
 
     Controls.Create(FramePages, FrameToolBar);
     SessionBox.ListedSessionName.clear();
@@ -224,7 +224,7 @@ void WizardWindow::Form_Load() {
     PlaceToolBar(Labels, Controls.BtnSelPage, ImageProcessing, FrameSession,
                  Controls.ComboLabelSession);
     PlaceWelcomePage(Labels, FramePages[0], UiLayout::Width(FrameToolBar), Controls.ComboAEQMode);
-    AeqResults::InitialFill();
+    AeqResults::InitialFill(PlotState);
     PageMeasure = new MeasurePage(
         {Controls.ComboAsio,
          Controls.BtnAsio,
@@ -233,7 +233,8 @@ void WizardWindow::Form_Load() {
          Label(QStringLiteral("LabelImportExportIR")),
          Controls.BtnSelPage,
          VerifyPlots},
-        {m_services.Client, m_services.AudioDevices, m_services.Sweep, m_services.gAeq}, this);
+        {m_services.Client, m_services.AudioDevices, m_services.Sweep, m_services.gAeq, &PlotState},
+        this);
     PageMeasure->PlotResize = [this] { plotResize(); };
     // The loaded file's information fills the session panel's info frame.
     ListenFileInfoControls info{Controls.BtnSession,
@@ -245,7 +246,7 @@ void WizardWindow::Form_Load() {
                                 Controls.ComboLabelFIRMax};
     for (int i = 0; i < 5; ++i)
         info.LabelInfosFix[std::size_t(i)] = Label(QStringLiteral("LabelInfosFix(%1)").arg(i));
-    ListenInfo = new ListenFileInfo(info, FrameFileInfo);
+    ListenInfo = new ListenFileInfo(info, PlotState, FrameFileInfo);
 
     FrameToolBar->move(0, 0);
     const int pagesTop =
@@ -329,7 +330,7 @@ void WizardWindow::CreateDesignPanels() {
     PageDesign.reset();
     PageDesign =
         std::make_unique<DesignPage>(StateFileStore::AeqTypeParams, *m_services.gAeq, DesignEnv,
-                                     FramePages[2], host, ToolFolders::AeqFolder);
+                                     FramePages[2], host, PlotState, ToolFolders::AeqFolder);
     connect(PageDesign.get(), &DesignPage::ModeControlsShown, this, &WizardWindow::plotResize);
     // The design plots read the page's rows and hand every drag of their handles to the page.
     PageDesign->SetPlots(DesignPlots);
@@ -566,7 +567,8 @@ void WizardWindow::Form_QueryUnload() {
     TimerMouseDisplay.stop();
     if (m_services.WheelHook) m_services.WheelHook->UnhookWheel();
     if (PageDesign)
-        StateFileStore::StageDesignPage(PageDesign->SavedState(), Intake.LatestResult.AutoCut);
+        StateFileStore::StageDesignPage(PageDesign->SavedState(), Intake.LatestResult.AutoCut,
+                                        PlotState);
     // The exit goes on; the user learns that the next start will not find this design.
     if (!StateFileStore::SaveAllTmp(TracePlotSet()))
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrStateNotSaved")),

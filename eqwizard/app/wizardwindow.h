@@ -28,6 +28,7 @@
 #include "eqwizard/app/wizardcontrols.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/gridtabfile.h"
+#include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/sessionstore.h"
 #include "eqwizard/widgets/kitenv.h"
@@ -139,6 +140,9 @@ public:
     bool StoreCurrentAeq(const QString& path);
     // Shows the name-entry dialog in mode; true when it carried out its task.
     bool ShowNameEntry(qint16 mode, QString* name = nullptr);
+    // What the plots, pages and parts share of the plot views (ranges, cut window, extremes,
+    // result curves, trace colours, the plot view chosen); each gets it by reference.
+    PlotViewState PlotState;
     // The window's parts, each with one job: page switching, the listen page's auto-save, its
     // session panel, the bypass buttons, the side-panel tabs, pointer tracking and the fixed
     // labels; below, the preset save buttons, the plot-view buttons and the session box, and
@@ -154,7 +158,7 @@ public:
     // The design page's preset save buttons.
     PresetSaveButtons PresetSave{*this};
     // The toolbar's plot-view buttons and the view they choose.
-    PlotViewButtons PlotViews{Labels, DesignPlots, ListenPlots};
+    PlotViewButtons PlotViews{Labels, DesignPlots, ListenPlots, PlotState};
     // The toolbar's session box and the session popup.
     SessionChooser SessionBox{Controls, Labels};
     // After panel index of stack opened or closed, with before the focus widget ahead of it.
@@ -264,12 +268,13 @@ public:
     KitEnv DesignEnv;
     std::unique_ptr<DesignPage> PageDesign;  // the design page's panels and handlers
     // The toolbar's plot settings: trace colours and the trace reset of the plots above.
-    PlotTraceSettings TraceSettings{DesignPlots, ListenPlots, VerifyPlots, DesignEnv, *this};
+    PlotTraceSettings TraceSettings{DesignPlots, ListenPlots, VerifyPlots,
+                                    PlotState,   DesignEnv,   *this};
     // The engine's results into the design page, its boxes and the plots.
     ResultIntake Intake;
     // The stored correction last read edited on the design page, and the project popup.
     StoredCorrectionEdit CorrectionEdit;
-    ProjectMenu Projects{*this, Labels, CorrectionEdit, TraceSettings};
+    ProjectMenu Projects{*this, Labels, CorrectionEdit, TraceSettings, PlotState};
     // The design page's side panels laid out (the correction panel's frames among them).
     DesignPanelLayout PanelLayout{
         {Labels, Controls, FrameParam, DesignPanels, PageDesign, Intake.LatestResult}};
