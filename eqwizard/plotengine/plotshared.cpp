@@ -1,4 +1,5 @@
-// eqwizard/plotengine/plotshared.cpp — module data, trace catalogue and value tables.
+// eqwizard/plotengine/plotshared.cpp — the shared plot state's start values, range fits and
+// colour lists, and the fixed trace names and value tables.
 #include "eqwizard/plotengine/plotshared.h"
 
 #include <algorithm>
