@@ -54,10 +54,9 @@ QString CheckSamples(std::span<const double> s) {
         if (!std::isfinite(v)) return QStringLiteral("The impulse response holds invalid numbers.");
         peak = std::max(peak, std::abs(v));
     }
+    // How quiet is too quiet is judged on the response (CheckResponse): a low-passed
+    // measurement's peak sample lies far below its passband level.
     if (peak == 0) return QStringLiteral("The impulse response is silent.");
-    if (20 * std::log10(peak) < kSilentLevelDb)
-        return QStringLiteral("The impulse response is silent (its peak lies below %1 dB).")
-            .arg(kSilentLevelDb);
     return {};
 }
 

@@ -21,9 +21,8 @@ inline constexpr std::size_t kMaxResponsePoints = (std::size_t(1) << 20) + 1;
 // Floor of every dB value: silence and exact zeros show here instead of -inf.
 inline constexpr double kFloorDb = -200.0;
 inline constexpr double kMaxLevelDb = 1000.0;  // |level| a response may have: 1e50 in amplitude
-// Loudest level a usable measurement reaches at least: a response that stays below it (an
-// impulse response whose peak does) holds nothing but silence or noise, and a correction
-// designed from it would only boost.
+// Loudest level a usable measurement's response reaches at least: a response that stays below
+// it holds nothing but silence or noise, and a correction designed from it would only boost.
 inline constexpr double kSilentLevelDb = -100.0;
 // |phase| a response may have, in degrees: an unwrapped phase of the longest impulse response
 // at 24 kHz stays far below it, and every phase inside converts to finite radians whose cosine
@@ -52,7 +51,7 @@ inline constexpr std::size_t kDirectSoundSpan = 48;        // 1 ms
 std::size_t FindDirectSoundIndex(std::span<const double> s);
 
 // Empty when the samples can be used; otherwise the reason (empty, too long, not finite,
-// all zero or a peak below kSilentLevelDb).
+// all zero).
 QString CheckSamples(std::span<const double> s);
 // The same for a response as frequency (Hz), magnitude (dB) and phase (degrees) arrays; its
 // loudest magnitude must reach kSilentLevelDb.

@@ -321,9 +321,12 @@ int main(int argc, char** argv) {
                             RunEngine(v.make(sp.samples), taps, mixed, budget);
                         const std::vector<double>& other = otherRun.taps;
                         if (v.make == Noisier) inv.noisierLatencyMs = otherRun.results.AeqLatencyMs;
-                        inv.engineDb.push_back(MagnitudeDifferenceDb(
-                            other, run.taps, false,
-                            v.make == Noisier ? &inv.engineNoiseHz : nullptr));
+                        inv.engineDb.push_back(
+                            otherRun.results.AeqReady
+                                ? MagnitudeDifferenceDb(
+                                      other, run.taps, false,
+                                      v.make == Noisier ? &inv.engineNoiseHz : nullptr)
+                                : kRefusedDb);
                         if (v.make == Noisier)
                             inv.engineShapeDb = MagnitudeDifferenceDb(other, run.taps, true);
                     }

@@ -194,7 +194,9 @@ SameDesign WriteSameDesign(QTextStream& out, const std::vector<Invariance>& inva
            "0.1 %\n"
         << "of the peak (RMS) added; `drc` for the inverted and the noisier measurement. Bold: "
            "more than "
-        << kSameDb << " dB, or (noise) more than the same noise moves `drc`'s filter.\n\n"
+        << kSameDb
+        << " dB, or (noise) more than the same noise moves `drc`'s filter; \"refused\": the "
+           "engine\nrefused the measurement.\n\n"
         << "| loudspeaker | phase |";
     for (const Variant& v : kVariants) out << " engine " << v.name << " |";
     out << " drc inverted | drc +0.1 % noise | +0.1 % noise, level change taken out: engine / drc "
@@ -214,10 +216,13 @@ SameDesign WriteSameDesign(QTextStream& out, const std::vector<Invariance>& inva
         bool kept = true;
         for (std::size_t v = 0; v < inv.engineDb.size(); ++v) {
             const bool noise = v + 1 == inv.engineDb.size();
-            const bool worse = noise ? drcNoise >= 0 && inv.engineDb[v] > drcNoise + 1e-9
-                                     : inv.engineDb[v] > kSameDb;
+            const bool refused = inv.engineDb[v] == kRefusedDb;
+            const bool worse = refused ||
+                               (noise ? drcNoise >= 0 && inv.engineDb[v] > drcNoise + 1e-9
+                                      : inv.engineDb[v] > kSameDb);
             kept = kept && !worse;
-            out << " " << Marked(Db(inv.engineDb[v]), worse) << " |";
+            out << " " << Marked(refused ? QStringLiteral("refused") : Db(inv.engineDb[v]), worse)
+                << " |";
         }
         ++sameRows;
         sameKept += kept;

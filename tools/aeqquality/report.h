@@ -23,10 +23,12 @@ struct Timing {
     int taps;
     double minimum = 0, mixed = 0, drc = 0;  // s CPU
 };
+// An equivalent measurement's difference when the engine refused it.
+constexpr double kRefusedDb = -1;
 struct Invariance {
     std::string name;
     bool mixed;
-    std::vector<double> engineDb, drcDb;         // per variant; drc: inverted and noise only
+    std::vector<double> engineDb, drcDb;         // per variant (kRefusedDb); drc: inverted and noise only
     double engineShapeDb = -1, drcShapeDb = -1;  // the noise variant, level change taken out
     double engineNoiseHz = 0;                    // where the noise moves it most
     double playsFromHz = 0, playsToHz = 0;       // the band the loudspeaker plays

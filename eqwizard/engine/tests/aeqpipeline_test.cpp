@@ -239,8 +239,9 @@ TEST(AeqPipeline, TooShortOrOutOfRangeResponsesAreRefused) {
 }
 
 // The level of a measurement does not change the correction: the same loudspeaker scaled by
-// 1e30 or 1e-4 gives the same taps, and its curves keep the measured level. Scaled into
-// silence (1e-35) it is refused at the first step, before anything is designed.
+// 1e30 or 1e-4 gives the same taps, and its curves keep the measured level; so does a
+// subwoofer whose peak sample is far quieter than its passband. Scaled into silence (1e-35)
+// it is refused at the first step, before anything is designed.
 TEST(AeqPipeline, MeasurementLevelDoesNotChangeTheCorrection) {
     std::vector<double> base = AllPass(1000, 0.7);
     base[300] += 0.5;  // a reflection 1.25 ms after the direct sound
@@ -262,6 +263,22 @@ TEST(AeqPipeline, MeasurementLevelDoesNotChangeTheCorrection) {
         for (std::size_t k = 100; k < r.IrCSMagn.size(); k += 997)
             EXPECT_NEAR(r.IrCSMagn[k], ref.IrCSMagn[k] + offset, 1e-6) << k;
     }
+    // A subwoofer's response (low-pass at 90 Hz): its peak sample lies about 40 dB below its
+    // passband, so scaled by 1e-4 the peak is near -120 dB while the passband plays at -80 dB.
+    const double w = 2 * kPi * 90 / 48000, al = std::sin(w) / (2 * 0.707), a0 = 1 + al;
+    const std::vector<double> sub =
+        Biquad((1 - std::cos(w)) / 2 / a0, (1 - std::cos(w)) / a0, (1 - std::cos(w)) / 2 / a0,
+               -2 * std::cos(w) / a0, (1 - al) / a0);
+    const AeqEngineResults subRef = ComputeAeq(Inputs(sub), DirtyAll);
+    ASSERT_TRUE(subRef.AeqReady);
+    std::vector<double> quietSub = sub;
+    for (double& v : quietSub) v *= 1e-4;
+    ASSERT_LT(20 * std::log10(*std::max_element(quietSub.begin(), quietSub.end())), -110);
+    const AeqEngineResults subQuiet = ComputeAeq(Inputs(quietSub), DirtyAll);
+    ASSERT_TRUE(subQuiet.AeqReady) << subQuiet.ErrorText.toStdString();
+    ASSERT_EQ(subQuiet.AeqFirTaps.size(), subRef.AeqFirTaps.size());
+    for (std::size_t i = 0; i < subRef.AeqFirTaps.size(); ++i)
+        ASSERT_NEAR(subQuiet.AeqFirTaps[i], subRef.AeqFirTaps[i], 1e-4) << i;
     std::vector<double> quiet = base;
     for (double& v : quiet) v *= 1e-35;
     AeqIrData silentIr;
