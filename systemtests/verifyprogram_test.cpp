@@ -42,10 +42,6 @@ protected:
         const quint8 firBypass = sim.Memory(192 + 415, 1)[0] & ~(1 << (kChannel - 4));
         sim.SetMemory(192 + 415, std::vector<quint8>{firBypass});
     }
-    void TearDown() override {
-        AmpLoopProgramTest::TearDown();
-        PlotShared::SetCurrentAeqFile(QString(), QString());
-    }
 
     // A measured response, its correction auto-stored on entering the listen page and loaded
     // there; STORE is offered once the tool has finished computing.

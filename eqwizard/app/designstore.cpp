@@ -77,11 +77,10 @@ SessionStore::StoreInputs DesignStore::CurrentStoreInputs() const {
     c.IrCEqGrpDly = r.IrCEqGrpDly;
     c.IrCSEqGrpDly = r.IrCSEqGrpDly;
     c.DesignTimeOriginal = {First(r.IrCTime), r.IrCTime.empty() ? 0.0 : r.IrCTime.back()};
-    namespace PC = PlotShared;
-    c.UnwrapOrigYMax = PC::UnwrapRanges[0].OrigYMax;
-    c.UnwrapOrigYMin = PC::UnwrapRanges[0].OrigYMin;
-    c.GrpDlyOrigYMax = PC::GroupDlyRanges[0].OrigYMax;
-    c.GrpDlyOrigYMin = PC::GroupDlyRanges[0].OrigYMin;
+    c.UnwrapOrigYMax = m_views.UnwrapRanges[0].OrigYMax;
+    c.UnwrapOrigYMin = m_views.UnwrapRanges[0].OrigYMin;
+    c.GrpDlyOrigYMax = m_views.GroupDlyRanges[0].OrigYMax;
+    c.GrpDlyOrigYMin = m_views.GroupDlyRanges[0].OrigYMin;
 
     PF::DesignState& d = p.Design;
     const StateFiles::DeviceViewRecord& v = StateFileStore::DeviceView;
@@ -185,8 +184,8 @@ bool DesignStore::ShowNameEntry(qint16 mode, QString* name) {
     NameEntryDialog dialog(mode, &m_parent);
     // A project keeps the plot colours beside its correction.
     dialog.StoreCurrent = [this, mode](const QString& path) {
-        return StoreCurrentAeq(path) && (mode != 6 || SaveTraceColors(path + QStringLiteral(".clr"),
-                                                                      PlotShared::TraceColors));
+        return StoreCurrentAeq(path) &&
+               (mode != 6 || SaveTraceColors(path + QStringLiteral(".clr"), m_views.TraceColors));
     };
     dialog.Form_Load();
     dialog.exec();

@@ -9,6 +9,7 @@
 #include "eqwizard/store/sessionstore.h"
 
 class QWidget;
+struct PlotViewState;
 
 namespace Platform {
 class AeqEngine;
@@ -21,11 +22,16 @@ class SessionChooser;
 
 class DesignStore {
 public:
-    // Gathers from engine (none: no correction) and page (none yet: the state files' rows); the
-    // dialog opens over parent and a completed task lists the sessions again in sessionBox.
+    // Gathers from engine (none: no correction), page (none yet: the state files' rows) and the
+    // plot views (their ranges; a project keeps their trace colours); the dialog opens over
+    // parent and a completed task lists the sessions again in sessionBox.
     DesignStore(Platform::AeqEngine* engine, const std::unique_ptr<DesignPage>& page,
-                SessionChooser& sessionBox, QWidget& parent)
-        : m_engine(engine), m_page(page), m_sessionBox(sessionBox), m_parent(parent) {}
+                const PlotViewState& views, SessionChooser& sessionBox, QWidget& parent)
+        : m_engine(engine),
+          m_page(page),
+          m_views(views),
+          m_sessionBox(sessionBox),
+          m_parent(parent) {}
 
     // The current design as a stored correction.
     SessionStore::StoreInputs CurrentStoreInputs() const;
@@ -39,6 +45,7 @@ public:
 private:
     Platform::AeqEngine* m_engine;
     const std::unique_ptr<DesignPage>& m_page;
+    const PlotViewState& m_views;
     SessionChooser& m_sessionBox;
     QWidget& m_parent;
 };

@@ -139,7 +139,7 @@ void PageLayout::LayoutPlotPage(int page) {
     double h = winH - Top(a[0]);
     if (h < kMinAreaHeight) h = kMinAreaHeight;
 
-    const qint16 view = PlotShared::PlotViewIndex;
+    const qint16 view = p.PlotState.PlotViewIndex;
     const int shown = view == 1 ? 2 : view == 2 ? 3 : 1;
     for (int i = 0; i < 3; ++i) LShow(a[std::size_t(i)], i < shown);
     const double plotH = view == 1 ? h / 2 - 330 : view == 2 ? h / 3 - 240 : h - 600;

@@ -9,6 +9,7 @@ class QWidget;
 class DesignPlot;
 class ListenPlot;
 class VerifyPlot;
+struct PlotViewState;
 
 namespace eqwizard {
 
@@ -32,6 +33,7 @@ public:
         const std::array<ListenPlot*, 3>& ListenPlots;
         const std::array<VerifyPlot*, 3>& VerifyPlots;
         SidePanelStacks& Stacks;
+        const PlotViewState& PlotState;  // the plot view chosen
     };
     explicit PageLayout(Parts parts) : m_parts(parts) {}
 

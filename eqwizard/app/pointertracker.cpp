@@ -6,6 +6,7 @@
 #include "common/widgets/paintedscrollbar.h"
 #include "common/widgets/uilayout.h"
 #include "eqwizard/app/designpanellayout.h"
+#include "eqwizard/app/resultintake.h"
 #include "eqwizard/app/sessionpanel.h"
 #include "eqwizard/app/sidepanelstacks.h"
 #include "eqwizard/listen/listencurves.h"
@@ -103,10 +104,10 @@ void PointerTracker::TrackPointer() {
     const QPoint cursor = QCursor::pos();
     PointerX = qint32(std::lround(Platform::PxToTwips(cursor.x())));
     PointerY = qint32(std::lround(Platform::PxToTwips(cursor.y())));
-    if (!AeqResults::PlotsReadoutReady) return;
+    if (!m_parts.Intake.PlotsReadoutReady) return;
     const qint32 x = PointerX, y = PointerY;
     const qint16 page = WizardNavigation::CurrentPage;
-    const qint16 view = PlotShared::PlotViewIndex;
+    const qint16 view = m_parts.PlotState.PlotViewIndex;
     // Plots the pointer is not over lose their read-out; a plot left out of the view is tested
     // against the rectangle of the plot before it.
     const auto hideReadouts = [&](const auto& plots, const auto& hide) {

@@ -14,11 +14,13 @@ class QWidget;
 class DesignPlot;
 class ListenPlot;
 class VerifyPlot;
+struct PlotViewState;
 
 namespace eqwizard {
 
 class DesignPanelLayout;
 class GridTabFile;
+class ResultIntake;
 class SessionPanel;
 class SidePanelStacks;
 
@@ -42,6 +44,8 @@ public:
         QWidget* const& GridSmoothPhase;
         GridTabFile* const& GridTabSession;
         const std::unique_ptr<SessionPanel>& Sessions;
+        const ResultIntake& Intake;      // whether the plots' read-out is ready
+        const PlotViewState& PlotState;  // the plot view chosen
     };
     // Tracks the pointer over the window's pages, plots and grids.
     explicit PointerTracker(Parts parts);

@@ -71,12 +71,11 @@ void Warn(const QString& text, const QString& title) {
     Platform::MsgBox(text, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, title);
 }
 
-// Forgets the device's AEQ when it is session/file (file empty: any file of session).
-void ForgetDeviceAeq(const QString& session, const QString& file) {
-    namespace PC = PlotShared;
-    if (PC::CurrentAeqSession.isEmpty() || PC::CurrentAeqSession != session) return;
-    if (!file.isEmpty() && PC::CurrentAeqFile != file) return;
-    PC::SetCurrentAeqFile(QString(), QString());
+// Forgets the device's AEQ of views when it is session/file (file empty: any file of session).
+void ForgetDeviceAeq(PlotViewState& views, const QString& session, const QString& file) {
+    if (views.CurrentAeqSession.isEmpty() || views.CurrentAeqSession != session) return;
+    if (!file.isEmpty() && views.CurrentAeqFile != file) return;
+    PlotShared::SetCurrentAeqFile(views, QString(), QString());
     ListenCurves::ListenFileInDevice = false;
 }
 
@@ -192,7 +191,8 @@ void SessionPanel::LayoutSessionPanel() {
     QLabel* verify = m_parts.Labels.Label(QStringLiteral("CaptionVerify"));
     const bool inDevice =
         files && ListenCurves::ListenLoaded &&
-        PlotShared::IsCurrentAeqFile(ListenCurves::ListenSession, ListenCurves::ListenFile);
+        PlotShared::IsCurrentAeqFile(m_parts.PlotState, ListenCurves::ListenSession,
+                                     ListenCurves::ListenFile);
     for (QWidget* w :
          {static_cast<QWidget*>(verify), static_cast<QWidget*>(m_parts.Controls.BtnAsio[2]),
           static_cast<QWidget*>(m_parts.Controls.BtnAsio[3])})
@@ -269,7 +269,7 @@ void SessionPanel::InitListenSession() {
     FillSessionFiles(session, FillKind::Fresh);
     if (SessionFileRows.MaxRow < 0) {
         ClearListenPlots();
-        PlotShared::SetCurrentAeqFile(QString(), QString());
+        PlotShared::SetCurrentAeqFile(m_parts.PlotState, QString(), QString());
     } else {
         qint16 found = -1;
         for (qint16 i = 0; i <= SessionFileRows.LastRow; ++i) {
@@ -284,9 +284,9 @@ void SessionPanel::InitListenSession() {
             // and not recomputed since.
             const bool loaded = LoadListenFile(session, kAutoSavedName);
             if (loaded && CorrectionUpload::AeqStoredFlag)
-                PlotShared::SetCurrentAeqFile(session, kAutoSavedName);
+                PlotShared::SetCurrentAeqFile(m_parts.PlotState, session, kAutoSavedName);
             else
-                PlotShared::SetCurrentAeqFile(QString(), QString());
+                PlotShared::SetCurrentAeqFile(m_parts.PlotState, QString(), QString());
             m_parts.ListenInfo->ShowListenFileInfo(loaded);
         }
     }
@@ -340,7 +340,7 @@ void SessionPanel::ComboSession_Click() {
 // ---- the file loaded for listening --------------------------------------------------------
 
 bool SessionPanel::LoadListenFile(const QString& session, const QString& name) {
-    if (!ListenCurves::ReadFileListen(session, name)) return false;
+    if (!ListenCurves::ReadFileListen(m_parts.PlotState, session, name)) return false;
     RedrawListenPlots();
     return true;
 }
@@ -437,11 +437,11 @@ void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
     // Only a complete store marks the file; a refused, declined or failed one leaves no mark.
     const bool stored = outcome.FirSent || outcome.IirSent;
     if (outcome.Result == CorrectionUpload::UploadResult::Done && !outcome.FirSkipped && stored)
-        PlotShared::SetCurrentAeqFile(ListenCurves::ListenSession, name);
+        PlotShared::SetCurrentAeqFile(m_parts.PlotState, ListenCurves::ListenSession, name);
     // A store lost part-way may have replaced part of what the device held: no file is its AEQ.
     using CorrectionUpload::UploadResult;
     if (outcome.Result == UploadResult::Failed)
-        ForgetDeviceAeq(PlotShared::CurrentAeqSession, QString());
+        ForgetDeviceAeq(m_parts.PlotState, m_parts.PlotState.CurrentAeqSession, QString());
     // Whatever went to the device replaced the design the toolbar uploaded, unless it was that
     // design's own auto-saved copy.
     if (outcome.Result == UploadResult::Failed || (outcome.Result == UploadResult::Done && stored))
@@ -453,7 +453,7 @@ void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
 
 void SessionPanel::SessionFileStored(const QString& name) {
     // A file stored over the one the device holds now holds something else.
-    ForgetDeviceAeq(CurrentName(), name);
+    ForgetDeviceAeq(m_parts.PlotState, CurrentName(), name);
     if (WizardNavigation::CurrentPage != kListenPage) return;
     // The panel lists the new file; a file overwritten while loaded is loaded no more.
     ListenCurves::ListenFile.clear();
@@ -497,8 +497,9 @@ void SessionPanel::BtnSession_Click(int Index) {
             if (m_parts.Store.ShowNameEntry(kRenameSessionMode)) {
                 // The device's AEQ keeps its mark under the session's new name.
                 namespace PC = PlotShared;
-                if (!old.isEmpty() && PC::CurrentAeqSession == old)
-                    PC::SetCurrentAeqFile(CurrentName(), PC::CurrentAeqFile);
+                if (!old.isEmpty() && m_parts.PlotState.CurrentAeqSession == old)
+                    PC::SetCurrentAeqFile(m_parts.PlotState, CurrentName(),
+                                          m_parts.PlotState.CurrentAeqFile);
                 m_parts.Controls.ComboSession->cCaption(CurrentName());
                 LastListenSession = CurrentName();
                 m_parts.ListenInfo->CheckAeqDeviceMatch();
@@ -521,7 +522,7 @@ void SessionPanel::BtnSession_Click(int Index) {
             const QString caption = Text("StrMainBtn_8");
             m_parts.Controls.BtnSession[kRenameFile]->eStatus(1, caption);
             if (m_parts.Store.ShowNameEntry(kRenameFileMode) && ListenCurves::ListenFile != old) {
-                ForgetDeviceAeq(session, old);
+                ForgetDeviceAeq(m_parts.PlotState, session, old);
                 SessionFileRows.Rows[std::size_t(selected)].Name = ListenCurves::ListenFile;
                 m_parts.GridTabSession->RefreshName(selected, ListenCurves::ListenFile);
                 m_parts.ListenInfo->CheckAeqDeviceMatch();
@@ -565,14 +566,15 @@ void SessionPanel::DeleteCurrentSession() {
         // Part of it may be gone: the list and the device's mark follow what is left.
         Warn(Text("StrSessionNotDeleted"), Text("StrMainBtn_7"));
         namespace PC = PlotShared;
-        if (PC::CurrentAeqSession == name &&
+        if (m_parts.PlotState.CurrentAeqSession == name &&
             !QFileInfo::exists(SessionStore::SessionsFolder() + QLatin1Char('/') + name +
-                               QLatin1Char('/') + PC::CurrentAeqFile + QStringLiteral(".aeq")))
-            ForgetDeviceAeq(name, QString());
+                               QLatin1Char('/') + m_parts.PlotState.CurrentAeqFile +
+                               QStringLiteral(".aeq")))
+            ForgetDeviceAeq(m_parts.PlotState, name, QString());
         ReInitfileListen();
         return;
     }
-    ForgetDeviceAeq(name, QString());
+    ForgetDeviceAeq(m_parts.PlotState, name, QString());
     SessionFileRows = {};
     SessionFileRows.Rows.assign(1, SessionFileRow{});
     m_parts.GridTabSession->RemoveAllRow();
@@ -606,7 +608,7 @@ void SessionPanel::DeleteListenFile() {
     if (!onDisk.contains(file + QStringLiteral(".aeq"), Qt::CaseSensitive)) {
         // Gone meanwhile: said so, and the list follows the folder.
         Warn(Text("StrMsgBox_17"), Text("StrMainBtn_7"));
-        ForgetDeviceAeq(session, file);
+        ForgetDeviceAeq(m_parts.PlotState, session, file);
         m_parts.ListenInfo->ShowListenFileInfo(false);
         ReInitfileListen();
         return;
@@ -619,7 +621,7 @@ void SessionPanel::DeleteListenFile() {
         Warn(Text("StrFileNotDeleted"), Text("StrMainBtn_7"));
         return;
     }
-    ForgetDeviceAeq(session, file);
+    ForgetDeviceAeq(m_parts.PlotState, session, file);
     m_parts.ListenInfo->ShowListenFileInfo(false);
     ReInitfileListen();
 }

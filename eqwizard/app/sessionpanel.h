@@ -13,6 +13,7 @@
 class QTimer;
 class ListenPlot;
 class VerifyPlot;
+struct PlotViewState;
 
 namespace eqwizard {
 
@@ -51,6 +52,7 @@ public:
         ToolLink* Client;    // the bridge client (none: nothing is stored in the device)
         const QTimer& Busy;  // runs while the engine computes
         QWidget& DialogParent;
+        PlotViewState& PlotState;  // which stored file the device holds
     };
     explicit SessionPanel(Parts parts);
 

@@ -42,7 +42,7 @@ private:
 
 }  // namespace
 
-WizardPlots::WizardPlots(Arrays plots) : m_plots(plots) {}
+WizardPlots::WizardPlots(Arrays plots, PlotViewState& views) : m_plots(plots), m_views(views) {}
 
 WizardPlots::~WizardPlots() { Release(); }
 
@@ -52,13 +52,13 @@ void WizardPlots::Build(QWidget* canvas) {
     m_plotLang->Language = LanguageTable::LanguageIndex == 1 ? 1 : 0;
     m_plotLang->Decimal = LocaleFacts::DecimalComma ? QChar(',') : QChar('.');
     FillPlotTypeNames(*m_plotLang);
-    PlotShared::InitTraceCatalog();
+    PlotShared::InitTraceCatalog(m_views);
     m_mapper = std::make_unique<TracePointMapper>();
     const QString tmp = ToolFolders::AeqFolder + QStringLiteral("/Tmp");
     Arrays& a = m_plots;
     for (int i = 0; i < 3; ++i) {
         const std::size_t k = std::size_t(i);
-        auto* measure = new MeasurePlot(*m_plotLang, *m_mapper, canvas);
+        auto* measure = new MeasurePlot(*m_plotLang, *m_mapper, m_views, canvas);
         measure->setObjectName(QStringLiteral("MeasurePlots(%1)").arg(i));
         measure->PlotIndex(qint16(i));
         measure->InitCurve(0, 0, 0, 0, 0);
@@ -66,14 +66,14 @@ void WizardPlots::Build(QWidget* canvas) {
         measure->PlotTypeIndex(qint16(i));
         a.Measure[k] = measure;
         a.MeasureResults[k] = measure;
-        auto* design = new DesignPlot(*m_plotLang, *m_mapper, canvas);
+        auto* design = new DesignPlot(*m_plotLang, *m_mapper, m_views, canvas);
         design->SetTraceStateFolder(tmp);
         a.Design[k] = design;
         m_designResults.push_back(std::make_unique<DesignResultPlot>(design));
         a.DesignResults[k] = m_designResults.back().get();
-        a.Listen[k] = new ListenPlot(*m_plotLang, *m_mapper, canvas);
+        a.Listen[k] = new ListenPlot(*m_plotLang, *m_mapper, m_views, canvas);
         a.Listen[k]->SetTraceStateFolder(tmp);
-        a.Verify[k] = new VerifyPlot(*m_plotLang, *m_mapper, canvas);
+        a.Verify[k] = new VerifyPlot(*m_plotLang, *m_mapper, m_views, canvas);
         QWidget* all[4] = {a.Measure[k], a.Design[k], a.Listen[k], a.Verify[k]};
         for (QWidget* w : all) {
             const double h = (w == a.Measure[k] && i == 2) ? 3885 : kPlotHeight;
@@ -122,7 +122,7 @@ void WizardPlots::InitPlotControls() {
         a.Listen[std::size_t(i)]->PlotTypeIndex(qint16(i));
         a.Verify[std::size_t(i)]->PlotTypeIndex(qint16(i));
     }
-    PlotShared::InitReviewRanges();
+    PlotShared::InitReviewRanges(m_views);
 }
 
 }  // namespace eqwizard

@@ -12,6 +12,7 @@ class ListenPlot;
 class VerifyPlot;
 class PlotLanguage;
 class TracePointMapper;
+struct PlotViewState;
 
 namespace eqwizard {
 
@@ -29,7 +30,8 @@ public:
         std::array<ListenPlot*, 3>& Listen;
         std::array<VerifyPlot*, 3>& Verify;
     };
-    explicit WizardPlots(Arrays plots);
+    // The plots share views (the trace catalogue and review ranges set up here).
+    WizardPlots(Arrays plots, PlotViewState& views);
     ~WizardPlots();
 
     // The plots on canvas, hidden at their start places, with the trace state kept in Tmp.
@@ -42,6 +44,7 @@ public:
 
 private:
     Arrays m_plots;
+    PlotViewState& m_views;
     std::unique_ptr<PlotLanguage> m_plotLang;
     std::unique_ptr<TracePointMapper> m_mapper;
     std::vector<std::unique_ptr<ResultPlot>> m_designResults;

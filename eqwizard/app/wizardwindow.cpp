@@ -106,17 +106,17 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
       Sessions(std::make_unique<SessionPanel>(SessionPanel::Parts{
           Labels, Controls, Stacks, Layout, ListenPlots, VerifyPlots, GridTabSession, FrameFileInfo,
           ListenInfo, SessionBox, Store, CorrectionEdit, Pages, PageDesign, services.Client,
-          TimerProcessing, *this})),
+          TimerProcessing, *this, PlotState})),
       Bypass(std::make_unique<BypassButtons>(Controls, Labels, services.Client)),
       Tabs(std::make_unique<SidePanelTabs>(Stacks)),
-      Pointer(std::make_unique<PointerTracker>(
-          PointerTracker::Parts{Stacks, PanelLayout, MeasurePlots, DesignPlots, ListenPlots,
-                                VerifyPlots, GridEQpostTarget, GridEQTarget, GridTargetSeg,
-                                GridSmoothMagn, GridSmoothPhase, GridTabSession, Sessions})),
+      Pointer(std::make_unique<PointerTracker>(PointerTracker::Parts{
+          Stacks, PanelLayout, MeasurePlots, DesignPlots, ListenPlots, VerifyPlots,
+          GridEQpostTarget, GridEQTarget, GridTargetSeg, GridSmoothMagn, GridSmoothPhase,
+          GridTabSession, Sessions, Intake, PlotState})),
       Intake(services.gAeq, PageDesign, DesignPlotResults, MeasurePlotResults,
-             {Controls.LabelAutoIrCutWin, TextLatency, TextFreqMinMax}),
+             {Controls.LabelAutoIrCutWin, TextLatency, TextFreqMinMax}, PlotState),
       CorrectionEdit(PageDesign, services.gAeq, Labels, Controls),
-      Store(services.gAeq, PageDesign, SessionBox, *this),
+      Store(services.gAeq, PageDesign, PlotState, SessionBox, *this),
       Upload(services.Client, services.gAeq, PageDesign, TimerProcessing, *this),
       m_services(std::move(services)) {
     setWindowIcon(Platform::AppIcon());
@@ -211,9 +211,9 @@ void WizardWindow::Form_Load() {
     BuildMenus();
 
     // The plots take their colours from here when they are built.
-    PlotShared::TraceColors = kDefaultTraceColors;
+    PlotState.TraceColors = kDefaultTraceColors;
     LoadTraceColors(StateFileStore::TmpPath(QStringLiteral("TraceColor.tmp")),
-                    PlotShared::TraceColors);
+                    PlotState.TraceColors);
 
     Controls.Create(FramePages, FrameToolBar);
     SessionBox.ListedSessionName.clear();
@@ -237,7 +237,7 @@ void WizardWindow::Form_Load() {
     PlaceToolBar(Labels, Controls.BtnSelPage, ImageProcessing, FrameSession,
                  Controls.ComboLabelSession);
     PlaceWelcomePage(Labels, FramePages[0], UiLayout::Width(FrameToolBar), Controls.ComboAEQMode);
-    AeqResults::InitialFill();
+    AeqResults::InitialFill(PlotState);
     PageMeasure = new MeasurePage(
         {Controls.ComboAsio,
          Controls.BtnAsio,
@@ -246,7 +246,8 @@ void WizardWindow::Form_Load() {
          Label(QStringLiteral("LabelImportExportIR")),
          Controls.BtnSelPage,
          VerifyPlots},
-        {m_services.Client, m_services.AudioDevices, m_services.Sweep, m_services.gAeq}, this);
+        {m_services.Client, m_services.AudioDevices, m_services.Sweep, m_services.gAeq, &PlotState},
+        this);
     PageMeasure->PlotResize = [this] { Layout.plotResize(); };
     // The loaded file's information fills the session panel's info frame.
     ListenFileInfoControls info{Controls.BtnSession,
@@ -258,7 +259,7 @@ void WizardWindow::Form_Load() {
                                 Controls.ComboLabelFIRMax};
     for (int i = 0; i < 5; ++i)
         info.LabelInfosFix[std::size_t(i)] = Label(QStringLiteral("LabelInfosFix(%1)").arg(i));
-    ListenInfo = new ListenFileInfo(info, FrameFileInfo);
+    ListenInfo = new ListenFileInfo(info, PlotState, FrameFileInfo);
 
     FrameToolBar->move(0, 0);
     const int pagesTop =
@@ -346,7 +347,7 @@ void WizardWindow::CreateDesignPanels() {
     PageDesign.reset();
     PageDesign =
         std::make_unique<DesignPage>(StateFileStore::AeqTypeParams, *m_services.gAeq, DesignEnv,
-                                     FramePages[2], host, ToolFolders::AeqFolder);
+                                     FramePages[2], host, PlotState, ToolFolders::AeqFolder);
     connect(PageDesign.get(), &DesignPage::ModeControlsShown, this,
             [this] { Layout.plotResize(); });
     // The design plots read the page's rows and hand every drag of their handles to the page.
@@ -570,7 +571,8 @@ void WizardWindow::Form_QueryUnload() {
     TimerMouseDisplay.stop();
     if (m_services.WheelHook) m_services.WheelHook->UnhookWheel();
     if (PageDesign)
-        StateFileStore::StageDesignPage(PageDesign->SavedState(), Intake.LatestResult.AutoCut);
+        StateFileStore::StageDesignPage(PageDesign->SavedState(), Intake.LatestResult.AutoCut,
+                                        PlotState);
     // The exit goes on; the user learns that the next start will not find this design.
     if (!StateFileStore::SaveAllTmp(TracePlotSet()))
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrStateNotSaved")),

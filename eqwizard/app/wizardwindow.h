@@ -34,6 +34,7 @@
 #include "eqwizard/app/wizardplots.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/gridtabfile.h"
+#include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/sessionstore.h"
 #include "eqwizard/widgets/kitenv.h"
@@ -128,6 +129,9 @@ public:
     // Brings the design page in line with the channel: a correction type the channel cannot
     // take is switched to one it can, then the tap and IIR filter limits are applied again.
     void LoadInfoDevice();
+    // What the plots, pages and parts share of the plot views (ranges, cut window, extremes,
+    // result curves, trace colours, the plot view chosen); each gets it by reference.
+    PlotViewState PlotState;
     // The window's parts, each with one job: page switching, the listen page's auto-save, its
     // session panel, the bypass buttons, the side-panel tabs, pointer tracking and the fixed
     // labels; below, the preset save buttons, the plot-view buttons and the session box, and
@@ -143,7 +147,7 @@ public:
     // The design page's preset save buttons.
     PresetSaveButtons PresetSave{*this};
     // The toolbar's plot-view buttons and the view they choose.
-    PlotViewButtons PlotViews{Labels, DesignPlots, ListenPlots};
+    PlotViewButtons PlotViews{Labels, DesignPlots, ListenPlots, PlotState};
     // The toolbar's session box and the session popup.
     SessionChooser SessionBox{Controls, Labels};
     QWidget* FrameFileInfo = nullptr;  // the loaded file's information frame
@@ -176,12 +180,13 @@ public:
     std::array<VerifyPlot*, 3> VerifyPlots{};
     // The plots above built, set up and released.
     WizardPlots Plots{{MeasurePlots, MeasurePlotResults, DesignPlots, DesignPlotResults,
-                       ListenPlots, VerifyPlots}};
+                       ListenPlots, VerifyPlots},
+                      PlotState};
     QWidget* FrameSession = nullptr;
     // The side panel stacks of pages 1..3, and the pages laid out for the window's size.
     SidePanelStacks Stacks{FramePages, PanelLayout, Pages};
     PageLayout Layout{{*this, Labels, FrameToolBar, FramePages, ImageProcessing, FrameSession,
-                       MeasurePlots, DesignPlots, ListenPlots, VerifyPlots, Stacks}};
+                       MeasurePlots, DesignPlots, ListenPlots, VerifyPlots, Stacks, PlotState}};
 
     // The other grids the wheel can scroll (set by the pages that build them; a grid that is
     // not a GridTab is never a wheel target).
@@ -216,12 +221,13 @@ public:
     KitEnv DesignEnv;
     std::unique_ptr<DesignPage> PageDesign;  // the design page's panels and handlers
     // The toolbar's plot settings: trace colours and the trace reset of the plots above.
-    PlotTraceSettings TraceSettings{DesignPlots, ListenPlots, VerifyPlots, DesignEnv, *this};
+    PlotTraceSettings TraceSettings{DesignPlots, ListenPlots, VerifyPlots,
+                                    PlotState,   DesignEnv,   *this};
     // The engine's results into the design page, its boxes and the plots.
     ResultIntake Intake;
     // The stored correction last read edited on the design page, and the project popup.
     StoredCorrectionEdit CorrectionEdit;
-    ProjectMenu Projects{*this, Labels, CorrectionEdit, TraceSettings};
+    ProjectMenu Projects{*this, Labels, CorrectionEdit, TraceSettings, PlotState};
     // The design page's side panels laid out (the correction panel's frames among them).
     DesignPanelLayout PanelLayout{{Labels, Controls, Stacks.FrameParam, Stacks.DesignPanels,
                                    PageDesign, Intake.LatestResult}};

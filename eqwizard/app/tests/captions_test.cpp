@@ -107,7 +107,7 @@ TEST_F(WizardLoadTest, StartStatesOfTheControls) {
         EXPECT_EQ(w->Controls.ComboAsio[std::size_t(i)]->myEnable, first);
         EXPECT_EQ(w->Controls.ComboAsio[std::size_t(i)]->MyCaption.isEmpty(), !first);
     }
-    EXPECT_EQ(PlotShared::TraceColors, kDefaultTraceColors);  // no colour file
+    EXPECT_EQ(w->PlotState.TraceColors, kDefaultTraceColors);  // no colour file
     EXPECT_TRUE(w->TimerMouseDisplay.isActive());
     EXPECT_EQ(w->TimerMouseDisplay.interval(), 1500);
     w->TimerMouseDisplay_Timer();

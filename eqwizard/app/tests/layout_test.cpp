@@ -123,7 +123,7 @@ TEST_F(WizardFloorsTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
                                             << " view " << v.index);
             WizardNavigation::CurrentPage = qint16(pc.page);
             ListenCurves::VerifyViewOn = pc.verify;
-            M::PlotViewIndex = v.index;
+            w->PlotState.PlotViewIndex = v.index;
             w->Layout.plotResize();
             const auto a = Shown(w, pc.page);
             EXPECT_EQ(VisiblePlots(w), v.plots);
@@ -185,7 +185,7 @@ TEST_F(WizardFloorsTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
 TEST_F(WizardLayoutTest, ScrollBarAppearingRunsOneNestedLayout) {
     ASSERT_TRUE(ShowPage(w, 2));
     ASSERT_TRUE(UserDriver::Click(w->Image("ImagePlotView(0)")));
-    ASSERT_EQ(M::PlotViewIndex, 0);
+    ASSERT_EQ(w->PlotState.PlotViewIndex, 0);
     ASSERT_TRUE(w->Stacks.DesignScroll->isHidden());
     const double narrowEdge = Left(w->DesignPlots[0]);
     // Panels opened from the lowest up until their content is taller than the viewport: the
@@ -337,7 +337,7 @@ TEST_F(WizardLayoutTest, DesignPageStartsFromTheDefaultsWithAnEmptyStateFolder) 
         EXPECT_EQ(w->DesignPlots[std::size_t(i)]->PlotTypeIndex(), i);
         EXPECT_EQ(w->VerifyPlots[std::size_t(i)]->PlotTypeIndex(), i);
     }
-    EXPECT_EQ(M::PlotViewIndex, 2);  // three plots without Device.tmp
+    EXPECT_EQ(w->PlotState.PlotViewIndex, 2);  // three plots without Device.tmp
 }
 
 }  // namespace
@@ -382,7 +382,7 @@ TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
     GridTab* five = d.Peq.GridEQpostTarget;
     ASSERT_TRUE(FillRows(w, six, 6));
     ASSERT_TRUE(FillRows(w, five, 5));
-    ASSERT_TRUE(QTest::qWaitFor([] { return AeqResults::PlotsReadoutReady; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->Intake.PlotsReadoutReady; }, 60000));
 
     // The pointer moved over c at (x, y) px; the targets as the next tick chose them.
     const auto pointAt = [&](QWidget* c, QPoint at) {

@@ -199,8 +199,6 @@ protected:
         eqwizard::DeviceChangeNotice::Pending = false;
         eqwizard::WizardNavigation::CurrentPage = 0;
         ListenCurves::VerifyViewOn = 0;
-        PlotShared::ResetModuleData();
-        eqwizard::AeqResults::ResetState();
         StateFileStore::ResetDesignState();
     }
     // The tool started from this folder for channel 12 against the bridge server.
@@ -227,8 +225,6 @@ protected:
         if (tool && tool->Wizard()) tool->Wizard()->close();
         tool.reset();
         StateFileStore::ResetDesignState();
-        PlotShared::ResetModuleData();
-        eqwizard::AeqResults::ResetState();
         eqwizard::WizardNavigation::CurrentPage = 0;
     }
     QString HandOver() const { return home.filePath("Bin/bin.ini"); }

@@ -85,7 +85,7 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     services.Client = &link;
     auto wizard = std::make_unique<EW::WizardWindow>(services);
     wizard->Form_Load();
-    ASSERT_TRUE(ListenCurves::ReadFileListen("S1", "a"));
+    ASSERT_TRUE(ListenCurves::ReadFileListen(wizard->PlotState, "S1", "a"));
     StateFileStore::AeqTypeParams.CorrType = 1;
     EW::WizardNavigation::CurrentPage = 3;
     TestSupport::MessageBoxes().Clear();
