@@ -565,7 +565,6 @@ void SessionPanel::DeleteCurrentSession() {
     if (!gone && !SessionStore::DeleteSession(name)) {
         // Part of it may be gone: the list and the device's mark follow what is left.
         Warn(Text("StrSessionNotDeleted"), Text("StrMainBtn_7"));
-        namespace PC = PlotShared;
         if (m_parts.PlotState.CurrentAeqSession == name &&
             !QFileInfo::exists(SessionStore::SessionsFolder() + QLatin1Char('/') + name +
                                QLatin1Char('/') + m_parts.PlotState.CurrentAeqFile +

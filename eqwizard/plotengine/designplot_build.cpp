@@ -11,7 +11,6 @@
 #include "eqwizard/plotengine/plotwidgets.h"
 #include "eqwizard/plotengine/traceselector.h"
 
-namespace M = PlotShared;
 using namespace PlotCore;
 
 namespace {

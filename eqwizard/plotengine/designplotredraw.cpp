@@ -11,7 +11,6 @@
 #include "platform/twips.h"
 #include "platform/vbnum.h"
 
-namespace M = PlotShared;
 using namespace PlotCore;
 using Platform::RoundHalfEven;
 

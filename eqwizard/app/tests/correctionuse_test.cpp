@@ -20,7 +20,6 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 using namespace ToolTest;
-namespace R = eqwizard::AeqResults;
 
 class CorrectionUseTest : public ReadyToolTest {
 protected:

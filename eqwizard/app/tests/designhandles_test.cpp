@@ -33,7 +33,6 @@
 namespace {
 
 using namespace ToolTest;
-namespace M = PlotShared;
 
 constexpr int kTime = 0, kMagn = 1;
 constexpr int kTargetTrace = 4, kPostEqTrace = 7;

@@ -36,7 +36,6 @@ using UiLayout::Height;
 using UiLayout::Left;
 using UiLayout::Top;
 using UiLayout::Width;
-namespace M = PlotShared;
 
 // The plots of page shown in the wizard (on page 3 those of the view shown).
 std::array<QWidget*, 3> Shown(const WizardWindow* w, int page) {

@@ -9,7 +9,6 @@
 namespace {
 
 using namespace ToolTest;
-namespace R = eqwizard::AeqResults;
 
 class MeasurePlotUseTest : public ReadyToolTest {
 protected:

@@ -37,7 +37,6 @@ using UiLayout::Height;
 using UiLayout::Left;
 using UiLayout::Top;
 using UiLayout::Width;
-namespace M = PlotShared;
 namespace PF = ::DeviceTables::ProgramField;
 
 // A click on control opens the colour picker, where the user types 10, 20, 30 and presses OK.

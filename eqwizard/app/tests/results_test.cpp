@@ -19,8 +19,6 @@
 namespace {
 
 using namespace ToolTest;
-namespace M = PlotShared;
-namespace R = eqwizard::AeqResults;
 
 using Call = std::array<qint16, 2>;  // trace, view
 
