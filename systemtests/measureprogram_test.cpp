@@ -53,7 +53,7 @@ TEST_F(MeasureProgramTest, MeasurementSwitchesTheChannelOffMeasuresAndRestoresIt
     ASSERT_NE(plot, nullptr);
     EXPECT_TRUE(
         QTest::qWaitFor([plot] { return plot->Traces().Kind(0).Colors[0].ColorSet != 0; }, 20000));
-    EXPECT_FALSE(PlotShared::AeqResultCurves.IrTime.empty());
+    EXPECT_FALSE(tool->Wizard()->PlotState.AeqResultCurves.IrTime.empty());
 }
 
 // A loudspeaker that only inverts and attenuates (a quarter of the level, 1 ms late): the stored

@@ -42,10 +42,6 @@ protected:
         const quint8 firBypass = sim.Memory(192 + 415, 1)[0] & ~(1 << (kChannel - 4));
         sim.SetMemory(192 + 415, std::vector<quint8>{firBypass});
     }
-    void TearDown() override {
-        AmpLoopProgramTest::TearDown();
-        PlotShared::SetCurrentAeqFile(QString(), QString());
-    }
 
     // A measured response, its correction auto-stored on entering the listen page and loaded
     // there; STORE is offered once the tool has finished computing.
@@ -330,7 +326,7 @@ protected:
 
     // The control lies whole in the listen page's side-panel view as it stands (not scrolled).
     static bool InView(EW::WizardWindow& w, QWidget* control) {
-        QWidget* view = w.FrameParamFixListen;
+        QWidget* view = w.Stacks.FrameParamFixListen;
         const QRect r(control->mapTo(view, QPoint(0, 0)), control->size());
         return control->isVisible() && view->rect().contains(r);
     }

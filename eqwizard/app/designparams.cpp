@@ -358,7 +358,8 @@ eqwizard::DesignPageState KeptPageState() {
 }
 
 void StageDesignPage(const eqwizard::DesignPageState& s,
-                     const eqwizard::AeqResults::AutoCutWindow& autoCut) {
+                     const eqwizard::AeqResults::AutoCutWindow& autoCut,
+                     const PlotViewState& views) {
     TargetSegRowsState = s.TargetSegRows;
     TargetEqRowsState = s.TargetEqRows;
     PostEqRowsState = s.PostEqRows;
@@ -383,9 +384,9 @@ void StageDesignPage(const eqwizard::DesignPageState& s,
         const double taper = Platform::RoundHalfEven(autoCut.TaperPercent);
         c.AutoTaper = std::isfinite(taper) ? qint32(std::clamp(taper, 0.0, 100.0)) : 0;
     }
-    DeviceView.PlotView = PlotShared::PlotViewIndex;
-    DeviceView.ShowCorrPoints = {eqwizard::Flag(PlotShared::ShowCorrPoints[0] != 0),
-                                 eqwizard::Flag(PlotShared::ShowCorrPoints[1] != 0)};
+    DeviceView.PlotView = views.PlotViewIndex;
+    DeviceView.ShowCorrPoints = {eqwizard::Flag(views.ShowCorrPoints[0] != 0),
+                                 eqwizard::Flag(views.ShowCorrPoints[1] != 0)};
 }
 
 bool SaveDesignTmp(qint16 modelCode) {

@@ -86,9 +86,10 @@ bool SaveDesignTmp(qint16 modelCode);
 void ResetDesignState();
 // The design page's kept state (rows, preset choices, flags) from the staging state.
 eqwizard::DesignPageState KeptPageState();
-// Refreshes the staging state from the live page, the live view flags (plot view, SHOW
+// Refreshes the staging state from the live page, the live view flags of views (plot view, SHOW
 // switches) and the engine's automatic window of the latest result, before the state files
 // are written.
 void StageDesignPage(const eqwizard::DesignPageState& page,
-                     const eqwizard::AeqResults::AutoCutWindow& autoCut);
+                     const eqwizard::AeqResults::AutoCutWindow& autoCut,
+                     const PlotViewState& views);
 }  // namespace StateFileStore

@@ -76,7 +76,7 @@ void PageSwitcher::SelectPage(int page) {
     if (page == 0)
         emit PlotLayoutNeeded();
     else
-        m_plotViews.LoadnPlot(PlotShared::PlotViewIndex);
+        m_plotViews.LoadCurrentView();
     show("ToolbarUpload", page == kDesignPage);
     if (m_frameSession) m_frameSession->setVisible(page == kDesignPage);
 

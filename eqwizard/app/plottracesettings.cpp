@@ -21,7 +21,7 @@ void PlotTraceSettings::ApplyTraceColors() {
     for (DesignPlot* p : m_design) plots.push_back(p);
     for (ListenPlot* p : m_listen) plots.push_back(p);
     for (VerifyPlot* p : m_verify) plots.push_back(p);
-    PlotShared::ApplyTraceColors(plots);
+    PlotShared::ApplyTraceColors(m_views, plots);
 }
 
 void PlotTraceSettings::ResetPlotTraces() {
@@ -35,7 +35,7 @@ void PlotTraceSettings::ResetPlotTraces() {
 void PlotTraceSettings::ShowPlotSettings() {
     QtColorPicker picker;
     AeqSettingsHost host;
-    host.TraceColors = &PlotShared::TraceColors;
+    host.TraceColors = &m_views.TraceColors;
     host.ColorFile = StateFileStore::TmpPath(QStringLiteral("TraceColor.tmp"));
     host.Picker = &picker;
     host.ApplyTraceColors = [this] { ApplyTraceColors(); };

@@ -8,6 +8,7 @@ class QWidget;
 class DesignPlot;
 class ListenPlot;
 class VerifyPlot;
+struct PlotViewState;
 
 namespace eqwizard {
 
@@ -19,8 +20,14 @@ public:
     // over parent with the texts of env.
     PlotTraceSettings(const std::array<DesignPlot*, 3>& design,
                       const std::array<ListenPlot*, 3>& listen,
-                      const std::array<VerifyPlot*, 3>& verify, KitEnv& env, QWidget& parent)
-        : m_design(design), m_listen(listen), m_verify(verify), m_env(env), m_parent(parent) {}
+                      const std::array<VerifyPlot*, 3>& verify, PlotViewState& views, KitEnv& env,
+                      QWidget& parent)
+        : m_design(design),
+          m_listen(listen),
+          m_verify(verify),
+          m_views(views),
+          m_env(env),
+          m_parent(parent) {}
 
     // The colour and trace dialog, modal.
     void ShowPlotSettings();
@@ -33,6 +40,7 @@ private:
     const std::array<DesignPlot*, 3>& m_design;
     const std::array<ListenPlot*, 3>& m_listen;
     const std::array<VerifyPlot*, 3>& m_verify;
+    PlotViewState& m_views;  // the trace colours
     KitEnv& m_env;
     QWidget& m_parent;
 };

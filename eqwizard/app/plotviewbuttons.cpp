@@ -47,14 +47,16 @@ bool PlotViewButtons::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PlotViewButtons::ImagePlotView_Click(qint16 Index) {
-    if (Index == PlotShared::PlotViewIndex) return;
+    if (Index == m_views.PlotViewIndex) return;
     StateFileStore::SavePlotTracesAll({m_design, m_listen});
     LoadnPlot(Index);
 }
 
+void PlotViewButtons::LoadCurrentView() { LoadnPlot(m_views.PlotViewIndex); }
+
 void PlotViewButtons::LoadnPlot(qint16 Index) {
     if (Index < 0 || Index >= kViews) return;
-    PlotShared::PlotViewIndex = Index;
+    m_views.PlotViewIndex = Index;
     StateFileStore::DeviceView.PlotView = Index;
     for (int i = 0; i < kViews; ++i)
         if (QLabel* image = m_labels.Image(ViewButtonName(i)))

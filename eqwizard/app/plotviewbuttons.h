@@ -7,6 +7,7 @@
 
 class DesignPlot;
 class ListenPlot;
+struct PlotViewState;
 
 namespace eqwizard {
 
@@ -16,10 +17,10 @@ class PlotViewButtons : public QObject {
     Q_OBJECT
 public:
     // The buttons are labels' toolbar images; the trace state is that of the two plot arrays
-    // (filled when the plots are built).
+    // (filled when the plots are built); the view chosen is kept in views.
     PlotViewButtons(const FixedLabels& labels, const std::array<DesignPlot*, 3>& design,
-                    const std::array<ListenPlot*, 3>& listen)
-        : m_labels(labels), m_design(design), m_listen(listen) {}
+                    const std::array<ListenPlot*, 3>& listen, PlotViewState& views)
+        : m_labels(labels), m_design(design), m_listen(listen), m_views(views) {}
 
     // Places the buttons with their pictures and takes their clicks.
     void ConnectPlotViewButtons();
@@ -27,6 +28,8 @@ public:
     // out for it (PageLayoutNeeded) and, on the design and listen pages, the plots' shown traces
     // are read back from their files.
     void LoadnPlot(qint16 Index);
+    // LoadnPlot of the view chosen last.
+    void LoadCurrentView();
     // A click on button Index: the plots' trace state is saved, then LoadnPlot (nothing when
     // Index is the view shown).
     void ImagePlotView_Click(qint16 Index);
@@ -43,6 +46,7 @@ private:
     const FixedLabels& m_labels;
     const std::array<DesignPlot*, 3>& m_design;
     const std::array<ListenPlot*, 3>& m_listen;
+    PlotViewState& m_views;
 };
 
 }  // namespace eqwizard

@@ -5,8 +5,10 @@
 
 #include "common/widgets/paintedscrollbar.h"
 #include "common/widgets/uilayout.h"
+#include "eqwizard/app/designpanellayout.h"
+#include "eqwizard/app/resultintake.h"
 #include "eqwizard/app/sessionpanel.h"
-#include "eqwizard/app/wizardwindow.h"
+#include "eqwizard/app/sidepanelstacks.h"
 #include "eqwizard/listen/listencurves.h"
 #include "eqwizard/listen/listenplot.h"
 #include "eqwizard/plotengine/designplot.h"
@@ -88,7 +90,7 @@ bool GridEligible(const QWidget* grid, const QWidget* panel, const QWidget* subF
 
 }  // namespace
 
-PointerTracker::PointerTracker(WizardWindow& window) : m_w(window) {
+PointerTracker::PointerTracker(Parts parts) : m_parts(parts) {
     connect(&TimerCheckScroll, &QTimer::timeout, this, &PointerTracker::TimerCheckScroll_Timer);
 }
 
@@ -102,10 +104,10 @@ void PointerTracker::TrackPointer() {
     const QPoint cursor = QCursor::pos();
     PointerX = qint32(std::lround(Platform::PxToTwips(cursor.x())));
     PointerY = qint32(std::lround(Platform::PxToTwips(cursor.y())));
-    if (!AeqResults::PlotsReadoutReady) return;
+    if (!m_parts.Intake.PlotsReadoutReady) return;
     const qint32 x = PointerX, y = PointerY;
     const qint16 page = WizardNavigation::CurrentPage;
-    const qint16 view = PlotShared::PlotViewIndex;
+    const qint16 view = m_parts.PlotState.PlotViewIndex;
     // Plots the pointer is not over lose their read-out; a plot left out of the view is tested
     // against the rectangle of the plot before it.
     const auto hideReadouts = [&](const auto& plots, const auto& hide) {
@@ -115,14 +117,14 @@ void PointerTracker::TrackPointer() {
         }
     };
     if (page == 1) {
-        SetPanelRect(m_w.FrameParamFixMeasure);
+        SetPanelRect(m_parts.Stacks.FrameParamFixMeasure);
         WheelOnPanels = InPanel(x, y);
-        hideReadouts(m_w.MeasurePlots, [this](int i) {
-            if (auto* plot = qobject_cast<ReviewPlot*>(m_w.MeasurePlots[std::size_t(i)]))
+        hideReadouts(m_parts.MeasurePlots, [this](int i) {
+            if (auto* plot = qobject_cast<ReviewPlot*>(m_parts.MeasurePlots[std::size_t(i)]))
                 plot->hideLabelShowAxis();
         });
     } else if (page == 2) {
-        SetPanelRect(m_w.FrameParamFix);
+        SetPanelRect(m_parts.Stacks.FrameParamFix);
         struct Target {
             bool* Flag;
             QWidget* Grid;
@@ -130,17 +132,19 @@ void PointerTracker::TrackPointer() {
             QWidget* SubFrame;
         };
         const Target targets[8] = {
-            {&WheelOnGridAEQMagn, m_w.PanelLayout.GridAEQMagn, m_w.FrameParam[4],
-             m_w.PanelLayout.FrameMagn},
-            {&WheelOnGridAEQPhase, m_w.PanelLayout.GridAEQPhase, m_w.FrameParam[4],
-             m_w.PanelLayout.FramePhase},
-            {&WheelOnGridIIRAeq, m_w.PanelLayout.GridIIRAeq, m_w.FrameParam[4],
-             m_w.PanelLayout.FrameIir},
-            {&WheelOnGridEQpostTarget, m_w.GridEQpostTarget, m_w.FrameParam[5], nullptr},
-            {&WheelOnGridEQTarget, m_w.GridEQTarget, m_w.FrameParam[3], nullptr},
-            {&WheelOnGridTargetSeg, m_w.GridTargetSeg, m_w.FrameParam[3], nullptr},
-            {&WheelOnGridSmoothMagn, m_w.GridSmoothMagn, m_w.FrameParam[2], nullptr},
-            {&WheelOnGridSmoothPhase, m_w.GridSmoothPhase, m_w.FrameParam[2], nullptr},
+            {&WheelOnGridAEQMagn, m_parts.PanelLayout.GridAEQMagn, m_parts.Stacks.FrameParam[4],
+             m_parts.PanelLayout.FrameMagn},
+            {&WheelOnGridAEQPhase, m_parts.PanelLayout.GridAEQPhase, m_parts.Stacks.FrameParam[4],
+             m_parts.PanelLayout.FramePhase},
+            {&WheelOnGridIIRAeq, m_parts.PanelLayout.GridIIRAeq, m_parts.Stacks.FrameParam[4],
+             m_parts.PanelLayout.FrameIir},
+            {&WheelOnGridEQpostTarget, m_parts.GridEQpostTarget, m_parts.Stacks.FrameParam[5],
+             nullptr},
+            {&WheelOnGridEQTarget, m_parts.GridEQTarget, m_parts.Stacks.FrameParam[3], nullptr},
+            {&WheelOnGridTargetSeg, m_parts.GridTargetSeg, m_parts.Stacks.FrameParam[3], nullptr},
+            {&WheelOnGridSmoothMagn, m_parts.GridSmoothMagn, m_parts.Stacks.FrameParam[2], nullptr},
+            {&WheelOnGridSmoothPhase, m_parts.GridSmoothPhase, m_parts.Stacks.FrameParam[2],
+             nullptr},
         };
         if (!InPanel(x, y)) {
             WheelOnPanels = false;
@@ -157,27 +161,29 @@ void PointerTracker::TrackPointer() {
             }
             WheelOnPanels = !taken;
         }
-        hideReadouts(m_w.DesignPlots,
-                     [this](int i) { m_w.DesignPlots[std::size_t(i)]->hideLabelShowAxis(); });
+        hideReadouts(m_parts.DesignPlots,
+                     [this](int i) { m_parts.DesignPlots[std::size_t(i)]->hideLabelShowAxis(); });
     } else if (page == 3) {
-        SetPanelRect(m_w.FrameParamFixListen);
+        SetPanelRect(m_parts.Stacks.FrameParamFixListen);
         if (!InPanel(x, y)) {
             WheelOnPanels = false;
             WheelOnGridTabSession = false;
         } else {
             if (!PanelScrollBusy)
-                WheelOnGridTabSession =
-                    GridEligible(m_w.GridTabSession, m_w.Sessions->SessionFileRows.MaxRow + 1,
-                                 m_w.FrameParamListen[1], nullptr) &&
-                    HitGrid(m_w.GridTabSession, x, y, true);
+                WheelOnGridTabSession = GridEligible(m_parts.GridTabSession,
+                                                     m_parts.Sessions->SessionFileRows.MaxRow + 1,
+                                                     m_parts.Stacks.FrameParamListen[1], nullptr) &&
+                                        HitGrid(m_parts.GridTabSession, x, y, true);
             WheelOnPanels = !WheelOnGridTabSession;
         }
         if (ListenCurves::VerifyViewOn)
-            hideReadouts(m_w.VerifyPlots,
-                         [this](int i) { m_w.VerifyPlots[std::size_t(i)]->hideLabelShowAxis(); });
+            hideReadouts(m_parts.VerifyPlots, [this](int i) {
+                m_parts.VerifyPlots[std::size_t(i)]->hideLabelShowAxis();
+            });
         else
-            hideReadouts(m_w.ListenPlots,
-                         [this](int i) { m_w.ListenPlots[std::size_t(i)]->hideLabelShowAxis(); });
+            hideReadouts(m_parts.ListenPlots, [this](int i) {
+                m_parts.ListenPlots[std::size_t(i)]->hideLabelShowAxis();
+            });
     }
 }
 
@@ -188,7 +194,7 @@ void PointerTracker::MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpo
     const bool up = Rotation >= 0;
     const qint16 page = WizardNavigation::CurrentPage;
     if (page != 2 && page != 3) return;
-    PaintedScrollBar* s = page == 2 ? m_w.DesignScroll : m_w.ListenScroll;
+    PaintedScrollBar* s = page == 2 ? m_parts.Stacks.DesignScroll : m_parts.Stacks.ListenScroll;
     if (!s->isHidden() && WheelOnPanels) {
         TimerCheckScroll.stop();
         PanelScrollBusy = true;
@@ -203,29 +209,29 @@ void PointerTracker::MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpo
         if (v != before) {
             s->ScrollValue(v);
             if (page == 2)
-                m_w.RestackPanels();
+                m_parts.Stacks.RestackPanels();
             else
-                m_w.RestackPanelsListen();
+                m_parts.Stacks.RestackPanelsListen();
         }
     }
     QWidget* grid = nullptr;
     if (page == 2) {
         const std::pair<bool, QWidget*> order[8] = {
-            {WheelOnGridAEQMagn, m_w.PanelLayout.GridAEQMagn},
-            {WheelOnGridAEQPhase, m_w.PanelLayout.GridAEQPhase},
-            {WheelOnGridIIRAeq, m_w.PanelLayout.GridIIRAeq},
-            {WheelOnGridEQpostTarget, m_w.GridEQpostTarget},
-            {WheelOnGridEQTarget, m_w.GridEQTarget},
-            {WheelOnGridTargetSeg, m_w.GridTargetSeg},
-            {WheelOnGridSmoothMagn, m_w.GridSmoothMagn},
-            {WheelOnGridSmoothPhase, m_w.GridSmoothPhase}};
+            {WheelOnGridAEQMagn, m_parts.PanelLayout.GridAEQMagn},
+            {WheelOnGridAEQPhase, m_parts.PanelLayout.GridAEQPhase},
+            {WheelOnGridIIRAeq, m_parts.PanelLayout.GridIIRAeq},
+            {WheelOnGridEQpostTarget, m_parts.GridEQpostTarget},
+            {WheelOnGridEQTarget, m_parts.GridEQTarget},
+            {WheelOnGridTargetSeg, m_parts.GridTargetSeg},
+            {WheelOnGridSmoothMagn, m_parts.GridSmoothMagn},
+            {WheelOnGridSmoothPhase, m_parts.GridSmoothPhase}};
         for (const auto& [on, g] : order)
             if (on) {
                 grid = g;
                 break;
             }
     } else if (WheelOnGridTabSession) {
-        grid = m_w.GridTabSession;
+        grid = m_parts.GridTabSession;
     }
     if (auto* g = qobject_cast<GridTab*>(grid)) g->ChangeVScroll(up ? -1 : 1);
     else if (auto* f = qobject_cast<GridTabFile*>(grid)) f->ChangeVScroll(up ? -1 : 1);

@@ -5,20 +5,50 @@
 #include <QObject>
 #include <QTimer>
 #include <QtGlobal>
+#include <array>
+#include <memory>
 
 #include "eqwizard/widgets/wheelforwarder.h"
 
 class QWidget;
+class DesignPlot;
+class ListenPlot;
+class VerifyPlot;
+struct PlotViewState;
 
 namespace eqwizard {
 
-class WizardWindow;
+class DesignPanelLayout;
+class GridTabFile;
+class ResultIntake;
+class SessionPanel;
+class SidePanelStacks;
 
 class PointerTracker : public QObject, public WheelTarget {
     Q_OBJECT
 public:
+    // What the pointer is tested against and the wheel scrolls: the panel stacks, the plots, and
+    // the grids (the window's, set when the pages that build them exist: hence references to the
+    // pointers; the session grid's rows in use are the session panel's).
+    struct Parts {
+        SidePanelStacks& Stacks;
+        const DesignPanelLayout& PanelLayout;  // the correction panel's grids and frames
+        const std::array<QWidget*, 3>& MeasurePlots;
+        const std::array<DesignPlot*, 3>& DesignPlots;
+        const std::array<ListenPlot*, 3>& ListenPlots;
+        const std::array<VerifyPlot*, 3>& VerifyPlots;
+        QWidget* const& GridEQpostTarget;
+        QWidget* const& GridEQTarget;
+        QWidget* const& GridTargetSeg;
+        QWidget* const& GridSmoothMagn;
+        QWidget* const& GridSmoothPhase;
+        GridTabFile* const& GridTabSession;
+        const std::unique_ptr<SessionPanel>& Sessions;
+        const ResultIntake& Intake;      // whether the plots' read-out is ready
+        const PlotViewState& PlotState;  // the plot view chosen
+    };
     // Tracks the pointer over the window's pages, plots and grids.
-    explicit PointerTracker(WizardWindow& window);
+    explicit PointerTracker(Parts parts);
 
     // Hides the read-out of every plot of the page the pointer is not over and chooses what the
     // wheel scrolls (the WheelOn* flags).
@@ -60,7 +90,7 @@ private:
     bool InPanel(qint32 x, qint32 y) const;
     bool InPlot(qint32 x, qint32 y) const;
 
-    WizardWindow& m_w;
+    Parts m_parts;
 };
 
 }  // namespace eqwizard

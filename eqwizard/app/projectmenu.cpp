@@ -55,7 +55,7 @@ void ProjectMenu::MenuOdmItem_Click(qint16 Index) {
         emit FitToChannel();  // the design page fitted to the channel before the project loads
         if (m_edit.LoadEdit(slot, ch)) emit ProjectEdited(name);
     }
-    if (LoadTraceColors(p + QStringLiteral(".clr"), PlotShared::TraceColors))
+    if (LoadTraceColors(p + QStringLiteral(".clr"), m_views.TraceColors))
         m_traces.ApplyTraceColors();
 }
 

@@ -8,6 +8,8 @@
 class QMenu;
 class QWidget;
 
+struct PlotViewState;
+
 namespace eqwizard {
 
 class FixedLabels;
@@ -18,10 +20,10 @@ class ProjectMenu : public QObject {
     Q_OBJECT
 public:
     // The menu opens over parent below labels' project-list image; a chosen project is edited
-    // through edit, its colours applied through traces.
+    // through edit, its colours read into views and applied through traces.
     ProjectMenu(QWidget& parent, const FixedLabels& labels, StoredCorrectionEdit& edit,
-                PlotTraceSettings& traces)
-        : m_parent(parent), m_labels(labels), m_edit(edit), m_traces(traces) {}
+                PlotTraceSettings& traces, PlotViewState& views)
+        : m_parent(parent), m_labels(labels), m_edit(edit), m_traces(traces), m_views(views) {}
 
     // The popup of the project folders (a message when there is no project).
     void LoadAEQPrj();
@@ -41,6 +43,7 @@ private:
     const FixedLabels& m_labels;
     StoredCorrectionEdit& m_edit;
     PlotTraceSettings& m_traces;
+    PlotViewState& m_views;
 };
 
 }  // namespace eqwizard

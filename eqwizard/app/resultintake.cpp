@@ -21,7 +21,6 @@
 
 namespace eqwizard {
 
-namespace M = PlotShared;
 namespace R = AeqResults;
 
 namespace {
@@ -34,9 +33,11 @@ QChar Separator() { return LocaleFacts::DecimalComma ? QChar(',') : QChar('.'); 
 
 ResultIntake::ResultIntake(Platform::AeqEngine* engine, const std::unique_ptr<DesignPage>& page,
                            const std::array<ResultPlot*, 3>& designPlots,
-                           const std::array<ResultPlot*, 3>& measurePlots, Boxes boxes)
+                           const std::array<ResultPlot*, 3>& measurePlots, Boxes boxes,
+                           PlotViewState& views)
     : m_engine(engine),
       m_page(page),
+      m_views(views),
       m_designPlots(designPlots),
       m_measurePlots(measurePlots),
       m_boxes(boxes) {
@@ -53,7 +54,8 @@ void ResultIntake::gAeq_DataAvailable() {
     QLineEdit* const latency = m_boxes.TextLatency;
     const std::array<QLineEdit*, 4>& ranges = m_boxes.TextFreqMinMax;
     Platform::AeqParamSet& params = StateFileStore::AeqTypeParams;
-    const R::IntakeActions act = R::TakeResults(m_engine->Results(), params, LatestResult);
+    const R::IntakeActions act =
+        R::TakeResults(m_engine->Results(), params, LatestResult, m_views, Pending);
     if (act.NewIr) {
         for (ResultPlot* p : m_designPlots)
             if (p) p->ReInitUndo();
@@ -99,15 +101,15 @@ void ResultIntake::TimerPlot_Timer() {
         if (design[i]->PlotEnabled()) design[i]->PlotEnabled(false);
         if (i < measure.size() && measure[i]->PlotEnabled()) measure[i]->PlotEnabled(false);
     }
-    R::PendingTraceFlags& f = R::Pending;
+    R::PendingTraceFlags& f = Pending;
     if (f.NewIr) {
-        R::RangeUnwrapMeas();
-        R::RangeGrpDlyMeas();
+        R::RangeUnwrapMeas(m_views);
+        R::RangeGrpDlyMeas(m_views);
     }
-    const auto colour = [](qint16 trace, qint16 view) {
-        const std::vector<quint32>& list = view == 0   ? M::DesignColorsTime
-                                           : view == 1 ? M::DesignColorsMagn
-                                                       : M::DesignColorsPhase;
+    const auto colour = [this](qint16 trace, qint16 view) {
+        const std::vector<quint32>& list = view == 0   ? m_views.DesignColorsTime
+                                           : view == 1 ? m_views.DesignColorsMagn
+                                                       : m_views.DesignColorsPhase;
         return std::size_t(trace) < list.size() ? qint32(list[std::size_t(trace)]) : 0;
     };
     const auto add = [&](ResultPlot* p, qint16 trace, std::initializer_list<qint16> views) {
@@ -135,14 +137,12 @@ void ResultIntake::TimerPlot_Timer() {
     }
     if (f.NewAeq && f.NewIir) ShowIirResult();
     f = {};
-    R::IrCutWindowDragged = 0;
     for (std::size_t k = 0; k < design.size(); ++k) {
         if (!design[k]->PlotEnabled()) design[k]->PlotEnabled(true);
         if (k < measure.size() && !measure[k]->PlotEnabled()) measure[k]->PlotEnabled(true);
     }
-    R::AeqStoredFlag = false;
     CorrectionUpload::AeqStoredFlag = false;  // a new design is not the one in the device
-    R::PlotsReadoutReady = true;
+    PlotsReadoutReady = true;
     ++PlotRefreshes;
 }
 

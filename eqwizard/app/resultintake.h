@@ -33,9 +33,10 @@ public:
     };
     // Results of engine (none: nothing comes in) for the design page and the plots of the two
     // arrays (filled when the plots are built).
+    // views is the window's shared plot state the results go into.
     ResultIntake(Platform::AeqEngine* engine, const std::unique_ptr<DesignPage>& page,
                  const std::array<ResultPlot*, 3>& designPlots,
-                 const std::array<ResultPlot*, 3>& measurePlots, Boxes boxes);
+                 const std::array<ResultPlot*, 3>& measurePlots, Boxes boxes, PlotViewState& views);
 
     // The engine delivered: the kept values and the boxes are updated, the refresh armed.
     void gAeq_DataAvailable();
@@ -46,8 +47,11 @@ public:
     // The automatic cut window of a new response on the design page (its IR window display).
     void ShowAutoCutWindow();
 
-    // The latest computation's kept values.
+    // The latest computation's kept values, the traces waiting for the deferred refresh, and
+    // whether a refresh ran (the plots' read-out follows the pointer from then on).
     AeqResults::DesignResult LatestResult;
+    AeqResults::PendingTraceFlags Pending;
+    bool PlotsReadoutReady = false;
     QTimer TimerPlot;
     qint64 PlotRefreshes = 0;  // deferred refreshes run (a test reads it)
 
@@ -58,6 +62,7 @@ signals:
 private:
     Platform::AeqEngine* m_engine;
     const std::unique_ptr<DesignPage>& m_page;
+    PlotViewState& m_views;
     const std::array<ResultPlot*, 3>& m_designPlots;
     const std::array<ResultPlot*, 3>& m_measurePlots;
     Boxes m_boxes;

@@ -1,3 +1,5 @@
+
+
 #include "eqwizard/app/sessionpanel.h"
 
 #include <QApplication>
@@ -5,18 +7,28 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 
 #include "common/widgets/uilayout.h"
 #include "eqwizard/app/designparams.h"
+#include "eqwizard/app/designstore.h"
 #include "eqwizard/app/fircrossoverquestion.h"
+#include "eqwizard/app/fixedlabels.h"
 #include "eqwizard/app/layoutwrites.h"
+#include "eqwizard/app/pagelayout.h"
+#include "eqwizard/app/pageswitcher.h"
+#include "eqwizard/app/sessionchooser.h"
+#include "eqwizard/app/sidepanelstacks.h"
 #include "eqwizard/app/statefilestore.h"
-#include "eqwizard/app/wizardwindow.h"
+#include "eqwizard/app/storedcorrectionedit.h"
+#include "eqwizard/app/toolbarupload.h"
+#include "eqwizard/app/wizardcontrols.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/listen/listencurves.h"
 #include "eqwizard/listen/listenplot.h"
+#include "eqwizard/measure/listenfileinfo.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolstartup.h"
@@ -59,80 +71,80 @@ void Warn(const QString& text, const QString& title) {
     Platform::MsgBox(text, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, title);
 }
 
-// Forgets the device's AEQ when it is session/file (file empty: any file of session).
-void ForgetDeviceAeq(const QString& session, const QString& file) {
-    namespace PC = PlotShared;
-    if (PC::CurrentAeqSession.isEmpty() || PC::CurrentAeqSession != session) return;
-    if (!file.isEmpty() && PC::CurrentAeqFile != file) return;
-    PC::SetCurrentAeqFile(QString(), QString());
+// Forgets the device's AEQ of views when it is session/file (file empty: any file of session).
+void ForgetDeviceAeq(PlotViewState& views, const QString& session, const QString& file) {
+    if (views.CurrentAeqSession.isEmpty() || views.CurrentAeqSession != session) return;
+    if (!file.isEmpty() && views.CurrentAeqFile != file) return;
+    PlotShared::SetCurrentAeqFile(views, QString(), QString());
     ListenCurves::ListenFileInDevice = false;
 }
 
 }  // namespace
 
-SessionPanel::SessionPanel(WizardWindow& window) : m_w(window) {}
+SessionPanel::SessionPanel(Parts parts) : m_parts(parts) {}
 
 // ---- built at load ------------------------------------------------------------------------
 
 void SessionPanel::BuildSessionPanel() {
-    QWidget* panel = m_w.FrameParamListen[kSessionPanel];
+    QWidget* panel = m_parts.Stacks.FrameParamListen[kSessionPanel];
     const auto put = [panel](QWidget* w, double left, double top, double width, double height) {
         if (!w) return;
         w->setParent(panel);
         UiLayout::Place(w, left, top, width, height);
         w->show();
     };
-    put(m_w.Label(QStringLiteral("CaptionSession")), 240, 0, 885, 240);
-    put(m_w.Controls.ComboSession, 1260, 480, 2265, 345);
-    m_w.GridTabSession = new GridTabFile(panel);
-    m_w.GridTabSession->setObjectName(QStringLiteral("GridTabSession"));
-    UiLayout::Place(m_w.GridTabSession, 300, 0, 3255, 61);
-    m_w.FrameFileInfo = new QWidget(panel);
-    m_w.FrameFileInfo->setObjectName(QStringLiteral("FrameFileInfo"));
-    UiLayout::Place(m_w.FrameFileInfo, 30, 0, 3675, 1845);
+    put(m_parts.Labels.Label(QStringLiteral("CaptionSession")), 240, 0, 885, 240);
+    put(m_parts.Controls.ComboSession, 1260, 480, 2265, 345);
+    m_parts.GridTabSession = new GridTabFile(panel);
+    m_parts.GridTabSession->setObjectName(QStringLiteral("GridTabSession"));
+    UiLayout::Place(m_parts.GridTabSession, 300, 0, 3255, 61);
+    m_parts.FrameFileInfo = new QWidget(panel);
+    m_parts.FrameFileInfo->setObjectName(QStringLiteral("FrameFileInfo"));
+    UiLayout::Place(m_parts.FrameFileInfo, 30, 0, 3675, 1845);
     // The frame's title row; the mismatch mark takes the rest of it.
-    if (QLabel* title = m_w.Label(QStringLiteral("CaptionFileInfo"))) {
-        title->setParent(m_w.FrameFileInfo);
+    if (QLabel* title = m_parts.Labels.Label(QStringLiteral("CaptionFileInfo"))) {
+        title->setParent(m_parts.FrameFileInfo);
         UiLayout::Place(title, 0, 0, 1140, 240);
         title->show();
     }
     for (int i = 0; i < 6; ++i)
-        put(m_w.Controls.BtnSession[std::size_t(i)], i % 2 ? 1230 : 2460, 0, 1065, 315);
+        put(m_parts.Controls.BtnSession[std::size_t(i)], i % 2 ? 1230 : 2460, 0, 1065, 315);
     for (int i = 0; i < 2; ++i)
-        put(m_w.Controls.BtnByp[std::size_t(i)], i ? 1230 : 2460, 0, 1065, 315);
-    put(m_w.Label(QStringLiteral("LabelInfosFix(6)")), 240, 0, 885, 240);
-    put(m_w.Controls.ImageBypBtnLink, 1230, 0, 600, 240);
-    put(m_w.Label(QStringLiteral("LabelInfosFix(5)")), 240, 0, 885, 240);
+        put(m_parts.Controls.BtnByp[std::size_t(i)], i ? 1230 : 2460, 0, 1065, 315);
+    put(m_parts.Labels.Label(QStringLiteral("LabelInfosFix(6)")), 240, 0, 885, 240);
+    put(m_parts.Controls.ImageBypBtnLink, 1230, 0, 600, 240);
+    put(m_parts.Labels.Label(QStringLiteral("LabelInfosFix(5)")), 240, 0, 885, 240);
     // The VERIFY heading's dashed line is wider than its designed box: it spans the panel,
     // centred over the verification buttons.
-    if (QLabel* verify = m_w.Label(QStringLiteral("CaptionVerify"))) {
+    if (QLabel* verify = m_parts.Labels.Label(QStringLiteral("CaptionVerify"))) {
         put(verify, 90, 0, kViewportWidth - 180, 240);
         verify->setAlignment(Qt::AlignCenter);
     }
     for (int i = 2; i < 4; ++i)
-        put(m_w.Controls.BtnAsio[std::size_t(i)], i == 3 ? 1230 : 2460, 0, 1065, 315);
+        put(m_parts.Controls.BtnAsio[std::size_t(i)], i == 3 ? 1230 : 2460, 0, 1065, 315);
 
-    connect(m_w.Controls.ComboSession, &ChoiceBox::Click, this, &SessionPanel::ComboSession_Click);
+    connect(m_parts.Controls.ComboSession, &ChoiceBox::Click, this,
+            &SessionPanel::ComboSession_Click);
     for (int i = 0; i < 6; ++i)
-        connect(m_w.Controls.BtnSession[std::size_t(i)], &FlatPushButton::Click, this,
+        connect(m_parts.Controls.BtnSession[std::size_t(i)], &FlatPushButton::Click, this,
                 [this, i] { BtnSession_Click(i); });
-    connect(m_w.GridTabSession, &GridTabFile::AutoSizeGrid, this, [this] {
+    connect(m_parts.GridTabSession, &GridTabFile::AutoSizeGrid, this, [this] {
         if (!HoldGridLayout) LayoutSessionPanel();
     });
-    connect(m_w.GridTabSession, &GridTabFile::SendItemSelect, this,
+    connect(m_parts.GridTabSession, &GridTabFile::SendItemSelect, this,
             &SessionPanel::GridTabSession_SendItemSelect);
-    connect(m_w.GridTabSession, &GridTabFile::SendCheckFile, this, [this](qint16 i, bool v) {
+    connect(m_parts.GridTabSession, &GridTabFile::SendCheckFile, this, [this](qint16 i, bool v) {
         if (i >= 0 && i < qint16(SessionFileRows.Rows.size()))
             SessionFileRows.Rows[std::size_t(i)].fCheck = v ? -1 : 0;
     });
-    connect(m_w.GridTabSession, &GridTabFile::SendStoreFile, this,
+    connect(m_parts.GridTabSession, &GridTabFile::SendStoreFile, this,
             &SessionPanel::GridTabSession_SendStoreFile);
 
     // The start: one empty row, nothing loaded.
     HoldGridLayout = true;
-    m_w.GridTabSession->InitGrid(0, true);
-    m_w.GridTabSession->AddAllRowUsed(0, QString(), false, false, false);
-    m_w.GridTabSession->FinishAdd();
+    m_parts.GridTabSession->InitGrid(0, true);
+    m_parts.GridTabSession->AddAllRowUsed(0, QString(), false, false, false);
+    m_parts.GridTabSession->FinishAdd();
     HoldGridLayout = false;
     SessionFileRows = {};
     LastListenSession.clear();
@@ -143,57 +155,59 @@ void SessionPanel::BuildSessionPanel() {
 // ---- layout -------------------------------------------------------------------------------
 
 void SessionPanel::LayoutSessionPanel() {
-    if (!m_w.GridTabSession) return;
-    LSetTop(m_w.Controls.ComboSession, 480);
-    if (QLabel* l = m_w.Label(QStringLiteral("CaptionSession")))
-        LSetTop(l, Top(m_w.Controls.ComboSession) + Height(m_w.Controls.ComboSession) / 2 -
+    if (!m_parts.GridTabSession) return;
+    LSetTop(m_parts.Controls.ComboSession, 480);
+    if (QLabel* l = m_parts.Labels.Label(QStringLiteral("CaptionSession")))
+        LSetTop(l, Top(m_parts.Controls.ComboSession) + Height(m_parts.Controls.ComboSession) / 2 -
                        Height(l) / 2);
-    LSetTop(m_w.Controls.BtnSession[0], Bottom(m_w.Controls.ComboSession) + 120);
-    LSetTop(m_w.Controls.BtnSession[1], Top(m_w.Controls.BtnSession[0]));
+    LSetTop(m_parts.Controls.BtnSession[0], Bottom(m_parts.Controls.ComboSession) + 120);
+    LSetTop(m_parts.Controls.BtnSession[1], Top(m_parts.Controls.BtnSession[0]));
     const bool files = ListenCurves::SessionHasFiles;
     // Without files the list and its buttons are hidden and the bypass row follows the session
     // buttons.
     for (QWidget* w : std::initializer_list<QWidget*>{
-             m_w.GridTabSession, m_w.Controls.BtnSession[2], m_w.Controls.BtnSession[3],
-             m_w.FrameFileInfo, m_w.Controls.BtnSession[4], m_w.Controls.BtnSession[5]})
+             m_parts.GridTabSession, m_parts.Controls.BtnSession[2], m_parts.Controls.BtnSession[3],
+             m_parts.FrameFileInfo, m_parts.Controls.BtnSession[4], m_parts.Controls.BtnSession[5]})
         LShow(w, files);
-    double above = Bottom(m_w.Controls.BtnSession[0]);
+    double above = Bottom(m_parts.Controls.BtnSession[0]);
     if (files) {
-        LSetTop(m_w.GridTabSession, Bottom(m_w.Controls.BtnSession[0]) + 120);
-        LSetTop(m_w.Controls.BtnSession[2], Bottom(m_w.GridTabSession) + 120);
-        LSetTop(m_w.Controls.BtnSession[3], Top(m_w.Controls.BtnSession[2]));
-        LSetTop(m_w.FrameFileInfo, Bottom(m_w.Controls.BtnSession[2]) + 90);
-        LSetTop(m_w.Controls.BtnSession[4], Bottom(m_w.FrameFileInfo) + 90);
-        LSetTop(m_w.Controls.BtnSession[5], Top(m_w.Controls.BtnSession[4]));
-        above = Bottom(m_w.Controls.BtnSession[4]);
+        LSetTop(m_parts.GridTabSession, Bottom(m_parts.Controls.BtnSession[0]) + 120);
+        LSetTop(m_parts.Controls.BtnSession[2], Bottom(m_parts.GridTabSession) + 120);
+        LSetTop(m_parts.Controls.BtnSession[3], Top(m_parts.Controls.BtnSession[2]));
+        LSetTop(m_parts.FrameFileInfo, Bottom(m_parts.Controls.BtnSession[2]) + 90);
+        LSetTop(m_parts.Controls.BtnSession[4], Bottom(m_parts.FrameFileInfo) + 90);
+        LSetTop(m_parts.Controls.BtnSession[5], Top(m_parts.Controls.BtnSession[4]));
+        above = Bottom(m_parts.Controls.BtnSession[4]);
     }
-    LSetTop(m_w.Controls.BtnByp[0], above + 150);
-    LSetTop(m_w.Controls.BtnByp[1], Top(m_w.Controls.BtnByp[0]));
-    if (QLabel* l = m_w.Label(QStringLiteral("LabelInfosFix(6)")))
-        LSetTop(l,
-                Top(m_w.Controls.BtnByp[0]) + Height(m_w.Controls.BtnByp[0]) / 2 - Height(l) / 2);
-    LSetTop(m_w.Controls.ImageBypBtnLink, Bottom(m_w.Controls.BtnByp[0]) + 60);
-    if (QLabel* l = m_w.Label(QStringLiteral("LabelInfosFix(5)")))
-        LSetTop(l, Top(m_w.Controls.ImageBypBtnLink));
-    double h = Bottom(m_w.Controls.ImageBypBtnLink) + 240;
-    QLabel* verify = m_w.Label(QStringLiteral("CaptionVerify"));
+    LSetTop(m_parts.Controls.BtnByp[0], above + 150);
+    LSetTop(m_parts.Controls.BtnByp[1], Top(m_parts.Controls.BtnByp[0]));
+    if (QLabel* l = m_parts.Labels.Label(QStringLiteral("LabelInfosFix(6)")))
+        LSetTop(l, Top(m_parts.Controls.BtnByp[0]) + Height(m_parts.Controls.BtnByp[0]) / 2 -
+                       Height(l) / 2);
+    LSetTop(m_parts.Controls.ImageBypBtnLink, Bottom(m_parts.Controls.BtnByp[0]) + 60);
+    if (QLabel* l = m_parts.Labels.Label(QStringLiteral("LabelInfosFix(5)")))
+        LSetTop(l, Top(m_parts.Controls.ImageBypBtnLink));
+    double h = Bottom(m_parts.Controls.ImageBypBtnLink) + 240;
+    QLabel* verify = m_parts.Labels.Label(QStringLiteral("CaptionVerify"));
     const bool inDevice =
         files && ListenCurves::ListenLoaded &&
-        PlotShared::IsCurrentAeqFile(ListenCurves::ListenSession, ListenCurves::ListenFile);
+        PlotShared::IsCurrentAeqFile(m_parts.PlotState, ListenCurves::ListenSession,
+                                     ListenCurves::ListenFile);
     for (QWidget* w :
-         {static_cast<QWidget*>(verify), static_cast<QWidget*>(m_w.Controls.BtnAsio[2]),
-          static_cast<QWidget*>(m_w.Controls.BtnAsio[3])})
+         {static_cast<QWidget*>(verify), static_cast<QWidget*>(m_parts.Controls.BtnAsio[2]),
+          static_cast<QWidget*>(m_parts.Controls.BtnAsio[3])})
         LShow(w, inDevice);
     if (inDevice && verify) {
-        LSetTop(verify, Bottom(m_w.Controls.BtnByp[0]) + 360);
-        LSetTop(m_w.Controls.BtnAsio[2], Bottom(verify) + 120);
-        LSetTop(m_w.Controls.BtnAsio[3], Top(m_w.Controls.BtnAsio[2]));
-        h = Bottom(m_w.Controls.BtnAsio[2]) + 240;
+        LSetTop(verify, Bottom(m_parts.Controls.BtnByp[0]) + 360);
+        LSetTop(m_parts.Controls.BtnAsio[2], Bottom(verify) + 120);
+        LSetTop(m_parts.Controls.BtnAsio[3], Top(m_parts.Controls.BtnAsio[2]));
+        h = Bottom(m_parts.Controls.BtnAsio[2]) + 240;
     }
-    const PanelDescriptor& d = m_w.ListenPanels->Table[kSessionPanel];
-    m_w.ListenPanels->RegisterPanel(kSessionPanel, d.State, true, float(kViewportWidth),
-                                    float(kPanelClosed), float(h), 0, Text("StrIRTitleFrame_3"));
-    m_w.RestackPanelsListen();
+    const PanelDescriptor& d = m_parts.Stacks.ListenPanels->Table[kSessionPanel];
+    m_parts.Stacks.ListenPanels->RegisterPanel(kSessionPanel, d.State, true, float(kViewportWidth),
+                                               float(kPanelClosed), float(h), 0,
+                                               Text("StrIRTitleFrame_3"));
+    m_parts.Stacks.RestackPanelsListen();
 }
 
 void SessionPanel::SetSessionHasFiles(bool Value) { ListenCurves::SessionHasFiles = Value; }
@@ -209,13 +223,13 @@ void SessionPanel::FillSessionFiles(const QString& session, FillKind kind) {
                                         QStringLiteral("*.aeq"));
     const qint16 n = qint16(files.size() - 1);
     SessionFileRows = {};
-    m_w.GridTabSession->RemoveAllRow();
+    m_parts.GridTabSession->RemoveAllRow();
     if (n < 0) {
         SessionFileRows.Rows.assign(1, SessionFileRow{});
         HoldGridLayout = true;
-        m_w.GridTabSession->FinishAdd();
+        m_parts.GridTabSession->FinishAdd();
         HoldGridLayout = false;
-        m_w.ShowListenFileInfo(false);
+        m_parts.ListenInfo->ShowListenFileInfo(false);
         SetSessionHasFiles(false);
         return;
     }
@@ -231,11 +245,11 @@ void SessionPanel::FillSessionFiles(const QString& session, FillKind kind) {
                     r.fCheck = p.fCheck;
                     break;
                 }
-        m_w.GridTabSession->AddAllRowUsed(i, r.Name, r.fCheck != 0, true, false);
+        m_parts.GridTabSession->AddAllRowUsed(i, r.Name, r.fCheck != 0, true, false);
         ++SessionFileRows.LastRow;
     }
     HoldGridLayout = kind != FillKind::Chosen;
-    m_w.GridTabSession->FinishAdd();
+    m_parts.GridTabSession->FinishAdd();
     HoldGridLayout = false;
     SetSessionHasFiles(true);
 }
@@ -248,14 +262,14 @@ bool SessionPanel::AnyRowSelected() const {
 
 void SessionPanel::InitListenSession() {
     ListenCurves::VerifyViewOn = 0;
-    if (m_w.Controls.BtnAsio[3]) m_w.Controls.BtnAsio[3]->eStatus(0, Text("StrMainBtn_5"));
+    if (m_parts.Controls.BtnAsio[3]) m_parts.Controls.BtnAsio[3]->eStatus(0, Text("StrMainBtn_5"));
     const QString session = CurrentName();
-    m_w.Controls.ComboSession->cCaption(
+    m_parts.Controls.ComboSession->cCaption(
         SessionStore::LastSessionIndex >= 0 ? session : Text("StrAddSession"));
     FillSessionFiles(session, FillKind::Fresh);
     if (SessionFileRows.MaxRow < 0) {
         ClearListenPlots();
-        PlotShared::SetCurrentAeqFile(QString(), QString());
+        PlotShared::SetCurrentAeqFile(m_parts.PlotState, QString(), QString());
     } else {
         qint16 found = -1;
         for (qint16 i = 0; i <= SessionFileRows.LastRow; ++i) {
@@ -265,105 +279,105 @@ void SessionPanel::InitListenSession() {
         }
         if (found >= 0) {
             SessionFileRows.CurrentRow = found;
-            m_w.GridTabSession->SettaItemFocus(found);
+            m_parts.GridTabSession->SettaItemFocus(found);
             // The auto-saved design is the device's AEQ only when it was stored into the device
             // and not recomputed since.
             const bool loaded = LoadListenFile(session, kAutoSavedName);
             if (loaded && CorrectionUpload::AeqStoredFlag)
-                PlotShared::SetCurrentAeqFile(session, kAutoSavedName);
+                PlotShared::SetCurrentAeqFile(m_parts.PlotState, session, kAutoSavedName);
             else
-                PlotShared::SetCurrentAeqFile(QString(), QString());
-            m_w.ShowListenFileInfo(loaded);
+                PlotShared::SetCurrentAeqFile(m_parts.PlotState, QString(), QString());
+            m_parts.ListenInfo->ShowListenFileInfo(loaded);
         }
     }
     LastListenSession = session;
     LayoutSessionPanel();
-    m_w.plotResize();
+    m_parts.Layout.plotResize();
     if (AnyRowSelected() || SessionFileRows.CurrentRow >= 0) return;
-    m_w.ShowListenFileInfo(false);
+    m_parts.ListenInfo->ShowListenFileInfo(false);
     ClearListenPlots();
 }
 
 void SessionPanel::ReInitfileListen() {
     FillSessionFiles(CurrentName(), FillKind::KeepChecks);
-    m_w.ShowListenFileInfo(false);
+    m_parts.ListenInfo->ShowListenFileInfo(false);
     ClearListenPlots();
     LastListenSession = CurrentName();
     LayoutSessionPanel();
-    m_w.plotResize();
+    m_parts.Layout.plotResize();
 }
 
 void SessionPanel::SessionMenuItemSelectListen(qint16 Index) {
     if (Index < 0 || Index > SessionStore::LastSessionIndex) return;
     const QString name = SessionStore::SessionNames[Index];
-    m_w.Controls.ComboSession->cCaption(name);
+    m_parts.Controls.ComboSession->cCaption(name);
     if (Index != SessionStore::CurrentSession) {
         ListenCurves::ListenFile.clear();
         ListenCurves::ListenLoaded = false;
         ListenCurves::ListenFileInDevice = false;
         FillSessionFiles(name, FillKind::Chosen);
         if (SessionFileRows.MaxRow < 0) ClearListenPlots();
-        m_w.SessionBox.SessionMenuItemSelect(
+        m_parts.SessionBox.SessionMenuItemSelect(
             Index);  // the toolbar's session box shows the same session
     }
     LayoutSessionPanel();
     SessionStore::CurrentSession = Index;
     LastListenSession = name;
     if (AnyRowSelected()) return;
-    m_w.ShowListenFileInfo(false);
+    m_parts.ListenInfo->ShowListenFileInfo(false);
     ClearListenPlots();
-    m_w.plotResize();
+    m_parts.Layout.plotResize();
 }
 
 void SessionPanel::ComboSession_Click() {
     if (SessionStore::LastSessionIndex < 0) return;
     SharedMenus::SessionMenuOwner = 1;
-    m_w.SessionBox.MarkCurrentSession();
-    m_w.SessionBox.SessionMenu->popup(
-        m_w.Controls.ComboSession->mapToGlobal(QPoint(0, m_w.Controls.ComboSession->height())));
+    m_parts.SessionBox.MarkCurrentSession();
+    m_parts.SessionBox.SessionMenu->popup(m_parts.Controls.ComboSession->mapToGlobal(
+        QPoint(0, m_parts.Controls.ComboSession->height())));
 }
 
 // ---- the file loaded for listening --------------------------------------------------------
 
 bool SessionPanel::LoadListenFile(const QString& session, const QString& name) {
-    if (!ListenCurves::ReadFileListen(session, name)) return false;
+    if (!ListenCurves::ReadFileListen(m_parts.PlotState, session, name)) return false;
     RedrawListenPlots();
     return true;
 }
 
 void SessionPanel::RedrawListenPlots() {
-    for (ListenPlot* p : m_w.ListenPlots)
+    for (ListenPlot* p : m_parts.ListenPlots)
         if (p->PlotEnabled()) p->PlotEnabled(false);
     // Kinds in the order time, magnitude, phase, group delay, unwrapped phase.
     constexpr std::pair<qint16, qint16> kKinds[] = {{0, 2}, {1, 7}, {2, 4}, {4, 4}, {3, 4}};
-    for (ListenPlot* p : m_w.ListenPlots)
+    for (ListenPlot* p : m_parts.ListenPlots)
         for (const auto& [kind, last] : kKinds)
             for (qint16 k = 0; k <= last; ++k) p->AddCurve_Listen(k, kind);
-    for (ListenPlot* p : m_w.ListenPlots)
+    for (ListenPlot* p : m_parts.ListenPlots)
         if (!p->PlotEnabled()) p->PlotEnabled(true);
     // The zoom histories and limit boxes start afresh from the file's ranges.
-    for (ListenPlot* p : m_w.ListenPlots) p->ReInitUndo();
+    for (ListenPlot* p : m_parts.ListenPlots) p->ReInitUndo();
 }
 
 void SessionPanel::ClearListenPlots() {
     ListenCurves::ClearCurves();
-    for (ListenPlot* p : m_w.ListenPlots)
+    for (ListenPlot* p : m_parts.ListenPlots)
         if (p->PlotEnabled()) p->PlotEnabled(false);
-    for (VerifyPlot* p : m_w.VerifyPlots)
+    for (VerifyPlot* p : m_parts.VerifyPlots)
         if (p->PlotEnabled()) p->PlotEnabled(false);
     constexpr std::pair<qint16, qint16> kListen[] = {{0, 2}, {1, 7}, {2, 4}, {4, 4}, {3, 4}};
     constexpr std::pair<qint16, qint16> kVerify[] = {{0, 2}, {1, 5}, {2, 5}, {4, 5}, {3, 5}};
-    for (ListenPlot* p : m_w.ListenPlots)
+    for (ListenPlot* p : m_parts.ListenPlots)
         for (const auto& [kind, last] : kListen)
             for (qint16 k = 0; k <= last; ++k) p->AddCurve_Listen(k, kind);
-    for (VerifyPlot* p : m_w.VerifyPlots)
+    for (VerifyPlot* p : m_parts.VerifyPlots)
         for (const auto& [kind, last] : kVerify)
             for (qint16 k = 0; k <= last; ++k) p->AddCurve_Verify(k, kind);
-    for (ListenPlot* p : m_w.ListenPlots) {
+    for (ListenPlot* p : m_parts.ListenPlots) {
         if (!p->PlotEnabled()) p->PlotEnabled(true);
         p->ReInitUndo();
     }
-    for (VerifyPlot* p : m_w.VerifyPlots) {
+    for (VerifyPlot* p : m_parts.VerifyPlots) {
         if (!p->PlotEnabled()) p->PlotEnabled(true);
         p->ReInitUndo();
     }
@@ -385,11 +399,11 @@ void SessionPanel::GridTabSession_SendItemSelect(qint16 Index) {
     ListenCurves::ListenSession = session;
     ListenCurves::ListenFile = row.Name;
     ListenCurves::ListenLoaded = loaded;
-    m_w.ShowListenFileInfo(loaded);
+    m_parts.ListenInfo->ShowListenFileInfo(loaded);
     // The plots still hold the file loaded before; they must not stand for the chosen row.
     if (!loaded) ClearListenPlots();
     LayoutSessionPanel();
-    m_w.plotResize();
+    m_parts.Layout.plotResize();
 }
 
 // ---- actions ------------------------------------------------------------------------------
@@ -397,25 +411,25 @@ void SessionPanel::GridTabSession_SendItemSelect(qint16 Index) {
 // Sends the loaded file's correction to the tool's channel and marks it as the device's AEQ
 // when every part it holds went in.
 void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
-    if (m_w.TimerProcessing.isActive() || !m_w.m_services.Client) return;
+    if (m_parts.Busy.isActive() || !m_parts.Client) return;
     // Only the file whose correction is loaded can be stored.
     if (!ListenCurves::ListenLoaded || ListenCurves::ListenFile != name) return;
-    if (askReady && !CorrectionUpload::QueryDeviceReady(*m_w.m_services.Client)) {
+    if (askReady && !CorrectionUpload::QueryDeviceReady(*m_parts.Client)) {
         Warn(Text("StrMsgBox_0"), Text("StrSTORE"));
         return;
     }
     const CorrectionUpload::UploadData data = ListenCurves::ListenUploadData();
     CorrectionUpload::UploadOutcome outcome;
-    if (m_w.ListenFileFitsChannel(data)) {
-        const qint16 resetUnused =
-            m_w.PageDesign ? m_w.PageDesign->Iir.IirResetUnused : StateFileStore::IirResetUnused;
-        outcome = CorrectionUpload::UploadAeq(*m_w.m_services.Client, ToolChannel::AeqChannel,
-                                              ListenCurves::ListenCorrType, data, resetUnused == 1,
-                                              [this] {
-                                                  FirCrossoverQuestion warning(&m_w);
-                                                  warning.exec();
-                                                  return warning.Answer() == 6;
-                                              });
+    if (ListenFileFitsChannel(data)) {
+        const qint16 resetUnused = m_parts.PageDesign ? m_parts.PageDesign->Iir.IirResetUnused
+                                                      : StateFileStore::IirResetUnused;
+        outcome = CorrectionUpload::UploadAeq(
+            *m_parts.Client, ToolChannel::AeqChannel, ListenCurves::ListenCorrType, data,
+            resetUnused == 1, [this] {
+                FirCrossoverQuestion warning(&m_parts.DialogParent);
+                warning.exec();
+                return warning.Answer() == 6;
+            });
         CorrectionUpload::ShowUploadOutcome(outcome, true);
     } else {
         outcome.Result = CorrectionUpload::UploadResult::Invalid;
@@ -423,35 +437,35 @@ void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
     // Only a complete store marks the file; a refused, declined or failed one leaves no mark.
     const bool stored = outcome.FirSent || outcome.IirSent;
     if (outcome.Result == CorrectionUpload::UploadResult::Done && !outcome.FirSkipped && stored)
-        PlotShared::SetCurrentAeqFile(ListenCurves::ListenSession, name);
+        PlotShared::SetCurrentAeqFile(m_parts.PlotState, ListenCurves::ListenSession, name);
     // A store lost part-way may have replaced part of what the device held: no file is its AEQ.
     using CorrectionUpload::UploadResult;
     if (outcome.Result == UploadResult::Failed)
-        ForgetDeviceAeq(PlotShared::CurrentAeqSession, QString());
+        ForgetDeviceAeq(m_parts.PlotState, m_parts.PlotState.CurrentAeqSession, QString());
     // Whatever went to the device replaced the design the toolbar uploaded, unless it was that
     // design's own auto-saved copy.
     if (outcome.Result == UploadResult::Failed || (outcome.Result == UploadResult::Done && stored))
         CorrectionUpload::AeqStoredFlag =
             outcome.Result == UploadResult::Done && !outcome.FirSkipped && name == kAutoSavedName;
-    m_w.CheckAeqDeviceMatch();  // STORE and the verification follow the mark
+    m_parts.ListenInfo->CheckAeqDeviceMatch();  // STORE and the verification follow the mark
     LayoutSessionPanel();
 }
 
 void SessionPanel::SessionFileStored(const QString& name) {
     // A file stored over the one the device holds now holds something else.
-    ForgetDeviceAeq(CurrentName(), name);
+    ForgetDeviceAeq(m_parts.PlotState, CurrentName(), name);
     if (WizardNavigation::CurrentPage != kListenPage) return;
     // The panel lists the new file; a file overwritten while loaded is loaded no more.
     ListenCurves::ListenFile.clear();
     ListenCurves::ListenLoaded = false;
     ListenCurves::ListenFileInDevice = false;
     ReInitfileListen();
-    m_w.CheckAeqDeviceMatch();
+    m_parts.ListenInfo->CheckAeqDeviceMatch();
 }
 
 void SessionPanel::GridTabSession_SendStoreFile(qint16 Index) {
-    if (Index < 0 || Index > SessionFileRows.LastRow || !m_w.m_services.Client) return;
-    if (!CorrectionUpload::QueryDeviceReady(*m_w.m_services.Client)) {
+    if (Index < 0 || Index > SessionFileRows.LastRow || !m_parts.Client) return;
+    if (!CorrectionUpload::QueryDeviceReady(*m_parts.Client)) {
         Warn(Text("StrMsgBox_0"), Text("StrSTORE"));
         return;
     }
@@ -462,8 +476,8 @@ void SessionPanel::GridTabSession_SendStoreFile(qint16 Index) {
     // then offers STORE only for a fitting file of this session that the device does not hold.
     const bool loaded = ListenCurves::ListenLoaded && ListenCurves::ListenFile == row.Name &&
                         ListenCurves::ListenSession == CurrentName();
-    m_w.ShowListenFileInfo(loaded);
-    if (!m_w.Controls.BtnSession[kStore]->ClickEnabled()) {
+    m_parts.ListenInfo->ShowListenFileInfo(loaded);
+    if (!m_parts.Controls.BtnSession[kStore]->ClickEnabled()) {
         Warn(Text("StrMsgBox_1"), Text("StrCantstorefLC"));
         return;
     }
@@ -479,17 +493,18 @@ void SessionPanel::BtnSession_Click(int Index) {
             if (SessionStore::LastSessionIndex < 0) return;
             const QString old = CurrentName();
             const QString caption = Text("StrMainBtn_8");
-            m_w.Controls.BtnSession[kRenameSession]->eStatus(1, caption);
-            if (m_w.ShowNameEntry(kRenameSessionMode)) {
+            m_parts.Controls.BtnSession[kRenameSession]->eStatus(1, caption);
+            if (m_parts.Store.ShowNameEntry(kRenameSessionMode)) {
                 // The device's AEQ keeps its mark under the session's new name.
                 namespace PC = PlotShared;
-                if (!old.isEmpty() && PC::CurrentAeqSession == old)
-                    PC::SetCurrentAeqFile(CurrentName(), PC::CurrentAeqFile);
-                m_w.Controls.ComboSession->cCaption(CurrentName());
+                if (!old.isEmpty() && m_parts.PlotState.CurrentAeqSession == old)
+                    PC::SetCurrentAeqFile(m_parts.PlotState, CurrentName(),
+                                          m_parts.PlotState.CurrentAeqFile);
+                m_parts.Controls.ComboSession->cCaption(CurrentName());
                 LastListenSession = CurrentName();
-                m_w.CheckAeqDeviceMatch();
+                m_parts.ListenInfo->CheckAeqDeviceMatch();
             }
-            m_w.Controls.BtnSession[kRenameSession]->eStatus(0, caption);
+            m_parts.Controls.BtnSession[kRenameSession]->eStatus(0, caption);
             break;
         }
         case kDeleteFile:
@@ -505,15 +520,15 @@ void SessionPanel::BtnSession_Click(int Index) {
             if (selected < 0) return;
             const QString session = ListenCurves::ListenSession, old = ListenCurves::ListenFile;
             const QString caption = Text("StrMainBtn_8");
-            m_w.Controls.BtnSession[kRenameFile]->eStatus(1, caption);
-            if (m_w.ShowNameEntry(kRenameFileMode) && ListenCurves::ListenFile != old) {
-                ForgetDeviceAeq(session, old);
+            m_parts.Controls.BtnSession[kRenameFile]->eStatus(1, caption);
+            if (m_parts.Store.ShowNameEntry(kRenameFileMode) && ListenCurves::ListenFile != old) {
+                ForgetDeviceAeq(m_parts.PlotState, session, old);
                 SessionFileRows.Rows[std::size_t(selected)].Name = ListenCurves::ListenFile;
-                m_w.GridTabSession->RefreshName(selected, ListenCurves::ListenFile);
-                m_w.CheckAeqDeviceMatch();
+                m_parts.GridTabSession->RefreshName(selected, ListenCurves::ListenFile);
+                m_parts.ListenInfo->CheckAeqDeviceMatch();
                 LayoutSessionPanel();
             }
-            m_w.Controls.BtnSession[kRenameFile]->eStatus(0, caption);
+            m_parts.Controls.BtnSession[kRenameFile]->eStatus(0, caption);
             break;
         }
         case kStore:
@@ -531,8 +546,8 @@ void SessionPanel::BtnSession_Click(int Index) {
             // The file loaded for listening, also when a project was loaded after it.
             StateFileStore::Stored = ListenCurves::ListenStored;
             StateFileStore::StoredValid = true;
-            if (m_w.CorrectionEdit.LoadEdit(ToolStartup::DeviceSlot, ToolChannel::AeqChannel))
-                m_w.Pages->SelectPage(2);
+            if (m_parts.CorrectionEdit.LoadEdit(ToolStartup::DeviceSlot, ToolChannel::AeqChannel))
+                m_parts.Pages->SelectPage(2);
             break;
         }
         default:
@@ -550,35 +565,35 @@ void SessionPanel::DeleteCurrentSession() {
     if (!gone && !SessionStore::DeleteSession(name)) {
         // Part of it may be gone: the list and the device's mark follow what is left.
         Warn(Text("StrSessionNotDeleted"), Text("StrMainBtn_7"));
-        namespace PC = PlotShared;
-        if (PC::CurrentAeqSession == name &&
+        if (m_parts.PlotState.CurrentAeqSession == name &&
             !QFileInfo::exists(SessionStore::SessionsFolder() + QLatin1Char('/') + name +
-                               QLatin1Char('/') + PC::CurrentAeqFile + QStringLiteral(".aeq")))
-            ForgetDeviceAeq(name, QString());
+                               QLatin1Char('/') + m_parts.PlotState.CurrentAeqFile +
+                               QStringLiteral(".aeq")))
+            ForgetDeviceAeq(m_parts.PlotState, name, QString());
         ReInitfileListen();
         return;
     }
-    ForgetDeviceAeq(name, QString());
+    ForgetDeviceAeq(m_parts.PlotState, name, QString());
     SessionFileRows = {};
     SessionFileRows.Rows.assign(1, SessionFileRow{});
-    m_w.GridTabSession->RemoveAllRow();
+    m_parts.GridTabSession->RemoveAllRow();
     HoldGridLayout = true;
-    m_w.GridTabSession->FinishAdd();
+    m_parts.GridTabSession->FinishAdd();
     HoldGridLayout = false;
     SetSessionHasFiles(false);
-    m_w.ShowListenFileInfo(false);
+    m_parts.ListenInfo->ShowListenFileInfo(false);
     ClearListenPlots();
     SessionStore::CurrentSessionName.clear();
-    m_w.SessionBox.ListSessionsMenu();
+    m_parts.SessionBox.ListSessionsMenu();
     if (SessionStore::LastSessionIndex < 0) {
         SessionStore::CurrentSession = 0;
-        m_w.Controls.ComboSession->cCaption(Text("StrAddSession"));
-        m_w.SessionBox.SessionMenu->clear();
-        m_w.SessionBox.SessionMenu->addAction(QStringLiteral("---"));
+        m_parts.Controls.ComboSession->cCaption(Text("StrAddSession"));
+        m_parts.SessionBox.SessionMenu->clear();
+        m_parts.SessionBox.SessionMenu->addAction(QStringLiteral("---"));
     } else {
         SessionStore::CurrentSession = 255;
-        m_w.SessionBox.SessionMenuItemSelect(0);
-        m_w.Controls.ComboSession->cCaption(CurrentName());
+        m_parts.SessionBox.SessionMenuItemSelect(0);
+        m_parts.Controls.ComboSession->cCaption(CurrentName());
     }
     LayoutSessionPanel();
 }
@@ -592,8 +607,8 @@ void SessionPanel::DeleteListenFile() {
     if (!onDisk.contains(file + QStringLiteral(".aeq"), Qt::CaseSensitive)) {
         // Gone meanwhile: said so, and the list follows the folder.
         Warn(Text("StrMsgBox_17"), Text("StrMainBtn_7"));
-        ForgetDeviceAeq(session, file);
-        m_w.ShowListenFileInfo(false);
+        ForgetDeviceAeq(m_parts.PlotState, session, file);
+        m_parts.ListenInfo->ShowListenFileInfo(false);
         ReInitfileListen();
         return;
     }
@@ -605,8 +620,8 @@ void SessionPanel::DeleteListenFile() {
         Warn(Text("StrFileNotDeleted"), Text("StrMainBtn_7"));
         return;
     }
-    ForgetDeviceAeq(session, file);
-    m_w.ShowListenFileInfo(false);
+    ForgetDeviceAeq(m_parts.PlotState, session, file);
+    m_parts.ListenInfo->ShowListenFileInfo(false);
     ReInitfileListen();
 }
 

@@ -4,19 +4,57 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <array>
+#include <memory>
 
 #include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/store/aequpload.h"
 
+class QTimer;
+class ListenPlot;
+class VerifyPlot;
+struct PlotViewState;
+
 namespace eqwizard {
 
-class WizardWindow;
+class DesignPage;
+class DesignStore;
+class FixedLabels;
+class ListenFileInfo;
+class PageLayout;
+class PageSwitcher;
+class SessionChooser;
+class SidePanelStacks;
+class StoredCorrectionEdit;
+class ToolLink;
+struct WizardControls;
 
 class SessionPanel : public QObject {
     Q_OBJECT
 public:
-    // Works on the window's session controls (ComboSession, GridTabSession, BtnSession, ...).
-    explicit SessionPanel(WizardWindow& window);
+    // What the panel works with: the window's, filled as the window is built (hence references
+    // to the pointers).
+    struct Parts {
+        const FixedLabels& Labels;
+        const WizardControls& Controls;  // ComboSession, BtnSession, the bypass and verify buttons
+        SidePanelStacks& Stacks;         // the listen page's panel stack
+        PageLayout& Layout;
+        const std::array<ListenPlot*, 3>& ListenPlots;
+        const std::array<VerifyPlot*, 3>& VerifyPlots;
+        GridTabFile*& GridTabSession;  // made by BuildSessionPanel, as is the info frame
+        QWidget*& FrameFileInfo;
+        ListenFileInfo* const& ListenInfo;  // the loaded file's information in that frame
+        SessionChooser& SessionBox;
+        DesignStore& Store;                    // the name-entry dialog of the renames
+        StoredCorrectionEdit& CorrectionEdit;  // EDIT
+        const std::unique_ptr<PageSwitcher>& Pages;
+        const std::unique_ptr<DesignPage>& PageDesign;
+        ToolLink* Client;    // the bridge client (none: nothing is stored in the device)
+        const QTimer& Busy;  // runs while the engine computes
+        QWidget& DialogParent;
+        PlotViewState& PlotState;  // which stored file the device holds
+    };
+    explicit SessionPanel(Parts parts);
 
     // Built at load, laid out (open height registered) from the start and after every change of
     // its content.
@@ -58,7 +96,7 @@ private:
     void DeleteCurrentSession();
     void DeleteListenFile();
 
-    WizardWindow& m_w;
+    Parts m_parts;
 };
 
 }  // namespace eqwizard

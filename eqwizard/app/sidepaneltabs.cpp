@@ -5,7 +5,7 @@
 
 #include "common/widgets/paintedscrollbar.h"
 #include "common/widgets/uilayout.h"
-#include "eqwizard/app/wizardwindow.h"
+#include "eqwizard/app/sidepanelstacks.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/widgets/kitgeom.h"
@@ -29,7 +29,7 @@ void Highlight(std::array<RotatedTab*, N>& tabs, qint16& selected, qint16 Index)
 
 }  // namespace
 
-SidePanelTabs::SidePanelTabs(WizardWindow& window) : m_w(window) {}
+SidePanelTabs::SidePanelTabs(SidePanelStacks& stacks) : m_stacks(stacks) {}
 
 void SidePanelTabs::BuildTabStrips() {
     namespace S = LanguageTexts;
@@ -47,19 +47,19 @@ void SidePanelTabs::BuildTabStrips() {
             tabs[i] = tab;
         }
     };
-    build(PictureVertical, *m_w.DesignPanels,
+    build(PictureVertical, *m_stacks.DesignPanels,
           {S::DeviceText, S::IrWinUpperText, S::SmoothUpperText, S::PanelTitleTexts.value(7),
            S::MainButtonTexts.value(2), S::PanelTitleTexts.value(9)},
           &SidePanelTabs::PictureVertical_SelectedPic);
-    build(PictureVerticalMeasure, *m_w.MeasurePanels,
+    build(PictureVerticalMeasure, *m_stacks.MeasurePanels,
           {S::AsioFrameTexts.value(0), S::PanelTitleTexts.value(1), S::ImportIrUpperText},
           &SidePanelTabs::PictureVerticalMeasure_SelectedPic);
-    build(PictureVerticalListen, *m_w.ListenPanels,
+    build(PictureVerticalListen, *m_stacks.ListenPanels,
           {S::AsioFrameTexts.value(0), S::PanelTitleTexts.value(3)},
           &SidePanelTabs::PictureVerticalListen_SelectedPic);
-    m_w.DesignPanels->HighlightTab = [this](int i) { LoadPictureVertical(qint16(i)); };
-    m_w.MeasurePanels->HighlightTab = [this](int i) { LoadPictureVerticalMeasure(qint16(i)); };
-    m_w.ListenPanels->HighlightTab = [this](int i) { LoadPictureVerticalListen(qint16(i)); };
+    m_stacks.DesignPanels->HighlightTab = [this](int i) { LoadPictureVertical(qint16(i)); };
+    m_stacks.MeasurePanels->HighlightTab = [this](int i) { LoadPictureVerticalMeasure(qint16(i)); };
+    m_stacks.ListenPanels->HighlightTab = [this](int i) { LoadPictureVerticalListen(qint16(i)); };
     LoadPictureVertical(255);
 }
 
@@ -98,12 +98,12 @@ void SidePanelTabs::ScrollToPanel(PanelStack& stack, PaintedScrollBar* scroll, Q
     PanelDescriptor& d = stack.Table[std::size_t(Index)];
     if (d.State == 0) {
         d.State = 1;
-        if (&stack == m_w.DesignPanels.get()) {
-            m_w.ImageWinOpen[std::size_t(Index)]->setText(QStringLiteral("-"));
-            m_w.RestackPanels();
+        if (&stack == m_stacks.DesignPanels.get()) {
+            m_stacks.ImageWinOpen[std::size_t(Index)]->setText(QStringLiteral("-"));
+            m_stacks.RestackPanels();
         } else {
-            m_w.ImageWinOpenListen[std::size_t(Index)]->setText(QStringLiteral("-"));
-            m_w.RestackPanelsListen();
+            m_stacks.ImageWinOpenListen[std::size_t(Index)]->setText(QStringLiteral("-"));
+            m_stacks.RestackPanelsListen();
         }
     }
     if (!stack.Scrolling) return;
@@ -114,11 +114,12 @@ void SidePanelTabs::ScrollToPanel(PanelStack& stack, PaintedScrollBar* scroll, Q
 }
 
 void SidePanelTabs::ScrollToDesignPanel(qint16 Index) {
-    ScrollToPanel(*m_w.DesignPanels, m_w.DesignScroll, m_w.FrameParamMovable, Index);
+    ScrollToPanel(*m_stacks.DesignPanels, m_stacks.DesignScroll, m_stacks.FrameParamMovable, Index);
 }
 
 void SidePanelTabs::ScrollToListenPanel(qint16 Index) {
-    ScrollToPanel(*m_w.ListenPanels, m_w.ListenScroll, m_w.FrameParamMovableListen, Index);
+    ScrollToPanel(*m_stacks.ListenPanels, m_stacks.ListenScroll, m_stacks.FrameParamMovableListen,
+                  Index);
 }
 
 }  // namespace eqwizard

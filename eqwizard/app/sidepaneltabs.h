@@ -9,15 +9,15 @@ class PaintedScrollBar;
 
 namespace eqwizard {
 
-class WizardWindow;
 class RotatedTab;
 class PanelStack;
+class SidePanelStacks;
 
 class SidePanelTabs : public QObject {
     Q_OBJECT
 public:
-    // Tabs beside the window's panel stacks.
-    explicit SidePanelTabs(WizardWindow& window);
+    // Tabs beside the panel stacks of stacks.
+    explicit SidePanelTabs(SidePanelStacks& stacks);
 
     // Builds the three strips once the panel stacks exist.
     void BuildTabStrips();
@@ -42,7 +42,7 @@ public:
 private:
     void ScrollToPanel(PanelStack& stack, PaintedScrollBar* scroll, QWidget* mobile, qint16 Index);
 
-    WizardWindow& m_w;
+    SidePanelStacks& m_stacks;
 };
 
 }  // namespace eqwizard

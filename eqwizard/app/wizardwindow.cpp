@@ -30,9 +30,7 @@
 #include "eqwizard/measure/listenfileinfo.h"
 #include "eqwizard/measure/measurepage.h"
 #include "eqwizard/plotengine/designplot.h"
-#include "eqwizard/plotengine/plotlanguage.h"
 #include "eqwizard/plotengine/plotshared.h"
-#include "eqwizard/plotengine/tracepointmapper.h"
 #include "eqwizard/results/aeqresults.h"
 #include "eqwizard/results/resultplot.h"
 #include "eqwizard/shell/askagainchoice.h"
@@ -46,8 +44,9 @@
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/widgets/gridtab.h"
-#include "eqwizard/widgets/panelstack.h"
+#include "eqwizard/widgets/wizardchoicebox.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
+#include "eqwizard/widgets/wizardupdownstepper.h"
 #include "platform/appinfo.h"
 #include "platform/msgbox.h"
 #include "platform/twips.h"
@@ -61,6 +60,7 @@ constexpr int kTickMs = 150;
 constexpr int kProcessingMs = 150;
 constexpr int kListenPage = 3;
 constexpr float kPageGapTwips = 4;
+constexpr double kSessionWidth = 4245, kSessionHeight = 495;
 // The least client area at which every page lays out inside the window: the toolbar's least
 // width, and down to the welcome page's note in AEQ mode 1 (page height 10400 below the plot
 // column's top at 810, the note ending 600 above). The window opens at this size.
@@ -99,17 +99,25 @@ QString WizardTitle(const QString& name, qint16 link, const QString& address, qi
 
 WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
     : QMainWindow(parent),
-      Pages(std::make_unique<PageSwitcher>(Controls, Labels, PlotViews, FramePages,
-                                           ImageProcessing, FrameSession)),
+      Pages(std::make_unique<PageSwitcher>(Controls, Labels, PlotViews, FramePages, ImageProcessing,
+                                           FrameSession)),
       AutoSave(std::make_unique<ListenAutoSave>(SessionBox, Sessions, services.gAeq,
-                                                [this] { return CurrentStoreInputs(); })),
-      Sessions(std::make_unique<SessionPanel>(*this)),
+                                                [this] { return Store.CurrentStoreInputs(); })),
+      Sessions(std::make_unique<SessionPanel>(SessionPanel::Parts{
+          Labels, Controls, Stacks, Layout, ListenPlots, VerifyPlots, GridTabSession, FrameFileInfo,
+          ListenInfo, SessionBox, Store, CorrectionEdit, Pages, PageDesign, services.Client,
+          TimerProcessing, *this, PlotState})),
       Bypass(std::make_unique<BypassButtons>(Controls, Labels, services.Client)),
-      Tabs(std::make_unique<SidePanelTabs>(*this)),
-      Pointer(std::make_unique<PointerTracker>(*this)),
+      Tabs(std::make_unique<SidePanelTabs>(Stacks)),
+      Pointer(std::make_unique<PointerTracker>(PointerTracker::Parts{
+          Stacks, PanelLayout, MeasurePlots, DesignPlots, ListenPlots, VerifyPlots,
+          GridEQpostTarget, GridEQTarget, GridTargetSeg, GridSmoothMagn, GridSmoothPhase,
+          GridTabSession, Sessions, Intake, PlotState})),
       Intake(services.gAeq, PageDesign, DesignPlotResults, MeasurePlotResults,
-             {Controls.LabelAutoIrCutWin, TextLatency, TextFreqMinMax}),
+             {Controls.LabelAutoIrCutWin, TextLatency, TextFreqMinMax}, PlotState),
       CorrectionEdit(PageDesign, services.gAeq, Labels, Controls),
+      Store(services.gAeq, PageDesign, PlotState, SessionBox, *this),
+      Upload(services.Client, services.gAeq, PageDesign, TimerProcessing, *this),
       m_services(std::move(services)) {
     setWindowIcon(Platform::AppIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -136,8 +144,10 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
     connect(&TimerProcessing, &QTimer::timeout, this, &WizardWindow::TimerProcessing_Timer);
     ImageProcessing = new ProcessingImage(FrameToolBar);
     connect(&Intake, &ResultIntake::IirListed, &PanelLayout, &DesignPanelLayout::LayoutCorrPanel);
-    connect(&PlotViews, &PlotViewButtons::PageLayoutNeeded, this, &WizardWindow::plotResize);
-    connect(Pages.get(), &PageSwitcher::PlotLayoutNeeded, this, &WizardWindow::plotResize);
+    const auto layout = [this] { Layout.plotResize(); };
+    connect(&PlotViews, &PlotViewButtons::PageLayoutNeeded, this, layout);
+    connect(Pages.get(), &PageSwitcher::PlotLayoutNeeded, this, layout);
+    connect(&Stacks, &SidePanelStacks::PlotLayoutNeeded, this, layout);
     connect(Pages.get(), &PageSwitcher::DesignPageShown, this, [this] {
         // The channel may have changed since the start.
         LoadInfoDevice();
@@ -167,7 +177,7 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
 
 WizardWindow::~WizardWindow() {
     if (m_services.WheelHook) m_services.WheelHook->UnhookWheel();
-    ReleasePlots();
+    Plots.Release();
 }
 
 void WizardWindow::PlaceAtStart() {
@@ -186,7 +196,7 @@ void WizardWindow::Form_Load() {
     AskAgainChoice::NoShow = 0;
     LocaleFacts::DecimalComma = LocaleFacts::GetLocaleText(0, 14) != QStringLiteral(".") ? 1 : 0;
     Labels.Build(FramePages[0], FrameToolBar);
-    ConnectStoreButtons();
+    Commands.ConnectButtons();
     SessionBox.BuildMenu(this);
     PlotViews.ConnectPlotViewButtons();
     LanguageTable::LoadLanguageFile();
@@ -201,9 +211,9 @@ void WizardWindow::Form_Load() {
     BuildMenus();
 
     // The plots take their colours from here when they are built.
-    PlotShared::TraceColors = kDefaultTraceColors;
+    PlotState.TraceColors = kDefaultTraceColors;
     LoadTraceColors(StateFileStore::TmpPath(QStringLiteral("TraceColor.tmp")),
-                    PlotShared::TraceColors);
+                    PlotState.TraceColors);
 
     Controls.Create(FramePages, FrameToolBar);
     SessionBox.ListedSessionName.clear();
@@ -211,20 +221,23 @@ void WizardWindow::Form_Load() {
     for (int i = 0; i < 2; ++i)
         connect(Controls.BtnByp[std::size_t(i)], &FlatPushButton::Click, this,
                 [this, i] { Bypass->BtnByp_Click(i); });
-    BuildPlots();
-    BuildPanelStacks();
+    Plots.Build(m_canvas);
+    FrameSession = new QWidget(FrameToolBar);
+    FrameSession->setObjectName(QStringLiteral("FrameSession"));
+    UiLayout::Place(FrameSession, 0, 120, kSessionWidth, kSessionHeight);
+    Stacks.Build();
     Tabs->BuildTabStrips();
     PanelLayout.BuildCorrPanel();
     BuildResultBoxes();
     Sessions->BuildSessionPanel();
-    PlaceFixedSidePanels({Labels, FrameParamMeasure, FrameParamListen, FrameParam,
-                          Controls.ComboAsio, Controls.BtnAsio, Controls.BtnCtrlPnl,
-                          Controls.ComboLabelChannel, Controls.ComboLabelIIRMax,
-                          Controls.ComboLabelFIRMax});
+    PlaceFixedSidePanels({Labels, Stacks.FrameParamMeasure, Stacks.FrameParamListen,
+                          Stacks.FrameParam, Controls.ComboAsio, Controls.BtnAsio,
+                          Controls.BtnCtrlPnl, Controls.ComboLabelChannel,
+                          Controls.ComboLabelIIRMax, Controls.ComboLabelFIRMax});
     PlaceToolBar(Labels, Controls.BtnSelPage, ImageProcessing, FrameSession,
                  Controls.ComboLabelSession);
     PlaceWelcomePage(Labels, FramePages[0], UiLayout::Width(FrameToolBar), Controls.ComboAEQMode);
-    AeqResults::InitialFill();
+    AeqResults::InitialFill(PlotState);
     PageMeasure = new MeasurePage(
         {Controls.ComboAsio,
          Controls.BtnAsio,
@@ -233,8 +246,9 @@ void WizardWindow::Form_Load() {
          Label(QStringLiteral("LabelImportExportIR")),
          Controls.BtnSelPage,
          VerifyPlots},
-        {m_services.Client, m_services.AudioDevices, m_services.Sweep, m_services.gAeq}, this);
-    PageMeasure->PlotResize = [this] { plotResize(); };
+        {m_services.Client, m_services.AudioDevices, m_services.Sweep, m_services.gAeq, &PlotState},
+        this);
+    PageMeasure->PlotResize = [this] { Layout.plotResize(); };
     // The loaded file's information fills the session panel's info frame.
     ListenFileInfoControls info{Controls.BtnSession,
                                 Controls.BtnAsio,
@@ -245,7 +259,7 @@ void WizardWindow::Form_Load() {
                                 Controls.ComboLabelFIRMax};
     for (int i = 0; i < 5; ++i)
         info.LabelInfosFix[std::size_t(i)] = Label(QStringLiteral("LabelInfosFix(%1)").arg(i));
-    ListenInfo = new ListenFileInfo(info, FrameFileInfo);
+    ListenInfo = new ListenFileInfo(info, PlotState, FrameFileInfo);
 
     FrameToolBar->move(0, 0);
     const int pagesTop =
@@ -282,9 +296,13 @@ void WizardWindow::InitDesignPage() {
         P::AeqTypeParams, P::SmoothMagnRowsState, P::SmoothPhaseRowsState, P::MagnCorrRowsState,
         P::PhaseCorrRowsState, LocaleFacts::DecimalComma ? QChar(',') : QChar('.'));
     ApplyDesignStart();
-    InitPlotControls();
+    Plots.InitPlotControls();
     PlotViews.LoadnPlot(qint16(std::clamp<int>(P::DeviceView.PlotView, 0, 2)));
-    RegisterStartPanels();
+    Stacks.RegisterStartPanels(DesignStart);
+    // The correction and session panels' heights come from their own layouts (which re-stack).
+    PanelLayout.LayoutCorrPanel();
+    Stacks.RestackPanelsMeasure();
+    Sessions->LayoutSessionPanel();
     CreateDesignPanels();
 }
 
@@ -329,8 +347,9 @@ void WizardWindow::CreateDesignPanels() {
     PageDesign.reset();
     PageDesign =
         std::make_unique<DesignPage>(StateFileStore::AeqTypeParams, *m_services.gAeq, DesignEnv,
-                                     FramePages[2], host, ToolFolders::AeqFolder);
-    connect(PageDesign.get(), &DesignPage::ModeControlsShown, this, &WizardWindow::plotResize);
+                                     FramePages[2], host, PlotState, ToolFolders::AeqFolder);
+    connect(PageDesign.get(), &DesignPage::ModeControlsShown, this,
+            [this] { Layout.plotResize(); });
     // The design plots read the page's rows and hand every drag of their handles to the page.
     PageDesign->SetPlots(DesignPlots);
     // After the result intake (connected first) wrote the range boxes, the range lines follow.
@@ -363,7 +382,8 @@ void WizardWindow::CreateDesignPanels() {
     take(TextTaper, PageDesign->IrCut.TextTaper);
     take(LabelIrCutWin, PageDesign->IrCut.LabelIrCutWin);
     for (std::size_t i = 0; i < 2; ++i) take(TextIrCutWin[i], PageDesign->IrCut.TextIrCutWin[i]);
-    for (std::size_t i = 0; i < 4; ++i) take(TextFreqMinMax[i], PageDesign->Ranges.TextFreqMinMax[i]);
+    for (std::size_t i = 0; i < 4; ++i)
+        take(TextFreqMinMax[i], PageDesign->Ranges.TextFreqMinMax[i]);
     // The page's grids take the places the layout made for them; the wheel and the layout then
     // work on the real grids.
     const auto place = [](QWidget*& slot, QWidget* grid) {
@@ -535,21 +555,6 @@ void WizardWindow::changeEvent(QEvent* event) {
 bool WizardWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Controls.ImageBypBtnLink && event->type() == QEvent::MouseButtonRelease)
         Bypass->ImageBypBtnLink_Click();
-    // Panel toggles: a click on the icon or a double click on the title.
-    const QEvent::Type t = event->type();
-    for (int i = 0; i < 6; ++i)
-        if ((watched == ImageWinOpen[std::size_t(i)] && t == QEvent::MouseButtonRelease) ||
-            (watched == LabelParamTitle[std::size_t(i)] && t == QEvent::MouseButtonDblClick))
-            ImageWinOpen_Click(i);
-    for (int i = 0; i < 3; ++i)
-        if ((watched == ImageWinOpenMeasure[std::size_t(i)] && t == QEvent::MouseButtonRelease) ||
-            (watched == LabelParamTitleMeasure[std::size_t(i)] && t == QEvent::MouseButtonDblClick))
-            ImageWinOpenMeasure_Click(i);
-    for (int i = 0; i < 2; ++i)
-        if ((watched == ImageWinOpenListen[std::size_t(i)] && t == QEvent::MouseButtonRelease) ||
-            (watched == LabelParamTitleListen[std::size_t(i)] && t == QEvent::MouseButtonDblClick))
-            ImageWinOpenListen_Click(i);
-    if (StoreButtonEvent(watched, event)) return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -566,7 +571,8 @@ void WizardWindow::Form_QueryUnload() {
     TimerMouseDisplay.stop();
     if (m_services.WheelHook) m_services.WheelHook->UnhookWheel();
     if (PageDesign)
-        StateFileStore::StageDesignPage(PageDesign->SavedState(), Intake.LatestResult.AutoCut);
+        StateFileStore::StageDesignPage(PageDesign->SavedState(), Intake.LatestResult.AutoCut,
+                                        PlotState);
     // The exit goes on; the user learns that the next start will not find this design.
     if (!StateFileStore::SaveAllTmp(TracePlotSet()))
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrStateNotSaved")),
@@ -591,6 +597,45 @@ void WizardWindow::BuildMenus() {
         SmothingOctMenu->addAction(QString::fromLatin1(t));
     for (const char* t : {"1", "1/2", "1/3", "1/6"})
         BWCorrMenu->addAction(QString::fromLatin1(t) + QStringLiteral(" Oct"));
+}
+
+void WizardWindow::ApplyDesignStart() {
+    const DesignPageStart& d = DesignStart;
+    if (Controls.ComboAEQMode)
+        Controls.ComboAEQMode->cCaption(
+            LanguageTexts::CorrectionModeTexts.value(StateFileStore::AeqTypeParams.AeqMode));
+    if (Controls.UpDownBoost) Controls.UpDownBoost->SetValues(d.Boost);
+    if (d.CutWindowTexts) {
+        TextIrCutWin[0]->setText((*d.CutWindowTexts)[0]);
+        TextIrCutWin[1]->setText((*d.CutWindowTexts)[1]);
+        LabelIrCutWin->setText((*d.CutWindowTexts)[2]);
+        if (Controls.UpDownTaper && d.TaperSteps) Controls.UpDownTaper->SetValues(*d.TaperSteps);
+        TextTaper->setText(d.TaperText);
+    }
+    if (Controls.UpDownTargetLevel) Controls.UpDownTargetLevel->SetValues(d.TargetLevelIndex);
+    TextLatency->setText(d.LatencyText);
+    for (std::size_t i = 0; i < 4; ++i) TextFreqMinMax[i]->setText(d.FreqMinMaxTexts[i]);
+    for (std::size_t i = 0; i < 2; ++i)
+        if (Controls.LabelAutoFreq[i])
+            Controls.LabelAutoFreq[i]->eStatus(d.AutoFreqStatus[i], LanguageTexts::EnableText);
+    if (Controls.UpDownIirCount) Controls.UpDownIirCount->SetValues(d.FilterCount);
+}
+
+void WizardWindow::BuildResultBoxes() {
+    // The boxes the result intake fills: taper and window texts in the IR window panel,
+    // latency in the FIR frame, correction ranges in the band frames.
+    TextTaper = new QLineEdit(Stacks.FrameParam[1]);
+    for (auto& t : TextIrCutWin) t = new QLineEdit(Stacks.FrameParam[1]);
+    LabelIrCutWin = new QLabel(Stacks.FrameParam[1]);
+    TextLatency = new QLineEdit(PanelLayout.FrameFir);
+    for (int i = 0; i < 4; ++i)
+        TextFreqMinMax[std::size_t(i)] =
+            new QLineEdit(i < 2 ? PanelLayout.FrameMagn : PanelLayout.FramePhase);
+}
+
+void WizardWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (FrameSession) Layout.Form_Resize();
 }
 
 }  // namespace eqwizard

@@ -12,8 +12,10 @@
 #include "eqwizard/app/bypassbuttons.h"
 #include "eqwizard/app/designpanellayout.h"
 #include "eqwizard/app/designstart.h"
+#include "eqwizard/app/designstore.h"
 #include "eqwizard/app/fixedlabels.h"
 #include "eqwizard/app/listenautosave.h"
+#include "eqwizard/app/pagelayout.h"
 #include "eqwizard/app/pageswitcher.h"
 #include "eqwizard/app/plottracesettings.h"
 #include "eqwizard/app/plotviewbuttons.h"
@@ -23,11 +25,16 @@
 #include "eqwizard/app/resultintake.h"
 #include "eqwizard/app/sessionchooser.h"
 #include "eqwizard/app/sessionpanel.h"
+#include "eqwizard/app/sidepanelstacks.h"
 #include "eqwizard/app/sidepaneltabs.h"
 #include "eqwizard/app/storedcorrectionedit.h"
+#include "eqwizard/app/toolbarcommands.h"
+#include "eqwizard/app/toolbarupload.h"
 #include "eqwizard/app/wizardcontrols.h"
+#include "eqwizard/app/wizardplots.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/gridtabfile.h"
+#include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/sessionstore.h"
 #include "eqwizard/widgets/kitenv.h"
@@ -38,13 +45,10 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class FlatPushButton;
-class PaintedScrollBar;
 class UpDownStepper;
 class DesignPlot;
 class ListenPlot;
 class VerifyPlot;
-class PlotLanguage;
-class TracePointMapper;
 
 namespace StateFileStore {
 struct TracePlots;
@@ -58,7 +62,6 @@ class SweepMeasurer;
 
 namespace eqwizard {
 
-class PanelStack;
 class ListenFileInfo;
 class MeasurePage;
 class RotatedTab;
@@ -81,10 +84,6 @@ struct WizardServices {
 
 class WizardWindow : public QMainWindow {
     Q_OBJECT
-    // The window's parts, each with one job, work on its controls and services.
-    friend class PointerTracker;
-    friend class SessionPanel;
-    friend class SidePanelTabs;
 
 public:
     explicit WizardWindow(WizardServices services, QWidget* parent = nullptr);
@@ -130,15 +129,9 @@ public:
     // Brings the design page in line with the channel: a correction type the channel cannot
     // take is switched to one it can, then the tap and IIR filter limits are applied again.
     void LoadInfoDevice();
-    // Toolbar button Index; 2 uploads the current correction (the listen page's stored one on
-    // page 3) to the tool's channel, unless the engine is computing.
-    void ToolbarImage_Click(int Index);
-    // The current design as a stored correction, and its store to path + ".aeq" (refused with a
-    // message before the engine delivered a correction of the chosen type).
-    SessionStore::StoreInputs CurrentStoreInputs() const;
-    bool StoreCurrentAeq(const QString& path);
-    // Shows the name-entry dialog in mode; true when it carried out its task.
-    bool ShowNameEntry(qint16 mode, QString* name = nullptr);
+    // What the plots, pages and parts share of the plot views (ranges, cut window, extremes,
+    // result curves, trace colours, the plot view chosen); each gets it by reference.
+    PlotViewState PlotState;
     // The window's parts, each with one job: page switching, the listen page's auto-save, its
     // session panel, the bypass buttons, the side-panel tabs, pointer tracking and the fixed
     // labels; below, the preset save buttons, the plot-view buttons and the session box, and
@@ -154,32 +147,10 @@ public:
     // The design page's preset save buttons.
     PresetSaveButtons PresetSave{*this};
     // The toolbar's plot-view buttons and the view they choose.
-    PlotViewButtons PlotViews{Labels, DesignPlots, ListenPlots};
+    PlotViewButtons PlotViews{Labels, DesignPlots, ListenPlots, PlotState};
     // The toolbar's session box and the session popup.
     SessionChooser SessionBox{Controls, Labels};
-    // After panel index of stack opened or closed, with before the focus widget ahead of it.
-    void FocusAfterPanelToggle(const PanelStack& stack, int index, QWidget* before);
-
-    // Opens or closes listen panel Index (icon click or title double click).
-    void ImageWinOpenListen_Click(int Index);
     QWidget* FrameFileInfo = nullptr;  // the loaded file's information frame
-    std::array<QLabel*, 2> ImageWinOpenListen{};
-    std::array<QLabel*, 2> LabelParamTitleListen{};
-
-    // Layout: the resize handler keeps the toolbar and page frames, plotResize places the plots
-    // of the page on show, the page frame, its viewport and scroll bar, then re-stacks the
-    // page's panels (which run plotResize once more when their scroll bar came or went).
-    void Form_Resize();
-    void plotResize();
-    void RestackPanels();
-    void RestackPanelsMeasure();
-    void RestackPanelsListen();
-    // Toggles design-page panel Index (icon click or title double-click) and re-stacks.
-    void ImageWinOpen_Click(int Index);
-    void ImageWinOpenMeasure_Click(int Index);
-    // A scroll step of page 1..3's panel stack (the value is taken over), or a thumb drag.
-    void PanelScroll_ValueChanged(int page, qint32 Value);
-    void PanelScroll_ValueScrollChanged(int page);
 
     // The listen page's loaded-file information and its fit to the channel (the session panel
     // calls ShowListenFileInfo after every load or unload; the tick checks every fifth time).
@@ -207,26 +178,15 @@ public:
     std::array<ResultPlot*, 3> DesignPlotResults{};  // the design plots as the refresh sees them
     std::array<ListenPlot*, 3> ListenPlots{};
     std::array<VerifyPlot*, 3> VerifyPlots{};
+    // The plots above built, set up and released.
+    WizardPlots Plots{{MeasurePlots, MeasurePlotResults, DesignPlots, DesignPlotResults,
+                       ListenPlots, VerifyPlots},
+                      PlotState};
     QWidget* FrameSession = nullptr;
-
-    // Panel stacks of pages 1..3: viewport, moving container, panels, scroll bar.
-    QWidget* FrameParamFixMeasure = nullptr;
-    QWidget* FrameParamFix = nullptr;
-    QWidget* FrameParamFixListen = nullptr;
-    QWidget* FrameParamMovableMeasure = nullptr;
-    QWidget* FrameParamMovable = nullptr;
-    QWidget* FrameParamMovableListen = nullptr;
-    std::array<QWidget*, 3> FrameParamMeasure{};
-    std::array<QWidget*, 6> FrameParam{};
-    std::array<QWidget*, 2> FrameParamListen{};
-    std::array<QLabel*, 6> LabelParamTitle{};
-    std::array<QLabel*, 6> ImageWinOpen{};
-    std::array<QLabel*, 3> LabelParamTitleMeasure{};
-    std::array<QLabel*, 3> ImageWinOpenMeasure{};
-    PaintedScrollBar* MeasureScroll = nullptr;
-    PaintedScrollBar* DesignScroll = nullptr;
-    PaintedScrollBar* ListenScroll = nullptr;
-    std::unique_ptr<PanelStack> MeasurePanels, DesignPanels, ListenPanels;
+    // The side panel stacks of pages 1..3, and the pages laid out for the window's size.
+    SidePanelStacks Stacks{FramePages, PanelLayout, Pages};
+    PageLayout Layout{{*this, Labels, FrameToolBar, FramePages, ImageProcessing, FrameSession,
+                       MeasurePlots, DesignPlots, ListenPlots, VerifyPlots, Stacks, PlotState}};
 
     // The other grids the wheel can scroll (set by the pages that build them; a grid that is
     // not a GridTab is never a wheel target).
@@ -247,9 +207,6 @@ public:
     // worked it out; the design page's grids and boxes start from it.
     DesignPageStart DesignStart;
 
-    // plotResize runs, which a test reads (the layout's writes are KitGeom::WriteCount).
-    qint64 PlotResizeCalls = 0;
-
     MeasurePage* PageMeasure = nullptr;  // the measure page's handlers
     QMenu* MenuPopUp = nullptr;
     QMenu* SmothingOctMenu = nullptr;
@@ -264,15 +221,22 @@ public:
     KitEnv DesignEnv;
     std::unique_ptr<DesignPage> PageDesign;  // the design page's panels and handlers
     // The toolbar's plot settings: trace colours and the trace reset of the plots above.
-    PlotTraceSettings TraceSettings{DesignPlots, ListenPlots, VerifyPlots, DesignEnv, *this};
+    PlotTraceSettings TraceSettings{DesignPlots, ListenPlots, VerifyPlots,
+                                    PlotState,   DesignEnv,   *this};
     // The engine's results into the design page, its boxes and the plots.
     ResultIntake Intake;
     // The stored correction last read edited on the design page, and the project popup.
     StoredCorrectionEdit CorrectionEdit;
-    ProjectMenu Projects{*this, Labels, CorrectionEdit, TraceSettings};
+    ProjectMenu Projects{*this, Labels, CorrectionEdit, TraceSettings, PlotState};
     // The design page's side panels laid out (the correction panel's frames among them).
-    DesignPanelLayout PanelLayout{
-        {Labels, Controls, FrameParam, DesignPanels, PageDesign, Intake.LatestResult}};
+    DesignPanelLayout PanelLayout{{Labels, Controls, Stacks.FrameParam, Stacks.DesignPanels,
+                                   PageDesign, Intake.LatestResult}};
+    // The current design stored under a name, the toolbar's upload and the toolbar's command
+    // buttons that reach them.
+    DesignStore Store;
+    ToolbarUpload Upload;
+    ToolbarCommands Commands{{Labels, Controls, SessionBox, Sessions, Store, Upload, TraceSettings,
+                              Projects, TimerProcessing}};
 
 signals:
     // The device-changed notice was carried out at a tick, with its two change bits.
@@ -287,23 +251,9 @@ protected:
 private:
     void BuildMenus();
     void Form_QueryUnload();
-    void BuildPlots();
-    // Deletes the plots while the plot language and the point mapper they borrow still live.
-    void ReleasePlots();
-    void BuildPanelStacks();
     void ApplyDesignStart();
-    void InitPlotControls();
-    void RegisterStartPanels();
     // The text boxes the result intake writes until the design page provides its own.
     void BuildResultBoxes();
-    std::unique_ptr<PanelStack> MakePanelStack(QWidget* page, int panels, QWidget*& viewport,
-                                               QWidget*& mobile, PaintedScrollBar*& scroll,
-                                               QWidget** frames, QLabel** titles, QLabel** icons);
-    void LayoutPlotPage(int page);
-    void ConnectStoreButtons();
-    // The listen page's stored correction fits the tool's channel; otherwise says why.
-    bool ListenFileFitsChannel(const CorrectionUpload::UploadData& data);
-    bool StoreButtonEvent(QObject* watched, QEvent* event);
     // The design and listen plots, whose trace state is kept in Tmp.
     StateFileStore::TracePlots TracePlotSet() const;
 
@@ -313,9 +263,6 @@ private:
     QWidget* FrameToolBar = nullptr;
     std::array<QWidget*, 4> FramePages{};
     bool m_unloaded = false;
-    std::unique_ptr<PlotLanguage> m_plotLang;
-    std::unique_ptr<TracePointMapper> m_mapper;
-    std::vector<std::unique_ptr<ResultPlot>> m_designResults;
 };
 
 // The window title for a device record and channel; the channel label is "A".."D" for 0..3 and

@@ -1,6 +1,7 @@
 // eqwizard/design/designcontext.h — DesignContext: what the design page's panels share (the
-// parameter set and the engine every change goes to, the kit, the window's controls, the plots,
-// the row tables the plots read) and the number and message helpers of the page's boxes.
+// parameter set and the engine every change goes to, the kit, the window's controls, the plots
+// and their shared state, the row tables the plots read) and the number and message helpers of the
+// page's boxes.
 #pragma once
 #include <QString>
 #include <array>
@@ -18,6 +19,7 @@ class QWidget;
 class FlatPushButton;
 class UpDownStepper;
 class DesignPlot;
+struct PlotViewState;
 
 namespace Platform {
 class AeqEngine;
@@ -72,7 +74,7 @@ void SetEditedRow(GridRows& rows, qint16 Item, const QString& c1, const QString&
 class DesignContext {
 public:
     DesignContext(Platform::AeqParamSet& params, Platform::AeqEngine& engine, const KitEnv& env,
-                  const DesignHostControls& host);
+                  const DesignHostControls& host, PlotViewState& views);
 
     // The language text of key.
     QString T(const char* key) const;
@@ -106,6 +108,8 @@ public:
     const KitEnv& Env;
     DesignHostControls Host;
     std::array<DesignPlot*, 3> Plots{};
+    // The window's shared plot state: cut-window times, correction points shown, trace colours.
+    PlotViewState& Views;
     // The row tables the plots read.
     DesignPageRows Rows;
     // Programmatic stepper changes are framed by this flag; the step handlers then do nothing.

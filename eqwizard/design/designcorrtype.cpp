@@ -35,7 +35,7 @@ void CorrTypePanel::ShowChosenType() {
 }
 
 void CorrTypePanel::HideCorrPoints(int Index) {
-    PlotShared::ShowCorrPoints[std::size_t(Index)] = 0;
+    c.Views.ShowCorrPoints[std::size_t(Index)] = 0;
     if (c.Host.LabelShow[std::size_t(Index)])
         c.Host.LabelShow[std::size_t(Index)]->eStatus(0, c.T("StrSHOW"));
     c.ForPlots([](DesignPlot* p) { p->PlotEnabled(true); });
@@ -59,7 +59,7 @@ void CorrTypePanel::LabelSelCorr_Click(qint16 Index) {
     }
     if (c.P.CorrType == Index) return;
     c.P.CorrType = Index;
-    if (Index == 1 && PlotShared::ShowCorrPoints[1]) HideCorrPoints(1);
+    if (Index == 1 && c.Views.ShowCorrPoints[1]) HideCorrPoints(1);
     ShowCorrOption(1);
     m_fir.ShowFirOptions();
     c.gAeq.SetCorrType(c.P.CorrType);
@@ -92,7 +92,7 @@ void CorrTypePanel::ToggleCorrOption(qint16 Index) {
     k.Enabled = E;
     ImgOptionCorr[std::size_t(Index)]->SetPicture(E ? 1 : 0);
     LabelOptionCorr[std::size_t(Index)]->SetForeColor(E ? kColorChosen : kColorOff);
-    if (!E && PlotShared::ShowCorrPoints[std::size_t(Index)]) HideCorrPoints(Index);
+    if (!E && c.Views.ShowCorrPoints[std::size_t(Index)]) HideCorrPoints(Index);
     if (Index == 1) m_fir.ShowFirOptions();
     c.HandCorr(Index == 1);
     m_changed();
@@ -100,13 +100,13 @@ void CorrTypePanel::ToggleCorrOption(qint16 Index) {
 
 void CorrTypePanel::LabelShow_Click(qint16 Index) {
     if (Index < 0 || Index > 1) return;
-    auto& flag = PlotShared::ShowCorrPoints[std::size_t(Index)];
+    auto& flag = c.Views.ShowCorrPoints[std::size_t(Index)];
     flag = flag ? 0 : -1;
     ShowCorrCursors(Index);
 }
 
 void CorrTypePanel::ShowCorrCursors(qint16 Index) {
-    const bool on = PlotShared::ShowCorrPoints[std::size_t(Index)] != 0;
+    const bool on = c.Views.ShowCorrPoints[std::size_t(Index)] != 0;
     if (c.Host.LabelShow[std::size_t(Index)])
         c.Host.LabelShow[std::size_t(Index)]->eStatus(on ? 1 : 0, c.T("StrSHOW"));
     c.ForPlots([](DesignPlot* p) { p->PlotEnabled(true); });

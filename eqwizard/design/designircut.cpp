@@ -42,8 +42,9 @@ double& IrCutPanel::CutStart() { return c.P.AeqMode == 1 ? c.P.IrCut->Start1 : c
 double& IrCutPanel::CutStop() { return c.P.AeqMode == 1 ? c.P.IrCut->Stop1 : c.P.IrCut->Stop0; }
 
 void IrCutPanel::DrawWindowCurve(float xstart, float xstop) {
-    if (!AeqResults::BuildCutWindow(xstart, xstop, c.P.IrCut->Taper, AutoCut.PeakIndex)) return;
-    c.ForPlots([](DesignPlot* p) { p->AddCurve(2, 0, qint32(PlotShared::TraceColors[2])); });
+    if (!AeqResults::BuildCutWindow(c.Views, xstart, xstop, c.P.IrCut->Taper, AutoCut.PeakIndex))
+        return;
+    c.ForPlots([this](DesignPlot* p) { p->AddCurve(2, 0, qint32(c.Views.TraceColors[2])); });
 }
 
 void IrCutPanel::ShowWindowTexts(double start, double stop) {
@@ -81,7 +82,7 @@ void IrCutPanel::TextIrCutWin_Enter(int Index) {
         return;
     }
     double v = Platform::RoundHalfEven(*v0, 3);
-    const double first = PlotShared::IrFirstTime, last = PlotShared::IrLastTime;
+    const double first = c.Views.IrFirstTime, last = c.Views.IrLastTime;
     if (Index == 1) {
         if (v < 2) v = 2;
         if (last > 0.5) {
@@ -144,13 +145,13 @@ void IrCutPanel::RefreshIrCutWindow() {
     if (c.Host.LabelAutoIrCutWin)
         c.Host.LabelAutoIrCutWin->eStatus(c.P.IrCut->AutoWindow ? 1 : 0, c.T("StrENABLE"));
     if (c.P.IrCut->AutoWindow) {
-        PlotShared::IrCutStart = c.P.AeqMode == 0 ? AutoCut.MagnStart : AutoCut.MagnPhaseStart;
-        PlotShared::IrCutStop = c.P.AeqMode == 0 ? AutoCut.MagnStop : AutoCut.MagnPhaseStop;
+        c.Views.IrCutStart = c.P.AeqMode == 0 ? AutoCut.MagnStart : AutoCut.MagnPhaseStart;
+        c.Views.IrCutStop = c.P.AeqMode == 0 ? AutoCut.MagnStop : AutoCut.MagnPhaseStop;
     } else {
-        PlotShared::IrCutStart = CutStart();
-        PlotShared::IrCutStop = CutStop();
+        c.Views.IrCutStart = CutStart();
+        c.Views.IrCutStop = CutStop();
     }
-    PlotShared::IrRefTime = AutoCut.PeakIndex * kSample;
+    c.Views.IrRefTime = AutoCut.PeakIndex * kSample;
     ShowIrCutWindow(c.P.IrCut->AutoWindow);
 }
 

@@ -24,11 +24,10 @@ namespace eqwizard {
 
 DesignPage::DesignPage(Platform::AeqParamSet& params, Platform::AeqEngine& engine,
                        const KitEnv& env, QWidget* page, const DesignHostControls& host,
-                       const QString& aeqFolder, QObject* parent)
+                       PlotViewState& views, const QString& aeqFolder, QObject* parent)
     : QObject(parent),
-      DesignContext(params, engine, env, host),
+      DesignContext(params, engine, env, host, views),
       Presets(*this, Target, Peq, aeqFolder) {
-    if (PlotShared::DesignColorsTime.empty()) PlotShared::InitTraceCatalog();
     // The bound bands of the parameter objects are the band objects of the grids.
     Peq.BindBands();
     CorrBands.BindBands();

@@ -41,8 +41,8 @@ public:
     // post EQ hold their ten bands). engine: where every change goes. page: the parent of the
     // controls DesignPage creates. aeqFolder: the AEQ data folder (presets).
     DesignPage(Platform::AeqParamSet& params, Platform::AeqEngine& engine, const KitEnv& env,
-               QWidget* page, const DesignHostControls& host, const QString& aeqFolder,
-               QObject* parent = nullptr);
+               QWidget* page, const DesignHostControls& host, PlotViewState& views,
+               const QString& aeqFolder, QObject* parent = nullptr);
     ~DesignPage() override;
 
     // The design plots (any may be null); they read Rows.

@@ -44,15 +44,14 @@ bool ListenSource(qint16 k, qint16 t, qint16 linLog, Span& x, Span& y) {
 }
 }  // namespace
 
-ReviewFamily ListenFamily() {
+ReviewFamily ListenFamily(PlotViewState& views) {
     ReviewFamily f;
-    f.PopupOwner = 2;
-    f.Ranges = {&M::ListenTimeRange, &M::ListenMagnRange, nullptr, &M::ListenUnwrapRange,
-                &M::ListenGroupDlyRange};
-    f.TimeOriginal = [] { return M::ListenTimeOriginal; };
+    f.Ranges = {&views.ListenTimeRange, &views.ListenMagnRange, nullptr, &views.ListenUnwrapRange,
+                &views.ListenGroupDlyRange};
+    f.TimeOriginal = [&views] { return views.ListenTimeOriginal; };
     f.Legend = {&TraceSelector::TraceLongName, false};
     f.Names = &M::ListenTraceNames();
-    f.Colors = {&M::ListenColorsTime, &M::ListenColorsMagn, &M::ListenColorsPhase};
+    f.Colors = {&views.ListenColorsTime, &views.ListenColorsMagn, &views.ListenColorsPhase};
     f.TraceSource = ListenSource;
     f.AdaptArrays = [](qint16 k) { return SourceArrays(ListenSource, k, k == kMagn ? 7 : 4); };
     return f;
@@ -74,8 +73,9 @@ const std::vector<qint16>& ListenDefaultShown(qint16 kind) {
     return kind <= 0 ? kShownTime : (kind == 1 ? kShownMagn : kShownPhase);
 }
 
-ListenPlot::ListenPlot(const PlotLanguage& lang, TracePointMapper& mapper, QWidget* parent)
-    : ReviewPlot(ListenFamily(), lang, mapper, parent) {}
+ListenPlot::ListenPlot(const PlotLanguage& lang, TracePointMapper& mapper, PlotViewState& views,
+                       QWidget* parent)
+    : ReviewPlot(ListenFamily(views), lang, mapper, views, parent) {}
 
 void ListenPlot::AddCurve_Listen(qint16 Index, qint16 nTypePlot) { AddCurveOf(Index, nTypePlot); }
 

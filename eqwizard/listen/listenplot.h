@@ -9,7 +9,8 @@
 class ListenPlot : public ReviewPlot {
     Q_OBJECT
 public:
-    ListenPlot(const PlotLanguage& lang, TracePointMapper& mapper, QWidget* parent = nullptr);
+    ListenPlot(const PlotLanguage& lang, TracePointMapper& mapper, PlotViewState& views,
+               QWidget* parent = nullptr);
 
     // Trace Index of kind nTypePlot has data: its listen colour, redrawn when the kind is shown.
     void AddCurve_Listen(qint16 Index, qint16 nTypePlot);
@@ -42,7 +43,7 @@ private:
 
 // The listen family of the review plot: listen ranges and start time, ListenCurves curves,
 // listen names and colours, the listen legend tables.
-ReviewFamily ListenFamily();
+ReviewFamily ListenFamily(PlotViewState& views);
 // Default positions and shown flags of the listen traces per kind (kinds 2..4 share a list).
 const std::vector<qint16>& ListenDefaultPositions(qint16 kind);
 const std::vector<qint16>& ListenDefaultShown(qint16 kind);

@@ -56,8 +56,9 @@ QString TwoDigits(qint16 v) { return (v < 10 ? QStringLiteral("0") : QString()) 
 
 }  // namespace
 
-ListenFileInfo::ListenFileInfo(ListenFileInfoControls controls, QWidget* infoFrame)
-    : QObject(infoFrame), m_c(controls) {
+ListenFileInfo::ListenFileInfo(ListenFileInfoControls controls, const PlotViewState& views,
+                               QWidget* infoFrame)
+    : QObject(infoFrame), m_c(controls), m_views(views) {
     for (int i = 0; i < 5; ++i) {
         const int top = kFirst + kPitch * kRowOf[i];
         LabelInfos[std::size_t(i)] =
@@ -138,7 +139,7 @@ void ListenFileInfo::CheckAeqDeviceMatch() {
         return;
     }
     // The device's AEQ mark is the one record of what the device holds.
-    L::ListenFileInDevice = PlotShared::IsCurrentAeqFile(L::ListenSession, L::ListenFile);
+    L::ListenFileInDevice = PlotShared::IsCurrentAeqFile(m_views, L::ListenSession, L::ListenFile);
     const qint16 slot = ToolStartup::DeviceSlot, channel = ToolChannel::AeqChannel;
     const qint32 c = AeqLoader::GetChannelAeqCapability(slot, channel);
     const qint16 type = L::ListenInfo.CorrectionType;

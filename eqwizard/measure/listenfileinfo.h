@@ -9,6 +9,7 @@
 class QLabel;
 class QWidget;
 class FlatPushButton;
+struct PlotViewState;
 
 namespace eqwizard {
 
@@ -28,8 +29,9 @@ struct ListenFileInfoControls {
 class ListenFileInfo : public QObject {
     Q_OBJECT
 public:
-    // Builds the value labels and the mismatch mark in infoFrame and places the captions there.
-    ListenFileInfo(ListenFileInfoControls controls, QWidget* infoFrame);
+    // Builds the value labels and the mismatch mark in infoFrame and places the captions there;
+    // views (not owned, outlives this) tells which stored correction the channel holds.
+    ListenFileInfo(ListenFileInfoControls controls, const PlotViewState& views, QWidget* infoFrame);
 
     // True: the loaded file's type, mode, taps, filters and date; false: the loaded-file state
     // cleared and "--" everywhere. Both end with CheckAeqDeviceMatch.
@@ -49,6 +51,7 @@ private:
     void DisableVerify();
 
     ListenFileInfoControls m_c;
+    const PlotViewState& m_views;
 };
 
 }  // namespace eqwizard

@@ -113,13 +113,13 @@ void MeasurePage::ComboAsio_Click(int Index) {
         a->setChecked(i == chosen);
         connect(a, &QAction::triggered, this, [this, i] { MenuAsioItem_Click(i); });
     }
-    PlotShared::MenuPopUpOwner = qint16(Index);
+    m_asioMenuOwner = qint16(Index);
     ChoiceBox* combo = m_c.ComboAsio[std::size_t(Index)];
     if (combo) MenuAsio->popup(combo->mapToGlobal(QPoint(0, combo->height())));
 }
 
 void MeasurePage::MenuAsioItem_Click(int Index) {
-    const qint16 owner = PlotShared::MenuPopUpOwner;
+    const qint16 owner = m_asioMenuOwner;
     const auto caption = [this](int first, const QString& text) {
         for (int i : {first, first + 3})
             if (ChoiceBox* c = m_c.ComboAsio[std::size_t(i)]) c->cCaption(text);
@@ -245,7 +245,8 @@ void MeasurePage::Relayout() {
 }
 
 bool MeasurePage::ComputeVerification(const std::vector<double>& samples) {
-    if (!m_s.gAeq || !ListenCurves::ComputeVerify(*m_s.gAeq, samples)) return false;
+    if (!m_s.gAeq || !m_s.Views || !ListenCurves::ComputeVerify(*m_s.gAeq, *m_s.Views, samples))
+        return false;
     // Every verify plot takes its 27 traces with drawing off, then draws once and restarts its
     // zoom histories from the new ranges.
     for (VerifyPlot* p : m_c.VerifyPlots)

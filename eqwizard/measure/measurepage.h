@@ -20,6 +20,7 @@ class QMenu;
 class QWidget;
 class FlatPushButton;
 class VerifyPlot;
+struct PlotViewState;
 
 namespace Platform {
 class AeqEngine;
@@ -51,6 +52,7 @@ struct MeasurePageServices {
     Platform::AudioDeviceList* AudioDevices = nullptr;
     Platform::SweepMeasurer* Sweep = nullptr;
     Platform::AeqEngine* gAeq = nullptr;
+    PlotViewState* Views = nullptr;  // the window's shared plot state (the verify ranges)
 };
 
 class MeasurePage : public QObject {
@@ -116,6 +118,7 @@ private:
 
     MeasurePageControls m_c;
     MeasurePageServices m_s;
+    qint16 m_asioMenuOwner = 0;  // the chooser whose driver or channel menu opened last
     QWidget* m_window = nullptr;
     QPointer<QDialog> m_dialog;  // the measuring dialog while it is open
     bool m_lastRunSucceeded = false;

@@ -1,15 +1,14 @@
 #include "eqwizard/measure/measureplot.h"
 
-#include "eqwizard/results/aeqresults.h"
+#include "eqwizard/plotengine/plotshared.h"
 
 namespace {
 
 namespace M = PlotShared;
-namespace R = eqwizard::AeqResults;
 using Span = std::span<const double>;
 
-bool MeasureSource(qint16 k, qint16 t, qint16 linLog, Span& x, Span& y) {
-    const AeqResultCurveSet& c = M::AeqResultCurves;
+bool MeasureSource(const AeqResultCurveSet& c, qint16 k, qint16 t, qint16 linLog, Span& x,
+                   Span& y) {
     const bool lin = linLog == 1;
     if (t != 0) return false;
     if (k == 0) {
@@ -25,33 +24,34 @@ bool MeasureSource(qint16 k, qint16 t, qint16 linLog, Span& x, Span& y) {
     return true;
 }
 
-std::vector<Span> MeasureAdaptArrays(qint16 k) {
-    Span x, y;
-    if (MeasureSource(k, 0, 0, x, y)) return {y};
-    return {};
-}
-
 }  // namespace
 
-ReviewFamily MeasureFamily() {
+ReviewFamily MeasureFamily(PlotViewState& views) {
     ReviewFamily f;
-    f.PopupOwner = 1;
-    f.Ranges = {&R::MeasTimeRange, &R::MeasMagnRange, nullptr, &R::MeasUnwrapRange,
-                &R::MeasGroupDlyRange};
-    f.TimeOriginal = [] { return R::MeasTimeOriginal; };
+    f.Ranges = {&views.MeasTimeRange, &views.MeasMagnRange, nullptr, &views.MeasUnwrapRange,
+                &views.MeasGroupDlyRange};
+    f.TimeOriginal = [&views] { return views.MeasTimeOriginal; };
     f.Legend = {&TraceSelector::TraceLongName, false};
     f.Names = &M::DesignTraceNames();
-    f.Colors = {&M::DesignColorsTime, &M::DesignColorsMagn, &M::DesignColorsPhase};
+    f.Colors = {&views.DesignColorsTime, &views.DesignColorsMagn, &views.DesignColorsPhase};
     f.TimeEntryHundredths = true;
     f.ShowsLegend = false;
     f.MeasureEntry = true;
-    f.TraceSource = MeasureSource;
-    f.AdaptArrays = MeasureAdaptArrays;
+    const AeqResultCurveSet& c = views.AeqResultCurves;
+    f.TraceSource = [&c](qint16 k, qint16 t, qint16 linLog, Span& x, Span& y) {
+        return MeasureSource(c, k, t, linLog, x, y);
+    };
+    f.AdaptArrays = [&c](qint16 k) -> std::vector<Span> {
+        Span x, y;
+        if (MeasureSource(c, k, 0, 0, x, y)) return {y};
+        return {};
+    };
     return f;
 }
 
-MeasurePlot::MeasurePlot(const PlotLanguage& lang, TracePointMapper& mapper, QWidget* parent)
-    : ReviewPlot(MeasureFamily(), lang, mapper, parent) {}
+MeasurePlot::MeasurePlot(const PlotLanguage& lang, TracePointMapper& mapper, PlotViewState& views,
+                         QWidget* parent)
+    : ReviewPlot(MeasureFamily(views), lang, mapper, views, parent) {}
 
 void MeasurePlot::BuildTraceTables() {
     for (qint16 k = 0; k < 5; ++k) {

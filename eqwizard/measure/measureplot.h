@@ -9,7 +9,8 @@
 class MeasurePlot : public ReviewPlot, public eqwizard::ResultPlot {
     Q_OBJECT
 public:
-    MeasurePlot(const PlotLanguage& lang, TracePointMapper& mapper, QWidget* parent = nullptr);
+    MeasurePlot(const PlotLanguage& lang, TracePointMapper& mapper, PlotViewState& views,
+                QWidget* parent = nullptr);
 
     // Trace Index of kind nTypePlot (0..4) has data, drawn in CurveColor (&HBBGGRR); redrawn
     // when the kind shows. Other kinds or indexes: nothing.
@@ -22,4 +23,4 @@ protected:
     void BuildTraceTables() override;
 };
 
-ReviewFamily MeasureFamily();
+ReviewFamily MeasureFamily(PlotViewState& views);

@@ -14,7 +14,6 @@
 #include "eqwizard/plotengine/plotwidgets.h"
 #include "platform/vbnum.h"
 
-namespace M = PlotShared;
 using namespace PlotCore;
 using Platform::RoundHalfEven;
 
@@ -66,7 +65,7 @@ void CorrectionPointHandles::ShowAll(bool phase) {
     const qint16 k = m_host.HandleKind();
     const DesignPageRows* rows = m_host.HandleRows();
     const bool kindOk = phase ? k >= kPhase : k == kMagn;
-    if (!kindOk || !M::ShowCorrPoints[phase ? 1 : 0] || !rows) {
+    if (!kindOk || !m_host.Views().ShowCorrPoints[phase ? 1 : 0] || !rows) {
         for (int i = 0; i < 10; ++i) Hide(i, phase);
         return;
     }

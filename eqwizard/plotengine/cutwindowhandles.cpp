@@ -13,7 +13,6 @@
 #include "eqwizard/plotengine/plotwidgets.h"
 #include "platform/vbnum.h"
 
-namespace M = PlotShared;
 using namespace PlotCore;
 using Platform::RoundHalfEven;
 
@@ -37,7 +36,7 @@ void CutWindowHandles::PlaceEdges() {
     const RangeRecord& r = m_host.HandleRange(kTime);
     const double width = m_host.HandleTransform().PicWidth;
     for (int i = 0; i < 2; ++i) {
-        const double t = i == 0 ? M::IrCutStart : M::IrCutStop;
+        const double t = i == 0 ? m_host.Views().IrCutStart : m_host.Views().IrCutStop;
         PlaceEdge(
             i, float(PlotTransform::TimeToX(t, r.XMin, r.XMax, m_host.HandleTimeShift(), width)));
     }
@@ -74,14 +73,14 @@ void CutWindowHandles::Down(qint16 Index, float mX) {
     const double here = o + m_edgeX[std::size_t(Index)] / s;
     if (Index == 0) {
         m_start = RoundHalfEven(here, 6);
-        m_stop = RoundHalfEven(M::IrCutStop, 6);
-        m_limHigh = (M::IrRefTime - 0.002 - o) * s;
-        m_limLow = (std::max(M::IrFirstTime, -0.1) - o) * s;
+        m_stop = RoundHalfEven(m_host.Views().IrCutStop, 6);
+        m_limHigh = (m_host.Views().IrRefTime - 0.002 - o) * s;
+        m_limLow = (std::max(m_host.Views().IrFirstTime, -0.1) - o) * s;
     } else {
         m_stop = RoundHalfEven(here, 6);
-        m_start = RoundHalfEven(M::IrCutStart, 6);
-        m_limLow = (M::IrRefTime + 0.002 - o) * s;
-        m_limHigh = (std::min(M::IrLastTime, 0.5) - o) * s;
+        m_start = RoundHalfEven(m_host.Views().IrCutStart, 6);
+        m_limLow = (m_host.Views().IrRefTime + 0.002 - o) * s;
+        m_limHigh = (std::min(m_host.Views().IrLastTime, 0.5) - o) * s;
     }
     m_linePos = m_edgeX[std::size_t(Index)];
     drag.On = true;
@@ -108,12 +107,12 @@ void CutWindowHandles::Drag(qint16 Index, float X) {
     if (Index == 0) {
         if (o > t) t = o;
         m_start = t;
-        M::IrCutStart = t;
+        m_host.Views().IrCutStart = t;
     } else {
         const double end = r.XMax - m_host.HandleTimeShift() / 1000;
         if (end < t) t = end;
         m_stop = t;
-        M::IrCutStop = t;
+        m_host.Views().IrCutStop = t;
     }
     m_linePos = float((t - o) * s);
     PlaceEdge(Index, m_linePos);

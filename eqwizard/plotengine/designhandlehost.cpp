@@ -18,7 +18,7 @@ PlotPictureBox* DesignHandleHost::HandlePicture() const { return m_plot.Pic(); }
 qint16 DesignHandleHost::HandleKind() const { return m_plot.PlotTypeIndex(); }
 qint16 DesignHandleHost::HandleScale(qint16 kind) const { return m_plot.LinLog(kind); }
 PlotCore::RangeRecord& DesignHandleHost::HandleRange(qint16 kind) const {
-    return PlotShared::DesignRange(m_plot.PlotIndex(), kind);
+    return PlotShared::DesignRange(m_parts.Views, m_plot.PlotIndex(), kind);
 }
 double DesignHandleHost::HandleTimeShift() const { return m_plot.TimeShift(); }
 QChar DesignHandleHost::HandleDecimal() const { return m_parts.Lang.Decimal; }

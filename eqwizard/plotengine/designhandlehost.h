@@ -18,6 +18,7 @@ class PlotPictureBox;
 class QWidget;
 class VerticalDragLine;
 struct DesignPageRows;
+struct PlotViewState;
 
 // The drag state the plot and its handles share: one drag at a time, with the pointer's place at
 // the press (twips).
@@ -30,12 +31,13 @@ struct HandleDrag {
 class DesignHandleHost {
 public:
     // What the handles reach of the plot beyond its public views: the transform (placing a
-    // frequency sets its pixels per unit), the drag state, the language's decimal separator, and
-    // the plot's own read-out caption and magnitude scales.
+    // frequency sets its pixels per unit), the drag state, the language's decimal separator, the
+    // window's shared plot state, and the plot's own read-out caption and magnitude scales.
     struct PlotParts {
         PlotCore::PlotTransform& Transform;
         HandleDrag Drag;
         const PlotLanguage& Lang;
+        PlotViewState& Views;
         std::function<void(const QString&)> ShowReadout;
         std::function<void()> ShowMagnScales;
     };
@@ -60,6 +62,8 @@ public:
     float PixelsPerTwipY() const { return m_ppTwY; }
     void SetPixelsPerTwip(float x, float y) { m_ppTwX = x, m_ppTwY = y; }
     HandleDrag Drag() { return m_parts.Drag; }
+    // The shared plot state: cut-window times, correction points shown, trace colours.
+    PlotViewState& Views() const { return m_parts.Views; }
     // The read-out caption: shown with a text, shown as it is, hidden.
     void ShowReadout(const QString& caption) { m_parts.ShowReadout(caption); }
     void ShowReadoutBox();

@@ -27,7 +27,7 @@ using Platform::RoundHalfEven;
 // ---- layout ----------------------------------------------------------------------------
 
 void DesignPlot::ApplyScaleColors(qint16 kind) {
-    const quint32 c = M::TraceColors[kind == 0 ? 8 : 9];
+    const quint32 c = m_views.TraceColors[kind == 0 ? 8 : 9];
     if (m_scaleEq->Colour() == c) return;
     m_scaleEq->SetColour(c);
     for (int i = 0; i < 10; ++i) {
@@ -40,12 +40,12 @@ void DesignPlot::ApplyScaleColors(qint16 kind) {
 // ---- redraw ----------------------------------------------------------------------------
 
 PlotCore::RangeRecord& DesignPlot::Rec(qint16 kind) const {
-    return M::DesignRange(m_plotIdx, kind);
+    return M::DesignRange(m_views, m_plotIdx, kind);
 }
 
 bool DesignPlot::TraceArrays(qint16 kind, qint16 trace, std::span<const double>& x,
                              std::span<const double>& y) const {
-    const AeqResultCurveSet& c = M::AeqResultCurves;
+    const AeqResultCurveSet& c = m_views.AeqResultCurves;
     const bool lin = m_linLog[std::size_t(kind)] == 1;
     if (kind == kTime) {
         struct T {
@@ -139,9 +139,9 @@ void DesignPlot::ShowScalesByKind(bool drawCurve) {
     } else {
         SetVisible(m_scaleEq, false);
     }
-    if (M::ShowCorrPoints[0]) {
+    if (m_views.ShowCorrPoints[0]) {
         if (drawCurve && !m_hLines.empty()) {
-            const auto& c = M::AeqResultCurves;
+            const auto& c = m_views.AeqResultCurves;
             DrawTrace(255, c.CorrMagnCurve,
                       m_linLog[std::size_t(m_plotType)] == 1 ? c.FreqEqLin : c.FreqEqLog,
                       kCorrCurveColour);
@@ -203,26 +203,28 @@ void DesignPlot::LostFocusAeqCorrCurPhase() { m_points->LostFocus(true); }
 
 // ---- automatic and starting ranges -----------------------------------------------------
 
-std::array<double, 2> DesignPlot::TimeOriginal() const { return {M::IrFirstTime, M::IrLastTime}; }
+std::array<double, 2> DesignPlot::TimeOriginal() const {
+    return {m_views.IrFirstTime, m_views.IrLastTime};
+}
 
 bool DesignPlot::AdaptKindRange(qint16 k) {
     switch (k) {
         case kTime:
             // Before the first response both times are 0: the range stays.
-            SetRangeX(Rec(k), k, M::IrFirstTime, M::IrLastTime);
+            SetRangeX(Rec(k), k, m_views.IrFirstTime, m_views.IrLastTime);
             return true;
         case kMagn: {
-            const auto a = M::AutoRangeY();
+            const auto a = M::AutoRangeY(m_views);
             double lo = RoundHalfEven(a.MinDb - 1), hi = RoundHalfEven(a.MaxDb + 1);
             if (hi <= lo) lo = -15, hi = 15;  // no trace above its start values
             SetRangeY(Rec(k), k, lo, hi);
             return true;
         }
         case kUnwrap:
-            M::CheckMinMaxPlotUnWrap();
+            M::CheckMinMaxPlotUnWrap(m_views);
             return true;
         case kGroupDly:
-            M::CheckMinMaxPlotGroupDly();
+            M::CheckMinMaxPlotGroupDly(m_views);
             return true;
         default:
             return false;

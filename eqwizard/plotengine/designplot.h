@@ -28,7 +28,8 @@ class DesignPlot : public PlotControl {
 public:
     // lang: texts, language index and decimal separator (not owned; outlives the control).
     // mapper: the wizard's shared point converter (not owned).
-    DesignPlot(const PlotLanguage& lang, TracePointMapper& mapper, QWidget* parent = nullptr);
+    DesignPlot(const PlotLanguage& lang, TracePointMapper& mapper, PlotViewState& views,
+               QWidget* parent = nullptr);
     ~DesignPlot() override;
 
     // Where the design page's row tables live (not owned; null: no design page, no rows).

@@ -11,7 +11,6 @@
 #include "eqwizard/plotengine/plotwidgets.h"
 #include "eqwizard/plotengine/traceselector.h"
 
-namespace M = PlotShared;
 using namespace PlotCore;
 
 namespace {
@@ -32,20 +31,21 @@ enum DragKind : qint16 {
 
 PlotControlConfig DesignConfig() {
     PlotControlConfig c;
-    c.PopupOwner = 0;
     c.Legend = DesignLegendBinding();
     return c;
 }
 }  // namespace
 
-DesignPlot::DesignPlot(const PlotLanguage& lang, TracePointMapper& mapper, QWidget* parent)
-    : PlotControl(DesignConfig(), lang, mapper, parent),
+DesignPlot::DesignPlot(const PlotLanguage& lang, TracePointMapper& mapper, PlotViewState& views,
+                       QWidget* parent)
+    : PlotControl(DesignConfig(), lang, mapper, views, parent),
       m_host(*this, {m_t,
                      {m_dragOn, m_pressX, m_pressY},
                      lang,
+                     views,
                      [this](const QString& caption) { ShowLabel(caption); },
                      [this] { ShowScalesByKind(false); }}) {
-    m_scaleEq = new InnerScale({"+15", "0", "-15"}, M::TraceColors[8], m_pic);
+    m_scaleEq = new InnerScale({"+15", "0", "-15"}, m_views.TraceColors[8], m_pic);
     m_scalePct = new InnerScale({"100", "50", "0"}, kCorrCurveColour, m_pic);
     m_scaleEq->resize(26, 10);
     m_scalePct->resize(26, 10);
@@ -299,7 +299,7 @@ void DesignPlot::InitCurve(qint16 NCurveTime, qint16 NCurveMod, qint16 NCurvePha
 void DesignPlot::InitTraceTables() {
     std::optional<KindValues> saved;
     if (LoaPlotPosTraces(m_plotIdx)) saved = m_savedPositions;
-    m_traces.FillEntries(saved);
+    m_traces.FillEntries(m_views, saved);
 }
 
 void DesignPlot::AddCurve(qint16 Index, qint16 nTypePlot, qint32 CurveColor) {
@@ -311,7 +311,7 @@ void DesignPlot::AddCurve(qint16 Index, qint16 nTypePlot, qint32 CurveColor) {
 }
 
 void DesignPlot::RefreshColorCurve() {
-    m_traces.RefreshColors();
+    m_traces.RefreshColors(m_views);
     ApplyScaleColors(0);
     ApplyPlotType();
     DrawTraces();
@@ -329,7 +329,7 @@ void DesignPlot::ReInitPosTrace(qint16 NCurveTime, qint16 NCurveMod, qint16 NCur
     const TraceCounts counts = {NCurveTime, NCurveMod, NCurvePhase, NCurvePhaseUnWr,
                                 NCurveGroupDly};
     if (counts != m_traces.Counts()) m_traces.Resize(counts);
-    m_traces.FillEntries(std::nullopt);
+    m_traces.FillEntries(m_views, std::nullopt);
     InitTraceVisibility();
     PlotTypeIndex(m_plotType);
 }
@@ -347,7 +347,7 @@ void DesignPlot::MenuPlotType(qint16 Index) {
     const BandLineHandles::Freqs lines =
         fromFreq ? m_bandLines->Frequencies() : m_bandLines->Given();
     m_plotType = Index;
-    PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(Index)]);
+    PlotCore::SetPlotTypeCaption(m_frame, m_lang.PlotTypeNames[std::size_t(Index)]);
     ApplyPlotType();
     DrawTraces();
     // The kinds keep their own Lin/Log scale: the lines keep their frequencies.
@@ -381,10 +381,10 @@ void DesignPlot::AfterScaleSwitch() {
         const auto num = [this](int i) {
             return ParseNum(Rows()->TextFreqMinMax[std::size_t(i)], m_lang.Decimal);
         };
-        if (M::ShowCorrPoints[0] && m_plotType == kMagn) {
+        if (m_views.ShowCorrPoints[0] && m_plotType == kMagn) {
             if (num(0) && num(1)) SetCursorCorr(0, *num(0), *num(1));
             ShowCursorAeqCorrCur();
-        } else if (M::ShowCorrPoints[1]) {
+        } else if (m_views.ShowCorrPoints[1]) {
             if (num(2) && num(3)) SetCursorCorr(1, *num(2), *num(3));
             ShowCursorAeqCorrCurPhase();
         }

@@ -11,7 +11,6 @@
 #include "platform/twips.h"
 #include "platform/vbnum.h"
 
-namespace M = PlotShared;
 using namespace PlotCore;
 using Platform::RoundHalfEven;
 
@@ -74,7 +73,7 @@ void DesignPlot::DrawTraces() {
             m_bandLines->ShowFamily(BandLineHandles::kCorrPhase, false);
         } else if (k == kMagn) {
             ShowScalesByKind(true);
-            const bool on = M::ShowCorrPoints[0] != 0;
+            const bool on = m_views.ShowCorrPoints[0] != 0;
             m_bandLines->ShowFamily(BandLineHandles::kCorrMagn, on);
             for (int i = 0; i < 10; ++i) on ? m_points->Update(i, false) : m_points->Hide(i, false);
             // Points and the segment are pixels of the scales they were placed on: a zoom, a
@@ -88,9 +87,9 @@ void DesignPlot::DrawTraces() {
             SetVisible(m_scaleEq, false);
             ShowCursor(false);
             ShowCursorPost(false);
-            const bool on = M::ShowCorrPoints[1] != 0;
+            const bool on = m_views.ShowCorrPoints[1] != 0;
             if (on && gridOk) {
-                const auto& c = M::AeqResultCurves;
+                const auto& c = m_views.AeqResultCurves;
                 DrawTrace(255, c.CorrPhaseCurve,
                           m_linLog[std::size_t(k)] == 1 ? c.FreqEqLin : c.FreqEqLog,
                           kCorrCurveColour);

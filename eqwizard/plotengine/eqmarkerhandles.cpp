@@ -13,7 +13,6 @@
 #include "eqwizard/plotengine/plotwidgets.h"
 #include "platform/vbnum.h"
 
-namespace M = PlotShared;
 using namespace PlotCore;
 using Platform::RoundHalfEven;
 
@@ -79,7 +78,7 @@ void EqMarkerHandles::ShowFamily(bool post, bool fmode) {
     const DesignPageRows& rows = *m_host.HandleRows();
     const eqwizard::GridRows& t = post ? rows.PostEqRows : rows.TargetPeqRows;
     const auto& bands = post ? rows.PostEqBands : rows.TargetPeqBands;
-    const quint32 colour = M::TraceColors[post ? kPostColour : kTargetColour];
+    const quint32 colour = m_host.Views().TraceColors[post ? kPostColour : kTargetColour];
     for (int i = 0; i < 10; ++i) {
         const eqwizard::GridRow* r = RowAt(t, i);
         if (fmode && r && r->RowAdded == -1 && r->RowEnabled == -1) {
@@ -104,7 +103,7 @@ void EqMarkerHandles::SetFamily(bool post, qint16 n, double f, double g) {
 
 void EqMarkerHandles::SetFocus(bool post, qint16 Index) {
     const std::span<MarkerHandle* const> markers(post ? m_post.data() : m_target.data(), 10);
-    const quint32 colour = M::TraceColors[post ? kPostColour : kTargetColour];
+    const quint32 colour = m_host.Views().TraceColors[post ? kPostColour : kTargetColour];
     for (int i = 0; i < 10; ++i) markers[std::size_t(i)]->SetFillColor(i == Index ? colour : 0);
     const bool traceShown = m_host.MagnTraceShown(post ? kPostTrace : kTargetTrace);
     ShowFamily(post, traceShown ? Wanted(post) : false);
@@ -122,7 +121,8 @@ void EqMarkerHandles::Down(bool post, qint16 Index, float X, float Y) {
     drag.PressY = Y;
     m_host.ShowReadoutBox();
     LostFocus(post);
-    Marker(post, Index)->SetFillColor(M::TraceColors[post ? kPostColour : kTargetColour]);
+    Marker(post, Index)
+        ->SetFillColor(m_host.Views().TraceColors[post ? kPostColour : kTargetColour]);
     emit Selected(post, Index);
     drag.On = true;
 }

@@ -16,7 +16,6 @@
 #include "platform/color.h"
 #include "platform/savefile.h"
 
-namespace M = PlotShared;
 using namespace PlotCore;
 
 namespace {
@@ -24,11 +23,12 @@ const QColor kAreaColour = Platform::ColorFromVb(0xFFC0FF);
 }  // namespace
 
 PlotControl::PlotControl(PlotControlConfig config, const PlotLanguage& lang,
-                         TracePointMapper& mapper, QWidget* parent)
+                         TracePointMapper& mapper, PlotViewState& views, QWidget* parent)
     : QWidget(parent),
       m_cfg(std::move(config)),
       m_lang(lang),
       m_mapper(mapper),
+      m_views(views),
       m_tools(m_cfg.Tools, lang,
               {m_plotType, m_linLog, m_shift, m_t,
                [this](qint16 k) -> RangeRecord& { return Rec(k); }, [this] { DrawTraces(); },
@@ -54,7 +54,7 @@ PlotControl::~PlotControl() = default;
 void PlotControl::FinishConstruction() {
     m_t.SetXRange(10, 22000);
     m_tools.ClearHistories();
-    PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(m_plotType)]);
+    PlotCore::SetPlotTypeCaption(m_frame, m_lang.PlotTypeNames[std::size_t(m_plotType)]);
     resize(1084, 341);
     LayoutPlot();
 }
@@ -91,7 +91,7 @@ void PlotControl::TimerDrag_Timer() {
 void PlotControl::PlotTypeIndex(qint16 v) {
     if (v < 0 || v > 5) return;  // no such kind: nothing changes
     m_plotType = v;
-    PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(v)]);
+    PlotCore::SetPlotTypeCaption(m_frame, m_lang.PlotTypeNames[std::size_t(v)]);
     ApplyPlotType();
     PlotTypeSet(v);
 }
@@ -118,7 +118,7 @@ void PlotControl::InitPlot(qint16 tPlotIdx, qint16 tplotType, bool tPlotEnabled)
     for (int k = 0; k < 5; ++k) m_linLog[std::size_t(k)] = 0;
     m_shift.Magn = m_shift.Unwrap = m_shift.Time = 0;
     m_tools.Reset();
-    PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(m_plotType)]);
+    PlotCore::SetPlotTypeCaption(m_frame, m_lang.PlotTypeNames[std::size_t(m_plotType)]);
     m_frame.ShowAxis->hide();
     BeforeFirstDraw();
     ApplyPlotType();
@@ -197,7 +197,7 @@ void PlotControl::ShowLegendTicks() {
 void PlotControl::MenuPlotType(qint16 Index) {
     if (Index == m_plotType || Index < 0 || Index > 5) return;
     m_plotType = Index;
-    PlotCore::SetPlotTypeCaption(m_frame, M::PlotTypeNames[std::size_t(Index)]);
+    PlotCore::SetPlotTypeCaption(m_frame, m_lang.PlotTypeNames[std::size_t(Index)]);
     ApplyPlotType();
     DrawTraces();
     InitToolbar();
@@ -206,14 +206,13 @@ void PlotControl::MenuPlotType(qint16 Index) {
 void PlotControl::LabelPlotType_Click() {
     QMenu menu(this);
     for (int i = 0; i < 5; ++i) {
-        QAction* a = menu.addAction(M::PlotTypeNames[std::size_t(i)], this,
+        QAction* a = menu.addAction(m_lang.PlotTypeNames[std::size_t(i)], this,
                                     [this, i] { MenuPlotType(qint16(i)); });
         if (m_cfg.PopupTicksKind) {
             a->setCheckable(true);
             a->setChecked(i == m_plotType);
         }
     }
-    M::MenuPopUpOwner = m_cfg.PopupOwner;
     menu.exec(mapToGlobal(
         QPoint(m_frame.PlotType->x(), m_frame.PlotType->y() + m_frame.PlotType->height())));
 }

@@ -31,8 +31,7 @@ class PlotLanguage;
 struct PlotControlConfig {
     int LabelXWidth = 54;  // width of the X axis numbers (pixels)
     QString PlotTypeTip;   // tooltip of the plot-type chooser; empty: none
-    // The plot-type menu: MenuPopUpOwner while it is open, and whether it ticks the current kind.
-    qint16 PopupOwner = 0;
+    // The plot-type menu ticks the current kind.
     bool PopupTicksKind = false;
     LegendBinding Legend;     // the legend's long names and rows
     bool ShowsLegend = true;  // false: the legend never shows
@@ -56,6 +55,8 @@ public:
     void SetDragTimer(std::unique_ptr<DragTimer> timer);
     // Folder of the trace state files (the AEQ data folder's Tmp); empty: no files.
     void SetTraceStateFolder(const QString& folder) { m_tmpFolder = folder; }
+    // The language of the plot's texts (the plot kind names among them).
+    const PlotLanguage& Language() const { return m_lang; }
 
     // Properties.
     qint16 PlotTypeIndex() const { return m_plotType; }
@@ -133,11 +134,11 @@ protected:
     static constexpr int kPicLeft = 34, kPicTop = 26, kLabelHeight = 13;
     static constexpr qint16 kDragPicture = 2;
 
-    // lang and mapper are not owned and outlive the control. Builds the picture, frame labels,
-    // toolbar and legend; the family's constructor builds its own children, then calls
+    // lang, mapper and views are not owned and outlive the control. Builds the picture, frame
+    // labels, toolbar and legend; the family's constructor builds its own children, then calls
     // FinishConstruction.
     PlotControl(PlotControlConfig config, const PlotLanguage& lang, TracePointMapper& mapper,
-                QWidget* parent);
+                PlotViewState& views, QWidget* parent);
     // Created without stored properties: the defaults, no drag, the frequency terms; the start
     // size and its layout.
     void FinishConstruction();
@@ -205,6 +206,7 @@ protected:
     const PlotControlConfig m_cfg;
     const PlotLanguage& m_lang;
     TracePointMapper& m_mapper;
+    PlotViewState& m_views;  // the window's shared plot state
     std::unique_ptr<DragTimer> m_timer;
 
     qint16 m_plotType = 1, m_plotIdx = 0;

@@ -4,7 +4,6 @@
 #include <QStringList>
 
 #include "common/text/languagefile.h"
-#include "eqwizard/plotengine/plotshared.h"
 
 bool PlotLanguage::LoadFile(const QString& path) {
     const QStringList lines = LanguageFile::ReadLines(path);
@@ -32,7 +31,7 @@ QString PlotLanguage::GetLangText(const QString& key) const {
     return it != m_en.constEnd() ? *it : key;
 }
 
-void FillPlotTypeNames(const PlotLanguage& lang) {
+void FillPlotTypeNames(PlotLanguage& lang) {
     for (int i = 0; i < 6; ++i)
-        PlotShared::PlotTypeNames[std::size_t(i)] = lang.GetLangText(kPlotTypeKeys[i]);
+        lang.PlotTypeNames[std::size_t(i)] = lang.GetLangText(kPlotTypeKeys[i]);
 }

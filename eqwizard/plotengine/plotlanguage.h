@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <QtGlobal>
+#include <array>
 
 class PlotLanguage {
 public:
@@ -21,6 +22,8 @@ public:
     // the key itself when neither exists.
     QString GetLangText(const QString& key) const;
     bool DecimalComma() const { return Decimal != '.'; }
+    // The six plot kind names, as FillPlotTypeNames left them.
+    std::array<QString, 6> PlotTypeNames;
 
 private:
     QHash<QString, QString> m_en, m_cn;
@@ -29,5 +32,5 @@ private:
 // Keys of the six plot kind names.
 inline constexpr const char* kPlotTypeKeys[6] = {"StrUcMenu_0", "StrMAGNITUDE", "StrPHASE",
                                                  "StrUcMenu_3", "StrUcMenu_4", "StrUcMenu_5"};
-// Fills PlotShared::PlotTypeNames from the language.
-void FillPlotTypeNames(const PlotLanguage& lang);
+// Fills lang.PlotTypeNames from the language.
+void FillPlotTypeNames(PlotLanguage& lang);

@@ -1,4 +1,5 @@
-// eqwizard/plotengine/plotshared.cpp — module data, trace catalogue and value tables.
+// eqwizard/plotengine/plotshared.cpp — the shared plot state's start values, range fits and
+// colour lists, and the fixed trace names and value tables.
 #include "eqwizard/plotengine/plotshared.h"
 
 #include <algorithm>
@@ -11,50 +12,23 @@ namespace PlotShared {
 namespace {
 // The correction's PEQ Q steps start at the device table's Q 0.4.
 constexpr std::size_t kFirstPeqQCode = 5;
-}  // namespace
-
-std::array<QString, 6> PlotTypeNames;
-qint16 MenuPopUpOwner = 0;
-qint16 PlotViewIndex = 0;
-std::array<qint16, 2> ShowCorrPoints{};
-double IrCutStart = 0, IrCutStop = 0, IrRefTime = 0, IrFirstTime = 0, IrLastTime = 0;
-std::array<double, 10> TraceMaxDb{}, TraceMinDb{};
-AeqResultCurveSet AeqResultCurves;
-namespace {
 constexpr RangeRecord kStartTime{-0.1, 0.1, 0, 0, 0, 0, 0};
 constexpr RangeRecord kStartMagn{10, 22000, 0, 0, -15, 15, 0};
 constexpr RangeRecord kStartDegMs{0, 0, -180, 180, -180, 180, 0};
 constexpr std::array<RangeRecord, 3> Three(const RangeRecord& r) { return {r, r, r}; }
 }  // namespace
-// Until the first results give them their own, the design plots show the start ranges, so an
-// empty plot still draws its grid and axes.
-std::array<RangeRecord, 3> TimeRanges = Three(kStartTime), MagnRanges = Three(kStartMagn),
-                           UnwrapRanges = Three(kStartDegMs), GroupDlyRanges = Three(kStartDegMs);
-std::array<RangeRecord, 3> ListenTimeRange = Three(kStartTime), ListenMagnRange = Three(kStartMagn),
-                           ListenUnwrapRange = Three(kStartDegMs),
-                           ListenGroupDlyRange = Three(kStartDegMs);
-std::array<double, 2> ListenTimeOriginal = {-0.1, 0.1};
-std::array<RangeRecord, 3> VerifyRangeTime = Three(kStartTime), VerifyRangeMagn = Three(kStartMagn),
-                           VerifyRangeUnwrap = Three(kStartDegMs),
-                           VerifyRangeGroupDly = Three(kStartDegMs);
-OriginalRange VerifyOriginalRanges;
-eqwizard::TraceColorSet TraceColors = eqwizard::kDefaultTraceColors;
-std::vector<quint32> DesignColorsTime, DesignColorsMagn, DesignColorsPhase;
-std::vector<quint32> ListenColorsTime, ListenColorsMagn, ListenColorsPhase;
-std::vector<quint32> VerifyColorsTime, VerifyColorsMagn, VerifyColorsPhase;
-QString CurrentAeqSession, CurrentAeqFile;
 
-RangeRecord& DesignRange(qint16 plotIdx, qint16 kind) {
+RangeRecord& DesignRange(PlotViewState& s, qint16 plotIdx, qint16 kind) {
     const auto i = std::size_t(plotIdx);
     switch (kind) {
         case PlotCore::kTime:
-            return TimeRanges[i];
+            return s.TimeRanges[i];
         case PlotCore::kUnwrap:
-            return UnwrapRanges[i];
+            return s.UnwrapRanges[i];
         case PlotCore::kGroupDly:
-            return GroupDlyRanges[i];
+            return s.GroupDlyRanges[i];
         default:
-            return MagnRanges[i];
+            return s.MagnRanges[i];
     }
 }
 
@@ -70,25 +44,24 @@ constexpr std::array kVerifyTime = {1, 3, 4};
 constexpr std::array kVerifyMagn = {1, 3, 7, 8, 4, 5};
 
 template <std::size_t N>
-void FillColors(std::vector<quint32>& list, const std::array<int, N>& entries) {
+void FillColors(const PlotViewState& s, std::vector<quint32>& list,
+                const std::array<int, N>& entries) {
     list.resize(N);
-    for (std::size_t i = 0; i < N; ++i) list[i] = TraceColors[entries[i]];
-}
-
-void FillAllColors() {
-    FillColors(DesignColorsTime, kDesignTime);
-    FillColors(DesignColorsMagn, kDesignMagn);
-    FillColors(DesignColorsPhase, kDesignPhase);
-    FillColors(ListenColorsTime, kListenTime);
-    FillColors(ListenColorsMagn, kListenMagn);
-    FillColors(ListenColorsPhase, kListenPhase);
-    FillColors(VerifyColorsTime, kVerifyTime);
-    FillColors(VerifyColorsMagn, kVerifyMagn);
-    FillColors(VerifyColorsPhase, kVerifyMagn);
+    for (std::size_t i = 0; i < N; ++i) list[i] = s.TraceColors[entries[i]];
 }
 }  // namespace
 
-void InitTraceCatalog() { FillAllColors(); }
+void InitTraceCatalog(PlotViewState& s) {
+    FillColors(s, s.DesignColorsTime, kDesignTime);
+    FillColors(s, s.DesignColorsMagn, kDesignMagn);
+    FillColors(s, s.DesignColorsPhase, kDesignPhase);
+    FillColors(s, s.ListenColorsTime, kListenTime);
+    FillColors(s, s.ListenColorsMagn, kListenMagn);
+    FillColors(s, s.ListenColorsPhase, kListenPhase);
+    FillColors(s, s.VerifyColorsTime, kVerifyTime);
+    FillColors(s, s.VerifyColorsMagn, kVerifyMagn);
+    FillColors(s, s.VerifyColorsPhase, kVerifyMagn);
+}
 
 const QStringList& ChannelLabels() {
     static const QStringList k = {"A", "B", "C", "D", "1", "2", "3",
@@ -161,26 +134,26 @@ const QStringList& CorrBandwidthNames() {
     return k;
 }
 
-void InitReviewRanges() {
-    ListenTimeOriginal = {-0.1, 0.1};
-    VerifyOriginalRanges = {-0.1, 0.1};
-    ListenTimeRange = VerifyRangeTime = Three(kStartTime);
-    ListenMagnRange = VerifyRangeMagn = Three(kStartMagn);
-    ListenUnwrapRange = ListenGroupDlyRange = VerifyRangeUnwrap = VerifyRangeGroupDly =
+void InitReviewRanges(PlotViewState& s) {
+    s.ListenTimeOriginal = {-0.1, 0.1};
+    s.VerifyOriginalRanges = {-0.1, 0.1};
+    s.ListenTimeRange = s.VerifyRangeTime = Three(kStartTime);
+    s.ListenMagnRange = s.VerifyRangeMagn = Three(kStartMagn);
+    s.ListenUnwrapRange = s.ListenGroupDlyRange = s.VerifyRangeUnwrap = s.VerifyRangeGroupDly =
         Three(kStartDegMs);
 }
 
-void ApplyTraceColors(std::span<TraceColorTarget* const> plots) {
-    FillAllColors();
+void ApplyTraceColors(PlotViewState& s, std::span<TraceColorTarget* const> plots) {
+    InitTraceCatalog(s);
     for (TraceColorTarget* p : plots)
         if (p) p->RefreshColorCurve();
 }
 
-AutoRangeResult AutoRangeY() {
+AutoRangeResult AutoRangeY(const PlotViewState& s) {
     double mx = -20, mn = 20;
     for (int i = 0; i < 10; ++i) {
-        if (TraceMaxDb[i] > mx) mx = TraceMaxDb[i];
-        if (TraceMinDb[i] < mn) mn = TraceMinDb[i];
+        if (s.TraceMaxDb[i] > mx) mx = s.TraceMaxDb[i];
+        if (s.TraceMinDb[i] < mn) mn = s.TraceMinDb[i];
     }
     return {mx, mn};
 }
@@ -215,27 +188,27 @@ bool RoundedRange(std::initializer_list<const std::vector<double>*> arrays, doub
 }
 }  // namespace
 
-bool CheckMinMaxPlotUnWrap() {
-    const auto& c = AeqResultCurves;
+bool CheckMinMaxPlotUnWrap(PlotViewState& s) {
+    const auto& c = s.AeqResultCurves;
     return RoundedRange(
         {&c.UnwrapIr, &c.UnwrapIrc, &c.UnwrapIrcs, &c.UnwrapAeq, &c.UnwrapIrcEq, &c.UnwrapIrcsEq},
-        180, UnwrapRanges, PlotCore::kUnwrap);
+        180, s.UnwrapRanges, PlotCore::kUnwrap);
 }
 
-bool CheckMinMaxPlotGroupDly() {
-    const auto& c = AeqResultCurves;
+bool CheckMinMaxPlotGroupDly(PlotViewState& s) {
+    const auto& c = s.AeqResultCurves;
     return RoundedRange({&c.GroupDlyIr, &c.GroupDlyIrc, &c.GroupDlyIrcs, &c.GroupDlyAeq,
                          &c.GroupDlyIrcEq, &c.GroupDlyIrcsEq},
-                        10, GroupDlyRanges, PlotCore::kGroupDly);
+                        10, s.GroupDlyRanges, PlotCore::kGroupDly);
 }
 
-bool IsCurrentAeqFile(const QString& sessionName, const QString& fileName) {
-    return sessionName == CurrentAeqSession && fileName == CurrentAeqFile;
+bool IsCurrentAeqFile(const PlotViewState& s, const QString& sessionName, const QString& fileName) {
+    return sessionName == s.CurrentAeqSession && fileName == s.CurrentAeqFile;
 }
 
-void SetCurrentAeqFile(const QString& sessionName, const QString& fileName) {
-    CurrentAeqSession = sessionName;
-    CurrentAeqFile = fileName;
+void SetCurrentAeqFile(PlotViewState& s, const QString& sessionName, const QString& fileName) {
+    s.CurrentAeqSession = sessionName;
+    s.CurrentAeqFile = fileName;
 }
 
 qint16 TargetLevelIndex(double level) {
@@ -253,23 +226,23 @@ qint16 TargetLevelIndex(double level) {
     return 200;
 }
 
-void ResetModuleData() {
-    TimeRanges = Three(kStartTime);
-    MagnRanges = Three(kStartMagn);
-    UnwrapRanges = GroupDlyRanges = Three(kStartDegMs);
-    PlotTypeNames = {};
-    MenuPopUpOwner = 0;
-    PlotViewIndex = 0;
-    ShowCorrPoints = {};
-    IrCutStart = IrCutStop = IrRefTime = IrFirstTime = IrLastTime = 0;
-    TraceMaxDb = {};
-    TraceMinDb = {};
-    AeqResultCurves = {};
-    InitReviewRanges();
-    TraceColors = eqwizard::kDefaultTraceColors;
-    CurrentAeqSession.clear();
-    CurrentAeqFile.clear();
-    InitTraceCatalog();
-}
-
 }  // namespace PlotShared
+
+// Until the first results give them their own, the design plots show the start ranges, so an
+// empty plot still draws its grid and axes.
+PlotViewState::PlotViewState()
+    : TimeRanges(PlotShared::Three(PlotShared::kStartTime)),
+      MagnRanges(PlotShared::Three(PlotShared::kStartMagn)),
+      UnwrapRanges(PlotShared::Three(PlotShared::kStartDegMs)),
+      GroupDlyRanges(PlotShared::Three(PlotShared::kStartDegMs)),
+      ListenTimeRange(PlotShared::Three(PlotShared::kStartTime)),
+      ListenMagnRange(PlotShared::Three(PlotShared::kStartMagn)),
+      ListenUnwrapRange(PlotShared::Three(PlotShared::kStartDegMs)),
+      ListenGroupDlyRange(PlotShared::Three(PlotShared::kStartDegMs)),
+      VerifyRangeTime(PlotShared::Three(PlotShared::kStartTime)),
+      VerifyRangeMagn(PlotShared::Three(PlotShared::kStartMagn)),
+      VerifyRangeUnwrap(PlotShared::Three(PlotShared::kStartDegMs)),
+      VerifyRangeGroupDly(PlotShared::Three(PlotShared::kStartDegMs)),
+      TraceColors(eqwizard::kDefaultTraceColors) {
+    PlotShared::InitTraceCatalog(*this);
+}

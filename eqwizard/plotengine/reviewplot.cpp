@@ -16,7 +16,6 @@ PlotControlConfig ReviewConfig(const ReviewFamily& f) {
     PlotControlConfig c;
     c.LabelXWidth = 68;
     c.PlotTypeTip = QStringLiteral("Select Plot type");
-    c.PopupOwner = f.PopupOwner;
     c.PopupTicksKind = f.PopupTicksKind;
     c.Legend = f.Legend;
     c.ShowsLegend = f.ShowsLegend;
@@ -46,8 +45,8 @@ std::vector<std::span<const double>> SourceArrays(const ReviewTraceSource& sourc
 }
 
 ReviewPlot::ReviewPlot(ReviewFamily family, const PlotLanguage& lang, TracePointMapper& mapper,
-                       QWidget* parent)
-    : PlotControl(ReviewConfig(family), lang, mapper, parent), m_family(std::move(family)) {
+                       PlotViewState& views, QWidget* parent)
+    : PlotControl(ReviewConfig(family), lang, mapper, views, parent), m_family(std::move(family)) {
     Q_ASSERT(m_family.Names && m_family.TraceSource && m_family.AdaptArrays);
     FinishConstruction();
 }

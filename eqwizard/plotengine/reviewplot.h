@@ -12,7 +12,6 @@ using ReviewTraceSource = std::function<bool(
     qint16 k, qint16 t, qint16 linLog, std::span<const double>& x, std::span<const double>& y)>;
 
 struct ReviewFamily {
-    qint16 PopupOwner = 2;        // MenuPopUpOwner while this family's popup is open
     bool PopupTicksKind = false;  // the popup ticks the kind on show
     std::array<std::array<PlotCore::RangeRecord, 3>*, 5> Ranges{};  // by kind; phase none
     std::function<std::array<double, 2>()> TimeOriginal;            // seconds
@@ -37,9 +36,9 @@ std::vector<std::span<const double>> SourceArrays(const ReviewTraceSource& sourc
 class ReviewPlot : public PlotControl {
     Q_OBJECT
 public:
-    // lang and mapper are not owned and outlive the control.
+    // lang, mapper and views are not owned and outlive the control.
     ReviewPlot(ReviewFamily family, const PlotLanguage& lang, TracePointMapper& mapper,
-               QWidget* parent = nullptr);
+               PlotViewState& views, QWidget* parent = nullptr);
     ~ReviewPlot() override;
 
     // Highest trace index per kind (at most 11, the legend's rows); sizes and fills the tables.

@@ -6,14 +6,14 @@
 #include <algorithm>
 
 namespace {
-namespace M = PlotShared;
 
 const std::vector<qint16> kTimePositions = {3, 2, 0, 4, 1};
 const std::vector<qint16> kMagnPositions = {4, 3, 9, 1, 6, 5, 2, 7, 8, 0};
 const std::vector<qint16> kPhasePositions = {4, 3, 9, 1, 5, 2, 0};
 
-const std::vector<quint32>& CatalogueColors(qint16 k) {
-    return k == 0 ? M::DesignColorsTime : (k == 1 ? M::DesignColorsMagn : M::DesignColorsPhase);
+const std::vector<quint32>& CatalogueColors(const PlotViewState& views, qint16 k) {
+    return k == 0 ? views.DesignColorsTime
+                  : (k == 1 ? views.DesignColorsMagn : views.DesignColorsPhase);
 }
 
 bool ValidPositions(const std::vector<qint16>& p, qint16 kind, bool designSpare) {
@@ -61,11 +61,12 @@ void TraceTables::Resize(const TraceCounts& counts) {
     }
 }
 
-void TraceTables::FillEntries(const std::optional<KindValues>& positions) {
+void TraceTables::FillEntries(const PlotViewState& views,
+                              const std::optional<KindValues>& positions) {
     for (qint16 k = 0; k < 5; ++k) {
         KindTraces& t = m_kinds[std::size_t(k)];
-        const auto& names = M::DesignTraceNames()[std::size_t(k)];
-        const auto& colors = CatalogueColors(k);
+        const auto& names = PlotShared::DesignTraceNames()[std::size_t(k)];
+        const auto& colors = CatalogueColors(views, k);
         const auto& pos = positions ? (*positions)[std::size_t(k)] : DefaultPositions(k);
         for (qint16 i = 0; i <= t.TraceCount; ++i) {
             const auto u = std::size_t(i);
@@ -91,10 +92,10 @@ void TraceTables::ApplyDefaultVisibility() {
     }
 }
 
-void TraceTables::RefreshColors() {
+void TraceTables::RefreshColors(const PlotViewState& views) {
     for (qint16 k = 0; k < 5; ++k) {
         KindTraces& t = m_kinds[std::size_t(k)];
-        const auto& colors = CatalogueColors(k);
+        const auto& colors = CatalogueColors(views, k);
         for (std::size_t i = 0; i < t.Table.size() && i < colors.size(); ++i) {
             t.Colors[i].Color = colors[i];
             t.Table[i].ColorText = QString::number(colors[i]);

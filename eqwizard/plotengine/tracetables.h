@@ -31,13 +31,14 @@ class TraceTables {
 public:
     // Resizes every kind to 0..counts[k], keeping names, colours and ColorSet; clears positions.
     void Resize(const TraceCounts& counts);
-    // Names and colours from the catalogue, positions from the list given (or the defaults),
-    // shown flags: every time trace, every other trace but trace 2.
-    void FillEntries(const std::optional<KindValues>& positions);
+    // Names and colours from the design catalogue of views, positions from the list given (or
+    // the defaults), shown flags: every time trace, every other trace but trace 2.
+    void FillEntries(const PlotViewState& views, const std::optional<KindValues>& positions);
     // Default shown flags (time 0..2; magnitude 3, 9; phase-like 3, 6).
     void ApplyDefaultVisibility();
-    // Takes colours from the catalogue (time 0..4, magnitude 0..9, phase-like 0..6).
-    void RefreshColors();
+    // Takes colours from the design catalogue of views (time 0..4, magnitude 0..9, phase-like
+    // 0..6).
+    void RefreshColors(const PlotViewState& views);
 
     KindTraces& Kind(qint16 k) { return m_kinds[std::size_t(k)]; }
     const KindTraces& Kind(qint16 k) const { return m_kinds[std::size_t(k)]; }

@@ -4,28 +4,17 @@
 #include <cmath>
 #include <limits>
 
-#include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/engine/aeqengine.h"
+#include "eqwizard/plotengine/plotshared.h"
 
 namespace eqwizard::AeqResults {
 
-namespace M = PlotShared;
 using PlotCore::RangeRecord;
-
-std::array<double, 6> UnwrapTraceMax{}, UnwrapTraceMin{}, GrpDlyTraceMax{}, GrpDlyTraceMin{};
-std::array<RangeRecord, 3> MeasTimeRange{}, MeasMagnRange{}, MeasUnwrapRange{},
-    MeasGroupDlyRange{};
-std::array<double, 2> MeasTimeOriginal{};
-GridRows MagnCorrAutoRows, PhaseCorrAutoRows;
-qint16 MagnCorrAutoRowsOn = 0, PhaseCorrAutoRowsOn = 0;
-PendingTraceFlags Pending;
-qint16 IrCutWindowDragged = 0;
-bool PlotsReadoutReady = false;
-bool AeqStoredFlag = false;
 
 namespace {
 
-constexpr int kAutoRows = 10;
+// The automatic correction bands kept: ten at most.
+constexpr int kAutoBands = 10;
 
 void Copy(const std::vector<double>& from, std::vector<double>& to) { to = from; }
 
@@ -57,42 +46,31 @@ void CopyWithExtremes(const std::vector<double>& from, std::vector<double>& to, 
     }
 }
 
-Slot MagnSlot(int i) { return {&M::TraceMaxDb[std::size_t(i)], &M::TraceMinDb[std::size_t(i)], -20, 20}; }
-Slot UnwrapSlot(int i) {
-    return {&UnwrapTraceMax[std::size_t(i)], &UnwrapTraceMin[std::size_t(i)], 0, 0};
+Slot MagnSlot(PlotViewState& v, int i) {
+    return {&v.TraceMaxDb[std::size_t(i)], &v.TraceMinDb[std::size_t(i)], -20, 20};
 }
-Slot GrpDlySlot(int i) {
-    return {&GrpDlyTraceMax[std::size_t(i)], &GrpDlyTraceMin[std::size_t(i)], -30, 30};
+Slot UnwrapSlot(PlotViewState& v, int i) {
+    return {&v.UnwrapTraceMax[std::size_t(i)], &v.UnwrapTraceMin[std::size_t(i)], 0, 0};
+}
+Slot GrpDlySlot(PlotViewState& v, int i) {
+    return {&v.GrpDlyTraceMax[std::size_t(i)], &v.GrpDlyTraceMin[std::size_t(i)], -30, 30};
 }
 
-// Rows 0..n used (n at most 9), the rest cleared; the point arrays hold 0..n.
-void TakePoints(const Platform::CorrParam& result, CorrPoints& points, GridRows& rows,
-                qint16& rowsOn) {
-    const qint32 n = std::min(result.BandUpper(), kAutoRows - 1);
+// The point arrays hold bands 0..n (n at most 9).
+void TakePoints(const Platform::CorrParam& result, CorrPoints& points) {
+    const qint32 n = std::min(result.BandUpper(), kAutoBands - 1);
     std::vector<double>& freq = points.Freq;
     std::vector<double>& amount = points.Amount;
     std::vector<double>& width = points.Width;
     freq.assign(std::size_t(n + 1), 0.0);
     amount.assign(std::size_t(n + 1), 0.0);
     width.assign(std::size_t(n + 1), 0.0);
-    rows.Rows.resize(kAutoRows);
-    rows.MaxRow = kAutoRows - 1;
     for (qint32 i = 0; i <= n; ++i) {
         const auto p = result.Band(i);
         if (!p) continue;
         freq[std::size_t(i)] = p->Frequency;
         amount[std::size_t(i)] = p->Amount;
         width[std::size_t(i)] = p->Bandwidth;
-        GridRow& row = rows.Rows[std::size_t(i)];
-        row.RowAdded = -1;
-        row.RowEnabled = -1;
-        row.RowSelected = 0;
-    }
-    rows.LastRow = qint16(n);
-    rowsOn = -1;
-    for (int i = n + 1; i < kAutoRows; ++i) {
-        GridRow& row = rows.Rows[std::size_t(i)];
-        row.RowAdded = row.RowEnabled = row.RowSelected = 0;
     }
 }
 
@@ -115,14 +93,14 @@ void ResetMagnRanges(std::array<RangeRecord, 3>& ranges) {
 }  // namespace
 
 IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqParamSet& params,
-                          DesignResult& latest) {
+                          DesignResult& latest, PlotViewState& views, PendingTraceFlags& pending) {
     IntakeActions act;
     DesignResult& d = latest;
-    auto& c = M::AeqResultCurves;
+    auto& c = views.AeqResultCurves;
     const bool autoWindow = params.IrCut && params.IrCut->AutoWindow;
 
     if (r.IrReady) {
-        Pending.NewIr = -1;
+        pending.NewIr = -1;
         act.NewIr = true;
         d.NoiseDb = r.NoiseDb;
         d.NoiseSamples = r.NoiseSamples;
@@ -130,36 +108,36 @@ IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqPara
         Copy(r.IrTime, c.IrTime);
         const double t0 = c.IrTime.empty() ? 0 : c.IrTime.front();
         const double t1 = c.IrTime.empty() ? 0 : c.IrTime.back();
-        M::IrFirstTime = t0;
-        M::IrLastTime = t1;
-        ResetTimeRanges(M::TimeRanges, t0, t1);
-        MeasTimeOriginal = {t0, t1};
-        ResetTimeRanges(MeasTimeRange, t0, t1);
+        views.IrFirstTime = t0;
+        views.IrLastTime = t1;
+        ResetTimeRanges(views.TimeRanges, t0, t1);
+        views.MeasTimeOriginal = {t0, t1};
+        ResetTimeRanges(views.MeasTimeRange, t0, t1);
         Copy(r.IrAmpLin, c.IrLin);
         Copy(r.IrAmpLog, c.IrDb);
         Copy(r.IrFreqLin, c.FreqIrLin);
         Copy(r.IrFreqLog, c.FreqIrLog);
-        CopyWithExtremes(r.IrMagn, c.MagnIr, false, c.FreqIrLin, MagnSlot(0));
-        ResetMagnRanges(M::MagnRanges);
-        ResetMagnRanges(MeasMagnRange);
+        CopyWithExtremes(r.IrMagn, c.MagnIr, false, c.FreqIrLin, MagnSlot(views, 0));
+        ResetMagnRanges(views.MagnRanges);
+        ResetMagnRanges(views.MeasMagnRange);
         CopyDeg(r.IrPhase, c.PhaseIr);
-        CopyWithExtremes(r.IrUnwrap, c.UnwrapIr, true, c.FreqIrLin, UnwrapSlot(0));
-        CopyWithExtremes(r.IrGrpDly, c.GroupDlyIr, false, c.FreqIrLin, GrpDlySlot(0));
+        CopyWithExtremes(r.IrUnwrap, c.UnwrapIr, true, c.FreqIrLin, UnwrapSlot(views, 0));
+        CopyWithExtremes(r.IrGrpDly, c.GroupDlyIr, false, c.FreqIrLin, GrpDlySlot(views, 0));
         const Platform::IrCutParam& w = r.CutWindowResult;
         d.AutoCut = {w.AutoStart0, w.AutoStop0, w.AutoStart1, w.AutoStop1, double(w.AutoTaper),
                      r.IrPeakIndex};
         if (autoWindow) {
             const bool mode1 = params.AeqMode != 0;
-            M::IrCutStart = mode1 ? d.AutoCut.MagnPhaseStart : d.AutoCut.MagnStart;
-            M::IrCutStop = mode1 ? d.AutoCut.MagnPhaseStop : d.AutoCut.MagnStop;
-            M::IrRefTime = d.AutoCut.PeakIndex / kSampleRate;
+            views.IrCutStart = mode1 ? d.AutoCut.MagnPhaseStart : d.AutoCut.MagnStart;
+            views.IrCutStop = mode1 ? d.AutoCut.MagnPhaseStop : d.AutoCut.MagnStop;
+            views.IrRefTime = d.AutoCut.PeakIndex / kSampleRate;
             act.ShowAutoCutWindow = true;
         }
     }
 
     if (r.IrCReady) {
-        Pending.NewIrCut = -1;
-        Pending.NewIrCutWin = -1;
+        pending.NewIrCut = -1;
+        pending.NewIrCutWin = -1;
         Copy(r.IrCTime, c.IrcTime);
         Copy(r.IrCAmpLin, c.IrcLin);
         Copy(r.IrCAmpLog, c.IrcDb);
@@ -167,51 +145,48 @@ IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqPara
         Copy(r.ResultFreqLog, c.FreqEqLog);
         Copy(r.IrCFreqLin, c.FreqIrcLin);
         Copy(r.IrCFreqLog, c.FreqIrcLog);
-        CopyWithExtremes(r.IrCMagn, c.MagnIrc, false, c.FreqIrcLin, MagnSlot(1));
+        CopyWithExtremes(r.IrCMagn, c.MagnIrc, false, c.FreqIrcLin, MagnSlot(views, 1));
         Copy(r.IrCPhase, d.IrCPhaseRad);
         CopyDeg(r.IrCPhase, c.PhaseIrc);
-        CopyWithExtremes(r.IrCUnwrap, c.UnwrapIrc, true, c.FreqIrcLin, UnwrapSlot(1));
-        CopyWithExtremes(r.IrCGrpDly, c.GroupDlyIrc, false, c.FreqIrcLin, GrpDlySlot(1));
+        CopyWithExtremes(r.IrCUnwrap, c.UnwrapIrc, true, c.FreqIrcLin, UnwrapSlot(views, 1));
+        CopyWithExtremes(r.IrCGrpDly, c.GroupDlyIrc, false, c.FreqIrcLin, GrpDlySlot(views, 1));
     }
 
     if (r.IrCSReady) {
-        Pending.NewIrCutSm = -1;
-        CopyWithExtremes(r.IrCSMagn, c.MagnIrcs, false, c.FreqIrcLin, MagnSlot(3));
+        pending.NewIrCutSm = -1;
+        CopyWithExtremes(r.IrCSMagn, c.MagnIrcs, false, c.FreqIrcLin, MagnSlot(views, 3));
         Copy(r.IrCSPhase, d.IrCSPhaseRad);
         CopyDeg(r.IrCSPhase, c.PhaseIrcs);
-        CopyWithExtremes(r.IrCSUnwrap, c.UnwrapIrcs, true, c.FreqIrcLin, UnwrapSlot(3));
-        CopyWithExtremes(r.IrCSGrpDly, c.GroupDlyIrcs, false, c.FreqIrcLin, GrpDlySlot(3));
+        CopyWithExtremes(r.IrCSUnwrap, c.UnwrapIrcs, true, c.FreqIrcLin, UnwrapSlot(views, 3));
+        CopyWithExtremes(r.IrCSGrpDly, c.GroupDlyIrcs, false, c.FreqIrcLin, GrpDlySlot(views, 3));
     }
 
-    if (Pending.NewIrCutWin && !autoWindow) {
-        if (IrCutWindowDragged) {
-            Pending.NewIrCutWin = 0;
-        } else {
-            const Platform::IrCutParam& w = r.CutWindowResult;
-            const bool mode1 = params.AeqMode != 0;
-            M::IrCutStart = mode1 ? w.Start1 : w.Start0;
-            M::IrCutStop = mode1 ? w.Stop1 : w.Stop0;
-            M::IrRefTime = d.AutoCut.PeakIndex / kSampleRate;
-            BuildCutWindow(float(M::IrCutStart), float(M::IrCutStop),
-                           params.IrCut ? params.IrCut->Taper : 0, d.AutoCut.PeakIndex);
-        }
+    if (pending.NewIrCutWin && !autoWindow) {
+        const Platform::IrCutParam& w = r.CutWindowResult;
+        const bool mode1 = params.AeqMode != 0;
+        views.IrCutStart = mode1 ? w.Start1 : w.Start0;
+        views.IrCutStop = mode1 ? w.Stop1 : w.Stop0;
+        views.IrRefTime = d.AutoCut.PeakIndex / kSampleRate;
+        BuildCutWindow(views, float(views.IrCutStart), float(views.IrCutStop),
+                       params.IrCut ? params.IrCut->Taper : 0, d.AutoCut.PeakIndex);
     }
 
     if (r.TargetReady) {
-        Pending.NewTarget = -1;
-        CopyWithExtremes(r.TargetMagn, c.MagnTarget, false, c.FreqEqLin, MagnSlot(4));
+        pending.NewTarget = -1;
+        CopyWithExtremes(r.TargetMagn, c.MagnTarget, false, c.FreqEqLin, MagnSlot(views, 4));
     }
     if (r.PostEqReady) {
-        Pending.NewPostEq = -1;
-        CopyWithExtremes(r.PostEqMagn, c.MagnPostEq, false, c.FreqEqLin, MagnSlot(7));
+        pending.NewPostEq = -1;
+        CopyWithExtremes(r.PostEqMagn, c.MagnPostEq, false, c.FreqEqLin, MagnSlot(views, 7));
     }
     if (r.TargetPostEqReady) {
-        Pending.NewTargetPostEq = -1;
-        CopyWithExtremes(r.TargetPostEqMagn, c.MagnTargetPostEq, false, c.FreqEqLin, MagnSlot(8));
+        pending.NewTargetPostEq = -1;
+        CopyWithExtremes(r.TargetPostEqMagn, c.MagnTargetPostEq, false, c.FreqEqLin,
+                         MagnSlot(views, 8));
     }
 
     if (r.AeqReady) {
-        Pending.NewAeq = -1;
+        pending.NewAeq = -1;
         const qint32 type = params.CorrType;
         const bool fir = type == 0 || type == 2;
         const bool iir = type == 1 || type == 2;
@@ -225,7 +200,7 @@ IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqPara
             d.Iir = {r.AeqIirFreq, r.AeqIirGainCode, r.AeqIirQCode};
             d.IirResultValid = !d.Iir.Freq.empty() && d.Iir.GainCode.size() == d.Iir.Freq.size() &&
                                d.Iir.QCode.size() == d.Iir.Freq.size();
-            Pending.NewIir = -1;
+            pending.NewIir = -1;
         } else {
             d.IirResultValid = false;
         }
@@ -244,20 +219,20 @@ IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqPara
         Copy(r.AeqTime, c.AeqTime);
         Copy(r.AeqAmpLin, c.AeqLin);
         Copy(r.AeqAmpLog, c.AeqDb);
-        CopyWithExtremes(r.AeqMagn, c.MagnAeq, false, f, MagnSlot(5));
+        CopyWithExtremes(r.AeqMagn, c.MagnAeq, false, f, MagnSlot(views, 5));
         Copy(r.AeqPhase, d.AeqPhaseRad);
         CopyDeg(r.AeqPhase, c.PhaseAeq);
-        CopyWithExtremes(r.AeqUnwrap, c.UnwrapAeq, true, f, UnwrapSlot(4));
-        CopyWithExtremes(r.AeqGrpDly, c.GroupDlyAeq, false, f, GrpDlySlot(4));
+        CopyWithExtremes(r.AeqUnwrap, c.UnwrapAeq, true, f, UnwrapSlot(views, 4));
+        CopyWithExtremes(r.AeqGrpDly, c.GroupDlyAeq, false, f, GrpDlySlot(views, 4));
         Copy(r.IrCEqTime, c.IrcEqTime);
         Copy(r.IrCEqAmpLin, c.IrcEqLin);
         Copy(r.IrCEqAmpLog, c.IrcEqDb);
-        CopyWithExtremes(r.IrCEqMagn, c.MagnIrcEq, false, f, MagnSlot(6));
+        CopyWithExtremes(r.IrCEqMagn, c.MagnIrcEq, false, f, MagnSlot(views, 6));
         Copy(r.IrCEqPhase, d.IrCEqPhaseRad);
         CopyDeg(r.IrCEqPhase, c.PhaseIrcEq);
-        CopyWithExtremes(r.IrCEqUnwrap, c.UnwrapIrcEq, true, f, UnwrapSlot(5));
-        CopyWithExtremes(r.IrCEqGrpDly, c.GroupDlyIrcEq, false, f, GrpDlySlot(5));
-        CopyWithExtremes(r.IrCSEqMagn, c.MagnIrcsEq, false, f, MagnSlot(9));
+        CopyWithExtremes(r.IrCEqUnwrap, c.UnwrapIrcEq, true, f, UnwrapSlot(views, 5));
+        CopyWithExtremes(r.IrCEqGrpDly, c.GroupDlyIrcEq, false, f, GrpDlySlot(views, 5));
+        CopyWithExtremes(r.IrCSEqMagn, c.MagnIrcsEq, false, f, MagnSlot(views, 9));
         Copy(r.IrCSEqPhase, d.IrCSEqPhaseRad);
         CopyDeg(r.IrCSEqPhase, c.PhaseIrcsEq);
         CopyDeg(r.IrCSEqUnwrap, c.UnwrapIrcsEq);
@@ -276,11 +251,11 @@ IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqPara
         if (r.MagnCorrCurveReady) Copy(r.MagnCorrCurve, c.CorrMagnCurve);
         if (r.PhaseCorrCurveReady) Copy(r.PhaseCorrCurve, c.CorrPhaseCurve);
         if (params.MagnCorr && params.MagnCorr->AutoBands) {
-            TakePoints(r.MagnCorrResult, d.MagnPoints, MagnCorrAutoRows, MagnCorrAutoRowsOn);
+            TakePoints(r.MagnCorrResult, d.MagnPoints);
             act.MagnPoints = true;
         }
         if (params.PhaseCorr && params.PhaseCorr->AutoBands) {
-            TakePoints(r.PhaseCorrResult, d.PhasePoints, PhaseCorrAutoRows, PhaseCorrAutoRowsOn);
+            TakePoints(r.PhaseCorrResult, d.PhasePoints);
             act.PhasePoints = true;
         }
     }
@@ -302,7 +277,8 @@ void TukeyWin(std::vector<double>& w, qint32 before, qint32 after, qint32 taperP
         w[n - 1 - std::size_t(j)] = (std::cos((j + 1) * M_PI / fall - M_PI) + 1) / 2;
 }
 
-bool BuildCutWindow(float start, float stop, qint32 taperPercent, qint32 peakIndex) {
+bool BuildCutWindow(PlotViewState& views, float start, float stop, qint32 taperPercent,
+                    qint32 peakIndex) {
     if (!(stop > start)) return false;
     const double h = std::nearbyint(peakIndex - double(start) * kSampleRate);
     const double t = std::nearbyint(double(stop) * kSampleRate - peakIndex);
@@ -310,7 +286,7 @@ bool BuildCutWindow(float start, float stop, qint32 taperPercent, qint32 peakInd
     constexpr double kMaxSamples = 10 * kSampleRate;
     if (h < 0 || t < 0 || h + t > kMaxSamples) return false;
     const std::size_t n = std::size_t(h + t + 1);
-    auto& c = M::AeqResultCurves;
+    auto& c = views.AeqResultCurves;
     c.WinTime.assign(n + 1, 0.0);
     c.WinShape.assign(n + 1, 1.0);
     for (std::size_t i = 0; i <= n; ++i)
@@ -341,43 +317,43 @@ void SetY(std::array<RangeRecord, 3>& rows, double yMin, double yMax, bool orig)
     }
 }
 
-void UnwrapRanges(bool orig) {
+void UnwrapRanges(PlotViewState& views, bool orig) {
     double hi = 0, lo = 0;
     for (std::size_t s = 0; s < 6; ++s) {
-        hi = std::max(hi, UnwrapTraceMax[s]);
-        lo = std::min(lo, UnwrapTraceMin[s]);
+        hi = std::max(hi, views.UnwrapTraceMax[s]);
+        lo = std::min(lo, views.UnwrapTraceMin[s]);
     }
     double yMin, yMax;
     UnwrapRule(hi, lo, yMin, yMax);
-    SetY(M::UnwrapRanges, yMin, yMax, orig);
-    UnwrapRule(UnwrapTraceMax[0], UnwrapTraceMin[0], yMin, yMax);
-    SetY(MeasUnwrapRange, yMin, yMax, orig);
+    SetY(views.UnwrapRanges, yMin, yMax, orig);
+    UnwrapRule(views.UnwrapTraceMax[0], views.UnwrapTraceMin[0], yMin, yMax);
+    SetY(views.MeasUnwrapRange, yMin, yMax, orig);
 }
 }  // namespace
 
-void CheckMinMaxPlotUnWrap() { UnwrapRanges(false); }
-void RangeUnwrapMeas() { UnwrapRanges(true); }
+void CheckMinMaxPlotUnWrap(PlotViewState& views) { UnwrapRanges(views, false); }
+void RangeUnwrapMeas(PlotViewState& views) { UnwrapRanges(views, true); }
 
-void CheckMinMaxPlotGroupDly() {
+void CheckMinMaxPlotGroupDly(PlotViewState& views) {
     double hi = -30, lo = 30;
     for (std::size_t s = 0; s < 6; ++s) {
-        hi = std::max(hi, GrpDlyTraceMax[s]);
-        lo = std::min(lo, GrpDlyTraceMin[s]);
+        hi = std::max(hi, views.GrpDlyTraceMax[s]);
+        lo = std::min(lo, views.GrpDlyTraceMin[s]);
     }
     double yMin, yMax;
     GroupDelayRule(hi, lo, yMin, yMax);
-    SetY(M::GroupDlyRanges, yMin, yMax, false);
-    GroupDelayRule(GrpDlyTraceMax[0], GrpDlyTraceMin[0], yMin, yMax);
-    SetY(MeasGroupDlyRange, yMin, yMax, false);
+    SetY(views.GroupDlyRanges, yMin, yMax, false);
+    GroupDelayRule(views.GrpDlyTraceMax[0], views.GrpDlyTraceMin[0], yMin, yMax);
+    SetY(views.MeasGroupDlyRange, yMin, yMax, false);
 }
 
-void RangeGrpDlyMeas() {
-    SetY(M::GroupDlyRanges, -10, 10, true);
-    SetY(MeasGroupDlyRange, -10, 10, true);
+void RangeGrpDlyMeas(PlotViewState& views) {
+    SetY(views.GroupDlyRanges, -10, 10, true);
+    SetY(views.MeasGroupDlyRange, -10, 10, true);
 }
 
-void InitialFill() {
-    auto& c = M::AeqResultCurves;
+void InitialFill(PlotViewState& views) {
+    auto& c = views.AeqResultCurves;
     for (std::vector<double>* v :
          {&c.IrTime, &c.IrLin, &c.IrDb, &c.IrcTime, &c.IrcLin, &c.IrcDb, &c.WinTime, &c.WinShape,
           &c.AeqTime, &c.AeqLin, &c.AeqDb, &c.IrcEqTime, &c.IrcEqLin, &c.IrcEqDb, &c.FreqIrLin,
@@ -389,36 +365,24 @@ void InitialFill() {
           &c.GroupDlyIrcs, &c.GroupDlyAeq, &c.GroupDlyIrcEq, &c.GroupDlyIrcsEq,
           &c.CorrMagnCurve, &c.CorrPhaseCurve})
         v->assign(1, 0.0);
-    M::TraceMaxDb.fill(0);
-    M::TraceMinDb.fill(0);
-    UnwrapTraceMax.fill(0);
-    UnwrapTraceMin.fill(0);
-    GrpDlyTraceMax.fill(0);
-    GrpDlyTraceMin.fill(0);
-    M::TraceMaxDb[2] = -20;
-    M::TraceMinDb[2] = 20;
-    UnwrapTraceMax[2] = -180;
-    UnwrapTraceMin[2] = 180;
-    GrpDlyTraceMax[2] = -30;
-    GrpDlyTraceMin[2] = 30;
+    views.TraceMaxDb.fill(0);
+    views.TraceMinDb.fill(0);
+    views.UnwrapTraceMax.fill(0);
+    views.UnwrapTraceMin.fill(0);
+    views.GrpDlyTraceMax.fill(0);
+    views.GrpDlyTraceMin.fill(0);
+    views.TraceMaxDb[2] = -20;
+    views.TraceMinDb[2] = 20;
+    views.UnwrapTraceMax[2] = -180;
+    views.UnwrapTraceMin[2] = 180;
+    views.GrpDlyTraceMax[2] = -30;
+    views.GrpDlyTraceMin[2] = 30;
 }
 
 bool DesignResult::IirCannotHelp() const {
     if (!IirResultValid) return false;
     return IirNoHelp ||
            std::all_of(Iir.GainCode.begin(), Iir.GainCode.end(), [](qint32 g) { return g == 30; });
-}
-
-void ResetState() {
-    InitialFill();
-    MeasTimeRange = MeasMagnRange = MeasUnwrapRange = MeasGroupDlyRange = {};
-    MeasTimeOriginal = {};
-    MagnCorrAutoRows = PhaseCorrAutoRows = {};
-    MagnCorrAutoRowsOn = PhaseCorrAutoRowsOn = 0;
-    Pending = {};
-    IrCutWindowDragged = 0;
-    PlotsReadoutReady = false;
-    AeqStoredFlag = false;
 }
 
 }  // namespace eqwizard::AeqResults

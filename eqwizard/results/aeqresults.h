@@ -1,6 +1,6 @@
 // eqwizard/results/aeqresults.h — AeqResults: the latest computation's kept values as one
-// object (DesignResult, beyond the curves the plots draw, which live in
-// PlotShared::AeqResultCurves), the intake that copies a delivered computation into both, and the
+// object (DesignResult, beyond the curves the plots draw, which live in the window's
+// PlotViewState), the intake that copies a delivered computation into both, and the
 // range state of the phase views.
 #pragma once
 #include <QtGlobal>
@@ -9,6 +9,8 @@
 
 #include "eqwizard/plotengine/plotaxes.h"
 #include "eqwizard/widgets/gridrow.h"
+
+struct PlotViewState;
 
 namespace Platform {
 struct AeqEngineResults;
@@ -70,28 +72,11 @@ struct DesignResult {
     bool IirCannotHelp() const;
 };
 
-// Extremes of the unwrapped-phase and group-delay traces, by trace number 0..5 (the magnitude
-// ones are PlotShared::TraceMaxDb / TraceMinDb).
-extern std::array<double, 6> UnwrapTraceMax, UnwrapTraceMin, GrpDlyTraceMax, GrpDlyTraceMin;
-
-// Ranges of the measure plots (PlotIndex 0..2) and their start time range.
-extern std::array<PlotCore::RangeRecord, 3> MeasTimeRange, MeasMagnRange, MeasUnwrapRange,
-    MeasGroupDlyRange;
-extern std::array<double, 2> MeasTimeOriginal;
-
-// Rows the correction grids show while automatic points are on (10 rows each).
-extern GridRows MagnCorrAutoRows, PhaseCorrAutoRows;
-extern qint16 MagnCorrAutoRowsOn, PhaseCorrAutoRowsOn;
-
 // Traces waiting for the deferred refresh; -1 set, 0 clear.
 struct PendingTraceFlags {
     qint16 NewIr = 0, NewIrCut = 0, NewIrCutSm = 0, NewIrCutWin = 0, NewTarget = 0,
            NewPostEq = 0, NewTargetPostEq = 0, NewAeq = 0, NewIir = 0;
 };
-extern PendingTraceFlags Pending;
-extern qint16 IrCutWindowDragged;  // set by a cut-window drag on a design plot
-extern bool PlotsReadoutReady;
-extern bool AeqStoredFlag;
 
 // What the window still has to do for one intake.
 struct IntakeActions {
@@ -100,38 +85,38 @@ struct IntakeActions {
     bool LatencyText = false;        // TextLatency may need the result's AeqLatencyMs
     bool MagnRangeTexts = false;     // TextFreqMinMax 0/1 and the magnitude range lines
     bool PhaseRangeTexts = false;    // TextFreqMinMax 2/3 and the phase range lines
-    bool MagnPoints = false;         // MagnCorrAutoRows and the magnitude points were refilled
-    bool PhasePoints = false;        // PhaseCorrAutoRows and the phase points were refilled
+    bool MagnPoints = false;         // the magnitude points were refilled
+    bool PhasePoints = false;        // the phase points were refilled
 };
 
-// Copies every family the result reports ready into latest and the curve store, in the fixed
-// order, with the phase conversion, the extremes and the range resets; a family not ready keeps
-// what latest held. params is the wizard's parameter set, whose correction objects get the
-// engine's automatic ranges.
+// Copies every family the result reports ready into latest and the plots' curve store, in the
+// fixed order, with the phase conversion, the extremes and the range resets, and marks its traces
+// in pending; a family not ready keeps what latest held. params is the wizard's parameter set,
+// whose correction objects get the engine's automatic ranges.
 IntakeActions TakeResults(const Platform::AeqEngineResults& r, Platform::AeqParamSet& params,
-                          DesignResult& latest);
+                          DesignResult& latest, PlotViewState& views, PendingTraceFlags& pending);
 
-// Rebuilds the cut-window trace (PlotShared WinTime/WinShape) from start..stop seconds
+// Rebuilds the cut-window trace (WinTime/WinShape of views' curves) from start..stop seconds
 // around the reference sample peakIndex (48 kHz) with taperPercent tapers: the one routine the
 // result intake and the design page's IR window draw the window with. False (nothing changed)
 // for a window whose stop lies before its start or that cannot be sized.
-bool BuildCutWindow(float start, float stop, qint32 taperPercent, qint32 peakIndex);
+bool BuildCutWindow(PlotViewState& views, float start, float stop, qint32 taperPercent,
+                    qint32 peakIndex);
 // Shapes the all-ones window w in place: ends 0, raised-cosine edges over taper % of before and
 // after samples.
 void TukeyWin(std::vector<double>& w, qint32 before, qint32 after, qint32 taperPercent);
 
 // Y ranges of the unwrapped-phase and group-delay views of the design and measure plots from the
 // extremes (the Adapt button); the Range* forms also set the restore range.
-void CheckMinMaxPlotUnWrap();
-void RangeUnwrapMeas();
-void CheckMinMaxPlotGroupDly();
-void RangeGrpDlyMeas();
+void CheckMinMaxPlotUnWrap(PlotViewState& views);
+void RangeUnwrapMeas(PlotViewState& views);
+void CheckMinMaxPlotGroupDly(PlotViewState& views);
+void RangeGrpDlyMeas(PlotViewState& views);
 // The rounding rules: outward to multiples of 180 degrees or 10 ms.
 void UnwrapRule(double hi, double lo, double& yMin, double& yMax);
 void GroupDelayRule(double hi, double lo, double& yMin, double& yMax);
 
 // The start-up fill of the plot store: one zero per array, the IR-S slots.
-void InitialFill();
-void ResetState();
+void InitialFill(PlotViewState& views);
 
 }  // namespace eqwizard::AeqResults

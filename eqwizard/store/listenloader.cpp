@@ -154,7 +154,7 @@ ListenResultArrays BuildListenCurves(const AeqProjectFile::ResultCurves& c) {
     return l;
 }
 
-bool ReadFileListen(const QString& pathFile, const QString& NameFile) {
+bool ReadFileListen(PlotViewState& views, const QString& pathFile, const QString& NameFile) {
     using AeqLoader::Result;
     const QString path = eqwizard::ToolFolders::AeqFolder + QStringLiteral("/Sessions/") +
                          pathFile + QLatin1Char('/') + NameFile + QStringLiteral(".aeq");
@@ -181,7 +181,6 @@ bool ReadFileListen(const QString& pathFile, const QString& NameFile) {
 
     // Ranges: magnitude fixed, unwrapped phase and group delay as the design page stored them,
     // time from the ends of the three time axes.
-    namespace PC = PlotShared;
     const ListenResultArrays& l = ListenResults;
     double tMax = l.IrcTimeAxis.empty() ? 0 : l.IrcTimeAxis.back();
     double tMin = l.IrcTimeAxis.empty() ? 0 : l.IrcTimeAxis.front();
@@ -191,19 +190,19 @@ bool ReadFileListen(const QString& pathFile, const QString& NameFile) {
         tMin = std::min(tMin, axis->front());
     }
     for (int r = 0; r < 3; ++r) {
-        PlotCore::SetRangeX(PC::ListenMagnRange[r], kMagnKind, 10, 22000);
-        PlotCore::SetRangeY(PC::ListenMagnRange[r], kMagnKind, -15, 15);
-        PC::ListenUnwrapRange[r].OrigYMax = c.UnwrapOrigYMax;
-        PC::ListenUnwrapRange[r].OrigYMin = c.UnwrapOrigYMin;
-        PlotCore::SetRangeY(PC::ListenUnwrapRange[r], kUnwrapKind, c.UnwrapOrigYMin,
+        PlotCore::SetRangeX(views.ListenMagnRange[r], kMagnKind, 10, 22000);
+        PlotCore::SetRangeY(views.ListenMagnRange[r], kMagnKind, -15, 15);
+        views.ListenUnwrapRange[r].OrigYMax = c.UnwrapOrigYMax;
+        views.ListenUnwrapRange[r].OrigYMin = c.UnwrapOrigYMin;
+        PlotCore::SetRangeY(views.ListenUnwrapRange[r], kUnwrapKind, c.UnwrapOrigYMin,
                             c.UnwrapOrigYMax);
-        PC::ListenGroupDlyRange[r].OrigYMax = c.GrpDlyOrigYMax;
-        PC::ListenGroupDlyRange[r].OrigYMin = c.GrpDlyOrigYMin;
-        PlotCore::SetRangeY(PC::ListenGroupDlyRange[r], kGroupDlyKind, c.GrpDlyOrigYMin,
+        views.ListenGroupDlyRange[r].OrigYMax = c.GrpDlyOrigYMax;
+        views.ListenGroupDlyRange[r].OrigYMin = c.GrpDlyOrigYMin;
+        PlotCore::SetRangeY(views.ListenGroupDlyRange[r], kGroupDlyKind, c.GrpDlyOrigYMin,
                             c.GrpDlyOrigYMax);
-        PlotCore::SetRangeX(PC::ListenTimeRange[r], kTimeKind, tMin, tMax);
+        PlotCore::SetRangeX(views.ListenTimeRange[r], kTimeKind, tMin, tMax);
     }
-    PC::ListenTimeOriginal = {tMin, tMax};
+    views.ListenTimeOriginal = {tMin, tMax};
 
     // Parameters of the verification.
     const AeqProjectFile::DesignState& d = aeq.File.Design;

@@ -12,6 +12,8 @@
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/engine/aeqparams.h"
 
+struct PlotViewState;
+
 namespace ListenCurves {
 
 // The stored correction last loaded for listening.
@@ -36,9 +38,9 @@ ListenResultArrays BuildListenCurves(const AeqProjectFile::ResultCurves& c);
 
 // Reads AEQ/Sessions/<pathFile>/<NameFile>.aeq. A missing file ("StrMsgBox_17"), another
 // version or a damaged file ("StrWrongFileFormat"), titled "StrMsgBox_18", changes nothing and
-// gives false. Otherwise fills the listen curves, ranges, parameters, the stored taps and
-// sections, ListenStored and StateFileStore::Stored.
-bool ReadFileListen(const QString& pathFile, const QString& NameFile);
+// gives false. Otherwise fills the listen curves, the listen ranges of views, parameters, the
+// stored taps and sections, ListenStored and StateFileStore::Stored.
+bool ReadFileListen(PlotViewState& views, const QString& pathFile, const QString& NameFile);
 
 // What an upload from the listen page sends: the stored tap codes and sections.
 CorrectionUpload::UploadData ListenUploadData();

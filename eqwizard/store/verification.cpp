@@ -44,7 +44,8 @@ std::pair<double, double> UnwrapSpan(std::initializer_list<const std::vector<dou
 
 }  // namespace
 
-bool ComputeVerify(Platform::AeqEngine& engine, const std::vector<double>& samples) {
+bool ComputeVerify(Platform::AeqEngine& engine, PlotViewState& views,
+                   const std::vector<double>& samples) {
     // Without a stored correction there is nothing to compare with.
     if (!ListenLoaded) {
         Message(eqwizard::LanguageTable::GetLangText(QStringLiteral("StrVerifyNoAeq")));
@@ -85,24 +86,23 @@ bool ComputeVerify(Platform::AeqEngine& engine, const std::vector<double>& sampl
         tMax = std::max(tMax, axis->back());
         tMin = std::min(tMin, axis->front());
     }
-    namespace PC = PlotShared;
     const auto [uLo, uHi] = UnwrapSpan({&l.IrcPhaseUnWr, &v.IrcAfterPhaseUnWr, &l.IrcsPhaseUnWr,
                                         &v.IrcsAfterPhaseUnWr, &l.IrcEqPhaseUnWr,
                                         &l.IrcsEqPhaseUnWr});
     // What "X to original" and the time kind's automatic range return to (a span too short to
     // draw leaves the one before).
-    if (tMax - tMin >= PlotCore::MinXWidth(kTimeKind)) PC::VerifyOriginalRanges = {tMin, tMax};
+    if (tMax - tMin >= PlotCore::MinXWidth(kTimeKind)) views.VerifyOriginalRanges = {tMin, tMax};
     for (int r = 0; r < 3; ++r) {
-        PlotCore::SetRangeX(PC::VerifyRangeTime[r], kTimeKind, tMin, tMax);
-        PlotCore::SetRangeX(PC::VerifyRangeMagn[r], kMagnKind, 10, 22000);
-        PlotCore::SetRangeY(PC::VerifyRangeMagn[r], kMagnKind, -15, 15);
-        if (PlotCore::SetRangeY(PC::VerifyRangeUnwrap[r], kUnwrapKind, uLo, uHi)) {
-            PC::VerifyRangeUnwrap[r].OrigYMin = uLo;
-            PC::VerifyRangeUnwrap[r].OrigYMax = uHi;
+        PlotCore::SetRangeX(views.VerifyRangeTime[r], kTimeKind, tMin, tMax);
+        PlotCore::SetRangeX(views.VerifyRangeMagn[r], kMagnKind, 10, 22000);
+        PlotCore::SetRangeY(views.VerifyRangeMagn[r], kMagnKind, -15, 15);
+        if (PlotCore::SetRangeY(views.VerifyRangeUnwrap[r], kUnwrapKind, uLo, uHi)) {
+            views.VerifyRangeUnwrap[r].OrigYMin = uLo;
+            views.VerifyRangeUnwrap[r].OrigYMax = uHi;
         }
-        PlotCore::SetRangeY(PC::VerifyRangeGroupDly[r], kGroupDlyKind, -10, 10);
-        PC::VerifyRangeGroupDly[r].OrigYMin = -10;
-        PC::VerifyRangeGroupDly[r].OrigYMax = 10;
+        PlotCore::SetRangeY(views.VerifyRangeGroupDly[r], kGroupDlyKind, -10, 10);
+        views.VerifyRangeGroupDly[r].OrigYMin = -10;
+        views.VerifyRangeGroupDly[r].OrigYMax = 10;
     }
     VerifyResults = std::move(v);
     return true;

@@ -4,6 +4,8 @@
 #pragma once
 #include <vector>
 
+struct PlotViewState;
+
 namespace Platform {
 class AeqEngine;
 }
@@ -12,9 +14,10 @@ namespace ListenCurves {
 
 // Computes the "after" curves of samples (48000 Hz) into VerifyResults: phases in degrees, the
 // cut time axis shifted by the stored FIR latency when the correction holds a FIR, and the
-// verify ranges (time over the three time axes, magnitude 10..22000 Hz by -15..15 dB, unwrapped
-// phase fitted, group delay -10..10 ms). Refused with a message (nothing changed) when no stored
-// correction was loaded for listening or the engine refuses the samples.
-bool ComputeVerify(Platform::AeqEngine& engine, const std::vector<double>& samples);
+// verify ranges of views (time over the three time axes, magnitude 10..22000 Hz by -15..15 dB,
+// unwrapped phase fitted, group delay -10..10 ms). Refused with a message (nothing changed) when no
+// stored correction was loaded for listening or the engine refuses the samples.
+bool ComputeVerify(Platform::AeqEngine& engine, PlotViewState& views,
+                   const std::vector<double>& samples);
 
 }  // namespace ListenCurves

@@ -35,18 +35,18 @@ bool VerifySource(qint16 k, qint16 t, qint16 linLog, Span& x, Span& y) {
 }
 }  // namespace
 
-ReviewFamily VerifyFamily() {
+ReviewFamily VerifyFamily(PlotViewState& views) {
     ReviewFamily f;
-    f.PopupOwner = 3;
     f.PopupTicksKind = true;
-    f.Ranges = {&M::VerifyRangeTime, &M::VerifyRangeMagn, nullptr, &M::VerifyRangeUnwrap,
-                &M::VerifyRangeGroupDly};
-    f.TimeOriginal = [] {
-        return std::array<double, 2>{M::VerifyOriginalRanges.XMin, M::VerifyOriginalRanges.XMax};
+    f.Ranges = {&views.VerifyRangeTime, &views.VerifyRangeMagn, nullptr, &views.VerifyRangeUnwrap,
+                &views.VerifyRangeGroupDly};
+    f.TimeOriginal = [&views] {
+        return std::array<double, 2>{views.VerifyOriginalRanges.XMin,
+                                     views.VerifyOriginalRanges.XMax};
     };
     f.Legend = {&VerifyPlot::TraceLongName, false};
     f.Names = &M::VerifyTraceNames();
-    f.Colors = {&M::VerifyColorsTime, &M::VerifyColorsMagn, &M::VerifyColorsPhase};
+    f.Colors = {&views.VerifyColorsTime, &views.VerifyColorsMagn, &views.VerifyColorsPhase};
     f.TimeEntryHundredths = true;
     f.TraceSource = VerifySource;
     f.AdaptArrays = [](qint16 k) { return SourceArrays(VerifySource, k, 5); };
@@ -63,8 +63,9 @@ QString VerifyPlot::TraceLongName(const QString& name, const PlotLanguage*) {
     return QString();
 }
 
-VerifyPlot::VerifyPlot(const PlotLanguage& lang, TracePointMapper& mapper, QWidget* parent)
-    : ReviewPlot(VerifyFamily(), lang, mapper, parent) {}
+VerifyPlot::VerifyPlot(const PlotLanguage& lang, TracePointMapper& mapper, PlotViewState& views,
+                       QWidget* parent)
+    : ReviewPlot(VerifyFamily(views), lang, mapper, views, parent) {}
 
 void VerifyPlot::AddCurve_Verify(qint16 ix, qint16 nTypePlot) { AddCurveOf(ix, nTypePlot); }
 

@@ -7,7 +7,8 @@
 class VerifyPlot : public ReviewPlot {
     Q_OBJECT
 public:
-    VerifyPlot(const PlotLanguage& lang, TracePointMapper& mapper, QWidget* parent = nullptr);
+    VerifyPlot(const PlotLanguage& lang, TracePointMapper& mapper, PlotViewState& views,
+               QWidget* parent = nullptr);
 
     // Trace ix of kind nTypePlot has data: its verify colour, redrawn when the kind is shown.
     void AddCurve_Verify(qint16 ix, qint16 nTypePlot);
@@ -21,4 +22,4 @@ protected:
 // The verify family of the review plot: verify ranges and start time, ListenCurves curves
 // (Before / After / Equalized), verify names and colours, the verify legend tables; typed time
 // limits in whole 10 ms steps.
-ReviewFamily VerifyFamily();
+ReviewFamily VerifyFamily(PlotViewState& views);

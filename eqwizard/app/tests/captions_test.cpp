@@ -107,7 +107,7 @@ TEST_F(WizardLoadTest, StartStatesOfTheControls) {
         EXPECT_EQ(w->Controls.ComboAsio[std::size_t(i)]->myEnable, first);
         EXPECT_EQ(w->Controls.ComboAsio[std::size_t(i)]->MyCaption.isEmpty(), !first);
     }
-    EXPECT_EQ(PlotShared::TraceColors, kDefaultTraceColors);  // no colour file
+    EXPECT_EQ(w->PlotState.TraceColors, kDefaultTraceColors);  // no colour file
     EXPECT_TRUE(w->TimerMouseDisplay.isActive());
     EXPECT_EQ(w->TimerMouseDisplay.interval(), 1500);
     w->TimerMouseDisplay_Timer();
@@ -132,14 +132,14 @@ TEST_F(WizardLoadTest, WheelIsHookedOnlyWhileTheWizardIsActive) {
     // A wheel notch that scrolls the design panels keeps the panel scroll flag up for one
     // second after the last one.
     WizardNavigation::CurrentPage = 2;
-    w.DesignPanels->RegisterPanel(0, 1, true, 3765, 240, 20000, 0, QString());
-    w.plotResize();
-    ASSERT_FALSE(w.DesignScroll->isHidden());
+    w.Stacks.DesignPanels->RegisterPanel(0, 1, true, 3765, 240, 20000, 0, QString());
+    w.Layout.plotResize();
+    ASSERT_FALSE(w.Stacks.DesignScroll->isHidden());
     w.Pointer->WheelOnPanels = true;
     qint32 keys = 0, rotation = -120, x = 0, y = 0;
     w.Pointer->MouseWheel(keys, rotation, x, y);
     WizardNavigation::CurrentPage = 0;
-    EXPECT_EQ(w.DesignScroll->ScrollValue(), 2);
+    EXPECT_EQ(w.Stacks.DesignScroll->ScrollValue(), 2);
     EXPECT_TRUE(w.Pointer->PanelScrollBusy);
     EXPECT_EQ(w.Pointer->TimerCheckScroll.interval(), 1000);
     w.Pointer->TimerCheckScroll_Timer();

@@ -20,7 +20,6 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 using namespace ToolTest;
-namespace R = eqwizard::AeqResults;
 
 class CorrectionUseTest : public ReadyToolTest {
 protected:
@@ -79,7 +78,7 @@ TEST_F(CorrectionUseTest, AutomaticWindowShowsTheEnginesWindowAndTheTaperKeepsIt
         EXPECT_EQ(w->Controls.LabelAutoIrCutWin->Status(), s.automatic ? 1 : 0);
         EXPECT_EQ(d.IrCut.TextIrCutWin[0]->text(), s.start);
         EXPECT_EQ(d.IrCut.TextIrCutWin[1]->text(), s.stop);
-        EXPECT_NEAR(PlotShared::IrCutStart, s.start.toDouble() / 1000, 1e-6);  // marker
+        EXPECT_NEAR(w->PlotState.IrCutStart, s.start.toDouble() / 1000, 1e-6);  // marker
     }
     // The shown window became the manual one; the taper went to its step of 5.
     EXPECT_NEAR(In().irCut.Start0, autoStart, 1e-6);

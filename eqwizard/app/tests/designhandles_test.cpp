@@ -33,7 +33,6 @@
 namespace {
 
 using namespace ToolTest;
-namespace M = PlotShared;
 
 constexpr int kTime = 0, kMagn = 1;
 constexpr int kTargetTrace = 4, kPostEqTrace = 7;
@@ -186,7 +185,7 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
              EXPECT_NEAR(x(Number(r.Col1)), c.x(), 1.0);
              EXPECT_NEAR(t.GainToPixelY(Number(r.Col2)), c.y(), 1.0);
              EXPECT_EQ(r.Col3, "2");
-             EXPECT_EQ(magn->LabelTarget(0)->FillColor(), M::TraceColors[8]);
+             EXPECT_EQ(magn->LabelTarget(0)->FillColor(), w->PlotState.TraceColors[8]);
              EXPECT_TRUE(magn->FrameScaleInternal()->isVisible());  // the EQ scale of the markers
              EXPECT_NEAR(in.target.Bands()[0]->Frequency, Number(r.Col1), 0.6);
              EXPECT_NEAR(in.target.Bands()[0]->Gain, Number(r.Col2), 0.06);
@@ -204,7 +203,7 @@ TEST_F(DesignHandlesTest, EachHandleShowsForItsRowAndItsDragChangesTheRowOnce) {
              const GridRow r = row(d.Rows.PostEqRows, 0);
              EXPECT_EQ(r.Col1, "300");
              EXPECT_NEAR(t.GainToPixelY(Number(r.Col2)), c.y(), 1.0);
-             EXPECT_EQ(magn->LabelTargetPost(0)->FillColor(), M::TraceColors[9]);
+             EXPECT_EQ(magn->LabelTargetPost(0)->FillColor(), w->PlotState.TraceColors[9]);
              EXPECT_NEAR(in.postEq.Bands()[0]->Frequency, Number(r.Col1), 0.6);
          }},
         {"segment stop handle",
@@ -331,7 +330,7 @@ TEST_F(DesignHandlesTest, CorrectedCurveFollowsAPointDragBeforeRelease) {
     ASSERT_TRUE(Settled(w));
     CorrectionPoint* point = magn->LabelCorrCur(0);
     ASSERT_TRUE(UserDriver::Reachable(point));
-    const std::vector<double> before = M::AeqResultCurves.MagnIrcsEq;
+    const std::vector<double> before = w->PlotState.AeqResultCurves.MagnIrcsEq;
     const int refreshes = w->Intake.PlotRefreshes;
     const quint64 generation = tool->Engine()->Generation();
     const QPoint grab = point->rect().center();
@@ -342,7 +341,8 @@ TEST_F(DesignHandlesTest, CorrectedCurveFollowsAPointDragBeforeRelease) {
         // Down and back up, 3 to 30 pixels below the grab: the amount changes with every move.
         ASSERT_TRUE(UserDriver::Hover(magn->Pic(), from + QPoint(0, 3 + (move % 10) * 3)));
         QTest::qWait(16);
-        drawn = w->Intake.PlotRefreshes > refreshes && M::AeqResultCurves.MagnIrcsEq != before;
+        drawn = w->Intake.PlotRefreshes > refreshes &&
+                w->PlotState.AeqResultCurves.MagnIrcsEq != before;
     }
     EXPECT_TRUE(drawn);
     EXPECT_GT(tool->Engine()->Generation(), generation + 1);  // the engine was asked on the way
@@ -436,7 +436,7 @@ TEST_F(DesignHandlesTest, DraggedCutWindowIsTheWindowInUse) {
     const double width = time->Pic()->width();
     ASSERT_TRUE(UserDriver::Type(time->TextAxisLimit(0), QStringLiteral("-50")));
     ASSERT_TRUE(UserDriver::Type(time->TextAxisLimit(1), NumberText(-50 + width / 4, QChar('.'))));
-    const auto& r = M::TimeRanges[0];
+    const auto& r = w->PlotState.TimeRanges[0];
     ASSERT_DOUBLE_EQ(r.XMin, -0.05);
     const auto px = [&](double s) {
         return PlotCore::PlotTransform::TimeToX(s, r.XMin, r.XMax, time->TimeShift(), width);
@@ -459,10 +459,10 @@ TEST_F(DesignHandlesTest, DraggedCutWindowIsTheWindowInUse) {
     ASSERT_TRUE(Settled(w));
     EXPECT_EQ(d.IrCut.TextIrCutWin[1]->text(), "75");
     // The plot draws the window in use: its edge and the end of the window trace at 75 ms.
-    EXPECT_NEAR(M::IrCutStop, 0.075, 1e-7);
+    EXPECT_NEAR(w->PlotState.IrCutStop, 0.075, 1e-7);
     EXPECT_NEAR(Centre(stop).x(), px(0.075), 0.5);
-    ASSERT_FALSE(M::AeqResultCurves.WinTime.empty());
-    EXPECT_NEAR(M::AeqResultCurves.WinTime.back(), 0.075, 1.0 / 48000);
+    ASSERT_FALSE(w->PlotState.AeqResultCurves.WinTime.empty());
+    EXPECT_NEAR(w->PlotState.AeqResultCurves.WinTime.back(), 0.075, 1.0 / 48000);
     Keep(w, QStringLiteral("designhandle-cut-window"));
 }
 
@@ -507,9 +507,9 @@ TEST_F(DesignHandlesTest, CutWindowEdgeAtAnAxisEndIsGrabbedWhole) {
         EXPECT_NEAR(Number(box->text()), Number(before) + c.by * msPerPx, 1.5 * msPerPx);
         EXPECT_TRUE(time->Pic()->rect().contains(edge->geometry()));
         EXPECT_NEAR(edge->x() + edge->LineX(),
-                    PlotCore::PlotTransform::TimeToX(Number(box->text()) / 1000,
-                                                     M::TimeRanges[0].XMin, M::TimeRanges[0].XMax,
-                                                     time->TimeShift(), width),
+                    PlotCore::PlotTransform::TimeToX(
+                        Number(box->text()) / 1000, w->PlotState.TimeRanges[0].XMin,
+                        w->PlotState.TimeRanges[0].XMax, time->TimeShift(), width),
                     1);
         ASSERT_TRUE(Settled(w));
     }
@@ -632,7 +632,10 @@ TEST_F(DesignHandlesTest, SegmentAndPointsFollowAZoomAndAViewChange) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
-        const auto span = [&] { return magn->Pic()->height() / (M::MagnRanges[kMagn].YMax - M::MagnRanges[kMagn].YMin); };
+        const auto span = [&] {
+            return magn->Pic()->height() /
+                   (w->PlotState.MagnRanges[kMagn].YMax - w->PlotState.MagnRanges[kMagn].YMin);
+        };
         const double scale = span();
         s.take();
         if (HasFatalFailure()) return;

@@ -144,8 +144,8 @@ TEST_F(DesignParamsToolTest, DesignEnteredInOneRunIsTheDesignOfTheNext) {
     Write("Device.tmp", EncodeDevice(device));
     WizardWindow* w = Start();
     ASSERT_TRUE(w && w->PageDesign);
-    EXPECT_EQ(PlotShared::ShowCorrPoints, (std::array<qint16, 2>{0, 0}));
-    EXPECT_EQ(PlotShared::PlotViewIndex, 1);
+    EXPECT_EQ(w->PlotState.ShowCorrPoints, (std::array<qint16, 2>{0, 0}));
+    EXPECT_EQ(w->PlotState.PlotViewIndex, 1);
     DesignPage* d = w->PageDesign.get();
     ASSERT_TRUE(OpenDesignPanels(w));
     ASSERT_TRUE(UserDriver::Click(d->CorrType.LabelSelCorr[2]));
@@ -236,7 +236,7 @@ TEST_F(DesignParamsToolTest, TargetSmoothingWindowAndViewOfOneRunAreThoseOfTheNe
     ASSERT_TRUE(w && w->PageDesign);
     d = w->PageDesign.get();
     EXPECT_EQ(kept(Dump(tool->Engine()->Inputs())), expected);
-    EXPECT_EQ(PlotShared::PlotViewIndex, 0);
+    EXPECT_EQ(w->PlotState.PlotViewIndex, 0);
     ASSERT_TRUE(OpenDesignPanels(w));
     EXPECT_EQ(d->Target.TextTargetLevel->text(), "-6.5");
     EXPECT_EQ(d->Peq.GridEQTarget->CellText(0, 2), "-4");

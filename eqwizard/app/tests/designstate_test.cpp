@@ -69,9 +69,9 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
         ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[std::size_t(type)]));
         ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, type);
         ASSERT_TRUE(UserDriver::Click(w->Controls.LabelShow[0]));
-        ASSERT_NE(PlotShared::ShowCorrPoints[0], 0);
+        ASSERT_NE(w->PlotState.ShowCorrPoints[0], 0);
         ASSERT_TRUE(UserDriver::Click(w->Image("ImagePlotView(1)")));
-        ASSERT_EQ(PlotShared::PlotViewIndex, 1);
+        ASSERT_EQ(w->PlotState.PlotViewIndex, 1);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !tool->Engine()->Busy(); }, 60000));
         autoCut = w->Intake.LatestResult.AutoCut;
         w->close();
@@ -93,7 +93,6 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
     EXPECT_EQ(view->ShowCorrPoints, (std::array<qint16, 2>{-1, 0}));
     // Nothing of the first run is left in memory: what follows comes from the state files.
     StateFileStore::ResetDesignState();
-    PlotShared::ResetModuleData();
 
     auto tool = Start();
     WizardWindow* w = tool->Wizard();
@@ -129,8 +128,8 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
     EXPECT_EQ(w->Controls.LabelFileListPPeq->MyCaption, QStringLiteral("FLAT *"));
     EXPECT_EQ(d.Iir.IirResetUnused, 1);
     EXPECT_EQ(d.Iir.ImgOptionIIR->Picture(), 1);
-    EXPECT_EQ(PlotShared::PlotViewIndex, 1);
-    EXPECT_EQ(PlotShared::ShowCorrPoints[0], 0);
+    EXPECT_EQ(w->PlotState.PlotViewIndex, 1);
+    EXPECT_EQ(w->PlotState.ShowCorrPoints[0], 0);
 
     // The engine starts from the same design, and the page keeps editing it.
     const Platform::AeqInputs& in = tool->Engine()->Inputs();

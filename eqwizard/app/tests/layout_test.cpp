@@ -36,7 +36,6 @@ using UiLayout::Height;
 using UiLayout::Left;
 using UiLayout::Top;
 using UiLayout::Width;
-namespace M = PlotShared;
 
 // The plots of page shown in the wizard (on page 3 those of the view shown).
 std::array<QWidget*, 3> Shown(const WizardWindow* w, int page) {
@@ -123,8 +122,8 @@ TEST_F(WizardFloorsTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
                                             << " view " << v.index);
             WizardNavigation::CurrentPage = qint16(pc.page);
             ListenCurves::VerifyViewOn = pc.verify;
-            M::PlotViewIndex = v.index;
-            w->plotResize();
+            w->PlotState.PlotViewIndex = v.index;
+            w->Layout.plotResize();
             const auto a = Shown(w, pc.page);
             EXPECT_EQ(VisiblePlots(w), v.plots);
             for (int i = 0; i < v.plots; ++i) {
@@ -148,18 +147,18 @@ TEST_F(WizardFloorsTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
                 EXPECT_EQ(Top(w->DesignPlots[i]), Top(a[i]));
                 EXPECT_EQ(Top(w->VerifyPlots[i]), Top(a[i]));
             }
-            QWidget* viewport = pc.page == 1   ? w->FrameParamFixMeasure
-                                : pc.page == 2 ? w->FrameParamFix
-                                               : w->FrameParamFixListen;
+            QWidget* viewport = pc.page == 1   ? w->Stacks.FrameParamFixMeasure
+                                : pc.page == 2 ? w->Stacks.FrameParamFix
+                                               : w->Stacks.FrameParamFixListen;
             EXPECT_EQ(Height(viewport), 8715);
-            QWidget* scroll = pc.page == 1   ? static_cast<QWidget*>(w->MeasureScroll)
-                              : pc.page == 2 ? static_cast<QWidget*>(w->DesignScroll)
-                                             : static_cast<QWidget*>(w->ListenScroll);
+            QWidget* scroll = pc.page == 1   ? static_cast<QWidget*>(w->Stacks.MeasureScroll)
+                              : pc.page == 2 ? static_cast<QWidget*>(w->Stacks.DesignScroll)
+                                             : static_cast<QWidget*>(w->Stacks.ListenScroll);
             EXPECT_EQ(Height(scroll), 8730);
 
             // Nothing changed: the second pass writes nothing.
             const qint64 writes = KitGeom::WriteCount;
-            w->plotResize();
+            w->Layout.plotResize();
             EXPECT_EQ(KitGeom::WriteCount, writes);
         }
     }
@@ -171,54 +170,54 @@ TEST_F(WizardFloorsTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
     EXPECT_EQ(Left(w->ImageProcessing), 18390 - Width(w->ImageProcessing) - 240 - b);
     EXPECT_EQ(Left(w->FrameSession), Left(w->Image("ToolbarUpload")) - 4245 - 60);
     WizardNavigation::CurrentPage = 0;
-    w->plotResize();
+    w->Layout.plotResize();
     EXPECT_EQ(VisiblePlots(w), 0);
     EXPECT_EQ(Height(w->PageFrame(0)), 9390);
     EXPECT_EQ(Width(w->PageFrame(0)), 18390);
     QLabel* note = w->Label("CaptionWelcomeNote");
     EXPECT_EQ(Top(note), 9390 - Height(note) - 600);
     StateFileStore::AeqTypeParams.AeqMode = 1;
-    w->plotResize();
+    w->Layout.plotResize();
     EXPECT_EQ(Top(note), 10400 - Height(note) - 600);
 }
 
 TEST_F(WizardLayoutTest, ScrollBarAppearingRunsOneNestedLayout) {
     ASSERT_TRUE(ShowPage(w, 2));
     ASSERT_TRUE(UserDriver::Click(w->Image("ImagePlotView(0)")));
-    ASSERT_EQ(M::PlotViewIndex, 0);
-    ASSERT_TRUE(w->DesignScroll->isHidden());
+    ASSERT_EQ(w->PlotState.PlotViewIndex, 0);
+    ASSERT_TRUE(w->Stacks.DesignScroll->isHidden());
     const double narrowEdge = Left(w->DesignPlots[0]);
     // Panels opened from the lowest up until their content is taller than the viewport: the
     // open that makes the stack scroll runs one nested layout.
     int opened = -1;
     qint64 before = 0;
-    for (int i = 5; i >= 0 && w->DesignScroll->isHidden(); --i) {
-        before = w->PlotResizeCalls;
-        ASSERT_TRUE(UserDriver::Click(w->ImageWinOpen[std::size_t(i)]));
-        ASSERT_EQ(w->DesignPanels->Table[std::size_t(i)].State, 1);
+    for (int i = 5; i >= 0 && w->Stacks.DesignScroll->isHidden(); --i) {
+        before = w->Layout.PlotResizeCalls;
+        ASSERT_TRUE(UserDriver::Click(w->Stacks.ImageWinOpen[std::size_t(i)]));
+        ASSERT_EQ(w->Stacks.DesignPanels->Table[std::size_t(i)].State, 1);
         opened = i;
     }
-    ASSERT_FALSE(w->DesignScroll->isHidden()) << "every panel open, and no scroll bar";
-    EXPECT_EQ(w->PlotResizeCalls, before + 1);
+    ASSERT_FALSE(w->Stacks.DesignScroll->isHidden()) << "every panel open, and no scroll bar";
+    EXPECT_EQ(w->Layout.PlotResizeCalls, before + 1);
     EXPECT_EQ(Left(w->DesignPlots[0]), Left(w->PageFrame(2)) + Width(w->PageFrame(2)) + 60);
     EXPECT_GT(Left(w->DesignPlots[0]), narrowEdge);
     // A scroll step (a click on the bar's down arrow) moves the stack by 135 twips and runs no
     // layout.
-    ASSERT_EQ(w->DesignScroll->ScrollValue(), 0);
-    const QRectF down = w->DesignScroll->ArrowArea(0);
+    ASSERT_EQ(w->Stacks.DesignScroll->ScrollValue(), 0);
+    const QRectF down = w->Stacks.DesignScroll->ArrowArea(0);
     const QPoint arrow(UiLayout::Px(down.center().x()), UiLayout::Px(down.center().y()));
-    ASSERT_TRUE(UserDriver::Click(w->DesignScroll, arrow));
-    ASSERT_TRUE(UserDriver::Click(w->DesignScroll, arrow));
-    EXPECT_EQ(w->DesignScroll->ScrollValue(), 2);
-    EXPECT_EQ(Top(w->FrameParamMovable), -270);
-    EXPECT_EQ(w->PlotResizeCalls, before + 1);
+    ASSERT_TRUE(UserDriver::Click(w->Stacks.DesignScroll, arrow));
+    ASSERT_TRUE(UserDriver::Click(w->Stacks.DesignScroll, arrow));
+    EXPECT_EQ(w->Stacks.DesignScroll->ScrollValue(), 2);
+    EXPECT_EQ(Top(w->Stacks.FrameParamMovable), -270);
+    EXPECT_EQ(w->Layout.PlotResizeCalls, before + 1);
     // Closing that panel again (a double click on its title) hides the bar and lays out once
     // more.
-    ASSERT_TRUE(UserDriver::DoubleClick(w->LabelParamTitle[std::size_t(opened)]));
-    EXPECT_EQ(w->DesignPanels->Table[std::size_t(opened)].State, 0);
-    EXPECT_TRUE(w->DesignScroll->isHidden());
-    EXPECT_EQ(Top(w->FrameParamMovable), 0);
-    EXPECT_EQ(w->PlotResizeCalls, before + 2);
+    ASSERT_TRUE(UserDriver::DoubleClick(w->Stacks.LabelParamTitle[std::size_t(opened)]));
+    EXPECT_EQ(w->Stacks.DesignPanels->Table[std::size_t(opened)].State, 0);
+    EXPECT_TRUE(w->Stacks.DesignScroll->isHidden());
+    EXPECT_EQ(Top(w->Stacks.FrameParamMovable), 0);
+    EXPECT_EQ(w->Layout.PlotResizeCalls, before + 2);
     EXPECT_EQ(Left(w->DesignPlots[0]), narrowEdge);
 }
 
@@ -269,7 +268,7 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
         for (QWidget* f : {w->PanelLayout.FrameMagn, w->PanelLayout.FramePhase,
                            w->PanelLayout.FrameFir, w->PanelLayout.FrameIir})
             if (!f->isHidden()) last = bottom(f);
-        EXPECT_EQ(w->DesignPanels->Table[4].Height[1], last + 200);
+        EXPECT_EQ(w->Stacks.DesignPanels->Table[4].Height[1], last + 200);
         const qint64 writes = KitGeom::WriteCount;
         w->PanelLayout.LayoutCorrPanel();  // a second pass writes nothing
         EXPECT_EQ(KitGeom::WriteCount, writes);
@@ -278,14 +277,14 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
     // button moves down with it and the panel grows by as much.
     ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[0]));
     option(0, true);
-    const double panel = w->DesignPanels->Table[4].Height[1];
+    const double panel = w->Stacks.DesignPanels->Table[4].Height[1];
     const double grid = Height(w->PanelLayout.GridAEQMagn);
     ASSERT_TRUE(TypeRow(w, d.CorrBands.GridAEQMagn, 0, {"2000", nullptr, "50"}));
     ASSERT_TRUE(UserDriver::Click(d.CorrBands.GridAEQMagn->ButtonWidget(0)));
     const double grown = Height(w->PanelLayout.GridAEQMagn) - grid;
     ASSERT_GT(grown, 0);
     EXPECT_EQ(Top(w->Controls.LabelShow[0]), bottom(w->PanelLayout.GridAEQMagn));
-    EXPECT_EQ(w->DesignPanels->Table[4].Height[1], panel + grown);
+    EXPECT_EQ(w->Stacks.DesignPanels->Table[4].Height[1], panel + grown);
     // As many IIR filters as the channel takes: no reset option, the grid moves up.
     ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[1]));
     const qint32 most =
@@ -326,18 +325,18 @@ TEST_F(WizardLayoutTest, DesignPageStartsFromTheDefaultsWithAnEmptyStateFolder) 
     EXPECT_EQ(w->TextLatency->text(), d.LatencyText);
     EXPECT_FALSE(d.CutWindowTexts.has_value());  // the engine chooses the window
     // The panel tables: design panels closed with their open heights, the others open.
-    EXPECT_EQ(w->DesignPanels->Table[0].Height[1], 2040);
-    EXPECT_EQ(w->DesignPanels->Table[0].State, 0);
-    EXPECT_EQ(w->MeasurePanels->Table[0].Height[1], 3030);
-    EXPECT_EQ(w->MeasurePanels->Table[2].State, 1);
+    EXPECT_EQ(w->Stacks.DesignPanels->Table[0].Height[1], 2040);
+    EXPECT_EQ(w->Stacks.DesignPanels->Table[0].State, 0);
+    EXPECT_EQ(w->Stacks.MeasurePanels->Table[0].Height[1], 3030);
+    EXPECT_EQ(w->Stacks.MeasurePanels->Table[2].State, 1);
     // The session panel's open height comes from its own layout: it ends below the link image.
-    EXPECT_EQ(w->ListenPanels->Table[1].Height[1], 5550);
+    EXPECT_EQ(w->Stacks.ListenPanels->Table[1].Height[1], 5550);
     // Plot i of each family shows kind i, drawing off until the first result.
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(w->DesignPlots[std::size_t(i)]->PlotTypeIndex(), i);
         EXPECT_EQ(w->VerifyPlots[std::size_t(i)]->PlotTypeIndex(), i);
     }
-    EXPECT_EQ(M::PlotViewIndex, 2);  // three plots without Device.tmp
+    EXPECT_EQ(w->PlotState.PlotViewIndex, 2);  // three plots without Device.tmp
 }
 
 }  // namespace
@@ -377,12 +376,12 @@ TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
     ASSERT_TRUE(ShowPage(w, 2));
     ASSERT_TRUE(UserDriver::Click(w->Image("ImagePlotView(0)")));
     ASSERT_TRUE(OpenDesignPanels(w));
-    ASSERT_FALSE(w->DesignScroll->isHidden());
+    ASSERT_FALSE(w->Stacks.DesignScroll->isHidden());
     GridTab* six = d.Peq.GridEQTarget;
     GridTab* five = d.Peq.GridEQpostTarget;
     ASSERT_TRUE(FillRows(w, six, 6));
     ASSERT_TRUE(FillRows(w, five, 5));
-    ASSERT_TRUE(QTest::qWaitFor([] { return AeqResults::PlotsReadoutReady; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->Intake.PlotsReadoutReady; }, 60000));
 
     // The pointer moved over c at (x, y) px; the targets as the next tick chose them.
     const auto pointAt = [&](QWidget* c, QPoint at) {
@@ -423,11 +422,11 @@ TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
 
     // Over the panels a notch down moves the stack two steps, a notch up back.
     ASSERT_TRUE(w->Pointer->WheelOnPanels);
-    const qint32 v = w->DesignScroll->ScrollValue();
-    ASSERT_LE(v + 2, w->DesignScroll->ScrollMax());
+    const qint32 v = w->Stacks.DesignScroll->ScrollValue();
+    ASSERT_LE(v + 2, w->Stacks.DesignScroll->ScrollMax());
     ASSERT_TRUE(UserDriver::Wheel(five, -1, PxAt(200, 600)));
-    EXPECT_EQ(w->DesignScroll->ScrollValue(), v + 2);
-    EXPECT_EQ(Top(w->FrameParamMovable), -135.0 * (v + 2));
+    EXPECT_EQ(w->Stacks.DesignScroll->ScrollValue(), v + 2);
+    EXPECT_EQ(Top(w->Stacks.FrameParamMovable), -135.0 * (v + 2));
     EXPECT_TRUE(w->Pointer->PanelScrollBusy);
     // While the stack scrolls the target stays, even over another grid.
     const QPoint overSix = PxAt(200, 600);
@@ -440,23 +439,23 @@ TEST_F(WizardLayoutTest, PointerChoosesTheWheelTargetAndTheWheelScrollsIt) {
     // one row and not the stack.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !w->Pointer->PanelScrollBusy && w->Pointer->WheelOnGridEQTarget; }, 3000));
-    const qint32 stack = w->DesignScroll->ScrollValue();
+    const qint32 stack = w->Stacks.DesignScroll->ScrollValue();
     const qint32 rowBefore = six->ScrollBar()->ScrollValue();
     ASSERT_GT(six->ScrollBar()->ScrollMax(), 0);
     const int notch = rowBefore > 0 ? 1 : -1;  // towards the other end
     ASSERT_TRUE(UserDriver::Wheel(six, notch, overSix));
-    EXPECT_EQ(w->DesignScroll->ScrollValue(), stack);
+    EXPECT_EQ(w->Stacks.DesignScroll->ScrollValue(), stack);
     EXPECT_EQ(six->ScrollBar()->ScrollValue(), rowBefore - notch);
 
     // The tab of a lower panel opens it and scrolls it to the top of the view.
-    ASSERT_TRUE(UserDriver::DoubleClick(w->LabelParamTitle[4]));
-    ASSERT_EQ(w->DesignPanels->Table[4].State, 0);
+    ASSERT_TRUE(UserDriver::DoubleClick(w->Stacks.LabelParamTitle[4]));
+    ASSERT_EQ(w->Stacks.DesignPanels->Table[4].State, 0);
     ASSERT_TRUE(UserDriver::Click(w->Tabs->PictureVertical[4]));
-    EXPECT_EQ(w->DesignPanels->Table[4].State, 1);
-    const double panelTop = Top(w->FrameParam[4]);
-    const qint32 top = std::min(qint32(panelTop / 135), w->DesignScroll->ScrollMax());
-    EXPECT_EQ(w->DesignScroll->ScrollValue(), top);
-    EXPECT_EQ(Top(w->FrameParamMovable), -135.0 * top);
+    EXPECT_EQ(w->Stacks.DesignPanels->Table[4].State, 1);
+    const double panelTop = Top(w->Stacks.FrameParam[4]);
+    const qint32 top = std::min(qint32(panelTop / 135), w->Stacks.DesignScroll->ScrollMax());
+    EXPECT_EQ(w->Stacks.DesignScroll->ScrollValue(), top);
+    EXPECT_EQ(Top(w->Stacks.FrameParamMovable), -135.0 * top);
 }
 
 }  // namespace
@@ -471,31 +470,32 @@ TEST_F(WizardLayoutTest, DesignPanelsStackTheirControlsAndFollowTheirGrids) {
     const auto bottom = [](const QWidget* x) { return Top(x) + Height(x); };
     QLabel* segments = w->Label("CaptionTargetSegments");
     QLabel* peq = w->Label("CaptionTargetPeq");
-    EXPECT_EQ(segments->parentWidget(), w->FrameParam[3]);
-    EXPECT_EQ(d.Target.GridTargetSeg->parentWidget(), w->FrameParam[3]);
+    EXPECT_EQ(segments->parentWidget(), w->Stacks.FrameParam[3]);
+    EXPECT_EQ(d.Target.GridTargetSeg->parentWidget(), w->Stacks.FrameParam[3]);
     EXPECT_EQ(Top(segments), bottom(w->Controls.LabelFileList) + 100);
     EXPECT_EQ(Top(d.Target.GridTargetSeg), bottom(segments) + 40);
     EXPECT_EQ(Top(peq), bottom(d.Target.GridTargetSeg) + 100);
     EXPECT_EQ(Top(d.Peq.GridEQTarget), bottom(peq) + 40);
     EXPECT_EQ(Top(w->Controls.LabelSaveTarget), bottom(d.Peq.GridEQTarget) + 100);
-    EXPECT_EQ(w->DesignPanels->Table[3].Height[1],
+    EXPECT_EQ(w->Stacks.DesignPanels->Table[3].Height[1],
               float(bottom(w->Controls.LabelSaveTarget) + 100));
 
     QLabel* postPeq = w->Label("CaptionPostEqPeq");
-    EXPECT_EQ(d.Peq.GridEQpostTarget->parentWidget(), w->FrameParam[5]);
+    EXPECT_EQ(d.Peq.GridEQpostTarget->parentWidget(), w->Stacks.FrameParam[5]);
     EXPECT_EQ(Top(postPeq), bottom(w->Controls.LabelFileListPPeq) + 60);
     EXPECT_EQ(Top(d.Peq.GridEQpostTarget), bottom(postPeq) + 40);
-    EXPECT_EQ(w->DesignPanels->Table[5].Height[1], float(bottom(w->Controls.LabelSavePost) + 100));
+    EXPECT_EQ(w->Stacks.DesignPanels->Table[5].Height[1],
+              float(bottom(w->Controls.LabelSavePost) + 100));
 
     QLabel* magn = w->Label("CaptionSmoothMagnitude");
     QLabel* phase = w->Label("CaptionSmoothPhase");
-    EXPECT_EQ(d.Smoothing.GridSmoothPhase->parentWidget(), w->FrameParam[2]);
+    EXPECT_EQ(d.Smoothing.GridSmoothPhase->parentWidget(), w->Stacks.FrameParam[2]);
     EXPECT_EQ(Top(magn), 330);
     EXPECT_EQ(Top(d.Smoothing.GridSmoothMagn), bottom(magn) + 20);
     EXPECT_EQ(Top(phase), bottom(d.Smoothing.GridSmoothMagn) + 150);
     EXPECT_EQ(Top(d.Smoothing.GridSmoothPhase), bottom(phase) + 20);
     const double h = bottom(d.Smoothing.GridSmoothPhase) + 100;
-    EXPECT_EQ(w->DesignPanels->Table[2].Height[1], float((std::floor(h / 240) + 1) * 240));
+    EXPECT_EQ(w->Stacks.DesignPanels->Table[2].Height[1], float((std::floor(h / 240) + 1) * 240));
 
     qint64 writes = KitGeom::WriteCount;
     w->PanelLayout.LayoutTargetPanel();
@@ -508,13 +508,13 @@ TEST_F(WizardLayoutTest, DesignPanelsStackTheirControlsAndFollowTheirGrids) {
     ASSERT_TRUE(OpenPanel(w, 2, 3));
     const double gridBefore = Height(d.Target.GridTargetSeg);
     const double saveBefore = Top(w->Controls.LabelSaveTarget);
-    const float panelBefore = w->DesignPanels->Table[3].Height[1];
+    const float panelBefore = w->Stacks.DesignPanels->Table[3].Height[1];
     ASSERT_TRUE(TypeRow(w, d.Target.GridTargetSeg, 0, {"100", "1000", "-3"}));
     ASSERT_TRUE(UserDriver::Click(d.Target.GridTargetSeg->ButtonWidget(0)));
     const double grown = Height(d.Target.GridTargetSeg) - gridBefore;
     EXPECT_GT(grown, 0);
     EXPECT_EQ(Top(w->Controls.LabelSaveTarget), saveBefore + grown);
-    EXPECT_EQ(w->DesignPanels->Table[3].Height[1], float(panelBefore + grown));
+    EXPECT_EQ(w->Stacks.DesignPanels->Table[3].Height[1], float(panelBefore + grown));
 }
 
 // Every control of the design panels and of the correction frames lies inside its frame and
@@ -535,11 +535,11 @@ TEST_F(WizardLayoutTest, DesignPanelControlsFitTheirFramesWithoutOverlap) {
     ASSERT_TRUE(p.MagnCorr->Enabled && p.PhaseCorr->Enabled);
     ASSERT_EQ(p.Iir->FilterCount, 1);
     const QWidget* frames[] = {
-        w->FrameParam[1],          w->FrameParam[2],        w->FrameParam[3],
-        w->FrameParam[4],          w->FrameParam[5],        w->PanelLayout.FrameMagn,
+        w->Stacks.FrameParam[1],   w->Stacks.FrameParam[2], w->Stacks.FrameParam[3],
+        w->Stacks.FrameParam[4],   w->Stacks.FrameParam[5], w->PanelLayout.FrameMagn,
         w->PanelLayout.FramePhase, w->PanelLayout.FrameFir, w->PanelLayout.FrameIir};
     for (const QWidget* f : frames) {
-        const bool panel = f->parentWidget() == w->FrameParamMovable;
+        const bool panel = f->parentWidget() == w->Stacks.FrameParamMovable;
         SCOPED_TRACE(f->objectName().isEmpty() ? QString::number(quintptr(f)).toStdString()
                                                : f->objectName().toStdString());
         std::vector<std::pair<std::string, QRectF>> placed;

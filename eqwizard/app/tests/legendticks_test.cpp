@@ -34,7 +34,6 @@ protected:
         w->close();
         tool.reset();
         StateFileStore::ResetDesignState();
-        PlotShared::ResetModuleData();
         WizardNavigation::CurrentPage = 0;
         return Start();
     }

@@ -10,10 +10,12 @@
 #include "eqwizard/app/tests/sessionpanelfixture.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/listen/listenplot.h"
 #include "eqwizard/measure/listenfileinfo.h"
 #include "eqwizard/plotengine/plotimages.h"
+#include "eqwizard/plotengine/plotlanguage.h"
 #include "eqwizard/plotengine/tracetables.h"
 #include "eqwizard/store/aeqprojectfile.h"
 #include "eqwizard/store/listenloader.h"
@@ -23,7 +25,6 @@
 #include "eqwizard/widgets/panelstack.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "eqwizard/engine/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/twips.h"
@@ -43,8 +44,8 @@ TEST_F(SessionPanelTest, AListenLoadStartsTheZoomHistoriesFromTheFilesRanges) {
     ListenPlot* plot = w->ListenPlots[0];
     ASSERT_EQ(plot->PlotTypeIndex(), 0);  // time
     const PlotCore::RangeRecord loaded = plot->Rec(0);
-    EXPECT_EQ(loaded.XMin, PlotShared::ListenTimeOriginal[0]);
-    EXPECT_EQ(loaded.XMax, PlotShared::ListenTimeOriginal[1]);
+    EXPECT_EQ(loaded.XMin, w->PlotState.ListenTimeOriginal[0]);
+    EXPECT_EQ(loaded.XMax, w->PlotState.ListenTimeOriginal[1]);
     ASSERT_NE(loaded.XMin, -0.1);  // not the start-up range
     const auto boxesShow = [plot](double lo, double hi) {
         const auto value = [](const QLineEdit* box) {
@@ -80,7 +81,7 @@ TEST_F(SessionPanelTest, ListenPlotToolsAnswerClicksAndTypedLimitsOnEachPlot) {
     ASSERT_TRUE(ListenCurves::ListenLoaded);
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImagePlotView(2)"))));
     const auto& plots = w->ListenPlots;
-    const QString magnitude = PlotShared::PlotTypeNames[1];
+    const QString magnitude = plots[0]->Language().PlotTypeNames[1];
     // Extremes of every magnitude trace of the file, shown or not.
     const ListenResultArrays& c = ListenCurves::ListenResults;
     double hi = 0, lo = 0;

@@ -9,7 +9,6 @@
 namespace {
 
 using namespace ToolTest;
-namespace R = eqwizard::AeqResults;
 
 class MeasurePlotUseTest : public ReadyToolTest {
 protected:
@@ -17,7 +16,7 @@ protected:
     WizardWindow* Open() {
         WizardWindow* w = Start();
         if (!w) return nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([] { return AeqResults::PlotsReadoutReady; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->Intake.PlotsReadoutReady; }, 10000));
         EXPECT_TRUE(ShowPage(w, 1));
         return w;
     }
@@ -46,7 +45,8 @@ TEST_F(MeasurePlotUseTest, TypedLimitsAreSeparatedClampedAndStoredForTheirOwnPlo
         ASSERT_NE(p, nullptr);
         ASSERT_TRUE(UserDriver::Type(p->TextAxisLimit(c.box), QString::fromLatin1(c.typed)));
         EXPECT_EQ(p->TextAxisLimit(c.box)->text(), c.shown);
-        const auto& r = c.plot == 0 ? R::MeasTimeRange[0] : R::MeasMagnRange[1];
+        const auto& r = c.plot == 0 ? tool->Wizard()->PlotState.MeasTimeRange[0]
+                                    : tool->Wizard()->PlotState.MeasMagnRange[1];
         EXPECT_EQ(&p->Rec(p->PlotTypeIndex()), &r);
         EXPECT_NEAR(c.plot == 0 ? (c.box ? r.XMax : r.XMin) : (c.box ? r.YMax : r.YMin), c.stored,
                     1e-9);
@@ -56,7 +56,7 @@ TEST_F(MeasurePlotUseTest, TypedLimitsAreSeparatedClampedAndStoredForTheirOwnPlo
 
     // A letter is refused with the plot's message and never reaches the box.
     MeasurePlot* magn = Plot(1);
-    const auto before = R::MeasMagnRange[1];
+    const auto before = tool->Wizard()->PlotState.MeasMagnRange[1];
     ASSERT_TRUE(UserDriver::Type(magn->TextAxisLimit(1), QStringLiteral("x"), false));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
@@ -64,26 +64,26 @@ TEST_F(MeasurePlotUseTest, TypedLimitsAreSeparatedClampedAndStoredForTheirOwnPlo
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title,
               eqwizard::LanguageTable::GetLangText("StrPLOT"));
     EXPECT_FALSE(magn->TextAxisLimit(1)->text().contains('x'));
-    EXPECT_EQ(R::MeasMagnRange[1].YMin, before.YMin);
-    EXPECT_EQ(R::MeasMagnRange[1].YMax, before.YMax);
+    EXPECT_EQ(tool->Wizard()->PlotState.MeasMagnRange[1].YMin, before.YMin);
+    EXPECT_EQ(tool->Wizard()->PlotState.MeasMagnRange[1].YMax, before.YMax);
 }
 
 TEST_F(MeasurePlotUseTest, RubberBandZoomIsTakenBackByUndo) {
     ASSERT_NE(Open(), nullptr);
     MeasurePlot* p = Plot(1);
     ASSERT_NE(p, nullptr);
-    const auto start = R::MeasMagnRange[1];  // -15 .. 15 dB
+    const auto start = tool->Wizard()->PlotState.MeasMagnRange[1];  // -15 .. 15 dB
     ASSERT_TRUE(UserDriver::Click(p->Toolbar().Zoom));
     const QRect pic = p->Pic()->rect();
     // From a quarter of the height (7.5 dB) down to the middle (0 dB).
     ASSERT_TRUE(UserDriver::Drag(p->Pic(), QPoint(pic.width() / 4, pic.height() / 4),
                                  QPoint(pic.width() / 2, pic.height() / 2)));
-    EXPECT_NEAR(R::MeasMagnRange[1].YMin, 0, 0.5);
-    EXPECT_NEAR(R::MeasMagnRange[1].YMax, 7.5, 0.5);
+    EXPECT_NEAR(tool->Wizard()->PlotState.MeasMagnRange[1].YMin, 0, 0.5);
+    EXPECT_NEAR(tool->Wizard()->PlotState.MeasMagnRange[1].YMax, 7.5, 0.5);
     EXPECT_EQ(p->TextAxisLimit(0)->text(), "0");
     ASSERT_TRUE(UserDriver::Click(p->Toolbar().UndoRedo[0]));
-    EXPECT_EQ(R::MeasMagnRange[1].YMin, start.YMin);
-    EXPECT_EQ(R::MeasMagnRange[1].YMax, start.YMax);
+    EXPECT_EQ(tool->Wizard()->PlotState.MeasMagnRange[1].YMin, start.YMin);
+    EXPECT_EQ(tool->Wizard()->PlotState.MeasMagnRange[1].YMax, start.YMax);
     EXPECT_EQ(p->TextAxisLimit(0)->text(), "-15");
 }
 

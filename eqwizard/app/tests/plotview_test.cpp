@@ -37,7 +37,6 @@ using UiLayout::Height;
 using UiLayout::Left;
 using UiLayout::Top;
 using UiLayout::Width;
-namespace M = PlotShared;
 namespace PF = ::DeviceTables::ProgramField;
 
 // A click on control opens the colour picker, where the user types 10, 20, 30 and presses OK.
@@ -148,17 +147,17 @@ protected:
 TEST_F(PlotViewTest, ViewButtonsLayOutTheDesignPageSaveOnAChangeAndComeBackAtTheNextStart) {
     WizardWindow* w = Start();
     ASSERT_TRUE(w && w->PageDesign);
-    ASSERT_EQ(M::PlotViewIndex, 2);  // three plots without a kept view
+    ASSERT_EQ(w->PlotState.PlotViewIndex, 2);  // three plots without a kept view
     ExpectPressed(w, 2);
     ASSERT_TRUE(ShowPage(w, 2));
     ASSERT_EQ(WizardNavigation::CurrentPage, 2);
     ExpectDesignPlots(w, 3);
 
     // The view shown: nothing saved, nothing laid out.
-    const qint64 layouts = w->PlotResizeCalls;
+    const qint64 layouts = w->Layout.PlotResizeCalls;
     ClickView(w, 2);
     EXPECT_FALSE(AnyTraceFile());
-    EXPECT_EQ(w->PlotResizeCalls, layouts);
+    EXPECT_EQ(w->Layout.PlotResizeCalls, layouts);
 
     struct Case {
         int view, plots;
@@ -168,7 +167,7 @@ TEST_F(PlotViewTest, ViewButtonsLayOutTheDesignPageSaveOnAChangeAndComeBackAtThe
         SCOPED_TRACE(c.view);
         for (const QString& f : TraceFiles()) QFile::remove(f);
         ClickView(w, c.view);
-        EXPECT_EQ(M::PlotViewIndex, c.view);
+        EXPECT_EQ(w->PlotState.PlotViewIndex, c.view);
         ExpectPressed(w, c.view);
         ExpectDesignPlots(w, c.plots);
         // Every plot's trace state went to its file; a design plot's file holds its shown flags.
@@ -198,12 +197,11 @@ TEST_F(PlotViewTest, ViewButtonsLayOutTheDesignPageSaveOnAChangeAndComeBackAtThe
     for (const QString& f : TraceFiles()) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
     tool.reset();
     StateFileStore::ResetDesignState();
-    M::ResetModuleData();
     WizardNavigation::CurrentPage = 0;
 
     w = Start();
     ASSERT_TRUE(w);
-    EXPECT_EQ(M::PlotViewIndex, 1);
+    EXPECT_EQ(w->PlotState.PlotViewIndex, 1);
     ExpectPressed(w, 1);
     ASSERT_TRUE(ShowPage(w, 2));
     ExpectDesignPlots(w, 2);
@@ -330,13 +328,16 @@ TEST_F(PlotViewTest, SettingsButtonRecoloursEveryPlotAndResetsTheTraces) {
         };
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
-            EXPECT_TRUE(same(w->DesignPlots[std::size_t(i)]->Traces(), M::DesignColorsMagn));
-            EXPECT_TRUE(same(w->ListenPlots[std::size_t(i)]->Traces(), M::ListenColorsMagn));
-            EXPECT_TRUE(same(w->VerifyPlots[std::size_t(i)]->Traces(), M::VerifyColorsMagn));
+            EXPECT_TRUE(
+                same(w->DesignPlots[std::size_t(i)]->Traces(), w->PlotState.DesignColorsMagn));
+            EXPECT_TRUE(
+                same(w->ListenPlots[std::size_t(i)]->Traces(), w->PlotState.ListenColorsMagn));
+            EXPECT_TRUE(
+                same(w->VerifyPlots[std::size_t(i)]->Traces(), w->PlotState.VerifyColorsMagn));
         }
     };
-    EXPECT_EQ(M::TraceColors, mine);
-    const std::vector<quint32> customMagn = M::DesignColorsMagn;
+    EXPECT_EQ(w->PlotState.TraceColors, mine);
+    const std::vector<quint32> customMagn = w->PlotState.DesignColorsMagn;
 
     // No trace file yet: the defaults. A file that hides every magnitude trace of plot 0,
     // written while the measure page is up, is read on entering the design page.
@@ -366,8 +367,8 @@ TEST_F(PlotViewTest, SettingsButtonRecoloursEveryPlotAndResetsTheTraces) {
     ASSERT_TRUE(seen);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 2u);
 
-    EXPECT_EQ(M::TraceColors, kDefaultTraceColors);
-    EXPECT_NE(M::DesignColorsMagn, customMagn);
+    EXPECT_EQ(w->PlotState.TraceColors, kDefaultTraceColors);
+    EXPECT_NE(w->PlotState.DesignColorsMagn, customMagn);
     expectColours();
     const auto file = Platform::ReadWholeFile(Tmp("TraceColor.tmp"));
     ASSERT_TRUE(file);
@@ -431,7 +432,7 @@ TEST_F(PlotViewTest, APickedColourReachesThePlotsOnlyThroughApplyAndOutlivesARes
         EXPECT_EQ(s->BoxColor(3), Platform::ColorFromVb(picked));
         EXPECT_TRUE(UserDriver::Key(s, Qt::Key_Escape));
     });
-    EXPECT_EQ(M::TraceColors, kDefaultTraceColors);
+    EXPECT_EQ(w->PlotState.TraceColors, kDefaultTraceColors);
     EXPECT_EQ(aeqColours(w), std::set<quint32>{aeqDefault});
     EXPECT_FALSE(QFile::exists(Tmp("TraceColor.tmp")));
 
@@ -455,7 +456,7 @@ TEST_F(PlotViewTest, APickedColourReachesThePlotsOnlyThroughApplyAndOutlivesARes
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 2u);
     TraceColorSet mine = kDefaultTraceColors;
     mine[3] = picked;
-    EXPECT_EQ(M::TraceColors, mine);
+    EXPECT_EQ(w->PlotState.TraceColors, mine);
     const auto file = Platform::ReadWholeFile(Tmp("TraceColor.tmp"));
     ASSERT_TRUE(file);
     EXPECT_EQ(*file, EncodeTraceColors(mine));
@@ -466,7 +467,7 @@ TEST_F(PlotViewTest, APickedColourReachesThePlotsOnlyThroughApplyAndOutlivesARes
     w = tool->Wizard();
     ASSERT_TRUE(Exposed(w));
     ASSERT_TRUE(ShowPage(w, 2));
-    EXPECT_EQ(M::TraceColors, mine);
+    EXPECT_EQ(w->PlotState.TraceColors, mine);
     EXPECT_EQ(aeqColours(w), std::set<quint32>{picked});
     open(w, [&](PlotSettingsDialog* s) {
         EXPECT_EQ(s->windowTitle(), QString::fromUtf8("AEQ 设置"));
@@ -496,7 +497,7 @@ TEST_F(PlotViewTest, AColourFileThatCannotBeWrittenIsReportedInTheUsersLanguage)
     });
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarSettings"))));
     ASSERT_TRUE(seen);
-    EXPECT_EQ(M::TraceColors[3], 0x1E140Au);
+    EXPECT_EQ(w->PlotState.TraceColors[3], 0x1E140Au);
     const auto& shown = TestSupport::MessageBoxes().Shown();
     ASSERT_EQ(shown.size(), 2u);  // the Apply question, then the failure
     EXPECT_EQ(shown[1].Text, QString::fromUtf8("无法写入曲线颜色，下次启动时将无法恢复。"));

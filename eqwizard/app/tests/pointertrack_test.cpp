@@ -23,7 +23,7 @@ TEST_F(ToolFolderTest, MeasurePlotReadoutGoesOnceThePointerLeftThePlot) {
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(UserDriver::WaitShown(w));
     // Tracking starts once the first engine results are drawn.
-    ASSERT_TRUE(QTest::qWaitFor([] { return AeqResults::PlotsReadoutReady; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->Intake.PlotsReadoutReady; }, 10000));
     ASSERT_TRUE(UserDriver::Click(w->Controls.BtnSelPage[1]));
 
     auto* plot = qobject_cast<MeasurePlot*>(w->MeasurePlots[0]);
@@ -50,7 +50,7 @@ TEST_F(ToolFolderTest, DesignPlotReadoutShowsItsWholeText) {
     WizardWindow* w = tool->Wizard();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(UserDriver::WaitShown(w));
-    ASSERT_TRUE(QTest::qWaitFor([] { return AeqResults::PlotsReadoutReady; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->Intake.PlotsReadoutReady; }, 10000));
     ASSERT_TRUE(UserDriver::Click(w->Controls.BtnSelPage[2]));
 
     const auto expectWhole = [](DesignPlot* plot, const QRegularExpression& form) {

@@ -19,8 +19,6 @@
 namespace {
 
 using namespace ToolTest;
-namespace M = PlotShared;
-namespace R = eqwizard::AeqResults;
 
 using Call = std::array<qint16, 2>;  // trace, view
 
@@ -101,7 +99,7 @@ TEST_F(ToolFolderTest, EngineResultReachesTheDesignPlotsInOrderWithOneRedraw) {
     QObject::connect(engine, &Platform::AeqEngine::DataAvailable, w, [&] {
         ++results;
         for (std::size_t i = 0; i < 3; ++i) redrawsAtResult[i] = w->DesignPlots[i]->RedrawCount();
-        const auto& win = M::AeqResultCurves.WinTime;
+        const auto& win = w->PlotState.AeqResultCurves.WinTime;
         if (!win.empty()) windowStartAtResult = win.front();
     });
     ASSERT_TRUE(ImportSynthetic(w, home.filePath("IR")));
@@ -151,11 +149,11 @@ TEST_F(ToolFolderTest, EngineResultReachesTheDesignPlotsInOrderWithOneRedraw) {
         EXPECT_EQ(w->DesignPlots[i]->RedrawCount(), redrawsAtResult[i] + 1);
         EXPECT_TRUE(w->DesignPlots[i]->PlotEnabled());
     }
-    EXPECT_EQ(R::Pending.NewIr, 0);
-    EXPECT_TRUE(R::PlotsReadoutReady);
+    EXPECT_EQ(w->Intake.Pending.NewIr, 0);
+    EXPECT_TRUE(w->Intake.PlotsReadoutReady);
 
     // Store: degrees from radians, extremes over 10..22000 Hz only.
-    const auto& c = M::AeqResultCurves;
+    const auto& c = w->PlotState.AeqResultCurves;
     ASSERT_EQ(c.PhaseIrc.size(), r.IrCPhase.size());
     EXPECT_EQ(w->Intake.LatestResult.IrCPhaseRad, r.IrCPhase);
     for (std::size_t i = 0; i < c.PhaseIrc.size(); i += 97)
@@ -171,14 +169,14 @@ TEST_F(ToolFolderTest, EngineResultReachesTheDesignPlotsInOrderWithOneRedraw) {
         lo = std::min(lo, c.MagnIr[i]);
     }
     EXPECT_TRUE(sawLow && sawHigh);  // the axis reaches past the band on both sides
-    EXPECT_EQ(M::TraceMaxDb[0], hi);
-    EXPECT_EQ(M::TraceMinDb[0], lo);
+    EXPECT_EQ(w->PlotState.TraceMaxDb[0], hi);
+    EXPECT_EQ(w->PlotState.TraceMinDb[0], lo);
     EXPECT_LT(lo, -20);  // the high-pass reaches well below -20 dB inside the band
     // The new response set the ranges and the restore ranges of the phase views.
-    EXPECT_EQ(M::GroupDlyRanges[0].YMin, -10);
-    EXPECT_EQ(R::MeasGroupDlyRange[2].OrigYMax, 10);
-    EXPECT_EQ(M::MagnRanges[1].XMin, 10);
-    EXPECT_EQ(M::TimeRanges[2].XMin, c.IrTime.front());
+    EXPECT_EQ(w->PlotState.GroupDlyRanges[0].YMin, -10);
+    EXPECT_EQ(w->PlotState.MeasGroupDlyRange[2].OrigYMax, 10);
+    EXPECT_EQ(w->PlotState.MagnRanges[1].XMin, 10);
+    EXPECT_EQ(w->PlotState.TimeRanges[2].XMin, c.IrTime.front());
     EXPECT_TRUE(w->Intake.LatestResult.FirResultValid);
 }
 

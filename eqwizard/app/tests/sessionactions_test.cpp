@@ -55,8 +55,8 @@ TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClears
     // 20, gain code 24.
     EXPECT_EQ(Sent(), (std::vector<std::string>{"05 46 20 00 00 00", "05 46 24 00 00 05",
                                                 "05 46 21 00 05 00 00 03 E8 14 18"}));
-    EXPECT_EQ(PlotShared::CurrentAeqSession, "S1");
-    EXPECT_EQ(PlotShared::CurrentAeqFile, "a");
+    EXPECT_EQ(w->PlotState.CurrentAeqSession, "S1");
+    EXPECT_EQ(w->PlotState.CurrentAeqFile, "a");
     EXPECT_TRUE(ListenCurves::ListenFileInDevice);
     EXPECT_TRUE(w->Controls.BtnAsio[2]->isVisible());
 
@@ -69,12 +69,12 @@ TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClears
     Press(kStore);
     ASSERT_TRUE(UserDriver::DoubleClick(Grid().LabelFile(RowOf("bad"))));
     EXPECT_EQ(Sent(), std::vector<std::string>{"05 46 20 00 00 00"});  // the ready query only
-    EXPECT_EQ(PlotShared::CurrentAeqFile, "a");
+    EXPECT_EQ(w->PlotState.CurrentAeqFile, "a");
     ClickRow("a");
 
     Press(kDeleteFile);  // answered Yes
     EXPECT_FALSE(QFile::exists(Sessions() + "/S1/a.aeq"));
-    EXPECT_EQ(PlotShared::CurrentAeqFile, "");
+    EXPECT_EQ(w->PlotState.CurrentAeqFile, "");
     EXPECT_FALSE(ListenCurves::ListenFileInDevice);
     EXPECT_FALSE(Listed().contains("a"));
     EXPECT_TRUE(Listed().contains("b"));
@@ -83,12 +83,12 @@ TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClears
     // STORE of b by its button, then a rename of b clears the mark too.
     ClickRow("b");
     Press(kStore);
-    EXPECT_EQ(PlotShared::CurrentAeqFile, "b");
+    EXPECT_EQ(w->PlotState.CurrentAeqFile, "b");
     AnswerNameEntry({"c"});
     Press(kRenameFile);
     EXPECT_TRUE(QFile::exists(Sessions() + "/S1/c.aeq"));
     EXPECT_EQ(Grid().Row(RowOf("c")).name, "c");
-    EXPECT_EQ(PlotShared::CurrentAeqFile, "");
+    EXPECT_EQ(w->PlotState.CurrentAeqFile, "");
 
     // Removed behind the tool's back, the loaded file's DELETE says so and the list drops it.
     ASSERT_EQ(ListenCurves::ListenFile, "c");
@@ -128,19 +128,19 @@ TEST_F(SessionPanelTest, TheDeviceMarkFollowsTheLastStoreAndAStoreLostPartWayCle
         60000));
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarUpload"))));
     ShowListenPage();
-    ASSERT_EQ(PlotShared::CurrentAeqFile, "0_AutoSavedAeq");
+    ASSERT_EQ(w->PlotState.CurrentAeqFile, "0_AutoSavedAeq");
 
     ClickRow("a");
     Press(kStore);
-    ASSERT_EQ(PlotShared::CurrentAeqFile, "a");
+    ASSERT_EQ(w->PlotState.CurrentAeqFile, "a");
     // Back on the listen page, the auto-saved design is not taken for the device's AEQ.
     ASSERT_TRUE(ShowPage(w, 1));
     ShowListenPage();
-    EXPECT_NE(PlotShared::CurrentAeqFile, "0_AutoSavedAeq");
+    EXPECT_NE(w->PlotState.CurrentAeqFile, "0_AutoSavedAeq");
     ClickRow("a");
     EXPECT_TRUE(w->Controls.BtnSession[kStore]->ClickEnabled());
     Press(kStore);
-    ASSERT_EQ(PlotShared::CurrentAeqFile, "a");
+    ASSERT_EQ(w->PlotState.CurrentAeqFile, "a");
 
     refuseBands = true;
     ClickRow("b");
@@ -148,7 +148,7 @@ TEST_F(SessionPanelTest, TheDeviceMarkFollowsTheLastStoreAndAStoreLostPartWayCle
     Press(kStore);
     EXPECT_EQ(Texts(), std::vector<QString>{eqwizard::LanguageTable::GetLangText(
                            QStringLiteral("StrUploadFailed"))});
-    EXPECT_EQ(PlotShared::CurrentAeqFile, "");
+    EXPECT_EQ(w->PlotState.CurrentAeqFile, "");
     EXPECT_FALSE(w->Controls.BtnAsio[2]->ClickEnabled());
 
     ClickRow("a");
@@ -157,7 +157,7 @@ TEST_F(SessionPanelTest, TheDeviceMarkFollowsTheLastStoreAndAStoreLostPartWayCle
     EXPECT_FALSE(w->Controls.BtnAsio[2]->ClickEnabled());
     refuseBands = false;
     Press(kStore);
-    EXPECT_EQ(PlotShared::CurrentAeqFile, "a");
+    EXPECT_EQ(w->PlotState.CurrentAeqFile, "a");
     EXPECT_TRUE(w->Controls.BtnAsio[2]->ClickEnabled());
 }
 
@@ -170,20 +170,20 @@ TEST_F(SessionPanelTest, AStoreFromTheToolbarIsListedAndOverwritingTheDevicesFil
     ShowListenPage();
     ClickRow("a");
     Press(kStore);
-    ASSERT_EQ(PlotShared::CurrentAeqFile, "a");
+    ASSERT_EQ(w->PlotState.CurrentAeqFile, "a");
 
     AnswerNameEntry({"New1"});
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarSaveInSession"))));
     ASSERT_TRUE(QFile::exists(Sessions() + "/S1/New1.aeq"));
     EXPECT_TRUE(Listed().contains("New1")) << Listed().join(", ").toStdString();
-    EXPECT_EQ(PlotShared::CurrentAeqFile, "a");
+    EXPECT_EQ(w->PlotState.CurrentAeqFile, "a");
 
     TestSupport::MessageBoxes().Clear();
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
     AnswerNameEntry({"a"});
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarSaveInSession"))));
     ASSERT_EQ(Texts().size(), 1u);  // the overwrite question
-    EXPECT_EQ(PlotShared::CurrentAeqFile, "");
+    EXPECT_EQ(w->PlotState.CurrentAeqFile, "");
     ClickRow("a");
     EXPECT_FALSE(ListenCurves::ListenFileInDevice);
     EXPECT_TRUE(w->Controls.BtnSession[kStore]->ClickEnabled());
@@ -254,7 +254,7 @@ TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
     EXPECT_FALSE(toolbarStore->isEnabled());  // nothing to store into
     ASSERT_EQ(w->SessionBox.SessionMenu->actions().size(), 1);
     EXPECT_EQ(w->SessionBox.SessionMenu->actions()[0]->text(), "---");
-    const PanelDescriptor& panel = w->ListenPanels->Table[1];
+    const PanelDescriptor& panel = w->Stacks.ListenPanels->Table[1];
     // The bypass row follows the session buttons and ends the panel.
     EXPECT_EQ(UiLayout::Top(w->Controls.BtnByp[0]),
               UiLayout::Top(w->Controls.BtnSession[0]) +
@@ -290,10 +290,10 @@ TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
     EXPECT_EQ(w->Controls.ComboSession->MyCaption, "Add a Session");
     EXPECT_EQ(SessionStore::LastSessionIndex, -1);
 
-    ASSERT_TRUE(UserDriver::DoubleClick(w->LabelParamTitleListen[1]));
+    ASSERT_TRUE(UserDriver::DoubleClick(w->Stacks.LabelParamTitleListen[1]));
     EXPECT_EQ(panel.State, 0);
-    EXPECT_EQ(UiLayout::Height(w->FrameParamListen[1]), 240);
-    ASSERT_TRUE(UserDriver::DoubleClick(w->LabelParamTitleListen[1]));
+    EXPECT_EQ(UiLayout::Height(w->Stacks.FrameParamListen[1]), 240);
+    ASSERT_TRUE(UserDriver::DoubleClick(w->Stacks.LabelParamTitleListen[1]));
     EXPECT_EQ(panel.State, 1);
 }
 

@@ -47,9 +47,9 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
     EXPECT_TRUE(Grid().Row(RowOf("0_AutoSavedAeq")).RowSelected);
     EXPECT_EQ(ListenCurves::ListenFile, "0_AutoSavedAeq");
     EXPECT_TRUE(ListenCurves::ListenLoaded);
-    EXPECT_EQ(PlotShared::CurrentAeqFile, "");
+    EXPECT_EQ(w->PlotState.CurrentAeqFile, "");
     // The panel ends below the bypass row; the grid lies inside it.
-    const PanelDescriptor& panel = w->ListenPanels->Table[1];
+    const PanelDescriptor& panel = w->Stacks.ListenPanels->Table[1];
     EXPECT_EQ(panel.Height[1], float(UiLayout::Top(w->Controls.ImageBypBtnLink) +
                                      UiLayout::Height(w->Controls.ImageBypBtnLink) + 240));
 

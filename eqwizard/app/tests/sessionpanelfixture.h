@@ -80,7 +80,7 @@ protected:
     void StoreAt(const QString& folder, const QString& name, double level, bool fir = false,
                  const QDateTime& when = QDateTime::currentDateTime()) {
         ASSERT_TRUE(QDir().mkpath(folder));
-        SessionStore::StoreInputs in = w->CurrentStoreInputs();
+        SessionStore::StoreInputs in = w->Store.CurrentStoreInputs();
         in.When = when;
         in.CorrectionType = fir ? 0 : 1;
         in.Project.Design.Mode.CorrectionType = in.CorrectionType;

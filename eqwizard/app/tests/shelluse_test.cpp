@@ -5,13 +5,14 @@
 
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/plotengine/designplot.h"
+#include "eqwizard/plotengine/plotlanguage.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/store/sessionstore.h"
 #include "eqwizard/widgets/captionlabel.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
-#include "eqwizard/engine/aeqengine.h"
 #include "platform/twips.h"
 
 namespace {
@@ -51,7 +52,7 @@ protected:
 TEST_F(ShellUseTest, WheelOverALongSessionListScrollsTheList) {
     const QString folder = ToolFolders::AeqFolder + QStringLiteral("/Sessions/Room");
     ASSERT_TRUE(QDir().mkpath(folder));
-    SessionStore::StoreInputs in = w->CurrentStoreInputs();
+    SessionStore::StoreInputs in = w->Store.CurrentStoreInputs();
     in.CorrectionType = in.Project.Design.Mode.CorrectionType = 1;
     in.Correction = {};
     in.Correction.IirFreq = {1000};
@@ -71,7 +72,7 @@ TEST_F(ShellUseTest, WheelOverALongSessionListScrollsTheList) {
     GridTabFile* list = w->GridTabSession;
     ASSERT_GE(list->LastIndex(), 6);
     ASSERT_FALSE(list->ScrollBar()->isHidden());
-    ASSERT_TRUE(QTest::qWaitFor([] { return AeqResults::PlotsReadoutReady; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->Intake.PlotsReadoutReady; }, 60000));
 
     const QPoint over(Platform::TwipsToPx(600), Platform::TwipsToPx(700));
     ASSERT_TRUE(RestOver(list, over));
@@ -168,7 +169,7 @@ TEST_F(ShellUseTest, PlotKindMenuAnswersThePlotThatOpenedIt) {
         std::array<qint16, 3> kinds{};
         for (std::size_t k = 0; k < 3; ++k) kinds[k] = w->DesignPlots[k]->PlotTypeIndex();
         const qint16 chosen = kinds[i] == 1 ? 2 : 1;
-        const QString name = PlotShared::PlotTypeNames[std::size_t(chosen)];
+        const QString name = w->DesignPlots[i]->Language().PlotTypeNames[std::size_t(chosen)];
         UserDriver::WhenPopup([&](QWidget*) { EXPECT_TRUE(UserDriver::ChooseMenuItem(name)); });
         ASSERT_TRUE(UserDriver::Click(w->DesignPlots[i]->LabelPlotType()));
         kinds[i] = chosen;

@@ -20,13 +20,13 @@ TEST_F(ToolFolderTest, ShowSwitchesStartAsShowAndKeepTheirCaption) {
 
     // The correction panel opened on the design page: the magnitude switch is there.
     ASSERT_TRUE(UserDriver::Click(w->Controls.BtnSelPage[2]));
-    ASSERT_TRUE(UserDriver::Click(w->ImageWinOpen[4]));
+    ASSERT_TRUE(UserDriver::Click(w->Stacks.ImageWinOpen[4]));
     FlatPushButton* magn = w->Controls.LabelShow[0];
     ASSERT_TRUE(UserDriver::Reachable(magn));
-    const qint16 before = PlotShared::ShowCorrPoints[0];
+    const qint16 before = w->PlotState.ShowCorrPoints[0];
     ASSERT_TRUE(UserDriver::Click(magn));
-    EXPECT_NE(PlotShared::ShowCorrPoints[0], before);
-    EXPECT_EQ(magn->Status(), PlotShared::ShowCorrPoints[0] != 0 ? 1 : 0);
+    EXPECT_NE(w->PlotState.ShowCorrPoints[0], before);
+    EXPECT_EQ(magn->Status(), w->PlotState.ShowCorrPoints[0] != 0 ? 1 : 0);
     EXPECT_EQ(magn->Caption(), show);
 }
 

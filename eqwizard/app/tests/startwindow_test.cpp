@@ -73,7 +73,7 @@ TEST_F(ToolFolderTest, WindowOpensAtItsStartSizeOnTheScreenWithThePlotsInside) {
     ASSERT_TRUE(UserDriver::Click(w->Controls.BtnSelPage[2]));
     for (qint16 view = 0; view < 3; ++view) {
         ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImagePlotView(%1)").arg(view))));
-        ASSERT_EQ(PlotShared::PlotViewIndex, view);
+        ASSERT_EQ(w->PlotState.PlotViewIndex, view);
         for (int i = 0; i <= view; ++i) {
             SCOPED_TRACE(QStringLiteral("view %1 plot %2").arg(view).arg(i).toStdString());
             QWidget* plot = w->DesignPlots[std::size_t(i)];

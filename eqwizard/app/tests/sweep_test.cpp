@@ -139,7 +139,7 @@ TEST_P(EqWizardSweep, MeasurePageWithEachPanelOpen) {
     ShowPage(1);
     SweepWindow(w, "measure page as entered");
     for (int i = 0; i < 3; ++i) {
-        OpenPanel(*w->MeasurePanels, w->ImageWinOpenMeasure[std::size_t(i)],
+        OpenPanel(*w->Stacks.MeasurePanels, w->Stacks.ImageWinOpenMeasure[std::size_t(i)],
                   w->Tabs->PictureVerticalMeasure[std::size_t(i)], i);
         SweepWindow(w, QStringLiteral("measure page, panel %1 open").arg(i));
     }
@@ -149,14 +149,14 @@ TEST_P(EqWizardSweep, DesignPageWithEachPanelOpen) {
     ShowPage(2);
     SweepWindow(w, "design page as entered");
     for (int i = 0; i < 6; ++i) {
-        OpenPanel(*w->DesignPanels, w->ImageWinOpen[std::size_t(i)],
+        OpenPanel(*w->Stacks.DesignPanels, w->Stacks.ImageWinOpen[std::size_t(i)],
                   w->Tabs->PictureVertical[std::size_t(i)], i);
         SweepWindow(w, QStringLiteral("design page, panel %1 open").arg(i));
     }
     // Each SAVE sits in its panel (target 2, post EQ 5), scrolled into view by its tab.
-    OpenPanel(*w->DesignPanels, w->ImageWinOpen[2], w->Tabs->PictureVertical[2], 2);
+    OpenPanel(*w->Stacks.DesignPanels, w->Stacks.ImageWinOpen[2], w->Tabs->PictureVertical[2], 2);
     SweepModal(w->Controls.LabelSaveTarget, "target preset name entry", QString());
-    OpenPanel(*w->DesignPanels, w->ImageWinOpen[5], w->Tabs->PictureVertical[5], 5);
+    OpenPanel(*w->Stacks.DesignPanels, w->Stacks.ImageWinOpen[5], w->Tabs->PictureVertical[5], 5);
     SweepModal(w->Controls.LabelSavePost, "post-EQ preset name entry", QString());
 }
 
@@ -168,13 +168,13 @@ TEST_P(EqWizardSweep, NumberBoxesRefuseLetters) {
     };
     ShowPage(1);
     for (int i = 0; i < 3; ++i) {
-        OpenPanel(*w->MeasurePanels, w->ImageWinOpenMeasure[std::size_t(i)],
+        OpenPanel(*w->Stacks.MeasurePanels, w->Stacks.ImageWinOpenMeasure[std::size_t(i)],
                   w->Tabs->PictureVerticalMeasure[std::size_t(i)], i);
         probe(QStringLiteral("measure page, panel %1 open").arg(i));
     }
     ShowPage(2);
     for (int i = 0; i < 6; ++i) {
-        OpenPanel(*w->DesignPanels, w->ImageWinOpen[std::size_t(i)],
+        OpenPanel(*w->Stacks.DesignPanels, w->Stacks.ImageWinOpen[std::size_t(i)],
                   w->Tabs->PictureVertical[std::size_t(i)], i);
         probe(QStringLiteral("design page, panel %1 open").arg(i));
     }
@@ -207,7 +207,7 @@ TEST_P(EqWizardSweep, DesignPageWithTheIirFrameShown) {
     const qint32 most =
         ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot, ToolChannel::AeqChannel);
     ASSERT_GT(most, 5);
-    OpenPanel(*w->DesignPanels, w->ImageWinOpen[4], w->Tabs->PictureVertical[4], 4);
+    OpenPanel(*w->Stacks.DesignPanels, w->Stacks.ImageWinOpen[4], w->Tabs->PictureVertical[4], 4);
     for (const qint16 type : {qint16(1), qint16(2)}) {
         ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[std::size_t(type)]));
         ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, type);
@@ -217,7 +217,8 @@ TEST_P(EqWizardSweep, DesignPageWithTheIirFrameShown) {
             const qint64 refreshes = w->Intake.PlotRefreshes;
             ASSERT_TRUE(UserDriver::Type(d.Iir.TextnFilterIIR, QString::number(count))) << State(what);
             ASSERT_TRUE(settled(refreshes)) << State(what);
-            OpenPanel(*w->DesignPanels, w->ImageWinOpen[4], w->Tabs->PictureVertical[4], 4);
+            OpenPanel(*w->Stacks.DesignPanels, w->Stacks.ImageWinOpen[4],
+                      w->Tabs->PictureVertical[4], 4);
             ASSERT_TRUE(w->PanelLayout.FrameIir->isVisible()) << State(what);
             ASSERT_GT(grid->RowsInUse(), 0) << State(what);
             ASSERT_LE(grid->RowsInUse(), count) << State(what);
@@ -237,7 +238,7 @@ TEST_P(EqWizardSweep, ListenPageWithEachPanelOpen) {
     ShowPage(3);
     SweepWindow(w, "listen page as entered");
     for (int i = 0; i < 2; ++i) {
-        OpenPanel(*w->ListenPanels, w->ImageWinOpenListen[std::size_t(i)],
+        OpenPanel(*w->Stacks.ListenPanels, w->Stacks.ImageWinOpenListen[std::size_t(i)],
                   w->Tabs->PictureVerticalListen[std::size_t(i)], i);
         SweepWindow(w, QStringLiteral("listen page, panel %1 open").arg(i));
     }

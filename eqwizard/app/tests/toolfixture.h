@@ -100,7 +100,9 @@ inline testing::AssertionResult ShowPage(WizardWindow* w, int page) {
 
 // The panel stack of page 1..3.
 inline PanelStack& Stack(WizardWindow* w, int page) {
-    return page == 1 ? *w->MeasurePanels : page == 2 ? *w->DesignPanels : *w->ListenPanels;
+    return page == 1   ? *w->Stacks.MeasurePanels
+           : page == 2 ? *w->Stacks.DesignPanels
+                       : *w->Stacks.ListenPanels;
 }
 
 // Opens panel of page's stack by a click on its icon, the page shown first (nothing when the
@@ -197,8 +199,6 @@ protected:
         eqwizard::DeviceChangeNotice::Pending = false;
         eqwizard::WizardNavigation::CurrentPage = 0;
         ListenCurves::VerifyViewOn = 0;
-        PlotShared::ResetModuleData();
-        eqwizard::AeqResults::ResetState();
         StateFileStore::ResetDesignState();
     }
     // The tool started from this folder for channel 12 against the bridge server.
@@ -225,8 +225,6 @@ protected:
         if (tool && tool->Wizard()) tool->Wizard()->close();
         tool.reset();
         StateFileStore::ResetDesignState();
-        PlotShared::ResetModuleData();
-        eqwizard::AeqResults::ResetState();
         eqwizard::WizardNavigation::CurrentPage = 0;
     }
     QString HandOver() const { return home.filePath("Bin/bin.ini"); }

@@ -47,7 +47,7 @@ TEST_F(TypedNumbersTest, TypedOverTheTextHeldGivesTheTypedValueOrAMessage) {
     ASSERT_TRUE(TypeRow(w, d.Peq.GridEQTarget, 0, {"500", "-4", "2"}));
     // The window's start edge can reach back to the first sample of the response, at most
     // 100 ms; the edge the user asks for beyond that stops there.
-    const double first = PlotShared::IrFirstTime * 1000;
+    const double first = w->PlotState.IrFirstTime * 1000;
     ASSERT_LT(first, -2);
     const QString earliest =
         first < -100 ? QStringLiteral("-100") : QString::number(Platform::RoundHalfEven(first, 3));
@@ -249,7 +249,7 @@ TEST_F(TypedNumbersTest, DecimalSeparatorIsTheUsers) {
     // The time plot's axis limit: its box takes either key too.
     DesignPlot* time = w->DesignPlots[0];
     ASSERT_TRUE(UserDriver::Type(time->TextAxisLimit(1), QStringLiteral("120,5")));
-    EXPECT_NEAR(PlotShared::TimeRanges[0].XMax, 0.1205, 1e-9);
+    EXPECT_NEAR(w->PlotState.TimeRanges[0].XMax, 0.1205, 1e-9);
     EXPECT_EQ(time->TextAxisLimit(1)->text(), QStringLiteral("120") + sep + QStringLiteral("5"));
 }
 

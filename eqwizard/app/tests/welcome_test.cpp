@@ -74,9 +74,9 @@ TEST_F(WelcomeTest, ShowsTitleModeIntroductionAndTheGeometryInModeOne) {
     ASSERT_EQ(named, w->Controls.BtnSelPage[1]) << begin.toStdString();
 
     // Mode 1: the geometry shows, and the window is laid out for it.
-    const qint64 layouts = w->PlotResizeCalls;
+    const qint64 layouts = w->Layout.PlotResizeCalls;
     ChooseMode(w, 1);
-    EXPECT_GT(w->PlotResizeCalls, layouts);
+    EXPECT_GT(w->Layout.PlotResizeCalls, layouts);
     for (QWidget* c : always) EXPECT_TRUE(UserDriver::Reachable(c));
     for (QWidget* c : Geometry(w)) EXPECT_TRUE(UserDriver::Reachable(c));
     EXPECT_TRUE(UserDriver::Sweep(w));

@@ -93,9 +93,9 @@ TEST_F(DesignTest, ChannelAvailabilityFromTheDevice) {
 
 TEST_F(DesignTest, PhaseOptionWithIirAndFirExclusivity) {
     params.PhaseCorr->Enabled = true;
-    PlotShared::ShowCorrPoints[1] = -1;
+    views.ShowCorrPoints[1] = -1;
     d->CorrType.LabelSelCorr_Click(1);
-    EXPECT_EQ(PlotShared::ShowCorrPoints[1], 0);
+    EXPECT_EQ(views.ShowCorrPoints[1], 0);
     EXPECT_EQ(d->CorrType.ImgOptionCorr[1]->Picture(), 0);
     EXPECT_EQ(d->CorrType.LabelOptionCorr[1]->ForeColor(), kColorUnavailable);
     EXPECT_FALSE(d->CorrType.ImgOptionCorr[1]->isEnabled());
@@ -291,7 +291,7 @@ TEST_F(DesignTest, LeavingAGridClearsItsSelection) {
     // An edge held on a plot: the selection stays.
     PlotLanguage lang;
     TracePointMapper mapper;
-    DesignPlot plot(lang, mapper, &page);
+    DesignPlot plot(lang, mapper, views, &page);
     d->SetPlots({&plot, nullptr, nullptr});
     VerticalDragLine* edge = plot.LabelSmooth(0);
     emit edge->mMouseDown(1, 0, 0, 0);

@@ -46,8 +46,6 @@ inline Platform::AeqParamSet MakeParams() {
 class DesignTest : public testing::Test {
 protected:
     void SetUp() override {
-        PlotShared::ResetModuleData();
-        PlotShared::InitTraceCatalog();
         ToolChannel::ResetState();
         ToolChannel::AeqChannel = 4;
         env.GetLangText = [](const QString& key) { return key; };
@@ -77,7 +75,7 @@ protected:
         host.GenericMenu = new QMenu(&page);
         for (int i = 0; i <= 32; ++i) host.GenericMenu->addAction(QString());
         ASSERT_TRUE(tmp.isValid());
-        d = std::make_unique<TestDesignPage>(params, engine, env, &page, host, tmp.path());
+        d = std::make_unique<TestDesignPage>(params, engine, env, &page, host, views, tmp.path());
         d->ShowAll();
         page.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
@@ -110,6 +108,7 @@ protected:
     QTemporaryDir tmp;
     Platform::AeqParamSet params = MakeParams();
     Platform::AeqEngine engine;
+    PlotViewState views;
     std::unique_ptr<TestDesignPage> d;
 };
 

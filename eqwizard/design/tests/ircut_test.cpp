@@ -18,8 +18,8 @@ TEST_F(DesignTest, TypedEdgesAreLimitedAndEachSendsOneCut) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.typed) + " in box " + std::to_string(c.box));
-        PlotShared::IrFirstTime = c.first;
-        PlotShared::IrLastTime = c.last;
+        views.IrFirstTime = c.first;
+        views.IrLastTime = c.last;
         const quint64 before = Gen();
         Type(d->IrCut.TextIrCutWin[std::size_t(c.box)], QString::fromLatin1(c.typed));
         EXPECT_EQ(d->IrCut.TextIrCutWin[std::size_t(c.box)]->text(), QString::fromLatin1(c.shown));
@@ -95,7 +95,7 @@ TEST_F(DesignTest, DraggedEdgesAndAutoSwitch) {
 
 TEST_F(DesignTest, ModeSwitchShowsTheOtherPairWithoutACut) {
     params.IrCut->AutoWindow = false;
-    PlotShared::IrLastTime = 1.0;
+    views.IrLastTime = 1.0;
     d->IrCut.RefreshIrCutWindow();
     const quint64 before = Gen();
     qint16 one = 1;

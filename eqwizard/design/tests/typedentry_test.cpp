@@ -71,8 +71,8 @@ protected:
     void SetUp() override {
         env.DecimalComma = 1;
         DesignTest::SetUp();
-        PlotShared::IrFirstTime = -0.2;
-        PlotShared::IrLastTime = 1;
+        views.IrFirstTime = -0.2;
+        views.IrLastTime = 1;
     }
 };
 

@@ -141,7 +141,7 @@ TEST_F(ListenPlotTest, TypedLimitsFollowTheBoxRules) {
     auto p = MakeListen(0, kMagn, Folder());
     for (const Case& c : cases) {
         SCOPED_TRACE((c.typed + " kind " + QString::number(c.kind)).toStdString());
-        M::ResetModuleData();
+        views = PlotViewState();
         p->MenuPlotType(c.kind);
         Type(*p, 1 - c.box, c.other);
         Type(*p, c.box, c.typed);
@@ -201,7 +201,7 @@ TEST_F(ListenPlotTest, AdaptAndBackToStartPerKind) {
     EXPECT_EQ(p->Rec(kMagn).YMin, -15);
     EXPECT_EQ(p->TextAxisLimit(1)->text(), "15");
     p->MenuPlotType(kTime);
-    M::ListenTimeOriginal = {-0.02, 0.08};
+    views.ListenTimeOriginal = {-0.02, 0.08};
     QTest::mouseClick(p->Toolbar().ToOriginal, Qt::LeftButton);
     EXPECT_EQ(p->Rec(kTime).XMin, -0.02);
     EXPECT_EQ(p->TextAxisLimit(0)->text(), "-20");
@@ -209,7 +209,7 @@ TEST_F(ListenPlotTest, AdaptAndBackToStartPerKind) {
 
 TEST_F(ListenPlotTest, ZoomHistoryAppendsAfterUndo) {
     auto p = MakeListen(0, kMagn, Folder());
-    RangeRecord& r = M::ListenMagnRange[0];
+    RangeRecord& r = views.ListenMagnRange[0];
     auto set = [&](double lo, double hi) {
         r.YMin = lo;
         r.YMax = hi;
@@ -243,18 +243,19 @@ TEST_F(ListenPlotTest, DrawsTheStoredCurvesAndOnlyTheGridWithoutThem) {
     DeliverListen(*p);  // nothing stored: one value per array
     const QImage empty = Picture(*p);
     const int x = empty.width() / 2;
-    const int y0 = int(std::lround(YToPixel(0, M::ListenMagnRange[0], empty.height())));
+    const int y0 = int(std::lround(YToPixel(0, views.ListenMagnRange[0], empty.height())));
     EXPECT_EQ(empty.pixel(x, y0 + 3), QColor(Qt::black).rgb());
     FillListenCurves(0, -3);
     p->RefreshColorCurve();
     const QImage img = Picture(*p);
     // IR-CS Equalized in front (its own colour), IR-CS behind it darkened.
-    const int yEq = int(std::lround(YToPixel(-3, M::ListenMagnRange[0], img.height())));
-    EXPECT_EQ(img.pixel(x, yEq), Platform::ColorFromVb(M::ListenColorsMagn[7]).rgb());
-    EXPECT_EQ(img.pixel(x, y0), Platform::ColorFromVb(DarkenColor(M::ListenColorsMagn[1])).rgb());
+    const int yEq = int(std::lround(YToPixel(-3, views.ListenMagnRange[0], img.height())));
+    EXPECT_EQ(img.pixel(x, yEq), Platform::ColorFromVb(views.ListenColorsMagn[7]).rgb());
+    EXPECT_EQ(img.pixel(x, y0),
+              Platform::ColorFromVb(DarkenColor(views.ListenColorsMagn[1])).rgb());
     // The linear scale moves the equalized trace to its linear axis and keeps its level.
     QTest::mouseClick(p->Toolbar().LinLog[1], Qt::LeftButton);
-    EXPECT_EQ(Picture(*p).pixel(x, yEq), Platform::ColorFromVb(M::ListenColorsMagn[7]).rgb());
+    EXPECT_EQ(Picture(*p).pixel(x, yEq), Platform::ColorFromVb(views.ListenColorsMagn[7]).rgb());
 }
 
 TEST_F(ListenPlotTest, ReviewPictures) {

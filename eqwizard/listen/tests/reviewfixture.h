@@ -1,5 +1,5 @@
-// Shared set-up of the listen and verify plot tests: module data reset, the test language file,
-// plots built by the wizard's start-up calls on a manual drag clock, fixture curves in the
+// Shared set-up of the listen and verify plot tests: a fresh shared plot state, the test language
+// file, plots built by the wizard's start-up calls on a manual drag clock, fixture curves in the
 // result store, and small helpers for typing and dragging.
 #pragma once
 #include <gtest/gtest.h>
@@ -108,23 +108,19 @@ inline void FillVerifyCurves(double after = -6, int n = 400) {
 class ReviewFixture : public testing::Test {
 protected:
     void SetUp() override {
-        M::ResetModuleData();
         L::ClearCurves();
         ASSERT_TRUE(lang.LoadFile(QString(PLOT_TEST_DATA) + "/plottexts.ini"));
         FillPlotTypeNames(lang);
         ASSERT_TRUE(tmp.isValid());
         TestSupport::MessageBoxes().Clear();
     }
-    void TearDown() override {
-        M::ResetModuleData();
-        L::ClearCurves();
-    }
+    void TearDown() override { L::ClearCurves(); }
 
     // The wizard's start-up calls for element idx, then the given kind, shown at a fixed size.
     template <typename P>
     std::unique_ptr<P> Make(qint16 idx, qint16 kind, const TraceCounts& counts,
                             const std::function<void(P&)>& beforeCurves = {}) {
-        auto p = std::make_unique<P>(lang, mapper);
+        auto p = std::make_unique<P>(lang, mapper, views);
         auto t = std::make_unique<ManualDragTimer>();
         clocks.push_back(t.get());
         p->SetDragTimer(std::move(t));
@@ -184,6 +180,7 @@ protected:
 
     static QImage Picture(ReviewPlot& p) { return p.Pic()->grab().toImage(); }
 
+    PlotViewState views;
     PlotLanguage lang;
     TracePointMapper mapper;
     QTemporaryDir tmp;

@@ -35,7 +35,6 @@ protected:
     void TearDown() override {
         tool.reset();
         ListenCurves::ResetListenStore();
-        PlotShared::SetCurrentAeqFile(QString(), QString());
         ToolFolderTest::TearDown();
     }
     // The tool's channel and its device settings: crossover mode of the output, EQ-mode bits.
@@ -177,7 +176,7 @@ TEST_F(ListenInfoTest, ButtonsFollowTheSessionTheDeviceAndTheVerification) {
     EXPECT_EQ(w->Controls.BtnSession[4]->Status(), 0);
 
     // In the device: no STORE; the verification, and its view once one was computed.
-    PlotShared::SetCurrentAeqFile(QStringLiteral("S1"), QStringLiteral("F"));
+    PlotShared::SetCurrentAeqFile(w->PlotState, QStringLiteral("S1"), QStringLiteral("F"));
     Load(0, 300, 0);
     EXPECT_TRUE(ListenCurves::ListenFileInDevice);
     EXPECT_EQ(Buttons(), (std::vector<bool>{true, true, false, true, true, false}));

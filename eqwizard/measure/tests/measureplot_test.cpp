@@ -3,12 +3,10 @@
 #include "eqwizard/measure/measureplot.h"
 
 #include "eqwizard/listen/tests/reviewfixture.h"
-#include "eqwizard/results/aeqresults.h"
 
 namespace {
 
 using namespace ReviewTest;
-namespace R = eqwizard::AeqResults;
 
 class MeasurePlotTest : public ReviewFixture {
 protected:
@@ -34,16 +32,18 @@ TEST_F(MeasurePlotTest, TypedLimitsAreSeparatedClampedAndRounded) {
     auto p = MakePlot(kMagn);
     for (const Case& c : cases) {
         SCOPED_TRACE((c.typed + " kind " + QString::number(c.kind)).toStdString());
-        M::ResetModuleData();
-        R::MeasTimeRange = R::MeasMagnRange = R::MeasUnwrapRange = R::MeasGroupDlyRange = {};
+        views = PlotViewState();
+        views.MeasTimeRange = views.MeasMagnRange = views.MeasUnwrapRange =
+            views.MeasGroupDlyRange = {};
         p->MenuPlotType(c.kind);
         Type(*p, 1 - c.box, c.other);
         Type(*p, c.box, c.typed);
         EXPECT_EQ(p->TextAxisLimit(c.box)->text(), c.shown);
         const RangeRecord& r = p->Rec(c.kind);
-        EXPECT_EQ(&r, c.kind == kTime ? &R::MeasTimeRange[0]
-                      : c.kind == kMagn ? &R::MeasMagnRange[0]
-                      : c.kind == kUnwrap ? &R::MeasUnwrapRange[0] : &R::MeasGroupDlyRange[0]);
+        EXPECT_EQ(&r, c.kind == kTime     ? &views.MeasTimeRange[0]
+                      : c.kind == kMagn   ? &views.MeasMagnRange[0]
+                      : c.kind == kUnwrap ? &views.MeasUnwrapRange[0]
+                                          : &views.MeasGroupDlyRange[0]);
         const double v = c.kind == kTime ? (c.box ? r.XMax : r.XMin) : (c.box ? r.YMax : r.YMin);
         EXPECT_NEAR(v, c.stored, 1e-12);
         EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
@@ -61,7 +61,7 @@ TEST_F(MeasurePlotTest, TypedLimitsAreSeparatedClampedAndRounded) {
 }
 
 TEST_F(MeasurePlotTest, TheResponseIsDrawnOnceAResultWasHandedOver) {
-    AeqResultCurveSet& c = M::AeqResultCurves;
+    AeqResultCurveSet& c = views.AeqResultCurves;
     c.FreqIrLog = FreqLog(400);
     c.FreqIrLin = FreqLin(400);
     c.MagnIr = Flat(400, 0);
@@ -69,10 +69,10 @@ TEST_F(MeasurePlotTest, TheResponseIsDrawnOnceAResultWasHandedOver) {
     std::vector<double> db;
     Impulse(400, 0, 0.9, c.IrTime, c.IrLin, db);
     c.IrDb = db;
-    R::MeasMagnRange[0] = {10, 22000, 0, 0, -15, 15, 0};  // as the intake leaves it
+    views.MeasMagnRange[0] = {10, 22000, 0, 0, -15, 15, 0};  // as the intake leaves it
     auto p = MakePlot(kMagn);
     p->PlotEnabled(true);
-    const QColor magn = Platform::ColorFromVb(M::DesignColorsMagn[0]);
+    const QColor magn = Platform::ColorFromVb(views.DesignColorsMagn[0]);
     const auto holds = [&](const QImage& img) {
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
@@ -83,7 +83,7 @@ TEST_F(MeasurePlotTest, TheResponseIsDrawnOnceAResultWasHandedOver) {
     // The deferred refresh's hand-over: drawing off, trace 0 of every kind, drawing on.
     eqwizard::ResultPlot& rp = *p;
     rp.PlotEnabled(false);
-    for (qint16 k : {0, 1, 2, 4, 3}) rp.AddCurve(0, k, qint32(M::DesignColorsMagn[0]));
+    for (qint16 k : {0, 1, 2, 4, 3}) rp.AddCurve(0, k, qint32(views.DesignColorsMagn[0]));
     rp.PlotEnabled(true);
     EXPECT_TRUE(holds(Picture(*p)));
     EXPECT_FALSE(p->Legend()->isVisible());

@@ -45,10 +45,10 @@ protected:
 
 TEST_F(SideTabsTest, DesignTabOpensScrollsToItsPanelAndIsTheOnlyOneHighlighted) {
     QTest::mouseClick(w->Controls.BtnSelPage[2], Qt::LeftButton);
-    PanelStack& stack = *w->DesignPanels;
+    PanelStack& stack = *w->Stacks.DesignPanels;
     // Panel 4 open (taller than the view), panel 3 closed.
-    if (stack.Table[4].State == 0) w->ImageWinOpen_Click(4);
-    if (stack.Table[3].State == 1) w->ImageWinOpen_Click(3);
+    if (stack.Table[4].State == 0) w->Stacks.ImageWinOpen_Click(4);
+    if (stack.Table[3].State == 1) w->Stacks.ImageWinOpen_Click(3);
     ASSERT_TRUE(stack.Scrolling);
     ASSERT_FALSE(stack.Controls().TabStrip->isHidden());
     EXPECT_EQ(w->Tabs->PictureVertical[3]->Caption(), LanguageTexts::PanelTitleTexts.value(7));
@@ -57,10 +57,10 @@ TEST_F(SideTabsTest, DesignTabOpensScrollsToItsPanelAndIsTheOnlyOneHighlighted) 
         SCOPED_TRACE(click);
         QTest::mouseClick(w->Tabs->PictureVertical[3], Qt::LeftButton);
         EXPECT_EQ(stack.Table[3].State, 1);
-        const qint32 v = w->DesignScroll->ScrollValue();
-        EXPECT_EQ(v, std::min(qint32(Top(w->FrameParam[3]) / PanelStack::kStep),
-                              w->DesignScroll->ScrollMax()));
-        EXPECT_EQ(Top(w->FrameParamMovable), -PanelStack::kStep * v);
+        const qint32 v = w->Stacks.DesignScroll->ScrollValue();
+        EXPECT_EQ(v, std::min(qint32(Top(w->Stacks.FrameParam[3]) / PanelStack::kStep),
+                              w->Stacks.DesignScroll->ScrollMax()));
+        EXPECT_EQ(Top(w->Stacks.FrameParamMovable), -PanelStack::kStep * v);
         EXPECT_EQ(Highlighted(w->Tabs->PictureVertical), std::vector<int>{3});
         EXPECT_EQ(WizardNavigation::SelectedTab, 3);
         EXPECT_EQ(w->Tabs->PictureVertical[3]->CaptionColor(), QColor(0, 0, 0));
@@ -74,10 +74,10 @@ TEST_F(SideTabsTest, DesignTabOpensScrollsToItsPanelAndIsTheOnlyOneHighlighted) 
 
 TEST_F(SideTabsTest, MeasureTabOnlyMovesTheHighlight) {
     QTest::mouseClick(w->Controls.BtnSelPage[1], Qt::LeftButton);
-    PanelStack& stack = *w->MeasurePanels;
+    PanelStack& stack = *w->Stacks.MeasurePanels;
     std::vector<qint16> states;
     for (const PanelDescriptor& d : stack.Table) states.push_back(d.State);
-    const double mobileTop = Top(w->FrameParamMovableMeasure);
+    const double mobileTop = Top(w->Stacks.FrameParamMovableMeasure);
     const qint16 designTab = WizardNavigation::SelectedTab;
     for (int tab : {2, 0}) {
         SCOPED_TRACE(tab);
@@ -88,15 +88,15 @@ TEST_F(SideTabsTest, MeasureTabOnlyMovesTheHighlight) {
     std::vector<qint16> after;
     for (const PanelDescriptor& d : stack.Table) after.push_back(d.State);
     EXPECT_EQ(after, states);
-    EXPECT_EQ(Top(w->FrameParamMovableMeasure), mobileTop);
+    EXPECT_EQ(Top(w->Stacks.FrameParamMovableMeasure), mobileTop);
     EXPECT_EQ(WizardNavigation::SelectedTab, designTab);  // the design strip is not touched
 }
 
 TEST_F(SideTabsTest, ListenTabOpensItsClosedPanel) {
     QTest::mouseClick(w->Controls.BtnSelPage[3], Qt::LeftButton);
-    PanelStack& stack = *w->ListenPanels;
+    PanelStack& stack = *w->Stacks.ListenPanels;
     stack.Table[1].State = 0;
-    w->RestackPanelsListen();
+    w->Stacks.RestackPanelsListen();
     QTest::mouseClick(w->Tabs->PictureVerticalListen[1], Qt::LeftButton);
     EXPECT_EQ(stack.Table[1].State, 1);
     EXPECT_EQ(Highlighted(w->Tabs->PictureVerticalListen), std::vector<int>{1});

@@ -155,40 +155,38 @@ TEST(PlotModuleTest, TargetLevelIndexAndAutoRange) {
         SCOPED_TRACE(c.level);
         EXPECT_EQ(M::TargetLevelIndex(c.level), c.index);
     }
-    M::ResetModuleData();
-    M::TraceMaxDb[2] = -20;
-    M::TraceMinDb[2] = 20;
-    auto r = M::AutoRangeY();
+    PlotViewState views;
+    views.TraceMaxDb[2] = -20;
+    views.TraceMinDb[2] = 20;
+    auto r = M::AutoRangeY(views);
     EXPECT_EQ(r.MaxDb, 0);
     EXPECT_EQ(r.MinDb, 0);
-    M::TraceMaxDb[3] = 12.5;
-    M::TraceMinDb[3] = -30.5;
-    r = M::AutoRangeY();
+    views.TraceMaxDb[3] = 12.5;
+    views.TraceMinDb[3] = -30.5;
+    r = M::AutoRangeY(views);
     EXPECT_EQ(r.MaxDb, 12.5);
     EXPECT_EQ(r.MinDb, -30.5);
-    M::SetCurrentAeqFile("", "");
-    EXPECT_TRUE(M::IsCurrentAeqFile("", ""));
-    EXPECT_FALSE(M::IsCurrentAeqFile("s", "f"));
-    M::ResetModuleData();
+    M::SetCurrentAeqFile(views, "", "");
+    EXPECT_TRUE(M::IsCurrentAeqFile(views, "", ""));
+    EXPECT_FALSE(M::IsCurrentAeqFile(views, "s", "f"));
 }
 
 TEST(PlotModuleTest, CatalogueColoursFollowTheTraceColours) {
     namespace M = PlotShared;
-    M::ResetModuleData();
+    PlotViewState views;
     struct Counter : TraceColorTarget {
         int n = 0;
         void RefreshColorCurve() override { ++n; }
     } a, b;
-    M::TraceColors[8] = 0x123456;
+    views.TraceColors[8] = 0x123456;
     TraceColorTarget* plots[] = {&a, &b};
-    M::ApplyTraceColors(plots);
+    M::ApplyTraceColors(views, plots);
     EXPECT_EQ(a.n, 1);
     EXPECT_EQ(b.n, 1);
-    EXPECT_EQ(M::DesignColorsMagn[4], 0x123456u);   // "Target"
-    EXPECT_EQ(M::ListenColorsMagn[2], 0x123456u);   // "Target"
-    EXPECT_EQ(M::VerifyColorsMagn[3], 0x123456u);   // "IR-CS After"
-    EXPECT_EQ(M::DesignColorsPhase[4], M::TraceColors[3]);  // unchanged entries stay
-    M::ResetModuleData();
+    EXPECT_EQ(views.DesignColorsMagn[4], 0x123456u);              // "Target"
+    EXPECT_EQ(views.ListenColorsMagn[2], 0x123456u);              // "Target"
+    EXPECT_EQ(views.VerifyColorsMagn[3], 0x123456u);              // "IR-CS After"
+    EXPECT_EQ(views.DesignColorsPhase[4], views.TraceColors[3]);  // unchanged entries stay
 }
 
 // The mapper's kept columns follow the X values, not the array's address: the result arrays are

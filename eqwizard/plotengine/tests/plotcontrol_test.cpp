@@ -34,7 +34,7 @@ std::vector<int> RowsWithColour(const QImage& img, int x, QRgb rgb) {
 }  // namespace
 
 TEST_F(PlotControlTest, FreshControlDrawsNothingUntilEnabled) {
-    DesignPlot p(lang, mapper);
+    DesignPlot p(lang, mapper, views);
     EXPECT_EQ(p.PlotTypeIndex(), 1);
     EXPECT_EQ(p.PlotIndex(), 0);
     EXPECT_FALSE(p.PlotEnabled());
@@ -90,7 +90,7 @@ TEST_F(PlotControlTest, EveryKindsHeaderFitsItsBox) {
 
 TEST_F(PlotControlTest, FrontTraceFullColourOthersDarkenedAbsentOnesNotDrawn) {
     MakePlot(kMagn);
-    auto& c = M::AeqResultCurves;
+    auto& c = views.AeqResultCurves;
     FillCurves();
     c.MagnIrcsEq.assign(c.MagnIrcsEq.size(), 6);  // trace 9, the front trace
     c.MagnIrcs.assign(c.MagnIrcs.size(), -6);     // trace 3
@@ -103,15 +103,16 @@ TEST_F(PlotControlTest, FrontTraceFullColourOthersDarkenedAbsentOnesNotDrawn) {
     const auto front = RowsWithColour(img, x, Platform::ColorFromVb(0xFFFFFF).rgb());
     const auto back = RowsWithColour(img, x, Platform::ColorFromVb(0x1680C8).rgb());
     const auto undarkened = RowsWithColour(img, x, Platform::ColorFromVb(0x1CA0FA).rgb());
-    const double y6 = PlotCore::YToPixel(6, M::MagnRanges[0], img.height());
-    const double yM6 = PlotCore::YToPixel(-6, M::MagnRanges[0], img.height());
+    const double y6 = PlotCore::YToPixel(6, views.MagnRanges[0], img.height());
+    const double yM6 = PlotCore::YToPixel(-6, views.MagnRanges[0], img.height());
     ASSERT_EQ(front.size(), 2u);  // 2 px wide
     EXPECT_NEAR(front[0], y6, 1.5);
     ASSERT_EQ(back.size(), 1u);   // 1 px wide, 80 % colour
     EXPECT_NEAR(back[0], yM6, 1);
     EXPECT_TRUE(undarkened.empty());
     // nothing but grid or background at 0 dB, where the trace without colour would be
-    const QRgb zero = img.pixel(x, int(std::lround(PlotCore::YToPixel(0, M::MagnRanges[0], img.height()))));
+    const QRgb zero =
+        img.pixel(x, int(std::lround(PlotCore::YToPixel(0, views.MagnRanges[0], img.height()))));
     EXPECT_TRUE((zero & 0xFFFFFF) == 0 || (zero & 0xFFFFFF) == 0x404040) << std::hex << zero;
 
     // legend order: trace 3 to the front, trace 9 becomes darkened
@@ -162,7 +163,7 @@ TEST_F(PlotControlTest, CurvesShowThroughTheLegend) {
     plot->resize(1084, 341);
     plot->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(plot.get()));
-    auto& c = M::AeqResultCurves;
+    auto& c = views.AeqResultCurves;
     FillCurves();
     c.MagnIrcsEq.assign(c.MagnIrcsEq.size(), 6);
     plot->PlotEnabled(true);
@@ -170,7 +171,7 @@ TEST_F(PlotControlTest, CurvesShowThroughTheLegend) {
     const TraceSelector* legend = plot->TraceLegend();
     ASSERT_TRUE(legend->isVisible());
     const QImage img = Picture(*plot);
-    const int y = int(std::lround(PlotCore::YToPixel(6, M::MagnRanges[0], img.height())));
+    const int y = int(std::lround(PlotCore::YToPixel(6, views.MagnRanges[0], img.height())));
     ASSERT_GT(y, legend->y());
     ASSERT_LT(y + 1, legend->y() + legend->height());
     int blueOverRed = 0;
@@ -277,7 +278,7 @@ TEST_F(PlotControlTest, MarkersShowOnlyOnTheMagnitudeKind) {
 TEST_F(PlotControlTest, ReviewPictures) {
     QDir().mkpath(PLOT_REVIEW_DIR);
     FillCurves(2048);
-    M::ShowCorrPoints = {0, 0};
+    views.ShowCorrPoints = {0, 0};
     for (qint16 language : {0, 1}) {
         lang.Language = language;
         FillPlotTypeNames(lang);

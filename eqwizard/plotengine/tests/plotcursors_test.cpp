@@ -43,8 +43,8 @@ TEST_F(PlotCursorsTest, CutWindowDragIsThrottledToOneStepPerTick) {
     EXPECT_EQ(spy.at(0).at(0).toFloat(), -0.0025f);
     EXPECT_EQ(spy.at(0).at(1).toFloat(), 0.1f);
     EXPECT_EQ(plot->LabelShowAxis()->text(), "x0=-2.5ms; x1=100ms; Lenght=102.5ms");
-    EXPECT_EQ(M::IrCutStop, 0.1);
-    EXPECT_EQ(M::IrCutStart, -0.0025);  // the other edge untouched
+    EXPECT_EQ(views.IrCutStop, 0.1);
+    EXPECT_EQ(views.IrCutStart, -0.0025);  // the other edge untouched
     clock->Advance(30);
     EXPECT_EQ(spy.count(), 1);  // no new move, no new step
     QTest::mouseRelease(stop, Qt::LeftButton, {}, grab + QPoint(300, 0));
@@ -60,7 +60,7 @@ TEST_F(PlotCursorsTest, CutWindowDragIsThrottledToOneStepPerTick) {
     QTest::mousePress(start, Qt::LeftButton, {}, g0);
     QTest::mouseMove(start, g0 + QPoint(400, 0));
     clock->Advance(10);
-    EXPECT_EQ(M::IrCutStart, -0.002);
+    EXPECT_EQ(views.IrCutStart, -0.002);
     QTest::mouseRelease(start, Qt::LeftButton, {}, g0 + QPoint(400, 0));
 
     lang.Decimal = ',';  // the press reads the stop edge back from its pixel column
@@ -117,7 +117,7 @@ TEST_F(PlotCursorsTest, TargetMarkerReportsRoundedFrequencyAndGain) {
 }
 
 TEST_F(PlotCursorsTest, CorrectionPointReportsWholeHertzAndPercent) {
-    M::ShowCorrPoints = {-1, 0};
+    views.ShowCorrPoints = {-1, 0};
     rows.MagnCorrRows.Rows.resize(10);
     rows.MagnCorrRows.Rows[2] = {"1000", "1/3", "50", -1, -1, 0};
     Show(kMagn);
@@ -162,13 +162,14 @@ TEST_F(PlotCursorsTest, SegmentSlopeFollowsTheStopHandleAndStaysWithin100) {
     MarkerHandle* stop = plot->LabelSeg(1);
     ASSERT_TRUE(stop->isVisible());
     const double h = stop->width() / 2.0;
-    EXPECT_NEAR(stop->y() + h, YToPixel(-6, M::MagnRanges[0], plot->Pic()->height()), 0.51);  // 2 oct x -3
+    EXPECT_NEAR(stop->y() + h, YToPixel(-6, views.MagnRanges[0], plot->Pic()->height()),
+                0.51);  // 2 oct x -3
     QSignalSpy seg(plot.get(), &DesignPlot::CursorSegChanged);
     QSignalSpy focus(plot.get(), &DesignPlot::SendFocusToGridSeg);
     // stop handle to 200 Hz and +12 dB above the start: slope 12
     const double dx = t.FreqToX(200, 0, t.PicWidth) - t.FreqToX(400, 0, t.PicWidth);
-    const double dy = YToPixel(12, M::MagnRanges[0], plot->Pic()->height()) -
-                      YToPixel(-6, M::MagnRanges[0], plot->Pic()->height());
+    const double dy = YToPixel(12, views.MagnRanges[0], plot->Pic()->height()) -
+                      YToPixel(-6, views.MagnRanges[0], plot->Pic()->height());
     emit stop->MouseDown(1, 0, 0, 0);
     EXPECT_TRUE(plot->SegmentHeld());
     emit stop->MouseMove(1, 0, Tw(dx), Tw(dy));
@@ -195,7 +196,7 @@ TEST_F(PlotCursorsTest, SmoothingAndRangeLines) {
     rows.SmoothMagnRows.Rows[4] = {"100", "2000", "1/3", -1, -1, -1};
     rows.SmoothMagnRows.CurrentRow = 4;
     rows.TextFreqMinMax = {"20", "20000", "20", "20000"};
-    M::ShowCorrPoints = {-1, 0};
+    views.ShowCorrPoints = {-1, 0};
     Show(kMagn);
     plot->SetFocusCorrMagn();
     plot->SetFocusSmoothMagn(4);
@@ -233,7 +234,7 @@ TEST_F(PlotCursorsTest, SmoothingAndRangeLines) {
     plot->MenuPlotType(kPhase);
     QSignalSpy phaseRange(plot.get(), &DesignPlot::SendCorrPhaseVal);
     QSignalSpy phaseEnd(plot.get(), &DesignPlot::SendFocusToCorrPhase);
-    M::ShowCorrPoints = {0, -1};
+    views.ShowCorrPoints = {0, -1};
     plot->MenuPlotType(kUnwrap);
     VerticalDragLine* pl = plot->LabelCorrPhase(1);
     emit pl->mMouseDown(1, 0, 0, 0);
@@ -254,7 +255,7 @@ TEST_F(PlotCursorsTest, LinesKeepTheirFrequenciesThroughAResizeAndALinearScale) 
     rows.SmoothMagnRows.Rows[0] = {"100", "2000", "1/3", -1, -1, -1};
     rows.SmoothMagnRows.CurrentRow = 0;
     rows.TextFreqMinMax = {"300", "8000", "20", "20000"};
-    M::ShowCorrPoints = {-1, 0};
+    views.ShowCorrPoints = {-1, 0};
     Show(kMagn);
     plot->SetFocusCorrMagn();
     plot->SetFocusSmoothMagn(0);

@@ -1,4 +1,4 @@
-// Shared set-up of the plot tests: module data reset, the test language file, a plot on a
+// Shared set-up of the plot tests: a fresh shared plot state, the test language file, a plot on a
 // manual drag clock, and synthetic result curves for every trace.
 #pragma once
 #include <gtest/gtest.h>
@@ -17,18 +17,18 @@ namespace PlotTest {
 namespace M = PlotShared;
 
 // Ranges the engine-result handler sets: time -10..110 ms, 10..22000 Hz by -15..15 dB.
-inline void SetResultRanges() {
+inline void SetResultRanges(PlotViewState& views) {
     for (int i = 0; i < 3; ++i) {
-        M::TimeRanges[i] = {-0.01, 0.11, 0, 0, 0, 0, 0};
-        M::MagnRanges[i] = {10, 22000, 0, 0, -15, 15, 0};
-        M::UnwrapRanges[i] = {0, 0, -720, 0, -720, 0, 0};
-        M::GroupDlyRanges[i] = {0, 0, -10, 30, -10, 30, 0};
+        views.TimeRanges[i] = {-0.01, 0.11, 0, 0, 0, 0, 0};
+        views.MagnRanges[i] = {10, 22000, 0, 0, -15, 15, 0};
+        views.UnwrapRanges[i] = {0, 0, -720, 0, -720, 0, 0};
+        views.GroupDlyRanges[i] = {0, 0, -10, 30, -10, 30, 0};
     }
 }
 
 // A flat or gently shaped curve per trace, n samples per array.
-inline void FillCurves(int n = 512) {
-    auto& c = M::AeqResultCurves;
+inline void FillCurves(PlotViewState& views, int n = 512) {
+    auto& c = views.AeqResultCurves;
     c = {};
     auto logAxis = [n] {
         std::vector<double> f(std::size_t(n), 0.0);
@@ -101,25 +101,24 @@ inline void FillCurves(int n = 512) {
 class PlotFixture : public testing::Test {
 protected:
     void SetUp() override {
-        M::ResetModuleData();
         ASSERT_TRUE(lang.LoadFile(QString(PLOT_TEST_DATA) + "/plottexts.ini"));
         FillPlotTypeNames(lang);
         SetResultRanges();
-        M::IrCutStart = -0.0025;
-        M::IrCutStop = 0.1;
-        M::IrRefTime = 0;
-        M::IrFirstTime = -0.01;
-        M::IrLastTime = 0.1;
+        views.IrCutStart = -0.0025;
+        views.IrCutStop = 0.1;
+        views.IrRefTime = 0;
+        views.IrFirstTime = -0.01;
+        views.IrLastTime = 0.1;
         ASSERT_TRUE(tmp.isValid());
     }
-    void TearDown() override {
-        plot.reset();
-        M::ResetModuleData();
-    }
+    void TearDown() override { plot.reset(); }
+
+    void SetResultRanges() { PlotTest::SetResultRanges(views); }
+    void FillCurves(int n = 512) { PlotTest::FillCurves(views, n); }
 
     // The start-up fill of one design plot, then the kind and drawing switched on.
     DesignPlot& MakePlot(qint16 kind, qint16 idx = 0) {
-        plot = std::make_unique<DesignPlot>(lang, mapper);
+        plot = std::make_unique<DesignPlot>(lang, mapper, views);
         plot->SetTraceStateFolder(tmp.path());
         auto t = std::make_unique<ManualDragTimer>();
         clock = t.get();
@@ -135,14 +134,15 @@ protected:
 
     // Every trace of every kind gets its catalogue colour (the deferred refresh after results).
     void AddAllCurves() {
-        const std::vector<quint32>* lists[5] = {&M::DesignColorsTime, &M::DesignColorsMagn,
-                                                &M::DesignColorsPhase, &M::DesignColorsPhase,
-                                                &M::DesignColorsPhase};
+        const std::vector<quint32>* lists[5] = {&views.DesignColorsTime, &views.DesignColorsMagn,
+                                                &views.DesignColorsPhase, &views.DesignColorsPhase,
+                                                &views.DesignColorsPhase};
         for (qint16 k = 0; k < 5; ++k)
             for (std::size_t i = 0; i < lists[k]->size(); ++i)
                 plot->AddCurve(qint16(i), k, qint32((*lists[k])[i]));
     }
 
+    PlotViewState views;
     PlotLanguage lang;
     TracePointMapper mapper;
     DesignPageRows rows;

@@ -52,9 +52,10 @@ TEST_F(PlotToolsTest, TypedLimitsTable) {
         lang.Decimal = c.dec;
         Show(c.kind);
         Type(c.box, c.typed);
-        const RangeRecord& r = c.kind == kTime ? M::TimeRanges[0]
-                               : c.kind == kMagn ? M::MagnRanges[0]
-                               : c.kind == kUnwrap ? M::UnwrapRanges[0] : M::GroupDlyRanges[0];
+        const RangeRecord& r = c.kind == kTime     ? views.TimeRanges[0]
+                               : c.kind == kMagn   ? views.MagnRanges[0]
+                               : c.kind == kUnwrap ? views.UnwrapRanges[0]
+                                                   : views.GroupDlyRanges[0];
         const double got = c.kind == kTime ? (c.box == 0 ? r.XMin : r.XMax) : (c.box == 0 ? r.YMin : r.YMax);
         EXPECT_NEAR(got, c.stored, 1e-12);
         EXPECT_EQ(plot->TextAxisLimit(0)->text(), c.lower);
@@ -80,26 +81,26 @@ TEST_F(PlotToolsTest, WrongValueShowsTheMessageAndRestoresTheBoxes) {
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong value");
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, "Plot");
         EXPECT_EQ(plot->TextAxisLimit(0)->text(), "-15");
-        EXPECT_EQ(M::MagnRanges[0].YMin, -15);
+        EXPECT_EQ(views.MagnRanges[0].YMin, -15);
         EXPECT_EQ(plot->History(kMagn).Top(), 0);
     }
 }
 
 TEST_F(PlotToolsTest, UndoRedoOfZoomButtons) {
     Show(kMagn);
-    M::MagnRanges[0].YMin = -20;
-    M::MagnRanges[0].YMax = 10;
+    views.MagnRanges[0].YMin = -20;
+    views.MagnRanges[0].YMax = 10;
     plot->ReInitUndo();
     QTest::mouseClick(plot->ImageZoomX(1), Qt::LeftButton);  // zoom in about 0
-    EXPECT_EQ(M::MagnRanges[0].YMin, -10);
-    EXPECT_EQ(M::MagnRanges[0].YMax, 5);
+    EXPECT_EQ(views.MagnRanges[0].YMin, -10);
+    EXPECT_EQ(views.MagnRanges[0].YMax, 5);
     QTest::mouseClick(plot->ImageZoomX(1), Qt::LeftButton);
-    EXPECT_EQ(M::MagnRanges[0].YMin, -5);
+    EXPECT_EQ(views.MagnRanges[0].YMin, -5);
     for (int i = 0; i < 3; ++i) QTest::mouseClick(plot->ImageUndoRedo(0), Qt::LeftButton);
-    EXPECT_EQ(M::MagnRanges[0].YMin, -20);
+    EXPECT_EQ(views.MagnRanges[0].YMin, -20);
     EXPECT_EQ(plot->TextAxisLimit(0)->text(), "-20");
     for (int i = 0; i < 3; ++i) QTest::mouseClick(plot->ImageUndoRedo(1), Qt::LeftButton);
-    EXPECT_EQ(M::MagnRanges[0].YMin, -5);
+    EXPECT_EQ(views.MagnRanges[0].YMin, -5);
     EXPECT_EQ(plot->ImageUndoRedo(1)->PictureIndex(), 0);  // released look after the click
 
     struct Case { qint16 kind; double lo, hi; bool zoomIn; bool taken; };
@@ -109,7 +110,9 @@ TEST_F(PlotToolsTest, UndoRedoOfZoomButtons) {
     for (const Case& c : limits) {
         SCOPED_TRACE(c.hi);
         plot->MenuPlotType(c.kind);
-        RangeRecord& r = c.kind == kTime ? M::TimeRanges[0] : c.kind == kMagn ? M::MagnRanges[0] : M::UnwrapRanges[0];
+        RangeRecord& r = c.kind == kTime   ? views.TimeRanges[0]
+                         : c.kind == kMagn ? views.MagnRanges[0]
+                                           : views.UnwrapRanges[0];
         if (c.kind == kTime) r.XMin = c.lo, r.XMax = c.hi;
         else r.YMin = c.lo, r.YMax = c.hi;
         plot->ImageZoomX_MouseDown(c.zoomIn ? 1 : 0);
@@ -121,47 +124,47 @@ TEST_F(PlotToolsTest, UndoRedoOfZoomButtons) {
 TEST_F(PlotToolsTest, AdaptAndToOriginal) {
     Show(kMagn);
     // no trace above its start values: the fit would be reversed, the default range is taken
-    for (int i = 0; i < 10; ++i) M::TraceMaxDb[i] = -20, M::TraceMinDb[i] = 20;
+    for (int i = 0; i < 10; ++i) views.TraceMaxDb[i] = -20, views.TraceMinDb[i] = 20;
     plot->ImageAdapt_MouseDown();
-    EXPECT_EQ(M::MagnRanges[0].YMin, -15);
-    EXPECT_EQ(M::MagnRanges[0].YMax, 15);
-    M::TraceMaxDb[3] = 12.5;
-    M::TraceMinDb[3] = -30.5;
+    EXPECT_EQ(views.MagnRanges[0].YMin, -15);
+    EXPECT_EQ(views.MagnRanges[0].YMax, 15);
+    views.TraceMaxDb[3] = 12.5;
+    views.TraceMinDb[3] = -30.5;
     plot->ImageAdapt_MouseDown();
-    EXPECT_EQ(M::MagnRanges[0].YMax, 14);
-    EXPECT_EQ(M::MagnRanges[0].YMin, -32);
+    EXPECT_EQ(views.MagnRanges[0].YMax, 14);
+    EXPECT_EQ(views.MagnRanges[0].YMin, -32);
     EXPECT_EQ(plot->History(kMagn).Top(), 0);  // one entry: undo changes nothing
     plot->ImageUndoRedo_MouseDown(0);
-    EXPECT_EQ(M::MagnRanges[0].YMin, -32);
+    EXPECT_EQ(views.MagnRanges[0].YMin, -32);
     plot->ImageToOriginal_Click();
-    EXPECT_EQ(M::MagnRanges[0].YMin, -15);
+    EXPECT_EQ(views.MagnRanges[0].YMin, -15);
 
     // unwrapped phase: all three plots get the fitted range; this plot's history holds it
     FillCurves();
     plot->MenuPlotType(kUnwrap);
     plot->ImageAdapt_MouseDown();
-    const RangeRecord u = M::UnwrapRanges[0];
+    const RangeRecord u = views.UnwrapRanges[0];
     EXPECT_EQ(std::fmod(u.YMin, 180), 0);
     EXPECT_EQ(std::fmod(u.YMax, 180), 0);
     EXPECT_LT(u.YMin, u.YMax);
-    EXPECT_EQ(M::UnwrapRanges[2].YMin, u.YMin);
+    EXPECT_EQ(views.UnwrapRanges[2].YMin, u.YMin);
     ASSERT_EQ(plot->History(kUnwrap).Entries().size(), 1u);
     EXPECT_EQ(plot->History(kUnwrap).Entries()[0].YMin, float(u.YMin));
     // group delay with every value at or above 0: the lower limit still lies below them
-    auto& c = M::AeqResultCurves;
+    auto& c = views.AeqResultCurves;
     for (auto* a : {&c.GroupDlyIr, &c.GroupDlyIrc, &c.GroupDlyIrcs, &c.GroupDlyAeq, &c.GroupDlyIrcEq, &c.GroupDlyIrcsEq})
         a->assign(a->size(), 0);
     plot->MenuPlotType(kGroupDly);
     plot->ImageAdapt_MouseDown();
-    EXPECT_EQ(M::GroupDlyRanges[0].YMin, -10);
-    EXPECT_EQ(M::GroupDlyRanges[0].YMax, 10);
+    EXPECT_EQ(views.GroupDlyRanges[0].YMin, -10);
+    EXPECT_EQ(views.GroupDlyRanges[0].YMax, 10);
 
     // time kind before any response: the range stays
     plot->MenuPlotType(kTime);
-    M::IrFirstTime = M::IrLastTime = 0;
+    views.IrFirstTime = views.IrLastTime = 0;
     plot->ImageAdapt_MouseDown();
-    EXPECT_EQ(M::TimeRanges[0].XMin, -0.01);
-    EXPECT_EQ(M::TimeRanges[0].XMax, 0.11);
+    EXPECT_EQ(views.TimeRanges[0].XMin, -0.01);
+    EXPECT_EQ(views.TimeRanges[0].XMax, 0.11);
 }
 
 TEST_F(PlotToolsTest, ToolModesAndTheirPictures) {
@@ -205,7 +208,7 @@ TEST_F(PlotToolsTest, ShiftStepReadoutAndAreaZoom) {
     QTest::mouseRelease(pic, Qt::LeftButton, {}, QPoint(100, 100 + int(std::lround(2 * k))));
     EXPECT_NEAR(plot->MagnShift(), -2, 0.05);
     EXPECT_FALSE(plot->LabelShowAxis()->isVisible());
-    EXPECT_EQ(M::MagnRanges[0].YMin, -15);  // the range is not touched
+    EXPECT_EQ(views.MagnRanges[0].YMin, -15);  // the range is not touched
 
     // rubber band bottom-to-top equals top-to-bottom; the shift is cleared
     plot->ImageToOriginal_Click();  // clears the shift
@@ -213,15 +216,15 @@ TEST_F(PlotToolsTest, ShiftStepReadoutAndAreaZoom) {
     for (bool upwards : {false, true}) {
         SCOPED_TRACE(upwards);
         SetResultRanges();
-        const int a = int(std::lround(PlotCore::YToPixel(10, M::MagnRanges[0], pic->height())));
-        const int b = int(std::lround(PlotCore::YToPixel(-5, M::MagnRanges[0], pic->height())));
+        const int a = int(std::lround(PlotCore::YToPixel(10, views.MagnRanges[0], pic->height())));
+        const int b = int(std::lround(PlotCore::YToPixel(-5, views.MagnRanges[0], pic->height())));
         QTest::mousePress(pic, Qt::LeftButton, {}, QPoint(200, upwards ? b : a));
         QTest::mouseMove(pic, QPoint(200, upwards ? a : b));
         clock->Advance(10);
         EXPECT_TRUE(plot->LineAreaSelectVisible());
         QTest::mouseRelease(pic, Qt::LeftButton, {}, QPoint(200, upwards ? a : b));
-        EXPECT_NEAR(M::MagnRanges[0].YMax, 10, 0.11);
-        EXPECT_NEAR(M::MagnRanges[0].YMin, -5, 0.11);
+        EXPECT_NEAR(views.MagnRanges[0].YMax, 10, 0.11);
+        EXPECT_NEAR(views.MagnRanges[0].YMin, -5, 0.11);
         EXPECT_EQ(plot->MagnShift(), 0);
         EXPECT_FALSE(plot->LineAreaSelectVisible());
     }

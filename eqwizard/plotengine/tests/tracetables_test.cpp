@@ -3,14 +3,12 @@
 
 #include "eqwizard/plotengine/tracetables.h"
 
-namespace M = PlotShared;
-
 namespace {
 TraceTables DefaultTables() {
-    M::ResetModuleData();
+    const PlotViewState views;
     TraceTables t;
     t.Resize(kDesignTraceCounts);
-    t.FillEntries(std::nullopt);
+    t.FillEntries(views, std::nullopt);
     return t;
 }
 
@@ -38,7 +36,6 @@ TEST(TraceTablesTest, DefaultOrderAndVisibility) {
     EXPECT_EQ(shown[0], (std::vector<qint16>{-1, -1, -1, 0, 0}));
     EXPECT_EQ(shown[1], (std::vector<qint16>{0, 0, 0, -1, 0, 0, 0, 0, 0, -1}));
     EXPECT_EQ(shown[4], (std::vector<qint16>{0, 0, 0, -1, 0, 0, -1}));
-    M::ResetModuleData();
 }
 
 TEST(TraceTablesTest, PositionFileBytes) {

@@ -12,7 +12,6 @@ namespace {
 
 using namespace eqwizard;
 namespace R = eqwizard::AeqResults;
-namespace M = PlotShared;
 
 Platform::AeqParamSet Params() {
     Platform::AeqParamSet p;
@@ -25,10 +24,9 @@ Platform::AeqParamSet Params() {
 
 class AeqResultsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        M::ResetModuleData();
-        R::ResetState();
-    }
+    void SetUp() override { R::InitialFill(views); }
+    PlotViewState views;
+    R::PendingTraceFlags pending;
     R::DesignResult latest;
 };
 
@@ -36,15 +34,15 @@ TEST_F(AeqResultsTest, AnEventWithNothingReadyChangesNothing) {
     Platform::AeqEngineResults r;
     r.IrMagn = {5};
     auto p = Params();
-    const auto before = M::AeqResultCurves.MagnIr;
-    const R::IntakeActions a = R::TakeResults(r, p, latest);
+    const auto before = views.AeqResultCurves.MagnIr;
+    const R::IntakeActions a = R::TakeResults(r, p, latest, views, pending);
     EXPECT_FALSE(a.NewIr);
-    EXPECT_EQ(M::AeqResultCurves.MagnIr, before);
-    EXPECT_EQ(R::Pending.NewIr, 0);
-    EXPECT_EQ(R::Pending.NewAeq, 0);
+    EXPECT_EQ(views.AeqResultCurves.MagnIr, before);
+    EXPECT_EQ(pending.NewIr, 0);
+    EXPECT_EQ(pending.NewAeq, 0);
     // The IR-S slots keep their start-up values.
-    EXPECT_EQ(M::TraceMaxDb[2], -20);
-    EXPECT_EQ(R::UnwrapTraceMin[2], 180);
+    EXPECT_EQ(views.TraceMaxDb[2], -20);
+    EXPECT_EQ(views.UnwrapTraceMin[2], 180);
 }
 
 TEST_F(AeqResultsTest, ExtremesCountOnlyTheBandAndPhasesTurnToDegrees) {
@@ -58,22 +56,22 @@ TEST_F(AeqResultsTest, ExtremesCountOnlyTheBandAndPhasesTurnToDegrees) {
     r.IrGrpDly = {99, 3, 4, 5, -99};
     auto p = Params();
     p.IrCut->AutoWindow = false;
-    R::TakeResults(r, p, latest);
-    EXPECT_EQ(M::TraceMaxDb[0], -20);
-    EXPECT_EQ(M::TraceMinDb[0], -40);
-    EXPECT_DOUBLE_EQ(M::AeqResultCurves.PhaseIr[3], M_PI * 57.29577951308230155);
-    EXPECT_DOUBLE_EQ(R::UnwrapTraceMax[0], 0.5 * 57.29577951308230155);
-    EXPECT_DOUBLE_EQ(R::UnwrapTraceMin[0], -2 * M_PI * 57.29577951308230155);
-    EXPECT_EQ(R::GrpDlyTraceMax[0], 5);
-    EXPECT_EQ(R::GrpDlyTraceMin[0], 3);
+    R::TakeResults(r, p, latest, views, pending);
+    EXPECT_EQ(views.TraceMaxDb[0], -20);
+    EXPECT_EQ(views.TraceMinDb[0], -40);
+    EXPECT_DOUBLE_EQ(views.AeqResultCurves.PhaseIr[3], M_PI * 57.29577951308230155);
+    EXPECT_DOUBLE_EQ(views.UnwrapTraceMax[0], 0.5 * 57.29577951308230155);
+    EXPECT_DOUBLE_EQ(views.UnwrapTraceMin[0], -2 * M_PI * 57.29577951308230155);
+    EXPECT_EQ(views.GrpDlyTraceMax[0], 5);
+    EXPECT_EQ(views.GrpDlyTraceMin[0], 3);
     // A new response resets the ranges of design and measure plots.
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(M::TimeRanges[i].XMin, -0.01);
-        EXPECT_EQ(R::MeasTimeRange[i].XMax, 0.2);
-        EXPECT_EQ(M::MagnRanges[i].XMax, 22000);
-        EXPECT_EQ(R::MeasMagnRange[i].YMin, -15);
+        EXPECT_EQ(views.TimeRanges[i].XMin, -0.01);
+        EXPECT_EQ(views.MeasTimeRange[i].XMax, 0.2);
+        EXPECT_EQ(views.MagnRanges[i].XMax, 22000);
+        EXPECT_EQ(views.MeasMagnRange[i].YMin, -15);
     }
-    EXPECT_EQ(R::Pending.NewIr, -1);
+    EXPECT_EQ(pending.NewIr, -1);
 }
 
 TEST_F(AeqResultsTest, CorrectionTypeDecidesWhichFamilyIsTakenAndValid) {
@@ -86,19 +84,19 @@ TEST_F(AeqResultsTest, CorrectionTypeDecidesWhichFamilyIsTakenAndValid) {
     auto p = Params();
     p.CorrType = 1;
     latest.AeqFirTaps = {7};
-    R::TakeResults(r, p, latest);
+    R::TakeResults(r, p, latest, views, pending);
     EXPECT_EQ(latest.AeqFirTaps, std::vector<double>{7});
     EXPECT_FALSE(latest.FirResultValid);
     EXPECT_TRUE(latest.IirResultValid);
-    EXPECT_EQ(R::Pending.NewIir, -1);
+    EXPECT_EQ(pending.NewIir, -1);
 
-    R::Pending = {};
+    pending = {};
     latest.Iir.Freq = {5};
     p.CorrType = 0;
     r.AeqFirTaps.clear();  // a FIR design without taps is not a FIR result
-    R::TakeResults(r, p, latest);
+    R::TakeResults(r, p, latest, views, pending);
     EXPECT_EQ(latest.Iir.Freq, std::vector<qint32>{5});
-    EXPECT_EQ(R::Pending.NewIir, 0);
+    EXPECT_EQ(pending.NewIir, 0);
     EXPECT_FALSE(latest.FirResultValid);
     EXPECT_FALSE(latest.IirResultValid);
 }
@@ -116,7 +114,7 @@ TEST_F(AeqResultsTest, WhatTheEngineFoundComesWithItsFamily) {
     r.PhaseCorrUpToHz = 16000;
     r.IirNoHelp = true;
     auto p = Params();
-    R::TakeResults(r, p, latest);
+    R::TakeResults(r, p, latest, views, pending);
     EXPECT_EQ(latest.NoiseDb, -61.5);
     EXPECT_EQ(latest.NoiseSamples, 4800);
     EXPECT_TRUE(latest.NoiseFromTail);
@@ -126,7 +124,7 @@ TEST_F(AeqResultsTest, WhatTheEngineFoundComesWithItsFamily) {
     r.IrReady = false;
     r.AeqReady = true;
     r.NoiseDb = -30;
-    R::TakeResults(r, p, latest);
+    R::TakeResults(r, p, latest, views, pending);
     EXPECT_EQ(latest.NoiseDb, -61.5);
     EXPECT_EQ(latest.PlaysFromHz, 45);
     EXPECT_EQ(latest.PlaysToHz, 17000);
@@ -141,7 +139,7 @@ TEST_F(AeqResultsTest, WhatTheEngineFoundComesWithItsFamily) {
     EXPECT_FALSE(fresh.IirNoHelp);
 }
 
-TEST_F(AeqResultsTest, AutomaticPointsFillTheRowsAndClearTheRest) {
+TEST_F(AeqResultsTest, AutomaticPointsReplaceAllThatWasKept) {
     Platform::AeqEngineResults r;
     r.AeqReady = true;
     for (int i = 0; i < 4; ++i) {
@@ -151,18 +149,18 @@ TEST_F(AeqResultsTest, AutomaticPointsFillTheRowsAndClearTheRest) {
     }
     auto p = Params();
     p.MagnCorr->AutoBands = true;
-    R::MagnCorrAutoRows.Rows.assign(10, GridRow{});
-    for (auto& row : R::MagnCorrAutoRows.Rows) row.RowAdded = -1;
-    const auto a = R::TakeResults(r, p, latest);
+    latest.MagnPoints = {std::vector<double>(10, 50.0), std::vector<double>(10, 0.5),
+                         std::vector<double>(10, 1.0)};
+    const auto a = R::TakeResults(r, p, latest, views, pending);
     EXPECT_TRUE(a.MagnPoints);
-    EXPECT_EQ(R::MagnCorrAutoRows.LastRow, 3);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(R::MagnCorrAutoRows.Rows[i].RowAdded, i <= 3 ? -1 : 0);
     EXPECT_EQ(latest.MagnPoints.Freq, (std::vector<double>{100, 200, 300, 400}));
+    EXPECT_EQ(latest.MagnPoints.Amount.size(), 4u);
+    EXPECT_EQ(latest.MagnPoints.Width.size(), 4u);
 }
 
 TEST_F(AeqResultsTest, CutWindowHasTheSampleCountsAndTaper) {
-    ASSERT_TRUE(R::BuildCutWindow(0.09f, 0.2f, 25, 4800));
-    const auto& c = M::AeqResultCurves;
+    ASSERT_TRUE(R::BuildCutWindow(views, 0.09f, 0.2f, 25, 4800));
+    const auto& c = views.AeqResultCurves;
     ASSERT_EQ(c.WinShape.size(), 5282u);  // indices 0..5281
     EXPECT_DOUBLE_EQ(c.WinTime[0], double(0.09f) - 1 / 48000.0);
     EXPECT_NEAR(c.WinTime[1], 0.09, 1e-7);
@@ -171,10 +169,10 @@ TEST_F(AeqResultsTest, CutWindowHasTheSampleCountsAndTaper) {
     EXPECT_EQ(c.WinShape[121], 1);  // past the 120-sample rising edge
     EXPECT_LT(c.WinShape[60], 1);
 
-    ASSERT_TRUE(R::BuildCutWindow(0.09f, 0.2f, 0, 4800));
+    ASSERT_TRUE(R::BuildCutWindow(views, 0.09f, 0.2f, 0, 4800));
     for (std::size_t i = 1; i + 1 < c.WinShape.size(); ++i) ASSERT_EQ(c.WinShape[i], 1);
     // A reversed window is refused and leaves the trace.
-    EXPECT_FALSE(R::BuildCutWindow(0.2f, 0.09f, 0, 4800));
+    EXPECT_FALSE(R::BuildCutWindow(views, 0.2f, 0.09f, 0, 4800));
     EXPECT_EQ(c.WinShape.size(), 5282u);
 }
 
@@ -196,20 +194,20 @@ TEST_F(AeqResultsTest, RangeRulesRoundOutward) {
         EXPECT_EQ(b, c.yMax);
     }
     // Before any result: -180..180 and the group delay from the untouched slots.
-    R::CheckMinMaxPlotUnWrap();
-    EXPECT_EQ(M::UnwrapRanges[1].YMin, -180);
-    EXPECT_EQ(R::MeasUnwrapRange[2].YMax, 180);
+    R::CheckMinMaxPlotUnWrap(views);
+    EXPECT_EQ(views.UnwrapRanges[1].YMin, -180);
+    EXPECT_EQ(views.MeasUnwrapRange[2].YMax, 180);
     // Measured trace 12..18 ms, the others -5..18: measure plots 0..20, design -10..20.
-    R::GrpDlyTraceMax = {18, 18, -30, 18, 18, 18};
-    R::GrpDlyTraceMin = {12, -5, 30, -5, -5, -5};
-    R::CheckMinMaxPlotGroupDly();
-    EXPECT_EQ(R::MeasGroupDlyRange[0].YMin, 0);
-    EXPECT_EQ(R::MeasGroupDlyRange[0].YMax, 20);
-    EXPECT_EQ(M::GroupDlyRanges[0].YMin, -10);
-    EXPECT_EQ(M::GroupDlyRanges[0].YMax, 20);
-    R::RangeGrpDlyMeas();
-    EXPECT_EQ(M::GroupDlyRanges[2].OrigYMax, 10);
-    EXPECT_EQ(R::MeasGroupDlyRange[1].YMin, -10);
+    views.GrpDlyTraceMax = {18, 18, -30, 18, 18, 18};
+    views.GrpDlyTraceMin = {12, -5, 30, -5, -5, -5};
+    R::CheckMinMaxPlotGroupDly(views);
+    EXPECT_EQ(views.MeasGroupDlyRange[0].YMin, 0);
+    EXPECT_EQ(views.MeasGroupDlyRange[0].YMax, 20);
+    EXPECT_EQ(views.GroupDlyRanges[0].YMin, -10);
+    EXPECT_EQ(views.GroupDlyRanges[0].YMax, 20);
+    R::RangeGrpDlyMeas(views);
+    EXPECT_EQ(views.GroupDlyRanges[2].OrigYMax, 10);
+    EXPECT_EQ(views.MeasGroupDlyRange[1].YMin, -10);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
@@ -347,15 +348,16 @@ TEST_F(AeqFileTest, ListenLoaderFillsTheListenStateOrKeepsIt) {
     Store(in, "Sessions/S1/a");
     auto noTaps = Inputs(1);
     Store(noTaps, "Sessions/S1/b");
+    PlotViewState views;
 
-    ASSERT_TRUE(ListenCurves::ReadFileListen("S1", "a"));
+    ASSERT_TRUE(ListenCurves::ReadFileListen(views, "S1", "a"));
     EXPECT_EQ(ListenCurves::StoredFirTaps, (std::vector<qint32>{16777215, 0x100000}));
     EXPECT_EQ(ListenCurves::StoredIirFreq, (std::vector<qint32>{1000, 63}));
     EXPECT_DOUBLE_EQ(ListenCurves::ListenFirLatency, 0.01);
     EXPECT_NEAR(ListenCurves::ListenResults.IrcPhase[1], 90.0, 1e-9);
     EXPECT_EQ(ListenCurves::ListenUploadData().FirTaps, (std::vector<qint32>{-1, 0x100000}));
 
-    ASSERT_TRUE(ListenCurves::ReadFileListen("S1", "b"));
+    ASSERT_TRUE(ListenCurves::ReadFileListen(views, "S1", "b"));
     EXPECT_EQ(ListenCurves::StoredFirTaps, std::vector<qint32>{2097152});
     EXPECT_TRUE(ListenCurves::ListenUploadData().FirTaps.empty());
 
@@ -364,8 +366,8 @@ TEST_F(AeqFileTest, ListenLoaderFillsTheListenStateOrKeepsIt) {
     bytes.resize(bytes.size() / 2);
     ASSERT_TRUE(Platform::SaveWholeFile(dir.filePath("Sessions/S1/c.aeq"), bytes));
     TestSupport::MessageBoxes().Clear();
-    EXPECT_FALSE(ListenCurves::ReadFileListen("S1", "none"));
-    EXPECT_FALSE(ListenCurves::ReadFileListen("S1", "c"));
+    EXPECT_FALSE(ListenCurves::ReadFileListen(views, "S1", "none"));
+    EXPECT_FALSE(ListenCurves::ReadFileListen(views, "S1", "c"));
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 2u);
     EXPECT_EQ(ListenCurves::ListenFile, QStringLiteral("b"));
     EXPECT_EQ(ListenCurves::StoredIirFreq, (std::vector<qint32>{1000, 63}));

@@ -86,7 +86,7 @@ protected:
     }
     // The page's current design as an IIR correction at path + ".aeq".
     void Store(const QString& path) {
-        SessionStore::StoreInputs in = wizard->CurrentStoreInputs();
+        SessionStore::StoreInputs in = wizard->Store.CurrentStoreInputs();
         in.CorrectionType = 1;
         in.Project.Design.Mode.CorrectionType = 1;
         in.Correction.IirFreq = {1000};

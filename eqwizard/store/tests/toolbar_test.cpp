@@ -85,7 +85,7 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     services.Client = &link;
     auto wizard = std::make_unique<EW::WizardWindow>(services);
     wizard->Form_Load();
-    ASSERT_TRUE(ListenCurves::ReadFileListen("S1", "a"));
+    ASSERT_TRUE(ListenCurves::ReadFileListen(wizard->PlotState, "S1", "a"));
     StateFileStore::AeqTypeParams.CorrType = 1;
     EW::WizardNavigation::CurrentPage = 3;
     TestSupport::MessageBoxes().Clear();
@@ -170,11 +170,11 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     SessionStore::CurrentSession = int(SessionStore::SessionNames.indexOf("Club"));
     TestSupport::MessageBoxes().Clear();
     AnswerNameEntry({"Hall"});
-    EXPECT_FALSE(wizard->ShowNameEntry(4));
+    EXPECT_FALSE(wizard->Store.ShowNameEntry(4));
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(QFileInfo(home.filePath("AEQ/Sessions/Club")).isDir());
     AnswerNameEntry({"Stage"});
-    EXPECT_TRUE(wizard->ShowNameEntry(4));
+    EXPECT_TRUE(wizard->Store.ShowNameEntry(4));
     EXPECT_EQ(SessionStore::SessionNames, (QStringList{"Hall", "Stage"}));
 
     // The session popup lists both; choosing one makes it current and captions the box.

@@ -56,9 +56,10 @@ TEST(VerificationTest, AfterCurvesAndTheTimeAxisOfEachCorrectionType) {
     eqwizard::ToolFolders::AeqFolder = home.path();
     TestSupport::MessageBoxes().Clear();
     Platform::AeqEngine engine;
+    PlotViewState views;
 
     // Nothing loaded for listening: refused, nothing changed.
-    EXPECT_FALSE(ListenCurves::ComputeVerify(engine, Measured()));
+    EXPECT_FALSE(ListenCurves::ComputeVerify(engine, views, Measured()));
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(ListenCurves::VerifyResults.IrcAfterMagn.size(), 1u);
 
@@ -70,8 +71,8 @@ TEST(VerificationTest, AfterCurvesAndTheTimeAxisOfEachCorrectionType) {
     };
     for (const Case& c : {Case{"fir", 0.005}, Case{"iir", 0.0}}) {
         SCOPED_TRACE(c.file);
-        ASSERT_TRUE(ListenCurves::ReadFileListen("S", c.file));
-        ASSERT_TRUE(ListenCurves::ComputeVerify(engine, Measured()));
+        ASSERT_TRUE(ListenCurves::ReadFileListen(views, "S", c.file));
+        ASSERT_TRUE(ListenCurves::ComputeVerify(engine, views, Measured()));
         const auto& v = ListenCurves::VerifyResults;
         const auto& cutAxis = ListenCurves::ListenResults.IrcTimeAxis;
         ASSERT_EQ(v.IrcAfterTimeAxis.size(), cutAxis.size());
@@ -90,7 +91,6 @@ TEST(VerificationTest, AfterCurvesAndTheTimeAxisOfEachCorrectionType) {
         // The starting views: time over the three time axes, also what "X to original" gives;
         // unwrapped phase from 0 out past the six curves' extremes by whole 180-degree steps;
         // group delay -10..10 ms.
-        namespace PC = PlotShared;
         const auto& l = ListenCurves::ListenResults;
         double top = 0, bottom = 0;
         for (const auto* curve : {&l.IrcPhaseUnWr, &v.IrcAfterPhaseUnWr, &l.IrcsPhaseUnWr,
@@ -103,25 +103,24 @@ TEST(VerificationTest, AfterCurvesAndTheTimeAxisOfEachCorrectionType) {
                                       v.IrcAfterTimeAxis.front()});
         const double tMax = std::max({cutAxis.back(), l.IrcEqTimeAxis.back(),
                                       v.IrcAfterTimeAxis.back()});
-        EXPECT_EQ(PC::VerifyOriginalRanges.XMin, tMin);
-        EXPECT_EQ(PC::VerifyOriginalRanges.XMax, tMax);
+        EXPECT_EQ(views.VerifyOriginalRanges.XMin, tMin);
+        EXPECT_EQ(views.VerifyOriginalRanges.XMax, tMax);
         for (int r = 0; r < 3; ++r) {
             SCOPED_TRACE(r);
-            EXPECT_EQ(PC::VerifyRangeTime[r].XMin, tMin);
-            EXPECT_EQ(PC::VerifyRangeTime[r].XMax, tMax);
-            const auto& u = PC::VerifyRangeUnwrap[r];
+            EXPECT_EQ(views.VerifyRangeTime[r].XMin, tMin);
+            EXPECT_EQ(views.VerifyRangeTime[r].XMax, tMax);
+            const auto& u = views.VerifyRangeUnwrap[r];
             EXPECT_EQ(u.YMax, 180.0 * (std::floor(top / 180) + 1));
             EXPECT_EQ(u.YMin, -180.0 * (std::floor(-bottom / 180) + 1));
             EXPECT_EQ(u.OrigYMin, u.YMin);
             EXPECT_EQ(u.OrigYMax, u.YMax);
-            const auto& g = PC::VerifyRangeGroupDly[r];
+            const auto& g = views.VerifyRangeGroupDly[r];
             EXPECT_EQ((std::array{g.YMin, g.YMax, g.OrigYMin, g.OrigYMax}),
                       (std::array{-10.0, 10.0, -10.0, 10.0}));
         }
     }
     ListenCurves::ResetListenStore();
     ListenCurves::ClearCurves();
-    PlotShared::InitReviewRanges();
     eqwizard::ToolFolders::ResetState();
     TestSupport::MessageBoxes().Clear();
 }

@@ -71,15 +71,15 @@ TEST_F(VerifyPlotTest, TimeGridStepsAndLabels) {
     };
     for (const Case& c : {Case{0.020, "1"}, Case{0.0205, "5"}, Case{4.0, "200"}, Case{4.001, "400"}}) {
         SCOPED_TRACE(c.spanS);
-        M::VerifyRangeTime[0].XMin = 0;
-        M::VerifyRangeTime[0].XMax = c.spanS;
+        views.VerifyRangeTime[0].XMin = 0;
+        views.VerifyRangeTime[0].XMax = c.spanS;
         p->PlotEnabled(true);
         ASSERT_GE(XLabels(*p).size(), 2);
         EXPECT_EQ(XLabels(*p)[1], c.step);
     }
     // A range without 0: ticks from the first multiple inside it, all inside the picture.
-    M::VerifyRangeTime[0].XMin = 0.02;
-    M::VerifyRangeTime[0].XMax = 0.04;
+    views.VerifyRangeTime[0].XMin = 0.02;
+    views.VerifyRangeTime[0].XMax = 0.04;
     p->PlotEnabled(true);
     expected.clear();
     for (int ms = 20; ms <= 40; ++ms) expected << QString::number(ms);
@@ -97,8 +97,8 @@ TEST_F(VerifyPlotTest, TimeGridStepsAndLabels) {
 
 TEST_F(VerifyPlotTest, GroupDelayTicksInsideARangeWithoutZero) {
     auto p = MakeVerify(0, kGroupDly);
-    M::VerifyRangeGroupDly[0].YMin = 20;
-    M::VerifyRangeGroupDly[0].YMax = 45;
+    views.VerifyRangeGroupDly[0].YMin = 20;
+    views.VerifyRangeGroupDly[0].YMax = 45;
     DeliverVerify(*p);
     QStringList shown;
     for (int i = 0; i < 16; ++i)
@@ -113,21 +113,24 @@ TEST_F(VerifyPlotTest, DrawsTheFrontTraceFullAndTheOthersDarkened) {
     DeliverVerify(*p);
     const QImage img = Picture(*p);
     const int x = img.width() / 2;
-    auto row = [&](double db) { return int(std::lround(YToPixel(db, M::VerifyRangeMagn[0], img.height()))); };
+    auto row = [&](double db) {
+        return int(std::lround(YToPixel(db, views.VerifyRangeMagn[0], img.height())));
+    };
     const auto vb = [](quint32 c) { return Platform::ColorFromVb(c).rgb(); };
     // Trace 0 (IR-C Before) at position 0: own colour, two pixels.
-    EXPECT_EQ(img.pixel(x, row(0)), vb(M::VerifyColorsMagn[0]));
-    EXPECT_EQ(img.pixel(x, row(0) + 1), vb(M::VerifyColorsMagn[0]));
+    EXPECT_EQ(img.pixel(x, row(0)), vb(views.VerifyColorsMagn[0]));
+    EXPECT_EQ(img.pixel(x, row(0) + 1), vb(views.VerifyColorsMagn[0]));
     // After at -6 dB: trace 1 drawn over trace 3, darkened, one pixel.
-    EXPECT_EQ(img.pixel(x, row(-6)), vb(DarkenColor(M::VerifyColorsMagn[1])));
-    EXPECT_NE(img.pixel(x, row(-6) + 1), vb(DarkenColor(M::VerifyColorsMagn[1])));
+    EXPECT_EQ(img.pixel(x, row(-6)), vb(DarkenColor(views.VerifyColorsMagn[1])));
+    EXPECT_NE(img.pixel(x, row(-6) + 1), vb(DarkenColor(views.VerifyColorsMagn[1])));
     // Equalized at -3 dB: trace 4 drawn over trace 5.
-    EXPECT_EQ(img.pixel(x, row(-3)), vb(DarkenColor(M::VerifyColorsMagn[4])));
+    EXPECT_EQ(img.pixel(x, row(-3)), vb(DarkenColor(views.VerifyColorsMagn[4])));
     // Both After traces hidden: nothing of theirs at -6 dB.
     for (int t : {1, 3}) QTest::mouseClick(p->Legend(), Qt::LeftButton, {}, TickPoint(*p->Legend(), t));
     const QImage hidden = Picture(*p);
     for (int t : {1, 3})
-        EXPECT_NE(hidden.pixel(x, row(-6)), vb(DarkenColor(M::VerifyColorsMagn[std::size_t(t)])));
+        EXPECT_NE(hidden.pixel(x, row(-6)),
+                  vb(DarkenColor(views.VerifyColorsMagn[std::size_t(t)])));
     // Drawing off: the legend goes, the picture keeps what it had.
     p->PlotEnabled(false);
     EXPECT_FALSE(p->Legend()->isVisible());
@@ -150,7 +153,7 @@ TEST_F(VerifyPlotTest, TypedLimitsRoundTimeToTenMillisecondsAndRefuseOtherKeys) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        M::ResetModuleData();
+        views = PlotViewState();
         p->MenuPlotType(c.kind);
         p->ReInitUndo();
         Type(*p, c.box, c.typed);
@@ -161,10 +164,10 @@ TEST_F(VerifyPlotTest, TypedLimitsRoundTimeToTenMillisecondsAndRefuseOtherKeys) 
     }
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     // Two limits in one 10 ms step never make an empty range.
-    M::ResetModuleData();
+    views = PlotViewState();
     p->MenuPlotType(kTime);
     Type(*p, 0, "96");
-    EXPECT_LT(M::VerifyRangeTime[0].XMin, M::VerifyRangeTime[0].XMax);
+    EXPECT_LT(views.VerifyRangeTime[0].XMin, views.VerifyRangeTime[0].XMax);
     // A letter and Ctrl+V: the message, nothing inserted, the stored limits shown.
     for (int attempt = 0; attempt < 2; ++attempt) {
         TestSupport::MessageBoxes().Clear();
@@ -251,17 +254,17 @@ TEST_F(VerifyPlotTest, AreaZoomChangesOnlyItsOwnFamilysRanges) {
     EXPECT_TRUE(v->ZoomToolOn());
     Drag(*v, clocks[0], QPoint(w / 4, h / 2), QPoint(3 * w / 4, h / 2));
     const double secPerPx = 0.2 / w;
-    EXPECT_NEAR(M::VerifyRangeTime[0].XMin, -0.05, secPerPx);
-    EXPECT_NEAR(M::VerifyRangeTime[0].XMax, 0.05, secPerPx);
-    EXPECT_EQ(M::ListenTimeRange[0].XMin, -0.1);
+    EXPECT_NEAR(views.VerifyRangeTime[0].XMin, -0.05, secPerPx);
+    EXPECT_NEAR(views.VerifyRangeTime[0].XMax, 0.05, secPerPx);
+    EXPECT_EQ(views.ListenTimeRange[0].XMin, -0.1);
     EXPECT_EQ(v->History(kTime).Top(), 1);
     EXPECT_FALSE(v->LineAreaSelectVisible());
     // Dragging right to left gives the same ordered range on the listen plot.
     QTest::mouseClick(l->Toolbar().Zoom, Qt::LeftButton);
     Drag(*l, clocks[1], QPoint(3 * w / 4, h / 2), QPoint(w / 4, h / 2));
-    EXPECT_NEAR(M::ListenTimeRange[0].XMin, -0.05, secPerPx);
-    EXPECT_NEAR(M::ListenTimeRange[0].XMax, 0.05, secPerPx);
-    EXPECT_NEAR(M::VerifyRangeTime[0].XMin, -0.05, secPerPx);
+    EXPECT_NEAR(views.ListenTimeRange[0].XMin, -0.05, secPerPx);
+    EXPECT_NEAR(views.ListenTimeRange[0].XMax, 0.05, secPerPx);
+    EXPECT_NEAR(views.VerifyRangeTime[0].XMin, -0.05, secPerPx);
     EXPECT_EQ(l->History(kTime).Top(), 1);
     EXPECT_EQ(v->History(kTime).Top(), 1);
     // A magnitude area zoom under a shift clears the shift.
@@ -273,7 +276,7 @@ TEST_F(VerifyPlotTest, AreaZoomChangesOnlyItsOwnFamilysRanges) {
     QTest::mouseClick(v->Toolbar().Zoom, Qt::LeftButton);
     Drag(*v, clocks[0], QPoint(100, h / 4), QPoint(100, 3 * h / 4));
     EXPECT_EQ(v->MagnShift(), 0);
-    EXPECT_LT(M::VerifyRangeMagn[0].YMin, M::VerifyRangeMagn[0].YMax);
+    EXPECT_LT(views.VerifyRangeMagn[0].YMin, views.VerifyRangeMagn[0].YMax);
     // The read-out follows the pointer; the release hides it.
     QTest::mouseMove(v->Pic(), QPoint(w / 2, h / 2));
     EXPECT_TRUE(v->LabelShowAxis()->isVisible());

@@ -1,50 +1,30 @@
-// eqwizard/app/wizardstore.cpp — WizardWindow's toolbar commands that keep and send corrections:
-// the upload of the current correction to the device through rackpilot, and the name-entry
-// dialog for a new session, a stored correction and a new project.
-#include <QEvent>
-#include <QLabel>
+#include "eqwizard/app/designstore.h"
+
 #include <QLineEdit>
-#include <QMenu>
 #include <algorithm>
 
 #include "eqwizard/app/designparams.h"
-#include "eqwizard/app/fircrossoverquestion.h"
-#include "eqwizard/app/sessionpanel.h"
+#include "eqwizard/app/sessionchooser.h"
 #include "eqwizard/app/statefiles.h"
 #include "eqwizard/app/statefilestore.h"
-#include "eqwizard/app/toolbarpicture.h"
-#include "eqwizard/app/wizardwindow.h"
-#include "eqwizard/bridge/toollink.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
-#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/aequpload.h"
-#include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/nameentrydialog.h"
 #include "eqwizard/store/sessionstore.h"
-#include "eqwizard/widgets/captionlabel.h"
-#include "eqwizard/widgets/sharedmenus.h"
-#include "eqwizard/widgets/wizardchoicebox.h"
-#include "eqwizard/engine/aeqengine.h"
+#include "eqwizard/widgets/tracecolorfile.h"
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
 
 namespace eqwizard {
 
 namespace {
-constexpr int kStoreButton = 1, kUploadButton = 2, kSessionButton = 3, kSettingsButton = 4,
-              kProjectButton = 6, kProjectListButton = 7;
-constexpr qint16 kListenPage = 3;
-constexpr int kStoreButtonIndex[] = {kStoreButton,    kUploadButton,  kSessionButton,
-                                     kSettingsButton, kProjectButton, kProjectListButton};
-
 namespace PF = AeqProjectFile;
 
 double First(const std::vector<double>& v) { return v.empty() ? 0.0 : v.front(); }
-
 // The FIR was asked to correct the phase and fell back to minimum phase: the engine then leaves
 // the phase weight all zero.
 bool PhaseFellBack(const Platform::AeqParamSet& f, const Platform::AeqEngineResults& r) {
@@ -55,14 +35,14 @@ bool PhaseFellBack(const Platform::AeqParamSet& f, const Platform::AeqEngineResu
 }
 }  // namespace
 
-SessionStore::StoreInputs WizardWindow::CurrentStoreInputs() const {
+SessionStore::StoreInputs DesignStore::CurrentStoreInputs() const {
     SessionStore::StoreInputs in;
     in.Model = quint8(DeviceTables::DeviceInfo.ModelCode);
     in.When = QDateTime::currentDateTime();
     const Platform::AeqParamSet& f = StateFileStore::AeqTypeParams;
     in.CorrectionType = f.CorrType;
     Platform::AeqEngineResults none;
-    const Platform::AeqEngineResults& r = m_services.gAeq ? m_services.gAeq->Results() : none;
+    const Platform::AeqEngineResults& r = m_engine ? m_engine->Results() : none;
     in.Correction = {r.AeqFirTaps, r.AeqIirFreq, r.AeqIirQCode, r.AeqIirGainCode};
 
     PF::AeqProject& p = in.Project;
@@ -97,11 +77,10 @@ SessionStore::StoreInputs WizardWindow::CurrentStoreInputs() const {
     c.IrCEqGrpDly = r.IrCEqGrpDly;
     c.IrCSEqGrpDly = r.IrCSEqGrpDly;
     c.DesignTimeOriginal = {First(r.IrCTime), r.IrCTime.empty() ? 0.0 : r.IrCTime.back()};
-    namespace PC = PlotShared;
-    c.UnwrapOrigYMax = PC::UnwrapRanges[0].OrigYMax;
-    c.UnwrapOrigYMin = PC::UnwrapRanges[0].OrigYMin;
-    c.GrpDlyOrigYMax = PC::GroupDlyRanges[0].OrigYMax;
-    c.GrpDlyOrigYMin = PC::GroupDlyRanges[0].OrigYMin;
+    c.UnwrapOrigYMax = m_views.UnwrapRanges[0].OrigYMax;
+    c.UnwrapOrigYMin = m_views.UnwrapRanges[0].OrigYMin;
+    c.GrpDlyOrigYMax = m_views.GroupDlyRanges[0].OrigYMax;
+    c.GrpDlyOrigYMin = m_views.GroupDlyRanges[0].OrigYMin;
 
     PF::DesignState& d = p.Design;
     const StateFiles::DeviceViewRecord& v = StateFileStore::DeviceView;
@@ -113,9 +92,10 @@ SessionStore::StoreInputs WizardWindow::CurrentStoreInputs() const {
     if (f.IrCut) {
         const Platform::IrCutParam& cut = *f.IrCut;
         const Platform::IrCutParam& aut = r.CutWindowResult;
-        d.IrCut = {Flag(cut.AutoWindow), cut.Start0, cut.Stop0, aut.AutoStart0, aut.AutoStop0,
-                   cut.Start1, cut.Stop1, aut.AutoStart1, aut.AutoStop1, double(cut.Taper),
-                   double(aut.AutoTaper)};
+        d.IrCut = {
+            Flag(cut.AutoWindow), cut.Start0, cut.Stop0,      aut.AutoStart0, aut.AutoStop0,
+            cut.Start1,           cut.Stop1,  aut.AutoStart1, aut.AutoStop1,  double(cut.Taper),
+            double(aut.AutoTaper)};
     }
     if (f.Fir) d.Fir = StoredFirOptions(*f.Fir);
     if (f.Iir) d.Iir = StoredIirOptions(*f.Iir);
@@ -134,8 +114,8 @@ SessionStore::StoreInputs WizardWindow::CurrentStoreInputs() const {
             if (bands[i]) d.PostBands[i] = StoredBand(*bands[i]);
     }
     // The design page's live rows and flags; the state files' copies before it exists.
-    if (PageDesign) {
-        const DesignPage& page = *PageDesign;
+    if (m_page) {
+        const DesignPage& page = *m_page;
         d.TargetEqRows = page.Rows.TargetPeqRows;
         d.TargetSegRows = page.Rows.TargetSegRows;
         d.PostRows = page.Rows.PostEqRows;
@@ -181,8 +161,8 @@ SessionStore::StoreInputs WizardWindow::CurrentStoreInputs() const {
     return in;
 }
 
-bool WizardWindow::StoreCurrentAeq(const QString& path) {
-    const Platform::AeqEngineResults* r = m_services.gAeq ? &m_services.gAeq->Results() : nullptr;
+bool DesignStore::StoreCurrentAeq(const QString& path) {
+    const Platform::AeqEngineResults* r = m_engine ? &m_engine->Results() : nullptr;
     const CorrectionUpload::UploadData data = CorrectionUpload::EngineUploadData(r);
     // Nothing is stored before the engine delivered a correction of the chosen type.
     if (!CorrectionUpload::UploadDataValid(StateFileStore::AeqTypeParams.CorrType, data)) {
@@ -200,12 +180,12 @@ bool WizardWindow::StoreCurrentAeq(const QString& path) {
     return true;
 }
 
-bool WizardWindow::ShowNameEntry(qint16 mode, QString* name) {
-    NameEntryDialog dialog(mode, this);
+bool DesignStore::ShowNameEntry(qint16 mode, QString* name) {
+    NameEntryDialog dialog(mode, &m_parent);
     // A project keeps the plot colours beside its correction.
     dialog.StoreCurrent = [this, mode](const QString& path) {
-        return StoreCurrentAeq(path) && (mode != 6 || SaveTraceColors(path + QStringLiteral(".clr"),
-                                                                      PlotShared::TraceColors));
+        return StoreCurrentAeq(path) &&
+               (mode != 6 || SaveTraceColors(path + QStringLiteral(".clr"), m_views.TraceColors));
     };
     dialog.Form_Load();
     dialog.exec();
@@ -213,97 +193,9 @@ bool WizardWindow::ShowNameEntry(qint16 mode, QString* name) {
     if (dialog.Done) {
         SessionStore::CurrentSessionName =
             SessionStore::SessionNames.value(SessionStore::CurrentSession);
-        SessionBox.ListSessionsMenu();
+        m_sessionBox.ListSessionsMenu();
     }
     return dialog.Done;
-}
-
-void WizardWindow::ConnectStoreButtons() {
-    for (int index : kStoreButtonIndex)
-        if (QLabel* image = Image(ToolbarButtonName(index))) image->installEventFilter(this);
-}
-
-bool WizardWindow::StoreButtonEvent(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::MouseButtonRelease) return false;
-    for (int index : kStoreButtonIndex)
-        if (watched == Image(ToolbarButtonName(index))) {
-            ToolbarImage_Click(index);
-            return true;
-        }
-    return false;
-}
-
-// A stored correction is checked against the channel before anything is sent.
-bool WizardWindow::ListenFileFitsChannel(const CorrectionUpload::UploadData& data) {
-    const qint16 ch = ToolChannel::AeqChannel;
-    const char* refusal = nullptr;
-    if (qint64(data.FirTaps.size()) > ToolChannel::FirTapsMax(ToolStartup::DeviceSlot, ch))
-        refusal = "StrMsgBox_15";
-    else if (!data.IirFreq.empty() &&
-             !AeqLoader::SectionsAreSendable(
-                 data.IirFreq, data.IirQCode, data.IirGainCode,
-                 ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot, ch)))
-        refusal = "StrMsgBox_16";
-    if (!refusal) return true;
-    Platform::MsgBox(LanguageTable::GetLangText(QString::fromLatin1(refusal)),
-                     Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                     LanguageTable::GetLangText(QStringLiteral("StrMsgBox_14")));
-    return false;
-}
-
-void WizardWindow::ToolbarImage_Click(int Index) {
-    if (Index == kSessionButton) {
-        if (ShowNameEntry(2) && WizardNavigation::CurrentPage == kListenPage) {
-            // The listen page's panel turns to the new session, which holds nothing yet.
-            ListenCurves::ListenFile.clear();
-            ListenCurves::ListenLoaded = false;
-            ListenCurves::ListenFileInDevice = false;
-            if (Controls.ComboSession)
-                Controls.ComboSession->cCaption(SessionStore::CurrentSessionName);
-            Sessions->ReInitfileListen();
-        }
-        return;
-    }
-    if (Index == kStoreButton) {
-        // Storing needs a session to store into.
-        SessionBox.ListSessionsMenu();
-        QString stored;
-        if (SessionStore::LastSessionIndex >= 0 && !TimerProcessing.isActive() &&
-            ShowNameEntry(3, &stored))
-            Sessions->SessionFileStored(stored);
-        return;
-    }
-    if (Index == kSettingsButton) {
-        TraceSettings.ShowPlotSettings();
-        return;
-    }
-    if (Index == kProjectListButton) {
-        Projects.LoadAEQPrj();
-        return;
-    }
-    if (Index == kProjectButton) {
-        if (!TimerProcessing.isActive()) ShowNameEntry(6);
-        return;
-    }
-    if (Index != kUploadButton) return;
-    if (TimerProcessing.isActive() || !m_services.Client) return;  // the engine is computing
-    const bool listenPage = WizardNavigation::CurrentPage == kListenPage;
-    CorrectionUpload::UploadData data;
-    if (listenPage) {
-        data = ListenCurves::ListenUploadData();
-        if (!ListenFileFitsChannel(data)) return;
-    } else if (m_services.gAeq) {
-        data = CorrectionUpload::EngineUploadData(&m_services.gAeq->Results());
-    }
-    const qint32 kind = StateFileStore::AeqTypeParams.CorrType;
-    CorrectionUpload::UploadFromToolbar(
-        *m_services.Client, ToolChannel::AeqChannel, kind, data,
-        (PageDesign ? PageDesign->Iir.IirResetUnused : StateFileStore::IirResetUnused) == 1,
-        listenPage, [this] {
-            FirCrossoverQuestion warning(this);
-            warning.exec();
-            return warning.Answer() == 6;
-        });
 }
 
 }  // namespace eqwizard

@@ -1,0 +1,53 @@
+// eqwizard/app/designstore.h — DesignStore: the current design gathered as a stored correction
+// and kept under a name: the correction file written (refused before the engine delivered one of
+// the chosen type) and the name-entry dialog for every naming task, which stores through it.
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+#include "eqwizard/store/sessionstore.h"
+
+class QWidget;
+struct PlotViewState;
+
+namespace Platform {
+class AeqEngine;
+}  // namespace Platform
+
+namespace eqwizard {
+
+class DesignPage;
+class SessionChooser;
+
+class DesignStore {
+public:
+    // Gathers from engine (none: no correction), page (none yet: the state files' rows) and the
+    // plot views (their ranges; a project keeps their trace colours); the dialog opens over
+    // parent and a completed task lists the sessions again in sessionBox.
+    DesignStore(Platform::AeqEngine* engine, const std::unique_ptr<DesignPage>& page,
+                const PlotViewState& views, SessionChooser& sessionBox, QWidget& parent)
+        : m_engine(engine),
+          m_page(page),
+          m_views(views),
+          m_sessionBox(sessionBox),
+          m_parent(parent) {}
+
+    // The current design as a stored correction.
+    SessionStore::StoreInputs CurrentStoreInputs() const;
+    // Stores it to path + ".aeq"; false (with a message) before the engine delivered a correction
+    // of the chosen type, or when the file could not be written.
+    bool StoreCurrentAeq(const QString& path);
+    // Shows the name-entry dialog in mode; true when it carried out its task. name receives the
+    // typed name.
+    bool ShowNameEntry(qint16 mode, QString* name = nullptr);
+
+private:
+    Platform::AeqEngine* m_engine;
+    const std::unique_ptr<DesignPage>& m_page;
+    const PlotViewState& m_views;
+    SessionChooser& m_sessionBox;
+    QWidget& m_parent;
+};
+
+}  // namespace eqwizard

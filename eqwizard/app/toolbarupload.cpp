@@ -1,0 +1,64 @@
+#include "eqwizard/app/toolbarupload.h"
+
+#include <QTimer>
+
+#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/fircrossoverquestion.h"
+#include "eqwizard/app/statefilestore.h"
+#include "eqwizard/bridge/toollink.h"
+#include "eqwizard/design/designpage.h"
+#include "eqwizard/engine/aeqengine.h"
+#include "eqwizard/listen/listencurves.h"
+#include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/toolstartup.h"
+#include "eqwizard/shell/wizardlanguagetable.h"
+#include "eqwizard/shell/wizardnavigation.h"
+#include "eqwizard/store/listenloader.h"
+#include "platform/msgbox.h"
+
+namespace eqwizard {
+
+namespace {
+constexpr qint16 kListenPage = 3;
+}  // namespace
+
+// A stored correction is checked against the channel before anything is sent.
+bool ListenFileFitsChannel(const CorrectionUpload::UploadData& data) {
+    const qint16 ch = ToolChannel::AeqChannel;
+    const char* refusal = nullptr;
+    if (qint64(data.FirTaps.size()) > ToolChannel::FirTapsMax(ToolStartup::DeviceSlot, ch))
+        refusal = "StrMsgBox_15";
+    else if (!data.IirFreq.empty() &&
+             !AeqLoader::SectionsAreSendable(
+                 data.IirFreq, data.IirQCode, data.IirGainCode,
+                 ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot, ch)))
+        refusal = "StrMsgBox_16";
+    if (!refusal) return true;
+    Platform::MsgBox(LanguageTable::GetLangText(QString::fromLatin1(refusal)),
+                     Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                     LanguageTable::GetLangText(QStringLiteral("StrMsgBox_14")));
+    return false;
+}
+
+void ToolbarUpload::Upload() {
+    if (m_busy.isActive() || !m_client) return;  // the engine is computing
+    const bool listenPage = WizardNavigation::CurrentPage == kListenPage;
+    CorrectionUpload::UploadData data;
+    if (listenPage) {
+        data = ListenCurves::ListenUploadData();
+        if (!ListenFileFitsChannel(data)) return;
+    } else if (m_engine) {
+        data = CorrectionUpload::EngineUploadData(&m_engine->Results());
+    }
+    const qint32 kind = StateFileStore::AeqTypeParams.CorrType;
+    CorrectionUpload::UploadFromToolbar(
+        *m_client, ToolChannel::AeqChannel, kind, data,
+        (m_page ? m_page->Iir.IirResetUnused : StateFileStore::IirResetUnused) == 1, listenPage,
+        [this] {
+            FirCrossoverQuestion warning(&m_parent);
+            warning.exec();
+            return warning.Answer() == 6;
+        });
+}
+
+}  // namespace eqwizard
