@@ -114,19 +114,20 @@ void TraceTableFile(Bytes b) {
     if (!(v & 2))
         for (qint16& c : counts) c = qint16(Pick(b) % 16);
     TraceTables t;
+    const PlotViewState views;
     t.Resize(counts);
     if (v & 1) {
         const auto positions = DecodeTracePositions(b, counts, (v & 4) != 0);
-        t.FillEntries(positions);
+        t.FillEntries(views, positions);
         for (qint16 k = 0; k < 5; ++k) {
             t.FrontTrace(k);
             for (qint16 p = 0; p <= counts[std::size_t(k)]; ++p) t.TraceOrderIndex(k, p);
         }
     } else {
-        t.FillEntries(std::nullopt);
+        t.FillEntries(views, std::nullopt);
         if (const auto shown = DecodeTraceShown(b, counts)) t.SetShownValues(*shown);
         else t.ApplyDefaultVisibility();
-        t.RefreshColors();
+        t.RefreshColors(views);
     }
 }
 

@@ -81,23 +81,22 @@ void BM_Redraw12TracesCold(benchmark::State& state) { RedrawCore(state, true); }
 
 // The control itself: magnitude kind, every trace with data and the correction curve.
 void BM_ControlRedrawMagnitude(benchmark::State& state) {
-    namespace M = PlotShared;
-    M::ResetModuleData();
-    for (auto& r : M::MagnRanges) r = {10, 22000, 0, 0, -15, 15, 0};
-    auto& c = M::AeqResultCurves;
+    PlotViewState views;
+    for (auto& r : views.MagnRanges) r = {10, 22000, 0, 0, -15, 15, 0};
+    auto& c = views.AeqResultCurves;
     c.FreqIrLog = c.FreqIrcLog = c.FreqEqLog = LogAxis();
     std::vector<double>* magn[] = {&c.MagnIr, &c.MagnIrc, &c.MagnIrcs, &c.MagnTarget, &c.MagnAeq,
                                    &c.MagnIrcEq, &c.MagnPostEq, &c.MagnTargetPostEq, &c.MagnIrcsEq};
     int seed = 0;
     for (auto* v : magn) *v = Curve(seed++);
     c.CorrMagnCurve.assign(kPoints, 0.5);
-    M::ShowCorrPoints = {-1, 0};
+    views.ShowCorrPoints = {-1, 0};
     PlotLanguage lang;
     TracePointMapper mapper;
-    DesignPlot plot(lang, mapper);
+    DesignPlot plot(lang, mapper, views);
     plot.InitCurve(4, 9, 6, 6, 6);
     plot.InitPlot(0, PlotCore::kMagn, false);
-    for (qint16 i = 0; i <= 9; ++i) plot.AddCurve(i, PlotCore::kMagn, qint32(M::DesignColorsMagn[std::size_t(i)]));
+    for (qint16 i = 0; i <= 9; ++i) plot.AddCurve(i, PlotCore::kMagn, qint32(views.DesignColorsMagn[std::size_t(i)]));
     QImage img(plot.Pic()->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         plot.PlotEnabled(true);  // one full redraw
@@ -105,7 +104,6 @@ void BM_ControlRedrawMagnitude(benchmark::State& state) {
         plot.RenderPicture(p);
     }
     state.counters["budget_ms"] = 2;
-    M::ResetModuleData();
 }
 }  // namespace
 
