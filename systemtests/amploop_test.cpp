@@ -67,9 +67,9 @@ TEST_F(AmpLoopTest, AStoredCorrectionShowsInTheVerificationOnceTheAmplifierPlays
     EXPECT_GE(tap.Answered(), 1);  // the sweep went through the amplifier
     ASSERT_TRUE(QTest::qWaitFor([this] { return tool->Engine()->Results().AeqReady; }, 20000));
     ShowPage(3);  // the correction is stored in the session and loaded for listening
-    ASSERT_TRUE(QTest::qWaitFor([] { return ListenCurves::ListenLoaded; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Listen.ListenLoaded; }, 20000));
     ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.TimerProcessing.isActive(); }, 20000));
-    ASSERT_NE(ListenCurves::ListenCorrType, 1);  // the default design: a FIR
+    ASSERT_NE(w.Listen.ListenCorrType, 1);  // the default design: a FIR
 
     // The correction's range, from where a FIR of 512 taps (10.7 ms) can act.
     const Platform::CorrParam& range = tool->Engine()->MagnCorrResult();
@@ -88,7 +88,7 @@ TEST_F(AmpLoopTest, AStoredCorrectionShowsInTheVerificationOnceTheAmplifierPlays
     ASSERT_TRUE(UserDriver::Click(w.Controls.BtnSession[kStore]));
     UserDriver::CancelWaits();
     EXPECT_EQ(sim.Memory(2048 + 1536 * (kChannel - 4), 1536),
-              CorrectionUpload::FirTapPayload(ListenCurves::ListenUploadData().FirTaps));
+              CorrectionUpload::FirTapPayload(ListenCurves::ListenUploadData(w.Listen).FirTaps));
     ASSERT_TRUE(w.Controls.BtnAsio[2]->ClickEnabled());
 
     // The amplifier keeps its FIR bypassed: the verification measures the loudspeaker as before.

@@ -257,7 +257,7 @@ protected:
         MeasureProgramTest::TearDown();
         tap.Stop();
         qunsetenv(Platform::kAmpTapPortEnv);
-        ListenCurves::ResetListenStore();
+        ListenCurves::ListenFileInDevice = false;
         ListenCurves::ClearCurves();
         ListenCurves::VerifyViewOn = 0;
         SessionStore::ResetState();

@@ -51,8 +51,8 @@ protected:
         ASSERT_TRUE(LastRunSucceeded());
         ASSERT_TRUE(QTest::qWaitFor([this] { return tool->Engine()->Results().AeqReady; }, 20000));
         ShowPage(3);  // the correction is stored and loaded once the engine delivered it
-        ASSERT_TRUE(QTest::qWaitFor([] { return ListenCurves::ListenLoaded; }, 20000));
-        ASSERT_EQ(ListenCurves::ListenFile, kFile);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.Listen.ListenLoaded; }, 20000));
+        ASSERT_EQ(w.Listen.ListenFile, kFile);
         ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.TimerProcessing.isActive(); }, 20000));
         ASSERT_TRUE(w.Controls.BtnSession[kStore]->ClickEnabled());
         ASSERT_FALSE(w.Controls.BtnAsio[2]->ClickEnabled());
@@ -95,8 +95,8 @@ protected:
         EXPECT_TRUE(Store());
 
         constexpr int kOutput = kChannel - 4;
-        const std::vector<quint8> taps =
-            CorrectionUpload::FirTapPayload(ListenCurves::ListenUploadData().FirTaps);
+        const std::vector<quint8> taps = CorrectionUpload::FirTapPayload(
+            ListenCurves::ListenUploadData(tool->Wizard()->Listen).FirTaps);
         EXPECT_EQ(sim.Memory(2048 + 1536 * kOutput, 1536), taps);
         const std::vector<std::string> frames = Frames();
         ASSERT_GE(frames.size(), 2u);
@@ -149,10 +149,10 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
     const ListenResultArrays& l = ListenCurves::ListenResults;
     ASSERT_GT(v.IrcAfterMagn.size(), 100u);
     ASSERT_EQ(v.IrcAfterTimeAxis.size(), l.IrcTimeAxis.size());
-    const bool fir = ListenCurves::ListenCorrType != 1;
+    const bool fir = w.Listen.ListenCorrType != 1;
     ASSERT_TRUE(fir);  // the default design: a FIR with its latency
-    ASSERT_GT(ListenCurves::ListenFirLatency, 0.0);
-    EXPECT_DOUBLE_EQ(v.IrcAfterTimeAxis[0], l.IrcTimeAxis[0] + ListenCurves::ListenFirLatency);
+    ASSERT_GT(w.Listen.ListenFirLatency, 0.0);
+    EXPECT_DOUBLE_EQ(v.IrcAfterTimeAxis[0], l.IrcTimeAxis[0] + w.Listen.ListenFirLatency);
 
     // The verify view is shown with the after traces; button 3 lit and usable.
     EXPECT_EQ(AsioChoice::VerifyAvailable, -1);
@@ -183,7 +183,7 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
     // and the verify view away.
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
     ASSERT_TRUE(UserDriver::Click(w.Controls.BtnSession[kDeleteFile]));
-    ASSERT_FALSE(ListenCurves::ListenLoaded);
+    ASSERT_FALSE(w.Listen.ListenLoaded);
     EXPECT_FALSE(w.Controls.BtnAsio[2]->ClickEnabled());
     EXPECT_FALSE(w.Controls.BtnAsio[3]->ClickEnabled());
     EXPECT_EQ(ListenCurves::VerifyViewOn, 0);
@@ -265,8 +265,8 @@ TEST_F(VerifyProgramTest, AnIirCorrectionIsStoredAsTheOutputsPeqBands) {
     ASSERT_TRUE(UserDriver::Click(w.PageDesign->CorrType.LabelSelCorr[1]));
     ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, 1);
     MeasureAndLoadCorrection();
-    ASSERT_EQ(ListenCurves::ListenCorrType, 1);
-    const CorrectionUpload::UploadData data = ListenCurves::ListenUploadData();
+    ASSERT_EQ(w.Listen.ListenCorrType, 1);
+    const CorrectionUpload::UploadData data = ListenCurves::ListenUploadData(w.Listen);
     ASSERT_FALSE(data.IirFreq.empty());
     ASSERT_LE(data.IirFreq.size(), 22u);
 
@@ -359,7 +359,7 @@ TEST_F(FactoryBypassTest, ToolbarUploadIntoABypassedFirSaysSoAndTheListenPageSwi
               EW::LanguageTable::GetLangText(QStringLiteral("StrStoredBypassed")) + " FIR");
 
     ShowPage(3);
-    ASSERT_TRUE(QTest::qWaitFor([] { return ListenCurves::ListenLoaded; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Listen.ListenLoaded; }, 20000));
     EXPECT_TRUE(InView(w, w.Controls.BtnByp[0]));
     EXPECT_TRUE(InView(w, w.Controls.BtnByp[1]));
     EXPECT_EQ(w.Controls.BtnByp[1]->Status(), 0);  // FIR off
@@ -379,7 +379,7 @@ TEST_F(FactoryBypassTest, StoreIntoABypassedFirSaysSoWithTheEnableButtonsInView)
     EXPECT_TRUE(Store());
     constexpr int kOutput = kChannel - 4;
     EXPECT_EQ(sim.Memory(2048 + 1536 * kOutput, 1536),
-              CorrectionUpload::FirTapPayload(ListenCurves::ListenUploadData().FirTaps));
+              CorrectionUpload::FirTapPayload(ListenCurves::ListenUploadData(w.Listen).FirTaps));
     EXPECT_EQ(sim.Memory(192 + 415, 1)[0], 0x0F);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
@@ -440,7 +440,7 @@ TEST_F(VerifyProgramTest, AStoreWhoseLastAnswerIsLostTellsWhatTheAmplifierHolds)
     ASSERT_TRUE(ToolTest::OpenPanel(&w, 2, 4));
     ASSERT_TRUE(UserDriver::Click(w.PageDesign->CorrType.LabelSelCorr[1]));
     MeasureAndLoadCorrection();
-    const int bands = int(ListenCurves::ListenUploadData().IirFreq.size());
+    const int bands = int(ListenCurves::ListenUploadData(w.Listen).IirFreq.size());
     ASSERT_GT(bands, 0);
     const QString notStored = LanguageTable::GetString(QStringLiteral("StrAeqCorrectionNotStored"));
     const QString failed = EW::LanguageTable::GetLangText(QStringLiteral("StrUploadFailed"));

@@ -182,6 +182,7 @@ bool DesignStore::StoreCurrentAeq(const QString& path) {
 
 bool DesignStore::ShowNameEntry(qint16 mode, QString* name) {
     NameEntryDialog dialog(mode, &m_parent);
+    dialog.Listen = &m_listen;
     // A project keeps the plot colours beside its correction.
     dialog.StoreCurrent = [this, mode](const QString& path) {
         return StoreCurrentAeq(path) &&

@@ -10,6 +10,7 @@
 
 class QWidget;
 struct PlotViewState;
+struct ListenState;
 
 namespace Platform {
 class AeqEngine;
@@ -26,10 +27,12 @@ public:
     // plot views (their ranges; a project keeps their trace colours); the dialog opens over
     // parent and a completed task lists the sessions again in sessionBox.
     DesignStore(Platform::AeqEngine* engine, const std::unique_ptr<DesignPage>& page,
-                const PlotViewState& views, SessionChooser& sessionBox, QWidget& parent)
+                const PlotViewState& views, ListenState& listen, SessionChooser& sessionBox,
+                QWidget& parent)
         : m_engine(engine),
           m_page(page),
           m_views(views),
+          m_listen(listen),
           m_sessionBox(sessionBox),
           m_parent(parent) {}
 
@@ -46,6 +49,7 @@ private:
     Platform::AeqEngine* m_engine;
     const std::unique_ptr<DesignPage>& m_page;
     const PlotViewState& m_views;
+    ListenState& m_listen;  // the loaded listen file the renames follow
     SessionChooser& m_sessionBox;
     QWidget& m_parent;
 };

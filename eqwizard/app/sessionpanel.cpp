@@ -190,9 +190,9 @@ void SessionPanel::LayoutSessionPanel() {
     double h = Bottom(m_parts.Controls.ImageBypBtnLink) + 240;
     QLabel* verify = m_parts.Labels.Label(QStringLiteral("CaptionVerify"));
     const bool inDevice =
-        files && ListenCurves::ListenLoaded &&
-        PlotShared::IsCurrentAeqFile(m_parts.PlotState, ListenCurves::ListenSession,
-                                     ListenCurves::ListenFile);
+        files && m_parts.Listen.ListenLoaded &&
+        PlotShared::IsCurrentAeqFile(m_parts.PlotState, m_parts.Listen.ListenSession,
+                                     m_parts.Listen.ListenFile);
     for (QWidget* w :
          {static_cast<QWidget*>(verify), static_cast<QWidget*>(m_parts.Controls.BtnAsio[2]),
           static_cast<QWidget*>(m_parts.Controls.BtnAsio[3])})
@@ -312,8 +312,8 @@ void SessionPanel::SessionMenuItemSelectListen(qint16 Index) {
     const QString name = SessionStore::SessionNames[Index];
     m_parts.Controls.ComboSession->cCaption(name);
     if (Index != SessionStore::CurrentSession) {
-        ListenCurves::ListenFile.clear();
-        ListenCurves::ListenLoaded = false;
+        m_parts.Listen.ListenFile.clear();
+        m_parts.Listen.ListenLoaded = false;
         ListenCurves::ListenFileInDevice = false;
         FillSessionFiles(name, FillKind::Chosen);
         if (SessionFileRows.MaxRow < 0) ClearListenPlots();
@@ -340,7 +340,8 @@ void SessionPanel::ComboSession_Click() {
 // ---- the file loaded for listening --------------------------------------------------------
 
 bool SessionPanel::LoadListenFile(const QString& session, const QString& name) {
-    if (!ListenCurves::ReadFileListen(m_parts.PlotState, session, name)) return false;
+    if (!ListenCurves::ReadFileListen(m_parts.PlotState, m_parts.Listen, session, name))
+        return false;
     RedrawListenPlots();
     return true;
 }
@@ -387,8 +388,8 @@ void SessionPanel::GridTabSession_SendItemSelect(qint16 Index) {
     if (Index < 0 || Index > SessionFileRows.LastRow) return;
     const QString session = CurrentName();
     SessionFileRow& row = SessionFileRows.Rows[std::size_t(Index)];
-    if (ListenCurves::ListenLoaded && row.Name == ListenCurves::ListenFile &&
-        session == ListenCurves::ListenSession)
+    if (m_parts.Listen.ListenLoaded && row.Name == m_parts.Listen.ListenFile &&
+        session == m_parts.Listen.ListenSession)
         return;  // already loaded
     for (SessionFileRow& r : SessionFileRows.Rows) r.RowSelected = 0;
     row.RowSelected = -1;
@@ -396,9 +397,9 @@ void SessionPanel::GridTabSession_SendItemSelect(qint16 Index) {
     // A file that does not read leaves nothing loaded: STORE must never send the correction
     // of the file loaded before under this file's name.
     const bool loaded = LoadListenFile(session, row.Name);
-    ListenCurves::ListenSession = session;
-    ListenCurves::ListenFile = row.Name;
-    ListenCurves::ListenLoaded = loaded;
+    m_parts.Listen.ListenSession = session;
+    m_parts.Listen.ListenFile = row.Name;
+    m_parts.Listen.ListenLoaded = loaded;
     m_parts.ListenInfo->ShowListenFileInfo(loaded);
     // The plots still hold the file loaded before; they must not stand for the chosen row.
     if (!loaded) ClearListenPlots();
@@ -413,18 +414,18 @@ void SessionPanel::GridTabSession_SendItemSelect(qint16 Index) {
 void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
     if (m_parts.Busy.isActive() || !m_parts.Client) return;
     // Only the file whose correction is loaded can be stored.
-    if (!ListenCurves::ListenLoaded || ListenCurves::ListenFile != name) return;
+    if (!m_parts.Listen.ListenLoaded || m_parts.Listen.ListenFile != name) return;
     if (askReady && !CorrectionUpload::QueryDeviceReady(*m_parts.Client)) {
         Warn(Text("StrMsgBox_0"), Text("StrSTORE"));
         return;
     }
-    const CorrectionUpload::UploadData data = ListenCurves::ListenUploadData();
+    const CorrectionUpload::UploadData data = ListenCurves::ListenUploadData(m_parts.Listen);
     CorrectionUpload::UploadOutcome outcome;
     if (ListenFileFitsChannel(data)) {
         const qint16 resetUnused = m_parts.PageDesign ? m_parts.PageDesign->Iir.IirResetUnused
                                                       : StateFileStore::IirResetUnused;
         outcome = CorrectionUpload::UploadAeq(
-            *m_parts.Client, ToolChannel::AeqChannel, ListenCurves::ListenCorrType, data,
+            *m_parts.Client, ToolChannel::AeqChannel, m_parts.Listen.ListenCorrType, data,
             resetUnused == 1, [this] {
                 FirCrossoverQuestion warning(&m_parts.DialogParent);
                 warning.exec();
@@ -437,7 +438,7 @@ void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
     // Only a complete store marks the file; a refused, declined or failed one leaves no mark.
     const bool stored = outcome.FirSent || outcome.IirSent;
     if (outcome.Result == CorrectionUpload::UploadResult::Done && !outcome.FirSkipped && stored)
-        PlotShared::SetCurrentAeqFile(m_parts.PlotState, ListenCurves::ListenSession, name);
+        PlotShared::SetCurrentAeqFile(m_parts.PlotState, m_parts.Listen.ListenSession, name);
     // A store lost part-way may have replaced part of what the device held: no file is its AEQ.
     using CorrectionUpload::UploadResult;
     if (outcome.Result == UploadResult::Failed)
@@ -456,8 +457,8 @@ void SessionPanel::SessionFileStored(const QString& name) {
     ForgetDeviceAeq(m_parts.PlotState, CurrentName(), name);
     if (WizardNavigation::CurrentPage != kListenPage) return;
     // The panel lists the new file; a file overwritten while loaded is loaded no more.
-    ListenCurves::ListenFile.clear();
-    ListenCurves::ListenLoaded = false;
+    m_parts.Listen.ListenFile.clear();
+    m_parts.Listen.ListenLoaded = false;
     ListenCurves::ListenFileInDevice = false;
     ReInitfileListen();
     m_parts.ListenInfo->CheckAeqDeviceMatch();
@@ -474,8 +475,8 @@ void SessionPanel::GridTabSession_SendStoreFile(qint16 Index) {
     row.RowSelected = -1;
     // The click before the double click loaded the row (or found it unreadable); the check
     // then offers STORE only for a fitting file of this session that the device does not hold.
-    const bool loaded = ListenCurves::ListenLoaded && ListenCurves::ListenFile == row.Name &&
-                        ListenCurves::ListenSession == CurrentName();
+    const bool loaded = m_parts.Listen.ListenLoaded && m_parts.Listen.ListenFile == row.Name &&
+                        m_parts.Listen.ListenSession == CurrentName();
     m_parts.ListenInfo->ShowListenFileInfo(loaded);
     if (!m_parts.Controls.BtnSession[kStore]->ClickEnabled()) {
         Warn(Text("StrMsgBox_1"), Text("StrCantstorefLC"));
@@ -518,13 +519,13 @@ void SessionPanel::BtnSession_Click(int Index) {
                     break;
                 }
             if (selected < 0) return;
-            const QString session = ListenCurves::ListenSession, old = ListenCurves::ListenFile;
+            const QString session = m_parts.Listen.ListenSession, old = m_parts.Listen.ListenFile;
             const QString caption = Text("StrMainBtn_8");
             m_parts.Controls.BtnSession[kRenameFile]->eStatus(1, caption);
-            if (m_parts.Store.ShowNameEntry(kRenameFileMode) && ListenCurves::ListenFile != old) {
+            if (m_parts.Store.ShowNameEntry(kRenameFileMode) && m_parts.Listen.ListenFile != old) {
                 ForgetDeviceAeq(m_parts.PlotState, session, old);
-                SessionFileRows.Rows[std::size_t(selected)].Name = ListenCurves::ListenFile;
-                m_parts.GridTabSession->RefreshName(selected, ListenCurves::ListenFile);
+                SessionFileRows.Rows[std::size_t(selected)].Name = m_parts.Listen.ListenFile;
+                m_parts.GridTabSession->RefreshName(selected, m_parts.Listen.ListenFile);
                 m_parts.ListenInfo->CheckAeqDeviceMatch();
                 LayoutSessionPanel();
             }
@@ -538,13 +539,13 @@ void SessionPanel::BtnSession_Click(int Index) {
                                 true);
             break;
         case kEdit: {
-            if (!ListenCurves::ListenLoaded) return;  // nothing loaded to edit
-            const QString text = Text("StrEditlc") + QLatin1Char(' ') + ListenCurves::ListenFile +
+            if (!m_parts.Listen.ListenLoaded) return;  // nothing loaded to edit
+            const QString text = Text("StrEditlc") + QLatin1Char(' ') + m_parts.Listen.ListenFile +
                                  QStringLiteral(" AEQ.\r\n") + Text("StrMsgBox_3") +
                                  QStringLiteral(",\r\n") + Text("Strdoyouwanttocontinue");
             if (!AskYesNo(text, Text("StrEDIT"))) return;
             // The file loaded for listening, also when a project was loaded after it.
-            StateFileStore::Stored = ListenCurves::ListenStored;
+            StateFileStore::Stored = m_parts.Listen.ListenStored;
             StateFileStore::StoredValid = true;
             if (m_parts.CorrectionEdit.LoadEdit(ToolStartup::DeviceSlot, ToolChannel::AeqChannel))
                 m_parts.Pages->SelectPage(2);
@@ -599,7 +600,7 @@ void SessionPanel::DeleteCurrentSession() {
 }
 
 void SessionPanel::DeleteListenFile() {
-    const QString session = ListenCurves::ListenSession, file = ListenCurves::ListenFile;
+    const QString session = m_parts.Listen.ListenSession, file = m_parts.Listen.ListenFile;
     if (session.isEmpty() || file.isEmpty()) return;
     // The name on disk must match exactly (a name differing only in case is another file).
     const QStringList onDisk =

@@ -14,6 +14,7 @@ class QTimer;
 class ListenPlot;
 class VerifyPlot;
 struct PlotViewState;
+struct ListenState;
 
 namespace eqwizard {
 
@@ -53,6 +54,7 @@ public:
         const QTimer& Busy;  // runs while the engine computes
         QWidget& DialogParent;
         PlotViewState& PlotState;  // which stored file the device holds
+        ListenState& Listen;       // the stored correction loaded for listening
     };
     explicit SessionPanel(Parts parts);
 

@@ -50,8 +50,8 @@ void ToolbarCommands::ToolbarImage_Click(int Index) {
     if (Index == kSessionButton) {
         if (m_parts.Store.ShowNameEntry(2) && WizardNavigation::CurrentPage == kListenPage) {
             // The listen page's panel turns to the new session, which holds nothing yet.
-            ListenCurves::ListenFile.clear();
-            ListenCurves::ListenLoaded = false;
+            m_parts.Listen.ListenFile.clear();
+            m_parts.Listen.ListenLoaded = false;
             ListenCurves::ListenFileInDevice = false;
             if (m_parts.Controls.ComboSession)
                 m_parts.Controls.ComboSession->cCaption(SessionStore::CurrentSessionName);

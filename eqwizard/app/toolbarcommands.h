@@ -6,6 +6,7 @@
 #include <memory>
 
 class QTimer;
+struct ListenState;
 
 namespace eqwizard {
 
@@ -33,6 +34,7 @@ public:
         PlotTraceSettings& TraceSettings;
         ProjectMenu& Projects;
         const QTimer& Busy;
+        ListenState& Listen;  // the listen page's loaded file, dropped for a new session
     };
     explicit ToolbarCommands(Parts parts) : m_parts(parts) {}
 

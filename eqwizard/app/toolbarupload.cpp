@@ -45,7 +45,7 @@ void ToolbarUpload::Upload() {
     const bool listenPage = WizardNavigation::CurrentPage == kListenPage;
     CorrectionUpload::UploadData data;
     if (listenPage) {
-        data = ListenCurves::ListenUploadData();
+        data = ListenCurves::ListenUploadData(m_listen);
         if (!ListenFileFitsChannel(data)) return;
     } else if (m_engine) {
         data = CorrectionUpload::EngineUploadData(&m_engine->Results());

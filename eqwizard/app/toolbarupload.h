@@ -8,6 +8,7 @@
 
 class QTimer;
 class QWidget;
+struct ListenState;
 
 namespace Platform {
 class AeqEngine;
@@ -28,8 +29,14 @@ public:
     // of page (none yet: the state files'); nothing while busy runs (the engine computes). The
     // crossover question opens over parent.
     ToolbarUpload(ToolLink* client, Platform::AeqEngine* engine,
-                  const std::unique_ptr<DesignPage>& page, const QTimer& busy, QWidget& parent)
-        : m_client(client), m_engine(engine), m_page(page), m_busy(busy), m_parent(parent) {}
+                  const std::unique_ptr<DesignPage>& page, const ListenState& listen,
+                  const QTimer& busy, QWidget& parent)
+        : m_client(client),
+          m_engine(engine),
+          m_page(page),
+          m_listen(listen),
+          m_busy(busy),
+          m_parent(parent) {}
 
     // Uploads the current correction (the listen page's loaded one on the listen page).
     void Upload();
@@ -38,6 +45,7 @@ private:
     ToolLink* m_client;
     Platform::AeqEngine* m_engine;
     const std::unique_ptr<DesignPage>& m_page;
+    const ListenState& m_listen;
     const QTimer& m_busy;
     QWidget& m_parent;
 };

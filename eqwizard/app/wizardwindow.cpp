@@ -106,7 +106,7 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
       Sessions(std::make_unique<SessionPanel>(SessionPanel::Parts{
           Labels, Controls, Stacks, Layout, ListenPlots, VerifyPlots, GridTabSession, FrameFileInfo,
           ListenInfo, SessionBox, Store, CorrectionEdit, Pages, PageDesign, services.Client,
-          TimerProcessing, *this, PlotState})),
+          TimerProcessing, *this, PlotState, Listen})),
       Bypass(std::make_unique<BypassButtons>(Controls, Labels, services.Client)),
       Tabs(std::make_unique<SidePanelTabs>(Stacks)),
       Pointer(std::make_unique<PointerTracker>(PointerTracker::Parts{
@@ -116,8 +116,8 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
       Intake(services.gAeq, PageDesign, DesignPlotResults, MeasurePlotResults,
              {Controls.LabelAutoIrCutWin, TextLatency, TextFreqMinMax}, PlotState),
       CorrectionEdit(PageDesign, services.gAeq, Labels, Controls),
-      Store(services.gAeq, PageDesign, PlotState, SessionBox, *this),
-      Upload(services.Client, services.gAeq, PageDesign, TimerProcessing, *this),
+      Store(services.gAeq, PageDesign, PlotState, Listen, SessionBox, *this),
+      Upload(services.Client, services.gAeq, PageDesign, Listen, TimerProcessing, *this),
       m_services(std::move(services)) {
     setWindowIcon(Platform::AppIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -246,7 +246,8 @@ void WizardWindow::Form_Load() {
          Label(QStringLiteral("LabelImportExportIR")),
          Controls.BtnSelPage,
          VerifyPlots},
-        {m_services.Client, m_services.AudioDevices, m_services.Sweep, m_services.gAeq, &PlotState},
+        {m_services.Client, m_services.AudioDevices, m_services.Sweep, m_services.gAeq, &PlotState,
+         &Listen},
         this);
     PageMeasure->PlotResize = [this] { Layout.plotResize(); };
     // The loaded file's information fills the session panel's info frame.
@@ -259,7 +260,7 @@ void WizardWindow::Form_Load() {
                                 Controls.ComboLabelFIRMax};
     for (int i = 0; i < 5; ++i)
         info.LabelInfosFix[std::size_t(i)] = Label(QStringLiteral("LabelInfosFix(%1)").arg(i));
-    ListenInfo = new ListenFileInfo(info, PlotState, FrameFileInfo);
+    ListenInfo = new ListenFileInfo(info, PlotState, Listen, FrameFileInfo);
 
     FrameToolBar->move(0, 0);
     const int pagesTop =

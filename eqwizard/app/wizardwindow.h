@@ -36,6 +36,7 @@
 #include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/store/aequpload.h"
+#include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/sessionstore.h"
 #include "eqwizard/widgets/kitenv.h"
 #include "eqwizard/widgets/tracecolorfile.h"
@@ -132,6 +133,9 @@ public:
     // What the plots, pages and parts share of the plot views (ranges, cut window, extremes,
     // result curves, trace colours, the plot view chosen); each gets it by reference.
     PlotViewState PlotState;
+    // The stored correction loaded for listening; the loader, the session panel, the upload, the
+    // verification and the file information get it by reference.
+    ListenState Listen;
     // The window's parts, each with one job: page switching, the listen page's auto-save, its
     // session panel, the bypass buttons, the side-panel tabs, pointer tracking and the fixed
     // labels; below, the preset save buttons, the plot-view buttons and the session box, and
@@ -236,7 +240,7 @@ public:
     DesignStore Store;
     ToolbarUpload Upload;
     ToolbarCommands Commands{{Labels, Controls, SessionBox, Sessions, Store, Upload, TraceSettings,
-                              Projects, TimerProcessing}};
+                              Projects, TimerProcessing, Listen}};
 
 signals:
     // The device-changed notice was carried out at a tick, with its two change bits.

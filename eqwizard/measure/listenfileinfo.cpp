@@ -57,8 +57,8 @@ QString TwoDigits(qint16 v) { return (v < 10 ? QStringLiteral("0") : QString()) 
 }  // namespace
 
 ListenFileInfo::ListenFileInfo(ListenFileInfoControls controls, const PlotViewState& views,
-                               QWidget* infoFrame)
-    : QObject(infoFrame), m_c(controls), m_views(views) {
+                               ListenState& listen, QWidget* infoFrame)
+    : QObject(infoFrame), m_c(controls), m_views(views), m_listen(listen) {
     for (int i = 0; i < 5; ++i) {
         const int top = kFirst + kPitch * kRowOf[i];
         LabelInfos[std::size_t(i)] =
@@ -90,7 +90,7 @@ ListenFileInfo::ListenFileInfo(ListenFileInfoControls controls, const PlotViewSt
 void ListenFileInfo::ShowListenFileInfo(bool Show) {
     namespace L = ListenCurves;
     if (Show) {
-        const StoredAeqInfoRecord& f = L::ListenInfo;
+        const StoredAeqInfoRecord& f = m_listen.ListenInfo;
         LabelInfos[0]->setText(f.CorrectionType == 0   ? QStringLiteral("FIR")
                                : f.CorrectionType == 1 ? QStringLiteral("IIR")
                                                        : QStringLiteral("FIR + IIR"));
@@ -106,8 +106,8 @@ void ListenFileInfo::ShowListenFileInfo(bool Show) {
                                QLatin1Char('/') + QString::number(f.Year) + QLatin1Char(' ') +
                                TwoDigits(f.Hour) + QLatin1Char(':') + TwoDigits(f.Minute));
     } else {
-        L::ListenFile.clear();
-        L::ListenLoaded = false;
+        m_listen.ListenFile.clear();
+        m_listen.ListenLoaded = false;
         L::ListenFileInDevice = false;
         for (QLabel* l : LabelInfos) l->setText(kNone);
         for (int i = 2; i <= 5; ++i) Enable(m_c.BtnSession[std::size_t(i)], false);
@@ -130,7 +130,7 @@ void ListenFileInfo::DisableVerify() {
 void ListenFileInfo::CheckAeqDeviceMatch() {
     namespace L = ListenCurves;
     const auto& b = m_c.BtnSession;
-    if (!L::ListenLoaded) {
+    if (!m_listen.ListenLoaded) {
         ShowMismatch(false);
         for (int i : {0, 2, 3}) SetColor(LabelInfos[std::size_t(i)], kGrey);
         for (int i = 2; i <= 5; ++i) Enable(b[std::size_t(i)], false);
@@ -139,18 +139,19 @@ void ListenFileInfo::CheckAeqDeviceMatch() {
         return;
     }
     // The device's AEQ mark is the one record of what the device holds.
-    L::ListenFileInDevice = PlotShared::IsCurrentAeqFile(m_views, L::ListenSession, L::ListenFile);
+    L::ListenFileInDevice =
+        PlotShared::IsCurrentAeqFile(m_views, m_listen.ListenSession, m_listen.ListenFile);
     const qint16 slot = ToolStartup::DeviceSlot, channel = ToolChannel::AeqChannel;
     const qint32 c = AeqLoader::GetChannelAeqCapability(slot, channel);
-    const qint16 type = L::ListenInfo.CorrectionType;
+    const qint16 type = m_listen.ListenInfo.CorrectionType;
     // The first rule that fails marks its value red; every other value is grey, whatever the
     // file checked before had marked.
     int red = -1;
     if ((type == 0 && c == 1) || (type == 1 && c == 0) || (type == 2 && c != 2))
         red = 0;
-    else if (ToolChannel::FirTapsMax(slot, channel) < L::ListenInfo.TapCount)
+    else if (ToolChannel::FirTapsMax(slot, channel) < m_listen.ListenInfo.TapCount)
         red = 2;
-    else if (ToolChannel::GetPeqBandCount(slot, channel) < L::ListenInfo.IirCount)
+    else if (ToolChannel::GetPeqBandCount(slot, channel) < m_listen.ListenInfo.IirCount)
         red = 3;
     const bool mismatch = red >= 0;
     for (int i : {0, 2, 3}) SetColor(LabelInfos[std::size_t(i)], i == red ? kRed : kGrey);
@@ -166,7 +167,7 @@ void ListenFileInfo::CheckAeqDeviceMatch() {
     }
     Enable(b[5], true);
     const bool otherSession =
-        SessionStore::SessionNames.value(SessionStore::CurrentSession) != L::ListenSession;
+        SessionStore::SessionNames.value(SessionStore::CurrentSession) != m_listen.ListenSession;
     if (otherSession || L::ListenFileInDevice) {
         Enable(b[4], false);
         Status(b[4], 0, "StrSTORE");

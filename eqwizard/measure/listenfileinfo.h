@@ -10,6 +10,7 @@ class QLabel;
 class QWidget;
 class FlatPushButton;
 struct PlotViewState;
+struct ListenState;
 
 namespace eqwizard {
 
@@ -30,8 +31,10 @@ class ListenFileInfo : public QObject {
     Q_OBJECT
 public:
     // Builds the value labels and the mismatch mark in infoFrame and places the captions there;
-    // views (not owned, outlives this) tells which stored correction the channel holds.
-    ListenFileInfo(ListenFileInfoControls controls, const PlotViewState& views, QWidget* infoFrame);
+    // views (not owned, outlives this) tells which stored correction the channel holds, listen
+    // (likewise) the file loaded for listening.
+    ListenFileInfo(ListenFileInfoControls controls, const PlotViewState& views, ListenState& listen,
+                   QWidget* infoFrame);
 
     // True: the loaded file's type, mode, taps, filters and date; false: the loaded-file state
     // cleared and "--" everywhere. Both end with CheckAeqDeviceMatch.
@@ -52,6 +55,7 @@ private:
 
     ListenFileInfoControls m_c;
     const PlotViewState& m_views;
+    ListenState& m_listen;
 };
 
 }  // namespace eqwizard

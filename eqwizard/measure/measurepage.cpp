@@ -245,7 +245,8 @@ void MeasurePage::Relayout() {
 }
 
 bool MeasurePage::ComputeVerification(const std::vector<double>& samples) {
-    if (!m_s.gAeq || !m_s.Views || !ListenCurves::ComputeVerify(*m_s.gAeq, *m_s.Views, samples))
+    if (!m_s.gAeq || !m_s.Views || !m_s.Listen ||
+        !ListenCurves::ComputeVerify(*m_s.gAeq, *m_s.Views, *m_s.Listen, samples))
         return false;
     // Every verify plot takes its 27 traces with drawing off, then draws once and restarts its
     // zoom histories from the new ranges.

@@ -21,6 +21,7 @@ class QWidget;
 class FlatPushButton;
 class VerifyPlot;
 struct PlotViewState;
+struct ListenState;
 
 namespace Platform {
 class AeqEngine;
@@ -53,6 +54,7 @@ struct MeasurePageServices {
     Platform::SweepMeasurer* Sweep = nullptr;
     Platform::AeqEngine* gAeq = nullptr;
     PlotViewState* Views = nullptr;  // the window's shared plot state (the verify ranges)
+    ListenState* Listen = nullptr;   // the stored correction loaded for listening
 };
 
 class MeasurePage : public QObject {

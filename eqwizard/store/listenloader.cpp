@@ -15,36 +15,6 @@
 
 namespace ListenCurves {
 
-std::vector<qint32> StoredFirTaps{2097152};
-std::vector<qint32> StoredIirFreq{0}, StoredIirQCode{0}, StoredIirGainCode{0};
-qint32 ListenAeqMode = 0, ListenCorrType = 0;
-double ListenFirLatency = 0;
-Platform::IrCutParam ListenIrCutParams;
-Platform::SmoothParam ListenSmoothMagnParams, ListenSmoothPhaseParams;
-QString ListenSession, ListenFile;
-bool ListenLoaded = false;
-qint16 ListenTapCount = 0, ListenIirCount = 0;
-StoredAeqInfoRecord ListenInfo;
-StoredAeq ListenStored;
-
-void ResetListenStore() {
-    StoredFirTaps = {2097152};
-    StoredIirFreq = {0};
-    StoredIirQCode = {0};
-    StoredIirGainCode = {0};
-    ListenAeqMode = ListenCorrType = 0;
-    ListenFirLatency = 0;
-    ListenIrCutParams = {};
-    ListenSmoothMagnParams = ListenSmoothPhaseParams = {};
-    ListenSession.clear();
-    ListenFile.clear();
-    ListenLoaded = false;
-    ListenTapCount = ListenIirCount = 0;
-    ListenInfo = {};
-    ListenStored = {};
-    ListenFileInDevice = false;
-}
-
 namespace {
 
 using Platform::AeqEngine;
@@ -154,7 +124,8 @@ ListenResultArrays BuildListenCurves(const AeqProjectFile::ResultCurves& c) {
     return l;
 }
 
-bool ReadFileListen(PlotViewState& views, const QString& pathFile, const QString& NameFile) {
+bool ReadFileListen(PlotViewState& views, ListenState& listen, const QString& pathFile,
+                    const QString& NameFile) {
     using AeqLoader::Result;
     const QString path = eqwizard::ToolFolders::AeqFolder + QStringLiteral("/Sessions/") +
                          pathFile + QLatin1Char('/') + NameFile + QStringLiteral(".aeq");
@@ -170,11 +141,11 @@ bool ReadFileListen(PlotViewState& views, const QString& pathFile, const QString
 
     // Taps and sections as the listen page uploads them.
     const auto& b = aeq.Block;
-    StoredFirTaps.assign(b.TapCodes.begin(), b.TapCodes.end());
-    if (StoredFirTaps.empty()) StoredFirTaps = {2097152};
-    StoredIirFreq = b.IirFreq.empty() ? std::vector<qint32>{0} : b.IirFreq;
-    StoredIirQCode = b.IirQCode.empty() ? std::vector<qint32>{0} : b.IirQCode;
-    StoredIirGainCode = b.IirGainCode.empty() ? std::vector<qint32>{0} : b.IirGainCode;
+    listen.StoredFirTaps.assign(b.TapCodes.begin(), b.TapCodes.end());
+    if (listen.StoredFirTaps.empty()) listen.StoredFirTaps = {2097152};
+    listen.StoredIirFreq = b.IirFreq.empty() ? std::vector<qint32>{0} : b.IirFreq;
+    listen.StoredIirQCode = b.IirQCode.empty() ? std::vector<qint32>{0} : b.IirQCode;
+    listen.StoredIirGainCode = b.IirGainCode.empty() ? std::vector<qint32>{0} : b.IirGainCode;
 
     const AeqProjectFile::ResultCurves& c = aeq.File.Curves;
     ListenResults = BuildListenCurves(c);
@@ -206,8 +177,8 @@ bool ReadFileListen(PlotViewState& views, const QString& pathFile, const QString
 
     // Parameters of the verification.
     const AeqProjectFile::DesignState& d = aeq.File.Design;
-    ListenAeqMode = d.Mode.AeqMode;
-    ListenCorrType = d.Mode.CorrectionType;
+    listen.ListenAeqMode = d.Mode.AeqMode;
+    listen.ListenCorrType = d.Mode.CorrectionType;
     Platform::IrCutParam cut;
     cut.AutoWindow = d.IrCut.AutoWindow != 0;
     cut.Start0 = d.IrCut.Start0;
@@ -220,37 +191,37 @@ bool ReadFileListen(PlotViewState& views, const QString& pathFile, const QString
     cut.AutoStop1 = d.IrCut.AutoStop1;
     cut.Taper = Percent(d.IrCut.Taper);
     cut.AutoTaper = Percent(d.IrCut.AutoTaper);
-    ListenIrCutParams = cut;
-    ListenFirLatency = d.Fir.AutoLatency != 0 ? d.View.Words[3] / 48000.0
-                                              : d.Fir.FirLatencyMs * 0.001;
-    ListenSmoothMagnParams.SetBandStart(d.SmoothMagnStart);
-    ListenSmoothMagnParams.SetBandStop(d.SmoothMagnStop);
-    ListenSmoothMagnParams.SetBandOctave(d.SmoothMagnFraction);
-    ListenSmoothPhaseParams.SetBandStart(d.SmoothPhaseStart);
-    ListenSmoothPhaseParams.SetBandStop(d.SmoothPhaseStop);
-    ListenSmoothPhaseParams.SetBandOctave(d.SmoothPhaseFraction);
+    listen.ListenIrCutParams = cut;
+    listen.ListenFirLatency =
+        d.Fir.AutoLatency != 0 ? d.View.Words[3] / 48000.0 : d.Fir.FirLatencyMs * 0.001;
+    listen.ListenSmoothMagnParams.SetBandStart(d.SmoothMagnStart);
+    listen.ListenSmoothMagnParams.SetBandStop(d.SmoothMagnStop);
+    listen.ListenSmoothMagnParams.SetBandOctave(d.SmoothMagnFraction);
+    listen.ListenSmoothPhaseParams.SetBandStart(d.SmoothPhaseStart);
+    listen.ListenSmoothPhaseParams.SetBandStop(d.SmoothPhaseStop);
+    listen.ListenSmoothPhaseParams.SetBandOctave(d.SmoothPhaseFraction);
 
-    ListenSession = pathFile;
-    ListenFile = NameFile;
-    ListenLoaded = true;
-    ListenTapCount = qint16(b.TapCodes.size());
-    ListenIirCount = qint16(b.IirFreq.size());
-    ListenInfo = aeq.Info;
-    ListenStored = aeq;
+    listen.ListenSession = pathFile;
+    listen.ListenFile = NameFile;
+    listen.ListenLoaded = true;
+    listen.ListenTapCount = qint16(b.TapCodes.size());
+    listen.ListenIirCount = qint16(b.IirFreq.size());
+    listen.ListenInfo = aeq.Info;
+    listen.ListenStored = aeq;
     StateFileStore::Stored = std::move(aeq);
     StateFileStore::StoredValid = true;
     return true;
 }
 
-CorrectionUpload::UploadData ListenUploadData() {
+CorrectionUpload::UploadData ListenUploadData(const ListenState& listen) {
     CorrectionUpload::UploadData d;
-    if (!ListenLoaded) return d;
-    for (int i = 0; i < ListenTapCount; ++i)
-        d.FirTaps.push_back(TapCode::FromPattern(quint32(StoredFirTaps[std::size_t(i)])));
-    for (int i = 0; i < ListenIirCount; ++i) {
-        d.IirFreq.push_back(StoredIirFreq[std::size_t(i)]);
-        d.IirGainCode.push_back(StoredIirGainCode[std::size_t(i)]);
-        d.IirQCode.push_back(StoredIirQCode[std::size_t(i)]);
+    if (!listen.ListenLoaded) return d;
+    for (int i = 0; i < listen.ListenTapCount; ++i)
+        d.FirTaps.push_back(TapCode::FromPattern(quint32(listen.StoredFirTaps[std::size_t(i)])));
+    for (int i = 0; i < listen.ListenIirCount; ++i) {
+        d.IirFreq.push_back(listen.StoredIirFreq[std::size_t(i)]);
+        d.IirGainCode.push_back(listen.StoredIirGainCode[std::size_t(i)]);
+        d.IirQCode.push_back(listen.StoredIirQCode[std::size_t(i)]);
     }
     return d;
 }

@@ -14,35 +14,38 @@
 
 struct PlotViewState;
 
+// The stored correction last loaded for listening. One owner (the wizard window) holds it and
+// hands it to the loader, the session panel, the upload and the verification.
+struct ListenState {
+    std::vector<qint32> StoredFirTaps{2097152};  // 24-bit codes; one 2097152 without taps
+    std::vector<qint32> StoredIirFreq{0}, StoredIirQCode{0}, StoredIirGainCode{0};  // one 0 without
+    qint32 ListenAeqMode = 0, ListenCorrType = 0;
+    double ListenFirLatency = 0;  // seconds
+    Platform::IrCutParam ListenIrCutParams;
+    Platform::SmoothParam ListenSmoothMagnParams, ListenSmoothPhaseParams;
+    QString ListenSession, ListenFile;  // empty until a file was loaded
+    bool ListenLoaded = false;
+    // What the block held (the arrays keep placeholders).
+    qint16 ListenTapCount = 0, ListenIirCount = 0;
+    StoredAeqInfoRecord ListenInfo;  // type, modes, counts and time stamp of the loaded file
+    // The loaded file as read: what EDIT on the listen page puts into the design page, whatever a
+    // project loaded since has left in StateFileStore::Stored.
+    StoredAeq ListenStored;
+};
+
 namespace ListenCurves {
-
-// The stored correction last loaded for listening.
-extern std::vector<qint32> StoredFirTaps;  // 24-bit codes; one 2097152 without taps
-extern std::vector<qint32> StoredIirFreq, StoredIirQCode, StoredIirGainCode;  // one 0 without
-extern qint32 ListenAeqMode, ListenCorrType;
-extern double ListenFirLatency;  // seconds
-extern Platform::IrCutParam ListenIrCutParams;
-extern Platform::SmoothParam ListenSmoothMagnParams, ListenSmoothPhaseParams;
-extern QString ListenSession, ListenFile;  // empty until a file was loaded
-extern bool ListenLoaded;
-extern qint16 ListenTapCount, ListenIirCount;  // what the block held (the arrays keep placeholders)
-extern StoredAeqInfoRecord ListenInfo;  // type, modes, counts and time stamp of the loaded file
-// The loaded file as read: what EDIT on the listen page puts into the design page, whatever a
-// project loaded since has left in StateFileStore::Stored.
-extern StoredAeq ListenStored;
-
-void ResetListenStore();
 
 // The listen curves of a file's result curves.
 ListenResultArrays BuildListenCurves(const AeqProjectFile::ResultCurves& c);
 
 // Reads AEQ/Sessions/<pathFile>/<NameFile>.aeq. A missing file ("StrMsgBox_17"), another
 // version or a damaged file ("StrWrongFileFormat"), titled "StrMsgBox_18", changes nothing and
-// gives false. Otherwise fills the listen curves, the listen ranges of views, parameters, the
-// stored taps and sections, ListenStored and StateFileStore::Stored.
-bool ReadFileListen(PlotViewState& views, const QString& pathFile, const QString& NameFile);
+// gives false. Otherwise fills the listen curves, the listen ranges of views, listen (parameters,
+// stored taps and sections, ListenStored) and StateFileStore::Stored.
+bool ReadFileListen(PlotViewState& views, ListenState& listen, const QString& pathFile,
+                    const QString& NameFile);
 
 // What an upload from the listen page sends: the stored tap codes and sections.
-CorrectionUpload::UploadData ListenUploadData();
+CorrectionUpload::UploadData ListenUploadData(const ListenState& listen);
 
 }  // namespace ListenCurves

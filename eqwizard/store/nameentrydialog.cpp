@@ -81,7 +81,7 @@ void NameEntryDialog::Form_Load() {
     setWindowTitle(Caption());
     if (m_mode == kStore) TextName->setText(DefaultStoreName(QDateTime::currentDateTime()));
     if (m_mode == kRenameSession) TextName->setText(CurrentSessionName());
-    if (m_mode == kRenameFile) TextName->setText(ListenCurves::ListenFile);
+    if (m_mode == kRenameFile && Listen) TextName->setText(Listen->ListenFile);
     const bool rename = m_mode == kRenameSession || m_mode == kRenameFile;
     BtnSave->Initialize(rename ? T(5) : T(6), 10, QString(), 0, 0x303030, 0, true, 315, 1125);
     BtnSave->setFixedSize(Platform::TwipsToPx(1125), Platform::TwipsToPx(315));
@@ -168,13 +168,14 @@ void NameEntryDialog::BtnSave_Click() {
             if (r == 1) return void(Refuse(T(10), T(11)));
             if (r == 2) return void(Refuse(T(10), T(12)));
             SessionStore::SessionNames[SessionStore::CurrentSession] = name;
-            if (ListenCurves::ListenSession == old) ListenCurves::ListenSession = name;
+            if (Listen && Listen->ListenSession == old) Listen->ListenSession = name;
             Done = true;
             break;
         }
         case kRenameFile: {
-            const QString& session = ListenCurves::ListenSession;
-            const QString& file = ListenCurves::ListenFile;
+            if (!Listen) return;
+            const QString& session = Listen->ListenSession;
+            const QString& file = Listen->ListenFile;
             if (session.isEmpty() || file.isEmpty()) return;
             const QString folder = Sessions() + session + QLatin1Char('/');
             if (name != file && QFileInfo::exists(folder + name + QStringLiteral(".aeq")))
@@ -185,7 +186,7 @@ void NameEntryDialog::BtnSave_Click() {
                 SessionStore::RenameFileOrDir(folder + file + QStringLiteral(".aeq"),
                                               folder + name + QStringLiteral(".aeq")) != 0)
                 return void(Refuse(Key("StrFileNotRenamed"), windowTitle()));
-            ListenCurves::ListenFile = name;
+            Listen->ListenFile = name;
             Done = true;
             break;
         }

@@ -14,6 +14,7 @@
 class QLabel;
 class QLineEdit;
 class FlatPushButton;
+struct ListenState;
 
 namespace eqwizard {
 
@@ -34,6 +35,9 @@ public:
     // Writes the current correction to path + ".aeq" (modes 3 and 6; mode 6 also writes the
     // project's colours); false when it could not. Set by the opener.
     std::function<bool(const QString& path)> StoreCurrent;
+    // The stored correction loaded for listening, which the renames (modes 4 and 5) read and
+    // follow; none: no file to rename. Set by the opener.
+    ListenState* Listen = nullptr;
     // Modes 0 and 1, set by the opener: the names of the preset menu (the built-in entries
     // included; a name among them is overwritten only after a Yes), and the writer that saves
     // the current target or post EQ under a name and makes it the current preset; false when

@@ -44,29 +44,29 @@ std::pair<double, double> UnwrapSpan(std::initializer_list<const std::vector<dou
 
 }  // namespace
 
-bool ComputeVerify(Platform::AeqEngine& engine, PlotViewState& views,
+bool ComputeVerify(Platform::AeqEngine& engine, PlotViewState& views, ListenState& listen,
                    const std::vector<double>& samples) {
     // Without a stored correction there is nothing to compare with.
-    if (!ListenLoaded) {
+    if (!listen.ListenLoaded) {
         Message(eqwizard::LanguageTable::GetLangText(QStringLiteral("StrVerifyNoAeq")));
         return false;
     }
-    Platform::IrCutParam cut = ListenIrCutParams;
-    Platform::SmoothParam magn = ListenSmoothMagnParams, phase = ListenSmoothPhaseParams;
+    Platform::IrCutParam cut = listen.ListenIrCutParams;
+    Platform::SmoothParam magn = listen.ListenSmoothMagnParams,
+                          phase = listen.ListenSmoothPhaseParams;
     VerifyResultArrays v;
     std::vector<double> smoothMagn, smoothPhase, smoothUnwrap, smoothGrpDly;
-    if (engine.ComputeVerification(samples, ListenAeqMode, cut, magn, phase, v.IrcAfterTimeLin,
-                                   v.IrcAfterTimeLog, v.VerFreqAxisLin, v.VerFreqAxisLog,
-                                   v.IrcAfterMagn, v.IrcAfterPhase, v.IrcAfterPhaseUnWr,
-                                   v.IrcAfterGroupDly, v.IrcsAfterMagn, v.IrcsAfterPhase,
-                                   v.IrcsAfterPhaseUnWr, v.IrcsAfterGroupDly,
-                                   48000) != Platform::kAeqOk) {
+    if (engine.ComputeVerification(
+            samples, listen.ListenAeqMode, cut, magn, phase, v.IrcAfterTimeLin, v.IrcAfterTimeLog,
+            v.VerFreqAxisLin, v.VerFreqAxisLog, v.IrcAfterMagn, v.IrcAfterPhase,
+            v.IrcAfterPhaseUnWr, v.IrcAfterGroupDly, v.IrcsAfterMagn, v.IrcsAfterPhase,
+            v.IrcsAfterPhaseUnWr, v.IrcsAfterGroupDly, 48000) != Platform::kAeqOk) {
         Message(QStringLiteral("Error: 0 ") + engine.LastError());
         return false;
     }
-    ListenIrCutParams = cut;
-    ListenSmoothMagnParams = magn;
-    ListenSmoothPhaseParams = phase;
+    listen.ListenIrCutParams = cut;
+    listen.ListenSmoothMagnParams = magn;
+    listen.ListenSmoothPhaseParams = phase;
     ToDegrees(v.IrcAfterPhase);
     ToDegrees(v.IrcAfterPhaseUnWr);
     ToDegrees(v.IrcsAfterPhase);
@@ -75,8 +75,8 @@ bool ComputeVerify(Platform::AeqEngine& engine, PlotViewState& views,
     // The after IR is drawn on the stored cut time axis, later by the FIR's latency.
     const ListenResultArrays& l = ListenResults;
     v.IrcAfterTimeAxis = l.IrcTimeAxis;
-    if (ListenCorrType == 0 || ListenCorrType == 2)
-        for (double& t : v.IrcAfterTimeAxis) t += ListenFirLatency;
+    if (listen.ListenCorrType == 0 || listen.ListenCorrType == 2)
+        for (double& t : v.IrcAfterTimeAxis) t += listen.ListenFirLatency;
 
     double tMax = l.IrcTimeAxis.empty() ? 0 : l.IrcTimeAxis.back();
     double tMin = l.IrcTimeAxis.empty() ? 0 : l.IrcTimeAxis.front();

@@ -5,6 +5,7 @@
 #include <vector>
 
 struct PlotViewState;
+struct ListenState;
 
 namespace Platform {
 class AeqEngine;
@@ -16,8 +17,8 @@ namespace ListenCurves {
 // cut time axis shifted by the stored FIR latency when the correction holds a FIR, and the
 // verify ranges of views (time over the three time axes, magnitude 10..22000 Hz by -15..15 dB,
 // unwrapped phase fitted, group delay -10..10 ms). Refused with a message (nothing changed) when no
-// stored correction was loaded for listening or the engine refuses the samples.
-bool ComputeVerify(Platform::AeqEngine& engine, PlotViewState& views,
+// stored correction was loaded into listen or the engine refuses the samples.
+bool ComputeVerify(Platform::AeqEngine& engine, PlotViewState& views, ListenState& listen,
                    const std::vector<double>& samples);
 
 }  // namespace ListenCurves

@@ -78,7 +78,7 @@ TEST_F(SessionPanelTest, ListenPlotToolsAnswerClicksAndTypedLimitsOnEachPlot) {
     w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     ClickRow("a");
-    ASSERT_TRUE(ListenCurves::ListenLoaded);
+    ASSERT_TRUE(w->Listen.ListenLoaded);
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ImagePlotView(2)"))));
     const auto& plots = w->ListenPlots;
     const QString magnitude = plots[0]->Language().PlotTypeNames[1];

@@ -492,8 +492,8 @@ TEST_F(ProjectUploadTest, ListenOpenedWhileTheEngineComputesShowsTheNewCorrectio
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->Design.Mode.MaxBoostDb, QString(c.boost).toDouble());
         EXPECT_EQ(stored->Curves.AeqMagn, after);
-        EXPECT_EQ(ListenCurves::ListenFile, c.chooseA ? "a" : "0_AutoSavedAeq");
-        EXPECT_TRUE(ListenCurves::ListenLoaded);
+        EXPECT_EQ(w->Listen.ListenFile, c.chooseA ? "a" : "0_AutoSavedAeq");
+        EXPECT_TRUE(w->Listen.ListenLoaded);
     }
 }
 

@@ -64,7 +64,7 @@ TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClears
     // correction loaded before never goes out as this file.
     ClickRow("bad");
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_FALSE(ListenCurves::ListenLoaded);
+    EXPECT_FALSE(w->Listen.ListenLoaded);
     ClearSent();
     Press(kStore);
     ASSERT_TRUE(UserDriver::DoubleClick(Grid().LabelFile(RowOf("bad"))));
@@ -91,13 +91,13 @@ TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClears
     EXPECT_EQ(w->PlotState.CurrentAeqFile, "");
 
     // Removed behind the tool's back, the loaded file's DELETE says so and the list drops it.
-    ASSERT_EQ(ListenCurves::ListenFile, "c");
+    ASSERT_EQ(w->Listen.ListenFile, "c");
     ASSERT_TRUE(QFile::remove(Sessions() + "/S1/c.aeq"));
     TestSupport::MessageBoxes().Clear();
     Press(kDeleteFile);
     EXPECT_EQ(Texts(), std::vector<QString>{"The file cannot be found"});
     EXPECT_FALSE(Listed().contains("c"));
-    EXPECT_FALSE(ListenCurves::ListenLoaded);
+    EXPECT_FALSE(w->Listen.ListenLoaded);
     EXPECT_FALSE(w->Controls.BtnSession[kDeleteFile]->ClickEnabled());
 }
 
@@ -219,7 +219,7 @@ TEST_F(SessionPanelTest, RenamesOntoExistingNamesOrPathsAreRefused) {
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 5u);
     EXPECT_EQ(Texts().back(), "The file could not be renamed");
     EXPECT_TRUE(QFile::exists(Sessions() + "/S1/a.aeq"));
-    EXPECT_EQ(ListenCurves::ListenFile, "a");
+    EXPECT_EQ(w->Listen.ListenFile, "a");
     EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), homeBefore);
     EXPECT_EQ(QDir(ToolFolders::AeqFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               aeqBefore);

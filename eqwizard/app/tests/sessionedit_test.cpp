@@ -99,8 +99,8 @@ TEST_F(SessionPanelTest, EditOfAHostileStoredCorrectionIsRefusedAndChangesNothin
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         ClickRow(c.name);
-        ASSERT_TRUE(ListenCurves::ListenLoaded);
-        ASSERT_EQ(ListenCurves::ListenFile, c.name);
+        ASSERT_TRUE(w->Listen.ListenLoaded);
+        ASSERT_EQ(w->Listen.ListenFile, c.name);
         const auto tmpBefore = Platform::ReadWholeFile(irTmp);
         const Platform::AeqInputs in = tool->Engine()->Inputs();
         const QString boost = page.Fir.TextBoost->text();
@@ -151,7 +151,7 @@ TEST_F(SessionPanelTest, EditAfterAProjectLoadEditsTheListenedFile) {
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("P")));
     EXPECT_EQ(rows(), project);
     EXPECT_EQ(WizardNavigation::CurrentPage, 3);
-    EXPECT_EQ(ListenCurves::ListenFile, "a");
+    EXPECT_EQ(w->Listen.ListenFile, "a");
 
     TestSupport::MessageBoxes().Clear();
     Press(kEdit);

@@ -45,8 +45,8 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
     // never sent to the device, so it carries no mark.
     ASSERT_GE(RowOf("0_AutoSavedAeq"), 0);
     EXPECT_TRUE(Grid().Row(RowOf("0_AutoSavedAeq")).RowSelected);
-    EXPECT_EQ(ListenCurves::ListenFile, "0_AutoSavedAeq");
-    EXPECT_TRUE(ListenCurves::ListenLoaded);
+    EXPECT_EQ(w->Listen.ListenFile, "0_AutoSavedAeq");
+    EXPECT_TRUE(w->Listen.ListenLoaded);
     EXPECT_EQ(w->PlotState.CurrentAeqFile, "");
     // The panel ends below the bypass row; the grid lies inside it.
     const PanelDescriptor& panel = w->Stacks.ListenPanels->Table[1];
@@ -54,13 +54,13 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
                                      UiLayout::Height(w->Controls.ImageBypBtnLink) + 240));
 
     ClickRow("B");
-    EXPECT_EQ(ListenCurves::ListenSession, "S1");
-    EXPECT_EQ(ListenCurves::ListenFile, "B");
+    EXPECT_EQ(w->Listen.ListenSession, "S1");
+    EXPECT_EQ(w->Listen.ListenFile, "B");
     EXPECT_TRUE(Grid().Row(RowOf("B")).RowSelected);
     EXPECT_EQ(w->Sessions->SessionFileRows.Rows[std::size_t(RowOf("B"))].fCheck, -1);
     const QImage before = ListenPicture(1);
     ClickRow("a");
-    EXPECT_EQ(ListenCurves::ListenFile, "a");
+    EXPECT_EQ(w->Listen.ListenFile, "a");
     // The magnitude plot shows the other file's curves.
     EXPECT_NE(ListenPicture(1), before);
     EXPECT_EQ(ListenCurves::ListenResults.IrcMagn, StateFileStore::Stored.File.Curves.IrCMagn);
@@ -82,14 +82,14 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
     EXPECT_TRUE(w->SessionBox.SessionMenu->actions()[0]->isChecked());
     // The current session chosen again keeps the list and the loaded file.
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("S1")));
-    EXPECT_EQ(ListenCurves::ListenFile, "a");
-    EXPECT_TRUE(ListenCurves::ListenLoaded);
+    EXPECT_EQ(w->Listen.ListenFile, "a");
+    EXPECT_TRUE(w->Listen.ListenLoaded);
     EXPECT_TRUE(Listed().contains("B"));
     EXPECT_EQ(w->Sessions->SessionFileRows.Rows[std::size_t(RowOf("a"))].fCheck, -1);
     ASSERT_TRUE(UserDriver::Click(w->Controls.ComboSession));
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("S2")));
     EXPECT_EQ(Listed(), QStringList{"z"});
-    EXPECT_FALSE(ListenCurves::ListenLoaded);
+    EXPECT_FALSE(w->Listen.ListenLoaded);
     EXPECT_EQ(w->Controls.ComboSession->MyCaption, "S2");
     EXPECT_EQ(w->Controls.ComboLabelSession->MyCaption, "S2");
 }
@@ -211,14 +211,14 @@ TEST_F(SessionPanelTest, AnUnreadableFileLeavesNoOtherFilesCurvesAndForeignNames
     EXPECT_GE(RowOf("bad"), 0);
 
     ClickRow("good");
-    ASSERT_TRUE(ListenCurves::ListenLoaded);
+    ASSERT_TRUE(w->Listen.ListenLoaded);
     const QImage good = ListenPicture(1);
     ASSERT_GT(ListenCurves::ListenResults.IrcMagn.size(), 1u);
     TestSupport::MessageBoxes().Clear();
     ClickRow("bad");
     EXPECT_EQ(Texts(), std::vector<QString>{eqwizard::LanguageTable::GetLangText(
                            QStringLiteral("StrWrongFileFormat"))});
-    EXPECT_FALSE(ListenCurves::ListenLoaded);
+    EXPECT_FALSE(w->Listen.ListenLoaded);
     EXPECT_LE(ListenCurves::ListenResults.IrcMagn.size(), 1u);  // the empty plots' one point
     EXPECT_NE(ListenPicture(1), good);
     EXPECT_EQ(w->ListenInfo->LabelInfos[0]->text(), "--");
@@ -252,8 +252,8 @@ TEST_F(SessionPanelTest, LongNamesAreShortenedToTheirBoxes) {
     EXPECT_EQ(Grid().LabelFile(RowOf("short"))->text(), "short");
     EXPECT_EQ(Grid().LabelFile(RowOf("short"))->toolTip(), "Double Click to Store AEQ");
     ClickRow(late);
-    EXPECT_EQ(ListenCurves::ListenFile, late);
-    EXPECT_TRUE(ListenCurves::ListenLoaded);
+    EXPECT_EQ(w->Listen.ListenFile, late);
+    EXPECT_TRUE(w->Listen.ListenLoaded);
 
     const eqwizard::ChoiceBox* box = w->Controls.ComboSession;
     EXPECT_EQ(box->MyCaption, session);

@@ -58,7 +58,7 @@ protected:
     void TearDown() override {
         if (w) w->close();
         tool.reset();
-        ListenCurves::ResetListenStore();
+        ListenCurves::ListenFileInDevice = false;
         CorrectionUpload::ResetUploadState();
         SharedMenus::SessionMenuOwner = 0;
         TestSupport::MessageBoxes().Clear();

@@ -53,7 +53,7 @@ protected:
     }
     void TearDown() override {
         tool.reset();
-        ListenCurves::ResetListenStore();
+        ListenCurves::ListenFileInDevice = false;
         CorrectionUpload::ResetUploadState();
         ToolFolderTest::TearDown();
     }
@@ -251,7 +251,7 @@ TEST_P(EqWizardSweep, ListenPageWithItsFileInTheDevice) {
     ASSERT_TRUE(QTest::qWaitFor(
         [this] { return !tool->Engine()->Busy() && !w->TimerProcessing.isActive(); }, 60000));
     ShowPage(3);  // the current design is auto-saved and loaded
-    ASSERT_TRUE(QTest::qWaitFor([] { return ListenCurves::ListenLoaded; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return w->Listen.ListenLoaded; }, 20000));
     UserDriver::WhenModal([](QWidget* dialog) {
         if (auto* warning = qobject_cast<AskAgainDialog*>(dialog)) {
             EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[0]));  // YES

@@ -224,7 +224,7 @@ TEST_F(ToolbarTest, NewSessionFromEveryPage) {
         EXPECT_EQ(w->Controls.ComboLabelSession->MyCaption, name);
         if (page == 3) {
             EXPECT_EQ(w->Controls.ComboSession->MyCaption, name);
-            EXPECT_FALSE(ListenCurves::ListenLoaded);
+            EXPECT_FALSE(w->Listen.ListenLoaded);
             EXPECT_FALSE(w->GridTabSession->isVisible());
         }
     }

@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override {
         tool.reset();
-        ListenCurves::ResetListenStore();
+        ListenCurves::ListenFileInDevice = false;
         ToolFolderTest::TearDown();
     }
     // The tool's channel and its device settings: crossover mode of the output, EQ-mode bits.
@@ -45,13 +45,13 @@ protected:
     }
     // A loaded file of session S1, as the session panel leaves it, then its information shown.
     void Load(qint16 type, qint16 taps, qint16 iir, const char* session = "S1") {
-        ListenCurves::ListenInfo = {};
-        ListenCurves::ListenInfo.CorrectionType = type;
-        ListenCurves::ListenInfo.TapCount = taps;
-        ListenCurves::ListenInfo.IirCount = iir;
-        ListenCurves::ListenSession = QString::fromLatin1(session);
-        ListenCurves::ListenFile = QStringLiteral("F");
-        ListenCurves::ListenLoaded = true;
+        w->Listen.ListenInfo = {};
+        w->Listen.ListenInfo.CorrectionType = type;
+        w->Listen.ListenInfo.TapCount = taps;
+        w->Listen.ListenInfo.IirCount = iir;
+        w->Listen.ListenSession = QString::fromLatin1(session);
+        w->Listen.ListenFile = QStringLiteral("F");
+        w->Listen.ListenLoaded = true;
         w->ShowListenFileInfo(true);
     }
     QColor Color(int i) const {
@@ -113,8 +113,8 @@ TEST_F(ListenInfoTest, FileIsCheckedAgainstTheChannelsCapabilityAndLimits) {
     Channel(2);
     Load(0, 300, 0);
     w->ShowListenFileInfo(false);
-    EXPECT_FALSE(ListenCurves::ListenLoaded);
-    EXPECT_TRUE(ListenCurves::ListenFile.isEmpty());
+    EXPECT_FALSE(w->Listen.ListenLoaded);
+    EXPECT_TRUE(w->Listen.ListenFile.isEmpty());
     EXPECT_FALSE(Mismatch());
     for (QLabel* l : info->LabelInfos) EXPECT_EQ(l->text(), "--");
     for (int i : {0, 2, 3}) EXPECT_EQ(Color(i), kGrey) << i;
@@ -131,8 +131,8 @@ TEST_F(ListenInfoTest, ValuesShown) {
                            {1, 1, "Magnitude + Phase"}};
     for (const Case& c : kModes) {
         SCOPED_TRACE(c.mode);
-        ListenCurves::ListenInfo = {2, c.magn, c.phase, 0, 0, 2024, 3, 5, 9, 7};
-        ListenCurves::ListenLoaded = true;
+        w->Listen.ListenInfo = {2, c.magn, c.phase, 0, 0, 2024, 3, 5, 9, 7};
+        w->Listen.ListenLoaded = true;
         w->ShowListenFileInfo(true);
         EXPECT_EQ(info->LabelInfos[0]->text(), "FIR + IIR");
         EXPECT_EQ(info->LabelInfos[1]->text(), c.mode);
@@ -140,7 +140,7 @@ TEST_F(ListenInfoTest, ValuesShown) {
         EXPECT_EQ(info->LabelInfos[3]->text(), "0");
         EXPECT_EQ(info->LabelInfos[4]->text(), "05/03/2024 09:07");
     }
-    ListenCurves::ListenInfo = {1, 1, 0, 0, 12, 2025, 11, 23, 18, 45};
+    w->Listen.ListenInfo = {1, 1, 0, 0, 12, 2025, 11, 23, 18, 45};
     w->ShowListenFileInfo(true);
     EXPECT_EQ(info->LabelInfos[0]->text(), "IIR");
     EXPECT_EQ(info->LabelInfos[3]->text(), "12");

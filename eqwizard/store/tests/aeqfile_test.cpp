@@ -349,29 +349,30 @@ TEST_F(AeqFileTest, ListenLoaderFillsTheListenStateOrKeepsIt) {
     auto noTaps = Inputs(1);
     Store(noTaps, "Sessions/S1/b");
     PlotViewState views;
+    ListenState listen;
 
-    ASSERT_TRUE(ListenCurves::ReadFileListen(views, "S1", "a"));
-    EXPECT_EQ(ListenCurves::StoredFirTaps, (std::vector<qint32>{16777215, 0x100000}));
-    EXPECT_EQ(ListenCurves::StoredIirFreq, (std::vector<qint32>{1000, 63}));
-    EXPECT_DOUBLE_EQ(ListenCurves::ListenFirLatency, 0.01);
+    ASSERT_TRUE(ListenCurves::ReadFileListen(views, listen, "S1", "a"));
+    EXPECT_EQ(listen.StoredFirTaps, (std::vector<qint32>{16777215, 0x100000}));
+    EXPECT_EQ(listen.StoredIirFreq, (std::vector<qint32>{1000, 63}));
+    EXPECT_DOUBLE_EQ(listen.ListenFirLatency, 0.01);
     EXPECT_NEAR(ListenCurves::ListenResults.IrcPhase[1], 90.0, 1e-9);
-    EXPECT_EQ(ListenCurves::ListenUploadData().FirTaps, (std::vector<qint32>{-1, 0x100000}));
+    EXPECT_EQ(ListenCurves::ListenUploadData(listen).FirTaps, (std::vector<qint32>{-1, 0x100000}));
 
-    ASSERT_TRUE(ListenCurves::ReadFileListen(views, "S1", "b"));
-    EXPECT_EQ(ListenCurves::StoredFirTaps, std::vector<qint32>{2097152});
-    EXPECT_TRUE(ListenCurves::ListenUploadData().FirTaps.empty());
+    ASSERT_TRUE(ListenCurves::ReadFileListen(views, listen, "S1", "b"));
+    EXPECT_EQ(listen.StoredFirTaps, std::vector<qint32>{2097152});
+    EXPECT_TRUE(ListenCurves::ListenUploadData(listen).FirTaps.empty());
 
     // A missing and a damaged file: a message each, the listen state of "b" stays.
     auto bytes = *Platform::ReadWholeFile(dir.filePath("Sessions/S1/b.aeq"));
     bytes.resize(bytes.size() / 2);
     ASSERT_TRUE(Platform::SaveWholeFile(dir.filePath("Sessions/S1/c.aeq"), bytes));
     TestSupport::MessageBoxes().Clear();
-    EXPECT_FALSE(ListenCurves::ReadFileListen(views, "S1", "none"));
-    EXPECT_FALSE(ListenCurves::ReadFileListen(views, "S1", "c"));
+    EXPECT_FALSE(ListenCurves::ReadFileListen(views, listen, "S1", "none"));
+    EXPECT_FALSE(ListenCurves::ReadFileListen(views, listen, "S1", "c"));
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 2u);
-    EXPECT_EQ(ListenCurves::ListenFile, QStringLiteral("b"));
-    EXPECT_EQ(ListenCurves::StoredIirFreq, (std::vector<qint32>{1000, 63}));
-    ListenCurves::ResetListenStore();
+    EXPECT_EQ(listen.ListenFile, QStringLiteral("b"));
+    EXPECT_EQ(listen.StoredIirFreq, (std::vector<qint32>{1000, 63}));
+    ListenCurves::ListenFileInDevice = false;
     ListenCurves::ClearCurves();
 }
 

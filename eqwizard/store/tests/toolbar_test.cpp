@@ -85,7 +85,7 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     services.Client = &link;
     auto wizard = std::make_unique<EW::WizardWindow>(services);
     wizard->Form_Load();
-    ASSERT_TRUE(ListenCurves::ReadFileListen(wizard->PlotState, "S1", "a"));
+    ASSERT_TRUE(ListenCurves::ReadFileListen(wizard->PlotState, wizard->Listen, "S1", "a"));
     StateFileStore::AeqTypeParams.CorrType = 1;
     EW::WizardNavigation::CurrentPage = 3;
     TestSupport::MessageBoxes().Clear();
@@ -124,7 +124,7 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     EW::LanguageTexts::ResetState();
     ToolChannel::ResetState();
     CorrectionUpload::ResetUploadState();
-    ListenCurves::ResetListenStore();
+    ListenCurves::ListenFileInDevice = false;
     ListenCurves::ClearCurves();
     EW::WizardNavigation::CurrentPage = 0;
     TestSupport::MessageBoxes().Clear();

@@ -57,9 +57,10 @@ TEST(VerificationTest, AfterCurvesAndTheTimeAxisOfEachCorrectionType) {
     TestSupport::MessageBoxes().Clear();
     Platform::AeqEngine engine;
     PlotViewState views;
+    ListenState listen;
 
     // Nothing loaded for listening: refused, nothing changed.
-    EXPECT_FALSE(ListenCurves::ComputeVerify(engine, views, Measured()));
+    EXPECT_FALSE(ListenCurves::ComputeVerify(engine, views, listen, Measured()));
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(ListenCurves::VerifyResults.IrcAfterMagn.size(), 1u);
 
@@ -71,8 +72,8 @@ TEST(VerificationTest, AfterCurvesAndTheTimeAxisOfEachCorrectionType) {
     };
     for (const Case& c : {Case{"fir", 0.005}, Case{"iir", 0.0}}) {
         SCOPED_TRACE(c.file);
-        ASSERT_TRUE(ListenCurves::ReadFileListen(views, "S", c.file));
-        ASSERT_TRUE(ListenCurves::ComputeVerify(engine, views, Measured()));
+        ASSERT_TRUE(ListenCurves::ReadFileListen(views, listen, "S", c.file));
+        ASSERT_TRUE(ListenCurves::ComputeVerify(engine, views, listen, Measured()));
         const auto& v = ListenCurves::VerifyResults;
         const auto& cutAxis = ListenCurves::ListenResults.IrcTimeAxis;
         ASSERT_EQ(v.IrcAfterTimeAxis.size(), cutAxis.size());
@@ -119,7 +120,7 @@ TEST(VerificationTest, AfterCurvesAndTheTimeAxisOfEachCorrectionType) {
                       (std::array{-10.0, 10.0, -10.0, 10.0}));
         }
     }
-    ListenCurves::ResetListenStore();
+    ListenCurves::ListenFileInDevice = false;
     ListenCurves::ClearCurves();
     eqwizard::ToolFolders::ResetState();
     TestSupport::MessageBoxes().Clear();
