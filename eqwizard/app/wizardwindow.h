@@ -34,6 +34,7 @@
 #include "eqwizard/app/wizardplots.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/gridtabfile.h"
+#include "eqwizard/measure/audiochoice.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/sessionstore.h"
@@ -132,6 +133,8 @@ public:
     // What the plots, pages and parts share of the plot views (ranges, cut window, extremes,
     // result curves, trace colours, the plot view chosen); each gets it by reference.
     PlotViewState PlotState;
+    // The chosen audio interface and channels (read from Asio.tmp before the load).
+    AudioChoice Audio;
     // The window's parts, each with one job: page switching, the listen page's auto-save, its
     // session panel, the bypass buttons, the side-panel tabs, pointer tracking and the fixed
     // labels; below, the preset save buttons, the plot-view buttons and the session box, and

@@ -13,6 +13,8 @@ struct PlotViewState;
 
 namespace eqwizard {
 
+struct AudioChoice;
+
 class CaptionLabel;
 
 // The window's controls; null entries are skipped.
@@ -30,8 +32,10 @@ class ListenFileInfo : public QObject {
     Q_OBJECT
 public:
     // Builds the value labels and the mismatch mark in infoFrame and places the captions there;
-    // views (not owned, outlives this) tells which stored correction the channel holds.
-    ListenFileInfo(ListenFileInfoControls controls, const PlotViewState& views, QWidget* infoFrame);
+    // views (not owned, outlives this) tells which stored correction the channel holds, audio
+    // (likewise) whether a verification exists.
+    ListenFileInfo(ListenFileInfoControls controls, const PlotViewState& views,
+                   const AudioChoice& audio, QWidget* infoFrame);
 
     // True: the loaded file's type, mode, taps, filters and date; false: the loaded-file state
     // cleared and "--" everywhere. Both end with CheckAeqDeviceMatch.
@@ -52,6 +56,7 @@ private:
 
     ListenFileInfoControls m_c;
     const PlotViewState& m_views;
+    const AudioChoice& m_audio;
 };
 
 }  // namespace eqwizard
