@@ -35,12 +35,13 @@ protected:
 
 TEST_F(JackMeasureTest, LoopbackMeasurementPeaksAtTheLoopDelayAndReachesThePlot) {
     EW::WizardWindow& w = *tool->Wizard();
-    const qint32 jack = qint32(AsioChoice::DriverNames.indexOf(QStringLiteral("JACK: system")));
-    ASSERT_GE(jack, 0) << AsioChoice::DriverNames.join(", ").toStdString();
+    const QStringList& drivers = w.PageMeasure->Lists().DriverNames;
+    const qint32 jack = qint32(drivers.indexOf(QStringLiteral("JACK: system")));
+    ASSERT_GE(jack, 0) << drivers.join(", ").toStdString();
     ShowPage(1);
     Pick(0, jack);
-    EXPECT_EQ(AsioChoice::InputChannel, -1);  // another interface: the channels are chosen anew
-    EXPECT_EQ(AsioChoice::OutputChannel, -1);
+    EXPECT_EQ(w.Audio.InputChannel, -1);  // another interface: the channels are chosen anew
+    EXPECT_EQ(w.Audio.OutputChannel, -1);
     // Until they are, every measure button says so under its own title and opens nothing (the
     // verification button is disabled without a stored correction: its handler is called).
     struct Case {
@@ -68,7 +69,7 @@ TEST_F(JackMeasureTest, LoopbackMeasurementPeaksAtTheLoopDelayAndReachesThePlot)
     // An input chosen on the listen page is the measure page's too, checked in its list.
     ShowPage(3);
     Pick(4, 1);
-    EXPECT_EQ(AsioChoice::InputChannel, 1);
+    EXPECT_EQ(w.Audio.InputChannel, 1);
     EXPECT_EQ(w.Controls.ComboAsio[1]->MyCaption, "Input 2");
     ShowPage(1);
     ASSERT_TRUE(UserDriver::Click(w.Controls.ComboAsio[1]));
@@ -79,7 +80,7 @@ TEST_F(JackMeasureTest, LoopbackMeasurementPeaksAtTheLoopDelayAndReachesThePlot)
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Input 1")));
     EXPECT_EQ(w.Controls.ComboAsio[4]->MyCaption, "Input 1");
     Pick(2, 0);
-    ASSERT_TRUE(AsioChoice::ChoiceComplete());
+    ASSERT_TRUE(w.Audio.Complete());
     EXPECT_EQ(w.Controls.ComboAsio[3]->MyCaption, "JACK: system");
 
     // A loaded machine can make the server drop audio: that measurement is refused, and the

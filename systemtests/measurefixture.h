@@ -20,7 +20,6 @@
 #include "eqwizard/app/statefilestore.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/listen/listencurves.h"
-#include "eqwizard/measure/asiochoice.h"
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/measure/measuredialog.h"
 #include "eqwizard/measure/measurepage.h"
@@ -122,7 +121,6 @@ protected:
         qunsetenv(Platform::kBridgeTokenEnv);
         ToolStartup::ResetState();
         ToolChannel::ResetState();
-        AsioChoice::ResetState();
         EW::ToolFolders::ResetState();
         EW::LanguageTable::ResetState();
         EW::LanguageTexts::ResetState();
@@ -183,7 +181,7 @@ protected:
         Pick(0, -1);
         Pick(1, 0);
         Pick(2, 0);
-        ASSERT_TRUE(AsioChoice::ChoiceComplete());
+        ASSERT_TRUE(tool->Wizard()->Audio.Complete());
         EXPECT_EQ(tool->Wizard()->Controls.ComboAsio[3]->MyCaption,
                   Platform::AudioDeviceList::SimulatedDriverName());
     }

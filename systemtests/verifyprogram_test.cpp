@@ -155,7 +155,7 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
     EXPECT_DOUBLE_EQ(v.IrcAfterTimeAxis[0], l.IrcTimeAxis[0] + w.Listen.ListenFirLatency);
 
     // The verify view is shown with the after traces; button 3 lit and usable.
-    EXPECT_EQ(AsioChoice::VerifyAvailable, -1);
+    EXPECT_EQ(tool->Wizard()->Audio.VerifyAvailable, -1);
     EXPECT_EQ(ListenCurves::VerifyViewOn, 1);
     EXPECT_TRUE(w.Controls.BtnAsio[3]->ClickEnabled());
     EXPECT_EQ(w.Controls.BtnAsio[3]->cursor().shape(), Qt::PointingHandCursor);
@@ -197,7 +197,7 @@ TEST_F(VerifyProgramTest, DialogClosedWithoutAResultChangesNothing) {
     EXPECT_FALSE(LastRunSucceeded());
     EXPECT_TRUE(sim.Frames().empty());
     EXPECT_FALSE(QFile::exists(home.filePath("AEQ/Tmp/IrVerify.tmp")));
-    EXPECT_EQ(AsioChoice::VerifyAvailable, 0);
+    EXPECT_EQ(tool->Wizard()->Audio.VerifyAvailable, 0);
     EXPECT_EQ(ListenCurves::VerifyViewOn, 0);
     EXPECT_FALSE(w.Controls.BtnAsio[3]->ClickEnabled());
     EXPECT_EQ(w.Controls.BtnAsio[2]->Status(), 0);

@@ -77,8 +77,6 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
     Platform::SimulatedInterfaceConfig simulation = Platform::DefaultSimulation();
     simulation.AmpChannel = ToolChannel::AeqChannel;
     m_asioDevices->SetSimulation(std::move(simulation));
-    if (!StateFileStore::LoadAsioTmp())
-        AsioChoice::DriverIndex = AsioChoice::InputChannel = AsioChoice::OutputChannel = -1;
     m_sweep = std::make_unique<Platform::SweepMeasurer>(*m_asioDevices);
     m_client = std::make_unique<ToolLink>();
     ToolStartup::BridgeConnected = 0;
@@ -96,6 +94,7 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
     services.CloseAudio = [this] { m_sweep->Stop(); };
     services.EndProcess = m_endProcess;
     m_wizard = std::make_unique<WizardWindow>(std::move(services));
+    StateFileStore::LoadAsioTmp(m_wizard->Audio);
     m_wizard->Form_Load();
     m_wizard->show();
 

@@ -73,15 +73,15 @@ bool SetAsideTmp(const QString& name, const QString& why) {
     return moved;
 }
 
-bool LoadAsioTmp() {
+bool LoadAsioTmp(eqwizard::AudioChoice& choice) {
     bool own = true;
     const auto bytes =
         ReadTmp(QStringLiteral("Asio.tmp"), StateFiles::kAsioTag, own, StateFiles::kAsioFileBytes);
     const auto asio = bytes ? StateFiles::DecodeAsio(*bytes) : std::nullopt;
     if (!asio) return false;
-    AsioChoice::DriverIndex = asio->DriverIndex;
-    AsioChoice::InputChannel = asio->InputChannel;
-    AsioChoice::OutputChannel = asio->OutputChannel;
+    choice.DriverIndex = asio->DriverIndex;
+    choice.InputChannel = asio->InputChannel;
+    choice.OutputChannel = asio->OutputChannel;
     return true;
 }
 
@@ -121,16 +121,15 @@ bool LoadPlotTracesAll(const TracePlots& plots) {
     return true;
 }
 
-bool SaveAllTmp(const TracePlots& plots) {
+bool SaveAllTmp(const eqwizard::AudioChoice& audio, const TracePlots& plots) {
     QDir().mkpath(eqwizard::ToolFolders::AeqFolder + QStringLiteral("/Tmp"));
     const bool design = SaveDesignTmp(eqwizard::DeviceTables::DeviceInfo.ModelCode);
     const bool traces = SavePlotTracesAll(plots);
     const bool extra = SaveTmp(QStringLiteral("extra.tmp"),
                                StateFiles::EncodeExtra(SessionStore::CurrentSessionName));
-    const bool asio =
-        SaveTmp(QStringLiteral("Asio.tmp"),
-                StateFiles::EncodeAsio({AsioChoice::DriverIndex, AsioChoice::InputChannel,
-                                        AsioChoice::OutputChannel}));
+    const bool asio = SaveTmp(
+        QStringLiteral("Asio.tmp"),
+        StateFiles::EncodeAsio({audio.DriverIndex, audio.InputChannel, audio.OutputChannel}));
     return design && traces && extra && asio;
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "eqwizard/app/statefiles.h"
-#include "eqwizard/measure/asiochoice.h"
+#include "eqwizard/measure/audiochoice.h"
 #include "eqwizard/measure/irfiles.h"
 
 class DesignPlot;
@@ -47,8 +47,9 @@ bool SaveTmp(const QString& name, const std::vector<quint8>& bytes);
 // one), so the next start does not read it again; logs why. False when it could not be moved.
 bool SetAsideTmp(const QString& name, const QString& why);
 
-// Reads the three audio indexes; false (indexes unchanged) for a missing, short or foreign file.
-bool LoadAsioTmp();
+// Reads the three audio indexes into choice; false (choice unchanged) for a missing, short or
+// foreign file.
+bool LoadAsioTmp(eqwizard::AudioChoice& choice);
 // Reads the name of the session shown last into SessionStore::LastSessionName.
 bool LoadExtraTmp();
 // Writes the impulse response the engine is fed from (Ir.tmp); false when the arrays differ in
@@ -72,6 +73,6 @@ bool LoadPlotTracesAll(const TracePlots& plots);
 // Writes every state file the wizard holds (the design state, when it was built, the plots'
 // trace state, then extra.tmp and Asio.tmp), creating the Tmp folder when needed; false when one
 // of them could not be written (the others are still written).
-bool SaveAllTmp(const TracePlots& plots = {});
+bool SaveAllTmp(const eqwizard::AudioChoice& audio, const TracePlots& plots = {});
 
 }  // namespace StateFileStore

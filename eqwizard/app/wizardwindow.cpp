@@ -25,7 +25,6 @@
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/engine/aeqresponse.h"
-#include "eqwizard/measure/asiochoice.h"
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/measure/listenfileinfo.h"
 #include "eqwizard/measure/measurepage.h"
@@ -248,7 +247,7 @@ void WizardWindow::Form_Load() {
          VerifyPlots},
         {m_services.Client, m_services.AudioDevices, m_services.Sweep, m_services.gAeq, &PlotState,
          &Listen},
-        this);
+        Audio, this);
     PageMeasure->PlotResize = [this] { Layout.plotResize(); };
     // The loaded file's information fills the session panel's info frame.
     ListenFileInfoControls info{Controls.BtnSession,
@@ -260,7 +259,7 @@ void WizardWindow::Form_Load() {
                                 Controls.ComboLabelFIRMax};
     for (int i = 0; i < 5; ++i)
         info.LabelInfosFix[std::size_t(i)] = Label(QStringLiteral("LabelInfosFix(%1)").arg(i));
-    ListenInfo = new ListenFileInfo(info, PlotState, Listen, FrameFileInfo);
+    ListenInfo = new ListenFileInfo(info, PlotState, Listen, Audio, FrameFileInfo);
 
     FrameToolBar->move(0, 0);
     const int pagesTop =
@@ -498,7 +497,7 @@ void WizardWindow::TimerMouseDisplay_Timer() {
         }
     }
     // While a verification exists, the view button's pointer says whether it takes a click.
-    if (AsioChoice::VerifyAvailable != 0 && Controls.BtnAsio[3])
+    if (Audio.VerifyAvailable != 0 && Controls.BtnAsio[3])
         Controls.BtnAsio[3]->MousePointer(Controls.BtnAsio[3]->ClickEnabled() ? 99 : 0);
     if (DeviceChangeNotice::Pending) {
         OnDeviceChanged();
@@ -575,7 +574,7 @@ void WizardWindow::Form_QueryUnload() {
         StateFileStore::StageDesignPage(PageDesign->SavedState(), Intake.LatestResult.AutoCut,
                                         PlotState);
     // The exit goes on; the user learns that the next start will not find this design.
-    if (!StateFileStore::SaveAllTmp(TracePlotSet()))
+    if (!StateFileStore::SaveAllTmp(Audio, TracePlotSet()))
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrStateNotSaved")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
                          LanguageTable::GetLangText(QStringLiteral("StrERROR")));

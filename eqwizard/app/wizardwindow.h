@@ -34,6 +34,7 @@
 #include "eqwizard/app/wizardplots.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/listen/gridtabfile.h"
+#include "eqwizard/measure/audiochoice.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
@@ -136,6 +137,8 @@ public:
     // The stored correction loaded for listening; the loader, the session panel, the upload, the
     // verification and the file information get it by reference.
     ListenState Listen;
+    // The chosen audio interface and channels (read from Asio.tmp before the load).
+    AudioChoice Audio;
     // The window's parts, each with one job: page switching, the listen page's auto-save, its
     // session panel, the bypass buttons, the side-panel tabs, pointer tracking and the fixed
     // labels; below, the preset save buttons, the plot-view buttons and the session box, and

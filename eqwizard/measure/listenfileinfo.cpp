@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "eqwizard/listen/listencurves.h"
-#include "eqwizard/measure/asiochoice.h"
+#include "eqwizard/measure/audiochoice.h"
 #include "eqwizard/measure/dialogparts.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
@@ -57,8 +57,8 @@ QString TwoDigits(qint16 v) { return (v < 10 ? QStringLiteral("0") : QString()) 
 }  // namespace
 
 ListenFileInfo::ListenFileInfo(ListenFileInfoControls controls, const PlotViewState& views,
-                               ListenState& listen, QWidget* infoFrame)
-    : QObject(infoFrame), m_c(controls), m_views(views), m_listen(listen) {
+                               ListenState& listen, const AudioChoice& audio, QWidget* infoFrame)
+    : QObject(infoFrame), m_c(controls), m_views(views), m_listen(listen), m_audio(audio) {
     for (int i = 0; i < 5; ++i) {
         const int top = kFirst + kPitch * kRowOf[i];
         LabelInfos[std::size_t(i)] =
@@ -173,7 +173,7 @@ void ListenFileInfo::CheckAeqDeviceMatch() {
         Status(b[4], 0, "StrSTORE");
         if (L::ListenFileInDevice) {
             Enable(m_c.BtnAsio[2], true);
-            if (AsioChoice::VerifyAvailable != 0) Enable(m_c.BtnAsio[3], true);
+            if (m_audio.VerifyAvailable != 0) Enable(m_c.BtnAsio[3], true);
             return;
         }
         DisableVerify();

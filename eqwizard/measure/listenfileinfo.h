@@ -14,6 +14,8 @@ struct ListenState;
 
 namespace eqwizard {
 
+struct AudioChoice;
+
 class CaptionLabel;
 
 // The window's controls; null entries are skipped.
@@ -32,9 +34,9 @@ class ListenFileInfo : public QObject {
 public:
     // Builds the value labels and the mismatch mark in infoFrame and places the captions there;
     // views (not owned, outlives this) tells which stored correction the channel holds, listen
-    // (likewise) the file loaded for listening.
+    // (likewise) the file loaded for listening, audio (likewise) whether a verification exists.
     ListenFileInfo(ListenFileInfoControls controls, const PlotViewState& views, ListenState& listen,
-                   QWidget* infoFrame);
+                   const AudioChoice& audio, QWidget* infoFrame);
 
     // True: the loaded file's type, mode, taps, filters and date; false: the loaded-file state
     // cleared and "--" everywhere. Both end with CheckAeqDeviceMatch.
@@ -56,6 +58,7 @@ private:
     ListenFileInfoControls m_c;
     const PlotViewState& m_views;
     ListenState& m_listen;
+    const AudioChoice& m_audio;
 };
 
 }  // namespace eqwizard

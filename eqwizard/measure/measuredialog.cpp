@@ -4,7 +4,6 @@
 #include <QProgressBar>
 #include <cmath>
 
-#include "eqwizard/measure/asiochoice.h"
 #include "eqwizard/measure/dialogparts.h"
 #include "eqwizard/shell/irchoice.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
@@ -49,8 +48,8 @@ void MeasureDialog::BtnStart_Click() {
     const QString inverse = Platform::InverseSweepFilePath(m_env.SweepFolder);
     SampleRate = 48000;
     const QString r =
-        m_env.Sweep->StartSweepMeasure(AsioChoice::DriverIndex, AsioChoice::InputChannel,
-                                       AsioChoice::OutputChannel, SampleRate, 1000, sweep, inverse);
+        m_env.Sweep->StartSweepMeasure(m_env.Audio.DriverIndex, m_env.Audio.InputChannel,
+                                       m_env.Audio.OutputChannel, SampleRate, 1000, sweep, inverse);
     if (!r.isEmpty()) {
         Platform::MsgBox(r, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
                          T("StrIRTitleFrame_1"));

@@ -1,5 +1,6 @@
 // eqwizard/measure/measureenv.h — what the measurement dialogs work with: the bridge, the sweep
-// object, the folder of the sweep files and the wizard's stores for a result.
+// object, the chosen interface and channels, the folder of the sweep files and the wizard's
+// stores for a result.
 #pragma once
 #include <QString>
 #include <QtGlobal>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "eqwizard/measure/audiochoice.h"
 #include "eqwizard/measure/irfiles.h"
 
 namespace Platform {
@@ -21,6 +23,7 @@ class ToolLink;
 struct MeasureEnv {
     ToolLink* Link = nullptr;
     Platform::SweepMeasurer* Sweep = nullptr;
+    AudioChoice Audio;  // the window's choice when the dialog opens
     QString SweepFolder;  // holds TS/SW.wav and TS/ISW.wav
     // 0: a response for the design; 1: a verification of the stored correction.
     qint16 SaveFileMode = 0;

@@ -8,7 +8,7 @@
 #include <QMenu>
 
 #include "eqwizard/listen/listencurves.h"
-#include "eqwizard/measure/asiochoice.h"
+#include "eqwizard/measure/audiochoice.h"
 #include "eqwizard/measure/measuredialog.h"
 #include "eqwizard/measure/mictestdialog.h"
 #include "eqwizard/plotengine/plotshared.h"
@@ -65,8 +65,8 @@ QString IrFolder() {
 }  // namespace
 
 MeasurePage::MeasurePage(MeasurePageControls controls, MeasurePageServices services,
-                         QWidget* window)
-    : QObject(window), m_c(controls), m_s(services), m_window(window) {
+                         AudioChoice& audio, QWidget* window)
+    : QObject(window), m_c(controls), m_s(services), m_audio(audio), m_window(window) {
     MenuAsio = new QMenu(window);
     for (int i = 0; i < 6; ++i)
         if (ChoiceBox* c = m_c.ComboAsio[std::size_t(i)])
@@ -90,24 +90,22 @@ bool MeasurePage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MeasurePage::InitAsio() {
-    if (m_s.AudioDevices) AsioChoice::InitAsio(*m_s.AudioDevices, m_c.ComboAsio);
+    if (m_s.AudioDevices) m_lists = ListAudio(*m_s.AudioDevices, m_audio, m_c.ComboAsio);
 }
 
 void MeasurePage::ComboAsio_Click(int Index) {
-    const QStringList* names = &AsioChoice::DriverNames;
-    qint16 count = AsioChoice::DriverCount, chosen = AsioChoice::DriverIndex;
+    const QStringList* names = &m_lists.DriverNames;
+    qint16 chosen = m_audio.DriverIndex;
     if (Index == 1 || Index == 4) {
-        names = &AsioChoice::InputNames;
-        count = AsioChoice::InputCount;
-        chosen = AsioChoice::InputChannel;
+        names = &m_lists.InputNames;
+        chosen = m_audio.InputChannel;
     } else if (Index == 2 || Index == 5) {
-        names = &AsioChoice::OutputNames;
-        count = AsioChoice::OutputCount;
-        chosen = AsioChoice::OutputChannel;
+        names = &m_lists.OutputNames;
+        chosen = m_audio.OutputChannel;
     }
-    if (count < 1) return;
+    if (names->isEmpty()) return;
     MenuAsio->clear();
-    for (int i = 0; i < count && i < names->size(); ++i) {
+    for (int i = 0; i < names->size(); ++i) {
         QAction* a = MenuAsio->addAction((*names)[i]);
         a->setCheckable(true);
         a->setChecked(i == chosen);
@@ -125,29 +123,29 @@ void MeasurePage::MenuAsioItem_Click(int Index) {
             if (ChoiceBox* c = m_c.ComboAsio[std::size_t(i)]) c->cCaption(text);
     };
     if (owner == 1 || owner == 4) {
-        if (Index == AsioChoice::InputChannel || Index >= AsioChoice::InputNames.size()) return;
-        AsioChoice::InputChannel = qint16(Index);
-        caption(1, AsioChoice::InputNames[Index]);
+        if (Index == m_audio.InputChannel || Index >= m_lists.InputNames.size()) return;
+        m_audio.InputChannel = qint16(Index);
+        caption(1, m_lists.InputNames[Index]);
     } else if (owner == 2 || owner == 5) {
-        if (Index == AsioChoice::OutputChannel || Index >= AsioChoice::OutputNames.size()) return;
-        AsioChoice::OutputChannel = qint16(Index);
-        caption(2, AsioChoice::OutputNames[Index]);
+        if (Index == m_audio.OutputChannel || Index >= m_lists.OutputNames.size()) return;
+        m_audio.OutputChannel = qint16(Index);
+        caption(2, m_lists.OutputNames[Index]);
     } else if (owner == 0 || owner == 3) {
-        if (Index == AsioChoice::DriverIndex || Index >= AsioChoice::DriverNames.size()) return;
-        AsioChoice::DriverIndex = qint16(Index);
-        AsioChoice::InputChannel = AsioChoice::OutputChannel = -1;
+        if (Index == m_audio.DriverIndex || Index >= m_lists.DriverNames.size()) return;
+        m_audio.DriverIndex = qint16(Index);
+        m_audio.InputChannel = m_audio.OutputChannel = -1;
         if (m_s.AudioDevices) {
-            AsioChoice::ListAsioInputs(*m_s.AudioDevices, m_c.ComboAsio);
-            AsioChoice::ListAsioOutputs(*m_s.AudioDevices, m_c.ComboAsio);
+            m_lists.InputNames = ListAudioInputs(*m_s.AudioDevices, m_audio, m_c.ComboAsio);
+            m_lists.OutputNames = ListAudioOutputs(*m_s.AudioDevices, m_audio, m_c.ComboAsio);
         }
-        caption(0, AsioChoice::DriverNames[Index]);
+        caption(0, m_lists.DriverNames[Index]);
     }
 }
 
 void MeasurePage::BtnCtrlPnl_Click(int) {
-    if (!m_s.AudioDevices || AsioChoice::DriverCount < 1 || AsioChoice::DriverIndex < 0) return;
-    if (m_s.AudioDevices->OpenDriver(AsioChoice::DriverIndex))
-        m_s.AudioDevices->ShowControlPanel(AsioChoice::DriverIndex);
+    if (!m_s.AudioDevices || m_lists.DriverNames.isEmpty() || m_audio.DriverIndex < 0) return;
+    if (m_s.AudioDevices->OpenDriver(m_audio.DriverIndex))
+        m_s.AudioDevices->ShowControlPanel(m_audio.DriverIndex);
 }
 
 MeasureEnv MeasurePage::DialogEnv(qint16 saveFileMode) {
@@ -155,6 +153,7 @@ MeasureEnv MeasurePage::DialogEnv(qint16 saveFileMode) {
     env.SaveFileMode = saveFileMode;
     env.Link = m_s.Link;
     env.Sweep = m_s.Sweep;
+    env.Audio = m_audio;
     env.SweepFolder = UserFolder();
     env.SaveMyIr = [this](const QString& name, const std::vector<double>& ir) {
         return SaveMyIr(name, ir);
@@ -185,7 +184,7 @@ void MeasurePage::BtnAsio_Click(int Index) {
         Relayout();
         return;
     }
-    if (!AsioChoice::ChoiceComplete()) {
+    if (!m_audio.Complete()) {
         Platform::MsgBox(T("StrMsgIRASIO_0"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation,
                          T(Index == 1 ? "StrMsgIRASIO_1" : "StrMsgIRASIO_2"));
@@ -223,7 +222,7 @@ void MeasurePage::BtnAsio_Click(int Index) {
             samples = dialog.VerifySamples();
         }
         if (m_lastRunSucceeded && ComputeVerification(samples)) {
-            AsioChoice::VerifyAvailable = -1;
+            m_audio.VerifyAvailable = -1;
             ListenCurves::VerifyViewOn = 1;
             if (FlatPushButton* view = m_c.BtnAsio[3]) {
                 view->eEnabled(true);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "eqwizard/measure/audiochoice.h"
 #include "eqwizard/measure/ffthelper.h"
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/measure/measureenv.h"
@@ -60,11 +61,15 @@ struct MeasurePageServices {
 class MeasurePage : public QObject {
     Q_OBJECT
 public:
-    // Connects the controls' clicks; window is the dialogs' parent.
-    MeasurePage(MeasurePageControls controls, MeasurePageServices services, QWidget* window);
+    // Connects the controls' clicks; window is the dialogs' parent; audio (the window's, outlives
+    // this) is the choice the combos show and change.
+    MeasurePage(MeasurePageControls controls, MeasurePageServices services, AudioChoice& audio,
+                QWidget* window);
 
     // Lists the drivers and channels and shows the saved choice.
     void InitAsio();
+    // The driver and channel names the combos offer.
+    const AudioLists& Lists() const { return m_lists; }
 
     void ComboAsio_Click(int Index);
     void MenuAsioItem_Click(int Index);
@@ -120,6 +125,8 @@ private:
 
     MeasurePageControls m_c;
     MeasurePageServices m_s;
+    AudioChoice& m_audio;
+    AudioLists m_lists;
     qint16 m_asioMenuOwner = 0;  // the chooser whose driver or channel menu opened last
     QWidget* m_window = nullptr;
     QPointer<QDialog> m_dialog;  // the measuring dialog while it is open

@@ -4,7 +4,6 @@
 #include <QProgressBar>
 #include <cmath>
 
-#include "eqwizard/measure/asiochoice.h"
 #include "eqwizard/measure/dialogparts.h"
 #include "eqwizard/measure/micsetuppicture.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
@@ -97,8 +96,8 @@ void MicTestDialog::ActionButtons_Click(int Index) {
     ActionButtons[1]->eStatus(1, T("strMicWin_3"));
     Prepare(false);
     SampleRate = 48000;
-    const QString r = m_env.Sweep->StartMicTest(AsioChoice::DriverIndex, AsioChoice::InputChannel,
-                                                AsioChoice::OutputChannel, SampleRate,
+    const QString r = m_env.Sweep->StartMicTest(m_env.Audio.DriverIndex, m_env.Audio.InputChannel,
+                                                m_env.Audio.OutputChannel, SampleRate,
                                                 Platform::SweepFilePath(m_env.SweepFolder));
     if (!r.isEmpty()) {
         Platform::MsgBox(r, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,

@@ -120,7 +120,7 @@ TEST_F(AsioPanelsTest, ControlsSitInsideTheirOpenPanelsBelowTheTitleWithoutOverl
 // No sound card chosen (a first start): each measure button tells what to choose, under the
 // name of what it was asked to do, opens nothing and ends unlit.
 TEST_F(AsioPanelsTest, WithoutAChosenInterfaceEachMeasureButtonSaysWhatToChoose) {
-    ASSERT_FALSE(AsioChoice::ChoiceComplete());
+    ASSERT_FALSE(w->Audio.Complete());
     ShowOpen(1, 1);
     const struct {
         int button;

@@ -262,19 +262,19 @@ TEST(StateFilesTest, AudioAndSessionFilesAreJudgedFromTheirHead) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.file << " " << c.size);
-        AsioChoice::ResetState();
+        eqwizard::AudioChoice audio;
         SessionStore::ResetState();
         const QString path = aeq.filePath(QStringLiteral("Tmp/") + c.file);
         ASSERT_TRUE(TestSupport::WriteSparseFile(path, c.head, c.size));
         const qint64 readBefore = TestSupport::BytesReadSoFar();
         const bool asio = QString::fromLatin1(c.file) == "Asio.tmp";
-        EXPECT_EQ(asio ? StateFileStore::LoadAsioTmp() : StateFileStore::LoadExtraTmp(), c.loads);
+        EXPECT_EQ(asio ? StateFileStore::LoadAsioTmp(audio) : StateFileStore::LoadExtraTmp(),
+                  c.loads);
         EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, 4096);
-        EXPECT_EQ(AsioChoice::DriverIndex, asio && c.loads ? 1 : -1);
+        EXPECT_EQ(audio.DriverIndex, asio && c.loads ? 1 : -1);
         EXPECT_EQ(SessionStore::LastSessionName, !asio && c.loads ? QString(name255) : QString());
         QFile::remove(path);
     }
-    AsioChoice::ResetState();
     SessionStore::ResetState();
     eqwizard::ToolFolders::ResetState();
 }
@@ -320,17 +320,16 @@ TEST_F(ToolFolderTest, AudioChoiceAndSessionOfOneRunAreThoseOfTheNext) {
     ASSERT_TRUE(Exposed(w));
     ASSERT_TRUE(ShowPage(w, 1));
     for (int combo : {0, 1, 2}) PickLast(w, combo);
-    ASSERT_TRUE(AsioChoice::ChoiceComplete());
+    ASSERT_TRUE(w->Audio.Complete());
     const std::array<QString, 3> chosen{w->Controls.ComboAsio[0]->MyCaption,
                                         w->Controls.ComboAsio[1]->MyCaption,
                                         w->Controls.ComboAsio[2]->MyCaption};
-    const std::array<qint16, 3> indexes{AsioChoice::DriverIndex, AsioChoice::InputChannel,
-                                        AsioChoice::OutputChannel};
+    const std::array<qint16, 3> indexes{w->Audio.DriverIndex, w->Audio.InputChannel,
+                                        w->Audio.OutputChannel};
     AnswerNameEntry({QStringLiteral("Kept")});
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarNewSession"))));
     ASSERT_EQ(SessionStore::CurrentSessionName, "Kept");
     EndTool(tool);
-    AsioChoice::ResetState();
     SessionStore::ResetState();
     ASSERT_TRUE(QFile::exists(home.filePath("AEQ/Tmp/Asio.tmp")));
     ASSERT_TRUE(QFile::exists(home.filePath("AEQ/Tmp/extra.tmp")));
@@ -342,8 +341,8 @@ TEST_F(ToolFolderTest, AudioChoiceAndSessionOfOneRunAreThoseOfTheNext) {
     ASSERT_TRUE(ShowPage(w, 2));
     EXPECT_EQ(w->Controls.ComboLabelSession->MyCaption, "Kept");
     ASSERT_TRUE(ShowPage(w, 1));
-    EXPECT_EQ((std::array<qint16, 3>{AsioChoice::DriverIndex, AsioChoice::InputChannel,
-                                     AsioChoice::OutputChannel}),
+    EXPECT_EQ((std::array<qint16, 3>{w->Audio.DriverIndex, w->Audio.InputChannel,
+                                     w->Audio.OutputChannel}),
               indexes);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -354,14 +353,13 @@ TEST_F(ToolFolderTest, AudioChoiceAndSessionOfOneRunAreThoseOfTheNext) {
 
     // A foreign Asio.tmp (tag 3) chooses nothing.
     EndTool(tool);
-    AsioChoice::ResetState();
     SessionStore::ResetState();
     ASSERT_TRUE(Platform::SaveWholeFile(home.filePath("AEQ/Tmp/Asio.tmp"),
                                         std::vector<quint8>{3, 0, 1, 0, 1, 0, 1, 0}));
     tool = StartTool();
     w = tool->Wizard();
     ASSERT_TRUE(Exposed(w));
-    EXPECT_EQ(AsioChoice::DriverIndex, -1);
+    EXPECT_EQ(w->Audio.DriverIndex, -1);
     EXPECT_NE(w->Controls.ComboAsio[0]->MyCaption, chosen[0]);
     EndTool(tool);
 }

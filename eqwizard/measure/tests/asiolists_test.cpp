@@ -2,7 +2,7 @@
 // the interfaces report, the selection prompt and empty combos otherwise.
 #include <gtest/gtest.h>
 
-#include "eqwizard/measure/asiochoice.h"
+#include "eqwizard/measure/audiochoice.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "platform/audio/audiodevicelist.h"
@@ -42,27 +42,26 @@ TEST(AsioListsTest, SavedIndexesAreKeptOnlyWhenTheyFitTheLists) {
         config.Outputs = c.outputs;
         devices.SetSimulation(config);
         std::array<std::unique_ptr<ChoiceBox>, 6> owned;
-        AsioChoice::AsioCombos combos{};
+        eqwizard::AudioCombos combos{};
         for (int i = 0; i < 6; ++i) {
             owned[std::size_t(i)] = std::make_unique<ChoiceBox>();
             owned[std::size_t(i)]->Initialize(QString(), 10, QString(), 0, 0, i % 3 == 0, 345, 3285);
             combos[std::size_t(i)] = owned[std::size_t(i)].get();
         }
-        AsioChoice::ResetState();
-        AsioChoice::DriverIndex = c.driver;
-        AsioChoice::InputChannel = c.input;
-        AsioChoice::OutputChannel = c.output;
-        AsioChoice::InitAsio(devices, combos);
-        EXPECT_EQ(AsioChoice::DriverIndex, c.wantDriver);
-        EXPECT_EQ(AsioChoice::InputChannel, c.wantInput);
-        EXPECT_EQ(AsioChoice::OutputChannel, c.wantOutput);
+        eqwizard::AudioChoice choice;
+        choice.DriverIndex = c.driver;
+        choice.InputChannel = c.input;
+        choice.OutputChannel = c.output;
+        eqwizard::ListAudio(devices, choice, combos);
+        EXPECT_EQ(choice.DriverIndex, c.wantDriver);
+        EXPECT_EQ(choice.InputChannel, c.wantInput);
+        EXPECT_EQ(choice.OutputChannel, c.wantOutput);
         for (int page = 0; page < 2; ++page)
             for (int k = 0; k < 3; ++k)
                 EXPECT_EQ(combos[std::size_t(page * 3 + k)]->MyCaption, c.caption[k]) << page << k;
         EXPECT_EQ(combos[1]->myEnable, c.inputEnabled);
         EXPECT_EQ(combos[5]->myEnable, c.outputEnabled);
     }
-    AsioChoice::ResetState();
     eqwizard::LanguageTexts::ResetState();
 }
 

@@ -62,8 +62,9 @@ protected:
         IrChoice::IrFilterIndex = 0;
         IrChoice::CurrentIrName = QStringLiteral("Before");
         ASSERT_TRUE(Platform::SaveWholeFile(IrTmpPath("Ir.tmp"), EncodeIrFile(Small("Before"))));
-        page = std::make_unique<MeasurePage>(MeasurePageControls{}, MeasurePageServices{
-                                                 nullptr, nullptr, nullptr, &engine}, &host);
+        page = std::make_unique<MeasurePage>(
+            MeasurePageControls{}, MeasurePageServices{nullptr, nullptr, nullptr, &engine}, audio,
+            &host);
         TestSupport::MessageBoxes().Clear();
         TestSupport::FileDialogs().Clear();
     }
@@ -92,6 +93,7 @@ protected:
     QTemporaryDir home;
     QWidget host;
     Platform::AeqEngine engine;
+    AudioChoice audio;
     std::unique_ptr<MeasurePage> page;
 };
 

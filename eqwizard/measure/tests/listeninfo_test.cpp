@@ -4,7 +4,6 @@
 #include <QLabel>
 
 #include "eqwizard/app/tests/toolfixture.h"
-#include "eqwizard/measure/asiochoice.h"
 #include "eqwizard/measure/listenfileinfo.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/sessionstore.h"
@@ -181,7 +180,7 @@ TEST_F(ListenInfoTest, ButtonsFollowTheSessionTheDeviceAndTheVerification) {
     EXPECT_TRUE(ListenCurves::ListenFileInDevice);
     EXPECT_EQ(Buttons(), (std::vector<bool>{true, true, false, true, true, false}));
     EXPECT_EQ(w->Controls.BtnSession[4]->Status(), 0);
-    AsioChoice::VerifyAvailable = -1;
+    w->Audio.VerifyAvailable = -1;
     w->CheckAeqDeviceMatch();
     EXPECT_EQ(Buttons(), (std::vector<bool>{true, true, false, true, true, true}));
 
