@@ -28,8 +28,6 @@ protected:
     void TearDown() override { Reset(); }
     static void Reset() {
         ToolStartup::ResetState();
-        ToolChannel::ResetState();
-        eqwizard::DeviceTables::ResetState();
         eqwizard::LanguageTable::ResetState();
     }
     QByteArray FileBytes() const {
@@ -98,21 +96,21 @@ TEST_F(BinIniTest, FileOfRackpilotIsStoredAndDeleted) {
     d.Language = 1;
     ASSERT_TRUE(RackpilotHandOver::Write(path, d));
 
-    ASSERT_TRUE(ToolStartup::ReadBinIni());
+    const std::optional<eqwizard::DeviceState> device = ToolStartup::ReadBinIni();
+    ASSERT_TRUE(device);
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(ToolStartup::DeviceSlot, 5);
     EXPECT_EQ(ToolStartup::BridgePort, 7100);
-    EXPECT_EQ(ToolChannel::AeqChannel, 5);
+    EXPECT_EQ(device->AeqChannel, 5);
     EXPECT_EQ(eqwizard::LanguageTable::LanguageIndex, 1);
-    EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Name, "Amp1");
-    EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Address, "10.0.0.7");
-    EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Link, 2);
-    EXPECT_FALSE(eqwizard::DeviceTables::ProgramImage.Fields.empty());
+    EXPECT_EQ(device->DeviceInfo.Name, "Amp1");
+    EXPECT_EQ(device->DeviceInfo.Address, "10.0.0.7");
+    EXPECT_EQ(device->DeviceInfo.Link, 2);
+    EXPECT_FALSE(device->ProgramImage.Fields.empty());
 
     // No new file: refused, and the state read before stays.
     EXPECT_FALSE(ToolStartup::ReadBinIni());
     EXPECT_EQ(ToolStartup::DeviceSlot, 5);
-    EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Name, "Amp1");
 }
 
 TEST_F(BinIniTest, RefusedFilesStayAndChangeNothing) {
@@ -162,7 +160,6 @@ TEST_F(BinIniTest, RefusedFilesStayAndChangeNothing) {
         EXPECT_FALSE(ToolStartup::ReadBinIni());
         EXPECT_TRUE(QFile::exists(path));
         EXPECT_EQ(ToolStartup::DeviceSlot, 12);
-        EXPECT_TRUE(eqwizard::DeviceTables::DeviceInfo.Name.isEmpty());
     }
     // Every shorter prefix is refused as well.
     for (int n = 0; n < good.size(); n += 7) {

@@ -120,11 +120,9 @@ protected:
         qunsetenv("RACKPILOT_HOME");
         qunsetenv(Platform::kBridgeTokenEnv);
         ToolStartup::ResetState();
-        ToolChannel::ResetState();
         EW::ToolFolders::ResetState();
         EW::LanguageTable::ResetState();
         EW::LanguageTexts::ResetState();
-        EW::DeviceTables::ResetState();
         EW::IrChoice::CurrentIrName.clear();
     }
 
@@ -161,10 +159,10 @@ protected:
         for (int base : {55, 59, 63, 67, 71, 75, 79, 967, 971, 975, 979, 983, 987, 991, 995, 999,
                          1003})
             for (int k = 0; k < 4; ++k)
-                EW::DeviceTables::ProgramImage.SetByte(base + k, quint8((base + k) & 0x7F));
-        EW::DeviceTables::ProgramImage.SetByte(378 + 1, 0);
-        EW::DeviceTables::ProgramImage.SetByte(525, 0x02);
-        EW::DeviceTables::ProgramImage.SetByte(415, 0x00);
+                tool->Wizard()->Device.ProgramImage.SetByte(base + k, quint8((base + k) & 0x7F));
+        tool->Wizard()->Device.ProgramImage.SetByte(378 + 1, 0);
+        tool->Wizard()->Device.ProgramImage.SetByte(525, 0x02);
+        tool->Wizard()->Device.ProgramImage.SetByte(415, 0x00);
     }
 
     // Shows page by its page button (nothing when it is shown).
@@ -248,7 +246,7 @@ protected:
         if (HasFatalFailure()) return;
         const int o = Channel() - 4;
         for (int offset : {378 + o, 415, 525})
-            EW::DeviceTables::ProgramImage.SetByte(offset, sim.Memory(192 + offset, 1)[0]);
+            tool->Wizard()->Device.ProgramImage.SetByte(offset, sim.Memory(192 + offset, 1)[0]);
     }
     // The listen page's store, curves and sessions reset as well: every test here verifies.
     void TearDown() override {

@@ -358,7 +358,8 @@ protected:
 };
 
 TEST_F(InputMeasureTest, OnlyTheInputsPeqIsSwitchedAndRestored) {
-    EW::DeviceTables::ProgramImage.SetByte(83, 0xFB);  // every input's PEQ bypassed but this one's
+    tool->Wizard()->Device.ProgramImage.SetByte(83,
+                                                0xFB);  // every input's PEQ bypassed but this one's
     Measure([](EW::MeasureDialog& d) {
         EXPECT_TRUE(d.ImgOptions[2]->isHidden());
         EXPECT_TRUE(d.LabelOptionCorr[2]->isHidden());

@@ -113,10 +113,10 @@ protected:
         EW::LanguageTable::LoadLanguageFile();
         ToolStartup::DeviceSlot = kSlot;
         ToolStartup::BridgePort = Handover::BridgePort;
-        ToolChannel::AeqChannel = kChannel;
+        toolDevice.AeqChannel = kChannel;
         // The hand-over gives the tool the amplifier's identity; its AEQ folder keeps what it
         // uploaded.
-        EW::DeviceTables::DeviceInfo = DeviceTables::DeviceTable[kSlot];
+        toolDevice.DeviceInfo = DeviceTables::DeviceTable[kSlot];
         ASSERT_TRUE(QDir(home.path()).mkpath("AEQ"));
         EW::ToolFolders::AeqFolder = home.filePath("AEQ");
         SyncToolImage();
@@ -126,9 +126,7 @@ protected:
         qunsetenv(Platform::kBridgeTokenEnv);
         ToolStartup::ResetState();
         EW::ToolFolders::ResetState();
-        EW::DeviceTables::ResetState();
         EW::LanguageTable::ResetState();
-        ToolChannel::ResetState();
         CorrectionUpload::ResetUploadState();
         TestSupport::MessageBoxes().Clear();
         ProgramTest::TearDown();
@@ -138,7 +136,7 @@ protected:
     void SyncToolImage() {
         ASSERT_TRUE(DeviceTables::PackProgram(kSlot, 0));
         const auto& block = DeviceTables::TransferBuf;
-        EW::DeviceTables::ProgramImage = EW::DeviceTables::UnpackProgram(
+        toolDevice.ProgramImage = EW::DeviceTables::UnpackProgram(
             std::vector<quint8>(block.begin(), block.begin() + EW::DeviceTables::kProgramBytes));
     }
     void SetProgramByte(int at, quint8 v) {
@@ -173,8 +171,8 @@ protected:
         CorrectionUpload::UploadOutcome out;
         asked = 0;
         AsTool([&](EW::ToolLink& link) {
-            out = CorrectionUpload::UploadFromToolbar(link, kChannel, kind, data, resetUnused,
-                                                      false, [&] {
+            out = CorrectionUpload::UploadFromToolbar(link, toolDevice, kChannel, kind, data,
+                                                      resetUnused, false, [&] {
                                                           ++asked;
                                                           return answerYes;
                                                       });
@@ -211,6 +209,7 @@ protected:
     const Platform::BridgeToken token = Platform::NewBridgeToken();
     int asked = 0;
     int toolReplyMs = 5000;  // how long the tool waits for each of rackpilot's answers
+    EW::DeviceState toolDevice;  // the tool's copy of the device, as its window would own it
 };
 
 TEST_F(UploadTest, FirTapsReachTheOutputAfterTheWarning) {
@@ -225,7 +224,7 @@ TEST_F(UploadTest, FirTapsReachTheOutputAfterTheWarning) {
     EXPECT_EQ(out.Result, UploadResult::Done);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(CorrectionUpload::AeqStoredFlag);
-    EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(1048), 1);
+    EXPECT_EQ(toolDevice.ProgramImage.ByteAt(1048), 1);
     EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrMsgBox_24")});
 
     const auto taps = sim.Memory(2048 + 1536 * kOutput, 1536);
@@ -264,7 +263,7 @@ TEST_F(UploadTest, SectionsAreCutToTheOutputsBandsOrResetTheUnusedOnes) {
         EXPECT_EQ(frames[b][6], b);
         EXPECT_EQ((frames[b][11] & 0x80) != 0, b >= 8);
     }
-    EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(879 + 22 * kOutput + 21) & 0x80, 0x80);
+    EXPECT_EQ(toolDevice.ProgramImage.ByteAt(879 + 22 * kOutput + 21) & 0x80, 0x80);
 }
 
 // Without "Reset unused filters" a new correction switches off the bands this tool wrote before
@@ -401,7 +400,7 @@ TEST_F(UploadTest, AnAmplifierThatStopsAnsweringMarksNothingAsStored) {
     const auto out = Upload(1, Sections(6), false);
     EXPECT_EQ(out.Result, UploadResult::Failed);
     EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
-    EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(1048), 0);
+    EXPECT_EQ(toolDevice.ProgramImage.ByteAt(1048), 0);
     // Only the tool, which started the upload, says it failed: rackpilot adds no box.
     EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrUploadFailed")});
 }
@@ -439,7 +438,7 @@ TEST_F(UploadTest, AFirUploadLostPartWayLeavesRackpilotsCopyAsTheAmplifierHasIt)
         const auto out = Upload(0, d, false);
         EXPECT_EQ(out.Result, UploadResult::Failed);
         EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
-        EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(1048), 0);
+        EXPECT_EQ(toolDevice.ProgramImage.ByteAt(1048), 0);
 
         // Block writes up to the one the link went on; no FIR load, no AEQ mark after it: only
         // the amplifier found again and read back.

@@ -26,15 +26,15 @@ namespace Cmd = Platform::BridgeCommand;
 constexpr int kPeqButton = 0;
 constexpr int kFirButton = 1;
 
-qint16 Bit(int offset, int bit) {
-    return BitBytes::IsBitSet(qint16(bit), 0, 0, 0, DeviceTables::ProgramImage.ByteAt(offset));
-}
-
 QString Text(const char* key) { return LanguageTable::GetLangText(QString::fromLatin1(key)); }
 }  // namespace
 
+qint16 BypassButtons::Bit(int offset, int bit) const {
+    return BitBytes::IsBitSet(qint16(bit), 0, 0, 0, m_device.ProgramImage.ByteAt(offset));
+}
+
 void BypassButtons::ShowBypassButtons() {
-    const qint16 ch = ToolChannel::AeqChannel;
+    const qint16 ch = m_device.AeqChannel;
     QLabel* linkLabel = m_labels.Label(QStringLiteral("LabelInfosFix(5)"));
     if (ch >= 0 && ch <= 3) {
         m_controls.BtnByp[kFirButton]->hide();
@@ -44,7 +44,7 @@ void BypassButtons::ShowBypassButtons() {
                                                QStringLiteral("IIR"));
     } else if (ch >= 4 && ch <= 7) {
         const int o = ch - 4;
-        const bool fir = ToolChannel::OutputIsFirXover(ch);
+        const bool fir = m_device.OutputIsFirXover(ch);
         m_controls.BtnByp[kFirButton]->setVisible(fir);
         m_controls.ImageBypBtnLink->setVisible(fir);
         if (linkLabel) linkLabel->setVisible(fir);
@@ -69,16 +69,16 @@ bool BypassButtons::SendBypass(int command, int bitOffset, int bit, qint16 state
                          Platform::MsgIcon::Exclamation, Text("StrAEQ"));
         return false;
     }
-    const BitBytes::Bytes4 changed = BitBytes::WithBit(
-        qint16(bit), state, 0, 0, 0, DeviceTables::ProgramImage.ByteAt(bitOffset));
-    DeviceTables::ProgramImage.SetByte(bitOffset, changed[3]);
+    const BitBytes::Bytes4 changed =
+        BitBytes::WithBit(qint16(bit), state, 0, 0, 0, m_device.ProgramImage.ByteAt(bitOffset));
+    m_device.ProgramImage.SetByte(bitOffset, changed[3]);
     m_controls.BtnByp[std::size_t(button)]->eStatus(
         qint16(1 - state), button == kPeqButton ? QStringLiteral("IIR") : QStringLiteral("FIR"));
     return true;
 }
 
 void BypassButtons::BtnByp_Click(int Index) {
-    const qint16 ch = ToolChannel::AeqChannel;
+    const qint16 ch = m_device.AeqChannel;
     // Locked only when the query answered so.
     const std::optional<quint8> lock =
         m_client ? DeviceLink::SendBridgeCommand(*m_client, Cmd::CmdQueryLockState, 0, quint8(ch))
@@ -95,7 +95,7 @@ void BypassButtons::BtnByp_Click(int Index) {
     }
     if (ch < 4 || ch > 7) return;
     const int o = ch - 4;
-    const bool fir = ToolChannel::OutputIsFirXover(ch);
+    const bool fir = m_device.OutputIsFirXover(ch);
     if (Index == kPeqButton) {
         const qint16 state = qint16(1 - Bit(P::kOutputPeqBypass, o));
         if (!SendBypass(Cmd::CmdSetPeqBypass, P::kOutputPeqBypass, o, state, kPeqButton)) return;

@@ -8,14 +8,17 @@ namespace eqwizard {
 
 class FixedLabels;
 class ToolLink;
+struct DeviceState;
 struct WizardControls;
 
 class BypassButtons {
 public:
-    // Works on controls' BtnByp and ImageBypBtnLink beside labels' link caption and switches
-    // through client (none: every switch is refused with a message).
-    BypassButtons(const WizardControls& controls, const FixedLabels& labels, ToolLink* client)
-        : m_controls(controls), m_labels(labels), m_client(client) {}
+    // Works on controls' BtnByp and ImageBypBtnLink beside labels' link caption for the channel
+    // and program image of device, and switches through client (none: every switch is refused
+    // with a message).
+    BypassButtons(const WizardControls& controls, const FixedLabels& labels, DeviceState& device,
+                  ToolLink* client)
+        : m_controls(controls), m_labels(labels), m_device(device), m_client(client) {}
 
     // The bypass buttons and the link image for the tool's channel, from the program image.
     void ShowBypassButtons();
@@ -30,9 +33,11 @@ private:
     // Sends the new state of one block and, once rackpilot confirmed it, writes the bit and
     // shows the button; a refusal or a missing answer is reported and changes nothing.
     bool SendBypass(int command, int bitOffset, int bit, qint16 state, int button);
+    qint16 Bit(int offset, int bit) const;
 
     const WizardControls& m_controls;
     const FixedLabels& m_labels;
+    DeviceState& m_device;
     ToolLink* m_client;
 };
 

@@ -365,8 +365,7 @@ void DesignPanelLayout::LayoutCorrPanel() {
         LSetTop(FrameIir, y + 100);
         const qint32 limit = m_parts.Page
                                  ? m_parts.Page->Iir.SetIirDesignLimits()
-                                 : ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot,
-                                                                   ToolChannel::AeqChannel);
+                                 : m_parts.Device.GetPeqBandCount(m_parts.Device.AeqChannel);
         QLabel* count = m_parts.Labels.Label(QStringLiteral("CaptionIirFilterCount"));
         QLabel* reset = m_parts.Labels.Label(QStringLiteral("LabelOptionIIR"));
         const bool full = p.Iir && p.Iir->FilterCount == limit;

@@ -13,6 +13,7 @@ class QWidget;
 namespace eqwizard {
 
 class DesignPage;
+struct DeviceState;
 class FixedLabels;
 class PanelStack;
 struct WizardControls;
@@ -34,6 +35,7 @@ public:
         const std::unique_ptr<PanelStack>& Stack;  // their stack
         const std::unique_ptr<DesignPage>& Page;
         const AeqResults::DesignResult& Result;  // the latest result (whether the IIR can help)
+        const DeviceState& Device;  // the channel's IIR count until the design page exists
     };
     explicit DesignPanelLayout(Parts parts) : m_parts(parts) {}
 

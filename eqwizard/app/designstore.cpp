@@ -37,7 +37,7 @@ bool PhaseFellBack(const Platform::AeqParamSet& f, const Platform::AeqEngineResu
 
 SessionStore::StoreInputs DesignStore::CurrentStoreInputs() const {
     SessionStore::StoreInputs in;
-    in.Model = quint8(DeviceTables::DeviceInfo.ModelCode);
+    in.Model = quint8(m_device.DeviceInfo.ModelCode);
     in.When = QDateTime::currentDateTime();
     const Platform::AeqParamSet& f = StateFileStore::AeqTypeParams;
     in.CorrectionType = f.CorrType;

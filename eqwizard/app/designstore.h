@@ -19,6 +19,7 @@ class AeqEngine;
 namespace eqwizard {
 
 class DesignPage;
+struct DeviceState;
 class SessionChooser;
 
 class DesignStore {
@@ -28,12 +29,13 @@ public:
     // parent and a completed task lists the sessions again in sessionBox.
     DesignStore(Platform::AeqEngine* engine, const std::unique_ptr<DesignPage>& page,
                 const PlotViewState& views, ListenState& listen, SessionChooser& sessionBox,
-                QWidget& parent)
+                const DeviceState& device, QWidget& parent)
         : m_engine(engine),
           m_page(page),
           m_views(views),
           m_listen(listen),
           m_sessionBox(sessionBox),
+          m_device(device),
           m_parent(parent) {}
 
     // The current design as a stored correction.
@@ -51,6 +53,7 @@ private:
     const PlotViewState& m_views;
     ListenState& m_listen;  // the loaded listen file the renames follow
     SessionChooser& m_sessionBox;
+    const DeviceState& m_device;  // its model code goes with a stored design
     QWidget& m_parent;
 };
 

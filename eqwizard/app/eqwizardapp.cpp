@@ -53,7 +53,8 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
     const Platform::AppFolders folders = Platform::FindAppFolders(Platform::AppProgram::EqWizard);
     ToolFolders::BaseFolder = folders.dataFolder;
     ToolStartup::HandOverPath = folders.handOverFile;
-    if (!ToolStartup::ReadBinIni()) {
+    std::optional<DeviceState> device = ToolStartup::ReadBinIni();
+    if (!device) {
         Refused(qPrintable(QStringLiteral("no usable hand-over file at %1 (rackpilot writes it "
                                           "when it starts the tool)")
                                .arg(ToolStartup::HandOverPath)));
@@ -75,7 +76,7 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
     m_asioDevices = std::make_unique<Platform::AudioDeviceList>();
     // A simulated amplifier's tap, when there is one, plays the tool's own channel.
     Platform::SimulatedInterfaceConfig simulation = Platform::DefaultSimulation();
-    simulation.AmpChannel = ToolChannel::AeqChannel;
+    simulation.AmpChannel = device->AeqChannel;
     m_asioDevices->SetSimulation(std::move(simulation));
     m_sweep = std::make_unique<Platform::SweepMeasurer>(*m_asioDevices);
     m_client = std::make_unique<ToolLink>();
@@ -94,6 +95,7 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
     services.CloseAudio = [this] { m_sweep->Stop(); };
     services.EndProcess = m_endProcess;
     m_wizard = std::make_unique<WizardWindow>(std::move(services));
+    m_wizard->Device = std::move(*device);
     StateFileStore::LoadAsioTmp(m_wizard->Audio);
     m_wizard->Form_Load();
     m_wizard->show();

@@ -12,6 +12,7 @@ struct PlotViewState;
 
 namespace eqwizard {
 
+struct DeviceState;
 class FixedLabels;
 class PlotTraceSettings;
 class StoredCorrectionEdit;
@@ -22,8 +23,13 @@ public:
     // The menu opens over parent below labels' project-list image; a chosen project is edited
     // through edit, its colours read into views and applied through traces.
     ProjectMenu(QWidget& parent, const FixedLabels& labels, StoredCorrectionEdit& edit,
-                PlotTraceSettings& traces, PlotViewState& views)
-        : m_parent(parent), m_labels(labels), m_edit(edit), m_traces(traces), m_views(views) {}
+                PlotTraceSettings& traces, PlotViewState& views, const DeviceState& device)
+        : m_parent(parent),
+          m_labels(labels),
+          m_edit(edit),
+          m_traces(traces),
+          m_views(views),
+          m_device(device) {}
 
     // The popup of the project folders (a message when there is no project).
     void LoadAEQPrj();
@@ -44,6 +50,7 @@ private:
     StoredCorrectionEdit& m_edit;
     PlotTraceSettings& m_traces;
     PlotViewState& m_views;
+    const DeviceState& m_device;  // the channel a project is checked for and loaded to
 };
 
 }  // namespace eqwizard

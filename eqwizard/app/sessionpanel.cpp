@@ -31,7 +31,6 @@
 #include "eqwizard/measure/listenfileinfo.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/aequpload.h"
@@ -415,18 +414,18 @@ void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
     if (m_parts.Busy.isActive() || !m_parts.Client) return;
     // Only the file whose correction is loaded can be stored.
     if (!m_parts.Listen.ListenLoaded || m_parts.Listen.ListenFile != name) return;
-    if (askReady && !CorrectionUpload::QueryDeviceReady(*m_parts.Client)) {
+    if (askReady && !CorrectionUpload::QueryDeviceReady(*m_parts.Client, m_parts.Device)) {
         Warn(Text("StrMsgBox_0"), Text("StrSTORE"));
         return;
     }
     const CorrectionUpload::UploadData data = ListenCurves::ListenUploadData(m_parts.Listen);
     CorrectionUpload::UploadOutcome outcome;
-    if (ListenFileFitsChannel(data)) {
+    if (ListenFileFitsChannel(m_parts.Device, data)) {
         const qint16 resetUnused = m_parts.PageDesign ? m_parts.PageDesign->Iir.IirResetUnused
                                                       : StateFileStore::IirResetUnused;
         outcome = CorrectionUpload::UploadAeq(
-            *m_parts.Client, ToolChannel::AeqChannel, m_parts.Listen.ListenCorrType, data,
-            resetUnused == 1, [this] {
+            *m_parts.Client, m_parts.Device, m_parts.Device.AeqChannel,
+            m_parts.Listen.ListenCorrType, data, resetUnused == 1, [this] {
                 FirCrossoverQuestion warning(&m_parts.DialogParent);
                 warning.exec();
                 return warning.Answer() == 6;
@@ -466,7 +465,7 @@ void SessionPanel::SessionFileStored(const QString& name) {
 
 void SessionPanel::GridTabSession_SendStoreFile(qint16 Index) {
     if (Index < 0 || Index > SessionFileRows.LastRow || !m_parts.Client) return;
-    if (!CorrectionUpload::QueryDeviceReady(*m_parts.Client)) {
+    if (!CorrectionUpload::QueryDeviceReady(*m_parts.Client, m_parts.Device)) {
         Warn(Text("StrMsgBox_0"), Text("StrSTORE"));
         return;
     }
@@ -547,7 +546,7 @@ void SessionPanel::BtnSession_Click(int Index) {
             // The file loaded for listening, also when a project was loaded after it.
             StateFileStore::Stored = m_parts.Listen.ListenStored;
             StateFileStore::StoredValid = true;
-            if (m_parts.CorrectionEdit.LoadEdit(ToolStartup::DeviceSlot, ToolChannel::AeqChannel))
+            if (m_parts.CorrectionEdit.LoadEdit(m_parts.Device.AeqChannel))
                 m_parts.Pages->SelectPage(2);
             break;
         }

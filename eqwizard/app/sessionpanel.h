@@ -19,6 +19,7 @@ struct ListenState;
 namespace eqwizard {
 
 class DesignPage;
+struct DeviceState;
 class DesignStore;
 class FixedLabels;
 class ListenFileInfo;
@@ -55,6 +56,7 @@ public:
         QWidget& DialogParent;
         PlotViewState& PlotState;  // which stored file the device holds
         ListenState& Listen;       // the stored correction loaded for listening
+        DeviceState& Device;       // the channel a file is stored to
     };
     explicit SessionPanel(Parts parts);
 

@@ -9,7 +9,6 @@
 #include "eqwizard/app/statefiles.h"
 #include "eqwizard/listen/listenplot.h"
 #include "eqwizard/plotengine/designplot.h"
-#include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolfolders.h"
 #include "platform/savefile.h"
 
@@ -121,9 +120,9 @@ bool LoadPlotTracesAll(const TracePlots& plots) {
     return true;
 }
 
-bool SaveAllTmp(const eqwizard::AudioChoice& audio, const TracePlots& plots) {
+bool SaveAllTmp(const eqwizard::AudioChoice& audio, qint16 modelCode, const TracePlots& plots) {
     QDir().mkpath(eqwizard::ToolFolders::AeqFolder + QStringLiteral("/Tmp"));
-    const bool design = SaveDesignTmp(eqwizard::DeviceTables::DeviceInfo.ModelCode);
+    const bool design = SaveDesignTmp(modelCode);
     const bool traces = SavePlotTracesAll(plots);
     const bool extra = SaveTmp(QStringLiteral("extra.tmp"),
                                StateFiles::EncodeExtra(SessionStore::CurrentSessionName));

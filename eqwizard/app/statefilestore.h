@@ -70,9 +70,9 @@ bool SavePlotTracesAll(const TracePlots& plots);
 // file is usable). Always true.
 bool LoadPlotTracesAll(const TracePlots& plots);
 
-// Writes every state file the wizard holds (the design state, when it was built, the plots'
-// trace state, then extra.tmp and Asio.tmp), creating the Tmp folder when needed; false when one
-// of them could not be written (the others are still written).
-bool SaveAllTmp(const eqwizard::AudioChoice& audio, const TracePlots& plots = {});
+// Writes every state file the wizard holds (the design state with the device's modelCode, when it
+// was built, the plots' trace state, then extra.tmp and Asio.tmp), creating the Tmp folder when
+// needed; false when one of them could not be written (the others are still written).
+bool SaveAllTmp(const eqwizard::AudioChoice& audio, qint16 modelCode, const TracePlots& plots = {});
 
 }  // namespace StateFileStore

@@ -104,7 +104,7 @@ void RefuseEdit(const QString& path, const QString& why) {
 
 }  // namespace
 
-bool StoredCorrectionEdit::LoadEdit(qint16 slot, qint16 channel) {
+bool StoredCorrectionEdit::LoadEdit(qint16 channel) {
     if (!m_page || !StateFileStore::StoredValid || !m_engine) return false;
     DesignPage& page = *m_page;
     Platform::AeqEngine& engine = *m_engine;
@@ -317,7 +317,7 @@ bool StoredCorrectionEdit::LoadEdit(qint16 slot, qint16 channel) {
     // The IIR design's limits are the channel's, whatever the file held; the count never
     // exceeds what the channel takes.
     page.Iir.SetIirDesignLimits();
-    const qint32 bands = ToolChannel::GetPeqBandCount(slot, channel);
+    const qint32 bands = page.Device.GetPeqBandCount(channel);
     if (bands > 0 && P.Iir->FilterCount > bands) P.Iir->FilterCount = bands;
     engine.SetIirParams(*P.Iir);
 

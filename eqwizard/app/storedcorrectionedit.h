@@ -25,10 +25,10 @@ public:
                          const FixedLabels& labels, const WizardControls& controls)
         : m_page(page), m_engine(engine), m_labels(labels), m_controls(controls) {}
 
-    // The stored correction last read becomes the design page's live design for the device
-    // slot and channel; false when there was nothing to load, it was refused or the user
+    // The stored correction last read becomes the design page's live design for the device's
+    // channel; false when there was nothing to load, it was refused or the user
     // declined.
-    bool LoadEdit(qint16 slot, qint16 channel);
+    bool LoadEdit(qint16 channel);
 
 private:
     const std::unique_ptr<DesignPage>& m_page;

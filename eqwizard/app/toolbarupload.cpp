@@ -10,7 +10,6 @@
 #include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/listen/listencurves.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/listenloader.h"
@@ -23,15 +22,14 @@ constexpr qint16 kListenPage = 3;
 }  // namespace
 
 // A stored correction is checked against the channel before anything is sent.
-bool ListenFileFitsChannel(const CorrectionUpload::UploadData& data) {
-    const qint16 ch = ToolChannel::AeqChannel;
+bool ListenFileFitsChannel(const DeviceState& device, const CorrectionUpload::UploadData& data) {
+    const qint16 ch = device.AeqChannel;
     const char* refusal = nullptr;
-    if (qint64(data.FirTaps.size()) > ToolChannel::FirTapsMax(ToolStartup::DeviceSlot, ch))
+    if (qint64(data.FirTaps.size()) > device.FirTapsMax(ch))
         refusal = "StrMsgBox_15";
     else if (!data.IirFreq.empty() &&
-             !AeqLoader::SectionsAreSendable(
-                 data.IirFreq, data.IirQCode, data.IirGainCode,
-                 ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot, ch)))
+             !AeqLoader::SectionsAreSendable(data.IirFreq, data.IirQCode, data.IirGainCode,
+                                             device.GetPeqBandCount(ch)))
         refusal = "StrMsgBox_16";
     if (!refusal) return true;
     Platform::MsgBox(LanguageTable::GetLangText(QString::fromLatin1(refusal)),
@@ -46,13 +44,13 @@ void ToolbarUpload::Upload() {
     CorrectionUpload::UploadData data;
     if (listenPage) {
         data = ListenCurves::ListenUploadData(m_listen);
-        if (!ListenFileFitsChannel(data)) return;
+        if (!ListenFileFitsChannel(m_device, data)) return;
     } else if (m_engine) {
         data = CorrectionUpload::EngineUploadData(&m_engine->Results());
     }
     const qint32 kind = StateFileStore::AeqTypeParams.CorrType;
     CorrectionUpload::UploadFromToolbar(
-        *m_client, ToolChannel::AeqChannel, kind, data,
+        *m_client, m_device, m_device.AeqChannel, kind, data,
         (m_page ? m_page->Iir.IirResetUnused : StateFileStore::IirResetUnused) == 1, listenPage,
         [this] {
             FirCrossoverQuestion warning(&m_parent);

@@ -18,20 +18,22 @@ namespace eqwizard {
 
 class DesignPage;
 class ToolLink;
+struct DeviceState;
 
-// A stored correction fits the tool's channel (its FIR taps and IIR sections); otherwise a
+// A stored correction fits the channel of device (its FIR taps and IIR sections); otherwise a
 // message says why and the answer is false.
-bool ListenFileFitsChannel(const CorrectionUpload::UploadData& data);
+bool ListenFileFitsChannel(const DeviceState& device, const CorrectionUpload::UploadData& data);
 
 class ToolbarUpload {
 public:
-    // Sends through client (none: nothing is sent) the correction of engine, with the IIR option
-    // of page (none yet: the state files'); nothing while busy runs (the engine computes). The
-    // crossover question opens over parent.
-    ToolbarUpload(ToolLink* client, Platform::AeqEngine* engine,
+    // Sends through client (none: nothing is sent) to the channel of device the correction of
+    // engine, with the IIR option of page (none yet: the state files'); nothing while busy runs
+    // (the engine computes). The crossover question opens over parent.
+    ToolbarUpload(ToolLink* client, DeviceState& device, Platform::AeqEngine* engine,
                   const std::unique_ptr<DesignPage>& page, const ListenState& listen,
                   const QTimer& busy, QWidget& parent)
         : m_client(client),
+          m_device(device),
           m_engine(engine),
           m_page(page),
           m_listen(listen),
@@ -43,6 +45,7 @@ public:
 
 private:
     ToolLink* m_client;
+    DeviceState& m_device;
     Platform::AeqEngine* m_engine;
     const std::unique_ptr<DesignPage>& m_page;
     const ListenState& m_listen;

@@ -103,10 +103,11 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
       AutoSave(std::make_unique<ListenAutoSave>(SessionBox, Sessions, services.gAeq,
                                                 [this] { return Store.CurrentStoreInputs(); })),
       Sessions(std::make_unique<SessionPanel>(SessionPanel::Parts{
-          Labels, Controls, Stacks, Layout, ListenPlots, VerifyPlots, GridTabSession, FrameFileInfo,
-          ListenInfo, SessionBox, Store, CorrectionEdit, Pages, PageDesign, services.Client,
-          TimerProcessing, *this, PlotState, Listen})),
-      Bypass(std::make_unique<BypassButtons>(Controls, Labels, services.Client)),
+          Labels,          Controls,       Stacks,        Layout,     ListenPlots,
+          VerifyPlots,     GridTabSession, FrameFileInfo, ListenInfo, SessionBox,
+          Store,           CorrectionEdit, Pages,         PageDesign, services.Client,
+          TimerProcessing, *this,          PlotState,     Listen,     Device})),
+      Bypass(std::make_unique<BypassButtons>(Controls, Labels, Device, services.Client)),
       Tabs(std::make_unique<SidePanelTabs>(Stacks)),
       Pointer(std::make_unique<PointerTracker>(PointerTracker::Parts{
           Stacks, PanelLayout, MeasurePlots, DesignPlots, ListenPlots, VerifyPlots,
@@ -115,8 +116,8 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
       Intake(services.gAeq, PageDesign, DesignPlotResults, MeasurePlotResults,
              {Controls.LabelAutoIrCutWin, TextLatency, TextFreqMinMax}, PlotState),
       CorrectionEdit(PageDesign, services.gAeq, Labels, Controls),
-      Store(services.gAeq, PageDesign, PlotState, Listen, SessionBox, *this),
-      Upload(services.Client, services.gAeq, PageDesign, Listen, TimerProcessing, *this),
+      Store(services.gAeq, PageDesign, PlotState, Listen, SessionBox, Device, *this),
+      Upload(services.Client, Device, services.gAeq, PageDesign, Listen, TimerProcessing, *this),
       m_services(std::move(services)) {
     setWindowIcon(Platform::AppIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -161,8 +162,8 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
             [this](qint16 Index) { Sessions->SessionMenuItemSelectListen(Index); });
     connect(&Projects, &ProjectMenu::FitToChannel, this, &WizardWindow::LoadInfoDevice);
     connect(&Projects, &ProjectMenu::ProjectEdited, this, [this](const QString& name) {
-        setWindowTitle(QStringLiteral("AEQ: ") + DeviceTables::DeviceInfo.Name +
-                       QStringLiteral(" - ") + name);
+        setWindowTitle(QStringLiteral("AEQ: ") + Device.DeviceInfo.Name + QStringLiteral(" - ") +
+                       name);
     });
     if (m_services.gAeq) {
         connect(m_services.gAeq, &Platform::AeqEngine::StartProcessing, this,
@@ -170,8 +171,12 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
         connect(m_services.gAeq, &Platform::AeqEngine::EndProcessing, this,
                 &WizardWindow::gAeq_EndProcessing);
     }
-    if (m_services.Client)
+    if (m_services.Client) {
         connect(m_services.Client, &ToolLink::ServerGone, this, [this] { close(); });
+        // The hand-over file rackpilot wrote again with its device-changed notice.
+        connect(m_services.Client, &ToolLink::DeviceRead, this,
+                [this](const DeviceState& device) { Device = device; });
+    }
 }
 
 WizardWindow::~WizardWindow() {
@@ -246,7 +251,7 @@ void WizardWindow::Form_Load() {
          Controls.BtnSelPage,
          VerifyPlots},
         {m_services.Client, m_services.AudioDevices, m_services.Sweep, m_services.gAeq, &PlotState,
-         &Listen},
+         &Listen, &Device},
         Audio, this);
     PageMeasure->PlotResize = [this] { Layout.plotResize(); };
     // The loaded file's information fills the session panel's info frame.
@@ -259,7 +264,7 @@ void WizardWindow::Form_Load() {
                                 Controls.ComboLabelFIRMax};
     for (int i = 0; i < 5; ++i)
         info.LabelInfosFix[std::size_t(i)] = Label(QStringLiteral("LabelInfosFix(%1)").arg(i));
-    ListenInfo = new ListenFileInfo(info, PlotState, Listen, Audio, FrameFileInfo);
+    ListenInfo = new ListenFileInfo(info, PlotState, Listen, Audio, Device, FrameFileInfo);
 
     FrameToolBar->move(0, 0);
     const int pagesTop =
@@ -289,8 +294,7 @@ void WizardWindow::InitDesignPage() {
         sets.Form.PhaseCorr->Enabled = false;
         sets.Form.MagnCorr->Enabled = true;
     }
-    StateFileStore::AdoptDesignState(saved, std::move(sets.Form),
-                                     DeviceTables::DeviceInfo.ModelCode);
+    StateFileStore::AdoptDesignState(saved, std::move(sets.Form), Device.DeviceInfo.ModelCode);
     namespace P = StateFileStore;
     DesignStart = BuildDesignPageStart(
         P::AeqTypeParams, P::SmoothMagnRowsState, P::SmoothPhaseRowsState, P::MagnCorrRowsState,
@@ -345,9 +349,9 @@ void WizardWindow::CreateDesignPanels() {
     host.LabelGeoNotes = {Label(QStringLiteral("CaptionGeometryNote(0)")),
                           Label(QStringLiteral("CaptionGeometryNote(1)"))};
     PageDesign.reset();
-    PageDesign =
-        std::make_unique<DesignPage>(StateFileStore::AeqTypeParams, *m_services.gAeq, DesignEnv,
-                                     FramePages[2], host, PlotState, ToolFolders::AeqFolder);
+    PageDesign = std::make_unique<DesignPage>(StateFileStore::AeqTypeParams, *m_services.gAeq,
+                                              DesignEnv, FramePages[2], host, PlotState, Device,
+                                              ToolFolders::AeqFolder);
     connect(PageDesign.get(), &DesignPage::ModeControlsShown, this,
             [this] { Layout.plotResize(); });
     // The design plots read the page's rows and hand every drag of their handles to the page.
@@ -422,7 +426,7 @@ void WizardWindow::StartAEQ() {
     PageMeasure->InitAsio();
     Pages->SelectPage(0);
     Pages->ConnectPageButtons();
-    ListenInfo->ShowChannelLimits(ToolStartup::DeviceSlot, ToolChannel::AeqChannel);
+    ListenInfo->ShowChannelLimits(Device.AeqChannel);
     LastIrLoaded = LoadLastIr();
     TimerMouseDisplay.setInterval(kFirstTickMs);
     TimerMouseDisplay.start();
@@ -467,8 +471,8 @@ bool WizardWindow::LoadLastIr() {
 }
 
 void WizardWindow::setTitleCaption() {
-    const DeviceEntry& d = DeviceTables::DeviceInfo;
-    setWindowTitle(WizardTitle(d.Name, d.Link, d.Address, ToolChannel::AeqChannel));
+    const DeviceEntry& d = Device.DeviceInfo;
+    setWindowTitle(WizardTitle(d.Name, d.Link, d.Address, Device.AeqChannel));
 }
 
 void WizardWindow::gAeq_StartProcessing() {
@@ -521,7 +525,7 @@ void WizardWindow::OnDeviceChanged() {
 
 void WizardWindow::RefreshDeviceInfo(bool bypassChanged, bool modeChanged) {
     // The device panel shows the channel's limits on every page; they follow every change.
-    if (ListenInfo) ListenInfo->ShowChannelLimits(ToolStartup::DeviceSlot, ToolChannel::AeqChannel);
+    if (ListenInfo) ListenInfo->ShowChannelLimits(Device.AeqChannel);
     if (WizardNavigation::CurrentPage != kDesignPage &&
         WizardNavigation::CurrentPage != kListenPage)
         return;
@@ -574,7 +578,7 @@ void WizardWindow::Form_QueryUnload() {
         StateFileStore::StageDesignPage(PageDesign->SavedState(), Intake.LatestResult.AutoCut,
                                         PlotState);
     // The exit goes on; the user learns that the next start will not find this design.
-    if (!StateFileStore::SaveAllTmp(Audio, TracePlotSet()))
+    if (!StateFileStore::SaveAllTmp(Audio, Device.DeviceInfo.ModelCode, TracePlotSet()))
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrStateNotSaved")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
                          LanguageTable::GetLangText(QStringLiteral("StrERROR")));

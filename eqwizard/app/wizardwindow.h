@@ -36,6 +36,7 @@
 #include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/measure/audiochoice.h"
 #include "eqwizard/plotengine/plotshared.h"
+#include "eqwizard/shell/devicestate.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/sessionstore.h"
@@ -131,6 +132,9 @@ public:
     // Brings the design page in line with the channel: a correction type the channel cannot
     // take is switched to one it can, then the tap and IIR filter limits are applied again.
     void LoadInfoDevice();
+    // The served device as the hand-over file gave it (the channel, record, settings and program
+    // images, program list); the parts, pages and upload get it by reference.
+    DeviceState Device;
     // What the plots, pages and parts share of the plot views (ranges, cut window, extremes,
     // result curves, trace colours, the plot view chosen); each gets it by reference.
     PlotViewState PlotState;
@@ -234,10 +238,10 @@ public:
     ResultIntake Intake;
     // The stored correction last read edited on the design page, and the project popup.
     StoredCorrectionEdit CorrectionEdit;
-    ProjectMenu Projects{*this, Labels, CorrectionEdit, TraceSettings, PlotState};
+    ProjectMenu Projects{*this, Labels, CorrectionEdit, TraceSettings, PlotState, Device};
     // The design page's side panels laid out (the correction panel's frames among them).
     DesignPanelLayout PanelLayout{{Labels, Controls, Stacks.FrameParam, Stacks.DesignPanels,
-                                   PageDesign, Intake.LatestResult}};
+                                   PageDesign, Intake.LatestResult, Device}};
     // The current design stored under a name, the toolbar's upload and the toolbar's command
     // buttons that reach them.
     DesignStore Store;

@@ -60,7 +60,8 @@ void ToolLink::AnswerServerFrame(const QByteArray& frame) {
         m_client.Reply(QByteArray());
         return;
     }
-    if (ToolStartup::ReadBinIni()) {
+    if (const std::optional<DeviceState> device = ToolStartup::ReadBinIni()) {
+        emit DeviceRead(*device);
         const quint8 flags = notice->Parameter;
         DeviceChangeNotice::Pending = true;
         DeviceChangeNotice::BypassChanged = (flags & 1) != 0;

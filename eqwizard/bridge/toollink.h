@@ -7,6 +7,7 @@
 #include <array>
 
 #include "common/bridge/bridgeclient.h"
+#include "eqwizard/shell/devicestate.h"
 
 namespace eqwizard {
 
@@ -28,7 +29,8 @@ public:
     void Disconnect();
 
     // The device-changed notice (command 35, addressed to this tool): re-reads the hand-over
-    // file and, when that worked, sets the pending device change with bits 0 and 1 of byte 5.
+    // file and, when that worked, hands on the device it read (DeviceRead) and sets the pending
+    // device change with bits 0 and 1 of byte 5.
     // The notice is answered with its own bytes, any other frame with the empty refusal.
     void AnswerServerFrame(const QByteArray& frame);
 
@@ -43,6 +45,8 @@ public:
 signals:
     // rackpilot closed the bridge (not raised by Disconnect).
     void ServerGone();
+    // The device as the hand-over file gave it after a device-changed notice.
+    void DeviceRead(const eqwizard::DeviceState& device);
 
 private:
     Platform::BridgeClient m_client;

@@ -5,7 +5,6 @@
 
 #include "common/bridge/bridgeframe.h"
 #include "common/device/deviceframe.h"
-#include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolstartup.h"
 
 namespace eqwizard::DeviceLink {
@@ -17,11 +16,10 @@ constexpr int kAnswerBytes = 6;
 
 }  // namespace
 
-std::optional<std::vector<quint8>> SendDeviceCommandViaBridge(ToolLink& link, quint8 command,
-                                                              quint8 p1, quint8 p2, quint8 p3,
-                                                              quint8 p4, quint8 p5, quint8 p6,
-                                                              quint8 p7, quint8 p8,
-                                                              std::span<const quint8> payload) {
+std::optional<DeviceReply> SendDeviceCommandViaBridge(ToolLink& link, quint8 command, quint8 p1,
+                                                      quint8 p2, quint8 p3, quint8 p4, quint8 p5,
+                                                      quint8 p6, quint8 p7, quint8 p8,
+                                                      std::span<const quint8> payload) {
     // Bus id 0: rackpilot puts in the amplifier's own.
     std::vector<quint8> device;
     if (command == DeviceCommand::CmdWriteBlock) {
@@ -48,8 +46,7 @@ std::optional<std::vector<quint8>> SendDeviceCommandViaBridge(ToolLink& link, qu
         return std::nullopt;
     const auto reply = Platform::ForwardedReply(*answer, answerBytes);
     if (!reply) return std::nullopt;
-    DeviceTables::DeviceInfo.Connected = answer->Parameter == 1 ? -1 : 0;
-    return std::vector<quint8>(reply->begin(), reply->end());
+    return DeviceReply{std::vector<quint8>(reply->begin(), reply->end()), answer->Parameter == 1};
 }
 
 std::optional<quint8> SendBridgeCommand(ToolLink& link, quint8 command, qint32 n, quint8 v) {
@@ -69,8 +66,6 @@ std::optional<quint8> SendBridgeCommand(ToolLink& link, quint8 command, qint32 n
         return std::nullopt;
     const auto answer = Platform::DecodeBridgeFrame(link.ReceiveBuffer);
     if (!answer || !Platform::AnswersRequest(*answer, slot, command)) return std::nullopt;
-    if (command == Cmd::CmdQueryDeviceReady)
-        DeviceTables::DeviceInfo.Connected = answer->Parameter != 0 ? -1 : 0;
     return answer->Parameter;
 }
 

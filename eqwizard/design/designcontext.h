@@ -29,6 +29,7 @@ namespace eqwizard {
 
 class GridTab;
 class ChoiceBox;
+struct DeviceState;
 using UpDownStepper = ::UpDownStepper;
 
 // The controls the wizard window already has; the design page creates every other one of its
@@ -74,7 +75,7 @@ void SetEditedRow(GridRows& rows, qint16 Item, const QString& c1, const QString&
 class DesignContext {
 public:
     DesignContext(Platform::AeqParamSet& params, Platform::AeqEngine& engine, const KitEnv& env,
-                  const DesignHostControls& host, PlotViewState& views);
+                  const DesignHostControls& host, PlotViewState& views, const DeviceState& device);
 
     // The language text of key.
     QString T(const char* key) const;
@@ -110,6 +111,8 @@ public:
     std::array<DesignPlot*, 3> Plots{};
     // The window's shared plot state: cut-window times, correction points shown, trace colours.
     PlotViewState& Views;
+    // The served device: the channel a correction is designed for and what it takes.
+    const DeviceState& Device;
     // The row tables the plots read.
     DesignPageRows Rows;
     // Programmatic stepper changes are framed by this flag; the step handlers then do nothing.

@@ -85,7 +85,7 @@ void FirPanel::ApplyMaxBoost(qint16 boost) {
 // ---- taps and latency
 
 void FirPanel::SetLimitFIRTap() {
-    FirTapLimit = ToolChannel::GetFirTaps();
+    FirTapLimit = c.Device.GetFirTaps();
     const auto v = c.Value(TextTaps->text());
     if (!v) return;
     if (*v > FirTapLimit) TextTaps->setText(QString::number(FirTapLimit));

@@ -48,7 +48,7 @@ qint32 IirPanel::SetIirDesignLimits() {
     c.P.Iir->SampleRate = 48000;
     c.P.Iir->MaxGain = 15;
     c.P.Iir->MinGain = -15;
-    return ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot, ToolChannel::AeqChannel);
+    return c.Device.GetPeqBandCount(c.Device.AeqChannel);
 }
 
 void IirPanel::UpDownIirCount_UpDownClick(qint16, qint16) {
@@ -93,8 +93,7 @@ void IirPanel::ShowIirSections(AeqResults::IirSections& sections) {
     std::vector<qint32>& qCode = sections.QCode;
     const std::span<const double> q = PlotShared::PeqQValues();
     // The grid shows at most its 50 rows and never more filters than the channel takes.
-    const qint32 channelMax =
-        ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot, ToolChannel::AeqChannel);
+    const qint32 channelMax = c.Device.GetPeqBandCount(c.Device.AeqChannel);
     const std::size_t n = std::min({freq.size(), gain.size(), qCode.size(), std::size_t(50),
                                     std::size_t(std::max(0, channelMax))});
     IirRows.Rows.assign(50, GridRow{});

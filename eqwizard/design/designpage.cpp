@@ -24,9 +24,10 @@ namespace eqwizard {
 
 DesignPage::DesignPage(Platform::AeqParamSet& params, Platform::AeqEngine& engine,
                        const KitEnv& env, QWidget* page, const DesignHostControls& host,
-                       PlotViewState& views, const QString& aeqFolder, QObject* parent)
+                       PlotViewState& views, const DeviceState& device, const QString& aeqFolder,
+                       QObject* parent)
     : QObject(parent),
-      DesignContext(params, engine, env, host, views),
+      DesignContext(params, engine, env, host, views, device),
       Presets(*this, Target, Peq, aeqFolder) {
     // The bound bands of the parameter objects are the band objects of the grids.
     Peq.BindBands();
@@ -298,11 +299,11 @@ void DesignPage::ConnectControls() {
 qint32 DesignPage::GetCorrAvailability() const {
     // Inputs take IIR only; an output by its crossover mode: 0 (FIR crossover) both, 1 or 2 IIR
     // only, any other mode FIR only.
-    const qint16 ch = ToolChannel::AeqChannel;
+    const qint16 ch = Device.AeqChannel;
     if (ch >= 0 && ch <= 3) return 1;
     if (ch < 4 || ch > 7) return 0;
-    if (ToolChannel::OutputIsFirXover(ch)) return 2;
-    return ToolChannel::FirBlockTest(ch) != 0 ? 1 : 0;
+    if (Device.OutputIsFirXover(ch)) return 2;
+    return Device.FirBlockTest(ch) != 0 ? 1 : 0;
 }
 
 void DesignPage::ShowAll() {

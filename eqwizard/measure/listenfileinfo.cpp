@@ -7,7 +7,6 @@
 #include "eqwizard/measure/dialogparts.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aeqloader.h"
 #include "eqwizard/store/listenloader.h"
@@ -57,8 +56,14 @@ QString TwoDigits(qint16 v) { return (v < 10 ? QStringLiteral("0") : QString()) 
 }  // namespace
 
 ListenFileInfo::ListenFileInfo(ListenFileInfoControls controls, const PlotViewState& views,
-                               ListenState& listen, const AudioChoice& audio, QWidget* infoFrame)
-    : QObject(infoFrame), m_c(controls), m_views(views), m_listen(listen), m_audio(audio) {
+                               ListenState& listen, const AudioChoice& audio,
+                               const DeviceState& device, QWidget* infoFrame)
+    : QObject(infoFrame),
+      m_c(controls),
+      m_views(views),
+      m_listen(listen),
+      m_audio(audio),
+      m_device(device) {
     for (int i = 0; i < 5; ++i) {
         const int top = kFirst + kPitch * kRowOf[i];
         LabelInfos[std::size_t(i)] =
@@ -141,17 +146,17 @@ void ListenFileInfo::CheckAeqDeviceMatch() {
     // The device's AEQ mark is the one record of what the device holds.
     L::ListenFileInDevice =
         PlotShared::IsCurrentAeqFile(m_views, m_listen.ListenSession, m_listen.ListenFile);
-    const qint16 slot = ToolStartup::DeviceSlot, channel = ToolChannel::AeqChannel;
-    const qint32 c = AeqLoader::GetChannelAeqCapability(slot, channel);
+    const qint16 channel = m_device.AeqChannel;
+    const qint32 c = AeqLoader::GetChannelAeqCapability(m_device, channel);
     const qint16 type = m_listen.ListenInfo.CorrectionType;
     // The first rule that fails marks its value red; every other value is grey, whatever the
     // file checked before had marked.
     int red = -1;
     if ((type == 0 && c == 1) || (type == 1 && c == 0) || (type == 2 && c != 2))
         red = 0;
-    else if (ToolChannel::FirTapsMax(slot, channel) < m_listen.ListenInfo.TapCount)
+    else if (m_device.FirTapsMax(channel) < m_listen.ListenInfo.TapCount)
         red = 2;
-    else if (ToolChannel::GetPeqBandCount(slot, channel) < m_listen.ListenInfo.IirCount)
+    else if (m_device.GetPeqBandCount(channel) < m_listen.ListenInfo.IirCount)
         red = 3;
     const bool mismatch = red >= 0;
     for (int i : {0, 2, 3}) SetColor(LabelInfos[std::size_t(i)], i == red ? kRed : kGrey);
@@ -185,13 +190,13 @@ void ListenFileInfo::CheckAeqDeviceMatch() {
     DisableVerify();
 }
 
-void ListenFileInfo::ShowChannelLimits(qint16 Slot, qint16 Channel) {
+void ListenFileInfo::ShowChannelLimits(qint16 Channel) {
     qint32 peq = 0, taps = 0;
     if (Channel >= 0 && Channel <= 3) {
         peq = 12;
     } else if (Channel >= 4 && Channel <= 7) {
-        peq = ToolChannel::GetPeqBandCount(Slot, Channel);
-        taps = ToolChannel::OutputIsFirXover(Channel) ? ToolChannel::FirTapsMax(Slot, Channel) : 0;
+        peq = m_device.GetPeqBandCount(Channel);
+        taps = m_device.OutputIsFirXover(Channel) ? m_device.FirTapsMax(Channel) : 0;
     }
     const QString label = PlotShared::ChannelLabels().value(Channel);
     if (m_c.ComboLabelChannel)

@@ -15,6 +15,7 @@ struct ListenState;
 namespace eqwizard {
 
 struct AudioChoice;
+struct DeviceState;
 
 class CaptionLabel;
 
@@ -34,9 +35,10 @@ class ListenFileInfo : public QObject {
 public:
     // Builds the value labels and the mismatch mark in infoFrame and places the captions there;
     // views (not owned, outlives this) tells which stored correction the channel holds, listen
-    // (likewise) the file loaded for listening, audio (likewise) whether a verification exists.
+    // (likewise) the file loaded for listening, audio (likewise) whether a verification exists,
+    // device (likewise) the channel and what it takes.
     ListenFileInfo(ListenFileInfoControls controls, const PlotViewState& views, ListenState& listen,
-                   const AudioChoice& audio, QWidget* infoFrame);
+                   const AudioChoice& audio, const DeviceState& device, QWidget* infoFrame);
 
     // True: the loaded file's type, mode, taps, filters and date; false: the loaded-file state
     // cleared and "--" everywhere. Both end with CheckAeqDeviceMatch.
@@ -45,7 +47,7 @@ public:
     // a fitting file of the current session that is not in the device makes STORE blink.
     void CheckAeqDeviceMatch();
     // "Inp CH-x"/"Out CH-x", "Max P PEQ" and "Max F Taps" (or "not available") of a channel.
-    void ShowChannelLimits(qint16 Slot, qint16 Channel);
+    void ShowChannelLimits(qint16 Channel);
 
     std::array<QLabel*, 5> LabelInfos{};
     QLabel* ImageErr = nullptr;
@@ -59,6 +61,7 @@ private:
     const PlotViewState& m_views;
     ListenState& m_listen;
     const AudioChoice& m_audio;
+    const DeviceState& m_device;
 };
 
 }  // namespace eqwizard

@@ -19,9 +19,11 @@ class SweepMeasurer;
 namespace eqwizard {
 
 class ToolLink;
+struct DeviceState;
 
 struct MeasureEnv {
     ToolLink* Link = nullptr;
+    DeviceState* Device = nullptr;  // the served device: its channel and stored bytes
     Platform::SweepMeasurer* Sweep = nullptr;
     AudioChoice Audio;  // the window's choice when the dialog opens
     QString SweepFolder;  // holds TS/SW.wav and TS/ISW.wav

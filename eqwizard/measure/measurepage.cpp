@@ -152,6 +152,7 @@ MeasureEnv MeasurePage::DialogEnv(qint16 saveFileMode) {
     MeasureEnv env;
     env.SaveFileMode = saveFileMode;
     env.Link = m_s.Link;
+    env.Device = m_s.Device;
     env.Sweep = m_s.Sweep;
     env.Audio = m_audio;
     env.SweepFolder = UserFolder();

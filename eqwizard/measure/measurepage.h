@@ -56,6 +56,7 @@ struct MeasurePageServices {
     Platform::AeqEngine* gAeq = nullptr;
     PlotViewState* Views = nullptr;  // the window's shared plot state (the verify ranges)
     ListenState* Listen = nullptr;   // the stored correction loaded for listening
+    DeviceState* Device = nullptr;   // the served device the sweep prepares
 };
 
 class MeasurePage : public QObject {

@@ -72,13 +72,16 @@ std::vector<PrepFrame> PreparationFrames(const std::array<bool, 3>& options, qin
 
 
 bool DevicePreparation::Send(const PrepFrame& f) {
-    if (!m_link || m_silent) return false;
+    if (!m_link || !m_device || m_silent) return false;
     // Sent twice at most: a frame counts only when the bridge answered and the amplifier stayed
     // connected.
     for (int attempt = 0; attempt < 2; ++attempt) {
         const auto reply = DeviceLink::SendDeviceCommandViaBridge(
             *m_link, f.Command, f.P[0], f.P[1], f.P[2], f.P[3], f.P[4], f.P[5], f.P[6], f.P[7]);
-        if (reply && DeviceTables::DeviceInfo.Connected == -1) return true;
+        if (reply) {
+            m_device->DeviceInfo.Connected = reply->Connected ? -1 : 0;
+            if (reply->Connected) return true;
+        }
         // A bridge that let a frame wait its whole time-out answers the next ones no sooner: the
         // rest of the call is not sent, so the dialog is not held for a time-out per frame.
         if (m_link->LastStatus == Platform::BridgeStatus::TimedOut) {
@@ -107,7 +110,9 @@ void DevicePreparation::PrepareDeviceForMeasure(const std::array<bool, 3>& optio
         return;
     }
     // The stored values as they are now: the restore sends these whatever changes meanwhile.
-    const auto image = [](int at) { return DeviceTables::ProgramImage.ByteAt(at); };
+    const auto image = [this](int at) {
+        return m_device ? m_device->ProgramImage.ByteAt(at) : quint8(0);
+    };
     m_restore = PreparationFrames(options, channel, saveFileMode, true, image);
     m_pending = true;
     for (const PrepFrame& f : PreparationFrames(options, channel, saveFileMode, false, image))

@@ -12,6 +12,7 @@
 namespace eqwizard {
 
 class ToolLink;
+struct DeviceState;
 
 // One device command of the preparation and the block it belongs to.
 struct PrepFrame {
@@ -30,7 +31,9 @@ std::vector<PrepFrame> PreparationFrames(const std::array<bool, 3>& options, qin
 
 class DevicePreparation {
 public:
-    explicit DevicePreparation(ToolLink* link) : m_link(link) {}
+    // Sends through link for device, whose stored bytes it reads and whose connected flag follows
+    // every answer; without either nothing is sent.
+    DevicePreparation(ToolLink* link, DeviceState* device) : m_link(link), m_device(device) {}
 
     // restore false: takes a snapshot of the options, channel, saveFileMode and stored bytes and
     // sends the switch-off frames. restore true: sends the snapshot's restore frames once (a
@@ -49,6 +52,7 @@ private:
     bool Send(const PrepFrame& f);
 
     ToolLink* m_link = nullptr;
+    DeviceState* m_device = nullptr;
     bool m_pending = false;
     bool m_silent = false;  // the bridge did not answer a frame of this call
     std::vector<PrepFrame> m_restore;

@@ -16,7 +16,7 @@ QString T(const char* key) { return LanguageTable::GetLangText(QString::fromLati
 }  // namespace
 
 SweepDialog::SweepDialog(MeasureEnv env, int widthTwips, int heightTwips, QWidget* parent)
-    : QDialog(parent), m_env(std::move(env)), m_prep(m_env.Link) {
+    : QDialog(parent), m_env(std::move(env)), m_prep(m_env.Link, m_env.Device) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     setModal(true);
     DialogParts::SetSizeTwips(this, widthTwips, heightTwips, 0x202020);
@@ -48,9 +48,9 @@ void SweepDialog::MakeOptionRows(const std::array<int, 3>& lefts, const std::arr
 }
 
 void SweepDialog::LoadInitialOptions() {
-    const qint16 channel = ToolChannel::AeqChannel;
-    const quint8 xover = channel >= 4 && channel <= 7
-                             ? DeviceTables::ProgramImage.ByteAt(kXoverMode + channel - 4)
+    const qint16 channel = m_env.Device ? m_env.Device->AeqChannel : 0;
+    const quint8 xover = m_env.Device && channel >= 4 && channel <= 7
+                             ? m_env.Device->ProgramImage.ByteAt(kXoverMode + channel - 4)
                              : 0;
     const MeasureOptionSet set = InitialMeasureOptions(channel, xover, m_env.SaveFileMode);
     MeasureOptions = set.Options;
@@ -78,8 +78,8 @@ void SweepDialog::ImgOptions_Click(int Index) {
 }
 
 void SweepDialog::Prepare(bool restore) {
-    m_prep.PrepareDeviceForMeasure(MeasureOptions, ToolChannel::AeqChannel, m_env.SaveFileMode,
-                                   restore);
+    m_prep.PrepareDeviceForMeasure(MeasureOptions, m_env.Device ? m_env.Device->AeqChannel : 0,
+                                   m_env.SaveFileMode, restore);
 }
 
 void SweepDialog::StopTimers() {

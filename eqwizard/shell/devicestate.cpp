@@ -5,62 +5,7 @@
 #include "common/device/programimage.h"
 #include "eqwizard/shell/bitbytes.h"
 
-namespace ToolChannel {
-qint16 AeqChannel = 0;
-void ResetState() { AeqChannel = 0; }
-
-namespace {
-namespace P = ::DeviceTables::ProgramField;
-constexpr qint32 kFirTaps = 512;
-bool IsOutput(qint16 channel) { return channel >= 4 && channel <= 7; }
-quint8 XoverMode(qint16 channel) {
-    if (!IsOutput(channel)) return 0;
-    return eqwizard::DeviceTables::ProgramImage.ByteAt(P::kXoverMode + channel - 4);
-}
-}  // namespace
-
-qint32 GetPeqBandCount(qint16 slot, qint16 channel) {
-    Q_UNUSED(slot);
-    if (channel < 4) return 12;
-    const quint8 modes = eqwizard::DeviceTables::ProgramImage.ByteAt(P::kOutputEqMode);
-    return eqwizard::BitBytes::IsBitSet(qint16(channel - 4), 0, 0, 0, modes) == 1 ? 15 : 22;
-}
-
-qint32 FirTapsMax(qint16 slot, qint16 channel) {
-    Q_UNUSED(slot);
-    Q_UNUSED(channel);
-    return kFirTaps;
-}
-
-qint32 GetFirTaps() { return FirTapsMax(0, AeqChannel); }
-
-qint32 FirBlockTest(qint16 channel) {
-    if (channel < 4) return 255;
-    const quint8 mode = XoverMode(channel);
-    return mode == 1 || mode == 2 ? 255 : 0;
-}
-
-qint32 IirBlockTest(qint16 channel) {
-    Q_UNUSED(channel);
-    return 0;
-}
-
-bool OutputIsFirXover(qint16 channel) { return IsOutput(channel) && XoverMode(channel) == 0; }
-}  // namespace ToolChannel
-
 namespace eqwizard::DeviceTables {
-
-DeviceEntry DeviceInfo;
-std::array<quint8, kSettingsBytes> SettingsImage{};
-ProgramImageFields ProgramImage;
-ProgramListRecord ProgramList;
-
-void ResetState() {
-    DeviceInfo = {};
-    SettingsImage = {};
-    ProgramImage = {};
-    ProgramList = {};
-}
 
 const ProgramField* ProgramImageFields::At(quint16 offset) const {
     const auto it = std::find_if(Fields.begin(), Fields.end(),
@@ -118,3 +63,46 @@ ProgramImageFields UnpackProgram(std::span<const quint8> work) {
 }
 
 }  // namespace eqwizard::DeviceTables
+
+namespace eqwizard {
+
+namespace {
+namespace P = ::DeviceTables::ProgramField;
+constexpr qint32 kFirTaps = 512;
+bool IsOutput(qint16 channel) { return channel >= 4 && channel <= 7; }
+}  // namespace
+
+quint8 DeviceState::XoverMode(qint16 channel) const {
+    if (!IsOutput(channel)) return 0;
+    return ProgramImage.ByteAt(P::kXoverMode + channel - 4);
+}
+
+qint32 DeviceState::GetPeqBandCount(qint16 channel) const {
+    if (channel < 4) return 12;
+    const quint8 modes = ProgramImage.ByteAt(P::kOutputEqMode);
+    return BitBytes::IsBitSet(qint16(channel - 4), 0, 0, 0, modes) == 1 ? 15 : 22;
+}
+
+qint32 DeviceState::FirTapsMax(qint16 channel) const {
+    Q_UNUSED(channel);
+    return kFirTaps;
+}
+
+qint32 DeviceState::GetFirTaps() const { return FirTapsMax(AeqChannel); }
+
+qint32 DeviceState::FirBlockTest(qint16 channel) const {
+    if (channel < 4) return 255;
+    const quint8 mode = XoverMode(channel);
+    return mode == 1 || mode == 2 ? 255 : 0;
+}
+
+qint32 DeviceState::IirBlockTest(qint16 channel) const {
+    Q_UNUSED(channel);
+    return 0;
+}
+
+bool DeviceState::OutputIsFirXover(qint16 channel) const {
+    return IsOutput(channel) && XoverMode(channel) == 0;
+}
+
+}  // namespace eqwizard

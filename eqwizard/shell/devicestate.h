@@ -1,6 +1,7 @@
-// eqwizard/shell/devicestate.h — the tool's copy of the device it serves, filled only by the
-// hand-over reader: the tool's channel and what it takes (ToolChannel), and the device's record
-// and images (eqwizard::DeviceTables).
+// eqwizard/shell/devicestate.h — eqwizard::DeviceState, the tool's copy of the device it serves
+// (its channel, record, settings image, program image in field form and program list) as the
+// hand-over file gave it, and the channel limits read from it; the unpack steps of the hand-over
+// reader (eqwizard::DeviceTables).
 #pragma once
 #include <QtGlobal>
 #include <array>
@@ -8,24 +9,6 @@
 #include <vector>
 
 #include "common/device/devicerecords.h"
-
-// The tool's channel of the device in ToolStartup::DeviceSlot, and its limits.
-namespace ToolChannel {
-extern qint16 AeqChannel;  // 0..3 inputs A..D, 4..7 outputs 1..4
-void ResetState();
-
-// Limits of a channel from the program image (slot is not used): 12 PEQ bands on an input,
-// 15 on an output in the 15 + 7 EQ mode, else 22; 512 FIR taps everywhere.
-qint32 GetPeqBandCount(qint16 slot, qint16 channel);
-qint32 FirTapsMax(qint16 slot, qint16 channel);
-qint32 GetFirTaps();  // of the tool's channel
-// 255 when no FIR correction may be sent to channel (an input, or an output whose crossover
-// mode is 1 or 2), else 0.
-qint32 FirBlockTest(qint16 channel);
-qint32 IirBlockTest(qint16 channel);  // always 0: every channel takes IIR bands
-// True for an output whose crossover mode is 0: a FIR correction replaces its FIR crossover.
-bool OutputIsFirXover(qint16 channel);
-}  // namespace ToolChannel
 
 namespace eqwizard::DeviceTables {
 
@@ -55,16 +38,38 @@ private:
     quint8* Locate(int offset);
 };
 
-extern DeviceEntry DeviceInfo;
-extern std::array<quint8, kSettingsBytes> SettingsImage;
-extern ProgramImageFields ProgramImage;
-extern ProgramListRecord ProgramList;
-
-void ResetState();
-
 // The unpack steps of the hand-over reader. Both read the first bytes of work (at least 192 or
 // 1152 bytes) and return the unpacked form; the program layout is the device's.
 std::array<quint8, kSettingsBytes> UnpackSettings(std::span<const quint8> work);
 ProgramImageFields UnpackProgram(std::span<const quint8> work);
 
 }  // namespace eqwizard::DeviceTables
+
+namespace eqwizard {
+
+// The served device as the tool knows it. The wizard window owns the one copy and hands it by
+// reference to the parts, pages and upload that read or change it.
+struct DeviceState {
+    qint16 AeqChannel = 0;  // 0..3 inputs A..D, 4..7 outputs 1..4
+    DeviceEntry DeviceInfo;
+    std::array<quint8, DeviceTables::kSettingsBytes> SettingsImage{};
+    DeviceTables::ProgramImageFields ProgramImage;
+    ProgramListRecord ProgramList;
+
+    // Limits of a channel from the program image: 12 PEQ bands on an input, 15 on an output in
+    // the 15 + 7 EQ mode, else 22; 512 FIR taps everywhere.
+    qint32 GetPeqBandCount(qint16 channel) const;
+    qint32 FirTapsMax(qint16 channel) const;
+    qint32 GetFirTaps() const;  // of the tool's channel
+    // 255 when no FIR correction may be sent to channel (an input, or an output whose crossover
+    // mode is 1 or 2), else 0.
+    qint32 FirBlockTest(qint16 channel) const;
+    qint32 IirBlockTest(qint16 channel) const;  // always 0: every channel takes IIR bands
+    // True for an output whose crossover mode is 0: a FIR correction replaces its FIR crossover.
+    bool OutputIsFirXover(qint16 channel) const;
+
+private:
+    quint8 XoverMode(qint16 channel) const;
+};
+
+}  // namespace eqwizard

@@ -6,7 +6,6 @@
 
 #include "common/bridge/bridgeframe.h"
 #include "common/handover/handoverfile.h"
-#include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "platform/savefile.h"
 #include "platform/vbnum.h"
@@ -63,31 +62,29 @@ std::optional<QString> BaseFolderOf(const QString& programFolder) {
     return base.isEmpty() ? QStringLiteral("/") : base;
 }
 
-bool ReadBinIni() {
+std::optional<eqwizard::DeviceState> ReadBinIni() {
+    namespace DT = eqwizard::DeviceTables;
     const auto file = Platform::ReadWholeFile(HandOverPath, HandoverFile::kMaxBytes);
-    if (!file) return false;
+    if (!file) return std::nullopt;
     auto c = HandoverFile::Decode(*file);
     if (!c || c->Slot < 1 || c->Slot > kMaxDevice || c->Channel < 0 || c->Channel > kMaxChannel ||
         c->IdByte != Platform::kBridgeIdByte)
-        return false;
+        return std::nullopt;
 
     const std::span<const quint8> block(c->RawBlock);
-    const auto settings =
-        eqwizard::DeviceTables::UnpackSettings(block.first(eqwizard::DeviceTables::kSettingsBytes));
-    auto program = eqwizard::DeviceTables::UnpackProgram(block.subspan(
-        eqwizard::DeviceTables::kSettingsBytes, eqwizard::DeviceTables::kProgramBytes));
+    eqwizard::DeviceState device;
+    device.AeqChannel = c->Channel;
+    device.DeviceInfo = std::move(c->Device);
+    device.SettingsImage = DT::UnpackSettings(block.first(DT::kSettingsBytes));
+    device.ProgramImage = DT::UnpackProgram(block.subspan(DT::kSettingsBytes, DT::kProgramBytes));
+    device.ProgramList = std::move(c->ProgramList);
 
     // The file is taken only once it can be deleted, so a kept file is never read twice.
-    if (!QFile::remove(HandOverPath)) return false;
+    if (!QFile::remove(HandOverPath)) return std::nullopt;
     eqwizard::LanguageTable::LanguageIndex = c->Language;
     DeviceSlot = c->Slot;
     BridgePort = c->BridgePort;
-    ToolChannel::AeqChannel = c->Channel;
-    eqwizard::DeviceTables::DeviceInfo = std::move(c->Device);
-    eqwizard::DeviceTables::SettingsImage = settings;
-    eqwizard::DeviceTables::ProgramImage = std::move(program);
-    eqwizard::DeviceTables::ProgramList = std::move(c->ProgramList);
-    return true;
+    return device;
 }
 
 }  // namespace ToolStartup

@@ -6,6 +6,8 @@
 #include <QtGlobal>
 #include <optional>
 
+#include "eqwizard/shell/devicestate.h"
+
 namespace ToolStartup {
 
 extern qint16 DeviceSlot;       // device index; the tool's bridge client id and frame byte 0
@@ -33,13 +35,13 @@ QString CommandLineText(const QStringList& arguments);
 // "/opt/Binaries"). nullopt for a folder whose last name is not "Bin".
 std::optional<QString> BaseFolderOf(const QString& programFolder);
 
-// Reads the hand-over file at HandOverPath into the device state (ToolChannel,
-// eqwizard::DeviceTables, eqwizard::LanguageTable::LanguageIndex, DeviceSlot, BridgePort) and
-// deletes it. False, with the state and the file unchanged, when the file is missing, its device
-// index lies outside 1..32, its channel outside 0..7, its id byte is not the bridge's (every
-// frame with another would be refused), or its bytes do not parse (a short file, a block that does
-// not decode to 4096 bytes, bytes left over).
-bool ReadBinIni();
+// Reads the hand-over file at HandOverPath, deletes it and returns the served device it holds; it
+// also sets eqwizard::LanguageTable::LanguageIndex, DeviceSlot and BridgePort. nullopt, with that
+// state and the file unchanged, when the file is missing, its device index lies outside 1..32,
+// its channel outside 0..7, its id byte is not the bridge's (every frame with another would be
+// refused), or its bytes do not parse (a short file, a block that does not decode to 4096 bytes,
+// bytes left over).
+std::optional<eqwizard::DeviceState> ReadBinIni();
 // A file larger than HandoverFile::kMaxBytes is refused from its size, before anything is read.
 
 }  // namespace ToolStartup

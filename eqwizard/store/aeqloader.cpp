@@ -26,11 +26,10 @@ std::optional<AeqDeviceBlock::Decoded> BlockOfHead(std::span<const quint8> head)
 
 }  // namespace
 
-qint32 GetChannelAeqCapability(qint16 slot, qint16 channel) {
-    Q_UNUSED(slot);
+qint32 GetChannelAeqCapability(const eqwizard::DeviceState& device, qint16 channel) {
     if (channel >= 0 && channel <= 3) return 1;
     if (channel < 4 || channel > 7) return 0;
-    const quint8 mode = eqwizard::DeviceTables::ProgramImage.ByteAt(378 + channel - 4);
+    const quint8 mode = device.ProgramImage.ByteAt(378 + channel - 4);
     if (mode == 1 || mode == 2) return 1;
     return mode == 0 ? 2 : 0;
 }
@@ -141,14 +140,13 @@ void ResetStoredState() {
     StoredValid = false;
 }
 
-bool LoadAEQFromPrj(qint16 idx, qint16 ch, const QString& newFile) {
+bool LoadAEQFromPrj(const eqwizard::DeviceState& device, qint16 ch, const QString& newFile) {
     using AeqLoader::Result;
     StoredAeq aeq;
     Result r = AeqLoader::ReadStoredAeq(newFile, aeq);
     if (r == Result::Loaded)
-        r = AeqLoader::CheckForChannel(aeq, AeqLoader::GetChannelAeqCapability(idx, ch),
-                                       ToolChannel::FirTapsMax(idx, ch),
-                                       ToolChannel::GetPeqBandCount(idx, ch));
+        r = AeqLoader::CheckForChannel(aeq, AeqLoader::GetChannelAeqCapability(device, ch),
+                                       device.FirTapsMax(ch), device.GetPeqBandCount(ch));
     if (r != Result::Loaded) {
         Platform::MsgBox(eqwizard::LanguageTable::GetLangText(AeqLoader::MessageKey(r)),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,

@@ -9,6 +9,10 @@
 #include "eqwizard/store/aeqdeviceblock.h"
 #include "eqwizard/store/aeqprojectfile.h"
 
+namespace eqwizard {
+struct DeviceState;
+}  // namespace eqwizard
+
 // The stored AEQ last loaded, for the session information panel.
 struct StoredAeqInfoRecord {
     qint16 CorrectionType = 0;  // 0 FIR, 1 IIR, 2 FIR + IIR
@@ -40,8 +44,8 @@ enum class Result {
 };
 
 // What a channel can take: 0 nothing, 1 IIR only (inputs, outputs with crossover mode 1 or
-// 2), 2 FIR and IIR (outputs with crossover mode 0). From the tool's program image.
-qint32 GetChannelAeqCapability(qint16 slot, qint16 channel);
+// 2), 2 FIR and IIR (outputs with crossover mode 0). From the program image of device.
+qint32 GetChannelAeqCapability(const eqwizard::DeviceState& device, qint16 channel);
 
 // Reads and decodes path into out; out is written only on Loaded. A file larger than any
 // stored AEQ (Damaged) is refused from its size, one of another version (WrongFormat), or whose
@@ -68,7 +72,7 @@ extern StoredAeq Stored;
 extern bool StoredValid;  // false until a file was accepted
 void ResetStoredState();
 
-// The project loader: reads newFile, checks it for slot / ch and shows the message of a refusal
-// (exclamation, OK). True when it was accepted; only then Stored holds it.
-bool LoadAEQFromPrj(qint16 idx, qint16 ch, const QString& newFile);
+// The project loader: reads newFile, checks it for channel ch of device and shows the message of a
+// refusal (exclamation, OK). True when it was accepted; only then Stored holds it.
+bool LoadAEQFromPrj(const eqwizard::DeviceState& device, qint16 ch, const QString& newFile);
 }  // namespace StateFileStore

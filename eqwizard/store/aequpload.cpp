@@ -12,7 +12,6 @@
 #include "eqwizard/engine/aeqpipeline.h"
 #include "eqwizard/shell/askagainchoice.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/uploadedbands.h"
 #include "platform/msgbox.h"
@@ -51,14 +50,16 @@ int BandByteAt(qint16 channel, int table, int band) {
 }
 
 // Highest band index of a channel: 11 for an input, 21 for an output (14 in the 15 + 7 mode).
-int BandLimit(qint16 channel) { return ToolChannel::GetPeqBandCount(0, channel) - 1; }
-
-bool ImageBit(int offset, int bit) {
-    return bit >= 0 && bit < 8 && ((EW::DeviceTables::ProgramImage.ByteAt(offset) >> bit) & 1) != 0;
+int BandLimit(const EW::DeviceState& device, qint16 channel) {
+    return device.GetPeqBandCount(channel) - 1;
 }
-bool PeqBypassed(qint16 channel) {
-    return channel <= 3 ? ImageBit(kImageInputPeqBypass, channel)
-                        : ImageBit(kImageOutputPeqBypass, channel - 4);
+
+bool ImageBit(const EW::DeviceState& device, int offset, int bit) {
+    return bit >= 0 && bit < 8 && ((device.ProgramImage.ByteAt(offset) >> bit) & 1) != 0;
+}
+bool PeqBypassed(const EW::DeviceState& device, qint16 channel) {
+    return channel <= 3 ? ImageBit(device, kImageInputPeqBypass, channel)
+                        : ImageBit(device, kImageOutputPeqBypass, channel - 4);
 }
 
 bool Send(EW::ToolLink& link, qint16 command, qint32 n, qint16 v) {
@@ -116,16 +117,17 @@ bool SendFirTaps(EW::ToolLink& link, std::span<const qint32> codes) {
     return SendWrite(link, kCmdLoadFirTaps, kTapPayload);
 }
 
-bool SendIirBands(EW::ToolLink& link, qint16 channel, const std::vector<qint32>& freq,
-                  const std::vector<qint32>& gainCode, const std::vector<qint32>& qCode,
-                  bool resetUnused, int* bytesSent, IirBandsReport* report) {
+bool SendIirBands(EW::ToolLink& link, EW::DeviceState& device, qint16 channel,
+                  const std::vector<qint32>& freq, const std::vector<qint32>& gainCode,
+                  const std::vector<qint32>& qCode, bool resetUnused, int* bytesSent,
+                  IirBandsReport* report) {
     if (bytesSent) *bytesSent = 0;
     IirBandsReport own;
     IirBandsReport& r = report ? *report : own;
     r = {};
     if (channel < 0 || channel > 7) return false;
-    auto& image = EW::DeviceTables::ProgramImage;
-    const int limit = BandLimit(channel);
+    auto& image = device.ProgramImage;
+    const int limit = BandLimit(device, channel);
     int designed = std::min({int(freq.size()), int(gainCode.size()), int(qCode.size()), limit + 1});
     // Sections that are all 0 dB are a design that found nothing to correct.
     r.NoHelp = std::all_of(gainCode.begin(), gainCode.begin() + designed,
@@ -139,7 +141,7 @@ bool SendIirBands(EW::ToolLink& link, qint16 channel, const std::vector<qint32>&
                          quint8(gainCode[std::size_t(i)])});
     }
     const std::vector<PeqBandBytes> ours(bands);
-    const QString id = EW::DeviceTables::DeviceInfo.UniqueId;
+    const QString id = device.DeviceInfo.UniqueId;
     const std::vector<PeqBandBytes> earlier = UploadedBands(id, channel);
     std::vector<PeqBandBytes> rest;  // bands past the design, up to the last one switched off
     for (int i = designed; i <= limit; ++i) {
@@ -176,19 +178,20 @@ bool SendIirBands(EW::ToolLink& link, qint16 channel, const std::vector<qint32>&
     return true;
 }
 
-bool QueryDeviceReady(EW::ToolLink& link) {
-    // Unanswered, the device counts as not connected.
-    EW::DeviceTables::DeviceInfo.Connected = 0;
+bool QueryDeviceReady(EW::ToolLink& link, EW::DeviceState& device) {
     const std::optional<quint8> ready =
         EW::DeviceLink::SendBridgeCommand(link, kCmdQueryDeviceReady, 0, 0);
+    // Unanswered, the device counts as not connected.
+    device.DeviceInfo.Connected = ready && *ready != 0 ? -1 : 0;
     return ready && *ready != 0;
 }
 
-UploadOutcome UploadAeq(EW::ToolLink& link, qint16 channel, qint32 kind, const UploadData& data,
-                        bool resetUnused, const std::function<bool()>& confirmFirOverwrite) {
+UploadOutcome UploadAeq(EW::ToolLink& link, EW::DeviceState& device, qint16 channel, qint32 kind,
+                        const UploadData& data, bool resetUnused,
+                        const std::function<bool()>& confirmFirOverwrite) {
     UploadOutcome out;
     const bool wantsFir = kind == 0 || kind == 2;
-    const bool sendsFir = wantsFir && ToolChannel::FirBlockTest(channel) != 255;
+    const bool sendsFir = wantsFir && device.FirBlockTest(channel) != 255;
     const bool sendsIir = kind == 1 || kind == 2;
     out.FirSkipped = wantsFir && !sendsFir;
 
@@ -204,7 +207,7 @@ UploadOutcome UploadAeq(EW::ToolLink& link, qint16 channel, qint32 kind, const U
         return out;
     }
     if (sendsFir) {
-        if (EW::AskAgainChoice::NoShow == 0 && ToolChannel::OutputIsFirXover(channel)) {
+        if (EW::AskAgainChoice::NoShow == 0 && device.OutputIsFirXover(channel)) {
             if (!confirmFirOverwrite || !confirmFirOverwrite()) {
                 out.Result = UploadResult::Declined;
                 return out;
@@ -217,8 +220,8 @@ UploadOutcome UploadAeq(EW::ToolLink& link, qint16 channel, qint32 kind, const U
         out.FirSent = true;
     }
     if (sendsIir) {
-        if (!SendIirBands(link, channel, data.IirFreq, data.IirGainCode, data.IirQCode, resetUnused,
-                          nullptr, &out.Iir)) {
+        if (!SendIirBands(link, device, channel, data.IirFreq, data.IirGainCode, data.IirQCode,
+                          resetUnused, nullptr, &out.Iir)) {
             out.Result = UploadResult::Failed;
             return out;
         }
@@ -226,27 +229,27 @@ UploadOutcome UploadAeq(EW::ToolLink& link, qint16 channel, qint32 kind, const U
     } else if (out.FirSent) {
         // A FIR correction replaces an earlier one of this tool's in the PEQ too; bands set by
         // hand are not this upload's business.
-        if (!SendIirBands(link, channel, {}, {}, {}, false, nullptr, &out.Iir)) {
+        if (!SendIirBands(link, device, channel, {}, {}, {}, false, nullptr, &out.Iir)) {
             out.Result = UploadResult::Failed;
             return out;
         }
         out.Iir.NoHelp = false;
         out.Iir.KeptActive.clear();
     }
-    if (out.FirSent || out.IirSent) EW::DeviceTables::ProgramImage.SetByte(kImageAeqFlag, 1);
-    out.FirBypassed = out.FirSent && ImageBit(kImageFirBypass, channel - 4);
-    out.IirBypassed = out.IirSent && PeqBypassed(channel);
+    if (out.FirSent || out.IirSent) device.ProgramImage.SetByte(kImageAeqFlag, 1);
+    out.FirBypassed = out.FirSent && ImageBit(device, kImageFirBypass, channel - 4);
+    out.IirBypassed = out.IirSent && PeqBypassed(device, channel);
     return out;
 }
 
-UploadOutcome UploadFromToolbar(EW::ToolLink& link, qint16 channel, qint32 kind,
-                                const UploadData& data, bool resetUnused, bool listenPage,
-                                const std::function<bool()>& confirmFirOverwrite) {
+UploadOutcome UploadFromToolbar(EW::ToolLink& link, EW::DeviceState& device, qint16 channel,
+                                qint32 kind, const UploadData& data, bool resetUnused,
+                                bool listenPage, const std::function<bool()>& confirmFirOverwrite) {
     UploadOutcome out;
-    if (!QueryDeviceReady(link)) {
+    if (!QueryDeviceReady(link, device)) {
         out.Result = UploadResult::NotReady;
     } else {
-        out = UploadAeq(link, channel, kind, data, resetUnused, confirmFirOverwrite);
+        out = UploadAeq(link, device, channel, kind, data, resetUnused, confirmFirOverwrite);
         if (out.Result == UploadResult::Done && (out.FirSent || out.IirSent)) AeqStoredFlag = true;
     }
     ShowUploadOutcome(out, listenPage);

@@ -12,6 +12,7 @@
 
 namespace eqwizard {
 class ToolLink;
+struct DeviceState;
 }
 namespace Platform {
 struct AeqEngineResults;
@@ -76,34 +77,37 @@ std::vector<quint8> FirTapPayload(std::span<const qint32> codes);
 // Sends tap codes with command 34; true when rackpilot confirmed. They go to the tool's own slot
 // and channel, the ones rackpilot launched it for: the frame names no other.
 bool SendFirTaps(eqwizard::ToolLink& link, std::span<const qint32> codes);
-// Writes the bands into the tool's program image and sends them with command 33 (bands past
+// Writes the bands into the program image of device and sends them with command 33 (bands past
 // the channel's count dropped; sections that are all 0 dB send no designed band). With
 // resetUnused the channel's remaining bands follow with bit 7 of the gain byte set; without it
 // only the active bands this tool uploaded there before and nobody changed since are switched
 // off, the others are sent as they are (or not at all past the last one switched off). Nothing
 // is sent when there is nothing to write. The image and the record of the bands this tool wrote
 // change only when rackpilot confirmed. True when confirmed (or nothing was to be sent).
-bool SendIirBands(eqwizard::ToolLink& link, qint16 channel, const std::vector<qint32>& freq,
-                  const std::vector<qint32>& gainCode, const std::vector<qint32>& qCode,
-                  bool resetUnused, int* bytesSent = nullptr, IirBandsReport* report = nullptr);
+bool SendIirBands(eqwizard::ToolLink& link, eqwizard::DeviceState& device, qint16 channel,
+                  const std::vector<qint32>& freq, const std::vector<qint32>& gainCode,
+                  const std::vector<qint32>& qCode, bool resetUnused, int* bytesSent = nullptr,
+                  IirBandsReport* report = nullptr);
 
-// The upload of kind for channel: the lock query, the warning (confirmFirOverwrite, asked only
-// for a FIR-crossover output and unless WarningNoShow), then the FIR part and the IIR part (a
+// The upload of kind for channel of device: the lock query, the warning (confirmFirOverwrite, asked
+// only for a FIR-crossover output and unless WarningNoShow), then the FIR part and the IIR part (a
 // FIR-only upload switches off the bands an earlier upload of this tool left in the PEQ).
 // Sets byte 1048 of the program image only when every part sent was confirmed. Shows no message:
 // the caller tells the outcome.
-UploadOutcome UploadAeq(eqwizard::ToolLink& link, qint16 channel, qint32 kind,
-                        const UploadData& data, bool resetUnused,
+UploadOutcome UploadAeq(eqwizard::ToolLink& link, eqwizard::DeviceState& device, qint16 channel,
+                        qint32 kind, const UploadData& data, bool resetUnused,
                         const std::function<bool()>& confirmFirOverwrite);
 
-// The ready query (command 32): true when rackpilot answered that its link to the device is up.
-bool QueryDeviceReady(eqwizard::ToolLink& link);
+// The ready query (command 32): true when rackpilot answered that its link to the device is up;
+// the device's connected flag follows the answer (not connected when there was none).
+bool QueryDeviceReady(eqwizard::ToolLink& link, eqwizard::DeviceState& device);
 
 // The toolbar's upload: ready query, then UploadAeq, then the message of the outcome (the
 // completion message only when listenPage is false). Sets AeqStoredFlag only after a complete
 // upload.
-UploadOutcome UploadFromToolbar(eqwizard::ToolLink& link, qint16 channel, qint32 kind,
-                                const UploadData& data, bool resetUnused, bool listenPage,
+UploadOutcome UploadFromToolbar(eqwizard::ToolLink& link, eqwizard::DeviceState& device,
+                                qint16 channel, qint32 kind, const UploadData& data,
+                                bool resetUnused, bool listenPage,
                                 const std::function<bool()>& confirmFirOverwrite);
 
 // The message of an outcome (none for a declined warning, none for Done on the listen page);

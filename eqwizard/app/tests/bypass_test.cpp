@@ -68,10 +68,8 @@ protected:
         qunsetenv(Platform::kBridgeTokenEnv);
         ToolStartup::ResetState();
         EW::ToolFolders::ResetState();
-        EW::DeviceTables::ResetState();
         EW::LanguageTable::ResetState();
         EW::LanguageTexts::ResetState();
-        ToolChannel::ResetState();
         EW::WizardNavigation::CurrentPage = 0;
         SessionStore::ResetState();
         SessionStore::ResetSessionState();
@@ -83,11 +81,11 @@ protected:
         wizard.reset();
         std::vector<quint8> block(EW::DeviceTables::kProgramBytes, 0);
         for (const auto& [at, v] : bytes) block[std::size_t(at)] = v;
-        EW::DeviceTables::ProgramImage = EW::DeviceTables::UnpackProgram(block);
-        ToolChannel::AeqChannel = channel;
         EW::WizardServices services;
         services.Client = &link;
         wizard = std::make_unique<EW::WizardWindow>(services);
+        wizard->Device.ProgramImage = EW::DeviceTables::UnpackProgram(block);
+        wizard->Device.AeqChannel = channel;
         wizard->Form_Load();
         wizard->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
@@ -111,7 +109,7 @@ protected:
         m_refuse = refuse;
         m_lock = lockByte;
     }
-    quint8 Byte(int at) const { return EW::DeviceTables::ProgramImage.ByteAt(at); }
+    quint8 Byte(int at) const { return wizard->Device.ProgramImage.ByteAt(at); }
     void Click(int index) {
         ASSERT_TRUE(UserDriver::Click(wizard->Controls.BtnByp[std::size_t(index)]));
     }
@@ -219,7 +217,7 @@ TEST_F(BypassTest, DeviceChangeRefreshOnTheListenPage) {
     }
     // The buttons follow a new program image.
     EW::WizardNavigation::CurrentPage = 3;
-    EW::DeviceTables::ProgramImage.SetByte(P::kFirBypass, 0x04);
+    wizard->Device.ProgramImage.SetByte(P::kFirBypass, 0x04);
     wizard->RefreshDeviceInfo(true, false);
     EXPECT_EQ(wizard->Controls.BtnByp[1]->Status(), 0);
 }
@@ -228,7 +226,8 @@ TEST(ChannelLimitsTest, BandsTapsAndFirAvailability) {
     std::vector<quint8> block(eqwizard::DeviceTables::kProgramBytes, 0);
     block[P::kOutputEqMode] = 0x02;  // output 1 runs 15 + 7 bands
     block[P::kXoverMode + 2] = 2;
-    eqwizard::DeviceTables::ProgramImage = eqwizard::DeviceTables::UnpackProgram(block);
+    eqwizard::DeviceState device;
+    device.ProgramImage = eqwizard::DeviceTables::UnpackProgram(block);
     struct Case {
         qint16 channel;
         qint32 bands, firBlock;
@@ -238,13 +237,12 @@ TEST(ChannelLimitsTest, BandsTapsAndFirAvailability) {
                            {5, 15, 0, true},    {6, 22, 255, false}, {7, 22, 0, true}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.channel);
-        EXPECT_EQ(ToolChannel::GetPeqBandCount(1, c.channel), c.bands);
-        EXPECT_EQ(ToolChannel::FirTapsMax(1, c.channel), 512);
-        EXPECT_EQ(ToolChannel::FirBlockTest(c.channel), c.firBlock);
-        EXPECT_EQ(ToolChannel::IirBlockTest(c.channel), 0);
-        EXPECT_EQ(ToolChannel::OutputIsFirXover(c.channel), c.firXover);
+        EXPECT_EQ(device.GetPeqBandCount(c.channel), c.bands);
+        EXPECT_EQ(device.FirTapsMax(c.channel), 512);
+        EXPECT_EQ(device.FirBlockTest(c.channel), c.firBlock);
+        EXPECT_EQ(device.IirBlockTest(c.channel), 0);
+        EXPECT_EQ(device.OutputIsFirXover(c.channel), c.firXover);
     }
-    eqwizard::DeviceTables::ResetState();
     eqwizard::ToolFolders::ResetState();
 }
 

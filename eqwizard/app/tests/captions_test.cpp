@@ -47,8 +47,6 @@ protected:
         eqwizard::ToolFolders::ResetState();
         eqwizard::LanguageTable::ResetState();
         eqwizard::LanguageTexts::ResetState();
-        eqwizard::DeviceTables::ResetState();
-        ToolChannel::ResetState();
     }
     std::unique_ptr<WizardWindow> Load(qint16 language) {
         eqwizard::LanguageTable::LanguageIndex = language;

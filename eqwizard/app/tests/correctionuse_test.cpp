@@ -146,8 +146,7 @@ TEST_F(CorrectionUseTest, FirAndIirControlsClickedReachTheEngine) {
     EXPECT_EQ(In().maxBoostDb, 19);
     EXPECT_EQ(d.Fir.TextBoost->text(), "19");
     ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[2]));
-    const qint32 limit =
-        ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot, ToolChannel::AeqChannel);
+    const qint32 limit = w->Device.GetPeqBandCount(w->Device.AeqChannel);
     ASSERT_TRUE(UserDriver::Type(d.Iir.TextnFilterIIR, QString::number(limit)));
     ASSERT_TRUE(UserDriver::Click(w->Controls.UpDownIirCount, Half(w->Controls.UpDownIirCount, 1)));
     ASSERT_TRUE(Idle());

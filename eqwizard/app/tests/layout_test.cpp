@@ -287,8 +287,7 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
     EXPECT_EQ(w->Stacks.DesignPanels->Table[4].Height[1], panel + grown);
     // As many IIR filters as the channel takes: no reset option, the grid moves up.
     ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[1]));
-    const qint32 most =
-        ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot, ToolChannel::AeqChannel);
+    const qint32 most = w->Device.GetPeqBandCount(w->Device.AeqChannel);
     ASSERT_TRUE(UserDriver::Type(d.Iir.TextnFilterIIR, QString::number(most)));
     ASSERT_EQ(p.Iir->FilterCount, most);
     EXPECT_TRUE(w->Label("LabelOptionIIR")->isHidden());

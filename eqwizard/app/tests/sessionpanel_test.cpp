@@ -160,7 +160,7 @@ TEST_F(SessionPanelTest, InfoFrameShowsTheLoadedFileAndStoreFollowsTheDevice) {
     EXPECT_TRUE(w->Controls.BtnAsio[2]->ClickEnabled());
 
     // A FIR file on an output with an IIR crossover: marked, its type red, never offered.
-    eqwizard::DeviceTables::ProgramImage.SetByte(378 + 1, 1);
+    w->Device.ProgramImage.SetByte(378 + 1, 1);
     ClickRow("fir");
     EXPECT_EQ(values[0]->text(), "FIR");
     EXPECT_EQ(values[2]->text(), "3");

@@ -204,8 +204,7 @@ TEST_P(EqWizardSweep, DesignPageWithTheIirFrameShown) {
             },
             60000);
     };
-    const qint32 most =
-        ToolChannel::GetPeqBandCount(ToolStartup::DeviceSlot, ToolChannel::AeqChannel);
+    const qint32 most = w->Device.GetPeqBandCount(w->Device.AeqChannel);
     ASSERT_GT(most, 5);
     OpenPanel(*w->Stacks.DesignPanels, w->Stacks.ImageWinOpen[4], w->Tabs->PictureVertical[4], 4);
     for (const qint16 type : {qint16(1), qint16(2)}) {

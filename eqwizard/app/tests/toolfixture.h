@@ -189,11 +189,9 @@ protected:
         qunsetenv("RACKPILOT_HOME");
         qunsetenv(Platform::kBridgeTokenEnv);
         ToolStartup::ResetState();
-        ToolChannel::ResetState();
         eqwizard::ToolFolders::ResetState();
         eqwizard::LanguageTable::ResetState();
         eqwizard::LanguageTexts::ResetState();
-        eqwizard::DeviceTables::ResetState();
         SessionStore::ResetState();
         eqwizard::DeviceChangeNotice::Pending = false;
         eqwizard::WizardNavigation::CurrentPage = 0;

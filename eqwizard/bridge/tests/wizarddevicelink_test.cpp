@@ -11,7 +11,6 @@
 #include "common/bridge/tests/rawpeer.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/shell/devicechangenotice.h"
-#include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
 
@@ -48,7 +47,6 @@ protected:
         qunsetenv(Platform::kBridgeTokenEnv);
         ToolStartup::ResetState();
         eqwizard::ToolFolders::ResetState();
-        eqwizard::DeviceTables::ResetState();
     }
     std::vector<QByteArray> Requests() {
         std::lock_guard lock(m_mutex);
@@ -88,8 +86,9 @@ TEST_F(ToolCommandTest, DeviceCommandFramesAndReplies) {
     ASSERT_TRUE(gate);
     ASSERT_EQ(Requests().size(), 1u);
     EXPECT_EQ(Hex(Requests()[0]), "05 46 0D 00 0D 00 00 0D F0 46 00 0D 02 00 00 00 00 00 00 00 F7");
-    EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Connected, -1);
-    EXPECT_EQ(Hex(QByteArray(reinterpret_cast<const char*>(gate->data()), qsizetype(gate->size()))),
+    EXPECT_TRUE(gate->Connected);
+    EXPECT_EQ(Hex(QByteArray(reinterpret_cast<const char*>(gate->Bytes.data()),
+                             qsizetype(gate->Bytes.size()))),
               "A0 A1 A2 A3 A4");
 
     // A block read of 256 bytes expects 256 + 5 + 8 reply bytes and stores 261.
@@ -97,13 +96,15 @@ TEST_F(ToolCommandTest, DeviceCommandFramesAndReplies) {
         eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 20, 0, 0x08, 0, 1, 0, 0, 0, 0);
     ASSERT_TRUE(block);
     EXPECT_EQ(Hex(Requests()[1].mid(6, 2)), "01 0D");
-    ASSERT_EQ(block->size(), 261u);
-    EXPECT_EQ((*block)[260], quint8(0xA0 + 260 % 32));
+    ASSERT_EQ(block->Bytes.size(), 261u);
+    EXPECT_EQ(block->Bytes[260], quint8(0xA0 + 260 % 32));
 
-    // Byte 5 other than 1 clears the connected flag.
+    // Byte 5 other than 1 says the device is not connected.
     SetAnswer([](const QByteArray& q) { return ForwardAnswer(q, 2); });
-    ASSERT_TRUE(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0));
-    EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Connected, 0);
+    const auto lost =
+        eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(lost);
+    EXPECT_FALSE(lost->Connected);
 }
 
 TEST_F(ToolCommandTest, BlockWriteCarriesItsPayloadUpToWhatTheServerTakes) {
@@ -133,7 +134,6 @@ TEST_F(ToolCommandTest, BlockWriteCarriesItsPayloadUpToWhatTheServerTakes) {
 
 TEST_F(ToolCommandTest, RepliesThatDoNotEchoTheRequestFail) {
     ASSERT_TRUE(link.ConnectToServer(ToolStartup::BridgePort));
-    eqwizard::DeviceTables::DeviceInfo.Connected = -1;
     SetAnswer([](const QByteArray& q) {
         QByteArray r = ForwardAnswer(q, 0);
         r[2] = char(14);
@@ -141,7 +141,6 @@ TEST_F(ToolCommandTest, RepliesThatDoNotEchoTheRequestFail) {
     });
     EXPECT_FALSE(
         eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0));
-    EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Connected, -1);  // nothing stored
 
     // rackpilot's refusal is the empty answer.
     SetAnswer([](const QByteArray&) { return QByteArray(); });
@@ -154,9 +153,8 @@ TEST_F(ToolCommandTest, RepliesThatDoNotEchoTheRequestFail) {
 TEST_F(ToolCommandTest, AeqCommandsAndTheirAnswers) {
     SetAnswer([](const QByteArray& q) { return q.left(5) + char(q[2] == 36 ? 0x03 : 1); });
     // Not yet connected: the command connects first.
-    ASSERT_TRUE(eqwizard::DeviceLink::SendBridgeCommand(link, 32, 0, 0));
+    EXPECT_EQ(eqwizard::DeviceLink::SendBridgeCommand(link, 32, 0, 0), std::optional<quint8>(1));
     EXPECT_EQ(ToolStartup::BridgeConnected, 1);
-    EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Connected, -1);
     EXPECT_EQ(eqwizard::DeviceLink::SendBridgeCommand(link, 36, 0, 4), std::optional<quint8>(3));
     ASSERT_TRUE(eqwizard::DeviceLink::SendBridgeCommand(link, 31, 0, 1));
     EXPECT_EQ(Hex(Requests()[2]), "05 46 1F 00 00 01");
@@ -171,8 +169,7 @@ TEST_F(ToolCommandTest, AeqCommandsAndTheirAnswers) {
     EXPECT_FALSE(eqwizard::DeviceLink::SendBridgeCommand(link, 34, 4098, 0));
 
     SetAnswer([](const QByteArray& q) { return q.left(5) + char(0); });
-    ASSERT_TRUE(eqwizard::DeviceLink::SendBridgeCommand(link, 32, 0, 0));
-    EXPECT_EQ(eqwizard::DeviceTables::DeviceInfo.Connected, 0);
+    EXPECT_EQ(eqwizard::DeviceLink::SendBridgeCommand(link, 32, 0, 0), std::optional<quint8>(0));
 }
 
 TEST_F(ToolCommandTest, BridgeDownSendsNothingAndAnswersNoLockState) {

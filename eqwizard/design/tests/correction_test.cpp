@@ -77,7 +77,7 @@ TEST_F(DesignTest, ChannelAvailabilityFromTheDevice) {
     std::vector<quint8> block(DeviceTables::kProgramBytes, 0);
     for (int o = 0; o < 4; ++o)
         block[std::size_t(::DeviceTables::ProgramField::kXoverMode + o)] = quint8(o);
-    DeviceTables::ProgramImage = DeviceTables::UnpackProgram(block);
+    device.ProgramImage = DeviceTables::UnpackProgram(block);
     struct Case {
         qint16 channel;
         qint32 availability;
@@ -85,10 +85,9 @@ TEST_F(DesignTest, ChannelAvailabilityFromTheDevice) {
     const Case kCases[] = {{0, 1}, {3, 1}, {4, 2}, {5, 1}, {6, 1}, {7, 0}, {8, 0}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.channel);
-        ToolChannel::AeqChannel = c.channel;
+        device.AeqChannel = c.channel;
         EXPECT_EQ(d->DesignPage::GetCorrAvailability(), c.availability);
     }
-    DeviceTables::ResetState();
 }
 
 TEST_F(DesignTest, PhaseOptionWithIirAndFirExclusivity) {
@@ -231,7 +230,7 @@ TEST_F(DesignTest, IirCountStopsAtTheChannelLimit) {
     EXPECT_EQ(host.UpDownIirCount->Value(), 22);
     EXPECT_EQ(d->Iir.TextnFilterIIR->text(), QStringLiteral("22"));
     EXPECT_EQ(In().iir.FilterCount, 22);
-    ToolChannel::AeqChannel = 0;
+    device.AeqChannel = 0;
     Type(d->Iir.TextnFilterIIR, QStringLiteral("99"));
     EXPECT_EQ(d->Iir.TextnFilterIIR->text(), QStringLiteral("12"));
     EXPECT_EQ(In().iir.FilterCount, 12);
@@ -245,7 +244,7 @@ TEST_F(DesignTest, IirCountStopsAtTheChannelLimit) {
 }
 
 TEST_F(DesignTest, IirGridClampsAndCaps) {
-    ToolChannel::AeqChannel = 4;
+    device.AeqChannel = 4;
     AeqResults::IirSections s{{15, 1000}, {61, 30}, {120, 16}};
     d->Iir.ShowIirSections(s);
     EXPECT_EQ(s.Freq[0], 20);
@@ -257,7 +256,7 @@ TEST_F(DesignTest, IirGridClampsAndCaps) {
     EXPECT_EQ(d->Iir.IirRows.Rows[1].Col2, QStringLiteral("0"));
     EXPECT_EQ(d->Iir.IirRows.Rows[1].Col3, QStringLiteral("1"));
     // Never more rows than the channel takes (12 on an input).
-    ToolChannel::AeqChannel = 0;
+    device.AeqChannel = 0;
     s = {std::vector<qint32>(60, 1000), std::vector<qint32>(60, 30), std::vector<qint32>(60, 16)};
     d->Iir.ShowIirSections(s);
     EXPECT_EQ(d->Iir.IirRows.LastRow, 11);

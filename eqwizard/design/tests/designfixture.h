@@ -46,8 +46,7 @@ inline Platform::AeqParamSet MakeParams() {
 class DesignTest : public testing::Test {
 protected:
     void SetUp() override {
-        ToolChannel::ResetState();
-        ToolChannel::AeqChannel = 4;
+        device.AeqChannel = 4;
         env.GetLangText = [](const QString& key) { return key; };
         page.resize(800, 600);
         auto updown = [this](qint16 lo, qint16 hi, qint16 v) {
@@ -75,16 +74,14 @@ protected:
         host.GenericMenu = new QMenu(&page);
         for (int i = 0; i <= 32; ++i) host.GenericMenu->addAction(QString());
         ASSERT_TRUE(tmp.isValid());
-        d = std::make_unique<TestDesignPage>(params, engine, env, &page, host, views, tmp.path());
+        d = std::make_unique<TestDesignPage>(params, engine, env, &page, host, views, device,
+                                             tmp.path());
         d->ShowAll();
         page.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
         TestSupport::MessageBoxes().Clear();
     }
-    void TearDown() override {
-        d.reset();
-        ToolChannel::ResetState();
-    }
+    void TearDown() override { d.reset(); }
 
     // Types text into a box (replacing it) and presses Enter.
     static void Type(QLineEdit* box, const QString& text) {
@@ -109,6 +106,7 @@ protected:
     Platform::AeqParamSet params = MakeParams();
     Platform::AeqEngine engine;
     PlotViewState views;
+    DeviceState device;  // output 1 of a device whose program image is empty
     std::unique_ptr<TestDesignPage> d;
 };
 

@@ -6,7 +6,7 @@ namespace eqwizard {
 namespace {
 
 TEST_F(DesignTest, ALimitedOrRefusedEntrySaysSo) {
-    ToolChannel::ResetState();  // no device: the channel's limits are the defaults
+    device = DeviceState{};  // no device: the channel's limits are the defaults
     struct Case {
         const char* name;
         QLineEdit* box;

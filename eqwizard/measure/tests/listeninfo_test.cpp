@@ -37,10 +37,10 @@ protected:
         ToolFolderTest::TearDown();
     }
     // The tool's channel and its device settings: crossover mode of the output, EQ-mode bits.
-    static void Channel(qint16 channel, quint8 xover = 0, quint8 eqBits = 0) {
-        ToolChannel::AeqChannel = channel;
-        for (int o = 0; o < 4; ++o) eqwizard::DeviceTables::ProgramImage.SetByte(378 + o, xover);
-        eqwizard::DeviceTables::ProgramImage.SetByte(524, eqBits);
+    void Channel(qint16 channel, quint8 xover = 0, quint8 eqBits = 0) {
+        w->Device.AeqChannel = channel;
+        for (int o = 0; o < 4; ++o) w->Device.ProgramImage.SetByte(378 + o, xover);
+        w->Device.ProgramImage.SetByte(524, eqBits);
     }
     // A loaded file of session S1, as the session panel leaves it, then its information shown.
     void Load(qint16 type, qint16 taps, qint16 iir, const char* session = "S1") {
@@ -206,7 +206,7 @@ TEST_F(ListenInfoTest, ChannelCaptionsAndLimits) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         Channel(c.channel, c.xover, c.eqBits);
-        info->ShowChannelLimits(kSlot, c.channel);
+        info->ShowChannelLimits(c.channel);
         EXPECT_EQ(w->Controls.ComboLabelChannel->MyCaption, c.name);
         EXPECT_EQ(w->Controls.ComboLabelIIRMax->MyCaption, c.peq);
         EXPECT_EQ(w->Controls.ComboLabelFIRMax->MyCaption, c.taps);

@@ -109,7 +109,6 @@ protected:
     }
     void TearDown() override {
         eqwizard::ToolFolders::ResetState();
-        eqwizard::DeviceTables::ResetState();
         StateFileStore::ResetStoredState();
         TestSupport::MessageBoxes().Clear();
     }
@@ -119,6 +118,7 @@ protected:
         return Platform::ReadWholeFile(dir.filePath(name + ".aeq")).value_or(std::vector<quint8>{});
     }
     QTemporaryDir dir;
+    eqwizard::DeviceState device;  // the device a project is loaded for
 };
 
 TEST_F(AeqFileTest, WorkedExampleBlockAndIdenticalBytesForAFixedClock) {
@@ -190,10 +190,10 @@ std::vector<quint8> WithLong(std::vector<quint8> b, std::size_t at, quint32 v) {
 }
 
 TEST_F(AeqFileTest, CorruptFilesAreRefusedAndKeepTheLoadedCorrection) {
-    eqwizard::DeviceTables::ProgramImage = eqwizard::DeviceTables::UnpackProgram(
+    device.ProgramImage = eqwizard::DeviceTables::UnpackProgram(
         std::vector<quint8>(eqwizard::DeviceTables::kProgramBytes, 0));  // output crossover mode 0
     const auto good = Store(Inputs(), "good");
-    ASSERT_TRUE(StateFileStore::LoadAEQFromPrj(1, 6, dir.filePath("good.aeq")));
+    ASSERT_TRUE(StateFileStore::LoadAEQFromPrj(device, 6, dir.filePath("good.aeq")));
     const auto before = Platform::ReadWholeFile(dir.filePath("good.aeq"));
 
     std::vector<std::pair<std::string, std::vector<quint8>>> corpus;
@@ -229,7 +229,7 @@ TEST_F(AeqFileTest, CorruptFilesAreRefusedAndKeepTheLoadedCorrection) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(Platform::SaveWholeFile(dir.filePath("bad.aeq"), bytes));
         TestSupport::MessageBoxes().Clear();
-        EXPECT_FALSE(StateFileStore::LoadAEQFromPrj(1, 6, dir.filePath("bad.aeq")));
+        EXPECT_FALSE(StateFileStore::LoadAEQFromPrj(device, 6, dir.filePath("bad.aeq")));
         EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(StateFileStore::Stored.Block.TapCodes, kept.Block.TapCodes);
         EXPECT_EQ(StateFileStore::Stored.File.IrFreq, kept.File.IrFreq);
@@ -243,7 +243,7 @@ TEST_F(AeqFileTest, CorruptFilesAreRefusedAndKeepTheLoadedCorrection) {
         ASSERT_TRUE(large.resize(PF::kMaxFileBytes + 1));
         large.close();
         TestSupport::MessageBoxes().Clear();
-        EXPECT_FALSE(StateFileStore::LoadAEQFromPrj(1, 6, dir.filePath("large.aeq")));
+        EXPECT_FALSE(StateFileStore::LoadAEQFromPrj(device, 6, dir.filePath("large.aeq")));
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
                   eqwizard::LanguageTable::GetLangText("StrWrongFileFormat"));
@@ -308,7 +308,7 @@ TEST_F(AeqFileTest, ProjectLoaderChecksTheChannel) {
     std::vector<quint8> program(eqwizard::DeviceTables::kProgramBytes, 0);
     program[379] = 1;
     program[524] = 0x02;
-    eqwizard::DeviceTables::ProgramImage = eqwizard::DeviceTables::UnpackProgram(program);
+    device.ProgramImage = eqwizard::DeviceTables::UnpackProgram(program);
     struct Case {
         qint32 type;
         std::size_t taps, sections;
@@ -330,7 +330,8 @@ TEST_F(AeqFileTest, ProjectLoaderChecksTheChannel) {
         in.Correction.IirQCode.assign(c.sections, 10);
         in.Correction.IirGainCode.assign(c.sections, 30);
         Store(in, "c");
-        EXPECT_EQ(StateFileStore::LoadAEQFromPrj(1, c.channel, dir.filePath("c.aeq")), c.accepted);
+        EXPECT_EQ(StateFileStore::LoadAEQFromPrj(device, c.channel, dir.filePath("c.aeq")),
+                  c.accepted);
     }
 }
 

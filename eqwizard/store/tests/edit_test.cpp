@@ -55,11 +55,11 @@ protected:
         SessionStore::ResetSessionState();
         StateFileStore::ResetStoredState();
         ToolStartup::DeviceSlot = 4;
-        ToolChannel::AeqChannel = 1;  // input B: IIR only
-        EW::DeviceTables::ProgramImage = EW::DeviceTables::UnpackProgram(
-            std::vector<quint8>(EW::DeviceTables::kProgramBytes, 0));
         services.gAeq = &engine;
         wizard = std::make_unique<EW::WizardWindow>(services);
+        wizard->Device.AeqChannel = 1;  // input B: IIR only
+        wizard->Device.ProgramImage = EW::DeviceTables::UnpackProgram(
+            std::vector<quint8>(EW::DeviceTables::kProgramBytes, 0));
         QSignalSpy ended(&engine, &Platform::AeqEngine::EndProcessing);
         wizard->Form_Load();
         ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() > 0 && !engine.Busy(); }, 60000));
@@ -124,7 +124,7 @@ TEST_F(EditStoredTest, DesignWithAnEmptyFirstTargetRowRestoresIdenticalRows) {
     for (int i = 0; i < 4; ++i) page.Target.TargetSeg_AddRow();
     page.Target.TargetSeg_CurveChanged(5, "70", "80", "1");
     page.Peq.Peq_CurveChanged(false, 0, "500", "-3", "1");
-    ASSERT_TRUE(wizard->CorrectionEdit.LoadEdit(0, 0));
+    ASSERT_TRUE(wizard->CorrectionEdit.LoadEdit(0));
     for (const auto& box : TestSupport::MessageBoxes().Shown())  // same response: no question
         EXPECT_NE(box.Buttons, Platform::MsgButtons::YesNo);
     EXPECT_TRUE(SameRows(page.Rows.TargetSegRows, before.TargetSegRows));
@@ -152,7 +152,7 @@ TEST_F(EditStoredTest, AnotherImpulseResponseAsksFirstAndNoChangesNothing) {
     const DesignPageRows before = page.Rows;
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
-    EXPECT_FALSE(wizard->CorrectionEdit.LoadEdit(0, 0));
+    EXPECT_FALSE(wizard->CorrectionEdit.LoadEdit(0));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Buttons, Platform::MsgButtons::YesNo);
     EXPECT_TRUE(SameRows(page.Rows.TargetSegRows, before.TargetSegRows));
@@ -161,7 +161,7 @@ TEST_F(EditStoredTest, AnotherImpulseResponseAsksFirstAndNoChangesNothing) {
 
     TestSupport::MessageBoxes().Clear();
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    EXPECT_TRUE(wizard->CorrectionEdit.LoadEdit(0, 0));
+    EXPECT_TRUE(wizard->CorrectionEdit.LoadEdit(0));
     EXPECT_EQ(EW::IrChoice::CurrentIrName, QStringLiteral("Hall left"));
     EXPECT_EQ(wizard->Label(QStringLiteral("LabelImportExportIR"))->text(), QStringLiteral("Hall left"));
     EXPECT_EQ(page.Rows.TargetSegRows.Rows[0].Col1, QStringLiteral("100"));
@@ -218,7 +218,7 @@ TEST_F(EditStoredTest, HostileStoredValuesAreRefusedBeforeAnythingChanges) {
         const DesignPageRows rows = page.Rows;
         const QString irName = EW::IrChoice::CurrentIrName;
         TestSupport::MessageBoxes().Clear();
-        EXPECT_FALSE(wizard->CorrectionEdit.LoadEdit(0, 0));
+        EXPECT_FALSE(wizard->CorrectionEdit.LoadEdit(0));
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         const auto& box = TestSupport::MessageBoxes().Shown()[0];
         EXPECT_EQ(box.Buttons, Platform::MsgButtons::Ok);

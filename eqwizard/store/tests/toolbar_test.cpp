@@ -49,9 +49,6 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
     EW::ToolFolders::AeqFolder = home.filePath("AEQ");
     ToolStartup::DeviceSlot = kSlot;
-    ToolChannel::AeqChannel = 1;  // input B: IIR only
-    EW::DeviceTables::ProgramImage =
-        EW::DeviceTables::UnpackProgram(std::vector<quint8>(EW::DeviceTables::kProgramBytes, 0));
 
     std::mutex mutex;
     std::vector<QByteArray> requests;
@@ -84,6 +81,9 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     EW::WizardServices services;
     services.Client = &link;
     auto wizard = std::make_unique<EW::WizardWindow>(services);
+    wizard->Device.AeqChannel = 1;  // input B: IIR only
+    wizard->Device.ProgramImage =
+        EW::DeviceTables::UnpackProgram(std::vector<quint8>(EW::DeviceTables::kProgramBytes, 0));
     wizard->Form_Load();
     ASSERT_TRUE(ListenCurves::ReadFileListen(wizard->PlotState, wizard->Listen, "S1", "a"));
     StateFileStore::AeqTypeParams.CorrType = 1;
@@ -110,19 +110,17 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());  // no completion box on page 3
     EXPECT_TRUE(CorrectionUpload::AeqStoredFlag);
     // The image is in device order: 12 rows of input 0, then of input 1.
-    EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(84 + 12 + 1), 0);    // band 1 type
-    EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(276 + 12 + 1), 33);  // band 1 gain code
-    EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(276 + 12 + 0), 24);  // band 0 gain code
+    EXPECT_EQ(wizard->Device.ProgramImage.ByteAt(84 + 12 + 1), 0);    // band 1 type
+    EXPECT_EQ(wizard->Device.ProgramImage.ByteAt(276 + 12 + 1), 33);  // band 1 gain code
+    EXPECT_EQ(wizard->Device.ProgramImage.ByteAt(276 + 12 + 0), 24);  // band 0 gain code
 
     wizard.reset();
     link.Disconnect();
     qunsetenv(Platform::kBridgeTokenEnv);
     ToolStartup::ResetState();
     EW::ToolFolders::ResetState();
-    EW::DeviceTables::ResetState();
     EW::LanguageTable::ResetState();
     EW::LanguageTexts::ResetState();
-    ToolChannel::ResetState();
     CorrectionUpload::ResetUploadState();
     ListenCurves::ListenFileInDevice = false;
     ListenCurves::ClearCurves();
