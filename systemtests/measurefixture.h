@@ -167,9 +167,9 @@ protected:
 
     // Shows page by its page button (nothing when it is shown).
     void ShowPage(int page) {
-        if (EW::WizardNavigation::CurrentPage == page) return;
+        if (tool->Wizard()->Navigation.CurrentPage == page) return;
         ASSERT_TRUE(UserDriver::Click(tool->Wizard()->Controls.BtnSelPage[std::size_t(page)]));
-        ASSERT_EQ(EW::WizardNavigation::CurrentPage, page);
+        ASSERT_EQ(tool->Wizard()->Navigation.CurrentPage, page);
     }
 
     // The simulated interface (the last driver), its first input and output, through the

@@ -66,7 +66,7 @@ void ListenAutoSave::EngineDone() {
     // listed and loaded unless the user chose a file of the session meanwhile.
     if (!AutoSavePending) return;
     AutoSavePending = false;
-    if (WizardNavigation::CurrentPage == kListenPage && StoreAutoSaved() &&
+    if (m_navigation.CurrentPage == kListenPage && StoreAutoSaved() &&
         !m_sessions->AnyRowSelected())
         m_sessions->InitListenSession();
 }

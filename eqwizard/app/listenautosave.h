@@ -13,6 +13,7 @@ class AeqEngine;
 
 namespace eqwizard {
 
+struct WizardNavigation;
 class SessionChooser;
 class SessionPanel;
 
@@ -20,14 +21,17 @@ class ListenAutoSave {
 public:
     // Stores the design currentDesign gives, once engine (none: never busy, nothing stored)
     // delivered it; lists sessions through sessionBox and loads the stored one in sessions (the
-    // window's panel, made after this part: hence a reference to the pointer).
+    // window's panel, made after this part: hence a reference to the pointer); navigation tells
+    // whether the listen page is shown.
     ListenAutoSave(SessionChooser& sessionBox, const std::unique_ptr<SessionPanel>& sessions,
                    Platform::AeqEngine* engine,
-                   std::function<SessionStore::StoreInputs()> currentDesign)
+                   std::function<SessionStore::StoreInputs()> currentDesign,
+                   const WizardNavigation& navigation)
         : m_sessionBox(sessionBox),
           m_sessions(sessions),
           m_engine(engine),
-          m_currentDesign(std::move(currentDesign)) {}
+          m_currentDesign(std::move(currentDesign)),
+          m_navigation(navigation) {}
 
     // Entering the listen page: the old auto-saved corrections go, the current one is stored
     // (once the engine delivered it, when it is still computing).
@@ -45,6 +49,7 @@ private:
     const std::unique_ptr<SessionPanel>& m_sessions;
     Platform::AeqEngine* m_engine;
     std::function<SessionStore::StoreInputs()> m_currentDesign;
+    const WizardNavigation& m_navigation;
 };
 
 }  // namespace eqwizard

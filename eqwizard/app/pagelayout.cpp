@@ -66,7 +66,7 @@ void PageLayout::plotResize() {
     UiLayout::SetLeft(upload, Left(views[0]) - Width(upload) - 180);
     UiLayout::SetLeft(p.FrameSession, Left(upload) - Width(p.FrameSession) - 60);
 
-    const qint16 page = WizardNavigation::CurrentPage;
+    const qint16 page = m_parts.Navigation.CurrentPage;
     if (page == 0) {
         for (QWidget* w : p.MeasurePlots) LShow(w, false);
         for (QWidget* w : p.DesignPlots) LShow(w, false);

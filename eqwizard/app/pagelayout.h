@@ -13,6 +13,7 @@ struct PlotViewState;
 
 namespace eqwizard {
 
+struct WizardNavigation;
 class FixedLabels;
 class ProcessingImage;
 class SidePanelStacks;
@@ -34,6 +35,7 @@ public:
         const std::array<VerifyPlot*, 3>& VerifyPlots;
         SidePanelStacks& Stacks;
         const PlotViewState& PlotState;  // the plot view chosen
+        const WizardNavigation& Navigation;  // the page shown
     };
     explicit PageLayout(Parts parts) : m_parts(parts) {}
 

@@ -44,13 +44,15 @@ QString PageCaption(int page) {
 
 PageSwitcher::PageSwitcher(WizardControls& controls, FixedLabels& labels,
                            PlotViewButtons& plotViews, const std::array<QWidget*, 4>& frames,
-                           ProcessingImage*& processing, QWidget*& frameSession)
+                           ProcessingImage*& processing, QWidget*& frameSession,
+                           WizardNavigation& navigation)
     : m_controls(controls),
       m_labels(labels),
       m_plotViews(plotViews),
       m_frames(frames),
       m_processing(processing),
-      m_frameSession(frameSession) {}
+      m_frameSession(frameSession),
+      m_navigation(navigation) {}
 
 void PageSwitcher::ConnectPageButtons() {
     for (int i = 0; i < 4; ++i)
@@ -59,12 +61,12 @@ void PageSwitcher::ConnectPageButtons() {
 }
 
 void PageSwitcher::BtnSelPage_Click(int Index) {
-    if (Index != WizardNavigation::CurrentPage) SelectPage(Index);
+    if (Index != m_navigation.CurrentPage) SelectPage(Index);
 }
 
 void PageSwitcher::SelectPage(int page) {
     if (page < 0 || page > 3) return;
-    WizardNavigation::CurrentPage = qint16(page);
+    m_navigation.CurrentPage = qint16(page);
     const auto show = [this](const char* name, bool shown) {
         if (QLabel* image = m_labels.Image(QString::fromLatin1(name))) image->setVisible(shown);
     };
@@ -91,7 +93,7 @@ void PageSwitcher::SelectPage(int page) {
 }
 
 void PageSwitcher::FocusPage() {
-    const int page = WizardNavigation::CurrentPage;
+    const int page = m_navigation.CurrentPage;
     if (page < 0 || page > 3 || !m_frames[std::size_t(page)]) return;
     // The page itself takes stray keys and does nothing with them; Tab leads on to its controls.
     m_frames[std::size_t(page)]->setFocus(Qt::OtherFocusReason);

@@ -9,6 +9,7 @@ class QWidget;
 
 namespace eqwizard {
 
+struct WizardNavigation;
 class FixedLabels;
 class PlotViewButtons;
 class ProcessingImage;
@@ -19,10 +20,10 @@ class PageSwitcher : public QObject {
 public:
     // Switches the window's pages (frames), with the page buttons of controls, the toolbar
     // images of labels, the plot view of plotViews, the busy picture and the session frame (made
-    // after this part: hence references to the pointers).
+    // after this part: hence references to the pointers); the page shown is kept in navigation.
     PageSwitcher(WizardControls& controls, FixedLabels& labels, PlotViewButtons& plotViews,
                  const std::array<QWidget*, 4>& frames, ProcessingImage*& processing,
-                 QWidget*& frameSession);
+                 QWidget*& frameSession, WizardNavigation& navigation);
 
     // A page button shows its page (a click on the page shown does nothing).
     void ConnectPageButtons();
@@ -48,6 +49,7 @@ private:
     const std::array<QWidget*, 4>& m_frames;
     ProcessingImage*& m_processing;
     QWidget*& m_frameSession;
+    WizardNavigation& m_navigation;
 };
 
 }  // namespace eqwizard

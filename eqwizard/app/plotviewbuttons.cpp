@@ -61,7 +61,7 @@ void PlotViewButtons::LoadnPlot(qint16 Index) {
     for (int i = 0; i < kViews; ++i)
         if (QLabel* image = m_labels.Image(ViewButtonName(i)))
             image->setPixmap(PlotViewPicture(i + 1, i == Index));
-    const qint16 page = WizardNavigation::CurrentPage;
+    const qint16 page = m_navigation.CurrentPage;
     if (page == kDesignPage) KitGeom::SetShown(m_design[0], true);
     if (page == kMeasurePage || page == kDesignPage || page == kListenPage) emit PageLayoutNeeded();
     if (page == kDesignPage || page == kListenPage)

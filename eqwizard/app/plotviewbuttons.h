@@ -11,16 +11,23 @@ struct PlotViewState;
 
 namespace eqwizard {
 
+struct WizardNavigation;
 class FixedLabels;
 
 class PlotViewButtons : public QObject {
     Q_OBJECT
 public:
     // The buttons are labels' toolbar images; the trace state is that of the two plot arrays
-    // (filled when the plots are built); the view chosen is kept in views.
+    // (filled when the plots are built); the view chosen is kept in views; navigation tells the
+    // page shown.
     PlotViewButtons(const FixedLabels& labels, const std::array<DesignPlot*, 3>& design,
-                    const std::array<ListenPlot*, 3>& listen, PlotViewState& views)
-        : m_labels(labels), m_design(design), m_listen(listen), m_views(views) {}
+                    const std::array<ListenPlot*, 3>& listen, PlotViewState& views,
+                    const WizardNavigation& navigation)
+        : m_labels(labels),
+          m_design(design),
+          m_listen(listen),
+          m_views(views),
+          m_navigation(navigation) {}
 
     // Places the buttons with their pictures and takes their clicks.
     void ConnectPlotViewButtons();
@@ -47,6 +54,7 @@ private:
     const std::array<DesignPlot*, 3>& m_design;
     const std::array<ListenPlot*, 3>& m_listen;
     PlotViewState& m_views;
+    const WizardNavigation& m_navigation;
 };
 
 }  // namespace eqwizard

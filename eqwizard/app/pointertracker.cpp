@@ -106,7 +106,7 @@ void PointerTracker::TrackPointer() {
     PointerY = qint32(std::lround(Platform::PxToTwips(cursor.y())));
     if (!m_parts.Intake.PlotsReadoutReady) return;
     const qint32 x = PointerX, y = PointerY;
-    const qint16 page = WizardNavigation::CurrentPage;
+    const qint16 page = m_parts.Navigation.CurrentPage;
     const qint16 view = m_parts.PlotState.PlotViewIndex;
     // Plots the pointer is not over lose their read-out; a plot left out of the view is tested
     // against the rectangle of the plot before it.
@@ -192,7 +192,7 @@ void PointerTracker::MouseWheel(qint32& MouseKeys, qint32& Rotation, qint32& Xpo
     Q_UNUSED(Xpos);
     Q_UNUSED(Ypos);
     const bool up = Rotation >= 0;
-    const qint16 page = WizardNavigation::CurrentPage;
+    const qint16 page = m_parts.Navigation.CurrentPage;
     if (page != 2 && page != 3) return;
     PaintedScrollBar* s = page == 2 ? m_parts.Stacks.DesignScroll : m_parts.Stacks.ListenScroll;
     if (!s->isHidden() && WheelOnPanels) {

@@ -18,6 +18,7 @@ struct PlotViewState;
 
 namespace eqwizard {
 
+struct WizardNavigation;
 class DesignPanelLayout;
 class GridTabFile;
 class ResultIntake;
@@ -46,6 +47,7 @@ public:
         const std::unique_ptr<SessionPanel>& Sessions;
         const ResultIntake& Intake;      // whether the plots' read-out is ready
         const PlotViewState& PlotState;  // the plot view chosen
+        const WizardNavigation& Navigation;  // the page shown
     };
     // Tracks the pointer over the window's pages, plots and grids.
     explicit PointerTracker(Parts parts);

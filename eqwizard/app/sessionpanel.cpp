@@ -454,7 +454,7 @@ void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
 void SessionPanel::SessionFileStored(const QString& name) {
     // A file stored over the one the device holds now holds something else.
     ForgetDeviceAeq(m_parts.PlotState, CurrentName(), name);
-    if (WizardNavigation::CurrentPage != kListenPage) return;
+    if (m_parts.Navigation.CurrentPage != kListenPage) return;
     // The panel lists the new file; a file overwritten while loaded is loaded no more.
     m_parts.Listen.ListenFile.clear();
     m_parts.Listen.ListenLoaded = false;

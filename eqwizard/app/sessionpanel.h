@@ -18,6 +18,7 @@ struct ListenState;
 
 namespace eqwizard {
 
+struct WizardNavigation;
 class DesignPage;
 struct DeviceState;
 class DesignStore;
@@ -57,6 +58,7 @@ public:
         PlotViewState& PlotState;  // which stored file the device holds
         ListenState& Listen;       // the stored correction loaded for listening
         DeviceState& Device;       // the channel a file is stored to
+        const WizardNavigation& Navigation;  // the page shown
     };
     explicit SessionPanel(Parts parts);
 

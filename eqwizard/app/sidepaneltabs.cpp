@@ -29,7 +29,8 @@ void Highlight(std::array<RotatedTab*, N>& tabs, qint16& selected, qint16 Index)
 
 }  // namespace
 
-SidePanelTabs::SidePanelTabs(SidePanelStacks& stacks) : m_stacks(stacks) {}
+SidePanelTabs::SidePanelTabs(SidePanelStacks& stacks, WizardNavigation& navigation)
+    : m_stacks(stacks), m_navigation(navigation) {}
 
 void SidePanelTabs::BuildTabStrips() {
     namespace S = LanguageTexts;
@@ -64,15 +65,15 @@ void SidePanelTabs::BuildTabStrips() {
 }
 
 void SidePanelTabs::LoadPictureVertical(qint16 Index) {
-    Highlight(PictureVertical, WizardNavigation::SelectedTab, Index);
+    Highlight(PictureVertical, m_navigation.SelectedTab, Index);
 }
 
 void SidePanelTabs::LoadPictureVerticalMeasure(qint16 Index) {
-    Highlight(PictureVerticalMeasure, WizardNavigation::SelectedTabMeasure, Index);
+    Highlight(PictureVerticalMeasure, m_navigation.SelectedTabMeasure, Index);
 }
 
 void SidePanelTabs::LoadPictureVerticalListen(qint16 Index) {
-    Highlight(PictureVerticalListen, WizardNavigation::SelectedTabListen, Index);
+    Highlight(PictureVerticalListen, m_navigation.SelectedTabListen, Index);
 }
 
 // The second highlight: opening the panel re-stacks, which may highlight another panel's tab.

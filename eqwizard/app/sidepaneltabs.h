@@ -9,6 +9,7 @@ class PaintedScrollBar;
 
 namespace eqwizard {
 
+struct WizardNavigation;
 class RotatedTab;
 class PanelStack;
 class SidePanelStacks;
@@ -16,8 +17,8 @@ class SidePanelStacks;
 class SidePanelTabs : public QObject {
     Q_OBJECT
 public:
-    // Tabs beside the panel stacks of stacks.
-    explicit SidePanelTabs(SidePanelStacks& stacks);
+    // Tabs beside the panel stacks of stacks; the highlighted ones are kept in navigation.
+    SidePanelTabs(SidePanelStacks& stacks, WizardNavigation& navigation);
 
     // Builds the three strips once the panel stacks exist.
     void BuildTabStrips();
@@ -43,6 +44,7 @@ private:
     void ScrollToPanel(PanelStack& stack, PaintedScrollBar* scroll, QWidget* mobile, qint16 Index);
 
     SidePanelStacks& m_stacks;
+    WizardNavigation& m_navigation;
 };
 
 }  // namespace eqwizard

@@ -48,7 +48,7 @@ bool ToolbarCommands::eventFilter(QObject* watched, QEvent* event) {
 
 void ToolbarCommands::ToolbarImage_Click(int Index) {
     if (Index == kSessionButton) {
-        if (m_parts.Store.ShowNameEntry(2) && WizardNavigation::CurrentPage == kListenPage) {
+        if (m_parts.Store.ShowNameEntry(2) && m_parts.Navigation.CurrentPage == kListenPage) {
             // The listen page's panel turns to the new session, which holds nothing yet.
             m_parts.Listen.ListenFile.clear();
             m_parts.Listen.ListenLoaded = false;

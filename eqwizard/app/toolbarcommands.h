@@ -10,6 +10,7 @@ struct ListenState;
 
 namespace eqwizard {
 
+struct WizardNavigation;
 class DesignStore;
 class FixedLabels;
 class PlotTraceSettings;
@@ -35,6 +36,7 @@ public:
         ProjectMenu& Projects;
         const QTimer& Busy;
         ListenState& Listen;  // the listen page's loaded file, dropped for a new session
+        const WizardNavigation& Navigation;  // the page shown
     };
     explicit ToolbarCommands(Parts parts) : m_parts(parts) {}
 

@@ -40,7 +40,7 @@ bool ListenFileFitsChannel(const DeviceState& device, const CorrectionUpload::Up
 
 void ToolbarUpload::Upload() {
     if (m_busy.isActive() || !m_client) return;  // the engine is computing
-    const bool listenPage = WizardNavigation::CurrentPage == kListenPage;
+    const bool listenPage = m_navigation.CurrentPage == kListenPage;
     CorrectionUpload::UploadData data;
     if (listenPage) {
         data = ListenCurves::ListenUploadData(m_listen);

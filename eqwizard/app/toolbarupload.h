@@ -16,6 +16,7 @@ class AeqEngine;
 
 namespace eqwizard {
 
+struct WizardNavigation;
 class DesignPage;
 class ToolLink;
 struct DeviceState;
@@ -28,16 +29,18 @@ class ToolbarUpload {
 public:
     // Sends through client (none: nothing is sent) to the channel of device the correction of
     // engine, with the IIR option of page (none yet: the state files'); nothing while busy runs
-    // (the engine computes). The crossover question opens over parent.
+    // (the engine computes); navigation tells whether the listen page is shown. The crossover
+    // question opens over parent.
     ToolbarUpload(ToolLink* client, DeviceState& device, Platform::AeqEngine* engine,
                   const std::unique_ptr<DesignPage>& page, const ListenState& listen,
-                  const QTimer& busy, QWidget& parent)
+                  const QTimer& busy, const WizardNavigation& navigation, QWidget& parent)
         : m_client(client),
           m_device(device),
           m_engine(engine),
           m_page(page),
           m_listen(listen),
           m_busy(busy),
+          m_navigation(navigation),
           m_parent(parent) {}
 
     // Uploads the current correction (the listen page's loaded one on the listen page).
@@ -50,6 +53,7 @@ private:
     const std::unique_ptr<DesignPage>& m_page;
     const ListenState& m_listen;
     const QTimer& m_busy;
+    const WizardNavigation& m_navigation;
     QWidget& m_parent;
 };
 

@@ -99,25 +99,28 @@ QString WizardTitle(const QString& name, qint16 link, const QString& address, qi
 WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
     : QMainWindow(parent),
       Pages(std::make_unique<PageSwitcher>(Controls, Labels, PlotViews, FramePages, ImageProcessing,
-                                           FrameSession)),
-      AutoSave(std::make_unique<ListenAutoSave>(SessionBox, Sessions, services.gAeq,
-                                                [this] { return Store.CurrentStoreInputs(); })),
+                                           FrameSession, Navigation)),
+      AutoSave(std::make_unique<ListenAutoSave>(
+          SessionBox, Sessions, services.gAeq, [this] { return Store.CurrentStoreInputs(); },
+          Navigation)),
       Sessions(std::make_unique<SessionPanel>(SessionPanel::Parts{
           Labels,          Controls,       Stacks,        Layout,     ListenPlots,
           VerifyPlots,     GridTabSession, FrameFileInfo, ListenInfo, SessionBox,
           Store,           CorrectionEdit, Pages,         PageDesign, services.Client,
-          TimerProcessing, *this,          PlotState,     Listen,     Device})),
+          TimerProcessing, *this,          PlotState,     Listen,     Device,
+          Navigation})),
       Bypass(std::make_unique<BypassButtons>(Controls, Labels, Device, services.Client)),
-      Tabs(std::make_unique<SidePanelTabs>(Stacks)),
+      Tabs(std::make_unique<SidePanelTabs>(Stacks, Navigation)),
       Pointer(std::make_unique<PointerTracker>(PointerTracker::Parts{
           Stacks, PanelLayout, MeasurePlots, DesignPlots, ListenPlots, VerifyPlots,
           GridEQpostTarget, GridEQTarget, GridTargetSeg, GridSmoothMagn, GridSmoothPhase,
-          GridTabSession, Sessions, Intake, PlotState})),
+          GridTabSession, Sessions, Intake, PlotState, Navigation})),
       Intake(services.gAeq, PageDesign, DesignPlotResults, MeasurePlotResults,
              {Controls.LabelAutoIrCutWin, TextLatency, TextFreqMinMax}, PlotState),
       CorrectionEdit(PageDesign, services.gAeq, Labels, Controls),
       Store(services.gAeq, PageDesign, PlotState, Listen, SessionBox, Device, *this),
-      Upload(services.Client, Device, services.gAeq, PageDesign, Listen, TimerProcessing, *this),
+      Upload(services.Client, Device, services.gAeq, PageDesign, Listen, TimerProcessing,
+             Navigation, *this),
       m_services(std::move(services)) {
     setWindowIcon(Platform::AppIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -414,7 +417,7 @@ void WizardWindow::CreateDesignPanels() {
 void WizardWindow::StartAEQ() {
     // The welcome page from the start: the start-up's layouts and its plot view lay out no plot
     // page.
-    WizardNavigation::CurrentPage = 0;
+    Navigation.CurrentPage = 0;
     InitDesignPage();
     // The session shown last stays current while its folder exists; else "Add a Session".
     SessionStore::CurrentSessionName.clear();
@@ -493,7 +496,7 @@ void WizardWindow::gAeq_EndProcessing() {
 
 void WizardWindow::TimerMouseDisplay_Timer() {
     Pointer->TrackPointer();
-    if (WizardNavigation::CurrentPage == kListenPage) {
+    if (Navigation.CurrentPage == kListenPage) {
         ++ListenPageTicks;
         if (ListenPageTicks > 4) {
             ListenPageTicks = 0;
@@ -526,9 +529,7 @@ void WizardWindow::OnDeviceChanged() {
 void WizardWindow::RefreshDeviceInfo(bool bypassChanged, bool modeChanged) {
     // The device panel shows the channel's limits on every page; they follow every change.
     if (ListenInfo) ListenInfo->ShowChannelLimits(Device.AeqChannel);
-    if (WizardNavigation::CurrentPage != kDesignPage &&
-        WizardNavigation::CurrentPage != kListenPage)
-        return;
+    if (Navigation.CurrentPage != kDesignPage && Navigation.CurrentPage != kListenPage) return;
     if (modeChanged || !bypassChanged)
         Platform::MsgBox(T("StrMsgBox_21") + QStringLiteral("\r\n") + T("StrMsgBox_22"),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, T("StrAEQ"));

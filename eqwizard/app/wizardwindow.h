@@ -37,6 +37,7 @@
 #include "eqwizard/measure/audiochoice.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/sessionstore.h"
@@ -135,6 +136,9 @@ public:
     // The served device as the hand-over file gave it (the channel, record, settings and program
     // images, program list); the parts, pages and upload get it by reference.
     DeviceState Device;
+    // The page and the side-panel tabs shown; the parts that switch or read them get it by
+    // reference.
+    WizardNavigation Navigation;
     // What the plots, pages and parts share of the plot views (ranges, cut window, extremes,
     // result curves, trace colours, the plot view chosen); each gets it by reference.
     PlotViewState PlotState;
@@ -158,7 +162,7 @@ public:
     // The design page's preset save buttons.
     PresetSaveButtons PresetSave{*this};
     // The toolbar's plot-view buttons and the view they choose.
-    PlotViewButtons PlotViews{Labels, DesignPlots, ListenPlots, PlotState};
+    PlotViewButtons PlotViews{Labels, DesignPlots, ListenPlots, PlotState, Navigation};
     // The toolbar's session box and the session popup.
     SessionChooser SessionBox{Controls, Labels};
     QWidget* FrameFileInfo = nullptr;  // the loaded file's information frame
@@ -197,7 +201,8 @@ public:
     // The side panel stacks of pages 1..3, and the pages laid out for the window's size.
     SidePanelStacks Stacks{FramePages, PanelLayout, Pages};
     PageLayout Layout{{*this, Labels, FrameToolBar, FramePages, ImageProcessing, FrameSession,
-                       MeasurePlots, DesignPlots, ListenPlots, VerifyPlots, Stacks, PlotState}};
+                       MeasurePlots, DesignPlots, ListenPlots, VerifyPlots, Stacks, PlotState,
+                       Navigation}};
 
     // The other grids the wheel can scroll (set by the pages that build them; a grid that is
     // not a GridTab is never a wheel target).
@@ -247,7 +252,7 @@ public:
     DesignStore Store;
     ToolbarUpload Upload;
     ToolbarCommands Commands{{Labels, Controls, SessionBox, Sessions, Store, Upload, TraceSettings,
-                              Projects, TimerProcessing, Listen}};
+                              Projects, TimerProcessing, Listen, Navigation}};
 
 signals:
     // The device-changed notice was carried out at a tick, with its two change bits.

@@ -70,7 +70,6 @@ protected:
         EW::ToolFolders::ResetState();
         EW::LanguageTable::ResetState();
         EW::LanguageTexts::ResetState();
-        EW::WizardNavigation::CurrentPage = 0;
         SessionStore::ResetState();
         SessionStore::ResetSessionState();
         TestSupport::MessageBoxes().Clear();
@@ -90,7 +89,7 @@ protected:
         wizard->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
         ASSERT_TRUE(UserDriver::Click(wizard->Controls.BtnSelPage[3]));
-        ASSERT_EQ(EW::WizardNavigation::CurrentPage, 3);
+        ASSERT_EQ(wizard->Navigation.CurrentPage, 3);
         Clear();
         TestSupport::MessageBoxes().Clear();
     }
@@ -211,12 +210,12 @@ TEST_F(BypassTest, DeviceChangeRefreshOnTheListenPage) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.page);
         TestSupport::MessageBoxes().Clear();
-        EW::WizardNavigation::CurrentPage = c.page;
+        wizard->Navigation.CurrentPage = c.page;
         wizard->RefreshDeviceInfo(c.bypass, c.mode);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), c.boxes);
     }
     // The buttons follow a new program image.
-    EW::WizardNavigation::CurrentPage = 3;
+    wizard->Navigation.CurrentPage = 3;
     wizard->Device.ProgramImage.SetByte(P::kFirBypass, 0x04);
     wizard->RefreshDeviceInfo(true, false);
     EXPECT_EQ(wizard->Controls.BtnByp[1]->Status(), 0);

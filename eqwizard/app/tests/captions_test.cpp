@@ -129,14 +129,14 @@ TEST_F(WizardLoadTest, WheelIsHookedOnlyWhileTheWizardIsActive) {
     EXPECT_FALSE(hook.Hooked());
     // A wheel notch that scrolls the design panels keeps the panel scroll flag up for one
     // second after the last one.
-    WizardNavigation::CurrentPage = 2;
+    w.Navigation.CurrentPage = 2;
     w.Stacks.DesignPanels->RegisterPanel(0, 1, true, 3765, 240, 20000, 0, QString());
     w.Layout.plotResize();
     ASSERT_FALSE(w.Stacks.DesignScroll->isHidden());
     w.Pointer->WheelOnPanels = true;
     qint32 keys = 0, rotation = -120, x = 0, y = 0;
     w.Pointer->MouseWheel(keys, rotation, x, y);
-    WizardNavigation::CurrentPage = 0;
+    w.Navigation.CurrentPage = 0;
     EXPECT_EQ(w.Stacks.DesignScroll->ScrollValue(), 2);
     EXPECT_TRUE(w.Pointer->PanelScrollBusy);
     EXPECT_EQ(w.Pointer->TimerCheckScroll.interval(), 1000);

@@ -175,7 +175,6 @@ TEST_F(CorrectionPanelTest, AutomaticBandsFromTheKeptStateShowTheEnginesBands) {
     w->close();
     tool.reset();
     StateFileStore::ResetDesignState();
-    WizardNavigation::CurrentPage = 0;
     const QString file = home.filePath("AEQ/Tmp/MagnCorr.tmp");
     const auto bytes = Platform::ReadWholeFile(file);
     ASSERT_TRUE(bytes);

@@ -120,7 +120,7 @@ TEST_F(WizardFloorsTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
         for (const View& v : kViews) {
             SCOPED_TRACE(testing::Message() << "page " << pc.page << " verify " << pc.verify
                                             << " view " << v.index);
-            WizardNavigation::CurrentPage = qint16(pc.page);
+            w->Navigation.CurrentPage = qint16(pc.page);
             ListenCurves::VerifyViewOn = pc.verify;
             w->PlotState.PlotViewIndex = v.index;
             w->Layout.plotResize();
@@ -169,7 +169,7 @@ TEST_F(WizardFloorsTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
                       Platform::PxToTwips(w->width())) / 2;
     EXPECT_EQ(Left(w->ImageProcessing), 18390 - Width(w->ImageProcessing) - 240 - b);
     EXPECT_EQ(Left(w->FrameSession), Left(w->Image("ToolbarUpload")) - 4245 - 60);
-    WizardNavigation::CurrentPage = 0;
+    w->Navigation.CurrentPage = 0;
     w->Layout.plotResize();
     EXPECT_EQ(VisiblePlots(w), 0);
     EXPECT_EQ(Height(w->PageFrame(0)), 9390);

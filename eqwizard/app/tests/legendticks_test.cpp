@@ -34,7 +34,6 @@ protected:
         w->close();
         tool.reset();
         StateFileStore::ResetDesignState();
-        WizardNavigation::CurrentPage = 0;
         return Start();
     }
     // The tick box of legend row `row`, in the legend's pixels.

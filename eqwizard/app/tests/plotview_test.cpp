@@ -150,7 +150,7 @@ TEST_F(PlotViewTest, ViewButtonsLayOutTheDesignPageSaveOnAChangeAndComeBackAtThe
     ASSERT_EQ(w->PlotState.PlotViewIndex, 2);  // three plots without a kept view
     ExpectPressed(w, 2);
     ASSERT_TRUE(ShowPage(w, 2));
-    ASSERT_EQ(WizardNavigation::CurrentPage, 2);
+    ASSERT_EQ(w->Navigation.CurrentPage, 2);
     ExpectDesignPlots(w, 3);
 
     // The view shown: nothing saved, nothing laid out.
@@ -197,7 +197,6 @@ TEST_F(PlotViewTest, ViewButtonsLayOutTheDesignPageSaveOnAChangeAndComeBackAtThe
     for (const QString& f : TraceFiles()) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
     tool.reset();
     StateFileStore::ResetDesignState();
-    WizardNavigation::CurrentPage = 0;
 
     w = Start();
     ASSERT_TRUE(w);

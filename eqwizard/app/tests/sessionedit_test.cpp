@@ -49,9 +49,9 @@ TEST_F(SessionPanelTest, EditSwitchesToTheDesignPageWithTheStoredRows) {
     // "No" keeps the listen page.
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
     Press(kEdit);
-    EXPECT_EQ(WizardNavigation::CurrentPage, 3);
+    EXPECT_EQ(w->Navigation.CurrentPage, 3);
     Press(kEdit);
-    EXPECT_EQ(WizardNavigation::CurrentPage, 2);
+    EXPECT_EQ(w->Navigation.CurrentPage, 2);
     EXPECT_TRUE(w->PageFrame(2)->isVisible());
     const GridRows& now = page.Rows.TargetSegRows;
     ASSERT_EQ(now.LastRow, stored.LastRow);
@@ -111,7 +111,7 @@ TEST_F(SessionPanelTest, EditOfAHostileStoredCorrectionIsRefusedAndChangesNothin
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_TRUE(shown[1].contains(QString(c.name) + ".aeq")) << shown[1].toStdString();
         EXPECT_TRUE(shown[1].contains(c.why)) << shown[1].toStdString();
-        EXPECT_EQ(WizardNavigation::CurrentPage, 3);
+        EXPECT_EQ(w->Navigation.CurrentPage, 3);
         EXPECT_EQ(Platform::ReadWholeFile(irTmp), tmpBefore);
         EXPECT_EQ(tool->Engine()->Inputs().ir, in.ir);
         EXPECT_EQ(tool->Engine()->Inputs().maxBoostDb, in.maxBoostDb);
@@ -150,14 +150,14 @@ TEST_F(SessionPanelTest, EditAfterAProjectLoadEditsTheListenedFile) {
         [&] { return w->Projects.MenuODM && w->Projects.MenuODM->isVisible(); }, 2000));
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("P")));
     EXPECT_EQ(rows(), project);
-    EXPECT_EQ(WizardNavigation::CurrentPage, 3);
+    EXPECT_EQ(w->Navigation.CurrentPage, 3);
     EXPECT_EQ(w->Listen.ListenFile, "a");
 
     TestSupport::MessageBoxes().Clear();
     Press(kEdit);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains(" a AEQ."));
-    EXPECT_EQ(WizardNavigation::CurrentPage, 2);
+    EXPECT_EQ(w->Navigation.CurrentPage, 2);
     EXPECT_EQ(rows(), listened);
 }
 

@@ -86,7 +86,7 @@ TEST_F(ToolFolderTest, PageButtonsSwitchPagesAndTheListenPageMakesItsSession) {
     const auto pageShown = [&](int page) {
         for (int i = 0; i < 4; ++i)
             if (w->PageFrame(i)->isVisible() != (i == page)) return false;
-        return WizardNavigation::CurrentPage == page;
+        return w->Navigation.CurrentPage == page;
     };
     click(2);
     EXPECT_TRUE(pageShown(2));

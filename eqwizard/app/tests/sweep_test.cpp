@@ -106,7 +106,7 @@ protected:
     void ShowPage(int page) {
         ASSERT_TRUE(UserDriver::Click(w->Controls.BtnSelPage[std::size_t(page)]))
             << State("page button");
-        ASSERT_EQ(WizardNavigation::CurrentPage, page);
+        ASSERT_EQ(w->Navigation.CurrentPage, page);
         Settle();
     }
 

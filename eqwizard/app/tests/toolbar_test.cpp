@@ -79,7 +79,7 @@ TEST_F(ToolbarTest, EveryButtonShowsItsPictureAndTooltipApartOnEveryPage) {
         if (page > 0) {
             ASSERT_TRUE(UserDriver::Click(w->Controls.BtnSelPage[std::size_t(page)]));
         }
-        ASSERT_EQ(WizardNavigation::CurrentPage, page);
+        ASSERT_EQ(w->Navigation.CurrentPage, page);
         EXPECT_TRUE(UserDriver::Sweep(w));
         std::vector<QWidget*> shown;
         for (const char* name : commands) {

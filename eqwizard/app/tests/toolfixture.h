@@ -90,10 +90,10 @@ inline testing::AssertionResult Exposed(WizardWindow* w) {
 
 // Shows page by its page button (nothing when it is the page shown).
 inline testing::AssertionResult ShowPage(WizardWindow* w, int page) {
-    if (WizardNavigation::CurrentPage == page) return testing::AssertionSuccess();
+    if (w->Navigation.CurrentPage == page) return testing::AssertionSuccess();
     auto r = UserDriver::Click(w->Controls.BtnSelPage[std::size_t(page)]);
     if (!r) return r;
-    if (WizardNavigation::CurrentPage != page)
+    if (w->Navigation.CurrentPage != page)
         return testing::AssertionFailure() << "page " << page << " not shown after its button";
     return testing::AssertionSuccess();
 }
@@ -194,7 +194,6 @@ protected:
         eqwizard::LanguageTexts::ResetState();
         SessionStore::ResetState();
         eqwizard::DeviceChangeNotice::Pending = false;
-        eqwizard::WizardNavigation::CurrentPage = 0;
         ListenCurves::VerifyViewOn = 0;
         StateFileStore::ResetDesignState();
     }
@@ -222,7 +221,6 @@ protected:
         if (tool && tool->Wizard()) tool->Wizard()->close();
         tool.reset();
         StateFileStore::ResetDesignState();
-        eqwizard::WizardNavigation::CurrentPage = 0;
     }
     QString HandOver() const { return home.filePath("Bin/bin.ini"); }
     bool WriteHandOver(const QString& name = QStringLiteral("Amp1")) {

@@ -51,7 +51,7 @@ TEST_F(WelcomeTest, ShowsTitleModeIntroductionAndTheGeometryInModeOne) {
     WizardWindow* w = Start();
     ASSERT_NE(w, nullptr);
     ASSERT_NE(w->PageDesign, nullptr);
-    ASSERT_EQ(WizardNavigation::CurrentPage, 0);
+    ASSERT_EQ(w->Navigation.CurrentPage, 0);
     ASSERT_EQ(StateFileStore::AeqTypeParams.AeqMode, 0);
 
     std::vector<QWidget*> always = {
@@ -97,7 +97,7 @@ TEST_F(WelcomeTest, ShowsTitleModeIntroductionAndTheGeometryInModeOne) {
         EXPECT_FALSE(c->isVisible()) << UserDriver::Describe(c).toStdString();
     for (QWidget* c : always) EXPECT_TRUE(UserDriver::Reachable(c));
     ASSERT_TRUE(UserDriver::Click(named));
-    EXPECT_EQ(WizardNavigation::CurrentPage, 1);
+    EXPECT_EQ(w->Navigation.CurrentPage, 1);
 }
 
 }  // namespace

@@ -27,8 +27,6 @@ protected:
     }
     void TearDown() override {
         tool.reset();
-        WizardNavigation::SelectedTab = WizardNavigation::SelectedTabMeasure = 0;
-        WizardNavigation::SelectedTabListen = 0;
         ToolFolderTest::TearDown();
     }
     template <std::size_t N>
@@ -62,13 +60,13 @@ TEST_F(SideTabsTest, DesignTabOpensScrollsToItsPanelAndIsTheOnlyOneHighlighted) 
                               w->Stacks.DesignScroll->ScrollMax()));
         EXPECT_EQ(Top(w->Stacks.FrameParamMovable), -PanelStack::kStep * v);
         EXPECT_EQ(Highlighted(w->Tabs->PictureVertical), std::vector<int>{3});
-        EXPECT_EQ(WizardNavigation::SelectedTab, 3);
+        EXPECT_EQ(w->Navigation.SelectedTab, 3);
         EXPECT_EQ(w->Tabs->PictureVertical[3]->CaptionColor(), QColor(0, 0, 0));
     }
 
     w->Tabs->LoadPictureVertical(255);
     EXPECT_TRUE(Highlighted(w->Tabs->PictureVertical).empty());
-    EXPECT_EQ(WizardNavigation::SelectedTab, 255);
+    EXPECT_EQ(w->Navigation.SelectedTab, 255);
     EXPECT_EQ(w->Tabs->PictureVertical[3]->CaptionColor(), QColor(160, 160, 160));
 }
 
@@ -78,18 +76,18 @@ TEST_F(SideTabsTest, MeasureTabOnlyMovesTheHighlight) {
     std::vector<qint16> states;
     for (const PanelDescriptor& d : stack.Table) states.push_back(d.State);
     const double mobileTop = Top(w->Stacks.FrameParamMovableMeasure);
-    const qint16 designTab = WizardNavigation::SelectedTab;
+    const qint16 designTab = w->Navigation.SelectedTab;
     for (int tab : {2, 0}) {
         SCOPED_TRACE(tab);
         QTest::mouseClick(w->Tabs->PictureVerticalMeasure[std::size_t(tab)], Qt::LeftButton);
         EXPECT_EQ(Highlighted(w->Tabs->PictureVerticalMeasure), std::vector<int>{tab});
-        EXPECT_EQ(WizardNavigation::SelectedTabMeasure, tab);
+        EXPECT_EQ(w->Navigation.SelectedTabMeasure, tab);
     }
     std::vector<qint16> after;
     for (const PanelDescriptor& d : stack.Table) after.push_back(d.State);
     EXPECT_EQ(after, states);
     EXPECT_EQ(Top(w->Stacks.FrameParamMovableMeasure), mobileTop);
-    EXPECT_EQ(WizardNavigation::SelectedTab, designTab);  // the design strip is not touched
+    EXPECT_EQ(w->Navigation.SelectedTab, designTab);  // the design strip is not touched
 }
 
 TEST_F(SideTabsTest, ListenTabOpensItsClosedPanel) {
@@ -100,7 +98,7 @@ TEST_F(SideTabsTest, ListenTabOpensItsClosedPanel) {
     QTest::mouseClick(w->Tabs->PictureVerticalListen[1], Qt::LeftButton);
     EXPECT_EQ(stack.Table[1].State, 1);
     EXPECT_EQ(Highlighted(w->Tabs->PictureVerticalListen), std::vector<int>{1});
-    EXPECT_EQ(WizardNavigation::SelectedTabListen, 1);
+    EXPECT_EQ(w->Navigation.SelectedTabListen, 1);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     wizard->Form_Load();
     ASSERT_TRUE(ListenCurves::ReadFileListen(wizard->PlotState, wizard->Listen, "S1", "a"));
     StateFileStore::AeqTypeParams.CorrType = 1;
-    EW::WizardNavigation::CurrentPage = 3;
+    wizard->Navigation.CurrentPage = 3;
     TestSupport::MessageBoxes().Clear();
     {
         std::lock_guard lock(mutex);
@@ -124,7 +124,6 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     CorrectionUpload::ResetUploadState();
     ListenCurves::ListenFileInDevice = false;
     ListenCurves::ClearCurves();
-    EW::WizardNavigation::CurrentPage = 0;
     TestSupport::MessageBoxes().Clear();
 }
 
