@@ -20,7 +20,14 @@ AskAgainDialog::Question Texts() {
 }
 }  // namespace
 
-FirCrossoverQuestion::FirCrossoverQuestion(QWidget* parent)
-    : AskAgainDialog(Texts(), AskAgainChoice::NoShow, parent) {}
+FirCrossoverQuestion::FirCrossoverQuestion(AskAgainChoice& choice, QWidget* parent)
+    : AskAgainDialog(Texts(), choice.NoShow, parent) {}
+
+bool ConfirmFirOverwrite(AskAgainChoice& choice, QWidget* parent) {
+    if (choice.NoShow != 0) return true;
+    FirCrossoverQuestion warning(choice, parent);
+    warning.exec();
+    return warning.Answer() == AskAgainDialog::kYes;
+}
 
 }  // namespace eqwizard

@@ -1,16 +1,22 @@
 // eqwizard/app/fircrossoverquestion.h — FirCrossoverQuestion: the question before a designed FIR
-// replaces an output's FIR crossover. Its switch is AskAgainChoice::NoShow (kept for the rest of the
-// run).
+// replaces an output's FIR crossover. Its switch is the run's AskAgainChoice (kept for the rest of
+// the run).
 #pragma once
 #include "common/widgets/askagaindialog.h"
 
 namespace eqwizard {
 
+struct AskAgainChoice;
+
 class FirCrossoverQuestion : public AskAgainDialog {
     Q_OBJECT
 public:
-    // Texts from the language table at the current language index.
-    explicit FirCrossoverQuestion(QWidget* parent = nullptr);
+    // Texts from the language table at the current language index; the switch is choice's.
+    explicit FirCrossoverQuestion(AskAgainChoice& choice, QWidget* parent = nullptr);
 };
+
+// True when a designed FIR may replace the FIR crossover: without asking once the switch is on,
+// else the question's YES (it opens over parent).
+bool ConfirmFirOverwrite(AskAgainChoice& choice, QWidget* parent);
 
 }  // namespace eqwizard

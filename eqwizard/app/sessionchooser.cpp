@@ -38,7 +38,7 @@ void SessionChooser::ListSessionsMenu() {
             QAction* item =
                 SessionMenu->addAction(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
             connect(item, &QAction::triggered, this, [this, i] {
-                if (SharedMenus::SessionMenuOwner == 1)
+                if (SharedMenus::Owner(SessionMenu) == kListenBox)
                     emit ListenSessionChosen(qint16(i));
                 else
                     SessionMenuItemSelect(i);
@@ -58,10 +58,12 @@ void SessionChooser::ListSessionsMenu() {
 
 void SessionChooser::ComboLabelSession_Click() {
     if (SessionStore::LastSessionIndex < 0 || !m_controls.ComboLabelSession) return;
-    SharedMenus::SessionMenuOwner = 0;
+    PopupSessionMenu(m_controls.ComboLabelSession, kToolbarBox);
+}
+
+void SessionChooser::PopupSessionMenu(QWidget* box, qint16 owner) {
     MarkCurrentSession();
-    SessionMenu->popup(m_controls.ComboLabelSession->mapToGlobal(
-        QPoint(0, m_controls.ComboLabelSession->height())));
+    SharedMenus::Popup(SessionMenu, box->mapToGlobal(QPoint(0, box->height())), owner);
 }
 
 // A chosen entry toggles its own mark, so every entry's mark is set again.

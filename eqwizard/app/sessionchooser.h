@@ -32,6 +32,11 @@ public:
     void SessionMenuItemSelect(int Index);
     // Before SessionMenu opens: the current session's entry is the one marked.
     void MarkCurrentSession();
+    // The session boxes that open SessionMenu.
+    static constexpr qint16 kToolbarBox = 0, kListenBox = 1;
+    // SessionMenu, its current session marked, opened below box for owner (kToolbarBox or
+    // kListenBox): a chosen entry of the listen page's box is ListenSessionChosen.
+    void PopupSessionMenu(QWidget* box, qint16 owner);
 
     QMenu* SessionMenu = nullptr;
     QString ListedSessionName;  // the session the toolbar's box shows

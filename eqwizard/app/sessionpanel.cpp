@@ -330,10 +330,7 @@ void SessionPanel::SessionMenuItemSelectListen(qint16 Index) {
 
 void SessionPanel::ComboSession_Click() {
     if (SessionStore::LastSessionIndex < 0) return;
-    SharedMenus::SessionMenuOwner = 1;
-    m_parts.SessionBox.MarkCurrentSession();
-    m_parts.SessionBox.SessionMenu->popup(m_parts.Controls.ComboSession->mapToGlobal(
-        QPoint(0, m_parts.Controls.ComboSession->height())));
+    m_parts.SessionBox.PopupSessionMenu(m_parts.Controls.ComboSession, SessionChooser::kListenBox);
 }
 
 // ---- the file loaded for listening --------------------------------------------------------
@@ -425,11 +422,8 @@ void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
                                                       : StateFileStore::IirResetUnused;
         outcome = CorrectionUpload::UploadAeq(
             *m_parts.Client, m_parts.Device, m_parts.Device.AeqChannel,
-            m_parts.Listen.ListenCorrType, data, resetUnused == 1, [this] {
-                FirCrossoverQuestion warning(&m_parts.DialogParent);
-                warning.exec();
-                return warning.Answer() == 6;
-            });
+            m_parts.Listen.ListenCorrType, data, resetUnused == 1,
+            [this] { return ConfirmFirOverwrite(m_parts.AskAgain, &m_parts.DialogParent); });
         CorrectionUpload::ShowUploadOutcome(outcome, true);
     } else {
         outcome.Result = CorrectionUpload::UploadResult::Invalid;

@@ -19,6 +19,7 @@ struct ListenState;
 namespace eqwizard {
 
 struct WizardNavigation;
+struct AskAgainChoice;
 class DesignPage;
 struct DeviceState;
 class DesignStore;
@@ -59,6 +60,7 @@ public:
         ListenState& Listen;       // the stored correction loaded for listening
         DeviceState& Device;       // the channel a file is stored to
         const WizardNavigation& Navigation;  // the page shown
+        AskAgainChoice& AskAgain;            // the crossover question's switch
     };
     explicit SessionPanel(Parts parts);
 

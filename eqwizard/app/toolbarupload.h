@@ -17,6 +17,7 @@ class AeqEngine;
 namespace eqwizard {
 
 struct WizardNavigation;
+struct AskAgainChoice;
 class DesignPage;
 class ToolLink;
 struct DeviceState;
@@ -33,7 +34,8 @@ public:
     // question opens over parent.
     ToolbarUpload(ToolLink* client, DeviceState& device, Platform::AeqEngine* engine,
                   const std::unique_ptr<DesignPage>& page, const ListenState& listen,
-                  const QTimer& busy, const WizardNavigation& navigation, QWidget& parent)
+                  const QTimer& busy, const WizardNavigation& navigation, AskAgainChoice& askAgain,
+                  QWidget& parent)
         : m_client(client),
           m_device(device),
           m_engine(engine),
@@ -41,6 +43,7 @@ public:
           m_listen(listen),
           m_busy(busy),
           m_navigation(navigation),
+          m_askAgain(askAgain),
           m_parent(parent) {}
 
     // Uploads the current correction (the listen page's loaded one on the listen page).
@@ -54,6 +57,7 @@ private:
     const ListenState& m_listen;
     const QTimer& m_busy;
     const WizardNavigation& m_navigation;
+    AskAgainChoice& m_askAgain;  // the crossover question's switch
     QWidget& m_parent;
 };
 

@@ -108,7 +108,7 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
           VerifyPlots,     GridTabSession, FrameFileInfo, ListenInfo, SessionBox,
           Store,           CorrectionEdit, Pages,         PageDesign, services.Client,
           TimerProcessing, *this,          PlotState,     Listen,     Device,
-          Navigation})),
+          Navigation,      AskAgain})),
       Bypass(std::make_unique<BypassButtons>(Controls, Labels, Device, services.Client)),
       Tabs(std::make_unique<SidePanelTabs>(Stacks, Navigation)),
       Pointer(std::make_unique<PointerTracker>(PointerTracker::Parts{
@@ -120,7 +120,7 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
       CorrectionEdit(PageDesign, services.gAeq, Labels, Controls),
       Store(services.gAeq, PageDesign, PlotState, Listen, SessionBox, Device, *this),
       Upload(services.Client, Device, services.gAeq, PageDesign, Listen, TimerProcessing,
-             Navigation, *this),
+             Navigation, AskAgain, *this),
       m_services(std::move(services)) {
     setWindowIcon(Platform::AppIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -200,7 +200,7 @@ void WizardWindow::PlaceAtStart() {
 
 void WizardWindow::Form_Load() {
     PlaceAtStart();
-    AskAgainChoice::NoShow = 0;
+    AskAgain.NoShow = 0;
     LocaleFacts::DecimalComma = LocaleFacts::GetLocaleText(0, 14) != QStringLiteral(".") ? 1 : 0;
     Labels.Build(FramePages[0], FrameToolBar);
     Commands.ConnectButtons();

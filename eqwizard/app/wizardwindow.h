@@ -36,6 +36,7 @@
 #include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/measure/audiochoice.h"
 #include "eqwizard/plotengine/plotshared.h"
+#include "eqwizard/shell/askagainchoice.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/aequpload.h"
@@ -139,6 +140,8 @@ public:
     // The page and the side-panel tabs shown; the parts that switch or read them get it by
     // reference.
     WizardNavigation Navigation;
+    // The run's "Don't ask me again" switch of the crossover question.
+    AskAgainChoice AskAgain;
     // What the plots, pages and parts share of the plot views (ranges, cut window, extremes,
     // result curves, trace colours, the plot view chosen); each gets it by reference.
     PlotViewState PlotState;

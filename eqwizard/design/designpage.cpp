@@ -195,14 +195,14 @@ void DesignPage::ConnectControls() {
         });
     if (Host.SmothingOctMenu)
         connect(Host.SmothingOctMenu, &QMenu::triggered, this, [this](QAction* a) {
-            GridTab* g = SharedMenus::GridMenuOwner == 1 ? Smoothing.GridSmoothPhase
-                                                         : Smoothing.GridSmoothMagn;
+            GridTab* g = SharedMenus::Owner(Host.SmothingOctMenu) == 1 ? Smoothing.GridSmoothPhase
+                                                                       : Smoothing.GridSmoothMagn;
             g->SmothingOctMenuItemSelected(qint16(Host.SmothingOctMenu->actions().indexOf(a)));
         });
     if (Host.BWCorrMenu)
         connect(Host.BWCorrMenu, &QMenu::triggered, this, [this](QAction* a) {
-            GridTab* g =
-                SharedMenus::GridMenuOwner == 1 ? CorrBands.GridAEQPhase : CorrBands.GridAEQMagn;
+            GridTab* g = SharedMenus::Owner(Host.BWCorrMenu) == 1 ? CorrBands.GridAEQPhase
+                                                                  : CorrBands.GridAEQMagn;
             g->BWCorrMenuItemSelected(qint16(Host.BWCorrMenu->actions().indexOf(a)));
         });
     connect(Presets.FileListMenu, &QMenu::triggered, this, [this](QAction* a) {

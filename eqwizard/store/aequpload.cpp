@@ -10,7 +10,6 @@
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/bridge/wizarddevicelink.h"
 #include "eqwizard/engine/aeqpipeline.h"
-#include "eqwizard/shell/askagainchoice.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/uploadedbands.h"
@@ -207,7 +206,7 @@ UploadOutcome UploadAeq(EW::ToolLink& link, EW::DeviceState& device, qint16 chan
         return out;
     }
     if (sendsFir) {
-        if (EW::AskAgainChoice::NoShow == 0 && device.OutputIsFirXover(channel)) {
+        if (device.OutputIsFirXover(channel)) {
             if (!confirmFirOverwrite || !confirmFirOverwrite()) {
                 out.Result = UploadResult::Declined;
                 return out;

@@ -90,8 +90,9 @@ bool SendIirBands(eqwizard::ToolLink& link, eqwizard::DeviceState& device, qint1
                   IirBandsReport* report = nullptr);
 
 // The upload of kind for channel of device: the lock query, the warning (confirmFirOverwrite, asked
-// only for a FIR-crossover output and unless WarningNoShow), then the FIR part and the IIR part (a
-// FIR-only upload switches off the bands an earlier upload of this tool left in the PEQ).
+// only for a FIR-crossover output; it answers true at once when the user chose not to be asked
+// again), then the FIR part and the IIR part (a FIR-only upload switches off the bands an earlier
+// upload of this tool left in the PEQ).
 // Sets byte 1048 of the program image only when every part sent was confirmed. Shows no message:
 // the caller tells the outcome.
 UploadOutcome UploadAeq(eqwizard::ToolLink& link, eqwizard::DeviceState& device, qint16 channel,

@@ -178,7 +178,6 @@ void GridTab::CellMouseDown(int row, int col) {
 }
 
 void GridTab::PopupMenuFor(int row, int col) {
-    SharedMenus::GridMenuOwner = m_gridType;
     m_menuRow = qint16(row);
     // Control coordinates: the scroll position is not part of Y.
     const QRectF cell = CellRect(row, col);
@@ -189,7 +188,7 @@ void GridTab::PopupMenuFor(int row, int col) {
         qWarning("eqwizard: grid menu not set");
         return;
     }
-    menu->popup(mapToGlobal(QPoint(UiLayout::Px(x), UiLayout::Px(y))));
+    SharedMenus::Popup(menu, mapToGlobal(QPoint(UiLayout::Px(x), UiLayout::Px(y))), m_gridType);
 }
 
 void GridTab::BWCorrMenuItemSelected(qint16 Index) {

@@ -195,17 +195,18 @@ double Contrast(const QColor& a, const QColor& b) {
 }
 
 TEST_F(WizardLoadTest, StoreQuestionAnswersAndItsSwitch) {
+    eqwizard::AskAgainChoice choice;
     for (qint16 language : {0, 1}) {
         eqwizard::LanguageTable::LanguageIndex = language;
         eqwizard::LanguageTable::LoadLanguageFile();
-        FirCrossoverQuestion dialog;
+        FirCrossoverQuestion dialog(choice);
         EXPECT_EQ(dialog.LabelBtnFix[0]->text(), language == 0 ? "YES" : "好的");
         EXPECT_EQ(dialog.LabelBtnFix[1]->text(), language == 0 ? "NO" : "取消");
         EXPECT_EQ(dialog.windowTitle(), language == 0 ? "STORE" : "存储");
     }
-    eqwizard::AskAgainChoice::NoShow = 0;
+    choice = {};
     {
-        FirCrossoverQuestion dialog;
+        FirCrossoverQuestion dialog(choice);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         // Every text, the switch in either state, stands out from the dialog's background.
@@ -218,20 +219,20 @@ TEST_F(WizardLoadTest, StoreQuestionAnswersAndItsSwitch) {
             EXPECT_TRUE(readable(l)) << l->text().toStdString();
         ASSERT_TRUE(UserDriver::Click(dialog.TextLines[2]));
         EXPECT_TRUE(readable(dialog.TextLines[2]));
-        EXPECT_EQ(eqwizard::AskAgainChoice::NoShow, 1);
+        EXPECT_EQ(choice.NoShow, 1);
         EXPECT_TRUE(dialog.NoShowCheck->isChecked());
         ASSERT_TRUE(UserDriver::Click(dialog.TextLines[2]));
-        EXPECT_EQ(eqwizard::AskAgainChoice::NoShow, 0);
+        EXPECT_EQ(choice.NoShow, 0);
         EXPECT_FALSE(dialog.NoShowCheck->isChecked());
         ASSERT_TRUE(UserDriver::Click(dialog.NoShowCheck));
-        EXPECT_EQ(eqwizard::AskAgainChoice::NoShow, 1);
+        EXPECT_EQ(choice.NoShow, 1);
         ASSERT_EQ(dialog.Answer(), 7);
         ASSERT_TRUE(UserDriver::Click(dialog.LabelBtn[0]));
         EXPECT_EQ(dialog.Answer(), 6);
         EXPECT_FALSE(dialog.isVisible());
     }
     {
-        FirCrossoverQuestion dialog;  // closed by its window: the answer stays no
+        FirCrossoverQuestion dialog(choice);  // closed by its window: the answer stays no
         dialog.show();
         dialog.close();
         EXPECT_EQ(dialog.Answer(), 7);

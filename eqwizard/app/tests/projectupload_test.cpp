@@ -3,6 +3,7 @@
 // asserted on the bridge byte for byte; and a design saved as a project, changed, and loaded
 // back from the project list.
 #include <QAction>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QMenu>
 #include <cmath>
@@ -149,6 +150,7 @@ TEST_F(ProjectUploadTest, DesignedIirFiltersReachTheBridgeAsTheGridListsThem) {
         if (!warning) return;
         asked = true;
         EXPECT_TRUE(UserDriver::Sweep(warning));
+        EXPECT_TRUE(UserDriver::Click(warning->NoShowCheck));  // not again in this run
         EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[0]));
     });
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarUpload"))));
@@ -160,6 +162,19 @@ TEST_F(ProjectUploadTest, DesignedIirFiltersReachTheBridgeAsTheGridListsThem) {
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
               eqwizard::LanguageTable::GetLangText(QStringLiteral("StrMsgBox_24")));
+
+    // The switch holds for the rest of the run: the next upload sends the same frames unasked.
+    asked = false;
+    ClearRequests();
+    UserDriver::WhenModal([&asked](QWidget* dialog) {
+        auto* warning = qobject_cast<AskAgainDialog*>(dialog);
+        if (!warning) return;
+        asked = true;
+        EXPECT_TRUE(UserDriver::Click(warning->LabelBtn[1]));
+    });
+    ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarUpload"))));
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(Requests(), fir);
 }
 
 // The same correction stored in a new session from the toolbar, chosen on the listen page and

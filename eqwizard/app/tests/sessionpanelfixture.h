@@ -60,7 +60,6 @@ protected:
         tool.reset();
         ListenCurves::ListenFileInDevice = false;
         CorrectionUpload::ResetUploadState();
-        SharedMenus::SessionMenuOwner = 0;
         TestSupport::MessageBoxes().Clear();
         ToolFolderTest::TearDown();
     }

@@ -358,11 +358,10 @@ TEST_F(GridTest, BandwidthMenuCommitsOnlyAChangedChoice) {
     Make(Inst::AEQPhase);
     QSignalSpy curve(grid.get(), &GridTab::CurveChanged);
     QSignalSpy select(grid.get(), &GridTab::SendItemSelect);
-    eqwizard::SharedMenus::GridMenuOwner = 0;
     QTest::mousePress(grid->Cell(0, 2), Qt::LeftButton, {}, CellCentre(0, 2));
     EXPECT_TRUE(bwMenu.isVisible());
     bwMenu.hide();
-    EXPECT_EQ(eqwizard::SharedMenus::GridMenuOwner, 1);  // the phase grid
+    EXPECT_EQ(eqwizard::SharedMenus::Owner(&bwMenu), 1);  // the phase grid
     EXPECT_EQ(grid->MenuRow(), 0);
     EXPECT_EQ(select.count(), 1);
     grid->BWCorrMenuItemSelected(2);  // "1/3", as stored
@@ -370,7 +369,6 @@ TEST_F(GridTest, BandwidthMenuCommitsOnlyAChangedChoice) {
     grid->BWCorrMenuItemSelected(3);
     ASSERT_EQ(curve.count(), 1);
     EXPECT_EQ(curve.at(0).at(2).toString(), "1/6");
-    eqwizard::SharedMenus::GridMenuOwner = 0;
 }
 
 TEST_F(GridTest, SelectionFollowsClicksAndTheHost) {
