@@ -111,7 +111,7 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
       Pointer(std::make_unique<PointerTracker>(PointerTracker::Parts{
           Stacks, PanelLayout, MeasurePlots, DesignPlots, ListenPlots, VerifyPlots,
           GridEQpostTarget, GridEQTarget, GridTargetSeg, GridSmoothMagn, GridSmoothPhase,
-          GridTabSession, Sessions, Intake, PlotState})),
+          GridTabSession, Sessions, Intake, PlotState, Listen})),
       Intake(services.gAeq, PageDesign, DesignPlotResults, MeasurePlotResults,
              {Controls.LabelAutoIrCutWin, TextLatency, TextFreqMinMax}, PlotState),
       CorrectionEdit(PageDesign, services.gAeq, Labels, Controls),

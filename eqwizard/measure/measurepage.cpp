@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QMenu>
 
-#include "eqwizard/listen/listencurves.h"
 #include "eqwizard/measure/audiochoice.h"
 #include "eqwizard/measure/measuredialog.h"
 #include "eqwizard/measure/mictestdialog.h"
@@ -15,6 +14,7 @@
 #include "eqwizard/shell/irchoice.h"
 #include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
+#include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/verification.h"
 #include "eqwizard/verify/verifyplot.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
@@ -179,8 +179,11 @@ void MeasurePage::BtnAsio_Click(int Index) {
     const QString caption = button ? button->Caption() : T(kCaptions[Index]);
     if (button) button->eStatus(1, caption);
     if (Index == 3) {
-        ListenCurves::VerifyViewOn = qint16(1 - ListenCurves::VerifyViewOn);
-        if (button) button->eStatus(ListenCurves::VerifyViewOn, caption);
+        if (m_s.Listen) {
+            qint16& on = m_s.Listen->VerifyViewOn;
+            on = qint16(1 - on);
+            if (button) button->eStatus(on, caption);
+        }
         Relayout();
         return;
     }
@@ -223,7 +226,7 @@ void MeasurePage::BtnAsio_Click(int Index) {
         }
         if (m_lastRunSucceeded && ComputeVerification(samples)) {
             m_audio.VerifyAvailable = -1;
-            ListenCurves::VerifyViewOn = 1;
+            m_s.Listen->VerifyViewOn = 1;
             if (FlatPushButton* view = m_c.BtnAsio[3]) {
                 view->eEnabled(true);
                 view->eStatus(1, view->Caption());
@@ -244,9 +247,11 @@ void MeasurePage::Relayout() {
 }
 
 bool MeasurePage::ComputeVerification(const std::vector<double>& samples) {
-    if (!m_s.gAeq || !m_s.Views || !m_s.Listen ||
-        !ListenCurves::ComputeVerify(*m_s.gAeq, *m_s.Views, *m_s.Listen, samples))
-        return false;
+    if (!m_s.gAeq || !m_s.Views || !m_s.Listen) return false;
+    std::optional<VerifyResultArrays> after =
+        ListenCurves::ComputeVerify(*m_s.gAeq, *m_s.Views, *m_s.Listen, samples);
+    if (!after) return false;
+    m_s.Listen->VerifyResults = std::move(*after);
     // Every verify plot takes its 27 traces with drawing off, then draws once and restarts its
     // zoom histories from the new ranges.
     for (VerifyPlot* p : m_c.VerifyPlots)

@@ -197,7 +197,6 @@ protected:
         SessionStore::ResetState();
         eqwizard::DeviceChangeNotice::Pending = false;
         eqwizard::WizardNavigation::CurrentPage = 0;
-        ListenCurves::VerifyViewOn = 0;
         StateFileStore::ResetDesignState();
     }
     // The tool started from this folder for channel 12 against the bridge server.
