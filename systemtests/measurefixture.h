@@ -125,7 +125,6 @@ protected:
         EW::LanguageTable::ResetState();
         EW::LanguageTexts::ResetState();
         EW::DeviceTables::ResetState();
-        EW::IrChoice::CurrentIrName.clear();
     }
 
     // rackpilot's side: its device table, its link to the simulator, what it read from the

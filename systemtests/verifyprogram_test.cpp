@@ -142,7 +142,7 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
     ASSERT_TRUE(verify);
     EXPECT_EQ(verify->Name, "tmpIRVerify");
     EXPECT_GT(verify->Freq.size(), 1000u);
-    EXPECT_EQ(EW::IrChoice::CurrentIrName, "tmpIRMis");
+    EXPECT_EQ(tool->Wizard()->Ir.CurrentIrName, "tmpIRMis");
 
     // The after curves, on the stored cut time axis shifted by the FIR latency of a FIR.
     const VerifyResultArrays& v = w.Listen.VerifyResults;

@@ -36,6 +36,7 @@
 #include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/measure/audiochoice.h"
 #include "eqwizard/plotengine/plotshared.h"
+#include "eqwizard/shell/irchoice.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/sessionstore.h"
@@ -141,6 +142,9 @@ public:
     ListenState Listen;
     // The chosen audio interface and channels (read from Asio.tmp before the load).
     AudioChoice Audio;
+    // The impulse response the engine was given last and the file kind the IR dialogs offer
+    // first; the measure page and the stored-correction edit get it by reference.
+    IrChoice Ir;
     // The window's parts, each with one job: page switching, the listen page's auto-save, its
     // session panel, the bypass buttons, the side-panel tabs, pointer tracking and the fixed
     // labels; below, the preset save buttons, the plot-view buttons and the session box, and

@@ -65,8 +65,8 @@ QString IrFolder() {
 }  // namespace
 
 MeasurePage::MeasurePage(MeasurePageControls controls, MeasurePageServices services,
-                         AudioChoice& audio, QWidget* window)
-    : QObject(window), m_c(controls), m_s(services), m_audio(audio), m_window(window) {
+                         AudioChoice& audio, IrChoice& ir, QWidget* window)
+    : QObject(window), m_c(controls), m_s(services), m_audio(audio), m_ir(ir), m_window(window) {
     MenuAsio = new QMenu(window);
     for (int i = 0; i < 6; ++i)
         if (ChoiceBox* c = m_c.ComboAsio[std::size_t(i)])
@@ -298,7 +298,9 @@ std::optional<IrResponse> MeasurePage::StoreMeasured(const QString& name,
 
 std::optional<IrResponse> MeasurePage::SaveMyIr(const QString& name,
                                                 const std::vector<double>& ir) {
-    return StoreMeasured(name, ir, QStringLiteral("Ir.tmp"));
+    std::optional<IrResponse> r = StoreMeasured(name, ir, QStringLiteral("Ir.tmp"));
+    if (r) m_ir.CurrentIrName = name;
+    return r;
 }
 
 std::optional<IrResponse> MeasurePage::SaveMyIrVerify(const QString& name,
@@ -314,7 +316,7 @@ void MeasurePage::IrFileImage_Click(int Index) {
     if (Index == IrFileImage::Import) {
         if (ImportIr()) {
             ShowPageButtons();
-            ShowIrName(IrChoice::CurrentIrName);
+            ShowIrName(m_ir.CurrentIrName);
         }
     } else if (Index == IrFileImage::Export) {
         ExportIr();
@@ -327,14 +329,14 @@ void MeasurePage::WrongFile() {
 }
 
 bool MeasurePage::ImportIr() {
-    if (IrChoice::IrFilterIndex == 0) IrChoice::IrFilterIndex = 1;
+    if (m_ir.IrFilterIndex == 0) m_ir.IrFilterIndex = 1;
     QStringList filters;
     for (const char* f : kImportFilters) filters << QString::fromLatin1(f);
     Platform::FileDialogRequest req;
     req.Kind = Platform::FileDialogRequest::Mode::Open;
     req.Path = IrFolder();
     req.Filter = filters.join(QStringLiteral(";;"));
-    req.SelectedFilter = filters.value(std::clamp<int>(IrChoice::IrFilterIndex, 1, 4) - 1);
+    req.SelectedFilter = filters.value(std::clamp<int>(m_ir.IrFilterIndex, 1, 4) - 1);
     const QString path = Platform::AskFile(req);
     if (path.isEmpty()) return false;
     const QString name = TitleOf(path);
@@ -349,7 +351,7 @@ bool MeasurePage::ImportIr() {
             size <= kMaxIrTextFileBytes ? Platform::ReadFileHead(path, 4096) : std::nullopt;
         const bool rita = head && IsRitaText(QByteArray(reinterpret_cast<const char*>(head->data()),
                                                         qsizetype(head->size())));
-        IrChoice::IrFilterIndex = rita ? 2 : 1;
+        m_ir.IrFilterIndex = rita ? 2 : 1;
         const Platform::LineWalk lines = Platform::LinesOfFile(path, Platform::kMaxExportLineBytes);
         if (head && rita) {
             qint32 fs = 0;
@@ -364,7 +366,7 @@ bool MeasurePage::ImportIr() {
             r = ReadSmaartIr(lines);
         }
     } else if (ext == QStringLiteral("IRW")) {
-        IrChoice::IrFilterIndex = 3;
+        m_ir.IrFilterIndex = 3;
         const auto samples = ReadIrwFile(path);
         if (samples && m_s.gAeq) {
             IrResponse conv;
@@ -373,7 +375,7 @@ bool MeasurePage::ImportIr() {
                 r = std::move(conv);
         }
     } else if (ext == QStringLiteral("AIR")) {
-        IrChoice::IrFilterIndex = 4;
+        m_ir.IrFilterIndex = 4;
         r = ReadIrFile(path);
     }
     // A response the engine cannot design from is refused here, before anything changes.
@@ -393,13 +395,13 @@ bool MeasurePage::StoreAndSend(IrResponse r, const QString& name) {
                          Platform::MsgIcon::Exclamation, T("StrERROR"));
         return false;
     }
-    IrChoice::CurrentIrName = name;
+    m_ir.CurrentIrName = name;
     SendToEngine(std::move(r));
     return true;
 }
 
 bool MeasurePage::ExportIr() {
-    if (IrChoice::IrFilterIndex == 0) IrChoice::IrFilterIndex = 1;
+    if (m_ir.IrFilterIndex == 0) m_ir.IrFilterIndex = 1;
     Platform::FileDialogRequest req;
     req.Kind = Platform::FileDialogRequest::Mode::Save;
     req.Path = IrFolder();
@@ -418,7 +420,7 @@ bool MeasurePage::ExportIr() {
         return false;
     }
     // The response keeps its place in Ir.tmp under the old name; only the shown name changes.
-    IrChoice::CurrentIrName = r->Name;
+    m_ir.CurrentIrName = r->Name;
     ShowIrName(r->Name);
     return true;
 }
