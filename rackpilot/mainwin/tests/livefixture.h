@@ -39,7 +39,9 @@ public:
     void LinkGainStatus(qint16 i, qint16 st, const QString& c) override {
         Log << QString("link %1 status %2 %3").arg(i).arg(st).arg(c);
     }
-    void LinkGainEnabled(qint16 i, bool on) override { Log << QString("link %1 enabled %2").arg(i).arg(on); }
+    void LinkGainEnabled(qint16 i, bool on) override {
+        Log << QString("link %1 enabled %2").arg(i).arg(on);
+    }
     void SetLockButton(qint16 i, qint32 color, const QString& tip) override {
         Log << QString("lock button %1 %2 %3").arg(i).arg(color, 0, 16).arg(tip);
     }
@@ -152,10 +154,10 @@ protected:
     }
     // Runs the follow-up for the device as the meter tick hands it over.
     void FollowUp(quint8 flags, quint8 bits) {
-        DeviceSlots::PollSettingsChanged = BitBytes::GetBit(1, flags);
-        DeviceSlots::PollTapsChanged = BitBytes::GetBit(2, flags);
-        DeviceSlots::PollBits = bits;
-        AutoUpdates::CheckDeviceChanges(kDev);
+        auto meters = MeterPoll::IdleMeterRecord();
+        meters[48] = flags;
+        meters[49] = bits;
+        AutoUpdates::CheckDeviceChanges(kDev, MeterPoll::ReportedChanges(meters));
     }
     std::vector<std::vector<quint8>> FramesOf(quint8 cmd) const {
         std::vector<std::vector<quint8>> out;
