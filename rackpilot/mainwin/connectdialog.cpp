@@ -468,11 +468,12 @@ void ConnectDialog::writeAllParameter(qint16 d, qint16& result) {
     if (DeviceLink::SendCommand(d, DeviceLink::CmdCommitProgram, 0, 0, 0, 0, 0, 0, 0, 0) != 0 ||
         !connected())
         return;
-    StoreParameterOfTheGroup(d);
+    StoreParameterOfTheGroup(d, ownClaims);
     result = -1;
 }
 
-void ConnectDialog::StoreParameterOfTheGroup(qint16 d) {
+void ConnectDialog::StoreParameterOfTheGroup(qint16 d,
+                                             const DeviceSlots::OwnGroupClaims& ownClaims) {
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
         const GroupRecord& rec = Grouping::GroupTable[g];
         if (rec.InUse != -1) continue;
@@ -482,7 +483,7 @@ void ConnectDialog::StoreParameterOfTheGroup(qint16 d) {
             if (rec.Members[m] != -1) continue;
             member = true;
             if (DeviceTables::DeviceTable[d].Connected == kFlagOn)
-                DeviceSlots::ClaimGroupChannel(d, ch);
+                DeviceSlots::ClaimGroupChannel(d, ch, ownClaims);
             if (Grouping::ChannelConflict[m] == 0) {
                 Grouping::ChannelPeqOutOfStep[m] = 0;
                 Hooks::Call(Grouping::GroupServices.SendChannelGain,

@@ -8,6 +8,9 @@
 class QLabel;
 class QPushButton;
 class QRadioButton;
+namespace DeviceSlots {
+class OwnGroupClaims;
+}
 
 // ConnectDialog::ErrorCode: why the last connect failed, for the OK handler's message.
 inline constexpr qint16 kErrorNone = 0;
@@ -36,7 +39,9 @@ public:
     // FIRs, then the commit and the group step. result -1 only when every step succeeded with
     // the device still connected.
     void writeAllParameter(qint16 slot, qint16& result);
-    void StoreParameterOfTheGroup(qint16 slot);
+    // The group step after a load: each member input claims its group bit (the claims in
+    // ownClaims are this program's own) and gets the group's gain.
+    void StoreParameterOfTheGroup(qint16 slot, const DeviceSlots::OwnGroupClaims& ownClaims);
 
     qint16 ErrorCode = kErrorNone;  // kError..., set by SendConnectDevice for the OK handler
 

@@ -484,12 +484,10 @@ void DeviceTileWidget::Connect(qint16 d) {
             return;
         }
     }
-    DeviceLink::ConnectPending = 0;
     ConnectDialogState::ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
     Hooks::Call(MainWindowState::Services.ShowConnectDialog,
                 "MainWindowState::Services.ShowConnectDialog");
-    DeviceLink::ConnectPending = 0;
     ConnectDialogState::ConnectDialogOpen = 0;
     DeviceLink::Busy = 0;
 }
