@@ -83,7 +83,8 @@ void CopyRange(const DeviceTables::SettingsBlock& from, DeviceTables::SettingsBl
 }
 }  // namespace
 
-ConnectDialog::ConnectDialog(QWidget* parent) : QDialog(parent) {
+ConnectDialog::ConnectDialog(std::optional<qint16> device, QWidget* parent)
+    : QDialog(parent), m_device(device) {
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     for (int i = 0; i < 2; ++i) {
@@ -99,10 +100,10 @@ ConnectDialog::ConnectDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void ConnectDialog::Form_Load() {
-    if (ConnectDialogState::ConnectAll != -1) {
+    if (!m_device) {
         setWindowTitle(Text("StrConnectAllDeviceintheList"));
     } else {
-        const qint16 d = ConnectDialogState::ConnectDevice;
+        const qint16 d = *m_device;
         const DeviceEntry* e =
             DeviceTables::IsValidSlot(d) ? &DeviceTables::DeviceTable[d] : nullptr;
         if (e && e->Link != 0)
@@ -145,7 +146,7 @@ void ConnectDialog::LabelButton_Click(qint16 index) {
         return;
     }
     m_failureReported = false;
-    if (ConnectDialogState::ConnectAll != kFlagOn) {
+    if (!m_device) {
         bool found = false;
         for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
             const DeviceEntry& e = DeviceTables::DeviceTable[d];
@@ -159,14 +160,12 @@ void ConnectDialog::LabelButton_Click(qint16 index) {
             }
             found = true;
             ShowConnected(d);
-            if (DeviceTables::DeviceTable[d].EditOpen == kFlagOn)
-                ConnectDialogState::ConnectDevice = d;
         }
         // Devices whose connect failed part-way have been named already.
         if (!found && !m_failureReported)
             Exclamation(Text("StrDevicenotfound"), Text("StrCantConnect"));
     } else {
-        const qint16 d = ConnectDialogState::ConnectDevice;
+        const qint16 d = *m_device;
         qint16 r = kNotConnected;
         SendConnectDevice(d, r);
         if (r != kNotConnected) {
@@ -496,12 +495,11 @@ void ConnectDialog::StoreParameterOfTheGroup(qint16 d,
     }
 }
 
-void OpenConnectDialog(qint16 connectAll) {
-    ConnectDialogState::ConnectAll = connectAll;
+void OpenConnectDialog(std::optional<qint16> device) {
     ConnectDialogState::ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
     {
-        ConnectDialog dialog;
+        ConnectDialog dialog(device);
         dialog.exec();
     }
     DeviceLink::Busy = 0;

@@ -213,33 +213,19 @@ qint16 OutputScaleCode(qint16 idx, qint16 ch, qint16 unit) {
     // reads on the 8-ohm scale.
     const auto kept = [](qint16 model, qint16 code) {
         switch (model) {
-            case 0:
-            case 2:
-            case 5:
-                return code == 1 || code == 2;
-            case 1:
-            case 4:
-                return code == 1 || code == 2 || code == 4;
-            case 3:
-            case 8:
-                return code == 1 || code == 4;
-            case 6:
-            case 7:
-                return code == 4;
-            default:
-                return false;
+            case 0: case 2: case 5: return code == 1 || code == 2;
+            case 1: case 4: return code == 1 || code == 2 || code == 4;
+            case 3: case 8: return code == 1 || code == 4;
+            case 6: case 7: return code == 4;
+            default: return false;
         }
     };
     if (!kept(DeviceTables::DeviceTable[idx].ModelCode, load)) load = 0;
     switch (unit) {
-        case 2:
-            return 2;
-        case 3:
-            return load == 0 ? 4 : load == 4 ? 6 : 2;
-        case 5:
-            return load == 1 || load == 2 ? 2 : 5;
-        default:
-            return -1;
+        case 2: return 2;
+        case 3: return load == 0 ? 4 : load == 4 ? 6 : 2;
+        case 5: return load == 1 || load == 2 ? 2 : 5;
+        default: return -1;
     }
 }
 

@@ -231,18 +231,10 @@ TEST_F(AutoUpdateTest, GroupMemberDroppedByTheDevice) {
         quint8 maskLow, maskHigh;
     };
     const Case cases[] = {
-        {3,
-         0x00,
-         {"conflict 5 0", "gain 2", "mute 2", "band 0", "band 1", "band 2", "peq enable", "mask 1",
-          "group byte 1", "refresh group 2 1"},
-         0x07,
-         0xF0},
-        {0,
-         0x00,
-         {"conflict 5 0", "gain 2", "mute 2", "peq enable", "mask 1", "group byte 1",
-          "refresh group 2 1"},
-         0x00,
-         0xF0},
+        {3, 0x00, {"conflict 5 0", "gain 2", "mute 2", "band 0", "band 1", "band 2", "peq enable",
+                   "mask 1", "group byte 1", "refresh group 2 1"}, 0x07, 0xF0},
+        {0, 0x00, {"conflict 5 0", "gain 2", "mute 2", "peq enable", "mask 1", "group byte 1",
+                   "refresh group 2 1"}, 0x00, 0xF0},
         {3, 0x02, {"refresh group 2 1"}, 0xFF, 0xFF},
     };
     views.Group = 2;
@@ -286,10 +278,7 @@ TEST_F(AutoUpdateTest, LinkByteCleared) {
 // Locks turned on at the panel: the user-interface lock button follows only without an
 // administrator logged in; the front-panel lock button always follows.
 TEST_F(AutoUpdateTest, LockButtonsFollowTheDevice) {
-    struct Case {
-        qint16 admin;
-        QStringList log;
-    };
+    struct Case { qint16 admin; QStringList log; };
     const QString gui = "lock button 4 80ff " + LanguageTable::GetString("StrUnLockGUI");
     const QString panel = "lock button 15 80ff " + LanguageTable::GetString("StrunLockPanel");
     const Case cases[] = {{0, {gui, "lock state 1", panel}}, {1, {panel}}};

@@ -39,9 +39,7 @@ public:
     void LinkGainStatus(qint16 i, qint16 st, const QString& c) override {
         Log << QString("link %1 status %2 %3").arg(i).arg(st).arg(c);
     }
-    void LinkGainEnabled(qint16 i, bool on) override {
-        Log << QString("link %1 enabled %2").arg(i).arg(on);
-    }
+    void LinkGainEnabled(qint16 i, bool on) override { Log << QString("link %1 enabled %2").arg(i).arg(on); }
     void SetLockButton(qint16 i, qint32 color, const QString& tip) override {
         Log << QString("lock button %1 %2 %3").arg(i).arg(color, 0, 16).arg(tip);
     }
