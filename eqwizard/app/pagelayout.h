@@ -10,6 +10,7 @@ class DesignPlot;
 class ListenPlot;
 class VerifyPlot;
 struct PlotViewState;
+struct ListenState;
 
 namespace eqwizard {
 
@@ -35,6 +36,7 @@ public:
         const std::array<VerifyPlot*, 3>& VerifyPlots;
         SidePanelStacks& Stacks;
         const PlotViewState& PlotState;  // the plot view chosen
+        const ListenState& Listen;       // whether the listen page shows its verify plots
         const WizardNavigation& Navigation;  // the page shown
     };
     explicit PageLayout(Parts parts) : m_parts(parts) {}

@@ -122,8 +122,6 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     EW::LanguageTable::ResetState();
     EW::LanguageTexts::ResetState();
     CorrectionUpload::ResetUploadState();
-    ListenCurves::ListenFileInDevice = false;
-    ListenCurves::ClearCurves();
     TestSupport::MessageBoxes().Clear();
 }
 
