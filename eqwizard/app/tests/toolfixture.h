@@ -29,7 +29,6 @@
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/results/aeqresults.h"
-#include "eqwizard/shell/devicechangenotice.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/irchoice.h"
 #include "eqwizard/shell/tests/handoverwriter.h"
@@ -192,7 +191,6 @@ protected:
         eqwizard::LanguageTable::ResetState();
         eqwizard::LanguageTexts::ResetState();
         SessionStore::ResetState();
-        eqwizard::DeviceChangeNotice::Pending = false;
         StateFileStore::ResetDesignState();
     }
     // The tool started from this folder for channel 12 against the bridge server.
