@@ -51,9 +51,9 @@ void ProjectMenu::MenuOdmItem_Click(qint16 Index) {
     const QString p =
         ToolFolders::AeqFolder + QStringLiteral("/Project/") + name + QLatin1Char('/') + name;
     const qint16 slot = ToolStartup::DeviceSlot, ch = ToolChannel::AeqChannel;
-    if (StateFileStore::LoadAEQFromPrj(slot, ch, p + QStringLiteral(".aeq"))) {
+    if (const auto stored = StateFileStore::LoadAEQFromPrj(slot, ch, p + QStringLiteral(".aeq"))) {
         emit FitToChannel();  // the design page fitted to the channel before the project loads
-        if (m_edit.LoadEdit(slot, ch)) emit ProjectEdited(name);
+        if (m_edit.LoadEdit(*stored, slot, ch)) emit ProjectEdited(name);
     }
     if (LoadTraceColors(p + QStringLiteral(".clr"), m_views.TraceColors))
         m_traces.ApplyTraceColors();

@@ -545,9 +545,8 @@ void SessionPanel::BtnSession_Click(int Index) {
                                  QStringLiteral(",\r\n") + Text("Strdoyouwanttocontinue");
             if (!AskYesNo(text, Text("StrEDIT"))) return;
             // The file loaded for listening, also when a project was loaded after it.
-            StateFileStore::Stored = m_parts.Listen.ListenStored;
-            StateFileStore::StoredValid = true;
-            if (m_parts.CorrectionEdit.LoadEdit(ToolStartup::DeviceSlot, ToolChannel::AeqChannel))
+            if (m_parts.CorrectionEdit.LoadEdit(m_parts.Listen.ListenStored,
+                                                ToolStartup::DeviceSlot, ToolChannel::AeqChannel))
                 m_parts.Pages->SelectPage(2);
             break;
         }

@@ -133,15 +133,7 @@ bool SectionsAreSendable(const std::vector<qint32>& freq, const std::vector<qint
 
 namespace StateFileStore {
 
-StoredAeq Stored;
-bool StoredValid = false;
-
-void ResetStoredState() {
-    Stored = StoredAeq{};
-    StoredValid = false;
-}
-
-bool LoadAEQFromPrj(qint16 idx, qint16 ch, const QString& newFile) {
+std::optional<StoredAeq> LoadAEQFromPrj(qint16 idx, qint16 ch, const QString& newFile) {
     using AeqLoader::Result;
     StoredAeq aeq;
     Result r = AeqLoader::ReadStoredAeq(newFile, aeq);
@@ -153,11 +145,9 @@ bool LoadAEQFromPrj(qint16 idx, qint16 ch, const QString& newFile) {
         Platform::MsgBox(eqwizard::LanguageTable::GetLangText(AeqLoader::MessageKey(r)),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
                          eqwizard::LanguageTable::GetLangText(AeqLoader::TitleKey(r)));
-        return false;
+        return std::nullopt;
     }
-    Stored = std::move(aeq);
-    StoredValid = true;
-    return true;
+    return aeq;
 }
 
 }  // namespace StateFileStore

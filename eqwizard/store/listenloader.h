@@ -28,8 +28,8 @@ struct ListenState {
     // What the block held (the arrays keep placeholders).
     qint16 ListenTapCount = 0, ListenIirCount = 0;
     StoredAeqInfoRecord ListenInfo;  // type, modes, counts and time stamp of the loaded file
-    // The loaded file as read: what EDIT on the listen page puts into the design page, whatever a
-    // project loaded since has left in StateFileStore::Stored.
+    // The loaded file as read: what EDIT on the listen page puts into the design page, also
+    // after a project was loaded.
     StoredAeq ListenStored;
 };
 
@@ -41,7 +41,7 @@ ListenResultArrays BuildListenCurves(const AeqProjectFile::ResultCurves& c);
 // Reads AEQ/Sessions/<pathFile>/<NameFile>.aeq. A missing file ("StrMsgBox_17"), another
 // version or a damaged file ("StrWrongFileFormat"), titled "StrMsgBox_18", changes nothing and
 // gives false. Otherwise fills the listen curves, the listen ranges of views, listen (parameters,
-// stored taps and sections, ListenStored) and StateFileStore::Stored.
+// stored taps and sections, ListenStored).
 bool ReadFileListen(PlotViewState& views, ListenState& listen, const QString& pathFile,
                     const QString& NameFile);
 

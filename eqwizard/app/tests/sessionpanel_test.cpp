@@ -63,7 +63,7 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
     EXPECT_EQ(w->Listen.ListenFile, "a");
     // The magnitude plot shows the other file's curves.
     EXPECT_NE(ListenPicture(1), before);
-    EXPECT_EQ(ListenCurves::ListenResults.IrcMagn, StateFileStore::Stored.File.Curves.IrCMagn);
+    EXPECT_EQ(ListenCurves::ListenResults.IrcMagn, w->Listen.ListenStored.File.Curves.IrCMagn);
     EXPECT_TRUE(Texts().empty());
 
     // A click on the row already loaded reads nothing again.
