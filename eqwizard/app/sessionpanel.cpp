@@ -283,7 +283,7 @@ void SessionPanel::InitListenSession() {
             // The auto-saved design is the device's AEQ only when it was stored into the device
             // and not recomputed since.
             const bool loaded = LoadListenFile(session, kAutoSavedName);
-            if (loaded && CorrectionUpload::AeqStoredFlag)
+            if (loaded && m_parts.DesignInDevice)
                 PlotShared::SetCurrentAeqFile(m_parts.PlotState, session, kAutoSavedName);
             else
                 PlotShared::SetCurrentAeqFile(m_parts.PlotState, QString(), QString());
@@ -446,7 +446,7 @@ void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
     // Whatever went to the device replaced the design the toolbar uploaded, unless it was that
     // design's own auto-saved copy.
     if (outcome.Result == UploadResult::Failed || (outcome.Result == UploadResult::Done && stored))
-        CorrectionUpload::AeqStoredFlag =
+        m_parts.DesignInDevice =
             outcome.Result == UploadResult::Done && !outcome.FirSkipped && name == kAutoSavedName;
     m_parts.ListenInfo->CheckAeqDeviceMatch();  // STORE and the verification follow the mark
     LayoutSessionPanel();

@@ -55,6 +55,7 @@ public:
         QWidget& DialogParent;
         PlotViewState& PlotState;  // which stored file the device holds
         ListenState& Listen;       // the stored correction loaded for listening
+        bool& DesignInDevice;      // the toolbar's design went into the device
     };
     explicit SessionPanel(Parts parts);
 

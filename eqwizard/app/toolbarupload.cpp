@@ -54,7 +54,7 @@ void ToolbarUpload::Upload() {
     CorrectionUpload::UploadFromToolbar(
         *m_client, ToolChannel::AeqChannel, kind, data,
         (m_page ? m_page->Iir.IirResetUnused : StateFileStore::IirResetUnused) == 1, listenPage,
-        [this] {
+        m_designInDevice, [this] {
             FirCrossoverQuestion warning(&m_parent);
             warning.exec();
             return warning.Answer() == 6;

@@ -27,14 +27,15 @@ class ToolbarUpload {
 public:
     // Sends through client (none: nothing is sent) the correction of engine, with the IIR option
     // of page (none yet: the state files'); nothing while busy runs (the engine computes). The
-    // crossover question opens over parent.
+    // crossover question opens over parent. A complete upload sets designInDevice.
     ToolbarUpload(ToolLink* client, Platform::AeqEngine* engine,
                   const std::unique_ptr<DesignPage>& page, const ListenState& listen,
-                  const QTimer& busy, QWidget& parent)
+                  bool& designInDevice, const QTimer& busy, QWidget& parent)
         : m_client(client),
           m_engine(engine),
           m_page(page),
           m_listen(listen),
+          m_designInDevice(designInDevice),
           m_busy(busy),
           m_parent(parent) {}
 
@@ -46,6 +47,7 @@ private:
     Platform::AeqEngine* m_engine;
     const std::unique_ptr<DesignPage>& m_page;
     const ListenState& m_listen;
+    bool& m_designInDevice;
     const QTimer& m_busy;
     QWidget& m_parent;
 };

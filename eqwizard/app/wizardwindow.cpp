@@ -103,9 +103,10 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
       AutoSave(std::make_unique<ListenAutoSave>(SessionBox, Sessions, services.gAeq,
                                                 [this] { return Store.CurrentStoreInputs(); })),
       Sessions(std::make_unique<SessionPanel>(SessionPanel::Parts{
-          Labels, Controls, Stacks, Layout, ListenPlots, VerifyPlots, GridTabSession, FrameFileInfo,
-          ListenInfo, SessionBox, Store, CorrectionEdit, Pages, PageDesign, services.Client,
-          TimerProcessing, *this, PlotState, Listen})),
+          Labels,          Controls,       Stacks,        Layout,     ListenPlots,
+          VerifyPlots,     GridTabSession, FrameFileInfo, ListenInfo, SessionBox,
+          Store,           CorrectionEdit, Pages,         PageDesign, services.Client,
+          TimerProcessing, *this,          PlotState,     Listen,     DesignInDevice})),
       Bypass(std::make_unique<BypassButtons>(Controls, Labels, services.Client)),
       Tabs(std::make_unique<SidePanelTabs>(Stacks)),
       Pointer(std::make_unique<PointerTracker>(PointerTracker::Parts{
@@ -113,10 +114,11 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
           GridEQpostTarget, GridEQTarget, GridTargetSeg, GridSmoothMagn, GridSmoothPhase,
           GridTabSession, Sessions, Intake, PlotState})),
       Intake(services.gAeq, PageDesign, DesignPlotResults, MeasurePlotResults,
-             {Controls.LabelAutoIrCutWin, TextLatency, TextFreqMinMax}, PlotState),
+             {Controls.LabelAutoIrCutWin, TextLatency, TextFreqMinMax}, PlotState, DesignInDevice),
       CorrectionEdit(PageDesign, services.gAeq, Labels, Controls),
       Store(services.gAeq, PageDesign, PlotState, Listen, SessionBox, *this),
-      Upload(services.Client, services.gAeq, PageDesign, Listen, TimerProcessing, *this),
+      Upload(services.Client, services.gAeq, PageDesign, Listen, DesignInDevice, TimerProcessing,
+             *this),
       m_services(std::move(services)) {
     setWindowIcon(Platform::AppIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);

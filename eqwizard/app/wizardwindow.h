@@ -137,6 +137,9 @@ public:
     // The stored correction loaded for listening; the loader, the session panel, the upload, the
     // verification and the file information get it by reference.
     ListenState Listen;
+    // The design the toolbar uploaded is the one in the device (cleared by a new design, set
+    // or cleared by a store from the listen page).
+    bool DesignInDevice = false;
     // The chosen audio interface and channels (read from Asio.tmp before the load).
     AudioChoice Audio;
     // The window's parts, each with one job: page switching, the listen page's auto-save, its

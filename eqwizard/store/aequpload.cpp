@@ -19,10 +19,6 @@
 
 namespace CorrectionUpload {
 
-bool AeqStoredFlag = false;
-
-void ResetUploadState() { AeqStoredFlag = false; }
-
 namespace {
 
 namespace EW = eqwizard;
@@ -241,13 +237,14 @@ UploadOutcome UploadAeq(EW::ToolLink& link, qint16 channel, qint32 kind, const U
 
 UploadOutcome UploadFromToolbar(EW::ToolLink& link, qint16 channel, qint32 kind,
                                 const UploadData& data, bool resetUnused, bool listenPage,
+                                bool& designInDevice,
                                 const std::function<bool()>& confirmFirOverwrite) {
     UploadOutcome out;
     if (!QueryDeviceReady(link)) {
         out.Result = UploadResult::NotReady;
     } else {
         out = UploadAeq(link, channel, kind, data, resetUnused, confirmFirOverwrite);
-        if (out.Result == UploadResult::Done && (out.FirSent || out.IirSent)) AeqStoredFlag = true;
+        if (out.Result == UploadResult::Done && (out.FirSent || out.IirSent)) designInDevice = true;
     }
     ShowUploadOutcome(out, listenPage);
     return out;

@@ -530,7 +530,7 @@ TEST_F(ProjectUploadTest, AnIirDesignThatCannotHelpSaysSoAndUploadsNothing) {
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
               LanguageTable::GetLangText(QStringLiteral("StrIirNoHelpNothingSent")));
-    EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
+    EXPECT_FALSE(w->DesignInDevice);
 
     // A response with dips: the note goes, the filters are listed.
     ASSERT_TRUE(ImportDipped());

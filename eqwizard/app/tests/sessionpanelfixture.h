@@ -59,7 +59,6 @@ protected:
         if (w) w->close();
         tool.reset();
         ListenCurves::ListenFileInDevice = false;
-        CorrectionUpload::ResetUploadState();
         SharedMenus::SessionMenuOwner = 0;
         TestSupport::MessageBoxes().Clear();
         ToolFolderTest::TearDown();

@@ -108,7 +108,7 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     EXPECT_EQ(sent[1].substr(6, 12), "24 00 00 01");  // lock of channel 1
     EXPECT_EQ(sent[2].substr(6), "21 00 0A 00 00 03 E8 14 18 00 00 FA 07 21");
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());  // no completion box on page 3
-    EXPECT_TRUE(CorrectionUpload::AeqStoredFlag);
+    EXPECT_TRUE(wizard->DesignInDevice);
     // The image is in device order: 12 rows of input 0, then of input 1.
     EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(84 + 12 + 1), 0);    // band 1 type
     EXPECT_EQ(EW::DeviceTables::ProgramImage.ByteAt(276 + 12 + 1), 33);  // band 1 gain code
@@ -123,7 +123,6 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     EW::LanguageTable::ResetState();
     EW::LanguageTexts::ResetState();
     ToolChannel::ResetState();
-    CorrectionUpload::ResetUploadState();
     ListenCurves::ListenFileInDevice = false;
     ListenCurves::ClearCurves();
     EW::WizardNavigation::CurrentPage = 0;
