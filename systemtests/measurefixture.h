@@ -258,8 +258,6 @@ protected:
         ListenCurves::ListenFileInDevice = false;
         ListenCurves::ClearCurves();
         ListenCurves::VerifyViewOn = 0;
-        SessionStore::ResetState();
-        SessionStore::ResetSessionState();
     }
 
     AmpSim::AudioTap tap{sim};

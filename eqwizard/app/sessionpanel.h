@@ -15,6 +15,7 @@ class ListenPlot;
 class VerifyPlot;
 struct PlotViewState;
 struct ListenState;
+struct SessionList;
 
 namespace eqwizard {
 
@@ -56,6 +57,7 @@ public:
         PlotViewState& PlotState;  // which stored file the device holds
         ListenState& Listen;       // the stored correction loaded for listening
         bool& DesignInDevice;      // the toolbar's design went into the device
+        SessionList& SessionFolders;  // the sessions listed and the current one
     };
     explicit SessionPanel(Parts parts);
 

@@ -13,15 +13,6 @@
 #include "eqwizard/shell/toolfolders.h"
 #include "platform/savefile.h"
 
-namespace SessionStore {
-QString LastSessionName;
-QString CurrentSessionName;
-void ResetState() {
-    LastSessionName.clear();
-    CurrentSessionName.clear();
-}
-}  // namespace SessionStore
-
 namespace StateFileStore {
 
 QString TmpPath(const QString& name) {
@@ -85,14 +76,11 @@ bool LoadAsioTmp(eqwizard::AudioChoice& choice) {
     return true;
 }
 
-bool LoadExtraTmp() {
+std::optional<QString> LoadExtraTmp() {
     bool own = true;
     const auto bytes = ReadTmp(QStringLiteral("extra.tmp"), StateFiles::kExtraTag, own,
                                StateFiles::kMaxExtraFileBytes);
-    const auto name = bytes ? StateFiles::DecodeExtra(*bytes) : std::nullopt;
-    if (!name) return false;
-    SessionStore::LastSessionName = *name;
-    return true;
+    return bytes ? StateFiles::DecodeExtra(*bytes) : std::nullopt;
 }
 
 bool SaveIrTmp(const QString& name, const std::vector<double>& first,
@@ -121,12 +109,13 @@ bool LoadPlotTracesAll(const TracePlots& plots) {
     return true;
 }
 
-bool SaveAllTmp(const eqwizard::AudioChoice& audio, const TracePlots& plots) {
+bool SaveAllTmp(const eqwizard::AudioChoice& audio, const QString& sessionName,
+                const TracePlots& plots) {
     QDir().mkpath(eqwizard::ToolFolders::AeqFolder + QStringLiteral("/Tmp"));
     const bool design = SaveDesignTmp(eqwizard::DeviceTables::DeviceInfo.ModelCode);
     const bool traces = SavePlotTracesAll(plots);
     const bool extra = SaveTmp(QStringLiteral("extra.tmp"),
-                               StateFiles::EncodeExtra(SessionStore::CurrentSessionName));
+                               StateFiles::EncodeExtra(sessionName));
     const bool asio = SaveTmp(
         QStringLiteral("Asio.tmp"),
         StateFiles::EncodeAsio({audio.DriverIndex, audio.InputChannel, audio.OutputChannel}));

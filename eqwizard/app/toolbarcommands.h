@@ -7,6 +7,7 @@
 
 class QTimer;
 struct ListenState;
+struct SessionList;
 
 namespace eqwizard {
 
@@ -35,6 +36,7 @@ public:
         ProjectMenu& Projects;
         const QTimer& Busy;
         ListenState& Listen;  // the listen page's loaded file, dropped for a new session
+        const SessionList& SessionFolders;  // whether a session exists to store into
     };
     explicit ToolbarCommands(Parts parts) : m_parts(parts) {}
 

@@ -100,13 +100,14 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
     : QMainWindow(parent),
       Pages(std::make_unique<PageSwitcher>(Controls, Labels, PlotViews, FramePages, ImageProcessing,
                                            FrameSession)),
-      AutoSave(std::make_unique<ListenAutoSave>(SessionBox, Sessions, services.gAeq,
+      AutoSave(std::make_unique<ListenAutoSave>(SessionFolders, SessionBox, Sessions, services.gAeq,
                                                 [this] { return Store.CurrentStoreInputs(); })),
       Sessions(std::make_unique<SessionPanel>(SessionPanel::Parts{
           Labels,          Controls,       Stacks,        Layout,     ListenPlots,
           VerifyPlots,     GridTabSession, FrameFileInfo, ListenInfo, SessionBox,
           Store,           CorrectionEdit, Pages,         PageDesign, services.Client,
-          TimerProcessing, *this,          PlotState,     Listen,     DesignInDevice})),
+          TimerProcessing, *this,          PlotState,     Listen,     DesignInDevice,
+          SessionFolders})),
       Bypass(std::make_unique<BypassButtons>(Controls, Labels, services.Client)),
       Tabs(std::make_unique<SidePanelTabs>(Stacks)),
       Pointer(std::make_unique<PointerTracker>(PointerTracker::Parts{
@@ -116,7 +117,7 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
       Intake(services.gAeq, PageDesign, DesignPlotResults, MeasurePlotResults,
              {Controls.LabelAutoIrCutWin, TextLatency, TextFreqMinMax}, PlotState, DesignInDevice),
       CorrectionEdit(PageDesign, services.gAeq, Labels, Controls),
-      Store(services.gAeq, PageDesign, PlotState, Listen, SessionBox, *this),
+      Store(services.gAeq, PageDesign, PlotState, Listen, SessionFolders, SessionBox, *this),
       Upload(services.Client, services.gAeq, PageDesign, Listen, DesignInDevice, TimerProcessing,
              *this),
       m_services(std::move(services)) {
@@ -261,7 +262,7 @@ void WizardWindow::Form_Load() {
                                 Controls.ComboLabelFIRMax};
     for (int i = 0; i < 5; ++i)
         info.LabelInfosFix[std::size_t(i)] = Label(QStringLiteral("LabelInfosFix(%1)").arg(i));
-    ListenInfo = new ListenFileInfo(info, PlotState, Listen, Audio, FrameFileInfo);
+    ListenInfo = new ListenFileInfo(info, PlotState, Listen, SessionFolders, Audio, FrameFileInfo);
 
     FrameToolBar->move(0, 0);
     const int pagesTop =
@@ -415,11 +416,11 @@ void WizardWindow::StartAEQ() {
     WizardNavigation::CurrentPage = 0;
     InitDesignPage();
     // The session shown last stays current while its folder exists; else "Add a Session".
-    SessionStore::CurrentSessionName.clear();
-    if (StateFileStore::LoadExtraTmp() && !SessionStore::LastSessionName.isEmpty() &&
-        QDir(ToolFolders::AeqFolder + QStringLiteral("/Sessions/") + SessionStore::LastSessionName)
-            .exists())
-        SessionStore::CurrentSessionName = SessionStore::LastSessionName;
+    SessionFolders.CurrentSessionName.clear();
+    if (const auto last = StateFileStore::LoadExtraTmp();
+        last && !last->isEmpty() &&
+        QDir(ToolFolders::AeqFolder + QStringLiteral("/Sessions/") + *last).exists())
+        SessionFolders.CurrentSessionName = *last;
     SessionBox.ListSessionsMenu();
     PageMeasure->InitAsio();
     Pages->SelectPage(0);
@@ -576,7 +577,7 @@ void WizardWindow::Form_QueryUnload() {
         StateFileStore::StageDesignPage(PageDesign->SavedState(), Intake.LatestResult.AutoCut,
                                         PlotState);
     // The exit goes on; the user learns that the next start will not find this design.
-    if (!StateFileStore::SaveAllTmp(Audio, TracePlotSet()))
+    if (!StateFileStore::SaveAllTmp(Audio, SessionFolders.CurrentSessionName, TracePlotSet()))
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrStateNotSaved")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
                          LanguageTable::GetLangText(QStringLiteral("StrERROR")));

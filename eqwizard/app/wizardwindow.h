@@ -140,6 +140,9 @@ public:
     // The design the toolbar uploaded is the one in the device (cleared by a new design, set
     // or cleared by a store from the listen page).
     bool DesignInDevice = false;
+    // The session folders listed and the current session; the session box, the session panel,
+    // the auto-save, the store, the file information and the state files get it by reference.
+    SessionList SessionFolders;
     // The chosen audio interface and channels (read from Asio.tmp before the load).
     AudioChoice Audio;
     // The window's parts, each with one job: page switching, the listen page's auto-save, its
@@ -159,7 +162,7 @@ public:
     // The toolbar's plot-view buttons and the view they choose.
     PlotViewButtons PlotViews{Labels, DesignPlots, ListenPlots, PlotState};
     // The toolbar's session box and the session popup.
-    SessionChooser SessionBox{Controls, Labels};
+    SessionChooser SessionBox{Controls, Labels, SessionFolders};
     QWidget* FrameFileInfo = nullptr;  // the loaded file's information frame
 
     // The listen page's loaded-file information and its fit to the channel (the session panel
@@ -246,7 +249,7 @@ public:
     DesignStore Store;
     ToolbarUpload Upload;
     ToolbarCommands Commands{{Labels, Controls, SessionBox, Sessions, Store, Upload, TraceSettings,
-                              Projects, TimerProcessing, Listen}};
+                              Projects, TimerProcessing, Listen, SessionFolders}};
 
 signals:
     // The device-changed notice was carried out at a tick, with its two change bits.

@@ -73,8 +73,6 @@ protected:
         EW::LanguageTexts::ResetState();
         ToolChannel::ResetState();
         EW::WizardNavigation::CurrentPage = 0;
-        SessionStore::ResetState();
-        SessionStore::ResetSessionState();
         TestSupport::MessageBoxes().Clear();
     }
     // The wizard for channel with the program bytes given, shown, on the listen page (by its

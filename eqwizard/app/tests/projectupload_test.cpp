@@ -182,7 +182,7 @@ TEST_F(ProjectUploadTest, StoredCorrectionIsUploadedFromTheListenPage) {
     ASSERT_FALSE(bands.isEmpty());
     AnswerNameEntry({QStringLiteral("Stage")});
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarNewSession"))));
-    ASSERT_EQ(SessionStore::CurrentSessionName, "Stage");
+    ASSERT_EQ(w->SessionFolders.CurrentSessionName, "Stage");
     AnswerNameEntry({QStringLiteral("Take1")});
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarSaveInSession"))));
     ASSERT_TRUE(QFileInfo::exists(home.filePath("AEQ/Sessions/Stage/Take1.aeq")));
@@ -369,14 +369,14 @@ TEST_F(ProjectUploadTest, NamesWithAnAmpersandShowAsTyped) {
         AnswerNameEntry({name});
         ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarNewSession"))));
     }
-    ASSERT_EQ(SessionStore::CurrentSessionName, "Jazz");
+    ASSERT_EQ(w->SessionFolders.CurrentSessionName, "Jazz");
     ASSERT_TRUE(ShowPage(w, 2));
     ASSERT_TRUE(UserDriver::Click(w->Controls.ComboLabelSession));
     ASSERT_TRUE(QTest::qWaitFor([this] { return w->SessionBox.SessionMenu->isVisible(); }, 2000));
     EXPECT_TRUE(MenuShows(w->SessionBox.SessionMenu).contains("Rock & Roll"))
         << MenuShows(w->SessionBox.SessionMenu).join(" | ").toStdString();
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Rock & Roll")));
-    EXPECT_EQ(SessionStore::CurrentSessionName, "Rock & Roll");
+    EXPECT_EQ(w->SessionFolders.CurrentSessionName, "Rock & Roll");
 
     ASSERT_TRUE(Settled());
     AnswerNameEntry({QStringLiteral("R&D")});

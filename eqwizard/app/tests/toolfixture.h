@@ -194,7 +194,6 @@ protected:
         eqwizard::LanguageTable::ResetState();
         eqwizard::LanguageTexts::ResetState();
         eqwizard::DeviceTables::ResetState();
-        SessionStore::ResetState();
         eqwizard::DeviceChangeNotice::Pending = false;
         eqwizard::WizardNavigation::CurrentPage = 0;
         ListenCurves::VerifyViewOn = 0;

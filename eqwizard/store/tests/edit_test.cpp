@@ -52,7 +52,6 @@ protected:
         ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Tmp"));
         EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
         EW::ToolFolders::AeqFolder = home.filePath("AEQ");
-        SessionStore::ResetSessionState();
         ToolStartup::DeviceSlot = 4;
         ToolChannel::AeqChannel = 1;  // input B: IIR only
         EW::DeviceTables::ProgramImage = EW::DeviceTables::UnpackProgram(
@@ -70,7 +69,6 @@ protected:
         EW::ToolFolders::ResetState();
         EW::LanguageTable::ResetState();
         EW::LanguageTexts::ResetState();
-        SessionStore::ResetSessionState();
         TestSupport::MessageBoxes().Clear();
     }
 
