@@ -38,8 +38,7 @@ void ListenAutoSave::EnterListenPage() {
         QDir().mkpath(SessionStore::SessionsFolder() + QLatin1Char('/') + kFirstSession);
         m_sessionFolders.CurrentSessionName = kFirstSession;
         m_sessionBox.ListSessionsMenu();
-        if (m_sessionFolders.LastSessionIndex < 0 ||
-            m_sessionFolders.Current() != kFirstSession)
+        if (m_sessionFolders.LastSessionIndex < 0 || m_sessionFolders.Current() != kFirstSession)
             return;
     }
     if (m_engine && m_engine->Busy()) {

@@ -20,8 +20,7 @@ class SessionChooser : public QObject {
 public:
     // The session box is controls' ComboLabelSession; the toolbar's STORE image comes from
     // labels; sessions is the window's session list it lists and chooses in.
-    SessionChooser(const WizardControls& controls, const FixedLabels& labels,
-                   SessionList& sessions)
+    SessionChooser(const WizardControls& controls, const FixedLabels& labels, SessionList& sessions)
         : m_controls(controls), m_labels(labels), m_sessions(sessions) {}
 
     // Creates the popup menu over parent.

@@ -54,9 +54,9 @@ public:
         ToolLink* Client;    // the bridge client (none: nothing is stored in the device)
         const QTimer& Busy;  // runs while the engine computes
         QWidget& DialogParent;
-        PlotViewState& PlotState;  // which stored file the device holds
-        ListenState& Listen;       // the stored correction loaded for listening
-        bool& DesignInDevice;      // the toolbar's design went into the device
+        PlotViewState& PlotState;     // which stored file the device holds
+        ListenState& Listen;          // the stored correction loaded for listening
+        bool& DesignInDevice;         // the toolbar's design went into the device
         SessionList& SessionFolders;  // the sessions listed and the current one
     };
     explicit SessionPanel(Parts parts);

@@ -114,8 +114,7 @@ bool SaveAllTmp(const eqwizard::AudioChoice& audio, const QString& sessionName,
     QDir().mkpath(eqwizard::ToolFolders::AeqFolder + QStringLiteral("/Tmp"));
     const bool design = SaveDesignTmp(eqwizard::DeviceTables::DeviceInfo.ModelCode);
     const bool traces = SavePlotTracesAll(plots);
-    const bool extra = SaveTmp(QStringLiteral("extra.tmp"),
-                               StateFiles::EncodeExtra(sessionName));
+    const bool extra = SaveTmp(QStringLiteral("extra.tmp"), StateFiles::EncodeExtra(sessionName));
     const bool asio = SaveTmp(
         QStringLiteral("Asio.tmp"),
         StateFiles::EncodeAsio({audio.DriverIndex, audio.InputChannel, audio.OutputChannel}));

@@ -18,9 +18,7 @@ protected:
         ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Sessions"));
         eqwizard::ToolFolders::AeqFolder = home.filePath("AEQ");
     }
-    void TearDown() override {
-        eqwizard::ToolFolders::ResetState();
-    }
+    void TearDown() override { eqwizard::ToolFolders::ResetState(); }
     static void Touch(const QString& path) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -40,7 +38,8 @@ TEST_F(SessionTest, ListingWithoutAndWithSessions) {
 
     for (const char* s : {"Hall", "Club", "Stage"}) ASSERT_TRUE(QDir(Sessions()).mkdir(s));
     sessions.CurrentSession = 5;
-    EXPECT_EQ(SessionStore::ListSessions(sessions), QStringLiteral("Stage"));  // clamped to the last
+    // Clamped to the last.
+    EXPECT_EQ(SessionStore::ListSessions(sessions), QStringLiteral("Stage"));
     EXPECT_EQ(sessions.LastSessionIndex, 2);
     EXPECT_EQ(sessions.CurrentSession, 2);
 

@@ -165,7 +165,8 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     // A second session, then renaming it onto the first is refused and keeps both.
     AnswerNameEntry({"Club"});
     QTest::mouseClick(wizard->Image(QStringLiteral("ToolbarNewSession")), Qt::LeftButton);
-    wizard->SessionFolders.CurrentSession = int(wizard->SessionFolders.SessionNames.indexOf("Club"));
+    wizard->SessionFolders.CurrentSession =
+        int(wizard->SessionFolders.SessionNames.indexOf("Club"));
     TestSupport::MessageBoxes().Clear();
     AnswerNameEntry({"Hall"});
     EXPECT_FALSE(wizard->Store.ShowNameEntry(4));
