@@ -5,11 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "eqwizard/app/designparams.h"
 #include "eqwizard/app/statefiles.h"
 #include "eqwizard/listen/listenplot.h"
 #include "eqwizard/plotengine/designplot.h"
-#include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolfolders.h"
 #include "platform/savefile.h"
 
@@ -109,10 +107,10 @@ bool LoadPlotTracesAll(const TracePlots& plots) {
     return true;
 }
 
-bool SaveAllTmp(const eqwizard::AudioChoice& audio, const QString& sessionName,
-                const TracePlots& plots) {
+bool SaveAllTmp(const std::function<bool()>& saveDesign, const eqwizard::AudioChoice& audio,
+                const QString& sessionName, const TracePlots& plots) {
     QDir().mkpath(eqwizard::ToolFolders::AeqFolder + QStringLiteral("/Tmp"));
-    const bool design = SaveDesignTmp(eqwizard::DeviceTables::DeviceInfo.ModelCode);
+    const bool design = saveDesign();
     const bool traces = SavePlotTracesAll(plots);
     const bool extra = SaveTmp(QStringLiteral("extra.tmp"), StateFiles::EncodeExtra(sessionName));
     const bool asio = SaveTmp(

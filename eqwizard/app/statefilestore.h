@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -64,11 +65,11 @@ bool SavePlotTracesAll(const TracePlots& plots);
 // file is usable). Always true.
 bool LoadPlotTracesAll(const TracePlots& plots);
 
-// Writes every state file the wizard holds (the design state, when it was built, the plots'
+// Writes every state file the wizard holds (the design state through saveDesign, the plots'
 // trace state, then extra.tmp with sessionName, empty for "Add a Session", and Asio.tmp),
-// creating the Tmp folder when needed; false when one of them could not be written (the others
-// are still written).
-bool SaveAllTmp(const eqwizard::AudioChoice& audio, const QString& sessionName,
-                const TracePlots& plots = {});
+// creating the Tmp folder first when needed; false when one of them could not be written (the
+// others are still written).
+bool SaveAllTmp(const std::function<bool()>& saveDesign, const eqwizard::AudioChoice& audio,
+                const QString& sessionName, const TracePlots& plots = {});
 
 }  // namespace StateFileStore

@@ -577,7 +577,11 @@ void WizardWindow::Form_QueryUnload() {
         StateFileStore::StageDesignPage(PageDesign->SavedState(), Intake.LatestResult.AutoCut,
                                         PlotState);
     // The exit goes on; the user learns that the next start will not find this design.
-    if (!StateFileStore::SaveAllTmp(Audio, SessionFolders.CurrentSessionName, TracePlotSet()))
+    const auto saveDesign = [] {
+        return StateFileStore::SaveDesignTmp(DeviceTables::DeviceInfo.ModelCode);
+    };
+    if (!StateFileStore::SaveAllTmp(saveDesign, Audio, SessionFolders.CurrentSessionName,
+                                    TracePlotSet()))
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrStateNotSaved")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
                          LanguageTable::GetLangText(QStringLiteral("StrERROR")));
