@@ -94,7 +94,8 @@ private:
 };
 }  // namespace
 
-RackpilotApp::RackpilotApp() : m_main(std::make_unique<RackMainWindow>()) {
+RackpilotApp::RackpilotApp()
+    : m_main(std::make_unique<RackMainWindow>()), m_searchRange(SearchDialog::kDefaultRange) {
     // Every window the program shows starts whole on the screen.
     m_screenGuard = std::make_unique<Platform::ScreenGuard>();
     qApp->installEventFilter(m_screenGuard.get());
@@ -186,8 +187,8 @@ void RackpilotApp::WireMainWindow() {
     MainWindowState::Dialogs.PopupHandlers[MainActions::kOwnerAddDevice] = [](qint16 i, qint16) {
         AddDeviceDialog::PopupItemSelected(i);
     };
-    s.ShowConnectDialog = [&w] {
-        ConnectDialog dialog(&w);
+    s.ShowConnectDialog = [&w](qint16 slot) {
+        ConnectDialog dialog(slot, &w);
         dialog.exec();
     };
     s.ShowChangeIpDialog = [&w](qint16 slot) {
@@ -244,8 +245,8 @@ void RackpilotApp::WireDialogs() {
         tile->RefreshLanguage(slot);
         DeviceSlots::RefreshTileStatus(slot);
     };
-    d.ShowSearchDialog = [&w] {
-        SearchDialog dialog(&w);
+    d.ShowSearchDialog = [this, &w] {
+        SearchDialog dialog(m_searchRange, &w);
         dialog.exec();
         return dialog.Searched();
     };

@@ -3,6 +3,7 @@
 // tests build the program through this one class.
 #pragma once
 #include <QtGlobal>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,8 @@ public:
     GroupWindowSet& GroupWindows() { return *m_groups; }
     DspWriteWindow* TestWindow() { return m_testWindow.get(); }  // the engineering window, or none
     FormTestRead* TestReadWindow() { return m_testReadWindow.get(); }  // the read-back one
+    // The search dialog's address range, kept between its openings.
+    const std::array<qint16, 8>& SearchRange() const { return m_searchRange; }
     // Object name of the mark a tile shows while a group window's member row is pressed.
     static constexpr const char* kTileHighlightName = "ShapeGroupHighlight";
 
@@ -74,6 +77,7 @@ private:
     std::unique_ptr<DspWriteWindow> m_testWindow;    // the engineering window while it exists
     std::unique_ptr<FormTestRead> m_testReadWindow;  // the read-back window while it exists
     std::unique_ptr<LostReplyWatch> m_lostReplyWatch;  // reads back amplifiers that went silent
+    std::array<qint16, 8> m_searchRange;
 };
 
 namespace AppHooks {

@@ -63,13 +63,6 @@ void ApplyGroupToChannel(qint16 g, qint16 slot, qint16 ch) {
     }
     Grouping::SendChannelGroupBytes(slot, ch);
 }
-
-// A set group bit is another controller's claim unless this program still held that input
-// claimed, without conflict, when it last had the amplifier: a lost link leaves the claim there.
-bool ClaimedElsewhere(qint16 slot, qint16 ch) {
-    return BitBytes::GetBit(ch, GroupBits(slot)) == 1 &&
-           Grouping::ClaimLeftOnDevice[std::size_t(slot * kInputs + ch)] != -1;
-}
 }  // namespace
 
 OwnGroupClaims::OwnGroupClaims(qint16 slot) : m_slot(slot) {
@@ -79,29 +72,27 @@ OwnGroupClaims::OwnGroupClaims(qint16 slot) : m_slot(slot) {
         bool member = false;
         for (const GroupRecord& rec : Grouping::GroupTable)
             member = member || (rec.InUse == -1 && rec.Members[m] == -1);
-        Grouping::ClaimLeftOnDevice[m] = member && Grouping::ChannelConflict[m] == 0 &&
-                                                 BitBytes::GetBit(ch, GroupBits(slot)) == 1
-                                             ? -1
-                                             : 0;
+        m_left[ch] = member && Grouping::ChannelConflict[m] == 0 &&
+                     BitBytes::GetBit(ch, GroupBits(slot)) == 1;
     }
 }
 
-OwnGroupClaims::~OwnGroupClaims() {
-    if (!DeviceTables::IsValidSlot(m_slot)) return;
-    for (qint16 ch = 0; ch < kInputs; ++ch)
-        Grouping::ClaimLeftOnDevice[std::size_t(m_slot * kInputs + ch)] = 0;
+// A set group bit is another controller's claim unless this program still held that input
+// claimed, without conflict, when it last had the amplifier: a lost link leaves the claim there.
+bool OwnGroupClaims::ClaimedElsewhere(qint16 slot, qint16 ch) const {
+    return BitBytes::GetBit(ch, GroupBits(slot)) == 1 && !(slot == m_slot && m_left[ch]);
 }
 
 namespace {
 // Conflict marks from the settings just read, before anything else is read.
-void PreCheckGroups(qint16 slot) {
+void PreCheckGroups(qint16 slot, const OwnGroupClaims& own) {
     for (int g = 0; g < Grouping::kGroupCount; ++g) {
         const GroupRecord& rec = Grouping::GroupTable[g];
         if (rec.InUse != -1) continue;
         for (qint16 ch = 0; ch < kInputs; ++ch) {
             const int m = slot * kInputs + ch;
             if (rec.Members[m] != -1) continue;
-            if (ClaimedElsewhere(slot, ch))
+            if (own.ClaimedElsewhere(slot, ch))
                 Grouping::ChannelConflict[m] = -1;
             else
                 Grouping::ChannelPeqOutOfStep[m] = 0;
@@ -131,7 +122,7 @@ bool ReadAllFromDevice(qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot)) return false;
     const OwnGroupClaims ownClaims(slot);
     if (!ReadSettingsBlock(slot, 0) || !ReadProgramBlock(slot, 0)) return false;
-    PreCheckGroups(slot);
+    PreCheckGroups(slot, ownClaims);
     for (qint16 p = 0; p < kProgramMemoryCount; ++p) ReadStoredProgramName(slot, p);
     for (qint16 ch = kFirstOutput; ch < kFirstOutput + DeviceTables::kChannelCount; ++ch)
         if (!ReadFirTaps(slot, ch)) return false;
@@ -139,11 +130,11 @@ bool ReadAllFromDevice(qint16 slot) {
     const int v = DeviceTables::SettingsField::kVersionPair;
     DeviceTables::FwVersionText[slot] =
         QString::number(s[v]) + QLatin1Char('.') + QString::number(s[v + 1]);
-    SyncGroupsAfterRead(slot);
+    SyncGroupsAfterRead(slot, ownClaims);
     return true;
 }
 
-void SyncGroupsAfterRead(qint16 slot) {
+void SyncGroupsAfterRead(qint16 slot, const OwnGroupClaims& own) {
     if (!DeviceTables::IsValidSlot(slot)) return;
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
         if (Grouping::GroupTable[g].InUse != -1) continue;
@@ -151,17 +142,17 @@ void SyncGroupsAfterRead(qint16 slot) {
             if (DeviceTables::DeviceTable[slot].Connected != -1) break;
             const int m = slot * kInputs + ch;
             if (Grouping::GroupTable[g].Members[m] != -1) continue;
-            if (ClaimGroupChannel(slot, ch)) ApplyGroupToChannel(g, slot, ch);
+            if (ClaimGroupChannel(slot, ch, own)) ApplyGroupToChannel(g, slot, ch);
         }
         Hooks::Call(Grouping::GroupServices.RefreshGroupList,
                     "Grouping::GroupServices.RefreshGroupList", g, slot);
     }
 }
 
-bool ClaimGroupChannel(qint16 slot, qint16 ch) {
+bool ClaimGroupChannel(qint16 slot, qint16 ch, const OwnGroupClaims& own) {
     if (!DeviceTables::IsValidSlot(slot) || ch < 0 || ch >= kInputs) return false;
     const int m = slot * kInputs + ch;
-    if (ClaimedElsewhere(slot, ch)) {
+    if (own.ClaimedElsewhere(slot, ch)) {
         Grouping::ChannelConflict[m] = -1;
         return false;
     }

@@ -20,31 +20,31 @@ void InitNewDevice(qint16 slot);
 // True only when every read succeeded; it stops at the first failed settings, program or tap read,
 // so a failed read never leads to group writes or a version text from stale data.
 bool ReadAllFromDevice(qint16 slot);
-// For as long as it lives, around a read or load of slot's amplifier: the group claims this
-// program's copy still holds (members claimed without conflict whose bit is set: a lost link
-// never released them) are taken as its own, not as another controller's. ReadAllFromDevice
-// holds one itself.
+// The group claims this program's copy of slot holds before a read or load of its amplifier:
+// members claimed without conflict whose bit is set (a lost link never released them). Such a
+// bit is this program's own, not another controller's. ReadAllFromDevice takes one itself.
 class OwnGroupClaims {
 public:
     explicit OwnGroupClaims(qint16 slot);
-    ~OwnGroupClaims();
-    OwnGroupClaims(const OwnGroupClaims&) = delete;
-    OwnGroupClaims& operator=(const OwnGroupClaims&) = delete;
+    // True when input ch of slot carries a group bit that is another controller's claim.
+    bool ClaimedElsewhere(qint16 slot, qint16 ch) const;
 
 private:
     qint16 m_slot;
+    std::array<bool, 4> m_left{};  // per input: the set bit is this program's own
 };
 
 // Brings the groups in step with the device just read: member channels whose group bit the
-// device already had are marked in conflict; the others get the bit, the group's gain, mute
-// and PEQ bands and their band masks. Every group window in use is refreshed.
-void SyncGroupsAfterRead(qint16 slot);
+// device already had (another controller's, by own) are marked in conflict; the others get the
+// bit, the group's gain, mute and PEQ bands and their band masks. Every group window in use is
+// refreshed.
+void SyncGroupsAfterRead(qint16 slot, const OwnGroupClaims& own);
 
 // Group bit of input ch on a device that joins its groups: when the device already carries the
-// bit (settings byte 90), the member slot x 4 + ch is marked in conflict and false returned;
-// otherwise its conflict mark is cleared, the bit set and written to the device, and true
-// returned.
-bool ClaimGroupChannel(qint16 slot, qint16 ch);
+// bit (settings byte 90) as another controller's claim (own tells), the member slot x 4 + ch is
+// marked in conflict and false returned; otherwise its conflict mark is cleared, the bit set and
+// written to the device, and true returned.
+bool ClaimGroupChannel(qint16 slot, qint16 ch, const OwnGroupClaims& own);
 
 // Name of channel 0..7 (inputs 0..3, outputs 4..7), spaces trimmed; "" for another channel.
 QString GetChannelName(qint16 slot, qint16 ch);

@@ -106,7 +106,6 @@ qint16 Busy = 0;
 qint16 StoreBusy = 0;
 qint16 CommDisabled = 0;
 std::array<quint16, DeviceTables::kSlotCount> BusIdTable{};
-qint16 ConnectPending = 0;
 StringPairList LanUdidList;
 StringPairList RemovedUdidList;
 Platform::TcpLink TcpLink;
@@ -116,7 +115,6 @@ void ResetState() {
     Busy = 0;
     CommDisabled = 0;
     BusIdTable = {};
-    ConnectPending = 0;
     LanUdidList.clear();
     RemovedUdidList.clear();
     FailureNotice::Clear();

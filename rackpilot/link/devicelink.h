@@ -44,7 +44,6 @@ extern qint16 Busy;  // -1 during dialogs and multi-command operations
 extern qint16 StoreBusy;
 extern qint16 CommDisabled;  // -1: SendCommand sends nothing and returns 0
 extern std::array<quint16, DeviceTables::kSlotCount> BusIdTable;  // set only by an identify reply
-extern qint16 ConnectPending;
 // Unique ids (key) and link kinds (value) from index 1: devices released, devices removed.
 extern StringPairList LanUdidList;
 extern StringPairList RemovedUdidList;

@@ -27,10 +27,6 @@ extern qint16 AeqLockState;    // -1 while the windows are locked for the AEQ to
 extern qint16 FwUpdateActive;  // -1 from start-up on
 extern QString BackupFile;     // full path of the backup file chosen last
 extern qint16 BackupBusy;      // -1 while a backup or restore has the file open
-// Change flags of the meter poll.
-extern qint16 PollSettingsChanged;  // 1: MeterStatus byte 48 bit 1 (settings and program changed)
-extern qint16 PollTapsChanged;      // 1: byte 48 bit 2
-extern qint16 PollBits;             // byte 49: bit k = taps of output k changed
 // The eqwizard tool.
 extern qint16 AeqConnected;  // -1 while a tool is connected
 extern qint16 AeqDevice;     // slot of the connected tool; 0 when none

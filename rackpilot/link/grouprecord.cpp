@@ -14,7 +14,6 @@ std::array<GroupRecord, kGroupCount> GroupTable{};
 std::array<qint32, kGroupCount> WindowTop{};
 std::array<qint32, kGroupCount> WindowLeft{};
 std::array<qint16, GroupRecord::kMembers> ChannelConflict{};
-std::array<qint16, GroupRecord::kMembers> ClaimLeftOnDevice{};
 std::array<qint16, GroupRecord::kMembers> ChannelPeqOutOfStep{};
 
 void SetGroupPeqFlat(GroupRecord& g) {
@@ -49,7 +48,6 @@ GroupRecord EmptyGroupRecord() {
 void ResetAllGroups() {
     GroupTable.fill(EmptyGroupRecord());
     ChannelConflict.fill(0);
-    ClaimLeftOnDevice.fill(0);
     ChannelPeqOutOfStep.fill(0);
 }
 

@@ -59,9 +59,6 @@ extern std::array<qint32, kGroupCount> WindowTop;   // twips
 extern std::array<qint32, kGroupCount> WindowLeft;  // twips
 extern std::array<qint16, GroupRecord::kMembers> ChannelConflict;
 extern std::array<qint16, GroupRecord::kMembers> ChannelPeqOutOfStep;
-// -1 while an amplifier is read where this program's own group claim was still set on it (its
-// link was lost, so the claim was never released): that bit is not another controller's.
-extern std::array<qint16, GroupRecord::kMembers> ClaimLeftOnDevice;
 
 // The 66-byte group settings at their flat defaults: unmuted, gain 120 (0 dB), PEQ active, every
 // band a Bell of Q index 21 and 0 dB at 62, 125, 250, 500, 1000, 2000 and 4000 Hz (bands 6..11).

@@ -1,6 +1,7 @@
 #include "rackpilot/link/lostreply.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "common/device/deviceframe.h"
 #include "platform/tcplink.h"
@@ -14,6 +15,15 @@ namespace DeviceSlots {
 namespace {
 
 constexpr qint16 kOn = -1;
+
+// Per slot: what the last failed exchange may have changed, and, while the amplifier could not be
+// reached, the state the program was left with then. An edit made off-line since (the state
+// differs) ends the wait: the user's own connect then reads or loads the amplifier.
+struct LostReply {
+    TouchedBlocks Blocks;
+    std::shared_ptr<const HeldState> Waiting;
+};
+std::array<LostReply, DeviceTables::kSlotCount> LostReplies;
 
 // True when [address, address + length) meets [from, from + size).
 bool Meets(qint32 address, qint32 length, qint32 from, qint32 size) {
@@ -54,8 +64,6 @@ bool ReachAndRead(qint16 slot, const TouchedBlocks& t, int connectMs) {
 }
 
 }  // namespace
-
-std::array<LostReply, DeviceTables::kSlotCount> LostReplies;
 
 bool TouchedBlocks::Any() const {
     return Settings || Program || StoredProgram >= 0 ||

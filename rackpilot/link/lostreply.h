@@ -6,7 +6,6 @@
 #pragma once
 #include <QtGlobal>
 #include <array>
-#include <memory>
 
 #include "rackpilot/link/devicetables.h"
 
@@ -44,15 +43,6 @@ HeldState TakeHeldState(qint16 slot);  // slot must be 0..32
 void PutHeldState(qint16 slot, const HeldState& state);
 // The blocks whose copies differ between a and b.
 TouchedBlocks BlocksDiffering(const HeldState& a, const HeldState& b);
-
-// Per slot: what the last failed exchange may have changed, and, while the amplifier could not be
-// reached, the state the program was left with then. An edit made off-line since (the state
-// differs) ends the wait: the user's own connect then reads or loads the amplifier.
-struct LostReply {
-    TouchedBlocks Blocks;
-    std::shared_ptr<const HeldState> Waiting;
-};
-extern std::array<LostReply, DeviceTables::kSlotCount> LostReplies;
 
 // Notes what the command of a failed exchange may have changed (the exchange calls it).
 void NoteUnanswered(qint16 slot, quint8 cmd, const std::array<quint8, 8>& p);

@@ -83,11 +83,9 @@ void TakeOverWhole(qint16 dev) {
     Live(dev) = New();
 }
 
-void ReadChangedFirTaps(qint16 dev) {
+void ReadChangedFirTaps(qint16 dev, quint8 tapBits) {
     for (int k = 0; k < 4; ++k)
-        if (GetBit(k, quint8(DeviceSlots::PollBits)) == 1)
-            DeviceSlots::ReadFirTaps(dev, qint16(4 + k));
-    DeviceSlots::PollBits = 0;
+        if (GetBit(k, tapBits) == 1) DeviceSlots::ReadFirTaps(dev, qint16(4 + k));
 }
 
 void GroupCheck(qint16 dev) {
@@ -144,9 +142,9 @@ void SendToolNotice(qint16 dev, const ToolChange& t) {
     if (reply5 == 1 && !path.isEmpty() && QFile::exists(path)) QFile::remove(path);
 }
 
-void FollowProgramChange(qint16 dev) {
+void FollowProgramChange(qint16 dev, quint8 tapBits) {
     TakeOverWhole(dev);
-    ReadChangedFirTaps(dev);
+    ReadChangedFirTaps(dev, tapBits);
     DeviceSlots::RefreshTileName(dev);
     DeviceSlots::RefreshTileStatus(dev);
     DeviceLink::CommDisabled = -1;
@@ -162,7 +160,7 @@ void FollowProgramChange(qint16 dev) {
                                 V().LinkCaption(dev) + programCaption);
 }
 
-ToolChange FollowSameProgram(qint16 dev) {
+ToolChange FollowSameProgram(qint16 dev, quint8 tapBits) {
     const ToolChange tool = CheckToolChannel(dev);
     for (qint16 o = 0; o < 4; ++o) {
         const qint16 bit = GetBit(o, New()[P::kOutputEqMode]);
@@ -177,7 +175,7 @@ ToolChange FollowSameProgram(qint16 dev) {
         V().SyncCrossoverFromDevice(dev, qint16(4 + o), mode);
     }
     DeviceLink::CommDisabled = 0;
-    ReadChangedFirTaps(dev);
+    ReadChangedFirTaps(dev, tapBits);
     DeviceLink::CommDisabled = -1;
     qint16 device = dev;
     SyncSettingsFromDevice(device);
@@ -269,27 +267,24 @@ void FollowCrossover(qint16 dev, qint16 o) {
 
 }  // namespace
 
-void CheckDeviceChanges(qint16 dev) {
+void CheckDeviceChanges(qint16 dev, const DeviceChanges& changes) {
     const bool valid = dev >= 1 && dev < DeviceTables::kSlotCount;
     V().ShowGuiUpdating(true);
     bool fresh = false;
-    if (valid && DeviceSlots::PollSettingsChanged == 1) {
+    if (valid && changes.SettingsChanged) {
         DeviceSlots::ReadSettingsBlock(dev, 1);
         DeviceSlots::ReadProgramBlock(dev, 1);
         fresh = CopiesAreFresh(dev);
     }
-    DeviceSlots::PollSettingsChanged = 0;
-    DeviceSlots::PollTapsChanged = 0;
     // Without both blocks freshly read from this device the copies may hold another device's
     // blocks or an older read: nothing is taken over from them. The taps byte 49 names are
     // read straight into the device's own table (a device reporting only new taps sets bit 2
     // alone); on a device that dropped, those reads fail and change nothing.
     if (!fresh) {
         if (valid) {
-            ReadChangedFirTaps(dev);
+            ReadChangedFirTaps(dev, changes.TapBits);
             RefreshShownPlot(dev);
         }
-        DeviceSlots::PollBits = 0;
         V().ShowGuiUpdating(false);
         return;
     }
@@ -297,7 +292,7 @@ void CheckDeviceChanges(qint16 dev) {
 
     if (!EditOpen(dev)) {
         TakeOverWhole(dev);
-        ReadChangedFirTaps(dev);
+        ReadChangedFirTaps(dev, changes.TapBits);
         DeviceSlots::RefreshTileName(dev);
         GroupCheck(dev);
         DeviceSlots::RefreshTileStatus(dev);
@@ -309,9 +304,9 @@ void CheckDeviceChanges(qint16 dev) {
     const bool programChanged =
         ((LiveSettings(dev)[S::kCurrentProgram] ^ NewSettings()[S::kCurrentProgram]) & 127) != 0;
     if (programChanged)
-        FollowProgramChange(dev);
+        FollowProgramChange(dev, changes.TapBits);
     else
-        tool = FollowSameProgram(dev);
+        tool = FollowSameProgram(dev, changes.TapBits);
 
     GroupCheck(dev);
     if (EditOpen(dev))

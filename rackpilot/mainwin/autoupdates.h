@@ -8,12 +8,20 @@
 
 namespace AutoUpdates {
 
-// Reads back what the change flags the meter poll found on device dev name
-// (DeviceSlots::PollSettingsChanged, PollTapsChanged, PollBits) and takes it over. Blocks are taken
-// over only from a copy whose origin is this call's successful read of this device; after a failed
-// read the images stay as they were. Leaves PollSettingsChanged, PollTapsChanged, PollBits and
-// DeviceLink::CommDisabled at 0.
-void CheckDeviceChanges(qint16 dev);
+// What one meter poll says a device changed on its own (MeterStatus bytes 48 and 49).
+struct DeviceChanges {
+    bool SettingsChanged = false;  // byte 48 bit 1: settings and program changed
+    bool TapsChanged = false;      // byte 48 bit 2
+    quint8 TapBits = 0;            // byte 49: bit k = taps of output k changed
+
+    bool Any() const { return SettingsChanged || TapsChanged; }
+    bool operator==(const DeviceChanges&) const = default;
+};
+
+// Reads back what changes name on device dev and takes it over. Blocks are taken over only from
+// a copy whose origin is this call's successful read of this device; after a failed read the
+// images stay as they were. Leaves DeviceLink::CommDisabled at 0.
+void CheckDeviceChanges(qint16 dev, const DeviceChanges& changes);
 
 // Re-applies group 0..7 to input 0..3 of device 1..32: gain, mute, group PEQ bands and mask,
 // and the device group bit.

@@ -83,7 +83,8 @@ void CopyRange(const DeviceTables::SettingsBlock& from, DeviceTables::SettingsBl
 }
 }  // namespace
 
-ConnectDialog::ConnectDialog(QWidget* parent) : QDialog(parent) {
+ConnectDialog::ConnectDialog(std::optional<qint16> device, QWidget* parent)
+    : QDialog(parent), m_device(device) {
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     for (int i = 0; i < 2; ++i) {
@@ -99,10 +100,10 @@ ConnectDialog::ConnectDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void ConnectDialog::Form_Load() {
-    if (ConnectDialogState::ConnectAll != -1) {
+    if (!m_device) {
         setWindowTitle(Text("StrConnectAllDeviceintheList"));
     } else {
-        const qint16 d = ConnectDialogState::ConnectDevice;
+        const qint16 d = *m_device;
         const DeviceEntry* e =
             DeviceTables::IsValidSlot(d) ? &DeviceTables::DeviceTable[d] : nullptr;
         if (e && e->Link != 0)
@@ -145,7 +146,7 @@ void ConnectDialog::LabelButton_Click(qint16 index) {
         return;
     }
     m_failureReported = false;
-    if (ConnectDialogState::ConnectAll != kFlagOn) {
+    if (!m_device) {
         bool found = false;
         for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
             const DeviceEntry& e = DeviceTables::DeviceTable[d];
@@ -159,14 +160,12 @@ void ConnectDialog::LabelButton_Click(qint16 index) {
             }
             found = true;
             ShowConnected(d);
-            if (DeviceTables::DeviceTable[d].EditOpen == kFlagOn)
-                ConnectDialogState::ConnectDevice = d;
         }
         // Devices whose connect failed part-way have been named already.
         if (!found && !m_failureReported)
             Exclamation(Text("StrDevicenotfound"), Text("StrCantConnect"));
     } else {
-        const qint16 d = ConnectDialogState::ConnectDevice;
+        const qint16 d = *m_device;
         qint16 r = kNotConnected;
         SendConnectDevice(d, r);
         if (r != kNotConnected) {
@@ -468,11 +467,12 @@ void ConnectDialog::writeAllParameter(qint16 d, qint16& result) {
     if (DeviceLink::SendCommand(d, DeviceLink::CmdCommitProgram, 0, 0, 0, 0, 0, 0, 0, 0) != 0 ||
         !connected())
         return;
-    StoreParameterOfTheGroup(d);
+    StoreParameterOfTheGroup(d, ownClaims);
     result = -1;
 }
 
-void ConnectDialog::StoreParameterOfTheGroup(qint16 d) {
+void ConnectDialog::StoreParameterOfTheGroup(qint16 d,
+                                             const DeviceSlots::OwnGroupClaims& ownClaims) {
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
         const GroupRecord& rec = Grouping::GroupTable[g];
         if (rec.InUse != -1) continue;
@@ -482,7 +482,7 @@ void ConnectDialog::StoreParameterOfTheGroup(qint16 d) {
             if (rec.Members[m] != -1) continue;
             member = true;
             if (DeviceTables::DeviceTable[d].Connected == kFlagOn)
-                DeviceSlots::ClaimGroupChannel(d, ch);
+                DeviceSlots::ClaimGroupChannel(d, ch, ownClaims);
             if (Grouping::ChannelConflict[m] == 0) {
                 Grouping::ChannelPeqOutOfStep[m] = 0;
                 Hooks::Call(Grouping::GroupServices.SendChannelGain,
@@ -495,12 +495,11 @@ void ConnectDialog::StoreParameterOfTheGroup(qint16 d) {
     }
 }
 
-void OpenConnectDialog(qint16 connectAll) {
-    ConnectDialogState::ConnectAll = connectAll;
+void OpenConnectDialog(std::optional<qint16> device) {
     ConnectDialogState::ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
     {
-        ConnectDialog dialog;
+        ConnectDialog dialog(device);
         dialog.exec();
     }
     DeviceLink::Busy = 0;

@@ -4,10 +4,14 @@
 #include <QDialog>
 #include <QtGlobal>
 #include <array>
+#include <optional>
 
 class QLabel;
 class QPushButton;
 class QRadioButton;
+namespace DeviceSlots {
+class OwnGroupClaims;
+}
 
 // ConnectDialog::ErrorCode: why the last connect failed, for the OK handler's message.
 inline constexpr qint16 kErrorNone = 0;
@@ -20,13 +24,14 @@ inline constexpr qint16 kErrorReported = 5;       // refused or failed; the user
 class ConnectDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ConnectDialog(QWidget* parent = nullptr);  // builds the widgets and runs Form_Load
+    // Builds the widgets and runs Form_Load. device: the one slot OK connects; none: every listed
+    // amplifier that is not connected.
+    explicit ConnectDialog(std::optional<qint16> device, QWidget* parent = nullptr);
 
     // Handlers.
     void Form_Load();
     void OptionModeConnect_Click(qint16 index);  // 0 load to the device, 1 read from it
-    // 0: connects as the opener asked (ConnectDialogState::ConnectAll,
-    // ConnectDialogState::ConnectDevice), then closes the dialog; 1: closes it.
+    // 0: connects as the opener asked, then closes the dialog; 1: closes it.
     void LabelButton_Click(qint16 index);
 
     // Logic. result -1 when the device is connected and filled, 0 when not; a device that is
@@ -36,7 +41,9 @@ public:
     // FIRs, then the commit and the group step. result -1 only when every step succeeded with
     // the device still connected.
     void writeAllParameter(qint16 slot, qint16& result);
-    void StoreParameterOfTheGroup(qint16 slot);
+    // The group step after a load: each member input claims its group bit (the claims in
+    // ownClaims are this program's own) and gets the group's gain.
+    void StoreParameterOfTheGroup(qint16 slot, const DeviceSlots::OwnGroupClaims& ownClaims);
 
     qint16 ErrorCode = kErrorNone;  // kError..., set by SendConnectDevice for the OK handler
 
@@ -62,9 +69,9 @@ private:
     bool LoadLocked(qint16 slot, bool& readFailed);
     bool m_failureReported = false;  // a device's failed connect was reported in this OK
     void ShowConnected(qint16 slot);
+    std::optional<qint16> m_device;  // the one slot to connect; none: every listed one
 };
 
-// The opener: sets ConnectDialogState::ConnectAll (0 = every listed device, -1 = ConnectDevice
-// only), ConnectDialogState::ConnectDialogOpen and DeviceLink::Busy, runs the dialog modally and
-// clears the flags.
-void OpenConnectDialog(qint16 connectAll);
+// The opener for device (none: every listed amplifier): sets ConnectDialogState::ConnectDialogOpen
+// and DeviceLink::Busy, runs the dialog modally and clears the flags.
+void OpenConnectDialog(std::optional<qint16> device);

@@ -473,8 +473,6 @@ void DeviceTileWidget::Disconnect(qint16 d) {
 }
 
 void DeviceTileWidget::Connect(qint16 d) {
-    ConnectDialogState::ConnectAll = -1;
-    ConnectDialogState::ConnectDevice = d;
     if (DeviceTables::DeviceTable[d].Link != 0) {
         const QStringList local = Platform::TcpLink::LocalAddresses();
         if (local.isEmpty() || local.first().startsWith(QStringLiteral("127."))) {
@@ -484,12 +482,10 @@ void DeviceTileWidget::Connect(qint16 d) {
             return;
         }
     }
-    DeviceLink::ConnectPending = 0;
     ConnectDialogState::ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
     Hooks::Call(MainWindowState::Services.ShowConnectDialog,
-                "MainWindowState::Services.ShowConnectDialog");
-    DeviceLink::ConnectPending = 0;
+                "MainWindowState::Services.ShowConnectDialog", d);
     ConnectDialogState::ConnectDialogOpen = 0;
     DeviceLink::Busy = 0;
 }

@@ -47,13 +47,9 @@ DiscoveryControl MakeDiscovery(QObject& owner, AnnounceServices services) {
 
 void ShowConnectDialog(qint16 slot) {
     ConnectDialogState::ConnectDialogOpen = -1;
-    ConnectDialogState::ConnectAll = -1;
-    ConnectDialogState::ConnectDevice = slot;
-    DeviceLink::ConnectPending = 0;
     DeviceLink::Busy = -1;
     Hooks::Call(MainWindowState::Services.ShowConnectDialog,
-                "MainWindowState::Services.ShowConnectDialog");
+                "MainWindowState::Services.ShowConnectDialog", slot);
     DeviceLink::Busy = 0;
-    DeviceLink::ConnectPending = 0;
     ConnectDialogState::ConnectDialogOpen = 0;
 }

@@ -206,7 +206,7 @@ void ImgSearchDev_Click() {
 }
 
 void ImageConnect_Click() {
-    if (AnyListed()) OpenConnectDialog(0);
+    if (AnyListed()) OpenConnectDialog(std::nullopt);
 }
 
 void ImageDisconnect_Click() {

@@ -19,8 +19,8 @@ struct ServiceHooks {
     std::function<void()> CreateDiscovery;  // idle UDP listener
     std::function<void()> StartDiscovery;
     std::function<void()> StopDiscovery;
-    std::function<void()> MeterTick;                  // every 100 ms
-    std::function<void()> ShowConnectDialog;   // modal; connects ConnectDialogState::ConnectDevice
+    std::function<void()> MeterTick;                      // every 100 ms
+    std::function<void(qint16 slot)> ShowConnectDialog;   // modal; connects the slot
     std::function<void(qint16 slot)> ShowChangeIpDialog;  // modal; how the slot is reached
     std::function<void(qint16 slot)> ShowEditWindow;  // shows or re-targets it for the slot
     std::function<void(qint16 slot)> BringEditWindowToFront;

@@ -97,12 +97,8 @@ void PollDevice(qint16 i) {
         reply.Bytes.size() >= kRecordStart + meters.size())
         std::copy_n(reply.Bytes.begin() + kRecordStart, meters.size(), meters.begin());
     DeviceSlots::RefreshConnectState(i);
-    if ((meters[48] & 6) != 0) {
-        DeviceSlots::PollSettingsChanged = GetBit(1, meters[48]);
-        DeviceSlots::PollTapsChanged = GetBit(2, meters[48]);
-        DeviceSlots::PollBits = meters[49];
-        AutoUpdates::CheckDeviceChanges(i);
-    }
+    if (const auto changes = ReportedChanges(meters); changes.Any())
+        AutoUpdates::CheckDeviceChanges(i, changes);
     if (entry.EditOpen != 0) {
         for (qint16 ch = 0; ch < 4; ++ch) {
             BlockCommands::RefreshGroupPeqMask(i, ch);
@@ -134,6 +130,10 @@ MeterRecord IdleMeterRecord() {
     std::fill_n(meters.begin() + 24, 8, kIdleGain);
     std::fill_n(meters.begin() + 33, 4, kIdleTemperature);
     return meters;
+}
+
+AutoUpdates::DeviceChanges ReportedChanges(const MeterRecord& meters) {
+    return {GetBit(1, meters[48]) == 1, GetBit(2, meters[48]) == 1, meters[49]};
 }
 
 void PrintMeterInput(qint16 idx, qint16 ch, const MeterRecord& meters) {

@@ -11,8 +11,8 @@
 #include <QtGlobal>
 #include <array>
 
-#include "rackpilot/link/devicelink.h"   // kMeterStatusSize
-#include "rackpilot/link/deviceslots.h"  // PollSettingsChanged, PollTapsChanged, PollBits
+#include "rackpilot/link/devicelink.h"  // kMeterStatusSize
+#include "rackpilot/mainwin/autoupdates.h"
 
 class QTimer;
 
@@ -32,6 +32,9 @@ using MeterRecord = std::array<quint8, DeviceLink::kMeterStatusSize>;
 
 // The idle record: all 0 except 24..31 = 120 and 33..36 = 25.
 MeterRecord IdleMeterRecord();
+
+// The changes a record reports the device made on its own (bytes 48 and 49).
+AutoUpdates::DeviceChanges ReportedChanges(const MeterRecord& meters);
 
 // Meters of device idx from its record meters (through AutoUpdates::Views).
 void PrintMeterLevels(qint16 idx, const MeterRecord& meters);

@@ -15,7 +15,6 @@
 #include "platform/color.h"
 #include "platform/cp1252.h"
 #include "platform/msgbox.h"
-#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
@@ -43,8 +42,8 @@ QString Trimmed(QString s) {
 
 }  // namespace
 
-SearchDialog::SearchDialog(QWidget* parent, std::optional<QStringList> localAddresses)
-    : QDialog(parent) {
+SearchDialog::SearchDialog(Range& range, QWidget* parent, std::optional<QStringList> localAddresses)
+    : QDialog(parent), m_range(range) {
     BuildWidgets();
     Form_Load(localAddresses);
 }
@@ -151,8 +150,7 @@ void SearchDialog::Form_Load(const std::optional<QStringList>& localAddresses) {
     LabelHost->setText(m_hostAddress);
 
     m_loading = true;
-    for (int i = 0; i < 8; ++i)
-        TextSeveralIP[i]->setText(QString::number(ConnectDialogState::SearchInit[i]));
+    for (int i = 0; i < 8; ++i) TextSeveralIP[i]->setText(QString::number(m_range[i]));
     m_loading = false;
 
     StatusLabel->setText(Text("StrSearchingDevicepleasewait") + QStringLiteral("......"));
@@ -262,13 +260,9 @@ void SearchDialog::LabelButton_Click(qint16 Index) {
         return;
     }
     for (int i = 0; i < 8; ++i)
-        ConnectDialogState::SearchInit[i] =
-            qint16(IpOctetValue(TextSeveralIP[i]->text()).value_or(0));
-    m_prefix = QStringLiteral("%1.%2.%3.")
-                   .arg(ConnectDialogState::SearchInit[0])
-                   .arg(ConnectDialogState::SearchInit[1])
-                   .arg(ConnectDialogState::SearchInit[2]);
-    const QStringList addresses = SearchAddressList();
+        m_range[i] = qint16(IpOctetValue(TextSeveralIP[i]->text()).value_or(0));
+    m_prefix = QStringLiteral("%1.%2.%3.").arg(m_range[0]).arg(m_range[1]).arg(m_range[2]);
+    const QStringList addresses = SearchAddressList(m_range);
     if (addresses.isEmpty()) {  // every address is listed already: nothing new to find
         m_closeAllowed = -1;
         Unload();
@@ -280,8 +274,7 @@ void SearchDialog::LabelButton_Click(qint16 Index) {
     ScanLink.Scan(addresses, Platform::DevicePort(), kScanTimeoutMs, false);
 }
 
-QStringList SearchDialog::SearchAddressList() {
-    const auto& r = ConnectDialogState::SearchInit;
+QStringList SearchDialog::SearchAddressList(const Range& r) {
     const QString prefix = QStringLiteral("%1.%2.%3.").arg(r[0]).arg(r[1]).arg(r[2]);
     QStringList out;
     for (int k = 0; k <= r[7] - r[3] && out.size() < kMaxAddresses; ++k) {

@@ -22,8 +22,13 @@ class QTimer;
 class SearchDialog : public QDialog {
     Q_OBJECT
 public:
+    // An IPv4 scan range: first address (0..3) and last address (4..7).
+    using Range = std::array<qint16, 8>;
+    static constexpr Range kDefaultRange = {192, 168, 0, 1, 192, 168, 0, 253};
+
+    // range: shown at start and set by a search; the opener keeps it between openings.
     // localAddresses: test hook in place of the PC's own addresses.
-    explicit SearchDialog(QWidget* parent = nullptr,
+    explicit SearchDialog(Range& range, QWidget* parent = nullptr,
                           std::optional<QStringList> localAddresses = std::nullopt);
 
     // Handlers.
@@ -42,9 +47,9 @@ public:
     // failure (SearchTable[slot].Connected := 0; the connection stays open).
     DeviceLink::DeviceReply SearchExchange(qint16 slot, quint8 cmd, const std::array<quint8, 8>& p);
 
-    // Addresses of the range in ConnectDialogState::SearchInit, less those of listed devices (slots
-    // 1..32), in ascending order; at most 256.
-    static QStringList SearchAddressList();
+    // Addresses of range, less those of listed devices (slots 1..32), in ascending order; at
+    // most 256.
+    static QStringList SearchAddressList(const Range& range);
 
     // Test hook: the search time-out (10000 ms).
     void SetSearchTimeoutMs(int ms) { m_timeoutMs = ms; }
@@ -66,6 +71,7 @@ private:
     void ShowStatus(const QString& text);
     void StoreResult(qint16 index, const QString& address, const DeviceFrame::IdentifyReply& id);
 
+    Range& m_range;
     Platform::TcpLink ScanLink;
     QStringList m_localAddresses;
     QString m_hostAddress;

@@ -123,8 +123,6 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     EW::LanguageTable::ResetState();
     EW::LanguageTexts::ResetState();
     ToolChannel::ResetState();
-    ListenCurves::ListenFileInDevice = false;
-    ListenCurves::ClearCurves();
     EW::WizardNavigation::CurrentPage = 0;
     TestSupport::MessageBoxes().Clear();
 }

@@ -10,7 +10,6 @@
 
 #include "platform/udpdiscovery.h"
 #include "rackpilot/app/tests/programfixture.h"
-#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/mainwin/adddevicedialog.h"
 
 namespace {
@@ -444,8 +443,8 @@ TEST_F(FindingTest, TheSearchRefusesAnIncompleteRangeAndSearchesTheRangeAsTyped)
         EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 15000));
     }));
     if (!searched) GTEST_SKIP() << "no network on this PC: the search range cannot be set";
-    EXPECT_EQ(ConnectDialogState::SearchInit[3], 10);
-    EXPECT_EQ(ConnectDialogState::SearchInit[7], 50);
+    EXPECT_EQ(app->SearchRange()[3], 10);
+    EXPECT_EQ(app->SearchRange()[7], 50);
     ASSERT_NE(Tile(kSlot), nullptr);
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Address, "127.0.0.20");
     EXPECT_EQ(other.FrameLog().size(), 2u);  // identified and released

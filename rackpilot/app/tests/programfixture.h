@@ -177,8 +177,6 @@ protected:
         DeviceLink::LanUdidList.clear();
         DeviceLink::RemovedUdidList.clear();
         ConnectDialogState::ConnectDialogOpen = 0;
-        ConnectDialogState::ConnectAll = 0;
-        ConnectDialogState::ConnectDevice = 0;
         DialogChoices::WarningNoShow = 0;  // "do not ask again" lasts one run
         DeviceSlots::LastTile = 0;
         DeviceSlots::AeqConnected = DeviceSlots::AeqDevice = DeviceSlots::AeqChannel = 0;

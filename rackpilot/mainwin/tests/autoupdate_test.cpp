@@ -70,8 +70,37 @@ TEST_F(AutoUpdateTest, ClosedWindowReadsBackAndTakesOverWhole) {
     EXPECT_EQ(t[1], taps[3] * 65536 + taps[4] * 256 + taps[5]);
     EXPECT_TRUE(views.Notices.isEmpty());
     EXPECT_EQ(views.GuiUpdating, (QList<bool>{true, false}));
-    EXPECT_EQ(
-        DeviceSlots::PollSettingsChanged | DeviceSlots::PollTapsChanged | DeviceSlots::PollBits, 0);
+
+    // Nothing of this tick's changes is carried to the next one.
+    RaiseStatus(0, 0);
+    sim.ClearLog();
+    MeterPoll::TimerVuMeter_Timer();
+    EXPECT_TRUE(FramesOf(DeviceLink::CmdReadBlock).empty());
+}
+
+// Byte 48 bits 1 and 2 start a follow-up; byte 49 names the outputs whose taps changed.
+TEST(ReportedChangesTest, DecodesBytes48And49) {
+    struct Case {
+        quint8 flags, bits;
+        AutoUpdates::DeviceChanges want;
+        bool any;
+    };
+    const Case cases[] = {
+        {0, 0, {}, false},
+        {0, 0xFF, {false, false, 0xFF}, false},
+        {0xF9, 0, {}, false},
+        {2, 5, {true, false, 5}, true},
+        {4, 8, {false, true, 8}, true},
+        {6, 1, {true, true, 1}, true},
+    };
+    for (const Case& c : cases) {
+        auto meters = MeterPoll::IdleMeterRecord();
+        meters[48] = c.flags;
+        meters[49] = c.bits;
+        const auto got = MeterPoll::ReportedChanges(meters);
+        EXPECT_EQ(got, c.want) << int(c.flags) << " " << int(c.bits);
+        EXPECT_EQ(got.Any(), c.any) << int(c.flags);
+    }
 }
 
 // Byte 48 = 4 alone leaves the copies as they are, possibly another device's: no block is read
@@ -99,7 +128,9 @@ TEST_F(AutoUpdateTest, NoFreshBlocksNoTakeOver) {
     EXPECT_EQ(DeviceTables::FirTaps[DeviceTables::FirTapIndex(kDev, 2)].Taps[1], 0x123456);
     EXPECT_EQ(DeviceTables::DeviceSettings[kDev], DeviceTables::SettingsBlock{});
     EXPECT_EQ(DeviceTables::ProgramImages[kDev], DeviceTables::ProgramImage{});
-    EXPECT_EQ(DeviceSlots::PollBits, 0);
+    sim.ClearLog();
+    FollowUp(4, 0);  // the taps named before are not read again
+    EXPECT_TRUE(sim.Frames().empty());
 
     sim.SetFault(AmpSim::Fault::DropAtNthFrame, 3);  // a piece of the program read
     sim.ClearLog();

@@ -7,7 +7,6 @@
 
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/mainwin/dialogstate.h"
@@ -29,8 +28,6 @@ protected:
         SetIdentity(0x21, 0, 0);
         ListLan(kSlot, 2);
         DeviceSlots::InitNewDevice(kSlot);
-        ConnectDialogState::ConnectAll = -1;
-        ConnectDialogState::ConnectDevice = kSlot;
     }
     void TearDown() override {
         MainWindowState::ResetState();
@@ -58,7 +55,7 @@ protected:
 };
 
 TEST_F(ConnectDialogTest, ReadModeIdentifiesAndReadsTheDevice) {
-    ConnectDialog f;
+    ConnectDialog f(kSlot);
     EXPECT_TRUE(f.OptionModeConnect[1]->isChecked());
     EXPECT_EQ(Connect(f), -1);
     EXPECT_EQ(f.ErrorCode, 0);
@@ -78,7 +75,7 @@ TEST_F(ConnectDialogTest, WrongModelIsReleasedAndReported) {
         SetIdentity(modelByte, 0, 0);
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
-        ConnectDialog f;
+        ConnectDialog f(kSlot);
         f.LabelButton_Click(0);
         EXPECT_EQ(f.ErrorCode, 4);
         EXPECT_EQ(sim.FrameLog(), (std::vector<std::string>{kIdentify, kRelease}));
@@ -104,7 +101,7 @@ TEST_F(ConnectDialogTest, FirmwareIsCheckedBeforeAnyFurtherRead) {
         DeviceLink::TcpLink.Close(kSlot);
         sim.ClearLog();
         TestSupport::MessageBoxes().Clear();
-        ConnectDialog f;
+        ConnectDialog f(kSlot);
         EXPECT_EQ(Connect(f), c.Result);
         ASSERT_EQ(Boxes().size(), c.BoxTitle ? 1u : 0u);
         if (c.BoxTitle) {
@@ -124,7 +121,7 @@ TEST_F(ConnectDialogTest, FirmwareIsCheckedBeforeAnyFurtherRead) {
 TEST_F(ConnectDialogTest, AnotherUniqueIdAsksOnce) {
     DeviceTables::DeviceTable[kSlot].UniqueId = "AABBCCDDEEFF";
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
-    ConnectDialog f;
+    ConnectDialog f(kSlot);
     EXPECT_EQ(Connect(f), 0);
     EXPECT_EQ(f.ErrorCode, 5);
     EXPECT_EQ(sim.FrameLog().back(), kRelease);
@@ -132,7 +129,7 @@ TEST_F(ConnectDialogTest, AnotherUniqueIdAsksOnce) {
     EXPECT_EQ(Entry().UniqueId, "AABBCCDDEEFF");
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    ConnectDialog again;
+    ConnectDialog again(kSlot);
     EXPECT_EQ(Connect(again), -1);
     EXPECT_EQ(Entry().UniqueId, "001122334455");
     EXPECT_EQ(Boxes().size(), 2u);
@@ -140,7 +137,7 @@ TEST_F(ConnectDialogTest, AnotherUniqueIdAsksOnce) {
 
 TEST_F(ConnectDialogTest, RefusedIdentifyClosesTheLinkItOpened) {
     sim.SetFault(Fault::WrongByte4);
-    ConnectDialog f;
+    ConnectDialog f(kSlot);
     EXPECT_EQ(Connect(f), 0);
     EXPECT_EQ(f.ErrorCode, 0);
     EXPECT_EQ(Entry().Connected, 0);
@@ -151,7 +148,7 @@ TEST_F(ConnectDialogTest, RefusedIdentifyClosesTheLinkItOpened) {
 TEST_F(ConnectDialogTest, LoadIsRefusedWhileAnyLockIsSet) {
     // A program lock (bit 10) refuses before the device is even read.
     DeviceTables::ProgramImages[kSlot][DeviceTables::ProgramField::kProgramLockBits] = 0x04;
-    ConnectDialog f;
+    ConnectDialog f(kSlot);
     f.OptionModeConnect[0]->setChecked(true);
     EXPECT_EQ(Connect(f), 0);
     EXPECT_EQ(f.ErrorCode, 5);
@@ -168,7 +165,7 @@ TEST_F(ConnectDialogTest, LoadIsRefusedWhileAnyLockIsSet) {
     DeviceTables::ProgramImages[kSlot][DeviceTables::ProgramField::kProgramLockBits] = 0;
     sim.SetMemory(DeviceTables::SettingsField::kLockedFunctions, Bytes{0x80});
     sim.ClearLog();
-    ConnectDialog g;
+    ConnectDialog g(kSlot);
     g.OptionModeConnect[0]->setChecked(true);
     EXPECT_EQ(Connect(g), 0);
     const auto reads = FramesOf(DeviceLink::CmdReadBlock);
@@ -189,7 +186,7 @@ TEST_F(ConnectDialogTest, LoadWritesSettingsProgramAndCommit) {
     own[DeviceTables::SettingsField::kRecallOptions] = 0x08;  // outputs muted after a load
     own[DeviceTables::SettingsField::kDeviceName] = 'Z';
     DeviceTables::ProgramImages[kSlot][DeviceTables::ProgramField::kOutputMute] = 0;
-    ConnectDialog f;
+    ConnectDialog f(kSlot);
     f.OptionModeConnect[0]->setChecked(true);
     EXPECT_EQ(Connect(f), -1);
     EXPECT_EQ(Entry().Connected, -1);
@@ -217,7 +214,7 @@ TEST_F(ConnectDialogTest, LoadFailingMidwayEndsNotConnected) {
     // Frames: identify, firmware, lock read, settings read, settings write, program read (6),
     // then the program writes; the second of them drops the link.
     sim.SetFault(Fault::DropAtNthFrame, 1 + 1 + 1 + 1 + 1 + 6 + 2);
-    ConnectDialog f;
+    ConnectDialog f(kSlot);
     f.OptionModeConnect[0]->setChecked(true);
     f.LabelButton_Click(0);
     EXPECT_EQ(f.ErrorCode, 5);
@@ -235,7 +232,7 @@ TEST_F(ConnectDialogTest, SecondSerialDeviceIsRefusedWithoutOpeningAPort) {
     other.Address = "USB";
     DeviceTables::DeviceTable[kSlot].Link = 0;
     DeviceTables::DeviceTable[kSlot].Address = "USB";
-    ConnectDialog f;
+    ConnectDialog f(kSlot);
     f.LabelButton_Click(0);
     EXPECT_EQ(f.ErrorCode, 1);
     EXPECT_FALSE(DeviceLink::SerialLink.IsOpen());
@@ -251,7 +248,7 @@ TEST_F(ConnectDialogTest, SerialDeviceIsFoundOnItsComPortOrReportedMissing) {
     DeviceTables::DeviceTable[kSlot].Link = 0;
     DeviceTables::DeviceTable[kSlot].Address = "USB";
     qputenv("RACKPILOT_COM_PORTS", "3=" + QByteArray::fromStdString(serial.PtyPath()));
-    ConnectDialog f;
+    ConnectDialog f(kSlot);
     EXPECT_EQ(Connect(f), -1);
     EXPECT_EQ(Entry().ComPort, 3);
     EXPECT_EQ(Entry().Connected, -1);
@@ -260,7 +257,7 @@ TEST_F(ConnectDialogTest, SerialDeviceIsFoundOnItsComPortOrReportedMissing) {
 
     DeviceTables::DeviceTable[kSlot].Connected = 0;
     qputenv("RACKPILOT_COM_PORTS", "3=/nonexistent/tty");
-    ConnectDialog g;
+    ConnectDialog g(kSlot);
     g.LabelButton_Click(0);
     EXPECT_EQ(g.ErrorCode, 2);
     EXPECT_EQ(Entry().Connected, 0);
@@ -271,21 +268,19 @@ TEST_F(ConnectDialogTest, SerialDeviceIsFoundOnItsComPortOrReportedMissing) {
 
 TEST_F(ConnectDialogTest, TitleFollowsTheOpener) {
     DeviceTables::DeviceTable[kSlot].Address = "192.168.0.100";
-    ConnectDialog lan;
+    ConnectDialog lan(kSlot);
     EXPECT_EQ(lan.windowTitle(),
               LanguageTable::GetString("StrTCPIPConnectDevice") + " 192.168.0.100");
     DeviceTables::DeviceTable[kSlot].Link = 0;
-    ConnectDialog usb;
+    ConnectDialog usb(kSlot);
     EXPECT_EQ(usb.windowTitle(), LanguageTable::GetString("StrUSBConnectDevice"));
-    ConnectDialogState::ConnectAll = 0;
-    ConnectDialog all;
+    ConnectDialog all(std::nullopt);
     EXPECT_EQ(all.windowTitle(), LanguageTable::GetString("StrConnectAllDeviceintheList"));
 }
 
 TEST_F(ConnectDialogTest, ConnectAllWithNothingToConnectSaysSo) {
-    ConnectDialogState::ConnectAll = 0;
     DeviceTables::DeviceTable[kSlot].Listed = 0;
-    ConnectDialog f;
+    ConnectDialog f(std::nullopt);
     f.LabelButton_Click(0);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Text, LanguageTable::GetString("StrDevicenotfound"));

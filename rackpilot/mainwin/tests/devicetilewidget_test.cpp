@@ -89,10 +89,11 @@ TEST_F(TileTest, DisconnectAnsweredNoChangesNothing) {
 }
 
 TEST_F(TileTest, ConnectOpensTheDialogWithTheFlagsSetUnlessThereIsNoNetwork) {
-    qint16 openFlag = 0, busy = 0;
+    qint16 openFlag = 0, busy = 0, device = 0;
     int opened = 0;
-    MainWindowState::Services.ShowConnectDialog = [&] {
+    MainWindowState::Services.ShowConnectDialog = [&](qint16 slot) {
         ++opened;
+        device = slot;
         openFlag = ConnectDialogState::ConnectDialogOpen;
         busy = DeviceLink::Busy;
     };
@@ -102,7 +103,7 @@ TEST_F(TileTest, ConnectOpensTheDialogWithTheFlagsSetUnlessThereIsNoNetwork) {
         EXPECT_EQ(opened, 1);
         EXPECT_EQ(openFlag, -1);
         EXPECT_EQ(busy, -1);
-        EXPECT_EQ(ConnectDialogState::ConnectDevice, 3);
+        EXPECT_EQ(device, 3);
     } else {
         EXPECT_EQ(opened, 0);
         ASSERT_EQ(MessageBoxes().Shown().size(), 1u);

@@ -39,12 +39,11 @@ TEST_F(InstalledDiscoveryTest, AnnouncementLeadsToTheConnectDialogForItsSlot) {
     MainWindowState::Services.StartDiscovery = control.Start;
     MainWindowState::Services.StopDiscovery = control.Stop;
     struct Seen {
-        qint16 device, all, busy, dialogOpen;
+        qint16 device, busy, dialogOpen;
     };
     std::vector<Seen> seen;
-    MainWindowState::Services.ShowConnectDialog = [&] {
-        seen.push_back({ConnectDialogState::ConnectDevice, ConnectDialogState::ConnectAll,
-                        DeviceLink::Busy, ConnectDialogState::ConnectDialogOpen});
+    MainWindowState::Services.ShowConnectDialog = [&](qint16 slot) {
+        seen.push_back({slot, DeviceLink::Busy, ConnectDialogState::ConnectDialogOpen});
     };
     MainWindowState::Services.CreateDiscovery();
     MainWindowState::Services.CreateDiscovery();  // one object only
@@ -60,7 +59,6 @@ TEST_F(InstalledDiscoveryTest, AnnouncementLeadsToTheConnectDialogForItsSlot) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.empty(); }, 5000));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].device, 1);
-    EXPECT_EQ(seen[0].all, -1);
     EXPECT_EQ(seen[0].busy, -1);
     EXPECT_EQ(seen[0].dialogOpen, -1);
     EXPECT_EQ(DeviceLink::Busy, 0);

@@ -152,10 +152,10 @@ protected:
     }
     // Runs the follow-up for the device as the meter tick hands it over.
     void FollowUp(quint8 flags, quint8 bits) {
-        DeviceSlots::PollSettingsChanged = BitBytes::GetBit(1, flags);
-        DeviceSlots::PollTapsChanged = BitBytes::GetBit(2, flags);
-        DeviceSlots::PollBits = bits;
-        AutoUpdates::CheckDeviceChanges(kDev);
+        auto meters = MeterPoll::IdleMeterRecord();
+        meters[48] = flags;
+        meters[49] = bits;
+        AutoUpdates::CheckDeviceChanges(kDev, MeterPoll::ReportedChanges(meters));
     }
     std::vector<std::vector<quint8>> FramesOf(quint8 cmd) const {
         std::vector<std::vector<quint8>> out;

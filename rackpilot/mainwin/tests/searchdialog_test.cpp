@@ -12,7 +12,6 @@
 #include <QTest>
 
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/tests/linktestutil.h"
@@ -35,6 +34,7 @@ protected:
         ResetSharedState();
         SlotTableTest::TearDown();
     }
+    SearchDialog::Range range = SearchDialog::kDefaultRange;  // what the opener keeps
     static QLineEdit* Box(SearchDialog& f, int i) {
         return f.findChild<QLineEdit*>(QString("TextSeveralIP_%1").arg(i));
     }
@@ -76,10 +76,10 @@ TEST(IpOctetFilterTest, HoldsEachBoxToItsLimits) {
 }
 
 TEST_F(SearchTest, LoadShowsTheKeptRangeAndResetsTheResults) {
-    ConnectDialogState::SearchInit = {127, 0, 0, 200, 127, 0, 0, 150};  // shown as stored
+    range = {127, 0, 0, 200, 127, 0, 0, 150};  // shown as stored
     DeviceTables::SearchTable[5].Listed = -1;
     DeviceTables::SearchTable[5].UniqueId = "0102";
-    SearchDialog f(nullptr, kLan);
+    SearchDialog f(range, nullptr, kLan);
     EXPECT_EQ(Boxes(f), QStringList({"127", "0", "0", "200", "127", "0", "0", "150"}));
     EXPECT_EQ(DeviceTables::SearchTable[5].Listed, 0);
     EXPECT_EQ(DeviceTables::SearchTable[5].Link, 255);
@@ -119,7 +119,7 @@ TEST_F(SearchTest, RangeBoxesCrossCheck) {
          {"192", "168", "0", "10", "192", "168", "0", ""},
          {"192", "168", "0", "99", "192", "168", "0", ""}},
     };
-    SearchDialog f(nullptr, kLan);
+    SearchDialog f(range, nullptr, kLan);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         for (int i = 0; i < 8; ++i) Box(f, i)->setText(c.before[i]);
@@ -134,7 +134,7 @@ TEST_F(SearchTest, AddressListLeavesOutListedDevices) {
     DeviceTables::DeviceTable[3].Address = "192.168.0.7";
     DeviceTables::DeviceTable[4].Listed = 0;  // not listed: its address stays in
     DeviceTables::DeviceTable[4].Address = "192.168.0.8";
-    const QStringList list = SearchDialog::SearchAddressList();
+    const QStringList list = SearchDialog::SearchAddressList(range);
     ASSERT_EQ(list.size(), 252);
     EXPECT_EQ(list.first(), "192.168.0.1");
     EXPECT_EQ(list.last(), "192.168.0.253");
@@ -159,14 +159,14 @@ TEST_F(SearchTest, FindsTheAmplifiersInTheRangeAndSkipsFlaggedOnes) {
     ASSERT_NE(port, 0);
     qputenv("RACKPILOT_DEVICE_PORT", QByteArray::number(port));
 
-    SearchDialog f(nullptr, kLan);
+    SearchDialog f(range, nullptr, kLan);
     QSignalSpy finished(&f, &QDialog::finished);
     SetRange(f, {"127", "0", "0", "1"}, "5");
     Button(f, 0)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 10000));
 
     EXPECT_TRUE(f.Searched());
-    EXPECT_EQ(ConnectDialogState::SearchInit, (std::array<qint16, 8>{127, 0, 0, 1, 127, 0, 0, 5}));
+    EXPECT_EQ(range, (SearchDialog::Range{127, 0, 0, 1, 127, 0, 0, 5}));
     struct Result {
         const char* address;
         const char* uniqueId;
@@ -206,7 +206,7 @@ TEST_F(SearchTest, NoAnswerTimesOutAndGivesTheControlsBack) {
     probe.Stop();
     qputenv("RACKPILOT_DEVICE_PORT", QByteArray::number(port));
 
-    SearchDialog f(nullptr, kLan);
+    SearchDialog f(range, nullptr, kLan);
     f.SetSearchTimeoutMs(50);
     QSignalSpy finished(&f, &QDialog::finished);
     SetRange(f, {"127", "0", "0", "1"}, "3");
@@ -237,7 +237,7 @@ TEST_F(SearchTest, NoAnswerTimesOutAndGivesTheControlsBack) {
 }
 
 TEST_F(SearchTest, AnEmptyScanAnswerClosesWithoutResults) {
-    SearchDialog f(nullptr, kLan);
+    SearchDialog f(range, nullptr, kLan);
     QSignalSpy finished(&f, &QDialog::finished);
     f.ScanLink_ScanResponse({QString()});
     EXPECT_EQ(finished.count(), 1);
@@ -245,7 +245,7 @@ TEST_F(SearchTest, AnEmptyScanAnswerClosesWithoutResults) {
 }
 
 TEST_F(SearchTest, WrongFirstAddressIsRefusedAndNothingStored) {
-    SearchDialog f(nullptr, kLan);
+    SearchDialog f(range, nullptr, kLan);
     QSignalSpy finished(&f, &QDialog::finished);
     SetRange(f, {"10", "0", "x", "1"}, "9");
     Button(f, 0)->click();
@@ -254,14 +254,14 @@ TEST_F(SearchTest, WrongFirstAddressIsRefusedAndNothingStored) {
     EXPECT_EQ(box.Text, LanguageTable::GetString("StrWrongIP"));
     EXPECT_EQ(box.Title, LanguageTable::GetString("StrSearch"));
     EXPECT_EQ(box.Icon, Platform::MsgIcon::Exclamation);
-    EXPECT_EQ(ConnectDialogState::SearchInit, ConnectDialogState::kDefaultSearchRange);
+    EXPECT_EQ(range, SearchDialog::kDefaultRange);
     EXPECT_TRUE(f.findChild<QLabel*>("StatusLabel")->isHidden());
     EXPECT_EQ(finished.count(), 0);
     EXPECT_TRUE(Button(f, 0)->isEnabled());
 }
 
 TEST_F(SearchTest, WithoutNetworkTcpIpCannotBeTickedAndOkClosesAtOnce) {
-    SearchDialog f(nullptr, QStringList{"127.0.0.1"});
+    SearchDialog f(range, nullptr, QStringList{"127.0.0.1"});
     QSignalSpy finished(&f, &QDialog::finished);
     EXPECT_FALSE(Check(f, 1)->isChecked());
     EXPECT_TRUE(f.findChild<QFrame*>("FrameIp")->isHidden());
