@@ -29,7 +29,6 @@
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/results/aeqresults.h"
-#include "eqwizard/shell/devicechangenotice.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/irchoice.h"
 #include "eqwizard/shell/tests/handoverwriter.h"
@@ -193,7 +192,6 @@ protected:
         eqwizard::LanguageTable::ResetState();
         eqwizard::LanguageTexts::ResetState();
         eqwizard::DeviceTables::ResetState();
-        eqwizard::DeviceChangeNotice::Pending = false;
         eqwizard::WizardNavigation::CurrentPage = 0;
         StateFileStore::ResetDesignState();
     }
