@@ -252,8 +252,6 @@ protected:
         MeasureProgramTest::TearDown();
         tap.Stop();
         qunsetenv(Platform::kAmpTapPortEnv);
-        SessionStore::ResetState();
-        SessionStore::ResetSessionState();
     }
 
     AmpSim::AudioTap tap{sim};

@@ -127,7 +127,6 @@ protected:
         ToolStartup::ResetState();
         EW::ToolFolders::ResetState();
         EW::LanguageTable::ResetState();
-        CorrectionUpload::ResetUploadState();
         TestSupport::MessageBoxes().Clear();
         ProgramTest::TearDown();
     }
@@ -172,7 +171,7 @@ protected:
         asked = 0;
         AsTool([&](EW::ToolLink& link) {
             out = CorrectionUpload::UploadFromToolbar(link, toolDevice, kChannel, kind, data,
-                                                      resetUnused, false, [&] {
+                                                      resetUnused, false, designInDevice, [&] {
                                                           ++asked;
                                                           return answerYes;
                                                       });
@@ -208,6 +207,7 @@ protected:
 
     const Platform::BridgeToken token = Platform::NewBridgeToken();
     int asked = 0;
+    bool designInDevice = false;  // the tool's mark that its design went into the device
     int toolReplyMs = 5000;  // how long the tool waits for each of rackpilot's answers
     EW::DeviceState toolDevice;  // the tool's copy of the device, as its window would own it
 };
@@ -223,7 +223,7 @@ TEST_F(UploadTest, FirTapsReachTheOutputAfterTheWarning) {
     auto out = Upload(0, d, false);
     EXPECT_EQ(out.Result, UploadResult::Done);
     EXPECT_EQ(asked, 1);
-    EXPECT_TRUE(CorrectionUpload::AeqStoredFlag);
+    EXPECT_TRUE(designInDevice);
     EXPECT_EQ(toolDevice.ProgramImage.ByteAt(1048), 1);
     EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrMsgBox_24")});
 
@@ -236,7 +236,7 @@ TEST_F(UploadTest, FirTapsReachTheOutputAfterTheWarning) {
 
     // A peak scaled to +4.0 stores the top code, not the code of -4.0.
     d.FirTaps[0] = 8.0;
-    CorrectionUpload::AeqStoredFlag = false;
+    designInDevice = false;
     out = Upload(0, d, false);
     EXPECT_EQ(out.Result, UploadResult::Done);
     EXPECT_EQ(Hex(sim.Memory(2048 + 1536 * kOutput, 6)), "7F FF FF F8 00 00");
@@ -299,11 +299,11 @@ TEST_F(UploadTest, ANewCorrectionSwitchesOffTheEarlierOnesBandsAndKeepsHandSetOn
     EXPECT_TRUE(Texts()[0].contains(text("StrEarlierBandsOff") + " 3, 4, 6"));
     EXPECT_TRUE(
         Texts()[0].contains(text("StrBandsKeptActive") + " 5, " + QString::number(handSet[0] + 1)));
-    EXPECT_TRUE(CorrectionUpload::AeqStoredFlag);
+    EXPECT_TRUE(designInDevice);
 
     // A design that finds nothing to correct (one 0 dB section): no band of its own; the two
     // bands of the correction before are switched off, and the user is told.
-    CorrectionUpload::AeqStoredFlag = false;
+    designInDevice = false;
     DesignedCorrection none = Sections(1);
     none.IirGainCode = {30};
     TestSupport::MessageBoxes().Clear();
@@ -319,7 +319,7 @@ TEST_F(UploadTest, ANewCorrectionSwitchesOffTheEarlierOnesBandsAndKeepsHandSetOn
     EXPECT_TRUE(Texts()[0].startsWith(text("StrIirNoHelpNothingSent")));
     EXPECT_TRUE(Texts()[0].contains(text("StrEarlierBandsOff") + " 1, 2"));
     EXPECT_FALSE(Texts()[0].contains(text("StrMsgBox_24")));
-    EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
+    EXPECT_FALSE(designInDevice);
 
     // Again: nothing of this tool's is left, nothing is sent.
     TestSupport::MessageBoxes().Clear();
@@ -361,7 +361,7 @@ TEST_F(UploadTest, RefusalsSendNothingAndSayWhy) {
     auto out = Upload(1, Sections(4), false);
     EXPECT_EQ(out.Result, UploadResult::Locked);
     EXPECT_TRUE(PeqFrames().empty());
-    EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
+    EXPECT_FALSE(designInDevice);
     EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrMsgBox_23")});
     DeviceTables::DeviceSettings[kSlot][47] = 0;
 
@@ -391,7 +391,7 @@ TEST_F(UploadTest, RefusalsSendNothingAndSayWhy) {
         EXPECT_TRUE(PeqFrames().empty());
         EXPECT_TRUE(FramesOf(DeviceLink::CmdFirLoad).empty());
     }
-    EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
+    EXPECT_FALSE(designInDevice);
 }
 
 TEST_F(UploadTest, AnAmplifierThatStopsAnsweringMarksNothingAsStored) {
@@ -399,7 +399,7 @@ TEST_F(UploadTest, AnAmplifierThatStopsAnsweringMarksNothingAsStored) {
     sim.SetFault(AmpSim::Fault::AnswerFromNthFrame, std::numeric_limits<int>::max());
     const auto out = Upload(1, Sections(6), false);
     EXPECT_EQ(out.Result, UploadResult::Failed);
-    EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
+    EXPECT_FALSE(designInDevice);
     EXPECT_EQ(toolDevice.ProgramImage.ByteAt(1048), 0);
     // Only the tool, which started the upload, says it failed: rackpilot adds no box.
     EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrUploadFailed")});
@@ -437,7 +437,7 @@ TEST_F(UploadTest, AFirUploadLostPartWayLeavesRackpilotsCopyAsTheAmplifierHasIt)
 
         const auto out = Upload(0, d, false);
         EXPECT_EQ(out.Result, UploadResult::Failed);
-        EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
+        EXPECT_FALSE(designInDevice);
         EXPECT_EQ(toolDevice.ProgramImage.ByteAt(1048), 0);
 
         // Block writes up to the one the link went on; no FIR load, no AEQ mark after it: only
@@ -501,7 +501,7 @@ TEST_F(UploadTest, BandsLostPartWayLeaveRackpilotsCopyAsTheAmplifierHasIt) {
     expected[1] = {0, 0, 150, 11, 21};
     EXPECT_EQ(inRackpilot(), expected);
     EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrUploadFailed")});
-    EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
+    EXPECT_FALSE(designInDevice);
 }
 
 // An upload whose answer the amplifier never sent: rackpilot finds it again and reads back what
@@ -540,7 +540,7 @@ TEST_F(UploadTest, AnUploadWhoseLastAnswerIsLostIsStoredWhenTheAmplifierHoldsItA
     sim.SetMemory(192, std::span(DeviceTables::TransferBuf).first(1152));
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        CorrectionUpload::AeqStoredFlag = false;
+        designInDevice = false;
         const int flags = 192 + DeviceTables::FieldOffsets.EqToolFlags;
         sim.SetMemory(flags, std::vector<quint8>{0});
         DeviceTables::ProgramImages[kSlot][1048] = 0;
@@ -551,7 +551,7 @@ TEST_F(UploadTest, AnUploadWhoseLastAnswerIsLostIsStoredWhenTheAmplifierHoldsItA
         const auto out = Upload(c.kind, upload(c.kind, c.lostAt), false);
         sim.SetFault(AmpSim::Fault::None);
         EXPECT_EQ(out.Result, c.stored ? UploadResult::Done : UploadResult::Failed);
-        EXPECT_EQ(CorrectionUpload::AeqStoredFlag, c.stored);
+        EXPECT_EQ(designInDevice, c.stored);
         EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         // One box, the tool's: its completion message (the channel's other bands may follow it
         // in the same box), or its upload failure.

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <initializer_list>
 #include <utility>
 
 #include "common/widgets/uilayout.h"
@@ -46,6 +47,24 @@ constexpr double kCaptionWidth = 1500, kCaptionHeight = 255;
 constexpr double kValueLeft = 1900, kBoxWidth = 900, kBoxHeight = 285, kStepperLeft = 2850;
 
 double Bottom(const QWidget* w) { return Top(w) + Height(w); }
+
+// Sets each widget's top to the bottom of the one before it (the first: top) plus its gap;
+// returns the last one's bottom.
+double StackRows(double top, std::initializer_list<std::pair<QWidget*, double>> rows) {
+    for (const auto& [w, gap] : rows) {
+        LSetTop(w, top + gap);
+        top = Bottom(w);
+    }
+    return top;
+}
+
+// Panel index of stack opens to height, at its own width, and the stack closes up around it.
+void RegisterOpenHeight(PanelStack& stack, int index, double height) {
+    const PanelDescriptor& p = stack.Table[std::size_t(index)];
+    stack.RegisterPanel(index, p.State, true, p.Width, float(kPanelClosed), float(height), 0,
+                        p.Caption);
+    stack.RestackPanels();
+}
 
 // Moves w into parent at (left, top); a width or height of 0 keeps the widget's own.
 void Put(QWidget* w, QWidget* parent, double left, double top, double width = 0,
@@ -284,16 +303,13 @@ void DesignPanelLayout::LayoutTargetPanel() {
     QLabel* peq = m_parts.Labels.Label(QStringLiteral("CaptionTargetPeq"));
     if (!segments || !peq || !m_parts.Controls.LabelFileList || !m_parts.Controls.LabelSaveTarget)
         return;
-    LSetTop(segments, Bottom(m_parts.Controls.LabelFileList) + 100);
-    LSetTop(d.Target.GridTargetSeg, Bottom(segments) + 40);
-    LSetTop(peq, Bottom(d.Target.GridTargetSeg) + 100);
-    LSetTop(d.Peq.GridEQTarget, Bottom(peq) + 40);
-    LSetTop(m_parts.Controls.LabelSaveTarget, Bottom(d.Peq.GridEQTarget) + 100);
-    const double height = Bottom(m_parts.Controls.LabelSaveTarget) + 100;
-    const PanelDescriptor& p = m_parts.Stack->Table[3];
-    m_parts.Stack->RegisterPanel(3, p.State, true, p.Width, float(kPanelClosed), float(height), 0,
-                                 p.Caption);
-    m_parts.Stack->RestackPanels();
+    const double bottom = StackRows(Bottom(m_parts.Controls.LabelFileList),
+                                    {{segments, 100},
+                                     {d.Target.GridTargetSeg, 40},
+                                     {peq, 100},
+                                     {d.Peq.GridEQTarget, 40},
+                                     {m_parts.Controls.LabelSaveTarget, 100}});
+    RegisterOpenHeight(*m_parts.Stack, 3, bottom + 100);
 }
 
 void DesignPanelLayout::LayoutPostEqPanel() {
@@ -301,14 +317,10 @@ void DesignPanelLayout::LayoutPostEqPanel() {
     const DesignPage& d = *m_parts.Page;
     QLabel* peq = m_parts.Labels.Label(QStringLiteral("CaptionPostEqPeq"));
     if (!peq || !m_parts.Controls.LabelFileListPPeq || !m_parts.Controls.LabelSavePost) return;
-    LSetTop(peq, Bottom(m_parts.Controls.LabelFileListPPeq) + 60);
-    LSetTop(d.Peq.GridEQpostTarget, Bottom(peq) + 40);
-    LSetTop(m_parts.Controls.LabelSavePost, Bottom(d.Peq.GridEQpostTarget) + 100);
-    const double height = Bottom(m_parts.Controls.LabelSavePost) + 100;
-    const PanelDescriptor& p = m_parts.Stack->Table[5];
-    m_parts.Stack->RegisterPanel(5, p.State, true, p.Width, float(kPanelClosed), float(height), 0,
-                                 p.Caption);
-    m_parts.Stack->RestackPanels();
+    const double bottom =
+        StackRows(Bottom(m_parts.Controls.LabelFileListPPeq),
+                  {{peq, 60}, {d.Peq.GridEQpostTarget, 40}, {m_parts.Controls.LabelSavePost, 100}});
+    RegisterOpenHeight(*m_parts.Stack, 5, bottom + 100);
 }
 
 void DesignPanelLayout::LayoutSmoothPanel() {
@@ -317,17 +329,13 @@ void DesignPanelLayout::LayoutSmoothPanel() {
     QLabel* magn = m_parts.Labels.Label(QStringLiteral("CaptionSmoothMagnitude"));
     QLabel* phase = m_parts.Labels.Label(QStringLiteral("CaptionSmoothPhase"));
     if (!magn || !phase) return;
-    LSetTop(magn, 330);
-    LSetTop(d.Smoothing.GridSmoothMagn, Bottom(magn) + 20);
-    LSetTop(phase, Bottom(d.Smoothing.GridSmoothMagn) + 150);
-    LSetTop(d.Smoothing.GridSmoothPhase, Bottom(phase) + 20);
+    const double bottom = StackRows(0, {{magn, 330},
+                                        {d.Smoothing.GridSmoothMagn, 20},
+                                        {phase, 150},
+                                        {d.Smoothing.GridSmoothPhase, 20}});
     // The next multiple of 240 above the content (an exact multiple still gains a step).
-    const double h = Bottom(d.Smoothing.GridSmoothPhase) + 100;
-    const double height = (Platform::Int(h / kPanelClosed) + 1) * kPanelClosed;
-    const PanelDescriptor& p = m_parts.Stack->Table[2];
-    m_parts.Stack->RegisterPanel(2, p.State, true, p.Width, float(kPanelClosed), float(height), 0,
-                                 p.Caption);
-    m_parts.Stack->RestackPanels();
+    const double h = bottom + 100;
+    RegisterOpenHeight(*m_parts.Stack, 2, (Platform::Int(h / kPanelClosed) + 1) * kPanelClosed);
 }
 
 void DesignPanelLayout::LayoutCorrPanel() {

@@ -20,22 +20,6 @@ namespace eqwizard {
 
 struct DesignPageState;
 
-// What the state files held at start; a missing or damaged file is an empty optional.
-struct SavedDesignState {
-    std::optional<StateFiles::DeviceViewRecord> Device;
-    std::optional<StateFiles::PeqFile> Peq;
-    std::optional<StateFiles::PostPeqFile> PostPeq;
-    std::optional<StateFiles::SmoothFile> SmoothMagn, SmoothPhase;
-    std::optional<StateFiles::IrCutRecord> IrCut;
-    std::optional<StateFiles::CorrFile> MagnCorr, PhaseCorr;
-    std::optional<StateFiles::FirOptionRecord> Fir;
-    std::optional<StateFiles::IirFile> Iir;
-    std::optional<StateFiles::AeqModeRecord> Param;
-    // Files of their own kind that did not read whole (cut short, damaged, too large): their
-    // defaults are used instead. A file of another kind is not counted.
-    QStringList Damaged;
-};
-
 // The engine settings, a design band, a correction and the FIR and IIR options as the state
 // files and the .aeq file keep them.
 StateFiles::AeqModeRecord StoredMode(const Platform::AeqParamSet& p);
@@ -55,10 +39,6 @@ struct DesignParamSets {
 
 // Both parameter sets from the saved state (defaults for each kind that is missing).
 DesignParamSets BuildDesignParamSets(const SavedDesignState& saved);
-
-// The ten default band frequencies of the target and post EQ, Hz.
-inline constexpr std::array<double, 10> kDefaultBandFrequencies = {
-    31, 63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
 
 }  // namespace eqwizard
 

@@ -183,6 +183,7 @@ bool DesignStore::StoreCurrentAeq(const QString& path) {
 bool DesignStore::ShowNameEntry(qint16 mode, QString* name) {
     NameEntryDialog dialog(mode, &m_parent);
     dialog.Listen = &m_listen;
+    dialog.SessionFolders = &m_sessionFolders;
     // A project keeps the plot colours beside its correction.
     dialog.StoreCurrent = [this, mode](const QString& path) {
         return StoreCurrentAeq(path) &&
@@ -192,8 +193,7 @@ bool DesignStore::ShowNameEntry(qint16 mode, QString* name) {
     dialog.exec();
     if (name) *name = dialog.TextName->text();
     if (dialog.Done) {
-        SessionStore::CurrentSessionName =
-            SessionStore::SessionNames.value(SessionStore::CurrentSession);
+        m_sessionFolders.CurrentSessionName = m_sessionFolders.Current();
         m_sessionBox.ListSessionsMenu();
     }
     return dialog.Done;

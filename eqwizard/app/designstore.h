@@ -26,14 +26,16 @@ class DesignStore {
 public:
     // Gathers from engine (none: no correction), page (none yet: the state files' rows) and the
     // plot views (their ranges; a project keeps their trace colours); the dialog opens over
-    // parent and a completed task lists the sessions again in sessionBox.
+    // parent and works on sessionFolders; a completed task lists the sessions again in
+    // sessionBox.
     DesignStore(Platform::AeqEngine* engine, const std::unique_ptr<DesignPage>& page,
-                const PlotViewState& views, ListenState& listen, SessionChooser& sessionBox,
-                const DeviceState& device, QWidget& parent)
+                const PlotViewState& views, ListenState& listen, SessionList& sessionFolders,
+                SessionChooser& sessionBox, const DeviceState& device, QWidget& parent)
         : m_engine(engine),
           m_page(page),
           m_views(views),
           m_listen(listen),
+          m_sessionFolders(sessionFolders),
           m_sessionBox(sessionBox),
           m_device(device),
           m_parent(parent) {}
@@ -52,6 +54,7 @@ private:
     const std::unique_ptr<DesignPage>& m_page;
     const PlotViewState& m_views;
     ListenState& m_listen;  // the loaded listen file the renames follow
+    SessionList& m_sessionFolders;
     SessionChooser& m_sessionBox;
     const DeviceState& m_device;  // its model code goes with a stored design
     QWidget& m_parent;

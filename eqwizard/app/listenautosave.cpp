@@ -32,14 +32,13 @@ QString AutoSavedPath(const QString& session) {
 // settings already changed: the store waits for the new one (EngineDone).
 void ListenAutoSave::EnterListenPage() {
     AutoSavePending = false;
-    for (const QString& name : SessionStore::SessionNames)
+    for (const QString& name : m_sessionFolders.SessionNames)
         if (!name.isEmpty()) QFile::remove(AutoSavedPath(name));
-    if (SessionStore::LastSessionIndex < 0) {
+    if (m_sessionFolders.LastSessionIndex < 0) {
         QDir().mkpath(SessionStore::SessionsFolder() + QLatin1Char('/') + kFirstSession);
-        SessionStore::CurrentSessionName = kFirstSession;
+        m_sessionFolders.CurrentSessionName = kFirstSession;
         m_sessionBox.ListSessionsMenu();
-        if (SessionStore::LastSessionIndex < 0 ||
-            SessionStore::SessionNames.value(SessionStore::CurrentSession) != kFirstSession)
+        if (m_sessionFolders.LastSessionIndex < 0 || m_sessionFolders.Current() != kFirstSession)
             return;
     }
     if (m_engine && m_engine->Busy()) {
@@ -50,8 +49,8 @@ void ListenAutoSave::EnterListenPage() {
 }
 
 bool ListenAutoSave::StoreAutoSaved() {
-    const QString session = SessionStore::SessionNames.value(SessionStore::CurrentSession);
-    if (SessionStore::LastSessionIndex < 0 || session.isEmpty()) return false;
+    const QString session = m_sessionFolders.Current();
+    if (m_sessionFolders.LastSessionIndex < 0 || session.isEmpty()) return false;
     // Only a correction the engine delivered for the chosen type is kept.
     const Platform::AeqEngineResults* r =
         m_engine ? &m_engine->Results() : nullptr;

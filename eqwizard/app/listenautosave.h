@@ -21,13 +21,14 @@ class ListenAutoSave {
 public:
     // Stores the design currentDesign gives, once engine (none: never busy, nothing stored)
     // delivered it; lists sessions through sessionBox and loads the stored one in sessions (the
-    // window's panel, made after this part: hence a reference to the pointer); navigation tells
-    // whether the listen page is shown.
-    ListenAutoSave(SessionChooser& sessionBox, const std::unique_ptr<SessionPanel>& sessions,
-                   Platform::AeqEngine* engine,
+    // window's panel, made after this part: hence a reference to the pointer); the current
+    // session is sessionFolders'; navigation tells whether the listen page is shown.
+    ListenAutoSave(SessionList& sessionFolders, SessionChooser& sessionBox,
+                   const std::unique_ptr<SessionPanel>& sessions, Platform::AeqEngine* engine,
                    std::function<SessionStore::StoreInputs()> currentDesign,
                    const WizardNavigation& navigation)
-        : m_sessionBox(sessionBox),
+        : m_sessionFolders(sessionFolders),
+          m_sessionBox(sessionBox),
           m_sessions(sessions),
           m_engine(engine),
           m_currentDesign(std::move(currentDesign)),
@@ -45,6 +46,7 @@ public:
     bool AutoSavePending = false;  // the listen page waits for the engine's correction
 
 private:
+    SessionList& m_sessionFolders;
     SessionChooser& m_sessionBox;
     const std::unique_ptr<SessionPanel>& m_sessions;
     Platform::AeqEngine* m_engine;

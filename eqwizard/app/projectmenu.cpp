@@ -51,9 +51,10 @@ void ProjectMenu::MenuOdmItem_Click(qint16 Index) {
     const QString p =
         ToolFolders::AeqFolder + QStringLiteral("/Project/") + name + QLatin1Char('/') + name;
     const qint16 ch = m_device.AeqChannel;
-    if (StateFileStore::LoadAEQFromPrj(m_device, ch, p + QStringLiteral(".aeq"))) {
+    if (const auto stored =
+            StateFileStore::LoadAEQFromPrj(m_device, ch, p + QStringLiteral(".aeq"))) {
         emit FitToChannel();  // the design page fitted to the channel before the project loads
-        if (m_edit.LoadEdit(ch)) emit ProjectEdited(name);
+        if (m_edit.LoadEdit(*stored, ch)) emit ProjectEdited(name);
     }
     if (LoadTraceColors(p + QStringLiteral(".clr"), m_views.TraceColors))
         m_traces.ApplyTraceColors();

@@ -15,7 +15,6 @@
 #include "eqwizard/results/resultplot.h"
 #include "eqwizard/shell/localefacts.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
-#include "eqwizard/store/aequpload.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/vbnum.h"
 
@@ -34,10 +33,11 @@ QChar Separator() { return LocaleFacts::DecimalComma ? QChar(',') : QChar('.'); 
 ResultIntake::ResultIntake(Platform::AeqEngine* engine, const std::unique_ptr<DesignPage>& page,
                            const std::array<ResultPlot*, 3>& designPlots,
                            const std::array<ResultPlot*, 3>& measurePlots, Boxes boxes,
-                           PlotViewState& views)
+                           PlotViewState& views, bool& designInDevice)
     : m_engine(engine),
       m_page(page),
       m_views(views),
+      m_designInDevice(designInDevice),
       m_designPlots(designPlots),
       m_measurePlots(measurePlots),
       m_boxes(boxes) {
@@ -141,7 +141,7 @@ void ResultIntake::TimerPlot_Timer() {
         if (!design[k]->PlotEnabled()) design[k]->PlotEnabled(true);
         if (k < measure.size() && !measure[k]->PlotEnabled()) measure[k]->PlotEnabled(true);
     }
-    CorrectionUpload::AeqStoredFlag = false;  // a new design is not the one in the device
+    m_designInDevice = false;  // a new design is not the one in the device
     PlotsReadoutReady = true;
     ++PlotRefreshes;
 }

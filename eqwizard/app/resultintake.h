@@ -33,10 +33,12 @@ public:
     };
     // Results of engine (none: nothing comes in) for the design page and the plots of the two
     // arrays (filled when the plots are built).
-    // views is the window's shared plot state the results go into.
+    // views is the window's shared plot state the results go into; a new design clears
+    // designInDevice.
     ResultIntake(Platform::AeqEngine* engine, const std::unique_ptr<DesignPage>& page,
                  const std::array<ResultPlot*, 3>& designPlots,
-                 const std::array<ResultPlot*, 3>& measurePlots, Boxes boxes, PlotViewState& views);
+                 const std::array<ResultPlot*, 3>& measurePlots, Boxes boxes, PlotViewState& views,
+                 bool& designInDevice);
 
     // The engine delivered: the kept values and the boxes are updated, the refresh armed.
     void gAeq_DataAvailable();
@@ -63,6 +65,7 @@ private:
     Platform::AeqEngine* m_engine;
     const std::unique_ptr<DesignPage>& m_page;
     PlotViewState& m_views;
+    bool& m_designInDevice;
     const std::array<ResultPlot*, 3>& m_designPlots;
     const std::array<ResultPlot*, 3>& m_measurePlots;
     Boxes m_boxes;

@@ -23,18 +23,18 @@ void SessionChooser::BuildMenu(QWidget* parent) { SessionMenu = new QMenu(parent
 
 void SessionChooser::ListSessionsMenu() {
     // The current session stays current by name while its folder is listed.
-    const QString current = SessionStore::CurrentSessionName;
-    SessionStore::ListSessions();
-    const qsizetype kept = current.isEmpty() ? -1 : SessionStore::SessionNames.indexOf(current);
-    if (kept >= 0) SessionStore::CurrentSession = qint32(kept);
-    const QString caption = SessionStore::LastSessionIndex >= 0
-                                ? SessionStore::SessionNames[SessionStore::CurrentSession]
+    const QString current = m_sessions.CurrentSessionName;
+    SessionStore::ListSessions(m_sessions);
+    const qsizetype kept = current.isEmpty() ? -1 : m_sessions.SessionNames.indexOf(current);
+    if (kept >= 0) m_sessions.CurrentSession = qint32(kept);
+    const QString caption = m_sessions.LastSessionIndex >= 0
+                                ? m_sessions.SessionNames[m_sessions.CurrentSession]
                                 : QStringLiteral("Add a Session");
     SessionMenu->clear();
-    if (SessionStore::LastSessionIndex >= 0)
-        for (int i = 0; i <= SessionStore::LastSessionIndex; ++i) {
+    if (m_sessions.LastSessionIndex >= 0)
+        for (int i = 0; i <= m_sessions.LastSessionIndex; ++i) {
             // A session name is shown as it is: an ampersand is no shortcut mark.
-            QString caption = SessionStore::SessionNames[i];
+            QString caption = m_sessions.SessionNames[i];
             QAction* item =
                 SessionMenu->addAction(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
             connect(item, &QAction::triggered, this, [this, i] {
@@ -44,11 +44,11 @@ void SessionChooser::ListSessionsMenu() {
                     SessionMenuItemSelect(i);
             });
         }
-    SessionStore::CurrentSessionName = SessionStore::LastSessionIndex >= 0 ? caption : QString();
+    m_sessions.CurrentSessionName = m_sessions.LastSessionIndex >= 0 ? caption : QString();
     ListedSessionName = caption;
     // STORE keeps a correction in a session: without one it has nothing to act on.
     if (QLabel* store = m_labels.Image(ToolbarButtonName(kStoreButton)))
-        store->setEnabled(SessionStore::LastSessionIndex >= 0);
+        store->setEnabled(m_sessions.LastSessionIndex >= 0);
     if (m_controls.ComboLabelSession) {
         m_controls.ComboLabelSession->cCaption(caption);
         connect(m_controls.ComboLabelSession, &CaptionLabel::Click, this,
@@ -57,7 +57,7 @@ void SessionChooser::ListSessionsMenu() {
 }
 
 void SessionChooser::ComboLabelSession_Click() {
-    if (SessionStore::LastSessionIndex < 0 || !m_controls.ComboLabelSession) return;
+    if (m_sessions.LastSessionIndex < 0 || !m_controls.ComboLabelSession) return;
     PopupSessionMenu(m_controls.ComboLabelSession, kToolbarBox);
 }
 
@@ -71,15 +71,15 @@ void SessionChooser::MarkCurrentSession() {
     const QList<QAction*> items = SessionMenu->actions();
     for (int b = 0; b < items.size(); ++b) {
         items[b]->setCheckable(true);
-        items[b]->setChecked(b == SessionStore::CurrentSession);
+        items[b]->setChecked(b == m_sessions.CurrentSession);
     }
 }
 
 void SessionChooser::SessionMenuItemSelect(int Index) {
-    if (Index < 0 || Index > SessionStore::LastSessionIndex) return;
-    SessionStore::CurrentSession = Index;
-    SessionStore::CurrentSessionName = SessionStore::SessionNames[Index];
-    ListedSessionName = SessionStore::CurrentSessionName;
+    if (Index < 0 || Index > m_sessions.LastSessionIndex) return;
+    m_sessions.CurrentSession = Index;
+    m_sessions.CurrentSessionName = m_sessions.SessionNames[Index];
+    ListedSessionName = m_sessions.CurrentSessionName;
     if (m_controls.ComboLabelSession) m_controls.ComboLabelSession->cCaption(ListedSessionName);
 }
 

@@ -7,6 +7,7 @@
 
 class QMenu;
 class QWidget;
+struct SessionList;
 
 namespace eqwizard {
 
@@ -18,9 +19,9 @@ class SessionChooser : public QObject {
     Q_OBJECT
 public:
     // The session box is controls' ComboLabelSession; the toolbar's STORE image comes from
-    // labels.
-    SessionChooser(const WizardControls& controls, const FixedLabels& labels)
-        : m_controls(controls), m_labels(labels) {}
+    // labels; sessions is the window's session list it lists and chooses in.
+    SessionChooser(const WizardControls& controls, const FixedLabels& labels, SessionList& sessions)
+        : m_controls(controls), m_labels(labels), m_sessions(sessions) {}
 
     // Creates the popup menu over parent.
     void BuildMenu(QWidget* parent);
@@ -48,6 +49,7 @@ signals:
 private:
     const WizardControls& m_controls;
     const FixedLabels& m_labels;
+    SessionList& m_sessions;
 };
 
 }  // namespace eqwizard

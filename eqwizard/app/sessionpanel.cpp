@@ -60,7 +60,6 @@ constexpr qint16 kListenPage = 3;
 
 QString Text(const char* key) { return LanguageTable::GetLangText(QString::fromLatin1(key)); }
 double Bottom(const QWidget* w) { return Top(w) + Height(w); }
-QString CurrentName() { return SessionStore::SessionNames.value(SessionStore::CurrentSession); }
 
 bool AskYesNo(const QString& text, const QString& title) {
     return Platform::MsgBox(text, Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
@@ -263,9 +262,9 @@ bool SessionPanel::AnyRowSelected() const {
 void SessionPanel::InitListenSession() {
     m_parts.Listen.VerifyViewOn = 0;
     if (m_parts.Controls.BtnAsio[3]) m_parts.Controls.BtnAsio[3]->eStatus(0, Text("StrMainBtn_5"));
-    const QString session = CurrentName();
+    const QString session = m_parts.SessionFolders.Current();
     m_parts.Controls.ComboSession->cCaption(
-        SessionStore::LastSessionIndex >= 0 ? session : Text("StrAddSession"));
+        m_parts.SessionFolders.LastSessionIndex >= 0 ? session : Text("StrAddSession"));
     FillSessionFiles(session, FillKind::Fresh);
     if (SessionFileRows.MaxRow < 0) {
         ClearListenPlots();
@@ -283,7 +282,7 @@ void SessionPanel::InitListenSession() {
             // The auto-saved design is the device's AEQ only when it was stored into the device
             // and not recomputed since.
             const bool loaded = LoadListenFile(session, kAutoSavedName);
-            if (loaded && CorrectionUpload::AeqStoredFlag)
+            if (loaded && m_parts.DesignInDevice)
                 PlotShared::SetCurrentAeqFile(m_parts.PlotState, session, kAutoSavedName);
             else
                 PlotShared::SetCurrentAeqFile(m_parts.PlotState, QString(), QString());
@@ -299,19 +298,19 @@ void SessionPanel::InitListenSession() {
 }
 
 void SessionPanel::ReInitfileListen() {
-    FillSessionFiles(CurrentName(), FillKind::KeepChecks);
+    FillSessionFiles(m_parts.SessionFolders.Current(), FillKind::KeepChecks);
     m_parts.ListenInfo->ShowListenFileInfo(false);
     ClearListenPlots();
-    LastListenSession = CurrentName();
+    LastListenSession = m_parts.SessionFolders.Current();
     LayoutSessionPanel();
     m_parts.Layout.plotResize();
 }
 
 void SessionPanel::SessionMenuItemSelectListen(qint16 Index) {
-    if (Index < 0 || Index > SessionStore::LastSessionIndex) return;
-    const QString name = SessionStore::SessionNames[Index];
+    if (Index < 0 || Index > m_parts.SessionFolders.LastSessionIndex) return;
+    const QString name = m_parts.SessionFolders.SessionNames[Index];
     m_parts.Controls.ComboSession->cCaption(name);
-    if (Index != SessionStore::CurrentSession) {
+    if (Index != m_parts.SessionFolders.CurrentSession) {
         m_parts.Listen.ListenFile.clear();
         m_parts.Listen.ListenLoaded = false;
         m_parts.Listen.ListenFileInDevice = false;
@@ -321,7 +320,7 @@ void SessionPanel::SessionMenuItemSelectListen(qint16 Index) {
             Index);  // the toolbar's session box shows the same session
     }
     LayoutSessionPanel();
-    SessionStore::CurrentSession = Index;
+    m_parts.SessionFolders.CurrentSession = Index;
     LastListenSession = name;
     if (AnyRowSelected()) return;
     m_parts.ListenInfo->ShowListenFileInfo(false);
@@ -330,7 +329,7 @@ void SessionPanel::SessionMenuItemSelectListen(qint16 Index) {
 }
 
 void SessionPanel::ComboSession_Click() {
-    if (SessionStore::LastSessionIndex < 0) return;
+    if (m_parts.SessionFolders.LastSessionIndex < 0) return;
     m_parts.SessionBox.PopupSessionMenu(m_parts.Controls.ComboSession, SessionChooser::kListenBox);
 }
 
@@ -383,7 +382,7 @@ void SessionPanel::ClearListenPlots() {
 
 void SessionPanel::GridTabSession_SendItemSelect(qint16 Index) {
     if (Index < 0 || Index > SessionFileRows.LastRow) return;
-    const QString session = CurrentName();
+    const QString session = m_parts.SessionFolders.Current();
     SessionFileRow& row = SessionFileRows.Rows[std::size_t(Index)];
     if (m_parts.Listen.ListenLoaded && row.Name == m_parts.Listen.ListenFile &&
         session == m_parts.Listen.ListenSession)
@@ -441,7 +440,7 @@ void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
     // Whatever went to the device replaced the design the toolbar uploaded, unless it was that
     // design's own auto-saved copy.
     if (outcome.Result == UploadResult::Failed || (outcome.Result == UploadResult::Done && stored))
-        CorrectionUpload::AeqStoredFlag =
+        m_parts.DesignInDevice =
             outcome.Result == UploadResult::Done && !outcome.FirSkipped && name == kAutoSavedName;
     m_parts.ListenInfo->CheckAeqDeviceMatch();  // STORE and the verification follow the mark
     LayoutSessionPanel();
@@ -449,7 +448,7 @@ void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
 
 void SessionPanel::SessionFileStored(const QString& name) {
     // A file stored over the one the device holds now holds something else.
-    ForgetDeviceAeq(m_parts.PlotState, m_parts.Listen, CurrentName(), name);
+    ForgetDeviceAeq(m_parts.PlotState, m_parts.Listen, m_parts.SessionFolders.Current(), name);
     if (m_parts.Navigation.CurrentPage != kListenPage) return;
     // The panel lists the new file; a file overwritten while loaded is loaded no more.
     m_parts.Listen.ListenFile.clear();
@@ -471,7 +470,7 @@ void SessionPanel::GridTabSession_SendStoreFile(qint16 Index) {
     // The click before the double click loaded the row (or found it unreadable); the check
     // then offers STORE only for a fitting file of this session that the device does not hold.
     const bool loaded = m_parts.Listen.ListenLoaded && m_parts.Listen.ListenFile == row.Name &&
-                        m_parts.Listen.ListenSession == CurrentName();
+                        m_parts.Listen.ListenSession == m_parts.SessionFolders.Current();
     m_parts.ListenInfo->ShowListenFileInfo(loaded);
     if (!m_parts.Controls.BtnSession[kStore]->ClickEnabled()) {
         Warn(Text("StrMsgBox_1"), Text("StrCantstorefLC"));
@@ -486,18 +485,18 @@ void SessionPanel::BtnSession_Click(int Index) {
             DeleteCurrentSession();
             break;
         case kRenameSession: {
-            if (SessionStore::LastSessionIndex < 0) return;
-            const QString old = CurrentName();
+            if (m_parts.SessionFolders.LastSessionIndex < 0) return;
+            const QString old = m_parts.SessionFolders.Current();
             const QString caption = Text("StrMainBtn_8");
             m_parts.Controls.BtnSession[kRenameSession]->eStatus(1, caption);
             if (m_parts.Store.ShowNameEntry(kRenameSessionMode)) {
                 // The device's AEQ keeps its mark under the session's new name.
                 namespace PC = PlotShared;
                 if (!old.isEmpty() && m_parts.PlotState.CurrentAeqSession == old)
-                    PC::SetCurrentAeqFile(m_parts.PlotState, CurrentName(),
+                    PC::SetCurrentAeqFile(m_parts.PlotState, m_parts.SessionFolders.Current(),
                                           m_parts.PlotState.CurrentAeqFile);
-                m_parts.Controls.ComboSession->cCaption(CurrentName());
-                LastListenSession = CurrentName();
+                m_parts.Controls.ComboSession->cCaption(m_parts.SessionFolders.Current());
+                LastListenSession = m_parts.SessionFolders.Current();
                 m_parts.ListenInfo->CheckAeqDeviceMatch();
             }
             m_parts.Controls.BtnSession[kRenameSession]->eStatus(0, caption);
@@ -540,9 +539,8 @@ void SessionPanel::BtnSession_Click(int Index) {
                                  QStringLiteral(",\r\n") + Text("Strdoyouwanttocontinue");
             if (!AskYesNo(text, Text("StrEDIT"))) return;
             // The file loaded for listening, also when a project was loaded after it.
-            StateFileStore::Stored = m_parts.Listen.ListenStored;
-            StateFileStore::StoredValid = true;
-            if (m_parts.CorrectionEdit.LoadEdit(m_parts.Device.AeqChannel))
+            if (m_parts.CorrectionEdit.LoadEdit(m_parts.Listen.ListenStored,
+                                                m_parts.Device.AeqChannel))
                 m_parts.Pages->SelectPage(2);
             break;
         }
@@ -552,9 +550,9 @@ void SessionPanel::BtnSession_Click(int Index) {
 }
 
 void SessionPanel::DeleteCurrentSession() {
-    if (SessionStore::LastSessionIndex < 0) return;
+    if (m_parts.SessionFolders.LastSessionIndex < 0) return;
     if (!AskYesNo(Text("StrMsgBox_2"), Text("StrMainBtn_7"))) return;
-    const QString name = CurrentName();
+    const QString name = m_parts.SessionFolders.Current();
     // Only a folder directly below AEQ/Sessions and its own files go; a folder already gone
     // (removed outside the tool) just leaves the list.
     const bool gone = !QFileInfo::exists(SessionStore::SessionsFolder() + QLatin1Char('/') + name);
@@ -579,17 +577,17 @@ void SessionPanel::DeleteCurrentSession() {
     SetSessionHasFiles(false);
     m_parts.ListenInfo->ShowListenFileInfo(false);
     ClearListenPlots();
-    SessionStore::CurrentSessionName.clear();
+    m_parts.SessionFolders.CurrentSessionName.clear();
     m_parts.SessionBox.ListSessionsMenu();
-    if (SessionStore::LastSessionIndex < 0) {
-        SessionStore::CurrentSession = 0;
+    if (m_parts.SessionFolders.LastSessionIndex < 0) {
+        m_parts.SessionFolders.CurrentSession = 0;
         m_parts.Controls.ComboSession->cCaption(Text("StrAddSession"));
         m_parts.SessionBox.SessionMenu->clear();
         m_parts.SessionBox.SessionMenu->addAction(QStringLiteral("---"));
     } else {
-        SessionStore::CurrentSession = 255;
+        m_parts.SessionFolders.CurrentSession = 255;
         m_parts.SessionBox.SessionMenuItemSelect(0);
-        m_parts.Controls.ComboSession->cCaption(CurrentName());
+        m_parts.Controls.ComboSession->cCaption(m_parts.SessionFolders.Current());
     }
     LayoutSessionPanel();
 }

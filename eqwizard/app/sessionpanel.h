@@ -15,6 +15,7 @@ class ListenPlot;
 class VerifyPlot;
 struct PlotViewState;
 struct ListenState;
+struct SessionList;
 
 namespace eqwizard {
 
@@ -56,9 +57,11 @@ public:
         ToolLink* Client;    // the bridge client (none: nothing is stored in the device)
         const QTimer& Busy;  // runs while the engine computes
         QWidget& DialogParent;
-        PlotViewState& PlotState;  // which stored file the device holds
-        ListenState& Listen;       // the stored correction loaded for listening
-        DeviceState& Device;       // the channel a file is stored to
+        PlotViewState& PlotState;            // which stored file the device holds
+        ListenState& Listen;                 // the stored correction loaded for listening
+        bool& DesignInDevice;                // the toolbar's design went into the device
+        SessionList& SessionFolders;         // the sessions listed and the current one
+        DeviceState& Device;                 // the channel a file is stored to
         const WizardNavigation& Navigation;  // the page shown
         AskAgainChoice& AskAgain;            // the crossover question's switch
     };

@@ -10,6 +10,7 @@
 // file loads as absent.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <array>
 #include <optional>
@@ -122,3 +123,23 @@ std::optional<AsioFile> DecodeAsio(In bytes);
 std::optional<QString> DecodeExtra(In bytes);
 
 }  // namespace StateFiles
+
+namespace eqwizard {
+
+// What the state files held at start; a missing or damaged file is an empty optional.
+struct SavedDesignState {
+    std::optional<StateFiles::DeviceViewRecord> Device;
+    std::optional<StateFiles::PeqFile> Peq;
+    std::optional<StateFiles::PostPeqFile> PostPeq;
+    std::optional<StateFiles::SmoothFile> SmoothMagn, SmoothPhase;
+    std::optional<StateFiles::IrCutRecord> IrCut;
+    std::optional<StateFiles::CorrFile> MagnCorr, PhaseCorr;
+    std::optional<StateFiles::FirOptionRecord> Fir;
+    std::optional<StateFiles::IirFile> Iir;
+    std::optional<StateFiles::AeqModeRecord> Param;
+    // Files of their own kind that did not read whole (cut short, damaged, too large): their
+    // defaults are used instead. A file of another kind is not counted.
+    QStringList Damaged;
+};
+
+}  // namespace eqwizard

@@ -5,21 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "eqwizard/app/designparams.h"
 #include "eqwizard/app/statefiles.h"
 #include "eqwizard/listen/listenplot.h"
 #include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/shell/toolfolders.h"
 #include "platform/savefile.h"
-
-namespace SessionStore {
-QString LastSessionName;
-QString CurrentSessionName;
-void ResetState() {
-    LastSessionName.clear();
-    CurrentSessionName.clear();
-}
-}  // namespace SessionStore
 
 namespace StateFileStore {
 
@@ -84,14 +74,11 @@ bool LoadAsioTmp(eqwizard::AudioChoice& choice) {
     return true;
 }
 
-bool LoadExtraTmp() {
+std::optional<QString> LoadExtraTmp() {
     bool own = true;
     const auto bytes = ReadTmp(QStringLiteral("extra.tmp"), StateFiles::kExtraTag, own,
                                StateFiles::kMaxExtraFileBytes);
-    const auto name = bytes ? StateFiles::DecodeExtra(*bytes) : std::nullopt;
-    if (!name) return false;
-    SessionStore::LastSessionName = *name;
-    return true;
+    return bytes ? StateFiles::DecodeExtra(*bytes) : std::nullopt;
 }
 
 bool SaveIrTmp(const QString& name, const std::vector<double>& first,
@@ -120,12 +107,12 @@ bool LoadPlotTracesAll(const TracePlots& plots) {
     return true;
 }
 
-bool SaveAllTmp(const eqwizard::AudioChoice& audio, qint16 modelCode, const TracePlots& plots) {
+bool SaveAllTmp(const std::function<bool()>& saveDesign, const eqwizard::AudioChoice& audio,
+                const QString& sessionName, const TracePlots& plots) {
     QDir().mkpath(eqwizard::ToolFolders::AeqFolder + QStringLiteral("/Tmp"));
-    const bool design = SaveDesignTmp(modelCode);
+    const bool design = saveDesign();
     const bool traces = SavePlotTracesAll(plots);
-    const bool extra = SaveTmp(QStringLiteral("extra.tmp"),
-                               StateFiles::EncodeExtra(SessionStore::CurrentSessionName));
+    const bool extra = SaveTmp(QStringLiteral("extra.tmp"), StateFiles::EncodeExtra(sessionName));
     const bool asio = SaveTmp(
         QStringLiteral("Asio.tmp"),
         StateFiles::EncodeAsio({audio.DriverIndex, audio.InputChannel, audio.OutputChannel}));

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -13,12 +14,6 @@
 
 class DesignPlot;
 class ListenPlot;
-
-namespace SessionStore {
-extern QString LastSessionName;     // read from extra.tmp
-extern QString CurrentSessionName;  // written to extra.tmp; empty for "Add a Session"
-void ResetState();
-}  // namespace SessionStore
 
 namespace StateFileStore {
 
@@ -50,8 +45,8 @@ bool SetAsideTmp(const QString& name, const QString& why);
 // Reads the three audio indexes into choice; false (choice unchanged) for a missing, short or
 // foreign file.
 bool LoadAsioTmp(eqwizard::AudioChoice& choice);
-// Reads the name of the session shown last into SessionStore::LastSessionName.
-bool LoadExtraTmp();
+// The name of the session shown last (extra.tmp); nullopt for a missing, short or foreign file.
+std::optional<QString> LoadExtraTmp();
 // Writes the impulse response the engine is fed from (Ir.tmp); false when the arrays differ in
 // length or the file could not be written.
 bool SaveIrTmp(const QString& name, const std::vector<double>& first,
@@ -70,9 +65,11 @@ bool SavePlotTracesAll(const TracePlots& plots);
 // file is usable). Always true.
 bool LoadPlotTracesAll(const TracePlots& plots);
 
-// Writes every state file the wizard holds (the design state with the device's modelCode, when it
-// was built, the plots' trace state, then extra.tmp and Asio.tmp), creating the Tmp folder when
-// needed; false when one of them could not be written (the others are still written).
-bool SaveAllTmp(const eqwizard::AudioChoice& audio, qint16 modelCode, const TracePlots& plots = {});
+// Writes every state file the wizard holds (the design state through saveDesign, the plots'
+// trace state, then extra.tmp with sessionName, empty for "Add a Session", and Asio.tmp),
+// creating the Tmp folder first when needed; false when one of them could not be written (the
+// others are still written).
+bool SaveAllTmp(const std::function<bool()>& saveDesign, const eqwizard::AudioChoice& audio,
+                const QString& sessionName, const TracePlots& plots = {});
 
 }  // namespace StateFileStore

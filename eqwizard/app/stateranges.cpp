@@ -3,7 +3,7 @@
 #include <QDebug>
 #include <cmath>
 
-#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/statefiles.h"
 #include "eqwizard/design/presetfiles.h"
 #include "eqwizard/store/aeqprojectfile.h"
 #include "eqwizard/engine/aeqfir.h"

@@ -4,6 +4,7 @@
 #pragma once
 #include <QStringList>
 #include <QtGlobal>
+#include <array>
 
 namespace AeqProjectFile {
 struct DesignState;
@@ -12,6 +13,10 @@ struct DesignState;
 namespace eqwizard {
 
 struct SavedDesignState;
+
+// The ten default band frequencies of the target and post EQ, Hz.
+inline constexpr std::array<double, 10> kDefaultBandFrequencies = {
+    31, 63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
 
 // Replaces each stored value outside its control's range (NaN and infinities included) by the
 // value the start uses when the file is missing, with one log line per replaced value. The FIR

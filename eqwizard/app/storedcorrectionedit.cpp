@@ -104,18 +104,18 @@ void RefuseEdit(const QString& path, const QString& why) {
 
 }  // namespace
 
-bool StoredCorrectionEdit::LoadEdit(qint16 channel) {
-    if (!m_page || !StateFileStore::StoredValid || !m_engine) return false;
+bool StoredCorrectionEdit::LoadEdit(const StoredAeq& stored, qint16 channel) {
+    if (!m_page || !m_engine) return false;
     DesignPage& page = *m_page;
     Platform::AeqEngine& engine = *m_engine;
     Platform::AeqParamSet& P = StateFileStore::AeqTypeParams;
-    const PF::AeqProject& S = StateFileStore::Stored.File;
+    const PF::AeqProject& S = stored.File;
     const PF::DesignState& d = S.Design;
 
     // A stored correction is checked like any other input, before anything changes: nothing
     // reaches the page, the engine or Ir.tmp from a file that could not have been stored.
     if (const QString why = WhyNotEditable(S); !why.isEmpty()) {
-        RefuseEdit(StateFileStore::Stored.Path, why);
+        RefuseEdit(stored.Path, why);
         return false;
     }
 
@@ -134,7 +134,7 @@ bool StoredCorrectionEdit::LoadEdit(qint16 channel) {
     // the engine and Ir.tmp keep what they had.
     std::vector<double> f = S.IrFreq, r1 = S.IrResp1, r2 = S.IrResp2;
     if (engine.SetIrResponse(f, r1, r2) != Platform::kAeqOk) {
-        RefuseEdit(StateFileStore::Stored.Path, engine.LastError());
+        RefuseEdit(stored.Path, engine.LastError());
         return false;
     }
     page.Iir.IirResetUnused = d.ResetUnusedFilters == 1 ? 1 : 0;

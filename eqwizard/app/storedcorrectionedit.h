@@ -7,6 +7,8 @@
 #include <QtGlobal>
 #include <memory>
 
+struct StoredAeq;
+
 namespace Platform {
 class AeqEngine;
 }  // namespace Platform
@@ -27,10 +29,10 @@ public:
                          IrChoice& ir, const FixedLabels& labels, const WizardControls& controls)
         : m_page(page), m_engine(engine), m_ir(ir), m_labels(labels), m_controls(controls) {}
 
-    // The stored correction last read becomes the design page's live design for the device's
-    // channel; false when there was nothing to load, it was refused or the user
-    // declined.
-    bool LoadEdit(qint16 channel);
+    // The stored correction read (by the project or listen loader) becomes the design page's
+    // live design for the device's channel; false when there was no page or engine, it was
+    // refused or the user declined.
+    bool LoadEdit(const StoredAeq& stored, qint16 channel);
 
 private:
     const std::unique_ptr<DesignPage>& m_page;

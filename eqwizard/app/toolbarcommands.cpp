@@ -53,7 +53,7 @@ void ToolbarCommands::ToolbarImage_Click(int Index) {
             m_parts.Listen.ListenLoaded = false;
             m_parts.Listen.ListenFileInDevice = false;
             if (m_parts.Controls.ComboSession)
-                m_parts.Controls.ComboSession->cCaption(SessionStore::CurrentSessionName);
+                m_parts.Controls.ComboSession->cCaption(m_parts.SessionFolders.CurrentSessionName);
             m_parts.Sessions->ReInitfileListen();
         }
         return;
@@ -62,7 +62,7 @@ void ToolbarCommands::ToolbarImage_Click(int Index) {
         // Storing needs a session to store into.
         m_parts.SessionBox.ListSessionsMenu();
         QString stored;
-        if (SessionStore::LastSessionIndex >= 0 && !m_parts.Busy.isActive() &&
+        if (m_parts.SessionFolders.LastSessionIndex >= 0 && !m_parts.Busy.isActive() &&
             m_parts.Store.ShowNameEntry(3, &stored))
             m_parts.Sessions->SessionFileStored(stored);
         return;

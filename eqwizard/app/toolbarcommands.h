@@ -7,6 +7,7 @@
 
 class QTimer;
 struct ListenState;
+struct SessionList;
 
 namespace eqwizard {
 
@@ -36,6 +37,7 @@ public:
         ProjectMenu& Projects;
         const QTimer& Busy;
         ListenState& Listen;  // the listen page's loaded file, dropped for a new session
+        const SessionList& SessionFolders;   // whether a session exists to store into
         const WizardNavigation& Navigation;  // the page shown
     };
     explicit ToolbarCommands(Parts parts) : m_parts(parts) {}

@@ -52,7 +52,7 @@ void ToolbarUpload::Upload() {
     CorrectionUpload::UploadFromToolbar(
         *m_client, m_device, m_device.AeqChannel, kind, data,
         (m_page ? m_page->Iir.IirResetUnused : StateFileStore::IirResetUnused) == 1, listenPage,
-        [this] { return ConfirmFirOverwrite(m_askAgain, &m_parent); });
+        m_designInDevice, [this] { return ConfirmFirOverwrite(m_askAgain, &m_parent); });
 }
 
 }  // namespace eqwizard

@@ -31,16 +31,17 @@ public:
     // Sends through client (none: nothing is sent) to the channel of device the correction of
     // engine, with the IIR option of page (none yet: the state files'); nothing while busy runs
     // (the engine computes); navigation tells whether the listen page is shown. The crossover
-    // question opens over parent.
+    // question opens over parent. A complete upload sets designInDevice.
     ToolbarUpload(ToolLink* client, DeviceState& device, Platform::AeqEngine* engine,
                   const std::unique_ptr<DesignPage>& page, const ListenState& listen,
-                  const QTimer& busy, const WizardNavigation& navigation, AskAgainChoice& askAgain,
-                  QWidget& parent)
+                  bool& designInDevice, const QTimer& busy, const WizardNavigation& navigation,
+                  AskAgainChoice& askAgain, QWidget& parent)
         : m_client(client),
           m_device(device),
           m_engine(engine),
           m_page(page),
           m_listen(listen),
+          m_designInDevice(designInDevice),
           m_busy(busy),
           m_navigation(navigation),
           m_askAgain(askAgain),
@@ -55,6 +56,7 @@ private:
     Platform::AeqEngine* m_engine;
     const std::unique_ptr<DesignPage>& m_page;
     const ListenState& m_listen;
+    bool& m_designInDevice;
     const QTimer& m_busy;
     const WizardNavigation& m_navigation;
     AskAgainChoice& m_askAgain;  // the crossover question's switch

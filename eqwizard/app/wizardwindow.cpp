@@ -101,14 +101,14 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
       Pages(std::make_unique<PageSwitcher>(Controls, Labels, PlotViews, FramePages, ImageProcessing,
                                            FrameSession, Navigation)),
       AutoSave(std::make_unique<ListenAutoSave>(
-          SessionBox, Sessions, services.gAeq, [this] { return Store.CurrentStoreInputs(); },
-          Navigation)),
+          SessionFolders, SessionBox, Sessions, services.gAeq,
+          [this] { return Store.CurrentStoreInputs(); }, Navigation)),
       Sessions(std::make_unique<SessionPanel>(SessionPanel::Parts{
           Labels,          Controls,       Stacks,        Layout,     ListenPlots,
           VerifyPlots,     GridTabSession, FrameFileInfo, ListenInfo, SessionBox,
           Store,           CorrectionEdit, Pages,         PageDesign, services.Client,
-          TimerProcessing, *this,          PlotState,     Listen,     Device,
-          Navigation,      AskAgain})),
+          TimerProcessing, *this,          PlotState,     Listen,     DesignInDevice,
+          SessionFolders,  Device,         Navigation,    AskAgain})),
       Bypass(std::make_unique<BypassButtons>(Controls, Labels, Device, services.Client)),
       Tabs(std::make_unique<SidePanelTabs>(Stacks, Navigation)),
       Pointer(std::make_unique<PointerTracker>(PointerTracker::Parts{
@@ -116,11 +116,12 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
           GridEQpostTarget, GridEQTarget, GridTargetSeg, GridSmoothMagn, GridSmoothPhase,
           GridTabSession, Sessions, Intake, PlotState, Listen, Navigation})),
       Intake(services.gAeq, PageDesign, DesignPlotResults, MeasurePlotResults,
-             {Controls.LabelAutoIrCutWin, TextLatency, TextFreqMinMax}, PlotState),
+             {Controls.LabelAutoIrCutWin, TextLatency, TextFreqMinMax}, PlotState, DesignInDevice),
       CorrectionEdit(PageDesign, services.gAeq, Ir, Labels, Controls),
-      Store(services.gAeq, PageDesign, PlotState, Listen, SessionBox, Device, *this),
-      Upload(services.Client, Device, services.gAeq, PageDesign, Listen, TimerProcessing,
-             Navigation, AskAgain, *this),
+      Store(services.gAeq, PageDesign, PlotState, Listen, SessionFolders, SessionBox, Device,
+            *this),
+      Upload(services.Client, Device, services.gAeq, PageDesign, Listen, DesignInDevice,
+             TimerProcessing, Navigation, AskAgain, *this),
       m_services(std::move(services)) {
     setWindowIcon(Platform::AppIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -267,7 +268,8 @@ void WizardWindow::Form_Load() {
                                 Controls.ComboLabelFIRMax};
     for (int i = 0; i < 5; ++i)
         info.LabelInfosFix[std::size_t(i)] = Label(QStringLiteral("LabelInfosFix(%1)").arg(i));
-    ListenInfo = new ListenFileInfo(info, PlotState, Listen, Audio, Device, FrameFileInfo);
+    ListenInfo =
+        new ListenFileInfo(info, PlotState, Listen, SessionFolders, Audio, Device, FrameFileInfo);
 
     FrameToolBar->move(0, 0);
     const int pagesTop =
@@ -420,11 +422,11 @@ void WizardWindow::StartAEQ() {
     Navigation.CurrentPage = 0;
     InitDesignPage();
     // The session shown last stays current while its folder exists; else "Add a Session".
-    SessionStore::CurrentSessionName.clear();
-    if (StateFileStore::LoadExtraTmp() && !SessionStore::LastSessionName.isEmpty() &&
-        QDir(ToolFolders::AeqFolder + QStringLiteral("/Sessions/") + SessionStore::LastSessionName)
-            .exists())
-        SessionStore::CurrentSessionName = SessionStore::LastSessionName;
+    SessionFolders.CurrentSessionName.clear();
+    if (const auto last = StateFileStore::LoadExtraTmp();
+        last && !last->isEmpty() &&
+        QDir(ToolFolders::AeqFolder + QStringLiteral("/Sessions/") + *last).exists())
+        SessionFolders.CurrentSessionName = *last;
     SessionBox.ListSessionsMenu();
     PageMeasure->InitAsio();
     Pages->SelectPage(0);
@@ -575,7 +577,11 @@ void WizardWindow::Form_QueryUnload() {
         StateFileStore::StageDesignPage(PageDesign->SavedState(), Intake.LatestResult.AutoCut,
                                         PlotState);
     // The exit goes on; the user learns that the next start will not find this design.
-    if (!StateFileStore::SaveAllTmp(Audio, Device.DeviceInfo.ModelCode, TracePlotSet()))
+    const auto saveDesign = [this] {
+        return StateFileStore::SaveDesignTmp(Device.DeviceInfo.ModelCode);
+    };
+    if (!StateFileStore::SaveAllTmp(saveDesign, Audio, SessionFolders.CurrentSessionName,
+                                    TracePlotSet()))
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrStateNotSaved")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
                          LanguageTable::GetLangText(QStringLiteral("StrERROR")));

@@ -152,6 +152,12 @@ public:
     // information, the measure page, the listen and verify plots and the layout get it by
     // reference.
     ListenState Listen;
+    // The design the toolbar uploaded is the one in the device (cleared by a new design, set
+    // or cleared by a store from the listen page).
+    bool DesignInDevice = false;
+    // The session folders listed and the current session; the session box, the session panel,
+    // the auto-save, the store, the file information and the state files get it by reference.
+    SessionList SessionFolders;
     // The chosen audio interface and channels (read from Asio.tmp before the load).
     AudioChoice Audio;
     // The impulse response the engine was given last and the file kind the IR dialogs offer
@@ -174,7 +180,7 @@ public:
     // The toolbar's plot-view buttons and the view they choose.
     PlotViewButtons PlotViews{Labels, DesignPlots, ListenPlots, PlotState, Navigation};
     // The toolbar's session box and the session popup.
-    SessionChooser SessionBox{Controls, Labels};
+    SessionChooser SessionBox{Controls, Labels, SessionFolders};
     QWidget* FrameFileInfo = nullptr;  // the loaded file's information frame
 
     // The listen page's loaded-file information and its fit to the channel (the session panel
@@ -263,7 +269,7 @@ public:
     DesignStore Store;
     ToolbarUpload Upload;
     ToolbarCommands Commands{{Labels, Controls, SessionBox, Sessions, Store, Upload, TraceSettings,
-                              Projects, TimerProcessing, Listen, Navigation}};
+                              Projects, TimerProcessing, Listen, SessionFolders, Navigation}};
 
 signals:
     // The device-changed notice was carried out at a tick, with its two change bits.

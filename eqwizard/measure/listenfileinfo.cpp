@@ -55,12 +55,14 @@ QString TwoDigits(qint16 v) { return (v < 10 ? QStringLiteral("0") : QString()) 
 }  // namespace
 
 ListenFileInfo::ListenFileInfo(ListenFileInfoControls controls, const PlotViewState& views,
-                               ListenState& listen, const AudioChoice& audio,
-                               const DeviceState& device, QWidget* infoFrame)
+                               ListenState& listen, const SessionList& sessions,
+                               const AudioChoice& audio, const DeviceState& device,
+                               QWidget* infoFrame)
     : QObject(infoFrame),
       m_c(controls),
       m_views(views),
       m_listen(listen),
+      m_sessions(sessions),
       m_audio(audio),
       m_device(device) {
     for (int i = 0; i < 5; ++i) {
@@ -168,8 +170,7 @@ void ListenFileInfo::CheckAeqDeviceMatch() {
         return;
     }
     Enable(b[5], true);
-    const bool otherSession =
-        SessionStore::SessionNames.value(SessionStore::CurrentSession) != m_listen.ListenSession;
+    const bool otherSession = m_sessions.Current() != m_listen.ListenSession;
     if (otherSession || m_listen.ListenFileInDevice) {
         Enable(b[4], false);
         Status(b[4], 0, "StrSTORE");

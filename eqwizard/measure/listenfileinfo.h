@@ -11,6 +11,7 @@ class QWidget;
 class FlatPushButton;
 struct PlotViewState;
 struct ListenState;
+struct SessionList;
 
 namespace eqwizard {
 
@@ -35,10 +36,11 @@ class ListenFileInfo : public QObject {
 public:
     // Builds the value labels and the mismatch mark in infoFrame and places the captions there;
     // views (not owned, outlives this) tells which stored correction the channel holds, listen
-    // (likewise) the file loaded for listening, audio (likewise) whether a verification exists,
-    // device (likewise) the channel and what it takes.
+    // (likewise) the file loaded for listening, sessions (likewise) the current session, audio
+    // (likewise) whether a verification exists, device (likewise) the channel and what it takes.
     ListenFileInfo(ListenFileInfoControls controls, const PlotViewState& views, ListenState& listen,
-                   const AudioChoice& audio, const DeviceState& device, QWidget* infoFrame);
+                   const SessionList& sessions, const AudioChoice& audio, const DeviceState& device,
+                   QWidget* infoFrame);
 
     // True: the loaded file's type, mode, taps, filters and date; false: the loaded-file state
     // cleared and "--" everywhere. Both end with CheckAeqDeviceMatch.
@@ -60,6 +62,7 @@ private:
     ListenFileInfoControls m_c;
     const PlotViewState& m_views;
     ListenState& m_listen;
+    const SessionList& m_sessions;
     const AudioChoice& m_audio;
     const DeviceState& m_device;
 };

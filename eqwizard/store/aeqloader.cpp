@@ -132,15 +132,8 @@ bool SectionsAreSendable(const std::vector<qint32>& freq, const std::vector<qint
 
 namespace StateFileStore {
 
-StoredAeq Stored;
-bool StoredValid = false;
-
-void ResetStoredState() {
-    Stored = StoredAeq{};
-    StoredValid = false;
-}
-
-bool LoadAEQFromPrj(const eqwizard::DeviceState& device, qint16 ch, const QString& newFile) {
+std::optional<StoredAeq> LoadAEQFromPrj(const eqwizard::DeviceState& device, qint16 ch,
+                                        const QString& newFile) {
     using AeqLoader::Result;
     StoredAeq aeq;
     Result r = AeqLoader::ReadStoredAeq(newFile, aeq);
@@ -151,11 +144,9 @@ bool LoadAEQFromPrj(const eqwizard::DeviceState& device, qint16 ch, const QStrin
         Platform::MsgBox(eqwizard::LanguageTable::GetLangText(AeqLoader::MessageKey(r)),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
                          eqwizard::LanguageTable::GetLangText(AeqLoader::TitleKey(r)));
-        return false;
+        return std::nullopt;
     }
-    Stored = std::move(aeq);
-    StoredValid = true;
-    return true;
+    return aeq;
 }
 
 }  // namespace StateFileStore

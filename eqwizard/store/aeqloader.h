@@ -1,10 +1,10 @@
 // eqwizard/store/aeqloader.h — reading a stored AEQ back: the whole file decoded and checked
-// into a buffer of its own, the check against the channel it is meant for, and the one place
-// that holds the stored AEQ last loaded (committed only when everything was accepted, so a
-// refused file changes nothing).
+// into a buffer of its own and the check against the channel it is meant for; the file read is
+// returned only when everything was accepted, so a refused file changes nothing.
 #pragma once
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 #include "eqwizard/store/aeqdeviceblock.h"
 #include "eqwizard/store/aeqprojectfile.h"
@@ -13,7 +13,7 @@ namespace eqwizard {
 struct DeviceState;
 }  // namespace eqwizard
 
-// The stored AEQ last loaded, for the session information panel.
+// The summary of a stored AEQ, for the session information panel.
 struct StoredAeqInfoRecord {
     qint16 CorrectionType = 0;  // 0 FIR, 1 IIR, 2 FIR + IIR
     qint16 MagnCorrOn = 0, PhaseCorrOn = 0;  // 1 when the stored design corrects it
@@ -67,12 +67,8 @@ bool SectionsAreSendable(const std::vector<qint32>& freq, const std::vector<qint
 }  // namespace AeqLoader
 
 namespace StateFileStore {
-// The stored AEQ last accepted by the project or listen loader.
-extern StoredAeq Stored;
-extern bool StoredValid;  // false until a file was accepted
-void ResetStoredState();
-
 // The project loader: reads newFile, checks it for channel ch of device and shows the message of a
-// refusal (exclamation, OK). True when it was accepted; only then Stored holds it.
-bool LoadAEQFromPrj(const eqwizard::DeviceState& device, qint16 ch, const QString& newFile);
+// refusal (exclamation, OK). The file read when it was accepted, none when it was refused.
+std::optional<StoredAeq> LoadAEQFromPrj(const eqwizard::DeviceState& device, qint16 ch,
+                                        const QString& newFile);
 }  // namespace StateFileStore

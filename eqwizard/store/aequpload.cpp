@@ -17,10 +17,6 @@
 
 namespace CorrectionUpload {
 
-bool AeqStoredFlag = false;
-
-void ResetUploadState() { AeqStoredFlag = false; }
-
 namespace {
 
 namespace EW = eqwizard;
@@ -243,13 +239,14 @@ UploadOutcome UploadAeq(EW::ToolLink& link, EW::DeviceState& device, qint16 chan
 
 UploadOutcome UploadFromToolbar(EW::ToolLink& link, EW::DeviceState& device, qint16 channel,
                                 qint32 kind, const UploadData& data, bool resetUnused,
-                                bool listenPage, const std::function<bool()>& confirmFirOverwrite) {
+                                bool listenPage, bool& designInDevice,
+                                const std::function<bool()>& confirmFirOverwrite) {
     UploadOutcome out;
     if (!QueryDeviceReady(link, device)) {
         out.Result = UploadResult::NotReady;
     } else {
         out = UploadAeq(link, device, channel, kind, data, resetUnused, confirmFirOverwrite);
-        if (out.Result == UploadResult::Done && (out.FirSent || out.IirSent)) AeqStoredFlag = true;
+        if (out.Result == UploadResult::Done && (out.FirSent || out.IirSent)) designInDevice = true;
     }
     ShowUploadOutcome(out, listenPage);
     return out;

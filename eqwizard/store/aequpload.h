@@ -20,11 +20,6 @@ struct AeqEngineResults;
 
 namespace CorrectionUpload {
 
-extern bool AeqStoredFlag;  // the current design went into the device
-
-// Start-up state of the flag.
-void ResetUploadState();
-
 // What is uploaded: taps as the device's 24-bit codes (common/device/tapcode.h) and the
 // sections' frequency (Hz), gain code and Q code.
 struct UploadData {
@@ -104,11 +99,11 @@ UploadOutcome UploadAeq(eqwizard::ToolLink& link, eqwizard::DeviceState& device,
 bool QueryDeviceReady(eqwizard::ToolLink& link, eqwizard::DeviceState& device);
 
 // The toolbar's upload: ready query, then UploadAeq, then the message of the outcome (the
-// completion message only when listenPage is false). Sets AeqStoredFlag only after a complete
-// upload.
+// completion message only when listenPage is false). Sets designInDevice (the current design
+// went into the device) only after a complete upload.
 UploadOutcome UploadFromToolbar(eqwizard::ToolLink& link, eqwizard::DeviceState& device,
                                 qint16 channel, qint32 kind, const UploadData& data,
-                                bool resetUnused, bool listenPage,
+                                bool resetUnused, bool listenPage, bool& designInDevice,
                                 const std::function<bool()>& confirmFirOverwrite);
 
 // The message of an outcome (none for a declined warning, none for Done on the listen page);

@@ -207,9 +207,7 @@ bool ReadFileListen(PlotViewState& views, ListenState& listen, const QString& pa
     listen.ListenTapCount = qint16(b.TapCodes.size());
     listen.ListenIirCount = qint16(b.IirFreq.size());
     listen.ListenInfo = aeq.Info;
-    listen.ListenStored = aeq;
-    StateFileStore::Stored = std::move(aeq);
-    StateFileStore::StoredValid = true;
+    listen.ListenStored = std::move(aeq);
     return true;
 }
 

@@ -29,8 +29,8 @@ struct ListenState {
     // What the block held (the arrays keep placeholders).
     qint16 ListenTapCount = 0, ListenIirCount = 0;
     StoredAeqInfoRecord ListenInfo;  // type, modes, counts and time stamp of the loaded file
-    // The loaded file as read: what EDIT on the listen page puts into the design page, whatever a
-    // project loaded since has left in StateFileStore::Stored.
+    // The loaded file as read: what EDIT on the listen page puts into the design page, also
+    // after a project was loaded.
     StoredAeq ListenStored;
     // The loaded file's curves (the listen traces, the verify plot's "Before" and "Equalized")
     // and the verification's (the verify plot's "After"); every array one 0 until computed.
@@ -56,7 +56,7 @@ ListenResultArrays BuildListenCurves(const AeqProjectFile::ResultCurves& c);
 // Reads AEQ/Sessions/<pathFile>/<NameFile>.aeq. A missing file ("StrMsgBox_17"), another
 // version or a damaged file ("StrWrongFileFormat"), titled "StrMsgBox_18", changes nothing and
 // gives false. Otherwise fills listen (curves, parameters, stored taps and sections,
-// ListenStored), the listen ranges of views and StateFileStore::Stored.
+// ListenStored) and the listen ranges of views.
 bool ReadFileListen(PlotViewState& views, ListenState& listen, const QString& pathFile,
                     const QString& NameFile);
 

@@ -33,9 +33,6 @@ enum Mode : qint16 {
 QString T(int i) { return LanguageTexts::SaveDialogTexts.value(i); }
 QString Key(const char* key) { return LanguageTable::GetLangText(QString::fromLatin1(key)); }
 QString Sessions() { return SessionStore::SessionsFolder() + QLatin1Char('/'); }
-QString CurrentSessionName() {
-    return SessionStore::SessionNames.value(SessionStore::CurrentSession);
-}
 
 }  // namespace
 
@@ -80,7 +77,7 @@ void NameEntryDialog::Form_Load() {
     TextName->clear();
     setWindowTitle(Caption());
     if (m_mode == kStore) TextName->setText(DefaultStoreName(QDateTime::currentDateTime()));
-    if (m_mode == kRenameSession) TextName->setText(CurrentSessionName());
+    if (m_mode == kRenameSession && SessionFolders) TextName->setText(SessionFolders->Current());
     if (m_mode == kRenameFile && Listen) TextName->setText(Listen->ListenFile);
     const bool rename = m_mode == kRenameSession || m_mode == kRenameFile;
     BtnSave->Initialize(rename ? T(5) : T(6), 10, QString(), 0, 0x303030, 0, true, 315, 1125);
@@ -145,15 +142,17 @@ void NameEntryDialog::BtnSave_Click() {
                 // The folder could not be made (a name too long for the file system, no rights).
                 return void(Refuse(Key("StrSessionNotCreated"), windowTitle()));
             }
-            SessionStore::ListSessions();
-            const qsizetype at = SessionStore::SessionNames.indexOf(name);
-            if (at >= 0) SessionStore::CurrentSession = qint32(at);
+            if (SessionFolders) {
+                SessionStore::ListSessions(*SessionFolders);
+                const qsizetype at = SessionFolders->SessionNames.indexOf(name);
+                if (at >= 0) SessionFolders->CurrentSession = qint32(at);
+            }
             Done = true;
             break;
         }
         case kStore: {
-            if (SessionStore::LastSessionIndex < 0) return;
-            const QString folder = Sessions() + CurrentSessionName();
+            if (!SessionFolders || SessionFolders->LastSessionIndex < 0) return;
+            const QString folder = Sessions() + SessionFolders->Current();
             if (SessionStore::ListFolderFiles(folder, QStringLiteral("*.aeq")).contains(name) &&
                 !Ask(exists, T(6)))
                 return;
@@ -162,12 +161,12 @@ void NameEntryDialog::BtnSave_Click() {
             break;
         }
         case kRenameSession: {
-            if (SessionStore::LastSessionIndex < 0) return;
-            const QString old = CurrentSessionName();
+            if (!SessionFolders || SessionFolders->LastSessionIndex < 0) return;
+            const QString old = SessionFolders->Current();
             const qint16 r = SessionStore::RenameFileOrDir(Sessions() + old, Sessions() + name);
             if (r == 1) return void(Refuse(T(10), T(11)));
             if (r == 2) return void(Refuse(T(10), T(12)));
-            SessionStore::SessionNames[SessionStore::CurrentSession] = name;
+            SessionFolders->SessionNames[SessionFolders->CurrentSession] = name;
             if (Listen && Listen->ListenSession == old) Listen->ListenSession = name;
             Done = true;
             break;

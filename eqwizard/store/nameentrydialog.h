@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class FlatPushButton;
 struct ListenState;
+struct SessionList;
 
 namespace eqwizard {
 
@@ -38,6 +39,9 @@ public:
     // The stored correction loaded for listening, which the renames (modes 4 and 5) read and
     // follow; none: no file to rename. Set by the opener.
     ListenState* Listen = nullptr;
+    // The session list, which the session modes (2, 3 and 4) read and change; none: no session
+    // to act on. Set by the opener.
+    SessionList* SessionFolders = nullptr;
     // Modes 0 and 1, set by the opener: the names of the preset menu (the built-in entries
     // included; a name among them is overwritten only after a Yes), and the writer that saves
     // the current target or post EQ under a name and makes it the current preset; false when

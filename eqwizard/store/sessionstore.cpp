@@ -9,33 +9,23 @@
 
 namespace SessionStore {
 
-QStringList SessionNames{QString()};
-qint32 LastSessionIndex = -1;
-qint32 CurrentSession = 0;
-
-void ResetSessionState() {
-    SessionNames = QStringList{QString()};
-    LastSessionIndex = -1;
-    CurrentSession = 0;
-}
-
 QString SessionsFolder() {
     return eqwizard::ToolFolders::AeqFolder + QStringLiteral("/Sessions");
 }
 
-QString ListSessions() {
+QString ListSessions(SessionList& list) {
     const QStringList names =
         QDir(SessionsFolder())
             .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-    LastSessionIndex = qint32(names.size()) - 1;
+    list.LastSessionIndex = qint32(names.size()) - 1;
     if (names.isEmpty()) {
-        SessionNames = QStringList{QString()};
+        list.SessionNames = QStringList{QString()};
         return QStringLiteral("Add a Session");
     }
-    SessionNames = names;
-    if (CurrentSession > LastSessionIndex) CurrentSession = LastSessionIndex;
-    if (CurrentSession < 0) CurrentSession = 0;
-    return SessionNames[CurrentSession];
+    list.SessionNames = names;
+    if (list.CurrentSession > list.LastSessionIndex) list.CurrentSession = list.LastSessionIndex;
+    if (list.CurrentSession < 0) list.CurrentSession = 0;
+    return list.SessionNames[list.CurrentSession];
 }
 
 namespace {

@@ -15,22 +15,27 @@
 #include "eqwizard/store/aeqdeviceblock.h"
 #include "eqwizard/store/aeqprojectfile.h"
 
+// The session folders listed and the current session. One owner (the wizard window) hands it
+// to the session box, the session panel, the name entry, the listen page's auto-save and file
+// information, and the state files. It starts with no session listed and session 0 current.
+struct SessionList {
+    QStringList SessionNames{QString()};  // 0..LastSessionIndex; one empty entry without sessions
+    qint32 LastSessionIndex = -1;         // -1 without sessions
+    qint32 CurrentSession = 0;            // index into SessionNames
+    QString CurrentSessionName;  // kept in extra.tmp; empty for "Add a Session"
+    // The name at CurrentSession ("" without sessions).
+    QString Current() const { return SessionNames.value(CurrentSession); }
+};
+
 namespace SessionStore {
-
-extern QStringList SessionNames;     // 0..LastSessionIndex; one empty entry without sessions
-extern qint32 LastSessionIndex;      // -1 without sessions
-extern qint32 CurrentSession;        // index into SessionNames
-
-// Start-up state: no session listed, current session 0, empty lists.
-void ResetSessionState();
 
 // AeqFolder + "/Sessions".
 QString SessionsFolder();
 
-// Re-reads the session folders into SessionNames / LastSessionIndex (sorted by name) and clamps
-// CurrentSession to LastSessionIndex. Returns the caption of the session combo: the current
-// session's name, or "Add a Session" when there is none.
-QString ListSessions();
+// Re-reads the session folders into list's SessionNames / LastSessionIndex (sorted by name) and
+// clamps its CurrentSession to LastSessionIndex. Returns the caption of the session combo: the
+// current session's name, or "Add a Session" when there is none.
+QString ListSessions(SessionList& list);
 
 // Names (without their last four characters) of the plain files of folder matching pattern
 // (empty: every file), sorted, at most 32768; empty when none matched.

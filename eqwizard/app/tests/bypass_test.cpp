@@ -70,8 +70,6 @@ protected:
         EW::ToolFolders::ResetState();
         EW::LanguageTable::ResetState();
         EW::LanguageTexts::ResetState();
-        SessionStore::ResetState();
-        SessionStore::ResetSessionState();
         TestSupport::MessageBoxes().Clear();
     }
     // The wizard for channel with the program bytes given, shown, on the listen page (by its

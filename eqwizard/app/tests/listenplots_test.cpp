@@ -37,7 +37,7 @@ using namespace ToolTest;
 // boxes show the axis, and undo after a zoom returns to it, no further.
 TEST_F(SessionPanelTest, AListenLoadStartsTheZoomHistoriesFromTheFilesRanges) {
     Store("S1", "a", 0);
-    SessionStore::CurrentSessionName = "S1";
+    w->SessionFolders.CurrentSessionName = "S1";
     w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     ClickRow("a");
@@ -74,7 +74,7 @@ TEST_F(SessionPanelTest, AListenLoadStartsTheZoomHistoriesFromTheFilesRanges) {
 // No other plot moves.
 TEST_F(SessionPanelTest, ListenPlotToolsAnswerClicksAndTypedLimitsOnEachPlot) {
     Store("S1", "a", 4);
-    SessionStore::CurrentSessionName = "S1";
+    w->SessionFolders.CurrentSessionName = "S1";
     w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     ClickRow("a");

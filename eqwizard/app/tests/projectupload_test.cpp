@@ -197,7 +197,7 @@ TEST_F(ProjectUploadTest, StoredCorrectionIsUploadedFromTheListenPage) {
     ASSERT_FALSE(bands.isEmpty());
     AnswerNameEntry({QStringLiteral("Stage")});
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarNewSession"))));
-    ASSERT_EQ(SessionStore::CurrentSessionName, "Stage");
+    ASSERT_EQ(w->SessionFolders.CurrentSessionName, "Stage");
     AnswerNameEntry({QStringLiteral("Take1")});
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarSaveInSession"))));
     ASSERT_TRUE(QFileInfo::exists(home.filePath("AEQ/Sessions/Stage/Take1.aeq")));
@@ -384,14 +384,14 @@ TEST_F(ProjectUploadTest, NamesWithAnAmpersandShowAsTyped) {
         AnswerNameEntry({name});
         ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarNewSession"))));
     }
-    ASSERT_EQ(SessionStore::CurrentSessionName, "Jazz");
+    ASSERT_EQ(w->SessionFolders.CurrentSessionName, "Jazz");
     ASSERT_TRUE(ShowPage(w, 2));
     ASSERT_TRUE(UserDriver::Click(w->Controls.ComboLabelSession));
     ASSERT_TRUE(QTest::qWaitFor([this] { return w->SessionBox.SessionMenu->isVisible(); }, 2000));
     EXPECT_TRUE(MenuShows(w->SessionBox.SessionMenu).contains("Rock & Roll"))
         << MenuShows(w->SessionBox.SessionMenu).join(" | ").toStdString();
     ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Rock & Roll")));
-    EXPECT_EQ(SessionStore::CurrentSessionName, "Rock & Roll");
+    EXPECT_EQ(w->SessionFolders.CurrentSessionName, "Rock & Roll");
 
     ASSERT_TRUE(Settled());
     AnswerNameEntry({QStringLiteral("R&D")});
@@ -545,7 +545,7 @@ TEST_F(ProjectUploadTest, AnIirDesignThatCannotHelpSaysSoAndUploadsNothing) {
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
               LanguageTable::GetLangText(QStringLiteral("StrIirNoHelpNothingSent")));
-    EXPECT_FALSE(CorrectionUpload::AeqStoredFlag);
+    EXPECT_FALSE(w->DesignInDevice);
 
     // A response with dips: the note goes, the filters are listed.
     ASSERT_TRUE(ImportDipped());

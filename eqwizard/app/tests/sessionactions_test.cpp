@@ -46,7 +46,7 @@ TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClears
         ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
         bad.write("not a stored correction");
     }
-    SessionStore::CurrentSessionName = "S1";
+    w->SessionFolders.CurrentSessionName = "S1";
     w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     ClearSent();
@@ -108,7 +108,7 @@ TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClears
 TEST_F(SessionPanelTest, TheDeviceMarkFollowsTheLastStoreAndAStoreLostPartWayClearsIt) {
     Store("S1", "a", 0);
     Store("S1", "b", 3);
-    SessionStore::CurrentSessionName = "S1";
+    w->SessionFolders.CurrentSessionName = "S1";
     w->SessionBox.ListSessionsMenu();
     // A designed IIR correction uploaded from the design page's toolbar.
     std::vector<double> f(2001), db(2001), deg(2001, 0.0);
@@ -165,7 +165,7 @@ TEST_F(SessionPanelTest, TheDeviceMarkFollowsTheLastStoreAndAStoreLostPartWayCle
 // over the one the device holds is that file no more (STORE offers it again).
 TEST_F(SessionPanelTest, AStoreFromTheToolbarIsListedAndOverwritingTheDevicesFileClearsItsMark) {
     Store("S1", "a", 0);
-    SessionStore::CurrentSessionName = "S1";
+    w->SessionFolders.CurrentSessionName = "S1";
     w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     ClickRow("a");
@@ -195,7 +195,7 @@ TEST_F(SessionPanelTest, RenamesOntoExistingNamesOrPathsAreRefused) {
     Store("S1", "a", 0);
     Store("S1", "b", 0);
     ASSERT_TRUE(QDir().mkpath(Sessions() + "/S2"));
-    SessionStore::CurrentSessionName = "S1";
+    w->SessionFolders.CurrentSessionName = "S1";
     w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     const QStringList homeBefore =
@@ -237,7 +237,7 @@ TEST_F(SessionPanelTest, RenamesOntoExistingNamesOrPathsAreRefused) {
 TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
     Store("S1", "a", 0);
     ASSERT_TRUE(QDir().mkpath(Sessions() + "/S2"));
-    SessionStore::CurrentSessionName = "S1";
+    w->SessionFolders.CurrentSessionName = "S1";
     w->SessionBox.ListSessionsMenu();
     ShowListenPage();
 
@@ -272,7 +272,7 @@ TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
     // A session holding a folder of its own: its files go, the folder stays, and it says so.
     Store("S3", "x", 0);
     ASSERT_TRUE(QDir().mkpath(Sessions() + "/S3/keep"));
-    SessionStore::CurrentSessionName = "S3";
+    w->SessionFolders.CurrentSessionName = "S3";
     w->SessionBox.ListSessionsMenu();
     ASSERT_TRUE(ShowPage(w, 2));
     ShowListenPage();
@@ -288,7 +288,7 @@ TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
     Press(kDeleteSession);
     EXPECT_EQ(Texts(), std::vector<QString>{"Delete the session and its stored corrections?"});
     EXPECT_EQ(w->Controls.ComboSession->MyCaption, "Add a Session");
-    EXPECT_EQ(SessionStore::LastSessionIndex, -1);
+    EXPECT_EQ(w->SessionFolders.LastSessionIndex, -1);
 
     ASSERT_TRUE(UserDriver::DoubleClick(w->Stacks.LabelParamTitleListen[1]));
     EXPECT_EQ(panel.State, 0);
@@ -302,7 +302,7 @@ TEST_F(SessionPanelTest, DeletingSessionsEndsWithAddASession) {
 // minimum phase.
 TEST_F(SessionPanelTest, AReopenedFirDesignNamesThePhaseOnlyWhereItWasCorrected) {
     Store("S1", "a", 0);
-    SessionStore::CurrentSessionName = "S1";
+    w->SessionFolders.CurrentSessionName = "S1";
     w->SessionBox.ListSessionsMenu();
     const Platform::AeqParamSet& p = StateFileStore::AeqTypeParams;
     struct Case {

@@ -41,7 +41,7 @@ TEST_F(SessionPanelTest, EditSwitchesToTheDesignPageWithTheStoredRows) {
     ASSERT_EQ(stored.LastRow, 0);
     Store("S1", "a", 0);
     ASSERT_TRUE(TypeRow(w, page.Target.GridTargetSeg, 0, {"300", "4000", "3"}));
-    SessionStore::CurrentSessionName = "S1";
+    w->SessionFolders.CurrentSessionName = "S1";
     w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     ClickRow("a");
@@ -92,7 +92,7 @@ TEST_F(SessionPanelTest, EditOfAHostileStoredCorrectionIsRefusedAndChangesNothin
         ASSERT_TRUE(hostile && Platform::SaveWholeFile(path, *hostile));
     }
     ASSERT_TRUE(TypeRow(w, page.Target.GridTargetSeg, 0, {"500", "5000", "1"}));  // not what was stored
-    SessionStore::CurrentSessionName = "S1";
+    w->SessionFolders.CurrentSessionName = "S1";
     w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     const QString irTmp = ToolFolders::AeqFolder + "/Tmp/Ir.tmp";
@@ -139,7 +139,7 @@ TEST_F(SessionPanelTest, EditAfterAProjectLoadEditsTheListenedFile) {
     const std::string project = rows();
     ASSERT_NE(project, listened);
     StoreProject("P");
-    SessionStore::CurrentSessionName = "S1";
+    w->SessionFolders.CurrentSessionName = "S1";
     w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     ClickRow("a");

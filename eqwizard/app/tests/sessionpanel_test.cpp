@@ -34,7 +34,7 @@ using namespace ToolTest;
 TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) {
     Store("S1", "B", 0);
     Store("S1", "a", 9);
-    SessionStore::CurrentSessionName = "S1";
+    w->SessionFolders.CurrentSessionName = "S1";
     w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     EXPECT_EQ(w->Controls.ComboSession->MyCaption, "S1");
@@ -63,7 +63,7 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
     EXPECT_EQ(w->Listen.ListenFile, "a");
     // The magnitude plot shows the other file's curves.
     EXPECT_NE(ListenPicture(1), before);
-    EXPECT_EQ(w->Listen.ListenResults.IrcMagn, StateFileStore::Stored.File.Curves.IrCMagn);
+    EXPECT_EQ(w->Listen.ListenResults.IrcMagn, w->Listen.ListenStored.File.Curves.IrCMagn);
     EXPECT_TRUE(Texts().empty());
 
     // A click on the row already loaded reads nothing again.
@@ -74,7 +74,7 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
 
     // Another session chosen in the panel's combo: its files, nothing loaded, both boxes show it.
     Store("S2", "z", 0);
-    SessionStore::CurrentSessionName = "S1";
+    w->SessionFolders.CurrentSessionName = "S1";
     w->SessionBox.ListSessionsMenu();
     ASSERT_TRUE(UserDriver::Click(w->Controls.ComboSession));
     ASSERT_TRUE(w->SessionBox.SessionMenu->isVisible());
@@ -105,7 +105,7 @@ TEST_F(SessionPanelTest, InfoFrameShowsTheLoadedFileAndStoreFollowsTheDevice) {
     StateFileStore::AeqTypeParams.PhaseCorr->Enabled = true;
     Store("S1", "a", 0, false, QDateTime(QDate(2024, 3, 5), QTime(9, 7, 30)));
     Store("S1", "fir", 0, true);
-    SessionStore::CurrentSessionName = "S1";
+    w->SessionFolders.CurrentSessionName = "S1";
     w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     const QList<QWidget*> frames = w->findChildren<QWidget*>("FrameFileInfo");
@@ -204,7 +204,7 @@ TEST_F(SessionPanelTest, AnUnreadableFileLeavesNoOtherFilesCurvesAndForeignNames
         ASSERT_TRUE(good.open(QIODevice::ReadOnly));
         write("Upper.AEQ", good.readAll());
     }
-    SessionStore::CurrentSessionName = "S1";
+    w->SessionFolders.CurrentSessionName = "S1";
     w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     EXPECT_EQ(RowOf("Upper"), -1);
@@ -235,7 +235,7 @@ TEST_F(SessionPanelTest, LongNamesAreShortenedToTheirBoxes) {
     Store(session, early, 0);
     Store(session, late, 3);
     Store(session, "short", 0);
-    SessionStore::CurrentSessionName = session;
+    w->SessionFolders.CurrentSessionName = session;
     w->SessionBox.ListSessionsMenu();
     ShowListenPage();
     EXPECT_TRUE(UserDriver::Sweep(w));

@@ -58,7 +58,6 @@ protected:
     void TearDown() override {
         if (w) w->close();
         tool.reset();
-        CorrectionUpload::ResetUploadState();
         TestSupport::MessageBoxes().Clear();
         ToolFolderTest::TearDown();
     }

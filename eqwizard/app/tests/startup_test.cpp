@@ -105,12 +105,12 @@ TEST_F(ToolFolderTest, PageButtonsSwitchPagesAndTheListenPageMakesItsSession) {
 
     const QString sessions = ToolFolders::AeqFolder + QStringLiteral("/Sessions");
     QDir(sessions).removeRecursively();
-    SessionStore::CurrentSessionName.clear();
+    w->SessionFolders.CurrentSessionName.clear();
     w->SessionBox.ListSessionsMenu();
     click(3);
     EXPECT_TRUE(pageShown(3));
     EXPECT_TRUE(QDir(sessions + QStringLiteral("/Session1")).exists());
-    EXPECT_EQ(SessionStore::CurrentSessionName, QStringLiteral("Session1"));
+    EXPECT_EQ(w->SessionFolders.CurrentSessionName, QStringLiteral("Session1"));
     EXPECT_EQ(w->Controls.BtnSelPage[3]->Caption(),
               eqwizard::LanguageTable::GetLangText(QStringLiteral("StrIRTitleFrame_3")));
     w->close();

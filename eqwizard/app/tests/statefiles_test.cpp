@@ -263,19 +263,20 @@ TEST(StateFilesTest, AudioAndSessionFilesAreJudgedFromTheirHead) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.file << " " << c.size);
         eqwizard::AudioChoice audio;
-        SessionStore::ResetState();
         const QString path = aeq.filePath(QStringLiteral("Tmp/") + c.file);
         ASSERT_TRUE(TestSupport::WriteSparseFile(path, c.head, c.size));
         const qint64 readBefore = TestSupport::BytesReadSoFar();
         const bool asio = QString::fromLatin1(c.file) == "Asio.tmp";
-        EXPECT_EQ(asio ? StateFileStore::LoadAsioTmp(audio) : StateFileStore::LoadExtraTmp(),
-                  c.loads);
+        std::optional<QString> last;
+        if (asio)
+            EXPECT_EQ(StateFileStore::LoadAsioTmp(audio), c.loads);
+        else
+            EXPECT_EQ((last = StateFileStore::LoadExtraTmp()).has_value(), c.loads);
         EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, 4096);
         EXPECT_EQ(audio.DriverIndex, asio && c.loads ? 1 : -1);
-        EXPECT_EQ(SessionStore::LastSessionName, !asio && c.loads ? QString(name255) : QString());
+        EXPECT_EQ(last, !asio && c.loads ? std::optional<QString>(name255) : std::nullopt);
         QFile::remove(path);
     }
-    SessionStore::ResetState();
     eqwizard::ToolFolders::ResetState();
 }
 
@@ -328,16 +329,15 @@ TEST_F(ToolFolderTest, AudioChoiceAndSessionOfOneRunAreThoseOfTheNext) {
                                         w->Audio.OutputChannel};
     AnswerNameEntry({QStringLiteral("Kept")});
     ASSERT_TRUE(UserDriver::Click(w->Image(QStringLiteral("ToolbarNewSession"))));
-    ASSERT_EQ(SessionStore::CurrentSessionName, "Kept");
+    ASSERT_EQ(w->SessionFolders.CurrentSessionName, "Kept");
     EndTool(tool);
-    SessionStore::ResetState();
     ASSERT_TRUE(QFile::exists(home.filePath("AEQ/Tmp/Asio.tmp")));
     ASSERT_TRUE(QFile::exists(home.filePath("AEQ/Tmp/extra.tmp")));
 
     tool = StartTool();
     w = tool->Wizard();
     ASSERT_TRUE(Exposed(w));
-    EXPECT_EQ(SessionStore::CurrentSessionName, "Kept");
+    EXPECT_EQ(w->SessionFolders.CurrentSessionName, "Kept");
     ASSERT_TRUE(ShowPage(w, 2));
     EXPECT_EQ(w->Controls.ComboLabelSession->MyCaption, "Kept");
     ASSERT_TRUE(ShowPage(w, 1));
@@ -353,7 +353,6 @@ TEST_F(ToolFolderTest, AudioChoiceAndSessionOfOneRunAreThoseOfTheNext) {
 
     // A foreign Asio.tmp (tag 3) chooses nothing.
     EndTool(tool);
-    SessionStore::ResetState();
     ASSERT_TRUE(Platform::SaveWholeFile(home.filePath("AEQ/Tmp/Asio.tmp"),
                                         std::vector<quint8>{3, 0, 1, 0, 1, 0, 1, 0}));
     tool = StartTool();

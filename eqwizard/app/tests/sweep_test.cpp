@@ -53,7 +53,6 @@ protected:
     }
     void TearDown() override {
         tool.reset();
-        CorrectionUpload::ResetUploadState();
         ToolFolderTest::TearDown();
     }
 

@@ -150,7 +150,7 @@ TEST_F(ToolbarTest, EachButtonOpensWhatItNames) {
         ASSERT_TRUE(UserDriver::Click(entry->BtnSave));
     });
     EXPECT_TRUE(QDir(home.filePath("AEQ/Sessions/Stage")).exists());
-    EXPECT_EQ(SessionStore::CurrentSessionName, "Stage");
+    EXPECT_EQ(w->SessionFolders.CurrentSessionName, "Stage");
 
     // Store in the session and new project (refused while the engine computes): the name entry
     // in its mode.
@@ -220,7 +220,7 @@ TEST_F(ToolbarTest, NewSessionFromEveryPage) {
             ASSERT_TRUE(UserDriver::Click(entry->BtnSave));
         });
         EXPECT_TRUE(QDir(home.filePath("AEQ/Sessions/" + name)).exists());
-        EXPECT_EQ(SessionStore::CurrentSessionName, name);
+        EXPECT_EQ(w->SessionFolders.CurrentSessionName, name);
         EXPECT_EQ(w->Controls.ComboLabelSession->MyCaption, name);
         if (page == 3) {
             EXPECT_EQ(w->Controls.ComboSession->MyCaption, name);

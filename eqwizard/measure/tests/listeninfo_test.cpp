@@ -27,9 +27,9 @@ protected:
                                 home.filePath("Bin")));
         w = tool->Wizard();
         info = w->ListenInfo;
-        SessionStore::SessionNames = {QStringLiteral("S1"), QStringLiteral("S2")};
-        SessionStore::LastSessionIndex = 1;
-        SessionStore::CurrentSession = 0;
+        w->SessionFolders.SessionNames = {QStringLiteral("S1"), QStringLiteral("S2")};
+        w->SessionFolders.LastSessionIndex = 1;
+        w->SessionFolders.CurrentSession = 0;
     }
     void TearDown() override {
         tool.reset();
@@ -157,8 +157,8 @@ TEST_F(ListenInfoTest, ButtonsFollowTheSessionTheDeviceAndTheVerification) {
     // On the listen page the display tick checks every fifth time. Entering the page loads the
     // auto-saved design; the file of S1 is loaded again.
     QTest::mouseClick(w->Controls.BtnSelPage[3], Qt::LeftButton);
-    SessionStore::SessionNames = {QStringLiteral("S1"), QStringLiteral("S2")};
-    SessionStore::CurrentSession = 0;
+    w->SessionFolders.SessionNames = {QStringLiteral("S1"), QStringLiteral("S2")};
+    w->SessionFolders.CurrentSession = 0;
     Load(0, 300, 0);
     int toggles = 0;
     for (int tick = 0; tick < 10; ++tick) {

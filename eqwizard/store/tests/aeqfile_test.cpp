@@ -109,7 +109,6 @@ protected:
     }
     void TearDown() override {
         eqwizard::ToolFolders::ResetState();
-        StateFileStore::ResetStoredState();
         TestSupport::MessageBoxes().Clear();
     }
     std::vector<quint8> Store(const SessionStore::StoreInputs& in, const QString& name) {
@@ -193,7 +192,9 @@ TEST_F(AeqFileTest, CorruptFilesAreRefusedAndKeepTheLoadedCorrection) {
     device.ProgramImage = eqwizard::DeviceTables::UnpackProgram(
         std::vector<quint8>(eqwizard::DeviceTables::kProgramBytes, 0));  // output crossover mode 0
     const auto good = Store(Inputs(), "good");
-    ASSERT_TRUE(StateFileStore::LoadAEQFromPrj(device, 6, dir.filePath("good.aeq")));
+    const std::optional<StoredAeq> kept =
+        StateFileStore::LoadAEQFromPrj(device, 6, dir.filePath("good.aeq"));
+    ASSERT_TRUE(kept);
     const auto before = Platform::ReadWholeFile(dir.filePath("good.aeq"));
 
     std::vector<std::pair<std::string, std::vector<quint8>>> corpus;
@@ -224,16 +225,22 @@ TEST_F(AeqFileTest, CorruptFilesAreRefusedAndKeepTheLoadedCorrection) {
         corpus.push_back({"cut at " + std::to_string(n),
                           std::vector<quint8>(good.begin(), good.begin() + qsizetype(n))});
 
-    const StoredAeq kept = StateFileStore::Stored;
+    // A refused file gives nothing, and a read it fails leaves the correction already held whole
+    // (some files read whole and are refused only for the channel).
+    const auto refusedAndKept = [&](const QString& path) {
+        EXPECT_FALSE(StateFileStore::LoadAEQFromPrj(device, 6, path));
+        StoredAeq held = *kept;
+        if (AeqLoader::ReadStoredAeq(path, held) == AeqLoader::Result::Loaded) return;
+        EXPECT_EQ(held.Path, kept->Path);
+        EXPECT_EQ(held.Block.TapCodes, kept->Block.TapCodes);
+        EXPECT_EQ(held.File.IrFreq, kept->File.IrFreq);
+    };
     for (const auto& [name, bytes] : corpus) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(Platform::SaveWholeFile(dir.filePath("bad.aeq"), bytes));
         TestSupport::MessageBoxes().Clear();
-        EXPECT_FALSE(StateFileStore::LoadAEQFromPrj(device, 6, dir.filePath("bad.aeq")));
+        refusedAndKept(dir.filePath("bad.aeq"));
         EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-        EXPECT_EQ(StateFileStore::Stored.Block.TapCodes, kept.Block.TapCodes);
-        EXPECT_EQ(StateFileStore::Stored.File.IrFreq, kept.File.IrFreq);
-        EXPECT_TRUE(StateFileStore::StoredValid);
     }
     {  // larger than any project: refused from its size (sparse: costs no disk)
         SCOPED_TRACE("larger than the format holds");
@@ -243,12 +250,10 @@ TEST_F(AeqFileTest, CorruptFilesAreRefusedAndKeepTheLoadedCorrection) {
         ASSERT_TRUE(large.resize(PF::kMaxFileBytes + 1));
         large.close();
         TestSupport::MessageBoxes().Clear();
-        EXPECT_FALSE(StateFileStore::LoadAEQFromPrj(device, 6, dir.filePath("large.aeq")));
+        refusedAndKept(dir.filePath("large.aeq"));
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
                   eqwizard::LanguageTable::GetLangText("StrWrongFileFormat"));
-        EXPECT_EQ(StateFileStore::Stored.File.IrFreq, kept.File.IrFreq);
-        EXPECT_TRUE(StateFileStore::StoredValid);
     }
     EXPECT_EQ(Platform::ReadWholeFile(dir.filePath("good.aeq")), before);  // never written
 }
@@ -330,8 +335,9 @@ TEST_F(AeqFileTest, ProjectLoaderChecksTheChannel) {
         in.Correction.IirQCode.assign(c.sections, 10);
         in.Correction.IirGainCode.assign(c.sections, 30);
         Store(in, "c");
-        EXPECT_EQ(StateFileStore::LoadAEQFromPrj(device, c.channel, dir.filePath("c.aeq")),
-                  c.accepted);
+        EXPECT_EQ(
+            StateFileStore::LoadAEQFromPrj(device, c.channel, dir.filePath("c.aeq")).has_value(),
+            c.accepted);
     }
 }
 

@@ -52,8 +52,6 @@ protected:
         ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Tmp"));
         EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
         EW::ToolFolders::AeqFolder = home.filePath("AEQ");
-        SessionStore::ResetSessionState();
-        StateFileStore::ResetStoredState();
         ToolStartup::DeviceSlot = 4;
         services.gAeq = &engine;
         wizard = std::make_unique<EW::WizardWindow>(services);
@@ -68,21 +66,18 @@ protected:
     }
     void TearDown() override {
         wizard.reset();
-        StateFileStore::ResetStoredState();
         EW::ToolFolders::ResetState();
         EW::LanguageTable::ResetState();
         EW::LanguageTexts::ResetState();
-        SessionStore::ResetSessionState();
         TestSupport::MessageBoxes().Clear();
     }
 
-    // Stores the page's current design into S1 and reads it back as the stored correction.
+    // Stores the page's current design into S1 and reads it back into stored.
     void StoreAndRead(const QString& name) {
         Store(home.filePath("AEQ/Sessions/S1/" + name));
         ASSERT_EQ(AeqLoader::ReadStoredAeq(home.filePath("AEQ/Sessions/S1/" + name + ".aeq"),
-                                           StateFileStore::Stored),
+                                           stored),
                   AeqLoader::Result::Loaded);
-        StateFileStore::StoredValid = true;
     }
     // The page's current design as an IIR correction at path + ".aeq".
     void Store(const QString& path) {
@@ -100,6 +95,7 @@ protected:
     Platform::AeqEngine engine;
     EW::WizardServices services;
     std::unique_ptr<EW::WizardWindow> wizard;
+    StoredAeq stored;  // the stored correction read, as the project or listen loader hands it on
 };
 
 TEST_F(EditStoredTest, DesignWithAnEmptyFirstTargetRowRestoresIdenticalRows) {
@@ -124,7 +120,7 @@ TEST_F(EditStoredTest, DesignWithAnEmptyFirstTargetRowRestoresIdenticalRows) {
     for (int i = 0; i < 4; ++i) page.Target.TargetSeg_AddRow();
     page.Target.TargetSeg_CurveChanged(5, "70", "80", "1");
     page.Peq.Peq_CurveChanged(false, 0, "500", "-3", "1");
-    ASSERT_TRUE(wizard->CorrectionEdit.LoadEdit(0));
+    ASSERT_TRUE(wizard->CorrectionEdit.LoadEdit(stored, 0));
     for (const auto& box : TestSupport::MessageBoxes().Shown())  // same response: no question
         EXPECT_NE(box.Buttons, Platform::MsgButtons::YesNo);
     EXPECT_TRUE(SameRows(page.Rows.TargetSegRows, before.TargetSegRows));
@@ -146,13 +142,13 @@ TEST_F(EditStoredTest, AnotherImpulseResponseAsksFirstAndNoChangesNothing) {
     page.Target.TargetSeg_CurveChanged(0, "100", "1000", "-1");
     const qint16 reset = page.Iir.IirResetUnused;
     StoreAndRead("other");
-    StateFileStore::Stored.File.IrName = QStringLiteral("Hall left");
-    StateFileStore::Stored.File.Design.ResetUnusedFilters = reset == 1 ? 0 : 1;
+    stored.File.IrName = QStringLiteral("Hall left");
+    stored.File.Design.ResetUnusedFilters = reset == 1 ? 0 : 1;
     page.Target.TargetSeg_CurveChanged(0, "300", "3000", "2");
     const DesignPageRows before = page.Rows;
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
-    EXPECT_FALSE(wizard->CorrectionEdit.LoadEdit(0));
+    EXPECT_FALSE(wizard->CorrectionEdit.LoadEdit(stored, 0));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Buttons, Platform::MsgButtons::YesNo);
     EXPECT_TRUE(SameRows(page.Rows.TargetSegRows, before.TargetSegRows));
@@ -161,7 +157,7 @@ TEST_F(EditStoredTest, AnotherImpulseResponseAsksFirstAndNoChangesNothing) {
 
     TestSupport::MessageBoxes().Clear();
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    EXPECT_TRUE(wizard->CorrectionEdit.LoadEdit(0));
+    EXPECT_TRUE(wizard->CorrectionEdit.LoadEdit(stored, 0));
     EXPECT_EQ(wizard->Ir.CurrentIrName, QStringLiteral("Hall left"));
     EXPECT_EQ(wizard->Label(QStringLiteral("LabelImportExportIR"))->text(), QStringLiteral("Hall left"));
     EXPECT_EQ(page.Rows.TargetSegRows.Rows[0].Col1, QStringLiteral("100"));
@@ -209,16 +205,15 @@ TEST_F(EditStoredTest, HostileStoredValuesAreRefusedBeforeAnythingChanges) {
         c.change(*p);
         const auto bytes = PF::Encode(*p);
         ASSERT_TRUE(bytes && Platform::SaveWholeFile(path, *bytes));
-        ASSERT_EQ(AeqLoader::ReadStoredAeq(path, StateFileStore::Stored),
+        ASSERT_EQ(AeqLoader::ReadStoredAeq(path, stored),
                   AeqLoader::Result::Loaded);
-        StateFileStore::StoredValid = true;
 
         const auto tmpBefore = Platform::ReadWholeFile(irTmp);
         const Platform::AeqInputs in = engine.Inputs();
         const DesignPageRows rows = page.Rows;
         const QString irName = wizard->Ir.CurrentIrName;
         TestSupport::MessageBoxes().Clear();
-        EXPECT_FALSE(wizard->CorrectionEdit.LoadEdit(0));
+        EXPECT_FALSE(wizard->CorrectionEdit.LoadEdit(stored, 0));
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         const auto& box = TestSupport::MessageBoxes().Shown()[0];
         EXPECT_EQ(box.Buttons, Platform::MsgButtons::Ok);

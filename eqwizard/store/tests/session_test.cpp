@@ -17,12 +17,8 @@ protected:
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Sessions"));
         eqwizard::ToolFolders::AeqFolder = home.filePath("AEQ");
-        SessionStore::ResetSessionState();
     }
-    void TearDown() override {
-        eqwizard::ToolFolders::ResetState();
-        SessionStore::ResetSessionState();
-    }
+    void TearDown() override { eqwizard::ToolFolders::ResetState(); }
     static void Touch(const QString& path) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -32,18 +28,20 @@ protected:
         return home.filePath("AEQ/Sessions") + (rest.isEmpty() ? QString() : "/" + rest);
     }
     QTemporaryDir home;
+    SessionList sessions;  // the list the window would own
 };
 
 TEST_F(SessionTest, ListingWithoutAndWithSessions) {
-    EXPECT_EQ(SessionStore::ListSessions(), QStringLiteral("Add a Session"));
-    EXPECT_EQ(SessionStore::LastSessionIndex, -1);
-    EXPECT_EQ(SessionStore::SessionNames, QStringList{QString()});
+    EXPECT_EQ(SessionStore::ListSessions(sessions), QStringLiteral("Add a Session"));
+    EXPECT_EQ(sessions.LastSessionIndex, -1);
+    EXPECT_EQ(sessions.SessionNames, QStringList{QString()});
 
     for (const char* s : {"Hall", "Club", "Stage"}) ASSERT_TRUE(QDir(Sessions()).mkdir(s));
-    SessionStore::CurrentSession = 5;
-    EXPECT_EQ(SessionStore::ListSessions(), QStringLiteral("Stage"));  // clamped to the last
-    EXPECT_EQ(SessionStore::LastSessionIndex, 2);
-    EXPECT_EQ(SessionStore::CurrentSession, 2);
+    sessions.CurrentSession = 5;
+    // Clamped to the last.
+    EXPECT_EQ(SessionStore::ListSessions(sessions), QStringLiteral("Stage"));
+    EXPECT_EQ(sessions.LastSessionIndex, 2);
+    EXPECT_EQ(sessions.CurrentSession, 2);
 
     Touch(Sessions("Hall/front.aeq"));
     Touch(Sessions("Hall/rear.aeq"));
@@ -101,8 +99,8 @@ TEST_F(SessionTest, LeadingDotNamesAreRefusedWhenTypedAndListedWhenFound) {
     ASSERT_TRUE(QDir(Sessions()).mkdir(".old"));
     ASSERT_TRUE(QDir(Sessions()).mkdir("Show"));
     Touch(Sessions(".old/.take.aeq"));
-    SessionStore::ListSessions();
-    EXPECT_EQ(SessionStore::SessionNames, (QStringList{".old", "Show"}));
+    SessionStore::ListSessions(sessions);
+    EXPECT_EQ(sessions.SessionNames, (QStringList{".old", "Show"}));
     EXPECT_TRUE(SessionStore::NameIsOnePathComponent(".old"));
     EXPECT_TRUE(SessionStore::DeleteSessionFile(".old", ".take"));
     EXPECT_TRUE(SessionStore::DeleteSession(".old"));

@@ -108,7 +108,7 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     EXPECT_EQ(sent[1].substr(6, 12), "24 00 00 01");  // lock of channel 1
     EXPECT_EQ(sent[2].substr(6), "21 00 0A 00 00 03 E8 14 18 00 00 FA 07 21");
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());  // no completion box on page 3
-    EXPECT_TRUE(CorrectionUpload::AeqStoredFlag);
+    EXPECT_TRUE(wizard->DesignInDevice);
     // The image is in device order: 12 rows of input 0, then of input 1.
     EXPECT_EQ(wizard->Device.ProgramImage.ByteAt(84 + 12 + 1), 0);    // band 1 type
     EXPECT_EQ(wizard->Device.ProgramImage.ByteAt(276 + 12 + 1), 33);  // band 1 gain code
@@ -121,7 +121,6 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     EW::ToolFolders::ResetState();
     EW::LanguageTable::ResetState();
     EW::LanguageTexts::ResetState();
-    CorrectionUpload::ResetUploadState();
     TestSupport::MessageBoxes().Clear();
 }
 
@@ -137,13 +136,12 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Sessions"));
     EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
     EW::ToolFolders::AeqFolder = home.filePath("AEQ");
-    SessionStore::ResetSessionState();
     EW::WizardServices services;
     auto wizard = std::make_unique<EW::WizardWindow>(services);
     wizard->Form_Load();
     TestSupport::MessageBoxes().Clear();
 
-    EXPECT_EQ(SessionStore::ListSessions(), QStringLiteral("Add a Session"));
+    EXPECT_EQ(SessionStore::ListSessions(wizard->SessionFolders), QStringLiteral("Add a Session"));
     // No session: the store button does nothing.
     QTest::mouseClick(wizard->Image(QStringLiteral("ToolbarSaveInSession")), Qt::LeftButton);
     EXPECT_EQ(QDir(home.filePath("AEQ/Sessions")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 0);
@@ -157,12 +155,13 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     EXPECT_TRUE(QFileInfo(home.filePath("AEQ/Sessions/Hall")).isDir());
     EXPECT_FALSE(QFileInfo::exists(home.filePath("AEQ/x")));
     EXPECT_FALSE(QFileInfo::exists(home.filePath("x")));
-    EXPECT_EQ(SessionStore::SessionNames, QStringList{"Hall"});
+    EXPECT_EQ(wizard->SessionFolders.SessionNames, QStringList{"Hall"});
 
     // A second session, then renaming it onto the first is refused and keeps both.
     AnswerNameEntry({"Club"});
     QTest::mouseClick(wizard->Image(QStringLiteral("ToolbarNewSession")), Qt::LeftButton);
-    SessionStore::CurrentSession = int(SessionStore::SessionNames.indexOf("Club"));
+    wizard->SessionFolders.CurrentSession =
+        int(wizard->SessionFolders.SessionNames.indexOf("Club"));
     TestSupport::MessageBoxes().Clear();
     AnswerNameEntry({"Hall"});
     EXPECT_FALSE(wizard->Store.ShowNameEntry(4));
@@ -170,12 +169,12 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     EXPECT_TRUE(QFileInfo(home.filePath("AEQ/Sessions/Club")).isDir());
     AnswerNameEntry({"Stage"});
     EXPECT_TRUE(wizard->Store.ShowNameEntry(4));
-    EXPECT_EQ(SessionStore::SessionNames, (QStringList{"Hall", "Stage"}));
+    EXPECT_EQ(wizard->SessionFolders.SessionNames, (QStringList{"Hall", "Stage"}));
 
     // The session popup lists both; choosing one makes it current and captions the box.
     ASSERT_EQ(wizard->SessionBox.SessionMenu->actions().size(), 2);
     wizard->SessionBox.SessionMenu->actions()[0]->trigger();
-    EXPECT_EQ(SessionStore::CurrentSession, 0);
+    EXPECT_EQ(wizard->SessionFolders.CurrentSession, 0);
     EXPECT_EQ(wizard->Controls.ComboLabelSession->MyCaption, QStringLiteral("Hall"));
     wizard->SessionBox.SessionMenu->actions()[1]->trigger();
 
@@ -190,7 +189,6 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     EW::ToolFolders::ResetState();
     EW::LanguageTable::ResetState();
     EW::LanguageTexts::ResetState();
-    SessionStore::ResetSessionState();
     TestSupport::MessageBoxes().Clear();
 }
 
