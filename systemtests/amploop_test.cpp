@@ -33,10 +33,9 @@ double At(const std::vector<double>& freq, const std::vector<double>& curve, dou
 }
 
 // How far a smoothed magnitude (dB over a linear axis) strays from the target: the RMS in dB of
-// its distance from the target at 1/6-octave steps over lo..hi, its mean level taken out.
-double Deviation(const std::vector<double>& freq, const std::vector<double>& magn, double lo,
-                 double hi) {
-    const ListenResultArrays& l = ListenCurves::ListenResults;
+// its distance from the target of l at 1/6-octave steps over lo..hi, its mean level taken out.
+double Deviation(const ListenResultArrays& l, const std::vector<double>& freq,
+                 const std::vector<double>& magn, double lo, double hi) {
     std::vector<double> d;
     for (double f = lo; f <= hi; f *= std::pow(2.0, 1.0 / 6))
         d.push_back(At(freq, magn, f) - At(l.EqFreqAxisLin, l.TargetMagn, f));
@@ -53,8 +52,9 @@ protected:
     double Verify() {
         Measure([](EW::MeasureDialog& d) { EXPECT_TRUE(UserDriver::Click(d.BtnStart)); }, 2);
         EXPECT_TRUE(LastRunSucceeded());
-        const VerifyResultArrays& v = ListenCurves::VerifyResults;
-        return Deviation(v.VerFreqAxisLin, v.IrcsAfterMagn, lo, hi);
+        const ListenState& listen = tool->Wizard()->Listen;
+        const VerifyResultArrays& v = listen.VerifyResults;
+        return Deviation(listen.ListenResults, v.VerFreqAxisLin, v.IrcsAfterMagn, lo, hi);
     }
 
     double lo = 0, hi = 0;  // the correction's range
@@ -76,8 +76,8 @@ TEST_F(AmpLoopTest, AStoredCorrectionShowsInTheVerificationOnceTheAmplifierPlays
     lo = std::max(range.AutoRange ? range.AutoMinFreq : range.MinFreq, 200.0);
     hi = range.AutoRange ? range.AutoMaxFreq : range.MaxFreq;
     ASSERT_GT(hi, 8 * lo);
-    const ListenResultArrays& l = ListenCurves::ListenResults;
-    const double before = Deviation(l.FreqAxisLin, l.IrcsMagn, lo, hi);
+    const ListenResultArrays& l = w.Listen.ListenResults;
+    const double before = Deviation(l, l.FreqAxisLin, l.IrcsMagn, lo, hi);
 
     // STORE, answering the crossover question: the taps go into output 2 of the amplifier.
     UserDriver::WhenModal([](QWidget* dialog) {

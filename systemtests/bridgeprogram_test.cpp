@@ -204,7 +204,6 @@ protected:
             DeviceTables::ResetState();
         });
         relay.reset();
-        EW::IrChoice::CurrentIrName.clear();
         TestSupport::MessageBoxes().Clear();
         ToolFolderTest::TearDown();
     }

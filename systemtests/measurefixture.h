@@ -125,7 +125,6 @@ protected:
         EW::LanguageTable::ResetState();
         EW::LanguageTexts::ResetState();
         EW::DeviceTables::ResetState();
-        EW::IrChoice::CurrentIrName.clear();
     }
 
     // rackpilot's side: its device table, its link to the simulator, what it read from the
@@ -250,14 +249,11 @@ protected:
         for (int offset : {378 + o, 415, 525})
             EW::DeviceTables::ProgramImage.SetByte(offset, sim.Memory(192 + offset, 1)[0]);
     }
-    // The listen page's store, curves and sessions reset as well: every test here verifies.
+    // The sessions reset as well: every test here verifies.
     void TearDown() override {
         MeasureProgramTest::TearDown();
         tap.Stop();
         qunsetenv(Platform::kAmpTapPortEnv);
-        ListenCurves::ListenFileInDevice = false;
-        ListenCurves::ClearCurves();
-        ListenCurves::VerifyViewOn = 0;
         SessionStore::ResetState();
         SessionStore::ResetSessionState();
     }

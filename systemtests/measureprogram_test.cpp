@@ -45,7 +45,7 @@ TEST_F(MeasureProgramTest, MeasurementSwitchesTheChannelOffMeasuresAndRestoresIt
     ASSERT_TRUE(ir);
     EXPECT_EQ(ir->Name, "tmpIRMis");
     EXPECT_GT(ir->Freq.size(), 1000u);
-    EXPECT_EQ(EW::IrChoice::CurrentIrName, "tmpIRMis");
+    EXPECT_EQ(tool->Wizard()->Ir.CurrentIrName, "tmpIRMis");
     EXPECT_EQ(tool->Wizard()->Label("LabelImportExportIR")->text(), "tmpIRMis *");
     for (auto* b : tool->Wizard()->Controls.BtnSelPage) EXPECT_FALSE(b->isHidden());
     // The engine's result reaches the measure page's impulse-response plot.
@@ -114,7 +114,7 @@ TEST_F(MeasureProgramTest, ASpoiledOrMissingCaptureIsRefusedWithAMessageAndNothi
         TestSupport::MessageBoxes().Clear();
         sim.ClearLog();
         const auto irBefore = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
-        const QString nameBefore = EW::IrChoice::CurrentIrName;
+        const QString nameBefore = tool->Wizard()->Ir.CurrentIrName;
         Measure([](EW::MeasureDialog& d) {
             ASSERT_TRUE(UserDriver::Click(d.BtnStart));
             EXPECT_TRUE(QTest::qWaitFor([&d] { return d.isHidden(); }, 20000));
@@ -126,7 +126,7 @@ TEST_F(MeasureProgramTest, ASpoiledOrMissingCaptureIsRefusedWithAMessageAndNothi
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title,
                   EW::LanguageTable::GetLangText("StrIRTitleFrame_1"));
         EXPECT_EQ(Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp")), irBefore);
-        EXPECT_EQ(EW::IrChoice::CurrentIrName, nameBefore);
+        EXPECT_EQ(tool->Wizard()->Ir.CurrentIrName, nameBefore);
         std::vector<quint8> expected = AllOptionCommands();
         const std::vector<quint8> once = expected;
         expected.insert(expected.end(), once.begin(), once.end());

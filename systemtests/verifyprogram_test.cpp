@@ -142,11 +142,11 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
     ASSERT_TRUE(verify);
     EXPECT_EQ(verify->Name, "tmpIRVerify");
     EXPECT_GT(verify->Freq.size(), 1000u);
-    EXPECT_EQ(EW::IrChoice::CurrentIrName, "tmpIRMis");
+    EXPECT_EQ(tool->Wizard()->Ir.CurrentIrName, "tmpIRMis");
 
     // The after curves, on the stored cut time axis shifted by the FIR latency of a FIR.
-    const VerifyResultArrays& v = ListenCurves::VerifyResults;
-    const ListenResultArrays& l = ListenCurves::ListenResults;
+    const VerifyResultArrays& v = w.Listen.VerifyResults;
+    const ListenResultArrays& l = w.Listen.ListenResults;
     ASSERT_GT(v.IrcAfterMagn.size(), 100u);
     ASSERT_EQ(v.IrcAfterTimeAxis.size(), l.IrcTimeAxis.size());
     const bool fir = w.Listen.ListenCorrType != 1;
@@ -156,7 +156,7 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
 
     // The verify view is shown with the after traces; button 3 lit and usable.
     EXPECT_EQ(tool->Wizard()->Audio.VerifyAvailable, -1);
-    EXPECT_EQ(ListenCurves::VerifyViewOn, 1);
+    EXPECT_EQ(w.Listen.VerifyViewOn, 1);
     EXPECT_TRUE(w.Controls.BtnAsio[3]->ClickEnabled());
     EXPECT_EQ(w.Controls.BtnAsio[3]->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(w.Controls.BtnAsio[3]->Status(), 1);
@@ -171,12 +171,12 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
 
     // Button 3 toggles between the listen and the verify plots.
     ASSERT_TRUE(UserDriver::Click(w.Controls.BtnAsio[3]));
-    EXPECT_EQ(ListenCurves::VerifyViewOn, 0);
+    EXPECT_EQ(w.Listen.VerifyViewOn, 0);
     EXPECT_EQ(w.Controls.BtnAsio[3]->Status(), 0);
     EXPECT_FALSE(w.ListenPlots[0]->isHidden());
     EXPECT_TRUE(w.VerifyPlots[0]->isHidden());
     ASSERT_TRUE(UserDriver::Click(w.Controls.BtnAsio[3]));
-    EXPECT_EQ(ListenCurves::VerifyViewOn, 1);
+    EXPECT_EQ(w.Listen.VerifyViewOn, 1);
     EXPECT_FALSE(w.VerifyPlots[0]->isHidden());
 
     // Unloading the file (deleting it from the session panel) takes both verification buttons
@@ -186,7 +186,7 @@ TEST_F(VerifyProgramTest, VerificationMeasuresWithTheCorrectionOnAndDrawsTheAfte
     ASSERT_FALSE(w.Listen.ListenLoaded);
     EXPECT_FALSE(w.Controls.BtnAsio[2]->ClickEnabled());
     EXPECT_FALSE(w.Controls.BtnAsio[3]->ClickEnabled());
-    EXPECT_EQ(ListenCurves::VerifyViewOn, 0);
+    EXPECT_EQ(w.Listen.VerifyViewOn, 0);
     EXPECT_EQ(w.Controls.BtnAsio[3]->Status(), 0);
 }
 
@@ -198,7 +198,7 @@ TEST_F(VerifyProgramTest, DialogClosedWithoutAResultChangesNothing) {
     EXPECT_TRUE(sim.Frames().empty());
     EXPECT_FALSE(QFile::exists(home.filePath("AEQ/Tmp/IrVerify.tmp")));
     EXPECT_EQ(tool->Wizard()->Audio.VerifyAvailable, 0);
-    EXPECT_EQ(ListenCurves::VerifyViewOn, 0);
+    EXPECT_EQ(w.Listen.VerifyViewOn, 0);
     EXPECT_FALSE(w.Controls.BtnAsio[3]->ClickEnabled());
     EXPECT_EQ(w.Controls.BtnAsio[2]->Status(), 0);
     EXPECT_TRUE(w.VerifyPlots[0]->isHidden());
@@ -215,10 +215,10 @@ TEST_F(VerifyProgramTest, BackToStartGivesTheVerificationsTimeRange) {
     EXPECT_EQ(w.Controls.BtnAsio[3]->toolTip(), "Show or hide the verification plot");
     EXPECT_EQ(w.Controls.BtnSelPage[3]->Caption(), "LISTEN");
     Measure([](EW::MeasureDialog& d) { ASSERT_TRUE(UserDriver::Click(d.BtnStart)); }, 2);
-    ASSERT_EQ(ListenCurves::VerifyViewOn, 1);
+    ASSERT_EQ(w.Listen.VerifyViewOn, 1);
 
-    const ListenResultArrays& l = ListenCurves::ListenResults;
-    const VerifyResultArrays& v = ListenCurves::VerifyResults;
+    const ListenResultArrays& l = w.Listen.ListenResults;
+    const VerifyResultArrays& v = w.Listen.VerifyResults;
     const double tMin =
         std::min({l.IrcTimeAxis.front(), l.IrcEqTimeAxis.front(), v.IrcAfterTimeAxis.front()});
     const double tMax =

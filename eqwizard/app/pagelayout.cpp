@@ -10,11 +10,11 @@
 #include "eqwizard/app/layoutwrites.h"
 #include "eqwizard/app/processingimage.h"
 #include "eqwizard/app/sidepanelstacks.h"
-#include "eqwizard/listen/listencurves.h"
 #include "eqwizard/listen/listenplot.h"
 #include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/wizardnavigation.h"
+#include "eqwizard/store/listenloader.h"
 #include "eqwizard/verify/verifyplot.h"
 #include "platform/twips.h"
 
@@ -108,7 +108,7 @@ void PageLayout::LayoutPlotPage(int page) {
     };
     const Plots mis = widgets(p.MeasurePlots), design = widgets(p.DesignPlots),
                 listen = widgets(p.ListenPlots), verify = widgets(p.VerifyPlots);
-    const bool verifyOn = ListenCurves::VerifyViewOn != 0;
+    const bool verifyOn = p.Listen.VerifyViewOn != 0;
     const Plots& a = page == 1 ? mis : page == 2 ? design : (verifyOn ? verify : listen);
     QWidget* f = p.Pages[std::size_t(page)];
     QWidget* v = page == 1   ? st.FrameParamFixMeasure

@@ -10,6 +10,7 @@ class DesignPlot;
 class ListenPlot;
 class VerifyPlot;
 struct PlotViewState;
+struct ListenState;
 
 namespace eqwizard {
 
@@ -34,6 +35,7 @@ public:
         const std::array<VerifyPlot*, 3>& VerifyPlots;
         SidePanelStacks& Stacks;
         const PlotViewState& PlotState;  // the plot view chosen
+        const ListenState& Listen;       // whether the listen page shows its verify plots
     };
     explicit PageLayout(Parts parts) : m_parts(parts) {}
 

@@ -9,13 +9,13 @@
 #include "eqwizard/app/resultintake.h"
 #include "eqwizard/app/sessionpanel.h"
 #include "eqwizard/app/sidepanelstacks.h"
-#include "eqwizard/listen/listencurves.h"
 #include "eqwizard/listen/listenplot.h"
 #include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/plotengine/reviewplot.h"
 #include "eqwizard/results/aeqresults.h"
 #include "eqwizard/shell/wizardnavigation.h"
+#include "eqwizard/store/listenloader.h"
 #include "eqwizard/verify/verifyplot.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/panelstack.h"
@@ -176,7 +176,7 @@ void PointerTracker::TrackPointer() {
                                         HitGrid(m_parts.GridTabSession, x, y, true);
             WheelOnPanels = !WheelOnGridTabSession;
         }
-        if (ListenCurves::VerifyViewOn)
+        if (m_parts.Listen.VerifyViewOn)
             hideReadouts(m_parts.VerifyPlots, [this](int i) {
                 m_parts.VerifyPlots[std::size_t(i)]->hideLabelShowAxis();
             });

@@ -15,6 +15,7 @@ class DesignPlot;
 class ListenPlot;
 class VerifyPlot;
 struct PlotViewState;
+struct ListenState;
 
 namespace eqwizard {
 
@@ -46,6 +47,7 @@ public:
         const std::unique_ptr<SessionPanel>& Sessions;
         const ResultIntake& Intake;      // whether the plots' read-out is ready
         const PlotViewState& PlotState;  // the plot view chosen
+        const ListenState& Listen;       // whether the listen page shows its verify plots
     };
     // Tracks the pointer over the window's pages, plots and grids.
     explicit PointerTracker(Parts parts);

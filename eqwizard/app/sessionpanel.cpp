@@ -72,11 +72,12 @@ void Warn(const QString& text, const QString& title) {
 }
 
 // Forgets the device's AEQ of views when it is session/file (file empty: any file of session).
-void ForgetDeviceAeq(PlotViewState& views, const QString& session, const QString& file) {
+void ForgetDeviceAeq(PlotViewState& views, ListenState& listen, const QString& session,
+                     const QString& file) {
     if (views.CurrentAeqSession.isEmpty() || views.CurrentAeqSession != session) return;
     if (!file.isEmpty() && views.CurrentAeqFile != file) return;
     PlotShared::SetCurrentAeqFile(views, QString(), QString());
-    ListenCurves::ListenFileInDevice = false;
+    listen.ListenFileInDevice = false;
 }
 
 }  // namespace
@@ -148,8 +149,8 @@ void SessionPanel::BuildSessionPanel() {
     HoldGridLayout = false;
     SessionFileRows = {};
     LastListenSession.clear();
-    ListenCurves::SessionHasFiles = true;
-    ListenCurves::ListenFileInDevice = false;
+    m_sessionHasFiles = true;
+    m_parts.Listen.ListenFileInDevice = false;
 }
 
 // ---- layout -------------------------------------------------------------------------------
@@ -162,7 +163,7 @@ void SessionPanel::LayoutSessionPanel() {
                        Height(l) / 2);
     LSetTop(m_parts.Controls.BtnSession[0], Bottom(m_parts.Controls.ComboSession) + 120);
     LSetTop(m_parts.Controls.BtnSession[1], Top(m_parts.Controls.BtnSession[0]));
-    const bool files = ListenCurves::SessionHasFiles;
+    const bool files = m_sessionHasFiles;
     // Without files the list and its buttons are hidden and the bypass row follows the session
     // buttons.
     for (QWidget* w : std::initializer_list<QWidget*>{
@@ -210,7 +211,7 @@ void SessionPanel::LayoutSessionPanel() {
     m_parts.Stacks.RestackPanelsListen();
 }
 
-void SessionPanel::SetSessionHasFiles(bool Value) { ListenCurves::SessionHasFiles = Value; }
+void SessionPanel::SetSessionHasFiles(bool Value) { m_sessionHasFiles = Value; }
 
 // ---- filling the list ---------------------------------------------------------------------
 
@@ -261,7 +262,7 @@ bool SessionPanel::AnyRowSelected() const {
 }
 
 void SessionPanel::InitListenSession() {
-    ListenCurves::VerifyViewOn = 0;
+    m_parts.Listen.VerifyViewOn = 0;
     if (m_parts.Controls.BtnAsio[3]) m_parts.Controls.BtnAsio[3]->eStatus(0, Text("StrMainBtn_5"));
     const QString session = CurrentName();
     m_parts.Controls.ComboSession->cCaption(
@@ -314,7 +315,7 @@ void SessionPanel::SessionMenuItemSelectListen(qint16 Index) {
     if (Index != SessionStore::CurrentSession) {
         m_parts.Listen.ListenFile.clear();
         m_parts.Listen.ListenLoaded = false;
-        ListenCurves::ListenFileInDevice = false;
+        m_parts.Listen.ListenFileInDevice = false;
         FillSessionFiles(name, FillKind::Chosen);
         if (SessionFileRows.MaxRow < 0) ClearListenPlots();
         m_parts.SessionBox.SessionMenuItemSelect(
@@ -361,7 +362,7 @@ void SessionPanel::RedrawListenPlots() {
 }
 
 void SessionPanel::ClearListenPlots() {
-    ListenCurves::ClearCurves();
+    m_parts.Listen.ClearCurves();
     for (ListenPlot* p : m_parts.ListenPlots)
         if (p->PlotEnabled()) p->PlotEnabled(false);
     for (VerifyPlot* p : m_parts.VerifyPlots)
@@ -442,7 +443,8 @@ void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
     // A store lost part-way may have replaced part of what the device held: no file is its AEQ.
     using CorrectionUpload::UploadResult;
     if (outcome.Result == UploadResult::Failed)
-        ForgetDeviceAeq(m_parts.PlotState, m_parts.PlotState.CurrentAeqSession, QString());
+        ForgetDeviceAeq(m_parts.PlotState, m_parts.Listen, m_parts.PlotState.CurrentAeqSession,
+                        QString());
     // Whatever went to the device replaced the design the toolbar uploaded, unless it was that
     // design's own auto-saved copy.
     if (outcome.Result == UploadResult::Failed || (outcome.Result == UploadResult::Done && stored))
@@ -454,12 +456,12 @@ void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
 
 void SessionPanel::SessionFileStored(const QString& name) {
     // A file stored over the one the device holds now holds something else.
-    ForgetDeviceAeq(m_parts.PlotState, CurrentName(), name);
+    ForgetDeviceAeq(m_parts.PlotState, m_parts.Listen, CurrentName(), name);
     if (WizardNavigation::CurrentPage != kListenPage) return;
     // The panel lists the new file; a file overwritten while loaded is loaded no more.
     m_parts.Listen.ListenFile.clear();
     m_parts.Listen.ListenLoaded = false;
-    ListenCurves::ListenFileInDevice = false;
+    m_parts.Listen.ListenFileInDevice = false;
     ReInitfileListen();
     m_parts.ListenInfo->CheckAeqDeviceMatch();
 }
@@ -523,7 +525,7 @@ void SessionPanel::BtnSession_Click(int Index) {
             const QString caption = Text("StrMainBtn_8");
             m_parts.Controls.BtnSession[kRenameFile]->eStatus(1, caption);
             if (m_parts.Store.ShowNameEntry(kRenameFileMode) && m_parts.Listen.ListenFile != old) {
-                ForgetDeviceAeq(m_parts.PlotState, session, old);
+                ForgetDeviceAeq(m_parts.PlotState, m_parts.Listen, session, old);
                 SessionFileRows.Rows[std::size_t(selected)].Name = m_parts.Listen.ListenFile;
                 m_parts.GridTabSession->RefreshName(selected, m_parts.Listen.ListenFile);
                 m_parts.ListenInfo->CheckAeqDeviceMatch();
@@ -570,11 +572,11 @@ void SessionPanel::DeleteCurrentSession() {
             !QFileInfo::exists(SessionStore::SessionsFolder() + QLatin1Char('/') + name +
                                QLatin1Char('/') + m_parts.PlotState.CurrentAeqFile +
                                QStringLiteral(".aeq")))
-            ForgetDeviceAeq(m_parts.PlotState, name, QString());
+            ForgetDeviceAeq(m_parts.PlotState, m_parts.Listen, name, QString());
         ReInitfileListen();
         return;
     }
-    ForgetDeviceAeq(m_parts.PlotState, name, QString());
+    ForgetDeviceAeq(m_parts.PlotState, m_parts.Listen, name, QString());
     SessionFileRows = {};
     SessionFileRows.Rows.assign(1, SessionFileRow{});
     m_parts.GridTabSession->RemoveAllRow();
@@ -608,7 +610,7 @@ void SessionPanel::DeleteListenFile() {
     if (!onDisk.contains(file + QStringLiteral(".aeq"), Qt::CaseSensitive)) {
         // Gone meanwhile: said so, and the list follows the folder.
         Warn(Text("StrMsgBox_17"), Text("StrMainBtn_7"));
-        ForgetDeviceAeq(m_parts.PlotState, session, file);
+        ForgetDeviceAeq(m_parts.PlotState, m_parts.Listen, session, file);
         m_parts.ListenInfo->ShowListenFileInfo(false);
         ReInitfileListen();
         return;
@@ -621,7 +623,7 @@ void SessionPanel::DeleteListenFile() {
         Warn(Text("StrFileNotDeleted"), Text("StrMainBtn_7"));
         return;
     }
-    ForgetDeviceAeq(m_parts.PlotState, session, file);
+    ForgetDeviceAeq(m_parts.PlotState, m_parts.Listen, session, file);
     m_parts.ListenInfo->ShowListenFileInfo(false);
     ReInitfileListen();
 }

@@ -99,6 +99,8 @@ private:
     void DeleteListenFile();
 
     Parts m_parts;
+    // The current session lists at least one stored correction (the panel shows its list).
+    bool m_sessionHasFiles = true;
 };
 
 }  // namespace eqwizard

@@ -123,7 +123,7 @@ bool StoredCorrectionEdit::LoadEdit(qint16 slot, qint16 channel) {
     // the user agrees; nothing changes before the answer. Names are no proof: every
     // measurement is named alike, so the response in use is compared as well.
     QLabel* irLabel = m_labels.Label(QStringLiteral("LabelImportExportIR"));
-    if ((IrChoice::CurrentIrName != S.IrName || !ResponseInUseIs(S)) &&
+    if ((m_ir.CurrentIrName != S.IrName || !ResponseInUseIs(S)) &&
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrMsgBox_19")),
                          Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
                          LanguageTable::GetLangText(QStringLiteral("StrMsgBox_20"))) !=
@@ -138,7 +138,7 @@ bool StoredCorrectionEdit::LoadEdit(qint16 slot, qint16 channel) {
         return false;
     }
     page.Iir.IirResetUnused = d.ResetUnusedFilters == 1 ? 1 : 0;
-    IrChoice::CurrentIrName = S.IrName;
+    m_ir.CurrentIrName = S.IrName;
     if (irLabel) {
         irLabel->setText(S.IrName);
         irLabel->setToolTip(S.IrName);

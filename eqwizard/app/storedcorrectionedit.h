@@ -15,15 +15,17 @@ namespace eqwizard {
 
 class DesignPage;
 class FixedLabels;
+struct IrChoice;
 struct WizardControls;
 
 class StoredCorrectionEdit {
 public:
-    // Edits through page and engine (none: nothing is edited); the response's name is shown in
-    // labels' import/export label, a changed preset's mark in controls' preset boxes.
+    // Edits through page and engine (none: nothing is edited); the response's name goes into ir
+    // and is shown in labels' import/export label, a changed preset's mark in controls' preset
+    // boxes.
     StoredCorrectionEdit(const std::unique_ptr<DesignPage>& page, Platform::AeqEngine* engine,
-                         const FixedLabels& labels, const WizardControls& controls)
-        : m_page(page), m_engine(engine), m_labels(labels), m_controls(controls) {}
+                         IrChoice& ir, const FixedLabels& labels, const WizardControls& controls)
+        : m_page(page), m_engine(engine), m_ir(ir), m_labels(labels), m_controls(controls) {}
 
     // The stored correction last read becomes the design page's live design for the device
     // slot and channel; false when there was nothing to load, it was refused or the user
@@ -33,6 +35,7 @@ public:
 private:
     const std::unique_ptr<DesignPage>& m_page;
     Platform::AeqEngine* m_engine;
+    IrChoice& m_ir;
     const FixedLabels& m_labels;
     const WizardControls& m_controls;
 };

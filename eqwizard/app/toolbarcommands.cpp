@@ -14,7 +14,6 @@
 #include "eqwizard/app/toolbarpicture.h"
 #include "eqwizard/app/toolbarupload.h"
 #include "eqwizard/app/wizardcontrols.h"
-#include "eqwizard/listen/listencurves.h"
 #include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/sessionstore.h"
@@ -52,7 +51,7 @@ void ToolbarCommands::ToolbarImage_Click(int Index) {
             // The listen page's panel turns to the new session, which holds nothing yet.
             m_parts.Listen.ListenFile.clear();
             m_parts.Listen.ListenLoaded = false;
-            ListenCurves::ListenFileInDevice = false;
+            m_parts.Listen.ListenFileInDevice = false;
             if (m_parts.Controls.ComboSession)
                 m_parts.Controls.ComboSession->cCaption(SessionStore::CurrentSessionName);
             m_parts.Sessions->ReInitfileListen();

@@ -15,6 +15,7 @@
 #include "eqwizard/shell/localefacts.h"
 #include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
+#include "eqwizard/store/listenloader.h"
 #include "eqwizard/verify/verifyplot.h"
 
 namespace eqwizard {
@@ -42,7 +43,8 @@ private:
 
 }  // namespace
 
-WizardPlots::WizardPlots(Arrays plots, PlotViewState& views) : m_plots(plots), m_views(views) {}
+WizardPlots::WizardPlots(Arrays plots, PlotViewState& views, const ListenState& listen)
+    : m_plots(plots), m_views(views), m_listen(listen) {}
 
 WizardPlots::~WizardPlots() { Release(); }
 
@@ -71,9 +73,11 @@ void WizardPlots::Build(QWidget* canvas) {
         a.Design[k] = design;
         m_designResults.push_back(std::make_unique<DesignResultPlot>(design));
         a.DesignResults[k] = m_designResults.back().get();
-        a.Listen[k] = new ListenPlot(*m_plotLang, *m_mapper, m_views, canvas);
+        a.Listen[k] =
+            new ListenPlot(*m_plotLang, *m_mapper, m_views, m_listen.ListenResults, canvas);
         a.Listen[k]->SetTraceStateFolder(tmp);
-        a.Verify[k] = new VerifyPlot(*m_plotLang, *m_mapper, m_views, canvas);
+        a.Verify[k] = new VerifyPlot(*m_plotLang, *m_mapper, m_views, m_listen.ListenResults,
+                                     m_listen.VerifyResults, canvas);
         QWidget* all[4] = {a.Measure[k], a.Design[k], a.Listen[k], a.Verify[k]};
         for (QWidget* w : all) {
             const double h = (w == a.Measure[k] && i == 2) ? 3885 : kPlotHeight;

@@ -13,6 +13,7 @@ class VerifyPlot;
 class PlotLanguage;
 class TracePointMapper;
 struct PlotViewState;
+struct ListenState;
 
 namespace eqwizard {
 
@@ -30,8 +31,9 @@ public:
         std::array<ListenPlot*, 3>& Listen;
         std::array<VerifyPlot*, 3>& Verify;
     };
-    // The plots share views (the trace catalogue and review ranges set up here).
-    WizardPlots(Arrays plots, PlotViewState& views);
+    // The plots share views (the trace catalogue and review ranges set up here); the listen and
+    // verify plots draw the curves of listen.
+    WizardPlots(Arrays plots, PlotViewState& views, const ListenState& listen);
     ~WizardPlots();
 
     // The plots on canvas, hidden at their start places, with the trace state kept in Tmp.
@@ -45,6 +47,7 @@ public:
 private:
     Arrays m_plots;
     PlotViewState& m_views;
+    const ListenState& m_listen;
     std::unique_ptr<PlotLanguage> m_plotLang;
     std::unique_ptr<TracePointMapper> m_mapper;
     std::vector<std::unique_ptr<ResultPlot>> m_designResults;

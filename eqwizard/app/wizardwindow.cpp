@@ -111,10 +111,10 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
       Pointer(std::make_unique<PointerTracker>(PointerTracker::Parts{
           Stacks, PanelLayout, MeasurePlots, DesignPlots, ListenPlots, VerifyPlots,
           GridEQpostTarget, GridEQTarget, GridTargetSeg, GridSmoothMagn, GridSmoothPhase,
-          GridTabSession, Sessions, Intake, PlotState})),
+          GridTabSession, Sessions, Intake, PlotState, Listen})),
       Intake(services.gAeq, PageDesign, DesignPlotResults, MeasurePlotResults,
              {Controls.LabelAutoIrCutWin, TextLatency, TextFreqMinMax}, PlotState),
-      CorrectionEdit(PageDesign, services.gAeq, Labels, Controls),
+      CorrectionEdit(PageDesign, services.gAeq, Ir, Labels, Controls),
       Store(services.gAeq, PageDesign, PlotState, Listen, SessionBox, *this),
       Upload(services.Client, services.gAeq, PageDesign, Listen, TimerProcessing, *this),
       m_services(std::move(services)) {
@@ -247,7 +247,7 @@ void WizardWindow::Form_Load() {
          VerifyPlots},
         {m_services.Client, m_services.AudioDevices, m_services.Sweep, m_services.gAeq, &PlotState,
          &Listen},
-        Audio, this);
+        Audio, Ir, this);
     PageMeasure->PlotResize = [this] { Layout.plotResize(); };
     // The loaded file's information fills the session panel's info frame.
     ListenFileInfoControls info{Controls.BtnSession,
@@ -434,7 +434,7 @@ bool WizardWindow::LoadDefaultIR() {
     std::vector<double> first(kUpper + 1), second(kUpper + 1, 0.0), third(kUpper + 1, 0.0);
     for (int i = 0; i <= kUpper; ++i) first[std::size_t(i)] = 48000.0 / 2 * i / kUpper;
     if (!StateFileStore::SaveIrTmp(QStringLiteral("Default"), first, second, third)) return false;
-    IrChoice::CurrentIrName = QStringLiteral("Default");
+    Ir.CurrentIrName = QStringLiteral("Default");
     return !m_services.gAeq ||
            m_services.gAeq->SetIrResponse(first, second, third) == Platform::kAeqOk;
 }
@@ -458,7 +458,7 @@ bool WizardWindow::LoadLastIr() {
         LoadDefaultIR();
         return false;
     }
-    IrChoice::CurrentIrName = ir->Name;
+    Ir.CurrentIrName = ir->Name;
     if (QLabel* l = Label(QStringLiteral("LabelImportExportIR"))) {
         l->setText(ir->Name);
         l->setToolTip(ir->Name);

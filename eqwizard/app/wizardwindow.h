@@ -36,6 +36,7 @@
 #include "eqwizard/listen/gridtabfile.h"
 #include "eqwizard/measure/audiochoice.h"
 #include "eqwizard/plotengine/plotshared.h"
+#include "eqwizard/shell/irchoice.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/sessionstore.h"
@@ -134,11 +135,16 @@ public:
     // What the plots, pages and parts share of the plot views (ranges, cut window, extremes,
     // result curves, trace colours, the plot view chosen); each gets it by reference.
     PlotViewState PlotState;
-    // The stored correction loaded for listening; the loader, the session panel, the upload, the
-    // verification and the file information get it by reference.
+    // The stored correction loaded for listening, its curves, the verification's and the view the
+    // listen page shows; the loader, the session panel, the upload, the verification, the file
+    // information, the measure page, the listen and verify plots and the layout get it by
+    // reference.
     ListenState Listen;
     // The chosen audio interface and channels (read from Asio.tmp before the load).
     AudioChoice Audio;
+    // The impulse response the engine was given last and the file kind the IR dialogs offer
+    // first; the measure page and the stored-correction edit get it by reference.
+    IrChoice Ir;
     // The window's parts, each with one job: page switching, the listen page's auto-save, its
     // session panel, the bypass buttons, the side-panel tabs, pointer tracking and the fixed
     // labels; below, the preset save buttons, the plot-view buttons and the session box, and
@@ -188,12 +194,14 @@ public:
     // The plots above built, set up and released.
     WizardPlots Plots{{MeasurePlots, MeasurePlotResults, DesignPlots, DesignPlotResults,
                        ListenPlots, VerifyPlots},
-                      PlotState};
+                      PlotState,
+                      Listen};
     QWidget* FrameSession = nullptr;
     // The side panel stacks of pages 1..3, and the pages laid out for the window's size.
     SidePanelStacks Stacks{FramePages, PanelLayout, Pages};
     PageLayout Layout{{*this, Labels, FrameToolBar, FramePages, ImageProcessing, FrameSession,
-                       MeasurePlots, DesignPlots, ListenPlots, VerifyPlots, Stacks, PlotState}};
+                       MeasurePlots, DesignPlots, ListenPlots, VerifyPlots, Stacks, PlotState,
+                       Listen}};
 
     // The other grids the wheel can scroll (set by the pages that build them; a grid that is
     // not a GridTab is never a wheel target).

@@ -1,12 +1,11 @@
-// eqwizard/listen/listencurves.cpp — the listen and verify result store.
+// eqwizard/listen/listencurves.cpp — the empty listen and verify curves, the review time traces.
 #include "eqwizard/listen/listencurves.h"
 
 #include <initializer_list>
 
 namespace ListenCurves {
 
-namespace {
-ListenResultArrays OneElementListen() {
+ListenResultArrays EmptyListenCurves() {
     ListenResultArrays l;
     for (std::vector<double>* v :
          {&l.IrcTimeLin,     &l.IrcTimeLog,       &l.IrcTimeAxis,    &l.FreqAxisLin,
@@ -22,7 +21,7 @@ ListenResultArrays OneElementListen() {
     return l;
 }
 
-VerifyResultArrays OneElementVerify() {
+VerifyResultArrays EmptyVerifyCurves() {
     VerifyResultArrays r;
     for (std::vector<double>* v :
          {&r.VerFreqAxisLog, &r.VerFreqAxisLin, &r.IrcAfterMagn, &r.IrcsAfterMagn, &r.IrcAfterPhase,
@@ -31,22 +30,10 @@ VerifyResultArrays OneElementVerify() {
         v->assign(1, 0.0);
     return r;
 }
-}  // namespace
 
-ListenResultArrays ListenResults = OneElementListen();
-VerifyResultArrays VerifyResults = OneElementVerify();
-qint16 VerifyViewOn = 0;
-bool SessionHasFiles = true;
-bool ListenFileInDevice = false;
-
-void ClearCurves() {
-    ListenResults = OneElementListen();
-    VerifyResults = OneElementVerify();
-}
-
-bool ReviewTimeTrace(qint16 t, bool lin, const TimeTrace& second, std::span<const double>& x,
-                     std::span<const double>& y) {
-    const ListenResultArrays& c = ListenResults;
+bool ReviewTimeTrace(const ListenResultArrays& stored, qint16 t, bool lin, const TimeTrace& second,
+                     std::span<const double>& x, std::span<const double>& y) {
+    const ListenResultArrays& c = stored;
     const TimeTrace traces[3] = {{c.IrcTimeAxis, c.IrcTimeLin, c.IrcTimeLog},
                                  second,
                                  {c.IrcEqTimeAxis, c.IrcEqTimeLin, c.IrcEqTimeLog}};

@@ -1,7 +1,7 @@
 // eqwizard/listen/listencurves.h — module ListenCurves: the curves of the listen and verify
-// page. ListenResults holds a stored correction of a session (the listen traces, and the verify
-// plot's "Before" and "Equalized" traces); VerifyResults the verification measurement (the
-// verify plot's "After" traces). Time axes in seconds, magnitudes in dB, phases in degrees,
+// page. ListenResultArrays holds a stored correction of a session (the listen traces, and the
+// verify plot's "Before" and "Equalized" traces); VerifyResultArrays the verification measurement
+// (the verify plot's "After" traces). Time axes in seconds, magnitudes in dB, phases in degrees,
 // group delays in ms, frequencies in Hz. "Lin"/"Log": the array drawn on the linear or the
 // logarithmic scale of the kind (amplitude on the time kind, the frequency axis otherwise).
 #pragma once
@@ -35,18 +35,10 @@ struct VerifyResultArrays {
 
 namespace ListenCurves {
 
-// Start-up state: every array one element of value 0 (no trace has two X values).
-extern ListenResultArrays ListenResults;
-extern VerifyResultArrays VerifyResults;
-// Non-zero: the listen page shows the verify plots, zero: the listen plots.
-extern qint16 VerifyViewOn;
-// The current session lists at least one stored correction (the session panel shows its list).
-extern bool SessionHasFiles;
-// The file loaded for listening is the correction last stored into the device.
-extern bool ListenFileInDevice;
-
-// Every array of both groups back to one element of value 0 (start-up and the page's reset).
-void ClearCurves();
+// No curves: every array one element of value 0 (no trace has two X values), as at start-up and
+// after the page's reset.
+ListenResultArrays EmptyListenCurves();
+VerifyResultArrays EmptyVerifyCurves();
 
 // One time trace: its axis and its levels on the linear and the logarithmic scale.
 struct TimeTrace {
@@ -54,9 +46,9 @@ struct TimeTrace {
     const std::vector<double>& Lin;
     const std::vector<double>& Log;
 };
-// Time trace t of a review plot: 0 the stored cut response, 1 `second` (the plot's own), 2 the
-// stored equalized response, at the scale lin picks; false for any other t.
-bool ReviewTimeTrace(qint16 t, bool lin, const TimeTrace& second, std::span<const double>& x,
-                     std::span<const double>& y);
+// Time trace t of a review plot: 0 the stored cut response of `stored`, 1 `second` (the plot's
+// own), 2 the stored equalized response, at the scale lin picks; false for any other t.
+bool ReviewTimeTrace(const ListenResultArrays& stored, qint16 t, bool lin, const TimeTrace& second,
+                     std::span<const double>& x, std::span<const double>& y);
 
 }  // namespace ListenCurves

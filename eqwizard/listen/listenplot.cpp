@@ -14,12 +14,12 @@ using namespace PlotCore;
 namespace {
 using Span = std::span<const double>;
 
-bool ListenSource(qint16 k, qint16 t, qint16 linLog, Span& x, Span& y) {
-    const ListenResultArrays& c = ListenCurves::ListenResults;
+bool ListenSource(const ListenResultArrays& c, qint16 k, qint16 t, qint16 linLog, Span& x,
+                  Span& y) {
     const bool lin = linLog == 1;
     if (k == kTime)
-        return ListenCurves::ReviewTimeTrace(t, lin, {c.AeqTimeAxis, c.AeqTimeLin, c.AeqTimeLog}, x,
-                                             y);
+        return ListenCurves::ReviewTimeTrace(c, t, lin, {c.AeqTimeAxis, c.AeqTimeLin, c.AeqTimeLog},
+                                             x, y);
     const std::vector<double>& ir = lin ? c.FreqAxisLin : c.FreqAxisLog;
     const std::vector<double>& eq = lin ? c.EqFreqAxisLin : c.EqFreqAxisLog;
     if (k == kMagn) {
@@ -44,7 +44,7 @@ bool ListenSource(qint16 k, qint16 t, qint16 linLog, Span& x, Span& y) {
 }
 }  // namespace
 
-ReviewFamily ListenFamily(PlotViewState& views) {
+ReviewFamily ListenFamily(PlotViewState& views, const ListenResultArrays& curves) {
     ReviewFamily f;
     f.Ranges = {&views.ListenTimeRange, &views.ListenMagnRange, nullptr, &views.ListenUnwrapRange,
                 &views.ListenGroupDlyRange};
@@ -52,8 +52,12 @@ ReviewFamily ListenFamily(PlotViewState& views) {
     f.Legend = {&TraceSelector::TraceLongName, false};
     f.Names = &M::ListenTraceNames();
     f.Colors = {&views.ListenColorsTime, &views.ListenColorsMagn, &views.ListenColorsPhase};
-    f.TraceSource = ListenSource;
-    f.AdaptArrays = [](qint16 k) { return SourceArrays(ListenSource, k, k == kMagn ? 7 : 4); };
+    f.TraceSource = [&curves](qint16 k, qint16 t, qint16 linLog, Span& x, Span& y) {
+        return ListenSource(curves, k, t, linLog, x, y);
+    };
+    f.AdaptArrays = [source = f.TraceSource](qint16 k) {
+        return SourceArrays(source, k, k == kMagn ? 7 : 4);
+    };
     return f;
 }
 
@@ -74,8 +78,8 @@ const std::vector<qint16>& ListenDefaultShown(qint16 kind) {
 }
 
 ListenPlot::ListenPlot(const PlotLanguage& lang, TracePointMapper& mapper, PlotViewState& views,
-                       QWidget* parent)
-    : ReviewPlot(ListenFamily(views), lang, mapper, views, parent) {}
+                       const ListenResultArrays& curves, QWidget* parent)
+    : ReviewPlot(ListenFamily(views, curves), lang, mapper, views, parent) {}
 
 void ListenPlot::AddCurve_Listen(qint16 Index, qint16 nTypePlot) { AddCurveOf(Index, nTypePlot); }
 

@@ -1,16 +1,19 @@
 // eqwizard/listen/listenplot.h — ListenPlot: the listen page's plot (three instances, row
-// PlotIndex of the listen ranges). Shows a stored correction's curves of ListenCurves and keeps
-// each instance's trace order and shown flags in two files of the AEQ Tmp folder:
+// PlotIndex of the listen ranges). Shows a stored correction's curves (the listen state's) and
+// keeps each instance's trace order and shown flags in two files of the AEQ Tmp folder:
 // PlotPosTracesListen<i>.tmp (positions) and PlotTracesListen<i>.tmp (shown flags), one 16-bit
 // little-endian value per trace, kinds 0..4 in turn (52 bytes for the counts 2, 7, 4, 4, 4).
 #pragma once
 #include "eqwizard/plotengine/reviewplot.h"
 
+struct ListenResultArrays;
+
 class ListenPlot : public ReviewPlot {
     Q_OBJECT
 public:
+    // curves (the stored correction's) is not owned and outlives the control.
     ListenPlot(const PlotLanguage& lang, TracePointMapper& mapper, PlotViewState& views,
-               QWidget* parent = nullptr);
+               const ListenResultArrays& curves, QWidget* parent = nullptr);
 
     // Trace Index of kind nTypePlot has data: its listen colour, redrawn when the kind is shown.
     void AddCurve_Listen(qint16 Index, qint16 nTypePlot);
@@ -41,9 +44,9 @@ private:
     KindValues m_savedOrder;
 };
 
-// The listen family of the review plot: listen ranges and start time, ListenCurves curves,
+// The listen family of the review plot: listen ranges and start time, the curves of curves,
 // listen names and colours, the listen legend tables.
-ReviewFamily ListenFamily(PlotViewState& views);
+ReviewFamily ListenFamily(PlotViewState& views, const ListenResultArrays& curves);
 // Default positions and shown flags of the listen traces per kind (kinds 2..4 share a list).
 const std::vector<qint16>& ListenDefaultPositions(qint16 kind);
 const std::vector<qint16>& ListenDefaultShown(qint16 kind);

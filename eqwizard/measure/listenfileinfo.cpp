@@ -2,7 +2,6 @@
 
 #include <QLabel>
 
-#include "eqwizard/listen/listencurves.h"
 #include "eqwizard/measure/audiochoice.h"
 #include "eqwizard/measure/dialogparts.h"
 #include "eqwizard/plotengine/plotshared.h"
@@ -88,7 +87,6 @@ ListenFileInfo::ListenFileInfo(ListenFileInfoControls controls, const PlotViewSt
 }
 
 void ListenFileInfo::ShowListenFileInfo(bool Show) {
-    namespace L = ListenCurves;
     if (Show) {
         const StoredAeqInfoRecord& f = m_listen.ListenInfo;
         LabelInfos[0]->setText(f.CorrectionType == 0   ? QStringLiteral("FIR")
@@ -108,7 +106,7 @@ void ListenFileInfo::ShowListenFileInfo(bool Show) {
     } else {
         m_listen.ListenFile.clear();
         m_listen.ListenLoaded = false;
-        L::ListenFileInDevice = false;
+        m_listen.ListenFileInDevice = false;
         for (QLabel* l : LabelInfos) l->setText(kNone);
         for (int i = 2; i <= 5; ++i) Enable(m_c.BtnSession[std::size_t(i)], false);
     }
@@ -123,12 +121,11 @@ void ListenFileInfo::ShowMismatch(bool shown) {
 void ListenFileInfo::DisableVerify() {
     Enable(m_c.BtnAsio[2], false);
     Enable(m_c.BtnAsio[3], false);
-    ListenCurves::VerifyViewOn = 0;
+    m_listen.VerifyViewOn = 0;
     Status(m_c.BtnAsio[3], 0, "StrMainBtn_5");
 }
 
 void ListenFileInfo::CheckAeqDeviceMatch() {
-    namespace L = ListenCurves;
     const auto& b = m_c.BtnSession;
     if (!m_listen.ListenLoaded) {
         ShowMismatch(false);
@@ -139,7 +136,7 @@ void ListenFileInfo::CheckAeqDeviceMatch() {
         return;
     }
     // The device's AEQ mark is the one record of what the device holds.
-    L::ListenFileInDevice =
+    m_listen.ListenFileInDevice =
         PlotShared::IsCurrentAeqFile(m_views, m_listen.ListenSession, m_listen.ListenFile);
     const qint16 slot = ToolStartup::DeviceSlot, channel = ToolChannel::AeqChannel;
     const qint32 c = AeqLoader::GetChannelAeqCapability(slot, channel);
@@ -168,10 +165,10 @@ void ListenFileInfo::CheckAeqDeviceMatch() {
     Enable(b[5], true);
     const bool otherSession =
         SessionStore::SessionNames.value(SessionStore::CurrentSession) != m_listen.ListenSession;
-    if (otherSession || L::ListenFileInDevice) {
+    if (otherSession || m_listen.ListenFileInDevice) {
         Enable(b[4], false);
         Status(b[4], 0, "StrSTORE");
-        if (L::ListenFileInDevice) {
+        if (m_listen.ListenFileInDevice) {
             Enable(m_c.BtnAsio[2], true);
             if (m_audio.VerifyAvailable != 0) Enable(m_c.BtnAsio[3], true);
             return;

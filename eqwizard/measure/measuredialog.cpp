@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "eqwizard/measure/dialogparts.h"
-#include "eqwizard/shell/irchoice.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/audio/sweepmeasurer.h"
@@ -117,7 +116,6 @@ void MeasureDialog::MeasureTimer_Timer() {
             return;
         }
         MeasureStep = 5;
-        IrChoice::CurrentIrName = name;
         if (m_env.ShowIrName) m_env.ShowIrName(name + QStringLiteral(" *"));
         MeasureStep = 6;
     } else if (m_env.SaveFileMode == 1) {

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QMenu>
 
-#include "eqwizard/listen/listencurves.h"
 #include "eqwizard/measure/audiochoice.h"
 #include "eqwizard/measure/measuredialog.h"
 #include "eqwizard/measure/mictestdialog.h"
@@ -15,6 +14,7 @@
 #include "eqwizard/shell/irchoice.h"
 #include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
+#include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/verification.h"
 #include "eqwizard/verify/verifyplot.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
@@ -65,8 +65,8 @@ QString IrFolder() {
 }  // namespace
 
 MeasurePage::MeasurePage(MeasurePageControls controls, MeasurePageServices services,
-                         AudioChoice& audio, QWidget* window)
-    : QObject(window), m_c(controls), m_s(services), m_audio(audio), m_window(window) {
+                         AudioChoice& audio, IrChoice& ir, QWidget* window)
+    : QObject(window), m_c(controls), m_s(services), m_audio(audio), m_ir(ir), m_window(window) {
     MenuAsio = new QMenu(window);
     for (int i = 0; i < 6; ++i)
         if (ChoiceBox* c = m_c.ComboAsio[std::size_t(i)])
@@ -179,8 +179,11 @@ void MeasurePage::BtnAsio_Click(int Index) {
     const QString caption = button ? button->Caption() : T(kCaptions[Index]);
     if (button) button->eStatus(1, caption);
     if (Index == 3) {
-        ListenCurves::VerifyViewOn = qint16(1 - ListenCurves::VerifyViewOn);
-        if (button) button->eStatus(ListenCurves::VerifyViewOn, caption);
+        if (m_s.Listen) {
+            qint16& on = m_s.Listen->VerifyViewOn;
+            on = qint16(1 - on);
+            if (button) button->eStatus(on, caption);
+        }
         Relayout();
         return;
     }
@@ -223,7 +226,7 @@ void MeasurePage::BtnAsio_Click(int Index) {
         }
         if (m_lastRunSucceeded && ComputeVerification(samples)) {
             m_audio.VerifyAvailable = -1;
-            ListenCurves::VerifyViewOn = 1;
+            m_s.Listen->VerifyViewOn = 1;
             if (FlatPushButton* view = m_c.BtnAsio[3]) {
                 view->eEnabled(true);
                 view->eStatus(1, view->Caption());
@@ -244,9 +247,11 @@ void MeasurePage::Relayout() {
 }
 
 bool MeasurePage::ComputeVerification(const std::vector<double>& samples) {
-    if (!m_s.gAeq || !m_s.Views || !m_s.Listen ||
-        !ListenCurves::ComputeVerify(*m_s.gAeq, *m_s.Views, *m_s.Listen, samples))
-        return false;
+    if (!m_s.gAeq || !m_s.Views || !m_s.Listen) return false;
+    std::optional<VerifyResultArrays> after =
+        ListenCurves::ComputeVerify(*m_s.gAeq, *m_s.Views, *m_s.Listen, samples);
+    if (!after) return false;
+    m_s.Listen->VerifyResults = std::move(*after);
     // Every verify plot takes its 27 traces with drawing off, then draws once and restarts its
     // zoom histories from the new ranges.
     for (VerifyPlot* p : m_c.VerifyPlots)
@@ -293,7 +298,9 @@ std::optional<IrResponse> MeasurePage::StoreMeasured(const QString& name,
 
 std::optional<IrResponse> MeasurePage::SaveMyIr(const QString& name,
                                                 const std::vector<double>& ir) {
-    return StoreMeasured(name, ir, QStringLiteral("Ir.tmp"));
+    std::optional<IrResponse> r = StoreMeasured(name, ir, QStringLiteral("Ir.tmp"));
+    if (r) m_ir.CurrentIrName = name;
+    return r;
 }
 
 std::optional<IrResponse> MeasurePage::SaveMyIrVerify(const QString& name,
@@ -309,7 +316,7 @@ void MeasurePage::IrFileImage_Click(int Index) {
     if (Index == IrFileImage::Import) {
         if (ImportIr()) {
             ShowPageButtons();
-            ShowIrName(IrChoice::CurrentIrName);
+            ShowIrName(m_ir.CurrentIrName);
         }
     } else if (Index == IrFileImage::Export) {
         ExportIr();
@@ -322,14 +329,14 @@ void MeasurePage::WrongFile() {
 }
 
 bool MeasurePage::ImportIr() {
-    if (IrChoice::IrFilterIndex == 0) IrChoice::IrFilterIndex = 1;
+    if (m_ir.IrFilterIndex == 0) m_ir.IrFilterIndex = 1;
     QStringList filters;
     for (const char* f : kImportFilters) filters << QString::fromLatin1(f);
     Platform::FileDialogRequest req;
     req.Kind = Platform::FileDialogRequest::Mode::Open;
     req.Path = IrFolder();
     req.Filter = filters.join(QStringLiteral(";;"));
-    req.SelectedFilter = filters.value(std::clamp<int>(IrChoice::IrFilterIndex, 1, 4) - 1);
+    req.SelectedFilter = filters.value(std::clamp<int>(m_ir.IrFilterIndex, 1, 4) - 1);
     const QString path = Platform::AskFile(req);
     if (path.isEmpty()) return false;
     const QString name = TitleOf(path);
@@ -344,7 +351,7 @@ bool MeasurePage::ImportIr() {
             size <= kMaxIrTextFileBytes ? Platform::ReadFileHead(path, 4096) : std::nullopt;
         const bool rita = head && IsRitaText(QByteArray(reinterpret_cast<const char*>(head->data()),
                                                         qsizetype(head->size())));
-        IrChoice::IrFilterIndex = rita ? 2 : 1;
+        m_ir.IrFilterIndex = rita ? 2 : 1;
         const Platform::LineWalk lines = Platform::LinesOfFile(path, Platform::kMaxExportLineBytes);
         if (head && rita) {
             qint32 fs = 0;
@@ -359,7 +366,7 @@ bool MeasurePage::ImportIr() {
             r = ReadSmaartIr(lines);
         }
     } else if (ext == QStringLiteral("IRW")) {
-        IrChoice::IrFilterIndex = 3;
+        m_ir.IrFilterIndex = 3;
         const auto samples = ReadIrwFile(path);
         if (samples && m_s.gAeq) {
             IrResponse conv;
@@ -368,7 +375,7 @@ bool MeasurePage::ImportIr() {
                 r = std::move(conv);
         }
     } else if (ext == QStringLiteral("AIR")) {
-        IrChoice::IrFilterIndex = 4;
+        m_ir.IrFilterIndex = 4;
         r = ReadIrFile(path);
     }
     // A response the engine cannot design from is refused here, before anything changes.
@@ -388,13 +395,13 @@ bool MeasurePage::StoreAndSend(IrResponse r, const QString& name) {
                          Platform::MsgIcon::Exclamation, T("StrERROR"));
         return false;
     }
-    IrChoice::CurrentIrName = name;
+    m_ir.CurrentIrName = name;
     SendToEngine(std::move(r));
     return true;
 }
 
 bool MeasurePage::ExportIr() {
-    if (IrChoice::IrFilterIndex == 0) IrChoice::IrFilterIndex = 1;
+    if (m_ir.IrFilterIndex == 0) m_ir.IrFilterIndex = 1;
     Platform::FileDialogRequest req;
     req.Kind = Platform::FileDialogRequest::Mode::Save;
     req.Path = IrFolder();
@@ -413,7 +420,7 @@ bool MeasurePage::ExportIr() {
         return false;
     }
     // The response keeps its place in Ir.tmp under the old name; only the shown name changes.
-    IrChoice::CurrentIrName = r->Name;
+    m_ir.CurrentIrName = r->Name;
     ShowIrName(r->Name);
     return true;
 }

@@ -32,6 +32,7 @@ class AudioDeviceList;
 namespace eqwizard {
 
 class ChoiceBox;
+struct IrChoice;
 
 // The IR file images, by their place in MeasurePageControls::IrFileImages.
 namespace IrFileImage {
@@ -62,9 +63,10 @@ class MeasurePage : public QObject {
     Q_OBJECT
 public:
     // Connects the controls' clicks; window is the dialogs' parent; audio (the window's, outlives
-    // this) is the choice the combos show and change.
+    // this) is the choice the combos show and change; ir (the window's, outlives this) takes the
+    // name of every response stored as Ir.tmp and the file kind last used.
     MeasurePage(MeasurePageControls controls, MeasurePageServices services, AudioChoice& audio,
-                QWidget* window);
+                IrChoice& ir, QWidget* window);
 
     // Lists the drivers and channels and shows the saved choice.
     void InitAsio();
@@ -84,8 +86,9 @@ public:
     // Gives a response to the engine; false (engine unchanged) when the engine refuses it.
     bool SendToEngine(IrResponse r);
     void ShowPageButtons();
-    // Converts measured samples (48000 Hz) and stores them as Ir.tmp under name: the response
-    // when stored, nullopt when the conversion or the write failed.
+    // Converts measured samples (48000 Hz) and stores them as Ir.tmp under name (then the
+    // current response's name): the response when stored, nullopt when the conversion or the
+    // write failed.
     std::optional<IrResponse> SaveMyIr(const QString& name, const std::vector<double>& ir);
     // The same for a verification measurement (IrVerify.tmp).
     std::optional<IrResponse> SaveMyIrVerify(const QString& name, const std::vector<double>& ir);
@@ -126,6 +129,7 @@ private:
     MeasurePageControls m_c;
     MeasurePageServices m_s;
     AudioChoice& m_audio;
+    IrChoice& m_ir;
     AudioLists m_lists;
     qint16 m_asioMenuOwner = 0;  // the chooser whose driver or channel menu opened last
     QWidget* m_window = nullptr;

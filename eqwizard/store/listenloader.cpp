@@ -148,11 +148,11 @@ bool ReadFileListen(PlotViewState& views, ListenState& listen, const QString& pa
     listen.StoredIirGainCode = b.IirGainCode.empty() ? std::vector<qint32>{0} : b.IirGainCode;
 
     const AeqProjectFile::ResultCurves& c = aeq.File.Curves;
-    ListenResults = BuildListenCurves(c);
+    listen.ListenResults = BuildListenCurves(c);
 
     // Ranges: magnitude fixed, unwrapped phase and group delay as the design page stored them,
     // time from the ends of the three time axes.
-    const ListenResultArrays& l = ListenResults;
+    const ListenResultArrays& l = listen.ListenResults;
     double tMax = l.IrcTimeAxis.empty() ? 0 : l.IrcTimeAxis.back();
     double tMin = l.IrcTimeAxis.empty() ? 0 : l.IrcTimeAxis.front();
     for (const Vec* axis : {&l.IrcEqTimeAxis, &l.AeqTimeAxis}) {

@@ -14,8 +14,9 @@
 
 struct PlotViewState;
 
-// The stored correction last loaded for listening. One owner (the wizard window) holds it and
-// hands it to the loader, the session panel, the upload and the verification.
+// The stored correction last loaded for listening, its curves and the verification measured
+// against it. One owner (the wizard window) holds it and hands it to the loader, the session
+// panel, the upload, the verification, the measure page and the listen and verify plots.
 struct ListenState {
     std::vector<qint32> StoredFirTaps{2097152};  // 24-bit codes; one 2097152 without taps
     std::vector<qint32> StoredIirFreq{0}, StoredIirQCode{0}, StoredIirGainCode{0};  // one 0 without
@@ -31,6 +32,20 @@ struct ListenState {
     // The loaded file as read: what EDIT on the listen page puts into the design page, whatever a
     // project loaded since has left in StateFileStore::Stored.
     StoredAeq ListenStored;
+    // The loaded file's curves (the listen traces, the verify plot's "Before" and "Equalized")
+    // and the verification's (the verify plot's "After"); every array one 0 until computed.
+    ListenResultArrays ListenResults = ListenCurves::EmptyListenCurves();
+    VerifyResultArrays VerifyResults = ListenCurves::EmptyVerifyCurves();
+    // Non-zero: the listen page shows the verify plots, zero: the listen plots.
+    qint16 VerifyViewOn = 0;
+    // The file loaded for listening is the correction last stored into the device.
+    bool ListenFileInDevice = false;
+
+    // Both groups of curves back to none (the page's reset).
+    void ClearCurves() {
+        ListenResults = ListenCurves::EmptyListenCurves();
+        VerifyResults = ListenCurves::EmptyVerifyCurves();
+    }
 };
 
 namespace ListenCurves {
@@ -40,8 +55,8 @@ ListenResultArrays BuildListenCurves(const AeqProjectFile::ResultCurves& c);
 
 // Reads AEQ/Sessions/<pathFile>/<NameFile>.aeq. A missing file ("StrMsgBox_17"), another
 // version or a damaged file ("StrWrongFileFormat"), titled "StrMsgBox_18", changes nothing and
-// gives false. Otherwise fills the listen curves, the listen ranges of views, listen (parameters,
-// stored taps and sections, ListenStored) and StateFileStore::Stored.
+// gives false. Otherwise fills listen (curves, parameters, stored taps and sections,
+// ListenStored), the listen ranges of views and StateFileStore::Stored.
 bool ReadFileListen(PlotViewState& views, ListenState& listen, const QString& pathFile,
                     const QString& NameFile);
 

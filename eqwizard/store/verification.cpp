@@ -44,12 +44,13 @@ std::pair<double, double> UnwrapSpan(std::initializer_list<const std::vector<dou
 
 }  // namespace
 
-bool ComputeVerify(Platform::AeqEngine& engine, PlotViewState& views, ListenState& listen,
-                   const std::vector<double>& samples) {
+std::optional<VerifyResultArrays> ComputeVerify(Platform::AeqEngine& engine, PlotViewState& views,
+                                                ListenState& listen,
+                                                const std::vector<double>& samples) {
     // Without a stored correction there is nothing to compare with.
     if (!listen.ListenLoaded) {
         Message(eqwizard::LanguageTable::GetLangText(QStringLiteral("StrVerifyNoAeq")));
-        return false;
+        return std::nullopt;
     }
     Platform::IrCutParam cut = listen.ListenIrCutParams;
     Platform::SmoothParam magn = listen.ListenSmoothMagnParams,
@@ -62,7 +63,7 @@ bool ComputeVerify(Platform::AeqEngine& engine, PlotViewState& views, ListenStat
             v.IrcAfterPhaseUnWr, v.IrcAfterGroupDly, v.IrcsAfterMagn, v.IrcsAfterPhase,
             v.IrcsAfterPhaseUnWr, v.IrcsAfterGroupDly, 48000) != Platform::kAeqOk) {
         Message(QStringLiteral("Error: 0 ") + engine.LastError());
-        return false;
+        return std::nullopt;
     }
     listen.ListenIrCutParams = cut;
     listen.ListenSmoothMagnParams = magn;
@@ -73,7 +74,7 @@ bool ComputeVerify(Platform::AeqEngine& engine, PlotViewState& views, ListenStat
     ToDegrees(v.IrcsAfterPhaseUnWr);
 
     // The after IR is drawn on the stored cut time axis, later by the FIR's latency.
-    const ListenResultArrays& l = ListenResults;
+    const ListenResultArrays& l = listen.ListenResults;
     v.IrcAfterTimeAxis = l.IrcTimeAxis;
     if (listen.ListenCorrType == 0 || listen.ListenCorrType == 2)
         for (double& t : v.IrcAfterTimeAxis) t += listen.ListenFirLatency;
@@ -104,8 +105,7 @@ bool ComputeVerify(Platform::AeqEngine& engine, PlotViewState& views, ListenStat
         views.VerifyRangeGroupDly[r].OrigYMin = -10;
         views.VerifyRangeGroupDly[r].OrigYMax = 10;
     }
-    VerifyResults = std::move(v);
-    return true;
+    return v;
 }
 
 }  // namespace ListenCurves

@@ -9,13 +9,12 @@ using namespace PlotCore;
 namespace {
 using Span = std::span<const double>;
 
-bool VerifySource(qint16 k, qint16 t, qint16 linLog, Span& x, Span& y) {
+bool VerifySource(const ListenResultArrays& b, const VerifyResultArrays& a, qint16 k, qint16 t,
+                  qint16 linLog, Span& x, Span& y) {
     const bool lin = linLog == 1;
-    const ListenResultArrays& b = ListenCurves::ListenResults;
-    const VerifyResultArrays& a = ListenCurves::VerifyResults;
     if (k == kTime)
         return ListenCurves::ReviewTimeTrace(
-            t, lin, {a.IrcAfterTimeAxis, a.IrcAfterTimeLin, a.IrcAfterTimeLog}, x, y);
+            b, t, lin, {a.IrcAfterTimeAxis, a.IrcAfterTimeLin, a.IrcAfterTimeLog}, x, y);
     if (k < kMagn || k > kGroupDly || t < 0 || t > 5) return false;
     using V = const std::vector<double>*;
     // rows: traces 0..5; columns: magnitude, phase, unwrapped phase, group delay
@@ -35,7 +34,8 @@ bool VerifySource(qint16 k, qint16 t, qint16 linLog, Span& x, Span& y) {
 }
 }  // namespace
 
-ReviewFamily VerifyFamily(PlotViewState& views) {
+ReviewFamily VerifyFamily(PlotViewState& views, const ListenResultArrays& before,
+                          const VerifyResultArrays& after) {
     ReviewFamily f;
     f.PopupTicksKind = true;
     f.Ranges = {&views.VerifyRangeTime, &views.VerifyRangeMagn, nullptr, &views.VerifyRangeUnwrap,
@@ -48,8 +48,10 @@ ReviewFamily VerifyFamily(PlotViewState& views) {
     f.Names = &M::VerifyTraceNames();
     f.Colors = {&views.VerifyColorsTime, &views.VerifyColorsMagn, &views.VerifyColorsPhase};
     f.TimeEntryHundredths = true;
-    f.TraceSource = VerifySource;
-    f.AdaptArrays = [](qint16 k) { return SourceArrays(VerifySource, k, 5); };
+    f.TraceSource = [&before, &after](qint16 k, qint16 t, qint16 linLog, Span& x, Span& y) {
+        return VerifySource(before, after, k, t, linLog, x, y);
+    };
+    f.AdaptArrays = [source = f.TraceSource](qint16 k) { return SourceArrays(source, k, 5); };
     return f;
 }
 
@@ -64,8 +66,9 @@ QString VerifyPlot::TraceLongName(const QString& name, const PlotLanguage*) {
 }
 
 VerifyPlot::VerifyPlot(const PlotLanguage& lang, TracePointMapper& mapper, PlotViewState& views,
+                       const ListenResultArrays& before, const VerifyResultArrays& after,
                        QWidget* parent)
-    : ReviewPlot(VerifyFamily(views), lang, mapper, views, parent) {}
+    : ReviewPlot(VerifyFamily(views, before, after), lang, mapper, views, parent) {}
 
 void VerifyPlot::AddCurve_Verify(qint16 ix, qint16 nTypePlot) { AddCurveOf(ix, nTypePlot); }
 

@@ -282,7 +282,7 @@ TEST_F(DesignParamsToolTest, LastResponseIsRestoredAndAnUnusableOneIsSetAsideFor
     w = Start();
     ASSERT_TRUE(OpenPanel(w, 1, 2));
     EXPECT_EQ(w->Label("LabelImportExportIR")->text(), "Measured");
-    EXPECT_EQ(IrChoice::CurrentIrName, "Measured");
+    EXPECT_EQ(w->Ir.CurrentIrName, "Measured");
     ASSERT_TRUE(tool->Engine()->Inputs().ir);
     EXPECT_EQ(tool->Engine()->Inputs().ir->freq, imported->freq);
     EXPECT_EQ(tool->Engine()->Inputs().ir->magnDb, imported->magnDb);
@@ -297,7 +297,7 @@ TEST_F(DesignParamsToolTest, LastResponseIsRestoredAndAnUnusableOneIsSetAsideFor
     v3[0] = 3;
     Write("Ir.tmp", v3);
     w = Start();
-    EXPECT_EQ(IrChoice::CurrentIrName, "Default");
+    EXPECT_EQ(w->Ir.CurrentIrName, "Default");
     EXPECT_NE(w->Label("LabelImportExportIR")->text(), "Measured");
     EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
@@ -318,7 +318,7 @@ TEST_F(DesignParamsToolTest, LastResponseIsRestoredAndAnUnusableOneIsSetAsideFor
     Write("Ir.tmp", cut);
     TestSupport::MessageBoxes().Clear();
     w = Start();
-    EXPECT_EQ(IrChoice::CurrentIrName, "Default");
+    EXPECT_EQ(w->Ir.CurrentIrName, "Default");
     EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("Ir.tmp.bad"));

@@ -186,7 +186,7 @@ TEST_F(HostileStateTest, UnusableLastResponseIsSetAsideWithAMessage) {
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
     const QByteArray kept = aside.readAll();
     EXPECT_EQ(Bytes(kept.begin(), kept.end()), stored);  // kept as it was, for a look
-    EXPECT_EQ(IrChoice::CurrentIrName, "Default");
+    EXPECT_EQ(w->Ir.CurrentIrName, "Default");
     ASSERT_TRUE(tool->Engine()->Inputs().ir);
     EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);  // the default response
     EXPECT_EQ(tool->Engine()->Inputs().maxBoostDb, 20);
@@ -212,7 +212,7 @@ TEST_F(HostileStateTest, UnusableLastResponseIsSetAsideWithAMessage) {
     ASSERT_TRUE(w);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("too short"));
-    EXPECT_EQ(IrChoice::CurrentIrName, "Default");
+    EXPECT_EQ(w->Ir.CurrentIrName, "Default");
     EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);
 }
 
@@ -242,7 +242,7 @@ TEST_F(HostileStateTest, EmptyOrOtherVersionResponseIsSetAsideWithAMessage) {
         ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
         const QByteArray kept = aside.readAll();
         EXPECT_EQ(Bytes(kept.begin(), kept.end()), c.stored);
-        EXPECT_EQ(IrChoice::CurrentIrName, "Default");
+        EXPECT_EQ(w->Ir.CurrentIrName, "Default");
         ASSERT_TRUE(tool->Engine()->Inputs().ir);
         EXPECT_EQ(tool->Engine()->Inputs().ir->freq.size(), 6001u);
     }
@@ -266,7 +266,7 @@ TEST_F(HostileStateTest, StateFilesLargerThanAnyOfTheirKindAreNotRead) {
                             [](const auto& b) { return b.Text.contains("Param.tmp.bad"); }), 1);
     EXPECT_EQ(QFileInfo(Tmp("Ir.tmp.bad")).size(), StateFileStore::kMaxTmpFileBytes + 1);
     EXPECT_EQ(QFileInfo(Tmp("Param.tmp.bad")).size(), StateFileStore::kMaxTmpFileBytes + 1);
-    EXPECT_EQ(IrChoice::CurrentIrName, "Default");
+    EXPECT_EQ(w->Ir.CurrentIrName, "Default");
     const Platform::AeqInputs& in = tool->Engine()->Inputs();
     ASSERT_TRUE(in.ir);
     EXPECT_EQ(in.ir->freq.size(), 6001u);

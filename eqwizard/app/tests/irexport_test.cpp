@@ -87,7 +87,7 @@ TEST_F(IrExportTest, ANameWithoutExtensionIsWrittenAsAirAndImportsBackEqual) {
     EXPECT_EQ(imported->Magn, current->Magn);
     EXPECT_EQ(imported->Phase, current->Phase);
     EXPECT_EQ(shown->text(), "outname");
-    EXPECT_EQ(IrChoice::CurrentIrName, "outname");
+    EXPECT_EQ(w->Ir.CurrentIrName, "outname");
 }
 
 // Through Qt's own dialogs: an export named like an existing file, with or without the

@@ -106,7 +106,7 @@ TEST_F(IrImportProgramTest, AFileOfEachFormatBecomesTheCurrentResponse) {
         EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
         const QString title = QString::fromLatin1(c.file).chopped(4);
         EXPECT_EQ(name->text(), title);
-        EXPECT_EQ(IrChoice::IrFilterIndex, c.filterIndex);
+        EXPECT_EQ(w->Ir.IrFilterIndex, c.filterIndex);
         const auto stored = Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp"));
         const auto r = stored ? DecodeIrFile(*stored) : std::nullopt;
         ASSERT_TRUE(r);
@@ -165,7 +165,7 @@ TEST_F(IrImportProgramTest, EveryKindOfCorruptFileIsRefusedAndChangesNothing) {
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file");
         EXPECT_EQ(name->text(), "good");
-        EXPECT_EQ(IrChoice::CurrentIrName, "good");
+        EXPECT_EQ(w->Ir.CurrentIrName, "good");
         EXPECT_EQ(Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp")), stored);
         EXPECT_EQ(tool->Engine()->Inputs().ir, engineIr);
     }

@@ -41,10 +41,10 @@ using UiLayout::Width;
 std::array<QWidget*, 3> Shown(const WizardWindow* w, int page) {
     std::array<QWidget*, 3> a{};
     for (std::size_t i = 0; i < 3; ++i)
-        a[i] = page == 1                    ? w->MeasurePlots[i]
-               : page == 2                  ? static_cast<QWidget*>(w->DesignPlots[i])
-               : ListenCurves::VerifyViewOn ? static_cast<QWidget*>(w->VerifyPlots[i])
-                                            : static_cast<QWidget*>(w->ListenPlots[i]);
+        a[i] = page == 1                ? w->MeasurePlots[i]
+               : page == 2              ? static_cast<QWidget*>(w->DesignPlots[i])
+               : w->Listen.VerifyViewOn ? static_cast<QWidget*>(w->VerifyPlots[i])
+                                        : static_cast<QWidget*>(w->ListenPlots[i]);
     return a;
 }
 
@@ -121,7 +121,7 @@ TEST_F(WizardFloorsTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
             SCOPED_TRACE(testing::Message() << "page " << pc.page << " verify " << pc.verify
                                             << " view " << v.index);
             WizardNavigation::CurrentPage = qint16(pc.page);
-            ListenCurves::VerifyViewOn = pc.verify;
+            w->Listen.VerifyViewOn = pc.verify;
             w->PlotState.PlotViewIndex = v.index;
             w->Layout.plotResize();
             const auto a = Shown(w, pc.page);

@@ -83,7 +83,7 @@ TEST_F(SessionPanelTest, ListenPlotToolsAnswerClicksAndTypedLimitsOnEachPlot) {
     const auto& plots = w->ListenPlots;
     const QString magnitude = plots[0]->Language().PlotTypeNames[1];
     // Extremes of every magnitude trace of the file, shown or not.
-    const ListenResultArrays& c = ListenCurves::ListenResults;
+    const ListenResultArrays& c = w->Listen.ListenResults;
     double hi = 0, lo = 0;
     for (const auto* a : {&c.IrcMagn, &c.IrcsMagn, &c.TargetMagn, &c.AeqMagn, &c.IrcEqMagn,
                           &c.PostEqMagn, &c.TargetPostEqMagn, &c.IrcsEqMagn})

@@ -57,7 +57,7 @@ TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClears
                                                 "05 46 21 00 05 00 00 03 E8 14 18"}));
     EXPECT_EQ(w->PlotState.CurrentAeqSession, "S1");
     EXPECT_EQ(w->PlotState.CurrentAeqFile, "a");
-    EXPECT_TRUE(ListenCurves::ListenFileInDevice);
+    EXPECT_TRUE(w->Listen.ListenFileInDevice);
     EXPECT_TRUE(w->Controls.BtnAsio[2]->isVisible());
 
     // A file that does not read loads nothing, and nothing is stored under its name: the
@@ -75,7 +75,7 @@ TEST_F(SessionPanelTest, DoubleClickStoresAndDeleteOrRenameOfTheStoredFileClears
     Press(kDeleteFile);  // answered Yes
     EXPECT_FALSE(QFile::exists(Sessions() + "/S1/a.aeq"));
     EXPECT_EQ(w->PlotState.CurrentAeqFile, "");
-    EXPECT_FALSE(ListenCurves::ListenFileInDevice);
+    EXPECT_FALSE(w->Listen.ListenFileInDevice);
     EXPECT_FALSE(Listed().contains("a"));
     EXPECT_TRUE(Listed().contains("b"));
     EXPECT_FALSE(w->Controls.BtnAsio[2]->isVisible());
@@ -152,7 +152,7 @@ TEST_F(SessionPanelTest, TheDeviceMarkFollowsTheLastStoreAndAStoreLostPartWayCle
     EXPECT_FALSE(w->Controls.BtnAsio[2]->ClickEnabled());
 
     ClickRow("a");
-    EXPECT_FALSE(ListenCurves::ListenFileInDevice);
+    EXPECT_FALSE(w->Listen.ListenFileInDevice);
     EXPECT_TRUE(w->Controls.BtnSession[kStore]->ClickEnabled());
     EXPECT_FALSE(w->Controls.BtnAsio[2]->ClickEnabled());
     refuseBands = false;
@@ -185,7 +185,7 @@ TEST_F(SessionPanelTest, AStoreFromTheToolbarIsListedAndOverwritingTheDevicesFil
     ASSERT_EQ(Texts().size(), 1u);  // the overwrite question
     EXPECT_EQ(w->PlotState.CurrentAeqFile, "");
     ClickRow("a");
-    EXPECT_FALSE(ListenCurves::ListenFileInDevice);
+    EXPECT_FALSE(w->Listen.ListenFileInDevice);
     EXPECT_TRUE(w->Controls.BtnSession[kStore]->ClickEnabled());
 }
 

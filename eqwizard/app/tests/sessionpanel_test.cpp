@@ -63,7 +63,7 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
     EXPECT_EQ(w->Listen.ListenFile, "a");
     // The magnitude plot shows the other file's curves.
     EXPECT_NE(ListenPicture(1), before);
-    EXPECT_EQ(ListenCurves::ListenResults.IrcMagn, StateFileStore::Stored.File.Curves.IrCMagn);
+    EXPECT_EQ(w->Listen.ListenResults.IrcMagn, StateFileStore::Stored.File.Curves.IrCMagn);
     EXPECT_TRUE(Texts().empty());
 
     // A click on the row already loaded reads nothing again.
@@ -213,13 +213,13 @@ TEST_F(SessionPanelTest, AnUnreadableFileLeavesNoOtherFilesCurvesAndForeignNames
     ClickRow("good");
     ASSERT_TRUE(w->Listen.ListenLoaded);
     const QImage good = ListenPicture(1);
-    ASSERT_GT(ListenCurves::ListenResults.IrcMagn.size(), 1u);
+    ASSERT_GT(w->Listen.ListenResults.IrcMagn.size(), 1u);
     TestSupport::MessageBoxes().Clear();
     ClickRow("bad");
     EXPECT_EQ(Texts(), std::vector<QString>{eqwizard::LanguageTable::GetLangText(
                            QStringLiteral("StrWrongFileFormat"))});
     EXPECT_FALSE(w->Listen.ListenLoaded);
-    EXPECT_LE(ListenCurves::ListenResults.IrcMagn.size(), 1u);  // the empty plots' one point
+    EXPECT_LE(w->Listen.ListenResults.IrcMagn.size(), 1u);  // the empty plots' one point
     EXPECT_NE(ListenPicture(1), good);
     EXPECT_EQ(w->ListenInfo->LabelInfos[0]->text(), "--");
     EXPECT_FALSE(w->Controls.BtnSession[kStore]->ClickEnabled());

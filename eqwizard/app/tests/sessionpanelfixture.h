@@ -58,7 +58,6 @@ protected:
     void TearDown() override {
         if (w) w->close();
         tool.reset();
-        ListenCurves::ListenFileInDevice = false;
         CorrectionUpload::ResetUploadState();
         SharedMenus::SessionMenuOwner = 0;
         TestSupport::MessageBoxes().Clear();

@@ -53,7 +53,6 @@ protected:
     }
     void TearDown() override {
         tool.reset();
-        ListenCurves::ListenFileInDevice = false;
         CorrectionUpload::ResetUploadState();
         ToolFolderTest::TearDown();
     }

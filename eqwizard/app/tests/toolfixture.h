@@ -135,9 +135,8 @@ inline testing::AssertionResult ImportResponse(WizardWindow* w, const QString& f
     TestSupport::FileDialogs().QueueAnswer(path);
     r = UserDriver::Click(w->Image(QStringLiteral("ImageImportIr")));
     if (!r) return r;
-    if (IrChoice::CurrentIrName != name)
-        return testing::AssertionFailure()
-               << "not imported: " << IrChoice::CurrentIrName.toStdString();
+    if (w->Ir.CurrentIrName != name)
+        return testing::AssertionFailure() << "not imported: " << w->Ir.CurrentIrName.toStdString();
     return testing::AssertionSuccess();
 }
 
@@ -197,7 +196,6 @@ protected:
         SessionStore::ResetState();
         eqwizard::DeviceChangeNotice::Pending = false;
         eqwizard::WizardNavigation::CurrentPage = 0;
-        ListenCurves::VerifyViewOn = 0;
         StateFileStore::ResetDesignState();
     }
     // The tool started from this folder for channel 12 against the bridge server.

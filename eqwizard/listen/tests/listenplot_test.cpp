@@ -1,5 +1,5 @@
 // The listen plot: legend and trace state files, typed limits, adapt and back-to-start, zoom
-// history, drawing from the result store, and review pictures of every kind.
+// history, drawing the curves it is given, and review pictures of every kind.
 #include "eqwizard/listen/listenplot.h"
 
 #include "eqwizard/listen/tests/reviewfixture.h"
@@ -177,7 +177,7 @@ TEST_F(ListenPlotTest, AdaptAndBackToStartPerKind) {
     DeliverListen(*p);
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("kind %1 %2..%3").arg(c.kind).arg(c.lo).arg(c.hi).toStdString());
-        ListenResultArrays& a = L::ListenResults;
+        ListenResultArrays& a = listenCurves;
         std::vector<double> span = {c.lo, (c.lo + c.hi) / 2, c.hi};
         for (auto* v : {&a.IrcMagn, &a.IrcsMagn, &a.TargetMagn, &a.AeqMagn, &a.IrcEqMagn, &a.PostEqMagn,
                         &a.TargetPostEqMagn, &a.IrcsEqMagn, &a.IrcPhaseUnWr, &a.IrcsPhaseUnWr,
@@ -261,9 +261,9 @@ TEST_F(ListenPlotTest, DrawsTheStoredCurvesAndOnlyTheGridWithoutThem) {
 TEST_F(ListenPlotTest, ReviewPictures) {
     QDir().mkpath(PLOT_REVIEW_DIR);
     FillListenCurves(0, -3, 1024);
-    L::ListenResults.IrcMagn = L::ListenResults.IrcsMagn;
-    for (std::size_t i = 0; i < L::ListenResults.IrcMagn.size(); ++i)
-        L::ListenResults.IrcMagn[i] = 4 * std::sin(double(i) / 40);
+    listenCurves.IrcMagn = listenCurves.IrcsMagn;
+    for (std::size_t i = 0; i < listenCurves.IrcMagn.size(); ++i)
+        listenCurves.IrcMagn[i] = 4 * std::sin(double(i) / 40);
     for (qint16 kind = 0; kind <= 4; ++kind) {
         auto p = MakeListen(0, kind, Folder());
         DeliverListen(*p);

@@ -1,6 +1,6 @@
 // Shared set-up of the listen and verify plot tests: a fresh shared plot state, the test language
-// file, plots built by the wizard's start-up calls on a manual drag clock, fixture curves in the
-// result store, and small helpers for typing and dragging.
+// file, plots built by the wizard's start-up calls on a manual drag clock, fixture curves the
+// plots draw, and small helpers for typing and dragging.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 
 #include "eqwizard/cursors/dragtimer.h"
 #include "eqwizard/listen/listencurves.h"
@@ -56,71 +57,78 @@ inline void Impulse(int n, double t0, double gain, std::vector<double>& t, std::
     }
 }
 
-// A stored correction: IR-C / IR-CS at `before` dB, equalized at `eq` dB, target and post EQ,
-// AEQ the difference; phases and delays gently sloped.
-inline void FillListenCurves(double before = 0, double eq = -3, int n = 512) {
-    ListenResultArrays& c = L::ListenResults;
-    c.FreqAxisLog = c.EqFreqAxisLog = FreqLog(n);
-    c.FreqAxisLin = c.EqFreqAxisLin = FreqLin(n);
-    auto slope = [n](double a, double b) {
-        std::vector<double> v(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) v[std::size_t(i)] = a + (b - a) * i / (n - 1);
-        return v;
-    };
-    c.IrcMagn = c.IrcsMagn = Flat(n, before);
-    c.IrcEqMagn = c.IrcsEqMagn = Flat(n, eq);
-    c.TargetMagn = Flat(n, -4);
-    c.PostEqMagn = Flat(n, 1);
-    c.TargetPostEqMagn = Flat(n, -3);
-    c.AeqMagn = Flat(n, eq - before);
-    c.IrcPhase = slope(170, -170);
-    c.IrcsPhase = slope(150, -150);
-    c.AeqPhase = slope(20, -20);
-    c.IrcEqPhase = slope(90, -90);
-    c.IrcsEqPhase = slope(60, -60);
-    c.IrcPhaseUnWr = slope(0, -700);
-    c.IrcsPhaseUnWr = slope(0, -650);
-    c.AeqPhaseUnWr = slope(0, -200);
-    c.IrcEqPhaseUnWr = slope(0, -300);
-    c.IrcsEqPhaseUnWr = slope(0, -250);
-    c.IrcGroupDly = slope(8, 1);
-    c.IrcsGroupDly = slope(7, 1);
-    c.AeqGroupDly = slope(3, 0.5);
-    c.IrcEqGroupDly = slope(4, 2);
-    c.IrcsEqGroupDly = slope(3.5, 2);
-    Impulse(n, 0, 0.9, c.IrcTimeAxis, c.IrcTimeLin, c.IrcTimeLog);
-    Impulse(n, -0.002, 0.5, c.AeqTimeAxis, c.AeqTimeLin, c.AeqTimeLog);
-    Impulse(n, 0.003, 0.7, c.IrcEqTimeAxis, c.IrcEqTimeLin, c.IrcEqTimeLog);
-}
-
-// A verification measurement at `after` dB.
-inline void FillVerifyCurves(double after = -6, int n = 400) {
-    VerifyResultArrays& a = L::VerifyResults;
-    a.VerFreqAxisLog = FreqLog(n);
-    a.VerFreqAxisLin = FreqLin(n);
-    a.IrcAfterMagn = a.IrcsAfterMagn = Flat(n, after);
-    a.IrcAfterPhase = a.IrcsAfterPhase = Flat(n, 30);
-    a.IrcAfterPhaseUnWr = a.IrcsAfterPhaseUnWr = Flat(n, -100);
-    a.IrcAfterGroupDly = a.IrcsAfterGroupDly = Flat(n, 2);
-    Impulse(n, 0.001, 0.6, a.IrcAfterTimeAxis, a.IrcAfterTimeLin, a.IrcAfterTimeLog);
-}
-
 class ReviewFixture : public testing::Test {
 protected:
     void SetUp() override {
-        L::ClearCurves();
         ASSERT_TRUE(lang.LoadFile(QString(PLOT_TEST_DATA) + "/plottexts.ini"));
         FillPlotTypeNames(lang);
         ASSERT_TRUE(tmp.isValid());
         TestSupport::MessageBoxes().Clear();
     }
-    void TearDown() override { L::ClearCurves(); }
+
+    // A stored correction: IR-C / IR-CS at `before` dB, equalized at `eq` dB, target and post EQ,
+    // AEQ the difference; phases and delays gently sloped.
+    void FillListenCurves(double before = 0, double eq = -3, int n = 512) {
+        ListenResultArrays& c = listenCurves;
+        c.FreqAxisLog = c.EqFreqAxisLog = FreqLog(n);
+        c.FreqAxisLin = c.EqFreqAxisLin = FreqLin(n);
+        auto slope = [n](double a, double b) {
+            std::vector<double> v(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) v[std::size_t(i)] = a + (b - a) * i / (n - 1);
+            return v;
+        };
+        c.IrcMagn = c.IrcsMagn = Flat(n, before);
+        c.IrcEqMagn = c.IrcsEqMagn = Flat(n, eq);
+        c.TargetMagn = Flat(n, -4);
+        c.PostEqMagn = Flat(n, 1);
+        c.TargetPostEqMagn = Flat(n, -3);
+        c.AeqMagn = Flat(n, eq - before);
+        c.IrcPhase = slope(170, -170);
+        c.IrcsPhase = slope(150, -150);
+        c.AeqPhase = slope(20, -20);
+        c.IrcEqPhase = slope(90, -90);
+        c.IrcsEqPhase = slope(60, -60);
+        c.IrcPhaseUnWr = slope(0, -700);
+        c.IrcsPhaseUnWr = slope(0, -650);
+        c.AeqPhaseUnWr = slope(0, -200);
+        c.IrcEqPhaseUnWr = slope(0, -300);
+        c.IrcsEqPhaseUnWr = slope(0, -250);
+        c.IrcGroupDly = slope(8, 1);
+        c.IrcsGroupDly = slope(7, 1);
+        c.AeqGroupDly = slope(3, 0.5);
+        c.IrcEqGroupDly = slope(4, 2);
+        c.IrcsEqGroupDly = slope(3.5, 2);
+        Impulse(n, 0, 0.9, c.IrcTimeAxis, c.IrcTimeLin, c.IrcTimeLog);
+        Impulse(n, -0.002, 0.5, c.AeqTimeAxis, c.AeqTimeLin, c.AeqTimeLog);
+        Impulse(n, 0.003, 0.7, c.IrcEqTimeAxis, c.IrcEqTimeLin, c.IrcEqTimeLog);
+    }
+
+    // A verification measurement at `after` dB.
+    void FillVerifyCurves(double after = -6, int n = 400) {
+        VerifyResultArrays& a = verifyCurves;
+        a.VerFreqAxisLog = FreqLog(n);
+        a.VerFreqAxisLin = FreqLin(n);
+        a.IrcAfterMagn = a.IrcsAfterMagn = Flat(n, after);
+        a.IrcAfterPhase = a.IrcsAfterPhase = Flat(n, 30);
+        a.IrcAfterPhaseUnWr = a.IrcsAfterPhaseUnWr = Flat(n, -100);
+        a.IrcAfterGroupDly = a.IrcsAfterGroupDly = Flat(n, 2);
+        Impulse(n, 0.001, 0.6, a.IrcAfterTimeAxis, a.IrcAfterTimeLin, a.IrcAfterTimeLog);
+    }
 
     // The wizard's start-up calls for element idx, then the given kind, shown at a fixed size.
     template <typename P>
     std::unique_ptr<P> Make(qint16 idx, qint16 kind, const TraceCounts& counts,
                             const std::function<void(P&)>& beforeCurves = {}) {
-        auto p = std::make_unique<P>(lang, mapper, views);
+        std::unique_ptr<P> p;
+        if constexpr (std::is_constructible_v<P, const PlotLanguage&, TracePointMapper&,
+                                              PlotViewState&, const ListenResultArrays&,
+                                              const VerifyResultArrays&>)
+            p = std::make_unique<P>(lang, mapper, views, listenCurves, verifyCurves);
+        else if constexpr (std::is_constructible_v<P, const PlotLanguage&, TracePointMapper&,
+                                                   PlotViewState&, const ListenResultArrays&>)
+            p = std::make_unique<P>(lang, mapper, views, listenCurves);
+        else
+            p = std::make_unique<P>(lang, mapper, views);
         auto t = std::make_unique<ManualDragTimer>();
         clocks.push_back(t.get());
         p->SetDragTimer(std::move(t));
@@ -180,6 +188,9 @@ protected:
 
     static QImage Picture(ReviewPlot& p) { return p.Pic()->grab().toImage(); }
 
+    // What the plots draw: a stored correction's curves and a verification's, none at the start.
+    ListenResultArrays listenCurves = L::EmptyListenCurves();
+    VerifyResultArrays verifyCurves = L::EmptyVerifyCurves();
     PlotViewState views;
     PlotLanguage lang;
     TracePointMapper mapper;

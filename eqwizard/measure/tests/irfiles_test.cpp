@@ -59,12 +59,11 @@ protected:
         ToolFolders::AeqFolder = home.filePath("AEQ");
         ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
         LanguageTable::LoadLanguageFile();
-        IrChoice::IrFilterIndex = 0;
-        IrChoice::CurrentIrName = QStringLiteral("Before");
+        ir.CurrentIrName = QStringLiteral("Before");
         ASSERT_TRUE(Platform::SaveWholeFile(IrTmpPath("Ir.tmp"), EncodeIrFile(Small("Before"))));
         page = std::make_unique<MeasurePage>(
             MeasurePageControls{}, MeasurePageServices{nullptr, nullptr, nullptr, &engine}, audio,
-            &host);
+            ir, &host);
         TestSupport::MessageBoxes().Clear();
         TestSupport::FileDialogs().Clear();
     }
@@ -72,8 +71,6 @@ protected:
         LocaleFacts::DecimalComma = 0;
         ToolFolders::ResetState();
         LanguageTable::ResetState();
-        IrChoice::CurrentIrName.clear();
-        IrChoice::IrFilterIndex = 0;
     }
     QString Write(const QString& name, const QByteArray& bytes) {
         QFile f(home.filePath("IR/" + name));
@@ -94,6 +91,7 @@ protected:
     QWidget host;
     Platform::AeqEngine engine;
     AudioChoice audio;
+    IrChoice ir;
     std::unique_ptr<MeasurePage> page;
 };
 
@@ -154,12 +152,12 @@ TEST_F(IrImportTest, EveryKindReadsOrIsRefusedWithoutChangingTheCurrentResponse)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.file);
         LocaleFacts::DecimalComma = c.decimalComma;
-        IrChoice::CurrentIrName = QStringLiteral("Before");
+        ir.CurrentIrName = QStringLiteral("Before");
         ASSERT_TRUE(Platform::SaveWholeFile(IrTmpPath("Ir.tmp"), EncodeIrFile(Small("Before"))));
         TestSupport::MessageBoxes().Clear();
         page->LastRitaRate = 0;
         EXPECT_EQ(Import(Write(c.file, c.content)), c.ok);
-        EXPECT_EQ(IrChoice::IrFilterIndex, c.filterIndex);
+        EXPECT_EQ(ir.IrFilterIndex, c.filterIndex);
         EXPECT_EQ(page->FftHelperObj.SampleRate, 48000);
         const auto now = Current();
         ASSERT_TRUE(now);
@@ -167,14 +165,14 @@ TEST_F(IrImportTest, EveryKindReadsOrIsRefusedWithoutChangingTheCurrentResponse)
             ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
             EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file");
             EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, "ERROR");
-            EXPECT_EQ(IrChoice::CurrentIrName, "Before");
+            EXPECT_EQ(ir.CurrentIrName, "Before");
             EXPECT_EQ(now->Name, "Before");
             EXPECT_EQ(now->Freq, Small("").Freq);
             continue;
         }
         EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
         const QString title = QString::fromLatin1(c.file).chopped(4);
-        EXPECT_EQ(IrChoice::CurrentIrName, title);  // the file's title, not a stored name
+        EXPECT_EQ(ir.CurrentIrName, title);  // the file's title, not a stored name
         EXPECT_EQ(now->Name, title);
         if (c.ritaRate) {
             EXPECT_EQ(page->LastRitaRate, c.ritaRate);
@@ -356,7 +354,7 @@ TEST_F(IrImportTest, CorruptFilesOfEveryKindAndFormatAreRefusedAndChangeNothing)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.file);
-        IrChoice::CurrentIrName = QStringLiteral("Before");
+        ir.CurrentIrName = QStringLiteral("Before");
         ASSERT_TRUE(Platform::SaveWholeFile(IrTmpPath("Ir.tmp"), EncodeIrFile(Small("Before"))));
         const auto engineIr = engine.Inputs().ir;
         TestSupport::MessageBoxes().Clear();
@@ -370,7 +368,7 @@ TEST_F(IrImportTest, CorruptFilesOfEveryKindAndFormatAreRefusedAndChangeNothing)
         }
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file");
-        EXPECT_EQ(IrChoice::CurrentIrName, "Before");
+        EXPECT_EQ(ir.CurrentIrName, "Before");
         EXPECT_EQ(now->Name, "Before");
         EXPECT_EQ(now->Magn, Small("").Magn);
         EXPECT_EQ(engine.Inputs().ir, engineIr);
@@ -452,7 +450,7 @@ TEST_F(IrImportTest, ExportThenImportGivesEqualArraysUnderTheNewName) {
     const QString out = home.filePath("IR/speaker.air");
     TestSupport::FileDialogs().QueueAnswer(out);
     ASSERT_TRUE(page->ExportIr());
-    EXPECT_EQ(IrChoice::CurrentIrName, "speaker");
+    EXPECT_EQ(ir.CurrentIrName, "speaker");
     EXPECT_EQ(Current()->Name, "ok");  // Ir.tmp keeps its name
     ASSERT_TRUE(Import(out));
     const auto after = Current();
@@ -489,7 +487,7 @@ TEST_F(IrImportTest, FilesAreRefusedFromTheirSizeOrHeadBeforeTheRestIsRead) {
                   {"version 3.air", le({3, 0, 0, 0, 0, 0}), kMaxIrFileBytes}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.file);
-        IrChoice::CurrentIrName = QStringLiteral("Before");
+        ir.CurrentIrName = QStringLiteral("Before");
         ASSERT_TRUE(Platform::SaveWholeFile(IrTmpPath("Ir.tmp"), EncodeIrFile(Small("Before"))));
         TestSupport::MessageBoxes().Clear();
         const QString path = home.filePath("IR/" + QString::fromLatin1(c.file));
@@ -499,7 +497,7 @@ TEST_F(IrImportTest, FilesAreRefusedFromTheirSizeOrHeadBeforeTheRestIsRead) {
         EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, 4096);
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, "Wrong file");
-        EXPECT_EQ(IrChoice::CurrentIrName, "Before");
+        EXPECT_EQ(ir.CurrentIrName, "Before");
         ASSERT_TRUE(Current());
         EXPECT_EQ(Current()->Name, "Before");
         QFile::remove(path);

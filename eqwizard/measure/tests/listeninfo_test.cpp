@@ -33,7 +33,6 @@ protected:
     }
     void TearDown() override {
         tool.reset();
-        ListenCurves::ListenFileInDevice = false;
         ToolFolderTest::TearDown();
     }
     // The tool's channel and its device settings: crossover mode of the output, EQ-mode bits.
@@ -177,7 +176,7 @@ TEST_F(ListenInfoTest, ButtonsFollowTheSessionTheDeviceAndTheVerification) {
     // In the device: no STORE; the verification, and its view once one was computed.
     PlotShared::SetCurrentAeqFile(w->PlotState, QStringLiteral("S1"), QStringLiteral("F"));
     Load(0, 300, 0);
-    EXPECT_TRUE(ListenCurves::ListenFileInDevice);
+    EXPECT_TRUE(w->Listen.ListenFileInDevice);
     EXPECT_EQ(Buttons(), (std::vector<bool>{true, true, false, true, true, false}));
     EXPECT_EQ(w->Controls.BtnSession[4]->Status(), 0);
     w->Audio.VerifyAvailable = -1;
@@ -185,10 +184,10 @@ TEST_F(ListenInfoTest, ButtonsFollowTheSessionTheDeviceAndTheVerification) {
     EXPECT_EQ(Buttons(), (std::vector<bool>{true, true, false, true, true, true}));
 
     // No file: everything off and the verify view closed.
-    ListenCurves::VerifyViewOn = 1;
+    w->Listen.VerifyViewOn = 1;
     w->ShowListenFileInfo(false);
     EXPECT_EQ(Buttons(), std::vector<bool>(6, false));
-    EXPECT_EQ(ListenCurves::VerifyViewOn, 0);
+    EXPECT_EQ(w->Listen.VerifyViewOn, 0);
     EXPECT_EQ(w->Controls.BtnAsio[3]->Status(), 0);
 }
 

@@ -355,7 +355,7 @@ TEST_F(AeqFileTest, ListenLoaderFillsTheListenStateOrKeepsIt) {
     EXPECT_EQ(listen.StoredFirTaps, (std::vector<qint32>{16777215, 0x100000}));
     EXPECT_EQ(listen.StoredIirFreq, (std::vector<qint32>{1000, 63}));
     EXPECT_DOUBLE_EQ(listen.ListenFirLatency, 0.01);
-    EXPECT_NEAR(ListenCurves::ListenResults.IrcPhase[1], 90.0, 1e-9);
+    EXPECT_NEAR(listen.ListenResults.IrcPhase[1], 90.0, 1e-9);
     EXPECT_EQ(ListenCurves::ListenUploadData(listen).FirTaps, (std::vector<qint32>{-1, 0x100000}));
 
     ASSERT_TRUE(ListenCurves::ReadFileListen(views, listen, "S1", "b"));
@@ -372,8 +372,6 @@ TEST_F(AeqFileTest, ListenLoaderFillsTheListenStateOrKeepsIt) {
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 2u);
     EXPECT_EQ(listen.ListenFile, QStringLiteral("b"));
     EXPECT_EQ(listen.StoredIirFreq, (std::vector<qint32>{1000, 63}));
-    ListenCurves::ListenFileInDevice = false;
-    ListenCurves::ClearCurves();
 }
 
 }  // namespace

@@ -157,12 +157,12 @@ TEST_F(EditStoredTest, AnotherImpulseResponseAsksFirstAndNoChangesNothing) {
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Buttons, Platform::MsgButtons::YesNo);
     EXPECT_TRUE(SameRows(page.Rows.TargetSegRows, before.TargetSegRows));
     EXPECT_EQ(page.Iir.IirResetUnused, reset);
-    EXPECT_NE(EW::IrChoice::CurrentIrName, QStringLiteral("Hall left"));
+    EXPECT_NE(wizard->Ir.CurrentIrName, QStringLiteral("Hall left"));
 
     TestSupport::MessageBoxes().Clear();
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
     EXPECT_TRUE(wizard->CorrectionEdit.LoadEdit(0, 0));
-    EXPECT_EQ(EW::IrChoice::CurrentIrName, QStringLiteral("Hall left"));
+    EXPECT_EQ(wizard->Ir.CurrentIrName, QStringLiteral("Hall left"));
     EXPECT_EQ(wizard->Label(QStringLiteral("LabelImportExportIR"))->text(), QStringLiteral("Hall left"));
     EXPECT_EQ(page.Rows.TargetSegRows.Rows[0].Col1, QStringLiteral("100"));
 }
@@ -216,7 +216,7 @@ TEST_F(EditStoredTest, HostileStoredValuesAreRefusedBeforeAnythingChanges) {
         const auto tmpBefore = Platform::ReadWholeFile(irTmp);
         const Platform::AeqInputs in = engine.Inputs();
         const DesignPageRows rows = page.Rows;
-        const QString irName = EW::IrChoice::CurrentIrName;
+        const QString irName = wizard->Ir.CurrentIrName;
         TestSupport::MessageBoxes().Clear();
         EXPECT_FALSE(wizard->CorrectionEdit.LoadEdit(0, 0));
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
@@ -231,7 +231,7 @@ TEST_F(EditStoredTest, HostileStoredValuesAreRefusedBeforeAnythingChanges) {
         EXPECT_EQ(engine.Inputs().irCut.Taper, in.irCut.Taper);
         EXPECT_EQ(engine.Inputs().target.Level, in.target.Level);
         EXPECT_TRUE(SameRows(page.Rows.TargetSegRows, rows.TargetSegRows));
-        EXPECT_EQ(EW::IrChoice::CurrentIrName, irName);
+        EXPECT_EQ(wizard->Ir.CurrentIrName, irName);
     }
 }
 

@@ -124,8 +124,6 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     EW::LanguageTexts::ResetState();
     ToolChannel::ResetState();
     CorrectionUpload::ResetUploadState();
-    ListenCurves::ListenFileInDevice = false;
-    ListenCurves::ClearCurves();
     EW::WizardNavigation::CurrentPage = 0;
     TestSupport::MessageBoxes().Clear();
 }

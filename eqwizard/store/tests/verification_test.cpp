@@ -62,7 +62,7 @@ TEST(VerificationTest, AfterCurvesAndTheTimeAxisOfEachCorrectionType) {
     // Nothing loaded for listening: refused, nothing changed.
     EXPECT_FALSE(ListenCurves::ComputeVerify(engine, views, listen, Measured()));
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
-    EXPECT_EQ(ListenCurves::VerifyResults.IrcAfterMagn.size(), 1u);
+    EXPECT_EQ(listen.VerifyResults.IrcAfterMagn.size(), 1u);
 
     StoreListenFile(home.filePath("Sessions/S"), "fir", 0);
     StoreListenFile(home.filePath("Sessions/S"), "iir", 1);
@@ -73,9 +73,11 @@ TEST(VerificationTest, AfterCurvesAndTheTimeAxisOfEachCorrectionType) {
     for (const Case& c : {Case{"fir", 0.005}, Case{"iir", 0.0}}) {
         SCOPED_TRACE(c.file);
         ASSERT_TRUE(ListenCurves::ReadFileListen(views, listen, "S", c.file));
-        ASSERT_TRUE(ListenCurves::ComputeVerify(engine, views, listen, Measured()));
-        const auto& v = ListenCurves::VerifyResults;
-        const auto& cutAxis = ListenCurves::ListenResults.IrcTimeAxis;
+        const std::optional<VerifyResultArrays> after =
+            ListenCurves::ComputeVerify(engine, views, listen, Measured());
+        ASSERT_TRUE(after);
+        const VerifyResultArrays& v = *after;
+        const auto& cutAxis = listen.ListenResults.IrcTimeAxis;
         ASSERT_EQ(v.IrcAfterTimeAxis.size(), cutAxis.size());
         for (std::size_t i = 0; i < cutAxis.size(); ++i)
             EXPECT_NEAR(v.IrcAfterTimeAxis[i], cutAxis[i] + c.shift, 1e-12);
@@ -92,7 +94,7 @@ TEST(VerificationTest, AfterCurvesAndTheTimeAxisOfEachCorrectionType) {
         // The starting views: time over the three time axes, also what "X to original" gives;
         // unwrapped phase from 0 out past the six curves' extremes by whole 180-degree steps;
         // group delay -10..10 ms.
-        const auto& l = ListenCurves::ListenResults;
+        const auto& l = listen.ListenResults;
         double top = 0, bottom = 0;
         for (const auto* curve : {&l.IrcPhaseUnWr, &v.IrcAfterPhaseUnWr, &l.IrcsPhaseUnWr,
                                   &v.IrcsAfterPhaseUnWr, &l.IrcEqPhaseUnWr, &l.IrcsEqPhaseUnWr})
@@ -120,8 +122,6 @@ TEST(VerificationTest, AfterCurvesAndTheTimeAxisOfEachCorrectionType) {
                       (std::array{-10.0, 10.0, -10.0, 10.0}));
         }
     }
-    ListenCurves::ListenFileInDevice = false;
-    ListenCurves::ClearCurves();
     eqwizard::ToolFolders::ResetState();
     TestSupport::MessageBoxes().Clear();
 }

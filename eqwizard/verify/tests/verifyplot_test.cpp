@@ -204,8 +204,8 @@ TEST_F(VerifyPlotTest, AutomaticRangeAndZoomButtonLimits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("kind %1 %2..%3").arg(c.kind).arg(c.lo).arg(c.hi).toStdString());
-        ListenResultArrays& b = L::ListenResults;
-        VerifyResultArrays& a = L::VerifyResults;
+        ListenResultArrays& b = listenCurves;
+        VerifyResultArrays& a = verifyCurves;
         const std::vector<double> v = {c.lo, c.hi};
         for (auto* arr : {&b.IrcMagn, &a.IrcAfterMagn, &b.IrcsMagn, &a.IrcsAfterMagn, &b.IrcEqMagn,
                           &b.IrcsEqMagn, &b.IrcPhaseUnWr, &a.IrcAfterPhaseUnWr, &b.IrcsPhaseUnWr,
