@@ -499,12 +499,9 @@ void WizardWindow::TimerMouseDisplay_Timer() {
     // While a verification exists, the view button's pointer says whether it takes a click.
     if (Audio.VerifyAvailable != 0 && Controls.BtnAsio[3])
         Controls.BtnAsio[3]->MousePointer(Controls.BtnAsio[3]->ClickEnabled() ? 99 : 0);
-    if (DeviceChangeNotice::Pending) {
-        OnDeviceChanged();
-        DeviceChangeNotice::Pending = false;
-        DeviceChangeNotice::BypassChanged = false;
-        DeviceChangeNotice::ModeChanged = false;
-    }
+    if (m_services.Client)
+        if (const std::optional<DeviceChangeNotice> change = m_services.Client->TakeDeviceChange())
+            OnDeviceChanged(*change);
     TimerMouseDisplay.setInterval(kTickMs);
 }
 
@@ -512,11 +509,10 @@ void WizardWindow::ShowListenFileInfo(bool Show) { ListenInfo->ShowListenFileInf
 
 void WizardWindow::CheckAeqDeviceMatch() { ListenInfo->CheckAeqDeviceMatch(); }
 
-void WizardWindow::OnDeviceChanged() {
+void WizardWindow::OnDeviceChanged(const DeviceChangeNotice& change) {
     setTitleCaption();
-    // Bit 0: only a bypass of the channel changed; bit 1: its mode changed.
-    RefreshDeviceInfo(DeviceChangeNotice::BypassChanged, DeviceChangeNotice::ModeChanged);
-    emit DeviceChanged(DeviceChangeNotice::BypassChanged, DeviceChangeNotice::ModeChanged);
+    RefreshDeviceInfo(change.BypassChanged, change.ModeChanged);
+    emit DeviceChanged(change.BypassChanged, change.ModeChanged);
 }
 
 void WizardWindow::RefreshDeviceInfo(bool bypassChanged, bool modeChanged) {

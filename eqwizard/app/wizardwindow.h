@@ -65,6 +65,7 @@ class SweepMeasurer;
 
 namespace eqwizard {
 
+struct DeviceChangeNotice;
 class ListenFileInfo;
 class MeasurePage;
 class RotatedTab;
@@ -125,7 +126,7 @@ public:
     void TimerMouseDisplay_Timer();
     // Brings the device-dependent parts up to date after a device change: the title, and on
     // pages 2 and 3 the bypass buttons (RefreshDeviceInfo).
-    void OnDeviceChanged();
+    void OnDeviceChanged(const DeviceChangeNotice& change);
     // On pages 2 and 3: a message unless only a bypass changed, then the design page's device
     // limits (LoadInfoDevice) and the bypass buttons.
     void RefreshDeviceInfo(bool bypassChanged, bool modeChanged);

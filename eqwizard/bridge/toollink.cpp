@@ -1,6 +1,7 @@
 #include "eqwizard/bridge/toollink.h"
 
-#include "eqwizard/shell/devicechangenotice.h"
+#include <utility>
+
 #include "eqwizard/shell/toolstartup.h"
 #include "common/bridge/bridgeframe.h"
 
@@ -62,11 +63,13 @@ void ToolLink::AnswerServerFrame(const QByteArray& frame) {
     }
     if (ToolStartup::ReadBinIni()) {
         const quint8 flags = notice->Parameter;
-        DeviceChangeNotice::Pending = true;
-        DeviceChangeNotice::BypassChanged = (flags & 1) != 0;
-        DeviceChangeNotice::ModeChanged = (flags & 2) != 0;
+        m_deviceChange = DeviceChangeNotice{(flags & 1) != 0, (flags & 2) != 0};
     }
     m_client.Reply(Platform::BridgeFrameBytes(Platform::BridgeAnswer(*notice, notice->Parameter)));
+}
+
+std::optional<DeviceChangeNotice> ToolLink::TakeDeviceChange() {
+    return std::exchange(m_deviceChange, std::nullopt);
 }
 
 }  // namespace eqwizard

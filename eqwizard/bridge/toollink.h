@@ -5,8 +5,10 @@
 #include <QByteArray>
 #include <QObject>
 #include <array>
+#include <optional>
 
 #include "common/bridge/bridgeclient.h"
+#include "eqwizard/shell/devicechangenotice.h"
 
 namespace eqwizard {
 
@@ -28,9 +30,12 @@ public:
     void Disconnect();
 
     // The device-changed notice (command 35, addressed to this tool): re-reads the hand-over
-    // file and, when that worked, sets the pending device change with bits 0 and 1 of byte 5.
-    // The notice is answered with its own bytes, any other frame with the empty refusal.
+    // file and, when that worked, keeps the device change with bits 0 and 1 of byte 5 (a later
+    // notice replaces one not yet taken). The notice is answered with its own bytes, any other
+    // frame with the empty refusal.
     void AnswerServerFrame(const QByteArray& frame);
+    // The device change kept since the last call, if any; it is kept no longer.
+    std::optional<DeviceChangeNotice> TakeDeviceChange();
 
     void SetReplyTimeout(int ms) { m_client.SetReplyTimeout(ms); }
 
@@ -46,6 +51,7 @@ signals:
 
 private:
     Platform::BridgeClient m_client;
+    std::optional<DeviceChangeNotice> m_deviceChange;
 };
 
 }  // namespace eqwizard

@@ -183,6 +183,8 @@ void MeasurePage::BtnAsio_Click(int Index) {
             qint16& on = m_s.Listen->VerifyViewOn;
             on = qint16(1 - on);
             if (button) button->eStatus(on, caption);
+        } else {
+            qWarning("eqwizard: measure page without the listen state");
         }
         Relayout();
         return;

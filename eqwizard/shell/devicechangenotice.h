@@ -1,13 +1,12 @@
-// eqwizard/shell/devicechangenotice.h — module eqwizard::DeviceChangeNotice: rackpilot's notice
-// that the device changed, from the bridge request to the wizard's next 150 ms tick.
+// eqwizard/shell/devicechangenotice.h — DeviceChangeNotice: rackpilot's notice that the device
+// changed, as the bridge link keeps it until the wizard's next 150 ms tick takes it.
 #pragma once
 
-namespace eqwizard::DeviceChangeNotice {
+namespace eqwizard {
 
-// Set by the device-changed notice after a good re-read of the hand-over file; the wizard's
-// 150 ms tick refreshes the device views once and clears all three.
-extern bool Pending;
-extern bool BypassChanged;  // bit 0 of the notice: only a bypass of the channel changed
-extern bool ModeChanged;    // bit 1 of the notice: the channel's mode changed
+struct DeviceChangeNotice {
+    bool BypassChanged = false;  // bit 0 of the notice: only a bypass of the channel changed
+    bool ModeChanged = false;    // bit 1 of the notice: the channel's mode changed
+};
 
-}  // namespace eqwizard::DeviceChangeNotice
+}  // namespace eqwizard

@@ -19,7 +19,6 @@
 #include "eqwizard/listen/listenplot.h"
 #include "eqwizard/plotengine/designplot.h"
 #include "eqwizard/plotengine/tracetables.h"
-#include "eqwizard/shell/devicechangenotice.h"
 #include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/verify/verifyplot.h"
 #include "eqwizard/widgets/plotsettingsdialog.h"
@@ -250,7 +249,7 @@ TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
     DesignPage& d = *w->PageDesign;
     const Platform::AeqEngine& engine = *tool->Engine();
     // flags: bit 0 only a bypass changed, bit 1 the channel's mode changed.
-    const auto changeChannel = [this](quint8 xover, bool fifteen, quint8 flags) {
+    const auto changeChannel = [this, w](quint8 xover, bool fifteen, quint8 flags) {
         HandOverTest::Device dev;
         dev.Slot = kSlot;
         dev.Channel = 5;
@@ -258,8 +257,9 @@ TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
         dev.ProgramBytes = {{PF::kXoverMode + 1, xover},
                             {PF::kOutputEqMode, quint8(fifteen ? 0x02 : 0x00)}};
         ASSERT_TRUE(HandOverTest::Write(HandOver(), dev));
+        QSignalSpy refreshed(w, &WizardWindow::DeviceChanged);
         ASSERT_TRUE(SendChangeNotice(flags));
-        ASSERT_TRUE(QTest::qWaitFor([] { return !DeviceChangeNotice::Pending; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&refreshed] { return refreshed.count() == 1; }, 5000));
     };
     struct Case {
         quint8 xover;

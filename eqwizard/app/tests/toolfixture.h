@@ -29,7 +29,6 @@
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/results/aeqresults.h"
-#include "eqwizard/shell/devicechangenotice.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/irchoice.h"
 #include "eqwizard/shell/tests/handoverwriter.h"
@@ -194,7 +193,6 @@ protected:
         eqwizard::LanguageTexts::ResetState();
         eqwizard::DeviceTables::ResetState();
         SessionStore::ResetState();
-        eqwizard::DeviceChangeNotice::Pending = false;
         eqwizard::WizardNavigation::CurrentPage = 0;
         StateFileStore::ResetDesignState();
     }

@@ -10,7 +10,6 @@
 
 #include "common/bridge/tests/rawpeer.h"
 #include "eqwizard/bridge/toollink.h"
-#include "eqwizard/shell/devicechangenotice.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
@@ -185,7 +184,6 @@ TEST_F(ToolCommandTest, BridgeDownSendsNothingAndAnswersNoLockState) {
 
 TEST_F(ToolCommandTest, ChangeNoticeIsEchoedAndSetsThePendingChangeOnlyAfterAGoodRead) {
     ASSERT_TRUE(link.ConnectToServer(ToolStartup::BridgePort));
-    eqwizard::DeviceChangeNotice::Pending = false;
     std::atomic<qint32> status{-1};
     QByteArray echo;
     server.Post([&](BridgeServer& s) {
@@ -200,7 +198,7 @@ TEST_F(ToolCommandTest, ChangeNoticeIsEchoedAndSetsThePendingChangeOnlyAfterAGoo
     EXPECT_EQ(status, 0);
     EXPECT_EQ(Hex(echo), "05 46 23 00 00 03");
     // No hand-over file to read: no refresh is scheduled.
-    EXPECT_FALSE(eqwizard::DeviceChangeNotice::Pending);
+    EXPECT_FALSE(link.TakeDeviceChange());
 }
 
 // Only the device-changed notice to this tool is echoed; any other server frame gets the empty
