@@ -1,6 +1,6 @@
-// rackpilot/dspmath/curve.h — PlotCurves::Curve: one response curve of single-precision points.
-// A curve of zeros holds no storage until it is first written, so a listed device costs
-// nothing for the curves no plot has asked for yet.
+// rackpilot/dspmath/curve.h — PlotCurves::Curve: one response curve of single-precision points,
+// and CurvePair, a response's magnitude and phase. A curve of zeros holds no storage until it is
+// first written, so a listed device costs nothing for the curves no plot has asked for yet.
 #pragma once
 #include <QtGlobal>
 #include <algorithm>
@@ -11,6 +11,10 @@
 #include <vector>
 
 namespace PlotCurves {
+
+// Index of the last plot point: every curve runs over points 0..PointCount.
+inline constexpr qint16 PointCount = 8192;
+inline constexpr int kPoints = PointCount + 1;
 
 class Curve {
 public:
@@ -123,6 +127,14 @@ private:
     std::vector<float> m_data;  // empty with m_size > 0: every point is 0
     size_type m_size = 0;
     quint64 m_stamp = 0;
+};
+
+// The magnitude and phase of one response. Each curve holds PointCount + 1 single-precision
+// points, or the single point 0 while its device slot is not listed. A curve of zeros takes no
+// memory until it is written.
+struct CurvePair {
+    Curve Magnitude;  // dB
+    Curve Phase;      // radians in the components, wrapped degrees in the totals
 };
 
 }  // namespace PlotCurves

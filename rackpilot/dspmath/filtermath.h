@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/dspmath/curve.h"
 #include "rackpilot/dspmath/xoverslopes.h"
 
 namespace FilterMath {

@@ -6,6 +6,7 @@
 #include "rackpilot/dspmath/bandcurve.h"
 #include "rackpilot/dspmath/channelresponse.h"
 #include "rackpilot/dspmath/peqcurvecache.h"
+#include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/dspmath/responsekernel.h"
 #include "rackpilot/dspmath/xoverslopes.h"
 #include "rackpilot/link/devicetables.h"

@@ -4,6 +4,7 @@
 
 #include "platform/dspmath.h"
 #include "rackpilot/dspmath/filtermath.h"
+#include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/dspmath/responsekernel.h"
 
 namespace FilterMath {

@@ -12,9 +12,6 @@
 
 namespace PlotCurves {
 
-// Index of the last plot point: every curve runs over points 0..PointCount.
-inline constexpr qint16 PointCount = 8192;
-inline constexpr int kPoints = PointCount + 1;
 inline constexpr double kPointSpacingHz = 2.9296875;  // 24000 / 8192
 
 inline constexpr int kSlots = DeviceTables::kSlotCount;
@@ -24,13 +21,6 @@ inline constexpr int kBandSlots = 136;       // 12 x input x + b, then 48 + 22 x
 inline constexpr int kCrossoverFilters = 8;  // 2 x output o: high-pass, 2 x o + 1: low-pass
 inline constexpr int kGroups = 8;
 inline constexpr int kGroupBands = 12;
-
-// One curve (curve.h): PointCount + 1 single-precision points, or the single point 0 while its
-// device slot is not listed. A curve of zeros takes no memory until it is written.
-struct CurvePair {
-    Curve Magnitude;  // dB
-    Curve Phase;      // radians in the components, wrapped degrees in the totals
-};
 
 // Frequency of point k in Hz (k x 2.9296875) and its plot x coordinate log10(f / 10); point 0
 // of the log axis holds -10. Fixed tables, built on first use.

@@ -7,7 +7,6 @@
 #include "rackpilot/link/blockranges.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/groupservices.h"
 
 namespace Grouping {
 std::array<GroupRecord, kGroupCount> GroupTable{};
@@ -49,17 +48,6 @@ void ResetAllGroups() {
     GroupTable.fill(EmptyGroupRecord());
     ChannelConflict.fill(0);
     ChannelPeqOutOfStep.fill(0);
-}
-
-void ResetState() {
-    ResetAllGroups();
-    WindowTop = {};
-    WindowLeft = {};
-    GroupServices = {};
-    ClosingByProgram = RefreshingGroupWindow = 0;
-    GroupWindowMode = {};
-    GroupCursorFlags = {};
-    GroupPlotRange.fill({-30.0f, 30.0f});
 }
 
 qint16 SendDeviceGroupByte(qint16 slot) {

@@ -69,9 +69,6 @@ GroupRecord EmptyGroupRecord();
 // Every record := EmptyGroupRecord(); the conflict and out-of-step flags cleared (a table reset
 // comes with a project change, which also ends every connection).
 void ResetAllGroups();
-// The whole module back to its start-up state: the groups reset, the window places zero, the
-// hooks and dialog choices of groupservices.h cleared.
-void ResetState();
 // Writes settings byte 90 of slot 1..32 to the device (one-byte block write at address 90);
 // returns the exchange's result, -1 for a slot out of range (nothing sent).
 qint16 SendDeviceGroupByte(qint16 slot);

@@ -19,6 +19,17 @@ std::array<std::array<float, 2>, 8> GroupPlotRange = [] {
     return r;
 }();
 
+void ResetState() {
+    ResetAllGroups();
+    WindowTop = {};
+    WindowLeft = {};
+    GroupServices = {};
+    ClosingByProgram = RefreshingGroupWindow = 0;
+    GroupWindowMode = {};
+    GroupCursorFlags = {};
+    GroupPlotRange.fill({-30.0f, 30.0f});
+}
+
 bool CanApplyToChannel(qint16 /*group*/, qint16 slot, qint16 ch) {
     if (!DeviceTables::IsValidSlot(slot) || ch < 0 || ch >= DeviceTables::kChannelCount)
         return false;

@@ -48,6 +48,10 @@ extern std::array<qint16, 8> GroupCursorFlags;  // per group: 0 = plot handles h
 // Per group: the lower and upper limit (dB) of the group plot's magnitude range; memory only.
 extern std::array<std::array<float, 2>, 8> GroupPlotRange;
 
+// The group state back to its start-up state: the groups reset (grouprecord.h), the window places
+// zero, the hooks and dialog choices above cleared.
+void ResetState();
+
 // True when the slot is not connected or the member (slot, ch) has no conflict.
 bool CanApplyToChannel(qint16 group, qint16 slot, qint16 ch);
 // Writes the input channel's two group band mask bytes (settings 82 + ch, 86 + ch), which the

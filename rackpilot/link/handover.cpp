@@ -10,7 +10,6 @@
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
 
 namespace Handover {

@@ -27,7 +27,6 @@ bool EnsureFolder(const QString& path) {
 }
 
 QString InitInstallPaths(const Platform::AppFolders& folders) {
-    DeviceSlots::FwUpdateActive = -1;
     SharedWindowState::TestMode = 0;
     DeviceTables::VersionSuffix = QStringLiteral("?");
     DeviceTables::SwVersion = Platform::AppVersion();

@@ -6,7 +6,6 @@
 #include <QtGlobal>
 #include <array>
 
-#include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/handover.h"
 

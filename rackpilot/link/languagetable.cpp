@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include "common/text/languagefile.h"
-#include "rackpilot/link/installpaths.h"
 
 namespace LanguageTable {
 
@@ -27,8 +26,8 @@ QStringList SectionKeys(const QString& section) {
     return LanguageFile::SectionKeys(Lines, section);
 }
 
-void LoadLanguageFile() {
-    const QString path = InstallPaths::DataPath + QStringLiteral("/RackLanguages.ini");
+void LoadLanguageFile(const QString& dataFolder) {
+    const QString path = dataFolder + QStringLiteral("/RackLanguages.ini");
     if (!QFile::exists(path)) {
         Lines.clear();
         Keys = TextsEn = TextsCn =

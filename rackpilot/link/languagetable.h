@@ -19,10 +19,10 @@ extern std::function<void(bool available)> LanguageButtonEnabled;
 // Every variable above back to its start-up value (English, no texts, no hook).
 void ResetState();
 
-// Reads InstallPaths::DataPath + "/RackLanguages.ini". Without the file every table holds 501
-// single spaces. Then keeps Language only when the Chinese text of "StrDEVICE" is "设备", else
-// sets it to 0; LanguageButtonEnabled hears which.
-void LoadLanguageFile();
+// Reads dataFolder + "/RackLanguages.ini". Without the file every table holds 501 single spaces.
+// Then keeps Language only when the Chinese text of "StrDEVICE" is "设备", else sets it to 0;
+// LanguageButtonEnabled hears which.
+void LoadLanguageFile(const QString& dataFolder);
 
 // Text of key (exact, case-sensitive) in the current language; "" for an unknown key or one
 // whose position lies beyond either text list.

@@ -20,7 +20,6 @@
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/memorymap.h"
 #include "rackpilot/link/slotwindows.h"
-#include "rackpilot/mainwin/meterpoll.h"
 
 namespace AutoUpdates {
 

@@ -6,12 +6,11 @@
 #include <array>
 #include <optional>
 
+#include "rackpilot/link/connectsequence.h"  // OwnGroupClaims
+
 class QLabel;
 class QPushButton;
 class QRadioButton;
-namespace DeviceSlots {
-class OwnGroupClaims;
-}
 
 // ConnectDialog::ErrorCode: why the last connect failed, for the OK handler's message.
 inline constexpr qint16 kErrorNone = 0;

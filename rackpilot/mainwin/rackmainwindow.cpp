@@ -161,7 +161,7 @@ bool RackMainWindow::Form_Load() {
 
     // Language.
     LanguageTable::Language = DeviceSlots::ReadSessionLanguage();
-    LanguageTable::LoadLanguageFile();
+    LanguageTable::LoadLanguageFile(InstallPaths::DataPath);
     LabelButtonLanguage->setText(LanguageTable::Language == 0 ? QStringLiteral("English")
                                                               : QStringLiteral("中文"));
     LabelGuiUpdating->hide();

@@ -18,7 +18,6 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/lockrules.h"
-#include "rackpilot/mainwin/toolbridge.h"
 
 namespace WizardRequests {
 

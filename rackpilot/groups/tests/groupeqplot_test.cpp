@@ -10,6 +10,7 @@
 
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/groups/grouping.h"
+#include "rackpilot/link/groupservices.h"
 #include "rackpilot/plots/responseplot.h"
 
 namespace {

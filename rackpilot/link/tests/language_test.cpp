@@ -35,7 +35,7 @@ protected:
         f.close();
         LanguageTable::Language = language;
         LanguageTable::LanguageButtonEnabled = [this](bool on) { buttonEnabled = on; };
-        LanguageTable::LoadLanguageFile();
+        LanguageTable::LoadLanguageFile(InstallPaths::DataPath);
     }
     QString En(const char* key) {
         LanguageTable::Language = 0;
@@ -117,7 +117,7 @@ TEST_F(LanguageTableTest, WithoutUsableChineseTheProgramStaysEnglish) {
 
     InstallPaths::DataPath = dir.filePath("nowhere");
     LanguageTable::Language = 1;
-    LanguageTable::LoadLanguageFile();
+    LanguageTable::LoadLanguageFile(InstallPaths::DataPath);
     EXPECT_EQ(LanguageTable::Language, 0);
     EXPECT_EQ(LanguageTable::Keys.size(), 501);
     EXPECT_EQ(En("StrDEVICE"), "");
@@ -240,7 +240,6 @@ TEST(InstallPathsTest, CreatesTheDataFoldersUnderTheProgramFolder) {
     EXPECT_EQ(Handover::HandOverPath, dir.path() + "/Bin/bin.ini");
     EXPECT_EQ(Handover::ToolExePath, dir.path() + "/Bin/eqwizard");
     EXPECT_EQ(DeviceTables::SwVersion, Platform::AppVersion());
-    EXPECT_EQ(DeviceSlots::FwUpdateActive, -1);
 
     QFile blocker(dir.filePath("blocked"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where a folder should be

@@ -32,7 +32,7 @@ inline DeviceEntry ConnectedEntry(qint16 link, qint16 comPort) {
 inline void LoadInstalledLanguageTable() {
     InstallPaths::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
     LanguageTable::Language = 0;
-    LanguageTable::LoadLanguageFile();
+    LanguageTable::LoadLanguageFile(InstallPaths::DataPath);
     LanguageTexts::SetLanguageTexts();
 }
 

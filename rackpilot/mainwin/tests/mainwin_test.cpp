@@ -237,6 +237,8 @@ TEST_F(MainWindowTest, HiddenKeyPairSwitchesTestModeOn) {
     splash = std::make_unique<SplashWindow>(main.get());
     ASSERT_TRUE(splash->Form_Load());
     EXPECT_TRUE(splash->SplashTimer.isActive());
+    EXPECT_EQ(DeviceSlots::FwUpdateActive, -1);
+    EXPECT_EQ(SharedWindowState::TestMode, 0);
     splash->Form_KeyDown(Qt::Key_P);
     splash->Form_KeyDown(Qt::Key_A);
     EXPECT_EQ(SharedWindowState::TestMode, 0);

@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         InstallPaths::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
         LanguageTable::Language = 0;
-        LanguageTable::LoadLanguageFile();
+        LanguageTable::LoadLanguageFile(InstallPaths::DataPath);
     }
     void TearDown() override {
         DeviceTables::ResetState();
