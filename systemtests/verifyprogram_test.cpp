@@ -263,7 +263,7 @@ TEST_F(VerifyProgramTest, AnIirCorrectionIsStoredAsTheOutputsPeqBands) {
     EW::WizardWindow& w = *tool->Wizard();
     ASSERT_TRUE(ToolTest::OpenPanel(&w, 2, 4));
     ASSERT_TRUE(UserDriver::Click(w.PageDesign->CorrType.LabelSelCorr[1]));
-    ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, 1);
+    ASSERT_EQ(w.DesignForm.AeqTypeParams.CorrType, 1);
     MeasureAndLoadCorrection();
     ASSERT_EQ(w.Listen.ListenCorrType, 1);
     const CorrectionUpload::UploadData data = ListenCurves::ListenUploadData(w.Listen);
@@ -395,8 +395,8 @@ TEST_F(VerifyProgramTest, IirBandsSentToTheAmplifierLiftNothingAboveThePlayingBa
     EW::WizardWindow& w = *tool->Wizard();
     ASSERT_TRUE(ToolTest::OpenPanel(&w, 2, 4));
     ASSERT_TRUE(UserDriver::Click(w.PageDesign->CorrType.LabelSelCorr[1]));
-    ASSERT_EQ(StateFileStore::AeqTypeParams.MaxBoost, 20.0);
-    ASSERT_TRUE(StateFileStore::AeqTypeParams.MagnCorr->AutoRange);
+    ASSERT_EQ(w.DesignForm.AeqTypeParams.MaxBoost, 20.0);
+    ASSERT_TRUE(w.DesignForm.AeqTypeParams.MagnCorr->AutoRange);
     MeasureAndLoadCorrection();
     const Platform::AeqEngineResults& found = tool->Engine()->Results();
     const double playsTo = found.PlaysToHz;

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "common/widgets/uilayout.h"
-#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/designformstate.h"
 #include "eqwizard/app/fixedlabels.h"
 #include "eqwizard/app/layoutwrites.h"
 #include "eqwizard/app/statefilestore.h"
@@ -256,7 +256,7 @@ void DesignPanelLayout::PlaceDesignControls(QWidget* welcome) {
 
     // The geometry choice of the welcome page: heading, three labels, the two pictures and
     // their notes. Which of them show follows the AEQ mode.
-    const bool shown = StateFileStore::AeqTypeParams.AeqMode != 0;
+    const bool shown = m_parts.DesignForm.AeqTypeParams.AeqMode != 0;
     const auto keepShown = [shown](QWidget* w) {
         if (w) w->setVisible(shown);
     };
@@ -339,7 +339,7 @@ void DesignPanelLayout::LayoutSmoothPanel() {
 }
 
 void DesignPanelLayout::LayoutCorrPanel() {
-    const Platform::AeqParamSet& p = StateFileStore::AeqTypeParams;
+    const Platform::AeqParamSet& p = m_parts.DesignForm.AeqTypeParams;
     const auto bottom = [](const QWidget* w) { return Top(w) + Height(w); };
     const bool magnOn = p.MagnCorr && p.MagnCorr->Enabled;
     const bool phaseOn = p.PhaseCorr && p.PhaseCorr->Enabled;

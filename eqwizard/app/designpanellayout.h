@@ -12,6 +12,8 @@ class QWidget;
 
 namespace eqwizard {
 
+struct DesignFormState;
+
 class DesignPage;
 struct DeviceState;
 class FixedLabels;
@@ -36,6 +38,7 @@ public:
         const std::unique_ptr<DesignPage>& Page;
         const AeqResults::DesignResult& Result;  // the latest result (whether the IIR can help)
         const DeviceState& Device;  // the channel's IIR count until the design page exists
+        const DesignFormState& DesignForm;  // the form set (the mode and correction chosen)
     };
     explicit DesignPanelLayout(Parts parts) : m_parts(parts) {}
 

@@ -229,16 +229,18 @@ SavedDesignState LoadSavedDesignState() {
                                       qint64(EncodeDevice({}).size()));
     s.Peq = Read<PeqFile>("Peq.tmp", kPeqTag, DecodePeq, bad);
     s.PostPeq = Read<PostPeqFile>("PostPeq.tmp", kPostPeqTag, DecodePostPeq, bad);
-    s.SmoothMagn = Read<SmoothFile>("SmoothMagn.tmp", kSmoothMagnTag,
-                                    [](In b) { return DecodeSmooth(kSmoothMagnTag, b); }, bad);
-    s.SmoothPhase = Read<SmoothFile>("SmoothPhase.tmp", kSmoothPhaseTag,
-                                     [](In b) { return DecodeSmooth(kSmoothPhaseTag, b); }, bad);
+    s.SmoothMagn = Read<SmoothFile>(
+        "SmoothMagn.tmp", kSmoothMagnTag, [](In b) { return DecodeSmooth(kSmoothMagnTag, b); },
+        bad);
+    s.SmoothPhase = Read<SmoothFile>(
+        "SmoothPhase.tmp", kSmoothPhaseTag, [](In b) { return DecodeSmooth(kSmoothPhaseTag, b); },
+        bad);
     s.IrCut = Read<IrCutRecord>("IrCutParam.tmp", kIrCutTag, DecodeIrCut, bad,
                                 qint64(EncodeIrCut({}).size()));
-    s.MagnCorr = Read<CorrFile>("MagnCorr.tmp", kMagnCorrTag,
-                                [](In b) { return DecodeCorr(kMagnCorrTag, b); }, bad);
-    s.PhaseCorr = Read<CorrFile>("PhaseCorr.tmp", kPhaseCorrTag,
-                                 [](In b) { return DecodeCorr(kPhaseCorrTag, b); }, bad);
+    s.MagnCorr = Read<CorrFile>(
+        "MagnCorr.tmp", kMagnCorrTag, [](In b) { return DecodeCorr(kMagnCorrTag, b); }, bad);
+    s.PhaseCorr = Read<CorrFile>(
+        "PhaseCorr.tmp", kPhaseCorrTag, [](In b) { return DecodeCorr(kPhaseCorrTag, b); }, bad);
     s.Fir =
         Read<FirOptionRecord>("AeqFir.tmp", kFirTag, DecodeFir, bad, qint64(EncodeFir({}).size()));
     s.Iir = Read<IirFile>("AeqIir.tmp", kIirTag, DecodeIir, bad, qint64(EncodeIir({}).size()));
@@ -255,15 +257,6 @@ DesignParamSets BuildDesignParamSets(const SavedDesignState& saved) {
 }  // namespace eqwizard
 
 namespace StateFileStore {
-
-Platform::AeqParamSet AeqTypeParams;
-StateFiles::DeviceViewRecord DeviceView;
-qint16 IirResetUnused = 0;
-qint16 TargetModified = 0, PostTargetModified = 0;
-qint16 TargetPresetIndex = 0, PostPresetIndex = 0;
-QString SavedTargetPreset, SavedPostPreset;
-eqwizard::GridRows TargetEqRowsState, TargetSegRowsState, PostEqRowsState, MagnCorrRowsState,
-    PhaseCorrRowsState, SmoothMagnRowsState, SmoothPhaseRowsState;
 
 namespace {
 
@@ -300,83 +293,72 @@ SmoothFile SmoothState(const Platform::SmoothParam& s, const eqwizard::GridRows&
 
 }  // namespace
 
-void ResetDesignState() {
-    AeqTypeParams = {};
-    DeviceView = {};
-    IirResetUnused = TargetModified = PostTargetModified = 0;
-    TargetPresetIndex = PostPresetIndex = 0;
-    SavedTargetPreset.clear();
-    SavedPostPreset.clear();
-    for (eqwizard::GridRows* r : {&TargetEqRowsState, &TargetSegRowsState, &PostEqRowsState,
-                                  &MagnCorrRowsState, &PhaseCorrRowsState, &SmoothMagnRowsState,
-                                  &SmoothPhaseRowsState})
-        *r = {};
-}
-
-void AdoptDesignState(const eqwizard::SavedDesignState& s, Platform::AeqParamSet form,
-                      qint16 modelCode) {
-    DeviceView = s.Device.value_or(DeviceViewRecord{});
+eqwizard::DesignFormState AdoptedDesignState(const eqwizard::SavedDesignState& s,
+                                             Platform::AeqParamSet form, qint16 modelCode) {
+    eqwizard::DesignFormState f;
+    f.DeviceView = s.Device.value_or(DeviceViewRecord{});
     if (!s.Device) {
-        DeviceView.ModelCode = modelCode;
-        DeviceView.PlotView = 2;
+        f.DeviceView.ModelCode = modelCode;
+        f.DeviceView.PlotView = 2;
     }
-    DeviceView.ShowCorrPoints = {0, 0};  // the SHOW switches always start off
-    TargetEqRowsState = s.Peq ? s.Peq->EqRows : EmptyRows(10);
-    TargetSegRowsState = s.Peq ? s.Peq->SegRows : EmptyRows(40);
-    TargetModified = s.Peq ? s.Peq->Modified : 0;
-    TargetPresetIndex = s.Peq ? s.Peq->PresetIndex : 0;
-    SavedTargetPreset = s.Peq ? s.Peq->PresetName : QString();
-    PostEqRowsState = s.PostPeq ? s.PostPeq->Rows : EmptyRows(10);
-    PostTargetModified = s.PostPeq ? s.PostPeq->Modified : 0;
-    PostPresetIndex = s.PostPeq ? s.PostPeq->PresetIndex : 0;
-    SavedPostPreset = s.PostPeq ? s.PostPeq->PresetName : QString();
-    MagnCorrRowsState = s.MagnCorr ? s.MagnCorr->Rows : EmptyRows(10);
-    PhaseCorrRowsState = s.PhaseCorr ? s.PhaseCorr->Rows : EmptyRows(10);
-    SmoothMagnRowsState = s.SmoothMagn ? s.SmoothMagn->Rows : EmptyRows(31);
-    SmoothPhaseRowsState = s.SmoothPhase ? s.SmoothPhase->Rows : EmptyRows(31);
-    IirResetUnused = s.Iir ? s.Iir->ResetUnused : 0;
-    AeqTypeParams = std::move(form);
+    f.DeviceView.ShowCorrPoints = {0, 0};  // the SHOW switches always start off
+    f.TargetEqRowsState = s.Peq ? s.Peq->EqRows : EmptyRows(10);
+    f.TargetSegRowsState = s.Peq ? s.Peq->SegRows : EmptyRows(40);
+    f.TargetModified = s.Peq ? s.Peq->Modified : 0;
+    f.TargetPresetIndex = s.Peq ? s.Peq->PresetIndex : 0;
+    f.SavedTargetPreset = s.Peq ? s.Peq->PresetName : QString();
+    f.PostEqRowsState = s.PostPeq ? s.PostPeq->Rows : EmptyRows(10);
+    f.PostTargetModified = s.PostPeq ? s.PostPeq->Modified : 0;
+    f.PostPresetIndex = s.PostPeq ? s.PostPeq->PresetIndex : 0;
+    f.SavedPostPreset = s.PostPeq ? s.PostPeq->PresetName : QString();
+    f.MagnCorrRowsState = s.MagnCorr ? s.MagnCorr->Rows : EmptyRows(10);
+    f.PhaseCorrRowsState = s.PhaseCorr ? s.PhaseCorr->Rows : EmptyRows(10);
+    f.SmoothMagnRowsState = s.SmoothMagn ? s.SmoothMagn->Rows : EmptyRows(31);
+    f.SmoothPhaseRowsState = s.SmoothPhase ? s.SmoothPhase->Rows : EmptyRows(31);
+    f.IirResetUnused = s.Iir ? s.Iir->ResetUnused : 0;
+    f.AeqTypeParams = std::move(form);
+    return f;
 }
 
-eqwizard::DesignPageState KeptPageState() {
+eqwizard::DesignPageState KeptPageState(const eqwizard::DesignFormState& f) {
     eqwizard::DesignPageState s;
-    s.TargetSegRows = TargetSegRowsState;
-    s.TargetEqRows = TargetEqRowsState;
-    s.PostEqRows = PostEqRowsState;
-    s.SmoothMagnRows = SmoothMagnRowsState;
-    s.SmoothPhaseRows = SmoothPhaseRowsState;
-    s.MagnCorrRows = MagnCorrRowsState;
-    s.PhaseCorrRows = PhaseCorrRowsState;
-    s.TargetModified = TargetModified != 0;
-    s.PostTargetModified = PostTargetModified != 0;
-    s.TargetPresetIndex = TargetPresetIndex;
-    s.PostPresetIndex = PostPresetIndex;
-    s.TargetPresetName = SavedTargetPreset;
-    s.PostPresetName = SavedPostPreset;
-    s.IirResetUnused = IirResetUnused;
+    s.TargetSegRows = f.TargetSegRowsState;
+    s.TargetEqRows = f.TargetEqRowsState;
+    s.PostEqRows = f.PostEqRowsState;
+    s.SmoothMagnRows = f.SmoothMagnRowsState;
+    s.SmoothPhaseRows = f.SmoothPhaseRowsState;
+    s.MagnCorrRows = f.MagnCorrRowsState;
+    s.PhaseCorrRows = f.PhaseCorrRowsState;
+    s.TargetModified = f.TargetModified != 0;
+    s.PostTargetModified = f.PostTargetModified != 0;
+    s.TargetPresetIndex = f.TargetPresetIndex;
+    s.PostPresetIndex = f.PostPresetIndex;
+    s.TargetPresetName = f.SavedTargetPreset;
+    s.PostPresetName = f.SavedPostPreset;
+    s.IirResetUnused = f.IirResetUnused;
     return s;
 }
 
-void StageDesignPage(const eqwizard::DesignPageState& s,
+void StageDesignPage(eqwizard::DesignFormState& f, const eqwizard::DesignPageState& s,
                      const eqwizard::AeqResults::AutoCutWindow& autoCut,
                      const PlotViewState& views) {
-    TargetSegRowsState = s.TargetSegRows;
-    TargetEqRowsState = s.TargetEqRows;
-    PostEqRowsState = s.PostEqRows;
-    SmoothMagnRowsState = s.SmoothMagnRows;
-    SmoothPhaseRowsState = s.SmoothPhaseRows;
-    MagnCorrRowsState = s.MagnCorrRows;
-    PhaseCorrRowsState = s.PhaseCorrRows;
-    TargetModified = eqwizard::Flag(s.TargetModified);
-    PostTargetModified = eqwizard::Flag(s.PostTargetModified);
-    TargetPresetIndex = s.TargetPresetIndex;
-    PostPresetIndex = s.PostPresetIndex;
-    SavedTargetPreset = s.TargetPresetName;
-    SavedPostPreset = s.PostPresetName;
-    IirResetUnused = s.IirResetUnused == 1 ? 1 : 0;
+    f.TargetSegRowsState = s.TargetSegRows;
+    f.TargetEqRowsState = s.TargetEqRows;
+    f.PostEqRowsState = s.PostEqRows;
+    f.SmoothMagnRowsState = s.SmoothMagnRows;
+    f.SmoothPhaseRowsState = s.SmoothPhaseRows;
+    f.MagnCorrRowsState = s.MagnCorrRows;
+    f.PhaseCorrRowsState = s.PhaseCorrRows;
+    f.TargetModified = eqwizard::Flag(s.TargetModified);
+    f.PostTargetModified = eqwizard::Flag(s.PostTargetModified);
+    f.TargetPresetIndex = s.TargetPresetIndex;
+    f.PostPresetIndex = s.PostPresetIndex;
+    f.SavedTargetPreset = s.TargetPresetName;
+    f.SavedPostPreset = s.PostPresetName;
+    f.IirResetUnused = s.IirResetUnused == 1 ? 1 : 0;
     // The engine's automatic window of the latest result.
-    if (AeqTypeParams.IrCut) {
-        Platform::IrCutParam& c = *AeqTypeParams.IrCut;
+    if (f.AeqTypeParams.IrCut) {
+        Platform::IrCutParam& c = *f.AeqTypeParams.IrCut;
         c.AutoStart0 = autoCut.MagnStart;
         c.AutoStop0 = autoCut.MagnStop;
         c.AutoStart1 = autoCut.MagnPhaseStart;
@@ -384,13 +366,13 @@ void StageDesignPage(const eqwizard::DesignPageState& s,
         const double taper = Platform::RoundHalfEven(autoCut.TaperPercent);
         c.AutoTaper = std::isfinite(taper) ? qint32(std::clamp(taper, 0.0, 100.0)) : 0;
     }
-    DeviceView.PlotView = views.PlotViewIndex;
-    DeviceView.ShowCorrPoints = {eqwizard::Flag(views.ShowCorrPoints[0] != 0),
-                                 eqwizard::Flag(views.ShowCorrPoints[1] != 0)};
+    f.DeviceView.PlotView = views.PlotViewIndex;
+    f.DeviceView.ShowCorrPoints = {eqwizard::Flag(views.ShowCorrPoints[0] != 0),
+                                   eqwizard::Flag(views.ShowCorrPoints[1] != 0)};
 }
 
-bool SaveDesignTmp(qint16 modelCode) {
-    const Platform::AeqParamSet& p = AeqTypeParams;
+bool SaveDesignTmp(eqwizard::DesignFormState& f, qint16 modelCode) {
+    const Platform::AeqParamSet& p = f.AeqTypeParams;
     if (!p.IrCut || !p.SmoothMagn || !p.SmoothPhase || !p.Target || !p.PostEq || !p.MagnCorr ||
         !p.PhaseCorr || !p.Fir || !p.Iir)
         return true;  // no design state was built: the files of the last run stay
@@ -398,33 +380,33 @@ bool SaveDesignTmp(qint16 modelCode) {
     const auto save = [&ok](const char* name, const Bytes& bytes) {
         ok = SaveTmp(QString::fromLatin1(name), bytes) && ok;
     };
-    DeviceView.ModelCode = modelCode;
-    save("Device.tmp", EncodeDevice(DeviceView));
+    f.DeviceView.ModelCode = modelCode;
+    save("Device.tmp", EncodeDevice(f.DeviceView));
     save("Param.tmp", EncodeParam(eqwizard::StoredMode(p)));
     const Platform::IrCutParam& c = *p.IrCut;
-    save("IrCutParam.tmp",
-         EncodeIrCut({eqwizard::Flag(c.AutoWindow), c.Start0, c.Stop0, c.AutoStart0, c.AutoStop0,
-                      c.Start1, c.Stop1, c.AutoStart1, c.AutoStop1, double(c.Taper),
-                      double(c.AutoTaper)}));
+    save("IrCutParam.tmp", EncodeIrCut({eqwizard::Flag(c.AutoWindow), c.Start0, c.Stop0,
+                                        c.AutoStart0, c.AutoStop0, c.Start1, c.Stop1, c.AutoStart1,
+                                        c.AutoStop1, double(c.Taper), double(c.AutoTaper)}));
     save("AeqFir.tmp", EncodeFir(eqwizard::StoredFirOptions(*p.Fir)));
-    save("AeqIir.tmp", EncodeIir({eqwizard::StoredIirOptions(*p.Iir), IirResetUnused}));
-    save("PostPeq.tmp", EncodePostPeq({BandRecords(*p.PostEq), PostEqRowsState,
-                                       PostTargetModified, PostPresetIndex, SavedPostPreset}));
-    save("MagnCorr.tmp", EncodeCorr(kMagnCorrTag, CorrState(*p.MagnCorr, MagnCorrRowsState)));
-    save("PhaseCorr.tmp", EncodeCorr(kPhaseCorrTag, CorrState(*p.PhaseCorr, PhaseCorrRowsState)));
+    save("AeqIir.tmp", EncodeIir({eqwizard::StoredIirOptions(*p.Iir), f.IirResetUnused}));
+    save("PostPeq.tmp",
+         EncodePostPeq({BandRecords(*p.PostEq), f.PostEqRowsState, f.PostTargetModified,
+                        f.PostPresetIndex, f.SavedPostPreset}));
+    save("MagnCorr.tmp", EncodeCorr(kMagnCorrTag, CorrState(*p.MagnCorr, f.MagnCorrRowsState)));
+    save("PhaseCorr.tmp", EncodeCorr(kPhaseCorrTag, CorrState(*p.PhaseCorr, f.PhaseCorrRowsState)));
     save("SmoothMagn.tmp",
-         EncodeSmooth(kSmoothMagnTag, SmoothState(*p.SmoothMagn, SmoothMagnRowsState)));
+         EncodeSmooth(kSmoothMagnTag, SmoothState(*p.SmoothMagn, f.SmoothMagnRowsState)));
     save("SmoothPhase.tmp",
-         EncodeSmooth(kSmoothPhaseTag, SmoothState(*p.SmoothPhase, SmoothPhaseRowsState)));
+         EncodeSmooth(kSmoothPhaseTag, SmoothState(*p.SmoothPhase, f.SmoothPhaseRowsState)));
     PeqFile peq;
     const Platform::TargetParam& t = *p.Target;
     peq.Header = {eqwizard::Flag(t.Enabled), t.Level, t.Mode};
     peq.Bands = BandRecords(t);
-    peq.EqRows = TargetEqRowsState;
-    peq.SegRows = TargetSegRowsState;
-    peq.Modified = TargetModified;
-    peq.PresetIndex = TargetPresetIndex;
-    peq.PresetName = SavedTargetPreset;
+    peq.EqRows = f.TargetEqRowsState;
+    peq.SegRows = f.TargetSegRowsState;
+    peq.Modified = f.TargetModified;
+    peq.PresetIndex = f.TargetPresetIndex;
+    peq.PresetName = f.SavedTargetPreset;
     peq.SegStart = t.SegStarts();
     peq.SegStop = t.SegStops();
     peq.SegSlope = t.SegSlopes();

@@ -2,9 +2,9 @@
 // state files or built from the defaults, and the state written back at exit.
 //
 // Two sets are built with the same values: the engine set, handed to the engine once at start,
-// and the form set, kept for the run (the design panels edit it; the state files are written
-// from it). Only the default target and post-EQ bands differ: enabled in the engine set,
-// disabled in the form set.
+// and the form set, kept for the run in the window's DesignFormState (the design panels edit it;
+// the state files are written from it). Only the default target and post-EQ bands differ: enabled
+// in the engine set, disabled in the form set.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -12,9 +12,10 @@
 #include <memory>
 #include <optional>
 
+#include "eqwizard/app/designformstate.h"
 #include "eqwizard/app/statefiles.h"
-#include "eqwizard/results/aeqresults.h"
 #include "eqwizard/engine/aeqparams.h"
+#include "eqwizard/results/aeqresults.h"
 
 namespace eqwizard {
 
@@ -42,34 +43,23 @@ DesignParamSets BuildDesignParamSets(const SavedDesignState& saved);
 
 }  // namespace eqwizard
 
-// The form set and the staging state kept for the run and written at exit.
+// The design state files written from and read into the window's design form state.
 namespace StateFileStore {
-extern Platform::AeqParamSet AeqTypeParams;         // the form set
-extern StateFiles::DeviceViewRecord DeviceView;
-extern qint16 IirResetUnused;
-extern qint16 TargetModified, PostTargetModified;
-extern qint16 TargetPresetIndex, PostPresetIndex;
-extern QString SavedTargetPreset, SavedPostPreset;
-// Saved grid rows of the design grids; LastRow -1 where no rows were saved.
-extern eqwizard::GridRows TargetEqRowsState, TargetSegRowsState, PostEqRowsState,
-    MagnCorrRowsState, PhaseCorrRowsState, SmoothMagnRowsState, SmoothPhaseRowsState;
-
-// Takes over the saved state's staging items (rows, flags, preset names, device view; the
-// device view's model is modelCode and plot view 2 when Device.tmp was missing; both SHOW flags
-// always start off) and keeps sets.Form as the form set.
-void AdoptDesignState(const eqwizard::SavedDesignState& saved, Platform::AeqParamSet form,
-                      qint16 modelCode);
+// The saved state's staging items (rows, flags, preset names, device view; the device view's
+// model is modelCode and plot view 2 when Device.tmp was missing; both SHOW flags always start
+// off) with form as the form set.
+eqwizard::DesignFormState AdoptedDesignState(const eqwizard::SavedDesignState& saved,
+                                             Platform::AeqParamSet form, qint16 modelCode);
 // Writes the design state files from the form set and the staging state; false when one could
 // not be written (the others are still written). Without a form set nothing is written and the
 // files of the last run stay.
-bool SaveDesignTmp(qint16 modelCode);
-void ResetDesignState();
+bool SaveDesignTmp(eqwizard::DesignFormState& state, qint16 modelCode);
 // The design page's kept state (rows, preset choices, flags) from the staging state.
-eqwizard::DesignPageState KeptPageState();
+eqwizard::DesignPageState KeptPageState(const eqwizard::DesignFormState& state);
 // Refreshes the staging state from the live page, the live view flags of views (plot view, SHOW
 // switches) and the engine's automatic window of the latest result, before the state files
 // are written.
-void StageDesignPage(const eqwizard::DesignPageState& page,
+void StageDesignPage(eqwizard::DesignFormState& state, const eqwizard::DesignPageState& page,
                      const eqwizard::AeqResults::AutoCutWindow& autoCut,
                      const PlotViewState& views);
 }  // namespace StateFileStore

@@ -39,7 +39,7 @@ SessionStore::StoreInputs DesignStore::CurrentStoreInputs() const {
     SessionStore::StoreInputs in;
     in.Model = quint8(m_device.DeviceInfo.ModelCode);
     in.When = QDateTime::currentDateTime();
-    const Platform::AeqParamSet& f = StateFileStore::AeqTypeParams;
+    const Platform::AeqParamSet& f = m_form.AeqTypeParams;
     in.CorrectionType = f.CorrType;
     Platform::AeqEngineResults none;
     const Platform::AeqEngineResults& r = m_engine ? m_engine->Results() : none;
@@ -83,7 +83,7 @@ SessionStore::StoreInputs DesignStore::CurrentStoreInputs() const {
     c.GrpDlyOrigYMin = m_views.GroupDlyRanges[0].OrigYMin;
 
     PF::DesignState& d = p.Design;
-    const StateFiles::DeviceViewRecord& v = StateFileStore::DeviceView;
+    const StateFiles::DeviceViewRecord& v = m_form.DeviceView;
     const qint16 fellBack = PhaseFellBack(f, r) ? -1 : 0;
     const qint16 latency = qint16(Platform::RoundHalfEven(r.AeqLatencySamples));
     d.View.Words = {v.PlotView,          fellBack,        v.Reserved2, latency, v.ShowCorrPoints[0],
@@ -131,20 +131,20 @@ SessionStore::StoreInputs DesignStore::CurrentStoreInputs() const {
         d.PostName = page.Presets.PostTargetPresetNames.value(page.Presets.PostTargetPresetIndex);
         d.ResetUnusedFilters = page.Iir.IirResetUnused;
     } else {
-        d.TargetEqRows = StateFileStore::TargetEqRowsState;
-        d.TargetSegRows = StateFileStore::TargetSegRowsState;
-        d.PostRows = StateFileStore::PostEqRowsState;
-        d.MagnCorrRows = StateFileStore::MagnCorrRowsState;
-        d.PhaseCorrRows = StateFileStore::PhaseCorrRowsState;
-        d.SmoothMagnRows = StateFileStore::SmoothMagnRowsState;
-        d.SmoothPhaseRows = StateFileStore::SmoothPhaseRowsState;
-        d.TargetModified = StateFileStore::TargetModified;
-        d.PostTargetModified = StateFileStore::PostTargetModified;
-        d.TargetPreset = StateFileStore::TargetPresetIndex;
-        d.PostPreset = StateFileStore::PostPresetIndex;
-        d.TargetName = StateFileStore::SavedTargetPreset;
-        d.PostName = StateFileStore::SavedPostPreset;
-        d.ResetUnusedFilters = StateFileStore::IirResetUnused;
+        d.TargetEqRows = m_form.TargetEqRowsState;
+        d.TargetSegRows = m_form.TargetSegRowsState;
+        d.PostRows = m_form.PostEqRowsState;
+        d.MagnCorrRows = m_form.MagnCorrRowsState;
+        d.PhaseCorrRows = m_form.PhaseCorrRowsState;
+        d.SmoothMagnRows = m_form.SmoothMagnRowsState;
+        d.SmoothPhaseRows = m_form.SmoothPhaseRowsState;
+        d.TargetModified = m_form.TargetModified;
+        d.PostTargetModified = m_form.PostTargetModified;
+        d.TargetPreset = m_form.TargetPresetIndex;
+        d.PostPreset = m_form.PostPresetIndex;
+        d.TargetName = m_form.SavedTargetPreset;
+        d.PostName = m_form.SavedPostPreset;
+        d.ResetUnusedFilters = m_form.IirResetUnused;
     }
     if (f.MagnCorr) d.MagnCorr = StoredCorrection(*f.MagnCorr);
     if (f.PhaseCorr) d.PhaseCorr = StoredCorrection(*f.PhaseCorr);
@@ -165,7 +165,7 @@ bool DesignStore::StoreCurrentAeq(const QString& path) {
     const Platform::AeqEngineResults* r = m_engine ? &m_engine->Results() : nullptr;
     const CorrectionUpload::UploadData data = CorrectionUpload::EngineUploadData(r);
     // Nothing is stored before the engine delivered a correction of the chosen type.
-    if (!CorrectionUpload::UploadDataValid(StateFileStore::AeqTypeParams.CorrType, data)) {
+    if (!CorrectionUpload::UploadDataValid(m_form.AeqTypeParams.CorrType, data)) {
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrUploadNoResult")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
                          LanguageTable::GetLangText(QStringLiteral("StrSTORE")));

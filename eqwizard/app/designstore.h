@@ -18,6 +18,8 @@ class AeqEngine;
 
 namespace eqwizard {
 
+struct DesignFormState;
+
 class DesignPage;
 struct DeviceState;
 class SessionChooser;
@@ -27,10 +29,11 @@ public:
     // Gathers from engine (none: no correction), page (none yet: the state files' rows) and the
     // plot views (their ranges; a project keeps their trace colours); the dialog opens over
     // parent and works on sessionFolders; a completed task lists the sessions again in
-    // sessionBox.
+    // sessionBox. form is the form set and the state files' rows.
     DesignStore(Platform::AeqEngine* engine, const std::unique_ptr<DesignPage>& page,
                 const PlotViewState& views, ListenState& listen, SessionList& sessionFolders,
-                SessionChooser& sessionBox, const DeviceState& device, QWidget& parent)
+                SessionChooser& sessionBox, const DeviceState& device, QWidget& parent,
+                const DesignFormState& form)
         : m_engine(engine),
           m_page(page),
           m_views(views),
@@ -38,7 +41,8 @@ public:
           m_sessionFolders(sessionFolders),
           m_sessionBox(sessionBox),
           m_device(device),
-          m_parent(parent) {}
+          m_parent(parent),
+          m_form(form) {}
 
     // The current design as a stored correction.
     SessionStore::StoreInputs CurrentStoreInputs() const;
@@ -58,6 +62,7 @@ private:
     SessionChooser& m_sessionBox;
     const DeviceState& m_device;  // its model code goes with a stored design
     QWidget& m_parent;
+    const DesignFormState& m_form;
 };
 
 }  // namespace eqwizard

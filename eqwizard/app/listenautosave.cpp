@@ -3,14 +3,14 @@
 #include <QDir>
 #include <QFile>
 
-#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/designformstate.h"
 #include "eqwizard/app/sessionchooser.h"
 #include "eqwizard/app/sessionpanel.h"
 #include "eqwizard/app/statefilestore.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/sessionstore.h"
-#include "eqwizard/engine/aeqengine.h"
 
 namespace eqwizard {
 namespace {
@@ -55,8 +55,7 @@ bool ListenAutoSave::StoreAutoSaved() {
     const Platform::AeqEngineResults* r =
         m_engine ? &m_engine->Results() : nullptr;
     const CorrectionUpload::UploadData data = CorrectionUpload::EngineUploadData(r);
-    if (!CorrectionUpload::UploadDataValid(StateFileStore::AeqTypeParams.CorrType, data))
-        return false;
+    if (!CorrectionUpload::UploadDataValid(m_form.AeqTypeParams.CorrType, data)) return false;
     return SessionStore::StoreAeq(AutoSavedPath(session).chopped(4), m_currentDesign());
 }
 

@@ -13,6 +13,8 @@ class AeqEngine;
 
 namespace eqwizard {
 
+struct DesignFormState;
+
 struct WizardNavigation;
 class SessionChooser;
 class SessionPanel;
@@ -22,17 +24,19 @@ public:
     // Stores the design currentDesign gives, once engine (none: never busy, nothing stored)
     // delivered it; lists sessions through sessionBox and loads the stored one in sessions (the
     // window's panel, made after this part: hence a reference to the pointer); the current
-    // session is sessionFolders'; navigation tells whether the listen page is shown.
+    // session is sessionFolders'; navigation tells whether the listen page is shown; form holds
+    // the correction type chosen.
     ListenAutoSave(SessionList& sessionFolders, SessionChooser& sessionBox,
                    const std::unique_ptr<SessionPanel>& sessions, Platform::AeqEngine* engine,
                    std::function<SessionStore::StoreInputs()> currentDesign,
-                   const WizardNavigation& navigation)
+                   const WizardNavigation& navigation, const DesignFormState& form)
         : m_sessionFolders(sessionFolders),
           m_sessionBox(sessionBox),
           m_sessions(sessions),
           m_engine(engine),
           m_currentDesign(std::move(currentDesign)),
-          m_navigation(navigation) {}
+          m_navigation(navigation),
+          m_form(form) {}
 
     // Entering the listen page: the old auto-saved corrections go, the current one is stored
     // (once the engine delivered it, when it is still computing).
@@ -52,6 +56,7 @@ private:
     Platform::AeqEngine* m_engine;
     std::function<SessionStore::StoreInputs()> m_currentDesign;
     const WizardNavigation& m_navigation;
+    const DesignFormState& m_form;
 };
 
 }  // namespace eqwizard

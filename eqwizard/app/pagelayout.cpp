@@ -5,7 +5,7 @@
 
 #include "common/widgets/paintedscrollbar.h"
 #include "common/widgets/uilayout.h"
-#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/designformstate.h"
 #include "eqwizard/app/fixedlabels.h"
 #include "eqwizard/app/layoutwrites.h"
 #include "eqwizard/app/processingimage.h"
@@ -86,7 +86,7 @@ void PageLayout::plotResize() {
             LSetLeft(title, (Width(welcome) - 2 * b - text) / 2);
         }
         double floor = Height(welcome);
-        if (StateFileStore::AeqTypeParams.AeqMode == 1 && floor <= kNoteMinPage)
+        if (m_parts.DesignForm.AeqTypeParams.AeqMode == 1 && floor <= kNoteMinPage)
             floor = kNoteMinPage;
         // The page holds its note also below its floor height.
         if (floor > Height(welcome)) LSetHeight(welcome, floor);

@@ -14,6 +14,8 @@ struct ListenState;
 
 namespace eqwizard {
 
+struct DesignFormState;
+
 struct WizardNavigation;
 class FixedLabels;
 class ProcessingImage;
@@ -38,6 +40,7 @@ public:
         const PlotViewState& PlotState;  // the plot view chosen
         const ListenState& Listen;       // whether the listen page shows its verify plots
         const WizardNavigation& Navigation;  // the page shown
+        const DesignFormState& DesignForm;   // the mode chosen
     };
     explicit PageLayout(Parts parts) : m_parts(parts) {}
 

@@ -6,7 +6,7 @@
 #include <QLabel>
 
 #include "common/widgets/uilayout.h"
-#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/designformstate.h"
 #include "eqwizard/app/fixedlabels.h"
 #include "eqwizard/app/plotviewpicture.h"
 #include "eqwizard/app/statefilestore.h"
@@ -57,7 +57,7 @@ void PlotViewButtons::LoadCurrentView() { LoadnPlot(m_views.PlotViewIndex); }
 void PlotViewButtons::LoadnPlot(qint16 Index) {
     if (Index < 0 || Index >= kViews) return;
     m_views.PlotViewIndex = Index;
-    StateFileStore::DeviceView.PlotView = Index;
+    m_form.DeviceView.PlotView = Index;
     for (int i = 0; i < kViews; ++i)
         if (QLabel* image = m_labels.Image(ViewButtonName(i)))
             image->setPixmap(PlotViewPicture(i + 1, i == Index));

@@ -11,6 +11,8 @@ struct PlotViewState;
 
 namespace eqwizard {
 
+struct DesignFormState;
+
 struct WizardNavigation;
 class FixedLabels;
 
@@ -19,15 +21,16 @@ class PlotViewButtons : public QObject {
 public:
     // The buttons are labels' toolbar images; the trace state is that of the two plot arrays
     // (filled when the plots are built); the view chosen is kept in views; navigation tells the
-    // page shown.
+    // page shown; the view chosen is also kept in form's device view for the state files.
     PlotViewButtons(const FixedLabels& labels, const std::array<DesignPlot*, 3>& design,
                     const std::array<ListenPlot*, 3>& listen, PlotViewState& views,
-                    const WizardNavigation& navigation)
+                    const WizardNavigation& navigation, DesignFormState& form)
         : m_labels(labels),
           m_design(design),
           m_listen(listen),
           m_views(views),
-          m_navigation(navigation) {}
+          m_navigation(navigation),
+          m_form(form) {}
 
     // Places the buttons with their pictures and takes their clicks.
     void ConnectPlotViewButtons();
@@ -55,6 +58,7 @@ private:
     const std::array<ListenPlot*, 3>& m_listen;
     PlotViewState& m_views;
     const WizardNavigation& m_navigation;
+    DesignFormState& m_form;
 };
 
 }  // namespace eqwizard

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/designformstate.h"
 #include "eqwizard/design/designpage.h"
 #include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/plotengine/designplot.h"
@@ -33,14 +33,15 @@ QChar Separator() { return LocaleFacts::DecimalComma ? QChar(',') : QChar('.'); 
 ResultIntake::ResultIntake(Platform::AeqEngine* engine, const std::unique_ptr<DesignPage>& page,
                            const std::array<ResultPlot*, 3>& designPlots,
                            const std::array<ResultPlot*, 3>& measurePlots, Boxes boxes,
-                           PlotViewState& views, bool& designInDevice)
+                           PlotViewState& views, bool& designInDevice, DesignFormState& form)
     : m_engine(engine),
       m_page(page),
       m_views(views),
       m_designInDevice(designInDevice),
       m_designPlots(designPlots),
       m_measurePlots(measurePlots),
-      m_boxes(boxes) {
+      m_boxes(boxes),
+      m_form(form) {
     TimerPlot.setParent(this);
     TimerPlot.setSingleShot(true);
     connect(&TimerPlot, &QTimer::timeout, this, &ResultIntake::TimerPlot_Timer);
@@ -53,7 +54,7 @@ void ResultIntake::gAeq_DataAvailable() {
     if (!m_engine) return;
     QLineEdit* const latency = m_boxes.TextLatency;
     const std::array<QLineEdit*, 4>& ranges = m_boxes.TextFreqMinMax;
-    Platform::AeqParamSet& params = StateFileStore::AeqTypeParams;
+    Platform::AeqParamSet& params = m_form.AeqTypeParams;
     const R::IntakeActions act =
         R::TakeResults(m_engine->Results(), params, LatestResult, m_views, Pending);
     if (act.NewIr) {

@@ -18,6 +18,8 @@ class AeqEngine;
 
 namespace eqwizard {
 
+struct DesignFormState;
+
 class DesignPage;
 class ResultPlot;
 
@@ -34,11 +36,11 @@ public:
     // Results of engine (none: nothing comes in) for the design page and the plots of the two
     // arrays (filled when the plots are built).
     // views is the window's shared plot state the results go into; a new design clears
-    // designInDevice.
+    // designInDevice; a new response's automatic cut window goes into form's form set.
     ResultIntake(Platform::AeqEngine* engine, const std::unique_ptr<DesignPage>& page,
                  const std::array<ResultPlot*, 3>& designPlots,
                  const std::array<ResultPlot*, 3>& measurePlots, Boxes boxes, PlotViewState& views,
-                 bool& designInDevice);
+                 bool& designInDevice, DesignFormState& form);
 
     // The engine delivered: the kept values and the boxes are updated, the refresh armed.
     void gAeq_DataAvailable();
@@ -69,6 +71,7 @@ private:
     const std::array<ResultPlot*, 3>& m_designPlots;
     const std::array<ResultPlot*, 3>& m_measurePlots;
     Boxes m_boxes;
+    DesignFormState& m_form;
 };
 
 }  // namespace eqwizard

@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "common/widgets/uilayout.h"
-#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/designformstate.h"
 #include "eqwizard/app/designstore.h"
 #include "eqwizard/app/fircrossoverquestion.h"
 #include "eqwizard/app/fixedlabels.h"
@@ -419,7 +419,7 @@ void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
     CorrectionUpload::UploadOutcome outcome;
     if (ListenFileFitsChannel(m_parts.Device, data)) {
         const qint16 resetUnused = m_parts.PageDesign ? m_parts.PageDesign->Iir.IirResetUnused
-                                                      : StateFileStore::IirResetUnused;
+                                                      : m_parts.DesignForm.IirResetUnused;
         outcome = CorrectionUpload::UploadAeq(
             *m_parts.Client, m_parts.Device, m_parts.Device.AeqChannel,
             m_parts.Listen.ListenCorrType, data, resetUnused == 1,

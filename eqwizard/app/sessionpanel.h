@@ -19,6 +19,8 @@ struct SessionList;
 
 namespace eqwizard {
 
+struct DesignFormState;
+
 struct WizardNavigation;
 struct AskAgainChoice;
 class DesignPage;
@@ -64,6 +66,7 @@ public:
         DeviceState& Device;                 // the channel a file is stored to
         const WizardNavigation& Navigation;  // the page shown
         AskAgainChoice& AskAgain;            // the crossover question's switch
+        const DesignFormState& DesignForm;   // the state files' IIR option until the page exists
     };
     explicit SessionPanel(Parts parts);
 

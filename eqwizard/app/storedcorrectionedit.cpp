@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 
-#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/designformstate.h"
 #include "eqwizard/app/fixedlabels.h"
 #include "eqwizard/app/statefiles.h"
 #include "eqwizard/app/statefilestore.h"
@@ -108,7 +108,7 @@ bool StoredCorrectionEdit::LoadEdit(const StoredAeq& stored, qint16 channel) {
     if (!m_page || !m_engine) return false;
     DesignPage& page = *m_page;
     Platform::AeqEngine& engine = *m_engine;
-    Platform::AeqParamSet& P = StateFileStore::AeqTypeParams;
+    Platform::AeqParamSet& P = m_form.AeqTypeParams;
     const PF::AeqProject& S = stored.File;
     const PF::DesignState& d = S.Design;
 

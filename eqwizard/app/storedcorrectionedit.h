@@ -15,6 +15,8 @@ class AeqEngine;
 
 namespace eqwizard {
 
+struct DesignFormState;
+
 class DesignPage;
 class FixedLabels;
 struct IrChoice;
@@ -24,10 +26,16 @@ class StoredCorrectionEdit {
 public:
     // Edits through page and engine (none: nothing is edited); the response's name goes into ir
     // and is shown in labels' import/export label, a changed preset's mark in controls' preset
-    // boxes.
+    // boxes; the stored options go into form's form set.
     StoredCorrectionEdit(const std::unique_ptr<DesignPage>& page, Platform::AeqEngine* engine,
-                         IrChoice& ir, const FixedLabels& labels, const WizardControls& controls)
-        : m_page(page), m_engine(engine), m_ir(ir), m_labels(labels), m_controls(controls) {}
+                         IrChoice& ir, const FixedLabels& labels, const WizardControls& controls,
+                         DesignFormState& form)
+        : m_page(page),
+          m_engine(engine),
+          m_ir(ir),
+          m_labels(labels),
+          m_controls(controls),
+          m_form(form) {}
 
     // The stored correction read (by the project or listen loader) becomes the design page's
     // live design for the device's channel; false when there was no page or engine, it was
@@ -40,6 +48,7 @@ private:
     IrChoice& m_ir;
     const FixedLabels& m_labels;
     const WizardControls& m_controls;
+    DesignFormState& m_form;
 };
 
 }  // namespace eqwizard

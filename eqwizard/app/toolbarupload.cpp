@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "eqwizard/app/designparams.h"
+#include "eqwizard/app/designformstate.h"
 #include "eqwizard/app/fircrossoverquestion.h"
 #include "eqwizard/app/statefilestore.h"
 #include "eqwizard/bridge/toollink.h"
@@ -48,10 +48,10 @@ void ToolbarUpload::Upload() {
     } else if (m_engine) {
         data = CorrectionUpload::EngineUploadData(&m_engine->Results());
     }
-    const qint32 kind = StateFileStore::AeqTypeParams.CorrType;
+    const qint32 kind = m_form.AeqTypeParams.CorrType;
     CorrectionUpload::UploadFromToolbar(
         *m_client, m_device, m_device.AeqChannel, kind, data,
-        (m_page ? m_page->Iir.IirResetUnused : StateFileStore::IirResetUnused) == 1, listenPage,
+        (m_page ? m_page->Iir.IirResetUnused : m_form.IirResetUnused) == 1, listenPage,
         m_designInDevice, [this] { return ConfirmFirOverwrite(m_askAgain, &m_parent); });
 }
 

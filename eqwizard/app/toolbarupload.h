@@ -16,6 +16,8 @@ class AeqEngine;
 
 namespace eqwizard {
 
+struct DesignFormState;
+
 struct WizardNavigation;
 struct AskAgainChoice;
 class DesignPage;
@@ -31,11 +33,12 @@ public:
     // Sends through client (none: nothing is sent) to the channel of device the correction of
     // engine, with the IIR option of page (none yet: the state files'); nothing while busy runs
     // (the engine computes); navigation tells whether the listen page is shown. The crossover
-    // question opens over parent. A complete upload sets designInDevice.
+    // question opens over parent. A complete upload sets designInDevice. form holds the
+    // correction type chosen and the state files' IIR option.
     ToolbarUpload(ToolLink* client, DeviceState& device, Platform::AeqEngine* engine,
                   const std::unique_ptr<DesignPage>& page, const ListenState& listen,
                   bool& designInDevice, const QTimer& busy, const WizardNavigation& navigation,
-                  AskAgainChoice& askAgain, QWidget& parent)
+                  AskAgainChoice& askAgain, QWidget& parent, const DesignFormState& form)
         : m_client(client),
           m_device(device),
           m_engine(engine),
@@ -45,7 +48,8 @@ public:
           m_busy(busy),
           m_navigation(navigation),
           m_askAgain(askAgain),
-          m_parent(parent) {}
+          m_parent(parent),
+          m_form(form) {}
 
     // Uploads the current correction (the listen page's loaded one on the listen page).
     void Upload();
@@ -61,6 +65,7 @@ private:
     const WizardNavigation& m_navigation;
     AskAgainChoice& m_askAgain;  // the crossover question's switch
     QWidget& m_parent;
+    const DesignFormState& m_form;
 };
 
 }  // namespace eqwizard

@@ -102,13 +102,13 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
                                            FrameSession, Navigation)),
       AutoSave(std::make_unique<ListenAutoSave>(
           SessionFolders, SessionBox, Sessions, services.gAeq,
-          [this] { return Store.CurrentStoreInputs(); }, Navigation)),
+          [this] { return Store.CurrentStoreInputs(); }, Navigation, DesignForm)),
       Sessions(std::make_unique<SessionPanel>(SessionPanel::Parts{
           Labels,          Controls,       Stacks,        Layout,     ListenPlots,
           VerifyPlots,     GridTabSession, FrameFileInfo, ListenInfo, SessionBox,
           Store,           CorrectionEdit, Pages,         PageDesign, services.Client,
           TimerProcessing, *this,          PlotState,     Listen,     DesignInDevice,
-          SessionFolders,  Device,         Navigation,    AskAgain})),
+          SessionFolders,  Device,         Navigation,    AskAgain,   DesignForm})),
       Bypass(std::make_unique<BypassButtons>(Controls, Labels, Device, services.Client)),
       Tabs(std::make_unique<SidePanelTabs>(Stacks, Navigation)),
       Pointer(std::make_unique<PointerTracker>(PointerTracker::Parts{
@@ -116,12 +116,13 @@ WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
           GridEQpostTarget, GridEQTarget, GridTargetSeg, GridSmoothMagn, GridSmoothPhase,
           GridTabSession, Sessions, Intake, PlotState, Listen, Navigation})),
       Intake(services.gAeq, PageDesign, DesignPlotResults, MeasurePlotResults,
-             {Controls.LabelAutoIrCutWin, TextLatency, TextFreqMinMax}, PlotState, DesignInDevice),
-      CorrectionEdit(PageDesign, services.gAeq, Ir, Labels, Controls),
-      Store(services.gAeq, PageDesign, PlotState, Listen, SessionFolders, SessionBox, Device,
-            *this),
+             {Controls.LabelAutoIrCutWin, TextLatency, TextFreqMinMax}, PlotState, DesignInDevice,
+             DesignForm),
+      CorrectionEdit(PageDesign, services.gAeq, Ir, Labels, Controls, DesignForm),
+      Store(services.gAeq, PageDesign, PlotState, Listen, SessionFolders, SessionBox, Device, *this,
+            DesignForm),
       Upload(services.Client, Device, services.gAeq, PageDesign, Listen, DesignInDevice,
-             TimerProcessing, Navigation, AskAgain, *this),
+             TimerProcessing, Navigation, AskAgain, *this, DesignForm),
       m_services(std::move(services)) {
     setWindowIcon(Platform::AppIcon());
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -299,14 +300,15 @@ void WizardWindow::InitDesignPage() {
         sets.Form.PhaseCorr->Enabled = false;
         sets.Form.MagnCorr->Enabled = true;
     }
-    StateFileStore::AdoptDesignState(saved, std::move(sets.Form), Device.DeviceInfo.ModelCode);
-    namespace P = StateFileStore;
+    DesignForm = StateFileStore::AdoptedDesignState(saved, std::move(sets.Form),
+                                                    Device.DeviceInfo.ModelCode);
+    const DesignFormState& f = DesignForm;
     DesignStart = BuildDesignPageStart(
-        P::AeqTypeParams, P::SmoothMagnRowsState, P::SmoothPhaseRowsState, P::MagnCorrRowsState,
-        P::PhaseCorrRowsState, LocaleFacts::DecimalComma ? QChar(',') : QChar('.'));
+        f.AeqTypeParams, f.SmoothMagnRowsState, f.SmoothPhaseRowsState, f.MagnCorrRowsState,
+        f.PhaseCorrRowsState, LocaleFacts::DecimalComma ? QChar(',') : QChar('.'));
     ApplyDesignStart();
     Plots.InitPlotControls();
-    PlotViews.LoadnPlot(qint16(std::clamp<int>(P::DeviceView.PlotView, 0, 2)));
+    PlotViews.LoadnPlot(qint16(std::clamp<int>(f.DeviceView.PlotView, 0, 2)));
     Stacks.RegisterStartPanels(DesignStart);
     // The correction and session panels' heights come from their own layouts (which re-stack).
     PanelLayout.LayoutCorrPanel();
@@ -354,8 +356,8 @@ void WizardWindow::CreateDesignPanels() {
     host.LabelGeoNotes = {Label(QStringLiteral("CaptionGeometryNote(0)")),
                           Label(QStringLiteral("CaptionGeometryNote(1)"))};
     PageDesign.reset();
-    PageDesign = std::make_unique<DesignPage>(StateFileStore::AeqTypeParams, *m_services.gAeq,
-                                              DesignEnv, FramePages[2], host, PlotState, Device,
+    PageDesign = std::make_unique<DesignPage>(DesignForm.AeqTypeParams, *m_services.gAeq, DesignEnv,
+                                              FramePages[2], host, PlotState, Device,
                                               ToolFolders::AeqFolder);
     connect(PageDesign.get(), &DesignPage::ModeControlsShown, this,
             [this] { Layout.plotResize(); });
@@ -369,7 +371,7 @@ void WizardWindow::CreateDesignPanels() {
     // The rows, preset choices and flags the state files kept.
     // The smoothing and correction grids start from the start state: the kept rows, or the
     // default row.
-    DesignPageState kept = StateFileStore::KeptPageState();
+    DesignPageState kept = StateFileStore::KeptPageState(DesignForm);
     kept.SmoothMagnRows = DesignStart.SmoothMagn;
     kept.SmoothPhaseRows = DesignStart.SmoothPhase;
     kept.MagnCorrRows = DesignStart.CorrMagn;
@@ -539,7 +541,7 @@ void WizardWindow::LoadInfoDevice() {
     if (!PageDesign) return;
     // Availability: 0 FIR only, 1 IIR only, 2 both. Type: 0 FIR, 1 IIR, 2 FIR + IIR.
     const qint32 a = PageDesign->GetCorrAvailability();
-    const qint32 t = StateFileStore::AeqTypeParams.CorrType;
+    const qint32 t = DesignForm.AeqTypeParams.CorrType;
     if ((t == 0 || t == 2) && a == 1)
         PageDesign->CorrType.LabelSelCorr_Click(1);
     else if ((t == 1 || t == 2) && a == 0)
@@ -574,11 +576,11 @@ void WizardWindow::Form_QueryUnload() {
     TimerMouseDisplay.stop();
     if (m_services.WheelHook) m_services.WheelHook->UnhookWheel();
     if (PageDesign)
-        StateFileStore::StageDesignPage(PageDesign->SavedState(), Intake.LatestResult.AutoCut,
-                                        PlotState);
+        StateFileStore::StageDesignPage(DesignForm, PageDesign->SavedState(),
+                                        Intake.LatestResult.AutoCut, PlotState);
     // The exit goes on; the user learns that the next start will not find this design.
     const auto saveDesign = [this] {
-        return StateFileStore::SaveDesignTmp(Device.DeviceInfo.ModelCode);
+        return StateFileStore::SaveDesignTmp(DesignForm, Device.DeviceInfo.ModelCode);
     };
     if (!StateFileStore::SaveAllTmp(saveDesign, Audio, SessionFolders.CurrentSessionName,
                                     TracePlotSet()))
@@ -610,7 +612,7 @@ void WizardWindow::ApplyDesignStart() {
     const DesignPageStart& d = DesignStart;
     if (Controls.ComboAEQMode)
         Controls.ComboAEQMode->cCaption(
-            LanguageTexts::CorrectionModeTexts.value(StateFileStore::AeqTypeParams.AeqMode));
+            LanguageTexts::CorrectionModeTexts.value(DesignForm.AeqTypeParams.AeqMode));
     if (Controls.UpDownBoost) Controls.UpDownBoost->SetValues(d.Boost);
     if (d.CutWindowTexts) {
         TextIrCutWin[0]->setText((*d.CutWindowTexts)[0]);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "eqwizard/app/bypassbuttons.h"
+#include "eqwizard/app/designformstate.h"
 #include "eqwizard/app/designpanellayout.h"
 #include "eqwizard/app/designstart.h"
 #include "eqwizard/app/designstore.h"
@@ -108,7 +109,7 @@ public:
     // "AEQ: <name> - <link> - CH-<channel label>" from the device state.
     void setTitleCaption();
     // The initial parameter sets from the state files: the engine set goes to the engine once,
-    // the form set is kept (StateFileStore::AeqTypeParams).
+    // the form set is kept (DesignForm).
     void InitDesignPage();
     // The design page's panels on the form set and the engine, with the rows the state kept.
     void CreateDesignPanels();
@@ -139,6 +140,10 @@ public:
     // The served device as the hand-over file gave it (the channel, record, settings and program
     // images, program list); the parts, pages and upload get it by reference.
     DeviceState Device;
+    // The design form set and what the state files keep of the design page: built by
+    // InitDesignPage, edited by the design panels, written to the state files at exit; the parts
+    // that read or change it get it by reference.
+    DesignFormState DesignForm;
     // The page and the side-panel tabs shown; the parts that switch or read them get it by
     // reference.
     WizardNavigation Navigation;
@@ -178,7 +183,7 @@ public:
     // The design page's preset save buttons.
     PresetSaveButtons PresetSave{*this};
     // The toolbar's plot-view buttons and the view they choose.
-    PlotViewButtons PlotViews{Labels, DesignPlots, ListenPlots, PlotState, Navigation};
+    PlotViewButtons PlotViews{Labels, DesignPlots, ListenPlots, PlotState, Navigation, DesignForm};
     // The toolbar's session box and the session popup.
     SessionChooser SessionBox{Controls, Labels, SessionFolders};
     QWidget* FrameFileInfo = nullptr;  // the loaded file's information frame
@@ -219,7 +224,7 @@ public:
     SidePanelStacks Stacks{FramePages, PanelLayout, Pages};
     PageLayout Layout{{*this, Labels, FrameToolBar, FramePages, ImageProcessing, FrameSession,
                        MeasurePlots, DesignPlots, ListenPlots, VerifyPlots, Stacks, PlotState,
-                       Listen, Navigation}};
+                       Listen, Navigation, DesignForm}};
 
     // The other grids the wheel can scroll (set by the pages that build them; a grid that is
     // not a GridTab is never a wheel target).
@@ -263,7 +268,7 @@ public:
     ProjectMenu Projects{*this, Labels, CorrectionEdit, TraceSettings, PlotState, Device};
     // The design page's side panels laid out (the correction panel's frames among them).
     DesignPanelLayout PanelLayout{{Labels, Controls, Stacks.FrameParam, Stacks.DesignPanels,
-                                   PageDesign, Intake.LatestResult, Device}};
+                                   PageDesign, Intake.LatestResult, Device, DesignForm}};
     // The current design stored under a name, the toolbar's upload and the toolbar's command
     // buttons that reach them.
     DesignStore Store;

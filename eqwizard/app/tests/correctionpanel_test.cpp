@@ -90,7 +90,7 @@ TEST_F(CorrectionPanelTest, ChoosingIirShowsItsFrameAndTheResultListsTheDesigned
     WizardWindow* w = Start();
     ASSERT_TRUE(w);
     DesignPage& d = *w->PageDesign;
-    const Platform::AeqParamSet& p = StateFileStore::AeqTypeParams;
+    const Platform::AeqParamSet& p = w->DesignForm.AeqTypeParams;
     ASSERT_TRUE(OpenPanel(w, 2, 4));
     ASSERT_EQ(p.CorrType, 0);
     if (!p.PhaseCorr->Enabled) {
@@ -174,7 +174,6 @@ TEST_F(CorrectionPanelTest, AutomaticBandsFromTheKeptStateShowTheEnginesBands) {
     ASSERT_TRUE(w);
     w->close();
     tool.reset();
-    StateFileStore::ResetDesignState();
     const QString file = home.filePath("AEQ/Tmp/MagnCorr.tmp");
     const auto bytes = Platform::ReadWholeFile(file);
     ASSERT_TRUE(bytes);
@@ -186,7 +185,7 @@ TEST_F(CorrectionPanelTest, AutomaticBandsFromTheKeptStateShowTheEnginesBands) {
     w = Start();
     ASSERT_TRUE(w);
     DesignPage& d = *w->PageDesign;
-    const Platform::AeqParamSet& p = StateFileStore::AeqTypeParams;
+    const Platform::AeqParamSet& p = w->DesignForm.AeqTypeParams;
     ASSERT_TRUE(p.MagnCorr->AutoBands);
     GridTab* grid = d.CorrBands.GridAEQMagn;
     EXPECT_TRUE(grid->AutoActive());

@@ -151,7 +151,7 @@ TEST_F(DesignParamsToolTest, DesignEnteredInOneRunIsTheDesignOfTheNext) {
     ASSERT_TRUE(UserDriver::Click(d->CorrType.LabelSelCorr[2]));
     ASSERT_TRUE(UserDriver::Type(d->Fir.TextBoost, "12"));
     ASSERT_TRUE(UserDriver::Type(d->Fir.TextTaps, "256"));
-    if (StateFileStore::AeqTypeParams.MagnCorr->AutoRange) {
+    if (w->DesignForm.AeqTypeParams.MagnCorr->AutoRange) {
         ASSERT_TRUE(UserDriver::Click(w->Controls.LabelAutoFreq[0]));
     }
     ASSERT_TRUE(UserDriver::Type(d->Ranges.TextFreqMinMax[0], "120"));

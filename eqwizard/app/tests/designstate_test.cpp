@@ -62,12 +62,12 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
         ASSERT_TRUE(d.Presets.PostTargetModified);
         // The IIR option shows with an IIR correction: chosen for the click, then the type
         // chosen before.
-        const qint32 type = StateFileStore::AeqTypeParams.CorrType;
+        const qint32 type = w->DesignForm.AeqTypeParams.CorrType;
         ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[2]));
         ASSERT_TRUE(UserDriver::Click(w->Label("LabelOptionIIR")));
         ASSERT_EQ(d.Iir.IirResetUnused, 1);
         ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[std::size_t(type)]));
-        ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, type);
+        ASSERT_EQ(w->DesignForm.AeqTypeParams.CorrType, type);
         ASSERT_TRUE(UserDriver::Click(w->Controls.LabelShow[0]));
         ASSERT_NE(w->PlotState.ShowCorrPoints[0], 0);
         ASSERT_TRUE(UserDriver::Click(w->Image("ImagePlotView(1)")));
@@ -92,7 +92,6 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
     EXPECT_EQ(view->PlotView, 1);
     EXPECT_EQ(view->ShowCorrPoints, (std::array<qint16, 2>{-1, 0}));
     // Nothing of the first run is left in memory: what follows comes from the state files.
-    StateFileStore::ResetDesignState();
 
     auto tool = Start();
     WizardWindow* w = tool->Wizard();
@@ -168,7 +167,6 @@ TEST_F(DesignStateTest, FilePresetComesBackWhileItsFileExists) {
         ASSERT_EQ(w->Controls.LabelFileListPPeq->MyCaption, QStringLiteral("Tilt"));
         w->close();
     }
-    StateFileStore::ResetDesignState();
     {
         auto tool = Start();
         WizardWindow* w = tool->Wizard();
@@ -184,7 +182,6 @@ TEST_F(DesignStateTest, FilePresetComesBackWhileItsFileExists) {
                                               QStringLiteral("Warm"));
     ASSERT_TRUE(path && QFile::remove(*path));
     ASSERT_TRUE(QFile::remove(home.filePath("AEQ/Post Target/Tilt.txt")));
-    StateFileStore::ResetDesignState();
 
     auto tool = Start();
     WizardWindow* w = tool->Wizard();

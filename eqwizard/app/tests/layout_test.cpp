@@ -176,7 +176,7 @@ TEST_F(WizardFloorsTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
     EXPECT_EQ(Width(w->PageFrame(0)), 18390);
     QLabel* note = w->Label("CaptionWelcomeNote");
     EXPECT_EQ(Top(note), 9390 - Height(note) - 600);
-    StateFileStore::AeqTypeParams.AeqMode = 1;
+    w->DesignForm.AeqTypeParams.AeqMode = 1;
     w->Layout.plotResize();
     EXPECT_EQ(Top(note), 10400 - Height(note) - 600);
 }
@@ -236,7 +236,7 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
     };
     ASSERT_TRUE(w->PageDesign);
     DesignPage& d = *w->PageDesign;
-    auto& p = StateFileStore::AeqTypeParams;
+    auto& p = w->DesignForm.AeqTypeParams;
     ASSERT_TRUE(OpenPanel(w, 2, 4));
     const auto bottom = [](const QWidget* x) { return Top(x) + Height(x); };
     const double optionBottom = bottom(w->Label("LabelOptionCorr(0)"));
@@ -520,7 +520,7 @@ TEST_F(WizardLayoutTest, DesignPanelsStackTheirControlsAndFollowTheirGrids) {
 // below the panel's title row, and none covers another (a box behind its caption aside).
 TEST_F(WizardLayoutTest, DesignPanelControlsFitTheirFramesWithoutOverlap) {
     // FIR + IIR with both options and one IIR filter: every frame of the correction panel shows.
-    auto& p = StateFileStore::AeqTypeParams;
+    auto& p = w->DesignForm.AeqTypeParams;
     ASSERT_TRUE(OpenDesignPanels(w));
     ASSERT_TRUE(w->PageDesign);
     DesignPage& d = *w->PageDesign;
@@ -595,7 +595,7 @@ TEST_F(WizardLayoutTest, GeometryPicturesFollowTheChosenLoudspeaker) {
         ASSERT_TRUE(QTest::qWaitFor([this] { return w->GenericMenu->isVisible(); }, 2000));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(eqwizard::LanguageTable::GetLangText(
             QStringLiteral("strCorrectionMode_%1").arg(mode))));
-        ASSERT_EQ(StateFileStore::AeqTypeParams.AeqMode, mode);
+        ASSERT_EQ(w->DesignForm.AeqTypeParams.AeqMode, mode);
     };
     chooseMode(0);
     for (QLabel* image : d.Mode.ImageGeo) {

@@ -33,7 +33,6 @@ protected:
     WizardWindow* Restart(WizardWindow* w) {
         w->close();
         tool.reset();
-        StateFileStore::ResetDesignState();
         return Start();
     }
     // The tick box of legend row `row`, in the legend's pixels.

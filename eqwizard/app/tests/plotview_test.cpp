@@ -195,7 +195,6 @@ TEST_F(PlotViewTest, ViewButtonsLayOutTheDesignPageSaveOnAChangeAndComeBackAtThe
     w->close();
     for (const QString& f : TraceFiles()) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
     tool.reset();
-    StateFileStore::ResetDesignState();
 
     w = Start();
     ASSERT_TRUE(w);
@@ -279,14 +278,14 @@ TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
         ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[2]));
         ASSERT_TRUE(UserDriver::Type(d.Iir.TextnFilterIIR, QStringLiteral("20")));
         ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[std::size_t(c.type)]));
-        ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, c.type);
+        ASSERT_EQ(w->DesignForm.AeqTypeParams.CorrType, c.type);
         ASSERT_EQ(engine.Inputs().iir.FilterCount, 20);
 
         ASSERT_TRUE(ShowPage(w, 1));
         TestSupport::MessageBoxes().Clear();
         changeChannel(c.xover, c.fifteen, 0x02);
         ASSERT_TRUE(ShowPage(w, 2));
-        EXPECT_EQ(StateFileStore::AeqTypeParams.CorrType, c.after);
+        EXPECT_EQ(w->DesignForm.AeqTypeParams.CorrType, c.after);
         EXPECT_EQ(engine.Inputs().corrType, c.after);
         EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
         EXPECT_EQ(d.Fir.FirTapLimit, 512);
@@ -298,10 +297,10 @@ TEST_F(PlotViewTest, EnteringTheDesignPageFitsTypeAndLimitsToTheChannel) {
     // A change notice seen on the design page fits the design the same way at the next tick.
     changeChannel(0, false, 0x01);
     ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[2]));
-    ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, 2);
+    ASSERT_EQ(w->DesignForm.AeqTypeParams.CorrType, 2);
     TestSupport::MessageBoxes().Clear();
     changeChannel(1, true, 0x01);  // a bypass only: no message
-    EXPECT_EQ(StateFileStore::AeqTypeParams.CorrType, 1);
+    EXPECT_EQ(w->DesignForm.AeqTypeParams.CorrType, 1);
     EXPECT_EQ(d.Iir.IirFilterLimit, 15);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }

@@ -115,8 +115,8 @@ TEST_F(ToolFolderTest, EngineResultReachesTheDesignPlotsInOrderWithOneRedraw) {
 
     // The automatic window was drawn at the result (its trace starts one sample before the
     // window), then the refresh's registrations follow.
-    ASSERT_TRUE(StateFileStore::AeqTypeParams.IrCut->AutoWindow);
-    ASSERT_EQ(StateFileStore::AeqTypeParams.AeqMode, 0);
+    ASSERT_TRUE(w->DesignForm.AeqTypeParams.IrCut->AutoWindow);
+    ASSERT_EQ(w->DesignForm.AeqTypeParams.AeqMode, 0);
     EXPECT_DOUBLE_EQ(windowStartAtResult,
                      double(float(w->Intake.LatestResult.AutoCut.MagnStart)) - 1 / 48000.0);
     std::vector<Call> expected;

@@ -304,7 +304,7 @@ TEST_F(SessionPanelTest, AReopenedFirDesignNamesThePhaseOnlyWhereItWasCorrected)
     Store("S1", "a", 0);
     w->SessionFolders.CurrentSessionName = "S1";
     w->SessionBox.ListSessionsMenu();
-    const Platform::AeqParamSet& p = StateFileStore::AeqTypeParams;
+    const Platform::AeqParamSet& p = w->DesignForm.AeqTypeParams;
     struct Case {
         const char* name;
         double allPassHz;  // a first-order all-pass at this frequency, flat magnitude

@@ -101,8 +101,8 @@ TEST_F(SessionPanelTest, ListsTheSessionAndAClickLoadsAFileIntoTheRedrawnPlots) 
 TEST_F(SessionPanelTest, InfoFrameShowsTheLoadedFileAndStoreFollowsTheDevice) {
     // PHASE ticked in a FIR design, then IIR chosen: the option is kept (and stored), but an IIR
     // design corrects no phase.
-    StateFileStore::AeqTypeParams.MagnCorr->Enabled = true;
-    StateFileStore::AeqTypeParams.PhaseCorr->Enabled = true;
+    w->DesignForm.AeqTypeParams.MagnCorr->Enabled = true;
+    w->DesignForm.AeqTypeParams.PhaseCorr->Enabled = true;
     Store("S1", "a", 0, false, QDateTime(QDate(2024, 3, 5), QTime(9, 7, 30)));
     Store("S1", "fir", 0, true);
     w->SessionFolders.CurrentSessionName = "S1";

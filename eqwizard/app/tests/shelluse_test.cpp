@@ -91,7 +91,7 @@ TEST_F(ShellUseTest, WheelOverALongSessionListScrollsTheList) {
 TEST_F(ShellUseTest, GridMenusAnswerTheGridThatOpenedThem) {
     DesignPage& d = *w->PageDesign;
     ASSERT_TRUE(OpenDesignPanels(w));
-    if (!StateFileStore::AeqTypeParams.PhaseCorr->Enabled) {
+    if (!w->DesignForm.AeqTypeParams.PhaseCorr->Enabled) {
         ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelOptionCorr[1]));
     }
     ASSERT_TRUE(w->PanelLayout.FramePhase->isVisible());

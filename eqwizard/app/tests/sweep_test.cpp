@@ -207,7 +207,7 @@ TEST_P(EqWizardSweep, DesignPageWithTheIirFrameShown) {
     OpenPanel(*w->Stacks.DesignPanels, w->Stacks.ImageWinOpen[4], w->Tabs->PictureVertical[4], 4);
     for (const qint16 type : {qint16(1), qint16(2)}) {
         ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[std::size_t(type)]));
-        ASSERT_EQ(StateFileStore::AeqTypeParams.CorrType, type);
+        ASSERT_EQ(w->DesignForm.AeqTypeParams.CorrType, type);
         for (const qint32 count : {1, 5, most}) {
             const QString what =
                 QStringLiteral("IIR frame, type %1, %2 filters").arg(type).arg(count);

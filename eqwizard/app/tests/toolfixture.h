@@ -190,7 +190,6 @@ protected:
         eqwizard::ToolFolders::ResetState();
         eqwizard::LanguageTable::ResetState();
         eqwizard::LanguageTexts::ResetState();
-        StateFileStore::ResetDesignState();
     }
     // The tool started from this folder for channel 12 against the bridge server.
     std::unique_ptr<EqWizardApp> StartTool() {
@@ -215,7 +214,6 @@ protected:
     static void EndTool(std::unique_ptr<EqWizardApp>& tool) {
         if (tool && tool->Wizard()) tool->Wizard()->close();
         tool.reset();
-        StateFileStore::ResetDesignState();
     }
     QString HandOver() const { return home.filePath("Bin/bin.ini"); }
     bool WriteHandOver(const QString& name = QStringLiteral("Amp1")) {

@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return w->GenericMenu->isVisible(); }, 2000));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(eqwizard::LanguageTable::GetLangText(
             QStringLiteral("strCorrectionMode_%1").arg(mode))));
-        ASSERT_EQ(StateFileStore::AeqTypeParams.AeqMode, mode);
+        ASSERT_EQ(w->DesignForm.AeqTypeParams.AeqMode, mode);
     }
 
     std::unique_ptr<EqWizardApp> tool;
@@ -52,7 +52,7 @@ TEST_F(WelcomeTest, ShowsTitleModeIntroductionAndTheGeometryInModeOne) {
     ASSERT_NE(w, nullptr);
     ASSERT_NE(w->PageDesign, nullptr);
     ASSERT_EQ(w->Navigation.CurrentPage, 0);
-    ASSERT_EQ(StateFileStore::AeqTypeParams.AeqMode, 0);
+    ASSERT_EQ(w->DesignForm.AeqTypeParams.AeqMode, 0);
 
     std::vector<QWidget*> always = {
         w->Label(QStringLiteral("LabelTitle")), w->Label(QStringLiteral("CaptionMode")),

@@ -86,7 +86,7 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
         EW::DeviceTables::UnpackProgram(std::vector<quint8>(EW::DeviceTables::kProgramBytes, 0));
     wizard->Form_Load();
     ASSERT_TRUE(ListenCurves::ReadFileListen(wizard->PlotState, wizard->Listen, "S1", "a"));
-    StateFileStore::AeqTypeParams.CorrType = 1;
+    wizard->DesignForm.AeqTypeParams.CorrType = 1;
     wizard->Navigation.CurrentPage = 3;
     TestSupport::MessageBoxes().Clear();
     {
