@@ -13,7 +13,7 @@ struct WizardNavigation;
 class FixedLabels;
 class PlotViewButtons;
 class ProcessingImage;
-class WizardControls;
+struct WizardControls;
 
 class PageSwitcher : public QObject {
     Q_OBJECT

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kProbeSlot = 0;
 constexpr qint16 kLanLink = 2;
 constexpr qint16 kNone = 255;
 constexpr int kFirstSlot = 1;
