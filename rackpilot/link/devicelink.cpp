@@ -8,7 +8,7 @@
 #include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/failurenotice.h"
 #include "rackpilot/link/languagetable.h"
-#include "rackpilot/link/lostreply.h"
+#include "rackpilot/link/lostrecord.h"
 
 namespace DeviceLink {
 namespace {
@@ -102,7 +102,6 @@ Outcome ExchangeSerial(qint16 comPort, const Request& r, std::span<quint8> reply
 
 const std::array<ReplyTimeout, 256> ReplyTimeoutTable = MakeReplyTimeoutTable();
 
-qint16 Busy = 0;
 qint16 StoreBusy = 0;
 qint16 CommDisabled = 0;
 std::array<quint16, DeviceTables::kSlotCount> BusIdTable{};

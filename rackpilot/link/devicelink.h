@@ -13,6 +13,7 @@
 #include "common/device/programimage.h"
 #include "platform/seriallink.h"
 #include "platform/tcplink.h"
+#include "rackpilot/link/linkbusy.h"
 
 namespace DeviceLink {
 
@@ -37,8 +38,7 @@ using StringPairList = std::vector<std::pair<QString, QString>>;
 
 inline constexpr int kMeterStatusSize = 50;
 
-// Module state; defined in devicelink.cpp, zero at start-up.
-extern qint16 Busy;  // -1 during dialogs and multi-command operations
+// Module state; defined in devicelink.cpp, zero at start-up (Busy: linkbusy.h).
 // -1 while a program dialog changes its own list selection or check boxes: their change
 // handlers then do nothing. The all-channel response window clears it when it loads.
 extern qint16 StoreBusy;

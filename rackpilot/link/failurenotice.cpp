@@ -7,11 +7,11 @@
 #include <array>
 
 #include "platform/msgbox.h"
-#include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
-#include "rackpilot/link/lostreply.h"
+#include "rackpilot/link/linkbusy.h"
+#include "rackpilot/link/lostrecord.h"
 
 namespace FailureNotice {
 namespace {
