@@ -43,6 +43,7 @@
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
+#include "rackpilot/link/backupfile.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
@@ -115,6 +116,7 @@ protected:
             // The tool's slot and channel too: a disconnect not yet seen would keep this
             // test's channel for the next tool.
             DeviceSlots::ResetState();
+            DeviceSlots::ForgetReadBackup();
         });
         sim.Stop();
         qunsetenv("RACKPILOT_HOME");

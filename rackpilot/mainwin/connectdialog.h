@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "rackpilot/link/connectsequence.h"  // OwnGroupClaims
+#include "rackpilot/link/sharedwindowstate.h"
 
 class QLabel;
 class QPushButton;
@@ -71,6 +72,6 @@ private:
     std::optional<qint16> m_device;  // the one slot to connect; none: every listed one
 };
 
-// The opener for device (none: every listed amplifier): sets ConnectDialogState::ConnectDialogOpen
-// and DeviceLink::Busy, runs the dialog modally and clears the flags.
-void OpenConnectDialog(std::optional<qint16> device);
+// The opener for device (none: every listed amplifier): sets shared.ConnectDialogOpen and
+// DeviceLink::Busy, runs the dialog modally and clears the flags.
+void OpenConnectDialog(SharedWindowState& shared, std::optional<qint16> device);

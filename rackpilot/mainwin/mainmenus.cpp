@@ -205,8 +205,8 @@ void ImgSearchDev_Click() {
                          Platform::MsgIcon::Exclamation, Text("StrSearchdeviceslc"));
 }
 
-void ImageConnect_Click() {
-    if (AnyListed()) OpenConnectDialog(std::nullopt);
+void ImageConnect_Click(SharedWindowState& shared) {
+    if (AnyListed()) OpenConnectDialog(shared, std::nullopt);
 }
 
 void ImageDisconnect_Click() {

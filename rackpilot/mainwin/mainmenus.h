@@ -4,6 +4,8 @@
 #pragma once
 #include <QtGlobal>
 
+struct SharedWindowState;
+
 namespace MainActions {
 
 // Popup owner codes: the add-device dialog's model list (its choice goes to
@@ -13,7 +15,7 @@ inline constexpr qint16 kOwnerLanguage = 7;
 
 void ImageAdd_Click();
 void ImgSearchDev_Click();
-void ImageConnect_Click();
+void ImageConnect_Click(SharedWindowState& shared);
 void ImageDisconnect_Click();
 void ImagePowerOn_Click();
 void ImageStandby_Click();

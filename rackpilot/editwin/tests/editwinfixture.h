@@ -45,7 +45,7 @@ protected:
         ListDevice(kDev, 2);
         DeviceSlots::EditChannel.fill(9);
         DeviceSlots::SelChannel.fill(0);
-        host = std::make_unique<EditWindowHost>();
+        host = std::make_unique<EditWindowHost>(shared);
         BlockCommands::Views = &host->Window();
         sim.ClearLog();
     }
@@ -141,5 +141,6 @@ protected:
     }
 
     AmpSim::Simulator sim;
+    SharedWindowState shared;  // the main window's
     std::unique_ptr<EditWindowHost> host;
 };
