@@ -12,7 +12,6 @@
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolfolders.h"
-#include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aequpload.h"
 #include "rackpilot/app/tests/programfixture.h"
@@ -111,8 +110,7 @@ protected:
 
         EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
         EW::LanguageTable::LoadLanguageFile();
-        ToolStartup::DeviceSlot = kSlot;
-        ToolStartup::BridgePort = Handover::BridgePort;
+        toolAddress = {kSlot, Handover::BridgePort};
         toolDevice.AeqChannel = kChannel;
         // The hand-over gives the tool the amplifier's identity; its AEQ folder keeps what it
         // uploaded.
@@ -124,7 +122,6 @@ protected:
     }
     void TearDown() override {
         qunsetenv(Platform::kBridgeTokenEnv);
-        ToolStartup::ResetState();
         EW::ToolFolders::ResetState();
         EW::LanguageTable::ResetState();
         TestSupport::MessageBoxes().Clear();
@@ -148,9 +145,9 @@ protected:
     void AsTool(F&& f) {
         std::atomic<bool> done = false;
         std::unique_ptr<QThread> tool(QThread::create([&] {
-            EW::ToolLink link;
+            EW::ToolLink link(toolAddress);
             link.SetReplyTimeout(toolReplyMs);
-            if (link.ConnectToServer(ToolStartup::BridgePort))
+            if (link.ConnectToServer())
                 f(link);
             else ADD_FAILURE() << "the tool could not sign in";
             link.Disconnect();
@@ -210,6 +207,7 @@ protected:
     bool designInDevice = false;  // the tool's mark that its design went into the device
     int toolReplyMs = 5000;  // how long the tool waits for each of rackpilot's answers
     EW::DeviceState toolDevice;  // the tool's copy of the device, as its window would own it
+    EW::BridgeAddress toolAddress;  // the tool's slot and rackpilot's bridge port
 };
 
 TEST_F(UploadTest, FirTapsReachTheOutputAfterTheWarning) {

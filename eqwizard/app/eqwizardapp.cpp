@@ -33,13 +33,12 @@ EqWizardApp::~EqWizardApp() {
 }
 
 bool EqWizardApp::Start(const QStringList& arguments, const QString& programFolder) {
-    const auto commandLine = ToolStartup::ParseCommandLine(ToolStartup::CommandLineText(arguments));
-    if (!commandLine) {
+    // The command line names the slot and port; the hand-over file, read below, gives the
+    // address the tool then uses.
+    if (!ToolStartup::ParseCommandLine(ToolStartup::CommandLineText(arguments))) {
         Refused("it is started by rackpilot with a device slot and a bridge port");
         return false;
     }
-    ToolStartup::DeviceSlot = commandLine->DeviceSlot;
-    ToolStartup::BridgePort = commandLine->BridgePort;
     const auto base = ToolStartup::BaseFolderOf(QDir::cleanPath(programFolder));
     if (!base) {
         Refused(qPrintable(QStringLiteral("its folder %1 is not a folder named Bin")
@@ -52,14 +51,15 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
     // folder above Bin in the portable layout).
     const Platform::AppFolders folders = Platform::FindAppFolders(Platform::AppProgram::EqWizard);
     ToolFolders::BaseFolder = folders.dataFolder;
-    ToolStartup::HandOverPath = folders.handOverFile;
-    std::optional<DeviceState> device = ToolStartup::ReadBinIni();
-    if (!device) {
+    const QString handOverPath = folders.handOverFile;
+    std::optional<ToolStartup::HandOver> handOver = ToolStartup::ReadBinIni(handOverPath);
+    if (!handOver) {
         Refused(qPrintable(QStringLiteral("no usable hand-over file at %1 (rackpilot writes it "
                                           "when it starts the tool)")
-                               .arg(ToolStartup::HandOverPath)));
+                               .arg(handOverPath)));
         return false;
     }
+    DeviceState& device = handOver->Device;
     ToolFolders::AeqFolder = folders.userFolder + QStringLiteral("/AEQ");
     // Nothing else creates the tool's state folder; without it no state file could be kept.
     Platform::MakeFolderPath(ToolFolders::AeqFolder + QStringLiteral("/Tmp"), false);
@@ -76,11 +76,10 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
     m_asioDevices = std::make_unique<Platform::AudioDeviceList>();
     // A simulated amplifier's tap, when there is one, plays the tool's own channel.
     Platform::SimulatedInterfaceConfig simulation = Platform::DefaultSimulation();
-    simulation.AmpChannel = device->AeqChannel;
+    simulation.AmpChannel = device.AeqChannel;
     m_asioDevices->SetSimulation(std::move(simulation));
     m_sweep = std::make_unique<Platform::SweepMeasurer>(*m_asioDevices);
-    m_client = std::make_unique<ToolLink>();
-    ToolStartup::BridgeConnected = 0;
+    m_client = std::make_unique<ToolLink>(handOver->Bridge, handOverPath);
     m_aeq = std::make_unique<Platform::AeqEngine>();
     m_wheel = std::make_unique<WheelForwarder>();
 
@@ -95,12 +94,12 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
     services.CloseAudio = [this] { m_sweep->Stop(); };
     services.EndProcess = m_endProcess;
     m_wizard = std::make_unique<WizardWindow>(std::move(services));
-    m_wizard->Device = std::move(*device);
+    m_wizard->Device = std::move(device);
     StateFileStore::LoadAsioTmp(m_wizard->Audio);
     m_wizard->Form_Load();
     m_wizard->show();
 
-    if (!m_client->ConnectToServer(ToolStartup::BridgePort)) {
+    if (!m_client->ConnectToServer()) {
         Refused("rackpilot's bridge did not admit it");
         return false;
     }

@@ -587,8 +587,7 @@ void WizardWindow::Form_QueryUnload() {
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrStateNotSaved")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
                          LanguageTable::GetLangText(QStringLiteral("StrERROR")));
-    if (ToolStartup::BridgeConnected == 1 && m_services.Client) m_services.Client->Disconnect();
-    ToolStartup::BridgeConnected = 0;
+    if (m_services.Client && m_services.Client->Connected()) m_services.Client->Disconnect();
     if (m_services.CloseAudio) m_services.CloseAudio();
     if (m_services.EndProcess) m_services.EndProcess(0);
 }

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <mutex>
+#include <optional>
 
 #include "common/bridge/tests/rawpeer.h"
 #include "common/device/programimage.h"
@@ -15,7 +16,6 @@
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolfolders.h"
-#include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/shell/wizardnavigation.h"
@@ -47,7 +47,6 @@ protected:
         ASSERT_TRUE(QDir().mkpath(user.filePath("AEQ/Sessions/Session1")));
         QFile stored(user.filePath("AEQ/Sessions/Session1/a.aeq"));
         ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
-        ToolStartup::DeviceSlot = kSlot;
         server.Run([this](BridgeServer& s) {
             s.Authorize(kSlot, token);
             server.OnRequest = [this](BridgeServer& s, qint32 id, quint64, const QByteArray& q) {
@@ -59,14 +58,14 @@ protected:
                 else s.Reply(id, q.left(5) + char(1));
             };
         });
-        ASSERT_TRUE(link.ConnectToServer(server.Port));
+        link.emplace(EW::BridgeAddress{kSlot, server.Port});
+        ASSERT_TRUE(link->ConnectToServer());
         TestSupport::MessageBoxes().Clear();
     }
     void TearDown() override {
         wizard.reset();
-        link.Disconnect();
+        if (link) link->Disconnect();
         qunsetenv(Platform::kBridgeTokenEnv);
-        ToolStartup::ResetState();
         EW::ToolFolders::ResetState();
         EW::LanguageTable::ResetState();
         EW::LanguageTexts::ResetState();
@@ -79,7 +78,7 @@ protected:
         std::vector<quint8> block(EW::DeviceTables::kProgramBytes, 0);
         for (const auto& [at, v] : bytes) block[std::size_t(at)] = v;
         EW::WizardServices services;
-        services.Client = &link;
+        services.Client = &*link;
         wizard = std::make_unique<EW::WizardWindow>(services);
         wizard->Device.ProgramImage = EW::DeviceTables::UnpackProgram(block);
         wizard->Device.AeqChannel = channel;
@@ -115,7 +114,7 @@ protected:
     const Platform::BridgeToken token = Platform::NewBridgeToken();
     QTemporaryDir user;
     BridgeTest::ServerThread server;
-    EW::ToolLink link;
+    std::optional<EW::ToolLink> link;
     std::unique_ptr<EW::WizardWindow> wizard;
 
 private:

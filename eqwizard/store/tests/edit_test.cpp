@@ -18,7 +18,6 @@
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/irchoice.h"
 #include "eqwizard/shell/toolfolders.h"
-#include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/store/aeqloader.h"
@@ -52,7 +51,6 @@ protected:
         ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Tmp"));
         EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
         EW::ToolFolders::AeqFolder = home.filePath("AEQ");
-        ToolStartup::DeviceSlot = 4;
         services.gAeq = &engine;
         wizard = std::make_unique<EW::WizardWindow>(services);
         wizard->Device.AeqChannel = 1;  // input B: IIR only

@@ -20,7 +20,6 @@
 #include "eqwizard/listen/listencurves.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolfolders.h"
-#include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/shell/wizardnavigation.h"
@@ -48,7 +47,6 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
     EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
     EW::ToolFolders::AeqFolder = home.filePath("AEQ");
-    ToolStartup::DeviceSlot = kSlot;
 
     std::mutex mutex;
     std::vector<QByteArray> requests;
@@ -61,9 +59,8 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
             s.Reply(id, q.left(5) + char(quint8(q[2]) == 36 ? 0 : 1));
         };
     });
-    ToolStartup::BridgePort = server.Port;
-    EW::ToolLink link;
-    ASSERT_TRUE(link.ConnectToServer(server.Port));
+    EW::ToolLink link({kSlot, server.Port});
+    ASSERT_TRUE(link.ConnectToServer());
 
     // A stored IIR correction of two sections in session S1, loaded for listening.
     SessionStore::StoreInputs in;
@@ -117,7 +114,6 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     wizard.reset();
     link.Disconnect();
     qunsetenv(Platform::kBridgeTokenEnv);
-    ToolStartup::ResetState();
     EW::ToolFolders::ResetState();
     EW::LanguageTable::ResetState();
     EW::LanguageTexts::ResetState();
