@@ -41,8 +41,9 @@ public:
 
     // The device-changed notice (command 35, addressed to this tool): re-reads the hand-over
     // file and, when that worked, takes its bridge address, hands on the device it read
-    // (DeviceRead) and keeps the device change with bits 0 and 1 of byte 5 (a later notice replaces one not yet taken). The notice
-    // is answered with its own bytes, any other frame with the empty refusal.
+    // (DeviceRead) and keeps the device change with bits 0 and 1 of byte 5 (a later notice replaces
+    // one not yet taken). The notice is answered with its own bytes, any other frame with the empty
+    // refusal.
     void AnswerServerFrame(const QByteArray& frame);
     // The device change kept since the last call, if any; it is kept no longer.
     std::optional<DeviceChangeNotice> TakeDeviceChange();

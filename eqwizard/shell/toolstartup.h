@@ -1,5 +1,5 @@
-// eqwizard/shell/toolstartup.h — module ToolStartup: reading the tool's start-up data (command line,
-// folder rule, hand-over file); each reader returns what it read and keeps nothing.
+// eqwizard/shell/toolstartup.h — module ToolStartup: reading the tool's start-up data (command
+// line, folder rule, hand-over file); each reader returns what it read and keeps nothing.
 #pragma once
 #include <QString>
 #include <QStringList>

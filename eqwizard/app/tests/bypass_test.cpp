@@ -15,7 +15,6 @@
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/shell/wizardnavigation.h"
@@ -37,10 +36,9 @@ class BypassTest : public testing::Test {
 protected:
     void SetUp() override {
         qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
-        EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+        context.BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
         ASSERT_TRUE(user.isValid());
-        EW::ToolFolders::AeqFolder =
-            user.filePath("AEQ");  // the listen page keeps its session here
+        context.AeqFolder = user.filePath("AEQ");  // the listen page keeps its session here
         ASSERT_TRUE(QDir().mkpath(user.filePath("AEQ/Tmp")));
         // A session holding a file: the session panel lays out its rows down to the bypass
         // buttons only then.
@@ -66,7 +64,6 @@ protected:
         wizard.reset();
         if (link) link->Disconnect();
         qunsetenv(Platform::kBridgeTokenEnv);
-        EW::ToolFolders::ResetState();
         EW::LanguageTable::ResetState();
         EW::LanguageTexts::ResetState();
         TestSupport::MessageBoxes().Clear();
@@ -79,7 +76,7 @@ protected:
         for (const auto& [at, v] : bytes) block[std::size_t(at)] = v;
         EW::WizardServices services;
         services.Client = &*link;
-        wizard = std::make_unique<EW::WizardWindow>(services);
+        wizard = std::make_unique<EW::WizardWindow>(context, services);
         wizard->Device.ProgramImage = EW::DeviceTables::UnpackProgram(block);
         wizard->Device.AeqChannel = channel;
         wizard->Form_Load();
@@ -113,6 +110,7 @@ protected:
 
     const Platform::BridgeToken token = Platform::NewBridgeToken();
     QTemporaryDir user;
+    EW::ToolContext context;  // the folders the window reads
     BridgeTest::ServerThread server;
     std::optional<EW::ToolLink> link;
     std::unique_ptr<EW::WizardWindow> wizard;
@@ -239,7 +237,6 @@ TEST(ChannelLimitsTest, BandsTapsAndFirAvailability) {
         EXPECT_EQ(device.IirBlockTest(c.channel), 0);
         EXPECT_EQ(device.OutputIsFirXover(c.channel), c.firXover);
     }
-    eqwizard::ToolFolders::ResetState();
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/listen/listencurves.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/toolfolders.h"
+#include "eqwizard/shell/toolcontext.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/shell/wizardnavigation.h"
@@ -45,8 +45,9 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Sessions/S1"));
     const Platform::BridgeToken token = Platform::NewBridgeToken();
     qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
-    EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-    EW::ToolFolders::AeqFolder = home.filePath("AEQ");
+    EW::ToolContext context;
+    context.BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+    context.AeqFolder = home.filePath("AEQ");
 
     std::mutex mutex;
     std::vector<QByteArray> requests;
@@ -77,12 +78,13 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
 
     EW::WizardServices services;
     services.Client = &link;
-    auto wizard = std::make_unique<EW::WizardWindow>(services);
+    auto wizard = std::make_unique<EW::WizardWindow>(context, services);
     wizard->Device.AeqChannel = 1;  // input B: IIR only
     wizard->Device.ProgramImage =
         EW::DeviceTables::UnpackProgram(std::vector<quint8>(EW::DeviceTables::kProgramBytes, 0));
     wizard->Form_Load();
-    ASSERT_TRUE(ListenCurves::ReadFileListen(wizard->PlotState, wizard->Listen, "S1", "a"));
+    ASSERT_TRUE(ListenCurves::ReadFileListen(context.AeqFolder, wizard->PlotState, wizard->Listen,
+                                             "S1", "a"));
     wizard->DesignForm.AeqTypeParams.CorrType = 1;
     wizard->Navigation.CurrentPage = 3;
     TestSupport::MessageBoxes().Clear();
@@ -114,7 +116,6 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     wizard.reset();
     link.Disconnect();
     qunsetenv(Platform::kBridgeTokenEnv);
-    EW::ToolFolders::ResetState();
     EW::LanguageTable::ResetState();
     EW::LanguageTexts::ResetState();
     TestSupport::MessageBoxes().Clear();
@@ -130,14 +131,16 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Sessions"));
-    EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-    EW::ToolFolders::AeqFolder = home.filePath("AEQ");
+    EW::ToolContext context;
+    context.BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+    context.AeqFolder = home.filePath("AEQ");
     EW::WizardServices services;
-    auto wizard = std::make_unique<EW::WizardWindow>(services);
+    auto wizard = std::make_unique<EW::WizardWindow>(context, services);
     wizard->Form_Load();
     TestSupport::MessageBoxes().Clear();
 
-    EXPECT_EQ(SessionStore::ListSessions(wizard->SessionFolders), QStringLiteral("Add a Session"));
+    EXPECT_EQ(SessionStore::ListSessions(context.AeqFolder, wizard->SessionFolders),
+              QStringLiteral("Add a Session"));
     // No session: the store button does nothing.
     QTest::mouseClick(wizard->Image(QStringLiteral("ToolbarSaveInSession")), Qt::LeftButton);
     EXPECT_EQ(QDir(home.filePath("AEQ/Sessions")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 0);
@@ -182,7 +185,6 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     EXPECT_TRUE(QDir(home.filePath("AEQ/Sessions/Stage")).isEmpty());
 
     wizard.reset();
-    EW::ToolFolders::ResetState();
     EW::LanguageTable::ResetState();
     EW::LanguageTexts::ResetState();
     TestSupport::MessageBoxes().Clear();
@@ -194,11 +196,12 @@ TEST(ToolbarSessionTest, AProjectThatCannotBeStoredLeavesNoFolder) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Project/Kept"));
-    EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-    EW::ToolFolders::AeqFolder = home.filePath("AEQ");
+    EW::ToolContext context;
+    context.BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+    context.AeqFolder = home.filePath("AEQ");
     for (const char* name : {"Fresh", "Kept"}) {
         SCOPED_TRACE(name);
-        EW::NameEntryDialog dialog(6);
+        EW::NameEntryDialog dialog(6, context.AeqFolder);
         dialog.Form_Load();
         dialog.StoreCurrent = [](const QString&) { return false; };
         TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
