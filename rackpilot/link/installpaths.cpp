@@ -11,13 +11,11 @@ namespace InstallPaths {
 QString AppPath;
 QString DataPath;
 QString AeqPath;
-QString LastPath;
 
 void ResetState() {
     AppPath.clear();
     DataPath.clear();
     AeqPath.clear();
-    LastPath.clear();
 }
 
 bool EnsureFolder(const QString& path) {

@@ -19,9 +19,8 @@ namespace InstallPaths {
 extern QString AppPath;   // folder of the user's files and sessions, no trailing separator
 extern QString DataPath;  // folder of the shipped data (language table, data/)
 extern QString AeqPath;   // AppPath + "/AEQ"
-extern QString LastPath;  // last used folder; default AppPath + "/Preset/"
 
-// The four paths empty again.
+// The three paths empty again.
 void ResetState();
 
 // Sets the folders and the derived paths and the version texts, then

@@ -246,7 +246,7 @@ void ApplyProject(SessionContent& s) {
 
 }  // namespace
 
-QStringList SaveSession() {
+QStringList SaveSession(const QString& lastPath) {
     QStringList failed;
     const auto project = EncodeProjectFile();
     if (!project || !WriteFile(kProjectFile, ToBytes(*project), true)) failed << kProjectFile;
@@ -263,13 +263,12 @@ QStringList SaveSession() {
         for (qint16 v : words) view.I16LE(v);
     if (!WriteFile(kViewFile, ToBytes(view.Bytes()), false)) failed << kViewFile;
 
-    if (!WriteFile(kLastPathFile, (InstallPaths::LastPath + QStringLiteral("\r\n")).toUtf8(),
-                   false))
+    if (!WriteFile(kLastPathFile, (lastPath + QStringLiteral("\r\n")).toUtf8(), false))
         failed << kLastPathFile;
     return failed;
 }
 
-qint16 LoadSession() {
+qint16 LoadSession(QString& lastPath) {
     auto s = std::make_unique<SessionContent>();
     QString damaged;
     const bool ok = ReadSession(*s, damaged);
@@ -292,9 +291,8 @@ qint16 LoadSession() {
             DeviceTables::ProgramLists[slot].ProgramNames[p] =
                 ok && s->Names ? (*s->Names)[slot][p] : kFactoryName;
     if (ok && s->View) DeviceTables::ViewEntries = *s->View;
-    InstallPaths::LastPath = ok && !s->LastPath.isEmpty()
-                                 ? s->LastPath
-                                 : InstallPaths::AppPath + QStringLiteral("/Preset/");
+    lastPath = ok && !s->LastPath.isEmpty() ? s->LastPath
+                                            : InstallPaths::AppPath + QStringLiteral("/Preset/");
     return damaged.isEmpty() ? -1 : 0;
 }
 

@@ -49,6 +49,8 @@ public:
     QMdiArea* ClientArea() const { return m_area; }
     // The test flags and the connect dialogs' guard this window shares with its parts.
     SharedWindowState& Shared() { return m_shared; }
+    // The last folder chosen in a file dialog: restored with the session, saved with it at exit.
+    const QString& LastPath() const { return m_lastPath; }
     DeviceTileWidget* Tile(qint16 slot) const { return DeviceTileWidget::OfSlot(slot); }
     // Shows texts as the six items of GenericMenu at pos (global); the other items hide.
     void PopupGenericMenu(const QStringList& texts, const QPoint& pos);
@@ -119,4 +121,5 @@ private:
     QMdiArea* m_area = nullptr;
     qint32 m_nextHandle = 1000;
     SharedWindowState m_shared;
+    QString m_lastPath;
 };

@@ -44,8 +44,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    InstallPaths::LastPath = InstallPaths::AppPath + "/Preset/";
-    const QStringList failed = DeviceSlots::SaveSession();
+    const QStringList failed = DeviceSlots::SaveSession(InstallPaths::AppPath + "/Preset/");
     if (!failed.isEmpty()) {
         std::fprintf(stderr, "sessionseed: cannot write %s\n", qPrintable(failed.join(", ")));
         return 1;

@@ -32,13 +32,14 @@ TEST_F(GroupProgramTest, GroupRecordsWithPositionsSaveAtTheirSizeAndReadBackEqua
     Grouping::WindowTop[3] = 1500;
     Grouping::WindowLeft[3] = 3000;
     const auto table = Grouping::GroupTable;
-    ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(Main().LastPath()).isEmpty());
     EXPECT_EQ(QFileInfo(home.filePath("tmpPrj.grp")).size(), 1897 + 7 * 1892);
 
     Grouping::ResetAllGroups();
     Grouping::WindowTop = {};
     Grouping::WindowLeft = {};
-    ASSERT_EQ(DeviceSlots::LoadSession(), -1);
+    QString lastPath;
+    ASSERT_EQ(DeviceSlots::LoadSession(lastPath), -1);
     for (int g = 0; g < Grouping::kGroupCount; ++g) {
         SCOPED_TRACE(g);
         EXPECT_TRUE(Grouping::GroupTable[g] == table[g]);
@@ -54,7 +55,7 @@ TEST_F(GroupProgramTest, ASessionWithTwoGroupsRestoresBothWindowsAtStartUp) {
     Grouping::WindowLeft[1] = 3000;
     Grouping::WindowTop[4] = 4500;
     Grouping::WindowLeft[4] = 600;
-    ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(Main().LastPath()).isEmpty());
 
     app.reset();
     splash.reset();

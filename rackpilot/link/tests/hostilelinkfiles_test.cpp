@@ -51,6 +51,7 @@ TEST_F(HostileLinkFilesTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
     ListLan(kSlot, 2);
     const auto table = DeviceTables::DeviceTable;
     const auto images = DeviceTables::ProgramImages;
+    QString lastPath;  // what the session load restores; unused here
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         const QString path = c.load == Restore   ? home.filePath("Backup/hostile.bck")
@@ -71,7 +72,7 @@ TEST_F(HostileLinkFilesTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
                 break;
             case Session:
                 TestSupport::FileDialogs().Clear();
-                EXPECT_EQ(DeviceSlots::LoadSession(), 0);
+                EXPECT_EQ(DeviceSlots::LoadSession(lastPath), 0);
                 expected = "\r\n" + path;  // the text (its key unknown here), then the file
                 break;
         }

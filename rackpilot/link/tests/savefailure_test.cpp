@@ -52,11 +52,9 @@ protected:
             for (int p = 0; p < DeviceSlots::kSessionPrograms; ++p)
                 DeviceTables::ProgramLists[s].ProgramNames[p] = QStringLiteral("PROGRAM %1").arg(p);
         }
-        InstallPaths::LastPath = home.path() + "/Preset/";
     }
     void TearDown() override {
         Handover::HandOverPath.clear();
-        InstallPaths::LastPath.clear();
         SlotTableTest::TearDown();
     }
 
@@ -98,8 +96,11 @@ TEST_F(SaveFailureTest, EveryKindOfFileKeepsItsOldContentWhenTheDiskFillsUp) {
         std::function<bool()> save;  // true when the program reports the save as done
     };
     const QString project = home.filePath("Project/show.prj");
-    const auto session = [](const char* name) {
-        return [name] { return !DeviceSlots::SaveSession().contains(QString::fromLatin1(name)); };
+    const QString lastPath = home.path() + "/Preset/";
+    const auto session = [&lastPath](const char* name) {
+        return [name, &lastPath] {
+            return !DeviceSlots::SaveSession(lastPath).contains(QString::fromLatin1(name));
+        };
     };
     const auto backup = BackupEntries();
     std::vector<double> sweep(24000);

@@ -88,6 +88,21 @@ TEST_F(MainWindowTest, StartsInTheSavedLanguage) {
     EXPECT_EQ(main->LabelButtonLanguage->text(), QString::fromUtf8("中文"));
 }
 
+// The window keeps the last folder from start to exit: the file gone meanwhile comes back.
+TEST_F(MainWindowTest, TheLastFolderOfTheSessionIsKeptUntilExit) {
+    QFile f(File("LastPath.tmp"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("/show/FIR/\r\n");
+    f.close();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(main->LastPath(), "/show/FIR/");
+    ASSERT_TRUE(QFile::remove(File("LastPath.tmp")));
+    MessageBoxes().QueueAnswer(MsgResult::Yes);
+    EXPECT_TRUE(main->close());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("/show/FIR/\r\n"));
+}
+
 class ExitTest : public MainWindowTest {
 protected:
     void SetUp() override {
