@@ -15,14 +15,12 @@
 namespace Handover {
 
 ToolServer* Server = nullptr;
-qint32 MainHwnd = 0;
 QString HandOverPath;
 QString ToolExePath;
 std::array<qint16, MaxClients> ClientFlags{};
 qint32 BridgePort = 0;
 
 void ResetState() {
-    MainHwnd = 0;
     HandOverPath.clear();
     ToolExePath.clear();
     ClientFlags = {};
@@ -62,7 +60,7 @@ bool WriteBinIni(qint16 slot, qint16 channel) {
     c.Slot = slot;
     c.Channel = channel;
     c.BridgePort = Server ? Server->Port() : 0;
-    c.MainWindow = MainHwnd;
+    c.MainWindow = kHandOverWindowHandle;
     c.Device = DeviceTables::DeviceTable[std::size_t(slot)];
     c.ProgramList = DeviceTables::ProgramLists[std::size_t(slot)];
     c.Language = LanguageTable::Language;

@@ -38,7 +38,9 @@ public:
 };
 extern ToolServer* Server;
 
-extern qint32 MainHwnd;       // the main window's handle of the last launch
+// The hand-over file's main window field: no window handle is handed over.
+inline constexpr qint32 kHandOverWindowHandle = 0;
+
 extern QString HandOverPath;  // AppPath + "/Bin/bin.ini"
 extern QString ToolExePath;   // AppPath + "/Bin/eqwizard"
 

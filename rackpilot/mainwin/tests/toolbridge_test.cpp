@@ -597,7 +597,6 @@ TEST_F(HandOverTest, FileParsesBackFieldByFieldWithoutPasswords) {
     for (int i = 0; i < 2048; ++i) Image()[i] = quint8(i * 13 + 5);
     DeviceTables::DeviceTable[kSlot].Name = QStringLiteral("AMP 3");
     DeviceTables::ProgramLists[kSlot].ProgramNames[4] = QStringLiteral("SHOW");
-    Handover::MainHwnd = 4242;
     LanguageTable::Language = 1;
     ASSERT_TRUE(Handover::WriteBinIni(kSlot, kChannel));
     LanguageTable::Language = 0;
@@ -616,7 +615,7 @@ TEST_F(HandOverTest, FileParsesBackFieldByFieldWithoutPasswords) {
     EXPECT_EQ(channel, kChannel);
     EXPECT_EQ(id, 0x46);
     EXPECT_EQ(port, Handover::BridgePort);
-    EXPECT_EQ(hwnd, 4242);
+    EXPECT_EQ(hwnd, 0);  // no window handle is handed over
     DeviceEntry entry;
     ASSERT_TRUE(DecodeDeviceEntry(r, entry));
     EXPECT_EQ(entry.Name, "AMP 3");
