@@ -526,11 +526,12 @@ void RackpilotApp::WireGroups() {
 void RackpilotApp::ShowEditWindowDocked(qint16 slot) {
     EditWindowHost& host = *m_edit;
     ChannelPlotWindow* plot = host.Window().PlotWindow();
-    if (plot && host.IsOpen() && PlotDocking::DockState == 2) plot->Expander();
+    if (plot && host.IsOpen() && host.Window().Dock().State().DockState == 2) plot->Expander();
     host.Show(slot);
     plot = host.Window().PlotWindow();
     if (plot && !plot->isVisible())
-        PlotDocking::DockWindow(plot, host.IsOpen() ? host.Window().FrameParPlot : nullptr);
+        PlotDocking::DockWindow(plot, host.IsOpen() ? host.Window().FrameParPlot : nullptr,
+                                 host.Window().Dock().State());
 }
 
 // A member channel into the edit window: the window serves one device, so another device's

@@ -6,7 +6,6 @@
 #include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/levelunits.h"
-#include "rackpilot/link/plotranges.h"
 #include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/slotcaptions.h"
 
@@ -16,7 +15,6 @@ inline void ResetSharedState() {
     ConnectDialogState::ResetState();
     InstallPaths::ResetState();
     SharedWindowState::ResetState();
-    PlotRanges::ResetState();
     SlotCaptions::ResetState();
     DialogChoices::ResetState();
 }
