@@ -517,7 +517,7 @@ void RackpilotApp::WireGroups() {
     d.ShowAddGroupDialog = [&groups] { groups.ShowAddGroupDialog(); };
     auto& e = BlockCommands::Services;
     e.RefreshGroupWindow = [](qint16 g) { Grouping::RefreshGroupWindow(g); };
-    e.GroupRefreshActive = [] { return Grouping::RefreshingGroupWindow; };
+    e.GroupRefreshActive = [&groups] { return groups.State().RefreshingGroupWindow; };
     PlotCurves::Services.RefreshGroupPlotWindow = [&groups](qint16 g) { groups.RefreshPlot(g); };
 }
 

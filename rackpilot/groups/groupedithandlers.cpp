@@ -46,7 +46,7 @@ void GroupWindow::RefreshPlot() { m_plot->RefreshPlot(m_group); }
 void GroupWindow::IdentifyGroup() { m_plot->ResetCursorBig(); }
 void GroupWindow::ToggleWindowMode() {
     IdentifyGroup();
-    qint16& mode = Grouping::GroupWindowMode[m_group];
+    qint16& mode = m_state.GroupWindowMode[m_group];
     mode = qint16(1 - mode);
     InitGroupWindow(m_group);
     m_winBtn[1]->setText(mode == 0 ? QStringLiteral("\u25AD") : QStringLiteral("\u25A1"));
@@ -64,7 +64,8 @@ void GroupWindow::Mute_Click() {
         r.Mute = 1;
     else
         r.Mute = quint8(1 - r.Mute);
-    Grouping::ApplyGroupMute(m_group);
+    Grouping::SendGroupMute(m_group);
+    RefreshMuteIndicator(m_group);
 }
 
 void GroupWindow::LabelSync_Click(qint16 index) {

@@ -44,7 +44,7 @@ GroupWindow* GroupWindowSet::Window(qint16 g) {
     actions.HighlightDevice = [this](qint16 device, bool shown) {
         if (m_highlightDevice) m_highlightDevice(device, shown);
     };
-    auto* w = new GroupWindow(std::move(actions), m_nextHandle++, m_parent);
+    auto* w = new GroupWindow(m_state, std::move(actions), m_nextHandle++, m_parent);
     w->setEnabled(m_enabled);
     m_windows[g] = w;
     connect(w, &GroupWindow::Unloaded, this, [this, w](qint16) {
@@ -93,10 +93,10 @@ void GroupWindowSet::UnloadGroupWindow(qint16 g) {
         if (ValidGroup(g)) Grouping::GroupTable[g].InUse = 0;
         return;
     }
-    const qint16 keep = Grouping::ClosingByProgram;
-    Grouping::ClosingByProgram = -1;
+    const qint16 keep = m_state.ClosingByProgram;
+    m_state.ClosingByProgram = -1;
     w->UnloadByProgram();
-    Grouping::ClosingByProgram = keep;
+    m_state.ClosingByProgram = keep;
 }
 
 void GroupWindowSet::InitGroupWindow(qint16 g) {

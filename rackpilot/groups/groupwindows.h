@@ -45,6 +45,8 @@ public:
     void ShowSettingsDialog(qint16 g);
 
     QWidget* Parent() const { return m_parent; }
+    // What the windows, their plots and the group dialog keep between calls.
+    Grouping::GroupWindowState& State() { return m_state; }
 
     // Grouping::GroupViews
     void ShowGain(qint16 g, quint8 code) override;
@@ -55,6 +57,7 @@ public:
 
 private:
     QWidget* m_parent;
+    Grouping::GroupWindowState m_state;
     std::function<void(qint16, qint16)> m_openMember;
     std::function<void(qint16, bool)> m_highlightDevice;
     std::array<QPointer<GroupWindow>, Grouping::kGroupCount> m_windows;
