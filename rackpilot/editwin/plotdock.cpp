@@ -23,7 +23,7 @@ PlotDock::~PlotDock() {
 }
 
 ChannelPlotWindow* PlotDock::Plot() {
-    if (!m_c.ChannelPlot) m_c.ChannelPlot = new ChannelPlotWindow(m_state);
+    if (!m_c.ChannelPlot) m_c.ChannelPlot = new ChannelPlotWindow(m_state, m_c.Choices);
     return m_c.ChannelPlot;
 }
 

@@ -66,8 +66,9 @@ void PlotShape::paintEvent(QPaintEvent*) {
     }
 }
 
-ChannelPlotWindow::ChannelPlotWindow(PlotDocking::ChannelPlotState& state, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_state(state) {
+ChannelPlotWindow::ChannelPlotWindow(PlotDocking::ChannelPlotState& state, DialogChoices& choices,
+                                     QWidget* parent)
+    : QWidget(parent, Qt::Window), m_state(state), m_choices(choices) {
     setObjectName("ChannelPlotWindow");
     setAutoFillBackground(true);
     QPalette pal = palette();

@@ -39,7 +39,6 @@
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/dialogchoices.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
@@ -177,7 +176,6 @@ protected:
         DeviceLink::LanUdidList.clear();
         DeviceLink::RemovedUdidList.clear();
         ConnectDialogState::ConnectDialogOpen = 0;
-        DialogChoices::WarningNoShow = 0;  // "do not ask again" lasts one run
         DeviceSlots::LastTile = 0;
         DeviceSlots::AeqConnected = DeviceSlots::AeqDevice = DeviceSlots::AeqChannel = 0;
         DeviceSlots::AeqLockState = 0;

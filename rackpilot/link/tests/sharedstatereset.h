@@ -1,8 +1,7 @@
-// rackpilot/link/tests/sharedstatereset.h — the program-wide flags, paths, units, captions and
-// dialog choices of the link folder back to their start-up values, for test fixtures.
+// rackpilot/link/tests/sharedstatereset.h — the program-wide flags, paths, units and captions of
+// the link folder back to their start-up values, for test fixtures.
 #pragma once
 #include "rackpilot/link/connectdialogstate.h"
-#include "rackpilot/link/dialogchoices.h"
 #include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/levelunits.h"
@@ -16,5 +15,4 @@ inline void ResetSharedState() {
     InstallPaths::ResetState();
     SharedWindowState::ResetState();
     SlotCaptions::ResetState();
-    DialogChoices::ResetState();
 }

@@ -42,7 +42,7 @@ protected:
         s.ReceivePEQFromPlotQ = [this](qint16 b, qint16 q, qint16) { qs.push_back({b, q, 0}); };
         s.PlotClickView = [] {};
         s.HandlesLocked = [this] { return handlesLocked; };
-        plot = new ChannelPlotWindow(state);
+        plot = new ChannelPlotWindow(state, choices);
         plot->TimerCursor->SetManual(true);
         plot->PlotInitialize(kDevice);
         PlotDocking::DockWindow(plot, &frame, state);
@@ -79,6 +79,7 @@ protected:
     QWidget frame;
     QWidget mainWindow;
     PlotDocking::ChannelPlotState state;  // the edit window's plot dock holds it in the program
+    DialogChoices choices;                // the edit window holds them in the program
     QPointer<ChannelPlotWindow> plot;
     std::vector<HandOver> bands, qs;
     bool handlesLocked = false;  // what the edit window's locks answer
