@@ -194,8 +194,8 @@ bool GroupWindow::eventFilter(QObject* watched, QEvent* event) {
             const double dy = UiLayout::Twips(me->position().y()) - m_grab.y();
             const double dx = UiLayout::Twips(me->position().x()) - m_grab.x();
             move(x() + UiLayout::Px(dx), y() + UiLayout::Px(dy));
-            Grouping::WindowTop[m_group] = qint32(UiLayout::Twips(y()));
-            Grouping::WindowLeft[m_group] = qint32(UiLayout::Twips(x()));
+            m_places.WindowTop[m_group] = qint32(UiLayout::Twips(y()));
+            m_places.WindowLeft[m_group] = qint32(UiLayout::Twips(x()));
         } else if (release) {
             m_dragging = false;
         } else if (type == QEvent::MouseButtonDblClick) {

@@ -107,10 +107,11 @@ void ColorShape::paintEvent(QPaintEvent*) {
 }
 // ---- Construction and loading
 
-GroupWindow::GroupWindow(Grouping::GroupWindowState& state, GroupWindowActions actions,
-                         qint32 handle, QWidget* parent)
+GroupWindow::GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupWindowPlaces& places,
+                         GroupWindowActions actions, qint32 handle, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       m_state(state),
+      m_places(places),
       m_actions(std::move(actions)),
       m_handle(handle) {
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -358,8 +359,8 @@ void GroupWindow::KeepOnScreen() {
     const QPoint before = pos();
     Platform::PlaceAt(this, frameGeometry().topLeft(), parentWidget());
     if (pos() == before) return;
-    Grouping::WindowTop[m_group] = qint32(UiLayout::Twips(y()));
-    Grouping::WindowLeft[m_group] = qint32(UiLayout::Twips(x()));
+    m_places.WindowTop[m_group] = qint32(UiLayout::Twips(y()));
+    m_places.WindowLeft[m_group] = qint32(UiLayout::Twips(x()));
 }
 // ---- Closing
 

@@ -13,6 +13,7 @@
 #include "common/widgets/paintedscrollbar.h"
 #include "rackpilot/groups/groupeqplot.h"
 #include "rackpilot/groups/groupgainfader.h"
+#include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 
@@ -51,10 +52,11 @@ public:
     static constexpr double kRowHeight = 285;  // twips
     static constexpr int kVisibleRows = 15;
 
-    // Builds the controls; handle is the value the window writes into its group's record. state is
-    // the group window set's, which outlives the window.
-    GroupWindow(Grouping::GroupWindowState& state, GroupWindowActions actions, qint32 handle,
-                QWidget* parent = nullptr);
+    // Builds the controls; handle is the value the window writes into its group's record. state
+    // and places are the group window set's, which outlive the window; a moved window writes its
+    // place there.
+    GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupWindowPlaces& places,
+                GroupWindowActions actions, qint32 handle, QWidget* parent = nullptr);
     ~GroupWindow() override;
     // Loads the window for group g (once the set can find it).
     void Form_Load(qint16 g);
@@ -155,6 +157,7 @@ private:
     void AfterBandEdit(qint16 band);
 
     Grouping::GroupWindowState& m_state;
+    Grouping::GroupWindowPlaces& m_places;
     GroupWindowActions m_actions;
     qint32 m_handle;
     qint16 m_group = 0;

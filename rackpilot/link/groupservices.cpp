@@ -12,8 +12,6 @@ GroupServiceHooks GroupServices;
 
 void ResetState() {
     ResetAllGroups();
-    WindowTop = {};
-    WindowLeft = {};
     GroupServices = {};
 }
 

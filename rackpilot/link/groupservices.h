@@ -57,8 +57,8 @@ struct GroupWindowState {
     }();
 };
 
-// The group state back to its start-up state: the groups reset (grouprecord.h), the window places
-// zero, the hooks above cleared.
+// The group state back to its start-up state: the groups reset (grouprecord.h), the hooks above
+// cleared.
 void ResetState();
 
 // True when the slot is not connected or the member (slot, ch) has no conflict.

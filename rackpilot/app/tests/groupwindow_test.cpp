@@ -94,8 +94,8 @@ TEST_F(GroupWindowTest, DraggingTheTitleMovesTheWindowAndKeepsItsPlace) {
     // of the move is certain here.
     EXPECT_GT(w->x(), before.x());
     EXPECT_GT(w->y(), before.y());
-    EXPECT_NEAR(Grouping::WindowLeft[0], UiLayout::Twips(w->x()), 15);
-    EXPECT_NEAR(Grouping::WindowTop[0], UiLayout::Twips(w->y()), 15);
+    EXPECT_NEAR(app->MainWindow().GroupPlaces.WindowLeft[0], UiLayout::Twips(w->x()), 15);
+    EXPECT_NEAR(app->MainWindow().GroupPlaces.WindowTop[0], UiLayout::Twips(w->y()), 15);
 }
 
 TEST_F(GroupWindowTest, HoldingAMemberRowMarksItsDeviceTileUntilTheRelease) {
