@@ -151,6 +151,7 @@ void ResultIntake::ShowIirResult() {
     if (!m_page) return;
     // The result keeps the values the grid shows (held to the section limits).
     m_page->Iir.ShowIirSections(LatestResult.Iir);
+    IirNoHelpShown = LatestResult.IirCannotHelp();
     emit IirListed();  // a result that cannot help says so under the grid
 }
 

@@ -56,6 +56,8 @@ public:
     AeqResults::DesignResult LatestResult;
     AeqResults::PendingTraceFlags Pending;
     bool PlotsReadoutReady = false;
+    // The IIR result the grid shows cannot help (its caption under the grid says so).
+    bool IirNoHelpShown = false;
     QTimer TimerPlot;
     qint64 PlotRefreshes = 0;  // deferred refreshes run (a test reads it)
 

@@ -268,7 +268,7 @@ public:
     ProjectMenu Projects{*this, Labels, CorrectionEdit, TraceSettings, PlotState, Device};
     // The design page's side panels laid out (the correction panel's frames among them).
     DesignPanelLayout PanelLayout{{Labels, Controls, Stacks.FrameParam, Stacks.DesignPanels,
-                                   PageDesign, Intake.LatestResult, Device, DesignForm}};
+                                   PageDesign, Intake.IirNoHelpShown, Device, DesignForm}};
     // The current design stored under a name, the toolbar's upload and the toolbar's command
     // buttons that reach them.
     DesignStore Store;
