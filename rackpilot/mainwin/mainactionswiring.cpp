@@ -47,11 +47,16 @@ void InstallMainActions(RackMainWindow& w) {
     auto* clicks = new LabelClicks(&w);
     using namespace MainActions;
     const std::array<std::function<void()>, 10> actions = {
-        [] { ImageButton_Click(1); },    [] { ImageButton_Click(2); },
-        [] { ImageButton_Click(7); },    [] { ImgSearchDev_Click(); },
-        [] { ImageAdd_Click(); },        [&w] { ImageConnect_Click(w.Shared()); },
-        [] { ImageDisconnect_Click(); }, [] { ImageButton_Click(0); },
-        [] { ImagePowerOn_Click(); },    [] { ImageStandby_Click(); }};
+        [&w] { ImageButton_Click(1, w.GroupPlaces); },
+        [&w] { ImageButton_Click(2, w.GroupPlaces); },
+        [&w] { ImageButton_Click(7, w.GroupPlaces); },
+        [] { ImgSearchDev_Click(); },
+        [] { ImageAdd_Click(); },
+        [&w] { ImageConnect_Click(w.Shared()); },
+        [] { ImageDisconnect_Click(); },
+        [&w] { ImageButton_Click(0, w.GroupPlaces); },
+        [] { ImagePowerOn_Click(); },
+        [] { ImageStandby_Click(); }};
     for (int i = kLoad; i <= kStandby; ++i)
         if (w.ImageButton[i]) clicks->Add(w.ImageButton[i], actions[i]);
     for (QLabel* unit : {w.ImageBtnUnit, w.LabelOutUnit[0], w.LabelOutUnit[1], w.LabelOutUnit[2]})

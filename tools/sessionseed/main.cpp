@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const QStringList failed = DeviceSlots::SaveSession(InstallPaths::AppPath + "/Preset/");
+    const QStringList failed =
+        DeviceSlots::SaveSession(Grouping::GroupWindowPlaces{}, InstallPaths::AppPath + "/Preset/");
     if (!failed.isEmpty()) {
         std::fprintf(stderr, "sessionseed: cannot write %s\n", qPrintable(failed.join(", ")));
         return 1;

@@ -77,6 +77,7 @@ protected:
     }
 
     QTemporaryDir home;
+    Grouping::GroupWindowPlaces places;  // the main window holds them in the program
 };
 
 QByteArray ReadAll(const QString& path) {
@@ -96,10 +97,10 @@ TEST_F(SaveFailureTest, EveryKindOfFileKeepsItsOldContentWhenTheDiskFillsUp) {
         std::function<bool()> save;  // true when the program reports the save as done
     };
     const QString project = home.filePath("Project/show.prj");
-    const QString lastPath = home.path() + "/Preset/";
-    const auto session = [&lastPath](const char* name) {
-        return [name, &lastPath] {
-            return !DeviceSlots::SaveSession(lastPath).contains(QString::fromLatin1(name));
+    const auto session = [this](const char* name) {
+        return [this, name] {
+            return !DeviceSlots::SaveSession(places, home.path() + "/Preset/")
+                        .contains(QString::fromLatin1(name));
         };
     };
     const auto backup = BackupEntries();
@@ -110,7 +111,7 @@ TEST_F(SaveFailureTest, EveryKindOfFileKeepsItsOldContentWhenTheDiskFillsUp) {
         {"project", "Project/show.prj",
          [&] {
              TestSupport::FileDialogs().QueueAnswer(project);
-             return DeviceSlots::SaveProject();
+             return DeviceSlots::SaveProject(places);
          }},
         {"backup", "Backup/rack.bck",
          [&] { return DeviceSlots::WriteBackupFile(home.filePath("Backup/rack.bck"), 0, backup); }},
