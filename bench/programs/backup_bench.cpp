@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     DeviceTables::InitSettingsLayout();
     DeviceTables::InitProgramLayout();
     DeviceSlots::CurveStore = PlotCurves::StoreHooks();
-    ExchangeOutcome::NoCommErrorBox = -1;
+    const ExchangeOutcome::Quiet quiet;  // the bench reports failures itself
     if (DeviceLink::TcpLink.Init(DeviceTables::kSlotCount) != 0 ||
         DeviceLink::TcpLink.Connect(kSlot, "127.0.0.1", sim.Port(), 2000) != 0) {
         std::fprintf(stderr, "backup_bench: no link\n");

@@ -74,7 +74,7 @@ qint16 FailExchange(qint16 slot, bool lan, quint8 cmd, const std::array<quint8, 
     } else if (SerialLink.IsOpen()) {
         SerialLink.Close();
     }
-    if (e.EditOpen == -1 && ExchangeOutcome::NoCommErrorBox == 0) FailureNotice::Note(slot);
+    if (e.EditOpen == -1 && !ExchangeOutcome::MessagesHeld()) FailureNotice::Note(slot);
     if (e.Listed != 0) DeviceSlots::RefreshConnectState(slot);
     return -1;
 }
@@ -102,11 +102,8 @@ Outcome ExchangeSerial(qint16 comPort, const Request& r, std::span<quint8> reply
 
 const std::array<ReplyTimeout, 256> ReplyTimeoutTable = MakeReplyTimeoutTable();
 
-qint16 StoreBusy = 0;
 qint16 CommDisabled = 0;
 std::array<quint16, DeviceTables::kSlotCount> BusIdTable{};
-StringPairList LanUdidList;
-StringPairList RemovedUdidList;
 Platform::TcpLink TcpLink;
 Platform::SerialLink SerialLink;
 
@@ -114,8 +111,6 @@ void ResetState() {
     Busy = 0;
     CommDisabled = 0;
     BusIdTable = {};
-    LanUdidList.clear();
-    RemovedUdidList.clear();
     FailureNotice::Clear();
     for (qint16 s = 0; s < DeviceTables::kSlotCount; ++s) TcpLink.Close(s);
     if (SerialLink.IsOpen()) SerialLink.Close();

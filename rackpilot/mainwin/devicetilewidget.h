@@ -11,6 +11,7 @@
 
 #include "common/widgets/flatpushbutton.h"
 #include "rackpilot/link/deviceviews.h"
+#include "rackpilot/mainwin/discoverylists.h"
 
 class DeviceTileWidget;
 
@@ -24,8 +25,9 @@ public:
     static constexpr int kHeight = 1500;
 
     // A tile; handle is the window handle its load stores in DeviceEntry.TileWindow. The load
-    // runs on the first ShowTile, for DeviceSlots::LastTile.
-    DeviceTileWidget(TilePopup popup, qint32 handle);
+    // runs on the first ShowTile, for DeviceSlots::LastTile. Disconnecting and removing the
+    // device add it to lists.
+    DeviceTileWidget(DiscoveryLists& lists, TilePopup popup, qint32 handle);
     ~DeviceTileWidget() override;
 
     qint32 Handle() const { return m_handle; }
@@ -100,6 +102,7 @@ private:
     // Flips settings byte offset of device d between 0 and 1; nullptr when d is no slot.
     quint8* ToggleSetting(qint16 d, int offset);
 
+    DiscoveryLists& m_lists;
     TilePopup m_popup;
     qint32 m_handle;
     qint16 m_slot = 0;  // the slot the tile was loaded for

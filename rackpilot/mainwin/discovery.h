@@ -13,9 +13,10 @@
 struct DiscoveryControl {
     std::function<void()> Create, Start, Stop;
 };
-// An unset ShowConnectDialog in services becomes ShowConnectDialog below. owner must outlive
-// the functions' use.
-DiscoveryControl MakeDiscovery(QObject& owner, AnnounceServices services = {});
+// An unset ShowConnectDialog in services becomes ShowConnectDialog below. owner and lists (the
+// announce handler's) must outlive the functions' use.
+DiscoveryControl MakeDiscovery(QObject& owner, DiscoveryLists& lists,
+                               AnnounceServices services = {});
 
 // The connect dialog for one device, modal, with the meter poll and the announce handler
 // kept away meanwhile (ConnectDialogOpen and Busy at -1).

@@ -47,9 +47,15 @@ void InstallMainActions(RackMainWindow& w) {
     auto* clicks = new LabelClicks(&w);
     using namespace MainActions;
     const std::array<std::function<void()>, 10> actions = {
-        [] { ImageButton_Click(1); }, [] { ImageButton_Click(2); }, [] { ImageButton_Click(7); },
-        [] { ImgSearchDev_Click(); },  [] { ImageAdd_Click(); },     [] { ImageConnect_Click(); },
-        [] { ImageDisconnect_Click(); }, [] { ImageButton_Click(0); }, [] { ImagePowerOn_Click(); },
+        [] { ImageButton_Click(1); },
+        [] { ImageButton_Click(2); },
+        [] { ImageButton_Click(7); },
+        [] { ImgSearchDev_Click(); },
+        [] { ImageAdd_Click(); },
+        [&w] { ImageConnect_Click(w.Discovery); },
+        [&w] { ImageDisconnect_Click(w.Discovery); },
+        [] { ImageButton_Click(0); },
+        [] { ImagePowerOn_Click(); },
         [] { ImageStandby_Click(); }};
     for (int i = kLoad; i <= kStandby; ++i)
         if (w.ImageButton[i]) clicks->Add(w.ImageButton[i], actions[i]);

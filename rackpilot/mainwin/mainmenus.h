@@ -4,6 +4,8 @@
 #pragma once
 #include <QtGlobal>
 
+struct DiscoveryLists;
+
 namespace MainActions {
 
 // Popup owner codes: the add-device dialog's model list (its choice goes to
@@ -13,8 +15,9 @@ inline constexpr qint16 kOwnerLanguage = 7;
 
 void ImageAdd_Click();
 void ImgSearchDev_Click();
-void ImageConnect_Click();
-void ImageDisconnect_Click();
+// lists: the main window's; the connect dialog and each device disconnected add to them.
+void ImageConnect_Click(DiscoveryLists& lists);
+void ImageDisconnect_Click(DiscoveryLists& lists);
 void ImagePowerOn_Click();
 void ImageStandby_Click();
 // 0 add group, 1 load project, 2 save project, 7 new project; other indices do nothing.

@@ -174,8 +174,6 @@ protected:
         LanguageTable::Language = 0;
         DeviceLink::Busy = DeviceLink::CommDisabled = 0;
         DeviceLink::BusIdTable.fill(0);
-        DeviceLink::LanUdidList.clear();
-        DeviceLink::RemovedUdidList.clear();
         ConnectDialogState::ConnectDialogOpen = 0;
         DialogChoices::WarningNoShow = 0;  // "do not ask again" lasts one run
         DeviceSlots::LastTile = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <optional>
 
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/dspmath/plotcurves.h"
@@ -38,7 +39,7 @@ protected:
         ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
         DeviceLink::Busy = DeviceLink::CommDisabled = 0;
-        ExchangeOutcome::NoCommErrorBox = -1;
+        quiet.emplace();
         DeviceLink::BusIdTable.fill(0);
         DeviceLink::BusIdTable[kDev] = 1;
         ASSERT_EQ(DeviceLink::TcpLink.Connect(kDev, "127.0.0.1", sim.Port(), 2000), 0);
@@ -54,7 +55,7 @@ protected:
         BlockCommands::ResetState();
         for (int s = 0; s < DeviceTables::kSlotCount; ++s) DeviceLink::TcpLink.Close(s);
         DeviceLink::CommDisabled = 0;
-        ExchangeOutcome::NoCommErrorBox = 0;
+        quiet.reset();
         LanguageTable::Language = 0;
         ClearDeviceState();
         SlotTableTest::TearDown();
@@ -141,5 +142,6 @@ protected:
     }
 
     AmpSim::Simulator sim;
+    std::optional<ExchangeOutcome::Quiet> quiet;  // the link's own failure messages held back
     std::unique_ptr<EditWindowHost> host;
 };

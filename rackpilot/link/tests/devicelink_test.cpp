@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <numeric>
+#include <optional>
 
 #include "platform/msgbox.h"
 #include "platform/testsupport/testdialogs.h"
@@ -236,22 +237,25 @@ TEST_F(DeviceLinkTest, LateOrShortRepliesFail) {
 
 TEST_F(DeviceLinkTest, FailureMessageOnlyForAnOpenEditWindowAndTileOnlyWhenListed) {
     struct Case {
-        qint16 editOpen, noCommErrorBox, listed, busyBefore;
+        qint16 editOpen;
+        bool held;  // the failure message held back
+        qint16 listed, busyBefore;
         std::size_t messages;
         bool tileRefreshed;
     };
-    const Case kCases[] = {{-1, 0, -1, 0, 1, true},  {0, 0, -1, 0, 0, true},
-                           {-1, 1, -1, -1, 0, true}, {-1, -1, -1, 0, 0, true},
-                           {1, 0, -1, 0, 0, true},   {-1, 0, 0, 0, 1, false}};
+    const Case kCases[] = {{-1, false, -1, 0, 1, true}, {0, false, -1, 0, 0, true},
+                           {-1, true, -1, -1, 0, true}, {-1, true, -1, 0, 0, true},
+                           {1, false, -1, 0, 0, true},  {-1, false, 0, 0, 1, false}};
     for (const Case& c : kCases) {
-        SCOPED_TRACE(testing::Message() << c.editOpen << " " << c.noCommErrorBox << " " << c.listed
-                                        << " " << c.busyBefore);
+        SCOPED_TRACE(testing::Message()
+                     << c.editOpen << " " << c.held << " " << c.listed << " " << c.busyBefore);
         ConnectLan();
         TestSupport::MessageBoxes().Clear();
         InstallTile(kLanSlot);
         DeviceTables::DeviceTable[kLanSlot].EditOpen = c.editOpen;
         DeviceTables::DeviceTable[kLanSlot].Listed = c.listed;
-        ExchangeOutcome::NoCommErrorBox = c.noCommErrorBox;
+        std::optional<ExchangeOutcome::Quiet> quiet;
+        if (c.held) quiet.emplace();
         Busy = c.busyBefore;
         sim.SetFault(Fault::DropConnection);  // fails at once, without a time-out
         EXPECT_EQ(SendCommand(kLanSlot, CmdReadMeters, 0, 0, 0, 0, 0, 0, 0, 0), -1);

@@ -34,7 +34,7 @@ protected:
 
 TEST_F(InstalledDiscoveryTest, AnnouncementLeadsToTheConnectDialogForItsSlot) {
     QObject owner;
-    const DiscoveryControl control = MakeDiscovery(owner);
+    const DiscoveryControl control = MakeDiscovery(owner, lists);
     MainWindowState::Services.CreateDiscovery = control.Create;
     MainWindowState::Services.StartDiscovery = control.Start;
     MainWindowState::Services.StopDiscovery = control.Stop;

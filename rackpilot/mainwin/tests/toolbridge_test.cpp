@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 #include <thread>
 
 #include "common/bridge/bridgeframe.h"
@@ -56,7 +57,7 @@ protected:
         DeviceTables::DeviceTable[kSlot] = ConnectedEntry(2, 0);
         DeviceTables::DeviceTable[kSlot].EditOpen = -1;
         DeviceLink::BusIdTable[kSlot] = 1;
-        ExchangeOutcome::NoCommErrorBox = -1;
+        quiet.emplace();
         DeviceTables::InitSettingsLayout();
         DeviceTables::InitProgramLayout();
         PlotCurves::InitGraphArrays();
@@ -113,6 +114,7 @@ protected:
     static DeviceTables::ProgramImage& Image() { return DeviceTables::ProgramImages[kSlot]; }
 
     AmpSim::Simulator sim;
+    std::optional<ExchangeOutcome::Quiet> quiet;  // the link's own failure messages held back
     RecordingEditViews views;
     BridgeServer server;
     ToolBridge bridge{server};
