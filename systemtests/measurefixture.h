@@ -144,7 +144,7 @@ protected:
             e.EditOpen = -1;
             e.Link = 2;
             e.Address = QStringLiteral("127.0.0.1");
-            DeviceLink::BusIdTable[kSlot] = busId;
+            e.BusId = busId;
             quiet.emplace();
             ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot));
             DeviceSlots::SelChannel[kSlot] = channel;

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     e.Link = 2;
     e.Address = QStringLiteral("127.0.0.1");
     e.ModelCode = 2;
-    DeviceLink::BusIdTable[kSlot] = 1;
+    e.BusId = 1;
 
     std::printf("full backup of %d stored programs over TCP loopback (%d runs)\n", kPrograms, kRuns);
     for (int run = 0; run < kRuns; ++run) {

@@ -40,7 +40,6 @@ inline constexpr int kMeterStatusSize = 50;
 
 // Module state; defined in devicelink.cpp, zero at start-up (Busy: linkbusy.h).
 extern qint16 CommDisabled;  // -1: SendCommand sends nothing and returns 0
-extern std::array<quint16, DeviceTables::kSlotCount> BusIdTable;  // set only by an identify reply
 
 // The link objects; TcpLink is initialised for the 33 slots by the main window.
 extern Platform::TcpLink TcpLink;

@@ -108,7 +108,7 @@ TEST_F(SettingsProgramTest, ALoaderThatCanFlashGetsTheFileOnceTheDeviceLetGoOfIt
     e.Link = 0;
     e.ComPort = 3;
     e.Address = QStringLiteral("USB");
-    DeviceLink::BusIdTable[kSerialSlot] = id.busId;
+    e.BusId = id.busId;
     const QString file = home.filePath("update.sfu");
     {
         QFile f(file);

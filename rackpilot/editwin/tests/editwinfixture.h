@@ -40,10 +40,9 @@ protected:
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
         DeviceLink::Busy = DeviceLink::CommDisabled = 0;
         quiet.emplace();
-        DeviceLink::BusIdTable.fill(0);
-        DeviceLink::BusIdTable[kDev] = 1;
         ASSERT_EQ(DeviceLink::TcpLink.Connect(kDev, "127.0.0.1", sim.Port(), 2000), 0);
         ListDevice(kDev, 2);
+        DeviceTables::DeviceTable[kDev].BusId = 1;
         DeviceSlots::EditChannel.fill(9);
         DeviceSlots::SelChannel.fill(0);
         host = std::make_unique<EditWindowHost>();
@@ -63,7 +62,9 @@ protected:
 
     // A listed, connected LAN device of the model, named AMP<slot>, with the fixture image.
     static void ListDevice(qint16 slot, qint16 model) {
+        const quint16 busId = DeviceTables::DeviceTable[slot].BusId;  // the link stays identified
         DeviceTables::DeviceTable[slot] = ConnectedEntry(2, 0);
+        DeviceTables::DeviceTable[slot].BusId = busId;
         DeviceTables::DeviceTable[slot].ModelCode = model;
         DeviceTables::DeviceTable[slot].Name = QStringLiteral("AMP%1").arg(slot);
         PlotCurves::SizeDeviceCurves(slot, true);

@@ -101,7 +101,7 @@ TEST_F(DeviceLinkTest, IdentifySetsTheBusIdOfLaterFrames) {
     sim.SetIdentity(id);
     const DeviceReply identify = Exchange(kLanSlot, CmdIdentify, {});
     ASSERT_EQ(identify.Status, 0);
-    EXPECT_EQ(BusIdTable[kLanSlot], 7);
+    EXPECT_EQ(DeviceTables::DeviceTable[kLanSlot].BusId, 7);
     ASSERT_EQ(identify.Bytes.size(), 30u);
     EXPECT_EQ(identify.Bytes[4], 0x46);
     EXPECT_EQ(Hex(std::span(identify.Bytes).subspan(6, 6)), "00 1A 2B 3C 4D 5E");
@@ -113,7 +113,7 @@ TEST_F(DeviceLinkTest, IdentifySetsTheBusIdOfLaterFrames) {
 }
 
 TEST_F(DeviceLinkTest, IdentifyWithWrongByte4FailsAndChangesNothingElse) {
-    BusIdTable[kLanSlot] = 7;
+    DeviceTables::DeviceTable[kLanSlot].BusId = 7;
     AmpSim::Identity id;
     id.busId = 9;
     sim.SetIdentity(id);
@@ -123,14 +123,14 @@ TEST_F(DeviceLinkTest, IdentifyWithWrongByte4FailsAndChangesNothingElse) {
     EXPECT_EQ(r.Status, -1);
     ASSERT_EQ(r.Bytes.size(), 30u);  // the refused reply is there to see
     EXPECT_NE(r.Bytes[4], 0x46);
-    EXPECT_EQ(BusIdTable[kLanSlot], 7);
+    EXPECT_EQ(DeviceTables::DeviceTable[kLanSlot].BusId, 7);
     EXPECT_EQ(DeviceTables::DeviceTable[kLanSlot].Connected, -1);
     EXPECT_TRUE(TcpLink.IsConnected(kLanSlot));
     EXPECT_TRUE(StatusLog().isEmpty());
 }
 
 TEST_F(DeviceLinkTest, BlockFramesAreByteExact) {
-    BusIdTable[kLanSlot] = 7;
+    DeviceTables::DeviceTable[kLanSlot].BusId = 7;
     ASSERT_EQ(SendWriteBlock(kLanSlot, 0x000123, {}), 0);
     EXPECT_EQ(sim.FrameLog().back(), "F0 46 07 15 00 01 23 00 00 F7");
 
@@ -293,7 +293,7 @@ TEST_F(DeviceLinkTest, SerialDeviceAnsweringTheThirdAttempt) {
     EXPECT_EQ(sim.FrameLog(), std::vector<std::string>(3, kIdentifyFrame));
     EXPECT_EQ(DeviceTables::DeviceTable[kSerialSlot].Connected, -1);
     EXPECT_TRUE(SerialLink.IsOpen());
-    EXPECT_EQ(BusIdTable[kSerialSlot], 1);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSerialSlot].BusId, 1);
 }
 
 TEST_F(DeviceLinkTest, SerialPortThatDoesNotOpenFailsAtOnce) {

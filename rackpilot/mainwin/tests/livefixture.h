@@ -116,9 +116,9 @@ protected:
         ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
         quiet.emplace();
-        DeviceLink::BusIdTable[kDev] = 1;
         ASSERT_EQ(DeviceLink::TcpLink.Connect(kDev, "127.0.0.1", sim.Port(), 2000), 0);
         DeviceTables::DeviceTable[kDev] = ConnectedEntry(2, 0);
+        DeviceTables::DeviceTable[kDev].BusId = 1;
         DeviceSlots::EditChannel.fill(9);
         AutoUpdates::Views = &views;
         sim.ClearLog();

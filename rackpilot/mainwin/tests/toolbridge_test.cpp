@@ -56,7 +56,7 @@ protected:
         ASSERT_EQ(DeviceLink::TcpLink.Connect(kSlot, "127.0.0.1", sim.Port(), 2000), 0);
         DeviceTables::DeviceTable[kSlot] = ConnectedEntry(2, 0);
         DeviceTables::DeviceTable[kSlot].EditOpen = -1;
-        DeviceLink::BusIdTable[kSlot] = 1;
+        DeviceTables::DeviceTable[kSlot].BusId = 1;
         quiet.emplace();
         DeviceTables::InitSettingsLayout();
         DeviceTables::InitProgramLayout();
@@ -522,6 +522,7 @@ TEST_F(ToolBridgeTest, BypassesTheAmplifierDoesNotTakeAreRefused) {
         sim.SetFault(AmpSim::Fault::None);
         ASSERT_EQ(DeviceLink::TcpLink.Connect(kSlot, "127.0.0.1", sim.Port(), 2000), 0);
         DeviceTables::DeviceTable[kSlot] = ConnectedEntry(2, 0);
+        DeviceTables::DeviceTable[kSlot].BusId = 1;  // the simulator's id
         DeviceTables::DeviceTable[kSlot].EditOpen = -1;
         DeviceTables::ProgramLists[kSlot].LinkMode[4] = 2;
         DeviceTables::ProgramLists[kSlot].LinkMode[5] = 2;

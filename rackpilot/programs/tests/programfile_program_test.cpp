@@ -45,7 +45,7 @@ protected:
         e.Link = 2;
         e.Address = QStringLiteral("127.0.0.2");
         e.ModelCode = 2;
-        DeviceLink::BusIdTable[kSecond] = second.GetIdentity().busId;
+        e.BusId = second.GetIdentity().busId;
         TileGrid::AssignFreeCell(kSecond);
         DeviceSlots::ShowDeviceTile(kSecond);
     }
