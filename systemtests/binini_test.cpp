@@ -1,13 +1,15 @@
-// The hand-over reader against files written by rackpilot's own writer: what it stores, that it
-// deletes the file, and the files it refuses (kept, state unchanged).
+// The hand-over reader against files written by rackpilot's own writer: what it returns, that it
+// deletes the file, and the files it refuses (kept, the tool's link and language unchanged).
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/bridge/bridgeframe.h"
 #include "common/device/devicerecords.h"
 #include "common/device/programimage.h"
+#include "eqwizard/bridge/toollink.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/tests/handoverwriter.h"
 #include "eqwizard/shell/toolstartup.h"
@@ -23,12 +25,13 @@ protected:
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(QDir(home.path()).mkpath("Bin"));
         Reset();
-        ToolStartup::HandOverPath = path;
     }
     void TearDown() override { Reset(); }
-    static void Reset() {
-        ToolStartup::ResetState();
-        eqwizard::LanguageTable::ResetState();
+    static void Reset() { eqwizard::LanguageTable::ResetState(); }
+    // rackpilot's device-changed notice to slot, as the tool's link receives it.
+    static QByteArray Notice(qint16 slot) {
+        return Platform::BridgeFrameBytes(
+            {quint8(slot), Platform::BridgeCommand::CmdDeviceChanged, 0, 3, {}});
     }
     QByteArray FileBytes() const {
         QFile f(path);
@@ -90,17 +93,16 @@ TEST_F(BinIniTest, ToolTestWriterWritesWhatRackpilotWrites) {
 }
 
 TEST_F(BinIniTest, FileOfRackpilotIsStoredAndDeleted) {
-    ToolStartup::DeviceSlot = 12;  // the command line's values are replaced by the file's
-    ToolStartup::BridgePort = 7000;
     RackpilotHandOver::Device d;
     d.Language = 1;
     ASSERT_TRUE(RackpilotHandOver::Write(path, d));
 
-    const std::optional<eqwizard::DeviceState> device = ToolStartup::ReadBinIni();
-    ASSERT_TRUE(device);
+    const std::optional<ToolStartup::HandOver> read = ToolStartup::ReadBinIni(path);
+    ASSERT_TRUE(read);
+    const eqwizard::DeviceState* device = &read->Device;
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(ToolStartup::DeviceSlot, 5);
-    EXPECT_EQ(ToolStartup::BridgePort, 7100);
+    EXPECT_EQ(read->Bridge.DeviceSlot, 5);
+    EXPECT_EQ(read->Bridge.BridgePort, 7100);
     EXPECT_EQ(device->AeqChannel, 5);
     EXPECT_EQ(eqwizard::LanguageTable::LanguageIndex, 1);
     EXPECT_EQ(device->DeviceInfo.Name, "Amp1");
@@ -108,9 +110,30 @@ TEST_F(BinIniTest, FileOfRackpilotIsStoredAndDeleted) {
     EXPECT_EQ(device->DeviceInfo.Link, 2);
     EXPECT_FALSE(device->ProgramImage.Fields.empty());
 
-    // No new file: refused, and the state read before stays.
-    EXPECT_FALSE(ToolStartup::ReadBinIni());
-    EXPECT_EQ(ToolStartup::DeviceSlot, 5);
+    // No new file: refused.
+    EXPECT_FALSE(ToolStartup::ReadBinIni(path));
+}
+
+// The link re-reads the file on rackpilot's notice: the file's address replaces the one it had
+// (the command line's), and with no new file the address read before stays.
+TEST_F(BinIniTest, NoticeTakesTheFileAddressAndKeepsItWithoutAFile) {
+    eqwizard::ToolLink link({12, 7000}, path);
+    std::vector<eqwizard::DeviceState> devices;
+    QObject::connect(&link, &eqwizard::ToolLink::DeviceRead,
+                     [&](const eqwizard::DeviceState& device) { devices.push_back(device); });
+    ASSERT_TRUE(RackpilotHandOver::Write(path, RackpilotHandOver::Device{}));
+
+    link.AnswerServerFrame(Notice(12));
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0].DeviceInfo.Name, "Amp1");
+    EXPECT_TRUE(link.TakeDeviceChange());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(link.Address(), (eqwizard::BridgeAddress{5, 7100}));
+
+    link.AnswerServerFrame(Notice(5));
+    EXPECT_EQ(devices.size(), 1u);
+    EXPECT_FALSE(link.TakeDeviceChange());
+    EXPECT_EQ(link.Address(), (eqwizard::BridgeAddress{5, 7100}));
 }
 
 TEST_F(BinIniTest, RefusedFilesStayAndChangeNothing) {
@@ -154,17 +177,21 @@ TEST_F(BinIniTest, RefusedFilesStayAndChangeNothing) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         Reset();
-        ToolStartup::HandOverPath = path;
-        ToolStartup::DeviceSlot = 12;
         Rewrite(c.bytes);
-        EXPECT_FALSE(ToolStartup::ReadBinIni());
+        EXPECT_FALSE(ToolStartup::ReadBinIni(path));
         EXPECT_TRUE(QFile::exists(path));
-        EXPECT_EQ(ToolStartup::DeviceSlot, 12);
+        // The link that re-reads it on a notice keeps its address and keeps no change.
+        eqwizard::ToolLink link({12, 7000}, path);
+        link.AnswerServerFrame(Notice(12));
+        EXPECT_FALSE(link.TakeDeviceChange());
+        EXPECT_TRUE(QFile::exists(path));
+        EXPECT_EQ(link.Address().DeviceSlot, 12);
+        EXPECT_EQ(eqwizard::LanguageTable::LanguageIndex, 0);
     }
     // Every shorter prefix is refused as well.
     for (int n = 0; n < good.size(); n += 7) {
         Rewrite(good.left(n));
-        ASSERT_FALSE(ToolStartup::ReadBinIni()) << n;
+        ASSERT_FALSE(ToolStartup::ReadBinIni(path)) << n;
     }
 }
 

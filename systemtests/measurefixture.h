@@ -28,8 +28,6 @@
 #include "eqwizard/measure/mictestdialog.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/irchoice.h"
-#include "eqwizard/shell/toolfolders.h"
-#include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/shell/wizardnavigation.h"
@@ -44,6 +42,7 @@
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
+#include "rackpilot/link/backupfile.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
@@ -116,12 +115,11 @@ protected:
             // The tool's slot and channel too: a disconnect not yet seen would keep this
             // test's channel for the next tool.
             DeviceSlots::ResetState();
+            DeviceSlots::ForgetReadBackup();
         });
         sim.Stop();
         qunsetenv("RACKPILOT_HOME");
         qunsetenv(Platform::kBridgeTokenEnv);
-        ToolStartup::ResetState();
-        EW::ToolFolders::ResetState();
         EW::LanguageTable::ResetState();
         EW::LanguageTexts::ResetState();
     }

@@ -11,8 +11,6 @@
 #include "common/device/tapcode.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/toolfolders.h"
-#include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aequpload.h"
 #include "rackpilot/app/tests/programfixture.h"
@@ -109,23 +107,19 @@ protected:
         qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
         Handover::Server->AuthorizeTool(kSlot, token);
 
-        EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-        EW::LanguageTable::LoadLanguageFile();
-        ToolStartup::DeviceSlot = kSlot;
-        ToolStartup::BridgePort = Handover::BridgePort;
+        EW::LanguageTable::LoadLanguageFile(QStringLiteral(EQWIZARD_DATA_DIR));
+        toolAddress = {kSlot, Handover::BridgePort};
         toolDevice.AeqChannel = kChannel;
         // The hand-over gives the tool the amplifier's identity; its AEQ folder keeps what it
         // uploaded.
         toolDevice.DeviceInfo = DeviceTables::DeviceTable[kSlot];
         ASSERT_TRUE(QDir(home.path()).mkpath("AEQ"));
-        EW::ToolFolders::AeqFolder = home.filePath("AEQ");
+        toolAeqFolder = home.filePath("AEQ");
         SyncToolImage();
         TestSupport::MessageBoxes().Clear();
     }
     void TearDown() override {
         qunsetenv(Platform::kBridgeTokenEnv);
-        ToolStartup::ResetState();
-        EW::ToolFolders::ResetState();
         EW::LanguageTable::ResetState();
         TestSupport::MessageBoxes().Clear();
         ProgramTest::TearDown();
@@ -148,11 +142,12 @@ protected:
     void AsTool(F&& f) {
         std::atomic<bool> done = false;
         std::unique_ptr<QThread> tool(QThread::create([&] {
-            EW::ToolLink link;
+            EW::ToolLink link(toolAddress);
             link.SetReplyTimeout(toolReplyMs);
-            if (link.ConnectToServer(ToolStartup::BridgePort))
+            if (link.ConnectToServer())
                 f(link);
-            else ADD_FAILURE() << "the tool could not sign in";
+            else
+                ADD_FAILURE() << "the tool could not sign in";
             link.Disconnect();
             done = true;
         }));
@@ -170,11 +165,12 @@ protected:
         CorrectionUpload::UploadOutcome out;
         asked = 0;
         AsTool([&](EW::ToolLink& link) {
-            out = CorrectionUpload::UploadFromToolbar(link, toolDevice, kChannel, kind, data,
-                                                      resetUnused, false, designInDevice, [&] {
-                                                          ++asked;
-                                                          return answerYes;
-                                                      });
+            out =
+                CorrectionUpload::UploadFromToolbar(link, toolDevice, toolAeqFolder, kChannel, kind,
+                                                    data, resetUnused, false, designInDevice, [&] {
+                                                        ++asked;
+                                                        return answerYes;
+                                                    });
         });
         return out;
     }
@@ -210,6 +206,8 @@ protected:
     bool designInDevice = false;  // the tool's mark that its design went into the device
     int toolReplyMs = 5000;  // how long the tool waits for each of rackpilot's answers
     EW::DeviceState toolDevice;  // the tool's copy of the device, as its window would own it
+    EW::BridgeAddress toolAddress;  // the tool's slot and rackpilot's bridge port
+    QString toolAeqFolder;          // the tool's AEQ folder: the record of the uploaded bands
 };
 
 TEST_F(UploadTest, FirTapsReachTheOutputAfterTheWarning) {

@@ -382,7 +382,7 @@ void DesignPanelLayout::LayoutCorrPanel() {
         LSetTop(GridIIRAeq, (full ? bottom(count) : bottom(reset)) + 200);
         // The read-only grid has no button strip; a design that cannot help says so below it.
         QLabel* noHelp = m_parts.Labels.Label(QStringLiteral("CaptionIirNoHelp"));
-        const bool cannotHelp = noHelp && m_parts.Result.IirCannotHelp();
+        const bool cannotHelp = noHelp && m_parts.IirNoHelpShown;
         if (cannotHelp) LSetTop(noHelp, bottom(GridIIRAeq) + 100);
         if (noHelp) LShow(noHelp, cannotHelp);
         LSetHeight(FrameIir, cannotHelp ? bottom(noHelp) + 60 : bottom(GridIIRAeq));

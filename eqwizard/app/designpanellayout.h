@@ -19,9 +19,6 @@ struct DeviceState;
 class FixedLabels;
 class PanelStack;
 struct WizardControls;
-namespace AeqResults {
-struct DesignResult;
-}  // namespace AeqResults
 
 class DesignPanelLayout : public QObject {
     Q_OBJECT
@@ -36,7 +33,9 @@ public:
         const std::array<QWidget*, 6>& Panels;     // the design page's panel frames
         const std::unique_ptr<PanelStack>& Stack;  // their stack
         const std::unique_ptr<DesignPage>& Page;
-        const AeqResults::DesignResult& Result;  // the latest result (whether the IIR can help)
+        // The IIR result the grid shows cannot help; the layout follows the grid, not a later
+        // result still waiting for it.
+        const bool& IirNoHelpShown;
         const DeviceState& Device;  // the channel's IIR count until the design page exists
         const DesignFormState& DesignForm;  // the form set (the mode and correction chosen)
     };

@@ -20,13 +20,13 @@ using Platform::AeqParamSet;
 
 // maxBytes: the largest file of the kind (a record's one size).
 template <class T, class F>
-std::optional<T> Read(const char* name, quint16 tag, F&& decode, QStringList& damaged,
-                      qint64 maxBytes = StateFileStore::kMaxTmpFileBytes) {
+std::optional<T> Read(const QString& tmpFolder, const char* name, quint16 tag, F&& decode,
+                      QStringList& damaged, qint64 maxBytes = StateFileStore::kMaxTmpFileBytes) {
     const QString file = QString::fromLatin1(name);
     bool ownKind = true;  // a file of another kind is not ours: left unread, in silence
-    const auto bytes = StateFileStore::ReadTmp(file, tag, ownKind, maxBytes);
+    const auto bytes = StateFileStore::ReadTmp(tmpFolder, file, tag, ownKind, maxBytes);
     std::optional<T> v = bytes ? decode(In(*bytes)) : std::nullopt;
-    if (!v && ownKind && QFile::exists(StateFileStore::TmpPath(file))) damaged << file;
+    if (!v && ownKind && QFile::exists(StateFileStore::TmpPath(tmpFolder, file))) damaged << file;
     return v;
 }
 
@@ -222,29 +222,32 @@ IirRecord StoredIirOptions(const Platform::IirParam& i) {
     return {i.SampleRate, i.FilterCount, i.MaxGain, i.MinGain};
 }
 
-SavedDesignState LoadSavedDesignState() {
+SavedDesignState LoadSavedDesignState(const QString& tmpFolder) {
     SavedDesignState s;
     QStringList& bad = s.Damaged;
-    s.Device = Read<DeviceViewRecord>("Device.tmp", kDeviceTag, DecodeDevice, bad,
+    s.Device = Read<DeviceViewRecord>(tmpFolder, "Device.tmp", kDeviceTag, DecodeDevice, bad,
                                       qint64(EncodeDevice({}).size()));
-    s.Peq = Read<PeqFile>("Peq.tmp", kPeqTag, DecodePeq, bad);
-    s.PostPeq = Read<PostPeqFile>("PostPeq.tmp", kPostPeqTag, DecodePostPeq, bad);
+    s.Peq = Read<PeqFile>(tmpFolder, "Peq.tmp", kPeqTag, DecodePeq, bad);
+    s.PostPeq = Read<PostPeqFile>(tmpFolder, "PostPeq.tmp", kPostPeqTag, DecodePostPeq, bad);
     s.SmoothMagn = Read<SmoothFile>(
-        "SmoothMagn.tmp", kSmoothMagnTag, [](In b) { return DecodeSmooth(kSmoothMagnTag, b); },
-        bad);
+        tmpFolder, "SmoothMagn.tmp", kSmoothMagnTag,
+        [](In b) { return DecodeSmooth(kSmoothMagnTag, b); }, bad);
     s.SmoothPhase = Read<SmoothFile>(
-        "SmoothPhase.tmp", kSmoothPhaseTag, [](In b) { return DecodeSmooth(kSmoothPhaseTag, b); },
-        bad);
-    s.IrCut = Read<IrCutRecord>("IrCutParam.tmp", kIrCutTag, DecodeIrCut, bad,
+        tmpFolder, "SmoothPhase.tmp", kSmoothPhaseTag,
+        [](In b) { return DecodeSmooth(kSmoothPhaseTag, b); }, bad);
+    s.IrCut = Read<IrCutRecord>(tmpFolder, "IrCutParam.tmp", kIrCutTag, DecodeIrCut, bad,
                                 qint64(EncodeIrCut({}).size()));
     s.MagnCorr = Read<CorrFile>(
-        "MagnCorr.tmp", kMagnCorrTag, [](In b) { return DecodeCorr(kMagnCorrTag, b); }, bad);
+        tmpFolder, "MagnCorr.tmp", kMagnCorrTag, [](In b) { return DecodeCorr(kMagnCorrTag, b); },
+        bad);
     s.PhaseCorr = Read<CorrFile>(
-        "PhaseCorr.tmp", kPhaseCorrTag, [](In b) { return DecodeCorr(kPhaseCorrTag, b); }, bad);
-    s.Fir =
-        Read<FirOptionRecord>("AeqFir.tmp", kFirTag, DecodeFir, bad, qint64(EncodeFir({}).size()));
-    s.Iir = Read<IirFile>("AeqIir.tmp", kIirTag, DecodeIir, bad, qint64(EncodeIir({}).size()));
-    s.Param = Read<AeqModeRecord>("Param.tmp", kParamTag, DecodeParam, bad,
+        tmpFolder, "PhaseCorr.tmp", kPhaseCorrTag,
+        [](In b) { return DecodeCorr(kPhaseCorrTag, b); }, bad);
+    s.Fir = Read<FirOptionRecord>(tmpFolder, "AeqFir.tmp", kFirTag, DecodeFir, bad,
+                                  qint64(EncodeFir({}).size()));
+    s.Iir = Read<IirFile>(tmpFolder, "AeqIir.tmp", kIirTag, DecodeIir, bad,
+                          qint64(EncodeIir({}).size()));
+    s.Param = Read<AeqModeRecord>(tmpFolder, "Param.tmp", kParamTag, DecodeParam, bad,
                                   qint64(EncodeParam({}).size()));
     LimitSavedRanges(s);
     return s;
@@ -371,14 +374,14 @@ void StageDesignPage(eqwizard::DesignFormState& f, const eqwizard::DesignPageSta
                                    eqwizard::Flag(views.ShowCorrPoints[1] != 0)};
 }
 
-bool SaveDesignTmp(eqwizard::DesignFormState& f, qint16 modelCode) {
+bool SaveDesignTmp(const QString& tmpFolder, eqwizard::DesignFormState& f, qint16 modelCode) {
     const Platform::AeqParamSet& p = f.AeqTypeParams;
     if (!p.IrCut || !p.SmoothMagn || !p.SmoothPhase || !p.Target || !p.PostEq || !p.MagnCorr ||
         !p.PhaseCorr || !p.Fir || !p.Iir)
         return true;  // no design state was built: the files of the last run stay
     bool ok = true;
-    const auto save = [&ok](const char* name, const Bytes& bytes) {
-        ok = SaveTmp(QString::fromLatin1(name), bytes) && ok;
+    const auto save = [&ok, &tmpFolder](const char* name, const Bytes& bytes) {
+        ok = SaveTmp(tmpFolder, QString::fromLatin1(name), bytes) && ok;
     };
     f.DeviceView.ModelCode = modelCode;
     save("Device.tmp", EncodeDevice(f.DeviceView));

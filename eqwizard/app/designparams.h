@@ -29,9 +29,9 @@ StateFiles::CorrRecord StoredCorrection(const Platform::CorrParam& c);
 StateFiles::FirOptionRecord StoredFirOptions(const Platform::FirParam& f);
 StateFiles::IirRecord StoredIirOptions(const Platform::IirParam& i);
 
-// Reads the design state files from AEQ/Tmp in the start-up order; values out of their
+// Reads the design state files from tmpFolder (AEQ/Tmp) in the start-up order; values out of their
 // controls' ranges fall back to the defaults (LimitSavedRanges).
-SavedDesignState LoadSavedDesignState();
+SavedDesignState LoadSavedDesignState(const QString& tmpFolder);
 
 struct DesignParamSets {
     Platform::AeqParamSet Engine;
@@ -50,10 +50,10 @@ namespace StateFileStore {
 // off) with form as the form set.
 eqwizard::DesignFormState AdoptedDesignState(const eqwizard::SavedDesignState& saved,
                                              Platform::AeqParamSet form, qint16 modelCode);
-// Writes the design state files from the form set and the staging state; false when one could
-// not be written (the others are still written). Without a form set nothing is written and the
-// files of the last run stay.
-bool SaveDesignTmp(eqwizard::DesignFormState& state, qint16 modelCode);
+// Writes the design state files into tmpFolder from the form set and the staging state; false when
+// one could not be written (the others are still written). Without a form set nothing is written
+// and the files of the last run stay.
+bool SaveDesignTmp(const QString& tmpFolder, eqwizard::DesignFormState& state, qint16 modelCode);
 // The design page's kept state (rows, preset choices, flags) from the staging state.
 eqwizard::DesignPageState KeptPageState(const eqwizard::DesignFormState& state);
 // Refreshes the staging state from the live page, the live view flags of views (plot view, SHOW

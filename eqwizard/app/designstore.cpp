@@ -47,8 +47,8 @@ SessionStore::StoreInputs DesignStore::CurrentStoreInputs() const {
 
     PF::AeqProject& p = in.Project;
     bool ownKind = true;
-    if (const auto bytes =
-            StateFileStore::ReadTmp(QStringLiteral("Ir.tmp"), StateFiles::kIrTag, ownKind))
+    if (const auto bytes = StateFileStore::ReadTmp(m_context.TmpFolder(), QStringLiteral("Ir.tmp"),
+                                                   StateFiles::kIrTag, ownKind))
         if (const auto ir = StateFiles::DecodeIr(*bytes)) {
             p.IrFreq = ir->First;
             p.IrResp1 = ir->Second;
@@ -181,7 +181,7 @@ bool DesignStore::StoreCurrentAeq(const QString& path) {
 }
 
 bool DesignStore::ShowNameEntry(qint16 mode, QString* name) {
-    NameEntryDialog dialog(mode, &m_parent);
+    NameEntryDialog dialog(mode, m_context.AeqFolder, &m_parent);
     dialog.Listen = &m_listen;
     dialog.SessionFolders = &m_sessionFolders;
     // A project keeps the plot colours beside its correction.

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <memory>
 
+#include "eqwizard/shell/toolcontext.h"
 #include "eqwizard/store/sessionstore.h"
 
 class QWidget;
@@ -30,11 +31,12 @@ public:
     // plot views (their ranges; a project keeps their trace colours); the dialog opens over
     // parent and works on sessionFolders; a completed task lists the sessions again in
     // sessionBox. form is the form set and the state files' rows.
-    DesignStore(Platform::AeqEngine* engine, const std::unique_ptr<DesignPage>& page,
-                const PlotViewState& views, ListenState& listen, SessionList& sessionFolders,
-                SessionChooser& sessionBox, const DeviceState& device, QWidget& parent,
-                const DesignFormState& form)
-        : m_engine(engine),
+    DesignStore(const ToolContext& context, Platform::AeqEngine* engine,
+                const std::unique_ptr<DesignPage>& page, const PlotViewState& views,
+                ListenState& listen, SessionList& sessionFolders, SessionChooser& sessionBox,
+                const DeviceState& device, QWidget& parent, const DesignFormState& form)
+        : m_context(context),
+          m_engine(engine),
           m_page(page),
           m_views(views),
           m_listen(listen),
@@ -54,6 +56,7 @@ public:
     bool ShowNameEntry(qint16 mode, QString* name = nullptr);
 
 private:
+    const ToolContext& m_context;
     Platform::AeqEngine* m_engine;
     const std::unique_ptr<DesignPage>& m_page;
     const PlotViewState& m_views;

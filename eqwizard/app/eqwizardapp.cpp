@@ -3,16 +3,16 @@
 #include <QDir>
 #include <cstdio>
 
+#include "common/folders/appfolders.h"
 #include "eqwizard/app/statefilestore.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/bridge/toollink.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/toolfolders.h"
+#include "eqwizard/shell/localefacts.h"
 #include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/widgets/wheelforwarder.h"
-#include "eqwizard/engine/aeqengine.h"
-#include "common/folders/appfolders.h"
 #include "platform/audio/audiodevicelist.h"
 #include "platform/audio/sweepmeasurer.h"
 #include "platform/filedialog.h"
@@ -33,13 +33,12 @@ EqWizardApp::~EqWizardApp() {
 }
 
 bool EqWizardApp::Start(const QStringList& arguments, const QString& programFolder) {
-    const auto commandLine = ToolStartup::ParseCommandLine(ToolStartup::CommandLineText(arguments));
-    if (!commandLine) {
+    // The command line names the slot and port; the hand-over file, read below, gives the
+    // address the tool then uses.
+    if (!ToolStartup::ParseCommandLine(ToolStartup::CommandLineText(arguments))) {
         Refused("it is started by rackpilot with a device slot and a bridge port");
         return false;
     }
-    ToolStartup::DeviceSlot = commandLine->DeviceSlot;
-    ToolStartup::BridgePort = commandLine->BridgePort;
     const auto base = ToolStartup::BaseFolderOf(QDir::cleanPath(programFolder));
     if (!base) {
         Refused(qPrintable(QStringLiteral("its folder %1 is not a folder named Bin")
@@ -51,18 +50,20 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
     // The shipped data, the user's files and the hand-over file as rackpilot finds them (the
     // folder above Bin in the portable layout).
     const Platform::AppFolders folders = Platform::FindAppFolders(Platform::AppProgram::EqWizard);
-    ToolFolders::BaseFolder = folders.dataFolder;
-    ToolStartup::HandOverPath = folders.handOverFile;
-    std::optional<DeviceState> device = ToolStartup::ReadBinIni();
-    if (!device) {
+    m_context.BaseFolder = folders.dataFolder;
+    m_context.HandOverPath = folders.handOverFile;
+    std::optional<ToolStartup::HandOver> handOver = ToolStartup::ReadBinIni(m_context.HandOverPath);
+    if (!handOver) {
         Refused(qPrintable(QStringLiteral("no usable hand-over file at %1 (rackpilot writes it "
                                           "when it starts the tool)")
-                               .arg(ToolStartup::HandOverPath)));
+                               .arg(m_context.HandOverPath)));
         return false;
     }
-    ToolFolders::AeqFolder = folders.userFolder + QStringLiteral("/AEQ");
+    DeviceState& device = handOver->Device;
+    m_context.AeqFolder = folders.userFolder + QStringLiteral("/AEQ");
+    m_context.DecimalComma = LocaleFacts::UserDecimalComma();
     // Nothing else creates the tool's state folder; without it no state file could be kept.
-    Platform::MakeFolderPath(ToolFolders::AeqFolder + QStringLiteral("/Tmp"), false);
+    Platform::MakeFolderPath(m_context.TmpFolder(), false);
 
     // A save asks before it replaces a file, as the name dialog asks for presets.
     Platform::SetReplaceQuestion([](const QString& fileName) {
@@ -76,11 +77,10 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
     m_asioDevices = std::make_unique<Platform::AudioDeviceList>();
     // A simulated amplifier's tap, when there is one, plays the tool's own channel.
     Platform::SimulatedInterfaceConfig simulation = Platform::DefaultSimulation();
-    simulation.AmpChannel = device->AeqChannel;
+    simulation.AmpChannel = device.AeqChannel;
     m_asioDevices->SetSimulation(std::move(simulation));
     m_sweep = std::make_unique<Platform::SweepMeasurer>(*m_asioDevices);
-    m_client = std::make_unique<ToolLink>();
-    ToolStartup::BridgeConnected = 0;
+    m_client = std::make_unique<ToolLink>(handOver->Bridge, m_context.HandOverPath);
     m_aeq = std::make_unique<Platform::AeqEngine>();
     m_wheel = std::make_unique<WheelForwarder>();
 
@@ -94,13 +94,13 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
     // window closed (inside a message box's event loop) still finds it, idle.
     services.CloseAudio = [this] { m_sweep->Stop(); };
     services.EndProcess = m_endProcess;
-    m_wizard = std::make_unique<WizardWindow>(std::move(services));
-    m_wizard->Device = std::move(*device);
-    StateFileStore::LoadAsioTmp(m_wizard->Audio);
+    m_wizard = std::make_unique<WizardWindow>(m_context, std::move(services));
+    m_wizard->Device = std::move(device);
+    StateFileStore::LoadAsioTmp(m_context.TmpFolder(), m_wizard->Audio);
     m_wizard->Form_Load();
     m_wizard->show();
 
-    if (!m_client->ConnectToServer(ToolStartup::BridgePort)) {
+    if (!m_client->ConnectToServer()) {
         Refused("rackpilot's bridge did not admit it");
         return false;
     }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "eqwizard/shell/toolcontext.h"
+
 namespace Platform {
 class AeqEngine;
 class AudioDeviceList;
@@ -32,6 +34,8 @@ public:
     // refuses; stderr says which. Nothing is saved then.
     bool Start(const QStringList& arguments, const QString& programFolder);
 
+    // The start-up facts Start worked out: the folders, the hand-over file, the decimal separator.
+    const ToolContext& Context() const { return m_context; }
     WizardWindow* Wizard() const { return m_wizard.get(); }
     ToolLink* Client() const { return m_client.get(); }
     Platform::AeqEngine* Engine() const { return m_aeq.get(); }
@@ -40,6 +44,7 @@ public:
 
 private:
     std::function<void(int)> m_endProcess;
+    ToolContext m_context;
     std::unique_ptr<Platform::AudioDeviceList> m_asioDevices;
     std::unique_ptr<Platform::SweepMeasurer> m_sweep;
     std::unique_ptr<ToolLink> m_client;

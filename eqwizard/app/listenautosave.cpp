@@ -19,8 +19,8 @@ constexpr int kListenPage = 3;
 const QString kAutoSavedName = QStringLiteral("0_AutoSavedAeq");
 const QString kFirstSession = QStringLiteral("Session1");
 
-QString AutoSavedPath(const QString& session) {
-    return SessionStore::SessionsFolder() + QLatin1Char('/') + session + QLatin1Char('/') +
+QString AutoSavedPath(const QString& aeqFolder, const QString& session) {
+    return SessionStore::SessionsFolder(aeqFolder) + QLatin1Char('/') + session + QLatin1Char('/') +
            kAutoSavedName + QStringLiteral(".aeq");
 }
 
@@ -33,9 +33,10 @@ QString AutoSavedPath(const QString& session) {
 void ListenAutoSave::EnterListenPage() {
     AutoSavePending = false;
     for (const QString& name : m_sessionFolders.SessionNames)
-        if (!name.isEmpty()) QFile::remove(AutoSavedPath(name));
+        if (!name.isEmpty()) QFile::remove(AutoSavedPath(m_context.AeqFolder, name));
     if (m_sessionFolders.LastSessionIndex < 0) {
-        QDir().mkpath(SessionStore::SessionsFolder() + QLatin1Char('/') + kFirstSession);
+        QDir().mkpath(SessionStore::SessionsFolder(m_context.AeqFolder) + QLatin1Char('/') +
+                      kFirstSession);
         m_sessionFolders.CurrentSessionName = kFirstSession;
         m_sessionBox.ListSessionsMenu();
         if (m_sessionFolders.LastSessionIndex < 0 || m_sessionFolders.Current() != kFirstSession)
@@ -56,7 +57,8 @@ bool ListenAutoSave::StoreAutoSaved() {
         m_engine ? &m_engine->Results() : nullptr;
     const CorrectionUpload::UploadData data = CorrectionUpload::EngineUploadData(r);
     if (!CorrectionUpload::UploadDataValid(m_form.AeqTypeParams.CorrType, data)) return false;
-    return SessionStore::StoreAeq(AutoSavedPath(session).chopped(4), m_currentDesign());
+    return SessionStore::StoreAeq(AutoSavedPath(m_context.AeqFolder, session).chopped(4),
+                                  m_currentDesign());
 }
 
 void ListenAutoSave::EngineDone() {

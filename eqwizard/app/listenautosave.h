@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "eqwizard/shell/toolcontext.h"
 #include "eqwizard/store/sessionstore.h"
 
 namespace Platform {
@@ -26,11 +27,13 @@ public:
     // window's panel, made after this part: hence a reference to the pointer); the current
     // session is sessionFolders'; navigation tells whether the listen page is shown; form holds
     // the correction type chosen.
-    ListenAutoSave(SessionList& sessionFolders, SessionChooser& sessionBox,
-                   const std::unique_ptr<SessionPanel>& sessions, Platform::AeqEngine* engine,
+    ListenAutoSave(const ToolContext& context, SessionList& sessionFolders,
+                   SessionChooser& sessionBox, const std::unique_ptr<SessionPanel>& sessions,
+                   Platform::AeqEngine* engine,
                    std::function<SessionStore::StoreInputs()> currentDesign,
                    const WizardNavigation& navigation, const DesignFormState& form)
-        : m_sessionFolders(sessionFolders),
+        : m_context(context),
+          m_sessionFolders(sessionFolders),
           m_sessionBox(sessionBox),
           m_sessions(sessions),
           m_engine(engine),
@@ -50,6 +53,7 @@ public:
     bool AutoSavePending = false;  // the listen page waits for the engine's correction
 
 private:
+    const ToolContext& m_context;
     SessionList& m_sessionFolders;
     SessionChooser& m_sessionBox;
     const std::unique_ptr<SessionPanel>& m_sessions;

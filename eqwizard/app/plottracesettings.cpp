@@ -36,7 +36,8 @@ void PlotTraceSettings::ShowPlotSettings() {
     QtColorPicker picker;
     AeqSettingsHost host;
     host.TraceColors = &m_views.TraceColors;
-    host.ColorFile = StateFileStore::TmpPath(QStringLiteral("TraceColor.tmp"));
+    host.ColorFile =
+        StateFileStore::TmpPath(m_context.TmpFolder(), QStringLiteral("TraceColor.tmp"));
     host.Picker = &picker;
     host.ApplyTraceColors = [this] { ApplyTraceColors(); };
     host.ResetTraces = [this] { ResetPlotTraces(); };

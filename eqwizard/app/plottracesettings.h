@@ -4,6 +4,8 @@
 #pragma once
 #include <array>
 
+#include "eqwizard/shell/toolcontext.h"
+
 class QWidget;
 class DesignPlot;
 class ListenPlot;
@@ -18,11 +20,12 @@ class PlotTraceSettings {
 public:
     // Works on the window's plot arrays (filled when the plots are built); the dialog opens
     // over parent with the texts of env.
-    PlotTraceSettings(const std::array<DesignPlot*, 3>& design,
+    PlotTraceSettings(const ToolContext& context, const std::array<DesignPlot*, 3>& design,
                       const std::array<ListenPlot*, 3>& listen,
                       const std::array<VerifyPlot*, 3>& verify, PlotViewState& views, KitEnv& env,
                       QWidget& parent)
-        : m_design(design),
+        : m_context(context),
+          m_design(design),
           m_listen(listen),
           m_verify(verify),
           m_views(views),
@@ -37,6 +40,7 @@ public:
     void ResetPlotTraces();
 
 private:
+    const ToolContext& m_context;
     const std::array<DesignPlot*, 3>& m_design;
     const std::array<ListenPlot*, 3>& m_listen;
     const std::array<VerifyPlot*, 3>& m_verify;

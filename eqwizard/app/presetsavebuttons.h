@@ -4,6 +4,8 @@
 #pragma once
 #include <QObject>
 
+#include "eqwizard/shell/toolcontext.h"
+
 class FlatPushButton;
 
 namespace eqwizard {
@@ -13,8 +15,9 @@ class DesignPage;
 class PresetSaveButtons : public QObject {
     Q_OBJECT
 public:
-    // The dialogs open over parent.
-    explicit PresetSaveButtons(QWidget& parent) : m_parent(parent) {}
+    // The dialogs open over parent and make their files in the context's folders.
+    PresetSaveButtons(const ToolContext& context, QWidget& parent)
+        : m_context(context), m_parent(parent) {}
 
     // The buttons save through page (from now on); called again when the page is made anew.
     void Connect(FlatPushButton* saveTarget, FlatPushButton* savePost, DesignPage* page);
@@ -24,6 +27,7 @@ public:
     bool ShowPresetNameEntry(bool post);
 
 private:
+    const ToolContext& m_context;
     QWidget& m_parent;
     DesignPage* m_page = nullptr;
 };

@@ -13,7 +13,6 @@
 #include "eqwizard/app/storedcorrectionedit.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aeqloader.h"
@@ -25,7 +24,7 @@ namespace eqwizard {
 
 void ProjectMenu::LoadAEQPrj() {
     const QStringList folders =
-        SessionStore::ListSubFolders(ToolFolders::AeqFolder + QStringLiteral("/Project/"));
+        SessionStore::ListSubFolders(m_context.AeqFolder + QStringLiteral("/Project/"));
     if (folders.isEmpty() || (folders.size() == 1 && folders[0] == QStringLiteral("NO DIR"))) {
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrMsgBox_6")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
@@ -49,7 +48,7 @@ void ProjectMenu::MenuOdmItem_Click(qint16 Index) {
     if (!MenuODM || Index < 0 || Index >= MenuODM->actions().size()) return;
     const QString name = MenuODM->actions()[Index]->data().toString();
     const QString p =
-        ToolFolders::AeqFolder + QStringLiteral("/Project/") + name + QLatin1Char('/') + name;
+        m_context.AeqFolder + QStringLiteral("/Project/") + name + QLatin1Char('/') + name;
     const qint16 ch = m_device.AeqChannel;
     if (const auto stored =
             StateFileStore::LoadAEQFromPrj(m_device, ch, p + QStringLiteral(".aeq"))) {

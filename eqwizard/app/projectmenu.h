@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include "eqwizard/shell/toolcontext.h"
+
 class QMenu;
 class QWidget;
 
@@ -22,9 +24,11 @@ class ProjectMenu : public QObject {
 public:
     // The menu opens over parent below labels' project-list image; a chosen project is edited
     // through edit, its colours read into views and applied through traces.
-    ProjectMenu(QWidget& parent, const FixedLabels& labels, StoredCorrectionEdit& edit,
-                PlotTraceSettings& traces, PlotViewState& views, const DeviceState& device)
-        : m_parent(parent),
+    ProjectMenu(const ToolContext& context, QWidget& parent, const FixedLabels& labels,
+                StoredCorrectionEdit& edit, PlotTraceSettings& traces, PlotViewState& views,
+                const DeviceState& device)
+        : m_context(context),
+          m_parent(parent),
           m_labels(labels),
           m_edit(edit),
           m_traces(traces),
@@ -45,6 +49,7 @@ signals:
     void ProjectEdited(const QString& name);
 
 private:
+    const ToolContext& m_context;
     QWidget& m_parent;
     const FixedLabels& m_labels;
     StoredCorrectionEdit& m_edit;

@@ -13,7 +13,6 @@
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/results/aeqresults.h"
 #include "eqwizard/results/resultplot.h"
-#include "eqwizard/shell/localefacts.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/vbnum.h"
@@ -26,15 +25,15 @@ namespace {
 
 constexpr int kTimerPlotMs = 2;
 
-QChar Separator() { return LocaleFacts::DecimalComma ? QChar(',') : QChar('.'); }
-
 }  // namespace
 
-ResultIntake::ResultIntake(Platform::AeqEngine* engine, const std::unique_ptr<DesignPage>& page,
+ResultIntake::ResultIntake(const ToolContext& context, Platform::AeqEngine* engine,
+                           const std::unique_ptr<DesignPage>& page,
                            const std::array<ResultPlot*, 3>& designPlots,
                            const std::array<ResultPlot*, 3>& measurePlots, Boxes boxes,
                            PlotViewState& views, bool& designInDevice, DesignFormState& form)
-    : m_engine(engine),
+    : m_context(context),
+      m_engine(engine),
       m_page(page),
       m_views(views),
       m_designInDevice(designInDevice),
@@ -70,16 +69,18 @@ void ResultIntake::gAeq_DataAvailable() {
         if (FlatPushButton* b = m_boxes.LabelAutoIrCutWin) b->eStatus(1, LanguageTexts::EnableText);
     }
     if (act.LatencyText && latency) {
-        const auto shown = Platform::ParseNumber(latency->text(), Separator(), false);
+        const auto shown =
+            Platform::ParseNumber(latency->text(), m_context.DecimalSeparator(), false);
         const double ms = LatestResult.AeqLatencyMs;
         if (!shown || *shown != ms)
-            latency->setText(Platform::NumberToText(Platform::RoundHalfEven(ms, 2), Separator()));
+            latency->setText(Platform::NumberToText(Platform::RoundHalfEven(ms, 2),
+                                                    m_context.DecimalSeparator()));
     }
-    const auto rangeTexts = [&ranges](int first, const Platform::CorrParam& c) {
-        ranges[std::size_t(first)]->setText(
-            Platform::NumberToText(Platform::RoundHalfEven(c.AutoMinFreq), Separator()));
-        ranges[std::size_t(first + 1)]->setText(
-            Platform::NumberToText(Platform::RoundHalfEven(c.AutoMaxFreq), Separator()));
+    const auto rangeTexts = [this, &ranges](int first, const Platform::CorrParam& c) {
+        ranges[std::size_t(first)]->setText(Platform::NumberToText(
+            Platform::RoundHalfEven(c.AutoMinFreq), m_context.DecimalSeparator()));
+        ranges[std::size_t(first + 1)]->setText(Platform::NumberToText(
+            Platform::RoundHalfEven(c.AutoMaxFreq), m_context.DecimalSeparator()));
     };
     if (act.MagnRangeTexts && ranges[0]) rangeTexts(0, *params.MagnCorr);
     if (act.PhaseRangeTexts && ranges[2]) rangeTexts(2, *params.PhaseCorr);
@@ -151,6 +152,7 @@ void ResultIntake::ShowIirResult() {
     if (!m_page) return;
     // The result keeps the values the grid shows (held to the section limits).
     m_page->Iir.ShowIirSections(LatestResult.Iir);
+    IirNoHelpShown = LatestResult.IirCannotHelp();
     emit IirListed();  // a result that cannot help says so under the grid
 }
 

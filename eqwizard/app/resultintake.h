@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "eqwizard/results/aeqresults.h"
+#include "eqwizard/shell/toolcontext.h"
 
 class QLineEdit;
 class FlatPushButton;
@@ -37,7 +38,8 @@ public:
     // arrays (filled when the plots are built).
     // views is the window's shared plot state the results go into; a new design clears
     // designInDevice; a new response's automatic cut window goes into form's form set.
-    ResultIntake(Platform::AeqEngine* engine, const std::unique_ptr<DesignPage>& page,
+    ResultIntake(const ToolContext& context, Platform::AeqEngine* engine,
+                 const std::unique_ptr<DesignPage>& page,
                  const std::array<ResultPlot*, 3>& designPlots,
                  const std::array<ResultPlot*, 3>& measurePlots, Boxes boxes, PlotViewState& views,
                  bool& designInDevice, DesignFormState& form);
@@ -56,6 +58,8 @@ public:
     AeqResults::DesignResult LatestResult;
     AeqResults::PendingTraceFlags Pending;
     bool PlotsReadoutReady = false;
+    // The IIR result the grid shows cannot help (its caption under the grid says so).
+    bool IirNoHelpShown = false;
     QTimer TimerPlot;
     qint64 PlotRefreshes = 0;  // deferred refreshes run (a test reads it)
 
@@ -64,6 +68,7 @@ signals:
     void IirListed();
 
 private:
+    const ToolContext& m_context;
     Platform::AeqEngine* m_engine;
     const std::unique_ptr<DesignPage>& m_page;
     PlotViewState& m_views;

@@ -24,7 +24,7 @@ void SessionChooser::BuildMenu(QWidget* parent) { SessionMenu = new QMenu(parent
 void SessionChooser::ListSessionsMenu() {
     // The current session stays current by name while its folder is listed.
     const QString current = m_sessions.CurrentSessionName;
-    SessionStore::ListSessions(m_sessions);
+    SessionStore::ListSessions(m_context.AeqFolder, m_sessions);
     const qsizetype kept = current.isEmpty() ? -1 : m_sessions.SessionNames.indexOf(current);
     if (kept >= 0) m_sessions.CurrentSession = qint32(kept);
     const QString caption = m_sessions.LastSessionIndex >= 0

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include "eqwizard/shell/toolcontext.h"
+
 class QMenu;
 class QWidget;
 struct SessionList;
@@ -20,8 +22,9 @@ class SessionChooser : public QObject {
 public:
     // The session box is controls' ComboLabelSession; the toolbar's STORE image comes from
     // labels; sessions is the window's session list it lists and chooses in.
-    SessionChooser(const WizardControls& controls, const FixedLabels& labels, SessionList& sessions)
-        : m_controls(controls), m_labels(labels), m_sessions(sessions) {}
+    SessionChooser(const ToolContext& context, const WizardControls& controls,
+                   const FixedLabels& labels, SessionList& sessions)
+        : m_context(context), m_controls(controls), m_labels(labels), m_sessions(sessions) {}
 
     // Creates the popup menu over parent.
     void BuildMenu(QWidget* parent);
@@ -47,6 +50,7 @@ signals:
     void ListenSessionChosen(qint16 Index);
 
 private:
+    const ToolContext& m_context;
     const WizardControls& m_controls;
     const FixedLabels& m_labels;
     SessionList& m_sessions;

@@ -218,7 +218,8 @@ void SessionPanel::FillSessionFiles(const QString& session, FillKind kind) {
     const QStringList files = session.isEmpty()
                                   ? QStringList()
                                   : SessionStore::ListFolderFiles(
-                                        SessionStore::SessionsFolder() + QLatin1Char('/') + session,
+                                        SessionStore::SessionsFolder(m_parts.Context.AeqFolder) +
+                                            QLatin1Char('/') + session,
                                         QStringLiteral("*.aeq"));
     const qint16 n = qint16(files.size() - 1);
     SessionFileRows = {};
@@ -336,7 +337,8 @@ void SessionPanel::ComboSession_Click() {
 // ---- the file loaded for listening --------------------------------------------------------
 
 bool SessionPanel::LoadListenFile(const QString& session, const QString& name) {
-    if (!ListenCurves::ReadFileListen(m_parts.PlotState, m_parts.Listen, session, name))
+    if (!ListenCurves::ReadFileListen(m_parts.Context.AeqFolder, m_parts.PlotState, m_parts.Listen,
+                                      session, name))
         return false;
     RedrawListenPlots();
     return true;
@@ -421,7 +423,7 @@ void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
         const qint16 resetUnused = m_parts.PageDesign ? m_parts.PageDesign->Iir.IirResetUnused
                                                       : m_parts.DesignForm.IirResetUnused;
         outcome = CorrectionUpload::UploadAeq(
-            *m_parts.Client, m_parts.Device, m_parts.Device.AeqChannel,
+            *m_parts.Client, m_parts.Device, m_parts.Context.AeqFolder, m_parts.Device.AeqChannel,
             m_parts.Listen.ListenCorrType, data, resetUnused == 1,
             [this] { return ConfirmFirOverwrite(m_parts.AskAgain, &m_parts.DialogParent); });
         CorrectionUpload::ShowUploadOutcome(outcome, true);
@@ -555,14 +557,15 @@ void SessionPanel::DeleteCurrentSession() {
     const QString name = m_parts.SessionFolders.Current();
     // Only a folder directly below AEQ/Sessions and its own files go; a folder already gone
     // (removed outside the tool) just leaves the list.
-    const bool gone = !QFileInfo::exists(SessionStore::SessionsFolder() + QLatin1Char('/') + name);
-    if (!gone && !SessionStore::DeleteSession(name)) {
+    const bool gone = !QFileInfo::exists(SessionStore::SessionsFolder(m_parts.Context.AeqFolder) +
+                                         QLatin1Char('/') + name);
+    if (!gone && !SessionStore::DeleteSession(m_parts.Context.AeqFolder, name)) {
         // Part of it may be gone: the list and the device's mark follow what is left.
         Warn(Text("StrSessionNotDeleted"), Text("StrMainBtn_7"));
         if (m_parts.PlotState.CurrentAeqSession == name &&
-            !QFileInfo::exists(SessionStore::SessionsFolder() + QLatin1Char('/') + name +
-                               QLatin1Char('/') + m_parts.PlotState.CurrentAeqFile +
-                               QStringLiteral(".aeq")))
+            !QFileInfo::exists(SessionStore::SessionsFolder(m_parts.Context.AeqFolder) +
+                               QLatin1Char('/') + name + QLatin1Char('/') +
+                               m_parts.PlotState.CurrentAeqFile + QStringLiteral(".aeq")))
             ForgetDeviceAeq(m_parts.PlotState, m_parts.Listen, name, QString());
         ReInitfileListen();
         return;
@@ -597,7 +600,8 @@ void SessionPanel::DeleteListenFile() {
     if (session.isEmpty() || file.isEmpty()) return;
     // The name on disk must match exactly (a name differing only in case is another file).
     const QStringList onDisk =
-        QDir(SessionStore::SessionsFolder() + QLatin1Char('/') + session).entryList(QDir::Files);
+        QDir(SessionStore::SessionsFolder(m_parts.Context.AeqFolder) + QLatin1Char('/') + session)
+            .entryList(QDir::Files);
     if (!onDisk.contains(file + QStringLiteral(".aeq"), Qt::CaseSensitive)) {
         // Gone meanwhile: said so, and the list follows the folder.
         Warn(Text("StrMsgBox_17"), Text("StrMainBtn_7"));
@@ -610,7 +614,7 @@ void SessionPanel::DeleteListenFile() {
                       Text("StrAreyuoSure"),
                   Text("StrMainBtn_7")))
         return;
-    if (!SessionStore::DeleteSessionFile(session, file)) {
+    if (!SessionStore::DeleteSessionFile(m_parts.Context.AeqFolder, session, file)) {
         Warn(Text("StrFileNotDeleted"), Text("StrMainBtn_7"));
         return;
     }

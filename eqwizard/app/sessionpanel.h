@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "eqwizard/listen/gridtabfile.h"
+#include "eqwizard/shell/toolcontext.h"
 #include "eqwizard/store/aequpload.h"
 
 class QTimer;
@@ -42,6 +43,7 @@ public:
     // What the panel works with: the window's, filled as the window is built (hence references
     // to the pointers).
     struct Parts {
+        const ToolContext& Context;  // the sessions' folder
         const FixedLabels& Labels;
         const WizardControls& Controls;  // ComboSession, BtnSession, the bypass and verify buttons
         SidePanelStacks& Stacks;         // the listen page's panel stack

@@ -8,37 +8,36 @@
 #include "eqwizard/app/statefiles.h"
 #include "eqwizard/listen/listenplot.h"
 #include "eqwizard/plotengine/designplot.h"
-#include "eqwizard/shell/toolfolders.h"
 #include "platform/savefile.h"
 
 namespace StateFileStore {
 
-QString TmpPath(const QString& name) {
-    return eqwizard::ToolFolders::AeqFolder + QStringLiteral("/Tmp/") + name;
+QString TmpPath(const QString& tmpFolder, const QString& name) {
+    return tmpFolder + QLatin1Char('/') + name;
 }
 
-std::optional<std::vector<quint8>> ReadTmp(const QString& name) {
-    return Platform::ReadWholeFile(TmpPath(name), kMaxTmpFileBytes);
+std::optional<std::vector<quint8>> ReadTmp(const QString& tmpFolder, const QString& name) {
+    return Platform::ReadWholeFile(TmpPath(tmpFolder, name), kMaxTmpFileBytes);
 }
 
-std::optional<std::vector<quint8>> ReadTmp(const QString& name, quint16 tag, bool& ownKind,
-                                           qint64 maxBytes) {
+std::optional<std::vector<quint8>> ReadTmp(const QString& tmpFolder, const QString& name,
+                                           quint16 tag, bool& ownKind, qint64 maxBytes) {
     ownKind = true;
-    return Platform::ReadWholeFile(TmpPath(name), maxBytes, 2,
+    return Platform::ReadWholeFile(TmpPath(tmpFolder, name), maxBytes, 2,
                                    [tag, &ownKind](std::span<const quint8> head) {
                                        ownKind = head.size() < 2 || (head[0] | head[1] << 8) == tag;
                                        return ownKind;
                                    });
 }
 
-std::optional<StateFiles::IrFile> ReadIrTmp(QString& why) {
+std::optional<StateFiles::IrFile> ReadIrTmp(const QString& tmpFolder, QString& why) {
     why.clear();
-    const QFileInfo info(TmpPath(QStringLiteral("Ir.tmp")));
+    const QFileInfo info(TmpPath(tmpFolder, QStringLiteral("Ir.tmp")));
     if (!info.exists()) return std::nullopt;
     bool own = true;
     const auto bytes = info.size() == 0
                            ? std::nullopt
-                           : ReadTmp(QStringLiteral("Ir.tmp"), StateFiles::kIrTag, own);
+                           : ReadTmp(tmpFolder, QStringLiteral("Ir.tmp"), StateFiles::kIrTag, own);
     auto ir = bytes ? StateFiles::DecodeIr(*bytes) : std::nullopt;
     if (ir) return ir;
     why = info.size() == 0 ? QStringLiteral("The file is empty.")
@@ -49,12 +48,12 @@ std::optional<StateFiles::IrFile> ReadIrTmp(QString& why) {
     return std::nullopt;
 }
 
-bool SaveTmp(const QString& name, const std::vector<quint8>& bytes) {
-    return !bytes.empty() && Platform::SaveWholeFile(TmpPath(name), bytes);
+bool SaveTmp(const QString& tmpFolder, const QString& name, const std::vector<quint8>& bytes) {
+    return !bytes.empty() && Platform::SaveWholeFile(TmpPath(tmpFolder, name), bytes);
 }
 
-bool SetAsideTmp(const QString& name, const QString& why) {
-    const QString path = TmpPath(name), aside = path + QStringLiteral(".bad");
+bool SetAsideTmp(const QString& tmpFolder, const QString& name, const QString& why) {
+    const QString path = TmpPath(tmpFolder, name), aside = path + QStringLiteral(".bad");
     QFile::remove(aside);
     const bool moved = QFile::rename(path, aside);
     qWarning().noquote() << "State file" << path << "set aside:" << why
@@ -62,10 +61,10 @@ bool SetAsideTmp(const QString& name, const QString& why) {
     return moved;
 }
 
-bool LoadAsioTmp(eqwizard::AudioChoice& choice) {
+bool LoadAsioTmp(const QString& tmpFolder, eqwizard::AudioChoice& choice) {
     bool own = true;
-    const auto bytes =
-        ReadTmp(QStringLiteral("Asio.tmp"), StateFiles::kAsioTag, own, StateFiles::kAsioFileBytes);
+    const auto bytes = ReadTmp(tmpFolder, QStringLiteral("Asio.tmp"), StateFiles::kAsioTag, own,
+                               StateFiles::kAsioFileBytes);
     const auto asio = bytes ? StateFiles::DecodeAsio(*bytes) : std::nullopt;
     if (!asio) return false;
     choice.DriverIndex = asio->DriverIndex;
@@ -74,16 +73,17 @@ bool LoadAsioTmp(eqwizard::AudioChoice& choice) {
     return true;
 }
 
-std::optional<QString> LoadExtraTmp() {
+std::optional<QString> LoadExtraTmp(const QString& tmpFolder) {
     bool own = true;
-    const auto bytes = ReadTmp(QStringLiteral("extra.tmp"), StateFiles::kExtraTag, own,
+    const auto bytes = ReadTmp(tmpFolder, QStringLiteral("extra.tmp"), StateFiles::kExtraTag, own,
                                StateFiles::kMaxExtraFileBytes);
     return bytes ? StateFiles::DecodeExtra(*bytes) : std::nullopt;
 }
 
-bool SaveIrTmp(const QString& name, const std::vector<double>& first,
+bool SaveIrTmp(const QString& tmpFolder, const QString& name, const std::vector<double>& first,
                const std::vector<double>& second, const std::vector<double>& third) {
-    return SaveTmp(QStringLiteral("Ir.tmp"), StateFiles::EncodeIr({first, second, third, name}));
+    return SaveTmp(tmpFolder, QStringLiteral("Ir.tmp"),
+                   StateFiles::EncodeIr({first, second, third, name}));
 }
 
 bool SavePlotTracesAll(const TracePlots& plots) {
@@ -107,14 +107,16 @@ bool LoadPlotTracesAll(const TracePlots& plots) {
     return true;
 }
 
-bool SaveAllTmp(const std::function<bool()>& saveDesign, const eqwizard::AudioChoice& audio,
-                const QString& sessionName, const TracePlots& plots) {
-    QDir().mkpath(eqwizard::ToolFolders::AeqFolder + QStringLiteral("/Tmp"));
+bool SaveAllTmp(const QString& tmpFolder, const std::function<bool()>& saveDesign,
+                const eqwizard::AudioChoice& audio, const QString& sessionName,
+                const TracePlots& plots) {
+    QDir().mkpath(tmpFolder);
     const bool design = saveDesign();
     const bool traces = SavePlotTracesAll(plots);
-    const bool extra = SaveTmp(QStringLiteral("extra.tmp"), StateFiles::EncodeExtra(sessionName));
+    const bool extra =
+        SaveTmp(tmpFolder, QStringLiteral("extra.tmp"), StateFiles::EncodeExtra(sessionName));
     const bool asio = SaveTmp(
-        QStringLiteral("Asio.tmp"),
+        tmpFolder, QStringLiteral("Asio.tmp"),
         StateFiles::EncodeAsio({audio.DriverIndex, audio.InputChannel, audio.OutputChannel}));
     return design && traces && extra && asio;
 }

@@ -19,7 +19,6 @@
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/irchoice.h"
-#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aeqloader.h"
@@ -78,10 +77,10 @@ void RebuildSmoothing(GridTab* G, GridRows& R, const GridRows& S) {
     if (G) G->refreshGrid();
 }
 
-// Whether Ir.tmp, the response in use, holds exactly the stored correction's response.
-bool ResponseInUseIs(const PF::AeqProject& S) {
+// Whether Ir.tmp in tmpFolder, the response in use, holds exactly the stored correction's response.
+bool ResponseInUseIs(const QString& tmpFolder, const PF::AeqProject& S) {
     QString why;
-    const auto ir = StateFileStore::ReadIrTmp(why);
+    const auto ir = StateFileStore::ReadIrTmp(tmpFolder, why);
     return ir && ir->First == S.IrFreq && ir->Second == S.IrResp1 && ir->Third == S.IrResp2;
 }
 
@@ -123,7 +122,7 @@ bool StoredCorrectionEdit::LoadEdit(const StoredAeq& stored, qint16 channel) {
     // the user agrees; nothing changes before the answer. Names are no proof: every
     // measurement is named alike, so the response in use is compared as well.
     QLabel* irLabel = m_labels.Label(QStringLiteral("LabelImportExportIR"));
-    if ((m_ir.CurrentIrName != S.IrName || !ResponseInUseIs(S)) &&
+    if ((m_ir.CurrentIrName != S.IrName || !ResponseInUseIs(m_context.TmpFolder(), S)) &&
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrMsgBox_19")),
                          Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
                          LanguageTable::GetLangText(QStringLiteral("StrMsgBox_20"))) !=
@@ -143,7 +142,7 @@ bool StoredCorrectionEdit::LoadEdit(const StoredAeq& stored, qint16 channel) {
         irLabel->setText(S.IrName);
         irLabel->setToolTip(S.IrName);
     }
-    StateFileStore::SaveIrTmp(S.IrName, S.IrFreq, S.IrResp1, S.IrResp2);
+    StateFileStore::SaveIrTmp(m_context.TmpFolder(), S.IrName, S.IrFreq, S.IrResp1, S.IrResp2);
 
     qint16 mode = qint16(d.Mode.AeqMode);
     page.Mode.AEQModeItemSelected(mode);

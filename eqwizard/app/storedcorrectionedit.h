@@ -7,6 +7,8 @@
 #include <QtGlobal>
 #include <memory>
 
+#include "eqwizard/shell/toolcontext.h"
+
 struct StoredAeq;
 
 namespace Platform {
@@ -27,10 +29,11 @@ public:
     // Edits through page and engine (none: nothing is edited); the response's name goes into ir
     // and is shown in labels' import/export label, a changed preset's mark in controls' preset
     // boxes; the stored options go into form's form set.
-    StoredCorrectionEdit(const std::unique_ptr<DesignPage>& page, Platform::AeqEngine* engine,
-                         IrChoice& ir, const FixedLabels& labels, const WizardControls& controls,
-                         DesignFormState& form)
-        : m_page(page),
+    StoredCorrectionEdit(const ToolContext& context, const std::unique_ptr<DesignPage>& page,
+                         Platform::AeqEngine* engine, IrChoice& ir, const FixedLabels& labels,
+                         const WizardControls& controls, DesignFormState& form)
+        : m_context(context),
+          m_page(page),
           m_engine(engine),
           m_ir(ir),
           m_labels(labels),
@@ -43,6 +46,7 @@ public:
     bool LoadEdit(const StoredAeq& stored, qint16 channel);
 
 private:
+    const ToolContext& m_context;
     const std::unique_ptr<DesignPage>& m_page;
     Platform::AeqEngine* m_engine;
     IrChoice& m_ir;

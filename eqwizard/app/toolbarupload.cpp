@@ -50,7 +50,7 @@ void ToolbarUpload::Upload() {
     }
     const qint32 kind = m_form.AeqTypeParams.CorrType;
     CorrectionUpload::UploadFromToolbar(
-        *m_client, m_device, m_device.AeqChannel, kind, data,
+        *m_client, m_device, m_context.AeqFolder, m_device.AeqChannel, kind, data,
         (m_page ? m_page->Iir.IirResetUnused : m_form.IirResetUnused) == 1, listenPage,
         m_designInDevice, [this] { return ConfirmFirOverwrite(m_askAgain, &m_parent); });
 }

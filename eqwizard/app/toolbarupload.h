@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 
+#include "eqwizard/shell/toolcontext.h"
 #include "eqwizard/store/aequpload.h"
 
 class QTimer;
@@ -35,11 +36,13 @@ public:
     // (the engine computes); navigation tells whether the listen page is shown. The crossover
     // question opens over parent. A complete upload sets designInDevice. form holds the
     // correction type chosen and the state files' IIR option.
-    ToolbarUpload(ToolLink* client, DeviceState& device, Platform::AeqEngine* engine,
-                  const std::unique_ptr<DesignPage>& page, const ListenState& listen,
-                  bool& designInDevice, const QTimer& busy, const WizardNavigation& navigation,
-                  AskAgainChoice& askAgain, QWidget& parent, const DesignFormState& form)
-        : m_client(client),
+    ToolbarUpload(const ToolContext& context, ToolLink* client, DeviceState& device,
+                  Platform::AeqEngine* engine, const std::unique_ptr<DesignPage>& page,
+                  const ListenState& listen, bool& designInDevice, const QTimer& busy,
+                  const WizardNavigation& navigation, AskAgainChoice& askAgain, QWidget& parent,
+                  const DesignFormState& form)
+        : m_context(context),
+          m_client(client),
           m_device(device),
           m_engine(engine),
           m_page(page),
@@ -55,6 +58,7 @@ public:
     void Upload();
 
 private:
+    const ToolContext& m_context;
     ToolLink* m_client;
     DeviceState& m_device;
     Platform::AeqEngine* m_engine;

@@ -12,8 +12,6 @@
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/plotengine/tracepointmapper.h"
 #include "eqwizard/results/resultplot.h"
-#include "eqwizard/shell/localefacts.h"
-#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/verify/verifyplot.h"
@@ -43,20 +41,21 @@ private:
 
 }  // namespace
 
-WizardPlots::WizardPlots(Arrays plots, PlotViewState& views, const ListenState& listen)
-    : m_plots(plots), m_views(views), m_listen(listen) {}
+WizardPlots::WizardPlots(const ToolContext& context, Arrays plots, PlotViewState& views,
+                         const ListenState& listen)
+    : m_context(context), m_plots(plots), m_views(views), m_listen(listen) {}
 
 WizardPlots::~WizardPlots() { Release(); }
 
 void WizardPlots::Build(QWidget* canvas) {
     m_plotLang = std::make_unique<PlotLanguage>();
-    m_plotLang->LoadFile(ToolFolders::BaseFolder + QStringLiteral("/RackLanguagesAeq.ini"));
+    m_plotLang->LoadFile(m_context.BaseFolder + QStringLiteral("/RackLanguagesAeq.ini"));
     m_plotLang->Language = LanguageTable::LanguageIndex == 1 ? 1 : 0;
-    m_plotLang->Decimal = LocaleFacts::DecimalComma ? QChar(',') : QChar('.');
+    m_plotLang->Decimal = m_context.DecimalSeparator();
     FillPlotTypeNames(*m_plotLang);
     PlotShared::InitTraceCatalog(m_views);
     m_mapper = std::make_unique<TracePointMapper>();
-    const QString tmp = ToolFolders::AeqFolder + QStringLiteral("/Tmp");
+    const QString tmp = m_context.TmpFolder();
     Arrays& a = m_plots;
     for (int i = 0; i < 3; ++i) {
         const std::size_t k = std::size_t(i);

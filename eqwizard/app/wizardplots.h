@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "eqwizard/shell/toolcontext.h"
+
 class QWidget;
 class DesignPlot;
 class ListenPlot;
@@ -33,7 +35,8 @@ public:
     };
     // The plots share views (the trace catalogue and review ranges set up here); the listen and
     // verify plots draw the curves of listen.
-    WizardPlots(Arrays plots, PlotViewState& views, const ListenState& listen);
+    WizardPlots(const ToolContext& context, Arrays plots, PlotViewState& views,
+                const ListenState& listen);
     ~WizardPlots();
 
     // The plots on canvas, hidden at their start places, with the trace state kept in Tmp.
@@ -45,6 +48,7 @@ public:
     void Release();
 
 private:
+    const ToolContext& m_context;
     Arrays m_plots;
     PlotViewState& m_views;
     const ListenState& m_listen;

@@ -36,9 +36,6 @@
 #include "eqwizard/shell/devicechangenotice.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/irchoice.h"
-#include "eqwizard/shell/localefacts.h"
-#include "eqwizard/shell/toolfolders.h"
-#include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/shell/wizardnavigation.h"
@@ -96,32 +93,34 @@ QString WizardTitle(const QString& name, qint16 link, const QString& address, qi
            QStringLiteral(" - CH-") + label;
 }
 
-WizardWindow::WizardWindow(WizardServices services, QWidget* parent)
+WizardWindow::WizardWindow(const ToolContext& context, WizardServices services, QWidget* parent)
     : QMainWindow(parent),
+      Context(context),
       Pages(std::make_unique<PageSwitcher>(Controls, Labels, PlotViews, FramePages, ImageProcessing,
                                            FrameSession, Navigation)),
       AutoSave(std::make_unique<ListenAutoSave>(
-          SessionFolders, SessionBox, Sessions, services.gAeq,
+          Context, SessionFolders, SessionBox, Sessions, services.gAeq,
           [this] { return Store.CurrentStoreInputs(); }, Navigation, DesignForm)),
       Sessions(std::make_unique<SessionPanel>(SessionPanel::Parts{
-          Labels,          Controls,       Stacks,        Layout,     ListenPlots,
-          VerifyPlots,     GridTabSession, FrameFileInfo, ListenInfo, SessionBox,
-          Store,           CorrectionEdit, Pages,         PageDesign, services.Client,
-          TimerProcessing, *this,          PlotState,     Listen,     DesignInDevice,
-          SessionFolders,  Device,         Navigation,    AskAgain,   DesignForm})),
+          Context,         Labels,          Controls,       Stacks,        Layout,
+          ListenPlots,     VerifyPlots,     GridTabSession, FrameFileInfo, ListenInfo,
+          SessionBox,      Store,           CorrectionEdit, Pages,         PageDesign,
+          services.Client, TimerProcessing, *this,          PlotState,     Listen,
+          DesignInDevice,  SessionFolders,  Device,         Navigation,    AskAgain,
+          DesignForm})),
       Bypass(std::make_unique<BypassButtons>(Controls, Labels, Device, services.Client)),
       Tabs(std::make_unique<SidePanelTabs>(Stacks, Navigation)),
       Pointer(std::make_unique<PointerTracker>(PointerTracker::Parts{
           Stacks, PanelLayout, MeasurePlots, DesignPlots, ListenPlots, VerifyPlots,
           GridEQpostTarget, GridEQTarget, GridTargetSeg, GridSmoothMagn, GridSmoothPhase,
           GridTabSession, Sessions, Intake, PlotState, Listen, Navigation})),
-      Intake(services.gAeq, PageDesign, DesignPlotResults, MeasurePlotResults,
+      Intake(Context, services.gAeq, PageDesign, DesignPlotResults, MeasurePlotResults,
              {Controls.LabelAutoIrCutWin, TextLatency, TextFreqMinMax}, PlotState, DesignInDevice,
              DesignForm),
-      CorrectionEdit(PageDesign, services.gAeq, Ir, Labels, Controls, DesignForm),
-      Store(services.gAeq, PageDesign, PlotState, Listen, SessionFolders, SessionBox, Device, *this,
-            DesignForm),
-      Upload(services.Client, Device, services.gAeq, PageDesign, Listen, DesignInDevice,
+      CorrectionEdit(Context, PageDesign, services.gAeq, Ir, Labels, Controls, DesignForm),
+      Store(Context, services.gAeq, PageDesign, PlotState, Listen, SessionFolders, SessionBox,
+            Device, *this, DesignForm),
+      Upload(Context, services.Client, Device, services.gAeq, PageDesign, Listen, DesignInDevice,
              TimerProcessing, Navigation, AskAgain, *this, DesignForm),
       m_services(std::move(services)) {
     setWindowIcon(Platform::AppIcon());
@@ -203,12 +202,11 @@ void WizardWindow::PlaceAtStart() {
 void WizardWindow::Form_Load() {
     PlaceAtStart();
     AskAgain.NoShow = 0;
-    LocaleFacts::DecimalComma = LocaleFacts::GetLocaleText(0, 14) != QStringLiteral(".") ? 1 : 0;
     Labels.Build(FramePages[0], FrameToolBar);
     Commands.ConnectButtons();
     SessionBox.BuildMenu(this);
     PlotViews.ConnectPlotViewButtons();
-    LanguageTable::LoadLanguageFile();
+    LanguageTable::LoadLanguageFile(Context.BaseFolder);
     LanguageTexts::BuildLanguageTexts();
     LanguageTexts::SetLanguageTexts();
     Labels.ApplyCaptions();
@@ -221,7 +219,7 @@ void WizardWindow::Form_Load() {
 
     // The plots take their colours from here when they are built.
     PlotState.TraceColors = kDefaultTraceColors;
-    LoadTraceColors(StateFileStore::TmpPath(QStringLiteral("TraceColor.tmp")),
+    LoadTraceColors(StateFileStore::TmpPath(Context.TmpFolder(), QStringLiteral("TraceColor.tmp")),
                     PlotState.TraceColors);
 
     Controls.Create(FramePages, FrameToolBar);
@@ -248,6 +246,7 @@ void WizardWindow::Form_Load() {
     PlaceWelcomePage(Labels, FramePages[0], UiLayout::Width(FrameToolBar), Controls.ComboAEQMode);
     AeqResults::InitialFill(PlotState);
     PageMeasure = new MeasurePage(
+        Context,
         {Controls.ComboAsio,
          Controls.BtnAsio,
          Controls.BtnCtrlPnl,
@@ -280,12 +279,13 @@ void WizardWindow::Form_Load() {
 }
 
 void WizardWindow::InitDesignPage() {
-    const SavedDesignState saved = LoadSavedDesignState();
+    const SavedDesignState saved = LoadSavedDesignState(Context.TmpFolder());
     if (!saved.Damaged.isEmpty()) {
         // Kept for a look, never read again; the exit writes the design in use in their place.
         QStringList aside;
         for (const QString& name : saved.Damaged) {
-            StateFileStore::SetAsideTmp(name, QStringLiteral("it does not read whole"));
+            StateFileStore::SetAsideTmp(Context.TmpFolder(), name,
+                                        QStringLiteral("it does not read whole"));
             aside << name + QStringLiteral(".bad");
         }
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrStateSetAside")) +
@@ -303,9 +303,9 @@ void WizardWindow::InitDesignPage() {
     DesignForm = StateFileStore::AdoptedDesignState(saved, std::move(sets.Form),
                                                     Device.DeviceInfo.ModelCode);
     const DesignFormState& f = DesignForm;
-    DesignStart = BuildDesignPageStart(
-        f.AeqTypeParams, f.SmoothMagnRowsState, f.SmoothPhaseRowsState, f.MagnCorrRowsState,
-        f.PhaseCorrRowsState, LocaleFacts::DecimalComma ? QChar(',') : QChar('.'));
+    DesignStart =
+        BuildDesignPageStart(f.AeqTypeParams, f.SmoothMagnRowsState, f.SmoothPhaseRowsState,
+                             f.MagnCorrRowsState, f.PhaseCorrRowsState, Context.DecimalSeparator());
     ApplyDesignStart();
     Plots.InitPlotControls();
     PlotViews.LoadnPlot(qint16(std::clamp<int>(f.DeviceView.PlotView, 0, 2)));
@@ -321,7 +321,7 @@ void WizardWindow::CreateDesignPanels() {
     if (!m_services.gAeq) return;
     DesignEnv.GetLangText = [](const QString& key) { return LanguageTable::GetLangText(key); };
     DesignEnv.Language = LanguageTable::LanguageIndex == 1 ? 1 : 0;
-    DesignEnv.DecimalComma = LocaleFacts::DecimalComma;
+    DesignEnv.DecimalComma = Context.DecimalComma;
     DesignHostControls host;
     host.UpDownTaper = Controls.UpDownTaper;
     host.UpDownTargetLevel = Controls.UpDownTargetLevel;
@@ -356,9 +356,9 @@ void WizardWindow::CreateDesignPanels() {
     host.LabelGeoNotes = {Label(QStringLiteral("CaptionGeometryNote(0)")),
                           Label(QStringLiteral("CaptionGeometryNote(1)"))};
     PageDesign.reset();
-    PageDesign = std::make_unique<DesignPage>(DesignForm.AeqTypeParams, *m_services.gAeq, DesignEnv,
-                                              FramePages[2], host, PlotState, Device,
-                                              ToolFolders::AeqFolder);
+    PageDesign =
+        std::make_unique<DesignPage>(DesignForm.AeqTypeParams, *m_services.gAeq, DesignEnv,
+                                     FramePages[2], host, PlotState, Device, Context.AeqFolder);
     connect(PageDesign.get(), &DesignPage::ModeControlsShown, this,
             [this] { Layout.plotResize(); });
     // The design plots read the page's rows and hand every drag of their handles to the page.
@@ -425,9 +425,9 @@ void WizardWindow::StartAEQ() {
     InitDesignPage();
     // The session shown last stays current while its folder exists; else "Add a Session".
     SessionFolders.CurrentSessionName.clear();
-    if (const auto last = StateFileStore::LoadExtraTmp();
+    if (const auto last = StateFileStore::LoadExtraTmp(Context.TmpFolder());
         last && !last->isEmpty() &&
-        QDir(ToolFolders::AeqFolder + QStringLiteral("/Sessions/") + *last).exists())
+        QDir(SessionStore::SessionsFolder(Context.AeqFolder) + QLatin1Char('/') + *last).exists())
         SessionFolders.CurrentSessionName = *last;
     SessionBox.ListSessionsMenu();
     PageMeasure->InitAsio();
@@ -444,7 +444,9 @@ bool WizardWindow::LoadDefaultIR() {
     constexpr int kUpper = 6000;
     std::vector<double> first(kUpper + 1), second(kUpper + 1, 0.0), third(kUpper + 1, 0.0);
     for (int i = 0; i <= kUpper; ++i) first[std::size_t(i)] = 48000.0 / 2 * i / kUpper;
-    if (!StateFileStore::SaveIrTmp(QStringLiteral("Default"), first, second, third)) return false;
+    if (!StateFileStore::SaveIrTmp(Context.TmpFolder(), QStringLiteral("Default"), first, second,
+                                   third))
+        return false;
     Ir.CurrentIrName = QStringLiteral("Default");
     return !m_services.gAeq ||
            m_services.gAeq->SetIrResponse(first, second, third) == Platform::kAeqOk;
@@ -452,7 +454,7 @@ bool WizardWindow::LoadDefaultIR() {
 
 bool WizardWindow::LoadLastIr() {
     QString why;
-    auto ir = StateFileStore::ReadIrTmp(why);
+    auto ir = StateFileStore::ReadIrTmp(Context.TmpFolder(), why);
     if (!ir && why.isEmpty()) return LoadDefaultIR();
     if (ir) why = Platform::Aeq::CheckResponse(ir->First, ir->Second, ir->Third);
     if (why.isEmpty()) why = CheckEngineLength({ir->First, ir->Second, ir->Third, {}});
@@ -461,7 +463,7 @@ bool WizardWindow::LoadLastIr() {
         why = m_services.gAeq->LastError();
     if (!why.isEmpty()) {
         // Kept for a look, but never read again: the tool starts with the default response.
-        StateFileStore::SetAsideTmp(QStringLiteral("Ir.tmp"), why);
+        StateFileStore::SetAsideTmp(Context.TmpFolder(), QStringLiteral("Ir.tmp"), why);
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrIrSetAside")) +
                              QStringLiteral(" Ir.tmp.bad\r\n") + why,
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
@@ -580,15 +582,15 @@ void WizardWindow::Form_QueryUnload() {
                                         Intake.LatestResult.AutoCut, PlotState);
     // The exit goes on; the user learns that the next start will not find this design.
     const auto saveDesign = [this] {
-        return StateFileStore::SaveDesignTmp(DesignForm, Device.DeviceInfo.ModelCode);
+        return StateFileStore::SaveDesignTmp(Context.TmpFolder(), DesignForm,
+                                             Device.DeviceInfo.ModelCode);
     };
-    if (!StateFileStore::SaveAllTmp(saveDesign, Audio, SessionFolders.CurrentSessionName,
-                                    TracePlotSet()))
+    if (!StateFileStore::SaveAllTmp(Context.TmpFolder(), saveDesign, Audio,
+                                    SessionFolders.CurrentSessionName, TracePlotSet()))
         Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrStateNotSaved")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
                          LanguageTable::GetLangText(QStringLiteral("StrERROR")));
-    if (ToolStartup::BridgeConnected == 1 && m_services.Client) m_services.Client->Disconnect();
-    ToolStartup::BridgeConnected = 0;
+    if (m_services.Client && m_services.Client->Connected()) m_services.Client->Disconnect();
     if (m_services.CloseAudio) m_services.CloseAudio();
     if (m_services.EndProcess) m_services.EndProcess(0);
 }

@@ -40,6 +40,7 @@
 #include "eqwizard/shell/askagainchoice.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/irchoice.h"
+#include "eqwizard/shell/toolcontext.h"
 #include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
@@ -94,7 +95,8 @@ class WizardWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit WizardWindow(WizardServices services, QWidget* parent = nullptr);
+    // context: the start-up facts (folders, decimal separator); it outlives the window.
+    WizardWindow(const ToolContext& context, WizardServices services, QWidget* parent = nullptr);
     ~WizardWindow() override;
 
     // The load: start size and place, texts, menus, trace colours, controls, page frames, then
@@ -137,6 +139,9 @@ public:
     // Brings the design page in line with the channel: a correction type the channel cannot
     // take is switched to one it can, then the tap and IIR filter limits are applied again.
     void LoadInfoDevice();
+    // The start-up facts (the tool's folders, the user's decimal separator), owned by the
+    // composition root; the parts that read them get it by reference.
+    const ToolContext& Context;
     // The served device as the hand-over file gave it (the channel, record, settings and program
     // images, program list); the parts, pages and upload get it by reference.
     DeviceState Device;
@@ -181,11 +186,11 @@ public:
     std::unique_ptr<PointerTracker> Pointer;
     FixedLabels Labels;
     // The design page's preset save buttons.
-    PresetSaveButtons PresetSave{*this};
+    PresetSaveButtons PresetSave{Context, *this};
     // The toolbar's plot-view buttons and the view they choose.
     PlotViewButtons PlotViews{Labels, DesignPlots, ListenPlots, PlotState, Navigation, DesignForm};
     // The toolbar's session box and the session popup.
-    SessionChooser SessionBox{Controls, Labels, SessionFolders};
+    SessionChooser SessionBox{Context, Controls, Labels, SessionFolders};
     QWidget* FrameFileInfo = nullptr;  // the loaded file's information frame
 
     // The listen page's loaded-file information and its fit to the channel (the session panel
@@ -215,7 +220,8 @@ public:
     std::array<ListenPlot*, 3> ListenPlots{};
     std::array<VerifyPlot*, 3> VerifyPlots{};
     // The plots above built, set up and released.
-    WizardPlots Plots{{MeasurePlots, MeasurePlotResults, DesignPlots, DesignPlotResults,
+    WizardPlots Plots{Context,
+                      {MeasurePlots, MeasurePlotResults, DesignPlots, DesignPlotResults,
                        ListenPlots, VerifyPlots},
                       PlotState,
                       Listen};
@@ -259,16 +265,16 @@ public:
     KitEnv DesignEnv;
     std::unique_ptr<DesignPage> PageDesign;  // the design page's panels and handlers
     // The toolbar's plot settings: trace colours and the trace reset of the plots above.
-    PlotTraceSettings TraceSettings{DesignPlots, ListenPlots, VerifyPlots,
-                                    PlotState,   DesignEnv,   *this};
+    PlotTraceSettings TraceSettings{Context,   DesignPlots, ListenPlots, VerifyPlots,
+                                    PlotState, DesignEnv,   *this};
     // The engine's results into the design page, its boxes and the plots.
     ResultIntake Intake;
     // The stored correction last read edited on the design page, and the project popup.
     StoredCorrectionEdit CorrectionEdit;
-    ProjectMenu Projects{*this, Labels, CorrectionEdit, TraceSettings, PlotState, Device};
+    ProjectMenu Projects{Context, *this, Labels, CorrectionEdit, TraceSettings, PlotState, Device};
     // The design page's side panels laid out (the correction panel's frames among them).
     DesignPanelLayout PanelLayout{{Labels, Controls, Stacks.FrameParam, Stacks.DesignPanels,
-                                   PageDesign, Intake.LatestResult, Device, DesignForm}};
+                                   PageDesign, Intake.IirNoHelpShown, Device, DesignForm}};
     // The current design stored under a name, the toolbar's upload and the toolbar's command
     // buttons that reach them.
     DesignStore Store;

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "eqwizard/shell/toolstartup.h"
 #include "common/bridge/bridgeframe.h"
 
 namespace eqwizard {
@@ -12,29 +11,28 @@ constexpr qint32 kConnectTimeoutMs = 2000;
 constexpr qint32 kNotConnected = 1;
 }  // namespace
 
-ToolLink::ToolLink(QObject* parent) : QObject(parent) {
+ToolLink::ToolLink(BridgeAddress address, QString handOverPath, QObject* parent)
+    : QObject(parent), m_address(address), m_handOverPath(std::move(handOverPath)) {
     connect(&m_client, &Platform::BridgeClient::ServerCommandReceived, this,
             [this](quint64, const QByteArray& data) { AnswerServerFrame(data); });
     connect(&m_client, &Platform::BridgeClient::ServerDisconnected, this, [this] {
-        ToolStartup::BridgeConnected = 0;
+        m_connected = false;
         emit ServerGone();
     });
 }
 
-bool ToolLink::ConnectToServer(qint32 TcpPort) {
-    if (ToolStartup::BridgeConnected != 0) return true;
-    if (m_client.Connect(TcpPort, ToolStartup::DeviceSlot, kConnectTimeoutMs) != 0) {
-        ToolStartup::BridgeConnected = 0;
+bool ToolLink::ConnectToServer() {
+    if (m_connected) return true;
+    if (m_client.Connect(m_address.BridgePort, m_address.DeviceSlot, kConnectTimeoutMs) != 0)
         return false;
-    }
-    ToolStartup::BridgeConnected = 1;
+    m_connected = true;
     PacketsSent = PacketsReceived = 0;
     return true;
 }
 
 qint32 ToolLink::WriteDataToServer(const QByteArray& CmdBuf, qint32 CmdLenRx) {
     LastStatus = kNotConnected;
-    if (ToolStartup::BridgeConnected != 1) return LastStatus;
+    if (!m_connected) return LastStatus;
     if ((LastStatus = m_client.Send(CmdBuf)) != 0) return LastStatus;
     ++PacketsSent;
     QByteArray reply(CmdLenRx, '\0');
@@ -46,13 +44,13 @@ qint32 ToolLink::WriteDataToServer(const QByteArray& CmdBuf, qint32 CmdLenRx) {
 
 void ToolLink::Disconnect() {
     m_client.Disconnect();
-    ToolStartup::BridgeConnected = 0;
+    m_connected = false;
 }
 
 void ToolLink::AnswerServerFrame(const QByteArray& frame) {
     const auto notice = Platform::DecodeBridgeFrame(frame);
     if (!notice || !notice->Payload.empty() ||
-        !Platform::AnswersRequest(*notice, quint8(ToolStartup::DeviceSlot),
+        !Platform::AnswersRequest(*notice, quint8(m_address.DeviceSlot),
                                   Platform::BridgeCommand::CmdDeviceChanged)) {
         // Only the device-changed notice is the tool's to accept: anything else gets the
         // bridge's empty (refusing) answer, never an echo that reads as accepted.
@@ -61,8 +59,9 @@ void ToolLink::AnswerServerFrame(const QByteArray& frame) {
         m_client.Reply(QByteArray());
         return;
     }
-    if (const std::optional<DeviceState> device = ToolStartup::ReadBinIni()) {
-        emit DeviceRead(*device);
+    if (std::optional<ToolStartup::HandOver> read = ToolStartup::ReadBinIni(m_handOverPath)) {
+        m_address = read->Bridge;
+        emit DeviceRead(read->Device);
         const quint8 flags = notice->Parameter;
         m_deviceChange = DeviceChangeNotice{(flags & 1) != 0, (flags & 2) != 0};
     }

@@ -10,30 +10,40 @@
 #include "common/bridge/bridgeclient.h"
 #include "eqwizard/shell/devicechangenotice.h"
 #include "eqwizard/shell/devicestate.h"
+#include "eqwizard/shell/toolstartup.h"
 
 namespace eqwizard {
 
 class ToolLink : public QObject {
     Q_OBJECT
 public:
-    explicit ToolLink(QObject* parent = nullptr);
+    // address: where the tool signs in; handOverPath: the hand-over file a device-changed notice
+    // has it read again.
+    explicit ToolLink(BridgeAddress address, QString handOverPath = {}, QObject* parent = nullptr);
 
-    // Connects as client ToolStartup::DeviceSlot with a 2000 ms time-out unless already connected.
-    // True when connected; ToolStartup::BridgeConnected follows the result.
-    bool ConnectToServer(qint32 TcpPort);
+    // The slot the tool signs in as and the port it connects to; a hand-over file read after a
+    // device-changed notice replaces it.
+    const BridgeAddress& Address() const { return m_address; }
+    // True while the bridge client is connected.
+    bool Connected() const { return m_connected; }
+
+    // Connects to Address() with a 2000 ms time-out unless already connected. True when
+    // connected; Connected() follows the result.
+    bool ConnectToServer();
 
     // Sends CmdBuf and waits for a reply of CmdLenRx bytes into ReceiveBuffer. 0 = answered;
     // 1 when not connected (nothing sent); else the client's first failure code. The result is
     // also kept in LastStatus.
     qint32 WriteDataToServer(const QByteArray& CmdBuf, qint32 CmdLenRx);
 
-    // Closes a standing connection; ToolStartup::BridgeConnected = 0.
+    // Closes a standing connection; Connected() is false after it.
     void Disconnect();
 
     // The device-changed notice (command 35, addressed to this tool): re-reads the hand-over
-    // file and, when that worked, hands on the device it read (DeviceRead) and keeps the device
-    // change with bits 0 and 1 of byte 5 (a later notice replaces one not yet taken). The notice
-    // is answered with its own bytes, any other frame with the empty refusal.
+    // file and, when that worked, takes its bridge address, hands on the device it read
+    // (DeviceRead) and keeps the device change with bits 0 and 1 of byte 5 (a later notice replaces
+    // one not yet taken). The notice is answered with its own bytes, any other frame with the empty
+    // refusal.
     void AnswerServerFrame(const QByteArray& frame);
     // The device change kept since the last call, if any; it is kept no longer.
     std::optional<DeviceChangeNotice> TakeDeviceChange();
@@ -54,6 +64,9 @@ signals:
 
 private:
     Platform::BridgeClient m_client;
+    BridgeAddress m_address;
+    QString m_handOverPath;
+    bool m_connected = false;
     std::optional<DeviceChangeNotice> m_deviceChange;
 };
 

@@ -5,7 +5,6 @@
 
 #include "common/bridge/bridgeframe.h"
 #include "common/device/deviceframe.h"
-#include "eqwizard/shell/toolstartup.h"
 
 namespace eqwizard::DeviceLink {
 
@@ -35,7 +34,7 @@ std::optional<DeviceReply> SendDeviceCommandViaBridge(ToolLink& link, quint8 com
     const std::size_t r = DeviceFrame::ReplyLength(command, p4, p5);
     if (r > kMaxDeviceReply) return std::nullopt;
 
-    const quint8 slot = quint8(ToolStartup::DeviceSlot);
+    const quint8 slot = quint8(link.Address().DeviceSlot);
     const std::size_t answerBytes = r + Platform::kForwardHeaderBytes;
     const QByteArray request =
         Platform::BridgeFrameBytes(Platform::ForwardRequest(slot, device, r));
@@ -56,9 +55,9 @@ std::optional<quint8> SendBridgeCommand(ToolLink& link, quint8 command, qint32 n
     if (!withPayload && !plain) return std::nullopt;
     if (n < 0 || n > 0xFFFF || (withPayload && n > int(link.SendBuffer.size())))
         return std::nullopt;
-    if (!link.ConnectToServer(ToolStartup::BridgePort)) return std::nullopt;
+    if (!link.ConnectToServer()) return std::nullopt;
 
-    const quint8 slot = quint8(ToolStartup::DeviceSlot);
+    const quint8 slot = quint8(link.Address().DeviceSlot);
     Platform::BridgeFrame frame{slot, command, quint16(n), v, {}};
     if (withPayload) frame.Payload.assign(link.SendBuffer.begin(), link.SendBuffer.begin() + n);
 

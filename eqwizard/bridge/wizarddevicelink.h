@@ -1,7 +1,7 @@
 // eqwizard/bridge/wizarddevicelink.h — the device and AEQ commands of eqwizard, framed for
 // rackpilot's bridge (the tool never talks to the amplifier itself).
 //
-// Every frame goes to rackpilot as the tool's slot, ToolStartup::DeviceSlot; the frames and the
+// Every frame goes to rackpilot as the link's slot, ToolLink::Address(); the frames and the
 // device frames inside them are the bridge and device codecs' (common/bridge/bridgeframe.h,
 // common/device/deviceframe.h).
 #pragma once

@@ -313,7 +313,10 @@ void CorrBandsPanel::TakeEngineBands(bool phase, const AeqResults::CorrPoints& p
     Side s = Corr(phase);
     s.autoPoints = points;
     if (!s.param.AutoBands) return;
+    // A value the user is typing into a band stays: Enter commits it over the new bands.
+    const std::optional<GridTab::TypedValue> typed = s.grid->ValueBeingTyped();
     ShowAutoBands(phase);
+    if (typed) s.grid->RestoreTypedValue(*typed);
     c.ForPlots([phase](DesignPlot* p) {
         phase ? p->ShowCursorAeqCorrCurPhase() : p->ShowCursorAeqCorrCur();
     });

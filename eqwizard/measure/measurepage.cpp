@@ -7,21 +7,20 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "common/folders/appfolders.h"
+#include "eqwizard/engine/aeqengine.h"
+#include "eqwizard/engine/aeqresponse.h"
 #include "eqwizard/measure/audiochoice.h"
 #include "eqwizard/measure/measuredialog.h"
 #include "eqwizard/measure/mictestdialog.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/irchoice.h"
-#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/verification.h"
 #include "eqwizard/verify/verifyplot.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "eqwizard/engine/aeqengine.h"
-#include "eqwizard/engine/aeqresponse.h"
-#include "common/folders/appfolders.h"
 #include "platform/audio/audiodevicelist.h"
 #include "platform/audio/wavfile.h"
 #include "platform/filedialog.h"
@@ -47,26 +46,33 @@ QString TitleOf(const QString& path) {
 
 }  // namespace
 
-QString IrTmpPath(const QString& name) {
-    return ToolFolders::AeqFolder + QStringLiteral("/Tmp/") + name;
+QString IrTmpPath(const QString& aeqFolder, const QString& name) {
+    return aeqFolder + QStringLiteral("/Tmp/") + name;
 }
 
-QString UserFolder() { return QFileInfo(ToolFolders::AeqFolder).path(); }
+QString UserFolder(const QString& aeqFolder) { return QFileInfo(aeqFolder).path(); }
 
 namespace {
 // Where the import and export dialogs start: the user folder's IR folder, beside the AEQ folder.
 // Made when missing: a dialog asked to start in a folder that is not there opens wherever the
 // process happens to run.
-QString IrFolder() {
-    const QString folder = UserFolder() + QStringLiteral("/IR");
+QString IrFolder(const QString& aeqFolder) {
+    const QString folder = UserFolder(aeqFolder) + QStringLiteral("/IR");
     Platform::MakeFolderPath(folder, false);
     return folder;
 }
 }  // namespace
 
-MeasurePage::MeasurePage(MeasurePageControls controls, MeasurePageServices services,
-                         AudioChoice& audio, IrChoice& ir, QWidget* window)
-    : QObject(window), m_c(controls), m_s(services), m_audio(audio), m_ir(ir), m_window(window) {
+MeasurePage::MeasurePage(const ToolContext& context, MeasurePageControls controls,
+                         MeasurePageServices services, AudioChoice& audio, IrChoice& ir,
+                         QWidget* window)
+    : QObject(window),
+      m_c(controls),
+      m_s(services),
+      m_audio(audio),
+      m_ir(ir),
+      m_context(context),
+      m_window(window) {
     MenuAsio = new QMenu(window);
     for (int i = 0; i < 6; ++i)
         if (ChoiceBox* c = m_c.ComboAsio[std::size_t(i)])
@@ -80,7 +86,6 @@ MeasurePage::MeasurePage(MeasurePageControls controls, MeasurePageServices servi
     for (QLabel* l : m_c.IrFileImages)
         if (l) l->installEventFilter(this);
 }
-
 
 bool MeasurePage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease)
@@ -155,7 +160,7 @@ MeasureEnv MeasurePage::DialogEnv(qint16 saveFileMode) {
     env.Device = m_s.Device;
     env.Sweep = m_s.Sweep;
     env.Audio = m_audio;
-    env.SweepFolder = UserFolder();
+    env.SweepFolder = UserFolder(m_context.AeqFolder);
     env.SaveMyIr = [this](const QString& name, const std::vector<double>& ir) {
         return SaveMyIr(name, ir);
     };
@@ -295,7 +300,8 @@ std::optional<IrResponse> MeasurePage::StoreMeasured(const QString& name,
         return std::nullopt;
     r.Name = name;
     const auto bytes = EncodeIrFile(r);
-    if (bytes.empty() || !Platform::SaveWholeFile(IrTmpPath(file), bytes)) return std::nullopt;
+    if (bytes.empty() || !Platform::SaveWholeFile(IrTmpPath(m_context.AeqFolder, file), bytes))
+        return std::nullopt;
     return r;
 }
 
@@ -337,7 +343,7 @@ bool MeasurePage::ImportIr() {
     for (const char* f : kImportFilters) filters << QString::fromLatin1(f);
     Platform::FileDialogRequest req;
     req.Kind = Platform::FileDialogRequest::Mode::Open;
-    req.Path = IrFolder();
+    req.Path = IrFolder(m_context.AeqFolder);
     req.Filter = filters.join(QStringLiteral(";;"));
     req.SelectedFilter = filters.value(std::clamp<int>(m_ir.IrFilterIndex, 1, 4) - 1);
     const QString path = Platform::AskFile(req);
@@ -393,7 +399,8 @@ bool MeasurePage::ImportIr() {
 bool MeasurePage::StoreAndSend(IrResponse r, const QString& name) {
     r.Name = name;
     const auto bytes = EncodeIrFile(r);
-    if (bytes.empty() || !Platform::SaveWholeFile(IrTmpPath(QStringLiteral("Ir.tmp")), bytes)) {
+    if (bytes.empty() ||
+        !Platform::SaveWholeFile(IrTmpPath(m_context.AeqFolder, QStringLiteral("Ir.tmp")), bytes)) {
         Platform::MsgBox(T("StrIrNotStored"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation, T("StrERROR"));
         return false;
@@ -407,11 +414,11 @@ bool MeasurePage::ExportIr() {
     if (m_ir.IrFilterIndex == 0) m_ir.IrFilterIndex = 1;
     Platform::FileDialogRequest req;
     req.Kind = Platform::FileDialogRequest::Mode::Save;
-    req.Path = IrFolder();
+    req.Path = IrFolder(m_context.AeqFolder);
     req.Filter = QStringLiteral("AEQ IR (*.Air) (*.air)");
     const QString path = Platform::AskFile(req);
     if (path.isEmpty()) return false;
-    auto r = ReadIrFile(IrTmpPath(QStringLiteral("Ir.tmp")));
+    auto r = ReadIrFile(IrTmpPath(m_context.AeqFolder, QStringLiteral("Ir.tmp")));
     if (!r) {
         WrongFile();
         return false;

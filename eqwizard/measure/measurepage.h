@@ -13,7 +13,7 @@
 #include "eqwizard/measure/ffthelper.h"
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/measure/measureenv.h"
-
+#include "eqwizard/shell/toolcontext.h"
 
 class QDialog;
 class QLabel;
@@ -65,9 +65,10 @@ class MeasurePage : public QObject {
 public:
     // Connects the controls' clicks; window is the dialogs' parent; audio (the window's, outlives
     // this) is the choice the combos show and change; ir (the window's, outlives this) takes the
-    // name of every response stored as Ir.tmp and the file kind last used.
-    MeasurePage(MeasurePageControls controls, MeasurePageServices services, AudioChoice& audio,
-                IrChoice& ir, QWidget* window);
+    // name of every response stored as Ir.tmp and the file kind last used; context (outlives
+    // this) gives the folders the responses are kept in.
+    MeasurePage(const ToolContext& context, MeasurePageControls controls,
+                MeasurePageServices services, AudioChoice& audio, IrChoice& ir, QWidget* window);
 
     // Lists the drivers and channels and shows the saved choice.
     void InitAsio();
@@ -133,13 +134,14 @@ private:
     IrChoice& m_ir;
     AudioLists m_lists;
     qint16 m_asioMenuOwner = 0;  // the chooser whose driver or channel menu opened last
+    const ToolContext& m_context;
     QWidget* m_window = nullptr;
     QPointer<QDialog> m_dialog;  // the measuring dialog while it is open
     bool m_lastRunSucceeded = false;
 };
 
-// AeqFolder + "/Tmp/" + name; and the folder holding IR and TS (above AEQ).
-QString IrTmpPath(const QString& name);
-QString UserFolder();
+// aeqFolder + "/Tmp/" + name; and the folder holding IR and TS (above aeqFolder).
+QString IrTmpPath(const QString& aeqFolder, const QString& name);
+QString UserFolder(const QString& aeqFolder);
 
 }  // namespace eqwizard

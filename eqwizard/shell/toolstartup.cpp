@@ -12,18 +12,6 @@
 
 namespace ToolStartup {
 
-qint16 DeviceSlot = 0;
-qint32 BridgePort = 0;
-QString HandOverPath;
-qint16 BridgeConnected = 0;
-
-void ResetState() {
-    DeviceSlot = 0;
-    BridgePort = 0;
-    HandOverPath.clear();
-    BridgeConnected = 0;
-}
-
 namespace {
 
 constexpr int kMaxDevice = 32;
@@ -40,7 +28,7 @@ std::optional<qint64> WholeNumber(const QString& item, qint64 lo, qint64 hi) {
 
 }  // namespace
 
-std::optional<CommandLine> ParseCommandLine(const QString& text) {
+std::optional<eqwizard::BridgeAddress> ParseCommandLine(const QString& text) {
     const QStringList items = text.split(QLatin1Char(' '));
     if (items.size() != 2) return std::nullopt;
     const auto slot = WholeNumber(items[0], std::numeric_limits<qint16>::min(),
@@ -48,7 +36,7 @@ std::optional<CommandLine> ParseCommandLine(const QString& text) {
     const auto port = WholeNumber(items[1], std::numeric_limits<qint32>::min(),
                                   std::numeric_limits<qint32>::max());
     if (!slot || !port) return std::nullopt;
-    return CommandLine{qint16(*slot), qint32(*port)};
+    return eqwizard::BridgeAddress{qint16(*slot), qint32(*port)};
 }
 
 QString CommandLineText(const QStringList& arguments) {
@@ -62,9 +50,9 @@ std::optional<QString> BaseFolderOf(const QString& programFolder) {
     return base.isEmpty() ? QStringLiteral("/") : base;
 }
 
-std::optional<eqwizard::DeviceState> ReadBinIni() {
+std::optional<HandOver> ReadBinIni(const QString& path) {
     namespace DT = eqwizard::DeviceTables;
-    const auto file = Platform::ReadWholeFile(HandOverPath, HandoverFile::kMaxBytes);
+    const auto file = Platform::ReadWholeFile(path, HandoverFile::kMaxBytes);
     if (!file) return std::nullopt;
     auto c = HandoverFile::Decode(*file);
     if (!c || c->Slot < 1 || c->Slot > kMaxDevice || c->Channel < 0 || c->Channel > kMaxChannel ||
@@ -80,11 +68,9 @@ std::optional<eqwizard::DeviceState> ReadBinIni() {
     device.ProgramList = std::move(c->ProgramList);
 
     // The file is taken only once it can be deleted, so a kept file is never read twice.
-    if (!QFile::remove(HandOverPath)) return std::nullopt;
+    if (!QFile::remove(path)) return std::nullopt;
     eqwizard::LanguageTable::LanguageIndex = c->Language;
-    DeviceSlot = c->Slot;
-    BridgePort = c->BridgePort;
-    return device;
+    return HandOver{std::move(device), eqwizard::BridgeAddress{c->Slot, c->BridgePort}};
 }
 
 }  // namespace ToolStartup

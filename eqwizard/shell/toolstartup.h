@@ -1,5 +1,5 @@
-// eqwizard/shell/toolstartup.h — module ToolStartup: the tool's start-up data (command line, folder
-// rule, hand-over file) and the bridge state the rest of the tool reads.
+// eqwizard/shell/toolstartup.h — module ToolStartup: reading the tool's start-up data (command
+// line, folder rule, hand-over file); each reader returns what it read and keeps nothing.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -8,24 +8,31 @@
 
 #include "eqwizard/shell/devicestate.h"
 
-namespace ToolStartup {
+namespace eqwizard {
 
-extern qint16 DeviceSlot;       // device index; the tool's bridge client id and frame byte 0
-extern qint32 BridgePort;       // TCP port of rackpilot's bridge server
-extern QString HandOverPath;    // the hand-over file (Bin/bin.ini as rackpilot writes it)
-extern qint16 BridgeConnected;  // 1 while the bridge client is connected
-
-void ResetState();
-
-struct CommandLine {
+// Where the tool reaches rackpilot: its device slot (the bridge client id and frame byte 0) and
+// the TCP port of rackpilot's bridge server.
+struct BridgeAddress {
     qint16 DeviceSlot = 0;
     qint32 BridgePort = 0;
+    bool operator==(const BridgeAddress&) const = default;
+};
+
+}  // namespace eqwizard
+
+namespace ToolStartup {
+
+// What one read of the hand-over file gave: the served device and the bridge address the tool
+// signs in with from then on.
+struct HandOver {
+    eqwizard::DeviceState Device;
+    eqwizard::BridgeAddress Bridge;
 };
 
 // The text after the program name, split at every single blank: exactly two items, a device
 // index (16-bit) and a port (32-bit), each a number rounded half to even. nullopt otherwise
 // (one item, three, an empty item from a doubled blank, not a number, out of range).
-std::optional<CommandLine> ParseCommandLine(const QString& text);
+std::optional<eqwizard::BridgeAddress> ParseCommandLine(const QString& text);
 
 // The arguments as the shell passed them, joined with single blanks (argv[1..]).
 QString CommandLineText(const QStringList& arguments);
@@ -35,13 +42,13 @@ QString CommandLineText(const QStringList& arguments);
 // "/opt/Binaries"). nullopt for a folder whose last name is not "Bin".
 std::optional<QString> BaseFolderOf(const QString& programFolder);
 
-// Reads the hand-over file at HandOverPath, deletes it and returns the served device it holds; it
-// also sets eqwizard::LanguageTable::LanguageIndex, DeviceSlot and BridgePort. nullopt, with that
-// state and the file unchanged, when the file is missing, its device index lies outside 1..32,
+// Reads the hand-over file at path, deletes it and returns the served device and the bridge
+// address it holds; it also sets eqwizard::LanguageTable::LanguageIndex. nullopt, with the
+// language and the file unchanged, when the file is missing, its device index lies outside 1..32,
 // its channel outside 0..7, its id byte is not the bridge's (every frame with another would be
 // refused), or its bytes do not parse (a short file, a block that does not decode to 4096 bytes,
 // bytes left over).
-std::optional<eqwizard::DeviceState> ReadBinIni();
+std::optional<HandOver> ReadBinIni(const QString& path);
 // A file larger than HandoverFile::kMaxBytes is refused from its size, before anything is read.
 
 }  // namespace ToolStartup

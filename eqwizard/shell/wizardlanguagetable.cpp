@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "common/text/languagefile.h"
-#include "eqwizard/shell/toolfolders.h"
 #include "platform/textlines.h"
 
 namespace eqwizard::LanguageTable {
@@ -32,9 +31,9 @@ void SetMissingTable() {
 
 }  // namespace
 
-void LoadLanguageFile() {
-    QStringList lines = LanguageFile::ReadLines(ToolFolders::BaseFolder +
-                                                QStringLiteral("/RackLanguagesAeq.ini"));
+void LoadLanguageFile(const QString& baseFolder) {
+    QStringList lines =
+        LanguageFile::ReadLines(baseFolder + QStringLiteral("/RackLanguagesAeq.ini"));
     const QString cn = QStringLiteral("StringCN");
     QStringList keys = LanguageFile::SectionKeys(lines, cn);
     QStringList textsCn = LanguageFile::SectionTexts(lines, cn);

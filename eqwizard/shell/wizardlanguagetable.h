@@ -19,9 +19,9 @@ extern qint16 LanguageIndex;       // 1 Chinese, anything else English (from the
 
 void ResetState();
 
-// Reads ToolFolders::BaseFolder + "/RackLanguagesAeq.ini". A missing or unreadable file, or one
-// without entries in either section, leaves 501 single blanks in each list.
-void LoadLanguageFile();
+// Reads baseFolder + "/RackLanguagesAeq.ini" (ToolContext::BaseFolder). A missing or unreadable
+// file, or one without entries in either section, leaves 501 single blanks in each list.
+void LoadLanguageFile(const QString& baseFolder);
 
 // Text of key (exact, case-sensitive; the first of duplicated keys) in the current language;
 // "" for an unknown key or a position the language's list does not reach.

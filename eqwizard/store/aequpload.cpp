@@ -112,10 +112,10 @@ bool SendFirTaps(EW::ToolLink& link, std::span<const qint32> codes) {
     return SendWrite(link, kCmdLoadFirTaps, kTapPayload);
 }
 
-bool SendIirBands(EW::ToolLink& link, EW::DeviceState& device, qint16 channel,
-                  const std::vector<qint32>& freq, const std::vector<qint32>& gainCode,
-                  const std::vector<qint32>& qCode, bool resetUnused, int* bytesSent,
-                  IirBandsReport* report) {
+bool SendIirBands(EW::ToolLink& link, EW::DeviceState& device, const QString& aeqFolder,
+                  qint16 channel, const std::vector<qint32>& freq,
+                  const std::vector<qint32>& gainCode, const std::vector<qint32>& qCode,
+                  bool resetUnused, int* bytesSent, IirBandsReport* report) {
     if (bytesSent) *bytesSent = 0;
     IirBandsReport own;
     IirBandsReport& r = report ? *report : own;
@@ -137,7 +137,7 @@ bool SendIirBands(EW::ToolLink& link, EW::DeviceState& device, qint16 channel,
     }
     const std::vector<PeqBandBytes> ours(bands);
     const QString id = device.DeviceInfo.UniqueId;
-    const std::vector<PeqBandBytes> earlier = UploadedBands(id, channel);
+    const std::vector<PeqBandBytes> earlier = UploadedBands(aeqFolder, id, channel);
     std::vector<PeqBandBytes> rest;  // bands past the design, up to the last one switched off
     for (int i = designed; i <= limit; ++i) {
         PeqBandBytes b{};
@@ -167,7 +167,7 @@ bool SendIirBands(EW::ToolLink& link, EW::DeviceState& device, qint16 channel,
     for (int i = 0; i < int(bands.size()); ++i)
         for (int t = 0; t < 5; ++t)
             image.SetByte(BandByteAt(channel, t, i), bands[std::size_t(i)][std::size_t(t)]);
-    if (!id.isEmpty() && !RecordUploadedBands(id, channel, ours))
+    if (!id.isEmpty() && !RecordUploadedBands(aeqFolder, id, channel, ours))
         qWarning().noquote() << "Could not keep the record of the uploaded PEQ bands";
     if (bytesSent) *bytesSent = at;
     return true;
@@ -181,8 +181,8 @@ bool QueryDeviceReady(EW::ToolLink& link, EW::DeviceState& device) {
     return ready && *ready != 0;
 }
 
-UploadOutcome UploadAeq(EW::ToolLink& link, EW::DeviceState& device, qint16 channel, qint32 kind,
-                        const UploadData& data, bool resetUnused,
+UploadOutcome UploadAeq(EW::ToolLink& link, EW::DeviceState& device, const QString& aeqFolder,
+                        qint16 channel, qint32 kind, const UploadData& data, bool resetUnused,
                         const std::function<bool()>& confirmFirOverwrite) {
     UploadOutcome out;
     const bool wantsFir = kind == 0 || kind == 2;
@@ -215,8 +215,8 @@ UploadOutcome UploadAeq(EW::ToolLink& link, EW::DeviceState& device, qint16 chan
         out.FirSent = true;
     }
     if (sendsIir) {
-        if (!SendIirBands(link, device, channel, data.IirFreq, data.IirGainCode, data.IirQCode,
-                          resetUnused, nullptr, &out.Iir)) {
+        if (!SendIirBands(link, device, aeqFolder, channel, data.IirFreq, data.IirGainCode,
+                          data.IirQCode, resetUnused, nullptr, &out.Iir)) {
             out.Result = UploadResult::Failed;
             return out;
         }
@@ -224,7 +224,7 @@ UploadOutcome UploadAeq(EW::ToolLink& link, EW::DeviceState& device, qint16 chan
     } else if (out.FirSent) {
         // A FIR correction replaces an earlier one of this tool's in the PEQ too; bands set by
         // hand are not this upload's business.
-        if (!SendIirBands(link, device, channel, {}, {}, {}, false, nullptr, &out.Iir)) {
+        if (!SendIirBands(link, device, aeqFolder, channel, {}, {}, {}, false, nullptr, &out.Iir)) {
             out.Result = UploadResult::Failed;
             return out;
         }
@@ -237,15 +237,17 @@ UploadOutcome UploadAeq(EW::ToolLink& link, EW::DeviceState& device, qint16 chan
     return out;
 }
 
-UploadOutcome UploadFromToolbar(EW::ToolLink& link, EW::DeviceState& device, qint16 channel,
-                                qint32 kind, const UploadData& data, bool resetUnused,
-                                bool listenPage, bool& designInDevice,
+UploadOutcome UploadFromToolbar(EW::ToolLink& link, EW::DeviceState& device,
+                                const QString& aeqFolder, qint16 channel, qint32 kind,
+                                const UploadData& data, bool resetUnused, bool listenPage,
+                                bool& designInDevice,
                                 const std::function<bool()>& confirmFirOverwrite) {
     UploadOutcome out;
     if (!QueryDeviceReady(link, device)) {
         out.Result = UploadResult::NotReady;
     } else {
-        out = UploadAeq(link, device, channel, kind, data, resetUnused, confirmFirOverwrite);
+        out = UploadAeq(link, device, aeqFolder, channel, kind, data, resetUnused,
+                        confirmFirOverwrite);
         if (out.Result == UploadResult::Done && (out.FirSent || out.IirSent)) designInDevice = true;
     }
     ShowUploadOutcome(out, listenPage);

@@ -78,11 +78,12 @@ bool SendFirTaps(eqwizard::ToolLink& link, std::span<const qint32> codes);
 // only the active bands this tool uploaded there before and nobody changed since are switched
 // off, the others are sent as they are (or not at all past the last one switched off). Nothing
 // is sent when there is nothing to write. The image and the record of the bands this tool wrote
-// change only when rackpilot confirmed. True when confirmed (or nothing was to be sent).
-bool SendIirBands(eqwizard::ToolLink& link, eqwizard::DeviceState& device, qint16 channel,
-                  const std::vector<qint32>& freq, const std::vector<qint32>& gainCode,
-                  const std::vector<qint32>& qCode, bool resetUnused, int* bytesSent = nullptr,
-                  IirBandsReport* report = nullptr);
+// change only when rackpilot confirmed; the record is kept in aeqFolder (ToolContext::AeqFolder).
+// True when confirmed (or nothing was to be sent).
+bool SendIirBands(eqwizard::ToolLink& link, eqwizard::DeviceState& device, const QString& aeqFolder,
+                  qint16 channel, const std::vector<qint32>& freq,
+                  const std::vector<qint32>& gainCode, const std::vector<qint32>& qCode,
+                  bool resetUnused, int* bytesSent = nullptr, IirBandsReport* report = nullptr);
 
 // The upload of kind for channel of device: the lock query, the warning (confirmFirOverwrite, asked
 // only for a FIR-crossover output; it answers true at once when the user chose not to be asked
@@ -90,8 +91,9 @@ bool SendIirBands(eqwizard::ToolLink& link, eqwizard::DeviceState& device, qint1
 // upload of this tool left in the PEQ).
 // Sets byte 1048 of the program image only when every part sent was confirmed. Shows no message:
 // the caller tells the outcome.
-UploadOutcome UploadAeq(eqwizard::ToolLink& link, eqwizard::DeviceState& device, qint16 channel,
-                        qint32 kind, const UploadData& data, bool resetUnused,
+UploadOutcome UploadAeq(eqwizard::ToolLink& link, eqwizard::DeviceState& device,
+                        const QString& aeqFolder, qint16 channel, qint32 kind,
+                        const UploadData& data, bool resetUnused,
                         const std::function<bool()>& confirmFirOverwrite);
 
 // The ready query (command 32): true when rackpilot answered that its link to the device is up;
@@ -102,8 +104,9 @@ bool QueryDeviceReady(eqwizard::ToolLink& link, eqwizard::DeviceState& device);
 // completion message only when listenPage is false). Sets designInDevice (the current design
 // went into the device) only after a complete upload.
 UploadOutcome UploadFromToolbar(eqwizard::ToolLink& link, eqwizard::DeviceState& device,
-                                qint16 channel, qint32 kind, const UploadData& data,
-                                bool resetUnused, bool listenPage, bool& designInDevice,
+                                const QString& aeqFolder, qint16 channel, qint32 kind,
+                                const UploadData& data, bool resetUnused, bool listenPage,
+                                bool& designInDevice,
                                 const std::function<bool()>& confirmFirOverwrite);
 
 // The message of an outcome (none for a declined warning, none for Done on the listen page);

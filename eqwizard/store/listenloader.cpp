@@ -3,14 +3,14 @@
 #include <QFileInfo>
 #include <cmath>
 
+#include "common/device/tapcode.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/plotengine/plotaxes.h"
 #include "eqwizard/plotengine/plotshared.h"
-#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aeqdeviceblock.h"
-#include "eqwizard/engine/aeqengine.h"
+#include "eqwizard/store/sessionstore.h"
 #include "platform/msgbox.h"
-#include "common/device/tapcode.h"
 #include "platform/vbnum.h"
 
 namespace ListenCurves {
@@ -124,11 +124,11 @@ ListenResultArrays BuildListenCurves(const AeqProjectFile::ResultCurves& c) {
     return l;
 }
 
-bool ReadFileListen(PlotViewState& views, ListenState& listen, const QString& pathFile,
-                    const QString& NameFile) {
+bool ReadFileListen(const QString& aeqFolder, PlotViewState& views, ListenState& listen,
+                    const QString& pathFile, const QString& NameFile) {
     using AeqLoader::Result;
-    const QString path = eqwizard::ToolFolders::AeqFolder + QStringLiteral("/Sessions/") +
-                         pathFile + QLatin1Char('/') + NameFile + QStringLiteral(".aeq");
+    const QString path = SessionStore::SessionsFolder(aeqFolder) + QLatin1Char('/') + pathFile +
+                         QLatin1Char('/') + NameFile + QStringLiteral(".aeq");
     if (!QFileInfo(path).isFile()) {
         Refuse("StrMsgBox_17");
         return false;

@@ -53,12 +53,12 @@ namespace ListenCurves {
 // The listen curves of a file's result curves.
 ListenResultArrays BuildListenCurves(const AeqProjectFile::ResultCurves& c);
 
-// Reads AEQ/Sessions/<pathFile>/<NameFile>.aeq. A missing file ("StrMsgBox_17"), another
-// version or a damaged file ("StrWrongFileFormat"), titled "StrMsgBox_18", changes nothing and
-// gives false. Otherwise fills listen (curves, parameters, stored taps and sections,
-// ListenStored) and the listen ranges of views.
-bool ReadFileListen(PlotViewState& views, ListenState& listen, const QString& pathFile,
-                    const QString& NameFile);
+// Reads <aeqFolder>/Sessions/<pathFile>/<NameFile>.aeq (aeqFolder: ToolContext::AeqFolder). A
+// missing file ("StrMsgBox_17"), another version or a damaged file ("StrWrongFileFormat"), titled
+// "StrMsgBox_18", changes nothing and gives false. Otherwise fills listen (curves, parameters,
+// stored taps and sections, ListenStored) and the listen ranges of views.
+bool ReadFileListen(const QString& aeqFolder, PlotViewState& views, ListenState& listen,
+                    const QString& pathFile, const QString& NameFile);
 
 // What an upload from the listen page sends: the stored tap codes and sections.
 CorrectionUpload::UploadData ListenUploadData(const ListenState& listen);

@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 
 #include "eqwizard/design/presetfiles.h"
-#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/store/listenloader.h"
@@ -32,7 +31,9 @@ enum Mode : qint16 {
 
 QString T(int i) { return LanguageTexts::SaveDialogTexts.value(i); }
 QString Key(const char* key) { return LanguageTable::GetLangText(QString::fromLatin1(key)); }
-QString Sessions() { return SessionStore::SessionsFolder() + QLatin1Char('/'); }
+QString Sessions(const QString& aeqFolder) {
+    return SessionStore::SessionsFolder(aeqFolder) + QLatin1Char('/');
+}
 
 }  // namespace
 
@@ -40,7 +41,8 @@ QString DefaultStoreName(const QDateTime& when) {
     return when.toString(QStringLiteral("ddMMyyyy hhmm"));
 }
 
-NameEntryDialog::NameEntryDialog(qint16 mode, QWidget* parent) : QDialog(parent), m_mode(mode) {
+NameEntryDialog::NameEntryDialog(qint16 mode, QString aeqFolder, QWidget* parent)
+    : QDialog(parent), m_mode(mode), m_aeqFolder(std::move(aeqFolder)) {
     setModal(true);
     LabelName = new QLabel(this);
     TextName = new QLineEdit(this);
@@ -127,7 +129,7 @@ void NameEntryDialog::BtnSave_Click() {
             // The preset file must lie directly in its folder.
             const auto kind =
                 m_mode == kTargetPreset ? PresetFiles::Kind::Target : PresetFiles::Kind::PostTarget;
-            if (!PresetFiles::PresetPath(ToolFolders::AeqFolder, kind, name))
+            if (!PresetFiles::PresetPath(m_aeqFolder, kind, name))
                 return void(Refuse(T(7), windowTitle()));
             if (PresetNames.contains(name) && !Ask(exists, T(m_mode))) return;
             if (!SavePreset || !SavePreset(name))
@@ -136,14 +138,14 @@ void NameEntryDialog::BtnSave_Click() {
             break;
         }
         case kNewSession: {
-            const bool existed = QFileInfo::exists(Sessions() + name);
-            if (!CreaFolder(Sessions() + name)) {
+            const bool existed = QFileInfo::exists(Sessions(m_aeqFolder) + name);
+            if (!CreaFolder(Sessions(m_aeqFolder) + name)) {
                 if (existed) break;  // asked above; the dialog closes either way
                 // The folder could not be made (a name too long for the file system, no rights).
                 return void(Refuse(Key("StrSessionNotCreated"), windowTitle()));
             }
             if (SessionFolders) {
-                SessionStore::ListSessions(*SessionFolders);
+                SessionStore::ListSessions(m_aeqFolder, *SessionFolders);
                 const qsizetype at = SessionFolders->SessionNames.indexOf(name);
                 if (at >= 0) SessionFolders->CurrentSession = qint32(at);
             }
@@ -152,7 +154,7 @@ void NameEntryDialog::BtnSave_Click() {
         }
         case kStore: {
             if (!SessionFolders || SessionFolders->LastSessionIndex < 0) return;
-            const QString folder = Sessions() + SessionFolders->Current();
+            const QString folder = Sessions(m_aeqFolder) + SessionFolders->Current();
             if (SessionStore::ListFolderFiles(folder, QStringLiteral("*.aeq")).contains(name) &&
                 !Ask(exists, T(6)))
                 return;
@@ -163,7 +165,8 @@ void NameEntryDialog::BtnSave_Click() {
         case kRenameSession: {
             if (!SessionFolders || SessionFolders->LastSessionIndex < 0) return;
             const QString old = SessionFolders->Current();
-            const qint16 r = SessionStore::RenameFileOrDir(Sessions() + old, Sessions() + name);
+            const qint16 r = SessionStore::RenameFileOrDir(Sessions(m_aeqFolder) + old,
+                                                           Sessions(m_aeqFolder) + name);
             if (r == 1) return void(Refuse(T(10), T(11)));
             if (r == 2) return void(Refuse(T(10), T(12)));
             SessionFolders->SessionNames[SessionFolders->CurrentSession] = name;
@@ -176,7 +179,7 @@ void NameEntryDialog::BtnSave_Click() {
             const QString& session = Listen->ListenSession;
             const QString& file = Listen->ListenFile;
             if (session.isEmpty() || file.isEmpty()) return;
-            const QString folder = Sessions() + session + QLatin1Char('/');
+            const QString folder = Sessions(m_aeqFolder) + session + QLatin1Char('/');
             if (name != file && QFileInfo::exists(folder + name + QStringLiteral(".aeq")))
                 return void(Refuse(name + QLatin1Char(' ') + Key("StrMsgBox_27") + QLatin1Char('.'),
                                    Key("StrMsgBox_25")));
@@ -190,7 +193,7 @@ void NameEntryDialog::BtnSave_Click() {
             break;
         }
         case kProject: {
-            const QString folder = ToolFolders::AeqFolder + QStringLiteral("/Project/") + name;
+            const QString folder = m_aeqFolder + QStringLiteral("/Project/") + name;
             const bool created = CreaNewFolderPrj(folder) == 0;
             if (!created && !Ask(QStringLiteral("Project:") + name + QLatin1Char(' ') + T(8) +
                                      QLatin1Char(',') + Key("Strdoyouwanttocontinue"),

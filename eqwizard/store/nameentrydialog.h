@@ -22,7 +22,8 @@ namespace eqwizard {
 class NameEntryDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit NameEntryDialog(qint16 mode, QWidget* parent = nullptr);
+    // aeqFolder: the user's AEQ folder (ToolContext::AeqFolder) the names are made in.
+    NameEntryDialog(qint16 mode, QString aeqFolder, QWidget* parent = nullptr);
 
     // The task the opener gave.
     qint16 Mode() const { return m_mode; }
@@ -64,6 +65,7 @@ private:
     bool Ask(const QString& text, const QString& title);
     QString Caption() const;
     const qint16 m_mode;
+    const QString m_aeqFolder;
 };
 
 // Default name of a stored correction at when: "ddMMyyyy hhmm".

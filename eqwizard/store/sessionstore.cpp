@@ -3,19 +3,16 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "eqwizard/shell/toolfolders.h"
 #include "platform/blockcodec.h"
 #include "platform/savefile.h"
 
 namespace SessionStore {
 
-QString SessionsFolder() {
-    return eqwizard::ToolFolders::AeqFolder + QStringLiteral("/Sessions");
-}
+QString SessionsFolder(const QString& aeqFolder) { return aeqFolder + QStringLiteral("/Sessions"); }
 
-QString ListSessions(SessionList& list) {
+QString ListSessions(const QString& aeqFolder, SessionList& list) {
     const QStringList names =
-        QDir(SessionsFolder())
+        QDir(SessionsFolder(aeqFolder))
             .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     list.LastSessionIndex = qint32(names.size()) - 1;
     if (names.isEmpty()) {
@@ -31,10 +28,10 @@ QString ListSessions(SessionList& list) {
 namespace {
 
 // The folder path of a direct child name of AEQ/Sessions; empty when name is not one.
-QString SessionPath(const QString& name) {
+QString SessionPath(const QString& aeqFolder, const QString& name) {
     if (!NameIsOnePathComponent(name)) return {};
-    const QString base = QDir(SessionsFolder()).canonicalPath();
-    const QFileInfo info(SessionsFolder() + QLatin1Char('/') + name);
+    const QString base = QDir(SessionsFolder(aeqFolder)).canonicalPath();
+    const QFileInfo info(SessionsFolder(aeqFolder) + QLatin1Char('/') + name);
     if (base.isEmpty() || !info.isDir() || info.isSymLink()) return {};
     if (QFileInfo(info.canonicalFilePath()).absolutePath() != base) return {};
     return info.canonicalFilePath();
@@ -84,18 +81,18 @@ bool TypedNameIsAllowed(const QString& name) {
     return NameIsOnePathComponent(name) && !name.trimmed().startsWith(QLatin1Char('.'));
 }
 
-bool DeleteSession(const QString& name) {
-    const QString path = SessionPath(name);
+bool DeleteSession(const QString& aeqFolder, const QString& name) {
+    const QString path = SessionPath(aeqFolder, name);
     if (path.isEmpty()) return false;
     QDir dir(path);
     bool ok = true;
     for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
         ok = dir.remove(f) && ok;
-    return ok && QDir(SessionsFolder()).rmdir(QFileInfo(path).fileName());
+    return ok && QDir(SessionsFolder(aeqFolder)).rmdir(QFileInfo(path).fileName());
 }
 
-bool DeleteSessionFile(const QString& session, const QString& name) {
-    const QString path = SessionPath(session);
+bool DeleteSessionFile(const QString& aeqFolder, const QString& session, const QString& name) {
+    const QString path = SessionPath(aeqFolder, session);
     if (path.isEmpty() || !NameIsOnePathComponent(name)) return false;
     return QFile::remove(path + QLatin1Char('/') + name + QStringLiteral(".aeq"));
 }

@@ -29,13 +29,14 @@ struct SessionList {
 
 namespace SessionStore {
 
-// AeqFolder + "/Sessions".
-QString SessionsFolder();
+// aeqFolder + "/Sessions" (aeqFolder: ToolContext::AeqFolder, as for every function below that
+// takes it).
+QString SessionsFolder(const QString& aeqFolder);
 
 // Re-reads the session folders into list's SessionNames / LastSessionIndex (sorted by name) and
 // clamps its CurrentSession to LastSessionIndex. Returns the caption of the session combo: the
 // current session's name, or "Add a Session" when there is none.
-QString ListSessions(SessionList& list);
+QString ListSessions(const QString& aeqFolder, SessionList& list);
 
 // Names (without their last four characters) of the plain files of folder matching pattern
 // (empty: every file), sorted, at most 32768; empty when none matched.
@@ -60,9 +61,9 @@ bool TypedNameIsAllowed(const QString& name);
 // Deletes the session folder named name with its own files; refused (false) unless name is
 // one path component naming a folder directly below AEQ/Sessions. Sub-folders are not
 // followed.
-bool DeleteSession(const QString& name);
+bool DeleteSession(const QString& aeqFolder, const QString& name);
 // Deletes file name + ".aeq" of a session; false when refused or it could not be removed.
-bool DeleteSessionFile(const QString& session, const QString& name);
+bool DeleteSessionFile(const QString& aeqFolder, const QString& session, const QString& name);
 
 // What a store writes besides the block: the project of the current design. The engine's
 // correction feeds the block.

@@ -3,7 +3,6 @@
 #include <QStringList>
 #include <span>
 
-#include "eqwizard/shell/toolfolders.h"
 #include "platform/savefile.h"
 
 namespace CorrectionUpload {
@@ -15,8 +14,7 @@ constexpr int kLastGainType = 6;  // bell and the six shelves: neutral at 0 dB
 constexpr quint8 kZeroDbCode = 30;
 constexpr int kLowestHz = 20, kHighestHz = 20000;
 
-QString RecordPath() {
-    const QString folder = eqwizard::ToolFolders::AeqFolder;
+QString RecordPath(const QString& folder) {
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/UploadedBands.txt");
 }
 
@@ -27,9 +25,8 @@ struct Line {
     QString Text;
 };
 
-std::vector<Line> ReadLines() {
+std::vector<Line> ReadLines(const QString& path) {
     std::vector<Line> out;
-    const QString path = RecordPath();
     if (path.isEmpty()) return out;
     const auto bytes = Platform::ReadWholeFile(path, kMaxRecordBytes);
     if (!bytes) return out;
@@ -54,10 +51,11 @@ bool BandActive(const PeqBandBytes& band) {
     return !(band[0] <= kLastGainType && band[4] == kZeroDbCode);
 }
 
-std::vector<PeqBandBytes> UploadedBands(const QString& uniqueId, qint16 channel) {
+std::vector<PeqBandBytes> UploadedBands(const QString& aeqFolder, const QString& uniqueId,
+                                        qint16 channel) {
     std::vector<PeqBandBytes> out;
     if (uniqueId.isEmpty()) return out;
-    for (const Line& l : ReadLines()) {
+    for (const Line& l : ReadLines(RecordPath(aeqFolder))) {
         if (l.Id != uniqueId || l.Channel != channel) continue;
         const QStringList f = l.Text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         for (int i = 2; i < f.size(); ++i) {
@@ -73,12 +71,12 @@ std::vector<PeqBandBytes> UploadedBands(const QString& uniqueId, qint16 channel)
     return out;
 }
 
-bool RecordUploadedBands(const QString& uniqueId, qint16 channel,
+bool RecordUploadedBands(const QString& aeqFolder, const QString& uniqueId, qint16 channel,
                          const std::vector<PeqBandBytes>& bands) {
-    const QString path = RecordPath();
+    const QString path = RecordPath(aeqFolder);
     if (path.isEmpty() || uniqueId.isEmpty() || uniqueId.contains(QLatin1Char(' '))) return false;
     QString text;
-    for (const Line& l : ReadLines())
+    for (const Line& l : ReadLines(path))
         if (l.Id != uniqueId || l.Channel != channel) text += l.Text + QLatin1Char('\n');
     if (!bands.empty()) {
         text += uniqueId + QLatin1Char(' ') + QString::number(channel);

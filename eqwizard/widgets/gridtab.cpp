@@ -321,6 +321,21 @@ QString GridTab::StoredText(int row, int col) const {
     return col == 1 ? r.Col1 : col == 2 ? r.Col2 : r.Col3;
 }
 
+std::optional<GridTab::TypedValue> GridTab::ValueBeingTyped() const {
+    for (int row = 0; row <= m_itemMax; ++row)
+        for (int col = 1; col <= 3; ++col) {
+            const QLineEdit* t = Cell(row, col);
+            if (t->hasFocus() && t->text() != StoredText(row, col))
+                return TypedValue{row, col, t->text()};
+        }
+    return std::nullopt;
+}
+
+void GridTab::RestoreTypedValue(const TypedValue& v) {
+    if (!InRange(v.Row) || m_rows[v.Row].RowAdded == 0) return;
+    WriteCell(v.Row, v.Col, v.Text);
+}
+
 bool GridTab::RefreshRow(qint16 Item, const QString& strCol1, const QString& strCol2,
                          const QString& strCol3) {
     if (!InRange(Item)) return false;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "eqwizard/widgets/gridrow.h"
@@ -87,6 +88,14 @@ public:
     bool AddEnabled() const;
     bool RemoveEnabled() const;
     bool AutoActive() const;
+    // A value the user is typing: the focused cell while its text differs from its row's.
+    struct TypedValue {
+        int Row, Col;
+        QString Text;
+    };
+    std::optional<TypedValue> ValueBeingTyped() const;
+    // Puts a typed value back after the rows were rewritten (nothing when its row is unused).
+    void RestoreTypedValue(const TypedValue& v);
     qint16 MenuRow() const { return m_menuRow; }
     PaintedScrollBar* ScrollBar() const { return m_scroll; }
     QWidget* ButtonWidget(int i) const;  // 0 ADD, 1 REMOVE, 2 AUTO

@@ -5,7 +5,6 @@
 #include "platform/color.h"
 #include "rackpilot/groups/grouping.h"
 #include "rackpilot/groups/groupwindows.h"
-#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
@@ -28,7 +27,7 @@ bool ValidMember(qint16 m) { return m >= 0 && m < GroupRecord::kMembers; }
 void AppLiveViews::ShowGuiUpdating(bool visible) {
     if (m_main.LabelGuiUpdating) m_main.LabelGuiUpdating->setVisible(visible);
 }
-qint16 AppLiveViews::ConnectDialogOpen() { return ConnectDialogState::ConnectDialogOpen; }
+qint16 AppLiveViews::ConnectDialogOpen() { return m_main.Shared().ConnectDialogOpen; }
 qint16 AppLiveViews::OutputUnit() { return LevelUnits::OutputUnit; }
 
 qint32 AppLiveViews::TileNameColor(qint16 slot) {

@@ -104,7 +104,7 @@ RackpilotApp::RackpilotApp()
                LanguageTable::GetString(QStringLiteral("StrReplaceFile"));
     });
     FirmwareLoaders = [] { return std::make_unique<Platform::UnavailableFirmwareLoader>(); };
-    m_edit = std::make_unique<EditWindowHost>(m_main.get());
+    m_edit = std::make_unique<EditWindowHost>(m_main->Shared(), m_main.get());
     m_groups = std::make_unique<GroupWindowSet>(
         m_main.get(), [this](qint16 device, qint16 channel) { OpenGroupMember(device, channel); },
         [this](qint16 device, bool shown) { HighlightGroupMemberTile(device, shown); });
@@ -117,7 +117,7 @@ RackpilotApp::RackpilotApp()
     WireDialogs();
     WirePrograms();
     WireProcessing();
-    m_lostReplyWatch = std::make_unique<LostReplyWatch>();
+    m_lostReplyWatch = std::make_unique<LostReplyWatch>(m_main->Shared());
     m_main->Loaded = [this] { OnLoaded(); };
 }
 
@@ -168,7 +168,7 @@ void RackpilotApp::WireMainWindow() {
     AnnounceServices announce;
     announce.InitNewDevice = [](qint16 slot) { DeviceSlots::InitNewDevice(slot); };
     announce.AeqConnected = [] { return DeviceSlots::AeqConnected == -1; };
-    const DiscoveryControl discovery = MakeDiscovery(w, w.Discovery, announce);
+    const DiscoveryControl discovery = MakeDiscovery(w, w.Shared(), w.Discovery, announce);
 
     LanguageTable::LanguageButtonEnabled = [&w](bool on) { w.SetLanguageButtonEnabled(on); };
     LanguageTexts::ApplyMainWindowCaptions = [&w](const LanguageTexts::MainWindowCaptions& c) {
@@ -198,17 +198,17 @@ void RackpilotApp::WireMainWindow() {
     s.SendStandby = [](qint16 slot) { BlockCommands::SendStandby(slot); };
     // One engineering window at a time; each opening starts it afresh.
     s.ShowTestWindow = [this] {
-        if (SharedWindowState::TestFormShown != 0 && m_testWindow) {
+        if (m_main->Shared().TestFormShown != 0 && m_testWindow) {
             m_testWindow->raise();
             m_testWindow->activateWindow();
             return;
         }
-        m_testWindow = std::make_unique<DspWriteWindow>();
+        m_testWindow = std::make_unique<DspWriteWindow>(m_main->Shared());
         m_testWindow->resize(UiLayout::Px(4395), UiLayout::Px(6405));
         QWidget* owner = m_edit->IsOpen() ? static_cast<QWidget*>(&m_edit->Window()) : m_main.get();
         Platform::PlaceBeside(m_testWindow.get(), owner);
         m_testWindow->show();
-        SharedWindowState::TestFormShown = -1;
+        m_main->Shared().TestFormShown = -1;
     };
     // The read-back window, opened the same way; it polls while open, so it never outlives
     // the edit window it was opened from.
@@ -226,7 +226,7 @@ void RackpilotApp::WireMainWindow() {
     s.UnloadTestWindow = [this] {
         if (m_testWindow) m_testWindow->close();
         m_testWindow.reset();
-        SharedWindowState::TestFormShown = 0;
+        m_main->Shared().TestFormShown = 0;
         m_testReadWindow.reset();
     };
 }
@@ -577,8 +577,7 @@ void RackpilotApp::HighlightGroupMemberTile(qint16 device, bool shown) {
     if (!shape) {
         shape = new ColorShape(tile);
         shape->setObjectName(kTileHighlightName);
-        shape->SetColors(qint32(SharedWindowState::SelectedColor),
-                         qint32(SharedWindowState::SelectedColor));
+        shape->SetColors(kSelectedColor, kSelectedColor);
     }
     shape->setGeometry(tile->rect());
     shape->SetHatched(true);

@@ -34,7 +34,6 @@
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
-#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/slotcaptions.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/mainstate.h"
@@ -55,14 +54,15 @@ using EditDesign::kWindowWidth;
 QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
 }  // namespace
 
-DeviceEditWindow::DeviceEditWindow(QWidget* parent)
+DeviceEditWindow::DeviceEditWindow(SharedWindowState& shared, QWidget* parent)
     : QWidget(parent, Qt::Window),
       EditWindowControls(this),
+      m_shared(shared),
       m_dock(std::make_unique<PlotDock>(*this)),
       m_pages(std::make_unique<PageNavigator>(*this, *m_dock)),
       m_crossover(std::make_unique<CrossoverEditor>(*this, *m_dock)),
       m_highLowPass(std::make_unique<HighLowPassEditor>(*this, *m_dock)),
-      m_toolbar(std::make_unique<ToolbarActions>(*this, *m_dock)),
+      m_toolbar(std::make_unique<ToolbarActions>(*this, *m_dock, shared)),
       m_channelFiles(std::make_unique<ChannelFileActions>(*this, *m_dock, *m_crossover)),
       m_levels(std::make_unique<LevelEditor>(*this, *m_dock)),
       m_eq(std::make_unique<EqEditor>(*this, *m_dock)),
@@ -98,7 +98,7 @@ void DeviceEditWindow::Form_Load(qint16 opener) {
     DeviceSlots::CurrentDevice = opener;
     const qint16 d = DeviceSlots::CurrentDevice;
     DeviceTables::DeviceTable[d].EditWindow = qint32(winId() & 0x7FFFFFFF);
-    const bool test = SharedWindowState::TestMode == -1;
+    const bool test = m_shared.TestMode == -1;
     for (QLabel* engineering : {LabelTestWrite, LabelTestRead}) {
         engineering->setVisible(test);
         engineering->setEnabled(test);
@@ -215,11 +215,10 @@ void DeviceEditWindow::BuildTitle(qint16 d) {
                    SlotCaptions::ProgramCaption[d]);
 }
 
-void DeviceEditWindow::Form_QueryUnload() {
+void DeviceEditWindow::Form_QueryUnload(std::optional<qint16> closing) {
     if (!FormLoaded || m_closing) return;
     m_closing = true;
-    const qint16 d =
-        DeviceSlots::ClosingEdit == -1 ? DeviceSlots::ClosingDevice : DeviceSlots::CurrentDevice;
+    const qint16 d = closing.value_or(DeviceSlots::CurrentDevice);
     if (DeviceTables::IsValidSlot(d)) {
         DeviceEntry& e = DeviceTables::DeviceTable[d];
         e.EditOpen = 0;

@@ -10,10 +10,12 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/editwin/editwindowcontrols.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/plots/channelplotwindow.h"
 
 class LevelEditor;
@@ -33,8 +35,9 @@ class DeviceEditWindow : public QWidget,
                          public BlockCommands::EditViews {
     Q_OBJECT
 public:
-    // Builds the window design; Form_Load sets it up for the device it is opened for.
-    explicit DeviceEditWindow(QWidget* parent = nullptr);
+    // Builds the window design; Form_Load sets it up for the device it is opened for. shared
+    // (the main window's flags) outlives the window.
+    explicit DeviceEditWindow(SharedWindowState& shared, QWidget* parent = nullptr);
     ~DeviceEditWindow() override;
 
     // Load for device opener: hosted controls, focus boxes, InitGUI(opener), placement. Once
@@ -43,8 +46,10 @@ public:
     // Points the window at device and fills it from its images without sending.
     void InitGUI(qint16& device);
     // Close request: resets the closed device's entry and tile, unloads the plot window; never
-    // cancels. Safe to call twice: the second call finds the window already closed.
-    void Form_QueryUnload();
+    // cancels. closing is the slot when the program itself closes the window, none when the
+    // user does (the entry of CurrentDevice is reset then). Safe to call twice: the second call
+    // finds the window already closed.
+    void Form_QueryUnload(std::optional<qint16> closing = std::nullopt);
 
     bool Loaded() const { return FormLoaded; }
     // The window's parts, each with one job.
@@ -115,6 +120,7 @@ private:
     void InitModelDynamics(qint16 d);
     void PlaceOnScreen();
 
+    SharedWindowState& m_shared;
     bool m_closing = false;
     std::unique_ptr<PlotDock> m_dock;
     std::unique_ptr<PageNavigator> m_pages;

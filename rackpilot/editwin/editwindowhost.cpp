@@ -6,7 +6,8 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/mainwin/mainstate.h"
 
-EditWindowHost::EditWindowHost(QWidget* owner) : m_window(std::make_unique<DeviceEditWindow>()) {
+EditWindowHost::EditWindowHost(SharedWindowState& shared, QWidget* owner)
+    : m_window(std::make_unique<DeviceEditWindow>(shared)) {
     m_window->Owner = owner;
 }
 
@@ -35,10 +36,7 @@ void EditWindowHost::BringToFront(qint16 slot) {
 
 void EditWindowHost::Unload(qint16 slot) {
     if (!m_window->Loaded()) return;
-    DeviceSlots::ClosingDevice = slot;
-    DeviceSlots::ClosingEdit = -1;
-    m_window->Form_QueryUnload();
-    DeviceSlots::ClosingEdit = 0;
+    m_window->Form_QueryUnload(slot);
 }
 
 void EditWindowHost::Shutdown() {

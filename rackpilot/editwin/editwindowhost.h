@@ -8,12 +8,13 @@
 
 class DeviceEditWindow;
 class QWidget;
+struct SharedWindowState;
 
 class EditWindowHost {
 public:
     // owner: the window the edit window opens over (it centres itself across it); none = the
-    // screen.
-    explicit EditWindowHost(QWidget* owner = nullptr);
+    // screen. shared: the main window's flags, which outlive the host.
+    explicit EditWindowHost(SharedWindowState& shared, QWidget* owner = nullptr);
     ~EditWindowHost();
     EditWindowHost(const EditWindowHost&) = delete;
     EditWindowHost& operator=(const EditWindowHost&) = delete;

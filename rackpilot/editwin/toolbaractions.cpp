@@ -25,6 +25,7 @@
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/lockrules.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/slotcaptions.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/mainstate.h"
@@ -192,10 +193,10 @@ void ToolbarActions::ToolbarImage_Click(qint16 index) {
                 Warn("StrFunctionavailableinTCPIPmodeonly", "StrFirmwareUpdate",
                      Platform::MsgIcon::Information);
             } else {
-                DeviceSlots::FwUpdateActive = -1;
+                m_shared.FwUpdateActive = -1;
                 Dialog(dialogs.ShowFirmwareUpdate, "MainWindowState::Dialogs.ShowFirmwareUpdate",
                        d);
-                DeviceSlots::FwUpdateActive = 0;
+                m_shared.FwUpdateActive = 0;
             }
             break;
         }

@@ -6,10 +6,13 @@
 
 struct EditWindowControls;
 class PlotDock;
+struct SharedWindowState;
 
 class ToolbarActions {
 public:
-    ToolbarActions(EditWindowControls& c, PlotDock& dock) : m_c(c), m_dock(dock) {}
+    // shared: the main window's flags (the firmware window's mark), which outlive the actions.
+    ToolbarActions(EditWindowControls& c, PlotDock& dock, SharedWindowState& shared)
+        : m_c(c), m_dock(dock), m_shared(shared) {}
 
     // The toolbar pictures, identify, the standby picture and cover, the test labels and the
     // power-save buttons connected; the standby picture placed on the fixed strip.
@@ -33,4 +36,5 @@ private:
 
     EditWindowControls& m_c;
     PlotDock& m_dock;
+    SharedWindowState& m_shared;
 };

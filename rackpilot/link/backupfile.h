@@ -54,7 +54,7 @@ std::optional<std::vector<BackupEntry>> DecodeBackupFile(std::span<const quint8>
 // for a file that is missing, larger than a backup can be or not a whole backup of the model;
 // the size and the head refuse a file before the rest is read.
 std::optional<std::vector<BackupEntry>> ReadBackupFile(const QString& path, qint16 modelCode);
-// Drops what ReadBackupFile kept (DeviceSlots::ResetState calls it).
+// Drops what ReadBackupFile kept (fixtures call it beside DeviceSlots::ResetState).
 void ForgetReadBackup();
 
 // Writes the file to path through a temporary file (mode 0600: entry 0 carries the passwords),

@@ -1,7 +1,6 @@
 #include "rackpilot/link/deviceslots.h"
 
 #include "platform/cp1252.h"
-#include "rackpilot/link/backupfile.h"
 #include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
@@ -13,13 +12,9 @@ qint16 CurrentDevice = 0;
 std::array<qint16, DeviceTables::kSlotCount> SelChannel{};
 std::array<qint16, DeviceTables::kSlotCount> EditChannel{};
 std::array<std::unique_ptr<DeviceTile>, DeviceTables::kSlotCount> Tiles{};
-qint16 LastTile = 0;
-qint16 ClosingEdit = 0;
-qint16 ClosingDevice = 0;
 qint16 LimiterFlag = 0;
 DeviceViews* Views = nullptr;
 qint16 AeqLockState = 0;
-qint16 FwUpdateActive = 0;
 QString BackupFile;
 qint16 BackupBusy = 0;
 qint16 AeqConnected = 0;
@@ -33,16 +28,11 @@ void ResetState() {
     PendingProgramFile = {};
     EditChannel = {};
     for (auto& t : Tiles) t.reset();
-    LastTile = 0;
-    ClosingEdit = 0;
-    ClosingDevice = 0;
     LimiterFlag = 0;
     Views = nullptr;
     CurveStore = {};
     AeqLockState = 0;
-    FwUpdateActive = 0;
     BackupFile.clear();
-    ForgetReadBackup();
     BackupBusy = 0;
     AeqConnected = 0;
     AeqDevice = 0;
@@ -169,7 +159,6 @@ void ShowDeviceTile(qint16 slot) {
     if (!e) return;
     e->Connected = 0;
     e->EditOpen = 0;
-    LastTile = slot;
     if (!Views) return;
     if (!Tiles[slot]) Tiles[slot] = Views->CreateTile(slot);
     if (Tiles[slot]) Tiles[slot]->ShowTile();
@@ -195,10 +184,7 @@ void RemoveDevice(qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot)) return;
     DeviceEntry& e = DeviceTables::DeviceTable[slot];
     if (e.EditOpen == -1) {
-        ClosingEdit = -1;
-        ClosingDevice = slot;
         if (Views) Views->UnloadEditWindow(slot);
-        ClosingEdit = 0;
         e.EditOpen = 0;
     }
     ClearDeviceSlot(slot);

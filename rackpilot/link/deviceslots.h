@@ -15,18 +15,14 @@ extern qint16 CurrentDevice;                                      // slot shown 
 extern std::array<qint16, DeviceTables::kSlotCount> SelChannel;   // selected channel 0..7 per slot
 extern std::array<qint16, DeviceTables::kSlotCount> EditChannel;  // shown channel 0..7; 9 = none
 extern std::array<std::unique_ptr<DeviceTile>, DeviceTables::kSlotCount> Tiles;  // created on use
-extern qint16 LastTile;       // slot last shown by ShowDeviceTile
-extern qint16 ClosingEdit;    // -1 while the program itself closes the edit window
-extern qint16 ClosingDevice;  // the slot of that edit window
 // The hard-limiter and makeup senders act only while this is non-zero; nothing sets it yet.
 extern qint16 LimiterFlag;
 
 // The windows the operations drive (not owned); nullptr: no windows, the table alone changes.
 extern DeviceViews* Views;
-extern qint16 AeqLockState;    // -1 while the windows are locked for the AEQ tool
-extern qint16 FwUpdateActive;  // -1 from start-up on
-extern QString BackupFile;     // full path of the backup file chosen last
-extern qint16 BackupBusy;      // -1 while a backup or restore has the file open
+extern qint16 AeqLockState;  // -1 while the windows are locked for the AEQ tool
+extern QString BackupFile;   // full path of the backup file chosen last
+extern qint16 BackupBusy;    // -1 while a backup or restore has the file open
 // The eqwizard tool.
 extern qint16 AeqConnected;  // -1 while a tool is connected
 extern qint16 AeqDevice;     // slot of the connected tool; 0 when none

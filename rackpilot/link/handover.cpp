@@ -19,7 +19,6 @@ qint32 MainHwnd = 0;
 QString HandOverPath;
 QString ToolExePath;
 std::array<qint16, MaxClients> ClientFlags{};
-std::array<double, MaxClients> ClientTimes{};
 qint32 BridgePort = 0;
 
 void ResetState() {
@@ -27,7 +26,6 @@ void ResetState() {
     HandOverPath.clear();
     ToolExePath.clear();
     ClientFlags = {};
-    ClientTimes = {};
     BridgePort = 0;
 }
 

@@ -44,7 +44,6 @@ extern QString ToolExePath;   // AppPath + "/Bin/eqwizard"
 
 inline constexpr qint32 MaxClients = 33;
 extern std::array<qint16, MaxClients> ClientFlags;  // 1 while the tool serves the slot
-extern std::array<double, MaxClients> ClientTimes;  // last request counter per client
 extern qint32 BridgePort;
 
 // Every variable above back to its start-up value, except Server: the server object installs

@@ -5,7 +5,6 @@
 
 #include "common/folders/appfolders.h"
 #include "platform/appinfo.h"
-#include "rackpilot/link/sharedwindowstate.h"
 
 namespace InstallPaths {
 
@@ -27,7 +26,6 @@ bool EnsureFolder(const QString& path) {
 }
 
 QString InitInstallPaths(const Platform::AppFolders& folders) {
-    SharedWindowState::TestMode = 0;
     DeviceTables::VersionSuffix = QStringLiteral("?");
     DeviceTables::SwVersion = Platform::AppVersion();
     DeviceTables::SupportedFw = {0, 0};

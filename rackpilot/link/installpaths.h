@@ -1,6 +1,6 @@
 // rackpilot/link/installpaths.h — module InstallPaths: the program's folders (shipped data apart
-// from the user's files), the paths derived from them and the start-up values of the version and
-// mode flags.
+// from the user's files), the paths derived from them and the start-up values of the version
+// texts.
 #pragma once
 #include <QString>
 #include <QtGlobal>
@@ -24,7 +24,7 @@ extern QString LastPath;  // last used folder; default AppPath + "/Preset/"
 // The four paths empty again.
 void ResetState();
 
-// Sets the folders and the derived paths, the version texts and the start-up flags, then
+// Sets the folders and the derived paths and the version texts, then
 // creates every missing folder: the user folder (with its parents), AEQ and its six sub-folders,
 // FIR, Preset, Project, Backup in that order, and the hand-over file's folder (mode 0700 when
 // created). Returns the first folder that could not be created, or an empty text when all of

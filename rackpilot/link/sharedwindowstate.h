@@ -1,16 +1,18 @@
-// rackpilot/link/sharedwindowstate.h — module SharedWindowState: what the main window shares with
-// the tiles and the windows it opens: the start-up and test flags and the highlight colour.
+// rackpilot/link/sharedwindowstate.h — what the main window shares with the tiles, the dialogs
+// and the windows it opens: the test flags and the guard the connect dialogs hold up. The main
+// window owns the one instance and hands it to the parts that read or set it.
 #pragma once
 #include <QtGlobal>
 
-namespace SharedWindowState {
+// Highlight of selected items (a tile whose edit window is open), a Windows colour value.
+inline constexpr qint32 kSelectedColor = 1876218;  // red 250, green 160, blue 28
 
-extern qint16 TestMode;       // -1 once the hidden key pair was pressed on the start-up form
-extern qint16 StartupFailed;  // -1 when the main window's start-up could not load its data
-extern qint16 TestFormShown;  // -1 while the engineering window is shown
-extern qint32 SelectedColor;  // highlight of selected items, a Windows colour value
-
-// Every variable above back to its start-up value.
-void ResetState();
-
-}  // namespace SharedWindowState
+struct SharedWindowState {
+    qint16 TestMode = 0;       // -1 once the hidden key pair was pressed on the start-up form
+    qint16 TestFormShown = 0;  // -1 while the engineering window is shown
+    // -1 around the connect and change-link dialogs and a device's removal: the timers that
+    // must not interrupt them wait.
+    qint16 ConnectDialogOpen = 0;
+    qint16 FwUpdateActive = 0;  // -1 from start-up and while the firmware window is shown;
+                                // 0 once that window has closed
+};

@@ -5,32 +5,10 @@
 
 namespace TileGrid {
 
-qint32 OriginTop = 100, OriginLeft = 100;
-qint32 CellWidth = 3500, CellHeight = 1600;
-qint32 CellCount = 36;
-std::array<Cell, 36> Cells{};
-
-namespace {
-constexpr int kRows = 6;
-constexpr int kColumns = 6;
-}  // namespace
-
-void InitGrid() {
-    OriginTop = 100;
-    OriginLeft = 100;
-    CellWidth = 3500;
-    CellHeight = 1600;
-    CellCount = 36;
-    for (int c = 0; c < kColumns; ++c)
-        for (int r = 0; r < kRows; ++r)
-            Cells[c * kRows + r] = {float(OriginTop + CellHeight * r),
-                                    float(OriginLeft + CellWidth * c)};
-}
-
 void AssignFreeCell(qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot)) return;
     DeviceTables::DeviceTable[slot].TileCell = 0;
-    for (qint16 cell = 0; cell < CellCount; ++cell) {
+    for (qint16 cell = 0; cell < kCellCount; ++cell) {
         bool taken = false;
         for (int other = 1; other < DeviceTables::kSlotCount && !taken; ++other)
             taken = other != slot && DeviceTables::DeviceTable[other].Listed != 0 &&
@@ -45,30 +23,30 @@ void AssignFreeCell(qint16 slot) {
 void PlaceTile(qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot) || DeviceTables::DeviceTable[slot].Listed == 0) return;
     DeviceEntry& e = DeviceTables::DeviceTable[slot];
-    if (e.TileCell < 0 || e.TileCell >= CellCount) e.TileCell = kFallbackCell;
+    if (e.TileCell < 0 || e.TileCell >= kCellCount) e.TileCell = kFallbackCell;
     if (!DeviceSlots::Views) return;
     auto& tile = DeviceSlots::Tiles[slot];
     if (!tile) tile = DeviceSlots::Views->CreateTile(slot);
     if (!tile) return;
-    const Cell& cell = Cells[e.TileCell];
+    const Cell& cell = kCells[e.TileCell];
     tile->MoveTile(cell.Top + kTileTopOffset, cell.Left + kTileLeftOffset);
 }
 
 qint16 CellAtPoint(double top, double left) {
     int row = kRows - 1;
-    if (top < Cells[0].Top) {
+    if (top < kCells[0].Top) {
         row = 0;
     } else {
         for (int i = 1; i < kRows; ++i)
-            if (Cells[i - 1].Top <= top && top < Cells[i].Top) {
+            if (kCells[i - 1].Top <= top && top < kCells[i].Top) {
                 row = i - 1;
                 break;
             }
     }
-    if (left < Cells[0].Left) return qint16(row);
+    if (left < kCells[0].Left) return qint16(row);
     int column = kColumns - 1;
     for (int i = 1; i < kColumns; ++i)
-        if (Cells[kRows * (i - 1)].Left <= left && left < Cells[kRows * i].Left) {
+        if (kCells[kRows * (i - 1)].Left <= left && left < kCells[kRows * i].Left) {
             column = i - 1;
             break;
         }

@@ -6,20 +6,32 @@
 
 namespace TileGrid {
 
-extern qint32 OriginTop, OriginLeft;  // 100, 100
-extern qint32 CellWidth, CellHeight;  // 3500, 1600: steps between columns and rows
-extern qint32 CellCount;              // 36
+inline constexpr qint32 kOriginTop = 100;  // top left corner of cell 0
+inline constexpr qint32 kOriginLeft = 100;
+inline constexpr qint32 kCellWidth = 3500;  // steps between columns and rows
+inline constexpr qint32 kCellHeight = 1600;
+inline constexpr qint32 kCellCount = 36;
+inline constexpr int kRows = 6;
+inline constexpr int kColumns = 6;
+
 struct Cell {
     float Top = 0;
     float Left = 0;
 };
-extern std::array<Cell, 36> Cells;
+// The top left corner of each cell.
+inline constexpr std::array<Cell, kCellCount> kCells = [] {
+    std::array<Cell, kCellCount> cells{};
+    for (int c = 0; c < kColumns; ++c)
+        for (int r = 0; r < kRows; ++r)
+            cells[c * kRows + r] = {float(kOriginTop + kCellHeight * r),
+                                    float(kOriginLeft + kCellWidth * c)};
+    return cells;
+}();
 
 inline constexpr qint16 kFallbackCell = 20;  // where a tile with an unusable cell goes
 inline constexpr int kTileTopOffset = 60;    // tile position inside its cell
 inline constexpr int kTileLeftOffset = 100;
 
-void InitGrid();
 // The first cell no other listed slot 1..32 uses; cell 0 when all are taken.
 void AssignFreeCell(qint16 slot);
 // Moves a listed slot's tile to its cell (creating the tile when there is none); a cell outside

@@ -11,7 +11,6 @@
 #include "platform/tcplink.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/link/bitbytes.h"
-#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
@@ -494,13 +493,14 @@ void ConnectDialog::StoreParameterOfTheGroup(qint16 d,
     }
 }
 
-void OpenConnectDialog(DiscoveryLists& lists, std::optional<qint16> device) {
-    ConnectDialogState::ConnectDialogOpen = -1;
+void OpenConnectDialog(SharedWindowState& shared, DiscoveryLists& lists,
+                       std::optional<qint16> device) {
+    shared.ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
     {
         ConnectDialog dialog(lists, device);
         dialog.exec();
     }
     DeviceLink::Busy = 0;
-    ConnectDialogState::ConnectDialogOpen = 0;
+    shared.ConnectDialogOpen = 0;
 }

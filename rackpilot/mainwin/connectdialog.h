@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "rackpilot/link/connectsequence.h"  // OwnGroupClaims
+#include "rackpilot/link/sharedwindowstate.h"
 
 struct DiscoveryLists;
 
@@ -74,6 +75,7 @@ private:
     DiscoveryLists& m_lists;
 };
 
-// The opener for device (none: every listed amplifier): sets ConnectDialogState::ConnectDialogOpen
-// and DeviceLink::Busy, runs the dialog modally and clears the flags.
-void OpenConnectDialog(DiscoveryLists& lists, std::optional<qint16> device);
+// The opener for device (none: every listed amplifier): sets shared.ConnectDialogOpen and
+// DeviceLink::Busy, runs the dialog modally and clears the flags.
+void OpenConnectDialog(SharedWindowState& shared, DiscoveryLists& lists,
+                       std::optional<qint16> device);

@@ -5,7 +5,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
@@ -117,16 +116,4 @@ void ConnectionModeDialog::ActionButtons_Click(qint16 index) {
         }
     }
     accept();
-}
-
-void ShowChangeIpDialog(qint16 slot) {
-    if (!DeviceTables::IsValidSlot(slot) || DeviceTables::DeviceTable[slot].Connected == -1) return;
-    ConnectDialogState::ConnectDialogOpen = -1;
-    DeviceLink::Busy = -1;
-    {
-        ConnectionModeDialog dialog(slot);
-        dialog.exec();
-    }
-    ConnectDialogState::ConnectDialogOpen = 0;
-    DeviceLink::Busy = 0;
 }

@@ -34,7 +34,3 @@ public:
 private:
     qint16 m_slot;
 };
-
-// The tile's opener: nothing for a connected device; otherwise runs the dialog modally for the
-// slot with ConnectDialogState::ConnectDialogOpen and DeviceLink::Busy held at -1.
-void ShowChangeIpDialog(qint16 slot);

@@ -11,7 +11,6 @@
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 #include "rackpilot/link/bitbytes.h"
-#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/grouprecord.h"
@@ -19,7 +18,6 @@
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/projectslot.h"
-#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/tilegrid.h"
 #include "rackpilot/mainwin/mainstate.h"
 
@@ -104,8 +102,13 @@ DeviceTileWidget* DeviceTileWidget::OfSlot(qint16 slot) {
                : nullptr;
 }
 
-DeviceTileWidget::DeviceTileWidget(DiscoveryLists& lists, TilePopup popup, qint32 handle)
-    : m_lists(lists), m_popup(std::move(popup)), m_handle(handle) {
+DeviceTileWidget::DeviceTileWidget(qint16 slot, SharedWindowState& shared, DiscoveryLists& lists,
+                                   TilePopup popup, qint32 handle)
+    : m_shared(shared),
+      m_lists(lists),
+      m_popup(std::move(popup)),
+      m_handle(handle),
+      m_createdFor(slot) {
     setAttribute(Qt::WA_StyledBackground);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -188,7 +191,7 @@ QWidget* DeviceTileWidget::Frame() {
 }
 
 void DeviceTileWidget::Form_Load() {
-    const qint16 d = DeviceSlots::LastTile;
+    const qint16 d = m_createdFor;
     if (!DeviceTables::IsValidSlot(d) || d == 0) return;
     m_slot = d;
     DeviceEntry& e = DeviceTables::DeviceTable[d];
@@ -305,8 +308,8 @@ void DeviceTileWidget::SetStandbyStatus(qint16 state, const QString& caption) {
 void DeviceTileWidget::ShowPresence(bool held) { ShapeDevPresence->setVisible(held); }
 
 void DeviceTileWidget::ShowEditState(bool open) {
-    SetTextColor(LabelName, open ? quint32(SharedWindowState::SelectedColor) : kGreyText);
-    SetTextColor(ImageEditDev, open ? quint32(SharedWindowState::SelectedColor) : kGreyText);
+    SetTextColor(LabelName, open ? quint32(kSelectedColor) : kGreyText);
+    SetTextColor(ImageEditDev, open ? quint32(kSelectedColor) : kGreyText);
 }
 
 // Drag to another cell ------------------------------------------------------------------
@@ -401,12 +404,9 @@ void DeviceTileWidget::OpenEditWindow(qint16 d) {
     for (qint16 v = 1; v < DeviceTables::kSlotCount; ++v) {
         DeviceEntry& other = DeviceTables::DeviceTable[v];
         if (v == d || other.EditOpen != -1) continue;
-        DeviceSlots::ClosingDevice = v;
-        DeviceSlots::ClosingEdit = -1;
         other.EditOpen = 0;
         other.EditWindow = 255;
         if (DeviceTileWidget* tile = OfSlot(v)) tile->ShowEditState(false);
-        DeviceSlots::ClosingEdit = 0;
         break;
     }
     if (services.ShowEditWindow) services.ShowEditWindow(d);
@@ -482,11 +482,11 @@ void DeviceTileWidget::Connect(qint16 d) {
             return;
         }
     }
-    ConnectDialogState::ConnectDialogOpen = -1;
+    m_shared.ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
     Hooks::Call(MainWindowState::Services.ShowConnectDialog,
                 "MainWindowState::Services.ShowConnectDialog", d);
-    ConnectDialogState::ConnectDialogOpen = 0;
+    m_shared.ConnectDialogOpen = 0;
     DeviceLink::Busy = 0;
 }
 
@@ -518,11 +518,11 @@ void DeviceTileWidget::BtnStandby_Click() {
 void DeviceTileWidget::BtnIpUSB_Click() {
     const qint16 d = FindTileDevice();
     if (!DeviceTables::IsValidSlot(d) || DeviceTables::DeviceTable[d].Connected == -1) return;
-    ConnectDialogState::ConnectDialogOpen = -1;
+    m_shared.ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
     Hooks::Call(MainWindowState::Services.ShowChangeIpDialog,
                 "MainWindowState::Services.ShowChangeIpDialog", d);
-    ConnectDialogState::ConnectDialogOpen = 0;
+    m_shared.ConnectDialogOpen = 0;
     DeviceLink::Busy = 0;
 }
 
@@ -579,7 +579,7 @@ void DeviceTileWidget::ImgWinBtn_Click() {
         DeviceLink::Busy = 0;
         return;
     }
-    ConnectDialogState::ConnectDialogOpen = -1;
+    m_shared.ConnectDialogOpen = -1;
     const bool lan = e.Link != 0;
     if (e.Connected == -1) {
         DeviceLink::SendCommand(d, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -595,7 +595,7 @@ void DeviceTileWidget::ImgWinBtn_Click() {
     if (lan) DeviceLink::AddStringPair(m_lists.RemovedUdidList, e.UniqueId, QStringLiteral("LAN"));
     DeviceSlots::ClearDeviceSlot(d);
     DeviceSlots::ResetDeviceCurves(d);
-    ConnectDialogState::ConnectDialogOpen = 0;
+    m_shared.ConnectDialogOpen = 0;
     DeviceLink::Busy = 0;
     // The tile unloads itself once this handler has returned.
     DeviceSlots::Tiles[d].release();

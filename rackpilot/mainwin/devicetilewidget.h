@@ -11,6 +11,7 @@
 
 #include "common/widgets/flatpushbutton.h"
 #include "rackpilot/link/deviceviews.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/mainwin/discoverylists.h"
 
 class DeviceTileWidget;
@@ -24,10 +25,11 @@ public:
     static constexpr int kWidth = 3360;  // twips
     static constexpr int kHeight = 1500;
 
-    // A tile; handle is the window handle its load stores in DeviceEntry.TileWindow. The load
-    // runs on the first ShowTile, for DeviceSlots::LastTile. Disconnecting and removing the
-    // device add it to lists.
-    DeviceTileWidget(DiscoveryLists& lists, TilePopup popup, qint32 handle);
+    // The tile of slot; handle is the window handle its load stores in DeviceEntry.TileWindow.
+    // The load runs on the first ShowTile. shared is the main window's and outlives the tile, as
+    // do lists, which disconnecting and removing the device add to.
+    DeviceTileWidget(qint16 slot, SharedWindowState& shared, DiscoveryLists& lists, TilePopup popup,
+                     qint32 handle);
     ~DeviceTileWidget() override;
 
     qint32 Handle() const { return m_handle; }
@@ -102,11 +104,13 @@ private:
     // Flips settings byte offset of device d between 0 and 1; nullptr when d is no slot.
     quint8* ToggleSetting(qint16 d, int offset);
 
+    SharedWindowState& m_shared;
     DiscoveryLists& m_lists;
     TilePopup m_popup;
     qint32 m_handle;
-    qint16 m_slot = 0;  // the slot the tile was loaded for
-    qint16 m_drag = 0;  // -1 while the name label is held down
+    qint16 m_createdFor;      // the slot the tile was made for, which its load takes
+    qint16 m_slot = 0;        // the slot the tile was loaded for
+    qint16 m_drag = 0;        // -1 while the name label is held down
     qint16 m_dragDevice = 0;  // the tile's device when the drag began
     QPoint m_grab;            // twips inside the name label: where the drag began
     bool m_loaded = false;

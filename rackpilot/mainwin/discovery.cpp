@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "platform/udpdiscovery.h"
-#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/mainwin/mainstate.h"
@@ -16,8 +15,10 @@ Platform::UdpDiscovery* Udp(QObject& owner) {
 }
 }  // namespace
 
-DiscoveryControl MakeDiscovery(QObject& owner, DiscoveryLists& lists, AnnounceServices services) {
-    if (!services.ShowConnectDialog) services.ShowConnectDialog = ShowConnectDialog;
+DiscoveryControl MakeDiscovery(QObject& owner, SharedWindowState& shared, DiscoveryLists& lists,
+                               AnnounceServices services) {
+    if (!services.ShowConnectDialog)
+        services.ShowConnectDialog = [&shared](qint16 slot) { ShowConnectDialog(shared, slot); };
     DiscoveryControl control;
     // The handler lives as long as the UDP object's connection; Stop reaches it through this.
     auto current = std::make_shared<std::weak_ptr<UdpAnnounce>>();
@@ -45,11 +46,11 @@ DiscoveryControl MakeDiscovery(QObject& owner, DiscoveryLists& lists, AnnounceSe
     return control;
 }
 
-void ShowConnectDialog(qint16 slot) {
-    ConnectDialogState::ConnectDialogOpen = -1;
+void ShowConnectDialog(SharedWindowState& shared, qint16 slot) {
+    shared.ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
     Hooks::Call(MainWindowState::Services.ShowConnectDialog,
                 "MainWindowState::Services.ShowConnectDialog", slot);
     DeviceLink::Busy = 0;
-    ConnectDialogState::ConnectDialogOpen = 0;
+    shared.ConnectDialogOpen = 0;
 }

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <functional>
 
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/mainwin/udpannounce.h"
 
 // The discovery entries of MainWindowState::Services: Create makes the idle `UDP` object (a child
@@ -13,11 +14,11 @@
 struct DiscoveryControl {
     std::function<void()> Create, Start, Stop;
 };
-// An unset ShowConnectDialog in services becomes ShowConnectDialog below. owner and lists (the
-// announce handler's) must outlive the functions' use.
-DiscoveryControl MakeDiscovery(QObject& owner, DiscoveryLists& lists,
+// An unset ShowConnectDialog in services becomes ShowConnectDialog below with shared. owner,
+// shared and lists (the announce handler's) must outlive the functions' use.
+DiscoveryControl MakeDiscovery(QObject& owner, SharedWindowState& shared, DiscoveryLists& lists,
                                AnnounceServices services = {});
 
 // The connect dialog for one device, modal, with the meter poll and the announce handler
-// kept away meanwhile (ConnectDialogOpen and Busy at -1).
-void ShowConnectDialog(qint16 slot);
+// kept away meanwhile (shared.ConnectDialogOpen and Busy at -1).
+void ShowConnectDialog(SharedWindowState& shared, qint16 slot);

@@ -6,7 +6,6 @@
 #include "common/device/deviceframe.h"
 #include "platform/tcplink.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/failurenotice.h"
@@ -64,7 +63,8 @@ DeviceSlots::Settled ChangeScope::Settle() {
 
 }  // namespace AfterLostReply
 
-LostReplyWatch::LostReplyWatch(QObject* parent) : QObject(parent) {
+LostReplyWatch::LostReplyWatch(const SharedWindowState& shared, QObject* parent)
+    : QObject(parent), m_shared(shared) {
     connect(&m_timer, &QTimer::timeout, this, [this] { Tick(); });
     m_timer.start(kTickMs);
 }
@@ -73,9 +73,9 @@ LostReplyWatch::~LostReplyWatch() = default;
 
 // A link failure's message alone on screen does not hold the read-back up: the window is to show
 // what the amplifier holds while the message is read.
-bool LostReplyWatch::Idle() {
+bool LostReplyWatch::Idle() const {
     return DeviceLink::Busy == 0 && DeviceLink::CommDisabled == 0 &&
-           ConnectDialogState::ConnectDialogOpen == 0 &&
+           m_shared.ConnectDialogOpen == 0 &&
            (!QApplication::activeModalWidget() || FailureNotice::ShownAlone()) &&
            !QApplication::activePopupWidget();
 }

@@ -11,6 +11,7 @@
 
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/lostreply.h"
+#include "rackpilot/link/sharedwindowstate.h"
 
 class ModelProbe;
 
@@ -48,7 +49,8 @@ private:
 
 class LostReplyWatch : public QObject {
 public:
-    explicit LostReplyWatch(QObject* parent = nullptr);
+    // shared (the main window's connect-dialog guard) outlives the watch.
+    explicit LostReplyWatch(const SharedWindowState& shared, QObject* parent = nullptr);
     ~LostReplyWatch() override;
 
     // Short enough that an amplifier answering again is shown within a second.
@@ -65,10 +67,11 @@ public:
     void Tick();
 
 private:
-    static bool Idle();
+    bool Idle() const;
     void StartProbe(qint16 slot);
     void ReadBack(qint16 slot);
 
+    const SharedWindowState& m_shared;
     QTimer m_timer;
     std::array<std::unique_ptr<ModelProbe>, DeviceTables::kSlotCount> m_probes;
     std::array<bool, DeviceTables::kSlotCount> m_answered{};

@@ -52,7 +52,7 @@ void InstallMainActions(RackMainWindow& w) {
         [] { ImageButton_Click(7); },
         [] { ImgSearchDev_Click(); },
         [] { ImageAdd_Click(); },
-        [&w] { ImageConnect_Click(w.Discovery); },
+        [&w] { ImageConnect_Click(w.Shared(), w.Discovery); },
         [&w] { ImageDisconnect_Click(w.Discovery); },
         [] { ImageButton_Click(0); },
         [] { ImagePowerOn_Click(); },

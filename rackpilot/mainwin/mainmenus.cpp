@@ -206,8 +206,8 @@ void ImgSearchDev_Click() {
                          Platform::MsgIcon::Exclamation, Text("StrSearchdeviceslc"));
 }
 
-void ImageConnect_Click(DiscoveryLists& lists) {
-    if (AnyListed()) OpenConnectDialog(lists, std::nullopt);
+void ImageConnect_Click(SharedWindowState& shared, DiscoveryLists& lists) {
+    if (AnyListed()) OpenConnectDialog(shared, lists, std::nullopt);
 }
 
 void ImageDisconnect_Click(DiscoveryLists& lists) {

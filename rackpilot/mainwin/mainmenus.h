@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 struct DiscoveryLists;
+struct SharedWindowState;
 
 namespace MainActions {
 
@@ -16,7 +17,7 @@ inline constexpr qint16 kOwnerLanguage = 7;
 void ImageAdd_Click();
 void ImgSearchDev_Click();
 // lists: the main window's; the connect dialog and each device disconnected add to them.
-void ImageConnect_Click(DiscoveryLists& lists);
+void ImageConnect_Click(SharedWindowState& shared, DiscoveryLists& lists);
 void ImageDisconnect_Click(DiscoveryLists& lists);
 void ImagePowerOn_Click();
 void ImageStandby_Click();

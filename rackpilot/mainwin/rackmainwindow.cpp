@@ -24,7 +24,6 @@
 #include "rackpilot/link/levelunits.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/sessionfiles.h"
-#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/tilegrid.h"
 #include "rackpilot/mainwin/devicetilewidget.h"
 #include "rackpilot/mainwin/dialogstate.h"
@@ -32,8 +31,7 @@
 #include "rackpilot/mainwin/meterpoll.h"
 
 namespace {
-constexpr qint32 kSelectedColor = 1876218;  // red 250, green 160, blue 28
-constexpr int kToolbarHeight = 720;         // twips
+constexpr int kToolbarHeight = 720;  // twips
 constexpr int kLanguageFrameMinLeft = 13000;
 constexpr int kDiscoveryDelayMs = 1000;
 constexpr int kMeterIntervalMs = 100;
@@ -148,14 +146,12 @@ void RackMainWindow::BuildMenus() {
 
 bool RackMainWindow::StartupFails(const QString& text, const QString& title) {
     Platform::MsgBox(text, Platform::MsgButtons::Ok, Platform::MsgIcon::Critical, title);
-    SharedWindowState::StartupFailed = -1;
     return false;
 }
 
 bool RackMainWindow::Form_Load() {
     // Start values.
-    SharedWindowState::TestFormShown = 0;
-    SharedWindowState::SelectedColor = kSelectedColor;
+    m_shared.TestFormShown = 0;
     FrameToolAEQ->hide();
     DeviceSlots::AeqLockState = 0;
 
@@ -170,7 +166,6 @@ bool RackMainWindow::Form_Load() {
 
     // Bridge server.
     Handover::ClientFlags.fill(0);
-    Handover::ClientTimes.fill(0);
     Server = std::make_unique<Platform::BridgeServer>();
     Handover::BridgePort = Server->Start(Handover::MaxClients);
     if (Handover::BridgePort == 0)
@@ -211,7 +206,6 @@ bool RackMainWindow::Form_Load() {
 
     DeviceTables::InitSettingsLayout();
     DeviceTables::InitProgramLayout();
-    TileGrid::InitGrid();
     Grouping::ResetAllGroups();
 
     // Session.
@@ -229,7 +223,6 @@ bool RackMainWindow::Form_Load() {
 }
 
 bool RackMainWindow::ShowMain() {
-    SharedWindowState::StartupFailed = 0;
     if (!Form_Load()) return false;
     Platform::PlaceCentred(this, nullptr);
     show();
@@ -327,7 +320,7 @@ bool RackMainWindow::Form_QueryUnload() {
     for (qint16 slot = 1; slot <= kDeviceSlots; ++slot)
         if (DeviceLink::TcpLink.IsConnected(slot)) DeviceLink::TcpLink.Close(slot);
     // Both engineering windows close before the session is saved: the read-back one polls.
-    if (SharedWindowState::TestFormShown == -1 || MainWindowState::Services.UnloadTestWindow)
+    if (m_shared.TestFormShown == -1 || MainWindowState::Services.UnloadTestWindow)
         Hooks::Call(MainWindowState::Services.UnloadTestWindow,
                     "MainWindowState::Services.UnloadTestWindow");
     const QStringList failed = DeviceSlots::SaveSession();
@@ -385,9 +378,8 @@ void RackMainWindow::PopupGenericMenu(const QStringList& texts, const QPoint& po
 // DeviceViews ---------------------------------------------------------------------------
 
 std::unique_ptr<DeviceSlots::DeviceTile> RackMainWindow::CreateTile(qint16 slot) {
-    DeviceSlots::LastTile = slot;
     auto tile = std::make_unique<DeviceTileWidget>(
-        Discovery,
+        slot, m_shared, Discovery,
         [this](const QStringList& texts, const QPoint& pos) { PopupGenericMenu(texts, pos); },
         m_nextHandle++);
     QMdiSubWindow* frame =

@@ -14,6 +14,7 @@
 #include "common/bridge/bridgeserver.h"
 #include "rackpilot/link/deviceviews.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/mainwin/devicetilewidget.h"
 #include "rackpilot/mainwin/discoverylists.h"
 
@@ -24,9 +25,8 @@ public:
     ~RackMainWindow() override;  // drops every tile first
 
     // The start-up sequence. False when the program must end: the bridge server or the TCP
-    // link did not start, or data/sysdata.bin is missing or not ours
-    // (SharedWindowState::StartupFailed is -1 then, and a message was shown). Nothing is written on
-    // any of these paths.
+    // link did not start, or data/sysdata.bin is missing or not ours (a message was shown
+    // then). Nothing is written on any of these paths.
     bool Form_Load();
     // Load, then show the window when it succeeded.
     bool ShowMain();
@@ -48,6 +48,8 @@ public:
     static constexpr qint16 kTextPopupOwner = 99;  // PopupGenericMenu's texts: no handler
 
     QMdiArea* ClientArea() const { return m_area; }
+    // The test flags and the connect dialogs' guard this window shares with its parts.
+    SharedWindowState& Shared() { return m_shared; }
     DeviceTileWidget* Tile(qint16 slot) const { return DeviceTileWidget::OfSlot(slot); }
     // Shows texts as the six items of GenericMenu at pos (global); the other items hide.
     void PopupGenericMenu(const QStringList& texts, const QPoint& pos);
@@ -119,4 +121,5 @@ private:
 
     QMdiArea* m_area = nullptr;
     qint32 m_nextHandle = 1000;
+    SharedWindowState m_shared;
 };

@@ -16,7 +16,6 @@
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/localefacts.h"
-#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/mainwin/rackmainwindow.h"
 
 namespace {
@@ -34,8 +33,8 @@ SplashWindow::SplashWindow(RackMainWindow* main, QWidget* parent)
 
 bool SplashWindow::Form_Load() {
     LocaleFacts::InitLocale(qint32(Platform::LogicalDpi()), QLocale().decimalPoint());
-    DeviceSlots::FwUpdateActive = -1;
-    SharedWindowState::TestMode = 0;
+    m_main->Shared().FwUpdateActive = -1;
+    m_main->Shared().TestMode = 0;
     resize(Platform::TwipsToPx(kSplashWidth / LocaleFacts::ScreenScale),
            Platform::TwipsToPx(kSplashHeight / LocaleFacts::ScreenScale));
     QApplication::setWindowIcon(Platform::AppIcon());  // every window of the program
@@ -56,14 +55,14 @@ bool SplashWindow::Form_Load() {
 void SplashWindow::Form_KeyDown(int key) {
     if (key == Qt::Key_K) m_keyK = 1;
     if (key == Qt::Key_P) m_keyP = 1;
-    if (m_keyK == 1 && m_keyP == 1) SharedWindowState::TestMode = -1;
+    if (m_keyK == 1 && m_keyP == 1) m_main->Shared().TestMode = -1;
 }
 
 void SplashWindow::keyPressEvent(QKeyEvent* e) { Form_KeyDown(e->key()); }
 
 void SplashWindow::SplashTimer_Timer() {
     SplashTimer.stop();
-    if (!m_main->ShowMain() || SharedWindowState::StartupFailed == -1) {
+    if (!m_main->ShowMain()) {
         EndProgram(1);
         close();
         return;

@@ -17,7 +17,8 @@ public:
     // Locale, version, window icon, folders (Platform::FindAppFolders), data folders, timer. False
     // when a data folder could not be created: the user was told and the program ends.
     bool Form_Load();
-    // The hidden key pair: K and P in any order and case switch SharedWindowState::TestMode on.
+    // The hidden key pair: K and P in any order and case switch the main window's
+    // shared TestMode on.
     void Form_KeyDown(int key);
     // Shows the main window, then the restored tiles; ends the program when its start failed.
     void SplashTimer_Timer();

@@ -24,7 +24,7 @@ ToolBridge::~ToolBridge() {
 void ToolBridge::Server_ClientConnected(qint32 slot) {
     if (!DeviceTables::IsValidSlot(slot)) return;
     Handover::ClientFlags[std::size_t(slot)] = 1;
-    Handover::ClientTimes[std::size_t(slot)] = 0;
+    m_clientTimes[std::size_t(slot)] = 0;
     m_launch.SignedIn(qint16(slot));
     // A tool launched for this slot keeps the channel its hand-over file names, even when
     // another channel was chosen while it started.
@@ -51,7 +51,7 @@ void ToolBridge::Server_ClientDisconnected(qint32 slot) {
 void ToolBridge::Server_ClientCommandReceived(qint32 slot, quint64 CmdCounter,
                                               const QByteArray& Data) {
     if (!DeviceTables::IsValidSlot(slot)) return;
-    double& last = Handover::ClientTimes[std::size_t(slot)];
+    double& last = m_clientTimes[std::size_t(slot)];
     if (double(CmdCounter) <= last) return;
     last = double(CmdCounter);
     AnswerRequest(slot, Data);

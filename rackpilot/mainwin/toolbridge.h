@@ -65,4 +65,6 @@ private:
     Platform::BridgeServer& m_server;
     ToolRequests m_requests;
     ToolLaunchWatch m_launch{[this](qint16 slot) { LaunchFailed(slot); }};
+    // Per client, the counter of the last request answered: an older or repeated one is dropped.
+    std::array<double, Handover::MaxClients> m_clientTimes{};
 };

@@ -13,7 +13,6 @@
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/blockranges.h"
-#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
@@ -279,9 +278,9 @@ bool WriteLoadIntoDevice(qint16 d, const WholeProgram& file, const QString& titl
 
 // No exchange, dialog or menu under way: a question now interrupts nothing.
 bool Idle() {
-    return DeviceLink::Busy == 0 && DeviceLink::CommDisabled == 0 &&
-           ConnectDialogState::ConnectDialogOpen == 0 && !QApplication::activeModalWidget() &&
-           !QApplication::activePopupWidget();
+    const qint16 dialogOpen = AutoUpdates::Views ? AutoUpdates::Views->ConnectDialogOpen() : 0;
+    return DeviceLink::Busy == 0 && DeviceLink::CommDisabled == 0 && dialogOpen == 0 &&
+           !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
 }
 
 // An unfinished load whose device answers again (read back by the program or connected by the

@@ -16,7 +16,8 @@
 #include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/settings/testwindowparts.h"
 
-DspWriteWindow::DspWriteWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+DspWriteWindow::DspWriteWindow(SharedWindowState& shared, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_shared(shared) {
     setWindowTitle(QStringLiteral("Test"));
     for (int g = 0; g < 2; ++g) {
         auto* frame = new QGroupBox(QStringLiteral("Send Coefficient"), this);
@@ -61,7 +62,7 @@ void DspWriteWindow::Form_Load() {
         Value[k] = 0;
         ByteBoxes[k]->setText(TestWindowParts::Hex(0));
     }
-    SharedWindowState::TestFormShown = -1;
+    m_shared.TestFormShown = -1;
 }
 
 void DspWriteWindow::DspList_Click(qint16 g) {
@@ -96,7 +97,7 @@ void DspWriteWindow::SendButton_Click(qint16 g) {
 }
 
 void DspWriteWindow::closeEvent(QCloseEvent* e) {
-    SharedWindowState::TestFormShown = 0;
+    m_shared.TestFormShown = 0;
     QWidget::closeEvent(e);
     if (Closed) Closed();
 }

@@ -11,11 +11,13 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QSlider;
+struct SharedWindowState;
 
 class DspWriteWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit DspWriteWindow(QWidget* parent = nullptr);
+    // Marks itself shown in shared (the main window's) from its load until it closes.
+    explicit DspWriteWindow(SharedWindowState& shared, QWidget* parent = nullptr);
 
     void DspList_Click(qint16 g);      // DSP chosen
     void AddressList_Click(qint16 g);  // address chosen
@@ -38,4 +40,6 @@ protected:
 
 private:
     void Form_Load();
+
+    SharedWindowState& m_shared;
 };

@@ -24,7 +24,6 @@ int main(int argc, char** argv) {
     LanguageTable::Language = qint16(args[1].toInt());
     DeviceTables::InitSettingsLayout();
     DeviceTables::InitProgramLayout();
-    TileGrid::InitGrid();
     for (qint16 slot = 1; slot < DeviceTables::kSlotCount; ++slot) {
         DeviceSlots::ClearDeviceSlot(slot);
         for (QString& name : DeviceTables::ProgramLists[slot].ProgramNames) name = "FACTORY PRESET";

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <mutex>
+#include <optional>
 
 #include "common/bridge/tests/rawpeer.h"
 #include "common/device/programimage.h"
@@ -14,8 +15,6 @@
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/toolfolders.h"
-#include "eqwizard/shell/toolstartup.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/shell/wizardnavigation.h"
@@ -37,17 +36,15 @@ class BypassTest : public testing::Test {
 protected:
     void SetUp() override {
         qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
-        EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+        context.BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
         ASSERT_TRUE(user.isValid());
-        EW::ToolFolders::AeqFolder =
-            user.filePath("AEQ");  // the listen page keeps its session here
+        context.AeqFolder = user.filePath("AEQ");  // the listen page keeps its session here
         ASSERT_TRUE(QDir().mkpath(user.filePath("AEQ/Tmp")));
         // A session holding a file: the session panel lays out its rows down to the bypass
         // buttons only then.
         ASSERT_TRUE(QDir().mkpath(user.filePath("AEQ/Sessions/Session1")));
         QFile stored(user.filePath("AEQ/Sessions/Session1/a.aeq"));
         ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
-        ToolStartup::DeviceSlot = kSlot;
         server.Run([this](BridgeServer& s) {
             s.Authorize(kSlot, token);
             server.OnRequest = [this](BridgeServer& s, qint32 id, quint64, const QByteArray& q) {
@@ -59,15 +56,14 @@ protected:
                 else s.Reply(id, q.left(5) + char(1));
             };
         });
-        ASSERT_TRUE(link.ConnectToServer(server.Port));
+        link.emplace(EW::BridgeAddress{kSlot, server.Port});
+        ASSERT_TRUE(link->ConnectToServer());
         TestSupport::MessageBoxes().Clear();
     }
     void TearDown() override {
         wizard.reset();
-        link.Disconnect();
+        if (link) link->Disconnect();
         qunsetenv(Platform::kBridgeTokenEnv);
-        ToolStartup::ResetState();
-        EW::ToolFolders::ResetState();
         EW::LanguageTable::ResetState();
         EW::LanguageTexts::ResetState();
         TestSupport::MessageBoxes().Clear();
@@ -79,8 +75,8 @@ protected:
         std::vector<quint8> block(EW::DeviceTables::kProgramBytes, 0);
         for (const auto& [at, v] : bytes) block[std::size_t(at)] = v;
         EW::WizardServices services;
-        services.Client = &link;
-        wizard = std::make_unique<EW::WizardWindow>(services);
+        services.Client = &*link;
+        wizard = std::make_unique<EW::WizardWindow>(context, services);
         wizard->Device.ProgramImage = EW::DeviceTables::UnpackProgram(block);
         wizard->Device.AeqChannel = channel;
         wizard->Form_Load();
@@ -114,8 +110,9 @@ protected:
 
     const Platform::BridgeToken token = Platform::NewBridgeToken();
     QTemporaryDir user;
+    EW::ToolContext context;  // the folders the window reads
     BridgeTest::ServerThread server;
-    EW::ToolLink link;
+    std::optional<EW::ToolLink> link;
     std::unique_ptr<EW::WizardWindow> wizard;
 
 private:
@@ -240,7 +237,6 @@ TEST(ChannelLimitsTest, BandsTapsAndFirAvailability) {
         EXPECT_EQ(device.IirBlockTest(c.channel), 0);
         EXPECT_EQ(device.OutputIsFirXover(c.channel), c.firXover);
     }
-    eqwizard::ToolFolders::ResetState();
 }
 
 }  // namespace

@@ -16,10 +16,11 @@
 #include "eqwizard/app/processingimage.h"
 #include "eqwizard/app/statefilestore.h"
 #include "eqwizard/app/wizardwindow.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/askagainchoice.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/toolfolders.h"
+#include "eqwizard/shell/toolcontext.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/shell/wizardnavigation.h"
@@ -28,7 +29,6 @@
 #include "eqwizard/widgets/wheelforwarder.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "eqwizard/engine/aeqengine.h"
 #include "platform/testsupport/userdriver.h"
 
 namespace {
@@ -39,22 +39,22 @@ class WizardLoadTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(user.isValid());
-        eqwizard::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-        eqwizard::ToolFolders::AeqFolder = user.filePath("AEQ");
+        context.BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+        context.AeqFolder = user.filePath("AEQ");
         ASSERT_TRUE(QDir().mkpath(user.filePath("AEQ/Tmp")));
     }
     void TearDown() override {
-        eqwizard::ToolFolders::ResetState();
         eqwizard::LanguageTable::ResetState();
         eqwizard::LanguageTexts::ResetState();
     }
     std::unique_ptr<WizardWindow> Load(qint16 language) {
         eqwizard::LanguageTable::LanguageIndex = language;
-        auto w = std::make_unique<WizardWindow>(WizardServices{});
+        auto w = std::make_unique<WizardWindow>(context, WizardServices{});
         w->Form_Load();
         return w;
     }
     QTemporaryDir user;
+    ToolContext context;
 };
 
 TEST_F(WizardLoadTest, CaptionsFollowTheLanguageIndex) {
@@ -116,7 +116,7 @@ TEST_F(WizardLoadTest, WheelIsHookedOnlyWhileTheWizardIsActive) {
     WheelForwarder hook;
     WizardServices services;
     services.WheelHook = &hook;
-    WizardWindow w(services);
+    WizardWindow w(context, services);
     w.Form_Load();
     w.show();
     w.activateWindow();
@@ -148,7 +148,7 @@ TEST_F(WizardLoadTest, BusyPictureFollowsTheEngine) {
     Platform::AeqEngine engine;
     WizardServices services;
     services.gAeq = &engine;
-    WizardWindow w(services);
+    WizardWindow w(context, services);
     QSignalSpy started(&engine, &Platform::AeqEngine::StartProcessing);
     QSignalSpy ended(&engine, &Platform::AeqEngine::EndProcessing);
     w.Form_Load();  // hands the parameter set and the default response to the engine
@@ -198,7 +198,7 @@ TEST_F(WizardLoadTest, StoreQuestionAnswersAndItsSwitch) {
     eqwizard::AskAgainChoice choice;
     for (qint16 language : {0, 1}) {
         eqwizard::LanguageTable::LanguageIndex = language;
-        eqwizard::LanguageTable::LoadLanguageFile();
+        eqwizard::LanguageTable::LoadLanguageFile(context.BaseFolder);
         FirCrossoverQuestion dialog(choice);
         EXPECT_EQ(dialog.LabelBtnFix[0]->text(), language == 0 ? "YES" : "好的");
         EXPECT_EQ(dialog.LabelBtnFix[1]->text(), language == 0 ? "NO" : "取消");

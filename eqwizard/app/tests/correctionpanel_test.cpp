@@ -71,6 +71,22 @@ protected:
         EXPECT_TRUE(Settled(w, refreshes));
         return w;
     }
+    // The tool run once, closed, its kept magnitude bands marked automatic, and started again.
+    WizardWindow* StartWithAutomaticMagnBands() {
+        if (!Start()) return nullptr;
+        tool->Wizard()->close();
+        tool.reset();
+        const QString file = home.filePath("AEQ/Tmp/MagnCorr.tmp");
+        const auto bytes = Platform::ReadWholeFile(file);
+        if (!bytes) return nullptr;
+        auto kept = StateFiles::DecodeCorr(StateFiles::kMagnCorrTag, *bytes);
+        if (!kept) return nullptr;
+        kept->Corr.AutoBands = -1;
+        if (!Platform::SaveWholeFile(
+                file, StateFiles::EncodeCorr(StateFiles::kMagnCorrTag, *kept)))
+            return nullptr;
+        return Start();
+    }
     Platform::AeqEngine& Engine() { return *tool->Engine(); }
     // The engine is idle and the refresh after more than `refreshes` results has run.
     bool Settled(WizardWindow* w, qint64 refreshes) {
@@ -170,19 +186,7 @@ TEST_F(CorrectionPanelTest, ChoosingIirShowsItsFrameAndTheResultListsTheDesigned
 // The grids' AUTO button is not offered; the automatic bands come from the kept state (here a
 // first run's magnitude bands marked automatic). Editing a row takes them over as the user's.
 TEST_F(CorrectionPanelTest, AutomaticBandsFromTheKeptStateShowTheEnginesBands) {
-    WizardWindow* w = Start();
-    ASSERT_TRUE(w);
-    w->close();
-    tool.reset();
-    const QString file = home.filePath("AEQ/Tmp/MagnCorr.tmp");
-    const auto bytes = Platform::ReadWholeFile(file);
-    ASSERT_TRUE(bytes);
-    auto kept = StateFiles::DecodeCorr(StateFiles::kMagnCorrTag, *bytes);
-    ASSERT_TRUE(kept);
-    kept->Corr.AutoBands = -1;
-    ASSERT_TRUE(Platform::SaveWholeFile(file, StateFiles::EncodeCorr(StateFiles::kMagnCorrTag, *kept)));
-
-    w = Start();
+    WizardWindow* w = StartWithAutomaticMagnBands();
     ASSERT_TRUE(w);
     DesignPage& d = *w->PageDesign;
     const Platform::AeqParamSet& p = w->DesignForm.AeqTypeParams;
@@ -237,6 +241,34 @@ TEST_F(CorrectionPanelTest, AutomaticBandsFromTheKeptStateShowTheEnginesBands) {
         EXPECT_EQ(d.CorrBands.MagnCorrBandParams[std::size_t(i)]->Frequency, bands.Band(i)->Frequency);
     }
     EXPECT_EQ(grid->CellText(n - 1, 3), QStringLiteral("50"));
+    EXPECT_EQ(d.CorrBands.MagnCorrBandParams[std::size_t(n - 1)]->Amount, 0.5);
+}
+
+// A result that lands while the user types an amount into an automatic band (a computation
+// started before the click) leaves the typed value; Enter takes the bands over with it.
+TEST_F(CorrectionPanelTest, AResultLandingWhileABandIsTypedKeepsTheTypedValue) {
+    WizardWindow* w = StartWithAutomaticMagnBands();
+    ASSERT_TRUE(w);
+    DesignPage& d = *w->PageDesign;
+    const Platform::AeqParamSet& p = w->DesignForm.AeqTypeParams;
+    GridTab* grid = d.CorrBands.GridAEQMagn;
+    ASSERT_TRUE(OpenPanel(w, 2, 4));
+    ASSERT_TRUE(Settled(w, 0));
+    const int n = grid->RowsInUse();
+    ASSERT_GE(n, 2);
+    QLineEdit* amount = grid->Cell(n - 1, 3);
+    ASSERT_NE(amount->text(), QStringLiteral("50"));
+
+    ASSERT_TRUE(UserDriver::Type(amount, QStringLiteral("50"), false));
+    const qint64 refreshes = w->Intake.PlotRefreshes;
+    Engine().SetCorrType(p.CorrType);  // the computation in flight
+    ASSERT_TRUE(Settled(w, refreshes));
+    ASSERT_TRUE(p.MagnCorr->AutoBands);
+    EXPECT_EQ(amount->text(), QStringLiteral("50"));
+
+    ASSERT_TRUE(UserDriver::Key(amount, Qt::Key_Return));
+    EXPECT_FALSE(p.MagnCorr->AutoBands);
+    EXPECT_EQ(d.Rows.MagnCorrRows.Rows[std::size_t(n - 1)].Col3, QStringLiteral("50"));
     EXPECT_EQ(d.CorrBands.MagnCorrBandParams[std::size_t(n - 1)]->Amount, 0.5);
 }
 

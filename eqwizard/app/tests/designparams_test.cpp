@@ -35,10 +35,9 @@ using ParamDump::Dump;
 TEST(DesignParamsTest, DefaultsWithoutStateFiles) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    eqwizard::ToolFolders::AeqFolder = home.filePath("AEQ");
     ASSERT_TRUE(QDir().mkpath(home.filePath("AEQ/Tmp")));
-    const auto sets = eqwizard::BuildDesignParamSets(eqwizard::LoadSavedDesignState());
-    eqwizard::ToolFolders::ResetState();
+    const auto sets =
+        eqwizard::BuildDesignParamSets(eqwizard::LoadSavedDesignState(home.filePath("AEQ/Tmp")));
     const QStringList expected = DefaultEngineDump();
     EXPECT_EQ(Dump(sets.Engine), expected);
     // The form set differs only in its disabled default bands.
@@ -173,8 +172,9 @@ TEST_F(DesignParamsToolTest, DesignEnteredInOneRunIsTheDesignOfTheNext) {
     ASSERT_EQ(in.target.SegSlopes(), std::vector<double>{-1});
     const QStringList expected = Dump(in);
 
+    const QString tmp = w->Context.TmpFolder();  // the state files' folder of the run
     EndTool(tool);
-    const auto saved = eqwizard::LoadSavedDesignState();
+    const auto saved = eqwizard::LoadSavedDesignState(tmp);
     for (bool present : {saved.Device.has_value(), saved.Peq.has_value(), saved.PostPeq.has_value(),
                          saved.SmoothMagn.has_value(), saved.SmoothPhase.has_value(),
                          saved.IrCut.has_value(), saved.MagnCorr.has_value(),

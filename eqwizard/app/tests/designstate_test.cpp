@@ -45,8 +45,10 @@ protected:
 
 TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
     eqwizard::AeqResults::AutoCutWindow autoCut;
+    QString tmp;  // the state files' folder of the run
     {
         auto tool = Start();
+        tmp = tool->Context().TmpFolder();
         WizardWindow* w = tool->Wizard();
         ASSERT_TRUE(w && w->PageDesign);
         DesignPage& d = *w->PageDesign;
@@ -77,7 +79,7 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
         w->close();
     }
     // The automatic window of the last result is kept with the typed one.
-    const auto cut = StateFileStore::ReadTmp(QStringLiteral("IrCutParam.tmp"));
+    const auto cut = StateFileStore::ReadTmp(tmp, QStringLiteral("IrCutParam.tmp"));
     ASSERT_TRUE(cut);
     const auto window = StateFiles::DecodeIrCut(StateFiles::In(*cut));
     ASSERT_TRUE(window);
@@ -85,7 +87,7 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
     EXPECT_EQ(window->AutoStop1, autoCut.MagnPhaseStop);
     EXPECT_NE(window->AutoStop0, 0);
     // The view flags as they were at exit; the SHOW switch is stored but starts off.
-    const auto device = StateFileStore::ReadTmp(QStringLiteral("Device.tmp"));
+    const auto device = StateFileStore::ReadTmp(tmp, QStringLiteral("Device.tmp"));
     ASSERT_TRUE(device);
     const auto view = StateFiles::DecodeDevice(StateFiles::In(*device));
     ASSERT_TRUE(view);
@@ -150,8 +152,10 @@ TEST_F(DesignStateTest, RowsAndPresetFlagsTypedInOneRunComeBackInTheNext) {
 TEST_F(DesignStateTest, FilePresetComesBackWhileItsFileExists) {
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Target"));
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Post Target"));
+    QString aeq;  // the AEQ folder of the run
     {
         auto tool = Start();
+        aeq = tool->Context().AeqFolder;
         WizardWindow* w = tool->Wizard();
         ASSERT_TRUE(w && w->PageDesign);
         DesignPage& d = *w->PageDesign;
@@ -178,8 +182,8 @@ TEST_F(DesignStateTest, FilePresetComesBackWhileItsFileExists) {
         EXPECT_EQ(Cells(d.Target.GridTargetSeg, 0), (Row{"100", "1000", "-3"}));
         w->close();
     }
-    const auto path = PresetFiles::PresetPath(ToolFolders::AeqFolder, PresetFiles::Kind::Target,
-                                              QStringLiteral("Warm"));
+    const auto path =
+        PresetFiles::PresetPath(aeq, PresetFiles::Kind::Target, QStringLiteral("Warm"));
     ASSERT_TRUE(path && QFile::remove(*path));
     ASSERT_TRUE(QFile::remove(home.filePath("AEQ/Post Target/Tilt.txt")));
 

@@ -85,10 +85,10 @@ class WizardFloorsTest : public ToolFolderTest {
 protected:
     void SetUp() override {
         ToolFolderTest::SetUp();
-        ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-        ToolFolders::AeqFolder = home.filePath("AEQ");
+        context.BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+        context.AeqFolder = home.filePath("AEQ");
         ASSERT_TRUE(QDir().mkpath(home.filePath("AEQ/Tmp")));
-        wizard = std::make_unique<WizardWindow>(WizardServices{});
+        wizard = std::make_unique<WizardWindow>(context, WizardServices{});
         w = wizard.get();
         w->Form_Load();
         w->show();
@@ -100,6 +100,7 @@ protected:
         wizard.reset();
         ToolFolderTest::TearDown();
     }
+    ToolContext context;  // the folders the window reads; it outlives the window
     std::unique_ptr<WizardWindow> wizard;
     WizardWindow* w = nullptr;
 };

@@ -71,7 +71,7 @@ TEST_F(PresetChoiceTest, ChosenFilesLoadAndDamagedOnesAreRefusedWithNothingChang
     auto tool = StartReady();
     WizardWindow* w = tool->Wizard();
     ASSERT_TRUE(w && w->PageDesign);
-    ASSERT_EQ(ToolFolders::AeqFolder, home.filePath("AEQ"));
+    ASSERT_EQ(tool->Context().AeqFolder, home.filePath("AEQ"));
     DesignPage& d = *w->PageDesign;
     Platform::AeqEngine* engine = tool->Engine();
     ASSERT_TRUE(OpenPanel(w, 2, 5));  // post EQ

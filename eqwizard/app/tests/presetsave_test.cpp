@@ -95,7 +95,7 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
         {"post target", true, "Post Target", w->Controls.LabelSavePost,
          w->Controls.LabelFileListPPeq, page->Presets.FileListMenuPost, page->Peq.GridEQpostTarget, 1},
     };
-    const QString aeq = ToolFolders::AeqFolder;
+    const QString aeq = w->Context.AeqFolder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Kind kind = c.post ? Kind::PostTarget : Kind::Target;

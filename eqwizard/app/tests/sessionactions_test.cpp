@@ -201,7 +201,7 @@ TEST_F(SessionPanelTest, RenamesOntoExistingNamesOrPathsAreRefused) {
     const QStringList homeBefore =
         QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     const QStringList aeqBefore =
-        QDir(ToolFolders::AeqFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QDir(w->Context.AeqFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     // The last name is longer than the file system takes.
     AnswerNameEntry({"S2", "../x", "a/b", "..", QString(300, 'n')});
@@ -221,7 +221,7 @@ TEST_F(SessionPanelTest, RenamesOntoExistingNamesOrPathsAreRefused) {
     EXPECT_TRUE(QFile::exists(Sessions() + "/S1/a.aeq"));
     EXPECT_EQ(w->Listen.ListenFile, "a");
     EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), homeBefore);
-    EXPECT_EQ(QDir(ToolFolders::AeqFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(w->Context.AeqFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               aeqBefore);
 
     // A good name renames the session folder and the panel shows it.

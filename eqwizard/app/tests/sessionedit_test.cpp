@@ -95,7 +95,7 @@ TEST_F(SessionPanelTest, EditOfAHostileStoredCorrectionIsRefusedAndChangesNothin
     w->SessionFolders.CurrentSessionName = "S1";
     w->SessionBox.ListSessionsMenu();
     ShowListenPage();
-    const QString irTmp = ToolFolders::AeqFolder + "/Tmp/Ir.tmp";
+    const QString irTmp = w->Context.TmpFolder() + "/Ir.tmp";
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         ClickRow(c.name);

@@ -62,7 +62,7 @@ protected:
         ToolFolderTest::TearDown();
     }
 
-    QString Sessions() const { return ToolFolders::AeqFolder + QStringLiteral("/Sessions"); }
+    QString Sessions() const { return w->Context.AeqFolder + QStringLiteral("/Sessions"); }
     // The current design as an IIR correction of one band at session/name.aeq; level shifts
     // the stored magnitude curves so that two files draw differently.
     // fir: a FIR correction of three taps instead.
@@ -72,7 +72,7 @@ protected:
     }
     // The same as the project name (AEQ/Project/name/name.aeq).
     void StoreProject(const QString& name) {
-        StoreAt(ToolFolders::AeqFolder + "/Project/" + name, name, 0);
+        StoreAt(w->Context.AeqFolder + "/Project/" + name, name, 0);
     }
     void StoreAt(const QString& folder, const QString& name, double level, bool fir = false,
                  const QDateTime& when = QDateTime::currentDateTime()) {

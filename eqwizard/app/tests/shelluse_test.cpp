@@ -50,7 +50,7 @@ protected:
 
 // A session of seven corrections: over its list the wheel moves the list one row a notch.
 TEST_F(ShellUseTest, WheelOverALongSessionListScrollsTheList) {
-    const QString folder = ToolFolders::AeqFolder + QStringLiteral("/Sessions/Room");
+    const QString folder = w->Context.AeqFolder + QStringLiteral("/Sessions/Room");
     ASSERT_TRUE(QDir().mkpath(folder));
     SessionStore::StoreInputs in = w->Store.CurrentStoreInputs();
     in.CorrectionType = in.Project.Design.Mode.CorrectionType = 1;
@@ -130,7 +130,7 @@ TEST_F(ShellUseTest, GridMenusAnswerTheGridThatOpenedThem) {
 // chose another session.
 TEST_F(ShellUseTest, SessionMenuMarksTheCurrentSessionFromEitherBox) {
     for (const char* name : {"Hall", "Room"})
-        ASSERT_TRUE(QDir().mkpath(ToolFolders::AeqFolder + QStringLiteral("/Sessions/") +
+        ASSERT_TRUE(QDir().mkpath(w->Context.AeqFolder + QStringLiteral("/Sessions/") +
                                   QString::fromLatin1(name)));
     EndTool(tool);
     Start();

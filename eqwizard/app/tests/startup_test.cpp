@@ -21,7 +21,8 @@ TEST_F(ToolFolderTest, StartsSignsInAnswersNoticesAndSavesWhenRackpilotGoesAway)
     ASSERT_TRUE(tool.Start({"eqwizard", "12", QString::number(server->Port)}, home.filePath("Bin")));
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return server->Connected == 1; }, 5000));
-    EXPECT_EQ(ToolStartup::DeviceSlot, kSlot);  // the file's device, not the command line's 12
+    EXPECT_EQ(tool.Client()->Address().DeviceSlot,
+              kSlot);  // the file's device, not the command line's 12
     EXPECT_FALSE(QFile::exists(HandOver()));
     ASSERT_NE(tool.Wizard(), nullptr);
     EXPECT_EQ(tool.Wizard()->windowTitle(), "AEQ: Amp1 - IP:10.0.0.7 - CH-2");
@@ -45,7 +46,7 @@ TEST_F(ToolFolderTest, StartsSignsInAnswersNoticesAndSavesWhenRackpilotGoesAway)
     EXPECT_EQ(ended, std::vector<int>{0});
     EXPECT_TRUE(QFile::exists(home.filePath("AEQ/Tmp/Asio.tmp")));
     EXPECT_TRUE(QFile::exists(home.filePath("AEQ/Tmp/extra.tmp")));
-    EXPECT_EQ(ToolStartup::BridgeConnected, 0);
+    EXPECT_FALSE(tool.Client()->Connected());
 }
 
 TEST_F(ToolFolderTest, DesignPageChangesReachTheEngine) {
@@ -103,7 +104,7 @@ TEST_F(ToolFolderTest, PageButtonsSwitchPagesAndTheListenPageMakesItsSession) {
     click(0);
     EXPECT_TRUE(pageShown(0));
 
-    const QString sessions = ToolFolders::AeqFolder + QStringLiteral("/Sessions");
+    const QString sessions = w->Context.AeqFolder + QStringLiteral("/Sessions");
     QDir(sessions).removeRecursively();
     w->SessionFolders.CurrentSessionName.clear();
     w->SessionBox.ListSessionsMenu();

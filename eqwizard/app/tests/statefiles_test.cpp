@@ -17,7 +17,6 @@
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/measure/irfiles.h"
 #include "eqwizard/measure/measurepage.h"
-#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/widgets/captionlabel.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "platform/savefile.h"
@@ -241,7 +240,7 @@ void PickLast(WizardWindow* w, int combo) {
 TEST(StateFilesTest, AudioAndSessionFilesAreJudgedFromTheirHead) {
     QTemporaryDir aeq;
     ASSERT_TRUE(aeq.isValid() && QDir(aeq.path()).mkpath("Tmp"));
-    eqwizard::ToolFolders::AeqFolder = aeq.path();
+    const QString tmp = aeq.filePath("Tmp");
     const QByteArray name255(255, 'n');
     struct Case {
         const char* file;
@@ -269,15 +268,14 @@ TEST(StateFilesTest, AudioAndSessionFilesAreJudgedFromTheirHead) {
         const bool asio = QString::fromLatin1(c.file) == "Asio.tmp";
         std::optional<QString> last;
         if (asio)
-            EXPECT_EQ(StateFileStore::LoadAsioTmp(audio), c.loads);
+            EXPECT_EQ(StateFileStore::LoadAsioTmp(tmp, audio), c.loads);
         else
-            EXPECT_EQ((last = StateFileStore::LoadExtraTmp()).has_value(), c.loads);
+            EXPECT_EQ((last = StateFileStore::LoadExtraTmp(tmp)).has_value(), c.loads);
         EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, 4096);
         EXPECT_EQ(audio.DriverIndex, asio && c.loads ? 1 : -1);
         EXPECT_EQ(last, !asio && c.loads ? std::optional<QString>(name255) : std::nullopt);
         QFile::remove(path);
     }
-    eqwizard::ToolFolders::ResetState();
 }
 
 // A design record of its own kind has one size: a longer one, at the largest size a state file
@@ -286,7 +284,7 @@ TEST(StateFilesTest, AudioAndSessionFilesAreJudgedFromTheirHead) {
 TEST(StateFilesTest, DesignRecordsLongerThanTheirOneSizeAreRefusedUnread) {
     QTemporaryDir aeq;
     ASSERT_TRUE(aeq.isValid() && QDir(aeq.path()).mkpath("Tmp"));
-    eqwizard::ToolFolders::AeqFolder = aeq.path();
+    const QString tmp = aeq.filePath("Tmp");
     const auto q = [](const Bytes& b) {
         return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
     };
@@ -303,13 +301,12 @@ TEST(StateFilesTest, DesignRecordsLongerThanTheirOneSizeAreRefusedUnread) {
         const QString path = aeq.filePath(QStringLiteral("Tmp/") + c.file);
         ASSERT_TRUE(TestSupport::WriteSparseFile(path, c.record, StateFileStore::kMaxTmpFileBytes));
         const qint64 readBefore = TestSupport::BytesReadSoFar();
-        EXPECT_EQ(eqwizard::LoadSavedDesignState().Damaged, QStringList{c.file});
+        EXPECT_EQ(eqwizard::LoadSavedDesignState(tmp).Damaged, QStringList{c.file});
         EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, 4096);
         ASSERT_TRUE(TestSupport::WriteSparseFile(path, c.record, c.record.size()));
-        EXPECT_TRUE(eqwizard::LoadSavedDesignState().Damaged.isEmpty());
+        EXPECT_TRUE(eqwizard::LoadSavedDesignState(tmp).Damaged.isEmpty());
         QFile::remove(path);
     }
-    eqwizard::ToolFolders::ResetState();
 }
 
 // The audio interface and channels a user chose and the session made current are written at exit

@@ -7,11 +7,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <mutex>
+#include <optional>
 
 #include "common/bridge/tests/rawpeer.h"
 #include "eqwizard/bridge/toollink.h"
-#include "eqwizard/shell/toolfolders.h"
-#include "eqwizard/shell/toolstartup.h"
 
 namespace {
 
@@ -25,7 +24,6 @@ class ToolCommandTest : public testing::Test {
 protected:
     void SetUp() override {
         qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
-        ToolStartup::DeviceSlot = kSlot;
         server.Run([this](BridgeServer& s) {
             s.Authorize(kSlot, token);
             server.OnRequest = [this](BridgeServer& s, qint32 id, quint64, const QByteArray& data) {
@@ -38,14 +36,16 @@ protected:
                 s.Reply(id, reply);
             };
         });
-        ToolStartup::BridgePort = server.Port;
-        link.SetReplyTimeout(2000);
+        Link(server.Port);
     }
     void TearDown() override {
-        link.Disconnect();
+        link->Disconnect();
         qunsetenv(Platform::kBridgeTokenEnv);
-        ToolStartup::ResetState();
-        eqwizard::ToolFolders::ResetState();
+    }
+    // The tool's link as slot kSlot to port.
+    void Link(qint32 port) {
+        link.emplace(BridgeAddress{kSlot, port});
+        link->SetReplyTimeout(2000);
     }
     std::vector<QByteArray> Requests() {
         std::lock_guard lock(m_mutex);
@@ -58,7 +58,7 @@ protected:
 
     const Platform::BridgeToken token = Platform::NewBridgeToken();
     BridgeTest::ServerThread server;
-    ToolLink link;
+    std::optional<ToolLink> link;
     std::function<QByteArray(const QByteArray&)> answer;
 
 private:
@@ -76,12 +76,12 @@ QByteArray ForwardAnswer(const QByteArray& request, quint8 state) {
 }
 
 TEST_F(ToolCommandTest, DeviceCommandFramesAndReplies) {
-    ASSERT_TRUE(link.ConnectToServer(ToolStartup::BridgePort));
+    ASSERT_TRUE(link->ConnectToServer());
     SetAnswer([](const QByteArray& q) { return ForwardAnswer(q, 1); });
 
     // The gate command of channel 2: a 13-byte device frame expecting 5 reply bytes.
     const auto gate =
-        eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0);
+        eqwizard::DeviceLink::SendDeviceCommandViaBridge(*link, 13, 2, 0, 0, 0, 0, 0, 0, 0);
     ASSERT_TRUE(gate);
     ASSERT_EQ(Requests().size(), 1u);
     EXPECT_EQ(Hex(Requests()[0]), "05 46 0D 00 0D 00 00 0D F0 46 00 0D 02 00 00 00 00 00 00 00 F7");
@@ -92,7 +92,7 @@ TEST_F(ToolCommandTest, DeviceCommandFramesAndReplies) {
 
     // A block read of 256 bytes expects 256 + 5 + 8 reply bytes and stores 261.
     const auto block =
-        eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 20, 0, 0x08, 0, 1, 0, 0, 0, 0);
+        eqwizard::DeviceLink::SendDeviceCommandViaBridge(*link, 20, 0, 0x08, 0, 1, 0, 0, 0, 0);
     ASSERT_TRUE(block);
     EXPECT_EQ(Hex(Requests()[1].mid(6, 2)), "01 0D");
     ASSERT_EQ(block->Bytes.size(), 261u);
@@ -101,17 +101,17 @@ TEST_F(ToolCommandTest, DeviceCommandFramesAndReplies) {
     // Byte 5 other than 1 says the device is not connected.
     SetAnswer([](const QByteArray& q) { return ForwardAnswer(q, 2); });
     const auto lost =
-        eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0);
+        eqwizard::DeviceLink::SendDeviceCommandViaBridge(*link, 13, 2, 0, 0, 0, 0, 0, 0, 0);
     ASSERT_TRUE(lost);
     EXPECT_FALSE(lost->Connected);
 }
 
 TEST_F(ToolCommandTest, BlockWriteCarriesItsPayloadUpToWhatTheServerTakes) {
-    ASSERT_TRUE(link.ConnectToServer(ToolStartup::BridgePort));
+    ASSERT_TRUE(link->ConnectToServer());
     SetAnswer([](const QByteArray& q) { return ForwardAnswer(q, 1); });
     std::vector<quint8> payload(801);
     for (int i = 0; i < 401; ++i) payload[std::size_t(i)] = quint8(i);
-    ASSERT_TRUE(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 21, 0, 0x08, 0, 0x01, 0x91,
+    ASSERT_TRUE(eqwizard::DeviceLink::SendDeviceCommandViaBridge(*link, 21, 0, 0x08, 0, 0x01, 0x91,
                                                                  0, 0, 0, payload));
     const QByteArray sent = Requests().back();
     ASSERT_EQ(sent.size(), 8 + 401 + 10);
@@ -121,66 +121,66 @@ TEST_F(ToolCommandTest, BlockWriteCarriesItsPayloadUpToWhatTheServerTakes) {
 
     // A payload the server would refuse is refused before sending.
     const auto before = Requests().size();
-    EXPECT_FALSE(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 21, 0, 0x08, 0, 0x01, 0x92,
+    EXPECT_FALSE(eqwizard::DeviceLink::SendDeviceCommandViaBridge(*link, 21, 0, 0x08, 0, 0x01, 0x92,
                                                                   0, 0, 0, payload));
-    EXPECT_FALSE(eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 21, 0, 0x08, 0, 0x03, 0x21,
+    EXPECT_FALSE(eqwizard::DeviceLink::SendDeviceCommandViaBridge(*link, 21, 0, 0x08, 0, 0x03, 0x21,
                                                                   0, 0, 0, payload));
     // A block longer than the payload given is refused too.
     EXPECT_FALSE(eqwizard::DeviceLink::SendDeviceCommandViaBridge(
-        link, 21, 0, 0x08, 0, 0x01, 0x91, 0, 0, 0, std::span(payload).first(400)));
+        *link, 21, 0, 0x08, 0, 0x01, 0x91, 0, 0, 0, std::span(payload).first(400)));
     EXPECT_EQ(Requests().size(), before);
 }
 
 TEST_F(ToolCommandTest, RepliesThatDoNotEchoTheRequestFail) {
-    ASSERT_TRUE(link.ConnectToServer(ToolStartup::BridgePort));
+    ASSERT_TRUE(link->ConnectToServer());
     SetAnswer([](const QByteArray& q) {
         QByteArray r = ForwardAnswer(q, 0);
         r[2] = char(14);
         return r;
     });
     EXPECT_FALSE(
-        eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0));
+        eqwizard::DeviceLink::SendDeviceCommandViaBridge(*link, 13, 2, 0, 0, 0, 0, 0, 0, 0));
 
     // rackpilot's refusal is the empty answer.
     SetAnswer([](const QByteArray&) { return QByteArray(); });
     EXPECT_FALSE(
-        eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0));
+        eqwizard::DeviceLink::SendDeviceCommandViaBridge(*link, 13, 2, 0, 0, 0, 0, 0, 0, 0));
     for (qint16 cmd : {30, 31, 33, 34})
-        EXPECT_FALSE(eqwizard::DeviceLink::SendBridgeCommand(link, cmd, 0, 1)) << cmd;
+        EXPECT_FALSE(eqwizard::DeviceLink::SendBridgeCommand(*link, cmd, 0, 1)) << cmd;
 }
 
 TEST_F(ToolCommandTest, AeqCommandsAndTheirAnswers) {
     SetAnswer([](const QByteArray& q) { return q.left(5) + char(q[2] == 36 ? 0x03 : 1); });
     // Not yet connected: the command connects first.
-    EXPECT_EQ(eqwizard::DeviceLink::SendBridgeCommand(link, 32, 0, 0), std::optional<quint8>(1));
-    EXPECT_EQ(ToolStartup::BridgeConnected, 1);
-    EXPECT_EQ(eqwizard::DeviceLink::SendBridgeCommand(link, 36, 0, 4), std::optional<quint8>(3));
-    ASSERT_TRUE(eqwizard::DeviceLink::SendBridgeCommand(link, 31, 0, 1));
+    EXPECT_EQ(eqwizard::DeviceLink::SendBridgeCommand(*link, 32, 0, 0), std::optional<quint8>(1));
+    EXPECT_TRUE(link->Connected());
+    EXPECT_EQ(eqwizard::DeviceLink::SendBridgeCommand(*link, 36, 0, 4), std::optional<quint8>(3));
+    ASSERT_TRUE(eqwizard::DeviceLink::SendBridgeCommand(*link, 31, 0, 1));
     EXPECT_EQ(Hex(Requests()[2]), "05 46 1F 00 00 01");
 
     // FIR upload: 512 taps of 3 bytes.
-    for (int i = 0; i < 1536; ++i) link.SendBuffer[std::size_t(i)] = quint8(i * 7);
-    ASSERT_TRUE(eqwizard::DeviceLink::SendBridgeCommand(link, 34, 1536, 0));
+    for (int i = 0; i < 1536; ++i) link->SendBuffer[std::size_t(i)] = quint8(i * 7);
+    ASSERT_TRUE(eqwizard::DeviceLink::SendBridgeCommand(*link, 34, 1536, 0));
     const QByteArray fir = Requests().back();
     ASSERT_EQ(fir.size(), 1542);
     EXPECT_EQ(Hex(fir.left(6)), "05 46 22 06 00 00");
     EXPECT_EQ(quint8(fir[6 + 1535]), quint8(1535 * 7));
-    EXPECT_FALSE(eqwizard::DeviceLink::SendBridgeCommand(link, 34, 4098, 0));
+    EXPECT_FALSE(eqwizard::DeviceLink::SendBridgeCommand(*link, 34, 4098, 0));
 
     SetAnswer([](const QByteArray& q) { return q.left(5) + char(0); });
-    EXPECT_EQ(eqwizard::DeviceLink::SendBridgeCommand(link, 32, 0, 0), std::optional<quint8>(0));
+    EXPECT_EQ(eqwizard::DeviceLink::SendBridgeCommand(*link, 32, 0, 0), std::optional<quint8>(0));
 }
 
 TEST_F(ToolCommandTest, BridgeDownSendsNothingAndAnswersNoLockState) {
-    ToolStartup::BridgePort = 1;  // nobody listens there
-    EXPECT_EQ(eqwizard::DeviceLink::SendBridgeCommand(link, 36, 0, 4), std::nullopt);
+    Link(1);  // nobody listens there
+    EXPECT_EQ(eqwizard::DeviceLink::SendBridgeCommand(*link, 36, 0, 4), std::nullopt);
     EXPECT_FALSE(
-        eqwizard::DeviceLink::SendDeviceCommandViaBridge(link, 13, 2, 0, 0, 0, 0, 0, 0, 0));
+        eqwizard::DeviceLink::SendDeviceCommandViaBridge(*link, 13, 2, 0, 0, 0, 0, 0, 0, 0));
     EXPECT_TRUE(Requests().empty());
 }
 
 TEST_F(ToolCommandTest, ChangeNoticeIsEchoedAndSetsThePendingChangeOnlyAfterAGoodRead) {
-    ASSERT_TRUE(link.ConnectToServer(ToolStartup::BridgePort));
+    ASSERT_TRUE(link->ConnectToServer());
     std::atomic<qint32> status{-1};
     QByteArray echo;
     server.Post([&](BridgeServer& s) {
@@ -195,13 +195,13 @@ TEST_F(ToolCommandTest, ChangeNoticeIsEchoedAndSetsThePendingChangeOnlyAfterAGoo
     EXPECT_EQ(status, 0);
     EXPECT_EQ(Hex(echo), "05 46 23 00 00 03");
     // No hand-over file to read: no refresh is scheduled.
-    EXPECT_FALSE(link.TakeDeviceChange());
+    EXPECT_FALSE(link->TakeDeviceChange());
 }
 
 // Only the device-changed notice to this tool is echoed; any other server frame gets the empty
 // answer, which the server reads as a refusal (another length than the echo).
 TEST_F(ToolCommandTest, OtherServerFramesAreRefusedNotEchoed) {
-    ASSERT_TRUE(link.ConnectToServer(ToolStartup::BridgePort));
+    ASSERT_TRUE(link->ConnectToServer());
     struct Case {
         const char* name;
         QByteArray frame;

@@ -12,14 +12,13 @@
 #include <functional>
 #include <limits>
 
+#include "eqwizard/engine/aeqengine.h"
+#include "eqwizard/engine/aeqresponse.h"
 #include "eqwizard/measure/ffthelper.h"
 #include "eqwizard/measure/measurepage.h"
 #include "eqwizard/shell/irchoice.h"
-#include "eqwizard/shell/localefacts.h"
-#include "eqwizard/shell/toolfolders.h"
+#include "eqwizard/shell/toolcontext.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
-#include "eqwizard/engine/aeqengine.h"
-#include "eqwizard/engine/aeqresponse.h"
 #include "platform/bytes.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/hostilefile.h"
@@ -56,22 +55,19 @@ protected:
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Tmp"));
         ASSERT_TRUE(QDir(home.path()).mkpath("IR"));
-        ToolFolders::AeqFolder = home.filePath("AEQ");
-        ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-        LanguageTable::LoadLanguageFile();
+        context.AeqFolder = home.filePath("AEQ");
+        context.BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+        LanguageTable::LoadLanguageFile(context.BaseFolder);
         ir.CurrentIrName = QStringLiteral("Before");
-        ASSERT_TRUE(Platform::SaveWholeFile(IrTmpPath("Ir.tmp"), EncodeIrFile(Small("Before"))));
+        ASSERT_TRUE(Platform::SaveWholeFile(IrTmpPath(context.AeqFolder, "Ir.tmp"),
+                                            EncodeIrFile(Small("Before"))));
         page = std::make_unique<MeasurePage>(
-            MeasurePageControls{}, MeasurePageServices{nullptr, nullptr, nullptr, &engine}, audio,
-            ir, &host);
+            context, MeasurePageControls{}, MeasurePageServices{nullptr, nullptr, nullptr, &engine},
+            audio, ir, &host);
         TestSupport::MessageBoxes().Clear();
         TestSupport::FileDialogs().Clear();
     }
-    void TearDown() override {
-        LocaleFacts::DecimalComma = 0;
-        ToolFolders::ResetState();
-        LanguageTable::ResetState();
-    }
+    void TearDown() override { LanguageTable::ResetState(); }
     QString Write(const QString& name, const QByteArray& bytes) {
         QFile f(home.filePath("IR/" + name));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -83,11 +79,12 @@ protected:
         return page->ImportIr();
     }
     std::optional<IrResponse> Current() {
-        const auto b = Platform::ReadWholeFile(IrTmpPath("Ir.tmp"));
+        const auto b = Platform::ReadWholeFile(IrTmpPath(context.AeqFolder, "Ir.tmp"));
         return b ? DecodeIrFile(*b) : std::nullopt;
     }
 
     QTemporaryDir home;
+    ToolContext context;  // the page's folders and the user's decimal separator
     QWidget host;
     Platform::AeqEngine engine;
     AudioChoice audio;
@@ -151,9 +148,10 @@ TEST_F(IrImportTest, EveryKindReadsOrIsRefusedWithoutChangingTheCurrentResponse)
     std::optional<IrResponse> smaart;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.file);
-        LocaleFacts::DecimalComma = c.decimalComma;
+        context.DecimalComma = c.decimalComma;
         ir.CurrentIrName = QStringLiteral("Before");
-        ASSERT_TRUE(Platform::SaveWholeFile(IrTmpPath("Ir.tmp"), EncodeIrFile(Small("Before"))));
+        ASSERT_TRUE(Platform::SaveWholeFile(IrTmpPath(context.AeqFolder, "Ir.tmp"),
+                                            EncodeIrFile(Small("Before"))));
         TestSupport::MessageBoxes().Clear();
         page->LastRitaRate = 0;
         EXPECT_EQ(Import(Write(c.file, c.content)), c.ok);
@@ -355,7 +353,8 @@ TEST_F(IrImportTest, CorruptFilesOfEveryKindAndFormatAreRefusedAndChangeNothing)
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.file);
         ir.CurrentIrName = QStringLiteral("Before");
-        ASSERT_TRUE(Platform::SaveWholeFile(IrTmpPath("Ir.tmp"), EncodeIrFile(Small("Before"))));
+        ASSERT_TRUE(Platform::SaveWholeFile(IrTmpPath(context.AeqFolder, "Ir.tmp"),
+                                            EncodeIrFile(Small("Before"))));
         const auto engineIr = engine.Inputs().ir;
         TestSupport::MessageBoxes().Clear();
         EXPECT_EQ(Import(Write(c.file, c.content)), c.ok);
@@ -488,7 +487,8 @@ TEST_F(IrImportTest, FilesAreRefusedFromTheirSizeOrHeadBeforeTheRestIsRead) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.file);
         ir.CurrentIrName = QStringLiteral("Before");
-        ASSERT_TRUE(Platform::SaveWholeFile(IrTmpPath("Ir.tmp"), EncodeIrFile(Small("Before"))));
+        ASSERT_TRUE(Platform::SaveWholeFile(IrTmpPath(context.AeqFolder, "Ir.tmp"),
+                                            EncodeIrFile(Small("Before"))));
         TestSupport::MessageBoxes().Clear();
         const QString path = home.filePath("IR/" + QString::fromLatin1(c.file));
         ASSERT_TRUE(TestSupport::WriteSparseFile(path, c.head, c.size));

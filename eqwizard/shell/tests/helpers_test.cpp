@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "eqwizard/shell/bitbytes.h"
-#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/toolstartup.h"
 
 namespace {
@@ -15,10 +14,7 @@ QString Hex(const BitBytes::Bytes4& bytes) {
     return parts.join(' ');
 }
 
-class HelpersTest : public testing::Test {
-protected:
-    void TearDown() override { eqwizard::ToolFolders::ResetState(); }
-};
+class HelpersTest : public testing::Test {};
 
 TEST_F(HelpersTest, BitTestAndSet) {
     EXPECT_EQ(eqwizard::BitBytes::IsBitSet(3, 0, 0, 0, 8), 1);

@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 
 #include "common/text/languagefile.h"
-#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "platform/textlines.h"
@@ -17,12 +16,8 @@ using namespace eqwizard;
 
 class LanguageTest : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        eqwizard::ToolFolders::BaseFolder = home.path();
-    }
+    void SetUp() override { ASSERT_TRUE(home.isValid()); }
     void TearDown() override {
-        eqwizard::ToolFolders::ResetState();
         eqwizard::LanguageTable::ResetState();
         eqwizard::LanguageTexts::ResetState();
     }
@@ -31,7 +26,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text);
         f.close();
-        eqwizard::LanguageTable::LoadLanguageFile();
+        eqwizard::LanguageTable::LoadLanguageFile(home.path());
     }
     QTemporaryDir home;
 };
@@ -95,7 +90,7 @@ TEST_F(LanguageTest, CrLfAndCrLinesAndOtherLetterCase) {
 }
 
 TEST_F(LanguageTest, MissingFileGivesBlanks) {
-    eqwizard::LanguageTable::LoadLanguageFile();
+    eqwizard::LanguageTable::LoadLanguageFile(home.path());
     EXPECT_EQ(eqwizard::LanguageTable::LangKeys.size(), 501);
     EXPECT_EQ(eqwizard::LanguageTable::GetLangText(" "), " ");
     EXPECT_EQ(eqwizard::LanguageTable::GetLangText("StrLevellc"), "");

@@ -9,7 +9,6 @@
 
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aeqdeviceblock.h"
 #include "eqwizard/store/aeqloader.h"
@@ -104,13 +103,9 @@ class AeqFileTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        eqwizard::ToolFolders::AeqFolder = dir.path();
         TestSupport::MessageBoxes().Clear();
     }
-    void TearDown() override {
-        eqwizard::ToolFolders::ResetState();
-        TestSupport::MessageBoxes().Clear();
-    }
+    void TearDown() override { TestSupport::MessageBoxes().Clear(); }
     std::vector<quint8> Store(const SessionStore::StoreInputs& in, const QString& name) {
         QString why;
         EXPECT_TRUE(SessionStore::StoreAeq(dir.filePath(name), in, &why)) << why.toStdString();
@@ -358,14 +353,14 @@ TEST_F(AeqFileTest, ListenLoaderFillsTheListenStateOrKeepsIt) {
     PlotViewState views;
     ListenState listen;
 
-    ASSERT_TRUE(ListenCurves::ReadFileListen(views, listen, "S1", "a"));
+    ASSERT_TRUE(ListenCurves::ReadFileListen(dir.path(), views, listen, "S1", "a"));
     EXPECT_EQ(listen.StoredFirTaps, (std::vector<qint32>{16777215, 0x100000}));
     EXPECT_EQ(listen.StoredIirFreq, (std::vector<qint32>{1000, 63}));
     EXPECT_DOUBLE_EQ(listen.ListenFirLatency, 0.01);
     EXPECT_NEAR(listen.ListenResults.IrcPhase[1], 90.0, 1e-9);
     EXPECT_EQ(ListenCurves::ListenUploadData(listen).FirTaps, (std::vector<qint32>{-1, 0x100000}));
 
-    ASSERT_TRUE(ListenCurves::ReadFileListen(views, listen, "S1", "b"));
+    ASSERT_TRUE(ListenCurves::ReadFileListen(dir.path(), views, listen, "S1", "b"));
     EXPECT_EQ(listen.StoredFirTaps, std::vector<qint32>{2097152});
     EXPECT_TRUE(ListenCurves::ListenUploadData(listen).FirTaps.empty());
 
@@ -374,8 +369,8 @@ TEST_F(AeqFileTest, ListenLoaderFillsTheListenStateOrKeepsIt) {
     bytes.resize(bytes.size() / 2);
     ASSERT_TRUE(Platform::SaveWholeFile(dir.filePath("Sessions/S1/c.aeq"), bytes));
     TestSupport::MessageBoxes().Clear();
-    EXPECT_FALSE(ListenCurves::ReadFileListen(views, listen, "S1", "none"));
-    EXPECT_FALSE(ListenCurves::ReadFileListen(views, listen, "S1", "c"));
+    EXPECT_FALSE(ListenCurves::ReadFileListen(dir.path(), views, listen, "S1", "none"));
+    EXPECT_FALSE(ListenCurves::ReadFileListen(dir.path(), views, listen, "S1", "c"));
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 2u);
     EXPECT_EQ(listen.ListenFile, QStringLiteral("b"));
     EXPECT_EQ(listen.StoredIirFreq, (std::vector<qint32>{1000, 63}));

@@ -15,16 +15,15 @@
 #include "eqwizard/app/designparams.h"
 #include "eqwizard/app/wizardwindow.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/irchoice.h"
-#include "eqwizard/shell/toolfolders.h"
-#include "eqwizard/shell/toolstartup.h"
+#include "eqwizard/shell/toolcontext.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/store/aeqloader.h"
 #include "eqwizard/store/aeqprojectfile.h"
 #include "eqwizard/store/sessionstore.h"
-#include "eqwizard/engine/aeqengine.h"
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
 
@@ -50,11 +49,10 @@ protected:
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Sessions/S1"));
         ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Tmp"));
-        EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-        EW::ToolFolders::AeqFolder = home.filePath("AEQ");
-        ToolStartup::DeviceSlot = 4;
+        context.BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+        context.AeqFolder = home.filePath("AEQ");
         services.gAeq = &engine;
-        wizard = std::make_unique<EW::WizardWindow>(services);
+        wizard = std::make_unique<EW::WizardWindow>(context, services);
         wizard->Device.AeqChannel = 1;  // input B: IIR only
         wizard->Device.ProgramImage = EW::DeviceTables::UnpackProgram(
             std::vector<quint8>(EW::DeviceTables::kProgramBytes, 0));
@@ -66,7 +64,6 @@ protected:
     }
     void TearDown() override {
         wizard.reset();
-        EW::ToolFolders::ResetState();
         EW::LanguageTable::ResetState();
         EW::LanguageTexts::ResetState();
         TestSupport::MessageBoxes().Clear();
@@ -92,6 +89,7 @@ protected:
     }
 
     QTemporaryDir home;
+    EW::ToolContext context;  // the folders the window reads
     Platform::AeqEngine engine;
     EW::WizardServices services;
     std::unique_ptr<EW::WizardWindow> wizard;

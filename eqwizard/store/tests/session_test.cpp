@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/store/sessionstore.h"
 
 namespace {
@@ -16,9 +15,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Sessions"));
-        eqwizard::ToolFolders::AeqFolder = home.filePath("AEQ");
+        aeq = home.filePath("AEQ");
     }
-    void TearDown() override { eqwizard::ToolFolders::ResetState(); }
     static void Touch(const QString& path) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -28,18 +26,19 @@ protected:
         return home.filePath("AEQ/Sessions") + (rest.isEmpty() ? QString() : "/" + rest);
     }
     QTemporaryDir home;
+    QString aeq;           // the AEQ folder the store works in
     SessionList sessions;  // the list the window would own
 };
 
 TEST_F(SessionTest, ListingWithoutAndWithSessions) {
-    EXPECT_EQ(SessionStore::ListSessions(sessions), QStringLiteral("Add a Session"));
+    EXPECT_EQ(SessionStore::ListSessions(aeq, sessions), QStringLiteral("Add a Session"));
     EXPECT_EQ(sessions.LastSessionIndex, -1);
     EXPECT_EQ(sessions.SessionNames, QStringList{QString()});
 
     for (const char* s : {"Hall", "Club", "Stage"}) ASSERT_TRUE(QDir(Sessions()).mkdir(s));
     sessions.CurrentSession = 5;
     // Clamped to the last.
-    EXPECT_EQ(SessionStore::ListSessions(sessions), QStringLiteral("Stage"));
+    EXPECT_EQ(SessionStore::ListSessions(aeq, sessions), QStringLiteral("Stage"));
     EXPECT_EQ(sessions.LastSessionIndex, 2);
     EXPECT_EQ(sessions.CurrentSession, 2);
 
@@ -71,9 +70,9 @@ TEST_F(SessionTest, NamesOutsideTheSessionsFolderAreRefused) {
     for (const char* name : {"../x", "a/b", "..", ".", "", "  ", "a\\b", "../../x"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(SessionStore::NameIsOnePathComponent(name));
-        EXPECT_FALSE(SessionStore::DeleteSession(name));
-        EXPECT_FALSE(SessionStore::DeleteSessionFile(name, "victim"));
-        EXPECT_FALSE(SessionStore::DeleteSessionFile("Keep", name));
+        EXPECT_FALSE(SessionStore::DeleteSession(aeq, name));
+        EXPECT_FALSE(SessionStore::DeleteSessionFile(aeq, name, "victim"));
+        EXPECT_FALSE(SessionStore::DeleteSessionFile(aeq, "Keep", name));
     }
     EXPECT_TRUE(QFile::exists(home.filePath("x/victim.aeq")));
     EXPECT_TRUE(QFile::exists(home.filePath("AEQ/top.aeq")));
@@ -82,9 +81,9 @@ TEST_F(SessionTest, NamesOutsideTheSessionsFolderAreRefused) {
     // A session with a sub-folder keeps what is not its own file; a plain one goes whole.
     ASSERT_TRUE(QDir(Sessions()).mkpath("Nested/inner"));
     Touch(Sessions("Nested/inner/deep.aeq"));
-    EXPECT_FALSE(SessionStore::DeleteSession("Nested"));
+    EXPECT_FALSE(SessionStore::DeleteSession(aeq, "Nested"));
     EXPECT_TRUE(QFile::exists(Sessions("Nested/inner/deep.aeq")));
-    EXPECT_TRUE(SessionStore::DeleteSession("Keep"));
+    EXPECT_TRUE(SessionStore::DeleteSession(aeq, "Keep"));
     EXPECT_FALSE(QFileInfo::exists(Sessions("Keep")));
     EXPECT_TRUE(SessionStore::NameIsOnePathComponent("Session 2"));
 }
@@ -99,11 +98,11 @@ TEST_F(SessionTest, LeadingDotNamesAreRefusedWhenTypedAndListedWhenFound) {
     ASSERT_TRUE(QDir(Sessions()).mkdir(".old"));
     ASSERT_TRUE(QDir(Sessions()).mkdir("Show"));
     Touch(Sessions(".old/.take.aeq"));
-    SessionStore::ListSessions(sessions);
+    SessionStore::ListSessions(aeq, sessions);
     EXPECT_EQ(sessions.SessionNames, (QStringList{".old", "Show"}));
     EXPECT_TRUE(SessionStore::NameIsOnePathComponent(".old"));
-    EXPECT_TRUE(SessionStore::DeleteSessionFile(".old", ".take"));
-    EXPECT_TRUE(SessionStore::DeleteSession(".old"));
+    EXPECT_TRUE(SessionStore::DeleteSessionFile(aeq, ".old", ".take"));
+    EXPECT_TRUE(SessionStore::DeleteSession(aeq, ".old"));
 }
 
 }  // namespace

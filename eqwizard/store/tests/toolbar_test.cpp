@@ -19,8 +19,7 @@
 #include "eqwizard/bridge/toollink.h"
 #include "eqwizard/listen/listencurves.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/toolfolders.h"
-#include "eqwizard/shell/toolstartup.h"
+#include "eqwizard/shell/toolcontext.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/shell/wizardnavigation.h"
@@ -46,9 +45,9 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Sessions/S1"));
     const Platform::BridgeToken token = Platform::NewBridgeToken();
     qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
-    EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-    EW::ToolFolders::AeqFolder = home.filePath("AEQ");
-    ToolStartup::DeviceSlot = kSlot;
+    EW::ToolContext context;
+    context.BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+    context.AeqFolder = home.filePath("AEQ");
 
     std::mutex mutex;
     std::vector<QByteArray> requests;
@@ -61,9 +60,8 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
             s.Reply(id, q.left(5) + char(quint8(q[2]) == 36 ? 0 : 1));
         };
     });
-    ToolStartup::BridgePort = server.Port;
-    EW::ToolLink link;
-    ASSERT_TRUE(link.ConnectToServer(server.Port));
+    EW::ToolLink link({kSlot, server.Port});
+    ASSERT_TRUE(link.ConnectToServer());
 
     // A stored IIR correction of two sections in session S1, loaded for listening.
     SessionStore::StoreInputs in;
@@ -80,12 +78,13 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
 
     EW::WizardServices services;
     services.Client = &link;
-    auto wizard = std::make_unique<EW::WizardWindow>(services);
+    auto wizard = std::make_unique<EW::WizardWindow>(context, services);
     wizard->Device.AeqChannel = 1;  // input B: IIR only
     wizard->Device.ProgramImage =
         EW::DeviceTables::UnpackProgram(std::vector<quint8>(EW::DeviceTables::kProgramBytes, 0));
     wizard->Form_Load();
-    ASSERT_TRUE(ListenCurves::ReadFileListen(wizard->PlotState, wizard->Listen, "S1", "a"));
+    ASSERT_TRUE(ListenCurves::ReadFileListen(context.AeqFolder, wizard->PlotState, wizard->Listen,
+                                             "S1", "a"));
     wizard->DesignForm.AeqTypeParams.CorrType = 1;
     wizard->Navigation.CurrentPage = 3;
     TestSupport::MessageBoxes().Clear();
@@ -117,8 +116,6 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     wizard.reset();
     link.Disconnect();
     qunsetenv(Platform::kBridgeTokenEnv);
-    ToolStartup::ResetState();
-    EW::ToolFolders::ResetState();
     EW::LanguageTable::ResetState();
     EW::LanguageTexts::ResetState();
     TestSupport::MessageBoxes().Clear();
@@ -134,14 +131,16 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Sessions"));
-    EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-    EW::ToolFolders::AeqFolder = home.filePath("AEQ");
+    EW::ToolContext context;
+    context.BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+    context.AeqFolder = home.filePath("AEQ");
     EW::WizardServices services;
-    auto wizard = std::make_unique<EW::WizardWindow>(services);
+    auto wizard = std::make_unique<EW::WizardWindow>(context, services);
     wizard->Form_Load();
     TestSupport::MessageBoxes().Clear();
 
-    EXPECT_EQ(SessionStore::ListSessions(wizard->SessionFolders), QStringLiteral("Add a Session"));
+    EXPECT_EQ(SessionStore::ListSessions(context.AeqFolder, wizard->SessionFolders),
+              QStringLiteral("Add a Session"));
     // No session: the store button does nothing.
     QTest::mouseClick(wizard->Image(QStringLiteral("ToolbarSaveInSession")), Qt::LeftButton);
     EXPECT_EQ(QDir(home.filePath("AEQ/Sessions")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 0);
@@ -186,7 +185,6 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     EXPECT_TRUE(QDir(home.filePath("AEQ/Sessions/Stage")).isEmpty());
 
     wizard.reset();
-    EW::ToolFolders::ResetState();
     EW::LanguageTable::ResetState();
     EW::LanguageTexts::ResetState();
     TestSupport::MessageBoxes().Clear();
@@ -198,11 +196,12 @@ TEST(ToolbarSessionTest, AProjectThatCannotBeStoredLeavesNoFolder) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Project/Kept"));
-    EW::ToolFolders::BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-    EW::ToolFolders::AeqFolder = home.filePath("AEQ");
+    EW::ToolContext context;
+    context.BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
+    context.AeqFolder = home.filePath("AEQ");
     for (const char* name : {"Fresh", "Kept"}) {
         SCOPED_TRACE(name);
-        EW::NameEntryDialog dialog(6);
+        EW::NameEntryDialog dialog(6, context.AeqFolder);
         dialog.Form_Load();
         dialog.StoreCurrent = [](const QString&) { return false; };
         TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);

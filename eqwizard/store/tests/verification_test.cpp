@@ -9,13 +9,12 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/listen/listencurves.h"
 #include "eqwizard/plotengine/plotshared.h"
-#include "eqwizard/shell/toolfolders.h"
 #include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/sessionstore.h"
-#include "eqwizard/engine/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
 
 namespace {
@@ -53,7 +52,6 @@ void StoreListenFile(const QString& folder, const QString& name, qint32 type) {
 TEST(VerificationTest, AfterCurvesAndTheTimeAxisOfEachCorrectionType) {
     QTemporaryDir home;
     ASSERT_TRUE(QDir(home.path()).mkpath("Sessions/S"));
-    eqwizard::ToolFolders::AeqFolder = home.path();
     TestSupport::MessageBoxes().Clear();
     Platform::AeqEngine engine;
     PlotViewState views;
@@ -72,7 +70,7 @@ TEST(VerificationTest, AfterCurvesAndTheTimeAxisOfEachCorrectionType) {
     };
     for (const Case& c : {Case{"fir", 0.005}, Case{"iir", 0.0}}) {
         SCOPED_TRACE(c.file);
-        ASSERT_TRUE(ListenCurves::ReadFileListen(views, listen, "S", c.file));
+        ASSERT_TRUE(ListenCurves::ReadFileListen(home.path(), views, listen, "S", c.file));
         const std::optional<VerifyResultArrays> after =
             ListenCurves::ComputeVerify(engine, views, listen, Measured());
         ASSERT_TRUE(after);
@@ -122,7 +120,6 @@ TEST(VerificationTest, AfterCurvesAndTheTimeAxisOfEachCorrectionType) {
                       (std::array{-10.0, 10.0, -10.0, 10.0}));
         }
     }
-    eqwizard::ToolFolders::ResetState();
     TestSupport::MessageBoxes().Clear();
 }
 

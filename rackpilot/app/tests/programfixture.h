@@ -35,7 +35,6 @@
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
@@ -173,9 +172,7 @@ protected:
         Grouping::ResetAllGroups();
         LanguageTable::Language = 0;
         DeviceLink::Busy = DeviceLink::CommDisabled = 0;
-        ConnectDialogState::ConnectDialogOpen = 0;
         DialogChoices::WarningNoShow = 0;  // "do not ask again" lasts one run
-        DeviceSlots::LastTile = 0;
         DeviceSlots::AeqConnected = DeviceSlots::AeqDevice = DeviceSlots::AeqChannel = 0;
         DeviceSlots::AeqLockState = 0;
     }

@@ -64,8 +64,7 @@ TEST_F(SettingsProgramTest, AboutBoxShowsIdentityAndVersionsAndKeepsTheStoredFir
 
 TEST_F(SettingsProgramTest, TestWindowOpensOnceSendsToTheShownDeviceAndClosesWithTheEditWindow) {
     ConnectDevice(0x20);
-    const qint16 testMode = SharedWindowState::TestMode;
-    SharedWindowState::TestMode = -1;  // the TEST label is shown only then
+    Main().Shared().TestMode = -1;  // the TEST label is shown only then
     OpenEditWindow();
     DeviceEditWindow& edit = app->EditWindow().Window();
     auto testWindow = [] {
@@ -76,7 +75,7 @@ TEST_F(SettingsProgramTest, TestWindowOpensOnceSendsToTheShownDeviceAndClosesWit
     Click(edit.LabelTestWrite);  // TEST
     DspWriteWindow* w = testWindow();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(SharedWindowState::TestFormShown, -1);
+    EXPECT_EQ(Main().Shared().TestFormShown, -1);
     // A slider at 0 has its thumb at the bottom and no filled track above it; it rises from
     // there: a click above the thumb pages up, the Up key steps up, End goes to the top.
     QSlider* s = w->ByteSliders[0];
@@ -110,9 +109,8 @@ TEST_F(SettingsProgramTest, TestWindowOpensOnceSendsToTheShownDeviceAndClosesWit
     EXPECT_EQ(HexFrames(sim), QStringList{"F0 46 01 40 0F 01 00 7F 00 00 00 00 F7"});
 
     edit.close();
-    EXPECT_EQ(SharedWindowState::TestFormShown, 0);
+    EXPECT_EQ(Main().Shared().TestFormShown, 0);
     EXPECT_EQ(testWindow(), nullptr);
-    SharedWindowState::TestMode = testMode;
 }
 
 // The read-back window opens from the edit window's READ label in the engineering mode: its
@@ -120,8 +118,7 @@ TEST_F(SettingsProgramTest, TestWindowOpensOnceSendsToTheShownDeviceAndClosesWit
 // every 500 ms, and the window goes with the edit window.
 TEST_F(SettingsProgramTest, ReadBackWindowOpensFromTheEditWindowWritesAndPolls) {
     ConnectDevice(0x20);
-    const qint16 testMode = SharedWindowState::TestMode;
-    SharedWindowState::TestMode = -1;
+    Main().Shared().TestMode = -1;
     OpenEditWindow();
     DeviceEditWindow& edit = app->EditWindow().Window();
     Click(edit.LabelTestRead);
@@ -153,7 +150,6 @@ TEST_F(SettingsProgramTest, ReadBackWindowOpensFromTheEditWindowWritesAndPolls) 
 
     edit.close();
     EXPECT_EQ(app->TestReadWindow(), nullptr);
-    SharedWindowState::TestMode = testMode;
 }
 
 }  // namespace

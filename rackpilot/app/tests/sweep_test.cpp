@@ -258,8 +258,7 @@ TEST_P(RackpilotSweep, PlotWindows) {
 
 // The engineering windows of the edit window's TEST and READ labels, shown in test mode only.
 TEST_P(RackpilotSweep, EngineeringTestWindow) {
-    const qint16 testMode = SharedWindowState::TestMode;
-    SharedWindowState::TestMode = -1;
+    Main().Shared().TestMode = -1;
     ListAndConnect();
     OpenEditWindow();
     ASSERT_TRUE(UserDriver::Click(W().LabelTestWrite));  // TEST
@@ -273,7 +272,6 @@ TEST_P(RackpilotSweep, EngineeringTestWindow) {
     ASSERT_TRUE(UserDriver::WaitShown(read));
     SweepWindow(read, "engineering read-back window");
     W().close();
-    SharedWindowState::TestMode = testMode;
 }
 
 // The backup's progress dialog, swept as it opens and again halfway through the run.

@@ -235,7 +235,7 @@ TEST_F(TileTest, ADraggedTileKeepsItsCellAcrossARestart) {
     ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
     DeviceTileWidget* tile = Tile(kSlot);
     const auto cellAt = [](int cell) {
-        const auto& c = TileGrid::Cells[std::size_t(cell)];
+        const auto& c = TileGrid::kCells[std::size_t(cell)];
         return QPoint(Platform::TwipsToPx(c.Left + 100), Platform::TwipsToPx(c.Top + 60));
     };
     ASSERT_EQ(tile->Frame()->pos(), cellAt(0));

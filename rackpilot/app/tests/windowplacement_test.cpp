@@ -40,11 +40,6 @@ protected:
         sim.SetIdentity(id);
         ProgramTest::SetUp();
     }
-    void TearDown() override {
-        SharedWindowState::TestMode = 0;
-        SharedWindowState::TestFormShown = 0;
-        ProgramTest::TearDown();
-    }
 
     DeviceEditWindow& W() { return app->EditWindow().Window(); }
 
@@ -100,18 +95,18 @@ TEST_F(WindowPlacementTest, ToolbarDialogsOpenCentredOnTheEditWindowAndOnTheScre
 }
 
 TEST_F(WindowPlacementTest, TheTestLabelOpensTheEngineeringWindowOnceBesideTheEditWindow) {
-    SharedWindowState::TestMode = -1;
+    Main().Shared().TestMode = -1;
     OpenEditWindow();
     ASSERT_TRUE(UserDriver::Click(W().LabelTestWrite));
     DspWriteWindow* test = app->TestWindow();
     ASSERT_NE(test, nullptr);
-    EXPECT_EQ(SharedWindowState::TestFormShown, -1);
+    EXPECT_EQ(Main().Shared().TestFormShown, -1);
     EXPECT_TRUE(OnScreen(test));
     EXPECT_EQ(test->size(), QSize(UiLayout::Px(4395), UiLayout::Px(6405)));
     EXPECT_TRUE(UserDriver::Sweep(test));
     ASSERT_TRUE(UserDriver::Click(W().LabelTestWrite));  // open already: to the front only
     EXPECT_EQ(app->TestWindow(), test);
-    EXPECT_EQ(SharedWindowState::TestFormShown, -1);
+    EXPECT_EQ(Main().Shared().TestFormShown, -1);
 }
 
 TEST_F(WindowPlacementTest, WithoutTestModeTheTestLabelIsNotThere) {

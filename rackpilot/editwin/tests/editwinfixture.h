@@ -45,7 +45,7 @@ protected:
         DeviceTables::DeviceTable[kDev].BusId = 1;
         DeviceSlots::EditChannel.fill(9);
         DeviceSlots::SelChannel.fill(0);
-        host = std::make_unique<EditWindowHost>();
+        host = std::make_unique<EditWindowHost>(shared);
         BlockCommands::Views = &host->Window();
         sim.ClearLog();
     }
@@ -144,5 +144,6 @@ protected:
 
     AmpSim::Simulator sim;
     std::optional<ExchangeOutcome::Quiet> quiet;  // the link's own failure messages held back
+    SharedWindowState shared;                     // the main window's
     std::unique_ptr<EditWindowHost> host;
 };

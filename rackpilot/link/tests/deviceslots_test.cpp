@@ -121,7 +121,7 @@ TEST_F(DeviceSlotsTest, ShowTileCreatesItOnceAndStartsOffline) {
     EXPECT_EQ(views.Log, QStringList({"create 5", "tile.show", "place 5", "tile.show", "place 5"}));
     EXPECT_EQ(e.Connected, 0);
     EXPECT_EQ(e.EditOpen, 0);
-    EXPECT_EQ(DeviceSlots::LastTile, 5);
+    EXPECT_TRUE(DeviceSlots::Tiles[5]);  // the tile made for slot 5 is the one shown
 
     views.Log.clear();
     DeviceSlots::ShowDeviceTile(6);  // not listed: nothing
@@ -132,9 +132,7 @@ TEST_F(DeviceSlotsTest, RemoveDeviceClosesItsEditWindowThenFreesTheSlot) {
     ListWithTile(3);
     DeviceTables::DeviceTable[3].EditOpen = -1;
     DeviceSlots::RemoveDevice(3);
-    EXPECT_EQ(views.Log, QStringList({"unload edit 3 closing -1"}));
-    EXPECT_EQ(DeviceSlots::ClosingEdit, 0);
-    EXPECT_EQ(DeviceSlots::ClosingDevice, 3);
+    EXPECT_EQ(views.Log, QStringList({"unload edit 3"}));
     EXPECT_EQ(DeviceTables::DeviceTable[3].Listed, 0);
     EXPECT_EQ(DeviceTables::DeviceTable[3].EditOpen, 0);
     EXPECT_FALSE(DeviceSlots::Tiles[3]);

@@ -43,9 +43,7 @@ public:
         return std::make_unique<FakeTile>(Log);
     }
     void PlaceTile(qint16 slot) override { Log << QString("place %1").arg(slot); }
-    void UnloadEditWindow(qint16 slot) override {
-        Log << QString("unload edit %1 closing %2").arg(slot).arg(DeviceSlots::ClosingEdit);
-    }
+    void UnloadEditWindow(qint16 slot) override { Log << QString("unload edit %1").arg(slot); }
     void SetEditOnline(qint16 slot, const QString& caption, const QColor&) override {
         Log << QString("edit.online %1 %2").arg(slot).arg(caption);
     }

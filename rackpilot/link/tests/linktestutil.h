@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "common/device/tests/hexbytes.h"
-#include "rackpilot/link/failurenotice.h"
+#include "rackpilot/link/backupfile.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/failurenotice.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
@@ -47,6 +48,7 @@ protected:
     static void Reset() {
         DeviceTables::ResetState();
         DeviceSlots::ResetState();
+        DeviceSlots::ForgetReadBackup();
         FailureNotice::Clear();
     }
 };

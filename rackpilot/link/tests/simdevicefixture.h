@@ -48,6 +48,7 @@ protected:
         LanguageTable::ResetState();
         Grouping::ResetState();
         DeviceSlots::ResetState();
+        DeviceSlots::ForgetReadBackup();
         // Each key reads as itself, so a test sees which text a message used.
         const QStringList keys = {
             "StrADD", "StrAddGroup", "StrAddevice", "StrAllsettingsnotsavedwillbelost",

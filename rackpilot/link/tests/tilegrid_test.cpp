@@ -11,7 +11,6 @@ class GridTest : public SlotTableTest {
 protected:
     void SetUp() override {
         SlotTableTest::SetUp();
-        TileGrid::InitGrid();
         DeviceSlots::Views = &views;
     }
     FakeTile& ListAndPlace(qint16 slot) {
@@ -24,10 +23,10 @@ protected:
 };
 
 TEST_F(GridTest, CellsRunDownEachColumn) {
-    EXPECT_EQ(TileGrid::Cells[0].Top, 100);
-    EXPECT_EQ(TileGrid::Cells[7].Top, 1700);
-    EXPECT_EQ(TileGrid::Cells[7].Left, 3600);
-    EXPECT_EQ(TileGrid::Cells[35].Left, 17600);
+    EXPECT_EQ(TileGrid::kCells[0].Top, 100);
+    EXPECT_EQ(TileGrid::kCells[7].Top, 1700);
+    EXPECT_EQ(TileGrid::kCells[7].Left, 3600);
+    EXPECT_EQ(TileGrid::kCells[35].Left, 17600);
 }
 
 TEST_F(GridTest, DevicesTakeTheFirstFreeCellAndSitInside) {
@@ -48,8 +47,8 @@ TEST_F(GridTest, UnusableCellFallsBackToCell20) {
     DeviceTables::DeviceTable[4].TileCell = 255;
     TileGrid::PlaceTile(4);
     EXPECT_EQ(DeviceTables::DeviceTable[4].TileCell, 20);
-    EXPECT_EQ(tile.Top, TileGrid::Cells[20].Top + 60);
-    EXPECT_EQ(tile.Left, TileGrid::Cells[20].Left + 100);
+    EXPECT_EQ(tile.Top, TileGrid::kCells[20].Top + 60);
+    EXPECT_EQ(tile.Left, TileGrid::kCells[20].Left + 100);
 }
 
 TEST_F(GridTest, CellAtPointCoversEveryPoint) {

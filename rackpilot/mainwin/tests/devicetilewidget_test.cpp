@@ -1,6 +1,5 @@
 #include <QTest>
 
-#include "rackpilot/link/connectdialogstate.h"
 #include "rackpilot/mainwin/tests/mainwinfixture.h"
 #include "tools/ampsim/simulator.h"
 
@@ -94,7 +93,7 @@ TEST_F(TileTest, ConnectOpensTheDialogWithTheFlagsSetUnlessThereIsNoNetwork) {
     MainWindowState::Services.ShowConnectDialog = [&](qint16 slot) {
         ++opened;
         device = slot;
-        openFlag = ConnectDialogState::ConnectDialogOpen;
+        openFlag = main->Shared().ConnectDialogOpen;
         busy = DeviceLink::Busy;
     };
     Tile(3)->ConnectOrDisconnect();
@@ -109,7 +108,7 @@ TEST_F(TileTest, ConnectOpensTheDialogWithTheFlagsSetUnlessThereIsNoNetwork) {
         ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(MessageBoxes().Shown()[0].Text, LanguageTable::GetString("StrWLANorLANnotfound"));
     }
-    EXPECT_EQ(ConnectDialogState::ConnectDialogOpen, 0);
+    EXPECT_EQ(main->Shared().ConnectDialogOpen, 0);
     EXPECT_EQ(DeviceLink::Busy, 0);
 }
 
@@ -117,7 +116,7 @@ TEST_F(TileTest, ChangeLinkOnlyWhileNotConnected) {
     int opened = 0;
     MainWindowState::Services.ShowChangeIpDialog = [&](qint16 slot) {
         ++opened;
-        EXPECT_EQ(ConnectDialogState::ConnectDialogOpen, -1);
+        EXPECT_EQ(main->Shared().ConnectDialogOpen, -1);
         EXPECT_EQ(slot, 3);
     };
     Tile(3)->BtnIpUSB_Click();
@@ -125,7 +124,7 @@ TEST_F(TileTest, ChangeLinkOnlyWhileNotConnected) {
     Connect();
     Tile(3)->BtnIpUSB_Click();
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(ConnectDialogState::ConnectDialogOpen, 0);
+    EXPECT_EQ(main->Shared().ConnectDialogOpen, 0);
 }
 
 TEST_F(TileTest, InformationShowsQuestionMarksForUnknownFirmwareAndId) {
@@ -176,7 +175,7 @@ TEST_F(TileTest, RemovingAnUnconnectedLanDeviceKeepsItOffTheDiscoveryList) {
     EXPECT_EQ(main->Discovery.RemovedUdidList[1],
               (std::pair<QString, QString>("001A2B3C4D5E", "LAN")));
     EXPECT_TRUE(main->Discovery.LanUdidList[1].first.isEmpty());
-    EXPECT_EQ(ConnectDialogState::ConnectDialogOpen, 0);
+    EXPECT_EQ(main->Shared().ConnectDialogOpen, 0);
 }
 
 TEST_F(TileTest, OpeningTheEditWindowMovesItFromAnotherDevice) {
@@ -189,8 +188,6 @@ TEST_F(TileTest, OpeningTheEditWindowMovesItFromAnotherDevice) {
     EXPECT_EQ(DeviceTables::DeviceTable[3].EditOpen, 0);
     EXPECT_EQ(DeviceTables::DeviceTable[3].EditWindow, 255);
     EXPECT_EQ(DeviceTables::DeviceTable[4].EditOpen, -1);
-    EXPECT_EQ(DeviceSlots::ClosingDevice, 3);
-    EXPECT_EQ(DeviceSlots::ClosingEdit, 0);
     EXPECT_EQ(shown, (std::vector<int>{3, 4}));
     EXPECT_EQ(Tile(4)->LabelName->palette().color(QPalette::WindowText), QColor(250, 160, 28));
     EXPECT_EQ(Tile(3)->LabelName->palette().color(QPalette::WindowText), QColor(224, 224, 224));

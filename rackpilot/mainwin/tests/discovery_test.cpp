@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "platform/udpdiscovery.h"
-#include "rackpilot/link/connectdialogstate.h"
+#include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/mainwin/tests/announcefixture.h"
 
 namespace {
@@ -34,7 +34,8 @@ protected:
 
 TEST_F(InstalledDiscoveryTest, AnnouncementLeadsToTheConnectDialogForItsSlot) {
     QObject owner;
-    const DiscoveryControl control = MakeDiscovery(owner, lists);
+    SharedWindowState shared;  // the main window's
+    const DiscoveryControl control = MakeDiscovery(owner, shared, lists);
     MainWindowState::Services.CreateDiscovery = control.Create;
     MainWindowState::Services.StartDiscovery = control.Start;
     MainWindowState::Services.StopDiscovery = control.Stop;
@@ -43,7 +44,7 @@ TEST_F(InstalledDiscoveryTest, AnnouncementLeadsToTheConnectDialogForItsSlot) {
     };
     std::vector<Seen> seen;
     MainWindowState::Services.ShowConnectDialog = [&](qint16 slot) {
-        seen.push_back({slot, DeviceLink::Busy, ConnectDialogState::ConnectDialogOpen});
+        seen.push_back({slot, DeviceLink::Busy, shared.ConnectDialogOpen});
     };
     MainWindowState::Services.CreateDiscovery();
     MainWindowState::Services.CreateDiscovery();  // one object only
@@ -62,7 +63,7 @@ TEST_F(InstalledDiscoveryTest, AnnouncementLeadsToTheConnectDialogForItsSlot) {
     EXPECT_EQ(seen[0].busy, -1);
     EXPECT_EQ(seen[0].dialogOpen, -1);
     EXPECT_EQ(DeviceLink::Busy, 0);
-    EXPECT_EQ(ConnectDialogState::ConnectDialogOpen, 0);
+    EXPECT_EQ(shared.ConnectDialogOpen, 0);
     EXPECT_EQ(DeviceTables::DeviceTable[1].Listed, -1);
 
     MainWindowState::Services.StopDiscovery();

@@ -71,7 +71,6 @@ TEST_F(MainWindowTest, WithoutOurSystemDataTheProgramEndsAndTouchesNoSessionFile
         EXPECT_EQ(MessageBoxes().Shown()[0].Text, "File not found. Please reinstall the sw");
         EXPECT_EQ(MessageBoxes().Shown()[0].Title, " ");
         EXPECT_EQ(MessageBoxes().Shown()[0].Icon, Platform::MsgIcon::Critical);
-        EXPECT_EQ(SharedWindowState::StartupFailed, -1);
         EXPECT_FALSE(main->isVisible());
         for (const char* f : kSessionFiles)
             EXPECT_EQ(Read(f), QByteArray(f) + " from the last run");
@@ -172,7 +171,7 @@ TEST_F(ExitTest, YesReleasesSavesAndTheNextStartRestoresTheTiles) {
         EXPECT_EQ(e.TileCell, slot - 1);
         ASSERT_NE(Tile(slot), nullptr);
         EXPECT_TRUE(Tile(slot)->isVisible());
-        const auto& cell = TileGrid::Cells[e.TileCell];
+        const auto& cell = TileGrid::kCells[e.TileCell];
         EXPECT_EQ(Tile(slot)->Frame()->pos(),
                   QPoint(Platform::TwipsToPx(cell.Left + 100), Platform::TwipsToPx(cell.Top + 60)));
         EXPECT_EQ(DeviceTables::DeviceSettings[slot][45], 0);
@@ -237,13 +236,13 @@ TEST_F(MainWindowTest, HiddenKeyPairSwitchesTestModeOn) {
     splash = std::make_unique<SplashWindow>(main.get());
     ASSERT_TRUE(splash->Form_Load());
     EXPECT_TRUE(splash->SplashTimer.isActive());
-    EXPECT_EQ(DeviceSlots::FwUpdateActive, -1);
-    EXPECT_EQ(SharedWindowState::TestMode, 0);
+    EXPECT_EQ(main->Shared().FwUpdateActive, -1);
+    EXPECT_EQ(main->Shared().TestMode, 0);
     splash->Form_KeyDown(Qt::Key_P);
     splash->Form_KeyDown(Qt::Key_A);
-    EXPECT_EQ(SharedWindowState::TestMode, 0);
+    EXPECT_EQ(main->Shared().TestMode, 0);
     splash->Form_KeyDown(Qt::Key_K);
-    EXPECT_EQ(SharedWindowState::TestMode, -1);
+    EXPECT_EQ(main->Shared().TestMode, -1);
     splash->SplashTimer.stop();
 }
 

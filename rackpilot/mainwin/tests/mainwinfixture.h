@@ -11,6 +11,7 @@
 
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/link/backupfile.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
@@ -49,6 +50,7 @@ protected:
     static void ResetGlobals() {
         DeviceLink::ResetState();
         DeviceSlots::ResetState();
+        DeviceSlots::ForgetReadBackup();
         DeviceTables::ResetState();
         Grouping::ResetState();
         LanguageTable::ResetState();

@@ -32,8 +32,9 @@ protected:
 };
 
 TEST_F(TestWindowsTest, TestWindowSendsTheChosenDspAddressAndSliderValues) {
-    DspWriteWindow w;
-    EXPECT_EQ(SharedWindowState::TestFormShown, -1);
+    SharedWindowState shared;  // the main window's
+    DspWriteWindow w(shared);
+    EXPECT_EQ(shared.TestFormShown, -1);
     EXPECT_EQ(w.AddressLists[0]->currentText(), "100");
     EXPECT_EQ(w.DspLists[0]->currentText(), "DSP63");
     QTest::keyClick(w.ByteSliders[0], Qt::Key_End);  // first slider to the top end
@@ -49,7 +50,7 @@ TEST_F(TestWindowsTest, TestWindowSendsTheChosenDspAddressAndSliderValues) {
     EXPECT_EQ(Hex(), (QStringList{"F0 46 01 40 0F 01 00 7F 00 00 00 00 F7",
                                   "F0 46 01 40 00 05 FF 00 00 FF 00 00 F7"}));
     w.close();
-    EXPECT_EQ(SharedWindowState::TestFormShown, 0);
+    EXPECT_EQ(shared.TestFormShown, 0);
 }
 
 TEST_F(TestWindowsTest, ReadBackShowsTheBytesReadAndNothingElse) {
