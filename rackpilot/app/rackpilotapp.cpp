@@ -106,7 +106,8 @@ RackpilotApp::RackpilotApp()
     FirmwareLoaders = [] { return std::make_unique<Platform::UnavailableFirmwareLoader>(); };
     m_edit = std::make_unique<EditWindowHost>(m_main->Shared(), m_main.get());
     m_groups = std::make_unique<GroupWindowSet>(
-        m_main.get(), [this](qint16 device, qint16 channel) { OpenGroupMember(device, channel); },
+        m_main.get(), m_main->GroupPlaces,
+        [this](qint16 device, qint16 channel) { OpenGroupMember(device, channel); },
         [this](qint16 device, bool shown) { HighlightGroupMemberTile(device, shown); });
     m_liveViews = std::make_unique<AppLiveViews>(*m_main, *m_groups);
     m_editLiveViews = std::make_unique<EditLiveViews>(*m_liveViews, m_edit->Window());
@@ -515,7 +516,7 @@ void RackpilotApp::WireGroups() {
     d.ShowAddGroupDialog = [&groups] { groups.ShowAddGroupDialog(); };
     auto& e = BlockCommands::Services;
     e.RefreshGroupWindow = [](qint16 g) { Grouping::RefreshGroupWindow(g); };
-    e.GroupRefreshActive = [] { return Grouping::RefreshingGroupWindow; };
+    e.GroupRefreshActive = [&groups] { return groups.State().RefreshingGroupWindow; };
     PlotCurves::Services.RefreshGroupPlotWindow = [&groups](qint16 g) { groups.RefreshPlot(g); };
 }
 
@@ -524,11 +525,12 @@ void RackpilotApp::WireGroups() {
 void RackpilotApp::ShowEditWindowDocked(qint16 slot) {
     EditWindowHost& host = *m_edit;
     ChannelPlotWindow* plot = host.Window().PlotWindow();
-    if (plot && host.IsOpen() && PlotDocking::DockState == 2) plot->Expander();
+    if (plot && host.IsOpen() && host.Window().Dock().State().DockState == 2) plot->Expander();
     host.Show(slot);
     plot = host.Window().PlotWindow();
     if (plot && !plot->isVisible())
-        PlotDocking::DockWindow(plot, host.IsOpen() ? host.Window().FrameParPlot : nullptr);
+        PlotDocking::DockWindow(plot, host.IsOpen() ? host.Window().FrameParPlot : nullptr,
+                                host.Window().Dock().State());
 }
 
 // A member channel into the edit window: the window serves one device, so another device's

@@ -13,7 +13,6 @@
 #include "platform/vbnum.h"
 #include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/dialogchoices.h"
 #include "rackpilot/link/filenamecheck.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
@@ -186,10 +185,10 @@ std::optional<std::vector<quint8>> EncodeFirFile(std::span<const qint32> taps, b
     return out;
 }
 
-std::optional<LoadedFir> LoadFirFile(qint16 device, qint16 channel) {
+std::optional<LoadedFir> LoadFirFile(qint16 device, qint16 channel, qint16& filterIndex) {
     if (!DeviceTables::IsValidSlot(device)) return std::nullopt;
     static const char* const kFilters[3] = {"FIR (*.txt)", "FIR (*.csv)", "FIR (*.saf)"};
-    const int first = std::clamp<int>(DialogChoices::IrFilterIndex, 1, 3) - 1;
+    const int first = std::clamp<int>(filterIndex, 1, 3) - 1;
     QStringList filters;
     for (int i = 0; i < 3; ++i) filters << QString::fromLatin1(kFilters[(first + i) % 3]);
     const QString path = Platform::GetOpenFileName(
@@ -220,11 +219,11 @@ std::optional<LoadedFir> LoadFirFile(qint16 device, qint16 channel) {
                            : Platform::ReadWholeFile(path, kMaxFirTextFileBytes);
     FirFileContents read;
     if (ext == QLatin1String("TXT")) {
-        DialogChoices::IrFilterIndex = 1;
+        filterIndex = 1;
         read = bytes ? DecodeFirTextFile(*bytes, FirTextLayout::PlainLines)
                      : Refused(FirFileError::WrongFormat);
     } else if (ext == QLatin1String("CSV")) {
-        DialogChoices::IrFilterIndex = 2;
+        filterIndex = 2;
         if (!bytes) {
             read = Refused(FirFileError::WrongFormat);
         } else if (bytes->size() < 2) {
@@ -234,7 +233,7 @@ std::optional<LoadedFir> LoadFirFile(qint16 device, qint16 channel) {
             read = layout ? DecodeFirTextFile(*bytes, *layout) : Refused(FirFileError::WrongFile);
         }
     } else if (ext == QLatin1String("SAF")) {
-        DialogChoices::IrFilterIndex = 3;
+        filterIndex = 3;
         read = bytes                        ? DecodeFirFile(*bytes)
                : head != FirFileError::None ? Refused(head)
                                             : Refused(FirFileError::WrongFormat);

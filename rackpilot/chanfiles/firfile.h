@@ -62,12 +62,13 @@ struct LoadedFir {
     QString Title;
 };
 
-// Asks for a .txt, .csv or .saf file (DialogChoices::IrFilterIndex, shared with the IR import,
-// picks the first filter: 1 text, 2 CSV, 3 FirFile) and returns what it holds. An "A" marker
+// Asks for a .txt, .csv or .saf file (filterIndex, the edit window's choice shared with the IR
+// import, picks the first filter: 1 text, 2 CSV, 3 FirFile, and becomes the chosen file's type)
+// and returns what it holds. An "A" marker
 // sets the channel's AEQ flag bit (image byte 1048). Nothing when cancelled or refused, an empty
 // file included (with the refusal's message); nothing else changes then, and no file is created
 // or deleted.
-std::optional<LoadedFir> LoadFirFile(qint16 device, qint16 channel);
+std::optional<LoadedFir> LoadFirFile(qint16 device, qint16 channel, qint16& filterIndex);
 // Asks for a .saf file and writes the output's taps (tap count of image 416/420 + o) to it.
 void SaveFirFile(qint16 device, qint16 channel);
 

@@ -1,6 +1,5 @@
 #include "rackpilot/dspmath/crossoverquestion.h"
 
-#include "rackpilot/link/dialogchoices.h"
 #include "rackpilot/link/languagetable.h"
 
 namespace {
@@ -15,5 +14,5 @@ AskAgainDialog::Question Texts() {
 }
 }  // namespace
 
-CrossoverQuestion::CrossoverQuestion(QWidget* parent)
-    : AskAgainDialog(Texts(), DialogChoices::WarningNoShow, parent) {}
+CrossoverQuestion::CrossoverQuestion(qint16& warningNoShow, QWidget* parent)
+    : AskAgainDialog(Texts(), warningNoShow, parent) {}

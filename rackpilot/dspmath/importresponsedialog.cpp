@@ -13,7 +13,6 @@
 #include "rackpilot/dspmath/previewpicture.h"
 #include "rackpilot/dspmath/responsefileimport.h"
 #include "rackpilot/link/deviceslots.h"
-#include "rackpilot/link/dialogchoices.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/starttables.h"
 
@@ -38,7 +37,8 @@ QString Text(const char* key) { return LanguageTable::GetString(QString::fromLat
 
 }  // namespace
 
-ImportResponseDialog::ImportResponseDialog(QWidget* parent) : QDialog(parent) {
+ImportResponseDialog::ImportResponseDialog(DialogChoices& choices, QWidget* parent)
+    : QDialog(parent), m_choices(choices) {
     setModal(true);
     // Taller than small screens: the dialog scrolls there.
     QWidget* body = Platform::ScrollingBody(
@@ -95,8 +95,8 @@ ImportResponseDialog::ImportResponseDialog(QWidget* parent) : QDialog(parent) {
     Import.Title = ResponseFileImport::ShowChannelIr(Preview, m_device, m_channel);
     ShapeCursor->hide();
     LabelCursor->hide();
-    LabelSmoothingFix->setText(QString::fromLatin1(
-        ResponseFileImport::kSmoothingCaptions[DialogChoices::IrSmoothingIndex]));
+    LabelSmoothingFix->setText(
+        QString::fromLatin1(ResponseFileImport::kSmoothingCaptions[m_choices.IrSmoothingIndex]));
     FrameSmoothing->hide();
     const bool attached = m_device >= 0 && m_device < DeviceTables::kSlotCount && m_channel >= 0 &&
                           m_channel < 8 &&
@@ -115,7 +115,7 @@ ImportResponseDialog::~ImportResponseDialog() = default;
 void ImportResponseDialog::ImageBtn_Click() {
     ImageBtn->setCursor(Qt::WaitCursor);
     auto file = ResponseFileImport::OpenImportFile(
-        ResponseFileImport::SmoothingTable[DialogChoices::IrSmoothingIndex]);
+        ResponseFileImport::SmoothingTable[m_choices.IrSmoothingIndex], m_choices.IrFilterIndex);
     if (file) {
         ResponseFileImport::ShowSmoothedImport(Preview, file->Smoothed);
         Import.Columns = std::move(file->Columns);
@@ -138,18 +138,18 @@ void ImportResponseDialog::LabelSmoothing_Click() {
         QAction* item =
             menu.addAction(QString::fromLatin1(ResponseFileImport::kSmoothingCaptions[i]));
         item->setCheckable(true);
-        item->setChecked(i == DialogChoices::IrSmoothingIndex);
+        item->setChecked(i == m_choices.IrSmoothingIndex);
         connect(item, &QAction::triggered, this, [this, i] { SmoothingMenuItemSelected(i); });
     }
     menu.exec(LabelSmoothing->mapToGlobal(QPoint(0, LabelSmoothing->height())));
 }
 
 void ImportResponseDialog::SmoothingMenuItemSelected(qint16 Index) {
-    if (Index == DialogChoices::IrSmoothingIndex || Index < 0 ||
+    if (Index == m_choices.IrSmoothingIndex || Index < 0 ||
         Index >= qint16(ResponseFileImport::kSmoothingCaptions.size()))
         return;
     LabelSmoothing->setCursor(Qt::BusyCursor);
-    DialogChoices::IrSmoothingIndex = Index;
+    m_choices.IrSmoothingIndex = Index;
     LabelSmoothingFix->setText(QString::fromLatin1(ResponseFileImport::kSmoothingCaptions[Index]));
     if (Import.Columns) {
         auto smoothed = ResponseFileImport::SmoothImport(*Import.Columns,

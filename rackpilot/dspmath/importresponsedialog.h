@@ -6,6 +6,7 @@
 #include <array>
 
 #include "rackpilot/dspmath/responsefileimport.h"
+#include "rackpilot/link/dialogchoices.h"
 
 class QFrame;
 class QLabel;
@@ -17,7 +18,8 @@ class ImportResponseDialog : public QDialog {
     Q_OBJECT
 public:
     // Loads for DeviceSlots::CurrentDevice and its selected channel: shows the attached response.
-    explicit ImportResponseDialog(QWidget* parent = nullptr);
+    // choices: the edit window's; the file filter and the smoothing are kept there.
+    explicit ImportResponseDialog(DialogChoices& choices, QWidget* parent = nullptr);
     ~ImportResponseDialog() override;
 
     void ImageBtn_Click();        // open, read and preview a file
@@ -50,6 +52,7 @@ protected:
 private:
     void PaintShapeCursor(bool highlighted);
 
+    DialogChoices& m_choices;
     qint16 m_device = 0;
     qint16 m_channel = 0;
     bool m_blink = false;

@@ -15,7 +15,6 @@
 #include "platform/vbnum.h"
 #include "rackpilot/dspmath/dspengines.h"
 #include "rackpilot/dspmath/plotcurves.h"
-#include "rackpilot/link/dialogchoices.h"
 #include "rackpilot/link/impulsepeak.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
@@ -152,11 +151,10 @@ std::optional<ImportColumns> ReadRitaFile(const QString& path) {
                          LocaleFacts::DecimalComma != 0);
 }
 
-std::optional<ImportedFile> OpenImportFile(double width) {
+std::optional<ImportedFile> OpenImportFile(double width, qint16& filterIndex) {
     const QString smaart = QStringLiteral("SMAART IR(*.Txt) (*.txt)");
     const QString rita = QStringLiteral("RiTA IR(*.Txt) (*.txt)");
-    const QString filter =
-        DialogChoices::IrFilterIndex == 2 ? rita + ";;" + smaart : smaart + ";;" + rita;
+    const QString filter = filterIndex == 2 ? rita + ";;" + smaart : smaart + ";;" + rita;
     const QString path =
         Platform::GetOpenFileName(QString(), InstallPaths::AppPath + QStringLiteral("/IR"), filter);
     if (path.isEmpty()) return std::nullopt;
@@ -177,7 +175,7 @@ std::optional<ImportedFile> OpenImportFile(double width) {
     const QList<QByteArray> first = SplitLines(
         QByteArray(reinterpret_cast<const char*>(head->data()), qsizetype(head->size())));
     const bool isRita = !first.isEmpty() && first[0].toUpper().contains("FREQUENCY,VALUES");
-    DialogChoices::IrFilterIndex = isRita ? 2 : 1;
+    filterIndex = isRita ? 2 : 1;
     const bool decimalComma = LocaleFacts::DecimalComma != 0;
     const Platform::LineWalk lines = Platform::LinesOfFile(path, Platform::kMaxExportLineBytes);
     std::optional<ImportColumns> columns;

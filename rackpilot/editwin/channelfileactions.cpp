@@ -110,7 +110,7 @@ void ChannelFileActions::ImageLoadFIR_Click() {
     const qint16 d = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
     const qint16 ch = DeviceSlots::SelChannel[d];
-    const auto fir = BlockCommands::LoadFirFile(d, ch);
+    const auto fir = BlockCommands::LoadFirFile(d, ch, m_c.Choices.IrFilterIndex);
     if (!fir) return;
     if (ch < 4 || ch > 7) return;
     const int o = ch - 4;

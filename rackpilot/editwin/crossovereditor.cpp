@@ -32,7 +32,6 @@
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/dialogchoices.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
@@ -187,10 +186,10 @@ void CrossoverEditor::XoverModeSelectedItem(qint16 item) {
     DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
     const int oldMode = image[PF::kXoverMode + o];
     if (item == oldMode) return;
-    if (DialogChoices::WarningNoShow == 0 && CrossoverInUse(d, ch)) {
+    if (m_c.Choices.WarningNoShow == 0 && CrossoverInUse(d, ch)) {
         const qint16 busy = DeviceLink::Busy;
         DeviceLink::Busy = -1;
-        CrossoverQuestion warning(m_c.Window);
+        CrossoverQuestion warning(m_c.Choices.WarningNoShow, m_c.Window);
         warning.exec();
         DeviceLink::Busy = busy;
         if (warning.Answer() != AskAgainDialog::kYes) return;

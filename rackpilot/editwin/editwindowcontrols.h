@@ -1,7 +1,7 @@
 // rackpilot/editwin/editwindowcontrols.h — EditWindowControls: the device edit window's controls
 // by their design names, and the few window services its parts and fill routines use (the window
-// widget, the loaded state, the channel plot, a page change). The window is made of it; every part
-// is handed it, so no part needs the window itself.
+// widget, the loaded state, the dialog choices, the channel plot, a page change). The window is
+// made of it; every part is handed it, so no part needs the window itself.
 #pragma once
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "rackpilot/blockcmd/editviews.h"
+#include "rackpilot/link/dialogchoices.h"
 
 class QScrollArea;
 class QSplitter;
@@ -57,6 +58,8 @@ struct EditWindowControls {
     // the lock routines, read by the plot window.
     bool PlotHandleUiLock = false;
     bool PlotHandleEqLock = false;
+    // Choices made in the window's dialogs and its plot's IR import, kept until the program ends.
+    DialogChoices Choices;
     // The channel plot window, none before first use; PlotDock creates and deletes it.
     QPointer<ChannelPlotWindow> ChannelPlot;
     // Opens page nPg (0..9) of device: PageNavigator::ChangePages, set by the window.

@@ -27,7 +27,6 @@
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/meters/barmeter.h"
 #include "rackpilot/plots/channelplotwindow.h"
-#include "rackpilot/plots/plotdocking.h"
 #include "rackpilot/widgets/editpagebar.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"
@@ -124,7 +123,7 @@ void HostedControlSetup::InitHostedControls() {
     m_c.UpDownTaps->Initialize(1, 512, 1, true, 435, 225);
 
     ChannelPlotWindow* plot = m_dock.Plot();
-    PlotDocking::DockState = 2;
+    m_dock.State().DockState = 2;
     plot->PlotInitialize(d);
 }
 

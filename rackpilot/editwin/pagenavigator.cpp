@@ -17,7 +17,6 @@
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/plots/allchannelsplotdialog.h"
 #include "rackpilot/plots/channelplotwindow.h"
-#include "rackpilot/plots/plotdocking.h"
 #include "rackpilot/widgets/editpagebar.h"
 
 namespace {
@@ -67,7 +66,7 @@ void PageNavigator::ChangePages(qint16 idx, qint16 nPg) {
         return;
     }
     m_dock.UpdateFrame();
-    if (PlotDocking::DockState == 2) {
+    if (m_dock.State().DockState == 2) {
         const qint16 ch = DeviceSlots::SelChannel[idx];
         m_dock.Plot()->setWindowTitle(
             DeviceTables::DeviceTable[idx].Name + QStringLiteral(" - ") +

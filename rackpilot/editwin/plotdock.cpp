@@ -14,7 +14,6 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/plots/allchannelsplotdialog.h"
 #include "rackpilot/plots/channelplotwindow.h"
-#include "rackpilot/plots/plotdocking.h"
 
 PlotDock::PlotDock(EditWindowControls& c)
     : QObject(c.Window), m_c(c), m_share(UiLayout::Px(EditDesign::kPlotHeight)) {}
@@ -24,7 +23,7 @@ PlotDock::~PlotDock() {
 }
 
 ChannelPlotWindow* PlotDock::Plot() {
-    if (!m_c.ChannelPlot) m_c.ChannelPlot = new ChannelPlotWindow();
+    if (!m_c.ChannelPlot) m_c.ChannelPlot = new ChannelPlotWindow(m_state, m_c.Choices);
     return m_c.ChannelPlot;
 }
 
@@ -35,9 +34,9 @@ void PlotDock::ResetCursor() {
 }
 
 void PlotDock::Unload() {
-    PlotDocking::PlotUnloading = -1;
+    m_state.PlotUnloading = -1;
     if (m_c.ChannelPlot) delete m_c.ChannelPlot.data();
-    PlotDocking::PlotUnloading = 0;
+    m_state.PlotUnloading = 0;
 }
 
 void PlotDock::UpdateFrame() {

@@ -4,6 +4,8 @@
 #pragma once
 #include <QObject>
 
+#include "rackpilot/plots/plotdocking.h"
+
 class ChannelPlotWindow;
 struct EditWindowControls;
 
@@ -23,6 +25,8 @@ public:
     // takes back the height it had.
     void UpdateFrame();
     void SetShare(int px) { m_share = px; }
+    // What the dock keeps of its plot windows: where the plot is, its unloading, its dB range.
+    PlotDocking::ChannelPlotState& State() { return m_state; }
     // The all-channel view, modal; the channel plot is redrawn after it.
     void PlotClickView();
 
@@ -32,4 +36,5 @@ protected:
 private:
     EditWindowControls& m_c;  // holds the plot window as ChannelPlot
     int m_share = 0;          // the plot frame's height while it was last shown
+    PlotDocking::ChannelPlotState m_state;
 };

@@ -46,7 +46,7 @@ void GroupWindow::RefreshPlot() { m_plot->RefreshPlot(m_group); }
 void GroupWindow::IdentifyGroup() { m_plot->ResetCursorBig(); }
 void GroupWindow::ToggleWindowMode() {
     IdentifyGroup();
-    qint16& mode = Grouping::GroupWindowMode[m_group];
+    qint16& mode = m_state.GroupWindowMode[m_group];
     mode = qint16(1 - mode);
     InitGroupWindow(m_group);
     m_winBtn[1]->setText(mode == 0 ? QStringLiteral("\u25AD") : QStringLiteral("\u25A1"));
@@ -64,7 +64,8 @@ void GroupWindow::Mute_Click() {
         r.Mute = 1;
     else
         r.Mute = quint8(1 - r.Mute);
-    Grouping::ApplyGroupMute(m_group);
+    Grouping::SendGroupMute(m_group);
+    RefreshMuteIndicator(m_group);
 }
 
 void GroupWindow::LabelSync_Click(qint16 index) {
@@ -193,8 +194,8 @@ bool GroupWindow::eventFilter(QObject* watched, QEvent* event) {
             const double dy = UiLayout::Twips(me->position().y()) - m_grab.y();
             const double dx = UiLayout::Twips(me->position().x()) - m_grab.x();
             move(x() + UiLayout::Px(dx), y() + UiLayout::Px(dy));
-            Grouping::WindowTop[m_group] = qint32(UiLayout::Twips(y()));
-            Grouping::WindowLeft[m_group] = qint32(UiLayout::Twips(x()));
+            m_places.WindowTop[m_group] = qint32(UiLayout::Twips(y()));
+            m_places.WindowLeft[m_group] = qint32(UiLayout::Twips(x()));
         } else if (release) {
             m_dragging = false;
         } else if (type == QEvent::MouseButtonDblClick) {

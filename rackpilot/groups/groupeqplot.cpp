@@ -38,7 +38,8 @@ double BandGain(const GroupRecord& r, int b) { return (r.PeqGain[b] & 0x7F) / 2.
 bool BandBypassed(const GroupRecord& r, int b) { return (r.PeqGain[b] & 0x80) != 0; }
 }  // namespace
 
-GroupEqPlot::GroupEqPlot(QWidget* parent) : QWidget(parent) {
+GroupEqPlot::GroupEqPlot(Grouping::GroupWindowState& state, QWidget* parent)
+    : QWidget(parent), m_state(state) {
     m_timerCursor.setSingleShot(false);
     connect(&m_timerCursor, &QTimer::timeout, this, [this] { TimerCursor_Timer(); });
 }
@@ -48,7 +49,7 @@ GroupEqPlot::~GroupEqPlot() = default;
 void GroupEqPlot::Initialize(qint16 group) {
     if (group < 0 || group >= Grouping::kGroupCount || m_plot) return;
     m_group = group;
-    auto& range = Grouping::GroupPlotRange[group];
+    auto& range = m_state.GroupPlotRange[group];
     range = {-30.0f, 30.0f};
     m_plot = std::make_unique<ResponsePlot>(range[0], range[1], this);
     m_plot->SetTables(GroupTables());
@@ -170,7 +171,7 @@ void GroupEqPlot::SetPosCursor(qint16 group, qint16 band) {
         m_shown[band] = false;
     } else {
         MoveBandHandle(band, BandGain(r, band), BandFrequency(r, band));
-        m_shown[band] = Grouping::GroupCursorFlags[group] != 0 && !BandBypassed(r, band);
+        m_shown[band] = m_state.GroupCursorFlags[group] != 0 && !BandBypassed(r, band);
     }
     SetLabelVisible(band);
 }
@@ -180,7 +181,7 @@ void GroupEqPlot::SetAllPosCursor(qint16 group) {
     const GroupRecord& r = Grouping::GroupTable[group];
     const int n = std::clamp<int>(r.PeqCount, 0, kBands);
     if (n < 1) return;
-    if (Grouping::GroupCursorFlags[group] == 0 || r.PeqBypass == 1) {
+    if (m_state.GroupCursorFlags[group] == 0 || r.PeqBypass == 1) {
         for (int b = 0; b < kBands; ++b) {
             m_shown[b] = false;
             SetLabelVisible(b);
@@ -290,7 +291,7 @@ void GroupEqPlot::TimerCursor_Timer() {
 void GroupEqPlot::LabelCursor_Click() {
     ResetCursorBig();
     SetLabelCursor(qint16(1 - m_cursorFlag));
-    Grouping::GroupCursorFlags[m_group] = m_cursorFlag;
+    m_state.GroupCursorFlags[m_group] = m_cursorFlag;
     SetAllPosCursor(m_group);
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+#include "rackpilot/link/groupservices.h"
 #include "rackpilot/plots/peqhandledrag.h"
 
 class ResponsePlot;
@@ -17,7 +18,8 @@ class GroupEqPlot : public QWidget {
 public:
     static constexpr int kBands = 12;
 
-    explicit GroupEqPlot(QWidget* parent = nullptr);
+    // state: the group window set's; the plot keeps its range and cursor flag there per group.
+    explicit GroupEqPlot(Grouping::GroupWindowState& state, QWidget* parent = nullptr);
     ~GroupEqPlot() override;
 
     // Binds the control to group (once), resets the group's range to -30..+30 dB and draws.
@@ -70,6 +72,7 @@ private:
     // The read-out of a band: frequency (Hz), gain (dB) and the Q text of its type and qIndex.
     QString BandReadout(int band, double frequency, double gain, int qIndex) const;
 
+    Grouping::GroupWindowState& m_state;
     qint16 m_group = 0;
     std::unique_ptr<ResponsePlot> m_plot;
     std::array<QLabel*, kBands> m_handle{};

@@ -244,14 +244,6 @@ void SendGroupPeqEnable(qint16 g) {
 
 // ---- Group-wide operations
 
-void ApplyGroupMute(qint16 g) {
-    if (!ValidGroup(g)) return;
-    SendGroupMute(g);
-    RefreshingGroupWindow = -1;
-    RefreshGroupWindow(g);
-    RefreshingGroupWindow = 0;
-}
-
 void RefreshGroupWindow(qint16 g) {
     if (!ValidGroup(g)) return;
     GroupRecord& r = GroupTable[g];

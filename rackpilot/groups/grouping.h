@@ -63,7 +63,6 @@ bool IsGroupBand(qint16 g, qint16 b);
 void SendGroupPeqEnable(qint16 g);
 
 // Group-wide operations of the group window.
-void ApplyGroupMute(qint16 g);      // SendGroupMute, then the mute indicator
 void RefreshGroupWindow(qint16 g);  // the mute indicator; Mute follows unanimous members
 void ApplyGroupGain(qint16 g);      // ShowGroupGain, then SendGroupGain
 void ShowGroupGain(qint16 g);

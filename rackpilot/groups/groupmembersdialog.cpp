@@ -357,9 +357,9 @@ bool GroupMembersDialog::AnyTicked() const {
 }
 
 void GroupMembersDialog::CloseByProgram() {
-    Grouping::ClosingByProgram = -1;
+    m_set.State().ClosingByProgram = -1;
     close();
-    Grouping::ClosingByProgram = 0;
+    m_set.State().ClosingByProgram = 0;
 }
 
 void GroupMembersDialog::ActionButtons_Click(int index) {
@@ -435,9 +435,9 @@ bool GroupMembersDialog::SyncGroup(qint16 group) {
         for (qint16 c = 0; c < 4; ++c) {
             if (r.Members[4 * d + c] != -1) continue;
             Grouping::SendChannelGain(group, d, c);
-            Grouping::RefreshingGroupWindow = -1;
+            m_set.State().RefreshingGroupWindow = -1;
             Grouping::SendChannelMute(group, d, c);
-            Grouping::RefreshingGroupWindow = 0;
+            m_set.State().RefreshingGroupWindow = 0;
             r.PeqCount = m_groupFilterCount;
             Grouping::PushGroupPeq(group, d, c, r.PeqCount);
             Grouping::SendChannelGroupBytes(d, c);
@@ -494,7 +494,7 @@ void GroupMembersDialog::RemovedChnfromGroup(qint16 group) {
 // The close box, CLOSE and Escape all end here (a close runs reject): in settings mode the
 // edits are dropped only once the user agrees.
 void GroupMembersDialog::reject() {
-    if (m_settingsMode && Grouping::ClosingByProgram != -1) {
+    if (m_settingsMode && m_set.State().ClosingByProgram != -1) {
         const auto answer = Platform::MsgBox(
             Text("StrAllthechangeswillbelost") + QStringLiteral(", ") +
                 Text("Strdoyouwanttocontinue"),

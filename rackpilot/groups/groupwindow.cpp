@@ -107,8 +107,11 @@ void ColorShape::paintEvent(QPaintEvent*) {
 }
 // ---- Construction and loading
 
-GroupWindow::GroupWindow(GroupWindowActions actions, qint32 handle, QWidget* parent)
+GroupWindow::GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupWindowPlaces& places,
+                         GroupWindowActions actions, qint32 handle, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      m_state(state),
+      m_places(places),
       m_actions(std::move(actions)),
       m_handle(handle) {
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -188,7 +191,7 @@ GroupWindow::GroupWindow(GroupWindowActions actions, qint32 handle, QWidget* par
             [this](qint16 byp) { GroupPeq_Bypass(byp); });
     connect(m_peq, &InputPeqEditor::PEQFlat, this,
             [this](const std::vector<quint8>& bands) { GroupPeq_Flat(bands); });
-    m_plot = new GroupEqPlot(m_body);
+    m_plot = new GroupEqPlot(m_state, m_body);
     m_plot->hide();
     m_titleBar->raise();  // over the body's top, which it hides
     connect(m_plot, &GroupEqPlot::BandCursorMoved, this,
@@ -204,7 +207,7 @@ GroupWindow::~GroupWindow() = default;
 void GroupWindow::Form_Load(qint16 g) {
     m_group = g;
     Grouping::GroupTable[g].WindowHandle = m_handle;
-    Grouping::GroupWindowMode[g] = 0;
+    m_state.GroupWindowMode[g] = 0;
     m_peq->Initialize(0, 0, 1);
     std::vector<quint8> placeholder;
     for (int b = 0; b < InputPeqEditor::kBands; ++b)
@@ -214,7 +217,7 @@ void GroupWindow::Form_Load(qint16 g) {
     m_gain->Upload(120);
     m_scroll->Initialize(10, 0, 0, true, 1);
     m_plot->Initialize(g);
-    Grouping::GroupCursorFlags[g] = 0;
+    m_state.GroupCursorFlags[g] = 0;
     const GroupRecord& r = Grouping::GroupTable[g];
     for (qint16 i = 4; i < 4 * DeviceTables::kSlotCount; ++i)
         if (r.Members[i] == -1) CreateMemberRow(i);
@@ -243,7 +246,7 @@ void GroupWindow::InitGroupWindow(qint16 group) {
     m_columnTitles[3]->setText(m_syncText);
     setWindowTitle(QStringLiteral("GROUP: ") + r.Name);
 
-    const bool compact = Grouping::GroupWindowMode[group] == 1;
+    const bool compact = m_state.GroupWindowMode[group] == 1;
     for (QWidget* w :
          std::initializer_list<QWidget*>{m_frameTitle, m_fix, m_gain, m_frameParMute, m_peq})
         w->setVisible(!compact);
@@ -312,7 +315,7 @@ void GroupWindow::LayoutExpanded(qint16 group) {
             Grouping::ShowGroupPeqBand(group, b);
         Grouping::ShowGroupPeqEnable(group);
         PlotCurves::RefreshGroupPlot(group);
-        m_plot->SetLabelCursor(Grouping::GroupCursorFlags[group]);
+        m_plot->SetLabelCursor(m_state.GroupCursorFlags[group]);
     }
 }
 
@@ -345,9 +348,9 @@ void GroupWindow::PlaceTitleBar(double width) {
 }
 
 void GroupWindow::RefreshMuteIndicator(qint16 group) {
-    Grouping::RefreshingGroupWindow = -1;
+    m_state.RefreshingGroupWindow = -1;
     Grouping::RefreshGroupWindow(group);
-    Grouping::RefreshingGroupWindow = 0;
+    m_state.RefreshingGroupWindow = 0;
 }
 void GroupWindow::KeepOnScreen() {
     // Wayland gives a window no say over its place.
@@ -356,8 +359,8 @@ void GroupWindow::KeepOnScreen() {
     const QPoint before = pos();
     Platform::PlaceAt(this, frameGeometry().topLeft(), parentWidget());
     if (pos() == before) return;
-    Grouping::WindowTop[m_group] = qint32(UiLayout::Twips(y()));
-    Grouping::WindowLeft[m_group] = qint32(UiLayout::Twips(x()));
+    m_places.WindowTop[m_group] = qint32(UiLayout::Twips(y()));
+    m_places.WindowLeft[m_group] = qint32(UiLayout::Twips(x()));
 }
 // ---- Closing
 
@@ -368,7 +371,7 @@ void GroupWindow::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
-    if (Grouping::ClosingByProgram == -1) {
+    if (m_state.ClosingByProgram == -1) {
         Grouping::GroupTable[m_group].InUse = 0;
     } else {
         IdentifyGroup();

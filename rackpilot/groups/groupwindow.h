@@ -13,6 +13,8 @@
 #include "common/widgets/paintedscrollbar.h"
 #include "rackpilot/groups/groupeqplot.h"
 #include "rackpilot/groups/groupgainfader.h"
+#include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/groupservices.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 
 class QScrollArea;
@@ -50,8 +52,11 @@ public:
     static constexpr double kRowHeight = 285;  // twips
     static constexpr int kVisibleRows = 15;
 
-    // Builds the controls; handle is the value the window writes into its group's record.
-    GroupWindow(GroupWindowActions actions, qint32 handle, QWidget* parent = nullptr);
+    // Builds the controls; handle is the value the window writes into its group's record. state
+    // and places are the group window set's, which outlive the window; a moved window writes its
+    // place there.
+    GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupWindowPlaces& places,
+                GroupWindowActions actions, qint32 handle, QWidget* parent = nullptr);
     ~GroupWindow() override;
     // Loads the window for group g (once the set can find it).
     void Form_Load(qint16 g);
@@ -67,7 +72,7 @@ public:
     void ShowMeter(qint16 member, qint16 lamp, qint32 width);
     void SetMemberAddress(qint16 member, const QString& address);
     void SetMemberName(qint16 device, const QString& name);
-    // Closes the window without a question (Grouping::ClosingByProgram set by the caller).
+    // Closes the window without a question (the state's ClosingByProgram set by the caller).
     void UnloadByProgram();
 
     // What Grouping shows here.
@@ -151,6 +156,8 @@ private:
     void OpenMemberChannel(qint16 device, qint16 channel);
     void AfterBandEdit(qint16 band);
 
+    Grouping::GroupWindowState& m_state;
+    Grouping::GroupWindowPlaces& m_places;
     GroupWindowActions m_actions;
     qint32 m_handle;
     qint16 m_group = 0;

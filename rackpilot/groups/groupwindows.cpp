@@ -20,9 +20,11 @@ bool CanPlaceWindows() {
 }
 }  // namespace
 
-GroupWindowSet::GroupWindowSet(QWidget* parent, std::function<void(qint16, qint16)> openMember,
+GroupWindowSet::GroupWindowSet(QWidget* parent, Grouping::GroupWindowPlaces& places,
+                               std::function<void(qint16, qint16)> openMember,
                                std::function<void(qint16, bool)> highlightDevice)
     : m_parent(parent),
+      m_places(places),
       m_openMember(std::move(openMember)),
       m_highlightDevice(std::move(highlightDevice)) {}
 
@@ -44,7 +46,7 @@ GroupWindow* GroupWindowSet::Window(qint16 g) {
     actions.HighlightDevice = [this](qint16 device, bool shown) {
         if (m_highlightDevice) m_highlightDevice(device, shown);
     };
-    auto* w = new GroupWindow(std::move(actions), m_nextHandle++, m_parent);
+    auto* w = new GroupWindow(m_state, m_places, std::move(actions), m_nextHandle++, m_parent);
     w->setEnabled(m_enabled);
     m_windows[g] = w;
     connect(w, &GroupWindow::Unloaded, this, [this, w](qint16) {
@@ -63,8 +65,8 @@ void GroupWindowSet::ShowGroupWindow(qint16 g) {
     if (!ValidGroup(g)) return;
     GroupWindow* w = Window(g);
     if (CanPlaceWindows()) {
-        const QPoint remembered(UiLayout::Px(Grouping::WindowLeft[g]),
-                                UiLayout::Px(Grouping::WindowTop[g]));
+        const QPoint remembered(UiLayout::Px(m_places.WindowLeft[g]),
+                                UiLayout::Px(m_places.WindowTop[g]));
         if (remembered.isNull()) {
             Platform::PlaceBeside(w, m_parent);
             // Other new group windows opened at the same place: step past them, so none is
@@ -93,10 +95,10 @@ void GroupWindowSet::UnloadGroupWindow(qint16 g) {
         if (ValidGroup(g)) Grouping::GroupTable[g].InUse = 0;
         return;
     }
-    const qint16 keep = Grouping::ClosingByProgram;
-    Grouping::ClosingByProgram = -1;
+    const qint16 keep = m_state.ClosingByProgram;
+    m_state.ClosingByProgram = -1;
     w->UnloadByProgram();
-    Grouping::ClosingByProgram = keep;
+    m_state.ClosingByProgram = keep;
 }
 
 void GroupWindowSet::InitGroupWindow(qint16 g) {

@@ -15,10 +15,12 @@ class GroupWindow;
 class GroupWindowSet : public QObject, public Grouping::GroupViews {
     Q_OBJECT
 public:
-    // Windows float over parent (not owned). openMember(device, channel) shows the member
-    // channel in the device edit window; highlightDevice(device, shown) marks the device's tile
-    // while a member row of it is pressed.
-    GroupWindowSet(QWidget* parent, std::function<void(qint16, qint16)> openMember,
+    // Windows float over parent (not owned) at places (the main window's, which the session and
+    // project files keep). openMember(device, channel) shows the member channel in the device
+    // edit window; highlightDevice(device, shown) marks the device's tile while a member row of
+    // it is pressed.
+    GroupWindowSet(QWidget* parent, Grouping::GroupWindowPlaces& places,
+                   std::function<void(qint16, qint16)> openMember,
                    std::function<void(qint16, bool)> highlightDevice);
     ~GroupWindowSet() override;
 
@@ -45,6 +47,8 @@ public:
     void ShowSettingsDialog(qint16 g);
 
     QWidget* Parent() const { return m_parent; }
+    // What the windows, their plots and the group dialog keep between calls.
+    Grouping::GroupWindowState& State() { return m_state; }
 
     // Grouping::GroupViews
     void ShowGain(qint16 g, quint8 code) override;
@@ -55,6 +59,8 @@ public:
 
 private:
     QWidget* m_parent;
+    Grouping::GroupWindowPlaces& m_places;
+    Grouping::GroupWindowState m_state;
     std::function<void(qint16, qint16)> m_openMember;
     std::function<void(qint16, bool)> m_highlightDevice;
     std::array<QPointer<GroupWindow>, Grouping::kGroupCount> m_windows;

@@ -10,8 +10,6 @@
 
 namespace Grouping {
 std::array<GroupRecord, kGroupCount> GroupTable{};
-std::array<qint32, kGroupCount> WindowTop{};
-std::array<qint32, kGroupCount> WindowLeft{};
 std::array<qint16, GroupRecord::kMembers> ChannelConflict{};
 std::array<qint16, GroupRecord::kMembers> ChannelPeqOutOfStep{};
 

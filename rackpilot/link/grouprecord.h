@@ -1,5 +1,6 @@
-// rackpilot/link/grouprecord.h — the channel group records as the session and project files
-// hold them, and the device group byte. A member index m is slot x 4 + input channel.
+// rackpilot/link/grouprecord.h — the channel group records and the group window places as the
+// session and project files hold them, and the device group byte. A member index m is slot x 4 +
+// input channel.
 //
 // File form of a GroupRecord, little-endian: Name (i16 length, Windows-1252 bytes), InUse,
 // WindowState (i16), WindowHandle, WindowHandle2 (i32), Mute, Gain, PeqBypass (u8), PeqType,
@@ -55,10 +56,15 @@ inline constexpr qint64 kMaxGroupRecordBytes = 2 + 260 + 1882;
 namespace Grouping {
 inline constexpr int kGroupCount = 8;
 extern std::array<GroupRecord, kGroupCount> GroupTable;
-extern std::array<qint32, kGroupCount> WindowTop;   // twips
-extern std::array<qint32, kGroupCount> WindowLeft;  // twips
 extern std::array<qint16, GroupRecord::kMembers> ChannelConflict;
 extern std::array<qint16, GroupRecord::kMembers> ChannelPeqOutOfStep;
+
+// Where each group window stands, twips; the session and project files keep it beside the
+// records. The main window holds it and hands it to the group windows and the file commands.
+struct GroupWindowPlaces {
+    std::array<qint32, kGroupCount> WindowTop{};
+    std::array<qint32, kGroupCount> WindowLeft{};
+};
 
 // The 66-byte group settings at their flat defaults: unmuted, gain 120 (0 dB), PEQ active, every
 // band a Bell of Q index 21 and 0 dB at 62, 125, 250, 500, 1000, 2000 and 4000 Hz (bands 6..11).

@@ -9,25 +9,10 @@
 namespace Grouping {
 
 GroupServiceHooks GroupServices;
-qint16 ClosingByProgram = 0;
-qint16 RefreshingGroupWindow = 0;
-std::array<qint16, 8> GroupWindowMode{};
-std::array<qint16, 8> GroupCursorFlags{};
-std::array<std::array<float, 2>, 8> GroupPlotRange = [] {
-    std::array<std::array<float, 2>, 8> r{};
-    r.fill({-30.0f, 30.0f});
-    return r;
-}();
 
 void ResetState() {
     ResetAllGroups();
-    WindowTop = {};
-    WindowLeft = {};
     GroupServices = {};
-    ClosingByProgram = RefreshingGroupWindow = 0;
-    GroupWindowMode = {};
-    GroupCursorFlags = {};
-    GroupPlotRange.fill({-30.0f, 30.0f});
 }
 
 bool CanApplyToChannel(qint16 /*group*/, qint16 slot, qint16 ch) {

@@ -1,6 +1,7 @@
 // rackpilot/link/groupservices.h — what the connect, disconnect and project code needs of the
-// channel groups: the group senders and windows as hooks the group code fills, and the two
-// member checks and the group-bytes write that need nothing of it.
+// channel groups: the group senders and windows as hooks the group code fills, the state the group
+// windows keep between calls, and the two member checks and the group-bytes write that need
+// nothing of it.
 #pragma once
 #include <QtGlobal>
 #include <array>
@@ -41,15 +42,23 @@ void ForEachHook(const GroupServiceHooks& h, Visit&& v) {
 static_assert(sizeof(GroupServiceHooks) == 9 * sizeof(std::function<void()>),
               "a new entry of GroupServiceHooks belongs in ForEachHook too");
 
-extern qint16 ClosingByProgram;       // -1: windows and the dialog close without a question
-extern qint16 RefreshingGroupWindow;  // -1: a member's mute view leaves the group windows alone
-extern std::array<qint16, 8> GroupWindowMode;   // per group: 0 expanded, 1 compact
-extern std::array<qint16, 8> GroupCursorFlags;  // per group: 0 = plot handles hidden
-// Per group: the lower and upper limit (dB) of the group plot's magnitude range; memory only.
-extern std::array<std::array<float, 2>, 8> GroupPlotRange;
+// What the group windows, their plots and the group dialog keep from one call to the next. The
+// group window set the composition root creates holds it and hands it to what it makes.
+struct GroupWindowState {
+    qint16 ClosingByProgram = 0;       // -1: windows and the dialog close without a question
+    qint16 RefreshingGroupWindow = 0;  // -1: a member's mute view leaves the group windows alone
+    std::array<qint16, 8> GroupWindowMode{};   // per group: 0 expanded, 1 compact
+    std::array<qint16, 8> GroupCursorFlags{};  // per group: 0 = plot handles hidden
+    // Per group: the lower and upper limit (dB) of the group plot's magnitude range; memory only.
+    std::array<std::array<float, 2>, 8> GroupPlotRange = [] {
+        std::array<std::array<float, 2>, 8> r{};
+        r.fill({-30.0f, 30.0f});
+        return r;
+    }();
+};
 
-// The group state back to its start-up state: the groups reset (grouprecord.h), the window places
-// zero, the hooks and dialog choices above cleared.
+// The group state back to its start-up state: the groups reset (grouprecord.h), the hooks above
+// cleared.
 void ResetState();
 
 // True when the slot is not connected or the member (slot, ch) has no conflict.

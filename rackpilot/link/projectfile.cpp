@@ -56,15 +56,15 @@ void ApplySlot(qint16 slot, const ProjectSlotRecord& rec) {
                 FullLengthCurves(rec.Curves));
 }
 
-void ApplyProject(const ProjectContent& p) {
+void ApplyProject(const ProjectContent& p, Grouping::GroupWindowPlaces& places) {
     for (qint16 s = 1; s <= kProjectSlots; ++s) ApplySlot(s, p.Slots[s - 1]);
     for (int g = 0; g < Grouping::kGroupCount; ++g) {
         GroupRecord rec = p.Groups[g];
         rec.WindowState = 0;  // no group window exists yet
         rec.WindowHandle = rec.WindowHandle2 = 255;
         Grouping::GroupTable[g] = rec;
-        Grouping::WindowTop[g] = p.Tops[g];
-        Grouping::WindowLeft[g] = p.Lefts[g];
+        places.WindowTop[g] = p.Tops[g];
+        places.WindowLeft[g] = p.Lefts[g];
     }
     for (auto& words : DeviceTables::ViewEntries) words.fill(0);
     for (qint16 s = 1; s <= kProjectSlots; ++s) {
@@ -92,12 +92,12 @@ void ReleaseLink(qint16 slot) {
 }
 }  // namespace
 
-ProjectContent CaptureProject() {
+ProjectContent CaptureProject(const Grouping::GroupWindowPlaces& places) {
     ProjectContent p;
     for (qint16 s = 1; s <= kProjectSlots; ++s) p.Slots[s - 1] = CaptureSlotRecord(s);
     p.Groups = Grouping::GroupTable;
-    p.Tops = Grouping::WindowTop;
-    p.Lefts = Grouping::WindowLeft;
+    p.Tops = places.WindowTop;
+    p.Lefts = places.WindowLeft;
     return p;
 }
 
@@ -135,10 +135,10 @@ std::optional<ProjectContent> DecodeProjectFile(std::span<const quint8> bytes) {
     return p;
 }
 
-bool SaveProject() {
+bool SaveProject(const Grouping::GroupWindowPlaces& places) {
     const QString path = Platform::GetSaveFileName(QString(), ProjectFolder(), kFilter);
     if (path.isEmpty() || !TitlePassesCheck(path, true)) return false;
-    const auto bytes = EncodeProjectFile(CaptureProject());
+    const auto bytes = EncodeProjectFile(CaptureProject(places));
     if (!bytes || !Platform::SaveWholeFile(path, *bytes, Platform::FileMode::OwnerOnly)) {
         ShowError(QStringLiteral("The project could not be saved:\r\n") + path,
                   Platform::MsgIcon::Exclamation);
@@ -147,7 +147,7 @@ bool SaveProject() {
     return true;
 }
 
-qint16 LoadProject() {
+qint16 LoadProject(Grouping::GroupWindowPlaces& places) {
     const QString path = Platform::GetOpenFileName(QString(), ProjectFolder(), kFilter);
     if (path.isEmpty() || !TitlePassesCheck(path, false)) return 0;
     if (!QFile::exists(path)) {
@@ -165,7 +165,7 @@ qint16 LoadProject() {
         return 0;
     }
     NewProject();
-    ApplyProject(*content);
+    ApplyProject(*content, places);
     return -1;
 }
 

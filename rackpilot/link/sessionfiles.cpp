@@ -82,12 +82,12 @@ std::vector<quint8> EncodeNamesFile() {
     return out;
 }
 
-std::optional<std::vector<quint8>> EncodeGroupsFile() {
+std::optional<std::vector<quint8>> EncodeGroupsFile(const Grouping::GroupWindowPlaces& places) {
     Platform::ByteWriter w;
     for (int g = 0; g < Grouping::kGroupCount; ++g) {
         if (!EncodeGroupRecord(w, Grouping::GroupTable[g])) return std::nullopt;
-        w.I32LE(Grouping::WindowTop[g]);
-        w.I32LE(Grouping::WindowLeft[g]);
+        w.I32LE(places.WindowTop[g]);
+        w.I32LE(places.WindowLeft[g]);
     }
     return w.Take();
 }
@@ -203,7 +203,7 @@ bool ReadSession(SessionContent& s, QString& damaged) {
     return true;
 }
 
-void ApplyProject(SessionContent& s) {
+void ApplyProject(SessionContent& s, Grouping::GroupWindowPlaces& places) {
     for (int slot = 1; slot <= kDeviceSlots; ++slot) {
         ProjectSlotRecord& rec = s.Slots[slot];
         DeviceTables::DeviceTable[slot] = LoadedEntry(rec.Entry);
@@ -230,8 +230,8 @@ void ApplyProject(SessionContent& s) {
             rec.WindowState = 0;
             rec.WindowHandle = rec.WindowHandle2 = 255;
             Grouping::GroupTable[g] = rec;
-            Grouping::WindowTop[g] = s.Tops[g];
-            Grouping::WindowLeft[g] = s.Lefts[g];
+            places.WindowTop[g] = s.Tops[g];
+            places.WindowLeft[g] = s.Lefts[g];
         }
     }
     for (int slot = 1; slot <= kDeviceSlots; ++slot) {
@@ -246,12 +246,12 @@ void ApplyProject(SessionContent& s) {
 
 }  // namespace
 
-QStringList SaveSession() {
+QStringList SaveSession(const Grouping::GroupWindowPlaces& places) {
     QStringList failed;
     const auto project = EncodeProjectFile();
     if (!project || !WriteFile(kProjectFile, ToBytes(*project), true)) failed << kProjectFile;
     if (!WriteFile(kNamesFile, ToBytes(EncodeNamesFile()), false)) failed << kNamesFile;
-    const auto groups = EncodeGroupsFile();
+    const auto groups = EncodeGroupsFile(places);
     if (!groups || !WriteFile(kGroupsFile, ToBytes(*groups), false)) failed << kGroupsFile;
 
     Platform::ByteWriter language;
@@ -269,11 +269,11 @@ QStringList SaveSession() {
     return failed;
 }
 
-qint16 LoadSession() {
+qint16 LoadSession(Grouping::GroupWindowPlaces& places) {
     auto s = std::make_unique<SessionContent>();
     QString damaged;
     const bool ok = ReadSession(*s, damaged);
-    if (ok && s->HasProject) ApplyProject(*s);
+    if (ok && s->HasProject) ApplyProject(*s, places);
     // The next exit writes the session anew: the user is told which file it was while it still
     // lies there.
     if (!damaged.isEmpty())

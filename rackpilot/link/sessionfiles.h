@@ -32,9 +32,10 @@ inline constexpr qint64 kMaxSessionViewBytes =
     2 * qint64(DeviceTables::kSlotCount) * DeviceTables::kViewWords;
 inline constexpr qint64 kMaxSessionLastPathBytes = 4095 + 2;
 
-// Writes the six files into InstallPaths::AppPath, each through a temporary file and a rename.
-// Returns the names of the files that could not be written (empty on success).
-QStringList SaveSession();
+// Writes the six files into InstallPaths::AppPath, each through a temporary file and a rename,
+// the group windows at places. Returns the names of the files that could not be written (empty
+// on success).
+QStringList SaveSession(const Grouping::GroupWindowPlaces& places);
 
 // Restores the devices, groups, program names, view words and last path. Every file is
 // optional; tmpPrj.grp is read only with a tmpPrj.prj of version 130. All files are decoded
@@ -42,8 +43,9 @@ QStringList SaveSession();
 // restores nothing: program names and last path get their defaults. Any other such file leaves
 // out only its own part, which gets its defaults; the devices come back whole. Either way the
 // user is told which file it was and the result is 0; otherwise -1. Needs
-// DeviceTables::InitSettingsLayout / InitProgramLayout first; opens no link.
-qint16 LoadSession();
+// DeviceTables::InitSettingsLayout / InitProgramLayout first; opens no link. Restored groups
+// bring their window places into places.
+qint16 LoadSession(Grouping::GroupWindowPlaces& places);
 
 // The language index of tmpLangPrj.tmp: 1 (Chinese) when it holds 1, else 0 (English, also
 // when the file is missing or shorter than 2 bytes).

@@ -4,6 +4,8 @@
 #pragma once
 #include <QtGlobal>
 
+#include "rackpilot/link/grouprecord.h"
+
 struct DiscoveryLists;
 struct SharedWindowState;
 
@@ -21,8 +23,9 @@ void ImageConnect_Click(SharedWindowState& shared, DiscoveryLists& lists);
 void ImageDisconnect_Click(DiscoveryLists& lists);
 void ImagePowerOn_Click();
 void ImageStandby_Click();
-// 0 add group, 1 load project, 2 save project, 7 new project; other indices do nothing.
-void ImageButton_Click(qint16 index);
+// 0 add group, 1 load project, 2 save project, 7 new project; other indices do nothing. A
+// project keeps the group windows' places.
+void ImageButton_Click(qint16 index, Grouping::GroupWindowPlaces& places);
 // Fills the language items of the shared popup and pops it up at the given global point.
 void LabelButtonLanguage_Click(int x, int y);
 // Switches the language when k differs from the current one and refreshes every window.

@@ -210,7 +210,7 @@ bool RackMainWindow::Form_Load() {
 
     // Session.
     DeviceSlots::Views = this;
-    DeviceSlots::LoadSession();
+    DeviceSlots::LoadSession(GroupPlaces);
 
     Hooks::Call(MainWindowState::Services.CreateDiscovery,
                 "MainWindowState::Services.CreateDiscovery");
@@ -323,7 +323,7 @@ bool RackMainWindow::Form_QueryUnload() {
     if (m_shared.TestFormShown == -1 || MainWindowState::Services.UnloadTestWindow)
         Hooks::Call(MainWindowState::Services.UnloadTestWindow,
                     "MainWindowState::Services.UnloadTestWindow");
-    const QStringList failed = DeviceSlots::SaveSession();
+    const QStringList failed = DeviceSlots::SaveSession(GroupPlaces);
     if (!failed.isEmpty())
         Platform::MsgBox(LanguageTable::GetString(QStringLiteral("StrSessionNotSaved")) +
                              QStringLiteral(":\n") + failed.join(QLatin1Char('\n')),

@@ -13,6 +13,7 @@
 
 #include "common/bridge/bridgeserver.h"
 #include "rackpilot/link/deviceviews.h"
+#include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/mainwin/devicetilewidget.h"
@@ -56,6 +57,8 @@ public:
 
     // Ends the program; by default QCoreApplication::exit(code).
     std::function<void(int code)> EndProgram;
+    // Where the group windows stand: read with the session and projects, written back with them.
+    Grouping::GroupWindowPlaces GroupPlaces;
 
     // DeviceViews
     std::unique_ptr<DeviceSlots::DeviceTile> CreateTile(qint16 slot) override;

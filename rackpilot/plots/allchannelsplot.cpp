@@ -6,7 +6,6 @@
 #include "platform/color.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/dspmath/viewcurves.h"
-#include "rackpilot/link/plotranges.h"
 
 namespace {
 constexpr int kMinWidth = 400, kMinHeight = 200;
@@ -42,15 +41,15 @@ PlotEngine::Tables AllChannelsPlot::ViewTables() {
 AllChannelsPlot::AllChannelsPlot(const PlotCurves::ViewCurves& curves, QWidget* parent)
     : QWidget(parent), m_curves(curves) {
     setObjectName("AllChannelsView");
-    m_plot = new ResponsePlot(PlotRanges::ViewPlotYMin, PlotRanges::ViewPlotYMax, this);
+    m_plot = new ResponsePlot(m_yMin, m_yMax, this);
     ResponsePlot::Options o;
     o.PopupOwner = ResponsePlot::kOwnerViewAll;
     o.PhaseReadout = false;
     o.EnglishButtonTips = true;
     m_plot->SetOptions(o);
     m_plot->SetHooks({[this] { return Traces(); }, {}, {}, {}});
-    PlotRanges::ViewPlotYMin = -30;
-    PlotRanges::ViewPlotYMax = 30;
+    m_yMin = -30;
+    m_yMax = 30;
     m_plot->SetTables(ViewTables());
     m_plot->TakeLabelHalfSizes();
     m_plot->LabelShowAxis->hide();
@@ -80,8 +79,8 @@ void AllChannelsPlot::Initialize(qint16 device) {
     PlotEngine& e = m_plot->Engine();
     e.Initialised = false;
     m_device = device;
-    PlotRanges::ViewPlotYMin = -30;
-    PlotRanges::ViewPlotYMax = 30;
+    m_yMin = -30;
+    m_yMax = 30;
     m_plot->SetTables(ViewTables());
     m_plot->TakeLabelHalfSizes();
     m_plot->LabelShowAxis->hide();

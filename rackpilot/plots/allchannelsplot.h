@@ -32,6 +32,7 @@ private:
     std::vector<ResponsePlot::TraceSource> Traces() const;
 
     const PlotCurves::ViewCurves& m_curves;
+    float m_yMin = -30, m_yMax = 30;  // the plot's dB range, -30..+30 at each Initialize
     ResponsePlot* m_plot = nullptr;
     qint16 m_device = 0;
 };

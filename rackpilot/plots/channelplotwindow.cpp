@@ -66,7 +66,9 @@ void PlotShape::paintEvent(QPaintEvent*) {
     }
 }
 
-ChannelPlotWindow::ChannelPlotWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+ChannelPlotWindow::ChannelPlotWindow(PlotDocking::ChannelPlotState& state, DialogChoices& choices,
+                                     QWidget* parent)
+    : QWidget(parent, Qt::Window), m_state(state), m_choices(choices) {
     setObjectName("ChannelPlotWindow");
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -109,13 +111,13 @@ std::vector<ResponsePlot::TraceSource> ChannelPlotWindow::Traces() const {
 void ChannelPlotWindow::Expander() {
     QWidget* frame = Hooks::CallOr<QWidget*>(nullptr, PlotDocking::Services.FrameParPlot,
                                              "PlotDocking::Services.FrameParPlot");
-    if (PlotDocking::DockState == 0) {
-        PlotDocking::DockState = 2;
+    if (m_state.DockState == 0) {
+        m_state.DockState = 2;
         QWidget* main = Hooks::CallOr<QWidget*>(nullptr, PlotDocking::Services.MainWindow,
                                                 "PlotDocking::Services.MainWindow");
         const QPoint at = isVisible() ? mapToGlobal(QPoint(0, 0)) : QPoint(100, 100);
         setParent(main);
-        PlotDocking::ApplyWindowStyle(this);
+        PlotDocking::ApplyWindowStyle(this, m_state.DockState);
         setMinimumSize(kMinWidth, kMinHeight);
         move(at);
         ImageExpander->hide();
@@ -128,9 +130,9 @@ void ChannelPlotWindow::Expander() {
         show();
         raise();
     } else {
-        PlotDocking::DockState = 0;
+        m_state.DockState = 0;
         setParent(frame);
-        PlotDocking::ApplyWindowStyle(this);
+        PlotDocking::ApplyWindowStyle(this, m_state.DockState);
         setMinimumSize(0, 0);  // the frame's size, whatever the edit window gives it
         if (frame) resize(frame->size());
         move(0, 0);
@@ -142,8 +144,7 @@ void ChannelPlotWindow::Expander() {
 void ChannelPlotWindow::closeEvent(QCloseEvent* e) {
     // A user's close of the floating window docks it back; the edit window's unload and the
     // end of the program close it for good.
-    if (PlotDocking::PlotUnloading == 0 && PlotDocking::DockState != 0 &&
-        !QCoreApplication::closingDown()) {
+    if (m_state.PlotUnloading == 0 && m_state.DockState != 0 && !QCoreApplication::closingDown()) {
         e->ignore();
         Expander();
         return;

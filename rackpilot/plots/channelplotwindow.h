@@ -10,7 +10,9 @@
 #include <array>
 
 #include "common/widgets/repeattimer.h"
+#include "rackpilot/link/dialogchoices.h"
 #include "rackpilot/plots/peqhandledrag.h"
+#include "rackpilot/plots/plotdocking.h"
 #include "rackpilot/plots/responseplot.h"
 
 // A band handle (BandHandle), a Q handle (QHandleRight, QHandleLeft): a small label that reports
@@ -56,7 +58,10 @@ public:
     // window is never made smaller.
     static constexpr int kMinWidth = 950, kMinHeight = 200;
 
-    explicit ChannelPlotWindow(QWidget* parent = nullptr);
+    // state: the edit window's plot dock's, which outlives the window; choices: the edit window's,
+    // handed to the IR import.
+    ChannelPlotWindow(PlotDocking::ChannelPlotState& state, DialogChoices& choices,
+                      QWidget* parent = nullptr);
 
     // Toggles floating (a captioned tool window over the main window) and docked (a child of
     // the edit window's plot frame, at 0, 0 with the frame's size).
@@ -159,6 +164,8 @@ private:
     void ShrinkEnlarged();
     bool HandlesLocked() const;
 
+    PlotDocking::ChannelPlotState& m_state;
+    DialogChoices& m_choices;
     ResponsePlot* m_plot = nullptr;
     qint16 m_device = 0;
     float m_hFactor = 1, m_vFactor = 1;  // pointer-to-scale factors

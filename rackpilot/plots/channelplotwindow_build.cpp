@@ -15,7 +15,6 @@
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
-#include "rackpilot/link/plotranges.h"
 #include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/plots/plotdocking.h"
 
@@ -44,7 +43,7 @@ QLabel* Caption(QWidget* parent, const QString& text, const QRect& r) {
 }  // namespace
 
 void ChannelPlotWindow::BuildControls() {
-    m_plot = new ResponsePlot(PlotRanges::PlotYMin, PlotRanges::PlotYMax, this);
+    m_plot = new ResponsePlot(m_state.PlotYMin, m_state.PlotYMax, this);
     m_plot->SetOptions({ResponsePlot::kOwnerEditPlot, true, false});
     m_plot->SetHooks({[this] { return Traces(); }, [this] { ResetCursorBig(); },
                       [this] { RepositionBandHandles(); },
@@ -143,8 +142,8 @@ void ChannelPlotWindow::PlotInitialize(qint16 device) {
     m_device = device;
     PlotEngine& e = Engine();
     e.Initialised = false;
-    PlotRanges::PlotYMin = -30;
-    PlotRanges::PlotYMax = 30;
+    m_state.PlotYMin = -30;
+    m_state.PlotYMax = 30;
     LabelBtnView->setCursor(Qt::PointingHandCursor);
     ShapeBtnView->SetColors(kFaceBorder, kFaceGrey);
     LabelBtnViewFix->setText(Text("StrVIEW"));
@@ -242,7 +241,7 @@ void ChannelPlotWindow::LabelExtIr_Click(qint16 Index) {
         QPointer<ChannelPlotWindow> self(this);
         DeviceLink::Busy = -1;
         {
-            ImportResponseDialog dialog(this);
+            ImportResponseDialog dialog(m_choices, this);
             connect(&dialog, &ImportResponseDialog::IrAttached, this,
                     &ChannelPlotWindow::PrintExtIR);
             dialog.exec();

@@ -4,15 +4,13 @@
 #include <QWidget>
 
 namespace PlotDocking {
-qint16 DockState = 0;
-qint16 PlotUnloading = 0;
 ServiceHooks Services;
 
-void ApplyWindowStyle(QWidget* w) {
+void ApplyWindowStyle(QWidget* w, qint16 dockState) {
     if (!w) return;
     const bool wasVisible = w->isVisible();
     Qt::WindowFlags flags;
-    if (DockState != 0)
+    if (dockState != 0)
         flags = Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                 Qt::WindowMaximizeButtonHint | Qt::CustomizeWindowHint;
     else
@@ -23,11 +21,11 @@ void ApplyWindowStyle(QWidget* w) {
     }
 }
 
-void DockWindow(QWidget* w, QWidget* frame) {
+void DockWindow(QWidget* w, QWidget* frame, ChannelPlotState& state) {
     if (!w || !frame) return;
-    DockState = 0;
+    state.DockState = 0;
     w->setParent(frame);
-    ApplyWindowStyle(w);
+    ApplyWindowStyle(w, state.DockState);
     w->resize(frame->size());
     w->move(0, 0);
     w->show();

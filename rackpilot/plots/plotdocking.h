@@ -1,6 +1,6 @@
-// rackpilot/plots/plotdocking.h — module PlotDocking: the docking state of the channel
-// response window and its window style rule; and what the window needs of the windows above it
-// (the edit window, the main window).
+// rackpilot/plots/plotdocking.h — module PlotDocking: what the edit window keeps of its channel
+// response window beyond the window's own life (docking, unloading, dB range), the window style
+// rule; and what the window needs of the windows above it (the edit window, the main window).
 #pragma once
 #include <QtGlobal>
 #include <functional>
@@ -8,15 +8,21 @@
 class QWidget;
 
 namespace PlotDocking {
-extern qint16 DockState;      // 0 docked in the edit window's plot frame, 2 floating
-extern qint16 PlotUnloading;  // -1 while the edit window unloads the plot window
+// Held by the edit window's plot dock, which hands it to each channel plot window it creates, so
+// it outlasts an unloaded plot window.
+struct ChannelPlotState {
+    qint16 DockState = 0;      // 0 docked in the edit window's plot frame, 2 floating
+    qint16 PlotUnloading = 0;  // -1 while the edit window unloads the plot window
+    // The channel plot's dB range; -30..+30 at start and at each PlotInitialize.
+    float PlotYMin = -30, PlotYMax = 30;
+};
 
-// Docked (DockState 0): a plain child without caption or frame. Floating: a captioned tool
-// window with a sizing frame. Callers set DockState first.
-void ApplyWindowStyle(QWidget* w);
-// The opener's docking of the plot window w into frame: DockState 0, child style, the frame's
-// size, at 0, 0 of the frame, shown. Without a frame the window is left as it is.
-void DockWindow(QWidget* w, QWidget* frame);
+// Docked (dockState 0): a plain child without caption or frame. Floating: a captioned tool
+// window with a sizing frame.
+void ApplyWindowStyle(QWidget* w, qint16 dockState);
+// The opener's docking of the plot window w into frame: state.DockState 0, child style, the
+// frame's size, at 0, 0 of the frame, shown. Without a frame the window is left as it is.
+void DockWindow(QWidget* w, QWidget* frame, ChannelPlotState& state);
 
 struct ServiceHooks {
     // The edit window's frame that hosts the docked plot; the main window, parent of the

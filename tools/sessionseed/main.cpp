@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         }
     }
     InstallPaths::LastPath = InstallPaths::AppPath + "/Preset/";
-    const QStringList failed = DeviceSlots::SaveSession();
+    const QStringList failed = DeviceSlots::SaveSession(Grouping::GroupWindowPlaces{});
     if (!failed.isEmpty()) {
         std::fprintf(stderr, "sessionseed: cannot write %s\n", qPrintable(failed.join(", ")));
         return 1;

@@ -92,11 +92,11 @@ TEST_F(PlotProgramTest, AllChannelWindowSumsAnInputIntoAnOutputAndKeepsTheChoice
 
     // View.tmp written at exit holds the 33 records and reads back equal.
     const auto saved = DeviceTables::ViewEntries;
-    ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(app->MainWindow().GroupPlaces).isEmpty());
     const QFileInfo file(QDir(InstallPaths::AppPath).filePath("View.tmp"));
     EXPECT_EQ(file.size(), 1056);
     DeviceTables::ViewEntries = {};
-    ASSERT_EQ(DeviceSlots::LoadSession(), -1);
+    ASSERT_EQ(DeviceSlots::LoadSession(app->MainWindow().GroupPlaces), -1);
     EXPECT_EQ(DeviceTables::ViewEntries, saved);
 }
 

@@ -187,7 +187,7 @@ TEST_F(GroupEqTest, AnOutOfRangeSessionGroupIsRefusedWithAMessageAndSendsNothing
         Grouping::ResetAllGroups();
         MakeGroup(0, {0, 1}, 3);
         c.spoil(Grouping::GroupTable[0]);
-        ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
+        ASSERT_TRUE(DeviceSlots::SaveSession(app->MainWindow().GroupPlaces).isEmpty());
 
         app.reset();
         splash.reset();

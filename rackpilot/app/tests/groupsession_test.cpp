@@ -29,49 +29,49 @@ TEST_F(GroupProgramTest, GroupRecordsWithPositionsSaveAtTheirSizeAndReadBackEqua
     MakeGroup(3, {{kSlotA, 0}, {kSlotB, 1}}, 4);
     Grouping::GroupTable[3].Name = QStringLiteral("Mains");
     Grouping::GroupTable[3].Gain = 200;
-    Grouping::WindowTop[3] = 1500;
-    Grouping::WindowLeft[3] = 3000;
+    Grouping::GroupWindowPlaces& places = app->MainWindow().GroupPlaces;
+    places.WindowTop[3] = 1500;
+    places.WindowLeft[3] = 3000;
     const auto table = Grouping::GroupTable;
-    ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(places).isEmpty());
     EXPECT_EQ(QFileInfo(home.filePath("tmpPrj.grp")).size(), 1897 + 7 * 1892);
 
     Grouping::ResetAllGroups();
-    Grouping::WindowTop = {};
-    Grouping::WindowLeft = {};
-    ASSERT_EQ(DeviceSlots::LoadSession(), -1);
+    places = {};
+    ASSERT_EQ(DeviceSlots::LoadSession(places), -1);
     for (int g = 0; g < Grouping::kGroupCount; ++g) {
         SCOPED_TRACE(g);
         EXPECT_TRUE(Grouping::GroupTable[g] == table[g]);
     }
-    EXPECT_EQ(Grouping::WindowTop[3], 1500);
-    EXPECT_EQ(Grouping::WindowLeft[3], 3000);
+    EXPECT_EQ(places.WindowTop[3], 1500);
+    EXPECT_EQ(places.WindowLeft[3], 3000);
 }
 
 TEST_F(GroupProgramTest, ASessionWithTwoGroupsRestoresBothWindowsAtStartUp) {
     MakeGroup(1, {{kSlotA, 0}});
     MakeGroup(4, {{kSlotB, 1}});
-    Grouping::WindowTop[1] = 1500;
-    Grouping::WindowLeft[1] = 3000;
-    Grouping::WindowTop[4] = 4500;
-    Grouping::WindowLeft[4] = 600;
-    ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
+    Grouping::GroupWindowPlaces& places = app->MainWindow().GroupPlaces;
+    places.WindowTop[1] = 1500;
+    places.WindowLeft[1] = 3000;
+    places.WindowTop[4] = 4500;
+    places.WindowLeft[4] = 600;
+    ASSERT_TRUE(DeviceSlots::SaveSession(places).isEmpty());
 
     app.reset();
     splash.reset();
-    ResetGlobals();
-    Grouping::WindowTop = {};
-    Grouping::WindowLeft = {};
+    ResetGlobals();  // the new program's main window starts without places
     ASSERT_TRUE(Start());
+    const Grouping::GroupWindowPlaces& restored = app->MainWindow().GroupPlaces;
     for (qint16 g : {qint16(1), qint16(4)}) {
         SCOPED_TRACE(g);
         GroupWindow* w = app->GroupWindows().Existing(g);
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->Group(), g);
-        EXPECT_EQ(w->pos(), QPoint(UiLayout::Px(Grouping::WindowLeft[g]),
-                                   UiLayout::Px(Grouping::WindowTop[g])));
+        EXPECT_EQ(w->pos(), QPoint(UiLayout::Px(restored.WindowLeft[g]),
+                                   UiLayout::Px(restored.WindowTop[g])));
     }
-    EXPECT_EQ(Grouping::WindowTop[4], 4500);
+    EXPECT_EQ(restored.WindowTop[4], 4500);
     EXPECT_EQ(app->GroupWindows().Existing(0), nullptr);
 }
 

@@ -59,7 +59,7 @@ TEST_F(GroupWindowTest, CompactFormKeepsTheTitleBarAndItsMuteButtonAndTurnsBack)
     EXPECT_FALSE(w->ImgWinMute()->isVisible());
 
     ASSERT_TRUE(UserDriver::Click(w->ImgWinBtn(1)));
-    EXPECT_EQ(Grouping::GroupWindowMode[0], 1);
+    EXPECT_EQ(app->GroupWindows().State().GroupWindowMode[0], 1);
     EXPECT_EQ(w->size(), QSize(UiLayout::Px(4800), UiLayout::Px(435)));
     EXPECT_FALSE(w->GroupGainSlider()->isVisible());
     EXPECT_FALSE(w->FrameFix()->isVisible());
@@ -76,7 +76,7 @@ TEST_F(GroupWindowTest, CompactFormKeepsTheTitleBarAndItsMuteButtonAndTurnsBack)
 
     // A double-click on the title bar brings the whole window back.
     ASSERT_TRUE(UserDriver::DoubleClick(w->LabelTitleBar()));
-    EXPECT_EQ(Grouping::GroupWindowMode[0], 0);
+    EXPECT_EQ(app->GroupWindows().State().GroupWindowMode[0], 0);
     EXPECT_EQ(w->size(), expanded);
     EXPECT_FALSE(w->ImgWinMute()->isVisible());
     EXPECT_TRUE(UserDriver::Reachable(w->LabelMute()));
@@ -94,8 +94,8 @@ TEST_F(GroupWindowTest, DraggingTheTitleMovesTheWindowAndKeepsItsPlace) {
     // of the move is certain here.
     EXPECT_GT(w->x(), before.x());
     EXPECT_GT(w->y(), before.y());
-    EXPECT_NEAR(Grouping::WindowLeft[0], UiLayout::Twips(w->x()), 15);
-    EXPECT_NEAR(Grouping::WindowTop[0], UiLayout::Twips(w->y()), 15);
+    EXPECT_NEAR(app->MainWindow().GroupPlaces.WindowLeft[0], UiLayout::Twips(w->x()), 15);
+    EXPECT_NEAR(app->MainWindow().GroupPlaces.WindowTop[0], UiLayout::Twips(w->y()), 15);
 }
 
 TEST_F(GroupWindowTest, HoldingAMemberRowMarksItsDeviceTileUntilTheRelease) {

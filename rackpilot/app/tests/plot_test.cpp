@@ -20,6 +20,7 @@
 #include "rackpilot/dynamics/gainfader.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/editwin/plotdock.h"
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/languagetexts.h"
@@ -38,7 +39,7 @@ using ProgramTesting::Hex;
 TEST_F(PlotProgramTest, TheEditWindowDocksThePlotAndCursorShowsTheHandles) {
     OpenOnInputA();
     ChannelPlotWindow* plot = Plot();
-    EXPECT_EQ(PlotDocking::DockState, 0);
+    EXPECT_EQ(W().Dock().State().DockState, 0);
     EXPECT_EQ(plot->parentWidget(), W().FrameParPlot);
     EXPECT_TRUE(plot->isVisible());
     EXPECT_EQ(plot->Device(), kSlot);
@@ -139,13 +140,13 @@ TEST_F(PlotProgramTest, ThePlotFloatsWithItsCaptionAndTheUsersCloseDocksItBack) 
     OpenOnInputA();
     ChannelPlotWindow* plot = Plot();
     plot->Expander();
-    EXPECT_EQ(PlotDocking::DockState, 2);
+    EXPECT_EQ(W().Dock().State().DockState, 2);
     EXPECT_TRUE(plot->isWindow());
     EXPECT_EQ(plot->windowTitle(), "AMP1 - IP:127.0.0.1 - CH-A");
     // The plot frame under the pages gives them its room while the plot floats.
     EXPECT_FALSE(W().FrameParPlot->isVisible());
     EXPECT_FALSE(plot->close());
-    EXPECT_EQ(PlotDocking::DockState, 0);
+    EXPECT_EQ(W().Dock().State().DockState, 0);
     EXPECT_EQ(plot->parentWidget(), W().FrameParPlot);
     EXPECT_TRUE(UserDriver::Reachable(plot->LabelCursor));
     W().close();  // the edit window's unload closes it for good

@@ -38,7 +38,6 @@
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/dialogchoices.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
@@ -172,7 +171,6 @@ protected:
         Grouping::ResetAllGroups();
         LanguageTable::Language = 0;
         DeviceLink::Busy = DeviceLink::CommDisabled = 0;
-        DialogChoices::WarningNoShow = 0;  // "do not ask again" lasts one run
         DeviceSlots::AeqConnected = DeviceSlots::AeqDevice = DeviceSlots::AeqChannel = 0;
         DeviceSlots::AeqLockState = 0;
     }

@@ -145,8 +145,8 @@ TEST_F(WindowPlacementTest, GroupWindowsStartOnTheScreenAndOffTheMainToolbar) {
     r.InUse = -1;
     r.Members[4 * kSlot + 1] = -1;
     r.ChannelWords[kSlot + 33] = -1;
-    Grouping::WindowLeft[1] = 60000;  // 4000 px right, 2000 px down
-    Grouping::WindowTop[1] = 30000;
+    app->MainWindow().GroupPlaces.WindowLeft[1] = 60000;  // 4000 px right, 2000 px down
+    app->MainWindow().GroupPlaces.WindowTop[1] = 30000;
     Grouping::GroupServices.ShowGroupWindow(1);
     w = app->GroupWindows().Existing(1);
     ASSERT_NE(w, nullptr);

@@ -13,6 +13,7 @@
 #include "rackpilot/chanfiles/firfile.h"
 #include "rackpilot/chanfiles/peqfile.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/dialogchoices.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
@@ -114,6 +115,7 @@ protected:
         return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
     }
     QTemporaryDir dir;
+    qint16 filterIndex = DialogChoices{}.IrFilterIndex;  // the edit window's choice in the program
 };
 
 TEST_F(HostileLoadTest, PeqFileWithABadBandChangesNothing) {
@@ -147,7 +149,7 @@ TEST_F(HostileLoadTest, FirFilesLargerThanTheirFormatAreRefusedUnread) {
         SCOPED_TRACE(c.name);
         TestSupport::MessageBoxes().Clear();
         TestSupport::FileDialogs().QueueAnswer(Write(c.name, c.bytes));
-        EXPECT_FALSE(BlockCommands::LoadFirFile(1, 4));
+        EXPECT_FALSE(BlockCommands::LoadFirFile(1, 4, filterIndex));
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         if (c.message) {
             EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
@@ -226,7 +228,7 @@ TEST_F(HostileLoadTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
                 loaded = LoadPeqFile(1, 4, TargetPeq);
                 break;
             case Saf:
-                loaded = LoadFirFile(1, 4).has_value();
+                loaded = LoadFirFile(1, 4, filterIndex).has_value();
                 break;
             case Program:
                 loaded = LoadProgramFile(1, views);

@@ -13,8 +13,7 @@ namespace {
 
 class CrossoverQuestionTest : public testing::Test {
 protected:
-    void SetUp() override { DialogChoices::WarningNoShow = 0; }
-    void TearDown() override { SetUp(); }
+    DialogChoices choices;  // the edit window holds them in the program
 };
 
 TEST_F(CrossoverQuestionTest, YesAnswersSixNoAndClosingLeaveSeven) {
@@ -24,7 +23,7 @@ TEST_F(CrossoverQuestionTest, YesAnswersSixNoAndClosingLeaveSeven) {
     } kCases[] = {{0, 6}, {1, 7}, {-1, 7}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.button);
-        CrossoverQuestion w;
+        CrossoverQuestion w(choices.WarningNoShow);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         EXPECT_EQ(w.LabelBtnFix[0]->text(), "YES");
@@ -38,7 +37,7 @@ TEST_F(CrossoverQuestionTest, YesAnswersSixNoAndClosingLeaveSeven) {
 }
 
 TEST_F(CrossoverQuestionTest, CheckBoxAndItsTextToggleWarningNoShow) {
-    CrossoverQuestion w;
+    CrossoverQuestion w(choices.WarningNoShow);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const auto colour = [&] { return w.TextLines[2]->palette().color(QPalette::WindowText); };
@@ -49,21 +48,21 @@ TEST_F(CrossoverQuestionTest, CheckBoxAndItsTextToggleWarningNoShow) {
     EXPECT_EQ(colour(), silver);
 
     QTest::mouseClick(w.NoShowCheck, Qt::LeftButton);
-    EXPECT_EQ(DialogChoices::WarningNoShow, 1);
+    EXPECT_EQ(choices.WarningNoShow, 1);
     EXPECT_EQ(colour(), orange);
 
     QTest::mouseClick(w.TextLines[2], Qt::LeftButton);  // the text toggles and moves the box
-    EXPECT_EQ(DialogChoices::WarningNoShow, 0);
+    EXPECT_EQ(choices.WarningNoShow, 0);
     EXPECT_FALSE(w.NoShowCheck->isChecked());
     EXPECT_EQ(colour(), silver);
 
     QTest::mouseClick(w.TextLines[0], Qt::LeftButton);  // the message lines do nothing
-    EXPECT_EQ(DialogChoices::WarningNoShow, 0);
+    EXPECT_EQ(choices.WarningNoShow, 0);
     EXPECT_TRUE(w.isVisible());
 
     // A later dialog starts from the kept value.
     QTest::mouseClick(w.NoShowCheck, Qt::LeftButton);
-    CrossoverQuestion next;
+    CrossoverQuestion next(choices.WarningNoShow);
     EXPECT_TRUE(next.NoShowCheck->isChecked());
 }
 

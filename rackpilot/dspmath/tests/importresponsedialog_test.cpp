@@ -116,7 +116,6 @@ protected:
         ASSERT_TRUE(dir.isValid());
         InstallPaths::AppPath = dir.path();
         PlotCurves::ResetState();
-        DialogChoices::ResetState();
         PlotCurves::SizeDeviceCurves(kSlot, true);
         DeviceSlots::CurrentDevice = kSlot;
         DeviceSlots::SelChannel[kSlot] = kChannel;
@@ -129,7 +128,6 @@ protected:
         DeviceTables::ChannelIrRecords[kSlot] = {};
         DeviceSlots::CurrentDevice = 0;
         DeviceSlots::SelChannel[kSlot] = 0;
-        DialogChoices::ResetState();
         PlotCurves::ResetState();
     }
     QString Write(const QString& name, const QByteArray& bytes) {
@@ -149,6 +147,7 @@ protected:
         return t;
     }
     QTemporaryDir dir;
+    DialogChoices choices;  // the edit window holds them in the program
 };
 
 TEST_F(ImportDialogTest, WrongNameOrContentIsRefusedWithTheMessage) {
@@ -159,7 +158,7 @@ TEST_F(ImportDialogTest, WrongNameOrContentIsRefusedWithTheMessage) {
                   {"short.TXT", "a"},
                   {"bad.txt", "a\r\nb\r\nHz\tdB\r\n"},
                   {"badrita.Txt", RitaText(10, 0.0)}};
-    ImportResponseDialog w;
+    ImportResponseDialog w(choices);
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name.toStdString());
         TestSupport::MessageBoxes().Clear();
@@ -193,7 +192,7 @@ TEST_F(ImportDialogTest, ImportThatCannotBeSmoothedLeavesThePreviousOneUntouched
         {"phase.txt", header + "20\t0\t1e300\t1\r\n20000\t0\t-1e300\t1\r\n"},
         {"loud.txt", header + "20\t5000\t0\t1\r\n20000\t5000\t0\t1\r\n"},
     };
-    ImportResponseDialog w;
+    ImportResponseDialog w(choices);
     TestSupport::FileDialogs().QueueAnswer(Write("woofer.txt", SmaartRollOff()));
     w.ImageBtn_Click();
     ASSERT_TRUE(w.Import.Ready);
@@ -225,7 +224,7 @@ TEST_F(ImportDialogTest, ImportThatCannotBeSmoothedLeavesThePreviousOneUntouched
 // more rows than a response holds stops at the row past the limit, one with a line longer than
 // an export holds at that line. Each with the message, the earlier import untouched.
 TEST_F(ImportDialogTest, TextsBeyondTheSizeOrRowLimitAreRefused) {
-    ImportResponseDialog w;
+    ImportResponseDialog w(choices);
     TestSupport::FileDialogs().QueueAnswer(Write("woofer.txt", SmaartRollOff()));
     w.ImageBtn_Click();
     ASSERT_TRUE(w.Import.Ready);
@@ -265,10 +264,10 @@ TEST_F(ImportDialogTest, TextsBeyondTheSizeOrRowLimitAreRefused) {
 }
 
 TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
-    ImportResponseDialog w;
+    ImportResponseDialog w(choices);
     w.SmoothingMenuItemSelected(4);  // before any file: only the caption changes
     EXPECT_EQ(w.LabelSmoothingFix->text(), "1/6");
-    EXPECT_EQ(DialogChoices::IrSmoothingIndex, 4);
+    EXPECT_EQ(choices.IrSmoothingIndex, 4);
 
     TestSupport::FileDialogs().QueueAnswer(Write("woofer.txt", SmaartRollOff()));
     w.ImageBtn_Click();
@@ -276,7 +275,7 @@ TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
     EXPECT_TRUE(w.Import.Ready);
     EXPECT_TRUE(w.FrameSmoothing->isVisibleTo(&w));
     EXPECT_EQ(w.windowTitle(), "External IR: woofer.txt");
-    EXPECT_EQ(DialogChoices::IrFilterIndex, 1);
+    EXPECT_EQ(choices.IrFilterIndex, 1);
     EXPECT_NEAR(w.Import.Smoothed.MagnitudeDb[34], 0.0, 0.3);    // 100 Hz
     EXPECT_NEAR(w.Import.Smoothed.MagnitudeDb[17], -12.0, 1.5);  // 50 Hz
     EXPECT_NEAR(w.Import.Smoothed.PhaseDeg[1000], 30.0, 1e-6);
@@ -312,17 +311,17 @@ TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
 
     // The next dialog shows the attached name in its caption.
     DeviceSlots::SelChannel[kSlot] = kChannel;
-    ImportResponseDialog again;
+    ImportResponseDialog again(choices);
     EXPECT_TRUE(again.windowTitle().endsWith(": woofer.txt"));
     EXPECT_EQ(again.Import.Title, "woofer.txt");
 }
 
 TEST_F(ImportDialogTest, RitaFileThroughTheDialog) {
-    ImportResponseDialog w;
+    ImportResponseDialog w(choices);
     TestSupport::FileDialogs().QueueAnswer(Write("ir.TXT", RitaText(1000, 0.0208333)));
     w.ImageBtn_Click();
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
-    EXPECT_EQ(DialogChoices::IrFilterIndex, 2);
+    EXPECT_EQ(choices.IrFilterIndex, 2);
     EXPECT_TRUE(w.Import.Ready);
     EXPECT_NEAR(w.Import.Smoothed.MagnitudeDb[500], 20 * std::log10(0.8), 0.01);
     // The next open dialog offers RiTA first.
@@ -333,7 +332,7 @@ TEST_F(ImportDialogTest, RitaFileThroughTheDialog) {
 }
 
 TEST_F(ImportDialogTest, PreviewScaleGridAndLabels) {
-    ImportResponseDialog w;
+    ImportResponseDialog w(choices);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     PreviewPicture* mag = w.PreviewPictures[0];

@@ -30,29 +30,30 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&a));
     }
     void TearDown() override { Grouping::ResetState(); }
-    GroupEqPlot a, b;
+    Grouping::GroupWindowState state;  // the group window set holds it in the program
+    GroupEqPlot a{state}, b{state};
 };
 
 TEST_F(PlotGroupTest, EachGroupKeepsItsOwnRangeAndANewBindingStartsAt30dB) {
-    EXPECT_EQ(Grouping::GroupPlotRange[2], (std::array<float, 2>{-30, 30}));
+    EXPECT_EQ(state.GroupPlotRange[2], (std::array<float, 2>{-30, 30}));
     a.Plot()->ZoomYStep(true);
     a.Plot()->ZoomYStep(true);
-    EXPECT_EQ(Grouping::GroupPlotRange[2], (std::array<float, 2>{-7.5f, 7.5f}));
+    EXPECT_EQ(state.GroupPlotRange[2], (std::array<float, 2>{-7.5f, 7.5f}));
     a.Plot()->ZoomYStep(true);  // a 7.5 dB span is refused
-    EXPECT_EQ(Grouping::GroupPlotRange[2], (std::array<float, 2>{-7.5f, 7.5f}));
-    EXPECT_EQ(Grouping::GroupPlotRange[5], (std::array<float, 2>{-30, 30}));
+    EXPECT_EQ(state.GroupPlotRange[2], (std::array<float, 2>{-7.5f, 7.5f}));
+    EXPECT_EQ(state.GroupPlotRange[5], (std::array<float, 2>{-30, 30}));
     a.RefreshPlot(2);
-    EXPECT_EQ(Grouping::GroupPlotRange[2], (std::array<float, 2>{-7.5f, 7.5f}));
-    GroupEqPlot again;
+    EXPECT_EQ(state.GroupPlotRange[2], (std::array<float, 2>{-7.5f, 7.5f}));
+    GroupEqPlot again(state);
     again.Initialize(2);
-    EXPECT_EQ(Grouping::GroupPlotRange[2], (std::array<float, 2>{-30, 30}));
+    EXPECT_EQ(state.GroupPlotRange[2], (std::array<float, 2>{-30, 30}));
 }
 
 TEST_F(PlotGroupTest, HandlesShowTheBandsInUseOnlyWhileTheCursorIsOn) {
     a.SetAllPosCursor(2);
     for (int k = 0; k < GroupEqPlot::kBands; ++k) EXPECT_FALSE(a.Shown(k));
     QTest::mouseClick(a.LabelCursor(), Qt::LeftButton);
-    EXPECT_EQ(Grouping::GroupCursorFlags[2], 1);
+    EXPECT_EQ(state.GroupCursorFlags[2], 1);
     for (int k = 0; k < GroupEqPlot::kBands; ++k) EXPECT_EQ(a.Shown(k), k < 3) << k;
     // Band 1: 125 Hz at 0 dB.
     const QPointF c = a.HandleCentre(125, 0);

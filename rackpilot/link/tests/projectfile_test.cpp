@@ -73,17 +73,18 @@ protected:
         g.WindowState = 5;
         g.WindowHandle = 77;
         g.Members[kSlot * 4] = -1;
-        Grouping::WindowTop[2] = 1500;
-        Grouping::WindowLeft[2] = 3000;
+        places.WindowTop[2] = 1500;
+        places.WindowLeft[2] = 3000;
     }
     bool Save(const QString& path) {
         TestSupport::FileDialogs().QueueAnswer(path);
-        return DeviceSlots::SaveProject();
+        return DeviceSlots::SaveProject(places);
     }
     qint16 Load(const QString& path) {
         TestSupport::FileDialogs().QueueAnswer(path);
-        return DeviceSlots::LoadProject();
+        return DeviceSlots::LoadProject(places);
     }
+    Grouping::GroupWindowPlaces places;  // the main window holds them in the program
 };
 
 TEST_F(ProjectFileTest, SavedProjectLoadsBackIntoAnEmptyProgram) {
@@ -131,7 +132,7 @@ TEST_F(ProjectFileTest, SavedProjectLoadsBackIntoAnEmptyProgram) {
     EXPECT_EQ(g.Members[kSlot * 4], -1);
     EXPECT_EQ(g.WindowState, 0);
     EXPECT_EQ(g.WindowHandle, 255);
-    EXPECT_EQ(Grouping::WindowLeft[2], 3000);
+    EXPECT_EQ(places.WindowLeft[2], 3000);
 }
 
 TEST_F(ProjectFileTest, EmptyProgramStillWrites32SlotRecords) {

@@ -79,6 +79,7 @@ protected:
     }
 
     QTemporaryDir home;
+    Grouping::GroupWindowPlaces places;  // the main window holds them in the program
 };
 
 QByteArray ReadAll(const QString& path) {
@@ -98,8 +99,10 @@ TEST_F(SaveFailureTest, EveryKindOfFileKeepsItsOldContentWhenTheDiskFillsUp) {
         std::function<bool()> save;  // true when the program reports the save as done
     };
     const QString project = home.filePath("Project/show.prj");
-    const auto session = [](const char* name) {
-        return [name] { return !DeviceSlots::SaveSession().contains(QString::fromLatin1(name)); };
+    const auto session = [this](const char* name) {
+        return [this, name] {
+            return !DeviceSlots::SaveSession(places).contains(QString::fromLatin1(name));
+        };
     };
     const auto backup = BackupEntries();
     std::vector<double> sweep(24000);
@@ -109,7 +112,7 @@ TEST_F(SaveFailureTest, EveryKindOfFileKeepsItsOldContentWhenTheDiskFillsUp) {
         {"project", "Project/show.prj",
          [&] {
              TestSupport::FileDialogs().QueueAnswer(project);
-             return DeviceSlots::SaveProject();
+             return DeviceSlots::SaveProject(places);
          }},
         {"backup", "Backup/rack.bck",
          [&] { return DeviceSlots::WriteBackupFile(home.filePath("Backup/rack.bck"), 0, backup); }},

@@ -32,10 +32,9 @@ protected:
         DeviceSlots::CurveStore = {};
         SlotTableTest::TearDown();
     }
-    static void ClearState() {
+    void ClearState() {
         Grouping::ResetAllGroups();
-        Grouping::WindowTop.fill(0);
-        Grouping::WindowLeft.fill(0);
+        places = {};
         DeviceTables::ViewEntries = {};
         DeviceTables::ChannelIrRecords = {};
         for (auto& t : DeviceTables::FirTaps) t = {};
@@ -67,8 +66,8 @@ protected:
         Grouping::GroupTable[2].Name = "Fills";
         Grouping::GroupTable[2].Members[5 * 4 + 2] = -1;
         Grouping::GroupTable[2].WindowHandle = 77;
-        Grouping::WindowTop[2] = 1234;
-        Grouping::WindowLeft[2] = 5678;
+        places.WindowTop[2] = 1234;
+        places.WindowLeft[2] = 5678;
         DeviceTables::ViewEntries[5][3] = -1;
         InstallPaths::LastPath = dir.path() + "/FIR/";
         LanguageTable::Language = 1;
@@ -91,10 +90,11 @@ protected:
         EXPECT_EQ(InstallPaths::LastPath, dir.path() + "/Preset/");
     }
     QTemporaryDir dir;
+    Grouping::GroupWindowPlaces places;  // the main window holds them in the program
 };
 
 TEST_F(SessionFilesTest, FirstStartGivesDefaults) {
-    EXPECT_EQ(DeviceSlots::LoadSession(), -1);
+    EXPECT_EQ(DeviceSlots::LoadSession(places), -1);
     EXPECT_EQ(DeviceTables::ProgramLists[1].ProgramNames[0], "FACTORY PRESET");
     EXPECT_EQ(DeviceTables::ProgramLists[32].ProgramNames[49], "FACTORY PRESET");
     EXPECT_EQ(InstallPaths::LastPath, dir.path() + "/Preset/");
@@ -107,13 +107,13 @@ TEST_F(SessionFilesTest, SaveThenLoadRestoresTheSessionLoggedOutAndUngrouped) {
     DeviceTables::DeviceTable[5].EditOpen = -1;
     const DeviceTables::ProgramImage image = DeviceTables::ProgramImages[5];
     const QString name = DeviceSlots::GetDeviceName(5);
-    ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(places).isEmpty());
     for (const char* f : kSessionFiles) EXPECT_TRUE(QFile::exists(dir.filePath(f))) << f;
 
     SlotTableTest::Reset();
     ClearState();
     EXPECT_EQ(DeviceSlots::ReadSessionLanguage(), 1);
-    EXPECT_EQ(DeviceSlots::LoadSession(), -1);
+    EXPECT_EQ(DeviceSlots::LoadSession(places), -1);
 
     const DeviceEntry& e = DeviceTables::DeviceTable[5];
     EXPECT_EQ(e.Listed, -1);
@@ -137,14 +137,14 @@ TEST_F(SessionFilesTest, SaveThenLoadRestoresTheSessionLoggedOutAndUngrouped) {
     EXPECT_EQ(Grouping::GroupTable[2].Name, "Fills");
     EXPECT_EQ(Grouping::GroupTable[2].Members[22], -1);
     EXPECT_EQ(Grouping::GroupTable[2].WindowHandle, 255);
-    EXPECT_EQ(Grouping::WindowLeft[2], 5678);
+    EXPECT_EQ(places.WindowLeft[2], 5678);
     EXPECT_EQ(DeviceTables::ViewEntries[5][3], -1);
     EXPECT_EQ(InstallPaths::LastPath, dir.path() + "/FIR/");
 }
 
 TEST_F(SessionFilesTest, FileFormsAreFixed) {
     MakeSession();
-    ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(places).isEmpty());
     const QByteArray names = Read("tmpNP.npr");
     ASSERT_EQ(names.size(), 32 * 50 * 16);
     const qsizetype slot5 = 4 * 50 * 16;
@@ -162,13 +162,13 @@ TEST_F(SessionFilesTest, FileFormsAreFixed) {
 
 TEST_F(SessionFilesTest, AForeignVersionRestoresNothing) {
     MakeSession();
-    ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(places).isEmpty());
     QByteArray prj = Read("tmpPrj.prj");
     prj[0] = char(131);
     Write("tmpPrj.prj", prj);
     SlotTableTest::Reset();
     ClearState();
-    EXPECT_EQ(DeviceSlots::LoadSession(), 0);
+    EXPECT_EQ(DeviceSlots::LoadSession(places), 0);
     ExpectNothingRestored();
 }
 
@@ -182,7 +182,7 @@ QByteArray Padded(QByteArray bytes, qint64 size) {
 TEST_F(SessionFilesTest, ADamagedFileLeavesOutOnlyWhatItCarries) {
     MakeSession();
     const DeviceTables::ProgramImage image = DeviceTables::ProgramImages[5];
-    ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(places).isEmpty());
     const QByteArray prj = Read("tmpPrj.prj");
     const QByteArray grp = Read("tmpPrj.grp");
     const QByteArray npr = Read("tmpNP.npr");
@@ -206,11 +206,11 @@ TEST_F(SessionFilesTest, ADamagedFileLeavesOutOnlyWhatItCarries) {
                            {"LastPath.tmp", "/p/\r\n" + QByteArray(4095, 'x')}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.file << " " << c.bytes.size());
-        ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
+        ASSERT_TRUE(DeviceSlots::SaveSession(places).isEmpty());
         Write(c.file, c.bytes);
         SlotTableTest::Reset();
         ClearState();
-        EXPECT_EQ(DeviceSlots::LoadSession(), 0);
+        EXPECT_EQ(DeviceSlots::LoadSession(places), 0);
         const QString file = QString::fromLatin1(c.file);
         if (file == "tmpPrj.prj") {
             ExpectNothingRestored();
@@ -239,38 +239,38 @@ TEST_F(SessionFilesTest, ASessionThatFailsTheProjectChecksRestoresNothing) {
         SCOPED_TRACE(i);
         MakeSession();
         kSpoilers[i]();
-        ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
+        ASSERT_TRUE(DeviceSlots::SaveSession(places).isEmpty());
         SlotTableTest::Reset();
         ClearState();
-        EXPECT_EQ(DeviceSlots::LoadSession(), 0);
+        EXPECT_EQ(DeviceSlots::LoadSession(places), 0);
         ExpectNothingRestored();
     }
     // An overlong group name fails the groups file alone: the devices come back.
     MakeSession();
     Grouping::GroupTable[2].Name = QString(300, 'c');
-    ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(places).isEmpty());
     SlotTableTest::Reset();
     ClearState();
-    EXPECT_EQ(DeviceSlots::LoadSession(), 0);
+    EXPECT_EQ(DeviceSlots::LoadSession(places), 0);
     EXPECT_EQ(DeviceTables::DeviceTable[5].Listed, -1);
     EXPECT_EQ(Grouping::GroupTable[2].InUse, 0);
 }
 
 TEST_F(SessionFilesTest, GroupsAreReadOnlyWithTheProjectFile) {
     MakeSession();
-    ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(places).isEmpty());
     ASSERT_TRUE(QFile::remove(dir.filePath("tmpPrj.prj")));
     ClearState();
-    EXPECT_EQ(DeviceSlots::LoadSession(), -1);
+    EXPECT_EQ(DeviceSlots::LoadSession(places), -1);
     EXPECT_EQ(Grouping::GroupTable[2].InUse, 0);
 }
 
 TEST_F(SessionFilesTest, ASaveThatFailsKeepsTheOldFile) {
     MakeSession();
-    ASSERT_TRUE(DeviceSlots::SaveSession().isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(places).isEmpty());
     const QByteArray before = Read("tmpNP.npr");
     InstallPaths::AppPath = dir.filePath("missing-folder");
-    EXPECT_EQ(DeviceSlots::SaveSession().size(), 6);
+    EXPECT_EQ(DeviceSlots::SaveSession(places).size(), 6);
     InstallPaths::AppPath = dir.path();
     EXPECT_EQ(Read("tmpNP.npr"), before);
 }

@@ -31,7 +31,6 @@ protected:
         DeviceTables::DeviceTable[kDevice].Name = "AMP1";
         SlotCaptions::LinkCaption[kDevice] = "IP:10.0.0.5";
         DeviceSlots::SelChannel[kDevice] = 1;
-        PlotDocking::DockState = 0;
         frame.resize(1000, 330);
         frame.show();
         auto& s = PlotDocking::Services;
@@ -43,18 +42,16 @@ protected:
         s.ReceivePEQFromPlotQ = [this](qint16 b, qint16 q, qint16) { qs.push_back({b, q, 0}); };
         s.PlotClickView = [] {};
         s.HandlesLocked = [this] { return handlesLocked; };
-        plot = new ChannelPlotWindow();
+        plot = new ChannelPlotWindow(state, choices);
         plot->TimerCursor->SetManual(true);
         plot->PlotInitialize(kDevice);
-        PlotDocking::DockWindow(plot, &frame);
+        PlotDocking::DockWindow(plot, &frame, state);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     }
     void TearDown() override {
-        PlotDocking::PlotUnloading = -1;
+        state.PlotUnloading = -1;
         delete plot.data();
-        PlotDocking::PlotUnloading = 0;
         PlotDocking::Services = {};
-        PlotDocking::DockState = 0;
     }
     // Input band b of input 1: type, frequency, Q index, gain index.
     void SetInputBand(int b, quint8 type, int hz, quint8 q, quint8 gain) {
@@ -81,6 +78,8 @@ protected:
     }
     QWidget frame;
     QWidget mainWindow;
+    PlotDocking::ChannelPlotState state;  // the edit window's plot dock holds it in the program
+    DialogChoices choices;                // the edit window holds them in the program
     QPointer<ChannelPlotWindow> plot;
     std::vector<HandOver> bands, qs;
     bool handlesLocked = false;  // what the edit window's locks answer
@@ -109,13 +108,13 @@ TEST_F(ChannelPlotWindowTest, LayoutKeepsTheMinimumAndThePictureShape) {
 
 TEST_F(ChannelPlotWindowTest, ExpanderFloatsWithTheCaptionAndACloseDocksBack) {
     plot->Expander();
-    EXPECT_EQ(PlotDocking::DockState, 2);
+    EXPECT_EQ(state.DockState, 2);
     EXPECT_EQ(plot->windowTitle(), "AMP1 - IP:10.0.0.5 - CH-B");
     EXPECT_TRUE(plot->isWindow());
     EXPECT_EQ(plot->parentWidget(), &mainWindow);
     EXPECT_FALSE(plot->ImageExpander->isVisible());
     plot->Expander();
-    EXPECT_EQ(PlotDocking::DockState, 0);
+    EXPECT_EQ(state.DockState, 0);
     EXPECT_EQ(plot->parentWidget(), &frame);
     EXPECT_FALSE(plot->isWindow());
     EXPECT_EQ(plot->pos(), QPoint(0, 0));
@@ -129,7 +128,7 @@ TEST_F(ChannelPlotWindowTest, ExpanderFloatsWithTheCaptionAndACloseDocksBack) {
     EXPECT_TRUE(plot->rect().contains(plot->Plot()->geometry()));
     EXPECT_FALSE(plot->close());  // the user's close docks it back and keeps it
     ASSERT_TRUE(plot);
-    EXPECT_EQ(PlotDocking::DockState, 0);
+    EXPECT_EQ(state.DockState, 0);
     EXPECT_EQ(plot->parentWidget(), &frame);
     EXPECT_TRUE(plot->isVisible());
 }
