@@ -18,6 +18,12 @@ using namespace GroupEditParts;
 
 // ---- What the group operations show
 
+void GroupWindow::RefreshMuteIndicator(qint16 group) {
+    m_state.RefreshingGroupWindow = -1;
+    Grouping::RefreshGroupWindow(group);
+    m_state.RefreshingGroupWindow = 0;
+}
+
 void GroupWindow::ShowGain(quint8 code) { m_gain->Upload(code); }
 
 void GroupWindow::ShowMute(qint32 fill, qint32 border, qint16 picture) {

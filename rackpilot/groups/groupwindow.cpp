@@ -347,11 +347,6 @@ void GroupWindow::PlaceTitleBar(double width) {
     SetWidth(m_title, std::max(0.0, Left(m_syncWarning) - Left(m_title) - 120));
 }
 
-void GroupWindow::RefreshMuteIndicator(qint16 group) {
-    m_state.RefreshingGroupWindow = -1;
-    Grouping::RefreshGroupWindow(group);
-    m_state.RefreshingGroupWindow = 0;
-}
 void GroupWindow::KeepOnScreen() {
     // Wayland gives a window no say over its place.
     if (!isVisible() || QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
