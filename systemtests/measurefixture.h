@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 #include "common/bridge/tests/rawpeer.h"
 #include "eqwizard/app/eqwizardapp.h"
@@ -141,8 +142,8 @@ protected:
             e.EditOpen = -1;
             e.Link = 2;
             e.Address = QStringLiteral("127.0.0.1");
-            DeviceLink::BusIdTable[kSlot] = busId;
-            ExchangeOutcome::NoCommErrorBox = -1;
+            e.BusId = busId;
+            quiet.emplace();
             ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot));
             DeviceSlots::SelChannel[kSlot] = channel;
             bridge = new ToolBridge(s);
@@ -222,6 +223,7 @@ protected:
     const Platform::BridgeToken token = Platform::NewBridgeToken();
     QTemporaryDir home;
     AmpSim::Simulator sim;
+    std::optional<ExchangeOutcome::Quiet> quiet;  // the link's own failure messages held back
     BridgeTest::ServerThread server;
     ToolBridge* bridge = nullptr;  // lives on the server's thread
     std::unique_ptr<EW::EqWizardApp> tool;

@@ -28,7 +28,7 @@ void BM_MeterTick32Devices(benchmark::State& state) {
         DeviceEntry& e = DeviceTables::DeviceTable[slot];
         e.Connected = e.Listed = -1;
         e.Link = 2;
-        DeviceLink::BusIdTable[slot] = 1;
+        e.BusId = 1;
     }
     for (auto _ : state) MeterPoll::TimerVuMeter_Timer();
     int connected = 0;

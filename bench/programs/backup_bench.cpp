@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     DeviceTables::InitSettingsLayout();
     DeviceTables::InitProgramLayout();
     DeviceSlots::CurveStore = PlotCurves::StoreHooks();
-    ExchangeOutcome::NoCommErrorBox = -1;
+    const ExchangeOutcome::Quiet quiet;  // the bench reports failures itself
     if (DeviceLink::TcpLink.Init(DeviceTables::kSlotCount) != 0 ||
         DeviceLink::TcpLink.Connect(kSlot, "127.0.0.1", sim.Port(), 2000) != 0) {
         std::fprintf(stderr, "backup_bench: no link\n");
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     e.Link = 2;
     e.Address = QStringLiteral("127.0.0.1");
     e.ModelCode = 2;
-    DeviceLink::BusIdTable[kSlot] = 1;
+    e.BusId = 1;
 
     std::printf("full backup of %d stored programs over TCP loopback (%d runs)\n", kPrograms, kRuns);
     for (int run = 0; run < kRuns; ++run) {

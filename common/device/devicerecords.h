@@ -4,7 +4,7 @@
 //
 // DeviceEntry: Connected, EditOpen, SlotIndex (i16), Address (text), Link, ModelCode, Listed
 // (i16), Name, UniqueId (text), AuxByte (u8), Variant, TileCell, AuxCell (i16), TileWindow,
-// EditWindow (i32), ComPort (i16), Reserved (20 bytes).
+// EditWindow (i32), ComPort (i16), Reserved (20 bytes); BusId is not stored.
 // ProgramListRecord: LinkMode, CursorOn, EqOpen (8 x i16 each), Reserved, AdminState,
 // DelayUnit (i16), 51 ProgramNames (text), 51 ProgramFlags (i16), 8 ChannelNames (text).
 #pragma once
@@ -16,7 +16,8 @@
 #include "common/device/recordfields.h"
 #include "platform/bytes.h"
 
-// Identity record of one device slot; fields in the order of its file form.
+// Identity record of one device slot; fields in the order of its file form, then those the file
+// leaves out.
 struct DeviceEntry {
     qint16 Connected = 0;   // -1 while the link is open and the device answers
     qint16 EditOpen = 0;    // -1 while the device's edit window is open
@@ -35,6 +36,9 @@ struct DeviceEntry {
     qint32 EditWindow = 0;  // edit window handle while it shows the device; 255 = none
     qint16 ComPort = 0;     // COM port number of a serial device; 0 = none
     std::array<quint8, 20> Reserved{};
+    // Bus id of the connected device, set only by its identify reply: the exchange addresses
+    // the device's frames with its low byte.
+    quint16 BusId = 0;
 
     bool operator==(const DeviceEntry&) const = default;
 };

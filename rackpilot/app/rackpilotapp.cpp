@@ -69,7 +69,6 @@
 #include "rackpilot/programs/programfile.h"
 #include "rackpilot/programs/programmemorydialog.h"
 #include "rackpilot/programs/programpassworddialog.h"
-#include "rackpilot/programs/programstate.h"
 #include "rackpilot/programs/restoredialog.h"
 #include "rackpilot/settings/aboutdialog.h"
 #include "rackpilot/settings/dspwritewindow.h"
@@ -170,7 +169,7 @@ void RackpilotApp::WireMainWindow() {
     AnnounceServices announce;
     announce.InitNewDevice = [](qint16 slot) { DeviceSlots::InitNewDevice(slot); };
     announce.AeqConnected = [] { return DeviceSlots::AeqConnected == -1; };
-    const DiscoveryControl discovery = MakeDiscovery(w, w.Shared(), announce);
+    const DiscoveryControl discovery = MakeDiscovery(w, w.Shared(), w.Discovery, announce);
 
     LanguageTable::LanguageButtonEnabled = [&w](bool on) { w.SetLanguageButtonEnabled(on); };
     LanguageTexts::ApplyMainWindowCaptions = [&w](const LanguageTexts::MainWindowCaptions& c) {
@@ -189,7 +188,7 @@ void RackpilotApp::WireMainWindow() {
         AddDeviceDialog::PopupItemSelected(i);
     };
     s.ShowConnectDialog = [&w](qint16 slot) {
-        ConnectDialog dialog(slot, &w);
+        ConnectDialog dialog(w.Discovery, slot, &w);
         dialog.exec();
     };
     s.ShowChangeIpDialog = [&w](qint16 slot) {
@@ -438,12 +437,11 @@ void RackpilotApp::WireEditWindow() {
     d.ShowFirmwareUpdate = [this, &host](qint16 device) {
         QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
         DeviceLink::Busy = -1;
-        ExchangeOutcome::NoCommErrorBox = -1;
         {
+            const ExchangeOutcome::Quiet quiet;
             FwUpdateDemo window(device, FirmwareLoaders(), parent);
             window.exec();
         }
-        ExchangeOutcome::NoCommErrorBox = 0;
         DeviceLink::Busy = 0;
     };
     d.ShowVersionDialog = [this, &host](qint16 device) {

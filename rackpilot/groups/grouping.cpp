@@ -93,7 +93,7 @@ public:
         for (qint16 s = 1; s < DeviceTables::kSlotCount; ++s) {
             if (!m_failed[s]) continue;
             AfterLostReply::ShowSlotAgain(s);
-            if (Entry(s).EditOpen == -1 || ExchangeOutcome::NoCommErrorBox != 0) continue;
+            if (Entry(s).EditOpen == -1 || ExchangeOutcome::MessagesHeld()) continue;
             const qint16 busy = DeviceLink::Busy;
             DeviceLink::Busy = -1;  // no announce exchange while the message is up
             ReportLinkFailure(s, QString());

@@ -74,7 +74,7 @@ qint16 FailExchange(qint16 slot, bool lan, quint8 cmd, const std::array<quint8, 
     } else if (SerialLink.IsOpen()) {
         SerialLink.Close();
     }
-    if (e.EditOpen == -1 && ExchangeOutcome::NoCommErrorBox == 0) FailureNotice::Note(slot);
+    if (e.EditOpen == -1 && !ExchangeOutcome::MessagesHeld()) FailureNotice::Note(slot);
     if (e.Listed != 0) DeviceSlots::RefreshConnectState(slot);
     return -1;
 }
@@ -102,20 +102,13 @@ Outcome ExchangeSerial(qint16 comPort, const Request& r, std::span<quint8> reply
 
 const std::array<ReplyTimeout, 256> ReplyTimeoutTable = MakeReplyTimeoutTable();
 
-qint16 StoreBusy = 0;
 qint16 CommDisabled = 0;
-std::array<quint16, DeviceTables::kSlotCount> BusIdTable{};
-StringPairList LanUdidList;
-StringPairList RemovedUdidList;
 Platform::TcpLink TcpLink;
 Platform::SerialLink SerialLink;
 
 void ResetState() {
     Busy = 0;
     CommDisabled = 0;
-    BusIdTable = {};
-    LanUdidList.clear();
-    RemovedUdidList.clear();
     FailureNotice::Clear();
     for (qint16 s = 0; s < DeviceTables::kSlotCount; ++s) TcpLink.Close(s);
     if (SerialLink.IsOpen()) SerialLink.Close();
@@ -125,11 +118,11 @@ DeviceReply Exchange(qint16 slot, quint8 cmd, const std::array<quint8, 8>& p,
                      std::span<const quint8> payload) {
     if (CommDisabled == -1) return {};
     if (!DeviceTables::IsValidSlot(slot)) return {-1, {}};
-    const DeviceEntry& e = DeviceTables::DeviceTable[slot];
+    DeviceEntry& e = DeviceTables::DeviceTable[slot];
     if (e.Connected == 0) return {};  // edited off-line: dropped and reported as done
 
     const bool lan = e.Link != 0;
-    const quint8 busId = cmd == CmdIdentify ? 0 : quint8(BusIdTable[slot] & 0xFF);
+    const quint8 busId = cmd == CmdIdentify ? 0 : quint8(e.BusId & 0xFF);
     const auto request = BuildRequest(busId, cmd, p, payload);
     if (!request) return {FailExchange(slot, lan, cmd, p), {}};
 
@@ -143,7 +136,7 @@ DeviceReply Exchange(qint16 slot, quint8 cmd, const std::array<quint8, 8>& p,
     // slot stays connected and its link open.
     const auto identity = DeviceFrame::DecodeIdentifyReply(reply);
     if (!identity || !identity->MakerOk) return {-1, std::move(reply)};
-    BusIdTable[slot] = identity->BusId;
+    e.BusId = identity->BusId;
     return {0, std::move(reply)};
 }
 

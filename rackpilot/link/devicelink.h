@@ -39,14 +39,7 @@ using StringPairList = std::vector<std::pair<QString, QString>>;
 inline constexpr int kMeterStatusSize = 50;
 
 // Module state; defined in devicelink.cpp, zero at start-up (Busy: linkbusy.h).
-// -1 while a program dialog changes its own list selection or check boxes: their change
-// handlers then do nothing. The all-channel response window clears it when it loads.
-extern qint16 StoreBusy;
 extern qint16 CommDisabled;  // -1: SendCommand sends nothing and returns 0
-extern std::array<quint16, DeviceTables::kSlotCount> BusIdTable;  // set only by an identify reply
-// Unique ids (key) and link kinds (value) from index 1: devices released, devices removed.
-extern StringPairList LanUdidList;
-extern StringPairList RemovedUdidList;
 
 // The link objects; TcpLink is initialised for the 33 slots by the main window.
 extern Platform::TcpLink TcpLink;

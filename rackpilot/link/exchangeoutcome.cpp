@@ -1,9 +1,15 @@
 #include "rackpilot/link/exchangeoutcome.h"
 
 namespace ExchangeOutcome {
+namespace {
+bool held = false;
+}  // namespace
 
-qint16 NoCommErrorBox = 0;
+bool MessagesHeld() { return held; }
 
-void ResetState() { NoCommErrorBox = 0; }
+Quiet::Quiet() : m_before(held) { held = true; }
+Quiet::~Quiet() { held = m_before; }
+
+void ResetState() { held = false; }
 
 }  // namespace ExchangeOutcome

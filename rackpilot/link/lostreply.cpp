@@ -1,5 +1,7 @@
 #include "rackpilot/link/lostreply.h"
 
+#include <optional>
+
 #include "common/device/deviceframe.h"
 #include "platform/tcplink.h"
 #include "rackpilot/link/devicelink.h"
@@ -43,8 +45,7 @@ bool Reattach(qint16 slot, int connectMs) {
         }
     }
     // The attempt is the program's own: a failure here is no news to the user.
-    const qint16 box = ExchangeOutcome::NoCommErrorBox;
-    ExchangeOutcome::NoCommErrorBox = kOn;
+    std::optional<ExchangeOutcome::Quiet> quiet(std::in_place);
     bool ok = !lan || DeviceLink::TcpLink.IsConnected(slot) ||
               DeviceLink::TcpLink.Connect(slot, e.Address, Platform::DevicePort(), connectMs) == 0;
     if (ok) {
@@ -64,7 +65,7 @@ bool Reattach(qint16 slot, int connectMs) {
         }
         e.Connected = 0;
     }
-    ExchangeOutcome::NoCommErrorBox = box;
+    quiet.reset();
     if (ok) RefreshConnectState(slot);
     return ok;
 }

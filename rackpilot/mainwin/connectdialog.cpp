@@ -25,6 +25,7 @@
 #include "rackpilot/link/lockrules.h"
 #include "rackpilot/mainwin/dialogparts.h"
 #include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/mainwin/discoverylists.h"
 #include "rackpilot/mainwin/linkfailure.h"
 #include "rackpilot/mainwin/mainstate.h"
 
@@ -82,8 +83,8 @@ void CopyRange(const DeviceTables::SettingsBlock& from, DeviceTables::SettingsBl
 }
 }  // namespace
 
-ConnectDialog::ConnectDialog(std::optional<qint16> device, QWidget* parent)
-    : QDialog(parent), m_device(device) {
+ConnectDialog::ConnectDialog(DiscoveryLists& lists, std::optional<qint16> device, QWidget* parent)
+    : QDialog(parent), m_device(device), m_lists(lists) {
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     for (int i = 0; i < 2; ++i) {
@@ -242,8 +243,7 @@ void ConnectDialog::SendConnectDevice(qint16 d, qint16& result) {
     }
     DeviceLink::CommDisabled = kFlagOff;
     // A failed exchange is reported once, by the step it broke, not also by the link layer.
-    const qint16 errorBox = ExchangeOutcome::NoCommErrorBox;
-    ExchangeOutcome::NoCommErrorBox = kFlagOn;
+    const ExchangeOutcome::Quiet quiet;
     if (OpenLink(d) && Identify(d) && CheckFirmware(d)) {
         if (ReadMode() && !WritePendingLoad(d))
             ReadDevice(d, result);
@@ -251,7 +251,6 @@ void ConnectDialog::SendConnectDevice(qint16 d, qint16& result) {
             LoadDevice(d, result);
         if (result == kConnected) DeviceSlots::PendingProgramFile[d].clear();
     }
-    ExchangeOutcome::NoCommErrorBox = errorBox;
 }
 
 bool ConnectDialog::WritePendingLoad(qint16 d) {
@@ -361,7 +360,7 @@ void ConnectDialog::ReadDevice(qint16 d, qint16& result) {
         return;
     }
     if (e.Link == 2)
-        DeviceLink::AddStringPair(DeviceLink::LanUdidList, e.UniqueId, QStringLiteral("LAN"));
+        DeviceLink::AddStringPair(m_lists.LanUdidList, e.UniqueId, QStringLiteral("LAN"));
     ErrorCode = kErrorReported;
     AbandonLink(d);
     ReportLinkFailure(d, Text("StrReadcurrentsettingsfromDevice"));
@@ -494,11 +493,12 @@ void ConnectDialog::StoreParameterOfTheGroup(qint16 d,
     }
 }
 
-void OpenConnectDialog(SharedWindowState& shared, std::optional<qint16> device) {
+void OpenConnectDialog(SharedWindowState& shared, DiscoveryLists& lists,
+                       std::optional<qint16> device) {
     shared.ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
     {
-        ConnectDialog dialog(device);
+        ConnectDialog dialog(lists, device);
         dialog.exec();
     }
     DeviceLink::Busy = 0;

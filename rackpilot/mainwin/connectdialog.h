@@ -9,6 +9,8 @@
 #include "rackpilot/link/connectsequence.h"  // OwnGroupClaims
 #include "rackpilot/link/sharedwindowstate.h"
 
+struct DiscoveryLists;
+
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -25,8 +27,8 @@ class ConnectDialog : public QDialog {
     Q_OBJECT
 public:
     // Builds the widgets and runs Form_Load. device: the one slot OK connects; none: every listed
-    // amplifier that is not connected.
-    explicit ConnectDialog(std::optional<qint16> device, QWidget* parent = nullptr);
+    // amplifier that is not connected. A device whose read fails is added to lists' released.
+    ConnectDialog(DiscoveryLists& lists, std::optional<qint16> device, QWidget* parent = nullptr);
 
     // Handlers.
     void Form_Load();
@@ -70,8 +72,10 @@ private:
     bool m_failureReported = false;  // a device's failed connect was reported in this OK
     void ShowConnected(qint16 slot);
     std::optional<qint16> m_device;  // the one slot to connect; none: every listed one
+    DiscoveryLists& m_lists;
 };
 
 // The opener for device (none: every listed amplifier): sets shared.ConnectDialogOpen and
 // DeviceLink::Busy, runs the dialog modally and clears the flags.
-void OpenConnectDialog(SharedWindowState& shared, std::optional<qint16> device);
+void OpenConnectDialog(SharedWindowState& shared, DiscoveryLists& lists,
+                       std::optional<qint16> device);

@@ -102,9 +102,13 @@ DeviceTileWidget* DeviceTileWidget::OfSlot(qint16 slot) {
                : nullptr;
 }
 
-DeviceTileWidget::DeviceTileWidget(qint16 slot, SharedWindowState& shared, TilePopup popup,
-                                   qint32 handle)
-    : m_shared(shared), m_popup(std::move(popup)), m_handle(handle), m_createdFor(slot) {
+DeviceTileWidget::DeviceTileWidget(qint16 slot, SharedWindowState& shared, DiscoveryLists& lists,
+                                   TilePopup popup, qint32 handle)
+    : m_shared(shared),
+      m_lists(lists),
+      m_popup(std::move(popup)),
+      m_handle(handle),
+      m_createdFor(slot) {
     setAttribute(Qt::WA_StyledBackground);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -464,7 +468,7 @@ void DeviceTileWidget::Disconnect(qint16 d) {
     e.Connected = 0;
     DeviceSlots::RefreshConnectState(d);
     if (e.Link == 2)
-        DeviceLink::AddStringPair(DeviceLink::LanUdidList, e.UniqueId, QStringLiteral("LAN"));
+        DeviceLink::AddStringPair(m_lists.LanUdidList, e.UniqueId, QStringLiteral("LAN"));
     DeviceLink::Busy = 0;
 }
 
@@ -586,11 +590,9 @@ void DeviceTileWidget::ImgWinBtn_Click() {
             e.ComPort = 0;
         }
         e.Connected = 0;
-        if (lan)
-            DeviceLink::AddStringPair(DeviceLink::LanUdidList, e.UniqueId, QStringLiteral("LAN"));
+        if (lan) DeviceLink::AddStringPair(m_lists.LanUdidList, e.UniqueId, QStringLiteral("LAN"));
     }
-    if (lan)
-        DeviceLink::AddStringPair(DeviceLink::RemovedUdidList, e.UniqueId, QStringLiteral("LAN"));
+    if (lan) DeviceLink::AddStringPair(m_lists.RemovedUdidList, e.UniqueId, QStringLiteral("LAN"));
     DeviceSlots::ClearDeviceSlot(d);
     DeviceSlots::ResetDeviceCurves(d);
     m_shared.ConnectDialogOpen = 0;

@@ -12,6 +12,7 @@
 #include "common/widgets/flatpushbutton.h"
 #include "rackpilot/link/deviceviews.h"
 #include "rackpilot/link/sharedwindowstate.h"
+#include "rackpilot/mainwin/discoverylists.h"
 
 class DeviceTileWidget;
 
@@ -25,8 +26,10 @@ public:
     static constexpr int kHeight = 1500;
 
     // The tile of slot; handle is the window handle its load stores in DeviceEntry.TileWindow.
-    // The load runs on the first ShowTile. shared is the main window's and outlives the tile.
-    DeviceTileWidget(qint16 slot, SharedWindowState& shared, TilePopup popup, qint32 handle);
+    // The load runs on the first ShowTile. shared is the main window's and outlives the tile, as
+    // do lists, which disconnecting and removing the device add to.
+    DeviceTileWidget(qint16 slot, SharedWindowState& shared, DiscoveryLists& lists, TilePopup popup,
+                     qint32 handle);
     ~DeviceTileWidget() override;
 
     qint32 Handle() const { return m_handle; }
@@ -102,6 +105,7 @@ private:
     quint8* ToggleSetting(qint16 d, int offset);
 
     SharedWindowState& m_shared;
+    DiscoveryLists& m_lists;
     TilePopup m_popup;
     qint32 m_handle;
     qint16 m_createdFor;      // the slot the tile was made for, which its load takes

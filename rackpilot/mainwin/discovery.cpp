@@ -15,18 +15,18 @@ Platform::UdpDiscovery* Udp(QObject& owner) {
 }
 }  // namespace
 
-DiscoveryControl MakeDiscovery(QObject& owner, SharedWindowState& shared,
+DiscoveryControl MakeDiscovery(QObject& owner, SharedWindowState& shared, DiscoveryLists& lists,
                                AnnounceServices services) {
     if (!services.ShowConnectDialog)
         services.ShowConnectDialog = [&shared](qint16 slot) { ShowConnectDialog(shared, slot); };
     DiscoveryControl control;
     // The handler lives as long as the UDP object's connection; Stop reaches it through this.
     auto current = std::make_shared<std::weak_ptr<UdpAnnounce>>();
-    control.Create = [&owner, services, current] {
+    control.Create = [&owner, &lists, services, current] {
         if (Udp(owner)) return;
         auto* udp = new Platform::UdpDiscovery(&owner);
         udp->setObjectName(kUdpName);
-        auto handler = std::make_shared<UdpAnnounce>(services);
+        auto handler = std::make_shared<UdpAnnounce>(lists, services);
         *current = handler;
         QObject::connect(udp, &Platform::UdpDiscovery::DeviceAnnounce, udp,
                          [handler](const QString& host, const QByteArray& msg, bool reachable) {

@@ -14,9 +14,9 @@
 struct DiscoveryControl {
     std::function<void()> Create, Start, Stop;
 };
-// An unset ShowConnectDialog in services becomes ShowConnectDialog below with shared. owner and
-// shared must outlive the functions' use.
-DiscoveryControl MakeDiscovery(QObject& owner, SharedWindowState& shared,
+// An unset ShowConnectDialog in services becomes ShowConnectDialog below with shared. owner,
+// shared and lists (the announce handler's) must outlive the functions' use.
+DiscoveryControl MakeDiscovery(QObject& owner, SharedWindowState& shared, DiscoveryLists& lists,
                                AnnounceServices services = {});
 
 // The connect dialog for one device, modal, with the meter poll and the announce handler

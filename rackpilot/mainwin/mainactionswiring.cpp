@@ -52,8 +52,8 @@ void InstallMainActions(RackMainWindow& w) {
         [&w] { ImageButton_Click(7, w.GroupPlaces); },
         [] { ImgSearchDev_Click(); },
         [] { ImageAdd_Click(); },
-        [&w] { ImageConnect_Click(w.Shared()); },
-        [] { ImageDisconnect_Click(); },
+        [&w] { ImageConnect_Click(w.Shared(), w.Discovery); },
+        [&w] { ImageDisconnect_Click(w.Discovery); },
         [&w] { ImageButton_Click(0, w.GroupPlaces); },
         [] { ImagePowerOn_Click(); },
         [] { ImageStandby_Click(); }};

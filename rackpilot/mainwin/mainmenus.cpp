@@ -17,6 +17,7 @@
 #include "rackpilot/mainwin/adddevicedialog.h"
 #include "rackpilot/mainwin/connectdialog.h"
 #include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/mainwin/discoverylists.h"
 #include "rackpilot/mainwin/mainstate.h"
 
 namespace MainActions {
@@ -122,7 +123,7 @@ void ReleaseGroupsOf(qint16 d) {
     }
 }
 
-void DisconnectDevice(qint16 d) {
+void DisconnectDevice(DiscoveryLists& lists, qint16 d) {
     ReleaseGroupsOf(d);
     DeviceLink::SendCommand(d, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
     DeviceEntry& e = DeviceTables::DeviceTable[d];
@@ -133,7 +134,7 @@ void DisconnectDevice(qint16 d) {
         e.ComPort = 0;
     } else {
         if (DeviceLink::TcpLink.IsConnected(d)) DeviceLink::TcpLink.Close(d);
-        DeviceLink::AddStringPair(DeviceLink::LanUdidList, e.UniqueId, QStringLiteral("LAN"));
+        DeviceLink::AddStringPair(lists.LanUdidList, e.UniqueId, QStringLiteral("LAN"));
     }
     DeviceSlots::RefreshConnectState(d);
 }
@@ -205,11 +206,11 @@ void ImgSearchDev_Click() {
                          Platform::MsgIcon::Exclamation, Text("StrSearchdeviceslc"));
 }
 
-void ImageConnect_Click(SharedWindowState& shared) {
-    if (AnyListed()) OpenConnectDialog(shared, std::nullopt);
+void ImageConnect_Click(SharedWindowState& shared, DiscoveryLists& lists) {
+    if (AnyListed()) OpenConnectDialog(shared, lists, std::nullopt);
 }
 
-void ImageDisconnect_Click() {
+void ImageDisconnect_Click(DiscoveryLists& lists) {
     bool any = false;
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
         const DeviceEntry& e = DeviceTables::DeviceTable[d];
@@ -223,7 +224,7 @@ void ImageDisconnect_Click() {
     const BusyScope busy;
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
         const DeviceEntry& e = DeviceTables::DeviceTable[d];
-        if (e.Listed == -1 && e.Connected == -1) DisconnectDevice(d);
+        if (e.Listed == -1 && e.Connected == -1) DisconnectDevice(lists, d);
     }
 }
 

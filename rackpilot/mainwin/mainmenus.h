@@ -6,6 +6,7 @@
 
 #include "rackpilot/link/grouprecord.h"
 
+struct DiscoveryLists;
 struct SharedWindowState;
 
 namespace MainActions {
@@ -17,8 +18,9 @@ inline constexpr qint16 kOwnerLanguage = 7;
 
 void ImageAdd_Click();
 void ImgSearchDev_Click();
-void ImageConnect_Click(SharedWindowState& shared);
-void ImageDisconnect_Click();
+// lists: the main window's; the connect dialog and each device disconnected add to them.
+void ImageConnect_Click(SharedWindowState& shared, DiscoveryLists& lists);
+void ImageDisconnect_Click(DiscoveryLists& lists);
 void ImagePowerOn_Click();
 void ImageStandby_Click();
 // 0 add group, 1 load project, 2 save project, 7 new project; other indices do nothing. A

@@ -111,8 +111,7 @@ void PollDevice(qint16 i) {
     // The link layer tells the user itself only while the edit window is open. The device is
     // off-line now, so later ticks do not ask it again and this is said once; it is said after
     // the tick, which goes on with the other devices.
-    if (dropped && entry.EditOpen != -1 && ExchangeOutcome::NoCommErrorBox == 0)
-        FailureNotice::Note(i);
+    if (dropped && entry.EditOpen != -1 && !ExchangeOutcome::MessagesHeld()) FailureNotice::Note(i);
 }
 }  // namespace
 

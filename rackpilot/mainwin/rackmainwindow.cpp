@@ -214,8 +214,8 @@ bool RackMainWindow::Form_Load() {
 
     Hooks::Call(MainWindowState::Services.CreateDiscovery,
                 "MainWindowState::Services.CreateDiscovery");
-    DeviceLink::LanUdidList.assign(DeviceTables::kSlotCount, {});
-    DeviceLink::RemovedUdidList.assign(DeviceTables::kSlotCount, {});
+    Discovery.LanUdidList.assign(DeviceTables::kSlotCount, {});
+    Discovery.RemovedUdidList.assign(DeviceTables::kSlotCount, {});
     TimerDiscovery.start(kDiscoveryDelayMs);
     TimerVuMeter.start(kMeterIntervalMs);
     if (Loaded) Loaded();
@@ -379,7 +379,7 @@ void RackMainWindow::PopupGenericMenu(const QStringList& texts, const QPoint& po
 
 std::unique_ptr<DeviceSlots::DeviceTile> RackMainWindow::CreateTile(qint16 slot) {
     auto tile = std::make_unique<DeviceTileWidget>(
-        slot, m_shared,
+        slot, m_shared, Discovery,
         [this](const QStringList& texts, const QPoint& pos) { PopupGenericMenu(texts, pos); },
         m_nextHandle++);
     QMdiSubWindow* frame =

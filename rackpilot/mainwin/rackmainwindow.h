@@ -17,6 +17,7 @@
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/mainwin/devicetilewidget.h"
+#include "rackpilot/mainwin/discoverylists.h"
 
 class RackMainWindow : public QMainWindow, public DeviceSlots::DeviceViews {
     Q_OBJECT
@@ -104,6 +105,8 @@ public:
     std::array<std::vector<QAction*>, 5> PresetMenuItem;
     QTimer TimerDiscovery;
     QTimer TimerVuMeter;
+    // The devices the user released or removed, which the announce handler leaves alone.
+    DiscoveryLists Discovery;
     std::unique_ptr<Platform::BridgeServer> Server;
     // Runs at the end of a successful load, when the menus and the bridge server exist.
     std::function<void()> Loaded;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "common/device/deviceframe.h"
@@ -90,8 +91,7 @@ std::optional<ToolRequests::Answer> ToolRequests::AnswerRequest(qint16 slot,
                         !WizardRequests::ToolGuard(slot);
     Answer answer;
     // The tool asked and tells its user what came of it: a failed exchange shows nothing here.
-    const qint16 quietBefore = ExchangeOutcome::NoCommErrorBox;
-    ExchangeOutcome::NoCommErrorBox = -1;
+    std::optional<ExchangeOutcome::Quiet> quiet(std::in_place);
     // What rackpilot holds of the amplifier before the request changes it: an exchange that fails
     // on the way is settled against it, so rackpilot's copy stays the amplifier's.
     AfterLostReply::ChangeScope change(slot);
@@ -164,6 +164,6 @@ std::optional<ToolRequests::Answer> ToolRequests::AnswerRequest(qint16 slot,
             break;
     }
     change.Settle();
-    ExchangeOutcome::NoCommErrorBox = quietBefore;
+    quiet.reset();
     return answer;
 }

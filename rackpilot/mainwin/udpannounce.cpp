@@ -89,7 +89,8 @@ struct UdpAnnounce::Announced {
     }
 };
 
-UdpAnnounce::UdpAnnounce(AnnounceServices services) : m_services(std::move(services)) {}
+UdpAnnounce::UdpAnnounce(DiscoveryLists& lists, AnnounceServices services)
+    : m_lists(lists), m_services(std::move(services)) {}
 
 UdpAnnounce::~UdpAnnounce() { StopProbes(); }
 
@@ -194,7 +195,7 @@ qint64 UdpAnnounce::NowMs() const { return m_nowMs ? m_nowMs() : SteadyNowMs(); 
 
 void UdpAnnounce::Reconcile(const Announced& a) {
     const auto& table = DeviceTables::DeviceTable;
-    if (!a.Reachable && !DeviceLink::HasStringPair(DeviceLink::LanUdidList, a.UniqueId, kLan)) {
+    if (!a.Reachable && !DeviceLink::HasStringPair(m_lists.LanUdidList, a.UniqueId, kLan)) {
         bool connectedOnLan = false;
         for (qint16 s = kFirstSlot; s < DeviceTables::kSlotCount; ++s)
             connectedOnLan |= Listed(s) && table[s].UniqueId == a.UniqueId &&
@@ -205,7 +206,7 @@ void UdpAnnounce::Reconcile(const Announced& a) {
                                  QLatin1Char('.'),
                              Platform::MsgButtons::Ok, Platform::MsgIcon::Information,
                              kLan + QLatin1Char(' ') + Text("StrDeviceDiscovery"));
-            DeviceLink::AddStringPair(DeviceLink::LanUdidList, a.UniqueId, kLan);
+            DeviceLink::AddStringPair(m_lists.LanUdidList, a.UniqueId, kLan);
         }
     }
 
@@ -215,7 +216,7 @@ void UdpAnnounce::Reconcile(const Announced& a) {
             return;
         }
     }
-    if (DeviceLink::HasStringPair(DeviceLink::RemovedUdidList, a.UniqueId, kLan)) return;
+    if (DeviceLink::HasStringPair(m_lists.RemovedUdidList, a.UniqueId, kLan)) return;
     if (HandleSameAddress(a)) return;
     if (const qint16 f = FirstFreeSlot())
         AddDevice(f, a, a.IdentityLine(").") + kCrLf + Text("StrDoyouwanttoconnect"));
@@ -225,7 +226,7 @@ void UdpAnnounce::Reconcile(const Announced& a) {
 void UdpAnnounce::HandleKnownSlot(qint16 i, const Announced& a) {
     DeviceEntry& e = DeviceTables::DeviceTable[i];
     if (e.Connected == -1) return;
-    const bool known = DeviceLink::HasStringPair(DeviceLink::LanUdidList, a.UniqueId, kLan);
+    const bool known = DeviceLink::HasStringPair(m_lists.LanUdidList, a.UniqueId, kLan);
     const bool yes = !known && Ask(a.IdentityLine("),") + kCrLf + Text("Strdoyouwanttocontinue"));
     e.UniqueId = a.UniqueId;
     e.Address = a.Host;
@@ -258,7 +259,7 @@ void UdpAnnounce::HandleKnownSlot(qint16 i, const Announced& a) {
     DeviceSlots::RefreshTileName(i);
     DeviceSlots::SetDeviceName(i, e.Name);
     DeviceSlots::RefreshDeviceTile(i);
-    DeviceLink::AddStringPair(DeviceLink::LanUdidList, a.UniqueId, kLan);
+    DeviceLink::AddStringPair(m_lists.LanUdidList, a.UniqueId, kLan);
 }
 
 // Listed slots at the announced address. True when one of them settled the announcement.
@@ -283,8 +284,8 @@ bool UdpAnnounce::HandleSameAddress(const Announced& a) {
                              QLatin1Char(' ') + oldModel + QLatin1Char(' ') +
                              Text("Strandinsertthe") + QLatin1Char(' ') + a.Name);
         if (!yes) {
-            DeviceLink::AddStringPair(DeviceLink::LanUdidList, a.UniqueId, kLan);
-            DeviceLink::AddStringPair(DeviceLink::RemovedUdidList, a.UniqueId, kLan);
+            DeviceLink::AddStringPair(m_lists.LanUdidList, a.UniqueId, kLan);
+            DeviceLink::AddStringPair(m_lists.RemovedUdidList, a.UniqueId, kLan);
             return true;
         }
         DeviceSlots::RemoveDevice(k);
@@ -308,7 +309,7 @@ void UdpAnnounce::TakeOver(qint16 k, const Announced& a) {
     if (yes)
         Call(m_services.ShowConnectDialog, k);
     else
-        DeviceLink::AddStringPair(DeviceLink::LanUdidList, a.UniqueId, kLan);
+        DeviceLink::AddStringPair(m_lists.LanUdidList, a.UniqueId, kLan);
 }
 
 void UdpAnnounce::AddDevice(qint16 f, const Announced& a, const QString& question) {
@@ -321,7 +322,7 @@ void UdpAnnounce::AddDevice(qint16 f, const Announced& a, const QString& questio
     if (yes)
         Call(m_services.ShowConnectDialog, f);
     else
-        DeviceLink::AddStringPair(DeviceLink::LanUdidList, a.UniqueId, kLan);
+        DeviceLink::AddStringPair(m_lists.LanUdidList, a.UniqueId, kLan);
 }
 
 void UdpAnnounce::SetUpLanEntry(qint16 s, const Announced& a, bool keepTile) {

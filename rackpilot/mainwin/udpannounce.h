@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "rackpilot/mainwin/discoverylists.h"
 #include "rackpilot/mainwin/modelprobe.h"
 #include "rackpilot/mainwin/probeadmission.h"
 
@@ -21,7 +22,8 @@ struct AnnounceServices {
 
 class UdpAnnounce {
 public:
-    explicit UdpAnnounce(AnnounceServices services = {});
+    // lists: the devices released and removed, which the handler reads and adds to.
+    explicit UdpAnnounce(DiscoveryLists& lists, AnnounceServices services = {});
     ~UdpAnnounce();
 
     // Handler of UdpDiscovery::DeviceAnnounce. Strictly one announcement at a time: one that
@@ -86,6 +88,7 @@ private:
     Probes::iterator ProbeToGiveUp(ProbeAdmission::Rank r, qint64 now);
     qint64 NowMs() const;
 
+    DiscoveryLists& m_lists;
     AnnounceServices m_services;
     std::function<qint64()> m_nowMs;
     ProbeAdmission m_admission;

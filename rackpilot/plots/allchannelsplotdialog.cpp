@@ -9,7 +9,6 @@
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/dspmath/viewcurves.h"
-#include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
@@ -129,7 +128,6 @@ void AllChannelsPlotDialog::Form_Load() {
     UiLayout::SetLeft(BtnReset, UiLayout::Width(AllChannelsView) - UiLayout::Width(BtnReset) - 120);
     UiLayout::SetTop(BtnReset, UiLayout::Top(BtnCh[0]));
     for (int i = 0; i < 8; ++i) ShowChannelButton(i);
-    DeviceLink::StoreBusy = 0;
     for (qint16 c = 0; c < 8; ++c) UpdateChannelCurve(cur, c);
     RefreshCurrentView();
     resize(width(), UiLayout::Px(10645));

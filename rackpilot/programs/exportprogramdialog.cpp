@@ -6,7 +6,6 @@
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
-#include "rackpilot/programs/programstate.h"
 
 namespace {
 QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }

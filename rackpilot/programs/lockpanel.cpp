@@ -16,7 +16,6 @@
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/lockrules.h"
-#include "rackpilot/programs/programstate.h"
 
 namespace Programs {
 namespace {
@@ -307,7 +306,7 @@ void LockPanel::ShowFrame(int index) {
 
 void LockPanel::SetUp(qint16 slot) {
     m_slot = slot;
-    DeviceLink::StoreBusy = -1;
+    m_storeBusy = -1;
     PanelMode = InitialPanelMode(slot);
     static constexpr int kFrameOfMode[4] = {3, 0, 1, 2};
     ShowFrame(kFrameOfMode[PanelMode]);
@@ -320,7 +319,7 @@ void LockPanel::SetUp(qint16 slot) {
         UnlockPassword->clear();
     }
     ShowLockBits(slot);
-    DeviceLink::StoreBusy = 0;
+    m_storeBusy = 0;
     SetCaptions();
 }
 
@@ -344,7 +343,7 @@ void LockPanel::ApplyAdminPwdOption() {
 }
 
 void LockPanel::CheckPwdAdmin_Click() {
-    if (DeviceLink::StoreBusy == -1) return;
+    if (m_storeBusy == -1) return;
     ApplyAdminPwdOption();
     if (m_host == Host::Export) ShowLockBits(m_slot);
 }

@@ -124,6 +124,7 @@ private:
     void RewriteFromBuffer(QLineEdit* box);
     Host m_host;
     qint16 m_slot = 0;
+    qint16 m_storeBusy = 0;  // -1 while SetUp sets the boxes: the option's handler does nothing
 };
 
 }  // namespace Programs

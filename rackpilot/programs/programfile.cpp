@@ -25,7 +25,6 @@
 #include "rackpilot/mainwin/lostreplywatch.h"
 #include "rackpilot/programs/filestep.h"
 #include "rackpilot/programs/programrefresh.h"
-#include "rackpilot/programs/programstate.h"
 
 namespace Programs {
 namespace {

@@ -24,7 +24,6 @@
 #include "rackpilot/link/numbertext.h"
 #include "rackpilot/mainwin/liveviews.h"
 #include "rackpilot/programs/programrefresh.h"
-#include "rackpilot/programs/programstate.h"
 
 namespace {
 namespace PF = DeviceTables::ProgramField;
@@ -38,17 +37,6 @@ bool Admitted(QChar c) {
     return code && *code <= 127;
 }
 
-// The link layer's own message is held back while a sequence reports its failures itself.
-class QuietLink {
-public:
-    QuietLink() : m_before(ExchangeOutcome::NoCommErrorBox) {
-        ExchangeOutcome::NoCommErrorBox = -1;
-    }
-    ~QuietLink() { ExchangeOutcome::NoCommErrorBox = m_before; }
-
-private:
-    qint16 m_before;
-};
 }  // namespace
 
 ProgramMemoryDialog::ProgramMemoryDialog(qint16 device, bool store,
@@ -120,14 +108,14 @@ void ProgramMemoryDialog::Form_Load() {
     HintLabels[2]->hide();
     ProgressBar->hide();
     ProgressBar->setValue(0);
-    DeviceLink::StoreBusy = -1;
+    m_storeBusy = -1;
     ProgramList->clear();
     for (int p = 0; p < kPrograms; ++p)
         ProgramList->addItem(NumberText::TwoDigitText(p + 1) + QStringLiteral(": ") +
                              list.ProgramNames[p]);
     const int n = DeviceTables::DeviceSettings[m_dev][SF::kCurrentProgram] & 127;
     ProgramList->setCurrentRow(n <= 49 ? n : 0);
-    DeviceLink::StoreBusy = 0;
+    m_storeBusy = 0;
 
     LabelButton[0]->setEnabled(connected);
     QPalette pal = LabelButton[0]->palette();
@@ -208,9 +196,9 @@ void ProgramMemoryDialog::ShowProgramLock(qint16 p) {
     if (p < 0 || p >= kPrograms) return;
     const ProgramListRecord& list = DeviceTables::ProgramLists[m_dev];
     if (list.AdminState != 0) {
-        DeviceLink::StoreBusy = -1;
+        m_storeBusy = -1;
         CheckLockProgram->setChecked(list.ProgramFlags[p] == 1);
-        DeviceLink::StoreBusy = 0;
+        m_storeBusy = 0;
         CheckLockProgram_Click();
         LabelLock->hide();
     } else {
@@ -221,24 +209,24 @@ void ProgramMemoryDialog::ShowProgramLock(qint16 p) {
 void ProgramMemoryDialog::CheckLockProgram_Click() { Programs::ShowTickState(CheckLockProgram); }
 
 void ProgramMemoryDialog::ProgramList_Click() {
-    if (DeviceLink::StoreBusy == -1) return;
-    DeviceLink::StoreBusy = -1;
+    if (m_storeBusy == -1) return;
+    m_storeBusy = -1;
     LabelComboFix->setText(QString::number(ProgramList->currentRow() + 1));
-    DeviceLink::StoreBusy = 0;
+    m_storeBusy = 0;
     ShowProgramLock(qint16(ProgramList->currentRow()));
 }
 
 void ProgramMemoryDialog::ProgramList_DblClick() {
-    if (DeviceLink::StoreBusy == -1 || !ProgramList->currentItem()) return;
+    if (m_storeBusy == -1 || !ProgramList->currentItem()) return;
     NameBox->setText(ProgramList->currentItem()->text().mid(4));
     ProgramList_Click();
 }
 
 void ProgramMemoryDialog::PresetMenuItemSelected(qint16 index) {
     if (index < 0 || index >= kPrograms || ProgramList->currentRow() == index) return;
-    DeviceLink::StoreBusy = -1;
+    m_storeBusy = -1;
     ProgramList->setCurrentRow(index);
-    DeviceLink::StoreBusy = 0;
+    m_storeBusy = 0;
     LabelComboFix->setText(QString::number(ProgramList->currentRow() + 1));
     ShowProgramLock(qint16(ProgramList->currentRow()));
 }
@@ -329,7 +317,7 @@ void ProgramMemoryDialog::StorePath() {
     const DeviceSlots::HeldState before = DeviceSlots::TakeHeldState(m_dev);
     bool ok;
     {
-        const QuietLink quiet;
+        const ExchangeOutcome::Quiet quiet;
         const std::array<quint8, 1> flagByte{flag};
         ok = DeviceSlots::WriteBlock(m_dev, kFlagAddress, 1, flagByte) &&
              Programs::IsConnected(m_dev);
@@ -368,7 +356,7 @@ bool ProgramMemoryDialog::StoreToMemory(qint16 p, const QString& name) {
     const DeviceSlots::HeldState before = DeviceSlots::TakeHeldState(m_dev);
     bool ok;
     {
-        const QuietLink quiet;
+        const ExchangeOutcome::Quiet quiet;
         ok = online && DeviceSlots::WriteBlock(m_dev, kNameAddress, 16, bytes) &&
              Programs::IsConnected(m_dev);
         if (ok) {
@@ -410,7 +398,7 @@ bool ProgramMemoryDialog::StoredAfterAll(qint16 p, const QString& padded,
 
 bool ProgramMemoryDialog::RunsMemory(qint16 p) {
     if ((DeviceTables::DeviceSettings[m_dev][SF::kCurrentProgram] & 127) != p) return false;
-    const QuietLink quiet;
+    const ExchangeOutcome::Quiet quiet;
     if (!DeviceSlots::ReadStoredProgram(m_dev, p)) return false;
     const DeviceTables::ProgramImage& live = DeviceTables::ProgramImages[m_dev];
     return std::equal(live.begin(), live.begin() + DeviceTables::kProgramBlockSize,
@@ -450,7 +438,7 @@ bool ProgramMemoryDialog::RecallFromMemory(qint16 p) {
     bool readBack = false;
     bool ok;
     {
-        const QuietLink quiet;
+        const ExchangeOutcome::Quiet quiet;
         ok = online &&
              DeviceLink::SendCommand(m_dev, DeviceLink::CmdRecallProgram, quint8(p), 0, 0, 0, 0, 0,
                                      0, 0) == 0 &&
@@ -462,7 +450,7 @@ bool ProgramMemoryDialog::RecallFromMemory(qint16 p) {
     // An answer lost on the way: the amplifier, found again, is read whole and counts as having
     // recalled the memory when it runs it.
     if (!ok && online && SettleFailedStep(before)) {
-        const QuietLink quiet;
+        const ExchangeOutcome::Quiet quiet;
         readBack =
             DeviceSlots::ReadSettingsBlock(m_dev, 0) && DeviceSlots::ReadProgramBlock(m_dev, 0);
         ok = readBack;

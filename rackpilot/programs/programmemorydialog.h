@@ -102,4 +102,7 @@ private:
     AutoUpdates::LiveViews& m_views;
     qint16 m_dev = 0;
     bool m_store = false;
+    // -1 while the dialog changes its own list selection or lock box: the list's change
+    // handlers then do nothing.
+    qint16 m_storeBusy = 0;
 };

@@ -44,10 +44,10 @@ bool WillSend(qint16 slot) {
 Sent Run(qint16 slot, const std::function<qint16()>& send, const std::function<bool()>& held) {
     const bool willSend = WillSend(slot);
     AfterLostReply::ChangeScope change(slot);
-    const qint16 quietBefore = ExchangeOutcome::NoCommErrorBox;
-    ExchangeOutcome::NoCommErrorBox = -1;
-    const qint16 r = send();
-    ExchangeOutcome::NoCommErrorBox = quietBefore;
+    const qint16 r = [&] {
+        const ExchangeOutcome::Quiet quiet;
+        return send();
+    }();
     if (r == 0) return willSend ? Sent::Acknowledged : Sent::Dropped;
     const bool readBack = change.Settle() == DeviceSlots::Settled::ReadBack;
     return readBack && held() ? Sent::Acknowledged : Sent::Failed;

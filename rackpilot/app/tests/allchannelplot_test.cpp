@@ -55,7 +55,6 @@ TEST_F(PlotProgramTest, AllChannelWindowSumsAnInputIntoAnOutputAndKeepsTheChoice
             EXPECT_TRUE(UserDriver::Click(view->BtnCh[4]));
             EXPECT_TRUE(UserDriver::Click(view->BtnAddFirstInput[0]));  // output 1 + input A
             traces = view->AllChannelsView->Plot()->Pic->Traces().size();
-            EXPECT_EQ(DeviceLink::StoreBusy, 0);  // the load leaves the store guard clear
             // RESET asks first; No keeps the choices.
             TestSupport::MessageBoxes().Clear();
             TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);

@@ -339,7 +339,7 @@ TEST_F(BadLinksTest, AKnownAmplifierAtANewAddressIsFollowedAndConnectsThere) {
     ASSERT_TRUE(moved.Start(sim.Port(), "127.0.0.2"));
     ListSimulator();
     DeviceTables::DeviceTable[kSlot].UniqueId = QStringLiteral("001A2B3C4D5E");
-    DeviceLink::AddStringPair(DeviceLink::LanUdidList, QStringLiteral("001A2B3C4D5E"),
+    DeviceLink::AddStringPair(Main().Discovery.LanUdidList, QStringLiteral("001A2B3C4D5E"),
                               QStringLiteral("LAN"));
     sim.Stop();  // gone from its old address
     Platform::UdpDiscovery* udp = Listening();

@@ -108,7 +108,7 @@ TEST_F(SettingsProgramTest, ALoaderThatCanFlashGetsTheFileOnceTheDeviceLetGoOfIt
     e.Link = 0;
     e.ComPort = 3;
     e.Address = QStringLiteral("USB");
-    DeviceLink::BusIdTable[kSerialSlot] = id.busId;
+    e.BusId = id.busId;
     const QString file = home.filePath("update.sfu");
     {
         QFile f(file);
@@ -158,7 +158,7 @@ TEST_F(SettingsProgramTest, ALoaderThatCanFlashGetsTheFileOnceTheDeviceLetGoOfIt
     EXPECT_TRUE(ran);
     EXPECT_EQ(e.Connected, 0);
     EXPECT_EQ(DeviceLink::Busy, 0);
-    EXPECT_EQ(ExchangeOutcome::NoCommErrorBox, 0);
+    EXPECT_FALSE(ExchangeOutcome::MessagesHeld());
 
     // Off-line the device is first found on its port; a failure keeps the window open, also
     // one the loader raised no event for (the device stopped answering mid-way).

@@ -171,9 +171,6 @@ protected:
         Grouping::ResetAllGroups();
         LanguageTable::Language = 0;
         DeviceLink::Busy = DeviceLink::CommDisabled = 0;
-        DeviceLink::BusIdTable.fill(0);
-        DeviceLink::LanUdidList.clear();
-        DeviceLink::RemovedUdidList.clear();
         DeviceSlots::AeqConnected = DeviceSlots::AeqDevice = DeviceSlots::AeqChannel = 0;
         DeviceSlots::AeqLockState = 0;
     }
@@ -190,7 +187,7 @@ protected:
         e.Link = 2;
         e.Address = QString::fromLatin1(host);
         e.ModelCode = qint16(s.GetIdentity().modelByte >> 4);
-        DeviceLink::BusIdTable[slot] = s.GetIdentity().busId;
+        e.BusId = s.GetIdentity().busId;
         TileGrid::AssignFreeCell(slot);
         DeviceSlots::ShowDeviceTile(slot);
         ASSERT_NE(Tile(slot), nullptr);
@@ -210,7 +207,7 @@ protected:
         e.ComPort = 3;
         e.Address = QStringLiteral("USB");
         e.ModelCode = qint16(modelByte >> 4);
-        DeviceLink::BusIdTable[kSlot] = id.busId;
+        e.BusId = id.busId;
         TileGrid::AssignFreeCell(kSlot);
         DeviceSlots::ShowDeviceTile(kSlot);
         ASSERT_NE(Tile(kSlot), nullptr);

@@ -53,7 +53,7 @@ void ConnectSerial(AmpSim::Simulator& serial) {
     e.ComPort = 3;
     e.Address = QStringLiteral("USB");
     e.Variant = 3;
-    DeviceLink::BusIdTable[kSerialSlot] = id.busId;
+    e.BusId = id.busId;
     auto& s = DeviceTables::DeviceSettings[kSerialSlot];
     for (int k = 0; k < 4; ++k) s[SF::kIpAddress + k] = quint8(k + 1);
     DeviceSlots::CurrentDevice = kSerialSlot;

@@ -190,7 +190,7 @@ TEST_F(TileTest, RemoveIsRefusedWhileTheEditWindowIsOpenAndOtherwiseReleasesTheD
     EXPECT_TRUE(QTest::qWaitFor([this] { return Tile(kSlot) == nullptr; }, 2000));
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Listed, 0);
     EXPECT_EQ(FramesOf(DeviceLink::CmdRelease).size(), 1u);
-    EXPECT_TRUE(DeviceLink::HasStringPair(DeviceLink::RemovedUdidList, "001A2B3C4D5E", "LAN"));
+    EXPECT_TRUE(DeviceLink::HasStringPair(Main().Discovery.RemovedUdidList, "001A2B3C4D5E", "LAN"));
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ protected:
         ASSERT_EQ(DeviceLink::TcpLink.Connect(kDevice, "127.0.0.1", sim.Port(), 2000), 0);
         DeviceTables::DeviceTable[kDevice] = ConnectedEntry(2, 0);
         DeviceTables::DeviceTable[kDevice].EditOpen = -1;
-        DeviceLink::BusIdTable[kDevice] = 1;
+        DeviceTables::DeviceTable[kDevice].BusId = 1;
         DeviceSlots::EditChannel[kDevice] = 9;
         DeviceSlots::Views = &tileViews;
         BlockCommands::ResetState();

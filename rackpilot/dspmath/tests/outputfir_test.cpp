@@ -50,7 +50,7 @@ protected:
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
         ASSERT_EQ(DeviceLink::TcpLink.Connect(kSlot, "127.0.0.1", sim.Port(), 2000), 0);
         DeviceTables::DeviceTable[kSlot] = ConnectedEntry(2, 0);
-        DeviceLink::BusIdTable[kSlot] = 1;
+        DeviceTables::DeviceTable[kSlot].BusId = 1;
         DeviceLink::CommDisabled = 0;
         PlotCurves::InitGraphArrays();
         PlotCurves::SizeDeviceCurves(kSlot, true);

@@ -34,7 +34,7 @@ QString GainText(GainFader* g) { return g->ValueBox(0)->text(); }
 TEST_F(EditWinTest, OpeningShowsTitleAndRoutingPageAndNothingReachesTheDevice) {
     ListDevice(2, 7);
     ASSERT_EQ(DeviceLink::TcpLink.Connect(2, "127.0.0.1", sim.Port(), 2000), 0);
-    DeviceLink::BusIdTable[2] = 1;
+    DeviceTables::DeviceTable[2].BusId = 1;
     sim.ClearLog();
 
     Open(kDev);

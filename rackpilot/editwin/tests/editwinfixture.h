@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <optional>
 
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/dspmath/plotcurves.h"
@@ -38,11 +39,10 @@ protected:
         ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
         DeviceLink::Busy = DeviceLink::CommDisabled = 0;
-        ExchangeOutcome::NoCommErrorBox = -1;
-        DeviceLink::BusIdTable.fill(0);
-        DeviceLink::BusIdTable[kDev] = 1;
+        quiet.emplace();
         ASSERT_EQ(DeviceLink::TcpLink.Connect(kDev, "127.0.0.1", sim.Port(), 2000), 0);
         ListDevice(kDev, 2);
+        DeviceTables::DeviceTable[kDev].BusId = 1;
         DeviceSlots::EditChannel.fill(9);
         DeviceSlots::SelChannel.fill(0);
         host = std::make_unique<EditWindowHost>(shared);
@@ -54,7 +54,7 @@ protected:
         BlockCommands::ResetState();
         for (int s = 0; s < DeviceTables::kSlotCount; ++s) DeviceLink::TcpLink.Close(s);
         DeviceLink::CommDisabled = 0;
-        ExchangeOutcome::NoCommErrorBox = 0;
+        quiet.reset();
         LanguageTable::Language = 0;
         ClearDeviceState();
         SlotTableTest::TearDown();
@@ -62,7 +62,9 @@ protected:
 
     // A listed, connected LAN device of the model, named AMP<slot>, with the fixture image.
     static void ListDevice(qint16 slot, qint16 model) {
+        const quint16 busId = DeviceTables::DeviceTable[slot].BusId;  // the link stays identified
         DeviceTables::DeviceTable[slot] = ConnectedEntry(2, 0);
+        DeviceTables::DeviceTable[slot].BusId = busId;
         DeviceTables::DeviceTable[slot].ModelCode = model;
         DeviceTables::DeviceTable[slot].Name = QStringLiteral("AMP%1").arg(slot);
         PlotCurves::SizeDeviceCurves(slot, true);
@@ -141,6 +143,7 @@ protected:
     }
 
     AmpSim::Simulator sim;
-    SharedWindowState shared;  // the main window's
+    std::optional<ExchangeOutcome::Quiet> quiet;  // the link's own failure messages held back
+    SharedWindowState shared;                     // the main window's
     std::unique_ptr<EditWindowHost> host;
 };

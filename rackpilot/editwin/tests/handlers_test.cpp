@@ -646,7 +646,7 @@ TEST_F(HandlersTest, NoiseFaderDragSnapsToItsSteps) {
 }
 
 TEST_F(HandlersTest, AFailedExchangePutsTheEditBack) {
-    ExchangeOutcome::NoCommErrorBox = 0;
+    quiet.reset();
     OpenAt(8);
     Open(kDev);  // the window's devices open (EditOpen) so the link reports the failure
     const quint8 high = P(PF::kInputGainHigh + 1), low = P(PF::kInputGainLow + 1);

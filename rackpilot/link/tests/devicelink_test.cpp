@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <numeric>
+#include <optional>
 
 #include "platform/msgbox.h"
 #include "platform/testsupport/testdialogs.h"
@@ -100,7 +101,7 @@ TEST_F(DeviceLinkTest, IdentifySetsTheBusIdOfLaterFrames) {
     sim.SetIdentity(id);
     const DeviceReply identify = Exchange(kLanSlot, CmdIdentify, {});
     ASSERT_EQ(identify.Status, 0);
-    EXPECT_EQ(BusIdTable[kLanSlot], 7);
+    EXPECT_EQ(DeviceTables::DeviceTable[kLanSlot].BusId, 7);
     ASSERT_EQ(identify.Bytes.size(), 30u);
     EXPECT_EQ(identify.Bytes[4], 0x46);
     EXPECT_EQ(Hex(std::span(identify.Bytes).subspan(6, 6)), "00 1A 2B 3C 4D 5E");
@@ -112,7 +113,7 @@ TEST_F(DeviceLinkTest, IdentifySetsTheBusIdOfLaterFrames) {
 }
 
 TEST_F(DeviceLinkTest, IdentifyWithWrongByte4FailsAndChangesNothingElse) {
-    BusIdTable[kLanSlot] = 7;
+    DeviceTables::DeviceTable[kLanSlot].BusId = 7;
     AmpSim::Identity id;
     id.busId = 9;
     sim.SetIdentity(id);
@@ -122,14 +123,14 @@ TEST_F(DeviceLinkTest, IdentifyWithWrongByte4FailsAndChangesNothingElse) {
     EXPECT_EQ(r.Status, -1);
     ASSERT_EQ(r.Bytes.size(), 30u);  // the refused reply is there to see
     EXPECT_NE(r.Bytes[4], 0x46);
-    EXPECT_EQ(BusIdTable[kLanSlot], 7);
+    EXPECT_EQ(DeviceTables::DeviceTable[kLanSlot].BusId, 7);
     EXPECT_EQ(DeviceTables::DeviceTable[kLanSlot].Connected, -1);
     EXPECT_TRUE(TcpLink.IsConnected(kLanSlot));
     EXPECT_TRUE(StatusLog().isEmpty());
 }
 
 TEST_F(DeviceLinkTest, BlockFramesAreByteExact) {
-    BusIdTable[kLanSlot] = 7;
+    DeviceTables::DeviceTable[kLanSlot].BusId = 7;
     ASSERT_EQ(SendWriteBlock(kLanSlot, 0x000123, {}), 0);
     EXPECT_EQ(sim.FrameLog().back(), "F0 46 07 15 00 01 23 00 00 F7");
 
@@ -236,22 +237,25 @@ TEST_F(DeviceLinkTest, LateOrShortRepliesFail) {
 
 TEST_F(DeviceLinkTest, FailureMessageOnlyForAnOpenEditWindowAndTileOnlyWhenListed) {
     struct Case {
-        qint16 editOpen, noCommErrorBox, listed, busyBefore;
+        qint16 editOpen;
+        bool held;  // the failure message held back
+        qint16 listed, busyBefore;
         std::size_t messages;
         bool tileRefreshed;
     };
-    const Case kCases[] = {{-1, 0, -1, 0, 1, true},  {0, 0, -1, 0, 0, true},
-                           {-1, 1, -1, -1, 0, true}, {-1, -1, -1, 0, 0, true},
-                           {1, 0, -1, 0, 0, true},   {-1, 0, 0, 0, 1, false}};
+    const Case kCases[] = {{-1, false, -1, 0, 1, true}, {0, false, -1, 0, 0, true},
+                           {-1, true, -1, -1, 0, true}, {-1, true, -1, 0, 0, true},
+                           {1, false, -1, 0, 0, true},  {-1, false, 0, 0, 1, false}};
     for (const Case& c : kCases) {
-        SCOPED_TRACE(testing::Message() << c.editOpen << " " << c.noCommErrorBox << " " << c.listed
-                                        << " " << c.busyBefore);
+        SCOPED_TRACE(testing::Message()
+                     << c.editOpen << " " << c.held << " " << c.listed << " " << c.busyBefore);
         ConnectLan();
         TestSupport::MessageBoxes().Clear();
         InstallTile(kLanSlot);
         DeviceTables::DeviceTable[kLanSlot].EditOpen = c.editOpen;
         DeviceTables::DeviceTable[kLanSlot].Listed = c.listed;
-        ExchangeOutcome::NoCommErrorBox = c.noCommErrorBox;
+        std::optional<ExchangeOutcome::Quiet> quiet;
+        if (c.held) quiet.emplace();
         Busy = c.busyBefore;
         sim.SetFault(Fault::DropConnection);  // fails at once, without a time-out
         EXPECT_EQ(SendCommand(kLanSlot, CmdReadMeters, 0, 0, 0, 0, 0, 0, 0, 0), -1);
@@ -289,7 +293,7 @@ TEST_F(DeviceLinkTest, SerialDeviceAnsweringTheThirdAttempt) {
     EXPECT_EQ(sim.FrameLog(), std::vector<std::string>(3, kIdentifyFrame));
     EXPECT_EQ(DeviceTables::DeviceTable[kSerialSlot].Connected, -1);
     EXPECT_TRUE(SerialLink.IsOpen());
-    EXPECT_EQ(BusIdTable[kSerialSlot], 1);
+    EXPECT_EQ(DeviceTables::DeviceTable[kSerialSlot].BusId, 1);
 }
 
 TEST_F(DeviceLinkTest, SerialPortThatDoesNotOpenFailsAtOnce) {

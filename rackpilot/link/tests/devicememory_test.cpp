@@ -57,8 +57,8 @@ protected:
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
         DeviceLink::ResetState();
         ResetSharedState();
-        DeviceLink::BusIdTable[kLan] = DeviceLink::BusIdTable[kSerial] = 1;  // the simulator's id
         DeviceTables::DeviceTable[kSerial] = ConnectedEntry(0, kComPort);
+        DeviceTables::DeviceTable[kSerial].BusId = 1;  // the simulator's id
         qputenv("RACKPILOT_COM_PORTS",
                 QByteArray::number(kComPort) + "=" + QByteArray::fromStdString(sim.PtyPath()));
         ConnectLan();
@@ -82,6 +82,7 @@ protected:
         DeviceLink::TcpLink.Close(kLan);
         ASSERT_EQ(DeviceLink::TcpLink.Connect(kLan, "127.0.0.1", sim.Port(), 2000), 0);
         DeviceTables::DeviceTable[kLan] = ConnectedEntry(2, 0);
+        DeviceTables::DeviceTable[kLan].BusId = 1;  // the simulator's id
         sim.SetFault(Fault::None);
         sim.ClearLog();
     }

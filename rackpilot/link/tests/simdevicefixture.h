@@ -80,7 +80,7 @@ protected:
     void ConnectLan(qint16 slot) {
         ASSERT_EQ(DeviceLink::TcpLink.Connect(slot, "127.0.0.1", sim.Port(), 2000), 0);
         DeviceTables::DeviceTable[slot].Connected = -1;
-        DeviceLink::BusIdTable[slot] = sim.GetIdentity().busId;
+        DeviceTables::DeviceTable[slot].BusId = sim.GetIdentity().busId;
     }
     // Frames of one command code in the simulator's log.
     std::vector<Bytes> FramesOf(quint8 cmd) const {

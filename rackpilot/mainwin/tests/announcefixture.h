@@ -9,6 +9,7 @@
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/tests/fakeviews.h"
 #include "rackpilot/link/tests/linktestutil.h"
+#include "rackpilot/mainwin/discoverylists.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "tools/ampsim/simulator.h"
 
@@ -17,8 +18,8 @@ protected:
     void SetUp() override {
         SlotTableTest::SetUp();
         DeviceLink::ResetState();
-        DeviceLink::LanUdidList.assign(DeviceTables::kSlotCount, {});
-        DeviceLink::RemovedUdidList.assign(DeviceTables::kSlotCount, {});
+        lists.LanUdidList.assign(DeviceTables::kSlotCount, {});
+        lists.RemovedUdidList.assign(DeviceTables::kSlotCount, {});
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
         DeviceSlots::Views = &views;
         ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
@@ -37,4 +38,5 @@ protected:
 
     FakeViews views;
     AmpSim::Simulator sim;
+    DiscoveryLists lists;  // the main window's lists, handed to the handler under test
 };

@@ -74,7 +74,7 @@ TEST_F(TileTest, DisconnectClearsGroupBitsReleasesAndRemembersTheDevice) {
     EXPECT_EQ(DeviceTables::DeviceTable[3].Connected, 0);
     EXPECT_FALSE(DeviceLink::TcpLink.IsConnected(3));
     EXPECT_EQ(Tile(3)->LabelConnect->text(), "OFF-LINE");
-    EXPECT_EQ(DeviceLink::LanUdidList[1], (std::pair<QString, QString>("001A2B3C4D5E", "LAN")));
+    EXPECT_EQ(main->Discovery.LanUdidList[1], (std::pair<QString, QString>("001A2B3C4D5E", "LAN")));
     EXPECT_EQ(DeviceLink::Busy, 0);
 }
 
@@ -172,8 +172,9 @@ TEST_F(TileTest, RemovingAnUnconnectedLanDeviceKeepsItOffTheDiscoveryList) {
     EXPECT_EQ(DeviceTables::DeviceTable[3].Listed, 0);
     EXPECT_EQ(DeviceTables::DeviceTable[3].TileCell, 255);
     EXPECT_EQ(DeviceSlots::Tiles[3], nullptr);
-    EXPECT_EQ(DeviceLink::RemovedUdidList[1], (std::pair<QString, QString>("001A2B3C4D5E", "LAN")));
-    EXPECT_TRUE(DeviceLink::LanUdidList[1].first.isEmpty());
+    EXPECT_EQ(main->Discovery.RemovedUdidList[1],
+              (std::pair<QString, QString>("001A2B3C4D5E", "LAN")));
+    EXPECT_TRUE(main->Discovery.LanUdidList[1].first.isEmpty());
     EXPECT_EQ(main->Shared().ConnectDialogOpen, 0);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "rackpilot/blockcmd/blockcommands.h"
@@ -114,10 +115,10 @@ protected:
         DeviceTables::InitProgramLayout();
         ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
-        ExchangeOutcome::NoCommErrorBox = -1;
-        DeviceLink::BusIdTable[kDev] = 1;
+        quiet.emplace();
         ASSERT_EQ(DeviceLink::TcpLink.Connect(kDev, "127.0.0.1", sim.Port(), 2000), 0);
         DeviceTables::DeviceTable[kDev] = ConnectedEntry(2, 0);
+        DeviceTables::DeviceTable[kDev].BusId = 1;
         DeviceSlots::EditChannel.fill(9);
         AutoUpdates::Views = &views;
         sim.ClearLog();
@@ -165,5 +166,6 @@ protected:
     }
 
     AmpSim::Simulator sim;
+    std::optional<ExchangeOutcome::Quiet> quiet;  // the link's own failure messages held back
     RecordingLiveViews views;
 };

@@ -6,6 +6,7 @@
 #include "rackpilot/link/tests/fakeviews.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/mainwin/dialogstate.h"
+#include "rackpilot/mainwin/discoverylists.h"
 #include "rackpilot/mainwin/mainstate.h"
 
 namespace {
@@ -22,7 +23,6 @@ protected:
         ListLan(kOffline, 2);
         DeviceTables::DeviceTable[kOffline].Address = "10.0.0.5";
         ConnectLan(kConnected);
-        DeviceLink::LanUdidList.clear();
         DeviceSlots::Views = &views;
     }
     void TearDown() override {
@@ -33,6 +33,7 @@ protected:
         return TestSupport::MessageBoxes().Shown();
     }
     FakeViews views;
+    DiscoveryLists lists;  // the main window's lists, handed to the actions under test
     Grouping::GroupWindowPlaces places;  // the main window holds them in the program
 };
 
@@ -56,21 +57,21 @@ TEST_F(MainMenusTest, DisconnectAllReleasesEachConnectedDeviceAfterAYes) {
     ConnectLan(kOffline);  // a second connection to the simulator
     DeviceTables::DeviceTable[kConnected].UniqueId = "001A2B3C4D5E";
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
-    MainActions::ImageDisconnect_Click();
+    MainActions::ImageDisconnect_Click(lists);
     EXPECT_TRUE(sim.Frames().empty());
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    MainActions::ImageDisconnect_Click();
+    MainActions::ImageDisconnect_Click(lists);
     EXPECT_EQ(sim.FrameLog(), (std::vector<std::string>{kRelease, kRelease}));
     for (qint16 d : {kConnected, kOffline}) {
         EXPECT_EQ(DeviceTables::DeviceTable[d].Connected, 0);
         EXPECT_FALSE(DeviceLink::TcpLink.IsConnected(d));
     }
-    ASSERT_GE(DeviceLink::LanUdidList.size(), 2u);
-    EXPECT_EQ(DeviceLink::LanUdidList[1], std::make_pair(QString("001A2B3C4D5E"), QString("LAN")));
+    ASSERT_GE(lists.LanUdidList.size(), 2u);
+    EXPECT_EQ(lists.LanUdidList[1], std::make_pair(QString("001A2B3C4D5E"), QString("LAN")));
 
     TestSupport::MessageBoxes().Clear();
-    MainActions::ImageDisconnect_Click();  // nothing connected: no question
+    MainActions::ImageDisconnect_Click(lists);  // nothing connected: no question
     EXPECT_TRUE(Boxes().empty());
 }
 

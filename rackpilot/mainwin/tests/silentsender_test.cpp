@@ -54,7 +54,8 @@ TEST_F(SilentSenderTest, IsProbedOnceAndNeverFreezesTheWindowOrHidesARealDevice)
     announce.InitNewDevice = [](qint16 slot) { DeviceSlots::InitNewDevice(slot); };
     announce.AeqConnected = [] { return DeviceSlots::AeqConnected == -1; };
     main = NewMain();
-    const DiscoveryControl control = MakeDiscovery(*main, main->Shared(), announce);
+    const DiscoveryControl control =
+        MakeDiscovery(*main, main->Shared(), main->Discovery, announce);
     MainWindowState::Services.CreateDiscovery = control.Create;
     MainWindowState::Services.StartDiscovery = control.Start;
     MainWindowState::Services.StopDiscovery = control.Stop;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 #include <thread>
 
 #include "common/bridge/bridgeframe.h"
@@ -55,8 +56,8 @@ protected:
         ASSERT_EQ(DeviceLink::TcpLink.Connect(kSlot, "127.0.0.1", sim.Port(), 2000), 0);
         DeviceTables::DeviceTable[kSlot] = ConnectedEntry(2, 0);
         DeviceTables::DeviceTable[kSlot].EditOpen = -1;
-        DeviceLink::BusIdTable[kSlot] = 1;
-        ExchangeOutcome::NoCommErrorBox = -1;
+        DeviceTables::DeviceTable[kSlot].BusId = 1;
+        quiet.emplace();
         DeviceTables::InitSettingsLayout();
         DeviceTables::InitProgramLayout();
         PlotCurves::InitGraphArrays();
@@ -113,6 +114,7 @@ protected:
     static DeviceTables::ProgramImage& Image() { return DeviceTables::ProgramImages[kSlot]; }
 
     AmpSim::Simulator sim;
+    std::optional<ExchangeOutcome::Quiet> quiet;  // the link's own failure messages held back
     RecordingEditViews views;
     BridgeServer server;
     ToolBridge bridge{server};
@@ -520,6 +522,7 @@ TEST_F(ToolBridgeTest, BypassesTheAmplifierDoesNotTakeAreRefused) {
         sim.SetFault(AmpSim::Fault::None);
         ASSERT_EQ(DeviceLink::TcpLink.Connect(kSlot, "127.0.0.1", sim.Port(), 2000), 0);
         DeviceTables::DeviceTable[kSlot] = ConnectedEntry(2, 0);
+        DeviceTables::DeviceTable[kSlot].BusId = 1;  // the simulator's id
         DeviceTables::DeviceTable[kSlot].EditOpen = -1;
         DeviceTables::ProgramLists[kSlot].LinkMode[4] = 2;
         DeviceTables::ProgramLists[kSlot].LinkMode[5] = 2;

@@ -106,7 +106,7 @@ protected:
         s.ShowConnectDialog = [this](qint16 slot) { log << QString("connect %1").arg(slot); };
         s.InitNewDevice = [this](qint16 slot) { log << QString("init %1").arg(slot); };
         s.AeqConnected = [this] { return aeqConnected; };
-        handler = std::make_unique<UdpAnnounce>(s);
+        handler = std::make_unique<UdpAnnounce>(lists, s);
         handler->SetClock([this] { return nowMs; });
     }
     // One announcement, dealt with to its end (the probe's result included).
@@ -193,7 +193,7 @@ TEST_F(AnnounceTest, NewDeviceFromADatagramIsProbedListedAndAskedOnce) {
     EXPECT_EQ(log, QStringList{"init 1"});
     EXPECT_EQ(e.TileCell, 0);  // the first free cell
     EXPECT_TRUE(views.Log.contains("create 1"));
-    EXPECT_TRUE(InList(DeviceLink::LanUdidList, kSimId));
+    EXPECT_TRUE(InList(lists.LanUdidList, kSimId));
 
     // The next announcement refreshes the name silently.
     sim.SetIdentity(Id(0x83, "RENAMED"));
@@ -238,7 +238,7 @@ TEST_F(AnnounceTest, YesToANewDeviceOpensTheConnectDialog) {
     EXPECT_EQ(Slot(1).ModelCode, 2);
     EXPECT_EQ(Slot(1).Variant, 1);
     EXPECT_EQ(log.last(), "connect 1");
-    EXPECT_FALSE(InList(DeviceLink::LanUdidList, kSimId));
+    EXPECT_FALSE(InList(lists.LanUdidList, kSimId));
 }
 
 TEST_F(AnnounceTest, UnreachableDeviceIsToldOnceThenAddedWithModelZero) {
@@ -285,7 +285,7 @@ TEST_F(AnnounceTest, ListedDeviceNotDealtWithIsAskedToContinue) {
     for (MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
         SCOPED_TRACE(int(answer));
         Reset();
-        DeviceLink::LanUdidList.assign(DeviceTables::kSlotCount, {});
+        lists.LanUdidList.assign(DeviceTables::kSlotCount, {});
         DeviceSlots::Views = &views;
         log.clear();
         Boxes().Clear();
@@ -304,11 +304,11 @@ TEST_F(AnnounceTest, ListedDeviceNotDealtWithIsAskedToContinue) {
         if (answer == MsgResult::Yes) {
             EXPECT_EQ(e.Name, "ANNOUNCED");
             EXPECT_EQ(log, QStringList{"connect 4"});
-            EXPECT_FALSE(InList(DeviceLink::LanUdidList, kSimId));
+            EXPECT_FALSE(InList(lists.LanUdidList, kSimId));
         } else {
             EXPECT_EQ(e.Name.trimmed(), "STORED NAME");  // the name kept in the device
             EXPECT_TRUE(log.isEmpty());
-            EXPECT_TRUE(InList(DeviceLink::LanUdidList, kSimId));
+            EXPECT_TRUE(InList(lists.LanUdidList, kSimId));
         }
     }
 }
@@ -345,7 +345,7 @@ TEST_F(AnnounceTest, HandAddedEntryAtTheAddressIsTakenOverWithItsTile) {
     EXPECT_EQ(DeviceTables::ProgramImages[2][100], 0x5A);
     EXPECT_TRUE(log.isEmpty());  // no new image
     EXPECT_EQ(Slot(1).Listed, 0);
-    EXPECT_TRUE(InList(DeviceLink::LanUdidList, kSimId));
+    EXPECT_TRUE(InList(lists.LanUdidList, kSimId));
 }
 
 TEST_F(AnnounceTest, OtherModelAtTheAddressNoIgnoresTheDeviceForTheRun) {
@@ -360,8 +360,8 @@ TEST_F(AnnounceTest, OtherModelAtTheAddressNoIgnoresTheDeviceForTheRun) {
                   LanguageTable::GetString("StrthesameIPisalreadyusedby") + " " + oldModel +
                   "\r\n" + LanguageTable::GetString("StrDoyouwanttoremovethe") + " " + oldModel +
                   " " + LanguageTable::GetString("Strandinsertthe") + " NEWCOMER");
-    EXPECT_TRUE(InList(DeviceLink::LanUdidList, kSimId));
-    EXPECT_TRUE(InList(DeviceLink::RemovedUdidList, kSimId));
+    EXPECT_TRUE(InList(lists.LanUdidList, kSimId));
+    EXPECT_TRUE(InList(lists.RemovedUdidList, kSimId));
     Announce();
     EXPECT_EQ(Boxes().Shown().size(), 1u);
     EXPECT_EQ(Slot(2).UniqueId, "AAAAAAAAAAAA");

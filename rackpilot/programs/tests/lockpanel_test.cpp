@@ -15,7 +15,6 @@
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/lockrules.h"
 #include "rackpilot/programs/programpassworddialog.h"
-#include "rackpilot/programs/programstate.h"
 
 namespace {
 namespace PF = DeviceTables::ProgramField;
@@ -34,10 +33,7 @@ protected:
         LanguageTable::Language = 0;
         LanguageTable::LoadLanguageFile(InstallPaths::DataPath);
     }
-    void TearDown() override {
-        DeviceTables::ResetState();
-        Programs::ResetProgramState();
-    }
+    void TearDown() override { DeviceTables::ResetState(); }
     // The slot's program password and lock word, the device's lock word, the admin state and
     // the password typed earlier.
     static void Seed(const QByteArray& pwd, quint16 programLocks, quint16 deviceLocks,

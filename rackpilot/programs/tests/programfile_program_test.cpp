@@ -8,7 +8,6 @@
 #include "rackpilot/link/slotcaptions.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/programs/programfile.h"
-#include "rackpilot/programs/programstate.h"
 
 namespace {
 namespace PF = DeviceTables::ProgramField;
@@ -38,7 +37,6 @@ protected:
     void TearDown() override {
         ProgramTest::TearDown();
         second.Stop();
-        Programs::ResetProgramState();
     }
 
     void ListSecond() {
@@ -47,7 +45,7 @@ protected:
         e.Link = 2;
         e.Address = QStringLiteral("127.0.0.2");
         e.ModelCode = 2;
-        DeviceLink::BusIdTable[kSecond] = second.GetIdentity().busId;
+        e.BusId = second.GetIdentity().busId;
         TileGrid::AssignFreeCell(kSecond);
         DeviceSlots::ShowDeviceTile(kSecond);
     }

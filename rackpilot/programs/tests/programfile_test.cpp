@@ -11,7 +11,6 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/projectslot.h"
-#include "rackpilot/programs/programstate.h"
 
 namespace {
 namespace PF = DeviceTables::ProgramField;
@@ -118,7 +117,6 @@ protected:
     }
     void TearDown() override {
         DeviceTables::ResetState();
-        Programs::ResetProgramState();
         InstallPaths::AppPath.clear();
     }
     std::vector<quint8> SavedBlock(const QString& path) {

@@ -25,7 +25,6 @@
 #include "rackpilot/programs/programfile.h"
 #include "rackpilot/programs/programmemorydialog.h"
 #include "rackpilot/programs/programpassworddialog.h"
-#include "rackpilot/programs/programstate.h"
 
 namespace {
 namespace PF = DeviceTables::ProgramField;
@@ -42,10 +41,7 @@ protected:
         sim.SetIdentity(id);
         ProgramTest::SetUp();
     }
-    void TearDown() override {
-        ProgramTest::TearDown();
-        Programs::ResetProgramState();
-    }
+    void TearDown() override { ProgramTest::TearDown(); }
 
     static void PutName(DeviceTables::ProgramImage& p, const char* name) {
         const QByteArray n = QByteArray(name).leftJustified(16);

@@ -81,7 +81,7 @@ protected:
         e.Link = 2;
         e.Address = QString::fromLatin1(address);
         e.ModelCode = 2;
-        DeviceLink::BusIdTable[slot] = s.GetIdentity().busId;
+        e.BusId = s.GetIdentity().busId;
         TileGrid::AssignFreeCell(slot);
         DeviceSlots::ShowDeviceTile(slot);
     }
