@@ -315,17 +315,17 @@ void RackpilotApp::WirePrograms() {
     f.LoadPeqFile = [](qint16 dev, qint16 ch, qint16 kind) {
         return BlockCommands::LoadPeqFile(dev, ch, kind);
     };
-    d.ChooseBackupFile = [](qint16) { return DeviceSlots::SaveBackup(); };
+    d.ChooseBackupFile = [&w](qint16) { return DeviceSlots::SaveBackup(w.Shared().Backup); };
     d.ShowBackupDialog = [&w](qint16 dev) {
         if (!DeviceTables::IsValidSlot(dev)) return;
         const BusyScope busy;
-        BackupDialog dialog(dev, &w);
+        BackupDialog dialog(dev, w.Shared().Backup, &w);
         dialog.exec();
     };
     d.ShowRestoreDialog = [this, &w](qint16 dev) {
         if (!DeviceTables::IsValidSlot(dev)) return;
         const BusyScope busy;
-        RestoreDialog dialog(dev, *m_editLiveViews, &w);
+        RestoreDialog dialog(dev, *m_editLiveViews, w.Shared().Backup, &w);
         dialog.exec();
     };
     // Modal over the edit window it is opened from; the toolbar holds the link busy.

@@ -225,9 +225,8 @@ void ToolbarActions::ToolbarImage_Click(qint16 index) {
             if (Offline(d)) {
                 Warn("StrCantrestoreDeviceoffline", "StrRestorelc");
             } else {
-                DeviceSlots::BackupBusy = -1;
+                const DeviceSlots::BackupBusyScope busy(m_shared.Backup);
                 Dialog(dialogs.ShowRestoreDialog, "MainWindowState::Dialogs.ShowRestoreDialog", d);
-                DeviceSlots::BackupBusy = 0;
             }
             break;
         case EditToolbar::Backup:
@@ -237,9 +236,8 @@ void ToolbarActions::ToolbarImage_Click(qint16 index) {
                 Warn("StrCantBackuplockedfunction", "StrBackuplc");
             } else if (Dialog(dialogs.ChooseBackupFile, "MainWindowState::Dialogs.ChooseBackupFile",
                               d)) {
-                DeviceSlots::BackupBusy = -1;
+                const DeviceSlots::BackupBusyScope busy(m_shared.Backup);
                 Dialog(dialogs.ShowBackupDialog, "MainWindowState::Dialogs.ShowBackupDialog", d);
-                DeviceSlots::BackupBusy = 0;
             }
             break;
         default:

@@ -43,12 +43,6 @@ struct ReadBackup {
     std::vector<BackupEntry> Entries;
 };
 std::optional<ReadBackup> g_lastRead;
-
-class BusyScope {
-public:
-    BusyScope() { BackupBusy = -1; }
-    ~BusyScope() { BackupBusy = 0; }
-};
 }  // namespace
 
 bool EncodeBackupEntry(Platform::ByteWriter& w, const BackupEntry& e) {
@@ -129,21 +123,31 @@ std::optional<std::vector<BackupEntry>> ReadBackupFile(const QString& path, qint
 void ForgetReadBackup() { g_lastRead.reset(); }
 
 bool WriteBackupFile(const QString& path, qint16 modelCode, std::span<const BackupEntry> entries) {
-    const BusyScope busy;
     g_lastRead.reset();
     const auto bytes = EncodeBackupFile(modelCode, entries);
     return bytes && Platform::SaveWholeFile(path, *bytes, Platform::FileMode::OwnerOnly);
 }
 
-bool SaveBackup() {
+bool WriteChosenBackup(BackupChoice& choice, qint16 modelCode,
+                       std::span<const BackupEntry> entries) {
+    const BackupBusyScope busy(choice);
+    return WriteBackupFile(choice.File, modelCode, entries);
+}
+
+std::optional<std::vector<BackupEntry>> ReadChosenBackup(BackupChoice& choice, qint16 modelCode) {
+    const BackupBusyScope busy(choice);
+    return ReadBackupFile(choice.File, modelCode);
+}
+
+bool SaveBackup(BackupChoice& choice) {
     const QString path = Platform::GetSaveFileName(QString(), BackupFolder() + QLatin1Char('/'),
                                                    kFilter);
     if (path.isEmpty()) return false;
-    BackupFile = path;
+    choice.File = path;
     return TitlePassesCheck(path, true);
 }
 
-QString RestoreBackup(qint16 slot) {
+QString RestoreBackup(BackupChoice& choice, qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot)) return QString();
     const QString path = Platform::GetOpenFileName(QString(), BackupFolder() + QLatin1Char('/'),
                                                    kFilter);
@@ -151,7 +155,7 @@ QString RestoreBackup(qint16 slot) {
     if (!TitlePassesCheck(path, false)) return QString();
     bool whole = false;
     {
-        const BusyScope busy;
+        const BackupBusyScope busy(choice);
         // The whole file is checked now, so a damaged backup is refused before the restore starts.
         whole = ReadBackupFile(path, DeviceTables::DeviceTable[slot].ModelCode).has_value();
     }
@@ -161,7 +165,7 @@ QString RestoreBackup(qint16 slot) {
                          LanguageTable::GetString(QStringLiteral("StrRestorelc")));
         return QString();
     }
-    BackupFile = path;  // only a file that passed every check becomes the one restored from
+    choice.File = path;  // only a file that passed every check becomes the one restored from
     return QFileInfo(path).fileName();
 }
 

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "platform/bytes.h"
-#include "rackpilot/link/deviceslots.h"  // BackupFile, BackupBusy
+#include "rackpilot/link/backupchoice.h"
+#include "rackpilot/link/deviceslots.h"
 
 namespace DeviceSlots {
 inline constexpr qint16 kBackupHeaderBase = 132;
@@ -57,16 +58,22 @@ std::optional<std::vector<BackupEntry>> ReadBackupFile(const QString& path, qint
 // Drops what ReadBackupFile kept (fixtures call it beside DeviceSlots::ResetState).
 void ForgetReadBackup();
 
-// Writes the file to path through a temporary file (mode 0600: entry 0 carries the passwords),
-// BackupBusy -1 meanwhile. False when the entries do not encode or the file cannot be written;
-// the old file at path then stays as it was.
+// Writes the file to path through a temporary file (mode 0600: entry 0 carries the passwords).
+// False when the entries do not encode or the file cannot be written; the old file at path then
+// stays as it was.
 bool WriteBackupFile(const QString& path, qint16 modelCode, std::span<const BackupEntry> entries);
+// WriteBackupFile into the chosen file, its Busy -1 meanwhile.
+bool WriteChosenBackup(BackupChoice& choice, qint16 modelCode,
+                       std::span<const BackupEntry> entries);
+// ReadBackupFile of the chosen file, its Busy -1 meanwhile.
+std::optional<std::vector<BackupEntry>> ReadChosenBackup(BackupChoice& choice, qint16 modelCode);
 
-// Asks for the file to back up into; its path goes to BackupFile. True when a file was chosen
+// Asks for the file to back up into; its path goes to choice.File. True when a file was chosen
 // and its name passes the file-name check.
-bool SaveBackup();
+bool SaveBackup(BackupChoice& choice);
 // Asks for the file to restore the slot from. The file name with extension, and its path in
-// BackupFile, when the name passes the check and the file is a whole backup of the slot's model;
-// else "" and BackupFile unchanged (a wrong file is reported). Never creates or deletes a file.
-QString RestoreBackup(qint16 slot);
+// choice.File, when the name passes the check and the file is a whole backup of the slot's
+// model; else "" and choice.File unchanged (a wrong file is reported). Never creates or deletes a
+// file.
+QString RestoreBackup(BackupChoice& choice, qint16 slot);
 }  // namespace DeviceSlots

@@ -15,8 +15,6 @@ std::array<std::unique_ptr<DeviceTile>, DeviceTables::kSlotCount> Tiles{};
 qint16 LimiterFlag = 0;
 DeviceViews* Views = nullptr;
 qint16 AeqLockState = 0;
-QString BackupFile;
-qint16 BackupBusy = 0;
 qint16 AeqConnected = 0;
 qint16 AeqDevice = 0;
 qint16 AeqChannel = 0;
@@ -32,8 +30,6 @@ void ResetState() {
     Views = nullptr;
     CurveStore = {};
     AeqLockState = 0;
-    BackupFile.clear();
-    BackupBusy = 0;
     AeqConnected = 0;
     AeqDevice = 0;
     AeqChannel = 0;

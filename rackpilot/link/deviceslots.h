@@ -21,8 +21,6 @@ extern qint16 LimiterFlag;
 // The windows the operations drive (not owned); nullptr: no windows, the table alone changes.
 extern DeviceViews* Views;
 extern qint16 AeqLockState;  // -1 while the windows are locked for the AEQ tool
-extern QString BackupFile;   // full path of the backup file chosen last
-extern qint16 BackupBusy;    // -1 while a backup or restore has the file open
 // The eqwizard tool.
 extern qint16 AeqConnected;  // -1 while a tool is connected
 extern qint16 AeqDevice;     // slot of the connected tool; 0 when none

@@ -1,8 +1,11 @@
 // rackpilot/link/sharedwindowstate.h — what the main window shares with the tiles, the dialogs
-// and the windows it opens: the test flags and the guard the connect dialogs hold up. The main
-// window owns the one instance and hands it to the parts that read or set it.
+// and the windows it opens: the test flags, the guard the connect dialogs hold up and the backup
+// file chosen last. The main window owns the one instance and hands it to the parts that read or
+// set it.
 #pragma once
 #include <QtGlobal>
+
+#include "rackpilot/link/backupchoice.h"
 
 // Highlight of selected items (a tile whose edit window is open), a Windows colour value.
 inline constexpr qint32 kSelectedColor = 1876218;  // red 250, green 160, blue 28
@@ -15,4 +18,5 @@ struct SharedWindowState {
     qint16 ConnectDialogOpen = 0;
     qint16 FwUpdateActive = 0;  // -1 from start-up and while the firmware window is shown;
                                 // 0 once that window has closed
+    DeviceSlots::BackupChoice Backup;  // the backup file chosen last, for the backup and restore
 };

@@ -33,8 +33,8 @@ bool SixEqual(const std::array<quint8, 6>& a, const quint8* b) {
 }
 }  // namespace
 
-BackupDialog::BackupDialog(qint16 device, QWidget* parent)
-    : QDialog(parent), m_dev(DeviceTables::IsValidSlot(device) ? device : 0) {
+BackupDialog::BackupDialog(qint16 device, DeviceSlots::BackupChoice& choice, QWidget* parent)
+    : QDialog(parent), m_dev(DeviceTables::IsValidSlot(device) ? device : 0), m_choice(choice) {
     setModal(true);
     WaitLabel = new QLabel(this);
     UiLayout::Place(WaitLabel, 240, 240, 4000, 285);
@@ -211,8 +211,8 @@ bool BackupDialog::RunBackup(qint16 device) {
         QApplication::processEvents();
         if (m_cancelled || AskAbort()) return failed(false);
     }
-    if (!DeviceSlots::WriteBackupFile(DeviceSlots::BackupFile,
-                                      DeviceTables::DeviceTable[device].ModelCode, entries))
+    if (!DeviceSlots::WriteChosenBackup(m_choice, DeviceTables::DeviceTable[device].ModelCode,
+                                        entries))
         return failed(true);
     normal();
     BackupPending = 0;

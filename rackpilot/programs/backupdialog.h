@@ -9,6 +9,8 @@
 #include <QtGlobal>
 #include <array>
 
+#include "rackpilot/link/backupchoice.h"
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -16,8 +18,8 @@ class QPushButton;
 class BackupDialog : public QDialog {
     Q_OBJECT
 public:
-    // The file is DeviceSlots::BackupFile, chosen beforehand.
-    explicit BackupDialog(qint16 device, QWidget* parent = nullptr);
+    // The file is choice.File, chosen beforehand; choice.Busy is -1 while it is written.
+    BackupDialog(qint16 device, DeviceSlots::BackupChoice& choice, QWidget* parent = nullptr);
 
     void Form_Load();
     void StartTimer_Timer();   // the run, once, shortly after the window is shown
@@ -54,6 +56,7 @@ protected:
 private:
     bool AskAbort();
     qint16 m_dev = 0;
+    DeviceSlots::BackupChoice& m_choice;
     bool m_closingByRun = false;
     bool m_cancelled = false;  // the window was closed with Yes to the abort question
 };

@@ -36,8 +36,12 @@ bool Ask(const QString& text) {
 }
 }  // namespace
 
-RestoreDialog::RestoreDialog(qint16 device, AutoUpdates::LiveViews& views, QWidget* parent)
-    : QDialog(parent), m_dev(DeviceTables::IsValidSlot(device) ? device : 0), m_views(views) {
+RestoreDialog::RestoreDialog(qint16 device, AutoUpdates::LiveViews& views,
+                             DeviceSlots::BackupChoice& choice, QWidget* parent)
+    : QDialog(parent),
+      m_dev(DeviceTables::IsValidSlot(device) ? device : 0),
+      m_views(views),
+      m_choice(choice) {
     setModal(true);
     for (int i = 0; i < 6; ++i) {
         LabelBtl[i] = new QLabel(this);
@@ -125,7 +129,7 @@ void RestoreDialog::LabelOptionFix_Click(qint16 i) {
 
 void RestoreDialog::ImageBtn_Click() {
     if (!LabelButton[0]->isEnabled()) return;
-    const QString title = DeviceSlots::RestoreBackup(m_dev);  // a refused file leaves the shown one
+    const QString title = DeviceSlots::RestoreBackup(m_choice, m_dev);  // a refused file leaves the shown one
     if (!title.isEmpty()) LabelNameFileBackup->setText(title);
 }
 
@@ -195,7 +199,7 @@ void RestoreDialog::RunOk() {
     const bool admin = DeviceTables::ProgramLists[d].AdminState == 1;
     if (clone && DeviceTables::ProgramLists[d].AdminState == 0)
         return Refuse("StrCantclonedevicefunctionavailableinAdminmodeonly");
-    const auto entries = Programs::ReadBackupEntries(d);
+    const auto entries = Programs::ReadBackupEntries(m_choice, d);
     if (!entries || !CheckLockedEntries(*entries)) return;
     if (!clone && !admin) {
         const auto& s = DeviceTables::DeviceSettings[d];

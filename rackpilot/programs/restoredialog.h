@@ -20,7 +20,9 @@ class LiveViews;
 class RestoreDialog : public QDialog {
     Q_OBJECT
 public:
-    RestoreDialog(qint16 device, AutoUpdates::LiveViews& views, QWidget* parent = nullptr);
+    // The file is chosen into choice.File.
+    RestoreDialog(qint16 device, AutoUpdates::LiveViews& views, DeviceSlots::BackupChoice& choice,
+                  QWidget* parent = nullptr);
 
     void Form_Load();
     void ImageBtn_Click();                // chooses the backup file
@@ -55,5 +57,6 @@ private:
     bool AskAbort();
     qint16 m_dev = 0;
     AutoUpdates::LiveViews& m_views;
+    DeviceSlots::BackupChoice& m_choice;
     Programs::RestoreHost m_host;
 };

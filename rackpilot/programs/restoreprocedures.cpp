@@ -108,14 +108,9 @@ RestoreResult WriteStoredPrograms(qint16 d, const std::vector<DeviceSlots::Backu
 RestoreResult Fail() { return RestoreResult::Failed; }
 }  // namespace
 
-std::optional<std::vector<DeviceSlots::BackupEntry>> ReadBackupEntries(qint16 d) {
-    std::optional<std::vector<DeviceSlots::BackupEntry>> entries;
-    {
-        DeviceSlots::BackupBusy = -1;
-        entries = DeviceSlots::ReadBackupFile(DeviceSlots::BackupFile,
-                                              DeviceTables::DeviceTable[d].ModelCode);
-        DeviceSlots::BackupBusy = 0;
-    }
+std::optional<std::vector<DeviceSlots::BackupEntry>> ReadBackupEntries(
+    DeviceSlots::BackupChoice& choice, qint16 d) {
+    auto entries = DeviceSlots::ReadChosenBackup(choice, DeviceTables::DeviceTable[d].ModelCode);
     if (!entries)
         Platform::MsgBox(S("StrWrongFileFormat"), Platform::MsgButtons::Ok,
                          Platform::MsgIcon::Exclamation, S("StrRESTORE"));

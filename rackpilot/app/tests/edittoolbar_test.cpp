@@ -110,7 +110,7 @@ TEST_F(CrossoverWindowTest, BackupAndFactoryRecallOnAnOfflineDevice) {
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
               LanguageTable::GetString("StrCantbackupdeviceoffline"));
-    EXPECT_EQ(DeviceSlots::BackupBusy, 0);
+    EXPECT_EQ(Main().Shared().Backup.Busy, 0);
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
     ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::FactoryRecall]));

@@ -44,6 +44,7 @@ int ModeBits(const QString& path) {
 class BackupFileTest : public SimDeviceTest {
 protected:
     QString BackupPath(const QString& name) const { return home.path() + "/Backup/" + name; }
+    DeviceSlots::BackupChoice choice;
 };
 
 TEST_F(BackupFileTest, MinimalFileDecodesAndIsCheckedAgainstTheSlotModel) {
@@ -60,20 +61,20 @@ TEST_F(BackupFileTest, MinimalFileDecodesAndIsCheckedAgainstTheSlotModel) {
     ASSERT_TRUE(Platform::SaveWholeFile(path, file));
     auto& boxes = TestSupport::MessageBoxes();
     ListLan(kSlot, 3);  // expects 135
-    DeviceSlots::BackupFile = "earlier.bck";
+    choice.File = "earlier.bck";
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(DeviceSlots::RestoreBackup(kSlot), "");
-    EXPECT_EQ(DeviceSlots::BackupFile, "earlier.bck");  // a refused file is not taken
+    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, kSlot), "");
+    EXPECT_EQ(choice.File, "earlier.bck");  // a refused file is not taken
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Text, LanguageTable::GetString("StrWrongFileFormat"));
     EXPECT_EQ(boxes.Shown()[0].Title, LanguageTable::GetString("StrRestorelc"));
-    EXPECT_EQ(DeviceSlots::BackupBusy, 0);
+    EXPECT_EQ(choice.Busy, 0);
 
     ListLan(kSlot, 0);
     boxes.Clear();
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(DeviceSlots::RestoreBackup(kSlot), "amp one.bck");
-    EXPECT_EQ(DeviceSlots::BackupFile, path);
+    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, kSlot), "amp one.bck");
+    EXPECT_EQ(choice.File, path);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(TestSupport::FileDialogs().Asked().back().Path, home.path() + "/Backup/");
 }
@@ -104,7 +105,7 @@ TEST_F(BackupFileTest, EveryTruncationAndAForeignFileAreRefused) {
     ASSERT_TRUE(Platform::SaveWholeFile(path, std::span(file).first(file.size() / 2)));
     ListLan(kSlot, 2);
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(DeviceSlots::RestoreBackup(kSlot), "");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, kSlot), "");
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
 }
 
@@ -112,25 +113,26 @@ TEST_F(BackupFileTest, ChoosingANewNameForRestoreLeavesNoFileBehind) {
     const QString path = BackupPath("typed.bck");
     ListLan(kSlot, 0);
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(DeviceSlots::RestoreBackup(kSlot), "");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, kSlot), "");
     EXPECT_FALSE(QFile::exists(path));
     TestSupport::FileDialogs().QueueAnswer("");  // cancelled: no message
-    EXPECT_EQ(DeviceSlots::RestoreBackup(kSlot), "");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, kSlot), "");
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
 }
 
 TEST_F(BackupFileTest, WrittenFileIsPrivateAndAFailedWriteKeepsTheOldOne) {
     std::vector<DeviceSlots::BackupEntry> entries(51, {0, RawBlock(3)});
     const QString path = BackupPath("a.bck");
-    ASSERT_TRUE(DeviceSlots::WriteBackupFile(path, 4, entries));
+    choice.File = path;
+    ASSERT_TRUE(DeviceSlots::WriteChosenBackup(choice, 4, entries));
     EXPECT_EQ(ModeBits(path), 0600);
-    EXPECT_EQ(DeviceSlots::BackupBusy, 0);
+    EXPECT_EQ(choice.Busy, 0);
     const auto written = Platform::ReadWholeFile(path);
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(DeviceSlots::DecodeBackupFile(*written, 4), entries);
 
     entries[9].Block.pop_back();  // not a whole block: nothing is written
-    EXPECT_FALSE(DeviceSlots::WriteBackupFile(path, 4, entries));
+    EXPECT_FALSE(DeviceSlots::WriteChosenBackup(choice, 4, entries));
     EXPECT_EQ(Platform::ReadWholeFile(path), written);
     entries.pop_back();
     EXPECT_FALSE(DeviceSlots::EncodeBackupFile(4, entries).has_value());
@@ -144,7 +146,7 @@ TEST_F(BackupFileTest, AChosenFileIsReadOnceAndAChangedOneAgain) {
     ASSERT_TRUE(Platform::SaveWholeFile(path, file));
     ListLan(kSlot, 0);
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_EQ(DeviceSlots::RestoreBackup(kSlot), "once.bck");
+    ASSERT_EQ(DeviceSlots::RestoreBackup(choice, kSlot), "once.bck");
 
     // Other bytes of the same size and time of change: the restore still gets the chosen file's
     // entries, so it did not read the file again.
@@ -174,7 +176,7 @@ TEST_F(BackupFileTest, AChosenFileIsReadOnceAndAChangedOneAgain) {
     ASSERT_TRUE(f.resize(DeviceSlots::kMaxBackupFileBytes + 1));
     TestSupport::MessageBoxes().Clear();
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(DeviceSlots::RestoreBackup(kSlot), "");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, kSlot), "");
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
 }
 
@@ -188,15 +190,15 @@ TEST_F(BackupFileTest, FileNamesNeedPlainCharacters) {
         SCOPED_TRACE(c.Name.toStdString());
         TestSupport::MessageBoxes().Clear();
         TestSupport::FileDialogs().QueueAnswer(BackupPath(c.Name));
-        EXPECT_EQ(DeviceSlots::SaveBackup(), c.Accepted);
-        EXPECT_EQ(DeviceSlots::BackupFile, BackupPath(c.Name));
+        EXPECT_EQ(DeviceSlots::SaveBackup(choice), c.Accepted);
+        EXPECT_EQ(choice.File, BackupPath(c.Name));
         EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), c.Accepted ? 0u : 1u);
         if (!c.Accepted) {
             EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, "Can't save the file.");
         }
     }
     TestSupport::FileDialogs().QueueAnswer("");
-    EXPECT_FALSE(DeviceSlots::SaveBackup());
+    EXPECT_FALSE(DeviceSlots::SaveBackup(choice));
 }
 
 }  // namespace

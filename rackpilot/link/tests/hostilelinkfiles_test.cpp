@@ -55,6 +55,7 @@ TEST_F(HostileLinkFilesTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
     const auto table = DeviceTables::DeviceTable;
     const auto images = DeviceTables::ProgramImages;
     QString lastPath;  // what the session load restores; unused here
+    DeviceSlots::BackupChoice choice;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         const QString path = c.load == Restore   ? home.filePath("Backup/hostile.bck")
@@ -62,13 +63,13 @@ TEST_F(HostileLinkFilesTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
                                                  : InstallPaths::AppPath + "/tmpPrj.prj";
         ASSERT_TRUE(TestSupport::WriteSparseFile(path, c.head, c.size));
         TestSupport::MessageBoxes().Clear();
-        DeviceSlots::BackupFile = "earlier.bck";
+        choice.File = "earlier.bck";
         TestSupport::FileDialogs().QueueAnswer(path);
         const qint64 readBefore = TestSupport::BytesReadSoFar();
         QString expected = "StrWrongFileFormat";
         switch (c.load) {
             case Restore:
-                EXPECT_EQ(DeviceSlots::RestoreBackup(kSlot), "");
+                EXPECT_EQ(DeviceSlots::RestoreBackup(choice, kSlot), "");
                 break;
             case Project:
                 EXPECT_EQ(DeviceSlots::LoadProject(places), 0);
@@ -84,7 +85,7 @@ TEST_F(HostileLinkFilesTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text, expected);
         EXPECT_EQ(DeviceTables::DeviceTable, table);
         EXPECT_EQ(DeviceTables::ProgramImages, images);
-        EXPECT_EQ(DeviceSlots::BackupFile, "earlier.bck");
+        EXPECT_EQ(choice.File, "earlier.bck");
         EXPECT_EQ(QFileInfo(path).size(), c.size);
         QFile::remove(path);
     }
