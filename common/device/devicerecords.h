@@ -4,7 +4,8 @@
 //
 // DeviceEntry: Connected, EditOpen, SlotIndex (i16), Address (text), Link, ModelCode, Listed
 // (i16), Name, UniqueId (text), AuxByte (u8), Variant, TileCell, AuxCell (i16), TileWindow,
-// EditWindow (i32), ComPort (i16), Reserved (20 bytes); BusId is not stored.
+// EditWindow (i32), ComPort (i16), Reserved (20 bytes); BusId and PendingProgramFile are not
+// stored.
 // ProgramListRecord: LinkMode, CursorOn, EqOpen (8 x i16 each), Reserved, AdminState,
 // DelayUnit (i16), 51 ProgramNames (text), 51 ProgramFlags (i16), 8 ChannelNames (text).
 #pragma once
@@ -39,6 +40,9 @@ struct DeviceEntry {
     // Bus id of the connected device, set only by its identify reply: the exchange addresses
     // the device's frames with its low byte.
     quint16 BusId = 0;
+    // Title of a program file loaded while the device was off line and not yet written into it;
+    // empty when none.
+    QString PendingProgramFile;
 
     bool operator==(const DeviceEntry&) const = default;
 };

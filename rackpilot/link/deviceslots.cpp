@@ -18,12 +18,10 @@ qint16 AeqLockState = 0;
 qint16 AeqConnected = 0;
 qint16 AeqDevice = 0;
 qint16 AeqChannel = 0;
-std::array<QString, DeviceTables::kSlotCount> PendingProgramFile;
 
 void ResetState() {
     CurrentDevice = 0;
     SelChannel = {};
-    PendingProgramFile = {};
     EditChannel = {};
     for (auto& t : Tiles) t.reset();
     LimiterFlag = 0;
@@ -169,11 +167,11 @@ void ClearDeviceSlot(qint16 slot) {
     e.Address.clear();
     e.Name.clear();
     e.UniqueId.clear();
+    e.PendingProgramFile.clear();
     e.TileWindow = e.TileCell = e.AuxCell = e.EditWindow = 255;
     e.Variant = 6;
     EditChannel[slot] = 9;
     DeviceTables::TypedProgramPwd[slot].fill(0);  // a password typed for the device that was here
-    PendingProgramFile[slot].clear();
 }
 
 void RemoveDevice(qint16 slot) {

@@ -25,9 +25,6 @@ extern qint16 AeqLockState;  // -1 while the windows are locked for the AEQ tool
 extern qint16 AeqConnected;  // -1 while a tool is connected
 extern qint16 AeqDevice;     // slot of the connected tool; 0 when none
 extern qint16 AeqChannel;    // the slot's SelChannel when the tool connected
-// Per slot: the title of a program file loaded while the device was off line and not yet
-// written into it; empty when none.
-extern std::array<QString, DeviceTables::kSlotCount> PendingProgramFile;
 
 // Every variable above back to its start-up value (tiles destroyed, Views and the curve-store
 // hooks cleared).

@@ -249,12 +249,12 @@ void ConnectDialog::SendConnectDevice(qint16 d, qint16& result) {
             ReadDevice(d, result);
         else
             LoadDevice(d, result);
-        if (result == kConnected) DeviceSlots::PendingProgramFile[d].clear();
+        if (result == kConnected) DeviceTables::DeviceTable[d].PendingProgramFile.clear();
     }
 }
 
 bool ConnectDialog::WritePendingLoad(qint16 d) {
-    const QString& file = DeviceSlots::PendingProgramFile[d];
+    const QString& file = DeviceTables::DeviceTable[d].PendingProgramFile;
     if (file.isEmpty()) return false;
     return Platform::MsgBox(DeviceSlots::DeviceLine(d) + Text("StrProgramFilePending").arg(file) +
                                 QStringLiteral("\r\n\r\n") + Text("StrProgramFileWritePending"),

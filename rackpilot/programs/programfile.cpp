@@ -391,7 +391,7 @@ bool LoadProgramFile(qint16 d, AutoUpdates::LiveViews& views) {
     WriteWholeProgram(d, program, views);
     SetProgramTitle(d, QStringLiteral(" - ") + title, views);
     // Written by the next connect, which asks before it would read over it.
-    DeviceSlots::PendingProgramFile[d] = title;
+    DeviceTables::DeviceTable[d].PendingProgramFile = title;
     return true;
 }
 

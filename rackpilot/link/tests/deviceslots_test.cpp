@@ -51,7 +51,8 @@ TEST_F(DeviceSlotsTest, ModelHelpersFollowTheModelCode) {
 
 TEST_F(DeviceSlotsTest, ClearedSlotReadsAsFree) {
     DeviceEntry& e = DeviceTables::DeviceTable[2];
-    e = {-1, -1, 2, "10.0.0.2", 2, 5, -1, "Amp", "AABBCCDDEEFF", 0, 3, 7, 255, 99, 98, 4, {}};
+    e = {-1, -1, 2, "10.0.0.2", 2, 5, -1, "Amp", "AABBCCDDEEFF", 0, 3, 7, 255, 99, 98, 4, {}, 0,
+         "Front.mlc"};
     DeviceSlots::EditChannel[2] = 3;
     DeviceSlots::ClearDeviceSlot(2);
     EXPECT_EQ(e.Connected, 0);
@@ -65,6 +66,7 @@ TEST_F(DeviceSlotsTest, ClearedSlotReadsAsFree) {
     EXPECT_EQ(e.TileWindow, 255);
     EXPECT_EQ(e.EditWindow, 255);
     EXPECT_TRUE(e.Address.isEmpty() && e.Name.isEmpty() && e.UniqueId.isEmpty());
+    EXPECT_TRUE(e.PendingProgramFile.isEmpty());  // a new device here has no program waiting
     EXPECT_EQ(DeviceSlots::EditChannel[2], 9);
 }
 

@@ -282,7 +282,7 @@ TEST_P(PendingLoadTest, ConnectingWithTheDefaultAsksBeforeItDropsTheLoad) {
     EXPECT_EQ(Image()[PF::kInputGainLow], gain[0]);
     EXPECT_EQ(sim.Memory(192 + PF::kName, 1)[0], write ? 'F' : 'O');
     EXPECT_EQ(FramesOf(DeviceLink::CmdCommitProgram).size(), write ? 1u : 0u);
-    EXPECT_TRUE(DeviceSlots::PendingProgramFile[kSlot].isEmpty());
+    EXPECT_TRUE(DeviceTables::DeviceTable[kSlot].PendingProgramFile.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, PendingLoadTest, testing::Bool(),
