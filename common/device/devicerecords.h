@@ -4,8 +4,8 @@
 //
 // DeviceEntry: Connected, EditOpen, SlotIndex (i16), Address (text), Link, ModelCode, Listed
 // (i16), Name, UniqueId (text), AuxByte (u8), Variant, TileCell, AuxCell (i16), TileWindow,
-// EditWindow (i32), ComPort (i16), Reserved (20 bytes); BusId and PendingProgramFile are not
-// stored.
+// EditWindow (i32), ComPort (i16), Reserved (20 bytes); BusId, PendingProgramFile and the two
+// captions are not stored.
 // ProgramListRecord: LinkMode, CursorOn, EqOpen (8 x i16 each), Reserved, AdminState,
 // DelayUnit (i16), 51 ProgramNames (text), 51 ProgramFlags (i16), 8 ChannelNames (text).
 #pragma once
@@ -43,6 +43,10 @@ struct DeviceEntry {
     // Title of a program file loaded while the device was off line and not yet written into it;
     // empty when none.
     QString PendingProgramFile;
+    // The link text ("USB", "IP:" and the address) and the program text of the edit window's
+    // title, kept for the plot windows and the titles other steps rebuild.
+    QString LinkCaption;
+    QString ProgramCaption;
 
     bool operator==(const DeviceEntry&) const = default;
 };

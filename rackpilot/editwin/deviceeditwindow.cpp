@@ -200,19 +200,10 @@ void DeviceEditWindow::ShowLockIndications(qint16 d) {
 }
 
 void DeviceEditWindow::BuildTitle(qint16 d) {
-    const DeviceEntry& e = DeviceTables::DeviceTable[d];
-    QString address;
-    if (e.Link == 0)
-        address = QStringLiteral("USB");
-    else if (e.Link == 2)
-        address = QStringLiteral("IP:") + e.Address;
-    SlotCaptions::LinkCaption[d] = address;
-    const int program =
-        (DeviceTables::DeviceSettings[d][DeviceTables::SettingsField::kCurrentProgram] & 127) + 1;
-    SlotCaptions::ProgramCaption[d] = QStringLiteral(" - P") + QString::number(program) +
-                                      QStringLiteral(": ") + DeviceSlots::GetProgramName(d);
-    setWindowTitle(e.Name + QStringLiteral(" - ") + SlotCaptions::LinkCaption[d] +
-                   SlotCaptions::ProgramCaption[d]);
+    DeviceEntry& e = DeviceTables::DeviceTable[d];
+    e.LinkCaption = SlotCaptions::LinkText(e);
+    e.ProgramCaption = SlotCaptions::ProgramText(d);
+    setWindowTitle(SlotCaptions::EditTitle(e));
 }
 
 void DeviceEditWindow::Form_QueryUnload(std::optional<qint16> closing) {

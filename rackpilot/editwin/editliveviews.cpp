@@ -16,7 +16,6 @@
 #include "rackpilot/link/devicememory.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/slotcaptions.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/meters/barmeter.h"
 #include "rackpilot/meters/channelmeter.h"
@@ -65,11 +64,13 @@ void EditLiveViews::FillEditWindow(qint16 device) {
 }
 
 QString EditLiveViews::LinkCaption(qint16 device) {
-    return DeviceTables::IsValidSlot(device) ? SlotCaptions::LinkCaption[device] : QString();
+    return DeviceTables::IsValidSlot(device) ? DeviceTables::DeviceTable[device].LinkCaption
+                                             : QString();
 }
 
 void EditLiveViews::SetProgramCaption(qint16 device, const QString& caption) {
-    if (DeviceTables::IsValidSlot(device)) SlotCaptions::ProgramCaption[device] = caption;
+    if (DeviceTables::IsValidSlot(device))
+        DeviceTables::DeviceTable[device].ProgramCaption = caption;
 }
 
 void EditLiveViews::SetEditCaption(qint16 device, const QString& caption) {

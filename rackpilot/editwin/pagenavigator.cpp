@@ -12,7 +12,6 @@
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/slotcaptions.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/plots/allchannelsplotdialog.h"
@@ -70,7 +69,7 @@ void PageNavigator::ChangePages(qint16 idx, qint16 nPg) {
         const qint16 ch = DeviceSlots::SelChannel[idx];
         m_dock.Plot()->setWindowTitle(
             DeviceTables::DeviceTable[idx].Name + QStringLiteral(" - ") +
-            SlotCaptions::LinkCaption[idx] + QStringLiteral(" - CH-") +
+            DeviceTables::DeviceTable[idx].LinkCaption + QStringLiteral(" - CH-") +
             QString::fromLatin1(ChannelMarks::ChannelLetters[ch].data(),
                                 qsizetype(ChannelMarks::ChannelLetters[ch].size())));
     }

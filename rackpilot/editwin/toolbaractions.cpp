@@ -338,11 +338,9 @@ void ToolbarActions::FactoryRecall(qint16 d) {
         DeviceLink::CommDisabled = saved;
     }
     BlockCommands::ApplyModelAndLockState(m_c, d);
-    const int program = (DeviceTables::DeviceSettings[d][SF::kCurrentProgram] & 127) + 1;
-    SlotCaptions::ProgramCaption[d] = QStringLiteral(" - P") + QString::number(program) +
-                                      QStringLiteral(": ") + DeviceSlots::GetProgramName(d);
-    m_c.Window->setWindowTitle(DeviceTables::DeviceTable[d].Name + QStringLiteral(" - ") +
-                               SlotCaptions::LinkCaption[d] + SlotCaptions::ProgramCaption[d]);
+    DeviceEntry& e = DeviceTables::DeviceTable[d];
+    e.ProgramCaption = SlotCaptions::ProgramText(d);
+    m_c.Window->setWindowTitle(SlotCaptions::EditTitle(e));
     m_c.ToolbarImages[EditToolbar::FactoryRecall]->setCursor(UiLayout::PointerCursor(kHandPointer));
 }
 

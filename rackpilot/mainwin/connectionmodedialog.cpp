@@ -94,15 +94,9 @@ void ConnectionModeDialog::ActionButtons_Click(qint16 index) {
         DeviceSlots::Tiles[slot] = DeviceSlots::Views->CreateTile(slot);
     if (DeviceSlots::Tiles[slot]) DeviceSlots::Tiles[slot]->SetAddress(address);
     if (e.EditOpen == -1) {
-        QString link;
-        if (e.Link == kUsb)
-            link = QStringLiteral("USB");
-        else if (e.Link == kLan)
-            link = QStringLiteral("IP:") + address;
-        SlotCaptions::LinkCaption[slot] = link;
+        e.LinkCaption = SlotCaptions::LinkText(e);
         Hooks::Call(MainWindowState::Dialogs.SetEditTitle, "MainWindowState::Dialogs.SetEditTitle",
-                    slot,
-                    e.Name + QStringLiteral(" - ") + link + SlotCaptions::ProgramCaption[slot]);
+                    slot, SlotCaptions::EditTitle(e));
     }
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
         const GroupRecord& rec = Grouping::GroupTable[g];

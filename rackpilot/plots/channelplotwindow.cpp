@@ -18,7 +18,6 @@
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
-#include "rackpilot/link/slotcaptions.h"
 #include "rackpilot/link/starttables.h"
 #include "rackpilot/plots/plotdocking.h"
 
@@ -123,9 +122,8 @@ void ChannelPlotWindow::Expander() {
         ImageExpander->hide();
         const qint16 c = SelChannel();
         const auto letter = ChannelMarks::ChannelLetters[std::size_t(c)];
-        setWindowTitle(DeviceTables::DeviceTable[std::size_t(m_device)].Name +
-                       QStringLiteral(" - ") + SlotCaptions::LinkCaption[std::size_t(m_device)] +
-                       QStringLiteral(" - CH-") +
+        const DeviceEntry& e = DeviceTables::DeviceTable[std::size_t(m_device)];
+        setWindowTitle(e.Name + QStringLiteral(" - ") + e.LinkCaption + QStringLiteral(" - CH-") +
                        QString::fromLatin1(letter.data(), qsizetype(letter.size())));
         show();
         raise();

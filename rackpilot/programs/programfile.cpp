@@ -20,7 +20,6 @@
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/lostreply.h"
 #include "rackpilot/link/projectslot.h"
-#include "rackpilot/link/slotcaptions.h"
 #include "rackpilot/mainwin/liveviews.h"
 #include "rackpilot/mainwin/lostreplywatch.h"
 #include "rackpilot/programs/filestep.h"
@@ -271,7 +270,7 @@ bool WriteLoadIntoDevice(qint16 d, const WholeProgram& file, const QString& titl
     load->File = file;
     load->Title = title;
     load->Before = DeviceSlots::TakeHeldState(d);
-    load->BeforeCaption = SlotCaptions::ProgramCaption[d];
+    load->BeforeCaption = DeviceTables::DeviceTable[d].ProgramCaption;
     load->UniqueId = DeviceTables::DeviceTable[d].UniqueId;
     return RunLoad(d, load, &load->File, views);
 }

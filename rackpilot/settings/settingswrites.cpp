@@ -167,9 +167,7 @@ int WriteLabels(qint16 slot, const QString& deviceName, const std::array<QString
     DeviceSlots::StoreDeviceName(slot, deviceName);
     DeviceSlots::RefreshTileName(slot);
     Hooks::Call(MainWindowState::Dialogs.SetEditTitle, "MainWindowState::Dialogs.SetEditTitle",
-                slot,
-                DeviceTables::DeviceTable[slot].Name + QStringLiteral(" - ") +
-                    SlotCaptions::LinkCaption[slot] + SlotCaptions::ProgramCaption[slot]);
+                slot, SlotCaptions::EditTitle(DeviceTables::DeviceTable[slot]));
 
     // Inputs at 213, outputs at 524: the device keeps each channel's six characters together.
     const std::array<quint32, 2> address = {192 + PF::kInputNames, 192 + PF::kOutputNames};

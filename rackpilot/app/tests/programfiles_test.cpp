@@ -14,7 +14,6 @@
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/lockrules.h"
 #include "rackpilot/link/projectslot.h"
-#include "rackpilot/link/slotcaptions.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/programs/exportprogramdialog.h"
 #include "rackpilot/programs/programfile.h"
@@ -221,7 +220,7 @@ TEST_F(ProgramFilesTest, AProgramFileLoadsIntoAnOfflineAmplifierAndReachesItOnCo
     EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(" | ").toStdString();
     EXPECT_TRUE(sim.Frames().empty());
     EXPECT_EQ(Image()[PF::kInputGainLow], 98);
-    EXPECT_EQ(SlotCaptions::ProgramCaption[kSlot], " - Live.mlc");
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].ProgramCaption, " - Live.mlc");
 
     ConnectThroughToolbar(0);  // load the program's settings into the amplifier
     ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1)

@@ -51,8 +51,8 @@ TEST_F(DeviceSlotsTest, ModelHelpersFollowTheModelCode) {
 
 TEST_F(DeviceSlotsTest, ClearedSlotReadsAsFree) {
     DeviceEntry& e = DeviceTables::DeviceTable[2];
-    e = {-1, -1, 2, "10.0.0.2", 2, 5, -1, "Amp", "AABBCCDDEEFF", 0, 3, 7, 255, 99, 98, 4, {}, 0,
-         "Front.mlc"};
+    e = {-1, -1,  2,  "10.0.0.2", 2, 5,  -1, "Amp",       "AABBCCDDEEFF", 0,           3,
+         7,  255, 99, 98,         4, {}, 0,  "Front.mlc", "IP:10.0.0.2",  " - P1: Amp"};
     DeviceSlots::EditChannel[2] = 3;
     DeviceSlots::ClearDeviceSlot(2);
     EXPECT_EQ(e.Connected, 0);

@@ -7,7 +7,6 @@
 #include <QRadioButton>
 
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/link/slotcaptions.h"
 #include "rackpilot/link/tests/fakeviews.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/mainwin/dialogstate.h"
@@ -67,7 +66,7 @@ TEST_F(ConnectionModeDialogTest, SuccessfulChangeReachesTileEditTitleAndGroupWin
     FakeViews views;
     DeviceSlots::Views = &views;
     DeviceTables::DeviceTable[kSlot].EditOpen = -1;
-    SlotCaptions::ProgramCaption[kSlot] = " - P1";
+    DeviceTables::DeviceTable[kSlot].ProgramCaption = " - P1";
     GroupRecord& g = Grouping::GroupTable[1];
     g.InUse = -1;
     g.Members[kSlot * 4 + 2] = -1;
@@ -82,7 +81,7 @@ TEST_F(ConnectionModeDialogTest, SuccessfulChangeReachesTileEditTitleAndGroupWin
     f.ActionButtons_Click(0);
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Address, "10.0.0.9");
     EXPECT_TRUE(views.Log.contains("tile.address 10.0.0.9"));
-    EXPECT_EQ(SlotCaptions::LinkCaption[kSlot], "IP:10.0.0.9");
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].LinkCaption, "IP:10.0.0.9");
     EXPECT_EQ(seen,
               (QStringList{"FOH - IP:10.0.0.9 - P1", QString("1 %1 10.0.0.9").arg(kSlot * 4 + 2)}));
 
@@ -94,7 +93,7 @@ TEST_F(ConnectionModeDialogTest, SuccessfulChangeReachesTileEditTitleAndGroupWin
     usb.ActionButtons_Click(0);
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Link, 0);
     EXPECT_TRUE(views.Log.contains("tile.address USB"));
-    EXPECT_EQ(SlotCaptions::LinkCaption[kSlot], "USB");
+    EXPECT_EQ(DeviceTables::DeviceTable[kSlot].LinkCaption, "USB");
     DeviceSlots::Views = nullptr;
 }
 

@@ -10,7 +10,6 @@
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/slotcaptions.h"
 #include "rackpilot/plots/plotdocking.h"
 
 namespace {
@@ -29,7 +28,7 @@ protected:
         DeviceTables::ProgramImages[kDevice] = {};
         DeviceTables::ProgramLists[kDevice] = {};
         DeviceTables::DeviceTable[kDevice].Name = "AMP1";
-        SlotCaptions::LinkCaption[kDevice] = "IP:10.0.0.5";
+        DeviceTables::DeviceTable[kDevice].LinkCaption = "IP:10.0.0.5";
         DeviceSlots::SelChannel[kDevice] = 1;
         frame.resize(1000, 330);
         frame.show();

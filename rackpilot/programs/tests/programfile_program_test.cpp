@@ -5,7 +5,6 @@
 
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/slotcaptions.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/programs/programfile.h"
 
@@ -138,7 +137,7 @@ TEST_F(ProgramFileProgramTest, RoundTripIntoASecondAmplifierWithTheOutputsMuted)
     EXPECT_EQ(Hex(second.Memory(192 + PF::kOutputMute, 1)), "FF");
     EXPECT_EQ(Hex(second.Memory(192 + PF::kInputMute, 1)), "05");
     EXPECT_EQ(Hex(second.Memory(192, 5)), "46 72 6F 6E 74");  // named after the file
-    EXPECT_EQ(SlotCaptions::ProgramCaption[kSecond], " - Front.mlc");
+    EXPECT_EQ(DeviceTables::DeviceTable[kSecond].ProgramCaption, " - Front.mlc");
     // The device's own settings are not touched by a program load.
     EXPECT_EQ(DeviceTables::DeviceSettings[kSecond][SF::kRecallOptions], 8);
 }
