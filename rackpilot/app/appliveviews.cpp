@@ -11,7 +11,6 @@
 #include "rackpilot/link/handover.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/installpaths.h"
-#include "rackpilot/link/levelunits.h"
 #include "rackpilot/mainwin/devicetilewidget.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "rackpilot/mainwin/rackmainwindow.h"
@@ -28,7 +27,7 @@ void AppLiveViews::ShowGuiUpdating(bool visible) {
     if (m_main.LabelGuiUpdating) m_main.LabelGuiUpdating->setVisible(visible);
 }
 qint16 AppLiveViews::ConnectDialogOpen() { return m_main.Shared().ConnectDialogOpen; }
-qint16 AppLiveViews::OutputUnit() { return LevelUnits::OutputUnit; }
+qint16 AppLiveViews::OutputUnit() { return m_main.Shared().OutputUnit; }
 
 qint32 AppLiveViews::TileNameColor(qint16 slot) {
     const DeviceTileWidget* tile = m_main.Tile(slot);

@@ -5,11 +5,11 @@
 
 #include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/dynamics/pictures.h"
-#include "rackpilot/link/levelunits.h"
 
 namespace Dynamics {
 
-OutputDynamicsBlock::OutputDynamicsBlock(QWidget* parent) : FaderBlock(parent) {
+OutputDynamicsBlock::OutputDynamicsBlock(const qint16& outputUnit, QWidget* parent)
+    : FaderBlock(parent), m_outputUnit(outputUnit) {
     m_meter = new GainReductionMeter(this);
     m_locked = MakeLockPicture(this, 90, 390);
 }
@@ -30,7 +30,7 @@ qint16 OutputDynamicsBlock::ThresholdFromByte(quint8 tThr) const {
     return qint16(qBound(0, tThr - 15, int(m_scale.TopIndex)));
 }
 
-int OutputDynamicsBlock::ShownUnit() const { return ShownUnitCode(LevelUnits::OutputUnit, m_load); }
+int OutputDynamicsBlock::ShownUnit() const { return ShownUnitCode(m_outputUnit, m_load); }
 
 void OutputDynamicsBlock::ShowThresholdFader() {
     m_thr = qint16(RefreshColumn(0));

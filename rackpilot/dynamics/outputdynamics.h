@@ -19,7 +19,9 @@ public:
     void VuMeter(double valMeterdB, qint16 nLed) { m_meter->VuMeter(valMeterdB, nLed); }
 
 protected:
-    explicit OutputDynamicsBlock(QWidget* parent);
+    // outputUnit: the unit output levels are shown in (2 Vrms, 3 watts, 5 dBu), read at each
+    // refresh; it outlives the block.
+    OutputDynamicsBlock(const qint16& outputUnit, QWidget* parent);
 
     // Scale of model 0..8 and the threshold slider's limit; another model keeps zeros.
     void SetModel(qint16 model);
@@ -39,6 +41,7 @@ protected:
     ThresholdScale m_scale;
     qint16 m_thr = 0;
     qint16 m_load = 0;
+    const qint16& m_outputUnit;
     GainReductionMeter* m_meter = nullptr;
     QWidget* m_locked = nullptr;
 };

@@ -22,7 +22,8 @@ constexpr int kAtkSteps = int(kAttack.size());
 double TableValue(int k, int i) { return k == 1 ? kRelease[i] : kAttack[i]; }
 }  // namespace
 
-PeakLimiterPanel::PeakLimiterPanel(QWidget* parent) : OutputDynamicsBlock(parent) {
+PeakLimiterPanel::PeakLimiterPanel(const qint16& outputUnit, QWidget* parent)
+    : OutputDynamicsBlock(outputUnit, parent) {
     SetThumbLimits(2370, 400);
     AddColumn(156, 0, 0, 1020, 2850);
     AddColumn(kRelSteps, 0, 0, 1020, 2850);

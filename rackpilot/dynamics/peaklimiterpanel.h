@@ -7,7 +7,8 @@
 class PeakLimiterPanel : public Dynamics::OutputDynamicsBlock {
     Q_OBJECT
 public:
-    explicit PeakLimiterPanel(QWidget* parent = nullptr);
+    // outputUnit: the unit its threshold is shown in; it outlives the panel.
+    explicit PeakLimiterPanel(const qint16& outputUnit, QWidget* parent = nullptr);
 
     // tModel: amplifier model 0..8, which sets the threshold scale.
     void Initialize(qint16 tIDCode, qint16 idlang, qint16 tModel);

@@ -39,7 +39,8 @@ void SetTextColour(QLineEdit* box, const QColor& c) {
 }
 }  // namespace
 
-RmsCompressorPanel::RmsCompressorPanel(QWidget* parent) : OutputDynamicsBlock(parent) {
+RmsCompressorPanel::RmsCompressorPanel(const qint16& outputUnit, QWidget* parent)
+    : OutputDynamicsBlock(outputUnit, parent) {
     SetThumbLimits(2370, 400);
     for (int k = 0; k < 6; ++k)
         AddColumn(kSteps[k], 90 + 870 * k, 810, 840, 2850,

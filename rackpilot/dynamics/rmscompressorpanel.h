@@ -12,7 +12,8 @@ class RmsCompressorPanel : public Dynamics::OutputDynamicsBlock {
 public:
     enum Column { kThreshold = 0, kRatio, kKnee, kRelease, kAttack, kMakeup };
 
-    explicit RmsCompressorPanel(QWidget* parent = nullptr);
+    // outputUnit: the unit its threshold is shown in; it outlives the panel.
+    explicit RmsCompressorPanel(const qint16& outputUnit, QWidget* parent = nullptr);
 
     void Initialize(qint16 tIDCode, qint16 idlang, qint16 tModel);
     // Makeup index 0..120 nearest to fr dB; a tie keeps the lower index.

@@ -75,7 +75,7 @@ DeviceEditWindow::DeviceEditWindow(SharedWindowState& shared, QWidget* parent)
     QPalette p = palette();
     p.setColor(QPalette::Window, EditDesign::kWindowBack);
     setPalette(p);
-    EditWindowDesign(*this, *m_dock).Build();
+    EditWindowDesign(*this, *m_dock, m_shared.OutputUnit).Build();
     ConnectHandlers();
 }
 
@@ -109,7 +109,7 @@ void DeviceEditWindow::Form_Load(qint16 opener) {
                                             UiLayout::Height(Frameparam[k - 1]) + 75);
     ShowModelFrames(DeviceTables::DeviceTable[d].ModelCode);
     HostedControlSetup(*this, *m_dock).InitHostedControls();
-    EditWindowDesign(*this, *m_dock).LoadFocusBoxes();
+    EditWindowDesign(*this, *m_dock, m_shared.OutputUnit).LoadFocusBoxes();
     FormLoaded = true;
     InitGUI(opener);
     PlaceOnScreen();

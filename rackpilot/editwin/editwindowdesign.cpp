@@ -256,8 +256,8 @@ void EditWindowDesign::BuildChannelPage() {
     m_c.FrameCoverDelay = MakeFrame(out, 3700, 0, 3650, 1800);
     m_c.FrameCoverDelay->hide();
 
-    m_c.OutRmsCmp = new RmsCompressorPanel(out);
-    m_c.OutPeakLimiter = new PeakLimiterPanel(out);
+    m_c.OutRmsCmp = new RmsCompressorPanel(m_outputUnit, out);
+    m_c.OutPeakLimiter = new PeakLimiterPanel(m_outputUnit, out);
     m_c.HardLimiter = new HardLimiterPanel(out);
     m_c.OutMakeup = new MakeupFader(out);
 

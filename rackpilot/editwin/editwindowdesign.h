@@ -3,13 +3,16 @@
 // between the scrolled pages and the docked plot's frame, and the four page frames with their
 // controls. Nothing here reads a device or connects a handler.
 #pragma once
+#include <QtGlobal>
 
 struct EditWindowControls;
 class PlotDock;
 
 class EditWindowDesign {
 public:
-    EditWindowDesign(EditWindowControls& c, PlotDock& dock) : m_c(c), m_dock(dock) {}
+    // outputUnit: the main window's unit of output levels, read by the output dynamics panels.
+    EditWindowDesign(EditWindowControls& c, PlotDock& dock, const qint16& outputUnit)
+        : m_c(c), m_dock(dock), m_outputUnit(outputUnit) {}
 
     void Build();
     // The focus boxes 1..10 join element 0 at load, all out of sight.
@@ -25,4 +28,5 @@ private:
 
     EditWindowControls& m_c;
     PlotDock& m_dock;
+    const qint16& m_outputUnit;
 };

@@ -8,10 +8,6 @@
 
 namespace LevelUnits {
 
-qint16 OutputUnit = 5;
-
-void ResetState() { OutputUnit = 5; }
-
 namespace {
 constexpr int kAmpGain = 1026;  // program image byte of the gain setting
 

@@ -1,5 +1,5 @@
-// rackpilot/link/levelunits.h — module LevelUnits: the unit output levels are shown in, levels
-// from dBu in volts and watts, and the segment thresholds of a slot's output meters.
+// rackpilot/link/levelunits.h — module LevelUnits: the names of the units output levels are shown
+// in, levels from dBu in volts and watts, and the segment thresholds of a slot's output meters.
 #pragma once
 #include <QtGlobal>
 #include <array>
@@ -7,14 +7,9 @@
 
 namespace LevelUnits {
 
-extern qint16 OutputUnit;  // unit of output levels: 2 volts rms, 3 watts, 5 dBu (start-up)
-
 // Indexed by output unit code - 2 (2 Vrms, 3 watts, 5 dBu); entry 2 belongs to no unit.
 inline constexpr std::array<std::string_view, 4> OutputUnitNames = {
     "Output units: Volt rms", "Output units: Watt", "Output units: Watt", "Output units: dBu"};
-
-// OutputUnit back to its start-up value.
-void ResetState();
 
 // Levels from dBu. Vrms to 2 decimals; watts to 2 decimals below 10 W, 1 decimal below 100 W,
 // whole watts from 100 W; halves to the even digit.

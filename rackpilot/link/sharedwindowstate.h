@@ -1,6 +1,6 @@
 // rackpilot/link/sharedwindowstate.h — what the main window shares with the tiles, the dialogs
-// and the windows it opens: the test flags, the guard the connect dialogs hold up and the backup
-// file chosen last. The main window owns the one instance and hands it to the parts that read or
+// and the windows it opens: the test flags, the guard the connect dialogs hold up, the unit output
+// levels are shown in and the backup file chosen last. The main window owns the one instance and hands it to the parts that read or
 // set it.
 #pragma once
 #include <QtGlobal>
@@ -18,5 +18,6 @@ struct SharedWindowState {
     qint16 ConnectDialogOpen = 0;
     qint16 FwUpdateActive = 0;  // -1 from start-up and while the firmware window is shown;
                                 // 0 once that window has closed
+    qint16 OutputUnit = 5;  // unit of output levels: 2 volts rms, 3 watts, 5 dBu
     DeviceSlots::BackupChoice Backup;  // the backup file chosen last, for the backup and restore
 };

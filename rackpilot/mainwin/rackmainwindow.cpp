@@ -197,7 +197,7 @@ bool RackMainWindow::Form_Load() {
     for (int k = 0; k < 5; ++k)
         while (PresetMenuItem[k].size() < 10)
             PresetMenuItem[k].push_back(PresetRangeMenu[k]->addAction(QString()));
-    LevelUnits::OutputUnit = 5;
+    m_shared.OutputUnit = 5;
     LabelOutUnit[1]->setText(QStringLiteral("Watt"));
     ShowOutputUnit();
 
@@ -242,10 +242,10 @@ void RackMainWindow::ApplyCaptions(const LanguageTexts::MainWindowCaptions& c) {
 void RackMainWindow::ShowOutputUnit() {
     const qint16 units[3] = {2, 3, 5};
     const QString tip = QString::fromLatin1(
-        LevelUnits::OutputUnitNames[std::size_t(LevelUnits::OutputUnit - 2)].data());
+        LevelUnits::OutputUnitNames[std::size_t(m_shared.OutputUnit - 2)].data());
     for (int i = 0; i < 3; ++i) {
         SetTextColor(LabelOutUnit[i],
-                     units[i] == LevelUnits::OutputUnit ? kCurrentUnit : kOtherUnit);
+                     units[i] == m_shared.OutputUnit ? kCurrentUnit : kOtherUnit);
         LabelOutUnit[i]->setToolTip(tip);
     }
     ImageBtnUnit->setToolTip(tip);
@@ -256,7 +256,7 @@ void RackMainWindow::ShowUnitMenu() {
     for (int i = 0; i < MainWindowState::kGenericMenuItems; ++i) {
         const bool used = i < 4 && i != 2;  // item 2 repeats "Watt"
         menu[std::size_t(i)].Visible = used;
-        menu[std::size_t(i)].Checked = used && i == LevelUnits::OutputUnit - 2;
+        menu[std::size_t(i)].Checked = used && i == m_shared.OutputUnit - 2;
         if (i < 4) {
             const std::string_view name = LevelUnits::OutputUnitNames[std::size_t(i)];
             menu[std::size_t(i)].Caption = QString::fromLatin1(name.data(), qsizetype(name.size()));
@@ -270,7 +270,7 @@ void RackMainWindow::ShowUnitMenu() {
 
 void RackMainWindow::UnitOutAmpItemSelected(qint16 index) {
     if (index < 0 || index > 3) return;
-    LevelUnits::OutputUnit = qint16(index + 2);
+    m_shared.OutputUnit = qint16(index + 2);
     LabelOutUnit[1]->setText(QStringLiteral("Watt"));
     ShowOutputUnit();
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) MeterPoll::SetOutScale(d);

@@ -16,7 +16,6 @@
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/languagetable.h"
-#include "rackpilot/link/levelunits.h"
 #include "rackpilot/programs/programfile.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 
@@ -164,9 +163,6 @@ TEST_F(BlockRangesTest, KeysAndStepButtonsStopAtTheRangeEnds) {
 // offers: the limiter shows the scale's end in the unit its caption names and sends that end;
 // the compressor's threshold reads the same.
 TEST_F(BlockRangesTest, TypedThresholdsBeyondTheScaleTakeItsEndsInEachUnit) {
-    struct UnitBack {
-        ~UnitBack() { LevelUnits::OutputUnit = 5; }
-    } unitBack;
     program[PF::kOutputModes] = 0x40;  // output 1: 8 Ohm, output 2: 2 Ohm
     ConnectAndEdit();
     DeviceEditWindow& w = W();

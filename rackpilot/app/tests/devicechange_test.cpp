@@ -18,7 +18,6 @@
 #include "rackpilot/editwin/signalgeneratorpanel.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/languagetexts.h"
-#include "rackpilot/link/levelunits.h"
 #include "rackpilot/link/memorymap.h"
 #include "rackpilot/mainwin/devicetilewidget.h"
 #include "rackpilot/meters/barmeter.h"
@@ -153,9 +152,6 @@ TEST_F(DeviceChangeTest, EachBlockChangedOnTheAmplifierShowsOnItsPageAndNothingG
 // window does: the dynamics thresholds show watts into the new load; the meters of this model
 // know no 4-ohm scale and stay in watts at 8 ohms.
 TEST_F(DeviceChangeTest, ALoadChangedOnTheAmplifierRelabelsMetersAndThresholds) {
-    struct UnitBack {
-        ~UnitBack() { LevelUnits::OutputUnit = 5; }
-    } unitBack;
     program[PF::kPeakThreshold] = 60;  // 14 dBu on this model
     program[PF::kCompThreshold] = 60;
     ConnectAndEdit();
@@ -253,9 +249,6 @@ namespace {
 // A load chosen on the amplifier's side: the output's block names it, and the thresholds shown
 // in watts on the open output page are worked out for that load.
 TEST_F(DeviceChangeTest, ALoadChosenOnTheAmplifierRescalesTheWattsOfTheOpenPage) {
-    struct UnitBack {
-        ~UnitBack() { LevelUnits::OutputUnit = 5; }
-    } unitBack;
     ConnectAndEdit();
     ASSERT_TRUE(UserDriver::Click(Main().ImageBtnUnit));
     ASSERT_TRUE(UserDriver::ChooseMenuItem("Output units: Watt"));

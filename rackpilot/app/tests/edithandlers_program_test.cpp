@@ -21,7 +21,6 @@
 #include "rackpilot/editwin/stripcontrols.h"
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/languagetexts.h"
-#include "rackpilot/link/levelunits.h"
 #include "rackpilot/meters/barmeter.h"
 #include "rackpilot/widgets/editpagebar.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
@@ -49,10 +48,6 @@ protected:
             program[PF::kInputGainHigh + c] = program[PF::kOutputGainHigh + c] = 2;
             program[PF::kInputGainLow + c] = program[PF::kOutputGainLow + c] = 88;
         }
-    }
-    void TearDown() override {
-        LevelUnits::OutputUnit = 5;
-        ProgramTest::TearDown();
     }
 
     // The simulator takes settings and program, the program connects (reading them) and the
@@ -217,7 +212,7 @@ TEST_F(EditHandlersProgramTest, RoutingCellsAndNoiseGenerator) {
 }
 
 TEST_F(EditHandlersProgramTest, LinksWriteOneBlockAndSpeakerDriveRefreshesTheScales) {
-    LevelUnits::OutputUnit = 3;            // watts: the scale depends on the load
+    Main().Shared().OutputUnit = 3;        // watts: the scale depends on the load
     program[PF::kOutputModes + 1] = 0x11;  // outputs 3 and 4 on a 100 V line: read in volts
     OpenOnPage(9);
     ASSERT_TRUE(UserDriver::Click(W().InpLink->LinkButton(1)));  // B into the input group

@@ -11,7 +11,6 @@
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/levelunits.h"
 #include "rackpilot/meters/barmeter.h"
 #include "rackpilot/meters/channelmeter.h"
 #include "rackpilot/meters/meterface.h"
@@ -268,9 +267,6 @@ TEST_F(EditWindowProgramTest, TheLevelPageDrawsTheReportAndFallsIdleOnAShortRepl
     EXPECT_EQ(EditDesign::ShapeFill(W().ShapeProtect[1]), QColor(255, 0, 0));
     EXPECT_EQ(EditDesign::ShapeFill(W().ShapeProtect[0]), QColor(64, 64, 64));
 
-    struct UnitBack {
-        ~UnitBack() { LevelUnits::OutputUnit = 5; }
-    } unitBack;
     ASSERT_TRUE(UserDriver::Click(Main().ImageBtnUnit));
     ASSERT_TRUE(UserDriver::ChooseMenuItem("Output units: Watt"));
     EXPECT_EQ(out.ScaleCaptions[15], "W @8Ohm");

@@ -6,7 +6,6 @@
 #include "platform/udpdiscovery.h"
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/link/languagetexts.h"
-#include "rackpilot/link/levelunits.h"
 #include "rackpilot/meters/channelmeter.h"
 
 namespace {
@@ -195,7 +194,7 @@ TEST_F(ProjectTest, TheUnitButtonChoosesTheOutputMetersUnit) {
         ASSERT_TRUE(UserDriver::ChooseMenuItem(item));
     };
     choose(Main().ImageBtnUnit, "Output units: Volt rms");
-    EXPECT_EQ(LevelUnits::OutputUnit, 2);
+    EXPECT_EQ(Main().Shared().OutputUnit, 2);
     EXPECT_EQ(TextColour(Main().LabelOutUnit[0]), QColor(255, 0, 0));
     // The other units dimmer than the chosen one, still readable on the bar.
     EXPECT_NE(TextColour(Main().LabelOutUnit[2]), QColor(255, 0, 0));
@@ -204,9 +203,8 @@ TEST_F(ProjectTest, TheUnitButtonChoosesTheOutputMetersUnit) {
     EXPECT_TRUE(shows("Vrms"));
     EXPECT_FALSE(shows("dBu"));
     choose(Main().LabelOutUnit[1], "Output units: Watt");
-    EXPECT_EQ(LevelUnits::OutputUnit, 3);
+    EXPECT_EQ(Main().Shared().OutputUnit, 3);
     EXPECT_EQ(TextColour(Main().LabelOutUnit[1]), QColor(255, 0, 0));
-    LevelUnits::OutputUnit = 5;
 }
 
 }  // namespace

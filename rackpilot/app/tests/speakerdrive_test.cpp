@@ -19,7 +19,6 @@
 #include "rackpilot/editwin/outputstrip.h"
 #include "rackpilot/editwin/signalgeneratorpanel.h"
 #include "rackpilot/editwin/stripcontrols.h"
-#include "rackpilot/link/levelunits.h"
 #include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"
@@ -96,9 +95,6 @@ INSTANTIATE_TEST_SUITE_P(Families, SpeakerDriveTest,
 // caption, and a typed wattage beyond the scale takes the top step; back in dBu a typed level
 // takes its own step.
 TEST_F(EditFramesTest, TheThresholdInWattsFollowsTheSpeakerDriveAndTypedLevelsTakeTheirStep) {
-    struct UnitBack {
-        ~UnitBack() { LevelUnits::OutputUnit = 5; }
-    } unitBack;
     ConnectAndEdit();
     DeviceEditWindow& w = W();
     const auto choose = [](QWidget* opener, const QString& item) {

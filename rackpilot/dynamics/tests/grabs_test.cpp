@@ -53,14 +53,15 @@ TEST(DynamicsGrabs, EveryBlockInBothLanguages) {
         dlf.Upload(228, 35, 2);
         Save(dlf, QStringLiteral("ucdlf") + suffix);
 
-        PeakLimiterPanel lim;
+        const qint16 dbu = 5;  // output levels in dBu
+        PeakLimiterPanel lim(dbu);
         lim.Initialize(0, lang, 0);
         lim.Upload(0, 4, 120, 5, 19);
         lim.refreshLimiterUnit(0, 4);
         lim.VuMeter(-12.5, 4);
         Save(lim, QStringLiteral("ucpeaklimiter") + suffix);
 
-        RmsCompressorPanel cmp;
+        RmsCompressorPanel cmp(dbu);
         cmp.Initialize(0, lang, 0);
         cmp.Upload(0, 4, 150, 2, 0, 138, 10, 30, 7);
         cmp.refreshCmpUnit(0, 4);

@@ -18,23 +18,18 @@ using namespace DynamicsTest;
 namespace {
 constexpr qint16 kSlot = 3;
 
-// Device slot kSlot with output loads set through the image; restores the unit and image.
+// Device slot kSlot with output loads set through the image, and the unit the panels show
+// output levels in; restores the image.
 struct OutputFixture : testing::Test {
-    OutputFixture() : saved(DeviceTables::ProgramImages[kSlot]), savedUnit(LevelUnits::OutputUnit) {
-        SetLoad(0, 0);
-        LevelUnits::OutputUnit = 5;
-    }
-    ~OutputFixture() override {
-        DeviceTables::ProgramImages[kSlot] = saved;
-        LevelUnits::OutputUnit = savedUnit;
-    }
+    OutputFixture() : saved(DeviceTables::ProgramImages[kSlot]) { SetLoad(0, 0); }
+    ~OutputFixture() override { DeviceTables::ProgramImages[kSlot] = saved; }
     static void SetLoad(int output, int code) {
         quint8& b = DeviceTables::ProgramImages[kSlot][DeviceTables::ProgramField::kOutputModes +
                                                        output / 2];
         b = output % 2 == 0 ? quint8((b & 0xF0) | code) : quint8((b & 0x0F) | (code << 4));
     }
     DeviceTables::ProgramImage saved;
-    qint16 savedUnit;
+    qint16 unit = 5;  // dBu
 };
 }  // namespace
 
@@ -61,14 +56,14 @@ TEST_F(OutputFixture, UnitCaptionAndTextByModelLoadAndUnit) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.model << " " << c.load << " " << c.unit);
         SetLoad(1, c.load);
-        LevelUnits::OutputUnit = c.unit;
-        RmsCompressorPanel cmp;
+        unit = c.unit;
+        RmsCompressorPanel cmp(unit);
         cmp.Initialize(0, 0, c.model);
         cmp.Upload(kSlot, 5, 255, 30, 0, 10, 10, 0, 0);
         cmp.refreshCmpUnit(kSlot, 5);
         EXPECT_EQ(cmp.LabelCmpParFix(0)->text(), c.caption);
         EXPECT_EQ(cmp.ValueBox(0)->text(), c.text);
-        PeakLimiterPanel lim;
+        PeakLimiterPanel lim(unit);
         lim.Initialize(0, 0, c.model);
         lim.Upload(kSlot, 5, 255, 0, 0);
         lim.refreshLimiterUnit(kSlot, 5);
@@ -78,12 +73,13 @@ TEST_F(OutputFixture, UnitCaptionAndTextByModelLoadAndUnit) {
 }
 
 TEST(ThresholdScale, EveryModelHasItsScaleAndTypedValuesFindTheirStep) {
+    const qint16 dbu = 5;
     for (qint16 model = 0; model <= 8; ++model) {
         SCOPED_TRACE(model);
         const auto s = Dynamics::ScaleForModel(model);
         ASSERT_TRUE(s.has_value());
         EXPECT_DOUBLE_EQ(s->Top, s->Bottom + s->TopIndex / 5.0);
-        PeakLimiterPanel lim;
+        PeakLimiterPanel lim(dbu);
         lim.Initialize(0, 0, model);
         EXPECT_EQ(lim.ColumnN(0), s->TopIndex + 1);
         EXPECT_EQ(lim.ThresholdIndex(), s->TopIndex);
@@ -133,7 +129,7 @@ TEST(GainReductionMeterTest, BarReadoutAndLamp) {
 }
 
 TEST_F(OutputFixture, PeakLimiterUploadTypedEntriesAndDoubleClick) {
-    PeakLimiterPanel lim;
+    PeakLimiterPanel lim(unit);
     lim.Initialize(0, 0, 0);
     QSignalSpy spy(&lim, &PeakLimiterPanel::UpdatePeakLimiter);
     lim.Upload(kSlot, 4, 170, 133, 19);
@@ -161,7 +157,7 @@ TEST_F(OutputFixture, PeakLimiterUploadTypedEntriesAndDoubleClick) {
         EXPECT_EQ(LastArgs(spy), c.event);
         EXPECT_EQ(lim.ValueBox(c.column)->text(), c.shown);
     }
-    LevelUnits::OutputUnit = 2;
+    unit = 2;
     TypeEnter(lim.ValueBox(0), "100");
     EXPECT_EQ(LastArgs(spy)[0], 155);
     EXPECT_EQ(lim.ValueBox(0)->text(), "54.84");
@@ -173,9 +169,9 @@ TEST_F(OutputFixture, PeakLimiterUploadTypedEntriesAndDoubleClick) {
     DoubleClick(lim, 1);  // only the threshold thumb resets
     EXPECT_EQ(spy.count(), 1);
 
-    PeakLimiterPanel model2;
+    PeakLimiterPanel model2(unit);
     model2.Initialize(0, 0, 2);
-    LevelUnits::OutputUnit = 5;
+    unit = 5;
     model2.Upload(kSlot, 4, 15, 0, 0);
     EXPECT_EQ(model2.ValueBox(0)->text(), "5");
     QSignalSpy spy2(&model2, &PeakLimiterPanel::UpdatePeakLimiter);
@@ -186,7 +182,7 @@ TEST_F(OutputFixture, PeakLimiterUploadTypedEntriesAndDoubleClick) {
 }
 
 TEST_F(OutputFixture, PeakLimiterLockAndMeter) {
-    PeakLimiterPanel lim;
+    PeakLimiterPanel lim(unit);
     lim.Initialize(0, 0, 0);
     lim.Locked(true, false);
     EXPECT_FALSE(lim.ImageLocked()->isHidden());
@@ -201,7 +197,7 @@ TEST_F(OutputFixture, PeakLimiterLockAndMeter) {
 }
 
 TEST_F(OutputFixture, CompressorUploadShowsAllColumnsAndAutoState) {
-    RmsCompressorPanel cmp;
+    RmsCompressorPanel cmp(unit);
     cmp.Initialize(0, 0, 0);
     QSignalSpy spy(&cmp, &RmsCompressorPanel::UpdateRmsCompressor);
     cmp.Upload(kSlot, 4, 170, 2, 0, 138, 10, 30, 3);
@@ -222,14 +218,14 @@ TEST_F(OutputFixture, CompressorUploadShowsAllColumnsAndAutoState) {
     for (int k = 0; k < 6; ++k) EXPECT_EQ(cmp.ValueBox(k)->text(), kEnds[k]);
     EXPECT_EQ(spy.count(), 0);
 
-    RmsCompressorPanel model2;
+    RmsCompressorPanel model2(unit);
     model2.Initialize(0, 0, 2);
     model2.Upload(kSlot, 4, 200, 0, 0, 0, 0, 0, 0);
     EXPECT_EQ(model2.ThresholdIndex(), 150);
 }
 
 TEST_F(OutputFixture, CompressorTogglesSwitchAndDoubleClicks) {
-    RmsCompressorPanel cmp;
+    RmsCompressorPanel cmp(unit);
     cmp.Initialize(0, 0, 0);
     cmp.Upload(kSlot, 4, 100, 2, 40, 131, 10, 30, 4);
     EXPECT_TRUE(cmp.AutoToggle(1)->isHidden());
@@ -260,7 +256,7 @@ TEST_F(OutputFixture, CompressorTogglesSwitchAndDoubleClicks) {
 }
 
 TEST_F(OutputFixture, CompressorTypedEntries) {
-    RmsCompressorPanel cmp;
+    RmsCompressorPanel cmp(unit);
     cmp.Initialize(0, 0, 0);
     cmp.Upload(kSlot, 4, 100, 2, 40, 3, 10, 30, 0);
     QSignalSpy spy(&cmp, &RmsCompressorPanel::UpdateRmsCompressor);
@@ -307,7 +303,7 @@ TEST_F(OutputFixture, CompressorTypedEntries) {
 }
 
 TEST_F(OutputFixture, CompressorLockHidesTogglesAndMeter) {
-    RmsCompressorPanel cmp;
+    RmsCompressorPanel cmp(unit);
     cmp.Initialize(0, 0, 0);
     cmp.Upload(kSlot, 4, 100, 2, 40, 3, 10, 30, 1);
     cmp.Locked(true, false);

@@ -5,7 +5,6 @@
 
 #include "rackpilot/app/tests/editprogramfixture.h"
 #include "rackpilot/editwin/outputstrip.h"
-#include "rackpilot/link/levelunits.h"
 #include "rackpilot/meters/barmeter.h"
 #include "rackpilot/meters/channelmeter.h"
 
@@ -26,9 +25,6 @@ class OutputScaleTest : public EditProgramTest, public testing::WithParamInterfa
 
 TEST_P(OutputScaleTest, TheLoadPicksTheScaleOnlyWhereTheModelsMetersKnowIt) {
     const ScaleCase& c = GetParam();
-    struct UnitBack {
-        ~UnitBack() { LevelUnits::OutputUnit = 5; }
-    } unitBack;
     AmpSim::Identity id = sim.GetIdentity();
     id.modelByte = c.modelByte;
     sim.SetIdentity(id);
