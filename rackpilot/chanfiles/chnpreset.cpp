@@ -273,17 +273,17 @@ bool ApplyOutputChannelPreset(qint16 d, qint16 s, qint16 t) {
         record = recordBefore;
         return false;
     }
-    const qint16 before = DeviceLink::CommDisabled;
-    DeviceLink::CommDisabled = -1;
-    const quint8 mode = image[PF::kXoverMode + to];
-    if (mode == 2) {
-        OutputFir::CalcCrossoverFir(d, t);
-    } else if (mode == 0 || mode == 1) {
-        FilterMath::CalcCrossoverResponse(d, t, 0);
-        FilterMath::CalcCrossoverResponse(d, t, 1);
-        DeviceSlots::ComputeFirResponse(d, t);
+    {
+        const DeviceLink::NoSend quiet;
+        const quint8 mode = image[PF::kXoverMode + to];
+        if (mode == 2) {
+            OutputFir::CalcCrossoverFir(d, t);
+        } else if (mode == 0 || mode == 1) {
+            FilterMath::CalcCrossoverResponse(d, t, 0);
+            FilterMath::CalcCrossoverResponse(d, t, 1);
+            DeviceSlots::ComputeFirResponse(d, t);
+        }
     }
-    DeviceLink::CommDisabled = before;
     CopyBit(stored, s, image, PF::kEqToolFlags, t);
     return true;
 }

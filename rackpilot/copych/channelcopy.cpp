@@ -192,14 +192,12 @@ void CopyOutputBlocks(CopyRun& run, qint16 source, qint16 destination,
 }
 
 void Refresh(qint16 device, qint16 destination, AutoUpdates::LiveViews& views) {
-    const qint16 before = DeviceLink::CommDisabled;
-    DeviceLink::CommDisabled = -1;
+    const DeviceLink::NoSend quiet;
     views.RefreshDeviceView(device);
     if (DeviceSlots::EditChannel[device] == destination) {
         views.FillEditWindow(device);
         PlotCurves::RefreshChannelPlot(device, DeviceSlots::SelChannel[device]);
     }
-    DeviceLink::CommDisabled = before;
 }
 }  // namespace
 

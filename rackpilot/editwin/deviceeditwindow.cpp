@@ -146,7 +146,7 @@ void DeviceEditWindow::PlaceOnScreen() {
 
 void DeviceEditWindow::InitGUI(qint16& device) {
     if (!DeviceTables::IsValidSlot(device)) return;
-    const EditHandlers::NoSend quiet;
+    const DeviceLink::NoSend quiet;
     DeviceSlots::CurrentDevice = device;
     const qint16 d = DeviceSlots::CurrentDevice;
     DeviceEntry& entry = DeviceTables::DeviceTable[d];

@@ -7,15 +7,12 @@
 #include <QWidget>
 
 #include "rackpilot/link/bitbytes.h"
-#include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/mainwin/dialogstate.h"
 
 namespace EditHandlers {
 
-NoSend::NoSend() : m_saved(DeviceLink::CommDisabled) { DeviceLink::CommDisabled = -1; }
-NoSend::~NoSend() { DeviceLink::CommDisabled = m_saved; }
 
 void ShowPopup(QWidget* below, const QStringList& captions, int checked, qint16 owner, qint16 arg,
                int greyed) {

@@ -18,16 +18,6 @@ class QWidget;
 
 namespace EditHandlers {
 
-// Holds DeviceLink::CommDisabled at -1 for a scope and puts back what it found.
-class NoSend {
-public:
-    NoSend();
-    ~NoSend();
-
-private:
-    qint16 m_saved;
-};
-
 // The shared popup: items 0..n-1 show the captions, item `checked` carries the check mark, item
 // `greyed` (when one of them) is shown disabled, the others up to 32 are hidden; the menu pops
 // up below the lower left corner of `below` for the owner and its argument (the chosen item goes

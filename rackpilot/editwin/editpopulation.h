@@ -1,7 +1,7 @@
 // rackpilot/editwin/editpopulation.h — the edit window's population, page layout, captions and lock
 // state (module BlockCommands): routines that load the edit window's controls from a device's
 // images and set what the model and the locks allow. They show state only; every caller holds
-// DeviceLink::CommDisabled at -1 around them, so nothing reaches the device.
+// a DeviceLink::NoSend around them, so nothing reaches the device.
 #pragma once
 #include <QtGlobal>
 

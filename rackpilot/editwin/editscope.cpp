@@ -5,6 +5,7 @@
 #include "rackpilot/editwin/edithandlers.h"
 #include "rackpilot/editwin/editpopulation.h"
 #include "rackpilot/editwin/editwindowcontrols.h"
+#include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 
 namespace EditHandlers {
@@ -21,7 +22,7 @@ EditScope::~EditScope() {
     if (!m_online || DeviceTables::DeviceTable[m_device].Connected != 0) return;
     DeviceSlots::SettleLostReply(m_device, m_before, m_whenUnreachable == Unreachable::PutBack);
     if (!m_c.FormLoaded || DeviceSlots::CurrentDevice != m_device) return;
-    const NoSend quiet;
+    const DeviceLink::NoSend quiet;
     BlockCommands::RefreshDeviceView(m_c, m_device);
     BlockCommands::FillEditWindow(m_c, m_device);
     const qint16 ch = DeviceSlots::SelChannel[m_device];

@@ -31,10 +31,10 @@ void PageNavigator::ChangePages(qint16 idx, qint16 nPg) {
     // The plot refers to the selected channel on every page (the docked one shows on channel
     // pages only, a floating one on all), so its curves are computed whichever page opens.
     const auto fillSelectedChannel = [this, idx] {
-        const qint16 saved = DeviceLink::CommDisabled;
-        DeviceLink::CommDisabled = -1;
-        BlockCommands::FillEditWindow(m_c, idx);
-        DeviceLink::CommDisabled = saved;
+        {
+            const DeviceLink::NoSend quiet;
+            BlockCommands::FillEditWindow(m_c, idx);
+        }
         qint16 dev = idx, ch = DeviceSlots::SelChannel[idx];
         PlotCurves::RefreshChannelPlot(dev, ch);
     };

@@ -327,15 +327,13 @@ void ToolbarActions::FactoryRecall(qint16 d) {
         DeviceSlots::RefreshTileName(d);
     }
     {
-        const qint16 saved = DeviceLink::CommDisabled;
-        DeviceLink::CommDisabled = -1;
+        const DeviceLink::NoSend quiet;
         DeviceSlots::RefreshTileStatus(d);
         BlockCommands::RefreshDeviceView(m_c, d);
         if (DeviceSlots::EditChannel[d] < 8) {
             BlockCommands::FillEditWindow(m_c, d);
             PlotCurves::RefreshChannelPlot(d, DeviceSlots::SelChannel[d]);
         }
-        DeviceLink::CommDisabled = saved;
     }
     BlockCommands::ApplyModelAndLockState(m_c, d);
     DeviceEntry& e = DeviceTables::DeviceTable[d];

@@ -106,6 +106,9 @@ qint16 CommDisabled = 0;
 Platform::TcpLink TcpLink;
 Platform::SerialLink SerialLink;
 
+NoSend::NoSend(End end) : m_before(CommDisabled), m_end(end) { CommDisabled = -1; }
+NoSend::~NoSend() { CommDisabled = m_end == End::Restore ? m_before : qint16(0); }
+
 void ResetState() {
     Busy = 0;
     CommDisabled = 0;

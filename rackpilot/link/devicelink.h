@@ -41,6 +41,21 @@ inline constexpr int kMeterStatusSize = 50;
 // Module state; defined in devicelink.cpp, zero at start-up (Busy: linkbusy.h).
 extern qint16 CommDisabled;  // -1: SendCommand sends nothing and returns 0
 
+// Holds CommDisabled at -1 while it lives, for a step that fills windows from the images and must
+// send nothing. When it ends CommDisabled gets back the value it found (Restore) or 0 (Clear).
+class NoSend {
+public:
+    enum class End { Restore, Clear };
+    explicit NoSend(End end = End::Restore);
+    ~NoSend();
+    NoSend(const NoSend&) = delete;
+    NoSend& operator=(const NoSend&) = delete;
+
+private:
+    qint16 m_before;
+    End m_end;
+};
+
 // The link objects; TcpLink is initialised for the 33 slots by the main window.
 extern Platform::TcpLink TcpLink;
 extern Platform::SerialLink SerialLink;

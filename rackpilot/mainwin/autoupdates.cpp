@@ -146,11 +146,12 @@ void FollowProgramChange(qint16 dev, quint8 tapBits) {
     ReadChangedFirTaps(dev, tapBits);
     DeviceSlots::RefreshTileName(dev);
     DeviceSlots::RefreshTileStatus(dev);
-    DeviceLink::CommDisabled = -1;
-    V().RefreshDeviceView(dev);
-    V().FillEditWindow(dev);  // the selected channel, shown in the plot on every page
-    RefreshShownPlot(dev);
-    DeviceLink::CommDisabled = 0;
+    {
+        const DeviceLink::NoSend quiet(DeviceLink::NoSend::End::Clear);
+        V().RefreshDeviceView(dev);
+        V().FillEditWindow(dev);  // the selected channel, shown in the plot on every page
+        RefreshShownPlot(dev);
+    }
     const int program = (LiveSettings(dev)[S::kCurrentProgram] & 127) + 1;
     const QString programCaption =
         QStringLiteral(" - P%1: %2").arg(program).arg(DeviceSlots::GetProgramName(dev));
@@ -166,21 +167,23 @@ ToolChange FollowSameProgram(qint16 dev, quint8 tapBits) {
         if (GetBit(o, Live(dev)[P::kOutputEqMode]) != bit)
             BlockCommands::SyncEqModeFromDevice(dev, qint16(4 + o), bit);
     }
-    DeviceLink::CommDisabled = -1;
-    for (qint16 o = 0; o < 4; ++o) {
-        const quint8 mode = New()[P::kXoverMode + o];
-        if (Live(dev)[P::kXoverMode + o] == mode) continue;
-        Live(dev)[P::kXoverMode + o] = mode;  // the field-by-field steps read the new mode
-        V().SyncCrossoverFromDevice(dev, qint16(4 + o), mode);
+    {
+        const DeviceLink::NoSend quiet(DeviceLink::NoSend::End::Clear);
+        for (qint16 o = 0; o < 4; ++o) {
+            const quint8 mode = New()[P::kXoverMode + o];
+            if (Live(dev)[P::kXoverMode + o] == mode) continue;
+            Live(dev)[P::kXoverMode + o] = mode;  // the field-by-field steps read the new mode
+            V().SyncCrossoverFromDevice(dev, qint16(4 + o), mode);
+        }
     }
-    DeviceLink::CommDisabled = 0;
     ReadChangedFirTaps(dev, tapBits);
-    DeviceLink::CommDisabled = -1;
-    qint16 device = dev;
-    SyncSettingsFromDevice(device);
-    SyncProgramFromDevice(device);
-    RefreshShownPlot(dev);
-    DeviceLink::CommDisabled = 0;
+    {
+        const DeviceLink::NoSend quiet(DeviceLink::NoSend::End::Clear);
+        qint16 device = dev;
+        SyncSettingsFromDevice(device);
+        SyncProgramFromDevice(device);
+        RefreshShownPlot(dev);
+    }
     return tool;
 }
 

@@ -21,24 +21,24 @@ void ShowSlotAgain(qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot)) return;
     AutoUpdates::LiveViews fallback;
     AutoUpdates::LiveViews& views = AutoUpdates::Views ? *AutoUpdates::Views : fallback;
-    const qint16 before = DeviceLink::CommDisabled;
-    DeviceLink::CommDisabled = -1;
-    DeviceSlots::RefreshTileStatus(slot);
-    views.RefreshDeviceView(slot);
-    if (DeviceSlots::EditChannel[slot] < 8) {
-        views.FillEditWindow(slot);
-        PlotCurves::RefreshChannelPlot(slot, DeviceSlots::SelChannel[slot]);
-    }
-    for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
-        if (!views.GroupInUse(g)) continue;
-        for (qint16 ch = 0; ch < DeviceTables::kChannelCount; ++ch) {
-            if (!views.GroupMember(g, qint16(4 * slot + ch))) continue;
-            views.RefreshGroupList(g, slot);
-            break;
+    {
+        const DeviceLink::NoSend quiet;
+        DeviceSlots::RefreshTileStatus(slot);
+        views.RefreshDeviceView(slot);
+        if (DeviceSlots::EditChannel[slot] < 8) {
+            views.FillEditWindow(slot);
+            PlotCurves::RefreshChannelPlot(slot, DeviceSlots::SelChannel[slot]);
         }
+        for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
+            if (!views.GroupInUse(g)) continue;
+            for (qint16 ch = 0; ch < DeviceTables::kChannelCount; ++ch) {
+                if (!views.GroupMember(g, qint16(4 * slot + ch))) continue;
+                views.RefreshGroupList(g, slot);
+                break;
+            }
+        }
+        MeterPoll::CheckSyncPEQGroup(slot);
     }
-    MeterPoll::CheckSyncPEQGroup(slot);
-    DeviceLink::CommDisabled = before;
     views.ApplyModelAndLockState(slot);
 }
 

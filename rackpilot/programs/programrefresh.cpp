@@ -14,15 +14,15 @@ bool IsConnected(qint16 device) {
 
 void RefreshAfterProgramChange(qint16 device, AutoUpdates::LiveViews& views) {
     if (!DeviceTables::IsValidSlot(device)) return;
-    const qint16 before = DeviceLink::CommDisabled;
-    DeviceLink::CommDisabled = -1;
-    DeviceSlots::RefreshTileStatus(device);
-    views.RefreshDeviceView(device);
-    if (DeviceSlots::EditChannel[device] < 8) {
-        views.FillEditWindow(device);
-        PlotCurves::RefreshChannelPlot(device, DeviceSlots::SelChannel[device]);
+    {
+        const DeviceLink::NoSend quiet;
+        DeviceSlots::RefreshTileStatus(device);
+        views.RefreshDeviceView(device);
+        if (DeviceSlots::EditChannel[device] < 8) {
+            views.FillEditWindow(device);
+            PlotCurves::RefreshChannelPlot(device, DeviceSlots::SelChannel[device]);
+        }
     }
-    DeviceLink::CommDisabled = before;
     views.ApplyModelAndLockState(device);
 }
 

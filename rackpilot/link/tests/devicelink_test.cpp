@@ -287,6 +287,40 @@ TEST_F(DeviceLinkTest, DisabledOrUnconnectedSlotsSendNothingAndSucceed) {
     EXPECT_EQ(Shown(), 0u);
 }
 
+// A connected slot gets nothing while a NoSend lives; when it ends the flag is what it found
+// (nested scopes included) or 0 for one that clears.
+TEST_F(DeviceLinkTest, NoSendHoldsSendingOffForItsScope) {
+    ConnectLan();
+    struct Case {
+        qint16 before;
+        NoSend::End end;
+        qint16 after;
+    };
+    const Case kCases[] = {{0, NoSend::End::Restore, 0},
+                           {-1, NoSend::End::Restore, -1},
+                           {-1, NoSend::End::Clear, 0},
+                           {0, NoSend::End::Clear, 0}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.before << " " << int(c.end));
+        CommDisabled = c.before;
+        {
+            const NoSend outer(c.end);
+            {
+                const NoSend inner;
+                EXPECT_EQ(CommDisabled, -1);
+            }
+            EXPECT_EQ(CommDisabled, -1);  // the inner scope put back what it found
+            EXPECT_EQ(SendCommand(kLanSlot, CmdGain, 0, 1, 2, 3, 0, 0, 0, 0), 0);
+        }
+        EXPECT_EQ(CommDisabled, c.after);
+    }
+    EXPECT_TRUE(FramesSettled().empty());
+    sim.ClearLog();
+    CommDisabled = 0;
+    EXPECT_EQ(SendCommand(kLanSlot, CmdGain, 0, 1, 2, 3, 0, 0, 0, 0), 0);
+    EXPECT_EQ(FramesSettled().size(), 1u);
+}
+
 TEST_F(DeviceLinkTest, SerialDeviceAnsweringTheThirdAttempt) {
     sim.SetFault(Fault::AnswerFromNthFrame, 3);
     EXPECT_EQ(SendCommand(kSerialSlot, CmdIdentify, 0, 0, 0, 0, 0, 0, 0, 0), 0);
