@@ -9,7 +9,6 @@
 #include "platform/savefile.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/filenamecheck.h"
-#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
 
@@ -23,7 +22,7 @@ static_assert(kMaxBackupEncodedBytes == 4 * DeviceTables::kProgramFileBlockSize)
 
 const QString kFilter = QStringLiteral("file Backup (*.bck *.Bck)");
 
-QString BackupFolder() { return InstallPaths::AppPath + QStringLiteral("/Backup"); }
+QString BackupFolder(const QString& userFolder) { return userFolder + QStringLiteral("/Backup"); }
 
 // The chosen file's title without its 4-character extension must pass the name check.
 // The title loses its last four characters (the extension); one shorter than that ends the
@@ -139,18 +138,18 @@ std::optional<std::vector<BackupEntry>> ReadChosenBackup(BackupChoice& choice, q
     return ReadBackupFile(choice.File, modelCode);
 }
 
-bool SaveBackup(BackupChoice& choice) {
-    const QString path = Platform::GetSaveFileName(QString(), BackupFolder() + QLatin1Char('/'),
-                                                   kFilter);
+bool SaveBackup(BackupChoice& choice, const QString& userFolder) {
+    const QString path =
+        Platform::GetSaveFileName(QString(), BackupFolder(userFolder) + QLatin1Char('/'), kFilter);
     if (path.isEmpty()) return false;
     choice.File = path;
     return TitlePassesCheck(path, true);
 }
 
-QString RestoreBackup(BackupChoice& choice, qint16 slot) {
+QString RestoreBackup(BackupChoice& choice, const QString& userFolder, qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot)) return QString();
-    const QString path = Platform::GetOpenFileName(QString(), BackupFolder() + QLatin1Char('/'),
-                                                   kFilter);
+    const QString path =
+        Platform::GetOpenFileName(QString(), BackupFolder(userFolder) + QLatin1Char('/'), kFilter);
     if (path.isEmpty()) return QString();
     if (!TitlePassesCheck(path, false)) return QString();
     bool whole = false;

@@ -68,12 +68,12 @@ bool WriteChosenBackup(BackupChoice& choice, qint16 modelCode,
 // ReadBackupFile of the chosen file, its Busy -1 meanwhile.
 std::optional<std::vector<BackupEntry>> ReadChosenBackup(BackupChoice& choice, qint16 modelCode);
 
-// Asks for the file to back up into; its path goes to choice.File. True when a file was chosen
-// and its name passes the file-name check.
-bool SaveBackup(BackupChoice& choice);
-// Asks for the file to restore the slot from. The file name with extension, and its path in
-// choice.File, when the name passes the check and the file is a whole backup of the slot's
-// model; else "" and choice.File unchanged (a wrong file is reported). Never creates or deletes a
-// file.
-QString RestoreBackup(BackupChoice& choice, qint16 slot);
+// Asks for the file to back up into, starting in userFolder's Backup; its path goes to
+// choice.File. True when a file was chosen and its name passes the file-name check.
+bool SaveBackup(BackupChoice& choice, const QString& userFolder);
+// Asks for the file to restore the slot from, starting in userFolder's Backup. The file name with
+// extension, and its path in choice.File, when the name passes the check and the file is a whole
+// backup of the slot's model; else "" and choice.File unchanged (a wrong file is reported). Never
+// creates or deletes a file.
+QString RestoreBackup(BackupChoice& choice, const QString& userFolder, qint16 slot);
 }  // namespace DeviceSlots

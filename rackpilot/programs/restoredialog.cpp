@@ -36,9 +36,11 @@ bool Ask(const QString& text) {
 }
 }  // namespace
 
-RestoreDialog::RestoreDialog(qint16 device, AutoUpdates::LiveViews& views,
-                             DeviceSlots::BackupChoice& choice, QWidget* parent)
+RestoreDialog::RestoreDialog(const QString& userFolder, qint16 device,
+                             AutoUpdates::LiveViews& views, DeviceSlots::BackupChoice& choice,
+                             QWidget* parent)
     : QDialog(parent),
+      m_userFolder(userFolder),
       m_dev(DeviceTables::IsValidSlot(device) ? device : 0),
       m_views(views),
       m_choice(choice) {
@@ -129,7 +131,8 @@ void RestoreDialog::LabelOptionFix_Click(qint16 i) {
 
 void RestoreDialog::ImageBtn_Click() {
     if (!LabelButton[0]->isEnabled()) return;
-    const QString title = DeviceSlots::RestoreBackup(m_choice, m_dev);  // a refused file leaves the shown one
+    // A refused file leaves the shown one.
+    const QString title = DeviceSlots::RestoreBackup(m_choice, m_userFolder, m_dev);
     if (!title.isEmpty()) LabelNameFileBackup->setText(title);
 }
 

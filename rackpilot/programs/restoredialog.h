@@ -20,9 +20,10 @@ class LiveViews;
 class RestoreDialog : public QDialog {
     Q_OBJECT
 public:
-    // The file is chosen into choice.File.
-    RestoreDialog(qint16 device, AutoUpdates::LiveViews& views, DeviceSlots::BackupChoice& choice,
-                  QWidget* parent = nullptr);
+    // userFolder: where the file dialog looks for backups (its Backup folder); the file is chosen
+    // into choice.File.
+    RestoreDialog(const QString& userFolder, qint16 device, AutoUpdates::LiveViews& views,
+                  DeviceSlots::BackupChoice& choice, QWidget* parent = nullptr);
 
     void Form_Load();
     void ImageBtn_Click();                // chooses the backup file
@@ -55,6 +56,7 @@ private:
     bool Refused();
     void Refresh(bool tileName);
     bool AskAbort();
+    QString m_userFolder;
     qint16 m_dev = 0;
     AutoUpdates::LiveViews& m_views;
     DeviceSlots::BackupChoice& m_choice;

@@ -63,7 +63,7 @@ TEST_F(BackupFileTest, MinimalFileDecodesAndIsCheckedAgainstTheSlotModel) {
     ListLan(kSlot, 3);  // expects 135
     choice.File = "earlier.bck";
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, kSlot), "");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot), "");
     EXPECT_EQ(choice.File, "earlier.bck");  // a refused file is not taken
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Text, LanguageTable::GetString("StrWrongFileFormat"));
@@ -73,7 +73,7 @@ TEST_F(BackupFileTest, MinimalFileDecodesAndIsCheckedAgainstTheSlotModel) {
     ListLan(kSlot, 0);
     boxes.Clear();
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, kSlot), "amp one.bck");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot), "amp one.bck");
     EXPECT_EQ(choice.File, path);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(TestSupport::FileDialogs().Asked().back().Path, home.path() + "/Backup/");
@@ -105,7 +105,7 @@ TEST_F(BackupFileTest, EveryTruncationAndAForeignFileAreRefused) {
     ASSERT_TRUE(Platform::SaveWholeFile(path, std::span(file).first(file.size() / 2)));
     ListLan(kSlot, 2);
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, kSlot), "");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot), "");
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
 }
 
@@ -113,10 +113,10 @@ TEST_F(BackupFileTest, ChoosingANewNameForRestoreLeavesNoFileBehind) {
     const QString path = BackupPath("typed.bck");
     ListLan(kSlot, 0);
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, kSlot), "");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot), "");
     EXPECT_FALSE(QFile::exists(path));
     TestSupport::FileDialogs().QueueAnswer("");  // cancelled: no message
-    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, kSlot), "");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot), "");
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
 }
 
@@ -146,7 +146,7 @@ TEST_F(BackupFileTest, AChosenFileIsReadOnceAndAChangedOneAgain) {
     ASSERT_TRUE(Platform::SaveWholeFile(path, file));
     ListLan(kSlot, 0);
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_EQ(DeviceSlots::RestoreBackup(choice, kSlot), "once.bck");
+    ASSERT_EQ(DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot), "once.bck");
 
     // Other bytes of the same size and time of change: the restore still gets the chosen file's
     // entries, so it did not read the file again.
@@ -176,7 +176,7 @@ TEST_F(BackupFileTest, AChosenFileIsReadOnceAndAChangedOneAgain) {
     ASSERT_TRUE(f.resize(DeviceSlots::kMaxBackupFileBytes + 1));
     TestSupport::MessageBoxes().Clear();
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, kSlot), "");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(choice, folders.AppPath, kSlot), "");
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
 }
 
@@ -190,7 +190,7 @@ TEST_F(BackupFileTest, FileNamesNeedPlainCharacters) {
         SCOPED_TRACE(c.Name.toStdString());
         TestSupport::MessageBoxes().Clear();
         TestSupport::FileDialogs().QueueAnswer(BackupPath(c.Name));
-        EXPECT_EQ(DeviceSlots::SaveBackup(choice), c.Accepted);
+        EXPECT_EQ(DeviceSlots::SaveBackup(choice, folders.AppPath), c.Accepted);
         EXPECT_EQ(choice.File, BackupPath(c.Name));
         EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), c.Accepted ? 0u : 1u);
         if (!c.Accepted) {
@@ -198,7 +198,7 @@ TEST_F(BackupFileTest, FileNamesNeedPlainCharacters) {
         }
     }
     TestSupport::FileDialogs().QueueAnswer("");
-    EXPECT_FALSE(DeviceSlots::SaveBackup(choice));
+    EXPECT_FALSE(DeviceSlots::SaveBackup(choice, folders.AppPath));
 }
 
 }  // namespace
