@@ -87,6 +87,7 @@ protected:
         ToolFolderTest::SetUp();
         context.BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
         context.AeqFolder = home.filePath("AEQ");
+        context.LoadLanguage(0);
         ASSERT_TRUE(QDir().mkpath(home.filePath("AEQ/Tmp")));
         wizard = std::make_unique<WizardWindow>(context, WizardServices{});
         w = wizard.get();
@@ -594,8 +595,8 @@ TEST_F(WizardLayoutTest, GeometryPicturesFollowTheChosenLoudspeaker) {
     const auto chooseMode = [this](int mode) {
         ASSERT_TRUE(UserDriver::Click(w->Controls.ComboAEQMode));
         ASSERT_TRUE(QTest::qWaitFor([this] { return w->GenericMenu->isVisible(); }, 2000));
-        ASSERT_TRUE(UserDriver::ChooseMenuItem(eqwizard::LanguageTable::GetLangText(
-            QStringLiteral("strCorrectionMode_%1").arg(mode))));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(
+            w->Context.Language.GetLangText(QStringLiteral("strCorrectionMode_%1").arg(mode))));
         ASSERT_EQ(w->DesignForm.AeqTypeParams.AeqMode, mode);
     };
     chooseMode(0);
