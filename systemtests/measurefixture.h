@@ -142,7 +142,7 @@ protected:
             quiet.emplace();
             ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot));
             DeviceSlots::SelChannel[kSlot] = channel;
-            bridge = new ToolBridge(s);
+            bridge = new ToolBridge(s, folders);
             bridge->AuthorizeTool(kSlot, token);
         });
     }
@@ -222,6 +222,7 @@ protected:
     std::optional<ExchangeOutcome::Quiet> quiet;  // the link's own failure messages held back
     BridgeTest::ServerThread server;
     ToolBridge* bridge = nullptr;  // lives on the server's thread
+    InstallPaths::Folders folders;  // rackpilot's; nothing here reads its files
     std::unique_ptr<EW::EqWizardApp> tool;
 };
 
