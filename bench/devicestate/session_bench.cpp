@@ -54,7 +54,7 @@ bool WriteSession() {
         DeviceSlots::ResetDeviceCurves(slot);
         DeviceSlots::InitNewDevice(slot);
     }
-    const bool saved = DeviceSlots::SaveSession(Grouping::GroupWindowPlaces{}, QString()).isEmpty();
+    const bool saved = DeviceSlots::SaveSession(Grouping::GroupState{}, QString()).isEmpty();
     // Back to a program that has not started yet.
     DeviceTables::DeviceTable.fill(DeviceEntry{});
     DeviceTables::ProgramImages.fill({});

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         }
     }
     const QStringList failed =
-        DeviceSlots::SaveSession(Grouping::GroupWindowPlaces{}, InstallPaths::AppPath + "/Preset/");
+        DeviceSlots::SaveSession(Grouping::GroupState{}, InstallPaths::AppPath + "/Preset/");
     if (!failed.isEmpty()) {
         std::fprintf(stderr, "sessionseed: cannot write %s\n", qPrintable(failed.join(", ")));
         return 1;

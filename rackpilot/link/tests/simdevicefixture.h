@@ -28,6 +28,7 @@ protected:
     void SetUp() override {
         SlotTableTest::SetUp();
         ResetShared();
+        Grouping::ResetAllGroups(groups);
         DeviceTables::InitSettingsLayout();
         DeviceTables::InitProgramLayout();
         ASSERT_TRUE(home.isValid());
@@ -106,6 +107,7 @@ protected:
 
     QTemporaryDir home;
     AmpSim::Simulator sim;
+    Grouping::GroupState groups;  // the main window holds it in the program
 };
 
 // Address (frame bytes 4..6) and length (7, 8) of a block frame.
