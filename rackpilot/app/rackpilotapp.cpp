@@ -458,16 +458,16 @@ void RackpilotApp::WireEditWindow() {
 // Group records and plot services of the block routines ---------------------------------
 
 void RackpilotApp::WireProcessing() {
-    const Grouping::GroupState& table = m_main->Groups;
+    const Grouping::GroupState& groupState = m_main->Groups;
     auto& e = BlockCommands::Services;
-    e.GroupHasMember = [&table](qint16 g, qint16 device, qint16 input) {
+    e.GroupHasMember = [&groupState](qint16 g, qint16 device, qint16 input) {
         if (g < 0 || g >= Grouping::kGroupCount || input < 0 || input > 3) return false;
-        const GroupRecord& r = table.GroupTable[g];
+        const GroupRecord& r = groupState.GroupTable[g];
         const int m = device * 4 + input;
         return r.InUse == -1 && m >= 0 && m < GroupRecord::kMembers && r.Members[m] == -1;
     };
-    e.GroupPeqCount = [&table](qint16 g) {
-        return g >= 0 && g < Grouping::kGroupCount ? table.GroupTable[g].PeqCount : qint16(0);
+    e.GroupPeqCount = [&groupState](qint16 g) {
+        return g >= 0 && g < Grouping::kGroupCount ? groupState.GroupTable[g].PeqCount : qint16(0);
     };
 
     auto& gr = PlotCurves::Services;
@@ -478,13 +478,13 @@ void RackpilotApp::WireProcessing() {
         const auto& shown = DeviceTables::ChannelIrRecords[std::size_t(device)].Shown;
         return channel >= 0 && channel < qint16(shown.size()) ? shown[channel] : qint16(0);
     };
-    gr.GroupPeqBand = [&table](qint16 g, qint16 b) -> std::array<quint8, 5> {
+    gr.GroupPeqBand = [&groupState](qint16 g, qint16 b) -> std::array<quint8, 5> {
         if (g < 0 || g >= Grouping::kGroupCount || b < 0 || b >= GroupRecord::kBands) return {};
-        const GroupRecord& r = table.GroupTable[g];
+        const GroupRecord& r = groupState.GroupTable[g];
         return {r.PeqType[b], r.PeqFreqHigh[b], r.PeqFreqLow[b], r.PeqQ[b], r.PeqGain[b]};
     };
-    gr.GroupPeqBypass = [&table](qint16 g) -> quint8 {
-        return g >= 0 && g < Grouping::kGroupCount ? table.GroupTable[g].PeqBypass : 1;
+    gr.GroupPeqBypass = [&groupState](qint16 g) -> quint8 {
+        return g >= 0 && g < Grouping::kGroupCount ? groupState.GroupTable[g].PeqBypass : 1;
     };
 }
 
@@ -492,25 +492,25 @@ void RackpilotApp::WireProcessing() {
 
 void RackpilotApp::WireGroups() {
     GroupWindowSet& groups = *m_groups;
-    Grouping::GroupState& table = m_main->Groups;
+    Grouping::GroupState& groupState = m_main->Groups;
     Grouping::Views = &groups;
     auto& gs = Grouping::GroupServices;
-    gs.RemoveGroup = [&table](qint16 g) { Grouping::RemoveGroup(table, g); };
+    gs.RemoveGroup = [&groupState](qint16 g) { Grouping::RemoveGroup(groupState, g); };
     gs.UnloadGroupWindow = [&groups](qint16 g) { groups.UnloadGroupWindow(g); };
     gs.ShowGroupWindow = [&groups](qint16 g) { groups.ShowGroupWindow(g); };
     gs.InitGroupWindow = [&groups](qint16 g) { groups.InitGroupWindow(g); };
     gs.RefreshGroupList = [&groups](qint16 g, qint16 d) { groups.RefreshGroupList(g, d); };
-    gs.SendChannelGain = [&table](qint16 g, qint16 s, qint16 i) {
-        Grouping::SendChannelGain(table, g, s, i);
+    gs.SendChannelGain = [&groupState](qint16 g, qint16 s, qint16 i) {
+        Grouping::SendChannelGain(groupState, g, s, i);
     };
-    gs.SendChannelMute = [&table](qint16 g, qint16 s, qint16 i) {
-        Grouping::SendChannelMute(table, g, s, i);
+    gs.SendChannelMute = [&groupState](qint16 g, qint16 s, qint16 i) {
+        Grouping::SendChannelMute(groupState, g, s, i);
     };
-    gs.SendChannelPeqEnable = [&table](qint16 g, qint16 s, qint16 i) {
-        Grouping::SendChannelPeqEnable(table, g, s, i);
+    gs.SendChannelPeqEnable = [&groupState](qint16 g, qint16 s, qint16 i) {
+        Grouping::SendChannelPeqEnable(groupState, g, s, i);
     };
-    gs.ApplyChannelPeqBand = [&table](qint16 g, qint16 s, qint16 i, qint16 b) {
-        Grouping::ApplyChannelPeqBand(table, g, s, i, b);
+    gs.ApplyChannelPeqBand = [&groupState](qint16 g, qint16 s, qint16 i, qint16 b) {
+        Grouping::ApplyChannelPeqBand(groupState, g, s, i, b);
     };
     MainWindowState::Services.RefreshGroupWindow = [&groups](qint16 g, qint16 d) {
         groups.RefreshGroupList(g, d);
@@ -521,7 +521,7 @@ void RackpilotApp::WireGroups() {
     };
     d.ShowAddGroupDialog = [&groups] { groups.ShowAddGroupDialog(); };
     auto& e = BlockCommands::Services;
-    e.RefreshGroupWindow = [&table](qint16 g) { Grouping::RefreshGroupWindow(table, g); };
+    e.RefreshGroupWindow = [&groupState](qint16 g) { Grouping::RefreshGroupWindow(groupState, g); };
     e.GroupRefreshActive = [&groups] { return groups.State().RefreshingGroupWindow; };
     PlotCurves::Services.RefreshGroupPlotWindow = [&groups](qint16 g) { groups.RefreshPlot(g); };
 }
