@@ -184,8 +184,8 @@ protected:
             e.Address = QStringLiteral("10.0.0.7");
             e.Name = QStringLiteral("Amp1");
             DeviceSlots::SelChannel[kSlot] = kChannel;
-            Handover::HandOverPath = HandOver();
-            bridge = new ToolBridge(s);
+            folders.HandOverPath = HandOver();
+            bridge = new ToolBridge(s, folders);
             bridge->AuthorizeTool(kSlot, token);
         });
         TestSupport::MessageBoxes().Clear();
@@ -218,7 +218,7 @@ protected:
                 DeviceTables::ProgramImages[kSlot][DeviceTables::ProgramField::kOutputEqMode];
             mode = fifteenBands ? quint8(mode | 0x02) : quint8(mode & ~0x02);
             const char notice[6] = {char(kSlot), 0x46, 35, 0, 0, char(flags)};
-            if (writeFile && !Handover::WriteBinIni(kSlot, kChannel)) {
+            if (writeFile && !Handover::WriteBinIni(folders.HandOverPath, kSlot, kChannel)) {
                 result = 0;
                 return;
             }
@@ -230,6 +230,7 @@ protected:
 
     std::unique_ptr<Relay> relay;
     ToolBridge* bridge = nullptr;  // lives on the server's thread
+    InstallPaths::Folders folders;  // rackpilot's, read on the server's thread
     std::unique_ptr<EW::EqWizardApp> tool;
 };
 
@@ -299,7 +300,9 @@ TEST_F(BridgeProgramTest, ACommandWithTheLastCounterIsDropped) {
     const quint64 answer = counter | Platform::kBridgeAnswerFlag;
     ASSERT_EQ(relay->ToolMessages(answer), 1);
 
-    server->Run([](BridgeServer&) { ASSERT_TRUE(Handover::WriteBinIni(kSlot, kChannel)); });
+    server->Run([this](BridgeServer&) {
+        ASSERT_TRUE(Handover::WriteBinIni(folders.HandOverPath, kSlot, kChannel));
+    });
     relay->ReplayLastCommand();
     ASSERT_TRUE(QTest::qWaitFor([this] { return relay->ReplaysSent() == 1; }, 5000));
     // A real notice with other flags behind it, the file left as it is: had the copy been
@@ -349,7 +352,7 @@ TEST_F(BridgeProgramTest, ListenPageFollowsTheChannelAtTheTickAfterANotice) {
         server->Post([&](BridgeServer&) {
             DeviceTables::ProgramImages[kSlot][c.offset] = c.value;
             DeviceTables::DeviceTable[kSlot].Name = c.name;
-            result = Handover::WriteBinIni(kSlot, kChannel) &&
+            result = Handover::WriteBinIni(folders.HandOverPath, kSlot, kChannel) &&
                      Handover::NotifyTool(kSlot, c.flags).Accepted;
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return result != -1; }, 5000));

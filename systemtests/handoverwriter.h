@@ -49,8 +49,7 @@ inline bool Write(const QString& path, const Device& d) {
     LanguageTable::Language = d.Language;
     PortOnlyServer server(d.Port);
     Handover::Server = &server;
-    Handover::HandOverPath = path;
-    const bool ok = Handover::WriteBinIni(d.Slot, d.Channel);
+    const bool ok = Handover::WriteBinIni(path, d.Slot, d.Channel);
     Handover::Server = nullptr;
     Handover::ResetState();
     LanguageTable::ResetState();

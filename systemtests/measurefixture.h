@@ -147,7 +147,7 @@ protected:
             Grouping::GroupState groups;  // no groups: the amplifier joins none
             ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups));
             DeviceSlots::SelChannel[kSlot] = channel;
-            bridge = new ToolBridge(s);
+            bridge = new ToolBridge(s, folders);
             bridge->AuthorizeTool(kSlot, token);
         });
     }
@@ -227,6 +227,7 @@ protected:
     std::optional<ExchangeOutcome::Quiet> quiet;  // the link's own failure messages held back
     BridgeTest::ServerThread server;
     ToolBridge* bridge = nullptr;  // lives on the server's thread
+    InstallPaths::Folders folders;  // rackpilot's; nothing here reads its files
     std::unique_ptr<EW::EqWizardApp> tool;
 };
 

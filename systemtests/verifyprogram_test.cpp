@@ -318,9 +318,8 @@ protected:
         server.Run([handOver, port](BridgeServer&) {
             Grouping::GroupState groups;  // no groups: the amplifier joins none
             ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups));
-            Handover::HandOverPath = handOver;
             Handover::BridgePort = port;
-            ASSERT_TRUE(Handover::WriteBinIni(kSlot, kChannel));
+            ASSERT_TRUE(Handover::WriteBinIni(handOver, kSlot, kChannel));
         });
     }
     void SetImage() override {}  // the tool's copy is the amplifier's, from the hand-over file

@@ -5,14 +5,18 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "rackpilot/link/installpaths.h"
+
 struct EditWindowControls;
 class CrossoverEditor;
 class PlotDock;
 
 class ChannelFileActions {
 public:
-    ChannelFileActions(EditWindowControls& c, PlotDock& dock, CrossoverEditor& crossover)
-        : m_c(c), m_dock(dock), m_crossover(crossover) {}
+    // folders: the program's; the FIR files and the AEQ tool's hand-over are under them.
+    ChannelFileActions(EditWindowControls& c, PlotDock& dock, CrossoverEditor& crossover,
+                       const InstallPaths::Folders& folders)
+        : m_c(c), m_dock(dock), m_crossover(crossover), m_folders(folders) {}
 
     void ConnectFileControls();
     // The tool connected (pointers back to normal), and a new status and caption.
@@ -28,4 +32,5 @@ private:
     EditWindowControls& m_c;
     PlotDock& m_dock;
     CrossoverEditor& m_crossover;  // sends a loaded FIR file
+    const InstallPaths::Folders& m_folders;
 };

@@ -6,8 +6,9 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/mainwin/mainstate.h"
 
-EditWindowHost::EditWindowHost(SharedWindowState& shared, QWidget* owner)
-    : m_window(std::make_unique<DeviceEditWindow>(shared)) {
+EditWindowHost::EditWindowHost(SharedWindowState& shared, const InstallPaths::Folders& folders,
+                               QWidget* owner)
+    : m_window(std::make_unique<DeviceEditWindow>(shared, folders)) {
     m_window->Owner = owner;
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "rackpilot/link/installpaths.h"
+
 class DeviceEditWindow;
 class QWidget;
 struct SharedWindowState;
@@ -13,8 +15,9 @@ struct SharedWindowState;
 class EditWindowHost {
 public:
     // owner: the window the edit window opens over (it centres itself across it); none = the
-    // screen. shared: the main window's flags, which outlive the host.
-    explicit EditWindowHost(SharedWindowState& shared, QWidget* owner = nullptr);
+    // screen. shared: the main window's flags, folders: the program's; both outlive the host.
+    EditWindowHost(SharedWindowState& shared, const InstallPaths::Folders& folders,
+                   QWidget* owner = nullptr);
     ~EditWindowHost();
     EditWindowHost(const EditWindowHost&) = delete;
     EditWindowHost& operator=(const EditWindowHost&) = delete;

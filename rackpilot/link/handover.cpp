@@ -15,14 +15,10 @@
 namespace Handover {
 
 ToolServer* Server = nullptr;
-QString HandOverPath;
-QString ToolExePath;
 std::array<qint16, MaxClients> ClientFlags{};
 qint32 BridgePort = 0;
 
 void ResetState() {
-    HandOverPath.clear();
-    ToolExePath.clear();
     ClientFlags = {};
     BridgePort = 0;
 }
@@ -53,7 +49,7 @@ bool FillRawBlock(qint16 slot, std::array<quint8, kRawBlockSize>& raw) {
 
 }  // namespace
 
-bool WriteBinIni(qint16 slot, qint16 channel) {
+bool WriteBinIni(const QString& path, qint16 slot, qint16 channel) {
     if (!DeviceTables::IsValidSlot(slot) || slot < 1 || channel < 0 || channel > 7) return false;
     HandoverFile::Contents c;
     if (!FillRawBlock(slot, c.RawBlock)) return false;
@@ -64,7 +60,7 @@ bool WriteBinIni(qint16 slot, qint16 channel) {
     c.Device = DeviceTables::DeviceTable[std::size_t(slot)];
     c.ProgramList = DeviceTables::ProgramLists[std::size_t(slot)];
     c.Language = LanguageTable::Language;
-    return HandoverFile::Write(HandOverPath, c);
+    return HandoverFile::Write(path, c);
 }
 
 NoticeAnswer NotifyTool(qint16 slot, quint8 flags) {
@@ -106,15 +102,15 @@ QStringList AeqToolCommandLine(qint16 slot) {
 
 bool LaunchUnderWay() { return Server && Server->LaunchUnderWay(); }
 
-bool LaunchTool(qint16 slot, qint16 channel) {
-    if (!Server || !WriteBinIni(slot, channel)) return false;
+bool LaunchTool(const InstallPaths::Folders& folders, qint16 slot, qint16 channel) {
+    if (!Server || !WriteBinIni(folders.HandOverPath, slot, channel)) return false;
     const Platform::BridgeToken token = Platform::NewBridgeToken();
     Server->AuthorizeTool(slot, token);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(Platform::kBridgeTokenEnv),
                QString::fromLatin1(Platform::BridgeTokenToHex(token)));
     QProcess tool;
-    tool.setProgram(ToolExePath);
+    tool.setProgram(folders.ToolExePath);
     tool.setArguments(AeqToolCommandLine(slot));
     tool.setProcessEnvironment(env);
     qint64 pid = 0;

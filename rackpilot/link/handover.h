@@ -16,6 +16,7 @@
 #include "common/bridge/bridgetoken.h"
 #include "common/device/deviceframe.h"
 #include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/installpaths.h"
 
 namespace Handover {
 
@@ -41,9 +42,6 @@ extern ToolServer* Server;
 // The hand-over file's main window field: no window handle is handed over.
 inline constexpr qint32 kHandOverWindowHandle = 0;
 
-extern QString HandOverPath;  // AppPath + "/Bin/bin.ini"
-extern QString ToolExePath;   // AppPath + "/Bin/eqwizard"
-
 inline constexpr qint32 MaxClients = 33;
 extern std::array<qint16, MaxClients> ClientFlags;  // 1 while the tool serves the slot
 extern qint32 BridgePort;
@@ -52,10 +50,10 @@ extern qint32 BridgePort;
 // and removes itself.
 void ResetState();
 
-// Writes the hand-over file for the slot (1..32) and channel (0..7) through a temporary file
-// and a rename, with mode 0600. False, with no file changed, for other arguments or when the
-// file cannot be written.
-bool WriteBinIni(qint16 slot, qint16 channel);
+// Writes the hand-over file at path for the slot (1..32) and channel (0..7) through a temporary
+// file and a rename, with mode 0600. False, with no file changed, for other arguments or when
+// the file cannot be written.
+bool WriteBinIni(const QString& path, qint16 slot, qint16 channel);
 
 // What came of a change notice.
 struct NoticeAnswer {
@@ -78,11 +76,11 @@ std::optional<DeviceLink::DeviceReply> ForwardDeviceFrame(qint32 connId, const Q
 // The tool's arguments: the slot and the bridge port, one item each.
 QStringList AeqToolCommandLine(qint16 slot);
 
-// Writes the hand-over file, binds a new token for the slot on the server and starts
-// ToolExePath with AeqToolCommandLine and the token in the environment variable
-// kBridgeTokenEnv. False when there is no server, the file was not written or the program
-// did not start.
-bool LaunchTool(qint16 slot, qint16 channel);
+// Writes the hand-over file at folders.HandOverPath, binds a new token for the slot on the
+// server and starts folders.ToolExePath with AeqToolCommandLine and the token in the environment
+// variable kBridgeTokenEnv. False when there is no server, the file was not written or the
+// program did not start.
+bool LaunchTool(const InstallPaths::Folders& folders, qint16 slot, qint16 channel);
 // A launched tool has not signed in yet: a second launch would replace its hand-over file and
 // its token under it.
 bool LaunchUnderWay();

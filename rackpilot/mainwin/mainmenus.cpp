@@ -232,7 +232,7 @@ void ImageDisconnect_Click(DiscoveryLists& lists, Grouping::GroupState& groups) 
 void ImagePowerOn_Click() { SetStandbyAll(1, 0); }
 void ImageStandby_Click() { SetStandbyAll(0, 1); }
 
-void ImageButton_Click(qint16 index, Grouping::GroupState& groups) {
+void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupState& groups) {
     switch (index) {
     case 0: {
         bool free = false;
@@ -251,12 +251,12 @@ void ImageButton_Click(qint16 index, Grouping::GroupState& groups) {
     case 1: {
         // Discovery keeps away from the slots the load is about to replace.
         const BusyScope busy;
-        if (DeviceSlots::LoadProject(groups) == -1) AfterProjectLoaded(groups);
+        if (DeviceSlots::LoadProject(userFolder, groups) == -1) AfterProjectLoaded(groups);
         return;
     }
     case 2: {
         const BusyScope busy;
-        DeviceSlots::SaveProject(groups);
+        DeviceSlots::SaveProject(userFolder, groups);
         return;
     }
     case 7: {

@@ -34,8 +34,9 @@ class ToolBridge : public QObject, public Handover::ToolServer {
     Q_OBJECT
 public:
     // Handles the events of server (started by the caller, not owned) and installs itself as
-    // Handover::Server until destroyed.
-    explicit ToolBridge(Platform::BridgeServer& server, QObject* parent = nullptr);
+    // Handover::Server until destroyed. folders (the caller's) name the hand-over file.
+    ToolBridge(Platform::BridgeServer& server, const InstallPaths::Folders& folders,
+               QObject* parent = nullptr);
     ~ToolBridge() override;
 
     void Server_ClientConnected(qint32 slot);
@@ -63,6 +64,7 @@ private:
     void LaunchFailed(qint16 slot);
 
     Platform::BridgeServer& m_server;
+    const InstallPaths::Folders& m_folders;
     ToolRequests m_requests;
     ToolLaunchWatch m_launch{[this](qint16 slot) { LaunchFailed(slot); }};
     // Per client, the counter of the last request answered: an older or repeated one is dropped.

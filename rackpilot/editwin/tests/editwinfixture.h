@@ -45,7 +45,7 @@ protected:
         DeviceTables::DeviceTable[kDev].BusId = 1;
         DeviceSlots::EditChannel.fill(9);
         DeviceSlots::SelChannel.fill(0);
-        host = std::make_unique<EditWindowHost>(shared);
+        host = std::make_unique<EditWindowHost>(shared, folders);
         BlockCommands::Views = &host->Window();
         sim.ClearLog();
     }
@@ -145,5 +145,6 @@ protected:
     AmpSim::Simulator sim;
     std::optional<ExchangeOutcome::Quiet> quiet;  // the link's own failure messages held back
     SharedWindowState shared;                     // the main window's
+    InstallPaths::Folders folders;                // the program's
     std::unique_ptr<EditWindowHost> host;
 };

@@ -78,11 +78,11 @@ protected:
     }
     bool Save(const QString& path) {
         TestSupport::FileDialogs().QueueAnswer(path);
-        return DeviceSlots::SaveProject(groups);
+        return DeviceSlots::SaveProject(folders.AppPath, groups);
     }
     qint16 Load(const QString& path) {
         TestSupport::FileDialogs().QueueAnswer(path);
-        return DeviceSlots::LoadProject(groups);
+        return DeviceSlots::LoadProject(folders.AppPath, groups);
     }
 };
 

@@ -117,7 +117,8 @@ protected:
     std::optional<ExchangeOutcome::Quiet> quiet;  // the link's own failure messages held back
     RecordingEditViews views;
     BridgeServer server;
-    ToolBridge bridge{server};
+    InstallPaths::Folders folders;  // the program's; the hand-over tests name theirs
+    ToolBridge bridge{server, folders};
     const BridgeToken token = NewBridgeToken();
 };
 
@@ -589,8 +590,8 @@ protected:
     void SetUp() override {
         ToolBridgeTest::SetUp();
         ASSERT_TRUE(QDir(dir.path()).mkpath("Bin"));
-        Handover::HandOverPath = dir.path() + "/Bin/bin.ini";
-        Handover::ToolExePath = dir.path() + "/Bin/eqwizard";
+        folders.HandOverPath = dir.path() + "/Bin/bin.ini";
+        folders.ToolExePath = dir.path() + "/Bin/eqwizard";
     }
     QTemporaryDir dir;
 };
@@ -601,10 +602,10 @@ TEST_F(HandOverTest, FileParsesBackFieldByFieldWithoutPasswords) {
     DeviceTables::DeviceTable[kSlot].Name = QStringLiteral("AMP 3");
     DeviceTables::ProgramLists[kSlot].ProgramNames[4] = QStringLiteral("SHOW");
     LanguageTable::Language = 1;
-    ASSERT_TRUE(Handover::WriteBinIni(kSlot, kChannel));
+    ASSERT_TRUE(Handover::WriteBinIni(folders.HandOverPath, kSlot, kChannel));
     LanguageTable::Language = 0;
 
-    QFile f(Handover::HandOverPath);
+    QFile f(folders.HandOverPath);
     EXPECT_EQ(f.permissions() & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                             QFileDevice::ReadUser | QFileDevice::WriteUser);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -653,9 +654,9 @@ TEST_F(HandOverTest, FileParsesBackFieldByFieldWithoutPasswords) {
 }
 
 TEST_F(HandOverTest, ToolGetsSlotAndPortAsArgumentsAndTheTokenInItsEnvironment) {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TOOLSTUB_PATH), Handover::ToolExePath));
-    ASSERT_TRUE(Handover::LaunchTool(kSlot, kChannel));
-    EXPECT_TRUE(QFile::exists(Handover::HandOverPath));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TOOLSTUB_PATH), folders.ToolExePath));
+    ASSERT_TRUE(Handover::LaunchTool(folders, kSlot, kChannel));
+    EXPECT_TRUE(QFile::exists(folders.HandOverPath));
     QFile out(dir.path() + "/Bin/launch.txt");
     ASSERT_TRUE(QTest::qWaitFor([&] { return out.exists(); }, 10000));
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
