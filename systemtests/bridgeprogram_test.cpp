@@ -185,7 +185,7 @@ protected:
             e.Name = QStringLiteral("Amp1");
             DeviceSlots::SelChannel[kSlot] = kChannel;
             Handover::HandOverPath = HandOver();
-            bridge = new ToolBridge(s);
+            bridge = new ToolBridge(s, session);
             bridge->AuthorizeTool(kSlot, token);
         });
         TestSupport::MessageBoxes().Clear();
@@ -218,17 +218,18 @@ protected:
                 DeviceTables::ProgramImages[kSlot][DeviceTables::ProgramField::kOutputEqMode];
             mode = fifteenBands ? quint8(mode | 0x02) : quint8(mode & ~0x02);
             const char notice[6] = {char(kSlot), 0x46, 35, 0, 0, char(flags)};
-            if (writeFile && !Handover::WriteBinIni(kSlot, kChannel)) {
+            if (writeFile && !Handover::WriteBinIni(session, kSlot, kChannel)) {
                 result = 0;
                 return;
             }
-            const Handover::NoticeAnswer answer = Handover::NotifyTool(kSlot, flags);
+            const Handover::NoticeAnswer answer = Handover::NotifyTool(session, kSlot, flags);
             result = answer.Accepted && answer.Reply == QByteArray(notice, 6);
         });
         return QTest::qWaitFor([&] { return result != -1; }, 5000) && result == 1;
     }
 
     std::unique_ptr<Relay> relay;
+    ToolSession session;           // the main window's; used on the server's thread
     ToolBridge* bridge = nullptr;  // lives on the server's thread
     std::unique_ptr<EW::EqWizardApp> tool;
 };
@@ -299,7 +300,8 @@ TEST_F(BridgeProgramTest, ACommandWithTheLastCounterIsDropped) {
     const quint64 answer = counter | Platform::kBridgeAnswerFlag;
     ASSERT_EQ(relay->ToolMessages(answer), 1);
 
-    server->Run([](BridgeServer&) { ASSERT_TRUE(Handover::WriteBinIni(kSlot, kChannel)); });
+    server->Run(
+        [this](BridgeServer&) { ASSERT_TRUE(Handover::WriteBinIni(session, kSlot, kChannel)); });
     relay->ReplayLastCommand();
     ASSERT_TRUE(QTest::qWaitFor([this] { return relay->ReplaysSent() == 1; }, 5000));
     // A real notice with other flags behind it, the file left as it is: had the copy been
@@ -349,8 +351,8 @@ TEST_F(BridgeProgramTest, ListenPageFollowsTheChannelAtTheTickAfterANotice) {
         server->Post([&](BridgeServer&) {
             DeviceTables::ProgramImages[kSlot][c.offset] = c.value;
             DeviceTables::DeviceTable[kSlot].Name = c.name;
-            result = Handover::WriteBinIni(kSlot, kChannel) &&
-                     Handover::NotifyTool(kSlot, c.flags).Accepted;
+            result = Handover::WriteBinIni(session, kSlot, kChannel) &&
+                     Handover::NotifyTool(session, kSlot, c.flags).Accepted;
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return result != -1; }, 5000));
         ASSERT_EQ(result, 1);

@@ -10,6 +10,7 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/handover.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/toolsession.h"
 
 namespace RackpilotHandOver {
 
@@ -48,10 +49,10 @@ inline bool Write(const QString& path, const Device& d) {
     e.Name = d.Name;
     LanguageTable::Language = d.Language;
     PortOnlyServer server(d.Port);
-    Handover::Server = &server;
+    ToolSession tool;
+    tool.Server = &server;
     Handover::HandOverPath = path;
-    const bool ok = Handover::WriteBinIni(d.Slot, d.Channel);
-    Handover::Server = nullptr;
+    const bool ok = Handover::WriteBinIni(tool, d.Slot, d.Channel);
     Handover::ResetState();
     LanguageTable::ResetState();
     DeviceTables::ResetState();

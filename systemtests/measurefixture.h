@@ -112,8 +112,7 @@ protected:
             DeviceLink::TcpLink.Close(kSlot);
             Handover::ResetState();
             DeviceTables::ResetState();
-            // The tool's slot and channel too: a disconnect not yet seen would keep this
-            // test's channel for the next tool.
+            // The slots' state too: the next test reads its amplifier afresh.
             DeviceSlots::ResetState();
             DeviceSlots::ForgetReadBackup();
         });
@@ -146,7 +145,7 @@ protected:
             quiet.emplace();
             ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot));
             DeviceSlots::SelChannel[kSlot] = channel;
-            bridge = new ToolBridge(s);
+            bridge = new ToolBridge(s, session);
             bridge->AuthorizeTool(kSlot, token);
         });
     }
@@ -225,6 +224,7 @@ protected:
     AmpSim::Simulator sim;
     std::optional<ExchangeOutcome::Quiet> quiet;  // the link's own failure messages held back
     BridgeTest::ServerThread server;
+    ToolSession session;           // the main window's; used on the server's thread
     ToolBridge* bridge = nullptr;  // lives on the server's thread
     std::unique_ptr<EW::EqWizardApp> tool;
 };

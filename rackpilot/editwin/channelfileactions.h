@@ -8,11 +8,14 @@
 struct EditWindowControls;
 class CrossoverEditor;
 class PlotDock;
+struct ToolSession;
 
 class ChannelFileActions {
 public:
-    ChannelFileActions(EditWindowControls& c, PlotDock& dock, CrossoverEditor& crossover)
-        : m_c(c), m_dock(dock), m_crossover(crossover) {}
+    // tool: the main window's tool session, which outlives the actions.
+    ChannelFileActions(EditWindowControls& c, PlotDock& dock, CrossoverEditor& crossover,
+                       ToolSession& tool)
+        : m_c(c), m_dock(dock), m_crossover(crossover), m_tool(tool) {}
 
     void ConnectFileControls();
     // The tool connected (pointers back to normal), and a new status and caption.
@@ -28,4 +31,5 @@ private:
     EditWindowControls& m_c;
     PlotDock& m_dock;
     CrossoverEditor& m_crossover;  // sends a loaded FIR file
+    ToolSession& m_tool;
 };

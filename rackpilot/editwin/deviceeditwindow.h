@@ -29,6 +29,7 @@ class CrossoverEditor;
 class HighLowPassEditor;
 class PageNavigator;
 class PlotDock;
+struct ToolSession;
 
 class DeviceEditWindow : public QWidget,
                          public EditWindowControls,
@@ -36,8 +37,8 @@ class DeviceEditWindow : public QWidget,
     Q_OBJECT
 public:
     // Builds the window design; Form_Load sets it up for the device it is opened for. shared
-    // (the main window's flags) outlives the window.
-    explicit DeviceEditWindow(SharedWindowState& shared, QWidget* parent = nullptr);
+    // (the main window's flags) and tool (the main window's tool session) outlive the window.
+    DeviceEditWindow(SharedWindowState& shared, ToolSession& tool, QWidget* parent = nullptr);
     ~DeviceEditWindow() override;
 
     // Load for device opener: hosted controls, focus boxes, InitGUI(opener), placement. Once

@@ -6,8 +6,8 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/mainwin/mainstate.h"
 
-EditWindowHost::EditWindowHost(SharedWindowState& shared, QWidget* owner)
-    : m_window(std::make_unique<DeviceEditWindow>(shared)) {
+EditWindowHost::EditWindowHost(SharedWindowState& shared, ToolSession& tool, QWidget* owner)
+    : m_window(std::make_unique<DeviceEditWindow>(shared, tool)) {
     m_window->Owner = owner;
 }
 

@@ -9,12 +9,13 @@
 class DeviceEditWindow;
 class QWidget;
 struct SharedWindowState;
+struct ToolSession;
 
 class EditWindowHost {
 public:
     // owner: the window the edit window opens over (it centres itself across it); none = the
-    // screen. shared: the main window's flags, which outlive the host.
-    explicit EditWindowHost(SharedWindowState& shared, QWidget* owner = nullptr);
+    // screen. shared: the main window's flags and tool: its tool session, which outlive the host.
+    EditWindowHost(SharedWindowState& shared, ToolSession& tool, QWidget* owner = nullptr);
     ~EditWindowHost();
     EditWindowHost(const EditWindowHost&) = delete;
     EditWindowHost& operator=(const EditWindowHost&) = delete;

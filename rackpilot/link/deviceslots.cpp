@@ -14,12 +14,8 @@ std::array<qint16, DeviceTables::kSlotCount> EditChannel{};
 std::array<std::unique_ptr<DeviceTile>, DeviceTables::kSlotCount> Tiles{};
 qint16 LimiterFlag = 0;
 DeviceViews* Views = nullptr;
-qint16 AeqLockState = 0;
 QString BackupFile;
 qint16 BackupBusy = 0;
-qint16 AeqConnected = 0;
-qint16 AeqDevice = 0;
-qint16 AeqChannel = 0;
 std::array<QString, DeviceTables::kSlotCount> PendingProgramFile;
 
 void ResetState() {
@@ -31,12 +27,8 @@ void ResetState() {
     LimiterFlag = 0;
     Views = nullptr;
     CurveStore = {};
-    AeqLockState = 0;
     BackupFile.clear();
     BackupBusy = 0;
-    AeqConnected = 0;
-    AeqDevice = 0;
-    AeqChannel = 0;
 }
 
 namespace {

@@ -20,13 +20,8 @@ extern qint16 LimiterFlag;
 
 // The windows the operations drive (not owned); nullptr: no windows, the table alone changes.
 extern DeviceViews* Views;
-extern qint16 AeqLockState;  // -1 while the windows are locked for the AEQ tool
 extern QString BackupFile;   // full path of the backup file chosen last
 extern qint16 BackupBusy;    // -1 while a backup or restore has the file open
-// The eqwizard tool.
-extern qint16 AeqConnected;  // -1 while a tool is connected
-extern qint16 AeqDevice;     // slot of the connected tool; 0 when none
-extern qint16 AeqChannel;    // the slot's SelChannel when the tool connected
 // Per slot: the title of a program file loaded while the device was off line and not yet
 // written into it; empty when none.
 extern std::array<QString, DeviceTables::kSlotCount> PendingProgramFile;

@@ -20,6 +20,7 @@
 #include "rackpilot/link/projectfile.h"
 #include "rackpilot/link/sessionfiles.h"
 #include "rackpilot/link/tests/linktestutil.h"
+#include "rackpilot/link/toolsession.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST_F(SaveFailureTest, EveryKindOfFileKeepsItsOldContentWhenTheDiskFillsUp) {
          }},
         {"backup", "Backup/rack.bck",
          [&] { return DeviceSlots::WriteBackupFile(home.filePath("Backup/rack.bck"), 0, backup); }},
-        {"hand-over", "Bin/bin.ini", [] { return Handover::WriteBinIni(3, 5); }},
+        {"hand-over", "Bin/bin.ini", [] { return Handover::WriteBinIni(ToolSession{}, 3, 5); }},
         {"sweep", "TS/SW.wav",
          [&] {
              QString error;
