@@ -91,7 +91,7 @@ TEST_F(AeqLaunchTest, AeqButtonStartsTheToolWhichSignsInAndItsEndReleasesTheLock
     ListSimulator();
     ConnectThroughToolbar();
     ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
-    ASSERT_EQ(Handover::ToolExePath, home.filePath("Bin/eqwizard"));
+    ASSERT_EQ(Folders().ToolExePath, home.filePath("Bin/eqwizard"));
     OpenEditWindow();
     DeviceEditWindow& w = app->EditWindow().Window();
     ASSERT_TRUE(UserDriver::Click(w.BlockOut[1]->LabelBlockTitle(0)));  // output 2
@@ -116,7 +116,7 @@ TEST_F(AeqLaunchTest, AeqButtonStartsTheToolWhichSignsInAndItsEndReleasesTheLock
     EXPECT_EQ(Main().Tool.AeqDevice, kSlot);
     EXPECT_EQ(Main().Tool.AeqChannel, 5);
     EXPECT_EQ(w.ButtonAEQ->Status(), 1);
-    EXPECT_FALSE(QFile::exists(Handover::HandOverPath));  // the tool took it
+    EXPECT_FALSE(QFile::exists(Folders().HandOverPath));  // the tool took it
 
     const pid_t pid = ToolPid();
     ASSERT_GT(pid, 0);
@@ -148,13 +148,13 @@ TEST_F(AeqLaunchTest, ToolEchoesTheChangeNoticeAndSavesItsStateWhenRackpilotEnds
 
     // A device change: a new hand-over file, then notice 35 with flags 1. The tool reads the
     // file before it answers, and answers with the notice's own bytes.
-    ASSERT_TRUE(Handover::WriteBinIni(Main().Tool, kSlot, 5));
-    ASSERT_TRUE(QFile::exists(Handover::HandOverPath));
+    ASSERT_TRUE(Handover::WriteBinIni(Main().Tool, Folders().HandOverPath, kSlot, 5));
+    ASSERT_TRUE(QFile::exists(Folders().HandOverPath));
     const Handover::NoticeAnswer answer = Handover::NotifyTool(Main().Tool, kSlot, 1);
     ASSERT_TRUE(answer.Accepted);
     const char notice[6] = {char(kSlot), 0x46, 35, 0, 0, 1};
     EXPECT_EQ(answer.Reply, QByteArray(notice, 6));
-    EXPECT_FALSE(QFile::exists(Handover::HandOverPath));
+    EXPECT_FALSE(QFile::exists(Folders().HandOverPath));
 
     // rackpilot ends: its bridge server closes, the tool writes its state files and ends.
     const QString tmp = home.filePath("AEQ/Tmp");
@@ -214,7 +214,7 @@ TEST_F(AeqLaunchTest, DeviceSideChangesOfTheToolsChannelReachTheTool) {
         } else {
             EXPECT_TRUE(tap.Exchanges.empty());
         }
-        EXPECT_FALSE(QFile::exists(Handover::HandOverPath));
+        EXPECT_FALSE(QFile::exists(Folders().HandOverPath));
         EXPECT_EQ(Main().Tool.ClientFlags[kSlot], 1);
     }
 }

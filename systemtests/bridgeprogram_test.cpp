@@ -184,8 +184,8 @@ protected:
             e.Address = QStringLiteral("10.0.0.7");
             e.Name = QStringLiteral("Amp1");
             DeviceSlots::SelChannel[kSlot] = kChannel;
-            Handover::HandOverPath = HandOver();
-            bridge = new ToolBridge(s, session);
+            folders.HandOverPath = HandOver();
+            bridge = new ToolBridge(s, session, folders);
             bridge->AuthorizeTool(kSlot, token);
         });
         TestSupport::MessageBoxes().Clear();
@@ -200,7 +200,6 @@ protected:
         tool.reset();
         server->Run([this](BridgeServer&) {
             delete bridge;
-            Handover::ResetState();
             DeviceTables::ResetState();
         });
         relay.reset();
@@ -218,7 +217,8 @@ protected:
                 DeviceTables::ProgramImages[kSlot][DeviceTables::ProgramField::kOutputEqMode];
             mode = fifteenBands ? quint8(mode | 0x02) : quint8(mode & ~0x02);
             const char notice[6] = {char(kSlot), 0x46, 35, 0, 0, char(flags)};
-            if (writeFile && !Handover::WriteBinIni(session, kSlot, kChannel)) {
+            if (writeFile &&
+                !Handover::WriteBinIni(session, folders.HandOverPath, kSlot, kChannel)) {
                 result = 0;
                 return;
             }
@@ -229,8 +229,9 @@ protected:
     }
 
     std::unique_ptr<Relay> relay;
-    ToolSession session;           // the main window's; used on the server's thread
-    ToolBridge* bridge = nullptr;  // lives on the server's thread
+    ToolSession session;            // the main window's; used on the server's thread
+    ToolBridge* bridge = nullptr;   // lives on the server's thread
+    InstallPaths::Folders folders;  // rackpilot's, read on the server's thread
     std::unique_ptr<EW::EqWizardApp> tool;
 };
 
@@ -300,8 +301,9 @@ TEST_F(BridgeProgramTest, ACommandWithTheLastCounterIsDropped) {
     const quint64 answer = counter | Platform::kBridgeAnswerFlag;
     ASSERT_EQ(relay->ToolMessages(answer), 1);
 
-    server->Run(
-        [this](BridgeServer&) { ASSERT_TRUE(Handover::WriteBinIni(session, kSlot, kChannel)); });
+    server->Run([this](BridgeServer&) {
+        ASSERT_TRUE(Handover::WriteBinIni(session, folders.HandOverPath, kSlot, kChannel));
+    });
     relay->ReplayLastCommand();
     ASSERT_TRUE(QTest::qWaitFor([this] { return relay->ReplaysSent() == 1; }, 5000));
     // A real notice with other flags behind it, the file left as it is: had the copy been
@@ -351,7 +353,7 @@ TEST_F(BridgeProgramTest, ListenPageFollowsTheChannelAtTheTickAfterANotice) {
         server->Post([&](BridgeServer&) {
             DeviceTables::ProgramImages[kSlot][c.offset] = c.value;
             DeviceTables::DeviceTable[kSlot].Name = c.name;
-            result = Handover::WriteBinIni(session, kSlot, kChannel) &&
+            result = Handover::WriteBinIni(session, folders.HandOverPath, kSlot, kChannel) &&
                      Handover::NotifyTool(session, kSlot, c.flags).Accepted;
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return result != -1; }, 5000));

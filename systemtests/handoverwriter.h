@@ -51,9 +51,7 @@ inline bool Write(const QString& path, const Device& d) {
     PortOnlyServer server(d.Port);
     ToolSession tool;
     tool.Server = &server;
-    Handover::HandOverPath = path;
-    const bool ok = Handover::WriteBinIni(tool, d.Slot, d.Channel);
-    Handover::ResetState();
+    const bool ok = Handover::WriteBinIni(tool, path, d.Slot, d.Channel);
     LanguageTable::ResetState();
     DeviceTables::ResetState();
     return ok;

@@ -110,7 +110,6 @@ protected:
         server.Run([this](BridgeServer&) {
             delete bridge;
             DeviceLink::TcpLink.Close(kSlot);
-            Handover::ResetState();
             DeviceTables::ResetState();
             // The slots' state too: the next test reads its amplifier afresh.
             DeviceSlots::ResetState();
@@ -145,7 +144,7 @@ protected:
             quiet.emplace();
             ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot));
             DeviceSlots::SelChannel[kSlot] = channel;
-            bridge = new ToolBridge(s, session);
+            bridge = new ToolBridge(s, session, folders);
             bridge->AuthorizeTool(kSlot, token);
         });
     }
@@ -224,8 +223,9 @@ protected:
     AmpSim::Simulator sim;
     std::optional<ExchangeOutcome::Quiet> quiet;  // the link's own failure messages held back
     BridgeTest::ServerThread server;
-    ToolSession session;           // the main window's; used on the server's thread
-    ToolBridge* bridge = nullptr;  // lives on the server's thread
+    ToolSession session;            // the main window's; used on the server's thread
+    ToolBridge* bridge = nullptr;   // lives on the server's thread
+    InstallPaths::Folders folders;  // rackpilot's; nothing here reads its files
     std::unique_ptr<EW::EqWizardApp> tool;
 };
 

@@ -317,9 +317,8 @@ protected:
         const quint16 port = server.Port;
         server.Run([this, handOver, port](BridgeServer&) {
             ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot));
-            Handover::HandOverPath = handOver;
             session.BridgePort = port;
-            ASSERT_TRUE(Handover::WriteBinIni(session, kSlot, kChannel));
+            ASSERT_TRUE(Handover::WriteBinIni(session, handOver, kSlot, kChannel));
         });
     }
     void SetImage() override {}  // the tool's copy is the amplifier's, from the hand-over file

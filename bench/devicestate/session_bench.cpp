@@ -35,9 +35,9 @@ double ResidentMb() {
 
 // Slots 1..32 listed on the LAN, each with a new device's state, saved as the session.
 bool WriteSession() {
-    if (!InstallPaths::InitInstallPaths(Platform::FindAppFolders(Platform::AppProgram::RackPilot))
-             .isEmpty())
-        return false;
+    const InstallPaths::Started started =
+        InstallPaths::InitInstallPaths(Platform::FindAppFolders(Platform::AppProgram::RackPilot));
+    if (!started.Missing.isEmpty()) return false;
     PlotCurves::InitGraphArrays();
     DeviceTables::InitSettingsLayout();
     DeviceTables::InitProgramLayout();
@@ -54,7 +54,9 @@ bool WriteSession() {
         DeviceSlots::ResetDeviceCurves(slot);
         DeviceSlots::InitNewDevice(slot);
     }
-    const bool saved = DeviceSlots::SaveSession(Grouping::GroupWindowPlaces{}, QString()).isEmpty();
+    const bool saved =
+        DeviceSlots::SaveSession(started.Paths.AppPath, Grouping::GroupWindowPlaces{}, QString())
+            .isEmpty();
     // Back to a program that has not started yet.
     DeviceTables::DeviceTable.fill(DeviceEntry{});
     DeviceTables::ProgramImages.fill({});
@@ -86,10 +88,11 @@ int main(int argc, char** argv) {
     const double before = ResidentMb();
     QElapsedTimer clock;
     clock.start();
-    RackMainWindow main;
+    InstallPaths::Folders folders;
+    RackMainWindow main(folders);
     int ended = -1;
     main.EndProgram = [&ended](int code) { ended = code; };
-    SplashWindow splash(&main);
+    SplashWindow splash(&main, folders);
     splash.EndProgram = [&ended](int code) { ended = code; };
     if (!splash.Form_Load()) return 1;
     splash.SplashTimer_Timer();  // the splash's delay: the main window loads and shows

@@ -56,7 +56,7 @@ qint16 AppLiveViews::AeqDevice() { return m_main.Tool.AeqDevice; }
 qint16 AppLiveViews::AeqChannel() { return m_main.Tool.AeqChannel; }
 
 void AppLiveViews::WriteBinIni(qint16 device, qint16 channel) {
-    if (!Handover::WriteBinIni(m_main.Tool, device, channel))
+    if (!Handover::WriteBinIni(m_main.Tool, m_main.Folders().HandOverPath, device, channel))
         qWarning("rackpilot: slot %d: the hand-over file could not be written", int(device));
 }
 
@@ -69,7 +69,7 @@ qint16 AppLiveViews::NotifyTool(qint16 device, qint16 flags, quint8& replyByte5)
     return 0;
 }
 
-QString AppLiveViews::HandOverPath() { return Handover::HandOverPath; }
+QString AppLiveViews::HandOverPath() { return m_main.Folders().HandOverPath; }
 
 bool AppLiveViews::GroupInUse(qint16 g) {
     return ValidGroup(g) && Grouping::GroupTable[g].InUse == -1;

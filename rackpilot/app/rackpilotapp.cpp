@@ -94,7 +94,8 @@ private:
 }  // namespace
 
 RackpilotApp::RackpilotApp()
-    : m_main(std::make_unique<RackMainWindow>()), m_searchRange(SearchDialog::kDefaultRange) {
+    : m_main(std::make_unique<RackMainWindow>(m_folders)),
+      m_searchRange(SearchDialog::kDefaultRange) {
     // Every window the program shows starts whole on the screen.
     m_screenGuard = std::make_unique<Platform::ScreenGuard>();
     qApp->installEventFilter(m_screenGuard.get());
@@ -104,7 +105,8 @@ RackpilotApp::RackpilotApp()
                LanguageTable::GetString(QStringLiteral("StrReplaceFile"));
     });
     FirmwareLoaders = [] { return std::make_unique<Platform::UnavailableFirmwareLoader>(); };
-    m_edit = std::make_unique<EditWindowHost>(m_main->Shared(), m_main->Tool, m_main.get());
+    m_edit =
+        std::make_unique<EditWindowHost>(m_main->Shared(), m_folders, m_main->Tool, m_main.get());
     m_groups = std::make_unique<GroupWindowSet>(
         m_main.get(), m_main->GroupPlaces,
         [this](qint16 device, qint16 channel) { OpenGroupMember(device, channel); },
@@ -158,7 +160,8 @@ void RackpilotApp::OnLoaded() {
     DeviceSlots::Views = m_editDeviceViews.get();
     // The load completes the menus and starts the bridge server.
     InstallMainActions(*m_main);
-    if (m_main->Server) m_bridge = std::make_unique<ToolBridge>(*m_main->Server, m_main->Tool);
+    if (m_main->Server)
+        m_bridge = std::make_unique<ToolBridge>(*m_main->Server, m_main->Tool, m_folders);
     WireTool();
 }
 
@@ -291,31 +294,32 @@ void RackpilotApp::WirePrograms() {
         ProgramPasswordDialog dialog(DeviceSlots::CurrentDevice, &w);
         dialog.exec();
     };
-    d.SaveProgramFile = [](qint16 dev, const std::optional<MainWindowState::ExportChoice>& choice) {
+    d.SaveProgramFile = [this](qint16 dev,
+                               const std::optional<MainWindowState::ExportChoice>& choice) {
         const BusyScope busy;
-        return BlockCommands::SaveProgramFile(dev, choice);
+        return BlockCommands::SaveProgramFile(m_folders.AppPath, dev, choice);
     };
     d.LoadProgramFile = [this](qint16 dev) {
         const BusyScope busy;
-        return BlockCommands::LoadProgramFile(dev, *m_editLiveViews);
+        return BlockCommands::LoadProgramFile(m_folders.AppPath, dev, *m_editLiveViews);
     };
     d.SaveRecallKeepValues = [](qint16 dev) { BlockCommands::SaveRecallKeepValues(dev); };
     // Channel presets and PEQ/target files of the edit window's channel; its buttons hold the
     // link busy around them.
     auto& f = BlockCommands::ChannelFiles;
-    f.SaveChannelPreset = [](qint16 dev, qint16 ch) {
-        return ChannelPresets::SaveChannelPreset(dev, ch);
+    f.SaveChannelPreset = [this](qint16 dev, qint16 ch) {
+        return ChannelPresets::SaveChannelPreset(m_folders.AppPath, dev, ch);
     };
     f.LoadChannelPreset = [this](qint16 dev, qint16 ch) {
-        return ChannelPresets::LoadChannelPreset(dev, ch, *m_editLiveViews);
+        return ChannelPresets::LoadChannelPreset(m_folders.AppPath, dev, ch, *m_editLiveViews);
     };
-    f.SavePeqFile = [](qint16 dev, qint16 ch, qint16 kind) {
-        return BlockCommands::SavePeqFile(dev, ch, kind);
+    f.SavePeqFile = [this](qint16 dev, qint16 ch, qint16 kind) {
+        return BlockCommands::SavePeqFile(m_folders.AppPath, dev, ch, kind);
     };
-    f.LoadPeqFile = [](qint16 dev, qint16 ch, qint16 kind) {
-        return BlockCommands::LoadPeqFile(dev, ch, kind);
+    f.LoadPeqFile = [this](qint16 dev, qint16 ch, qint16 kind) {
+        return BlockCommands::LoadPeqFile(m_folders.AppPath, dev, ch, kind);
     };
-    d.ChooseBackupFile = [](qint16) { return DeviceSlots::SaveBackup(); };
+    d.ChooseBackupFile = [this](qint16) { return DeviceSlots::SaveBackup(m_folders.AppPath); };
     d.ShowBackupDialog = [&w](qint16 dev) {
         if (!DeviceTables::IsValidSlot(dev)) return;
         const BusyScope busy;
@@ -325,7 +329,7 @@ void RackpilotApp::WirePrograms() {
     d.ShowRestoreDialog = [this, &w](qint16 dev) {
         if (!DeviceTables::IsValidSlot(dev)) return;
         const BusyScope busy;
-        RestoreDialog dialog(dev, *m_editLiveViews, &w);
+        RestoreDialog dialog(m_folders.AppPath, dev, *m_editLiveViews, &w);
         dialog.exec();
     };
     // Modal over the edit window it is opened from; the toolbar holds the link busy.

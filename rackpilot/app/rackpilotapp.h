@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "rackpilot/link/installpaths.h"
+
 class EditDeviceViews;
 class EditLiveViews;
 class EditWindowHost;
@@ -39,6 +41,9 @@ public:
     RackpilotApp& operator=(const RackpilotApp&) = delete;
 
     RackMainWindow& MainWindow() { return *m_main; }
+    // The program's folders: empty until the start-up form fills them in, then read by the
+    // windows and file commands at each use.
+    InstallPaths::Folders& Folders() { return m_folders; }
     ToolBridge* Bridge() { return m_bridge.get(); }
     EditWindowHost& EditWindow() { return *m_edit; }
     GroupWindowSet& GroupWindows() { return *m_groups; }
@@ -66,6 +71,7 @@ private:
     void HighlightGroupMemberTile(qint16 device, bool shown);
     void OnLoaded();
 
+    InstallPaths::Folders m_folders;                       // before the windows that read it
     std::unique_ptr<Platform::ScreenGuard> m_screenGuard;  // first: it outlives every window
     std::unique_ptr<RackMainWindow> m_main;
     std::unique_ptr<AutoUpdates::LiveViews> m_liveViews;

@@ -288,14 +288,14 @@ bool ApplyOutputChannelPreset(qint16 d, qint16 s, qint16 t) {
     return true;
 }
 
-bool SaveChannelPreset(qint16 d, qint16 channel) {
+bool SaveChannelPreset(const QString& userFolder, qint16 d, qint16 channel) {
     if (!DeviceTables::IsValidSlot(d) || channel < 0 || channel > 7) return false;
     // As for a program file: only an administrator who may edit the program takes a locked one.
     if (LockRules::IsLockedAny(d, kExportLock) == 1 && LockRules::IsAdminEditAllowed(d) == 0) {
         Warn(S("StrThecurrentprogramcantbeexported"), S("strSavelc"));
         return false;
     }
-    const auto chosen = Programs::RunFileStep(PresetRequest(true, channel));
+    const auto chosen = Programs::RunFileStep(userFolder, PresetRequest(true, channel));
     if (!chosen) return false;
     const auto bytes = EncodeChannelPresetFile(DeviceTables::DeviceTable[d].ModelCode, channel,
                                                BuildChannelPresetBlock(d, channel));
@@ -331,9 +331,10 @@ bool ApplyChannelPreset(qint16 d, qint16 s, qint16 t, AutoUpdates::LiveViews& vi
 }
 }  // namespace
 
-bool LoadChannelPreset(qint16 d, qint16 t, AutoUpdates::LiveViews& views) {
+bool LoadChannelPreset(const QString& userFolder, qint16 d, qint16 t,
+                       AutoUpdates::LiveViews& views) {
     if (!DeviceTables::IsValidSlot(d) || t < 0 || t > 7) return false;
-    const auto chosen = Programs::RunFileStep(PresetRequest(false, t));
+    const auto chosen = Programs::RunFileStep(userFolder, PresetRequest(false, t));
     if (!chosen) return false;
 
     // A name typed for a file that is not there reads as an empty file; nothing is created or

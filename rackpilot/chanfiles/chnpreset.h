@@ -52,15 +52,16 @@ std::optional<std::vector<quint8>> DecodeChannelPresetBlock(std::span<const quin
 bool ApplyInputChannelPreset(qint16 device, qint16 stored, qint16 target);
 bool ApplyOutputChannelPreset(qint16 device, qint16 stored, qint16 target);
 
-// Asks for a file and writes the channel's preset into it. Refused, with a message, while the
-// program's export lock holds for the user. Sends nothing. False when cancelled or refused or
-// not written (the user is told why, apart from a cancel).
-bool SaveChannelPreset(qint16 device, qint16 channel);
+// Asks for a file (under userFolder) and writes the channel's preset into it. Refused, with a
+// message, while the program's export lock holds for the user. Sends nothing. False when cancelled
+// or refused or not written (the user is told why, apart from a cancel).
+bool SaveChannelPreset(const QString& userFolder, qint16 device, qint16 channel);
 // Asks for a preset file of the channel's side and applies it to the channel: for an output its
 // taps, then the program block and the commit; then the views refreshed with sending held off
 // and the file's title in the edit window's caption. Stops at the first step the device does
 // not take and says so; the image keeps only what the device took. False when cancelled,
 // refused or failed.
-bool LoadChannelPreset(qint16 device, qint16 channel, AutoUpdates::LiveViews& views);
+bool LoadChannelPreset(const QString& userFolder, qint16 device, qint16 channel,
+                       AutoUpdates::LiveViews& views);
 
 }  // namespace ChannelPresets

@@ -14,7 +14,6 @@
 #include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/filenamecheck.h"
-#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/localefacts.h"
@@ -185,14 +184,15 @@ std::optional<std::vector<quint8>> EncodeFirFile(std::span<const qint32> taps, b
     return out;
 }
 
-std::optional<LoadedFir> LoadFirFile(qint16 device, qint16 channel, qint16& filterIndex) {
+std::optional<LoadedFir> LoadFirFile(const QString& userFolder, qint16 device, qint16 channel,
+                                     qint16& filterIndex) {
     if (!DeviceTables::IsValidSlot(device)) return std::nullopt;
     static const char* const kFilters[3] = {"FIR (*.txt)", "FIR (*.csv)", "FIR (*.saf)"};
     const int first = std::clamp<int>(filterIndex, 1, 3) - 1;
     QStringList filters;
     for (int i = 0; i < 3; ++i) filters << QString::fromLatin1(kFilters[(first + i) % 3]);
     const QString path = Platform::GetOpenFileName(
-        Text("StrLoadlc"), InstallPaths::AppPath + QStringLiteral("/FIR"), filters.join(";;"));
+        Text("StrLoadlc"), userFolder + QStringLiteral("/FIR"), filters.join(";;"));
     if (path.isEmpty() || !QFileInfo::exists(path)) return std::nullopt;
     // An empty file is refused; it is left where it is.
     if (QFileInfo(path).size() == 0) {
@@ -249,11 +249,10 @@ std::optional<LoadedFir> LoadFirFile(qint16 device, qint16 channel, qint16& filt
     return LoadedFir{std::move(read.Coefficients), title};
 }
 
-void SaveFirFile(qint16 device, qint16 channel) {
+void SaveFirFile(const QString& userFolder, qint16 device, qint16 channel) {
     if (!DeviceTables::IsValidSlot(device)) return;
-    const QString path =
-        Platform::GetSaveFileName(Text("strSavelc"), InstallPaths::AppPath + QStringLiteral("/FIR"),
-                                  QStringLiteral("FIR (*.saf)"));
+    const QString path = Platform::GetSaveFileName(
+        Text("strSavelc"), userFolder + QStringLiteral("/FIR"), QStringLiteral("FIR (*.saf)"));
     if (path.isEmpty()) return;
     const QString title = QFileInfo(path).fileName();
     if (title.size() < 4 || !CheckFileNameChars(CheckedName(title), true)) return;

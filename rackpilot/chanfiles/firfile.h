@@ -68,8 +68,10 @@ struct LoadedFir {
 // sets the channel's AEQ flag bit (image byte 1048). Nothing when cancelled or refused, an empty
 // file included (with the refusal's message); nothing else changes then, and no file is created
 // or deleted.
-std::optional<LoadedFir> LoadFirFile(qint16 device, qint16 channel, qint16& filterIndex);
-// Asks for a .saf file and writes the output's taps (tap count of image 416/420 + o) to it.
-void SaveFirFile(qint16 device, qint16 channel);
+std::optional<LoadedFir> LoadFirFile(const QString& userFolder, qint16 device, qint16 channel,
+                                     qint16& filterIndex);
+// Asks for a .saf file (in userFolder's FIR) and writes the output's taps (tap count of image
+// 416/420 + o) to it.
+void SaveFirFile(const QString& userFolder, qint16 device, qint16 channel);
 
 }  // namespace BlockCommands

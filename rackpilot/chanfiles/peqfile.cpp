@@ -262,12 +262,12 @@ std::optional<PeqFileContents> DecodePeqFile(std::span<const quint8> bytes) {
     return f;
 }
 
-bool SavePeqFile(qint16 d, qint16 ch, qint16 kind) {
+bool SavePeqFile(const QString& userFolder, qint16 d, qint16 ch, qint16 kind) {
     if (!DeviceTables::IsValidSlot(d)) return false;
     if (!(kind == InputPeq && IsInput(ch)) &&
         !((kind == OutputPeq || kind == TargetPeq) && IsOutput(ch)))
         return false;
-    const auto chosen = Programs::RunFileStep(PeqRequest(true, kind));
+    const auto chosen = Programs::RunFileStep(userFolder, PeqRequest(true, kind));
     if (!chosen) return false;
 
     const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
@@ -294,9 +294,9 @@ bool SavePeqFile(qint16 d, qint16 ch, qint16 kind) {
     return true;
 }
 
-bool LoadPeqFile(qint16 d, qint16 ch, qint16 kind) {
+bool LoadPeqFile(const QString& userFolder, qint16 d, qint16 ch, qint16 kind) {
     if (!DeviceTables::IsValidSlot(d) || ch < 0 || ch > 7) return false;
-    const auto chosen = Programs::RunFileStep(PeqRequest(false, kind));
+    const auto chosen = Programs::RunFileStep(userFolder, PeqRequest(false, kind));
     if (!chosen) return false;
 
     // A name typed for a file that is not there reads as an empty file; nothing is created or

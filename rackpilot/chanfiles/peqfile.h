@@ -40,15 +40,15 @@ std::optional<qint16> PeqFileHeadTag(std::span<const quint8> head, qint64 fileSi
 // nullopt when PeqFileHeadTag refuses the file or a band fails ValidPeqBand.
 std::optional<PeqFileContents> DecodePeqFile(std::span<const quint8> bytes);
 
-// Asks for a file and writes the channel's set of the kind (input PEQ of an input, output PEQ or
-// target bands of an output) into it. Sends nothing. False when cancelled, when the kind does
-// not fit the channel, or when not written (the user is told).
-bool SavePeqFile(qint16 device, qint16 channel, qint16 kind);
+// Asks for a file (under userFolder) and writes the channel's set of the kind (input PEQ of an
+// input, output PEQ or target bands of an output) into it. Sends nothing. False when cancelled,
+// when the kind does not fit the channel, or when not written (the user is told).
+bool SavePeqFile(const QString& userFolder, qint16 device, qint16 channel, qint16 kind);
 // Asks for a file and loads it into the channel: a PEQ file into an input (12 bands) or an
 // output (22 bands, or 15 in EQ mode 1), asking when the band counts differ; a target file into
 // the target bands 15..21 of an output after its count and band types are checked. Each band and
 // the bypass bit are sent as they are written, the editor and plot refreshed, then the file's
 // AEQ flag is set in the image. Every refusal comes before the first change.
-bool LoadPeqFile(qint16 device, qint16 channel, qint16 kind);
+bool LoadPeqFile(const QString& userFolder, qint16 device, qint16 channel, qint16 kind);
 
 }  // namespace BlockCommands

@@ -37,8 +37,9 @@ QString Text(const char* key) { return LanguageTable::GetString(QString::fromLat
 
 }  // namespace
 
-ImportResponseDialog::ImportResponseDialog(DialogChoices& choices, QWidget* parent)
-    : QDialog(parent), m_choices(choices) {
+ImportResponseDialog::ImportResponseDialog(DialogChoices& choices, const QString& userFolder,
+                                           QWidget* parent)
+    : QDialog(parent), m_choices(choices), m_userFolder(userFolder) {
     setModal(true);
     // Taller than small screens: the dialog scrolls there.
     QWidget* body = Platform::ScrollingBody(
@@ -115,7 +116,8 @@ ImportResponseDialog::~ImportResponseDialog() = default;
 void ImportResponseDialog::ImageBtn_Click() {
     ImageBtn->setCursor(Qt::WaitCursor);
     auto file = ResponseFileImport::OpenImportFile(
-        ResponseFileImport::SmoothingTable[m_choices.IrSmoothingIndex], m_choices.IrFilterIndex);
+        m_userFolder, ResponseFileImport::SmoothingTable[m_choices.IrSmoothingIndex],
+        m_choices.IrFilterIndex);
     if (file) {
         ResponseFileImport::ShowSmoothedImport(Preview, file->Smoothed);
         Import.Columns = std::move(file->Columns);

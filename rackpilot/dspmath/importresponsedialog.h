@@ -18,8 +18,10 @@ class ImportResponseDialog : public QDialog {
     Q_OBJECT
 public:
     // Loads for DeviceSlots::CurrentDevice and its selected channel: shows the attached response.
-    // choices: the edit window's; the file filter and the smoothing are kept there.
-    explicit ImportResponseDialog(DialogChoices& choices, QWidget* parent = nullptr);
+    // choices: the edit window's; the file filter and the smoothing are kept there. The open
+    // dialog starts in userFolder's IR.
+    ImportResponseDialog(DialogChoices& choices, const QString& userFolder,
+                         QWidget* parent = nullptr);
     ~ImportResponseDialog() override;
 
     void ImageBtn_Click();        // open, read and preview a file
@@ -53,6 +55,7 @@ private:
     void PaintShapeCursor(bool highlighted);
 
     DialogChoices& m_choices;
+    QString m_userFolder;
     qint16 m_device = 0;
     qint16 m_channel = 0;
     bool m_blink = false;

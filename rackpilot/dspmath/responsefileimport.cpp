@@ -16,7 +16,6 @@
 #include "rackpilot/dspmath/dspengines.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/impulsepeak.h"
-#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/localefacts.h"
 #include "rackpilot/link/starttables.h"
@@ -151,12 +150,13 @@ std::optional<ImportColumns> ReadRitaFile(const QString& path) {
                          LocaleFacts::DecimalComma != 0);
 }
 
-std::optional<ImportedFile> OpenImportFile(double width, qint16& filterIndex) {
+std::optional<ImportedFile> OpenImportFile(const QString& userFolder, double width,
+                                           qint16& filterIndex) {
     const QString smaart = QStringLiteral("SMAART IR(*.Txt) (*.txt)");
     const QString rita = QStringLiteral("RiTA IR(*.Txt) (*.txt)");
     const QString filter = filterIndex == 2 ? rita + ";;" + smaart : smaart + ";;" + rita;
     const QString path =
-        Platform::GetOpenFileName(QString(), InstallPaths::AppPath + QStringLiteral("/IR"), filter);
+        Platform::GetOpenFileName(QString(), userFolder + QStringLiteral("/IR"), filter);
     if (path.isEmpty()) return std::nullopt;
     const QFileInfo info(path);
     if (!info.isFile() || info.size() == 0) return std::nullopt;

@@ -83,12 +83,13 @@ std::optional<ImportColumns> ReadRitaText(const QByteArray& text, bool decimalCo
 std::optional<ImportColumns> ReadRitaLines(const Platform::LineWalk& lines, bool decimalComma);
 std::optional<ImportColumns> ReadRitaFile(const QString& path);
 
-// Runs the open dialog, reads the chosen file and smooths it over width octaves. Cancel, an
-// empty file or one that does not open: nothing, no message. A name not ending in TXT or a text
-// that does not read, or whose rows do not fit the grid: "StrWrongFileFormat" and nothing.
+// Runs the open dialog in userFolder's IR, reads the chosen file and smooths it over width octaves.
+// Cancel, an empty file or one that does not open: nothing, no message. A name not ending in TXT or
+// a text that does not read, or whose rows do not fit the grid: "StrWrongFileFormat" and nothing.
 // filterIndex picks the filter offered first (2 RiTA, else SMAART) and becomes the format the
 // chosen file's head shows.
-std::optional<ImportedFile> OpenImportFile(double width, qint16& filterIndex);
+std::optional<ImportedFile> OpenImportFile(const QString& userFolder, double width,
+                                           qint16& filterIndex);
 
 // Interpolation onto the grid and smoothing over width octaves. Nothing when no row fits the
 // grid, a value does not fit a curve or the width is refused.

@@ -111,7 +111,8 @@ void ChannelFileActions::ImageLoadFIR_Click() {
     const qint16 d = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
     const qint16 ch = DeviceSlots::SelChannel[d];
-    const auto fir = BlockCommands::LoadFirFile(d, ch, m_c.Choices.IrFilterIndex);
+    const auto fir =
+        BlockCommands::LoadFirFile(m_folders.AppPath, d, ch, m_c.Choices.IrFilterIndex);
     if (!fir) return;
     if (ch < 4 || ch > 7) return;
     const int o = ch - 4;
@@ -140,7 +141,7 @@ void ChannelFileActions::ImageLoadFIR_Click() {
 void ChannelFileActions::ImageSaveFirFix_Click() {
     const qint16 d = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
-    BlockCommands::SaveFirFile(d, DeviceSlots::SelChannel[d]);
+    BlockCommands::SaveFirFile(m_folders.AppPath, d, DeviceSlots::SelChannel[d]);
 }
 
 // AEQ tool ---------------------------------------------------------------------------------
@@ -159,7 +160,7 @@ void ChannelFileActions::ButtonAEQ_Click() {
         m_tool.AeqChannel = DeviceSlots::SelChannel[d];
         return;
     }
-    if (QFile::exists(Handover::HandOverPath)) QFile::remove(Handover::HandOverPath);
+    if (QFile::exists(m_folders.HandOverPath)) QFile::remove(m_folders.HandOverPath);
     m_c.ButtonAEQ->eStatus(0, LanguageTexts::Aeq);
     m_c.ButtonAEQ->MousePointer(kHandPointer);
     m_c.Window->unsetCursor();
@@ -168,7 +169,7 @@ void ChannelFileActions::ButtonAEQ_Click() {
 }
 
 bool ChannelFileActions::LaunchAeqTool(qint16 idx) {
-    return Handover::LaunchTool(m_tool, idx, DeviceSlots::SelChannel[idx]);
+    return Handover::LaunchTool(m_tool, m_folders, idx, DeviceSlots::SelChannel[idx]);
 }
 
 void ChannelFileActions::AeqToolStarted(qint16 slot) {

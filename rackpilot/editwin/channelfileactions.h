@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "rackpilot/link/installpaths.h"
+
 struct EditWindowControls;
 class CrossoverEditor;
 class PlotDock;
@@ -12,10 +14,11 @@ struct ToolSession;
 
 class ChannelFileActions {
 public:
-    // tool: the main window's tool session, which outlives the actions.
+    // folders: the program's; the FIR files and the AEQ tool's hand-over are under them. tool:
+    // the main window's tool session, which outlives the actions.
     ChannelFileActions(EditWindowControls& c, PlotDock& dock, CrossoverEditor& crossover,
-                       ToolSession& tool)
-        : m_c(c), m_dock(dock), m_crossover(crossover), m_tool(tool) {}
+                       const InstallPaths::Folders& folders, ToolSession& tool)
+        : m_c(c), m_dock(dock), m_crossover(crossover), m_folders(folders), m_tool(tool) {}
 
     void ConnectFileControls();
     // The tool connected (pointers back to normal), and a new status and caption.
@@ -31,5 +34,6 @@ private:
     EditWindowControls& m_c;
     PlotDock& m_dock;
     CrossoverEditor& m_crossover;  // sends a loaded FIR file
+    const InstallPaths::Folders& m_folders;
     ToolSession& m_tool;
 };

@@ -54,16 +54,18 @@ using EditDesign::kWindowWidth;
 QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
 }  // namespace
 
-DeviceEditWindow::DeviceEditWindow(SharedWindowState& shared, ToolSession& tool, QWidget* parent)
+DeviceEditWindow::DeviceEditWindow(SharedWindowState& shared, const InstallPaths::Folders& folders,
+                                   ToolSession& tool, QWidget* parent)
     : QWidget(parent, Qt::Window),
       EditWindowControls(this),
       m_shared(shared),
-      m_dock(std::make_unique<PlotDock>(*this)),
+      m_dock(std::make_unique<PlotDock>(*this, folders)),
       m_pages(std::make_unique<PageNavigator>(*this, *m_dock)),
       m_crossover(std::make_unique<CrossoverEditor>(*this, *m_dock)),
       m_highLowPass(std::make_unique<HighLowPassEditor>(*this, *m_dock)),
       m_toolbar(std::make_unique<ToolbarActions>(*this, *m_dock, shared)),
-      m_channelFiles(std::make_unique<ChannelFileActions>(*this, *m_dock, *m_crossover, tool)),
+      m_channelFiles(
+          std::make_unique<ChannelFileActions>(*this, *m_dock, *m_crossover, folders, tool)),
       m_levels(std::make_unique<LevelEditor>(*this, *m_dock)),
       m_eq(std::make_unique<EqEditor>(*this, *m_dock)),
       m_dynamics(std::make_unique<DynamicsEditor>(*this, *m_dock)),

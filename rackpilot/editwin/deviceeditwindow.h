@@ -15,6 +15,7 @@
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/editwin/editwindowcontrols.h"
+#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/plots/channelplotwindow.h"
 
@@ -38,7 +39,9 @@ class DeviceEditWindow : public QWidget,
 public:
     // Builds the window design; Form_Load sets it up for the device it is opened for. shared
     // (the main window's flags) and tool (the main window's tool session) outlive the window.
-    DeviceEditWindow(SharedWindowState& shared, ToolSession& tool, QWidget* parent = nullptr);
+    // folders: the program's (its owner's), read by the file buttons and the plot.
+    DeviceEditWindow(SharedWindowState& shared, const InstallPaths::Folders& folders,
+                     ToolSession& tool, QWidget* parent = nullptr);
     ~DeviceEditWindow() override;
 
     // Load for device opener: hosted controls, focus boxes, InitGUI(opener), placement. Once

@@ -6,8 +6,9 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/mainwin/mainstate.h"
 
-EditWindowHost::EditWindowHost(SharedWindowState& shared, ToolSession& tool, QWidget* owner)
-    : m_window(std::make_unique<DeviceEditWindow>(shared, tool)) {
+EditWindowHost::EditWindowHost(SharedWindowState& shared, const InstallPaths::Folders& folders,
+                               ToolSession& tool, QWidget* owner)
+    : m_window(std::make_unique<DeviceEditWindow>(shared, folders, tool)) {
     m_window->Owner = owner;
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "rackpilot/link/installpaths.h"
+
 class DeviceEditWindow;
 class QWidget;
 struct SharedWindowState;
@@ -14,8 +16,10 @@ struct ToolSession;
 class EditWindowHost {
 public:
     // owner: the window the edit window opens over (it centres itself across it); none = the
-    // screen. shared: the main window's flags and tool: its tool session, which outlive the host.
-    EditWindowHost(SharedWindowState& shared, ToolSession& tool, QWidget* owner = nullptr);
+    // screen. shared: the main window's flags, folders: the program's, tool: the main window's
+    // tool session; all outlive the host.
+    EditWindowHost(SharedWindowState& shared, const InstallPaths::Folders& folders,
+                   ToolSession& tool, QWidget* owner = nullptr);
     ~EditWindowHost();
     EditWindowHost(const EditWindowHost&) = delete;
     EditWindowHost& operator=(const EditWindowHost&) = delete;

@@ -15,15 +15,18 @@
 #include "rackpilot/plots/allchannelsplotdialog.h"
 #include "rackpilot/plots/channelplotwindow.h"
 
-PlotDock::PlotDock(EditWindowControls& c)
-    : QObject(c.Window), m_c(c), m_share(UiLayout::Px(EditDesign::kPlotHeight)) {}
+PlotDock::PlotDock(EditWindowControls& c, const InstallPaths::Folders& folders)
+    : QObject(c.Window),
+      m_c(c),
+      m_folders(folders),
+      m_share(UiLayout::Px(EditDesign::kPlotHeight)) {}
 
 PlotDock::~PlotDock() {
     if (m_c.ChannelPlot) delete m_c.ChannelPlot.data();
 }
 
 ChannelPlotWindow* PlotDock::Plot() {
-    if (!m_c.ChannelPlot) m_c.ChannelPlot = new ChannelPlotWindow(m_state, m_c.Choices);
+    if (!m_c.ChannelPlot) m_c.ChannelPlot = new ChannelPlotWindow(m_state, m_c.Choices, m_folders);
     return m_c.ChannelPlot;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <QObject>
 
+#include "rackpilot/link/installpaths.h"
 #include "rackpilot/plots/plotdocking.h"
 
 class ChannelPlotWindow;
@@ -11,7 +12,8 @@ struct EditWindowControls;
 
 class PlotDock : public QObject {
 public:
-    explicit PlotDock(EditWindowControls& c);
+    // folders: the program's, handed to the plot window.
+    PlotDock(EditWindowControls& c, const InstallPaths::Folders& folders);
     ~PlotDock() override;
 
     ChannelPlotWindow* Plot();  // created on first use
@@ -35,6 +37,7 @@ protected:
 
 private:
     EditWindowControls& m_c;  // holds the plot window as ChannelPlot
+    const InstallPaths::Folders& m_folders;
     int m_share = 0;          // the plot frame's height while it was last shown
     PlotDocking::ChannelPlotState m_state;
 };

@@ -9,7 +9,6 @@
 #include "platform/savefile.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/filenamecheck.h"
-#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
 
@@ -23,7 +22,7 @@ static_assert(kMaxBackupEncodedBytes == 4 * DeviceTables::kProgramFileBlockSize)
 
 const QString kFilter = QStringLiteral("file Backup (*.bck *.Bck)");
 
-QString BackupFolder() { return InstallPaths::AppPath + QStringLiteral("/Backup"); }
+QString BackupFolder(const QString& userFolder) { return userFolder + QStringLiteral("/Backup"); }
 
 // The chosen file's title without its 4-character extension must pass the name check.
 // The title loses its last four characters (the extension); one shorter than that ends the
@@ -135,18 +134,18 @@ bool WriteBackupFile(const QString& path, qint16 modelCode, std::span<const Back
     return bytes && Platform::SaveWholeFile(path, *bytes, Platform::FileMode::OwnerOnly);
 }
 
-bool SaveBackup() {
-    const QString path = Platform::GetSaveFileName(QString(), BackupFolder() + QLatin1Char('/'),
-                                                   kFilter);
+bool SaveBackup(const QString& userFolder) {
+    const QString path =
+        Platform::GetSaveFileName(QString(), BackupFolder(userFolder) + QLatin1Char('/'), kFilter);
     if (path.isEmpty()) return false;
     BackupFile = path;
     return TitlePassesCheck(path, true);
 }
 
-QString RestoreBackup(qint16 slot) {
+QString RestoreBackup(const QString& userFolder, qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot)) return QString();
-    const QString path = Platform::GetOpenFileName(QString(), BackupFolder() + QLatin1Char('/'),
-                                                   kFilter);
+    const QString path =
+        Platform::GetOpenFileName(QString(), BackupFolder(userFolder) + QLatin1Char('/'), kFilter);
     if (path.isEmpty()) return QString();
     if (!TitlePassesCheck(path, false)) return QString();
     bool whole = false;

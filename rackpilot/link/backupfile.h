@@ -62,11 +62,12 @@ void ForgetReadBackup();
 // the old file at path then stays as it was.
 bool WriteBackupFile(const QString& path, qint16 modelCode, std::span<const BackupEntry> entries);
 
-// Asks for the file to back up into; its path goes to BackupFile. True when a file was chosen
-// and its name passes the file-name check.
-bool SaveBackup();
-// Asks for the file to restore the slot from. The file name with extension, and its path in
-// BackupFile, when the name passes the check and the file is a whole backup of the slot's model;
-// else "" and BackupFile unchanged (a wrong file is reported). Never creates or deletes a file.
-QString RestoreBackup(qint16 slot);
+// Asks for the file to back up into, starting in userFolder's Backup; its path goes to BackupFile.
+// True when a file was chosen and its name passes the file-name check.
+bool SaveBackup(const QString& userFolder);
+// Asks for the file to restore the slot from, starting in userFolder's Backup. The file name with
+// extension, and its path in BackupFile, when the name passes the check and the file is a whole
+// backup of the slot's model; else "" and BackupFile unchanged (a wrong file is reported). Never
+// creates or deletes a file.
+QString RestoreBackup(const QString& userFolder, qint16 slot);
 }  // namespace DeviceSlots

@@ -15,14 +15,6 @@
 
 namespace Handover {
 
-QString HandOverPath;
-QString ToolExePath;
-
-void ResetState() {
-    HandOverPath.clear();
-    ToolExePath.clear();
-}
-
 namespace {
 
 using HandoverFile::kProgramBytes;
@@ -49,7 +41,7 @@ bool FillRawBlock(qint16 slot, std::array<quint8, kRawBlockSize>& raw) {
 
 }  // namespace
 
-bool WriteBinIni(const ToolSession& tool, qint16 slot, qint16 channel) {
+bool WriteBinIni(const ToolSession& tool, const QString& path, qint16 slot, qint16 channel) {
     if (!DeviceTables::IsValidSlot(slot) || slot < 1 || channel < 0 || channel > 7) return false;
     HandoverFile::Contents c;
     if (!FillRawBlock(slot, c.RawBlock)) return false;
@@ -60,7 +52,7 @@ bool WriteBinIni(const ToolSession& tool, qint16 slot, qint16 channel) {
     c.Device = DeviceTables::DeviceTable[std::size_t(slot)];
     c.ProgramList = DeviceTables::ProgramLists[std::size_t(slot)];
     c.Language = LanguageTable::Language;
-    return HandoverFile::Write(HandOverPath, c);
+    return HandoverFile::Write(path, c);
 }
 
 NoticeAnswer NotifyTool(const ToolSession& tool, qint16 slot, quint8 flags) {
@@ -105,15 +97,16 @@ bool LaunchUnderWay(const ToolSession& tool) {
     return tool.Server && tool.Server->LaunchUnderWay();
 }
 
-bool LaunchTool(const ToolSession& tool, qint16 slot, qint16 channel) {
-    if (!tool.Server || !WriteBinIni(tool, slot, channel)) return false;
+bool LaunchTool(const ToolSession& tool, const InstallPaths::Folders& folders, qint16 slot,
+                qint16 channel) {
+    if (!tool.Server || !WriteBinIni(tool, folders.HandOverPath, slot, channel)) return false;
     const Platform::BridgeToken token = Platform::NewBridgeToken();
     tool.Server->AuthorizeTool(slot, token);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(Platform::kBridgeTokenEnv),
                QString::fromLatin1(Platform::BridgeTokenToHex(token)));
     QProcess process;
-    process.setProgram(ToolExePath);
+    process.setProgram(folders.ToolExePath);
     process.setArguments(AeqToolCommandLine(tool, slot));
     process.setProcessEnvironment(env);
     qint64 pid = 0;

@@ -16,12 +16,14 @@
 #include "common/bridge/bridgetoken.h"
 #include "common/device/deviceframe.h"
 #include "rackpilot/link/devicelink.h"
+#include "rackpilot/link/installpaths.h"
 
 struct ToolSession;  // toolsession.h: the server installed and the tool's slot and channel
 
 namespace Handover {
 
-// The bridge server side the relay needs; the main window installs it (nullptr: none).
+// The bridge server side the relay needs; the tool bridge installs itself as the
+// ToolSession::Server.
 class ToolServer {
 public:
     virtual ~ToolServer() = default;
@@ -42,18 +44,12 @@ public:
 // The hand-over file's main window field: no window handle is handed over.
 inline constexpr qint32 kHandOverWindowHandle = 0;
 
-extern QString HandOverPath;  // AppPath + "/Bin/bin.ini"
-extern QString ToolExePath;   // AppPath + "/Bin/eqwizard"
-
 inline constexpr qint32 MaxClients = 33;
 
-// Every variable above back to its start-up value.
-void ResetState();
-
-// Writes the hand-over file for the slot (1..32) and channel (0..7) through a temporary file
-// and a rename, with mode 0600. False, with no file changed, for other arguments or when the
-// file cannot be written. The port written is that of tool's server (0 without one).
-bool WriteBinIni(const ToolSession& tool, qint16 slot, qint16 channel);
+// Writes the hand-over file at path for the slot (1..32) and channel (0..7) through a temporary
+// file and a rename, with mode 0600. False, with no file changed, for other arguments or when
+// the file cannot be written. The port written is that of tool's server (0 without one).
+bool WriteBinIni(const ToolSession& tool, const QString& path, qint16 slot, qint16 channel);
 
 // What came of a change notice.
 struct NoticeAnswer {
@@ -76,11 +72,12 @@ std::optional<DeviceLink::DeviceReply> ForwardDeviceFrame(qint32 connId, const Q
 // The tool's arguments: the slot and the bridge port, one item each.
 QStringList AeqToolCommandLine(const ToolSession& tool, qint16 slot);
 
-// Writes the hand-over file, binds a new token for the slot on the server and starts
-// ToolExePath with AeqToolCommandLine and the token in the environment variable
-// kBridgeTokenEnv. False when tool has no server, the file was not written or the program
-// did not start.
-bool LaunchTool(const ToolSession& tool, qint16 slot, qint16 channel);
+// Writes the hand-over file at folders.HandOverPath, binds a new token for the slot on tool's
+// server and starts folders.ToolExePath with AeqToolCommandLine and the token in the environment
+// variable kBridgeTokenEnv. False when tool has no server, the file was not written or the
+// program did not start.
+bool LaunchTool(const ToolSession& tool, const InstallPaths::Folders& folders, qint16 slot,
+                qint16 channel);
 // A launched tool has not signed in yet: a second launch would replace its hand-over file and
 // its token under it.
 bool LaunchUnderWay(const ToolSession& tool);

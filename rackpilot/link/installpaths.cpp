@@ -8,51 +8,49 @@
 
 namespace InstallPaths {
 
-QString AppPath;
-QString DataPath;
-QString AeqPath;
-
-void ResetState() {
-    AppPath.clear();
-    DataPath.clear();
-    AeqPath.clear();
-}
-
 bool EnsureFolder(const QString& path) {
     QDir dir(path);
     return dir.exists() || QDir().mkdir(path);
 }
 
-QString InitInstallPaths(const Platform::AppFolders& folders) {
+Started InitInstallPaths(const Platform::AppFolders& folders) {
     DeviceTables::VersionSuffix = QStringLiteral("?");
     DeviceTables::SwVersion = Platform::AppVersion();
     DeviceTables::SupportedFw = {0, 0};
 
-    AppPath = QDir::cleanPath(folders.userFolder);
-    DataPath = QDir::cleanPath(folders.dataFolder);
-    AeqPath = AppPath + QStringLiteral("/AEQ");
-    Handover::HandOverPath = folders.handOverFile;
-    Handover::ToolExePath = folders.toolExe;
-    if (!Platform::MakeFolderPath(AppPath, false)) return AppPath;
+    Started s;
+    Folders& f = s.Paths;
+    f.AppPath = QDir::cleanPath(folders.userFolder);
+    f.DataPath = QDir::cleanPath(folders.dataFolder);
+    f.AeqPath = f.AppPath + QStringLiteral("/AEQ");
+    f.HandOverPath = folders.handOverFile;
+    f.ToolExePath = folders.toolExe;
+    if (!Platform::MakeFolderPath(f.AppPath, false)) {
+        s.Missing = f.AppPath;
+        return s;
+    }
 
-    const QString userFolders[] = {AeqPath,
-                                   AeqPath + QStringLiteral("/Sessions"),
-                                   AeqPath + QStringLiteral("/Tmp"),
-                                   AeqPath + QStringLiteral("/Target"),
-                                   AeqPath + QStringLiteral("/Post Target"),
-                                   AeqPath + QStringLiteral("/Project"),
-                                   AppPath + QStringLiteral("/FIR"),
-                                   AppPath + QStringLiteral("/Preset"),
-                                   AppPath + QStringLiteral("/Project"),
-                                   AppPath + QStringLiteral("/Backup")};
-    for (const QString& f : userFolders)
-        if (!EnsureFolder(f)) return f;
-    const QString handOverFolder = QFileInfo(Handover::HandOverPath).path();
-    if (!Platform::MakeFolderPath(handOverFolder, true)) return handOverFolder;
-    return QString();
+    const QString userFolders[] = {f.AeqPath,
+                                   f.AeqPath + QStringLiteral("/Sessions"),
+                                   f.AeqPath + QStringLiteral("/Tmp"),
+                                   f.AeqPath + QStringLiteral("/Target"),
+                                   f.AeqPath + QStringLiteral("/Post Target"),
+                                   f.AeqPath + QStringLiteral("/Project"),
+                                   f.AppPath + QStringLiteral("/FIR"),
+                                   f.AppPath + QStringLiteral("/Preset"),
+                                   f.AppPath + QStringLiteral("/Project"),
+                                   f.AppPath + QStringLiteral("/Backup")};
+    for (const QString& folder : userFolders)
+        if (!EnsureFolder(folder)) {
+            s.Missing = folder;
+            return s;
+        }
+    const QString handOverFolder = QFileInfo(f.HandOverPath).path();
+    if (!Platform::MakeFolderPath(handOverFolder, true)) s.Missing = handOverFolder;
+    return s;
 }
 
-QString InitInstallPaths(const QString& appPath) {
+Started InitInstallPaths(const QString& appPath) {
     const QString folder = QDir::cleanPath(appPath);
     return InitInstallPaths(Platform::AppFolders{folder, folder,
                                                  folder + QStringLiteral("/Bin/bin.ini"),

@@ -13,7 +13,6 @@
 #include "rackpilot/link/filenamecheck.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/hooks.h"
-#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/sessionfiles.h"
 
@@ -23,7 +22,9 @@ constexpr int kOutputs = DeviceTables::kChannelCount;
 constexpr qint16 kFirstOutput = 4;
 const QString kFilter = QStringLiteral("file project (*.prj)");
 
-QString ProjectFolder() { return InstallPaths::AppPath + QStringLiteral("/Project/"); }
+QString ProjectFolder(const QString& userFolder) {
+    return userFolder + QStringLiteral("/Project/");
+}
 
 // The title loses its last four characters (the extension); one shorter than that ends the
 // routine as a cancel, without a message.
@@ -135,8 +136,8 @@ std::optional<ProjectContent> DecodeProjectFile(std::span<const quint8> bytes) {
     return p;
 }
 
-bool SaveProject(const Grouping::GroupWindowPlaces& places) {
-    const QString path = Platform::GetSaveFileName(QString(), ProjectFolder(), kFilter);
+bool SaveProject(const QString& userFolder, const Grouping::GroupWindowPlaces& places) {
+    const QString path = Platform::GetSaveFileName(QString(), ProjectFolder(userFolder), kFilter);
     if (path.isEmpty() || !TitlePassesCheck(path, true)) return false;
     const auto bytes = EncodeProjectFile(CaptureProject(places));
     if (!bytes || !Platform::SaveWholeFile(path, *bytes, Platform::FileMode::OwnerOnly)) {
@@ -147,8 +148,8 @@ bool SaveProject(const Grouping::GroupWindowPlaces& places) {
     return true;
 }
 
-qint16 LoadProject(Grouping::GroupWindowPlaces& places) {
-    const QString path = Platform::GetOpenFileName(QString(), ProjectFolder(), kFilter);
+qint16 LoadProject(const QString& userFolder, Grouping::GroupWindowPlaces& places) {
+    const QString path = Platform::GetOpenFileName(QString(), ProjectFolder(userFolder), kFilter);
     if (path.isEmpty() || !TitlePassesCheck(path, false)) return 0;
     if (!QFile::exists(path)) {
         ShowError(QStringLiteral(" File not found. Try again."), Platform::MsgIcon::None);

@@ -40,15 +40,16 @@ inline constexpr qint64 kMaxProjectFileBytes =
     2 + kProjectSlots * kMaxProjectSlotRecordBytes +
     Grouping::kGroupCount * (kMaxGroupRecordBytes + 4 + 4);
 
-// Asks for a file and writes the project to it (mode 0600, through a temporary file). True when
-// written; a failed write is reported and leaves any old file as it was.
-bool SaveProject(const Grouping::GroupWindowPlaces& places);
-// Asks for a file and replaces the whole state by it: -1 when loaded, else 0. A file of another
-// version is refused from its head before the rest is read; the rest is read and checked whole
-// before anything changes; a missing or wrong file is reported and leaves the
-// devices, images, groups and places as they were. The slots come back listed, not connected;
-// the groups' window places come into places.
-qint16 LoadProject(Grouping::GroupWindowPlaces& places);
+// Asks for a file (starting in userFolder's Project) and writes the project to it (mode 0600,
+// through a temporary file). True when written; a failed write is reported and leaves any old file
+// as it was.
+bool SaveProject(const QString& userFolder, const Grouping::GroupWindowPlaces& places);
+// Asks for a file (starting in userFolder's Project) and replaces the whole state by it: -1 when
+// loaded, else 0. A file of another version is refused from its head before the rest is read; the
+// rest is read and checked whole before anything changes; a missing or wrong file is reported and
+// leaves the devices, images, groups and places as they were. The slots come back listed, not
+// connected; the groups' window places come into places.
+qint16 LoadProject(const QString& userFolder, Grouping::GroupWindowPlaces& places);
 // Releases and closes every open link, removes every group, device, tile and curve.
 void NewProject();
 }  // namespace DeviceSlots

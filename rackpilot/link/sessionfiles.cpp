@@ -16,7 +16,6 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/hooks.h"
-#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
 
@@ -33,13 +32,16 @@ const QString kFactoryName = QStringLiteral("FACTORY PRESET");
 constexpr int kDeviceSlots = DeviceTables::kSlotCount - 1;  // 1..32
 constexpr qsizetype kNamesFileSize = qsizetype(kDeviceSlots) * kSessionPrograms * kSessionNameBytes;
 
-QString SessionPath(const QString& name) { return InstallPaths::AppPath + QLatin1Char('/') + name; }
+QString SessionPath(const QString& folder, const QString& name) {
+    return folder + QLatin1Char('/') + name;
+}
 
-bool WriteFile(const QString& name, const QByteArray& bytes, bool ownerOnly) {
+bool WriteFile(const QString& folder, const QString& name, const QByteArray& bytes,
+               bool ownerOnly) {
     const std::span<const quint8> data(reinterpret_cast<const quint8*>(bytes.constData()),
                                        std::size_t(bytes.size()));
     return Platform::SaveWholeFile(
-        SessionPath(name), data,
+        SessionPath(folder, name), data,
         ownerOnly ? Platform::FileMode::OwnerOnly : Platform::FileMode::Default);
 }
 
@@ -51,9 +53,9 @@ QByteArray ToBytes(const std::vector<quint8>& v) {
 // cannot be read, is larger than maxBytes (refused from its size, before anything is read) or
 // whose first headBytes headOk refuses (before the rest is read) is named in damaged.
 std::optional<std::vector<quint8>> ReadFile(
-    const QString& name, qint64 maxBytes, QString& damaged, qint64 headBytes = 0,
-    const std::function<bool(std::span<const quint8>)>& headOk = {}) {
-    const QString path = SessionPath(name);
+    const QString& folder, const QString& name, qint64 maxBytes, QString& damaged,
+    qint64 headBytes = 0, const std::function<bool(std::span<const quint8>)>& headOk = {}) {
+    const QString path = SessionPath(folder, name);
     if (!QFile::exists(path)) return std::nullopt;
     auto bytes = Platform::ReadWholeFile(path, maxBytes, headBytes, headOk);
     if (!bytes && damaged.isEmpty()) damaged = name;
@@ -171,16 +173,17 @@ QString FirstLine(const std::vector<quint8>& bytes) {
 // version leaves the whole session out: the result is false and damaged names it. A damaged
 // groups, names or view file or an unreadable last path leaves out only its own part (the
 // devices still come back whole); damaged names the first such file.
-bool ReadSession(SessionContent& s, QString& damaged) {
+bool ReadSession(const QString& folder, SessionContent& s, QString& damaged) {
     const auto note = [&damaged](const QString& name) {
         if (damaged.isEmpty()) damaged = name;
     };
-    if (auto prj = ReadFile(kProjectFile, kMaxSessionProjectBytes, damaged, 2, SessionVersionIs)) {
+    if (auto prj =
+            ReadFile(folder, kProjectFile, kMaxSessionProjectBytes, damaged, 2, SessionVersionIs)) {
         if (!DecodeProjectFile(*prj, s)) {
             note(kProjectFile);
             return false;
         }
-        if (auto grp = ReadFile(kGroupsFile, kMaxSessionGroupsBytes, damaged);
+        if (auto grp = ReadFile(folder, kGroupsFile, kMaxSessionGroupsBytes, damaged);
             grp && !DecodeGroupsFile(*grp, s)) {
             s.HasGroups = false;
             note(kGroupsFile);
@@ -188,17 +191,17 @@ bool ReadSession(SessionContent& s, QString& damaged) {
     } else if (!damaged.isEmpty()) {
         return false;
     }
-    if (auto names = ReadFile(kNamesFile, kNamesFileSize, damaged);
+    if (auto names = ReadFile(folder, kNamesFile, kNamesFileSize, damaged);
         names && !DecodeNamesFile(*names, s)) {
         s.Names.reset();
         note(kNamesFile);
     }
-    if (auto view = ReadFile(kViewFile, kMaxSessionViewBytes, damaged);
+    if (auto view = ReadFile(folder, kViewFile, kMaxSessionViewBytes, damaged);
         view && !DecodeViewFile(*view, s)) {
         s.View.reset();
         note(kViewFile);
     }
-    if (auto last = ReadFile(kLastPathFile, kMaxSessionLastPathBytes, damaged))
+    if (auto last = ReadFile(folder, kLastPathFile, kMaxSessionLastPathBytes, damaged))
         s.LastPath = FirstLine(*last);
     return true;
 }
@@ -246,39 +249,42 @@ void ApplyProject(SessionContent& s, Grouping::GroupWindowPlaces& places) {
 
 }  // namespace
 
-QStringList SaveSession(const Grouping::GroupWindowPlaces& places, const QString& lastPath) {
+QStringList SaveSession(const QString& folder, const Grouping::GroupWindowPlaces& places,
+                        const QString& lastPath) {
     QStringList failed;
     const auto project = EncodeProjectFile();
-    if (!project || !WriteFile(kProjectFile, ToBytes(*project), true)) failed << kProjectFile;
-    if (!WriteFile(kNamesFile, ToBytes(EncodeNamesFile()), false)) failed << kNamesFile;
+    if (!project || !WriteFile(folder, kProjectFile, ToBytes(*project), true))
+        failed << kProjectFile;
+    if (!WriteFile(folder, kNamesFile, ToBytes(EncodeNamesFile()), false)) failed << kNamesFile;
     const auto groups = EncodeGroupsFile(places);
-    if (!groups || !WriteFile(kGroupsFile, ToBytes(*groups), false)) failed << kGroupsFile;
+    if (!groups || !WriteFile(folder, kGroupsFile, ToBytes(*groups), false)) failed << kGroupsFile;
 
     Platform::ByteWriter language;
     language.I16LE(LanguageTable::Language);
-    if (!WriteFile(kLanguageFile, ToBytes(language.Bytes()), false)) failed << kLanguageFile;
+    if (!WriteFile(folder, kLanguageFile, ToBytes(language.Bytes()), false))
+        failed << kLanguageFile;
 
     Platform::ByteWriter view;
     for (const auto& words : DeviceTables::ViewEntries)
         for (qint16 v : words) view.I16LE(v);
-    if (!WriteFile(kViewFile, ToBytes(view.Bytes()), false)) failed << kViewFile;
+    if (!WriteFile(folder, kViewFile, ToBytes(view.Bytes()), false)) failed << kViewFile;
 
-    if (!WriteFile(kLastPathFile, (lastPath + QStringLiteral("\r\n")).toUtf8(), false))
+    if (!WriteFile(folder, kLastPathFile, (lastPath + QStringLiteral("\r\n")).toUtf8(), false))
         failed << kLastPathFile;
     return failed;
 }
 
-qint16 LoadSession(Grouping::GroupWindowPlaces& places, QString& lastPath) {
+qint16 LoadSession(const QString& folder, Grouping::GroupWindowPlaces& places, QString& lastPath) {
     auto s = std::make_unique<SessionContent>();
     QString damaged;
-    const bool ok = ReadSession(*s, damaged);
+    const bool ok = ReadSession(folder, *s, damaged);
     if (ok && s->HasProject) ApplyProject(*s, places);
     // The next exit writes the session anew: the user is told which file it was while it still
     // lies there.
     if (!damaged.isEmpty())
         Platform::MsgBox(LanguageTable::GetString(ok ? QStringLiteral("StrSessionPartlyRestored")
                                                      : QStringLiteral("StrSessionNotRestored")) +
-                             QStringLiteral("\r\n") + SessionPath(damaged),
+                             QStringLiteral("\r\n") + SessionPath(folder, damaged),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
                          QStringLiteral("rackpilot"));
     if (ok && s->GroupsRefused)
@@ -291,13 +297,12 @@ qint16 LoadSession(Grouping::GroupWindowPlaces& places, QString& lastPath) {
             DeviceTables::ProgramLists[slot].ProgramNames[p] =
                 ok && s->Names ? (*s->Names)[slot][p] : kFactoryName;
     if (ok && s->View) DeviceTables::ViewEntries = *s->View;
-    lastPath = ok && !s->LastPath.isEmpty() ? s->LastPath
-                                            : InstallPaths::AppPath + QStringLiteral("/Preset/");
+    lastPath = ok && !s->LastPath.isEmpty() ? s->LastPath : folder + QStringLiteral("/Preset/");
     return damaged.isEmpty() ? -1 : 0;
 }
 
-qint16 ReadSessionLanguage() {
-    const auto b = Platform::ReadFileHead(SessionPath(kLanguageFile), 2);
+qint16 ReadSessionLanguage(const QString& folder) {
+    const auto b = Platform::ReadFileHead(SessionPath(folder, kLanguageFile), 2);
     if (!b || b->size() < 2) return 0;
     // Any other word would show one language on the button and the texts in another.
     return qint16((*b)[0] | ((*b)[1] << 8)) == 1 ? 1 : 0;

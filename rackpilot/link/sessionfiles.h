@@ -32,22 +32,23 @@ inline constexpr qint64 kMaxSessionViewBytes =
     2 * qint64(DeviceTables::kSlotCount) * DeviceTables::kViewWords;
 inline constexpr qint64 kMaxSessionLastPathBytes = 4095 + 2;
 
-// Writes the six files into InstallPaths::AppPath, each through a temporary file and a rename,
-// the group windows at places; LastPath.tmp holds lastPath. Returns the names of the files that
-// could not be written (empty on success).
-QStringList SaveSession(const Grouping::GroupWindowPlaces& places, const QString& lastPath);
+// Writes the six files into folder (the user folder), each through a temporary file and a
+// rename, the group windows at places; LastPath.tmp holds lastPath. Returns the names of the
+// files that could not be written (empty on success).
+QStringList SaveSession(const QString& folder, const Grouping::GroupWindowPlaces& places,
+                        const QString& lastPath);
 
-// Restores the devices, groups, program names and view words, and sets lastPath to the stored
-// folder (default InstallPaths::AppPath + "/Preset/"). Every file is optional; tmpPrj.grp is read
-// only with a tmpPrj.prj of version 130. All files are decoded before anything changes. A
-// tmpPrj.prj that is unreadable, of another version or damaged restores nothing: program names and
-// last path get their defaults. Any other such file leaves out only its own part, which gets its
-// defaults; the devices come back whole. Either way the user is told which file it was and the
-// result is 0; otherwise -1. Needs DeviceTables::InitSettingsLayout / InitProgramLayout first;
-// opens no link. Restored groups bring their window places into places.
-qint16 LoadSession(Grouping::GroupWindowPlaces& places, QString& lastPath);
+// Restores the devices, groups, program names and view words from the files in folder (the user
+// folder), and sets lastPath to the stored folder (default folder + "/Preset/"). Every file is
+// optional; tmpPrj.grp is read only with a tmpPrj.prj of version 130. All files are decoded before
+// anything changes. A tmpPrj.prj that is unreadable, of another version or damaged restores
+// nothing: program names and last path get their defaults. Any other such file leaves out only its
+// own part, which gets its defaults; the devices come back whole. Either way the user is told which
+// file it was and the result is 0; otherwise -1. Needs DeviceTables::InitSettingsLayout /
+// InitProgramLayout first; opens no link. Restored groups bring their window places into places.
+qint16 LoadSession(const QString& folder, Grouping::GroupWindowPlaces& places, QString& lastPath);
 
-// The language index of tmpLangPrj.tmp: 1 (Chinese) when it holds 1, else 0 (English, also
+// The language index of folder's tmpLangPrj.tmp: 1 (Chinese) when it holds 1, else 0 (English, also
 // when the file is missing or shorter than 2 bytes).
-qint16 ReadSessionLanguage();
+qint16 ReadSessionLanguage(const QString& folder);
 }  // namespace DeviceSlots

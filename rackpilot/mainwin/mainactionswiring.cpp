@@ -47,14 +47,14 @@ void InstallMainActions(RackMainWindow& w) {
     auto* clicks = new LabelClicks(&w);
     using namespace MainActions;
     const std::array<std::function<void()>, 10> actions = {
-        [&w] { ImageButton_Click(1, w.GroupPlaces); },
-        [&w] { ImageButton_Click(2, w.GroupPlaces); },
-        [&w] { ImageButton_Click(7, w.GroupPlaces); },
+        [&w] { ImageButton_Click(w.Folders().AppPath, 1, w.GroupPlaces); },
+        [&w] { ImageButton_Click(w.Folders().AppPath, 2, w.GroupPlaces); },
+        [&w] { ImageButton_Click(w.Folders().AppPath, 7, w.GroupPlaces); },
         [] { ImgSearchDev_Click(); },
         [] { ImageAdd_Click(); },
         [&w] { ImageConnect_Click(w.Shared(), w.Discovery); },
         [&w] { ImageDisconnect_Click(w.Discovery); },
-        [&w] { ImageButton_Click(0, w.GroupPlaces); },
+        [&w] { ImageButton_Click(w.Folders().AppPath, 0, w.GroupPlaces); },
         [] { ImagePowerOn_Click(); },
         [] { ImageStandby_Click(); }};
     for (int i = kLoad; i <= kStandby; ++i)

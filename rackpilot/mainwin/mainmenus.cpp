@@ -231,7 +231,8 @@ void ImageDisconnect_Click(DiscoveryLists& lists) {
 void ImagePowerOn_Click() { SetStandbyAll(1, 0); }
 void ImageStandby_Click() { SetStandbyAll(0, 1); }
 
-void ImageButton_Click(qint16 index, Grouping::GroupWindowPlaces& places) {
+void ImageButton_Click(const QString& userFolder, qint16 index,
+                       Grouping::GroupWindowPlaces& places) {
     switch (index) {
     case 0: {
         bool free = false;
@@ -250,12 +251,12 @@ void ImageButton_Click(qint16 index, Grouping::GroupWindowPlaces& places) {
     case 1: {
         // Discovery keeps away from the slots the load is about to replace.
         const BusyScope busy;
-        if (DeviceSlots::LoadProject(places) == -1) AfterProjectLoaded();
+        if (DeviceSlots::LoadProject(userFolder, places) == -1) AfterProjectLoaded();
         return;
     }
     case 2: {
         const BusyScope busy;
-        DeviceSlots::SaveProject(places);
+        DeviceSlots::SaveProject(userFolder, places);
         return;
     }
     case 7: {

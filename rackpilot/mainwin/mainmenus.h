@@ -24,8 +24,9 @@ void ImageDisconnect_Click(DiscoveryLists& lists);
 void ImagePowerOn_Click();
 void ImageStandby_Click();
 // 0 add group, 1 load project, 2 save project, 7 new project; other indices do nothing. A
-// project keeps the group windows' places.
-void ImageButton_Click(qint16 index, Grouping::GroupWindowPlaces& places);
+// project keeps the group windows' places; its file dialog starts under userFolder.
+void ImageButton_Click(const QString& userFolder, qint16 index,
+                       Grouping::GroupWindowPlaces& places);
 // Fills the language items of the shared popup and pops it up at the given global point.
 void LabelButtonLanguage_Click(int x, int y);
 // Switches the language when k differs from the current one and refreshes every window.

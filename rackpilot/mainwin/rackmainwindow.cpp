@@ -64,7 +64,8 @@ void SetTextColor(QLabel* l, const QColor& c) {
 }
 }  // namespace
 
-RackMainWindow::RackMainWindow(QWidget* parent) : QMainWindow(parent) {
+RackMainWindow::RackMainWindow(const InstallPaths::Folders& folders, QWidget* parent)
+    : QMainWindow(parent), m_folders(folders) {
     EndProgram = [](int code) { QCoreApplication::exit(code); };
     BuildControls();
     BuildMenus();
@@ -156,8 +157,8 @@ bool RackMainWindow::Form_Load() {
     Tool.AeqLockState = 0;
 
     // Language.
-    LanguageTable::Language = DeviceSlots::ReadSessionLanguage();
-    LanguageTable::LoadLanguageFile(InstallPaths::DataPath);
+    LanguageTable::Language = DeviceSlots::ReadSessionLanguage(m_folders.AppPath);
+    LanguageTable::LoadLanguageFile(m_folders.DataPath);
     LabelButtonLanguage->setText(LanguageTable::Language == 0 ? QStringLiteral("English")
                                                               : QStringLiteral("中文"));
     LabelGuiUpdating->hide();
@@ -178,7 +179,7 @@ bool RackMainWindow::Form_Load() {
         return StartupFails(QStringLiteral("Wrong TCP initialization!"),
                             QStringLiteral("NetLinkTool"));
     DspEngines::Crossover.SetSampleRate(DspEngines::kSampleRate);
-    if (DspEngines::Crossover.LoadSysData(InstallPaths::DataPath +
+    if (DspEngines::Crossover.LoadSysData(m_folders.DataPath +
                                           QStringLiteral("/data/sysdata.bin")) != 0)
         return StartupFails(QStringLiteral("File not found. Please reinstall the sw"),
                             QStringLiteral(" "));
@@ -210,7 +211,7 @@ bool RackMainWindow::Form_Load() {
 
     // Session.
     DeviceSlots::Views = this;
-    DeviceSlots::LoadSession(GroupPlaces, m_lastPath);
+    DeviceSlots::LoadSession(m_folders.AppPath, GroupPlaces, m_lastPath);
 
     Hooks::Call(MainWindowState::Services.CreateDiscovery,
                 "MainWindowState::Services.CreateDiscovery");
@@ -323,7 +324,7 @@ bool RackMainWindow::Form_QueryUnload() {
     if (m_shared.TestFormShown == -1 || MainWindowState::Services.UnloadTestWindow)
         Hooks::Call(MainWindowState::Services.UnloadTestWindow,
                     "MainWindowState::Services.UnloadTestWindow");
-    const QStringList failed = DeviceSlots::SaveSession(GroupPlaces, m_lastPath);
+    const QStringList failed = DeviceSlots::SaveSession(m_folders.AppPath, GroupPlaces, m_lastPath);
     if (!failed.isEmpty())
         Platform::MsgBox(LanguageTable::GetString(QStringLiteral("StrSessionNotSaved")) +
                              QStringLiteral(":\n") + failed.join(QLatin1Char('\n')),

@@ -14,6 +14,7 @@
 #include "common/bridge/bridgeserver.h"
 #include "rackpilot/link/deviceviews.h"
 #include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/toolsession.h"
@@ -23,7 +24,9 @@
 class RackMainWindow : public QMainWindow, public DeviceSlots::DeviceViews {
     Q_OBJECT
 public:
-    explicit RackMainWindow(QWidget* parent = nullptr);
+    // folders: the program's folders, owned by the caller and filled in at start-up before
+    // Form_Load; read at each use.
+    explicit RackMainWindow(const InstallPaths::Folders& folders, QWidget* parent = nullptr);
     ~RackMainWindow() override;  // drops every tile first
 
     // The start-up sequence. False when the program must end: the bridge server or the TCP
@@ -52,6 +55,8 @@ public:
     QMdiArea* ClientArea() const { return m_area; }
     // The test flags and the connect dialogs' guard this window shares with its parts.
     SharedWindowState& Shared() { return m_shared; }
+    // The program's folders: the user's files, the shipped data, the hand-over file, the tool.
+    const InstallPaths::Folders& Folders() const { return m_folders; }
     // The last folder chosen in a file dialog: restored with the session, saved with it at exit.
     const QString& LastPath() const { return m_lastPath; }
     DeviceTileWidget* Tile(qint16 slot) const { return DeviceTileWidget::OfSlot(slot); }
@@ -130,5 +135,6 @@ private:
     QMdiArea* m_area = nullptr;
     qint32 m_nextHandle = 1000;
     SharedWindowState m_shared;
+    const InstallPaths::Folders& m_folders;
     QString m_lastPath;
 };

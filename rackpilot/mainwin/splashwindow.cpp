@@ -24,8 +24,8 @@ constexpr double kSplashHeight = 1320;  // twips at 96 dpi
 constexpr double kSplashWidth = 6120;
 }  // namespace
 
-SplashWindow::SplashWindow(RackMainWindow* main, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen), m_main(main) {
+SplashWindow::SplashWindow(RackMainWindow* main, InstallPaths::Folders& folders, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen), m_main(main), m_folders(folders) {
     EndProgram = [](int code) { QCoreApplication::exit(code); };
     SplashTimer.setSingleShot(true);
     connect(&SplashTimer, &QTimer::timeout, this, [this] { SplashTimer_Timer(); });
@@ -38,11 +38,12 @@ bool SplashWindow::Form_Load() {
     resize(Platform::TwipsToPx(kSplashWidth / LocaleFacts::ScreenScale),
            Platform::TwipsToPx(kSplashHeight / LocaleFacts::ScreenScale));
     QApplication::setWindowIcon(Platform::AppIcon());  // every window of the program
-    const QString missing =
+    const InstallPaths::Started started =
         InstallPaths::InitInstallPaths(Platform::FindAppFolders(Platform::AppProgram::RackPilot));
-    if (!missing.isEmpty()) {
+    m_folders = started.Paths;
+    if (!started.Missing.isEmpty()) {
         // The language table is not loaded yet.
-        Platform::MsgBox(QStringLiteral("The folder could not be created: ") + missing,
+        Platform::MsgBox(QStringLiteral("The folder could not be created: ") + started.Missing,
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Critical,
                          QStringLiteral("rackpilot"));
         EndProgram(1);

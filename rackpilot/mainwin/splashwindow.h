@@ -6,16 +6,20 @@
 #include <QWidget>
 #include <functional>
 
+#include "rackpilot/link/installpaths.h"
+
 class RackMainWindow;
 
 class SplashWindow : public QWidget {
     Q_OBJECT
 public:
-    // main is shown by the timer; it must outlive this form.
-    explicit SplashWindow(RackMainWindow* main, QWidget* parent = nullptr);
+    // main is shown by the timer; it must outlive this form. folders is the start-up value the
+    // main window reads (its owner's): Form_Load fills it in.
+    SplashWindow(RackMainWindow* main, InstallPaths::Folders& folders, QWidget* parent = nullptr);
 
-    // Locale, version, window icon, folders (Platform::FindAppFolders), data folders, timer. False
-    // when a data folder could not be created: the user was told and the program ends.
+    // Locale, version, window icon, folders (Platform::FindAppFolders) into the start-up value,
+    // data folders, timer. False when a data folder could not be created: the user was told and
+    // the program ends.
     bool Form_Load();
     // The hidden key pair: K and P in any order and case switch the main window's
     // shared TestMode on.
@@ -33,6 +37,7 @@ protected:
 
 private:
     RackMainWindow* m_main;
+    InstallPaths::Folders& m_folders;
     qint16 m_keyK = 0;
     qint16 m_keyP = 0;
 };

@@ -8,8 +8,9 @@
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
 
-ToolBridge::ToolBridge(Platform::BridgeServer& server, ToolSession& session, QObject* parent)
-    : QObject(parent), m_server(server), m_session(session) {
+ToolBridge::ToolBridge(Platform::BridgeServer& server, ToolSession& session,
+                       const InstallPaths::Folders& folders, QObject* parent)
+    : QObject(parent), m_server(server), m_session(session), m_folders(folders) {
     using S = Platform::BridgeServer;
     connect(&server, &S::ClientConnected, this, &ToolBridge::Server_ClientConnected);
     connect(&server, &S::ClientDisconnected, this, &ToolBridge::Server_ClientDisconnected);
@@ -63,7 +64,7 @@ bool ToolBridge::LaunchUnderWay() const { return m_launch.UnderWay(); }
 
 void ToolBridge::LaunchFailed(qint16 slot) {
     qWarning("rackpilot: the AEQ tool for slot %d ended without signing in", int(slot));
-    if (QFile::exists(Handover::HandOverPath)) QFile::remove(Handover::HandOverPath);
+    if (QFile::exists(m_folders.HandOverPath)) QFile::remove(m_folders.HandOverPath);
     if (m_session.AeqConnected == 0 && m_session.AeqDevice == slot) m_session.AeqDevice = 0;
     const DeviceEntry& e = DeviceTables::DeviceTable[std::size_t(slot)];
     if (e.Listed != 0 && e.EditOpen != 0) {

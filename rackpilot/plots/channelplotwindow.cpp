@@ -67,8 +67,8 @@ void PlotShape::paintEvent(QPaintEvent*) {
 }
 
 ChannelPlotWindow::ChannelPlotWindow(PlotDocking::ChannelPlotState& state, DialogChoices& choices,
-                                     QWidget* parent)
-    : QWidget(parent, Qt::Window), m_state(state), m_choices(choices) {
+                                     const InstallPaths::Folders& folders, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_state(state), m_choices(choices), m_folders(folders) {
     setObjectName("ChannelPlotWindow");
     setAutoFillBackground(true);
     QPalette pal = palette();

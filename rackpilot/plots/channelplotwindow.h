@@ -11,6 +11,7 @@
 
 #include "common/widgets/repeattimer.h"
 #include "rackpilot/link/dialogchoices.h"
+#include "rackpilot/link/installpaths.h"
 #include "rackpilot/plots/peqhandledrag.h"
 #include "rackpilot/plots/plotdocking.h"
 #include "rackpilot/plots/responseplot.h"
@@ -59,9 +60,9 @@ public:
     static constexpr int kMinWidth = 950, kMinHeight = 200;
 
     // state: the edit window's plot dock's, which outlives the window; choices: the edit window's,
-    // handed to the IR import.
+    // handed to the IR import; folders: the program's, the IR import starts in the user folder.
     ChannelPlotWindow(PlotDocking::ChannelPlotState& state, DialogChoices& choices,
-                      QWidget* parent = nullptr);
+                      const InstallPaths::Folders& folders, QWidget* parent = nullptr);
 
     // Toggles floating (a captioned tool window over the main window) and docked (a child of
     // the edit window's plot frame, at 0, 0 with the frame's size).
@@ -166,6 +167,7 @@ private:
 
     PlotDocking::ChannelPlotState& m_state;
     DialogChoices& m_choices;
+    const InstallPaths::Folders& m_folders;
     ResponsePlot* m_plot = nullptr;
     qint16 m_device = 0;
     float m_hFactor = 1, m_vFactor = 1;  // pointer-to-scale factors

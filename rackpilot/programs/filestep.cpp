@@ -5,7 +5,6 @@
 
 #include "platform/filedialog.h"
 #include "rackpilot/link/filenamecheck.h"
-#include "rackpilot/link/installpaths.h"
 
 namespace Programs {
 
@@ -17,7 +16,7 @@ QString QtFilter(const QString& pairs) {
     return entries.join(QStringLiteral(";;"));
 }
 
-std::optional<ChosenFile> RunFileStep(const FileStepRequest& request) {
+std::optional<ChosenFile> RunFileStep(const QString& userFolder, const FileStepRequest& request) {
     Platform::FileDialogRequest ask;
     ask.Kind = request.Save ? Platform::FileDialogRequest::Mode::Save
                             : Platform::FileDialogRequest::Mode::Open;
@@ -26,7 +25,7 @@ std::optional<ChosenFile> RunFileStep(const FileStepRequest& request) {
     if (request.FilterIndex > 1 && request.FilterIndex <= entries.size())
         ask.SelectedFilter = entries[request.FilterIndex - 1];
     if (!request.Folder.isEmpty())
-        ask.Path = InstallPaths::AppPath + QLatin1Char('/') + request.Folder + QLatin1Char('/');
+        ask.Path = userFolder + QLatin1Char('/') + request.Folder + QLatin1Char('/');
     const QString path = Platform::AskFile(ask);
     if (path.isEmpty()) return std::nullopt;
 

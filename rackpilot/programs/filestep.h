@@ -12,8 +12,8 @@ struct FileStepRequest {
     // Description and pattern pairs separated by "|": "file program (*.Mlc)|*.mlc".
     QString Filter;
     qint16 FilterIndex = 0;  // 1-based entry of Filter shown first; 0 and 1 both the first
-    // Folder under InstallPaths::AppPath ("Preset", "FIR", "Backup", "Project"); empty: the
-    // dialog's own default folder.
+    // Folder under the user folder ("Preset", "FIR", "Backup", "Project"); empty: the dialog's
+    // own default folder.
     QString Folder;
 };
 
@@ -23,10 +23,10 @@ struct ChosenFile {
     QString Name;   // Title less its last four characters (the name that passed the check)
 };
 
-// Shows the dialog and checks the chosen name. nullopt when the user cancelled, when the title
-// is shorter than four characters, or when the name check refused it (the check told the user);
-// nothing is opened or created in any case.
-std::optional<ChosenFile> RunFileStep(const FileStepRequest& request);
+// Shows the dialog (in request.Folder under userFolder) and checks the chosen name. nullopt when
+// the user cancelled, when the title is shorter than four characters, or when the name check
+// refused it (the check told the user); nothing is opened or created in any case.
+std::optional<ChosenFile> RunFileStep(const QString& userFolder, const FileStepRequest& request);
 
 // "a|*.x|b|*.y" as the Qt filter "a (*.x);;b (*.y)".
 QString QtFilter(const QString& pairs);

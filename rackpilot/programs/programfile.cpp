@@ -110,9 +110,10 @@ std::optional<std::array<quint8, 16>> NameFromTitle(const QString& title) {
 namespace BlockCommands {
 using namespace Programs;
 
-bool SaveProgramFile(qint16 d, const std::optional<MainWindowState::ExportChoice>& choice) {
+bool SaveProgramFile(const QString& userFolder, qint16 d,
+                     const std::optional<MainWindowState::ExportChoice>& choice) {
     if (!DeviceTables::IsValidSlot(d)) return false;
-    const auto chosen = RunFileStep(ProgramFileRequest(true));
+    const auto chosen = RunFileStep(userFolder, ProgramFileRequest(true));
     if (!chosen) return false;
 
     std::vector<quint8> block = BuildProgramFileBlock(d);
@@ -333,12 +334,12 @@ void ScheduleOffer() {
 }
 }  // namespace
 
-bool LoadProgramFile(qint16 d, AutoUpdates::LiveViews& views) {
+bool LoadProgramFile(const QString& userFolder, qint16 d, AutoUpdates::LiveViews& views) {
     if (!DeviceTables::IsValidSlot(d)) return false;
     // Off line the program goes into the image alone, as every off-line edit does (the link
     // sends nothing to an unconnected slot); connecting with the program's settings writes it.
     const bool online = IsConnected(d);
-    const auto chosen = RunFileStep(ProgramFileRequest(false));
+    const auto chosen = RunFileStep(userFolder, ProgramFileRequest(false));
     if (!chosen) return false;
 
     const QFileInfo info(chosen->Path);

@@ -51,11 +51,12 @@ std::optional<std::array<quint8, 16>> NameFromTitle(const QString& title);
 }  // namespace Programs
 
 namespace BlockCommands {
-// Asks for a file and writes the device's live program into it, named after the file, with the
-// export choice in place of its password and locks when there is one and an administrator is
-// logged in. The device's image does not change and nothing is sent. False when cancelled,
-// refused or not written (the user is told why, apart from a cancel).
-bool SaveProgramFile(qint16 device, const std::optional<MainWindowState::ExportChoice>& choice);
+// Asks for a file (under userFolder) and writes the device's live program into it, named after
+// the file, with the export choice in place of its password and locks when there is one and an
+// administrator is logged in. The device's image does not change and nothing is sent. False when
+// cancelled, refused or not written (the user is told why, apart from a cancel).
+bool SaveProgramFile(const QString& userFolder, qint16 device,
+                     const std::optional<MainWindowState::ExportChoice>& choice);
 // Asks for a file and loads it into the device: program block write, FIR taps written or designed
 // per output, commit; then the views refreshed with sending held off and the title. A device off
 // line takes it into its image alone (nothing is sent). Stops at the first failed step of a
@@ -63,7 +64,7 @@ bool SaveProgramFile(qint16 device, const std::optional<MainWindowState::ExportC
 // the program block. False when cancelled, refused or failed. A device that stops answering
 // part-way keeps the load: once it is connected again and read back, the user is asked to finish
 // or undo it.
-bool LoadProgramFile(qint16 device, AutoUpdates::LiveViews& views);
+bool LoadProgramFile(const QString& userFolder, qint16 device, AutoUpdates::LiveViews& views);
 // Drops the loads that wait for their devices to answer again.
 void ForgetUnfinishedLoads();
 // For each set bit of the device's recall options (settings byte 56) copies the bytes it keeps

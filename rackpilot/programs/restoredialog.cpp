@@ -36,8 +36,12 @@ bool Ask(const QString& text) {
 }
 }  // namespace
 
-RestoreDialog::RestoreDialog(qint16 device, AutoUpdates::LiveViews& views, QWidget* parent)
-    : QDialog(parent), m_dev(DeviceTables::IsValidSlot(device) ? device : 0), m_views(views) {
+RestoreDialog::RestoreDialog(const QString& userFolder, qint16 device,
+                             AutoUpdates::LiveViews& views, QWidget* parent)
+    : QDialog(parent),
+      m_userFolder(userFolder),
+      m_dev(DeviceTables::IsValidSlot(device) ? device : 0),
+      m_views(views) {
     setModal(true);
     for (int i = 0; i < 6; ++i) {
         LabelBtl[i] = new QLabel(this);
@@ -125,7 +129,8 @@ void RestoreDialog::LabelOptionFix_Click(qint16 i) {
 
 void RestoreDialog::ImageBtn_Click() {
     if (!LabelButton[0]->isEnabled()) return;
-    const QString title = DeviceSlots::RestoreBackup(m_dev);  // a refused file leaves the shown one
+    const QString title =
+        DeviceSlots::RestoreBackup(m_userFolder, m_dev);  // a refused file leaves the shown one
     if (!title.isEmpty()) LabelNameFileBackup->setText(title);
 }
 

@@ -20,7 +20,9 @@ class LiveViews;
 class RestoreDialog : public QDialog {
     Q_OBJECT
 public:
-    RestoreDialog(qint16 device, AutoUpdates::LiveViews& views, QWidget* parent = nullptr);
+    // userFolder: where the file dialog looks for backups (its Backup folder).
+    RestoreDialog(const QString& userFolder, qint16 device, AutoUpdates::LiveViews& views,
+                  QWidget* parent = nullptr);
 
     void Form_Load();
     void ImageBtn_Click();                // chooses the backup file
@@ -53,6 +55,7 @@ private:
     bool Refused();
     void Refresh(bool tileName);
     bool AskAbort();
+    QString m_userFolder;
     qint16 m_dev = 0;
     AutoUpdates::LiveViews& m_views;
     Programs::RestoreHost m_host;

@@ -7,7 +7,6 @@
 
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/sessionfiles.h"
 #include "rackpilot/link/tilegrid.h"
@@ -20,7 +19,7 @@ int main(int argc, char** argv) {
                      "usage: sessionseed FOLDER LANGUAGE ADDRESS=NAME [ADDRESS=NAME ...]\n");
         return 2;
     }
-    InstallPaths::AppPath = args[0];
+    const QString folder = args[0];
     LanguageTable::Language = qint16(args[1].toInt());
     DeviceTables::InitSettingsLayout();
     DeviceTables::InitProgramLayout();
@@ -45,7 +44,7 @@ int main(int argc, char** argv) {
         }
     }
     const QStringList failed =
-        DeviceSlots::SaveSession(Grouping::GroupWindowPlaces{}, InstallPaths::AppPath + "/Preset/");
+        DeviceSlots::SaveSession(folder, Grouping::GroupWindowPlaces{}, folder + "/Preset/");
     if (!failed.isEmpty()) {
         std::fprintf(stderr, "sessionseed: cannot write %s\n", qPrintable(failed.join(", ")));
         return 1;

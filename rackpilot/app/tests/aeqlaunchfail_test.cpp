@@ -64,7 +64,7 @@ TEST_F(AeqLaunchFailTest, ToolThatEndsWithoutSigningInGivesTheButtonBackAndSaysS
     DeviceEditWindow& w = PressAeq();
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.ButtonAEQ->Status() == 0; }, 10000));
-    EXPECT_FALSE(QFile::exists(Handover::HandOverPath));
+    EXPECT_FALSE(QFile::exists(Folders().HandOverPath));
     EXPECT_EQ(Main().Tool.AeqConnected, 0);
     EXPECT_EQ(Main().Tool.AeqDevice, 0);
     EXPECT_NE(w.cursor().shape(), Qt::WaitCursor);  // the busy pointer is gone
@@ -76,7 +76,7 @@ TEST_F(AeqNotRunnableTest, ToolThatCannotBeRunGivesTheButtonBackAndSaysSoOnce) {
     DeviceEditWindow& w = PressAeq();
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(w.ButtonAEQ->Status(), 0);
-    EXPECT_FALSE(QFile::exists(Handover::HandOverPath));
+    EXPECT_FALSE(QFile::exists(Folders().HandOverPath));
     EXPECT_EQ(Main().Tool.AeqDevice, 0);
     EXPECT_NE(w.cursor().shape(), Qt::WaitCursor);
     EXPECT_EQ(Told(), 1);

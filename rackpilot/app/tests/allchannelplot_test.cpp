@@ -21,7 +21,6 @@
 #include "rackpilot/editwin/editwindowhost.h"
 #include "rackpilot/editwin/inputstrip.h"
 #include "rackpilot/link/blockpack.h"
-#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/plots/allchannelsplot.h"
 #include "rackpilot/plots/allchannelsplotdialog.h"
@@ -92,12 +91,14 @@ TEST_F(PlotProgramTest, AllChannelWindowSumsAnInputIntoAnOutputAndKeepsTheChoice
 
     // View.tmp written at exit holds the 33 records and reads back equal.
     const auto saved = DeviceTables::ViewEntries;
-    ASSERT_TRUE(DeviceSlots::SaveSession(Main().GroupPlaces, Main().LastPath()).isEmpty());
-    const QFileInfo file(QDir(InstallPaths::AppPath).filePath("View.tmp"));
+    ASSERT_TRUE(DeviceSlots::SaveSession(Folders().AppPath, Main().GroupPlaces, Main().LastPath())
+                    .isEmpty());
+    const QFileInfo file(QDir(Folders().AppPath).filePath("View.tmp"));
     EXPECT_EQ(file.size(), 1056);
     DeviceTables::ViewEntries = {};
     QString lastPath;
-    ASSERT_EQ(DeviceSlots::LoadSession(app->MainWindow().GroupPlaces, lastPath), -1);
+    ASSERT_EQ(DeviceSlots::LoadSession(Folders().AppPath, app->MainWindow().GroupPlaces, lastPath),
+              -1);
     EXPECT_EQ(DeviceTables::ViewEntries, saved);
 }
 

@@ -69,8 +69,8 @@ TEST_F(CrossoverWindowTest, FirFileImportAndTheAeqLaunch) {
 
     // The tool: a stand-in that writes its arguments beside itself.
     QDir(home.path()).mkpath("Bin");
-    Handover::ToolExePath = home.filePath("Bin/eqwizard");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TOOLSTUB_PATH), Handover::ToolExePath));
+    Folders().ToolExePath = home.filePath("Bin/eqwizard");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TOOLSTUB_PATH), Folders().ToolExePath));
     ASSERT_TRUE(UserDriver::Click(W().ButtonAEQ));
     const QString launched = home.filePath("Bin/launch.txt");
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(launched); }, 5000));
@@ -87,10 +87,10 @@ TEST_F(CrossoverWindowTest, FirFileImportAndTheAeqLaunch) {
     // The stand-in ends without signing in; once that launch is over, a tool that cannot be
     // started gives the button back at once.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Handover::LaunchUnderWay(Main().Tool); }, 5000));
-    QFile::remove(Handover::HandOverPath);
-    Handover::ToolExePath = home.filePath("Bin/missing");
+    QFile::remove(Folders().HandOverPath);
+    Folders().ToolExePath = home.filePath("Bin/missing");
     ASSERT_TRUE(UserDriver::Click(W().ButtonAEQ));
-    EXPECT_FALSE(QFile::exists(Handover::HandOverPath));
+    EXPECT_FALSE(QFile::exists(Folders().HandOverPath));
     EXPECT_EQ(W().ButtonAEQ->Status(), 0);
 }
 

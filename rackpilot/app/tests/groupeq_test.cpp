@@ -187,7 +187,9 @@ TEST_F(GroupEqTest, AnOutOfRangeSessionGroupIsRefusedWithAMessageAndSendsNothing
         Grouping::ResetAllGroups();
         MakeGroup(0, {0, 1}, 3);
         c.spoil(Grouping::GroupTable[0]);
-        ASSERT_TRUE(DeviceSlots::SaveSession(Main().GroupPlaces, Main().LastPath()).isEmpty());
+        ASSERT_TRUE(
+            DeviceSlots::SaveSession(Folders().AppPath, Main().GroupPlaces, Main().LastPath())
+                .isEmpty());
 
         app.reset();
         splash.reset();

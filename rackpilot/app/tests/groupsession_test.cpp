@@ -33,13 +33,13 @@ TEST_F(GroupProgramTest, GroupRecordsWithPositionsSaveAtTheirSizeAndReadBackEqua
     places.WindowTop[3] = 1500;
     places.WindowLeft[3] = 3000;
     const auto table = Grouping::GroupTable;
-    ASSERT_TRUE(DeviceSlots::SaveSession(places, Main().LastPath()).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(Folders().AppPath, places, Main().LastPath()).isEmpty());
     EXPECT_EQ(QFileInfo(home.filePath("tmpPrj.grp")).size(), 1897 + 7 * 1892);
 
     Grouping::ResetAllGroups();
     places = {};
     QString lastPath;
-    ASSERT_EQ(DeviceSlots::LoadSession(places, lastPath), -1);
+    ASSERT_EQ(DeviceSlots::LoadSession(Folders().AppPath, places, lastPath), -1);
     for (int g = 0; g < Grouping::kGroupCount; ++g) {
         SCOPED_TRACE(g);
         EXPECT_TRUE(Grouping::GroupTable[g] == table[g]);
@@ -56,7 +56,7 @@ TEST_F(GroupProgramTest, ASessionWithTwoGroupsRestoresBothWindowsAtStartUp) {
     places.WindowLeft[1] = 3000;
     places.WindowTop[4] = 4500;
     places.WindowLeft[4] = 600;
-    ASSERT_TRUE(DeviceSlots::SaveSession(places, Main().LastPath()).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(Folders().AppPath, places, Main().LastPath()).isEmpty());
 
     app.reset();
     splash.reset();

@@ -73,10 +73,10 @@ TEST_F(CrossoverWindowTest, LatencyOfTheToolsFirShowsOnceItsBlockIsOn) {
     DeviceEditWindow& w = W();
     ShowOutput(1);
     // A tool that hands its bridge token back and waits to be ended.
-    Handover::ToolExePath = home.filePath("Bin/eqwizard");
+    Folders().ToolExePath = home.filePath("Bin/eqwizard");
     ASSERT_TRUE(QDir(home.path()).mkpath("Bin"));
     {
-        QFile tool(Handover::ToolExePath);
+        QFile tool(Folders().ToolExePath);
         ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
         tool.write(
             "#!/bin/sh\nd=$(dirname \"$0\")\n"

@@ -150,7 +150,7 @@ protected:
     bool Start() {
         app = std::make_unique<RackpilotApp>();
         Main().EndProgram = [this](int code) { ended.push_back(code); };
-        splash = std::make_unique<SplashWindow>(&Main());
+        splash = std::make_unique<SplashWindow>(&Main(), app->Folders());
         splash->EndProgram = [this](int code) { ended.push_back(code); };
         if (!splash->Form_Load()) return false;
         splash->SplashTimer_Timer();
@@ -174,6 +174,8 @@ protected:
     }
 
     RackMainWindow& Main() { return app->MainWindow(); }
+    // The program's folders, as the start-up form filled them in.
+    InstallPaths::Folders& Folders() { return app->Folders(); }
     DeviceTileWidget* Tile(qint16 slot) { return Main().Tile(slot); }
 
     // The simulated amplifier listed as a LAN device in slot, with its tile, not connected.

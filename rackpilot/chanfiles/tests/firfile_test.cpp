@@ -14,7 +14,6 @@
 #include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/dialogchoices.h"
-#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/localefacts.h"
@@ -169,7 +168,6 @@ protected:
         ASSERT_TRUE(dir.isValid());
         DeviceTables::ResetState();
         ResetSharedState();
-        InstallPaths::AppPath = dir.path();
         LanguageTable::Language = 0;
         LanguageTexts::SetLanguageTexts();
     }
@@ -190,21 +188,21 @@ protected:
 
 TEST_F(FirLoadTest, LoadsFilesByExtensionAndChangesNothingOnARefusal) {
     TestSupport::FileDialogs().QueueAnswer(Write("good.txt", "0.5\n-0.25\n"));
-    const auto text = BlockCommands::LoadFirFile(1, 4, filterIndex);
+    const auto text = BlockCommands::LoadFirFile(dir.path(), 1, 4, filterIndex);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->Coefficients, (std::vector<double>{0.5, -0.25}));
     EXPECT_EQ(text->Title, "good.txt");
     EXPECT_EQ(filterIndex, 1);
 
     TestSupport::FileDialogs().QueueAnswer(Write("bad.txt", "0.5\n5.0\n"));
-    EXPECT_FALSE(BlockCommands::LoadFirFile(1, 4, filterIndex));
+    EXPECT_FALSE(BlockCommands::LoadFirFile(dir.path(), 1, 4, filterIndex));
     ASSERT_FALSE(TestSupport::MessageBoxes().Shown().empty());
 
     const auto saf = BlockCommands::EncodeFirFile(std::vector<qint32>{0x200000}, true);
     ASSERT_TRUE(saf);
     TestSupport::FileDialogs().QueueAnswer(Write(
         "corr.saf", QByteArray(reinterpret_cast<const char*>(saf->data()), int(saf->size()))));
-    const auto binary = BlockCommands::LoadFirFile(1, 5, filterIndex);
+    const auto binary = BlockCommands::LoadFirFile(dir.path(), 1, 5, filterIndex);
     ASSERT_TRUE(binary);
     EXPECT_EQ(binary->Coefficients, (std::vector<double>{1.0}));
     EXPECT_EQ(BitBytes::GetBit(5, DeviceTables::ProgramImages[1][1048]), 1);
@@ -213,7 +211,7 @@ TEST_F(FirLoadTest, LoadsFilesByExtensionAndChangesNothingOnARefusal) {
     const QString empty = Write("empty.txt", "");
     TestSupport::FileDialogs().QueueAnswer(empty);
     TestSupport::MessageBoxes().Clear();
-    EXPECT_FALSE(BlockCommands::LoadFirFile(1, 4, filterIndex));
+    EXPECT_FALSE(BlockCommands::LoadFirFile(dir.path(), 1, 4, filterIndex));
     EXPECT_TRUE(QFile::exists(empty));  // a load never deletes what it reads
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,

@@ -14,7 +14,6 @@
 #include "rackpilot/chanfiles/peqfile.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/dialogchoices.h"
-#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/projectslot.h"
@@ -93,7 +92,6 @@ protected:
         ASSERT_TRUE(dir.isValid());
         DeviceTables::ResetState();
         ResetSharedState();
-        InstallPaths::AppPath = dir.path();
         LanguageTable::Language = 0;
         LanguageTexts::SetLanguageTexts();
         DeviceTables::DeviceTable[1].Listed = -1;
@@ -124,7 +122,7 @@ TEST_F(HostileLoadTest, PeqFileWithABadBandChangesNothing) {
         Write("Hostile.Peq", Bytes(BlockCommands::EncodePeqFile(129, 1, 1, bands)));
     const DeviceTables::ProgramImage before = DeviceTables::ProgramImages[1];
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_FALSE(BlockCommands::LoadPeqFile(1, 0, BlockCommands::InputPeq));
+    EXPECT_FALSE(BlockCommands::LoadPeqFile(dir.path(), 1, 0, BlockCommands::InputPeq));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
               LanguageTable::GetString("StrWrongFileFormat"));
@@ -149,7 +147,7 @@ TEST_F(HostileLoadTest, FirFilesLargerThanTheirFormatAreRefusedUnread) {
         SCOPED_TRACE(c.name);
         TestSupport::MessageBoxes().Clear();
         TestSupport::FileDialogs().QueueAnswer(Write(c.name, c.bytes));
-        EXPECT_FALSE(BlockCommands::LoadFirFile(1, 4, filterIndex));
+        EXPECT_FALSE(BlockCommands::LoadFirFile(dir.path(), 1, 4, filterIndex));
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         if (c.message) {
             EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
@@ -219,19 +217,19 @@ TEST_F(HostileLoadTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
         bool loaded = true;
         switch (c.load) {
             case Preset:
-                loaded = ChannelPresets::LoadChannelPreset(1, 4, views);
+                loaded = ChannelPresets::LoadChannelPreset(dir.path(), 1, 4, views);
                 break;
             case Peq:
-                loaded = LoadPeqFile(1, 0, InputPeq);
+                loaded = LoadPeqFile(dir.path(), 1, 0, InputPeq);
                 break;
             case Target:
-                loaded = LoadPeqFile(1, 4, TargetPeq);
+                loaded = LoadPeqFile(dir.path(), 1, 4, TargetPeq);
                 break;
             case Saf:
-                loaded = LoadFirFile(1, 4, filterIndex).has_value();
+                loaded = LoadFirFile(dir.path(), 1, 4, filterIndex).has_value();
                 break;
             case Program:
-                loaded = LoadProgramFile(1, views);
+                loaded = LoadProgramFile(dir.path(), 1, views);
                 break;
         }
         EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, 4096);

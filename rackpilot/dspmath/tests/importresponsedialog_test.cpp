@@ -20,7 +20,6 @@
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/dialogchoices.h"
-#include "rackpilot/link/installpaths.h"
 
 namespace {
 
@@ -114,7 +113,6 @@ protected:
     static constexpr qint16 kSlot = 2, kChannel = 5;
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        InstallPaths::AppPath = dir.path();
         PlotCurves::ResetState();
         PlotCurves::SizeDeviceCurves(kSlot, true);
         DeviceSlots::CurrentDevice = kSlot;
@@ -158,7 +156,7 @@ TEST_F(ImportDialogTest, WrongNameOrContentIsRefusedWithTheMessage) {
                   {"short.TXT", "a"},
                   {"bad.txt", "a\r\nb\r\nHz\tdB\r\n"},
                   {"badrita.Txt", RitaText(10, 0.0)}};
-    ImportResponseDialog w(choices);
+    ImportResponseDialog w(choices, dir.path());
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name.toStdString());
         TestSupport::MessageBoxes().Clear();
@@ -192,7 +190,7 @@ TEST_F(ImportDialogTest, ImportThatCannotBeSmoothedLeavesThePreviousOneUntouched
         {"phase.txt", header + "20\t0\t1e300\t1\r\n20000\t0\t-1e300\t1\r\n"},
         {"loud.txt", header + "20\t5000\t0\t1\r\n20000\t5000\t0\t1\r\n"},
     };
-    ImportResponseDialog w(choices);
+    ImportResponseDialog w(choices, dir.path());
     TestSupport::FileDialogs().QueueAnswer(Write("woofer.txt", SmaartRollOff()));
     w.ImageBtn_Click();
     ASSERT_TRUE(w.Import.Ready);
@@ -224,7 +222,7 @@ TEST_F(ImportDialogTest, ImportThatCannotBeSmoothedLeavesThePreviousOneUntouched
 // more rows than a response holds stops at the row past the limit, one with a line longer than
 // an export holds at that line. Each with the message, the earlier import untouched.
 TEST_F(ImportDialogTest, TextsBeyondTheSizeOrRowLimitAreRefused) {
-    ImportResponseDialog w(choices);
+    ImportResponseDialog w(choices, dir.path());
     TestSupport::FileDialogs().QueueAnswer(Write("woofer.txt", SmaartRollOff()));
     w.ImageBtn_Click();
     ASSERT_TRUE(w.Import.Ready);
@@ -264,7 +262,7 @@ TEST_F(ImportDialogTest, TextsBeyondTheSizeOrRowLimitAreRefused) {
 }
 
 TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
-    ImportResponseDialog w(choices);
+    ImportResponseDialog w(choices, dir.path());
     w.SmoothingMenuItemSelected(4);  // before any file: only the caption changes
     EXPECT_EQ(w.LabelSmoothingFix->text(), "1/6");
     EXPECT_EQ(choices.IrSmoothingIndex, 4);
@@ -311,13 +309,13 @@ TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
 
     // The next dialog shows the attached name in its caption.
     DeviceSlots::SelChannel[kSlot] = kChannel;
-    ImportResponseDialog again(choices);
+    ImportResponseDialog again(choices, dir.path());
     EXPECT_TRUE(again.windowTitle().endsWith(": woofer.txt"));
     EXPECT_EQ(again.Import.Title, "woofer.txt");
 }
 
 TEST_F(ImportDialogTest, RitaFileThroughTheDialog) {
-    ImportResponseDialog w(choices);
+    ImportResponseDialog w(choices, dir.path());
     TestSupport::FileDialogs().QueueAnswer(Write("ir.TXT", RitaText(1000, 0.0208333)));
     w.ImageBtn_Click();
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
@@ -332,7 +330,7 @@ TEST_F(ImportDialogTest, RitaFileThroughTheDialog) {
 }
 
 TEST_F(ImportDialogTest, PreviewScaleGridAndLabels) {
-    ImportResponseDialog w(choices);
+    ImportResponseDialog w(choices, dir.path());
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     PreviewPicture* mag = w.PreviewPictures[0];

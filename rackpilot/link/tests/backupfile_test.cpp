@@ -62,7 +62,7 @@ TEST_F(BackupFileTest, MinimalFileDecodesAndIsCheckedAgainstTheSlotModel) {
     ListLan(kSlot, 3);  // expects 135
     DeviceSlots::BackupFile = "earlier.bck";
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(DeviceSlots::RestoreBackup(kSlot), "");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(folders.AppPath, kSlot), "");
     EXPECT_EQ(DeviceSlots::BackupFile, "earlier.bck");  // a refused file is not taken
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].Text, LanguageTable::GetString("StrWrongFileFormat"));
@@ -72,7 +72,7 @@ TEST_F(BackupFileTest, MinimalFileDecodesAndIsCheckedAgainstTheSlotModel) {
     ListLan(kSlot, 0);
     boxes.Clear();
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(DeviceSlots::RestoreBackup(kSlot), "amp one.bck");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(folders.AppPath, kSlot), "amp one.bck");
     EXPECT_EQ(DeviceSlots::BackupFile, path);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(TestSupport::FileDialogs().Asked().back().Path, home.path() + "/Backup/");
@@ -104,7 +104,7 @@ TEST_F(BackupFileTest, EveryTruncationAndAForeignFileAreRefused) {
     ASSERT_TRUE(Platform::SaveWholeFile(path, std::span(file).first(file.size() / 2)));
     ListLan(kSlot, 2);
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(DeviceSlots::RestoreBackup(kSlot), "");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(folders.AppPath, kSlot), "");
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
 }
 
@@ -112,10 +112,10 @@ TEST_F(BackupFileTest, ChoosingANewNameForRestoreLeavesNoFileBehind) {
     const QString path = BackupPath("typed.bck");
     ListLan(kSlot, 0);
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(DeviceSlots::RestoreBackup(kSlot), "");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(folders.AppPath, kSlot), "");
     EXPECT_FALSE(QFile::exists(path));
     TestSupport::FileDialogs().QueueAnswer("");  // cancelled: no message
-    EXPECT_EQ(DeviceSlots::RestoreBackup(kSlot), "");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(folders.AppPath, kSlot), "");
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
 }
 
@@ -144,7 +144,7 @@ TEST_F(BackupFileTest, AChosenFileIsReadOnceAndAChangedOneAgain) {
     ASSERT_TRUE(Platform::SaveWholeFile(path, file));
     ListLan(kSlot, 0);
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_EQ(DeviceSlots::RestoreBackup(kSlot), "once.bck");
+    ASSERT_EQ(DeviceSlots::RestoreBackup(folders.AppPath, kSlot), "once.bck");
 
     // Other bytes of the same size and time of change: the restore still gets the chosen file's
     // entries, so it did not read the file again.
@@ -174,7 +174,7 @@ TEST_F(BackupFileTest, AChosenFileIsReadOnceAndAChangedOneAgain) {
     ASSERT_TRUE(f.resize(DeviceSlots::kMaxBackupFileBytes + 1));
     TestSupport::MessageBoxes().Clear();
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_EQ(DeviceSlots::RestoreBackup(kSlot), "");
+    EXPECT_EQ(DeviceSlots::RestoreBackup(folders.AppPath, kSlot), "");
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
 }
 
@@ -188,7 +188,7 @@ TEST_F(BackupFileTest, FileNamesNeedPlainCharacters) {
         SCOPED_TRACE(c.Name.toStdString());
         TestSupport::MessageBoxes().Clear();
         TestSupport::FileDialogs().QueueAnswer(BackupPath(c.Name));
-        EXPECT_EQ(DeviceSlots::SaveBackup(), c.Accepted);
+        EXPECT_EQ(DeviceSlots::SaveBackup(folders.AppPath), c.Accepted);
         EXPECT_EQ(DeviceSlots::BackupFile, BackupPath(c.Name));
         EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), c.Accepted ? 0u : 1u);
         if (!c.Accepted) {
@@ -196,7 +196,7 @@ TEST_F(BackupFileTest, FileNamesNeedPlainCharacters) {
         }
     }
     TestSupport::FileDialogs().QueueAnswer("");
-    EXPECT_FALSE(DeviceSlots::SaveBackup());
+    EXPECT_FALSE(DeviceSlots::SaveBackup(folders.AppPath));
 }
 
 }  // namespace

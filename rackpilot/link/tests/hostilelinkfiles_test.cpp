@@ -59,7 +59,7 @@ TEST_F(HostileLinkFilesTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
         SCOPED_TRACE(c.what);
         const QString path = c.load == Restore   ? home.filePath("Backup/hostile.bck")
                              : c.load == Project ? home.filePath("Project/hostile.prj")
-                                                 : InstallPaths::AppPath + "/tmpPrj.prj";
+                                                 : folders.AppPath + "/tmpPrj.prj";
         ASSERT_TRUE(TestSupport::WriteSparseFile(path, c.head, c.size));
         TestSupport::MessageBoxes().Clear();
         DeviceSlots::BackupFile = "earlier.bck";
@@ -68,14 +68,14 @@ TEST_F(HostileLinkFilesTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
         QString expected = "StrWrongFileFormat";
         switch (c.load) {
             case Restore:
-                EXPECT_EQ(DeviceSlots::RestoreBackup(kSlot), "");
+                EXPECT_EQ(DeviceSlots::RestoreBackup(folders.AppPath, kSlot), "");
                 break;
             case Project:
-                EXPECT_EQ(DeviceSlots::LoadProject(places), 0);
+                EXPECT_EQ(DeviceSlots::LoadProject(folders.AppPath, places), 0);
                 break;
             case Session:
                 TestSupport::FileDialogs().Clear();
-                EXPECT_EQ(DeviceSlots::LoadSession(places, lastPath), 0);
+                EXPECT_EQ(DeviceSlots::LoadSession(folders.AppPath, places, lastPath), 0);
                 expected = "\r\n" + path;  // the text (its key unknown here), then the file
                 break;
         }

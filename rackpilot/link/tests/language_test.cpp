@@ -28,14 +28,13 @@ protected:
     }
     // Writes text as RackLanguages.ini into a fresh program folder and loads it.
     void Load(const QByteArray& text, qint16 language = 1) {
-        InstallPaths::DataPath = dir.path();
         QFile f(dir.filePath("RackLanguages.ini"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
         f.close();
         LanguageTable::Language = language;
         LanguageTable::LanguageButtonEnabled = [this](bool on) { buttonEnabled = on; };
-        LanguageTable::LoadLanguageFile(InstallPaths::DataPath);
+        LanguageTable::LoadLanguageFile(dir.path());
     }
     QString En(const char* key) {
         LanguageTable::Language = 0;
@@ -115,9 +114,8 @@ TEST_F(LanguageTableTest, WithoutUsableChineseTheProgramStaysEnglish) {
     EXPECT_EQ(LanguageTable::Language, 0);
     EXPECT_EQ(buttonEnabled, 0);
 
-    InstallPaths::DataPath = dir.filePath("nowhere");
     LanguageTable::Language = 1;
-    LanguageTable::LoadLanguageFile(InstallPaths::DataPath);
+    LanguageTable::LoadLanguageFile(dir.filePath("nowhere"));
     EXPECT_EQ(LanguageTable::Language, 0);
     EXPECT_EQ(LanguageTable::Keys.size(), 501);
     EXPECT_EQ(En("StrDEVICE"), "");
@@ -231,24 +229,27 @@ TEST_F(LanguageTableTest, SharedCaptionsFollowTheLanguage) {
 
 TEST(InstallPathsTest, CreatesTheDataFoldersUnderTheProgramFolder) {
     QTemporaryDir dir;
-    EXPECT_EQ(InstallPaths::InitInstallPaths(dir.path()), "");
+    const InstallPaths::Started portable = InstallPaths::InitInstallPaths(dir.path());
+    EXPECT_EQ(portable.Missing, "");
     for (const char* f : {"AEQ/Sessions", "AEQ/Tmp", "AEQ/Target", "AEQ/Post Target", "AEQ/Project",
                           "FIR", "Preset", "Project", "Backup", "Bin"})
         EXPECT_TRUE(QDir(dir.filePath(f)).exists()) << f;
     EXPECT_FALSE(QDir(dir.filePath("AEQ/IR")).exists());
-    EXPECT_EQ(InstallPaths::DataPath, dir.path());
-    EXPECT_EQ(Handover::HandOverPath, dir.path() + "/Bin/bin.ini");
-    EXPECT_EQ(Handover::ToolExePath, dir.path() + "/Bin/eqwizard");
+    EXPECT_EQ(portable.Paths.AppPath, dir.path());
+    EXPECT_EQ(portable.Paths.DataPath, dir.path());
+    EXPECT_EQ(portable.Paths.HandOverPath, dir.path() + "/Bin/bin.ini");
+    EXPECT_EQ(portable.Paths.ToolExePath, dir.path() + "/Bin/eqwizard");
     EXPECT_EQ(DeviceTables::SwVersion, Platform::AppVersion());
 
     QFile blocker(dir.filePath("blocked"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where a folder should be
     blocker.close();
-    EXPECT_EQ(InstallPaths::InitInstallPaths(dir.filePath("blocked")), dir.filePath("blocked"));
+    EXPECT_EQ(InstallPaths::InitInstallPaths(dir.filePath("blocked")).Missing,
+              dir.filePath("blocked"));
     ASSERT_TRUE(QDir(dir.path()).mkpath("user"));
     ASSERT_TRUE(QFile::copy(dir.filePath("blocked"), dir.filePath("user/AEQ")));
-    EXPECT_EQ(InstallPaths::InitInstallPaths(dir.filePath("user")), dir.filePath("user/AEQ"));
-    InstallPaths::AppPath = InstallPaths::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
+    EXPECT_EQ(InstallPaths::InitInstallPaths(dir.filePath("user")).Missing,
+              dir.filePath("user/AEQ"));
 }
 
 // Installed: the user's files go to a folder that does not exist yet (an empty home), the
@@ -260,18 +261,18 @@ TEST(InstallPathsTest, InstalledFoldersAreCreatedApart) {
                                        dir.filePath("home/.local/share/rackpilot"),
                                        dir.filePath("run/rackpilot/bin.ini"),
                                        dir.filePath("libexec/rackpilot/Bin/eqwizard")};
-    EXPECT_EQ(InstallPaths::InitInstallPaths(folders), "");
-    EXPECT_EQ(InstallPaths::AppPath, folders.userFolder);
-    EXPECT_EQ(InstallPaths::DataPath, folders.dataFolder);
-    EXPECT_EQ(InstallPaths::AeqPath, folders.userFolder + "/AEQ");
-    EXPECT_EQ(Handover::HandOverPath, folders.handOverFile);
-    EXPECT_EQ(Handover::ToolExePath, folders.toolExe);
+    const InstallPaths::Started installed = InstallPaths::InitInstallPaths(folders);
+    EXPECT_EQ(installed.Missing, "");
+    EXPECT_EQ(installed.Paths.AppPath, folders.userFolder);
+    EXPECT_EQ(installed.Paths.DataPath, folders.dataFolder);
+    EXPECT_EQ(installed.Paths.AeqPath, folders.userFolder + "/AEQ");
+    EXPECT_EQ(installed.Paths.HandOverPath, folders.handOverFile);
+    EXPECT_EQ(installed.Paths.ToolExePath, folders.toolExe);
     for (const char* f : {"AEQ/Post Target", "AEQ/Project", "FIR", "Preset", "Project", "Backup"})
         EXPECT_TRUE(QDir(folders.userFolder + "/" + f).exists()) << f;
     EXPECT_TRUE(QDir(folders.dataFolder).isEmpty());
     const QFile::Permissions p = QFileInfo(dir.filePath("run/rackpilot")).permissions();
     EXPECT_EQ(int(p) & 0x0077, 0);  // the hand-over folder is private
-    InstallPaths::AppPath = InstallPaths::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
 }
 
 TEST(LocaleTest, ScreenScaleAndDecimalComma) {

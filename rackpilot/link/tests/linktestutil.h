@@ -31,9 +31,8 @@ inline DeviceEntry ConnectedEntry(qint16 link, qint16 comPort) {
 
 // The installed language table, in English.
 inline void LoadInstalledLanguageTable() {
-    InstallPaths::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
     LanguageTable::Language = 0;
-    LanguageTable::LoadLanguageFile(InstallPaths::DataPath);
+    LanguageTable::LoadLanguageFile(QStringLiteral(RACKPILOT_DATA_DIR));
     LanguageTexts::SetLanguageTexts();
 }
 

@@ -78,11 +78,11 @@ protected:
     }
     bool Save(const QString& path) {
         TestSupport::FileDialogs().QueueAnswer(path);
-        return DeviceSlots::SaveProject(places);
+        return DeviceSlots::SaveProject(folders.AppPath, places);
     }
     qint16 Load(const QString& path) {
         TestSupport::FileDialogs().QueueAnswer(path);
-        return DeviceSlots::LoadProject(places);
+        return DeviceSlots::LoadProject(folders.AppPath, places);
     }
     Grouping::GroupWindowPlaces places;  // the main window holds them in the program
 };

@@ -35,8 +35,6 @@ protected:
         ASSERT_TRUE(home.isValid());
         for (const char* d : {"Project", "Backup", "Bin", "TS"})
             ASSERT_TRUE(QDir(home.path()).mkpath(d));
-        InstallPaths::AppPath = home.path();
-        Handover::HandOverPath = home.filePath("Bin/bin.ini");
         DeviceTables::InitSettingsLayout();
         DeviceTables::InitProgramLayout();
         // Devices with varied images, so the compressed blocks stay large.
@@ -54,10 +52,7 @@ protected:
                 DeviceTables::ProgramLists[s].ProgramNames[p] = QStringLiteral("PROGRAM %1").arg(p);
         }
     }
-    void TearDown() override {
-        Handover::HandOverPath.clear();
-        SlotTableTest::TearDown();
-    }
+    void TearDown() override { SlotTableTest::TearDown(); }
 
     std::vector<DeviceSlots::BackupEntry> BackupEntries() const {
         std::mt19937 rng(3);
@@ -100,7 +95,7 @@ TEST_F(SaveFailureTest, EveryKindOfFileKeepsItsOldContentWhenTheDiskFillsUp) {
     const QString project = home.filePath("Project/show.prj");
     const auto session = [this](const char* name) {
         return [this, name] {
-            return !DeviceSlots::SaveSession(places, home.path() + "/Preset/")
+            return !DeviceSlots::SaveSession(home.path(), places, home.path() + "/Preset/")
                         .contains(QString::fromLatin1(name));
         };
     };
@@ -112,11 +107,12 @@ TEST_F(SaveFailureTest, EveryKindOfFileKeepsItsOldContentWhenTheDiskFillsUp) {
         {"project", "Project/show.prj",
          [&] {
              TestSupport::FileDialogs().QueueAnswer(project);
-             return DeviceSlots::SaveProject(places);
+             return DeviceSlots::SaveProject(home.path(), places);
          }},
         {"backup", "Backup/rack.bck",
          [&] { return DeviceSlots::WriteBackupFile(home.filePath("Backup/rack.bck"), 0, backup); }},
-        {"hand-over", "Bin/bin.ini", [] { return Handover::WriteBinIni(ToolSession{}, 3, 5); }},
+        {"hand-over", "Bin/bin.ini",
+         [&] { return Handover::WriteBinIni(ToolSession{}, home.filePath("Bin/bin.ini"), 3, 5); }},
         {"sweep", "TS/SW.wav",
          [&] {
              QString error;

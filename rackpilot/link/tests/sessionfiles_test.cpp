@@ -25,7 +25,6 @@ protected:
         DeviceTables::InitSettingsLayout();
         DeviceTables::InitProgramLayout();
         ClearState();
-        InstallPaths::AppPath = dir.path();
     }
     void TearDown() override {
         ClearState();
@@ -95,11 +94,11 @@ protected:
 };
 
 TEST_F(SessionFilesTest, FirstStartGivesDefaults) {
-    EXPECT_EQ(DeviceSlots::LoadSession(places, lastPath), -1);
+    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), places, lastPath), -1);
     EXPECT_EQ(DeviceTables::ProgramLists[1].ProgramNames[0], "FACTORY PRESET");
     EXPECT_EQ(DeviceTables::ProgramLists[32].ProgramNames[49], "FACTORY PRESET");
     EXPECT_EQ(lastPath, dir.path() + "/Preset/");
-    EXPECT_EQ(DeviceSlots::ReadSessionLanguage(), 0);
+    EXPECT_EQ(DeviceSlots::ReadSessionLanguage(dir.path()), 0);
     for (const char* f : kSessionFiles) EXPECT_FALSE(QFile::exists(dir.filePath(f))) << f;
 }
 
@@ -108,13 +107,13 @@ TEST_F(SessionFilesTest, SaveThenLoadRestoresTheSessionLoggedOutAndUngrouped) {
     DeviceTables::DeviceTable[5].EditOpen = -1;
     const DeviceTables::ProgramImage image = DeviceTables::ProgramImages[5];
     const QString name = DeviceSlots::GetDeviceName(5);
-    ASSERT_TRUE(DeviceSlots::SaveSession(places, lastPath).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), places, lastPath).isEmpty());
     for (const char* f : kSessionFiles) EXPECT_TRUE(QFile::exists(dir.filePath(f))) << f;
 
     SlotTableTest::Reset();
     ClearState();
-    EXPECT_EQ(DeviceSlots::ReadSessionLanguage(), 1);
-    EXPECT_EQ(DeviceSlots::LoadSession(places, lastPath), -1);
+    EXPECT_EQ(DeviceSlots::ReadSessionLanguage(dir.path()), 1);
+    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), places, lastPath), -1);
 
     const DeviceEntry& e = DeviceTables::DeviceTable[5];
     EXPECT_EQ(e.Listed, -1);
@@ -145,7 +144,7 @@ TEST_F(SessionFilesTest, SaveThenLoadRestoresTheSessionLoggedOutAndUngrouped) {
 
 TEST_F(SessionFilesTest, FileFormsAreFixed) {
     MakeSession();
-    ASSERT_TRUE(DeviceSlots::SaveSession(places, lastPath).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), places, lastPath).isEmpty());
     const QByteArray names = Read("tmpNP.npr");
     ASSERT_EQ(names.size(), 32 * 50 * 16);
     const qsizetype slot5 = 4 * 50 * 16;
@@ -163,13 +162,13 @@ TEST_F(SessionFilesTest, FileFormsAreFixed) {
 
 TEST_F(SessionFilesTest, AForeignVersionRestoresNothing) {
     MakeSession();
-    ASSERT_TRUE(DeviceSlots::SaveSession(places, lastPath).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), places, lastPath).isEmpty());
     QByteArray prj = Read("tmpPrj.prj");
     prj[0] = char(131);
     Write("tmpPrj.prj", prj);
     SlotTableTest::Reset();
     ClearState();
-    EXPECT_EQ(DeviceSlots::LoadSession(places, lastPath), 0);
+    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), places, lastPath), 0);
     ExpectNothingRestored();
 }
 
@@ -183,7 +182,7 @@ QByteArray Padded(QByteArray bytes, qint64 size) {
 TEST_F(SessionFilesTest, ADamagedFileLeavesOutOnlyWhatItCarries) {
     MakeSession();
     const DeviceTables::ProgramImage image = DeviceTables::ProgramImages[5];
-    ASSERT_TRUE(DeviceSlots::SaveSession(places, lastPath).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), places, lastPath).isEmpty());
     const QByteArray prj = Read("tmpPrj.prj");
     const QByteArray grp = Read("tmpPrj.grp");
     const QByteArray npr = Read("tmpNP.npr");
@@ -207,11 +206,11 @@ TEST_F(SessionFilesTest, ADamagedFileLeavesOutOnlyWhatItCarries) {
                            {"LastPath.tmp", "/p/\r\n" + QByteArray(4095, 'x')}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.file << " " << c.bytes.size());
-        ASSERT_TRUE(DeviceSlots::SaveSession(places, lastPath).isEmpty());
+        ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), places, lastPath).isEmpty());
         Write(c.file, c.bytes);
         SlotTableTest::Reset();
         ClearState();
-        EXPECT_EQ(DeviceSlots::LoadSession(places, lastPath), 0);
+        EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), places, lastPath), 0);
         const QString file = QString::fromLatin1(c.file);
         if (file == "tmpPrj.prj") {
             ExpectNothingRestored();
@@ -239,39 +238,37 @@ TEST_F(SessionFilesTest, ASessionThatFailsTheProjectChecksRestoresNothing) {
         SCOPED_TRACE(i);
         MakeSession();
         kSpoilers[i]();
-        ASSERT_TRUE(DeviceSlots::SaveSession(places, lastPath).isEmpty());
+        ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), places, lastPath).isEmpty());
         SlotTableTest::Reset();
         ClearState();
-        EXPECT_EQ(DeviceSlots::LoadSession(places, lastPath), 0);
+        EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), places, lastPath), 0);
         ExpectNothingRestored();
     }
     // An overlong group name fails the groups file alone: the devices come back.
     MakeSession();
     Grouping::GroupTable[2].Name = QString(300, 'c');
-    ASSERT_TRUE(DeviceSlots::SaveSession(places, lastPath).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), places, lastPath).isEmpty());
     SlotTableTest::Reset();
     ClearState();
-    EXPECT_EQ(DeviceSlots::LoadSession(places, lastPath), 0);
+    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), places, lastPath), 0);
     EXPECT_EQ(DeviceTables::DeviceTable[5].Listed, -1);
     EXPECT_EQ(Grouping::GroupTable[2].InUse, 0);
 }
 
 TEST_F(SessionFilesTest, GroupsAreReadOnlyWithTheProjectFile) {
     MakeSession();
-    ASSERT_TRUE(DeviceSlots::SaveSession(places, lastPath).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), places, lastPath).isEmpty());
     ASSERT_TRUE(QFile::remove(dir.filePath("tmpPrj.prj")));
     ClearState();
-    EXPECT_EQ(DeviceSlots::LoadSession(places, lastPath), -1);
+    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), places, lastPath), -1);
     EXPECT_EQ(Grouping::GroupTable[2].InUse, 0);
 }
 
 TEST_F(SessionFilesTest, ASaveThatFailsKeepsTheOldFile) {
     MakeSession();
-    ASSERT_TRUE(DeviceSlots::SaveSession(places, lastPath).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), places, lastPath).isEmpty());
     const QByteArray before = Read("tmpNP.npr");
-    InstallPaths::AppPath = dir.filePath("missing-folder");
-    EXPECT_EQ(DeviceSlots::SaveSession(places, lastPath).size(), 6);
-    InstallPaths::AppPath = dir.path();
+    EXPECT_EQ(DeviceSlots::SaveSession(dir.filePath("missing-folder"), places, lastPath).size(), 6);
     EXPECT_EQ(Read("tmpNP.npr"), before);
 }
 

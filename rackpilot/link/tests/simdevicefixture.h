@@ -31,7 +31,9 @@ protected:
         DeviceTables::InitSettingsLayout();
         DeviceTables::InitProgramLayout();
         ASSERT_TRUE(home.isValid());
-        ASSERT_TRUE(InstallPaths::InitInstallPaths(home.path()).isEmpty());
+        const InstallPaths::Started started = InstallPaths::InitInstallPaths(home.path());
+        ASSERT_TRUE(started.Missing.isEmpty());
+        folders = started.Paths;
         ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
         qputenv("RACKPILOT_DEVICE_PORT", QByteArray::number(sim.Port()));
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
@@ -105,6 +107,7 @@ protected:
     }
 
     QTemporaryDir home;
+    InstallPaths::Folders folders;  // the program's folders under home
     AmpSim::Simulator sim;
 };
 

@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(MainActionsWiringTest, ToolbarClicksAndPopupItemsReachTheirActions) {
-    RackMainWindow w;
+    RackMainWindow w(folders);
     InstallMainActions(w);
     ListLan(3, 2);
     QTest::mouseClick(w.ImageButton[9], Qt::LeftButton);  // STBY

@@ -111,18 +111,18 @@ TEST_F(MainMenusTest, PopupChoicesGoToTheirOwner) {
 
 TEST_F(MainMenusTest, NewProjectAsksOnlyWhenDevicesAreListed) {
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
-    MainActions::ImageButton_Click(7, places);
+    MainActions::ImageButton_Click(QString(), 7, places);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Title, LanguageTable::GetString("StrNewProjectlc"));
     EXPECT_EQ(DeviceTables::DeviceTable[kOffline].Listed, -1);
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    MainActions::ImageButton_Click(7, places);
+    MainActions::ImageButton_Click(QString(), 7, places);
     EXPECT_EQ(DeviceTables::DeviceTable[kOffline].Listed, 0);
     EXPECT_EQ(sim.FrameLog(), std::vector<std::string>{kRelease});
 
     TestSupport::MessageBoxes().Clear();
-    MainActions::ImageButton_Click(7, places);  // nothing listed: no question
+    MainActions::ImageButton_Click(QString(), 7, places);  // nothing listed: no question
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -136,7 +136,7 @@ TEST_F(MainMenusTest, FullTablesAreReported) {
     for (GroupRecord& g : Grouping::GroupTable) g.InUse = -1;
     int shown = 0;
     MainWindowState::Dialogs.ShowAddGroupDialog = [&shown] { ++shown; };
-    MainActions::ImageButton_Click(0, places);
+    MainActions::ImageButton_Click(QString(), 0, places);
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(Boxes().back().Title, LanguageTable::GetString("StrAddGroup"));
 }

@@ -23,7 +23,7 @@ TEST_F(MainWindowTest, StartsInAnEmptyProgramFolder) {
                           "FIR", "Preset", "Project", "Backup"})
         EXPECT_TRUE(QDir(File(f)).exists()) << f;
     EXPECT_FALSE(QDir(File("AEQ/IR")).exists());  // neither program uses it
-    EXPECT_EQ(InstallPaths::AppPath, QDir(home.path()).absolutePath());
+    EXPECT_EQ(main->Folders().AppPath, QDir(home.path()).absolutePath());
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(splash->isVisible());
     EXPECT_EQ(main->windowTitle(), "Valdor Rack Line");
@@ -248,7 +248,7 @@ TEST_F(MainWindowTest, LanguageFrameKeepsItsMinimumLeft) {
 
 TEST_F(MainWindowTest, HiddenKeyPairSwitchesTestModeOn) {
     main = NewMain();
-    splash = std::make_unique<SplashWindow>(main.get());
+    splash = std::make_unique<SplashWindow>(main.get(), folders);
     ASSERT_TRUE(splash->Form_Load());
     EXPECT_TRUE(splash->SplashTimer.isActive());
     EXPECT_EQ(main->Shared().FwUpdateActive, -1);

@@ -64,8 +64,8 @@ protected:
     }
 
     // The main window with the hooks the composition root points at it.
-    static std::unique_ptr<RackMainWindow> NewMain() {
-        auto w = std::make_unique<RackMainWindow>();
+    std::unique_ptr<RackMainWindow> NewMain() {
+        auto w = std::make_unique<RackMainWindow>(folders);
         RackMainWindow* p = w.get();
         LanguageTable::LanguageButtonEnabled = [p](bool on) { p->SetLanguageButtonEnabled(on); };
         LanguageTexts::ApplyMainWindowCaptions = [p](const LanguageTexts::MainWindowCaptions& c) {
@@ -79,7 +79,7 @@ protected:
     bool Start() {
         main = NewMain();
         main->EndProgram = [this](int code) { ended.push_back(code); };
-        splash = std::make_unique<SplashWindow>(main.get());
+        splash = std::make_unique<SplashWindow>(main.get(), folders);
         splash->EndProgram = [this](int code) { ended.push_back(code); };
         if (!splash->Form_Load()) return false;
         splash->SplashTimer_Timer();
@@ -107,6 +107,7 @@ protected:
     DeviceTileWidget* Tile(qint16 slot) { return main->Tile(slot); }
 
     QTemporaryDir home;
+    InstallPaths::Folders folders;  // the program's, filled in by the start-up form
     std::unique_ptr<RackMainWindow> main;
     std::unique_ptr<SplashWindow> splash;
     std::vector<int> ended;

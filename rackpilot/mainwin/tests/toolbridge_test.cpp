@@ -50,7 +50,6 @@ protected:
         SlotTableTest::SetUp();  // DeviceTables and DeviceSlots
         DeviceLink::ResetState();
         ResetSharedState();
-        Handover::ResetState();
         ASSERT_TRUE(sim.Start());
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
         ASSERT_EQ(DeviceLink::TcpLink.Connect(kSlot, "127.0.0.1", sim.Port(), 2000), 0);
@@ -77,7 +76,6 @@ protected:
         BlockCommands::ResetState();
         DeviceLink::ResetState();
         ResetSharedState();
-        Handover::ResetState();
         SlotTableTest::TearDown();
     }
 
@@ -117,8 +115,9 @@ protected:
     std::optional<ExchangeOutcome::Quiet> quiet;  // the link's own failure messages held back
     RecordingEditViews views;
     BridgeServer server;
-    ToolSession session;  // the main window's, which the bridge keeps in step
-    ToolBridge bridge{server, session};
+    InstallPaths::Folders folders;  // the program's; the hand-over tests name theirs
+    ToolSession session;            // the main window's, which the bridge keeps in step
+    ToolBridge bridge{server, session, folders};
     const BridgeToken token = NewBridgeToken();
 };
 
@@ -590,8 +589,8 @@ protected:
     void SetUp() override {
         ToolBridgeTest::SetUp();
         ASSERT_TRUE(QDir(dir.path()).mkpath("Bin"));
-        Handover::HandOverPath = dir.path() + "/Bin/bin.ini";
-        Handover::ToolExePath = dir.path() + "/Bin/eqwizard";
+        folders.HandOverPath = dir.path() + "/Bin/bin.ini";
+        folders.ToolExePath = dir.path() + "/Bin/eqwizard";
     }
     QTemporaryDir dir;
 };
@@ -602,10 +601,10 @@ TEST_F(HandOverTest, FileParsesBackFieldByFieldWithoutPasswords) {
     DeviceTables::DeviceTable[kSlot].Name = QStringLiteral("AMP 3");
     DeviceTables::ProgramLists[kSlot].ProgramNames[4] = QStringLiteral("SHOW");
     LanguageTable::Language = 1;
-    ASSERT_TRUE(Handover::WriteBinIni(session, kSlot, kChannel));
+    ASSERT_TRUE(Handover::WriteBinIni(session, folders.HandOverPath, kSlot, kChannel));
     LanguageTable::Language = 0;
 
-    QFile f(Handover::HandOverPath);
+    QFile f(folders.HandOverPath);
     EXPECT_EQ(f.permissions() & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                             QFileDevice::ReadUser | QFileDevice::WriteUser);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -654,9 +653,9 @@ TEST_F(HandOverTest, FileParsesBackFieldByFieldWithoutPasswords) {
 }
 
 TEST_F(HandOverTest, ToolGetsSlotAndPortAsArgumentsAndTheTokenInItsEnvironment) {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TOOLSTUB_PATH), Handover::ToolExePath));
-    ASSERT_TRUE(Handover::LaunchTool(session, kSlot, kChannel));
-    EXPECT_TRUE(QFile::exists(Handover::HandOverPath));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TOOLSTUB_PATH), folders.ToolExePath));
+    ASSERT_TRUE(Handover::LaunchTool(session, folders, kSlot, kChannel));
+    EXPECT_TRUE(QFile::exists(folders.HandOverPath));
     QFile out(dir.path() + "/Bin/launch.txt");
     ASSERT_TRUE(QTest::qWaitFor([&] { return out.exists(); }, 10000));
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));

@@ -42,7 +42,7 @@ protected:
         s.ReceivePEQFromPlotQ = [this](qint16 b, qint16 q, qint16) { qs.push_back({b, q, 0}); };
         s.PlotClickView = [] {};
         s.HandlesLocked = [this] { return handlesLocked; };
-        plot = new ChannelPlotWindow(state, choices);
+        plot = new ChannelPlotWindow(state, choices, folders);
         plot->TimerCursor->SetManual(true);
         plot->PlotInitialize(kDevice);
         PlotDocking::DockWindow(plot, &frame, state);
@@ -80,6 +80,7 @@ protected:
     QWidget mainWindow;
     PlotDocking::ChannelPlotState state;  // the edit window's plot dock holds it in the program
     DialogChoices choices;                // the edit window holds them in the program
+    InstallPaths::Folders folders;        // the program's; the IR import is not opened here
     QPointer<ChannelPlotWindow> plot;
     std::vector<HandOver> bands, qs;
     bool handlesLocked = false;  // what the edit window's locks answer

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/testsupport/testdialogs.h"
-#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
 
 namespace {
@@ -14,11 +13,8 @@ using Programs::RunFileStep;
 
 class FileStepTest : public testing::Test {
 protected:
-    void SetUp() override { InstallPaths::AppPath = QStringLiteral("/home/u/rack"); }
-    void TearDown() override {
-        InstallPaths::AppPath.clear();
-        LanguageTable::Language = 0;
-    }
+    void TearDown() override { LanguageTable::Language = 0; }
+    const QString userFolder = QStringLiteral("/home/u/rack");
     Platform::RecordingFileDialog& dialogs = TestSupport::FileDialogs();
     Platform::RecordingMessageBox& boxes = TestSupport::MessageBoxes();
 };
@@ -26,9 +22,9 @@ protected:
 TEST_F(FileStepTest, TheDialogGetsTheFilterTheFirstEntryAndTheFolder) {
     const FileStepRequest fir{false, QStringLiteral("FIR (*.Txt)|*.txt|FIR (*.Csv)|*.csv"), 2,
                               QStringLiteral("FIR")};
-    EXPECT_FALSE(RunFileStep(fir));  // nothing queued: the user cancelled
+    EXPECT_FALSE(RunFileStep(userFolder, fir));  // nothing queued: the user cancelled
     const FileStepRequest fw{true, QStringLiteral("Fw Update(*.Sfu)|*.sfu"), 0, QString()};
-    EXPECT_FALSE(RunFileStep(fw));
+    EXPECT_FALSE(RunFileStep(userFolder, fw));
     ASSERT_EQ(dialogs.Asked().size(), 2u);
     const auto& a = dialogs.Asked()[0];
     EXPECT_EQ(a.Kind, Platform::FileDialogRequest::Mode::Open);
@@ -65,8 +61,9 @@ TEST_F(FileStepTest, ChosenTitlesAreCutAndChecked) {
         boxes.Clear();
         LanguageTable::Language = qint16(c.language);
         dialogs.QueueAnswer(QString::fromUtf8(c.path));
-        const auto chosen = RunFileStep({c.save, QStringLiteral("file program (*.Mlc)|*.mlc"), 0,
-                                         QStringLiteral("Preset")});
+        const auto chosen = RunFileStep(
+            userFolder,
+            {c.save, QStringLiteral("file program (*.Mlc)|*.mlc"), 0, QStringLiteral("Preset")});
         if (c.name) {
             ASSERT_TRUE(chosen);
             EXPECT_EQ(chosen->Name, QString::fromUtf8(c.name));

@@ -11,7 +11,6 @@
 
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/lockrules.h"
 #include "rackpilot/programs/programpassworddialog.h"
@@ -29,9 +28,8 @@ QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key))
 class LockPanelTest : public testing::Test {
 protected:
     void SetUp() override {
-        InstallPaths::DataPath = QStringLiteral(RACKPILOT_DATA_DIR);
         LanguageTable::Language = 0;
-        LanguageTable::LoadLanguageFile(InstallPaths::DataPath);
+        LanguageTable::LoadLanguageFile(QStringLiteral(RACKPILOT_DATA_DIR));
     }
     void TearDown() override { DeviceTables::ResetState(); }
     // The slot's program password and lock word, the device's lock word, the admin state and

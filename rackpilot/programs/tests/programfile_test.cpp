@@ -9,7 +9,6 @@
 
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/link/devicetables.h"
-#include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/projectslot.h"
 
 namespace {
@@ -99,7 +98,6 @@ class ProgramFileSaveTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        InstallPaths::AppPath = dir.path();
         DeviceTables::DeviceTable[kSlot].ModelCode = 4;
         auto& s = DeviceTables::DeviceSettings[kSlot];
         for (int i = 0; i < 6; ++i) {
@@ -115,10 +113,7 @@ protected:
         DeviceTables::FirTaps[DeviceTables::FirTapIndex(kSlot, 1)].Taps[0] = -1;
         DeviceTables::FirTaps[DeviceTables::FirTapIndex(kSlot, 1)].Taps[1] = 2097152;
     }
-    void TearDown() override {
-        DeviceTables::ResetState();
-        InstallPaths::AppPath.clear();
-    }
+    void TearDown() override { DeviceTables::ResetState(); }
     std::vector<quint8> SavedBlock(const QString& path) {
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -138,7 +133,7 @@ TEST_F(ProgramFileSaveTest, FileCarriesTheTitleAsNameNoDevicePasswordsAndTheExpo
     // Not confirmed: the program's own password and locks.
     DeviceTables::ProgramLists[kSlot].AdminState = 1;
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_TRUE(BlockCommands::SaveProgramFile(kSlot, std::nullopt));
+    ASSERT_TRUE(BlockCommands::SaveProgramFile(dir.path(), kSlot, std::nullopt));
     auto block = SavedBlock(path);
     ASSERT_EQ(block.size(), 8192u);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(block.data() + 192), 16),
@@ -158,25 +153,25 @@ TEST_F(ProgramFileSaveTest, FileCarriesTheTitleAsNameNoDevicePasswordsAndTheExpo
     // Confirmed by an administrator: the export choice replaces them.
     const MainWindowState::ExportChoice choice{{'p', 'q', 'r', 's', 't', 'u'}, {0x80, 0x01}};
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_TRUE(BlockCommands::SaveProgramFile(kSlot, choice));
+    ASSERT_TRUE(BlockCommands::SaveProgramFile(dir.path(), kSlot, choice));
     block = SavedBlock(path);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(block.data() + 1232), 8), "pqrstu\x80\x01");
     // The same choice without an administrator logged in is not used.
     DeviceTables::ProgramLists[kSlot].AdminState = 0;
     TestSupport::FileDialogs().QueueAnswer(path);
-    ASSERT_TRUE(BlockCommands::SaveProgramFile(kSlot, choice));
+    ASSERT_TRUE(BlockCommands::SaveProgramFile(dir.path(), kSlot, choice));
     EXPECT_EQ(SavedBlock(path)[1238], 0x12);
     EXPECT_EQ(DeviceTables::ProgramImages[kSlot], image);  // a save changes nothing of the slot
 }
 
 TEST_F(ProgramFileSaveTest, CancelRefusalAndAFailedWriteLeaveNoFile) {
-    EXPECT_FALSE(BlockCommands::SaveProgramFile(kSlot, std::nullopt));  // cancelled
+    EXPECT_FALSE(BlockCommands::SaveProgramFile(dir.path(), kSlot, std::nullopt));  // cancelled
     TestSupport::FileDialogs().QueueAnswer(dir.filePath("Pr\u00fcf.mlc"));
-    EXPECT_FALSE(BlockCommands::SaveProgramFile(kSlot, std::nullopt));
+    EXPECT_FALSE(BlockCommands::SaveProgramFile(dir.path(), kSlot, std::nullopt));
     EXPECT_FALSE(QFile::exists(dir.filePath("Pr\u00fcf.mlc")));
     TestSupport::MessageBoxes().Clear();
     TestSupport::FileDialogs().QueueAnswer(dir.filePath("missing/Front.mlc"));
-    EXPECT_FALSE(BlockCommands::SaveProgramFile(kSlot, std::nullopt));
+    EXPECT_FALSE(BlockCommands::SaveProgramFile(dir.path(), kSlot, std::nullopt));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);  // the failed write is reported
 }
 
