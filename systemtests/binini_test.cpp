@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include "common/bridge/bridgeframe.h"
@@ -13,7 +14,6 @@
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/tests/handoverwriter.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/shell/wizardlanguagetable.h"
 #include "platform/bytes.h"
 #include "systemtests/handoverwriter.h"
 
@@ -24,10 +24,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(QDir(home.path()).mkpath("Bin"));
-        Reset();
     }
-    void TearDown() override { Reset(); }
-    static void Reset() { eqwizard::LanguageTable::ResetState(); }
     // rackpilot's device-changed notice to slot, as the tool's link receives it.
     static QByteArray Notice(qint16 slot) {
         return Platform::BridgeFrameBytes(
@@ -104,7 +101,7 @@ TEST_F(BinIniTest, FileOfRackpilotIsStoredAndDeleted) {
     EXPECT_EQ(read->Bridge.DeviceSlot, 5);
     EXPECT_EQ(read->Bridge.BridgePort, 7100);
     EXPECT_EQ(device->AeqChannel, 5);
-    EXPECT_EQ(eqwizard::LanguageTable::LanguageIndex, 1);
+    EXPECT_EQ(read->Language, 1);
     EXPECT_EQ(device->DeviceInfo.Name, "Amp1");
     EXPECT_EQ(device->DeviceInfo.Address, "10.0.0.7");
     EXPECT_EQ(device->DeviceInfo.Link, 2);
@@ -121,10 +118,15 @@ TEST_F(BinIniTest, NoticeTakesTheFileAddressAndKeepsItWithoutAFile) {
     std::vector<eqwizard::DeviceState> devices;
     QObject::connect(&link, &eqwizard::ToolLink::DeviceRead,
                      [&](const eqwizard::DeviceState& device) { devices.push_back(device); });
-    ASSERT_TRUE(RackpilotHandOver::Write(path, RackpilotHandOver::Device{}));
+    QSignalSpy languages(&link, &eqwizard::ToolLink::LanguageRead);
+    RackpilotHandOver::Device chinese;
+    chinese.Language = 1;
+    ASSERT_TRUE(RackpilotHandOver::Write(path, chinese));
 
     link.AnswerServerFrame(Notice(12));
     ASSERT_EQ(devices.size(), 1u);
+    ASSERT_EQ(languages.count(), 1);  // the file's language, handed on with its device
+    EXPECT_EQ(languages[0][0].value<qint16>(), 1);
     EXPECT_EQ(devices[0].DeviceInfo.Name, "Amp1");
     EXPECT_TRUE(link.TakeDeviceChange());
     EXPECT_FALSE(QFile::exists(path));
@@ -132,6 +134,7 @@ TEST_F(BinIniTest, NoticeTakesTheFileAddressAndKeepsItWithoutAFile) {
 
     link.AnswerServerFrame(Notice(5));
     EXPECT_EQ(devices.size(), 1u);
+    EXPECT_EQ(languages.count(), 1);
     EXPECT_FALSE(link.TakeDeviceChange());
     EXPECT_EQ(link.Address(), (eqwizard::BridgeAddress{5, 7100}));
 }
@@ -176,17 +179,17 @@ TEST_F(BinIniTest, RefusedFilesStayAndChangeNothing) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        Reset();
         Rewrite(c.bytes);
         EXPECT_FALSE(ToolStartup::ReadBinIni(path));
         EXPECT_TRUE(QFile::exists(path));
         // The link that re-reads it on a notice keeps its address and keeps no change.
         eqwizard::ToolLink link({12, 7000}, path);
+        QSignalSpy languages(&link, &eqwizard::ToolLink::LanguageRead);
         link.AnswerServerFrame(Notice(12));
         EXPECT_FALSE(link.TakeDeviceChange());
         EXPECT_TRUE(QFile::exists(path));
         EXPECT_EQ(link.Address().DeviceSlot, 12);
-        EXPECT_EQ(eqwizard::LanguageTable::LanguageIndex, 0);
+        EXPECT_EQ(languages.count(), 0);  // the language stays as it was
     }
     // Every shorter prefix is refused as well.
     for (int n = 0; n < good.size(); n += 7) {

@@ -60,9 +60,9 @@ TEST_F(JackMeasureTest, LoopbackMeasurementPeaksAtTheLoopDelayAndReachesThePlot)
         }
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-                  EW::LanguageTable::GetLangText("StrMsgIRASIO_0"));
+                  tool->Context().Language.GetLangText("StrMsgIRASIO_0"));
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title,
-                  EW::LanguageTable::GetLangText(c.title));
+                  tool->Context().Language.GetLangText(c.title));
         EXPECT_EQ(w.Controls.BtnAsio[std::size_t(c.button)]->Status(), 0);
     }
     EXPECT_TRUE(sim.Frames().empty());

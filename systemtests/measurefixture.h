@@ -28,8 +28,6 @@
 #include "eqwizard/measure/mictestdialog.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/irchoice.h"
-#include "eqwizard/shell/wizardlanguagetable.h"
-#include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/sessionstore.h"
@@ -118,8 +116,6 @@ protected:
         sim.Stop();
         qunsetenv("RACKPILOT_HOME");
         qunsetenv(Platform::kBridgeTokenEnv);
-        EW::LanguageTable::ResetState();
-        EW::LanguageTexts::ResetState();
     }
 
     // rackpilot's side: its device table, its link to the simulator, what it read from the

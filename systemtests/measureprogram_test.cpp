@@ -124,7 +124,7 @@ TEST_F(MeasureProgramTest, ASpoiledOrMissingCaptureIsRefusedWithAMessageAndNothi
         EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains(k.reason))
             << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title,
-                  EW::LanguageTable::GetLangText("StrIRTitleFrame_1"));
+                  tool->Context().Language.GetLangText("StrIRTitleFrame_1"));
         EXPECT_EQ(Platform::ReadWholeFile(home.filePath("AEQ/Tmp/Ir.tmp")), irBefore);
         EXPECT_EQ(tool->Wizard()->Ir.CurrentIrName, nameBefore);
         std::vector<quint8> expected = AllOptionCommands();
@@ -207,7 +207,7 @@ TEST_F(MeasureProgramTest, MicrophoneTestOnAnInterfaceWithoutAudioSaysSo) {
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown()[0].Text.contains("delivers no audio"))
         << TestSupport::MessageBoxes().Shown()[0].Text.toStdString();
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title,
-              EW::LanguageTable::GetLangText("StrIRBtn_1"));
+              tool->Context().Language.GetLangText("StrIRBtn_1"));
     std::vector<quint8> expected = AllOptionCommands();
     const std::vector<quint8> once = expected;
     expected.insert(expected.end(), once.begin(), once.end());

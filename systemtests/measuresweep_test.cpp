@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_P(MeasureSweep, MeasureAndMicTestDialogs) {
-    ASSERT_EQ(EW::LanguageTable::LanguageIndex, GetParam());
+    ASSERT_EQ(tool->Context().Language.LanguageIndex, GetParam());
     Measure([this](EW::MeasureDialog& d) {
         EXPECT_TRUE(UserDriver::Sweep(&d)) << State("measure dialog as opened");
         ASSERT_TRUE(UserDriver::Click(d.BtnStart));

@@ -107,7 +107,7 @@ protected:
         qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
         Main().Tool.Server->AuthorizeTool(kSlot, token);
 
-        EW::LanguageTable::LoadLanguageFile(QStringLiteral(EQWIZARD_DATA_DIR));
+        toolLanguage = EW::LoadLanguageFile(QStringLiteral(EQWIZARD_DATA_DIR));
         toolAddress = {kSlot, Main().Tool.BridgePort};
         toolDevice.AeqChannel = kChannel;
         // The hand-over gives the tool the amplifier's identity; its AEQ folder keeps what it
@@ -120,7 +120,6 @@ protected:
     }
     void TearDown() override {
         qunsetenv(Platform::kBridgeTokenEnv);
-        EW::LanguageTable::ResetState();
         TestSupport::MessageBoxes().Clear();
         ProgramTest::TearDown();
     }
@@ -165,12 +164,14 @@ protected:
         CorrectionUpload::UploadOutcome out;
         asked = 0;
         AsTool([&](EW::ToolLink& link) {
-            out =
-                CorrectionUpload::UploadFromToolbar(link, toolDevice, toolAeqFolder, kChannel, kind,
-                                                    data, resetUnused, false, designInDevice, [&] {
-                                                        ++asked;
-                                                        return answerYes;
-                                                    });
+            out = CorrectionUpload::UploadFromToolbar(
+                link, toolDevice, toolAeqFolder, kChannel, kind, data, resetUnused, false,
+                designInDevice,
+                [&] {
+                    ++asked;
+                    return answerYes;
+                },
+                toolLanguage);
         });
         return out;
     }
@@ -208,6 +209,7 @@ protected:
     EW::DeviceState toolDevice;  // the tool's copy of the device, as its window would own it
     EW::BridgeAddress toolAddress;  // the tool's slot and rackpilot's bridge port
     QString toolAeqFolder;          // the tool's AEQ folder: the record of the uploaded bands
+    EW::LanguageTable toolLanguage;  // the tool's language table (English)
 };
 
 TEST_F(UploadTest, FirTapsReachTheOutputAfterTheWarning) {
@@ -223,7 +225,7 @@ TEST_F(UploadTest, FirTapsReachTheOutputAfterTheWarning) {
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(designInDevice);
     EXPECT_EQ(toolDevice.ProgramImage.ByteAt(1048), 1);
-    EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrMsgBox_24")});
+    EXPECT_EQ(Texts(), QStringList{toolLanguage.GetLangText("StrMsgBox_24")});
 
     const auto taps = sim.Memory(2048 + 1536 * kOutput, 1536);
     EXPECT_EQ(Hex(std::span(taps).first(9)), "10 00 00 F0 00 00 08 00 00");
@@ -267,7 +269,7 @@ TEST_F(UploadTest, SectionsAreCutToTheOutputsBandsOrResetTheUnusedOnes) {
 // Without "Reset unused filters" a new correction switches off the bands this tool wrote before
 // and leaves those set by hand, saying which; a design that cannot help sends no band.
 TEST_F(UploadTest, ANewCorrectionSwitchesOffTheEarlierOnesBandsAndKeepsHandSetOnes) {
-    const auto text = [](const char* key) { return EW::LanguageTable::GetLangText(key); };
+    const auto text = [this](const char* key) { return toolLanguage.GetLangText(key); };
     // Every band holds a hand-set bell (the fixture's); those not at 0 dB play.
     std::vector<int> handSet;
     for (int b = 6; b < 22; ++b)
@@ -332,7 +334,7 @@ TEST_F(UploadTest, ANewCorrectionSwitchesOffTheEarlierOnesBandsAndKeepsHandSetOn
 // A FIR correction after an IIR one: the IIR one's bands are switched off with it, bands set by
 // hand are left alone and not listed.
 TEST_F(UploadTest, AFirCorrectionSwitchesOffTheBandsOfAnEarlierIirOne) {
-    const auto text = [](const char* key) { return EW::LanguageTable::GetLangText(key); };
+    const auto text = [this](const char* key) { return toolLanguage.GetLangText(key); };
     const quint8 handSet = GainAtAmp(3);
     ASSERT_EQ(Upload(1, Sections(3), false).Result, UploadResult::Done);
     DesignedCorrection fir;
@@ -360,7 +362,7 @@ TEST_F(UploadTest, RefusalsSendNothingAndSayWhy) {
     EXPECT_EQ(out.Result, UploadResult::Locked);
     EXPECT_TRUE(PeqFrames().empty());
     EXPECT_FALSE(designInDevice);
-    EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrMsgBox_23")});
+    EXPECT_EQ(Texts(), QStringList{toolLanguage.GetLangText("StrMsgBox_23")});
     DeviceTables::DeviceSettings[kSlot][47] = 0;
 
     // The warning answered No.
@@ -400,7 +402,7 @@ TEST_F(UploadTest, AnAmplifierThatStopsAnsweringMarksNothingAsStored) {
     EXPECT_FALSE(designInDevice);
     EXPECT_EQ(toolDevice.ProgramImage.ByteAt(1048), 0);
     // Only the tool, which started the upload, says it failed: rackpilot adds no box.
-    EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrUploadFailed")});
+    EXPECT_EQ(Texts(), QStringList{toolLanguage.GetLangText("StrUploadFailed")});
 }
 
 // The amplifier goes away part-way through a FIR upload (frames: name, counts, type, latencies,
@@ -465,7 +467,7 @@ TEST_F(UploadTest, AFirUploadLostPartWayLeavesRackpilotsCopyAsTheAmplifierHasIt)
             EXPECT_TRUE(w.LabelFirTaps->text().endsWith("512")) << w.LabelFirTaps->text().toStdString();
         }
         // Only the tool, which started the upload, says it failed: rackpilot adds no box.
-        EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrUploadFailed")});
+        EXPECT_EQ(Texts(), QStringList{toolLanguage.GetLangText("StrUploadFailed")});
     }
 }
 
@@ -498,7 +500,7 @@ TEST_F(UploadTest, BandsLostPartWayLeaveRackpilotsCopyAsTheAmplifierHasIt) {
     expected[0] = {0, 0, 100, 10, 20};
     expected[1] = {0, 0, 150, 11, 21};
     EXPECT_EQ(inRackpilot(), expected);
-    EXPECT_EQ(Texts(), QStringList{EW::LanguageTable::GetLangText("StrUploadFailed")});
+    EXPECT_EQ(Texts(), QStringList{toolLanguage.GetLangText("StrUploadFailed")});
     EXPECT_FALSE(designInDevice);
 }
 
@@ -557,10 +559,10 @@ TEST_F(UploadTest, AnUploadWhoseLastAnswerIsLostIsStoredWhenTheAmplifierHoldsItA
         EXPECT_EQ(texts.size(), 1) << texts.join(" | ").toStdString();
         if (texts.isEmpty()) continue;
         if (c.stored)
-            EXPECT_TRUE(texts[0].startsWith(EW::LanguageTable::GetLangText("StrMsgBox_24")))
+            EXPECT_TRUE(texts[0].startsWith(toolLanguage.GetLangText("StrMsgBox_24")))
                 << texts[0].toStdString();
         else
-            EXPECT_EQ(texts[0], EW::LanguageTable::GetLangText("StrUploadFailed"));
+            EXPECT_EQ(texts[0], toolLanguage.GetLangText("StrUploadFailed"));
 
         // The upload's frames, the amplifier found again and read back, then only for a stored
         // upload the FIR load and the tool mark.

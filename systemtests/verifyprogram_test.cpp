@@ -274,7 +274,7 @@ TEST_F(VerifyProgramTest, AnIirCorrectionIsStoredAsTheOutputsPeqBands) {
     // The output's PEQ is bypassed in the stored program: the bands are in, but not in effect.
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              EW::LanguageTable::GetLangText(QStringLiteral("StrStoredBypassed")) + " IIR");
+              tool->Context().Language.GetLangText(QStringLiteral("StrStoredBypassed")) + " IIR");
     TestSupport::MessageBoxes().Clear();
     std::vector<std::string> expected;
     for (std::size_t b = 0; b < data.IirFreq.size(); ++b) {
@@ -355,7 +355,7 @@ TEST_F(FactoryBypassTest, ToolbarUploadIntoABypassedFirSaysSoAndTheListenPageSwi
     EXPECT_EQ(sim.Memory(192 + 415, 1)[0], 0x0F);  // still bypassed
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              EW::LanguageTable::GetLangText(QStringLiteral("StrStoredBypassed")) + " FIR");
+              tool->Context().Language.GetLangText(QStringLiteral("StrStoredBypassed")) + " FIR");
 
     ShowPage(3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.Listen.ListenLoaded; }, 20000));
@@ -382,7 +382,7 @@ TEST_F(FactoryBypassTest, StoreIntoABypassedFirSaysSoWithTheEnableButtonsInView)
     EXPECT_EQ(sim.Memory(192 + 415, 1)[0], 0x0F);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              EW::LanguageTable::GetLangText(QStringLiteral("StrStoredBypassed")) + " FIR");
+              tool->Context().Language.GetLangText(QStringLiteral("StrStoredBypassed")) + " FIR");
     EXPECT_TRUE(InView(w, w.Controls.BtnByp[0]));
     EXPECT_TRUE(InView(w, w.Controls.BtnByp[1]));
 }
@@ -442,9 +442,9 @@ TEST_F(VerifyProgramTest, AStoreWhoseLastAnswerIsLostTellsWhatTheAmplifierHolds)
     const int bands = int(ListenCurves::ListenUploadData(w.Listen).IirFreq.size());
     ASSERT_GT(bands, 0);
     const QString notStored = LanguageTable::GetString(QStringLiteral("StrAeqCorrectionNotStored"));
-    const QString failed = EW::LanguageTable::GetLangText(QStringLiteral("StrUploadFailed"));
+    const QString failed = tool->Context().Language.GetLangText(QStringLiteral("StrUploadFailed"));
     const QString stored =
-        EW::LanguageTable::GetLangText(QStringLiteral("StrStoredBypassed")) + " IIR";
+        tool->Context().Language.GetLangText(QStringLiteral("StrStoredBypassed")) + " IIR";
     struct Case {
         const char* name;
         AmpSim::Fault fault;

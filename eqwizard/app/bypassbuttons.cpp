@@ -26,7 +26,6 @@ namespace Cmd = Platform::BridgeCommand;
 constexpr int kPeqButton = 0;
 constexpr int kFirButton = 1;
 
-QString Text(const char* key) { return LanguageTable::GetLangText(QString::fromLatin1(key)); }
 }  // namespace
 
 qint16 BypassButtons::Bit(int offset, int bit) const {
@@ -65,8 +64,9 @@ void BypassButtons::ImageBypBtnLink_Click() {
 // the button. A refusal or a missing answer is reported and changes nothing.
 bool BypassButtons::SendBypass(int command, int bitOffset, int bit, qint16 state, int button) {
     if (!m_client || !DeviceLink::SendBridgeCommand(*m_client, quint8(command), 0, quint8(state))) {
-        Platform::MsgBox(Text("StrMsgNotApplied"), Platform::MsgButtons::Ok,
-                         Platform::MsgIcon::Exclamation, Text("StrAEQ"));
+        Platform::MsgBox(m_language.GetLangText(QStringLiteral("StrMsgNotApplied")),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         m_language.GetLangText(QStringLiteral("StrAEQ")));
         return false;
     }
     const BitBytes::Bytes4 changed =

@@ -9,6 +9,7 @@ namespace eqwizard {
 class FixedLabels;
 class ToolLink;
 struct DeviceState;
+struct LanguageTable;
 struct WizardControls;
 
 class BypassButtons {
@@ -17,8 +18,12 @@ public:
     // and program image of device, and switches through client (none: every switch is refused
     // with a message).
     BypassButtons(const WizardControls& controls, const FixedLabels& labels, DeviceState& device,
-                  ToolLink* client)
-        : m_controls(controls), m_labels(labels), m_device(device), m_client(client) {}
+                  ToolLink* client, const LanguageTable& language)
+        : m_controls(controls),
+          m_labels(labels),
+          m_device(device),
+          m_client(client),
+          m_language(language) {}
 
     // The bypass buttons and the link image for the tool's channel, from the program image.
     void ShowBypassButtons();
@@ -39,6 +44,7 @@ private:
     const FixedLabels& m_labels;
     DeviceState& m_device;
     ToolLink* m_client;
+    const LanguageTable& m_language;  // the refusal's texts
 };
 
 }  // namespace eqwizard

@@ -39,12 +39,13 @@ GridRows StartRows(const GridRows& saved, qint16 maxRow, const std::array<QStrin
 
 DesignPageStart BuildDesignPageStart(const Platform::AeqParamSet& form, const GridRows& smoothMagn,
                                      const GridRows& smoothPhase, const GridRows& corrMagn,
-                                     const GridRows& corrPhase, QChar sep) {
-    namespace S = LanguageTexts;
+                                     const GridRows& corrPhase, QChar sep,
+                                     const LanguageTexts& texts) {
+    const LanguageTexts& S = texts;
     const auto text = [sep](double v) { return Platform::NumberToText(v, sep); };
     DesignPageStart d;
     const std::array<QString, 3> smoothDefault = {QStringLiteral("0"), QStringLiteral("24000"),
-                                                  S::OffOnTexts.value(0)};
+                                                  S.OffOnTexts.value(0)};
     const std::array<QString, 3> corrDefault = {QStringLiteral("1000"), QStringLiteral("1/3"),
                                                 QStringLiteral("100")};
     d.SmoothMagn = StartRows(smoothMagn, kSmoothRows, &smoothDefault);
@@ -85,10 +86,12 @@ DesignPageStart BuildDesignPageStart(const Platform::AeqParamSet& form, const Gr
     }
     if (form.Iir) d.FilterCount = Platform::ToInt16(form.Iir->FilterCount).value_or(0);
 
-    const QStringList& t = S::PanelTitleTexts;
-    d.DesignPanels = {PanelStart{0, 2040, t.value(4)}, PanelStart{0, 2640, t.value(5)},
-                      PanelStart{0, 3520, t.value(6)}, PanelStart{0, 4845, t.value(7)},
-                      PanelStart{0, 9705, S::MainButtonTexts.value(2)},
+    const QStringList& t = S.PanelTitleTexts;
+    d.DesignPanels = {PanelStart{0, 2040, t.value(4)},
+                      PanelStart{0, 2640, t.value(5)},
+                      PanelStart{0, 3520, t.value(6)},
+                      PanelStart{0, 4845, t.value(7)},
+                      PanelStart{0, 9705, S.MainButtonTexts.value(2)},
                       PanelStart{0, 2745, t.value(9)}};
     d.MeasurePanels = {PanelStart{1, 3030, t.value(0)}, PanelStart{1, 1080, t.value(1)},
                        PanelStart{1, 1170, t.value(2)}};

@@ -7,8 +7,9 @@
 #include <array>
 #include <optional>
 
-#include "eqwizard/widgets/gridrow.h"
 #include "eqwizard/engine/aeqparams.h"
+#include "eqwizard/shell/wizardlanguagetexts.h"
+#include "eqwizard/widgets/gridrow.h"
 
 namespace eqwizard {
 
@@ -39,9 +40,11 @@ struct DesignPageStart {
 };
 
 // saved: the saved rows of the smoothing (magnitude, phase) and correction (magnitude, phase)
-// grids, LastRow -1 where none were saved; decimalSeparator: the one texts are written with.
+// grids, LastRow -1 where none were saved; decimalSeparator: the one texts are written with;
+// texts: the tool's vocabulary (the panels' captions, the smoothing rows' default).
 DesignPageStart BuildDesignPageStart(const Platform::AeqParamSet& form, const GridRows& smoothMagn,
                                      const GridRows& smoothPhase, const GridRows& corrMagn,
-                                     const GridRows& corrPhase, QChar decimalSeparator);
+                                     const GridRows& corrPhase, QChar decimalSeparator,
+                                     const LanguageTexts& texts);
 
 }  // namespace eqwizard

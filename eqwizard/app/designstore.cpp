@@ -11,7 +11,6 @@
 #include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/nameentrydialog.h"
 #include "eqwizard/store/sessionstore.h"
@@ -166,22 +165,22 @@ bool DesignStore::StoreCurrentAeq(const QString& path) {
     const CorrectionUpload::UploadData data = CorrectionUpload::EngineUploadData(r);
     // Nothing is stored before the engine delivered a correction of the chosen type.
     if (!CorrectionUpload::UploadDataValid(m_form.AeqTypeParams.CorrType, data)) {
-        Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrUploadNoResult")),
+        Platform::MsgBox(m_context.Language.GetLangText(QStringLiteral("StrUploadNoResult")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         LanguageTable::GetLangText(QStringLiteral("StrSTORE")));
+                         m_context.Language.GetLangText(QStringLiteral("StrSTORE")));
         return false;
     }
     QString why;
     if (!SessionStore::StoreAeq(path, CurrentStoreInputs(), &why)) {
         Platform::MsgBox(why, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         LanguageTable::GetLangText(QStringLiteral("StrCantstorefLC")));
+                         m_context.Language.GetLangText(QStringLiteral("StrCantstorefLC")));
         return false;
     }
     return true;
 }
 
 bool DesignStore::ShowNameEntry(qint16 mode, QString* name) {
-    NameEntryDialog dialog(mode, m_context.AeqFolder, &m_parent);
+    NameEntryDialog dialog(mode, m_context, &m_parent);
     dialog.Listen = &m_listen;
     dialog.SessionFolders = &m_sessionFolders;
     // A project keeps the plot colours beside its correction.

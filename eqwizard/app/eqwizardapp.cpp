@@ -11,7 +11,6 @@
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/localefacts.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/widgets/wheelforwarder.h"
 #include "platform/audio/audiodevicelist.h"
 #include "platform/audio/sweepmeasurer.h"
@@ -64,13 +63,14 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
     m_context.DecimalComma = LocaleFacts::UserDecimalComma();
     // Nothing else creates the tool's state folder; without it no state file could be kept.
     Platform::MakeFolderPath(m_context.TmpFolder(), false);
+    m_context.LoadLanguage(handOver->Language);
 
     // A save asks before it replaces a file, as the name dialog asks for presets.
-    Platform::SetReplaceQuestion([](const QString& fileName) {
+    Platform::SetReplaceQuestion([this](const QString& fileName) {
         return fileName + QLatin1Char(' ') +
-               LanguageTable::GetLangText(QStringLiteral("StrCaptionSave_5")) +
+               m_context.Language.GetLangText(QStringLiteral("StrCaptionSave_5")) +
                QStringLiteral(".\r\n") +
-               LanguageTable::GetLangText(QStringLiteral("StrCaptionSave_6"));
+               m_context.Language.GetLangText(QStringLiteral("StrCaptionSave_6"));
     });
 
     // The window's objects, in the order its load creates them.
@@ -81,6 +81,10 @@ bool EqWizardApp::Start(const QStringList& arguments, const QString& programFold
     m_asioDevices->SetSimulation(std::move(simulation));
     m_sweep = std::make_unique<Platform::SweepMeasurer>(*m_asioDevices);
     m_client = std::make_unique<ToolLink>(handOver->Bridge, m_context.HandOverPath);
+    // A later hand-over file sets the language of the lookups; the built texts stay.
+    QObject::connect(
+        m_client.get(), &ToolLink::LanguageRead, m_client.get(),
+        [this](qint16 languageIndex) { m_context.Language.LanguageIndex = languageIndex; });
     m_aeq = std::make_unique<Platform::AeqEngine>();
     m_wheel = std::make_unique<WheelForwarder>();
 

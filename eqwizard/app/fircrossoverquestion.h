@@ -7,16 +7,18 @@
 namespace eqwizard {
 
 struct AskAgainChoice;
+struct LanguageTable;
 
 class FirCrossoverQuestion : public AskAgainDialog {
     Q_OBJECT
 public:
-    // Texts from the language table at the current language index; the switch is choice's.
-    explicit FirCrossoverQuestion(AskAgainChoice& choice, QWidget* parent = nullptr);
+    // Texts from language at its current index; the switch is choice's.
+    FirCrossoverQuestion(AskAgainChoice& choice, const LanguageTable& language,
+                         QWidget* parent = nullptr);
 };
 
 // True when a designed FIR may replace the FIR crossover: without asking once the switch is on,
 // else the question's YES (it opens over parent).
-bool ConfirmFirOverwrite(AskAgainChoice& choice, QWidget* parent);
+bool ConfirmFirOverwrite(AskAgainChoice& choice, const LanguageTable& language, QWidget* parent);
 
 }  // namespace eqwizard

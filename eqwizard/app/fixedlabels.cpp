@@ -3,8 +3,7 @@
 #include <QLabel>
 
 #include "eqwizard/design/designcontrols.h"
-#include "eqwizard/shell/wizardlanguagetable.h"
-#include "eqwizard/shell/wizardlanguagetexts.h"
+#include "eqwizard/shell/toolcontext.h"
 
 namespace eqwizard {
 
@@ -143,8 +142,8 @@ void FixedLabels::Build(QWidget* labelParent, QWidget* toolbar) {
     }
 }
 
-void FixedLabels::ApplyCaptions() {
-    namespace S = LanguageTexts;
+void FixedLabels::ApplyCaptions(const ToolContext& context) {
+    const LanguageTexts& S = context.Texts;
     const auto set = [this](const QString& name, const QString& text) {
         if (QLabel* l = Label(name)) l->setText(text);
     };
@@ -154,67 +153,67 @@ void FixedLabels::ApplyCaptions() {
         int i = first;
         for (const char* name : names) set(QString::fromLatin1(name), texts.value(i++));
     };
-    set(QStringLiteral("LabelTitle"), S::InfoPageTexts.value(0));
-    list({"CaptionMode", "CaptionGeometry"}, S::InfoPageTexts, 1);
-    list({"LabelGeo(0)", "LabelGeo(1)", "LabelGeo(2)"}, S::InfoPageTexts, 3);
+    set(QStringLiteral("LabelTitle"), S.InfoPageTexts.value(0));
+    list({"CaptionMode", "CaptionGeometry"}, S.InfoPageTexts, 1);
+    list({"LabelGeo(0)", "LabelGeo(1)", "LabelGeo(2)"}, S.InfoPageTexts, 3);
     list({"CaptionGeometryNote(1)", "CaptionGeometryNote(0)", "CaptionWelcomeNote"},
-         S::InfoPageTexts, 6);
+         S.InfoPageTexts, 6);
     for (int i = 0; i < 10; ++i)
-        set(QStringLiteral("CaptionIntroLine(%1)").arg(i), S::InfoPageLabelTexts.value(i));
-    set(QStringLiteral("CaptionToolbarSession"), S::MainBtn2Text);
+        set(QStringLiteral("CaptionIntroLine(%1)").arg(i), S.InfoPageLabelTexts.value(i));
+    set(QStringLiteral("CaptionToolbarSession"), S.MainBtn2Text);
     list({"CaptionMeasureAsioCard", "CaptionMeasureMicInput", "CaptionMeasureLineOutput"},
-         S::AsioFrameTexts);
+         S.AsioFrameTexts);
     list({"CaptionListenAsioCard", "CaptionListenMicInput", "CaptionListenLineOutput"},
-         S::AsioFrameTexts);
-    set(QStringLiteral("CaptionSession"), S::MainBtn2Text);
-    set(QStringLiteral("CaptionFileInfo"), S::MainBtn9Text);
-    set(QStringLiteral("LabelErr"), S::MessageTexts.value(2));
+         S.AsioFrameTexts);
+    set(QStringLiteral("CaptionSession"), S.MainBtn2Text);
+    set(QStringLiteral("CaptionFileInfo"), S.MainBtn9Text);
+    set(QStringLiteral("LabelErr"), S.MessageTexts.value(2));
     for (int i = 0; i < 7; ++i)
-        set(QStringLiteral("LabelInfosFix(%1)").arg(i), S::InfoFieldTexts.value(i));
-    list({"CaptionChannel", "CaptionIirMax", "CaptionFirMax"}, S::DeviceInfoTexts);
+        set(QStringLiteral("LabelInfosFix(%1)").arg(i), S.InfoFieldTexts.value(i));
+    list({"CaptionChannel", "CaptionIirMax", "CaptionFirMax"}, S.DeviceInfoTexts);
     list({"CaptionCutStart", "CaptionCutStop", "CaptionWindowLength", "CaptionTaper",
           "CaptionAutoWindow"},
-         S::IrWindowTexts);
-    set(QStringLiteral("CaptionSmoothMagnitude"), S::MagnUpperText);
-    set(QStringLiteral("CaptionSmoothPhase"), S::PhaseUpperText);
+         S.IrWindowTexts);
+    set(QStringLiteral("CaptionSmoothMagnitude"), S.MagnUpperText);
+    set(QStringLiteral("CaptionSmoothPhase"), S.PhaseUpperText);
     list({"CaptionTargetLevel", "CaptionTargetSegments", "CaptionTargetPreset", "CaptionTargetPeq"},
-         S::TargetTexts);
-    set(QStringLiteral("LabelOptionCorr(0)"), S::MagnUpperText);
-    set(QStringLiteral("LabelOptionCorr(1)"), S::PhaseUpperText);
+         S.TargetTexts);
+    set(QStringLiteral("LabelOptionCorr(0)"), S.MagnUpperText);
+    set(QStringLiteral("LabelOptionCorr(1)"), S.PhaseUpperText);
     set(QStringLiteral("CaptionMaxBoost"),
-        S::MagnCorrectionTexts.value(0) + QStringLiteral(" [dB]"));
+        S.MagnCorrectionTexts.value(0) + QStringLiteral(" [dB]"));
     set(QStringLiteral("CaptionMagnitudeMinFreq"),
-        S::MagnCorrectionTexts.value(1) + QStringLiteral(" [Hz]"));
+        S.MagnCorrectionTexts.value(1) + QStringLiteral(" [Hz]"));
     set(QStringLiteral("CaptionMagnitudeMaxFreq"),
-        S::MagnCorrectionTexts.value(2) + QStringLiteral(" [Hz]"));
-    set(QStringLiteral("CaptionMagnitudeAutoRange"), S::MagnCorrectionTexts.value(3));
+        S.MagnCorrectionTexts.value(2) + QStringLiteral(" [Hz]"));
+    set(QStringLiteral("CaptionMagnitudeAutoRange"), S.MagnCorrectionTexts.value(3));
     set(QStringLiteral("CaptionPhaseMinFreq"),
-        S::MagnCorrectionTexts.value(1) + QStringLiteral(" [Hz]"));
+        S.MagnCorrectionTexts.value(1) + QStringLiteral(" [Hz]"));
     set(QStringLiteral("CaptionPhaseMaxFreq"),
-        S::MagnCorrectionTexts.value(2) + QStringLiteral(" [Hz]"));
-    set(QStringLiteral("CaptionPhaseAutoRange"), S::MagnCorrectionTexts.value(3));
-    set(QStringLiteral("CaptionFirTaps"), S::FirOptionTexts.value(0));
-    set(QStringLiteral("LabelCheckMinPhase"), S::FirOptionTexts.value(1));
-    set(QStringLiteral("LabelCheckLinearPhase"), S::FirOptionTexts.value(2));
-    set(QStringLiteral("CaptionFirLatency"), S::FirOptionTexts.value(3) + QStringLiteral(" [ms]"));
-    set(QStringLiteral("CaptionAutoLatency"), S::FirOptionTexts.value(4));
-    set(QStringLiteral("LabelCheckMinLatency"), S::FirOptionTexts.value(5));
-    set(QStringLiteral("LabelCheckMinError"), S::FirOptionTexts.value(6));
-    set(QStringLiteral("CaptionIirFilterCount"), S::IirOptionTexts.value(0));
-    set(QStringLiteral("LabelOptionIIR"), S::IirOptionTexts.value(1));
+        S.MagnCorrectionTexts.value(2) + QStringLiteral(" [Hz]"));
+    set(QStringLiteral("CaptionPhaseAutoRange"), S.MagnCorrectionTexts.value(3));
+    set(QStringLiteral("CaptionFirTaps"), S.FirOptionTexts.value(0));
+    set(QStringLiteral("LabelCheckMinPhase"), S.FirOptionTexts.value(1));
+    set(QStringLiteral("LabelCheckLinearPhase"), S.FirOptionTexts.value(2));
+    set(QStringLiteral("CaptionFirLatency"), S.FirOptionTexts.value(3) + QStringLiteral(" [ms]"));
+    set(QStringLiteral("CaptionAutoLatency"), S.FirOptionTexts.value(4));
+    set(QStringLiteral("LabelCheckMinLatency"), S.FirOptionTexts.value(5));
+    set(QStringLiteral("LabelCheckMinError"), S.FirOptionTexts.value(6));
+    set(QStringLiteral("CaptionIirFilterCount"), S.IirOptionTexts.value(0));
+    set(QStringLiteral("LabelOptionIIR"), S.IirOptionTexts.value(1));
     set(QStringLiteral("CaptionIirNoHelp"),
-        LanguageTable::GetLangText(QStringLiteral("StrIirNoHelpDesign")));
-    list({"CaptionPostEqPreset", "CaptionPostEqPeq"}, S::PresetTexts);
+        context.Language.GetLangText(QStringLiteral("StrIirNoHelpDesign")));
+    list({"CaptionPostEqPreset", "CaptionPostEqPeq"}, S.PresetTexts);
 
-    const bool chinese = LanguageTable::LanguageIndex == 1;
+    const bool chinese = context.Language.Chinese();
     for (const ImageTip& t : kImageTips) {
         if (!t.English) continue;
         Image(QString::fromLatin1(t.Name))
             ->setToolTip(QString::fromUtf8(chinese ? t.Chinese : t.English));
     }
-    Image(QStringLiteral("ToolbarLoadProject"))->setToolTip(S::MessageTexts.value(8));
-    Image(QStringLiteral("ToolbarSettings"))->setToolTip(S::SettingsText);
-    Image(QStringLiteral("ToolbarNewSession"))->setToolTip(S::SaveDialogTexts.value(14));
+    Image(QStringLiteral("ToolbarLoadProject"))->setToolTip(S.MessageTexts.value(8));
+    Image(QStringLiteral("ToolbarSettings"))->setToolTip(S.SettingsText);
+    Image(QStringLiteral("ToolbarNewSession"))->setToolTip(S.SaveDialogTexts.value(14));
 }
 
 }  // namespace eqwizard

@@ -9,6 +9,10 @@ class QLabel;
 class QWidget;
 
 namespace eqwizard {
+struct ToolContext;
+}
+
+namespace eqwizard {
 
 class FixedLabels {
 public:
@@ -16,7 +20,7 @@ public:
     // images on toolbar.
     void Build(QWidget* labelParent, QWidget* toolbar);
     // The captions and tooltips from the tool's vocabulary (LanguageTexts).
-    void ApplyCaptions();
+    void ApplyCaptions(const ToolContext& context);
 
     // A label or toolbar image by its control name, as "CaptionMaxBoost" or "ToolbarUpload";
     // nullptr for an unknown name.

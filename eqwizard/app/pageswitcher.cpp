@@ -27,16 +27,16 @@ namespace {
 constexpr int kDesignPage = 2;
 constexpr int kListenPage = 3;
 
-QString PageCaption(int page) {
+QString PageCaption(const LanguageTable& language, int page) {
     switch (page) {
         case 0:
-            return LanguageTable::GetLangText(QStringLiteral("StrMainBtn_0"));
+            return language.GetLangText(QStringLiteral("StrMainBtn_0"));
         case 1:
             return QStringLiteral("IR");
         case 2:
-            return LanguageTable::GetLangText(QStringLiteral("StrAEQ"));
+            return language.GetLangText(QStringLiteral("StrAEQ"));
         default:
-            return LanguageTable::GetLangText(QStringLiteral("StrIRTitleFrame_3"));
+            return language.GetLangText(QStringLiteral("StrIRTitleFrame_3"));
     }
 }
 
@@ -45,9 +45,10 @@ QString PageCaption(int page) {
 PageSwitcher::PageSwitcher(WizardControls& controls, FixedLabels& labels,
                            PlotViewButtons& plotViews, const std::array<QWidget*, 4>& frames,
                            ProcessingImage*& processing, QWidget*& frameSession,
-                           WizardNavigation& navigation)
+                           WizardNavigation& navigation, const LanguageTable& language)
     : m_controls(controls),
       m_labels(labels),
+      m_language(language),
       m_plotViews(plotViews),
       m_frames(frames),
       m_processing(processing),
@@ -86,7 +87,7 @@ void PageSwitcher::SelectPage(int page) {
     if (page == kListenPage) emit ListenPageShown();
     for (int i = 0; i < 4; ++i)
         if (FlatPushButton* b = m_controls.BtnSelPage[std::size_t(i)])
-            b->eStatus(i == page ? 1 : 0, PageCaption(i));
+            b->eStatus(i == page ? 1 : 0, PageCaption(m_language, i));
     for (std::size_t i = 0; i < m_frames.size(); ++i)
         m_frames[i]->setVisible(int(i) == page);
     FocusPage();

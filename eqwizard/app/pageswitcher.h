@@ -9,6 +9,8 @@ class QWidget;
 
 namespace eqwizard {
 
+struct LanguageTable;
+
 struct WizardNavigation;
 class FixedLabels;
 class PlotViewButtons;
@@ -21,9 +23,11 @@ public:
     // Switches the window's pages (frames), with the page buttons of controls, the toolbar
     // images of labels, the plot view of plotViews, the busy picture and the session frame (made
     // after this part: hence references to the pointers); the page shown is kept in navigation.
+    // The page buttons' captions come from language.
     PageSwitcher(WizardControls& controls, FixedLabels& labels, PlotViewButtons& plotViews,
                  const std::array<QWidget*, 4>& frames, ProcessingImage*& processing,
-                 QWidget*& frameSession, WizardNavigation& navigation);
+                 QWidget*& frameSession, WizardNavigation& navigation,
+                 const LanguageTable& language);
 
     // A page button shows its page (a click on the page shown does nothing).
     void ConnectPageButtons();
@@ -45,6 +49,7 @@ signals:
 private:
     WizardControls& m_controls;
     FixedLabels& m_labels;
+    const LanguageTable& m_language;
     PlotViewButtons& m_plotViews;
     const std::array<QWidget*, 4>& m_frames;
     ProcessingImage*& m_processing;

@@ -25,7 +25,7 @@ void PresetSaveButtons::LabelSavePost_Click() { ShowPresetNameEntry(true); }
 bool PresetSaveButtons::ShowPresetNameEntry(bool post) {
     if (!m_page) return false;
     DesignPage& page = *m_page;
-    NameEntryDialog dialog(post ? 1 : 0, m_context.AeqFolder, &m_parent);
+    NameEntryDialog dialog(post ? 1 : 0, m_context, &m_parent);
     dialog.PresetNames = post ? page.Presets.PostTargetPresetNames : page.Presets.TargetPresetNames;
     dialog.SavePreset = [&page, post](const QString& name) {
         return post ? page.Presets.SavePostTargetPreset(name) : page.Presets.SaveTargetPreset(name);

@@ -14,7 +14,6 @@
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aeqloader.h"
 #include "eqwizard/store/sessionstore.h"
 #include "eqwizard/widgets/tracecolorfile.h"
@@ -26,9 +25,9 @@ void ProjectMenu::LoadAEQPrj() {
     const QStringList folders =
         SessionStore::ListSubFolders(m_context.AeqFolder + QStringLiteral("/Project/"));
     if (folders.isEmpty() || (folders.size() == 1 && folders[0] == QStringLiteral("NO DIR"))) {
-        Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrMsgBox_6")),
+        Platform::MsgBox(m_context.Language.GetLangText(QStringLiteral("StrMsgBox_6")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         LanguageTable::GetLangText(QStringLiteral("StrMsgBox_7")));
+                         m_context.Language.GetLangText(QStringLiteral("StrMsgBox_7")));
         return;
     }
     if (!MenuODM) MenuODM = new QMenu(&m_parent);
@@ -50,8 +49,8 @@ void ProjectMenu::MenuOdmItem_Click(qint16 Index) {
     const QString p =
         m_context.AeqFolder + QStringLiteral("/Project/") + name + QLatin1Char('/') + name;
     const qint16 ch = m_device.AeqChannel;
-    if (const auto stored =
-            StateFileStore::LoadAEQFromPrj(m_device, ch, p + QStringLiteral(".aeq"))) {
+    if (const auto stored = StateFileStore::LoadAEQFromPrj(m_context.Language, m_device, ch,
+                                                           p + QStringLiteral(".aeq"))) {
         emit FitToChannel();  // the design page fitted to the channel before the project loads
         if (m_edit.LoadEdit(*stored, ch)) emit ProjectEdited(name);
     }

@@ -13,7 +13,6 @@
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/results/aeqresults.h"
 #include "eqwizard/results/resultplot.h"
-#include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/vbnum.h"
 
@@ -66,7 +65,8 @@ void ResultIntake::gAeq_DataAvailable() {
     }
     if (act.ShowAutoCutWindow) {
         ShowAutoCutWindow();
-        if (FlatPushButton* b = m_boxes.LabelAutoIrCutWin) b->eStatus(1, LanguageTexts::EnableText);
+        if (FlatPushButton* b = m_boxes.LabelAutoIrCutWin)
+            b->eStatus(1, m_context.Texts.EnableText);
     }
     if (act.LatencyText && latency) {
         const auto shown =

@@ -31,7 +31,6 @@
 #include "eqwizard/measure/listenfileinfo.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/aequpload.h"
 #include "eqwizard/store/listenloader.h"
@@ -58,7 +57,6 @@ enum SessionButton { kDeleteSession, kRenameSession, kDeleteFile, kRenameFile, k
 constexpr qint16 kRenameSessionMode = 4, kRenameFileMode = 5;
 constexpr qint16 kListenPage = 3;
 
-QString Text(const char* key) { return LanguageTable::GetLangText(QString::fromLatin1(key)); }
 double Bottom(const QWidget* w) { return Top(w) + Height(w); }
 
 bool AskYesNo(const QString& text, const QString& title) {
@@ -79,6 +77,10 @@ void ForgetDeviceAeq(PlotViewState& views, ListenState& listen, const QString& s
 }
 
 }  // namespace
+
+QString SessionPanel::Text(const char* key) const {
+    return m_parts.Context.Language.GetLangText(QString::fromLatin1(key));
+}
 
 SessionPanel::SessionPanel(Parts parts) : m_parts(parts) {}
 
@@ -338,7 +340,7 @@ void SessionPanel::ComboSession_Click() {
 
 bool SessionPanel::LoadListenFile(const QString& session, const QString& name) {
     if (!ListenCurves::ReadFileListen(m_parts.Context.AeqFolder, m_parts.PlotState, m_parts.Listen,
-                                      session, name))
+                                      session, name, m_parts.Context.Language))
         return false;
     RedrawListenPlots();
     return true;
@@ -419,14 +421,16 @@ void SessionPanel::StoreListenFile(const QString& name, bool askReady) {
     }
     const CorrectionUpload::UploadData data = ListenCurves::ListenUploadData(m_parts.Listen);
     CorrectionUpload::UploadOutcome outcome;
-    if (ListenFileFitsChannel(m_parts.Device, data)) {
+    if (ListenFileFitsChannel(m_parts.Device, data, m_parts.Context.Language)) {
         const qint16 resetUnused = m_parts.PageDesign ? m_parts.PageDesign->Iir.IirResetUnused
                                                       : m_parts.DesignForm.IirResetUnused;
         outcome = CorrectionUpload::UploadAeq(
             *m_parts.Client, m_parts.Device, m_parts.Context.AeqFolder, m_parts.Device.AeqChannel,
-            m_parts.Listen.ListenCorrType, data, resetUnused == 1,
-            [this] { return ConfirmFirOverwrite(m_parts.AskAgain, &m_parts.DialogParent); });
-        CorrectionUpload::ShowUploadOutcome(outcome, true);
+            m_parts.Listen.ListenCorrType, data, resetUnused == 1, [this] {
+                return ConfirmFirOverwrite(m_parts.AskAgain, m_parts.Context.Language,
+                                           &m_parts.DialogParent);
+            });
+        CorrectionUpload::ShowUploadOutcome(outcome, true, m_parts.Context.Language);
     } else {
         outcome.Result = CorrectionUpload::UploadResult::Invalid;
     }

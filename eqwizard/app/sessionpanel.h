@@ -111,6 +111,8 @@ private:
     void StoreListenFile(const QString& name, bool askReady);
     void DeleteCurrentSession();
     void DeleteListenFile();
+    // The text of key in the tool's language.
+    QString Text(const char* key) const;
 
     Parts m_parts;
     // The current session lists at least one stored correction (the panel shows its list).

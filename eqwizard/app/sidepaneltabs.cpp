@@ -32,8 +32,8 @@ void Highlight(std::array<RotatedTab*, N>& tabs, qint16& selected, qint16 Index)
 SidePanelTabs::SidePanelTabs(SidePanelStacks& stacks, WizardNavigation& navigation)
     : m_stacks(stacks), m_navigation(navigation) {}
 
-void SidePanelTabs::BuildTabStrips() {
-    namespace S = LanguageTexts;
+void SidePanelTabs::BuildTabStrips(const LanguageTexts& texts) {
+    const LanguageTexts& S = texts;
     const auto build = [this](auto& tabs, PanelStack& stack, const QStringList& captions,
                               auto onClick) {
         QWidget* strip = stack.Controls().TabStrip;
@@ -49,14 +49,14 @@ void SidePanelTabs::BuildTabStrips() {
         }
     };
     build(PictureVertical, *m_stacks.DesignPanels,
-          {S::DeviceText, S::IrWinUpperText, S::SmoothUpperText, S::PanelTitleTexts.value(7),
-           S::MainButtonTexts.value(2), S::PanelTitleTexts.value(9)},
+          {S.DeviceText, S.IrWinUpperText, S.SmoothUpperText, S.PanelTitleTexts.value(7),
+           S.MainButtonTexts.value(2), S.PanelTitleTexts.value(9)},
           &SidePanelTabs::PictureVertical_SelectedPic);
     build(PictureVerticalMeasure, *m_stacks.MeasurePanels,
-          {S::AsioFrameTexts.value(0), S::PanelTitleTexts.value(1), S::ImportIrUpperText},
+          {S.AsioFrameTexts.value(0), S.PanelTitleTexts.value(1), S.ImportIrUpperText},
           &SidePanelTabs::PictureVerticalMeasure_SelectedPic);
     build(PictureVerticalListen, *m_stacks.ListenPanels,
-          {S::AsioFrameTexts.value(0), S::PanelTitleTexts.value(3)},
+          {S.AsioFrameTexts.value(0), S.PanelTitleTexts.value(3)},
           &SidePanelTabs::PictureVerticalListen_SelectedPic);
     m_stacks.DesignPanels->HighlightTab = [this](int i) { LoadPictureVertical(qint16(i)); };
     m_stacks.MeasurePanels->HighlightTab = [this](int i) { LoadPictureVerticalMeasure(qint16(i)); };

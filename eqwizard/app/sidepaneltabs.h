@@ -13,6 +13,7 @@ struct WizardNavigation;
 class RotatedTab;
 class PanelStack;
 class SidePanelStacks;
+struct LanguageTexts;
 
 class SidePanelTabs : public QObject {
     Q_OBJECT
@@ -21,7 +22,7 @@ public:
     SidePanelTabs(SidePanelStacks& stacks, WizardNavigation& navigation);
 
     // Builds the three strips once the panel stacks exist.
-    void BuildTabStrips();
+    void BuildTabStrips(const LanguageTexts& texts);
 
     // Tab i of a strip stands for panel i of its page's stack.
     std::array<RotatedTab*, 6> PictureVertical{};

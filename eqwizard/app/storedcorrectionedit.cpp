@@ -20,7 +20,6 @@
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/irchoice.h"
 #include "eqwizard/shell/toolstartup.h"
-#include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/aeqloader.h"
 #include "eqwizard/store/sessionstore.h"
 #include "eqwizard/widgets/gridtab.h"
@@ -54,7 +53,7 @@ int LastStored(const GridRows& S, int rows, std::size_t values) {
     return std::max(n, -1);
 }
 
-void RebuildSmoothing(GridTab* G, GridRows& R, const GridRows& S) {
+void RebuildSmoothing(GridTab* G, GridRows& R, const GridRows& S, const QString& off) {
     ClearTable(R, kSmoothRows);
     if (G) G->RemoveRow(true, 0);
     const int n = LastStored(S, kSmoothRows, S.Rows.size());
@@ -69,7 +68,6 @@ void RebuildSmoothing(GridTab* G, GridRows& R, const GridRows& S) {
                           false);
         }
     } else {
-        const QString off = LanguageTable::GetLangText(QStringLiteral("StrOFF"));
         R.LastRow = 0;
         R.Rows[0] = GridRow{QStringLiteral("0"), QStringLiteral("24000"), off, -1, -1, -1};
         if (G) G->AddRow(0, QStringLiteral("0"), QStringLiteral("24000"), off, true, true, true);
@@ -93,12 +91,11 @@ QString WhyNotEditable(const PF::AeqProject& S) {
     return why.isEmpty() ? CheckEngineLength({S.IrFreq, S.IrResp1, S.IrResp2, {}}) : why;
 }
 
-void RefuseEdit(const QString& path, const QString& why) {
-    Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrAeqNotEditable")) +
-                         QLatin1Char(' ') + QFileInfo(path).fileName() + QStringLiteral("\r\n") +
-                         why,
+void RefuseEdit(const LanguageTable& language, const QString& path, const QString& why) {
+    Platform::MsgBox(language.GetLangText(QStringLiteral("StrAeqNotEditable")) + QLatin1Char(' ') +
+                         QFileInfo(path).fileName() + QStringLiteral("\r\n") + why,
                      Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                     LanguageTable::GetLangText(QStringLiteral("StrERROR")));
+                     language.GetLangText(QStringLiteral("StrERROR")));
 }
 
 }  // namespace
@@ -114,7 +111,7 @@ bool StoredCorrectionEdit::LoadEdit(const StoredAeq& stored, qint16 channel) {
     // A stored correction is checked like any other input, before anything changes: nothing
     // reaches the page, the engine or Ir.tmp from a file that could not have been stored.
     if (const QString why = WhyNotEditable(S); !why.isEmpty()) {
-        RefuseEdit(stored.Path, why);
+        RefuseEdit(m_context.Language, stored.Path, why);
         return false;
     }
 
@@ -123,9 +120,9 @@ bool StoredCorrectionEdit::LoadEdit(const StoredAeq& stored, qint16 channel) {
     // measurement is named alike, so the response in use is compared as well.
     QLabel* irLabel = m_labels.Label(QStringLiteral("LabelImportExportIR"));
     if ((m_ir.CurrentIrName != S.IrName || !ResponseInUseIs(m_context.TmpFolder(), S)) &&
-        Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrMsgBox_19")),
+        Platform::MsgBox(m_context.Language.GetLangText(QStringLiteral("StrMsgBox_19")),
                          Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
-                         LanguageTable::GetLangText(QStringLiteral("StrMsgBox_20"))) !=
+                         m_context.Language.GetLangText(QStringLiteral("StrMsgBox_20"))) !=
             Platform::MsgResult::Yes)
         return false;
 
@@ -133,7 +130,7 @@ bool StoredCorrectionEdit::LoadEdit(const StoredAeq& stored, qint16 channel) {
     // the engine and Ir.tmp keep what they had.
     std::vector<double> f = S.IrFreq, r1 = S.IrResp1, r2 = S.IrResp2;
     if (engine.SetIrResponse(f, r1, r2) != Platform::kAeqOk) {
-        RefuseEdit(stored.Path, engine.LastError());
+        RefuseEdit(m_context.Language, stored.Path, engine.LastError());
         return false;
     }
     page.Iir.IirResetUnused = d.ResetUnusedFilters == 1 ? 1 : 0;
@@ -159,21 +156,24 @@ bool StoredCorrectionEdit::LoadEdit(const StoredAeq& stored, qint16 channel) {
     cut.AutoStop1 = d.IrCut.AutoStop1;
     cut.AutoTaper = qint32(Platform::RoundHalfEven(d.IrCut.AutoTaper));
 
-    // Smoothing bands and their grids.
+    // Smoothing bands and their grids (a grid without stored rows gets one row, switched off).
+    const QString off = m_context.Language.GetLangText(QStringLiteral("StrOFF"));
     page.Smoothing.SmoothMagnStart = d.SmoothMagnStart;
     page.Smoothing.SmoothMagnStop = d.SmoothMagnStop;
     page.Smoothing.SmoothMagnOctave = d.SmoothMagnFraction;
     P.SmoothMagn->SetBandStart(d.SmoothMagnStart);
     P.SmoothMagn->SetBandStop(d.SmoothMagnStop);
     P.SmoothMagn->SetBandOctave(d.SmoothMagnFraction);
-    RebuildSmoothing(page.Smoothing.GridSmoothMagn, page.Rows.SmoothMagnRows, d.SmoothMagnRows);
+    RebuildSmoothing(page.Smoothing.GridSmoothMagn, page.Rows.SmoothMagnRows, d.SmoothMagnRows,
+                     off);
     page.Smoothing.SmoothPhaseStart = d.SmoothPhaseStart;
     page.Smoothing.SmoothPhaseStop = d.SmoothPhaseStop;
     page.Smoothing.SmoothPhaseOctave = d.SmoothPhaseFraction;
     P.SmoothPhase->SetBandStart(d.SmoothPhaseStart);
     P.SmoothPhase->SetBandStop(d.SmoothPhaseStop);
     P.SmoothPhase->SetBandOctave(d.SmoothPhaseFraction);
-    RebuildSmoothing(page.Smoothing.GridSmoothPhase, page.Rows.SmoothPhaseRows, d.SmoothPhaseRows);
+    RebuildSmoothing(page.Smoothing.GridSmoothPhase, page.Rows.SmoothPhaseRows, d.SmoothPhaseRows,
+                     off);
 
     // Target preset by name (a name no longer listed keeps the preset as it is).
     if (const qsizetype i = page.Presets.TargetPresetNames.indexOf(d.TargetName); i >= 0)

@@ -10,7 +10,6 @@
 #include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/listen/listencurves.h"
 #include "eqwizard/shell/devicestate.h"
-#include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/listenloader.h"
 #include "platform/msgbox.h"
@@ -22,7 +21,8 @@ constexpr qint16 kListenPage = 3;
 }  // namespace
 
 // A stored correction is checked against the channel before anything is sent.
-bool ListenFileFitsChannel(const DeviceState& device, const CorrectionUpload::UploadData& data) {
+bool ListenFileFitsChannel(const DeviceState& device, const CorrectionUpload::UploadData& data,
+                           const LanguageTable& language) {
     const qint16 ch = device.AeqChannel;
     const char* refusal = nullptr;
     if (qint64(data.FirTaps.size()) > device.FirTapsMax(ch))
@@ -32,9 +32,9 @@ bool ListenFileFitsChannel(const DeviceState& device, const CorrectionUpload::Up
                                              device.GetPeqBandCount(ch)))
         refusal = "StrMsgBox_16";
     if (!refusal) return true;
-    Platform::MsgBox(LanguageTable::GetLangText(QString::fromLatin1(refusal)),
-                     Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                     LanguageTable::GetLangText(QStringLiteral("StrMsgBox_14")));
+    Platform::MsgBox(language.GetLangText(QString::fromLatin1(refusal)), Platform::MsgButtons::Ok,
+                     Platform::MsgIcon::Exclamation,
+                     language.GetLangText(QStringLiteral("StrMsgBox_14")));
     return false;
 }
 
@@ -44,7 +44,7 @@ void ToolbarUpload::Upload() {
     CorrectionUpload::UploadData data;
     if (listenPage) {
         data = ListenCurves::ListenUploadData(m_listen);
-        if (!ListenFileFitsChannel(m_device, data)) return;
+        if (!ListenFileFitsChannel(m_device, data, m_context.Language)) return;
     } else if (m_engine) {
         data = CorrectionUpload::EngineUploadData(&m_engine->Results());
     }
@@ -52,7 +52,9 @@ void ToolbarUpload::Upload() {
     CorrectionUpload::UploadFromToolbar(
         *m_client, m_device, m_context.AeqFolder, m_device.AeqChannel, kind, data,
         (m_page ? m_page->Iir.IirResetUnused : m_form.IirResetUnused) == 1, listenPage,
-        m_designInDevice, [this] { return ConfirmFirOverwrite(m_askAgain, &m_parent); });
+        m_designInDevice,
+        [this] { return ConfirmFirOverwrite(m_askAgain, m_context.Language, &m_parent); },
+        m_context.Language);
 }
 
 }  // namespace eqwizard

@@ -27,7 +27,8 @@ struct DeviceState;
 
 // A stored correction fits the channel of device (its FIR taps and IIR sections); otherwise a
 // message says why and the answer is false.
-bool ListenFileFitsChannel(const DeviceState& device, const CorrectionUpload::UploadData& data);
+bool ListenFileFitsChannel(const DeviceState& device, const CorrectionUpload::UploadData& data,
+                           const LanguageTable& language);
 
 class ToolbarUpload {
 public:

@@ -36,7 +36,7 @@ void PlaceLabel(QLabel* l, QWidget* page, double left, double top, double width,
 }  // namespace
 
 void PlaceWelcomePage(const FixedLabels& labels, QWidget* page, double widthTwips,
-                      ChoiceBox* modeBox) {
+                      ChoiceBox* modeBox, const LanguageTexts& texts) {
     if (QLabel* title = labels.Label(QStringLiteral("LabelTitle"))) {
         title->setFont(UiLayout::DesignFont(16, true));
         title->setAlignment(Qt::AlignCenter);
@@ -49,7 +49,7 @@ void PlaceWelcomePage(const FixedLabels& labels, QWidget* page, double widthTwip
         // Wide enough for either mode's name beside the arrow.
         const QFontMetrics fm(modeBox->font());
         double width = UiLayout::Width(modeBox);
-        for (const QString& name : LanguageTexts::CorrectionModeTexts)
+        for (const QString& name : texts.CorrectionModeTexts)
             width = std::max(width, UiLayout::Twips(fm.horizontalAdvance(name)) + kComboRoom);
         UiLayout::Place(modeBox, kLeft, kModeComboTop, width, UiLayout::Height(modeBox));
         modeBox->show();

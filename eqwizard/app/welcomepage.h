@@ -9,9 +9,11 @@ namespace eqwizard {
 
 class FixedLabels;
 class ChoiceBox;
+struct LanguageTexts;
 
 // The labels of labels and the mode box placed on page, the title as wide as widthTwips.
+// The mode box is as wide as the widest of texts' mode names.
 void PlaceWelcomePage(const FixedLabels& labels, QWidget* page, double widthTwips,
-                      ChoiceBox* modeBox);
+                      ChoiceBox* modeBox, const LanguageTexts& texts);
 
 }  // namespace eqwizard

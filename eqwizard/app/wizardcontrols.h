@@ -12,11 +12,12 @@ namespace eqwizard {
 
 class ChoiceBox;
 class CaptionLabel;
+struct ToolContext;
 
 struct WizardControls {
     // Creates every control once on its page (pages 0..3) or the toolbar, in the order the
     // start-up sets them, and lines each page's up in rows for the page layouts to place.
-    void Create(const std::array<QWidget*, 4>& pages, QWidget* toolbar);
+    void Create(const std::array<QWidget*, 4>& pages, QWidget* toolbar, const ToolContext& context);
 
     std::array<FlatPushButton*, 4> BtnSelPage{};  // the page buttons
     std::array<FlatPushButton*, 4> BtnAsio{};     // measure, mic test, listen, verify

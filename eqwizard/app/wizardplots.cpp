@@ -12,7 +12,6 @@
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/plotengine/tracepointmapper.h"
 #include "eqwizard/results/resultplot.h"
-#include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/verify/verifyplot.h"
 
@@ -50,7 +49,7 @@ WizardPlots::~WizardPlots() { Release(); }
 void WizardPlots::Build(QWidget* canvas) {
     m_plotLang = std::make_unique<PlotLanguage>();
     m_plotLang->LoadFile(m_context.BaseFolder + QStringLiteral("/RackLanguagesAeq.ini"));
-    m_plotLang->Language = LanguageTable::LanguageIndex == 1 ? 1 : 0;
+    m_plotLang->Language = m_context.Language.Chinese() ? 1 : 0;
     m_plotLang->Decimal = m_context.DecimalSeparator();
     FillPlotTypeNames(*m_plotLang);
     PlotShared::InitTraceCatalog(m_views);

@@ -36,8 +36,6 @@
 #include "eqwizard/shell/devicechangenotice.h"
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/irchoice.h"
-#include "eqwizard/shell/wizardlanguagetable.h"
-#include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/widgets/gridtab.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
@@ -73,7 +71,6 @@ QSize FrameAllowance(const QWidget* w) {
     const int border = w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) * 2;
     return {border, w->style()->pixelMetric(QStyle::PM_TitleBarHeight) + border};
 }
-QString T(const char* key) { return LanguageTable::GetLangText(QString::fromLatin1(key)); }
 }  // namespace
 
 QString WizardTitle(const QString& name, qint16 link, const QString& address, qint16 channel) {
@@ -97,7 +94,7 @@ WizardWindow::WizardWindow(const ToolContext& context, WizardServices services, 
     : QMainWindow(parent),
       Context(context),
       Pages(std::make_unique<PageSwitcher>(Controls, Labels, PlotViews, FramePages, ImageProcessing,
-                                           FrameSession, Navigation)),
+                                           FrameSession, Navigation, Context.Language)),
       AutoSave(std::make_unique<ListenAutoSave>(
           Context, SessionFolders, SessionBox, Sessions, services.gAeq,
           [this] { return Store.CurrentStoreInputs(); }, Navigation, DesignForm)),
@@ -108,7 +105,8 @@ WizardWindow::WizardWindow(const ToolContext& context, WizardServices services, 
           services.Client, TimerProcessing, *this,          PlotState,     Listen,
           DesignInDevice,  SessionFolders,  Device,         Navigation,    AskAgain,
           DesignForm})),
-      Bypass(std::make_unique<BypassButtons>(Controls, Labels, Device, services.Client)),
+      Bypass(std::make_unique<BypassButtons>(Controls, Labels, Device, services.Client,
+                                             Context.Language)),
       Tabs(std::make_unique<SidePanelTabs>(Stacks, Navigation)),
       Pointer(std::make_unique<PointerTracker>(PointerTracker::Parts{
           Stacks, PanelLayout, MeasurePlots, DesignPlots, ListenPlots, VerifyPlots,
@@ -206,10 +204,7 @@ void WizardWindow::Form_Load() {
     Commands.ConnectButtons();
     SessionBox.BuildMenu(this);
     PlotViews.ConnectPlotViewButtons();
-    LanguageTable::LoadLanguageFile(Context.BaseFolder);
-    LanguageTexts::BuildLanguageTexts();
-    LanguageTexts::SetLanguageTexts();
-    Labels.ApplyCaptions();
+    Labels.ApplyCaptions(Context);
 
     ProcessingFrame = 0;
     ImageProcessing->ShowFrame(0);
@@ -222,7 +217,7 @@ void WizardWindow::Form_Load() {
     LoadTraceColors(StateFileStore::TmpPath(Context.TmpFolder(), QStringLiteral("TraceColor.tmp")),
                     PlotState.TraceColors);
 
-    Controls.Create(FramePages, FrameToolBar);
+    Controls.Create(FramePages, FrameToolBar, Context);
     SessionBox.ListedSessionName.clear();
     Controls.ImageBypBtnLink->installEventFilter(this);
     for (int i = 0; i < 2; ++i)
@@ -233,7 +228,7 @@ void WizardWindow::Form_Load() {
     FrameSession->setObjectName(QStringLiteral("FrameSession"));
     UiLayout::Place(FrameSession, 0, 120, kSessionWidth, kSessionHeight);
     Stacks.Build();
-    Tabs->BuildTabStrips();
+    Tabs->BuildTabStrips(Context.Texts);
     PanelLayout.BuildCorrPanel();
     BuildResultBoxes();
     Sessions->BuildSessionPanel();
@@ -243,7 +238,8 @@ void WizardWindow::Form_Load() {
                           Controls.ComboLabelIIRMax, Controls.ComboLabelFIRMax});
     PlaceToolBar(Labels, Controls.BtnSelPage, ImageProcessing, FrameSession,
                  Controls.ComboLabelSession);
-    PlaceWelcomePage(Labels, FramePages[0], UiLayout::Width(FrameToolBar), Controls.ComboAEQMode);
+    PlaceWelcomePage(Labels, FramePages[0], UiLayout::Width(FrameToolBar), Controls.ComboAEQMode,
+                     Context.Texts);
     AeqResults::InitialFill(PlotState);
     PageMeasure = new MeasurePage(
         Context,
@@ -268,8 +264,8 @@ void WizardWindow::Form_Load() {
                                 Controls.ComboLabelFIRMax};
     for (int i = 0; i < 5; ++i)
         info.LabelInfosFix[std::size_t(i)] = Label(QStringLiteral("LabelInfosFix(%1)").arg(i));
-    ListenInfo =
-        new ListenFileInfo(info, PlotState, Listen, SessionFolders, Audio, Device, FrameFileInfo);
+    ListenInfo = new ListenFileInfo(info, PlotState, Listen, SessionFolders, Audio, Device,
+                                    Context.Language, FrameFileInfo);
 
     FrameToolBar->move(0, 0);
     const int pagesTop =
@@ -288,10 +284,10 @@ void WizardWindow::InitDesignPage() {
                                         QStringLiteral("it does not read whole"));
             aside << name + QStringLiteral(".bad");
         }
-        Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrStateSetAside")) +
+        Platform::MsgBox(Context.Language.GetLangText(QStringLiteral("StrStateSetAside")) +
                              QLatin1Char(' ') + aside.join(QStringLiteral(", ")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         LanguageTable::GetLangText(QStringLiteral("StrERROR")));
+                         Context.Language.GetLangText(QStringLiteral("StrERROR")));
     }
     DesignParamSets sets = BuildDesignParamSets(saved);
     if (m_services.gAeq) m_services.gAeq->SetParamSet(sets.Engine);
@@ -303,9 +299,9 @@ void WizardWindow::InitDesignPage() {
     DesignForm = StateFileStore::AdoptedDesignState(saved, std::move(sets.Form),
                                                     Device.DeviceInfo.ModelCode);
     const DesignFormState& f = DesignForm;
-    DesignStart =
-        BuildDesignPageStart(f.AeqTypeParams, f.SmoothMagnRowsState, f.SmoothPhaseRowsState,
-                             f.MagnCorrRowsState, f.PhaseCorrRowsState, Context.DecimalSeparator());
+    DesignStart = BuildDesignPageStart(
+        f.AeqTypeParams, f.SmoothMagnRowsState, f.SmoothPhaseRowsState, f.MagnCorrRowsState,
+        f.PhaseCorrRowsState, Context.DecimalSeparator(), Context.Texts);
     ApplyDesignStart();
     Plots.InitPlotControls();
     PlotViews.LoadnPlot(qint16(std::clamp<int>(f.DeviceView.PlotView, 0, 2)));
@@ -319,8 +315,10 @@ void WizardWindow::InitDesignPage() {
 
 void WizardWindow::CreateDesignPanels() {
     if (!m_services.gAeq) return;
-    DesignEnv.GetLangText = [](const QString& key) { return LanguageTable::GetLangText(key); };
-    DesignEnv.Language = LanguageTable::LanguageIndex == 1 ? 1 : 0;
+    DesignEnv.GetLangText = [this](const QString& key) {
+        return Context.Language.GetLangText(key);
+    };
+    DesignEnv.Language = Context.Language.Chinese() ? 1 : 0;
     DesignEnv.DecimalComma = Context.DecimalComma;
     DesignHostControls host;
     host.UpDownTaper = Controls.UpDownTaper;
@@ -356,9 +354,9 @@ void WizardWindow::CreateDesignPanels() {
     host.LabelGeoNotes = {Label(QStringLiteral("CaptionGeometryNote(0)")),
                           Label(QStringLiteral("CaptionGeometryNote(1)"))};
     PageDesign.reset();
-    PageDesign =
-        std::make_unique<DesignPage>(DesignForm.AeqTypeParams, *m_services.gAeq, DesignEnv,
-                                     FramePages[2], host, PlotState, Device, Context.AeqFolder);
+    PageDesign = std::make_unique<DesignPage>(DesignForm.AeqTypeParams, *m_services.gAeq, DesignEnv,
+                                              Context.Texts, FramePages[2], host, PlotState, Device,
+                                              Context.AeqFolder);
     connect(PageDesign.get(), &DesignPage::ModeControlsShown, this,
             [this] { Layout.plotResize(); });
     // The design plots read the page's rows and hand every drag of their handles to the page.
@@ -464,10 +462,10 @@ bool WizardWindow::LoadLastIr() {
     if (!why.isEmpty()) {
         // Kept for a look, but never read again: the tool starts with the default response.
         StateFileStore::SetAsideTmp(Context.TmpFolder(), QStringLiteral("Ir.tmp"), why);
-        Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrIrSetAside")) +
+        Platform::MsgBox(Context.Language.GetLangText(QStringLiteral("StrIrSetAside")) +
                              QStringLiteral(" Ir.tmp.bad\r\n") + why,
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         LanguageTable::GetLangText(QStringLiteral("StrERROR")));
+                         Context.Language.GetLangText(QStringLiteral("StrERROR")));
         LoadDefaultIR();
         return false;
     }
@@ -532,9 +530,13 @@ void WizardWindow::RefreshDeviceInfo(bool bypassChanged, bool modeChanged) {
     // The device panel shows the channel's limits on every page; they follow every change.
     if (ListenInfo) ListenInfo->ShowChannelLimits(Device.AeqChannel);
     if (Navigation.CurrentPage != kDesignPage && Navigation.CurrentPage != kListenPage) return;
-    if (modeChanged || !bypassChanged)
-        Platform::MsgBox(T("StrMsgBox_21") + QStringLiteral("\r\n") + T("StrMsgBox_22"),
-                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, T("StrAEQ"));
+    if (modeChanged || !bypassChanged) {
+        const LanguageTable& l = Context.Language;
+        Platform::MsgBox(l.GetLangText(QStringLiteral("StrMsgBox_21")) + QStringLiteral("\r\n") +
+                             l.GetLangText(QStringLiteral("StrMsgBox_22")),
+                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
+                         l.GetLangText(QStringLiteral("StrAEQ")));
+    }
     LoadInfoDevice();
     Bypass->ShowBypassButtons();
 }
@@ -587,9 +589,9 @@ void WizardWindow::Form_QueryUnload() {
     };
     if (!StateFileStore::SaveAllTmp(Context.TmpFolder(), saveDesign, Audio,
                                     SessionFolders.CurrentSessionName, TracePlotSet()))
-        Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrStateNotSaved")),
+        Platform::MsgBox(Context.Language.GetLangText(QStringLiteral("StrStateNotSaved")),
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         LanguageTable::GetLangText(QStringLiteral("StrERROR")));
+                         Context.Language.GetLangText(QStringLiteral("StrERROR")));
     if (m_services.Client && m_services.Client->Connected()) m_services.Client->Disconnect();
     if (m_services.CloseAudio) m_services.CloseAudio();
     if (m_services.EndProcess) m_services.EndProcess(0);
@@ -603,7 +605,7 @@ void WizardWindow::BuildMenus() {
     BWCorrMenu = new QMenu(this);
     GenericMenu = new QMenu(this);
     for (int i = 0; i <= 32; ++i) GenericMenu->addAction(QString());
-    for (const QString& t : LanguageTexts::PlotKindTexts) MenuPopUp->addAction(t);
+    for (const QString& t : Context.Texts.PlotKindTexts) MenuPopUp->addAction(t);
     for (const char* t : {"OFF", "1", "1/2", "1/3", "1/6", "1/12", "1/24", "1/48"})
         SmothingOctMenu->addAction(QString::fromLatin1(t));
     for (const char* t : {"1", "1/2", "1/3", "1/6"})
@@ -614,7 +616,7 @@ void WizardWindow::ApplyDesignStart() {
     const DesignPageStart& d = DesignStart;
     if (Controls.ComboAEQMode)
         Controls.ComboAEQMode->cCaption(
-            LanguageTexts::CorrectionModeTexts.value(DesignForm.AeqTypeParams.AeqMode));
+            Context.Texts.CorrectionModeTexts.value(DesignForm.AeqTypeParams.AeqMode));
     if (Controls.UpDownBoost) Controls.UpDownBoost->SetValues(d.Boost);
     if (d.CutWindowTexts) {
         TextIrCutWin[0]->setText((*d.CutWindowTexts)[0]);
@@ -628,7 +630,7 @@ void WizardWindow::ApplyDesignStart() {
     for (std::size_t i = 0; i < 4; ++i) TextFreqMinMax[i]->setText(d.FreqMinMaxTexts[i]);
     for (std::size_t i = 0; i < 2; ++i)
         if (Controls.LabelAutoFreq[i])
-            Controls.LabelAutoFreq[i]->eStatus(d.AutoFreqStatus[i], LanguageTexts::EnableText);
+            Controls.LabelAutoFreq[i]->eStatus(d.AutoFreqStatus[i], Context.Texts.EnableText);
     if (Controls.UpDownIirCount) Controls.UpDownIirCount->SetValues(d.FilterCount);
 }
 

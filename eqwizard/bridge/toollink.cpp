@@ -61,6 +61,7 @@ void ToolLink::AnswerServerFrame(const QByteArray& frame) {
     }
     if (std::optional<ToolStartup::HandOver> read = ToolStartup::ReadBinIni(m_handOverPath)) {
         m_address = read->Bridge;
+        emit LanguageRead(read->Language);
         emit DeviceRead(read->Device);
         const quint8 flags = notice->Parameter;
         m_deviceChange = DeviceChangeNotice{(flags & 1) != 0, (flags & 2) != 0};

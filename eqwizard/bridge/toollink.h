@@ -40,10 +40,10 @@ public:
     void Disconnect();
 
     // The device-changed notice (command 35, addressed to this tool): re-reads the hand-over
-    // file and, when that worked, takes its bridge address, hands on the device it read
-    // (DeviceRead) and keeps the device change with bits 0 and 1 of byte 5 (a later notice replaces
-    // one not yet taken). The notice is answered with its own bytes, any other frame with the empty
-    // refusal.
+    // file and, when that worked, takes its bridge address, hands on the language index
+    // (LanguageRead) and the device it read (DeviceRead) and keeps the device change with bits 0
+    // and 1 of byte 5 (a later notice replaces one not yet taken). The notice is answered with its
+    // own bytes, any other frame with the empty refusal.
     void AnswerServerFrame(const QByteArray& frame);
     // The device change kept since the last call, if any; it is kept no longer.
     std::optional<DeviceChangeNotice> TakeDeviceChange();
@@ -59,6 +59,9 @@ public:
 signals:
     // rackpilot closed the bridge (not raised by Disconnect).
     void ServerGone();
+    // The language index the hand-over file gave after a device-changed notice (before
+    // DeviceRead).
+    void LanguageRead(qint16 languageIndex);
     // The device as the hand-over file gave it after a device-changed notice.
     void DeviceRead(const eqwizard::DeviceState& device);
 

@@ -19,9 +19,10 @@ void SetEditedRow(GridRows& rows, qint16 Item, const QString& c1, const QString&
 }
 
 DesignContext::DesignContext(Platform::AeqParamSet& params, Platform::AeqEngine& engine,
-                             const KitEnv& env, const DesignHostControls& host,
-                             PlotViewState& views, const DeviceState& device)
-    : P(params), gAeq(engine), Env(env), Host(host), Views(views), Device(device) {}
+                             const KitEnv& env, const LanguageTexts& texts,
+                             const DesignHostControls& host, PlotViewState& views,
+                             const DeviceState& device)
+    : P(params), gAeq(engine), Env(env), Texts(texts), Host(host), Views(views), Device(device) {}
 
 QString DesignContext::T(const char* key) const { return Env.Text(QString::fromLatin1(key)); }
 

@@ -10,6 +10,7 @@
 #include "eqwizard/cursors/cursorrows.h"
 #include "eqwizard/design/designcontrols.h"
 #include "eqwizard/engine/aeqparams.h"
+#include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/widgets/kitenv.h"
 
 class QLabel;
@@ -75,7 +76,8 @@ void SetEditedRow(GridRows& rows, qint16 Item, const QString& c1, const QString&
 class DesignContext {
 public:
     DesignContext(Platform::AeqParamSet& params, Platform::AeqEngine& engine, const KitEnv& env,
-                  const DesignHostControls& host, PlotViewState& views, const DeviceState& device);
+                  const LanguageTexts& texts, const DesignHostControls& host, PlotViewState& views,
+                  const DeviceState& device);
 
     // The language text of key.
     QString T(const char* key) const;
@@ -107,6 +109,7 @@ public:
     Platform::AeqParamSet& P;
     Platform::AeqEngine& gAeq;
     const KitEnv& Env;
+    const LanguageTexts& Texts;  // the grids' column tooltips
     DesignHostControls Host;
     std::array<DesignPlot*, 3> Plots{};
     // The window's shared plot state: cut-window times, correction points shown, trace colours.

@@ -50,13 +50,13 @@ void CorrBandsPanel::BindBands() {
 }
 
 void CorrBandsPanel::BuildGrid(bool phase, QWidget* page) {
-    namespace S = LanguageTexts;  // the column tooltips, built from the language table
+    const LanguageTexts& S = c.Texts;  // the column tooltips
     GridTab* g =
         c.NewGrid(page, phase ? QStringLiteral("GridAEQPhase") : QStringLiteral("GridAEQMagn"));
     g->SetMenus(c.Host.BWCorrMenu, c.Host.SmothingOctMenu);
     g->InitGrid(9, c.T("StrFREQuc"), QStringLiteral("BW"), QStringLiteral("AEQ%"), 0, 1, 0, 3,
-                20000, 20, 3, 0, 100, 0, qint16(phase), S::FrequencyHzText, S::BandwidthOctText,
-                S::CorrectionPercentText, true);
+                20000, 20, 3, 0, 100, 0, qint16(phase), S.FrequencyHzText, S.BandwidthOctText,
+                S.CorrectionPercentText, true);
     (phase ? GridAEQPhase : GridAEQMagn) = g;
 }
 

@@ -21,11 +21,11 @@ void IirPanel::BuildCountBox(QWidget* page) {
 }
 
 void IirPanel::BuildGrid(QWidget* page) {
-    namespace S = LanguageTexts;  // the column tooltips, built from the language table
+    const LanguageTexts& S = c.Texts;  // the column tooltips
     GridIIRAeq = c.NewGrid(page, QStringLiteral("GridIIRAeq"));
     GridIIRAeq->InitGrid(49, c.T("StrFREQuc"), c.T("StrGAIN"), QStringLiteral("Q"), 0, 0, 0, 0,
-                         20000, 20, 15, -15, 120, 0.4, 0, S::FilterFrequencyHzText,
-                         S::FilterGainDbText, S::FilterText + QStringLiteral(" Q"), false);
+                         20000, 20, 15, -15, 120, 0.4, 0, S.FilterFrequencyHzText,
+                         S.FilterGainDbText, S.FilterText + QStringLiteral(" Q"), false);
 }
 
 void IirPanel::BuildResetOption(QWidget* page) {

@@ -23,11 +23,11 @@
 namespace eqwizard {
 
 DesignPage::DesignPage(Platform::AeqParamSet& params, Platform::AeqEngine& engine,
-                       const KitEnv& env, QWidget* page, const DesignHostControls& host,
-                       PlotViewState& views, const DeviceState& device, const QString& aeqFolder,
-                       QObject* parent)
+                       const KitEnv& env, const LanguageTexts& texts, QWidget* page,
+                       const DesignHostControls& host, PlotViewState& views,
+                       const DeviceState& device, const QString& aeqFolder, QObject* parent)
     : QObject(parent),
-      DesignContext(params, engine, env, host, views, device),
+      DesignContext(params, engine, env, texts, host, views, device),
       Presets(*this, Target, Peq, aeqFolder) {
     // The bound bands of the parameter objects are the band objects of the grids.
     Peq.BindBands();

@@ -40,10 +40,11 @@ public:
     // params: the wizard's parameter set for the run (its nine objects exist; the target and
     // post EQ hold their ten bands). engine: where every change goes. page: the parent of the
     // controls DesignPage creates. device: the served device. aeqFolder: the AEQ data folder
-    // (presets).
+    // (presets). texts: the tool's vocabulary (the grids' column tooltips).
     DesignPage(Platform::AeqParamSet& params, Platform::AeqEngine& engine, const KitEnv& env,
-               QWidget* page, const DesignHostControls& host, PlotViewState& views,
-               const DeviceState& device, const QString& aeqFolder, QObject* parent = nullptr);
+               const LanguageTexts& texts, QWidget* page, const DesignHostControls& host,
+               PlotViewState& views, const DeviceState& device, const QString& aeqFolder,
+               QObject* parent = nullptr);
     ~DesignPage() override;
 
     // The design plots (any may be null); they read Rows.

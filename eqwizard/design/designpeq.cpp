@@ -40,13 +40,13 @@ void PeqPanel::BindBands() {
 }
 
 void PeqPanel::BuildGrids(QWidget* page) {
-    namespace S = LanguageTexts;  // the column tooltips, built from the language table
+    const LanguageTexts& S = c.Texts;  // the column tooltips
     const auto peqGrid = [&](const QString& name) {
         GridTab* g = c.NewGrid(page, name);
         g->InitGrid(9, c.T("StrFREQuc"), c.T("StrGAIN"), QStringLiteral("Q"), 0, 0, 0, 2,
                     PresetFiles::kBandFreqMax, PresetFiles::kBandFreqMin, PresetFiles::kBandGainMax,
                     PresetFiles::kBandGainMin, PresetFiles::kBandQMax, PresetFiles::kBandQMin, 0,
-                    S::EqFrequencyHzText, S::EqGainDbText, QStringLiteral("EQ Q"), true);
+                    S.EqFrequencyHzText, S.EqGainDbText, QStringLiteral("EQ Q"), true);
         return g;
     };
     GridEQTarget = peqGrid(QStringLiteral("GridEQTarget"));

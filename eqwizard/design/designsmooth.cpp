@@ -42,13 +42,13 @@ SmoothingPanel::Side SmoothingPanel::Smooth(bool phase) {
 }
 
 void SmoothingPanel::BuildGrid(bool phase, QWidget* page) {
-    namespace S = LanguageTexts;  // the column tooltips, built from the language table
+    const LanguageTexts& S = c.Texts;  // the column tooltips
     GridTab* g = c.NewGrid(
         page, phase ? QStringLiteral("GridSmoothPhase") : QStringLiteral("GridSmoothMagn"));
     g->SetMenus(c.Host.BWCorrMenu, c.Host.SmothingOctMenu);
     g->InitGrid(30, c.T("StrSTART"), c.T("StrSTOPuc"), QStringLiteral("OCT"), 0, 0, 1, 2, 24000, 0,
-                24000, 0, 7, 0, qint16(phase), S::StartFrequencyHzText, S::StopFrequencyHzText,
-                S::SmoothingOctText, true);
+                24000, 0, 7, 0, qint16(phase), S.StartFrequencyHzText, S.StopFrequencyHzText,
+                S.SmoothingOctText, true);
     (phase ? GridSmoothPhase : GridSmoothMagn) = g;
 }
 

@@ -20,11 +20,11 @@ void TargetPanel::BuildLevelBox(QWidget* page) {
 }
 
 void TargetPanel::BuildGrid(QWidget* page) {
-    namespace S = LanguageTexts;  // the column tooltips, built from the language table
+    const LanguageTexts& S = c.Texts;  // the column tooltips
     GridTargetSeg = c.NewGrid(page, QStringLiteral("GridTargetSeg"));
     GridTargetSeg->InitGrid(39, c.T("StrSTART"), c.T("StrSTOPuc"), QStringLiteral("dB/Oct"), 0, 0,
-                            0, 2, 24000, 0, 24000, 0, 100, -100, 255, S::StartFrequencyHzText,
-                            S::StopFrequencyHzText, S::SlopeDbOctText, true);
+                            0, 2, 24000, 0, 24000, 0, 100, -100, 255, S.StartFrequencyHzText,
+                            S.StopFrequencyHzText, S.SlopeDbOctText, true);
 }
 
 void TargetPanel::Show() {

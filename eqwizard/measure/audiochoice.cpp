@@ -1,6 +1,5 @@
 #include "eqwizard/measure/audiochoice.h"
 
-#include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/widgets/wizardchoicebox.h"
 #include "platform/audio/audiodevicelist.h"
 
@@ -12,7 +11,6 @@ constexpr int kMaxListed = 32767;
 
 // The caption of a combo with a list but no valid choice ("Choose sound card ..."): the
 // language text already ends in " ...".
-QString SelectPrompt() { return LanguageTexts::MainBtn4Text; }
 
 void Caption(const AudioCombos& combos, int first, const QString& text) {
     for (int i : {first, first + 3})
@@ -25,7 +23,7 @@ void Enable(const AudioCombos& combos, int first, bool on) {
 }
 
 QStringList ListChannels(Platform::AudioDeviceList& devices, AudioChoice& choice,
-                         const AudioCombos& combos, bool input) {
+                         const AudioCombos& combos, const QString& prompt, bool input) {
     qint16& index = input ? choice.InputChannel : choice.OutputChannel;
     const int combo = input ? 1 : 2;
     const qint16 driver = choice.DriverIndex;
@@ -40,7 +38,7 @@ QStringList ListChannels(Platform::AudioDeviceList& devices, AudioChoice& choice
     if (names.size() > kMaxListed) names = names.mid(0, kMaxListed);
     Enable(combos, combo, true);
     if (index < 0 || index >= names.size()) {
-        Caption(combos, combo, SelectPrompt());
+        Caption(combos, combo, prompt);
         index = -1;
     } else {
         Caption(combos, combo, names[index]);
@@ -51,7 +49,7 @@ QStringList ListChannels(Platform::AudioDeviceList& devices, AudioChoice& choice
 }  // namespace
 
 AudioLists ListAudio(Platform::AudioDeviceList& devices, AudioChoice& choice,
-                     const AudioCombos& combos) {
+                     const AudioCombos& combos, const QString& prompt) {
     AudioLists lists;
     lists.DriverNames = devices.GetDriverNames();
     if (lists.DriverNames.size() > kMaxListed)
@@ -61,25 +59,25 @@ AudioLists ListAudio(Platform::AudioDeviceList& devices, AudioChoice& choice,
         Caption(combos, 0, lists.DriverNames[driver]);
         Enable(combos, 1, true);
         Enable(combos, 2, true);
-        lists.InputNames = ListAudioInputs(devices, choice, combos);
-        lists.OutputNames = ListAudioOutputs(devices, choice, combos);
+        lists.InputNames = ListAudioInputs(devices, choice, combos, prompt);
+        lists.OutputNames = ListAudioOutputs(devices, choice, combos, prompt);
         return lists;
     }
     choice.DriverIndex = choice.InputChannel = choice.OutputChannel = -1;
-    Caption(combos, 0, SelectPrompt());
+    Caption(combos, 0, prompt);
     Caption(combos, 1, QString());
     Caption(combos, 2, QString());
     return lists;
 }
 
 QStringList ListAudioInputs(Platform::AudioDeviceList& devices, AudioChoice& choice,
-                            const AudioCombos& combos) {
-    return ListChannels(devices, choice, combos, true);
+                            const AudioCombos& combos, const QString& prompt) {
+    return ListChannels(devices, choice, combos, prompt, true);
 }
 
 QStringList ListAudioOutputs(Platform::AudioDeviceList& devices, AudioChoice& choice,
-                             const AudioCombos& combos) {
-    return ListChannels(devices, choice, combos, false);
+                             const AudioCombos& combos, const QString& prompt) {
+    return ListChannels(devices, choice, combos, prompt, false);
 }
 
 }  // namespace eqwizard

@@ -38,14 +38,14 @@ struct AudioLists {
 using AudioCombos = std::array<ChoiceBox*, 6>;
 
 // Lists the drivers, opens the chosen one and lists its channels; indexes that do not fit their
-// lists become -1. The combos show the names, the selection prompt or nothing.
+// lists become -1. The combos show the names, the selection prompt (prompt) or nothing.
 AudioLists ListAudio(Platform::AudioDeviceList& devices, AudioChoice& choice,
-                     const AudioCombos& combos);
+                     const AudioCombos& combos, const QString& prompt);
 // The channels of choice.DriverIndex (empty when it has none); the chosen channel is kept only
 // when it lies in the new list.
 QStringList ListAudioInputs(Platform::AudioDeviceList& devices, AudioChoice& choice,
-                            const AudioCombos& combos);
+                            const AudioCombos& combos, const QString& prompt);
 QStringList ListAudioOutputs(Platform::AudioDeviceList& devices, AudioChoice& choice,
-                             const AudioCombos& combos);
+                             const AudioCombos& combos, const QString& prompt);
 
 }  // namespace eqwizard

@@ -26,8 +26,6 @@ constexpr int kFrameWidth = 3675, kErrLeft = 1200;
 constexpr int kRowOf[5] = {1, 2, 3, 4, 0};
 const QString kNone = QStringLiteral("--");
 
-QString T(const char* key) { return LanguageTable::GetLangText(QString::fromLatin1(key)); }
-
 QColor TextColor(const QLabel* l) { return l->palette().color(QPalette::WindowText); }
 
 void SetColor(QLabel* l, quint32 vb) {
@@ -46,25 +44,30 @@ void Enable(FlatPushButton* b, bool on) {
     if (b) b->eEnabled(on);
 }
 
-void Status(FlatPushButton* b, qint16 status, const char* key) {
-    if (b) b->eStatus(status, T(key));
+void Status(FlatPushButton* b, qint16 status, const QString& text) {
+    if (b) b->eStatus(status, text);
 }
 
 QString TwoDigits(qint16 v) { return (v < 10 ? QStringLiteral("0") : QString()) + QString::number(v); }
 
 }  // namespace
 
+QString ListenFileInfo::T(const char* key) const {
+    return m_language.GetLangText(QString::fromLatin1(key));
+}
+
 ListenFileInfo::ListenFileInfo(ListenFileInfoControls controls, const PlotViewState& views,
                                ListenState& listen, const SessionList& sessions,
                                const AudioChoice& audio, const DeviceState& device,
-                               QWidget* infoFrame)
+                               const LanguageTable& language, QWidget* infoFrame)
     : QObject(infoFrame),
       m_c(controls),
       m_views(views),
       m_listen(listen),
       m_sessions(sessions),
       m_audio(audio),
-      m_device(device) {
+      m_device(device),
+      m_language(language) {
     for (int i = 0; i < 5; ++i) {
         const int top = kFirst + kPitch * kRowOf[i];
         LabelInfos[std::size_t(i)] =
@@ -129,7 +132,7 @@ void ListenFileInfo::DisableVerify() {
     Enable(m_c.BtnAsio[2], false);
     Enable(m_c.BtnAsio[3], false);
     m_listen.VerifyViewOn = 0;
-    Status(m_c.BtnAsio[3], 0, "StrMainBtn_5");
+    Status(m_c.BtnAsio[3], 0, T("StrMainBtn_5"));
 }
 
 void ListenFileInfo::CheckAeqDeviceMatch() {
@@ -138,7 +141,7 @@ void ListenFileInfo::CheckAeqDeviceMatch() {
         ShowMismatch(false);
         for (int i : {0, 2, 3}) SetColor(LabelInfos[std::size_t(i)], kGrey);
         for (int i = 2; i <= 5; ++i) Enable(b[std::size_t(i)], false);
-        Status(b[4], 0, "StrSTORE");
+        Status(b[4], 0, T("StrSTORE"));
         DisableVerify();
         return;
     }
@@ -165,7 +168,7 @@ void ListenFileInfo::CheckAeqDeviceMatch() {
     if (mismatch) {
         Enable(b[5], false);
         Enable(b[4], false);
-        Status(b[4], 0, "StrSTORE");
+        Status(b[4], 0, T("StrSTORE"));
         DisableVerify();
         return;
     }
@@ -173,7 +176,7 @@ void ListenFileInfo::CheckAeqDeviceMatch() {
     const bool otherSession = m_sessions.Current() != m_listen.ListenSession;
     if (otherSession || m_listen.ListenFileInDevice) {
         Enable(b[4], false);
-        Status(b[4], 0, "StrSTORE");
+        Status(b[4], 0, T("StrSTORE"));
         if (m_listen.ListenFileInDevice) {
             Enable(m_c.BtnAsio[2], true);
             if (m_audio.VerifyAvailable != 0) Enable(m_c.BtnAsio[3], true);
@@ -184,7 +187,7 @@ void ListenFileInfo::CheckAeqDeviceMatch() {
     }
     Enable(b[4], true);
     StoreBlink = !StoreBlink;
-    Status(b[4], StoreBlink ? 1 : 0, "StrSTORE");
+    Status(b[4], StoreBlink ? 1 : 0, T("StrSTORE"));
     DisableVerify();
 }
 

@@ -15,6 +15,8 @@ struct SessionList;
 
 namespace eqwizard {
 
+struct LanguageTable;
+
 struct AudioChoice;
 struct DeviceState;
 
@@ -37,10 +39,11 @@ public:
     // Builds the value labels and the mismatch mark in infoFrame and places the captions there;
     // views (not owned, outlives this) tells which stored correction the channel holds, listen
     // (likewise) the file loaded for listening, sessions (likewise) the current session, audio
-    // (likewise) whether a verification exists, device (likewise) the channel and what it takes.
+    // (likewise) whether a verification exists, device (likewise) the channel and what it takes,
+    // language (likewise) the texts.
     ListenFileInfo(ListenFileInfoControls controls, const PlotViewState& views, ListenState& listen,
                    const SessionList& sessions, const AudioChoice& audio, const DeviceState& device,
-                   QWidget* infoFrame);
+                   const LanguageTable& language, QWidget* infoFrame);
 
     // True: the loaded file's type, mode, taps, filters and date; false: the loaded-file state
     // cleared and "--" everywhere. Both end with CheckAeqDeviceMatch.
@@ -59,12 +62,16 @@ private:
     void ShowMismatch(bool shown);
     void DisableVerify();
 
+    // The text of key in the tool's language.
+    QString T(const char* key) const;
+
     ListenFileInfoControls m_c;
     const PlotViewState& m_views;
     ListenState& m_listen;
     const SessionList& m_sessions;
     const AudioChoice& m_audio;
     const DeviceState& m_device;
+    const LanguageTable& m_language;
 };
 
 }  // namespace eqwizard

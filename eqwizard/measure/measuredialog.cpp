@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "eqwizard/measure/dialogparts.h"
-#include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/audio/sweepmeasurer.h"
 #include "platform/audio/wavfile.h"
@@ -13,10 +12,6 @@
 #include "platform/vbnum.h"
 
 namespace eqwizard {
-
-namespace {
-QString T(const char* key) { return LanguageTable::GetLangText(QString::fromLatin1(key)); }
-}  // namespace
 
 MeasureDialog::MeasureDialog(MeasureEnv env, QWidget* parent)
     : SweepDialog(std::move(env), 5670, 2760, parent) {

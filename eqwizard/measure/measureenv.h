@@ -20,10 +20,12 @@ namespace eqwizard {
 
 class ToolLink;
 struct DeviceState;
+struct LanguageTable;
 
 struct MeasureEnv {
     ToolLink* Link = nullptr;
     DeviceState* Device = nullptr;  // the served device: its channel and stored bytes
+    const LanguageTable* Language = nullptr;  // the dialog's texts
     Platform::SweepMeasurer* Sweep = nullptr;
     AudioChoice Audio;  // the window's choice when the dialog opens
     QString SweepFolder;  // holds TS/SW.wav and TS/ISW.wav

@@ -15,7 +15,6 @@
 #include "eqwizard/measure/mictestdialog.h"
 #include "eqwizard/plotengine/plotshared.h"
 #include "eqwizard/shell/irchoice.h"
-#include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/verification.h"
 #include "eqwizard/verify/verifyplot.h"
@@ -31,8 +30,6 @@ namespace eqwizard {
 
 namespace {
 
-QString T(const char* key) { return LanguageTable::GetLangText(QString::fromLatin1(key)); }
-
 constexpr double kDefaultSweepSeconds = 5.0;
 
 const char* const kImportFilters[4] = {"SMAART IR (*.Txt) (*.txt)", "RiTA IR (*.Txt) (*.txt)",
@@ -45,6 +42,10 @@ QString TitleOf(const QString& path) {
 }
 
 }  // namespace
+
+QString MeasurePage::T(const char* key) const {
+    return m_context.Language.GetLangText(QString::fromLatin1(key));
+}
 
 QString IrTmpPath(const QString& aeqFolder, const QString& name) {
     return aeqFolder + QStringLiteral("/Tmp/") + name;
@@ -95,7 +96,9 @@ bool MeasurePage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MeasurePage::InitAsio() {
-    if (m_s.AudioDevices) m_lists = ListAudio(*m_s.AudioDevices, m_audio, m_c.ComboAsio);
+    if (m_s.AudioDevices)
+        m_lists =
+            ListAudio(*m_s.AudioDevices, m_audio, m_c.ComboAsio, m_context.Texts.MainBtn4Text);
 }
 
 void MeasurePage::ComboAsio_Click(int Index) {
@@ -140,8 +143,10 @@ void MeasurePage::MenuAsioItem_Click(int Index) {
         m_audio.DriverIndex = qint16(Index);
         m_audio.InputChannel = m_audio.OutputChannel = -1;
         if (m_s.AudioDevices) {
-            m_lists.InputNames = ListAudioInputs(*m_s.AudioDevices, m_audio, m_c.ComboAsio);
-            m_lists.OutputNames = ListAudioOutputs(*m_s.AudioDevices, m_audio, m_c.ComboAsio);
+            m_lists.InputNames = ListAudioInputs(*m_s.AudioDevices, m_audio, m_c.ComboAsio,
+                                                 m_context.Texts.MainBtn4Text);
+            m_lists.OutputNames = ListAudioOutputs(*m_s.AudioDevices, m_audio, m_c.ComboAsio,
+                                                   m_context.Texts.MainBtn4Text);
         }
         caption(0, m_lists.DriverNames[Index]);
     }
@@ -158,6 +163,7 @@ MeasureEnv MeasurePage::DialogEnv(qint16 saveFileMode) {
     env.SaveFileMode = saveFileMode;
     env.Link = m_s.Link;
     env.Device = m_s.Device;
+    env.Language = &m_context.Language;
     env.Sweep = m_s.Sweep;
     env.Audio = m_audio;
     env.SweepFolder = UserFolder(m_context.AeqFolder);
@@ -256,8 +262,8 @@ void MeasurePage::Relayout() {
 
 bool MeasurePage::ComputeVerification(const std::vector<double>& samples) {
     if (!m_s.gAeq || !m_s.Views || !m_s.Listen) return false;
-    std::optional<VerifyResultArrays> after =
-        ListenCurves::ComputeVerify(*m_s.gAeq, *m_s.Views, *m_s.Listen, samples);
+    std::optional<VerifyResultArrays> after = ListenCurves::ComputeVerify(
+        *m_s.gAeq, *m_s.Views, *m_s.Listen, samples, m_context.Language);
     if (!after) return false;
     m_s.Listen->VerifyResults = std::move(*after);
     // Every verify plot takes its 27 traces with drawing off, then draws once and restarts its

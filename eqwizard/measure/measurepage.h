@@ -134,6 +134,9 @@ private:
     IrChoice& m_ir;
     AudioLists m_lists;
     qint16 m_asioMenuOwner = 0;  // the chooser whose driver or channel menu opened last
+    // The text of key in the tool's language.
+    QString T(const char* key) const;
+
     const ToolContext& m_context;
     QWidget* m_window = nullptr;
     QPointer<QDialog> m_dialog;  // the measuring dialog while it is open

@@ -6,7 +6,6 @@
 
 #include "eqwizard/measure/dialogparts.h"
 #include "eqwizard/measure/micsetuppicture.h"
-#include "eqwizard/shell/wizardlanguagetable.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
 #include "platform/audio/sweepmeasurer.h"
 #include "platform/audio/wavfile.h"
@@ -19,7 +18,6 @@ namespace eqwizard {
 namespace {
 constexpr int kMeterLeft = 7155, kMeterTop = 4590, kMeterHeight = 120;
 constexpr int kMeterBackLeft = 7140, kMeterBackTop = 4440;
-QString T(const char* key) { return LanguageTable::GetLangText(QString::fromLatin1(key)); }
 }  // namespace
 
 int MicLevelBarTwips(double v, QString& text) {

@@ -102,11 +102,15 @@ void DevicePreparation::PrepareDeviceForMeasure(const std::array<bool, 3>& optio
         for (const PrepFrame& f : m_restore)
             if (!Send(f)) m_unrestored << f.Block;
         m_restore.clear();
-        if (!m_unrestored.isEmpty())
-            Platform::MsgBox(LanguageTable::GetLangText(QStringLiteral("StrMisNotRestored")) +
-                                 QStringLiteral(" ") + m_unrestored.join(QStringLiteral(", ")),
+        if (!m_unrestored.isEmpty()) {
+            const auto text = [this](const QString& key) {
+                return m_language ? m_language->GetLangText(key) : QString();
+            };
+            Platform::MsgBox(text(QStringLiteral("StrMisNotRestored")) + QStringLiteral(" ") +
+                                 m_unrestored.join(QStringLiteral(", ")),
                              Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                             LanguageTable::GetLangText(QStringLiteral("StrIRTitleFrame_1")));
+                             text(QStringLiteral("StrIRTitleFrame_1")));
+        }
         return;
     }
     // The stored values as they are now: the restore sends these whatever changes meanwhile.

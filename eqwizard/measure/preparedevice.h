@@ -12,6 +12,7 @@
 namespace eqwizard {
 
 class ToolLink;
+struct LanguageTable;
 struct DeviceState;
 
 // One device command of the preparation and the block it belongs to.
@@ -32,8 +33,9 @@ std::vector<PrepFrame> PreparationFrames(const std::array<bool, 3>& options, qin
 class DevicePreparation {
 public:
     // Sends through link for device, whose stored bytes it reads and whose connected flag follows
-    // every answer; without either nothing is sent.
-    DevicePreparation(ToolLink* link, DeviceState* device) : m_link(link), m_device(device) {}
+    // every answer; without either nothing is sent. The warning's texts come from language.
+    DevicePreparation(ToolLink* link, DeviceState* device, const LanguageTable* language)
+        : m_link(link), m_device(device), m_language(language) {}
 
     // restore false: takes a snapshot of the options, channel, saveFileMode and stored bytes and
     // sends the switch-off frames. restore true: sends the snapshot's restore frames once (a
@@ -53,6 +55,7 @@ private:
 
     ToolLink* m_link = nullptr;
     DeviceState* m_device = nullptr;
+    const LanguageTable* m_language = nullptr;
     bool m_pending = false;
     bool m_silent = false;  // the bridge did not answer a frame of this call
     std::vector<PrepFrame> m_restore;

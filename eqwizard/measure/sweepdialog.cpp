@@ -12,11 +12,14 @@ namespace eqwizard {
 namespace {
 constexpr int kPollMs = 150;
 constexpr int kXoverMode = 378;
-QString T(const char* key) { return LanguageTable::GetLangText(QString::fromLatin1(key)); }
 }  // namespace
 
+QString SweepDialog::T(const char* key) const {
+    return m_env.Language ? m_env.Language->GetLangText(QString::fromLatin1(key)) : QString();
+}
+
 SweepDialog::SweepDialog(MeasureEnv env, int widthTwips, int heightTwips, QWidget* parent)
-    : QDialog(parent), m_env(std::move(env)), m_prep(m_env.Link, m_env.Device) {
+    : QDialog(parent), m_env(std::move(env)), m_prep(m_env.Link, m_env.Device, m_env.Language) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     setModal(true);
     DialogParts::SetSizeTwips(this, widthTwips, heightTwips, 0x202020);

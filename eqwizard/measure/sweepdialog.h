@@ -58,6 +58,8 @@ protected:
     // Switches the chosen processing off (restore false) or back on.
     void Prepare(bool restore);
     void StopTimers();
+    // The text of key in the tool's language (empty without a table).
+    QString T(const char* key) const;
     // A close while a sweep runs stops it and restores the amplifier first.
     virtual void StopForClose() = 0;
 

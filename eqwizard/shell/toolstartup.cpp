@@ -6,7 +6,6 @@
 
 #include "common/bridge/bridgeframe.h"
 #include "common/handover/handoverfile.h"
-#include "eqwizard/shell/wizardlanguagetable.h"
 #include "platform/savefile.h"
 #include "platform/vbnum.h"
 
@@ -69,8 +68,8 @@ std::optional<HandOver> ReadBinIni(const QString& path) {
 
     // The file is taken only once it can be deleted, so a kept file is never read twice.
     if (!QFile::remove(path)) return std::nullopt;
-    eqwizard::LanguageTable::LanguageIndex = c->Language;
-    return HandOver{std::move(device), eqwizard::BridgeAddress{c->Slot, c->BridgePort}};
+    return HandOver{std::move(device), eqwizard::BridgeAddress{c->Slot, c->BridgePort},
+                    c->Language};
 }
 
 }  // namespace ToolStartup

@@ -22,11 +22,12 @@ struct BridgeAddress {
 
 namespace ToolStartup {
 
-// What one read of the hand-over file gave: the served device and the bridge address the tool
-// signs in with from then on.
+// What one read of the hand-over file gave: the served device, the bridge address the tool
+// signs in with from then on and the language index (1 Chinese, anything else English).
 struct HandOver {
     eqwizard::DeviceState Device;
     eqwizard::BridgeAddress Bridge;
+    qint16 Language = 0;
 };
 
 // The text after the program name, split at every single blank: exactly two items, a device
@@ -42,12 +43,11 @@ QString CommandLineText(const QStringList& arguments);
 // "/opt/Binaries"). nullopt for a folder whose last name is not "Bin".
 std::optional<QString> BaseFolderOf(const QString& programFolder);
 
-// Reads the hand-over file at path, deletes it and returns the served device and the bridge
-// address it holds; it also sets eqwizard::LanguageTable::LanguageIndex. nullopt, with the
-// language and the file unchanged, when the file is missing, its device index lies outside 1..32,
-// its channel outside 0..7, its id byte is not the bridge's (every frame with another would be
-// refused), or its bytes do not parse (a short file, a block that does not decode to 4096 bytes,
-// bytes left over).
+// Reads the hand-over file at path, deletes it and returns the served device, the bridge address
+// and the language index it holds. nullopt, with the file unchanged, when the file is missing,
+// its device index lies outside 1..32, its channel outside 0..7, its id byte is not the bridge's
+// (every frame with another would be refused), or its bytes do not parse (a short file, a block
+// that does not decode to 4096 bytes, bytes left over).
 std::optional<HandOver> ReadBinIni(const QString& path);
 // A file larger than HandoverFile::kMaxBytes is refused from its size, before anything is read.
 

@@ -5,33 +5,11 @@
 #include "common/text/languagefile.h"
 #include "platform/textlines.h"
 
-namespace eqwizard::LanguageTable {
+namespace eqwizard {
 
-QStringList LanguageLines;
-QStringList LangKeys;
-QStringList LangTextsCN;
-QStringList LangTextsEN;
-qint16 LanguageIndex = 0;
-
-void ResetState() {
-    LanguageLines.clear();
-    LangKeys.clear();
-    LangTextsCN.clear();
-    LangTextsEN.clear();
-    LanguageIndex = 0;
-}
-
-namespace {
-
-void SetMissingTable() {
-    LanguageLines.clear();
-    LangKeys = LangTextsCN = LangTextsEN =
-        QStringList(LanguageFile::kMissingTableSize, QStringLiteral(" "));
-}
-
-}  // namespace
-
-void LoadLanguageFile(const QString& baseFolder) {
+LanguageTable LoadLanguageFile(const QString& baseFolder, qint16 languageIndex) {
+    LanguageTable table;
+    table.LanguageIndex = languageIndex;
     QStringList lines =
         LanguageFile::ReadLines(baseFolder + QStringLiteral("/RackLanguagesAeq.ini"));
     const QString cn = QStringLiteral("StringCN");
@@ -40,20 +18,22 @@ void LoadLanguageFile(const QString& baseFolder) {
     QStringList textsEn = LanguageFile::SectionTexts(lines, QStringLiteral("StringEN"));
     // A file that cannot be read, or one without entries in either section, is taken as missing.
     if (keys.isEmpty() || textsEn.isEmpty()) {
-        SetMissingTable();
-        return;
+        table.LangKeys = table.LangTextsCN = table.LangTextsEN =
+            QStringList(LanguageFile::kMissingTableSize, QStringLiteral(" "));
+        return table;
     }
-    LanguageLines = std::move(lines);
-    LangKeys = std::move(keys);
-    LangTextsCN = std::move(textsCn);
-    LangTextsEN = std::move(textsEn);
+    table.LanguageLines = std::move(lines);
+    table.LangKeys = std::move(keys);
+    table.LangTextsCN = std::move(textsCn);
+    table.LangTextsEN = std::move(textsEn);
+    return table;
 }
 
-QString GetLangText(const QString& key) {
+QString LanguageTable::GetLangText(const QString& key) const {
     const qsizetype i = LangKeys.indexOf(key);
     if (i < 0 || i >= Platform::kMaxTextTableKeys) return QString();
-    const QStringList& texts = LanguageIndex == 1 ? LangTextsCN : LangTextsEN;
+    const QStringList& texts = Chinese() ? LangTextsCN : LangTextsEN;
     return i < texts.size() ? texts[i] : QString();
 }
 
-}  // namespace eqwizard::LanguageTable
+}  // namespace eqwizard

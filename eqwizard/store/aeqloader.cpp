@@ -132,7 +132,8 @@ bool SectionsAreSendable(const std::vector<qint32>& freq, const std::vector<qint
 
 namespace StateFileStore {
 
-std::optional<StoredAeq> LoadAEQFromPrj(const eqwizard::DeviceState& device, qint16 ch,
+std::optional<StoredAeq> LoadAEQFromPrj(const eqwizard::LanguageTable& language,
+                                        const eqwizard::DeviceState& device, qint16 ch,
                                         const QString& newFile) {
     using AeqLoader::Result;
     StoredAeq aeq;
@@ -141,9 +142,9 @@ std::optional<StoredAeq> LoadAEQFromPrj(const eqwizard::DeviceState& device, qin
         r = AeqLoader::CheckForChannel(aeq, AeqLoader::GetChannelAeqCapability(device, ch),
                                        device.FirTapsMax(ch), device.GetPeqBandCount(ch));
     if (r != Result::Loaded) {
-        Platform::MsgBox(eqwizard::LanguageTable::GetLangText(AeqLoader::MessageKey(r)),
-                         Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                         eqwizard::LanguageTable::GetLangText(AeqLoader::TitleKey(r)));
+        Platform::MsgBox(language.GetLangText(AeqLoader::MessageKey(r)), Platform::MsgButtons::Ok,
+                         Platform::MsgIcon::Exclamation,
+                         language.GetLangText(AeqLoader::TitleKey(r)));
         return std::nullopt;
     }
     return aeq;

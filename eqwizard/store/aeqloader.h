@@ -11,6 +11,7 @@
 
 namespace eqwizard {
 struct DeviceState;
+struct LanguageTable;
 }  // namespace eqwizard
 
 // The summary of a stored AEQ, for the session information panel.
@@ -69,6 +70,7 @@ bool SectionsAreSendable(const std::vector<qint32>& freq, const std::vector<qint
 namespace StateFileStore {
 // The project loader: reads newFile, checks it for channel ch of device and shows the message of a
 // refusal (exclamation, OK). The file read when it was accepted, none when it was refused.
-std::optional<StoredAeq> LoadAEQFromPrj(const eqwizard::DeviceState& device, qint16 ch,
+std::optional<StoredAeq> LoadAEQFromPrj(const eqwizard::LanguageTable& language,
+                                        const eqwizard::DeviceState& device, qint16 ch,
                                         const QString& newFile);
 }  // namespace StateFileStore

@@ -67,8 +67,6 @@ bool SendWrite(EW::ToolLink& link, qint16 command, qint32 n) {
            quint8(link.ReceiveBuffer[5]) == 1;
 }
 
-QString Text(const char* key) { return EW::LanguageTable::GetLangText(QString::fromLatin1(key)); }
-
 }  // namespace
 
 std::vector<qint32> UploadTapCodes(std::span<const double> taps) {
@@ -241,7 +239,8 @@ UploadOutcome UploadFromToolbar(EW::ToolLink& link, EW::DeviceState& device,
                                 const QString& aeqFolder, qint16 channel, qint32 kind,
                                 const UploadData& data, bool resetUnused, bool listenPage,
                                 bool& designInDevice,
-                                const std::function<bool()>& confirmFirOverwrite) {
+                                const std::function<bool()>& confirmFirOverwrite,
+                                const EW::LanguageTable& language) {
     UploadOutcome out;
     if (!QueryDeviceReady(link, device)) {
         out.Result = UploadResult::NotReady;
@@ -250,14 +249,18 @@ UploadOutcome UploadFromToolbar(EW::ToolLink& link, EW::DeviceState& device,
                         confirmFirOverwrite);
         if (out.Result == UploadResult::Done && (out.FirSent || out.IirSent)) designInDevice = true;
     }
-    ShowUploadOutcome(out, listenPage);
+    ShowUploadOutcome(out, listenPage, language);
     return out;
 }
 
-void ShowUploadOutcome(const UploadOutcome& out, bool listenPage) {
+void ShowUploadOutcome(const UploadOutcome& out, bool listenPage,
+                       const EW::LanguageTable& language) {
+    const auto text = [&language](const char* key) {
+        return language.GetLangText(QString::fromLatin1(key));
+    };
     using Platform::MsgIcon;
-    auto box = [](const char* key, MsgIcon icon) {
-        Platform::MsgBox(Text(key), Platform::MsgButtons::Ok, icon, Text("StrSTORE"));
+    auto box = [&text](const char* key, MsgIcon icon) {
+        Platform::MsgBox(text(key), Platform::MsgButtons::Ok, icon, text("StrSTORE"));
     };
     switch (out.Result) {
     case UploadResult::NotReady: box("StrMsgBox_0", MsgIcon::Exclamation); return;
@@ -272,36 +275,36 @@ void ShowUploadOutcome(const UploadOutcome& out, bool listenPage) {
     bool warn = false;
     const bool sent = out.FirSent || out.IirSent;
     if (out.FirSkipped) {
-        lines << Text(out.IirSent ? "StrFirSkippedIirSent" : "StrFirNotSent");
+        lines << text(out.IirSent ? "StrFirSkippedIirSent" : "StrFirNotSent");
         warn = true;
     } else if (!sent && out.Iir.NoHelp) {
-        lines << Text("StrIirNoHelpNothingSent");
+        lines << text("StrIirNoHelpNothingSent");
     } else if (!listenPage && !out.Bypassed()) {
-        lines << Text("StrMsgBox_24");
+        lines << text("StrMsgBox_24");
     }
-    if (out.Iir.NoHelp && (sent || out.FirSkipped)) lines << Text("StrIirNoHelpPart");
+    if (out.Iir.NoHelp && (sent || out.FirSkipped)) lines << text("StrIirNoHelpPart");
     const auto bandList = [](const std::vector<int>& bands) {
         QStringList n;
         for (int b : bands) n << QString::number(b + 1);
         return n.join(QStringLiteral(", "));
     };
     if (!out.Iir.EarlierOff.empty())
-        lines << Text("StrEarlierBandsOff") + QLatin1Char(' ') + bandList(out.Iir.EarlierOff);
+        lines << text("StrEarlierBandsOff") + QLatin1Char(' ') + bandList(out.Iir.EarlierOff);
     if (!out.Iir.KeptActive.empty()) {
-        lines << Text("StrBandsKeptActive") + QLatin1Char(' ') + bandList(out.Iir.KeptActive);
+        lines << text("StrBandsKeptActive") + QLatin1Char(' ') + bandList(out.Iir.KeptActive);
         warn = true;
     }
     if (!lines.isEmpty())
         Platform::MsgBox(lines.join(QLatin1Char('\n')), Platform::MsgButtons::Ok,
-                         warn ? MsgIcon::Exclamation : MsgIcon::Information, Text("StrSTORE"));
+                         warn ? MsgIcon::Exclamation : MsgIcon::Information, text("StrSTORE"));
     // Stored is not in effect: say which block is bypassed and where it is switched on.
     if (out.Bypassed()) {
         QStringList blocks;
         if (out.FirBypassed) blocks << QStringLiteral("FIR");
         if (out.IirBypassed) blocks << QStringLiteral("IIR");
         Platform::MsgBox(
-            Text("StrStoredBypassed") + QLatin1Char(' ') + blocks.join(QStringLiteral(", ")),
-            Platform::MsgButtons::Ok, MsgIcon::Exclamation, Text("StrSTORE"));
+            text("StrStoredBypassed") + QLatin1Char(' ') + blocks.join(QStringLiteral(", ")),
+            Platform::MsgButtons::Ok, MsgIcon::Exclamation, text("StrSTORE"));
     }
 }
 

@@ -13,6 +13,7 @@
 namespace eqwizard {
 class ToolLink;
 struct DeviceState;
+struct LanguageTable;
 }
 namespace Platform {
 struct AeqEngineResults;
@@ -102,16 +103,18 @@ bool QueryDeviceReady(eqwizard::ToolLink& link, eqwizard::DeviceState& device);
 
 // The toolbar's upload: ready query, then UploadAeq, then the message of the outcome (the
 // completion message only when listenPage is false). Sets designInDevice (the current design
-// went into the device) only after a complete upload.
+// went into the device) only after a complete upload. The message's texts come from language.
 UploadOutcome UploadFromToolbar(eqwizard::ToolLink& link, eqwizard::DeviceState& device,
                                 const QString& aeqFolder, qint16 channel, qint32 kind,
                                 const UploadData& data, bool resetUnused, bool listenPage,
                                 bool& designInDevice,
-                                const std::function<bool()>& confirmFirOverwrite);
+                                const std::function<bool()>& confirmFirOverwrite,
+                                const eqwizard::LanguageTable& language);
 
 // The message of an outcome (none for a declined warning, none for Done on the listen page);
 // a part stored into a bypassed block is said on either page, with the block and where it is
 // switched on.
-void ShowUploadOutcome(const UploadOutcome& outcome, bool listenPage);
+void ShowUploadOutcome(const UploadOutcome& outcome, bool listenPage,
+                       const eqwizard::LanguageTable& language);
 
 }  // namespace CorrectionUpload

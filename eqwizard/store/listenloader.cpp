@@ -50,13 +50,10 @@ void ToDegrees(Vec& v) {
 qint32 Percent(double v) {
     return std::isfinite(v) && v >= 0 && v <= 100 ? qint32(Platform::RoundHalfEven(v)) : 0;
 }
-QString Text(const char* key) {
-    return eqwizard::LanguageTable::GetLangText(QString::fromLatin1(key));
-}
-
-void Refuse(const char* key) {
-    Platform::MsgBox(Text(key), Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                     Text("StrMsgBox_18"));
+void Refuse(const eqwizard::LanguageTable& language, const char* key) {
+    Platform::MsgBox(language.GetLangText(QString::fromLatin1(key)), Platform::MsgButtons::Ok,
+                     Platform::MsgIcon::Exclamation,
+                     language.GetLangText(QStringLiteral("StrMsgBox_18")));
 }
 
 }  // namespace
@@ -125,17 +122,18 @@ ListenResultArrays BuildListenCurves(const AeqProjectFile::ResultCurves& c) {
 }
 
 bool ReadFileListen(const QString& aeqFolder, PlotViewState& views, ListenState& listen,
-                    const QString& pathFile, const QString& NameFile) {
+                    const QString& pathFile, const QString& NameFile,
+                    const eqwizard::LanguageTable& language) {
     using AeqLoader::Result;
     const QString path = SessionStore::SessionsFolder(aeqFolder) + QLatin1Char('/') + pathFile +
                          QLatin1Char('/') + NameFile + QStringLiteral(".aeq");
     if (!QFileInfo(path).isFile()) {
-        Refuse("StrMsgBox_17");
+        Refuse(language, "StrMsgBox_17");
         return false;
     }
     StoredAeq aeq;
     if (AeqLoader::ReadStoredAeq(path, aeq) != Result::Loaded) {
-        Refuse("StrWrongFileFormat");
+        Refuse(language, "StrWrongFileFormat");
         return false;
     }
 

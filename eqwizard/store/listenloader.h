@@ -58,7 +58,8 @@ ListenResultArrays BuildListenCurves(const AeqProjectFile::ResultCurves& c);
 // "StrMsgBox_18", changes nothing and gives false. Otherwise fills listen (curves, parameters,
 // stored taps and sections, ListenStored) and the listen ranges of views.
 bool ReadFileListen(const QString& aeqFolder, PlotViewState& views, ListenState& listen,
-                    const QString& pathFile, const QString& NameFile);
+                    const QString& pathFile, const QString& NameFile,
+                    const eqwizard::LanguageTable& language);
 
 // What an upload from the listen page sends: the stored tap codes and sections.
 CorrectionUpload::UploadData ListenUploadData(const ListenState& listen);

@@ -7,8 +7,6 @@
 #include <QVBoxLayout>
 
 #include "eqwizard/design/presetfiles.h"
-#include "eqwizard/shell/wizardlanguagetable.h"
-#include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/store/listenloader.h"
 #include "eqwizard/store/sessionstore.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
@@ -29,8 +27,6 @@ enum Mode : qint16 {
     kProject = 6
 };
 
-QString T(int i) { return LanguageTexts::SaveDialogTexts.value(i); }
-QString Key(const char* key) { return LanguageTable::GetLangText(QString::fromLatin1(key)); }
 QString Sessions(const QString& aeqFolder) {
     return SessionStore::SessionsFolder(aeqFolder) + QLatin1Char('/');
 }
@@ -41,8 +37,13 @@ QString DefaultStoreName(const QDateTime& when) {
     return when.toString(QStringLiteral("ddMMyyyy hhmm"));
 }
 
-NameEntryDialog::NameEntryDialog(qint16 mode, QString aeqFolder, QWidget* parent)
-    : QDialog(parent), m_mode(mode), m_aeqFolder(std::move(aeqFolder)) {
+QString NameEntryDialog::T(int i) const { return m_context.Texts.SaveDialogTexts.value(i); }
+QString NameEntryDialog::Key(const char* key) const {
+    return m_context.Language.GetLangText(QString::fromLatin1(key));
+}
+
+NameEntryDialog::NameEntryDialog(qint16 mode, const ToolContext& context, QWidget* parent)
+    : QDialog(parent), m_mode(mode), m_aeqFolder(context.AeqFolder), m_context(context) {
     setModal(true);
     LabelName = new QLabel(this);
     TextName = new QLineEdit(this);
@@ -96,7 +97,7 @@ bool NameEntryDialog::Ask(const QString& text, const QString& title) {
                             title) == Platform::MsgResult::Yes;
 }
 
-bool NameEntryDialog::CreaFolder(const QString& folder) {
+bool NameEntryDialog::CreaFolder(const QString& folder) const {
     if (QFileInfo::exists(folder)) {
         Platform::MsgBox(T(13), Platform::MsgButtons::YesNo, Platform::MsgIcon::None, T(14));
         return false;

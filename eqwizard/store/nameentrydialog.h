@@ -17,13 +17,15 @@ class FlatPushButton;
 struct ListenState;
 struct SessionList;
 
+#include "eqwizard/shell/toolcontext.h"
+
 namespace eqwizard {
 
 class NameEntryDialog : public QDialog {
     Q_OBJECT
 public:
-    // aeqFolder: the user's AEQ folder (ToolContext::AeqFolder) the names are made in.
-    NameEntryDialog(qint16 mode, QString aeqFolder, QWidget* parent = nullptr);
+    // context: the user's AEQ folder the names are made in and the tool's texts.
+    NameEntryDialog(qint16 mode, const ToolContext& context, QWidget* parent = nullptr);
 
     // The task the opener gave.
     qint16 Mode() const { return m_mode; }
@@ -56,7 +58,7 @@ public:
     bool Done = false;  // the task was carried out
 
     // Creates the folder; false with the session-exists message (Yes/No) when it exists.
-    static bool CreaFolder(const QString& folder);
+    bool CreaFolder(const QString& folder) const;
     // 1 when the folder exists (nothing created), else 0 after creating it.
     static qint16 CreaNewFolderPrj(const QString& folder);
 
@@ -66,6 +68,10 @@ private:
     QString Caption() const;
     const qint16 m_mode;
     const QString m_aeqFolder;
+    const ToolContext& m_context;
+    // Text i of the save dialog's list; the text of key.
+    QString T(int i) const;
+    QString Key(const char* key) const;
 };
 
 // Default name of a stored correction at when: "ddMMyyyy hhmm".

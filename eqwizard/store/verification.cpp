@@ -18,9 +18,9 @@ namespace {
 constexpr double kDegrees = 57.2957795130823;
 constexpr qint16 kTimeKind = 0, kMagnKind = 1, kUnwrapKind = 3, kGroupDlyKind = 4;
 
-void Message(const QString& text) {
+void Message(const eqwizard::LanguageTable& language, const QString& text) {
     Platform::MsgBox(text, Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
-                     eqwizard::LanguageTable::GetLangText(QStringLiteral("StrMainBtn_1")));
+                     language.GetLangText(QStringLiteral("StrMainBtn_1")));
 }
 
 void ToDegrees(std::vector<double>& v) {
@@ -46,10 +46,11 @@ std::pair<double, double> UnwrapSpan(std::initializer_list<const std::vector<dou
 
 std::optional<VerifyResultArrays> ComputeVerify(Platform::AeqEngine& engine, PlotViewState& views,
                                                 ListenState& listen,
-                                                const std::vector<double>& samples) {
+                                                const std::vector<double>& samples,
+                                                const eqwizard::LanguageTable& language) {
     // Without a stored correction there is nothing to compare with.
     if (!listen.ListenLoaded) {
-        Message(eqwizard::LanguageTable::GetLangText(QStringLiteral("StrVerifyNoAeq")));
+        Message(language, language.GetLangText(QStringLiteral("StrVerifyNoAeq")));
         return std::nullopt;
     }
     Platform::IrCutParam cut = listen.ListenIrCutParams;
@@ -62,7 +63,7 @@ std::optional<VerifyResultArrays> ComputeVerify(Platform::AeqEngine& engine, Plo
             v.VerFreqAxisLin, v.VerFreqAxisLog, v.IrcAfterMagn, v.IrcAfterPhase,
             v.IrcAfterPhaseUnWr, v.IrcAfterGroupDly, v.IrcsAfterMagn, v.IrcsAfterPhase,
             v.IrcsAfterPhaseUnWr, v.IrcsAfterGroupDly, 48000) != Platform::kAeqOk) {
-        Message(QStringLiteral("Error: 0 ") + engine.LastError());
+        Message(language, QStringLiteral("Error: 0 ") + engine.LastError());
         return std::nullopt;
     }
     listen.ListenIrCutParams = cut;

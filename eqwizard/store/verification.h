@@ -9,6 +9,9 @@
 
 struct PlotViewState;
 struct ListenState;
+namespace eqwizard {
+struct LanguageTable;
+}
 
 namespace Platform {
 class AeqEngine;
@@ -24,6 +27,7 @@ namespace ListenCurves {
 // when no stored correction was loaded or the engine refuses the samples.
 std::optional<VerifyResultArrays> ComputeVerify(Platform::AeqEngine& engine, PlotViewState& views,
                                                 ListenState& listen,
-                                                const std::vector<double>& samples);
+                                                const std::vector<double>& samples,
+                                                const eqwizard::LanguageTable& language);
 
 }  // namespace ListenCurves

@@ -7,11 +7,23 @@
 
 namespace eqwizard::KitGeom {
 
-qint64 WriteCount = 0;
+namespace {
+
+// The tally lives on the window the written control belongs to.
+constexpr char kWriteCount[] = "kitWriteCount";
+
+void CountWrite(QWidget* w) {
+    QWidget* window = w->window();
+    window->setProperty(kWriteCount, window->property(kWriteCount).toLongLong() + 1);
+}
+
+}  // namespace
+
+qint64 WriteCount(const QWidget* window) { return window->property(kWriteCount).toLongLong(); }
 
 void SetRect(QWidget* w, const QRectF& r, bool always) {
     if (always || UiLayout::Rect(w) != r) {
-        ++WriteCount;
+        CountWrite(w);
         UiLayout::Place(w, r.left(), r.top(), r.width(), r.height());
     }
 }
@@ -50,7 +62,7 @@ void SetShown(QWidget* w, bool shown, bool always) {
         return;
     }
     if (always || w->isHidden() == shown) {
-        ++WriteCount;
+        CountWrite(w);
         w->setVisible(shown);
     }
 }
@@ -61,7 +73,7 @@ void Fold(QWidget* w) {
     // A folded control shown directly since (not through SetShown) keeps that as its visibility.
     if (!Folded(w) || !w->isHidden()) w->setProperty(kFoldedShown, !w->isHidden());
     if (!w->isHidden()) {
-        ++WriteCount;
+        CountWrite(w);
         w->hide();
     }
 }

@@ -9,8 +9,9 @@ class QWidget;
 
 namespace eqwizard::KitGeom {
 
-// Writes made so far (a repeated layout with nothing changed adds none).
-extern qint64 WriteCount;
+// Writes made so far to the controls of window (the top-level widget they belong to); a repeated
+// layout with nothing changed adds none.
+qint64 WriteCount(const QWidget* window);
 
 void SetRect(QWidget* w, const QRectF& twips, bool always = false);
 void SetLeft(QWidget* w, double left);

@@ -39,6 +39,7 @@ protected:
         context.BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
         ASSERT_TRUE(user.isValid());
         context.AeqFolder = user.filePath("AEQ");  // the listen page keeps its session here
+        context.LoadLanguage(0);
         ASSERT_TRUE(QDir().mkpath(user.filePath("AEQ/Tmp")));
         // A session holding a file: the session panel lays out its rows down to the bypass
         // buttons only then.
@@ -64,8 +65,6 @@ protected:
         wizard.reset();
         if (link) link->Disconnect();
         qunsetenv(Platform::kBridgeTokenEnv);
-        EW::LanguageTable::ResetState();
-        EW::LanguageTexts::ResetState();
         TestSupport::MessageBoxes().Clear();
     }
     // The wizard for channel with the program bytes given, shown, on the listen page (by its

@@ -42,13 +42,10 @@ protected:
         context.BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
         context.AeqFolder = user.filePath("AEQ");
         ASSERT_TRUE(QDir().mkpath(user.filePath("AEQ/Tmp")));
-    }
-    void TearDown() override {
-        eqwizard::LanguageTable::ResetState();
-        eqwizard::LanguageTexts::ResetState();
+        context.LoadLanguage(0);
     }
     std::unique_ptr<WizardWindow> Load(qint16 language) {
-        eqwizard::LanguageTable::LanguageIndex = language;
+        context.LoadLanguage(language);
         auto w = std::make_unique<WizardWindow>(context, WizardServices{});
         w->Form_Load();
         return w;
@@ -196,17 +193,17 @@ double Contrast(const QColor& a, const QColor& b) {
 
 TEST_F(WizardLoadTest, StoreQuestionAnswersAndItsSwitch) {
     eqwizard::AskAgainChoice choice;
+    eqwizard::LanguageTable table;
     for (qint16 language : {0, 1}) {
-        eqwizard::LanguageTable::LanguageIndex = language;
-        eqwizard::LanguageTable::LoadLanguageFile(context.BaseFolder);
-        FirCrossoverQuestion dialog(choice);
+        table = eqwizard::LoadLanguageFile(context.BaseFolder, language);
+        FirCrossoverQuestion dialog(choice, table);
         EXPECT_EQ(dialog.LabelBtnFix[0]->text(), language == 0 ? "YES" : "好的");
         EXPECT_EQ(dialog.LabelBtnFix[1]->text(), language == 0 ? "NO" : "取消");
         EXPECT_EQ(dialog.windowTitle(), language == 0 ? "STORE" : "存储");
     }
     choice = {};
     {
-        FirCrossoverQuestion dialog(choice);
+        FirCrossoverQuestion dialog(choice, table);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         // Every text, the switch in either state, stands out from the dialog's background.
@@ -232,7 +229,7 @@ TEST_F(WizardLoadTest, StoreQuestionAnswersAndItsSwitch) {
         EXPECT_FALSE(dialog.isVisible());
     }
     {
-        FirCrossoverQuestion dialog(choice);  // closed by its window: the answer stays no
+        FirCrossoverQuestion dialog(choice, table);  // closed by its window: the answer stays no
         dialog.show();
         dialog.close();
         EXPECT_EQ(dialog.Answer(), 7);

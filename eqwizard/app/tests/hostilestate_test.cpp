@@ -328,8 +328,7 @@ TEST_F(HostileStateTest, AStateFileThatCannotBeWrittenAtExitIsReported) {
     WizardWindow* w = Start();
     ASSERT_TRUE(w && w->PageDesign);
     ASSERT_TRUE(TestSupport::MessageBoxes().Shown().empty());
-    const QString notSaved =
-        eqwizard::LanguageTable::GetLangText(QStringLiteral("StrStateNotSaved"));
+    const QString notSaved = w->Context.Language.GetLangText(QStringLiteral("StrStateNotSaved"));
     ASSERT_FALSE(notSaved.isEmpty());
     ASSERT_TRUE(QDir().mkpath(Tmp("Param.tmp")));
     EndTool(tool);

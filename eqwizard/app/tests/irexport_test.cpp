@@ -106,8 +106,8 @@ TEST_F(IrExportTest, AnExportOverAnExistingFileAsksFirst) {
     const QStringList before = folder.entryList(QDir::Files | QDir::Hidden);
     QWidget* exportButton = w->Image(QStringLiteral("ImageExportIr"));
     const QString question = QStringLiteral("x.air %1.\r\n%2")
-                                 .arg(eqwizard::LanguageTable::GetLangText("StrCaptionSave_5"),
-                                      eqwizard::LanguageTable::GetLangText("StrCaptionSave_6"));
+                                 .arg(w->Context.Language.GetLangText("StrCaptionSave_5"),
+                                      w->Context.Language.GetLangText("StrCaptionSave_6"));
     TestSupport::RealDialogs real;
     const auto refused =
         TestSupport::SaveThroughDialogs(exportButton, {"x", "x.air"}, {"No", "No"});

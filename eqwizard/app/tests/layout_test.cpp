@@ -87,6 +87,7 @@ protected:
         ToolFolderTest::SetUp();
         context.BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
         context.AeqFolder = home.filePath("AEQ");
+        context.LoadLanguage(0);
         ASSERT_TRUE(QDir().mkpath(home.filePath("AEQ/Tmp")));
         wizard = std::make_unique<WizardWindow>(context, WizardServices{});
         w = wizard.get();
@@ -117,6 +118,7 @@ TEST_F(WizardFloorsTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
         qint16 verify;
     };
     const PageCase kPages[] = {{1, 0}, {2, 0}, {3, 0}, {3, 1}};
+    const qint64 writesBefore = KitGeom::WriteCount(w);
     for (const PageCase& pc : kPages) {
         for (const View& v : kViews) {
             SCOPED_TRACE(testing::Message() << "page " << pc.page << " verify " << pc.verify
@@ -158,11 +160,13 @@ TEST_F(WizardFloorsTest, PlotStacksAtTheFloorsOnEveryPageAndView) {
             EXPECT_EQ(Height(scroll), 8730);
 
             // Nothing changed: the second pass writes nothing.
-            const qint64 writes = KitGeom::WriteCount;
+            const qint64 writes = KitGeom::WriteCount(w);
             w->Layout.plotResize();
-            EXPECT_EQ(KitGeom::WriteCount, writes);
+            EXPECT_EQ(KitGeom::WriteCount(w), writes);
         }
     }
+    // The views' layouts wrote to the window's controls, and the tally counted them.
+    EXPECT_GT(KitGeom::WriteCount(w), writesBefore);
     // The toolbar keeps its floor width; the welcome page hides every plot.
     QWidget* toolbar = w->Image("ToolbarUpload")->parentWidget();
     EXPECT_EQ(Width(toolbar), 18390);
@@ -270,9 +274,9 @@ TEST_F(WizardLayoutTest, CorrectionPanelShowsTheFramesOfTheType) {
                            w->PanelLayout.FrameFir, w->PanelLayout.FrameIir})
             if (!f->isHidden()) last = bottom(f);
         EXPECT_EQ(w->Stacks.DesignPanels->Table[4].Height[1], last + 200);
-        const qint64 writes = KitGeom::WriteCount;
+        const qint64 writes = KitGeom::WriteCount(w);
         w->PanelLayout.LayoutCorrPanel();  // a second pass writes nothing
-        EXPECT_EQ(KitGeom::WriteCount, writes);
+        EXPECT_EQ(KitGeom::WriteCount(w), writes);
     }
     // A magnitude band added (a row typed, then ADD) makes the grid taller: the show-points
     // button moves down with it and the panel grows by as much.
@@ -497,11 +501,11 @@ TEST_F(WizardLayoutTest, DesignPanelsStackTheirControlsAndFollowTheirGrids) {
     const double h = bottom(d.Smoothing.GridSmoothPhase) + 100;
     EXPECT_EQ(w->Stacks.DesignPanels->Table[2].Height[1], float((std::floor(h / 240) + 1) * 240));
 
-    qint64 writes = KitGeom::WriteCount;
+    qint64 writes = KitGeom::WriteCount(w);
     w->PanelLayout.LayoutTargetPanel();
     w->PanelLayout.LayoutPostEqPanel();
     w->PanelLayout.LayoutSmoothPanel();
-    EXPECT_EQ(KitGeom::WriteCount, writes);
+    EXPECT_EQ(KitGeom::WriteCount(w), writes);
 
     // A committed segment row and ADD: the grid grows, the controls below it move down and the
     // panel grows by as much.
@@ -594,8 +598,8 @@ TEST_F(WizardLayoutTest, GeometryPicturesFollowTheChosenLoudspeaker) {
     const auto chooseMode = [this](int mode) {
         ASSERT_TRUE(UserDriver::Click(w->Controls.ComboAEQMode));
         ASSERT_TRUE(QTest::qWaitFor([this] { return w->GenericMenu->isVisible(); }, 2000));
-        ASSERT_TRUE(UserDriver::ChooseMenuItem(eqwizard::LanguageTable::GetLangText(
-            QStringLiteral("strCorrectionMode_%1").arg(mode))));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(
+            w->Context.Language.GetLangText(QStringLiteral("strCorrectionMode_%1").arg(mode))));
         ASSERT_EQ(w->DesignForm.AeqTypeParams.AeqMode, mode);
     };
     chooseMode(0);

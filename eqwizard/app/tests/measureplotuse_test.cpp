@@ -60,9 +60,9 @@ TEST_F(MeasurePlotUseTest, TypedLimitsAreSeparatedClampedAndStoredForTheirOwnPlo
     ASSERT_TRUE(UserDriver::Type(magn->TextAxisLimit(1), QStringLiteral("x"), false));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              eqwizard::LanguageTable::GetLangText("StrWrongValue"));
+              tool->Context().Language.GetLangText("StrWrongValue"));
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title,
-              eqwizard::LanguageTable::GetLangText("StrPLOT"));
+              tool->Context().Language.GetLangText("StrPLOT"));
     EXPECT_FALSE(magn->TextAxisLimit(1)->text().contains('x'));
     EXPECT_EQ(tool->Wizard()->PlotState.MeasMagnRange[1].YMin, before.YMin);
     EXPECT_EQ(tool->Wizard()->PlotState.MeasMagnRange[1].YMax, before.YMax);

@@ -125,8 +125,8 @@ TEST_F(PresetChoiceTest, ChosenFilesLoadAndDamagedOnesAreRefusedWithNothingChang
         {"Truncated", false}, {"No header", false}, {"Binary", false},
         {"Low Q", false},     {"Two spaces", false}, {"A target", true},
     };
-    const QString wrong = eqwizard::LanguageTable::GetLangText(QStringLiteral("StrWrongFile"));
-    const QString error = eqwizard::LanguageTable::GetLangText(QStringLiteral("StrERROR"));
+    const QString wrong = w->Context.Language.GetLangText(QStringLiteral("StrWrongFile"));
+    const QString error = w->Context.Language.GetLangText(QStringLiteral("StrERROR"));
     ASSERT_FALSE(wrong.isEmpty());
     for (const Damaged& c : damaged) {
         SCOPED_TRACE(c.name);
@@ -196,8 +196,8 @@ TEST_F(PresetChoiceTest, SmoothingListsFromTheirMenuAddAndRemove) {
 
         // REMOVE takes the row chosen last after its question; with no row selected then, it
         // asks the other question and leaves one band 0..24000 without smoothing.
-        const QString one = eqwizard::LanguageTable::GetLangText(QStringLiteral("StrMsgBox_5"));
-        const QString all = eqwizard::LanguageTable::GetLangText(QStringLiteral("StrMsgBox_4"));
+        const QString one = w->Context.Language.GetLangText(QStringLiteral("StrMsgBox_5"));
+        const QString all = w->Context.Language.GetLangText(QStringLiteral("StrMsgBox_4"));
         ASSERT_NE(one, all);
         for (const auto& [question, start, stop, octave] :
              {std::tuple{one, V{20}, V{20000}, V{0.333}}, std::tuple{all, V{0}, V{24000}, V{0}}}) {

@@ -123,7 +123,7 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
         ASSERT_TRUE(UserDriver::Click(c.save));
         const auto& boxes = TestSupport::MessageBoxes().Shown();
         ASSERT_EQ(boxes.size(), std::size_t(refused.size()));
-        for (const auto& b : boxes) EXPECT_EQ(b.Text, LanguageTexts::SaveDialogTexts.value(7));
+        for (const auto& b : boxes) EXPECT_EQ(b.Text, w->Context.Texts.SaveDialogTexts.value(7));
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{"Hall & A.txt"});
         EXPECT_EQ(QDir(aeq).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), aeqBefore);
@@ -167,7 +167,7 @@ TEST_F(ToolFolderTest, PresetSaveButtonsWriteListAndReadBackTheDesign) {
         ASSERT_TRUE(UserDriver::Click(c.save));
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].Buttons, Platform::MsgButtons::YesNo);
-        EXPECT_EQ(boxes[0].Title, LanguageTexts::SaveDialogTexts.value(c.post ? 1 : 0));
+        EXPECT_EQ(boxes[0].Title, w->Context.Texts.SaveDialogTexts.value(c.post ? 1 : 0));
         EXPECT_EQ(Platform::ReadWholeFile(folder + QStringLiteral("/Hall & A.txt")), before);
         EXPECT_TRUE(modified());
 

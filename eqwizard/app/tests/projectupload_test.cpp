@@ -131,7 +131,7 @@ TEST_F(ProjectUploadTest, DesignedIirFiltersReachTheBridgeAsTheGridListsThem) {
     EXPECT_EQ(q[2].mid(6).toHex(' '), bands.toHex(' '));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              eqwizard::LanguageTable::GetLangText(QStringLiteral("StrMsgBox_24")));
+              w->Context.Language.GetLangText(QStringLiteral("StrMsgBox_24")));
 
     // FIR: the taps of the result, in the device's code, in one write.
     ASSERT_TRUE(UserDriver::Click(d.CorrType.LabelSelCorr[0]));
@@ -161,7 +161,7 @@ TEST_F(ProjectUploadTest, DesignedIirFiltersReachTheBridgeAsTheGridListsThem) {
     EXPECT_EQ(fir[2].mid(6), QByteArray(reinterpret_cast<const char*>(taps.data()), qsizetype(taps.size())));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              eqwizard::LanguageTable::GetLangText(QStringLiteral("StrMsgBox_24")));
+              w->Context.Language.GetLangText(QStringLiteral("StrMsgBox_24")));
 
     // The switch holds for the rest of the run: the next upload sends the same frames unasked.
     asked = false;
@@ -531,7 +531,7 @@ TEST_F(ProjectUploadTest, AnIirDesignThatCannotHelpSaysSoAndUploadsNothing) {
     QLabel* note = w->Label(QStringLiteral("CaptionIirNoHelp"));
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(UserDriver::Reachable(note));
-    EXPECT_EQ(note->text(), LanguageTable::GetLangText(QStringLiteral("StrIirNoHelpDesign")));
+    EXPECT_EQ(note->text(), w->Context.Language.GetLangText(QStringLiteral("StrIirNoHelpDesign")));
     EXPECT_EQ(d.Iir.GridIIRAeq->CellText(0, 2), "0");  // its one section is 0 dB
     EXPECT_GE(note->geometry().top(), d.Iir.GridIIRAeq->geometry().bottom());
 
@@ -544,7 +544,7 @@ TEST_F(ProjectUploadTest, AnIirDesignThatCannotHelpSaysSoAndUploadsNothing) {
     EXPECT_EQ(quint8(q[1][2]), 36);
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              LanguageTable::GetLangText(QStringLiteral("StrIirNoHelpNothingSent")));
+              w->Context.Language.GetLangText(QStringLiteral("StrIirNoHelpNothingSent")));
     EXPECT_FALSE(w->DesignInDevice);
 
     // A response with dips: the note goes, the filters are listed.

@@ -146,8 +146,8 @@ TEST_F(SessionPanelTest, TheDeviceMarkFollowsTheLastStoreAndAStoreLostPartWayCle
     ClickRow("b");
     TestSupport::MessageBoxes().Clear();
     Press(kStore);
-    EXPECT_EQ(Texts(), std::vector<QString>{eqwizard::LanguageTable::GetLangText(
-                           QStringLiteral("StrUploadFailed"))});
+    EXPECT_EQ(Texts(), std::vector<QString>{
+                           w->Context.Language.GetLangText(QStringLiteral("StrUploadFailed"))});
     EXPECT_EQ(w->PlotState.CurrentAeqFile, "");
     EXPECT_FALSE(w->Controls.BtnAsio[2]->ClickEnabled());
 
@@ -311,8 +311,8 @@ TEST_F(SessionPanelTest, AReopenedFirDesignNamesThePhaseOnlyWhereItWasCorrected)
         double echoMs;     // and a copy at half the level this much later (0: none)
         bool fellBack;     // the FIR falls back to minimum phase
     };
-    const QString magn = LanguageTable::GetLangText("StrMagnlc");
-    const QString both = magn + " + " + LanguageTable::GetLangText("StrPhaselc");
+    const QString magn = w->Context.Language.GetLangText("StrMagnlc");
+    const QString both = magn + " + " + w->Context.Language.GetLangText("StrPhaselc");
     const Case kCases[] = {{"echo", 1500, 2, true}, {"allpass", 4000, 0, false}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

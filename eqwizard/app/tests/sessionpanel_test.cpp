@@ -132,7 +132,7 @@ TEST_F(SessionPanelTest, InfoFrameShowsTheLoadedFileAndStoreFollowsTheDevice) {
     EXPECT_TRUE(inFrame(values[0]));
     EXPECT_TRUE(values[0]->isVisible());
     EXPECT_EQ(values[0]->text(), "IIR");
-    EXPECT_EQ(values[1]->text(), LanguageTable::GetLangText("StrMagnlc"));
+    EXPECT_EQ(values[1]->text(), w->Context.Language.GetLangText("StrMagnlc"));
     EXPECT_EQ(values[2]->text(), "0");
     EXPECT_EQ(values[3]->text(), "1");
     EXPECT_EQ(values[4]->text(), "05/03/2024 09:07");
@@ -216,8 +216,8 @@ TEST_F(SessionPanelTest, AnUnreadableFileLeavesNoOtherFilesCurvesAndForeignNames
     ASSERT_GT(w->Listen.ListenResults.IrcMagn.size(), 1u);
     TestSupport::MessageBoxes().Clear();
     ClickRow("bad");
-    EXPECT_EQ(Texts(), std::vector<QString>{eqwizard::LanguageTable::GetLangText(
-                           QStringLiteral("StrWrongFileFormat"))});
+    EXPECT_EQ(Texts(), std::vector<QString>{
+                           w->Context.Language.GetLangText(QStringLiteral("StrWrongFileFormat"))});
     EXPECT_FALSE(w->Listen.ListenLoaded);
     EXPECT_LE(w->Listen.ListenResults.IrcMagn.size(), 1u);  // the empty plots' one point
     EXPECT_NE(ListenPicture(1), good);

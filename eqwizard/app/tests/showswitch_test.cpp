@@ -14,7 +14,7 @@ TEST_F(ToolFolderTest, ShowSwitchesStartAsShowAndKeepTheirCaption) {
     WizardWindow* w = tool->Wizard();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(UserDriver::WaitShown(w));
-    const QString show = eqwizard::LanguageTable::GetLangText(QStringLiteral("StrSHOW"));
+    const QString show = w->Context.Language.GetLangText(QStringLiteral("StrSHOW"));
     ASSERT_FALSE(show.isEmpty());
     for (FlatPushButton* b : w->Controls.LabelShow) EXPECT_EQ(b->Caption(), show);
 

@@ -49,6 +49,33 @@ TEST_F(ToolFolderTest, StartsSignsInAnswersNoticesAndSavesWhenRackpilotGoesAway)
     EXPECT_FALSE(tool.Client()->Connected());
 }
 
+// A later hand-over file in the other language: what the tool says from then on is in that
+// language, the captions built at the start keep theirs.
+TEST_F(ToolFolderTest, ALaterHandOverSwitchesTheMessagesButNotTheBuiltCaptions) {
+    auto tool = StartReady();
+    WizardWindow* w = tool->Wizard();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(ShowPage(w, 2));
+    const LanguageTable english = LoadLanguageFile(QStringLiteral(EQWIZARD_DATA_DIR), 0);
+    const LanguageTable chinese = LoadLanguageFile(QStringLiteral(EQWIZARD_DATA_DIR), 1);
+    ASSERT_NE(english.GetLangText("StrMsgBox_21"), chinese.GetLangText("StrMsgBox_21"));
+    EXPECT_EQ(w->Label(QStringLiteral("LabelTitle"))->text(), english.GetLangText("StrInfoPage_0"));
+
+    ASSERT_TRUE(WriteHandOver(QStringLiteral("Amp1"), 1));
+    TestSupport::MessageBoxes().Clear();
+    ASSERT_TRUE(SendChangeNotice(0x02));  // the mode changed: the tool says so at its next tick
+    w->TimerMouseDisplay_Timer();
+    w->TimerMouseDisplay_Timer();
+    const auto boxes = TestSupport::MessageBoxes().Shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, chinese.GetLangText("StrMsgBox_21") + QStringLiteral("\r\n") +
+                                 chinese.GetLangText("StrMsgBox_22"));
+    EXPECT_EQ(w->Label(QStringLiteral("LabelTitle"))->text(), english.GetLangText("StrInfoPage_0"));
+    EXPECT_EQ(w->Controls.BtnSession[4]->Caption(), english.GetLangText("StrSTORE"));
+    EndTool(tool);
+    TestSupport::MessageBoxes().Clear();
+}
+
 TEST_F(ToolFolderTest, DesignPageChangesReachTheEngine) {
     ASSERT_TRUE(WriteHandOver());
     EqWizardApp tool([](int) {});
@@ -113,7 +140,7 @@ TEST_F(ToolFolderTest, PageButtonsSwitchPagesAndTheListenPageMakesItsSession) {
     EXPECT_TRUE(QDir(sessions + QStringLiteral("/Session1")).exists());
     EXPECT_EQ(w->SessionFolders.CurrentSessionName, QStringLiteral("Session1"));
     EXPECT_EQ(w->Controls.BtnSelPage[3]->Caption(),
-              eqwizard::LanguageTable::GetLangText(QStringLiteral("StrIRTitleFrame_3")));
+              w->Context.Language.GetLangText(QStringLiteral("StrIRTitleFrame_3")));
     w->close();
 }
 

@@ -72,8 +72,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return set.load(); }, 5000));
     }
 
-    static QString T(const char* key) {
-        return eqwizard::LanguageTable::GetLangText(QString::fromLatin1(key));
+    QString T(const char* key) const {
+        return w->Context.Language.GetLangText(QString::fromLatin1(key));
     }
 
     std::string State(const QString& what) const {

@@ -173,7 +173,7 @@ TEST_F(ToolbarTest, EachButtonOpensWhatItNames) {
     ASSERT_TRUE(UserDriver::Click(Button(w, "ToolbarLoadProject")));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-              eqwizard::LanguageTable::GetLangText(QStringLiteral("StrMsgBox_6")));
+              w->Context.Language.GetLangText(QStringLiteral("StrMsgBox_6")));
     ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Project/Hall"));
     ASSERT_TRUE(UserDriver::Click(Button(w, "ToolbarLoadProject")));
     ASSERT_TRUE(QTest::qWaitFor(

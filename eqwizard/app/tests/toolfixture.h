@@ -32,8 +32,6 @@
 #include "eqwizard/shell/devicestate.h"
 #include "eqwizard/shell/irchoice.h"
 #include "eqwizard/shell/tests/handoverwriter.h"
-#include "eqwizard/shell/wizardlanguagetable.h"
-#include "eqwizard/shell/wizardlanguagetexts.h"
 #include "eqwizard/shell/wizardnavigation.h"
 #include "eqwizard/store/nameentrydialog.h"
 #include "eqwizard/widgets/gridtab.h"
@@ -184,8 +182,6 @@ protected:
         server.reset();
         qunsetenv("RACKPILOT_HOME");
         qunsetenv(Platform::kBridgeTokenEnv);
-        eqwizard::LanguageTable::ResetState();
-        eqwizard::LanguageTexts::ResetState();
     }
     // The tool started from this folder for channel 12 against the bridge server.
     std::unique_ptr<EqWizardApp> StartTool() {
@@ -212,12 +208,13 @@ protected:
         tool.reset();
     }
     QString HandOver() const { return home.filePath("Bin/bin.ini"); }
-    bool WriteHandOver(const QString& name = QStringLiteral("Amp1")) {
+    bool WriteHandOver(const QString& name = QStringLiteral("Amp1"), qint16 language = 0) {
         HandOverTest::Device d;
         d.Slot = kSlot;
         d.Channel = 5;
         d.Name = name;
         d.Port = server->Port;
+        d.Language = language;
         return HandOverTest::Write(HandOver(), d);
     }
     // Overwrites the 16-bit word at byte offset at of the hand-over file.

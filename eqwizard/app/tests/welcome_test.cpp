@@ -39,8 +39,8 @@ protected:
     void ChooseMode(WizardWindow* w, int mode) {
         ASSERT_TRUE(UserDriver::Click(w->Controls.ComboAEQMode));
         ASSERT_TRUE(QTest::qWaitFor([&] { return w->GenericMenu->isVisible(); }, 2000));
-        ASSERT_TRUE(UserDriver::ChooseMenuItem(eqwizard::LanguageTable::GetLangText(
-            QStringLiteral("strCorrectionMode_%1").arg(mode))));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(
+            w->Context.Language.GetLangText(QStringLiteral("strCorrectionMode_%1").arg(mode))));
         ASSERT_EQ(w->DesignForm.AeqTypeParams.AeqMode, mode);
     }
 
@@ -61,7 +61,7 @@ TEST_F(WelcomeTest, ShowsTitleModeIntroductionAndTheGeometryInModeOne) {
         always.push_back(w->Label(QStringLiteral("CaptionIntroLine(%1)").arg(i)));
     for (QWidget* c : always) EXPECT_TRUE(UserDriver::Reachable(c));
     EXPECT_EQ(UserDriver::ShownText(w->Label(QStringLiteral("LabelTitle"))),
-              eqwizard::LanguageTable::GetLangText(QStringLiteral("StrInfoPage_0")));
+              w->Context.Language.GetLangText(QStringLiteral("StrInfoPage_0")));
     for (QWidget* c : Geometry(w))
         EXPECT_FALSE(c->isVisible()) << UserDriver::Describe(c).toStdString();
     EXPECT_TRUE(UserDriver::Sweep(w));

@@ -74,7 +74,7 @@ protected:
         host.GenericMenu = new QMenu(&page);
         for (int i = 0; i <= 32; ++i) host.GenericMenu->addAction(QString());
         ASSERT_TRUE(tmp.isValid());
-        d = std::make_unique<TestDesignPage>(params, engine, env, &page, host, views, device,
+        d = std::make_unique<TestDesignPage>(params, engine, env, texts, &page, host, views, device,
                                              tmp.path());
         d->ShowAll();
         page.show();
@@ -100,6 +100,7 @@ protected:
     }
 
     KitEnv env;
+    LanguageTexts texts;  // no table: the tooltips stay empty
     QWidget page;
     DesignHostControls host;
     QTemporaryDir tmp;

@@ -15,7 +15,7 @@ TEST(AsioListsTest, SavedIndexesAreKeptOnlyWhenTheyFitTheLists) {
     Platform::AudioDeviceList devices;
     const qint16 sim = qint16(devices.GetDriverNames().size() - 1);  // the simulation, last
     // As the language load builds it: the text, then " ...". The prompt adds nothing more.
-    eqwizard::LanguageTexts::MainBtn4Text = QStringLiteral("CHOOSE ...");
+    const QString prompt = QStringLiteral("CHOOSE ...");
     struct Case {
         const char* what;
         qint16 driver, input, output;
@@ -52,7 +52,7 @@ TEST(AsioListsTest, SavedIndexesAreKeptOnlyWhenTheyFitTheLists) {
         choice.DriverIndex = c.driver;
         choice.InputChannel = c.input;
         choice.OutputChannel = c.output;
-        eqwizard::ListAudio(devices, choice, combos);
+        eqwizard::ListAudio(devices, choice, combos, prompt);
         EXPECT_EQ(choice.DriverIndex, c.wantDriver);
         EXPECT_EQ(choice.InputChannel, c.wantInput);
         EXPECT_EQ(choice.OutputChannel, c.wantOutput);
@@ -62,7 +62,6 @@ TEST(AsioListsTest, SavedIndexesAreKeptOnlyWhenTheyFitTheLists) {
         EXPECT_EQ(combos[1]->myEnable, c.inputEnabled);
         EXPECT_EQ(combos[5]->myEnable, c.outputEnabled);
     }
-    eqwizard::LanguageTexts::ResetState();
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ protected:
         ASSERT_TRUE(QDir(home.path()).mkpath("IR"));
         context.AeqFolder = home.filePath("AEQ");
         context.BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
-        LanguageTable::LoadLanguageFile(context.BaseFolder);
+        context.Language = LoadLanguageFile(context.BaseFolder);
         ir.CurrentIrName = QStringLiteral("Before");
         ASSERT_TRUE(Platform::SaveWholeFile(IrTmpPath(context.AeqFolder, "Ir.tmp"),
                                             EncodeIrFile(Small("Before"))));
@@ -67,7 +67,6 @@ protected:
         TestSupport::MessageBoxes().Clear();
         TestSupport::FileDialogs().Clear();
     }
-    void TearDown() override { LanguageTable::ResetState(); }
     QString Write(const QString& name, const QByteArray& bytes) {
         QFile f(home.filePath("IR/" + name));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));

@@ -49,7 +49,7 @@ TEST_F(SideTabsTest, DesignTabOpensScrollsToItsPanelAndIsTheOnlyOneHighlighted) 
     if (stack.Table[3].State == 1) w->Stacks.ImageWinOpen_Click(3);
     ASSERT_TRUE(stack.Scrolling);
     ASSERT_FALSE(stack.Controls().TabStrip->isHidden());
-    EXPECT_EQ(w->Tabs->PictureVertical[3]->Caption(), LanguageTexts::PanelTitleTexts.value(7));
+    EXPECT_EQ(w->Tabs->PictureVertical[3]->Caption(), w->Context.Texts.PanelTitleTexts.value(7));
 
     for (int click = 0; click < 2; ++click) {  // the second click on the highlighted tab
         SCOPED_TRACE(click);

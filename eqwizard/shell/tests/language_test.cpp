@@ -17,18 +17,15 @@ using namespace eqwizard;
 class LanguageTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(home.isValid()); }
-    void TearDown() override {
-        eqwizard::LanguageTable::ResetState();
-        eqwizard::LanguageTexts::ResetState();
-    }
     void Load(const QByteArray& text) {
         QFile f(home.filePath("RackLanguagesAeq.ini"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text);
         f.close();
-        eqwizard::LanguageTable::LoadLanguageFile(home.path());
+        table = LoadLanguageFile(home.path());
     }
     QTemporaryDir home;
+    LanguageTable table;  // what the last load returned
 };
 
 // LF-only lines; indented headers; a header holding the name between other words; a duplicate
@@ -52,8 +49,7 @@ const QByteArray kTable =
 
 TEST_F(LanguageTest, ParserAndLookup) {
     Load(kTable);
-    EXPECT_EQ(eqwizard::LanguageTable::LangKeys,
-              QStringList({"StrA", "StrB", "StrC", "StrEmpty", ";StrRemark"}));
+    EXPECT_EQ(table.LangKeys, QStringList({"StrA", "StrB", "StrC", "StrEmpty", ";StrRemark"}));
     struct Case {
         qint16 language;
         const char* key;
@@ -75,30 +71,29 @@ TEST_F(LanguageTest, ParserAndLookup) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.key);
-        eqwizard::LanguageTable::LanguageIndex = c.language;
-        EXPECT_EQ(eqwizard::LanguageTable::GetLangText(QString::fromUtf8(c.key)), c.text);
+        table.LanguageIndex = c.language;
+        EXPECT_EQ(table.GetLangText(QString::fromUtf8(c.key)), c.text);
     }
 }
 
 TEST_F(LanguageTest, CrLfAndCrLinesAndOtherLetterCase) {
     Load("[StringEN]\r\nStrA=Alpha\r\n[StringCN]\rStrA=甲\r[stringcn]\rStrA=wrong\r");
-    eqwizard::LanguageTable::LanguageIndex = 1;
-    EXPECT_EQ(eqwizard::LanguageTable::GetLangText("StrA"), "甲");
+    table.LanguageIndex = 1;
+    EXPECT_EQ(table.GetLangText("StrA"), "甲");
     // A header in other letter case opens nothing.
-    EXPECT_TRUE(
-        LanguageFile::SectionKeys(eqwizard::LanguageTable::LanguageLines, "STRINGCN").isEmpty());
+    EXPECT_TRUE(LanguageFile::SectionKeys(table.LanguageLines, "STRINGCN").isEmpty());
 }
 
 TEST_F(LanguageTest, MissingFileGivesBlanks) {
-    eqwizard::LanguageTable::LoadLanguageFile(home.path());
-    EXPECT_EQ(eqwizard::LanguageTable::LangKeys.size(), 501);
-    EXPECT_EQ(eqwizard::LanguageTable::GetLangText(" "), " ");
-    EXPECT_EQ(eqwizard::LanguageTable::GetLangText("StrLevellc"), "");
+    table = LoadLanguageFile(home.path());
+    EXPECT_EQ(table.LangKeys.size(), 501);
+    EXPECT_EQ(table.GetLangText(" "), " ");
+    EXPECT_EQ(table.GetLangText("StrLevellc"), "");
     // Texts built without a table keep only their fixed parts.
-    eqwizard::LanguageTexts::BuildLanguageTexts();
-    EXPECT_EQ(eqwizard::LanguageTexts::TargetTexts.value(0), " [dB]");
-    EXPECT_EQ(eqwizard::LanguageTexts::MainButtonTexts.value(1), "IR");
-    EXPECT_EQ(eqwizard::LanguageTexts::AddButtonText, "ADD");
+    const LanguageTexts texts = BuildLanguageTexts(table);
+    EXPECT_EQ(texts.TargetTexts.value(0), " [dB]");
+    EXPECT_EQ(texts.MainButtonTexts.value(1), "IR");
+    EXPECT_EQ(texts.AddButtonText, "ADD");
 }
 
 // A table larger than any of ours is not read (the missing table stands); a section's entries
@@ -111,46 +106,40 @@ TEST_F(LanguageTest, HostileTablesStopAtTheSizeAndKeyLimits) {
     }
     ASSERT_LE(cn.size() + en.size(), Platform::kMaxTextTableBytes);
     Load(cn + en);
-    EXPECT_EQ(eqwizard::LanguageTable::LangKeys.size(), Platform::kMaxTextTableKeys);
-    EXPECT_EQ(eqwizard::LanguageTable::LangTextsEN.size(), Platform::kMaxTextTableKeys);
-    EXPECT_EQ(eqwizard::LanguageTable::GetLangText("K32767"), "e");
-    EXPECT_EQ(eqwizard::LanguageTable::GetLangText("K32768"), "");
+    EXPECT_EQ(table.LangKeys.size(), Platform::kMaxTextTableKeys);
+    EXPECT_EQ(table.LangTextsEN.size(), Platform::kMaxTextTableKeys);
+    EXPECT_EQ(table.GetLangText("K32767"), "e");
+    EXPECT_EQ(table.GetLangText("K32768"), "");
 
     QByteArray large = kTable;
     large += QByteArray(Platform::kMaxTextTableBytes + 1 - large.size(), ';');
     Load(large);
-    EXPECT_EQ(eqwizard::LanguageTable::LangKeys.size(), 501);
-    EXPECT_EQ(eqwizard::LanguageTable::GetLangText("StrA"), "");
-    EXPECT_TRUE(eqwizard::LanguageTable::LanguageLines.isEmpty());
+    EXPECT_EQ(table.LangKeys.size(), 501);
+    EXPECT_EQ(table.GetLangText("StrA"), "");
+    EXPECT_TRUE(table.LanguageLines.isEmpty());
 }
 
 TEST_F(LanguageTest, ShippedTableHasEveryKeyInBothLanguages) {
     QFile shipped(QStringLiteral(EQWIZARD_DATA_DIR "/RackLanguagesAeq.ini"));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     Load(shipped.readAll());
-    EXPECT_EQ(eqwizard::LanguageTable::LangTextsEN.size(),
-              eqwizard::LanguageTable::LangKeys.size());
-    const QStringList en =
-        LanguageFile::SectionKeys(eqwizard::LanguageTable::LanguageLines, "StringEN");
-    EXPECT_EQ(en, eqwizard::LanguageTable::LangKeys);  // the same keys in the same order
+    EXPECT_EQ(table.LangTextsEN.size(), table.LangKeys.size());
+    const QStringList en = LanguageFile::SectionKeys(table.LanguageLines, "StringEN");
+    EXPECT_EQ(en, table.LangKeys);  // the same keys in the same order
+    LanguageTexts texts;
     for (qint16 language : {0, 1}) {
-        eqwizard::LanguageTable::LanguageIndex = language;
-        eqwizard::LanguageTexts::BuildLanguageTexts();
-        eqwizard::LanguageTexts::SetLanguageTexts();
+        table.LanguageIndex = language;
+        texts = BuildLanguageTexts(table);
         for (const QStringList* list :
-             {&eqwizard::LanguageTexts::InfoPageTexts, &eqwizard::LanguageTexts::MessageTexts,
-              &eqwizard::LanguageTexts::SaveDialogTexts,
-              &eqwizard::LanguageTexts::MicTestDialogTexts,
-              &eqwizard::LanguageTexts::SettingsDialogTexts, &eqwizard::LanguageTexts::OffOnTexts})
+             {&texts.InfoPageTexts, &texts.MessageTexts, &texts.SaveDialogTexts,
+              &texts.MicTestDialogTexts, &texts.SettingsDialogTexts, &texts.OffOnTexts})
             for (const QString& t : *list) EXPECT_FALSE(t.trimmed().isEmpty()) << language;
     }
-    EXPECT_EQ(eqwizard::LanguageTexts::MicTestDialogTexts.size(), 11);
-    EXPECT_EQ(eqwizard::LanguageTexts::MessageTexts.size(), 31);
-    EXPECT_EQ(eqwizard::LanguageTexts::SaveDialogTexts.size(), 16);
-    EXPECT_EQ(eqwizard::LanguageTexts::MainButtonTexts[2],
-              eqwizard::LanguageTexts::PanelTitleTexts[8]);
-    EXPECT_EQ(eqwizard::LanguageTexts::MicTestDialogTexts[5],
-              eqwizard::LanguageTexts::MeasureDialogTexts[8]);
+    EXPECT_EQ(texts.MicTestDialogTexts.size(), 11);
+    EXPECT_EQ(texts.MessageTexts.size(), 31);
+    EXPECT_EQ(texts.SaveDialogTexts.size(), 16);
+    EXPECT_EQ(texts.MainButtonTexts[2], texts.PanelTitleTexts[8]);
+    EXPECT_EQ(texts.MicTestDialogTexts[5], texts.MeasureDialogTexts[8]);
 }
 
 }  // namespace

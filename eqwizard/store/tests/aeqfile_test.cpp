@@ -23,6 +23,8 @@
 
 namespace {
 
+const eqwizard::LanguageTable kNoTable;  // no texts: the messages' texts read as empty
+
 namespace PF = AeqProjectFile;
 namespace DB = AeqDeviceBlock;
 
@@ -188,7 +190,7 @@ TEST_F(AeqFileTest, CorruptFilesAreRefusedAndKeepTheLoadedCorrection) {
         std::vector<quint8>(eqwizard::DeviceTables::kProgramBytes, 0));  // output crossover mode 0
     const auto good = Store(Inputs(), "good");
     const std::optional<StoredAeq> kept =
-        StateFileStore::LoadAEQFromPrj(device, 6, dir.filePath("good.aeq"));
+        StateFileStore::LoadAEQFromPrj(kNoTable, device, 6, dir.filePath("good.aeq"));
     ASSERT_TRUE(kept);
     const auto before = Platform::ReadWholeFile(dir.filePath("good.aeq"));
 
@@ -223,7 +225,7 @@ TEST_F(AeqFileTest, CorruptFilesAreRefusedAndKeepTheLoadedCorrection) {
     // A refused file gives nothing, and a read it fails leaves the correction already held whole
     // (some files read whole and are refused only for the channel).
     const auto refusedAndKept = [&](const QString& path) {
-        EXPECT_FALSE(StateFileStore::LoadAEQFromPrj(device, 6, path));
+        EXPECT_FALSE(StateFileStore::LoadAEQFromPrj(kNoTable, device, 6, path));
         StoredAeq held = *kept;
         if (AeqLoader::ReadStoredAeq(path, held) == AeqLoader::Result::Loaded) return;
         EXPECT_EQ(held.Path, kept->Path);
@@ -248,7 +250,7 @@ TEST_F(AeqFileTest, CorruptFilesAreRefusedAndKeepTheLoadedCorrection) {
         refusedAndKept(dir.filePath("large.aeq"));
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
-                  eqwizard::LanguageTable::GetLangText("StrWrongFileFormat"));
+                  kNoTable.GetLangText("StrWrongFileFormat"));
     }
     EXPECT_EQ(Platform::ReadWholeFile(dir.filePath("good.aeq")), before);  // never written
 }
@@ -330,9 +332,9 @@ TEST_F(AeqFileTest, ProjectLoaderChecksTheChannel) {
         in.Correction.IirQCode.assign(c.sections, 10);
         in.Correction.IirGainCode.assign(c.sections, 30);
         Store(in, "c");
-        EXPECT_EQ(
-            StateFileStore::LoadAEQFromPrj(device, c.channel, dir.filePath("c.aeq")).has_value(),
-            c.accepted);
+        EXPECT_EQ(StateFileStore::LoadAEQFromPrj(kNoTable, device, c.channel, dir.filePath("c.aeq"))
+                      .has_value(),
+                  c.accepted);
     }
 }
 
@@ -353,14 +355,14 @@ TEST_F(AeqFileTest, ListenLoaderFillsTheListenStateOrKeepsIt) {
     PlotViewState views;
     ListenState listen;
 
-    ASSERT_TRUE(ListenCurves::ReadFileListen(dir.path(), views, listen, "S1", "a"));
+    ASSERT_TRUE(ListenCurves::ReadFileListen(dir.path(), views, listen, "S1", "a", kNoTable));
     EXPECT_EQ(listen.StoredFirTaps, (std::vector<qint32>{16777215, 0x100000}));
     EXPECT_EQ(listen.StoredIirFreq, (std::vector<qint32>{1000, 63}));
     EXPECT_DOUBLE_EQ(listen.ListenFirLatency, 0.01);
     EXPECT_NEAR(listen.ListenResults.IrcPhase[1], 90.0, 1e-9);
     EXPECT_EQ(ListenCurves::ListenUploadData(listen).FirTaps, (std::vector<qint32>{-1, 0x100000}));
 
-    ASSERT_TRUE(ListenCurves::ReadFileListen(dir.path(), views, listen, "S1", "b"));
+    ASSERT_TRUE(ListenCurves::ReadFileListen(dir.path(), views, listen, "S1", "b", kNoTable));
     EXPECT_EQ(listen.StoredFirTaps, std::vector<qint32>{2097152});
     EXPECT_TRUE(ListenCurves::ListenUploadData(listen).FirTaps.empty());
 
@@ -369,8 +371,8 @@ TEST_F(AeqFileTest, ListenLoaderFillsTheListenStateOrKeepsIt) {
     bytes.resize(bytes.size() / 2);
     ASSERT_TRUE(Platform::SaveWholeFile(dir.filePath("Sessions/S1/c.aeq"), bytes));
     TestSupport::MessageBoxes().Clear();
-    EXPECT_FALSE(ListenCurves::ReadFileListen(dir.path(), views, listen, "S1", "none"));
-    EXPECT_FALSE(ListenCurves::ReadFileListen(dir.path(), views, listen, "S1", "c"));
+    EXPECT_FALSE(ListenCurves::ReadFileListen(dir.path(), views, listen, "S1", "none", kNoTable));
+    EXPECT_FALSE(ListenCurves::ReadFileListen(dir.path(), views, listen, "S1", "c", kNoTable));
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 2u);
     EXPECT_EQ(listen.ListenFile, QStringLiteral("b"));
     EXPECT_EQ(listen.StoredIirFreq, (std::vector<qint32>{1000, 63}));

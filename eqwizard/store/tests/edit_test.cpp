@@ -51,6 +51,7 @@ protected:
         ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Tmp"));
         context.BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
         context.AeqFolder = home.filePath("AEQ");
+        context.LoadLanguage(0);
         services.gAeq = &engine;
         wizard = std::make_unique<EW::WizardWindow>(context, services);
         wizard->Device.AeqChannel = 1;  // input B: IIR only
@@ -64,8 +65,6 @@ protected:
     }
     void TearDown() override {
         wizard.reset();
-        EW::LanguageTable::ResetState();
-        EW::LanguageTexts::ResetState();
         TestSupport::MessageBoxes().Clear();
     }
 

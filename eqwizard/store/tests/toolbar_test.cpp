@@ -48,6 +48,7 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     EW::ToolContext context;
     context.BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
     context.AeqFolder = home.filePath("AEQ");
+    context.LoadLanguage(0);
 
     std::mutex mutex;
     std::vector<QByteArray> requests;
@@ -84,7 +85,7 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
         EW::DeviceTables::UnpackProgram(std::vector<quint8>(EW::DeviceTables::kProgramBytes, 0));
     wizard->Form_Load();
     ASSERT_TRUE(ListenCurves::ReadFileListen(context.AeqFolder, wizard->PlotState, wizard->Listen,
-                                             "S1", "a"));
+                                             "S1", "a", context.Language));
     wizard->DesignForm.AeqTypeParams.CorrType = 1;
     wizard->Navigation.CurrentPage = 3;
     TestSupport::MessageBoxes().Clear();
@@ -116,8 +117,6 @@ TEST(ToolbarUploadTest, ListenPageUploadSendsTheStoredSections) {
     wizard.reset();
     link.Disconnect();
     qunsetenv(Platform::kBridgeTokenEnv);
-    EW::LanguageTable::ResetState();
-    EW::LanguageTexts::ResetState();
     TestSupport::MessageBoxes().Clear();
 }
 
@@ -134,6 +133,7 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     EW::ToolContext context;
     context.BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
     context.AeqFolder = home.filePath("AEQ");
+    context.LoadLanguage(0);
     EW::WizardServices services;
     auto wizard = std::make_unique<EW::WizardWindow>(context, services);
     wizard->Form_Load();
@@ -185,8 +185,6 @@ TEST(ToolbarSessionTest, NewAndRenamedSessionsStayInsideTheSessionsFolder) {
     EXPECT_TRUE(QDir(home.filePath("AEQ/Sessions/Stage")).isEmpty());
 
     wizard.reset();
-    EW::LanguageTable::ResetState();
-    EW::LanguageTexts::ResetState();
     TestSupport::MessageBoxes().Clear();
 }
 
@@ -199,9 +197,10 @@ TEST(ToolbarSessionTest, AProjectThatCannotBeStoredLeavesNoFolder) {
     EW::ToolContext context;
     context.BaseFolder = QStringLiteral(EQWIZARD_DATA_DIR);
     context.AeqFolder = home.filePath("AEQ");
+    context.LoadLanguage(0);
     for (const char* name : {"Fresh", "Kept"}) {
         SCOPED_TRACE(name);
-        EW::NameEntryDialog dialog(6, context.AeqFolder);
+        EW::NameEntryDialog dialog(6, context);
         dialog.Form_Load();
         dialog.StoreCurrent = [](const QString&) { return false; };
         TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);

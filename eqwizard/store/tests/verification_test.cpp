@@ -19,6 +19,8 @@
 
 namespace {
 
+const eqwizard::LanguageTable kNoTable;  // no texts: the messages' texts read as empty
+
 // A loudspeaker-like response at 48 kHz: a peak at 10 ms with a decaying ring.
 std::vector<double> Measured() {
     std::vector<double> s(9600, 0.0);
@@ -58,7 +60,7 @@ TEST(VerificationTest, AfterCurvesAndTheTimeAxisOfEachCorrectionType) {
     ListenState listen;
 
     // Nothing loaded for listening: refused, nothing changed.
-    EXPECT_FALSE(ListenCurves::ComputeVerify(engine, views, listen, Measured()));
+    EXPECT_FALSE(ListenCurves::ComputeVerify(engine, views, listen, Measured(), kNoTable));
     EXPECT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(listen.VerifyResults.IrcAfterMagn.size(), 1u);
 
@@ -70,9 +72,10 @@ TEST(VerificationTest, AfterCurvesAndTheTimeAxisOfEachCorrectionType) {
     };
     for (const Case& c : {Case{"fir", 0.005}, Case{"iir", 0.0}}) {
         SCOPED_TRACE(c.file);
-        ASSERT_TRUE(ListenCurves::ReadFileListen(home.path(), views, listen, "S", c.file));
+        ASSERT_TRUE(
+            ListenCurves::ReadFileListen(home.path(), views, listen, "S", c.file, kNoTable));
         const std::optional<VerifyResultArrays> after =
-            ListenCurves::ComputeVerify(engine, views, listen, Measured());
+            ListenCurves::ComputeVerify(engine, views, listen, Measured(), kNoTable);
         ASSERT_TRUE(after);
         const VerifyResultArrays& v = *after;
         const auto& cutAxis = listen.ListenResults.IrcTimeAxis;
