@@ -138,7 +138,8 @@ protected:
             e.Address = QStringLiteral("127.0.0.1");
             e.BusId = busId;
             quiet.emplace();
-            ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot));
+            Grouping::GroupState groups;  // no groups: the amplifier joins none
+            ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups));
             DeviceSlots::SelChannel[kSlot] = channel;
             bridge = new ToolBridge(s, session, folders);
             bridge->AuthorizeTool(kSlot, token);

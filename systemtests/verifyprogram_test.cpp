@@ -316,7 +316,8 @@ protected:
         const QString handOver = home.filePath("Bin/bin.ini");
         const quint16 port = server.Port;
         server.Run([this, handOver, port](BridgeServer&) {
-            ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot));
+            Grouping::GroupState groups;  // no groups: the amplifier joins none
+            ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups));
             session.BridgePort = port;
             ASSERT_TRUE(Handover::WriteBinIni(session, handOver, kSlot, kChannel));
         });

@@ -55,7 +55,7 @@ bool WriteSession() {
         DeviceSlots::InitNewDevice(slot);
     }
     const bool saved =
-        DeviceSlots::SaveSession(started.Paths.AppPath, Grouping::GroupWindowPlaces{}, QString())
+        DeviceSlots::SaveSession(started.Paths.AppPath, Grouping::GroupState{}, QString())
             .isEmpty();
     // Back to a program that has not started yet.
     DeviceTables::DeviceTable.fill(DeviceEntry{});

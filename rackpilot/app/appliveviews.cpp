@@ -72,19 +72,19 @@ qint16 AppLiveViews::NotifyTool(qint16 device, qint16 flags, quint8& replyByte5)
 QString AppLiveViews::HandOverPath() { return m_main.Folders().HandOverPath; }
 
 bool AppLiveViews::GroupInUse(qint16 g) {
-    return ValidGroup(g) && Grouping::GroupTable[g].InUse == -1;
+    return ValidGroup(g) && m_main.Groups.GroupTable[g].InUse == -1;
 }
 bool AppLiveViews::GroupMember(qint16 g, qint16 m) {
-    return ValidGroup(g) && ValidMember(m) && Grouping::GroupTable[g].Members[m] == -1;
+    return ValidGroup(g) && ValidMember(m) && m_main.Groups.GroupTable[g].Members[m] == -1;
 }
 qint16 AppLiveViews::GroupPeqCount(qint16 g) {
-    return ValidGroup(g) ? Grouping::GroupTable[g].PeqCount : 0;
+    return ValidGroup(g) ? m_main.Groups.GroupTable[g].PeqCount : 0;
 }
 void AppLiveViews::SetChannelConflict(qint16 m, qint16 value) {
-    if (ValidMember(m)) Grouping::ChannelConflict[m] = value;
+    if (ValidMember(m)) m_main.Groups.ChannelConflict[m] = value;
 }
 bool AppLiveViews::CanApplyToChannel(qint16 g, qint16 d, qint16 ch) {
-    return Grouping::CanApplyToChannel(g, d, ch);
+    return Grouping::CanApplyToChannel(m_main.Groups, g, d, ch);
 }
 void AppLiveViews::SendChannelGain(qint16 g, qint16 d, qint16 ch) {
     Hooks::Call(Grouping::GroupServices.SendChannelGain, "Grouping::GroupServices.SendChannelGain",
@@ -111,14 +111,14 @@ void AppLiveViews::RefreshGroupList(qint16 g, qint16 d) {
                 "Grouping::GroupServices.RefreshGroupList", g, d);
 }
 void AppLiveViews::SetChannelPeqOutOfStep(qint16 m, qint16 value) {
-    if (ValidMember(m)) Grouping::ChannelPeqOutOfStep[m] = value;
+    if (ValidMember(m)) m_main.Groups.ChannelPeqOutOfStep[m] = value;
 }
 void AppLiveViews::GroupMeter(qint16 g, qint16 m, qint16 lamp, qint32 width) {
     if (ValidGroup(g)) m_groups.GroupMeter(g, m, lamp, width);
 }
 // The member's input band and input PEQ bypass bit, the bytes the group fan-out writes.
 bool AppLiveViews::SameGroupPeqBand(qint16 g, qint16 d, qint16 ch, qint16 band) {
-    return Grouping::SameAsGroupBand(g, d, ch, band);
+    return Grouping::SameAsGroupBand(m_main.Groups, g, d, ch, band);
 }
 void AppLiveViews::RefreshSyncToGroup(qint16 g) {
     if (ValidGroup(g)) m_groups.RefreshSyncToGroup(g);

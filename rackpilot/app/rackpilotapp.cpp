@@ -108,7 +108,7 @@ RackpilotApp::RackpilotApp()
     m_edit =
         std::make_unique<EditWindowHost>(m_main->Shared(), m_folders, m_main->Tool, m_main.get());
     m_groups = std::make_unique<GroupWindowSet>(
-        m_main.get(), m_main->GroupPlaces,
+        m_main.get(), m_main->Groups,
         [this](qint16 device, qint16 channel) { OpenGroupMember(device, channel); },
         [this](qint16 device, bool shown) { HighlightGroupMemberTile(device, shown); });
     m_liveViews = std::make_unique<AppLiveViews>(*m_main, *m_groups);
@@ -191,11 +191,11 @@ void RackpilotApp::WireMainWindow() {
         AddDeviceDialog::PopupItemSelected(i);
     };
     s.ShowConnectDialog = [&w](qint16 slot) {
-        ConnectDialog dialog(w.Discovery, slot, &w);
+        ConnectDialog dialog(w.Discovery, w.Groups, slot, &w);
         dialog.exec();
     };
     s.ShowChangeIpDialog = [&w](qint16 slot) {
-        ConnectionModeDialog dialog(slot, &w);
+        ConnectionModeDialog dialog(slot, w.Groups, &w);
         dialog.exec();
     };
     s.SendMute = [](qint16 slot, qint16 channel) { BlockCommands::SendMute(slot, channel); };
@@ -416,7 +416,7 @@ void RackpilotApp::WireEditWindow() {
     // Modal over the edit window it is opened from (the main window when none is open).
     d.ShowSettingsDialog = [this, &host](qint16 device, bool powerSavePage) {
         QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
-        SettingsDialog dialog(device, powerSavePage, parent);
+        SettingsDialog dialog(device, powerSavePage, m_main->Groups, parent);
         dialog.exec();
     };
     // Modal with the link marked busy.
@@ -462,15 +462,16 @@ void RackpilotApp::WireEditWindow() {
 // Group records and plot services of the block routines ---------------------------------
 
 void RackpilotApp::WireProcessing() {
+    const Grouping::GroupState& groupState = m_main->Groups;
     auto& e = BlockCommands::Services;
-    e.GroupHasMember = [](qint16 g, qint16 device, qint16 input) {
+    e.GroupHasMember = [&groupState](qint16 g, qint16 device, qint16 input) {
         if (g < 0 || g >= Grouping::kGroupCount || input < 0 || input > 3) return false;
-        const GroupRecord& r = Grouping::GroupTable[g];
+        const GroupRecord& r = groupState.GroupTable[g];
         const int m = device * 4 + input;
         return r.InUse == -1 && m >= 0 && m < GroupRecord::kMembers && r.Members[m] == -1;
     };
-    e.GroupPeqCount = [](qint16 g) {
-        return g >= 0 && g < Grouping::kGroupCount ? Grouping::GroupTable[g].PeqCount : qint16(0);
+    e.GroupPeqCount = [&groupState](qint16 g) {
+        return g >= 0 && g < Grouping::kGroupCount ? groupState.GroupTable[g].PeqCount : qint16(0);
     };
 
     auto& gr = PlotCurves::Services;
@@ -481,13 +482,13 @@ void RackpilotApp::WireProcessing() {
         const auto& shown = DeviceTables::ChannelIrRecords[std::size_t(device)].Shown;
         return channel >= 0 && channel < qint16(shown.size()) ? shown[channel] : qint16(0);
     };
-    gr.GroupPeqBand = [](qint16 g, qint16 b) -> std::array<quint8, 5> {
+    gr.GroupPeqBand = [&groupState](qint16 g, qint16 b) -> std::array<quint8, 5> {
         if (g < 0 || g >= Grouping::kGroupCount || b < 0 || b >= GroupRecord::kBands) return {};
-        const GroupRecord& r = Grouping::GroupTable[g];
+        const GroupRecord& r = groupState.GroupTable[g];
         return {r.PeqType[b], r.PeqFreqHigh[b], r.PeqFreqLow[b], r.PeqQ[b], r.PeqGain[b]};
     };
-    gr.GroupPeqBypass = [](qint16 g) -> quint8 {
-        return g >= 0 && g < Grouping::kGroupCount ? Grouping::GroupTable[g].PeqBypass : 1;
+    gr.GroupPeqBypass = [&groupState](qint16 g) -> quint8 {
+        return g >= 0 && g < Grouping::kGroupCount ? groupState.GroupTable[g].PeqBypass : 1;
     };
 }
 
@@ -495,20 +496,25 @@ void RackpilotApp::WireProcessing() {
 
 void RackpilotApp::WireGroups() {
     GroupWindowSet& groups = *m_groups;
+    Grouping::GroupState& groupState = m_main->Groups;
     Grouping::Views = &groups;
     auto& gs = Grouping::GroupServices;
-    gs.RemoveGroup = [](qint16 g) { Grouping::RemoveGroup(g); };
+    gs.RemoveGroup = [&groupState](qint16 g) { Grouping::RemoveGroup(groupState, g); };
     gs.UnloadGroupWindow = [&groups](qint16 g) { groups.UnloadGroupWindow(g); };
     gs.ShowGroupWindow = [&groups](qint16 g) { groups.ShowGroupWindow(g); };
     gs.InitGroupWindow = [&groups](qint16 g) { groups.InitGroupWindow(g); };
     gs.RefreshGroupList = [&groups](qint16 g, qint16 d) { groups.RefreshGroupList(g, d); };
-    gs.SendChannelGain = [](qint16 g, qint16 s, qint16 i) { Grouping::SendChannelGain(g, s, i); };
-    gs.SendChannelMute = [](qint16 g, qint16 s, qint16 i) { Grouping::SendChannelMute(g, s, i); };
-    gs.SendChannelPeqEnable = [](qint16 g, qint16 s, qint16 i) {
-        Grouping::SendChannelPeqEnable(g, s, i);
+    gs.SendChannelGain = [&groupState](qint16 g, qint16 s, qint16 i) {
+        Grouping::SendChannelGain(groupState, g, s, i);
     };
-    gs.ApplyChannelPeqBand = [](qint16 g, qint16 s, qint16 i, qint16 b) {
-        Grouping::ApplyChannelPeqBand(g, s, i, b);
+    gs.SendChannelMute = [&groupState](qint16 g, qint16 s, qint16 i) {
+        Grouping::SendChannelMute(groupState, g, s, i);
+    };
+    gs.SendChannelPeqEnable = [&groupState](qint16 g, qint16 s, qint16 i) {
+        Grouping::SendChannelPeqEnable(groupState, g, s, i);
+    };
+    gs.ApplyChannelPeqBand = [&groupState](qint16 g, qint16 s, qint16 i, qint16 b) {
+        Grouping::ApplyChannelPeqBand(groupState, g, s, i, b);
     };
     MainWindowState::Services.RefreshGroupWindow = [&groups](qint16 g, qint16 d) {
         groups.RefreshGroupList(g, d);
@@ -519,7 +525,7 @@ void RackpilotApp::WireGroups() {
     };
     d.ShowAddGroupDialog = [&groups] { groups.ShowAddGroupDialog(); };
     auto& e = BlockCommands::Services;
-    e.RefreshGroupWindow = [](qint16 g) { Grouping::RefreshGroupWindow(g); };
+    e.RefreshGroupWindow = [&groupState](qint16 g) { Grouping::RefreshGroupWindow(groupState, g); };
     e.GroupRefreshActive = [&groups] { return groups.State().RefreshingGroupWindow; };
     PlotCurves::Services.RefreshGroupPlotWindow = [&groups](qint16 g) { groups.RefreshPlot(g); };
 }

@@ -20,7 +20,7 @@ using namespace GroupEditParts;
 
 void GroupWindow::RefreshMuteIndicator(qint16 group) {
     m_state.RefreshingGroupWindow = -1;
-    Grouping::RefreshGroupWindow(group);
+    Grouping::RefreshGroupWindow(m_groups, group);
     m_state.RefreshingGroupWindow = 0;
 }
 
@@ -65,12 +65,12 @@ void GroupWindow::ImageSettings_Click() {
 
 void GroupWindow::Mute_Click() {
     IdentifyGroup();
-    GroupRecord& r = Grouping::GroupTable[m_group];
+    GroupRecord& r = m_groups.GroupTable[m_group];
     if (m_shapeMute->Fill() == 0x00FFFF)  // mixed members: mute them all
         r.Mute = 1;
     else
         r.Mute = quint8(1 - r.Mute);
-    Grouping::SendGroupMute(m_group);
+    Grouping::SendGroupMute(m_groups, m_group);
     RefreshMuteIndicator(m_group);
 }
 
@@ -83,12 +83,12 @@ void GroupWindow::LabelSync_Click(qint16 index) {
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, m_syncText);
         return;
     }
-    if (Grouping::ChannelConflict[index] != 0) {
+    if (m_groups.ChannelConflict[index] != 0) {
         Platform::MsgBox(m_groupMessages[0] + QStringLiteral(".\r\n") + m_groupMessages[3],
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, m_syncText);
         return;
     }
-    Grouping::SyncMemberToGroup(m_group, device, input);
+    Grouping::SyncMemberToGroup(m_groups, m_group, device, input);
 }
 
 void GroupWindow::LabelDev_MouseDown(qint16 index) {
@@ -123,51 +123,51 @@ void GroupWindow::VScroll_ValueScrollChanged() { ScrollList(); }
 
 void GroupWindow::GroupGainSlider_Change(quint8 gain) {
     IdentifyGroup();
-    Grouping::GroupTable[m_group].Gain = gain;
-    Grouping::ApplyGroupGain(m_group);
+    m_groups.GroupTable[m_group].Gain = gain;
+    Grouping::ApplyGroupGain(m_groups, m_group);
 }
 
 void GroupWindow::GroupPeq_Band(qint16 band, qint16 type, qint16 freqHigh, qint16 freqLow, qint16 q,
                                 qint16 gain) {
     IdentifyGroup();
-    if (!Grouping::IsGroupBand(m_group, band)) return;
+    if (!Grouping::IsGroupBand(m_groups, m_group, band)) return;
     Grouping::SetGroupBand(
-        Grouping::GroupTable[m_group], band,
+        m_groups.GroupTable[m_group], band,
         {quint8(type), quint8(freqHigh), quint8(freqLow), quint8(q), quint8(gain)});
     AfterBandEdit(band);
 }
 
 void GroupWindow::AfterBandEdit(qint16 band) {
-    Grouping::ShowGroupPeqBand(m_group, band);
+    Grouping::ShowGroupPeqBand(m_groups, m_group, band);
     PlotCurves::RefreshGroupPlot(m_group);
-    Grouping::SendGroupPeqBand(m_group, band);
+    Grouping::SendGroupPeqBand(m_groups, m_group, band);
 }
 
 void GroupWindow::GroupPeq_Bypass(qint16 bypass) {
     IdentifyGroup();
-    Grouping::GroupTable[m_group].PeqBypass = quint8(bypass);
-    Grouping::ShowGroupPeqEnable(m_group);
+    m_groups.GroupTable[m_group].PeqBypass = quint8(bypass);
+    Grouping::ShowGroupPeqEnable(m_groups, m_group);
     PlotCurves::RefreshGroupPlot(m_group);
-    Grouping::SendGroupPeqEnable(m_group);
+    Grouping::SendGroupPeqEnable(m_groups, m_group);
 }
 
 void GroupWindow::GroupPeq_Flat(const std::vector<quint8>& bands) {
     IdentifyGroup();
     if (bands.size() < 5 * GroupRecord::kBands) return;
     for (qint16 b = 0; b < GroupRecord::kBands; ++b) {
-        if (!Grouping::IsGroupBand(m_group, b)) continue;  // the members' own bands stay
+        if (!Grouping::IsGroupBand(m_groups, m_group, b)) continue;  // the members' own bands stay
         const std::size_t o = 5 * std::size_t(b);
-        Grouping::SetGroupBand(Grouping::GroupTable[m_group], b,
+        Grouping::SetGroupBand(m_groups.GroupTable[m_group], b,
                                {bands[o], bands[o + 1], bands[o + 2], bands[o + 3], bands[o + 4]});
-        Grouping::ShowGroupPeqBand(m_group, b);
+        Grouping::ShowGroupPeqBand(m_groups, m_group, b);
     }
-    Grouping::SendGroupPeqBands(m_group);
+    Grouping::SendGroupPeqBands(m_groups, m_group);
     PlotCurves::RefreshGroupPlot(m_group);
 }
 
 void GroupWindow::BandCursorMoved(qint16 band, qint32 frequency, qint16 gainIndex, qint16) {
-    if (!Grouping::IsGroupBand(m_group, band)) return;
-    GroupRecord& r = Grouping::GroupTable[m_group];
+    if (!Grouping::IsGroupBand(m_groups, m_group, band)) return;
+    GroupRecord& r = m_groups.GroupTable[m_group];
     const qint16 bypass = BitBytes::GetBit(7, r.PeqGain[band]);
     r.PeqFreqHigh[band] = quint8((frequency >> 8) & 0xFF);
     r.PeqFreqLow[band] = quint8(frequency & 0xFF);
@@ -176,8 +176,8 @@ void GroupWindow::BandCursorMoved(qint16 band, qint32 frequency, qint16 gainInde
 }
 
 void GroupWindow::QCursorMoved(qint16 band, qint16 qIndex, qint16) {
-    if (!Grouping::IsGroupBand(m_group, band)) return;
-    Grouping::GroupTable[m_group].PeqQ[band] = quint8(qIndex);
+    if (!Grouping::IsGroupBand(m_groups, m_group, band)) return;
+    m_groups.GroupTable[m_group].PeqQ[band] = quint8(qIndex);
     AfterBandEdit(band);
 }
 // ---- Events
@@ -200,8 +200,8 @@ bool GroupWindow::eventFilter(QObject* watched, QEvent* event) {
             const double dy = UiLayout::Twips(me->position().y()) - m_grab.y();
             const double dx = UiLayout::Twips(me->position().x()) - m_grab.x();
             move(x() + UiLayout::Px(dx), y() + UiLayout::Px(dy));
-            m_places.WindowTop[m_group] = qint32(UiLayout::Twips(y()));
-            m_places.WindowLeft[m_group] = qint32(UiLayout::Twips(x()));
+            m_groups.Places.WindowTop[m_group] = qint32(UiLayout::Twips(y()));
+            m_groups.Places.WindowLeft[m_group] = qint32(UiLayout::Twips(x()));
         } else if (release) {
             m_dragging = false;
         } else if (type == QEvent::MouseButtonDblClick) {

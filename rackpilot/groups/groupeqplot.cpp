@@ -38,8 +38,9 @@ double BandGain(const GroupRecord& r, int b) { return (r.PeqGain[b] & 0x7F) / 2.
 bool BandBypassed(const GroupRecord& r, int b) { return (r.PeqGain[b] & 0x80) != 0; }
 }  // namespace
 
-GroupEqPlot::GroupEqPlot(Grouping::GroupWindowState& state, QWidget* parent)
-    : QWidget(parent), m_state(state) {
+GroupEqPlot::GroupEqPlot(Grouping::GroupWindowState& state, const Grouping::GroupState& groups,
+                         QWidget* parent)
+    : QWidget(parent), m_state(state), m_groups(groups) {
     m_timerCursor.setSingleShot(false);
     connect(&m_timerCursor, &QTimer::timeout, this, [this] { TimerCursor_Timer(); });
 }
@@ -165,7 +166,7 @@ void GroupEqPlot::SetLabelVisible(int band) {
 
 void GroupEqPlot::SetPosCursor(qint16 group, qint16 band) {
     if (!m_plot || m_echoSuppress || band < 0 || band >= kBands) return;
-    const GroupRecord& r = Grouping::GroupTable[group];
+    const GroupRecord& r = m_groups.GroupTable[group];
     if (r.PeqBypass == 1) {
         MoveBandHandle(band, 0, BandFrequency(r, band));
         m_shown[band] = false;
@@ -178,7 +179,7 @@ void GroupEqPlot::SetPosCursor(qint16 group, qint16 band) {
 
 void GroupEqPlot::SetAllPosCursor(qint16 group) {
     if (!m_plot || group < 0 || group >= Grouping::kGroupCount) return;
-    const GroupRecord& r = Grouping::GroupTable[group];
+    const GroupRecord& r = m_groups.GroupTable[group];
     const int n = std::clamp<int>(r.PeqCount, 0, kBands);
     if (n < 1) return;
     if (m_state.GroupCursorFlags[group] == 0 || r.PeqBypass == 1) {
@@ -202,7 +203,7 @@ void GroupEqPlot::SetAllPosCursor(qint16 group) {
 
 void GroupEqPlot::RepositionBandHandles() {
     if (!m_plot) return;
-    const GroupRecord& r = Grouping::GroupTable[m_group];
+    const GroupRecord& r = m_groups.GroupTable[m_group];
     for (int b = std::clamp<int>(r.PeqCount, 0, kBands) - 1; b >= 0; --b)
         MoveBandHandle(b, r.PeqBypass == 1 ? 0 : BandGain(r, b), BandFrequency(r, b));
 }
@@ -212,7 +213,7 @@ void GroupEqPlot::SelectBandHandle(int band, bool enlarged) {
     m_handle[band]->resize(size, size);
     m_handle[band]->setStyleSheet(kHandleStyle.arg(enlarged ? 10 : 5));
     Grouping::MarkGroupPeqBand(m_group, qint16(band), enlarged);
-    const GroupRecord& r = Grouping::GroupTable[m_group];
+    const GroupRecord& r = m_groups.GroupTable[m_group];
     MoveBandHandle(band, BandGain(r, band), BandFrequency(r, band));
 }
 
@@ -240,13 +241,13 @@ void GroupEqPlot::PlaceQHandles(int band, double length) {
 }
 
 QString GroupEqPlot::BandReadout(int band, double frequency, double gain, int qIndex) const {
-    const GroupRecord& r = Grouping::GroupTable[m_group];
+    const GroupRecord& r = m_groups.GroupTable[m_group];
     return HandleReadoutText(frequency, gain, HandleQText(r.PeqType[band], qIndex));
 }
 
 void GroupEqPlot::QPress(QPointF pos) {
     m_timerCursor.stop();
-    const GroupRecord& r = Grouping::GroupTable[m_group];
+    const GroupRecord& r = m_groups.GroupTable[m_group];
     ShowHandleReadout(*m_plot, BandReadout(m_qBand, BandFrequency(r, m_qBand), BandGain(r, m_qBand),
                                            r.PeqQ[m_qBand]));
     m_qDrag = true;
@@ -261,7 +262,7 @@ void GroupEqPlot::QMove(int side, QPointF pos) {
     PlaceQHandles(m_qBand, length);
     const qint16 q = PeqHandleDrag::QIndexOfLine(length);
     emit QCursorMoved(m_qBand, q, 0);
-    const GroupRecord& r = Grouping::GroupTable[m_group];
+    const GroupRecord& r = m_groups.GroupTable[m_group];
     ShowHandleReadout(*m_plot,
                       BandReadout(m_qBand, BandFrequency(r, m_qBand), BandGain(r, m_qBand), q));
 }
@@ -296,7 +297,7 @@ void GroupEqPlot::LabelCursor_Click() {
 }
 
 void GroupEqPlot::BandPress(int band, QPointF pos) {
-    const GroupRecord& r = Grouping::GroupTable[m_group];
+    const GroupRecord& r = m_groups.GroupTable[m_group];
     m_enlarged[band] = true;
     m_dragType = r.PeqType[band];
     SelectBandHandle(band, true);
@@ -328,7 +329,7 @@ void GroupEqPlot::BandMove(int band, QPointF pos) {
     m_lastFreq = float(m_drag.Frequency(e));
     m_lastGain = float(m_drag.LimitedGain(e));
     ShowHandleReadout(*m_plot, BandReadout(band, m_lastFreq, m_lastGain,
-                                           Grouping::GroupTable[m_group].PeqQ[band]));
+                                           m_groups.GroupTable[m_group].PeqQ[band]));
     m_echoSuppress = true;
     emit BandCursorMoved(qint16(band), qint32(m_lastFreq), PeqHandleDrag::GainIndex(m_lastGain), 0);
     m_moved = true;

@@ -19,7 +19,9 @@ public:
     static constexpr int kBands = 12;
 
     // state: the group window set's; the plot keeps its range and cursor flag there per group.
-    explicit GroupEqPlot(Grouping::GroupWindowState& state, QWidget* parent = nullptr);
+    // groups: the records it draws (the main window's).
+    GroupEqPlot(Grouping::GroupWindowState& state, const Grouping::GroupState& groups,
+                QWidget* parent = nullptr);
     ~GroupEqPlot() override;
 
     // Binds the control to group (once), resets the group's range to -30..+30 dB and draws.
@@ -73,6 +75,7 @@ private:
     QString BandReadout(int band, double frequency, double gain, int qIndex) const;
 
     Grouping::GroupWindowState& m_state;
+    const Grouping::GroupState& m_groups;
     qint16 m_group = 0;
     std::unique_ptr<ResponsePlot> m_plot;
     std::array<QLabel*, kBands> m_handle{};

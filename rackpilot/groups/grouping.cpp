@@ -63,11 +63,11 @@ bool PlotShowing(qint16 s, qint16 i) {
 }
 
 template <class F>
-void ForReachableMembers(qint16 g, F&& f) {
-    const GroupRecord& r = GroupTable[g];
+void ForReachableMembers(const GroupState& groups, qint16 g, F&& f) {
+    const GroupRecord& r = groups.GroupTable[g];
     for (qint16 s = 1; s < DeviceTables::kSlotCount; ++s)
         for (qint16 i = 0; i < DeviceTables::kChannelCount; ++i)
-            if (r.Members[MemberIndex(s, i)] == -1 && CanApplyToChannel(g, s, i)) f(s, i);
+            if (r.Members[MemberIndex(s, i)] == -1 && CanApplyToChannel(groups, g, s, i)) f(s, i);
 }
 
 // The sends of one group edit to its members. A member whose amplifier leaves an exchange
@@ -107,9 +107,9 @@ private:
 
 // A group edit sent to every reachable member.
 template <class F>
-void SendToMembers(qint16 g, F&& f) {
+void SendToMembers(const GroupState& groups, qint16 g, F&& f) {
     MemberSends sends;
-    ForReachableMembers(g, [&](qint16 s, qint16 i) { sends.To(s, [&] { f(s, i); }); });
+    ForReachableMembers(groups, g, [&](qint16 s, qint16 i) { sends.To(s, [&] { f(s, i); }); });
     sends.Finish();
 }
 }  // namespace
@@ -132,9 +132,9 @@ bool PeqUserLocked(qint16 s) {
 
 // ---- Per-channel operations
 
-void SendChannelMute(qint16 g, qint16 s, qint16 i) {
+void SendChannelMute(const GroupState& groups, qint16 g, qint16 s, qint16 i) {
     if (!ValidGroup(g) || !ValidMember(s, i)) return;
-    const quint8 mute = GroupTable[g].Mute;
+    const quint8 mute = groups.GroupTable[g].Mute;
     quint8& bits = Image(s)[PF::kInputMute];
     if (GetBit(i, bits) == mute) return;
     BitBytes::SetBit(i, mute, bits);
@@ -142,9 +142,9 @@ void SendChannelMute(qint16 g, qint16 s, qint16 i) {
     if (Entry(s).Listed != 0) BlockCommands::ShowMuteState(s, i, mute);
 }
 
-void SendChannelGain(qint16 g, qint16 s, qint16 i) {
+void SendChannelGain(const GroupState& groups, qint16 g, qint16 s, qint16 i) {
     if (!ValidGroup(g) || !ValidMember(s, i)) return;
-    const quint8 gain = GroupTable[g].Gain;
+    const quint8 gain = groups.GroupTable[g].Gain;
     quint8& stored = Settings(s)[SF::kGroupGain + i];
     if (stored == gain || Entry(s).Listed == 0) return;
     stored = gain;
@@ -152,9 +152,9 @@ void SendChannelGain(qint16 g, qint16 s, qint16 i) {
     if (Entry(s).EditOpen != 0) BlockCommands::ShowGroupGain(s, i);
 }
 
-void ApplyChannelPeqBand(qint16 g, qint16 s, qint16 i, qint16 b) {
+void ApplyChannelPeqBand(const GroupState& groups, qint16 g, qint16 s, qint16 i, qint16 b) {
     if (!ValidGroup(g) || !ValidMember(s, i) || !ValidBand(b) || PeqUserLocked(s)) return;
-    const std::array<quint8, 5> band = GroupBand(GroupTable[g], b);
+    const std::array<quint8, 5> band = GroupBand(groups.GroupTable[g], b);
     const std::array<int, 5> at = InputBandBytes(i, b);
     auto& img = Image(s);
     bool same = true;
@@ -167,9 +167,9 @@ void ApplyChannelPeqBand(qint16 g, qint16 s, qint16 i, qint16 b) {
     if (PlotShowing(s, i)) PlotCurves::RefreshChannelPlot(s, i);
 }
 
-void SendChannelPeqEnable(qint16 g, qint16 s, qint16 i) {
+void SendChannelPeqEnable(const GroupState& groups, qint16 g, qint16 s, qint16 i) {
     if (!ValidGroup(g) || !ValidMember(s, i) || PeqUserLocked(s)) return;
-    const quint8 bypass = GroupTable[g].PeqBypass;
+    const quint8 bypass = groups.GroupTable[g].PeqBypass;
     quint8& bits = Image(s)[PF::kInputPeqBypass];
     if (GetBit(i, bits) == bypass) return;
     BitBytes::SetBit(i, bypass, bits);
@@ -182,7 +182,7 @@ void SendChannelPeqEnable(qint16 g, qint16 s, qint16 i) {
     }
 }
 
-void PushGroupPeq(qint16 g, qint16 s, qint16 i, qint16 n) {
+void PushGroupPeq(const GroupState& groups, qint16 g, qint16 s, qint16 i, qint16 n) {
     if (!ValidGroup(g) || !ValidMember(s, i)) return;
     n = std::clamp<qint16>(n, 0, GroupRecord::kBands);
     quint8& high = Settings(s)[SF::kGroupBandMasks + i];
@@ -192,63 +192,72 @@ void PushGroupPeq(qint16 g, qint16 s, qint16 i, qint16 n) {
         mask |= quint16(1u << b);
         high = quint8(mask >> 8);
         low = quint8(mask & 0xFF);
-        ApplyChannelPeqBand(g, s, i, b);
+        ApplyChannelPeqBand(groups, g, s, i, b);
     }
     for (int b = n; b < GroupRecord::kBands; ++b) mask &= quint16(~(1u << b));
     high = quint8(mask >> 8);
     low = quint8(mask & 0xFF);
-    if (n > 0) SendChannelPeqEnable(g, s, i);
+    if (n > 0) SendChannelPeqEnable(groups, g, s, i);
 }
 
 // ---- Fan-out
 
-void SendGroupMute(qint16 g) {
-    if (ValidGroup(g)) SendToMembers(g, [g](qint16 s, qint16 i) { SendChannelMute(g, s, i); });
+void SendGroupMute(const GroupState& groups, qint16 g) {
+    if (ValidGroup(g))
+        SendToMembers(groups, g,
+                      [&groups, g](qint16 s, qint16 i) { SendChannelMute(groups, g, s, i); });
 }
 
-void SendGroupGain(qint16 g) {
-    if (ValidGroup(g)) SendToMembers(g, [g](qint16 s, qint16 i) { SendChannelGain(g, s, i); });
+void SendGroupGain(const GroupState& groups, qint16 g) {
+    if (ValidGroup(g))
+        SendToMembers(groups, g,
+                      [&groups, g](qint16 s, qint16 i) { SendChannelGain(groups, g, s, i); });
 }
 
-bool IsGroupBand(qint16 g, qint16 b) {
-    return ValidGroup(g) && ValidBand(b) && b < GroupTable[g].PeqCount;
+bool IsGroupBand(const GroupState& groups, qint16 g, qint16 b) {
+    return ValidGroup(g) && ValidBand(b) && b < groups.GroupTable[g].PeqCount;
 }
 
-void SendGroupPeqBand(qint16 g, qint16 b) {
-    if (!IsGroupBand(g, b)) return;
-    SendToMembers(g, [g, b](qint16 s, qint16 i) { ApplyChannelPeqBand(g, s, i, b); });
+void SendGroupPeqBand(const GroupState& groups, qint16 g, qint16 b) {
+    if (!IsGroupBand(groups, g, b)) return;
+    SendToMembers(groups, g,
+                  [&groups, g, b](qint16 s, qint16 i) { ApplyChannelPeqBand(groups, g, s, i, b); });
 }
 
-void SendGroupPeqBands(qint16 g) {
+void SendGroupPeqBands(const GroupState& groups, qint16 g) {
     if (!ValidGroup(g)) return;
     MemberSends sends;
-    for (qint16 b = 0; IsGroupBand(g, b); ++b)
-        ForReachableMembers(
-            g, [&](qint16 s, qint16 i) { sends.To(s, [&] { ApplyChannelPeqBand(g, s, i, b); }); });
+    for (qint16 b = 0; IsGroupBand(groups, g, b); ++b)
+        ForReachableMembers(groups, g, [&](qint16 s, qint16 i) {
+            sends.To(s, [&] { ApplyChannelPeqBand(groups, g, s, i, b); });
+        });
     sends.Finish();
 }
 
-void SyncMemberToGroup(qint16 g, qint16 s, qint16 i) {
+void SyncMemberToGroup(const GroupState& groups, qint16 g, qint16 s, qint16 i) {
     if (!ValidGroup(g) || !ValidMember(s, i)) return;
     MemberSends sends;
-    for (qint16 b = 0; IsGroupBand(g, b); ++b)
-        if (CanApplyToChannel(g, s, i)) sends.To(s, [&] { ApplyChannelPeqBand(g, s, i, b); });
-    if (CanApplyToChannel(g, s, i)) sends.To(s, [&] { SendChannelPeqEnable(g, s, i); });
+    for (qint16 b = 0; IsGroupBand(groups, g, b); ++b)
+        if (CanApplyToChannel(groups, g, s, i))
+            sends.To(s, [&] { ApplyChannelPeqBand(groups, g, s, i, b); });
+    if (CanApplyToChannel(groups, g, s, i))
+        sends.To(s, [&] { SendChannelPeqEnable(groups, g, s, i); });
     sends.Finish();
 }
 
-void SendGroupPeqEnable(qint16 g) {
+void SendGroupPeqEnable(const GroupState& groups, qint16 g) {
     if (!ValidGroup(g)) return;
-    SendToMembers(g, [g](qint16 s, qint16 i) { SendChannelPeqEnable(g, s, i); });
+    SendToMembers(groups, g,
+                  [&groups, g](qint16 s, qint16 i) { SendChannelPeqEnable(groups, g, s, i); });
 }
 
 // ---- Group-wide operations
 
-void RefreshGroupWindow(qint16 g) {
+void RefreshGroupWindow(GroupState& groups, qint16 g) {
     if (!ValidGroup(g)) return;
-    GroupRecord& r = GroupTable[g];
+    GroupRecord& r = groups.GroupTable[g];
     int muted = 0, unmuted = 0;
-    ForReachableMembers(g, [&](qint16 s, qint16 i) {
+    ForReachableMembers(groups, g, [&](qint16 s, qint16 i) {
         (GetBit(i, Image(s)[PF::kInputMute]) != 0 ? muted : unmuted) += 1;
     });
     qint32 fill = kGrey, border = kGrey;
@@ -271,24 +280,24 @@ void RefreshGroupWindow(qint16 g) {
     if (Views) Views->ShowMute(g, fill, border, picture);
 }
 
-void ApplyGroupGain(qint16 g) {
+void ApplyGroupGain(GroupState& groups, qint16 g) {
     if (!ValidGroup(g)) return;
-    ShowGroupGain(g);
-    SendGroupGain(g);
+    ShowGroupGain(groups, g);
+    SendGroupGain(groups, g);
 }
 
-void ShowGroupGain(qint16 g) {
-    if (ValidGroup(g) && Views) Views->ShowGain(g, GroupTable[g].Gain);
+void ShowGroupGain(const GroupState& groups, qint16 g) {
+    if (ValidGroup(g) && Views) Views->ShowGain(g, groups.GroupTable[g].Gain);
 }
 
-void ShowGroupPeqBand(qint16 g, qint16 b) {
+void ShowGroupPeqBand(const GroupState& groups, qint16 g, qint16 b) {
     if (!ValidGroup(g) || !ValidBand(b)) return;
-    if (Views) Views->ShowPeqBand(g, b, GroupBand(GroupTable[g], b));
+    if (Views) Views->ShowPeqBand(g, b, GroupBand(groups.GroupTable[g], b));
     PlotCurves::CalcGroupPeqBandResponse(g, b);
 }
 
-void ShowGroupPeqEnable(qint16 g) {
-    if (ValidGroup(g) && Views) Views->ShowPeqEnable(g, GroupTable[g].PeqBypass);
+void ShowGroupPeqEnable(const GroupState& groups, qint16 g) {
+    if (ValidGroup(g) && Views) Views->ShowPeqEnable(g, groups.GroupTable[g].PeqBypass);
 }
 
 void MarkGroupPeqBand(qint16 g, qint16 b, bool flag) {
@@ -297,9 +306,9 @@ void MarkGroupPeqBand(qint16 g, qint16 b, bool flag) {
 
 // ---- Settings from a channel, removal, sync comparison
 
-void CopyChannelPeqToGroup(qint16 g, qint16 source) {
+void CopyChannelPeqToGroup(GroupState& groups, qint16 g, qint16 source) {
     if (!ValidGroup(g)) return;
-    GroupRecord& r = GroupTable[g];
+    GroupRecord& r = groups.GroupTable[g];
     const qint16 s = qint16(source / 4), i = qint16(source & 3);
     if (source == 0 || !ValidMember(s, i)) {
         SetGroupPeqFlat(r);
@@ -316,14 +325,14 @@ void CopyChannelPeqToGroup(qint16 g, qint16 source) {
     r.Mute = quint8(GetBit(i, img[PF::kInputMute]));
 }
 
-void RemoveGroup(qint16 g) {
+void RemoveGroup(GroupState& groups, qint16 g) {
     if (!ValidGroup(g)) return;
-    GroupRecord& r = GroupTable[g];
+    GroupRecord& r = groups.GroupTable[g];
     for (qint16 s = 1; s < DeviceTables::kSlotCount; ++s) {
         for (qint16 i = 0; i < DeviceTables::kChannelCount; ++i) {
             const int k = MemberIndex(s, i);
             if (r.Members[k] != -1) continue;
-            if (ChannelConflict[k] == 0) {
+            if (groups.ChannelConflict[k] == 0) {
                 auto& st = Settings(s);
                 BitBytes::SetBit(i, 0, st[SF::kDeviceGroupBits]);
                 SendDeviceGroupByte(s);
@@ -336,7 +345,7 @@ void RemoveGroup(qint16 g) {
                     SlotWindows::SyncChannelToggle(s, i);
                 }
             }
-            ChannelPeqOutOfStep[k] = 0;
+            groups.ChannelPeqOutOfStep[k] = 0;
         }
     }
     for (int s = 1; s < DeviceTables::kSlotCount; ++s)
@@ -348,9 +357,9 @@ void RemoveGroup(qint16 g) {
     r.Name.clear();
 }
 
-bool SameAsGroupBand(qint16 g, qint16 s, qint16 i, qint16 b) {
+bool SameAsGroupBand(const GroupState& groups, qint16 g, qint16 s, qint16 i, qint16 b) {
     if (!ValidGroup(g) || !ValidMember(s, i) || !ValidBand(b)) return true;
-    const GroupRecord& r = GroupTable[g];
+    const GroupRecord& r = groups.GroupTable[g];
     const auto& img = Image(s);
     const std::array<quint8, 5> band = GroupBand(r, b);
     const std::array<int, 5> at = InputBandBytes(i, b);

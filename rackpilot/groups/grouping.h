@@ -1,8 +1,8 @@
 // rackpilot/groups/grouping.h — module Grouping, group side: the fan-out of a group's mute, gain
 // and PEQ to its member input channels (images, device commands, views), the group-wide
 // operations the group windows call, group removal and the PEQ sync comparison.
-// Arguments: group g 0..7, device slot s 1..32, input i 0..3, band b 0..11; out-of-range
-// arguments do nothing. Member index m = 4 x s + i.
+// Arguments: the group state groups (the main window's), group g 0..7, device slot s 1..32,
+// input i 0..3, band b 0..11; out-of-range arguments do nothing. Member index m = 4 x s + i.
 #pragma once
 #include <QtGlobal>
 #include <array>
@@ -35,13 +35,13 @@ void SetGroupBand(GroupRecord& r, qint16 b, const std::array<quint8, 5>& band);
 bool PeqUserLocked(qint16 s);
 
 // Per-channel operations: each compares first and acts only on a difference.
-void SendChannelMute(qint16 g, qint16 s, qint16 i);
-void SendChannelGain(qint16 g, qint16 s, qint16 i);
-void ApplyChannelPeqBand(qint16 g, qint16 s, qint16 i, qint16 b);
-void SendChannelPeqEnable(qint16 g, qint16 s, qint16 i);
+void SendChannelMute(const GroupState& groups, qint16 g, qint16 s, qint16 i);
+void SendChannelGain(const GroupState& groups, qint16 g, qint16 s, qint16 i);
+void ApplyChannelPeqBand(const GroupState& groups, qint16 g, qint16 s, qint16 i, qint16 b);
+void SendChannelPeqEnable(const GroupState& groups, qint16 g, qint16 s, qint16 i);
 // Claims group bands 0..n-1 of the member in its band mask (n..11 released, 12..15 kept),
 // copies those bands and, for n > 0, the PEQ bypass to it. The mask is not written.
-void PushGroupPeq(qint16 g, qint16 s, qint16 i, qint16 n);
+void PushGroupPeq(const GroupState& groups, qint16 g, qint16 s, qint16 i, qint16 n);
 
 // Fan-out walks over the reachable members (Member set and CanApplyToChannel). An amplifier that
 // leaves an exchange unanswered is found again at once and what the command touched read back,
@@ -49,37 +49,38 @@ void PushGroupPeq(qint16 g, qint16 s, qint16 i, qint16 n);
 // silent is marked off-line with what it confirmed last, is left out of the rest of the edit and
 // is read back once it answers again. Either way its views are shown again and it is named in one
 // message afterwards (its open edit window names it itself).
-void SendGroupMute(qint16 g);
-void SendGroupGain(qint16 g);
+void SendGroupMute(const GroupState& groups, qint16 g);
+void SendGroupGain(const GroupState& groups, qint16 g);
 // Sends nothing for a band at or above the group's PeqCount: those bands are the members' own.
-void SendGroupPeqBand(qint16 g, qint16 b);
+void SendGroupPeqBand(const GroupState& groups, qint16 g, qint16 b);
 // Every group band, band by band, as one edit.
-void SendGroupPeqBands(qint16 g);
+void SendGroupPeqBands(const GroupState& groups, qint16 g);
 // The group's bands and PEQ bypass to member (s, i) that is out of step, as one edit; each step
 // only while CanApplyToChannel.
-void SyncMemberToGroup(qint16 g, qint16 s, qint16 i);
+void SyncMemberToGroup(const GroupState& groups, qint16 g, qint16 s, qint16 i);
 // Band b is one the group drives (0 <= b < its PeqCount, at most 12).
-bool IsGroupBand(qint16 g, qint16 b);
-void SendGroupPeqEnable(qint16 g);
+bool IsGroupBand(const GroupState& groups, qint16 g, qint16 b);
+void SendGroupPeqEnable(const GroupState& groups, qint16 g);
 
 // Group-wide operations of the group window.
-void RefreshGroupWindow(qint16 g);  // the mute indicator; Mute follows unanimous members
-void ApplyGroupGain(qint16 g);      // ShowGroupGain, then SendGroupGain
-void ShowGroupGain(qint16 g);
-void ShowGroupPeqBand(qint16 g, qint16 b);
-void ShowGroupPeqEnable(qint16 g);
+// The mute indicator; Mute follows unanimous members.
+void RefreshGroupWindow(GroupState& groups, qint16 g);
+void ApplyGroupGain(GroupState& groups, qint16 g);  // ShowGroupGain, then SendGroupGain
+void ShowGroupGain(const GroupState& groups, qint16 g);
+void ShowGroupPeqBand(const GroupState& groups, qint16 g, qint16 b);
+void ShowGroupPeqEnable(const GroupState& groups, qint16 g);
 void MarkGroupPeqBand(qint16 g, qint16 b, bool flag);
 
 // The group's settings from input channel source = 4 x s + i (flat when source is 0). Sends
 // nothing.
-void CopyChannelPeqToGroup(qint16 g, qint16 source);
+void CopyChannelPeqToGroup(GroupState& groups, qint16 g, qint16 source);
 
 // Withdraws the group's claims from its members on their devices (members in conflict are left
 // alone), clears their out-of-step flags and empties the record but for its settings.
-void RemoveGroup(qint16 g);
+void RemoveGroup(GroupState& groups, qint16 g);
 
 // True when input band b of member (s, i) and the member's input PEQ bypass bit equal group
 // band b and the group's bypass: the bytes the fan-out writes.
-bool SameAsGroupBand(qint16 g, qint16 s, qint16 i, qint16 b);
+bool SameAsGroupBand(const GroupState& groups, qint16 g, qint16 s, qint16 i, qint16 b);
 
 }  // namespace Grouping

@@ -174,7 +174,7 @@ void GroupMembersDialog::Form_Load() {
     m_settingsMode = m_editGroup != kNewGroup;
     const qint16 edit = m_editGroup;
     const GroupRecord* edited = m_settingsMode && edit >= 0 && edit < Grouping::kGroupCount
-                                    ? &Grouping::GroupTable[edit]
+                                    ? &m_set.Groups().GroupTable[edit]
                                     : nullptr;
     // Rows of all 32 slots.
     for (int d = 1; d < kSlots; ++d) {
@@ -222,7 +222,7 @@ void GroupMembersDialog::Form_Load() {
             m_check[k]->setVisible(c < DeviceSlots::GetInputCount(qint16(d)));
         }
         for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
-            const GroupRecord& other = Grouping::GroupTable[g];
+            const GroupRecord& other = m_set.Groups().GroupTable[g];
             if (other.InUse == 0 || (m_settingsMode && g == edit)) continue;
             for (int c = 0; c < 4; ++c) {
                 if (other.ChannelWords[d + 33 * c] == 0) continue;
@@ -289,7 +289,7 @@ void GroupMembersDialog::ShowChannelCheck(qint16 k) {
     box->setEnabled(m_state[k] != 2);
     const qint16 edit = m_editGroup;
     const bool member = m_settingsMode && edit >= 0 && edit < Grouping::kGroupCount &&
-                        Grouping::GroupTable[edit].ChannelWords[d + 33 * c] != 0;
+                        m_set.Groups().GroupTable[edit].ChannelWords[d + 33 * c] != 0;
     box->SetPicture(qint16(m_state[k] + (member ? 3 : 0)));
 }
 
@@ -332,9 +332,10 @@ bool GroupMembersDialog::AgreedToReplaceBands(qint16 group, qint16 n) {
     for (qint16 d = 1; d < kSlots; ++d) {
         for (qint16 c = 0; c < 4; ++c) {
             if (!Listed(d) || m_state[4 * d + c] != 1 || Grouping::PeqUserLocked(d)) continue;
-            if (m_settingsMode && !Grouping::CanApplyToChannel(group, d, c)) continue;
+            if (m_settingsMode && !Grouping::CanApplyToChannel(m_set.Groups(), group, d, c))
+                continue;
             for (qint16 b = 0; b < n; ++b) {
-                if (Grouping::SameAsGroupBand(group, d, c, b)) continue;
+                if (Grouping::SameAsGroupBand(m_set.Groups(), group, d, c, b)) continue;
                 replaced << ChannelName(d, c);
                 break;
             }
@@ -369,7 +370,7 @@ void GroupMembersDialog::ActionButtons_Click(int index) {
     }
     if (!m_settingsMode) {
         qint16 g = 0;
-        while (g < Grouping::kGroupCount && Grouping::GroupTable[g].InUse != 0) ++g;
+        while (g < Grouping::kGroupCount && m_set.Groups().GroupTable[g].InUse != 0) ++g;
         if (g == Grouping::kGroupCount) return;  // the opener checked for a free record
         if (!AnyTicked()) {
             Platform::MsgBox(Text("StrCantcreateanewGroupselectchannel"), Platform::MsgButtons::Ok,
@@ -377,10 +378,10 @@ void GroupMembersDialog::ActionButtons_Click(int index) {
             return;
         }
         // The record is free until AddNewGroup: a refusal leaves it as it was.
-        const GroupRecord before = Grouping::GroupTable[g];
-        Grouping::CopyChannelPeqToGroup(g, m_syncSource);
+        const GroupRecord before = m_set.Groups().GroupTable[g];
+        Grouping::CopyChannelPeqToGroup(m_set.Groups(), g, m_syncSource);
         if (!AgreedToReplaceBands(g, m_groupFilterCount)) {
-            Grouping::GroupTable[g] = before;
+            m_set.Groups().GroupTable[g] = before;
             return;
         }
         AddNewGroup(g);
@@ -405,7 +406,7 @@ void GroupMembersDialog::ActionButtons_Click(int index) {
 }
 
 bool GroupMembersDialog::AddNewGroup(qint16 group) {
-    GroupRecord& r = Grouping::GroupTable[group];
+    GroupRecord& r = m_set.Groups().GroupTable[group];
     r.Name = m_name->text();
     r.InUse = -1;
     r.WindowState = 0;
@@ -430,16 +431,16 @@ bool GroupMembersDialog::AddNewGroup(qint16 group) {
 }
 
 bool GroupMembersDialog::SyncGroup(qint16 group) {
-    GroupRecord& r = Grouping::GroupTable[group];
+    GroupRecord& r = m_set.Groups().GroupTable[group];
     for (qint16 d = 1; d < kSlots; ++d) {
         for (qint16 c = 0; c < 4; ++c) {
             if (r.Members[4 * d + c] != -1) continue;
-            Grouping::SendChannelGain(group, d, c);
+            Grouping::SendChannelGain(m_set.Groups(), group, d, c);
             m_set.State().RefreshingGroupWindow = -1;
-            Grouping::SendChannelMute(group, d, c);
+            Grouping::SendChannelMute(m_set.Groups(), group, d, c);
             m_set.State().RefreshingGroupWindow = 0;
             r.PeqCount = m_groupFilterCount;
-            Grouping::PushGroupPeq(group, d, c, r.PeqCount);
+            Grouping::PushGroupPeq(m_set.Groups(), group, d, c, r.PeqCount);
             Grouping::SendChannelGroupBytes(d, c);
             BitBytes::SetBit(c, 1, DeviceTables::DeviceSettings[d][SF::kDeviceGroupBits]);
             Grouping::SendDeviceGroupByte(d);
@@ -450,20 +451,20 @@ bool GroupMembersDialog::SyncGroup(qint16 group) {
 }
 
 void GroupMembersDialog::SyncGroupEdit(qint16 group) {
-    const GroupRecord& r = Grouping::GroupTable[group];
+    const GroupRecord& r = m_set.Groups().GroupTable[group];
     for (qint16 d = 1; d < kSlots; ++d) {
         for (qint16 c = 0; c < 4; ++c) {
             const int k = 4 * d + c;
             if (r.Members[k] != -1) continue;
-            if (Grouping::CanApplyToChannel(group, d, c)) {
-                Grouping::SendChannelGain(group, d, c);
-                Grouping::SendChannelMute(group, d, c);
+            if (Grouping::CanApplyToChannel(m_set.Groups(), group, d, c)) {
+                Grouping::SendChannelGain(m_set.Groups(), group, d, c);
+                Grouping::SendChannelMute(m_set.Groups(), group, d, c);
             }
-            if (Grouping::CanApplyToChannel(group, d, c)) {
-                Grouping::PushGroupPeq(group, d, c, r.PeqCount);
+            if (Grouping::CanApplyToChannel(m_set.Groups(), group, d, c)) {
+                Grouping::PushGroupPeq(m_set.Groups(), group, d, c, r.PeqCount);
                 Grouping::SendChannelGroupBytes(d, c);
             }
-            if (Grouping::ChannelConflict[k] == 0) {
+            if (m_set.Groups().ChannelConflict[k] == 0) {
                 BitBytes::SetBit(c, 1, DeviceTables::DeviceSettings[d][SF::kDeviceGroupBits]);
                 Grouping::SendDeviceGroupByte(d);
             }
@@ -473,13 +474,13 @@ void GroupMembersDialog::SyncGroupEdit(qint16 group) {
 }
 
 void GroupMembersDialog::RemovedChnfromGroup(qint16 group) {
-    GroupRecord& r = Grouping::GroupTable[group];
+    GroupRecord& r = m_set.Groups().GroupTable[group];
     for (qint16 d = 1; d < kSlots; ++d) {
         for (qint16 c = 0; c < 4; ++c) {
             const int k = 4 * d + c;
             if (r.Members[k] != -1 || r.ChannelWords[d + 33 * c] == 0 || m_state[k] != 0) continue;
             r.ChannelWords[d + 33 * c] = 0;
-            if (Grouping::ChannelConflict[k] != 0) continue;
+            if (m_set.Groups().ChannelConflict[k] != 0) continue;
             auto& st = DeviceTables::DeviceSettings[d];
             st[SF::kGroupBandMasks + c] = 0;
             st[SF::kGroupBandMasks + 4 + c] = 0;

@@ -107,11 +107,11 @@ void ColorShape::paintEvent(QPaintEvent*) {
 }
 // ---- Construction and loading
 
-GroupWindow::GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupWindowPlaces& places,
+GroupWindow::GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupState& groups,
                          GroupWindowActions actions, qint32 handle, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       m_state(state),
-      m_places(places),
+      m_groups(groups),
       m_actions(std::move(actions)),
       m_handle(handle) {
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -191,7 +191,7 @@ GroupWindow::GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupWindo
             [this](qint16 byp) { GroupPeq_Bypass(byp); });
     connect(m_peq, &InputPeqEditor::PEQFlat, this,
             [this](const std::vector<quint8>& bands) { GroupPeq_Flat(bands); });
-    m_plot = new GroupEqPlot(m_state, m_body);
+    m_plot = new GroupEqPlot(m_state, m_groups, m_body);
     m_plot->hide();
     m_titleBar->raise();  // over the body's top, which it hides
     connect(m_plot, &GroupEqPlot::BandCursorMoved, this,
@@ -206,7 +206,7 @@ GroupWindow::~GroupWindow() = default;
 
 void GroupWindow::Form_Load(qint16 g) {
     m_group = g;
-    Grouping::GroupTable[g].WindowHandle = m_handle;
+    m_groups.GroupTable[g].WindowHandle = m_handle;
     m_state.GroupWindowMode[g] = 0;
     m_peq->Initialize(0, 0, 1);
     std::vector<quint8> placeholder;
@@ -218,7 +218,7 @@ void GroupWindow::Form_Load(qint16 g) {
     m_scroll->Initialize(10, 0, 0, true, 1);
     m_plot->Initialize(g);
     m_state.GroupCursorFlags[g] = 0;
-    const GroupRecord& r = Grouping::GroupTable[g];
+    const GroupRecord& r = m_groups.GroupTable[g];
     for (qint16 i = 4; i < 4 * DeviceTables::kSlotCount; ++i)
         if (r.Members[i] == -1) CreateMemberRow(i);
     InitGroupWindow(g);
@@ -229,7 +229,7 @@ void GroupWindow::Form_Load(qint16 g) {
 void GroupWindow::InitGroupWindow(qint16 group) {
     if (group < 0 || group >= Grouping::kGroupCount) return;
     m_group = group;
-    GroupRecord& r = Grouping::GroupTable[group];
+    GroupRecord& r = m_groups.GroupTable[group];
     r.WindowHandle = m_handle;
     m_settings->setToolTip(Text("StrSettingsLC"));
     m_winBtn[0]->setToolTip(Text("StrCLOSE"));
@@ -253,7 +253,7 @@ void GroupWindow::InitGroupWindow(qint16 group) {
     if (compact) {
         m_plot->hide();
         m_scroll->hide();
-        Grouping::ShowGroupGain(group);
+        Grouping::ShowGroupGain(m_groups, group);
         RefreshMuteIndicator(group);
         ShowBodyAt(kCompactWidth, kCompactHeight);
         m_imgWinMute->show();
@@ -266,7 +266,7 @@ void GroupWindow::InitGroupWindow(qint16 group) {
 }
 void GroupWindow::LayoutExpanded(qint16 group) {
     using namespace UiLayout;
-    const GroupRecord& r = Grouping::GroupTable[group];
+    const GroupRecord& r = m_groups.GroupTable[group];
     LayoutRows(group);
     int rows = 0;
     for (const auto& row : m_rows) rows += row ? 1 : 0;
@@ -308,12 +308,12 @@ void GroupWindow::LayoutExpanded(qint16 group) {
     }
     ShowBodyAt(kGainLeft + right, frameTitleTop + Height(m_peq) + 60);
 
-    Grouping::ShowGroupGain(group);
+    Grouping::ShowGroupGain(m_groups, group);
     RefreshMuteIndicator(group);
     if (n > 0) {
         for (qint16 b = 0; b < n && b < GroupRecord::kBands; ++b)
-            Grouping::ShowGroupPeqBand(group, b);
-        Grouping::ShowGroupPeqEnable(group);
+            Grouping::ShowGroupPeqBand(m_groups, group, b);
+        Grouping::ShowGroupPeqEnable(m_groups, group);
         PlotCurves::RefreshGroupPlot(group);
         m_plot->SetLabelCursor(m_state.GroupCursorFlags[group]);
     }
@@ -354,8 +354,8 @@ void GroupWindow::KeepOnScreen() {
     const QPoint before = pos();
     Platform::PlaceAt(this, frameGeometry().topLeft(), parentWidget());
     if (pos() == before) return;
-    m_places.WindowTop[m_group] = qint32(UiLayout::Twips(y()));
-    m_places.WindowLeft[m_group] = qint32(UiLayout::Twips(x()));
+    m_groups.Places.WindowTop[m_group] = qint32(UiLayout::Twips(y()));
+    m_groups.Places.WindowLeft[m_group] = qint32(UiLayout::Twips(x()));
 }
 // ---- Closing
 
@@ -367,7 +367,7 @@ void GroupWindow::closeEvent(QCloseEvent* e) {
         return;
     }
     if (m_state.ClosingByProgram == -1) {
-        Grouping::GroupTable[m_group].InUse = 0;
+        m_groups.GroupTable[m_group].InUse = 0;
     } else {
         IdentifyGroup();
         const auto answer = Platform::MsgBox(Text("StrAreyuoSure"), Platform::MsgButtons::YesNo,
@@ -376,7 +376,7 @@ void GroupWindow::closeEvent(QCloseEvent* e) {
             e->ignore();
             return;
         }
-        Grouping::RemoveGroup(m_group);
+        Grouping::RemoveGroup(m_groups, m_group);
     }
     m_unloaded = true;
     e->accept();
@@ -470,7 +470,7 @@ ColorShape* GroupWindow::ImageLed(qint16 i) const {
     return m_rows[i] ? m_rows[i]->ImageLed : nullptr;
 }
 void GroupWindow::LayoutRows(qint16 group) {
-    const GroupRecord& r = Grouping::GroupTable[group];
+    const GroupRecord& r = m_groups.GroupTable[group];
     for (qint16 i = 4; i < 4 * DeviceTables::kSlotCount; ++i) {
         if (r.Members[i] == -1)
             CreateMemberRow(i);
@@ -496,14 +496,14 @@ void GroupWindow::LayoutRows(qint16 group) {
     Place(m_movable, 0, 0, kListWidth, std::max(1, k) * kRowHeight);
 }
 void GroupWindow::RefreshGroupList(qint16 device) {
-    const GroupRecord& r = Grouping::GroupTable[m_group];
+    const GroupRecord& r = m_groups.GroupTable[m_group];
     m_title->setText(QStringLiteral("Group: ") + r.Name);
     if (r.InUse == -1) {
-        Grouping::ShowGroupGain(m_group);
+        Grouping::ShowGroupGain(m_groups, m_group);
         if (r.PeqCount > 0) {
             for (qint16 b = 0; b < r.PeqCount && b < GroupRecord::kBands; ++b)
-                Grouping::ShowGroupPeqBand(m_group, b);
-            Grouping::ShowGroupPeqEnable(m_group);
+                Grouping::ShowGroupPeqBand(m_groups, m_group, b);
+            Grouping::ShowGroupPeqEnable(m_groups, m_group);
             PlotCurves::RefreshGroupPlot(m_group);
         }
     }
@@ -515,7 +515,7 @@ void GroupWindow::RefreshGroupList(qint16 device) {
             row->LabelName->setText(DeviceTables::DeviceTable[device].Name);
         RefreshMuteIndicator(m_group);
         const bool conflict =
-            DeviceTables::DeviceTable[device].Connected == -1 && Grouping::ChannelConflict[i] == -1;
+            DeviceTables::DeviceTable[device].Connected == -1 && m_groups.ChannelConflict[i] == -1;
         if (Row* row = m_rows[i].get()) {
             row->ShapeDev->SetColors(conflict ? kHatch : 0x202020, kRowGrey);
             row->ShapeDev->SetHatched(conflict);
@@ -526,13 +526,13 @@ void GroupWindow::RefreshGroupList(qint16 device) {
 }
 
 void GroupWindow::refreshSyncToGroup() {
-    const GroupRecord& r = Grouping::GroupTable[m_group];
+    const GroupRecord& r = m_groups.GroupTable[m_group];
     if (r.PeqCount == 0) return;
     bool any = false;
     for (qint16 i = 4; i < 4 * DeviceTables::kSlotCount; ++i) {
         if (r.Members[i] != -1 || !m_rows[i]) continue;
         QLabel* l = m_rows[i]->LabelSync;
-        if (Grouping::ChannelPeqOutOfStep[i] == -1) {
+        if (m_groups.ChannelPeqOutOfStep[i] == -1) {
             any = true;
             if (l->text() == QLatin1String("NO")) continue;
             l->setText(QStringLiteral("NO"));

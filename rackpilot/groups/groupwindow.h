@@ -53,9 +53,9 @@ public:
     static constexpr int kVisibleRows = 15;
 
     // Builds the controls; handle is the value the window writes into its group's record. state
-    // and places are the group window set's, which outlive the window; a moved window writes its
-    // place there.
-    GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupWindowPlaces& places,
+    // and groups are the group window set's, which outlive the window; a moved window writes its
+    // place into groups.
+    GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupState& groups,
                 GroupWindowActions actions, qint32 handle, QWidget* parent = nullptr);
     ~GroupWindow() override;
     // Loads the window for group g (once the set can find it).
@@ -157,7 +157,7 @@ private:
     void AfterBandEdit(qint16 band);
 
     Grouping::GroupWindowState& m_state;
-    Grouping::GroupWindowPlaces& m_places;
+    Grouping::GroupState& m_groups;
     GroupWindowActions m_actions;
     qint32 m_handle;
     qint16 m_group = 0;

@@ -20,11 +20,11 @@ bool CanPlaceWindows() {
 }
 }  // namespace
 
-GroupWindowSet::GroupWindowSet(QWidget* parent, Grouping::GroupWindowPlaces& places,
+GroupWindowSet::GroupWindowSet(QWidget* parent, Grouping::GroupState& groups,
                                std::function<void(qint16, qint16)> openMember,
                                std::function<void(qint16, bool)> highlightDevice)
     : m_parent(parent),
-      m_places(places),
+      m_groups(groups),
       m_openMember(std::move(openMember)),
       m_highlightDevice(std::move(highlightDevice)) {}
 
@@ -46,7 +46,7 @@ GroupWindow* GroupWindowSet::Window(qint16 g) {
     actions.HighlightDevice = [this](qint16 device, bool shown) {
         if (m_highlightDevice) m_highlightDevice(device, shown);
     };
-    auto* w = new GroupWindow(m_state, m_places, std::move(actions), m_nextHandle++, m_parent);
+    auto* w = new GroupWindow(m_state, m_groups, std::move(actions), m_nextHandle++, m_parent);
     w->setEnabled(m_enabled);
     m_windows[g] = w;
     connect(w, &GroupWindow::Unloaded, this, [this, w](qint16) {
@@ -65,8 +65,8 @@ void GroupWindowSet::ShowGroupWindow(qint16 g) {
     if (!ValidGroup(g)) return;
     GroupWindow* w = Window(g);
     if (CanPlaceWindows()) {
-        const QPoint remembered(UiLayout::Px(m_places.WindowLeft[g]),
-                                UiLayout::Px(m_places.WindowTop[g]));
+        const QPoint remembered(UiLayout::Px(m_groups.Places.WindowLeft[g]),
+                                UiLayout::Px(m_groups.Places.WindowTop[g]));
         if (remembered.isNull()) {
             Platform::PlaceBeside(w, m_parent);
             // Other new group windows opened at the same place: step past them, so none is
@@ -86,13 +86,13 @@ void GroupWindowSet::ShowGroupWindow(qint16 g) {
         }
     }
     w->show();
-    Grouping::GroupTable[g].WindowState = 0;
+    m_groups.GroupTable[g].WindowState = 0;
 }
 
 void GroupWindowSet::UnloadGroupWindow(qint16 g) {
     GroupWindow* w = Existing(g);
     if (!w) {
-        if (ValidGroup(g)) Grouping::GroupTable[g].InUse = 0;
+        if (ValidGroup(g)) m_groups.GroupTable[g].InUse = 0;
         return;
     }
     const qint16 keep = m_state.ClosingByProgram;
@@ -136,7 +136,7 @@ void GroupWindowSet::RefreshPlot(qint16 g) {
 void GroupWindowSet::SetEnabled(bool enabled) {
     m_enabled = enabled;
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g)
-        if (m_windows[g] && Grouping::GroupTable[g].InUse == -1) m_windows[g]->setEnabled(enabled);
+        if (m_windows[g] && m_groups.GroupTable[g].InUse == -1) m_windows[g]->setEnabled(enabled);
 }
 
 void GroupWindowSet::ShowAddGroupDialog() {

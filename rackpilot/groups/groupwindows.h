@@ -15,11 +15,11 @@ class GroupWindow;
 class GroupWindowSet : public QObject, public Grouping::GroupViews {
     Q_OBJECT
 public:
-    // Windows float over parent (not owned) at places (the main window's, which the session and
-    // project files keep). openMember(device, channel) shows the member channel in the device
-    // edit window; highlightDevice(device, shown) marks the device's tile while a member row of
-    // it is pressed.
-    GroupWindowSet(QWidget* parent, Grouping::GroupWindowPlaces& places,
+    // Windows float over parent (not owned) and show and edit groups (the main window's: the
+    // records and window places the session and project files keep, the members' marks).
+    // openMember(device, channel) shows the member channel in the device edit window;
+    // highlightDevice(device, shown) marks the device's tile while a member row of it is pressed.
+    GroupWindowSet(QWidget* parent, Grouping::GroupState& groups,
                    std::function<void(qint16, qint16)> openMember,
                    std::function<void(qint16, bool)> highlightDevice);
     ~GroupWindowSet() override;
@@ -47,6 +47,8 @@ public:
     void ShowSettingsDialog(qint16 g);
 
     QWidget* Parent() const { return m_parent; }
+    // The group records and member marks the windows and the group dialog show and edit.
+    Grouping::GroupState& Groups() { return m_groups; }
     // What the windows, their plots and the group dialog keep between calls.
     Grouping::GroupWindowState& State() { return m_state; }
 
@@ -59,7 +61,7 @@ public:
 
 private:
     QWidget* m_parent;
-    Grouping::GroupWindowPlaces& m_places;
+    Grouping::GroupState& m_groups;
     Grouping::GroupWindowState m_state;
     std::function<void(qint16, qint16)> m_openMember;
     std::function<void(qint16, bool)> m_highlightDevice;

@@ -43,14 +43,14 @@ void SetBandMaskBit(qint16 slot, qint16 ch, int k, qint16 state) {
     s[low] = bytes[3];
 }
 
-void ApplyGroupToChannel(qint16 g, qint16 slot, qint16 ch) {
+void ApplyGroupToChannel(const Grouping::GroupState& groups, qint16 g, qint16 slot, qint16 ch) {
     const auto& hooks = Grouping::GroupServices;
     Hooks::Call(hooks.SendChannelGain, "Grouping::GroupServices.SendChannelGain", g, slot, ch);
     Hooks::Call(hooks.SendChannelMute, "Grouping::GroupServices.SendChannelMute", g, slot, ch);
-    const qint16 n = Grouping::GroupTable[g].PeqCount;
+    const qint16 n = groups.GroupTable[g].PeqCount;
     if (n <= 0) {
         for (int k = 0; k < GroupRecord::kBands; ++k) SetBandMaskBit(slot, ch, k, kClear);
-    } else if (Grouping::CanApplyToChannel(g, slot, ch)) {
+    } else if (Grouping::CanApplyToChannel(groups, g, slot, ch)) {
         const int bands = qMin<int>(n, GroupRecord::kBands);
         for (int k = 0; k < bands; ++k) {
             SetBandMaskBit(slot, ch, k, kSet);
@@ -65,15 +65,15 @@ void ApplyGroupToChannel(qint16 g, qint16 slot, qint16 ch) {
 }
 }  // namespace
 
-OwnGroupClaims::OwnGroupClaims(qint16 slot) : m_slot(slot) {
+OwnGroupClaims::OwnGroupClaims(qint16 slot, const Grouping::GroupState& groups) : m_slot(slot) {
     if (!DeviceTables::IsValidSlot(slot)) return;
     for (qint16 ch = 0; ch < kInputs; ++ch) {
         const std::size_t m = std::size_t(slot * kInputs + ch);
         bool member = false;
-        for (const GroupRecord& rec : Grouping::GroupTable)
+        for (const GroupRecord& rec : groups.GroupTable)
             member = member || (rec.InUse == -1 && rec.Members[m] == -1);
-        m_left[ch] = member && Grouping::ChannelConflict[m] == 0 &&
-                     BitBytes::GetBit(ch, GroupBits(slot)) == 1;
+        m_left[ch] =
+            member && groups.ChannelConflict[m] == 0 && BitBytes::GetBit(ch, GroupBits(slot)) == 1;
     }
 }
 
@@ -85,17 +85,17 @@ bool OwnGroupClaims::ClaimedElsewhere(qint16 slot, qint16 ch) const {
 
 namespace {
 // Conflict marks from the settings just read, before anything else is read.
-void PreCheckGroups(qint16 slot, const OwnGroupClaims& own) {
+void PreCheckGroups(qint16 slot, const OwnGroupClaims& own, Grouping::GroupState& groups) {
     for (int g = 0; g < Grouping::kGroupCount; ++g) {
-        const GroupRecord& rec = Grouping::GroupTable[g];
+        const GroupRecord& rec = groups.GroupTable[g];
         if (rec.InUse != -1) continue;
         for (qint16 ch = 0; ch < kInputs; ++ch) {
             const int m = slot * kInputs + ch;
             if (rec.Members[m] != -1) continue;
             if (own.ClaimedElsewhere(slot, ch))
-                Grouping::ChannelConflict[m] = -1;
+                groups.ChannelConflict[m] = -1;
             else
-                Grouping::ChannelPeqOutOfStep[m] = 0;
+                groups.ChannelPeqOutOfStep[m] = 0;
         }
     }
 }
@@ -118,11 +118,11 @@ void InitNewDevice(qint16 slot) {
     DeviceTables::ViewEntries[slot].fill(0);
 }
 
-bool ReadAllFromDevice(qint16 slot) {
+bool ReadAllFromDevice(qint16 slot, Grouping::GroupState& groups) {
     if (!DeviceTables::IsValidSlot(slot)) return false;
-    const OwnGroupClaims ownClaims(slot);
+    const OwnGroupClaims ownClaims(slot, groups);
     if (!ReadSettingsBlock(slot, 0) || !ReadProgramBlock(slot, 0)) return false;
-    PreCheckGroups(slot, ownClaims);
+    PreCheckGroups(slot, ownClaims, groups);
     for (qint16 p = 0; p < kProgramMemoryCount; ++p) ReadStoredProgramName(slot, p);
     for (qint16 ch = kFirstOutput; ch < kFirstOutput + DeviceTables::kChannelCount; ++ch)
         if (!ReadFirTaps(slot, ch)) return false;
@@ -130,33 +130,34 @@ bool ReadAllFromDevice(qint16 slot) {
     const int v = DeviceTables::SettingsField::kVersionPair;
     DeviceTables::FwVersionText[slot] =
         QString::number(s[v]) + QLatin1Char('.') + QString::number(s[v + 1]);
-    SyncGroupsAfterRead(slot, ownClaims);
+    SyncGroupsAfterRead(slot, ownClaims, groups);
     return true;
 }
 
-void SyncGroupsAfterRead(qint16 slot, const OwnGroupClaims& own) {
+void SyncGroupsAfterRead(qint16 slot, const OwnGroupClaims& own, Grouping::GroupState& groups) {
     if (!DeviceTables::IsValidSlot(slot)) return;
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
-        if (Grouping::GroupTable[g].InUse != -1) continue;
+        if (groups.GroupTable[g].InUse != -1) continue;
         for (qint16 ch = 0; ch < kInputs; ++ch) {
             if (DeviceTables::DeviceTable[slot].Connected != -1) break;
             const int m = slot * kInputs + ch;
-            if (Grouping::GroupTable[g].Members[m] != -1) continue;
-            if (ClaimGroupChannel(slot, ch, own)) ApplyGroupToChannel(g, slot, ch);
+            if (groups.GroupTable[g].Members[m] != -1) continue;
+            if (ClaimGroupChannel(slot, ch, own, groups)) ApplyGroupToChannel(groups, g, slot, ch);
         }
         Hooks::Call(Grouping::GroupServices.RefreshGroupList,
                     "Grouping::GroupServices.RefreshGroupList", g, slot);
     }
 }
 
-bool ClaimGroupChannel(qint16 slot, qint16 ch, const OwnGroupClaims& own) {
+bool ClaimGroupChannel(qint16 slot, qint16 ch, const OwnGroupClaims& own,
+                       Grouping::GroupState& groups) {
     if (!DeviceTables::IsValidSlot(slot) || ch < 0 || ch >= kInputs) return false;
     const int m = slot * kInputs + ch;
     if (own.ClaimedElsewhere(slot, ch)) {
-        Grouping::ChannelConflict[m] = -1;
+        groups.ChannelConflict[m] = -1;
         return false;
     }
-    Grouping::ChannelConflict[m] = 0;
+    groups.ChannelConflict[m] = 0;
     BitBytes::SetBit(ch, kSet, GroupBits(slot));
     Grouping::SendDeviceGroupByte(slot);
     return true;

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "common/device/programimage.h"
+#include "rackpilot/link/grouprecord.h"
 
 namespace DeviceSlots {
 
@@ -16,16 +17,16 @@ namespace DeviceSlots {
 void InitNewDevice(qint16 slot);
 
 // Reads settings, live program, the 50 program names and flags and the taps of the four outputs
-// into the slot (89 block reads), then DeviceTables::FwVersionText ("3.10") and the group step.
-// True only when every read succeeded; it stops at the first failed settings, program or tap read,
-// so a failed read never leads to group writes or a version text from stale data.
-bool ReadAllFromDevice(qint16 slot);
+// into the slot (89 block reads), then DeviceTables::FwVersionText ("3.10") and the group step
+// on groups. True only when every read succeeded; it stops at the first failed settings, program
+// or tap read, so a failed read never leads to group writes or a version text from stale data.
+bool ReadAllFromDevice(qint16 slot, Grouping::GroupState& groups);
 // The group claims this program's copy of slot holds before a read or load of its amplifier:
 // members claimed without conflict whose bit is set (a lost link never released them). Such a
 // bit is this program's own, not another controller's. ReadAllFromDevice takes one itself.
 class OwnGroupClaims {
 public:
-    explicit OwnGroupClaims(qint16 slot);
+    OwnGroupClaims(qint16 slot, const Grouping::GroupState& groups);
     // True when input ch of slot carries a group bit that is another controller's claim.
     bool ClaimedElsewhere(qint16 slot, qint16 ch) const;
 
@@ -38,13 +39,14 @@ private:
 // device already had (another controller's, by own) are marked in conflict; the others get the
 // bit, the group's gain, mute and PEQ bands and their band masks. Every group window in use is
 // refreshed.
-void SyncGroupsAfterRead(qint16 slot, const OwnGroupClaims& own);
+void SyncGroupsAfterRead(qint16 slot, const OwnGroupClaims& own, Grouping::GroupState& groups);
 
 // Group bit of input ch on a device that joins its groups: when the device already carries the
 // bit (settings byte 90) as another controller's claim (own tells), the member slot x 4 + ch is
-// marked in conflict and false returned; otherwise its conflict mark is cleared, the bit set and
-// written to the device, and true returned.
-bool ClaimGroupChannel(qint16 slot, qint16 ch, const OwnGroupClaims& own);
+// marked in conflict in groups and false returned; otherwise its conflict mark is cleared, the bit
+// set and written to the device, and true returned.
+bool ClaimGroupChannel(qint16 slot, qint16 ch, const OwnGroupClaims& own,
+                       Grouping::GroupState& groups);
 
 // Name of channel 0..7 (inputs 0..3, outputs 4..7), spaces trimmed; "" for another channel.
 QString GetChannelName(qint16 slot, qint16 ch);

@@ -9,10 +9,6 @@
 #include "rackpilot/link/devicetables.h"
 
 namespace Grouping {
-std::array<GroupRecord, kGroupCount> GroupTable{};
-std::array<qint16, GroupRecord::kMembers> ChannelConflict{};
-std::array<qint16, GroupRecord::kMembers> ChannelPeqOutOfStep{};
-
 void SetGroupPeqFlat(GroupRecord& g) {
     constexpr std::array<quint16, GroupRecord::kBands> kFreq = {62,   125,  250,  500,  1000, 2000,
                                                                 4000, 4000, 4000, 4000, 4000, 4000};
@@ -42,10 +38,10 @@ GroupRecord EmptyGroupRecord() {
     return g;
 }
 
-void ResetAllGroups() {
-    GroupTable.fill(EmptyGroupRecord());
-    ChannelConflict.fill(0);
-    ChannelPeqOutOfStep.fill(0);
+void ResetAllGroups(GroupState& groups) {
+    groups.GroupTable.fill(EmptyGroupRecord());
+    groups.ChannelConflict.fill(0);
+    groups.ChannelPeqOutOfStep.fill(0);
 }
 
 qint16 SendDeviceGroupByte(qint16 slot) {

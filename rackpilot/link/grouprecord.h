@@ -1,6 +1,6 @@
 // rackpilot/link/grouprecord.h — the channel group records and the group window places as the
-// session and project files hold them, and the device group byte. A member index m is slot x 4 +
-// input channel.
+// session and project files hold them, the group state that holds them with the members' marks,
+// and the device group byte. A member index m is slot x 4 + input channel.
 //
 // File form of a GroupRecord, little-endian: Name (i16 length, Windows-1252 bytes), InUse,
 // WindowState (i16), WindowHandle, WindowHandle2 (i32), Mute, Gain, PeqBypass (u8), PeqType,
@@ -55,15 +55,24 @@ inline constexpr qint64 kMaxGroupRecordBytes = 2 + 260 + 1882;
 
 namespace Grouping {
 inline constexpr int kGroupCount = 8;
-extern std::array<GroupRecord, kGroupCount> GroupTable;
-extern std::array<qint16, GroupRecord::kMembers> ChannelConflict;
-extern std::array<qint16, GroupRecord::kMembers> ChannelPeqOutOfStep;
 
 // Where each group window stands, twips; the session and project files keep it beside the
-// records. The main window holds it and hands it to the group windows and the file commands.
+// records.
 struct GroupWindowPlaces {
     std::array<qint32, kGroupCount> WindowTop{};
     std::array<qint32, kGroupCount> WindowLeft{};
+};
+
+// The channel groups: the eight records the group windows edit and the session and project files
+// keep, where each group window stands, and per member channel m its conflict mark (-1: another
+// controller held the input's group bit when it was read) and its PEQ out-of-step mark (-1: its
+// bands differ from the group's). The main window owns the one instance and hands it to the group
+// windows, the connect sequence, the tiles, the settings writes and the file commands.
+struct GroupState {
+    std::array<GroupRecord, kGroupCount> GroupTable{};
+    std::array<qint16, GroupRecord::kMembers> ChannelConflict{};
+    std::array<qint16, GroupRecord::kMembers> ChannelPeqOutOfStep{};
+    GroupWindowPlaces Places;
 };
 
 // The 66-byte group settings at their flat defaults: unmuted, gain 120 (0 dB), PEQ active, every
@@ -73,8 +82,8 @@ void SetGroupPeqFlat(GroupRecord& g);
 // reserved words at their fixed values.
 GroupRecord EmptyGroupRecord();
 // Every record := EmptyGroupRecord(); the conflict and out-of-step flags cleared (a table reset
-// comes with a project change, which also ends every connection).
-void ResetAllGroups();
+// comes with a project change, which also ends every connection). The window places stay.
+void ResetAllGroups(GroupState& groups);
 // Writes settings byte 90 of slot 1..32 to the device (one-byte block write at address 90);
 // returns the exchange's result, -1 for a slot out of range (nothing sent).
 qint16 SendDeviceGroupByte(qint16 slot);

@@ -10,16 +10,13 @@ namespace Grouping {
 
 GroupServiceHooks GroupServices;
 
-void ResetState() {
-    ResetAllGroups();
-    GroupServices = {};
-}
+void ResetState() { GroupServices = {}; }
 
-bool CanApplyToChannel(qint16 /*group*/, qint16 slot, qint16 ch) {
+bool CanApplyToChannel(const GroupState& groups, qint16 /*group*/, qint16 slot, qint16 ch) {
     if (!DeviceTables::IsValidSlot(slot) || ch < 0 || ch >= DeviceTables::kChannelCount)
         return false;
     return DeviceTables::DeviceTable[slot].Connected == 0 ||
-           ChannelConflict[slot * DeviceTables::kChannelCount + ch] == 0;
+           groups.ChannelConflict[slot * DeviceTables::kChannelCount + ch] == 0;
 }
 
 qint16 SendChannelGroupBytes(qint16 slot, qint16 ch) {

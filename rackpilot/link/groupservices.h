@@ -1,11 +1,12 @@
 // rackpilot/link/groupservices.h — what the connect, disconnect and project code needs of the
 // channel groups: the group senders and windows as hooks the group code fills, the state the group
-// windows keep between calls, and the two member checks and the group-bytes write that need
-// nothing of it.
+// windows keep between calls, the member check and the group-bytes write.
 #pragma once
 #include <QtGlobal>
 #include <array>
 #include <functional>
+
+#include "rackpilot/link/grouprecord.h"
 
 namespace Grouping {
 
@@ -57,12 +58,11 @@ struct GroupWindowState {
     }();
 };
 
-// The group state back to its start-up state: the groups reset (grouprecord.h), the hooks above
-// cleared.
+// The hooks above cleared.
 void ResetState();
 
-// True when the slot is not connected or the member (slot, ch) has no conflict.
-bool CanApplyToChannel(qint16 group, qint16 slot, qint16 ch);
+// True when the slot is not connected or the member (slot, ch) has no conflict in groups.
+bool CanApplyToChannel(const GroupState& groups, qint16 group, qint16 slot, qint16 ch);
 // Writes the input channel's two group band mask bytes (settings 82 + ch, 86 + ch), which the
 // device keeps side by side at 82 + 2 ch; 0 on success, else -1 (also for arguments out of range,
 // nothing sent).

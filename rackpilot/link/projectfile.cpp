@@ -57,15 +57,15 @@ void ApplySlot(qint16 slot, const ProjectSlotRecord& rec) {
                 FullLengthCurves(rec.Curves));
 }
 
-void ApplyProject(const ProjectContent& p, Grouping::GroupWindowPlaces& places) {
+void ApplyProject(const ProjectContent& p, Grouping::GroupState& groups) {
     for (qint16 s = 1; s <= kProjectSlots; ++s) ApplySlot(s, p.Slots[s - 1]);
     for (int g = 0; g < Grouping::kGroupCount; ++g) {
         GroupRecord rec = p.Groups[g];
         rec.WindowState = 0;  // no group window exists yet
         rec.WindowHandle = rec.WindowHandle2 = 255;
-        Grouping::GroupTable[g] = rec;
-        places.WindowTop[g] = p.Tops[g];
-        places.WindowLeft[g] = p.Lefts[g];
+        groups.GroupTable[g] = rec;
+        groups.Places.WindowTop[g] = p.Tops[g];
+        groups.Places.WindowLeft[g] = p.Lefts[g];
     }
     for (auto& words : DeviceTables::ViewEntries) words.fill(0);
     for (qint16 s = 1; s <= kProjectSlots; ++s) {
@@ -93,12 +93,12 @@ void ReleaseLink(qint16 slot) {
 }
 }  // namespace
 
-ProjectContent CaptureProject(const Grouping::GroupWindowPlaces& places) {
+ProjectContent CaptureProject(const Grouping::GroupState& groups) {
     ProjectContent p;
     for (qint16 s = 1; s <= kProjectSlots; ++s) p.Slots[s - 1] = CaptureSlotRecord(s);
-    p.Groups = Grouping::GroupTable;
-    p.Tops = places.WindowTop;
-    p.Lefts = places.WindowLeft;
+    p.Groups = groups.GroupTable;
+    p.Tops = groups.Places.WindowTop;
+    p.Lefts = groups.Places.WindowLeft;
     return p;
 }
 
@@ -136,10 +136,10 @@ std::optional<ProjectContent> DecodeProjectFile(std::span<const quint8> bytes) {
     return p;
 }
 
-bool SaveProject(const QString& userFolder, const Grouping::GroupWindowPlaces& places) {
+bool SaveProject(const QString& userFolder, const Grouping::GroupState& groups) {
     const QString path = Platform::GetSaveFileName(QString(), ProjectFolder(userFolder), kFilter);
     if (path.isEmpty() || !TitlePassesCheck(path, true)) return false;
-    const auto bytes = EncodeProjectFile(CaptureProject(places));
+    const auto bytes = EncodeProjectFile(CaptureProject(groups));
     if (!bytes || !Platform::SaveWholeFile(path, *bytes, Platform::FileMode::OwnerOnly)) {
         ShowError(QStringLiteral("The project could not be saved:\r\n") + path,
                   Platform::MsgIcon::Exclamation);
@@ -148,7 +148,7 @@ bool SaveProject(const QString& userFolder, const Grouping::GroupWindowPlaces& p
     return true;
 }
 
-qint16 LoadProject(const QString& userFolder, Grouping::GroupWindowPlaces& places) {
+qint16 LoadProject(const QString& userFolder, Grouping::GroupState& groups) {
     const QString path = Platform::GetOpenFileName(QString(), ProjectFolder(userFolder), kFilter);
     if (path.isEmpty() || !TitlePassesCheck(path, false)) return 0;
     if (!QFile::exists(path)) {
@@ -165,19 +165,19 @@ qint16 LoadProject(const QString& userFolder, Grouping::GroupWindowPlaces& place
                   Platform::MsgIcon::Exclamation);
         return 0;
     }
-    NewProject();
-    ApplyProject(*content, places);
+    NewProject(groups);
+    ApplyProject(*content, groups);
     return -1;
 }
 
-void NewProject() {
+void NewProject(Grouping::GroupState& groups) {
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
-        if (Grouping::GroupTable[g].InUse != -1) continue;
+        if (groups.GroupTable[g].InUse != -1) continue;
         Hooks::Call(Grouping::GroupServices.RemoveGroup, "Grouping::GroupServices.RemoveGroup", g);
         Hooks::Call(Grouping::GroupServices.UnloadGroupWindow,
                     "Grouping::GroupServices.UnloadGroupWindow", g);
     }
-    Grouping::ResetAllGroups();
+    Grouping::ResetAllGroups(groups);
     for (qint16 s = 1; s <= kProjectSlots; ++s) ReleaseLink(s);
     for (qint16 s = 1; s <= kProjectSlots; ++s) {
         if (DeviceTables::DeviceTable[s].Listed == 0) continue;

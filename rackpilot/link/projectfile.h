@@ -25,8 +25,8 @@ struct ProjectContent {
     std::array<qint32, Grouping::kGroupCount> Lefts{};
 };
 
-// The program's state as a project, the group windows at places.
-ProjectContent CaptureProject(const Grouping::GroupWindowPlaces& places);
+// The program's state as a project, with the records and window places of groups.
+ProjectContent CaptureProject(const Grouping::GroupState& groups);
 // nullopt when a record does not encode (a text without a single-byte form).
 std::optional<std::vector<quint8>> EncodeProjectFile(const ProjectContent& p);
 // Whether a file's head (its first 2 bytes) is the version of a project.
@@ -43,13 +43,13 @@ inline constexpr qint64 kMaxProjectFileBytes =
 // Asks for a file (starting in userFolder's Project) and writes the project to it (mode 0600,
 // through a temporary file). True when written; a failed write is reported and leaves any old file
 // as it was.
-bool SaveProject(const QString& userFolder, const Grouping::GroupWindowPlaces& places);
+bool SaveProject(const QString& userFolder, const Grouping::GroupState& groups);
 // Asks for a file (starting in userFolder's Project) and replaces the whole state by it: -1 when
 // loaded, else 0. A file of another version is refused from its head before the rest is read; the
 // rest is read and checked whole before anything changes; a missing or wrong file is reported and
 // leaves the devices, images, groups and places as they were. The slots come back listed, not
-// connected; the groups' window places come into places.
-qint16 LoadProject(const QString& userFolder, Grouping::GroupWindowPlaces& places);
-// Releases and closes every open link, removes every group, device, tile and curve.
-void NewProject();
+// connected; the groups come into groups with their window places.
+qint16 LoadProject(const QString& userFolder, Grouping::GroupState& groups);
+// Releases and closes every open link, removes every group of groups, device, tile and curve.
+void NewProject(Grouping::GroupState& groups);
 }  // namespace DeviceSlots

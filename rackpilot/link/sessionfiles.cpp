@@ -84,12 +84,12 @@ std::vector<quint8> EncodeNamesFile() {
     return out;
 }
 
-std::optional<std::vector<quint8>> EncodeGroupsFile(const Grouping::GroupWindowPlaces& places) {
+std::optional<std::vector<quint8>> EncodeGroupsFile(const Grouping::GroupState& groups) {
     Platform::ByteWriter w;
     for (int g = 0; g < Grouping::kGroupCount; ++g) {
-        if (!EncodeGroupRecord(w, Grouping::GroupTable[g])) return std::nullopt;
-        w.I32LE(places.WindowTop[g]);
-        w.I32LE(places.WindowLeft[g]);
+        if (!EncodeGroupRecord(w, groups.GroupTable[g])) return std::nullopt;
+        w.I32LE(groups.Places.WindowTop[g]);
+        w.I32LE(groups.Places.WindowLeft[g]);
     }
     return w.Take();
 }
@@ -206,7 +206,7 @@ bool ReadSession(const QString& folder, SessionContent& s, QString& damaged) {
     return true;
 }
 
-void ApplyProject(SessionContent& s, Grouping::GroupWindowPlaces& places) {
+void ApplyProject(SessionContent& s, Grouping::GroupState& groups) {
     for (int slot = 1; slot <= kDeviceSlots; ++slot) {
         ProjectSlotRecord& rec = s.Slots[slot];
         DeviceTables::DeviceTable[slot] = LoadedEntry(rec.Entry);
@@ -232,9 +232,9 @@ void ApplyProject(SessionContent& s, Grouping::GroupWindowPlaces& places) {
             GroupRecord& rec = s.Groups[g];
             rec.WindowState = 0;
             rec.WindowHandle = rec.WindowHandle2 = 255;
-            Grouping::GroupTable[g] = rec;
-            places.WindowTop[g] = s.Tops[g];
-            places.WindowLeft[g] = s.Lefts[g];
+            groups.GroupTable[g] = rec;
+            groups.Places.WindowTop[g] = s.Tops[g];
+            groups.Places.WindowLeft[g] = s.Lefts[g];
         }
     }
     for (int slot = 1; slot <= kDeviceSlots; ++slot) {
@@ -249,15 +249,16 @@ void ApplyProject(SessionContent& s, Grouping::GroupWindowPlaces& places) {
 
 }  // namespace
 
-QStringList SaveSession(const QString& folder, const Grouping::GroupWindowPlaces& places,
+QStringList SaveSession(const QString& folder, const Grouping::GroupState& groups,
                         const QString& lastPath) {
     QStringList failed;
     const auto project = EncodeProjectFile();
     if (!project || !WriteFile(folder, kProjectFile, ToBytes(*project), true))
         failed << kProjectFile;
     if (!WriteFile(folder, kNamesFile, ToBytes(EncodeNamesFile()), false)) failed << kNamesFile;
-    const auto groups = EncodeGroupsFile(places);
-    if (!groups || !WriteFile(folder, kGroupsFile, ToBytes(*groups), false)) failed << kGroupsFile;
+    const auto groupBytes = EncodeGroupsFile(groups);
+    if (!groupBytes || !WriteFile(folder, kGroupsFile, ToBytes(*groupBytes), false))
+        failed << kGroupsFile;
 
     Platform::ByteWriter language;
     language.I16LE(LanguageTable::Language);
@@ -274,11 +275,11 @@ QStringList SaveSession(const QString& folder, const Grouping::GroupWindowPlaces
     return failed;
 }
 
-qint16 LoadSession(const QString& folder, Grouping::GroupWindowPlaces& places, QString& lastPath) {
+qint16 LoadSession(const QString& folder, Grouping::GroupState& groups, QString& lastPath) {
     auto s = std::make_unique<SessionContent>();
     QString damaged;
     const bool ok = ReadSession(folder, *s, damaged);
-    if (ok && s->HasProject) ApplyProject(*s, places);
+    if (ok && s->HasProject) ApplyProject(*s, groups);
     // The next exit writes the session anew: the user is told which file it was while it still
     // lies there.
     if (!damaged.isEmpty())

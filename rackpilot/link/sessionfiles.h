@@ -33,9 +33,9 @@ inline constexpr qint64 kMaxSessionViewBytes =
 inline constexpr qint64 kMaxSessionLastPathBytes = 4095 + 2;
 
 // Writes the six files into folder (the user folder), each through a temporary file and a
-// rename, the group windows at places; LastPath.tmp holds lastPath. Returns the names of the
-// files that could not be written (empty on success).
-QStringList SaveSession(const QString& folder, const Grouping::GroupWindowPlaces& places,
+// rename, the group records and window places of groups; LastPath.tmp holds lastPath. Returns the
+// names of the files that could not be written (empty on success).
+QStringList SaveSession(const QString& folder, const Grouping::GroupState& groups,
                         const QString& lastPath);
 
 // Restores the devices, groups, program names and view words from the files in folder (the user
@@ -45,8 +45,9 @@ QStringList SaveSession(const QString& folder, const Grouping::GroupWindowPlaces
 // nothing: program names and last path get their defaults. Any other such file leaves out only its
 // own part, which gets its defaults; the devices come back whole. Either way the user is told which
 // file it was and the result is 0; otherwise -1. Needs DeviceTables::InitSettingsLayout /
-// InitProgramLayout first; opens no link. Restored groups bring their window places into places.
-qint16 LoadSession(const QString& folder, Grouping::GroupWindowPlaces& places, QString& lastPath);
+// InitProgramLayout first; opens no link. Restored groups come into groups with their window
+// places.
+qint16 LoadSession(const QString& folder, Grouping::GroupState& groups, QString& lastPath);
 
 // The language index of folder's tmpLangPrj.tmp: 1 (Chinese) when it holds 1, else 0 (English, also
 // when the file is missing or shorter than 2 bytes).

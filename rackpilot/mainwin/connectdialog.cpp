@@ -83,8 +83,9 @@ void CopyRange(const DeviceTables::SettingsBlock& from, DeviceTables::SettingsBl
 }
 }  // namespace
 
-ConnectDialog::ConnectDialog(DiscoveryLists& lists, std::optional<qint16> device, QWidget* parent)
-    : QDialog(parent), m_device(device), m_lists(lists) {
+ConnectDialog::ConnectDialog(DiscoveryLists& lists, Grouping::GroupState& groups,
+                             std::optional<qint16> device, QWidget* parent)
+    : QDialog(parent), m_device(device), m_lists(lists), m_groups(groups) {
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     for (int i = 0; i < 2; ++i) {
@@ -354,7 +355,7 @@ bool ConnectDialog::CheckFirmware(qint16 d) {
 
 void ConnectDialog::ReadDevice(qint16 d, qint16& result) {
     const DeviceEntry& e = DeviceTables::DeviceTable[d];
-    const bool ok = DeviceSlots::ReadAllFromDevice(d);
+    const bool ok = DeviceSlots::ReadAllFromDevice(d, m_groups);
     if (ok && e.Connected == kFlagOn) {
         result = kConnected;
         return;
@@ -416,7 +417,7 @@ void ConnectDialog::writeAllParameter(qint16 d, qint16& result) {
     if (!DeviceTables::IsValidSlot(d)) return;
     const DeviceEntry& e = DeviceTables::DeviceTable[d];
     auto connected = [&e] { return e.Connected == kFlagOn; };
-    const DeviceSlots::OwnGroupClaims ownClaims(d);
+    const DeviceSlots::OwnGroupClaims ownClaims(d, m_groups);
 
     if (!DeviceSlots::ReadSettingsBlock(d, 1) || !connected()) return;
     DeviceTables::SettingsBlock merged = DeviceTables::SettingsCopy;
@@ -472,7 +473,7 @@ void ConnectDialog::writeAllParameter(qint16 d, qint16& result) {
 void ConnectDialog::StoreParameterOfTheGroup(qint16 d,
                                              const DeviceSlots::OwnGroupClaims& ownClaims) {
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
-        const GroupRecord& rec = Grouping::GroupTable[g];
+        const GroupRecord& rec = m_groups.GroupTable[g];
         if (rec.InUse != -1) continue;
         bool member = false;
         for (qint16 ch = 0; ch < DeviceTables::kChannelCount; ++ch) {
@@ -480,9 +481,9 @@ void ConnectDialog::StoreParameterOfTheGroup(qint16 d,
             if (rec.Members[m] != -1) continue;
             member = true;
             if (DeviceTables::DeviceTable[d].Connected == kFlagOn)
-                DeviceSlots::ClaimGroupChannel(d, ch, ownClaims);
-            if (Grouping::ChannelConflict[m] == 0) {
-                Grouping::ChannelPeqOutOfStep[m] = 0;
+                DeviceSlots::ClaimGroupChannel(d, ch, ownClaims, m_groups);
+            if (m_groups.ChannelConflict[m] == 0) {
+                m_groups.ChannelPeqOutOfStep[m] = 0;
                 Hooks::Call(Grouping::GroupServices.SendChannelGain,
                             "Grouping::GroupServices.SendChannelGain", g, d, ch);
             }
@@ -494,11 +495,11 @@ void ConnectDialog::StoreParameterOfTheGroup(qint16 d,
 }
 
 void OpenConnectDialog(SharedWindowState& shared, DiscoveryLists& lists,
-                       std::optional<qint16> device) {
+                       Grouping::GroupState& groups, std::optional<qint16> device) {
     shared.ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
     {
-        ConnectDialog dialog(lists, device);
+        ConnectDialog dialog(lists, groups, device);
         dialog.exec();
     }
     DeviceLink::Busy = 0;

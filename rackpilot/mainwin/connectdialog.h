@@ -28,7 +28,9 @@ class ConnectDialog : public QDialog {
 public:
     // Builds the widgets and runs Form_Load. device: the one slot OK connects; none: every listed
     // amplifier that is not connected. A device whose read fails is added to lists' released.
-    ConnectDialog(DiscoveryLists& lists, std::optional<qint16> device, QWidget* parent = nullptr);
+    // groups (the main window's) are what a connected device joins.
+    ConnectDialog(DiscoveryLists& lists, Grouping::GroupState& groups, std::optional<qint16> device,
+                  QWidget* parent = nullptr);
 
     // Handlers.
     void Form_Load();
@@ -73,9 +75,10 @@ private:
     void ShowConnected(qint16 slot);
     std::optional<qint16> m_device;  // the one slot to connect; none: every listed one
     DiscoveryLists& m_lists;
+    Grouping::GroupState& m_groups;
 };
 
 // The opener for device (none: every listed amplifier): sets shared.ConnectDialogOpen and
 // DeviceLink::Busy, runs the dialog modally and clears the flags.
 void OpenConnectDialog(SharedWindowState& shared, DiscoveryLists& lists,
-                       std::optional<qint16> device);
+                       Grouping::GroupState& groups, std::optional<qint16> device);

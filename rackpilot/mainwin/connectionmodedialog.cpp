@@ -21,8 +21,9 @@ constexpr qint16 kUsb = 0;
 constexpr qint16 kLan = 2;
 }  // namespace
 
-ConnectionModeDialog::ConnectionModeDialog(qint16 slot, QWidget* parent)
-    : QDialog(parent), m_slot(slot) {
+ConnectionModeDialog::ConnectionModeDialog(qint16 slot, const Grouping::GroupState& groups,
+                                           QWidget* parent)
+    : QDialog(parent), m_slot(slot), m_groups(groups) {
     setModal(true);
     setWindowTitle(QStringLiteral("Change Connection Mode"));
     auto* layout = new QVBoxLayout(this);
@@ -105,7 +106,7 @@ void ConnectionModeDialog::ActionButtons_Click(qint16 index) {
                     e.Name + QStringLiteral(" - ") + link + SlotCaptions::ProgramCaption[slot]);
     }
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
-        const GroupRecord& rec = Grouping::GroupTable[g];
+        const GroupRecord& rec = m_groups.GroupTable[g];
         if (rec.InUse != -1) continue;
         for (int c = 0; c < DeviceTables::kChannelCount; ++c) {
             const int m = slot * DeviceTables::kChannelCount + c;

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <array>
 
+#include "rackpilot/link/grouprecord.h"
 #include "rackpilot/mainwin/ipaddressboxes.h"
 
 class QFrame;
@@ -15,8 +16,10 @@ class QRadioButton;
 class ConnectionModeDialog : public QDialog {
     Q_OBJECT
 public:
-    // Runs Form_Load for the slot whose link it changes.
-    explicit ConnectionModeDialog(qint16 slot, QWidget* parent = nullptr);
+    // Runs Form_Load for the slot whose link it changes; groups (the main window's) name the
+    // group windows whose member labels show the new address.
+    ConnectionModeDialog(qint16 slot, const Grouping::GroupState& groups,
+                         QWidget* parent = nullptr);
 
     void Form_Load();
     void ShowAddress(qint16 slot);
@@ -33,4 +36,5 @@ public:
 
 private:
     qint16 m_slot;
+    const Grouping::GroupState& m_groups;
 };

@@ -102,9 +102,11 @@ DeviceTileWidget* DeviceTileWidget::OfSlot(qint16 slot) {
                : nullptr;
 }
 
-DeviceTileWidget::DeviceTileWidget(qint16 slot, SharedWindowState& shared, DiscoveryLists& lists,
+DeviceTileWidget::DeviceTileWidget(qint16 slot, SharedWindowState& shared,
+                                   Grouping::GroupState& groups, DiscoveryLists& lists,
                                    TilePopup popup, qint32 handle)
     : m_shared(shared),
+      m_groups(groups),
       m_lists(lists),
       m_popup(std::move(popup)),
       m_handle(handle),
@@ -437,17 +439,17 @@ void DeviceTileWidget::Disconnect(qint16 d) {
         return;
     }
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
-        const GroupRecord& group = Grouping::GroupTable[g];
+        const GroupRecord& group = m_groups.GroupTable[g];
         if (group.InUse != -1) continue;
         bool member = false;
         for (int m = d * 4; m < d * 4 + 4; ++m) {
             if (group.Members[m] != -1) continue;
             member = true;
-            if (Grouping::ChannelConflict[m] == -1) {
-                Grouping::ChannelConflict[m] = 0;
+            if (m_groups.ChannelConflict[m] == -1) {
+                m_groups.ChannelConflict[m] = 0;
                 continue;
             }
-            Grouping::ChannelConflict[m] = 0;
+            m_groups.ChannelConflict[m] = 0;
             BitBytes::SetBit(
                 m & 3, 0,
                 DeviceTables::DeviceSettings[d][DeviceTables::SettingsField::kDeviceGroupBits]);
@@ -563,7 +565,7 @@ void DeviceTileWidget::ImgWinBtn_Click() {
     DeviceLink::Busy = -1;
     const QString title = S("StrRemoveDevice");
     bool grouped = false;
-    for (const GroupRecord& g : Grouping::GroupTable)
+    for (const GroupRecord& g : m_groups.GroupTable)
         for (int m = d * 4; m < d * 4 + 4 && g.InUse == -1; ++m)
             grouped = grouped || g.Members[m] == -1;
     if (e.EditOpen == -1 || grouped) {

@@ -11,6 +11,7 @@
 
 #include "common/widgets/flatpushbutton.h"
 #include "rackpilot/link/deviceviews.h"
+#include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/mainwin/discoverylists.h"
 
@@ -26,10 +27,10 @@ public:
     static constexpr int kHeight = 1500;
 
     // The tile of slot; handle is the window handle its load stores in DeviceEntry.TileWindow.
-    // The load runs on the first ShowTile. shared is the main window's and outlives the tile, as
-    // do lists, which disconnecting and removing the device add to.
-    DeviceTileWidget(qint16 slot, SharedWindowState& shared, DiscoveryLists& lists, TilePopup popup,
-                     qint32 handle);
+    // The load runs on the first ShowTile. shared and groups are the main window's and outlive the
+    // tile, as do lists, which disconnecting and removing the device add to.
+    DeviceTileWidget(qint16 slot, SharedWindowState& shared, Grouping::GroupState& groups,
+                     DiscoveryLists& lists, TilePopup popup, qint32 handle);
     ~DeviceTileWidget() override;
 
     qint32 Handle() const { return m_handle; }
@@ -105,6 +106,7 @@ private:
     quint8* ToggleSetting(qint16 d, int offset);
 
     SharedWindowState& m_shared;
+    Grouping::GroupState& m_groups;
     DiscoveryLists& m_lists;
     TilePopup m_popup;
     qint32 m_handle;

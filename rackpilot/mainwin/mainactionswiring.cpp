@@ -47,14 +47,14 @@ void InstallMainActions(RackMainWindow& w) {
     auto* clicks = new LabelClicks(&w);
     using namespace MainActions;
     const std::array<std::function<void()>, 10> actions = {
-        [&w] { ImageButton_Click(w.Folders().AppPath, 1, w.GroupPlaces); },
-        [&w] { ImageButton_Click(w.Folders().AppPath, 2, w.GroupPlaces); },
-        [&w] { ImageButton_Click(w.Folders().AppPath, 7, w.GroupPlaces); },
+        [&w] { ImageButton_Click(w.Folders().AppPath, 1, w.Groups); },
+        [&w] { ImageButton_Click(w.Folders().AppPath, 2, w.Groups); },
+        [&w] { ImageButton_Click(w.Folders().AppPath, 7, w.Groups); },
         [] { ImgSearchDev_Click(); },
         [] { ImageAdd_Click(); },
-        [&w] { ImageConnect_Click(w.Shared(), w.Discovery); },
-        [&w] { ImageDisconnect_Click(w.Discovery); },
-        [&w] { ImageButton_Click(w.Folders().AppPath, 0, w.GroupPlaces); },
+        [&w] { ImageConnect_Click(w.Shared(), w.Discovery, w.Groups); },
+        [&w] { ImageDisconnect_Click(w.Discovery, w.Groups); },
+        [&w] { ImageButton_Click(w.Folders().AppPath, 0, w.Groups); },
         [] { ImagePowerOn_Click(); },
         [] { ImageStandby_Click(); }};
     for (int i = kLoad; i <= kStandby; ++i)
@@ -70,7 +70,7 @@ void InstallMainActions(RackMainWindow& w) {
 
     for (std::size_t i = 0; i < w.GenericMenuItem.size(); ++i)
         QObject::connect(w.GenericMenuItem[i], &QAction::triggered, &w, [&w, i] {
-            GenericMenuItem_Click(w.GenericMenuOwner, w.GenericMenuArg, qint16(i));
+            GenericMenuItem_Click(w.GenericMenuOwner, w.GenericMenuArg, qint16(i), w.Groups);
         });
 }
 

@@ -100,17 +100,17 @@ SearchResult ListSearchResult(const DeviceEntry& r) {
     return SearchResult::NoFreeSlot;
 }
 
-void ReleaseGroupsOf(qint16 d) {
+void ReleaseGroupsOf(Grouping::GroupState& groups, qint16 d) {
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
-        const GroupRecord& rec = Grouping::GroupTable[g];
+        const GroupRecord& rec = groups.GroupTable[g];
         if (rec.InUse != -1) continue;
         bool member = false;
         for (qint16 c = 0; c < DeviceTables::kChannelCount; ++c) {
             const int m = d * DeviceTables::kChannelCount + c;
             if (rec.Members[m] != -1) continue;
             member = true;
-            const bool conflict = Grouping::ChannelConflict[m] == -1;
-            Grouping::ChannelConflict[m] = 0;
+            const bool conflict = groups.ChannelConflict[m] == -1;
+            groups.ChannelConflict[m] = 0;
             if (conflict) continue;
             BitBytes::SetBit(
                 c, 0,
@@ -123,8 +123,8 @@ void ReleaseGroupsOf(qint16 d) {
     }
 }
 
-void DisconnectDevice(DiscoveryLists& lists, qint16 d) {
-    ReleaseGroupsOf(d);
+void DisconnectDevice(DiscoveryLists& lists, Grouping::GroupState& groups, qint16 d) {
+    ReleaseGroupsOf(groups, d);
     DeviceLink::SendCommand(d, DeviceLink::CmdRelease, 0, 0, 0, 0, 0, 0, 0, 0);
     DeviceEntry& e = DeviceTables::DeviceTable[d];
     e.Connected = 0;
@@ -139,11 +139,11 @@ void DisconnectDevice(DiscoveryLists& lists, qint16 d) {
     DeviceSlots::RefreshConnectState(d);
 }
 
-void AfterProjectLoaded() {
+void AfterProjectLoaded(Grouping::GroupState& groups) {
     std::array<qint16, Grouping::kGroupCount> inUse{};
     for (int g = 0; g < Grouping::kGroupCount; ++g) {
-        inUse[g] = Grouping::GroupTable[g].InUse;
-        Grouping::GroupTable[g].InUse = 0;
+        inUse[g] = groups.GroupTable[g].InUse;
+        groups.GroupTable[g].InUse = 0;
     }
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
         DeviceEntry& e = DeviceTables::DeviceTable[d];
@@ -151,9 +151,9 @@ void AfterProjectLoaded() {
         e.Connected = e.EditOpen = 0;
         DeviceSlots::ShowDeviceTile(d);
     }
-    for (int g = 0; g < Grouping::kGroupCount; ++g) Grouping::GroupTable[g].InUse = inUse[g];
+    for (int g = 0; g < Grouping::kGroupCount; ++g) groups.GroupTable[g].InUse = inUse[g];
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
-        if (Grouping::GroupTable[g].InUse != -1) continue;
+        if (groups.GroupTable[g].InUse != -1) continue;
         Hooks::Call(Grouping::GroupServices.ShowGroupWindow,
                     "Grouping::GroupServices.ShowGroupWindow", g);
     }
@@ -206,11 +206,12 @@ void ImgSearchDev_Click() {
                          Platform::MsgIcon::Exclamation, Text("StrSearchdeviceslc"));
 }
 
-void ImageConnect_Click(SharedWindowState& shared, DiscoveryLists& lists) {
-    if (AnyListed()) OpenConnectDialog(shared, lists, std::nullopt);
+void ImageConnect_Click(SharedWindowState& shared, DiscoveryLists& lists,
+                        Grouping::GroupState& groups) {
+    if (AnyListed()) OpenConnectDialog(shared, lists, groups, std::nullopt);
 }
 
-void ImageDisconnect_Click(DiscoveryLists& lists) {
+void ImageDisconnect_Click(DiscoveryLists& lists, Grouping::GroupState& groups) {
     bool any = false;
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
         const DeviceEntry& e = DeviceTables::DeviceTable[d];
@@ -224,19 +225,18 @@ void ImageDisconnect_Click(DiscoveryLists& lists) {
     const BusyScope busy;
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
         const DeviceEntry& e = DeviceTables::DeviceTable[d];
-        if (e.Listed == -1 && e.Connected == -1) DisconnectDevice(lists, d);
+        if (e.Listed == -1 && e.Connected == -1) DisconnectDevice(lists, groups, d);
     }
 }
 
 void ImagePowerOn_Click() { SetStandbyAll(1, 0); }
 void ImageStandby_Click() { SetStandbyAll(0, 1); }
 
-void ImageButton_Click(const QString& userFolder, qint16 index,
-                       Grouping::GroupWindowPlaces& places) {
+void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupState& groups) {
     switch (index) {
     case 0: {
         bool free = false;
-        for (const GroupRecord& g : Grouping::GroupTable) free = free || g.InUse == 0;
+        for (const GroupRecord& g : groups.GroupTable) free = free || g.InUse == 0;
         if (!free) {
             Platform::MsgBox(Text("StrCantaddnewGroupmaxGroupnumberreached"),
                              Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation,
@@ -251,12 +251,12 @@ void ImageButton_Click(const QString& userFolder, qint16 index,
     case 1: {
         // Discovery keeps away from the slots the load is about to replace.
         const BusyScope busy;
-        if (DeviceSlots::LoadProject(userFolder, places) == -1) AfterProjectLoaded();
+        if (DeviceSlots::LoadProject(userFolder, groups) == -1) AfterProjectLoaded(groups);
         return;
     }
     case 2: {
         const BusyScope busy;
-        DeviceSlots::SaveProject(userFolder, places);
+        DeviceSlots::SaveProject(userFolder, groups);
         return;
     }
     case 7: {
@@ -269,7 +269,7 @@ void ImageButton_Click(const QString& userFolder, qint16 index,
             if (answer != Platform::MsgResult::Yes) return;
         }
         const BusyScope busy;
-        DeviceSlots::NewProject();
+        DeviceSlots::NewProject(groups);
         return;
     }
     default: return;
@@ -288,7 +288,7 @@ void LabelButtonLanguage_Click(int x, int y) {
                 "MainWindowState::Dialogs.PopupGenericMenu", x, y, kOwnerLanguage, qint16(0), menu);
 }
 
-void SetLanguage(qint16 k) {
+void SetLanguage(qint16 k, const Grouping::GroupState& groups) {
     if (k < 0 || k > 1 || LanguageTable::Language == k) return;
     LanguageTable::Language = k;
     LanguageTexts::SetLanguageTexts();
@@ -302,14 +302,15 @@ void SetLanguage(qint16 k) {
             Hooks::Call(hooks.InitEditGui, "MainWindowState::Dialogs.InitEditGui", d);
     }
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g)
-        if (Grouping::GroupTable[g].InUse == -1)
+        if (groups.GroupTable[g].InUse == -1)
             Hooks::Call(Grouping::GroupServices.InitGroupWindow,
                         "Grouping::GroupServices.InitGroupWindow", g);
 }
 
-void GenericMenuItem_Click(qint16 owner, qint16 arg, qint16 index) {
+void GenericMenuItem_Click(qint16 owner, qint16 arg, qint16 index,
+                           const Grouping::GroupState& groups) {
     if (owner == kOwnerLanguage) {
-        SetLanguage(index);
+        SetLanguage(index, groups);
         return;
     }
     const auto& handlers = MainWindowState::Dialogs.PopupHandlers;

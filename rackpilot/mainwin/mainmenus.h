@@ -18,20 +18,23 @@ inline constexpr qint16 kOwnerLanguage = 7;
 
 void ImageAdd_Click();
 void ImgSearchDev_Click();
-// lists: the main window's; the connect dialog and each device disconnected add to them.
-void ImageConnect_Click(SharedWindowState& shared, DiscoveryLists& lists);
-void ImageDisconnect_Click(DiscoveryLists& lists);
+// lists and groups: the main window's; the connect dialog and each device disconnected add to
+// the lists, and join or leave the groups.
+void ImageConnect_Click(SharedWindowState& shared, DiscoveryLists& lists,
+                        Grouping::GroupState& groups);
+void ImageDisconnect_Click(DiscoveryLists& lists, Grouping::GroupState& groups);
 void ImagePowerOn_Click();
 void ImageStandby_Click();
 // 0 add group, 1 load project, 2 save project, 7 new project; other indices do nothing. A
-// project keeps the group windows' places; its file dialog starts under userFolder.
-void ImageButton_Click(const QString& userFolder, qint16 index,
-                       Grouping::GroupWindowPlaces& places);
+// project keeps the groups with their windows' places; its file dialog starts under userFolder.
+void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupState& groups);
 // Fills the language items of the shared popup and pops it up at the given global point.
 void LabelButtonLanguage_Click(int x, int y);
-// Switches the language when k differs from the current one and refreshes every window.
-void SetLanguage(qint16 k);
+// Switches the language when k differs from the current one and refreshes every window, the
+// windows of the groups in use among them.
+void SetLanguage(qint16 k, const Grouping::GroupState& groups);
 // Item index of the shared popup was chosen: hands it and arg to owner's handler.
-void GenericMenuItem_Click(qint16 owner, qint16 arg, qint16 index);
+void GenericMenuItem_Click(qint16 owner, qint16 arg, qint16 index,
+                           const Grouping::GroupState& groups);
 
 }  // namespace MainActions

@@ -207,11 +207,11 @@ bool RackMainWindow::Form_Load() {
 
     DeviceTables::InitSettingsLayout();
     DeviceTables::InitProgramLayout();
-    Grouping::ResetAllGroups();
+    Grouping::ResetAllGroups(Groups);
 
     // Session.
     DeviceSlots::Views = this;
-    DeviceSlots::LoadSession(m_folders.AppPath, GroupPlaces, m_lastPath);
+    DeviceSlots::LoadSession(m_folders.AppPath, Groups, m_lastPath);
 
     Hooks::Call(MainWindowState::Services.CreateDiscovery,
                 "MainWindowState::Services.CreateDiscovery");
@@ -300,14 +300,14 @@ bool RackMainWindow::Form_QueryUnload() {
     Hooks::Call(MainWindowState::Services.StopDiscovery, "MainWindowState::Services.StopDiscovery");
     TimerDiscovery.stop();
     TimerVuMeter.stop();
-    for (const GroupRecord& g : Grouping::GroupTable) {
+    for (const GroupRecord& g : Groups.GroupTable) {
         if (g.InUse != -1) continue;
         for (int m = 0; m < GroupRecord::kMembers; ++m) {
             if (g.Members[m] != -1) continue;
             const qint16 d = qint16(m / 4);
             if (!DeviceTables::IsValidSlot(d)) continue;
             // A member whose input another controller held when it was read keeps that claim.
-            if (Grouping::ChannelConflict[m] == -1) continue;
+            if (Groups.ChannelConflict[m] == -1) continue;
             BitBytes::SetBit(
                 m % 4, 0,
                 DeviceTables::DeviceSettings[d][DeviceTables::SettingsField::kDeviceGroupBits]);
@@ -324,7 +324,7 @@ bool RackMainWindow::Form_QueryUnload() {
     if (m_shared.TestFormShown == -1 || MainWindowState::Services.UnloadTestWindow)
         Hooks::Call(MainWindowState::Services.UnloadTestWindow,
                     "MainWindowState::Services.UnloadTestWindow");
-    const QStringList failed = DeviceSlots::SaveSession(m_folders.AppPath, GroupPlaces, m_lastPath);
+    const QStringList failed = DeviceSlots::SaveSession(m_folders.AppPath, Groups, m_lastPath);
     if (!failed.isEmpty())
         Platform::MsgBox(LanguageTable::GetString(QStringLiteral("StrSessionNotSaved")) +
                              QStringLiteral(":\n") + failed.join(QLatin1Char('\n')),
@@ -380,7 +380,7 @@ void RackMainWindow::PopupGenericMenu(const QStringList& texts, const QPoint& po
 
 std::unique_ptr<DeviceSlots::DeviceTile> RackMainWindow::CreateTile(qint16 slot) {
     auto tile = std::make_unique<DeviceTileWidget>(
-        slot, m_shared, Discovery,
+        slot, m_shared, Groups, Discovery,
         [this](const QStringList& texts, const QPoint& pos) { PopupGenericMenu(texts, pos); },
         m_nextHandle++);
     QMdiSubWindow* frame =

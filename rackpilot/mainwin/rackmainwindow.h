@@ -65,8 +65,9 @@ public:
 
     // Ends the program; by default QCoreApplication::exit(code).
     std::function<void(int code)> EndProgram;
-    // Where the group windows stand: read with the session and projects, written back with them.
-    Grouping::GroupWindowPlaces GroupPlaces;
+    // The group records, where their windows stand and the members' marks: read with the session
+    // and projects, written back with them.
+    Grouping::GroupState Groups;
 
     // DeviceViews
     std::unique_ptr<DeviceSlots::DeviceTile> CreateTile(qint16 slot) override;

@@ -70,12 +70,12 @@ void SplashWindow::SplashTimer_Timer() {
     }
     std::array<qint16, Grouping::kGroupCount> inUse{};
     for (int g = 0; g < Grouping::kGroupCount; ++g) {
-        inUse[g] = Grouping::GroupTable[g].InUse;
-        Grouping::GroupTable[g].InUse = 0;
+        inUse[g] = m_main->Groups.GroupTable[g].InUse;
+        m_main->Groups.GroupTable[g].InUse = 0;
     }
     for (qint16 slot = 1; slot < DeviceTables::kSlotCount; ++slot)
         if (DeviceTables::DeviceTable[slot].Listed == -1) DeviceSlots::ShowDeviceTile(slot);
-    for (int g = 0; g < Grouping::kGroupCount; ++g) Grouping::GroupTable[g].InUse = inUse[g];
+    for (int g = 0; g < Grouping::kGroupCount; ++g) m_main->Groups.GroupTable[g].InUse = inUse[g];
     for (qint16 g = 0; g < Grouping::kGroupCount; ++g)
         if (inUse[g] == -1)
             Hooks::Call(Grouping::GroupServices.ShowGroupWindow,

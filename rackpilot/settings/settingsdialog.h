@@ -10,6 +10,7 @@
 #include <array>
 
 #include "common/widgets/repeattimer.h"
+#include "rackpilot/link/grouprecord.h"
 #include "rackpilot/settings/settingsrules.h"
 
 class ClickLabel;
@@ -25,8 +26,9 @@ public:
 
     // The dialog for device slot device (1..32), opening on the power-save page when asked,
     // else on the labels page. Loads at once (reads the device's IP settings); the caller runs
-    // exec().
-    SettingsDialog(qint16 device, bool powerSavePage, QWidget* parent = nullptr);
+    // exec(). groups (the main window's) tell which inputs are group members.
+    SettingsDialog(qint16 device, bool powerSavePage, Grouping::GroupState& groups,
+                   QWidget* parent = nullptr);
 
     // Frame.
     void RefreshFormSettings(qint16 device);  // refills every page; page and menu kept
@@ -126,6 +128,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Grouping::GroupState& m_groups;
+
     void Form_Load(bool powerSavePage);
     void BuildFrame();
     void BuildLanPage();

@@ -108,7 +108,7 @@ void SettingsDialog::ApplyPassword(bool admin) {
 void SettingsDialog::InitGroupReset() {
     for (int ch = 0; ch < 4; ++ch) {
         const int member = Device * 4 + ch;
-        for (const GroupRecord& g : Grouping::GroupTable) {
+        for (const GroupRecord& g : m_groups.GroupTable) {
             if (g.InUse != -1 || member >= GroupRecord::kMembers || g.Members[member] == 0)
                 continue;
             FrameReset[ch]->setEnabled(false);
@@ -125,6 +125,6 @@ void SettingsDialog::LabelReset_Click(qint16 ch) {
                          S("StrGROUPRESET")) != Platform::MsgResult::Yes)
         return;
     LabelReset[ch]->setCursor(UiLayout::PointerCursor(11));
-    CmdResult = SettingsWrites::ResetChannelGroup(Device, ch) ? 0 : -1;
+    CmdResult = SettingsWrites::ResetChannelGroup(Device, ch, m_groups) ? 0 : -1;
     LabelReset[ch]->setCursor(UiLayout::PointerCursor(99));
 }

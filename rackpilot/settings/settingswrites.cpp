@@ -259,7 +259,7 @@ bool WritePassword(qint16 slot, int offset, const std::array<quint8, 6>& bytes) 
     return true;
 }
 
-bool ResetChannelGroup(qint16 slot, qint16 ch) {
+bool ResetChannelGroup(qint16 slot, qint16 ch, Grouping::GroupState& groups) {
     if (!DeviceTables::IsValidSlot(slot) || ch < 0 || ch > 3) return false;
     auto& s = DeviceTables::DeviceSettings[slot];
     if (!Done(slot, Exchange(slot, DeviceLink::CmdGain, {4, quint8(ch), 0, 120, 0, 0, 0, 0},
@@ -289,7 +289,7 @@ bool ResetChannelGroup(qint16 slot, qint16 ch) {
                         })))
         return false;
     SlotWindows::SyncChannelToggle(slot, ch);
-    Grouping::ChannelConflict[std::size_t(slot * 4 + ch)] = 0;
+    groups.ChannelConflict[std::size_t(slot * 4 + ch)] = 0;
 
     const quint8 groupsBefore = s[SF::kDeviceGroupBits];
     BitBytes::SetBit(ch, 0, s[SF::kDeviceGroupBits]);

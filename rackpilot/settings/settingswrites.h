@@ -17,6 +17,8 @@
 #include <optional>
 #include <span>
 
+#include "rackpilot/link/grouprecord.h"
+
 namespace SettingsWrites {
 
 enum class Sent { Acknowledged, Dropped, Failed };
@@ -72,7 +74,7 @@ bool WritePassword(qint16 slot, int offset, const std::array<quint8, 6>& bytes);
 
 // Clears the group settings the device keeps for input ch (0..3): group gain 120 (command 0x04),
 // both band masks (two-byte write at 82 + 2 ch), the channel's bit of byte 90 (one-byte write),
-// and the channel's conflict mark; the edit window follows.
-bool ResetChannelGroup(qint16 slot, qint16 ch);
+// and the channel's conflict mark in groups; the edit window follows.
+bool ResetChannelGroup(qint16 slot, qint16 ch, Grouping::GroupState& groups);
 
 }  // namespace SettingsWrites

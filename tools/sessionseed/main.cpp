@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         }
     }
     const QStringList failed =
-        DeviceSlots::SaveSession(folder, Grouping::GroupWindowPlaces{}, folder + "/Preset/");
+        DeviceSlots::SaveSession(folder, Grouping::GroupState{}, folder + "/Preset/");
     if (!failed.isEmpty()) {
         std::fprintf(stderr, "sessionseed: cannot write %s\n", qPrintable(failed.join(", ")));
         return 1;

@@ -72,7 +72,7 @@ TEST_F(DialogKeysTest, EscapeClosesEveryDialogAsItsCancelDoes) {
     EscapeCloses(w.ToolbarImages[EditToolbar::CopyChannels], "channel copy dialog");
     EscapeCloses(w.ToolbarImages[EditToolbar::Restore], "restore dialog");
     EscapeCloses(w.ToolbarImages[EditToolbar::Settings], "settings dialog");
-    EXPECT_EQ(Grouping::GroupTable[0].InUse, 0);
+    EXPECT_EQ(Main().Groups.GroupTable[0].InUse, 0);
     EXPECT_TRUE(Image() == program);
     EXPECT_TRUE(DeviceTables::DeviceSettings[kSlot] == settings);
 }
@@ -114,7 +114,7 @@ TEST_F(DialogKeysTest, EscapeInTheGroupSettingsAsksBeforeTheEditsAreLost) {
     ConnectAndEdit();
     GroupWindow* window = ShowGroupOfInputA();
     ASSERT_NE(window, nullptr);
-    const GroupRecord& g = Grouping::GroupTable[0];
+    const GroupRecord& g = Main().Groups.GroupTable[0];
     sim.ClearLog();
     const QString lost = S("StrAllthechangeswillbelost") + ", " + S("Strdoyouwanttocontinue");
     const auto r = UserDriver::ClickIntoDialog(window->ImageSettings(), [&](QWidget* d) {

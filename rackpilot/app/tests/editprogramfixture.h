@@ -78,7 +78,7 @@ protected:
 
     // A group "Mains" of input A, at 0 dB, shown in its own window (as a session brings it).
     GroupWindow* ShowGroupOfInputA() {
-        GroupRecord& g = Grouping::GroupTable[0];
+        GroupRecord& g = Main().Groups.GroupTable[0];
         g.Name = QStringLiteral("Mains");
         g.InUse = -1;
         g.Members[4 * kSlot] = -1;

@@ -43,8 +43,8 @@ protected:
     }
 
     // Group g in use with inputs of the simulator, as a session or project brings it.
-    static void MakeGroup(qint16 g, std::initializer_list<qint16> inputs, qint16 peqCount) {
-        GroupRecord& r = Grouping::GroupTable[g];
+    void MakeGroup(qint16 g, std::initializer_list<qint16> inputs, qint16 peqCount) {
+        GroupRecord& r = Main().Groups.GroupTable[g];
         r.Name = QStringLiteral("G%1").arg(g);
         r.InUse = -1;
         r.PeqCount = peqCount;
@@ -111,7 +111,7 @@ TEST_F(GroupEqTest, TheChosenBandCountBoundsTheGroupAndFlatLeavesTheMembersOwnBa
             EXPECT_TRUE(BoxTexts()[0].contains(Channel("B")));
             if (answer == Platform::MsgResult::No) {
                 EXPECT_TRUE(dialog->isVisible());
-                EXPECT_EQ(Grouping::GroupTable[0].InUse, 0);
+                EXPECT_EQ(Main().Groups.GroupTable[0].InUse, 0);
                 EXPECT_TRUE(Sent().isEmpty());
             }
         }
@@ -119,7 +119,7 @@ TEST_F(GroupEqTest, TheChosenBandCountBoundsTheGroupAndFlatLeavesTheMembersOwnBa
     });
     ASSERT_TRUE(UserDriver::Click(Main().ImageButton[7]));  // add group
     ASSERT_TRUE(added);
-    EXPECT_EQ(Grouping::GroupTable[0].PeqCount, 7);
+    EXPECT_EQ(Main().Groups.GroupTable[0].PeqCount, 7);
     for (int input : {0, 1}) {
         SCOPED_TRACE(input);
         EXPECT_EQ(BandsSent(input), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
@@ -164,7 +164,7 @@ TEST_F(GroupEqTest, ANewGroupStartedFromItsMembersChannelKeepsTheMembersOwnBands
         ASSERT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
     }));
     EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(" | ").toStdString();
-    const GroupRecord& r = Grouping::GroupTable[0];
+    const GroupRecord& r = Main().Groups.GroupTable[0];
     ASSERT_EQ(r.InUse, -1);
     EXPECT_EQ(r.PeqCount, 7);
     EXPECT_EQ(Grouping::GroupBand(r, 0), (std::array<quint8, 5>{0, 0x03, 0xE8, 21, 40}));
@@ -184,12 +184,11 @@ TEST_F(GroupEqTest, AnOutOfRangeSessionGroupIsRefusedWithAMessageAndSendsNothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Grouping::ResetAllGroups();
+        Grouping::ResetAllGroups(Main().Groups);
         MakeGroup(0, {0, 1}, 3);
-        c.spoil(Grouping::GroupTable[0]);
-        ASSERT_TRUE(
-            DeviceSlots::SaveSession(Folders().AppPath, Main().GroupPlaces, Main().LastPath())
-                .isEmpty());
+        c.spoil(Main().Groups.GroupTable[0]);
+        ASSERT_TRUE(DeviceSlots::SaveSession(Folders().AppPath, Main().Groups, Main().LastPath())
+                        .isEmpty());
 
         app.reset();
         splash.reset();
@@ -198,7 +197,7 @@ TEST_F(GroupEqTest, AnOutOfRangeSessionGroupIsRefusedWithAMessageAndSendsNothing
         ASSERT_TRUE(Start());
         EXPECT_EQ(BoxTexts(),
                   QStringList{LanguageTable::GetString("StrWrongFileFormat") + "\r\ntmpPrj.grp"});
-        EXPECT_EQ(Grouping::GroupTable[0].InUse, 0);
+        EXPECT_EQ(Main().Groups.GroupTable[0].InUse, 0);
         EXPECT_EQ(app->GroupWindows().Existing(0), nullptr);
 
         sim.ClearLog();
@@ -297,10 +296,10 @@ TEST_F(GroupEqTest, AGroupHandleDraggedSidewaysKeepsTheTypedGain) {
         SCOPED_TRACE(gain);
         ASSERT_TRUE(UserDriver::Type(band0.TextPeqFreq, "1000"));
         ASSERT_TRUE(UserDriver::Type(band0.TextPeqGain, QString::number(gain)));
-        ASSERT_EQ(Grouping::GroupTable[0].PeqGain[0], index);
+        ASSERT_EQ(Main().Groups.GroupTable[0].PeqGain[0], index);
         const QPoint grab(handle->width() / 2, handle->height() / 2);
         ASSERT_TRUE(UserDriver::Drag(handle, grab, grab + QPoint(24, 0)));
-        EXPECT_EQ(Grouping::GroupTable[0].PeqGain[0], index);
+        EXPECT_EQ(Main().Groups.GroupTable[0].PeqGain[0], index);
         EXPECT_EQ(DeviceTables::ProgramImages[kSlot][PF::kInPeqGain], index);  // input A's band 0
     }
 }
@@ -318,7 +317,7 @@ TEST_F(GroupEqTest, TheGroupPlotDrawsTheTypedBell) {
     ASSERT_TRUE(UserDriver::Type(row.TextPeqFreq, "1000"));
     ASSERT_TRUE(UserDriver::Type(row.TextPeqGain, "6"));
     ASSERT_TRUE(UserDriver::Type(row.TextPeqQ, "1"));
-    const GroupRecord& r = Grouping::GroupTable[0];
+    const GroupRecord& r = Main().Groups.GroupTable[0];
     ASSERT_EQ(r.PeqGain[1], 42);
     const double q = Platform::kDeviceQValues[r.PeqQ[1] + 5];
     const double k = std::tan(M_PI * 1000 / 48000), v = std::pow(10, 6 / 20.0);

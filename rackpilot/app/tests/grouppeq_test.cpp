@@ -114,7 +114,7 @@ TEST_F(GroupProgramTest, ABandDraggedOnTheGroupPlotReachesEveryMemberWhosePeqIsN
     const QPoint delta = (plot->HandleCentre(62, 6) - QPointF(h->geometry().center())).toPoint();
     ASSERT_TRUE(UserDriver::Drag(h, grab, grab + delta));
 
-    const GroupRecord& r = Grouping::GroupTable[0];
+    const GroupRecord& r = Main().Groups.GroupTable[0];
     EXPECT_NEAR(r.PeqGain[0], 42, 2);  // about +6 dB, band on
     // One band command at most per move; the release repeats the last move's values and sends
     // nothing new.
@@ -146,7 +146,7 @@ TEST_F(GroupProgramTest, TheGroupEqButtonBypassesEveryMembersPeqAndBack) {
         sim.ClearLog();
         sim2.ClearLog();
         ASSERT_TRUE(UserDriver::Click(w->GroupPeq()->EqBypassButton()));
-        EXPECT_EQ(Grouping::GroupTable[0].PeqBypass, step.bypass);
+        EXPECT_EQ(Main().Groups.GroupTable[0].PeqBypass, step.bypass);
         const QString p3 = step.bypass ? "01" : "00";
         EXPECT_EQ(Commands(sim),
                   (std::vector<QString>{"F0 46 " + id + " 08 00 00 " + p3 + " 00 00 00 00 00"}));
@@ -171,7 +171,7 @@ TEST_F(GroupProgramTest, AQHandleDraggedOnTheGroupPlotSetsTheQOfEveryMember) {
     sim2.ClearLog();
     const QPoint c(q->width() / 2, q->height() / 2);
     ASSERT_TRUE(UserDriver::Drag(q, c, c + QPoint(15, 0)));  // outwards: a lower Q index
-    const quint8 qIndex = Grouping::GroupTable[0].PeqQ[0];
+    const quint8 qIndex = Main().Groups.GroupTable[0].PeqQ[0];
     EXPECT_LT(qIndex, 21);
     for (auto [s, input, slot] : {std::tuple{&sim, 0, kSlotA}, std::tuple{&sim2, 1, kSlotB}}) {
         SCOPED_TRACE(slot);

@@ -48,8 +48,8 @@ protected:
 
     // Group g in use with the members given (slot, input), as a session or project brings it.
     using Members = std::vector<std::pair<qint16, qint16>>;
-    static void MakeGroup(qint16 g, const Members& members, qint16 peqCount = 0) {
-        GroupRecord& r = Grouping::GroupTable[g];
+    void MakeGroup(qint16 g, const Members& members, qint16 peqCount = 0) {
+        GroupRecord& r = Main().Groups.GroupTable[g];
         r.Name = QStringLiteral("G%1").arg(g);
         r.InUse = -1;
         r.PeqCount = peqCount;

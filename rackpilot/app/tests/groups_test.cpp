@@ -69,7 +69,7 @@ TEST_F(GroupProgramTest, AddSendsGainMuteMaskAndBitsPerMemberAndOpensTheWindow) 
                               }));
     EXPECT_EQ(sim.Memory(kSettings + 90, 1), std::vector<quint8>{0x01});
     EXPECT_EQ(sim2.Memory(kSettings + 90, 1), std::vector<quint8>{0x02});
-    const GroupRecord& r = Grouping::GroupTable[0];
+    const GroupRecord& r = Main().Groups.GroupTable[0];
     EXPECT_EQ(r.InUse, -1);
     EXPECT_EQ(r.Name, QStringLiteral("Mains"));
     EXPECT_EQ(r.Members[4 * kSlotA], -1);
@@ -107,21 +107,21 @@ TEST_F(GroupProgramTest, AddWithNothingTickedShowsItsMessageAndWritesNothing) {
     EXPECT_EQ(boxes[0].Title, LanguageTable::GetString(QStringLiteral("StrAddGroup")));
     EXPECT_TRUE(Commands(sim).empty());
     EXPECT_TRUE(Commands(sim2).empty());
-    for (const GroupRecord& r : Grouping::GroupTable) EXPECT_EQ(r.InUse, 0);
+    for (const GroupRecord& r : Main().Groups.GroupTable) EXPECT_EQ(r.InUse, 0);
 }
 
 TEST_F(GroupProgramTest, FaderGainReachesMembersWithoutConflictAndRemovalReleasesThem) {
     MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}});
     sim2.SetMemory(kSettings + 90, std::vector<quint8>{0x02});  // input B held by another group
     ConnectBoth();
-    ASSERT_EQ(Grouping::ChannelConflict[4 * kSlotB + 1], -1);
+    ASSERT_EQ(Main().Groups.ChannelConflict[4 * kSlotB + 1], -1);
     GroupWindow* w = ShowWindow(0);
     ASSERT_NE(w, nullptr);
     sim.ClearLog();
     sim2.ClearLog();
 
     ASSERT_TRUE(UserDriver::Type(w->GroupGainSlider()->ValueBox(), QStringLiteral("15")));
-    EXPECT_EQ(Grouping::GroupTable[0].Gain, 240);
+    EXPECT_EQ(Main().Groups.GroupTable[0].Gain, 240);
     EXPECT_EQ(Commands(sim), (std::vector<QString>{"F0 46 " + id + " 04 04 00 00 F0 00 00 00 00"}));
     EXPECT_TRUE(Commands(sim2).empty());
 
@@ -134,7 +134,7 @@ TEST_F(GroupProgramTest, FaderGainReachesMembersWithoutConflictAndRemovalRelease
                              }));
     EXPECT_EQ(sim.Memory(kSettings + 90, 1), std::vector<quint8>{0x00});
     EXPECT_TRUE(Commands(sim2).empty());  // the member in conflict is left alone
-    EXPECT_EQ(Grouping::GroupTable[0].InUse, 0);
+    EXPECT_EQ(Main().Groups.GroupTable[0].InUse, 0);
     EXPECT_TRUE(QTest::qWaitFor([this] { return app->GroupWindows().Existing(0) == nullptr; }));
 }
 
@@ -145,7 +145,7 @@ TEST_F(GroupProgramTest, AnsweringNoKeepsTheGroupAndItsWindow) {
     ASSERT_NE(w, nullptr);
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
     ASSERT_TRUE(UserDriver::Click(w->ImgWinBtn(0)));
-    EXPECT_EQ(Grouping::GroupTable[0].InUse, -1);
+    EXPECT_EQ(Main().Groups.GroupTable[0].InUse, -1);
     EXPECT_EQ(app->GroupWindows().Existing(0), w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(Commands(sim).empty());
@@ -168,7 +168,7 @@ TEST_F(GroupProgramTest, MuteInTheMixedStateMutesAllAndASecondClickUnmutesAll) {
     EXPECT_TRUE(Commands(sim).empty());  // already muted
     EXPECT_EQ(Commands(sim2),
               (std::vector<QString>{"F0 46 " + id2 + " 03 00 01 01 00 00 00 00 00"}));
-    EXPECT_EQ(Grouping::GroupTable[0].Mute, 1);
+    EXPECT_EQ(Main().Groups.GroupTable[0].Mute, 1);
     EXPECT_EQ(w->ShapeMute()->Fill(), 0x0000FF);  // red
 
     sim2.ClearLog();
@@ -176,7 +176,7 @@ TEST_F(GroupProgramTest, MuteInTheMixedStateMutesAllAndASecondClickUnmutesAll) {
     EXPECT_EQ(Commands(sim), (std::vector<QString>{"F0 46 " + id + " 03 00 00 00 00 00 00 00 00"}));
     EXPECT_EQ(Commands(sim2),
               (std::vector<QString>{"F0 46 " + id2 + " 03 00 01 00 00 00 00 00 00"}));
-    EXPECT_EQ(Grouping::GroupTable[0].Mute, 0);
+    EXPECT_EQ(Main().Groups.GroupTable[0].Mute, 0);
     EXPECT_EQ(w->ShapeMute()->Fill(), 0x646464);
 }
 
@@ -244,7 +244,7 @@ TEST_F(GroupProgramTest, TheSettingsButtonRenamesTheGroupAndAnUntickedMemberIsRe
         EXPECT_TRUE(UserDriver::Type(dialog->TextNameGroup(), "Stage", false));
         EXPECT_TRUE(UserDriver::Click(dialog->Button(0)));  // OK
     }));
-    const GroupRecord& r = Grouping::GroupTable[0];
+    const GroupRecord& r = Main().Groups.GroupTable[0];
     EXPECT_EQ(r.Name, "Stage");
     EXPECT_EQ(r.Members[4 * kSlotA], -1);
     EXPECT_EQ(r.Members[4 * kSlotB + 1], 0);
@@ -274,7 +274,7 @@ TEST_F(GroupProgramTest, TheAddDialogScrollsToTheSixteenthAmplifierAndGroupsItsC
         EXPECT_EQ(dialog->ScrollBar()->value(), 1);
         EXPECT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
     }));
-    const GroupRecord& r = Grouping::GroupTable[0];
+    const GroupRecord& r = Main().Groups.GroupTable[0];
     EXPECT_EQ(r.InUse, -1);
     std::vector<int> members;
     for (int m = 0; m < GroupRecord::kMembers; ++m)

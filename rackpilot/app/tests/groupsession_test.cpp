@@ -27,22 +27,23 @@ namespace {
 
 TEST_F(GroupProgramTest, GroupRecordsWithPositionsSaveAtTheirSizeAndReadBackEqual) {
     MakeGroup(3, {{kSlotA, 0}, {kSlotB, 1}}, 4);
-    Grouping::GroupTable[3].Name = QStringLiteral("Mains");
-    Grouping::GroupTable[3].Gain = 200;
-    Grouping::GroupWindowPlaces& places = app->MainWindow().GroupPlaces;
+    Main().Groups.GroupTable[3].Name = QStringLiteral("Mains");
+    Main().Groups.GroupTable[3].Gain = 200;
+    Grouping::GroupWindowPlaces& places = app->MainWindow().Groups.Places;
     places.WindowTop[3] = 1500;
     places.WindowLeft[3] = 3000;
-    const auto table = Grouping::GroupTable;
-    ASSERT_TRUE(DeviceSlots::SaveSession(Folders().AppPath, places, Main().LastPath()).isEmpty());
+    const auto table = Main().Groups.GroupTable;
+    ASSERT_TRUE(
+        DeviceSlots::SaveSession(Folders().AppPath, Main().Groups, Main().LastPath()).isEmpty());
     EXPECT_EQ(QFileInfo(home.filePath("tmpPrj.grp")).size(), 1897 + 7 * 1892);
 
-    Grouping::ResetAllGroups();
+    Grouping::ResetAllGroups(Main().Groups);
     places = {};
     QString lastPath;
-    ASSERT_EQ(DeviceSlots::LoadSession(Folders().AppPath, places, lastPath), -1);
+    ASSERT_EQ(DeviceSlots::LoadSession(Folders().AppPath, Main().Groups, lastPath), -1);
     for (int g = 0; g < Grouping::kGroupCount; ++g) {
         SCOPED_TRACE(g);
-        EXPECT_TRUE(Grouping::GroupTable[g] == table[g]);
+        EXPECT_TRUE(Main().Groups.GroupTable[g] == table[g]);
     }
     EXPECT_EQ(places.WindowTop[3], 1500);
     EXPECT_EQ(places.WindowLeft[3], 3000);
@@ -51,18 +52,19 @@ TEST_F(GroupProgramTest, GroupRecordsWithPositionsSaveAtTheirSizeAndReadBackEqua
 TEST_F(GroupProgramTest, ASessionWithTwoGroupsRestoresBothWindowsAtStartUp) {
     MakeGroup(1, {{kSlotA, 0}});
     MakeGroup(4, {{kSlotB, 1}});
-    Grouping::GroupWindowPlaces& places = app->MainWindow().GroupPlaces;
+    Grouping::GroupWindowPlaces& places = app->MainWindow().Groups.Places;
     places.WindowTop[1] = 1500;
     places.WindowLeft[1] = 3000;
     places.WindowTop[4] = 4500;
     places.WindowLeft[4] = 600;
-    ASSERT_TRUE(DeviceSlots::SaveSession(Folders().AppPath, places, Main().LastPath()).isEmpty());
+    ASSERT_TRUE(
+        DeviceSlots::SaveSession(Folders().AppPath, Main().Groups, Main().LastPath()).isEmpty());
 
     app.reset();
     splash.reset();
     ResetGlobals();  // the new program's main window starts without places
     ASSERT_TRUE(Start());
-    const Grouping::GroupWindowPlaces& restored = app->MainWindow().GroupPlaces;
+    const Grouping::GroupWindowPlaces& restored = app->MainWindow().Groups.Places;
     for (qint16 g : {qint16(1), qint16(4)}) {
         SCOPED_TRACE(g);
         GroupWindow* w = app->GroupWindows().Existing(g);
@@ -115,7 +117,7 @@ TEST_F(GroupProgramTest, AMemberAmplifierReconnectedTakesWhatTheGroupChangedMean
                           "F0 46 " + id2 + " 03 00 01 01 00 00 00 00 00",
                           "F0 46 " + id2 + " 15 00 00 54 00 02 00 00 F7",
                       }));
-    EXPECT_EQ(Grouping::ChannelConflict[4 * kSlotB + 1], 0);
+    EXPECT_EQ(Main().Groups.ChannelConflict[4 * kSlotB + 1], 0);
     EXPECT_EQ(w->ShapeMute()->Fill(), 0x0000FF);
 }
 
@@ -129,7 +131,7 @@ TEST_F(GroupProgramTest, AMemberAddedOfflineIsClaimedWhenItsAmplifierIsLoaded) {
     };
     for (const Case c : {Case{0x00, 0x02}, Case{0x01, 0x03}}) {  // 0x01: input A held elsewhere
         SCOPED_TRACE(c.bitsBefore);
-        Grouping::ResetAllGroups();
+        Grouping::ResetAllGroups(Main().Groups);
         sim2.SetMemory(kSettings + 90, std::vector<quint8>{c.bitsBefore});
         ListAt(kSlotA, sim, "127.0.0.1");
         ListAt(kSlotB, sim2, "127.0.0.2");
@@ -147,7 +149,7 @@ TEST_F(GroupProgramTest, AMemberAddedOfflineIsClaimedWhenItsAmplifierIsLoaded) {
 
         ConnectTile(kSlotB, 0);  // load the program's settings into it
         ASSERT_EQ(DeviceTables::DeviceTable[kSlotB].Connected, -1);
-        EXPECT_EQ(Grouping::ChannelConflict[4 * kSlotB + 1], 0);
+        EXPECT_EQ(Main().Groups.ChannelConflict[4 * kSlotB + 1], 0);
         EXPECT_EQ(sim2.Memory(kSettings + 90, 1), std::vector<quint8>{c.bitsAfter});
         ASSERT_NE(w->ShapeDev(4 * kSlotB + 1), nullptr);
         EXPECT_FALSE(w->ShapeDev(4 * kSlotB + 1)->Hatched());
@@ -198,7 +200,7 @@ TEST_F(GroupProgramTest, AMemberAmplifierWhoseLinkDroppedRejoinsItsGroup) {
         TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
         ConnectTile(kSlotB, c.mode);
         ASSERT_EQ(DeviceTables::DeviceTable[kSlotB].Connected, -1);
-        EXPECT_EQ(Grouping::ChannelConflict[4 * kSlotB + 1], 0);
+        EXPECT_EQ(Main().Groups.ChannelConflict[4 * kSlotB + 1], 0);
         EXPECT_EQ(sim2.Memory(kSettings + 90, 1), std::vector<quint8>{0x02});
         // A read sends the group gain as its command, a load writes it with the settings block.
         const std::vector<QString> sent = Commands(sim2);

@@ -29,7 +29,7 @@ protected:
         ListSimulator();
         ConnectThroughToolbar(1);
         EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
-        GroupRecord& r = Grouping::GroupTable[0];
+        GroupRecord& r = Main().Groups.GroupTable[0];
         r.Name = QStringLiteral("Mains");
         r.InUse = -1;
         r.PeqCount = peqBands;
@@ -72,7 +72,7 @@ TEST_F(GroupWindowTest, CompactFormKeepsTheTitleBarAndItsMuteButtonAndTurnsBack)
     ASSERT_TRUE(UserDriver::Click(w->ImgWinMute()));
     EXPECT_EQ(MuteFrames(),
               (std::vector<QString>{"F0 46 " + id + " 03 00 00 01 00 00 00 00 00 F7"}));
-    EXPECT_EQ(Grouping::GroupTable[0].Mute, 1);
+    EXPECT_EQ(Main().Groups.GroupTable[0].Mute, 1);
 
     // A double-click on the title bar brings the whole window back.
     ASSERT_TRUE(UserDriver::DoubleClick(w->LabelTitleBar()));
@@ -94,8 +94,8 @@ TEST_F(GroupWindowTest, DraggingTheTitleMovesTheWindowAndKeepsItsPlace) {
     // of the move is certain here.
     EXPECT_GT(w->x(), before.x());
     EXPECT_GT(w->y(), before.y());
-    EXPECT_NEAR(app->MainWindow().GroupPlaces.WindowLeft[0], UiLayout::Twips(w->x()), 15);
-    EXPECT_NEAR(app->MainWindow().GroupPlaces.WindowTop[0], UiLayout::Twips(w->y()), 15);
+    EXPECT_NEAR(app->MainWindow().Groups.Places.WindowLeft[0], UiLayout::Twips(w->x()), 15);
+    EXPECT_NEAR(app->MainWindow().Groups.Places.WindowTop[0], UiLayout::Twips(w->y()), 15);
 }
 
 TEST_F(GroupWindowTest, HoldingAMemberRowMarksItsDeviceTileUntilTheRelease) {
@@ -148,7 +148,7 @@ TEST_F(GroupWindowTest, TheSettingsDialogAddsAMemberAndRenamesTheGroup) {
     ASSERT_TRUE(UserDriver::Click(w->ImageSettings()));
     EXPECT_TRUE(asked);
     EXPECT_EQ(DeviceLink::Busy, 0);
-    const GroupRecord& r = Grouping::GroupTable[0];
+    const GroupRecord& r = Main().Groups.GroupTable[0];
     EXPECT_EQ(r.Name, QStringLiteral("Fills"));
     EXPECT_EQ(r.Members[4 * kSlot], -1);
     EXPECT_EQ(r.Members[4 * kSlot + 1], -1);
@@ -196,7 +196,7 @@ TEST_F(GroupWindowTest,
             if (dialog->isVisible()) dialog->reject();
         });
         ASSERT_TRUE(UserDriver::Click(w->ImageSettings()));
-        EXPECT_EQ(Grouping::GroupTable[0].PeqCount, bands);
+        EXPECT_EQ(Main().Groups.GroupTable[0].PeqCount, bands);
         EXPECT_EQ(mask(), expected);
         EXPECT_TRUE(UserDriver::Sweep(w));  // the rebuilt window lies whole on the screen
     }

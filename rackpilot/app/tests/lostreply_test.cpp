@@ -439,7 +439,7 @@ protected:
 
     // Group 0 of inputs A and B with three bands (band 3 as input A's), in its window.
     GroupWindow* ShowGroupOfInputsAAndB() {
-        GroupRecord& g = Grouping::GroupTable[0];
+        GroupRecord& g = Main().Groups.GroupTable[0];
         g.Name = QStringLiteral("Mains");
         g.InUse = -1;
         g.PeqCount = 3;

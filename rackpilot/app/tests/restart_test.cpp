@@ -114,7 +114,7 @@ TEST_F(RestartTest, AGroupOverTwoModelsReachesBothAndComesBackWithTheLanguageAft
     EXPECT_EQ(again->LabelTitleBar()->text().contains(QStringLiteral("Mains")), true);
     EXPECT_TRUE(again->RowLoaded(4 * kSlotA + 0));
     EXPECT_TRUE(again->RowLoaded(4 * kSlotB + 1));
-    EXPECT_EQ(Grouping::GroupTable[0].Gain, 180);
+    EXPECT_EQ(Main().Groups.GroupTable[0].Gain, 180);
     EXPECT_EQ(again->GroupGainSlider()->ValueBox()->text(), gainShown);
 
     // Both connected again: the next group edit reaches both amplifiers as before.
@@ -146,7 +146,7 @@ TEST_F(RestartTest, AMemberLostMidEditIsNamedAndTheOtherMemberStillTakesTheEdit)
     EXPECT_EQ(DeviceTables::DeviceTable[kSlotB].Connected, 0);
     EXPECT_EQ(DeviceTables::DeviceSettings[kSlotB][DeviceTables::SettingsField::kGroupGain + 1],
               120);
-    EXPECT_EQ(Grouping::GroupTable[0].Gain, 180);
+    EXPECT_EQ(Main().Groups.GroupTable[0].Gain, 180);
     ASSERT_EQ(MessageBoxes().Shown().size(), 1u);
     EXPECT_TRUE(MessageBoxes().Shown()[0].Text.contains(QStringLiteral("SIM TWO")))
         << MessageBoxes().Shown()[0].Text.toStdString();

@@ -422,8 +422,8 @@ TEST_F(SettingsProgramTest, CancelRefillsEachPageAndTheAdministratorPasswordNeed
 TEST_F(SettingsProgramTest, GroupResetOfAnInputClearsItsGroupSettingsOnTheDevice) {
     settings[SF::kDeviceGroupBits] = 0x0F;
     ConnectDevice(0x01);
-    Grouping::GroupTable[0].InUse = -1;
-    Grouping::GroupTable[0].Members[kSlot * 4 + 1] = -1;
+    Main().Groups.GroupTable[0].InUse = -1;
+    Main().Groups.GroupTable[0].Members[kSlot * 4 + 1] = -1;
     WithDialog(kSlot, false, [&](SettingsDialog& d) {
         Click(d.LblSetup[7]);
         EXPECT_FALSE(d.LabelReset[1]->isEnabled());  // input B is in a group of the project

@@ -166,7 +166,7 @@ TEST_P(RackpilotSweep, GroupWindowWithBands) {
         ASSERT_TRUE(UserDriver::Click(dialog->Button(0)));  // ADD
     });
     ASSERT_TRUE(r) << State("add-group dialog, 7 bands");
-    ASSERT_EQ(Grouping::GroupTable[0].PeqCount, 7);
+    ASSERT_EQ(Main().Groups.GroupTable[0].PeqCount, 7);
     GroupWindow* group = app->GroupWindows().Existing(0);
     ASSERT_NE(group, nullptr);
     ASSERT_TRUE(UserDriver::WaitShown(group));

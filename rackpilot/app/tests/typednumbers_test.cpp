@@ -40,7 +40,7 @@ TEST_F(TypedNumbersTest, AMinusTypedOverTheSelectedGainSendsTheNegativeValue) {
     ConnectAndEdit();
     GroupWindow* w = ShowGroupOfInputA();
     ASSERT_NE(w, nullptr);
-    const GroupRecord& g = Grouping::GroupTable[0];
+    const GroupRecord& g = Main().Groups.GroupTable[0];
     QLineEdit* box = w->GroupGainSlider()->ValueBox();
     ASSERT_EQ(box->text(), "0");
     sim.ClearLog();

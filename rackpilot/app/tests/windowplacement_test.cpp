@@ -140,13 +140,13 @@ TEST_F(WindowPlacementTest, GroupWindowsStartOnTheScreenAndOffTheMainToolbar) {
         << Describe(w->frameGeometry()).toStdString();
     EXPECT_TRUE(UserDriver::Sweep(w));
 
-    GroupRecord& r = Grouping::GroupTable[1];  // as a session saved on a larger screen has it
+    GroupRecord& r = Main().Groups.GroupTable[1];  // as a session saved on a larger screen has it
     r.Name = QStringLiteral("Far");
     r.InUse = -1;
     r.Members[4 * kSlot + 1] = -1;
     r.ChannelWords[kSlot + 33] = -1;
-    app->MainWindow().GroupPlaces.WindowLeft[1] = 60000;  // 4000 px right, 2000 px down
-    app->MainWindow().GroupPlaces.WindowTop[1] = 30000;
+    app->MainWindow().Groups.Places.WindowLeft[1] = 60000;  // 4000 px right, 2000 px down
+    app->MainWindow().Groups.Places.WindowTop[1] = 30000;
     Grouping::GroupServices.ShowGroupWindow(1);
     w = app->GroupWindows().Existing(1);
     ASSERT_NE(w, nullptr);

@@ -19,8 +19,9 @@ class PlotGroupTest : public testing::Test {
 protected:
     void SetUp() override {
         Grouping::ResetState();
+        Grouping::ResetAllGroups(groups);
         PlotCurves::InitGraphArrays();
-        GroupRecord& r = Grouping::GroupTable[2];
+        GroupRecord& r = groups.GroupTable[2];
         r.InUse = -1;
         r.PeqCount = 3;
         for (auto* p : {&a, &b}) p->resize(900, 300);
@@ -31,7 +32,8 @@ protected:
     }
     void TearDown() override { Grouping::ResetState(); }
     Grouping::GroupWindowState state;  // the group window set holds it in the program
-    GroupEqPlot a{state}, b{state};
+    Grouping::GroupState groups;       // the main window holds it in the program
+    GroupEqPlot a{state, groups}, b{state, groups};
 };
 
 TEST_F(PlotGroupTest, EachGroupKeepsItsOwnRangeAndANewBindingStartsAt30dB) {
@@ -44,7 +46,7 @@ TEST_F(PlotGroupTest, EachGroupKeepsItsOwnRangeAndANewBindingStartsAt30dB) {
     EXPECT_EQ(state.GroupPlotRange[5], (std::array<float, 2>{-30, 30}));
     a.RefreshPlot(2);
     EXPECT_EQ(state.GroupPlotRange[2], (std::array<float, 2>{-7.5f, 7.5f}));
-    GroupEqPlot again(state);
+    GroupEqPlot again(state, groups);
     again.Initialize(2);
     EXPECT_EQ(state.GroupPlotRange[2], (std::array<float, 2>{-30, 30}));
 }
@@ -60,14 +62,14 @@ TEST_F(PlotGroupTest, HandlesShowTheBandsInUseOnlyWhileTheCursorIsOn) {
     const QRect h = a.BandHandle(1)->geometry();
     EXPECT_NEAR(h.center().x(), c.x(), 1.5);
     EXPECT_NEAR(h.center().y(), c.y(), 1.5);
-    Grouping::GroupTable[2].PeqBypass = 1;  // a bypassed group PEQ shows no handle
+    groups.GroupTable[2].PeqBypass = 1;  // a bypassed group PEQ shows no handle
     a.SetAllPosCursor(2);
     EXPECT_FALSE(a.Shown(0));
 }
 
 TEST_F(PlotGroupTest, DraggingABandReportsFrequencyAndGainAndLeavesTheGroupAlone) {
     QTest::mouseClick(a.LabelCursor(), Qt::LeftButton);
-    const GroupRecord before = Grouping::GroupTable[2];
+    const GroupRecord before = groups.GroupTable[2];
     QSignalSpy moved(&a, &GroupEqPlot::BandCursorMoved);
     QLabel* h = a.BandHandle(0);
     const QPoint grab(2, 2);
@@ -83,7 +85,7 @@ TEST_F(PlotGroupTest, DraggingABandReportsFrequencyAndGainAndLeavesTheGroupAlone
     EXPECT_EQ(moved[0][0].value<qint16>(), 0);
     EXPECT_NEAR(moved[1][1].value<qint32>(), 1000, 60);
     EXPECT_NEAR(moved[1][2].value<qint16>(), 42, 1);  // 6 dB = index 42
-    EXPECT_TRUE(Grouping::GroupTable[2] == before);
+    EXPECT_TRUE(groups.GroupTable[2] == before);
 }
 
 TEST_F(PlotGroupTest, QHandlesOfABellSetItsQByTheirDistance) {
@@ -105,7 +107,7 @@ TEST_F(PlotGroupTest, QHandlesOfABellSetItsQByTheirDistance) {
     EXPECT_EQ(q[0][1].value<qint16>(), 21 - 10);
     EXPECT_EQ(q[1][1].value<qint16>(), 0);  // the line stops at 110 px
     EXPECT_EQ(q[2][1].value<qint16>(), 0);  // the release reports the final Q
-    EXPECT_EQ(Grouping::GroupTable[2].PeqQ[0], 21);
+    EXPECT_EQ(groups.GroupTable[2].PeqQ[0], 21);
 }
 
 }  // namespace

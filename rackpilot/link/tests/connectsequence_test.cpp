@@ -29,7 +29,7 @@ protected:
     }
     // A group 0 with input 1 of the slot as member; its senders log what they are asked.
     void GroupWithMember(qint16 peqCount) {
-        GroupRecord& g = Grouping::GroupTable[0];
+        GroupRecord& g = groups.GroupTable[0];
         g.InUse = -1;
         g.PeqCount = peqCount;
         g.Members[kSlot * 4 + 1] = -1;
@@ -70,7 +70,7 @@ TEST_F(ConnectSequenceTest, ReadAllMakesThe89BlockReadsAndTakesTheDeviceState) {
 
     ConnectLan(kSlot);
     sim.ClearLog();
-    ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot));
+    ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups));
 
     const auto reads = FramesOf(DeviceLink::CmdReadBlock);
     ASSERT_EQ(reads.size(), 89u);
@@ -103,7 +103,7 @@ TEST_F(ConnectSequenceTest, ReadAllStopsAtTheFirstFailedRead) {
     DeviceTables::FwVersionText[kSlot] = "old";
     ConnectLan(kSlot);
     sim.SetFault(Fault::DropConnection);
-    EXPECT_FALSE(DeviceSlots::ReadAllFromDevice(kSlot));
+    EXPECT_FALSE(DeviceSlots::ReadAllFromDevice(kSlot, groups));
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);
     EXPECT_EQ(DeviceTables::DeviceSettings[kSlot], settingsBefore);
     EXPECT_EQ(DeviceTables::ProgramImages[kSlot], programBefore);
@@ -115,7 +115,7 @@ TEST_F(ConnectSequenceTest, ReadAllStopsAtTheFirstFailedRead) {
     ConnectLan(kSlot);
     sim.ClearLog();
     sim.SetFault(Fault::DropAtNthFrame, 1 + 6 + 50 + 24 + 1);
-    EXPECT_FALSE(DeviceSlots::ReadAllFromDevice(kSlot));
+    EXPECT_FALSE(DeviceSlots::ReadAllFromDevice(kSlot, groups));
     EXPECT_EQ(DeviceTables::FwVersionText[kSlot], "old");
     EXPECT_TRUE(FramesOf(DeviceLink::CmdWriteBlock).empty());
     EXPECT_TRUE(calls.isEmpty());
@@ -128,8 +128,8 @@ TEST_F(ConnectSequenceTest, GroupStepHonoursTheDeviceGroupBit) {
     sim.SetMemory(0, settings);
     GroupWithMember(3);
     ConnectLan(kSlot);
-    ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot));
-    EXPECT_EQ(Grouping::ChannelConflict[kSlot * 4 + 1], -1);
+    ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups));
+    EXPECT_EQ(groups.ChannelConflict[kSlot * 4 + 1], -1);
     EXPECT_EQ(calls, QStringList{QString("refresh 0 %1").arg(kSlot)});
     EXPECT_TRUE(FramesOf(DeviceLink::CmdWriteBlock).empty());
 
@@ -141,8 +141,8 @@ TEST_F(ConnectSequenceTest, GroupStepHonoursTheDeviceGroupBit) {
     sim.SetMemory(0, settings);
     calls.clear();
     sim.ClearLog();
-    ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot));
-    EXPECT_EQ(Grouping::ChannelConflict[kSlot * 4 + 1], 0);
+    ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups));
+    EXPECT_EQ(groups.ChannelConflict[kSlot * 4 + 1], 0);
     const QString m = QString("0 %1 1").arg(kSlot);
     EXPECT_EQ(calls, (QStringList{"gain " + m, "mute " + m, "band 0", "band 1", "band 2",
                                   "peqenable " + m, QString("refresh 0 %1").arg(kSlot)}));

@@ -21,10 +21,7 @@ constexpr qint64 kGiB = qint64(1) << 30;
 
 QByteArray Le16(qint16 v) { return QByteArray{char(v & 0xFF), char((v >> 8) & 0xFF)}; }
 
-class HostileLinkFilesTest : public SimDeviceTest {
-protected:
-    Grouping::GroupWindowPlaces places;  // the main window holds them in the program
-};
+class HostileLinkFilesTest : public SimDeviceTest {};
 
 // A head of another model or version at the largest size its format allows (a reader that read
 // on would read it all), a good head beyond the largest file, and good heads on sparse 1 GB
@@ -71,11 +68,11 @@ TEST_F(HostileLinkFilesTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
                 EXPECT_EQ(DeviceSlots::RestoreBackup(folders.AppPath, kSlot), "");
                 break;
             case Project:
-                EXPECT_EQ(DeviceSlots::LoadProject(folders.AppPath, places), 0);
+                EXPECT_EQ(DeviceSlots::LoadProject(folders.AppPath, groups), 0);
                 break;
             case Session:
                 TestSupport::FileDialogs().Clear();
-                EXPECT_EQ(DeviceSlots::LoadSession(folders.AppPath, places, lastPath), 0);
+                EXPECT_EQ(DeviceSlots::LoadSession(folders.AppPath, groups, lastPath), 0);
                 expected = "\r\n" + path;  // the text (its key unknown here), then the file
                 break;
         }

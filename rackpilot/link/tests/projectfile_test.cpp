@@ -67,24 +67,23 @@ protected:
         DeviceTables::ChannelIrRecords[kSlot].Names[1] = "hall.txt";
         PlotCurves::IrCurveArrays[kSlot + 33].Magnitude[100] = -6.5f;
         DeviceTables::ViewEntries[kSlot][0] = 3;
-        GroupRecord& g = Grouping::GroupTable[2];
+        GroupRecord& g = groups.GroupTable[2];
         g.Name = "FRONT";
         g.InUse = -1;
         g.WindowState = 5;
         g.WindowHandle = 77;
         g.Members[kSlot * 4] = -1;
-        places.WindowTop[2] = 1500;
-        places.WindowLeft[2] = 3000;
+        groups.Places.WindowTop[2] = 1500;
+        groups.Places.WindowLeft[2] = 3000;
     }
     bool Save(const QString& path) {
         TestSupport::FileDialogs().QueueAnswer(path);
-        return DeviceSlots::SaveProject(folders.AppPath, places);
+        return DeviceSlots::SaveProject(folders.AppPath, groups);
     }
     qint16 Load(const QString& path) {
         TestSupport::FileDialogs().QueueAnswer(path);
-        return DeviceSlots::LoadProject(folders.AppPath, places);
+        return DeviceSlots::LoadProject(folders.AppPath, groups);
     }
-    Grouping::GroupWindowPlaces places;  // the main window holds them in the program
 };
 
 TEST_F(ProjectFileTest, SavedProjectLoadsBackIntoAnEmptyProgram) {
@@ -105,9 +104,9 @@ TEST_F(ProjectFileTest, SavedProjectLoadsBackIntoAnEmptyProgram) {
     const auto image = DeviceTables::ProgramImages[kSlot];
     const auto taps = DeviceTables::FirTaps;
     const auto ir = DeviceTables::ChannelIrRecords[kSlot];
-    DeviceSlots::NewProject();
+    DeviceSlots::NewProject(groups);
     ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Listed, 0);
-    ASSERT_EQ(Grouping::GroupTable[2].InUse, 0);
+    ASSERT_EQ(groups.GroupTable[2].InUse, 0);
 
     EXPECT_EQ(Load(path), -1);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
@@ -127,12 +126,12 @@ TEST_F(ProjectFileTest, SavedProjectLoadsBackIntoAnEmptyProgram) {
     EXPECT_EQ(DeviceTables::DeviceSettings[kSlot], expected);
     EXPECT_EQ(DeviceTables::ProgramLists[kSlot].AdminState, 0);
     EXPECT_EQ(DeviceTables::ViewEntries[kSlot][0], 0);
-    const GroupRecord& g = Grouping::GroupTable[2];
+    const GroupRecord& g = groups.GroupTable[2];
     EXPECT_EQ(g.Name, "FRONT");
     EXPECT_EQ(g.Members[kSlot * 4], -1);
     EXPECT_EQ(g.WindowState, 0);
     EXPECT_EQ(g.WindowHandle, 255);
-    EXPECT_EQ(places.WindowLeft[2], 3000);
+    EXPECT_EQ(groups.Places.WindowLeft[2], 3000);
 }
 
 TEST_F(ProjectFileTest, EmptyProgramStillWrites32SlotRecords) {
@@ -170,7 +169,7 @@ TEST_F(ProjectFileTest, WrongOrDamagedFilesLeaveTheStateAsItWas) {
     const auto table = DeviceTables::DeviceTable;
     const auto images = DeviceTables::ProgramImages;
     const auto settings = DeviceTables::DeviceSettings;
-    const auto groups = Grouping::GroupTable;
+    const auto records = groups.GroupTable;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.Name);
         const QString path = ProjectPath(c.Name);
@@ -186,7 +185,7 @@ TEST_F(ProjectFileTest, WrongOrDamagedFilesLeaveTheStateAsItWas) {
         EXPECT_EQ(DeviceTables::DeviceTable, table);
         EXPECT_EQ(DeviceTables::ProgramImages, images);
         EXPECT_EQ(DeviceTables::DeviceSettings, settings);
-        EXPECT_EQ(Grouping::GroupTable, groups);
+        EXPECT_EQ(groups.GroupTable, records);
     }
 
     TestSupport::MessageBoxes().Clear();
@@ -203,7 +202,7 @@ TEST_F(ProjectFileTest, WrongOrDamagedFilesLeaveTheStateAsItWas) {
     TestSupport::MessageBoxes().Clear();
     EXPECT_EQ(Load(ProjectPath("padded.prj")), -1);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
-    EXPECT_EQ(Grouping::GroupTable[2].Name, "FRONT");
+    EXPECT_EQ(groups.GroupTable[2].Name, "FRONT");
 }
 
 TEST_F(ProjectFileTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
@@ -225,12 +224,12 @@ TEST_F(ProjectFileTest, NewProjectReleasesOpenLinksAndRemovesGroups) {
     QStringList removed;
     Grouping::GroupServices.RemoveGroup = [&removed](qint16 g) { removed << QString::number(g); };
     sim.ClearLog();
-    DeviceSlots::NewProject();
+    DeviceSlots::NewProject(groups);
     ASSERT_EQ(sim.FrameLog().size(), 1u);
     EXPECT_EQ(sim.FrameLog()[0], "F0 46 01 0F 00 00 00 00 00 00 00 00 F7");
     EXPECT_FALSE(DeviceLink::TcpLink.IsConnected(kSlot));
     EXPECT_EQ(removed, QStringList{"2"});
-    EXPECT_EQ(Grouping::GroupTable[2].InUse, 0);
+    EXPECT_EQ(groups.GroupTable[2].InUse, 0);
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Listed, 0);
     EXPECT_EQ(PlotCurves::IrCurveArrays[kSlot + 33].Magnitude.size(), 1u);
 }

@@ -73,7 +73,7 @@ protected:
     }
 
     QTemporaryDir home;
-    Grouping::GroupWindowPlaces places;  // the main window holds them in the program
+    Grouping::GroupState groups;  // the main window holds it in the program
 };
 
 QByteArray ReadAll(const QString& path) {
@@ -95,7 +95,7 @@ TEST_F(SaveFailureTest, EveryKindOfFileKeepsItsOldContentWhenTheDiskFillsUp) {
     const QString project = home.filePath("Project/show.prj");
     const auto session = [this](const char* name) {
         return [this, name] {
-            return !DeviceSlots::SaveSession(home.path(), places, home.path() + "/Preset/")
+            return !DeviceSlots::SaveSession(home.path(), groups, home.path() + "/Preset/")
                         .contains(QString::fromLatin1(name));
         };
     };
@@ -107,7 +107,7 @@ TEST_F(SaveFailureTest, EveryKindOfFileKeepsItsOldContentWhenTheDiskFillsUp) {
         {"project", "Project/show.prj",
          [&] {
              TestSupport::FileDialogs().QueueAnswer(project);
-             return DeviceSlots::SaveProject(home.path(), places);
+             return DeviceSlots::SaveProject(home.path(), groups);
          }},
         {"backup", "Backup/rack.bck",
          [&] { return DeviceSlots::WriteBackupFile(home.filePath("Backup/rack.bck"), 0, backup); }},

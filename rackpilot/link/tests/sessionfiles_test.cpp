@@ -32,8 +32,8 @@ protected:
         SlotTableTest::TearDown();
     }
     void ClearState() {
-        Grouping::ResetAllGroups();
-        places = {};
+        Grouping::ResetAllGroups(groups);
+        groups.Places = {};
         DeviceTables::ViewEntries = {};
         DeviceTables::ChannelIrRecords = {};
         for (auto& t : DeviceTables::FirTaps) t = {};
@@ -61,12 +61,12 @@ protected:
         DeviceTables::FirTaps[DeviceTables::FirTapIndex(9, 0)].Taps[0] = 0xFFFFFF;
         DeviceTables::ChannelIrRecords[5].Loaded[6] = 1;
         DeviceTables::ChannelIrRecords[5].Names[6] = "room.txt";
-        Grouping::GroupTable[2].InUse = -1;
-        Grouping::GroupTable[2].Name = "Fills";
-        Grouping::GroupTable[2].Members[5 * 4 + 2] = -1;
-        Grouping::GroupTable[2].WindowHandle = 77;
-        places.WindowTop[2] = 1234;
-        places.WindowLeft[2] = 5678;
+        groups.GroupTable[2].InUse = -1;
+        groups.GroupTable[2].Name = "Fills";
+        groups.GroupTable[2].Members[5 * 4 + 2] = -1;
+        groups.GroupTable[2].WindowHandle = 77;
+        groups.Places.WindowTop[2] = 1234;
+        groups.Places.WindowLeft[2] = 5678;
         DeviceTables::ViewEntries[5][3] = -1;
         lastPath = dir.path() + "/FIR/";
         LanguageTable::Language = 1;
@@ -84,17 +84,17 @@ protected:
         for (int s = 1; s < DeviceTables::kSlotCount; ++s)
             EXPECT_EQ(DeviceTables::DeviceTable[s].Listed, 0) << s;
         EXPECT_EQ(DeviceTables::ProgramImages[5], DeviceTables::ProgramImage{});
-        EXPECT_EQ(Grouping::GroupTable[2].InUse, 0);
+        EXPECT_EQ(groups.GroupTable[2].InUse, 0);
         EXPECT_EQ(DeviceTables::ProgramLists[5].ProgramNames[0], "FACTORY PRESET");
         EXPECT_EQ(lastPath, dir.path() + "/Preset/");
     }
     QTemporaryDir dir;
-    Grouping::GroupWindowPlaces places;  // the main window holds them in the program
+    Grouping::GroupState groups;         // the main window holds it in the program
     QString lastPath;                    // and the last folder
 };
 
 TEST_F(SessionFilesTest, FirstStartGivesDefaults) {
-    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), places, lastPath), -1);
+    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath), -1);
     EXPECT_EQ(DeviceTables::ProgramLists[1].ProgramNames[0], "FACTORY PRESET");
     EXPECT_EQ(DeviceTables::ProgramLists[32].ProgramNames[49], "FACTORY PRESET");
     EXPECT_EQ(lastPath, dir.path() + "/Preset/");
@@ -107,13 +107,13 @@ TEST_F(SessionFilesTest, SaveThenLoadRestoresTheSessionLoggedOutAndUngrouped) {
     DeviceTables::DeviceTable[5].EditOpen = -1;
     const DeviceTables::ProgramImage image = DeviceTables::ProgramImages[5];
     const QString name = DeviceSlots::GetDeviceName(5);
-    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), places, lastPath).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath).isEmpty());
     for (const char* f : kSessionFiles) EXPECT_TRUE(QFile::exists(dir.filePath(f))) << f;
 
     SlotTableTest::Reset();
     ClearState();
     EXPECT_EQ(DeviceSlots::ReadSessionLanguage(dir.path()), 1);
-    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), places, lastPath), -1);
+    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath), -1);
 
     const DeviceEntry& e = DeviceTables::DeviceTable[5];
     EXPECT_EQ(e.Listed, -1);
@@ -134,17 +134,17 @@ TEST_F(SessionFilesTest, SaveThenLoadRestoresTheSessionLoggedOutAndUngrouped) {
     EXPECT_EQ(DeviceTables::FirTaps[DeviceTables::FirTapIndex(9, 0)].Taps[0],
               0xFFFFFF);  // unlisted slot too
     EXPECT_EQ(DeviceTables::ChannelIrRecords[5].Names[6], "room.txt");
-    EXPECT_EQ(Grouping::GroupTable[2].Name, "Fills");
-    EXPECT_EQ(Grouping::GroupTable[2].Members[22], -1);
-    EXPECT_EQ(Grouping::GroupTable[2].WindowHandle, 255);
-    EXPECT_EQ(places.WindowLeft[2], 5678);
+    EXPECT_EQ(groups.GroupTable[2].Name, "Fills");
+    EXPECT_EQ(groups.GroupTable[2].Members[22], -1);
+    EXPECT_EQ(groups.GroupTable[2].WindowHandle, 255);
+    EXPECT_EQ(groups.Places.WindowLeft[2], 5678);
     EXPECT_EQ(DeviceTables::ViewEntries[5][3], -1);
     EXPECT_EQ(lastPath, dir.path() + "/FIR/");
 }
 
 TEST_F(SessionFilesTest, FileFormsAreFixed) {
     MakeSession();
-    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), places, lastPath).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath).isEmpty());
     const QByteArray names = Read("tmpNP.npr");
     ASSERT_EQ(names.size(), 32 * 50 * 16);
     const qsizetype slot5 = 4 * 50 * 16;
@@ -162,13 +162,13 @@ TEST_F(SessionFilesTest, FileFormsAreFixed) {
 
 TEST_F(SessionFilesTest, AForeignVersionRestoresNothing) {
     MakeSession();
-    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), places, lastPath).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath).isEmpty());
     QByteArray prj = Read("tmpPrj.prj");
     prj[0] = char(131);
     Write("tmpPrj.prj", prj);
     SlotTableTest::Reset();
     ClearState();
-    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), places, lastPath), 0);
+    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath), 0);
     ExpectNothingRestored();
 }
 
@@ -182,7 +182,7 @@ QByteArray Padded(QByteArray bytes, qint64 size) {
 TEST_F(SessionFilesTest, ADamagedFileLeavesOutOnlyWhatItCarries) {
     MakeSession();
     const DeviceTables::ProgramImage image = DeviceTables::ProgramImages[5];
-    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), places, lastPath).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath).isEmpty());
     const QByteArray prj = Read("tmpPrj.prj");
     const QByteArray grp = Read("tmpPrj.grp");
     const QByteArray npr = Read("tmpNP.npr");
@@ -206,11 +206,11 @@ TEST_F(SessionFilesTest, ADamagedFileLeavesOutOnlyWhatItCarries) {
                            {"LastPath.tmp", "/p/\r\n" + QByteArray(4095, 'x')}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.file << " " << c.bytes.size());
-        ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), places, lastPath).isEmpty());
+        ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath).isEmpty());
         Write(c.file, c.bytes);
         SlotTableTest::Reset();
         ClearState();
-        EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), places, lastPath), 0);
+        EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath), 0);
         const QString file = QString::fromLatin1(c.file);
         if (file == "tmpPrj.prj") {
             ExpectNothingRestored();
@@ -218,7 +218,7 @@ TEST_F(SessionFilesTest, ADamagedFileLeavesOutOnlyWhatItCarries) {
             EXPECT_EQ(DeviceTables::DeviceTable[5].Listed, -1);
             EXPECT_EQ(DeviceTables::DeviceTable[5].Address, "192.168.0.50");
             EXPECT_EQ(DeviceTables::ProgramImages[5], image);
-            EXPECT_EQ(Grouping::GroupTable[2].InUse, file == "tmpPrj.grp" ? 0 : -1);
+            EXPECT_EQ(groups.GroupTable[2].InUse, file == "tmpPrj.grp" ? 0 : -1);
             EXPECT_EQ(DeviceTables::ProgramLists[5].ProgramNames[0],
                       file == "tmpNP.npr" ? "FACTORY PRESET" : "SPEECH");
             EXPECT_EQ(DeviceTables::ViewEntries[5][3], file == "View.tmp" ? 0 : -1);
@@ -238,37 +238,37 @@ TEST_F(SessionFilesTest, ASessionThatFailsTheProjectChecksRestoresNothing) {
         SCOPED_TRACE(i);
         MakeSession();
         kSpoilers[i]();
-        ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), places, lastPath).isEmpty());
+        ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath).isEmpty());
         SlotTableTest::Reset();
         ClearState();
-        EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), places, lastPath), 0);
+        EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath), 0);
         ExpectNothingRestored();
     }
     // An overlong group name fails the groups file alone: the devices come back.
     MakeSession();
-    Grouping::GroupTable[2].Name = QString(300, 'c');
-    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), places, lastPath).isEmpty());
+    groups.GroupTable[2].Name = QString(300, 'c');
+    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath).isEmpty());
     SlotTableTest::Reset();
     ClearState();
-    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), places, lastPath), 0);
+    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath), 0);
     EXPECT_EQ(DeviceTables::DeviceTable[5].Listed, -1);
-    EXPECT_EQ(Grouping::GroupTable[2].InUse, 0);
+    EXPECT_EQ(groups.GroupTable[2].InUse, 0);
 }
 
 TEST_F(SessionFilesTest, GroupsAreReadOnlyWithTheProjectFile) {
     MakeSession();
-    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), places, lastPath).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath).isEmpty());
     ASSERT_TRUE(QFile::remove(dir.filePath("tmpPrj.prj")));
     ClearState();
-    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), places, lastPath), -1);
-    EXPECT_EQ(Grouping::GroupTable[2].InUse, 0);
+    EXPECT_EQ(DeviceSlots::LoadSession(dir.path(), groups, lastPath), -1);
+    EXPECT_EQ(groups.GroupTable[2].InUse, 0);
 }
 
 TEST_F(SessionFilesTest, ASaveThatFailsKeepsTheOldFile) {
     MakeSession();
-    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), places, lastPath).isEmpty());
+    ASSERT_TRUE(DeviceSlots::SaveSession(dir.path(), groups, lastPath).isEmpty());
     const QByteArray before = Read("tmpNP.npr");
-    EXPECT_EQ(DeviceSlots::SaveSession(dir.filePath("missing-folder"), places, lastPath).size(), 6);
+    EXPECT_EQ(DeviceSlots::SaveSession(dir.filePath("missing-folder"), groups, lastPath).size(), 6);
     EXPECT_EQ(Read("tmpNP.npr"), before);
 }
 

@@ -28,6 +28,7 @@ protected:
     void SetUp() override {
         SlotTableTest::SetUp();
         ResetShared();
+        Grouping::ResetAllGroups(groups);
         DeviceTables::InitSettingsLayout();
         DeviceTables::InitProgramLayout();
         ASSERT_TRUE(home.isValid());
@@ -109,6 +110,7 @@ protected:
     QTemporaryDir home;
     InstallPaths::Folders folders;  // the program's folders under home
     AmpSim::Simulator sim;
+    Grouping::GroupState groups;  // the main window holds it in the program
 };
 
 // Address (frame bytes 4..6) and length (7, 8) of a block frame.

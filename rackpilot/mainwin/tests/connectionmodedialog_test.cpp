@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(ConnectionModeDialogTest, OkRefusesBadOrTakenAddressesAndKeepsTheRecord) {
-    ConnectionModeDialog f(kSlot);
+    ConnectionModeDialog f(kSlot, groups);
     EXPECT_FALSE(f.FrameAddress->isHidden());
     EXPECT_EQ(f.TextSeveralIP[3]->text(), "8");
     f.ActionButtons_Click(0);  // unchanged address: taken by the device itself
@@ -68,7 +68,7 @@ TEST_F(ConnectionModeDialogTest, SuccessfulChangeReachesTileEditTitleAndGroupWin
     DeviceSlots::Views = &views;
     DeviceTables::DeviceTable[kSlot].EditOpen = -1;
     SlotCaptions::ProgramCaption[kSlot] = " - P1";
-    GroupRecord& g = Grouping::GroupTable[1];
+    GroupRecord& g = groups.GroupTable[1];
     g.InUse = -1;
     g.Members[kSlot * 4 + 2] = -1;
     QStringList seen;
@@ -77,7 +77,7 @@ TEST_F(ConnectionModeDialogTest, SuccessfulChangeReachesTileEditTitleAndGroupWin
                                                              const QString& a) {
         seen << QString("%1 %2 %3").arg(grp).arg(m).arg(a);
     };
-    ConnectionModeDialog f(kSlot);
+    ConnectionModeDialog f(kSlot, groups);
     f.TextSeveralIP[3]->setText("9");
     f.ActionButtons_Click(0);
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Address, "10.0.0.9");
@@ -88,7 +88,7 @@ TEST_F(ConnectionModeDialogTest, SuccessfulChangeReachesTileEditTitleAndGroupWin
 
     // Switching to USB updates the tile caption too.
     views.Log.clear();
-    ConnectionModeDialog usb(kSlot);
+    ConnectionModeDialog usb(kSlot, groups);
     usb.LinkOptions[0]->click();
     EXPECT_TRUE(usb.FrameAddress->isHidden());
     usb.ActionButtons_Click(0);
@@ -103,7 +103,7 @@ TEST_F(ConnectionModeDialogTest, UsbIsRefusedOnlyForASecondDeviceOfTheSameModel)
     other.Listed = -1;
     other.Link = 0;
     other.ModelCode = 0;  // another model: accepted
-    ConnectionModeDialog f(kSlot);
+    ConnectionModeDialog f(kSlot, groups);
     f.LinkOptions[0]->click();
     f.ActionButtons_Click(0);
     EXPECT_TRUE(Boxes().empty());
@@ -111,7 +111,7 @@ TEST_F(ConnectionModeDialogTest, UsbIsRefusedOnlyForASecondDeviceOfTheSameModel)
 
     other.ModelCode = 2;
     DeviceTables::DeviceTable[kSlot].Link = 2;
-    ConnectionModeDialog g(kSlot);
+    ConnectionModeDialog g(kSlot, groups);
     g.LinkOptions[0]->click();
     g.ActionButtons_Click(0);
     ASSERT_EQ(Boxes().size(), 1u);
@@ -121,7 +121,7 @@ TEST_F(ConnectionModeDialogTest, UsbIsRefusedOnlyForASecondDeviceOfTheSameModel)
 TEST_F(ConnectionModeDialogTest, UsbDeviceOffers192_168_0_1) {
     DeviceTables::DeviceTable[kSlot].Link = 0;
     DeviceTables::DeviceTable[kSlot].Address = "USB";
-    ConnectionModeDialog f(kSlot);
+    ConnectionModeDialog f(kSlot, groups);
     EXPECT_TRUE(f.FrameAddress->isHidden());
     QStringList shown;
     for (QLineEdit* b : f.TextSeveralIP) shown << b->text();

@@ -44,11 +44,11 @@ TEST_F(TileTest, LoadShowsTheDeviceAndFindsItByHandle) {
 TEST_F(TileTest, DisconnectClearsGroupBitsReleasesAndRemembersTheDevice) {
     Connect();
     DeviceTables::DeviceSettings[3][90] = 0x06;
-    GroupRecord& g = Grouping::GroupTable[1];
+    GroupRecord& g = main->Groups.GroupTable[1];
     g.InUse = -1;
     g.Members[3 * 4 + 1] = -1;
     g.Members[3 * 4 + 2] = -1;
-    Grouping::ChannelConflict[3 * 4 + 1] = -1;
+    main->Groups.ChannelConflict[3 * 4 + 1] = -1;
     std::vector<std::pair<int, int>> refreshed;
     MainWindowState::Services.RefreshGroupWindow = [&](qint16 grp, qint16 d) {
         refreshed.push_back({grp, d});
@@ -69,7 +69,7 @@ TEST_F(TileTest, DisconnectClearsGroupBitsReleasesAndRemembersTheDevice) {
     EXPECT_EQ(frames[0][3], DeviceLink::CmdWriteBlock);
     EXPECT_EQ(frames[1][3], DeviceLink::CmdRelease);
     EXPECT_EQ(DeviceTables::DeviceSettings[3][90], 0x02);
-    EXPECT_EQ(Grouping::ChannelConflict[13], 0);
+    EXPECT_EQ(main->Groups.ChannelConflict[13], 0);
     EXPECT_EQ(refreshed, (std::vector<std::pair<int, int>>{{1, 3}}));
     EXPECT_EQ(DeviceTables::DeviceTable[3].Connected, 0);
     EXPECT_FALSE(DeviceLink::TcpLink.IsConnected(3));
@@ -150,11 +150,11 @@ TEST_F(TileTest, RemovalIsRefusedWhileEditedOrGrouped) {
          {Case{"StrEditwindowisopen", true}, Case{"StritispresentinaGroup", false}}) {
         SCOPED_TRACE(c.why);
         MessageBoxes().Clear();
-        Grouping::ResetAllGroups();
+        Grouping::ResetAllGroups(main->Groups);
         DeviceTables::DeviceTable[3].EditOpen = c.edit ? -1 : 0;
         if (!c.edit) {
-            Grouping::GroupTable[4].InUse = -1;
-            Grouping::GroupTable[4].Members[3 * 4] = -1;
+            main->Groups.GroupTable[4].InUse = -1;
+            main->Groups.GroupTable[4].Members[3 * 4] = -1;
         }
         Tile(3)->ImgWinBtn_Click();
         ASSERT_EQ(MessageBoxes().Shown().size(), 1u);

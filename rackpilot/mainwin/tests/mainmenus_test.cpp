@@ -34,7 +34,6 @@ protected:
     }
     FakeViews views;
     DiscoveryLists lists;  // the main window's lists, handed to the actions under test
-    Grouping::GroupWindowPlaces places;  // the main window holds them in the program
 };
 
 TEST_F(MainMenusTest, StandbyAllSendsOnlyToConnectedDevicesButSetsEveryone) {
@@ -57,11 +56,11 @@ TEST_F(MainMenusTest, DisconnectAllReleasesEachConnectedDeviceAfterAYes) {
     ConnectLan(kOffline);  // a second connection to the simulator
     DeviceTables::DeviceTable[kConnected].UniqueId = "001A2B3C4D5E";
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
-    MainActions::ImageDisconnect_Click(lists);
+    MainActions::ImageDisconnect_Click(lists, groups);
     EXPECT_TRUE(sim.Frames().empty());
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    MainActions::ImageDisconnect_Click(lists);
+    MainActions::ImageDisconnect_Click(lists, groups);
     EXPECT_EQ(sim.FrameLog(), (std::vector<std::string>{kRelease, kRelease}));
     for (qint16 d : {kConnected, kOffline}) {
         EXPECT_EQ(DeviceTables::DeviceTable[d].Connected, 0);
@@ -71,7 +70,7 @@ TEST_F(MainMenusTest, DisconnectAllReleasesEachConnectedDeviceAfterAYes) {
     EXPECT_EQ(lists.LanUdidList[1], std::make_pair(QString("001A2B3C4D5E"), QString("LAN")));
 
     TestSupport::MessageBoxes().Clear();
-    MainActions::ImageDisconnect_Click(lists);  // nothing connected: no question
+    MainActions::ImageDisconnect_Click(lists, groups);  // nothing connected: no question
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -85,7 +84,7 @@ TEST_F(MainMenusTest, PopupChoicesGoToTheirOwner) {
     }
     handlers[15] = nullptr;  // owners 15, 17, 18, 20 have no handler
     for (qint16 owner : {0, 15, 16, 17, 19, 20}) {
-        MainActions::GenericMenuItem_Click(owner, 0, 3);
+        MainActions::GenericMenuItem_Click(owner, 0, 3, groups);
     }
     EXPECT_EQ(got, (QStringList{"0:3", "16:3", "19:3"}));
 
@@ -102,27 +101,28 @@ TEST_F(MainMenusTest, PopupChoicesGoToTheirOwner) {
     EXPECT_EQ(opened, MainActions::kOwnerLanguage);
     EXPECT_TRUE(shown[0].Checked);
     EXPECT_FALSE(shown[2].Visible);
-    MainActions::GenericMenuItem_Click(opened, 0, 0);  // already English: nothing is refreshed
+    // Already English: nothing is refreshed.
+    MainActions::GenericMenuItem_Click(opened, 0, 0, groups);
     EXPECT_EQ(refreshed, 0);
-    MainActions::GenericMenuItem_Click(opened, 0, 1);
+    MainActions::GenericMenuItem_Click(opened, 0, 1, groups);
     EXPECT_EQ(LanguageTable::Language, 1);
     EXPECT_EQ(refreshed, 2);  // both listed tiles
 }
 
 TEST_F(MainMenusTest, NewProjectAsksOnlyWhenDevicesAreListed) {
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
-    MainActions::ImageButton_Click(QString(), 7, places);
+    MainActions::ImageButton_Click(QString(), 7, groups);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Title, LanguageTable::GetString("StrNewProjectlc"));
     EXPECT_EQ(DeviceTables::DeviceTable[kOffline].Listed, -1);
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    MainActions::ImageButton_Click(QString(), 7, places);
+    MainActions::ImageButton_Click(QString(), 7, groups);
     EXPECT_EQ(DeviceTables::DeviceTable[kOffline].Listed, 0);
     EXPECT_EQ(sim.FrameLog(), std::vector<std::string>{kRelease});
 
     TestSupport::MessageBoxes().Clear();
-    MainActions::ImageButton_Click(QString(), 7, places);  // nothing listed: no question
+    MainActions::ImageButton_Click(QString(), 7, groups);  // nothing listed: no question
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -133,10 +133,10 @@ TEST_F(MainMenusTest, FullTablesAreReported) {
     EXPECT_EQ(Boxes()[0].Text,
               LanguageTable::GetString("StrCantaddnewDevicemaxdevicenumberreached"));
 
-    for (GroupRecord& g : Grouping::GroupTable) g.InUse = -1;
+    for (GroupRecord& g : groups.GroupTable) g.InUse = -1;
     int shown = 0;
     MainWindowState::Dialogs.ShowAddGroupDialog = [&shown] { ++shown; };
-    MainActions::ImageButton_Click(QString(), 0, places);
+    MainActions::ImageButton_Click(QString(), 0, groups);
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(Boxes().back().Title, LanguageTable::GetString("StrAddGroup"));
 }

@@ -117,7 +117,7 @@ protected:
         DeviceTables::DeviceSettings[1][45] = 1;
         DeviceTables::DeviceSettings[1][90] = 0x03;
         DeviceTables::ProgramLists[1].AdminState = 1;
-        GroupRecord& g = Grouping::GroupTable[0];
+        GroupRecord& g = main->Groups.GroupTable[0];
         g.InUse = -1;
         g.Members[1 * 4 + 1] = -1;
         sim.ClearLog();
@@ -145,8 +145,8 @@ TEST_F(ExitTest, NoKeepsEverythingRunning) {
 // read: its bit stays on the device; only this program's own claim on input B is withdrawn.
 TEST_F(ExitTest, AMemberHeldByAnotherControllerKeepsItsBit) {
     sim.SetMemory(90, std::vector<quint8>{0x03});
-    Grouping::GroupTable[0].Members[1 * 4 + 0] = -1;
-    Grouping::ChannelConflict[1 * 4 + 0] = -1;
+    main->Groups.GroupTable[0].Members[1 * 4 + 0] = -1;
+    main->Groups.ChannelConflict[1 * 4 + 0] = -1;
     MessageBoxes().QueueAnswer(MsgResult::Yes);
     EXPECT_TRUE(main->close());
     const auto count = [this](quint8 cmd) {
@@ -194,7 +194,7 @@ TEST_F(ExitTest, YesReleasesSavesAndTheNextStartRestoresTheTiles) {
         EXPECT_EQ(DeviceTables::ProgramLists[slot].AdminState, 0);
     }
     EXPECT_EQ(DeviceTables::DeviceTable[2].Address, "192.168.0.77");
-    EXPECT_EQ(Grouping::GroupTable[0].InUse, -1);
+    EXPECT_EQ(main->Groups.GroupTable[0].InUse, -1);
     EXPECT_EQ(DeviceSlots::Tiles[3], nullptr);
 }
 

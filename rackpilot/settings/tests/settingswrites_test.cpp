@@ -119,15 +119,15 @@ TEST_F(SettingsWritesTest, GroupResetClearsGainMasksAndTheChannelsBit) {
     Copy()[SF::kGroupGain + 2] = 100;
     Copy()[SF::kGroupBandMasks + 2] = 0x3F;
     Copy()[SF::kGroupBandMasks + 6] = 0x01;
-    Grouping::ChannelConflict[kSlot * 4 + 2] = -1;
-    ASSERT_TRUE(SettingsWrites::ResetChannelGroup(kSlot, 2));
+    groups.ChannelConflict[kSlot * 4 + 2] = -1;
+    ASSERT_TRUE(SettingsWrites::ResetChannelGroup(kSlot, 2, groups));
     EXPECT_EQ(Hex(), (QStringList{"F0 46 01 04 04 02 00 78 00 00 00 00 F7",
                                   "F0 46 01 15 00 00 56 00 02 00 00 F7",
                                   "F0 46 01 15 00 00 5A 00 01 0B F7"}));
     EXPECT_EQ(Copy()[SF::kGroupGain + 2], 120);
     EXPECT_EQ(Copy()[SF::kGroupBandMasks + 2], 0);
     EXPECT_EQ(Copy()[SF::kDeviceGroupBits], 0x0B);
-    EXPECT_EQ(Grouping::ChannelConflict[kSlot * 4 + 2], 0);
+    EXPECT_EQ(groups.ChannelConflict[kSlot * 4 + 2], 0);
 }
 
 TEST_F(SettingsWritesTest, PowerSaveSendsStandbyThenSleepAndTheReadShowsNothingAfterAFailure) {
