@@ -27,8 +27,10 @@ public:
         QByteArray Sent;
         QByteArray Reply;
     };
-    ToolServerTap() : m_server(*Handover::Server) { Handover::Server = this; }
-    ~ToolServerTap() override { Handover::Server = &m_server; }
+    explicit ToolServerTap(ToolSession& session) : m_session(session), m_server(*session.Server) {
+        m_session.Server = this;
+    }
+    ~ToolServerTap() override { m_session.Server = &m_server; }
     qint32 Port() const override { return m_server.Port(); }
     qint16 ClientFlag(qint16 slot) const override { return m_server.ClientFlag(slot); }
     void AuthorizeTool(qint16 slot, const Platform::BridgeToken& token) override {
@@ -46,6 +48,7 @@ public:
     std::vector<Exchange> Exchanges;
 
 private:
+    ToolSession& m_session;
     Handover::ToolServer& m_server;
 };
 
@@ -99,8 +102,8 @@ TEST_F(AeqLaunchTest, AeqButtonStartsTheToolWhichSignsInAndItsEndReleasesTheLock
     // channel of its hand-over file.
     ShowEditPage(6);
     ASSERT_EQ(DeviceSlots::SelChannel[kSlot], 6);
-    ASSERT_TRUE(QTest::qWaitFor([] { return Handover::ClientFlags[kSlot] == 1; }, 30000));
-    EXPECT_EQ(DeviceSlots::AeqConnected, -1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Main().Tool.ClientFlags[kSlot] == 1; }, 30000));
+    EXPECT_EQ(Main().Tool.AeqConnected, -1);
     ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.isEnabled(); }, 5000));  // windows locked
     // The greyed tile takes no click: the amplifier the tool works on cannot be disconnected.
     auto* tile = dynamic_cast<DeviceTileWidget*>(DeviceSlots::Tiles[kSlot].get());
@@ -110,25 +113,25 @@ TEST_F(AeqLaunchTest, AeqButtonStartsTheToolWhichSignsInAndItsEndReleasesTheLock
         EXPECT_TRUE(UserDriver::Click(label)) << label->objectName().toStdString();
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
-    EXPECT_EQ(DeviceSlots::AeqDevice, kSlot);
-    EXPECT_EQ(DeviceSlots::AeqChannel, 5);
+    EXPECT_EQ(Main().Tool.AeqDevice, kSlot);
+    EXPECT_EQ(Main().Tool.AeqChannel, 5);
     EXPECT_EQ(w.ButtonAEQ->Status(), 1);
     EXPECT_FALSE(QFile::exists(Folders().HandOverPath));  // the tool took it
 
     const pid_t pid = ToolPid();
     ASSERT_GT(pid, 0);
     ASSERT_EQ(kill(pid, SIGTERM), 0);
-    ASSERT_TRUE(QTest::qWaitFor([] { return DeviceSlots::AeqConnected == 0; }, 10000));
-    EXPECT_EQ(Handover::ClientFlags[kSlot], 0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Main().Tool.AeqConnected == 0; }, 10000));
+    EXPECT_EQ(Main().Tool.ClientFlags[kSlot], 0);
     EXPECT_EQ(w.ButtonAEQ->Status(), 0);
 
     // The launch ended when the tool signed in, however soon the tool went: no failed start is
     // reported, the meter poll gives the windows back and the button starts the tool again.
-    EXPECT_FALSE(Handover::LaunchUnderWay());
+    EXPECT_FALSE(Handover::LaunchUnderWay(Main().Tool));
     ASSERT_TRUE(QTest::qWaitFor([&w] { return w.isEnabled(); }, 5000));
     ASSERT_TRUE(UserDriver::Click(w.ButtonAEQ));
-    ASSERT_TRUE(QTest::qWaitFor([] { return Handover::ClientFlags[kSlot] == 1; }, 30000));
-    EXPECT_EQ(DeviceSlots::AeqConnected, -1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Main().Tool.ClientFlags[kSlot] == 1; }, 30000));
+    EXPECT_EQ(Main().Tool.AeqConnected, -1);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }
 
@@ -139,15 +142,15 @@ TEST_F(AeqLaunchTest, ToolEchoesTheChangeNoticeAndSavesItsStateWhenRackpilotEnds
     DeviceEditWindow& w = app->EditWindow().Window();
     ASSERT_TRUE(UserDriver::Click(w.BlockOut[1]->LabelBlockTitle(0)));
     ASSERT_TRUE(UserDriver::Click(w.ButtonAEQ));
-    ASSERT_TRUE(QTest::qWaitFor([] { return Handover::ClientFlags[kSlot] == 1; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Main().Tool.ClientFlags[kSlot] == 1; }, 30000));
     const pid_t pid = ToolPid();
     ASSERT_GT(pid, 0);
 
     // A device change: a new hand-over file, then notice 35 with flags 1. The tool reads the
     // file before it answers, and answers with the notice's own bytes.
-    ASSERT_TRUE(Handover::WriteBinIni(Folders().HandOverPath, kSlot, 5));
+    ASSERT_TRUE(Handover::WriteBinIni(Main().Tool, Folders().HandOverPath, kSlot, 5));
     ASSERT_TRUE(QFile::exists(Folders().HandOverPath));
-    const Handover::NoticeAnswer answer = Handover::NotifyTool(kSlot, 1);
+    const Handover::NoticeAnswer answer = Handover::NotifyTool(Main().Tool, kSlot, 1);
     ASSERT_TRUE(answer.Accepted);
     const char notice[6] = {char(kSlot), 0x46, 35, 0, 0, 1};
     EXPECT_EQ(answer.Reply, QByteArray(notice, 6));
@@ -172,7 +175,7 @@ TEST_F(AeqLaunchTest, DeviceSideChangesOfTheToolsChannelReachTheTool) {
     DeviceEditWindow& w = app->EditWindow().Window();
     ASSERT_TRUE(UserDriver::Click(w.BlockOut[1]->LabelBlockTitle(0)));  // output 2
     ASSERT_TRUE(UserDriver::Click(w.ButtonAEQ));
-    ASSERT_TRUE(QTest::qWaitFor([] { return Handover::ClientFlags[kSlot] == 1; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Main().Tool.ClientFlags[kSlot] == 1; }, 30000));
 
     struct Case {
         const char* what;
@@ -190,7 +193,7 @@ TEST_F(AeqLaunchTest, DeviceSideChangesOfTheToolsChannelReachTheTool) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        ToolServerTap tap;
+        ToolServerTap tap(Main().Tool);
         DeviceTables::ProgramImage program = DeviceTables::ProgramImages[kSlot];
         ASSERT_LT(program[PF::kXoverMode + 1], 2);  // flipping bit 0 keeps a valid mode
         const quint8 changed = quint8(program[c.offset] ^ c.mask);
@@ -212,7 +215,7 @@ TEST_F(AeqLaunchTest, DeviceSideChangesOfTheToolsChannelReachTheTool) {
             EXPECT_TRUE(tap.Exchanges.empty());
         }
         EXPECT_FALSE(QFile::exists(Folders().HandOverPath));
-        EXPECT_EQ(Handover::ClientFlags[kSlot], 1);
+        EXPECT_EQ(Main().Tool.ClientFlags[kSlot], 1);
     }
 }
 
@@ -230,10 +233,10 @@ TEST_F(AeqLaunchTest, DoubleClickStartsOneToolForTheChannelShownAtTheClick) {
     // hand-over file names.
     ShowEditPage(4);
     ASSERT_EQ(DeviceSlots::SelChannel[kSlot], 4);
-    ASSERT_TRUE(QTest::qWaitFor([] { return Handover::ClientFlags[kSlot] == 1; }, 30000));
-    ASSERT_TRUE(QTest::qWaitFor([] { return !Handover::LaunchUnderWay(); }, 5000));
-    EXPECT_EQ(Handover::ClientFlags[kSlot], 1);
-    EXPECT_EQ(DeviceSlots::AeqChannel, 5);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Main().Tool.ClientFlags[kSlot] == 1; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Handover::LaunchUnderWay(Main().Tool); }, 5000));
+    EXPECT_EQ(Main().Tool.ClientFlags[kSlot], 1);
+    EXPECT_EQ(Main().Tool.AeqChannel, 5);
     EXPECT_EQ(w.ButtonAEQ->Status(), 1);
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 }

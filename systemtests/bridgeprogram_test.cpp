@@ -185,7 +185,7 @@ protected:
             e.Name = QStringLiteral("Amp1");
             DeviceSlots::SelChannel[kSlot] = kChannel;
             folders.HandOverPath = HandOver();
-            bridge = new ToolBridge(s, folders);
+            bridge = new ToolBridge(s, session, folders);
             bridge->AuthorizeTool(kSlot, token);
         });
         TestSupport::MessageBoxes().Clear();
@@ -200,7 +200,6 @@ protected:
         tool.reset();
         server->Run([this](BridgeServer&) {
             delete bridge;
-            Handover::ResetState();
             DeviceTables::ResetState();
         });
         relay.reset();
@@ -218,18 +217,20 @@ protected:
                 DeviceTables::ProgramImages[kSlot][DeviceTables::ProgramField::kOutputEqMode];
             mode = fifteenBands ? quint8(mode | 0x02) : quint8(mode & ~0x02);
             const char notice[6] = {char(kSlot), 0x46, 35, 0, 0, char(flags)};
-            if (writeFile && !Handover::WriteBinIni(folders.HandOverPath, kSlot, kChannel)) {
+            if (writeFile &&
+                !Handover::WriteBinIni(session, folders.HandOverPath, kSlot, kChannel)) {
                 result = 0;
                 return;
             }
-            const Handover::NoticeAnswer answer = Handover::NotifyTool(kSlot, flags);
+            const Handover::NoticeAnswer answer = Handover::NotifyTool(session, kSlot, flags);
             result = answer.Accepted && answer.Reply == QByteArray(notice, 6);
         });
         return QTest::qWaitFor([&] { return result != -1; }, 5000) && result == 1;
     }
 
     std::unique_ptr<Relay> relay;
-    ToolBridge* bridge = nullptr;  // lives on the server's thread
+    ToolSession session;            // the main window's; used on the server's thread
+    ToolBridge* bridge = nullptr;   // lives on the server's thread
     InstallPaths::Folders folders;  // rackpilot's, read on the server's thread
     std::unique_ptr<EW::EqWizardApp> tool;
 };
@@ -301,7 +302,7 @@ TEST_F(BridgeProgramTest, ACommandWithTheLastCounterIsDropped) {
     ASSERT_EQ(relay->ToolMessages(answer), 1);
 
     server->Run([this](BridgeServer&) {
-        ASSERT_TRUE(Handover::WriteBinIni(folders.HandOverPath, kSlot, kChannel));
+        ASSERT_TRUE(Handover::WriteBinIni(session, folders.HandOverPath, kSlot, kChannel));
     });
     relay->ReplayLastCommand();
     ASSERT_TRUE(QTest::qWaitFor([this] { return relay->ReplaysSent() == 1; }, 5000));
@@ -352,8 +353,8 @@ TEST_F(BridgeProgramTest, ListenPageFollowsTheChannelAtTheTickAfterANotice) {
         server->Post([&](BridgeServer&) {
             DeviceTables::ProgramImages[kSlot][c.offset] = c.value;
             DeviceTables::DeviceTable[kSlot].Name = c.name;
-            result = Handover::WriteBinIni(folders.HandOverPath, kSlot, kChannel) &&
-                     Handover::NotifyTool(kSlot, c.flags).Accepted;
+            result = Handover::WriteBinIni(session, folders.HandOverPath, kSlot, kChannel) &&
+                     Handover::NotifyTool(session, kSlot, c.flags).Accepted;
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return result != -1; }, 5000));
         ASSERT_EQ(result, 1);

@@ -10,6 +10,7 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/handover.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/toolsession.h"
 
 namespace RackpilotHandOver {
 
@@ -48,10 +49,9 @@ inline bool Write(const QString& path, const Device& d) {
     e.Name = d.Name;
     LanguageTable::Language = d.Language;
     PortOnlyServer server(d.Port);
-    Handover::Server = &server;
-    const bool ok = Handover::WriteBinIni(path, d.Slot, d.Channel);
-    Handover::Server = nullptr;
-    Handover::ResetState();
+    ToolSession tool;
+    tool.Server = &server;
+    const bool ok = Handover::WriteBinIni(tool, path, d.Slot, d.Channel);
     LanguageTable::ResetState();
     DeviceTables::ResetState();
     return ok;

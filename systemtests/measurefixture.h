@@ -108,10 +108,8 @@ protected:
         server.Run([this](BridgeServer&) {
             delete bridge;
             DeviceLink::TcpLink.Close(kSlot);
-            Handover::ResetState();
             DeviceTables::ResetState();
-            // The tool's slot and channel too: a disconnect not yet seen would keep this
-            // test's channel for the next tool.
+            // The slots' state too: the next test reads its amplifier afresh.
             DeviceSlots::ResetState();
             DeviceSlots::ForgetReadBackup();
         });
@@ -143,7 +141,7 @@ protected:
             Grouping::GroupState groups;  // no groups: the amplifier joins none
             ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups));
             DeviceSlots::SelChannel[kSlot] = channel;
-            bridge = new ToolBridge(s, folders);
+            bridge = new ToolBridge(s, session, folders);
             bridge->AuthorizeTool(kSlot, token);
         });
     }
@@ -222,7 +220,8 @@ protected:
     AmpSim::Simulator sim;
     std::optional<ExchangeOutcome::Quiet> quiet;  // the link's own failure messages held back
     BridgeTest::ServerThread server;
-    ToolBridge* bridge = nullptr;  // lives on the server's thread
+    ToolSession session;            // the main window's; used on the server's thread
+    ToolBridge* bridge = nullptr;   // lives on the server's thread
     InstallPaths::Folders folders;  // rackpilot's; nothing here reads its files
     std::unique_ptr<EW::EqWizardApp> tool;
 };

@@ -105,10 +105,10 @@ protected:
         ASSERT_EQ(DeviceSlots::SelChannel[kSlot], kChannel);
         // What the AEQ button does before it starts the tool: the slot's launch token.
         qputenv(Platform::kBridgeTokenEnv, Platform::BridgeTokenToHex(token));
-        Handover::Server->AuthorizeTool(kSlot, token);
+        Main().Tool.Server->AuthorizeTool(kSlot, token);
 
         toolLanguage = EW::LoadLanguageFile(QStringLiteral(EQWIZARD_DATA_DIR));
-        toolAddress = {kSlot, Handover::BridgePort};
+        toolAddress = {kSlot, Main().Tool.BridgePort};
         toolDevice.AeqChannel = kChannel;
         // The hand-over gives the tool the amplifier's identity; its AEQ folder keeps what it
         // uploaded.
@@ -153,7 +153,7 @@ protected:
         tool->start();
         EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 60000));
         tool->wait();
-        EXPECT_TRUE(QTest::qWaitFor([] { return DeviceSlots::AeqConnected == 0; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Main().Tool.AeqConnected == 0; }, 2000));
     }
 
     CorrectionUpload::UploadOutcome Upload(qint32 kind, const DesignedCorrection& design,

@@ -315,11 +315,11 @@ protected:
         sim.SetMemory(192 + 525, bypassed);  // output PEQ bypass bits
         const QString handOver = home.filePath("Bin/bin.ini");
         const quint16 port = server.Port;
-        server.Run([handOver, port](BridgeServer&) {
+        server.Run([this, handOver, port](BridgeServer&) {
             Grouping::GroupState groups;  // no groups: the amplifier joins none
             ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups));
-            Handover::BridgePort = port;
-            ASSERT_TRUE(Handover::WriteBinIni(handOver, kSlot, kChannel));
+            session.BridgePort = port;
+            ASSERT_TRUE(Handover::WriteBinIni(session, handOver, kSlot, kChannel));
         });
     }
     void SetImage() override {}  // the tool's copy is the amplifier's, from the hand-over file

@@ -44,24 +44,24 @@ void AppLiveViews::SetTileNameColor(qint16 slot, qint32 color) {
     tile->LabelName->setPalette(p);
 }
 
-qint16 AppLiveViews::AeqConnected() { return DeviceSlots::AeqConnected; }
-void AppLiveViews::SetAeqConnected(qint16 value) { DeviceSlots::AeqConnected = value; }
-qint16 AppLiveViews::AeqLockState() { return DeviceSlots::AeqLockState; }
-void AppLiveViews::SetAeqLockState(qint16 value) { DeviceSlots::AeqLockState = value; }
+qint16 AppLiveViews::AeqConnected() { return m_main.Tool.AeqConnected; }
+void AppLiveViews::SetAeqConnected(qint16 value) { m_main.Tool.AeqConnected = value; }
+qint16 AppLiveViews::AeqLockState() { return m_main.Tool.AeqLockState; }
+void AppLiveViews::SetAeqLockState(qint16 value) { m_main.Tool.AeqLockState = value; }
 qint16 AppLiveViews::ClientFlag(qint16 slot) {
-    return Handover::Server ? Handover::Server->ClientFlag(slot) : 0;
+    return m_main.Tool.Server ? m_main.Tool.Server->ClientFlag(slot) : 0;
 }
-qint16 AppLiveViews::AeqDevice() { return DeviceSlots::AeqDevice; }
-qint16 AppLiveViews::AeqChannel() { return DeviceSlots::AeqChannel; }
+qint16 AppLiveViews::AeqDevice() { return m_main.Tool.AeqDevice; }
+qint16 AppLiveViews::AeqChannel() { return m_main.Tool.AeqChannel; }
 
 void AppLiveViews::WriteBinIni(qint16 device, qint16 channel) {
-    if (!Handover::WriteBinIni(m_main.Folders().HandOverPath, device, channel))
+    if (!Handover::WriteBinIni(m_main.Tool, m_main.Folders().HandOverPath, device, channel))
         qWarning("rackpilot: slot %d: the hand-over file could not be written", int(device));
 }
 
 qint16 AppLiveViews::NotifyTool(qint16 device, qint16 flags, quint8& replyByte5) {
     replyByte5 = 0;
-    const Handover::NoticeAnswer answer = Handover::NotifyTool(device, quint8(flags));
+    const Handover::NoticeAnswer answer = Handover::NotifyTool(m_main.Tool, device, quint8(flags));
     if (!answer.Accepted) return -1;
     const QByteArray& reply = answer.Reply;
     if (reply.size() > kReplyFlagByte) replyByte5 = quint8(reply[kReplyFlagByte]);

@@ -1,6 +1,6 @@
-// rackpilot/app/appliveviews.h — the program's LiveViews: the main window's labels and tiles,
-// the tool bridge's state and the channel group records. The edit window's members keep their
-// do-nothing defaults while no edit window is open.
+// rackpilot/app/appliveviews.h — the program's LiveViews: the main window's labels, tiles and
+// tool session, and the channel group records. The edit window's members keep their do-nothing
+// defaults while no edit window is open.
 #pragma once
 #include "rackpilot/mainwin/liveviews.h"
 

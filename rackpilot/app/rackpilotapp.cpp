@@ -105,7 +105,8 @@ RackpilotApp::RackpilotApp()
                LanguageTable::GetString(QStringLiteral("StrReplaceFile"));
     });
     FirmwareLoaders = [] { return std::make_unique<Platform::UnavailableFirmwareLoader>(); };
-    m_edit = std::make_unique<EditWindowHost>(m_main->Shared(), m_folders, m_main.get());
+    m_edit =
+        std::make_unique<EditWindowHost>(m_main->Shared(), m_folders, m_main->Tool, m_main.get());
     m_groups = std::make_unique<GroupWindowSet>(
         m_main.get(), m_main->Groups,
         [this](qint16 device, qint16 channel) { OpenGroupMember(device, channel); },
@@ -159,7 +160,8 @@ void RackpilotApp::OnLoaded() {
     DeviceSlots::Views = m_editDeviceViews.get();
     // The load completes the menus and starts the bridge server.
     InstallMainActions(*m_main);
-    if (m_main->Server) m_bridge = std::make_unique<ToolBridge>(*m_main->Server, m_folders);
+    if (m_main->Server)
+        m_bridge = std::make_unique<ToolBridge>(*m_main->Server, m_main->Tool, m_folders);
     WireTool();
 }
 
@@ -169,7 +171,7 @@ void RackpilotApp::WireMainWindow() {
     RackMainWindow& w = *m_main;
     AnnounceServices announce;
     announce.InitNewDevice = [](qint16 slot) { DeviceSlots::InitNewDevice(slot); };
-    announce.AeqConnected = [] { return DeviceSlots::AeqConnected == -1; };
+    announce.AeqConnected = [&w] { return w.Tool.AeqConnected == -1; };
     const DiscoveryControl discovery = MakeDiscovery(w, w.Shared(), w.Discovery, announce);
 
     LanguageTable::LanguageButtonEnabled = [&w](bool on) { w.SetLanguageButtonEnabled(on); };

@@ -26,6 +26,7 @@
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/toolsession.h"
 #include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/widgets/inputpeqeditor.h"
 #include "rackpilot/widgets/outputpeqeditor.h"
@@ -148,15 +149,15 @@ void ChannelFileActions::ImageSaveFirFix_Click() {
 void ChannelFileActions::ButtonAEQ_Click() {
     m_dock.Plot()->ResetCursorBig();
     const qint16 d = DeviceSlots::CurrentDevice;
-    if (!DeviceTables::IsValidSlot(d) || DeviceSlots::AeqConnected == -1 ||
-        Handover::LaunchUnderWay())
+    if (!DeviceTables::IsValidSlot(d) || m_tool.AeqConnected == -1 ||
+        Handover::LaunchUnderWay(m_tool))
         return;
     m_c.ButtonAEQ->MousePointer(kBusyPointer);
     m_c.ButtonAEQ->eStatus(1, LanguageTexts::Aeq);
     m_c.Window->setCursor(UiLayout::PointerCursor(kBusyPointer));
     if (LaunchAeqTool(d)) {
-        DeviceSlots::AeqDevice = d;
-        DeviceSlots::AeqChannel = DeviceSlots::SelChannel[d];
+        m_tool.AeqDevice = d;
+        m_tool.AeqChannel = DeviceSlots::SelChannel[d];
         return;
     }
     if (QFile::exists(m_folders.HandOverPath)) QFile::remove(m_folders.HandOverPath);
@@ -168,7 +169,7 @@ void ChannelFileActions::ButtonAEQ_Click() {
 }
 
 bool ChannelFileActions::LaunchAeqTool(qint16 idx) {
-    return Handover::LaunchTool(m_folders, idx, DeviceSlots::SelChannel[idx]);
+    return Handover::LaunchTool(m_tool, m_folders, idx, DeviceSlots::SelChannel[idx]);
 }
 
 void ChannelFileActions::AeqToolStarted(qint16 slot) {

@@ -10,13 +10,15 @@
 struct EditWindowControls;
 class CrossoverEditor;
 class PlotDock;
+struct ToolSession;
 
 class ChannelFileActions {
 public:
-    // folders: the program's; the FIR files and the AEQ tool's hand-over are under them.
+    // folders: the program's; the FIR files and the AEQ tool's hand-over are under them. tool:
+    // the main window's tool session, which outlives the actions.
     ChannelFileActions(EditWindowControls& c, PlotDock& dock, CrossoverEditor& crossover,
-                       const InstallPaths::Folders& folders)
-        : m_c(c), m_dock(dock), m_crossover(crossover), m_folders(folders) {}
+                       const InstallPaths::Folders& folders, ToolSession& tool)
+        : m_c(c), m_dock(dock), m_crossover(crossover), m_folders(folders), m_tool(tool) {}
 
     void ConnectFileControls();
     // The tool connected (pointers back to normal), and a new status and caption.
@@ -33,4 +35,5 @@ private:
     PlotDock& m_dock;
     CrossoverEditor& m_crossover;  // sends a loaded FIR file
     const InstallPaths::Folders& m_folders;
+    ToolSession& m_tool;
 };

@@ -55,7 +55,7 @@ QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1
 }  // namespace
 
 DeviceEditWindow::DeviceEditWindow(SharedWindowState& shared, const InstallPaths::Folders& folders,
-                                   QWidget* parent)
+                                   ToolSession& tool, QWidget* parent)
     : QWidget(parent, Qt::Window),
       EditWindowControls(this),
       m_shared(shared),
@@ -64,7 +64,8 @@ DeviceEditWindow::DeviceEditWindow(SharedWindowState& shared, const InstallPaths
       m_crossover(std::make_unique<CrossoverEditor>(*this, *m_dock)),
       m_highLowPass(std::make_unique<HighLowPassEditor>(*this, *m_dock)),
       m_toolbar(std::make_unique<ToolbarActions>(*this, *m_dock, shared)),
-      m_channelFiles(std::make_unique<ChannelFileActions>(*this, *m_dock, *m_crossover, folders)),
+      m_channelFiles(
+          std::make_unique<ChannelFileActions>(*this, *m_dock, *m_crossover, folders, tool)),
       m_levels(std::make_unique<LevelEditor>(*this, *m_dock)),
       m_eq(std::make_unique<EqEditor>(*this, *m_dock)),
       m_dynamics(std::make_unique<DynamicsEditor>(*this, *m_dock)),

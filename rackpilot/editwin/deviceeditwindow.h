@@ -30,6 +30,7 @@ class CrossoverEditor;
 class HighLowPassEditor;
 class PageNavigator;
 class PlotDock;
+struct ToolSession;
 
 class DeviceEditWindow : public QWidget,
                          public EditWindowControls,
@@ -37,10 +38,10 @@ class DeviceEditWindow : public QWidget,
     Q_OBJECT
 public:
     // Builds the window design; Form_Load sets it up for the device it is opened for. shared
-    // (the main window's flags) outlives the window.
+    // (the main window's flags) and tool (the main window's tool session) outlive the window.
     // folders: the program's (its owner's), read by the file buttons and the plot.
     DeviceEditWindow(SharedWindowState& shared, const InstallPaths::Folders& folders,
-                     QWidget* parent = nullptr);
+                     ToolSession& tool, QWidget* parent = nullptr);
     ~DeviceEditWindow() override;
 
     // Load for device opener: hosted controls, focus boxes, InitGUI(opener), placement. Once

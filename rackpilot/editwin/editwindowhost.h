@@ -11,13 +11,15 @@
 class DeviceEditWindow;
 class QWidget;
 struct SharedWindowState;
+struct ToolSession;
 
 class EditWindowHost {
 public:
     // owner: the window the edit window opens over (it centres itself across it); none = the
-    // screen. shared: the main window's flags, folders: the program's; both outlive the host.
+    // screen. shared: the main window's flags, folders: the program's, tool: the main window's
+    // tool session; all outlive the host.
     EditWindowHost(SharedWindowState& shared, const InstallPaths::Folders& folders,
-                   QWidget* owner = nullptr);
+                   ToolSession& tool, QWidget* owner = nullptr);
     ~EditWindowHost();
     EditWindowHost(const EditWindowHost&) = delete;
     EditWindowHost& operator=(const EditWindowHost&) = delete;

@@ -14,10 +14,6 @@ std::array<qint16, DeviceTables::kSlotCount> EditChannel{};
 std::array<std::unique_ptr<DeviceTile>, DeviceTables::kSlotCount> Tiles{};
 qint16 LimiterFlag = 0;
 DeviceViews* Views = nullptr;
-qint16 AeqLockState = 0;
-qint16 AeqConnected = 0;
-qint16 AeqDevice = 0;
-qint16 AeqChannel = 0;
 
 void ResetState() {
     CurrentDevice = 0;
@@ -27,10 +23,6 @@ void ResetState() {
     LimiterFlag = 0;
     Views = nullptr;
     CurveStore = {};
-    AeqLockState = 0;
-    AeqConnected = 0;
-    AeqDevice = 0;
-    AeqChannel = 0;
 }
 
 namespace {

@@ -20,11 +20,6 @@ extern qint16 LimiterFlag;
 
 // The windows the operations drive (not owned); nullptr: no windows, the table alone changes.
 extern DeviceViews* Views;
-extern qint16 AeqLockState;  // -1 while the windows are locked for the AEQ tool
-// The eqwizard tool.
-extern qint16 AeqConnected;  // -1 while a tool is connected
-extern qint16 AeqDevice;     // slot of the connected tool; 0 when none
-extern qint16 AeqChannel;    // the slot's SelChannel when the tool connected
 
 // Every variable above back to its start-up value (tiles destroyed, Views and the curve-store
 // hooks cleared).

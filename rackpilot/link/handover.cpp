@@ -11,17 +11,9 @@
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/toolsession.h"
 
 namespace Handover {
-
-ToolServer* Server = nullptr;
-std::array<qint16, MaxClients> ClientFlags{};
-qint32 BridgePort = 0;
-
-void ResetState() {
-    ClientFlags = {};
-    BridgePort = 0;
-}
 
 namespace {
 
@@ -49,13 +41,13 @@ bool FillRawBlock(qint16 slot, std::array<quint8, kRawBlockSize>& raw) {
 
 }  // namespace
 
-bool WriteBinIni(const QString& path, qint16 slot, qint16 channel) {
+bool WriteBinIni(const ToolSession& tool, const QString& path, qint16 slot, qint16 channel) {
     if (!DeviceTables::IsValidSlot(slot) || slot < 1 || channel < 0 || channel > 7) return false;
     HandoverFile::Contents c;
     if (!FillRawBlock(slot, c.RawBlock)) return false;
     c.Slot = slot;
     c.Channel = channel;
-    c.BridgePort = Server ? Server->Port() : 0;
+    c.BridgePort = tool.Server ? tool.Server->Port() : 0;
     c.MainWindow = kHandOverWindowHandle;
     c.Device = DeviceTables::DeviceTable[std::size_t(slot)];
     c.ProgramList = DeviceTables::ProgramLists[std::size_t(slot)];
@@ -63,15 +55,16 @@ bool WriteBinIni(const QString& path, qint16 slot, qint16 channel) {
     return HandoverFile::Write(path, c);
 }
 
-NoticeAnswer NotifyTool(qint16 slot, quint8 flags) {
-    if (!Server || !DeviceTables::IsValidSlot(slot) || Server->ClientFlag(slot) == 0)
+NoticeAnswer NotifyTool(const ToolSession& tool, qint16 slot, quint8 flags) {
+    ToolServer* const server = tool.Server;
+    if (!server || !DeviceTables::IsValidSlot(slot) || server->ClientFlag(slot) == 0)
         return {true, {}};
     const Platform::BridgeFrame notice{
         quint8(slot), Platform::BridgeCommand::CmdDeviceChanged, 0, flags, {}};
     const QByteArray bytes = Platform::BridgeFrameBytes(notice);
     qint32 status = 1;
     QByteArray reply =
-        Server->WriteDataToClient(slot, bytes, qint16(bytes.size()), qint16(bytes.size()), status);
+        server->WriteDataToClient(slot, bytes, qint16(bytes.size()), qint16(bytes.size()), status);
     if (status != 0) return {false, {}};
     const auto answer = Platform::DecodeBridgeFrame(reply);
     return {answer && Platform::AnswersRequest(*answer, quint8(slot), notice.Command),
@@ -96,26 +89,29 @@ std::optional<DeviceLink::DeviceReply> ForwardDeviceFrame(qint32 connId,
     return DeviceLink::Exchange(qint16(connId), frame->Command, frame->P, frame->Payload);
 }
 
-QStringList AeqToolCommandLine(qint16 slot) {
-    return {QString::number(slot), QString::number(Server ? Server->Port() : 0)};
+QStringList AeqToolCommandLine(const ToolSession& tool, qint16 slot) {
+    return {QString::number(slot), QString::number(tool.Server ? tool.Server->Port() : 0)};
 }
 
-bool LaunchUnderWay() { return Server && Server->LaunchUnderWay(); }
+bool LaunchUnderWay(const ToolSession& tool) {
+    return tool.Server && tool.Server->LaunchUnderWay();
+}
 
-bool LaunchTool(const InstallPaths::Folders& folders, qint16 slot, qint16 channel) {
-    if (!Server || !WriteBinIni(folders.HandOverPath, slot, channel)) return false;
+bool LaunchTool(const ToolSession& tool, const InstallPaths::Folders& folders, qint16 slot,
+                qint16 channel) {
+    if (!tool.Server || !WriteBinIni(tool, folders.HandOverPath, slot, channel)) return false;
     const Platform::BridgeToken token = Platform::NewBridgeToken();
-    Server->AuthorizeTool(slot, token);
+    tool.Server->AuthorizeTool(slot, token);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(Platform::kBridgeTokenEnv),
                QString::fromLatin1(Platform::BridgeTokenToHex(token)));
-    QProcess tool;
-    tool.setProgram(folders.ToolExePath);
-    tool.setArguments(AeqToolCommandLine(slot));
-    tool.setProcessEnvironment(env);
+    QProcess process;
+    process.setProgram(folders.ToolExePath);
+    process.setArguments(AeqToolCommandLine(tool, slot));
+    process.setProcessEnvironment(env);
     qint64 pid = 0;
-    if (!tool.startDetached(&pid)) return false;
-    Server->WatchLaunch(slot, pid);
+    if (!process.startDetached(&pid)) return false;
+    tool.Server->WatchLaunch(slot, pid);
     return true;
 }
 

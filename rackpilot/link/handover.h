@@ -18,9 +18,12 @@
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/installpaths.h"
 
+struct ToolSession;  // toolsession.h: the server installed and the tool's slot and channel
+
 namespace Handover {
 
-// The bridge server side the relay needs; the main window installs it (nullptr: none).
+// The bridge server side the relay needs; the tool bridge installs itself as the
+// ToolSession::Server.
 class ToolServer {
 public:
     virtual ~ToolServer() = default;
@@ -37,23 +40,16 @@ public:
     // True while a tool started by WatchLaunch's caller has neither signed in nor ended.
     virtual bool LaunchUnderWay() const { return false; }
 };
-extern ToolServer* Server;
 
 // The hand-over file's main window field: no window handle is handed over.
 inline constexpr qint32 kHandOverWindowHandle = 0;
 
 inline constexpr qint32 MaxClients = 33;
-extern std::array<qint16, MaxClients> ClientFlags;  // 1 while the tool serves the slot
-extern qint32 BridgePort;
-
-// Every variable above back to its start-up value, except Server: the server object installs
-// and removes itself.
-void ResetState();
 
 // Writes the hand-over file at path for the slot (1..32) and channel (0..7) through a temporary
 // file and a rename, with mode 0600. False, with no file changed, for other arguments or when
-// the file cannot be written.
-bool WriteBinIni(const QString& path, qint16 slot, qint16 channel);
+// the file cannot be written. The port written is that of tool's server (0 without one).
+bool WriteBinIni(const ToolSession& tool, const QString& path, qint16 slot, qint16 channel);
 
 // What came of a change notice.
 struct NoticeAnswer {
@@ -62,7 +58,7 @@ struct NoticeAnswer {
 };
 // Sends the device-changed notice with flags to the slot's tool and checks that its answer
 // carries the slot and the command.
-NoticeAnswer NotifyTool(qint16 slot, quint8 flags);
+NoticeAnswer NotifyTool(const ToolSession& tool, qint16 slot, quint8 flags);
 
 // The device frame a forward request (bridge command 13) carries; nullopt when the request or
 // the frame does not decode, or a block write carries more than Platform::kMaxForwardPayload bytes.
@@ -74,15 +70,16 @@ std::optional<DeviceFrame::Decoded> ForwardableFrame(const QByteArray& request);
 std::optional<DeviceLink::DeviceReply> ForwardDeviceFrame(qint32 connId, const QByteArray& request);
 
 // The tool's arguments: the slot and the bridge port, one item each.
-QStringList AeqToolCommandLine(qint16 slot);
+QStringList AeqToolCommandLine(const ToolSession& tool, qint16 slot);
 
-// Writes the hand-over file at folders.HandOverPath, binds a new token for the slot on the
+// Writes the hand-over file at folders.HandOverPath, binds a new token for the slot on tool's
 // server and starts folders.ToolExePath with AeqToolCommandLine and the token in the environment
-// variable kBridgeTokenEnv. False when there is no server, the file was not written or the
+// variable kBridgeTokenEnv. False when tool has no server, the file was not written or the
 // program did not start.
-bool LaunchTool(const InstallPaths::Folders& folders, qint16 slot, qint16 channel);
+bool LaunchTool(const ToolSession& tool, const InstallPaths::Folders& folders, qint16 slot,
+                qint16 channel);
 // A launched tool has not signed in yet: a second launch would replace its hand-over file and
 // its token under it.
-bool LaunchUnderWay();
+bool LaunchUnderWay(const ToolSession& tool);
 
 }  // namespace Handover

@@ -154,7 +154,7 @@ bool RackMainWindow::Form_Load() {
     // Start values.
     m_shared.TestFormShown = 0;
     FrameToolAEQ->hide();
-    DeviceSlots::AeqLockState = 0;
+    Tool.AeqLockState = 0;
 
     // Language.
     LanguageTable::Language = DeviceSlots::ReadSessionLanguage(m_folders.AppPath);
@@ -166,10 +166,10 @@ bool RackMainWindow::Form_Load() {
         DeviceSlots::EditChannel[slot] = 9;
 
     // Bridge server.
-    Handover::ClientFlags.fill(0);
+    Tool.ClientFlags.fill(0);
     Server = std::make_unique<Platform::BridgeServer>();
-    Handover::BridgePort = Server->Start(Handover::MaxClients);
-    if (Handover::BridgePort == 0)
+    Tool.BridgePort = Server->Start(Handover::MaxClients);
+    if (Tool.BridgePort == 0)
         return StartupFails(QStringLiteral("The bridge server for the AEQ tool could not start."),
                             QStringLiteral("rackpilot"));
 

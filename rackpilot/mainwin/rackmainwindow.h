@@ -17,6 +17,7 @@
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/sharedwindowstate.h"
+#include "rackpilot/link/toolsession.h"
 #include "rackpilot/mainwin/devicetilewidget.h"
 #include "rackpilot/mainwin/discoverylists.h"
 
@@ -114,6 +115,8 @@ public:
     // The devices the user released or removed, which the announce handler leaves alone.
     DiscoveryLists Discovery;
     std::unique_ptr<Platform::BridgeServer> Server;
+    // The eqwizard tool session: the bridge, the edit window and the live views share it.
+    ToolSession Tool;
     // Runs at the end of a successful load, when the menus and the bridge server exist.
     std::function<void()> Loaded;
     // The language button's availability and the captions of the current language.

@@ -8,31 +8,31 @@
 #include "rackpilot/link/hooks.h"
 #include "rackpilot/link/languagetable.h"
 
-ToolBridge::ToolBridge(Platform::BridgeServer& server, const InstallPaths::Folders& folders,
-                       QObject* parent)
-    : QObject(parent), m_server(server), m_folders(folders) {
+ToolBridge::ToolBridge(Platform::BridgeServer& server, ToolSession& session,
+                       const InstallPaths::Folders& folders, QObject* parent)
+    : QObject(parent), m_server(server), m_session(session), m_folders(folders) {
     using S = Platform::BridgeServer;
     connect(&server, &S::ClientConnected, this, &ToolBridge::Server_ClientConnected);
     connect(&server, &S::ClientDisconnected, this, &ToolBridge::Server_ClientDisconnected);
     connect(&server, &S::ClientCommandReceived, this, &ToolBridge::Server_ClientCommandReceived);
-    Handover::Server = this;
+    m_session.Server = this;
 }
 
 ToolBridge::~ToolBridge() {
-    if (Handover::Server == this) Handover::Server = nullptr;
+    if (m_session.Server == this) m_session.Server = nullptr;
 }
 
 void ToolBridge::Server_ClientConnected(qint32 slot) {
     if (!DeviceTables::IsValidSlot(slot)) return;
-    Handover::ClientFlags[std::size_t(slot)] = 1;
+    m_session.ClientFlags[std::size_t(slot)] = 1;
     m_clientTimes[std::size_t(slot)] = 0;
     m_launch.SignedIn(qint16(slot));
     // A tool launched for this slot keeps the channel its hand-over file names, even when
     // another channel was chosen while it started.
-    if (DeviceSlots::AeqDevice != slot)
-        DeviceSlots::AeqChannel = DeviceSlots::SelChannel[std::size_t(slot)];
-    DeviceSlots::AeqDevice = qint16(slot);
-    DeviceSlots::AeqConnected = -1;
+    if (m_session.AeqDevice != slot)
+        m_session.AeqChannel = DeviceSlots::SelChannel[std::size_t(slot)];
+    m_session.AeqDevice = qint16(slot);
+    m_session.AeqConnected = -1;
     const DeviceEntry& e = DeviceTables::DeviceTable[std::size_t(slot)];
     if (e.Listed != 0 && e.EditOpen != 0)
         Hooks::Call(Button.ToolStarted, "ToolBridge::Button.ToolStarted", qint16(slot));
@@ -40,9 +40,9 @@ void ToolBridge::Server_ClientConnected(qint32 slot) {
 
 void ToolBridge::Server_ClientDisconnected(qint32 slot) {
     if (!DeviceTables::IsValidSlot(slot)) return;
-    DeviceSlots::AeqConnected = 0;
-    DeviceSlots::AeqDevice = 0;
-    Handover::ClientFlags[std::size_t(slot)] = 0;
+    m_session.AeqConnected = 0;
+    m_session.AeqDevice = 0;
+    m_session.ClientFlags[std::size_t(slot)] = 0;
     const DeviceEntry& e = DeviceTables::DeviceTable[std::size_t(slot)];
     if (e.Listed != 0 && e.EditOpen != 0)
         Hooks::Call(Button.Status, "ToolBridge::Button.Status", qint16(slot), qint16(0),
@@ -65,8 +65,7 @@ bool ToolBridge::LaunchUnderWay() const { return m_launch.UnderWay(); }
 void ToolBridge::LaunchFailed(qint16 slot) {
     qWarning("rackpilot: the AEQ tool for slot %d ended without signing in", int(slot));
     if (QFile::exists(m_folders.HandOverPath)) QFile::remove(m_folders.HandOverPath);
-    if (DeviceSlots::AeqConnected == 0 && DeviceSlots::AeqDevice == slot)
-        DeviceSlots::AeqDevice = 0;
+    if (m_session.AeqConnected == 0 && m_session.AeqDevice == slot) m_session.AeqDevice = 0;
     const DeviceEntry& e = DeviceTables::DeviceTable[std::size_t(slot)];
     if (e.Listed != 0 && e.EditOpen != 0) {
         Hooks::Call(Button.Status, "ToolBridge::Button.Status", slot, qint16(0),
@@ -89,10 +88,10 @@ void ToolBridge::AnswerRequest(qint32 slot, const QByteArray& request) {
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation);
 }
 
-qint32 ToolBridge::Port() const { return Handover::BridgePort; }
+qint32 ToolBridge::Port() const { return m_session.BridgePort; }
 
 qint16 ToolBridge::ClientFlag(qint16 slot) const {
-    return DeviceTables::IsValidSlot(slot) ? Handover::ClientFlags[std::size_t(slot)] : 0;
+    return DeviceTables::IsValidSlot(slot) ? m_session.ClientFlags[std::size_t(slot)] : 0;
 }
 
 void ToolBridge::AuthorizeTool(qint16 slot, const Platform::BridgeToken& token) {
@@ -103,7 +102,7 @@ QByteArray ToolBridge::WriteDataToClient(qint32 slot, const QByteArray& CmdBuf, 
                                          qint16 CmdLenRx, qint32& result) {
     Q_UNUSED(CmdLen);
     result = 1;
-    if (!DeviceTables::IsValidSlot(slot) || Handover::ClientFlags[std::size_t(slot)] != 1 ||
+    if (!DeviceTables::IsValidSlot(slot) || m_session.ClientFlags[std::size_t(slot)] != 1 ||
         CmdBuf.size() < 3 || CmdLenRx < 0)
         return {};
     qint32 s = m_server.Send(slot, CmdBuf);
@@ -115,7 +114,7 @@ QByteArray ToolBridge::WriteDataToClient(qint32 slot, const QByteArray& CmdBuf, 
             return reply;
         }
     }
-    Handover::ClientFlags[std::size_t(slot)] = 0;
+    m_session.ClientFlags[std::size_t(slot)] = 0;
     result = s;
     return {};
 }

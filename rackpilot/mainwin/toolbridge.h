@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "common/bridge/bridgeserver.h"
-#include "rackpilot/link/deviceslots.h"  // AeqConnected, AeqDevice, AeqChannel
 #include "rackpilot/link/handover.h"
+#include "rackpilot/link/toolsession.h"
 #include "rackpilot/mainwin/toollaunchwatch.h"
 #include "rackpilot/mainwin/toolrequests.h"
 
@@ -33,10 +33,11 @@ static_assert(sizeof(ToolButtonHooks) == 2 * sizeof(std::function<void()>),
 class ToolBridge : public QObject, public Handover::ToolServer {
     Q_OBJECT
 public:
-    // Handles the events of server (started by the caller, not owned) and installs itself as
-    // Handover::Server until destroyed. folders (the caller's) name the hand-over file.
-    ToolBridge(Platform::BridgeServer& server, const InstallPaths::Folders& folders,
-               QObject* parent = nullptr);
+    // Handles the events of server (started by the caller, not owned), keeps session (not
+    // owned) in step with the tools signing in and out, and installs itself as the session's
+    // Server until destroyed. folders (the caller's) name the hand-over file.
+    ToolBridge(Platform::BridgeServer& server, ToolSession& session,
+               const InstallPaths::Folders& folders, QObject* parent = nullptr);
     ~ToolBridge() override;
 
     void Server_ClientConnected(qint32 slot);
@@ -64,9 +65,10 @@ private:
     void LaunchFailed(qint16 slot);
 
     Platform::BridgeServer& m_server;
+    ToolSession& m_session;
     const InstallPaths::Folders& m_folders;
-    ToolRequests m_requests;
-    ToolLaunchWatch m_launch{[this](qint16 slot) { LaunchFailed(slot); }};
+    ToolRequests m_requests{m_session};
+    ToolLaunchWatch m_launch{m_session, [this](qint16 slot) { LaunchFailed(slot); }};
     // Per client, the counter of the last request answered: an older or repeated one is dropped.
     std::array<double, Handover::MaxClients> m_clientTimes{};
 };

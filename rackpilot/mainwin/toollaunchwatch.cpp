@@ -20,8 +20,9 @@ bool ProcessRunning(qint64 pid) {
 
 }  // namespace
 
-ToolLaunchWatch::ToolLaunchWatch(std::function<void(qint16 slot)> failed, QObject* parent)
-    : QObject(parent), m_failed(std::move(failed)) {}
+ToolLaunchWatch::ToolLaunchWatch(const ToolSession& session,
+                                 std::function<void(qint16 slot)> failed, QObject* parent)
+    : QObject(parent), m_session(session), m_failed(std::move(failed)) {}
 
 void ToolLaunchWatch::Watch(qint16 slot, qint64 pid) {
     if (!DeviceTables::IsValidSlot(slot)) return;
@@ -30,7 +31,7 @@ void ToolLaunchWatch::Watch(qint16 slot, qint64 pid) {
     timer->setInterval(kLaunchPollMs);
     connect(timer, &QTimer::timeout, this, [this, timer, slot, pid] {
         const bool current = m_pid[std::size_t(slot)] == pid;
-        const bool signedIn = Handover::ClientFlags[std::size_t(slot)] == 1;
+        const bool signedIn = m_session.ClientFlags[std::size_t(slot)] == 1;
         if (current && !signedIn && ProcessRunning(pid)) return;
         timer->stop();
         timer->deleteLater();

@@ -7,14 +7,18 @@
 #include <functional>
 
 #include "rackpilot/link/handover.h"
+#include "rackpilot/link/toolsession.h"
 
 class ToolLaunchWatch : public QObject {
     Q_OBJECT
 public:
-    // failed runs once for a tool that ended without signing in.
-    explicit ToolLaunchWatch(std::function<void(qint16 slot)> failed, QObject* parent = nullptr);
+    // failed runs once for a tool that ended without signing in; session (not owned) tells
+    // whether it signed in.
+    ToolLaunchWatch(const ToolSession& session, std::function<void(qint16 slot)> failed,
+                    QObject* parent = nullptr);
 
-    // Polls the process pid of the slot until the tool signs in (Handover::ClientFlags) or ends.
+    // Polls the process pid of the slot until the tool signs in (the session's ClientFlags) or
+    // ends.
     void Watch(qint16 slot, qint64 pid);
     // The tool of the slot signed in: its launch is over, even if it ends before the poll.
     void SignedIn(qint16 slot);
@@ -22,6 +26,7 @@ public:
     bool UnderWay() const;
 
 private:
+    const ToolSession& m_session;
     std::function<void(qint16)> m_failed;
     std::array<qint64, Handover::MaxClients> m_pid{};  // the launch watched per slot
 };

@@ -66,7 +66,7 @@ QByteArray ToolRequests::ForwardedFrameAnswer(qint16 slot, const Platform::Bridg
         r > Platform::kForwardHeaderBytes + deviceReply)
         return {};
     if (device->Command != DeviceLink::CmdIdentify &&
-        WizardRequests::GetAeqLockState(slot, DeviceSlots::AeqChannel) != 0)
+        WizardRequests::GetAeqLockState(slot, m_session.AeqChannel) != 0)
         return {};
     auto sent = Handover::ForwardDeviceFrame(slot, bytes);
     if (!sent) return {};
@@ -87,8 +87,8 @@ std::optional<ToolRequests::Answer> ToolRequests::AnswerRequest(qint16 slot,
     const bool whole = payload.size() == request->Value;
     // A change the guard or a lock refuses gets the empty answer, so the tool never takes a
     // refused change for an applied one.
-    const bool locked = WizardRequests::GetAeqLockState(slot, DeviceSlots::AeqChannel) != 0 ||
-                        !WizardRequests::ToolGuard(slot);
+    const bool locked = WizardRequests::GetAeqLockState(slot, m_session.AeqChannel) != 0 ||
+                        !WizardRequests::ToolGuard(m_session, slot);
     Answer answer;
     // The tool asked and tells its user what came of it: a failed exchange shows nothing here.
     std::optional<ExchangeOutcome::Quiet> quiet(std::in_place);
@@ -109,10 +109,11 @@ std::optional<ToolRequests::Answer> ToolRequests::AnswerRequest(qint16 slot,
                 const qint16 value = request->Parameter;
                 // A bypass the device did not acknowledge is refused, not echoed: the tool then
                 // says the change was not applied and keeps its button as it was.
-                const bool applied =
-                    cmd == Cmd::CmdSetPeqBypass
-                        ? WizardRequests::SetAeqPeqBypass(slot, DeviceSlots::AeqChannel, value)
-                        : WizardRequests::SetAeqFirBypass(slot, DeviceSlots::AeqChannel, value);
+                const bool applied = cmd == Cmd::CmdSetPeqBypass
+                                         ? WizardRequests::SetAeqPeqBypass(
+                                               m_session, slot, m_session.AeqChannel, value)
+                                         : WizardRequests::SetAeqFirBypass(
+                                               m_session, slot, m_session.AeqChannel, value);
                 if (applied) answer.Frame = Bytes(*request);
             }
             break;
@@ -136,12 +137,12 @@ std::optional<ToolRequests::Answer> ToolRequests::AnswerRequest(qint16 slot,
                         BlockCommands::ValidPeqBand(payload.subspan(b, WizardRequests::kBandBytes));
             if (!valid) break;
             int notTaken = 0;
-            answer.NotStored =
-                !WizardRequests::LoadAeqPeq(slot, DeviceSlots::AeqChannel, payload, &notTaken) &&
-                !heldAfterAll([&] {
-                    return WizardRequests::FinishAeqPeq(slot, DeviceSlots::AeqChannel, payload,
-                                                        notTaken);
-                });
+            answer.NotStored = !WizardRequests::LoadAeqPeq(m_session, slot, m_session.AeqChannel,
+                                                           payload, &notTaken) &&
+                               !heldAfterAll([&] {
+                                   return WizardRequests::FinishAeqPeq(
+                                       m_session, slot, m_session.AeqChannel, payload, notTaken);
+                               });
             if (!answer.NotStored) answer.Frame = stored();
             break;
         }
@@ -152,8 +153,9 @@ std::optional<ToolRequests::Answer> ToolRequests::AnswerRequest(qint16 slot,
             // a correction as stored that the amplifier does not hold (the same for bands above).
             // One whose last answer was lost counts when the amplifier, read back, holds it all.
             answer.NotStored =
-                !WizardRequests::LoadAeqFir(slot, DeviceSlots::AeqChannel, c) && !heldAfterAll([&] {
-                    return WizardRequests::FinishAeqFir(slot, DeviceSlots::AeqChannel, c);
+                !WizardRequests::LoadAeqFir(m_session, slot, m_session.AeqChannel, c) &&
+                !heldAfterAll([&] {
+                    return WizardRequests::FinishAeqFir(m_session, slot, m_session.AeqChannel, c);
                 });
             if (!answer.NotStored) answer.Frame = stored();
             break;

@@ -12,9 +12,13 @@
 #include <optional>
 
 #include "common/bridge/bridgeframe.h"
+#include "rackpilot/link/toolsession.h"
 
 class ToolRequests {
 public:
+    // session (not owned): the slot and channel the tool serves, which the guard checks.
+    explicit ToolRequests(const ToolSession& session) : m_session(session) {}
+
     struct Answer {
         QByteArray Frame;        // empty: refused
         bool NotStored = false;  // an upload the amplifier did not take completely
@@ -25,4 +29,6 @@ public:
 private:
     QByteArray ForwardedFrameAnswer(qint16 slot, const Platform::BridgeFrame& request,
                                     const QByteArray& bytes);
+
+    const ToolSession& m_session;
 };

@@ -70,10 +70,10 @@ std::array<qint32, DeviceTables::kFirTapCount> AeqFirTaps(std::span<const qint32
 
 }  // namespace
 
-bool ToolGuard(qint16 slot) {
+bool ToolGuard(const ToolSession& tool, qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot)) return false;
     const DeviceEntry& e = DeviceTables::DeviceTable[std::size_t(slot)];
-    return e.Listed != 0 && e.EditOpen != 0 && slot == DeviceSlots::AeqDevice;
+    return e.Listed != 0 && e.EditOpen != 0 && slot == tool.AeqDevice;
 }
 
 qint16 GetAeqLockState(qint16 slot, qint16 channel) {
@@ -84,8 +84,8 @@ qint16 GetAeqLockState(qint16 slot, qint16 channel) {
     return qint16(bit0 + 2 * bit1);
 }
 
-bool SetAeqPeqBypass(qint16 slot, qint16 channel, qint16 value) {
-    if (!ToolGuard(slot) || channel < 0 || channel > 7) return false;
+bool SetAeqPeqBypass(const ToolSession& tool, qint16 slot, qint16 channel, qint16 value) {
+    if (!ToolGuard(tool, slot) || channel < 0 || channel > 7) return false;
     if (channel < 4) return SetAeqInputPeqBypass(slot, channel, value);
     return SetAeqOutputPeqBypass(slot, channel, value);
 }
@@ -129,8 +129,8 @@ bool SetAeqOutputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
     return true;
 }
 
-bool SetAeqFirBypass(qint16 slot, qint16 channel, qint16 value) {
-    return ToolGuard(slot) && channel >= 4 && channel <= 7 &&
+bool SetAeqFirBypass(const ToolSession& tool, qint16 slot, qint16 channel, qint16 value) {
+    return ToolGuard(tool, slot) && channel >= 4 && channel <= 7 &&
            ApplyAeqFirBypass(slot, channel, value);
 }
 
@@ -154,8 +154,9 @@ bool ApplyAeqFirBypass(qint16 slot, qint16 channel, qint16 value) {
     return true;
 }
 
-bool LoadAeqFir(qint16 slot, qint16 channel, std::span<const qint32> codes) {
-    if (!ToolGuard(slot) || channel != DeviceSlots::AeqChannel) return false;
+bool LoadAeqFir(const ToolSession& tool, qint16 slot, qint16 channel,
+                std::span<const qint32> codes) {
+    if (!ToolGuard(tool, slot) || channel != tool.AeqChannel) return false;
     bool stored = true;
     if (channel >= 4 && channel <= 7) {
         stored = StoreAeqFirTaps(slot, channel, codes);
@@ -215,8 +216,9 @@ struct PeqUpload {
 };
 }  // namespace
 
-bool LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands, int* notTaken) {
-    if (!ToolGuard(slot) || channel != DeviceSlots::AeqChannel || channel < 0 || channel > 7)
+bool LoadAeqPeq(const ToolSession& tool, qint16 slot, qint16 channel, std::span<const quint8> bands,
+                int* notTaken) {
+    if (!ToolGuard(tool, slot) || channel != tool.AeqChannel || channel < 0 || channel > 7)
         return false;
     const PeqUpload u(slot, channel);
     const int c = u.c;
@@ -249,8 +251,9 @@ bool LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands, int*
     return true;
 }
 
-bool FinishAeqFir(qint16 slot, qint16 channel, std::span<const qint32> codes) {
-    if (!ToolGuard(slot) || channel != DeviceSlots::AeqChannel || !ValidOutput(slot, channel))
+bool FinishAeqFir(const ToolSession& tool, qint16 slot, qint16 channel,
+                  std::span<const qint32> codes) {
+    if (!ToolGuard(tool, slot) || channel != tool.AeqChannel || !ValidOutput(slot, channel))
         return false;
     const int o = channel - 4;
     const std::size_t n = std::min<std::size_t>(codes.size(), DeviceTables::kFirTapCount);
@@ -268,8 +271,9 @@ bool FinishAeqFir(qint16 slot, qint16 channel, std::span<const qint32> codes) {
     return true;
 }
 
-bool FinishAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands, int notTaken) {
-    if (!ToolGuard(slot) || channel != DeviceSlots::AeqChannel || channel < 0 || channel > 7)
+bool FinishAeqPeq(const ToolSession& tool, qint16 slot, qint16 channel,
+                  std::span<const quint8> bands, int notTaken) {
+    if (!ToolGuard(tool, slot) || channel != tool.AeqChannel || channel < 0 || channel > 7)
         return false;
     const PeqUpload u(slot, channel);
     for (int b = 0; b <= u.Last(bands); ++b)

@@ -2,7 +2,7 @@
 // the device (bypasses, PEQ bands, FIR taps, the tool flag) and its lock question.
 //
 // Tool guard of every routine that changes something: the slot is listed, its edit window is
-// open and it is DeviceSlots::AeqDevice; otherwise nothing happens.
+// open and it is the AeqDevice of the tool session; otherwise nothing happens.
 //
 // The device commands, their repetition on linked channels and what the edit window shows are
 // BlockCommands's block routines, called directly; they reach the window through
@@ -12,13 +12,14 @@
 #include <span>
 
 #include "rackpilot/dspmath/outputfir.h"
+#include "rackpilot/link/toolsession.h"
 
 namespace WizardRequests {
 
 inline constexpr int kBandBytes = 5;
 
-// The tool guard: the slot is listed, its edit window is open and it is DeviceSlots::AeqDevice.
-bool ToolGuard(qint16 slot);
+// The tool guard: the slot is listed, its edit window is open and it is tool's AeqDevice.
+bool ToolGuard(const ToolSession& tool, qint16 slot);
 
 // 0 for inputs; for outputs bit 0 = function 3 locked, bit 1 = function 7 locked, each only
 // without the administrator's edit right.
@@ -27,10 +28,10 @@ qint16 GetAeqLockState(qint16 slot, qint16 channel);
 // The bypass bit of the channel, sent, then repeated on linked channels and shown. False when
 // the guard refuses or the device does not acknowledge the channel's own frame: its bit is then
 // back to the old value, the window shows that value, and nothing more is sent for it.
-bool SetAeqPeqBypass(qint16 slot, qint16 channel, qint16 value);
+bool SetAeqPeqBypass(const ToolSession& tool, qint16 slot, qint16 channel, qint16 value);
 bool SetAeqInputPeqBypass(qint16 slot, qint16 channel, qint16 value);
 bool SetAeqOutputPeqBypass(qint16 slot, qint16 channel, qint16 value);
-bool SetAeqFirBypass(qint16 slot, qint16 channel, qint16 value);
+bool SetAeqFirBypass(const ToolSession& tool, qint16 slot, qint16 channel, qint16 value);
 // Crossover mode 0 only; in the other modes nothing changes and the result is true.
 bool ApplyAeqFirBypass(qint16 slot, qint16 channel, qint16 value);
 
@@ -39,7 +40,8 @@ bool ApplyAeqFirBypass(qint16 slot, qint16 channel, qint16 value);
 // refuses or the upload stops part-way: the image and tap record then hold what the device
 // acknowledged, the old values for every write it did not, and the channel is not marked as
 // corrected.
-bool LoadAeqFir(qint16 slot, qint16 channel, std::span<const qint32> codes);
+bool LoadAeqFir(const ToolSession& tool, qint16 slot, qint16 channel,
+                std::span<const qint32> codes);
 bool StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const qint32> codes);
 
 // 5 bytes per band from band 0; bands beyond the channel's PEQ are ignored. The caller
@@ -47,7 +49,7 @@ bool StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const qint32> codes)
 // band is not acknowledged: that band keeps its old bytes, later bands are not sent, and the
 // channel is not marked as corrected.
 // notTaken (when given) gets the band that was not acknowledged.
-bool LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands,
+bool LoadAeqPeq(const ToolSession& tool, qint16 slot, qint16 channel, std::span<const quint8> bands,
                 int* notTaken = nullptr);
 
 // For an upload that was not acknowledged, once the amplifier was found again and read back:
@@ -55,7 +57,9 @@ bool LoadAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands,
 // as an acknowledged one (the FIR loaded and repeated on the linked outputs; the bands from
 // notTaken on repeated on the linked channels; the tool mark written). False, and nothing sent,
 // otherwise.
-bool FinishAeqFir(qint16 slot, qint16 channel, std::span<const qint32> codes);
-bool FinishAeqPeq(qint16 slot, qint16 channel, std::span<const quint8> bands, int notTaken);
+bool FinishAeqFir(const ToolSession& tool, qint16 slot, qint16 channel,
+                  std::span<const qint32> codes);
+bool FinishAeqPeq(const ToolSession& tool, qint16 slot, qint16 channel,
+                  std::span<const quint8> bands, int notTaken);
 
 }  // namespace WizardRequests

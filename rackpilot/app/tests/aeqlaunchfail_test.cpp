@@ -65,8 +65,8 @@ TEST_F(AeqLaunchFailTest, ToolThatEndsWithoutSigningInGivesTheButtonBackAndSaysS
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.ButtonAEQ->Status() == 0; }, 10000));
     EXPECT_FALSE(QFile::exists(Folders().HandOverPath));
-    EXPECT_EQ(DeviceSlots::AeqConnected, 0);
-    EXPECT_EQ(DeviceSlots::AeqDevice, 0);
+    EXPECT_EQ(Main().Tool.AeqConnected, 0);
+    EXPECT_EQ(Main().Tool.AeqDevice, 0);
     EXPECT_NE(w.cursor().shape(), Qt::WaitCursor);  // the busy pointer is gone
     EXPECT_NE(w.ButtonAEQ->cursor().shape(), Qt::WaitCursor);
     EXPECT_EQ(Told(), 1);
@@ -77,7 +77,7 @@ TEST_F(AeqNotRunnableTest, ToolThatCannotBeRunGivesTheButtonBackAndSaysSoOnce) {
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(w.ButtonAEQ->Status(), 0);
     EXPECT_FALSE(QFile::exists(Folders().HandOverPath));
-    EXPECT_EQ(DeviceSlots::AeqDevice, 0);
+    EXPECT_EQ(Main().Tool.AeqDevice, 0);
     EXPECT_NE(w.cursor().shape(), Qt::WaitCursor);
     EXPECT_EQ(Told(), 1);
 }

@@ -80,13 +80,13 @@ TEST_F(CrossoverWindowTest, FirFileImportAndTheAeqLaunch) {
     ASSERT_GE(args.size(), 3);
     EXPECT_EQ(args[0], "2");
     EXPECT_EQ(args[1], QString::number(kSlot));
-    EXPECT_EQ(args[2], QString::number(Handover::BridgePort));
-    EXPECT_EQ(DeviceSlots::AeqDevice, kSlot);
-    EXPECT_EQ(DeviceSlots::AeqChannel, 4);
+    EXPECT_EQ(args[2], QString::number(Main().Tool.BridgePort));
+    EXPECT_EQ(Main().Tool.AeqDevice, kSlot);
+    EXPECT_EQ(Main().Tool.AeqChannel, 4);
 
     // The stand-in ends without signing in; once that launch is over, a tool that cannot be
     // started gives the button back at once.
-    ASSERT_TRUE(QTest::qWaitFor([] { return !Handover::LaunchUnderWay(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Handover::LaunchUnderWay(Main().Tool); }, 5000));
     QFile::remove(Folders().HandOverPath);
     Folders().ToolExePath = home.filePath("Bin/missing");
     ASSERT_TRUE(UserDriver::Click(W().ButtonAEQ));

@@ -95,7 +95,7 @@ TEST_F(CrossoverWindowTest, LatencyOfTheToolsFirShowsOnceItsBlockIsOn) {
     const auto endTool = qScopeGuard([pid] { kill(pid, SIGKILL); });
     const auto token = Platform::BridgeTokenFromHex(lines[1]);
     ASSERT_TRUE(token);
-    auto peer = BridgeTest::RawPeer::ConnectTo(quint16(Handover::BridgePort));
+    auto peer = BridgeTest::RawPeer::ConnectTo(quint16(Main().Tool.BridgePort));
     ASSERT_TRUE(peer);
     peer->Hello(*token, quint8(kSlot));
     ASSERT_TRUE(peer->Next());

@@ -170,8 +170,6 @@ protected:
         for (auto& t : DeviceTables::FirTaps) t = {};
         LanguageTable::Language = 0;
         DeviceLink::Busy = DeviceLink::CommDisabled = 0;
-        DeviceSlots::AeqConnected = DeviceSlots::AeqDevice = DeviceSlots::AeqChannel = 0;
-        DeviceSlots::AeqLockState = 0;
     }
 
     RackMainWindow& Main() { return app->MainWindow(); }

@@ -21,6 +21,7 @@
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/tests/devicestatefixture.h"
 #include "rackpilot/link/tests/linktestutil.h"
+#include "rackpilot/link/toolsession.h"
 #include "rackpilot/mainwin/mainstate.h"
 #include "tools/ampsim/simulator.h"
 
@@ -45,7 +46,7 @@ protected:
         DeviceTables::DeviceTable[kDev].BusId = 1;
         DeviceSlots::EditChannel.fill(9);
         DeviceSlots::SelChannel.fill(0);
-        host = std::make_unique<EditWindowHost>(shared, folders);
+        host = std::make_unique<EditWindowHost>(shared, folders, tool);
         BlockCommands::Views = &host->Window();
         sim.ClearLog();
     }
@@ -146,5 +147,6 @@ protected:
     std::optional<ExchangeOutcome::Quiet> quiet;  // the link's own failure messages held back
     SharedWindowState shared;                     // the main window's
     InstallPaths::Folders folders;                // the program's
+    ToolSession tool;                             // the main window's
     std::unique_ptr<EditWindowHost> host;
 };

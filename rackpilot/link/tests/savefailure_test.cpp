@@ -20,6 +20,7 @@
 #include "rackpilot/link/projectfile.h"
 #include "rackpilot/link/sessionfiles.h"
 #include "rackpilot/link/tests/linktestutil.h"
+#include "rackpilot/link/toolsession.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(SaveFailureTest, EveryKindOfFileKeepsItsOldContentWhenTheDiskFillsUp) {
         {"backup", "Backup/rack.bck",
          [&] { return DeviceSlots::WriteBackupFile(home.filePath("Backup/rack.bck"), 0, backup); }},
         {"hand-over", "Bin/bin.ini",
-         [&] { return Handover::WriteBinIni(home.filePath("Bin/bin.ini"), 3, 5); }},
+         [&] { return Handover::WriteBinIni(ToolSession{}, home.filePath("Bin/bin.ini"), 3, 5); }},
         {"sweep", "TS/SW.wav",
          [&] {
              QString error;

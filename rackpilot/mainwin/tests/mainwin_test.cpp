@@ -31,7 +31,7 @@ TEST_F(MainWindowTest, StartsInAnEmptyProgramFolder) {
     EXPECT_EQ(main->LabelButtonLanguage->text(), "English");
     EXPECT_TRUE(main->TimerDiscovery.isActive());
     EXPECT_TRUE(main->TimerVuMeter.isActive());
-    EXPECT_NE(Handover::BridgePort, 0);
+    EXPECT_NE(main->Tool.BridgePort, 0);
     EXPECT_EQ(DeviceSlots::EditChannel[7], 9);
     EXPECT_EQ(main->LabelOutUnit[2]->toolTip(), "Output units: dBu");
     EXPECT_TRUE(MessageBoxes().Shown().empty());

@@ -52,8 +52,8 @@ TEST_F(SilentSenderTest, IsProbedOnceAndNeverFreezesTheWindowOrHidesARealDevice)
     // The discovery wiring of the program's start.
     AnnounceServices announce;
     announce.InitNewDevice = [](qint16 slot) { DeviceSlots::InitNewDevice(slot); };
-    announce.AeqConnected = [] { return DeviceSlots::AeqConnected == -1; };
     main = NewMain();
+    announce.AeqConnected = [this] { return main->Tool.AeqConnected == -1; };
     const DiscoveryControl control =
         MakeDiscovery(*main, main->Shared(), main->Discovery, announce);
     MainWindowState::Services.CreateDiscovery = control.Create;

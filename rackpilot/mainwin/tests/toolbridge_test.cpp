@@ -50,7 +50,6 @@ protected:
         SlotTableTest::SetUp();  // DeviceTables and DeviceSlots
         DeviceLink::ResetState();
         ResetSharedState();
-        Handover::ResetState();
         ASSERT_TRUE(sim.Start());
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
         ASSERT_EQ(DeviceLink::TcpLink.Connect(kSlot, "127.0.0.1", sim.Port(), 2000), 0);
@@ -68,8 +67,8 @@ protected:
         LanguageTexts::SetLanguageTexts();
         BlockCommands::ResetState();
         BlockCommands::Views = &views;  // the edit window the tool was started from
-        Handover::BridgePort = server.Start(Handover::MaxClients);
-        ASSERT_GT(Handover::BridgePort, 0);
+        session.BridgePort = server.Start(Handover::MaxClients);
+        ASSERT_GT(session.BridgePort, 0);
         bridge.AuthorizeTool(kSlot, token);
         TestSupport::MessageBoxes().Clear();
     }
@@ -77,18 +76,17 @@ protected:
         BlockCommands::ResetState();
         DeviceLink::ResetState();
         ResetSharedState();
-        Handover::ResetState();
         SlotTableTest::TearDown();
     }
 
     // A peer admitted as the tool of slot 3.
     std::unique_ptr<RawPeer> Tool() {
-        auto p = RawPeer::ConnectTo(quint16(Handover::BridgePort));
+        auto p = RawPeer::ConnectTo(quint16(session.BridgePort));
         if (!p) return nullptr;
         p->Hello(token, kSlot);
         const auto ack = p->Next();
         EXPECT_TRUE(ack && ack->Counter == kBridgeAnswerFlag);
-        EXPECT_TRUE(QTest::qWaitFor([] { return DeviceSlots::AeqConnected == -1; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return session.AeqConnected == -1; }, 5000));
         return p;
     }
 
@@ -118,24 +116,25 @@ protected:
     RecordingEditViews views;
     BridgeServer server;
     InstallPaths::Folders folders;  // the program's; the hand-over tests name theirs
-    ToolBridge bridge{server, folders};
+    ToolSession session;            // the main window's, which the bridge keeps in step
+    ToolBridge bridge{server, session, folders};
     const BridgeToken token = NewBridgeToken();
 };
 
 TEST_F(ToolBridgeTest, OnlyTheLaunchedToolWithItsTokenIsServedOncePerCounter) {
     for (const auto& [tok, id] : {std::pair{NewBridgeToken(), quint8(kSlot)},
                                   std::pair{token, quint8(4)}}) {
-        auto intruder = RawPeer::ConnectTo(quint16(Handover::BridgePort));
+        auto intruder = RawPeer::ConnectTo(quint16(session.BridgePort));
         ASSERT_TRUE(intruder);
         intruder->Hello(tok, id);
         EXPECT_TRUE(intruder->WaitClosed());
     }
-    EXPECT_EQ(DeviceSlots::AeqConnected, 0);
+    EXPECT_EQ(session.AeqConnected, 0);
 
     auto tool = Tool();
     ASSERT_TRUE(tool);
-    EXPECT_EQ(DeviceSlots::AeqDevice, kSlot);
-    EXPECT_EQ(DeviceSlots::AeqChannel, kChannel);
+    EXPECT_EQ(session.AeqDevice, kSlot);
+    EXPECT_EQ(session.AeqChannel, kChannel);
     const QByteArray ready = Bytes({0x03, 0x46, 0x20, 0x00, 0x00, 0x00});
     auto a = Ask(*tool, 1, ready);
     ASSERT_TRUE(a);
@@ -152,8 +151,8 @@ TEST_F(ToolBridgeTest, OnlyTheLaunchedToolWithItsTokenIsServedOncePerCounter) {
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 
     tool.reset();
-    EXPECT_TRUE(QTest::qWaitFor([] { return DeviceSlots::AeqConnected == 0; }, 5000));
-    EXPECT_EQ(Handover::ClientFlags[kSlot], 0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return session.AeqConnected == 0; }, 5000));
+    EXPECT_EQ(session.ClientFlags[kSlot], 0);
 }
 
 TEST_F(ToolBridgeTest, ForwardedFramesAreCheckedBeforeAnythingIsSent) {
@@ -302,7 +301,7 @@ TEST_F(ToolBridgeTest, ATapBlockTakenButNotAnsweredIsReadBackFromTheAmplifier) {
 }
 
 TEST_F(ToolBridgeTest, TapsAreScaledIntoTheTwentyFourBitRange) {
-    DeviceSlots::AeqDevice = kSlot;
+    session.AeqDevice = kSlot;
     struct Case {
         std::vector<double> coefficients;
         std::vector<qint32> taps;  // unsigned 24-bit form
@@ -434,7 +433,7 @@ TEST_F(ToolBridgeTest, ChangesTheToolGuardRefusesAreAnsweredWithNothing) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.why);
         DeviceTables::DeviceTable[kSlot].EditOpen = c.editOpen;
-        DeviceSlots::AeqDevice = c.aeqDevice;
+        session.AeqDevice = c.aeqDevice;
         const auto before = Image();
         for (const QByteArray& r :
              {Request(30, {}, 1), Request(31, {}, 1), Request(33, Bytes({0, 0x03, 0xE8, 20, 30})),
@@ -558,7 +557,7 @@ TEST_F(ToolBridgeTest, BypassesTheAmplifierDoesNotTakeAreRefused) {
 }
 
 TEST_F(ToolBridgeTest, ChangeNoticeNeedsTheToolsEcho) {
-    const Handover::NoticeAnswer none = Handover::NotifyTool(kSlot, 1);
+    const Handover::NoticeAnswer none = Handover::NotifyTool(session, kSlot, 1);
     EXPECT_TRUE(none.Accepted);  // no tool: nothing to send
     EXPECT_TRUE(none.Reply.isEmpty());
     auto tool = Tool();
@@ -570,7 +569,7 @@ TEST_F(ToolBridgeTest, ChangeNoticeNeedsTheToolsEcho) {
     };
     for (const Case& c : {Case{"echo", 35, true}, Case{"other code", 36, false}}) {
         SCOPED_TRACE(c.name);
-        Handover::ClientFlags[kSlot] = 1;
+        session.ClientFlags[kSlot] = 1;
         std::thread peer([&] {
             const auto m = tool->NextBlocking();
             if (!m) return;
@@ -578,7 +577,7 @@ TEST_F(ToolBridgeTest, ChangeNoticeNeedsTheToolsEcho) {
             answer[2] = char(c.echoedCode);
             tool->Write(m->Counter | kBridgeAnswerFlag, answer);
         });
-        const Handover::NoticeAnswer answer = Handover::NotifyTool(kSlot, 2);
+        const Handover::NoticeAnswer answer = Handover::NotifyTool(session, kSlot, 2);
         peer.join();
         EXPECT_EQ(answer.Accepted, c.result);
         EXPECT_EQ(Hex(answer.Reply).substr(0, 8), c.result ? "03 46 23" : "03 46 24");
@@ -602,7 +601,7 @@ TEST_F(HandOverTest, FileParsesBackFieldByFieldWithoutPasswords) {
     DeviceTables::DeviceTable[kSlot].Name = QStringLiteral("AMP 3");
     DeviceTables::ProgramLists[kSlot].ProgramNames[4] = QStringLiteral("SHOW");
     LanguageTable::Language = 1;
-    ASSERT_TRUE(Handover::WriteBinIni(folders.HandOverPath, kSlot, kChannel));
+    ASSERT_TRUE(Handover::WriteBinIni(session, folders.HandOverPath, kSlot, kChannel));
     LanguageTable::Language = 0;
 
     QFile f(folders.HandOverPath);
@@ -618,7 +617,7 @@ TEST_F(HandOverTest, FileParsesBackFieldByFieldWithoutPasswords) {
     EXPECT_EQ(slot, kSlot);
     EXPECT_EQ(channel, kChannel);
     EXPECT_EQ(id, 0x46);
-    EXPECT_EQ(port, Handover::BridgePort);
+    EXPECT_EQ(port, session.BridgePort);
     EXPECT_EQ(hwnd, 0);  // no window handle is handed over
     DeviceEntry entry;
     ASSERT_TRUE(DecodeDeviceEntry(r, entry));
@@ -655,7 +654,7 @@ TEST_F(HandOverTest, FileParsesBackFieldByFieldWithoutPasswords) {
 
 TEST_F(HandOverTest, ToolGetsSlotAndPortAsArgumentsAndTheTokenInItsEnvironment) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(TOOLSTUB_PATH), folders.ToolExePath));
-    ASSERT_TRUE(Handover::LaunchTool(folders, kSlot, kChannel));
+    ASSERT_TRUE(Handover::LaunchTool(session, folders, kSlot, kChannel));
     EXPECT_TRUE(QFile::exists(folders.HandOverPath));
     QFile out(dir.path() + "/Bin/launch.txt");
     ASSERT_TRUE(QTest::qWaitFor([&] { return out.exists(); }, 10000));
@@ -664,15 +663,15 @@ TEST_F(HandOverTest, ToolGetsSlotAndPortAsArgumentsAndTheTokenInItsEnvironment) 
     ASSERT_GE(lines.size(), 4);
     EXPECT_EQ(lines[0], "2");
     EXPECT_EQ(lines[1], "3");
-    EXPECT_EQ(lines[2], QString::number(Handover::BridgePort));
+    EXPECT_EQ(lines[2], QString::number(session.BridgePort));
     const auto launched = BridgeTokenFromHex(lines[3].toLatin1());
     ASSERT_TRUE(launched);
 
     // That token, and no longer the earlier one, admits the tool of slot 3.
-    auto stale = RawPeer::ConnectTo(quint16(Handover::BridgePort));
+    auto stale = RawPeer::ConnectTo(quint16(session.BridgePort));
     stale->Hello(token, kSlot);
     EXPECT_TRUE(stale->WaitClosed());
-    auto tool = RawPeer::ConnectTo(quint16(Handover::BridgePort));
+    auto tool = RawPeer::ConnectTo(quint16(session.BridgePort));
     tool->Hello(*launched, kSlot);
     const auto ack = tool->Next();
     EXPECT_TRUE(ack && ack->Counter == kBridgeAnswerFlag);
