@@ -23,7 +23,6 @@ std::array<CurvePair, kSlots * kChannels> ChannelCurveArrays;
 std::array<CurvePair, kSlots * kOutputs> FirCurveArrays;
 std::array<CurvePair, kSlots * kBandSlots> BandCurveArrays;
 std::array<CurvePair, kSlots * kCrossoverFilters> CrossoverCurveArrays;
-Curve IrPhaseView;
 std::array<CurvePair, kGroups> GroupCurveArrays;
 std::array<CurvePair, kGroups * kGroupBands> GroupBandCurveArrays;
 ServiceHooks Services;
@@ -33,10 +32,19 @@ void ResetState() {
     InitGraphArrays();
 }
 
+Curve WrappedDegrees(const Curve& radians) {
+    constexpr double kDegreesPerRadian = 57.2957795130823;
+    std::vector<double> in(radians.begin(), radians.end());
+    std::vector<double> wrapped(in.size());
+    Platform::fdWrapPhase(in, wrapped, qint32(in.size()));
+    Curve out(wrapped.size());
+    for (std::size_t k = 0; k < wrapped.size(); ++k) out[k] = float(wrapped[k] * kDegreesPerRadian);
+    return out;
+}
+
 namespace {
 
 constexpr double kPi = 3.14159265358979;
-constexpr double kDegreesPerRadian = 57.2957795130823;
 constexpr double kFirPhaseGateDb = -60.0;
 
 // Lock functions of an output: crossover mode, gain and polarity, hide locked parameters.
@@ -121,16 +129,6 @@ struct ChannelState {
 };
 std::array<std::unique_ptr<ChannelState>, kSlots * kChannels> g_products;
 
-// Single radians in, single degrees folded into one turn out.
-Curve WrapToDegrees(const Curve& radians) {
-    std::vector<double> in(radians.begin(), radians.end());
-    std::vector<double> wrapped(in.size());
-    Platform::fdWrapPhase(in, wrapped, qint32(in.size()));
-    Curve out(wrapped.size());
-    for (std::size_t k = 0; k < wrapped.size(); ++k) out[k] = float(wrapped[k] * kDegreesPerRadian);
-    return out;
-}
-
 // Stores the sum as the total (phase in radians first, as single), then wraps it to degrees.
 void StoreTotal(const Sum& sum, CurvePair& total) {
     total.Magnitude.resize(kPoints);
@@ -139,7 +137,7 @@ void StoreTotal(const Sum& sum, CurvePair& total) {
         total.Magnitude[k] = float(sum.M[k]);
         radians[k] = float(sum.P[k]);
     }
-    total.Phase = WrapToDegrees(radians);
+    total.Phase = WrappedDegrees(radians);
 }
 
 // The channel total: the section product's dB and phase, the gain and polarity, the curves added
@@ -268,7 +266,6 @@ void InitGraphArrays() {
     unlisted(FirCurveArrays);
     unlisted(BandCurveArrays);
     unlisted(CrossoverCurveArrays);
-    IrPhaseView.assign(kPoints, 0.0f);
     for (CurvePair& c : GroupCurveArrays) BandCurve::SetFlat(c);
     for (CurvePair& c : GroupBandCurveArrays) BandCurve::SetFlat(c);
 }
@@ -335,7 +332,6 @@ void CalcChannelCurve(qint16 device, qint16 channel) {
 
     state->Product.Update(terms.Sections);
     StoreChannelTotal(*state, terms, level, inverted ? -kPi : 0.0, total);
-    if (irShown && BandCurve::IsFull(ir)) IrPhaseView = WrapToDegrees(ir.Phase);
 }
 
 void RefreshChannelPlot(qint16 device, qint16 channel) {

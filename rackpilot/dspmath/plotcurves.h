@@ -33,15 +33,16 @@ extern std::array<CurvePair, kSlots * kChannels> ChannelCurveArrays;            
 extern std::array<CurvePair, kSlots * kOutputs> FirCurveArrays;                 // key output 0..3
 extern std::array<CurvePair, kSlots * kBandSlots> BandCurveArrays;              // key band slot
 extern std::array<CurvePair, kSlots * kCrossoverFilters> CrossoverCurveArrays;  // key filter
-// Wrapped phase in degrees of the imported response last summed with its curve shown.
-extern Curve IrPhaseView;
 // Group totals (element group) and group band curves (element group + 8 x band).
 extern std::array<CurvePair, kGroups> GroupCurveArrays;
 extern std::array<CurvePair, kGroups * kGroupBands> GroupBandCurveArrays;
 
-// Builds the sine table, gives every per-device curve the single point 0 and the group curves and
-// IrPhaseView PointCount + 1 zeros. Called once at start-up before any curve is computed.
+// Builds the sine table, gives every per-device curve the single point 0 and the group curves
+// PointCount + 1 zeros. Called once at start-up before any curve is computed.
 void InitGraphArrays();
+// A phase curve in radians folded into one turn, in degrees (the totals' phase and the imported
+// response's phase as the channel plot draws it).
+Curve WrappedDegrees(const Curve& radians);
 // Empties the hooks and lays the curve arrays out anew.
 void ResetState();
 
@@ -51,8 +52,8 @@ void ResetState();
 void SizeDeviceCurves(qint16 device, bool listed);
 
 // Sums the stored component curves of a channel (device 0..32, channel 0..7) into its entry of
-// ChannelCurveArrays; rewrites IrPhaseView when the channel's imported response is shown. A
-// slot whose curves are not sized (not listed) is left alone, as are arguments out of range.
+// ChannelCurveArrays, with the imported response when it is shown. A slot whose curves are not
+// sized (not listed) is left alone, as are arguments out of range.
 void CalcChannelCurve(qint16 device, qint16 channel);
 // CalcChannelCurve, then the plot editor redraws (Services.RefreshPlotEditor).
 void RefreshChannelPlot(qint16 device, qint16 channel);

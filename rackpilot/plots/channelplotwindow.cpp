@@ -94,9 +94,9 @@ std::vector<ResponsePlot::TraceSource> ChannelPlotWindow::Traces() const {
     const std::size_t k = std::size_t(m_device + DeviceTables::kSlotCount * c);
     if (DeviceTables::ChannelIrRecords[std::size_t(m_device)].Shown[std::size_t(c)] == 1) {
         const PlotCurves::CurvePair& ir = PlotCurves::IrCurveArrays[k];
+        m_irPhase = PlotCurves::WrappedDegrees(ir.Phase);
         out.push_back({std::span<const float>(ir.Magnitude.cdata(), ir.Magnitude.size()),
-                       std::span<const float>(PlotCurves::IrPhaseView.cdata(),
-                                              PlotCurves::IrPhaseView.size()),
+                       std::span<const float>(m_irPhase.cdata(), m_irPhase.size()),
                        Platform::ColorFromVb(0xC0C0C0)});
     }
     const PlotCurves::CurvePair& ch = PlotCurves::ChannelCurveArrays[k];

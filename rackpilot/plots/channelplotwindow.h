@@ -10,6 +10,7 @@
 #include <array>
 
 #include "common/widgets/repeattimer.h"
+#include "rackpilot/dspmath/curve.h"
 #include "rackpilot/link/dialogchoices.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/plots/peqhandledrag.h"
@@ -169,6 +170,8 @@ private:
     DialogChoices& m_choices;
     const InstallPaths::Folders& m_folders;
     ResponsePlot* m_plot = nullptr;
+    // The shown imported response's phase in degrees, made by Traces for the redraw it serves.
+    mutable PlotCurves::Curve m_irPhase;
     qint16 m_device = 0;
     float m_hFactor = 1, m_vFactor = 1;  // pointer-to-scale factors
     std::array<bool, kHandles> m_shown{};

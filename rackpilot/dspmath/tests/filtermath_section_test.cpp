@@ -22,7 +22,6 @@ TEST_F(SectionTest, PlotGridAndSineTable) {
     // A device slot that is not listed keeps the single point; groups have the full grid.
     EXPECT_EQ(PlotCurves::BandCurveArrays[5].Magnitude.size(), 1u);
     EXPECT_EQ(PlotCurves::GroupBandCurveArrays[95].Phase.size(), 8193u);
-    EXPECT_EQ(PlotCurves::IrPhaseView.size(), 8193u);
 }
 
 TEST_F(SectionTest, UnitySectionIsFlatAndZeroHertzIsTheFloor) {

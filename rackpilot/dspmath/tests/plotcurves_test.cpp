@@ -177,21 +177,18 @@ TEST_F(ChannelSumTest, LockedOutputsHideGainOrEq) {
 
 TEST_F(ChannelSumTest, ImportedResponseOnlyWithShownFlagOne) {
     Fill(PlotCurves::IrCurveArrays[kDevice + 33 * 1], -3.0f, 4.0f);  // 4 rad wraps to 4 - 2 pi
-    PlotCurves::IrPhaseView.assign(8193, 77.0f);
     qint16 shown = 2;
     PlotCurves::Services.IrShownFlag = [&shown](qint16 d, qint16 ch) {
         return d == kDevice && ch == 1 ? shown : qint16(0);
     };
     PlotCurves::CalcChannelCurve(kDevice, 1);
     EXPECT_EQ(Total(1).Magnitude[50], 0.0f);
-    EXPECT_EQ(PlotCurves::IrPhaseView[50], 77.0f);
 
     shown = 1;
     PlotCurves::CalcChannelCurve(kDevice, 1);
     const double wrapped = (4.0 - 2 * std::numbers::pi) * 57.2957795130823;
     EXPECT_EQ(Total(1).Magnitude[50], -3.0f);
     EXPECT_NEAR(Total(1).Phase[50], wrapped, 1e-4);
-    EXPECT_NEAR(PlotCurves::IrPhaseView[50], wrapped, 1e-4);
 }
 
 TEST_F(ChannelSumTest, RefreshSumsBeforeTheRedrawAndUnlistedSlotsStayAlone) {

@@ -248,4 +248,28 @@ TEST_F(ChannelPlotWindowTest, ExternalIrButtonsShowTheStateAndToggleIt) {
     EXPECT_EQ(DeviceTables::ChannelIrRecords[kDevice].Shown[1], 0);
 }
 
+// The phase view draws the window's own channel's imported response folded into one turn, even
+// when another channel's imported response was summed after it.
+TEST_F(ChannelPlotWindowTest, PhaseViewDrawsItsOwnChannelsImportedResponseWrapped) {
+    auto& records = DeviceTables::ChannelIrRecords[kDevice];
+    records.Shown[1] = records.Shown[2] = 1;
+    PlotCurves::Services.IrShownFlag = [](qint16, qint16) { return qint16(1); };
+    for (const auto& [channel, radians] : {std::pair{1, 4.0f}, std::pair{2, 1.0f}}) {
+        PlotCurves::CurvePair& ir = PlotCurves::IrCurveArrays[kDevice + 33 * channel];
+        ir.Magnitude.assign(8193, -3.0f);
+        ir.Phase.assign(8193, radians);
+        PlotCurves::CalcChannelCurve(kDevice, qint16(channel));
+    }
+    plot->Engine().PlotType = 1;
+    plot->Plot()->Redraw();
+    const PlotCurves::Curve magnitude(8193, -3.0f);
+    const PlotCurves::Curve degrees(8193, float((4.0 - 2 * 3.14159265358979) * 57.2957795130823));
+    const auto& traces = plot->Plot()->Pic->Traces();
+    ASSERT_EQ(traces.size(), 2u);  // the imported response, then the channel total
+    EXPECT_EQ(traces[0].Points, plot->Engine().TracePolyline({magnitude.cdata(), magnitude.size()},
+                                                             {degrees.cdata(), degrees.size()}));
+    records.Shown[1] = records.Shown[2] = 0;
+    PlotCurves::Services = {};
+}
+
 }  // namespace
