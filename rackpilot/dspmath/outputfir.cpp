@@ -10,7 +10,7 @@
 #include "platform/cp1252.h"
 #include "platform/dspmath.h"
 #include "platform/msgbox.h"
-#include "rackpilot/dspmath/dspengines.h"
+#include "rackpilot/dspmath/dspengine.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/bitbytes.h"
@@ -72,9 +72,7 @@ std::vector<double> QuantiseInto(DeviceTables::FirTapRecord& record,
     std::vector<double> requantised(coefs.size());
     for (std::size_t i = 0; i < std::size_t(kTaps); ++i) {
         const qint32 tap =
-            i < coefs.size()
-                ? qint32(TapCode::Pattern(TapCode::FromValue(coefs[i])))
-                : 0;
+            i < coefs.size() ? qint32(TapCode::Pattern(TapCode::FromValue(coefs[i]))) : 0;
         record.Taps[i] = tap;
         if (i < coefs.size()) requantised[i] = TapCode::ValueOf(tap);
     }
@@ -139,14 +137,15 @@ bool CalcOutputFir(qint16 device, qint16 output, const FirFieldsBefore* before) 
         if (type == 0) first = highEdge, second = 20000.0;
         if (type == 1) first = lowEdge, second = 20000.0;
         if (type == 2) first = lowEdge, second = highEdge;
-        const qint32 status = DspEngines::WindowFir.DesignWindowedFir(
-            countField, type, first, second, img[F::kFirWindow + o],
-            double(img[F::kFirAttenuation + o]) + kAttenuationOffsetDb);
+        Platform::DspEngine engine;
+        const qint32 status =
+            engine.DesignWindowedFir(countField, type, first, second, img[F::kFirWindow + o],
+                                     double(img[F::kFirAttenuation + o]) + kAttenuationOffsetDb);
         if (status != 0) {
             Platform::MsgBox(QStringLiteral("Wrong XOver paramaters"), Platform::MsgButtons::Ok);
             return false;
         }
-        coefs = DspEngines::WindowFir.DesignedTaps();
+        coefs = engine.DesignedTaps();
     }
 
     const std::vector<double> requantised = QuantiseInto(record, coefs);
@@ -227,12 +226,13 @@ bool CalcCrossoverFir(qint16 device, qint16 output) {
     FilterMath::CalcCrossoverResponseFir(device, output, 1);
     const qint32 lowLatency = BitBytes::GetBit(o, img[F::kLowLatency]) == 1 ? -1 : 0;
 
+    Platform::DspEngine crossover;
     qint32 latency =
-        DspEngines::Crossover.DesignCrossoverFir(kCrossoverCentre, hpCode, hpFreq, 1.0, lpCode,
-                                                 lpFreq, 1.0, lowLatency, DspEngines::kSampleRate);
+        crossover.DesignCrossoverFir(kCrossoverCentre, hpCode, hpFreq, 1.0, lpCode, lpFreq, 1.0,
+                                     lowLatency, Platform::kDeviceSampleRate);
     std::vector<double> requantised;
     if (latency != 0 && (hpCode != 0 || lpCode != 0)) {
-        requantised = QuantiseInto(record, DspEngines::Crossover.DesignedTaps());
+        requantised = QuantiseInto(record, crossover.DesignedTaps());
     } else {
         // Unit impulse: no delay anywhere, whatever the engine returned.
         std::vector<double> impulse(kTaps, 0.0);
@@ -246,10 +246,10 @@ bool CalcCrossoverFir(qint16 device, qint16 output) {
         PlotCurves::CrossoverCurveArrays[device + PlotCurves::kSlots * 2 * o];
     const PlotCurves::CurvePair& lp =
         PlotCurves::CrossoverCurveArrays[device + PlotCurves::kSlots * (2 * o + 1)];
-    Platform::DspEngine& response = DspEngines::Response;
+    Platform::DspEngine response;
     if (CurveSized(fir) && CurveSized(hp) && CurveSized(lp) &&
         response.ComputeResponse(requantised, DeviceSlots::kFirResponseLength,
-                                 DspEngines::kSampleRate) == 0) {
+                                 Platform::kDeviceSampleRate) == 0) {
         const std::vector<double>& m = response.ResponseMagnitude();
         std::vector<double> u(PlotCurves::kPoints);
         Platform::fdUnwrapPhase(response.ResponsePhase(), u, 0, PlotCurves::kPoints);

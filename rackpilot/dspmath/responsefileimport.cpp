@@ -13,7 +13,7 @@
 #include "platform/savefile.h"
 #include "platform/textlines.h"
 #include "platform/vbnum.h"
-#include "rackpilot/dspmath/dspengines.h"
+#include "rackpilot/dspmath/dspengine.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/impulsepeak.h"
 #include "rackpilot/link/languagetable.h"
@@ -45,11 +45,6 @@ std::optional<double> ReadNumber(QByteArray field) {
     field.replace(',', '.');
     return Platform::ParseNumber(QString::fromLatin1(field), QLatin1Char('.'));
 }
-
-// Puts the response engine back to 48000 Hz however the RiTA read ends.
-struct EngineRateGuard {
-    ~EngineRateGuard() { DspEngines::Response.SetSampleRate(DspEngines::kSampleRate); }
-};
 
 // The language text, or the English one while the table lacks the key: never an empty box.
 QString TextOr(const char* key, const char* english) {
@@ -103,7 +98,6 @@ std::optional<ImportColumns> ReadRitaText(const QByteArray& text, bool decimalCo
 
 std::optional<ImportColumns> ReadRitaLines(const Platform::LineWalk& lines, bool decimalComma) {
     (void)decimalComma;  // fields are split at commas: their decimals are points
-    const EngineRateGuard restore;
     std::vector<double> times, samples;
     bool header = true;
     const bool whole = lines([&](QByteArrayView raw) {
@@ -130,8 +124,7 @@ std::optional<ImportColumns> ReadRitaLines(const Platform::LineWalk& lines, bool
     const int peak = ImpulsePeak::FindPeakIndex(samples);
     const int n = int(samples.size());
     const qint32 fftSize = qint32(1) << (int(std::log2(double(n - 1))) + 1);
-    Platform::DspEngine& engine = DspEngines::Response;
-    if (fs != DspEngines::kSampleRate) engine.SetSampleRate(fs);
+    Platform::DspEngine engine;
     if (engine.ComputeResponse(samples, fftSize, fs) != 0) return std::nullopt;
 
     const std::vector<double>& freq = engine.ResponseFrequency();

@@ -10,7 +10,7 @@
 #include "platform/msgbox.h"
 #include "platform/twips.h"
 #include "platform/windowplacement.h"
-#include "rackpilot/dspmath/dspengines.h"
+#include "rackpilot/dspmath/dspengine.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicelink.h"
@@ -174,12 +174,11 @@ bool RackMainWindow::Form_Load() {
                             QStringLiteral("rackpilot"));
 
     // DSP objects and links.
-    DspEngines::WindowFir.SetSampleRate(DspEngines::kSampleRate);
     if (DeviceLink::TcpLink.Init(DeviceTables::kSlotCount) != 0)
         return StartupFails(QStringLiteral("Wrong TCP initialization!"),
                             QStringLiteral("NetLinkTool"));
-    DspEngines::Crossover.SetSampleRate(DspEngines::kSampleRate);
-    if (DspEngines::Crossover.LoadSysData(m_folders.DataPath +
+    // An installation without a readable system data file of this version is not whole.
+    if (Platform::DspEngine().LoadSysData(m_folders.DataPath +
                                           QStringLiteral("/data/sysdata.bin")) != 0)
         return StartupFails(QStringLiteral("File not found. Please reinstall the sw"),
                             QStringLiteral(" "));
@@ -245,8 +244,7 @@ void RackMainWindow::ShowOutputUnit() {
     const QString tip = QString::fromLatin1(
         LevelUnits::OutputUnitNames[std::size_t(m_shared.OutputUnit - 2)].data());
     for (int i = 0; i < 3; ++i) {
-        SetTextColor(LabelOutUnit[i],
-                     units[i] == m_shared.OutputUnit ? kCurrentUnit : kOtherUnit);
+        SetTextColor(LabelOutUnit[i], units[i] == m_shared.OutputUnit ? kCurrentUnit : kOtherUnit);
         LabelOutUnit[i]->setToolTip(tip);
     }
     ImageBtnUnit->setToolTip(tip);

@@ -14,7 +14,6 @@
 #include "platform/testsupport/localescope.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/twips.h"
-#include "rackpilot/dspmath/dspengines.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/dspmath/previewpicture.h"
 #include "rackpilot/link/deviceslots.h"
@@ -70,7 +69,8 @@ TEST(ImportReaders, SmaartRowsReadInEitherDecimalNotationLineEndAndLocale) {
     }
 }
 
-TEST(ImportReaders, RitaRateFftSizeAndTheEngineRateAfterwards) {
+// Each read takes its own file's rate: the 44 kHz file leaves the reads after it at 48 kHz.
+TEST(ImportReaders, RitaRateFftSizeAndEachReadAtItsOwnRate) {
     const struct {
         int n;
         double stepMs;
@@ -79,9 +79,9 @@ TEST(ImportReaders, RitaRateFftSizeAndTheEngineRateAfterwards) {
         std::size_t bins;  // FFT size / 2 + 1
     } kCases[] = {{1000, 0.0208333, "\r\n", 48000, 513},
                   {1000, 0.0208333, "\n", 48000, 513},
+                  {1024, 0.0227, "\r", 44053, 513},
                   {1000, 0.0208333, "\r", 48000, 513},
-                  {1025, 0.0208333, "\n", 48000, 1025},
-                  {1024, 0.0227, "\r", 44053, 513}};
+                  {1025, 0.0208333, "\n", 48000, 1025}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.n);
         const auto cols = ReadRitaText(RitaText(c.n, c.stepMs, c.eol), false);
@@ -90,9 +90,8 @@ TEST(ImportReaders, RitaRateFftSizeAndTheEngineRateAfterwards) {
         EXPECT_NEAR(cols->Frequency[1], c.rate / double(2 * (c.bins - 1)), 1e-9);
         EXPECT_NEAR(cols->Magnitude[10], 20 * std::log10(0.8), 1e-9);
         for (double p : cols->Phase) ASSERT_NEAR(p, 0.0, 1e-6);  // the peak's delay is removed
-        EXPECT_EQ(DspEngines::Response.SampleRate(), 48000.0);
     }
-    // Refused with the rate back at 48000: no sane rate, one sample, a line without a comma.
+    // Refused: no sane rate, one sample, a line without a comma.
     const QByteArray kBad[] = {RitaText(100, 0.0),
                                RitaText(100, -0.02),
                                RitaText(100, 1e-9),
@@ -101,9 +100,7 @@ TEST(ImportReaders, RitaRateFftSizeAndTheEngineRateAfterwards) {
                                "FREQUENCY,VALUES\r\n0,1\r\n0.02 0\r\n",
                                "FREQUENCY,VALUES\r\n0,1\r\nx,0\r\n"};
     for (const QByteArray& bad : kBad) {
-        DspEngines::Response.SetSampleRate(44100);
         EXPECT_FALSE(ReadRitaText(bad, false));
-        EXPECT_EQ(DspEngines::Response.SampleRate(), 48000.0);
     }
 }
 
