@@ -1,6 +1,6 @@
-// rackpilot/dspmath/dspengine.h — FIR design and frequency responses for the amplifier outputs:
-// window- method filters, crossover FIRs for the slope codes, and the response of a tap set. One
-// engine keeps the result of its last design and of its last response; it is not shared between
+// rackpilot/dspmath/dspengine.h — FIR design and frequency responses for the amplifier outputs: window-
+// method filters, crossover FIRs for the slope codes, and the response of a tap set. One engine
+// keeps the result of its last design and of its last response; it is not shared between
 // threads. It also loads the system data file data/sysdata.bin.
 //
 // sysdata.bin, little-endian: the 8 bytes "RPSYSDAT", u16 format version (1), u16 table count,

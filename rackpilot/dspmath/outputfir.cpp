@@ -72,7 +72,9 @@ std::vector<double> QuantiseInto(DeviceTables::FirTapRecord& record,
     std::vector<double> requantised(coefs.size());
     for (std::size_t i = 0; i < std::size_t(kTaps); ++i) {
         const qint32 tap =
-            i < coefs.size() ? qint32(TapCode::Pattern(TapCode::FromValue(coefs[i]))) : 0;
+            i < coefs.size()
+                ? qint32(TapCode::Pattern(TapCode::FromValue(coefs[i])))
+                : 0;
         record.Taps[i] = tap;
         if (i < coefs.size()) requantised[i] = TapCode::ValueOf(tap);
     }

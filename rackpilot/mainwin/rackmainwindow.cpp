@@ -244,7 +244,8 @@ void RackMainWindow::ShowOutputUnit() {
     const QString tip = QString::fromLatin1(
         LevelUnits::OutputUnitNames[std::size_t(m_shared.OutputUnit - 2)].data());
     for (int i = 0; i < 3; ++i) {
-        SetTextColor(LabelOutUnit[i], units[i] == m_shared.OutputUnit ? kCurrentUnit : kOtherUnit);
+        SetTextColor(LabelOutUnit[i],
+                     units[i] == m_shared.OutputUnit ? kCurrentUnit : kOtherUnit);
         LabelOutUnit[i]->setToolTip(tip);
     }
     ImageBtnUnit->setToolTip(tip);

@@ -104,6 +104,23 @@ TEST_F(PlotProgramTest, AnImportedResponseAttachesToTheChannelAndExtIrAddsItToTh
     };
     EXPECT_EQ(lowEnd(withSpeaker).x(), lowEnd(processingOnly).x());
     EXPECT_GT(lowEnd(withSpeaker).y(), lowEnd(processingOnly).y() + 100);
+    // The phase view draws the imported response's own phase, folded into degrees, first.
+    UserDriver::WhenPopup([](QWidget*) {
+        EXPECT_TRUE(UserDriver::ChooseMenuItem(LanguageTexts::PlotKindNames[1]));
+    });
+    ASSERT_TRUE(UserDriver::Click(plot->Plot()->LabelPlotType));
+    ASSERT_EQ(plot->Engine().PlotType, 1);
+    const PlotCurves::CurvePair& ir = PlotCurves::IrCurveArrays[kSlot];
+    const PlotCurves::Curve degrees = PlotCurves::WrappedDegrees(ir.Phase);
+    ASSERT_EQ(plot->Plot()->Pic->Traces().size(), 2u);  // the imported response, the total
+    EXPECT_EQ(plot->Plot()->Pic->Traces()[0].Points,
+              plot->Engine().TracePolyline({ir.Magnitude.cdata(), ir.Magnitude.size()},
+                                           {degrees.cdata(), degrees.size()}));
+    UserDriver::WhenPopup([](QWidget*) {
+        EXPECT_TRUE(UserDriver::ChooseMenuItem(LanguageTexts::PlotKindNames[0]));
+    });
+    ASSERT_TRUE(UserDriver::Click(plot->Plot()->LabelPlotType));
+    ASSERT_EQ(plot->Engine().PlotType, 0);
     ASSERT_TRUE(UserDriver::Click(plot->LabelExtIr[0]));
     EXPECT_EQ(record.Shown[0], 0);
     EXPECT_EQ(total(), processingOnly);
