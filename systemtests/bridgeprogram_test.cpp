@@ -18,11 +18,12 @@
 #include "eqwizard/app/tests/paramdump.h"
 #include "eqwizard/app/tests/toolfixture.h"
 #include "eqwizard/design/designpage.h"
+#include "eqwizard/engine/aeqengine.h"
 #include "eqwizard/shell/irchoice.h"
 #include "eqwizard/widgets/captionlabel.h"
 #include "eqwizard/widgets/wizardflatpushbutton.h"
-#include "eqwizard/engine/aeqengine.h"
 #include "platform/testsupport/testdialogs.h"
+#include "rackpilot/dspmath/curvestore.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/handover.h"
@@ -163,6 +164,8 @@ private:
 // the echo, reached through the relay.
 class BridgeProgramTest : public ToolTest::ToolFolderTest {
 protected:
+    // The main window's curve store, as the program hands it to the code under test.
+    PlotCurves::CurveStore curves;
     void SetUp() override {
         ToolFolderTest::SetUp();
         ASSERT_TRUE(QDir(home.path()).mkpath("AEQ/Tmp"));  // empty: no saved state
@@ -185,7 +188,7 @@ protected:
             e.Name = QStringLiteral("Amp1");
             DeviceSlots::SelChannel[kSlot] = kChannel;
             folders.HandOverPath = HandOver();
-            bridge = new ToolBridge(s, session, folders);
+            bridge = new ToolBridge(s, session, folders, curves);
             bridge->AuthorizeTool(kSlot, token);
         });
         TestSupport::MessageBoxes().Clear();

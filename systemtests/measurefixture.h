@@ -40,6 +40,7 @@
 #include "platform/savefile.h"
 #include "platform/testsupport/testdialogs.h"
 #include "platform/testsupport/userdriver.h"
+#include "rackpilot/dspmath/curvestore.h"
 #include "rackpilot/link/backupfile.h"
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/devicelink.h"
@@ -65,6 +66,8 @@ inline std::string Hex(const std::vector<quint8>& f) { return BridgeTest::Hex(st
 
 class MeasureProgramTest : public testing::Test {
 protected:
+    // The main window's curve store, as the program hands it to the code under test.
+    PlotCurves::CurveStore curves;
     virtual void BeforeTool() {}
     // Runs before rackpilot reads the simulated amplifier.
     virtual void BeforeRackpilot() {}
@@ -141,7 +144,7 @@ protected:
             Grouping::GroupState groups;  // no groups: the amplifier joins none
             ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups));
             DeviceSlots::SelChannel[kSlot] = channel;
-            bridge = new ToolBridge(s, session, folders);
+            bridge = new ToolBridge(s, session, folders, curves);
             bridge->AuthorizeTool(kSlot, token);
         });
     }

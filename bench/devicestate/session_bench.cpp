@@ -38,10 +38,10 @@ bool WriteSession() {
     const InstallPaths::Started started =
         InstallPaths::InitInstallPaths(Platform::FindAppFolders(Platform::AppProgram::RackPilot));
     if (!started.Missing.isEmpty()) return false;
-    PlotCurves::InitGraphArrays();
+    const auto curves = std::make_unique<PlotCurves::CurveStore>();
     DeviceTables::InitSettingsLayout();
     DeviceTables::InitProgramLayout();
-    DeviceSlots::CurveStore = PlotCurves::StoreHooks();
+    DeviceSlots::CurveStore = PlotCurves::StoreHooks(*curves);
     for (qint16 slot = 1; slot <= kDevices; ++slot) {
         DeviceEntry& e = DeviceTables::DeviceTable[slot];
         e.Listed = -1;
@@ -63,7 +63,6 @@ bool WriteSession() {
     DeviceTables::DeviceSettings.fill({});
     for (auto& t : DeviceTables::FirTaps) t = {};
     DeviceSlots::CurveStore = {};
-    PlotCurves::InitGraphArrays();
     return saved;
 }
 

@@ -32,10 +32,16 @@ constexpr qint16 kChannel = 5;  // output 1
 constexpr int kOutput = kChannel - 4;
 constexpr int kPoints = PlotCurves::kPoints;
 
+// The curves the benchmarks compute, held as the main window holds them.
+PlotCurves::CurveStore& Curves() {
+    static PlotCurves::CurveStore store;
+    return store;
+}
+
 // An output with 22 active bands of mixed types, a 48 dB/oct crossover and a FIR curve.
 void PrepareOutput() {
-    PlotCurves::InitGraphArrays();
-    PlotCurves::SizeDeviceCurves(kDevice, true);
+    Curves().Reset();
+    Curves().SizeDeviceCurves(kDevice, true);
     DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[kDevice];
     image.fill(0);
     image[357 + kOutput] = 2, image[361 + kOutput] = 88;  // 0 dB
@@ -52,7 +58,7 @@ void PrepareOutput() {
     image[382 + kOutput] = 11, image[394 + kOutput] = 12;  // 48 dB/oct BW and LR
     image[386 + kOutput] = 0, image[390 + kOutput] = 80;
     image[398 + kOutput] = 0x3E, image[402 + kOutput] = 0x80;
-    PlotCurves::CurvePair& fir = PlotCurves::FirCurveArrays[kDevice + 33 * kOutput];
+    PlotCurves::CurvePair& fir = Curves().Fir(kDevice, kOutput);
     for (int k = 0; k < kPoints; ++k) {
         fir.Magnitude[k] = -0.001f * float(k % 100);
         fir.Phase[k] = -0.0005f * float(k);
@@ -61,10 +67,10 @@ void PrepareOutput() {
 }
 
 void RecomputeOutput() {
-    for (qint16 b = 0; b < 22; ++b) FilterMath::CalcPeqBandResponse(kDevice, kChannel, b);
-    FilterMath::CalcCrossoverResponse(kDevice, kChannel, 0);
-    FilterMath::CalcCrossoverResponse(kDevice, kChannel, 1);
-    PlotCurves::CalcChannelCurve(kDevice, kChannel);
+    for (qint16 b = 0; b < 22; ++b) FilterMath::CalcPeqBandResponse(Curves(), kDevice, kChannel, b);
+    FilterMath::CalcCrossoverResponse(Curves(), kDevice, kChannel, 0);
+    FilterMath::CalcCrossoverResponse(Curves(), kDevice, kChannel, 1);
+    PlotCurves::CalcChannelCurve(Curves(), kDevice, kChannel);
 }
 
 // The output's 30 sections as the designs give them: 22 bands, then 4 + 4 crossover sections.
@@ -103,7 +109,7 @@ std::vector<ChannelResponse::Term> Terms(const std::vector<ResponseKernel::Secti
 
 void FullChannel_Plain(benchmark::State& state) {
     const auto sections = OutputSections();
-    const PlotCurves::CurvePair& fir = PlotCurves::FirCurveArrays[kDevice + 33 * kOutput];
+    const PlotCurves::CurvePair& fir = Curves().Fir(kDevice, kOutput);
     std::vector<double> db(kPoints), rad(kPoints);
     std::vector<float> m(kPoints), p(kPoints);
     for (auto _ : state) {
@@ -122,7 +128,7 @@ void FullChannel_Fast(benchmark::State& state) {
     other[2] = FilterMath::CalcBellCoefs(700, 1, -4);
     other[9] = FilterMath::CalcBellCoefs(9000, 3, 5);
     const auto termsA = Terms(sections), termsB = Terms(other);
-    const PlotCurves::CurvePair& fir = PlotCurves::FirCurveArrays[kDevice + 33 * kOutput];
+    const PlotCurves::CurvePair& fir = Curves().Fir(kDevice, kOutput);
     std::vector<float> m(kPoints), p(kPoints);
     ChannelResponse::SectionProduct product;
     bool flip = false;
@@ -141,8 +147,7 @@ void FullChannel_ProgramWithBandCurves(benchmark::State& state) {
     for (auto _ : state) {
         DeviceTables::ClearPeqCurveCache(kDevice);
         RecomputeOutput();
-        benchmark::DoNotOptimize(
-            PlotCurves::ChannelCurveArrays[kDevice + 33 * kChannel].Magnitude[1]);
+        benchmark::DoNotOptimize(Curves().Channel(kDevice, kChannel).Magnitude[1]);
     }
 }
 BENCHMARK(FullChannel_ProgramWithBandCurves)->Unit(benchmark::kMillisecond);
@@ -152,7 +157,7 @@ BENCHMARK(FullChannel_ProgramWithBandCurves)->Unit(benchmark::kMillisecond);
 // One band's new value: the plain loop rebuilds the whole sum.
 void Drag_Plain(benchmark::State& state) {
     auto sections = OutputSections();
-    const PlotCurves::CurvePair& fir = PlotCurves::FirCurveArrays[kDevice + 33 * kOutput];
+    const PlotCurves::CurvePair& fir = Curves().Fir(kDevice, kOutput);
     std::vector<double> db(kPoints), rad(kPoints);
     std::vector<float> m(kPoints), p(kPoints);
     double gain = 1.0;
@@ -176,10 +181,9 @@ void Drag_Program(benchmark::State& state) {
     for (auto _ : state) {
         gain = quint8(gain == 50 ? 10 : gain + 1);  // every step is a new value
         image[gainAt] = gain;
-        FilterMath::CalcPeqBandResponse(kDevice, kChannel, 6);
-        PlotCurves::CalcChannelCurve(kDevice, kChannel);
-        benchmark::DoNotOptimize(
-            PlotCurves::ChannelCurveArrays[kDevice + 33 * kChannel].Magnitude[1]);
+        FilterMath::CalcPeqBandResponse(Curves(), kDevice, kChannel, 6);
+        PlotCurves::CalcChannelCurve(Curves(), kDevice, kChannel);
+        benchmark::DoNotOptimize(Curves().Channel(kDevice, kChannel).Magnitude[1]);
     }
 }
 BENCHMARK(Drag_Program)->Unit(benchmark::kMillisecond);
@@ -195,8 +199,7 @@ void Drag_ProgramWithRedraw(benchmark::State& state) {
     plot.SetPictureSize(1019, 270);
     plot.Engine().Initialised = true;
     plot.SetHooks({[] {
-                       const PlotCurves::CurvePair& total =
-                           PlotCurves::ChannelCurveArrays[kDevice + 33 * kChannel];
+                       const PlotCurves::CurvePair& total = Curves().Channel(kDevice, kChannel);
                        return std::vector<ResponsePlot::TraceSource>{
                            {{total.Magnitude.cdata(), total.Magnitude.size()},
                             {total.Phase.cdata(), total.Phase.size()},
@@ -212,8 +215,8 @@ void Drag_ProgramWithRedraw(benchmark::State& state) {
     for (auto _ : state) {
         gain = quint8(gain == 50 ? 10 : gain + 1);
         image[gainAt] = gain;
-        FilterMath::CalcPeqBandResponse(kDevice, kChannel, 6);
-        PlotCurves::CalcChannelCurve(kDevice, kChannel);
+        FilterMath::CalcPeqBandResponse(Curves(), kDevice, kChannel, 6);
+        PlotCurves::CalcChannelCurve(Curves(), kDevice, kChannel);
         plot.Redraw();
         benchmark::DoNotOptimize(plot.Pic->Traces().data());
     }
@@ -265,7 +268,7 @@ void Fir_Program(benchmark::State& state) {
 BENCHMARK(Fir_Program)->Unit(benchmark::kMicrosecond);
 
 void GroupTotal(benchmark::State& state) {
-    PlotCurves::InitGraphArrays();
+    Curves().Reset();
     PlotCurves::Services.GroupPeqBand = [](qint16, qint16 band) {
         const int hz = 40 + 1500 * band;
         return std::array<quint8, 5>{quint8(band % 13), quint8(hz >> 8), quint8(hz & 0xFF), 30,
@@ -273,9 +276,9 @@ void GroupTotal(benchmark::State& state) {
     };
     PlotCurves::Services.GroupPeqBypass = [](qint16) { return quint8(0); };
     for (auto _ : state) {
-        for (qint16 b = 0; b < 12; ++b) PlotCurves::CalcGroupPeqBandResponse(0, b);
-        PlotCurves::SumGroupCurve(0);
-        benchmark::DoNotOptimize(PlotCurves::GroupCurveArrays[0].Magnitude[1]);
+        for (qint16 b = 0; b < 12; ++b) PlotCurves::CalcGroupPeqBandResponse(Curves(), 0, b);
+        PlotCurves::SumGroupCurve(Curves(), 0);
+        benchmark::DoNotOptimize(Curves().Group(0).Magnitude[1]);
     }
     PlotCurves::Services = {};
 }

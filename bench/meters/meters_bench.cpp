@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <memory>
 
+#include "rackpilot/dspmath/curvestore.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/mainwin/meterpoll.h"
@@ -30,7 +32,8 @@ void BM_MeterTick32Devices(benchmark::State& state) {
         e.Link = 2;
         e.BusId = 1;
     }
-    for (auto _ : state) MeterPoll::TimerVuMeter_Timer();
+    const auto curves = std::make_unique<PlotCurves::CurveStore>();  // the main window's
+    for (auto _ : state) MeterPoll::TimerVuMeter_Timer(*curves);
     int connected = 0;
     for (qint16 slot = 1; slot < DeviceTables::kSlotCount; ++slot)
         connected += DeviceTables::DeviceTable[slot].Connected == -1;

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "common/device/tapcode.h"
@@ -64,10 +65,10 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < area.size(); ++i) area[i] = quint8((i * 13 + p * 7) & 0x7F);
         sim.SetMemory(16384 * (p + 1) + 192, area);
     }
-    PlotCurves::InitGraphArrays();
+    const auto curves = std::make_unique<PlotCurves::CurveStore>();
     DeviceTables::InitSettingsLayout();
     DeviceTables::InitProgramLayout();
-    DeviceSlots::CurveStore = PlotCurves::StoreHooks();
+    DeviceSlots::CurveStore = PlotCurves::StoreHooks(*curves);
     const ExchangeOutcome::Quiet quiet;  // the bench reports failures itself
     if (DeviceLink::TcpLink.Init(DeviceTables::kSlotCount) != 0 ||
         DeviceLink::TcpLink.Connect(kSlot, "127.0.0.1", sim.Port(), 2000) != 0) {

@@ -105,10 +105,10 @@ RackpilotApp::RackpilotApp()
                LanguageTable::GetString(QStringLiteral("StrReplaceFile"));
     });
     FirmwareLoaders = [] { return std::make_unique<Platform::UnavailableFirmwareLoader>(); };
-    m_edit =
-        std::make_unique<EditWindowHost>(m_main->Shared(), m_folders, m_main->Tool, m_main.get());
+    m_edit = std::make_unique<EditWindowHost>(m_main->Shared(), m_folders, m_main->Tool,
+                                              m_main->Curves, m_main.get());
     m_groups = std::make_unique<GroupWindowSet>(
-        m_main.get(), m_main->Groups,
+        m_main.get(), m_main->Groups, m_main->Curves,
         [this](qint16 device, qint16 channel) { OpenGroupMember(device, channel); },
         [this](qint16 device, bool shown) { HighlightGroupMemberTile(device, shown); });
     m_liveViews = std::make_unique<AppLiveViews>(*m_main, *m_groups);
@@ -161,7 +161,8 @@ void RackpilotApp::OnLoaded() {
     // The load completes the menus and starts the bridge server.
     InstallMainActions(*m_main);
     if (m_main->Server)
-        m_bridge = std::make_unique<ToolBridge>(*m_main->Server, m_main->Tool, m_folders);
+        m_bridge =
+            std::make_unique<ToolBridge>(*m_main->Server, m_main->Tool, m_folders, m_main->Curves);
     WireTool();
 }
 
@@ -178,20 +179,20 @@ void RackpilotApp::WireMainWindow() {
     LanguageTexts::ApplyMainWindowCaptions = [&w](const LanguageTexts::MainWindowCaptions& c) {
         w.ApplyCaptions(c);
     };
-    DeviceSlots::CurveStore = PlotCurves::StoreHooks();
+    DeviceSlots::CurveStore = PlotCurves::StoreHooks(w.Curves);
 
     auto& s = MainWindowState::Services;
     s.CreateDiscovery = discovery.Create;
     s.StartDiscovery = discovery.Start;
     s.StopDiscovery = discovery.Stop;
-    s.MeterTick = [&w] { MeterPoll::TimerVuMeter_Timer(&w.TimerVuMeter); };
+    s.MeterTick = [&w] { MeterPoll::TimerVuMeter_Timer(w.Curves, &w.TimerVuMeter); };
     MainWindowState::Dialogs.PopupHandlers[RackMainWindow::kUnitPopupOwner] =
         [&w](qint16 i, qint16) { w.UnitOutAmpItemSelected(i); };
     MainWindowState::Dialogs.PopupHandlers[MainActions::kOwnerAddDevice] = [](qint16 i, qint16) {
         AddDeviceDialog::PopupItemSelected(i);
     };
     s.ShowConnectDialog = [&w](qint16 slot) {
-        ConnectDialog dialog(w.Discovery, w.Groups, slot, &w);
+        ConnectDialog dialog(w.Discovery, w.Groups, w.Curves, slot, &w);
         dialog.exec();
     };
     s.ShowChangeIpDialog = [&w](qint16 slot) {
@@ -276,7 +277,7 @@ void RackpilotApp::WirePrograms() {
         if (!DeviceTables::IsValidSlot(dev)) return;
         const BusyScope busy;
         ProgramMemoryDialog dialog(dev, store, {w.PresetMenu, &w.PresetMenuItem}, *m_editLiveViews,
-                                   &w);
+                                   w.Curves, &w);
         // The main window's program-number items choose a memory of the open dialog.
         for (int k = 0; k < 5; ++k)
             for (std::size_t i = 0; i < w.PresetMenuItem[k].size(); ++i)
@@ -299,9 +300,9 @@ void RackpilotApp::WirePrograms() {
         const BusyScope busy;
         return BlockCommands::SaveProgramFile(m_folders.AppPath, dev, choice);
     };
-    d.LoadProgramFile = [this](qint16 dev) {
+    d.LoadProgramFile = [this, &w](qint16 dev) {
         const BusyScope busy;
-        return BlockCommands::LoadProgramFile(m_folders.AppPath, dev, *m_editLiveViews);
+        return BlockCommands::LoadProgramFile(w.Curves, m_folders.AppPath, dev, *m_editLiveViews);
     };
     d.SaveRecallKeepValues = [](qint16 dev) { BlockCommands::SaveRecallKeepValues(dev); };
     // Channel presets and PEQ/target files of the edit window's channel; its buttons hold the
@@ -310,14 +311,15 @@ void RackpilotApp::WirePrograms() {
     f.SaveChannelPreset = [this](qint16 dev, qint16 ch) {
         return ChannelPresets::SaveChannelPreset(m_folders.AppPath, dev, ch);
     };
-    f.LoadChannelPreset = [this](qint16 dev, qint16 ch) {
-        return ChannelPresets::LoadChannelPreset(m_folders.AppPath, dev, ch, *m_editLiveViews);
+    f.LoadChannelPreset = [this, &w](qint16 dev, qint16 ch) {
+        return ChannelPresets::LoadChannelPreset(w.Curves, m_folders.AppPath, dev, ch,
+                                                 *m_editLiveViews);
     };
     f.SavePeqFile = [this](qint16 dev, qint16 ch, qint16 kind) {
         return BlockCommands::SavePeqFile(m_folders.AppPath, dev, ch, kind);
     };
-    f.LoadPeqFile = [this](qint16 dev, qint16 ch, qint16 kind) {
-        return BlockCommands::LoadPeqFile(m_folders.AppPath, dev, ch, kind);
+    f.LoadPeqFile = [this, &w](qint16 dev, qint16 ch, qint16 kind) {
+        return BlockCommands::LoadPeqFile(w.Curves, m_folders.AppPath, dev, ch, kind);
     };
     d.ChooseBackupFile = [this, &w](qint16) {
         return DeviceSlots::SaveBackup(w.Shared().Backup, m_folders.AppPath);
@@ -331,14 +333,15 @@ void RackpilotApp::WirePrograms() {
     d.ShowRestoreDialog = [this, &w](qint16 dev) {
         if (!DeviceTables::IsValidSlot(dev)) return;
         const BusyScope busy;
-        RestoreDialog dialog(m_folders.AppPath, dev, *m_editLiveViews, w.Shared().Backup, &w);
+        RestoreDialog dialog(m_folders.AppPath, dev, *m_editLiveViews, w.Curves, w.Shared().Backup,
+                             &w);
         dialog.exec();
     };
     // Modal over the edit window it is opened from; the toolbar holds the link busy.
     d.ShowCopyChannelDialog = [this, &w](qint16 dev) {
         if (!DeviceTables::IsValidSlot(dev)) return;
         QWidget* parent = m_edit->IsOpen() ? static_cast<QWidget*>(&m_edit->Window()) : &w;
-        CopyChannelDialog dialog(dev, *m_editLiveViews, parent);
+        CopyChannelDialog dialog(dev, *m_editLiveViews, w.Curves, parent);
         dialog.exec();
     };
 }
@@ -499,6 +502,7 @@ void RackpilotApp::WireProcessing() {
 void RackpilotApp::WireGroups() {
     GroupWindowSet& groups = *m_groups;
     Grouping::GroupState& groupState = m_main->Groups;
+    PlotCurves::CurveStore& curves = m_main->Curves;
     Grouping::Views = &groups;
     auto& gs = Grouping::GroupServices;
     gs.RemoveGroup = [&groupState](qint16 g) { Grouping::RemoveGroup(groupState, g); };
@@ -512,11 +516,11 @@ void RackpilotApp::WireGroups() {
     gs.SendChannelMute = [&groupState](qint16 g, qint16 s, qint16 i) {
         Grouping::SendChannelMute(groupState, g, s, i);
     };
-    gs.SendChannelPeqEnable = [&groupState](qint16 g, qint16 s, qint16 i) {
-        Grouping::SendChannelPeqEnable(groupState, g, s, i);
+    gs.SendChannelPeqEnable = [&groupState, &curves](qint16 g, qint16 s, qint16 i) {
+        Grouping::SendChannelPeqEnable(groupState, curves, g, s, i);
     };
-    gs.ApplyChannelPeqBand = [&groupState](qint16 g, qint16 s, qint16 i, qint16 b) {
-        Grouping::ApplyChannelPeqBand(groupState, g, s, i, b);
+    gs.ApplyChannelPeqBand = [&groupState, &curves](qint16 g, qint16 s, qint16 i, qint16 b) {
+        Grouping::ApplyChannelPeqBand(groupState, curves, g, s, i, b);
     };
     MainWindowState::Services.RefreshGroupWindow = [&groups](qint16 g, qint16 d) {
         groups.RefreshGroupList(g, d);
@@ -527,7 +531,9 @@ void RackpilotApp::WireGroups() {
     };
     d.ShowAddGroupDialog = [&groups] { groups.ShowAddGroupDialog(); };
     auto& e = BlockCommands::Services;
-    e.RefreshGroupWindow = [&groupState](qint16 g) { Grouping::RefreshGroupWindow(groupState, g); };
+    e.RefreshGroupWindow = [&groupState, &curves](qint16 g) {
+        Grouping::RefreshGroupWindow(groupState, curves, g);
+    };
     e.GroupRefreshActive = [&groups] { return groups.State().RefreshingGroupWindow; };
     PlotCurves::Services.RefreshGroupPlotWindow = [&groups](qint16 g) { groups.RefreshPlot(g); };
 }

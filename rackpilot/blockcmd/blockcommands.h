@@ -43,11 +43,11 @@ void ShowMuteState(qint16 device, qint16 channel, qint16 value);  // tile, windo
 
 qint16 SendPolarity(qint16 device, qint16 channel);  // sets the page's button first
 void ApplyPolarityToLinkedChannels(qint16 device, qint16 channel);
-void SyncPolarityFromDevice(qint16 device, qint16 channel);
+void SyncPolarityFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel);
 
 qint16 SendGain(qint16 device, qint16 channel);
 void ApplyGainToLinkedChannels(qint16 device, qint16 channel);  // also the linked faders
-void SyncGainFromDevice(qint16 device, qint16 channel);
+void SyncGainFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel);
 void ShowGroupGain(qint16 device, qint16 channel);
 
 qint16 SendGate(qint16 device, qint16 input);
@@ -63,15 +63,17 @@ void ShowDlf(qint16 device, qint16 input);
 // Input PEQ (bands 0..11) and group-band masks.
 qint16 SendInputPeqBypass(qint16 device, qint16 input);
 void ApplyInputPeqBypassToLinkedChannels(qint16 device, qint16 input);
-void SyncInputPeqBypassFromDevice(qint16 device, qint16 input);
+void SyncInputPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 input);
 qint16 SendInputPeqBand(qint16 device, qint16 input, qint16 band);
 // The same command with the band's five bytes (type, frequency high, low, Q index, gain) as
 // given; the image is not read.
 qint16 SendInputPeqBandBytes(qint16 device, qint16 input, qint16 band,
                              const std::array<quint8, 5>& bytes);
 // Also recomputes each linked input's band curve; the plot is not redrawn.
-void ApplyInputPeqBandToLinkedChannels(qint16 device, qint16 input, qint16 band);
-void SyncInputPeqBandsFromDevice(qint16 device, qint16 input, qint16 band);
+void ApplyInputPeqBandToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device, qint16 input,
+                                       qint16 band);
+void SyncInputPeqBandsFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 input,
+                                 qint16 band);
 void ShowInputPeqBand(qint16 device, qint16 input, qint16 band);
 void MarkInputPeqBand(qint16 device, qint16 channel, qint16 band, bool mark);
 void RefreshGroupPeqMask(qint16 device, qint16 channel);
@@ -93,22 +95,25 @@ void ApplyFirBypassToLinkedChannels(qint16 device, qint16 channel);
 qint16 SendTargetPeqBypass(qint16 device, qint16 channel);
 void ApplyOutputPeqBypassToLinkedChannels(qint16 device, qint16 channel);
 void ApplyTargetPeqBypassToLinkedChannels(qint16 device, qint16 channel);
-void SyncOutputPeqBypassFromDevice(qint16 device, qint16 channel);
-void SyncTargetPeqBypassFromDevice(qint16 device, qint16 channel);
+void SyncOutputPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel);
+void SyncTargetPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel);
 qint16 SendOutputPeqBand(qint16 device, qint16 channel, qint16 band);
 qint16 SendOutputPeqBandBytes(qint16 device, qint16 channel, qint16 band,
                               const std::array<quint8, 5>& bytes);  // as SendInputPeqBandBytes
 // Only outputs in the source's EQ mode take the band.
-void ApplyOutputPeqBandToLinkedChannels(qint16 device, qint16 channel, qint16 band);
-void SyncOutputPeqBandsFromDevice(qint16 device, qint16 channel, qint16 band);
+void ApplyOutputPeqBandToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device,
+                                        qint16 channel, qint16 band);
+void SyncOutputPeqBandsFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel,
+                                  qint16 band);
 void ShowOutputPeqBand(qint16 device, qint16 channel, qint16 band);
 void MarkOutputPeqBand(qint16 device, qint16 channel, qint16 handle, bool mark);  // 12..33
 qint16 SendEqMode(qint16 device, qint16 channel);
 // Mode bit sent; bypass bits and all 22 bands copied (not sent), band curves recomputed.
-void ApplyEqModeToLinkedChannels(qint16 device, qint16 channel);
+void ApplyEqModeToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device, qint16 channel);
 // Stores the reported mode bit; with the window open also bypasses both EQs and resets the 22
 // bands to the mode's defaults. Sends nothing.
-void SyncEqModeFromDevice(qint16 device, qint16 channel, qint16 mode);
+void SyncEqModeFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel,
+                          qint16 mode);
 
 // Output dynamics; channels 4..7. Hard limiter and makeup act only while
 // DeviceSlots::LimiterFlag is non-zero.
@@ -161,29 +166,34 @@ void PlaceAllPlotCursors(qint16 device, qint16 channel);
 // part (HP/LP, FIR, bypass, FIR-mode filters) do nothing between outputs of different crossover
 // modes; only CopyCrossoverToChannel copies the mode itself. filter 0 high-pass, 1 low-pass.
 qint16 SendCrossoverMode(qint16 device, qint16 channel);  // CmdXoverMode p1 o, p2 byte 378 + o
-void ApplyCrossoverModeToLinkedChannels(qint16 device, qint16 channel);
-void CopyCrossoverToChannel(qint16 device, qint16 source, qint16 target);
+void ApplyCrossoverModeToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device,
+                                        qint16 channel);
+void CopyCrossoverToChannel(PlotCurves::CurveStore& curves, qint16 device, qint16 source,
+                            qint16 target);
 // Shows the filter's frequency and slope (IIR modes only) and sends CmdHpLpFilter.
 qint16 SendHpLp(qint16 device, qint16 channel, qint16 filter);
-void ApplyHpLpToLinkedChannels(qint16 device, qint16 channel, qint16 filter);
-void CopyHpLpToChannel(qint16 device, qint16 source, qint16 target, qint16 filter);
+void ApplyHpLpToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device, qint16 channel,
+                               qint16 filter);
+void CopyHpLpToChannel(PlotCurves::CurveStore& curves, qint16 device, qint16 source, qint16 target,
+                       qint16 filter);
 qint16 SendFirLoad(qint16 device, qint16 channel);  // CmdFirLoad p1 o
 // The FIR of an output computed by its type and written (OutputFir::CalcOutputFir with before),
 // then loaded, repeated on the linked outputs, its curve redrawn and the latency alignment
 // updated. False when the design was refused or, with before, a write was not acknowledged:
 // nothing is loaded and nothing goes to the linked outputs.
-bool SendOutputFir(qint16 device, qint16 channel,
+bool SendOutputFir(PlotCurves::CurveStore& curves, qint16 device, qint16 channel,
                    const OutputFir::FirFieldsBefore* before = nullptr);
 // What follows the writes of SendOutputFir: the FIR loaded, repeated on the linked outputs, its
 // curve redrawn and the latency alignment updated.
-void LoadOutputFir(qint16 device, qint16 channel);
+void LoadOutputFir(PlotCurves::CurveStore& curves, qint16 device, qint16 channel);
 void ApplyFirToLinkedChannels(qint16 device, qint16 channel);
 void CopyFirToChannel(qint16 device, qint16 source, qint16 target);
 void CopyFirBypassToChannel(qint16 device, qint16 source, qint16 target);
 // Shows the FIR-mode filters and the low-latency button, then sends CmdFirLoad.
 void ShowFirHpLp(qint16 device, qint16 channel);
-void ApplyFirHpLpToLinkedChannels(qint16 device, qint16 channel);
-void CopyFirHpLpToChannel(qint16 device, qint16 source, qint16 target);
+void ApplyFirHpLpToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device, qint16 channel);
+void CopyFirHpLpToChannel(PlotCurves::CurveStore& curves, qint16 device, qint16 source,
+                          qint16 target);
 // The latency-link byte (image 1031) as a one-byte block write at device address 1223.
 qint16 SendLatencyLink(qint16 device);
 

@@ -144,7 +144,7 @@ void ApplyPolarityToLinkedChannels(qint16 device, qint16 channel) {
     }
 }
 
-void SyncPolarityFromDevice(qint16 device, qint16 channel) {
+void SyncPolarityFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel) {
     if (!SyncAllowed(device) || !(IsInput(channel) || IsOutput(channel))) return;
     const BitField f = PolarityBit(channel);
     if (!TakeOverBit(device, f.Byte, f.Bit) || !IsShown(device, channel)) return;
@@ -152,7 +152,7 @@ void SyncPolarityFromDevice(qint16 device, qint16 channel) {
     OnWindow([&](EditViews& v) {
         v.ButtonStatus(EditButton::BtnPolarity, 0, received, LanguageTexts::Inv);
     });
-    PlotCurves::RefreshChannelPlot(device, channel);
+    PlotCurves::RefreshChannelPlot(curves, device, channel);
 }
 
 // ---- Gain
@@ -176,7 +176,7 @@ void ApplyGainToLinkedChannels(qint16 device, qint16 channel) {
     }
 }
 
-void SyncGainFromDevice(qint16 device, qint16 channel) {
+void SyncGainFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel) {
     if (!SyncAllowed(device) || !(IsInput(channel) || IsOutput(channel))) return;
     const auto bytes = GainBytes(channel);
     if (!TakeOverBlock(device, 0, bytes)) return;
@@ -187,7 +187,7 @@ void SyncGainFromDevice(qint16 device, qint16 channel) {
         v.GainUpload(channel, image[high], image[low]);
         if (shown) v.GainUpload(kPageElement, image[high], image[low]);
     });
-    if (shown) PlotCurves::RefreshChannelPlot(device, channel);
+    if (shown) PlotCurves::RefreshChannelPlot(curves, device, channel);
 }
 
 void ShowGroupGain(qint16 device, qint16 channel) {

@@ -88,13 +88,13 @@ qint16 WriteIirGroup(qint16 device) {
                : -1;
 }
 
-void CopyIirCrossover(qint16 device, qint16 source, qint16 target) {
+void CopyIirCrossover(PlotCurves::CurveStore& curves, qint16 device, qint16 source, qint16 target) {
     const int s = OutputIndex(source), t = OutputIndex(target);
     auto& image = Image(device);
     const int m = image[PF::kXoverMode + s];
     CopyBytes(image, t, image, s, kIirBytes);
-    FilterMath::CalcCrossoverResponse(device, target, 0);
-    FilterMath::CalcCrossoverResponse(device, target, 1);
+    FilterMath::CalcCrossoverResponse(curves, device, target, 0);
+    FilterMath::CalcCrossoverResponse(curves, device, target, 1);
     WriteIirGroup(device);
     CopyBytes(image, t, image, s, kFirCommonBytes);
     CopyFirNameAndTaps(device, s, t);
@@ -112,14 +112,14 @@ void CopyIirCrossover(qint16 device, qint16 source, qint16 target) {
     if (m == 0) SendBypassBit(device, target);
 }
 
-void CopyMirCrossover(qint16 device, qint16 source, qint16 target) {
+void CopyMirCrossover(PlotCurves::CurveStore& curves, qint16 device, qint16 source, qint16 target) {
     const int s = OutputIndex(source), t = OutputIndex(target);
     auto& image = Image(device);
     const bool changed = image[PF::kXoverMode + t] != image[PF::kXoverMode + s];
     if (changed) image[PF::kXoverMode + t] = image[PF::kXoverMode + s];
     CopyBytes(image, t, image, s, kFirModeBytes);
     CopyBit(image[PF::kLowLatency], s, t);
-    OutputFir::CalcCrossoverFir(device, target);
+    OutputFir::CalcCrossoverFir(curves, device, target);
     if (changed)
         SendCrossoverMode(device, target);
     else
@@ -133,21 +133,23 @@ qint16 SendCrossoverMode(qint16 device, qint16 channel) {
                 {quint8(OutputIndex(channel)), quint8(Mode(device, channel))});
 }
 
-void ApplyCrossoverModeToLinkedChannels(qint16 device, qint16 channel) {
+void ApplyCrossoverModeToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device,
+                                        qint16 channel) {
     if (!IsOutput(channel)) return;
     for (qint16 k : LinkedChannels(device, channel)) {
-        CopyCrossoverToChannel(device, channel, k);
+        CopyCrossoverToChannel(curves, device, channel, k);
         UpdateLatencyAlignment(device);
     }
 }
 
-void CopyCrossoverToChannel(qint16 device, qint16 source, qint16 target) {
+void CopyCrossoverToChannel(PlotCurves::CurveStore& curves, qint16 device, qint16 source,
+                            qint16 target) {
     if (!IsSlot(device) || !IsOutput(source) || !IsOutput(target) || source == target) return;
     const int m = Mode(device, source);
     if (m == 0 || m == 1)
-        CopyIirCrossover(device, source, target);
+        CopyIirCrossover(curves, device, source, target);
     else if (m == 2)
-        CopyMirCrossover(device, source, target);
+        CopyMirCrossover(curves, device, source, target);
 }
 
 qint16 SendHpLp(qint16 device, qint16 channel, qint16 filter) {
@@ -167,17 +169,20 @@ qint16 SendHpLp(qint16 device, qint16 channel, qint16 filter) {
     return SendHpLpCommand(device, channel, filter);
 }
 
-void ApplyHpLpToLinkedChannels(qint16 device, qint16 channel, qint16 filter) {
+void ApplyHpLpToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device, qint16 channel,
+                               qint16 filter) {
     if (!IsOutput(channel)) return;
-    for (qint16 k : LinkedChannels(device, channel)) CopyHpLpToChannel(device, channel, k, filter);
+    for (qint16 k : LinkedChannels(device, channel))
+        CopyHpLpToChannel(curves, device, channel, k, filter);
 }
 
-void CopyHpLpToChannel(qint16 device, qint16 source, qint16 target, qint16 filter) {
+void CopyHpLpToChannel(PlotCurves::CurveStore& curves, qint16 device, qint16 source, qint16 target,
+                       qint16 filter) {
     if (!SameMode(device, source, target)) return;
     const qint16 f = filter == 0 ? 0 : 1;
     CopyBytes(Image(device), OutputIndex(target), Image(device), OutputIndex(source),
               f == 0 ? kHighPassBytes : kLowPassBytes);
-    FilterMath::CalcCrossoverResponse(device, target, f);
+    FilterMath::CalcCrossoverResponse(curves, device, target, f);
     SendHpLpCommand(device, target, f);
 }
 
@@ -186,21 +191,23 @@ qint16 SendFirLoad(qint16 device, qint16 channel) {
     return Send(device, DeviceLink::CmdFirLoad, {quint8(OutputIndex(channel))});
 }
 
-bool SendOutputFir(qint16 device, qint16 channel, const OutputFir::FirFieldsBefore* before) {
+bool SendOutputFir(PlotCurves::CurveStore& curves, qint16 device, qint16 channel,
+                   const OutputFir::FirFieldsBefore* before) {
     if (!IsSlot(device) || !IsOutput(channel)) return false;
     if (!OutputFir::CalcOutputFir(device, channel, before)) {
-        if (before) PlotCurves::RefreshChannelPlot(device, channel);  // the curve of what it holds
+        if (before)
+            PlotCurves::RefreshChannelPlot(curves, device, channel);  // the curve of what it holds
         return false;
     }
-    LoadOutputFir(device, channel);
+    LoadOutputFir(curves, device, channel);
     return true;
 }
 
-void LoadOutputFir(qint16 device, qint16 channel) {
+void LoadOutputFir(PlotCurves::CurveStore& curves, qint16 device, qint16 channel) {
     if (!IsSlot(device) || !IsOutput(channel)) return;
     SendFirLoad(device, channel);
     ApplyFirToLinkedChannels(device, channel);
-    PlotCurves::RefreshChannelPlot(device, channel);
+    PlotCurves::RefreshChannelPlot(curves, device, channel);
     UpdateLatencyAlignment(device);
 }
 
@@ -244,18 +251,20 @@ void ShowFirHpLp(qint16 device, qint16 channel) {
     SendFirLoad(device, channel);
 }
 
-void ApplyFirHpLpToLinkedChannels(qint16 device, qint16 channel) {
+void ApplyFirHpLpToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device, qint16 channel) {
     if (!IsOutput(channel)) return;
-    for (qint16 k : LinkedChannels(device, channel)) CopyFirHpLpToChannel(device, channel, k);
+    for (qint16 k : LinkedChannels(device, channel))
+        CopyFirHpLpToChannel(curves, device, channel, k);
 }
 
-void CopyFirHpLpToChannel(qint16 device, qint16 source, qint16 target) {
+void CopyFirHpLpToChannel(PlotCurves::CurveStore& curves, qint16 device, qint16 source,
+                          qint16 target) {
     if (!SameMode(device, source, target)) return;
     const int s = OutputIndex(source), t = OutputIndex(target);
     auto& image = Image(device);
     CopyBytes(image, t, image, s, kFirModeBytes);
     CopyBit(image[PF::kLowLatency], s, t);
-    OutputFir::CalcCrossoverFir(device, target);
+    OutputFir::CalcCrossoverFir(curves, device, target);
     SendFirLoad(device, target);
 }
 

@@ -44,12 +44,12 @@ void ApplyInputPeqBypassToLinkedChannels(qint16 device, qint16 input) {
     }
 }
 
-void SyncInputPeqBypassFromDevice(qint16 device, qint16 input) {
+void SyncInputPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 input) {
     if (!SyncAllowed(device) || !IsInput(input)) return;
     if (!TakeOverBit(device, PF::kInputPeqBypass, input) || !IsShown(device, input)) return;
     const qint16 received = BitBytes::GetBit(input, Image(device)[PF::kInputPeqBypass]);
     OnWindow([&](EditViews& v) { v.InpPeqUploadEQByp(received); });
-    PlotCurves::RefreshChannelPlot(device, input);
+    PlotCurves::RefreshChannelPlot(curves, device, input);
 }
 
 qint16 SendInputPeqBand(qint16 device, qint16 input, qint16 band) {
@@ -63,21 +63,23 @@ qint16 SendInputPeqBandBytes(qint16 device, qint16 input, qint16 band, const Peq
                 {0, quint8(input), quint8(band), b[0], b[1], b[2], b[3], b[4]});
 }
 
-void ApplyInputPeqBandToLinkedChannels(qint16 device, qint16 input, qint16 band) {
+void ApplyInputPeqBandToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device, qint16 input,
+                                       qint16 band) {
     if (!IsInput(input) || !IsBand(band)) return;
     ApplyBlockToLinked(device, input, kBandBytes, BandElement(0, band), [&](qint16 k) {
         SendInputPeqBand(device, k, band);
-        FilterMath::CalcPeqBandResponse(device, k, band);
+        FilterMath::CalcPeqBandResponse(curves, device, k, band);
     });
 }
 
-void SyncInputPeqBandsFromDevice(qint16 device, qint16 input, qint16 band) {
+void SyncInputPeqBandsFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 input,
+                                 qint16 band) {
     if (!SyncAllowed(device) || !IsInput(input) || !IsBand(band)) return;
     if (!TakeOverBlock(device, BandElement(input, band), kBandBytes)) return;
-    FilterMath::CalcPeqBandResponse(device, input, band);
+    FilterMath::CalcPeqBandResponse(curves, device, input, band);
     if (!IsShown(device, input)) return;
     ShowInputPeqBand(device, input, band);
-    PlotCurves::RefreshChannelPlot(device, input);
+    PlotCurves::RefreshChannelPlot(curves, device, input);
 }
 
 void ShowInputPeqBand(qint16 device, qint16 input, qint16 band) {

@@ -47,8 +47,8 @@ void ApplyBypass(qint16 device, qint16 channel, int byte, qint16 (*send)(qint16,
 }
 
 // A bypassed EQ shows its button inactive with the off text.
-void SyncBypass(qint16 device, qint16 channel, int byte, EditButton button,
-                void (EditViews::*upload)(qint16)) {
+void SyncBypass(PlotCurves::CurveStore& curves, qint16 device, qint16 channel, int byte,
+                EditButton button, void (EditViews::*upload)(qint16)) {
     if (!SyncAllowed(device) || !IsOutput(channel)) return;
     if (!TakeOverBit(device, byte, OutputIndex(channel)) || !IsShown(device, channel)) return;
     const qint16 received = Bit(device, byte, channel);
@@ -56,7 +56,7 @@ void SyncBypass(qint16 device, qint16 channel, int byte, EditButton button,
         (v.*upload)(received);
         v.ButtonStatus(button, 0, qint16(1 - received), LanguageTexts::OffOnNames[1 - received]);
     });
-    PlotCurves::RefreshChannelPlot(device, channel);
+    PlotCurves::RefreshChannelPlot(curves, device, channel);
 }
 
 // The bypass button of the shown output reads ON while its FIR is active.
@@ -111,12 +111,12 @@ void ApplyFirBypassToLinkedChannels(qint16 device, qint16 channel) {
     for (qint16 k : LinkedChannels(device, channel)) CopyFirBypassToChannel(device, channel, k);
 }
 
-void SyncOutputPeqBypassFromDevice(qint16 device, qint16 channel) {
-    SyncBypass(device, channel, PF::kOutputPeqBypass, EditButton::BtnOutPEQByp,
+void SyncOutputPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel) {
+    SyncBypass(curves, device, channel, PF::kOutputPeqBypass, EditButton::BtnOutPEQByp,
                &EditViews::OutPeqUploadEQByp);
 }
-void SyncTargetPeqBypassFromDevice(qint16 device, qint16 channel) {
-    SyncBypass(device, channel, PF::kTargetPeqBypass, EditButton::BtnOutTargetPEQByp,
+void SyncTargetPeqBypassFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel) {
+    SyncBypass(curves, device, channel, PF::kTargetPeqBypass, EditButton::BtnOutTargetPEQByp,
                &EditViews::OutPeqUploadEQTargetByp);
 }
 
@@ -131,24 +131,26 @@ qint16 SendOutputPeqBandBytes(qint16 device, qint16 channel, qint16 band, const 
                 {1, quint8(OutputIndex(channel)), quint8(band), b[0], b[1], b[2], b[3], b[4]});
 }
 
-void ApplyOutputPeqBandToLinkedChannels(qint16 device, qint16 channel, qint16 band) {
+void ApplyOutputPeqBandToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device,
+                                        qint16 channel, qint16 band) {
     if (!IsOutput(channel) || !IsBand(band)) return;
     for (qint16 k : LinkedChannels(device, channel)) {
         if (Bit(device, PF::kOutputEqMode, k) != Bit(device, PF::kOutputEqMode, channel)) continue;
         CopyBytes(Image(device), BandElement(k, band), Image(device), BandElement(channel, band),
                   kBandBytes);
         SendOutputPeqBand(device, k, band);
-        FilterMath::CalcPeqBandResponse(device, k, band);
+        FilterMath::CalcPeqBandResponse(curves, device, k, band);
     }
 }
 
-void SyncOutputPeqBandsFromDevice(qint16 device, qint16 channel, qint16 band) {
+void SyncOutputPeqBandsFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel,
+                                  qint16 band) {
     if (!SyncAllowed(device) || !IsOutput(channel) || !IsBand(band)) return;
     if (!TakeOverBlock(device, BandElement(channel, band), kBandBytes)) return;
-    FilterMath::CalcPeqBandResponse(device, channel, band);
+    FilterMath::CalcPeqBandResponse(curves, device, channel, band);
     if (!IsShown(device, channel)) return;
     ShowOutputPeqBand(device, channel, band);
-    PlotCurves::RefreshChannelPlot(device, channel);
+    PlotCurves::RefreshChannelPlot(curves, device, channel);
 }
 
 void ShowOutputPeqBand(qint16 device, qint16 channel, qint16 band) {
@@ -168,7 +170,7 @@ qint16 SendEqMode(qint16 device, qint16 channel) {
                 {quint8(OutputIndex(channel)), quint8(Bit(device, PF::kOutputEqMode, channel))});
 }
 
-void ApplyEqModeToLinkedChannels(qint16 device, qint16 channel) {
+void ApplyEqModeToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device, qint16 channel) {
     if (!IsOutput(channel)) return;
     const int o = OutputIndex(channel);
     for (qint16 k : LinkedChannels(device, channel)) {
@@ -180,12 +182,13 @@ void ApplyEqModeToLinkedChannels(qint16 device, qint16 channel) {
         CopyBit(image[PF::kTargetPeqBypass], o, ko);
         for (qint16 band = 0; band < PF::kOutPeqBands; ++band) {
             CopyBytes(image, BandElement(k, band), image, BandElement(channel, band), kBandBytes);
-            FilterMath::CalcPeqBandResponse(device, k, band);
+            FilterMath::CalcPeqBandResponse(curves, device, k, band);
         }
     }
 }
 
-void SyncEqModeFromDevice(qint16 device, qint16 channel, qint16 mode) {
+void SyncEqModeFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel,
+                          qint16 mode) {
     if (!IsSlot(device) || !IsOutput(channel)) return;
     auto& image = Image(device);
     const int o = OutputIndex(channel);
@@ -204,7 +207,7 @@ void SyncEqModeFromDevice(qint16 device, qint16 channel, qint16 mode) {
             image[kBandBytes[i] + BandElement(channel, band)] = b[i];
             packed[band * b.size() + i] = b[i];
         }
-        FilterMath::CalcPeqBandResponse(device, channel, band);
+        FilterMath::CalcPeqBandResponse(curves, device, channel, band);
     }
     if (!IsShown(device, channel)) return;
     OnWindow([&](EditViews& v) {
@@ -216,7 +219,7 @@ void SyncEqModeFromDevice(qint16 device, qint16 channel, qint16 mode) {
         v.OutPeqUpload(m, 1, 1, packed);
         v.SetVisible(EditElement::FramePar, kTargetFrame, m != 0);
     });
-    PlotCurves::RefreshChannelPlot(device, channel);
+    PlotCurves::RefreshChannelPlot(curves, device, channel);
     RefreshPlotCursors(device, channel);
 }
 

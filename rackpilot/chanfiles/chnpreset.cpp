@@ -235,7 +235,7 @@ std::optional<std::vector<quint8>> DecodeChannelPresetBlock(std::span<const quin
     return block;
 }
 
-bool ApplyInputChannelPreset(qint16 d, qint16 s, qint16 t) {
+bool ApplyInputChannelPreset(PlotCurves::CurveStore& curves, qint16 d, qint16 s, qint16 t) {
     if (!DeviceTables::IsValidSlot(d) || s < 0 || s > 3 || t < 0 || t > 3) return false;
     const DeviceTables::ProgramImage stored =
         DeviceTables::ProgramRecord;  // the packers reuse the record
@@ -243,12 +243,12 @@ bool ApplyInputChannelPreset(qint16 d, qint16 s, qint16 t) {
     CopyFields(kInputFields, stored, s, image, t);
     if (BitBytes::GetBit(0, DeviceTables::DeviceSettings[d][SF::kRecallOptions]) != 1)
         CopyBit(stored, s, image, PF::kInputMute, t);
-    for (qint16 b = 0; b < PF::kInPeqBands; ++b) FilterMath::CalcPeqBandResponse(d, t, b);
+    for (qint16 b = 0; b < PF::kInPeqBands; ++b) FilterMath::CalcPeqBandResponse(curves, d, t, b);
     CopyBit(stored, s, image, PF::kEqToolFlags, t);
     return true;
 }
 
-bool ApplyOutputChannelPreset(qint16 d, qint16 s, qint16 t) {
+bool ApplyOutputChannelPreset(PlotCurves::CurveStore& curves, qint16 d, qint16 s, qint16 t) {
     if (!DeviceTables::IsValidSlot(d) || s < 4 || s > 7 || t < 4 || t > 7) return false;
     const int so = s - 4, to = t - 4;
     const DeviceTables::ProgramImage stored =
@@ -265,7 +265,7 @@ bool ApplyOutputChannelPreset(qint16 d, qint16 s, qint16 t) {
     else if (BitBytes::GetBit(2, keep) != 1)
         CopyBit(stored, so, image, PF::kOutputMute, to);
     CopyFields(kOutputFields, stored, so, image, to);
-    for (qint16 b = 0; b < PF::kOutPeqBands; ++b) FilterMath::CalcPeqBandResponse(d, t, b);
+    for (qint16 b = 0; b < PF::kOutPeqBands; ++b) FilterMath::CalcPeqBandResponse(curves, d, t, b);
     record.Taps = DeviceTables::FirTapsStored[so].Taps;
 
     if (!Took(DeviceSlots::WriteFirTaps(d, t), d, wasConnected)) {
@@ -277,10 +277,10 @@ bool ApplyOutputChannelPreset(qint16 d, qint16 s, qint16 t) {
         const DeviceLink::NoSend quiet;
         const quint8 mode = image[PF::kXoverMode + to];
         if (mode == 2) {
-            OutputFir::CalcCrossoverFir(d, t);
+            OutputFir::CalcCrossoverFir(curves, d, t);
         } else if (mode == 0 || mode == 1) {
-            FilterMath::CalcCrossoverResponse(d, t, 0);
-            FilterMath::CalcCrossoverResponse(d, t, 1);
+            FilterMath::CalcCrossoverResponse(curves, d, t, 0);
+            FilterMath::CalcCrossoverResponse(curves, d, t, 1);
             DeviceSlots::ComputeFirResponse(d, t);
         }
     }
@@ -309,11 +309,12 @@ bool SaveChannelPreset(const QString& userFolder, qint16 d, qint16 channel) {
 namespace {
 // The apply step: the channel, then the program block and the commit, each only once the one
 // before went through; the views follow whatever changed.
-bool ApplyChannelPreset(qint16 d, qint16 s, qint16 t, AutoUpdates::LiveViews& views) {
+bool ApplyChannelPreset(PlotCurves::CurveStore& curves, qint16 d, qint16 s, qint16 t,
+                        AutoUpdates::LiveViews& views) {
     const bool wasConnected = Programs::IsConnected(d);
     const DeviceTables::ProgramImage imageBefore = DeviceTables::ProgramImages[d];
-    const bool applied =
-        t < 4 ? ApplyInputChannelPreset(d, s, t) : ApplyOutputChannelPreset(d, s, t);
+    const bool applied = t < 4 ? ApplyInputChannelPreset(curves, d, s, t)
+                               : ApplyOutputChannelPreset(curves, d, s, t);
     if (!applied) return false;
     const bool written = Took(DeviceSlots::WriteProgramBlock(d, 0), d, wasConnected);
     if (!written) {
@@ -326,13 +327,13 @@ bool ApplyChannelPreset(qint16 d, qint16 s, qint16 t, AutoUpdates::LiveViews& vi
     const bool committed = written && Took(DeviceLink::SendCommand(d, DeviceLink::CmdCommitProgram,
                                                                    0, 0, 0, 0, 0, 0, 0, 0) == 0,
                                            d, wasConnected);
-    Programs::RefreshAfterProgramChange(d, views);
+    Programs::RefreshAfterProgramChange(curves, d, views);
     return committed;
 }
 }  // namespace
 
-bool LoadChannelPreset(const QString& userFolder, qint16 d, qint16 t,
-                       AutoUpdates::LiveViews& views) {
+bool LoadChannelPreset(PlotCurves::CurveStore& curves, const QString& userFolder, qint16 d,
+                       qint16 t, AutoUpdates::LiveViews& views) {
     if (!DeviceTables::IsValidSlot(d) || t < 0 || t > 7) return false;
     const auto chosen = Programs::RunFileStep(userFolder, PresetRequest(false, t));
     if (!chosen) return false;
@@ -385,7 +386,7 @@ bool LoadChannelPreset(const QString& userFolder, qint16 d, qint16 t,
     bool done = false;
     {
         const WaitCursor wait;
-        done = ApplyChannelPreset(d, s, t, views);
+        done = ApplyChannelPreset(curves, d, s, t, views);
     }
     if (!done) return RefuseLoad(S("StrChannelPresetNotLoaded"));
     QString title = chosen->Title;

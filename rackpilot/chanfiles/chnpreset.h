@@ -16,6 +16,9 @@
 namespace AutoUpdates {
 class LiveViews;
 }
+namespace PlotCurves {
+class CurveStore;
+}
 
 namespace ChannelPresets {
 
@@ -49,8 +52,10 @@ std::optional<std::vector<quint8>> DecodeChannelPresetBlock(std::span<const quin
 // rules. The output form writes the target's taps to the device first and then recomputes its
 // crossover FIR or responses with sending held off; false, with image and taps as before, when
 // a channel is out of range or the tap write failed.
-bool ApplyInputChannelPreset(qint16 device, qint16 stored, qint16 target);
-bool ApplyOutputChannelPreset(qint16 device, qint16 stored, qint16 target);
+bool ApplyInputChannelPreset(PlotCurves::CurveStore& curves, qint16 device, qint16 stored,
+                             qint16 target);
+bool ApplyOutputChannelPreset(PlotCurves::CurveStore& curves, qint16 device, qint16 stored,
+                              qint16 target);
 
 // Asks for a file (under userFolder) and writes the channel's preset into it. Refused, with a
 // message, while the program's export lock holds for the user. Sends nothing. False when cancelled
@@ -60,8 +65,8 @@ bool SaveChannelPreset(const QString& userFolder, qint16 device, qint16 channel)
 // taps, then the program block and the commit; then the views refreshed with sending held off
 // and the file's title in the edit window's caption. Stops at the first step the device does
 // not take and says so; the image keeps only what the device took. False when cancelled,
-// refused or failed.
-bool LoadChannelPreset(const QString& userFolder, qint16 device, qint16 channel,
-                       AutoUpdates::LiveViews& views);
+// refused or failed. curves: the main window's, kept up to date with the channel.
+bool LoadChannelPreset(PlotCurves::CurveStore& curves, const QString& userFolder, qint16 device,
+                       qint16 channel, AutoUpdates::LiveViews& views);
 
 }  // namespace ChannelPresets

@@ -82,7 +82,7 @@ void PutImageBand(qint16 d, qint16 ch, int band, const PeqFileBand& b) {
 
 // Writes the band into the image and the device, then its linked channels. A band the device
 // did not take goes back to its old bytes in the image: false, and nothing more is sent.
-bool ApplyBand(qint16 d, qint16 ch, int band, PeqFileBand b) {
+bool ApplyBand(PlotCurves::CurveStore& curves, qint16 d, qint16 ch, int band, PeqFileBand b) {
     const PeqFileBand old = ImageBand(d, ch, band);
     BlockRanges::LimitPeqBand(b);  // sent as the row will show it (a Q index up to 105 passes)
     PutImageBand(d, ch, band, b);
@@ -93,10 +93,10 @@ bool ApplyBand(qint16 d, qint16 ch, int band, PeqFileBand b) {
         return false;
     }
     if (IsInput(ch))
-        ApplyInputPeqBandToLinkedChannels(d, ch, qint16(band));
+        ApplyInputPeqBandToLinkedChannels(curves, d, ch, qint16(band));
     else
-        ApplyOutputPeqBandToLinkedChannels(d, ch, qint16(band));
-    FilterMath::CalcPeqBandResponse(d, ch, qint16(band));
+        ApplyOutputPeqBandToLinkedChannels(curves, d, ch, qint16(band));
+    FilterMath::CalcPeqBandResponse(curves, d, ch, qint16(band));
     return true;
 }
 
@@ -119,7 +119,8 @@ Platform::MsgResult AskBandCount(int n, int c, bool more) {
 }
 
 // Input or output PEQ: false when the user declined the more-bands question (nothing changed).
-BandLoad LoadPeqBands(qint16 d, qint16 ch, const PeqFileContents& file, int n) {
+BandLoad LoadPeqBands(PlotCurves::CurveStore& curves, qint16 d, qint16 ch,
+                      const PeqFileContents& file, int n) {
     const int c = file.Count;
     if (c > n) {
         const bool used = std::any_of(file.Bands.begin() + n, file.Bands.end(), InUse);
@@ -128,12 +129,12 @@ BandLoad LoadPeqBands(qint16 d, qint16 ch, const PeqFileContents& file, int n) {
     bool pad = false;
     if (c < n) pad = AskBandCount(n, c, false) == Platform::MsgResult::Yes;
     for (int b = 0; b < std::min(c, n); ++b)
-        if (!ApplyBand(d, ch, b, file.Bands[std::size_t(b)])) return BandLoad::LinkFailed;
+        if (!ApplyBand(curves, d, ch, b, file.Bands[std::size_t(b)])) return BandLoad::LinkFailed;
     if (pad) {
         for (int b = c; b < n; ++b) {
             PeqFileBand band = ImageBand(d, ch, b);
             band[4] = kPaddedGain;
-            if (!ApplyBand(d, ch, b, band)) return BandLoad::LinkFailed;
+            if (!ApplyBand(curves, d, ch, b, band)) return BandLoad::LinkFailed;
         }
     }
     quint8& bypass =
@@ -154,7 +155,8 @@ BandLoad LoadPeqBands(qint16 d, qint16 ch, const PeqFileContents& file, int n) {
 
 // Target bands of an output: false, with a message and nothing changed, for a count above 7 or
 // a band type the target section does not take.
-BandLoad LoadTargetBands(qint16 d, qint16 ch, const PeqFileContents& file) {
+BandLoad LoadTargetBands(PlotCurves::CurveStore& curves, qint16 d, qint16 ch,
+                         const PeqFileContents& file) {
     const int c = file.Count;
     if (c > kTargetBands) {
         Warn("StrWrongdatamismatchnumberoffilters");
@@ -177,7 +179,7 @@ BandLoad LoadTargetBands(qint16 d, qint16 ch, const PeqFileContents& file) {
             band[0] = 0;
             band[4] = kPaddedGain;
         }
-        if (!ApplyBand(d, ch, kFirstTargetBand + n, band)) return BandLoad::LinkFailed;
+        if (!ApplyBand(curves, d, ch, kFirstTargetBand + n, band)) return BandLoad::LinkFailed;
     }
     quint8& bypass = DeviceTables::ProgramImages[d][PF::kTargetPeqBypass];
     const quint8 oldBypass = bypass;
@@ -191,7 +193,7 @@ BandLoad LoadTargetBands(qint16 d, qint16 ch, const PeqFileContents& file) {
 }
 
 // The PEQ editor of the edit window, the plot handles and the channel's plot.
-void RefreshAfterLoad(qint16 d, qint16 ch, quint8 fileBypass) {
+void RefreshAfterLoad(PlotCurves::CurveStore& curves, qint16 d, qint16 ch, quint8 fileBypass) {
     RefreshPlotCursors(d, ch);
     if (Views) {
         if (IsInput(ch)) {
@@ -218,7 +220,7 @@ void RefreshAfterLoad(qint16 d, qint16 ch, quint8 fileBypass) {
     }
     PlaceAllPlotCursors(d, ch);
     RefreshPlotCursors(d, ch);
-    PlotCurves::RefreshChannelPlot(d, ch);
+    PlotCurves::RefreshChannelPlot(curves, d, ch);
 }
 }  // namespace
 
@@ -294,7 +296,8 @@ bool SavePeqFile(const QString& userFolder, qint16 d, qint16 ch, qint16 kind) {
     return true;
 }
 
-bool LoadPeqFile(const QString& userFolder, qint16 d, qint16 ch, qint16 kind) {
+bool LoadPeqFile(PlotCurves::CurveStore& curves, const QString& userFolder, qint16 d, qint16 ch,
+                 qint16 kind) {
     if (!DeviceTables::IsValidSlot(d) || ch < 0 || ch > 7) return false;
     const auto chosen = Programs::RunFileStep(userFolder, PeqRequest(false, kind));
     if (!chosen) return false;
@@ -317,11 +320,11 @@ bool LoadPeqFile(const QString& userFolder, qint16 d, qint16 ch, qint16 kind) {
     BandLoad load = BandLoad::Done;
     bool refresh = true;
     if (kind == InputPeq && IsInput(ch))
-        load = LoadPeqBands(d, ch, *file, PF::kInPeqBands);
+        load = LoadPeqBands(curves, d, ch, *file, PF::kInPeqBands);
     else if (kind == OutputPeq && IsOutput(ch))
-        load = LoadPeqBands(d, ch, *file, OutputBandCount(d, ch));
+        load = LoadPeqBands(curves, d, ch, *file, OutputBandCount(d, ch));
     else if (kind == TargetPeq && IsOutput(ch))
-        load = LoadTargetBands(d, ch, *file);
+        load = LoadTargetBands(curves, d, ch, *file);
     else
         refresh = false;
     if (load == BandLoad::Refused) return false;
@@ -331,11 +334,12 @@ bool LoadPeqFile(const QString& userFolder, qint16 d, qint16 ch, qint16 kind) {
                                : IsInput(ch)     ? PF::kInputPeqBypass
                                                  : PF::kOutputPeqBypass;
         RefreshAfterLoad(
-            d, ch, quint8(BitBytes::GetBit(Entry(ch), DeviceTables::ProgramImages[d][bypassByte])));
+            curves, d, ch,
+            quint8(BitBytes::GetBit(Entry(ch), DeviceTables::ProgramImages[d][bypassByte])));
         Warn("StrPeqFileNotLoaded");
         return false;
     }
-    if (refresh) RefreshAfterLoad(d, ch, file->Bypass);
+    if (refresh) RefreshAfterLoad(curves, d, ch, file->Bypass);
     if (file->AeqFlag == 1)
         BitBytes::SetBit(ch, 1, DeviceTables::ProgramImages[d][PF::kEqToolFlags]);
     return true;

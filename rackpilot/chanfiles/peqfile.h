@@ -11,6 +11,10 @@
 #include <span>
 #include <vector>
 
+namespace PlotCurves {
+class CurveStore;
+}
+
 namespace BlockCommands {
 
 enum PeqFileKind : qint16 { InputPeq = 0, OutputPeq = 1, TargetPeq = 2 };
@@ -48,7 +52,9 @@ bool SavePeqFile(const QString& userFolder, qint16 device, qint16 channel, qint1
 // output (22 bands, or 15 in EQ mode 1), asking when the band counts differ; a target file into
 // the target bands 15..21 of an output after its count and band types are checked. Each band and
 // the bypass bit are sent as they are written, the editor and plot refreshed, then the file's
-// AEQ flag is set in the image. Every refusal comes before the first change.
-bool LoadPeqFile(const QString& userFolder, qint16 device, qint16 channel, qint16 kind);
+// AEQ flag is set in the image. Every refusal comes before the first change. curves: the main
+// window's, where the bands' curves are kept.
+bool LoadPeqFile(PlotCurves::CurveStore& curves, const QString& userFolder, qint16 device,
+                 qint16 channel, qint16 kind);
 
 }  // namespace BlockCommands

@@ -85,11 +85,12 @@ void CopyInputBlocks(CopyRun& run, qint16 s, qint16 d, const CopyBlockFlags& blo
             -1,
             [&] {
                 CopyBytes(image, d + offset, image, s + offset, kInputBand);
-                FilterMath::CalcPeqBandResponse(device, d, b);
+                FilterMath::CalcPeqBandResponse(run.Curves(), device, d, b);
             },
             [&] { return run.Acknowledged(SendInputPeqBand(device, d, b) == 0); });
         if (!stands) {
-            FilterMath::CalcPeqBandResponse(device, d, b);  // back to the restored band
+            FilterMath::CalcPeqBandResponse(run.Curves(), device, d,
+                                            b);  // back to the restored band
             return;
         }
     }
@@ -97,7 +98,7 @@ void CopyInputBlocks(CopyRun& run, qint16 s, qint16 d, const CopyBlockFlags& blo
 }
 
 // Destination bands reset to the defaults of mode m; their curves follow.
-void ResetOutputBands(qint16 device, qint16 destination, int m) {
+void ResetOutputBands(PlotCurves::CurveStore& curves, qint16 device, qint16 destination, int m) {
     auto& image = Image(device);
     const int o = OutputIndex(destination);
     for (qint16 b = 0; b < PF::kOutPeqBands; ++b) {
@@ -108,13 +109,13 @@ void ResetOutputBands(qint16 device, qint16 destination, int m) {
         image[PF::kOutPeqFreqLow + e] = DeviceSlots::OutPeqDefaultsLo[k];
         image[PF::kOutPeqQ + e] = DeviceSlots::OutPeqDefaultsQ[k];
         image[PF::kOutPeqGain + e] = kFlatGain;
-        FilterMath::CalcPeqBandResponse(device, destination, b);
+        FilterMath::CalcPeqBandResponse(curves, device, destination, b);
     }
 }
 
-void RecalcOutputBands(qint16 device, qint16 destination) {
+void RecalcOutputBands(PlotCurves::CurveStore& curves, qint16 device, qint16 destination) {
     for (qint16 b = 0; b < PF::kOutPeqBands; ++b)
-        FilterMath::CalcPeqBandResponse(device, destination, b);
+        FilterMath::CalcPeqBandResponse(curves, device, destination, b);
 }
 
 // Same EQ mode: bands and both bypass bits copied and sent. Another mode: the destination
@@ -132,10 +133,10 @@ void CopyOutputPeq(CopyRun& run, qint16 source, qint16 destination) {
                 BitBytes::SetBit(od, ms, image[PF::kOutputEqMode]);
                 BitBytes::SetBit(od, 1, image[PF::kOutputPeqBypass]);
                 BitBytes::SetBit(od, 1, image[PF::kTargetPeqBypass]);
-                ResetOutputBands(device, destination, ms);
+                ResetOutputBands(run.Curves(), device, destination, ms);
             },
             [&] { return run.Acknowledged(SendEqMode(device, destination) == 0); });
-        if (!stands) RecalcOutputBands(device, destination);
+        if (!stands) RecalcOutputBands(run.Curves(), device, destination);
         return;
     }
     for (qint16 b = 0; b < PF::kOutPeqBands; ++b) {
@@ -144,11 +145,11 @@ void CopyOutputPeq(CopyRun& run, qint16 source, qint16 destination) {
             -1,
             [&] {
                 CopyBytes(image, od + offset, image, o + offset, kOutputBand);
-                FilterMath::CalcPeqBandResponse(device, destination, b);
+                FilterMath::CalcPeqBandResponse(run.Curves(), device, destination, b);
             },
             [&] { return run.Acknowledged(SendOutputPeqBand(device, destination, b) == 0); });
         if (!stands) {
-            FilterMath::CalcPeqBandResponse(device, destination, b);
+            FilterMath::CalcPeqBandResponse(run.Curves(), device, destination, b);
             return;
         }
     }
@@ -182,7 +183,7 @@ void CopyOutputBlocks(CopyRun& run, qint16 source, qint16 destination,
         CopyFields(run, o, od, kPeakLimiter, [&] { return SendPeakLimiter(device, destination); });
     if (blocks[8] == 1) CopyOutputPeq(run, source, destination);
     if (blocks[4] == 1 && !run.Failed()) {
-        if (!CopyOutputCrossover(device, source, destination)) run.MarkFailed();
+        if (!CopyOutputCrossover(run.Curves(), device, source, destination)) run.MarkFailed();
         CopyFields(run, o, od, kAlignment, [&] {
             return Send(device, DeviceLink::CmdDelay,
                         {kAlignmentBlock, quint8(od), image[PF::kAlignDelayHigh + od],
@@ -191,22 +192,23 @@ void CopyOutputBlocks(CopyRun& run, qint16 source, qint16 destination,
     }
 }
 
-void Refresh(qint16 device, qint16 destination, AutoUpdates::LiveViews& views) {
+void Refresh(PlotCurves::CurveStore& curves, qint16 device, qint16 destination,
+             AutoUpdates::LiveViews& views) {
     const DeviceLink::NoSend quiet;
     views.RefreshDeviceView(device);
     if (DeviceSlots::EditChannel[device] == destination) {
         views.FillEditWindow(device);
-        PlotCurves::RefreshChannelPlot(device, DeviceSlots::SelChannel[device]);
+        PlotCurves::RefreshChannelPlot(curves, device, DeviceSlots::SelChannel[device]);
     }
 }
 }  // namespace
 
-bool CopyChannel(qint16 device, qint16 source, qint16 destination, const CopyBlockFlags& blocks,
-                 AutoUpdates::LiveViews& views) {
+bool CopyChannel(PlotCurves::CurveStore& curves, qint16 device, qint16 source, qint16 destination,
+                 const CopyBlockFlags& blocks, AutoUpdates::LiveViews& views) {
     if (!IsSlot(device)) return true;
     const bool inputs = IsInput(source) && IsInput(destination);
     const bool outputs = IsOutput(source) && IsOutput(destination);
-    CopyRun run(device);
+    CopyRun run(device, curves);
     if ((inputs || outputs) && source != destination) {
         auto& image = Image(device);
         const Side side = inputs ? Side{PF::kInputMute, 0, source, destination}
@@ -231,7 +233,7 @@ bool CopyChannel(qint16 device, qint16 source, qint16 destination, const CopyBlo
                 return run.Acknowledged(MuteCommand(side, device, 0) == 0);
             });
     }
-    Refresh(device, destination, views);
+    Refresh(curves, device, destination, views);
     return !run.Failed();
 }
 

@@ -8,6 +8,9 @@
 namespace AutoUpdates {
 class LiveViews;
 }
+namespace PlotCurves {
+class CurveStore;
+}
 
 namespace BlockCommands {
 
@@ -23,14 +26,16 @@ using CopyBlockFlags = std::array<qint16, kCopyBlocks>;
 // ends the copy (the device is then off-line). An off-line device is copied in its image.
 // The views are refreshed afterwards with sending held off, whatever happened. False when an
 // exchange failed; a pair of channels on different sides copies nothing and gives true.
-bool CopyChannel(qint16 device, qint16 source, qint16 destination, const CopyBlockFlags& blocks,
-                 AutoUpdates::LiveViews& views);
+// curves: the main window's, kept up to date with the copied blocks.
+bool CopyChannel(PlotCurves::CurveStore& curves, qint16 device, qint16 source, qint16 destination,
+                 const CopyBlockFlags& blocks, AutoUpdates::LiveViews& views);
 
 // Crossover section of output source to output destination (4..7): IIR and FIR-mode filters,
 // low-latency, FIR bypass and tap count (42 bytes at device address 574), the FIR name (16 at
 // 616 + 16 x o'), the FIR design fields (36 at 680, device order), taps and FIR curve, then the
 // crossover mode and the commands that make the device take it. Steps as CopyChannel's; false
 // when an exchange failed.
-bool CopyOutputCrossover(qint16 device, qint16 source, qint16 destination);
+bool CopyOutputCrossover(PlotCurves::CurveStore& curves, qint16 device, qint16 source,
+                         qint16 destination);
 
 }  // namespace BlockCommands

@@ -74,8 +74,9 @@ void CopyChannelDialog::ResetState() {
     DestSelected.fill(0);
 }
 
-CopyChannelDialog::CopyChannelDialog(qint16 device, AutoUpdates::LiveViews& views, QWidget* parent)
-    : QDialog(parent), m_device(device), m_views(views) {
+CopyChannelDialog::CopyChannelDialog(qint16 device, AutoUpdates::LiveViews& views,
+                                     PlotCurves::CurveStore& curves, QWidget* parent)
+    : QDialog(parent), m_device(device), m_views(views), m_curves(curves) {
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
@@ -287,7 +288,7 @@ void CopyChannelDialog::CopySequence() {
         AfterLostReply::ChangeScope change(m_device);
         for (qint16 j : targets) {
             // What the device took stays; the rest of this and later destinations is not copied.
-            if (!BlockCommands::CopyChannel(m_device, qint16(SourceChannel + offset),
+            if (!BlockCommands::CopyChannel(m_curves, m_device, qint16(SourceChannel + offset),
                                             qint16(j + offset), BlockSelected, m_views)) {
                 failed = j;
                 break;

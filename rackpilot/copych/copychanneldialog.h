@@ -14,12 +14,17 @@ class FlatPushButton;
 namespace AutoUpdates {
 class LiveViews;
 }
+namespace PlotCurves {
+class CurveStore;
+}
 
 class CopyChannelDialog : public QDialog {
     Q_OBJECT
 public:
-    // Loads the dialog for device (a slot 0..32); the views are refreshed after each copy.
-    CopyChannelDialog(qint16 device, AutoUpdates::LiveViews& views, QWidget* parent = nullptr);
+    // Loads the dialog for device (a slot 0..32); the views are refreshed after each copy and
+    // curves (the main window's) follow the copied blocks.
+    CopyChannelDialog(qint16 device, AutoUpdates::LiveViews& views, PlotCurves::CurveStore& curves,
+                      QWidget* parent = nullptr);
 
     void Form_Load();
     void BtnInOut_Click(qint16 n);
@@ -66,4 +71,5 @@ private:
 
     qint16 m_device;
     AutoUpdates::LiveViews& m_views;
+    PlotCurves::CurveStore& m_curves;
 };

@@ -4,12 +4,10 @@
 namespace CopyCh {
 namespace {
 bool Connected(qint16 device) { return DeviceTables::DeviceTable[device].Connected == -1; }
-std::size_t CurveIndex(qint16 device, int output) {
-    return std::size_t(device + PlotCurves::kSlots * output);
-}
 }  // namespace
 
-CopyRun::CopyRun(qint16 device) : m_device(device), m_online(Connected(device)) {}
+CopyRun::CopyRun(qint16 device, PlotCurves::CurveStore& curves)
+    : m_device(device), m_curves(curves), m_online(Connected(device)) {}
 
 bool CopyRun::Acknowledged(bool result) const {
     return result && (!m_online || Connected(m_device));
@@ -21,7 +19,7 @@ CopyRun::Snapshot CopyRun::Take(int output) const {
     s.Image = DeviceTables::ProgramImages[m_device];
     if (output >= 0) {
         s.Taps = DeviceTables::FirTaps[DeviceTables::FirTapIndex(m_device, output)];
-        s.FirCurve = PlotCurves::FirCurveArrays[CurveIndex(m_device, output)];
+        s.FirCurve = m_curves.Fir(m_device, output);
     }
     return s;
 }
@@ -30,7 +28,7 @@ void CopyRun::Restore(const Snapshot& s) const {
     DeviceTables::ProgramImages[m_device] = s.Image;
     if (s.Output < 0) return;
     DeviceTables::FirTaps[DeviceTables::FirTapIndex(m_device, s.Output)] = s.Taps;
-    PlotCurves::FirCurveArrays[CurveIndex(m_device, s.Output)] = s.FirCurve;
+    m_curves.Fir(m_device, s.Output) = s.FirCurve;
 }
 
 }  // namespace CopyCh

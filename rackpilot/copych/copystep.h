@@ -12,8 +12,9 @@ namespace CopyCh {
 class CopyRun {
 public:
     // A slot that is off-line at the start is copied in its image alone, as every edit of an
-    // off-line device; one that is connected must stay connected for a step to count.
-    explicit CopyRun(qint16 device);
+    // off-line device; one that is connected must stay connected for a step to count. curves:
+    // the main window's, whose curves the steps recompute and undo.
+    CopyRun(qint16 device, PlotCurves::CurveStore& curves);
 
     // apply() changes the image and, for output 0..3 (-1: none), that output's tap record and
     // FIR curve; send() exchanges with the device and answers whether all went through. A
@@ -36,6 +37,7 @@ public:
     bool Failed() const { return m_failed; }
     void MarkFailed() { m_failed = true; }
     qint16 Device() const { return m_device; }
+    PlotCurves::CurveStore& Curves() const { return m_curves; }
 
 private:
     struct Snapshot {
@@ -48,6 +50,7 @@ private:
     void Restore(const Snapshot& s) const;
 
     qint16 m_device;
+    PlotCurves::CurveStore& m_curves;
     bool m_online;
     bool m_failed = false;
 };

@@ -84,10 +84,11 @@ bool SendModeCommands(CopyRun& run, qint16 destination, int m) {
 }
 }  // namespace
 
-bool CopyOutputCrossover(qint16 device, qint16 source, qint16 destination) {
+bool CopyOutputCrossover(PlotCurves::CurveStore& curves, qint16 device, qint16 source,
+                         qint16 destination) {
     if (!IsSlot(device) || !IsOutput(source) || !IsOutput(destination) || source == destination)
         return true;
-    CopyRun run(device);
+    CopyRun run(device, curves);
     auto& image = Image(device);
     const int o = OutputIndex(source), od = OutputIndex(destination);
 
@@ -128,8 +129,7 @@ bool CopyOutputCrossover(qint16 device, qint16 source, qint16 destination) {
     run.Step(
         od,
         [&] {
-            auto& curves = PlotCurves::FirCurveArrays;
-            curves[device + PlotCurves::kSlots * od] = curves[device + PlotCurves::kSlots * o];
+            curves.Fir(device, od) = curves.Fir(device, o);
             toTaps.Taps = fromTaps.Taps;
         },
         [&] { return run.Acknowledged(DeviceSlots::WriteFirTaps(device, destination)); });
@@ -138,8 +138,8 @@ bool CopyOutputCrossover(qint16 device, qint16 source, qint16 destination) {
     const bool changed = image[PF::kXoverMode + od] != m;
     if (m == 0 || m == 1) {
         if (!run.Failed()) {
-            FilterMath::CalcCrossoverResponse(device, destination, 0);
-            FilterMath::CalcCrossoverResponse(device, destination, 1);
+            FilterMath::CalcCrossoverResponse(curves, device, destination, 0);
+            FilterMath::CalcCrossoverResponse(curves, device, destination, 1);
         }
         run.Step(
             -1, [&] { image[PF::kXoverMode + od] = quint8(m); },
@@ -153,7 +153,7 @@ bool CopyOutputCrossover(qint16 device, qint16 source, qint16 destination) {
             od,
             [&] {
                 image[PF::kXoverMode + od] = quint8(m);
-                OutputFir::CalcCrossoverFir(device, destination);
+                OutputFir::CalcCrossoverFir(curves, device, destination);
             },
             [&] {
                 if (!run.Acknowledged(true)) return false;

@@ -13,7 +13,7 @@ namespace BandCurve {
 // The five PeqBand bytes: type, frequency high, frequency low, Q index, gain (bit 7 bypass).
 using PeqBandBytes = std::array<quint8, 5>;
 
-// Where a channel's band lives: its slot in PlotCurves::BandCurveArrays (12 x input + band, or
+// Where a channel's band lives: its band slot in the CurveStore (12 x input + band, or
 // 48 + 22 x output + band) and its element c + 4 x band in the image's band tables.
 struct BandLocation {
     bool Input = true;

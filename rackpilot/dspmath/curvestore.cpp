@@ -1,8 +1,7 @@
-// The curve-store services of PlotCurves the device layer calls through DeviceSlots::CurveStore.
-#include <memory>
+// The curve-store services the device layer calls through DeviceSlots::CurveStore.
+#include "rackpilot/dspmath/curvestore.h"
 
 #include "platform/fft.h"
-#include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/firresponse.h"
 #include "rackpilot/link/impulsepeak.h"
@@ -10,72 +9,67 @@
 namespace PlotCurves {
 namespace {
 
-// The one FIR transform every FIR curve is computed on, planned at its first use.
-std::unique_ptr<Platform::RealFftPlan> g_firPlan;
-
 bool ValidOutput(qint16 slot, qint16 output) {
     return slot >= 0 && slot < kSlots && output >= 0 && output < kOutputs;
 }
 
-void FirCurves(qint16 slot, qint16 output) {
-    CurvePair& p = FirCurveArrays[slot + kSlots * output];
+void FirCurves(CurveStore& curves, qint16 slot, qint16 output) {
+    CurvePair& p = curves.Fir(slot, output);
     p.Magnitude.resize(kPoints);
     p.Phase.resize(kPoints);
-    if (!g_firPlan)
-        g_firPlan = std::make_unique<Platform::RealFftPlan>(DeviceSlots::kFirResponseLength);
     const auto coeffs = DeviceSlots::FirCoefficients(
         DeviceTables::FirTaps[DeviceTables::FirTapIndex(slot, output)]);
-    DeviceSlots::ComputeFirResponse(*g_firPlan, coeffs, ImpulsePeak::FindPeakIndex(coeffs),
+    DeviceSlots::ComputeFirResponse(curves.FirPlan(), coeffs, ImpulsePeak::FindPeakIndex(coeffs),
                                     std::span<float>(p.Magnitude.data(), p.Magnitude.size()),
                                     std::span<float>(p.Phase.data(), p.Phase.size()));
 }
 
 }  // namespace
 
-DeviceSlots::CurveStoreHooks StoreHooks() {
+DeviceSlots::CurveStoreHooks StoreHooks(CurveStore& curves) {
     DeviceSlots::CurveStoreHooks store;
-    store.ResetDeviceCurves = [](qint16 slot) {
+    store.ResetDeviceCurves = [&curves](qint16 slot) {
         if (slot >= 0 && slot < kSlots)
-            SizeDeviceCurves(slot, DeviceTables::DeviceTable[slot].Listed != 0);
+            curves.SizeDeviceCurves(slot, DeviceTables::DeviceTable[slot].Listed != 0);
     };
-    store.IrCurves = [](qint16 slot) {
+    store.IrCurves = [&curves](qint16 slot) {
         DeviceSlots::IrCurveCells cells;
         if (slot < 0 || slot >= kSlots) return cells;
         for (int c = 0; c < kChannels; ++c) {
-            const CurvePair& p = IrCurveArrays[slot + kSlots * c];
+            const CurvePair& p = curves.Ir(slot, c);
             cells[2 * c] = p.Magnitude;
             cells[2 * c + 1] = p.Phase;
         }
         return cells;
     };
-    store.SetIrCurves = [](qint16 slot, const DeviceSlots::IrCurveCells& cells) {
+    store.SetIrCurves = [&curves](qint16 slot, const DeviceSlots::IrCurveCells& cells) {
         if (slot < 0 || slot >= kSlots) return;
         for (int c = 0; c < kChannels; ++c) {
-            CurvePair& p = IrCurveArrays[slot + kSlots * c];
+            CurvePair& p = curves.Ir(slot, c);
             p.Magnitude = cells[2 * c];
             p.Phase = cells[2 * c + 1];
         }
     };
-    store.RecalcFirResponse = [](qint16 slot, qint16 output) {
+    store.RecalcFirResponse = [&curves](qint16 slot, qint16 output) {
         if (!ValidOutput(slot, output)) return;
-        const CurvePair& p = FirCurveArrays[slot + kSlots * output];
+        const CurvePair& p = curves.Fir(slot, output);
         if (p.Magnitude.size() < std::size_t(kPoints) || p.Phase.size() < std::size_t(kPoints))
             return;
-        FirCurves(slot, output);
+        FirCurves(curves, slot, output);
     };
-    store.FirResponse = [](qint16 slot, qint16 output) {
-        if (ValidOutput(slot, output)) FirCurves(slot, output);
+    store.FirResponse = [&curves](qint16 slot, qint16 output) {
+        if (ValidOutput(slot, output)) FirCurves(curves, slot, output);
     };
-    store.FlatFirCurves = [](qint16 slot, qint16 output) {
+    store.FlatFirCurves = [&curves](qint16 slot, qint16 output) {
         if (!ValidOutput(slot, output)) return;
-        CurvePair& p = FirCurveArrays[slot + kSlots * output];
+        CurvePair& p = curves.Fir(slot, output);
         p.Magnitude.assign(kPoints, 0.0f);
         p.Phase.assign(kPoints, 0.0f);
     };
-    store.ClearChannelCurves = [](qint16 slot) {
+    store.ClearChannelCurves = [&curves](qint16 slot) {
         if (slot < 0 || slot >= kSlots) return;
         for (int c = 0; c < kChannels; ++c) {
-            CurvePair& p = ChannelCurveArrays[slot + kSlots * c];
+            CurvePair& p = curves.Channel(slot, c);
             p.Magnitude.assign(kPoints, 0.0f);
             p.Phase.assign(kPoints, 0.0f);
         }

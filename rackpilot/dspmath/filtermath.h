@@ -8,6 +8,10 @@
 #include "rackpilot/dspmath/curve.h"
 #include "rackpilot/dspmath/xoverslopes.h"
 
+namespace PlotCurves {
+class CurveStore;
+}
+
 namespace FilterMath {
 
 // One second-order section: H(z) = (B0 + B1 z^-1 + B2 z^-2) / (1 - Fb1 z^-1 - Fb2 z^-2).
@@ -89,13 +93,16 @@ FilterValues GetPeqBandValues(qint16 device, qint16 channel, qint16 band);
 // output 4..7; filter 0 the high-pass, any other value the low-pass.
 FilterValues GetCrossoverValues(qint16 device, qint16 output, qint16 filter);
 
-// Band curve into PlotCurves::BandCurveArrays, skipped while the band's five bytes equal the
+// Band curve into the store's band curves, skipped while the band's five bytes equal the
 // ones it was last computed from (DeviceTables::InPeqCurveCache / OutPeqCurveCache).
-void CalcPeqBandResponse(qint16 device, qint16 channel, qint16 band);
-// Crossover filter curve (filter 0 high-pass, 1 low-pass) into PlotCurves::CrossoverCurveArrays,
+void CalcPeqBandResponse(PlotCurves::CurveStore& curves, qint16 device, qint16 channel,
+                         qint16 band);
+// Crossover filter curve (filter 0 high-pass, 1 low-pass) into the store's crossover curves,
 // always recomputed. The Fir entry is the same computation for the FIR crossover design.
-void CalcCrossoverResponse(qint16 device, qint16 output, qint16 filter);
-void CalcCrossoverResponseFir(qint16 device, qint16 output, qint16 filter);
+void CalcCrossoverResponse(PlotCurves::CurveStore& curves, qint16 device, qint16 output,
+                           qint16 filter);
+void CalcCrossoverResponseFir(PlotCurves::CurveStore& curves, qint16 device, qint16 output,
+                              qint16 filter);
 // The section a band's curve is designed from, as the slot's image holds the band (arguments as
 // CalcPeqBandResponse; the unity section for arguments out of range).
 BiquadCoefs PeqBandSection(qint16 device, qint16 channel, qint16 band);

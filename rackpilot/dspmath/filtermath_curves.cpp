@@ -96,11 +96,10 @@ namespace {
 bool ValidDevice(qint16 device) { return device >= 0 && device < DeviceTables::kSlotCount; }
 
 // Both crossover entries share this computation.
-void CrossoverCurve(qint16 device, qint16 output, qint16 filter) {
+void CrossoverCurve(PlotCurves::CurveStore& curves, qint16 device, qint16 output, qint16 filter) {
     if (!ValidDevice(device) || output < 4 || output > 7) return;
     const int filterIndex = (output - 4) * 2 + (filter == 0 ? 0 : 1);
-    PlotCurves::CurvePair& curve =
-        PlotCurves::CrossoverCurveArrays[device + PlotCurves::kSlots * filterIndex];
+    PlotCurves::CurvePair& curve = curves.Crossover(device, filterIndex);
     if (!BandCurve::IsFull(curve)) return;
 
     const std::vector<BiquadCoefs> sections = CrossoverSections(device, output, filter);
@@ -162,11 +161,11 @@ BiquadCoefs PeqBandSection(qint16 device, qint16 channel, qint16 band) {
         BandCurve::ReadBandBytes(DeviceTables::ProgramImages[device], *at)));
 }
 
-void CalcPeqBandResponse(qint16 device, qint16 channel, qint16 band) {
+void CalcPeqBandResponse(PlotCurves::CurveStore& curves, qint16 device, qint16 channel,
+                         qint16 band) {
     const auto at = BandCurve::LocateBand(channel, band);
     if (!ValidDevice(device) || !at) return;
-    PlotCurves::CurvePair& curve =
-        PlotCurves::BandCurveArrays[device + PlotCurves::kSlots * at->BandSlot];
+    PlotCurves::CurvePair& curve = curves.Band(device, at->BandSlot);
     if (!BandCurve::IsFull(curve)) return;
 
     DeviceTables::PeqCurveCacheEntry& entry =
@@ -179,12 +178,14 @@ void CalcPeqBandResponse(qint16 device, qint16 channel, qint16 band) {
     BandCurve::Compute(BandCurve::ValuesFromBytes(bytes), curve);
 }
 
-void CalcCrossoverResponse(qint16 device, qint16 output, qint16 filter) {
-    CrossoverCurve(device, output, filter);
+void CalcCrossoverResponse(PlotCurves::CurveStore& curves, qint16 device, qint16 output,
+                           qint16 filter) {
+    CrossoverCurve(curves, device, output, filter);
 }
 
-void CalcCrossoverResponseFir(qint16 device, qint16 output, qint16 filter) {
-    CrossoverCurve(device, output, filter);
+void CalcCrossoverResponseFir(PlotCurves::CurveStore& curves, qint16 device, qint16 output,
+                              qint16 filter) {
+    CrossoverCurve(curves, device, output, filter);
 }
 
 }  // namespace FilterMath

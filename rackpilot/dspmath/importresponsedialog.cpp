@@ -37,9 +37,9 @@ QString Text(const char* key) { return LanguageTable::GetString(QString::fromLat
 
 }  // namespace
 
-ImportResponseDialog::ImportResponseDialog(DialogChoices& choices, const QString& userFolder,
-                                           QWidget* parent)
-    : QDialog(parent), m_choices(choices), m_userFolder(userFolder) {
+ImportResponseDialog::ImportResponseDialog(PlotCurves::CurveStore& curves, DialogChoices& choices,
+                                           const QString& userFolder, QWidget* parent)
+    : QDialog(parent), m_curves(curves), m_choices(choices), m_userFolder(userFolder) {
     setModal(true);
     // Taller than small screens: the dialog scrolls there.
     QWidget* body = Platform::ScrollingBody(
@@ -93,7 +93,7 @@ ImportResponseDialog::ImportResponseDialog(DialogChoices& choices, const QString
     m_channel = m_device >= 0 && m_device < DeviceTables::kSlotCount
                     ? DeviceSlots::SelChannel[m_device]
                     : 0;
-    Import.Title = ResponseFileImport::ShowChannelIr(Preview, m_device, m_channel);
+    Import.Title = ResponseFileImport::ShowChannelIr(m_curves, Preview, m_device, m_channel);
     ShapeCursor->hide();
     LabelCursor->hide();
     LabelSmoothingFix->setText(
@@ -165,7 +165,8 @@ void ImportResponseDialog::SmoothingMenuItemSelected(qint16 Index) {
 }
 
 void ImportResponseDialog::LabelCursor_Click() {
-    ResponseFileImport::AttachImportedIr(m_device, m_channel, Import.Smoothed, Import.Title);
+    ResponseFileImport::AttachImportedIr(m_curves, m_device, m_channel, Import.Smoothed,
+                                         Import.Title);
     emit IrAttached(m_device, m_channel);
     accept();
 }

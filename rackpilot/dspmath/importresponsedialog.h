@@ -19,9 +19,9 @@ class ImportResponseDialog : public QDialog {
 public:
     // Loads for DeviceSlots::CurrentDevice and its selected channel: shows the attached response.
     // choices: the edit window's; the file filter and the smoothing are kept there. The open
-    // dialog starts in userFolder's IR.
-    ImportResponseDialog(DialogChoices& choices, const QString& userFolder,
-                         QWidget* parent = nullptr);
+    // dialog starts in userFolder's IR. curves: the main window's, where the response is kept.
+    ImportResponseDialog(PlotCurves::CurveStore& curves, DialogChoices& choices,
+                         const QString& userFolder, QWidget* parent = nullptr);
     ~ImportResponseDialog() override;
 
     void ImageBtn_Click();        // open, read and preview a file
@@ -54,6 +54,7 @@ protected:
 private:
     void PaintShapeCursor(bool highlighted);
 
+    PlotCurves::CurveStore& m_curves;
     DialogChoices& m_choices;
     QString m_userFolder;
     qint16 m_device = 0;

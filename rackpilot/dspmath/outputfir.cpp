@@ -213,7 +213,7 @@ bool CalcOutputFir(qint16 device, qint16 output, const FirFieldsBefore* before) 
     return taken;
 }
 
-bool CalcCrossoverFir(qint16 device, qint16 output) {
+bool CalcCrossoverFir(PlotCurves::CurveStore& curves, qint16 device, qint16 output) {
     if (!ValidArguments(device, output)) return false;
     const int o = output - 4;
     DeviceTables::ProgramImage& img = DeviceTables::ProgramImages[device];
@@ -224,8 +224,8 @@ bool CalcCrossoverFir(qint16 device, qint16 output) {
     const qint32 lpCode = img[F::kFirLowPassSlope + o];
     const double hpFreq = Word(img, F::kHighPassFreqHigh + o, F::kHighPassFreqLow + o);
     const double lpFreq = Word(img, F::kLowPassFreqHigh + o, F::kLowPassFreqLow + o);
-    FilterMath::CalcCrossoverResponseFir(device, output, 0);
-    FilterMath::CalcCrossoverResponseFir(device, output, 1);
+    FilterMath::CalcCrossoverResponseFir(curves, device, output, 0);
+    FilterMath::CalcCrossoverResponseFir(curves, device, output, 1);
     const qint32 lowLatency = BitBytes::GetBit(o, img[F::kLowLatency]) == 1 ? -1 : 0;
 
     Platform::DspEngine crossover;
@@ -243,11 +243,9 @@ bool CalcCrossoverFir(qint16 device, qint16 output) {
         latency = 0;
     }
 
-    PlotCurves::CurvePair& fir = PlotCurves::FirCurveArrays[device + PlotCurves::kSlots * o];
-    const PlotCurves::CurvePair& hp =
-        PlotCurves::CrossoverCurveArrays[device + PlotCurves::kSlots * 2 * o];
-    const PlotCurves::CurvePair& lp =
-        PlotCurves::CrossoverCurveArrays[device + PlotCurves::kSlots * (2 * o + 1)];
+    PlotCurves::CurvePair& fir = curves.Fir(device, o);
+    const PlotCurves::CurvePair& hp = curves.Crossover(device, 2 * o);
+    const PlotCurves::CurvePair& lp = curves.Crossover(device, 2 * o + 1);
     Platform::DspEngine response;
     if (CurveSized(fir) && CurveSized(hp) && CurveSized(lp) &&
         response.ComputeResponse(requantised, DeviceSlots::kFirResponseLength,

@@ -7,6 +7,10 @@
 
 #include "common/device/programimage.h"
 
+namespace PlotCurves {
+class CurveStore;
+}
+
 namespace OutputFir {
 
 // Crossover modes 0 and 1; device 0..32, output 4..7. The FIR type (image 496 + o) picks a
@@ -34,6 +38,6 @@ bool CalcOutputFir(qint16 device, qint16 output, const FirFieldsBefore* before =
 // is a unit impulse with latency 0. Keeps the FIR curve (IIR crossover curves plus the FIR), the
 // latency, and writes latencies, low-latency bits, the FIR-mode frequencies and codes, then the
 // taps. False for arguments out of range, with nothing changed.
-bool CalcCrossoverFir(qint16 device, qint16 output);
+bool CalcCrossoverFir(PlotCurves::CurveStore& curves, qint16 device, qint16 output);
 
 }  // namespace OutputFir

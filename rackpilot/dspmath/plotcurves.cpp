@@ -1,4 +1,4 @@
-// PlotCurves: the curve store, the plot axes and the channel and group totals.
+// PlotCurves: the curve store's layout, the plot axes and the channel and group totals.
 #include "rackpilot/dspmath/plotcurves.h"
 
 #include <algorithm>
@@ -9,28 +9,20 @@
 
 #include "common/device/programimage.h"
 #include "platform/dspmath.h"
+#include "platform/fft.h"
 #include "rackpilot/dspmath/bandcurve.h"
 #include "rackpilot/dspmath/channelresponse.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/responsekernel.h"
 #include "rackpilot/link/blockranges.h"
+#include "rackpilot/link/firresponse.h"
 #include "rackpilot/link/hooks.h"
 
 namespace PlotCurves {
 
-std::array<CurvePair, kSlots * kChannels> IrCurveArrays;
-std::array<CurvePair, kSlots * kChannels> ChannelCurveArrays;
-std::array<CurvePair, kSlots * kOutputs> FirCurveArrays;
-std::array<CurvePair, kSlots * kBandSlots> BandCurveArrays;
-std::array<CurvePair, kSlots * kCrossoverFilters> CrossoverCurveArrays;
-std::array<CurvePair, kGroups> GroupCurveArrays;
-std::array<CurvePair, kGroups * kGroupBands> GroupBandCurveArrays;
 ServiceHooks Services;
 
-void ResetState() {
-    Services = {};
-    InitGraphArrays();
-}
+void ResetState() { Services = {}; }
 
 Curve WrappedDegrees(const Curve& radians) {
     constexpr double kDegreesPerRadian = 57.2957795130823;
@@ -72,9 +64,8 @@ struct Sum {
             P[k] += c.Phase[k];
         }
     }
-    void AddRange(int device, int firstSlot, int count) {
-        for (int b = firstSlot; b < firstSlot + count; ++b)
-            Add(BandCurveArrays[device + kSlots * b]);
+    void AddRange(const CurveStore& curves, int device, int firstSlot, int count) {
+        for (int b = firstSlot; b < firstSlot + count; ++b) Add(curves.Band(device, b));
     }
     // FIR magnitude at every point; its phase where gated in only from -60 dB up (and at 0 Hz).
     void AddFir(const CurvePair& fir, bool gatePhase) {
@@ -109,9 +100,8 @@ struct ChannelTerms {
         }
         Curves.push_back(&c);
     }
-    void AddRange(int device, int firstSlot, int count) {
-        for (int b = firstSlot; b < firstSlot + count; ++b)
-            Add(std::as_const(BandCurveArrays[device + kSlots * b]));
+    void AddRange(const CurveStore& curves, int device, int firstSlot, int count) {
+        for (int b = firstSlot; b < firstSlot + count; ++b) Add(curves.Band(device, b));
     }
     void AddFir(const CurvePair& fir, bool gatePhase) {
         if (!BandCurve::IsFull(fir)) return;
@@ -120,14 +110,17 @@ struct ChannelTerms {
     }
 };
 
-// The kept section product of every (slot, channel) and the lists of its last total, made on
-// first use and released with the device.
+}  // namespace
+
+// The kept section product of a (slot, channel) and the lists of its last total, made on first
+// use and released with the device.
 struct ChannelState {
     ChannelResponse::SectionProduct Product;
     ChannelTerms Terms;
     std::vector<double> M, P;  // sized when a total first adds stored curves
 };
-std::array<std::unique_ptr<ChannelState>, kSlots * kChannels> g_products;
+
+namespace {
 
 // Stores the sum as the total (phase in radians first, as single), then wraps it to degrees.
 void StoreTotal(const Sum& sum, CurvePair& total) {
@@ -198,29 +191,29 @@ qint16 LockedAny(qint16 device, qint16 function) {
 
 // Output EQ and the crossover mode's crossover and FIR terms.
 template <class Total>
-void AddOutputProcessing(Total& sum, const DeviceTables::ProgramImage& image, qint16 device,
-                         int o) {
+void AddOutputProcessing(Total& sum, const CurveStore& curves,
+                         const DeviceTables::ProgramImage& image, qint16 device, int o) {
     using namespace DeviceTables::ProgramField;
     const int firstBand = 48 + 22 * o;
     const bool peqBypassed = Bit(image[kOutputPeqBypass], o);
     if (!Bit(image[kOutputEqMode], o)) {  // 22 PEQ: the target bypass plays no part
-        if (!peqBypassed) sum.AddRange(device, firstBand, 22);
+        if (!peqBypassed) sum.AddRange(curves, device, firstBand, 22);
     } else {  // 15 PEQ + 7 target bands, each half with its own bypass
-        if (!peqBypassed) sum.AddRange(device, firstBand, 15);
-        if (!Bit(image[kTargetPeqBypass], o)) sum.AddRange(device, firstBand + 15, 7);
+        if (!peqBypassed) sum.AddRange(curves, device, firstBand, 15);
+        if (!Bit(image[kTargetPeqBypass], o)) sum.AddRange(curves, device, firstBand + 15, 7);
     }
 
-    const CurvePair& fir = FirCurveArrays[device + kSlots * o];
+    const CurvePair& fir = curves.Fir(device, o);
     const bool firBypassed = Bit(image[kFirBypass], o);
     switch (image[kXoverMode + o]) {
         case 0:  // IIR + FIR: the only mode that honours the FIR bypass
-            sum.Add(std::as_const(CrossoverCurveArrays[device + kSlots * (2 * o)]));
-            sum.Add(std::as_const(CrossoverCurveArrays[device + kSlots * (2 * o + 1)]));
+            sum.Add(curves.Crossover(device, 2 * o));
+            sum.Add(curves.Crossover(device, 2 * o + 1));
             if (!firBypassed) sum.AddFir(fir, true);
             break;
         case 1:  // FIR + IIR
-            sum.Add(std::as_const(CrossoverCurveArrays[device + kSlots * (2 * o)]));
-            sum.Add(std::as_const(CrossoverCurveArrays[device + kSlots * (2 * o + 1)]));
+            sum.Add(curves.Crossover(device, 2 * o));
+            sum.Add(curves.Crossover(device, 2 * o + 1));
             sum.AddFir(fir, true);
             break;
         case 2:  // MIR: the crossover lives in the FIR
@@ -253,24 +246,28 @@ const std::array<float, kPoints>& LogFreqAxis() {
     return axis;
 }
 
-void InitGraphArrays() {
+CurveStore::CurveStore() { Reset(); }
+
+CurveStore::~CurveStore() = default;
+
+void CurveStore::Reset() {
     FilterMath::InitSinTable();
     ChannelResponse::ForgetRecords();
-    for (auto& p : g_products) p.reset();
+    for (auto& p : m_products) p.reset();
 
     const auto unlisted = [](auto& family) {
         for (CurvePair& c : family) SetSinglePoint(c);
     };
-    unlisted(IrCurveArrays);
-    unlisted(ChannelCurveArrays);
-    unlisted(FirCurveArrays);
-    unlisted(BandCurveArrays);
-    unlisted(CrossoverCurveArrays);
-    for (CurvePair& c : GroupCurveArrays) BandCurve::SetFlat(c);
-    for (CurvePair& c : GroupBandCurveArrays) BandCurve::SetFlat(c);
+    unlisted(m_ir);
+    unlisted(m_channel);
+    unlisted(m_fir);
+    unlisted(m_band);
+    unlisted(m_crossover);
+    for (CurvePair& c : m_group) BandCurve::SetFlat(c);
+    for (CurvePair& c : m_groupBand) BandCurve::SetFlat(c);
 }
 
-void SizeDeviceCurves(qint16 device, bool listed) {
+void CurveStore::SizeDeviceCurves(qint16 device, bool listed) {
     if (device < 0 || device >= kSlots) return;
     const auto size = [device, listed](auto& family) {
         for (std::size_t i = std::size_t(device); i < family.size(); i += kSlots) {
@@ -280,19 +277,31 @@ void SizeDeviceCurves(qint16 device, bool listed) {
             }
         }
     };
-    size(IrCurveArrays);
-    size(ChannelCurveArrays);
-    size(FirCurveArrays);
-    size(BandCurveArrays);
-    size(CrossoverCurveArrays);
+    size(m_ir);
+    size(m_channel);
+    size(m_fir);
+    size(m_band);
+    size(m_crossover);
     if (!listed)
-        for (int c = 0; c < kChannels; ++c) g_products[device + kSlots * c].reset();
+        for (int c = 0; c < kChannels; ++c) m_products[Index(device, c)].reset();
 }
 
-void CalcChannelCurve(qint16 device, qint16 channel) {
+ChannelState& CurveStore::ChannelProduct(int slot, int channel) {
+    auto& state = m_products[Index(slot, channel)];
+    if (!state) state = std::make_unique<ChannelState>();
+    return *state;
+}
+
+Platform::RealFftPlan& CurveStore::FirPlan() {
+    if (!m_firPlan)
+        m_firPlan = std::make_unique<Platform::RealFftPlan>(DeviceSlots::kFirResponseLength);
+    return *m_firPlan;
+}
+
+void CalcChannelCurve(CurveStore& curves, qint16 device, qint16 channel) {
     using namespace DeviceTables::ProgramField;
     if (device < 0 || device >= kSlots || channel < 0 || channel >= kChannels) return;
-    CurvePair& total = ChannelCurveArrays[device + kSlots * channel];
+    CurvePair& total = curves.Channel(device, channel);
     if (!BandCurve::IsFull(total)) return;  // slot not listed
     const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     const bool input = channel < 4;
@@ -316,34 +325,33 @@ void CalcChannelCurve(qint16 device, qint16 channel) {
     const bool inverted =
         input ? Bit(image[kInputPolarity], x) : !gainHidden && Bit(image[kOutputPolarity], o);
 
-    auto& state = g_products[device + kSlots * channel];
-    if (!state) state = std::make_unique<ChannelState>();
-    ChannelTerms& terms = state->Terms;
+    ChannelState& state = curves.ChannelProduct(device, channel);
+    ChannelTerms& terms = state.Terms;
     terms.Clear();
     if (input) {
-        if (!Bit(image[kInputPeqBypass], x)) terms.AddRange(device, 12 * x, 12);
+        if (!Bit(image[kInputPeqBypass], x)) terms.AddRange(curves, device, 12 * x, 12);
     } else if (!eqHidden) {
-        AddOutputProcessing(terms, image, device, o);
+        AddOutputProcessing(terms, curves, image, device, o);
     }
     const bool irShown = Hooks::CallOr(qint16(0), Services.IrShownFlag,
                                        "PlotCurves::Services.IrShownFlag", device, channel) == 1;
-    const CurvePair& ir = IrCurveArrays[device + kSlots * channel];
+    const CurvePair& ir = curves.Ir(device, channel);
     if (irShown && BandCurve::IsFull(ir)) terms.Curves.push_back(&ir);
 
-    state->Product.Update(terms.Sections);
-    StoreChannelTotal(*state, terms, level, inverted ? -kPi : 0.0, total);
+    state.Product.Update(terms.Sections);
+    StoreChannelTotal(state, terms, level, inverted ? -kPi : 0.0, total);
 }
 
-void RefreshChannelPlot(qint16 device, qint16 channel) {
+void RefreshChannelPlot(CurveStore& curves, qint16 device, qint16 channel) {
     if (device < 0 || device >= kSlots || channel < 0 || channel >= kChannels) return;
-    CalcChannelCurve(device, channel);
+    CalcChannelCurve(curves, device, channel);
     Hooks::Call(Services.RefreshPlotEditor, "PlotCurves::Services.RefreshPlotEditor", device,
                 channel);
 }
 
-void CalcGroupPeqBandResponse(qint16 group, qint16 band) {
+void CalcGroupPeqBandResponse(CurveStore& curves, qint16 group, qint16 band) {
     if (group < 0 || group >= kGroups || band < 0 || band >= kGroupBands) return;
-    CurvePair& curve = GroupBandCurveArrays[group + kGroups * band];
+    CurvePair& curve = curves.GroupBand(group, band);
     if (!Services.GroupPeqBand) {  // no group records: nothing to show
         Hooks::ReportUnset("PlotCurves::Services.GroupPeqBand");
         BandCurve::SetFlat(curve);
@@ -352,19 +360,19 @@ void CalcGroupPeqBandResponse(qint16 group, qint16 band) {
     BandCurve::Compute(BandCurve::ValuesFromBytes(Services.GroupPeqBand(group, band)), curve);
 }
 
-void SumGroupCurve(qint16 group) {
+void SumGroupCurve(CurveStore& curves, qint16 group) {
     if (group < 0 || group >= kGroups) return;
     Sum sum;
     const quint8 bypass = Hooks::CallOr(quint8(1), Services.GroupPeqBypass,
                                         "PlotCurves::Services.GroupPeqBypass", group);
     if (bypass == 0)
-        for (int b = 0; b < kGroupBands; ++b) sum.Add(GroupBandCurveArrays[group + kGroups * b]);
-    StoreTotal(sum, GroupCurveArrays[group]);
+        for (int b = 0; b < kGroupBands; ++b) sum.Add(curves.GroupBand(group, b));
+    StoreTotal(sum, curves.Group(group));
 }
 
-void RefreshGroupPlot(qint16 group) {
+void RefreshGroupPlot(CurveStore& curves, qint16 group) {
     if (group < 0 || group >= kGroups) return;
-    SumGroupCurve(group);
+    SumGroupCurve(curves, group);
     Hooks::Call(Services.RefreshGroupPlotWindow, "PlotCurves::Services.RefreshGroupPlotWindow",
                 group);
 }

@@ -214,10 +214,10 @@ void ShowSmoothedImport(PreviewView& view, const SmoothedImport& smoothed) {
     DrawImportCurve(view, 1, GridFrequencies(), smoothed.PhaseDeg);
 }
 
-QString ShowChannelIr(PreviewView& view, qint16 device, qint16 channel) {
+QString ShowChannelIr(const PlotCurves::CurveStore& curves, PreviewView& view, qint16 device,
+                      qint16 channel) {
     if (!ChannelOk(device, channel)) return {};
-    const PlotCurves::CurvePair& ir =
-        PlotCurves::IrCurveArrays[device + PlotCurves::kSlots * channel];
+    const PlotCurves::CurvePair& ir = curves.Ir(device, channel);
     // A slot without sized curves previews flat.
     std::vector<float> magnitude(kGridPoints, 0.0f), phaseDeg(kGridPoints, 0.0f);
     if (int(ir.Magnitude.size()) >= kGridPoints && int(ir.Phase.size()) >= kGridPoints) {
@@ -235,10 +235,10 @@ QString ShowChannelIr(PreviewView& view, qint16 device, qint16 channel) {
     return DeviceTables::ChannelIrRecords[device].Names[channel];
 }
 
-void AttachImportedIr(qint16 device, qint16 channel, const SmoothedImport& smoothed,
-                      const QString& title) {
+void AttachImportedIr(PlotCurves::CurveStore& curves, qint16 device, qint16 channel,
+                      const SmoothedImport& smoothed, const QString& title) {
     if (!ChannelOk(device, channel)) return;
-    PlotCurves::CurvePair& ir = PlotCurves::IrCurveArrays[device + PlotCurves::kSlots * channel];
+    PlotCurves::CurvePair& ir = curves.Ir(device, channel);
     if (int(ir.Magnitude.size()) < kGridPoints || int(ir.Phase.size()) < kGridPoints) return;
     for (int i = 0; i < kGridPoints; ++i) {
         ir.Magnitude[i] = float(smoothed.MagnitudeDb[i]);
@@ -247,7 +247,7 @@ void AttachImportedIr(qint16 device, qint16 channel, const SmoothedImport& smoot
     ChannelIrRecord& record = DeviceTables::ChannelIrRecords[device];
     record.Loaded[channel] = 1;
     record.Names[channel] = title;
-    PlotCurves::RefreshChannelPlot(device, channel);
+    PlotCurves::RefreshChannelPlot(curves, device, channel);
 }
 
 }  // namespace ResponseFileImport

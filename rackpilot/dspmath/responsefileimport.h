@@ -14,6 +14,10 @@
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/projectslot.h"
 
+namespace PlotCurves {
+class CurveStore;
+}
+
 class QLabel;
 class PreviewPicture;
 
@@ -109,14 +113,15 @@ struct PreviewView {
 };
 
 // Previews the response attached to the channel; returns its name (empty for no channel).
-QString ShowChannelIr(PreviewView& view, qint16 device, qint16 channel);
+QString ShowChannelIr(const PlotCurves::CurveStore& curves, PreviewView& view, qint16 device,
+                      qint16 channel);
 // Previews a smoothed import: magnitude and phase each on a fresh grid.
 void ShowSmoothedImport(PreviewView& view, const SmoothedImport& smoothed);
 
 // The smoothed import becomes the channel's imported response: curve, attached flag and name
 // (the shown flag is left alone), then the channel's plot is refreshed.
-void AttachImportedIr(qint16 device, qint16 channel, const SmoothedImport& smoothed,
-                      const QString& title);
+void AttachImportedIr(PlotCurves::CurveStore& curves, qint16 device, qint16 channel,
+                      const SmoothedImport& smoothed, const QString& title);
 
 void ClearPreviewPlot(PreviewView& view, qint16 plot);  // clears plot (0, 1), draws its grid
 void DrawPreviewGrid(PreviewView& view, qint16 plot);   // grid, labels and the plot scale

@@ -209,39 +209,39 @@ void CrossoverEditor::XoverModeSelectedItem(qint16 item) {
     }
     image[PF::kXoverMode + o] = quint8(item);
     BlockCommands::ShowCrossover(m_c, d, ch);
-    const bool designed =
-        item == 2 ? OutputFir::CalcCrossoverFir(d, ch) : OutputFir::CalcOutputFir(d, ch);
+    const bool designed = item == 2 ? OutputFir::CalcCrossoverFir(m_c.Curves, d, ch)
+                                    : OutputFir::CalcOutputFir(d, ch);
     if (!designed || Lost(d, online)) {
         Restore(d, o, before);
         ShowXoverFailure(d, ch);
         return;
     }
-    FilterMath::CalcCrossoverResponse(d, ch, 0);
-    FilterMath::CalcCrossoverResponse(d, ch, 1);
+    FilterMath::CalcCrossoverResponse(m_c.Curves, d, ch, 0);
+    FilterMath::CalcCrossoverResponse(m_c.Curves, d, ch, 1);
     const qint16 sent = BlockCommands::SendCrossoverMode(d, ch);
     if (online && (sent != 0 || Lost(d, online))) {
         image[PF::kXoverMode + o] = quint8(oldMode);  // the FIR fields were acknowledged
         ShowXoverFailure(d, ch);
         return;
     }
-    BlockCommands::ApplyCrossoverModeToLinkedChannels(d, ch);
-    PlotCurves::RefreshChannelPlot(d, ch);
+    BlockCommands::ApplyCrossoverModeToLinkedChannels(m_c.Curves, d, ch);
+    PlotCurves::RefreshChannelPlot(m_c.Curves, d, ch);
     BlockCommands::UpdateLatencyAlignment(d);
     DeviceSlots::ShowFirLatency(d, ch, image[PF::kXoverMode + o]);
 }
 
 void CrossoverEditor::ShowXoverFailure(qint16 d, qint16 ch) {
     BlockCommands::ShowCrossover(m_c, d, ch);
-    FilterMath::CalcCrossoverResponse(d, ch, 0);
-    FilterMath::CalcCrossoverResponse(d, ch, 1);
-    PlotCurves::RefreshChannelPlot(d, ch);
+    FilterMath::CalcCrossoverResponse(m_c.Curves, d, ch, 0);
+    FilterMath::CalcCrossoverResponse(m_c.Curves, d, ch, 1);
+    PlotCurves::RefreshChannelPlot(m_c.Curves, d, ch);
 }
 
 // FIR upload -------------------------------------------------------------------------------
 
 bool CrossoverEditor::SendFIR(qint16 device, qint16 channel,
                               const OutputFir::FirFieldsBefore* before) {
-    return BlockCommands::SendOutputFir(device, channel, before);
+    return BlockCommands::SendOutputFir(m_c.Curves, device, channel, before);
 }
 
 // A design the engine refuses (it says why) puts the image and tap record back, so nothing
@@ -269,7 +269,7 @@ void CrossoverEditor::BtnFirByp_Click() {
     BitBytes::SetBit(o, BitBytes::GetBit(o, bits) == 1 ? -1 : 1, bits);
     BlockCommands::SendFirBypass(d, ch);
     BlockCommands::ApplyFirBypassToLinkedChannels(d, ch);
-    PlotCurves::RefreshChannelPlot(d, ch);
+    PlotCurves::RefreshChannelPlot(m_c.Curves, d, ch);
     BlockCommands::UpdateLatencyAlignment(d);
 }
 

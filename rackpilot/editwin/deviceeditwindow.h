@@ -38,10 +38,11 @@ class DeviceEditWindow : public QWidget,
     Q_OBJECT
 public:
     // Builds the window design; Form_Load sets it up for the device it is opened for. shared
-    // (the main window's flags) and tool (the main window's tool session) outlive the window.
-    // folders: the program's (its owner's), read by the file buttons and the plot.
+    // (the main window's flags), tool (the main window's tool session) and curves (the main
+    // window's response curves) outlive the window. folders: the program's (its owner's), read by
+    // the file buttons and the plot.
     DeviceEditWindow(SharedWindowState& shared, const InstallPaths::Folders& folders,
-                     ToolSession& tool, QWidget* parent = nullptr);
+                     ToolSession& tool, PlotCurves::CurveStore& curves, QWidget* parent = nullptr);
     ~DeviceEditWindow() override;
 
     // Load for device opener: hosted controls, focus boxes, InitGUI(opener), placement. Once

@@ -6,6 +6,7 @@
 #include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/outputfir.h"
+#include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/dynamics/peaklimiterpanel.h"
 #include "rackpilot/dynamics/rmscompressorpanel.h"
 #include "rackpilot/editwin/designparts.h"
@@ -63,6 +64,10 @@ void EditLiveViews::FillEditWindow(qint16 device) {
     if (Shows(device)) BlockCommands::FillEditWindow(m_w, device);
 }
 
+void EditLiveViews::RefreshChannelPlot(qint16 device, qint16 channel) {
+    PlotCurves::RefreshChannelPlot(m_w.Curves, device, channel);
+}
+
 QString EditLiveViews::LinkCaption(qint16 device) {
     return DeviceTables::IsValidSlot(device) ? DeviceTables::DeviceTable[device].LinkCaption
                                              : QString();
@@ -116,7 +121,7 @@ void EditLiveViews::SyncHpLpFromDevice(qint16 device, qint16 channel, qint16 whi
                              : TakeOver(device, {PF::kLowPassFreqLow + o, PF::kLowPassFreqHigh + o,
                                                  PF::kLowPassSlope + o});
     if (!changed) return;
-    FilterMath::CalcCrossoverResponse(device, channel, which);
+    FilterMath::CalcCrossoverResponse(m_w.Curves, device, channel, which);
     if (Shows(device) && DeviceSlots::EditChannel[device] == channel)
         BlockCommands::ShowCrossover(m_w, device, channel);
 }
@@ -129,7 +134,7 @@ void EditLiveViews::SyncFirHpLpFromDevice(qint16 device, qint16 channel) {
                  PF::kLowPassFreqHigh + o, PF::kLowPassFreqLow + o, PF::kFirLowPassSlope + o});
     const bool bit = TakeOverBit(device, PF::kLowLatency, o);
     if (!bytes && !bit) return;
-    OutputFir::CalcCrossoverFir(device, channel);
+    OutputFir::CalcCrossoverFir(m_w.Curves, device, channel);
     if (Shows(device) && DeviceSlots::EditChannel[device] == channel)
         BlockCommands::ShowCrossover(m_w, device, channel);
 }

@@ -14,6 +14,7 @@ public:
 
     void RefreshDeviceView(qint16 device) override;
     void FillEditWindow(qint16 device) override;
+    void RefreshChannelPlot(qint16 device, qint16 channel) override;
     QString LinkCaption(qint16 device) override;
     void SetProgramCaption(qint16 device, const QString& caption) override;
     void SetEditCaption(qint16 device, const QString& caption) override;

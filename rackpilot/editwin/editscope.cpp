@@ -26,7 +26,7 @@ EditScope::~EditScope() {
     BlockCommands::RefreshDeviceView(m_c, m_device);
     BlockCommands::FillEditWindow(m_c, m_device);
     const qint16 ch = DeviceSlots::SelChannel[m_device];
-    if (ch >= 0 && ch <= 7) PlotCurves::RefreshChannelPlot(m_device, ch);
+    if (ch >= 0 && ch <= 7) PlotCurves::RefreshChannelPlot(m_c.Curves, m_device, ch);
 }
 
 }  // namespace EditHandlers

@@ -37,9 +37,13 @@ class RoutingCell;
 class SignalGeneratorPanel;
 class LatencyStrip;
 class ChannelPlotWindow;
+namespace PlotCurves {
+class CurveStore;
+}
 
 struct EditWindowControls {
-    explicit EditWindowControls(QWidget* window) : Window(window) {}
+    EditWindowControls(QWidget* window, PlotCurves::CurveStore& curves)
+        : Window(window), Curves(curves) {}
     EditWindowControls(const EditWindowControls&) = delete;
     EditWindowControls& operator=(const EditWindowControls&) = delete;
 
@@ -52,6 +56,8 @@ struct EditWindowControls {
 
     // The window the controls stand on: parent of its dialogs, owner of its title and cursor.
     QWidget* const Window;
+    // The main window's response curves: the window's edits recompute them, its plot draws them.
+    PlotCurves::CurveStore& Curves;
     // Between Form_Load and the close of the window.
     bool FormLoaded = false;
     // The plot's handles ignore the mouse: the user-interface lock, the output's EQ lock. Set by

@@ -12,14 +12,17 @@ class DeviceEditWindow;
 class QWidget;
 struct SharedWindowState;
 struct ToolSession;
+namespace PlotCurves {
+class CurveStore;
+}
 
 class EditWindowHost {
 public:
     // owner: the window the edit window opens over (it centres itself across it); none = the
     // screen. shared: the main window's flags, folders: the program's, tool: the main window's
-    // tool session; all outlive the host.
+    // tool session, curves: the main window's response curves; all outlive the host.
     EditWindowHost(SharedWindowState& shared, const InstallPaths::Folders& folders,
-                   ToolSession& tool, QWidget* owner = nullptr);
+                   ToolSession& tool, PlotCurves::CurveStore& curves, QWidget* owner = nullptr);
     ~EditWindowHost();
     EditWindowHost(const EditWindowHost&) = delete;
     EditWindowHost& operator=(const EditWindowHost&) = delete;

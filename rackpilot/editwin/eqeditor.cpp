@@ -89,9 +89,9 @@ void EqEditor::EditPeqBand(const PeqSide& side, qint16 band, const BandBytes& by
     ResetPlotCursor();
     StoreBand(d, side, s, band, bytes);
     side.send(d, s, band, bytes);
-    side.applyToLinked(d, s, band);
-    FilterMath::CalcPeqBandResponse(d, s, band);
-    PlotCurves::RefreshChannelPlot(d, s);
+    side.applyToLinked(m_c.Curves, d, s, band);
+    FilterMath::CalcPeqBandResponse(m_c.Curves, d, s, band);
+    PlotCurves::RefreshChannelPlot(m_c.Curves, d, s);
 }
 
 // Bands first..first+count-1 from packed 5-byte records (a flat or default set).
@@ -107,11 +107,11 @@ void EqEditor::EditPeqBands(const PeqSide& side, qint16 first, qint16 count,
         const auto* p = &bands[5 * k];
         const BandBytes bytes{p[0], p[1], p[2], p[3], p[4]};
         StoreBand(d, side, s, b, bytes);
-        FilterMath::CalcPeqBandResponse(d, s, b);
+        FilterMath::CalcPeqBandResponse(m_c.Curves, d, s, b);
         side.send(d, s, b, bytes);
-        side.applyToLinked(d, s, b);
+        side.applyToLinked(m_c.Curves, d, s, b);
     }
-    PlotCurves::RefreshChannelPlot(d, s);
+    PlotCurves::RefreshChannelPlot(m_c.Curves, d, s);
     m_dock.Plot()->SetAllPosCursor(d, s);
 }
 
@@ -131,9 +131,9 @@ void EqEditor::EditPlotBand(qint16 plotBand, const std::function<void(BandBytes&
     StoreBand(d, side, s, b, bytes);
     side.show(d, s, b);
     side.send(d, s, b, bytes);
-    side.applyToLinked(d, s, b);
-    FilterMath::CalcPeqBandResponse(d, s, b);
-    PlotCurves::RefreshChannelPlot(d, s);
+    side.applyToLinked(m_c.Curves, d, s, b);
+    FilterMath::CalcPeqBandResponse(m_c.Curves, d, s, b);
+    PlotCurves::RefreshChannelPlot(m_c.Curves, d, s);
 }
 
 void EqEditor::ReceivePEQFromPlot(qint16 band, qint16 freq, qint16 gain, qint16) {
@@ -184,7 +184,7 @@ void EqEditor::WritePeqBypass(const PeqBypass& b, qint16 device, qint16 channel,
     BitBytes::SetBit(channel - b.firstChannel, state, DeviceTables::ProgramImages[device][b.field]);
     b.send(device, channel);
     b.applyToLinked(device, channel);
-    PlotCurves::RefreshChannelPlot(device, channel);
+    PlotCurves::RefreshChannelPlot(m_c.Curves, device, channel);
     if (b.button) b.button->eStatus(qint16(1 - state), OffOn(qint16(1 - state)));
 }
 
@@ -259,10 +259,10 @@ void EqEditor::EqModeSelectedItem(qint16 Index) {
     BitBytes::SetBit(o, Index, modes);
     BlockCommands::SendEqMode(d, s);
     ResetDefaultPEQOut(d, s);
-    BlockCommands::ApplyEqModeToLinkedChannels(d, s);
+    BlockCommands::ApplyEqModeToLinkedChannels(m_c.Curves, d, s);
     for (qint16 b = 0; b < PF::kOutPeqBands; ++b) {
         BlockCommands::SendOutputPeqBand(d, s, b);
-        BlockCommands::ApplyOutputPeqBandToLinkedChannels(d, s, b);
+        BlockCommands::ApplyOutputPeqBandToLinkedChannels(m_c.Curves, d, s, b);
     }
     BlockCommands::SendOutputPeqBypass(d, s);
     BlockCommands::ApplyOutputPeqBypassToLinkedChannels(d, s);
@@ -272,7 +272,7 @@ void EqEditor::EqModeSelectedItem(qint16 Index) {
     m_c.FramePar[kTargetFrame]->setVisible(Index != 0);
     BlockCommands::RefreshPlotCursors(d, s);
     BlockCommands::UpdateLatencyAlignment(d);
-    PlotCurves::RefreshChannelPlot(d, s);
+    PlotCurves::RefreshChannelPlot(m_c.Curves, d, s);
 }
 
 void EqEditor::ResetDefaultPEQOut(qint16 device, qint16 channel) {
@@ -291,7 +291,7 @@ void EqEditor::ResetDefaultPEQOut(qint16 device, qint16 channel) {
                                             DeviceSlots::OutPeqDefaultsQ[k], kFlatGain};
         StoreBand(device, kOutputSide, channel, b, band);
         packed.insert(packed.end(), band.begin(), band.end());
-        FilterMath::CalcPeqBandResponse(device, channel, b);
+        FilterMath::CalcPeqBandResponse(m_c.Curves, device, channel, b);
     }
     m_c.BtnOutTargetPEQByp->eStatus(0, OffOn(0));
     m_c.BtnOutPEQByp->eStatus(0, OffOn(0));

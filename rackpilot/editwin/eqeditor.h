@@ -12,6 +12,9 @@ struct EditWindowControls;
 class PlotDock;
 class FlatPushButton;
 class OutputPeqEditor;
+namespace PlotCurves {
+class CurveStore;
+}
 
 class EqEditor {
 public:
@@ -45,7 +48,8 @@ public:
         qint16 bands;
         std::array<int, 5> fields;  // type, frequency high, frequency low, Q, gain
         qint16 (*send)(qint16 device, qint16 channel, qint16 band, const BandBytes& bytes);
-        void (*applyToLinked)(qint16 device, qint16 channel, qint16 band);
+        void (*applyToLinked)(PlotCurves::CurveStore& curves, qint16 device, qint16 channel,
+                              qint16 band);
         void (*show)(qint16 device, qint16 channel, qint16 band);
     };
     // One bypass bit of an EQ (input PEQ, output PEQ, output target PEQ): set, sent, shown.

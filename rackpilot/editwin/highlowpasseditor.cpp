@@ -152,14 +152,14 @@ void HighLowPassEditor::LoadHPLP(qint16& device, qint16& channel, qint16& filter
     const int mode = DeviceTables::ProgramImages[device][PF::kXoverMode + channel - 4];
     if (mode == 0 || mode == 1) {
         BlockCommands::SendHpLp(device, channel, filter);
-        FilterMath::CalcCrossoverResponse(device, channel, filter);
-        BlockCommands::ApplyHpLpToLinkedChannels(device, channel, filter);
-        PlotCurves::RefreshChannelPlot(device, channel);
+        FilterMath::CalcCrossoverResponse(m_c.Curves, device, channel, filter);
+        BlockCommands::ApplyHpLpToLinkedChannels(m_c.Curves, device, channel, filter);
+        PlotCurves::RefreshChannelPlot(m_c.Curves, device, channel);
     } else if (mode == 2) {
-        OutputFir::CalcCrossoverFir(device, channel);
+        OutputFir::CalcCrossoverFir(m_c.Curves, device, channel);
         BlockCommands::ShowFirHpLp(device, channel);
-        BlockCommands::ApplyFirHpLpToLinkedChannels(device, channel);
-        PlotCurves::RefreshChannelPlot(device, channel);
+        BlockCommands::ApplyFirHpLpToLinkedChannels(m_c.Curves, device, channel);
+        PlotCurves::RefreshChannelPlot(m_c.Curves, device, channel);
         DeviceSlots::ShowFirLatency(device, channel, 2);
         BlockCommands::UpdateLatencyAlignment(device);
     }

@@ -108,7 +108,7 @@ void LevelEditor::BtnPolarity_Click() {
     BitBytes::SetBit(bit, qint16(1 - BitBytes::GetBit(bit, bits)), bits);
     BlockCommands::SendPolarity(d, s);
     BlockCommands::ApplyPolarityToLinkedChannels(d, s);
-    PlotCurves::RefreshChannelPlot(d, s);
+    PlotCurves::RefreshChannelPlot(m_c.Curves, d, s);
 }
 
 // ---- Gain ----
@@ -127,7 +127,7 @@ void LevelEditor::SetChannelGain(qint16 device, qint16 channel, qint16 index) {
     StoreChannelGain(device, c, index);
     BlockCommands::SendGain(device, c);
     BlockCommands::ApplyGainToLinkedChannels(device, c);
-    if (channel == 8) PlotCurves::RefreshChannelPlot(device, c);
+    if (channel == 8) PlotCurves::RefreshChannelPlot(m_c.Curves, device, c);
 }
 
 void LevelEditor::CalcNewGains(qint16 device, qint16 channel, qint16 index) {
@@ -167,7 +167,7 @@ void LevelEditor::CalcNewGains(qint16 device, qint16 channel, qint16 index) {
         BlockCommands::SendGain(device, ch);
         if (DeviceSlots::EditChannel[device] == ch) {
             m_c.GainFaders[8]->Upload(high, low);
-            PlotCurves::RefreshChannelPlot(device, ch);
+            PlotCurves::RefreshChannelPlot(m_c.Curves, device, ch);
         }
     }
 }

@@ -119,7 +119,7 @@ void ApplyModelAndLockState(EditWindowControls& w, qint16 device) {
         w.PageBar->Upload(DeviceSlots::EditChannel[device], 0);
     }
     page = DeviceSlots::EditChannel[device];
-    if (page >= 0 && page <= 7) PlotCurves::RefreshChannelPlot(device, page);
+    if (page >= 0 && page <= 7) PlotCurves::RefreshChannelPlot(w.Curves, device, page);
 }
 
 void LockBlockControls(EditWindowControls& w, qint16 device, qint16 channel) {

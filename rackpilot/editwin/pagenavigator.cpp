@@ -36,7 +36,7 @@ void PageNavigator::ChangePages(qint16 idx, qint16 nPg) {
             BlockCommands::FillEditWindow(m_c, idx);
         }
         qint16 dev = idx, ch = DeviceSlots::SelChannel[idx];
-        PlotCurves::RefreshChannelPlot(dev, ch);
+        PlotCurves::RefreshChannelPlot(m_c.Curves, dev, ch);
     };
     if (nPg >= 0 && nPg <= 7) {
         DeviceSlots::SelChannel[idx] = nPg;

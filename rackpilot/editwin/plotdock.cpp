@@ -26,7 +26,8 @@ PlotDock::~PlotDock() {
 }
 
 ChannelPlotWindow* PlotDock::Plot() {
-    if (!m_c.ChannelPlot) m_c.ChannelPlot = new ChannelPlotWindow(m_state, m_c.Choices, m_folders);
+    if (!m_c.ChannelPlot)
+        m_c.ChannelPlot = new ChannelPlotWindow(m_state, m_c.Choices, m_folders, m_c.Curves);
     return m_c.ChannelPlot;
 }
 
@@ -90,7 +91,7 @@ bool PlotDock::eventFilter(QObject* watched, QEvent* event) {
 void PlotDock::PlotClickView() {
     DeviceLink::Busy = -1;
     {
-        QPointer<AllChannelsPlotDialog> view = new AllChannelsPlotDialog(m_c.Window);
+        QPointer<AllChannelsPlotDialog> view = new AllChannelsPlotDialog(m_c.Curves, m_c.Window);
         view->setAttribute(Qt::WA_DeleteOnClose);
         view->Form_Load();
         view->exec();
@@ -98,5 +99,5 @@ void PlotDock::PlotClickView() {
     }
     DeviceLink::Busy = 0;
     qint16 d = DeviceSlots::CurrentDevice, ch = DeviceSlots::SelChannel[d];
-    PlotCurves::RefreshChannelPlot(d, ch);
+    PlotCurves::RefreshChannelPlot(m_c.Curves, d, ch);
 }

@@ -100,7 +100,7 @@ void FillInputPage(EditWindowControls& w, qint16 device, qint16 ch) {
         for (int base :
              {PF::kInPeqType, PF::kInPeqFreqHigh, PF::kInPeqFreqLow, PF::kInPeqQ, PF::kInPeqGain})
             bands[5 * b + k++] = image[base + 4 * b + ch];
-        FilterMath::CalcPeqBandResponse(device, ch, qint16(b));
+        FilterMath::CalcPeqBandResponse(w.Curves, device, ch, qint16(b));
     }
     w.InpPeq->Upload(BitBytes::GetBit(ch, image[PF::kInputPeqBypass]), bands);
     RefreshPlotCursors(device, ch);
@@ -142,7 +142,7 @@ void FillOutputPage(EditWindowControls& w, qint16 device, qint16 ch) {
         for (int base : {PF::kOutPeqType, PF::kOutPeqFreqHigh, PF::kOutPeqFreqLow, PF::kOutPeqQ,
                          PF::kOutPeqGain})
             bands[5 * b + k++] = image[base + 4 * b + o];
-        FilterMath::CalcPeqBandResponse(device, ch, qint16(b));
+        FilterMath::CalcPeqBandResponse(w.Curves, device, ch, qint16(b));
     }
     const qint16 m = BitBytes::GetBit(o, image[PF::kOutputEqMode]);
     const qint16 e = BitBytes::GetBit(o, image[PF::kOutputPeqBypass]);
@@ -154,9 +154,9 @@ void FillOutputPage(EditWindowControls& w, qint16 device, qint16 ch) {
     for (ChoiceBox* c : w.ComboEqMode) c->cCaption(LanguageTexts::EqModeNames[m]);
     w.FramePar[11]->setVisible(m == 1);
     ShowCrossover(w, device, ch);
-    if (image[PF::kXoverMode + o] >= 2) OutputFir::CalcCrossoverFir(device, ch);
-    FilterMath::CalcCrossoverResponse(device, ch, 0);
-    FilterMath::CalcCrossoverResponse(device, ch, 1);
+    if (image[PF::kXoverMode + o] >= 2) OutputFir::CalcCrossoverFir(w.Curves, device, ch);
+    FilterMath::CalcCrossoverResponse(w.Curves, device, ch, 0);
+    FilterMath::CalcCrossoverResponse(w.Curves, device, ch, 1);
 }
 }  // namespace
 

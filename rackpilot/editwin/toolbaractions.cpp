@@ -332,7 +332,7 @@ void ToolbarActions::FactoryRecall(qint16 d) {
         BlockCommands::RefreshDeviceView(m_c, d);
         if (DeviceSlots::EditChannel[d] < 8) {
             BlockCommands::FillEditWindow(m_c, d);
-            PlotCurves::RefreshChannelPlot(d, DeviceSlots::SelChannel[d]);
+            PlotCurves::RefreshChannelPlot(m_c.Curves, d, DeviceSlots::SelChannel[d]);
         }
     }
     BlockCommands::ApplyModelAndLockState(m_c, d);

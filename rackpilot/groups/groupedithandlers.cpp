@@ -20,7 +20,7 @@ using namespace GroupEditParts;
 
 void GroupWindow::RefreshMuteIndicator(qint16 group) {
     m_state.RefreshingGroupWindow = -1;
-    Grouping::RefreshGroupWindow(m_groups, group);
+    Grouping::RefreshGroupWindow(m_groups, m_curves, group);
     m_state.RefreshingGroupWindow = 0;
 }
 
@@ -88,7 +88,7 @@ void GroupWindow::LabelSync_Click(qint16 index) {
                          Platform::MsgButtons::Ok, Platform::MsgIcon::Exclamation, m_syncText);
         return;
     }
-    Grouping::SyncMemberToGroup(m_groups, m_group, device, input);
+    Grouping::SyncMemberToGroup(m_groups, m_curves, m_group, device, input);
 }
 
 void GroupWindow::LabelDev_MouseDown(qint16 index) {
@@ -138,17 +138,17 @@ void GroupWindow::GroupPeq_Band(qint16 band, qint16 type, qint16 freqHigh, qint1
 }
 
 void GroupWindow::AfterBandEdit(qint16 band) {
-    Grouping::ShowGroupPeqBand(m_groups, m_group, band);
-    PlotCurves::RefreshGroupPlot(m_group);
-    Grouping::SendGroupPeqBand(m_groups, m_group, band);
+    Grouping::ShowGroupPeqBand(m_groups, m_curves, m_group, band);
+    PlotCurves::RefreshGroupPlot(m_curves, m_group);
+    Grouping::SendGroupPeqBand(m_groups, m_curves, m_group, band);
 }
 
 void GroupWindow::GroupPeq_Bypass(qint16 bypass) {
     IdentifyGroup();
     m_groups.GroupTable[m_group].PeqBypass = quint8(bypass);
     Grouping::ShowGroupPeqEnable(m_groups, m_group);
-    PlotCurves::RefreshGroupPlot(m_group);
-    Grouping::SendGroupPeqEnable(m_groups, m_group);
+    PlotCurves::RefreshGroupPlot(m_curves, m_group);
+    Grouping::SendGroupPeqEnable(m_groups, m_curves, m_group);
 }
 
 void GroupWindow::GroupPeq_Flat(const std::vector<quint8>& bands) {
@@ -159,10 +159,10 @@ void GroupWindow::GroupPeq_Flat(const std::vector<quint8>& bands) {
         const std::size_t o = 5 * std::size_t(b);
         Grouping::SetGroupBand(m_groups.GroupTable[m_group], b,
                                {bands[o], bands[o + 1], bands[o + 2], bands[o + 3], bands[o + 4]});
-        Grouping::ShowGroupPeqBand(m_groups, m_group, b);
+        Grouping::ShowGroupPeqBand(m_groups, m_curves, m_group, b);
     }
-    Grouping::SendGroupPeqBands(m_groups, m_group);
-    PlotCurves::RefreshGroupPlot(m_group);
+    Grouping::SendGroupPeqBands(m_groups, m_curves, m_group);
+    PlotCurves::RefreshGroupPlot(m_curves, m_group);
 }
 
 void GroupWindow::BandCursorMoved(qint16 band, qint32 frequency, qint16 gainIndex, qint16) {

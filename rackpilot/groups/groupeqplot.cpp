@@ -39,8 +39,8 @@ bool BandBypassed(const GroupRecord& r, int b) { return (r.PeqGain[b] & 0x80) !=
 }  // namespace
 
 GroupEqPlot::GroupEqPlot(Grouping::GroupWindowState& state, const Grouping::GroupState& groups,
-                         QWidget* parent)
-    : QWidget(parent), m_state(state), m_groups(groups) {
+                         const PlotCurves::CurveStore& curves, QWidget* parent)
+    : QWidget(parent), m_state(state), m_groups(groups), m_curves(curves) {
     m_timerCursor.setSingleShot(false);
     connect(&m_timerCursor, &QTimer::timeout, this, [this] { TimerCursor_Timer(); });
 }
@@ -56,7 +56,7 @@ void GroupEqPlot::Initialize(qint16 group) {
     m_plot->SetTables(GroupTables());
     m_plot->SetOptions({ResponsePlot::kOwnerGroupPlot, true, false});
     m_plot->SetHooks({[this] {
-                          const PlotCurves::CurvePair& c = PlotCurves::GroupCurveArrays[m_group];
+                          const PlotCurves::CurvePair& c = m_curves.Group(m_group);
                           return std::vector<ResponsePlot::TraceSource>{
                               {std::span<const float>(c.Magnitude.data(), c.Magnitude.size()),
                                std::span<const float>(c.Phase.data(), c.Phase.size()),

@@ -12,6 +12,9 @@
 #include "rackpilot/plots/peqhandledrag.h"
 
 class ResponsePlot;
+namespace PlotCurves {
+class CurveStore;
+}
 
 class GroupEqPlot : public QWidget {
     Q_OBJECT
@@ -19,9 +22,10 @@ public:
     static constexpr int kBands = 12;
 
     // state: the group window set's; the plot keeps its range and cursor flag there per group.
-    // groups: the records it draws (the main window's).
+    // groups: the records it draws (the main window's); curves: the main window's, whose group
+    // curves it draws.
     GroupEqPlot(Grouping::GroupWindowState& state, const Grouping::GroupState& groups,
-                QWidget* parent = nullptr);
+                const PlotCurves::CurveStore& curves, QWidget* parent = nullptr);
     ~GroupEqPlot() override;
 
     // Binds the control to group (once), resets the group's range to -30..+30 dB and draws.
@@ -76,6 +80,7 @@ private:
 
     Grouping::GroupWindowState& m_state;
     const Grouping::GroupState& m_groups;
+    const PlotCurves::CurveStore& m_curves;
     qint16 m_group = 0;
     std::unique_ptr<ResponsePlot> m_plot;
     std::array<QLabel*, kBands> m_handle{};

@@ -152,7 +152,8 @@ void SendChannelGain(const GroupState& groups, qint16 g, qint16 s, qint16 i) {
     if (Entry(s).EditOpen != 0) BlockCommands::ShowGroupGain(s, i);
 }
 
-void ApplyChannelPeqBand(const GroupState& groups, qint16 g, qint16 s, qint16 i, qint16 b) {
+void ApplyChannelPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g,
+                         qint16 s, qint16 i, qint16 b) {
     if (!ValidGroup(g) || !ValidMember(s, i) || !ValidBand(b) || PeqUserLocked(s)) return;
     const std::array<quint8, 5> band = GroupBand(groups.GroupTable[g], b);
     const std::array<int, 5> at = InputBandBytes(i, b);
@@ -161,13 +162,14 @@ void ApplyChannelPeqBand(const GroupState& groups, qint16 g, qint16 s, qint16 i,
     for (int k = 0; k < 5; ++k) same = same && img[at[k]] == band[k];
     if (same) return;
     for (int k = 0; k < 5; ++k) img[at[k]] = band[k];
-    FilterMath::CalcPeqBandResponse(s, i, b);
+    FilterMath::CalcPeqBandResponse(curves, s, i, b);
     BlockCommands::SendInputPeqBandBytes(s, i, b, band);
     if (EditShowing(s, i)) BlockCommands::ShowInputPeqBand(s, i, b);
-    if (PlotShowing(s, i)) PlotCurves::RefreshChannelPlot(s, i);
+    if (PlotShowing(s, i)) PlotCurves::RefreshChannelPlot(curves, s, i);
 }
 
-void SendChannelPeqEnable(const GroupState& groups, qint16 g, qint16 s, qint16 i) {
+void SendChannelPeqEnable(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g,
+                          qint16 s, qint16 i) {
     if (!ValidGroup(g) || !ValidMember(s, i) || PeqUserLocked(s)) return;
     const quint8 bypass = groups.GroupTable[g].PeqBypass;
     quint8& bits = Image(s)[PF::kInputPeqBypass];
@@ -177,12 +179,13 @@ void SendChannelPeqEnable(const GroupState& groups, qint16 g, qint16 s, qint16 i
     BlockCommands::SendInputPeqBypass(s, i);
     if (EditShowing(s, i) && BlockCommands::Views) BlockCommands::Views->InpPeqUploadEQByp(bypass);
     if (PlotShowing(s, i)) {
-        PlotCurves::RefreshChannelPlot(s, i);
+        PlotCurves::RefreshChannelPlot(curves, s, i);
         BlockCommands::RefreshPlotCursors(s, i);
     }
 }
 
-void PushGroupPeq(const GroupState& groups, qint16 g, qint16 s, qint16 i, qint16 n) {
+void PushGroupPeq(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g, qint16 s,
+                  qint16 i, qint16 n) {
     if (!ValidGroup(g) || !ValidMember(s, i)) return;
     n = std::clamp<qint16>(n, 0, GroupRecord::kBands);
     quint8& high = Settings(s)[SF::kGroupBandMasks + i];
@@ -192,12 +195,12 @@ void PushGroupPeq(const GroupState& groups, qint16 g, qint16 s, qint16 i, qint16
         mask |= quint16(1u << b);
         high = quint8(mask >> 8);
         low = quint8(mask & 0xFF);
-        ApplyChannelPeqBand(groups, g, s, i, b);
+        ApplyChannelPeqBand(groups, curves, g, s, i, b);
     }
     for (int b = n; b < GroupRecord::kBands; ++b) mask &= quint16(~(1u << b));
     high = quint8(mask >> 8);
     low = quint8(mask & 0xFF);
-    if (n > 0) SendChannelPeqEnable(groups, g, s, i);
+    if (n > 0) SendChannelPeqEnable(groups, curves, g, s, i);
 }
 
 // ---- Fan-out
@@ -218,42 +221,46 @@ bool IsGroupBand(const GroupState& groups, qint16 g, qint16 b) {
     return ValidGroup(g) && ValidBand(b) && b < groups.GroupTable[g].PeqCount;
 }
 
-void SendGroupPeqBand(const GroupState& groups, qint16 g, qint16 b) {
+void SendGroupPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g,
+                      qint16 b) {
     if (!IsGroupBand(groups, g, b)) return;
-    SendToMembers(groups, g,
-                  [&groups, g, b](qint16 s, qint16 i) { ApplyChannelPeqBand(groups, g, s, i, b); });
+    SendToMembers(groups, g, [&groups, &curves, g, b](qint16 s, qint16 i) {
+        ApplyChannelPeqBand(groups, curves, g, s, i, b);
+    });
 }
 
-void SendGroupPeqBands(const GroupState& groups, qint16 g) {
+void SendGroupPeqBands(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g) {
     if (!ValidGroup(g)) return;
     MemberSends sends;
     for (qint16 b = 0; IsGroupBand(groups, g, b); ++b)
         ForReachableMembers(groups, g, [&](qint16 s, qint16 i) {
-            sends.To(s, [&] { ApplyChannelPeqBand(groups, g, s, i, b); });
+            sends.To(s, [&] { ApplyChannelPeqBand(groups, curves, g, s, i, b); });
         });
     sends.Finish();
 }
 
-void SyncMemberToGroup(const GroupState& groups, qint16 g, qint16 s, qint16 i) {
+void SyncMemberToGroup(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g, qint16 s,
+                       qint16 i) {
     if (!ValidGroup(g) || !ValidMember(s, i)) return;
     MemberSends sends;
     for (qint16 b = 0; IsGroupBand(groups, g, b); ++b)
         if (CanApplyToChannel(groups, g, s, i))
-            sends.To(s, [&] { ApplyChannelPeqBand(groups, g, s, i, b); });
+            sends.To(s, [&] { ApplyChannelPeqBand(groups, curves, g, s, i, b); });
     if (CanApplyToChannel(groups, g, s, i))
-        sends.To(s, [&] { SendChannelPeqEnable(groups, g, s, i); });
+        sends.To(s, [&] { SendChannelPeqEnable(groups, curves, g, s, i); });
     sends.Finish();
 }
 
-void SendGroupPeqEnable(const GroupState& groups, qint16 g) {
+void SendGroupPeqEnable(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g) {
     if (!ValidGroup(g)) return;
-    SendToMembers(groups, g,
-                  [&groups, g](qint16 s, qint16 i) { SendChannelPeqEnable(groups, g, s, i); });
+    SendToMembers(groups, g, [&groups, &curves, g](qint16 s, qint16 i) {
+        SendChannelPeqEnable(groups, curves, g, s, i);
+    });
 }
 
 // ---- Group-wide operations
 
-void RefreshGroupWindow(GroupState& groups, qint16 g) {
+void RefreshGroupWindow(GroupState& groups, PlotCurves::CurveStore& curves, qint16 g) {
     if (!ValidGroup(g)) return;
     GroupRecord& r = groups.GroupTable[g];
     int muted = 0, unmuted = 0;
@@ -290,10 +297,11 @@ void ShowGroupGain(const GroupState& groups, qint16 g) {
     if (ValidGroup(g) && Views) Views->ShowGain(g, groups.GroupTable[g].Gain);
 }
 
-void ShowGroupPeqBand(const GroupState& groups, qint16 g, qint16 b) {
+void ShowGroupPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g,
+                      qint16 b) {
     if (!ValidGroup(g) || !ValidBand(b)) return;
     if (Views) Views->ShowPeqBand(g, b, GroupBand(groups.GroupTable[g], b));
-    PlotCurves::CalcGroupPeqBandResponse(g, b);
+    PlotCurves::CalcGroupPeqBandResponse(curves, g, b);
 }
 
 void ShowGroupPeqEnable(const GroupState& groups, qint16 g) {

@@ -10,6 +10,10 @@
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
 
+namespace PlotCurves {
+class CurveStore;
+}
+
 namespace Grouping {
 
 // What the group operations show on the group windows. The implementation creates a group's
@@ -37,11 +41,14 @@ bool PeqUserLocked(qint16 s);
 // Per-channel operations: each compares first and acts only on a difference.
 void SendChannelMute(const GroupState& groups, qint16 g, qint16 s, qint16 i);
 void SendChannelGain(const GroupState& groups, qint16 g, qint16 s, qint16 i);
-void ApplyChannelPeqBand(const GroupState& groups, qint16 g, qint16 s, qint16 i, qint16 b);
-void SendChannelPeqEnable(const GroupState& groups, qint16 g, qint16 s, qint16 i);
+void ApplyChannelPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g,
+                         qint16 s, qint16 i, qint16 b);
+void SendChannelPeqEnable(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g,
+                          qint16 s, qint16 i);
 // Claims group bands 0..n-1 of the member in its band mask (n..11 released, 12..15 kept),
 // copies those bands and, for n > 0, the PEQ bypass to it. The mask is not written.
-void PushGroupPeq(const GroupState& groups, qint16 g, qint16 s, qint16 i, qint16 n);
+void PushGroupPeq(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g, qint16 s,
+                  qint16 i, qint16 n);
 
 // Fan-out walks over the reachable members (Member set and CanApplyToChannel). An amplifier that
 // leaves an exchange unanswered is found again at once and what the command touched read back,
@@ -52,22 +59,23 @@ void PushGroupPeq(const GroupState& groups, qint16 g, qint16 s, qint16 i, qint16
 void SendGroupMute(const GroupState& groups, qint16 g);
 void SendGroupGain(const GroupState& groups, qint16 g);
 // Sends nothing for a band at or above the group's PeqCount: those bands are the members' own.
-void SendGroupPeqBand(const GroupState& groups, qint16 g, qint16 b);
+void SendGroupPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g, qint16 b);
 // Every group band, band by band, as one edit.
-void SendGroupPeqBands(const GroupState& groups, qint16 g);
+void SendGroupPeqBands(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g);
 // The group's bands and PEQ bypass to member (s, i) that is out of step, as one edit; each step
 // only while CanApplyToChannel.
-void SyncMemberToGroup(const GroupState& groups, qint16 g, qint16 s, qint16 i);
+void SyncMemberToGroup(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g, qint16 s,
+                       qint16 i);
 // Band b is one the group drives (0 <= b < its PeqCount, at most 12).
 bool IsGroupBand(const GroupState& groups, qint16 g, qint16 b);
-void SendGroupPeqEnable(const GroupState& groups, qint16 g);
+void SendGroupPeqEnable(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g);
 
 // Group-wide operations of the group window.
 // The mute indicator; Mute follows unanimous members.
-void RefreshGroupWindow(GroupState& groups, qint16 g);
+void RefreshGroupWindow(GroupState& groups, PlotCurves::CurveStore& curves, qint16 g);
 void ApplyGroupGain(GroupState& groups, qint16 g);  // ShowGroupGain, then SendGroupGain
 void ShowGroupGain(const GroupState& groups, qint16 g);
-void ShowGroupPeqBand(const GroupState& groups, qint16 g, qint16 b);
+void ShowGroupPeqBand(const GroupState& groups, PlotCurves::CurveStore& curves, qint16 g, qint16 b);
 void ShowGroupPeqEnable(const GroupState& groups, qint16 g);
 void MarkGroupPeqBand(qint16 g, qint16 b, bool flag);
 

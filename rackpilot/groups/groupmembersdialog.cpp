@@ -440,7 +440,7 @@ bool GroupMembersDialog::SyncGroup(qint16 group) {
             Grouping::SendChannelMute(m_set.Groups(), group, d, c);
             m_set.State().RefreshingGroupWindow = 0;
             r.PeqCount = m_groupFilterCount;
-            Grouping::PushGroupPeq(m_set.Groups(), group, d, c, r.PeqCount);
+            Grouping::PushGroupPeq(m_set.Groups(), m_set.Curves(), group, d, c, r.PeqCount);
             Grouping::SendChannelGroupBytes(d, c);
             BitBytes::SetBit(c, 1, DeviceTables::DeviceSettings[d][SF::kDeviceGroupBits]);
             Grouping::SendDeviceGroupByte(d);
@@ -461,7 +461,7 @@ void GroupMembersDialog::SyncGroupEdit(qint16 group) {
                 Grouping::SendChannelMute(m_set.Groups(), group, d, c);
             }
             if (Grouping::CanApplyToChannel(m_set.Groups(), group, d, c)) {
-                Grouping::PushGroupPeq(m_set.Groups(), group, d, c, r.PeqCount);
+                Grouping::PushGroupPeq(m_set.Groups(), m_set.Curves(), group, d, c, r.PeqCount);
                 Grouping::SendChannelGroupBytes(d, c);
             }
             if (m_set.Groups().ChannelConflict[k] == 0) {

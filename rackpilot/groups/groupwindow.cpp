@@ -108,10 +108,12 @@ void ColorShape::paintEvent(QPaintEvent*) {
 // ---- Construction and loading
 
 GroupWindow::GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupState& groups,
-                         GroupWindowActions actions, qint32 handle, QWidget* parent)
+                         PlotCurves::CurveStore& curves, GroupWindowActions actions, qint32 handle,
+                         QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       m_state(state),
       m_groups(groups),
+      m_curves(curves),
       m_actions(std::move(actions)),
       m_handle(handle) {
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -191,7 +193,7 @@ GroupWindow::GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupState
             [this](qint16 byp) { GroupPeq_Bypass(byp); });
     connect(m_peq, &InputPeqEditor::PEQFlat, this,
             [this](const std::vector<quint8>& bands) { GroupPeq_Flat(bands); });
-    m_plot = new GroupEqPlot(m_state, m_groups, m_body);
+    m_plot = new GroupEqPlot(m_state, m_groups, m_curves, m_body);
     m_plot->hide();
     m_titleBar->raise();  // over the body's top, which it hides
     connect(m_plot, &GroupEqPlot::BandCursorMoved, this,
@@ -312,9 +314,9 @@ void GroupWindow::LayoutExpanded(qint16 group) {
     RefreshMuteIndicator(group);
     if (n > 0) {
         for (qint16 b = 0; b < n && b < GroupRecord::kBands; ++b)
-            Grouping::ShowGroupPeqBand(m_groups, group, b);
+            Grouping::ShowGroupPeqBand(m_groups, m_curves, group, b);
         Grouping::ShowGroupPeqEnable(m_groups, group);
-        PlotCurves::RefreshGroupPlot(group);
+        PlotCurves::RefreshGroupPlot(m_curves, group);
         m_plot->SetLabelCursor(m_state.GroupCursorFlags[group]);
     }
 }
@@ -502,9 +504,9 @@ void GroupWindow::RefreshGroupList(qint16 device) {
         Grouping::ShowGroupGain(m_groups, m_group);
         if (r.PeqCount > 0) {
             for (qint16 b = 0; b < r.PeqCount && b < GroupRecord::kBands; ++b)
-                Grouping::ShowGroupPeqBand(m_groups, m_group, b);
+                Grouping::ShowGroupPeqBand(m_groups, m_curves, m_group, b);
             Grouping::ShowGroupPeqEnable(m_groups, m_group);
-            PlotCurves::RefreshGroupPlot(m_group);
+            PlotCurves::RefreshGroupPlot(m_curves, m_group);
         }
     }
     if (device < 1 || device >= DeviceTables::kSlotCount) return;

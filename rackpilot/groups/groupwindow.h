@@ -54,9 +54,10 @@ public:
 
     // Builds the controls; handle is the value the window writes into its group's record. state
     // and groups are the group window set's, which outlive the window; a moved window writes its
-    // place into groups.
+    // place into groups. curves: the main window's, which outlive the window.
     GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupState& groups,
-                GroupWindowActions actions, qint32 handle, QWidget* parent = nullptr);
+                PlotCurves::CurveStore& curves, GroupWindowActions actions, qint32 handle,
+                QWidget* parent = nullptr);
     ~GroupWindow() override;
     // Loads the window for group g (once the set can find it).
     void Form_Load(qint16 g);
@@ -158,6 +159,7 @@ private:
 
     Grouping::GroupWindowState& m_state;
     Grouping::GroupState& m_groups;
+    PlotCurves::CurveStore& m_curves;
     GroupWindowActions m_actions;
     qint32 m_handle;
     qint16 m_group = 0;

@@ -16,10 +16,11 @@ class GroupWindowSet : public QObject, public Grouping::GroupViews {
     Q_OBJECT
 public:
     // Windows float over parent (not owned) and show and edit groups (the main window's: the
-    // records and window places the session and project files keep, the members' marks).
+    // records and window places the session and project files keep, the members' marks) with
+    // the main window's curves (the group curves their plots draw, the members' channel curves).
     // openMember(device, channel) shows the member channel in the device edit window;
     // highlightDevice(device, shown) marks the device's tile while a member row of it is pressed.
-    GroupWindowSet(QWidget* parent, Grouping::GroupState& groups,
+    GroupWindowSet(QWidget* parent, Grouping::GroupState& groups, PlotCurves::CurveStore& curves,
                    std::function<void(qint16, qint16)> openMember,
                    std::function<void(qint16, bool)> highlightDevice);
     ~GroupWindowSet() override;
@@ -49,6 +50,7 @@ public:
     QWidget* Parent() const { return m_parent; }
     // The group records and member marks the windows and the group dialog show and edit.
     Grouping::GroupState& Groups() { return m_groups; }
+    PlotCurves::CurveStore& Curves() { return m_curves; }
     // What the windows, their plots and the group dialog keep between calls.
     Grouping::GroupWindowState& State() { return m_state; }
 
@@ -62,6 +64,7 @@ public:
 private:
     QWidget* m_parent;
     Grouping::GroupState& m_groups;
+    PlotCurves::CurveStore& m_curves;
     Grouping::GroupWindowState m_state;
     std::function<void(qint16, qint16)> m_openMember;
     std::function<void(qint16, bool)> m_highlightDevice;

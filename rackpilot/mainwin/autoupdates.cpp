@@ -45,8 +45,8 @@ bool EditOpen(qint16 dev) { return DeviceTables::DeviceTable[dev].EditOpen != 0;
 
 // The edit window's docked plot shows the selected channel on every page, the overview
 // included, so it is redrawn whether or not that channel's page is shown.
-void RefreshShownPlot(qint16 dev) {
-    if (EditOpen(dev)) PlotCurves::RefreshChannelPlot(dev, DeviceSlots::SelChannel[dev]);
+void RefreshShownPlot(PlotCurves::CurveStore& curves, qint16 dev) {
+    if (EditOpen(dev)) PlotCurves::RefreshChannelPlot(curves, dev, DeviceSlots::SelChannel[dev]);
 }
 
 // Copies the listed bytes that differ from copy into live; true when any did.
@@ -141,7 +141,7 @@ void SendToolNotice(qint16 dev, const ToolChange& t) {
     if (reply5 == 1 && !path.isEmpty() && QFile::exists(path)) QFile::remove(path);
 }
 
-void FollowProgramChange(qint16 dev, quint8 tapBits) {
+void FollowProgramChange(PlotCurves::CurveStore& curves, qint16 dev, quint8 tapBits) {
     TakeOverWhole(dev);
     ReadChangedFirTaps(dev, tapBits);
     DeviceSlots::RefreshTileName(dev);
@@ -150,7 +150,7 @@ void FollowProgramChange(qint16 dev, quint8 tapBits) {
         const DeviceLink::NoSend quiet(DeviceLink::NoSend::End::Clear);
         V().RefreshDeviceView(dev);
         V().FillEditWindow(dev);  // the selected channel, shown in the plot on every page
-        RefreshShownPlot(dev);
+        RefreshShownPlot(curves, dev);
     }
     const int program = (LiveSettings(dev)[S::kCurrentProgram] & 127) + 1;
     const QString programCaption =
@@ -160,12 +160,12 @@ void FollowProgramChange(qint16 dev, quint8 tapBits) {
                                 V().LinkCaption(dev) + programCaption);
 }
 
-ToolChange FollowSameProgram(qint16 dev, quint8 tapBits) {
+ToolChange FollowSameProgram(PlotCurves::CurveStore& curves, qint16 dev, quint8 tapBits) {
     const ToolChange tool = CheckToolChannel(dev);
     for (qint16 o = 0; o < 4; ++o) {
         const qint16 bit = GetBit(o, New()[P::kOutputEqMode]);
         if (GetBit(o, Live(dev)[P::kOutputEqMode]) != bit)
-            BlockCommands::SyncEqModeFromDevice(dev, qint16(4 + o), bit);
+            BlockCommands::SyncEqModeFromDevice(curves, dev, qint16(4 + o), bit);
     }
     {
         const DeviceLink::NoSend quiet(DeviceLink::NoSend::End::Clear);
@@ -181,8 +181,8 @@ ToolChange FollowSameProgram(qint16 dev, quint8 tapBits) {
         const DeviceLink::NoSend quiet(DeviceLink::NoSend::End::Clear);
         qint16 device = dev;
         SyncSettingsFromDevice(device);
-        SyncProgramFromDevice(device);
-        RefreshShownPlot(dev);
+        SyncProgramFromDevice(curves, device);
+        RefreshShownPlot(curves, dev);
     }
     return tool;
 }
@@ -221,18 +221,18 @@ void FollowLinks(qint16 dev, qint16 side) {
     V().LinkUpload(side, Live(dev)[linkAt], DeviceTables::DeviceTable[dev].ModelCode);
 }
 
-void FollowBlocks(qint16 dev) {
+void FollowBlocks(PlotCurves::CurveStore& curves, qint16 dev) {
     using namespace BlockCommands;
-    for (qint16 ch = 0; ch < 8; ++ch) SyncGainFromDevice(dev, ch);
+    for (qint16 ch = 0; ch < 8; ++ch) SyncGainFromDevice(curves, dev, ch);
     for (qint16 ch = 0; ch < 8; ++ch) SyncMuteFromDevice(dev, ch);
-    for (qint16 ch = 0; ch < 8; ++ch) SyncPolarityFromDevice(dev, ch);
+    for (qint16 ch = 0; ch < 8; ++ch) SyncPolarityFromDevice(curves, dev, ch);
     for (qint16 ch = 0; ch < 4; ++ch) SyncGateFromDevice(dev, ch);
     for (qint16 ch = 4; ch < 8; ++ch) SyncDelayFromDevice(dev, ch);
     for (qint16 ch = 4; ch < 8; ++ch) SyncCompressorFromDevice(dev, ch);
-    for (qint16 ch = 0; ch < 4; ++ch) SyncInputPeqBypassFromDevice(dev, ch);
+    for (qint16 ch = 0; ch < 4; ++ch) SyncInputPeqBypassFromDevice(curves, dev, ch);
     for (qint16 ch = 4; ch < 8; ++ch) {
-        SyncOutputPeqBypassFromDevice(dev, ch);
-        SyncTargetPeqBypassFromDevice(dev, ch);
+        SyncOutputPeqBypassFromDevice(curves, dev, ch);
+        SyncTargetPeqBypassFromDevice(curves, dev, ch);
     }
     for (qint16 ch = 0; ch < 4; ++ch) SyncDlfFromDevice(dev, ch);
     for (qint16 ch = 4; ch < 8; ++ch) SyncPeakLimiterFromDevice(dev, ch);
@@ -269,7 +269,7 @@ void FollowCrossover(qint16 dev, qint16 o) {
 
 }  // namespace
 
-void CheckDeviceChanges(qint16 dev, const DeviceChanges& changes) {
+void CheckDeviceChanges(PlotCurves::CurveStore& curves, qint16 dev, const DeviceChanges& changes) {
     const bool valid = dev >= 1 && dev < DeviceTables::kSlotCount;
     V().ShowGuiUpdating(true);
     bool fresh = false;
@@ -285,7 +285,7 @@ void CheckDeviceChanges(qint16 dev, const DeviceChanges& changes) {
     if (!fresh) {
         if (valid) {
             ReadChangedFirTaps(dev, changes.TapBits);
-            RefreshShownPlot(dev);
+            RefreshShownPlot(curves, dev);
         }
         V().ShowGuiUpdating(false);
         return;
@@ -306,9 +306,9 @@ void CheckDeviceChanges(qint16 dev, const DeviceChanges& changes) {
     const bool programChanged =
         ((LiveSettings(dev)[S::kCurrentProgram] ^ NewSettings()[S::kCurrentProgram]) & 127) != 0;
     if (programChanged)
-        FollowProgramChange(dev, changes.TapBits);
+        FollowProgramChange(curves, dev, changes.TapBits);
     else
-        tool = FollowSameProgram(dev, changes.TapBits);
+        tool = FollowSameProgram(curves, dev, changes.TapBits);
 
     GroupCheck(dev);
     if (EditOpen(dev))
@@ -377,7 +377,7 @@ void SyncSettingsFromDevice(qint16& device) {
     live = copy;
 }
 
-void SyncProgramFromDevice(qint16& device) {
+void SyncProgramFromDevice(PlotCurves::CurveStore& curves, qint16& device) {
     const qint16 dev = device;
     auto& live = Live(dev);
     const auto& copy = New();
@@ -394,7 +394,7 @@ void SyncProgramFromDevice(qint16& device) {
 
     FollowLinks(dev, 0);
     FollowLinks(dev, 1);
-    FollowBlocks(dev);
+    FollowBlocks(curves, dev);
 
     for (qint16 b = 0; b < 2; ++b) {
         const qint16 bit = GetBit(b, copy[P::kInputSource]);
@@ -413,10 +413,10 @@ void SyncProgramFromDevice(qint16& device) {
     }
     for (qint16 ch = 0; ch < 4; ++ch)
         for (qint16 b = 0; b < P::kInPeqBands; ++b)
-            BlockCommands::SyncInputPeqBandsFromDevice(dev, ch, b);
+            BlockCommands::SyncInputPeqBandsFromDevice(curves, dev, ch, b);
     for (qint16 ch = 4; ch < 8; ++ch)
         for (qint16 b = 0; b < P::kOutPeqBands; ++b)
-            BlockCommands::SyncOutputPeqBandsFromDevice(dev, ch, b);
+            BlockCommands::SyncOutputPeqBandsFromDevice(curves, dev, ch, b);
     for (qint16 o = 0; o < 4; ++o)
         if (live[P::kXoverMode + o] == 0) V().SyncFirBypassFromDevice(dev, qint16(4 + o));
     for (qint16 o = 0; o < 4; ++o) {

@@ -6,6 +6,10 @@
 
 #include "rackpilot/mainwin/liveviews.h"
 
+namespace PlotCurves {
+class CurveStore;
+}
+
 namespace AutoUpdates {
 
 // What one meter poll says a device changed on its own (MeterStatus bytes 48 and 49).
@@ -21,7 +25,8 @@ struct DeviceChanges {
 // Reads back what changes name on device dev and takes it over. Blocks are taken over only from
 // a copy whose origin is this call's successful read of this device; after a failed read the
 // images stay as they were. Leaves DeviceLink::CommDisabled at 0.
-void CheckDeviceChanges(qint16 dev, const DeviceChanges& changes);
+// The curves of what changed are recomputed in curves (the main window's).
+void CheckDeviceChanges(PlotCurves::CurveStore& curves, qint16 dev, const DeviceChanges& changes);
 
 // Re-applies group 0..7 to input 0..3 of device 1..32: gain, mute, group PEQ bands and mask,
 // and the device group bit.
@@ -31,6 +36,6 @@ void SyncGroupChannel(qint16& group, qint16& device, qint16& channel);
 // with only the changed views refreshed; each ends with a copy of the whole block. The caller has
 // checked the copies' origin and holds DeviceLink::CommDisabled at -1.
 void SyncSettingsFromDevice(qint16& device);
-void SyncProgramFromDevice(qint16& device);
+void SyncProgramFromDevice(PlotCurves::CurveStore& curves, qint16& device);
 
 }  // namespace AutoUpdates

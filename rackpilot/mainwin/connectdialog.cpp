@@ -84,8 +84,9 @@ void CopyRange(const DeviceTables::SettingsBlock& from, DeviceTables::SettingsBl
 }  // namespace
 
 ConnectDialog::ConnectDialog(DiscoveryLists& lists, Grouping::GroupState& groups,
-                             std::optional<qint16> device, QWidget* parent)
-    : QDialog(parent), m_device(device), m_lists(lists), m_groups(groups) {
+                             PlotCurves::CurveStore& curves, std::optional<qint16> device,
+                             QWidget* parent)
+    : QDialog(parent), m_device(device), m_lists(lists), m_groups(groups), m_curves(curves) {
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     for (int i = 0; i < 2; ++i) {
@@ -456,7 +457,7 @@ void ConnectDialog::writeAllParameter(qint16 d, qint16& result) {
                 OutputFir::CalcOutputFir(d, ch);
                 break;
             case 2:
-                OutputFir::CalcCrossoverFir(d, ch);
+                OutputFir::CalcCrossoverFir(m_curves, d, ch);
                 break;
             default:
                 break;
@@ -495,11 +496,12 @@ void ConnectDialog::StoreParameterOfTheGroup(qint16 d,
 }
 
 void OpenConnectDialog(SharedWindowState& shared, DiscoveryLists& lists,
-                       Grouping::GroupState& groups, std::optional<qint16> device) {
+                       Grouping::GroupState& groups, PlotCurves::CurveStore& curves,
+                       std::optional<qint16> device) {
     shared.ConnectDialogOpen = -1;
     DeviceLink::Busy = -1;
     {
-        ConnectDialog dialog(lists, groups, device);
+        ConnectDialog dialog(lists, groups, curves, device);
         dialog.exec();
     }
     DeviceLink::Busy = 0;

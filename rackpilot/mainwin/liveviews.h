@@ -38,6 +38,8 @@ public:
     // Edit window (the window always shows DeviceSlots::CurrentDevice).
     virtual void RefreshDeviceView(qint16 device) {}
     virtual void FillEditWindow(qint16 device) {}
+    // The channel's total recomputed in the main window's curves and the plot editor redrawn.
+    virtual void RefreshChannelPlot(qint16 device, qint16 channel) {}
     virtual QString LinkCaption(qint16 device) { return {}; }
     virtual void SetProgramCaption(qint16 device, const QString& caption) {}
     virtual void SetEditCaption(qint16 device, const QString& caption) {}

@@ -5,7 +5,6 @@
 
 #include "common/device/deviceframe.h"
 #include "platform/tcplink.h"
-#include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/failurenotice.h"
@@ -27,7 +26,7 @@ void ShowSlotAgain(qint16 slot) {
         views.RefreshDeviceView(slot);
         if (DeviceSlots::EditChannel[slot] < 8) {
             views.FillEditWindow(slot);
-            PlotCurves::RefreshChannelPlot(slot, DeviceSlots::SelChannel[slot]);
+            views.RefreshChannelPlot(slot, DeviceSlots::SelChannel[slot]);
         }
         for (qint16 g = 0; g < Grouping::kGroupCount; ++g) {
             if (!views.GroupInUse(g)) continue;

@@ -52,7 +52,7 @@ void InstallMainActions(RackMainWindow& w) {
         [&w] { ImageButton_Click(w.Folders().AppPath, 7, w.Groups); },
         [] { ImgSearchDev_Click(); },
         [] { ImageAdd_Click(); },
-        [&w] { ImageConnect_Click(w.Shared(), w.Discovery, w.Groups); },
+        [&w] { ImageConnect_Click(w.Shared(), w.Discovery, w.Groups, w.Curves); },
         [&w] { ImageDisconnect_Click(w.Discovery, w.Groups); },
         [&w] { ImageButton_Click(w.Folders().AppPath, 0, w.Groups); },
         [] { ImagePowerOn_Click(); },

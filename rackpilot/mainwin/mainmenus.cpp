@@ -207,8 +207,8 @@ void ImgSearchDev_Click() {
 }
 
 void ImageConnect_Click(SharedWindowState& shared, DiscoveryLists& lists,
-                        Grouping::GroupState& groups) {
-    if (AnyListed()) OpenConnectDialog(shared, lists, groups, std::nullopt);
+                        Grouping::GroupState& groups, PlotCurves::CurveStore& curves) {
+    if (AnyListed()) OpenConnectDialog(shared, lists, groups, curves, std::nullopt);
 }
 
 void ImageDisconnect_Click(DiscoveryLists& lists, Grouping::GroupState& groups) {

@@ -7,6 +7,9 @@
 #include "rackpilot/link/grouprecord.h"
 
 struct DiscoveryLists;
+namespace PlotCurves {
+class CurveStore;
+}
 struct SharedWindowState;
 
 namespace MainActions {
@@ -21,7 +24,7 @@ void ImgSearchDev_Click();
 // lists and groups: the main window's; the connect dialog and each device disconnected add to
 // the lists, and join or leave the groups.
 void ImageConnect_Click(SharedWindowState& shared, DiscoveryLists& lists,
-                        Grouping::GroupState& groups);
+                        Grouping::GroupState& groups, PlotCurves::CurveStore& curves);
 void ImageDisconnect_Click(DiscoveryLists& lists, Grouping::GroupState& groups);
 void ImagePowerOn_Click();
 void ImageStandby_Click();

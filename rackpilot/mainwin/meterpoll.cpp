@@ -80,7 +80,7 @@ void ShowEditIndicators(qint16 i, const MeterRecord& meters) {
         V().SetStatusLabel(LanguageTable::GetString("StrOFFLINE"), kLightGrey);
 }
 
-void PollDevice(qint16 i) {
+void PollDevice(PlotCurves::CurveStore& curves, qint16 i) {
     DeviceEntry& entry = DeviceTables::DeviceTable[i];
     const qint32 wanted = entry.EditOpen != 0 ? kSelected : kLightGrey;
     if (V().TileNameColor(i) != wanted) V().SetTileNameColor(i, wanted);
@@ -98,7 +98,7 @@ void PollDevice(qint16 i) {
         std::copy_n(reply.Bytes.begin() + kRecordStart, meters.size(), meters.begin());
     DeviceSlots::RefreshConnectState(i);
     if (const auto changes = ReportedChanges(meters); changes.Any())
-        AutoUpdates::CheckDeviceChanges(i, changes);
+        AutoUpdates::CheckDeviceChanges(curves, i, changes);
     if (entry.EditOpen != 0) {
         for (qint16 ch = 0; ch < 4; ++ch) {
             BlockCommands::RefreshGroupPeqMask(i, ch);
@@ -115,11 +115,11 @@ void PollDevice(qint16 i) {
 }
 }  // namespace
 
-void TimerVuMeter_Timer(QTimer* timer) {
+void TimerVuMeter_Timer(PlotCurves::CurveStore& curves, QTimer* timer) {
     if (V().ConnectDialogOpen() != -1) {
         FollowAeqLock();
         for (qint16 i = 1; i < DeviceTables::kSlotCount; ++i)
-            if (DeviceTables::DeviceTable[i].Listed == -1) PollDevice(i);
+            if (DeviceTables::DeviceTable[i].Listed == -1) PollDevice(curves, i);
     }
     if (timer) timer->start(kMeterIntervalMs);
 }

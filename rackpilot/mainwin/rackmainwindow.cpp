@@ -202,7 +202,7 @@ bool RackMainWindow::Form_Load() {
     ShowOutputUnit();
 
     LanguageTexts::SetLanguageTexts();
-    PlotCurves::InitGraphArrays();
+    Curves.Reset();
 
     DeviceTables::InitSettingsLayout();
     DeviceTables::InitProgramLayout();

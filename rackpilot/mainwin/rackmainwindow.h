@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/bridge/bridgeserver.h"
+#include "rackpilot/dspmath/curvestore.h"
 #include "rackpilot/link/deviceviews.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/installpaths.h"
@@ -68,6 +69,8 @@ public:
     // The group records, where their windows stand and the members' marks: read with the session
     // and projects, written back with them.
     Grouping::GroupState Groups;
+    // The response curves of every slot and group the plots draw, laid out anew at each load.
+    PlotCurves::CurveStore Curves;
 
     // DeviceViews
     std::unique_ptr<DeviceSlots::DeviceTile> CreateTile(qint16 slot) override;

@@ -9,8 +9,13 @@
 #include "rackpilot/link/languagetable.h"
 
 ToolBridge::ToolBridge(Platform::BridgeServer& server, ToolSession& session,
-                       const InstallPaths::Folders& folders, QObject* parent)
-    : QObject(parent), m_server(server), m_session(session), m_folders(folders) {
+                       const InstallPaths::Folders& folders, PlotCurves::CurveStore& curves,
+                       QObject* parent)
+    : QObject(parent),
+      m_server(server),
+      m_session(session),
+      m_folders(folders),
+      m_requests(session, curves) {
     using S = Platform::BridgeServer;
     connect(&server, &S::ClientConnected, this, &ToolBridge::Server_ClientConnected);
     connect(&server, &S::ClientDisconnected, this, &ToolBridge::Server_ClientDisconnected);

@@ -35,9 +35,11 @@ class ToolBridge : public QObject, public Handover::ToolServer {
 public:
     // Handles the events of server (started by the caller, not owned), keeps session (not
     // owned) in step with the tools signing in and out, and installs itself as the session's
-    // Server until destroyed. folders (the caller's) name the hand-over file.
+    // Server until destroyed. folders (the caller's) name the hand-over file; curves (the
+    // caller's) keep the curves of what the tool uploads.
     ToolBridge(Platform::BridgeServer& server, ToolSession& session,
-               const InstallPaths::Folders& folders, QObject* parent = nullptr);
+               const InstallPaths::Folders& folders, PlotCurves::CurveStore& curves,
+               QObject* parent = nullptr);
     ~ToolBridge() override;
 
     void Server_ClientConnected(qint32 slot);
@@ -67,7 +69,7 @@ private:
     Platform::BridgeServer& m_server;
     ToolSession& m_session;
     const InstallPaths::Folders& m_folders;
-    ToolRequests m_requests{m_session};
+    ToolRequests m_requests;
     ToolLaunchWatch m_launch{m_session, [this](qint16 slot) { LaunchFailed(slot); }};
     // Per client, the counter of the last request answered: an older or repeated one is dropped.
     std::array<double, Handover::MaxClients> m_clientTimes{};

@@ -109,11 +109,12 @@ std::optional<ToolRequests::Answer> ToolRequests::AnswerRequest(qint16 slot,
                 const qint16 value = request->Parameter;
                 // A bypass the device did not acknowledge is refused, not echoed: the tool then
                 // says the change was not applied and keeps its button as it was.
-                const bool applied = cmd == Cmd::CmdSetPeqBypass
-                                         ? WizardRequests::SetAeqPeqBypass(
-                                               m_session, slot, m_session.AeqChannel, value)
-                                         : WizardRequests::SetAeqFirBypass(
-                                               m_session, slot, m_session.AeqChannel, value);
+                const bool applied =
+                    cmd == Cmd::CmdSetPeqBypass
+                        ? WizardRequests::SetAeqPeqBypass(m_session, m_curves, slot,
+                                                          m_session.AeqChannel, value)
+                        : WizardRequests::SetAeqFirBypass(m_session, m_curves, slot,
+                                                          m_session.AeqChannel, value);
                 if (applied) answer.Frame = Bytes(*request);
             }
             break;
@@ -137,12 +138,13 @@ std::optional<ToolRequests::Answer> ToolRequests::AnswerRequest(qint16 slot,
                         BlockCommands::ValidPeqBand(payload.subspan(b, WizardRequests::kBandBytes));
             if (!valid) break;
             int notTaken = 0;
-            answer.NotStored = !WizardRequests::LoadAeqPeq(m_session, slot, m_session.AeqChannel,
-                                                           payload, &notTaken) &&
-                               !heldAfterAll([&] {
-                                   return WizardRequests::FinishAeqPeq(
-                                       m_session, slot, m_session.AeqChannel, payload, notTaken);
-                               });
+            answer.NotStored =
+                !WizardRequests::LoadAeqPeq(m_session, m_curves, slot, m_session.AeqChannel,
+                                            payload, &notTaken) &&
+                !heldAfterAll([&] {
+                    return WizardRequests::FinishAeqPeq(m_session, m_curves, slot,
+                                                        m_session.AeqChannel, payload, notTaken);
+                });
             if (!answer.NotStored) answer.Frame = stored();
             break;
         }
@@ -153,9 +155,10 @@ std::optional<ToolRequests::Answer> ToolRequests::AnswerRequest(qint16 slot,
             // a correction as stored that the amplifier does not hold (the same for bands above).
             // One whose last answer was lost counts when the amplifier, read back, holds it all.
             answer.NotStored =
-                !WizardRequests::LoadAeqFir(m_session, slot, m_session.AeqChannel, c) &&
+                !WizardRequests::LoadAeqFir(m_session, m_curves, slot, m_session.AeqChannel, c) &&
                 !heldAfterAll([&] {
-                    return WizardRequests::FinishAeqFir(m_session, slot, m_session.AeqChannel, c);
+                    return WizardRequests::FinishAeqFir(m_session, m_curves, slot,
+                                                        m_session.AeqChannel, c);
                 });
             if (!answer.NotStored) answer.Frame = stored();
             break;

@@ -14,10 +14,16 @@
 #include "common/bridge/bridgeframe.h"
 #include "rackpilot/link/toolsession.h"
 
+namespace PlotCurves {
+class CurveStore;
+}
+
 class ToolRequests {
 public:
-    // session (not owned): the slot and channel the tool serves, which the guard checks.
-    explicit ToolRequests(const ToolSession& session) : m_session(session) {}
+    // session (not owned): the slot and channel the tool serves, which the guard checks;
+    // curves (not owned): the main window's, where an upload's curves are kept.
+    ToolRequests(const ToolSession& session, PlotCurves::CurveStore& curves)
+        : m_session(session), m_curves(curves) {}
 
     struct Answer {
         QByteArray Frame;        // empty: refused
@@ -31,4 +37,5 @@ private:
                                     const QByteArray& bytes);
 
     const ToolSession& m_session;
+    PlotCurves::CurveStore& m_curves;
 };

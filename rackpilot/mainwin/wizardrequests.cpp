@@ -84,15 +84,17 @@ qint16 GetAeqLockState(qint16 slot, qint16 channel) {
     return qint16(bit0 + 2 * bit1);
 }
 
-bool SetAeqPeqBypass(const ToolSession& tool, qint16 slot, qint16 channel, qint16 value) {
+bool SetAeqPeqBypass(const ToolSession& tool, PlotCurves::CurveStore& curves, qint16 slot,
+                     qint16 channel, qint16 value) {
     if (!ToolGuard(tool, slot) || channel < 0 || channel > 7) return false;
-    if (channel < 4) return SetAeqInputPeqBypass(slot, channel, value);
-    return SetAeqOutputPeqBypass(slot, channel, value);
+    if (channel < 4) return SetAeqInputPeqBypass(curves, slot, channel, value);
+    return SetAeqOutputPeqBypass(curves, slot, channel, value);
 }
 
 // A bypass the device does not acknowledge takes back its old bit and goes no further: no
 // linked channel, plot or window follows it, so the image keeps what the device holds.
-bool SetAeqInputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
+bool SetAeqInputPeqBypass(PlotCurves::CurveStore& curves, qint16 slot, qint16 channel,
+                          qint16 value) {
     if (!ValidInput(slot, channel)) return false;
     quint8& bits = Image(slot, kInputPeqBypass);
     const qint16 before = BitBytes::GetBit(channel, bits);
@@ -102,13 +104,14 @@ bool SetAeqInputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
         return false;
     }
     E::ApplyInputPeqBypassToLinkedChannels(slot, channel);
-    PlotCurves::RefreshChannelPlot(slot, channel);
+    PlotCurves::RefreshChannelPlot(curves, slot, channel);
     E::PlaceAllPlotCursors(slot, channel);
     if (E::Views) E::Views->InpPeqUploadEQByp(value);
     return true;
 }
 
-bool SetAeqOutputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
+bool SetAeqOutputPeqBypass(PlotCurves::CurveStore& curves, qint16 slot, qint16 channel,
+                           qint16 value) {
     if (!ValidOutput(slot, channel)) return false;
     quint8& bits = Image(slot, kOutputPeqBypass);
     const qint16 before = BitBytes::GetBit(channel - 4, bits);
@@ -118,7 +121,7 @@ bool SetAeqOutputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
         return false;
     }
     E::ApplyOutputPeqBypassToLinkedChannels(slot, channel);
-    PlotCurves::RefreshChannelPlot(slot, channel);
+    PlotCurves::RefreshChannelPlot(curves, slot, channel);
     E::PlaceAllPlotCursors(slot, channel);
     if (E::Views) {
         const qint16 on = qint16(1 - value);
@@ -129,12 +132,13 @@ bool SetAeqOutputPeqBypass(qint16 slot, qint16 channel, qint16 value) {
     return true;
 }
 
-bool SetAeqFirBypass(const ToolSession& tool, qint16 slot, qint16 channel, qint16 value) {
+bool SetAeqFirBypass(const ToolSession& tool, PlotCurves::CurveStore& curves, qint16 slot,
+                     qint16 channel, qint16 value) {
     return ToolGuard(tool, slot) && channel >= 4 && channel <= 7 &&
-           ApplyAeqFirBypass(slot, channel, value);
+           ApplyAeqFirBypass(curves, slot, channel, value);
 }
 
-bool ApplyAeqFirBypass(qint16 slot, qint16 channel, qint16 value) {
+bool ApplyAeqFirBypass(PlotCurves::CurveStore& curves, qint16 slot, qint16 channel, qint16 value) {
     if (!ValidOutput(slot, channel)) return false;
     const int o = channel - 4;
     if (Image(slot, kCrossoverMode + o) != 0) return true;
@@ -149,25 +153,26 @@ bool ApplyAeqFirBypass(qint16 slot, qint16 channel, qint16 value) {
     }
     E::UpdateLatencyAlignment(slot);
     E::ApplyFirBypassToLinkedChannels(slot, channel);
-    PlotCurves::RefreshChannelPlot(slot, channel);
+    PlotCurves::RefreshChannelPlot(curves, slot, channel);
     E::UpdateLatencyAlignment(slot);
     return true;
 }
 
-bool LoadAeqFir(const ToolSession& tool, qint16 slot, qint16 channel,
-                std::span<const qint32> codes) {
+bool LoadAeqFir(const ToolSession& tool, PlotCurves::CurveStore& curves, qint16 slot,
+                qint16 channel, std::span<const qint32> codes) {
     if (!ToolGuard(tool, slot) || channel != tool.AeqChannel) return false;
     bool stored = true;
     if (channel >= 4 && channel <= 7) {
-        stored = StoreAeqFirTaps(slot, channel, codes);
+        stored = StoreAeqFirTaps(curves, slot, channel, codes);
         if (stored) MarkChannel(slot, channel);
     }
     if (DeviceSlots::EditChannel[std::size_t(slot)] == channel)
-        PlotCurves::RefreshChannelPlot(slot, channel);
+        PlotCurves::RefreshChannelPlot(curves, slot, channel);
     return stored;
 }
 
-bool StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const qint32> codes) {
+bool StoreAeqFirTaps(PlotCurves::CurveStore& curves, qint16 slot, qint16 channel,
+                     std::span<const qint32> codes) {
     const int o = channel - 4;
     const std::size_t n = std::min<std::size_t>(codes.size(), DeviceTables::kFirTapCount);
     if (n == 0 || !ValidOutput(slot, channel)) return false;
@@ -185,7 +190,7 @@ bool StoreAeqFirTaps(qint16 slot, qint16 channel, std::span<const qint32> codes)
     Image(slot, kFirType + o) = kFirTypeStoredTaps;
     // False when the device did not take it all: the image and tap record then hold what it
     // took, from `before` where it took nothing.
-    const bool sent = BlockCommands::SendOutputFir(slot, channel, &before);
+    const bool sent = BlockCommands::SendOutputFir(curves, slot, channel, &before);
     DeviceSlots::ShowFirName(slot, channel);
     DeviceSlots::ShowFirTaps(slot, channel);
     DeviceSlots::ShowFirLatency(slot, channel, 0);
@@ -212,12 +217,12 @@ struct PeqUpload {
     const int* tables;
     void (*show)(qint16, qint16, qint16);
     qint16 (*send)(qint16, qint16, qint16);
-    void (*sendLinked)(qint16, qint16, qint16);
+    void (*sendLinked)(PlotCurves::CurveStore&, qint16, qint16, qint16);
 };
 }  // namespace
 
-bool LoadAeqPeq(const ToolSession& tool, qint16 slot, qint16 channel, std::span<const quint8> bands,
-                int* notTaken) {
+bool LoadAeqPeq(const ToolSession& tool, PlotCurves::CurveStore& curves, qint16 slot,
+                qint16 channel, std::span<const quint8> bands, int* notTaken) {
     if (!ToolGuard(tool, slot) || channel != tool.AeqChannel || channel < 0 || channel > 7)
         return false;
     const PeqUpload u(slot, channel);
@@ -239,20 +244,20 @@ bool LoadAeqPeq(const ToolSession& tool, qint16 slot, qint16 channel, std::span<
             for (int k = 0; k < kBandBytes; ++k)
                 Image(slot, tables[k] + 4 * b + c) = before[std::size_t(k)];
             show(slot, channel, qint16(b));
-            PlotCurves::RefreshChannelPlot(slot, channel);
+            PlotCurves::RefreshChannelPlot(curves, slot, channel);
             if (notTaken) *notTaken = b;
             return false;
         }
-        sendLinked(slot, channel, qint16(b));
-        FilterMath::CalcPeqBandResponse(slot, channel, qint16(b));
+        sendLinked(curves, slot, channel, qint16(b));
+        FilterMath::CalcPeqBandResponse(curves, slot, channel, qint16(b));
     }
     MarkChannel(slot, channel);
-    PlotCurves::RefreshChannelPlot(slot, channel);
+    PlotCurves::RefreshChannelPlot(curves, slot, channel);
     return true;
 }
 
-bool FinishAeqFir(const ToolSession& tool, qint16 slot, qint16 channel,
-                  std::span<const qint32> codes) {
+bool FinishAeqFir(const ToolSession& tool, PlotCurves::CurveStore& curves, qint16 slot,
+                  qint16 channel, std::span<const qint32> codes) {
     if (!ToolGuard(tool, slot) || channel != tool.AeqChannel || !ValidOutput(slot, channel))
         return false;
     const int o = channel - 4;
@@ -266,13 +271,13 @@ bool FinishAeqFir(const ToolSession& tool, qint16 slot, qint16 channel,
     for (int k = 0; k < P::kFirNameLength && held; ++k)
         held = Image(slot, DeviceTables::TableByte(P::kFirNames, o, k)) == ToolFirNameByte(k);
     if (!held) return false;
-    E::LoadOutputFir(slot, channel);
+    E::LoadOutputFir(curves, slot, channel);
     MarkChannel(slot, channel);
     return true;
 }
 
-bool FinishAeqPeq(const ToolSession& tool, qint16 slot, qint16 channel,
-                  std::span<const quint8> bands, int notTaken) {
+bool FinishAeqPeq(const ToolSession& tool, PlotCurves::CurveStore& curves, qint16 slot,
+                  qint16 channel, std::span<const quint8> bands, int notTaken) {
     if (!ToolGuard(tool, slot) || channel != tool.AeqChannel || channel < 0 || channel > 7)
         return false;
     const PeqUpload u(slot, channel);
@@ -281,11 +286,11 @@ bool FinishAeqPeq(const ToolSession& tool, qint16 slot, qint16 channel,
             if (Image(slot, u.tables[k] + 4 * b + u.c) != bands[std::size_t(kBandBytes * b + k)])
                 return false;
     for (int b = std::max(notTaken, 0); b <= u.Last(bands); ++b) {
-        u.sendLinked(slot, channel, qint16(b));
-        FilterMath::CalcPeqBandResponse(slot, channel, qint16(b));
+        u.sendLinked(curves, slot, channel, qint16(b));
+        FilterMath::CalcPeqBandResponse(curves, slot, channel, qint16(b));
     }
     MarkChannel(slot, channel);
-    PlotCurves::RefreshChannelPlot(slot, channel);
+    PlotCurves::RefreshChannelPlot(curves, slot, channel);
     return true;
 }
 

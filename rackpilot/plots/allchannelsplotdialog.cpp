@@ -25,7 +25,8 @@ QString Letter(int channel) {
 }
 }  // namespace
 
-AllChannelsPlotDialog::AllChannelsPlotDialog(QWidget* parent) : QDialog(parent) {
+AllChannelsPlotDialog::AllChannelsPlotDialog(PlotCurves::CurveStore& store, QWidget* parent)
+    : QDialog(parent), m_store(store) {
     setObjectName("AllChannelsPlotDialog");
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -79,12 +80,12 @@ QString AllChannelsPlotDialog::AddCaption(int k, int j) const {
 void AllChannelsPlotDialog::UpdateChannelCurve(qint16 device, qint16 c) {
     const int bands =
         c < 4 ? DeviceTables::ProgramField::kInPeqBands : DeviceTables::ProgramField::kOutPeqBands;
-    for (qint16 b = 0; b < bands; ++b) FilterMath::CalcPeqBandResponse(device, c, b);
+    for (qint16 b = 0; b < bands; ++b) FilterMath::CalcPeqBandResponse(m_store, device, c, b);
     if (c >= 4) {
-        FilterMath::CalcCrossoverResponse(device, c, 0);
-        FilterMath::CalcCrossoverResponse(device, c, 1);
+        FilterMath::CalcCrossoverResponse(m_store, device, c, 0);
+        FilterMath::CalcCrossoverResponse(m_store, device, c, 1);
     }
-    PlotCurves::CalcChannelCurve(device, c);
+    PlotCurves::CalcChannelCurve(m_store, device, c);
 }
 
 void AllChannelsPlotDialog::Form_Load() {
@@ -223,8 +224,8 @@ float AllChannelsPlotDialog::RewrapPhase(float x, int notFirst) {
 
 void AllChannelsPlotDialog::ComputeViewCurves(qint16 device) {
     if (!DeviceTables::IsValidSlot(device)) return;
-    const auto channel = [device](int c) -> const PlotCurves::CurvePair& {
-        return PlotCurves::ChannelCurveArrays[std::size_t(device + DeviceTables::kSlotCount * c)];
+    const auto channel = [this, device](int c) -> const PlotCurves::CurvePair& {
+        return m_store.Channel(device, c);
     };
     constexpr std::size_t n = PlotCurves::kPoints;
     const auto copy = [](const PlotCurves::Curve& from, std::vector<float>& to) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <array>
 
+#include "rackpilot/dspmath/curvestore.h"
 #include "rackpilot/dspmath/viewcurves.h"
 
 class FlatPushButton;
@@ -16,7 +17,8 @@ class QFrame;
 class AllChannelsPlotDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit AllChannelsPlotDialog(QWidget* parent = nullptr);
+    // store: the main window's response curves, brought up to date and read for the view.
+    explicit AllChannelsPlotDialog(PlotCurves::CurveStore& store, QWidget* parent = nullptr);
 
     void Form_Load();
     void BtnCh_Click(qint16 Index);
@@ -50,12 +52,14 @@ private:
     void ShowInputAddOff(int k);
     void ShowInputAddButtons(int k);
     void ComputeViewCurves(qint16 device);
-    static void UpdateChannelCurve(qint16 device, qint16 c);  // bands, crossover, total
+    void UpdateChannelCurve(qint16 device, qint16 c);  // bands, crossover, total
     void RefreshView(qint16 device);
     void RefreshCurrentView();
     void InputAddClick(int k, int j);
     QString ChannelCaption(int i) const;
     QString AddCaption(int k, int j) const;
+
+    PlotCurves::CurveStore& m_store;
 
     float m_prevIn = 0, m_prevOut = 0;
 };

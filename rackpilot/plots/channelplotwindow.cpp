@@ -66,8 +66,13 @@ void PlotShape::paintEvent(QPaintEvent*) {
 }
 
 ChannelPlotWindow::ChannelPlotWindow(PlotDocking::ChannelPlotState& state, DialogChoices& choices,
-                                     const InstallPaths::Folders& folders, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_state(state), m_choices(choices), m_folders(folders) {
+                                     const InstallPaths::Folders& folders,
+                                     PlotCurves::CurveStore& curves, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      m_state(state),
+      m_choices(choices),
+      m_folders(folders),
+      m_curves(curves) {
     setObjectName("ChannelPlotWindow");
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -91,15 +96,14 @@ std::vector<ResponsePlot::TraceSource> ChannelPlotWindow::Traces() const {
     std::vector<ResponsePlot::TraceSource> out;
     if (!DeviceTables::IsValidSlot(m_device)) return out;
     const qint16 c = SelChannel();
-    const std::size_t k = std::size_t(m_device + DeviceTables::kSlotCount * c);
     if (DeviceTables::ChannelIrRecords[std::size_t(m_device)].Shown[std::size_t(c)] == 1) {
-        const PlotCurves::CurvePair& ir = PlotCurves::IrCurveArrays[k];
+        const PlotCurves::CurvePair& ir = m_curves.Ir(m_device, c);
         m_irPhase = PlotCurves::WrappedDegrees(ir.Phase);
         out.push_back({std::span<const float>(ir.Magnitude.cdata(), ir.Magnitude.size()),
                        std::span<const float>(m_irPhase.cdata(), m_irPhase.size()),
                        Platform::ColorFromVb(0xC0C0C0)});
     }
-    const PlotCurves::CurvePair& ch = PlotCurves::ChannelCurveArrays[k];
+    const PlotCurves::CurvePair& ch = m_curves.Channel(m_device, c);
     const auto& colours = m_plot->Engine().GetTables().TraceColors;
     out.push_back({std::span<const float>(ch.Magnitude.cdata(), ch.Magnitude.size()),
                    std::span<const float>(ch.Phase.cdata(), ch.Phase.size()),

@@ -11,6 +11,7 @@
 
 #include "common/widgets/repeattimer.h"
 #include "rackpilot/dspmath/curve.h"
+#include "rackpilot/dspmath/curvestore.h"
 #include "rackpilot/link/dialogchoices.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/plots/peqhandledrag.h"
@@ -61,9 +62,11 @@ public:
     static constexpr int kMinWidth = 950, kMinHeight = 200;
 
     // state: the edit window's plot dock's, which outlives the window; choices: the edit window's,
-    // handed to the IR import; folders: the program's, the IR import starts in the user folder.
+    // handed to the IR import; folders: the program's, the IR import starts in the user folder;
+    // curves: the main window's, whose channel totals and imported responses the plot draws.
     ChannelPlotWindow(PlotDocking::ChannelPlotState& state, DialogChoices& choices,
-                      const InstallPaths::Folders& folders, QWidget* parent = nullptr);
+                      const InstallPaths::Folders& folders, PlotCurves::CurveStore& curves,
+                      QWidget* parent = nullptr);
 
     // Toggles floating (a captioned tool window over the main window) and docked (a child of
     // the edit window's plot frame, at 0, 0 with the frame's size).
@@ -169,6 +172,7 @@ private:
     PlotDocking::ChannelPlotState& m_state;
     DialogChoices& m_choices;
     const InstallPaths::Folders& m_folders;
+    PlotCurves::CurveStore& m_curves;
     ResponsePlot* m_plot = nullptr;
     // The shown imported response's phase in degrees, made by Traces for the redraw it serves.
     mutable PlotCurves::Curve m_irPhase;

@@ -235,13 +235,13 @@ void ChannelPlotWindow::LabelExtIr_Click(qint16 Index) {
         qint16& flag = DeviceTables::ChannelIrRecords[std::size_t(d)].Shown[std::size_t(c)];
         flag = qint16(1 - flag);
         PrintExtIR(d, c);
-        PlotCurves::CalcChannelCurve(d, c);
+        PlotCurves::CalcChannelCurve(m_curves, d, c);
         RefreshPlot(d, c);
     } else if (Index == 1) {
         QPointer<ChannelPlotWindow> self(this);
         DeviceLink::Busy = -1;
         {
-            ImportResponseDialog dialog(m_choices, m_folders.AppPath, this);
+            ImportResponseDialog dialog(m_curves, m_choices, m_folders.AppPath, this);
             connect(&dialog, &ImportResponseDialog::IrAttached, this,
                     &ChannelPlotWindow::PrintExtIR);
             dialog.exec();

@@ -152,11 +152,11 @@ struct WholeProgram {
 // Outputs in crossover modes 0 and 1 (and 2 unless it designs them) take the program's taps,
 // mode 2 designs its FIR from the crossover settings; false as soon as a device that was on line
 // stops answering.
-bool LoadOutputFirs(qint16 d, const WholeProgram& p, bool online) {
+bool LoadOutputFirs(PlotCurves::CurveStore& curves, qint16 d, const WholeProgram& p, bool online) {
     for (qint16 o = 0; o < DeviceTables::kChannelCount; ++o) {
         const quint8 mode = DeviceTables::ProgramImages[d][PF::kXoverMode + o];
         if (mode == 2 && p.DesignMir) {
-            OutputFir::CalcCrossoverFir(d, qint16(o + 4));
+            OutputFir::CalcCrossoverFir(curves, d, qint16(o + 4));
         } else if (mode <= 2) {
             DeviceTables::FirTaps[DeviceTables::FirTapIndex(d, o)].Taps = p.Taps[o].Taps;
             if (!DeviceSlots::WriteFirTaps(d, qint16(o + 4))) return false;
@@ -169,17 +169,18 @@ bool LoadOutputFirs(qint16 d, const WholeProgram& p, bool online) {
 
 // Program block, taps and commit; the image takes the program once the device took the block.
 // True when every step was answered (always for a device off line, which is sent nothing).
-bool WriteWholeProgram(qint16 d, const WholeProgram& p, AutoUpdates::LiveViews& views) {
+bool WriteWholeProgram(PlotCurves::CurveStore& curves, qint16 d, const WholeProgram& p,
+                       AutoUpdates::LiveViews& views) {
     const bool online = IsConnected(d);
     const auto answering = [d, online] { return !online || IsConnected(d); };
     DeviceTables::ProgramCopy = p.Image;
     const bool written = DeviceSlots::WriteProgramBlock(d, 1) && answering();
     if (written) DeviceTables::ProgramImages[d] = p.Image;
     const bool done =
-        written && LoadOutputFirs(d, p, online) &&
+        written && LoadOutputFirs(curves, d, p, online) &&
         DeviceLink::SendCommand(d, DeviceLink::CmdCommitProgram, 0, 0, 0, 0, 0, 0, 0, 0) == 0 &&
         answering();
-    if (written) RefreshAfterProgramChange(d, views);
+    if (written) RefreshAfterProgramChange(curves, d, views);
     return done;
 }
 
@@ -202,6 +203,7 @@ struct LoadUnderWay {
     DeviceSlots::HeldState Before;
     QString BeforeCaption;
     QString UniqueId;  // of the device it was meant for
+    PlotCurves::CurveStore* Curves = nullptr;  // the curves the load keeps up to date
 };
 
 // Per slot, a load left unfinished because its device stopped answering; offered again once the
@@ -220,10 +222,11 @@ void ScheduleOffer();
 // it answers.
 bool RunLoad(qint16 d, const std::shared_ptr<const LoadUnderWay>& load, const WholeProgram* target,
              AutoUpdates::LiveViews& views) {
+    PlotCurves::CurveStore& curves = *load->Curves;
     const WholeProgram previous{load->Before.Image, load->Before.Taps, false};
     if (target != &load->File) target = &previous;
     for (;;) {
-        if (WriteWholeProgram(d, *target, views)) {
+        if (WriteWholeProgram(curves, d, *target, views)) {
             SetProgramTitle(
                 d,
                 target == &load->File ? QStringLiteral(" - ") + load->Title : load->BeforeCaption,
@@ -265,14 +268,15 @@ bool RunLoad(qint16 d, const std::shared_ptr<const LoadUnderWay>& load, const Wh
     }
 }
 
-bool WriteLoadIntoDevice(qint16 d, const WholeProgram& file, const QString& title,
-                         AutoUpdates::LiveViews& views) {
+bool WriteLoadIntoDevice(PlotCurves::CurveStore& curves, qint16 d, const WholeProgram& file,
+                         const QString& title, AutoUpdates::LiveViews& views) {
     auto load = std::make_shared<LoadUnderWay>();
     load->File = file;
     load->Title = title;
     load->Before = DeviceSlots::TakeHeldState(d);
     load->BeforeCaption = DeviceTables::DeviceTable[d].ProgramCaption;
     load->UniqueId = DeviceTables::DeviceTable[d].UniqueId;
+    load->Curves = &curves;
     return RunLoad(d, load, &load->File, views);
 }
 
@@ -333,7 +337,8 @@ void ScheduleOffer() {
 }
 }  // namespace
 
-bool LoadProgramFile(const QString& userFolder, qint16 d, AutoUpdates::LiveViews& views) {
+bool LoadProgramFile(PlotCurves::CurveStore& curves, const QString& userFolder, qint16 d,
+                     AutoUpdates::LiveViews& views) {
     if (!DeviceTables::IsValidSlot(d)) return false;
     // Off line the program goes into the image alone, as every off-line edit does (the link
     // sends nothing to an unconnected slot); connecting with the program's settings writes it.
@@ -387,8 +392,8 @@ bool LoadProgramFile(const QString& userFolder, qint16 d, AutoUpdates::LiveViews
 
     QString title = chosen->Title;
     while (title.startsWith(QLatin1Char(' '))) title.remove(0, 1);
-    if (online) return WriteLoadIntoDevice(d, program, title, views);
-    WriteWholeProgram(d, program, views);
+    if (online) return WriteLoadIntoDevice(curves, d, program, title, views);
+    WriteWholeProgram(curves, d, program, views);
     SetProgramTitle(d, QStringLiteral(" - ") + title, views);
     // Written by the next connect, which asks before it would read over it.
     DeviceTables::DeviceTable[d].PendingProgramFile = title;

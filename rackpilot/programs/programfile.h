@@ -19,6 +19,9 @@
 namespace AutoUpdates {
 class LiveViews;
 }
+namespace PlotCurves {
+class CurveStore;
+}
 
 namespace Programs {
 
@@ -64,7 +67,9 @@ bool SaveProgramFile(const QString& userFolder, qint16 device,
 // the program block. False when cancelled, refused or failed. A device that stops answering
 // part-way keeps the load: once it is connected again and read back, the user is asked to finish
 // or undo it.
-bool LoadProgramFile(const QString& userFolder, qint16 device, AutoUpdates::LiveViews& views);
+// curves: the main window's, kept up to date with the program taken.
+bool LoadProgramFile(PlotCurves::CurveStore& curves, const QString& userFolder, qint16 device,
+                     AutoUpdates::LiveViews& views);
 // Drops the loads that wait for their devices to answer again.
 void ForgetUnfinishedLoads();
 // For each set bit of the device's recall options (settings byte 56) copies the bytes it keeps

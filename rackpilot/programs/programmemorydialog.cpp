@@ -41,10 +41,12 @@ bool Admitted(QChar c) {
 
 ProgramMemoryDialog::ProgramMemoryDialog(qint16 device, bool store,
                                          const PresetMenuParts& presetMenu,
-                                         AutoUpdates::LiveViews& views, QWidget* parent)
+                                         AutoUpdates::LiveViews& views,
+                                         PlotCurves::CurveStore& curves, QWidget* parent)
     : QDialog(parent),
       m_menu(presetMenu),
       m_views(views),
+      m_curves(curves),
       m_dev(DeviceTables::IsValidSlot(device) ? device : 0),
       m_store(store) {
     setModal(true);
@@ -386,7 +388,7 @@ bool ProgramMemoryDialog::StoreToMemory(qint16 p, const QString& name) {
 bool ProgramMemoryDialog::SettleFailedStep(const DeviceSlots::HeldState& before) {
     if (DeviceSlots::SettleLostReply(m_dev, before, false) != DeviceSlots::Settled::ReadBack)
         return false;
-    Programs::RefreshAfterProgramChange(m_dev, m_views);
+    Programs::RefreshAfterProgramChange(m_curves, m_dev, m_views);
     return true;
 }
 
@@ -459,7 +461,7 @@ bool ProgramMemoryDialog::RecallFromMemory(qint16 p) {
     }
     if (readBack) {
         DeviceSlots::RefreshTileName(m_dev);
-        Programs::RefreshAfterProgramChange(m_dev, m_views);
+        Programs::RefreshAfterProgramChange(m_curves, m_dev, m_views);
     }
     if (!ok) {
         Platform::MsgBox(DeviceSlots::DeviceLine(m_dev) + S("StrRecallFailed"),

@@ -25,6 +25,9 @@ class QPushButton;
 namespace AutoUpdates {
 class LiveViews;
 }
+namespace PlotCurves {
+class CurveStore;
+}
 
 // The main window's program-number menu: five sub-menus of ten items each. A chosen item reaches
 // ProgramMemoryDialog::PresetMenuItemSelected through whoever connected the items.
@@ -37,8 +40,10 @@ class ProgramMemoryDialog : public QDialog {
     Q_OBJECT
 public:
     // Builds the dialog for the device (the edit window's current one): store mode, or recall.
+    // curves: the main window's, whose shown channel total a recall recomputes.
     ProgramMemoryDialog(qint16 device, bool store, const PresetMenuParts& presetMenu,
-                        AutoUpdates::LiveViews& views, QWidget* parent = nullptr);
+                        AutoUpdates::LiveViews& views, PlotCurves::CurveStore& curves,
+                        QWidget* parent = nullptr);
 
     void Form_Load();
     void ButtonAction(qint16 index);  // 0 store or recall, 1 cancel, 2 change password
@@ -100,6 +105,7 @@ private:
 
     PresetMenuParts m_menu;
     AutoUpdates::LiveViews& m_views;
+    PlotCurves::CurveStore& m_curves;
     qint16 m_dev = 0;
     bool m_store = false;
     // -1 while the dialog changes its own list selection or lock box: the list's change

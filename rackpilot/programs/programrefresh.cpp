@@ -12,7 +12,8 @@ bool IsConnected(qint16 device) {
     return DeviceTables::IsValidSlot(device) && DeviceTables::DeviceTable[device].Connected == -1;
 }
 
-void RefreshAfterProgramChange(qint16 device, AutoUpdates::LiveViews& views) {
+void RefreshAfterProgramChange(PlotCurves::CurveStore& curves, qint16 device,
+                               AutoUpdates::LiveViews& views) {
     if (!DeviceTables::IsValidSlot(device)) return;
     {
         const DeviceLink::NoSend quiet;
@@ -20,7 +21,7 @@ void RefreshAfterProgramChange(qint16 device, AutoUpdates::LiveViews& views) {
         views.RefreshDeviceView(device);
         if (DeviceSlots::EditChannel[device] < 8) {
             views.FillEditWindow(device);
-            PlotCurves::RefreshChannelPlot(device, DeviceSlots::SelChannel[device]);
+            PlotCurves::RefreshChannelPlot(curves, device, DeviceSlots::SelChannel[device]);
         }
     }
     views.ApplyModelAndLockState(device);

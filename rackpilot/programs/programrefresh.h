@@ -8,12 +8,17 @@
 namespace AutoUpdates {
 class LiveViews;
 }
+namespace PlotCurves {
+class CurveStore;
+}
 
 namespace Programs {
 
 // Tile status, device view and, when the window shows a channel page, the channel controls
-// and its plot, all with DeviceLink::CommDisabled at -1; then the model and lock state.
-void RefreshAfterProgramChange(qint16 device, AutoUpdates::LiveViews& views);
+// and its plot (its total recomputed in curves), all with DeviceLink::CommDisabled at -1; then the
+// model and lock state.
+void RefreshAfterProgramChange(PlotCurves::CurveStore& curves, qint16 device,
+                               AutoUpdates::LiveViews& views);
 
 // The program part of the edit window's title becomes programCaption; the title is rebuilt
 // from the device name, the link part and it.

@@ -37,13 +37,15 @@ bool Ask(const QString& text) {
 }  // namespace
 
 RestoreDialog::RestoreDialog(const QString& userFolder, qint16 device,
-                             AutoUpdates::LiveViews& views, DeviceSlots::BackupChoice& choice,
-                             QWidget* parent)
+                             AutoUpdates::LiveViews& views, PlotCurves::CurveStore& curves,
+                             DeviceSlots::BackupChoice& choice, QWidget* parent)
     : QDialog(parent),
       m_userFolder(userFolder),
       m_dev(DeviceTables::IsValidSlot(device) ? device : 0),
       m_views(views),
-      m_choice(choice) {
+      m_curves(curves),
+      m_choice(choice),
+      m_host(curves) {
     setModal(true);
     for (int i = 0; i < 6; ++i) {
         LabelBtl[i] = new QLabel(this);
@@ -184,7 +186,7 @@ bool RestoreDialog::CheckLockedEntries(const std::vector<DeviceSlots::BackupEntr
 
 void RestoreDialog::Refresh(bool tileName) {
     if (tileName) DeviceSlots::RefreshTileName(m_dev);
-    Programs::RefreshAfterProgramChange(m_dev, m_views);
+    Programs::RefreshAfterProgramChange(m_curves, m_dev, m_views);
     const int n = (DeviceTables::DeviceSettings[m_dev][SF::kCurrentProgram] & 127) + 1;
     Programs::SetProgramTitle(m_dev,
                               QStringLiteral(" - P") + QString::number(n) + QStringLiteral(": ") +

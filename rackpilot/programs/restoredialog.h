@@ -22,8 +22,10 @@ class RestoreDialog : public QDialog {
 public:
     // userFolder: where the file dialog looks for backups (its Backup folder); the file is chosen
     // into choice.File.
+    // curves: the main window's, kept up to date with what is written.
     RestoreDialog(const QString& userFolder, qint16 device, AutoUpdates::LiveViews& views,
-                  DeviceSlots::BackupChoice& choice, QWidget* parent = nullptr);
+                  PlotCurves::CurveStore& curves, DeviceSlots::BackupChoice& choice,
+                  QWidget* parent = nullptr);
 
     void Form_Load();
     void ImageBtn_Click();                // chooses the backup file
@@ -59,6 +61,7 @@ private:
     QString m_userFolder;
     qint16 m_dev = 0;
     AutoUpdates::LiveViews& m_views;
+    PlotCurves::CurveStore& m_curves;
     DeviceSlots::BackupChoice& m_choice;
     Programs::RestoreHost m_host;
 };

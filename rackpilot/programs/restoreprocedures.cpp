@@ -51,7 +51,7 @@ bool WriteLiveProgram(qint16 d, bool clone, RestoreHost& host) {
         DeviceTables::FirTaps[DeviceTables::FirTapIndex(d, k)].Taps =
             DeviceTables::FirTapsStored[k].Taps;
         if (!clone && DeviceTables::ProgramImages[d][PF::kXoverMode + k] == 2) {
-            OutputFir::CalcCrossoverFir(d, qint16(k + 4));
+            OutputFir::CalcCrossoverFir(host.Curves, d, qint16(k + 4));
         } else {
             if (!DeviceSlots::WriteFirTaps(d, qint16(k + 4))) return false;
             DeviceSlots::ComputeFirResponse(d, qint16(k + 4));

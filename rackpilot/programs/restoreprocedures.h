@@ -12,6 +12,10 @@
 #include "common/device/programimage.h"
 #include "rackpilot/link/backupfile.h"
 
+namespace PlotCurves {
+class CurveStore;
+}
+
 namespace Programs {
 
 enum class RestoreResult { Done, Aborted, Failed };
@@ -19,6 +23,9 @@ enum class RestoreResult { Done, Aborted, Failed };
 // What a procedure needs of its dialog: the progress bar and the abort check (true: the user
 // chose to stop).
 struct RestoreHost {
+    explicit RestoreHost(PlotCurves::CurveStore& curves) : Curves(curves) {}
+    // The main window's curves: a crossover FIR written back keeps its curve there.
+    PlotCurves::CurveStore& Curves;
     std::function<void(int fullScale)> StartProgress;
     std::function<void()> Step;
     std::function<void()> HideProgress;

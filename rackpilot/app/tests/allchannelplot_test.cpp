@@ -35,8 +35,8 @@ namespace PF = DeviceTables::ProgramField;
 
 TEST_F(PlotProgramTest, AllChannelWindowSumsAnInputIntoAnOutputAndKeepsTheChoices) {
     OpenOnInputA();
-    const auto& a = PlotCurves::ChannelCurveArrays[kSlot];              // input A
-    const auto& out1 = PlotCurves::ChannelCurveArrays[kSlot + 33 * 4];  // output 1
+    const auto& a = Main().Curves.Channel(kSlot, 0);     // input A
+    const auto& out1 = Main().Curves.Channel(kSlot, 4);  // output 1
     ASSERT_EQ(a.Magnitude.size(), std::size_t(PlotCurves::kPoints));
     // VIEW opens the window modally, lit while it is open, grey again after.
     bool opened = false;
@@ -121,8 +121,8 @@ TEST_F(PlotProgramTest, AllChannelViewDrawsEightTracesInTheirColours) {
         image[(input ? PF::kInPeqFreqLow : PF::kOutPeqFreqLow) + e] = quint8(hz & 255);
         image[(input ? PF::kInPeqQ : PF::kOutPeqQ) + e] = 10;
         image[(input ? PF::kInPeqGain : PF::kOutPeqGain) + e] = quint8(6 + 6 * c);
-        FilterMath::CalcPeqBandResponse(kSlot, qint16(c), 0);
-        PlotCurves::CalcChannelCurve(kSlot, qint16(c));
+        FilterMath::CalcPeqBandResponse(Main().Curves, kSlot, qint16(c), 0);
+        PlotCurves::CalcChannelCurve(Main().Curves, kSlot, qint16(c));
     }
     DeviceTables::ViewEntries[kSlot].fill(0);
     for (int c = 0; c < 8; ++c) DeviceTables::ViewEntries[kSlot][std::size_t(c)] = 1;
@@ -182,8 +182,7 @@ TEST_F(PlotProgramTest, AllChannelWindowDrawsAChannelNeverOpened) {
     // What input B's own page then draws at 1 kHz, its other bands included.
     ShowEditPage(1);
     ASSERT_EQ(DeviceSlots::SelChannel[kSlot], 1);
-    const float page =
-        PlotCurves::ChannelCurveArrays[kSlot + DeviceTables::kSlotCount].Magnitude[341];
+    const float page = Main().Curves.Channel(kSlot, 1).Magnitude[341];
     EXPECT_GT(page, -10.0f);  // the bell lifts it from the seed's cuts
     EXPECT_FLOAT_EQ(atB, page);
 }

@@ -110,7 +110,7 @@ TEST_F(PlotProgramTest, AnImportedResponseAttachesToTheChannelAndExtIrAddsItToTh
     });
     ASSERT_TRUE(UserDriver::Click(plot->Plot()->LabelPlotType));
     ASSERT_EQ(plot->Engine().PlotType, 1);
-    const PlotCurves::CurvePair& ir = PlotCurves::IrCurveArrays[kSlot];
+    const PlotCurves::CurvePair& ir = Main().Curves.Ir(kSlot, 0);
     const PlotCurves::Curve degrees = PlotCurves::WrappedDegrees(ir.Phase);
     ASSERT_EQ(plot->Plot()->Pic->Traces().size(), 2u);  // the imported response, the total
     EXPECT_EQ(plot->Plot()->Pic->Traces()[0].Points,
@@ -264,7 +264,7 @@ TEST_F(PlotProgramTest, TheDrawnCurveMatchesTheTypedBandAt48kHz) {
         }
         const auto& image = DeviceTables::ProgramImages[kSlot];
         ASSERT_EQ(image[PF::kInPeqType], c.type);
-        const auto& mag = PlotCurves::ChannelCurveArrays[kSlot].Magnitude;
+        const auto& mag = Main().Curves.Channel(kSlot, 0).Magnitude;
         const auto& points = plot->Pic->Traces().at(0).Points;
         for (double f : {50.0, 100.0, 200.0, 500.0, 1000.0, 2000.0, 4000.0, 8000.0, 16000.0}) {
             SCOPED_TRACE(f);

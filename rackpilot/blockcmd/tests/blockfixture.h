@@ -207,6 +207,8 @@ public:
 
 class BlockTest : public SlotTableTest {
 protected:
+    // The main window's curve store, as the program hands it to the code under test.
+    PlotCurves::CurveStore curves;
     static constexpr qint16 kDevice = 1;
 
     void SetUp() override {
@@ -226,7 +228,8 @@ protected:
         BlockCommands::Views = &views;
         DeviceTables::InitProgramLayout();
         PlotCurves::ResetState();
-        PlotCurves::SizeDeviceCurves(kDevice, true);
+        curves.Reset();
+        curves.SizeDeviceCurves(kDevice, true);
         DeviceTables::ClearPeqCurveCache(kDevice);
         PlotCurves::Services.RefreshPlotEditor = [this](qint16 d, qint16 ch) {
             plotRedraws << QStringLiteral("%1 %2").arg(d).arg(ch);
@@ -238,6 +241,7 @@ protected:
         ResetSharedState();
         BlockCommands::ResetState();
         PlotCurves::ResetState();
+        curves.Reset();
         SlotTableTest::TearDown();
     }
 
@@ -264,9 +268,9 @@ protected:
     std::vector<std::string> Sent() const { return sim.FrameLog(); }
 
     // Curve of band slot of the device (input x: 12x + b; output o: 48 + 22o + b).
-    static const PlotCurves::Curve& BandCurve(qint16 channel, qint16 band) {
+    const PlotCurves::Curve& BandCurve(qint16 channel, qint16 band) {
         const int slot = channel < 4 ? channel * 12 + band : 48 + (channel - 4) * 22 + band;
-        return PlotCurves::BandCurveArrays[kDevice + DeviceTables::kSlotCount * slot].Magnitude;
+        return curves.Band(kDevice, slot).Magnitude;
     }
 
     static const auto& Boxes() { return TestSupport::MessageBoxes().Shown(); }

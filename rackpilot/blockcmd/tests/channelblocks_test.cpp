@@ -86,8 +86,8 @@ TEST_F(ChannelBlocksTest, SyncRoutinesTakeOverButNeverSend) {
     DeviceTables::SettingsCopy[DeviceTables::SettingsField::kNoiseGenerator + 2] = 40;
     for (qint16 ch = 0; ch < 8; ++ch) {
         SyncMuteFromDevice(kDevice, ch);
-        SyncPolarityFromDevice(kDevice, ch);
-        SyncGainFromDevice(kDevice, ch);
+        SyncPolarityFromDevice(curves, kDevice, ch);
+        SyncGainFromDevice(curves, kDevice, ch);
         SyncGateFromDevice(kDevice, ch);
         SyncDlfFromDevice(kDevice, ch);
     }
@@ -107,7 +107,7 @@ TEST_F(ChannelBlocksTest, SyncDoesNothingWhileTheEditWindowIsClosed) {
     DeviceTables::ProgramCopy[PF::kInputMute] = 0x01;
     DeviceTables::ProgramCopy[PF::kInputGainLow] = 5;
     SyncMuteFromDevice(kDevice, 0);
-    SyncGainFromDevice(kDevice, 0);
+    SyncGainFromDevice(curves, kDevice, 0);
     EXPECT_EQ(Image()[PF::kInputMute], 0);
     EXPECT_EQ(Image()[PF::kInputGainLow], 0);
     EXPECT_TRUE(views.Log.isEmpty());
@@ -118,14 +118,14 @@ TEST_F(ChannelBlocksTest, GainSyncRefreshesThePageOnlyForTheShownChannel) {
     DeviceTables::ProgramCopy[PF::kOutputGainHigh + 1] = 2;
     DeviceTables::ProgramCopy[PF::kOutputGainLow + 1] = 88;  // only the low byte differs
     DeviceSlots::EditChannel[kDevice] = 4;
-    SyncGainFromDevice(kDevice, 5);
+    SyncGainFromDevice(curves, kDevice, 5);
     EXPECT_EQ(views.Log, QStringList{"GainFaders(5).Upload 2 88"});
     EXPECT_TRUE(plotRedraws.isEmpty());
 
     views.Log.clear();
     DeviceTables::ProgramCopy[PF::kOutputGainHigh + 1] = 1;
     DeviceSlots::EditChannel[kDevice] = 5;
-    SyncGainFromDevice(kDevice, 5);
+    SyncGainFromDevice(curves, kDevice, 5);
     EXPECT_EQ(views.Log, QStringList({"GainFaders(5).Upload 1 88", "GainFaders(8).Upload 1 88"}));
     EXPECT_EQ(plotRedraws, QStringList{"1 5"});
 }

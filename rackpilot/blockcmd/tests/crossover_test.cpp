@@ -29,13 +29,13 @@ TEST_F(CrossoverTest, WholeCopyToAnOutputInAnotherModeEndsWithTheModeCommand) {
     Flat(0);
     Image()[PF::kHighPassSlope + 0] = 3;
     // Before the mode is copied, a part copy between the two does nothing.
-    CopyHpLpToChannel(kDevice, 4, 5, 0);
+    CopyHpLpToChannel(curves, kDevice, 4, 5, 0);
     CopyFirToChannel(kDevice, 4, 5);
     CopyFirBypassToChannel(kDevice, 4, 5);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Image()[PF::kHighPassSlope + 1], 0);
 
-    ApplyCrossoverModeToLinkedChannels(kDevice, 4);
+    ApplyCrossoverModeToLinkedChannels(curves, kDevice, 4);
     const auto cmds = Commands();
     ASSERT_GE(cmds.size(), 2u);
     EXPECT_EQ(Sent()[0].substr(0, 26), "F0 46 01 15 00 02 3E 00 18");  // 24 IIR bytes at 574
@@ -54,7 +54,7 @@ TEST_F(CrossoverTest, WholeCopyInTheSameModeSendsFiltersLoadAndBypass) {
     Image()[PF::kXoverMode + 3] = 0;
     Flat(2);
     Image()[PF::kFirBypass] = 0x04;  // output 3 bypassed
-    CopyCrossoverToChannel(kDevice, 6, 7);
+    CopyCrossoverToChannel(curves, kDevice, 6, 7);
     std::vector<std::string> commands;
     for (const auto& f : Sent())
         if (f.substr(9, 2) != "15") commands.push_back(f);
@@ -70,12 +70,12 @@ TEST_F(CrossoverTest, MirCopyLoadsOrChangesTheMode) {
     Image()[PF::kFirHighPassSlope + 0] = 6;
     Image()[PF::kHighPassFreqHigh + 0] = 3;
     Image()[PF::kHighPassFreqLow + 0] = 232;
-    CopyCrossoverToChannel(kDevice, 4, 5);
+    CopyCrossoverToChannel(curves, kDevice, 4, 5);
     EXPECT_EQ(Sent().back(), Cmd("10 01"));
     const auto cmds = Commands();
     EXPECT_EQ(std::count(cmds.begin(), cmds.end(), DeviceLink::CmdXoverMode), 0);
     sim.ClearLog();
-    CopyCrossoverToChannel(kDevice, 4, 6);  // output 3 is in mode 0
+    CopyCrossoverToChannel(curves, kDevice, 4, 6);  // output 3 is in mode 0
     EXPECT_EQ(Sent().back(), Cmd("26 02 02"));
     EXPECT_EQ(Image()[PF::kFirHighPassSlope + 2], 6);
 }

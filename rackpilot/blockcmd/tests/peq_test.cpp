@@ -45,7 +45,7 @@ TEST_F(PeqTest, InputBandLinkSendsSourceThenPartnerAndRecomputesItsCurve) {
     SetLinkModes({2, 0, 0, 0}, 0);
     SetBand(0, 5, {0, 0x03, 0xE8, 40, 50});  // bell at 1000 Hz, +10 dB
     SendInputPeqBand(kDevice, 0, 5);
-    ApplyInputPeqBandToLinkedChannels(kDevice, 0, 5);
+    ApplyInputPeqBandToLinkedChannels(curves, kDevice, 0, 5);
     EXPECT_EQ(Sent(),
               Frames({Cmd("09 00 00 05 00 03 E8 28 32"), Cmd("09 00 01 05 00 03 E8 28 32")}));
     EXPECT_EQ(Band(Image(), 1, 5), (PeqBandBytes{0, 0x03, 0xE8, 40, 50}));
@@ -80,7 +80,7 @@ TEST_F(PeqTest, DeviceReportedBandOfAHiddenInputChangesOnlyImageAndCurve) {
     DeviceTables::ProgramCopy[PF::kInPeqFreqLow + element] = 0xE8;
     DeviceTables::ProgramCopy[PF::kInPeqQ + element] = 40;
     DeviceTables::ProgramCopy[PF::kInPeqGain + element] = 50;
-    SyncInputPeqBandsFromDevice(kDevice, 2, 7);
+    SyncInputPeqBandsFromDevice(curves, kDevice, 2, 7);
     EXPECT_EQ(Band(Image(), 2, 7), Band(DeviceTables::ProgramCopy, 2, 7));
     EXPECT_FALSE(Flat(BandCurve(2, 7)));
     EXPECT_TRUE(views.Log.isEmpty());
@@ -88,7 +88,7 @@ TEST_F(PeqTest, DeviceReportedBandOfAHiddenInputChangesOnlyImageAndCurve) {
 
     DeviceSlots::EditChannel[kDevice] = 2;
     DeviceTables::ProgramCopy[PF::kInPeqGain + element] = 20;
-    SyncInputPeqBandsFromDevice(kDevice, 2, 7);
+    SyncInputPeqBandsFromDevice(curves, kDevice, 2, 7);
     EXPECT_EQ(views.Log, QStringList{"InpPeq.UploadSingleFilter 7 00 03 E8 28 14"});
     EXPECT_EQ(plotRedraws, QStringList{"1 2"});
     EXPECT_TRUE(Sent().empty());
@@ -150,13 +150,13 @@ TEST_F(PeqTest, OutputBandLinksOnlyBetweenOutputsInTheSameEqMode) {
     Image()[PF::kOutputEqMode] = 0x02;  // output 5 in mode 1
     SetBand(4, 3, {0, 0, 100, 56, 40});
     SendOutputPeqBand(kDevice, 4, 3);
-    ApplyOutputPeqBandToLinkedChannels(kDevice, 4, 3);
+    ApplyOutputPeqBandToLinkedChannels(curves, kDevice, 4, 3);
     EXPECT_EQ(Sent(), Frames{Cmd("09 01 00 03 00 00 64 38 28")});
     EXPECT_EQ(Band(Image(), 5, 3), (PeqBandBytes{}));
 
     sim.ClearLog();
     SetBand(6, 21, {2, 0x4E, 0x20, 10, 36});
-    ApplyOutputPeqBandToLinkedChannels(kDevice, 6, 21);
+    ApplyOutputPeqBandToLinkedChannels(curves, kDevice, 6, 21);
     EXPECT_EQ(Sent(), Frames{Cmd("09 01 03 15 02 4E 20 0A 24")});
     EXPECT_FALSE(Flat(BandCurve(7, 21)));
 }
@@ -164,7 +164,7 @@ TEST_F(PeqTest, OutputBandLinksOnlyBetweenOutputsInTheSameEqMode) {
 TEST_F(PeqTest, EqModeFromTheDeviceWithTheWindowClosedOnlyStoresTheBit) {
     DeviceTables::DeviceTable[kDevice].EditOpen = 0;
     SetBand(5, 15, {3, 1, 2, 3, 4});
-    SyncEqModeFromDevice(kDevice, 5, 1);
+    SyncEqModeFromDevice(curves, kDevice, 5, 1);
     EXPECT_EQ(Image()[PF::kOutputEqMode], 0x02);
     EXPECT_EQ(Band(Image(), 5, 15), (PeqBandBytes{3, 1, 2, 3, 4}));
     EXPECT_EQ(Image()[PF::kOutputPeqBypass], 0);
@@ -179,7 +179,7 @@ TEST_F(PeqTest, EqModeFromTheDeviceResetsBandsToTheNewModesDefaults) {
     };
     DeviceSlots::EditChannel[kDevice] = 5;
     SetBand(5, 15, {3, 1, 2, 3, 4});
-    SyncEqModeFromDevice(kDevice, 5, 1);
+    SyncEqModeFromDevice(curves, kDevice, 5, 1);
     EXPECT_EQ(Image()[PF::kOutputEqMode], 0x02);
     EXPECT_EQ(Image()[PF::kOutputPeqBypass], 0x02);
     EXPECT_EQ(Image()[PF::kTargetPeqBypass], 0x02);
@@ -198,7 +198,7 @@ TEST_F(PeqTest, EqModeFromTheDeviceResetsBandsToTheNewModesDefaults) {
     EXPECT_EQ(cursors, QStringList({"flag 0", "pos 1 5"}));
     EXPECT_TRUE(Sent().empty());
 
-    SyncEqModeFromDevice(kDevice, 5, 0);
+    SyncEqModeFromDevice(curves, kDevice, 5, 0);
     EXPECT_EQ(Band(Image(), 5, 21), (PeqBandBytes{0, 78, 32, 56, 30}));  // 20000 Hz
     EXPECT_FALSE(views.Visible.value({int(EditElement::FramePar), 11}));
 }
@@ -206,7 +206,7 @@ TEST_F(PeqTest, EqModeFromTheDeviceResetsBandsToTheNewModesDefaults) {
 TEST_F(PeqTest, TargetBypassReportedOffShowsTheButtonOn) {
     DeviceSlots::EditChannel[kDevice] = 6;
     Image()[PF::kTargetPeqBypass] = 0x04;
-    SyncTargetPeqBypassFromDevice(kDevice, 6);
+    SyncTargetPeqBypassFromDevice(curves, kDevice, 6);
     EXPECT_EQ(Image()[PF::kTargetPeqBypass], 0);
     EXPECT_EQ(views.Log,
               QStringList({"OutPeq.UploadEQTargetByp 0", "BtnOutTargetPEQByp(0).eStatus 1 ON"}));
@@ -219,7 +219,7 @@ TEST_F(PeqTest, EqModeLinkSendsTheModeAndCopiesBandsWithoutSendingThem) {
     Image()[PF::kOutputPeqBypass] = 0x04;
     SetBand(6, 9, {0, 0x03, 0xE8, 40, 50});
     SendEqMode(kDevice, 6);
-    ApplyEqModeToLinkedChannels(kDevice, 6);
+    ApplyEqModeToLinkedChannels(curves, kDevice, 6);
     EXPECT_EQ(Sent(), Frames({Cmd("1A 02 01"), Cmd("1A 03 01")}));
     EXPECT_EQ(Image()[PF::kOutputEqMode], 0x0C);
     EXPECT_EQ(Image()[PF::kOutputPeqBypass], 0x0C);

@@ -12,6 +12,7 @@
 #include "rackpilot/chanfiles/chnpreset.h"
 #include "rackpilot/chanfiles/firfile.h"
 #include "rackpilot/chanfiles/peqfile.h"
+#include "rackpilot/dspmath/curvestore.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/dialogchoices.h"
 #include "rackpilot/link/languagetable.h"
@@ -88,6 +89,8 @@ TEST(HostileChannelFiles, BytesAfterTheEndAreRefused) {
 
 class HostileLoadTest : public testing::Test {
 protected:
+    // The main window's curve store, as the program hands it to the code under test.
+    PlotCurves::CurveStore curves;
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         DeviceTables::ResetState();
@@ -122,7 +125,7 @@ TEST_F(HostileLoadTest, PeqFileWithABadBandChangesNothing) {
         Write("Hostile.Peq", Bytes(BlockCommands::EncodePeqFile(129, 1, 1, bands)));
     const DeviceTables::ProgramImage before = DeviceTables::ProgramImages[1];
     TestSupport::FileDialogs().QueueAnswer(path);
-    EXPECT_FALSE(BlockCommands::LoadPeqFile(dir.path(), 1, 0, BlockCommands::InputPeq));
+    EXPECT_FALSE(BlockCommands::LoadPeqFile(curves, dir.path(), 1, 0, BlockCommands::InputPeq));
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
               LanguageTable::GetString("StrWrongFileFormat"));
@@ -217,19 +220,19 @@ TEST_F(HostileLoadTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
         bool loaded = true;
         switch (c.load) {
             case Preset:
-                loaded = ChannelPresets::LoadChannelPreset(dir.path(), 1, 4, views);
+                loaded = ChannelPresets::LoadChannelPreset(curves, dir.path(), 1, 4, views);
                 break;
             case Peq:
-                loaded = LoadPeqFile(dir.path(), 1, 0, InputPeq);
+                loaded = LoadPeqFile(curves, dir.path(), 1, 0, InputPeq);
                 break;
             case Target:
-                loaded = LoadPeqFile(dir.path(), 1, 4, TargetPeq);
+                loaded = LoadPeqFile(curves, dir.path(), 1, 4, TargetPeq);
                 break;
             case Saf:
                 loaded = LoadFirFile(dir.path(), 1, 4, filterIndex).has_value();
                 break;
             case Program:
-                loaded = LoadProgramFile(dir.path(), 1, views);
+                loaded = LoadProgramFile(curves, dir.path(), 1, views);
                 break;
         }
         EXPECT_LT(TestSupport::BytesReadSoFar() - readBefore, 4096);

@@ -26,20 +26,20 @@ class BandCurveTest : public GraphTest {};
 
 TEST_F(BandCurveTest, UnchangedBytesRecomputeNothingAndTheBypassBitCounts) {
     SetBand(5, 7, {T::Bell, 0x0B, 0xB8, 30, 42});  // 3000 Hz, +6 dB
-    FilterMath::CalcPeqBandResponse(kDevice, 5, 7);
+    FilterMath::CalcPeqBandResponse(curves, kDevice, 5, 7);
     PlotCurves::CurvePair& curve = Band(5, 7);
     EXPECT_NEAR(curve.Magnitude[GridPoint(3000)], 6.0, 1e-4);
 
     Mark(curve);
-    FilterMath::CalcPeqBandResponse(kDevice, 5, 7);
+    FilterMath::CalcPeqBandResponse(curves, kDevice, 5, 7);
     EXPECT_TRUE(Marked(curve)) << "unchanged bytes must not recompute";
 
     SetBand(5, 7, {T::Bell, 0x0B, 0xB8, 30, 0x80 | 42});  // only the bypass bit
-    FilterMath::CalcPeqBandResponse(kDevice, 5, 7);
+    FilterMath::CalcPeqBandResponse(curves, kDevice, 5, 7);
     EXPECT_TRUE(IsFlat(curve));
 
     SetBand(5, 7, {T::Bell, 0x0B, 0xB8, 30, 42});
-    FilterMath::CalcPeqBandResponse(kDevice, 5, 7);
+    FilterMath::CalcPeqBandResponse(curves, kDevice, 5, 7);
     EXPECT_NEAR(curve.Magnitude[GridPoint(3000)], 6.0, 1e-4);
     // The neighbouring output's band of the same number is its own entry.
     EXPECT_TRUE(IsFlat(Band(6, 7)));
@@ -50,11 +50,11 @@ TEST_F(BandCurveTest, AClearedCacheRecomputesEvenAllZeroBytes) {
     for (qint16 channel : {1, 4}) {
         SCOPED_TRACE(channel);
         SetBand(channel, 0, {T::LowPass2nd, 0x03, 0xE8, 0, 30});
-        FilterMath::CalcPeqBandResponse(kDevice, channel, 0);
+        FilterMath::CalcPeqBandResponse(curves, kDevice, channel, 0);
         Mark(Band(channel, 0));
         DeviceTables::ClearPeqCurveCache(kDevice);
         SetBand(channel, 0, {0, 0, 0, 0, 0});
-        FilterMath::CalcPeqBandResponse(kDevice, channel, 0);
+        FilterMath::CalcPeqBandResponse(curves, kDevice, channel, 0);
         EXPECT_FALSE(Marked(Band(channel, 0)));
         // A Bell of -15 dB at 0 Hz: the curve is the new band's, not the old low-pass.
         EXPECT_NEAR(Band(channel, 0).Magnitude[8000], 0.0, 1e-3);
@@ -66,20 +66,20 @@ TEST_F(BandCurveTest, BypassedAndUnknownTypesAreFlatAllPassHasPhaseOnly) {
         SCOPED_TRACE(type);
         SetBand(0, 2, {quint8(type), 0x05, 0xDC, 20, 0x80 | 50});
         Mark(Band(0, 2));
-        FilterMath::CalcPeqBandResponse(kDevice, 0, 2);
+        FilterMath::CalcPeqBandResponse(curves, kDevice, 0, 2);
         EXPECT_TRUE(IsFlat(Band(0, 2)));
     }
     for (int type : {17, 200, 255}) {  // not a type the device knows
         SCOPED_TRACE(type);
         SetBand(0, 3, {quint8(type), 0x05, 0xDC, 20, 50});
         Mark(Band(0, 3));
-        FilterMath::CalcPeqBandResponse(kDevice, 0, 3);
+        FilterMath::CalcPeqBandResponse(curves, kDevice, 0, 3);
         EXPECT_TRUE(IsFlat(Band(0, 3)));
     }
     for (int type : {T::AllPass1st, T::AllPass2nd}) {
         SCOPED_TRACE(type);
         SetBand(4, 0, {quint8(type), 0x05, 0xDC, 20, 50});
-        FilterMath::CalcPeqBandResponse(kDevice, 4, 0);
+        FilterMath::CalcPeqBandResponse(curves, kDevice, 4, 0);
         const PlotCurves::CurvePair& c = Band(4, 0);
         EXPECT_TRUE(
             std::all_of(c.Magnitude.begin(), c.Magnitude.end(), [](float v) { return v == 0.0f; }));
@@ -98,10 +98,10 @@ TEST_F(BandCurveTest, FixedOrderTypesIgnoreTheQByte) {
           Case{T::HighPass2nd, false}, Case{T::LowPassVariQ, true}, Case{T::HighPassVariQ, true}}) {
         SCOPED_TRACE(int(c.type));
         SetBand(4, 1, {c.type, 0x05, 0xDC, 0, 30});  // Q 0.1
-        FilterMath::CalcPeqBandResponse(kDevice, 4, 1);
+        FilterMath::CalcPeqBandResponse(curves, kDevice, 4, 1);
         const float lowQ = Band(4, 1).Magnitude[k];
         SetBand(4, 1, {c.type, 0x05, 0xDC, 38, 30});  // Q 2.0
-        FilterMath::CalcPeqBandResponse(kDevice, 4, 1);
+        FilterMath::CalcPeqBandResponse(curves, kDevice, 4, 1);
         const float highQ = Band(4, 1).Magnitude[k];
         if (c.usesQ) {
             EXPECT_NEAR(lowQ, 20 * std::log10(0.1), 1e-3);
@@ -122,8 +122,8 @@ protected:
         Image()[398 + kOutput] = 0x05, Image()[402 + kOutput] = 0xDC;
         for (int at : {382, 394, 406, 410}) Image()[at + kOutput] = code;
     }
-    static PlotCurves::CurvePair& Filter(int filter) {
-        return PlotCurves::CrossoverCurveArrays[kDevice + 33 * (2 * kOutput + filter)];
+    PlotCurves::CurvePair& Filter(int filter) {
+        return curves.Crossover(kDevice, 2 * kOutput + filter);
     }
 };
 
@@ -140,7 +140,7 @@ TEST_F(CrossoverCurveTest, LinkwitzRileyIsMinusSixDbAtTheCorner) {
                 SCOPED_TRACE(testing::Message() << "code " << int(c.code) << " mode " << int(mode)
                                                 << " filter " << filter);
                 SetSlopes(mode, c.code);
-                FilterMath::CalcCrossoverResponse(kDevice, 5, qint16(filter));
+                FilterMath::CalcCrossoverResponse(curves, kDevice, 5, qint16(filter));
                 EXPECT_NEAR(Filter(filter).Magnitude[k], -6.02, 0.1);
                 // Twice the single section's dB at every point.
                 const auto single = FilterMath::SectionMagnitudeDb(
@@ -164,10 +164,10 @@ TEST_F(CrossoverCurveTest, CodesWithoutSectionsAndUnknownModesAreFlat) {
                                             << " filter " << filter);
             SetSlopes(c.mode, c.code);
             Mark(Filter(filter));
-            FilterMath::CalcCrossoverResponse(kDevice, 5, qint16(filter));
+            FilterMath::CalcCrossoverResponse(curves, kDevice, 5, qint16(filter));
             EXPECT_TRUE(IsFlat(Filter(filter)));
             Mark(Filter(filter));
-            FilterMath::CalcCrossoverResponseFir(kDevice, 5, qint16(filter));
+            FilterMath::CalcCrossoverResponseFir(curves, kDevice, 5, qint16(filter));
             EXPECT_TRUE(IsFlat(Filter(filter)));
         }
     }
@@ -177,9 +177,9 @@ TEST_F(CrossoverCurveTest, MultiSectionPhaseIsContinuousAndBothEntriesAgree) {
     for (quint8 code = 1; code <= 12; ++code) {
         SCOPED_TRACE(int(code));
         SetSlopes(0, code);
-        FilterMath::CalcCrossoverResponse(kDevice, 5, 1);
+        FilterMath::CalcCrossoverResponse(curves, kDevice, 5, 1);
         const PlotCurves::CurvePair lowPass = Filter(1);
-        FilterMath::CalcCrossoverResponseFir(kDevice, 5, 1);
+        FilterMath::CalcCrossoverResponseFir(curves, kDevice, 5, 1);
         EXPECT_EQ(Filter(1).Magnitude, lowPass.Magnitude);
         EXPECT_EQ(Filter(1).Phase, lowPass.Phase);
         for (int i = 1; i < 8000; ++i)
@@ -187,25 +187,25 @@ TEST_F(CrossoverCurveTest, MultiSectionPhaseIsContinuousAndBothEntriesAgree) {
     }
     // The eighth-order low-pass lags by nearly four half turns before the top of the grid.
     SetSlopes(0, 12);
-    FilterMath::CalcCrossoverResponse(kDevice, 5, 1);
+    FilterMath::CalcCrossoverResponse(curves, kDevice, 5, 1);
     EXPECT_LT(Filter(1).Phase[8000], -3.0 * std::numbers::pi);
 }
 
 TEST_F(CrossoverCurveTest, SlotsWithoutCurvesAndBadArgumentsAreLeftAlone) {
     const qint16 unlisted = 9;
     DeviceTables::ProgramImages[unlisted][527] = T::Bell;
-    FilterMath::CalcPeqBandResponse(unlisted, 4, 0);
-    FilterMath::CalcCrossoverResponse(unlisted, 4, 0);
-    EXPECT_EQ(PlotCurves::BandCurveArrays[unlisted + 33 * 48].Magnitude.size(), 1u);
+    FilterMath::CalcPeqBandResponse(curves, unlisted, 4, 0);
+    FilterMath::CalcCrossoverResponse(curves, unlisted, 4, 0);
+    EXPECT_EQ(curves.Band(unlisted, 48).Magnitude.size(), 1u);
     EXPECT_FALSE(DeviceTables::OutPeqCurveCache[unlisted][0][0].Valid);
     DeviceTables::ProgramImages[unlisted][527] = 0;
 
     SetSlopes(0, 7);
     for (PlotCurves::CurvePair* c : {&Filter(0), &Filter(1)}) Mark(*c);
-    FilterMath::CalcCrossoverResponse(kDevice, 8, 0);
-    FilterMath::CalcCrossoverResponse(33, 5, 0);
-    FilterMath::CalcPeqBandResponse(kDevice, 4, 22);
-    FilterMath::CalcPeqBandResponse(kDevice, 0, 12);
+    FilterMath::CalcCrossoverResponse(curves, kDevice, 8, 0);
+    FilterMath::CalcCrossoverResponse(curves, 33, 5, 0);
+    FilterMath::CalcPeqBandResponse(curves, kDevice, 4, 22);
+    FilterMath::CalcPeqBandResponse(curves, kDevice, 0, 12);
     EXPECT_TRUE(Marked(Filter(0)));
     EXPECT_TRUE(Marked(Filter(1)));
 }

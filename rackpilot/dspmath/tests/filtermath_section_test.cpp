@@ -20,8 +20,8 @@ TEST_F(SectionTest, PlotGridAndSineTable) {
     EXPECT_NEAR(FilterMath::SinSqTable()[4096], 0.5, 1e-12);  // 12 kHz
     EXPECT_NEAR(FilterMath::SinSqTable()[8192], 1.0, 1e-12);
     // A device slot that is not listed keeps the single point; groups have the full grid.
-    EXPECT_EQ(PlotCurves::BandCurveArrays[5].Magnitude.size(), 1u);
-    EXPECT_EQ(PlotCurves::GroupBandCurveArrays[95].Phase.size(), 8193u);
+    EXPECT_EQ(curves.Band(5, 0).Magnitude.size(), 1u);
+    EXPECT_EQ(curves.GroupBand(7, 11).Phase.size(), 8193u);
 }
 
 TEST_F(SectionTest, UnitySectionIsFlatAndZeroHertzIsTheFloor) {

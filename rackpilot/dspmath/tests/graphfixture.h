@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <memory>
 #include <numbers>
 
 #include "common/device/programimage.h"
@@ -18,14 +19,17 @@ class GraphTest : public testing::Test {
 protected:
     static constexpr qint16 kDevice = 3;
 
+    std::unique_ptr<PlotCurves::CurveStore> m_curves = std::make_unique<PlotCurves::CurveStore>();
+    PlotCurves::CurveStore& curves = *m_curves;
+
     void SetUp() override {
-        PlotCurves::InitGraphArrays();
-        PlotCurves::SizeDeviceCurves(kDevice, true);
+        curves.Reset();
+        curves.SizeDeviceCurves(kDevice, true);
         Reset();
     }
     void TearDown() override {
         Reset();
-        PlotCurves::InitGraphArrays();
+        curves.Reset();
     }
 
     static DeviceTables::ProgramImage& Image() { return DeviceTables::ProgramImages[kDevice]; }
@@ -39,9 +43,9 @@ protected:
         for (int i = 0; i < 5; ++i) Image()[bases[i] + element] = bytes[i];
     }
 
-    static PlotCurves::CurvePair& Band(qint16 channel, qint16 band) {
+    PlotCurves::CurvePair& Band(qint16 channel, qint16 band) {
         const int slot = channel < 4 ? channel * 12 + band : 48 + (channel - 4) * 22 + band;
-        return PlotCurves::BandCurveArrays[kDevice + 33 * slot];
+        return curves.Band(kDevice, slot);
     }
 
     // The grid point of a frequency that lies on the grid (multiples of 375 Hz for whole hertz).

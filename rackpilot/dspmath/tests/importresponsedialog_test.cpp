@@ -107,11 +107,14 @@ TEST(ImportReaders, RitaRateFftSizeAndEachReadAtItsOwnRate) {
 // The dialog on slot 2, channel 5, with a temporary program folder and the plot grid built.
 class ImportDialogTest : public testing::Test {
 protected:
+    // The main window's curve store, as the program hands it to the code under test.
+    PlotCurves::CurveStore curves;
     static constexpr qint16 kSlot = 2, kChannel = 5;
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         PlotCurves::ResetState();
-        PlotCurves::SizeDeviceCurves(kSlot, true);
+        curves.Reset();
+        curves.SizeDeviceCurves(kSlot, true);
         DeviceSlots::CurrentDevice = kSlot;
         DeviceSlots::SelChannel[kSlot] = kChannel;
         DeviceTables::ChannelIrRecords[kSlot] = {};
@@ -124,6 +127,7 @@ protected:
         DeviceSlots::CurrentDevice = 0;
         DeviceSlots::SelChannel[kSlot] = 0;
         PlotCurves::ResetState();
+        curves.Reset();
     }
     QString Write(const QString& name, const QByteArray& bytes) {
         const QString path = dir.filePath(name);
@@ -153,7 +157,7 @@ TEST_F(ImportDialogTest, WrongNameOrContentIsRefusedWithTheMessage) {
                   {"short.TXT", "a"},
                   {"bad.txt", "a\r\nb\r\nHz\tdB\r\n"},
                   {"badrita.Txt", RitaText(10, 0.0)}};
-    ImportResponseDialog w(choices, dir.path());
+    ImportResponseDialog w(curves, choices, dir.path());
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name.toStdString());
         TestSupport::MessageBoxes().Clear();
@@ -187,7 +191,7 @@ TEST_F(ImportDialogTest, ImportThatCannotBeSmoothedLeavesThePreviousOneUntouched
         {"phase.txt", header + "20\t0\t1e300\t1\r\n20000\t0\t-1e300\t1\r\n"},
         {"loud.txt", header + "20\t5000\t0\t1\r\n20000\t5000\t0\t1\r\n"},
     };
-    ImportResponseDialog w(choices, dir.path());
+    ImportResponseDialog w(curves, choices, dir.path());
     TestSupport::FileDialogs().QueueAnswer(Write("woofer.txt", SmaartRollOff()));
     w.ImageBtn_Click();
     ASSERT_TRUE(w.Import.Ready);
@@ -210,7 +214,7 @@ TEST_F(ImportDialogTest, ImportThatCannotBeSmoothedLeavesThePreviousOneUntouched
     w.SmoothingMenuItemSelected(0);  // the earlier file smooths anew
     EXPECT_NE(w.Import.Smoothed.MagnitudeDb, smoothed);
     w.LabelCursor_Click();
-    const auto& ir = PlotCurves::IrCurveArrays[kSlot + PlotCurves::kSlots * kChannel];
+    const auto& ir = curves.Ir(kSlot, kChannel);
     EXPECT_TRUE(
         std::all_of(ir.Phase.begin(), ir.Phase.end(), [](float v) { return std::isfinite(v); }));
 }
@@ -219,7 +223,7 @@ TEST_F(ImportDialogTest, ImportThatCannotBeSmoothedLeavesThePreviousOneUntouched
 // more rows than a response holds stops at the row past the limit, one with a line longer than
 // an export holds at that line. Each with the message, the earlier import untouched.
 TEST_F(ImportDialogTest, TextsBeyondTheSizeOrRowLimitAreRefused) {
-    ImportResponseDialog w(choices, dir.path());
+    ImportResponseDialog w(curves, choices, dir.path());
     TestSupport::FileDialogs().QueueAnswer(Write("woofer.txt", SmaartRollOff()));
     w.ImageBtn_Click();
     ASSERT_TRUE(w.Import.Ready);
@@ -259,7 +263,7 @@ TEST_F(ImportDialogTest, TextsBeyondTheSizeOrRowLimitAreRefused) {
 }
 
 TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
-    ImportResponseDialog w(choices, dir.path());
+    ImportResponseDialog w(curves, choices, dir.path());
     w.SmoothingMenuItemSelected(4);  // before any file: only the caption changes
     EXPECT_EQ(w.LabelSmoothingFix->text(), "1/6");
     EXPECT_EQ(choices.IrSmoothingIndex, 4);
@@ -299,20 +303,20 @@ TEST_F(ImportDialogTest, ImportSmoothAndConfirmAttachToTheOpeningChannel) {
     EXPECT_EQ(record.Names[kChannel], "woofer.txt");
     EXPECT_EQ(record.Shown[kChannel], 1);
     EXPECT_EQ(record.Loaded[1], 0);
-    const auto& ir = PlotCurves::IrCurveArrays[kSlot + PlotCurves::kSlots * kChannel];
+    const auto& ir = curves.Ir(kSlot, kChannel);
     EXPECT_FLOAT_EQ(ir.Magnitude[17], float(w.Import.Smoothed.MagnitudeDb[17]));
     EXPECT_NEAR(ir.Phase[1000], 30.0 / kRadToDeg, 1e-6);
     EXPECT_EQ(w.result(), QDialog::Accepted);
 
     // The next dialog shows the attached name in its caption.
     DeviceSlots::SelChannel[kSlot] = kChannel;
-    ImportResponseDialog again(choices, dir.path());
+    ImportResponseDialog again(curves, choices, dir.path());
     EXPECT_TRUE(again.windowTitle().endsWith(": woofer.txt"));
     EXPECT_EQ(again.Import.Title, "woofer.txt");
 }
 
 TEST_F(ImportDialogTest, RitaFileThroughTheDialog) {
-    ImportResponseDialog w(choices, dir.path());
+    ImportResponseDialog w(curves, choices, dir.path());
     TestSupport::FileDialogs().QueueAnswer(Write("ir.TXT", RitaText(1000, 0.0208333)));
     w.ImageBtn_Click();
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
@@ -327,7 +331,7 @@ TEST_F(ImportDialogTest, RitaFileThroughTheDialog) {
 }
 
 TEST_F(ImportDialogTest, PreviewScaleGridAndLabels) {
-    ImportResponseDialog w(choices, dir.path());
+    ImportResponseDialog w(curves, choices, dir.path());
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     PreviewPicture* mag = w.PreviewPictures[0];

@@ -45,6 +45,8 @@ TEST(OutputFirTaps, QuantisationRoundsHalvesToEvenInTwentyFourBits) {
 // One amplifier on the simulator in slot 1, the plot grid built and the slot's curves sized.
 class MirFirTest : public testing::Test {
 protected:
+    // The main window's curve store, as the program hands it to the code under test.
+    PlotCurves::CurveStore curves;
     void SetUp() override {
         ASSERT_TRUE(sim.Start());
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
@@ -52,9 +54,9 @@ protected:
         DeviceTables::DeviceTable[kSlot] = ConnectedEntry(2, 0);
         DeviceTables::DeviceTable[kSlot].BusId = 1;
         DeviceLink::CommDisabled = 0;
-        PlotCurves::InitGraphArrays();
-        PlotCurves::SizeDeviceCurves(kSlot, true);
-        DeviceSlots::CurveStore = PlotCurves::StoreHooks();  // as the program wires it
+        curves.Reset();
+        curves.SizeDeviceCurves(kSlot, true);
+        DeviceSlots::CurveStore = PlotCurves::StoreHooks(curves);  // as the program wires it
         Img() = {};
         for (int o = 0; o < 4; ++o) Record(o) = {};
         TestSupport::MessageBoxes().Clear();
@@ -66,7 +68,7 @@ protected:
         Img() = {};
         for (int o = 0; o < 4; ++o) Record(o) = {};
         DeviceSlots::CurveStore = {};
-        PlotCurves::InitGraphArrays();
+        curves.Reset();
     }
 
     static DeviceTables::ProgramImage& Img() { return DeviceTables::ProgramImages[kSlot]; }
@@ -152,7 +154,7 @@ TEST_F(MirFirTest, WindowedDesignWritesItsFieldsInOrderAndNoLoad) {
     // 101 designed taps, the rest zero; the curve is a low-pass at 1 kHz.
     EXPECT_NE(Record(o).Taps[50], 0);
     for (int i = 101; i < 512; ++i) ASSERT_EQ(Record(o).Taps[i], 0) << i;
-    const auto& curve = PlotCurves::FirCurveArrays[kSlot + PlotCurves::kSlots * o];
+    const auto& curve = curves.Fir(kSlot, o);
     EXPECT_NEAR(curve.Magnitude[34], 0.0, 0.5);  // 100 Hz
     EXPECT_LT(curve.Magnitude[2048], -30.0);     // 6 kHz
 }
@@ -221,7 +223,7 @@ TEST_F(MirFirTest, CrossoverFirTracksTheIirSumAndWritesItsFields) {
     Img()[F::kFirLowPassSlope + o] = 7;
     SetWord(F::kHighPassFreqHigh + o, F::kHighPassFreqLow + o, 1000);
     SetWord(F::kLowPassFreqHigh + o, F::kLowPassFreqLow + o, 1000);
-    ASSERT_TRUE(OutputFir::CalcCrossoverFir(kSlot, 4));
+    ASSERT_TRUE(OutputFir::CalcCrossoverFir(curves, kSlot, 4));
 
     bool other = false;
     EXPECT_EQ(WriteAddresses(other), Join({680, 606, 578, 590}, TapPieces(o)));
@@ -235,9 +237,9 @@ TEST_F(MirFirTest, CrossoverFirTracksTheIirSumAndWritesItsFields) {
     for (qint32 t : Record(o).Taps) taps += t != 0;
     EXPECT_GT(taps, 100);  // a real design, not an impulse
     // The FIR curve stays within 1 dB of the IIR sum at 1 kHz (point 341 = 999 Hz).
-    const auto& fir = PlotCurves::FirCurveArrays[kSlot];
-    const auto& hp = PlotCurves::CrossoverCurveArrays[kSlot];
-    const auto& lp = PlotCurves::CrossoverCurveArrays[kSlot + PlotCurves::kSlots];
+    const auto& fir = curves.Fir(kSlot, 0);
+    const auto& hp = curves.Crossover(kSlot, 0);
+    const auto& lp = curves.Crossover(kSlot, 1);
     EXPECT_NEAR(fir.Magnitude[341], hp.Magnitude[341] + lp.Magnitude[341], 1.0);
     EXPECT_LT(hp.Magnitude[341], -5.0);  // the IIR curves are really there
 }
@@ -251,7 +253,7 @@ TEST_F(MirFirTest, NoDesignGivesAUnitImpulseWithLatencyZero) {
         Img()[F::kFirLowPassSlope + 3] = 0;
         SetWord(F::kFirLatencyHigh + 3, F::kFirLatencyLow + 3, 300);
         Record(3).Taps.fill(9);
-        ASSERT_TRUE(OutputFir::CalcCrossoverFir(kSlot, 7));
+        ASSERT_TRUE(OutputFir::CalcCrossoverFir(curves, kSlot, 7));
         EXPECT_EQ(Record(3).Taps[0], 0x200000);
         EXPECT_EQ(sim.Memory(2048 + 1536 * 3, 4), (std::vector<quint8>{0x20, 0x00, 0x00, 0x00}));
         for (int i = 1; i < 512; ++i) ASSERT_EQ(Record(3).Taps[i], 0);
@@ -259,7 +261,7 @@ TEST_F(MirFirTest, NoDesignGivesAUnitImpulseWithLatencyZero) {
         EXPECT_EQ(Img()[F::kFirLatencyLow + 3], 0);
         EXPECT_EQ(sim.Memory(680 + 3, 1), std::vector<quint8>{0});
         EXPECT_EQ(sim.Memory(684 + 3, 1), std::vector<quint8>{0});
-        const auto& fir = PlotCurves::FirCurveArrays[kSlot + PlotCurves::kSlots * 3];
+        const auto& fir = curves.Fir(kSlot, 3);
         for (int i : {1, 341, 8000}) {
             EXPECT_NEAR(fir.Magnitude[i], 0.0, 1e-6);
             EXPECT_NEAR(fir.Phase[i], 0.0, 1e-6);
@@ -294,8 +296,8 @@ TEST_F(MirFirTest, LatencyLabelOnlyForTheShownOutputInFirPlusIirMode) {
 TEST_F(MirFirTest, OutOfRangeArgumentsChangeNothing) {
     EXPECT_FALSE(OutputFir::CalcOutputFir(33, 4));
     EXPECT_FALSE(OutputFir::CalcOutputFir(kSlot, 3));
-    EXPECT_FALSE(OutputFir::CalcCrossoverFir(-1, 4));
-    EXPECT_FALSE(OutputFir::CalcCrossoverFir(kSlot, 8));
+    EXPECT_FALSE(OutputFir::CalcCrossoverFir(curves, -1, 4));
+    EXPECT_FALSE(OutputFir::CalcCrossoverFir(curves, kSlot, 8));
     EXPECT_TRUE(sim.Frames().empty());
 }
 

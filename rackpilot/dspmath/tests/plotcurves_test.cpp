@@ -30,15 +30,13 @@ protected:
         Image()[(input ? 50 : 361) + at] = quint8(word & 0xFF);
     }
     // Terms whose magnitudes tell the sum which of them it holds.
-    static void FillOutputTerms() {
+    void FillOutputTerms() {
         for (int b = 0; b < 22; ++b) Fill(Band(kChannel, b), b < 15 ? 1.0f : 100.0f, 0.0f);
-        Fill(PlotCurves::CrossoverCurveArrays[kDevice + 33 * (2 * kOutput)], 1000.0f, 0.0f);
-        Fill(PlotCurves::CrossoverCurveArrays[kDevice + 33 * (2 * kOutput + 1)], 10000.0f, 0.0f);
-        Fill(PlotCurves::FirCurveArrays[kDevice + 33 * kOutput], 100000.0f, 0.0f);
+        Fill(curves.Crossover(kDevice, 2 * kOutput), 1000.0f, 0.0f);
+        Fill(curves.Crossover(kDevice, 2 * kOutput + 1), 10000.0f, 0.0f);
+        Fill(curves.Fir(kDevice, kOutput), 100000.0f, 0.0f);
     }
-    static const PlotCurves::CurvePair& Total(qint16 channel) {
-        return PlotCurves::ChannelCurveArrays[kDevice + 33 * channel];
-    }
+    const PlotCurves::CurvePair& Total(qint16 channel) { return curves.Channel(kDevice, channel); }
     static void SetBit(int at, int bit, bool on) {
         Image()[at] = quint8(on ? Image()[at] | (1 << bit) : Image()[at] & ~(1 << bit));
     }
@@ -72,14 +70,14 @@ TEST_F(ChannelSumTest, OutputEqCrossoverAndFirByMode) {
         SetBit(526, kOutput, c.targetBypass);
         SetBit(415, kOutput, c.firBypass);
         Image()[378 + kOutput] = c.crossoverMode;
-        PlotCurves::CalcChannelCurve(kDevice, kChannel);
+        PlotCurves::CalcChannelCurve(curves, kDevice, kChannel);
         EXPECT_EQ(Total(kChannel).Magnitude[0], c.magnitude);
         EXPECT_EQ(Total(kChannel).Magnitude[5000], c.magnitude);
     }
 }
 
 TEST_F(ChannelSumTest, FirPhaseGateAtMinusSixtyDb) {
-    PlotCurves::CurvePair& fir = PlotCurves::FirCurveArrays[kDevice + 33 * kOutput];
+    PlotCurves::CurvePair& fir = curves.Fir(kDevice, kOutput);
     Fill(fir, -100.0f, 1.0f);
     fir.Magnitude[10] = -60.0f;
     fir.Magnitude[11] = -60.001f;
@@ -88,7 +86,7 @@ TEST_F(ChannelSumTest, FirPhaseGateAtMinusSixtyDb) {
     for (quint8 mode : {0, 1, 2}) {
         SCOPED_TRACE(int(mode));
         Image()[378 + kOutput] = mode;
-        PlotCurves::CalcChannelCurve(kDevice, kChannel);
+        PlotCurves::CalcChannelCurve(curves, kDevice, kChannel);
         const PlotCurves::CurvePair& total = Total(kChannel);
         const bool gated = mode != 2;
         EXPECT_FLOAT_EQ(total.Phase[0], oneRadian);  // 0 Hz always takes the phase
@@ -113,7 +111,7 @@ TEST_F(ChannelSumTest, GainPolarityAndInputEqBypass) {
         SCOPED_TRACE(testing::Message() << c.channel << " " << c.gainWord);
         SetGain(c.channel, c.gainWord);
         SetBit(c.channel < 4 ? 54 : 377, c.channel < 4 ? c.channel : c.channel - 4, c.inverted);
-        PlotCurves::CalcChannelCurve(kDevice, c.channel);
+        PlotCurves::CalcChannelCurve(curves, kDevice, c.channel);
         std::set<float> magnitudes(Total(c.channel).Magnitude.begin(),
                                    Total(c.channel).Magnitude.end());
         std::set<float> phases(Total(c.channel).Phase.begin(), Total(c.channel).Phase.end());
@@ -128,11 +126,11 @@ TEST_F(ChannelSumTest, GainPolarityAndInputEqBypass) {
     SetBit(54, 1, false);
     for (int b = 0; b < 12; ++b) Fill(Band(1, b), 0.5f, 0.01f);
     Fill(Band(2, 0), 99.0f, 0.0f);  // another input's band
-    PlotCurves::CalcChannelCurve(kDevice, 1);
+    PlotCurves::CalcChannelCurve(curves, kDevice, 1);
     EXPECT_FLOAT_EQ(Total(1).Magnitude[300], 6.0f);
     EXPECT_NEAR(Total(1).Phase[300], 0.12 * 57.2957795130823, 1e-4);
     SetBit(83, 1, true);
-    PlotCurves::CalcChannelCurve(kDevice, 1);
+    PlotCurves::CalcChannelCurve(curves, kDevice, 1);
     EXPECT_FLOAT_EQ(Total(1).Magnitude[300], 0.0f);
 }
 
@@ -164,28 +162,28 @@ TEST_F(ChannelSumTest, LockedOutputsHideGainOrEq) {
         PlotCurves::Services.IsLockedAny = [&c](qint16, qint16 n) {
             return qint16(c.locked.count(n) ? 1 : 0);
         };
-        PlotCurves::CalcChannelCurve(kDevice, kChannel);
+        PlotCurves::CalcChannelCurve(curves, kDevice, kChannel);
         EXPECT_EQ(Total(kChannel).Magnitude[4000], c.magnitude);
         EXPECT_NEAR(std::abs(Total(kChannel).Phase[4000]), c.phase, 1e-4);
     }
     // Inputs are never hidden.
     SetBit(54, 0, true);
     SetGain(0, 700);
-    PlotCurves::CalcChannelCurve(kDevice, 0);
+    PlotCurves::CalcChannelCurve(curves, kDevice, 0);
     EXPECT_FLOAT_EQ(Total(0).Magnitude[4000], 10.0f);
 }
 
 TEST_F(ChannelSumTest, ImportedResponseOnlyWithShownFlagOne) {
-    Fill(PlotCurves::IrCurveArrays[kDevice + 33 * 1], -3.0f, 4.0f);  // 4 rad wraps to 4 - 2 pi
+    Fill(curves.Ir(kDevice, 1), -3.0f, 4.0f);  // 4 rad wraps to 4 - 2 pi
     qint16 shown = 2;
     PlotCurves::Services.IrShownFlag = [&shown](qint16 d, qint16 ch) {
         return d == kDevice && ch == 1 ? shown : qint16(0);
     };
-    PlotCurves::CalcChannelCurve(kDevice, 1);
+    PlotCurves::CalcChannelCurve(curves, kDevice, 1);
     EXPECT_EQ(Total(1).Magnitude[50], 0.0f);
 
     shown = 1;
-    PlotCurves::CalcChannelCurve(kDevice, 1);
+    PlotCurves::CalcChannelCurve(curves, kDevice, 1);
     const double wrapped = (4.0 - 2 * std::numbers::pi) * 57.2957795130823;
     EXPECT_EQ(Total(1).Magnitude[50], -3.0f);
     EXPECT_NEAR(Total(1).Phase[50], wrapped, 1e-4);
@@ -194,16 +192,16 @@ TEST_F(ChannelSumTest, ImportedResponseOnlyWithShownFlagOne) {
 TEST_F(ChannelSumTest, RefreshSumsBeforeTheRedrawAndUnlistedSlotsStayAlone) {
     SetGain(kChannel, 650);
     std::vector<std::pair<qint16, qint16>> redraws;
-    PlotCurves::Services.RefreshPlotEditor = [&redraws](qint16 d, qint16 ch) {
+    PlotCurves::Services.RefreshPlotEditor = [this, &redraws](qint16 d, qint16 ch) {
         EXPECT_FLOAT_EQ(Total(ch).Magnitude[1], 5.0f);  // the new total is in place
         redraws.emplace_back(d, ch);
     };
-    PlotCurves::RefreshChannelPlot(kDevice, kChannel);
-    PlotCurves::RefreshChannelPlot(kDevice, 8);
+    PlotCurves::RefreshChannelPlot(curves, kDevice, kChannel);
+    PlotCurves::RefreshChannelPlot(curves, kDevice, 8);
     EXPECT_EQ(redraws, (std::vector<std::pair<qint16, qint16>>{{kDevice, kChannel}}));
 
-    PlotCurves::CalcChannelCurve(7, 4);  // never listed
-    EXPECT_EQ(PlotCurves::ChannelCurveArrays[7 + 33 * 4].Magnitude.size(), 1u);
+    PlotCurves::CalcChannelCurve(curves, 7, 4);  // never listed
+    EXPECT_EQ(curves.Channel(7, 4).Magnitude.size(), 1u);
 }
 
 class GroupCurveTest : public GraphTest {
@@ -219,9 +217,7 @@ protected:
     }
     std::array<std::array<quint8, 5>, 12> bands{};
     quint8 bypass = 0;
-    static PlotCurves::CurvePair& GroupBand(int band) {
-        return PlotCurves::GroupBandCurveArrays[2 + 8 * band];
-    }
+    PlotCurves::CurvePair& GroupBand(int band) { return curves.GroupBand(2, band); }
 };
 
 TEST_F(GroupCurveTest, GroupBandsFollowTheChannelRules) {
@@ -229,9 +225,9 @@ TEST_F(GroupCurveTest, GroupBandsFollowTheChannelRules) {
     for (int type = 0; type <= 16; ++type) {
         SCOPED_TRACE(type);
         bands[4] = {quint8(type), 0x05, 0xDC, 20, 44};
-        PlotCurves::CalcGroupPeqBandResponse(2, 4);
+        PlotCurves::CalcGroupPeqBandResponse(curves, 2, 4);
         SetBand(0, 4, bands[4]);
-        FilterMath::CalcPeqBandResponse(kDevice, 0, 4);
+        FilterMath::CalcPeqBandResponse(curves, kDevice, 0, 4);
         EXPECT_EQ(GroupBand(4).Magnitude, Band(0, 4).Magnitude);
         EXPECT_EQ(GroupBand(4).Phase, Band(0, 4).Phase);
         if (type >= T::AllPass1st) {
@@ -240,7 +236,7 @@ TEST_F(GroupCurveTest, GroupBandsFollowTheChannelRules) {
         }
     }
     bands[4][4] |= 0x80;
-    PlotCurves::CalcGroupPeqBandResponse(2, 4);
+    PlotCurves::CalcGroupPeqBandResponse(curves, 2, 4);
     EXPECT_EQ(std::set<float>(GroupBand(4).Magnitude.begin(), GroupBand(4).Magnitude.end()),
               std::set<float>{0.0f});
     EXPECT_EQ(std::set<float>(GroupBand(4).Phase.begin(), GroupBand(4).Phase.end()),
@@ -251,35 +247,35 @@ TEST_F(GroupCurveTest, GroupTotalAndItsBypass) {
     for (int b = 0; b < 12; ++b) Fill(GroupBand(b), 1.5f, 0.1f);
     std::vector<qint16> redraws;
     PlotCurves::Services.RefreshGroupPlotWindow = [&redraws](qint16 g) { redraws.push_back(g); };
-    PlotCurves::RefreshGroupPlot(2);
-    EXPECT_FLOAT_EQ(PlotCurves::GroupCurveArrays[2].Magnitude[700], 18.0f);
-    EXPECT_NEAR(PlotCurves::GroupCurveArrays[2].Phase[700], 1.2 * 57.2957795130823, 1e-3);
+    PlotCurves::RefreshGroupPlot(curves, 2);
+    EXPECT_FLOAT_EQ(curves.Group(2).Magnitude[700], 18.0f);
+    EXPECT_NEAR(curves.Group(2).Phase[700], 1.2 * 57.2957795130823, 1e-3);
 
     bypass = 1;
-    PlotCurves::RefreshGroupPlot(2);
-    const PlotCurves::CurvePair& total = PlotCurves::GroupCurveArrays[2];
+    PlotCurves::RefreshGroupPlot(curves, 2);
+    const PlotCurves::CurvePair& total = curves.Group(2);
     EXPECT_EQ(std::set<float>(total.Magnitude.begin(), total.Magnitude.end()),
               std::set<float>{0.0f});
     EXPECT_EQ(std::set<float>(total.Phase.begin(), total.Phase.end()), std::set<float>{0.0f});
     EXPECT_EQ(GroupBand(3).Magnitude[700], 1.5f);  // band curves untouched
-    PlotCurves::RefreshGroupPlot(8);
+    PlotCurves::RefreshGroupPlot(curves, 8);
     EXPECT_EQ(redraws, (std::vector<qint16>{2, 2}));
 }
 
 TEST_F(GraphTest, DeviceCurvesGrowWhileListedAndShrinkWhenNot) {
     const qint16 d = 12;
-    PlotCurves::CurvePair& band = PlotCurves::BandCurveArrays[d + 33 * 135];
-    PlotCurves::CurvePair& fir = PlotCurves::FirCurveArrays[d + 33 * 3];
-    PlotCurves::SizeDeviceCurves(d, true);
+    PlotCurves::CurvePair& band = curves.Band(d, 135);
+    PlotCurves::CurvePair& fir = curves.Fir(d, 3);
+    curves.SizeDeviceCurves(d, true);
     EXPECT_EQ(band.Magnitude.size(), 8193u);
-    EXPECT_EQ(PlotCurves::IrCurveArrays[d].Phase.size(), 8193u);
-    EXPECT_EQ(PlotCurves::CrossoverCurveArrays[d + 33 * 7].Phase.size(), 8193u);
-    EXPECT_EQ(PlotCurves::BandCurveArrays[d + 1].Magnitude.size(), 1u);  // the next slot
+    EXPECT_EQ(curves.Ir(d, 0).Phase.size(), 8193u);
+    EXPECT_EQ(curves.Crossover(d, 7).Phase.size(), 8193u);
+    EXPECT_EQ(curves.Band(d + 1, 0).Magnitude.size(), 1u);  // the next slot
     fir.Magnitude[5] = 2.5f;
-    PlotCurves::SizeDeviceCurves(d, true);  // full curves keep what they hold
+    curves.SizeDeviceCurves(d, true);  // full curves keep what they hold
     EXPECT_EQ(fir.Magnitude[5], 2.5f);
-    PlotCurves::SizeDeviceCurves(d, false);
+    curves.SizeDeviceCurves(d, false);
     EXPECT_EQ(fir.Magnitude, PlotCurves::Curve{0.0f});
-    EXPECT_EQ(PlotCurves::ChannelCurveArrays[d + 33 * 7].Phase, PlotCurves::Curve{0.0f});
-    PlotCurves::SizeDeviceCurves(33, true);  // not a slot: nothing happens
+    EXPECT_EQ(curves.Channel(d, 7).Phase, PlotCurves::Curve{0.0f});
+    curves.SizeDeviceCurves(33, true);  // not a slot: nothing happens
 }

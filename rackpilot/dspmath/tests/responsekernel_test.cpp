@@ -221,7 +221,7 @@ protected:
 
     void SetUp() override {
         GraphTest::SetUp();
-        DeviceSlots::CurveStore = PlotCurves::StoreHooks();
+        DeviceSlots::CurveStore = PlotCurves::StoreHooks(curves);
     }
     void TearDown() override {
         DeviceSlots::CurveStore = {};
@@ -271,11 +271,11 @@ protected:
 
     // The total the per-curve sum gives for the output as the image holds it: 22 PEQ bands,
     // both crossover filters, the FIR with its phase gate (mode 0), gain 0 dB, no polarity.
-    static OldSum OldTotal() {
+    OldSum OldTotal() {
         OldSum sum;
         for (qint16 b = 0; b < 22; ++b) {
             DeviceTables::ClearPeqCurveCache(kDevice);
-            FilterMath::CalcPeqBandResponse(kDevice, kChannel, b);
+            FilterMath::CalcPeqBandResponse(curves, kDevice, kChannel, b);
             const quint8 type = Image()[527 + kOutput + 4 * b];
             const bool bypass = Image()[879 + kOutput + 4 * b] & 0x80;
             if (bypass || type > FilterMath::PeqFilterType::AllPass2nd) continue;
@@ -283,14 +283,14 @@ protected:
                             type >= FilterMath::PeqFilterType::AllPass1st);
         }
         for (qint16 filter : {0, 1}) {
-            FilterMath::CalcCrossoverResponse(kDevice, kChannel, filter);
+            FilterMath::CalcCrossoverResponse(curves, kDevice, kChannel, filter);
             const int code = Image()[(filter == 0 ? 382 : 394) + kOutput];
             const auto slope = Platform::CrossoverSlopeSections(code);
             const auto all = FilterMath::CrossoverSections(kDevice, kChannel, filter);
             EXPECT_EQ(all.size(), slope.size());
             if (!all.empty()) sum.AddSections(std::vector<Section>(all.begin(), all.end()), false);
         }
-        const PlotCurves::CurvePair& fir = PlotCurves::FirCurveArrays[kDevice + 33 * kOutput];
+        const PlotCurves::CurvePair& fir = curves.Fir(kDevice, kOutput);
         for (int k = 0; k < PlotCurves::kPoints; ++k) {
             sum.M[k] += fir.Magnitude[k];
             if (k == 0 || fir.Magnitude[k] >= -60.0f) sum.P[k] += fir.Phase[k];
@@ -300,9 +300,8 @@ protected:
 
     // Far below the floor, next to the double zeros of low-passes at 24 kHz, the old sin^2
     // form of |H|^2 cancels to a few per cent per section: there only the rough level counts.
-    static void ExpectTotalMatches(const OldSum& old) {
-        const PlotCurves::CurvePair& total =
-            PlotCurves::ChannelCurveArrays[kDevice + 33 * kChannel];
+    void ExpectTotalMatches(const OldSum& old) {
+        const PlotCurves::CurvePair& total = curves.Channel(kDevice, kChannel);
         for (int k = 0; k < PlotCurves::kPoints; ++k) {
             const double tolerance = old.M[k] > -200.0 ? 2e-3 : 1.0;
             ASSERT_NEAR(total.Magnitude[k], float(old.M[k]), tolerance) << "point " << k;
@@ -334,7 +333,7 @@ TEST_F(ChannelTotalTest, RandomBandsCrossoverAndFirMatchThePerCurveSumAlsoAfterD
         DeviceSlots::ComputeFirResponse(kDevice, kChannel);
 
         const OldSum old = OldTotal();  // also leaves every band and crossover curve computed
-        PlotCurves::CalcChannelCurve(kDevice, kChannel);
+        PlotCurves::CalcChannelCurve(curves, kDevice, kChannel);
         ExpectTotalMatches(old);
 
         // Drags of one band each: the program's band request and channel sum, as the editor
@@ -343,8 +342,8 @@ TEST_F(ChannelTotalTest, RandomBandsCrossoverAndFirMatchThePerCurveSumAlsoAfterD
         for (int drag = 0; drag < 8; ++drag) {
             const int b = band(rng);
             Image()[879 + kOutput + 4 * b] = quint8(gain(rng));
-            FilterMath::CalcPeqBandResponse(kDevice, kChannel, qint16(b));
-            PlotCurves::CalcChannelCurve(kDevice, kChannel);
+            FilterMath::CalcPeqBandResponse(curves, kDevice, kChannel, qint16(b));
+            PlotCurves::CalcChannelCurve(curves, kDevice, kChannel);
         }
         ExpectTotalMatches(OldTotal());
     }

@@ -30,8 +30,9 @@ namespace SF = DeviceTables::SettingsField;
 
 class EditWinTest : public SlotTableTest {
 protected:
+    // The main window's curve store, as the program hands it to the code under test.
+    PlotCurves::CurveStore curves;
     static constexpr qint16 kDev = 1;
-    static void SetUpTestSuite() { PlotCurves::InitGraphArrays(); }
     void SetUp() override {
         SlotTableTest::SetUp();
         ClearDeviceState();
@@ -46,7 +47,7 @@ protected:
         DeviceTables::DeviceTable[kDev].BusId = 1;
         DeviceSlots::EditChannel.fill(9);
         DeviceSlots::SelChannel.fill(0);
-        host = std::make_unique<EditWindowHost>(shared, folders, tool);
+        host = std::make_unique<EditWindowHost>(shared, folders, tool, curves);
         BlockCommands::Views = &host->Window();
         sim.ClearLog();
     }
@@ -62,13 +63,13 @@ protected:
     }
 
     // A listed, connected LAN device of the model, named AMP<slot>, with the fixture image.
-    static void ListDevice(qint16 slot, qint16 model) {
+    void ListDevice(qint16 slot, qint16 model) {
         const quint16 busId = DeviceTables::DeviceTable[slot].BusId;  // the link stays identified
         DeviceTables::DeviceTable[slot] = ConnectedEntry(2, 0);
         DeviceTables::DeviceTable[slot].BusId = busId;
         DeviceTables::DeviceTable[slot].ModelCode = model;
         DeviceTables::DeviceTable[slot].Name = QStringLiteral("AMP%1").arg(slot);
-        PlotCurves::SizeDeviceCurves(slot, true);
+        curves.SizeDeviceCurves(slot, true);
         FillFixtureImage(slot);
     }
 

@@ -17,10 +17,12 @@ namespace {
 
 class PlotGroupTest : public testing::Test {
 protected:
+    // The main window's curve store, as the program hands it to the code under test.
+    PlotCurves::CurveStore curves;
     void SetUp() override {
         Grouping::ResetState();
         Grouping::ResetAllGroups(groups);
-        PlotCurves::InitGraphArrays();
+        curves.Reset();
         GroupRecord& r = groups.GroupTable[2];
         r.InUse = -1;
         r.PeqCount = 3;
@@ -33,7 +35,7 @@ protected:
     void TearDown() override { Grouping::ResetState(); }
     Grouping::GroupWindowState state;  // the group window set holds it in the program
     Grouping::GroupState groups;       // the main window holds it in the program
-    GroupEqPlot a{state, groups}, b{state, groups};
+    GroupEqPlot a{state, groups, curves}, b{state, groups, curves};
 };
 
 TEST_F(PlotGroupTest, EachGroupKeepsItsOwnRangeAndANewBindingStartsAt30dB) {
@@ -46,7 +48,7 @@ TEST_F(PlotGroupTest, EachGroupKeepsItsOwnRangeAndANewBindingStartsAt30dB) {
     EXPECT_EQ(state.GroupPlotRange[5], (std::array<float, 2>{-30, 30}));
     a.RefreshPlot(2);
     EXPECT_EQ(state.GroupPlotRange[2], (std::array<float, 2>{-7.5f, 7.5f}));
-    GroupEqPlot again(state, groups);
+    GroupEqPlot again(state, groups, curves);
     again.Initialize(2);
     EXPECT_EQ(state.GroupPlotRange[2], (std::array<float, 2>{-30, 30}));
 }

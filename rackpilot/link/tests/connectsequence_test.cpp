@@ -16,10 +16,12 @@ constexpr qint16 kSlot = 3;
 
 class ConnectSequenceTest : public SimDeviceTest {
 protected:
+    // The main window's curve store, as the program hands it to the code under test.
+    PlotCurves::CurveStore store;
     void SetUp() override {
         SimDeviceTest::SetUp();
-        PlotCurves::InitGraphArrays();
-        DeviceSlots::CurveStore = PlotCurves::StoreHooks();  // as the program wires it
+        store.Reset();
+        DeviceSlots::CurveStore = PlotCurves::StoreHooks(store);  // as the program wires it
         AmpSim::Identity id;
         id.modelByte = 0x21;
         id.uniqueId = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
@@ -165,7 +167,7 @@ TEST_F(ConnectSequenceTest, NewDeviceGetsFactoryStateAndNoTraffic) {
     for (qint16 ch = 0; ch < 8; ++ch) {
         SCOPED_TRACE(ch);
         EXPECT_EQ(DeviceSlots::GetChannelName(kSlot, ch), expected[ch]);
-        EXPECT_EQ(PlotCurves::ChannelCurveArrays[kSlot + 33 * ch].Magnitude.size(), 8193u);
+        EXPECT_EQ(store.Channel(kSlot, ch).Magnitude.size(), 8193u);
         if (ch >= 4) {
             EXPECT_EQ(DeviceSlots::GetFirName(kSlot, ch), "FLAT");
         }

@@ -47,10 +47,12 @@ qint32 FrameLength(const Bytes& f) { return f[7] * 256 + f[8]; }
 
 class DeviceMemoryTest : public SlotTableTest {
 protected:
+    // The main window's curve store, as the program hands it to the code under test.
+    PlotCurves::CurveStore store;
     void SetUp() override {
         SlotTableTest::SetUp();
         ClearMemoryState();
-        DeviceSlots::CurveStore = PlotCurves::StoreHooks();  // as the program wires it
+        DeviceSlots::CurveStore = PlotCurves::StoreHooks(store);  // as the program wires it
         DeviceTables::InitSettingsLayout();
         DeviceTables::InitProgramLayout();
         ASSERT_TRUE(sim.Start(0, "127.0.0.1", true));
@@ -71,11 +73,12 @@ protected:
         DeviceSlots::CurveStore = {};
         SlotTableTest::TearDown();
     }
-    static void ClearMemoryState() {
+    void ClearMemoryState() {
         ClearDeviceState();
         DeviceTables::StoredPwd = {};
         DeviceTables::StoredLockByte = {};
-        for (auto& c : PlotCurves::FirCurveArrays) c = {};
+        for (int s = 0; s < PlotCurves::kSlots; ++s)
+            for (int o = 0; o < PlotCurves::kOutputs; ++o) store.Fir(s, o) = {};
     }
     // (Re)opens the LAN slot's link, clears faults and the frame log.
     void ConnectLan() {
@@ -342,7 +345,7 @@ TEST_F(DeviceMemoryTest, ReadFirTapsComputesTheCurvesUnlessTheCrossoverModeIs2) 
 
     ASSERT_TRUE(DeviceSlots::ReadFirTaps(kLan, 4));
     ASSERT_TRUE(DeviceSlots::ReadFirTaps(kLan, 5));
-    const auto& curves = PlotCurves::FirCurveArrays[kLan];
+    const auto& curves = store.Fir(kLan, 0);
     ASSERT_EQ(curves.Magnitude.size(), std::size_t(PlotCurves::kPoints));
     ASSERT_EQ(curves.Phase.size(), std::size_t(PlotCurves::kPoints));
     for (int k = 0; k < PlotCurves::kPoints; k += 97) {
@@ -350,7 +353,7 @@ TEST_F(DeviceMemoryTest, ReadFirTapsComputesTheCurvesUnlessTheCrossoverModeIs2) 
         EXPECT_NEAR(curves.Phase[k], 0.0, 1e-3) << k;  // the delay of the peak removed
     }
     EXPECT_EQ(DeviceTables::FirTaps[DeviceTables::FirTapIndex(kLan, 1)].Taps[10], 2097152);
-    EXPECT_TRUE(PlotCurves::FirCurveArrays[kLan + PlotCurves::kSlots].Magnitude.empty());
+    EXPECT_TRUE(store.Fir(kLan, 1).Magnitude.empty());
 }
 
 TEST_F(DeviceMemoryTest, FailedReadsChangeNoTarget) {

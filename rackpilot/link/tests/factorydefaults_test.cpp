@@ -39,9 +39,11 @@ private:
 // The curve store wired as the program wires it.
 class FactoryDefaultsTest : public DeviceStateTest {
 protected:
+    // The main window's curve store, as the program hands it to the code under test.
+    PlotCurves::CurveStore store;
     void SetUp() override {
         DeviceStateTest::SetUp();
-        DeviceSlots::CurveStore = PlotCurves::StoreHooks();
+        DeviceSlots::CurveStore = PlotCurves::StoreHooks(store);
     }
     void TearDown() override {
         DeviceSlots::CurveStore = {};
@@ -150,7 +152,7 @@ TEST_F(FactoryDefaultsTest, ResetFirToFlatSetsTheTapCountOnlyForType4) {
         image[P::kFirLatencyHigh + o] = 1;
         DeviceTables::FirTaps[DeviceTables::FirTapIndex(3, o)].Taps.fill(77);
     }
-    auto& curves = PlotCurves::FirCurveArrays[3 + PlotCurves::kSlots * 2];
+    auto& curves = store.Fir(3, 2);
     curves.Magnitude.assign(5, -3.0f);  // a stale curve of another length
     curves.Phase.assign(PlotCurves::kPoints, 1.0f);
     ASSERT_TRUE(DeviceSlots::ResetFirToFlat(3, 5));  // output 1, type 4

@@ -23,26 +23,28 @@ int ModeBits(const QString& path) {
 
 class ProjectFileTest : public SimDeviceTest {
 protected:
+    // The main window's curve store, as the program hands it to the code under test.
+    PlotCurves::CurveStore store;
     void SetUp() override {
         SimDeviceTest::SetUp();
-        PlotCurves::InitGraphArrays();
+        store.Reset();
         // The curve store as the main window wires it to the plot code.
-        auto& store = DeviceSlots::CurveStore;
-        store.ResetDeviceCurves = [](qint16 s) {
-            PlotCurves::SizeDeviceCurves(s, DeviceTables::DeviceTable[s].Listed != 0);
+        auto& hooks = DeviceSlots::CurveStore;
+        hooks.ResetDeviceCurves = [this](qint16 s) {
+            store.SizeDeviceCurves(s, DeviceTables::DeviceTable[s].Listed != 0);
         };
-        store.IrCurves = [](qint16 s) {
+        hooks.IrCurves = [this](qint16 s) {
             DeviceSlots::IrCurveCells cells;
             for (int c = 0; c < 8; ++c) {
-                cells[2 * c] = PlotCurves::IrCurveArrays[s + 33 * c].Magnitude;
-                cells[2 * c + 1] = PlotCurves::IrCurveArrays[s + 33 * c].Phase;
+                cells[2 * c] = store.Ir(s, c).Magnitude;
+                cells[2 * c + 1] = store.Ir(s, c).Phase;
             }
             return cells;
         };
-        store.SetIrCurves = [](qint16 s, const DeviceSlots::IrCurveCells& cells) {
+        hooks.SetIrCurves = [this](qint16 s, const DeviceSlots::IrCurveCells& cells) {
             for (int c = 0; c < 8; ++c) {
-                PlotCurves::IrCurveArrays[s + 33 * c].Magnitude = cells[2 * c];
-                PlotCurves::IrCurveArrays[s + 33 * c].Phase = cells[2 * c + 1];
+                store.Ir(s, c).Magnitude = cells[2 * c];
+                store.Ir(s, c).Phase = cells[2 * c + 1];
             }
         };
     }
@@ -65,7 +67,7 @@ protected:
         DeviceTables::ChannelIrRecords[kSlot].Loaded[1] = 1;
         DeviceTables::ChannelIrRecords[kSlot].Shown[1] = 1;
         DeviceTables::ChannelIrRecords[kSlot].Names[1] = "hall.txt";
-        PlotCurves::IrCurveArrays[kSlot + 33].Magnitude[100] = -6.5f;
+        store.Ir(kSlot, 1).Magnitude[100] = -6.5f;
         DeviceTables::ViewEntries[kSlot][0] = 3;
         GroupRecord& g = groups.GroupTable[2];
         g.Name = "FRONT";
@@ -118,8 +120,8 @@ TEST_F(ProjectFileTest, SavedProjectLoadsBackIntoAnEmptyProgram) {
         EXPECT_EQ(DeviceTables::FirTaps[DeviceTables::FirTapIndex(kSlot, o)].Taps,
                   taps[DeviceTables::FirTapIndex(kSlot, o)].Taps);
     EXPECT_EQ(DeviceTables::ChannelIrRecords[kSlot], ir);
-    EXPECT_EQ(PlotCurves::IrCurveArrays[kSlot + 33].Magnitude[100], -6.5f);
-    EXPECT_EQ(PlotCurves::IrCurveArrays[kSlot + 33].Phase.size(), 8193u);
+    EXPECT_EQ(store.Ir(kSlot, 1).Magnitude[100], -6.5f);
+    EXPECT_EQ(store.Ir(kSlot, 1).Phase.size(), 8193u);
     // Logged out, view selections cleared, everything else as saved.
     auto expected = settings;
     expected[DeviceTables::SettingsField::kSessionState] = 0;
@@ -231,7 +233,7 @@ TEST_F(ProjectFileTest, NewProjectReleasesOpenLinksAndRemovesGroups) {
     EXPECT_EQ(removed, QStringList{"2"});
     EXPECT_EQ(groups.GroupTable[2].InUse, 0);
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Listed, 0);
-    EXPECT_EQ(PlotCurves::IrCurveArrays[kSlot + 33].Magnitude.size(), 1u);
+    EXPECT_EQ(store.Ir(kSlot, 1).Magnitude.size(), 1u);
 }
 
 }  // namespace

@@ -21,9 +21,11 @@ constexpr qint16 kFree = 6;
 
 class AddDeviceDialogTest : public SimDeviceTest {
 protected:
+    // The main window's curve store, as the program hands it to the code under test.
+    PlotCurves::CurveStore curves;
     void SetUp() override {
         SimDeviceTest::SetUp();
-        PlotCurves::InitGraphArrays();
+        curves.Reset();
     }
     static void SetBoxes(AddDeviceDialog& f, const QStringList& texts) {
         for (int i = 0; i < 4; ++i) f.TextSeveralIP[i]->setText(texts[i]);

@@ -33,6 +33,8 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 class MainWindowTest : public testing::Test {
 protected:
+    // The main window's curve store, as the program hands it to the code under test.
+    PlotCurves::CurveStore curves;
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(QDir(home.path()).mkpath("data"));
@@ -71,7 +73,7 @@ protected:
         LanguageTexts::ApplyMainWindowCaptions = [p](const LanguageTexts::MainWindowCaptions& c) {
             p->ApplyCaptions(c);
         };
-        DeviceSlots::CurveStore = PlotCurves::StoreHooks();
+        DeviceSlots::CurveStore = PlotCurves::StoreHooks(curves);
         return w;
     }
 

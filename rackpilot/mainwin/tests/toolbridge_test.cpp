@@ -46,6 +46,8 @@ constexpr qint16 kChannel = 5;  // output 1
 
 class ToolBridgeTest : public SlotTableTest {
 protected:
+    // The main window's curve store, as the program hands it to the code under test.
+    PlotCurves::CurveStore curves;
     void SetUp() override {
         SlotTableTest::SetUp();  // DeviceTables and DeviceSlots
         DeviceLink::ResetState();
@@ -59,8 +61,8 @@ protected:
         quiet.emplace();
         DeviceTables::InitSettingsLayout();
         DeviceTables::InitProgramLayout();
-        PlotCurves::InitGraphArrays();
-        PlotCurves::SizeDeviceCurves(kSlot, true);
+        curves.Reset();
+        curves.SizeDeviceCurves(kSlot, true);
         DeviceTables::ClearPeqCurveCache(kSlot);
         DeviceSlots::SelChannel[kSlot] = kChannel;
         DeviceSlots::EditChannel[kSlot] = 9;
@@ -117,7 +119,7 @@ protected:
     BridgeServer server;
     InstallPaths::Folders folders;  // the program's; the hand-over tests name theirs
     ToolSession session;            // the main window's, which the bridge keeps in step
-    ToolBridge bridge{server, session, folders};
+    ToolBridge bridge{server, session, folders, curves};
     const BridgeToken token = NewBridgeToken();
 };
 
@@ -312,7 +314,8 @@ TEST_F(ToolBridgeTest, TapsAreScaledIntoTheTwentyFourBitRange) {
         {{4.0}, {8388607}},
     };
     for (const Case& c : kCases) {
-        WizardRequests::StoreAeqFirTaps(kSlot, kChannel, TapCode::FromValues(c.coefficients));
+        WizardRequests::StoreAeqFirTaps(curves, kSlot, kChannel,
+                                        TapCode::FromValues(c.coefficients));
         const auto& rec = DeviceTables::FirTaps[DeviceTables::FirTapIndex(kSlot, 1)];
         for (std::size_t i = 0; i < c.taps.size(); ++i) EXPECT_EQ(rec.Taps[i], c.taps[i]) << i;
     }

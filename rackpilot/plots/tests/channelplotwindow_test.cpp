@@ -22,9 +22,11 @@ struct HandOver {
 
 class ChannelPlotWindowTest : public testing::Test {
 protected:
+    // The main window's curve store, as the program hands it to the code under test.
+    PlotCurves::CurveStore curves;
     void SetUp() override {
-        PlotCurves::InitGraphArrays();
-        PlotCurves::SizeDeviceCurves(kDevice, true);
+        curves.Reset();
+        curves.SizeDeviceCurves(kDevice, true);
         DeviceTables::ProgramImages[kDevice] = {};
         DeviceTables::ProgramLists[kDevice] = {};
         DeviceTables::DeviceTable[kDevice].Name = "AMP1";
@@ -41,7 +43,7 @@ protected:
         s.ReceivePEQFromPlotQ = [this](qint16 b, qint16 q, qint16) { qs.push_back({b, q, 0}); };
         s.PlotClickView = [] {};
         s.HandlesLocked = [this] { return handlesLocked; };
-        plot = new ChannelPlotWindow(state, choices, folders);
+        plot = new ChannelPlotWindow(state, choices, folders, curves);
         plot->TimerCursor->SetManual(true);
         plot->PlotInitialize(kDevice);
         PlotDocking::DockWindow(plot, &frame, state);
@@ -255,10 +257,10 @@ TEST_F(ChannelPlotWindowTest, PhaseViewDrawsItsOwnChannelsImportedResponseWrappe
     records.Shown[1] = records.Shown[2] = 1;
     PlotCurves::Services.IrShownFlag = [](qint16, qint16) { return qint16(1); };
     for (const auto& [channel, radians] : {std::pair{1, 4.0f}, std::pair{2, 1.0f}}) {
-        PlotCurves::CurvePair& ir = PlotCurves::IrCurveArrays[kDevice + 33 * channel];
+        PlotCurves::CurvePair& ir = curves.Ir(kDevice, channel);
         ir.Magnitude.assign(8193, -3.0f);
         ir.Phase.assign(8193, radians);
-        PlotCurves::CalcChannelCurve(kDevice, qint16(channel));
+        PlotCurves::CalcChannelCurve(curves, kDevice, qint16(channel));
     }
     plot->Engine().PlotType = 1;
     plot->Plot()->Redraw();

@@ -17,8 +17,10 @@ namespace {
 
 class ResponsePlotTest : public testing::Test {
 protected:
+    // The main window's curve store, as the program hands it to the code under test.
+    PlotCurves::CurveStore curves;
     void SetUp() override {
-        PlotCurves::InitGraphArrays();
+        curves.Reset();
         plot.SetPictureSize(999, 300);
         plot.Engine().Initialised = true;
         plot.Engine().AxisLabelsDirty = true;

@@ -1,0 +1,98 @@
+// rackpilot/dspmath/curvestore.h — PlotCurves::CurveStore: the response curves of every slot and
+// group the plots draw, and what each was last computed from.
+#pragma once
+#include <QtGlobal>
+#include <array>
+#include <memory>
+
+#include "common/device/programimage.h"
+#include "rackpilot/dspmath/curve.h"
+#include "rackpilot/link/projectslot.h"
+
+namespace Platform {
+class RealFftPlan;
+}
+
+namespace PlotCurves {
+
+inline constexpr int kSlots = DeviceTables::kSlotCount;
+inline constexpr int kChannels = 8;  // 0..3 inputs, 4..7 outputs
+inline constexpr int kOutputs = 4;
+inline constexpr int kBandSlots = 136;       // 12 x input x + b, then 48 + 22 x output o + b
+inline constexpr int kCrossoverFilters = 8;  // 2 x output o: high-pass, 2 x o + 1: low-pass
+inline constexpr int kGroups = 8;
+inline constexpr int kGroupBands = 12;
+
+// The kept section product and term lists of one channel total (plotcurves.cpp).
+struct ChannelState;
+
+// One owner for the curves: per slot its imported responses, channel totals, FIR curves, band
+// and crossover curves; per group its total and band curves. A slot's curves hold the single
+// point 0 until the slot is listed (SizeDeviceCurves), the group curves always hold every point.
+class CurveStore {
+public:
+    CurveStore();  // laid out as Reset leaves it
+    ~CurveStore();
+    CurveStore(const CurveStore&) = delete;
+    CurveStore& operator=(const CurveStore&) = delete;
+
+    // Builds the sine table, gives every per-device curve the single point 0 and the group curves
+    // PointCount + 1 zeros, and forgets every channel's kept product.
+    void Reset();
+
+    // Sizes every per-device curve of one slot (0..32) for the device list: while the slot is
+    // listed, a curve of fewer than 11 points is re-created with kPoints zeros and longer ones
+    // keep their content; when it is not, a curve of more than 11 points is cut back to the
+    // point 0 and the slot's channel products are dropped.
+    void SizeDeviceCurves(qint16 device, bool listed);
+
+    // The curves by slot 0..32 and key; no range check.
+    CurvePair& Ir(int slot, int channel) { return m_ir[Index(slot, channel)]; }
+    CurvePair& Channel(int slot, int channel) { return m_channel[Index(slot, channel)]; }
+    CurvePair& Fir(int slot, int output) { return m_fir[Index(slot, output)]; }
+    CurvePair& Band(int slot, int bandSlot) { return m_band[Index(slot, bandSlot)]; }
+    CurvePair& Crossover(int slot, int filter) { return m_crossover[Index(slot, filter)]; }
+    CurvePair& Group(int group) { return m_group[std::size_t(group)]; }
+    CurvePair& GroupBand(int group, int band) {
+        return m_groupBand[std::size_t(group + kGroups * band)];
+    }
+    const CurvePair& Ir(int slot, int channel) const { return m_ir[Index(slot, channel)]; }
+    const CurvePair& Channel(int slot, int channel) const {
+        return m_channel[Index(slot, channel)];
+    }
+    const CurvePair& Fir(int slot, int output) const { return m_fir[Index(slot, output)]; }
+    const CurvePair& Band(int slot, int bandSlot) const { return m_band[Index(slot, bandSlot)]; }
+    const CurvePair& Crossover(int slot, int filter) const {
+        return m_crossover[Index(slot, filter)];
+    }
+    const CurvePair& Group(int group) const { return m_group[std::size_t(group)]; }
+    const CurvePair& GroupBand(int group, int band) const {
+        return m_groupBand[std::size_t(group + kGroups * band)];
+    }
+
+    // The kept product of a channel total, made on first use (slot 0..32, channel 0..7).
+    ChannelState& ChannelProduct(int slot, int channel);
+    // The one transform every FIR curve is computed on, planned at its first use.
+    Platform::RealFftPlan& FirPlan();
+
+private:
+    static std::size_t Index(int slot, int key) { return std::size_t(slot + kSlots * key); }
+
+    std::array<CurvePair, kSlots * kChannels> m_ir;
+    std::array<CurvePair, kSlots * kChannels> m_channel;
+    std::array<CurvePair, kSlots * kOutputs> m_fir;
+    std::array<CurvePair, kSlots * kBandSlots> m_band;
+    std::array<CurvePair, kSlots * kCrossoverFilters> m_crossover;
+    std::array<CurvePair, kGroups> m_group;
+    std::array<CurvePair, kGroups * kGroupBands> m_groupBand;
+    std::array<std::unique_ptr<ChannelState>, kSlots * kChannels> m_products;
+    std::unique_ptr<Platform::RealFftPlan> m_firPlan;
+};
+
+// The services the device layer calls on a store (DeviceSlots::CurveStore): slot sizing, the
+// imported-response curves, the FIR curves of a slot's taps on the store's FFT plan, flat FIR
+// curves and cleared channel totals. The composition root installs them for the main window's
+// store at start-up.
+DeviceSlots::CurveStoreHooks StoreHooks(CurveStore& store);
+
+}  // namespace PlotCurves
