@@ -15,12 +15,11 @@
 #include <vector>
 
 #include "platform/fft.h"
-#include "rackpilot/dspmath/xoverslopes.h"
 #include "rackpilot/dspmath/channelresponse.h"
 #include "rackpilot/dspmath/filtermath.h"
-#include "rackpilot/dspmath/peqcurvecache.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/dspmath/responsereference.h"
+#include "rackpilot/dspmath/xoverslopes.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/firresponse.h"
 #include "rackpilot/plots/responseplot.h"
@@ -63,7 +62,7 @@ void PrepareOutput() {
         fir.Magnitude[k] = -0.001f * float(k % 100);
         fir.Phase[k] = -0.0005f * float(k);
     }
-    DeviceTables::ClearPeqCurveCache(kDevice);
+    Curves().ClearPeqCurveCache(kDevice);
 }
 
 void RecomputeOutput() {
@@ -145,7 +144,7 @@ BENCHMARK(FullChannel_Fast)->Unit(benchmark::kMillisecond);
 void FullChannel_ProgramWithBandCurves(benchmark::State& state) {
     PrepareOutput();
     for (auto _ : state) {
-        DeviceTables::ClearPeqCurveCache(kDevice);
+        Curves().ClearPeqCurveCache(kDevice);
         RecomputeOutput();
         benchmark::DoNotOptimize(Curves().Channel(kDevice, kChannel).Magnitude[1]);
     }

@@ -26,6 +26,12 @@ void FirCurves(CurveStore& curves, qint16 slot, qint16 output) {
 
 }  // namespace
 
+void CurveStore::ClearPeqCurveCache(qint16 device) {
+    if (device < 0 || device >= kSlots) return;
+    for (auto& channel : m_inPeqCache[std::size_t(device)]) channel.fill({});
+    for (auto& channel : m_outPeqCache[std::size_t(device)]) channel.fill({});
+}
+
 DeviceSlots::CurveStoreHooks StoreHooks(CurveStore& curves) {
     DeviceSlots::CurveStoreHooks store;
     store.ResetDeviceCurves = [&curves](qint16 slot) {

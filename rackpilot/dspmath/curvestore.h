@@ -26,9 +26,18 @@ inline constexpr int kGroupBands = 12;
 // The kept section product and term lists of one channel total (plotcurves.cpp).
 struct ChannelState;
 
+// The five PeqBand bytes (type, frequency high, frequency low, Q index, gain with the bypass in
+// bit 7) of a band's last computation. An entry that is not Valid matches no bytes, so a band
+// is always computed once after a clear, whatever its bytes.
+struct PeqCurveCacheEntry {
+    std::array<quint8, 5> Bytes{};
+    bool Valid = false;
+};
+
 // One owner for the curves: per slot its imported responses, channel totals, FIR curves, band
-// and crossover curves; per group its total and band curves. A slot's curves hold the single
-// point 0 until the slot is listed (SizeDeviceCurves), the group curves always hold every point.
+// and crossover curves, and the bytes each PEQ band curve was last computed from; per group its
+// total and band curves. A slot's curves hold the single point 0 until the slot is listed
+// (SizeDeviceCurves), the group curves always hold every point.
 class CurveStore {
 public:
     CurveStore();  // laid out as Reset leaves it
@@ -70,6 +79,18 @@ public:
         return m_groupBand[std::size_t(group + kGroups * band)];
     }
 
+    // What a band curve was last computed from: input 0..3 with band 0..11, output 0..3 with band
+    // 0..21; all invalid at first. No range check.
+    PeqCurveCacheEntry& InPeqCache(int slot, int input, int band) {
+        return m_inPeqCache[std::size_t(slot)][std::size_t(input)][std::size_t(band)];
+    }
+    PeqCurveCacheEntry& OutPeqCache(int slot, int output, int band) {
+        return m_outPeqCache[std::size_t(slot)][std::size_t(output)][std::size_t(band)];
+    }
+    // Forgets every band of one slot (0..32), so each is recomputed on its next request; the view
+    // refresh of a device calls it. A slot out of range is ignored.
+    void ClearPeqCurveCache(qint16 device);
+
     // The kept product of a channel total, made on first use (slot 0..32, channel 0..7).
     ChannelState& ChannelProduct(int slot, int channel);
     // The one transform every FIR curve is computed on, planned at its first use.
@@ -85,6 +106,8 @@ private:
     std::array<CurvePair, kSlots * kCrossoverFilters> m_crossover;
     std::array<CurvePair, kGroups> m_group;
     std::array<CurvePair, kGroups * kGroupBands> m_groupBand;
+    std::array<std::array<std::array<PeqCurveCacheEntry, 12>, 4>, kSlots> m_inPeqCache{};
+    std::array<std::array<std::array<PeqCurveCacheEntry, 22>, 4>, kSlots> m_outPeqCache{};
     std::array<std::unique_ptr<ChannelState>, kSlots * kChannels> m_products;
     std::unique_ptr<Platform::RealFftPlan> m_firPlan;
 };

@@ -94,7 +94,7 @@ FilterValues GetPeqBandValues(qint16 device, qint16 channel, qint16 band);
 FilterValues GetCrossoverValues(qint16 device, qint16 output, qint16 filter);
 
 // Band curve into the store's band curves, skipped while the band's five bytes equal the
-// ones it was last computed from (DeviceTables::InPeqCurveCache / OutPeqCurveCache).
+// ones it was last computed from (the store's InPeqCache / OutPeqCache).
 void CalcPeqBandResponse(PlotCurves::CurveStore& curves, qint16 device, qint16 channel,
                          qint16 band);
 // Crossover filter curve (filter 0 high-pass, 1 low-pass) into the store's crossover curves,

@@ -5,7 +5,6 @@
 #include "platform/dspmath.h"
 #include "rackpilot/dspmath/bandcurve.h"
 #include "rackpilot/dspmath/channelresponse.h"
-#include "rackpilot/dspmath/peqcurvecache.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/dspmath/responsekernel.h"
 #include "rackpilot/dspmath/xoverslopes.h"
@@ -168,9 +167,9 @@ void CalcPeqBandResponse(PlotCurves::CurveStore& curves, qint16 device, qint16 c
     PlotCurves::CurvePair& curve = curves.Band(device, at->BandSlot);
     if (!BandCurve::IsFull(curve)) return;
 
-    DeviceTables::PeqCurveCacheEntry& entry =
-        at->Input ? DeviceTables::InPeqCurveCache[device][at->Channel][at->Band]
-                  : DeviceTables::OutPeqCurveCache[device][at->Channel][at->Band];
+    PlotCurves::PeqCurveCacheEntry& entry = at->Input
+                                                ? curves.InPeqCache(device, at->Channel, at->Band)
+                                                : curves.OutPeqCache(device, at->Channel, at->Band);
     const BandCurve::PeqBandBytes bytes =
         BandCurve::ReadBandBytes(DeviceTables::ProgramImages[device], *at);
     if (entry.Valid && entry.Bytes == bytes) return;

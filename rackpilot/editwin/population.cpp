@@ -7,7 +7,6 @@
 #include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/dspmath/filtermath.h"
 #include "rackpilot/dspmath/outputfir.h"
-#include "rackpilot/dspmath/peqcurvecache.h"
 #include "rackpilot/dynamics/gainfader.h"
 #include "rackpilot/dynamics/hardlimiterpanel.h"
 #include "rackpilot/dynamics/makeupfader.h"
@@ -200,7 +199,7 @@ void RefreshDeviceView(EditWindowControls& w, qint16 device) {
     ShowChannelNames(w, device);
     RefreshPageLayout(w, device);
     UpdateLatencyAlignment(device);
-    DeviceTables::ClearPeqCurveCache(device);
+    w.Curves.ClearPeqCurveCache(device);
 }
 
 void ShowChannelNames(EditWindowControls& w, qint16 device) {

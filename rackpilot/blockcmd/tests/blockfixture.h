@@ -12,7 +12,6 @@
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/blockcmd/blockcommands.h"
 #include "rackpilot/blockcmd/editviews.h"
-#include "rackpilot/dspmath/peqcurvecache.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
@@ -230,7 +229,7 @@ protected:
         PlotCurves::ResetState();
         curves.Reset();
         curves.SizeDeviceCurves(kDevice, true);
-        DeviceTables::ClearPeqCurveCache(kDevice);
+        curves.ClearPeqCurveCache(kDevice);
         PlotCurves::Services.RefreshPlotEditor = [this](qint16 d, qint16 ch) {
             plotRedraws << QStringLiteral("%1 %2").arg(d).arg(ch);
         };

@@ -52,13 +52,29 @@ TEST_F(BandCurveTest, AClearedCacheRecomputesEvenAllZeroBytes) {
         SetBand(channel, 0, {T::LowPass2nd, 0x03, 0xE8, 0, 30});
         FilterMath::CalcPeqBandResponse(curves, kDevice, channel, 0);
         Mark(Band(channel, 0));
-        DeviceTables::ClearPeqCurveCache(kDevice);
+        curves.ClearPeqCurveCache(kDevice);
         SetBand(channel, 0, {0, 0, 0, 0, 0});
         FilterMath::CalcPeqBandResponse(curves, kDevice, channel, 0);
         EXPECT_FALSE(Marked(Band(channel, 0)));
         // A Bell of -15 dB at 0 Hz: the curve is the new band's, not the old low-pass.
         EXPECT_NEAR(Band(channel, 0).Magnitude[8000], 0.0, 1e-3);
     }
+}
+
+// Each store keeps its own curves and what they were computed from: a band computed in one is
+// neither drawn nor taken as computed in another.
+TEST_F(BandCurveTest, AnotherStoreKeepsItsOwnCurvesAndCache) {
+    auto other = std::make_unique<PlotCurves::CurveStore>();
+    other->SizeDeviceCurves(kDevice, true);
+    SetBand(5, 7, {T::Bell, 0x0B, 0xB8, 30, 42});  // 3000 Hz, +6 dB
+    FilterMath::CalcPeqBandResponse(curves, kDevice, 5, 7);
+    EXPECT_TRUE(IsFlat(other->Band(kDevice, 48 + 22 + 7)));
+    EXPECT_FALSE(other->OutPeqCache(kDevice, 1, 7).Valid);
+
+    FilterMath::CalcPeqBandResponse(*other, kDevice, 5, 7);
+    EXPECT_NEAR(other->Band(kDevice, 48 + 22 + 7).Magnitude[GridPoint(3000)], 6.0, 1e-4);
+    other->ClearPeqCurveCache(kDevice);
+    EXPECT_TRUE(curves.OutPeqCache(kDevice, 1, 7).Valid);
 }
 
 TEST_F(BandCurveTest, BypassedAndUnknownTypesAreFlatAllPassHasPhaseOnly) {
@@ -197,7 +213,7 @@ TEST_F(CrossoverCurveTest, SlotsWithoutCurvesAndBadArgumentsAreLeftAlone) {
     FilterMath::CalcPeqBandResponse(curves, unlisted, 4, 0);
     FilterMath::CalcCrossoverResponse(curves, unlisted, 4, 0);
     EXPECT_EQ(curves.Band(unlisted, 48).Magnitude.size(), 1u);
-    EXPECT_FALSE(DeviceTables::OutPeqCurveCache[unlisted][0][0].Valid);
+    EXPECT_FALSE(curves.OutPeqCache(unlisted, 0, 0).Valid);
     DeviceTables::ProgramImages[unlisted][527] = 0;
 
     SetSlopes(0, 7);

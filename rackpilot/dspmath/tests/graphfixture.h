@@ -11,7 +11,6 @@
 
 #include "common/device/programimage.h"
 #include "rackpilot/dspmath/filtermath.h"
-#include "rackpilot/dspmath/peqcurvecache.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/devicetables.h"
 
@@ -62,9 +61,9 @@ protected:
     }
 
 private:
-    static void Reset() {
+    void Reset() {
         Image().fill(0);
-        DeviceTables::ClearPeqCurveCache(kDevice);
+        curves.ClearPeqCurveCache(kDevice);
         PlotCurves::Services = {};
     }
 };

@@ -274,7 +274,7 @@ protected:
     OldSum OldTotal() {
         OldSum sum;
         for (qint16 b = 0; b < 22; ++b) {
-            DeviceTables::ClearPeqCurveCache(kDevice);
+            curves.ClearPeqCurveCache(kDevice);
             FilterMath::CalcPeqBandResponse(curves, kDevice, kChannel, b);
             const quint8 type = Image()[527 + kOutput + 4 * b];
             const bool bypass = Image()[879 + kOutput + 4 * b] & 0x80;

@@ -18,7 +18,6 @@
 #include "platform/blockcodec.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/blockcmd/tests/blockfixture.h"
-#include "rackpilot/dspmath/peqcurvecache.h"
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/blockpack.h"
@@ -63,7 +62,7 @@ protected:
         DeviceTables::InitProgramLayout();
         curves.Reset();
         curves.SizeDeviceCurves(kSlot, true);
-        DeviceTables::ClearPeqCurveCache(kSlot);
+        curves.ClearPeqCurveCache(kSlot);
         DeviceSlots::SelChannel[kSlot] = kChannel;
         DeviceSlots::EditChannel[kSlot] = 9;
         LanguageTexts::SetLanguageTexts();
