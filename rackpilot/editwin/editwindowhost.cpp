@@ -7,8 +7,9 @@
 #include "rackpilot/mainwin/mainstate.h"
 
 EditWindowHost::EditWindowHost(SharedWindowState& shared, const InstallPaths::Folders& folders,
-                               ToolSession& tool, PlotCurves::CurveStore& curves, QWidget* owner)
-    : m_window(std::make_unique<DeviceEditWindow>(shared, folders, tool, curves)) {
+                               const LocaleFacts::Facts& locale, ToolSession& tool,
+                               PlotCurves::CurveStore& curves, QWidget* owner)
+    : m_window(std::make_unique<DeviceEditWindow>(shared, folders, locale, tool, curves)) {
     m_window->Owner = owner;
 }
 
