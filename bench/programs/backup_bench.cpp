@@ -31,9 +31,8 @@ bool Backup(AmpSim::Simulator& sim, const QString& path, std::size_t& frames) {
         sim.ClearLog();
         if (!DeviceSlots::ReadStoredProgram(kSlot, p)) return false;
         std::vector<quint8> block(DeviceTables::kProgramFileBlockSize, 0);
-        DeviceTables::PackProgram(kSlot, 1);
-        std::copy_n(DeviceTables::TransferBuf.begin(), DeviceTables::kProgramBlockSize,
-                    block.begin() + DeviceTables::kSettingsBlockSize);
+        std::ranges::copy(DeviceTables::PackProgram(DeviceTables::ProgramCopy),
+                          block.begin() + DeviceTables::kSettingsBlockSize);
         for (qint16 ch = 4; ch < 8; ++ch) {
             if (!DeviceSlots::ReadFirTapsForBackup(kSlot, p, ch)) return false;
             const auto& taps = DeviceTables::FirTapsStored[ch - 4].Taps;

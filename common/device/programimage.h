@@ -1,5 +1,5 @@
 // common/device/programimage.h — per-slot mirrors of each amplifier's live program and settings,
-// their byte layouts, the FIR tap tables and the shared block buffers.
+// their byte layouts and the FIR tap tables.
 //
 // Both images use the device's own byte offsets. Multi-byte numbers are separate high and low
 // byte fields (value = high x 256 + low). A 4 x N per-channel table holds element k of channel ch
@@ -15,7 +15,6 @@ inline constexpr int kSlotCount = 33;  // slot 0 for probes, 1..32 for devices
 inline constexpr int kProgramImageSize = 2048;
 inline constexpr int kSettingsBlockSize = 192;
 inline constexpr int kProgramBlockSize = 1152;  // image bytes 0..1151 form the device program
-inline constexpr int kTransferBufferSize = 4096;
 inline constexpr int kChannelCount = 4;  // inputs 0..3, outputs 0..3
 inline constexpr int kFirTapCount = 512;
 

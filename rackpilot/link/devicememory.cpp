@@ -52,13 +52,14 @@ bool ReadPieces(qint16 slot, qint32 address, std::span<quint8> out) {
     return true;
 }
 
-// The program block at address into TransferBuf, then unpacked; nothing unpacked on failure.
+// The program block at address, unpacked into the slot's image or the copy; nothing unpacked on
+// failure.
 bool ReadProgramAt(qint16 slot, qint32 address, qint16 selector) {
-    std::array<quint8, DeviceTables::kProgramBlockSize> block{};
+    DeviceTables::ProgramBytes block{};
     if (selector != 0) DeviceTables::ProgramCopyOrigin = {};
     if (!ReadPieces(slot, address, block)) return false;
-    std::ranges::copy(block, DeviceTables::TransferBuf.begin());
-    if (!DeviceTables::UnpackProgram(slot, selector)) return false;
+    DeviceTables::UnpackProgram(
+        block, selector == 0 ? DeviceTables::ProgramImages[slot] : DeviceTables::ProgramCopy);
     if (selector != 0) DeviceTables::ProgramCopyOrigin = {slot, address};
     return true;
 }
@@ -73,8 +74,12 @@ bool ReadTapTable(qint16 slot, qint32 address, DeviceTables::FirTapRecord& recor
     return true;
 }
 
-bool WriteTransferBuffer(qint16 slot, qint32 address, qint32 length) {
-    return WriteBlock(slot, address, length, DeviceTables::TransferBuf);
+const DeviceTables::SettingsBlock& SettingsOf(qint16 slot, qint16 selector) {
+    return selector == 0 ? DeviceTables::DeviceSettings[slot] : DeviceTables::SettingsCopy;
+}
+
+const DeviceTables::ProgramImage& ProgramOf(qint16 slot, qint16 selector) {
+    return selector == 0 ? DeviceTables::ProgramImages[slot] : DeviceTables::ProgramCopy;
 }
 
 DeviceTables::FirTapRecord& LiveTaps(qint16 slot, qint16 ch) {
@@ -104,8 +109,9 @@ bool ReadSettingsBlock(qint16 slot, qint16 selector) {
     if (selector != 0) DeviceTables::SettingsCopyOrigin = {};
     const auto block = ReadPiece(slot, kSettingsAddress, DeviceTables::kSettingsBlockSize);
     if (!block) return false;
-    std::ranges::copy(*block, DeviceTables::TransferBuf.begin());
-    if (!DeviceTables::UnpackSettings(slot, selector)) return false;
+    const auto settings = DeviceTables::UnpackSettings(
+        std::span<const quint8, DeviceTables::kSettingsBlockSize>(block->data(), block->size()));
+    (selector == 0 ? DeviceTables::DeviceSettings[slot] : DeviceTables::SettingsCopy) = settings;
     if (selector != 0) DeviceTables::SettingsCopyOrigin = {slot, kSettingsAddress};
     return true;
 }
@@ -116,15 +122,15 @@ bool ReadProgramBlock(qint16 slot, qint16 selector) {
 }
 
 bool WriteSettingsBlock(qint16 slot, qint16 selector) {
-    if (!DeviceTables::IsValidSlot(slot) || !DeviceTables::PackSettings(slot, selector))
-        return false;
-    return WriteTransferBuffer(slot, kSettingsAddress, DeviceTables::kSettingsBlockSize);
+    if (!DeviceTables::IsValidSlot(slot)) return false;
+    const auto bytes = DeviceTables::PackSettings(SettingsOf(slot, selector));
+    return WriteBlock(slot, kSettingsAddress, DeviceTables::kSettingsBlockSize, bytes);
 }
 
 bool WriteProgramBlock(qint16 slot, qint16 selector) {
-    if (!DeviceTables::IsValidSlot(slot) || !DeviceTables::PackProgram(slot, selector))
-        return false;
-    return WriteTransferBuffer(slot, kLiveProgramAddress, DeviceTables::kProgramBlockSize);
+    if (!DeviceTables::IsValidSlot(slot)) return false;
+    const auto bytes = DeviceTables::PackProgram(ProgramOf(slot, selector));
+    return WriteBlock(slot, kLiveProgramAddress, DeviceTables::kProgramBlockSize, bytes);
 }
 
 bool ReadStoredProgramName(qint16 slot, qint16 p) {
@@ -145,9 +151,9 @@ bool ReadStoredProgram(qint16 slot, qint16 p) {
 }
 
 bool WriteStoredProgram(qint16 slot, qint16 p) {
-    if (!DeviceTables::IsValidSlot(slot) || !ValidProgram(p) || !DeviceTables::PackProgram(slot, 1))
-        return false;
-    return WriteTransferBuffer(slot, StoredProgramAddress(p), DeviceTables::kProgramBlockSize);
+    if (!DeviceTables::IsValidSlot(slot) || !ValidProgram(p)) return false;
+    const auto bytes = DeviceTables::PackProgram(DeviceTables::ProgramCopy);
+    return WriteBlock(slot, StoredProgramAddress(p), DeviceTables::kProgramBlockSize, bytes);
 }
 
 bool ReadStoredProgramPwd(qint16 slot, qint16 p) {

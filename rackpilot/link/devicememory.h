@@ -29,7 +29,7 @@ bool WriteBlock(qint16 slot, qint32 address, qint32 length, std::span<const quin
 // Settings block (one 192-byte read) / live program block (six) into the slot's image or the copy.
 bool ReadSettingsBlock(qint16 slot, qint16 selector);
 bool ReadProgramBlock(qint16 slot, qint16 selector);
-// Pack the settings / program into TransferBuf and write it at 0 / 192.
+// Pack the settings / program and write it at 0 / 192.
 bool WriteSettingsBlock(qint16 slot, qint16 selector);
 bool WriteProgramBlock(qint16 slot, qint16 selector);
 

@@ -32,15 +32,12 @@ extern std::array<ProgramListRecord, kSlotCount> ProgramLists;
 extern std::array<std::array<quint8, kPasswordLength>, kSlotCount> TypedProgramPwd;
 // Firmware version text of each device as read at connect; empty until then.
 extern std::array<QString, kSlotCount> FwVersionText;
-// Device memory images per slot, and the scratch records of pack, unpack and inspection.
+// Device memory images per slot, and the records of inspection.
 extern std::array<ProgramImage, kSlotCount> ProgramImages;
 extern std::array<SettingsBlock, kSlotCount> DeviceSettings;
 extern std::array<FirTapRecord, kSlotCount * kChannelCount> FirTaps;  // index FirTapIndex()
 extern std::array<FirTapRecord, kChannelCount> FirTapsStored;         // one program, by output
-extern std::array<quint8, kTransferBufferSize> TransferBuf;           // one packed block at a time
-extern ProgramImage ProgramRecord;                                    // scratch of pack and unpack
 extern ProgramImage ProgramCopy;                                      // a block read for inspection
-extern SettingsBlock SettingsRecord;
 extern SettingsBlock SettingsCopy;
 extern CopyOrigin SettingsCopyOrigin;
 extern CopyOrigin ProgramCopyOrigin;

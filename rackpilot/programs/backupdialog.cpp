@@ -191,9 +191,8 @@ bool BackupDialog::RunBackup(qint16 device) {
         if (!DeviceSlots::ReadStoredProgram(device, p))
             return failed(Programs::IsConnected(device));
         std::vector<quint8> block(DeviceTables::kProgramFileBlockSize, 0);
-        DeviceTables::PackProgram(device, 1);
-        std::copy_n(DeviceTables::TransferBuf.begin(), DeviceTables::kProgramBlockSize,
-                    block.begin() + DeviceTables::kSettingsBlockSize);
+        const auto program = DeviceTables::PackProgram(DeviceTables::ProgramCopy);
+        std::ranges::copy(program, block.begin() + DeviceTables::kSettingsBlockSize);
         for (qint16 ch = 4; ch < 8; ++ch) {
             if (!DeviceSlots::ReadFirTapsForBackup(device, p, ch))
                 return failed(Programs::IsConnected(device));

@@ -360,12 +360,11 @@ bool LoadProgramFile(const QString& userFolder, qint16 d, AutoUpdates::LiveViews
     if (file.Status != ProgramFileStatus::Ok) return RefuseLoad("StrWrongFileFormat");
 
     // Into the scratch records only: the device's own settings never change by a program load.
-    std::copy_n(file.Block.begin(), DeviceTables::kSettingsBlockSize,
-                DeviceTables::TransferBuf.begin());
-    DeviceTables::UnpackSettings(d, 1);
-    std::copy_n(file.Block.begin() + kProgramBase, DeviceTables::kProgramBlockSize,
-                DeviceTables::TransferBuf.begin());
-    DeviceTables::UnpackProgram(d, 1);
+    const std::span<const quint8> block(file.Block);
+    DeviceTables::SettingsCopy =
+        DeviceTables::UnpackSettings(block.first<DeviceTables::kSettingsBlockSize>());
+    DeviceTables::UnpackProgram(block.subspan<kProgramBase, DeviceTables::kProgramBlockSize>(),
+                                DeviceTables::ProgramCopy);
     // What is sent is what the edit window will show: values beyond a control's range at its end.
     if (BlockRanges::BringProgramIntoRange(DeviceTables::ProgramCopy,
                                            DeviceTables::DeviceTable[d].ModelCode)

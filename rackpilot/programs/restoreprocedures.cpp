@@ -25,14 +25,14 @@ constexpr int kNetworkFirst = SF::kLanMode;  // 25..37
 QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
 // Decoded entry into the scratch records: settings into SettingsCopy, program into
-// ProgramRecord and ProgramCopy, taps into FirTapsStored.
-void TakeEntry(qint16 d, const DeviceSlots::BackupEntry& e) {
-    std::copy_n(e.Block.begin(), DeviceTables::kSettingsBlockSize,
-                DeviceTables::TransferBuf.begin());
-    DeviceTables::UnpackSettings(d, 1);
-    std::copy_n(e.Block.begin() + DeviceTables::kSettingsBlockSize, DeviceTables::kProgramBlockSize,
-                DeviceTables::TransferBuf.begin());
-    DeviceTables::UnpackProgram(d, 1);
+// ProgramCopy, taps into FirTapsStored.
+void TakeEntry(const DeviceSlots::BackupEntry& e) {
+    const std::span<const quint8> block(e.Block);
+    DeviceTables::SettingsCopy =
+        DeviceTables::UnpackSettings(block.first<DeviceTables::kSettingsBlockSize>());
+    DeviceTables::UnpackProgram(
+        block.subspan<DeviceTables::kSettingsBlockSize, DeviceTables::kProgramBlockSize>(),
+        DeviceTables::ProgramCopy);
     for (int o = 0; o < DeviceTables::kChannelCount; ++o)
         for (int t = 0; t < DeviceTables::kFirTapCount; ++t)
             DeviceTables::FirTapsStored[o].Taps[t] = FileBlockTap(e.Block, o, t);
@@ -43,7 +43,7 @@ bool Up(qint16 d) { return IsConnected(d); }
 bool WriteSettings(qint16 d) { return DeviceSlots::WriteSettingsBlock(d, 0) && Up(d); }
 
 bool WriteLiveProgram(qint16 d, bool clone, RestoreHost& host) {
-    DeviceTables::ProgramImages[d] = DeviceTables::ProgramRecord;
+    DeviceTables::ProgramImages[d] = DeviceTables::ProgramCopy;
     if (!DeviceSlots::WriteProgramBlock(d, 0) || !Up(d)) return false;
     host.Step();
     const int outputs = clone ? DeviceTables::kChannelCount : DeviceSlots::GetOutputCount(d);
@@ -68,7 +68,7 @@ bool WriteLiveProgram(qint16 d, bool clone, RestoreHost& host) {
 
 QString TrimmedRecordName() {
     QString name;
-    for (int i = 0; i < 16; ++i) name += Platform::Cp1252ToChar(DeviceTables::ProgramRecord[i]);
+    for (int i = 0; i < 16; ++i) name += Platform::Cp1252ToChar(DeviceTables::ProgramCopy[i]);
     return name.trimmed();
 }
 
@@ -81,12 +81,12 @@ RestoreResult WriteStoredPrograms(qint16 d, const std::vector<DeviceSlots::Backu
         const bool locked = entry.Locked != 0;
         const bool kept = !clone && list.ProgramFlags[p] == 1 && list.AdminState == 0;
         if (!locked && !kept) {
-            TakeEntry(d, entry);
+            TakeEntry(entry);
             const qint32 base = 16384 * (p + 1);
             bool ok = DeviceSlots::WriteStoredProgram(d, p) && Up(d);
             if (ok) {
                 list.ProgramNames[p] = TrimmedRecordName();
-                list.ProgramFlags[p] = DeviceTables::ProgramRecord[PF::kFlag];
+                list.ProgramFlags[p] = DeviceTables::ProgramCopy[PF::kFlag];
             }
             for (int k = 0; ok && k < DeviceTables::kChannelCount; ++k) {
                 const auto area =
@@ -139,7 +139,7 @@ RestoreResult RestoreClone(qint16 d, const std::vector<DeviceSlots::BackupEntry>
                            RestoreHost& host, bool copyNetwork) {
     host.StartProgress(56);
     if (e[0].Locked == 0) {
-        TakeEntry(d, e[0]);
+        TakeEntry(e[0]);
         NetworkBytes fileNetwork{};
         std::copy_n(DeviceTables::SettingsCopy.begin() + kNetworkFirst, fileNetwork.size(),
                     fileNetwork.begin());
@@ -161,7 +161,7 @@ RestoreResult RestoreClone(qint16 d, const std::vector<DeviceSlots::BackupEntry>
 RestoreResult RestoreSysData(qint16 d, const std::vector<DeviceSlots::BackupEntry>& e,
                              RestoreHost& host) {
     host.StartProgress(2);
-    TakeEntry(d, e[0]);
+    TakeEntry(e[0]);
     MergeSettings(false, DeviceTables::ProgramLists[d].AdminState == 1,
                   DeviceTables::DeviceSettings[d], DeviceTables::SettingsCopy);
     host.Step();
@@ -177,7 +177,7 @@ RestoreResult RestoreActualProgram(qint16 d, const std::vector<DeviceSlots::Back
                                    RestoreHost& host) {
     host.StartProgress(4);
     if (e[0].Locked == 0) {
-        TakeEntry(d, e[0]);
+        TakeEntry(e[0]);
         if (!WriteLiveProgram(d, false, host)) return Fail();
     }
     host.HideProgress();
@@ -206,7 +206,7 @@ bool SendNetworkSettings(qint16 d) {
 RestoreResult RestoreNetworkData(qint16 d, const std::vector<DeviceSlots::BackupEntry>& e,
                                  RestoreHost& host) {
     host.StartProgress(2);
-    TakeEntry(d, e[0]);
+    TakeEntry(e[0]);
     std::copy_n(DeviceTables::SettingsCopy.begin() + kNetworkFirst, 13,
                 DeviceTables::DeviceSettings[d].begin() + kNetworkFirst);
     if (!SendNetworkSettings(d)) return Fail();

@@ -86,8 +86,13 @@ protected:
         sim.SetFault(Fault::None);
         sim.ClearLog();
     }
-    Bytes Buffer(std::size_t n) const {
-        return Bytes(DeviceTables::TransferBuf.begin(), DeviceTables::TransferBuf.begin() + n);
+    template <std::size_t N>
+    static Bytes AsBytes(const std::array<quint8, N>& a) {
+        return Bytes(a.begin(), a.end());
+    }
+    template <std::size_t N>
+    static std::span<const quint8, N> Block(const Bytes& b) {
+        return std::span<const quint8, N>(b.data(), N);
     }
     AmpSim::Simulator sim;
 };
@@ -117,10 +122,9 @@ TEST_F(DeviceMemoryTest, ProgramBlockGoesOutInLinkSizedPieces) {
         }
         // What the device holds unpacks to the image's first 1152 bytes.
         const Bytes written = sim.Memory(192, 1152);
-        std::ranges::copy(written, DeviceTables::TransferBuf.begin());
-        ASSERT_TRUE(DeviceTables::UnpackProgram(0, 1));
-        EXPECT_TRUE(
-            std::equal(image.begin(), image.begin() + 1152, DeviceTables::ProgramCopy.begin()));
+        DeviceTables::ProgramImage unpacked{};
+        DeviceTables::UnpackProgram(Block<1152>(written), unpacked);
+        EXPECT_TRUE(std::equal(image.begin(), image.begin() + 1152, unpacked.begin()));
     }
     // The LAN pieces' addresses as they appear on the wire.
     ConnectLan();
@@ -176,7 +180,8 @@ TEST_F(DeviceMemoryTest, FailedPieceStopsTheWrite) {
     EXPECT_FALSE(DeviceSlots::WriteProgramBlock(kLan, 0));
     EXPECT_EQ(sim.Frames().size(), 3u);
     EXPECT_EQ(DeviceTables::DeviceTable[kLan].Connected, 0);
-    EXPECT_EQ(sim.Memory(192, 384), Buffer(384));    // the pieces before stay written
+    const auto packed = DeviceTables::PackProgram(DeviceTables::ProgramImages[kLan]);
+    EXPECT_EQ(sim.Memory(192, 384), Bytes(packed.begin(), packed.begin() + 384));  // stay written
     EXPECT_EQ(sim.Memory(576, 768), Bytes(768, 0));  // the failed one and those after not
 }
 
@@ -187,7 +192,8 @@ TEST_F(DeviceMemoryTest, WriteStoredProgramReportsItsWrite) {
 
     ASSERT_TRUE(DeviceSlots::WriteStoredProgram(kLan, 7));
     EXPECT_EQ(FrameAddress(sim.Frames().front()), address);
-    EXPECT_EQ(sim.Memory(std::size_t(address), 1152), Buffer(1152));
+    EXPECT_EQ(sim.Memory(std::size_t(address), 1152),
+              AsBytes(DeviceTables::PackProgram(DeviceTables::ProgramCopy)));
 
     ConnectLan();
     sim.SetFault(Fault::DropAtNthFrame, 2);
@@ -241,15 +247,11 @@ TEST_F(DeviceMemoryTest, ReadBackEqualsTheSimulatorMemoryUnpacked) {
     const Bytes program = RandomBytes(1152, 22);
     sim.SetMemory(0, settings);
     sim.SetMemory(192, program);
-    // The expected images, unpacked from the simulator's bytes into the copies.
-    std::ranges::copy(settings, DeviceTables::TransferBuf.begin());
-    ASSERT_TRUE(DeviceTables::UnpackSettings(0, 1));
-    const DeviceTables::SettingsBlock expectedSettings = DeviceTables::SettingsCopy;
-    std::ranges::copy(program, DeviceTables::TransferBuf.begin());
-    ASSERT_TRUE(DeviceTables::UnpackProgram(0, 1));
-    const DeviceTables::ProgramImage expectedProgram = DeviceTables::ProgramCopy;
-    DeviceTables::SettingsCopy = {};
-    DeviceTables::ProgramCopy = {};
+    // The expected images, unpacked from the simulator's bytes.
+    const DeviceTables::SettingsBlock expectedSettings =
+        DeviceTables::UnpackSettings(Block<192>(settings));
+    DeviceTables::ProgramImage expectedProgram{};
+    DeviceTables::UnpackProgram(Block<1152>(program), expectedProgram);
 
     ASSERT_TRUE(DeviceSlots::ReadSettingsBlock(kLan, 0));
     ASSERT_TRUE(DeviceSlots::ReadProgramBlock(kLan, 0));
@@ -257,10 +259,8 @@ TEST_F(DeviceMemoryTest, ReadBackEqualsTheSimulatorMemoryUnpacked) {
     EXPECT_TRUE(std::equal(expectedProgram.begin(), expectedProgram.begin() + 1152,
                            DeviceTables::ProgramImages[kLan].begin()));
     // Packing the images again gives the device's bytes.
-    ASSERT_TRUE(DeviceTables::PackSettings(kLan, 0));
-    EXPECT_EQ(Buffer(192), settings);
-    ASSERT_TRUE(DeviceTables::PackProgram(kLan, 0));
-    EXPECT_EQ(Buffer(1152), program);
+    EXPECT_EQ(AsBytes(DeviceTables::PackSettings(DeviceTables::DeviceSettings[kLan])), settings);
+    EXPECT_EQ(AsBytes(DeviceTables::PackProgram(DeviceTables::ProgramImages[kLan])), program);
 
     // Into the copies, the slot untouched; a stored program lands in ProgramCopy too.
     DeviceTables::DeviceSettings[kLan] = {};
@@ -431,6 +431,8 @@ TEST_F(DeviceMemoryTest, ArgumentsOutOfRangeAreRefusedWithoutSending) {
     const std::function<bool()> kCalls[] = {
         [] { return DeviceSlots::ReadSettingsBlock(33, 0); },
         [] { return DeviceSlots::WriteProgramBlock(-1, 0); },
+        [] { return DeviceSlots::ReadProgramBlock(-1, 0); },
+        [] { return DeviceSlots::WriteSettingsBlock(33, 0); },
         [] { return DeviceSlots::ReadStoredProgramName(kLan, 51); },
         [] { return DeviceSlots::ReadStoredProgram(kLan, 50); },
         [] { return DeviceSlots::WriteStoredProgram(kLan, -1); },
