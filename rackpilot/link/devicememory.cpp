@@ -156,16 +156,16 @@ bool WriteStoredProgram(qint16 slot, qint16 p) {
     return WriteBlock(slot, StoredProgramAddress(p), DeviceTables::kProgramBlockSize, bytes);
 }
 
-bool ReadStoredProgramPwd(qint16 slot, qint16 p) {
-    if (!DeviceTables::IsValidSlot(slot) || !ValidProgram(p)) return false;
+std::optional<StoredProgramPwd> ReadStoredProgramPwd(qint16 slot, qint16 p) {
+    if (!DeviceTables::IsValidSlot(slot) || !ValidProgram(p)) return std::nullopt;
     const qint32 address = StoredProgramAddress(p) + DeviceTables::FieldOffsets.ProgramPassword;
     const auto piece = ReadPiece(slot, address, kStoredPasswordBytes);
-    if (!piece) return false;
+    if (!piece) return std::nullopt;
     const std::span<const quint8> data(*piece);
-    std::ranges::copy(data.first(DeviceTables::StoredPwd.size()), DeviceTables::StoredPwd.begin());
-    std::ranges::copy(data.last(DeviceTables::StoredLockByte.size()),
-                      DeviceTables::StoredLockByte.begin());
-    return true;
+    StoredProgramPwd stored;
+    std::ranges::copy(data.first(stored.Pwd.size()), stored.Pwd.begin());
+    std::ranges::copy(data.last(stored.LockBits.size()), stored.LockBits.begin());
+    return stored;
 }
 
 bool ReadFirTaps(qint16 slot, qint16 ch) {

@@ -12,6 +12,7 @@
 #pragma once
 #include <QtGlobal>
 #include <array>
+#include <optional>
 #include <span>
 
 #include "rackpilot/link/devicetables.h"
@@ -40,8 +41,14 @@ bool ReadStoredProgramName(qint16 slot, qint16 p);
 bool ReadStoredProgram(qint16 slot, qint16 p);
 // Packs ProgramCopy and writes it as program memory p; the result of that write.
 bool WriteStoredProgram(qint16 slot, qint16 p);
-// Password and lock bits of program memory p into StoredPwd and StoredLockByte.
-bool ReadStoredProgramPwd(qint16 slot, qint16 p);
+// Password (first byte 0: none) and lock bits of a stored program (program bytes 1040..1047).
+struct StoredProgramPwd {
+    std::array<quint8, DeviceTables::kPasswordLength> Pwd{};
+    std::array<quint8, 2> LockBits{};
+    bool operator==(const StoredProgramPwd&) const = default;
+};
+// Password and lock bits of program memory p; nullopt when the read failed.
+std::optional<StoredProgramPwd> ReadStoredProgramPwd(qint16 slot, qint16 p);
 
 // Live taps of the output into its FirTaps record, as their 24-bit patterns (TapCode;
 // a written tap, pattern or signed code, goes out as its low 24 bits); then its response curves

@@ -14,8 +14,6 @@ ProgramImage ProgramCopy{};
 SettingsBlock SettingsCopy{};
 CopyOrigin SettingsCopyOrigin{};
 CopyOrigin ProgramCopyOrigin{};
-std::array<quint8, 6> StoredPwd{};
-std::array<quint8, 2> StoredLockByte{};
 std::array<ChannelIrRecord, kSlotCount> ChannelIrRecords{};
 std::array<std::array<qint16, kViewWords>, kSlotCount> ViewEntries{};
 qint16 ModelListLow = 0;
@@ -38,8 +36,6 @@ void ResetState() {
     SettingsCopy = {};
     SettingsCopyOrigin = {};
     ProgramCopyOrigin = {};
-    StoredPwd = {};
-    StoredLockByte = {};
     ChannelIrRecords = {};
     ViewEntries = {};
     ModelListLow = 0;

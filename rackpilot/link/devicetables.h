@@ -41,10 +41,6 @@ extern ProgramImage ProgramCopy;                                      // a block
 extern SettingsBlock SettingsCopy;
 extern CopyOrigin SettingsCopyOrigin;
 extern CopyOrigin ProgramCopyOrigin;
-// Password (6 bytes) and lock bits (2 bytes, program bytes 1046, 1047) of the program memory
-// read last by DeviceSlots::ReadStoredProgramPwd.
-extern std::array<quint8, 6> StoredPwd;
-extern std::array<quint8, 2> StoredLockByte;
 extern std::array<ChannelIrRecord, kSlotCount> ChannelIrRecords;
 // Per slot: words 0..7 the channels selected in the all-channel response window, words 8..15
 // that window's further settings.

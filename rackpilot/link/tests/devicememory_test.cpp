@@ -73,8 +73,6 @@ protected:
     }
     static void ClearMemoryState() {
         ClearDeviceState();
-        DeviceTables::StoredPwd = {};
-        DeviceTables::StoredLockByte = {};
         for (auto& c : PlotCurves::FirCurveArrays) c = {};
     }
     // (Re)opens the LAN slot's link, clears faults and the frame log.
@@ -216,7 +214,7 @@ TEST_F(DeviceMemoryTest, ReadsAskForTheMappedAddressesInPiecesOf192) {
          "F0 46 01 14 00 00 C0 00 C0 00 00 00 F7", 6},
         {"header 3", [] { return DeviceSlots::ReadStoredProgramName(kLan, 3); },
          "F0 46 01 14 01 00 C0 00 11 00 00 00 F7", 1},
-        {"password 3", [] { return DeviceSlots::ReadStoredProgramPwd(kLan, 3); },
+        {"password 3", [] { return DeviceSlots::ReadStoredProgramPwd(kLan, 3).has_value(); },
          "F0 46 01 14 01 04 D0 00 08 00 00 00 F7", 1},  // 65536 + 192 + 1040
         {"stored program 0", [] { return DeviceSlots::ReadStoredProgram(kLan, 0); },
          "F0 46 01 14 00 40 C0 00 C0 00 00 00 F7", 6},
@@ -286,12 +284,13 @@ TEST_F(DeviceMemoryTest, ProgramMemoryHeaderAndPasswordLandInTheirRecords) {
                   Bytes{'1', '2', '3', '4', '5', '6', 0x10, 0x02});
 
     ASSERT_TRUE(DeviceSlots::ReadStoredProgramName(kLan, 3));
-    ASSERT_TRUE(DeviceSlots::ReadStoredProgramPwd(kLan, 3));
+    const auto stored = DeviceSlots::ReadStoredProgramPwd(kLan, 3);
+    ASSERT_TRUE(stored);
     EXPECT_EQ(DeviceTables::ProgramLists[kLan].ProgramNames[3],
               QString::fromUtf8("Bass  Stack \u00e9   "));
     EXPECT_EQ(DeviceTables::ProgramLists[kLan].ProgramFlags[3], 0x81);
-    EXPECT_EQ(DeviceTables::StoredPwd, (std::array<quint8, 6>{'1', '2', '3', '4', '5', '6'}));
-    EXPECT_EQ(DeviceTables::StoredLockByte, (std::array<quint8, 2>{0x10, 0x02}));
+    EXPECT_EQ(stored->Pwd, (std::array<quint8, 6>{'1', '2', '3', '4', '5', '6'}));
+    EXPECT_EQ(stored->LockBits, (std::array<quint8, 2>{0x10, 0x02}));
     // The name read also reaches the 51st entry.
     sim.ClearLog();
     EXPECT_TRUE(DeviceSlots::ReadStoredProgramName(kLan, 50));
@@ -436,7 +435,7 @@ TEST_F(DeviceMemoryTest, ArgumentsOutOfRangeAreRefusedWithoutSending) {
         [] { return DeviceSlots::ReadStoredProgramName(kLan, 51); },
         [] { return DeviceSlots::ReadStoredProgram(kLan, 50); },
         [] { return DeviceSlots::WriteStoredProgram(kLan, -1); },
-        [] { return DeviceSlots::ReadStoredProgramPwd(kLan, 50); },
+        [] { return DeviceSlots::ReadStoredProgramPwd(kLan, 50).has_value(); },
         [] { return DeviceSlots::ReadFirTaps(kLan, 3); },
         [] { return DeviceSlots::WriteFirTaps(kLan, 8); },
         [] { return DeviceSlots::ReadFirTapsForBackup(kLan, 50, 4); },
