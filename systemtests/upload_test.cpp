@@ -539,7 +539,7 @@ TEST_F(UploadTest, AnUploadWhoseLastAnswerIsLostIsStoredWhenTheAmplifierHoldsItA
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         designInDevice = false;
-        const int flags = 192 + DeviceTables::FieldOffsets.EqToolFlags;
+        const int flags = 192 + DeviceTables::FieldOffsets().EqToolFlags;
         sim.SetMemory(flags, std::vector<quint8>{0});
         DeviceTables::ProgramImages[kSlot][1048] = 0;
         SyncToolImage();

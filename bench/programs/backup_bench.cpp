@@ -64,8 +64,6 @@ int main(int argc, char** argv) {
         sim.SetMemory(16384 * (p + 1) + 192, area);
     }
     PlotCurves::InitGraphArrays();
-    DeviceTables::InitSettingsLayout();
-    DeviceTables::InitProgramLayout();
     DeviceSlots::CurveStore = PlotCurves::StoreHooks();
     const ExchangeOutcome::Quiet quiet;  // the bench reports failures itself
     if (DeviceLink::TcpLink.Init(DeviceTables::kSlotCount) != 0 ||

@@ -174,7 +174,7 @@ struct FieldOffsetTable {
 
 // One field of a block in device order. Rows is N for a 4 x N per-channel table (Size = 4 x N)
 // and 0 for a field stored the same way in memory and on the device. Word names the field's
-// FieldOffsets entry, if it has one.
+// FieldOffsets() entry, if it has one.
 struct BlockField {
     quint16 Offset;
     quint16 Size;
@@ -202,10 +202,6 @@ struct CopyOrigin {
     qint32 Address = -1;   // device address of the block read
     bool operator==(const CopyOrigin&) const = default;
 };
-extern FieldOffsetTable FieldOffsets;  // filled once at start-up, never reset
-
-// Fill FieldOffsets by walking each layout in device order; run once before any single-field
-// device write.
-void InitSettingsLayout();
-void InitProgramLayout();
+// The offsets of the fields addressed singly, found by walking each layout in device order.
+const FieldOffsetTable& FieldOffsets();
 }  // namespace DeviceTables

@@ -158,7 +158,7 @@ bool WriteStoredProgram(qint16 slot, qint16 p) {
 
 std::optional<StoredProgramPwd> ReadStoredProgramPwd(qint16 slot, qint16 p) {
     if (!DeviceTables::IsValidSlot(slot) || !ValidProgram(p)) return std::nullopt;
-    const qint32 address = StoredProgramAddress(p) + DeviceTables::FieldOffsets.ProgramPassword;
+    const qint32 address = StoredProgramAddress(p) + DeviceTables::FieldOffsets().ProgramPassword;
     const auto piece = ReadPiece(slot, address, kStoredPasswordBytes);
     if (!piece) return std::nullopt;
     const std::span<const quint8> data(*piece);
@@ -199,7 +199,7 @@ bool ReadFirTapsForBackup(qint16 slot, qint16 p, qint16 ch) {
 
 std::array<quint8, 2> ReadFirmwareVersion(qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot)) return {0, 0};
-    const auto data = ReadPiece(slot, DeviceTables::FieldOffsets.FirmwareVersion, 2);
+    const auto data = ReadPiece(slot, DeviceTables::FieldOffsets().FirmwareVersion, 2);
     if (!data) return {0, 0};
     return {(*data)[0], (*data)[1]};
 }

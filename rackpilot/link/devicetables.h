@@ -53,7 +53,6 @@ extern QString SwVersion;                  // "0.1.6"
 extern QString VersionSuffix;              // "?"
 extern std::array<quint8, 2> SupportedFw;  // 0, 0
 
-// Every variable above back to its start-up value. FieldOffsets, a table computed once at
-// start-up, is kept.
+// Every variable above back to its start-up value.
 void ResetState();
 }  // namespace DeviceTables

@@ -32,7 +32,7 @@ bool FillRawBlock(qint16 slot, std::array<quint8, kRawBlockSize>& raw) {
     std::copy_n(settings.begin(), kSettingsBytes, raw.begin());
     const auto program = DeviceTables::PackProgram(DeviceTables::ProgramImages[slot]);
     std::copy_n(program.begin(), kProgramBytes, raw.begin() + kSettingsBytes);
-    const DeviceTables::FieldOffsetTable& f = DeviceTables::FieldOffsets;
+    const DeviceTables::FieldOffsetTable& f = DeviceTables::FieldOffsets();
     ZeroBytes(raw, f.AdminPassword, DeviceTables::SettingsField::kPasswordLength);
     ZeroBytes(raw, f.UserPassword, DeviceTables::SettingsField::kPasswordLength);
     ZeroBytes(raw, kSettingsBytes + f.ProgramPassword,

@@ -204,8 +204,6 @@ bool RackMainWindow::Form_Load() {
     LanguageTexts::SetLanguageTexts();
     PlotCurves::InitGraphArrays();
 
-    DeviceTables::InitSettingsLayout();
-    DeviceTables::InitProgramLayout();
     Grouping::ResetAllGroups(Groups);
 
     // Session.

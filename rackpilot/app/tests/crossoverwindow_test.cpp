@@ -53,7 +53,7 @@ TEST_F(CrossoverWindowTest, FirPanelTapsWindowAndTheSwitchToFirPlusIir) {
     const auto frames = DeviceFrames();
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(Hex(frames.back()), "F0 46 01 10 00 00 00 00 00 00 00 00 F7");  // load output 1
-    EXPECT_EQ(sim.Memory(192 + DeviceTables::FieldOffsets.FirTapCountHigh, 8)[0], 2);
+    EXPECT_EQ(sim.Memory(192 + DeviceTables::FieldOffsets().FirTapCountHigh, 8)[0], 2);
 
     Choose(W().ComboWinType, 4);  // Hamming
     EXPECT_EQ(Image()[PF::kFirWindow], 4);

@@ -35,8 +35,6 @@ protected:
     void SetUp() override {
         SlotTableTest::SetUp();
         ClearDeviceState();
-        DeviceTables::InitSettingsLayout();
-        DeviceTables::InitProgramLayout();
         ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
         DeviceLink::Busy = DeviceLink::CommDisabled = 0;

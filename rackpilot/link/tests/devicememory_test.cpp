@@ -51,8 +51,6 @@ protected:
         SlotTableTest::SetUp();
         ClearMemoryState();
         DeviceSlots::CurveStore = PlotCurves::StoreHooks();  // as the program wires it
-        DeviceTables::InitSettingsLayout();
-        DeviceTables::InitProgramLayout();
         ASSERT_TRUE(sim.Start(0, "127.0.0.1", true));
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
         DeviceLink::ResetState();

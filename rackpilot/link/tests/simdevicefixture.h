@@ -29,8 +29,6 @@ protected:
         SlotTableTest::SetUp();
         ResetShared();
         Grouping::ResetAllGroups(groups);
-        DeviceTables::InitSettingsLayout();
-        DeviceTables::InitProgramLayout();
         ASSERT_TRUE(home.isValid());
         const InstallPaths::Started started = InstallPaths::InitInstallPaths(home.path());
         ASSERT_TRUE(started.Missing.isEmpty());

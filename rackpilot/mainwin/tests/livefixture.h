@@ -111,8 +111,6 @@ protected:
         SlotTableTest::SetUp();  // DeviceTables and DeviceSlots
         DeviceLink::ResetState();
         ResetSharedState();
-        DeviceTables::InitSettingsLayout();
-        DeviceTables::InitProgramLayout();
         ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
         quiet.emplace();

@@ -57,8 +57,6 @@ protected:
         DeviceTables::DeviceTable[kSlot].EditOpen = -1;
         DeviceTables::DeviceTable[kSlot].BusId = 1;
         quiet.emplace();
-        DeviceTables::InitSettingsLayout();
-        DeviceTables::InitProgramLayout();
         PlotCurves::InitGraphArrays();
         PlotCurves::SizeDeviceCurves(kSlot, true);
         DeviceTables::ClearPeqCurveCache(kSlot);
@@ -640,7 +638,7 @@ TEST_F(HandOverTest, FileParsesBackFieldByFieldWithoutPasswords) {
     const auto program = DeviceTables::PackProgram(DeviceTables::ProgramImages[kSlot]);
     expected.insert(expected.end(), program.begin(), program.begin() + 1152);
     expected.resize(4096, 0);
-    const auto& fo = DeviceTables::FieldOffsets;
+    const auto& fo = DeviceTables::FieldOffsets();
     for (int k : {int(fo.AdminPassword), int(fo.UserPassword), 192 + fo.ProgramPassword}) {
         for (int i = 0; i < 6; ++i) {
             EXPECT_NE(expected[std::size_t(k + i)], 0);
