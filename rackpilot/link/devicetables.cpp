@@ -18,9 +18,6 @@ std::array<ChannelIrRecord, kSlotCount> ChannelIrRecords{};
 std::array<std::array<qint16, kViewWords>, kSlotCount> ViewEntries{};
 qint16 ModelListLow = 0;
 qint16 ModelListHigh = 0;
-QString SwVersion;
-QString VersionSuffix;
-std::array<quint8, 2> SupportedFw{};
 
 void ResetState() {
     DeviceTable = {};
@@ -40,8 +37,5 @@ void ResetState() {
     ViewEntries = {};
     ModelListLow = 0;
     ModelListHigh = 0;
-    SwVersion.clear();
-    VersionSuffix.clear();
-    SupportedFw = {};
 }
 }  // namespace DeviceTables

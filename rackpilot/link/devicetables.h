@@ -48,10 +48,10 @@ extern std::array<std::array<qint16, kViewWords>, kSlotCount> ViewEntries;
 // Model list bounds of the add-device dialog, 0 after start-up.
 extern qint16 ModelListLow;
 extern qint16 ModelListHigh;
-// Version texts and the highest firmware supported (set by InitInstallPaths).
-extern QString SwVersion;                  // "0.1.6"
-extern QString VersionSuffix;              // "?"
-extern std::array<quint8, 2> SupportedFw;  // 0, 0
+// The firmware version shown for a device that is not connected.
+inline constexpr const char* kVersionSuffix = "?";
+// The highest firmware version pair this software supports.
+inline constexpr std::array<quint8, 2> kSupportedFw = {0, 0};
 
 // Every variable above back to its start-up value.
 void ResetState();
