@@ -16,8 +16,6 @@ CopyOrigin SettingsCopyOrigin{};
 CopyOrigin ProgramCopyOrigin{};
 std::array<ChannelIrRecord, kSlotCount> ChannelIrRecords{};
 std::array<std::array<qint16, kViewWords>, kSlotCount> ViewEntries{};
-qint16 ModelListLow = 0;
-qint16 ModelListHigh = 0;
 
 void ResetState() {
     DeviceTable = {};
@@ -35,7 +33,5 @@ void ResetState() {
     ProgramCopyOrigin = {};
     ChannelIrRecords = {};
     ViewEntries = {};
-    ModelListLow = 0;
-    ModelListHigh = 0;
 }
 }  // namespace DeviceTables

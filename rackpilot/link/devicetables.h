@@ -45,9 +45,6 @@ extern std::array<ChannelIrRecord, kSlotCount> ChannelIrRecords;
 // Per slot: words 0..7 the channels selected in the all-channel response window, words 8..15
 // that window's further settings.
 extern std::array<std::array<qint16, kViewWords>, kSlotCount> ViewEntries;
-// Model list bounds of the add-device dialog, 0 after start-up.
-extern qint16 ModelListLow;
-extern qint16 ModelListHigh;
 // The firmware version shown for a device that is not connected.
 inline constexpr const char* kVersionSuffix = "?";
 // The highest firmware version pair this software supports.
