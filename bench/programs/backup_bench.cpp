@@ -29,9 +29,10 @@ bool Backup(AmpSim::Simulator& sim, const QString& path, std::size_t& frames) {
     entries.push_back({0, std::vector<quint8>(DeviceTables::kProgramFileBlockSize, 0)});
     for (qint16 p = 0; p < kPrograms; ++p) {
         sim.ClearLog();
-        if (!DeviceSlots::ReadStoredProgram(kSlot, p)) return false;
+        const auto stored = DeviceSlots::ReadStoredProgram(kSlot, p);
+        if (!stored) return false;
         std::vector<quint8> block(DeviceTables::kProgramFileBlockSize, 0);
-        std::ranges::copy(DeviceTables::PackProgram(DeviceTables::ProgramCopy),
+        std::ranges::copy(DeviceTables::PackProgram(*stored),
                           block.begin() + DeviceTables::kSettingsBlockSize);
         for (qint16 ch = 4; ch < 8; ++ch) {
             if (!DeviceSlots::ReadFirTapsForBackup(kSlot, p, ch)) return false;

@@ -360,14 +360,11 @@ bool LoadChannelPreset(const QString& userFolder, qint16 d, qint16 t,
     const auto block = bytes && sideFits(s) ? DecodeChannelPresetBlock(*bytes) : std::nullopt;
     if (!block) return RefuseLoad(S("StrWrongFileFormat"));
 
-    const std::span<const quint8> blockBytes(*block);
-    DeviceTables::SettingsCopy =
-        DeviceTables::UnpackSettings(blockBytes.first<DeviceTables::kSettingsBlockSize>());
-    const auto programBytes =
-        blockBytes.subspan<DeviceTables::kSettingsBlockSize, DeviceTables::kProgramBlockSize>();
-    DeviceTables::UnpackProgram(programBytes, DeviceTables::ProgramCopy);
     DeviceTables::ProgramImage stored{};
-    DeviceTables::UnpackProgram(programBytes, stored);
+    DeviceTables::UnpackProgram(
+        std::span<const quint8>(*block)
+            .subspan<DeviceTables::kSettingsBlockSize, DeviceTables::kProgramBlockSize>(),
+        stored);
     // The channel's values beyond a control's range are applied at its end, as the edit window
     // shows them; the other channels' bytes of the block are never applied.
     if (BlockRanges::BringProgramIntoRange(stored, DeviceTables::DeviceTable[d].ModelCode, s)

@@ -145,14 +145,18 @@ bool ReadStoredProgramName(qint16 slot, qint16 p) {
     return true;
 }
 
-bool ReadStoredProgram(qint16 slot, qint16 p) {
-    if (!DeviceTables::IsValidSlot(slot) || !ValidProgram(p)) return false;
-    return ReadProgramAt(slot, StoredProgramAddress(p), 1);
+std::optional<DeviceTables::ProgramImage> ReadStoredProgram(qint16 slot, qint16 p) {
+    if (!DeviceTables::IsValidSlot(slot) || !ValidProgram(p)) return std::nullopt;
+    DeviceTables::ProgramBytes block{};
+    if (!ReadPieces(slot, StoredProgramAddress(p), block)) return std::nullopt;
+    DeviceTables::ProgramImage program{};
+    DeviceTables::UnpackProgram(block, program);
+    return program;
 }
 
-bool WriteStoredProgram(qint16 slot, qint16 p) {
+bool WriteStoredProgram(qint16 slot, qint16 p, const DeviceTables::ProgramImage& program) {
     if (!DeviceTables::IsValidSlot(slot) || !ValidProgram(p)) return false;
-    const auto bytes = DeviceTables::PackProgram(DeviceTables::ProgramCopy);
+    const auto bytes = DeviceTables::PackProgram(program);
     return WriteBlock(slot, StoredProgramAddress(p), DeviceTables::kProgramBlockSize, bytes);
 }
 

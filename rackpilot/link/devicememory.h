@@ -37,10 +37,11 @@ bool WriteProgramBlock(qint16 slot, qint16 selector);
 // Name (16 characters, untrimmed) and flag byte of program memory p into the slot's
 // ProgramListRecord.
 bool ReadStoredProgramName(qint16 slot, qint16 p);
-// Program block of program memory p into ProgramCopy; false at the first failed piece.
-bool ReadStoredProgram(qint16 slot, qint16 p);
-// Packs ProgramCopy and writes it as program memory p; the result of that write.
-bool WriteStoredProgram(qint16 slot, qint16 p);
+// Program block of program memory p in memory form (bytes 1152.. zero); nullopt at the first
+// failed piece.
+std::optional<DeviceTables::ProgramImage> ReadStoredProgram(qint16 slot, qint16 p);
+// Packs program and writes it as program memory p; the result of that write.
+bool WriteStoredProgram(qint16 slot, qint16 p, const DeviceTables::ProgramImage& program);
 // Password (first byte 0: none) and lock bits of a stored program (program bytes 1040..1047).
 struct StoredProgramPwd {
     std::array<quint8, DeviceTables::kPasswordLength> Pwd{};

@@ -145,11 +145,10 @@ void UnpackFileBlock(const std::vector<quint8>& block, DeviceTables::SettingsBlo
                      DeviceTables::ProgramImage& program) {
     const std::span<const quint8> bytes(block);
     settings = DeviceTables::UnpackSettings(bytes.first<DeviceTables::kSettingsBlockSize>());
-    DeviceTables::SettingsCopy = settings;
+    program = {};
     DeviceTables::UnpackProgram(
         bytes.subspan<DeviceTables::kSettingsBlockSize, DeviceTables::kProgramBlockSize>(),
-        DeviceTables::ProgramCopy);
-    program = DeviceTables::ProgramCopy;
+        program);
 }
 
 qint32 FileBlockTap(const std::vector<quint8>& block, int output, int tap) {

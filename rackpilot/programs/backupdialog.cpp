@@ -188,10 +188,10 @@ bool BackupDialog::RunBackup(qint16 device) {
     for (qint16 p = 0; p < kPrograms; ++p) {
         QApplication::processEvents();
         if (m_cancelled) return failed(false);
-        if (!DeviceSlots::ReadStoredProgram(device, p))
-            return failed(Programs::IsConnected(device));
+        const auto stored = DeviceSlots::ReadStoredProgram(device, p);
+        if (!stored) return failed(Programs::IsConnected(device));
         std::vector<quint8> block(DeviceTables::kProgramFileBlockSize, 0);
-        const auto program = DeviceTables::PackProgram(DeviceTables::ProgramCopy);
+        const auto program = DeviceTables::PackProgram(*stored);
         std::ranges::copy(program, block.begin() + DeviceTables::kSettingsBlockSize);
         for (qint16 ch = 4; ch < 8; ++ch) {
             if (!DeviceSlots::ReadFirTapsForBackup(device, p, ch))

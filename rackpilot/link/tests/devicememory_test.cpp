@@ -182,18 +182,18 @@ TEST_F(DeviceMemoryTest, FailedPieceStopsTheWrite) {
 }
 
 TEST_F(DeviceMemoryTest, WriteStoredProgramReportsItsWrite) {
-    const Bytes copy = RandomBytes(DeviceTables::kProgramImageSize, 12);
-    std::ranges::copy(copy, DeviceTables::ProgramCopy.begin());
+    const Bytes random = RandomBytes(DeviceTables::kProgramImageSize, 12);
+    DeviceTables::ProgramImage program{};
+    std::ranges::copy(random, program.begin());
     const qint32 address = DeviceSlots::StoredProgramAddress(7);
 
-    ASSERT_TRUE(DeviceSlots::WriteStoredProgram(kLan, 7));
+    ASSERT_TRUE(DeviceSlots::WriteStoredProgram(kLan, 7, program));
     EXPECT_EQ(FrameAddress(sim.Frames().front()), address);
-    EXPECT_EQ(sim.Memory(std::size_t(address), 1152),
-              AsBytes(DeviceTables::PackProgram(DeviceTables::ProgramCopy)));
+    EXPECT_EQ(sim.Memory(std::size_t(address), 1152), AsBytes(DeviceTables::PackProgram(program)));
 
     ConnectLan();
     sim.SetFault(Fault::DropAtNthFrame, 2);
-    EXPECT_FALSE(DeviceSlots::WriteStoredProgram(kLan, 8));
+    EXPECT_FALSE(DeviceSlots::WriteStoredProgram(kLan, 8, program));
     EXPECT_EQ(sim.Frames().size(), 2u);
 }
 
@@ -214,7 +214,7 @@ TEST_F(DeviceMemoryTest, ReadsAskForTheMappedAddressesInPiecesOf192) {
          "F0 46 01 14 01 00 C0 00 11 00 00 00 F7", 1},
         {"password 3", [] { return DeviceSlots::ReadStoredProgramPwd(kLan, 3).has_value(); },
          "F0 46 01 14 01 04 D0 00 08 00 00 00 F7", 1},  // 65536 + 192 + 1040
-        {"stored program 0", [] { return DeviceSlots::ReadStoredProgram(kLan, 0); },
+        {"stored program 0", [] { return DeviceSlots::ReadStoredProgram(kLan, 0).has_value(); },
          "F0 46 01 14 00 40 C0 00 C0 00 00 00 F7", 6},
         {"live taps of output 2", [] { return DeviceSlots::ReadFirTaps(kLan, 6); },
          "F0 46 01 14 00 14 00 00 C0 00 00 00 F7", 8},  // 2048 + 1536 x 2
@@ -258,7 +258,7 @@ TEST_F(DeviceMemoryTest, ReadBackEqualsTheSimulatorMemoryUnpacked) {
     EXPECT_EQ(AsBytes(DeviceTables::PackSettings(DeviceTables::DeviceSettings[kLan])), settings);
     EXPECT_EQ(AsBytes(DeviceTables::PackProgram(DeviceTables::ProgramImages[kLan])), program);
 
-    // Into the copies, the slot untouched; a stored program lands in ProgramCopy too.
+    // Into the copies, the slot untouched; a stored program is returned.
     DeviceTables::DeviceSettings[kLan] = {};
     DeviceTables::ProgramImages[kLan] = {};
     ASSERT_TRUE(DeviceSlots::ReadSettingsBlock(kLan, 1));
@@ -269,8 +269,10 @@ TEST_F(DeviceMemoryTest, ReadBackEqualsTheSimulatorMemoryUnpacked) {
     EXPECT_EQ(DeviceTables::ProgramImages[kLan], DeviceTables::ProgramImage{});
     DeviceTables::ProgramCopy = {};
     sim.SetMemory(std::size_t(DeviceSlots::StoredProgramAddress(4)), program);
-    ASSERT_TRUE(DeviceSlots::ReadStoredProgram(kSerial, 4));
-    EXPECT_EQ(DeviceTables::ProgramCopy, expectedProgram);
+    const auto stored = DeviceSlots::ReadStoredProgram(kSerial, 4);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, expectedProgram);
+    EXPECT_EQ(DeviceTables::ProgramCopy, DeviceTables::ProgramImage{});  // the copy untouched
 }
 
 TEST_F(DeviceMemoryTest, ProgramMemoryHeaderAndPasswordLandInTheirRecords) {
@@ -376,7 +378,7 @@ TEST_F(DeviceMemoryTest, FailedReadsChangeNoTarget) {
         const bool results[] = {
             DeviceSlots::ReadSettingsBlock(kLan, 0),
             DeviceSlots::ReadProgramBlock(kLan, 0),
-            DeviceSlots::ReadStoredProgram(kLan, 0),
+            DeviceSlots::ReadStoredProgram(kLan, 0).has_value(),
             DeviceSlots::ReadFirTaps(kLan, 4),
             DeviceSlots::ReadStoredProgramName(kLan, 0),
             DeviceSlots::ReadFirmwareVersion(kLan) != std::array<quint8, 2>{0, 0}};
@@ -431,8 +433,8 @@ TEST_F(DeviceMemoryTest, ArgumentsOutOfRangeAreRefusedWithoutSending) {
         [] { return DeviceSlots::ReadProgramBlock(-1, 0); },
         [] { return DeviceSlots::WriteSettingsBlock(33, 0); },
         [] { return DeviceSlots::ReadStoredProgramName(kLan, 51); },
-        [] { return DeviceSlots::ReadStoredProgram(kLan, 50); },
-        [] { return DeviceSlots::WriteStoredProgram(kLan, -1); },
+        [] { return DeviceSlots::ReadStoredProgram(kLan, 50).has_value(); },
+        [] { return DeviceSlots::WriteStoredProgram(kLan, -1, DeviceTables::ProgramImage{}); },
         [] { return DeviceSlots::ReadStoredProgramPwd(kLan, 50).has_value(); },
         [] { return DeviceSlots::ReadFirTaps(kLan, 3); },
         [] { return DeviceSlots::WriteFirTaps(kLan, 8); },
