@@ -316,7 +316,7 @@ void ToolbarActions::FactoryRecall(qint16 d) {
         if (!DeviceSlots::LoadFactoryPreset(d, 1, quint8(DeviceTables::DeviceTable[d].ModelCode)))
             return;
         const DeviceTables::ProgramImage factory = DeviceTables::ProgramCopy;
-        keep(d);
+        keep(d, DeviceTables::ProgramCopy);
         DeviceTables::ProgramImages[d] = factory;
         for (qint16 ch = 4; ch < 8; ++ch) DeviceSlots::ResetFirToFlat(d, ch);
     } else {

@@ -129,7 +129,12 @@ bool WriteSettingsBlock(qint16 slot, qint16 selector) {
 
 bool WriteProgramBlock(qint16 slot, qint16 selector) {
     if (!DeviceTables::IsValidSlot(slot)) return false;
-    const auto bytes = DeviceTables::PackProgram(ProgramOf(slot, selector));
+    return WriteProgramBlock(slot, ProgramOf(slot, selector));
+}
+
+bool WriteProgramBlock(qint16 slot, const DeviceTables::ProgramImage& program) {
+    if (!DeviceTables::IsValidSlot(slot)) return false;
+    const auto bytes = DeviceTables::PackProgram(program);
     return WriteBlock(slot, kLiveProgramAddress, DeviceTables::kProgramBlockSize, bytes);
 }
 

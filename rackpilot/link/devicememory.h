@@ -33,6 +33,7 @@ bool ReadProgramBlock(qint16 slot, qint16 selector);
 // Pack the settings / program and write it at 0 / 192.
 bool WriteSettingsBlock(qint16 slot, qint16 selector);
 bool WriteProgramBlock(qint16 slot, qint16 selector);
+bool WriteProgramBlock(qint16 slot, const DeviceTables::ProgramImage& program);
 
 // Name (16 characters, untrimmed) and flag byte of program memory p into the slot's
 // ProgramListRecord.
