@@ -19,6 +19,7 @@
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/toolsession.h"
+#include "rackpilot/mainwin/adddevicedialog.h"
 #include "rackpilot/mainwin/devicetilewidget.h"
 #include "rackpilot/mainwin/discoverylists.h"
 
@@ -71,6 +72,8 @@ public:
     Grouping::GroupState Groups;
     // The response curves of every slot and group the plots draw, laid out anew at each load.
     PlotCurves::CurveStore Curves;
+    // What the add-device dialog opens with: the model and link chosen there last.
+    AddDeviceChoice AddDevice;
 
     // DeviceViews
     std::unique_ptr<DeviceSlots::DeviceTile> CreateTile(qint16 slot) override;

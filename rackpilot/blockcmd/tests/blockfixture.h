@@ -225,7 +225,6 @@ protected:
         DeviceSlots::Views = &tileViews;
         BlockCommands::ResetState();
         BlockCommands::Views = &views;
-        DeviceTables::InitProgramLayout();
         PlotCurves::ResetState();
         curves.Reset();
         curves.SizeDeviceCurves(kDevice, true);
