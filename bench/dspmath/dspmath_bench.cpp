@@ -23,6 +23,7 @@
 #include "rackpilot/dspmath/responsereference.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/firresponse.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/plots/responseplot.h"
 
 namespace {
@@ -191,7 +192,8 @@ void Drag_ProgramWithRedraw(benchmark::State& state) {
     PrepareOutput();
     RecomputeOutput();
     float yMin = -30, yMax = 30;
-    ResponsePlot plot(yMin, yMax);
+    const LanguageTexts texts;
+    ResponsePlot plot(yMin, yMax, texts);
     plot.SetPictureSize(1019, 270);
     plot.Engine().Initialised = true;
     plot.SetHooks({[] {

@@ -9,6 +9,7 @@
 #include "rackpilot/copych/channelcopy.h"
 
 class QLabel;
+struct LanguageTexts;
 class FlatPushButton;
 
 namespace AutoUpdates {
@@ -18,8 +19,10 @@ class LiveViews;
 class CopyChannelDialog : public QDialog {
     Q_OBJECT
 public:
-    // Loads the dialog for device (a slot 0..32); the views are refreshed after each copy.
-    CopyChannelDialog(qint16 device, AutoUpdates::LiveViews& views, QWidget* parent = nullptr);
+    // Loads the dialog for device (a slot 0..32); the views are refreshed after each copy. texts:
+    // the language shown (the main window's).
+    CopyChannelDialog(qint16 device, AutoUpdates::LiveViews& views, const LanguageTexts& texts,
+                      QWidget* parent = nullptr);
 
     void Form_Load();
     void BtnInOut_Click(qint16 n);
@@ -66,4 +69,5 @@ private:
 
     qint16 m_device;
     AutoUpdates::LiveViews& m_views;
+    const LanguageTexts& m_texts;
 };

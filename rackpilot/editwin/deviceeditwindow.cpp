@@ -55,9 +55,9 @@ QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1
 }  // namespace
 
 DeviceEditWindow::DeviceEditWindow(SharedWindowState& shared, const InstallPaths::Folders& folders,
-                                   ToolSession& tool, QWidget* parent)
+                                   ToolSession& tool, const LanguageTexts& texts, QWidget* parent)
     : QWidget(parent, Qt::Window),
-      EditWindowControls(this),
+      EditWindowControls(this, texts),
       m_shared(shared),
       m_dock(std::make_unique<PlotDock>(*this, folders)),
       m_pages(std::make_unique<PageNavigator>(*this, *m_dock)),

@@ -39,9 +39,10 @@ class DeviceEditWindow : public QWidget,
 public:
     // Builds the window design; Form_Load sets it up for the device it is opened for. shared
     // (the main window's flags) and tool (the main window's tool session) outlive the window.
-    // folders: the program's (its owner's), read by the file buttons and the plot.
+    // folders: the program's (its owner's), read by the file buttons and the plot. texts: the
+    // language shown (the main window's), which outlives the window.
     DeviceEditWindow(SharedWindowState& shared, const InstallPaths::Folders& folders,
-                     ToolSession& tool, QWidget* parent = nullptr);
+                     ToolSession& tool, const LanguageTexts& texts, QWidget* parent = nullptr);
     ~DeviceEditWindow() override;
 
     // Load for device opener: hosted controls, focus boxes, InitGUI(opener), placement. Once
@@ -76,6 +77,7 @@ public:
     QPointer<QWidget> Owner;
 
     // BlockCommands::EditViews.
+    const LanguageTexts& Texts() const override { return Language; }
     void ButtonStatus(BlockCommands::EditButton button, int element, qint16 state,
                       const QString& caption) override;
     void ComboCaption(BlockCommands::EditCombo combo, int element, const QString& text) override;

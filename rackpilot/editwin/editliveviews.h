@@ -12,6 +12,8 @@ public:
     EditLiveViews(AutoUpdates::LiveViews& next, DeviceEditWindow& window)
         : m_next(next), m_w(window) {}
 
+    const LanguageTexts& Texts() const override { return m_next.Texts(); }
+
     void RefreshDeviceView(qint16 device) override;
     void FillEditWindow(qint16 device) override;
     QString LinkCaption(qint16 device) override;

@@ -37,9 +37,11 @@ class RoutingCell;
 class SignalGeneratorPanel;
 class LatencyStrip;
 class ChannelPlotWindow;
+struct LanguageTexts;
 
 struct EditWindowControls {
-    explicit EditWindowControls(QWidget* window) : Window(window) {}
+    EditWindowControls(QWidget* window, const LanguageTexts& language)
+        : Window(window), Language(language) {}
     EditWindowControls(const EditWindowControls&) = delete;
     EditWindowControls& operator=(const EditWindowControls&) = delete;
 
@@ -52,6 +54,8 @@ struct EditWindowControls {
 
     // The window the controls stand on: parent of its dialogs, owner of its title and cursor.
     QWidget* const Window;
+    // The texts of the language the window shows (its owner's).
+    const LanguageTexts& Language;
     // Between Form_Load and the close of the window.
     bool FormLoaded = false;
     // The plot's handles ignore the mouse: the user-interface lock, the output's EQ lock. Set by

@@ -7,8 +7,8 @@
 #include "rackpilot/mainwin/mainstate.h"
 
 EditWindowHost::EditWindowHost(SharedWindowState& shared, const InstallPaths::Folders& folders,
-                               ToolSession& tool, QWidget* owner)
-    : m_window(std::make_unique<DeviceEditWindow>(shared, folders, tool)) {
+                               ToolSession& tool, const LanguageTexts& texts, QWidget* owner)
+    : m_window(std::make_unique<DeviceEditWindow>(shared, folders, tool, texts)) {
     m_window->Owner = owner;
 }
 

@@ -10,6 +10,7 @@
 
 class DeviceEditWindow;
 class QWidget;
+struct LanguageTexts;
 struct SharedWindowState;
 struct ToolSession;
 
@@ -17,9 +18,9 @@ class EditWindowHost {
 public:
     // owner: the window the edit window opens over (it centres itself across it); none = the
     // screen. shared: the main window's flags, folders: the program's, tool: the main window's
-    // tool session; all outlive the host.
+    // tool session, texts: its language; all outlive the host.
     EditWindowHost(SharedWindowState& shared, const InstallPaths::Folders& folders,
-                   ToolSession& tool, QWidget* owner = nullptr);
+                   ToolSession& tool, const LanguageTexts& texts, QWidget* owner = nullptr);
     ~EditWindowHost();
     EditWindowHost(const EditWindowHost&) = delete;
     EditWindowHost& operator=(const EditWindowHost&) = delete;

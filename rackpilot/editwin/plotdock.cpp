@@ -26,7 +26,8 @@ PlotDock::~PlotDock() {
 }
 
 ChannelPlotWindow* PlotDock::Plot() {
-    if (!m_c.ChannelPlot) m_c.ChannelPlot = new ChannelPlotWindow(m_state, m_c.Choices, m_folders);
+    if (!m_c.ChannelPlot)
+        m_c.ChannelPlot = new ChannelPlotWindow(m_state, m_c.Choices, m_folders, m_c.Language);
     return m_c.ChannelPlot;
 }
 
@@ -90,7 +91,7 @@ bool PlotDock::eventFilter(QObject* watched, QEvent* event) {
 void PlotDock::PlotClickView() {
     DeviceLink::Busy = -1;
     {
-        QPointer<AllChannelsPlotDialog> view = new AllChannelsPlotDialog(m_c.Window);
+        QPointer<AllChannelsPlotDialog> view = new AllChannelsPlotDialog(m_c.Language, m_c.Window);
         view->setAttribute(Qt::WA_DeleteOnClose);
         view->Form_Load();
         view->exec();

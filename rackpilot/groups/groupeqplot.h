@@ -12,6 +12,7 @@
 #include "rackpilot/plots/peqhandledrag.h"
 
 class ResponsePlot;
+struct LanguageTexts;
 
 class GroupEqPlot : public QWidget {
     Q_OBJECT
@@ -20,8 +21,9 @@ public:
 
     // state: the group window set's; the plot keeps its range and cursor flag there per group.
     // groups: the records it draws (the main window's).
+    // texts: the language shown (the group window's).
     GroupEqPlot(Grouping::GroupWindowState& state, const Grouping::GroupState& groups,
-                QWidget* parent = nullptr);
+                const LanguageTexts& texts, QWidget* parent = nullptr);
     ~GroupEqPlot() override;
 
     // Binds the control to group (once), resets the group's range to -30..+30 dB and draws.
@@ -76,6 +78,7 @@ private:
 
     Grouping::GroupWindowState& m_state;
     const Grouping::GroupState& m_groups;
+    const LanguageTexts& m_texts;
     qint16 m_group = 0;
     std::unique_ptr<ResponsePlot> m_plot;
     std::array<QLabel*, kBands> m_handle{};

@@ -18,6 +18,7 @@
 #include "rackpilot/widgets/inputpeqeditor.h"
 
 class QScrollArea;
+struct LanguageTexts;
 
 // A rectangle painted in a fill and a border colour, optionally hatched (a member in conflict).
 class ColorShape : public QWidget {
@@ -54,9 +55,10 @@ public:
 
     // Builds the controls; handle is the value the window writes into its group's record. state
     // and groups are the group window set's, which outlive the window; a moved window writes its
-    // place into groups.
+    // place into groups. texts: the language shown (the main window's).
     GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupState& groups,
-                GroupWindowActions actions, qint32 handle, QWidget* parent = nullptr);
+                const LanguageTexts& texts, GroupWindowActions actions, qint32 handle,
+                QWidget* parent = nullptr);
     ~GroupWindow() override;
     // Loads the window for group g (once the set can find it).
     void Form_Load(qint16 g);
@@ -158,6 +160,7 @@ private:
 
     Grouping::GroupWindowState& m_state;
     Grouping::GroupState& m_groups;
+    const LanguageTexts& m_texts;
     GroupWindowActions m_actions;
     qint32 m_handle;
     qint16 m_group = 0;

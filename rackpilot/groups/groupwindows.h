@@ -11,6 +11,7 @@
 #include "rackpilot/groups/grouping.h"
 
 class GroupWindow;
+struct LanguageTexts;
 
 class GroupWindowSet : public QObject, public Grouping::GroupViews {
     Q_OBJECT
@@ -19,7 +20,8 @@ public:
     // records and window places the session and project files keep, the members' marks).
     // openMember(device, channel) shows the member channel in the device edit window;
     // highlightDevice(device, shown) marks the device's tile while a member row of it is pressed.
-    GroupWindowSet(QWidget* parent, Grouping::GroupState& groups,
+    // texts: the language the windows show (the main window's).
+    GroupWindowSet(QWidget* parent, Grouping::GroupState& groups, const LanguageTexts& texts,
                    std::function<void(qint16, qint16)> openMember,
                    std::function<void(qint16, bool)> highlightDevice);
     ~GroupWindowSet() override;
@@ -62,6 +64,7 @@ public:
 private:
     QWidget* m_parent;
     Grouping::GroupState& m_groups;
+    const LanguageTexts& m_texts;
     Grouping::GroupWindowState m_state;
     std::function<void(qint16, qint16)> m_openMember;
     std::function<void(qint16, bool)> m_highlightDevice;

@@ -201,7 +201,7 @@ bool RackMainWindow::Form_Load() {
     LabelOutUnit[1]->setText(QStringLiteral("Watt"));
     ShowOutputUnit();
 
-    LanguageTexts::SetLanguageTexts();
+    RebuildTexts();
     PlotCurves::InitGraphArrays();
 
     DeviceTables::InitSettingsLayout();
@@ -232,7 +232,9 @@ bool RackMainWindow::ShowMain() {
 
 void RackMainWindow::SetLanguageButtonEnabled(bool on) { LabelButtonLanguage->setEnabled(on); }
 
-void RackMainWindow::ApplyCaptions(const LanguageTexts::MainWindowCaptions& c) {
+void RackMainWindow::RebuildTexts() {
+    Language.Rebuild();
+    const MainWindowCaptions& c = Language.Texts.Main;
     LabelButtonLanguage->setText(c.LanguageButton);
     setWindowTitle(c.Title);
     LabelAutoUpdate->setText(c.AutoUpdate);
@@ -277,7 +279,7 @@ void RackMainWindow::UnitOutAmpItemSelected(qint16 index) {
 }
 
 void RackMainWindow::ApplyLanguage() {
-    LanguageTexts::SetLanguageTexts();
+    RebuildTexts();
     for (qint16 slot = 1; slot < DeviceTables::kSlotCount; ++slot) {
         DeviceTileWidget* tile = Tile(slot);
         if (!tile) continue;
@@ -291,7 +293,7 @@ void RackMainWindow::ApplyLanguage() {
 bool RackMainWindow::Form_QueryUnload() {
     DeviceLink::Busy = -1;
     if (Platform::MsgBox(
-            LanguageTexts::AreYouSure, Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
+            Language.Texts.AreYouSure, Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
             LanguageTable::GetString(QStringLiteral("StrEXIT"))) != Platform::MsgResult::Yes) {
         DeviceLink::Busy = 0;
         return false;
@@ -379,7 +381,7 @@ void RackMainWindow::PopupGenericMenu(const QStringList& texts, const QPoint& po
 
 std::unique_ptr<DeviceSlots::DeviceTile> RackMainWindow::CreateTile(qint16 slot) {
     auto tile = std::make_unique<DeviceTileWidget>(
-        slot, m_shared, Groups, Discovery,
+        slot, m_shared, Groups, Discovery, Language.Texts,
         [this](const QStringList& texts, const QPoint& pos) { PopupGenericMenu(texts, pos); },
         m_nextHandle++);
     QMdiSubWindow* frame =

@@ -25,14 +25,15 @@ QString Letter(int channel) {
 }
 }  // namespace
 
-AllChannelsPlotDialog::AllChannelsPlotDialog(QWidget* parent) : QDialog(parent) {
+AllChannelsPlotDialog::AllChannelsPlotDialog(const LanguageTexts& texts, QWidget* parent)
+    : QDialog(parent) {
     setObjectName("AllChannelsPlotDialog");
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
     setPalette(p);
     resize(UiLayout::Px(16110), UiLayout::Px(8100));
-    AllChannelsView = new AllChannelsPlot(Curves, this);
+    AllChannelsView = new AllChannelsPlot(Curves, texts, this);
     UiLayout::Place(AllChannelsView, 150, 270, 15855, 4845);
     FrameChannelPanel = new QFrame(this);
     UiLayout::Place(FrameChannelPanel, 120, 5220, 15855, 2775);

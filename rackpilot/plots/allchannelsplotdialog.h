@@ -12,11 +12,13 @@
 class FlatPushButton;
 class AllChannelsPlot;
 class QFrame;
+struct LanguageTexts;
 
 class AllChannelsPlotDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit AllChannelsPlotDialog(QWidget* parent = nullptr);
+    // texts: the language shown (the edit window's), which outlives the dialog.
+    explicit AllChannelsPlotDialog(const LanguageTexts& texts, QWidget* parent = nullptr);
 
     void Form_Load();
     void BtnCh_Click(qint16 Index);

@@ -19,6 +19,8 @@
 
 // A band handle (BandHandle), a Q handle (QHandleRight, QHandleLeft): a small label that reports
 // presses, moves (with or without a button) and releases in its own coordinates.
+struct LanguageTexts;
+
 class PlotHandle : public QLabel {
     Q_OBJECT
 public:
@@ -61,9 +63,11 @@ public:
     static constexpr int kMinWidth = 950, kMinHeight = 200;
 
     // state: the edit window's plot dock's, which outlives the window; choices: the edit window's,
-    // handed to the IR import; folders: the program's, the IR import starts in the user folder.
+    // handed to the IR import; folders: the program's, the IR import starts in the user folder;
+    // texts: the language shown (the edit window's), which outlives the window.
     ChannelPlotWindow(PlotDocking::ChannelPlotState& state, DialogChoices& choices,
-                      const InstallPaths::Folders& folders, QWidget* parent = nullptr);
+                      const InstallPaths::Folders& folders, const LanguageTexts& texts,
+                      QWidget* parent = nullptr);
 
     // Toggles floating (a captioned tool window over the main window) and docked (a child of
     // the edit window's plot frame, at 0, 0 with the frame's size).
@@ -169,6 +173,7 @@ private:
     PlotDocking::ChannelPlotState& m_state;
     DialogChoices& m_choices;
     const InstallPaths::Folders& m_folders;
+    const LanguageTexts& m_texts;
     ResponsePlot* m_plot = nullptr;
     // The shown imported response's phase in degrees, made by Traces for the redraw it serves.
     mutable PlotCurves::Curve m_irPhase;

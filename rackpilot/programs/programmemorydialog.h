@@ -13,6 +13,7 @@
 #include "rackpilot/programs/lockpanel.h"
 
 class QAction;
+struct LanguageTexts;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -37,8 +38,10 @@ class ProgramMemoryDialog : public QDialog {
     Q_OBJECT
 public:
     // Builds the dialog for the device (the edit window's current one): store mode, or recall.
+    // texts: the language shown (the main window's).
     ProgramMemoryDialog(qint16 device, bool store, const PresetMenuParts& presetMenu,
-                        AutoUpdates::LiveViews& views, QWidget* parent = nullptr);
+                        AutoUpdates::LiveViews& views, const LanguageTexts& texts,
+                        QWidget* parent = nullptr);
 
     void Form_Load();
     void ButtonAction(qint16 index);  // 0 store or recall, 1 cancel, 2 change password

@@ -46,7 +46,7 @@ protected:
         DeviceTables::DeviceTable[kDev].BusId = 1;
         DeviceSlots::EditChannel.fill(9);
         DeviceSlots::SelChannel.fill(0);
-        host = std::make_unique<EditWindowHost>(shared, folders, tool);
+        host = std::make_unique<EditWindowHost>(shared, folders, tool, language.Texts);
         BlockCommands::Views = &host->Window();
         sim.ClearLog();
     }

@@ -11,6 +11,7 @@
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/groups/grouping.h"
 #include "rackpilot/link/groupservices.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/plots/responseplot.h"
 
 namespace {
@@ -33,7 +34,8 @@ protected:
     void TearDown() override { Grouping::ResetState(); }
     Grouping::GroupWindowState state;  // the group window set holds it in the program
     Grouping::GroupState groups;       // the main window holds it in the program
-    GroupEqPlot a{state, groups}, b{state, groups};
+    LanguageTexts texts = BuildLanguageTexts();  // the main window's in the program
+    GroupEqPlot a{state, groups, texts}, b{state, groups, texts};
 };
 
 TEST_F(PlotGroupTest, EachGroupKeepsItsOwnRangeAndANewBindingStartsAt30dB) {
@@ -46,7 +48,7 @@ TEST_F(PlotGroupTest, EachGroupKeepsItsOwnRangeAndANewBindingStartsAt30dB) {
     EXPECT_EQ(state.GroupPlotRange[5], (std::array<float, 2>{-30, 30}));
     a.RefreshPlot(2);
     EXPECT_EQ(state.GroupPlotRange[2], (std::array<float, 2>{-7.5f, 7.5f}));
-    GroupEqPlot again(state, groups);
+    GroupEqPlot again(state, groups, texts);
     again.Initialize(2);
     EXPECT_EQ(state.GroupPlotRange[2], (std::array<float, 2>{-30, 30}));
 }

@@ -68,9 +68,6 @@ protected:
         auto w = std::make_unique<RackMainWindow>(folders);
         RackMainWindow* p = w.get();
         LanguageTable::LanguageButtonEnabled = [p](bool on) { p->SetLanguageButtonEnabled(on); };
-        LanguageTexts::ApplyMainWindowCaptions = [p](const LanguageTexts::MainWindowCaptions& c) {
-            p->ApplyCaptions(c);
-        };
         DeviceSlots::CurveStore = PlotCurves::StoreHooks();
         return w;
     }
@@ -88,7 +85,6 @@ protected:
     void Stop() {
         main.reset();
         LanguageTable::LanguageButtonEnabled = nullptr;
-        LanguageTexts::ApplyMainWindowCaptions = nullptr;
         DeviceSlots::CurveStore = {};
         splash.reset();
         ended.clear();

@@ -64,7 +64,7 @@ protected:
         DeviceTables::ClearPeqCurveCache(kSlot);
         DeviceSlots::SelChannel[kSlot] = kChannel;
         DeviceSlots::EditChannel[kSlot] = 9;
-        LanguageTexts::SetLanguageTexts();
+        views.texts = BuildLanguageTexts();
         BlockCommands::ResetState();
         BlockCommands::Views = &views;  // the edit window the tool was started from
         session.BridgePort = server.Start(Handover::MaxClients);
