@@ -144,7 +144,6 @@ RackpilotApp::~RackpilotApp() {
     Grouping::GroupServices = {};
     PlotDocking::Services = {};
     BlockCommands::ChannelFiles = {};
-    LanguageTable::LanguageButtonEnabled = nullptr;
     Platform::SetReplaceQuestion(nullptr);
     DeviceSlots::CurveStore = {};
     if (AutoUpdates::Views == m_editLiveViews.get()) AutoUpdates::Views = nullptr;
@@ -173,7 +172,6 @@ void RackpilotApp::WireMainWindow() {
     announce.AeqConnected = [&w] { return w.Tool.AeqConnected == -1; };
     const DiscoveryControl discovery = MakeDiscovery(w, w.Shared(), w.Discovery, announce);
 
-    LanguageTable::LanguageButtonEnabled = [&w](bool on) { w.SetLanguageButtonEnabled(on); };
     DeviceSlots::CurveStore = PlotCurves::StoreHooks();
 
     auto& s = MainWindowState::Services;
@@ -630,7 +628,6 @@ std::vector<std::string> UnsetHooks(RackpilotApp& app) {
     Grouping::ForEachHook(Grouping::GroupServices, missing);
     DeviceSlots::ForEachHook(DeviceSlots::CurveStore, missing);
     BlockCommands::ForEachHook(BlockCommands::ChannelFiles, missing);
-    missing("LanguageTable::LanguageButtonEnabled", LanguageTable::LanguageButtonEnabled);
     if (!Platform::HasReplaceQuestion()) missing.Names.emplace_back("Platform::ReplaceQuestion");
     const ToolButtonHooks noBridge;  // before the load there is no bridge: its hooks count as empty
     ::ForEachHook(app.Bridge() ? app.Bridge()->Button : noBridge, missing);

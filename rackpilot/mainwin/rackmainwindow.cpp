@@ -158,7 +158,8 @@ bool RackMainWindow::Form_Load() {
 
     // Language.
     LanguageTable::Language = DeviceSlots::ReadSessionLanguage(m_folders.AppPath);
-    LanguageTable::LoadLanguageFile(m_folders.DataPath);
+    // The language button only while the Chinese texts are usable.
+    LabelButtonLanguage->setEnabled(LanguageTable::LoadLanguageFile(m_folders.DataPath));
     LabelButtonLanguage->setText(LanguageTable::Language == 0 ? QStringLiteral("English")
                                                               : QStringLiteral("中文"));
     LabelGuiUpdating->hide();
@@ -229,8 +230,6 @@ bool RackMainWindow::ShowMain() {
     Form_Resize();
     return true;
 }
-
-void RackMainWindow::SetLanguageButtonEnabled(bool on) { LabelButtonLanguage->setEnabled(on); }
 
 void RackMainWindow::RebuildTexts() {
     Language.Rebuild();

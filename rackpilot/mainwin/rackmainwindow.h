@@ -121,8 +121,6 @@ public:
     std::function<void()> Loaded;
     // The texts of the language shown: the windows and parts hold Language.Texts by reference.
     LanguageState Language;
-    // The language button's availability.
-    void SetLanguageButtonEnabled(bool on);
     // Rebuilds Language in LanguageTable::Language and shows this window's captions from it.
     void RebuildTexts();
 

@@ -22,10 +22,7 @@ namespace {
 class LanguageTableTest : public testing::Test {
 protected:
     void SetUp() override { LanguageTable::Language = 0; }
-    void TearDown() override {
-        LanguageTable::LanguageButtonEnabled = nullptr;
-        LoadInstalledLanguageTable();
-    }
+    void TearDown() override { LoadInstalledLanguageTable(); }
     // Writes text as RackLanguages.ini into a fresh program folder and loads it.
     void Load(const QByteArray& text, qint16 language = 1) {
         QFile f(dir.filePath("RackLanguages.ini"));
@@ -33,8 +30,7 @@ protected:
         f.write(text);
         f.close();
         LanguageTable::Language = language;
-        LanguageTable::LanguageButtonEnabled = [this](bool on) { buttonEnabled = on; };
-        LanguageTable::LoadLanguageFile(dir.path());
+        buttonEnabled = LanguageTable::LoadLanguageFile(dir.path());
     }
     QString En(const char* key) {
         LanguageTable::Language = 0;

@@ -66,8 +66,6 @@ protected:
     // The main window with the hooks the composition root points at it.
     std::unique_ptr<RackMainWindow> NewMain() {
         auto w = std::make_unique<RackMainWindow>(folders);
-        RackMainWindow* p = w.get();
-        LanguageTable::LanguageButtonEnabled = [p](bool on) { p->SetLanguageButtonEnabled(on); };
         DeviceSlots::CurveStore = PlotCurves::StoreHooks();
         return w;
     }
@@ -84,7 +82,6 @@ protected:
     }
     void Stop() {
         main.reset();
-        LanguageTable::LanguageButtonEnabled = nullptr;
         DeviceSlots::CurveStore = {};
         splash.reset();
         ended.clear();
