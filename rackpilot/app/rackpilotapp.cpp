@@ -105,7 +105,7 @@ RackpilotApp::RackpilotApp()
                LanguageTable::GetString(QStringLiteral("StrReplaceFile"));
     });
     FirmwareLoaders = [] { return std::make_unique<Platform::UnavailableFirmwareLoader>(); };
-    m_edit = std::make_unique<EditWindowHost>(m_main->Shared(), m_folders, m_main->Tool,
+    m_edit = std::make_unique<EditWindowHost>(m_main->Shared(), m_folders, m_locale, m_main->Tool,
                                               m_main->Language.Texts, m_main.get());
     m_groups = std::make_unique<GroupWindowSet>(
         m_main.get(), m_main->Groups, m_main->Language.Texts,

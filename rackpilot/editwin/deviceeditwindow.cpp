@@ -55,10 +55,12 @@ QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1
 }  // namespace
 
 DeviceEditWindow::DeviceEditWindow(SharedWindowState& shared, const InstallPaths::Folders& folders,
-                                   ToolSession& tool, const LanguageTexts& texts, QWidget* parent)
+                                   const LocaleFacts::Facts& locale, ToolSession& tool,
+                                   const LanguageTexts& texts, QWidget* parent)
     : QWidget(parent, Qt::Window),
       EditWindowControls(this, texts),
       m_shared(shared),
+      m_locale(locale),
       m_dock(std::make_unique<PlotDock>(*this, folders)),
       m_pages(std::make_unique<PageNavigator>(*this, *m_dock)),
       m_crossover(std::make_unique<CrossoverEditor>(*this, *m_dock)),
@@ -66,7 +68,7 @@ DeviceEditWindow::DeviceEditWindow(SharedWindowState& shared, const InstallPaths
       m_toolbar(std::make_unique<ToolbarActions>(*this, *m_dock, shared)),
       m_channelFiles(
           std::make_unique<ChannelFileActions>(*this, *m_dock, *m_crossover, folders, tool)),
-      m_levels(std::make_unique<LevelEditor>(*this, *m_dock)),
+      m_levels(std::make_unique<LevelEditor>(*this, *m_dock, locale)),
       m_eq(std::make_unique<EqEditor>(*this, *m_dock)),
       m_dynamics(std::make_unique<DynamicsEditor>(*this, *m_dock)),
       m_routing(std::make_unique<RoutingEditor>(*this)),
@@ -77,7 +79,7 @@ DeviceEditWindow::DeviceEditWindow(SharedWindowState& shared, const InstallPaths
     QPalette p = palette();
     p.setColor(QPalette::Window, EditDesign::kWindowBack);
     setPalette(p);
-    EditWindowDesign(*this, *m_dock, m_shared.OutputUnit).Build();
+    EditWindowDesign(*this, *m_dock, m_shared.OutputUnit, locale).Build();
     ConnectHandlers();
 }
 
@@ -111,7 +113,7 @@ void DeviceEditWindow::Form_Load(qint16 opener) {
                                             UiLayout::Height(Frameparam[k - 1]) + 75);
     ShowModelFrames(DeviceTables::DeviceTable[d].ModelCode);
     HostedControlSetup(*this, *m_dock).InitHostedControls();
-    EditWindowDesign(*this, *m_dock, m_shared.OutputUnit).LoadFocusBoxes();
+    EditWindowDesign(*this, *m_dock, m_shared.OutputUnit, m_locale).LoadFocusBoxes();
     FormLoaded = true;
     InitGUI(opener);
     PlaceOnScreen();

@@ -16,6 +16,7 @@
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/localefacts.h"
 #include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/plots/channelplotwindow.h"
 
@@ -39,10 +40,11 @@ class DeviceEditWindow : public QWidget,
 public:
     // Builds the window design; Form_Load sets it up for the device it is opened for. shared
     // (the main window's flags) and tool (the main window's tool session) outlive the window.
-    // folders: the program's (its owner's), read by the file buttons and the plot. texts: the
-    // language shown (the main window's), which outlives the window.
+    // folders: the program's (its owner's), read by the file buttons and the plot. locale: the
+    // program's, read by the typed number boxes. texts: the language shown (the main window's).
     DeviceEditWindow(SharedWindowState& shared, const InstallPaths::Folders& folders,
-                     ToolSession& tool, const LanguageTexts& texts, QWidget* parent = nullptr);
+                     const LocaleFacts::Facts& locale, ToolSession& tool,
+                     const LanguageTexts& texts, QWidget* parent = nullptr);
     ~DeviceEditWindow() override;
 
     // Load for device opener: hosted controls, focus boxes, InitGUI(opener), placement. Once
@@ -127,6 +129,7 @@ private:
     void PlaceOnScreen();
 
     SharedWindowState& m_shared;
+    const LocaleFacts::Facts& m_locale;
     bool m_closing = false;
     std::unique_ptr<PlotDock> m_dock;
     std::unique_ptr<PageNavigator> m_pages;

@@ -7,8 +7,9 @@
 #include "rackpilot/mainwin/mainstate.h"
 
 EditWindowHost::EditWindowHost(SharedWindowState& shared, const InstallPaths::Folders& folders,
-                               ToolSession& tool, const LanguageTexts& texts, QWidget* owner)
-    : m_window(std::make_unique<DeviceEditWindow>(shared, folders, tool, texts)) {
+                               const LocaleFacts::Facts& locale, ToolSession& tool,
+                               const LanguageTexts& texts, QWidget* owner)
+    : m_window(std::make_unique<DeviceEditWindow>(shared, folders, locale, tool, texts)) {
     m_window->Owner = owner;
 }
 

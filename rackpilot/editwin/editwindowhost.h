@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/localefacts.h"
 
 class DeviceEditWindow;
 class QWidget;
@@ -17,10 +18,11 @@ struct ToolSession;
 class EditWindowHost {
 public:
     // owner: the window the edit window opens over (it centres itself across it); none = the
-    // screen. shared: the main window's flags, folders: the program's, tool: the main window's
-    // tool session, texts: its language; all outlive the host.
+    // screen. shared: the main window's flags, folders and locale: the program's, tool: the main
+    // window's tool session, texts: its language; all outlive the host.
     EditWindowHost(SharedWindowState& shared, const InstallPaths::Folders& folders,
-                   ToolSession& tool, const LanguageTexts& texts, QWidget* owner = nullptr);
+                   const LocaleFacts::Facts& locale, ToolSession& tool, const LanguageTexts& texts,
+                   QWidget* owner = nullptr);
     ~EditWindowHost();
     EditWindowHost(const EditWindowHost&) = delete;
     EditWindowHost& operator=(const EditWindowHost&) = delete;

@@ -46,7 +46,7 @@ protected:
         DeviceTables::DeviceTable[kDev].BusId = 1;
         DeviceSlots::EditChannel.fill(9);
         DeviceSlots::SelChannel.fill(0);
-        host = std::make_unique<EditWindowHost>(shared, folders, tool, language.Texts);
+        host = std::make_unique<EditWindowHost>(shared, folders, locale, tool, language.Texts);
         BlockCommands::Views = &host->Window();
         sim.ClearLog();
     }
@@ -147,6 +147,7 @@ protected:
     std::optional<ExchangeOutcome::Quiet> quiet;  // the link's own failure messages held back
     SharedWindowState shared;                     // the main window's
     InstallPaths::Folders folders;                // the program's
+    LocaleFacts::Facts locale;                    // the program's: a point locale
     ToolSession tool;                             // the main window's
     std::unique_ptr<EditWindowHost> host;
 };
