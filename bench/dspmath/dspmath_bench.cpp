@@ -22,6 +22,7 @@
 #include "rackpilot/dspmath/xoverslopes.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/firresponse.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/plots/responseplot.h"
 
 namespace {
@@ -194,7 +195,8 @@ void Drag_ProgramWithRedraw(benchmark::State& state) {
     PrepareOutput();
     RecomputeOutput();
     float yMin = -30, yMax = 30;
-    ResponsePlot plot(yMin, yMax);
+    const LanguageTexts texts;
+    ResponsePlot plot(yMin, yMax, texts);
     plot.SetPictureSize(1019, 270);
     plot.Engine().Initialised = true;
     plot.SetHooks({[] {

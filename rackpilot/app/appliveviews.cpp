@@ -23,6 +23,8 @@ bool ValidGroup(qint16 g) { return g >= 0 && g < Grouping::kGroupCount; }
 bool ValidMember(qint16 m) { return m >= 0 && m < GroupRecord::kMembers; }
 }  // namespace
 
+const LanguageTexts& AppLiveViews::Texts() const { return m_main.Language.Texts; }
+
 void AppLiveViews::ShowGuiUpdating(bool visible) {
     if (m_main.LabelGuiUpdating) m_main.LabelGuiUpdating->setVisible(visible);
 }

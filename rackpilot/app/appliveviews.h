@@ -11,6 +11,8 @@ class AppLiveViews : public AutoUpdates::LiveViews {
 public:
     AppLiveViews(RackMainWindow& main, GroupWindowSet& groups) : m_main(main), m_groups(groups) {}
 
+    const LanguageTexts& Texts() const override;
+
     void ShowGuiUpdating(bool visible) override;
     qint16 ConnectDialogOpen() override;
     qint16 OutputUnit() override;

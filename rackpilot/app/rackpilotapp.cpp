@@ -106,9 +106,9 @@ RackpilotApp::RackpilotApp()
     });
     FirmwareLoaders = [] { return std::make_unique<Platform::UnavailableFirmwareLoader>(); };
     m_edit = std::make_unique<EditWindowHost>(m_main->Shared(), m_folders, m_locale, m_main->Tool,
-                                              m_main->Curves, m_main.get());
+                                              m_main->Curves, m_main->Language.Texts, m_main.get());
     m_groups = std::make_unique<GroupWindowSet>(
-        m_main.get(), m_main->Groups, m_main->Curves,
+        m_main.get(), m_main->Groups, m_main->Curves, m_main->Language.Texts,
         [this](qint16 device, qint16 channel) { OpenGroupMember(device, channel); },
         [this](qint16 device, bool shown) { HighlightGroupMemberTile(device, shown); });
     m_liveViews = std::make_unique<AppLiveViews>(*m_main, *m_groups);
@@ -144,8 +144,6 @@ RackpilotApp::~RackpilotApp() {
     Grouping::GroupServices = {};
     PlotDocking::Services = {};
     BlockCommands::ChannelFiles = {};
-    LanguageTexts::ApplyMainWindowCaptions = nullptr;
-    LanguageTable::LanguageButtonEnabled = nullptr;
     Platform::SetReplaceQuestion(nullptr);
     DeviceSlots::CurveStore = {};
     if (AutoUpdates::Views == m_editLiveViews.get()) AutoUpdates::Views = nullptr;
@@ -175,10 +173,6 @@ void RackpilotApp::WireMainWindow() {
     announce.AeqConnected = [&w] { return w.Tool.AeqConnected == -1; };
     const DiscoveryControl discovery = MakeDiscovery(w, w.Shared(), w.Discovery, announce);
 
-    LanguageTable::LanguageButtonEnabled = [&w](bool on) { w.SetLanguageButtonEnabled(on); };
-    LanguageTexts::ApplyMainWindowCaptions = [&w](const LanguageTexts::MainWindowCaptions& c) {
-        w.ApplyCaptions(c);
-    };
     DeviceSlots::CurveStore = PlotCurves::StoreHooks(w.Curves);
 
     auto& s = MainWindowState::Services;
@@ -277,7 +271,7 @@ void RackpilotApp::WirePrograms() {
         if (!DeviceTables::IsValidSlot(dev)) return;
         const BusyScope busy;
         ProgramMemoryDialog dialog(dev, store, {w.PresetMenu, &w.PresetMenuItem}, *m_editLiveViews,
-                                   w.Curves, &w);
+                                   w.Curves, w.Language.Texts, &w);
         // The main window's program-number items choose a memory of the open dialog.
         for (int k = 0; k < 5; ++k)
             for (std::size_t i = 0; i < w.PresetMenuItem[k].size(); ++i)
@@ -287,7 +281,7 @@ void RackpilotApp::WirePrograms() {
     };
     d.ShowExportProgram = [&w](qint16 dev) -> MainWindowState::ExportAnswer {
         if (!DeviceTables::IsValidSlot(dev)) return {};
-        ExportProgramDialog dialog(dev, &w);
+        ExportProgramDialog dialog(dev, w.Language.Texts, &w);
         dialog.exec();
         return {true, dialog.Choice()};
     };
@@ -343,7 +337,7 @@ void RackpilotApp::WirePrograms() {
     d.ShowCopyChannelDialog = [this, &w](qint16 dev) {
         if (!DeviceTables::IsValidSlot(dev)) return;
         QWidget* parent = m_edit->IsOpen() ? static_cast<QWidget*>(&m_edit->Window()) : &w;
-        CopyChannelDialog dialog(dev, *m_editLiveViews, w.Curves, parent);
+        CopyChannelDialog dialog(dev, *m_editLiveViews, w.Curves, m_main->Language.Texts, parent);
         dialog.exec();
     };
 }
@@ -423,7 +417,8 @@ void RackpilotApp::WireEditWindow() {
     // Modal over the edit window it is opened from (the main window when none is open).
     d.ShowSettingsDialog = [this, &host](qint16 device, bool powerSavePage) {
         QWidget* parent = host.IsOpen() ? static_cast<QWidget*>(&host.Window()) : m_main.get();
-        SettingsDialog dialog(device, powerSavePage, m_main->Groups, parent);
+        SettingsDialog dialog(device, powerSavePage, m_main->Groups, m_main->Language.Texts,
+                              parent);
         dialog.exec();
     };
     // Modal with the link marked busy.
@@ -641,8 +636,6 @@ std::vector<std::string> UnsetHooks(RackpilotApp& app) {
     Grouping::ForEachHook(Grouping::GroupServices, missing);
     DeviceSlots::ForEachHook(DeviceSlots::CurveStore, missing);
     BlockCommands::ForEachHook(BlockCommands::ChannelFiles, missing);
-    missing("LanguageTable::LanguageButtonEnabled", LanguageTable::LanguageButtonEnabled);
-    missing("LanguageTexts::ApplyMainWindowCaptions", LanguageTexts::ApplyMainWindowCaptions);
     if (!Platform::HasReplaceQuestion()) missing.Names.emplace_back("Platform::ReplaceQuestion");
     const ToolButtonHooks noBridge;  // before the load there is no bridge: its hooks count as empty
     ::ForEachHook(app.Bridge() ? app.Bridge()->Button : noBridge, missing);

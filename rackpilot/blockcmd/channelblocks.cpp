@@ -103,10 +103,10 @@ void ShowMuteState(qint16 device, qint16 channel, qint16 value) {
     if (master) {
         auto& tile = DeviceSlots::Tiles[device];
         if (!tile && DeviceSlots::Views) tile = DeviceSlots::Views->CreateTile(device);
-        if (tile) tile->SetMasterMuteStatus(value, CodeText(LanguageTexts::OffOnNames, value));
+        if (tile) tile->SetMasterMuteStatus(value, CodeText(tile->Texts().OffOnNames, value));
     }
     if (entry.EditOpen == -1 && Views) {
-        const QString& mute = LanguageTexts::Mute;
+        const QString& mute = Views->Texts().Mute;
         if (master) {
             Views->ButtonStatus(EditButton::BtnMute, 9, value, mute);
             Views->ButtonStatus(EditButton::BtnMute, 10, value, mute);
@@ -131,8 +131,7 @@ qint16 SendPolarity(qint16 device, qint16 channel) {
     if (!IsSlot(device) || !(IsInput(channel) || IsOutput(channel))) return -1;
     const BitField f = PolarityBit(channel);
     const qint16 bit = BitBytes::GetBit(f.Bit, Image(device)[f.Byte]);
-    OnWindow(
-        [&](EditViews& v) { v.ButtonStatus(EditButton::BtnPolarity, 0, bit, LanguageTexts::Inv); });
+    OnWindow([&](EditViews& v) { v.ButtonStatus(EditButton::BtnPolarity, 0, bit, v.Texts().Inv); });
     return SendPolarityCommand(device, channel, bit);
 }
 
@@ -149,9 +148,8 @@ void SyncPolarityFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint1
     const BitField f = PolarityBit(channel);
     if (!TakeOverBit(device, f.Byte, f.Bit) || !IsShown(device, channel)) return;
     const qint16 received = BitBytes::GetBit(f.Bit, Image(device)[f.Byte]);
-    OnWindow([&](EditViews& v) {
-        v.ButtonStatus(EditButton::BtnPolarity, 0, received, LanguageTexts::Inv);
-    });
+    OnWindow(
+        [&](EditViews& v) { v.ButtonStatus(EditButton::BtnPolarity, 0, received, v.Texts().Inv); });
     PlotCurves::RefreshChannelPlot(curves, device, channel);
 }
 

@@ -46,8 +46,8 @@ bool SameMode(qint16 device, qint16 a, qint16 b) {
 
 int Word(qint16 device, int high, int low) { return Image(device)[high] * 256 + Image(device)[low]; }
 
-QString SlopeName(quint8 code) {
-    const auto& names = LanguageTexts::SlopeNames;
+QString SlopeName(const EditViews& v, quint8 code) {
+    const auto& names = v.Texts().SlopeNames;
     return code < names.size() ? names[code] : QString();
 }
 
@@ -159,8 +159,9 @@ qint16 SendHpLp(qint16 device, qint16 channel, qint16 filter) {
     const int o = OutputIndex(channel);
     const auto& b = filter == 0 ? kHighPassBytes : kLowPassBytes;
     const QString freq = QString::number(Word(device, b[0] + o, b[1] + o));
-    const QString slope = SlopeName(Image(device)[b[2] + o]);
+    const quint8 slopeCode = Image(device)[b[2] + o];
     OnWindow([&](EditViews& v) {
+        const QString slope = SlopeName(v, slopeCode);
         for (int e : {int(filter), filter + 2}) {
             v.EntryText(EditEntry::TextHpLp, e, freq);
             v.ComboCaption(EditCombo::ComboXpLp, e, slope);
@@ -241,12 +242,12 @@ void ShowFirHpLp(qint16 device, qint16 channel) {
     OnWindow([&](EditViews& v) {
         v.EntryText(EditEntry::TextHpLp, 4,
                     QString::number(Word(device, PF::kHighPassFreqHigh + o, PF::kHighPassFreqLow + o)));
-        v.ComboCaption(EditCombo::ComboXpLp, 4, SlopeName(image[PF::kFirHighPassSlope + o]));
+        v.ComboCaption(EditCombo::ComboXpLp, 4, SlopeName(v, image[PF::kFirHighPassSlope + o]));
         v.EntryText(EditEntry::TextHpLp, 5,
                     QString::number(Word(device, PF::kLowPassFreqHigh + o, PF::kLowPassFreqLow + o)));
-        v.ComboCaption(EditCombo::ComboXpLp, 5, SlopeName(image[PF::kFirLowPassSlope + o]));
+        v.ComboCaption(EditCombo::ComboXpLp, 5, SlopeName(v, image[PF::kFirLowPassSlope + o]));
         v.ButtonStatus(EditButton::BtnLatency, 0, BitBytes::GetBit(o, image[PF::kLowLatency]),
-                       LanguageTexts::LowLatency);
+                       v.Texts().LowLatency);
     });
     SendFirLoad(device, channel);
 }

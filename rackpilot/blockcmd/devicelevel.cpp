@@ -98,8 +98,7 @@ void ShowInputSource(qint16 device, qint16 input) {
     const int entry = (variant == 1 || variant == 6) ? bit : 0;
     const bool enabled = !NoiseOn(device);
     OnWindow([&](EditViews& v) {
-        v.ComboCaption(EditCombo::ComboInpSrc, input,
-                       CodeText(LanguageTexts::InputSourceNames, entry));
+        v.ComboCaption(EditCombo::ComboInpSrc, input, CodeText(v.Texts().InputSourceNames, entry));
         v.ComboEnabled(EditCombo::ComboInpSrc, input, enabled);
     });
 }
@@ -125,7 +124,7 @@ void ShowOutputSources(qint16 device) {
     for (int i = 0; i < outputs; ++i) {
         Views->ComboEnabled(EditCombo::ComboSrc, i, !noise);
         Views->ComboCaption(EditCombo::ComboSrc, i,
-                            CodeText(LanguageTexts::SourceNames, sources[i]));
+                            CodeText(Views->Texts().SourceNames, sources[i]));
         Views->SourceLabelCaption(
             i, noise
                    ? noiseText

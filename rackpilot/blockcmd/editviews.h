@@ -8,6 +8,8 @@
 #include <array>
 #include <functional>
 
+struct LanguageTexts;
+
 // The edit window's toolbar items, by their place in its ToolbarImages and ToolbarCaptions
 // arrays; places 7 to 11 hold nothing.
 namespace EditToolbar {
@@ -65,6 +67,8 @@ class EditViews {
 public:
     virtual ~EditViews() = default;
 
+    // The texts of the language the window shows.
+    virtual const LanguageTexts& Texts() const = 0;
     // FlatPushButton.eStatus, ChoiceBox.cCaption / eEnabled, UpDownStepper.SetValues.
     virtual void ButtonStatus(EditButton button, int element, qint16 state,
                               const QString& caption) = 0;

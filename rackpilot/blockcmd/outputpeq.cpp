@@ -54,7 +54,7 @@ void SyncBypass(PlotCurves::CurveStore& curves, qint16 device, qint16 channel, i
     const qint16 received = Bit(device, byte, channel);
     OnWindow([&](EditViews& v) {
         (v.*upload)(received);
-        v.ButtonStatus(button, 0, qint16(1 - received), LanguageTexts::OffOnNames[1 - received]);
+        v.ButtonStatus(button, 0, qint16(1 - received), v.Texts().OffOnNames[1 - received]);
     });
     PlotCurves::RefreshChannelPlot(curves, device, channel);
 }
@@ -64,7 +64,7 @@ void ShowFirBypassButton(qint16 device, qint16 channel) {
     const qint16 bypassed = Bit(device, PF::kFirBypass, channel);
     OnWindow([bypassed](EditViews& v) {
         v.ButtonStatus(EditButton::BtnFirByp, 0, qint16(1 - bypassed),
-                       LanguageTexts::OffOnNames[1 - bypassed]);
+                       v.Texts().OffOnNames[1 - bypassed]);
     });
 }
 }  // namespace
@@ -211,11 +211,11 @@ void SyncEqModeFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 
     }
     if (!IsShown(device, channel)) return;
     OnWindow([&](EditViews& v) {
-        const QString name = CodeText(LanguageTexts::EqModeNames, m);
+        const QString name = CodeText(v.Texts().EqModeNames, m);
         v.ComboCaption(EditCombo::ComboEqMode, 0, name);
         v.ComboCaption(EditCombo::ComboEqMode, 1, name);
-        v.ButtonStatus(EditButton::BtnOutTargetPEQByp, 0, 0, LanguageTexts::OffOnNames[0]);
-        v.ButtonStatus(EditButton::BtnOutPEQByp, 0, 0, LanguageTexts::OffOnNames[0]);
+        v.ButtonStatus(EditButton::BtnOutTargetPEQByp, 0, 0, v.Texts().OffOnNames[0]);
+        v.ButtonStatus(EditButton::BtnOutPEQByp, 0, 0, v.Texts().OffOnNames[0]);
         v.OutPeqUpload(m, 1, 1, packed);
         v.SetVisible(EditElement::FramePar, kTargetFrame, m != 0);
     });

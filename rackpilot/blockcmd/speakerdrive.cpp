@@ -92,7 +92,7 @@ void ShowSpeakerDrive(qint16 device, qint16 output) {
     std::array<qint16, 2> shown{};
     for (int i = 0; i < 2; ++i) {
         shown[i] = ShownLoad(model, GetOutputMode(device, pair[i]));
-        Views->BlockOutputSpeakerDrive(pair[i], CodeText(LanguageTexts::LoadNames, shown[i]));
+        Views->BlockOutputSpeakerDrive(pair[i], CodeText(DeviceTables::LoadNames, shown[i]));
     }
     for (int load = 0; load < kLoadCount; ++load)
         for (int i = 0; i < 2; ++i)

@@ -35,7 +35,7 @@ void ShowStandbyState(qint16 device) {
     const qint16 s = Settings(device)[kStandby];
     auto& tile = DeviceSlots::Tiles[device];
     if (!tile && DeviceSlots::Views) tile = DeviceSlots::Views->CreateTile(device);
-    if (tile) tile->SetStandbyStatus(s, CodeText(LanguageTexts::OffOnNames, s));
+    if (tile) tile->SetStandbyStatus(s, CodeText(tile->Texts().OffOnNames, s));
     if (entry.EditOpen != -1 || !Views) return;
     const bool standby = s == 1;
     Views->SetVisible(EditElement::FrameBtnIcon, 0, !standby);

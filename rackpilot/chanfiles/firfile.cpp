@@ -52,13 +52,13 @@ bool IsListLayout(FirTextLayout layout) {
 
 QString Text(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
 
-void TellLoad(FirFileError e) {
+void TellLoad(FirFileError e, const LanguageTexts& texts) {
     QString text;
     switch (e) {
         case FirFileError::None: return;
         case FirFileError::WrongFile: text = Text("StrWrongFile"); break;
         case FirFileError::MaxTaps:
-            text = LanguageTexts::MsgMaxTaps;
+            text = texts.MsgMaxTaps;
             break;
         case FirFileError::WrongFormat: text = Text("StrWrongFileFormat"); break;
     }
@@ -184,7 +184,7 @@ std::optional<std::vector<quint8>> EncodeFirFile(std::span<const qint32> taps, b
 }
 
 std::optional<LoadedFir> LoadFirFile(const QString& userFolder, qint16 device, qint16 channel,
-                                     qint16& filterIndex) {
+                                     qint16& filterIndex, const LanguageTexts& texts) {
     if (!DeviceTables::IsValidSlot(device)) return std::nullopt;
     static const char* const kFilters[3] = {"FIR (*.txt)", "FIR (*.csv)", "FIR (*.saf)"};
     const int first = std::clamp<int>(filterIndex, 1, 3) - 1;
@@ -195,7 +195,7 @@ std::optional<LoadedFir> LoadFirFile(const QString& userFolder, qint16 device, q
     if (path.isEmpty() || !QFileInfo::exists(path)) return std::nullopt;
     // An empty file is refused; it is left where it is.
     if (QFileInfo(path).size() == 0) {
-        TellLoad(FirFileError::WrongFile);
+        TellLoad(FirFileError::WrongFile, texts);
         return std::nullopt;
     }
     const QString title = QFileInfo(path).fileName();
@@ -204,7 +204,8 @@ std::optional<LoadedFir> LoadFirFile(const QString& userFolder, qint16 device, q
     // Refused by size before anything is read: no FIR file of ours is larger.
     const qint64 size = QFileInfo(path).size();
     if (ext == QLatin1String("SAF") ? size > kMaxFirFileBytes : size > kMaxFirTextFileBytes) {
-        TellLoad(ext == QLatin1String("SAF") ? FirFileError::WrongFormat : FirFileError::MaxTaps);
+        TellLoad(ext == QLatin1String("SAF") ? FirFileError::WrongFormat : FirFileError::MaxTaps,
+                 texts);
         return std::nullopt;
     }
     // A FirFile is judged from its head before the rest is read.
@@ -240,7 +241,7 @@ std::optional<LoadedFir> LoadFirFile(const QString& userFolder, qint16 device, q
         read = Refused(FirFileError::WrongFile);
     }
     if (read.Error != FirFileError::None) {
-        TellLoad(read.Error);
+        TellLoad(read.Error, texts);
         return std::nullopt;
     }
     if (read.AeqMarker && channel >= 0 && channel <= 7)

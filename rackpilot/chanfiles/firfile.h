@@ -14,6 +14,8 @@
 #include <span>
 #include <vector>
 
+struct LanguageTexts;
+
 namespace BlockCommands {
 
 inline constexpr int kMaxFirFileTaps = 512;
@@ -67,9 +69,9 @@ struct LoadedFir {
 // and returns what it holds. An "A" marker
 // sets the channel's AEQ flag bit (image byte 1048). Nothing when cancelled or refused, an empty
 // file included (with the refusal's message); nothing else changes then, and no file is created
-// or deleted.
+// or deleted. A refusal is told in the language of texts.
 std::optional<LoadedFir> LoadFirFile(const QString& userFolder, qint16 device, qint16 channel,
-                                     qint16& filterIndex);
+                                     qint16& filterIndex, const LanguageTexts& texts);
 // Asks for a .saf file (in userFolder's FIR) and writes the output's taps (tap count of image
 // 416/420 + o) to it.
 void SaveFirFile(const QString& userFolder, qint16 device, qint16 channel);

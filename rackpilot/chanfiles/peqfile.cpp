@@ -213,9 +213,9 @@ void RefreshAfterLoad(PlotCurves::CurveStore& curves, qint16 d, qint16 ch, quint
             }
             Views->OutPeqUpload(mode, peqBypass, targetBypass, bands);
             Views->ButtonStatus(EditButton::BtnOutPEQByp, 0, qint16(1 - peqBypass),
-                                LanguageTexts::OffOnNames[std::size_t(1 - peqBypass)]);
+                                Views->Texts().OffOnNames[std::size_t(1 - peqBypass)]);
             Views->ButtonStatus(EditButton::BtnOutTargetPEQByp, 0, qint16(1 - targetBypass),
-                                LanguageTexts::OffOnNames[std::size_t(1 - targetBypass)]);
+                                Views->Texts().OffOnNames[std::size_t(1 - targetBypass)]);
         }
     }
     PlaceAllPlotCursors(d, ch);

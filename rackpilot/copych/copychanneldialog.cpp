@@ -75,8 +75,9 @@ void CopyChannelDialog::ResetState() {
 }
 
 CopyChannelDialog::CopyChannelDialog(qint16 device, AutoUpdates::LiveViews& views,
-                                     PlotCurves::CurveStore& curves, QWidget* parent)
-    : QDialog(parent), m_device(device), m_views(views), m_curves(curves) {
+                                     PlotCurves::CurveStore& curves, const LanguageTexts& texts,
+                                     QWidget* parent)
+    : QDialog(parent), m_device(device), m_views(views), m_curves(curves), m_texts(texts) {
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
@@ -86,17 +87,11 @@ CopyChannelDialog::CopyChannelDialog(qint16 device, AutoUpdates::LiveViews& view
 }
 
 void CopyChannelDialog::Form_Load() {
-    InputBlockCaptions = {S("StrGAIN"), LanguageTexts::Mute,    LanguageTexts::Polarity,
-                          S("StrGATE"), S("StrLOUDNESSFILTER"), LanguageTexts::Equalizer};
-    OutputBlockCaptions = {S("StrGAIN"),
-                           LanguageTexts::Mute,
-                           LanguageTexts::Polarity,
-                           S("StrDELAY"),
-                           S("StrOUTMODE"),
-                           S("StrRMSCOMPRESSOR"),
-                           S("StrPEAKLIMITER"),
-                           LanguageTexts::SpeakerDrive,
-                           LanguageTexts::Equalizer};
+    InputBlockCaptions = {S("StrGAIN"), m_texts.Mute,           m_texts.Polarity,
+                          S("StrGATE"), S("StrLOUDNESSFILTER"), m_texts.Equalizer};
+    OutputBlockCaptions = {S("StrGAIN"),        m_texts.Mute,         m_texts.Polarity,
+                           S("StrDELAY"),       S("StrOUTMODE"),      S("StrRMSCOMPRESSOR"),
+                           S("StrPEAKLIMITER"), m_texts.SpeakerDrive, m_texts.Equalizer};
     InputCount = DeviceSlots::GetInputCount(m_device);
     OutputCount = DeviceSlots::GetOutputCount(m_device);
     // A source kept from a device with more channels would be a hidden channel here.

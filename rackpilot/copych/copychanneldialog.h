@@ -9,6 +9,7 @@
 #include "rackpilot/copych/channelcopy.h"
 
 class QLabel;
+struct LanguageTexts;
 class FlatPushButton;
 
 namespace AutoUpdates {
@@ -22,8 +23,10 @@ class CopyChannelDialog : public QDialog {
     Q_OBJECT
 public:
     // Loads the dialog for device (a slot 0..32); the views are refreshed after each copy and
-    // curves (the main window's) follow the copied blocks.
+    // curves (the main window's) follow the copied blocks. texts: the language shown (the main
+    // window's).
     CopyChannelDialog(qint16 device, AutoUpdates::LiveViews& views, PlotCurves::CurveStore& curves,
+                      const LanguageTexts& texts,
                       QWidget* parent = nullptr);
 
     void Form_Load();
@@ -72,4 +75,5 @@ private:
     qint16 m_device;
     AutoUpdates::LiveViews& m_views;
     PlotCurves::CurveStore& m_curves;
+    const LanguageTexts& m_texts;
 };

@@ -25,7 +25,7 @@ namespace {
 QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
 
 // A keep-offset byte outside 0..1 shows the off text.
-QString OffOn(int i) { return LanguageTexts::OffOnNames[i == 1 ? 1 : 0]; }
+QString OffOn(const LanguageTexts& t, int i) { return t.OffOnNames[i == 1 ? 1 : 0]; }
 
 void Text(QLabel* l, const QString& t) {
     if (l) l->setText(t);
@@ -35,7 +35,7 @@ void Text(QLabel* l, const QString& t) {
 namespace BlockCommands {
 
 void RefreshLanguageGUI(EditWindowControls& w, qint16 device) {
-    namespace LS = LanguageTexts;
+    const LanguageTexts& LS = w.Language;
     if (!DeviceTables::IsValidSlot(device)) return;
     const qint16 d = device;
     const qint16 lang = LanguageTable::Language;
@@ -71,48 +71,48 @@ void RefreshLanguageGUI(EditWindowControls& w, qint16 device) {
     w.LblButtonIdentify->setToolTip(S("StrDeviceIdentifylc"));
 
     // 2.-3. Level page and status panels.
-    for (QLabel* l : w.KeepLinkedCaptions) Text(l, LS::KeepLinkedOffset);
-    w.BtnLinkGain[0]->cCaption(OffOn(image[DeviceTables::ProgramField::kLinkFlag1]));
-    w.BtnLinkGain[1]->cCaption(OffOn(image[DeviceTables::ProgramField::kLinkFlag2]));
+    for (QLabel* l : w.KeepLinkedCaptions) Text(l, LS.KeepLinkedOffset);
+    w.BtnLinkGain[0]->cCaption(OffOn(LS, image[DeviceTables::ProgramField::kLinkFlag1]));
+    w.BtnLinkGain[1]->cCaption(OffOn(LS, image[DeviceTables::ProgramField::kLinkFlag2]));
     for (GainFader* g : w.GainFaders) g->ChangeLanguage(lang);
-    for (FlatPushButton* b : w.BtnMute) b->cCaption(LS::Mute);
-    UiLayout::SetDashedLegend(w.SectionTitles[18], LS::InputsMeterLegend);
-    UiLayout::SetDashedLegend(w.SectionTitles[20], LS::OutputsMeterLegend);
-    Text(w.PanelCaptions[0], LS::PowerSave);
-    Text(w.PanelCaptions[5], LS::PowerSave);
-    for (int i : {4, 36}) Text(w.StatusCaptions[i], LS::AutoSleepMode);
-    for (int i : {5, 35}) Text(w.StatusCaptions[i], LS::AutoStandbyMode);
-    for (int i : {20, 34}) Text(w.StatusCaptions[i], LS::Enabled);
-    for (int i : {21, 33}) Text(w.StatusCaptions[i], LS::Status);
-    for (FlatPushButton* b : w.BtnPowerSave) b->cCaption(LS::Edit);
-    Text(w.PanelCaptions[1], LS::Protection);
-    Text(w.PanelCaptions[2], LS::Protection);
-    Text(w.PanelCaptions[6], LS::MasterMute);
-    Text(w.PanelCaptions[17], LS::MasterMute);
-    Text(w.PanelCaptions[3], LS::BridgeMode);
-    Text(w.PanelCaptions[16], LS::Temperature);
-    Text(w.PanelCaptions[15], LS::SpeakerDrive);
+    for (FlatPushButton* b : w.BtnMute) b->cCaption(LS.Mute);
+    UiLayout::SetDashedLegend(w.SectionTitles[18], LS.InputsMeterLegend);
+    UiLayout::SetDashedLegend(w.SectionTitles[20], LS.OutputsMeterLegend);
+    Text(w.PanelCaptions[0], LS.PowerSave);
+    Text(w.PanelCaptions[5], LS.PowerSave);
+    for (int i : {4, 36}) Text(w.StatusCaptions[i], LS.AutoSleepMode);
+    for (int i : {5, 35}) Text(w.StatusCaptions[i], LS.AutoStandbyMode);
+    for (int i : {20, 34}) Text(w.StatusCaptions[i], LS.Enabled);
+    for (int i : {21, 33}) Text(w.StatusCaptions[i], LS.Status);
+    for (FlatPushButton* b : w.BtnPowerSave) b->cCaption(LS.Edit);
+    Text(w.PanelCaptions[1], LS.Protection);
+    Text(w.PanelCaptions[2], LS.Protection);
+    Text(w.PanelCaptions[6], LS.MasterMute);
+    Text(w.PanelCaptions[17], LS.MasterMute);
+    Text(w.PanelCaptions[3], LS.BridgeMode);
+    Text(w.PanelCaptions[16], LS.Temperature);
+    Text(w.PanelCaptions[15], LS.SpeakerDrive);
 
     // 4. Block diagram, sources, routing, noise generator, standby.
-    for (InputStrip* b : w.BlockInp) b->RefreshCaptions();
-    for (OutputStrip* b : w.BlockOut) b->RefreshCaptions();
+    for (InputStrip* b : w.BlockInp) b->RefreshCaptions(LS);
+    for (OutputStrip* b : w.BlockOut) b->RefreshCaptions(LS);
     Text(w.RoutingTitles[2], S("StrINPUT") + " " + S("StrSOURCE"));
-    Text(w.RoutingTitles[0], S("StrINPUT") + " " + LS::Routing);
+    Text(w.RoutingTitles[0], S("StrINPUT") + " " + LS.Routing);
     w.SignalGenerator->ChangeLanguage(lang);
-    Text(w.RoutingTitles[3], S("StrOUTPUT") + " " + LS::Routing);
-    Text(w.RoutingTitles[1], LS::Mixing);
-    Text(w.StandbyCaption, LS::Standby);
+    Text(w.RoutingTitles[3], S("StrOUTPUT") + " " + LS.Routing);
+    Text(w.RoutingTitles[1], LS.Mixing);
+    Text(w.StandbyCaption, LS.Standby);
     w.BtnWake->eStatus(0, S("StrWAKEUP"));  // centred anew in the other language
 
     // 5. Channel page: input editors, AEQ, polarity, channel preset, output EQ.
     w.InpGate->ChangeLanguage(lang);
     w.InpDLF->ChangeLanguage(lang);
     w.InpPeq->ChangeLanguage(lang);
-    Text(w.SectionTitles[7], LS::Aeq);
-    w.ButtonAEQ->cCaption(LS::Aeq);
+    Text(w.SectionTitles[7], LS.Aeq);
+    w.ButtonAEQ->cCaption(LS.Aeq);
     w.ButtonAEQ->cToolTipText(S("StrOpenAutoEQ"));
-    Text(w.SectionTitles[5], LS::Polarity);
-    w.BtnPolarity->cCaption(LS::Inv);
+    Text(w.SectionTitles[5], LS.Polarity);
+    w.BtnPolarity->cCaption(LS.Inv);
     if (lang == 0) {
         Text(w.SectionTitles[21], "CH " + S("StrPRESET"));
         w.ImageLoadChnPreset->setToolTip("Load Channel Preset");
@@ -125,11 +125,11 @@ void RefreshLanguageGUI(EditWindowControls& w, qint16 device) {
                                          S("StrPRESET"));
     }
     w.OutPeq->ChangeLanguage(lang);
-    Text(w.SectionTitles[8], LS::Mode);
-    Text(w.SectionTitles[3], LS::Mode);
-    w.BtnEqOpen[0]->cCaption(LS::OpenCloseNames[0]);
-    w.BtnEqOpen[1]->cCaption(LS::OpenCloseNames[1]);
-    Text(w.SectionTitles[4], LS::Equalizer);
+    Text(w.SectionTitles[8], LS.Mode);
+    Text(w.SectionTitles[3], LS.Mode);
+    w.BtnEqOpen[0]->cCaption(LS.OpenCloseNames[0]);
+    w.BtnEqOpen[1]->cCaption(LS.OpenCloseNames[1]);
+    Text(w.SectionTitles[4], LS.Equalizer);
     Text(w.SectionTitles[12],
          lang == 0 ? QStringLiteral("TARGET PEQ") : QStringLiteral("目标 PEQ"));
     Text(w.SectionTitles[14], lang == 0 ? QStringLiteral("PEQ") : QStringLiteral("均衡器"));
@@ -142,8 +142,8 @@ void RefreshLanguageGUI(EditWindowControls& w, qint16 device) {
             qint16(1 - BitBytes::GetBit(k, image[DeviceTables::ProgramField::kTargetPeqBypass]));
         const qint16 peq =
             qint16(1 - BitBytes::GetBit(k, image[DeviceTables::ProgramField::kOutputPeqBypass]));
-        w.BtnOutTargetPEQByp->eStatus(target, OffOn(target));
-        w.BtnOutPEQByp->eStatus(peq, OffOn(peq));
+        w.BtnOutTargetPEQByp->eStatus(target, OffOn(LS, target));
+        w.BtnOutPEQByp->eStatus(peq, OffOn(LS, peq));
     }
 
     // 7. EQ files, output dynamics, delay, crossover titles, FIR files.
@@ -154,12 +154,12 @@ void RefreshLanguageGUI(EditWindowControls& w, qint16 device) {
     Text(w.SectionTitles[10], S("StrDELAY"));
     Text(w.AdjustCaptions[8], S("StrAdjlc"));
     Text(w.FineCaptions[8], S("StrFinelc"));
-    Text(w.SectionTitles[2], LS::Xover + " " + LS::Mode);
+    Text(w.SectionTitles[2], LS.Xover + " " + LS.Mode);
     Text(w.SectionTitles[13], "FIR");
     Text(w.SectionTitles[0], "FIR");
     Text(w.SectionTitles[15], "MIR");
     for (QLabel* l : w.ImageSaveFirFix) l->setToolTip(S("StrSaveFIRlc"));
-    w.ImageLoadFIR->setToolTip(LS::ImportFir);
+    w.ImageLoadFIR->setToolTip(LS.ImportFir);
     for (int i : {9, 19, 16}) Text(w.SectionTitles[i], S("StrHIGHPASSFILTER"));
     for (int i : {11, 1, 17}) Text(w.SectionTitles[i], S("StrLOWPASSFILTER"));
 
@@ -168,28 +168,28 @@ void RefreshLanguageGUI(EditWindowControls& w, qint16 device) {
         const int k = ch - 4;
         const qint16 fir =
             qint16(1 - BitBytes::GetBit(k, image[DeviceTables::ProgramField::kFirBypass]));
-        w.BtnFirByp->cCaption(OffOn(fir));
+        w.BtnFirByp->cCaption(OffOn(LS, fir));
         DeviceSlots::ShowFirTaps(d, ch);
         DeviceSlots::ShowFirName(d, ch);
         DeviceSlots::ShowFirLatency(d, ch, image[DeviceTables::ProgramField::kXoverMode + k]);
     }
 
     // 9. FIR design and the other crossover panels.
-    for (int i = 0; i < 4; ++i) w.ImgFirType[i]->setToolTip(LS::FirTypeNames[i]);
+    for (int i = 0; i < 4; ++i) w.ImgFirType[i]->setToolTip(LS.FirTypeNames[i]);
     Text(w.PanelCaptions[28], S("StrWindowTypelc"));
     Text(w.PanelCaptions[29], S("StrAttlc") + " [dB]");
     Text(w.PanelCaptions[24], S("StrNumTaps"));
     Text(w.PanelCaptions[27], S("StrLFreqlc") + " [Hz]");
     Text(w.PanelCaptions[26], S("StrHFreqlc") + " [Hz]");
     for (int i : {2, 5, 38, 0, 7, 8}) Text(w.XoverCaptions[i], S("StrSlopeTypelc"));
-    for (int i : {3, 4, 37, 1, 6, 9}) Text(w.XoverCaptions[i], LS::Frequency + " [Hz]");
-    w.BtnLatency->cCaption(LS::LowLatency);
+    for (int i : {3, 4, 37, 1, 6, 9}) Text(w.XoverCaptions[i], LS.Frequency + " [Hz]");
+    w.BtnLatency->cCaption(LS.LowLatency);
 
     // 10. Status line.
-    Text(w.LabelStatusEdit, LS::OnlineNames[DeviceTables::DeviceTable[d].Connected != 0 ? 1 : 0]);
+    Text(w.LabelStatusEdit, LS.OnlineNames[DeviceTables::DeviceTable[d].Connected != 0 ? 1 : 0]);
     Text(w.LabelInLink, S("StrINPLINK"));
     Text(w.LabelOutLink, S("StrOUTLINK"));
-    Text(w.LabelOutLatency, LS::LinkLatency);
+    Text(w.LabelOutLatency, LS.LinkLatency);
 }
 
 // The three tool tips name what a click does in the present state; the language refresh

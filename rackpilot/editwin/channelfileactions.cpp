@@ -111,8 +111,8 @@ void ChannelFileActions::ImageLoadFIR_Click() {
     const qint16 d = DeviceSlots::CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
     const qint16 ch = DeviceSlots::SelChannel[d];
-    const auto fir =
-        BlockCommands::LoadFirFile(m_folders.AppPath, d, ch, m_c.Choices.IrFilterIndex);
+    const auto fir = BlockCommands::LoadFirFile(m_folders.AppPath, d, ch, m_c.Choices.IrFilterIndex,
+                                                m_c.Language);
     if (!fir) return;
     if (ch < 4 || ch > 7) return;
     const int o = ch - 4;
@@ -153,7 +153,7 @@ void ChannelFileActions::ButtonAEQ_Click() {
         Handover::LaunchUnderWay(m_tool))
         return;
     m_c.ButtonAEQ->MousePointer(kBusyPointer);
-    m_c.ButtonAEQ->eStatus(1, LanguageTexts::Aeq);
+    m_c.ButtonAEQ->eStatus(1, m_c.Language.Aeq);
     m_c.Window->setCursor(UiLayout::PointerCursor(kBusyPointer));
     if (LaunchAeqTool(d)) {
         m_tool.AeqDevice = d;
@@ -161,7 +161,7 @@ void ChannelFileActions::ButtonAEQ_Click() {
         return;
     }
     if (QFile::exists(m_folders.HandOverPath)) QFile::remove(m_folders.HandOverPath);
-    m_c.ButtonAEQ->eStatus(0, LanguageTexts::Aeq);
+    m_c.ButtonAEQ->eStatus(0, m_c.Language.Aeq);
     m_c.ButtonAEQ->MousePointer(kHandPointer);
     m_c.Window->unsetCursor();
     Platform::MsgBox(LanguageTable::GetString(QStringLiteral("StrAeqNotStarted")),

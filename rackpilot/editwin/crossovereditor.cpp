@@ -42,7 +42,6 @@
 
 namespace {
 namespace PF = DeviceTables::ProgramField;
-namespace LS = LanguageTexts;
 
 constexpr int kMinTaps = 1, kMaxTaps = 512;
 constexpr int kMinFirFreq = 250, kMaxFirFreq = 20000;
@@ -120,7 +119,7 @@ void CrossoverEditor::ConnectCrossoverControls() {
         for (int i = 0; i < MainWindowState::kGenericMenuItems; ++i) {
             menu[i].Visible = i < 3;
             menu[i].Checked = i < 3 && DeviceTables::ProgramImages[d][PF::kXoverMode + ch - 4] == i;
-            if (i < 3) menu[i].Caption = LS::XoverModeNames[i];
+            if (i < 3) menu[i].Caption = m_c.Language.XoverModeNames[i];
         }
         EditHandlers::PopupMenuBelow(m_c.ComboXoverMode, 4, menu);
     });
@@ -133,7 +132,7 @@ void CrossoverEditor::ConnectCrossoverControls() {
             menu[i].Visible = i < 11;
             menu[i].Checked =
                 i < 11 && DeviceTables::ProgramImages[d][PF::kFirWindow + ch - 4] == i;
-            if (i < 11) menu[i].Caption = LS::FirWindowNames[i];
+            if (i < 11) menu[i].Caption = m_c.Language.FirWindowNames[i];
         }
         EditHandlers::PopupMenuBelow(m_c.ComboWinType, 5, menu);
     });
@@ -410,7 +409,7 @@ void CrossoverEditor::SetWindowAttenuation(qint16 device, qint16 channel) {
     DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[device];
     const quint8 window = image[PF::kFirWindow + o];
     if (window < kWindowRules.size()) {
-        m_c.ComboWinType->cCaption(LS::FirWindowNames[window]);
+        m_c.ComboWinType->cCaption(m_c.Language.FirWindowNames[window]);
         const WindowRule& rule = kWindowRules[window];
         if (!rule.Editable || !m_c.TextAtt->isEnabled()) image[PF::kFirAttenuation + o] = rule.Step;
     }

@@ -56,9 +56,10 @@ QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1
 
 DeviceEditWindow::DeviceEditWindow(SharedWindowState& shared, const InstallPaths::Folders& folders,
                                    const LocaleFacts::Facts& locale, ToolSession& tool,
-                                   PlotCurves::CurveStore& curves, QWidget* parent)
+                                   PlotCurves::CurveStore& curves, const LanguageTexts& texts,
+                                   QWidget* parent)
     : QWidget(parent, Qt::Window),
-      EditWindowControls(this, curves),
+      EditWindowControls(this, curves, texts),
       m_shared(shared),
       m_locale(locale),
       m_dock(std::make_unique<PlotDock>(*this, folders)),

@@ -42,9 +42,11 @@ public:
     // (the main window's flags), tool (the main window's tool session) and curves (the main
     // window's response curves) outlive the window. folders: the program's (its owner's), read by
     // the file buttons and the plot. locale: the program's, read by the typed number boxes.
+    // texts: the language shown (the main window's).
     DeviceEditWindow(SharedWindowState& shared, const InstallPaths::Folders& folders,
                      const LocaleFacts::Facts& locale, ToolSession& tool,
-                     PlotCurves::CurveStore& curves, QWidget* parent = nullptr);
+                     PlotCurves::CurveStore& curves, const LanguageTexts& texts,
+                     QWidget* parent = nullptr);
     ~DeviceEditWindow() override;
 
     // Load for device opener: hosted controls, focus boxes, InitGUI(opener), placement. Once
@@ -79,6 +81,7 @@ public:
     QPointer<QWidget> Owner;
 
     // BlockCommands::EditViews.
+    const LanguageTexts& Texts() const override { return Language; }
     void ButtonStatus(BlockCommands::EditButton button, int element, qint16 state,
                       const QString& caption) override;
     void ComboCaption(BlockCommands::EditCombo combo, int element, const QString& text) override;

@@ -12,6 +12,8 @@ public:
     EditLiveViews(AutoUpdates::LiveViews& next, DeviceEditWindow& window)
         : m_next(next), m_w(window) {}
 
+    const LanguageTexts& Texts() const override { return m_next.Texts(); }
+
     void RefreshDeviceView(qint16 device) override;
     void FillEditWindow(qint16 device) override;
     void RefreshChannelPlot(qint16 device, qint16 channel) override;

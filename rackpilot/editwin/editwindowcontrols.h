@@ -40,10 +40,12 @@ class ChannelPlotWindow;
 namespace PlotCurves {
 class CurveStore;
 }
+struct LanguageTexts;
 
 struct EditWindowControls {
-    EditWindowControls(QWidget* window, PlotCurves::CurveStore& curves)
-        : Window(window), Curves(curves) {}
+    EditWindowControls(QWidget* window, PlotCurves::CurveStore& curves,
+                       const LanguageTexts& language)
+        : Window(window), Curves(curves), Language(language) {}
     EditWindowControls(const EditWindowControls&) = delete;
     EditWindowControls& operator=(const EditWindowControls&) = delete;
 
@@ -58,6 +60,8 @@ struct EditWindowControls {
     QWidget* const Window;
     // The main window's response curves: the window's edits recompute them, its plot draws them.
     PlotCurves::CurveStore& Curves;
+    // The texts of the language the window shows (its owner's).
+    const LanguageTexts& Language;
     // Between Form_Load and the close of the window.
     bool FormLoaded = false;
     // The plot's handles ignore the mouse: the user-interface lock, the output's EQ lock. Set by

@@ -8,8 +8,10 @@
 
 EditWindowHost::EditWindowHost(SharedWindowState& shared, const InstallPaths::Folders& folders,
                                const LocaleFacts::Facts& locale, ToolSession& tool,
-                               PlotCurves::CurveStore& curves, QWidget* owner)
-    : m_window(std::make_unique<DeviceEditWindow>(shared, folders, locale, tool, curves)) {
+                               PlotCurves::CurveStore& curves, const LanguageTexts& texts,
+                               QWidget* owner)
+    : m_window(
+          std::make_unique<DeviceEditWindow>(shared, folders, locale, tool, curves, texts)) {
     m_window->Owner = owner;
 }
 

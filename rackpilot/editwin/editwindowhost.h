@@ -11,6 +11,7 @@
 
 class DeviceEditWindow;
 class QWidget;
+struct LanguageTexts;
 struct SharedWindowState;
 struct ToolSession;
 namespace PlotCurves {
@@ -21,10 +22,12 @@ class EditWindowHost {
 public:
     // owner: the window the edit window opens over (it centres itself across it); none = the
     // screen. shared: the main window's flags, folders and locale: the program's, tool: the main
-    // window's tool session, curves: the main window's response curves; all outlive the host.
+    // window's tool session, curves: the main window's response curves, texts: its language; all
+    // outlive the host.
     EditWindowHost(SharedWindowState& shared, const InstallPaths::Folders& folders,
                    const LocaleFacts::Facts& locale, ToolSession& tool,
-                   PlotCurves::CurveStore& curves, QWidget* owner = nullptr);
+                   PlotCurves::CurveStore& curves, const LanguageTexts& texts,
+                   QWidget* owner = nullptr);
     ~EditWindowHost();
     EditWindowHost(const EditWindowHost&) = delete;
     EditWindowHost& operator=(const EditWindowHost&) = delete;

@@ -72,7 +72,9 @@ void StoreBand(qint16 d, const EqEditor::PeqSide& side, qint16 channel, qint16 b
     for (int i = 0; i < 5; ++i) DeviceTables::ProgramImages[d][side.fields[i] + element] = bytes[i];
 }
 
-QString OffOn(qint16 i) { return LanguageTexts::OffOnNames[i == 1 ? 1 : 0]; }
+QString OffOn(const EditWindowControls& w, qint16 i) {
+    return w.Language.OffOnNames[i == 1 ? 1 : 0];
+}
 }  // namespace
 
 void EqEditor::ResetPlotCursor() { m_dock.Plot()->ResetCursorBig(); }
@@ -185,7 +187,7 @@ void EqEditor::WritePeqBypass(const PeqBypass& b, qint16 device, qint16 channel,
     b.send(device, channel);
     b.applyToLinked(device, channel);
     PlotCurves::RefreshChannelPlot(m_c.Curves, device, channel);
-    if (b.button) b.button->eStatus(qint16(1 - state), OffOn(qint16(1 - state)));
+    if (b.button) b.button->eStatus(qint16(1 - state), OffOn(m_c, qint16(1 - state)));
 }
 
 // The bit as the EQ editor reports it.
@@ -234,7 +236,7 @@ void EqEditor::ComboEqMode_Click(qint16 Index) {
     const qint16 mode =
         BitBytes::GetBit(Sel(d) - 4, DeviceTables::ProgramImages[d][PF::kOutputEqMode]);
     EditHandlers::ShowPopup(m_c.ComboEqMode[Index],
-                            {LanguageTexts::EqModeNames[0], LanguageTexts::EqModeNames[1]}, mode,
+                            {m_c.Language.EqModeNames[0], m_c.Language.EqModeNames[1]}, mode,
                             m_c.kOwnerEqMode, 0);
 }
 
@@ -268,7 +270,7 @@ void EqEditor::EqModeSelectedItem(qint16 Index) {
     BlockCommands::ApplyOutputPeqBypassToLinkedChannels(d, s);
     BlockCommands::SendTargetPeqBypass(d, s);
     BlockCommands::ApplyTargetPeqBypassToLinkedChannels(d, s);
-    for (ChoiceBox* c : m_c.ComboEqMode) c->cCaption(LanguageTexts::EqModeNames[Index]);
+    for (ChoiceBox* c : m_c.ComboEqMode) c->cCaption(m_c.Language.EqModeNames[Index]);
     m_c.FramePar[kTargetFrame]->setVisible(Index != 0);
     BlockCommands::RefreshPlotCursors(d, s);
     BlockCommands::UpdateLatencyAlignment(d);
@@ -293,8 +295,8 @@ void EqEditor::ResetDefaultPEQOut(qint16 device, qint16 channel) {
         packed.insert(packed.end(), band.begin(), band.end());
         FilterMath::CalcPeqBandResponse(m_c.Curves, device, channel, b);
     }
-    m_c.BtnOutTargetPEQByp->eStatus(0, OffOn(0));
-    m_c.BtnOutPEQByp->eStatus(0, OffOn(0));
+    m_c.BtnOutTargetPEQByp->eStatus(0, OffOn(m_c, 0));
+    m_c.BtnOutPEQByp->eStatus(0, OffOn(m_c, 0));
     m_c.OutPeq->Upload(m, 1, 1, packed);
 }
 

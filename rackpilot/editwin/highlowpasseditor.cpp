@@ -92,7 +92,7 @@ void HighLowPassEditor::ComboXpLp_Click(qint16 index) {
                       : std::find(kMirSlopes.begin(), kMirSlopes.end(), i) != kMirSlopes.end();
         menu[i].Visible = offered;
         menu[i].Checked = i < kSlopeCount && i == current;  // a stored code outside stays hidden
-        if (i < kSlopeCount) menu[i].Caption = LanguageTexts::SlopeNames[i];
+        if (i < kSlopeCount) menu[i].Caption = m_c.Language.SlopeNames[i];
     }
     EditHandlers::PopupMenuBelow(m_c.ComboXpLp[index], owner, menu);
 }

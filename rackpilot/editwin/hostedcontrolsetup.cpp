@@ -49,7 +49,7 @@ void InitCombo(ChoiceBox* c, const QString& caption, float width) {
 }  // namespace
 
 void HostedControlSetup::InitHostedControls() {
-    namespace LS = LanguageTexts;
+    const LanguageTexts& LS = m_c.Language;
     const qint16 d = DeviceSlots::CurrentDevice;
     const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
 
@@ -79,14 +79,14 @@ void HostedControlSetup::InitHostedControls() {
     m_c.SignalGenerator->Initialize(0, 0);
     m_c.SignalGenerator->Upload(0, 0, 0);
 
-    InitButton(m_c.ButtonAEQ, LS::Aeq, 855, LanguageTable::GetString("StrOpenAutoEQ"));
-    for (FlatPushButton* b : m_c.BtnPowerSave) InitButton(b, LS::Edit, 855);
+    InitButton(m_c.ButtonAEQ, LS.Aeq, 855, LanguageTable::GetString("StrOpenAutoEQ"));
+    for (FlatPushButton* b : m_c.BtnPowerSave) InitButton(b, LS.Edit, 855);
     m_c.BtnWake->Initialize(LanguageTable::GetString("StrWAKEUP"), 10, QString(), 0, kBack, 0, true,
                             405, 1500);
     for (int i = 0; i < 8; ++i) m_c.LevelMeters[i]->Initialize(qint16(i));
     m_c.InpLink->Initialize("A", "B", "C", "D", "A && B", "C && D");
     m_c.OutLink->Initialize("1", "2", "3", "4", "1 && 2", "3 && 4");
-    for (FlatPushButton* b : m_c.BtnLinkGain) InitButton(b, LS::OffOnNames[0], 855);
+    for (FlatPushButton* b : m_c.BtnLinkGain) InitButton(b, LS.OffOnNames[0], 855);
     for (int i = 0; i < 4; ++i) {
         m_c.BlockInp[i]->Initialize("M", 0, ChannelMarks::ConstTableA[i],
                                     QStringLiteral("CH-") + QChar(65 + i), 0);
@@ -94,15 +94,15 @@ void HostedControlSetup::InitHostedControls() {
                                     QStringLiteral("CH-") + QChar(49 + i));
         m_c.BlockOut[i]->BridgeGUI(0);
     }
-    for (int i = 0; i < 2; ++i) InitCombo(m_c.ComboInpSrc[i], LS::InputSourceNames[i], 1575);
-    for (int i = 0; i < 4; ++i) InitCombo(m_c.ComboSrc[i], LS::SourceNames[i], 1875);
+    for (int i = 0; i < 2; ++i) InitCombo(m_c.ComboInpSrc[i], LS.InputSourceNames[i], 1575);
+    for (int i = 0; i < 4; ++i) InitCombo(m_c.ComboSrc[i], LS.SourceNames[i], 1875);
     for (RoutingCell* r : m_c.MixerCells) r->Initialize(30, 1);
     // Wide enough for the longest mode name before the arrow; it ends before CLOSE.
-    for (ChoiceBox* c : m_c.ComboEqMode) InitCombo(c, LS::EqModeNames[0], 2475);
-    InitButton(m_c.BtnEqOpen[0], LS::OpenCloseNames[0], 825);
-    InitButton(m_c.BtnEqOpen[1], LS::OpenCloseNames[1], 795);
-    InitButton(m_c.BtnOutTargetPEQByp, LS::OffOnNames[0], 825);
-    InitButton(m_c.BtnOutPEQByp, LS::OffOnNames[0], 825);
+    for (ChoiceBox* c : m_c.ComboEqMode) InitCombo(c, LS.EqModeNames[0], 2475);
+    InitButton(m_c.BtnEqOpen[0], LS.OpenCloseNames[0], 825);
+    InitButton(m_c.BtnEqOpen[1], LS.OpenCloseNames[1], 795);
+    InitButton(m_c.BtnOutTargetPEQByp, LS.OffOnNames[0], 825);
+    InitButton(m_c.BtnOutPEQByp, LS.OffOnNames[0], 825);
     const qint16 unit = DeviceTables::ProgramLists[d].DelayUnit;
     InitButton(m_c.BtnDelayUnit[0], "ms", 405, LanguageTable::GetString("StrTimems"), unit == 0);
     InitButton(m_c.BtnDelayUnit[1], "m", 405, LanguageTable::GetString("StrDistancem"), unit == 1);
@@ -112,13 +112,13 @@ void HostedControlSetup::InitHostedControls() {
         m_c.GainFaders[i]->Initialize(0, 0, i < 4 || i == 8);
         m_c.GainFaders[i]->Upload(kNeutralGainHigh, kNeutralGainLow);
     }
-    for (FlatPushButton* b : m_c.BtnMute) InitButton(b, LS::Mute, 855);
-    InitButton(m_c.BtnPolarity, LS::Inv, 855);
-    InitCombo(m_c.ComboXoverMode, LS::XoverModeNames[0], 1995);
+    for (FlatPushButton* b : m_c.BtnMute) InitButton(b, LS.Mute, 855);
+    InitButton(m_c.BtnPolarity, LS.Inv, 855);
+    InitCombo(m_c.ComboXoverMode, LS.XoverModeNames[0], 1995);
     for (ChoiceBox* c : m_c.ComboXpLp) InitCombo(c, QStringLiteral("Bypass"), 1515);
-    InitButton(m_c.BtnLatency, LS::LowLatency, 1455, {}, 1);
-    InitButton(m_c.BtnFirByp, LS::OffOnNames[0], 855);
-    InitCombo(m_c.ComboWinType, LS::FirWindowNames[1], 1815);
+    InitButton(m_c.BtnLatency, LS.LowLatency, 1455, {}, 1);
+    InitButton(m_c.BtnFirByp, LS.OffOnNames[0], 855);
+    InitCombo(m_c.ComboWinType, LS.FirWindowNames[1], 1815);
     m_c.UpDownAtt->Initialize(0, 99, 0, true, 435, 225);
     m_c.UpDownTaps->Initialize(1, 512, 1, true, 435, 225);
 

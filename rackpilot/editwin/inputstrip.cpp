@@ -96,8 +96,8 @@ void InputStrip::ShowHideEq(bool tvisible) {
     m_titleShapes[4]->setVisible(tvisible);
 }
 
-void InputStrip::RefreshCaptions() {
-    for (int i = 0; i < 5; ++i) m_titles[i]->setText(LanguageTexts::InputBlockNames[i]);
+void InputStrip::RefreshCaptions(const LanguageTexts& texts) {
+    for (int i = 0; i < 5; ++i) m_titles[i]->setText(texts.InputBlockNames[i]);
 }
 
 // A filter sees the events of disabled labels too: a locked strip takes no click.

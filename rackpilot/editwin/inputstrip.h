@@ -7,6 +7,7 @@
 #include <array>
 
 class QLabel;
+struct LanguageTexts;
 
 class InputStrip : public QWidget {
     Q_OBJECT
@@ -19,7 +20,7 @@ public:
     void cCaption(qint16 tStatus, const QString& tCaption);
     void cCaptionInp(const QString& tCaption, quint32 tColor);
     void ShowHideEq(bool tvisible);
-    void RefreshCaptions();  // titles from LanguageTexts::InputBlockNames
+    void RefreshCaptions(const LanguageTexts& texts);  // titles from texts.InputBlockNames
 
     QLabel* LabelBlockTitle(int i) const { return m_titles[i]; }
     QLabel* NameLabel() const { return m_name; }

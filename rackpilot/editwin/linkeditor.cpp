@@ -52,7 +52,7 @@ const DriveFamily* FamilyOf(qint16 model) {
     }
 }
 
-QString OffOn(int i) { return LanguageTexts::OffOnNames[i == 1 ? 1 : 0]; }
+QString OffOn(const EditWindowControls& w, int i) { return w.Language.OffOnNames[i == 1 ? 1 : 0]; }
 
 // Link byte of a side into the image and the side's per-channel link modes; a side without any
 // link cannot keep linked offsets, so its flag is cleared and its button greyed.
@@ -65,10 +65,10 @@ void StoreLinkByte(EditWindowControls& w, qint16 d, int side, quint8 byte) {
     FlatPushButton* b = w.BtnLinkGain[side];
     if (byte != 0) {
         b->eEnabled(true);
-        b->eStatus(flag == 1 ? 1 : 0, OffOn(flag));
+        b->eStatus(flag == 1 ? 1 : 0, OffOn(w, flag));
     } else {
         flag = 0;
-        b->eStatus(0, OffOn(0));
+        b->eStatus(0, OffOn(w, 0));
         b->eEnabled(false);
     }
     BlockCommands::SendLinkSettings(d);
@@ -96,7 +96,7 @@ void LinkEditor::BtnLinkGain_Click(qint16 Index) {
     const EditScope scope(m_c);
     quint8& flag = DeviceTables::ProgramImages[d][Index == 0 ? PF::kLinkFlag1 : PF::kLinkFlag2];
     flag = flag == 1 ? 0 : 1;
-    m_c.BtnLinkGain[Index]->eStatus(flag, OffOn(flag));
+    m_c.BtnLinkGain[Index]->eStatus(flag, OffOn(m_c, flag));
     BlockCommands::SendLinkSettings(d);
 }
 
@@ -111,8 +111,8 @@ void LinkEditor::BlockOut_SpeakerDriveClick(qint16 Index, float X, float Y, floa
     const int checked = code >= 0 && code <= 4 ? family->Checked[code] : 0;
     QStringList captions;
     for (qint16 c : family->Codes)
-        captions << QString::fromLatin1(LanguageTexts::LoadNames[c].data(),
-                                        qsizetype(LanguageTexts::LoadNames[c].size()));
+        captions << QString::fromLatin1(DeviceTables::LoadNames[c].data(),
+                                        qsizetype(DeviceTables::LoadNames[c].size()));
     const QPoint at =
         m_c.BlockOut[Index]->mapToGlobal(QPoint(UiLayout::Px(X), UiLayout::Px(Y + H)));
     EditHandlers::ShowPopupAt(at, captions, checked, m_c.kOwnerSpeakerDrive, Index);

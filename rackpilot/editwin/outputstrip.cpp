@@ -117,9 +117,9 @@ void OutputStrip::ShowBlock(qint16 index, bool tvisible) {
     if (index >= kBlocks) m_driveClick->setEnabled(tvisible);
 }
 
-void OutputStrip::RefreshCaptions() {
+void OutputStrip::RefreshCaptions(const LanguageTexts& texts) {
     for (int i = 0; i < kBlocks; ++i) {
-        m_titles[i]->setText(LanguageTexts::OutputBlockNames[i]);
+        m_titles[i]->setText(texts.OutputBlockNames[i]);
         UiLayout::FitTextFont(m_titles[i], UiLayout::DesignFont(6.75, false));
     }
 }

@@ -7,6 +7,7 @@
 #include <array>
 
 class QLabel;
+struct LanguageTexts;
 
 class OutputStrip : public QWidget {
     Q_OBJECT
@@ -21,7 +22,7 @@ public:
     void cCaptionOut(const QString& tCaption, quint32 tColor);
     // While bridged only re-applies the bridged layout; index 9 and above: every title.
     void ShowBlock(qint16 index, bool tvisible);
-    void RefreshCaptions();  // titles from LanguageTexts::OutputBlockNames
+    void RefreshCaptions(const LanguageTexts& texts);  // titles from texts.OutputBlockNames
     void SpeakerDrive(const QString& tCaption);
     void SpeakerDriveLock(bool tlock);
     void BridgeGUI(qint16 tBridge);

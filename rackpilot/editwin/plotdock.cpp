@@ -27,7 +27,8 @@ PlotDock::~PlotDock() {
 
 ChannelPlotWindow* PlotDock::Plot() {
     if (!m_c.ChannelPlot)
-        m_c.ChannelPlot = new ChannelPlotWindow(m_state, m_c.Choices, m_folders, m_c.Curves);
+        m_c.ChannelPlot =
+            new ChannelPlotWindow(m_state, m_c.Choices, m_folders, m_c.Curves, m_c.Language);
     return m_c.ChannelPlot;
 }
 
@@ -91,7 +92,8 @@ bool PlotDock::eventFilter(QObject* watched, QEvent* event) {
 void PlotDock::PlotClickView() {
     DeviceLink::Busy = -1;
     {
-        QPointer<AllChannelsPlotDialog> view = new AllChannelsPlotDialog(m_c.Curves, m_c.Window);
+        QPointer<AllChannelsPlotDialog> view =
+            new AllChannelsPlotDialog(m_c.Curves, m_c.Language, m_c.Window);
         view->setAttribute(Qt::WA_DeleteOnClose);
         view->Form_Load();
         view->exec();

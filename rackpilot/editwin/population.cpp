@@ -41,7 +41,7 @@ constexpr quint8 kNoGroupGain = 120;  // 0 dB: outputs have no group gain
 constexpr std::array<quint32, 8> kChannelColors = {0x0000FF, 0xFF0000, 0xFF00FF, 0x00FFFF,
                                                    0xC0C000, 0x00FF00, 0xC00000, 0x0080FF};
 
-QString OffOn(int i) { return LanguageTexts::OffOnNames[i == 1 ? 1 : 0]; }
+QString OffOn(const EditWindowControls& w, int i) { return w.Language.OffOnNames[i == 1 ? 1 : 0]; }
 
 // The side's link modes into ProgramListRecord words first..first+3; true when one changed.
 bool StoreLinkModes(qint16 device, quint8 linkByte, int first) {
@@ -63,11 +63,11 @@ void ShowLinkGain(EditWindowControls& w, qint16 device, int side) {
     FlatPushButton* b = w.BtnLinkGain[side];
     if (links == 0) {
         flag = 0;
-        b->eStatus(0, OffOn(0));
+        b->eStatus(0, OffOn(w, 0));
         b->eEnabled(false);
     } else {
         b->eEnabled(true);
-        b->eStatus(flag, OffOn(flag));
+        b->eStatus(flag, OffOn(w, flag));
     }
 }
 
@@ -91,7 +91,7 @@ void FillInputPage(EditWindowControls& w, qint16 device, qint16 ch) {
     w.GainFaders[8]->Upload(image[PF::kInputGainHigh + ch], image[PF::kInputGainLow + ch]);
     w.GainFaders[8]->SetStringGroupGain(DeviceTables::DeviceSettings[device][SF::kGroupGain + ch]);
     ShowMuteState(device, ch, BitBytes::GetBit(ch, image[PF::kInputMute]));
-    w.BtnPolarity->eStatus(BitBytes::GetBit(ch, image[PF::kInputPolarity]), LanguageTexts::Inv);
+    w.BtnPolarity->eStatus(BitBytes::GetBit(ch, image[PF::kInputPolarity]), w.Language.Inv);
     RefreshPlotCursors(device, ch);
     std::array<quint8, 60> bands{};
     for (int b = 0; b < 12; ++b) {
@@ -113,7 +113,7 @@ void FillOutputPage(EditWindowControls& w, qint16 device, qint16 ch) {
     w.GainFaders[8]->Upload(image[PF::kOutputGainHigh + o], image[PF::kOutputGainLow + o]);
     w.GainFaders[8]->SetStringGroupGain(kNoGroupGain);
     ShowMuteState(device, ch, BitBytes::GetBit(o, image[PF::kOutputMute]));
-    w.BtnPolarity->eStatus(BitBytes::GetBit(o, image[PF::kOutputPolarity]), LanguageTexts::Inv);
+    w.BtnPolarity->eStatus(BitBytes::GetBit(o, image[PF::kOutputPolarity]), w.Language.Inv);
     // A threshold stored beyond the scale shows at the scale's end; the copy keeps what the
     // amplifier holds until an edit sends the shown value.
     quint8 compThreshold = image[PF::kCompThreshold + o];
@@ -148,9 +148,9 @@ void FillOutputPage(EditWindowControls& w, qint16 device, qint16 ch) {
     const qint16 t = BitBytes::GetBit(o, image[PF::kTargetPeqBypass]);
     w.OutPeq->Upload(m, e, t, bands);
     RefreshPlotCursors(device, ch);
-    w.BtnOutPEQByp->eStatus(qint16(1 - e), OffOn(1 - e));
-    w.BtnOutTargetPEQByp->eStatus(qint16(1 - t), OffOn(1 - t));
-    for (ChoiceBox* c : w.ComboEqMode) c->cCaption(LanguageTexts::EqModeNames[m]);
+    w.BtnOutPEQByp->eStatus(qint16(1 - e), OffOn(w, 1 - e));
+    w.BtnOutTargetPEQByp->eStatus(qint16(1 - t), OffOn(w, 1 - t));
+    for (ChoiceBox* c : w.ComboEqMode) c->cCaption(w.Language.EqModeNames[m]);
     w.FramePar[11]->setVisible(m == 1);
     ShowCrossover(w, device, ch);
     if (image[PF::kXoverMode + o] >= 2) OutputFir::CalcCrossoverFir(w.Curves, device, ch);
@@ -250,11 +250,10 @@ void ShowCrossover(EditWindowControls& w, qint16 device, qint16 channel) {
     const int mode = image[PF::kXoverMode + o];
     // A mode the list does not name (taken over from an amplifier) shows no caption rather than
     // the one of the output shown before.
-    w.ComboXoverMode->cCaption(mode <= 2 ? LanguageTexts::XoverModeNames[mode] : QString());
+    w.ComboXoverMode->cCaption(mode <= 2 ? w.Language.XoverModeNames[mode] : QString());
     for (int m = 0; m < 3; ++m) w.FrameXoverMode[m]->setVisible(m == mode);
-    auto slope = [](quint8 code) {
-        return code < LanguageTexts::SlopeNames.size() ? LanguageTexts::SlopeNames[code]
-                                                       : QString();
+    auto slope = [&w](quint8 code) {
+        return code < w.Language.SlopeNames.size() ? w.Language.SlopeNames[code] : QString();
     };
     for (int m = 0; m < 2; ++m) {
         w.ComboXpLp[2 * m]->cCaption(slope(image[PF::kHighPassSlope + o]));
@@ -263,8 +262,8 @@ void ShowCrossover(EditWindowControls& w, qint16 device, qint16 channel) {
     w.ComboXpLp[4]->cCaption(slope(image[PF::kFirHighPassSlope + o]));
     w.ComboXpLp[5]->cCaption(slope(image[PF::kFirLowPassSlope + o]));
     const qint16 firOn = qint16(1 - BitBytes::GetBit(o, image[PF::kFirBypass]));
-    w.BtnFirByp->eStatus(firOn, OffOn(firOn));
-    w.BtnLatency->eStatus(BitBytes::GetBit(o, image[PF::kLowLatency]), LanguageTexts::LowLatency);
+    w.BtnFirByp->eStatus(firOn, OffOn(w, firOn));
+    w.BtnLatency->eStatus(BitBytes::GetBit(o, image[PF::kLowLatency]), w.Language.LowLatency);
     ShowCrossoverEntries(w, device, channel);
 }
 

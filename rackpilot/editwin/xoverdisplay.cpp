@@ -13,7 +13,6 @@
 
 namespace {
 namespace PF = DeviceTables::ProgramField;
-namespace LS = LanguageTexts;
 using XoverImage::EditsOutput;
 using XoverImage::kAttenuationOffset;
 using XoverImage::PutWord;
@@ -43,8 +42,8 @@ void ShowFirSettings(EditWindowControls& w, qint16 device, qint16 channel) {
     w.TextLoFreq->setText(low ? QString::number(l) : none);
     const quint8 window = image[PF::kFirWindow + o];
     w.ComboWinType->eEnabled(design);
-    w.ComboWinType->cCaption(window < LS::FirWindowNames.size() ? LS::FirWindowNames[window]
-                                                                : QString());
+    w.ComboWinType->cCaption(
+        window < w.Language.FirWindowNames.size() ? w.Language.FirWindowNames[window] : QString());
     const quint8 step = image[PF::kFirAttenuation + o];
     w.UpDownAtt->SetValues(step);
     w.UpDownAtt->Enabled(design);

@@ -39,8 +39,9 @@ bool BandBypassed(const GroupRecord& r, int b) { return (r.PeqGain[b] & 0x80) !=
 }  // namespace
 
 GroupEqPlot::GroupEqPlot(Grouping::GroupWindowState& state, const Grouping::GroupState& groups,
-                         const PlotCurves::CurveStore& curves, QWidget* parent)
-    : QWidget(parent), m_state(state), m_groups(groups), m_curves(curves) {
+                         const PlotCurves::CurveStore& curves, const LanguageTexts& texts,
+                         QWidget* parent)
+    : QWidget(parent), m_state(state), m_groups(groups), m_curves(curves), m_texts(texts) {
     m_timerCursor.setSingleShot(false);
     connect(&m_timerCursor, &QTimer::timeout, this, [this] { TimerCursor_Timer(); });
 }
@@ -52,7 +53,7 @@ void GroupEqPlot::Initialize(qint16 group) {
     m_group = group;
     auto& range = m_state.GroupPlotRange[group];
     range = {-30.0f, 30.0f};
-    m_plot = std::make_unique<ResponsePlot>(range[0], range[1], this);
+    m_plot = std::make_unique<ResponsePlot>(range[0], range[1], m_texts, this);
     m_plot->SetTables(GroupTables());
     m_plot->SetOptions({ResponsePlot::kOwnerGroupPlot, true, false});
     m_plot->SetHooks({[this] {

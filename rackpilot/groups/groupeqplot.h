@@ -15,6 +15,7 @@ class ResponsePlot;
 namespace PlotCurves {
 class CurveStore;
 }
+struct LanguageTexts;
 
 class GroupEqPlot : public QWidget {
     Q_OBJECT
@@ -23,9 +24,10 @@ public:
 
     // state: the group window set's; the plot keeps its range and cursor flag there per group.
     // groups: the records it draws (the main window's); curves: the main window's, whose group
-    // curves it draws.
+    // curves it draws; texts: the language shown (the group window's).
     GroupEqPlot(Grouping::GroupWindowState& state, const Grouping::GroupState& groups,
-                const PlotCurves::CurveStore& curves, QWidget* parent = nullptr);
+                const PlotCurves::CurveStore& curves, const LanguageTexts& texts,
+                QWidget* parent = nullptr);
     ~GroupEqPlot() override;
 
     // Binds the control to group (once), resets the group's range to -30..+30 dB and draws.
@@ -81,6 +83,7 @@ private:
     Grouping::GroupWindowState& m_state;
     const Grouping::GroupState& m_groups;
     const PlotCurves::CurveStore& m_curves;
+    const LanguageTexts& m_texts;
     qint16 m_group = 0;
     std::unique_ptr<ResponsePlot> m_plot;
     std::array<QLabel*, kBands> m_handle{};

@@ -108,12 +108,14 @@ void ColorShape::paintEvent(QPaintEvent*) {
 // ---- Construction and loading
 
 GroupWindow::GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupState& groups,
-                         PlotCurves::CurveStore& curves, GroupWindowActions actions, qint32 handle,
+                         PlotCurves::CurveStore& curves, const LanguageTexts& texts,
+                         GroupWindowActions actions, qint32 handle,
                          QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       m_state(state),
       m_groups(groups),
       m_curves(curves),
+      m_texts(texts),
       m_actions(std::move(actions)),
       m_handle(handle) {
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -193,7 +195,7 @@ GroupWindow::GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupState
             [this](qint16 byp) { GroupPeq_Bypass(byp); });
     connect(m_peq, &InputPeqEditor::PEQFlat, this,
             [this](const std::vector<quint8>& bands) { GroupPeq_Flat(bands); });
-    m_plot = new GroupEqPlot(m_state, m_groups, m_curves, m_body);
+    m_plot = new GroupEqPlot(m_state, m_groups, m_curves, m_texts, m_body);
     m_plot->hide();
     m_titleBar->raise();  // over the body's top, which it hides
     connect(m_plot, &GroupEqPlot::BandCursorMoved, this,
@@ -238,7 +240,7 @@ void GroupWindow::InitGroupWindow(qint16 group) {
     m_columnTitles[2]->setText(Text("StrDEVICE"));
     m_columnTitles[1]->setText(Text("StrMODE"));
     m_columnTitles[0]->setText(Text("StrCHANNELS"));
-    m_labelMuteFix->setText(LanguageTexts::Mute);
+    m_labelMuteFix->setText(m_texts.Mute);
     m_title->setText(QStringLiteral("Group: ") + r.Name);
     m_gain->ChangeLanguage(LanguageTable::Language);
     m_syncText = Text("StrSYNC");

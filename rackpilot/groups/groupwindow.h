@@ -18,6 +18,7 @@
 #include "rackpilot/widgets/inputpeqeditor.h"
 
 class QScrollArea;
+struct LanguageTexts;
 
 // A rectangle painted in a fill and a border colour, optionally hatched (a member in conflict).
 class ColorShape : public QWidget {
@@ -54,9 +55,11 @@ public:
 
     // Builds the controls; handle is the value the window writes into its group's record. state
     // and groups are the group window set's, which outlive the window; a moved window writes its
-    // place into groups. curves: the main window's, which outlive the window.
+    // place into groups. curves: the main window's, which outlive the window. texts: the language
+    // shown (the main window's).
     GroupWindow(Grouping::GroupWindowState& state, Grouping::GroupState& groups,
-                PlotCurves::CurveStore& curves, GroupWindowActions actions, qint32 handle,
+                PlotCurves::CurveStore& curves, const LanguageTexts& texts,
+                GroupWindowActions actions, qint32 handle,
                 QWidget* parent = nullptr);
     ~GroupWindow() override;
     // Loads the window for group g (once the set can find it).
@@ -160,6 +163,7 @@ private:
     Grouping::GroupWindowState& m_state;
     Grouping::GroupState& m_groups;
     PlotCurves::CurveStore& m_curves;
+    const LanguageTexts& m_texts;
     GroupWindowActions m_actions;
     qint32 m_handle;
     qint16 m_group = 0;

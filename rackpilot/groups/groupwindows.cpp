@@ -21,12 +21,13 @@ bool CanPlaceWindows() {
 }  // namespace
 
 GroupWindowSet::GroupWindowSet(QWidget* parent, Grouping::GroupState& groups,
-                               PlotCurves::CurveStore& curves,
+                               PlotCurves::CurveStore& curves, const LanguageTexts& texts,
                                std::function<void(qint16, qint16)> openMember,
                                std::function<void(qint16, bool)> highlightDevice)
     : m_parent(parent),
       m_groups(groups),
       m_curves(curves),
+      m_texts(texts),
       m_openMember(std::move(openMember)),
       m_highlightDevice(std::move(highlightDevice)) {}
 
@@ -49,7 +50,8 @@ GroupWindow* GroupWindowSet::Window(qint16 g) {
         if (m_highlightDevice) m_highlightDevice(device, shown);
     };
     auto* w =
-        new GroupWindow(m_state, m_groups, m_curves, std::move(actions), m_nextHandle++, m_parent);
+        new GroupWindow(m_state, m_groups, m_curves, m_texts, std::move(actions), m_nextHandle++,
+                        m_parent);
     w->setEnabled(m_enabled);
     m_windows[g] = w;
     connect(w, &GroupWindow::Unloaded, this, [this, w](qint16) {

@@ -11,6 +11,7 @@
 #include "rackpilot/groups/grouping.h"
 
 class GroupWindow;
+struct LanguageTexts;
 
 class GroupWindowSet : public QObject, public Grouping::GroupViews {
     Q_OBJECT
@@ -20,7 +21,9 @@ public:
     // the main window's curves (the group curves their plots draw, the members' channel curves).
     // openMember(device, channel) shows the member channel in the device edit window;
     // highlightDevice(device, shown) marks the device's tile while a member row of it is pressed.
+    // texts: the language the windows show (the main window's).
     GroupWindowSet(QWidget* parent, Grouping::GroupState& groups, PlotCurves::CurveStore& curves,
+                   const LanguageTexts& texts,
                    std::function<void(qint16, qint16)> openMember,
                    std::function<void(qint16, bool)> highlightDevice);
     ~GroupWindowSet() override;
@@ -65,6 +68,7 @@ private:
     QWidget* m_parent;
     Grouping::GroupState& m_groups;
     PlotCurves::CurveStore& m_curves;
+    const LanguageTexts& m_texts;
     Grouping::GroupWindowState m_state;
     std::function<void(qint16, qint16)> m_openMember;
     std::function<void(qint16, bool)> m_highlightDevice;

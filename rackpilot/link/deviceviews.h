@@ -6,12 +6,16 @@
 #include <QtGlobal>
 #include <memory>
 
+struct LanguageTexts;
+
 namespace DeviceSlots {
 
 // One device's tile window.
 class DeviceTile {
 public:
     virtual ~DeviceTile() = default;
+    // The texts of the language the tile shows.
+    virtual const LanguageTexts& Texts() const = 0;
     virtual void ShowTile() = 0;  // not modal
     virtual void SetTileEnabled(bool enabled) = 0;
     // Address label and address button (button state 0, the address as caption).

@@ -18,15 +18,13 @@ void ResetState() {
     Keys.clear();
     TextsEn.clear();
     TextsCn.clear();
-    LanguageButtonEnabled = {};
 }
-std::function<void(bool)> LanguageButtonEnabled;
 
 QStringList SectionKeys(const QString& section) {
     return LanguageFile::SectionKeys(Lines, section);
 }
 
-void LoadLanguageFile(const QString& dataFolder) {
+bool LoadLanguageFile(const QString& dataFolder) {
     const QString path = dataFolder + QStringLiteral("/RackLanguages.ini");
     if (!QFile::exists(path)) {
         Lines.clear();
@@ -42,7 +40,7 @@ void LoadLanguageFile(const QString& dataFolder) {
     Language = 1;
     const bool chinese = GetString(QStringLiteral("StrDEVICE")) == QStringLiteral("设备");
     Language = chinese ? kept : 0;
-    if (LanguageButtonEnabled) LanguageButtonEnabled(chinese);
+    return chinese;
 }
 
 QString GetString(const QString& key) {

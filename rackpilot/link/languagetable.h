@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
-#include <functional>
 
 namespace LanguageTable {
 extern qint16 Language;      // 0 English, 1 Chinese
@@ -13,16 +12,13 @@ extern QStringList Keys;     // the keys of the Chinese section, in file order
 extern QStringList TextsEn;  // English text by position in the English section
 extern QStringList TextsCn;  // Chinese text by key index
 
-// Told whether the Chinese texts are usable; the main window enables its language button by it.
-extern std::function<void(bool available)> LanguageButtonEnabled;
-
-// Every variable above back to its start-up value (English, no texts, no hook).
+// Every variable above back to its start-up value (English, no texts).
 void ResetState();
 
 // Reads dataFolder + "/RackLanguages.ini". Without the file every table holds 501 single spaces.
-// Then keeps Language only when the Chinese text of "StrDEVICE" is "设备", else sets it to 0;
-// LanguageButtonEnabled hears which.
-void LoadLanguageFile(const QString& dataFolder);
+// Then keeps Language only when the Chinese text of "StrDEVICE" is "设备", else sets it to 0.
+// Returns whether the Chinese texts are usable: the main window enables its language button by it.
+bool LoadLanguageFile(const QString& dataFolder);
 
 // Text of key (exact, case-sensitive) in the current language; "" for an unknown key or one
 // whose position lies beyond either text list.

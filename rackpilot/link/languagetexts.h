@@ -1,42 +1,9 @@
-// rackpilot/link/languagetexts.h — module LanguageTexts: the captions and caption
-// lists the windows share, rebuilt in the current language by SetLanguageTexts.
+// rackpilot/link/languagetexts.h — LanguageTexts: the captions and caption lists the windows
+// share, built in one language by BuildLanguageTexts. The main window owns the one instance and
+// hands it by const reference to the windows and parts that show it.
 #pragma once
 #include <QString>
 #include <array>
-#include <functional>
-
-#include "rackpilot/link/starttables.h"
-
-namespace LanguageTexts {
-
-extern QString InputsMeterLegend, OutputsMeterLegend;
-extern QString Mute, Mode, Xover, BridgeMode, Bridge, Polarity, Inv, PowerSave, AutoSleepMode,
-    AutoStandbyMode, Enabled, Edit, MasterMute;
-extern QString Status, Protection, SpeakerDrive, SpeakerDriveLc, Temperature;
-extern std::array<QString, 5> InputBlockNames;
-extern std::array<QString, 9> OutputBlockNames;
-extern std::array<QString, 2> InputSourceNames;
-extern QString ChannelSource;
-extern std::array<QString, 8> SourceNames;
-extern QString Routing, Mixing, Standby, StandbyLc, Aeq;
-extern std::array<QString, 2> OpenCloseNames;
-extern QString Equalizer, ImportFir, TapsLc, LatencyLc, NameLc, Frequency, LowLatency, LinkLatency;
-extern std::array<QString, 2> PlotKindNames;
-extern std::array<QString, 23> SlopeNames;  // by crossover slope code
-extern std::array<QString, 5> FirTypeNames;
-extern std::array<QString, 11> FirWindowNames;
-extern std::array<QString, 2> EqModeNames;
-extern std::array<QString, 3> XoverModeNames;
-extern std::array<QString, 2> OnlineNames;  // 0 off-line, 1 on-line
-extern QString AreYouSure;
-extern std::array<QString, 2> OffOnNames;
-extern QString ExternalIrOnOff;
-extern std::array<QString, 2> NoiseNames;
-extern std::array<QString, 3> SpeedNames;
-extern std::array<QString, 3> AutoNames;
-extern QString KeepLinkedOffset, MsgMaxTaps;
-extern QString GroupMsg5, GroupMsg6, GroupMsg7, GroupMsg8;
-extern std::array<QString, 4> GroupMsgList;
 
 // Captions of the main window that follow the language.
 struct MainWindowCaptions {
@@ -47,10 +14,39 @@ struct MainWindowCaptions {
     // all devices on, all devices standby.
     std::array<QString, 10> ToolTips;
 };
-// Installed by the main window; SetLanguageTexts hands it the captions.
-extern std::function<void(const MainWindowCaptions&)> ApplyMainWindowCaptions;
 
-// Refills every caption above for LanguageTable::Language, then the main window's.
-void SetLanguageTexts();
+struct LanguageTexts {
+    QString InputsMeterLegend, OutputsMeterLegend;
+    QString Mute, Mode, Xover, BridgeMode, Bridge, Polarity, Inv, PowerSave, AutoSleepMode,
+        AutoStandbyMode, Enabled, Edit, MasterMute;
+    QString Status, Protection, SpeakerDrive, SpeakerDriveLc, Temperature;
+    std::array<QString, 5> InputBlockNames;
+    std::array<QString, 9> OutputBlockNames;
+    std::array<QString, 2> InputSourceNames;
+    QString ChannelSource;
+    std::array<QString, 8> SourceNames;
+    QString Routing, Mixing, Standby, StandbyLc, Aeq;
+    std::array<QString, 2> OpenCloseNames;
+    QString Equalizer, ImportFir, TapsLc, LatencyLc, NameLc, Frequency, LowLatency, LinkLatency;
+    std::array<QString, 2> PlotKindNames;
+    std::array<QString, 23> SlopeNames;  // by crossover slope code
+    std::array<QString, 5> FirTypeNames;
+    std::array<QString, 11> FirWindowNames;
+    std::array<QString, 2> EqModeNames;
+    std::array<QString, 3> XoverModeNames;
+    std::array<QString, 2> OnlineNames;  // 0 off-line, 1 on-line
+    QString AreYouSure;
+    std::array<QString, 2> OffOnNames;
+    QString ExternalIrOnOff;
+    std::array<QString, 2> NoiseNames;
+    std::array<QString, 3> SpeedNames;
+    std::array<QString, 3> AutoNames;
+    QString KeepLinkedOffset, MsgMaxTaps;
+    QString GroupMsg5, GroupMsg6, GroupMsg7, GroupMsg8;
+    std::array<QString, 4> GroupMsgList;
 
-}  // namespace LanguageTexts
+    MainWindowCaptions Main;  // the main window's own captions
+};
+
+// Every caption above in LanguageTable::Language.
+LanguageTexts BuildLanguageTexts();

@@ -39,10 +39,7 @@ namespace DeviceTables {
 inline constexpr std::array<std::string_view, 9> ModelNames = {
     "Valdor 4-600", "Valdor 4-600 TR", "Valdor 4-300",  "Valdor 2-600", "Valdor 2-300 TR",
     "Valdor 2-300", "Valdor 2-1200",   "Valdor 2-2000", "Valdor 4-1000"};
-}  // namespace DeviceTables
-
-namespace LanguageTexts {
 // Speaker-load names by load code 0..4, the same in every language.
 inline constexpr std::array<std::string_view, 5> LoadNames = {"8 Ohm", "100V (Hi-Z)", "70V (Hi-Z)",
                                                               "4 Ohm", "2 Ohm"};
-}  // namespace LanguageTexts
+}  // namespace DeviceTables

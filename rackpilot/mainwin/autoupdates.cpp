@@ -18,12 +18,18 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/factorydefaults.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/memorymap.h"
 #include "rackpilot/link/slotwindows.h"
 
 namespace AutoUpdates {
 
 LiveViews* Views = nullptr;
+
+const LanguageTexts& LiveViews::Texts() const {
+    static const LanguageTexts kNone;
+    return kNone;
+}
 
 namespace {
 namespace P = DeviceTables::ProgramField;
@@ -207,7 +213,7 @@ void FollowLinks(qint16 dev, qint16 side) {
                 BitBytes::GetBitPair(ch, Live(dev)[linkAt]);
     }
     if (!linkChanged && !switchChanged) return;
-    const auto& names = LanguageTexts::OffOnNames;
+    const auto& names = V().Texts().OffOnNames;
     if (Live(dev)[linkAt] == 0) {
         Live(dev)[switchAt] = 0;
         V().LinkGainStatus(side, 0, names[0]);

@@ -18,6 +18,7 @@
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/starttables.h"
 #include "rackpilot/link/tilegrid.h"
 #include "rackpilot/mainwin/mainstate.h"
 
@@ -104,10 +105,11 @@ DeviceTileWidget* DeviceTileWidget::OfSlot(qint16 slot) {
 
 DeviceTileWidget::DeviceTileWidget(qint16 slot, SharedWindowState& shared,
                                    Grouping::GroupState& groups, DiscoveryLists& lists,
-                                   TilePopup popup, qint32 handle)
+                                   const LanguageTexts& texts, TilePopup popup, qint32 handle)
     : m_shared(shared),
       m_groups(groups),
       m_lists(lists),
+      m_texts(texts),
       m_popup(std::move(popup)),
       m_handle(handle),
       m_createdFor(slot) {
@@ -199,15 +201,14 @@ void DeviceTileWidget::Form_Load() {
     DeviceEntry& e = DeviceTables::DeviceTable[d];
     e.TileWindow = m_handle;
 
-    const QString off = LanguageTexts::OffOnNames[0];
+    const QString off = m_texts.OffOnNames[0];
     BtnMasterMute->Initialize(off, 8, QString(), 0, kButtonBack, 0, true, kButtonHeight,
                               kSmallButtonWidth);
     BtnStandby->Initialize(off, 8, QString(), 0, kButtonBack, 0, true, kButtonHeight,
                            kSmallButtonWidth);
     const bool connected = e.Connected == -1;
-    BtnConnect->Initialize(LanguageTexts::OnlineNames[connected ? 1 : 0], 8, QString(),
-                           connected ? 1 : 0, kButtonBack, 0, true, kButtonHeight,
-                           kWideButtonWidth);
+    BtnConnect->Initialize(m_texts.OnlineNames[connected ? 1 : 0], 8, QString(), connected ? 1 : 0,
+                           kButtonBack, 0, true, kButtonHeight, kWideButtonWidth);
     BtnIpUSB->Initialize(e.Address, 8, QString(), 0, kButtonBack, 0, true, kButtonHeight,
                          kWideButtonWidth);
     ShowModel(e.ModelCode);
@@ -229,8 +230,8 @@ void DeviceTileWidget::RefreshLanguage(qint16) {
     ImageAbout->setToolTip(S("StrInfoDevice"));
     ImageEditDev->setToolTip(S("StrEditDevice"));
     ImgWinBtn->setToolTip(S("StrRemoveDevice"));
-    MuteCaption->setText(LanguageTexts::Mute);
-    StandbyCaption->setText(LanguageTexts::Standby);
+    MuteCaption->setText(m_texts.Mute);
+    StandbyCaption->setText(m_texts.Standby);
 }
 
 qint16 DeviceTileWidget::FindTileDevice() const {
@@ -292,11 +293,11 @@ double DeviceTileWidget::TileLeft() {
 }
 
 void DeviceTileWidget::ShowMuteState(qint16 value) {
-    BtnMasterMute->eStatus(value == 1 ? 1 : 0, LanguageTexts::OffOnNames[value == 1 ? 1 : 0]);
+    BtnMasterMute->eStatus(value == 1 ? 1 : 0, m_texts.OffOnNames[value == 1 ? 1 : 0]);
 }
 
 void DeviceTileWidget::ShowStandbyState(qint16 value) {
-    BtnStandby->eStatus(value == 1 ? 1 : 0, LanguageTexts::OffOnNames[value == 1 ? 1 : 0]);
+    BtnStandby->eStatus(value == 1 ? 1 : 0, m_texts.OffOnNames[value == 1 ? 1 : 0]);
 }
 
 void DeviceTileWidget::SetMasterMuteStatus(qint16 state, const QString& caption) {
@@ -548,7 +549,7 @@ QStringList DeviceTileWidget::AboutLines() const {
                 (e.UniqueId.isEmpty() ? QStringLiteral("?") : e.UniqueId),
             S("StrConnection") + QStringLiteral(":   ") + e.Address,
             S("StrStatus") + QStringLiteral(":       ") +
-                LanguageTexts::OnlineNames[e.Connected == -1 ? 1 : 0]};
+                m_texts.OnlineNames[e.Connected == -1 ? 1 : 0]};
 }
 
 void DeviceTileWidget::ImageAbout_Click() {

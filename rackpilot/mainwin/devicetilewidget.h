@@ -28,9 +28,11 @@ public:
 
     // The tile of slot; handle is the window handle its load stores in DeviceEntry.TileWindow.
     // The load runs on the first ShowTile. shared and groups are the main window's and outlive the
-    // tile, as do lists, which disconnecting and removing the device add to.
+    // tile, as do lists, which disconnecting and removing the device add to, and texts (the
+    // main window's language).
     DeviceTileWidget(qint16 slot, SharedWindowState& shared, Grouping::GroupState& groups,
-                     DiscoveryLists& lists, TilePopup popup, qint32 handle);
+                     DiscoveryLists& lists, const LanguageTexts& texts, TilePopup popup,
+                     qint32 handle);
     ~DeviceTileWidget() override;
 
     qint32 Handle() const { return m_handle; }
@@ -40,6 +42,7 @@ public:
     QWidget* Frame();
 
     // DeviceTile
+    const LanguageTexts& Texts() const override { return m_texts; }
     void ShowTile() override;
     void SetTileEnabled(bool enabled) override;
     void SetAddress(const QString& address) override;
@@ -108,6 +111,7 @@ private:
     SharedWindowState& m_shared;
     Grouping::GroupState& m_groups;
     DiscoveryLists& m_lists;
+    const LanguageTexts& m_texts;
     TilePopup m_popup;
     qint32 m_handle;
     qint16 m_createdFor;      // the slot the tile was made for, which its load takes

@@ -6,11 +6,16 @@
 #include <QString>
 #include <QtGlobal>
 
+struct LanguageTexts;
+
 namespace AutoUpdates {
 
 class LiveViews {
 public:
     virtual ~LiveViews() = default;
+
+    // The texts of the language the windows show; without windows, empty ones.
+    virtual const LanguageTexts& Texts() const;
 
     // Main window: the "GUI updating..........." label, the connect-dialog guard, the output
     // unit (2 Vrms, 3 watts, 5 dBu) and the highlight colour of a selected tile.

@@ -53,7 +53,7 @@ void InstallMainActions(RackMainWindow& w) {
         [] { ImgSearchDev_Click(); },
         [&w] { ImageAdd_Click(w.AddDevice); },
         [&w] { ImageConnect_Click(w.Shared(), w.Discovery, w.Groups, w.Curves); },
-        [&w] { ImageDisconnect_Click(w.Discovery, w.Groups); },
+        [&w] { ImageDisconnect_Click(w.Discovery, w.Groups, w.Language.Texts); },
         [&w] { ImageButton_Click(w.Folders().AppPath, 0, w.Groups); },
         [] { ImagePowerOn_Click(); },
         [] { ImageStandby_Click(); }};
@@ -70,7 +70,8 @@ void InstallMainActions(RackMainWindow& w) {
 
     for (std::size_t i = 0; i < w.GenericMenuItem.size(); ++i)
         QObject::connect(w.GenericMenuItem[i], &QAction::triggered, &w, [&w, i] {
-            GenericMenuItem_Click(w.GenericMenuOwner, w.GenericMenuArg, qint16(i), w.Groups);
+            GenericMenuItem_Click(w.GenericMenuOwner, w.GenericMenuArg, qint16(i), w.Groups,
+                                  w.Language);
         });
 }
 

@@ -9,8 +9,8 @@
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/groupservices.h"
 #include "rackpilot/link/hooks.h"
+#include "rackpilot/link/languagestate.h"
 #include "rackpilot/link/languagetable.h"
-#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/projectfile.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/tilegrid.h"
@@ -211,7 +211,8 @@ void ImageConnect_Click(SharedWindowState& shared, DiscoveryLists& lists,
     if (AnyListed()) OpenConnectDialog(shared, lists, groups, curves, std::nullopt);
 }
 
-void ImageDisconnect_Click(DiscoveryLists& lists, Grouping::GroupState& groups) {
+void ImageDisconnect_Click(DiscoveryLists& lists, Grouping::GroupState& groups,
+                           const LanguageTexts& texts) {
     bool any = false;
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
         const DeviceEntry& e = DeviceTables::DeviceTable[d];
@@ -219,7 +220,7 @@ void ImageDisconnect_Click(DiscoveryLists& lists, Grouping::GroupState& groups) 
     }
     if (!any) return;
     const auto answer = Platform::MsgBox(
-        Text("StrDisconnectAll") + QStringLiteral(", \r\n") + LanguageTexts::AreYouSure,
+        Text("StrDisconnectAll") + QStringLiteral(", \r\n") + texts.AreYouSure,
         Platform::MsgButtons::YesNo, Platform::MsgIcon::Question, Text("StrDisconnectlc"));
     if (answer != Platform::MsgResult::Yes) return;
     const BusyScope busy;
@@ -288,10 +289,10 @@ void LabelButtonLanguage_Click(int x, int y) {
                 "MainWindowState::Dialogs.PopupGenericMenu", x, y, kOwnerLanguage, qint16(0), menu);
 }
 
-void SetLanguage(qint16 k, const Grouping::GroupState& groups) {
+void SetLanguage(qint16 k, const Grouping::GroupState& groups, LanguageState& language) {
     if (k < 0 || k > 1 || LanguageTable::Language == k) return;
     LanguageTable::Language = k;
-    LanguageTexts::SetLanguageTexts();
+    language.Rebuild();
     const auto& hooks = MainWindowState::Dialogs;
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) {
         const DeviceEntry& e = DeviceTables::DeviceTable[d];
@@ -308,9 +309,9 @@ void SetLanguage(qint16 k, const Grouping::GroupState& groups) {
 }
 
 void GenericMenuItem_Click(qint16 owner, qint16 arg, qint16 index,
-                           const Grouping::GroupState& groups) {
+                           const Grouping::GroupState& groups, LanguageState& language) {
     if (owner == kOwnerLanguage) {
-        SetLanguage(index, groups);
+        SetLanguage(index, groups, language);
         return;
     }
     const auto& handlers = MainWindowState::Dialogs.PopupHandlers;

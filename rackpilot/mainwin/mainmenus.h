@@ -11,6 +11,8 @@ struct DiscoveryLists;
 namespace PlotCurves {
 class CurveStore;
 }
+struct LanguageState;
+struct LanguageTexts;
 struct SharedWindowState;
 
 namespace MainActions {
@@ -27,7 +29,9 @@ void ImgSearchDev_Click();
 // the lists, and join or leave the groups.
 void ImageConnect_Click(SharedWindowState& shared, DiscoveryLists& lists,
                         Grouping::GroupState& groups, PlotCurves::CurveStore& curves);
-void ImageDisconnect_Click(DiscoveryLists& lists, Grouping::GroupState& groups);
+// texts: the language shown (the question asked).
+void ImageDisconnect_Click(DiscoveryLists& lists, Grouping::GroupState& groups,
+                           const LanguageTexts& texts);
 void ImagePowerOn_Click();
 void ImageStandby_Click();
 // 0 add group, 1 load project, 2 save project, 7 new project; other indices do nothing. A
@@ -35,11 +39,11 @@ void ImageStandby_Click();
 void ImageButton_Click(const QString& userFolder, qint16 index, Grouping::GroupState& groups);
 // Fills the language items of the shared popup and pops it up at the given global point.
 void LabelButtonLanguage_Click(int x, int y);
-// Switches the language when k differs from the current one and refreshes every window, the
-// windows of the groups in use among them.
-void SetLanguage(qint16 k, const Grouping::GroupState& groups);
+// Switches the language when k differs from the current one, rebuilds language (the main
+// window's) and refreshes every window, the windows of the groups in use among them.
+void SetLanguage(qint16 k, const Grouping::GroupState& groups, LanguageState& language);
 // Item index of the shared popup was chosen: hands it and arg to owner's handler.
 void GenericMenuItem_Click(qint16 owner, qint16 arg, qint16 index,
-                           const Grouping::GroupState& groups);
+                           const Grouping::GroupState& groups, LanguageState& language);
 
 }  // namespace MainActions

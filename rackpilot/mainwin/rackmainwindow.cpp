@@ -158,7 +158,8 @@ bool RackMainWindow::Form_Load() {
 
     // Language.
     LanguageTable::Language = DeviceSlots::ReadSessionLanguage(m_folders.AppPath);
-    LanguageTable::LoadLanguageFile(m_folders.DataPath);
+    // The language button only while the Chinese texts are usable.
+    LabelButtonLanguage->setEnabled(LanguageTable::LoadLanguageFile(m_folders.DataPath));
     LabelButtonLanguage->setText(LanguageTable::Language == 0 ? QStringLiteral("English")
                                                               : QStringLiteral("中文"));
     LabelGuiUpdating->hide();
@@ -199,7 +200,7 @@ bool RackMainWindow::Form_Load() {
     LabelOutUnit[1]->setText(QStringLiteral("Watt"));
     ShowOutputUnit();
 
-    LanguageTexts::SetLanguageTexts();
+    RebuildTexts();
     Curves.Reset();
 
     Grouping::ResetAllGroups(Groups);
@@ -226,9 +227,9 @@ bool RackMainWindow::ShowMain() {
     return true;
 }
 
-void RackMainWindow::SetLanguageButtonEnabled(bool on) { LabelButtonLanguage->setEnabled(on); }
-
-void RackMainWindow::ApplyCaptions(const LanguageTexts::MainWindowCaptions& c) {
+void RackMainWindow::RebuildTexts() {
+    Language.Rebuild();
+    const MainWindowCaptions& c = Language.Texts.Main;
     LabelButtonLanguage->setText(c.LanguageButton);
     setWindowTitle(c.Title);
     LabelAutoUpdate->setText(c.AutoUpdate);
@@ -273,7 +274,7 @@ void RackMainWindow::UnitOutAmpItemSelected(qint16 index) {
 }
 
 void RackMainWindow::ApplyLanguage() {
-    LanguageTexts::SetLanguageTexts();
+    RebuildTexts();
     for (qint16 slot = 1; slot < DeviceTables::kSlotCount; ++slot) {
         DeviceTileWidget* tile = Tile(slot);
         if (!tile) continue;
@@ -287,7 +288,7 @@ void RackMainWindow::ApplyLanguage() {
 bool RackMainWindow::Form_QueryUnload() {
     DeviceLink::Busy = -1;
     if (Platform::MsgBox(
-            LanguageTexts::AreYouSure, Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
+            Language.Texts.AreYouSure, Platform::MsgButtons::YesNo, Platform::MsgIcon::Question,
             LanguageTable::GetString(QStringLiteral("StrEXIT"))) != Platform::MsgResult::Yes) {
         DeviceLink::Busy = 0;
         return false;
@@ -375,7 +376,7 @@ void RackMainWindow::PopupGenericMenu(const QStringList& texts, const QPoint& po
 
 std::unique_ptr<DeviceSlots::DeviceTile> RackMainWindow::CreateTile(qint16 slot) {
     auto tile = std::make_unique<DeviceTileWidget>(
-        slot, m_shared, Groups, Discovery,
+        slot, m_shared, Groups, Discovery, Language.Texts,
         [this](const QStringList& texts, const QPoint& pos) { PopupGenericMenu(texts, pos); },
         m_nextHandle++);
     QMdiSubWindow* frame =

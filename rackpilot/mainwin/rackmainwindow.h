@@ -16,7 +16,7 @@
 #include "rackpilot/link/deviceviews.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/installpaths.h"
-#include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/languagestate.h"
 #include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/toolsession.h"
 #include "rackpilot/mainwin/adddevicedialog.h"
@@ -43,7 +43,7 @@ public:
     bool Form_QueryUnload();
     void Form_Resize();
     void TimerDiscovery_Timer();
-    // Refills the shared captions in LanguageTable::Language and redraws this window and tiles.
+    // Rebuilds the texts in LanguageTable::Language and redraws this window and tiles.
     void ApplyLanguage();
     // Click of the unit button or a unit label: the unit choices in the shared popup (owner
     // kUnitPopupOwner), below the unit button.
@@ -125,9 +125,10 @@ public:
     ToolSession Tool;
     // Runs at the end of a successful load, when the menus and the bridge server exist.
     std::function<void()> Loaded;
-    // The language button's availability and the captions of the current language.
-    void SetLanguageButtonEnabled(bool on);
-    void ApplyCaptions(const LanguageTexts::MainWindowCaptions& c);
+    // The texts of the language shown: the windows and parts hold Language.Texts by reference.
+    LanguageState Language;
+    // Rebuilds Language in LanguageTable::Language and shows this window's captions from it.
+    void RebuildTexts();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -127,7 +127,7 @@ bool SetAeqOutputPeqBypass(PlotCurves::CurveStore& curves, qint16 slot, qint16 c
     if (E::Views) {
         const qint16 on = qint16(1 - value);
         E::Views->ButtonStatus(E::EditButton::BtnOutPEQByp, 0, on,
-                               LanguageTexts::OffOnNames[on == 0 ? 0 : 1]);  // off, on
+                               E::Views->Texts().OffOnNames[on == 0 ? 0 : 1]);  // off, on
         E::Views->OutPeqUploadEQByp(value);
     }
     return true;

@@ -38,10 +38,11 @@ PlotEngine::Tables AllChannelsPlot::ViewTables() {
     return t;
 }
 
-AllChannelsPlot::AllChannelsPlot(const PlotCurves::ViewCurves& curves, QWidget* parent)
+AllChannelsPlot::AllChannelsPlot(const PlotCurves::ViewCurves& curves, const LanguageTexts& texts,
+                                 QWidget* parent)
     : QWidget(parent), m_curves(curves) {
     setObjectName("AllChannelsView");
-    m_plot = new ResponsePlot(m_yMin, m_yMax, this);
+    m_plot = new ResponsePlot(m_yMin, m_yMax, texts, this);
     ResponsePlot::Options o;
     o.PopupOwner = ResponsePlot::kOwnerViewAll;
     o.PhaseReadout = false;

@@ -7,12 +7,15 @@
 #include "rackpilot/dspmath/viewcurves.h"
 #include "rackpilot/plots/responseplot.h"
 
+struct LanguageTexts;
+
 class AllChannelsPlot : public QWidget {
     Q_OBJECT
 public:
-    // Draws the flagged channels of curves, which the caller keeps alive.
-    explicit AllChannelsPlot(const PlotCurves::ViewCurves& curves,
-                             QWidget* parent = nullptr);  // UserControl_Initialize
+    // Draws the flagged channels of curves, in the language of texts; the caller keeps both
+    // alive.
+    AllChannelsPlot(const PlotCurves::ViewCurves& curves, const LanguageTexts& texts,
+                    QWidget* parent = nullptr);  // UserControl_Initialize
 
     void Initialize(qint16 device);
     void RefreshPlot(qint16 device);

@@ -25,7 +25,8 @@ QString Letter(int channel) {
 }
 }  // namespace
 
-AllChannelsPlotDialog::AllChannelsPlotDialog(PlotCurves::CurveStore& store, QWidget* parent)
+AllChannelsPlotDialog::AllChannelsPlotDialog(PlotCurves::CurveStore& store,
+                                             const LanguageTexts& texts, QWidget* parent)
     : QDialog(parent), m_store(store) {
     setObjectName("AllChannelsPlotDialog");
     setAutoFillBackground(true);
@@ -33,7 +34,7 @@ AllChannelsPlotDialog::AllChannelsPlotDialog(PlotCurves::CurveStore& store, QWid
     p.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
     setPalette(p);
     resize(UiLayout::Px(16110), UiLayout::Px(8100));
-    AllChannelsView = new AllChannelsPlot(Curves, this);
+    AllChannelsView = new AllChannelsPlot(Curves, texts, this);
     UiLayout::Place(AllChannelsView, 150, 270, 15855, 4845);
     FrameChannelPanel = new QFrame(this);
     UiLayout::Place(FrameChannelPanel, 120, 5220, 15855, 2775);

@@ -13,12 +13,15 @@
 class FlatPushButton;
 class AllChannelsPlot;
 class QFrame;
+struct LanguageTexts;
 
 class AllChannelsPlotDialog : public QDialog {
     Q_OBJECT
 public:
     // store: the main window's response curves, brought up to date and read for the view.
-    explicit AllChannelsPlotDialog(PlotCurves::CurveStore& store, QWidget* parent = nullptr);
+    // texts: the language shown (the edit window's), which outlives the dialog.
+    explicit AllChannelsPlotDialog(PlotCurves::CurveStore& store, const LanguageTexts& texts,
+                                   QWidget* parent = nullptr);
 
     void Form_Load();
     void BtnCh_Click(qint16 Index);

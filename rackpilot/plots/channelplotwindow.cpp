@@ -67,12 +67,14 @@ void PlotShape::paintEvent(QPaintEvent*) {
 
 ChannelPlotWindow::ChannelPlotWindow(PlotDocking::ChannelPlotState& state, DialogChoices& choices,
                                      const InstallPaths::Folders& folders,
-                                     PlotCurves::CurveStore& curves, QWidget* parent)
+                                     PlotCurves::CurveStore& curves, const LanguageTexts& texts,
+                                     QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_state(state),
       m_choices(choices),
       m_folders(folders),
-      m_curves(curves) {
+      m_curves(curves),
+      m_texts(texts) {
     setObjectName("ChannelPlotWindow");
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -163,7 +165,7 @@ void ChannelPlotWindow::PrintExtIR(qint16 device, qint16) {
     const ChannelIrRecord& rec = DeviceTables::ChannelIrRecords[std::size_t(device)];
     const bool shown = rec.Shown[std::size_t(c)] == 1;
     ShapeExtIR->SetColors(shown ? kHighlight : kFaceBorder, shown ? kHighlight : kFaceGrey);
-    LabelExtIr[0]->setText(LanguageTexts::OffOnNames[shown ? 1 : 0]);
+    LabelExtIr[0]->setText(m_texts.OffOnNames[shown ? 1 : 0]);
     const QString name = rec.Names[std::size_t(c)];
     LabelExtIr[1]->setToolTip(QStringLiteral("IR = ") +
                               (name.isEmpty() ? QStringLiteral("Flat") : name));
@@ -184,7 +186,7 @@ void ChannelPlotWindow::RefreshPlot(qint16 device, qint16) {
     m_plot->RefreshTexts();
     const QString cursor = Text("StrCURSOR");
     if (LabelCursorFix->text() != cursor) LabelCursorFix->setText(cursor);
-    const QString tip = LanguageTexts::ExternalIrOnOff;
+    const QString tip = m_texts.ExternalIrOnOff;
     if (LabelExtIr[0]->toolTip() != tip) LabelExtIr[0]->setToolTip(tip);
     const QString view = Text("StrVIEW");
     if (LabelBtnViewFix->text() != view) {

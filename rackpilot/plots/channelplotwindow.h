@@ -20,6 +20,8 @@
 
 // A band handle (BandHandle), a Q handle (QHandleRight, QHandleLeft): a small label that reports
 // presses, moves (with or without a button) and releases in its own coordinates.
+struct LanguageTexts;
+
 class PlotHandle : public QLabel {
     Q_OBJECT
 public:
@@ -63,9 +65,11 @@ public:
 
     // state: the edit window's plot dock's, which outlives the window; choices: the edit window's,
     // handed to the IR import; folders: the program's, the IR import starts in the user folder;
-    // curves: the main window's, whose channel totals and imported responses the plot draws.
+    // curves: the main window's, whose channel totals and imported responses the plot draws;
+    // texts: the language shown (the edit window's), which outlives the window.
     ChannelPlotWindow(PlotDocking::ChannelPlotState& state, DialogChoices& choices,
                       const InstallPaths::Folders& folders, PlotCurves::CurveStore& curves,
+                      const LanguageTexts& texts,
                       QWidget* parent = nullptr);
 
     // Toggles floating (a captioned tool window over the main window) and docked (a child of
@@ -173,6 +177,7 @@ private:
     DialogChoices& m_choices;
     const InstallPaths::Folders& m_folders;
     PlotCurves::CurveStore& m_curves;
+    const LanguageTexts& m_texts;
     ResponsePlot* m_plot = nullptr;
     // The shown imported response's phase in degrees, made by Traces for the redraw it serves.
     mutable PlotCurves::Curve m_irPhase;

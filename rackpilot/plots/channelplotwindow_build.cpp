@@ -43,7 +43,7 @@ QLabel* Caption(QWidget* parent, const QString& text, const QRect& r) {
 }  // namespace
 
 void ChannelPlotWindow::BuildControls() {
-    m_plot = new ResponsePlot(m_state.PlotYMin, m_state.PlotYMax, this);
+    m_plot = new ResponsePlot(m_state.PlotYMin, m_state.PlotYMax, m_texts, this);
     m_plot->SetOptions({ResponsePlot::kOwnerEditPlot, true, false});
     m_plot->SetHooks({[this] { return Traces(); }, [this] { ResetCursorBig(); },
                       [this] { RepositionBandHandles(); },
@@ -154,7 +154,7 @@ void ChannelPlotWindow::PlotInitialize(qint16 device) {
     e.Initialised = true;
     e.AxisLabelsDirty = true;
     e.PlotType = 0;
-    m_plot->LabelPlotTypeFix->setText(LanguageTexts::PlotKindNames[0]);
+    m_plot->LabelPlotTypeFix->setText(m_texts.PlotKindNames[0]);
     Layout();
     MoveBandHandle(0, 10, 1000);
     m_plot->SetButtonPictures();

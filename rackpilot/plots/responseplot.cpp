@@ -127,8 +127,8 @@ void PlotImageButton::mouseReleaseEvent(QMouseEvent* e) {
     if (rect().contains(e->pos())) emit Click();
 }
 
-ResponsePlot::ResponsePlot(float& yMin, float& yMax, QWidget* parent)
-    : QWidget(parent), m_engine(yMin, yMax) {
+ResponsePlot::ResponsePlot(float& yMin, float& yMax, const LanguageTexts& texts, QWidget* parent)
+    : QWidget(parent), m_texts(texts), m_engine(yMin, yMax) {
     setObjectName("ResponsePlot");
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -315,7 +315,7 @@ QString ResponsePlot::ButtonTip(int i) const {
 void ResponsePlot::RefreshTexts() {
     const qint16 t = m_engine.PlotType;
     if (t == 0 || t == 1)
-        SetTextIfDifferent(LabelPlotTypeFix, LanguageTexts::PlotKindNames[std::size_t(t)]);
+        SetTextIfDifferent(LabelPlotTypeFix, m_texts.PlotKindNames[std::size_t(t)]);
     const auto buttons = Buttons();
     for (int i = 0; i < 5; ++i)
         SetTipIfDifferent(buttons[std::size_t(i)],
@@ -346,7 +346,7 @@ void ResponsePlot::LabelPlotType_Click() {
     for (std::size_t i = 0; i < menu.size(); ++i) {
         menu[i].Visible = i < 2;
         menu[i].Checked = i < 2 && qint16(i) == m_engine.PlotType;
-        if (i < 2) menu[i].Caption = LanguageTexts::PlotKindNames[i];
+        if (i < 2) menu[i].Caption = m_texts.PlotKindNames[i];
     }
     PopupOpener() = this;
     const QPoint at = mapToGlobal(QPoint(FramePlotType->x(), FramePlotType->y() + FramePlotType->height()));
@@ -363,7 +363,7 @@ void ResponsePlot::PlotMenuItemSelected(qint16 index) {
     if (index == m_engine.PlotType) return;
     m_engine.PlotType = index;
     if (index == 0 || index == 1)
-        SetTextIfDifferent(LabelPlotTypeFix, LanguageTexts::PlotKindNames[std::size_t(index)]);
+        SetTextIfDifferent(LabelPlotTypeFix, m_texts.PlotKindNames[std::size_t(index)]);
     SetButtonPictures();
     m_engine.AxisLabelsDirty = true;
     Redraw();

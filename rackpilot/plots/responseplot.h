@@ -71,6 +71,7 @@ private:
 };
 
 class ResponsePlot;
+struct LanguageTexts;
 
 // The Q text of a band handle's read-out for a PEQ filter type and Q index: the Q value of the
 // Bell, band-pass and notch, all-pass and variable-Q types, "--" for the others.
@@ -111,7 +112,8 @@ public:
         bool EnglishButtonTips = false;  // SetButtonPictures uses fixed English tooltips
     };
 
-    ResponsePlot(float& yMin, float& yMax, QWidget* parent = nullptr);
+    // texts: the language shown (its window's), which outlives the plot.
+    ResponsePlot(float& yMin, float& yMax, const LanguageTexts& texts, QWidget* parent = nullptr);
 
     PlotEngine& Engine() { return m_engine; }
     const PlotEngine& Engine() const { return m_engine; }
@@ -185,6 +187,7 @@ private:
         if (f) f();
     }
 
+    const LanguageTexts& m_texts;
     PlotEngine m_engine;
     QImage m_grid;                 // GridImage of the engine's grid version below
     quint64 m_gridVersion = ~0ull;

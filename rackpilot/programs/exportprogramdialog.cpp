@@ -11,10 +11,10 @@ namespace {
 QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 }  // namespace
 
-ExportProgramDialog::ExportProgramDialog(qint16 device, QWidget* parent)
+ExportProgramDialog::ExportProgramDialog(qint16 device, const LanguageTexts& texts, QWidget* parent)
     : QDialog(parent), m_dev(DeviceTables::IsValidSlot(device) ? device : 0) {
     setModal(true);
-    Panel = new Programs::LockPanel(Programs::LockPanel::Host::Export, this);
+    Panel = new Programs::LockPanel(Programs::LockPanel::Host::Export, texts, this);
     UiLayout::Place(Panel, 120, 120, 8200, 3600);
     for (int i = 0; i < 3; ++i) {
         LabelButton[i] = new QPushButton(this);

@@ -14,7 +14,8 @@ class QPushButton;
 class ExportProgramDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ExportProgramDialog(qint16 device, QWidget* parent = nullptr);
+    // texts: the language shown (the main window's).
+    ExportProgramDialog(qint16 device, const LanguageTexts& texts, QWidget* parent = nullptr);
 
     void Form_Load();
     void ButtonAction(qint16 index);  // 0 OK, 1 cancel, 2 change password

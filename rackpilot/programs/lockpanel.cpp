@@ -200,7 +200,8 @@ std::optional<StoreLockWrite> StoreLockWriteFor(qint16 slot, const PanelInputs& 
 
 // The panel ---------------------------------------------------------------------------
 
-LockPanel::LockPanel(Host host, QWidget* parent) : QWidget(parent), m_host(host) {
+LockPanel::LockPanel(Host host, const LanguageTexts& texts, QWidget* parent)
+    : QWidget(parent), m_host(host), m_texts(texts) {
     int row = 0;
     for (int n = 0; n < kLockBits; ++n) {
         LockChecks[n] = new QCheckBox(this);
@@ -272,12 +273,12 @@ void LockPanel::SetCaptions() {
     const QString captions[kLockBits] = {
         lock + S("StrOUTPUTPEAKLIMITER"),
         lock + S("StrOUTPUTCOMPRESSOR"),
-        lock + output + LanguageTexts::SpeakerDrive,
-        lock + output + LanguageTexts::Xover + QLatin1Char(' ') + LanguageTexts::Mode,
+        lock + output + m_texts.SpeakerDrive,
+        lock + output + m_texts.Xover + QLatin1Char(' ') + m_texts.Mode,
         lock + S("StrOUTPUTDELAY"),
         lock + S("StrOUTPUTGAINPOLARITY"),
         lock + S("StrOUTPUTROUTINGS"),
-        lock + output + LanguageTexts::Equalizer,
+        lock + output + m_texts.Equalizer,
         QStringLiteral("STORE PROGRAM"),
         QStringLiteral("RECALL FACTORY"),
         lock + S("StrPLUGIN"),

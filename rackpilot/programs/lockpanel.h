@@ -17,6 +17,8 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 
+struct LanguageTexts;
+
 namespace Programs {
 
 inline constexpr int kLockBits = 16;
@@ -77,7 +79,8 @@ class LockPanel : public QWidget {
     Q_OBJECT
 public:
     enum class Host { Store, Export };
-    LockPanel(Host host, QWidget* parent = nullptr);
+    // texts: the language shown (its dialog's owner's), which outlives the panel.
+    LockPanel(Host host, const LanguageTexts& texts, QWidget* parent = nullptr);
     ~LockPanel() override;  // typed passwords are cleared from the boxes
 
     // Chooses the state for the device, loads the boxes and sets the captions.
@@ -123,6 +126,7 @@ private:
     void ShowFrame(int index);
     void RewriteFromBuffer(QLineEdit* box);
     Host m_host;
+    const LanguageTexts& m_texts;
     qint16 m_slot = 0;
     qint16 m_storeBusy = 0;  // -1 while SetUp sets the boxes: the option's handler does nothing
 };

@@ -42,7 +42,8 @@ bool Admitted(QChar c) {
 ProgramMemoryDialog::ProgramMemoryDialog(qint16 device, bool store,
                                          const PresetMenuParts& presetMenu,
                                          AutoUpdates::LiveViews& views,
-                                         PlotCurves::CurveStore& curves, QWidget* parent)
+                                         PlotCurves::CurveStore& curves, const LanguageTexts& texts,
+                                         QWidget* parent)
     : QDialog(parent),
       m_menu(presetMenu),
       m_views(views),
@@ -83,7 +84,7 @@ ProgramMemoryDialog::ProgramMemoryDialog(qint16 device, bool store,
     }
     ProgressBar = new QProgressBar(this);
     UiLayout::Place(ProgressBar, 120, 5040, 3600, 240);
-    Panel = new Programs::LockPanel(Programs::LockPanel::Host::Store, this);
+    Panel = new Programs::LockPanel(Programs::LockPanel::Host::Store, texts, this);
     connect(Panel, &Programs::LockPanel::NameFocusWanted, NameBox,
             [this] { NameBox->setFocus(Qt::OtherFocusReason); });
     connect(Panel, &Programs::LockPanel::ModeChanged, this,

@@ -13,6 +13,7 @@
 #include "rackpilot/programs/lockpanel.h"
 
 class QAction;
+struct LanguageTexts;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -40,9 +41,11 @@ class ProgramMemoryDialog : public QDialog {
     Q_OBJECT
 public:
     // Builds the dialog for the device (the edit window's current one): store mode, or recall.
-    // curves: the main window's, whose shown channel total a recall recomputes.
+    // curves: the main window's, whose shown channel total a recall recomputes; texts: the
+    // language shown (the main window's).
     ProgramMemoryDialog(qint16 device, bool store, const PresetMenuParts& presetMenu,
                         AutoUpdates::LiveViews& views, PlotCurves::CurveStore& curves,
+                        const LanguageTexts& texts,
                         QWidget* parent = nullptr);
 
     void Form_Load();

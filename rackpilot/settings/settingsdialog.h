@@ -15,6 +15,7 @@
 
 class ClickLabel;
 class QLabel;
+struct LanguageTexts;
 class QLineEdit;
 
 class SettingsDialog : public QDialog {
@@ -26,9 +27,10 @@ public:
 
     // The dialog for device slot device (1..32), opening on the power-save page when asked,
     // else on the labels page. Loads at once (reads the device's IP settings); the caller runs
-    // exec(). groups (the main window's) tell which inputs are group members.
+    // exec(). groups (the main window's) tell which inputs are group members; texts: the
+    // language shown (the main window's).
     SettingsDialog(qint16 device, bool powerSavePage, Grouping::GroupState& groups,
-                   QWidget* parent = nullptr);
+                   const LanguageTexts& texts, QWidget* parent = nullptr);
 
     // Frame.
     void RefreshFormSettings(qint16 device);  // refills every page; page and menu kept
@@ -129,6 +131,7 @@ protected:
 
 private:
     Grouping::GroupState& m_groups;
+    const LanguageTexts& m_texts;
 
     void Form_Load(bool powerSavePage);
     void BuildFrame();

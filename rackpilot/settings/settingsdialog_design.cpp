@@ -56,7 +56,7 @@ void SettingsDialog::BuildFrame() {
         if (i == kExitEntry)
             caption = S("StrEXIT");
         else if (i == 8)
-            caption = LanguageTexts::PowerSave;
+            caption = m_texts.PowerSave;
         else
             caption = S(keys[std::size_t(i)]);
         const double top = i == kExitEntry ? 8370 : 540 + 540 * i;
@@ -195,14 +195,14 @@ void SettingsDialog::BuildAmpGainPage() {
 
 void SettingsDialog::BuildPowerSavePage() {
     QWidget* page = Page(8);
-    Title(page, LanguageTexts::PowerSave);
+    Title(page, m_texts.PowerSave);
     const std::array<const char*, 3> sleep = {"3 Min.", "5 Min.", "10 Min."};
     const std::array<const char*, 3> standby = {"15 Min.", "30 Min.", "60 Min."};
-    Caption(page, LanguageTexts::AutoSleepMode, 120, 540, 5000);
+    Caption(page, m_texts.AutoSleepMode, 120, 540, 5000);
     LabelSleepModeEn = SettingsParts::MakeButton(page, QStringLiteral("ENABLE"), 120, 900, 1300,
                                                  375, &ShapeSleepModeEn);
     connect(LabelSleepModeEn, &ClickLabel::Click, this, &SettingsDialog::LabelSleepModeEn_Click);
-    Caption(page, LanguageTexts::AutoStandbyMode, 120, 1800, 5000);
+    Caption(page, m_texts.AutoStandbyMode, 120, 1800, 5000);
     LabelStandByModeEn = SettingsParts::MakeButton(page, QStringLiteral("ENABLE"), 120, 2160, 1300,
                                                    375, &ShapeStandByModeEn);
     connect(LabelStandByModeEn, &ClickLabel::Click, this,
@@ -262,12 +262,12 @@ void SettingsDialog::BuildUserPages() {
     std::array<QString, 16> captions = {
         S("StrOUTPUTPEAKLIMITER"),
         S("StrOUTPUTCOMPRESSOR"),
-        output + sp + LanguageTexts::SpeakerDrive,
-        output + sp + LanguageTexts::Xover + sp + LanguageTexts::Mode,
+        output + sp + m_texts.SpeakerDrive,
+        output + sp + m_texts.Xover + sp + m_texts.Mode,
         S("StrOUTPUTDELAY"),
         S("StrOUTPUTGAINPOLARITY"),
         S("StrOUTPUTROUTINGS"),
-        output + sp + LanguageTexts::Equalizer,
+        output + sp + m_texts.Equalizer,
         S("StrStoreProgramUC"),
         S("StrFACTORYRECALL"),
         S("StrPLUGIN"),

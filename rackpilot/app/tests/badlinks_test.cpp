@@ -15,8 +15,6 @@ namespace {
 using Platform::MsgResult;
 using TestSupport::MessageBoxes;
 
-QString Online(bool on) { return LanguageTexts::OnlineNames[on ? 1 : 0]; }
-
 std::size_t MeterReads(const AmpSim::Simulator& s) {
     const auto all = s.Frames();
     return std::size_t(std::count_if(all.begin(), all.end(), [](const auto& f) {
@@ -26,6 +24,7 @@ std::size_t MeterReads(const AmpSim::Simulator& s) {
 
 class BadLinksTest : public ProgramTest {
 protected:
+    QString Online(bool on) { return Texts().OnlineNames[on ? 1 : 0]; }
     // The program listens for announcements once its discovery timer has fired.
     Platform::UdpDiscovery* Listening() {
         Platform::UdpDiscovery* udp = nullptr;

@@ -269,14 +269,14 @@ TEST_F(CrossoverWindowTest, AnUnnamedModeShowsNoCaptionAndTakesAChosenMode) {
     program[PF::kXoverMode + 1] = 5;
     ConnectAndEdit();
     ShowOutput(0);
-    EXPECT_EQ(W().ComboXoverMode->MyCaption, LanguageTexts::XoverModeNames[2]);
+    EXPECT_EQ(W().ComboXoverMode->MyCaption, Texts().XoverModeNames[2]);
     ShowOutput(1);
     EXPECT_EQ(W().ComboXoverMode->MyCaption, QString());
     for (QWidget* frame : W().FrameXoverMode) EXPECT_FALSE(frame->isVisible());
     sim.ClearLog();
     Choose(W().ComboXoverMode, 0);
     EXPECT_EQ(Image()[PF::kXoverMode + 1], 0);
-    EXPECT_EQ(W().ComboXoverMode->MyCaption, LanguageTexts::XoverModeNames[0]);
+    EXPECT_EQ(W().ComboXoverMode->MyCaption, Texts().XoverModeNames[0]);
     EXPECT_TRUE(W().FrameXoverMode[0]->isVisible());
     const auto modes = FramesOf(DeviceLink::CmdXoverMode);
     ASSERT_EQ(modes.size(), 1u);

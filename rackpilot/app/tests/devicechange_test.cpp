@@ -115,7 +115,7 @@ TEST_F(DeviceChangeTest, EachBlockChangedOnTheAmplifierShowsOnItsPageAndNothingG
         {"routing cell 5", 9, [&] { program[PF::kMixMatrix + 6] = 128 + 10; },
          text(w.MixerCells[5]->ValueBox()), "-20"},
         {"output 4 source", 9, [&] { program[PF::kOutputSource + 3] = 5; },
-         [&] { return w.ComboSrc[3]->MyCaption; }, LanguageTexts::SourceNames[5]},
+         [&] { return w.ComboSrc[3]->MyCaption; }, Texts().SourceNames[5]},
         {"outputs 3 and 4 speaker drive", 9, [&] { program[PF::kOutputModes + 1] = 0x33; },
          label(w.BlockOut[2]->LabelSpeakerDriveFix()), QStringLiteral("4 Ohm")},
         {"noise generator level", 9, [&] { settings[SF::kNoiseGenerator + 2] = 28; },
@@ -124,7 +124,7 @@ TEST_F(DeviceChangeTest, EachBlockChangedOnTheAmplifierShowsOnItsPageAndNothingG
         {"inputs A and B paired", 9, [&] { program[PF::kInputLink] = 0x0A; },
          [&] { return QString::number(w.InpLink->State(4)); }, "1"},
         {"output 2 crossover mode", 5, [&] { program[PF::kXoverMode + 1] = 1; },
-         [&] { return w.ComboXoverMode->MyCaption; }, LanguageTexts::XoverModeNames[1]},
+         [&] { return w.ComboXoverMode->MyCaption; }, Texts().XoverModeNames[1]},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -226,7 +226,7 @@ TEST_F(DeviceChangeTest, TheNoiseSwitchedOnTheAmplifierLocksAndFreesTheInputSour
     sim.ClearLog();
     ASSERT_TRUE(UserDriver::Click(w.ComboInpSrc[1]));
     ASSERT_TRUE(menu->isVisible());
-    ASSERT_TRUE(UserDriver::ChooseMenuItem(LanguageTexts::InputSourceNames[1]));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(Texts().InputSourceNames[1]));
     EXPECT_EQ(Written(), QStringList({Frame("02 00 01 01")}));
 
     settings[SF::kNoiseGenerator] = 1;

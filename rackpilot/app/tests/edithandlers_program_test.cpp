@@ -147,7 +147,7 @@ TEST_F(EditHandlersProgramTest, PlotDragAndEqModeChange) {
     ASSERT_TRUE(UserDriver::Click(W().ComboEqMode[1]));
     Choose(1);
     EXPECT_EQ(P(PF::kOutputEqMode), 1);
-    EXPECT_EQ(W().ComboEqMode[0]->MyCaption, LanguageTexts::EqModeNames[1]);
+    EXPECT_EQ(W().ComboEqMode[0]->MyCaption, Texts().EqModeNames[1]);
     QStringList want = {Frame("1A 00 01")};
     const int hz[22] = {31,   45,   62,   90,    125, 180, 250, 350,  500,  700, 1000,
                         2000, 4000, 8000, 16000, 62,  125, 250, 500, 1000, 2000, 4000};
@@ -261,7 +261,7 @@ TEST_F(EditHandlersProgramTest, TheNetworkInputIsGreyedAndSendsNothingWhereTheVa
     ASSERT_TRUE(menu->isVisible());
     QAction* second = Main().GenericMenuItem[1];
     ASSERT_TRUE(second->isVisible());
-    EXPECT_EQ(second->text(), LanguageTexts::InputSourceNames[1]);
+    EXPECT_EQ(second->text(), Texts().InputSourceNames[1]);
     EXPECT_FALSE(second->isEnabled());
     EXPECT_TRUE(Main().GenericMenuItem[0]->isEnabled());
     EXPECT_FALSE(UserDriver::ChooseMenuItem(second->text()));  // the driver sees it greyed
@@ -275,7 +275,7 @@ TEST_F(EditHandlersProgramTest, TheNetworkInputIsGreyedAndSendsNothingWhereTheVa
     if (menu->isVisible()) {
         EXPECT_TRUE(UserDriver::Key(menu, Qt::Key_Escape));
     }
-    EXPECT_EQ(W().ComboInpSrc[0]->MyCaption, LanguageTexts::InputSourceNames[0]);
+    EXPECT_EQ(W().ComboInpSrc[0]->MyCaption, Texts().InputSourceNames[0]);
 }
 
 TEST_F(EditHandlersProgramTest, TheNetworkInputIsOfferedAndSentWhereTheVariantHasIt) {
@@ -288,7 +288,7 @@ TEST_F(EditHandlersProgramTest, TheNetworkInputIsOfferedAndSentWhereTheVariantHa
     Choose(1);
     EXPECT_EQ(P(PF::kInputSource), 0x02);
     EXPECT_EQ(Sent(), QStringList({Frame("02 00 01 01")}));
-    EXPECT_EQ(W().ComboInpSrc[1]->MyCaption, LanguageTexts::InputSourceNames[1]);
+    EXPECT_EQ(W().ComboInpSrc[1]->MyCaption, Texts().InputSourceNames[1]);
 }
 
 TEST_F(EditHandlersProgramTest, InputPageGateLoudnessMutePolarityAndEqReachTheAmplifier) {
@@ -433,10 +433,10 @@ TEST_F(EditHandlersProgramTest, TheKeepOffsetButtonSwitchesTheSidesFlagAndWrites
     program[PF::kLinkFlag1] = 1;
     OpenOnPage(8);  // the level page
     FlatPushButton* keep = W().BtnLinkGain[0];
-    ASSERT_EQ(UserDriver::ShownText(keep), LanguageTexts::OffOnNames[1]);
+    ASSERT_EQ(UserDriver::ShownText(keep), Texts().OffOnNames[1]);
     ASSERT_TRUE(UserDriver::Click(keep));
     EXPECT_EQ(P(PF::kLinkFlag1), 0);
-    EXPECT_EQ(UserDriver::ShownText(keep), LanguageTexts::OffOnNames[0]);
+    EXPECT_EQ(UserDriver::ShownText(keep), Texts().OffOnNames[0]);
     // One block write of the four link bytes into the live program.
     const auto writes = FramesOf(DeviceLink::CmdWriteBlock);
     ASSERT_EQ(writes.size(), 1u);

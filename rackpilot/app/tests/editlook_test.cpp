@@ -30,8 +30,8 @@ TEST_F(EditWindowLookTest, TheSpeakerDrivePanelShowsItsTitleOnce) {
     ShowEditPage(8);
     QStringList shown;
     for (QLabel* label : W().findChildren<QLabel*>())
-        if (label->isVisible() && UserDriver::ShownText(label).compare(LanguageTexts::SpeakerDrive,
-                                                                       Qt::CaseInsensitive) == 0)
+        if (label->isVisible() &&
+            UserDriver::ShownText(label).compare(Texts().SpeakerDrive, Qt::CaseInsensitive) == 0)
             shown << UserDriver::Describe(label);
     ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(UserDriver::Reachable(W().PanelCaptions[15]));

@@ -32,7 +32,7 @@ TEST_F(EditToolbarTest, FactoryRecallReadsTheRecalledProgramIntoTheWindow) {
     sim.SetFactoryProgram(DeviceTables::PackProgram(factory));
     ConnectAndEdit();
     ShowEditPage(9);
-    ASSERT_EQ(W().ComboSrc[1]->MyCaption, LanguageTexts::SourceNames[3]);
+    ASSERT_EQ(W().ComboSrc[1]->MyCaption, Texts().SourceNames[3]);
 
     auto& boxes = TestSupport::MessageBoxes();
     boxes.QueueAnswer(Platform::MsgResult::No);
@@ -48,7 +48,7 @@ TEST_F(EditToolbarTest, FactoryRecallReadsTheRecalledProgramIntoTheWindow) {
     EXPECT_EQ(ProgramTesting::Hex(frames[0]), "F0 46 01 20 00 00 00 00 00 00 00 00 F7");
     EXPECT_FALSE(FramesOf(DeviceLink::CmdReadBlock).empty());  // the program read back
     EXPECT_EQ(Image()[PF::kOutputSource + 1], 0);
-    EXPECT_EQ(W().ComboSrc[1]->MyCaption, LanguageTexts::SourceNames[0]);
+    EXPECT_EQ(W().ComboSrc[1]->MyCaption, Texts().SourceNames[0]);
     EXPECT_EQ(W().GainFaders[0]->ValueBox(0)->text(), "0");
     EXPECT_TRUE(W().windowTitle().endsWith(" - P1: FACTORY")) << W().windowTitle().toStdString();
     EXPECT_EQ(DeviceLink::Busy, 0);

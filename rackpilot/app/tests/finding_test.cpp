@@ -10,6 +10,7 @@
 
 #include "platform/udpdiscovery.h"
 #include "rackpilot/app/tests/programfixture.h"
+#include "rackpilot/link/starttables.h"
 #include "rackpilot/mainwin/adddevicedialog.h"
 
 namespace {

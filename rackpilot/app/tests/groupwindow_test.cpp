@@ -170,9 +170,9 @@ TEST_F(GroupWindowTest, TheGroupPlotSwitchesToPhaseThroughItsPopup) {
     ASSERT_NE(w, nullptr);
     ResponsePlot* plot = w->PlotEqGroup()->Plot();
     ASSERT_TRUE(UserDriver::Click(plot->LabelPlotType));
-    ASSERT_TRUE(UserDriver::ChooseMenuItem(LanguageTexts::PlotKindNames[1]));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(Texts().PlotKindNames[1]));
     EXPECT_EQ(plot->Engine().PlotType, 1);
-    EXPECT_EQ(UserDriver::ShownText(plot->LabelPlotTypeFix), LanguageTexts::PlotKindNames[1]);
+    EXPECT_EQ(UserDriver::ShownText(plot->LabelPlotTypeFix), Texts().PlotKindNames[1]);
     EXPECT_TRUE(MuteFrames().empty());
 }
 

@@ -5,6 +5,7 @@
 #include "rackpilot/app/tests/programfixture.h"
 #include "rackpilot/editwin/deviceeditwindow.h"
 #include "rackpilot/editwin/editwindowhost.h"
+#include "rackpilot/link/starttables.h"
 #include "rackpilot/mainwin/adddevicedialog.h"
 #include "rackpilot/widgets/editpagebar.h"
 

@@ -28,9 +28,9 @@ protected:
     }
 
     // Opens the plot-type popup of plot and picks the kind with index kind (0 magnitude, 1 phase).
-    static void ChooseKind(ResponsePlot* plot, int kind) {
+    void ChooseKind(ResponsePlot* plot, int kind) {
         ASSERT_TRUE(UserDriver::Click(plot->LabelPlotType));
-        ASSERT_TRUE(UserDriver::ChooseMenuItem(LanguageTexts::PlotKindNames[std::size_t(kind)]));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(Texts().PlotKindNames[std::size_t(kind)]));
     }
 };
 
@@ -40,10 +40,10 @@ TEST_F(PlotButtonsTest, TheChannelPlotSwitchesToPhaseAndBackThroughItsPopup) {
     ASSERT_EQ(plot->Engine().PlotType, 0);
     ChooseKind(plot, 1);
     EXPECT_EQ(plot->Engine().PlotType, 1);
-    EXPECT_EQ(UserDriver::ShownText(plot->LabelPlotTypeFix), LanguageTexts::PlotKindNames[1]);
+    EXPECT_EQ(UserDriver::ShownText(plot->LabelPlotTypeFix), Texts().PlotKindNames[1]);
     ChooseKind(plot, 0);
     EXPECT_EQ(plot->Engine().PlotType, 0);
-    EXPECT_EQ(UserDriver::ShownText(plot->LabelPlotTypeFix), LanguageTexts::PlotKindNames[0]);
+    EXPECT_EQ(UserDriver::ShownText(plot->LabelPlotTypeFix), Texts().PlotKindNames[0]);
 }
 
 TEST_F(PlotButtonsTest, TheExternalIrSwitchTurnsTheChannelsIrOnAndOff) {
@@ -51,15 +51,15 @@ TEST_F(PlotButtonsTest, TheExternalIrSwitchTurnsTheChannelsIrOnAndOff) {
     ChannelPlotWindow* plot = Plot();
     auto& shown = DeviceTables::ChannelIrRecords[kSlot].Shown[0];
     ASSERT_EQ(shown, 0);
-    EXPECT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), LanguageTexts::OffOnNames[0]);
+    EXPECT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), Texts().OffOnNames[0]);
     ASSERT_TRUE(UserDriver::Click(plot->LabelExtIr[0]));
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), LanguageTexts::OffOnNames[1]);
+    EXPECT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), Texts().OffOnNames[1]);
     EXPECT_EQ(plot->ShapeExtIR->FillColor(), 0x1CA0FAu);
     EXPECT_EQ(plot->LabelExtIr[1]->toolTip(), QStringLiteral("IR = Flat"));
     ASSERT_TRUE(UserDriver::Click(plot->LabelExtIr[0]));
     EXPECT_EQ(shown, 0);
-    EXPECT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), LanguageTexts::OffOnNames[0]);
+    EXPECT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), Texts().OffOnNames[0]);
     EXPECT_EQ(plot->ShapeExtIR->FillColor(), 0x646464u);
 }
 
@@ -74,8 +74,7 @@ TEST_F(PlotButtonsTest, TheAllChannelPlotSwitchesToPhaseThroughItsPopup) {
             EXPECT_EQ(plot->Engine().PlotType, 0);
             ChooseKind(plot, 1);
             EXPECT_EQ(plot->Engine().PlotType, 1);
-            EXPECT_EQ(UserDriver::ShownText(plot->LabelPlotTypeFix),
-                      LanguageTexts::PlotKindNames[1]);
+            EXPECT_EQ(UserDriver::ShownText(plot->LabelPlotTypeFix), Texts().PlotKindNames[1]);
             // The channel plot under the window keeps its own kind.
             EXPECT_EQ(Plot()->Plot()->Engine().PlotType, 0);
         }

@@ -47,7 +47,7 @@ TEST_F(PlotProgramTest, AnImportedResponseAttachesToTheChannelAndExtIrAddsItToTh
     if (more > 0) {
         ASSERT_TRUE(UserDriver::Drag(handle, grip, grip - QPoint(0, more)));
     }
-    ASSERT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), LanguageTexts::OffOnNames[0]);
+    ASSERT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), Texts().OffOnNames[0]);
     // A measurement export: -12 dB per octave below 100 Hz.
     QByteArray text = "Frequency\tMagnitude\tPhase\tCoherence\r\nHz\tdB\tdeg\t\r\n";
     for (double f = 10; f < 24000; f *= 1.05)
@@ -79,7 +79,7 @@ TEST_F(PlotProgramTest, AnImportedResponseAttachesToTheChannelAndExtIrAddsItToTh
     EXPECT_EQ(record.Loaded[0], 1);
     EXPECT_EQ(record.Names[0], "woofer.txt");
     EXPECT_EQ(record.Shown[0], 0);  // attached, not yet added to the plotted total
-    EXPECT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), LanguageTexts::OffOnNames[0]);
+    EXPECT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), Texts().OffOnNames[0]);
     EXPECT_EQ(plot->LabelExtIr[1]->toolTip(), "IR = woofer.txt");
     EXPECT_TRUE(TestSupport::MessageBoxes().Shown().empty());
 
@@ -92,7 +92,7 @@ TEST_F(PlotProgramTest, AnImportedResponseAttachesToTheChannelAndExtIrAddsItToTh
     ASSERT_FALSE(processingOnly.empty());
     ASSERT_TRUE(UserDriver::Click(plot->LabelExtIr[0]));
     EXPECT_EQ(record.Shown[0], 1);
-    EXPECT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), LanguageTexts::OffOnNames[1]);
+    EXPECT_EQ(UserDriver::ShownText(plot->LabelExtIr[0]), Texts().OffOnNames[1]);
     const auto withSpeaker = total();
     ASSERT_FALSE(withSpeaker.empty());
     // The low end drops with the loudspeaker's roll-off (screen y grows downwards): the first
@@ -105,9 +105,8 @@ TEST_F(PlotProgramTest, AnImportedResponseAttachesToTheChannelAndExtIrAddsItToTh
     EXPECT_EQ(lowEnd(withSpeaker).x(), lowEnd(processingOnly).x());
     EXPECT_GT(lowEnd(withSpeaker).y(), lowEnd(processingOnly).y() + 100);
     // The phase view draws the imported response's own phase, folded into degrees, first.
-    UserDriver::WhenPopup([](QWidget*) {
-        EXPECT_TRUE(UserDriver::ChooseMenuItem(LanguageTexts::PlotKindNames[1]));
-    });
+    UserDriver::WhenPopup(
+        [this](QWidget*) { EXPECT_TRUE(UserDriver::ChooseMenuItem(Texts().PlotKindNames[1])); });
     ASSERT_TRUE(UserDriver::Click(plot->Plot()->LabelPlotType));
     ASSERT_EQ(plot->Engine().PlotType, 1);
     const PlotCurves::CurvePair& ir = Main().Curves.Ir(kSlot, 0);
@@ -116,9 +115,8 @@ TEST_F(PlotProgramTest, AnImportedResponseAttachesToTheChannelAndExtIrAddsItToTh
     EXPECT_EQ(plot->Plot()->Pic->Traces()[0].Points,
               plot->Engine().TracePolyline({ir.Magnitude.cdata(), ir.Magnitude.size()},
                                            {degrees.cdata(), degrees.size()}));
-    UserDriver::WhenPopup([](QWidget*) {
-        EXPECT_TRUE(UserDriver::ChooseMenuItem(LanguageTexts::PlotKindNames[0]));
-    });
+    UserDriver::WhenPopup(
+        [this](QWidget*) { EXPECT_TRUE(UserDriver::ChooseMenuItem(Texts().PlotKindNames[0])); });
     ASSERT_TRUE(UserDriver::Click(plot->Plot()->LabelPlotType));
     ASSERT_EQ(plot->Engine().PlotType, 0);
     ASSERT_TRUE(UserDriver::Click(plot->LabelExtIr[0]));
@@ -153,7 +151,7 @@ TEST_F(PlotProgramTest, TheOutputPlotDrawsTheHighPassSentInTheIirAndTheMirMode) 
     };
     const auto chooseSlope = [&](ChoiceBox* combo, int code) {
         ASSERT_TRUE(UserDriver::Click(combo));
-        ASSERT_TRUE(UserDriver::ChooseMenuItem(LanguageTexts::SlopeNames[code]));
+        ASSERT_TRUE(UserDriver::ChooseMenuItem(Texts().SlopeNames[code]));
     };
     // IIR + FIR with the FIR switched off: the high-pass alone.
     ASSERT_TRUE(UserDriver::Click(W().BtnFirByp));
@@ -174,7 +172,7 @@ TEST_F(PlotProgramTest, TheOutputPlotDrawsTheHighPassSentInTheIirAndTheMirMode) 
         if (modal->isVisible()) modal->close();
     });
     ASSERT_TRUE(UserDriver::Click(W().ComboXoverMode));
-    ASSERT_TRUE(UserDriver::ChooseMenuItem(LanguageTexts::XoverModeNames[2]));
+    ASSERT_TRUE(UserDriver::ChooseMenuItem(Texts().XoverModeNames[2]));
     ASSERT_EQ(DeviceTables::ProgramImages[kSlot][PF::kXoverMode], 2);
     chooseSlope(W().ComboXpLp[4], 7);
     ASSERT_EQ(DeviceTables::ProgramImages[kSlot][PF::kFirHighPassSlope], 7);

@@ -173,6 +173,8 @@ protected:
     }
 
     RackMainWindow& Main() { return app->MainWindow(); }
+    // The texts of the language the program shows (its main window's).
+    const LanguageTexts& Texts() { return Main().Language.Texts; }
     // The program's folders, as the start-up form filled them in.
     InstallPaths::Folders& Folders() { return app->Folders(); }
     DeviceTileWidget* Tile(qint16 slot) { return Main().Tile(slot); }

@@ -38,7 +38,7 @@ TEST_F(ProjectTest, DisconnectAllAsksThenReleasesEveryConnectedAmplifier) {
     ASSERT_TRUE(UserDriver::Click(Button(6)));
     ASSERT_EQ(MessageBoxes().Shown().size(), 2u);
     EXPECT_EQ(MessageBoxes().Shown()[1].Text,
-              LanguageTable::GetString("StrDisconnectAll") + ", \r\n" + LanguageTexts::AreYouSure);
+              LanguageTable::GetString("StrDisconnectAll") + ", \r\n" + Texts().AreYouSure);
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].Connected, 0);
     EXPECT_EQ(ProgramTesting::Hex(FramesOf(DeviceLink::CmdRelease).at(0)),
               "F0 46 01 0F 00 00 00 00 00 00 00 00 F7");

@@ -219,4 +219,40 @@ TEST_F(RestartTest, AnUnknownLanguageWordStartsInEnglish) {
     EXPECT_EQ(UserDriver::ShownText(Main().LabelButtonLanguage), QStringLiteral("English"));
 }
 
+// A session saved in Chinese starts in Chinese with the language button usable only while the
+// language file holds usable Chinese texts; otherwise in English with the button greyed.
+TEST_F(RestartTest, TheLanguageButtonIsUsableOnlyWithChineseTexts) {
+    struct Case {
+        const char* name;
+        QByteArray table;  // RackLanguages.ini; empty: the installed one
+        qint16 language;
+        bool enabled;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"installed table", {}, 1, true, "中文"},
+        {"no Chinese texts", "[StringEN]\r\nStrDEVICE=DEVICE\r\n[StringCN]\r\nStrDEVICE=DEVICE\r\n",
+         0, false, "English"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.table.isEmpty()) {
+            QFile table(home.filePath("RackLanguages.ini"));
+            ASSERT_TRUE(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(table.write(c.table), c.table.size());
+        }
+        QFile session(home.filePath("tmpLangPrj.tmp"));
+        ASSERT_TRUE(session.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(session.write(QByteArray("\x01\x00", 2)), 2);
+        session.close();
+        app.reset();
+        splash.reset();
+        ResetGlobals();
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(LanguageTable::Language, c.language);
+        EXPECT_EQ(Main().LabelButtonLanguage->isEnabled(), c.enabled);
+        EXPECT_EQ(UserDriver::ShownText(Main().LabelButtonLanguage), QString::fromUtf8(c.caption));
+    }
+}
+
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(TileTest, TheInformationPopupShowsTheDeviceAndItsState) {
     ASSERT_EQ(texts.size(), 6) << texts.join(" | ").toStdString();
     EXPECT_EQ(texts[3], S("StrUniqueiDlc") + ":    001A2B3C4D5E");
     EXPECT_EQ(texts[4], S("StrConnection") + ":   127.0.0.1");
-    EXPECT_EQ(texts[5], S("StrStatus") + ":       " + LanguageTexts::OnlineNames[1]);
+    EXPECT_EQ(texts[5], S("StrStatus") + ":       " + Texts().OnlineNames[1]);
 }
 
 // A name of sixteen wide letters is drawn whole in the tile, in a smaller type; a short name

@@ -29,6 +29,7 @@ public:
     using EditCombo = BlockCommands::EditCombo;
     using EditElement = BlockCommands::EditElement;
 
+    const LanguageTexts& Texts() const override { return texts; }
     void ButtonStatus(EditButton b, int i, qint16 state, const QString& caption) override {
         static const char* names[] = {"BtnMute",      "BtnPolarity",
                                       "BtnOutPEQByp", "BtnOutTargetPEQByp",
@@ -160,6 +161,7 @@ public:
         return out;
     }
 
+    LanguageTexts texts = BuildLanguageTexts();  // the captions it shows in, as made
     QStringList Log;
     QStringList Shapes;
     QMap<QPair<int, int>, QString> Captions;
@@ -214,7 +216,7 @@ protected:
         SlotTableTest::SetUp();  // DeviceTables and DeviceSlots
         DeviceLink::ResetState();
         ResetSharedState();
-        LanguageTexts::SetLanguageTexts();  // English captions of the shared lists
+        views.texts = BuildLanguageTexts();  // English captions of the shared lists
         ASSERT_TRUE(sim.Start());
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
         ASSERT_EQ(DeviceLink::TcpLink.Connect(kDevice, "127.0.0.1", sim.Port(), 2000), 0);

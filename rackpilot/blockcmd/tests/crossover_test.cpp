@@ -89,7 +89,7 @@ TEST_F(CrossoverTest, HpLpShowsAndSendsOnlyInTheIirModes) {
     EXPECT_EQ(Sent(), Frames{Cmd("0C 01 01 13 88 07")});
     EXPECT_TRUE(views.Log.contains("TextHpLp(1) 5000"));
     EXPECT_TRUE(views.Log.contains("TextHpLp(3) 5000"));
-    EXPECT_EQ((views.Captions[{int(EditCombo::ComboXpLp), 3}]), LanguageTexts::SlopeNames[7]);
+    EXPECT_EQ((views.Captions[{int(EditCombo::ComboXpLp), 3}]), views.texts.SlopeNames[7]);
 
     sim.ClearLog();
     views.Log.clear();

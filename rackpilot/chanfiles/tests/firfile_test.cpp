@@ -169,7 +169,7 @@ protected:
         DeviceTables::ResetState();
         ResetSharedState();
         LanguageTable::Language = 0;
-        LanguageTexts::SetLanguageTexts();
+        texts = BuildLanguageTexts();
     }
     void TearDown() override {
         DeviceTables::ResetState();
@@ -183,26 +183,27 @@ protected:
         return path;
     }
     QTemporaryDir dir;
+    LanguageTexts texts;                                 // the language the refusals are told in
     qint16 filterIndex = DialogChoices{}.IrFilterIndex;  // the edit window's choice in the program
 };
 
 TEST_F(FirLoadTest, LoadsFilesByExtensionAndChangesNothingOnARefusal) {
     TestSupport::FileDialogs().QueueAnswer(Write("good.txt", "0.5\n-0.25\n"));
-    const auto text = BlockCommands::LoadFirFile(dir.path(), 1, 4, filterIndex);
+    const auto text = BlockCommands::LoadFirFile(dir.path(), 1, 4, filterIndex, texts);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->Coefficients, (std::vector<double>{0.5, -0.25}));
     EXPECT_EQ(text->Title, "good.txt");
     EXPECT_EQ(filterIndex, 1);
 
     TestSupport::FileDialogs().QueueAnswer(Write("bad.txt", "0.5\n5.0\n"));
-    EXPECT_FALSE(BlockCommands::LoadFirFile(dir.path(), 1, 4, filterIndex));
+    EXPECT_FALSE(BlockCommands::LoadFirFile(dir.path(), 1, 4, filterIndex, texts));
     ASSERT_FALSE(TestSupport::MessageBoxes().Shown().empty());
 
     const auto saf = BlockCommands::EncodeFirFile(std::vector<qint32>{0x200000}, true);
     ASSERT_TRUE(saf);
     TestSupport::FileDialogs().QueueAnswer(Write(
         "corr.saf", QByteArray(reinterpret_cast<const char*>(saf->data()), int(saf->size()))));
-    const auto binary = BlockCommands::LoadFirFile(dir.path(), 1, 5, filterIndex);
+    const auto binary = BlockCommands::LoadFirFile(dir.path(), 1, 5, filterIndex, texts);
     ASSERT_TRUE(binary);
     EXPECT_EQ(binary->Coefficients, (std::vector<double>{1.0}));
     EXPECT_EQ(BitBytes::GetBit(5, DeviceTables::ProgramImages[1][1048]), 1);
@@ -211,7 +212,7 @@ TEST_F(FirLoadTest, LoadsFilesByExtensionAndChangesNothingOnARefusal) {
     const QString empty = Write("empty.txt", "");
     TestSupport::FileDialogs().QueueAnswer(empty);
     TestSupport::MessageBoxes().Clear();
-    EXPECT_FALSE(BlockCommands::LoadFirFile(dir.path(), 1, 4, filterIndex));
+    EXPECT_FALSE(BlockCommands::LoadFirFile(dir.path(), 1, 4, filterIndex, texts));
     EXPECT_TRUE(QFile::exists(empty));  // a load never deletes what it reads
     ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
     EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,

@@ -96,7 +96,7 @@ protected:
         DeviceTables::ResetState();
         ResetSharedState();
         LanguageTable::Language = 0;
-        LanguageTexts::SetLanguageTexts();
+        texts = BuildLanguageTexts();
         DeviceTables::DeviceTable[1].Listed = -1;
         TestSupport::MessageBoxes().Clear();
     }
@@ -116,6 +116,7 @@ protected:
         return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
     }
     QTemporaryDir dir;
+    LanguageTexts texts;                                 // the language the refusals are told in
     qint16 filterIndex = DialogChoices{}.IrFilterIndex;  // the edit window's choice in the program
 };
 
@@ -150,7 +151,7 @@ TEST_F(HostileLoadTest, FirFilesLargerThanTheirFormatAreRefusedUnread) {
         SCOPED_TRACE(c.name);
         TestSupport::MessageBoxes().Clear();
         TestSupport::FileDialogs().QueueAnswer(Write(c.name, c.bytes));
-        EXPECT_FALSE(BlockCommands::LoadFirFile(dir.path(), 1, 4, filterIndex));
+        EXPECT_FALSE(BlockCommands::LoadFirFile(dir.path(), 1, 4, filterIndex, texts));
         ASSERT_EQ(TestSupport::MessageBoxes().Shown().size(), 1u);
         if (c.message) {
             EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Text,
@@ -199,7 +200,7 @@ TEST_F(HostileLoadTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
         {"beyond the largest.Peq", Peq, peq, kMaxPeqFileSize + 1, wrong},
         {"PEQ bands.trg", Target, peq, kMaxPeqFileSize, wrong},
         {"1 GB.trg", Target, target, kGiB, wrong},
-        {"513 taps.saf", Saf, le16({3 * 513, 32767}), kMaxFirFileBytes, LanguageTexts::MsgMaxTaps},
+        {"513 taps.saf", Saf, le16({3 * 513, 32767}), kMaxFirFileBytes, texts.MsgMaxTaps},
         {"bound of another size.saf", Saf, le16({2, 100}), kMaxFirFileBytes, wrong},
         {"1 GB.saf", Saf, le16({2, 32767}), kGiB, wrong},
         {"another kind.mlc", Program, le16({132, 2, 32767, 8191}), maxProgram, wrong},
@@ -229,7 +230,7 @@ TEST_F(HostileLoadTest, FilesAreJudgedFromTheirHeadBeforeTheRestIsRead) {
                 loaded = LoadPeqFile(curves, dir.path(), 1, 4, TargetPeq);
                 break;
             case Saf:
-                loaded = LoadFirFile(dir.path(), 1, 4, filterIndex).has_value();
+                loaded = LoadFirFile(dir.path(), 1, 4, filterIndex, texts).has_value();
                 break;
             case Program:
                 loaded = LoadProgramFile(curves, dir.path(), 1, views);

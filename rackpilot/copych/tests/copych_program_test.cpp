@@ -303,7 +303,7 @@ TEST_F(CopyChannelTest, RefusalsAndOutputLocks) {
     settings[SF::kLockedFunctions + 1] = 0x20;  // gain and polarity of the outputs locked
     ConnectAndEdit();
     sim.ClearLog();
-    WithDialog([](CopyChannelDialog& d) {
+    WithDialog([this](CopyChannelDialog& d) {
         Copy(d, 1, 0, {}, {});
         EXPECT_EQ(BoxTexts(), std::vector<QString>{S("StrPleaseselectaparameter")});
         Copy(d, 1, 0, {}, {0});
@@ -311,7 +311,7 @@ TEST_F(CopyChannelTest, RefusalsAndOutputLocks) {
         Copy(d, 1, 0, {1}, {});  // gain still selected
         ASSERT_EQ(BoxTexts().size(), 1u);
         EXPECT_EQ(BoxTexts()[0], S("StrThefollowingparameter") + " " + S("StrGAIN") + ", " +
-                                     LanguageTexts::Polarity + ", " + S("Strarelocked"));
+                                     Texts().Polarity + ", " + S("Strarelocked"));
         EXPECT_EQ(TestSupport::MessageBoxes().Shown()[0].Title, S("StrCantCopy"));
         // Mute alone goes, and inputs know no locks.
         Copy(d, 1, 0, {}, {0, 1});

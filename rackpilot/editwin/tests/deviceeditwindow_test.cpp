@@ -167,10 +167,10 @@ TEST_F(EditWinTest, LockTooltipsKeepTheirStateAcrossALanguageChange) {
     DeviceTables::DeviceSettings[kDev][SF::kUiLock] = 1;
     DeviceTables::DeviceSettings[kDev][SF::kFrontPanelLock] = 1;
     DeviceTables::ProgramLists[kDev].AdminState = 1;
-    for (qint16 language : {0, 1}) {
-        SCOPED_TRACE(language);
-        LanguageTable::Language = language;
-        LanguageTexts::SetLanguageTexts();
+    for (qint16 shown : {0, 1}) {
+        SCOPED_TRACE(shown);
+        LanguageTable::Language = shown;
+        language.Rebuild();
         Open(kDev);
         EXPECT_EQ(W().ToolbarImages[EditToolbar::UiLock]->toolTip(),
                   LanguageTable::GetString("StrUnLockGUI"));

@@ -45,7 +45,8 @@ protected:
         DeviceTables::DeviceTable[kDev].BusId = 1;
         DeviceSlots::EditChannel.fill(9);
         DeviceSlots::SelChannel.fill(0);
-        host = std::make_unique<EditWindowHost>(shared, folders, locale, tool, curves);
+        host =
+            std::make_unique<EditWindowHost>(shared, folders, locale, tool, curves, language.Texts);
         BlockCommands::Views = &host->Window();
         sim.ClearLog();
     }

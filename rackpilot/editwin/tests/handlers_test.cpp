@@ -74,7 +74,8 @@ protected:
             SCOPED_TRACE(c.name);
             host.reset();
             FreshDevice(2);
-            host = std::make_unique<EditWindowHost>(shared, folders, locale, tool, curves);
+            host = std::make_unique<EditWindowHost>(shared, folders, locale, tool, curves,
+                                                    language.Texts);
             BlockCommands::Views = &host->Window();
             if (c.prepare) c.prepare();
             OpenAt(c.page);
@@ -583,7 +584,8 @@ TEST_F(HandlersTest, SpeakerDriveByModelFamily) {
         FreshDevice(c.model);
         P(1023) = c.before1023;
         P(1024) = c.before1024;
-        host = std::make_unique<EditWindowHost>(shared, folders, locale, tool, curves);
+        host =
+            std::make_unique<EditWindowHost>(shared, folders, locale, tool, curves, language.Texts);
         BlockCommands::Views = &host->Window();
         OpenAt(9);
         W().Links().SpeakerDriveSelectedItem(c.output, c.item);

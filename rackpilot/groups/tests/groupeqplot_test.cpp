@@ -11,6 +11,7 @@
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/groups/grouping.h"
 #include "rackpilot/link/groupservices.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/plots/responseplot.h"
 
 namespace {
@@ -35,7 +36,8 @@ protected:
     void TearDown() override { Grouping::ResetState(); }
     Grouping::GroupWindowState state;  // the group window set holds it in the program
     Grouping::GroupState groups;       // the main window holds it in the program
-    GroupEqPlot a{state, groups, curves}, b{state, groups, curves};
+    LanguageTexts texts = BuildLanguageTexts();  // the main window's in the program
+    GroupEqPlot a{state, groups, curves, texts}, b{state, groups, curves, texts};
 };
 
 TEST_F(PlotGroupTest, EachGroupKeepsItsOwnRangeAndANewBindingStartsAt30dB) {
@@ -48,7 +50,7 @@ TEST_F(PlotGroupTest, EachGroupKeepsItsOwnRangeAndANewBindingStartsAt30dB) {
     EXPECT_EQ(state.GroupPlotRange[5], (std::array<float, 2>{-30, 30}));
     a.RefreshPlot(2);
     EXPECT_EQ(state.GroupPlotRange[2], (std::array<float, 2>{-7.5f, 7.5f}));
-    GroupEqPlot again(state, groups, curves);
+    GroupEqPlot again(state, groups, curves, texts);
     again.Initialize(2);
     EXPECT_EQ(state.GroupPlotRange[2], (std::array<float, 2>{-30, 30}));
 }

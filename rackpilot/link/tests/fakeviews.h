@@ -3,10 +3,12 @@
 #include <QStringList>
 
 #include "rackpilot/link/deviceslots.h"
+#include "rackpilot/link/languagetexts.h"
 
 class FakeTile : public DeviceSlots::DeviceTile {
 public:
     explicit FakeTile(QStringList& log) : m_log(log) {}
+    const LanguageTexts& Texts() const override { return m_texts; }
     void ShowTile() override { m_log << "tile.show"; }
     void SetTileEnabled(bool on) override { m_log << QString("tile.enabled %1").arg(on); }
     void SetAddress(const QString& a) override { m_log << "tile.address " + a; }
@@ -34,6 +36,7 @@ public:
 
 private:
     QStringList& m_log;
+    LanguageTexts m_texts = BuildLanguageTexts();  // in the language loaded when made
 };
 
 class FakeViews : public DeviceSlots::DeviceViews {

@@ -22,10 +22,7 @@ namespace {
 class LanguageTableTest : public testing::Test {
 protected:
     void SetUp() override { LanguageTable::Language = 0; }
-    void TearDown() override {
-        LanguageTable::LanguageButtonEnabled = nullptr;
-        LoadInstalledLanguageTable();
-    }
+    void TearDown() override { LoadInstalledLanguageTable(); }
     // Writes text as RackLanguages.ini into a fresh program folder and loads it.
     void Load(const QByteArray& text, qint16 language = 1) {
         QFile f(dir.filePath("RackLanguages.ini"));
@@ -33,8 +30,7 @@ protected:
         f.write(text);
         f.close();
         LanguageTable::Language = language;
-        LanguageTable::LanguageButtonEnabled = [this](bool on) { buttonEnabled = on; };
-        LanguageTable::LoadLanguageFile(dir.path());
+        buttonEnabled = LanguageTable::LoadLanguageFile(dir.path());
     }
     QString En(const char* key) {
         LanguageTable::Language = 0;
@@ -201,30 +197,25 @@ TEST_F(LanguageTableTest, InstalledTableHasEveryKeyTheProgramLooksUp) {
 
 TEST_F(LanguageTableTest, SharedCaptionsFollowTheLanguage) {
     LoadInstalledLanguageTable();
-    LanguageTexts::MainWindowCaptions shown;
-    LanguageTexts::ApplyMainWindowCaptions = [&](const auto& c) { shown = c; };
-    LanguageTexts::SetLanguageTexts();
-    EXPECT_EQ(shown.LanguageButton, "English");
-    EXPECT_EQ(shown.Title, "Valdor Rack Line");
-    EXPECT_EQ(LanguageTexts::Status, "STATUS");
-    EXPECT_EQ(LanguageTexts::Protection, "AMP PROTECTION");
-    EXPECT_EQ(LanguageTexts::Mixing, LanguageTable::GetString("StrMIXING") + " [dB]");
-    EXPECT_EQ(LanguageTexts::InputsMeterLegend,
-              QString(35, '-') + " Inputs Meter [BG] " + QString(37, '-'));
-    EXPECT_EQ(LanguageTexts::SlopeNames[13], " ");
-    EXPECT_EQ(LanguageTexts::SlopeNames[22], "<-75dB NXF");
-    EXPECT_EQ(LanguageTexts::XoverModeNames[2], LanguageTexts::Xover + "-MIR");
+    LanguageTexts texts = BuildLanguageTexts();
+    EXPECT_EQ(texts.Main.LanguageButton, "English");
+    EXPECT_EQ(texts.Main.Title, "Valdor Rack Line");
+    EXPECT_EQ(texts.Status, "STATUS");
+    EXPECT_EQ(texts.Protection, "AMP PROTECTION");
+    EXPECT_EQ(texts.Mixing, LanguageTable::GetString("StrMIXING") + " [dB]");
+    EXPECT_EQ(texts.InputsMeterLegend, QString(35, '-') + " Inputs Meter [BG] " + QString(37, '-'));
+    EXPECT_EQ(texts.SlopeNames[13], " ");
+    EXPECT_EQ(texts.SlopeNames[22], "<-75dB NXF");
+    EXPECT_EQ(texts.XoverModeNames[2], texts.Xover + "-MIR");
 
     LanguageTable::Language = 1;
-    LanguageTexts::SetLanguageTexts();
-    EXPECT_EQ(shown.LanguageButton, QString::fromUtf8("中文"));
-    EXPECT_EQ(LanguageTexts::Status, QString::fromUtf8("状态"));
-    EXPECT_EQ(LanguageTexts::Protection, LanguageTable::GetString("StrCHANNELPROTECTION"));
-    EXPECT_EQ(LanguageTexts::Mute, QString::fromUtf8("静音"));
-    EXPECT_EQ(LanguageTexts::InputSourceNames[1], "DANTE");
-    LanguageTexts::ApplyMainWindowCaptions = nullptr;
+    texts = BuildLanguageTexts();
+    EXPECT_EQ(texts.Main.LanguageButton, QString::fromUtf8("中文"));
+    EXPECT_EQ(texts.Status, QString::fromUtf8("状态"));
+    EXPECT_EQ(texts.Protection, LanguageTable::GetString("StrCHANNELPROTECTION"));
+    EXPECT_EQ(texts.Mute, QString::fromUtf8("静音"));
+    EXPECT_EQ(texts.InputSourceNames[1], "DANTE");
     LanguageTable::Language = 0;
-    LanguageTexts::SetLanguageTexts();
 }
 
 TEST(InstallPathsTest, CreatesTheDataFoldersUnderTheProgramFolder) {

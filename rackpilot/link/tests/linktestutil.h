@@ -15,8 +15,8 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/failurenotice.h"
 #include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/languagestate.h"
 #include "rackpilot/link/languagetable.h"
-#include "rackpilot/link/languagetexts.h"
 
 // A listed, connected slot on a LAN link (link 2) or a serial one (link 0, comPort).
 inline DeviceEntry ConnectedEntry(qint16 link, qint16 comPort) {
@@ -33,7 +33,6 @@ inline DeviceEntry ConnectedEntry(qint16 link, qint16 comPort) {
 inline void LoadInstalledLanguageTable() {
     LanguageTable::Language = 0;
     LanguageTable::LoadLanguageFile(QStringLiteral(RACKPILOT_DATA_DIR));
-    LanguageTexts::SetLanguageTexts();
 }
 
 // Every slot free and zeroed, no windows, English texts; restored the same way afterwards.
@@ -41,6 +40,7 @@ class SlotTableTest : public testing::Test {
 protected:
     void SetUp() override {
         LoadInstalledLanguageTable();
+        language.Rebuild();
         Reset();
     }
     void TearDown() override { Reset(); }
@@ -50,4 +50,6 @@ protected:
         DeviceSlots::ForgetReadBackup();
         FailureNotice::Clear();
     }
+
+    LanguageState language;  // the texts the windows under test show, as the main window's
 };

@@ -15,6 +15,7 @@
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/exchangeoutcome.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/tests/devicestatefixture.h"
 #include "rackpilot/link/tests/linktestutil.h"
 #include "rackpilot/link/tests/sharedstatereset.h"
@@ -26,6 +27,7 @@
 // Logs the calls that matter to the tests; answers from settable fields.
 class RecordingLiveViews : public AutoUpdates::LiveViews {
 public:
+    const LanguageTexts& Texts() const override { return Language; }
     void ShowGuiUpdating(bool v) override { GuiUpdating << v; }
     qint16 ConnectDialogOpen() override { return DialogOpen; }
     void RefreshDeviceView(qint16 d) override { Log << QString("RefreshDeviceView %1").arg(d); }
@@ -101,6 +103,7 @@ public:
     QList<bool> GuiUpdating;
     QList<qint16> Notices;
     QString Link, Caption;
+    LanguageTexts Language;  // the captions shown
     qint16 DialogOpen = 0, Aeq = 0, AeqDev = 0, AeqCh = 0;
     qint16 Group = -1, Member = -1, PeqCount = 0, Unit = 5;
 };
@@ -122,6 +125,7 @@ protected:
         DeviceTables::DeviceTable[kDev].BusId = 1;
         DeviceSlots::EditChannel.fill(9);
         AutoUpdates::Views = &views;
+        views.Language = language.Texts;
         sim.ClearLog();
     }
     void TearDown() override {

@@ -57,11 +57,11 @@ TEST_F(MainMenusTest, DisconnectAllReleasesEachConnectedDeviceAfterAYes) {
     ConnectLan(kOffline);  // a second connection to the simulator
     DeviceTables::DeviceTable[kConnected].UniqueId = "001A2B3C4D5E";
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::No);
-    MainActions::ImageDisconnect_Click(lists, groups);
+    MainActions::ImageDisconnect_Click(lists, groups, language.Texts);
     EXPECT_TRUE(sim.Frames().empty());
 
     TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
-    MainActions::ImageDisconnect_Click(lists, groups);
+    MainActions::ImageDisconnect_Click(lists, groups, language.Texts);
     EXPECT_EQ(sim.FrameLog(), (std::vector<std::string>{kRelease, kRelease}));
     for (qint16 d : {kConnected, kOffline}) {
         EXPECT_EQ(DeviceTables::DeviceTable[d].Connected, 0);
@@ -71,7 +71,8 @@ TEST_F(MainMenusTest, DisconnectAllReleasesEachConnectedDeviceAfterAYes) {
     EXPECT_EQ(lists.LanUdidList[1], std::make_pair(QString("001A2B3C4D5E"), QString("LAN")));
 
     TestSupport::MessageBoxes().Clear();
-    MainActions::ImageDisconnect_Click(lists, groups);  // nothing connected: no question
+    MainActions::ImageDisconnect_Click(lists, groups,
+                                       language.Texts);  // nothing connected: no question
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -85,7 +86,7 @@ TEST_F(MainMenusTest, PopupChoicesGoToTheirOwner) {
     }
     handlers[15] = nullptr;  // owners 15, 17, 18, 20 have no handler
     for (qint16 owner : {0, 15, 16, 17, 19, 20}) {
-        MainActions::GenericMenuItem_Click(owner, 0, 3, groups);
+        MainActions::GenericMenuItem_Click(owner, 0, 3, groups, language);
     }
     EXPECT_EQ(got, (QStringList{"0:3", "16:3", "19:3"}));
 
@@ -103,9 +104,9 @@ TEST_F(MainMenusTest, PopupChoicesGoToTheirOwner) {
     EXPECT_TRUE(shown[0].Checked);
     EXPECT_FALSE(shown[2].Visible);
     // Already English: nothing is refreshed.
-    MainActions::GenericMenuItem_Click(opened, 0, 0, groups);
+    MainActions::GenericMenuItem_Click(opened, 0, 0, groups, language);
     EXPECT_EQ(refreshed, 0);
-    MainActions::GenericMenuItem_Click(opened, 0, 1, groups);
+    MainActions::GenericMenuItem_Click(opened, 0, 1, groups, language);
     EXPECT_EQ(LanguageTable::Language, 1);
     EXPECT_EQ(refreshed, 2);  // both listed tiles
 }

@@ -69,11 +69,6 @@ protected:
     // The main window with the hooks the composition root points at it.
     std::unique_ptr<RackMainWindow> NewMain() {
         auto w = std::make_unique<RackMainWindow>(folders);
-        RackMainWindow* p = w.get();
-        LanguageTable::LanguageButtonEnabled = [p](bool on) { p->SetLanguageButtonEnabled(on); };
-        LanguageTexts::ApplyMainWindowCaptions = [p](const LanguageTexts::MainWindowCaptions& c) {
-            p->ApplyCaptions(c);
-        };
         DeviceSlots::CurveStore = PlotCurves::StoreHooks(curves);
         return w;
     }
@@ -90,8 +85,6 @@ protected:
     }
     void Stop() {
         main.reset();
-        LanguageTable::LanguageButtonEnabled = nullptr;
-        LanguageTexts::ApplyMainWindowCaptions = nullptr;
         DeviceSlots::CurveStore = {};
         splash.reset();
         ended.clear();

@@ -63,7 +63,7 @@ protected:
         curves.ClearPeqCurveCache(kSlot);
         DeviceSlots::SelChannel[kSlot] = kChannel;
         DeviceSlots::EditChannel[kSlot] = 9;
-        LanguageTexts::SetLanguageTexts();
+        views.texts = BuildLanguageTexts();
         BlockCommands::ResetState();
         BlockCommands::Views = &views;  // the edit window the tool was started from
         session.BridgePort = server.Start(Handover::MaxClients);

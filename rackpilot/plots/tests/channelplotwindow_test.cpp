@@ -10,6 +10,7 @@
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/plots/plotdocking.h"
 
 namespace {
@@ -43,7 +44,7 @@ protected:
         s.ReceivePEQFromPlotQ = [this](qint16 b, qint16 q, qint16) { qs.push_back({b, q, 0}); };
         s.PlotClickView = [] {};
         s.HandlesLocked = [this] { return handlesLocked; };
-        plot = new ChannelPlotWindow(state, choices, folders, curves);
+        plot = new ChannelPlotWindow(state, choices, folders, curves, texts);
         plot->TimerCursor->SetManual(true);
         plot->PlotInitialize(kDevice);
         PlotDocking::DockWindow(plot, &frame, state);
@@ -82,6 +83,7 @@ protected:
     PlotDocking::ChannelPlotState state;  // the edit window's plot dock holds it in the program
     DialogChoices choices;                // the edit window holds them in the program
     InstallPaths::Folders folders;        // the program's; the IR import is not opened here
+    LanguageTexts texts = BuildLanguageTexts();  // the main window's in the program
     QPointer<ChannelPlotWindow> plot;
     std::vector<HandOver> bands, qs;
     bool handlesLocked = false;  // what the edit window's locks answer

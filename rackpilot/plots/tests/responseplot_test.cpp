@@ -10,6 +10,7 @@
 #include <random>
 
 #include "rackpilot/dspmath/plotcurves.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/mainwin/dialogstate.h"
 
@@ -36,7 +37,8 @@ protected:
         return out;
     }
     float yMin = -30, yMax = 30;
-    ResponsePlot plot{yMin, yMax};
+    LanguageTexts texts = BuildLanguageTexts();  // the window's texts in the program
+    ResponsePlot plot{yMin, yMax, texts};
     std::vector<ResponsePlot::TraceSource> traces;
     int afterShift = 0;
 };

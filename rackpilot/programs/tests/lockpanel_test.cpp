@@ -12,6 +12,7 @@
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/languagetexts.h"
 #include "rackpilot/link/lockrules.h"
 #include "rackpilot/programs/programpassworddialog.h"
 
@@ -30,6 +31,7 @@ protected:
     void SetUp() override {
         LanguageTable::Language = 0;
         LanguageTable::LoadLanguageFile(QStringLiteral(RACKPILOT_DATA_DIR));
+        texts = BuildLanguageTexts();
     }
     void TearDown() override { DeviceTables::ResetState(); }
     // The slot's program password and lock word, the device's lock word, the admin state and
@@ -55,6 +57,7 @@ protected:
         QTest::keyClick(box, Qt::Key_Return);
     }
     Platform::RecordingMessageBox& boxes = TestSupport::MessageBoxes();
+    LanguageTexts texts;  // the panel's captions
 };
 
 TEST_F(LockPanelTest, StatesEntriesAndExportOutcome) {
@@ -124,7 +127,7 @@ TEST_F(LockPanelTest, StatesEntriesAndExportOutcome) {
         SCOPED_TRACE(c.name);
         boxes.Clear();
         Seed(c.pwd, c.programLocks, c.deviceLocks, c.admin, c.typed);
-        LockPanel panel(LockPanel::Host::Export);
+        LockPanel panel(LockPanel::Host::Export, texts);
         panel.show();
         panel.SetUp(kSlot);
         c.act(panel);
@@ -176,7 +179,7 @@ TEST_F(LockPanelTest, StoreWritesByState) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         Seed(c.pwd, 0, c.deviceLocks, 1, "");
-        LockPanel panel(LockPanel::Host::Store);
+        LockPanel panel(LockPanel::Host::Store, texts);
         panel.show();
         panel.SetUp(kSlot);
         c.act(panel);
