@@ -105,8 +105,8 @@ RackpilotApp::RackpilotApp()
                LanguageTable::GetString(QStringLiteral("StrReplaceFile"));
     });
     FirmwareLoaders = [] { return std::make_unique<Platform::UnavailableFirmwareLoader>(); };
-    m_edit =
-        std::make_unique<EditWindowHost>(m_main->Shared(), m_folders, m_main->Tool, m_main.get());
+    m_edit = std::make_unique<EditWindowHost>(m_main->Shared(), m_main->Slots(), m_folders,
+                                              m_main->Tool, m_main.get());
     m_groups = std::make_unique<GroupWindowSet>(
         m_main.get(), m_main->Groups,
         [this](qint16 device, qint16 channel) { OpenGroupMember(device, channel); },
@@ -207,7 +207,7 @@ void RackpilotApp::WireMainWindow() {
             m_testWindow->activateWindow();
             return;
         }
-        m_testWindow = std::make_unique<DspWriteWindow>(m_main->Shared());
+        m_testWindow = std::make_unique<DspWriteWindow>(m_main->Shared(), m_main->Slots());
         m_testWindow->resize(UiLayout::Px(4395), UiLayout::Px(6405));
         QWidget* owner = m_edit->IsOpen() ? static_cast<QWidget*>(&m_edit->Window()) : m_main.get();
         Platform::PlaceBeside(m_testWindow.get(), owner);
@@ -222,7 +222,7 @@ void RackpilotApp::WireMainWindow() {
             m_testReadWindow->activateWindow();
             return;
         }
-        m_testReadWindow = std::make_unique<FormTestRead>();
+        m_testReadWindow = std::make_unique<FormTestRead>(m_main->Slots());
         QWidget* owner = m_edit->IsOpen() ? static_cast<QWidget*>(&m_edit->Window()) : m_main.get();
         Platform::PlaceBeside(m_testReadWindow.get(), owner);
         m_testReadWindow->show();
@@ -291,7 +291,7 @@ void RackpilotApp::WirePrograms() {
         return {true, dialog.Choice()};
     };
     d.ShowProgramPasswordDialog = [&w] {
-        ProgramPasswordDialog dialog(DeviceSlots::CurrentDevice, &w);
+        ProgramPasswordDialog dialog(w.Slots().CurrentDevice, &w);
         dialog.exec();
     };
     d.SaveProgramFile = [this](qint16 dev,
@@ -357,7 +357,7 @@ void RackpilotApp::WireEditWindow() {
     auto& d = MainWindowState::Dialogs;
     d.InitEditGui = [&host](qint16 slot) { host.Show(slot); };
     d.SetEditTitle = [&host](qint16 slot, const QString& title) {
-        if (host.IsOpen() && slot == DeviceSlots::CurrentDevice)
+        if (host.IsOpen() && slot == host.Window().Slots.CurrentDevice)
             host.Window().setWindowTitle(title);
     };
 

@@ -38,7 +38,7 @@ QString Text(const char* key) { return LanguageTable::GetString(QString::fromLat
 }  // namespace
 
 ImportResponseDialog::ImportResponseDialog(DialogChoices& choices, const QString& userFolder,
-                                           QWidget* parent)
+                                           qint16 device, QWidget* parent)
     : QDialog(parent), m_choices(choices), m_userFolder(userFolder) {
     setModal(true);
     // Taller than small screens: the dialog scrolls there.
@@ -89,7 +89,7 @@ ImportResponseDialog::ImportResponseDialog(DialogChoices& choices, const QString
     connect(BlinkTimer, &QTimer::timeout, this, [this] { BlinkTimer_Tick(); });
 
     // Load.
-    m_device = DeviceSlots::CurrentDevice;
+    m_device = device;
     m_channel = m_device >= 0 && m_device < DeviceTables::kSlotCount
                     ? DeviceSlots::SelChannel[m_device]
                     : 0;

@@ -12,6 +12,7 @@
 
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/link/dialogchoices.h"
+#include "rackpilot/link/slotstate.h"
 
 class QScrollArea;
 class QSplitter;
@@ -39,7 +40,8 @@ class LatencyStrip;
 class ChannelPlotWindow;
 
 struct EditWindowControls {
-    explicit EditWindowControls(QWidget* window) : Window(window) {}
+    EditWindowControls(QWidget* window, DeviceSlots::SlotState& slotState)
+        : Window(window), Slots(slotState) {}
     EditWindowControls(const EditWindowControls&) = delete;
     EditWindowControls& operator=(const EditWindowControls&) = delete;
 
@@ -52,6 +54,8 @@ struct EditWindowControls {
 
     // The window the controls stand on: parent of its dialogs, owner of its title and cursor.
     QWidget* const Window;
+    // The main window's slot state: the slot the window shows.
+    DeviceSlots::SlotState& Slots;
     // Between Form_Load and the close of the window.
     bool FormLoaded = false;
     // The plot's handles ignore the mouse: the user-interface lock, the output's EQ lock. Set by

@@ -6,9 +6,10 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/mainwin/mainstate.h"
 
-EditWindowHost::EditWindowHost(SharedWindowState& shared, const InstallPaths::Folders& folders,
-                               ToolSession& tool, QWidget* owner)
-    : m_window(std::make_unique<DeviceEditWindow>(shared, folders, tool)) {
+EditWindowHost::EditWindowHost(SharedWindowState& shared, DeviceSlots::SlotState& slotState,
+                               const InstallPaths::Folders& folders, ToolSession& tool,
+                               QWidget* owner)
+    : m_window(std::make_unique<DeviceEditWindow>(shared, slotState, folders, tool)) {
     m_window->Owner = owner;
 }
 
@@ -29,7 +30,7 @@ void EditWindowHost::Show(qint16 slot) {
 }
 
 void EditWindowHost::BringToFront(qint16 slot) {
-    if (m_shutdown || !m_window->Loaded() || slot != DeviceSlots::CurrentDevice) return;
+    if (m_shutdown || !m_window->Loaded() || slot != m_window->Slots.CurrentDevice) return;
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

@@ -50,7 +50,6 @@ const EqEditor::PeqSide kOutputSide{
     BlockCommands::ApplyOutputPeqBandToLinkedChannels,
     BlockCommands::ShowOutputPeqBand};
 
-qint16 Dev() { return DeviceSlots::CurrentDevice; }
 qint16 Sel(qint16 d) { return DeviceSlots::SelChannel[d]; }
 // Channels 0..3 are inputs, 4..7 outputs.
 bool OnSide(qint16 ch, qint16 firstChannel) { return ch >= firstChannel && ch < firstChannel + 4; }
@@ -74,6 +73,8 @@ void StoreBand(qint16 d, const EqEditor::PeqSide& side, qint16 channel, qint16 b
 
 QString OffOn(qint16 i) { return LanguageTexts::OffOnNames[i == 1 ? 1 : 0]; }
 }  // namespace
+
+qint16 EqEditor::Dev() const { return m_c.Slots.CurrentDevice; }
 
 void EqEditor::ResetPlotCursor() { m_dock.Plot()->ResetCursorBig(); }
 

@@ -1,6 +1,6 @@
 // rackpilot/plots/allchannelsplotdialog.h — AllChannelsPlotDialog: the modal all-channel response
-// window of the current device: a channel button per channel, two add-input buttons per output, a
-// reset, and the view-all plot of the chosen channels. The choices are kept per device in
+// window of the slot the edit window shows: a channel button per channel, two add-input buttons per
+// output, a reset, and the view-all plot of the chosen channels. The choices are kept per device in
 // DeviceTables's view records.
 #pragma once
 #include <QDialog>
@@ -8,6 +8,7 @@
 #include <array>
 
 #include "rackpilot/dspmath/viewcurves.h"
+#include "rackpilot/link/slotstate.h"
 
 class FlatPushButton;
 class AllChannelsPlot;
@@ -16,7 +17,9 @@ class QFrame;
 class AllChannelsPlotDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit AllChannelsPlotDialog(QWidget* parent = nullptr);
+    // slotState: the main window's slot state; it outlives the dialog.
+    explicit AllChannelsPlotDialog(const DeviceSlots::SlotState& slotState,
+                                   QWidget* parent = nullptr);
 
     void Form_Load();
     void BtnCh_Click(qint16 Index);
@@ -57,5 +60,6 @@ private:
     QString ChannelCaption(int i) const;
     QString AddCaption(int k, int j) const;
 
+    const DeviceSlots::SlotState& m_slots;
     float m_prevIn = 0, m_prevOut = 0;
 };

@@ -66,8 +66,13 @@ void PlotShape::paintEvent(QPaintEvent*) {
 }
 
 ChannelPlotWindow::ChannelPlotWindow(PlotDocking::ChannelPlotState& state, DialogChoices& choices,
-                                     const InstallPaths::Folders& folders, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_state(state), m_choices(choices), m_folders(folders) {
+                                     const InstallPaths::Folders& folders,
+                                     const DeviceSlots::SlotState& slotState, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      m_state(state),
+      m_choices(choices),
+      m_folders(folders),
+      m_slots(slotState) {
     setObjectName("ChannelPlotWindow");
     setAutoFillBackground(true);
     QPalette pal = palette();

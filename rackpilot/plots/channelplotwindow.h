@@ -13,6 +13,7 @@
 #include "rackpilot/dspmath/curve.h"
 #include "rackpilot/link/dialogchoices.h"
 #include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/slotstate.h"
 #include "rackpilot/plots/peqhandledrag.h"
 #include "rackpilot/plots/plotdocking.h"
 #include "rackpilot/plots/responseplot.h"
@@ -61,9 +62,11 @@ public:
     static constexpr int kMinWidth = 950, kMinHeight = 200;
 
     // state: the edit window's plot dock's, which outlives the window; choices: the edit window's,
-    // handed to the IR import; folders: the program's, the IR import starts in the user folder.
+    // handed to the IR import; folders: the program's, the IR import starts in the user folder;
+    // slotState: the main window's, the IR import is for the slot the edit window shows.
     ChannelPlotWindow(PlotDocking::ChannelPlotState& state, DialogChoices& choices,
-                      const InstallPaths::Folders& folders, QWidget* parent = nullptr);
+                      const InstallPaths::Folders& folders, const DeviceSlots::SlotState& slotState,
+                      QWidget* parent = nullptr);
 
     // Toggles floating (a captioned tool window over the main window) and docked (a child of
     // the edit window's plot frame, at 0, 0 with the frame's size).
@@ -169,6 +172,7 @@ private:
     PlotDocking::ChannelPlotState& m_state;
     DialogChoices& m_choices;
     const InstallPaths::Folders& m_folders;
+    const DeviceSlots::SlotState& m_slots;  // the main window's
     ResponsePlot* m_plot = nullptr;
     // The shown imported response's phase in degrees, made by Traces for the redraw it serves.
     mutable PlotCurves::Curve m_irPhase;

@@ -46,7 +46,7 @@ protected:
         DeviceTables::DeviceTable[kDev].BusId = 1;
         DeviceSlots::EditChannel.fill(9);
         DeviceSlots::SelChannel.fill(0);
-        host = std::make_unique<EditWindowHost>(shared, folders, tool);
+        host = std::make_unique<EditWindowHost>(shared, slotState, folders, tool);
         BlockCommands::Views = &host->Window();
         sim.ClearLog();
     }
@@ -146,6 +146,7 @@ protected:
     AmpSim::Simulator sim;
     std::optional<ExchangeOutcome::Quiet> quiet;  // the link's own failure messages held back
     SharedWindowState shared;                     // the main window's
+    DeviceSlots::SlotState slotState;             // the main window's
     InstallPaths::Folders folders;                // the program's
     ToolSession tool;                             // the main window's
     std::unique_ptr<EditWindowHost> host;

@@ -41,7 +41,7 @@ protected:
         s.ReceivePEQFromPlotQ = [this](qint16 b, qint16 q, qint16) { qs.push_back({b, q, 0}); };
         s.PlotClickView = [] {};
         s.HandlesLocked = [this] { return handlesLocked; };
-        plot = new ChannelPlotWindow(state, choices, folders);
+        plot = new ChannelPlotWindow(state, choices, folders, slotState);
         plot->TimerCursor->SetManual(true);
         plot->PlotInitialize(kDevice);
         PlotDocking::DockWindow(plot, &frame, state);
@@ -80,6 +80,7 @@ protected:
     PlotDocking::ChannelPlotState state;  // the edit window's plot dock holds it in the program
     DialogChoices choices;                // the edit window holds them in the program
     InstallPaths::Folders folders;        // the program's; the IR import is not opened here
+    DeviceSlots::SlotState slotState;     // the main window holds it in the program
     QPointer<ChannelPlotWindow> plot;
     std::vector<HandOver> bands, qs;
     bool handlesLocked = false;  // what the edit window's locks answer
