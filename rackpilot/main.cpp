@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);  // the main window's close request ends the program
     RackpilotApp rackpilot;
-    SplashWindow splash(&rackpilot.MainWindow(), rackpilot.Folders());
+    SplashWindow splash(&rackpilot.MainWindow(), rackpilot.Folders(), rackpilot.Locale());
     if (!splash.Form_Load()) return 1;
     splash.show();
     splash.activateWindow();  // the hidden key pair is typed while it shows

@@ -16,6 +16,7 @@
 #include "rackpilot/link/connectsequence.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/localefacts.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/sessionfiles.h"
 #include "rackpilot/mainwin/rackmainwindow.h"
@@ -89,10 +90,11 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
     InstallPaths::Folders folders;
+    LocaleFacts::Facts locale;
     RackMainWindow main(folders);
     int ended = -1;
     main.EndProgram = [&ended](int code) { ended = code; };
-    SplashWindow splash(&main, folders);
+    SplashWindow splash(&main, folders, locale);
     splash.EndProgram = [&ended](int code) { ended = code; };
     if (!splash.Form_Load()) return 1;
     splash.SplashTimer_Timer();  // the splash's delay: the main window loads and shows

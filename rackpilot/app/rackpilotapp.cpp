@@ -106,7 +106,7 @@ RackpilotApp::RackpilotApp()
     });
     FirmwareLoaders = [] { return std::make_unique<Platform::UnavailableFirmwareLoader>(); };
     m_edit = std::make_unique<EditWindowHost>(m_main->Shared(), m_main->Slots(), m_folders,
-                                              m_main->Tool, m_main.get());
+                                              m_locale, m_main->Tool, m_main.get());
     m_groups = std::make_unique<GroupWindowSet>(
         m_main.get(), m_main->Groups,
         [this](qint16 device, qint16 channel) { OpenGroupMember(device, channel); },

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/localefacts.h"
 
 class EditDeviceViews;
 class EditLiveViews;
@@ -44,6 +45,9 @@ public:
     // The program's folders: empty until the start-up form fills them in, then read by the
     // windows and file commands at each use.
     InstallPaths::Folders& Folders() { return m_folders; }
+    // The locale facts and screen scale: the defaults until the start-up form reads them, then
+    // read by the windows at each use.
+    LocaleFacts::Facts& Locale() { return m_locale; }
     ToolBridge* Bridge() { return m_bridge.get(); }
     EditWindowHost& EditWindow() { return *m_edit; }
     GroupWindowSet& GroupWindows() { return *m_groups; }
@@ -72,6 +76,7 @@ private:
     void OnLoaded();
 
     InstallPaths::Folders m_folders;                       // before the windows that read it
+    LocaleFacts::Facts m_locale;                           // likewise
     std::unique_ptr<Platform::ScreenGuard> m_screenGuard;  // first: it outlives every window
     std::unique_ptr<RackMainWindow> m_main;
     std::unique_ptr<AutoUpdates::LiveViews> m_liveViews;

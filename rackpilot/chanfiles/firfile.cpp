@@ -16,7 +16,6 @@
 #include "rackpilot/link/filenamecheck.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
-#include "rackpilot/link/localefacts.h"
 #include "rackpilot/link/numbertext.h"
 
 namespace BlockCommands {
@@ -95,14 +94,14 @@ std::optional<FirTextLayout> DetectCsvLayout(std::span<const quint8> bytes) {
 
 FirFileContents DecodeFirTextFile(std::span<const quint8> bytes, FirTextLayout layout) {
     if (bytes.size() < 2) return Refused(FirFileError::WrongFile);
-    const QChar point = LocaleFacts::DecimalSeparator();
+    const QChar point = QLatin1Char('.');
     FirFileContents out;
     QString value;
     bool afterSeparator = false;
     auto take = [&]() -> FirFileError {
         if (int(out.Coefficients.size()) == kMaxFirFileTaps) return FirFileError::MaxTaps;
         bool ok = false;
-        const double v = NumberText::ParseNumberText(value, &ok);
+        const double v = NumberText::ParseNumberText(value, point, &ok);
         if (!ok) return FirFileError::WrongFormat;
         // Strictly inside -4..4, and its tap must fit 24 bits (3.9999999 would round to 2^23).
         if (!(v > -kCoefficientLimit && v < kCoefficientLimit) ||

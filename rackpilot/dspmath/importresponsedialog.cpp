@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "rackpilot/dspmath/responsefileimport.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/localefacts.h"
 #include "rackpilot/link/starttables.h"
 
 namespace {
@@ -117,7 +119,7 @@ void ImportResponseDialog::ImageBtn_Click() {
     ImageBtn->setCursor(Qt::WaitCursor);
     auto file = ResponseFileImport::OpenImportFile(
         m_userFolder, ResponseFileImport::SmoothingTable[m_choices.IrSmoothingIndex],
-        m_choices.IrFilterIndex);
+        m_choices.IrFilterIndex, LocaleFacts::DecimalSeparator(locale()) == QLatin1Char(','));
     if (file) {
         ResponseFileImport::ShowSmoothedImport(Preview, file->Smoothed);
         Import.Columns = std::move(file->Columns);

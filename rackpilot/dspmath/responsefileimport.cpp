@@ -17,7 +17,6 @@
 #include "rackpilot/dspmath/plotcurves.h"
 #include "rackpilot/link/impulsepeak.h"
 #include "rackpilot/link/languagetable.h"
-#include "rackpilot/link/localefacts.h"
 #include "rackpilot/link/starttables.h"
 
 namespace ResponseFileImport {
@@ -137,14 +136,13 @@ std::optional<ImportColumns> ReadRitaLines(const Platform::LineWalk& lines, bool
     return ImportColumns{freq, engine.ResponseMagnitude(), std::move(phase), {}};
 }
 
-std::optional<ImportColumns> ReadRitaFile(const QString& path) {
+std::optional<ImportColumns> ReadRitaFile(const QString& path, bool decimalComma) {
     if (QFileInfo(path).size() > kMaxImportTextBytes) return std::nullopt;
-    return ReadRitaLines(Platform::LinesOfFile(path, Platform::kMaxExportLineBytes),
-                         LocaleFacts::DecimalComma != 0);
+    return ReadRitaLines(Platform::LinesOfFile(path, Platform::kMaxExportLineBytes), decimalComma);
 }
 
 std::optional<ImportedFile> OpenImportFile(const QString& userFolder, double width,
-                                           qint16& filterIndex) {
+                                           qint16& filterIndex, bool decimalComma) {
     const QString smaart = QStringLiteral("SMAART IR(*.Txt) (*.txt)");
     const QString rita = QStringLiteral("RiTA IR(*.Txt) (*.txt)");
     const QString filter = filterIndex == 2 ? rita + ";;" + smaart : smaart + ";;" + rita;
@@ -169,7 +167,6 @@ std::optional<ImportedFile> OpenImportFile(const QString& userFolder, double wid
         QByteArray(reinterpret_cast<const char*>(head->data()), qsizetype(head->size())));
     const bool isRita = !first.isEmpty() && first[0].toUpper().contains("FREQUENCY,VALUES");
     filterIndex = isRita ? 2 : 1;
-    const bool decimalComma = LocaleFacts::DecimalComma != 0;
     const Platform::LineWalk lines = Platform::LinesOfFile(path, Platform::kMaxExportLineBytes);
     std::optional<ImportColumns> columns;
     if (info.size() >= 2)

@@ -66,8 +66,8 @@ inline constexpr std::array<double, 6> SmoothingTable = {0, 1, 0.5, 0.33, 0.166,
 inline constexpr qsizetype kMaxImportRows = qsizetype(1) << 21;
 inline constexpr qint64 kMaxImportTextBytes = 64 * qint64(kMaxImportRows);
 
-// Readers. Each returns the columns only when the whole text was read. decimalComma follows
-// LocaleFacts::DecimalComma; numbers read in either notation. The *Lines forms walk the lines
+// Readers. Each returns the columns only when the whole text was read. decimalComma is the
+// user's locale (LocaleFacts); numbers read in either notation. The *Lines forms walk the lines
 // they are given (from memory or from the file in pieces); every form refuses a line longer
 // than Platform::kMaxExportLineBytes.
 // SMAART: two header lines, then rows of TAB-separated frequency, magnitude, phase and a fourth
@@ -81,15 +81,15 @@ std::optional<ImportColumns> ReadSmaartLines(const Platform::LineWalk& lines, bo
 // outcome.
 std::optional<ImportColumns> ReadRitaText(const QByteArray& text, bool decimalComma);
 std::optional<ImportColumns> ReadRitaLines(const Platform::LineWalk& lines, bool decimalComma);
-std::optional<ImportColumns> ReadRitaFile(const QString& path);
+std::optional<ImportColumns> ReadRitaFile(const QString& path, bool decimalComma);
 
 // Runs the open dialog in userFolder's IR, reads the chosen file and smooths it over width octaves.
 // Cancel, an empty file or one that does not open: nothing, no message. A name not ending in TXT or
 // a text that does not read, or whose rows do not fit the grid: "StrWrongFileFormat" and nothing.
 // filterIndex picks the filter offered first (2 RiTA, else SMAART) and becomes the format the
-// chosen file's head shows.
+// chosen file's head shows. decimalComma as the readers take it.
 std::optional<ImportedFile> OpenImportFile(const QString& userFolder, double width,
-                                           qint16& filterIndex);
+                                           qint16& filterIndex, bool decimalComma);
 
 // Interpolation onto the grid and smoothing over width octaves. Nothing when no row fits the
 // grid, a value does not fit a curve or the width is refused.

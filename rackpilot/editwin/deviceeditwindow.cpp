@@ -55,11 +55,13 @@ QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1
 }  // namespace
 
 DeviceEditWindow::DeviceEditWindow(SharedWindowState& shared, DeviceSlots::SlotState& slotState,
-                                   const InstallPaths::Folders& folders, ToolSession& tool,
+                                   const InstallPaths::Folders& folders,
+                                   const LocaleFacts::Facts& locale, ToolSession& tool,
                                    QWidget* parent)
     : QWidget(parent, Qt::Window),
       EditWindowControls(this, slotState),
       m_shared(shared),
+      m_locale(locale),
       m_dock(std::make_unique<PlotDock>(*this, folders)),
       m_pages(std::make_unique<PageNavigator>(*this, *m_dock)),
       m_crossover(std::make_unique<CrossoverEditor>(*this, *m_dock)),
@@ -67,7 +69,7 @@ DeviceEditWindow::DeviceEditWindow(SharedWindowState& shared, DeviceSlots::SlotS
       m_toolbar(std::make_unique<ToolbarActions>(*this, *m_dock, shared)),
       m_channelFiles(
           std::make_unique<ChannelFileActions>(*this, *m_dock, *m_crossover, folders, tool)),
-      m_levels(std::make_unique<LevelEditor>(*this, *m_dock)),
+      m_levels(std::make_unique<LevelEditor>(*this, *m_dock, locale)),
       m_eq(std::make_unique<EqEditor>(*this, *m_dock)),
       m_dynamics(std::make_unique<DynamicsEditor>(*this, *m_dock)),
       m_routing(std::make_unique<RoutingEditor>(*this)),
@@ -78,7 +80,7 @@ DeviceEditWindow::DeviceEditWindow(SharedWindowState& shared, DeviceSlots::SlotS
     QPalette p = palette();
     p.setColor(QPalette::Window, EditDesign::kWindowBack);
     setPalette(p);
-    EditWindowDesign(*this, *m_dock, m_shared.OutputUnit).Build();
+    EditWindowDesign(*this, *m_dock, m_shared.OutputUnit, locale).Build();
     ConnectHandlers();
 }
 
@@ -112,7 +114,7 @@ void DeviceEditWindow::Form_Load(qint16 opener) {
                                             UiLayout::Height(Frameparam[k - 1]) + 75);
     ShowModelFrames(DeviceTables::DeviceTable[d].ModelCode);
     HostedControlSetup(*this, *m_dock).InitHostedControls();
-    EditWindowDesign(*this, *m_dock, m_shared.OutputUnit).LoadFocusBoxes();
+    EditWindowDesign(*this, *m_dock, m_shared.OutputUnit, m_locale).LoadFocusBoxes();
     FormLoaded = true;
     InitGUI(opener);
     PlaceOnScreen();

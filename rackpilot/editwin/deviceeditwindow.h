@@ -17,6 +17,7 @@
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/editwin/editwindowcontrols.h"
 #include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/localefacts.h"
 #include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/plots/channelplotwindow.h"
 
@@ -41,10 +42,10 @@ public:
     // Builds the window design; Form_Load sets it up for the device it is opened for. shared
     // (the main window's flags), slotState (its slot state) and tool (the main window's tool
     // session) outlive the window. folders: the program's (its owner's), read by the file buttons
-    // and the plot.
+    // and the plot. locale: the program's, read by the typed number boxes.
     DeviceEditWindow(SharedWindowState& shared, DeviceSlots::SlotState& slotState,
-                     const InstallPaths::Folders& folders, ToolSession& tool,
-                     QWidget* parent = nullptr);
+                     const InstallPaths::Folders& folders, const LocaleFacts::Facts& locale,
+                     ToolSession& tool, QWidget* parent = nullptr);
     ~DeviceEditWindow() override;
 
     // Load for device opener: hosted controls, focus boxes, InitGUI(opener), placement. Once
@@ -128,6 +129,7 @@ private:
     void PlaceOnScreen();
 
     SharedWindowState& m_shared;
+    const LocaleFacts::Facts& m_locale;
     bool m_closing = false;
     std::unique_ptr<PlotDock> m_dock;
     std::unique_ptr<PageNavigator> m_pages;

@@ -448,7 +448,7 @@ void EditWindowDesign::BuildRoutingPage() {
         m_c.LabelRout[ch] = ch < 4 ? MakeLabel(f, "", 60, 400 + 500 * (ch % 2), 1200, 255)
                                    : MakeLabel(f, "", 1300 + 900 * (ch % 2), 1500, 850, 255);
     }
-    m_c.SignalGenerator = Put(new SignalGeneratorPanel(page), 12800, 3750);
+    m_c.SignalGenerator = Put(new SignalGeneratorPanel(m_locale, page), 12800, 3750);
     m_c.LabelInLink = MakeLabel(page, "INP LINK", 60, 6500, 1500, 255);
     m_c.InpLink = Put(new LinkSelector(page), 60, 6800);
     m_c.LabelOutLink = MakeLabel(page, "OUT LINK", 4000, 6500, 1500, 255);

@@ -5,14 +5,18 @@
 #pragma once
 #include <QtGlobal>
 
+#include "rackpilot/link/localefacts.h"
+
 struct EditWindowControls;
 class PlotDock;
 
 class EditWindowDesign {
 public:
     // outputUnit: the main window's unit of output levels, read by the output dynamics panels.
-    EditWindowDesign(EditWindowControls& c, PlotDock& dock, const qint16& outputUnit)
-        : m_c(c), m_dock(dock), m_outputUnit(outputUnit) {}
+    // locale: the program's, read by the typed number boxes it creates.
+    EditWindowDesign(EditWindowControls& c, PlotDock& dock, const qint16& outputUnit,
+                     const LocaleFacts::Facts& locale)
+        : m_c(c), m_dock(dock), m_outputUnit(outputUnit), m_locale(locale) {}
 
     void Build();
     // The focus boxes 1..10 join element 0 at load, all out of sight.
@@ -29,4 +33,5 @@ private:
     EditWindowControls& m_c;
     PlotDock& m_dock;
     const qint16& m_outputUnit;
+    const LocaleFacts::Facts& m_locale;
 };

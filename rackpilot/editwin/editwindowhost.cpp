@@ -7,9 +7,9 @@
 #include "rackpilot/mainwin/mainstate.h"
 
 EditWindowHost::EditWindowHost(SharedWindowState& shared, DeviceSlots::SlotState& slotState,
-                               const InstallPaths::Folders& folders, ToolSession& tool,
-                               QWidget* owner)
-    : m_window(std::make_unique<DeviceEditWindow>(shared, slotState, folders, tool)) {
+                               const InstallPaths::Folders& folders,
+                               const LocaleFacts::Facts& locale, ToolSession& tool, QWidget* owner)
+    : m_window(std::make_unique<DeviceEditWindow>(shared, slotState, folders, locale, tool)) {
     m_window->Owner = owner;
 }
 

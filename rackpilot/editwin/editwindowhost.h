@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/localefacts.h"
 #include "rackpilot/link/slotstate.h"
 
 class DeviceEditWindow;
@@ -17,11 +18,11 @@ struct ToolSession;
 class EditWindowHost {
 public:
     // owner: the window the edit window opens over (it centres itself across it); none = the
-    // screen. shared: the main window's flags, slotState: its slot state, folders: the program's,
-    // tool: the main window's tool session; all outlive the host.
+    // screen. shared: the main window's flags, slotState: its slot state, folders and locale: the
+    // program's, tool: the main window's tool session; all outlive the host.
     EditWindowHost(SharedWindowState& shared, DeviceSlots::SlotState& slotState,
-                   const InstallPaths::Folders& folders, ToolSession& tool,
-                   QWidget* owner = nullptr);
+                   const InstallPaths::Folders& folders, const LocaleFacts::Facts& locale,
+                   ToolSession& tool, QWidget* owner = nullptr);
     ~EditWindowHost();
     EditWindowHost(const EditWindowHost&) = delete;
     EditWindowHost& operator=(const EditWindowHost&) = delete;

@@ -272,7 +272,7 @@ void LevelEditor::TextDly_Enter() {
     QString t = m_c.TextDly->text().trimmed();
     const qsizetype blank = t.indexOf(QLatin1Char(' '));
     if (blank >= 0) t.truncate(blank);
-    const bool comma = LocaleFacts::DecimalComma == 1;
+    const bool comma = m_locale.DecimalComma == 1;
     if (comma) t.replace(QLatin1Char('.'), QLatin1Char(','));
     const auto x =
         t.isEmpty() ? std::nullopt
@@ -334,6 +334,8 @@ void LevelEditor::ConnectLevelControls() {
                      [this](qint16 step, qint16 value) { UpDownDlyA_Change(step, value); });
     QObject::connect(m_c.UpDownDlyF, &UpDownStepper::UpDownClick, m_c.Window,
                      [this](qint16 step, qint16 value) { UpDownDlyF_Change(step, value); });
-    QObject::connect(new NumericKeyFilter(m_c.TextDly, true, true, LocaleFacts::DecimalSeparator),
-                     &NumericKeyFilter::Enter, m_c.Window, [this] { TextDly_Enter(); });
+    QObject::connect(
+        new NumericKeyFilter(m_c.TextDly, true, true,
+                             [this] { return LocaleFacts::DecimalSeparator(m_locale); }),
+        &NumericKeyFilter::Enter, m_c.Window, [this] { TextDly_Enter(); });
 }

@@ -7,12 +7,16 @@
 #pragma once
 #include <QtGlobal>
 
+#include "rackpilot/link/localefacts.h"
+
 struct EditWindowControls;
 class PlotDock;
 
 class LevelEditor {
 public:
-    LevelEditor(EditWindowControls& c, PlotDock& dock) : m_c(c), m_dock(dock) {}
+    // locale: the program's, read by the delay box.
+    LevelEditor(EditWindowControls& c, PlotDock& dock, const LocaleFacts::Facts& locale)
+        : m_c(c), m_dock(dock), m_locale(locale) {}
 
     void ConnectLevelControls();
     void BlockInp_MuteClick(qint16 Index);
@@ -34,4 +38,5 @@ private:
     qint16 Dev() const;  // the slot the window shows
     EditWindowControls& m_c;
     PlotDock& m_dock;
+    const LocaleFacts::Facts& m_locale;
 };

@@ -52,7 +52,8 @@ QWidget* Face(QWidget* parent, double left, double top, double width, double hei
 }
 }  // namespace
 
-SignalGeneratorPanel::SignalGeneratorPanel(QWidget* parent) : QWidget(parent) {
+SignalGeneratorPanel::SignalGeneratorPanel(const LocaleFacts::Facts& locale, QWidget* parent)
+    : QWidget(parent) {
     using EditDesign::MakeLabel;
     // The switch, the types and the entry sit in the upper left; the fader runs down the right,
     // ending above the power-save row under the generator.
@@ -85,7 +86,8 @@ SignalGeneratorPanel::SignalGeneratorPanel(QWidget* parent) : QWidget(parent) {
     for (QLabel* l : m_types) l->setCursor(UiLayout::PointerCursor(99));
     m_slider->installEventFilter(this);
     connect(m_slider, &QSlider::valueChanged, this, [this] { RaiseLevelChanged(); });
-    connect(new NumericKeyFilter(m_text, false, true, LocaleFacts::DecimalSeparator),
+    connect(new NumericKeyFilter(m_text, false, true,
+                                 [&locale] { return LocaleFacts::DecimalSeparator(locale); }),
             &NumericKeyFilter::Enter, this, [this] { TypedLevel(); });
     SetLook(m_thumbFace, false);
 }

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <array>
 
+#include "rackpilot/link/localefacts.h"
+
 class QLabel;
 class QLineEdit;
 class QSlider;
@@ -17,7 +19,8 @@ public:
     static constexpr qint16 kThumbTop = 400;      // twips: highest top of the thumb (0 dB)
     static constexpr qint16 kThumbBottom = 2370;  // twips: lowest top of the thumb (-40 dB)
 
-    explicit SignalGeneratorPanel(QWidget* parent = nullptr);
+    // locale: the program's (it outlives the panel), read by the level box.
+    explicit SignalGeneratorPanel(const LocaleFacts::Facts& locale, QWidget* parent = nullptr);
     // tDecimalComma: the locale writes "," as decimal separator; idlang 0 English, else
     // Chinese. The generator starts off, white, at level index 0.
     void Initialize(qint16 tDecimalComma, qint16 idlang);

@@ -1,15 +1,22 @@
 #include "rackpilot/link/localefacts.h"
 
+#include <QLocale>
+
 namespace LocaleFacts {
-qint32 DecimalComma = 0;
-qint32 LogPixelsX = 96;
-double ScreenScale = 1.0;
 
-QChar DecimalSeparator() { return DecimalComma == 1 ? QLatin1Char(',') : QLatin1Char('.'); }
+QChar DecimalSeparator(const Facts& facts) {
+    return facts.DecimalComma == 1 ? QLatin1Char(',') : QLatin1Char('.');
+}
 
-void InitLocale(qint32 dotsPerInch, const QString& decimalSeparator) {
-    LogPixelsX = dotsPerInch;
-    ScreenScale = 0.75 / (72.0 / LogPixelsX);
-    DecimalComma = decimalSeparator != QStringLiteral(".") ? 1 : 0;
+QChar DecimalSeparator(const QLocale& locale) {
+    return DecimalSeparator(InitLocale(96, locale.decimalPoint()));
+}
+
+Facts InitLocale(qint32 dotsPerInch, const QString& decimalSeparator) {
+    Facts f;
+    f.LogPixelsX = dotsPerInch;
+    f.ScreenScale = 0.75 / (72.0 / f.LogPixelsX);
+    f.DecimalComma = decimalSeparator != QStringLiteral(".") ? 1 : 0;
+    return f;
 }
 }  // namespace LocaleFacts

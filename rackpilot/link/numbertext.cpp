@@ -1,12 +1,10 @@
 #include "rackpilot/link/numbertext.h"
 
 #include "platform/vbnum.h"
-#include "rackpilot/link/localefacts.h"
 
 namespace NumberText {
 
-double ParseNumberText(const QString& text, bool* ok) {
-    const QChar separator = LocaleFacts::DecimalSeparator();
+double ParseNumberText(const QString& text, QChar separator, bool* ok) {
     const auto v = Platform::ParseNumber(text, separator);
     if (ok) *ok = v.has_value();
     return v.value_or(0);

@@ -1,11 +1,13 @@
 #include "rackpilot/mainwin/ipaddressboxes.h"
 
 #include <QLineEdit>
+#include <QLocale>
 
 #include "platform/msgbox.h"
 #include "platform/vbnum.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
+#include "rackpilot/link/localefacts.h"
 #include "rackpilot/link/numbertext.h"
 #include "rackpilot/mainwin/ipoctetfilter.h"
 
@@ -34,7 +36,8 @@ std::optional<QString> ReadAddressFromBoxes(const IpBoxes& boxes) {
     QStringList octets;
     for (QLineEdit* box : boxes) {
         bool ok = false;
-        const double value = NumberText::ParseNumberText(box->text(), &ok);
+        const double value = NumberText::ParseNumberText(
+            box->text(), LocaleFacts::DecimalSeparator(box->locale()), &ok);
         const double octet = Platform::RoundHalfEven(value);
         if (!ok || box->text().trimmed().isEmpty() || !(octet >= 0 && octet <= 255)) {
             ShowCantAddMessage("StrInvalidIPaddress");

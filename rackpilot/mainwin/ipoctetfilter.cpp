@@ -1,8 +1,10 @@
 #include "rackpilot/mainwin/ipoctetfilter.h"
 
+#include <QLocale>
 #include <array>
 
 #include "platform/vbnum.h"
+#include "rackpilot/link/localefacts.h"
 #include "rackpilot/link/numbertext.h"
 
 namespace {
@@ -14,7 +16,9 @@ constexpr std::array<Limits, 4> kLimits = {{{1, 223}, {0, 255}, {0, 255}, {1, 25
 
 std::optional<double> IpOctetValue(const QString& text) {
     bool ok = false;
-    const double v = NumberText::ParseNumberText(text, &ok);
+    // The separator of the locale every box takes.
+    const double v =
+        NumberText::ParseNumberText(text, LocaleFacts::DecimalSeparator(QLocale()), &ok);
     if (!ok || text.trimmed().isEmpty()) return std::nullopt;
     return Platform::RoundHalfEven(v);
 }

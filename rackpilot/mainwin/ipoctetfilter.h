@@ -4,8 +4,9 @@
 #include <QtGlobal>
 #include <optional>
 
-// Value of a box's text rounded to the nearest integer, halves to the even one; nullopt when
-// the text does not read as a number (the empty text included).
+// Value of a box's text (read with the decimal separator of the boxes' locale) rounded to the
+// nearest integer, halves to the even one; nullopt when the text does not read as a number (the
+// empty text included).
 std::optional<double> IpOctetValue(const QString& text);
 
 // The text a box shows after a change: "" for a non-number; the limit's text for a value

@@ -24,19 +24,20 @@ constexpr double kSplashHeight = 1320;  // twips at 96 dpi
 constexpr double kSplashWidth = 6120;
 }  // namespace
 
-SplashWindow::SplashWindow(RackMainWindow* main, InstallPaths::Folders& folders, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen), m_main(main), m_folders(folders) {
+SplashWindow::SplashWindow(RackMainWindow* main, InstallPaths::Folders& folders,
+                           LocaleFacts::Facts& locale, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen), m_main(main), m_folders(folders), m_locale(locale) {
     EndProgram = [](int code) { QCoreApplication::exit(code); };
     SplashTimer.setSingleShot(true);
     connect(&SplashTimer, &QTimer::timeout, this, [this] { SplashTimer_Timer(); });
 }
 
 bool SplashWindow::Form_Load() {
-    LocaleFacts::InitLocale(qint32(Platform::LogicalDpi()), QLocale().decimalPoint());
+    m_locale = LocaleFacts::InitLocale(qint32(Platform::LogicalDpi()), QLocale().decimalPoint());
     m_main->Shared().FwUpdateActive = -1;
     m_main->Shared().TestMode = 0;
-    resize(Platform::TwipsToPx(kSplashWidth / LocaleFacts::ScreenScale),
-           Platform::TwipsToPx(kSplashHeight / LocaleFacts::ScreenScale));
+    resize(Platform::TwipsToPx(kSplashWidth / m_locale.ScreenScale),
+           Platform::TwipsToPx(kSplashHeight / m_locale.ScreenScale));
     QApplication::setWindowIcon(Platform::AppIcon());  // every window of the program
     const InstallPaths::Started started =
         InstallPaths::InitInstallPaths(Platform::FindAppFolders(Platform::AppProgram::RackPilot));

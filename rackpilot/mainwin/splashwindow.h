@@ -7,15 +7,17 @@
 #include <functional>
 
 #include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/localefacts.h"
 
 class RackMainWindow;
 
 class SplashWindow : public QWidget {
     Q_OBJECT
 public:
-    // main is shown by the timer; it must outlive this form. folders is the start-up value the
-    // main window reads (its owner's): Form_Load fills it in.
-    SplashWindow(RackMainWindow* main, InstallPaths::Folders& folders, QWidget* parent = nullptr);
+    // main is shown by the timer; it must outlive this form. folders and locale are the start-up
+    // values the windows read (their owner's): Form_Load fills them in.
+    SplashWindow(RackMainWindow* main, InstallPaths::Folders& folders, LocaleFacts::Facts& locale,
+                 QWidget* parent = nullptr);
 
     // Locale, version, window icon, folders (Platform::FindAppFolders) into the start-up value,
     // data folders, timer. False when a data folder could not be created: the user was told and
@@ -38,6 +40,7 @@ protected:
 private:
     RackMainWindow* m_main;
     InstallPaths::Folders& m_folders;
+    LocaleFacts::Facts& m_locale;
     qint16 m_keyK = 0;
     qint16 m_keyP = 0;
 };

@@ -150,7 +150,7 @@ protected:
     bool Start() {
         app = std::make_unique<RackpilotApp>();
         Main().EndProgram = [this](int code) { ended.push_back(code); };
-        splash = std::make_unique<SplashWindow>(&Main(), app->Folders());
+        splash = std::make_unique<SplashWindow>(&Main(), app->Folders(), app->Locale());
         splash->EndProgram = [this](int code) { ended.push_back(code); };
         if (!splash->Form_Load()) return false;
         splash->SplashTimer_Timer();

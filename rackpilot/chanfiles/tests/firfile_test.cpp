@@ -10,13 +10,13 @@
 
 #include "common/device/tapcode.h"
 #include "platform/blockcodec.h"
+#include "platform/testsupport/localescope.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/link/bitbytes.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/dialogchoices.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
-#include "rackpilot/link/localefacts.h"
 #include "rackpilot/link/tests/sharedstatereset.h"
 
 namespace {
@@ -68,10 +68,11 @@ TEST(FirTextFileTest, ValuesSeparatorsAndRefusals) {
         {"1", FirTextLayout::PlainLines, FirFileError::WrongFile, {}},  // under 2 bytes
         {"", FirTextLayout::PlainLines, FirFileError::WrongFile, {}},
     };
-    for (int comma : {0, 1}) {
-        LocaleFacts::DecimalComma = comma;
+    for (const char* locale : TestSupport::kTableLocales) {
+        TestSupport::ProcessLocaleScope scope(locale);
+        ASSERT_TRUE(scope.Active()) << locale << " missing: run scripts/install-deps.sh";
         for (const Case& c : kCases) {
-            SCOPED_TRACE(std::string(c.text) + " comma " + std::to_string(comma));
+            SCOPED_TRACE(std::string(c.text) + " " + locale);
             const auto r = BlockCommands::DecodeFirTextFile(Bytes(c.text), c.layout);
             EXPECT_EQ(r.Error, c.error);
             if (c.error != FirFileError::None) continue;
@@ -80,7 +81,6 @@ TEST(FirTextFileTest, ValuesSeparatorsAndRefusals) {
                 EXPECT_DOUBLE_EQ(r.Coefficients[i], c.values[i]);
         }
     }
-    LocaleFacts::DecimalComma = 0;
 }
 
 TEST(FirTextFileTest, AtMost512Values) {

@@ -46,7 +46,7 @@ protected:
         DeviceTables::DeviceTable[kDev].BusId = 1;
         DeviceSlots::EditChannel.fill(9);
         DeviceSlots::SelChannel.fill(0);
-        host = std::make_unique<EditWindowHost>(shared, slotState, folders, tool);
+        host = std::make_unique<EditWindowHost>(shared, slotState, folders, locale, tool);
         BlockCommands::Views = &host->Window();
         sim.ClearLog();
     }
@@ -148,6 +148,7 @@ protected:
     SharedWindowState shared;                     // the main window's
     DeviceSlots::SlotState slotState;             // the main window's
     InstallPaths::Folders folders;                // the program's
+    LocaleFacts::Facts locale;                    // the program's: a point locale
     ToolSession tool;                             // the main window's
     std::unique_ptr<EditWindowHost> host;
 };

@@ -70,7 +70,7 @@ protected:
             SCOPED_TRACE(c.name);
             host.reset();
             FreshDevice(2);
-            host = std::make_unique<EditWindowHost>(shared, slotState, folders, tool);
+            host = std::make_unique<EditWindowHost>(shared, slotState, folders, locale, tool);
             BlockCommands::Views = &host->Window();
             if (c.prepare) c.prepare();
             OpenAt(c.page);
@@ -579,7 +579,7 @@ TEST_F(HandlersTest, SpeakerDriveByModelFamily) {
         FreshDevice(c.model);
         P(1023) = c.before1023;
         P(1024) = c.before1024;
-        host = std::make_unique<EditWindowHost>(shared, slotState, folders, tool);
+        host = std::make_unique<EditWindowHost>(shared, slotState, folders, locale, tool);
         BlockCommands::Views = &host->Window();
         OpenAt(9);
         W().Links().SpeakerDriveSelectedItem(c.output, c.item);

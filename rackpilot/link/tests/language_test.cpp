@@ -276,12 +276,12 @@ TEST(InstallPathsTest, InstalledFoldersAreCreatedApart) {
 }
 
 TEST(LocaleTest, ScreenScaleAndDecimalComma) {
-    LocaleFacts::InitLocale(120, ",");
-    EXPECT_DOUBLE_EQ(LocaleFacts::ScreenScale, 1.25);
-    EXPECT_EQ(LocaleFacts::DecimalComma, 1);
-    LocaleFacts::InitLocale(96, ".");
-    EXPECT_DOUBLE_EQ(LocaleFacts::ScreenScale, 1.0);
-    EXPECT_EQ(LocaleFacts::DecimalComma, 0);
+    const LocaleFacts::Facts comma = LocaleFacts::InitLocale(120, ",");
+    EXPECT_DOUBLE_EQ(comma.ScreenScale, 1.25);
+    EXPECT_EQ(comma.DecimalComma, 1);
+    const LocaleFacts::Facts point = LocaleFacts::InitLocale(96, ".");
+    EXPECT_DOUBLE_EQ(point.ScreenScale, 1.0);
+    EXPECT_EQ(point.DecimalComma, 0);
 }
 
 }  // namespace

@@ -21,20 +21,21 @@ TEST(NumberTextTest, ParseNumberTextReadsDecimalExponents) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
         bool ok = !c.ok;
-        EXPECT_DOUBLE_EQ(ParseNumberText(c.text, &ok), c.value);
+        EXPECT_DOUBLE_EQ(ParseNumberText(c.text, QLatin1Char('.'), &ok), c.value);
         EXPECT_EQ(ok, c.ok);
     }
 }
 
 TEST(NumberTextTest, ParseNumberTextUsesTheDecimalCommaSetting) {
-    LocaleFacts::DecimalComma = 1;
+    LocaleFacts::Facts facts;
+    facts.DecimalComma = 1;
+    const QChar comma = LocaleFacts::DecimalSeparator(facts);
     bool ok = false;
-    EXPECT_DOUBLE_EQ(ParseNumberText("1,5E3", &ok), 1500);
+    EXPECT_DOUBLE_EQ(ParseNumberText("1,5E3", comma, &ok), 1500);
     EXPECT_TRUE(ok);
-    EXPECT_DOUBLE_EQ(ParseNumberText("-0,25", &ok), -0.25);
-    EXPECT_DOUBLE_EQ(ParseNumberText("1.5", &ok), 0);
+    EXPECT_DOUBLE_EQ(ParseNumberText("-0,25", comma, &ok), -0.25);
+    EXPECT_DOUBLE_EQ(ParseNumberText("1.5", comma, &ok), 0);
     EXPECT_FALSE(ok);
-    LocaleFacts::DecimalComma = 0;
 }
 
 TEST(NumberTextTest, SmallTextFormats) {

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "platform/testsupport/localescope.h"
 #include "platform/twips.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/sharedwindowstate.h"
@@ -43,6 +44,17 @@ TEST_F(MainWindowTest, StartsInAnEmptyProgramFolder) {
     main->TimerDiscovery_Timer();
     EXPECT_FALSE(main->TimerDiscovery.isActive());
     EXPECT_EQ(starts, 1);
+}
+
+// The start-up form reads the user's locale into the value its owner hands to the windows.
+TEST_F(MainWindowTest, StartUpFillsTheLocaleFactsOfItsOwner) {
+    TestSupport::ProcessLocaleScope german("de_DE.UTF-8");
+    ASSERT_TRUE(german.Active()) << "de_DE.UTF-8 missing: run scripts/install-deps.sh";
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(locale.DecimalComma, 1);
+    EXPECT_EQ(LocaleFacts::DecimalSeparator(locale), QLatin1Char(','));
+    EXPECT_EQ(locale.LogPixelsX, qint32(Platform::LogicalDpi()));
+    EXPECT_DOUBLE_EQ(locale.ScreenScale, locale.LogPixelsX / 96.0);
 }
 
 TEST_F(MainWindowTest, WithoutOurSystemDataTheProgramEndsAndTouchesNoSessionFile) {
@@ -248,7 +260,7 @@ TEST_F(MainWindowTest, LanguageFrameKeepsItsMinimumLeft) {
 
 TEST_F(MainWindowTest, HiddenKeyPairSwitchesTestModeOn) {
     main = NewMain();
-    splash = std::make_unique<SplashWindow>(main.get(), folders);
+    splash = std::make_unique<SplashWindow>(main.get(), folders, locale);
     ASSERT_TRUE(splash->Form_Load());
     EXPECT_TRUE(splash->SplashTimer.isActive());
     EXPECT_EQ(main->Shared().FwUpdateActive, -1);

@@ -20,6 +20,7 @@
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/localefacts.h"
 #include "rackpilot/link/projectslot.h"
 #include "rackpilot/link/sessionfiles.h"
 #include "rackpilot/link/tests/sharedstatereset.h"
@@ -79,7 +80,7 @@ protected:
     bool Start() {
         main = NewMain();
         main->EndProgram = [this](int code) { ended.push_back(code); };
-        splash = std::make_unique<SplashWindow>(main.get(), folders);
+        splash = std::make_unique<SplashWindow>(main.get(), folders, locale);
         splash->EndProgram = [this](int code) { ended.push_back(code); };
         if (!splash->Form_Load()) return false;
         splash->SplashTimer_Timer();
@@ -108,6 +109,7 @@ protected:
 
     QTemporaryDir home;
     InstallPaths::Folders folders;  // the program's, filled in by the start-up form
+    LocaleFacts::Facts locale;      // likewise
     std::unique_ptr<RackMainWindow> main;
     std::unique_ptr<SplashWindow> splash;
     std::vector<int> ended;

@@ -60,7 +60,7 @@ TEST_F(SilentSenderTest, IsProbedOnceAndNeverFreezesTheWindowOrHidesARealDevice)
     MainWindowState::Services.StartDiscovery = control.Start;
     MainWindowState::Services.StopDiscovery = control.Stop;
     main->EndProgram = [this](int code) { ended.push_back(code); };
-    splash = std::make_unique<SplashWindow>(main.get(), folders);
+    splash = std::make_unique<SplashWindow>(main.get(), folders, locale);
     splash->EndProgram = [this](int code) { ended.push_back(code); };
     ASSERT_TRUE(splash->Form_Load());
     splash->SplashTimer_Timer();
