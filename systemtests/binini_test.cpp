@@ -48,7 +48,6 @@ protected:
 // rackpilot's writer writes for the same device.
 TEST_F(BinIniTest, ToolTestWriterWritesWhatRackpilotWrites) {
     namespace P = DeviceTables::ProgramField;
-    DeviceTables::InitProgramLayout();
     int tableByte = -1;  // a byte of a per-channel table whose device place differs
     for (const DeviceTables::BlockField& f : DeviceTables::ProgramLayout())
         if (f.Rows > 1) {

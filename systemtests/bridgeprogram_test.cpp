@@ -175,8 +175,6 @@ protected:
         ASSERT_TRUE(RackpilotHandOver::Write(HandOver(), d));
         server->Run([this](BridgeServer& s) {
             server->OnRequest = nullptr;
-            DeviceTables::InitSettingsLayout();
-            DeviceTables::InitProgramLayout();
             DeviceEntry& e = DeviceTables::DeviceTable[kSlot];
             e.Listed = -1;
             e.Connected = -1;

@@ -37,8 +37,6 @@ private:
 
 // Writes path for d with Handover::WriteBinIni; rackpilot's state is reset afterwards.
 inline bool Write(const QString& path, const Device& d) {
-    DeviceTables::InitSettingsLayout();
-    DeviceTables::InitProgramLayout();
     for (const auto& [offset, value] : d.ProgramBytes)
         DeviceTables::ProgramImages[std::size_t(d.Slot)][std::size_t(offset)] = value;
     DeviceEntry& e = DeviceTables::DeviceTable[std::size_t(d.Slot)];

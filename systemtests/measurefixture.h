@@ -126,8 +126,6 @@ protected:
         const quint8 busId = sim.GetIdentity().busId;
         const qint16 channel = Channel();
         server.Run([this, port, busId, channel](BridgeServer& s) {
-            DeviceTables::InitSettingsLayout();
-            DeviceTables::InitProgramLayout();
             ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
             ASSERT_EQ(DeviceLink::TcpLink.Connect(kSlot, "127.0.0.1", port, 2000), 0);
             DeviceEntry& e = DeviceTables::DeviceTable[kSlot];

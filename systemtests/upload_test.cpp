@@ -126,8 +126,7 @@ protected:
 
     // The tool's copy of the program, as the hand-over file gives it (in device order).
     void SyncToolImage() {
-        ASSERT_TRUE(DeviceTables::PackProgram(kSlot, 0));
-        const auto& block = DeviceTables::TransferBuf;
+        const auto block = DeviceTables::PackProgram(DeviceTables::ProgramImages[kSlot]);
         toolDevice.ProgramImage = EW::DeviceTables::UnpackProgram(
             std::vector<quint8>(block.begin(), block.begin() + EW::DeviceTables::kProgramBytes));
     }
@@ -536,12 +535,11 @@ TEST_F(UploadTest, AnUploadWhoseLastAnswerIsLostIsStoredWhenTheAmplifierHoldsItA
     // as it does outside the tests.
     toolReplyMs = 30000;
     // The amplifier holds what rackpilot shows of it, so both copies can be compared whole.
-    ASSERT_TRUE(DeviceTables::PackProgram(kSlot, 0));
-    sim.SetMemory(192, std::span(DeviceTables::TransferBuf).first(1152));
+    sim.SetMemory(192, DeviceTables::PackProgram(DeviceTables::ProgramImages[kSlot]));
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         designInDevice = false;
-        const int flags = 192 + DeviceTables::FieldOffsets.EqToolFlags;
+        const int flags = 192 + DeviceTables::FieldOffsets().EqToolFlags;
         sim.SetMemory(flags, std::vector<quint8>{0});
         DeviceTables::ProgramImages[kSlot][1048] = 0;
         SyncToolImage();
@@ -580,8 +578,7 @@ TEST_F(UploadTest, AnUploadWhoseLastAnswerIsLostIsStoredWhenTheAmplifierHoldsItA
 
         // rackpilot holds what the amplifier holds.
         EXPECT_EQ(InRackpilot(kSlot), AtDevice(sim));
-        ASSERT_TRUE(DeviceTables::PackProgram(kSlot, 0));
-        EXPECT_EQ(Hex(std::span(DeviceTables::TransferBuf).first(1152)),
+        EXPECT_EQ(Hex(DeviceTables::PackProgram(DeviceTables::ProgramImages[kSlot])),
                   Hex(sim.Memory(192, 1152)));
     }
 }

@@ -15,10 +15,10 @@ void PackAndUnpackOneSlot(benchmark::State& state) {
     DeviceSlots::LoadFactoryPreset(1, 0, 0);
     DeviceSlots::LoadDefaultSettings(1, 0, 0);
     for (auto _ : state) {
-        DeviceTables::PackSettings(1, 0);
-        DeviceTables::UnpackSettings(1, 0);
-        DeviceTables::PackProgram(1, 0);
-        DeviceTables::UnpackProgram(1, 0);
+        const auto settings = DeviceTables::PackSettings(DeviceTables::DeviceSettings[1]);
+        DeviceTables::DeviceSettings[1] = DeviceTables::UnpackSettings(settings);
+        const auto program = DeviceTables::PackProgram(DeviceTables::ProgramImages[1]);
+        DeviceTables::UnpackProgram(program, DeviceTables::ProgramImages[1]);
         benchmark::DoNotOptimize(DeviceTables::ProgramImages[1].data());
     }
 }

@@ -40,8 +40,6 @@ bool WriteSession() {
         InstallPaths::InitInstallPaths(Platform::FindAppFolders(Platform::AppProgram::RackPilot));
     if (!started.Missing.isEmpty()) return false;
     PlotCurves::InitGraphArrays();
-    DeviceTables::InitSettingsLayout();
-    DeviceTables::InitProgramLayout();
     DeviceSlots::CurveStore = PlotCurves::StoreHooks();
     for (qint16 slot = 1; slot <= kDevices; ++slot) {
         DeviceEntry& e = DeviceTables::DeviceTable[slot];

@@ -29,11 +29,11 @@ bool Backup(AmpSim::Simulator& sim, const QString& path, std::size_t& frames) {
     entries.push_back({0, std::vector<quint8>(DeviceTables::kProgramFileBlockSize, 0)});
     for (qint16 p = 0; p < kPrograms; ++p) {
         sim.ClearLog();
-        if (!DeviceSlots::ReadStoredProgram(kSlot, p)) return false;
+        const auto stored = DeviceSlots::ReadStoredProgram(kSlot, p);
+        if (!stored) return false;
         std::vector<quint8> block(DeviceTables::kProgramFileBlockSize, 0);
-        DeviceTables::PackProgram(kSlot, 1);
-        std::copy_n(DeviceTables::TransferBuf.begin(), DeviceTables::kProgramBlockSize,
-                    block.begin() + DeviceTables::kSettingsBlockSize);
+        std::ranges::copy(DeviceTables::PackProgram(*stored),
+                          block.begin() + DeviceTables::kSettingsBlockSize);
         for (qint16 ch = 4; ch < 8; ++ch) {
             if (!DeviceSlots::ReadFirTapsForBackup(kSlot, p, ch)) return false;
             const auto& taps = DeviceTables::FirTapsStored[ch - 4].Taps;
@@ -65,8 +65,6 @@ int main(int argc, char** argv) {
         sim.SetMemory(16384 * (p + 1) + 192, area);
     }
     PlotCurves::InitGraphArrays();
-    DeviceTables::InitSettingsLayout();
-    DeviceTables::InitProgramLayout();
     DeviceSlots::CurveStore = PlotCurves::StoreHooks();
     const ExchangeOutcome::Quiet quiet;  // the bench reports failures itself
     if (DeviceLink::TcpLink.Init(DeviceTables::kSlotCount) != 0 ||

@@ -1,8 +1,6 @@
 #include "common/device/programimage.h"
 
 namespace DeviceTables {
-FieldOffsetTable FieldOffsets{};
-
 namespace {
 namespace P = ProgramField;
 namespace S = SettingsField;
@@ -143,18 +141,21 @@ static_assert(Contiguous(kProgramFields, kProgramBlockSize));
 static_assert(Contiguous(kSettingsFields, kSettingsBlockSize));
 
 // Counts bytes in device order and stores the count at the first byte of each field with a word.
-void WalkLayout(std::span<const BlockField> fields) {
+constexpr FieldOffsetTable WalkLayout(std::span<const BlockField> fields, FieldOffsetTable table) {
     quint16 counter = 0;
     for (const BlockField& f : fields) {
-        if (f.Word != nullptr) FieldOffsets.*f.Word = counter;
+        if (f.Word != nullptr) table.*f.Word = counter;
         counter = quint16(counter + f.Size);
     }
+    return table;
 }
+
+constexpr FieldOffsetTable kFieldOffsets =
+    WalkLayout(kProgramFields, WalkLayout(kSettingsFields, FieldOffsetTable{}));
 }  // namespace
 
 std::span<const BlockField> ProgramLayout() { return kProgramFields; }
 std::span<const BlockField> SettingsLayout() { return kSettingsFields; }
 
-void InitSettingsLayout() { WalkLayout(kSettingsFields); }
-void InitProgramLayout() { WalkLayout(kProgramFields); }
+const FieldOffsetTable& FieldOffsets() { return kFieldOffsets; }
 }  // namespace DeviceTables

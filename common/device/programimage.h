@@ -1,5 +1,5 @@
 // common/device/programimage.h — per-slot mirrors of each amplifier's live program and settings,
-// their byte layouts, the FIR tap tables and the shared block buffers.
+// their byte layouts and the FIR tap tables.
 //
 // Both images use the device's own byte offsets. Multi-byte numbers are separate high and low
 // byte fields (value = high x 256 + low). A 4 x N per-channel table holds element k of channel ch
@@ -15,7 +15,6 @@ inline constexpr int kSlotCount = 33;  // slot 0 for probes, 1..32 for devices
 inline constexpr int kProgramImageSize = 2048;
 inline constexpr int kSettingsBlockSize = 192;
 inline constexpr int kProgramBlockSize = 1152;  // image bytes 0..1151 form the device program
-inline constexpr int kTransferBufferSize = 4096;
 inline constexpr int kChannelCount = 4;  // inputs 0..3, outputs 0..3
 inline constexpr int kFirTapCount = 512;
 
@@ -175,7 +174,7 @@ struct FieldOffsetTable {
 
 // One field of a block in device order. Rows is N for a 4 x N per-channel table (Size = 4 x N)
 // and 0 for a field stored the same way in memory and on the device. Word names the field's
-// FieldOffsets entry, if it has one.
+// FieldOffsets() entry, if it has one.
 struct BlockField {
     quint16 Offset;
     quint16 Size;
@@ -203,10 +202,6 @@ struct CopyOrigin {
     qint32 Address = -1;   // device address of the block read
     bool operator==(const CopyOrigin&) const = default;
 };
-extern FieldOffsetTable FieldOffsets;  // filled once at start-up, never reset
-
-// Fill FieldOffsets by walking each layout in device order; run once before any single-field
-// device write.
-void InitSettingsLayout();
-void InitProgramLayout();
+// The offsets of the fields addressed singly, found by walking each layout in device order.
+const FieldOffsetTable& FieldOffsets();
 }  // namespace DeviceTables

@@ -303,7 +303,9 @@ void RackpilotApp::WirePrograms() {
         const BusyScope busy;
         return BlockCommands::LoadProgramFile(m_folders.AppPath, dev, *m_editLiveViews);
     };
-    d.SaveRecallKeepValues = [](qint16 dev) { BlockCommands::SaveRecallKeepValues(dev); };
+    d.SaveRecallKeepValues = [](qint16 dev, DeviceTables::ProgramImage& program) {
+        BlockCommands::SaveRecallKeepValues(dev, program);
+    };
     // Channel presets and PEQ/target files of the edit window's channel; its buttons hold the
     // link busy around them.
     auto& f = BlockCommands::ChannelFiles;

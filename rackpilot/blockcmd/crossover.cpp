@@ -80,7 +80,7 @@ void CopyFirNameAndTaps(qint16 device, int s, int t) {
 qint16 WriteIirGroup(qint16 device) {
     const auto& image = Image(device);
     const qint32 address =
-        DeviceSlots::kLiveProgramAddress + DeviceTables::FieldOffsets.HighPassSlope;
+        DeviceSlots::kLiveProgramAddress + DeviceTables::FieldOffsets().HighPassSlope;
     return DeviceSlots::WriteBlock(
                device, address, kIirGroupBytes,
                std::span<const quint8>(image.data() + PF::kHighPassSlope, kIirGroupBytes))
@@ -263,7 +263,7 @@ qint16 SendLatencyLink(qint16 device) {
     if (!IsSlot(device)) return -1;
     const auto& image = Image(device);
     const qint32 address =
-        DeviceSlots::kLiveProgramAddress + DeviceTables::FieldOffsets.LatencyLink;
+        DeviceSlots::kLiveProgramAddress + DeviceTables::FieldOffsets().LatencyLink;
     return DeviceSlots::WriteBlock(device, address, 1,
                                    std::span<const quint8>(image.data() + PF::kLatencyLink, 1))
                ? 0

@@ -55,7 +55,7 @@ qint16 SendLinkSettings(qint16 device) {
     if (!IsSlot(device)) return -1;
     const auto& image = Image(device);
     return DeviceLink::SendWriteBlock(
-        device, quint32(DeviceSlots::kLiveProgramAddress + DeviceTables::FieldOffsets.InputLink),
+        device, quint32(DeviceSlots::kLiveProgramAddress + DeviceTables::FieldOffsets().InputLink),
         std::span<const quint8>(image).subspan(PF::kInputLink, kLinkBytes));
 }
 

@@ -177,14 +177,9 @@ std::vector<quint8> BuildChannelPresetBlock(qint16 d, qint16 channel) {
     CopyBit(live, e, only, input ? PF::kInputMute : PF::kOutputMute, e);
     CopyBit(live, channel, only, PF::kEqToolFlags, channel);
 
-    // Packed through the copy record, which is scratch and left as it was.
-    const DeviceTables::ProgramImage keep = DeviceTables::ProgramCopy;
-    DeviceTables::ProgramCopy = only;
-    DeviceTables::PackProgram(d, 1);
-    DeviceTables::ProgramCopy = keep;
     std::vector<quint8> block(DeviceTables::kProgramFileBlockSize, 0);
-    std::copy_n(DeviceTables::TransferBuf.begin(), DeviceTables::kProgramBlockSize,
-                block.begin() + DeviceTables::kSettingsBlockSize);
+    std::ranges::copy(DeviceTables::PackProgram(only),
+                      block.begin() + DeviceTables::kSettingsBlockSize);
     if (!input) {
         const auto& taps = DeviceTables::FirTaps[DeviceTables::FirTapIndex(d, e)].Taps;
         for (int t = 0; t < DeviceTables::kFirTapCount; ++t) {
@@ -235,10 +230,9 @@ std::optional<std::vector<quint8>> DecodeChannelPresetBlock(std::span<const quin
     return block;
 }
 
-bool ApplyInputChannelPreset(qint16 d, qint16 s, qint16 t) {
+bool ApplyInputChannelPreset(const DeviceTables::ProgramImage& stored, qint16 d, qint16 s,
+                             qint16 t) {
     if (!DeviceTables::IsValidSlot(d) || s < 0 || s > 3 || t < 0 || t > 3) return false;
-    const DeviceTables::ProgramImage stored =
-        DeviceTables::ProgramRecord;  // the packers reuse the record
     DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
     CopyFields(kInputFields, stored, s, image, t);
     if (BitBytes::GetBit(0, DeviceTables::DeviceSettings[d][SF::kRecallOptions]) != 1)
@@ -248,11 +242,10 @@ bool ApplyInputChannelPreset(qint16 d, qint16 s, qint16 t) {
     return true;
 }
 
-bool ApplyOutputChannelPreset(qint16 d, qint16 s, qint16 t) {
+bool ApplyOutputChannelPreset(const DeviceTables::ProgramImage& stored, qint16 d, qint16 s,
+                              qint16 t) {
     if (!DeviceTables::IsValidSlot(d) || s < 4 || s > 7 || t < 4 || t > 7) return false;
     const int so = s - 4, to = t - 4;
-    const DeviceTables::ProgramImage stored =
-        DeviceTables::ProgramRecord;  // the packers reuse the record
     DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
     DeviceTables::FirTapRecord& record = DeviceTables::FirTaps[DeviceTables::FirTapIndex(d, to)];
     const DeviceTables::ProgramImage imageBefore = image;
@@ -309,11 +302,12 @@ bool SaveChannelPreset(const QString& userFolder, qint16 d, qint16 channel) {
 namespace {
 // The apply step: the channel, then the program block and the commit, each only once the one
 // before went through; the views follow whatever changed.
-bool ApplyChannelPreset(qint16 d, qint16 s, qint16 t, AutoUpdates::LiveViews& views) {
+bool ApplyChannelPreset(const DeviceTables::ProgramImage& stored, qint16 d, qint16 s, qint16 t,
+                        AutoUpdates::LiveViews& views) {
     const bool wasConnected = Programs::IsConnected(d);
     const DeviceTables::ProgramImage imageBefore = DeviceTables::ProgramImages[d];
-    const bool applied =
-        t < 4 ? ApplyInputChannelPreset(d, s, t) : ApplyOutputChannelPreset(d, s, t);
+    const bool applied = t < 4 ? ApplyInputChannelPreset(stored, d, s, t)
+                               : ApplyOutputChannelPreset(stored, d, s, t);
     if (!applied) return false;
     const bool written = Took(DeviceSlots::WriteProgramBlock(d, 0), d, wasConnected);
     if (!written) {
@@ -366,16 +360,14 @@ bool LoadChannelPreset(const QString& userFolder, qint16 d, qint16 t,
     const auto block = bytes && sideFits(s) ? DecodeChannelPresetBlock(*bytes) : std::nullopt;
     if (!block) return RefuseLoad(S("StrWrongFileFormat"));
 
-    std::copy_n(block->begin(), DeviceTables::kSettingsBlockSize,
-                DeviceTables::TransferBuf.begin());
-    DeviceTables::UnpackSettings(d, 1);
-    std::copy_n(block->begin() + DeviceTables::kSettingsBlockSize, DeviceTables::kProgramBlockSize,
-                DeviceTables::TransferBuf.begin());
-    DeviceTables::UnpackProgram(d, 1);
+    DeviceTables::ProgramImage stored{};
+    DeviceTables::UnpackProgram(
+        std::span<const quint8>(*block)
+            .subspan<DeviceTables::kSettingsBlockSize, DeviceTables::kProgramBlockSize>(),
+        stored);
     // The channel's values beyond a control's range are applied at its end, as the edit window
     // shows them; the other channels' bytes of the block are never applied.
-    if (BlockRanges::BringProgramIntoRange(DeviceTables::ProgramRecord,
-                                           DeviceTables::DeviceTable[d].ModelCode, s)
+    if (BlockRanges::BringProgramIntoRange(stored, DeviceTables::DeviceTable[d].ModelCode, s)
             .Refused)
         return RefuseLoad(S("StrFileValueNotShown"));
     for (int o = 0; o < DeviceTables::kChannelCount; ++o)
@@ -385,7 +377,7 @@ bool LoadChannelPreset(const QString& userFolder, qint16 d, qint16 t,
     bool done = false;
     {
         const WaitCursor wait;
-        done = ApplyChannelPreset(d, s, t, views);
+        done = ApplyChannelPreset(stored, d, s, t, views);
     }
     if (!done) return RefuseLoad(S("StrChannelPresetNotLoaded"));
     QString title = chosen->Title;

@@ -315,8 +315,9 @@ void ToolbarActions::FactoryRecall(qint16 d) {
         }
         if (!DeviceSlots::LoadFactoryPreset(d, 1, quint8(DeviceTables::DeviceTable[d].ModelCode)))
             return;
-        keep(d);
-        DeviceTables::ProgramImages[d] = DeviceTables::ProgramRecord;
+        const DeviceTables::ProgramImage factory = DeviceTables::ProgramCopy;
+        keep(d, DeviceTables::ProgramCopy);
+        DeviceTables::ProgramImages[d] = factory;
         for (qint16 ch = 4; ch < 8; ++ch) DeviceSlots::ResetFirToFlat(d, ch);
     } else {
         m_c.ToolbarImages[EditToolbar::FactoryRecall]->setCursor(

@@ -4,14 +4,9 @@
 #include <span>
 
 #include "common/device/programimage.h"
-#include "rackpilot/link/devicetables.h"
 
 namespace DeviceTables {
 namespace {
-bool ValidTarget(qint16 slot, qint16 selector) {
-    return selector != 0 || (slot >= 0 && slot < kSlotCount);
-}
-
 // Device form (channel-major) -> memory form (element-major), field by field.
 void ToMemory(std::span<const BlockField> layout, const quint8* device, quint8* memory) {
     for (const BlockField& f : layout) {
@@ -37,43 +32,27 @@ void ToDevice(std::span<const BlockField> layout, const quint8* memory, quint8* 
     }
 }
 
-template <std::size_t N>
-void Unpack(std::span<const BlockField> layout, std::array<quint8, N>& record,
-            std::array<quint8, N>& target) {
-    // Program bytes 1152..2047 have no device form; the record keeps what it held.
-    ToMemory(layout, TransferBuf.data(), record.data());
-    target = record;
-}
-
-template <std::size_t N>
-void Pack(std::span<const BlockField> layout, const std::array<quint8, N>& source,
-          std::array<quint8, N>& record) {
-    record = source;
-    ToDevice(layout, record.data(), TransferBuf.data());
-}
 }  // namespace
 
-bool UnpackSettings(qint16 slot, qint16 selector) {
-    if (!ValidTarget(slot, selector)) return false;
-    Unpack(SettingsLayout(), SettingsRecord, selector == 0 ? DeviceSettings[slot] : SettingsCopy);
-    return true;
+SettingsBytes PackSettings(const SettingsBlock& settings) {
+    SettingsBytes bytes{};
+    ToDevice(SettingsLayout(), settings.data(), bytes.data());
+    return bytes;
 }
 
-bool PackSettings(qint16 slot, qint16 selector) {
-    if (!ValidTarget(slot, selector)) return false;
-    Pack(SettingsLayout(), selector == 0 ? DeviceSettings[slot] : SettingsCopy, SettingsRecord);
-    return true;
+SettingsBlock UnpackSettings(std::span<const quint8, kSettingsBlockSize> bytes) {
+    SettingsBlock settings{};
+    ToMemory(SettingsLayout(), bytes.data(), settings.data());
+    return settings;
 }
 
-bool UnpackProgram(qint16 slot, qint16 selector) {
-    if (!ValidTarget(slot, selector)) return false;
-    Unpack(ProgramLayout(), ProgramRecord, selector == 0 ? ProgramImages[slot] : ProgramCopy);
-    return true;
+ProgramBytes PackProgram(const ProgramImage& image) {
+    ProgramBytes bytes{};
+    ToDevice(ProgramLayout(), image.data(), bytes.data());
+    return bytes;
 }
 
-bool PackProgram(qint16 slot, qint16 selector) {
-    if (!ValidTarget(slot, selector)) return false;
-    Pack(ProgramLayout(), selector == 0 ? ProgramImages[slot] : ProgramCopy, ProgramRecord);
-    return true;
+void UnpackProgram(std::span<const quint8, kProgramBlockSize> bytes, ProgramImage& image) {
+    ToMemory(ProgramLayout(), bytes.data(), image.data());
 }
 }  // namespace DeviceTables

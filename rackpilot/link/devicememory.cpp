@@ -52,13 +52,14 @@ bool ReadPieces(qint16 slot, qint32 address, std::span<quint8> out) {
     return true;
 }
 
-// The program block at address into TransferBuf, then unpacked; nothing unpacked on failure.
+// The program block at address, unpacked into the slot's image or the copy; nothing unpacked on
+// failure.
 bool ReadProgramAt(qint16 slot, qint32 address, qint16 selector) {
-    std::array<quint8, DeviceTables::kProgramBlockSize> block{};
+    DeviceTables::ProgramBytes block{};
     if (selector != 0) DeviceTables::ProgramCopyOrigin = {};
     if (!ReadPieces(slot, address, block)) return false;
-    std::ranges::copy(block, DeviceTables::TransferBuf.begin());
-    if (!DeviceTables::UnpackProgram(slot, selector)) return false;
+    DeviceTables::UnpackProgram(
+        block, selector == 0 ? DeviceTables::ProgramImages[slot] : DeviceTables::ProgramCopy);
     if (selector != 0) DeviceTables::ProgramCopyOrigin = {slot, address};
     return true;
 }
@@ -73,8 +74,12 @@ bool ReadTapTable(qint16 slot, qint32 address, DeviceTables::FirTapRecord& recor
     return true;
 }
 
-bool WriteTransferBuffer(qint16 slot, qint32 address, qint32 length) {
-    return WriteBlock(slot, address, length, DeviceTables::TransferBuf);
+const DeviceTables::SettingsBlock& SettingsOf(qint16 slot, qint16 selector) {
+    return selector == 0 ? DeviceTables::DeviceSettings[slot] : DeviceTables::SettingsCopy;
+}
+
+const DeviceTables::ProgramImage& ProgramOf(qint16 slot, qint16 selector) {
+    return selector == 0 ? DeviceTables::ProgramImages[slot] : DeviceTables::ProgramCopy;
 }
 
 DeviceTables::FirTapRecord& LiveTaps(qint16 slot, qint16 ch) {
@@ -104,8 +109,9 @@ bool ReadSettingsBlock(qint16 slot, qint16 selector) {
     if (selector != 0) DeviceTables::SettingsCopyOrigin = {};
     const auto block = ReadPiece(slot, kSettingsAddress, DeviceTables::kSettingsBlockSize);
     if (!block) return false;
-    std::ranges::copy(*block, DeviceTables::TransferBuf.begin());
-    if (!DeviceTables::UnpackSettings(slot, selector)) return false;
+    const auto settings = DeviceTables::UnpackSettings(
+        std::span<const quint8, DeviceTables::kSettingsBlockSize>(block->data(), block->size()));
+    (selector == 0 ? DeviceTables::DeviceSettings[slot] : DeviceTables::SettingsCopy) = settings;
     if (selector != 0) DeviceTables::SettingsCopyOrigin = {slot, kSettingsAddress};
     return true;
 }
@@ -116,15 +122,20 @@ bool ReadProgramBlock(qint16 slot, qint16 selector) {
 }
 
 bool WriteSettingsBlock(qint16 slot, qint16 selector) {
-    if (!DeviceTables::IsValidSlot(slot) || !DeviceTables::PackSettings(slot, selector))
-        return false;
-    return WriteTransferBuffer(slot, kSettingsAddress, DeviceTables::kSettingsBlockSize);
+    if (!DeviceTables::IsValidSlot(slot)) return false;
+    const auto bytes = DeviceTables::PackSettings(SettingsOf(slot, selector));
+    return WriteBlock(slot, kSettingsAddress, DeviceTables::kSettingsBlockSize, bytes);
 }
 
 bool WriteProgramBlock(qint16 slot, qint16 selector) {
-    if (!DeviceTables::IsValidSlot(slot) || !DeviceTables::PackProgram(slot, selector))
-        return false;
-    return WriteTransferBuffer(slot, kLiveProgramAddress, DeviceTables::kProgramBlockSize);
+    if (!DeviceTables::IsValidSlot(slot)) return false;
+    return WriteProgramBlock(slot, ProgramOf(slot, selector));
+}
+
+bool WriteProgramBlock(qint16 slot, const DeviceTables::ProgramImage& program) {
+    if (!DeviceTables::IsValidSlot(slot)) return false;
+    const auto bytes = DeviceTables::PackProgram(program);
+    return WriteBlock(slot, kLiveProgramAddress, DeviceTables::kProgramBlockSize, bytes);
 }
 
 bool ReadStoredProgramName(qint16 slot, qint16 p) {
@@ -139,27 +150,31 @@ bool ReadStoredProgramName(qint16 slot, qint16 p) {
     return true;
 }
 
-bool ReadStoredProgram(qint16 slot, qint16 p) {
-    if (!DeviceTables::IsValidSlot(slot) || !ValidProgram(p)) return false;
-    return ReadProgramAt(slot, StoredProgramAddress(p), 1);
+std::optional<DeviceTables::ProgramImage> ReadStoredProgram(qint16 slot, qint16 p) {
+    if (!DeviceTables::IsValidSlot(slot) || !ValidProgram(p)) return std::nullopt;
+    DeviceTables::ProgramBytes block{};
+    if (!ReadPieces(slot, StoredProgramAddress(p), block)) return std::nullopt;
+    DeviceTables::ProgramImage program{};
+    DeviceTables::UnpackProgram(block, program);
+    return program;
 }
 
-bool WriteStoredProgram(qint16 slot, qint16 p) {
-    if (!DeviceTables::IsValidSlot(slot) || !ValidProgram(p) || !DeviceTables::PackProgram(slot, 1))
-        return false;
-    return WriteTransferBuffer(slot, StoredProgramAddress(p), DeviceTables::kProgramBlockSize);
+bool WriteStoredProgram(qint16 slot, qint16 p, const DeviceTables::ProgramImage& program) {
+    if (!DeviceTables::IsValidSlot(slot) || !ValidProgram(p)) return false;
+    const auto bytes = DeviceTables::PackProgram(program);
+    return WriteBlock(slot, StoredProgramAddress(p), DeviceTables::kProgramBlockSize, bytes);
 }
 
-bool ReadStoredProgramPwd(qint16 slot, qint16 p) {
-    if (!DeviceTables::IsValidSlot(slot) || !ValidProgram(p)) return false;
-    const qint32 address = StoredProgramAddress(p) + DeviceTables::FieldOffsets.ProgramPassword;
+std::optional<StoredProgramPwd> ReadStoredProgramPwd(qint16 slot, qint16 p) {
+    if (!DeviceTables::IsValidSlot(slot) || !ValidProgram(p)) return std::nullopt;
+    const qint32 address = StoredProgramAddress(p) + DeviceTables::FieldOffsets().ProgramPassword;
     const auto piece = ReadPiece(slot, address, kStoredPasswordBytes);
-    if (!piece) return false;
+    if (!piece) return std::nullopt;
     const std::span<const quint8> data(*piece);
-    std::ranges::copy(data.first(DeviceTables::StoredPwd.size()), DeviceTables::StoredPwd.begin());
-    std::ranges::copy(data.last(DeviceTables::StoredLockByte.size()),
-                      DeviceTables::StoredLockByte.begin());
-    return true;
+    StoredProgramPwd stored;
+    std::ranges::copy(data.first(stored.Pwd.size()), stored.Pwd.begin());
+    std::ranges::copy(data.last(stored.LockBits.size()), stored.LockBits.begin());
+    return stored;
 }
 
 bool ReadFirTaps(qint16 slot, qint16 ch) {
@@ -193,7 +208,7 @@ bool ReadFirTapsForBackup(qint16 slot, qint16 p, qint16 ch) {
 
 std::array<quint8, 2> ReadFirmwareVersion(qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot)) return {0, 0};
-    const auto data = ReadPiece(slot, DeviceTables::FieldOffsets.FirmwareVersion, 2);
+    const auto data = ReadPiece(slot, DeviceTables::FieldOffsets().FirmwareVersion, 2);
     if (!data) return {0, 0};
     return {(*data)[0], (*data)[1]};
 }

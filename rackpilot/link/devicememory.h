@@ -12,6 +12,7 @@
 #pragma once
 #include <QtGlobal>
 #include <array>
+#include <optional>
 #include <span>
 
 #include "rackpilot/link/devicetables.h"
@@ -29,19 +30,27 @@ bool WriteBlock(qint16 slot, qint32 address, qint32 length, std::span<const quin
 // Settings block (one 192-byte read) / live program block (six) into the slot's image or the copy.
 bool ReadSettingsBlock(qint16 slot, qint16 selector);
 bool ReadProgramBlock(qint16 slot, qint16 selector);
-// Pack the settings / program into TransferBuf and write it at 0 / 192.
+// Pack the settings / program and write it at 0 / 192.
 bool WriteSettingsBlock(qint16 slot, qint16 selector);
 bool WriteProgramBlock(qint16 slot, qint16 selector);
+bool WriteProgramBlock(qint16 slot, const DeviceTables::ProgramImage& program);
 
 // Name (16 characters, untrimmed) and flag byte of program memory p into the slot's
 // ProgramListRecord.
 bool ReadStoredProgramName(qint16 slot, qint16 p);
-// Program block of program memory p into ProgramCopy; false at the first failed piece.
-bool ReadStoredProgram(qint16 slot, qint16 p);
-// Packs ProgramCopy and writes it as program memory p; the result of that write.
-bool WriteStoredProgram(qint16 slot, qint16 p);
-// Password and lock bits of program memory p into StoredPwd and StoredLockByte.
-bool ReadStoredProgramPwd(qint16 slot, qint16 p);
+// Program block of program memory p in memory form (bytes 1152.. zero); nullopt at the first
+// failed piece.
+std::optional<DeviceTables::ProgramImage> ReadStoredProgram(qint16 slot, qint16 p);
+// Packs program and writes it as program memory p; the result of that write.
+bool WriteStoredProgram(qint16 slot, qint16 p, const DeviceTables::ProgramImage& program);
+// Password (first byte 0: none) and lock bits of a stored program (program bytes 1040..1047).
+struct StoredProgramPwd {
+    std::array<quint8, DeviceTables::kPasswordLength> Pwd{};
+    std::array<quint8, 2> LockBits{};
+    bool operator==(const StoredProgramPwd&) const = default;
+};
+// Password and lock bits of program memory p; nullopt when the read failed.
+std::optional<StoredProgramPwd> ReadStoredProgramPwd(qint16 slot, qint16 p);
 
 // Live taps of the output into its FirTaps record, as their 24-bit patterns (TapCode;
 // a written tap, pattern or signed code, goes out as its low 24 bits); then its response curves

@@ -10,22 +10,12 @@ std::array<ProgramImage, kSlotCount> ProgramImages{};
 std::array<SettingsBlock, kSlotCount> DeviceSettings{};
 std::array<FirTapRecord, kSlotCount * kChannelCount> FirTaps{};
 std::array<FirTapRecord, kChannelCount> FirTapsStored{};
-std::array<quint8, kTransferBufferSize> TransferBuf{};
-ProgramImage ProgramRecord{};
 ProgramImage ProgramCopy{};
-SettingsBlock SettingsRecord{};
 SettingsBlock SettingsCopy{};
 CopyOrigin SettingsCopyOrigin{};
 CopyOrigin ProgramCopyOrigin{};
-std::array<quint8, 6> StoredPwd{};
-std::array<quint8, 2> StoredLockByte{};
 std::array<ChannelIrRecord, kSlotCount> ChannelIrRecords{};
 std::array<std::array<qint16, kViewWords>, kSlotCount> ViewEntries{};
-qint16 ModelListLow = 0;
-qint16 ModelListHigh = 0;
-QString SwVersion;
-QString VersionSuffix;
-std::array<quint8, 2> SupportedFw{};
 
 void ResetState() {
     DeviceTable = {};
@@ -37,21 +27,11 @@ void ResetState() {
     DeviceSettings = {};
     FirTaps = {};
     FirTapsStored = {};
-    TransferBuf = {};
-    ProgramRecord = {};
     ProgramCopy = {};
-    SettingsRecord = {};
     SettingsCopy = {};
     SettingsCopyOrigin = {};
     ProgramCopyOrigin = {};
-    StoredPwd = {};
-    StoredLockByte = {};
     ChannelIrRecords = {};
     ViewEntries = {};
-    ModelListLow = 0;
-    ModelListHigh = 0;
-    SwVersion.clear();
-    VersionSuffix.clear();
-    SupportedFw = {};
 }
 }  // namespace DeviceTables

@@ -32,35 +32,24 @@ extern std::array<ProgramListRecord, kSlotCount> ProgramLists;
 extern std::array<std::array<quint8, kPasswordLength>, kSlotCount> TypedProgramPwd;
 // Firmware version text of each device as read at connect; empty until then.
 extern std::array<QString, kSlotCount> FwVersionText;
-// Device memory images per slot, and the scratch records of pack, unpack and inspection.
+// Device memory images per slot, and the records of inspection.
 extern std::array<ProgramImage, kSlotCount> ProgramImages;
 extern std::array<SettingsBlock, kSlotCount> DeviceSettings;
 extern std::array<FirTapRecord, kSlotCount * kChannelCount> FirTaps;  // index FirTapIndex()
 extern std::array<FirTapRecord, kChannelCount> FirTapsStored;         // one program, by output
-extern std::array<quint8, kTransferBufferSize> TransferBuf;           // one packed block at a time
-extern ProgramImage ProgramRecord;                                    // scratch of pack and unpack
 extern ProgramImage ProgramCopy;                                      // a block read for inspection
-extern SettingsBlock SettingsRecord;
 extern SettingsBlock SettingsCopy;
 extern CopyOrigin SettingsCopyOrigin;
 extern CopyOrigin ProgramCopyOrigin;
-// Password (6 bytes) and lock bits (2 bytes, program bytes 1046, 1047) of the program memory
-// read last by DeviceSlots::ReadStoredProgramPwd.
-extern std::array<quint8, 6> StoredPwd;
-extern std::array<quint8, 2> StoredLockByte;
 extern std::array<ChannelIrRecord, kSlotCount> ChannelIrRecords;
 // Per slot: words 0..7 the channels selected in the all-channel response window, words 8..15
 // that window's further settings.
 extern std::array<std::array<qint16, kViewWords>, kSlotCount> ViewEntries;
-// Model list bounds of the add-device dialog, 0 after start-up.
-extern qint16 ModelListLow;
-extern qint16 ModelListHigh;
-// Version texts and the highest firmware supported (set by InitInstallPaths).
-extern QString SwVersion;                  // "0.1.6"
-extern QString VersionSuffix;              // "?"
-extern std::array<quint8, 2> SupportedFw;  // 0, 0
+// The firmware version shown for a device that is not connected.
+inline constexpr const char* kVersionSuffix = "?";
+// The highest firmware version pair this software supports.
+inline constexpr std::array<quint8, 2> kSupportedFw = {0, 0};
 
-// Every variable above back to its start-up value. FieldOffsets, a table computed once at
-// start-up, is kept.
+// Every variable above back to its start-up value.
 void ResetState();
 }  // namespace DeviceTables

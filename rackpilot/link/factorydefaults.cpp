@@ -115,8 +115,8 @@ std::vector<quint8> TextToBytes(const QString& text, int n) {
 
 bool LoadDefaultSettings(qint16 slot, qint16 selector, quint8 modelCode) {
     if (selector == 0 && !ValidSlot(slot)) return false;
-    std::span<quint8> r(DeviceTables::SettingsRecord);
-    std::fill(r.begin(), r.end(), quint8(0));
+    DeviceTables::SettingsBlock record{};
+    std::span<quint8> r(record);
     r[2] = 1;  // version pair 0, 1
     const QString model = modelCode < DeviceTables::ModelNames.size()
                               ? QString::fromLatin1(DeviceTables::ModelNames[modelCode])
@@ -133,8 +133,7 @@ bool LoadDefaultSettings(qint16 slot, qint16 selector, quint8 modelCode) {
     r[S::kNoiseGenerator + 1] = 1;
     r[S::kStandby] = 1;
     Fill(r, S::kGroupGain, kChannelCount, 120);
-    (selector == 0 ? DeviceTables::DeviceSettings[slot] : DeviceTables::SettingsCopy) =
-        DeviceTables::SettingsRecord;
+    (selector == 0 ? DeviceTables::DeviceSettings[slot] : DeviceTables::SettingsCopy) = record;
     return true;
 }
 
@@ -142,8 +141,8 @@ bool LoadFactoryPreset(qint16 slot, qint16 selector, quint8 modelCode) {
     if (selector == 0 && !ValidSlot(slot)) return false;
     const quint8 eqModeBefore =
         ValidSlot(slot) ? DeviceTables::ProgramImages[slot][P::kOutputEqMode] : 0;
-    std::span<quint8> r(DeviceTables::ProgramRecord);
-    std::fill(r.begin(), r.end(), quint8(0));
+    DeviceTables::ProgramImage record{};
+    std::span<quint8> r(record);
 
     PutText(r, P::kName, QStringLiteral("FACTORY PRESET"), P::kNameLength);
     const quint8 sources[4] = {0, 1, 4, 5};  // IN-A, IN-B, IN-C, IN-D
@@ -170,8 +169,7 @@ bool LoadFactoryPreset(qint16 slot, qint16 selector, quint8 modelCode) {
     Fill(r, P::kCompThreshold, kChannelCount, BlockRanges::TopThresholdByte(modelCode));
     Fill(r, P::kPeakThreshold, kChannelCount, BlockRanges::TopThresholdByte(modelCode));
 
-    (selector == 0 ? DeviceTables::ProgramImages[slot] : DeviceTables::ProgramCopy) =
-        DeviceTables::ProgramRecord;
+    (selector == 0 ? DeviceTables::ProgramImages[slot] : DeviceTables::ProgramCopy) = record;
     return true;
 }
 

@@ -27,11 +27,12 @@ void ZeroBytes(std::array<quint8, kRawBlockSize>& raw, int offset, int count) {
 
 // Settings and live program in device form, zeros after; the three passwords zeroed.
 bool FillRawBlock(qint16 slot, std::array<quint8, kRawBlockSize>& raw) {
-    if (!DeviceTables::PackSettings(slot, 0)) return false;
-    std::copy_n(DeviceTables::TransferBuf.begin(), kSettingsBytes, raw.begin());
-    if (!DeviceTables::PackProgram(slot, 0)) return false;
-    std::copy_n(DeviceTables::TransferBuf.begin(), kProgramBytes, raw.begin() + kSettingsBytes);
-    const DeviceTables::FieldOffsetTable& f = DeviceTables::FieldOffsets;
+    if (!DeviceTables::IsValidSlot(slot)) return false;
+    const auto settings = DeviceTables::PackSettings(DeviceTables::DeviceSettings[slot]);
+    std::copy_n(settings.begin(), kSettingsBytes, raw.begin());
+    const auto program = DeviceTables::PackProgram(DeviceTables::ProgramImages[slot]);
+    std::copy_n(program.begin(), kProgramBytes, raw.begin() + kSettingsBytes);
+    const DeviceTables::FieldOffsetTable& f = DeviceTables::FieldOffsets();
     ZeroBytes(raw, f.AdminPassword, DeviceTables::SettingsField::kPasswordLength);
     ZeroBytes(raw, f.UserPassword, DeviceTables::SettingsField::kPasswordLength);
     ZeroBytes(raw, kSettingsBytes + f.ProgramPassword,

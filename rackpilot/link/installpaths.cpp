@@ -14,10 +14,6 @@ bool EnsureFolder(const QString& path) {
 }
 
 Started InitInstallPaths(const Platform::AppFolders& folders) {
-    DeviceTables::VersionSuffix = QStringLiteral("?");
-    DeviceTables::SwVersion = Platform::AppVersion();
-    DeviceTables::SupportedFw = {0, 0};
-
     Started s;
     Folders& f = s.Paths;
     f.AppPath = QDir::cleanPath(folders.userFolder);

@@ -1,6 +1,5 @@
 // rackpilot/link/installpaths.h — module InstallPaths: the program's folders (shipped data apart
-// from the user's files), the paths derived from them and the start-up values of the version
-// texts.
+// from the user's files) and the paths derived from them.
 #pragma once
 #include <QString>
 #include <QtGlobal>
@@ -30,7 +29,7 @@ struct Started {
     QString Missing;  // the first folder that could not be created; empty when all exist
 };
 
-// Derives the folders and sets the version texts, then creates every missing folder: the user
+// Derives the folders, then creates every missing folder: the user
 // folder (with its parents), AEQ and its six sub-folders, FIR, Preset, Project, Backup in that
 // order, and the hand-over file's folder (mode 0700 when created). Stops at the first folder
 // that could not be created.

@@ -48,11 +48,10 @@ bool GetCurve(Platform::ByteReader& r, std::vector<float>& c) {
 std::vector<quint8> BuildProgramFileBlock(qint16 slot) {
     std::vector<quint8> block(DeviceTables::kProgramFileBlockSize, 0);
     if (!DeviceTables::IsValidSlot(slot)) return block;
-    DeviceTables::PackSettings(slot, 0);
-    std::copy_n(DeviceTables::TransferBuf.begin(), DeviceTables::kSettingsBlockSize, block.begin());
-    DeviceTables::PackProgram(slot, 0);
-    std::copy_n(DeviceTables::TransferBuf.begin(), DeviceTables::kProgramBlockSize,
-                block.begin() + DeviceTables::kSettingsBlockSize);
+    const auto settings = DeviceTables::PackSettings(DeviceTables::DeviceSettings[slot]);
+    std::ranges::copy(settings, block.begin());
+    const auto program = DeviceTables::PackProgram(DeviceTables::ProgramImages[slot]);
+    std::ranges::copy(program, block.begin() + DeviceTables::kSettingsBlockSize);
     for (int o = 0; o < DeviceTables::kChannelCount; ++o) {
         const auto& taps = DeviceTables::FirTaps[DeviceTables::FirTapIndex(slot, o)].Taps;
         for (int t = 0; t < DeviceTables::kFirTapCount; ++t) {
@@ -144,13 +143,12 @@ bool DecodeProjectSlotRecord(Platform::ByteReader& r, ProjectSlotRecord& out) {
 
 void UnpackFileBlock(const std::vector<quint8>& block, DeviceTables::SettingsBlock& settings,
                      DeviceTables::ProgramImage& program) {
-    std::copy_n(block.begin(), DeviceTables::kSettingsBlockSize, DeviceTables::TransferBuf.begin());
-    DeviceTables::UnpackSettings(0, 1);
-    settings = DeviceTables::SettingsCopy;
-    std::copy_n(block.begin() + DeviceTables::kSettingsBlockSize, DeviceTables::kProgramBlockSize,
-                DeviceTables::TransferBuf.begin());
-    DeviceTables::UnpackProgram(0, 1);
-    program = DeviceTables::ProgramCopy;
+    const std::span<const quint8> bytes(block);
+    settings = DeviceTables::UnpackSettings(bytes.first<DeviceTables::kSettingsBlockSize>());
+    program = {};
+    DeviceTables::UnpackProgram(
+        bytes.subspan<DeviceTables::kSettingsBlockSize, DeviceTables::kProgramBlockSize>(),
+        program);
 }
 
 qint32 FileBlockTap(const std::vector<quint8>& block, int output, int tap) {

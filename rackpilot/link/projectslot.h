@@ -100,7 +100,7 @@ DeviceEntry LoadedEntry(const DeviceEntry& stored);
 // The curves of a listed slot run over every plot point; a one-point cell becomes flat.
 DeviceSlots::IrCurveCells FullLengthCurves(const DeviceSlots::IrCurveCells& stored);
 
-// Settings (SettingsCopy) and program (ProgramCopy, bytes 0..1151) in memory form from a raw block.
+// Settings and program (bytes 0..1151, the rest zero) in memory form from a raw block.
 void UnpackFileBlock(const std::vector<quint8>& block, DeviceTables::SettingsBlock& settings,
                      DeviceTables::ProgramImage& program);
 // Tap t of output o from a raw block: b0 x 65536 + b1 x 256 + b2.

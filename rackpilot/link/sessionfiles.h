@@ -44,9 +44,8 @@ QStringList SaveSession(const QString& folder, const Grouping::GroupState& group
 // anything changes. A tmpPrj.prj that is unreadable, of another version or damaged restores
 // nothing: program names and last path get their defaults. Any other such file leaves out only its
 // own part, which gets its defaults; the devices come back whole. Either way the user is told which
-// file it was and the result is 0; otherwise -1. Needs DeviceTables::InitSettingsLayout /
-// InitProgramLayout first; opens no link. Restored groups come into groups with their window
-// places.
+// file it was and the result is 0; otherwise -1. Opens no link. Restored groups come into groups
+// with their window places.
 qint16 LoadSession(const QString& folder, Grouping::GroupState& groups, QString& lastPath);
 
 // The language index of folder's tmpLangPrj.tmp: 1 (Chinese) when it holds 1, else 0 (English, also

@@ -35,7 +35,8 @@ QString ModelName(qint16 model) {
 }
 }  // namespace
 
-AddDeviceDialog::AddDeviceDialog(qint16 slot, QWidget* parent) : QDialog(parent), m_slot(slot) {
+AddDeviceDialog::AddDeviceDialog(qint16 slot, AddDeviceChoice& choice, QWidget* parent)
+    : QDialog(parent), m_slot(slot), m_choice(choice) {
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     for (auto& l : FieldCaptions) l = new QLabel(this);
@@ -69,10 +70,10 @@ void AddDeviceDialog::Form_Load() {
     FieldCaptions[2]->setText(LanguageTable::GetString(QStringLiteral("StrConnectionMode")));
     LabelButton[0]->setText(LanguageTable::GetString(QStringLiteral("StrADD")));
     LabelButton[1]->setText(LanguageTable::GetString(QStringLiteral("StrCLOSE")));
-    LabelDeviceSelectedFix->setText(ModelName(DeviceTables::ModelListLow));
+    LabelDeviceSelectedFix->setText(ModelName(m_choice.Model));
     ShowAddressInBoxes(TextSeveralIP, QStringLiteral("192.168.0.100"));
-    if (DeviceTables::ModelListHigh == 1) DeviceTables::ModelListHigh = kUsb;
-    const qint16 link = DeviceTables::ModelListHigh == kUsb ? kUsb : kLan;
+    if (m_choice.Link == 1) m_choice.Link = kUsb;
+    const qint16 link = m_choice.Link == kUsb ? kUsb : kLan;
     LinkOptions[link]->setChecked(true);
     LinkOption_Click(link);
 }
@@ -83,7 +84,7 @@ void AddDeviceDialog::LabelDeviceSelected_Click() {
         auto& item = menu[i];
         if (i < int(kListModel.size())) {
             item.Caption = ModelName(kListModel[i]);
-            item.Checked = kListModel[i] == DeviceTables::ModelListLow;
+            item.Checked = kListModel[i] == m_choice.Model;
             item.Visible = kListShown[i];
         } else {
             item.Visible = false;
@@ -102,15 +103,15 @@ void AddDeviceDialog::PopupItemSelected(qint16 index) {
 
 void AddDeviceDialog::DeviceListItemSelected(qint16 index) {
     if (index < 0 || index >= qint16(kListModel.size())) return;
-    DeviceTables::ModelListLow = kListModel[index];
-    LabelDeviceSelectedFix->setText(ModelName(DeviceTables::ModelListLow));
+    m_choice.Model = kListModel[index];
+    LabelDeviceSelectedFix->setText(ModelName(m_choice.Model));
 }
 
 void AddDeviceDialog::LinkOption_Click(qint16 index) {
     const bool lan = index != kUsb;
     FieldCaptions[1]->setVisible(lan);
     FrameAddress->setVisible(lan);
-    DeviceTables::ModelListHigh = lan ? kLan : kUsb;
+    m_choice.Link = lan ? kLan : kUsb;
 }
 
 void AddDeviceDialog::LabelButton_Click(qint16 index) {
@@ -121,7 +122,7 @@ void AddDeviceDialog::LabelButton_Click(qint16 index) {
     const qint16 s = m_slot;
     if (s < 1 || s >= DeviceTables::kSlotCount || DeviceTables::DeviceTable[s].Listed != 0) return;
     QString address = QStringLiteral("USB");
-    if (DeviceTables::ModelListHigh == kLan) {
+    if (m_choice.Link == kLan) {
         const auto typed = ReadFreeAddress(TextSeveralIP);
         if (!typed) return;
         address = *typed;
@@ -131,15 +132,15 @@ void AddDeviceDialog::LabelButton_Click(qint16 index) {
     DeviceEntry& e = DeviceTables::DeviceTable[s];
     e.SlotIndex = 0;
     e.Address = address;
-    e.ModelCode = DeviceTables::ModelListLow;
+    e.ModelCode = m_choice.Model;
     e.Listed = -1;
     e.Connected = 0;
     e.EditOpen = 0;
     e.TileCell = e.AuxCell = 255;
     e.TileWindow = e.EditWindow = 255;
-    e.Link = DeviceTables::ModelListHigh;
+    e.Link = m_choice.Link;
     e.UniqueId.clear();
-    e.Name = ModelName(DeviceTables::ModelListLow);
+    e.Name = ModelName(m_choice.Model);
     e.AuxByte = 0;
     e.Variant = 6;
     DeviceSlots::ResetDeviceCurves(s);

@@ -13,6 +13,12 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
+// The model and link chosen last in the dialog; the next one opens with them.
+struct AddDeviceChoice {
+    qint16 Model = 0;  // model code
+    qint16 Link = 0;   // 0 USB (1 reads as USB), 2 TCP/IP
+};
+
 class AddDeviceDialog : public QDialog {
     Q_OBJECT
 public:
@@ -21,8 +27,9 @@ public:
     static constexpr std::array<bool, 9> kListShown = {true, true, true,  false, true,
                                                        true, true, false, false};
 
-    // A dialog that fills the free slot; runs Form_Load.
-    explicit AddDeviceDialog(qint16 slot, QWidget* parent = nullptr);
+    // A dialog that fills the free slot, starting from and keeping its choice in choice (the main
+    // window's); runs Form_Load.
+    AddDeviceDialog(qint16 slot, AddDeviceChoice& choice, QWidget* parent = nullptr);
 
     void Form_Load();
     void LabelDeviceSelected_Click();  // fills and pops up the shared popup menu (owner 0)
@@ -45,4 +52,5 @@ public:
 
 private:
     qint16 m_slot;
+    AddDeviceChoice& m_choice;
 };

@@ -337,7 +337,7 @@ bool ConnectDialog::Identify(qint16 d) {
 
 bool ConnectDialog::CheckFirmware(qint16 d) {
     const auto fw = DeviceSlots::ReadFirmwareVersion(d);
-    if (fw[1] > DeviceTables::SupportedFw[1]) {
+    if (fw[1] > DeviceTables::kSupportedFw[1]) {
         Exclamation(QStringLiteral("This software doesn't support the current firmware.\r\n"
                                    "Please install a newer software version."),
                     QStringLiteral("Can't Connect"));
@@ -345,7 +345,7 @@ bool ConnectDialog::CheckFirmware(qint16 d) {
         CloseDeviceLink(d, false);
         return false;
     }
-    if (fw[0] > DeviceTables::SupportedFw[0])
+    if (fw[0] > DeviceTables::kSupportedFw[0])
         Exclamation(QStringLiteral("This software doesn't support all the functions available in "
                                    "current firmware.\r\nIt is suggested to update the software "
                                    "with a newer version to fully exploit the firmware features."),

@@ -58,9 +58,8 @@ struct DialogHooks {
     // it; the choice with OK.
     std::function<ExportAnswer(qint16 d)> ShowExportProgram;
     std::function<void(qint16 d, bool store)> ShowStoreDialog;  // modal, store or recall
-    // Copies the items the recall-mode keep bits protect from d's image into
-    // DeviceTables::ProgramCopy.
-    std::function<void(qint16 d)> SaveRecallKeepValues;
+    // Copies the items the recall-mode keep bits protect from d's image into program.
+    std::function<void(qint16 d, DeviceTables::ProgramImage& program)> SaveRecallKeepValues;
     std::function<void(qint16 d)> ShowCopyChannelDialog;  // modal
     std::function<bool(qint16 d)> ChooseBackupFile;       // asks for the backup file name
     std::function<void(qint16 d)> ShowBackupDialog;       // modal

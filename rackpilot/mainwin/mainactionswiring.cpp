@@ -51,7 +51,7 @@ void InstallMainActions(RackMainWindow& w) {
         [&w] { ImageButton_Click(w.Folders().AppPath, 2, w.Groups); },
         [&w] { ImageButton_Click(w.Folders().AppPath, 7, w.Groups); },
         [] { ImgSearchDev_Click(); },
-        [] { ImageAdd_Click(); },
+        [&w] { ImageAdd_Click(w.AddDevice); },
         [&w] { ImageConnect_Click(w.Shared(), w.Discovery, w.Groups); },
         [&w] { ImageDisconnect_Click(w.Discovery, w.Groups); },
         [&w] { ImageButton_Click(w.Folders().AppPath, 0, w.Groups); },

@@ -160,7 +160,7 @@ void AfterProjectLoaded(Grouping::GroupState& groups) {
 }
 }  // namespace
 
-void ImageAdd_Click() {
+void ImageAdd_Click(AddDeviceChoice& choice) {
     const qint16 s = DeviceSlots::FindFreeDeviceSlot();
     if (s == kNoFreeSlot) {
         Platform::MsgBox(Text("StrCantaddnewDevicemaxdevicenumberreached"), Platform::MsgButtons::Ok,
@@ -170,7 +170,7 @@ void ImageAdd_Click() {
     const BusyScope busy;
     bool added = false;
     {
-        AddDeviceDialog dialog(s);
+        AddDeviceDialog dialog(s, choice);
         added = dialog.exec() == QDialog::Accepted;
     }
     if (added) {

@@ -6,6 +6,7 @@
 
 #include "rackpilot/link/grouprecord.h"
 
+struct AddDeviceChoice;
 struct DiscoveryLists;
 struct SharedWindowState;
 
@@ -16,7 +17,8 @@ namespace MainActions {
 inline constexpr qint16 kOwnerAddDevice = 0;
 inline constexpr qint16 kOwnerLanguage = 7;
 
-void ImageAdd_Click();
+// choice: the model and link the add-device dialog opens with and keeps (the main window's).
+void ImageAdd_Click(AddDeviceChoice& choice);
 void ImgSearchDev_Click();
 // lists and groups: the main window's; the connect dialog and each device disconnected add to
 // the lists, and join or leave the groups.

@@ -184,8 +184,6 @@ bool RackMainWindow::Form_Load() {
                             QStringLiteral(" "));
 
     // Tables, menus and units.
-    DeviceTables::ModelListLow = 0;
-    DeviceTables::ModelListHigh = 0;
     DevGroupMenu->menuAction()->setVisible(false);
     while (DevGroupMenuItem.size() < 132)
         DevGroupMenuItem.push_back(DevGroupMenu->addAction(QString()));
@@ -204,8 +202,6 @@ bool RackMainWindow::Form_Load() {
     LanguageTexts::SetLanguageTexts();
     PlotCurves::InitGraphArrays();
 
-    DeviceTables::InitSettingsLayout();
-    DeviceTables::InitProgramLayout();
     Grouping::ResetAllGroups(Groups);
 
     // Session.

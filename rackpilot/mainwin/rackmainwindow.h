@@ -19,6 +19,7 @@
 #include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/slotstate.h"
 #include "rackpilot/link/toolsession.h"
+#include "rackpilot/mainwin/adddevicedialog.h"
 #include "rackpilot/mainwin/devicetilewidget.h"
 #include "rackpilot/mainwin/discoverylists.h"
 
@@ -71,6 +72,8 @@ public:
     // The group records, where their windows stand and the members' marks: read with the session
     // and projects, written back with them.
     Grouping::GroupState Groups;
+    // What the add-device dialog opens with: the model and link chosen there last.
+    AddDeviceChoice AddDevice;
 
     // DeviceViews
     std::unique_ptr<DeviceSlots::DeviceTile> CreateTile(qint16 slot) override;

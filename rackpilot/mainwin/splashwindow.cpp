@@ -93,5 +93,5 @@ void SplashWindow::paintEvent(QPaintEvent*) {
     f.setBold(true);
     p.setFont(f);
     p.drawText(rect().adjusted(20, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("rackpilot ") + DeviceTables::SwVersion);
+               QStringLiteral("rackpilot ") + Platform::AppVersion());
 }

@@ -53,7 +53,8 @@ bool ValidOutput(qint16 slot, qint16 channel) {
 void MarkChannel(qint16 slot, qint16 channel) {
     BitBytes::SetBit(channel, 1, Image(slot, P::kEqToolFlags));
     const std::array<quint8, 1> flags{Image(slot, P::kEqToolFlags)};
-    DeviceLink::SendWriteBlock(slot, quint32(192 + DeviceTables::FieldOffsets.EqToolFlags), flags);
+    DeviceLink::SendWriteBlock(slot, quint32(192 + DeviceTables::FieldOffsets().EqToolFlags),
+                               flags);
 }
 
 quint8 ToolFirNameByte(int k) {

@@ -105,24 +105,23 @@ bool BackupDialog::AskAbort() {
                             Platform::MsgIcon::None, S("StrBACKUP")) == Platform::MsgResult::Yes;
 }
 
-qint16 BackupDialog::checkPswProgramtPreset(qint16 device) {
+qint16 BackupDialog::checkPswProgramtPreset(const StoredPwd& stored, qint16 device) {
     if (!DeviceTables::IsValidSlot(device)) return 0;
-    return SixEqual(DeviceTables::StoredPwd, DeviceTables::TypedProgramPwd[device].data()) ? -1 : 0;
+    return SixEqual(stored, DeviceTables::TypedProgramPwd[device].data()) ? -1 : 0;
 }
 
-qint16 BackupDialog::IsStoredPwdAdminPwd(qint16 device) {
+qint16 BackupDialog::IsStoredPwdAdminPwd(const StoredPwd& stored, qint16 device) {
     if (!DeviceTables::IsValidSlot(device)) return 0;
-    return SixEqual(DeviceTables::StoredPwd,
-                    DeviceTables::DeviceSettings[device].data() + SF::kAdminPassword)
-               ? -1
-               : 0;
+    return SixEqual(stored, DeviceTables::DeviceSettings[device].data() + SF::kAdminPassword) ? -1
+                                                                                              : 0;
 }
 
-qint16 BackupDialog::IsStoredProgramUnlocked(qint16 device) {
-    if (DeviceTables::StoredPwd[0] == 0) return 1;
-    if (IsStoredPwdAdminPwd(device) == -1 && DeviceTables::ProgramLists[device].AdminState == 1)
+qint16 BackupDialog::IsStoredProgramUnlocked(const StoredPwd& stored, qint16 device) {
+    if (stored[0] == 0) return 1;
+    if (IsStoredPwdAdminPwd(stored, device) == -1 &&
+        DeviceTables::ProgramLists[device].AdminState == 1)
         return 1;
-    return checkPswProgramtPreset(device) == -1 ? 1 : 0;
+    return checkPswProgramtPreset(stored, device) == -1 ? 1 : 0;
 }
 
 bool BackupDialog::CheckExportLocks(qint16 device) {
@@ -136,13 +135,14 @@ bool BackupDialog::CheckExportLocks(qint16 device) {
     LockedNames.fill(QString());
     for (qint16 p = 0; p < kPrograms; ++p) {
         // A slot is never judged by the bytes another slot's read left behind.
-        if (!DeviceSlots::ReadStoredProgramPwd(device, p) || !Programs::IsConnected(device)) {
+        const auto stored = DeviceSlots::ReadStoredProgramPwd(device, p);
+        if (!stored || !Programs::IsConnected(device)) {
             Platform::MsgBox(S("StrCantdoBackup"), Platform::MsgButtons::Ok,
                              Platform::MsgIcon::Critical, S("StrBACKUP"));
             return false;
         }
-        const int word = DeviceTables::StoredLockByte[0] * 256 + DeviceTables::StoredLockByte[1];
-        if ((word >> kExportLockBit & 1) && IsStoredProgramUnlocked(device) == 0) {
+        const int word = stored->LockBits[0] * 256 + stored->LockBits[1];
+        if ((word >> kExportLockBit & 1) && IsStoredProgramUnlocked(stored->Pwd, device) == 0) {
             LockedNames[p] = QStringLiteral("Program ") + QString::number(p + 1);
             locked = true;
         }
@@ -188,12 +188,11 @@ bool BackupDialog::RunBackup(qint16 device) {
     for (qint16 p = 0; p < kPrograms; ++p) {
         QApplication::processEvents();
         if (m_cancelled) return failed(false);
-        if (!DeviceSlots::ReadStoredProgram(device, p))
-            return failed(Programs::IsConnected(device));
+        const auto stored = DeviceSlots::ReadStoredProgram(device, p);
+        if (!stored) return failed(Programs::IsConnected(device));
         std::vector<quint8> block(DeviceTables::kProgramFileBlockSize, 0);
-        DeviceTables::PackProgram(device, 1);
-        std::copy_n(DeviceTables::TransferBuf.begin(), DeviceTables::kProgramBlockSize,
-                    block.begin() + DeviceTables::kSettingsBlockSize);
+        const auto program = DeviceTables::PackProgram(*stored);
+        std::ranges::copy(program, block.begin() + DeviceTables::kSettingsBlockSize);
         for (qint16 ch = 4; ch < 8; ++ch) {
             if (!DeviceSlots::ReadFirTapsForBackup(device, p, ch))
                 return failed(Programs::IsConnected(device));

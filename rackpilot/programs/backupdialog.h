@@ -30,12 +30,14 @@ public:
     // to stop; also when a stored password cannot be read (the user is told).
     bool CheckExportLocks(qint16 device);
 
-    // -1 when DeviceTables::StoredPwd equals the device's typed program password, else 0.
-    static qint16 checkPswProgramtPreset(qint16 device);
-    // -1 when DeviceTables::StoredPwd equals the device's administrator password, else 0.
-    static qint16 IsStoredPwdAdminPwd(qint16 device);
-    // 1 when the stored program whose password was read last counts as unlocked, else 0.
-    static qint16 IsStoredProgramUnlocked(qint16 device);
+    // A stored program's password as read from the device.
+    using StoredPwd = std::array<quint8, 6>;
+    // -1 when the stored password equals the device's typed program password, else 0.
+    static qint16 checkPswProgramtPreset(const StoredPwd& stored, qint16 device);
+    // -1 when the stored password equals the device's administrator password, else 0.
+    static qint16 IsStoredPwdAdminPwd(const StoredPwd& stored, qint16 device);
+    // 1 when a stored program with this password counts as unlocked, else 0.
+    static qint16 IsStoredProgramUnlocked(const StoredPwd& stored, qint16 device);
 
     qint16 AbortRequested = 0;
     qint16 BackupPending = 0;  // 255 while a run is under way, 0 after a complete one

@@ -172,8 +172,7 @@ bool LoadOutputFirs(qint16 d, const WholeProgram& p, bool online) {
 bool WriteWholeProgram(qint16 d, const WholeProgram& p, AutoUpdates::LiveViews& views) {
     const bool online = IsConnected(d);
     const auto answering = [d, online] { return !online || IsConnected(d); };
-    DeviceTables::ProgramCopy = p.Image;
-    const bool written = DeviceSlots::WriteProgramBlock(d, 1) && answering();
+    const bool written = DeviceSlots::WriteProgramBlock(d, p.Image) && answering();
     if (written) DeviceTables::ProgramImages[d] = p.Image;
     const bool done =
         written && LoadOutputFirs(d, p, online) &&
@@ -359,17 +358,13 @@ bool LoadProgramFile(const QString& userFolder, qint16 d, AutoUpdates::LiveViews
         DecodeProgramFile(*bytes, DeviceTables::DeviceTable[d].ModelCode);
     if (file.Status != ProgramFileStatus::Ok) return RefuseLoad("StrWrongFileFormat");
 
-    // Into the scratch records only: the device's own settings never change by a program load.
-    std::copy_n(file.Block.begin(), DeviceTables::kSettingsBlockSize,
-                DeviceTables::TransferBuf.begin());
-    DeviceTables::UnpackSettings(d, 1);
-    std::copy_n(file.Block.begin() + kProgramBase, DeviceTables::kProgramBlockSize,
-                DeviceTables::TransferBuf.begin());
-    DeviceTables::UnpackProgram(d, 1);
+    // The program part only: the device's own settings never change by a program load.
+    DeviceTables::ProgramImage copy{};
+    DeviceTables::UnpackProgram(std::span<const quint8>(file.Block)
+                                    .subspan<kProgramBase, DeviceTables::kProgramBlockSize>(),
+                                copy);
     // What is sent is what the edit window will show: values beyond a control's range at its end.
-    if (BlockRanges::BringProgramIntoRange(DeviceTables::ProgramCopy,
-                                           DeviceTables::DeviceTable[d].ModelCode)
-            .Refused)
+    if (BlockRanges::BringProgramIntoRange(copy, DeviceTables::DeviceTable[d].ModelCode).Refused)
         return RefuseLoad("StrFileValueNotShown");
     for (int o = 0; o < DeviceTables::kChannelCount; ++o)
         for (int t = 0; t < DeviceTables::kFirTapCount; ++t)
@@ -377,10 +372,9 @@ bool LoadProgramFile(const QString& userFolder, qint16 d, AutoUpdates::LiveViews
 
     g_unfinished[d].reset();  // this load replaces one left unfinished
     const WaitCursor wait;
-    DeviceTables::ProgramImage& copy = DeviceTables::ProgramCopy;
     if (const auto name = NameFromTitle(chosen->Name))
         std::copy(name->begin(), name->end(), copy.begin() + PF::kName);
-    SaveRecallKeepValues(d);
+    SaveRecallKeepValues(d, copy);
     if (copy[PF::kEqToolFlags] == 0)
         copy[PF::kEqToolFlags] = DeviceTables::ProgramImages[d][PF::kEqToolFlags];
     WholeProgram program{copy, DeviceTables::FirTapsStored, true};
@@ -395,11 +389,10 @@ bool LoadProgramFile(const QString& userFolder, qint16 d, AutoUpdates::LiveViews
     return true;
 }
 
-void SaveRecallKeepValues(qint16 d) {
+void SaveRecallKeepValues(qint16 d, DeviceTables::ProgramImage& copy) {
     if (!DeviceTables::IsValidSlot(d)) return;
     const quint8 keep = DeviceTables::DeviceSettings[d][SF::kRecallOptions];
     const DeviceTables::ProgramImage& live = DeviceTables::ProgramImages[d];
-    DeviceTables::ProgramImage& copy = DeviceTables::ProgramCopy;
     const auto keepBytes = [&](int at, int count) {
         std::copy_n(live.begin() + at, count, copy.begin() + at);
     };

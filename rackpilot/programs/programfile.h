@@ -68,6 +68,6 @@ bool LoadProgramFile(const QString& userFolder, qint16 device, AutoUpdates::Live
 // Drops the loads that wait for their devices to answer again.
 void ForgetUnfinishedLoads();
 // For each set bit of the device's recall options (settings byte 56) copies the bytes it keeps
-// from the device's program image into DeviceTables::ProgramCopy; bit 3 mutes every output there.
-void SaveRecallKeepValues(qint16 device);
+// from the device's program image into program; bit 3 mutes every output there.
+void SaveRecallKeepValues(qint16 device, DeviceTables::ProgramImage& program);
 }  // namespace BlockCommands

@@ -399,10 +399,11 @@ bool ProgramMemoryDialog::StoredAfterAll(qint16 p, const QString& padded,
 bool ProgramMemoryDialog::RunsMemory(qint16 p) {
     if ((DeviceTables::DeviceSettings[m_dev][SF::kCurrentProgram] & 127) != p) return false;
     const ExchangeOutcome::Quiet quiet;
-    if (!DeviceSlots::ReadStoredProgram(m_dev, p)) return false;
+    const auto stored = DeviceSlots::ReadStoredProgram(m_dev, p);
+    if (!stored) return false;
     const DeviceTables::ProgramImage& live = DeviceTables::ProgramImages[m_dev];
     return std::equal(live.begin(), live.begin() + DeviceTables::kProgramBlockSize,
-                      DeviceTables::ProgramCopy.begin());
+                      stored->begin());
 }
 
 void ProgramMemoryDialog::ReportStoreFailed(bool unanswered) {

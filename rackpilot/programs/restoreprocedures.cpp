@@ -24,26 +24,33 @@ constexpr int kNetworkFirst = SF::kLanMode;  // 25..37
 
 QString S(const char* key) { return LanguageTable::GetString(QLatin1String(key)); }
 
-// Decoded entry into the scratch records: settings into SettingsCopy, program into
-// ProgramRecord and ProgramCopy, taps into FirTapsStored.
-void TakeEntry(qint16 d, const DeviceSlots::BackupEntry& e) {
-    std::copy_n(e.Block.begin(), DeviceTables::kSettingsBlockSize,
-                DeviceTables::TransferBuf.begin());
-    DeviceTables::UnpackSettings(d, 1);
-    std::copy_n(e.Block.begin() + DeviceTables::kSettingsBlockSize, DeviceTables::kProgramBlockSize,
-                DeviceTables::TransferBuf.begin());
-    DeviceTables::UnpackProgram(d, 1);
+// An entry's settings and program in memory form.
+struct EntryBlocks {
+    DeviceTables::SettingsBlock Settings{};
+    DeviceTables::ProgramImage Program{};
+};
+
+// The decoded entry; its taps go into FirTapsStored.
+EntryBlocks TakeEntry(const DeviceSlots::BackupEntry& e) {
+    const std::span<const quint8> block(e.Block);
+    EntryBlocks out;
+    out.Settings = DeviceTables::UnpackSettings(block.first<DeviceTables::kSettingsBlockSize>());
+    DeviceTables::UnpackProgram(
+        block.subspan<DeviceTables::kSettingsBlockSize, DeviceTables::kProgramBlockSize>(),
+        out.Program);
     for (int o = 0; o < DeviceTables::kChannelCount; ++o)
         for (int t = 0; t < DeviceTables::kFirTapCount; ++t)
             DeviceTables::FirTapsStored[o].Taps[t] = FileBlockTap(e.Block, o, t);
+    return out;
 }
 
 bool Up(qint16 d) { return IsConnected(d); }
 
 bool WriteSettings(qint16 d) { return DeviceSlots::WriteSettingsBlock(d, 0) && Up(d); }
 
-bool WriteLiveProgram(qint16 d, bool clone, RestoreHost& host) {
-    DeviceTables::ProgramImages[d] = DeviceTables::ProgramRecord;
+bool WriteLiveProgram(qint16 d, const DeviceTables::ProgramImage& program, bool clone,
+                      RestoreHost& host) {
+    DeviceTables::ProgramImages[d] = program;
     if (!DeviceSlots::WriteProgramBlock(d, 0) || !Up(d)) return false;
     host.Step();
     const int outputs = clone ? DeviceTables::kChannelCount : DeviceSlots::GetOutputCount(d);
@@ -66,9 +73,9 @@ bool WriteLiveProgram(qint16 d, bool clone, RestoreHost& host) {
     return ok;
 }
 
-QString TrimmedRecordName() {
+QString TrimmedName(const DeviceTables::ProgramImage& program) {
     QString name;
-    for (int i = 0; i < 16; ++i) name += Platform::Cp1252ToChar(DeviceTables::ProgramRecord[i]);
+    for (int i = 0; i < 16; ++i) name += Platform::Cp1252ToChar(program[i]);
     return name.trimmed();
 }
 
@@ -81,12 +88,12 @@ RestoreResult WriteStoredPrograms(qint16 d, const std::vector<DeviceSlots::Backu
         const bool locked = entry.Locked != 0;
         const bool kept = !clone && list.ProgramFlags[p] == 1 && list.AdminState == 0;
         if (!locked && !kept) {
-            TakeEntry(d, entry);
+            const EntryBlocks blocks = TakeEntry(entry);
             const qint32 base = 16384 * (p + 1);
-            bool ok = DeviceSlots::WriteStoredProgram(d, p) && Up(d);
+            bool ok = DeviceSlots::WriteStoredProgram(d, p, blocks.Program) && Up(d);
             if (ok) {
-                list.ProgramNames[p] = TrimmedRecordName();
-                list.ProgramFlags[p] = DeviceTables::ProgramRecord[PF::kFlag];
+                list.ProgramNames[p] = TrimmedName(blocks.Program);
+                list.ProgramFlags[p] = blocks.Program[PF::kFlag];
             }
             for (int k = 0; ok && k < DeviceTables::kChannelCount; ++k) {
                 const auto area =
@@ -139,19 +146,19 @@ RestoreResult RestoreClone(qint16 d, const std::vector<DeviceSlots::BackupEntry>
                            RestoreHost& host, bool copyNetwork) {
     host.StartProgress(56);
     if (e[0].Locked == 0) {
-        TakeEntry(d, e[0]);
+        EntryBlocks blocks = TakeEntry(e[0]);
         NetworkBytes fileNetwork{};
-        std::copy_n(DeviceTables::SettingsCopy.begin() + kNetworkFirst, fileNetwork.size(),
+        std::copy_n(blocks.Settings.begin() + kNetworkFirst, fileNetwork.size(),
                     fileNetwork.begin());
-        MergeSettings(true, true, DeviceTables::DeviceSettings[d], DeviceTables::SettingsCopy);
-        DeviceTables::DeviceSettings[d] = DeviceTables::SettingsCopy;
+        MergeSettings(true, true, DeviceTables::DeviceSettings[d], blocks.Settings);
+        DeviceTables::DeviceSettings[d] = blocks.Settings;
         if (!WriteSettings(d)) return Fail();
         host.Step();
         // Sent by the dialog's network commands once the clone is through.
         if (copyNetwork)
             std::copy(fileNetwork.begin(), fileNetwork.end(),
                       DeviceTables::DeviceSettings[d].begin() + kNetworkFirst);
-        if (!WriteLiveProgram(d, true, host)) return Fail();
+        if (!WriteLiveProgram(d, blocks.Program, true, host)) return Fail();
     }
     const RestoreResult r = WriteStoredPrograms(d, e, host, true);
     host.HideProgress();
@@ -161,11 +168,11 @@ RestoreResult RestoreClone(qint16 d, const std::vector<DeviceSlots::BackupEntry>
 RestoreResult RestoreSysData(qint16 d, const std::vector<DeviceSlots::BackupEntry>& e,
                              RestoreHost& host) {
     host.StartProgress(2);
-    TakeEntry(d, e[0]);
+    EntryBlocks blocks = TakeEntry(e[0]);
     MergeSettings(false, DeviceTables::ProgramLists[d].AdminState == 1,
-                  DeviceTables::DeviceSettings[d], DeviceTables::SettingsCopy);
+                  DeviceTables::DeviceSettings[d], blocks.Settings);
     host.Step();
-    DeviceTables::DeviceSettings[d] = DeviceTables::SettingsCopy;
+    DeviceTables::DeviceSettings[d] = blocks.Settings;
     if (!WriteSettings(d)) return Fail();
     host.Step();
     if (host.AbortCheck()) return RestoreResult::Aborted;
@@ -177,8 +184,8 @@ RestoreResult RestoreActualProgram(qint16 d, const std::vector<DeviceSlots::Back
                                    RestoreHost& host) {
     host.StartProgress(4);
     if (e[0].Locked == 0) {
-        TakeEntry(d, e[0]);
-        if (!WriteLiveProgram(d, false, host)) return Fail();
+        const EntryBlocks blocks = TakeEntry(e[0]);
+        if (!WriteLiveProgram(d, blocks.Program, false, host)) return Fail();
     }
     host.HideProgress();
     return RestoreResult::Done;
@@ -206,8 +213,8 @@ bool SendNetworkSettings(qint16 d) {
 RestoreResult RestoreNetworkData(qint16 d, const std::vector<DeviceSlots::BackupEntry>& e,
                                  RestoreHost& host) {
     host.StartProgress(2);
-    TakeEntry(d, e[0]);
-    std::copy_n(DeviceTables::SettingsCopy.begin() + kNetworkFirst, 13,
+    const EntryBlocks blocks = TakeEntry(e[0]);
+    std::copy_n(blocks.Settings.begin() + kNetworkFirst, 13,
                 DeviceTables::DeviceSettings[d].begin() + kNetworkFirst);
     if (!SendNetworkSettings(d)) return Fail();
     host.Step();

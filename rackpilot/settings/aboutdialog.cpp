@@ -43,10 +43,10 @@ AboutDialog::AboutDialog(qint16 device, QWidget* parent) : QDialog(parent) {
     FirmwareVersion = Value(this, 2760);
 
     const DeviceEntry& e = DeviceTables::DeviceTable[d];
-    SoftwareVersion->setText(DeviceTables::SwVersion);
+    SoftwareVersion->setText(Platform::AppVersion());
     // Shown as unknown while off-line; the version read at the last connect stays stored, so the
     // tile and the next connect still have it.
-    FirmwareVersion->setText(e.Connected == 0 ? DeviceTables::VersionSuffix
+    FirmwareVersion->setText(e.Connected == 0 ? QString::fromLatin1(DeviceTables::kVersionSuffix)
                                               : DeviceTables::FwVersionText[d]);
     InfoLabels[0]->setText(e.UniqueId);
     setWindowTitle(S("StrAbout"));

@@ -21,8 +21,6 @@ int main(int argc, char** argv) {
     }
     const QString folder = args[0];
     LanguageTable::Language = qint16(args[1].toInt());
-    DeviceTables::InitSettingsLayout();
-    DeviceTables::InitProgramLayout();
     for (qint16 slot = 1; slot < DeviceTables::kSlotCount; ++slot) {
         DeviceSlots::ClearDeviceSlot(slot);
         for (QString& name : DeviceTables::ProgramLists[slot].ProgramNames) name = "FACTORY PRESET";

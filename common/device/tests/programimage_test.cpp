@@ -11,9 +11,6 @@ using F = DeviceTables::FieldOffsetTable;
 }
 
 TEST(ProgramImageTest, LayoutWalkGivesEveryFieldOffset) {
-    DeviceTables::FieldOffsets = {};
-    DeviceTables::InitSettingsLayout();
-    DeviceTables::InitProgramLayout();
     struct Case {
         quint16 F::*word;
         int offset;
@@ -68,7 +65,7 @@ TEST(ProgramImageTest, LayoutWalkGivesEveryFieldOffset) {
         {&F::EqToolFlags, 1048},
     };
     for (const Case& c : kCases)
-        EXPECT_EQ(DeviceTables::FieldOffsets.*c.word, c.offset) << c.offset;
+        EXPECT_EQ(DeviceTables::FieldOffsets().*c.word, c.offset) << c.offset;
 }
 
 TEST(ProgramImageTest, ChannelTablesAreElementMajorInMemory) {

@@ -211,8 +211,8 @@ TEST_F(BlockRangesTest, AThresholdStoredBeyondTheScaleShowsItsEndAndChangesNoCop
     ConnectAndEdit();
     ShowEditPage(4);
     const std::vector<quint8> held = sim.Memory(192, DeviceTables::kProgramBlockSize);
-    ASSERT_TRUE(DeviceTables::PackProgram(kSlot, 0));
-    EXPECT_TRUE(std::equal(held.begin(), held.end(), DeviceTables::TransferBuf.begin()));
+    const auto packed = DeviceTables::PackProgram(DeviceTables::ProgramImages[kSlot]);
+    EXPECT_TRUE(std::equal(held.begin(), held.end(), packed.begin()));
     DeviceEditWindow& w = W();
     sim.ClearLog();
     ASSERT_TRUE(UserDriver::Type(w.OutPeakLimiter->ValueBox(2), "5"));  // attack

@@ -53,7 +53,7 @@ TEST_F(CrossoverWindowTest, FirPanelTapsWindowAndTheSwitchToFirPlusIir) {
     const auto frames = DeviceFrames();
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(Hex(frames.back()), "F0 46 01 10 00 00 00 00 00 00 00 00 F7");  // load output 1
-    EXPECT_EQ(sim.Memory(192 + DeviceTables::FieldOffsets.FirTapCountHigh, 8)[0], 2);
+    EXPECT_EQ(sim.Memory(192 + DeviceTables::FieldOffsets().FirTapCountHigh, 8)[0], 2);
 
     Choose(W().ComboWinType, 4);  // Hamming
     EXPECT_EQ(Image()[PF::kFirWindow], 4);
@@ -301,10 +301,10 @@ protected:
     // Where the program block of the program's copy differs from the amplifier's (device order).
     std::vector<int> Drift() {
         std::vector<int> out;
-        EXPECT_TRUE(DeviceTables::PackProgram(kSlot, 0));
+        const auto packed = DeviceTables::PackProgram(DeviceTables::ProgramImages[kSlot]);
         const auto held = sim.Memory(192, DeviceTables::kProgramBlockSize);
         for (int i = 0; i < DeviceTables::kProgramBlockSize; ++i)
-            if (DeviceTables::TransferBuf[i] != held[i]) out.push_back(i);
+            if (packed[i] != held[i]) out.push_back(i);
         return out;
     }
 };

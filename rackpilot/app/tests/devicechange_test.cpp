@@ -193,8 +193,7 @@ TEST_F(DeviceChangeTest, AProgramRecalledOnTheAmplifierRefillsTheWindowAndRetitl
     program[PF::kInputGainLow + 1] = 138;
     settings[SF::kCurrentProgram] = 1;  // program 2
     PutDeviceState();
-    sim.SetMemory(DeviceSlots::StoredProgramAddress(1),
-                  std::span(DeviceTables::TransferBuf).first(DeviceTables::kProgramBlockSize));
+    sim.SetMemory(DeviceSlots::StoredProgramAddress(1), DeviceTables::PackProgram(program));
     sim.ClearLog();
     EXPECT_TRUE(FlagChangeUntil([&] { return W().GainFaders[8]->ValueBox(0)->text() == "5"; }));
     EXPECT_TRUE(W().windowTitle().endsWith(QStringLiteral(" - P2: SHOW")))

@@ -29,11 +29,7 @@ TEST_F(EditToolbarTest, FactoryRecallReadsTheRecalledProgramIntoTheWindow) {
     program[PF::kInputGainHigh] = 1;     // input A at -12 dB
     program[PF::kInputGainLow] = 164;
     Name(factory, "FACTORY");
-    DeviceTables::ProgramImages[0] = factory;
-    ASSERT_TRUE(DeviceTables::PackProgram(0, 0));
-    sim.SetFactoryProgram(
-        std::span(DeviceTables::TransferBuf).first(DeviceTables::kProgramBlockSize));
-    DeviceTables::ProgramImages[0] = {};
+    sim.SetFactoryProgram(DeviceTables::PackProgram(factory));
     ConnectAndEdit();
     ShowEditPage(9);
     ASSERT_EQ(W().ComboSrc[1]->MyCaption, LanguageTexts::SourceNames[3]);

@@ -19,11 +19,6 @@ using TestSupport::MessageBoxes;
 
 class FindingTest : public ProgramTest {
 protected:
-    void TearDown() override {
-        DeviceTables::ModelListLow = DeviceTables::ModelListHigh =
-            0;  // the add-device dialog's last choice
-        ProgramTest::TearDown();
-    }
     // The next connect offer answered as a user does: YES to the question, then the dialog's
     // connect choice and OK; offered says whether the dialog came.
     void AcceptConnectOffer(bool& offered) {
@@ -159,7 +154,7 @@ TEST_F(FindingTest, SilentSendersNeverKeepAnAnnouncedAmplifierFromBeingOffered) 
 }
 
 TEST_F(FindingTest, ATypedAddressListsTheAmplifierWhichThenConnects) {
-    ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[4], [](QWidget* modal) {  // ADD
+    ASSERT_TRUE(UserDriver::ClickIntoDialog(Main().ImageButton[4], [this](QWidget* modal) {  // ADD
         auto* dialog = qobject_cast<AddDeviceDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         // The model list: another model first, then the amplifier's own.
@@ -171,7 +166,7 @@ TEST_F(FindingTest, ATypedAddressListsTheAmplifierWhichThenConnects) {
             ASSERT_TRUE(UserDriver::Click(dialog->LabelDeviceSelected));
             ASSERT_TRUE(UserDriver::ChooseMenuItem(model(code)));
             EXPECT_EQ(dialog->LabelDeviceSelectedFix->text(), model(code));
-            EXPECT_EQ(DeviceTables::ModelListLow, code);
+            EXPECT_EQ(Main().AddDevice.Model, code);
             // The name is drawn whole inside the box's frame, centred in its height.
             const QLabel* name = dialog->LabelDeviceSelectedFix;
             const QRect box = dialog->LabelDeviceSelected->rect();

@@ -69,11 +69,7 @@ protected:
         const QByteArray old = QByteArrayLiteral("OLD").leftJustified(16);
         std::copy(old.begin(), old.end(), stored.begin() + PF::kName);
         stored[PF::kInputMute] = 0x01;
-        DeviceTables::ProgramImages[0] = stored;
-        ASSERT_TRUE(DeviceTables::PackProgram(0, 0));
-        DeviceTables::ProgramImages[0] = {};
-        sim.SetMemory(kMemoryAddress,
-                      std::span(DeviceTables::TransferBuf).first(DeviceTables::kProgramBlockSize));
+        sim.SetMemory(kMemoryAddress, DeviceTables::PackProgram(stored));
         ConnectAndEdit();
         ShowEditPage(0);
         sim.ClearLog();
@@ -244,13 +240,11 @@ protected:
     // The program's copies of the live program and the settings, and what it lists as memory 11,
     // are the amplifier's.
     void ExpectCopyIsTheAmplifiers() {
-        ASSERT_TRUE(DeviceTables::PackProgram(kSlot, 0));
-        EXPECT_EQ(Hex(std::vector<quint8>(DeviceTables::TransferBuf.begin(),
-                                          DeviceTables::TransferBuf.begin() + 1152)),
+        const auto program = DeviceTables::PackProgram(DeviceTables::ProgramImages[kSlot]);
+        EXPECT_EQ(Hex(std::vector<quint8>(program.begin(), program.begin() + 1152)),
                   Hex(sim.Memory(192, 1152)));
-        ASSERT_TRUE(DeviceTables::PackSettings(kSlot, 0));
-        EXPECT_EQ(Hex(std::vector<quint8>(DeviceTables::TransferBuf.begin(),
-                                          DeviceTables::TransferBuf.begin() + 192)),
+        const auto settings = DeviceTables::PackSettings(DeviceTables::DeviceSettings[kSlot]);
+        EXPECT_EQ(Hex(std::vector<quint8>(settings.begin(), settings.begin() + 192)),
                   Hex(sim.Memory(0, 192)));
         const auto name = sim.Memory(kMemoryAddress, 16);
         EXPECT_EQ(DeviceTables::ProgramLists[kSlot].ProgramNames[kMemory],

@@ -105,10 +105,8 @@ TEST_F(ProgramTest, AModelAddedByHandOnUsbIsFoundOnItsPortAndLoadedInSerialPiece
     for (int a = 0; a < 1344; a += 48) expected.push_back(a);
     EXPECT_EQ(addresses, expected);
     EXPECT_EQ(serial.Memory(192, 1152), [] {
-        DeviceTables::ProgramImages[0] = DeviceTables::ProgramImages[kSlot];
-        EXPECT_TRUE(DeviceTables::PackProgram(0, 0));
-        return std::vector<quint8>(DeviceTables::TransferBuf.begin(),
-                                   DeviceTables::TransferBuf.begin() + 1152);
+        const auto packed = DeviceTables::PackProgram(DeviceTables::ProgramImages[kSlot]);
+        return std::vector<quint8>(packed.begin(), packed.begin() + 1152);
     }());
 
     ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->BtnConnect));  // disconnect

@@ -221,16 +221,8 @@ protected:
     static void StoreInSimulator(AmpSim::Simulator& target,
                                  const DeviceTables::SettingsBlock& settings,
                                  const DeviceTables::ProgramImage& program) {
-        DeviceTables::DeviceSettings[0] = settings;
-        DeviceTables::ProgramImages[0] = program;
-        ASSERT_TRUE(DeviceTables::PackSettings(0, 0));
-        target.SetMemory(
-            0, std::span(DeviceTables::TransferBuf).first(DeviceTables::kSettingsBlockSize));
-        ASSERT_TRUE(DeviceTables::PackProgram(0, 0));
-        target.SetMemory(
-            192, std::span(DeviceTables::TransferBuf).first(DeviceTables::kProgramBlockSize));
-        DeviceTables::DeviceSettings[0] = {};
-        DeviceTables::ProgramImages[0] = {};
+        target.SetMemory(0, DeviceTables::PackSettings(settings));
+        target.SetMemory(192, DeviceTables::PackProgram(program));
     }
 
     // Clicks the toolbar's connect button and confirms the connect dialog in the mode given

@@ -133,8 +133,7 @@ TEST_F(SettingsProgramTest, AnApplyWhoseAnswerIsLostCountsWhatTheAmplifierTook) 
     ConnectDevice(0x01);
     OpenEditWindow();
     // The amplifier holds the program as shown, so both copies can be compared whole.
-    ASSERT_TRUE(DeviceTables::PackProgram(kSlot, 0));
-    sim.SetMemory(192, std::span(DeviceTables::TransferBuf).first(1152));
+    sim.SetMemory(192, DeviceTables::PackProgram(DeviceTables::ProgramImages[kSlot]));
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         WithDialog(kSlot, false, [&](SettingsDialog& d) {
@@ -160,13 +159,11 @@ TEST_F(SettingsProgramTest, AnApplyWhoseAnswerIsLostCountsWhatTheAmplifierTook) 
         ASSERT_GT(frames.size(), std::size_t(c.n + 1));
         EXPECT_EQ(Hex(frames[c.n]), "F0 46 00 00 00 00 00 00 00 00 00 00 F7");
         EXPECT_EQ(frames[c.n + 1][3], DeviceLink::CmdReadBlock);
-        ASSERT_TRUE(DeviceTables::PackSettings(kSlot, 0));
-        EXPECT_EQ(Hex(std::vector<quint8>(DeviceTables::TransferBuf.begin(),
-                                          DeviceTables::TransferBuf.begin() + 192)),
+        const auto settings = DeviceTables::PackSettings(DeviceTables::DeviceSettings[kSlot]);
+        EXPECT_EQ(Hex(std::vector<quint8>(settings.begin(), settings.begin() + 192)),
                   Hex(sim.Memory(0, 192)));
-        ASSERT_TRUE(DeviceTables::PackProgram(kSlot, 0));
-        EXPECT_EQ(Hex(std::vector<quint8>(DeviceTables::TransferBuf.begin(),
-                                          DeviceTables::TransferBuf.begin() + 1152)),
+        const auto program = DeviceTables::PackProgram(DeviceTables::ProgramImages[kSlot]);
+        EXPECT_EQ(Hex(std::vector<quint8>(program.begin(), program.begin() + 1152)),
                   Hex(sim.Memory(192, 1152)));
     }
     EXPECT_EQ(Tile(kSlot)->LabelName->text(), "STAGE");

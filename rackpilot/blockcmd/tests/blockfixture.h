@@ -224,7 +224,6 @@ protected:
         DeviceSlots::Views = &tileViews;
         BlockCommands::ResetState();
         BlockCommands::Views = &views;
-        DeviceTables::InitProgramLayout();
         PlotCurves::ResetState();
         PlotCurves::SizeDeviceCurves(kDevice, true);
         DeviceTables::ClearPeqCurveCache(kDevice);

@@ -177,7 +177,7 @@ TEST_F(ChannelBlocksTest, LinkSettingsAreWrittenAtTheirProgramBlockAddress) {
     const std::array<quint8, 4> link = {0x05, 0x50, 0x01, 0x00};
     for (int i = 0; i < 4; ++i) Image()[PF::kInputLink + i] = link[i];
     SendLinkSettings(kDevice);
-    const int address = 192 + DeviceTables::FieldOffsets.InputLink;
+    const int address = 192 + DeviceTables::FieldOffsets().InputLink;
     ASSERT_EQ(Sent().size(), 1u);
     const QString addr = ToHex(std::array<quint8, 3>{0, quint8(address >> 8), quint8(address)});
     EXPECT_EQ(Sent()[0], Write(addr + " 00 04", "05 50 01 00"));

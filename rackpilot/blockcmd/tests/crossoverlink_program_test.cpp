@@ -39,10 +39,10 @@ protected:
     // The amplifier's live program in the image's layout.
     DeviceTables::ProgramImage AmplifierProgram() {
         const auto block = sim.Memory(192, DeviceTables::kProgramBlockSize);
-        std::copy(block.begin(), block.end(), DeviceTables::TransferBuf.begin());
-        EXPECT_TRUE(DeviceTables::UnpackProgram(0, 0));  // slot 0 as scratch
-        const DeviceTables::ProgramImage amp = DeviceTables::ProgramImages[0];
-        DeviceTables::ProgramImages[0] = {};
+        DeviceTables::ProgramImage amp{};
+        DeviceTables::UnpackProgram(
+            std::span<const quint8, DeviceTables::kProgramBlockSize>(block.data(), block.size()),
+            amp);
         return amp;
     }
     // Crossover commands and tap writes the amplifier received for output 2.

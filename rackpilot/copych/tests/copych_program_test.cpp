@@ -401,11 +401,9 @@ TEST_P(CopyLostAnswerTest, IsReadBackFromTheAmplifier) {
     EXPECT_EQ(Image()[PF::kOutputGainLow + 1], c.gainHeld);
     EXPECT_EQ(Image()[PF::kOutputMute] & 0x02, 0x02);
     EXPECT_EQ(app->EditWindow().Window().BtnMute[5]->Status(), 1);
-    ASSERT_TRUE(DeviceTables::PackProgram(kSlot, 0));
-    EXPECT_EQ(
-        std::vector<quint8>(DeviceTables::TransferBuf.begin(),
-                            DeviceTables::TransferBuf.begin() + DeviceTables::kProgramBlockSize),
-        sim.Memory(192, DeviceTables::kProgramBlockSize));
+    const auto packed = DeviceTables::PackProgram(DeviceTables::ProgramImages[kSlot]);
+    EXPECT_EQ(std::vector<quint8>(packed.begin(), packed.end()),
+              sim.Memory(192, DeviceTables::kProgramBlockSize));
     const auto texts = BoxTexts();
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), S("StrCopyFailed") + " 2");

@@ -35,8 +35,6 @@ protected:
     void SetUp() override {
         SlotTableTest::SetUp();
         ClearDeviceState();
-        DeviceTables::InitSettingsLayout();
-        DeviceTables::InitProgramLayout();
         ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
         DeviceLink::Busy = DeviceLink::CommDisabled = 0;
@@ -125,16 +123,8 @@ protected:
 
     // The simulator's live settings and program become the slot's images (device form).
     void PutDeviceState(qint16 slot) {
-        DeviceTables::DeviceSettings[0] = DeviceTables::DeviceSettings[slot];
-        DeviceTables::ProgramImages[0] = DeviceTables::ProgramImages[slot];
-        ASSERT_TRUE(DeviceTables::PackSettings(0, 0));
-        sim.SetMemory(0,
-                      std::span(DeviceTables::TransferBuf).first(DeviceTables::kSettingsBlockSize));
-        ASSERT_TRUE(DeviceTables::PackProgram(0, 0));
-        sim.SetMemory(192,
-                      std::span(DeviceTables::TransferBuf).first(DeviceTables::kProgramBlockSize));
-        DeviceTables::DeviceSettings[0] = {};
-        DeviceTables::ProgramImages[0] = {};
+        sim.SetMemory(0, DeviceTables::PackSettings(DeviceTables::DeviceSettings[slot]));
+        sim.SetMemory(192, DeviceTables::PackProgram(DeviceTables::ProgramImages[slot]));
     }
 
     DeviceEditWindow& W() { return host->Window(); }

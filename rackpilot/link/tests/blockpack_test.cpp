@@ -6,7 +6,6 @@
 #include <random>
 
 #include "common/device/programimage.h"
-#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/tests/devicestatefixture.h"
 
 namespace {
@@ -31,8 +30,7 @@ constexpr Table kProgramTables[] = {
 constexpr Table kSettingsTables[] = {{82, 2}};
 
 // Device form of an image by the definition: tables channel by channel, all else in place.
-template <std::size_t N>
-std::vector<quint8> DeviceForm(const std::array<quint8, N>& image, int size,
+std::vector<quint8> DeviceForm(std::span<const quint8> image, int size,
                                std::span<const Table> tables) {
     std::vector<quint8> device(image.begin(), image.begin() + size);
     for (const Table& t : tables)
@@ -42,111 +40,79 @@ std::vector<quint8> DeviceForm(const std::array<quint8, N>& image, int size,
     return device;
 }
 
-std::vector<quint8> Buffer(int size) {
-    return {DeviceTables::TransferBuf.begin(), DeviceTables::TransferBuf.begin() + size};
+template <std::size_t N>
+std::vector<quint8> Bytes(const std::array<quint8, N>& a) {
+    return {a.begin(), a.end()};
 }
 }  // namespace
 
 TEST_F(BlockPackTest, PackGivesTheDeviceOrderOfEveryTable) {
-    Randomise(DeviceTables::ProgramImages[5], rng);
-    ASSERT_TRUE(DeviceTables::PackProgram(5, 0));
-    EXPECT_EQ(Buffer(1152), DeviceForm(DeviceTables::ProgramImages[5], 1152, kProgramTables));
+    DeviceTables::ProgramImage program{};
+    Randomise(program, rng);
+    EXPECT_EQ(Bytes(DeviceTables::PackProgram(program)), DeviceForm(program, 1152, kProgramTables));
 
-    Randomise(DeviceTables::SettingsCopy, rng);
-    ASSERT_TRUE(DeviceTables::PackSettings(99, 1));  // the copy: the slot is not used
-    EXPECT_EQ(Buffer(192), DeviceForm(DeviceTables::SettingsCopy, 192, kSettingsTables));
-    EXPECT_EQ(DeviceTables::SettingsRecord, DeviceTables::SettingsCopy);
+    DeviceTables::SettingsBlock settings{};
+    Randomise(settings, rng);
+    EXPECT_EQ(Bytes(DeviceTables::PackSettings(settings)),
+              DeviceForm(settings, 192, kSettingsTables));
 }
 
 TEST_F(BlockPackTest, NamedBytesLandWhereTheDeviceExpectsThem) {
-    auto& image = DeviceTables::ProgramImages[1];
+    DeviceTables::ProgramImage image{};
     const char name[] = "CH-A  ";
     for (int k = 0; k < 6; ++k) image[21 + 4 * k] = quint8(name[k]);     // memory 21, 25, .., 41
     for (int b = 0; b < 5; ++b) image[614 + 88 * b] = quint8(0xA0 + b);  // output 3 band 21
-    DeviceTables::DeviceSettings[1][86] = 0x5C;  // group band mask element 1 of input 0
-    ASSERT_TRUE(DeviceTables::PackProgram(1, 0));
-    EXPECT_EQ(Buffer(27), [&] {
+    DeviceTables::SettingsBlock settings{};
+    settings[86] = 0x5C;  // group band mask element 1 of input 0
+    const auto program = DeviceTables::PackProgram(image);
+    EXPECT_EQ(std::vector<quint8>(program.begin(), program.begin() + 27), [&] {
         std::vector<quint8> v(27, 0);
         std::copy_n(name, 6, v.begin() + 21);
         return v;
     }());
-    for (int b = 0; b < 5; ++b) EXPECT_EQ(DeviceTables::TransferBuf[614 + 88 * b], 0xA0 + b);
-    ASSERT_TRUE(DeviceTables::PackSettings(1, 0));  // the blocks share the buffer
-    EXPECT_EQ(DeviceTables::TransferBuf[83], 0x5C);
+    for (int b = 0; b < 5; ++b) EXPECT_EQ(program[614 + 88 * b], 0xA0 + b);
+    EXPECT_EQ(DeviceTables::PackSettings(settings)[83], 0x5C);
 }
 
-TEST_F(BlockPackTest, PackThenUnpackRestoresRandomImagesForBothSelectors) {
+TEST_F(BlockPackTest, PackThenUnpackRestoresRandomImages) {
+    // The device form holds image bytes 0..1151 only; the rest never reaches it.
+    static_assert(std::tuple_size_v<DeviceTables::ProgramBytes> == 1152);
+    static_assert(std::tuple_size_v<DeviceTables::SettingsBytes> == 192);
     for (int i = 0; i < 1000; ++i) {
-        const qint16 slot = qint16(i % 33);
-        const qint16 selector = qint16(i % 2);
-        auto& program =
-            selector == 0 ? DeviceTables::ProgramImages[slot] : DeviceTables::ProgramCopy;
-        auto& settings =
-            selector == 0 ? DeviceTables::DeviceSettings[slot] : DeviceTables::SettingsCopy;
+        DeviceTables::ProgramImage program{};
+        DeviceTables::SettingsBlock settings{};
         Randomise(program, rng);
         Randomise(settings, rng);
-        const auto programBefore = program;
-        const auto settingsBefore = settings;
 
-        std::fill(DeviceTables::TransferBuf.begin() + 1152, DeviceTables::TransferBuf.end(),
-                  quint8(0xEE));
-        ASSERT_TRUE(DeviceTables::PackProgram(slot, selector));
-        // Image bytes 1152..2047 never reach the buffer.
-        ASSERT_TRUE(std::all_of(DeviceTables::TransferBuf.begin() + 1152,
-                                DeviceTables::TransferBuf.end(),
-                                [](quint8 b) { return b == 0xEE; }));
-        program = {};
-        std::fill_n(DeviceTables::ProgramRecord.begin(), 1152,
-                    quint8(0));  // must come from the buffer
-        ASSERT_TRUE(DeviceTables::UnpackProgram(slot, selector));
-        ASSERT_EQ(program, programBefore) << i;
+        const auto packed = DeviceTables::PackProgram(program);
+        DeviceTables::ProgramImage back = program;
+        std::fill_n(back.begin(), 1152, quint8(0));  // must come from the packed bytes
+        DeviceTables::UnpackProgram(packed, back);
+        ASSERT_EQ(back, program) << i;
 
-        ASSERT_TRUE(DeviceTables::PackSettings(slot, selector));
-        settings = {};
-        DeviceTables::SettingsRecord = {};
-        ASSERT_TRUE(DeviceTables::UnpackSettings(slot, selector));
-        ASSERT_EQ(settings, settingsBefore) << i;
+        ASSERT_EQ(DeviceTables::UnpackSettings(DeviceTables::PackSettings(settings)), settings)
+            << i;
     }
 }
 
 TEST_F(BlockPackTest, UnpackThenPackRestoresTheBlock) {
-    Randomise(DeviceTables::TransferBuf, rng);
-    const auto block = DeviceTables::TransferBuf;
-    ASSERT_TRUE(DeviceTables::UnpackProgram(3, 0));
-    DeviceTables::TransferBuf = {};
-    ASSERT_TRUE(DeviceTables::PackProgram(3, 0));
-    EXPECT_TRUE(std::equal(block.begin(), block.begin() + 1152, DeviceTables::TransferBuf.begin()));
-
-    DeviceTables::TransferBuf = block;
-    ASSERT_TRUE(DeviceTables::UnpackSettings(3, 0));
-    DeviceTables::TransferBuf = {};
-    ASSERT_TRUE(DeviceTables::PackSettings(3, 0));
-    EXPECT_TRUE(std::equal(block.begin(), block.begin() + 192, DeviceTables::TransferBuf.begin()));
+    DeviceTables::ProgramBytes program{};
+    DeviceTables::SettingsBytes settings{};
+    Randomise(program, rng);
+    Randomise(settings, rng);
+    DeviceTables::ProgramImage image{};
+    DeviceTables::UnpackProgram(program, image);
+    EXPECT_EQ(DeviceTables::PackProgram(image), program);
+    EXPECT_EQ(DeviceTables::PackSettings(DeviceTables::UnpackSettings(settings)), settings);
 }
 
-TEST_F(BlockPackTest, UnpackIntoTheCopyLeavesTheSlotUntouched) {
-    Randomise(DeviceTables::ProgramImages[7], rng);
-    Randomise(DeviceTables::DeviceSettings[7], rng);
-    const auto program = DeviceTables::ProgramImages[7];
-    const auto settings = DeviceTables::DeviceSettings[7];
-    Randomise(DeviceTables::TransferBuf, rng);
-    ASSERT_TRUE(DeviceTables::UnpackProgram(7, 1));
-    ASSERT_TRUE(DeviceTables::UnpackSettings(7, -1));  // any non-zero selector means the copy
-    EXPECT_EQ(DeviceTables::ProgramImages[7], program);
-    EXPECT_EQ(DeviceTables::DeviceSettings[7], settings);
-    EXPECT_EQ(DeviceTables::ProgramCopy, DeviceTables::ProgramRecord);
-    EXPECT_EQ(DeviceTables::SettingsCopy, DeviceTables::SettingsRecord);
-}
-
-TEST_F(BlockPackTest, SlotOutsideTheTableIsRefused) {
-    Randomise(DeviceTables::TransferBuf, rng);
-    const auto buffer = DeviceTables::TransferBuf;
-    for (qint16 slot : {qint16(-1), qint16(33)}) {
-        EXPECT_FALSE(DeviceTables::PackProgram(slot, 0));
-        EXPECT_FALSE(DeviceTables::PackSettings(slot, 0));
-        EXPECT_FALSE(DeviceTables::UnpackProgram(slot, 0));
-        EXPECT_FALSE(DeviceTables::UnpackSettings(slot, 0));
-    }
-    EXPECT_EQ(DeviceTables::TransferBuf, buffer);
-    EXPECT_EQ(DeviceTables::ProgramRecord, DeviceTables::ProgramImage{});
+TEST_F(BlockPackTest, UnpackLeavesTheImageBeyondTheBlockUntouched) {
+    DeviceTables::ProgramImage image{};
+    Randomise(image, rng);
+    const auto before = image;
+    DeviceTables::ProgramBytes bytes{};
+    Randomise(bytes, rng);
+    DeviceTables::UnpackProgram(bytes, image);
+    EXPECT_TRUE(std::equal(image.begin() + 1152, image.end(), before.begin() + 1152));
+    EXPECT_EQ(DeviceTables::PackProgram(image), bytes);
 }

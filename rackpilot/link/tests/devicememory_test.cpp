@@ -51,8 +51,6 @@ protected:
         SlotTableTest::SetUp();
         ClearMemoryState();
         DeviceSlots::CurveStore = PlotCurves::StoreHooks();  // as the program wires it
-        DeviceTables::InitSettingsLayout();
-        DeviceTables::InitProgramLayout();
         ASSERT_TRUE(sim.Start(0, "127.0.0.1", true));
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
         DeviceLink::ResetState();
@@ -73,8 +71,6 @@ protected:
     }
     static void ClearMemoryState() {
         ClearDeviceState();
-        DeviceTables::StoredPwd = {};
-        DeviceTables::StoredLockByte = {};
         for (auto& c : PlotCurves::FirCurveArrays) c = {};
     }
     // (Re)opens the LAN slot's link, clears faults and the frame log.
@@ -86,8 +82,13 @@ protected:
         sim.SetFault(Fault::None);
         sim.ClearLog();
     }
-    Bytes Buffer(std::size_t n) const {
-        return Bytes(DeviceTables::TransferBuf.begin(), DeviceTables::TransferBuf.begin() + n);
+    template <std::size_t N>
+    static Bytes AsBytes(const std::array<quint8, N>& a) {
+        return Bytes(a.begin(), a.end());
+    }
+    template <std::size_t N>
+    static std::span<const quint8, N> Block(const Bytes& b) {
+        return std::span<const quint8, N>(b.data(), N);
     }
     AmpSim::Simulator sim;
 };
@@ -117,10 +118,9 @@ TEST_F(DeviceMemoryTest, ProgramBlockGoesOutInLinkSizedPieces) {
         }
         // What the device holds unpacks to the image's first 1152 bytes.
         const Bytes written = sim.Memory(192, 1152);
-        std::ranges::copy(written, DeviceTables::TransferBuf.begin());
-        ASSERT_TRUE(DeviceTables::UnpackProgram(0, 1));
-        EXPECT_TRUE(
-            std::equal(image.begin(), image.begin() + 1152, DeviceTables::ProgramCopy.begin()));
+        DeviceTables::ProgramImage unpacked{};
+        DeviceTables::UnpackProgram(Block<1152>(written), unpacked);
+        EXPECT_TRUE(std::equal(image.begin(), image.begin() + 1152, unpacked.begin()));
     }
     // The LAN pieces' addresses as they appear on the wire.
     ConnectLan();
@@ -176,22 +176,24 @@ TEST_F(DeviceMemoryTest, FailedPieceStopsTheWrite) {
     EXPECT_FALSE(DeviceSlots::WriteProgramBlock(kLan, 0));
     EXPECT_EQ(sim.Frames().size(), 3u);
     EXPECT_EQ(DeviceTables::DeviceTable[kLan].Connected, 0);
-    EXPECT_EQ(sim.Memory(192, 384), Buffer(384));    // the pieces before stay written
+    const auto packed = DeviceTables::PackProgram(DeviceTables::ProgramImages[kLan]);
+    EXPECT_EQ(sim.Memory(192, 384), Bytes(packed.begin(), packed.begin() + 384));  // stay written
     EXPECT_EQ(sim.Memory(576, 768), Bytes(768, 0));  // the failed one and those after not
 }
 
 TEST_F(DeviceMemoryTest, WriteStoredProgramReportsItsWrite) {
-    const Bytes copy = RandomBytes(DeviceTables::kProgramImageSize, 12);
-    std::ranges::copy(copy, DeviceTables::ProgramCopy.begin());
+    const Bytes random = RandomBytes(DeviceTables::kProgramImageSize, 12);
+    DeviceTables::ProgramImage program{};
+    std::ranges::copy(random, program.begin());
     const qint32 address = DeviceSlots::StoredProgramAddress(7);
 
-    ASSERT_TRUE(DeviceSlots::WriteStoredProgram(kLan, 7));
+    ASSERT_TRUE(DeviceSlots::WriteStoredProgram(kLan, 7, program));
     EXPECT_EQ(FrameAddress(sim.Frames().front()), address);
-    EXPECT_EQ(sim.Memory(std::size_t(address), 1152), Buffer(1152));
+    EXPECT_EQ(sim.Memory(std::size_t(address), 1152), AsBytes(DeviceTables::PackProgram(program)));
 
     ConnectLan();
     sim.SetFault(Fault::DropAtNthFrame, 2);
-    EXPECT_FALSE(DeviceSlots::WriteStoredProgram(kLan, 8));
+    EXPECT_FALSE(DeviceSlots::WriteStoredProgram(kLan, 8, program));
     EXPECT_EQ(sim.Frames().size(), 2u);
 }
 
@@ -210,9 +212,9 @@ TEST_F(DeviceMemoryTest, ReadsAskForTheMappedAddressesInPiecesOf192) {
          "F0 46 01 14 00 00 C0 00 C0 00 00 00 F7", 6},
         {"header 3", [] { return DeviceSlots::ReadStoredProgramName(kLan, 3); },
          "F0 46 01 14 01 00 C0 00 11 00 00 00 F7", 1},
-        {"password 3", [] { return DeviceSlots::ReadStoredProgramPwd(kLan, 3); },
+        {"password 3", [] { return DeviceSlots::ReadStoredProgramPwd(kLan, 3).has_value(); },
          "F0 46 01 14 01 04 D0 00 08 00 00 00 F7", 1},  // 65536 + 192 + 1040
-        {"stored program 0", [] { return DeviceSlots::ReadStoredProgram(kLan, 0); },
+        {"stored program 0", [] { return DeviceSlots::ReadStoredProgram(kLan, 0).has_value(); },
          "F0 46 01 14 00 40 C0 00 C0 00 00 00 F7", 6},
         {"live taps of output 2", [] { return DeviceSlots::ReadFirTaps(kLan, 6); },
          "F0 46 01 14 00 14 00 00 C0 00 00 00 F7", 8},  // 2048 + 1536 x 2
@@ -241,15 +243,11 @@ TEST_F(DeviceMemoryTest, ReadBackEqualsTheSimulatorMemoryUnpacked) {
     const Bytes program = RandomBytes(1152, 22);
     sim.SetMemory(0, settings);
     sim.SetMemory(192, program);
-    // The expected images, unpacked from the simulator's bytes into the copies.
-    std::ranges::copy(settings, DeviceTables::TransferBuf.begin());
-    ASSERT_TRUE(DeviceTables::UnpackSettings(0, 1));
-    const DeviceTables::SettingsBlock expectedSettings = DeviceTables::SettingsCopy;
-    std::ranges::copy(program, DeviceTables::TransferBuf.begin());
-    ASSERT_TRUE(DeviceTables::UnpackProgram(0, 1));
-    const DeviceTables::ProgramImage expectedProgram = DeviceTables::ProgramCopy;
-    DeviceTables::SettingsCopy = {};
-    DeviceTables::ProgramCopy = {};
+    // The expected images, unpacked from the simulator's bytes.
+    const DeviceTables::SettingsBlock expectedSettings =
+        DeviceTables::UnpackSettings(Block<192>(settings));
+    DeviceTables::ProgramImage expectedProgram{};
+    DeviceTables::UnpackProgram(Block<1152>(program), expectedProgram);
 
     ASSERT_TRUE(DeviceSlots::ReadSettingsBlock(kLan, 0));
     ASSERT_TRUE(DeviceSlots::ReadProgramBlock(kLan, 0));
@@ -257,12 +255,10 @@ TEST_F(DeviceMemoryTest, ReadBackEqualsTheSimulatorMemoryUnpacked) {
     EXPECT_TRUE(std::equal(expectedProgram.begin(), expectedProgram.begin() + 1152,
                            DeviceTables::ProgramImages[kLan].begin()));
     // Packing the images again gives the device's bytes.
-    ASSERT_TRUE(DeviceTables::PackSettings(kLan, 0));
-    EXPECT_EQ(Buffer(192), settings);
-    ASSERT_TRUE(DeviceTables::PackProgram(kLan, 0));
-    EXPECT_EQ(Buffer(1152), program);
+    EXPECT_EQ(AsBytes(DeviceTables::PackSettings(DeviceTables::DeviceSettings[kLan])), settings);
+    EXPECT_EQ(AsBytes(DeviceTables::PackProgram(DeviceTables::ProgramImages[kLan])), program);
 
-    // Into the copies, the slot untouched; a stored program lands in ProgramCopy too.
+    // Into the copies, the slot untouched; a stored program is returned.
     DeviceTables::DeviceSettings[kLan] = {};
     DeviceTables::ProgramImages[kLan] = {};
     ASSERT_TRUE(DeviceSlots::ReadSettingsBlock(kLan, 1));
@@ -273,8 +269,10 @@ TEST_F(DeviceMemoryTest, ReadBackEqualsTheSimulatorMemoryUnpacked) {
     EXPECT_EQ(DeviceTables::ProgramImages[kLan], DeviceTables::ProgramImage{});
     DeviceTables::ProgramCopy = {};
     sim.SetMemory(std::size_t(DeviceSlots::StoredProgramAddress(4)), program);
-    ASSERT_TRUE(DeviceSlots::ReadStoredProgram(kSerial, 4));
-    EXPECT_EQ(DeviceTables::ProgramCopy, expectedProgram);
+    const auto stored = DeviceSlots::ReadStoredProgram(kSerial, 4);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, expectedProgram);
+    EXPECT_EQ(DeviceTables::ProgramCopy, DeviceTables::ProgramImage{});  // the copy untouched
 }
 
 TEST_F(DeviceMemoryTest, ProgramMemoryHeaderAndPasswordLandInTheirRecords) {
@@ -286,12 +284,13 @@ TEST_F(DeviceMemoryTest, ProgramMemoryHeaderAndPasswordLandInTheirRecords) {
                   Bytes{'1', '2', '3', '4', '5', '6', 0x10, 0x02});
 
     ASSERT_TRUE(DeviceSlots::ReadStoredProgramName(kLan, 3));
-    ASSERT_TRUE(DeviceSlots::ReadStoredProgramPwd(kLan, 3));
+    const auto stored = DeviceSlots::ReadStoredProgramPwd(kLan, 3);
+    ASSERT_TRUE(stored);
     EXPECT_EQ(DeviceTables::ProgramLists[kLan].ProgramNames[3],
               QString::fromUtf8("Bass  Stack \u00e9   "));
     EXPECT_EQ(DeviceTables::ProgramLists[kLan].ProgramFlags[3], 0x81);
-    EXPECT_EQ(DeviceTables::StoredPwd, (std::array<quint8, 6>{'1', '2', '3', '4', '5', '6'}));
-    EXPECT_EQ(DeviceTables::StoredLockByte, (std::array<quint8, 2>{0x10, 0x02}));
+    EXPECT_EQ(stored->Pwd, (std::array<quint8, 6>{'1', '2', '3', '4', '5', '6'}));
+    EXPECT_EQ(stored->LockBits, (std::array<quint8, 2>{0x10, 0x02}));
     // The name read also reaches the 51st entry.
     sim.ClearLog();
     EXPECT_TRUE(DeviceSlots::ReadStoredProgramName(kLan, 50));
@@ -379,7 +378,7 @@ TEST_F(DeviceMemoryTest, FailedReadsChangeNoTarget) {
         const bool results[] = {
             DeviceSlots::ReadSettingsBlock(kLan, 0),
             DeviceSlots::ReadProgramBlock(kLan, 0),
-            DeviceSlots::ReadStoredProgram(kLan, 0),
+            DeviceSlots::ReadStoredProgram(kLan, 0).has_value(),
             DeviceSlots::ReadFirTaps(kLan, 4),
             DeviceSlots::ReadStoredProgramName(kLan, 0),
             DeviceSlots::ReadFirmwareVersion(kLan) != std::array<quint8, 2>{0, 0}};
@@ -431,10 +430,12 @@ TEST_F(DeviceMemoryTest, ArgumentsOutOfRangeAreRefusedWithoutSending) {
     const std::function<bool()> kCalls[] = {
         [] { return DeviceSlots::ReadSettingsBlock(33, 0); },
         [] { return DeviceSlots::WriteProgramBlock(-1, 0); },
+        [] { return DeviceSlots::ReadProgramBlock(-1, 0); },
+        [] { return DeviceSlots::WriteSettingsBlock(33, 0); },
         [] { return DeviceSlots::ReadStoredProgramName(kLan, 51); },
-        [] { return DeviceSlots::ReadStoredProgram(kLan, 50); },
-        [] { return DeviceSlots::WriteStoredProgram(kLan, -1); },
-        [] { return DeviceSlots::ReadStoredProgramPwd(kLan, 50); },
+        [] { return DeviceSlots::ReadStoredProgram(kLan, 50).has_value(); },
+        [] { return DeviceSlots::WriteStoredProgram(kLan, -1, DeviceTables::ProgramImage{}); },
+        [] { return DeviceSlots::ReadStoredProgramPwd(kLan, 50).has_value(); },
         [] { return DeviceSlots::ReadFirTaps(kLan, 3); },
         [] { return DeviceSlots::WriteFirTaps(kLan, 8); },
         [] { return DeviceSlots::ReadFirTapsForBackup(kLan, 50, 4); },

@@ -239,7 +239,6 @@ TEST(InstallPathsTest, CreatesTheDataFoldersUnderTheProgramFolder) {
     EXPECT_EQ(portable.Paths.DataPath, dir.path());
     EXPECT_EQ(portable.Paths.HandOverPath, dir.path() + "/Bin/bin.ini");
     EXPECT_EQ(portable.Paths.ToolExePath, dir.path() + "/Bin/eqwizard");
-    EXPECT_EQ(DeviceTables::SwVersion, Platform::AppVersion());
 
     QFile blocker(dir.filePath("blocked"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where a folder should be

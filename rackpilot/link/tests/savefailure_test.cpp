@@ -35,8 +35,6 @@ protected:
         ASSERT_TRUE(home.isValid());
         for (const char* d : {"Project", "Backup", "Bin", "TS"})
             ASSERT_TRUE(QDir(home.path()).mkpath(d));
-        DeviceTables::InitSettingsLayout();
-        DeviceTables::InitProgramLayout();
         // Devices with varied images, so the compressed blocks stay large.
         std::mt19937 rng(7);
         for (qint16 s = 1; s <= 12; ++s) {

@@ -22,8 +22,6 @@ class SessionFilesTest : public SlotTableTest {
 protected:
     void SetUp() override {
         SlotTableTest::SetUp();
-        DeviceTables::InitSettingsLayout();
-        DeviceTables::InitProgramLayout();
         ClearState();
     }
     void TearDown() override {

@@ -29,8 +29,6 @@ protected:
         SlotTableTest::SetUp();
         ResetShared();
         Grouping::ResetAllGroups(groups);
-        DeviceTables::InitSettingsLayout();
-        DeviceTables::InitProgramLayout();
         ASSERT_TRUE(home.isValid());
         const InstallPaths::Started started = InstallPaths::InitInstallPaths(home.path());
         ASSERT_TRUE(started.Missing.isEmpty());
@@ -95,16 +93,16 @@ protected:
     // The simulator's settings and live program in memory form.
     DeviceTables::SettingsBlock SimSettings() const {
         const Bytes raw = sim.Memory(0, DeviceTables::kSettingsBlockSize);
-        std::copy(raw.begin(), raw.end(), DeviceTables::TransferBuf.begin());
-        DeviceTables::UnpackSettings(0, 1);
-        return DeviceTables::SettingsCopy;
+        return DeviceTables::UnpackSettings(
+            std::span<const quint8, DeviceTables::kSettingsBlockSize>(raw.data(), raw.size()));
     }
     DeviceTables::ProgramImage SimProgram() const {
         const Bytes raw = sim.Memory(192, DeviceTables::kProgramBlockSize);
-        std::copy(raw.begin(), raw.end(), DeviceTables::TransferBuf.begin());
-        DeviceTables::ProgramCopy = {};
-        DeviceTables::UnpackProgram(0, 1);
-        return DeviceTables::ProgramCopy;
+        DeviceTables::ProgramImage program{};
+        DeviceTables::UnpackProgram(
+            std::span<const quint8, DeviceTables::kProgramBlockSize>(raw.data(), raw.size()),
+            program);
+        return program;
     }
 
     QTemporaryDir home;

@@ -31,10 +31,11 @@ protected:
     std::vector<Platform::RecordingMessageBox::Box> Boxes() const {
         return TestSupport::MessageBoxes().Shown();
     }
+    AddDeviceChoice choice;  // the main window's, kept from one dialog to the next
 };
 
 TEST_F(AddDeviceDialogTest, ModelListOffersSixModelsAndMapsPositions) {
-    DeviceTables::ModelListLow = 2;
+    choice.Model = 2;
     MainWindowState::GenericMenuItems shown;
     qint16 opened = -1;
     const auto savedDialogs = MainWindowState::Dialogs;
@@ -43,7 +44,7 @@ TEST_F(AddDeviceDialogTest, ModelListOffersSixModelsAndMapsPositions) {
             opened = owner;
             shown = items;
         };
-    AddDeviceDialog f(kFree);
+    AddDeviceDialog f(kFree, choice);
     f.LabelDeviceSelected_Click();
     EXPECT_EQ(opened, 0);
     int visible = 0;
@@ -56,20 +57,20 @@ TEST_F(AddDeviceDialogTest, ModelListOffersSixModelsAndMapsPositions) {
     }
     EXPECT_EQ(visible, 6);
     f.DeviceListItemSelected(4);
-    EXPECT_EQ(DeviceTables::ModelListLow, 7);
+    EXPECT_EQ(choice.Model, 7);
     EXPECT_EQ(f.LabelDeviceSelectedFix->text(), "Valdor 2-2000");
     f.DeviceListItemSelected(9);
-    EXPECT_EQ(DeviceTables::ModelListLow, 7);
+    EXPECT_EQ(choice.Model, 7);
 
-    DeviceTables::ModelListLow = 5;  // hidden model: nothing visible is checked
+    choice.Model = 5;  // hidden model: nothing visible is checked
     f.LabelDeviceSelected_Click();
     for (const auto& item : shown) EXPECT_FALSE(item.Visible && item.Checked);
     MainWindowState::Dialogs = savedDialogs;
 }
 
 TEST_F(AddDeviceDialogTest, AddListsTheDeviceWithTheFactoryProgram) {
-    DeviceTables::ModelListLow = 3;
-    AddDeviceDialog f(kFree);
+    choice.Model = 3;
+    AddDeviceDialog f(kFree, choice);
     f.LinkOptions[2]->click();
     EXPECT_FALSE(f.FrameAddress->isHidden());
     SetBoxes(f, {"10", "010", "0", "7"});
@@ -89,7 +90,7 @@ TEST_F(AddDeviceDialogTest, AddListsTheDeviceWithTheFactoryProgram) {
     EXPECT_EQ(DeviceSlots::GetFirName(kFree, 4), "FLAT");
     EXPECT_TRUE(sim.Frames().empty());
 
-    AddDeviceDialog reopened(kFree);  // the link choice survives
+    AddDeviceDialog reopened(kFree, choice);  // the link choice survives
     EXPECT_TRUE(reopened.LinkOptions[2]->isChecked());
     EXPECT_EQ(reopened.TextSeveralIP[3]->text(), "100");
 }
@@ -112,8 +113,8 @@ TEST_F(AddDeviceDialogTest, RefusedAddsChangeNothingAndKeepTheDialogOpen) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.Name);
         TestSupport::MessageBoxes().Clear();
-        DeviceTables::ModelListHigh = c.Link;
-        AddDeviceDialog f(kFree);
+        choice.Link = c.Link;
+        AddDeviceDialog f(kFree, choice);
         SetBoxes(f, c.Boxes);
         f.LabelButton_Click(0);
         ASSERT_EQ(Boxes().size(), 1u);
@@ -129,8 +130,8 @@ TEST_F(AddDeviceDialogTest, RefusedAddsChangeNothingAndKeepTheDialogOpen) {
     usb.Link = 0;
     usb.ModelCode = 8;
     TestSupport::MessageBoxes().Clear();
-    DeviceTables::ModelListHigh = 0;
-    AddDeviceDialog f(kFree);
+    choice.Link = 0;
+    AddDeviceDialog f(kFree, choice);
     EXPECT_TRUE(f.FrameAddress->isHidden());
     f.LabelButton_Click(0);
     ASSERT_EQ(Boxes().size(), 1u);

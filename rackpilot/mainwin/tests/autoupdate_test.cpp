@@ -32,8 +32,7 @@ DeviceTables::ProgramImage PatternProgram() {
 class AutoUpdateTest : public LiveTest {
 protected:
     void ExpectProgramEqualsDevice() {
-        ASSERT_TRUE(DeviceTables::PackProgram(kDev, 0));
-        EXPECT_EQ(ToHex(std::span(DeviceTables::TransferBuf).first(1152)),
+        EXPECT_EQ(ToHex(DeviceTables::PackProgram(DeviceTables::ProgramImages[kDev])),
                   ToHex(sim.Memory(192, 1152)));
     }
 };
@@ -63,8 +62,8 @@ TEST_F(AutoUpdateTest, ClosedWindowReadsBackAndTakesOverWhole) {
     EXPECT_EQ(DeviceTables::SettingsCopyOrigin, (DeviceTables::CopyOrigin{kDev, 0}));
     EXPECT_EQ(DeviceTables::ProgramCopyOrigin, (DeviceTables::CopyOrigin{kDev, 192}));
 
-    ASSERT_TRUE(DeviceTables::PackSettings(kDev, 0));
-    EXPECT_EQ(ToHex(std::span(DeviceTables::TransferBuf).first(192)), ToHex(sim.Memory(0, 192)));
+    EXPECT_EQ(ToHex(DeviceTables::PackSettings(DeviceTables::DeviceSettings[kDev])),
+              ToHex(sim.Memory(0, 192)));
     ExpectProgramEqualsDevice();
     const auto& t = DeviceTables::FirTaps[DeviceTables::FirTapIndex(kDev, 0)].Taps;
     EXPECT_EQ(t[1], taps[3] * 65536 + taps[4] * 256 + taps[5]);

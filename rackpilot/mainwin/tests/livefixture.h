@@ -111,8 +111,6 @@ protected:
         SlotTableTest::SetUp();  // DeviceTables and DeviceSlots
         DeviceLink::ResetState();
         ResetSharedState();
-        DeviceTables::InitSettingsLayout();
-        DeviceTables::InitProgramLayout();
         ASSERT_TRUE(sim.Start(0, "127.0.0.1"));
         ASSERT_EQ(DeviceLink::TcpLink.Init(DeviceTables::kSlotCount), 0);
         quiet.emplace();
@@ -132,18 +130,8 @@ protected:
     // The simulator's live settings and program become these images (device form).
     void PutDeviceState(const DeviceTables::SettingsBlock& settings,
                         const DeviceTables::ProgramImage& program) {
-        const auto savedS = DeviceTables::DeviceSettings[0];
-        const auto savedP = DeviceTables::ProgramImages[0];
-        DeviceTables::DeviceSettings[0] = settings;
-        DeviceTables::ProgramImages[0] = program;
-        ASSERT_TRUE(DeviceTables::PackSettings(0, 0));
-        sim.SetMemory(0,
-                      std::span(DeviceTables::TransferBuf).first(DeviceTables::kSettingsBlockSize));
-        ASSERT_TRUE(DeviceTables::PackProgram(0, 0));
-        sim.SetMemory(192,
-                      std::span(DeviceTables::TransferBuf).first(DeviceTables::kProgramBlockSize));
-        DeviceTables::DeviceSettings[0] = savedS;
-        DeviceTables::ProgramImages[0] = savedP;
+        sim.SetMemory(0, DeviceTables::PackSettings(settings));
+        sim.SetMemory(192, DeviceTables::PackProgram(program));
     }
     void RaiseStatus(quint8 flags, quint8 bits) {
         std::vector<quint8> status(50, 0);

@@ -5,6 +5,7 @@
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/link/tests/fakeviews.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
+#include "rackpilot/mainwin/adddevicedialog.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/discoverylists.h"
 #include "rackpilot/mainwin/mainstate.h"
@@ -128,7 +129,8 @@ TEST_F(MainMenusTest, NewProjectAsksOnlyWhenDevicesAreListed) {
 
 TEST_F(MainMenusTest, FullTablesAreReported) {
     for (qint16 d = 1; d < DeviceTables::kSlotCount; ++d) DeviceTables::DeviceTable[d].Listed = -1;
-    MainActions::ImageAdd_Click();
+    AddDeviceChoice choice;
+    MainActions::ImageAdd_Click(choice);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].Text,
               LanguageTable::GetString("StrCantaddnewDevicemaxdevicenumberreached"));

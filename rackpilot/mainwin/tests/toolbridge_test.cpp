@@ -57,8 +57,6 @@ protected:
         DeviceTables::DeviceTable[kSlot].EditOpen = -1;
         DeviceTables::DeviceTable[kSlot].BusId = 1;
         quiet.emplace();
-        DeviceTables::InitSettingsLayout();
-        DeviceTables::InitProgramLayout();
         PlotCurves::InitGraphArrays();
         PlotCurves::SizeDeviceCurves(kSlot, true);
         DeviceTables::ClearPeqCurveCache(kSlot);
@@ -635,14 +633,12 @@ TEST_F(HandOverTest, FileParsesBackFieldByFieldWithoutPasswords) {
     EXPECT_EQ(language, 1);
     EXPECT_EQ(r.Remaining(), 0u);
 
-    ASSERT_TRUE(DeviceTables::PackSettings(kSlot, 0));
-    std::vector<quint8> expected(DeviceTables::TransferBuf.begin(),
-                                 DeviceTables::TransferBuf.begin() + 192);
-    ASSERT_TRUE(DeviceTables::PackProgram(kSlot, 0));
-    expected.insert(expected.end(), DeviceTables::TransferBuf.begin(),
-                    DeviceTables::TransferBuf.begin() + 1152);
+    const auto settings = DeviceTables::PackSettings(DeviceTables::DeviceSettings[kSlot]);
+    std::vector<quint8> expected(settings.begin(), settings.begin() + 192);
+    const auto program = DeviceTables::PackProgram(DeviceTables::ProgramImages[kSlot]);
+    expected.insert(expected.end(), program.begin(), program.begin() + 1152);
     expected.resize(4096, 0);
-    const auto& fo = DeviceTables::FieldOffsets;
+    const auto& fo = DeviceTables::FieldOffsets();
     for (int k : {int(fo.AdminPassword), int(fo.UserPassword), 192 + fo.ProgramPassword}) {
         for (int i = 0; i < 6; ++i) {
             EXPECT_NE(expected[std::size_t(k + i)], 0);

@@ -85,11 +85,12 @@ TEST(RecallKeepValues, EachBitKeepsItsBytes) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << int(c.keep) << " @" << c.at);
         DeviceTables::ProgramImages[3].fill(0xAA);
-        DeviceTables::ProgramCopy.fill(0x11);
+        DeviceTables::ProgramImage program{};
+        program.fill(0x11);
         DeviceTables::DeviceSettings[3][SF::kRecallOptions] = c.keep;
-        BlockCommands::SaveRecallKeepValues(3);
-        EXPECT_EQ(DeviceTables::ProgramCopy[c.at], c.expected);
-        EXPECT_EQ(DeviceTables::ProgramCopy[PF::kName], 0x11);  // nothing else is kept
+        BlockCommands::SaveRecallKeepValues(3, program);
+        EXPECT_EQ(program[c.at], c.expected);
+        EXPECT_EQ(program[PF::kName], 0x11);  // nothing else is kept
     }
     DeviceTables::ResetState();
 }

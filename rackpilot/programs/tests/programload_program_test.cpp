@@ -86,9 +86,8 @@ protected:
 
     // The program's copies of the live program and of output 1's taps are the amplifier's.
     void ExpectCopyIsTheAmplifiers() {
-        ASSERT_TRUE(DeviceTables::PackProgram(kSlot, 0));
-        EXPECT_EQ(Hex(std::vector<quint8>(DeviceTables::TransferBuf.begin(),
-                                          DeviceTables::TransferBuf.begin() + kBlock)),
+        const auto packed = DeviceTables::PackProgram(DeviceTables::ProgramImages[kSlot]);
+        EXPECT_EQ(Hex(std::vector<quint8>(packed.begin(), packed.begin() + kBlock)),
                   Hex(sim.Memory(192, kBlock)));
         EXPECT_EQ(DeviceTables::FirTaps[DeviceTables::FirTapIndex(kSlot, 0)].Taps[0],
                   qint32(sim.Memory(kTaps, 1)[0] << 16 | sim.Memory(kTaps + 1, 1)[0] << 8 |

@@ -362,13 +362,11 @@ TEST_F(RestoreProgramTest, AmplifierLostPartWayStopsTheRunAndSaysSo) {
         for (const auto& b : TestSupport::MessageBoxes().Shown()) texts.push_back(b.Text);
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(texts.back(), DeviceSlots::DeviceLine(kSecond) + S("StrRestoreFailed"));
-        ASSERT_TRUE(DeviceTables::PackSettings(kSecond, 0));
-        EXPECT_EQ(std::vector<quint8>(DeviceTables::TransferBuf.begin(),
-                                      DeviceTables::TransferBuf.begin() + 192),
+        const auto settings = DeviceTables::PackSettings(DeviceTables::DeviceSettings[kSecond]);
+        EXPECT_EQ(std::vector<quint8>(settings.begin(), settings.begin() + 192),
                   second.Memory(0, 192));
-        ASSERT_TRUE(DeviceTables::PackProgram(kSecond, 0));
-        EXPECT_EQ(std::vector<quint8>(DeviceTables::TransferBuf.begin(),
-                                      DeviceTables::TransferBuf.begin() + 1152),
+        const auto program = DeviceTables::PackProgram(DeviceTables::ProgramImages[kSecond]);
+        EXPECT_EQ(std::vector<quint8>(program.begin(), program.begin() + 1152),
                   second.Memory(192, 1152));
         if (c.answers.size() == 1 && *c.answers.begin() == 5) {
             // Pieces of 192 bytes: those sent before the lost one, and that one when taken.
