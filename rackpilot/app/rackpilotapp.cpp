@@ -105,8 +105,9 @@ RackpilotApp::RackpilotApp()
                LanguageTable::GetString(QStringLiteral("StrReplaceFile"));
     });
     FirmwareLoaders = [] { return std::make_unique<Platform::UnavailableFirmwareLoader>(); };
-    m_edit = std::make_unique<EditWindowHost>(m_main->Shared(), m_folders, m_locale, m_main->Tool,
-                                              m_main->Curves, m_main->Language.Texts, m_main.get());
+    m_edit = std::make_unique<EditWindowHost>(m_main->Shared(), m_main->Slots(), m_folders,
+                                              m_locale, m_main->Tool, m_main->Curves,
+                                              m_main->Language.Texts, m_main.get());
     m_groups = std::make_unique<GroupWindowSet>(
         m_main.get(), m_main->Groups, m_main->Curves, m_main->Language.Texts,
         [this](qint16 device, qint16 channel) { OpenGroupMember(device, channel); },
@@ -202,7 +203,7 @@ void RackpilotApp::WireMainWindow() {
             m_testWindow->activateWindow();
             return;
         }
-        m_testWindow = std::make_unique<DspWriteWindow>(m_main->Shared());
+        m_testWindow = std::make_unique<DspWriteWindow>(m_main->Shared(), m_main->Slots());
         m_testWindow->resize(UiLayout::Px(4395), UiLayout::Px(6405));
         QWidget* owner = m_edit->IsOpen() ? static_cast<QWidget*>(&m_edit->Window()) : m_main.get();
         Platform::PlaceBeside(m_testWindow.get(), owner);
@@ -217,7 +218,7 @@ void RackpilotApp::WireMainWindow() {
             m_testReadWindow->activateWindow();
             return;
         }
-        m_testReadWindow = std::make_unique<FormTestRead>();
+        m_testReadWindow = std::make_unique<FormTestRead>(m_main->Slots());
         QWidget* owner = m_edit->IsOpen() ? static_cast<QWidget*>(&m_edit->Window()) : m_main.get();
         Platform::PlaceBeside(m_testReadWindow.get(), owner);
         m_testReadWindow->show();
@@ -286,7 +287,7 @@ void RackpilotApp::WirePrograms() {
         return {true, dialog.Choice()};
     };
     d.ShowProgramPasswordDialog = [&w] {
-        ProgramPasswordDialog dialog(DeviceSlots::CurrentDevice, &w);
+        ProgramPasswordDialog dialog(w.Slots().CurrentDevice, &w);
         dialog.exec();
     };
     d.SaveProgramFile = [this](qint16 dev,
@@ -356,7 +357,7 @@ void RackpilotApp::WireEditWindow() {
     auto& d = MainWindowState::Dialogs;
     d.InitEditGui = [&host](qint16 slot) { host.Show(slot); };
     d.SetEditTitle = [&host](qint16 slot, const QString& title) {
-        if (host.IsOpen() && slot == DeviceSlots::CurrentDevice)
+        if (host.IsOpen() && slot == host.Window().Slots.CurrentDevice)
             host.Window().setWindowTitle(title);
     };
 

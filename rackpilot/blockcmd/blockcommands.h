@@ -115,18 +115,18 @@ void ApplyEqModeToLinkedChannels(PlotCurves::CurveStore& curves, qint16 device, 
 void SyncEqModeFromDevice(PlotCurves::CurveStore& curves, qint16 device, qint16 channel,
                           qint16 mode);
 
-// Output dynamics; channels 4..7. Hard limiter and makeup act only while
-// DeviceSlots::LimiterFlag is non-zero.
+// Output dynamics; channels 4..7. Hard limiter and makeup act only when limiterFlag (the edit
+// window's SlotState::LimiterFlag) is non-zero.
 qint16 SendCompressor(qint16 device, qint16 channel);
 void ApplyCompressorToLinkedChannels(qint16 device, qint16 channel);
 void SyncCompressorFromDevice(qint16 device, qint16 channel);
 qint16 SendPeakLimiter(qint16 device, qint16 channel);
 void ApplyPeakLimiterToLinkedChannels(qint16 device, qint16 channel);
 void SyncPeakLimiterFromDevice(qint16 device, qint16 channel);
-qint16 SendHardLimiter(qint16 device, qint16 channel);
-void ApplyHardLimiterToLinkedChannels(qint16 device, qint16 channel);
-qint16 SendMakeup(qint16 device, qint16 channel);
-void ApplyMakeupToLinkedChannels(qint16 device, qint16 channel);
+qint16 SendHardLimiter(qint16 device, qint16 channel, qint16 limiterFlag);
+void ApplyHardLimiterToLinkedChannels(qint16 device, qint16 channel, qint16 limiterFlag);
+qint16 SendMakeup(qint16 device, qint16 channel, qint16 limiterFlag);
+void ApplyMakeupToLinkedChannels(qint16 device, qint16 channel, qint16 limiterFlag);
 
 // Load mode (speaker drive) of output 0..3: a nibble of image byte 1023 (outputs 0, 1) or 1024
 // (outputs 2, 3), low nibble for the even output. Values 0..15 are stored; others are not.

@@ -61,7 +61,7 @@ enum class SpeakerShape {
 using PeqBandBytes = std::array<quint8, 5>;      // type, frequency high, low, Q index, gain byte
 using OutputPeqBytes = std::array<quint8, 110>;  // 22 bands of PeqBandBytes
 
-// The single edit window, which always shows DeviceSlots::CurrentDevice. Every member only
+// The single edit window, which always shows its Slots.CurrentDevice. Every member only
 // changes what a control shows; none raises the control's change event.
 class EditViews {
 public:

@@ -82,26 +82,42 @@ void SyncPeakLimiterFromDevice(qint16 device, qint16 channel) {
     });
 }
 
-qint16 SendHardLimiter(qint16 device, qint16 channel) {
-    if (DeviceSlots::LimiterFlag == 0) return -1;
+namespace {
+qint16 SendHardLimiterBlock(qint16 device, qint16 channel) {
     return SendBlock(device, channel, DeviceLink::CmdHardLimiter, kHardLimiterBytes);
 }
-void ApplyHardLimiterToLinkedChannels(qint16 device, qint16 channel) {
-    if (DeviceSlots::LimiterFlag == 0) return;
-    ApplyBlock(device, channel, kHardLimiterBytes, &SendHardLimiter);
-}
-
-qint16 SendMakeup(qint16 device, qint16 channel) {
-    if (DeviceSlots::LimiterFlag == 0 || !IsSlot(device) || !IsOutput(channel)) return -1;
+qint16 SendMakeupBlock(qint16 device, qint16 channel) {
+    if (!IsSlot(device) || !IsOutput(channel)) return -1;
     const int o = OutputIndex(channel);
     const auto& image = Image(device);
     return Send(
         device, DeviceLink::CmdGain,
         {kMakeupGainBlock, quint8(o), image[PF::kMakeupHigh + o], image[PF::kMakeupLow + o]});
 }
-void ApplyMakeupToLinkedChannels(qint16 device, qint16 channel) {
-    if (DeviceSlots::LimiterFlag == 0) return;
-    ApplyBlock(device, channel, kMakeupBytes, &SendMakeup);
+
+// A sender and its link-group fan-out that act only while limiterFlag is non-zero.
+qint16 SendFlagged(qint16 limiterFlag, qint16 (*send)(qint16, qint16), qint16 device,
+                   qint16 channel) {
+    return limiterFlag == 0 ? qint16(-1) : send(device, channel);
+}
+void ApplyFlagged(qint16 limiterFlag, std::span<const int> bases, qint16 (*send)(qint16, qint16),
+                  qint16 device, qint16 channel) {
+    if (limiterFlag != 0) ApplyBlock(device, channel, bases, send);
+}
+}  // namespace
+
+qint16 SendHardLimiter(qint16 device, qint16 channel, qint16 limiterFlag) {
+    return SendFlagged(limiterFlag, &SendHardLimiterBlock, device, channel);
+}
+void ApplyHardLimiterToLinkedChannels(qint16 device, qint16 channel, qint16 limiterFlag) {
+    ApplyFlagged(limiterFlag, kHardLimiterBytes, &SendHardLimiterBlock, device, channel);
+}
+
+qint16 SendMakeup(qint16 device, qint16 channel, qint16 limiterFlag) {
+    return SendFlagged(limiterFlag, &SendMakeupBlock, device, channel);
+}
+void ApplyMakeupToLinkedChannels(qint16 device, qint16 channel, qint16 limiterFlag) {
+    ApplyFlagged(limiterFlag, kMakeupBytes, &SendMakeupBlock, device, channel);
 }
 
 }  // namespace BlockCommands

@@ -40,7 +40,8 @@ QString Text(const char* key) { return LanguageTable::GetString(QString::fromLat
 }  // namespace
 
 ImportResponseDialog::ImportResponseDialog(PlotCurves::CurveStore& curves, DialogChoices& choices,
-                                           const QString& userFolder, QWidget* parent)
+                                           const QString& userFolder, qint16 device,
+                                           QWidget* parent)
     : QDialog(parent), m_curves(curves), m_choices(choices), m_userFolder(userFolder) {
     setModal(true);
     // Taller than small screens: the dialog scrolls there.
@@ -91,7 +92,7 @@ ImportResponseDialog::ImportResponseDialog(PlotCurves::CurveStore& curves, Dialo
     connect(BlinkTimer, &QTimer::timeout, this, [this] { BlinkTimer_Tick(); });
 
     // Load.
-    m_device = DeviceSlots::CurrentDevice;
+    m_device = device;
     m_channel = m_device >= 0 && m_device < DeviceTables::kSlotCount
                     ? DeviceSlots::SelChannel[m_device]
                     : 0;

@@ -1,5 +1,5 @@
 // rackpilot/dspmath/importresponsedialog.h — ImportResponseDialog: imports a measured response for
-// the current device's selected channel, previews it smoothed, and attaches it on confirm.
+// the edit window's device's selected channel, previews it smoothed, and attaches it on confirm.
 #pragma once
 #include <QDialog>
 #include <QtGlobal>
@@ -17,11 +17,12 @@ class PreviewPicture;
 class ImportResponseDialog : public QDialog {
     Q_OBJECT
 public:
-    // Loads for DeviceSlots::CurrentDevice and its selected channel: shows the attached response.
-    // choices: the edit window's; the file filter and the smoothing are kept there. The open
-    // dialog starts in userFolder's IR. curves: the main window's, where the response is kept.
+    // Loads for device (the slot the edit window shows) and its selected channel: shows the
+    // attached response. choices: the edit window's; the file filter and the smoothing are kept
+    // there. The open dialog starts in userFolder's IR. curves: the main window's, where the
+    // response is kept.
     ImportResponseDialog(PlotCurves::CurveStore& curves, DialogChoices& choices,
-                         const QString& userFolder, QWidget* parent = nullptr);
+                         const QString& userFolder, qint16 device, QWidget* parent = nullptr);
     ~ImportResponseDialog() override;
 
     void ImageBtn_Click();        // open, read and preview a file

@@ -68,7 +68,7 @@ void ChannelFileActions::ConnectFileControls() {
     using Files = BlockCommands::ChannelFileHooks;
     auto preset = [this](std::function<bool(qint16, qint16)> Files::*hook, const char* name) {
         return [this, hook, name] {
-            const qint16 d = DeviceSlots::CurrentDevice;
+            const qint16 d = m_c.Slots.CurrentDevice;
             if (DeviceTables::IsValidSlot(d))
                 FileCommand(m_c, BlockCommands::ChannelFiles.*hook, name, d,
                             DeviceSlots::SelChannel[d]);
@@ -81,7 +81,7 @@ void ChannelFileActions::ConnectFileControls() {
         m_c.ImageSaveChnPreset,
         preset(&Files::SaveChannelPreset, "BlockCommands::ChannelFiles.SaveChannelPreset"));
     auto peq = [this](bool load, qint16 kind) {
-        const qint16 d = DeviceSlots::CurrentDevice;
+        const qint16 d = m_c.Slots.CurrentDevice;
         if (!DeviceTables::IsValidSlot(d)) return;
         const auto& f = BlockCommands::ChannelFiles;
         if (load)
@@ -108,7 +108,7 @@ void ChannelFileActions::ConnectFileControls() {
 }
 
 void ChannelFileActions::ImageLoadFIR_Click() {
-    const qint16 d = DeviceSlots::CurrentDevice;
+    const qint16 d = m_c.Slots.CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
     const qint16 ch = DeviceSlots::SelChannel[d];
     const auto fir = BlockCommands::LoadFirFile(m_folders.AppPath, d, ch, m_c.Choices.IrFilterIndex,
@@ -139,7 +139,7 @@ void ChannelFileActions::ImageLoadFIR_Click() {
 }
 
 void ChannelFileActions::ImageSaveFirFix_Click() {
-    const qint16 d = DeviceSlots::CurrentDevice;
+    const qint16 d = m_c.Slots.CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
     BlockCommands::SaveFirFile(m_folders.AppPath, d, DeviceSlots::SelChannel[d]);
 }
@@ -148,7 +148,7 @@ void ChannelFileActions::ImageSaveFirFix_Click() {
 
 void ChannelFileActions::ButtonAEQ_Click() {
     m_dock.Plot()->ResetCursorBig();
-    const qint16 d = DeviceSlots::CurrentDevice;
+    const qint16 d = m_c.Slots.CurrentDevice;
     if (!DeviceTables::IsValidSlot(d) || m_tool.AeqConnected == -1 ||
         Handover::LaunchUnderWay(m_tool))
         return;
@@ -173,12 +173,12 @@ bool ChannelFileActions::LaunchAeqTool(qint16 idx) {
 }
 
 void ChannelFileActions::AeqToolStarted(qint16 slot) {
-    if (!m_c.FormLoaded || slot != DeviceSlots::CurrentDevice) return;
+    if (!m_c.FormLoaded || slot != m_c.Slots.CurrentDevice) return;
     m_c.ButtonAEQ->MousePointer(kHandPointer);
     m_c.Window->unsetCursor();
 }
 
 void ChannelFileActions::AeqButtonStatus(qint16 slot, qint16 state, const QString& caption) {
-    if (!m_c.FormLoaded || slot != DeviceSlots::CurrentDevice) return;
+    if (!m_c.FormLoaded || slot != m_c.Slots.CurrentDevice) return;
     m_c.ButtonAEQ->eStatus(state, caption);
 }

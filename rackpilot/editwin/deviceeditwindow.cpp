@@ -54,12 +54,13 @@ using EditDesign::kWindowWidth;
 QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
 }  // namespace
 
-DeviceEditWindow::DeviceEditWindow(SharedWindowState& shared, const InstallPaths::Folders& folders,
+DeviceEditWindow::DeviceEditWindow(SharedWindowState& shared, DeviceSlots::SlotState& slotState,
+                                   const InstallPaths::Folders& folders,
                                    const LocaleFacts::Facts& locale, ToolSession& tool,
                                    PlotCurves::CurveStore& curves, const LanguageTexts& texts,
                                    QWidget* parent)
     : QWidget(parent, Qt::Window),
-      EditWindowControls(this, curves, texts),
+      EditWindowControls(this, slotState, curves, texts),
       m_shared(shared),
       m_locale(locale),
       m_dock(std::make_unique<PlotDock>(*this, folders)),
@@ -100,8 +101,8 @@ void DeviceEditWindow::ConnectHandlers() {
 }
 
 void DeviceEditWindow::Form_Load(qint16 opener) {
-    DeviceSlots::CurrentDevice = opener;
-    const qint16 d = DeviceSlots::CurrentDevice;
+    Slots.CurrentDevice = opener;
+    const qint16 d = Slots.CurrentDevice;
     DeviceTables::DeviceTable[d].EditWindow = qint32(winId() & 0x7FFFFFFF);
     const bool test = m_shared.TestMode == -1;
     for (QLabel* engineering : {LabelTestWrite, LabelTestRead}) {
@@ -152,8 +153,8 @@ void DeviceEditWindow::PlaceOnScreen() {
 void DeviceEditWindow::InitGUI(qint16& device) {
     if (!DeviceTables::IsValidSlot(device)) return;
     const DeviceLink::NoSend quiet;
-    DeviceSlots::CurrentDevice = device;
-    const qint16 d = DeviceSlots::CurrentDevice;
+    Slots.CurrentDevice = device;
+    const qint16 d = Slots.CurrentDevice;
     DeviceEntry& entry = DeviceTables::DeviceTable[d];
     entry.EditWindow = qint32(winId() & 0x7FFFFFFF);
     BlockCommands::ArrangeModelLayout(*this, d);
@@ -167,7 +168,7 @@ void DeviceEditWindow::InitGUI(qint16& device) {
     ShowLockIndications(d);
     BlockCommands::ApplyModelAndLockState(*this, d);
     BuildTitle(d);
-    BlockCommands::RefreshLanguageGUI(*this, DeviceSlots::CurrentDevice);
+    BlockCommands::RefreshLanguageGUI(*this, Slots.CurrentDevice);
 }
 
 void DeviceEditWindow::ShowModelFrames(qint16 model) {
@@ -214,7 +215,7 @@ void DeviceEditWindow::BuildTitle(qint16 d) {
 void DeviceEditWindow::Form_QueryUnload(std::optional<qint16> closing) {
     if (!FormLoaded || m_closing) return;
     m_closing = true;
-    const qint16 d = closing.value_or(DeviceSlots::CurrentDevice);
+    const qint16 d = closing.value_or(Slots.CurrentDevice);
     if (DeviceTables::IsValidSlot(d)) {
         DeviceEntry& e = DeviceTables::DeviceTable[d];
         e.EditOpen = 0;

@@ -1,9 +1,10 @@
 // rackpilot/editwin/deviceeditwindow.h — DeviceEditWindow: the device edit window. One window shows
-// DeviceSlots::CurrentDevice on one of ten pages (0..3 inputs, 4..7 outputs, 8 level, 9 routing),
-// hosts the block editors, strip controls and meters, and fills them from the device's images
-// with device commands suppressed. It is made of its controls (EditWindowControls) and owns one
-// part per job (design, pages, plot dock, editors, toolbar and file actions); each part is handed
-// the controls and the other parts it works with, never the window. Controls are public so the
+// the slot of its Slots.CurrentDevice on one of ten pages (0..3 inputs, 4..7 outputs, 8 level,
+// 9 routing), hosts the block editors, strip controls and meters, and fills them from the
+// device's images with device commands suppressed. It is made of its controls
+// (EditWindowControls) and owns one part per job (design, pages, plot dock, editors, toolbar and
+// file actions); each part is handed the controls and the other parts it works with, never the
+// window. Controls are public so the
 // population and lock routines of BlockCommands and the tests reach them by their design names.
 #pragma once
 #include <QPointer>
@@ -39,14 +40,14 @@ class DeviceEditWindow : public QWidget,
     Q_OBJECT
 public:
     // Builds the window design; Form_Load sets it up for the device it is opened for. shared
-    // (the main window's flags), tool (the main window's tool session) and curves (the main
-    // window's response curves) outlive the window. folders: the program's (its owner's), read by
-    // the file buttons and the plot. locale: the program's, read by the typed number boxes.
-    // texts: the language shown (the main window's).
-    DeviceEditWindow(SharedWindowState& shared, const InstallPaths::Folders& folders,
-                     const LocaleFacts::Facts& locale, ToolSession& tool,
-                     PlotCurves::CurveStore& curves, const LanguageTexts& texts,
-                     QWidget* parent = nullptr);
+    // (the main window's flags), slotState (its slot state), tool (the main window's tool
+    // session) and curves (the main window's response curves) outlive the window. folders: the
+    // program's (its owner's), read by the file buttons and the plot. locale: the program's, read
+    // by the typed number boxes. texts: the language shown (the main window's).
+    DeviceEditWindow(SharedWindowState& shared, DeviceSlots::SlotState& slotState,
+                     const InstallPaths::Folders& folders, const LocaleFacts::Facts& locale,
+                     ToolSession& tool, PlotCurves::CurveStore& curves,
+                     const LanguageTexts& texts, QWidget* parent = nullptr);
     ~DeviceEditWindow() override;
 
     // Load for device opener: hosted controls, focus boxes, InitGUI(opener), placement. Once

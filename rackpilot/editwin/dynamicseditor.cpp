@@ -20,24 +20,23 @@ using EditHandlers::EditScope;
 
 constexpr int kThresholdOffset = 15;  // stored threshold code = editor index + 15
 constexpr int kHardLimitSteps = 22;   // the hard-limiter level is stored as 22 - index
+}  // namespace
 
-// The selected output of the current device, or -1 when an input (or nothing) is selected.
-qint16 SelectedOutput() {
-    const qint16 d = DeviceSlots::CurrentDevice;
+qint16 DynamicsEditor::SelectedOutput() const {
+    const qint16 d = m_c.Slots.CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return -1;
     const qint16 s = DeviceSlots::SelChannel[d];
     return s >= 4 && s <= 7 ? s : qint16(-1);
 }
-quint8& Byte(int offset, qint16 s) {
-    return DeviceTables::ProgramImages[DeviceSlots::CurrentDevice][offset + s - 4];
+quint8& DynamicsEditor::Byte(int offset, qint16 s) {
+    return DeviceTables::ProgramImages[m_c.Slots.CurrentDevice][offset + s - 4];
 }
-}  // namespace
 
 void DynamicsEditor::OutRmsCmp_Change(qint16 tThr, qint16 tRto, qint16 tKnee, qint16 tRel,
                                       qint16 tAtk, qint16 tMakeup, qint16 tAutoC) {
     const qint16 s = SelectedOutput();
     if (s < 0) return;
-    const qint16 d = DeviceSlots::CurrentDevice;
+    const qint16 d = m_c.Slots.CurrentDevice;
     const EditScope scope(m_c);
     m_dock.Plot()->ResetCursorBig();
     Byte(PF::kCompThreshold, s) = quint8(tThr + kThresholdOffset);
@@ -54,7 +53,7 @@ void DynamicsEditor::OutRmsCmp_Change(qint16 tThr, qint16 tRto, qint16 tKnee, qi
 void DynamicsEditor::OutPeakLimiter_Change(qint16 tThr, qint16 tRel, qint16 tAtk) {
     const qint16 s = SelectedOutput();
     if (s < 0) return;
-    const qint16 d = DeviceSlots::CurrentDevice;
+    const qint16 d = m_c.Slots.CurrentDevice;
     const EditScope scope(m_c);
     m_dock.Plot()->ResetCursorBig();
     Byte(PF::kPeakThreshold, s) = quint8(tThr + kThresholdOffset);
@@ -68,25 +67,25 @@ void DynamicsEditor::OutPeakLimiter_Change(qint16 tThr, qint16 tRel, qint16 tAtk
 void DynamicsEditor::HardLimiter_Change(qint16 tThr, qint16 tAtk) {
     const qint16 s = SelectedOutput();
     if (s < 0 || tThr < 0 || tThr > kHardLimitSteps) return;
-    const qint16 d = DeviceSlots::CurrentDevice;
+    const qint16 d = m_c.Slots.CurrentDevice;
     const EditScope scope(m_c);
     m_dock.Plot()->ResetCursorBig();
     Byte(PF::kHardLimitLevel, s) = quint8(kHardLimitSteps - tThr);
     Byte(PF::kHardLimitAttack, s) = quint8(tAtk);
-    BlockCommands::SendHardLimiter(d, s);
-    BlockCommands::ApplyHardLimiterToLinkedChannels(d, s);
+    BlockCommands::SendHardLimiter(d, s, m_c.Slots.LimiterFlag);
+    BlockCommands::ApplyHardLimiterToLinkedChannels(d, s, m_c.Slots.LimiterFlag);
 }
 
 void DynamicsEditor::OutMakeup_Change(quint8 tLevelH, quint8 tLevelL) {
     const qint16 s = SelectedOutput();
     if (s < 0) return;
-    const qint16 d = DeviceSlots::CurrentDevice;
+    const qint16 d = m_c.Slots.CurrentDevice;
     const EditScope scope(m_c);
     m_dock.Plot()->ResetCursorBig();
     Byte(PF::kMakeupHigh, s) = tLevelH;
     Byte(PF::kMakeupLow, s) = tLevelL;
-    BlockCommands::SendMakeup(d, s);
-    BlockCommands::ApplyMakeupToLinkedChannels(d, s);
+    BlockCommands::SendMakeup(d, s, m_c.Slots.LimiterFlag);
+    BlockCommands::ApplyMakeupToLinkedChannels(d, s, m_c.Slots.LimiterFlag);
 }
 
 void DynamicsEditor::ConnectDynamicsControls() {

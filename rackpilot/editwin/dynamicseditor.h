@@ -18,6 +18,10 @@ public:
     void OutMakeup_Change(quint8 tLevelH, quint8 tLevelL);
 
 private:
+    // The selected output of the shown device, or -1 when an input (or nothing) is selected.
+    qint16 SelectedOutput() const;
+    quint8& Byte(int offset, qint16 s);  // the shown device's program byte of output s
+
     EditWindowControls& m_c;
     PlotDock& m_dock;
 };

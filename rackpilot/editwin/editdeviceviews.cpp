@@ -8,7 +8,7 @@
 #include "rackpilot/link/deviceslots.h"
 
 bool EditDeviceViews::Shows(qint16 slot) const {
-    return m_host.IsOpen() && slot == DeviceSlots::CurrentDevice;
+    return m_host.IsOpen() && slot == m_host.Window().Slots.CurrentDevice;
 }
 
 void EditDeviceViews::UnloadEditWindow(qint16 slot) {

@@ -52,8 +52,7 @@ bool TakeOverBit(qint16 device, int at, int n) {
 }  // namespace
 
 bool EditLiveViews::Shows(qint16 device) const {
-    return m_w.Loaded() && DeviceTables::IsValidSlot(device) &&
-           device == DeviceSlots::CurrentDevice;
+    return m_w.Loaded() && DeviceTables::IsValidSlot(device) && device == m_w.Slots.CurrentDevice;
 }
 
 void EditLiveViews::RefreshDeviceView(qint16 device) {

@@ -12,7 +12,7 @@ namespace EditHandlers {
 
 EditScope::EditScope(EditWindowControls& c, Unreachable whenUnreachable)
     : m_c(c),
-      m_device(DeviceSlots::CurrentDevice),
+      m_device(m_c.Slots.CurrentDevice),
       m_online(DeviceTables::IsValidSlot(m_device) &&
                DeviceTables::DeviceTable[m_device].Connected == -1),
       m_whenUnreachable(whenUnreachable),
@@ -21,7 +21,7 @@ EditScope::EditScope(EditWindowControls& c, Unreachable whenUnreachable)
 EditScope::~EditScope() {
     if (!m_online || DeviceTables::DeviceTable[m_device].Connected != 0) return;
     DeviceSlots::SettleLostReply(m_device, m_before, m_whenUnreachable == Unreachable::PutBack);
-    if (!m_c.FormLoaded || DeviceSlots::CurrentDevice != m_device) return;
+    if (!m_c.FormLoaded || m_c.Slots.CurrentDevice != m_device) return;
     const DeviceLink::NoSend quiet;
     BlockCommands::RefreshDeviceView(m_c, m_device);
     BlockCommands::FillEditWindow(m_c, m_device);

@@ -12,6 +12,7 @@
 
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/link/dialogchoices.h"
+#include "rackpilot/link/slotstate.h"
 
 class QScrollArea;
 class QSplitter;
@@ -43,9 +44,9 @@ class CurveStore;
 struct LanguageTexts;
 
 struct EditWindowControls {
-    EditWindowControls(QWidget* window, PlotCurves::CurveStore& curves,
-                       const LanguageTexts& language)
-        : Window(window), Curves(curves), Language(language) {}
+    EditWindowControls(QWidget* window, DeviceSlots::SlotState& slotState,
+                       PlotCurves::CurveStore& curves, const LanguageTexts& language)
+        : Window(window), Slots(slotState), Curves(curves), Language(language) {}
     EditWindowControls(const EditWindowControls&) = delete;
     EditWindowControls& operator=(const EditWindowControls&) = delete;
 
@@ -58,6 +59,8 @@ struct EditWindowControls {
 
     // The window the controls stand on: parent of its dialogs, owner of its title and cursor.
     QWidget* const Window;
+    // The main window's slot state: the slot the window shows.
+    DeviceSlots::SlotState& Slots;
     // The main window's response curves: the window's edits recompute them, its plot draws them.
     PlotCurves::CurveStore& Curves;
     // The texts of the language the window shows (its owner's).

@@ -6,12 +6,13 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/mainwin/mainstate.h"
 
-EditWindowHost::EditWindowHost(SharedWindowState& shared, const InstallPaths::Folders& folders,
+EditWindowHost::EditWindowHost(SharedWindowState& shared, DeviceSlots::SlotState& slotState,
+                               const InstallPaths::Folders& folders,
                                const LocaleFacts::Facts& locale, ToolSession& tool,
                                PlotCurves::CurveStore& curves, const LanguageTexts& texts,
                                QWidget* owner)
-    : m_window(
-          std::make_unique<DeviceEditWindow>(shared, folders, locale, tool, curves, texts)) {
+    : m_window(std::make_unique<DeviceEditWindow>(shared, slotState, folders, locale, tool, curves,
+                                                  texts)) {
     m_window->Owner = owner;
 }
 
@@ -32,7 +33,7 @@ void EditWindowHost::Show(qint16 slot) {
 }
 
 void EditWindowHost::BringToFront(qint16 slot) {
-    if (m_shutdown || !m_window->Loaded() || slot != DeviceSlots::CurrentDevice) return;
+    if (m_shutdown || !m_window->Loaded() || slot != m_window->Slots.CurrentDevice) return;
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

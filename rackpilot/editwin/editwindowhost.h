@@ -8,6 +8,7 @@
 
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/localefacts.h"
+#include "rackpilot/link/slotstate.h"
 
 class DeviceEditWindow;
 class QWidget;
@@ -21,12 +22,12 @@ class CurveStore;
 class EditWindowHost {
 public:
     // owner: the window the edit window opens over (it centres itself across it); none = the
-    // screen. shared: the main window's flags, folders and locale: the program's, tool: the main
-    // window's tool session, curves: the main window's response curves, texts: its language; all
-    // outlive the host.
-    EditWindowHost(SharedWindowState& shared, const InstallPaths::Folders& folders,
-                   const LocaleFacts::Facts& locale, ToolSession& tool,
-                   PlotCurves::CurveStore& curves, const LanguageTexts& texts,
+    // screen. shared: the main window's flags, slotState: its slot state, folders and locale: the
+    // program's, tool: the main window's tool session, curves: the main window's response curves,
+    // texts: its language; all outlive the host.
+    EditWindowHost(SharedWindowState& shared, DeviceSlots::SlotState& slotState,
+                   const InstallPaths::Folders& folders, const LocaleFacts::Facts& locale,
+                   ToolSession& tool, PlotCurves::CurveStore& curves, const LanguageTexts& texts,
                    QWidget* owner = nullptr);
     ~EditWindowHost();
     EditWindowHost(const EditWindowHost&) = delete;

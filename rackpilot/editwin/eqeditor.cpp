@@ -50,7 +50,6 @@ const EqEditor::PeqSide kOutputSide{
     BlockCommands::ApplyOutputPeqBandToLinkedChannels,
     BlockCommands::ShowOutputPeqBand};
 
-qint16 Dev() { return DeviceSlots::CurrentDevice; }
 qint16 Sel(qint16 d) { return DeviceSlots::SelChannel[d]; }
 // Channels 0..3 are inputs, 4..7 outputs.
 bool OnSide(qint16 ch, qint16 firstChannel) { return ch >= firstChannel && ch < firstChannel + 4; }
@@ -76,6 +75,8 @@ QString OffOn(const EditWindowControls& w, qint16 i) {
     return w.Language.OffOnNames[i == 1 ? 1 : 0];
 }
 }  // namespace
+
+qint16 EqEditor::Dev() const { return m_c.Slots.CurrentDevice; }
 
 void EqEditor::ResetPlotCursor() { m_dock.Plot()->ResetCursorBig(); }
 

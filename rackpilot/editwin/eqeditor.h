@@ -63,6 +63,7 @@ public:
     };
 
 private:
+    qint16 Dev() const;  // the slot the window shows
     void ResetPlotCursor();
     void EditPeqBand(const PeqSide& side, qint16 band, const BandBytes& bytes);
     void EditPeqBands(const PeqSide& side, qint16 first, qint16 count,

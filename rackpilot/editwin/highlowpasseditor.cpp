@@ -79,7 +79,7 @@ void HighLowPassEditor::ConnectHighLowPassControls() {
 
 void HighLowPassEditor::ComboXpLp_Click(qint16 index) {
     m_dock.ResetCursor();
-    const qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
+    const qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch) || index < 0 || index > 5) return;
     const int o = ch - 4;
     const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
@@ -98,7 +98,7 @@ void HighLowPassEditor::ComboXpLp_Click(qint16 index) {
 }
 
 void HighLowPassEditor::HpLpItemSelected(qint16 owner, qint16 item) {
-    qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
+    qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch) || item < 0 || item >= kSlopeCount) return;
     const int at = SlopeByte(owner, ch - 4);
     if (at < 0) return;
@@ -111,7 +111,7 @@ void HighLowPassEditor::HpLpItemSelected(qint16 owner, qint16 item) {
 }
 
 void HighLowPassEditor::TextHpLp_Enter(qint16 index) {
-    qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
+    qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch) || index < 0 || index > 5) return;
     const int o = ch - 4;
     DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
@@ -136,7 +136,7 @@ void HighLowPassEditor::TextHpLp_Enter(qint16 index) {
 }
 
 void HighLowPassEditor::BtnLatency_Click() {
-    qint16 d = DeviceSlots::CurrentDevice, ch = SelectedOutput(d);
+    qint16 d = m_c.Slots.CurrentDevice, ch = SelectedOutput(d);
     if (!EditsOutput(d, ch)) return;
     const int o = ch - 4;
     const EditHandlers::EditScope scope(m_c);
@@ -166,7 +166,7 @@ void HighLowPassEditor::LoadHPLP(qint16& device, qint16& channel, qint16& filter
 }
 
 void HighLowPassEditor::LatencyInfo_Click(qint16 index) {
-    const qint16 d = DeviceSlots::CurrentDevice;
+    const qint16 d = m_c.Slots.CurrentDevice;
     if (!DeviceTables::IsValidSlot(d) || index < 0 || index > 3) return;
     const EditHandlers::EditScope scope(m_c);
     quint8& bits = DeviceTables::ProgramImages[d][PF::kLatencyLink];

@@ -50,7 +50,7 @@ void InitCombo(ChoiceBox* c, const QString& caption, float width) {
 
 void HostedControlSetup::InitHostedControls() {
     const LanguageTexts& LS = m_c.Language;
-    const qint16 d = DeviceSlots::CurrentDevice;
+    const qint16 d = m_c.Slots.CurrentDevice;
     const DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[d];
 
     m_c.LatencyInfo->Initialize(0);
@@ -67,7 +67,7 @@ void HostedControlSetup::InitHostedControls() {
     for (int b = 0; b < 22; ++b)
         for (int base : {527, 615, 703, 791, 879}) outBands.push_back(image[base + 4 * b]);
     m_c.OutPeq->Upload(0, 0, 0, outBands);
-    DeviceSlots::LimiterFlag = 0;
+    m_c.Slots.LimiterFlag = 0;
     m_c.HardLimiter->Initialize(0, 0);
     m_c.HardLimiter->Upload(0, 2);
     m_c.HardLimiter->VuMeter(0);

@@ -45,7 +45,6 @@ constexpr double kMetresPerMs = 0.34;
 constexpr int kMaxWhole = BlockRanges::kDelayWholeMax, kMaxFine = BlockRanges::kDelayFineMax;
 constexpr int kMaxStoredWhole = 3024;
 
-qint16 Dev() { return DeviceSlots::CurrentDevice; }
 bool IsInput(qint16 ch) { return ch >= 0 && ch < 4; }
 bool IsOutput(qint16 ch) { return ch >= 4 && ch < 8; }
 quint8& Byte(qint16 d, int offset) { return DeviceTables::ProgramImages[d][offset]; }
@@ -67,6 +66,8 @@ void ToggleChannelMute(qint16 d, qint16 ch) {
     BlockCommands::ApplyMuteToLinkedChannels(d, ch);
 }
 }  // namespace
+
+qint16 LevelEditor::Dev() const { return m_c.Slots.CurrentDevice; }
 
 // ---- Mute and polarity ----
 

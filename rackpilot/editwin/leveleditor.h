@@ -1,9 +1,9 @@
 // rackpilot/editwin/leveleditor.h — LevelEditor: the edit window's level edits: mute (strip
 // blocks and buttons), polarity, gain with the gain link, noise gate, loudness filter and delay.
-// Each handler acts on DeviceSlots::CurrentDevice and, unless an index names the channel, on its
-// selected channel: it stores the edit in the images, sends the block and lets the linked
-// channels follow; an exchange that fails during the edit puts back and shows what the amplifier
-// holds.
+// Each handler acts on the slot the window shows (Slots.CurrentDevice) and, unless an index names
+// the channel, on its selected channel: it stores the edit in the images, sends the block and lets
+// the linked channels follow; an exchange that fails during the edit puts back and shows what the
+// amplifier holds.
 #pragma once
 #include <QtGlobal>
 
@@ -35,6 +35,7 @@ public:
     void TextDly_Enter();  // the key filter reported Enter in TextDly
 
 private:
+    qint16 Dev() const;  // the slot the window shows
     EditWindowControls& m_c;
     PlotDock& m_dock;
     const LocaleFacts::Facts& m_locale;

@@ -78,20 +78,20 @@ void StoreLinkByte(EditWindowControls& w, qint16 d, int side, quint8 byte) {
 // ---- Links ----
 
 void LinkEditor::InpLink_Change(qint16 linkByte) {
-    if (!DeviceTables::IsValidSlot(DeviceSlots::CurrentDevice)) return;
+    if (!DeviceTables::IsValidSlot(m_c.Slots.CurrentDevice)) return;
     const EditScope scope(m_c);
-    StoreLinkByte(m_c, DeviceSlots::CurrentDevice, 0, quint8(linkByte));
+    StoreLinkByte(m_c, m_c.Slots.CurrentDevice, 0, quint8(linkByte));
 }
 
 void LinkEditor::OutLink_Change(qint16 linkByte) {
-    if (!DeviceTables::IsValidSlot(DeviceSlots::CurrentDevice)) return;
+    if (!DeviceTables::IsValidSlot(m_c.Slots.CurrentDevice)) return;
     const EditScope scope(m_c);
-    StoreLinkByte(m_c, DeviceSlots::CurrentDevice, 1, quint8(linkByte));
+    StoreLinkByte(m_c, m_c.Slots.CurrentDevice, 1, quint8(linkByte));
 }
 
 // A stored flag other than 1 shows OFF, so a click turns it on.
 void LinkEditor::BtnLinkGain_Click(qint16 Index) {
-    const qint16 d = DeviceSlots::CurrentDevice;
+    const qint16 d = m_c.Slots.CurrentDevice;
     if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 1) return;
     const EditScope scope(m_c);
     quint8& flag = DeviceTables::ProgramImages[d][Index == 0 ? PF::kLinkFlag1 : PF::kLinkFlag2];
@@ -103,7 +103,7 @@ void LinkEditor::BtnLinkGain_Click(qint16 Index) {
 // ---- Speaker drive ----
 
 void LinkEditor::BlockOut_SpeakerDriveClick(qint16 Index, float X, float Y, float H) {
-    const qint16 d = DeviceSlots::CurrentDevice;
+    const qint16 d = m_c.Slots.CurrentDevice;
     if (!DeviceTables::IsValidSlot(d) || Index < 0 || Index > 3) return;
     const DriveFamily* family = FamilyOf(DeviceTables::DeviceTable[d].ModelCode);
     if (!family) return;
@@ -119,7 +119,7 @@ void LinkEditor::BlockOut_SpeakerDriveClick(qint16 Index, float X, float Y, floa
 }
 
 void LinkEditor::SpeakerDriveSelectedItem(qint16 output, qint16 Index) {
-    const qint16 d = DeviceSlots::CurrentDevice;
+    const qint16 d = m_c.Slots.CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
     switch (DeviceTables::DeviceTable[d].ModelCode) {
         case 8:
@@ -168,7 +168,7 @@ void LinkEditor::SpeakerDriveSelectedItem_40Tr(qint16 output, qint16 Index) {
 }
 
 void LinkEditor::SelectSpeakerDrive(qint16 output, qint16 Index, const std::vector<qint16>& codes) {
-    const qint16 d = DeviceSlots::CurrentDevice;
+    const qint16 d = m_c.Slots.CurrentDevice;
     if (!DeviceTables::IsValidSlot(d) || output < 0 || output > 3) return;
     const qint16 code = Index >= 0 && Index < qint16(codes.size()) ? codes[Index] : 0;
     const EditScope scope(m_c);

@@ -112,18 +112,18 @@ void PageNavigator::SetPageChannel(qint16 idx, qint16 ch) {
 }
 
 void PageNavigator::BlockTitle_Click(int page) {
-    ChangePages(DeviceSlots::CurrentDevice, qint16(page));
-    m_c.PageBar->Upload(DeviceSlots::EditChannel[DeviceSlots::CurrentDevice], 0);
+    ChangePages(m_c.Slots.CurrentDevice, qint16(page));
+    m_c.PageBar->Upload(DeviceSlots::EditChannel[m_c.Slots.CurrentDevice], 0);
     m_c.TextFocus[page]->setFocus();
 }
 
 void PageNavigator::PageBarClick(qint16 nPg) {
-    ChangePages(DeviceSlots::CurrentDevice, nPg);
+    ChangePages(m_c.Slots.CurrentDevice, nPg);
     if (nPg >= 0 && nPg <= 10) m_c.TextFocus[nPg]->setFocus();
 }
 
 void PageNavigator::EqOpenClick(int i) {
-    const qint16 d = DeviceSlots::CurrentDevice;
+    const qint16 d = m_c.Slots.CurrentDevice;
     const qint16 ch = DeviceSlots::SelChannel[d];
     if (ch < 0 || ch > 7) return;
     DeviceTables::ProgramLists[d].EqOpen[ch] = i == 0 ? 1 : 0;

@@ -27,8 +27,8 @@ PlotDock::~PlotDock() {
 
 ChannelPlotWindow* PlotDock::Plot() {
     if (!m_c.ChannelPlot)
-        m_c.ChannelPlot =
-            new ChannelPlotWindow(m_state, m_c.Choices, m_folders, m_c.Curves, m_c.Language);
+        m_c.ChannelPlot = new ChannelPlotWindow(m_state, m_c.Choices, m_folders, m_c.Curves,
+                                                m_c.Language, m_c.Slots);
     return m_c.ChannelPlot;
 }
 
@@ -48,7 +48,7 @@ void PlotDock::UpdateFrame() {
     QWidget* frame = m_c.FrameParPlot;
     if (!frame) return;
     const bool docked = !frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
-    const qint16 d = DeviceSlots::CurrentDevice;
+    const qint16 d = m_c.Slots.CurrentDevice;
     const bool channelPage = DeviceTables::IsValidSlot(d) && DeviceSlots::EditChannel[d] >= 0 &&
                              DeviceSlots::EditChannel[d] <= 7;
     const bool show = docked && channelPage;
@@ -93,13 +93,13 @@ void PlotDock::PlotClickView() {
     DeviceLink::Busy = -1;
     {
         QPointer<AllChannelsPlotDialog> view =
-            new AllChannelsPlotDialog(m_c.Curves, m_c.Language, m_c.Window);
+            new AllChannelsPlotDialog(m_c.Curves, m_c.Language, m_c.Slots, m_c.Window);
         view->setAttribute(Qt::WA_DeleteOnClose);
         view->Form_Load();
         view->exec();
         if (view) delete view.data();
     }
     DeviceLink::Busy = 0;
-    qint16 d = DeviceSlots::CurrentDevice, ch = DeviceSlots::SelChannel[d];
+    qint16 d = m_c.Slots.CurrentDevice, ch = DeviceSlots::SelChannel[d];
     PlotCurves::RefreshChannelPlot(m_c.Curves, d, ch);
 }

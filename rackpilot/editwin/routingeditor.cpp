@@ -23,7 +23,6 @@ constexpr int kNoiseOn = SF::kNoiseGenerator;        // 0 off, 1 on
 constexpr int kNoiseType = SF::kNoiseGenerator + 1;  // 0 white, 1 pink
 constexpr int kNoiseLevel = SF::kNoiseGenerator + 2;
 
-qint16 Dev() { return DeviceSlots::CurrentDevice; }
 bool HasSecondInputSource(qint16 d) {
     const qint16 v = DeviceTables::DeviceTable[d].Variant;
     return v == 1 || v == 6;
@@ -31,6 +30,8 @@ bool HasSecondInputSource(qint16 d) {
 // Sources offered to routing channel k: the A/B sources to CH-A and CH-B, all eight to CH-C, CH-D.
 int SourceCount(qint16 k) { return k < 2 ? 4 : 8; }
 }  // namespace
+
+qint16 RoutingEditor::Dev() const { return m_c.Slots.CurrentDevice; }
 
 // ---- Input source (pairs IN-A/B and IN-C/D) ----
 

@@ -21,5 +21,6 @@ public:
     void SignalGenerator_EnableChanged(quint8 on);
 
 private:
+    qint16 Dev() const;  // the slot the window shows
     EditWindowControls& m_c;
 };

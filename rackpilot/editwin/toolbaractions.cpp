@@ -126,7 +126,7 @@ void ToolbarActions::ConnectToolbarControls() {
 
 void ToolbarActions::ToolbarImage_Click(qint16 index) {
     m_dock.Plot()->ResetCursorBig();
-    const qint16 d = DeviceSlots::CurrentDevice;
+    const qint16 d = m_c.Slots.CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
     const auto& dialogs = MainWindowState::Dialogs;
     DeviceTables::SettingsBlock& settings = DeviceTables::DeviceSettings[d];
@@ -344,14 +344,14 @@ void ToolbarActions::FactoryRecall(qint16 d) {
 }
 
 void ToolbarActions::BtnPowerSave_Click() {
-    const qint16 d = DeviceSlots::CurrentDevice;
+    const qint16 d = m_c.Slots.CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
     Dialog(MainWindowState::Dialogs.ShowSettingsDialog,
            "MainWindowState::Dialogs.ShowSettingsDialog", d, true);
 }
 
 void ToolbarActions::ImageButtonIdentify_Press() {
-    const qint16 d = DeviceSlots::CurrentDevice;
+    const qint16 d = m_c.Slots.CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
     IdentifyHeld = -1;
     EditDesign::SetTextColor(m_c.LblButtonIdentify, Platform::ColorFromVb(kOrange));
@@ -361,7 +361,7 @@ void ToolbarActions::ImageButtonIdentify_Press() {
 
 void ToolbarActions::ImageButtonIdentify_Release() {
     EditDesign::SetTextColor(m_c.LblButtonIdentify, Platform::ColorFromVb(kSilver));
-    ShowTilePresence(DeviceSlots::CurrentDevice, false);
+    ShowTilePresence(m_c.Slots.CurrentDevice, false);
     IdentifyHeld = 0;
 }
 
@@ -378,7 +378,7 @@ void ToolbarActions::LabelTestRead_Click() {
 }
 
 void ToolbarActions::ImageStandby_Click() {
-    const qint16 d = DeviceSlots::CurrentDevice;
+    const qint16 d = m_c.Slots.CurrentDevice;
     if (!DeviceTables::IsValidSlot(d)) return;
     quint8& standby = DeviceTables::DeviceSettings[d][SF::kStandby];
     standby = standby == 1 ? 0 : 1;
@@ -387,7 +387,7 @@ void ToolbarActions::ImageStandby_Click() {
 }
 
 void ToolbarActions::Wake_Click() {
-    const qint16 d = DeviceSlots::CurrentDevice;
+    const qint16 d = m_c.Slots.CurrentDevice;
     if (DeviceTables::IsValidSlot(d) && DeviceTables::DeviceSettings[d][SF::kStandby] == 1)
         ImageStandby_Click();
 }

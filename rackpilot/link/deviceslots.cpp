@@ -8,19 +8,15 @@
 
 namespace DeviceSlots {
 
-qint16 CurrentDevice = 0;
 std::array<qint16, DeviceTables::kSlotCount> SelChannel{};
 std::array<qint16, DeviceTables::kSlotCount> EditChannel{};
 std::array<std::unique_ptr<DeviceTile>, DeviceTables::kSlotCount> Tiles{};
-qint16 LimiterFlag = 0;
 DeviceViews* Views = nullptr;
 
 void ResetState() {
-    CurrentDevice = 0;
     SelChannel = {};
     EditChannel = {};
     for (auto& t : Tiles) t.reset();
-    LimiterFlag = 0;
     Views = nullptr;
     CurveStore = {};
 }

@@ -1,4 +1,4 @@
-// rackpilot/link/deviceslots.h — module DeviceSlots: the current device and channels, model
+// rackpilot/link/deviceslots.h — module DeviceSlots: the selected and shown channels, model
 // helpers and the slot operations that keep the tiles in step with the device table.
 #pragma once
 #include <QString>
@@ -11,12 +11,9 @@
 
 namespace DeviceSlots {
 
-extern qint16 CurrentDevice;                                      // slot shown in the edit window
 extern std::array<qint16, DeviceTables::kSlotCount> SelChannel;   // selected channel 0..7 per slot
 extern std::array<qint16, DeviceTables::kSlotCount> EditChannel;  // shown channel 0..7; 9 = none
 extern std::array<std::unique_ptr<DeviceTile>, DeviceTables::kSlotCount> Tiles;  // created on use
-// The hard-limiter and makeup senders act only while this is non-zero; nothing sets it yet.
-extern qint16 LimiterFlag;
 
 // The windows the operations drive (not owned); nullptr: no windows, the table alone changes.
 extern DeviceViews* Views;

@@ -40,7 +40,7 @@ public:
     virtual qint16 NotifyTool(qint16 device, qint16 flags, quint8& replyByte5) { return 0; }
     virtual QString HandOverPath() { return {}; }
 
-    // Edit window (the window always shows DeviceSlots::CurrentDevice).
+    // Edit window (the window always shows the slot of its Slots.CurrentDevice).
     virtual void RefreshDeviceView(qint16 device) {}
     virtual void FillEditWindow(qint16 device) {}
     // The channel's total recomputed in the main window's curves and the plot editor redrawn.

@@ -18,6 +18,7 @@
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/languagestate.h"
 #include "rackpilot/link/sharedwindowstate.h"
+#include "rackpilot/link/slotstate.h"
 #include "rackpilot/link/toolsession.h"
 #include "rackpilot/mainwin/adddevicedialog.h"
 #include "rackpilot/mainwin/devicetilewidget.h"
@@ -57,6 +58,8 @@ public:
     QMdiArea* ClientArea() const { return m_area; }
     // The test flags and the connect dialogs' guard this window shares with its parts.
     SharedWindowState& Shared() { return m_shared; }
+    // The slot the edit window shows, handed to the edit window and the windows opened for it.
+    DeviceSlots::SlotState& Slots() { return m_slots; }
     // The program's folders: the user's files, the shipped data, the hand-over file, the tool.
     const InstallPaths::Folders& Folders() const { return m_folders; }
     // The last folder chosen in a file dialog: restored with the session, saved with it at exit.
@@ -143,6 +146,7 @@ private:
     QMdiArea* m_area = nullptr;
     qint32 m_nextHandle = 1000;
     SharedWindowState m_shared;
+    DeviceSlots::SlotState m_slots;
     const InstallPaths::Folders& m_folders;
     QString m_lastPath;
 };

@@ -26,8 +26,10 @@ QString Letter(int channel) {
 }  // namespace
 
 AllChannelsPlotDialog::AllChannelsPlotDialog(PlotCurves::CurveStore& store,
-                                             const LanguageTexts& texts, QWidget* parent)
-    : QDialog(parent), m_store(store) {
+                                             const LanguageTexts& texts,
+                                             const DeviceSlots::SlotState& slotState,
+                                             QWidget* parent)
+    : QDialog(parent), m_store(store), m_slots(slotState) {
     setObjectName("AllChannelsPlotDialog");
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -90,7 +92,7 @@ void AllChannelsPlotDialog::UpdateChannelCurve(qint16 device, qint16 c) {
 }
 
 void AllChannelsPlotDialog::Form_Load() {
-    const qint16 cur = DeviceSlots::CurrentDevice;
+    const qint16 cur = m_slots.CurrentDevice;
     if (!DeviceTables::IsValidSlot(cur)) return;
     for (int i = 0; i < 8; ++i) {
         Curves.Mag[std::size_t(i)].assign(PlotCurves::kPoints, 0.0f);
@@ -174,7 +176,7 @@ void AllChannelsPlotDialog::BtnCh_Click(qint16 i) {
     qint16& flag = Curves.ChannelFlags[std::size_t(i)];
     flag = qint16(1 - flag);
     ShowChannelButton(i);
-    RefreshView(DeviceSlots::CurrentDevice);
+    RefreshView(m_slots.CurrentDevice);
 }
 
 void AllChannelsPlotDialog::InputAddClick(int k, int j) {
@@ -187,7 +189,7 @@ void AllChannelsPlotDialog::InputAddClick(int k, int j) {
         flags[std::size_t(1 - j)] = 0;
     }
     ShowInputAddButtons(k);
-    RefreshView(DeviceSlots::CurrentDevice);
+    RefreshView(m_slots.CurrentDevice);
 }
 
 void AllChannelsPlotDialog::BtnAddFirstInput_Click(qint16 k) { InputAddClick(k, 0); }
@@ -198,7 +200,7 @@ void AllChannelsPlotDialog::BtnReset_Click() {
         Platform::MsgBox(QStringLiteral("Are yuo sure?"), Platform::MsgButtons::YesNo,
                          Platform::MsgIcon::None, ResetCaption);
     if (answer != Platform::MsgResult::Yes) return;
-    const qint16 cur = DeviceSlots::CurrentDevice;
+    const qint16 cur = m_slots.CurrentDevice;
     if (!DeviceTables::IsValidSlot(cur)) return;
     DeviceTables::ViewEntries[std::size_t(cur)].fill(0);
     Curves.ChannelFlags.fill(0);
@@ -255,7 +257,7 @@ void AllChannelsPlotDialog::ComputeViewCurves(qint16 device) {
         if (added)
             for (std::size_t p = 0; p < n; ++p) phase[p] = RewrapPhase(phase[p], int(p));
     }
-    auto& record = DeviceTables::ViewEntries[std::size_t(DeviceSlots::CurrentDevice)];
+    auto& record = DeviceTables::ViewEntries[std::size_t(m_slots.CurrentDevice)];
     for (int i = 0; i < 8; ++i) record[std::size_t(i)] = Curves.ChannelFlags[std::size_t(i)];
     for (int k = 0; k < 4; ++k)
         for (int j = 0; j < 2; ++j)
@@ -267,4 +269,4 @@ void AllChannelsPlotDialog::RefreshView(qint16 device) {
     AllChannelsView->RefreshPlot(device);
 }
 
-void AllChannelsPlotDialog::RefreshCurrentView() { RefreshView(DeviceSlots::CurrentDevice); }
+void AllChannelsPlotDialog::RefreshCurrentView() { RefreshView(m_slots.CurrentDevice); }

@@ -1,6 +1,6 @@
 // rackpilot/plots/allchannelsplotdialog.h — AllChannelsPlotDialog: the modal all-channel response
-// window of the current device: a channel button per channel, two add-input buttons per output, a
-// reset, and the view-all plot of the chosen channels. The choices are kept per device in
+// window of the slot the edit window shows: a channel button per channel, two add-input buttons per
+// output, a reset, and the view-all plot of the chosen channels. The choices are kept per device in
 // DeviceTables's view records.
 #pragma once
 #include <QDialog>
@@ -9,6 +9,7 @@
 
 #include "rackpilot/dspmath/curvestore.h"
 #include "rackpilot/dspmath/viewcurves.h"
+#include "rackpilot/link/slotstate.h"
 
 class FlatPushButton;
 class AllChannelsPlot;
@@ -19,8 +20,10 @@ class AllChannelsPlotDialog : public QDialog {
     Q_OBJECT
 public:
     // store: the main window's response curves, brought up to date and read for the view.
-    // texts: the language shown (the edit window's), which outlives the dialog.
+    // texts: the language shown (the edit window's), which outlives the dialog. slotState: the
+    // main window's slot state; it outlives the dialog.
     explicit AllChannelsPlotDialog(PlotCurves::CurveStore& store, const LanguageTexts& texts,
+                                   const DeviceSlots::SlotState& slotState,
                                    QWidget* parent = nullptr);
 
     void Form_Load();
@@ -63,6 +66,7 @@ private:
     QString AddCaption(int k, int j) const;
 
     PlotCurves::CurveStore& m_store;
+    const DeviceSlots::SlotState& m_slots;
 
     float m_prevIn = 0, m_prevOut = 0;
 };

@@ -68,13 +68,14 @@ void PlotShape::paintEvent(QPaintEvent*) {
 ChannelPlotWindow::ChannelPlotWindow(PlotDocking::ChannelPlotState& state, DialogChoices& choices,
                                      const InstallPaths::Folders& folders,
                                      PlotCurves::CurveStore& curves, const LanguageTexts& texts,
-                                     QWidget* parent)
+                                     const DeviceSlots::SlotState& slotState, QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_state(state),
       m_choices(choices),
       m_folders(folders),
       m_curves(curves),
-      m_texts(texts) {
+      m_texts(texts),
+      m_slots(slotState) {
     setObjectName("ChannelPlotWindow");
     setAutoFillBackground(true);
     QPalette pal = palette();

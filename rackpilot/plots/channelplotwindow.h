@@ -14,6 +14,7 @@
 #include "rackpilot/dspmath/curvestore.h"
 #include "rackpilot/link/dialogchoices.h"
 #include "rackpilot/link/installpaths.h"
+#include "rackpilot/link/slotstate.h"
 #include "rackpilot/plots/peqhandledrag.h"
 #include "rackpilot/plots/plotdocking.h"
 #include "rackpilot/plots/responseplot.h"
@@ -66,10 +67,11 @@ public:
     // state: the edit window's plot dock's, which outlives the window; choices: the edit window's,
     // handed to the IR import; folders: the program's, the IR import starts in the user folder;
     // curves: the main window's, whose channel totals and imported responses the plot draws;
-    // texts: the language shown (the edit window's), which outlives the window.
+    // texts: the language shown (the edit window's), which outlives the window; slotState: the
+    // main window's, the IR import is for the slot the edit window shows.
     ChannelPlotWindow(PlotDocking::ChannelPlotState& state, DialogChoices& choices,
                       const InstallPaths::Folders& folders, PlotCurves::CurveStore& curves,
-                      const LanguageTexts& texts,
+                      const LanguageTexts& texts, const DeviceSlots::SlotState& slotState,
                       QWidget* parent = nullptr);
 
     // Toggles floating (a captioned tool window over the main window) and docked (a child of
@@ -178,6 +180,7 @@ private:
     const InstallPaths::Folders& m_folders;
     PlotCurves::CurveStore& m_curves;
     const LanguageTexts& m_texts;
+    const DeviceSlots::SlotState& m_slots;  // the main window's
     ResponsePlot* m_plot = nullptr;
     // The shown imported response's phase in degrees, made by Traces for the redraw it serves.
     mutable PlotCurves::Curve m_irPhase;

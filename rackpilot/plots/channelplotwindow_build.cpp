@@ -241,7 +241,8 @@ void ChannelPlotWindow::LabelExtIr_Click(qint16 Index) {
         QPointer<ChannelPlotWindow> self(this);
         DeviceLink::Busy = -1;
         {
-            ImportResponseDialog dialog(m_curves, m_choices, m_folders.AppPath, this);
+            ImportResponseDialog dialog(m_curves, m_choices, m_folders.AppPath,
+                                        m_slots.CurrentDevice, this);
             connect(&dialog, &ImportResponseDialog::IrAttached, this,
                     &ChannelPlotWindow::PrintExtIR);
             dialog.exec();

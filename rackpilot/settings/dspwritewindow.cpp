@@ -14,10 +14,12 @@
 #include "rackpilot/link/devicelink.h"
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/sharedwindowstate.h"
+#include "rackpilot/link/slotstate.h"
 #include "rackpilot/settings/testwindowparts.h"
 
-DspWriteWindow::DspWriteWindow(SharedWindowState& shared, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_shared(shared) {
+DspWriteWindow::DspWriteWindow(SharedWindowState& shared, const DeviceSlots::SlotState& slotState,
+                               QWidget* parent)
+    : QWidget(parent, Qt::Window), m_shared(shared), m_slots(slotState) {
     setWindowTitle(QStringLiteral("Test"));
     for (int g = 0; g < 2; ++g) {
         auto* frame = new QGroupBox(QStringLiteral("Send Coefficient"), this);
@@ -91,7 +93,7 @@ void DspWriteWindow::SendButton_Click(qint16 g) {
                          Platform::MsgIcon::Critical, QStringLiteral("Send"));
         return;
     }
-    DeviceLink::SendCommand(DeviceSlots::CurrentDevice, DeviceLink::CmdTestWrite, DspIndex[g],
+    DeviceLink::SendCommand(m_slots.CurrentDevice, DeviceLink::CmdTestWrite, DspIndex[g],
                             AddressHigh[g], AddressLow[g], Value[3 * g], Value[3 * g + 1],
                             Value[3 * g + 2], 0, 0);
 }

@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 
+#include "rackpilot/link/slotstate.h"
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -16,8 +18,10 @@ struct SharedWindowState;
 class DspWriteWindow : public QWidget {
     Q_OBJECT
 public:
-    // Marks itself shown in shared (the main window's) from its load until it closes.
-    explicit DspWriteWindow(SharedWindowState& shared, QWidget* parent = nullptr);
+    // Marks itself shown in shared (the main window's) from its load until it closes; writes to
+    // the slot the edit window shows (slotState: the main window's).
+    DspWriteWindow(SharedWindowState& shared, const DeviceSlots::SlotState& slotState,
+                   QWidget* parent = nullptr);
 
     void DspList_Click(qint16 g);      // DSP chosen
     void AddressList_Click(qint16 g);  // address chosen
@@ -42,4 +46,5 @@ private:
     void Form_Load();
 
     SharedWindowState& m_shared;
+    const DeviceSlots::SlotState& m_slots;
 };

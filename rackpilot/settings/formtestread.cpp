@@ -16,6 +16,7 @@
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/numbertext.h"
+#include "rackpilot/link/slotstate.h"
 #include "rackpilot/settings/testwindowparts.h"
 
 namespace {
@@ -49,7 +50,8 @@ void Load(QComboBox* dsp, QComboBox* address, QComboBox* type) {
 quint8 SliderValue(const QSlider* s) { return quint8(s->value()); }
 }  // namespace
 
-FormTestRead::FormTestRead(QWidget* parent) : QWidget(parent, Qt::Window) {
+FormTestRead::FormTestRead(const DeviceSlots::SlotState& slotState, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_slots(slotState) {
     setWindowTitle(QStringLiteral("TEST READ/WRITE COEF TO DSP"));
     // The design is wider than small screens: the window is cut to the screen and scrolls.
     QWidget* body = Platform::ScrollingBody(this, QSize(UiLayout::Px(17400), UiLayout::Px(7500)));
@@ -108,7 +110,7 @@ void FormTestRead::SendWriteGroup(qint16 k) {
     const auto type = quint8(TypeLists[k]->currentIndex());
     const auto dsp = quint8(DspLists[k]->currentIndex());
     const auto address = BitBytes::BigEndian32(AddressLists[k]->currentIndex());
-    DeviceLink::SendCommand(DeviceSlots::CurrentDevice, DeviceLink::CmdTestWrite, dsp, address[2],
+    DeviceLink::SendCommand(m_slots.CurrentDevice, DeviceLink::CmdTestWrite, dsp, address[2],
                             address[3], SliderValue(FirstByteSliders[k]),
                             SliderValue(SecondByteSliders[k]), SliderValue(ThirdByteSliders[k]),
                             type, 0);
@@ -122,7 +124,7 @@ void FormTestRead::ReadBackGroup(qint16 k) {
         ReadValues[k]->setText(none);
         return;
     }
-    const qint16 d = DeviceSlots::CurrentDevice;
+    const qint16 d = m_slots.CurrentDevice;
     // Only a reply of this read may show: nothing sent, or no reply, shows "--".
     const bool willSend = DeviceLink::CommDisabled != -1 && DeviceTables::IsValidSlot(d) &&
                           DeviceTables::DeviceTable[d].Connected != 0;

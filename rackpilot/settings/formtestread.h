@@ -8,6 +8,7 @@
 #include <array>
 
 #include "common/widgets/repeattimer.h"
+#include "rackpilot/link/slotstate.h"
 
 class QCheckBox;
 class QComboBox;
@@ -19,7 +20,8 @@ class QSlider;
 class FormTestRead : public QWidget {
     Q_OBJECT
 public:
-    explicit FormTestRead(QWidget* parent = nullptr);
+    // Writes to and reads from the slot the edit window shows (slotState: the main window's).
+    explicit FormTestRead(const DeviceSlots::SlotState& slotState, QWidget* parent = nullptr);
 
     void SendWriteGroup(qint16 k);
     // Unticked: "--". Ticked: one read; "0x" and the three bytes read, or "--" when the read
@@ -41,4 +43,6 @@ protected:
 
 private:
     void Form_Load();
+
+    const DeviceSlots::SlotState& m_slots;
 };

@@ -182,6 +182,9 @@ TEST_F(EditHandlersProgramTest, CompressorFollowsThePairAndHardLimiterStoresInve
     ASSERT_FALSE(UserDriver::Reachable(W().HardLimiter));
     emit W().HardLimiter->UpdateHardLimiter(0, 1);
     EXPECT_EQ(P(1008), 22);
+    // Stored only: the program never raises the flag the hard limiter is sent under.
+    EXPECT_EQ(Main().Slots().LimiterFlag, 0);
+    EXPECT_EQ(Sent().size(), 2);
 }
 
 TEST_F(EditHandlersProgramTest, RoutingCellsAndNoiseGenerator) {

@@ -99,7 +99,7 @@ TEST_F(CrossoverWindowTest, BackupAndFactoryRecallOnAnOfflineDevice) {
     ConnectAndEdit();
     ListSimulator(2);  // a second amplifier, listed but off-line
     ASSERT_TRUE(UserDriver::Click(Tile(2)->ImageEditDev));
-    ASSERT_EQ(DeviceSlots::CurrentDevice, 2);
+    ASSERT_EQ(Main().Slots().CurrentDevice, 2);
     sim.ClearLog();
     TestSupport::MessageBoxes().Clear();
     ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::Backup]));

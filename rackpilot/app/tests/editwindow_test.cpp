@@ -87,7 +87,7 @@ TEST_F(EditWindowProgramTest, EditOnATileOpensTheWindowAndNothingReachesTheDevic
         EXPECT_EQ(DeviceSlots::EditChannel[kSlot], page);
     }
     ASSERT_TRUE(UserDriver::Click(Tile(2)->ImageEditDev));  // re-target
-    EXPECT_EQ(DeviceSlots::CurrentDevice, 2);
+    EXPECT_EQ(Main().Slots().CurrentDevice, 2);
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].EditOpen, 0);
     W().close();
     EXPECT_FALSE(app->EditWindow().IsOpen());

@@ -194,7 +194,7 @@ TEST_F(GroupProgramTest, DoubleClickOnAMemberOpensItsChannelInTheEditWindow) {
     EXPECT_EQ(DeviceTables::DeviceTable[kSlotB].EditOpen, 0);
     EXPECT_EQ(DeviceTables::DeviceTable[kSlotA].EditOpen, -1);
     EXPECT_EQ(DeviceSlots::EditChannel[kSlotA], 0);
-    EXPECT_EQ(DeviceSlots::CurrentDevice, kSlotA);
+    EXPECT_EQ(Main().Slots().CurrentDevice, kSlotA);
 }
 
 TEST_F(GroupProgramTest, SixteenMembersShowTheScrollBarFifteenDoNot) {

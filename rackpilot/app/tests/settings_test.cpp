@@ -38,8 +38,8 @@ constexpr qint16 kSerialSlot = 2;
 
 // An amplifier of model 0, variant 3 on a serial link (a pseudo-terminal as COM 3) in slot 2,
 // its LAN settings in use 10.0.0.7 / 255.0.0.0 / 10.0.0.1 and its static copy 1.2.3.4: the LAN
-// page is editable only there.
-void ConnectSerial(AmpSim::Simulator& serial) {
+// page is editable only there. slotState (the main window's) gets it as the edit window's slot.
+void ConnectSerial(AmpSim::Simulator& serial, DeviceSlots::SlotState& slotState) {
     AmpSim::Identity id;
     id.modelByte = 0x03;
     serial.SetIdentity(id);
@@ -56,7 +56,7 @@ void ConnectSerial(AmpSim::Simulator& serial) {
     e.BusId = id.busId;
     auto& s = DeviceTables::DeviceSettings[kSerialSlot];
     for (int k = 0; k < 4; ++k) s[SF::kIpAddress + k] = quint8(k + 1);
-    DeviceSlots::CurrentDevice = kSerialSlot;
+    slotState.CurrentDevice = kSerialSlot;
 }
 
 TEST_F(SettingsProgramTest, MenuWithoutLanMarksChangesOnTheTickAndLeavingSendsNothing) {
@@ -119,7 +119,7 @@ TEST_F(SettingsProgramTest, MenuWithoutLanMarksChangesOnTheTickAndLeavingSendsNo
 
 TEST_F(SettingsProgramTest, LanPageOnASerialLinkClampsEntriesAndSendsMaskGatewayAddress) {
     AmpSim::Simulator serial;
-    ASSERT_NO_FATAL_FAILURE(ConnectSerial(serial));
+    ASSERT_NO_FATAL_FAILURE(ConnectSerial(serial, Main().Slots()));
     auto& s = DeviceTables::DeviceSettings[kSerialSlot];
 
     WithDialog(kSerialSlot, false, [&](SettingsDialog& d) {
@@ -527,7 +527,7 @@ TEST_F(SettingsCancelProbe, CancelShowsEveryChangedPageAsItWas) {
 
     // The LAN page takes edits on a serial link only.
     AmpSim::Simulator serial;
-    ASSERT_NO_FATAL_FAILURE(ConnectSerial(serial));
+    ASSERT_NO_FATAL_FAILURE(ConnectSerial(serial, Main().Slots()));
     WithDialog(kSerialSlot, false, [&](SettingsDialog& d) {
         serial.ClearLog();
         EXPECT_TRUE(ProbeEveryPage(d).contains(0));

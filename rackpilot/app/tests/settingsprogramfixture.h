@@ -28,7 +28,7 @@ protected:
         ListSimulator();
         ConnectThroughToolbar(1);
         ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
-        DeviceSlots::CurrentDevice = kSlot;
+        Main().Slots().CurrentDevice = kSlot;
     }
 
     // Opens the dialog and runs act inside it with both ticks stepped by hand; the exit entry

@@ -200,7 +200,7 @@ namespace {
 TEST_F(TileTest, ThePictureOpensTheEditWindowAndTheNameDragsTheTileOntoAnotherCell) {
     ASSERT_TRUE(UserDriver::DoubleClick(Tile(kSlot)->ImageDevice));
     EXPECT_TRUE(app->EditWindow().IsOpen());
-    EXPECT_EQ(DeviceSlots::CurrentDevice, kSlot);
+    EXPECT_EQ(Main().Slots().CurrentDevice, kSlot);
     app->EditWindow().Window().windowHandle()->close();
     ASSERT_FALSE(app->EditWindow().IsOpen());
 
@@ -292,7 +292,7 @@ TEST_F(TileTest, TheLastColumnsTilesAreReachedByScrollingTheTileArea) {
 
     ASSERT_TRUE(UserDriver::Click(Tile(kLast)->ImageEditDev));
     EXPECT_TRUE(app->EditWindow().IsOpen());
-    EXPECT_EQ(DeviceSlots::CurrentDevice, kLast);
+    EXPECT_EQ(Main().Slots().CurrentDevice, kLast);
     app->EditWindow().Window().windowHandle()->close();
 
     DeviceTileWidget* last = Tile(kLast);

@@ -15,16 +15,6 @@ namespace SF = DeviceTables::SettingsField;
 
 class AmplifierMemoryTest : public BlockTest {
 protected:
-    void SetUp() override {
-        BlockTest::SetUp();
-        limiterFlag = DeviceSlots::LimiterFlag;
-        DeviceSlots::LimiterFlag = 1;  // the hard limiter and makeup are sent
-    }
-    void TearDown() override {
-        DeviceSlots::LimiterFlag = limiterFlag;
-        BlockTest::TearDown();
-    }
-
     // Offsets where two blocks differ, for a readable failure.
     template <std::size_t N>
     static QStringList Differences(const std::array<quint8, N>& got,
@@ -45,7 +35,7 @@ protected:
         }
     }
 
-    qint16 limiterFlag = 0;
+    static constexpr qint16 kLimiterFlag = 1;  // the hard limiter and makeup are sent
     quint32 seed = 7;
 };
 
@@ -105,8 +95,8 @@ TEST_F(AmplifierMemoryTest, EveryEditIsReadBackAsSentAndAStoredProgramIsRecalled
         for (qint16 band = 0; band < 22; ++band) SendOutputPeqBand(kDevice, ch, band);
         SendCompressor(kDevice, ch);
         SendPeakLimiter(kDevice, ch);
-        SendHardLimiter(kDevice, ch);
-        SendMakeup(kDevice, ch);
+        SendHardLimiter(kDevice, ch, kLimiterFlag);
+        SendMakeup(kDevice, ch, kLimiterFlag);
         SendHpLp(kDevice, ch, 0);
         SendHpLp(kDevice, ch, 1);
         SendFirBypass(kDevice, ch);  // and the latency alignment

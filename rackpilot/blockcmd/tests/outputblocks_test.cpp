@@ -35,18 +35,18 @@ TEST_F(OutputBlocksTest, HardLimiterAndMakeupStayBehindTheLimiterFlag) {
     Image()[PF::kMakeupLow + 2] = 232;
     Image()[PF::kHardLimitLevel + 2] = 9;
     for (qint16 ch = 4; ch < 8; ++ch) {
-        SendHardLimiter(kDevice, ch);
-        ApplyHardLimiterToLinkedChannels(kDevice, ch);
-        SendMakeup(kDevice, ch);
-        ApplyMakeupToLinkedChannels(kDevice, ch);
+        SendHardLimiter(kDevice, ch, 0);
+        ApplyHardLimiterToLinkedChannels(kDevice, ch, 0);
+        SendMakeup(kDevice, ch, 0);
+        ApplyMakeupToLinkedChannels(kDevice, ch, 0);
     }
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Image()[PF::kMakeupLow + 0], 0);
     EXPECT_EQ(Image()[PF::kHardLimitLevel + 3], 0);
 
-    DeviceSlots::LimiterFlag = 1;  // nothing in the program sets it; the frames when it is set
-    SendMakeup(kDevice, 6);
-    SendHardLimiter(kDevice, 6);
+    // Nothing in the program sets the flag; the frames when it is set.
+    SendMakeup(kDevice, 6, 1);
+    SendHardLimiter(kDevice, 6, 1);
     EXPECT_EQ(Sent(), Frames({Cmd("04 03 02 03 E8"), Cmd("13 02 09 00")}));
 }
 

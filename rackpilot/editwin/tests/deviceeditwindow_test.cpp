@@ -46,7 +46,7 @@ TEST_F(EditWinTest, OpeningShowsTitleAndRoutingPageAndNothingReachesTheDevice) {
     for (qint16 page = 0; page <= 9; ++page) W().Pages().ChangePages(kDev, page);
     W().Pages().ChangePages(kDev, 5);
     Open(2);  // re-targeted: the other device comes up on its own page
-    EXPECT_EQ(DeviceSlots::CurrentDevice, 2);
+    EXPECT_EQ(W().Slots.CurrentDevice, 2);
     EXPECT_EQ(DeviceSlots::EditChannel[2], 9);
     Open(kDev);
     EXPECT_EQ(DeviceSlots::EditChannel[kDev], 5);

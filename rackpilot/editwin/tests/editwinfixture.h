@@ -45,8 +45,8 @@ protected:
         DeviceTables::DeviceTable[kDev].BusId = 1;
         DeviceSlots::EditChannel.fill(9);
         DeviceSlots::SelChannel.fill(0);
-        host =
-            std::make_unique<EditWindowHost>(shared, folders, locale, tool, curves, language.Texts);
+        host = std::make_unique<EditWindowHost>(shared, slotState, folders, locale, tool, curves,
+                                                language.Texts);
         BlockCommands::Views = &host->Window();
         sim.ClearLog();
     }
@@ -138,6 +138,7 @@ protected:
     AmpSim::Simulator sim;
     std::optional<ExchangeOutcome::Quiet> quiet;  // the link's own failure messages held back
     SharedWindowState shared;                     // the main window's
+    DeviceSlots::SlotState slotState;             // the main window's
     InstallPaths::Folders folders;                // the program's
     LocaleFacts::Facts locale;                    // the program's: a point locale
     ToolSession tool;                             // the main window's

@@ -29,10 +29,6 @@ QString Frame(const QString& body) {
 
 class HandlersTest : public EditWinTest {
 protected:
-    void TearDown() override {
-        DeviceSlots::LimiterFlag = 0;
-        EditWinTest::TearDown();
-    }
     // The window open on the device, showing page (and selecting its channel when 0..7).
     void OpenAt(qint16 page) {
         Open(kDev);
@@ -74,8 +70,8 @@ protected:
             SCOPED_TRACE(c.name);
             host.reset();
             FreshDevice(2);
-            host = std::make_unique<EditWindowHost>(shared, folders, locale, tool, curves,
-                                                    language.Texts);
+            host = std::make_unique<EditWindowHost>(shared, slotState, folders, locale, tool,
+                                                    curves, language.Texts);
             BlockCommands::Views = &host->Window();
             if (c.prepare) c.prepare();
             OpenAt(c.page);
@@ -411,7 +407,7 @@ TEST_F(HandlersTest, DynamicsEditsStoreTheBlockAndFollowThePair) {
          4,
          nullptr,
          [](DeviceEditWindow& w) {
-             DeviceSlots::LimiterFlag = 1;  // the window's load clears it
+             w.Slots.LimiterFlag = 1;  // the window's load clears it
              w.Dynamics().HardLimiter_Change(0, 1);
          },
          {"13 00 16 01"},
@@ -420,7 +416,7 @@ TEST_F(HandlersTest, DynamicsEditsStoreTheBlockAndFollowThePair) {
          4,
          nullptr,
          [](DeviceEditWindow& w) {
-             DeviceSlots::LimiterFlag = 1;
+             w.Slots.LimiterFlag = 1;
              w.Dynamics().HardLimiter_Change(22, 0);
          },
          {"13 00 00 00"},
@@ -429,7 +425,7 @@ TEST_F(HandlersTest, DynamicsEditsStoreTheBlockAndFollowThePair) {
          4,
          nullptr,
          [](DeviceEditWindow& w) {
-             DeviceSlots::LimiterFlag = 1;
+             w.Slots.LimiterFlag = 1;
              w.Dynamics().HardLimiter_Change(23, 0);
          },
          {},
@@ -438,7 +434,7 @@ TEST_F(HandlersTest, DynamicsEditsStoreTheBlockAndFollowThePair) {
          7,
          nullptr,
          [](DeviceEditWindow& w) {
-             DeviceSlots::LimiterFlag = 1;
+             w.Slots.LimiterFlag = 1;
              w.Dynamics().OutMakeup_Change(4, 176);
          },
          {"04 03 03 04 B0"},
@@ -584,8 +580,8 @@ TEST_F(HandlersTest, SpeakerDriveByModelFamily) {
         FreshDevice(c.model);
         P(1023) = c.before1023;
         P(1024) = c.before1024;
-        host =
-            std::make_unique<EditWindowHost>(shared, folders, locale, tool, curves, language.Texts);
+        host = std::make_unique<EditWindowHost>(shared, slotState, folders, locale, tool, curves,
+                                                language.Texts);
         BlockCommands::Views = &host->Window();
         OpenAt(9);
         W().Links().SpeakerDriveSelectedItem(c.output, c.item);

@@ -44,7 +44,7 @@ protected:
         s.ReceivePEQFromPlotQ = [this](qint16 b, qint16 q, qint16) { qs.push_back({b, q, 0}); };
         s.PlotClickView = [] {};
         s.HandlesLocked = [this] { return handlesLocked; };
-        plot = new ChannelPlotWindow(state, choices, folders, curves, texts);
+        plot = new ChannelPlotWindow(state, choices, folders, curves, texts, slotState);
         plot->TimerCursor->SetManual(true);
         plot->PlotInitialize(kDevice);
         PlotDocking::DockWindow(plot, &frame, state);
@@ -84,6 +84,7 @@ protected:
     DialogChoices choices;                // the edit window holds them in the program
     InstallPaths::Folders folders;        // the program's; the IR import is not opened here
     LanguageTexts texts = BuildLanguageTexts();  // the main window's in the program
+    DeviceSlots::SlotState slotState;            // the main window holds it in the program
     QPointer<ChannelPlotWindow> plot;
     std::vector<HandOver> bands, qs;
     bool handlesLocked = false;  // what the edit window's locks answer

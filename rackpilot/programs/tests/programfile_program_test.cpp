@@ -107,7 +107,7 @@ TEST_F(ProgramFileProgramTest, RoundTripIntoASecondAmplifierWithTheOutputsMuted)
 
     second.ClearLog();
     TestSupport::FileDialogs().QueueAnswer(path);
-    DeviceSlots::CurrentDevice = kSecond;
+    Main().Slots().CurrentDevice = kSecond;
     ASSERT_TRUE(MainWindowState::Dialogs.LoadProgramFile(kSecond));
 
     const auto writes = Writes(second, DeviceLink::CmdWriteBlock);

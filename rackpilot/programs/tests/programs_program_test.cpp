@@ -61,7 +61,7 @@ protected:
         ConnectThroughToolbar(1);
         ASSERT_EQ(DeviceTables::DeviceTable[kSlot].Connected, -1);
         OpenEditWindow();
-        ASSERT_EQ(DeviceSlots::CurrentDevice, kSlot);
+        ASSERT_EQ(Main().Slots().CurrentDevice, kSlot);
     }
 
     // Opens the memory dialog from the edit window's toolbar and runs act on it.

@@ -109,7 +109,7 @@ protected:
             if (dialog->isVisible()) dialog->reject();
         });
         OpenEditWindow(kSecond);
-        ASSERT_EQ(DeviceSlots::CurrentDevice, kSecond);
+        ASSERT_EQ(Main().Slots().CurrentDevice, kSecond);
         ASSERT_TRUE(UserDriver::Click(
             app->EditWindow().Window().ToolbarImages[EditToolbar::Restore]));  // RESTORE
         EXPECT_TRUE(opened);
@@ -139,7 +139,7 @@ protected:
             dialog->reject();
         });
         OpenEditWindow(kSecond);
-        ASSERT_EQ(DeviceSlots::CurrentDevice, kSecond);
+        ASSERT_EQ(Main().Slots().CurrentDevice, kSecond);
         second.ClearLog();
         TestSupport::MessageBoxes().Clear();
         ASSERT_TRUE(UserDriver::Click(

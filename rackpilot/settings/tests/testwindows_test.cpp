@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "rackpilot/link/sharedwindowstate.h"
+#include "rackpilot/link/slotstate.h"
 #include "rackpilot/link/tests/simdevicefixture.h"
 #include "rackpilot/settings/dspwritewindow.h"
 #include "rackpilot/settings/formtestread.h"
@@ -21,7 +22,7 @@ protected:
         SimDeviceTest::SetUp();
         ListLan(kSlot, 0);
         ConnectLan(kSlot);
-        DeviceSlots::CurrentDevice = kSlot;
+        slotState.CurrentDevice = kSlot;
         sim.ClearLog();
     }
     QStringList Hex() const {
@@ -29,11 +30,12 @@ protected:
         for (const Bytes& f : sim.Frames()) out << ToHex(f);
         return out;
     }
+    DeviceSlots::SlotState slotState;  // the main window's: the edit window shows kSlot
 };
 
 TEST_F(TestWindowsTest, TestWindowSendsTheChosenDspAddressAndSliderValues) {
     SharedWindowState shared;  // the main window's
-    DspWriteWindow w(shared);
+    DspWriteWindow w(shared, slotState);
     EXPECT_EQ(shared.TestFormShown, -1);
     EXPECT_EQ(w.AddressLists[0]->currentText(), "100");
     EXPECT_EQ(w.DspLists[0]->currentText(), "DSP63");
@@ -54,7 +56,7 @@ TEST_F(TestWindowsTest, TestWindowSendsTheChosenDspAddressAndSliderValues) {
 }
 
 TEST_F(TestWindowsTest, ReadBackShowsTheBytesReadAndNothingElse) {
-    FormTestRead w;
+    FormTestRead w(slotState);
     w.TimerRead.SetManual(true);
     w.TimerRead.Advance(500);  // nothing ticked: nothing sent
     EXPECT_TRUE(sim.Frames().empty());
