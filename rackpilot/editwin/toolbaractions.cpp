@@ -315,9 +315,9 @@ void ToolbarActions::FactoryRecall(qint16 d) {
         }
         if (!DeviceSlots::LoadFactoryPreset(d, 1, quint8(DeviceTables::DeviceTable[d].ModelCode)))
             return;
-        const DeviceTables::ProgramImage factory = DeviceTables::ProgramCopy;
-        keep(d, DeviceTables::ProgramCopy);
-        DeviceTables::ProgramImages[d] = factory;
+        DeviceTables::ProgramImage program = DeviceTables::ProgramCopy;
+        keep(d, program);
+        DeviceTables::ProgramImages[d] = program;
         for (qint16 ch = 4; ch < 8; ++ch) DeviceSlots::ResetFirToFlat(d, ch);
     } else {
         m_c.ToolbarImages[EditToolbar::FactoryRecall]->setCursor(

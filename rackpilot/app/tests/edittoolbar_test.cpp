@@ -1,7 +1,8 @@
 // The edit window's toolbar on a connected amplifier: factory recall (confirmed, the amplifier
 // recalls its factory program, the program is read back and the window and its title show it;
 // declined, nothing reaches the amplifier), identify, standby and a whole-device dialog not
-// there yet; backup and factory recall refused on an off-line amplifier.
+// there yet; on an off-line amplifier backup is refused and factory recall, built here, keeps what
+// the recall options protect.
 #include "common/widgets/choicebox.h"
 #include "platform/testsupport/testdialogs.h"
 #include "rackpilot/app/tests/crossoverwindowfixture.h"
@@ -112,6 +113,30 @@ TEST_F(CrossoverWindowTest, BackupAndFactoryRecallOnAnOfflineDevice) {
     ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::FactoryRecall]));
     EXPECT_TRUE(DeviceFrames().empty());
     EXPECT_EQ(DeviceLink::Busy, 0);
+}
+
+// An off-line factory recall builds the factory program here, but the values the device's
+// recall options protect (input mute and amplifier gain here) stay as they were.
+TEST_F(CrossoverWindowTest, OfflineFactoryRecallKeepsWhatTheRecallOptionsProtect) {
+    ConnectAndEdit();
+    ListSimulator(2);
+    ASSERT_TRUE(UserDriver::Click(Tile(2)->ImageEditDev));
+    ASSERT_EQ(Main().Slots().CurrentDevice, 2);
+    DeviceTables::DeviceSettings[2][DeviceTables::SettingsField::kRecallOptions] = 0x21;
+    DeviceTables::ProgramImage& image = DeviceTables::ProgramImages[2];
+    image[PF::kInputMute] = 0x05;
+    image[PF::kAmpGain] = 7;
+    image[PF::kOutputMute] = 0x0A;  // not protected: the factory value replaces it
+    image[PF::kName] = 'X';
+    sim.ClearLog();
+
+    TestSupport::MessageBoxes().QueueAnswer(Platform::MsgResult::Yes);
+    ASSERT_TRUE(UserDriver::Click(W().ToolbarImages[EditToolbar::FactoryRecall]));
+    EXPECT_EQ(image[PF::kInputMute], 0x05);
+    EXPECT_EQ(image[PF::kAmpGain], 7);
+    EXPECT_EQ(image[PF::kOutputMute], 0);
+    EXPECT_EQ(image[PF::kName], 'F');  // "FACTORY PRESET"
+    EXPECT_TRUE(DeviceFrames().empty());
 }
 
 }  // namespace
