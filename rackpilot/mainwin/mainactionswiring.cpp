@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "rackpilot/link/languagetable.h"
 #include "rackpilot/mainwin/dialogstate.h"
 #include "rackpilot/mainwin/mainmenus.h"
 #include "rackpilot/mainwin/mainstate.h"
@@ -70,8 +71,10 @@ void InstallMainActions(RackMainWindow& w) {
 
     for (std::size_t i = 0; i < w.GenericMenuItem.size(); ++i)
         QObject::connect(w.GenericMenuItem[i], &QAction::triggered, &w, [&w, i] {
+            const qint16 language = LanguageTable::Language;
             GenericMenuItem_Click(w.GenericMenuOwner, w.GenericMenuArg, qint16(i), w.Groups,
                                   w.Language);
+            if (LanguageTable::Language != language) w.ShowCaptions();
         });
 }
 

@@ -229,6 +229,10 @@ bool RackMainWindow::ShowMain() {
 
 void RackMainWindow::RebuildTexts() {
     Language.Rebuild();
+    ShowCaptions();
+}
+
+void RackMainWindow::ShowCaptions() {
     const MainWindowCaptions& c = Language.Texts.Main;
     LabelButtonLanguage->setText(c.LanguageButton);
     setWindowTitle(c.Title);

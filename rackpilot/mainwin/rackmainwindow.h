@@ -132,6 +132,8 @@ public:
     LanguageState Language;
     // Rebuilds Language in LanguageTable::Language and shows this window's captions from it.
     void RebuildTexts();
+    // Shows this window's captions from Language (after the language menu rebuilt it).
+    void ShowCaptions();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

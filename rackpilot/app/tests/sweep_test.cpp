@@ -66,6 +66,7 @@ protected:
         ASSERT_TRUE(UserDriver::Click(Main().LabelButtonLanguage));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Chinese | 中文")));
         ASSERT_EQ(LanguageTable::Language, 1);
+        ASSERT_EQ(Main().LabelButtonLanguage->text(), QString::fromUtf8("中文"));
         Settle();
     }
 
