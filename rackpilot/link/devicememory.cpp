@@ -199,11 +199,12 @@ bool WriteFirTaps(qint16 slot, qint16 ch, qint32* acknowledgedTaps) {
     return ok;
 }
 
-bool ReadFirTapsForBackup(qint16 slot, qint16 p, qint16 ch) {
+std::optional<DeviceTables::FirTapRecord> ReadFirTapsForBackup(qint16 slot, qint16 p, qint16 ch) {
     if (!DeviceTables::IsValidSlot(slot) || !ValidProgram(p) || !ValidOutputChannel(ch))
-        return false;
-    const int o = ch - 4;
-    return ReadTapTable(slot, StoredFirTapsAddress(p, o), DeviceTables::FirTapsStored[o]);
+        return std::nullopt;
+    DeviceTables::FirTapRecord record;
+    if (!ReadTapTable(slot, StoredFirTapsAddress(p, ch - 4), record)) return std::nullopt;
+    return record;
 }
 
 std::array<quint8, 2> ReadFirmwareVersion(qint16 slot) {

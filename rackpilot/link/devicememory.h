@@ -60,8 +60,8 @@ bool ReadFirTaps(qint16 slot, qint16 ch);
 // CmdFirLoad, which the caller sends. *acknowledgedTaps (when given) receives how many taps,
 // from the first, the device took.
 bool WriteFirTaps(qint16 slot, qint16 ch, qint32* acknowledgedTaps = nullptr);
-// Taps of output o of program memory p into FirTapsStored[o] (shared by all slots).
-bool ReadFirTapsForBackup(qint16 slot, qint16 p, qint16 ch);
+// Taps of output o of program memory p (the record's name empty); nullopt when the read failed.
+std::optional<DeviceTables::FirTapRecord> ReadFirTapsForBackup(qint16 slot, qint16 p, qint16 ch);
 
 // Firmware version pair (settings bytes 91, 92); (0, 0) when the read failed.
 std::array<quint8, 2> ReadFirmwareVersion(qint16 slot);

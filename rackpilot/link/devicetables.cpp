@@ -9,7 +9,6 @@ std::array<QString, kSlotCount> FwVersionText{};
 std::array<ProgramImage, kSlotCount> ProgramImages{};
 std::array<SettingsBlock, kSlotCount> DeviceSettings{};
 std::array<FirTapRecord, kSlotCount * kChannelCount> FirTaps{};
-std::array<FirTapRecord, kChannelCount> FirTapsStored{};
 ProgramImage ProgramCopy{};
 SettingsBlock SettingsCopy{};
 CopyOrigin SettingsCopyOrigin{};
@@ -26,7 +25,6 @@ void ResetState() {
     ProgramImages = {};
     DeviceSettings = {};
     FirTaps = {};
-    FirTapsStored = {};
     ProgramCopy = {};
     SettingsCopy = {};
     SettingsCopyOrigin = {};

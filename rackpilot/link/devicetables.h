@@ -36,7 +36,8 @@ extern std::array<QString, kSlotCount> FwVersionText;
 extern std::array<ProgramImage, kSlotCount> ProgramImages;
 extern std::array<SettingsBlock, kSlotCount> DeviceSettings;
 extern std::array<FirTapRecord, kSlotCount * kChannelCount> FirTaps;  // index FirTapIndex()
-extern std::array<FirTapRecord, kChannelCount> FirTapsStored;         // one program, by output
+// The taps of one program, by output.
+using ProgramFirTaps = std::array<FirTapRecord, kChannelCount>;
 extern ProgramImage ProgramCopy;                                      // a block read for inspection
 extern SettingsBlock SettingsCopy;
 extern CopyOrigin SettingsCopyOrigin;

@@ -222,7 +222,7 @@ TEST_F(DeviceMemoryTest, ReadsAskForTheMappedAddressesInPiecesOf192) {
         {"live taps of output 2", [] { return DeviceSlots::ReadFirTaps(kLan, 6); },
          "F0 46 01 14 00 14 00 00 C0 00 00 00 F7", 8},  // 2048 + 1536 x 2
         {"program 49 taps of output 3",
-         [] { return DeviceSlots::ReadFirTapsForBackup(kLan, 49, 7); },
+         [] { return DeviceSlots::ReadFirTapsForBackup(kLan, 49, 7).has_value(); },
          "F0 46 01 14 0C 9A 00 00 C0 00 00 00 F7", 8},  // 16384 x 50 + 2048 + 1536 x 3
         {"firmware", [] { return DeviceSlots::ReadFirmwareVersion(kLan)[0] == 1; },
          "F0 46 01 14 00 00 5B 00 02 00 00 00 F7", 1},
@@ -441,7 +441,7 @@ TEST_F(DeviceMemoryTest, ArgumentsOutOfRangeAreRefusedWithoutSending) {
         [] { return DeviceSlots::ReadStoredProgramPwd(kLan, 50).has_value(); },
         [] { return DeviceSlots::ReadFirTaps(kLan, 3); },
         [] { return DeviceSlots::WriteFirTaps(kLan, 8); },
-        [] { return DeviceSlots::ReadFirTapsForBackup(kLan, 50, 4); },
+        [] { return DeviceSlots::ReadFirTapsForBackup(kLan, 50, 4).has_value(); },
     };
     for (std::size_t i = 0; i < std::size(kCalls); ++i) {
         SCOPED_TRACE(i);
