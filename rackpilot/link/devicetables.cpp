@@ -2,7 +2,6 @@
 
 namespace DeviceTables {
 std::array<DeviceEntry, kSlotCount> DeviceTable{};
-std::array<DeviceEntry, kSlotCount> SearchTable{};
 std::array<ProgramListRecord, kSlotCount> ProgramLists{};
 std::array<std::array<quint8, kPasswordLength>, kSlotCount> TypedProgramPwd{};
 std::array<QString, kSlotCount> FwVersionText{};
@@ -18,7 +17,6 @@ std::array<std::array<qint16, kViewWords>, kSlotCount> ViewEntries{};
 
 void ResetState() {
     DeviceTable = {};
-    SearchTable = {};
     ProgramLists = {};
     TypedProgramPwd = {};
     FwVersionText = {};

@@ -26,7 +26,8 @@ inline bool IsValidSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
 inline constexpr int kPasswordLength = 6;
 
 extern std::array<DeviceEntry, kSlotCount> DeviceTable;
-extern std::array<DeviceEntry, kSlotCount> SearchTable;  // results of the search dialog
+// The amplifiers one search found, in 1..32 (Listed -1).
+using SearchResults = std::array<DeviceEntry, kSlotCount>;
 extern std::array<ProgramListRecord, kSlotCount> ProgramLists;
 // Program password characters the user typed, per slot.
 extern std::array<std::array<quint8, kPasswordLength>, kSlotCount> TypedProgramPwd;
