@@ -313,7 +313,7 @@ bool ApplyChannelPreset(PlotCurves::CurveStore& curves, const DeviceTables::Prog
     const bool applied = t < 4 ? ApplyInputChannelPreset(curves, stored, d, s, t)
                                : ApplyOutputChannelPreset(curves, stored, storedTaps, d, s, t);
     if (!applied) return false;
-    const bool written = Took(DeviceSlots::WriteProgramBlock(d, 0), d, wasConnected);
+    const bool written = Took(DeviceSlots::WriteProgramBlock(d), d, wasConnected);
     if (!written) {
         // The device holds the stored taps it took, not the program that goes with them.
         DeviceTables::ProgramImages[d] = imageBefore;

@@ -8,10 +8,6 @@ std::array<QString, kSlotCount> FwVersionText{};
 std::array<ProgramImage, kSlotCount> ProgramImages{};
 std::array<SettingsBlock, kSlotCount> DeviceSettings{};
 std::array<FirTapRecord, kSlotCount * kChannelCount> FirTaps{};
-ProgramImage ProgramCopy{};
-SettingsBlock SettingsCopy{};
-CopyOrigin SettingsCopyOrigin{};
-CopyOrigin ProgramCopyOrigin{};
 std::array<ChannelIrRecord, kSlotCount> ChannelIrRecords{};
 std::array<std::array<qint16, kViewWords>, kSlotCount> ViewEntries{};
 
@@ -23,10 +19,6 @@ void ResetState() {
     ProgramImages = {};
     DeviceSettings = {};
     FirTaps = {};
-    ProgramCopy = {};
-    SettingsCopy = {};
-    SettingsCopyOrigin = {};
-    ProgramCopyOrigin = {};
     ChannelIrRecords = {};
     ViewEntries = {};
 }

@@ -33,16 +33,12 @@ extern std::array<ProgramListRecord, kSlotCount> ProgramLists;
 extern std::array<std::array<quint8, kPasswordLength>, kSlotCount> TypedProgramPwd;
 // Firmware version text of each device as read at connect; empty until then.
 extern std::array<QString, kSlotCount> FwVersionText;
-// Device memory images per slot, and the records of inspection.
+// Device memory images per slot.
 extern std::array<ProgramImage, kSlotCount> ProgramImages;
 extern std::array<SettingsBlock, kSlotCount> DeviceSettings;
 extern std::array<FirTapRecord, kSlotCount * kChannelCount> FirTaps;  // index FirTapIndex()
 // The taps of one program, by output.
 using ProgramFirTaps = std::array<FirTapRecord, kChannelCount>;
-extern ProgramImage ProgramCopy;                                      // a block read for inspection
-extern SettingsBlock SettingsCopy;
-extern CopyOrigin SettingsCopyOrigin;
-extern CopyOrigin ProgramCopyOrigin;
 extern std::array<ChannelIrRecord, kSlotCount> ChannelIrRecords;
 // Per slot: words 0..7 the channels selected in the all-channel response window, words 8..15
 // that window's further settings.

@@ -45,11 +45,11 @@ EntryBlocks TakeEntry(const DeviceSlots::BackupEntry& e) {
 
 bool Up(qint16 d) { return IsConnected(d); }
 
-bool WriteSettings(qint16 d) { return DeviceSlots::WriteSettingsBlock(d, 0) && Up(d); }
+bool WriteSettings(qint16 d) { return DeviceSlots::WriteSettingsBlock(d) && Up(d); }
 
 bool WriteLiveProgram(qint16 d, const EntryBlocks& blocks, bool clone, RestoreHost& host) {
     DeviceTables::ProgramImages[d] = blocks.Program;
-    if (!DeviceSlots::WriteProgramBlock(d, 0) || !Up(d)) return false;
+    if (!DeviceSlots::WriteProgramBlock(d) || !Up(d)) return false;
     host.Step();
     const int outputs = clone ? DeviceTables::kChannelCount : DeviceSlots::GetOutputCount(d);
     for (int k = 0; k < outputs; ++k) {
