@@ -111,12 +111,12 @@ void WritePlayingBand(QTextStream& out, const Tally& tally) {
            "within half an\n"
         << "octave of it) where the taps hold " << Platform::Aeq::kSettledEndPeriods
         << " periods of it (half the taps in mixed phase), as fast as the\n"
-        << "taps follow it. A lift "
-           "beyond the band would go into a band the loudspeaker cannot reproduce and into the\n"
-        << "measurement's noise. `drc` has no such band: it lifts wherever the response is low, "
-           "up to its\n"
-        << "boost limit. The score over every point above (" << kLo << " Hz–" << kHi / 1000
-        << " kHz) counts where each tool chose not\n"
+        << "taps follow it. A lift beyond the band would go into a band the loudspeaker "
+           "cannot reproduce\n"
+        << "and into the measurement's noise. `drc` has no such band: it lifts wherever the "
+           "response is low,\n"
+        << "up to its boost limit. The score over every point above (" << kLo << " Hz–"
+        << kHi / 1000 << " kHz) counts where each tool chose not\n"
         << "to lift; here every row is scored again over the band the loudspeaker plays, the "
            "same band for\n"
         << "both tools, with where each largest deviation lies, and the next table gives how far "
