@@ -33,9 +33,8 @@ void ShowStandbyState(qint16 device) {
     const DeviceEntry& entry = DeviceTables::DeviceTable[device];
     if (entry.Listed != -1) return;
     const qint16 s = Settings(device)[kStandby];
-    auto& tile = DeviceSlots::Tiles[device];
-    if (!tile && DeviceSlots::Views) tile = DeviceSlots::Views->CreateTile(device);
-    if (tile) tile->SetStandbyStatus(s, CodeText(tile->Texts().OffOnNames, s));
+    if (DeviceSlots::DeviceTile* tile = DeviceSlots::TileOf(device))
+        tile->SetStandbyStatus(s, CodeText(tile->Texts().OffOnNames, s));
     if (entry.EditOpen != -1 || !Views) return;
     const bool standby = s == 1;
     Views->SetVisible(EditElement::FrameBtnIcon, 0, !standby);

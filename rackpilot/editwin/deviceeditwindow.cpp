@@ -220,9 +220,7 @@ void DeviceEditWindow::Form_QueryUnload(std::optional<qint16> closing) {
         DeviceEntry& e = DeviceTables::DeviceTable[d];
         e.EditOpen = 0;
         e.EditWindow = kNoWindow;
-        auto& tile = DeviceSlots::Tiles[d];
-        if (!tile && DeviceSlots::Views) tile = DeviceSlots::Views->CreateTile(d);
-        if (tile) tile->ShowEditState(false);
+        if (DeviceSlots::DeviceTile* tile = DeviceSlots::TileOf(d)) tile->ShowEditState(false);
     }
     m_dock->Unload();
     // Both engineering windows go with the edit window they were opened from.

@@ -90,9 +90,7 @@ std::optional<R> Answer(const std::function<R(P...)>& hook, const char* name, A.
 // The device's tile (made when it has none) marks the device while identify is held.
 void ShowTilePresence(qint16 d, bool held) {
     if (!DeviceTables::IsValidSlot(d)) return;
-    auto& tile = DeviceSlots::Tiles[d];
-    if (!tile && DeviceSlots::Views) tile = DeviceSlots::Views->CreateTile(d);
-    if (tile) tile->ShowPresence(held);
+    if (DeviceSlots::DeviceTile* tile = DeviceSlots::TileOf(d)) tile->ShowPresence(held);
 }
 }  // namespace
 

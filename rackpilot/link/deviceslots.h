@@ -13,14 +13,17 @@ namespace DeviceSlots {
 
 extern std::array<qint16, DeviceTables::kSlotCount> SelChannel;   // selected channel 0..7 per slot
 extern std::array<qint16, DeviceTables::kSlotCount> EditChannel;  // shown channel 0..7; 9 = none
-extern std::array<std::unique_ptr<DeviceTile>, DeviceTables::kSlotCount> Tiles;  // created on use
 
 // The windows the operations drive (not owned); nullptr: no windows, the table alone changes.
 extern DeviceViews* Views;
 
-// Every variable above back to its start-up value (tiles destroyed, Views and the curve-store
-// hooks cleared).
+// Every variable above back to its start-up value (Views and the curve-store hooks cleared).
 void ResetState();
+
+// The slot's tile in the tile set of Views: made when it has none (TileOf) or only when made
+// (FindTile); nullptr without windows.
+DeviceTile* TileOf(qint16 slot);
+DeviceTile* FindTile(qint16 slot);
 
 inline constexpr int kNameOffset = 3;  // device name: settings bytes 3..18, space padded
 inline constexpr int kNameLength = 16;

@@ -14,7 +14,8 @@ void LockAllWindows(bool lock) {
     for (qint16 slot = 1; slot < DeviceTables::kSlotCount; ++slot) {
         const DeviceEntry& e = DeviceTables::DeviceTable[slot];
         if (e.Listed == 0) continue;
-        if (DeviceSlots::Tiles[slot]) DeviceSlots::Tiles[slot]->SetTileEnabled(!lock);
+        if (DeviceSlots::DeviceTile* tile = DeviceSlots::FindTile(slot))
+            tile->SetTileEnabled(!lock);
         if (e.EditOpen != 0 && DeviceSlots::Views)
             DeviceSlots::Views->SetEditWindowEnabled(slot, !lock);
     }

@@ -159,7 +159,6 @@ protected:
 
     static void ResetGlobals() {
         for (int s = 0; s < DeviceTables::kSlotCount; ++s) DeviceLink::TcpLink.Close(s);
-        for (auto& t : DeviceSlots::Tiles) t.reset();
         DeviceSlots::Views = nullptr;
         DeviceTables::DeviceTable.fill(DeviceEntry{});
         DeviceTables::ProgramLists.fill(ProgramListRecord{});

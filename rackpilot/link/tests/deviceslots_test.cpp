@@ -21,7 +21,7 @@ protected:
         e.Address = "192.168.0.20";
         DeviceSlots::ShowDeviceTile(slot);
         views.Log.clear();
-        return static_cast<FakeTile&>(*DeviceSlots::Tiles[slot]);
+        return static_cast<FakeTile&>(*views.Tiles().Find(slot));
     }
     FakeViews views;
 };
@@ -123,7 +123,7 @@ TEST_F(DeviceSlotsTest, ShowTileCreatesItOnceAndStartsOffline) {
     EXPECT_EQ(views.Log, QStringList({"create 5", "tile.show", "place 5", "tile.show", "place 5"}));
     EXPECT_EQ(e.Connected, 0);
     EXPECT_EQ(e.EditOpen, 0);
-    EXPECT_TRUE(DeviceSlots::Tiles[5]);  // the tile made for slot 5 is the one shown
+    EXPECT_TRUE(views.Tiles().Find(5));  // the tile made for slot 5 is the one shown
 
     views.Log.clear();
     DeviceSlots::ShowDeviceTile(6);  // not listed: nothing
@@ -137,7 +137,7 @@ TEST_F(DeviceSlotsTest, RemoveDeviceClosesItsEditWindowThenFreesTheSlot) {
     EXPECT_EQ(views.Log, QStringList({"unload edit 3"}));
     EXPECT_EQ(DeviceTables::DeviceTable[3].Listed, 0);
     EXPECT_EQ(DeviceTables::DeviceTable[3].EditOpen, 0);
-    EXPECT_FALSE(DeviceSlots::Tiles[3]);
+    EXPECT_FALSE(views.Tiles().Find(3));
 }
 
 TEST_F(DeviceSlotsTest, ConnectStateShowsOnTileAndOpenEditWindow) {

@@ -4,6 +4,7 @@
 
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/tileset.h"
 
 class FakeTile : public DeviceSlots::DeviceTile {
 public:
@@ -45,6 +46,7 @@ public:
         Log << QString("create %1").arg(slot);
         return std::make_unique<FakeTile>(Log);
     }
+    DeviceSlots::TileSet& Tiles() override { return m_tiles; }
     void PlaceTile(qint16 slot) override { Log << QString("place %1").arg(slot); }
     void UnloadEditWindow(qint16 slot) override { Log << QString("unload edit %1").arg(slot); }
     void SetEditOnline(qint16 slot, const QString& caption, const QColor&) override {
@@ -76,4 +78,7 @@ public:
 
     QStringList Log;
     bool PeqEnabled = false;
+
+private:
+    DeviceSlots::TileSet m_tiles{*this};
 };

@@ -207,7 +207,7 @@ TEST_F(ExitTest, YesReleasesSavesAndTheNextStartRestoresTheTiles) {
     }
     EXPECT_EQ(DeviceTables::DeviceTable[2].Address, "192.168.0.77");
     EXPECT_EQ(main->Groups.GroupTable[0].InUse, -1);
-    EXPECT_EQ(DeviceSlots::Tiles[3], nullptr);
+    EXPECT_EQ(main->Tiles().Find(3), nullptr);
 }
 
 TEST_F(MainWindowTest, SevenTilesFillTheFirstColumnThenTheNextAndDropSwaps) {
