@@ -12,7 +12,7 @@ namespace {
 constexpr int kStandby = DeviceTables::SettingsField::kStandby;
 constexpr int kStandbyPage = 3;  // FramePage elements: 0 channel, 1 level, 2 routing, 3 standby
 
-// The page frame DeviceSlots::EditChannel brings back, or -1 for none.
+// The page frame the shown page brings back, or -1 for none.
 int PageFrame(qint16 page) {
     if (page >= 0 && page <= 7) return 0;
     if (page == 8) return 1;
@@ -43,7 +43,7 @@ void ShowStandbyState(qint16 device) {
     if (standby) Views->BringToFront(EditElement::FramePage, kStandbyPage);
     Views->StandbyPicture(s == 0 || s == 1 ? s : -1);
     if (s == 0) {
-        const int frame = PageFrame(DeviceSlots::EditChannel[device]);
+        const int frame = PageFrame(Views->ShownChannel(device));
         if (frame >= 0) Views->BringToFront(EditElement::FramePage, frame);
     }
 }

@@ -162,8 +162,8 @@ void DeviceEditWindow::InitGUI(qint16& device) {
     InitModelDynamics(d);
     entry.EditOpen = -1;  // the refresh runs under the guard above
     BlockCommands::RefreshDeviceView(*this, d);
-    m_pages->ChangePages(d, DeviceSlots::EditChannel[d]);
-    PageBar->Upload(DeviceSlots::EditChannel[d], 0);
+    m_pages->ChangePages(d, Slots.EditChannel[d]);
+    PageBar->Upload(Slots.EditChannel[d], 0);
     PageBar->ChangeLanguage(LanguageTable::Language);
     ShowLockIndications(d);
     BlockCommands::ApplyModelAndLockState(*this, d);

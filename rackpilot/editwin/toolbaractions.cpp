@@ -329,7 +329,7 @@ void ToolbarActions::FactoryRecall(qint16 d) {
         const DeviceLink::NoSend quiet;
         DeviceSlots::RefreshTileStatus(d);
         BlockCommands::RefreshDeviceView(m_c, d);
-        if (DeviceSlots::EditChannel[d] < 8) {
+        if (m_c.Slots.EditChannel[d] < 8) {
             BlockCommands::FillEditWindow(m_c, d);
             PlotCurves::RefreshChannelPlot(m_c.Curves, d, DeviceSlots::SelChannel[d]);
         }

@@ -5,17 +5,16 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/slotstate.h"
 #include "rackpilot/link/tileset.h"
 
 namespace DeviceSlots {
 
 std::array<qint16, DeviceTables::kSlotCount> SelChannel{};
-std::array<qint16, DeviceTables::kSlotCount> EditChannel{};
 DeviceViews* Views = nullptr;
 
 void ResetState() {
     SelChannel = {};
-    EditChannel = {};
     Views = nullptr;
     CurveStore = {};
 }
@@ -159,7 +158,7 @@ void ClearDeviceSlot(qint16 slot) {
     e.PendingProgramFile.clear();
     e.TileWindow = e.TileCell = e.AuxCell = e.EditWindow = 255;
     e.Variant = 6;
-    EditChannel[slot] = 9;
+    if (Views) Views->Slots().EditChannel[slot] = 9;
     DeviceTables::TypedProgramPwd[slot].fill(0);  // a password typed for the device that was here
 }
 

@@ -1,5 +1,5 @@
-// rackpilot/link/deviceslots.h — module DeviceSlots: the selected and shown channels, model
-// helpers and the slot operations that keep the tiles in step with the device table.
+// rackpilot/link/deviceslots.h — module DeviceSlots: the selected channels, model helpers and
+// the slot operations that keep the tiles in step with the device table.
 #pragma once
 #include <QString>
 #include <QtGlobal>
@@ -11,8 +11,7 @@
 
 namespace DeviceSlots {
 
-extern std::array<qint16, DeviceTables::kSlotCount> SelChannel;   // selected channel 0..7 per slot
-extern std::array<qint16, DeviceTables::kSlotCount> EditChannel;  // shown channel 0..7; 9 = none
+extern std::array<qint16, DeviceTables::kSlotCount> SelChannel;  // selected channel 0..7 per slot
 
 // The windows the operations drive (not owned); nullptr: no windows, the table alone changes.
 extern DeviceViews* Views;
@@ -53,7 +52,7 @@ QString DeviceLine(qint16 slot);
 qint16 FindFreeDeviceSlot();
 
 void ShowDeviceTile(qint16 slot);       // a listed slot's tile, shown not connected
-void ClearDeviceSlot(qint16 slot);      // resets the slot's DeviceEntry
+void ClearDeviceSlot(qint16 slot);      // resets the slot's DeviceEntry; the slot shows no page
 void RemoveDevice(qint16 slot);         // closes its edit window, clears the slot, drops the tile
 void RefreshDeviceTile(qint16 slot);    // address, name and connect state on the tile
 void RefreshTileStatus(qint16 slot);    // full tile refresh and the link modes

@@ -270,7 +270,7 @@ void FollowCrossover(qint16 dev, qint16 o) {
     } else if (mode == 2) {
         V().SyncFirHpLpFromDevice(dev, ch);
     }
-    if (DeviceSlots::EditChannel[dev] == ch) V().ShowCrossover(dev, ch);
+    if (V().ShownChannel(dev) == ch) V().ShowCrossover(dev, ch);
 }
 
 }  // namespace
@@ -430,7 +430,7 @@ void SyncProgramFromDevice(PlotCurves::CurveStore& curves, qint16& device) {
         if (!TakeOverRun(live, copy, P::kFirNames + o, 4, P::kFirNameLength)) continue;
         DeviceTables::FirTaps[DeviceTables::FirTapIndex(dev, o)].Name =
             DeviceSlots::GetFirName(dev, ch);
-        if (DeviceSlots::EditChannel[dev] == ch) DeviceSlots::ShowFirName(dev, ch);
+        if (V().ShownChannel(dev) == ch) DeviceSlots::ShowFirName(dev, ch);
     }
     for (qint16 o = 0; o < 4; ++o) FollowCrossover(dev, o);
     // The amplifier's program number indexes its 50 memories; one beyond them names none.

@@ -162,8 +162,7 @@ bool RackMainWindow::Form_Load() {
     LabelButtonLanguage->setText(LanguageTable::Language == 0 ? QStringLiteral("English")
                                                               : QStringLiteral("中文"));
     LabelGuiUpdating->hide();
-    for (qint16 slot = 1; slot < DeviceTables::kSlotCount; ++slot)
-        DeviceSlots::EditChannel[slot] = 9;
+    for (qint16 slot = 1; slot < DeviceTables::kSlotCount; ++slot) m_slots.EditChannel[slot] = 9;
 
     // Bridge server.
     Tool.ClientFlags.fill(0);

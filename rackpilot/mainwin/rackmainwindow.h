@@ -60,7 +60,7 @@ public:
     // The test flags and the connect dialogs' guard this window shares with its parts.
     SharedWindowState& Shared() { return m_shared; }
     // The slot the edit window shows, handed to the edit window and the windows opened for it.
-    DeviceSlots::SlotState& Slots() { return m_slots; }
+    DeviceSlots::SlotState& Slots() override { return m_slots; }
     // The program's folders: the user's files, the shipped data, the hand-over file, the tool.
     const InstallPaths::Folders& Folders() const { return m_folders; }
     // The last folder chosen in a file dialog: restored with the session, saved with it at exit.

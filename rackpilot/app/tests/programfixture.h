@@ -259,7 +259,7 @@ protected:
         const QRectF area = w.PageBar->Button(page).ClickArea;
         ASSERT_TRUE(UserDriver::Click(
             w.PageBar, QPoint(UiLayout::Px(area.center().x()), UiLayout::Px(area.center().y()))));
-        ASSERT_EQ(DeviceSlots::EditChannel[Main().Slots().CurrentDevice], page);
+        ASSERT_EQ(Main().Slots().EditChannel[Main().Slots().CurrentDevice], page);
     }
 
     // The frames of sim (or of s) without the meter poll's reads.

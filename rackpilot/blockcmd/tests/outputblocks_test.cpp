@@ -51,7 +51,7 @@ TEST_F(OutputBlocksTest, HardLimiterAndMakeupStayBehindTheLimiterFlag) {
 }
 
 TEST_F(OutputBlocksTest, CompressorSyncTakesAllBytesAndRefreshesTheShownPage) {
-    DeviceSlots::EditChannel[kDevice] = 5;
+    tileViews.Slots().EditChannel[kDevice] = 5;
     SetCompressor(1, {20, 1, 0x82, 3, 4, 5, 0});
     DeviceTables::ProgramCopy = Image();
     DeviceTables::ProgramCopy[PF::kCompAuto + 1] = 6;  // only the AUTO flags

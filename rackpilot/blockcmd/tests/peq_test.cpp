@@ -74,7 +74,7 @@ TEST_F(PeqTest, FirBypassLinkCopiesTheBitAndSendsItPerOutput) {
 }
 
 TEST_F(PeqTest, DeviceReportedBandOfAHiddenInputChangesOnlyImageAndCurve) {
-    DeviceSlots::EditChannel[kDevice] = 0;
+    tileViews.Slots().EditChannel[kDevice] = 0;
     const int element = 2 + 4 * 7;
     DeviceTables::ProgramCopy[PF::kInPeqFreqHigh + element] = 0x03;
     DeviceTables::ProgramCopy[PF::kInPeqFreqLow + element] = 0xE8;
@@ -86,7 +86,7 @@ TEST_F(PeqTest, DeviceReportedBandOfAHiddenInputChangesOnlyImageAndCurve) {
     EXPECT_TRUE(views.Log.isEmpty());
     EXPECT_TRUE(plotRedraws.isEmpty());
 
-    DeviceSlots::EditChannel[kDevice] = 2;
+    tileViews.Slots().EditChannel[kDevice] = 2;
     DeviceTables::ProgramCopy[PF::kInPeqGain + element] = 20;
     SyncInputPeqBandsFromDevice(curves, kDevice, 2, 7);
     EXPECT_EQ(views.Log, QStringList{"InpPeq.UploadSingleFilter 7 00 03 E8 28 14"});
@@ -177,7 +177,7 @@ TEST_F(PeqTest, EqModeFromTheDeviceResetsBandsToTheNewModesDefaults) {
     Services.SetAllPosCursor = [&](qint16 d, qint16 ch) {
         cursors << QStringLiteral("pos %1 %2").arg(d).arg(ch);
     };
-    DeviceSlots::EditChannel[kDevice] = 5;
+    tileViews.Slots().EditChannel[kDevice] = 5;
     SetBand(5, 15, {3, 1, 2, 3, 4});
     SyncEqModeFromDevice(curves, kDevice, 5, 1);
     EXPECT_EQ(Image()[PF::kOutputEqMode], 0x02);
@@ -204,7 +204,7 @@ TEST_F(PeqTest, EqModeFromTheDeviceResetsBandsToTheNewModesDefaults) {
 }
 
 TEST_F(PeqTest, TargetBypassReportedOffShowsTheButtonOn) {
-    DeviceSlots::EditChannel[kDevice] = 6;
+    tileViews.Slots().EditChannel[kDevice] = 6;
     Image()[PF::kTargetPeqBypass] = 0x04;
     SyncTargetPeqBypassFromDevice(curves, kDevice, 6);
     EXPECT_EQ(Image()[PF::kTargetPeqBypass], 0);
