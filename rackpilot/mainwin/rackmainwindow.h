@@ -59,7 +59,8 @@ public:
     QMdiArea* ClientArea() const { return m_area; }
     // The test flags and the connect dialogs' guard this window shares with its parts.
     SharedWindowState& Shared() { return m_shared; }
-    // The slot the edit window shows, handed to the edit window and the windows opened for it.
+    // The slot the edit window shows and the page each slot shows there, handed to the edit
+    // window and the windows opened for it.
     DeviceSlots::SlotState& Slots() override { return m_slots; }
     // The program's folders: the user's files, the shipped data, the hand-over file, the tool.
     const InstallPaths::Folders& Folders() const { return m_folders; }
