@@ -106,7 +106,7 @@ TEST_F(AeqLaunchTest, AeqButtonStartsTheToolWhichSignsInAndItsEndReleasesTheLock
     EXPECT_EQ(Main().Tool.AeqConnected, -1);
     ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.isEnabled(); }, 5000));  // windows locked
     // The greyed tile takes no click: the amplifier the tool works on cannot be disconnected.
-    auto* tile = dynamic_cast<DeviceTileWidget*>(DeviceSlots::Tiles[kSlot].get());
+    DeviceTileWidget* tile = Main().Tile(kSlot);
     ASSERT_NE(tile, nullptr);
     ASSERT_FALSE(tile->isEnabled());
     for (QLabel* label : {tile->LabelConnect, tile->ImgWinBtn, tile->ImageEditDev})

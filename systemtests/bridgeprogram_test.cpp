@@ -186,7 +186,7 @@ protected:
             e.Name = QStringLiteral("Amp1");
             DeviceSlots::SelChannel[kSlot] = kChannel;
             folders.HandOverPath = HandOver();
-            bridge = new ToolBridge(s, session, folders, curves);
+            bridge = new ToolBridge(s, session, folders, curves, slotState);
             bridge->AuthorizeTool(kSlot, token);
         });
         TestSupport::MessageBoxes().Clear();
@@ -231,6 +231,7 @@ protected:
 
     std::unique_ptr<Relay> relay;
     ToolSession session;            // the main window's; used on the server's thread
+    DeviceSlots::SlotState slotState;  // the main window's
     ToolBridge* bridge = nullptr;   // lives on the server's thread
     InstallPaths::Folders folders;  // rackpilot's, read on the server's thread
     std::unique_ptr<EW::EqWizardApp> tool;

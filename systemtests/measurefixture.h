@@ -142,7 +142,7 @@ protected:
             Grouping::GroupState groups;  // no groups: the amplifier joins none
             ASSERT_TRUE(DeviceSlots::ReadAllFromDevice(kSlot, groups));
             DeviceSlots::SelChannel[kSlot] = channel;
-            bridge = new ToolBridge(s, session, folders, curves);
+            bridge = new ToolBridge(s, session, folders, curves, slotState);
             bridge->AuthorizeTool(kSlot, token);
         });
     }
@@ -222,6 +222,7 @@ protected:
     std::optional<ExchangeOutcome::Quiet> quiet;  // the link's own failure messages held back
     BridgeTest::ServerThread server;
     ToolSession session;            // the main window's; used on the server's thread
+    DeviceSlots::SlotState slotState;  // the main window's
     ToolBridge* bridge = nullptr;   // lives on the server's thread
     InstallPaths::Folders folders;  // rackpilot's; nothing here reads its files
     std::unique_ptr<EW::EqWizardApp> tool;

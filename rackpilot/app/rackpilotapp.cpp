@@ -160,8 +160,8 @@ void RackpilotApp::OnLoaded() {
     // The load completes the menus and starts the bridge server.
     InstallMainActions(*m_main);
     if (m_main->Server)
-        m_bridge =
-            std::make_unique<ToolBridge>(*m_main->Server, m_main->Tool, m_folders, m_main->Curves);
+        m_bridge = std::make_unique<ToolBridge>(*m_main->Server, m_main->Tool, m_folders,
+                                                m_main->Curves, m_main->Slots());
     WireTool();
 }
 
@@ -557,10 +557,10 @@ void RackpilotApp::OpenGroupMember(qint16 device, qint16 channel) {
     if (device < 1 || device >= DeviceTables::kSlotCount || channel < 0 || channel > 3) return;
     DeviceEntry& entry = DeviceTables::DeviceTable[device];
     if (entry.EditOpen == -1) {
-        if (DeviceSlots::EditChannel[device] != channel && m_edit->IsOpen()) {
+        if (m_main->Slots().EditChannel[device] != channel && m_edit->IsOpen()) {
             DeviceEditWindow& w = m_edit->Window();
             w.Pages().ChangePages(device, channel);
-            w.PageBar->Upload(DeviceSlots::EditChannel[device], 0);
+            w.PageBar->Upload(m_main->Slots().EditChannel[device], 0);
         }
         m_edit->BringToFront(device);
         return;
@@ -573,7 +573,7 @@ void RackpilotApp::OpenGroupMember(qint16 device, qint16 channel) {
         if (DeviceTileWidget* tile = m_main->Tile(v)) tile->ShowEditState(false);
         break;
     }
-    DeviceSlots::EditChannel[device] = channel;
+    m_main->Slots().EditChannel[device] = channel;
     ShowEditWindowDocked(device);
     entry.EditOpen = -1;
     if (DeviceTileWidget* tile = m_main->Tile(device)) tile->ShowEditState(true);

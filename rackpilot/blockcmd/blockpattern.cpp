@@ -53,7 +53,7 @@ bool SyncAllowed(qint16 device) {
 }
 
 bool IsShown(qint16 device, qint16 channel) {
-    return IsSlot(device) && DeviceSlots::EditChannel[device] == channel;
+    return IsSlot(device) && Views && Views->ShownChannel(device) == channel;
 }
 
 bool SameBytes(const DeviceTables::ProgramImage& a, const DeviceTables::ProgramImage& b,

@@ -34,7 +34,8 @@ std::vector<qint16> LinkedChannels(qint16 device, qint16 channel);
 
 // The slot is listed and its edit window open (both -1).
 bool SyncAllowed(qint16 device);
-bool IsShown(qint16 device, qint16 channel);  // DeviceSlots::EditChannel(device) == channel
+// The edit window shows the channel's page of the device.
+bool IsShown(qint16 device, qint16 channel);
 
 // Bytes base + element of each base, compared with or copied from another image.
 bool SameBytes(const DeviceTables::ProgramImage& a, const DeviceTables::ProgramImage& b,

@@ -101,9 +101,8 @@ void ShowMuteState(qint16 device, qint16 channel, qint16 value) {
     const DeviceEntry& entry = DeviceTables::DeviceTable[device];
     if (entry.Listed != -1) return;
     if (master) {
-        auto& tile = DeviceSlots::Tiles[device];
-        if (!tile && DeviceSlots::Views) tile = DeviceSlots::Views->CreateTile(device);
-        if (tile) tile->SetMasterMuteStatus(value, CodeText(tile->Texts().OffOnNames, value));
+        if (DeviceSlots::DeviceTile* tile = DeviceSlots::TileOf(device))
+            tile->SetMasterMuteStatus(value, CodeText(tile->Texts().OffOnNames, value));
     }
     if (entry.EditOpen == -1 && Views) {
         const QString& mute = Views->Texts().Mute;

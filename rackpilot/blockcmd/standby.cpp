@@ -12,7 +12,7 @@ namespace {
 constexpr int kStandby = DeviceTables::SettingsField::kStandby;
 constexpr int kStandbyPage = 3;  // FramePage elements: 0 channel, 1 level, 2 routing, 3 standby
 
-// The page frame DeviceSlots::EditChannel brings back, or -1 for none.
+// The page frame the shown page brings back, or -1 for none.
 int PageFrame(qint16 page) {
     if (page >= 0 && page <= 7) return 0;
     if (page == 8) return 1;
@@ -33,9 +33,8 @@ void ShowStandbyState(qint16 device) {
     const DeviceEntry& entry = DeviceTables::DeviceTable[device];
     if (entry.Listed != -1) return;
     const qint16 s = Settings(device)[kStandby];
-    auto& tile = DeviceSlots::Tiles[device];
-    if (!tile && DeviceSlots::Views) tile = DeviceSlots::Views->CreateTile(device);
-    if (tile) tile->SetStandbyStatus(s, CodeText(tile->Texts().OffOnNames, s));
+    if (DeviceSlots::DeviceTile* tile = DeviceSlots::TileOf(device))
+        tile->SetStandbyStatus(s, CodeText(tile->Texts().OffOnNames, s));
     if (entry.EditOpen != -1 || !Views) return;
     const bool standby = s == 1;
     Views->SetVisible(EditElement::FrameBtnIcon, 0, !standby);
@@ -44,7 +43,7 @@ void ShowStandbyState(qint16 device) {
     if (standby) Views->BringToFront(EditElement::FramePage, kStandbyPage);
     Views->StandbyPicture(s == 0 || s == 1 ? s : -1);
     if (s == 0) {
-        const int frame = PageFrame(DeviceSlots::EditChannel[device]);
+        const int frame = PageFrame(Views->ShownChannel(device));
         if (frame >= 0) Views->BringToFront(EditElement::FramePage, frame);
     }
 }

@@ -196,7 +196,7 @@ void Refresh(PlotCurves::CurveStore& curves, qint16 device, qint16 destination,
              AutoUpdates::LiveViews& views) {
     const DeviceLink::NoSend quiet;
     views.RefreshDeviceView(device);
-    if (DeviceSlots::EditChannel[device] == destination) {
+    if (views.ShownChannel(device) == destination) {
         views.FillEditWindow(device);
         PlotCurves::RefreshChannelPlot(curves, device, DeviceSlots::SelChannel[device]);
     }

@@ -20,6 +20,7 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/firresponse.h"
 #include "rackpilot/link/impulsepeak.h"
+#include "rackpilot/link/slotstate.h"
 
 namespace OutputFir {
 
@@ -207,8 +208,9 @@ bool CalcOutputFir(qint16 device, qint16 output, const FirFieldsBefore* before) 
 
     DeviceSlots::ComputeFirResponse(device, output);
     const DeviceEntry& entry = DeviceTables::DeviceTable[device];
-    if (DeviceSlots::EditChannel[device] == output && entry.Connected != 0 && entry.EditOpen != 0 &&
-        img[F::kXoverMode + o] == 1)
+    const bool shown =
+        DeviceSlots::Views && DeviceSlots::Views->Slots().EditChannel[device] == output;
+    if (shown && entry.Connected != 0 && entry.EditOpen != 0 && img[F::kXoverMode + o] == 1)
         DeviceSlots::ShowFirLatency(device, output, 1);
     return taken;
 }

@@ -162,8 +162,8 @@ void DeviceEditWindow::InitGUI(qint16& device) {
     InitModelDynamics(d);
     entry.EditOpen = -1;  // the refresh runs under the guard above
     BlockCommands::RefreshDeviceView(*this, d);
-    m_pages->ChangePages(d, DeviceSlots::EditChannel[d]);
-    PageBar->Upload(DeviceSlots::EditChannel[d], 0);
+    m_pages->ChangePages(d, Slots.EditChannel[d]);
+    PageBar->Upload(Slots.EditChannel[d], 0);
     PageBar->ChangeLanguage(LanguageTable::Language);
     ShowLockIndications(d);
     BlockCommands::ApplyModelAndLockState(*this, d);
@@ -220,9 +220,7 @@ void DeviceEditWindow::Form_QueryUnload(std::optional<qint16> closing) {
         DeviceEntry& e = DeviceTables::DeviceTable[d];
         e.EditOpen = 0;
         e.EditWindow = kNoWindow;
-        auto& tile = DeviceSlots::Tiles[d];
-        if (!tile && DeviceSlots::Views) tile = DeviceSlots::Views->CreateTile(d);
-        if (tile) tile->ShowEditState(false);
+        if (DeviceSlots::DeviceTile* tile = DeviceSlots::TileOf(d)) tile->ShowEditState(false);
     }
     m_dock->Unload();
     // Both engineering windows go with the edit window they were opened from.

@@ -16,6 +16,7 @@
 #include "rackpilot/blockcmd/editviews.h"
 #include "rackpilot/dspmath/outputfir.h"
 #include "rackpilot/editwin/editwindowcontrols.h"
+#include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/installpaths.h"
 #include "rackpilot/link/localefacts.h"
 #include "rackpilot/link/sharedwindowstate.h"
@@ -83,6 +84,9 @@ public:
 
     // BlockCommands::EditViews.
     const LanguageTexts& Texts() const override { return Language; }
+    qint16 ShownChannel(qint16 device) const override {
+        return DeviceTables::IsValidSlot(device) ? Slots.EditChannel[device] : 9;
+    }
     void ButtonStatus(BlockCommands::EditButton button, int element, qint16 state,
                       const QString& caption) override;
     void ComboCaption(BlockCommands::EditCombo combo, int element, const QString& text) override;

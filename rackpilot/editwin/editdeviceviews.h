@@ -24,6 +24,8 @@ public:
     std::unique_ptr<DeviceSlots::DeviceTile> CreateTile(qint16 slot) override {
         return m_next.CreateTile(slot);
     }
+    DeviceSlots::TileSet& Tiles() override { return m_next.Tiles(); }
+    DeviceSlots::SlotState& Slots() override { return m_next.Slots(); }
     void PlaceTile(qint16 slot) override { m_next.PlaceTile(slot); }
     void ShowMuteState(qint16 slot, qint16 channel, qint16 value) override {
         m_next.ShowMuteState(slot, channel, value);

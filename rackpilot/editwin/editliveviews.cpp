@@ -56,6 +56,8 @@ bool EditLiveViews::Shows(qint16 device) const {
     return m_w.Loaded() && DeviceTables::IsValidSlot(device) && device == m_w.Slots.CurrentDevice;
 }
 
+qint16 EditLiveViews::ShownChannel(qint16 slot) { return m_w.ShownChannel(slot); }
+
 void EditLiveViews::RefreshDeviceView(qint16 device) {
     if (Shows(device)) BlockCommands::RefreshDeviceView(m_w, device);
 }
@@ -107,7 +109,7 @@ void EditLiveViews::SyncCrossoverFromDevice(qint16 device,
     } else if (mode == 2) {
         SyncFirHpLpFromDevice(device, received, channel);
     }
-    if (Shows(device) && DeviceSlots::EditChannel[device] == channel) {
+    if (Shows(device) && ShownChannel(device) == channel) {
         BlockCommands::ShowCrossover(m_w, device, channel);
         DeviceSlots::ShowFirLatency(device, channel, mode);
     }
@@ -127,7 +129,7 @@ void EditLiveViews::SyncHpLpFromDevice(qint16 device, const DeviceTables::Progra
                        {PF::kLowPassFreqLow + o, PF::kLowPassFreqHigh + o, PF::kLowPassSlope + o});
     if (!changed) return;
     FilterMath::CalcCrossoverResponse(m_w.Curves, device, channel, which);
-    if (Shows(device) && DeviceSlots::EditChannel[device] == channel)
+    if (Shows(device) && ShownChannel(device) == channel)
         BlockCommands::ShowCrossover(m_w, device, channel);
 }
 
@@ -142,7 +144,7 @@ void EditLiveViews::SyncFirHpLpFromDevice(qint16 device, const DeviceTables::Pro
     const bool bit = TakeOverBit(device, received, PF::kLowLatency, o);
     if (!bytes && !bit) return;
     OutputFir::CalcCrossoverFir(m_w.Curves, device, channel);
-    if (Shows(device) && DeviceSlots::EditChannel[device] == channel)
+    if (Shows(device) && ShownChannel(device) == channel)
         BlockCommands::ShowCrossover(m_w, device, channel);
 }
 
@@ -151,7 +153,7 @@ void EditLiveViews::SyncFirBypassFromDevice(qint16 device,
                                             qint16 channel) {
     if (!SyncAllowed(device, channel)) return;
     if (!TakeOverBit(device, received, PF::kFirBypass, channel - 4)) return;
-    if (Shows(device) && DeviceSlots::EditChannel[device] == channel) {
+    if (Shows(device) && ShownChannel(device) == channel) {
         BlockCommands::ShowCrossover(m_w, device, channel);
         DeviceSlots::ShowFirLatency(device, channel, 0);
     }

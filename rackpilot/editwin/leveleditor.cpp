@@ -166,7 +166,7 @@ void LevelEditor::CalcNewGains(qint16 device, qint16 channel, qint16 index) {
         const quint8 high = Byte(device, GainHighByte(ch)), low = Byte(device, GainLowByte(ch));
         m_c.GainFaders[ch]->Upload(high, low);
         BlockCommands::SendGain(device, ch);
-        if (DeviceSlots::EditChannel[device] == ch) {
+        if (m_c.Slots.EditChannel[device] == ch) {
             m_c.GainFaders[8]->Upload(high, low);
             PlotCurves::RefreshChannelPlot(m_c.Curves, device, ch);
         }

@@ -106,7 +106,7 @@ void ApplyModelAndLockState(EditWindowControls& w, qint16 device) {
         w.ToolbarImages[EditToolbar::UiLock]->setEnabled(true);
     }
 
-    qint16 page = DeviceSlots::EditChannel[device];
+    qint16 page = w.Slots.EditChannel[device];
     if (page >= 0 && page <= 7)
         LockBlockControls(w, device, page);
     else if (page == 8)
@@ -116,9 +116,9 @@ void ApplyModelAndLockState(EditWindowControls& w, qint16 device) {
     if (DeviceTables::ProgramLists[device].AdminState == 0 && s.outputsHidden && page >= 4 &&
         page <= 7) {
         w.ChangePages(device, 9);
-        w.PageBar->Upload(DeviceSlots::EditChannel[device], 0);
+        w.PageBar->Upload(w.Slots.EditChannel[device], 0);
     }
-    page = DeviceSlots::EditChannel[device];
+    page = w.Slots.EditChannel[device];
     if (page >= 0 && page <= 7) PlotCurves::RefreshChannelPlot(w.Curves, device, page);
 }
 

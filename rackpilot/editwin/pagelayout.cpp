@@ -26,7 +26,7 @@ void RefreshPageLayout(EditWindowControls& w, qint16 device) {
     for (int k = 0; k <= last; ++k) {
         w.BlockOut[2 * k + 1]->BridgeGUI(0);
         w.LineBridge[k]->setVisible(false);
-        w.PageBar->Upload(DeviceSlots::EditChannel[device], 0);
+        w.PageBar->Upload(w.Slots.EditChannel[device], 0);
         w.OutLink->Upload(outLinks, 0, model);
         w.BtnMute[2 * k + 5]->setVisible(true);
         w.GainFaders[2 * k + 5]->setVisible(true);
@@ -49,7 +49,7 @@ void SetInputMeterScales(EditWindowControls& w, qint16 device) {
     const qint16 scale = BitBytes::GetBit(
         0, DeviceTables::ProgramImages[device][DeviceTables::ProgramField::kAmpGain]);
     for (int i = 0; i < 4; ++i) w.LevelMeters[i]->SetLabelScale(device, qint16(i), scale);
-    const qint16 page = DeviceSlots::EditChannel[device];
+    const qint16 page = w.Slots.EditChannel[device];
     if (page >= 0 && page < 4) {
         w.MeterPanel->SetLabelScale(device, page, scale);
         ShowGate(device, page);

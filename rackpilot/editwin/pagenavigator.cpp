@@ -27,7 +27,7 @@ bool InStandby(qint16 idx) {
 void PageNavigator::ChangePages(qint16 idx, qint16 nPg) {
     if (!DeviceTables::IsValidSlot(idx)) return;
     m_dock.Plot()->ResetCursorBig();
-    DeviceSlots::EditChannel[idx] = nPg;
+    m_c.Slots.EditChannel[idx] = nPg;
     // The plot refers to the selected channel on every page (the docked one shows on channel
     // pages only, a floating one on all), so its curves are computed whichever page opens.
     const auto fillSelectedChannel = [this, idx] {
@@ -113,7 +113,7 @@ void PageNavigator::SetPageChannel(qint16 idx, qint16 ch) {
 
 void PageNavigator::BlockTitle_Click(int page) {
     ChangePages(m_c.Slots.CurrentDevice, qint16(page));
-    m_c.PageBar->Upload(DeviceSlots::EditChannel[m_c.Slots.CurrentDevice], 0);
+    m_c.PageBar->Upload(m_c.Slots.EditChannel[m_c.Slots.CurrentDevice], 0);
     m_c.TextFocus[page]->setFocus();
 }
 

@@ -49,8 +49,8 @@ void PlotDock::UpdateFrame() {
     if (!frame) return;
     const bool docked = !frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
     const qint16 d = m_c.Slots.CurrentDevice;
-    const bool channelPage = DeviceTables::IsValidSlot(d) && DeviceSlots::EditChannel[d] >= 0 &&
-                             DeviceSlots::EditChannel[d] <= 7;
+    const bool channelPage = DeviceTables::IsValidSlot(d) && m_c.Slots.EditChannel[d] >= 0 &&
+                             m_c.Slots.EditChannel[d] <= 7;
     const bool show = docked && channelPage;
     if (show == !frame->isHidden()) return;
     if (!show) {

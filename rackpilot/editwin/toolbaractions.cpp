@@ -90,9 +90,7 @@ std::optional<R> Answer(const std::function<R(P...)>& hook, const char* name, A.
 // The device's tile (made when it has none) marks the device while identify is held.
 void ShowTilePresence(qint16 d, bool held) {
     if (!DeviceTables::IsValidSlot(d)) return;
-    auto& tile = DeviceSlots::Tiles[d];
-    if (!tile && DeviceSlots::Views) tile = DeviceSlots::Views->CreateTile(d);
-    if (tile) tile->ShowPresence(held);
+    if (DeviceSlots::DeviceTile* tile = DeviceSlots::TileOf(d)) tile->ShowPresence(held);
 }
 }  // namespace
 
@@ -330,7 +328,7 @@ void ToolbarActions::FactoryRecall(qint16 d) {
         const DeviceLink::NoSend quiet;
         DeviceSlots::RefreshTileStatus(d);
         BlockCommands::RefreshDeviceView(m_c, d);
-        if (DeviceSlots::EditChannel[d] < 8) {
+        if (m_c.Slots.EditChannel[d] < 8) {
             BlockCommands::FillEditWindow(m_c, d);
             PlotCurves::RefreshChannelPlot(m_c.Curves, d, DeviceSlots::SelChannel[d]);
         }

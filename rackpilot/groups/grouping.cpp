@@ -54,7 +54,8 @@ std::array<int, 5> InputBandBytes(qint16 i, qint16 b) {
 }
 
 bool EditShowing(qint16 s, qint16 i) {
-    return Entry(s).Listed != 0 && Entry(s).EditOpen == -1 && DeviceSlots::EditChannel[s] == i;
+    return Entry(s).Listed != 0 && Entry(s).EditOpen == -1 && BlockCommands::Views &&
+           BlockCommands::Views->ShownChannel(s) == i;
 }
 
 // The edit window's docked plot shows the selected channel on every page, the overview included.

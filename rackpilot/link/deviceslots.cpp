@@ -5,21 +5,22 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/languagetable.h"
 #include "rackpilot/link/projectslot.h"
+#include "rackpilot/link/slotstate.h"
+#include "rackpilot/link/tileset.h"
 
 namespace DeviceSlots {
 
 std::array<qint16, DeviceTables::kSlotCount> SelChannel{};
-std::array<qint16, DeviceTables::kSlotCount> EditChannel{};
-std::array<std::unique_ptr<DeviceTile>, DeviceTables::kSlotCount> Tiles{};
 DeviceViews* Views = nullptr;
 
 void ResetState() {
     SelChannel = {};
-    EditChannel = {};
-    for (auto& t : Tiles) t.reset();
     Views = nullptr;
     CurveStore = {};
 }
+
+DeviceTile* TileOf(qint16 slot) { return Views ? Views->Tiles().Get(slot) : nullptr; }
+DeviceTile* FindTile(qint16 slot) { return Views ? Views->Tiles().Find(slot) : nullptr; }
 
 namespace {
 constexpr int kMasterMuteByte = 60;   // settings block
@@ -61,7 +62,7 @@ QString OnlineText(int state) {
 void ShowStatus(qint16 slot, const DeviceEntry& e, bool stopWhenShown) {
     const int s = e.Connected != 0 ? 1 : 0;
     const QString caption = OnlineText(s);
-    DeviceTile* tile = Tiles[slot].get();
+    DeviceTile* tile = FindTile(slot);
     if (stopWhenShown && tile && tile->StatusCaption() == caption) return;
     const QColor& back = s ? kOnlineBack : kOfflineBack;
     if (tile) tile->SetStatus(qint16(s), caption, back);
@@ -69,7 +70,7 @@ void ShowStatus(qint16 slot, const DeviceEntry& e, bool stopWhenShown) {
 }
 
 void EnsureStatusToolTip(qint16 slot) {
-    DeviceTile* tile = Tiles[slot].get();
+    DeviceTile* tile = FindTile(slot);
     const QString tip = LanguageTable::GetString(QStringLiteral("StrConnectToolTip"));
     if (tile && tile->StatusToolTip() != tip) tile->SetStatusToolTip(tip);
 }
@@ -142,8 +143,7 @@ void ShowDeviceTile(qint16 slot) {
     e->Connected = 0;
     e->EditOpen = 0;
     if (!Views) return;
-    if (!Tiles[slot]) Tiles[slot] = Views->CreateTile(slot);
-    if (Tiles[slot]) Tiles[slot]->ShowTile();
+    if (DeviceTile* tile = TileOf(slot)) tile->ShowTile();
     Views->PlaceTile(slot);
 }
 
@@ -158,7 +158,7 @@ void ClearDeviceSlot(qint16 slot) {
     e.PendingProgramFile.clear();
     e.TileWindow = e.TileCell = e.AuxCell = e.EditWindow = 255;
     e.Variant = 6;
-    EditChannel[slot] = 9;
+    if (Views) Views->Slots().EditChannel[slot] = 9;
     DeviceTables::TypedProgramPwd[slot].fill(0);  // a password typed for the device that was here
 }
 
@@ -170,13 +170,13 @@ void RemoveDevice(qint16 slot) {
         e.EditOpen = 0;
     }
     ClearDeviceSlot(slot);
-    Tiles[slot].reset();
+    if (Views) Views->Tiles().Drop(slot);
 }
 
 void RefreshDeviceTile(qint16 slot) {
     const DeviceEntry* e = ListedEntry(slot);
     if (!e) return;
-    if (DeviceTile* tile = Tiles[slot].get()) {
+    if (DeviceTile* tile = FindTile(slot)) {
         tile->SetAddress(e->Address);
         tile->ShowModel(e->ModelCode);
     }
@@ -187,7 +187,7 @@ void RefreshDeviceTile(qint16 slot) {
 void RefreshTileStatus(qint16 slot) {
     const DeviceEntry* e = ListedEntry(slot);
     if (!e) return;
-    DeviceTile* tile = Tiles[slot].get();
+    DeviceTile* tile = FindTile(slot);
     if (tile) tile->SetAddress(e->Address);
     ShowStatus(slot, *e, false);
     if (tile) tile->SetNameLabel(GetDeviceName(slot));
@@ -220,7 +220,7 @@ void RefreshTileName(qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot) || DeviceTables::DeviceTable[slot].Listed != -1) return;
     const QString name = GetDeviceNameByRef(slot);
     DeviceTables::DeviceTable[slot].Name = name;
-    if (DeviceTile* tile = Tiles[slot].get()) tile->SetNameLabel(name);
+    if (DeviceTile* tile = FindTile(slot)) tile->SetNameLabel(name);
     if (Views) Views->RefreshGroupMemberNames();
 }
 

@@ -1,5 +1,5 @@
-// rackpilot/link/deviceslots.h — module DeviceSlots: the selected and shown channels, model
-// helpers and the slot operations that keep the tiles in step with the device table.
+// rackpilot/link/deviceslots.h — module DeviceSlots: the selected channels, model helpers and
+// the slot operations that keep the tiles in step with the device table.
 #pragma once
 #include <QString>
 #include <QtGlobal>
@@ -11,16 +11,18 @@
 
 namespace DeviceSlots {
 
-extern std::array<qint16, DeviceTables::kSlotCount> SelChannel;   // selected channel 0..7 per slot
-extern std::array<qint16, DeviceTables::kSlotCount> EditChannel;  // shown channel 0..7; 9 = none
-extern std::array<std::unique_ptr<DeviceTile>, DeviceTables::kSlotCount> Tiles;  // created on use
+extern std::array<qint16, DeviceTables::kSlotCount> SelChannel;  // selected channel 0..7 per slot
 
 // The windows the operations drive (not owned); nullptr: no windows, the table alone changes.
 extern DeviceViews* Views;
 
-// Every variable above back to its start-up value (tiles destroyed, Views and the curve-store
-// hooks cleared).
+// Every variable above back to its start-up value (Views and the curve-store hooks cleared).
 void ResetState();
+
+// The slot's tile in the tile set of Views: made when it has none (TileOf) or only when made
+// (FindTile); nullptr without windows.
+DeviceTile* TileOf(qint16 slot);
+DeviceTile* FindTile(qint16 slot);
 
 inline constexpr int kNameOffset = 3;  // device name: settings bytes 3..18, space padded
 inline constexpr int kNameLength = 16;
@@ -50,7 +52,7 @@ QString DeviceLine(qint16 slot);
 qint16 FindFreeDeviceSlot();
 
 void ShowDeviceTile(qint16 slot);       // a listed slot's tile, shown not connected
-void ClearDeviceSlot(qint16 slot);      // resets the slot's DeviceEntry
+void ClearDeviceSlot(qint16 slot);      // resets the slot's DeviceEntry; the slot shows no page
 void RemoveDevice(qint16 slot);         // closes its edit window, clears the slot, drops the tile
 void RefreshDeviceTile(qint16 slot);    // address, name and connect state on the tile
 void RefreshTileStatus(qint16 slot);    // full tile refresh and the link modes

@@ -10,6 +10,9 @@ struct LanguageTexts;
 
 namespace DeviceSlots {
 
+struct SlotState;
+class TileSet;
+
 // One device's tile window.
 class DeviceTile {
 public:
@@ -45,6 +48,10 @@ class DeviceViews {
 public:
     virtual ~DeviceViews() = default;
     virtual std::unique_ptr<DeviceTile> CreateTile(qint16 slot) = 0;
+    // The tiles CreateTile made, owned by the window that made them.
+    virtual TileSet& Tiles() = 0;
+    // The page each slot shows in the edit window, owned by the window that owns the tiles.
+    virtual SlotState& Slots() = 0;
     virtual void PlaceTile(qint16 slot) = 0;         // on its cell of the placement grid
     virtual void UnloadEditWindow(qint16 slot) = 0;  // closes the edit window showing the slot
     virtual void SetEditOnline(qint16 slot, const QString& caption, const QColor& background) = 0;

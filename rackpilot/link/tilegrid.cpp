@@ -24,9 +24,7 @@ void PlaceTile(qint16 slot) {
     if (!DeviceTables::IsValidSlot(slot) || DeviceTables::DeviceTable[slot].Listed == 0) return;
     DeviceEntry& e = DeviceTables::DeviceTable[slot];
     if (e.TileCell < 0 || e.TileCell >= kCellCount) e.TileCell = kFallbackCell;
-    if (!DeviceSlots::Views) return;
-    auto& tile = DeviceSlots::Tiles[slot];
-    if (!tile) tile = DeviceSlots::Views->CreateTile(slot);
+    DeviceSlots::DeviceTile* tile = DeviceSlots::TileOf(slot);
     if (!tile) return;
     const Cell& cell = kCells[e.TileCell];
     tile->MoveTile(cell.Top + kTileTopOffset, cell.Left + kTileLeftOffset);

@@ -280,7 +280,7 @@ void FollowCrossover(qint16 dev, const DeviceTables::ProgramImage& received, qin
     } else if (mode == 2) {
         V().SyncFirHpLpFromDevice(dev, received, ch);
     }
-    if (DeviceSlots::EditChannel[dev] == ch) V().ShowCrossover(dev, ch);
+    if (V().ShownChannel(dev) == ch) V().ShowCrossover(dev, ch);
 }
 
 }  // namespace
@@ -435,7 +435,7 @@ void SyncProgramFromDevice(PlotCurves::CurveStore& curves, qint16& device,
         if (!TakeOverRun(live, received, P::kFirNames + o, 4, P::kFirNameLength)) continue;
         DeviceTables::FirTaps[DeviceTables::FirTapIndex(dev, o)].Name =
             DeviceSlots::GetFirName(dev, ch);
-        if (DeviceSlots::EditChannel[dev] == ch) DeviceSlots::ShowFirName(dev, ch);
+        if (V().ShownChannel(dev) == ch) DeviceSlots::ShowFirName(dev, ch);
     }
     for (qint16 o = 0; o < 4; ++o) FollowCrossover(dev, received, o);
     // The amplifier's program number indexes its 50 memories; one beyond them names none.

@@ -91,9 +91,7 @@ void ConnectionModeDialog::ActionButtons_Click(qint16 index) {
     e.Address = address;
     e.Link = LinkChoice;
 
-    if (!DeviceSlots::Tiles[slot] && DeviceSlots::Views)
-        DeviceSlots::Tiles[slot] = DeviceSlots::Views->CreateTile(slot);
-    if (DeviceSlots::Tiles[slot]) DeviceSlots::Tiles[slot]->SetAddress(address);
+    if (DeviceSlots::DeviceTile* tile = DeviceSlots::TileOf(slot)) tile->SetAddress(address);
     if (e.EditOpen == -1) {
         e.LinkCaption = SlotCaptions::LinkText(e);
         Hooks::Call(MainWindowState::Dialogs.SetEditTitle, "MainWindowState::Dialogs.SetEditTitle",

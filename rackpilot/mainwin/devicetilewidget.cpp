@@ -97,16 +97,12 @@ QPixmap DevicePicture(int index, QSize size) {
 }
 }  // namespace
 
-DeviceTileWidget* DeviceTileWidget::OfSlot(qint16 slot) {
-    return DeviceTables::IsValidSlot(slot)
-               ? dynamic_cast<DeviceTileWidget*>(DeviceSlots::Tiles[slot].get())
-               : nullptr;
-}
-
-DeviceTileWidget::DeviceTileWidget(qint16 slot, SharedWindowState& shared,
-                                   Grouping::GroupState& groups, DiscoveryLists& lists,
-                                   const LanguageTexts& texts, TilePopup popup, qint32 handle)
-    : m_shared(shared),
+DeviceTileWidget::DeviceTileWidget(qint16 slot, DeviceSlots::TileSet& tiles,
+                                   SharedWindowState& shared, Grouping::GroupState& groups,
+                                   DiscoveryLists& lists, const LanguageTexts& texts,
+                                   TilePopup popup, qint32 handle)
+    : m_tiles(tiles),
+      m_shared(shared),
       m_groups(groups),
       m_lists(lists),
       m_texts(texts),
@@ -409,7 +405,7 @@ void DeviceTileWidget::OpenEditWindow(qint16 d) {
         if (v == d || other.EditOpen != -1) continue;
         other.EditOpen = 0;
         other.EditWindow = 255;
-        if (DeviceTileWidget* tile = OfSlot(v)) tile->ShowEditState(false);
+        if (DeviceSlots::DeviceTile* tile = m_tiles.Find(v)) tile->ShowEditState(false);
         break;
     }
     if (services.ShowEditWindow) services.ShowEditWindow(d);
@@ -601,7 +597,7 @@ void DeviceTileWidget::ImgWinBtn_Click() {
     m_shared.ConnectDialogOpen = 0;
     DeviceLink::Busy = 0;
     // The tile unloads itself once this handler has returned.
-    DeviceSlots::Tiles[d].release();
+    m_tiles.Release(d);
     Frame()->hide();
     deleteLater();
 }

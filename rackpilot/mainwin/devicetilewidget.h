@@ -13,6 +13,7 @@
 #include "rackpilot/link/deviceviews.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/sharedwindowstate.h"
+#include "rackpilot/link/tileset.h"
 #include "rackpilot/mainwin/discoverylists.h"
 
 class DeviceTileWidget;
@@ -27,17 +28,15 @@ public:
     static constexpr int kHeight = 1500;
 
     // The tile of slot; handle is the window handle its load stores in DeviceEntry.TileWindow.
-    // The load runs on the first ShowTile. shared and groups are the main window's and outlive the
-    // tile, as do lists, which disconnecting and removing the device add to, and texts (the
-    // main window's language).
-    DeviceTileWidget(qint16 slot, SharedWindowState& shared, Grouping::GroupState& groups,
-                     DiscoveryLists& lists, const LanguageTexts& texts, TilePopup popup,
-                     qint32 handle);
+    // The load runs on the first ShowTile. tiles (the set that owns the tile), shared and groups
+    // are the main window's and outlive the tile, as do lists, which disconnecting and removing
+    // the device add to, and texts (the main window's language).
+    DeviceTileWidget(qint16 slot, DeviceSlots::TileSet& tiles, SharedWindowState& shared,
+                     Grouping::GroupState& groups, DiscoveryLists& lists,
+                     const LanguageTexts& texts, TilePopup popup, qint32 handle);
     ~DeviceTileWidget() override;
 
     qint32 Handle() const { return m_handle; }
-    // The tile of a slot; nullptr when the slot has none.
-    static DeviceTileWidget* OfSlot(qint16 slot);
     // The window that moves on the grid (the tile's MDI child frame, or the tile itself).
     QWidget* Frame();
 
@@ -108,6 +107,7 @@ private:
     // Flips settings byte offset of device d between 0 and 1; nullptr when d is no slot.
     quint8* ToggleSetting(qint16 d, int offset);
 
+    DeviceSlots::TileSet& m_tiles;
     SharedWindowState& m_shared;
     Grouping::GroupState& m_groups;
     DiscoveryLists& m_lists;

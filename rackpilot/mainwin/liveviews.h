@@ -43,6 +43,8 @@ public:
     virtual QString HandOverPath() { return {}; }
 
     // Edit window (the window always shows the slot of its Slots.CurrentDevice).
+    // The page the slot shows there: channel 0..7, 8 the overview, 9 none.
+    virtual qint16 ShownChannel(qint16 slot) { return 9; }
     virtual void RefreshDeviceView(qint16 device) {}
     virtual void FillEditWindow(qint16 device) {}
     // The channel's total recomputed in the main window's curves and the plot editor redrawn.

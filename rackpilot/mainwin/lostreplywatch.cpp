@@ -24,7 +24,7 @@ void ShowSlotAgain(qint16 slot) {
         const DeviceLink::NoSend quiet;
         DeviceSlots::RefreshTileStatus(slot);
         views.RefreshDeviceView(slot);
-        if (DeviceSlots::EditChannel[slot] < 8) {
+        if (views.ShownChannel(slot) < 8) {
             views.FillEditWindow(slot);
             views.RefreshChannelPlot(slot, DeviceSlots::SelChannel[slot]);
         }

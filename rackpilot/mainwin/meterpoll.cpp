@@ -67,7 +67,7 @@ void ShowEditIndicators(qint16 i, const MeterRecord& meters) {
     }
     for (qint16 o = 0; o < 4; ++o)
         V().SetProtectShape(o, GetBit(o, meters[37]) == 1 ? kRed : kDarkGrey);
-    const qint16 page = DeviceSlots::EditChannel[i];
+    const qint16 page = V().ShownChannel(i);
     if (page >= 0 && page <= 3)
         PrintMeterInput(i, page, meters);
     else if (page >= 4 && page <= 7)
@@ -237,7 +237,7 @@ void SetOutScale(qint16 idx) {
         const qint16 code = OutputScaleCode(idx, ch, unit);
         if (code >= 0) V().MeterLevelScale(idx, ch, code);
     }
-    const qint16 page = DeviceSlots::EditChannel[idx];
+    const qint16 page = V().ShownChannel(idx);
     if (page < 4 || page > 7) return;
     const qint16 code = OutputScaleCode(idx, page, unit);
     if (code >= 0) V().MeterChannelScale(idx, page, code);

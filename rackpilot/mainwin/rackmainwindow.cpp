@@ -80,8 +80,7 @@ RackMainWindow::~RackMainWindow() {
     TimerDiscovery.stop();
     TimerVuMeter.stop();
     if (DeviceSlots::Views == this) DeviceSlots::Views = nullptr;
-    for (auto& t : DeviceSlots::Tiles)
-        if (dynamic_cast<DeviceTileWidget*>(t.get())) t.reset();
+    m_tiles.Clear();
     // A removed tile waits for its deferred delete; it goes now, while this window still is one.
     for (DeviceTileWidget* tile : findChildren<DeviceTileWidget*>()) delete tile;
 }
@@ -163,8 +162,7 @@ bool RackMainWindow::Form_Load() {
     LabelButtonLanguage->setText(LanguageTable::Language == 0 ? QStringLiteral("English")
                                                               : QStringLiteral("中文"));
     LabelGuiUpdating->hide();
-    for (qint16 slot = 1; slot < DeviceTables::kSlotCount; ++slot)
-        DeviceSlots::EditChannel[slot] = 9;
+    for (qint16 slot = 1; slot < DeviceTables::kSlotCount; ++slot) m_slots.EditChannel[slot] = 9;
 
     // Bridge server.
     Tool.ClientFlags.fill(0);
@@ -380,7 +378,7 @@ void RackMainWindow::PopupGenericMenu(const QStringList& texts, const QPoint& po
 
 std::unique_ptr<DeviceSlots::DeviceTile> RackMainWindow::CreateTile(qint16 slot) {
     auto tile = std::make_unique<DeviceTileWidget>(
-        slot, m_shared, Groups, Discovery, Language.Texts,
+        slot, m_tiles, m_shared, Groups, Discovery, Language.Texts,
         [this](const QStringList& texts, const QPoint& pos) { PopupGenericMenu(texts, pos); },
         m_nextHandle++);
     QMdiSubWindow* frame =

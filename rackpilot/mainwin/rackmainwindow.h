@@ -19,6 +19,7 @@
 #include "rackpilot/link/languagestate.h"
 #include "rackpilot/link/sharedwindowstate.h"
 #include "rackpilot/link/slotstate.h"
+#include "rackpilot/link/tileset.h"
 #include "rackpilot/link/toolsession.h"
 #include "rackpilot/mainwin/adddevicedialog.h"
 #include "rackpilot/mainwin/devicetilewidget.h"
@@ -58,13 +59,17 @@ public:
     QMdiArea* ClientArea() const { return m_area; }
     // The test flags and the connect dialogs' guard this window shares with its parts.
     SharedWindowState& Shared() { return m_shared; }
-    // The slot the edit window shows, handed to the edit window and the windows opened for it.
-    DeviceSlots::SlotState& Slots() { return m_slots; }
+    // The slot the edit window shows and the page each slot shows there, handed to the edit
+    // window and the windows opened for it.
+    DeviceSlots::SlotState& Slots() override { return m_slots; }
     // The program's folders: the user's files, the shipped data, the hand-over file, the tool.
     const InstallPaths::Folders& Folders() const { return m_folders; }
     // The last folder chosen in a file dialog: restored with the session, saved with it at exit.
     const QString& LastPath() const { return m_lastPath; }
-    DeviceTileWidget* Tile(qint16 slot) const { return DeviceTileWidget::OfSlot(slot); }
+    // The slot's tile; nullptr when the slot has none.
+    DeviceTileWidget* Tile(qint16 slot) const {
+        return dynamic_cast<DeviceTileWidget*>(m_tiles.Find(slot));
+    }
     // Shows texts as the six items of GenericMenu at pos (global); the other items hide.
     void PopupGenericMenu(const QStringList& texts, const QPoint& pos);
 
@@ -80,6 +85,7 @@ public:
 
     // DeviceViews
     std::unique_ptr<DeviceSlots::DeviceTile> CreateTile(qint16 slot) override;
+    DeviceSlots::TileSet& Tiles() override { return m_tiles; }
     void PlaceTile(qint16 slot) override;
     void UnloadEditWindow(qint16 slot) override;
     void SetEditOnline(qint16 slot, const QString& caption, const QColor& background) override;
@@ -149,6 +155,7 @@ private:
     qint32 m_nextHandle = 1000;
     SharedWindowState m_shared;
     DeviceSlots::SlotState m_slots;
+    DeviceSlots::TileSet m_tiles{*this};  // the device tiles this window made
     const InstallPaths::Folders& m_folders;
     QString m_lastPath;
 };

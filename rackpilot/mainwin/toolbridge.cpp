@@ -10,12 +10,12 @@
 
 ToolBridge::ToolBridge(Platform::BridgeServer& server, ToolSession& session,
                        const InstallPaths::Folders& folders, PlotCurves::CurveStore& curves,
-                       QObject* parent)
+                       const DeviceSlots::SlotState& slotState, QObject* parent)
     : QObject(parent),
       m_server(server),
       m_session(session),
       m_folders(folders),
-      m_requests(session, curves) {
+      m_requests(session, curves, slotState) {
     using S = Platform::BridgeServer;
     connect(&server, &S::ClientConnected, this, &ToolBridge::Server_ClientConnected);
     connect(&server, &S::ClientDisconnected, this, &ToolBridge::Server_ClientDisconnected);

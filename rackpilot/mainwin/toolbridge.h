@@ -36,10 +36,11 @@ public:
     // Handles the events of server (started by the caller, not owned), keeps session (not
     // owned) in step with the tools signing in and out, and installs itself as the session's
     // Server until destroyed. folders (the caller's) name the hand-over file; curves (the
-    // caller's) keep the curves of what the tool uploads.
+    // caller's) keep the curves of what the tool uploads; slotState (the caller's) tells the
+    // channel each slot has chosen and shows.
     ToolBridge(Platform::BridgeServer& server, ToolSession& session,
                const InstallPaths::Folders& folders, PlotCurves::CurveStore& curves,
-               QObject* parent = nullptr);
+               const DeviceSlots::SlotState& slotState, QObject* parent = nullptr);
     ~ToolBridge() override;
 
     void Server_ClientConnected(qint32 slot);

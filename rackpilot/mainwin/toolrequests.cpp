@@ -155,7 +155,8 @@ std::optional<ToolRequests::Answer> ToolRequests::AnswerRequest(qint16 slot,
             // a correction as stored that the amplifier does not hold (the same for bands above).
             // One whose last answer was lost counts when the amplifier, read back, holds it all.
             answer.NotStored =
-                !WizardRequests::LoadAeqFir(m_session, m_curves, slot, m_session.AeqChannel, c) &&
+                !WizardRequests::LoadAeqFir(m_session, m_curves, slot, m_session.AeqChannel, c,
+                                            m_slots) &&
                 !heldAfterAll([&] {
                     return WizardRequests::FinishAeqFir(m_session, m_curves, slot,
                                                         m_session.AeqChannel, c);

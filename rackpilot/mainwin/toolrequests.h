@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "common/bridge/bridgeframe.h"
+#include "rackpilot/link/slotstate.h"
 #include "rackpilot/link/toolsession.h"
 
 namespace PlotCurves {
@@ -21,9 +22,11 @@ class CurveStore;
 class ToolRequests {
 public:
     // session (not owned): the slot and channel the tool serves, which the guard checks;
-    // curves (not owned): the main window's, where an upload's curves are kept.
-    ToolRequests(const ToolSession& session, PlotCurves::CurveStore& curves)
-        : m_session(session), m_curves(curves) {}
+    // curves (not owned): the main window's, where an upload's curves are kept; slotState (not
+    // owned): the main window's, the pages the slots show.
+    ToolRequests(const ToolSession& session, PlotCurves::CurveStore& curves,
+                 const DeviceSlots::SlotState& slotState)
+        : m_session(session), m_curves(curves), m_slots(slotState) {}
 
     struct Answer {
         QByteArray Frame;        // empty: refused
@@ -38,4 +41,5 @@ private:
 
     const ToolSession& m_session;
     PlotCurves::CurveStore& m_curves;
+    const DeviceSlots::SlotState& m_slots;
 };

@@ -59,13 +59,6 @@ QString ModelName(qint16 slot) {
     return QString::fromLatin1(n.data(), qsizetype(n.size()));
 }
 
-// The slot's tile window, created when it does not exist yet; nullptr without windows.
-DeviceSlots::DeviceTile* TileOf(qint16 slot) {
-    auto& tile = DeviceSlots::Tiles[slot];
-    if (!tile && DeviceSlots::Views) tile = DeviceSlots::Views->CreateTile(slot);
-    return tile.get();
-}
-
 bool Ask(const QString& text) {
     const QString title = kLan + QLatin1Char(' ') + Text("StrDeviceDiscovery");
     return Platform::MsgBox(text, Platform::MsgButtons::YesNo, Platform::MsgIcon::None, title) ==
@@ -231,7 +224,7 @@ void UdpAnnounce::HandleKnownSlot(qint16 i, const Announced& a) {
     e.UniqueId = a.UniqueId;
     e.Address = a.Host;
     e.Name = a.Name;
-    DeviceSlots::DeviceTile* tile = TileOf(i);
+    DeviceSlots::DeviceTile* tile = DeviceSlots::TileOf(i);
     if (tile) {
         tile->SetAddress(a.Host);
         tile->SetNameLabel(a.Name);

@@ -160,14 +160,15 @@ bool ApplyAeqFirBypass(PlotCurves::CurveStore& curves, qint16 slot, qint16 chann
 }
 
 bool LoadAeqFir(const ToolSession& tool, PlotCurves::CurveStore& curves, qint16 slot,
-                qint16 channel, std::span<const qint32> codes) {
+                qint16 channel, std::span<const qint32> codes,
+                const DeviceSlots::SlotState& slotState) {
     if (!ToolGuard(tool, slot) || channel != tool.AeqChannel) return false;
     bool stored = true;
     if (channel >= 4 && channel <= 7) {
         stored = StoreAeqFirTaps(curves, slot, channel, codes);
         if (stored) MarkChannel(slot, channel);
     }
-    if (DeviceSlots::EditChannel[std::size_t(slot)] == channel)
+    if (slotState.EditChannel[std::size_t(slot)] == channel)
         PlotCurves::RefreshChannelPlot(curves, slot, channel);
     return stored;
 }

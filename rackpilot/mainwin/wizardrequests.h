@@ -12,6 +12,7 @@
 #include <span>
 
 #include "rackpilot/dspmath/outputfir.h"
+#include "rackpilot/link/slotstate.h"
 #include "rackpilot/link/toolsession.h"
 
 namespace WizardRequests {
@@ -43,9 +44,10 @@ bool ApplyAeqFirBypass(PlotCurves::CurveStore& curves, qint16 slot, qint16 chann
 // them; kept as unsigned 24-bit taps named "EQWIZARD OUT" and uploaded. False when the guard
 // refuses or the upload stops part-way: the image and tap record then hold what the device
 // acknowledged, the old values for every write it did not, and the channel is not marked as
-// corrected.
+// corrected. The channel's plot is redrawn when slotState has the slot show the channel's page.
 bool LoadAeqFir(const ToolSession& tool, PlotCurves::CurveStore& curves, qint16 slot,
-                qint16 channel, std::span<const qint32> codes);
+                qint16 channel, std::span<const qint32> codes,
+                const DeviceSlots::SlotState& slotState);
 bool StoreAeqFirTaps(PlotCurves::CurveStore& curves, qint16 slot, qint16 channel,
                      std::span<const qint32> codes);
 

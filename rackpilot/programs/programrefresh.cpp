@@ -19,7 +19,7 @@ void RefreshAfterProgramChange(PlotCurves::CurveStore& curves, qint16 device,
         const DeviceLink::NoSend quiet;
         DeviceSlots::RefreshTileStatus(device);
         views.RefreshDeviceView(device);
-        if (DeviceSlots::EditChannel[device] < 8) {
+        if (views.ShownChannel(device) < 8) {
             views.FillEditWindow(device);
             PlotCurves::RefreshChannelPlot(curves, device, DeviceSlots::SelChannel[device]);
         }

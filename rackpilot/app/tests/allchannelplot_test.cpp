@@ -152,7 +152,7 @@ TEST_F(PlotProgramTest, AllChannelViewDrawsEightTracesInTheirColours) {
 // B with a +6 dB bell at 1 kHz, with only the overview seen before, as its page draws it later.
 TEST_F(PlotProgramTest, AllChannelWindowDrawsAChannelNeverOpened) {
     DeviceSlots::SelChannel[kSlot] = 0;  // as at start-up: input A selected, no page open
-    DeviceSlots::EditChannel[kSlot] = 9;
+    Main().Slots().EditChannel[kSlot] = 9;
     SeedDevice();
     const auto poke = [this](int at, quint8 v) { sim.SetMemory(192 + at, std::vector<quint8>{v}); };
     poke(PF::kInPeqType + 1, 0);  // input B, band 0: a Bell at 1 kHz, Q index 20, +6 dB
@@ -164,7 +164,7 @@ TEST_F(PlotProgramTest, AllChannelWindowDrawsAChannelNeverOpened) {
     DeviceSlots::ResetDeviceCurves(kSlot);
     ConnectThroughToolbar(1);
     OpenEditWindow();
-    ASSERT_EQ(DeviceSlots::EditChannel[kSlot], 9);
+    ASSERT_EQ(Main().Slots().EditChannel[kSlot], 9);
     ShowEditPage(0);  // input A's page shows the plot and its VIEW button; B stays unopened
     bool opened = false;
     float atB = -100;

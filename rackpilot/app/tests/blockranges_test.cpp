@@ -190,7 +190,7 @@ TEST_F(BlockRangesTest, TypedThresholdsBeyondTheScaleTakeItsEndsInEachUnit) {
         SCOPED_TRACE(std::string(c.unit) + " page " + std::to_string(c.page) + " typed " + c.typed);
         ASSERT_TRUE(UserDriver::Click(Main().ImageBtnUnit));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(QString::fromLatin1(c.unit)));
-        if (DeviceSlots::EditChannel[kSlot] != c.page) ShowEditPage(c.page);
+        if (Main().Slots().EditChannel[kSlot] != c.page) ShowEditPage(c.page);
         sim.ClearLog();
         ASSERT_TRUE(UserDriver::Type(lim->ValueBox(0), QString::fromLatin1(c.typed)));
         EXPECT_EQ(Sent(), QStringList({Frame(QString::fromLatin1(c.frame))}));

@@ -140,7 +140,7 @@ TEST_F(EditFramesTest, FaderThumbsDraggedClickedAndKeyedSendWhatTheyShow) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
-        if (DeviceSlots::EditChannel[kSlot] != s.page) ShowEditPage(s.page);
+        if (Main().Slots().EditChannel[kSlot] != s.page) ShowEditPage(s.page);
         sim.ClearLog();
         s.act();
         const QStringList sent = Sent();
@@ -218,7 +218,7 @@ TEST_F(EditFramesTest, ATypedValueLeftWithoutEnterChangesNothing) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        if (DeviceSlots::EditChannel[kSlot] != c.page) ShowEditPage(c.page);
+        if (Main().Slots().EditChannel[kSlot] != c.page) ShowEditPage(c.page);
         const DeviceTables::ProgramImage before = Image();
         const DeviceTables::SettingsBlock settingsBefore = DeviceTables::DeviceSettings[kSlot];
         sim.ClearLog();

@@ -75,16 +75,16 @@ TEST_F(EditWindowProgramTest, EditOnATileOpensTheWindowAndNothingReachesTheDevic
     ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
     ASSERT_TRUE(app->EditWindow().IsOpen());
     EXPECT_EQ(W().windowTitle(), "SIM AMPLIFIER - IP:127.0.0.1 - P3: BAR");
-    EXPECT_EQ(DeviceSlots::EditChannel[kSlot], 9);
+    EXPECT_EQ(Main().Slots().EditChannel[kSlot], 9);
     EXPECT_EQ(DeviceTables::DeviceTable[kSlot].EditOpen, -1);
     EXPECT_EQ(W().GainFaders[2]->ValueBox(0)->text(), "-3");
 
     ASSERT_TRUE(UserDriver::Click(W().BlockInp[1]->LabelBlockTitle(0)));
-    EXPECT_EQ(DeviceSlots::EditChannel[kSlot], 1);
+    EXPECT_EQ(Main().Slots().EditChannel[kSlot], 1);
     EXPECT_EQ(W().GainFaders[8]->ValueBox(0)->text(), "-2");
     for (qint16 page : {8, 5, 9}) {
         ClickPage(page);
-        EXPECT_EQ(DeviceSlots::EditChannel[kSlot], page);
+        EXPECT_EQ(Main().Slots().EditChannel[kSlot], page);
     }
     ASSERT_TRUE(UserDriver::Click(Tile(2)->ImageEditDev));  // re-target
     EXPECT_EQ(Main().Slots().CurrentDevice, 2);
@@ -101,7 +101,7 @@ TEST_F(EditWindowProgramTest, MetersAndDeviceSideChangesReachTheOpenWindow) {
     ConnectThroughToolbar(1);
     ASSERT_TRUE(UserDriver::Click(Tile(kSlot)->ImageEditDev));
     ClickPage(8);
-    ASSERT_EQ(DeviceSlots::EditChannel[kSlot], 8);
+    ASSERT_EQ(Main().Slots().EditChannel[kSlot], 8);
 
     std::vector<quint8> status(50, 0);
     status[0] = 48 + 6;  // input A, point 0: +6 dB

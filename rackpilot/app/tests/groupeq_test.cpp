@@ -222,7 +222,7 @@ TEST_F(GroupEqTest, AMemberRowOpensTheEditWindowWithItsPlotDocked) {
     ASSERT_FALSE(app->EditWindow().IsOpen());
     ASSERT_TRUE(UserDriver::DoubleClick(w->LabelDev(row)));
     ASSERT_TRUE(app->EditWindow().IsOpen());
-    EXPECT_EQ(DeviceSlots::EditChannel[kSlot], 2);
+    EXPECT_EQ(Main().Slots().EditChannel[kSlot], 2);
     ChannelPlotWindow* plot = W().PlotWindow();
     ASSERT_NE(plot, nullptr);
     EXPECT_TRUE(plot->isVisible());

@@ -188,7 +188,7 @@ TEST_F(GroupProgramTest, AQHandleDraggedOnTheGroupPlotSetsTheQOfEveryMember) {
 // moves the band's handle along with its curve.
 TEST_F(GroupProgramTest, AGroupBandMovesTheHandleOnAMembersOpenPlot) {
     DeviceSlots::SelChannel[kSlotA] = 0;  // as at start-up: input A selected, no page open
-    DeviceSlots::EditChannel[kSlotA] = 9;
+    Main().Slots().EditChannel[kSlotA] = 9;
     MakeGroup(0, {{kSlotA, 0}, {kSlotB, 1}}, 2);
     ConnectBoth();
     GroupWindow* w = ShowWindow(0);

@@ -188,12 +188,12 @@ TEST_F(GroupProgramTest, DoubleClickOnAMemberOpensItsChannelInTheEditWindow) {
     ASSERT_TRUE(UserDriver::DoubleClick(w->LabelDev(4 * kSlotB + 1)));
     EXPECT_TRUE(app->EditWindow().IsOpen());
     EXPECT_EQ(DeviceTables::DeviceTable[kSlotB].EditOpen, -1);
-    EXPECT_EQ(DeviceSlots::EditChannel[kSlotB], 1);
+    EXPECT_EQ(Main().Slots().EditChannel[kSlotB], 1);
     // A member of another device: the open device's edit state is closed first.
     ASSERT_TRUE(UserDriver::DoubleClick(w->LabelDev(4 * kSlotA)));
     EXPECT_EQ(DeviceTables::DeviceTable[kSlotB].EditOpen, 0);
     EXPECT_EQ(DeviceTables::DeviceTable[kSlotA].EditOpen, -1);
-    EXPECT_EQ(DeviceSlots::EditChannel[kSlotA], 0);
+    EXPECT_EQ(Main().Slots().EditChannel[kSlotA], 0);
     EXPECT_EQ(Main().Slots().CurrentDevice, kSlotA);
 }
 

@@ -231,13 +231,13 @@ TEST_F(PlotProgramTest, AnOutputHandleDragSendsTheOutputBand) {
 // the plot its moved handle when opened.
 TEST_F(PlotProgramTest, TheOverviewsPlotFollowsABandChangedOnTheAmplifier) {
     DeviceSlots::SelChannel[kSlot] = 0;  // as at start-up: input A selected, no page open
-    DeviceSlots::EditChannel[kSlot] = 9;
+    Main().Slots().EditChannel[kSlot] = 9;
     SeedDevice();
     ListSimulator();
     DeviceSlots::ResetDeviceCurves(kSlot);
     ConnectThroughToolbar(1);
     OpenEditWindow();
-    ASSERT_EQ(DeviceSlots::EditChannel[kSlot], 9);  // no channel page
+    ASSERT_EQ(Main().Slots().EditChannel[kSlot], 9);  // no channel page
     ASSERT_EQ(DeviceSlots::SelChannel[kSlot], 0);
     ChannelPlotWindow* plot = Plot();
     EXPECT_FALSE(W().FrameParPlot->isVisible());  // the overview has no channel to plot

@@ -249,7 +249,7 @@ TEST_F(ProgramFilesTest, LoggingOutEndsTheTypedProgramPassword) {
 TEST_F(ProgramFilesTest, APeqLoadStopsWhereTheLinkFailsAndKeepsTheBandsTheDeviceDidNotTake) {
     ConnectAndEdit();
     ASSERT_TRUE(UserDriver::Click(W().BlockInp[0]->LabelBlockTitle(0)));
-    ASSERT_EQ(DeviceSlots::EditChannel[kSlot], 0);
+    ASSERT_EQ(Main().Slots().EditChannel[kSlot], 0);
     std::vector<BlockCommands::PeqFileBand> bands(12, {0, 0x03, 0xE8, 21, 40});  // 1 kHz +5 dB
     const auto bytes = BlockCommands::EncodePeqFile(BlockCommands::kPeqFileTag, 0, 0, bands);
     const QString path = home.filePath("Preset/Hall.Peq");

@@ -159,7 +159,6 @@ protected:
 
     static void ResetGlobals() {
         for (int s = 0; s < DeviceTables::kSlotCount; ++s) DeviceLink::TcpLink.Close(s);
-        for (auto& t : DeviceSlots::Tiles) t.reset();
         DeviceSlots::Views = nullptr;
         DeviceTables::DeviceTable.fill(DeviceEntry{});
         DeviceTables::ProgramLists.fill(ProgramListRecord{});
@@ -260,7 +259,7 @@ protected:
         const QRectF area = w.PageBar->Button(page).ClickArea;
         ASSERT_TRUE(UserDriver::Click(
             w.PageBar, QPoint(UiLayout::Px(area.center().x()), UiLayout::Px(area.center().y()))));
-        ASSERT_EQ(DeviceSlots::EditChannel[Main().Slots().CurrentDevice], page);
+        ASSERT_EQ(Main().Slots().EditChannel[Main().Slots().CurrentDevice], page);
     }
 
     // The frames of sim (or of s) without the meter poll's reads.

@@ -51,7 +51,7 @@ protected:
 TEST_F(SaveOverwriteTest, EverySaveAsksBeforeReplacingTheFileItWrites) {
     DeviceEditWindow& w = W();
     const auto page = [this](qint16 p) {
-        if (DeviceSlots::EditChannel[kSlot] != p) ShowEditPage(p);
+        if (Main().Slots().EditChannel[kSlot] != p) ShowEditPage(p);
     };
     const auto outputEq = [&, page](int k) {
         page(4);

@@ -161,7 +161,7 @@ TEST_F(StandbyProgramTest, NothingBehindTheCoverIsReachedAndWakingBringsThePageB
 
     ASSERT_TRUE(UserDriver::Click(W().BtnWake));
     ExpectAwake();
-    EXPECT_EQ(DeviceSlots::EditChannel[kSlot], 4);
+    EXPECT_EQ(Main().Slots().EditChannel[kSlot], 4);
     EXPECT_EQ(W().TextDly->text(), "12.5");
     ASSERT_TRUE(UserDriver::Type(W().TextDly, "7"));
     EXPECT_EQ(StandbyFrames(), std::vector<QString>{kStandbyOff});
@@ -200,7 +200,7 @@ TEST_F(StandbyProgramTest, StandbyReportedByTheAmplifierCoversThePageAndWakingSh
         EXPECT_TRUE(FramesOf(DeviceLink::CmdStandby).empty());
         ASSERT_TRUE(report(0));
         ExpectAwake();
-        EXPECT_EQ(DeviceSlots::EditChannel[kSlot], c.page);
+        EXPECT_EQ(Main().Slots().EditChannel[kSlot], c.page);
         EXPECT_TRUE(UserDriver::Reachable(c.control));
         EXPECT_EQ(Tile(kSlot)->BtnStandby->Status(), 0);
         EXPECT_TRUE(FramesOf(DeviceLink::CmdStandby).empty());

@@ -32,7 +32,7 @@ class TypedNumbersTest : public EditProgramTest {
 protected:
     void ShowOutput(int o) {
         ASSERT_TRUE(UserDriver::Click(W().BlockOut[o]->LabelBlockTitle(0)));
-        ASSERT_EQ(DeviceSlots::EditChannel[kSlot], 4 + o);
+        ASSERT_EQ(Main().Slots().EditChannel[kSlot], 4 + o);
     }
 };
 
@@ -200,7 +200,7 @@ TEST_P(TypedBoxesTest, RefusedValuesRestoreTheBoxAndTakenValuesAreShownAsHeld) {
         }
     };
     for (const Box& b : boxes) {
-        if (DeviceSlots::EditChannel[kSlot] != b.page) ShowEditPage(b.page);
+        if (Main().Slots().EditChannel[kSlot] != b.page) ShowEditPage(b.page);
         if (b.box == w.OutPeq->RowControls(0).TextPeqFreq) {
             ASSERT_TRUE(UserDriver::Click(w.BtnEqOpen[0]));
         }

@@ -67,7 +67,7 @@ TEST_F(WindowPlacementTest, TheEditWindowOpensWholeOnTheScreenWithItsFirstColumn
     const QRectF inputA = W().PageBar->Button(0).ClickArea;
     ASSERT_TRUE(UserDriver::Click(
         W().PageBar, QPoint(UiLayout::Px(inputA.center().x()), UiLayout::Px(inputA.center().y()))));
-    ASSERT_EQ(DeviceSlots::EditChannel[kSlot], 0);
+    ASSERT_EQ(Main().Slots().EditChannel[kSlot], 0);
     const std::vector<QWidget*> controls = {W().ImageLoadChnPreset,
                                             W().ButtonAEQ,
                                             W().BtnPolarity,

@@ -30,6 +30,9 @@ public:
     using EditElement = BlockCommands::EditElement;
 
     const LanguageTexts& Texts() const override { return texts; }
+    qint16 ShownChannel(qint16 d) const override {
+        return slotState ? slotState->EditChannel[d] : 9;
+    }
     void ButtonStatus(EditButton b, int i, qint16 state, const QString& caption) override {
         static const char* names[] = {"BtnMute",      "BtnPolarity",
                                       "BtnOutPEQByp", "BtnOutTargetPEQByp",
@@ -162,6 +165,7 @@ public:
     }
 
     LanguageTexts texts = BuildLanguageTexts();  // the captions it shows in, as made
+    const DeviceSlots::SlotState* slotState = nullptr;  // the pages shown; none without it
     QStringList Log;
     QStringList Shapes;
     QMap<QPair<int, int>, QString> Captions;
@@ -223,8 +227,9 @@ protected:
         DeviceTables::DeviceTable[kDevice] = ConnectedEntry(2, 0);
         DeviceTables::DeviceTable[kDevice].EditOpen = -1;
         DeviceTables::DeviceTable[kDevice].BusId = 1;
-        DeviceSlots::EditChannel[kDevice] = 9;
         DeviceSlots::Views = &tileViews;
+        tileViews.Slots().EditChannel[kDevice] = 9;
+        views.slotState = &tileViews.Slots();  // the main window's, as the edit window reads it
         BlockCommands::ResetState();
         BlockCommands::Views = &views;
         PlotCurves::ResetState();

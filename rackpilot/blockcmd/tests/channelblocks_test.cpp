@@ -65,7 +65,7 @@ TEST_F(ChannelBlocksTest, MuteLinksFollowTheSourceChannelsMode) {
 TEST_F(ChannelBlocksTest, DisabledCommunicationStillUpdatesImageAndControls) {
     DeviceLink::CommDisabled = -1;
     SetLinkModes({2, 0, 0, 0}, 0);
-    DeviceSlots::EditChannel[kDevice] = 0;
+    tileViews.Slots().EditChannel[kDevice] = 0;
     Image()[PF::kInputMute] = 0x01;
     SendMute(kDevice, 0);
     ApplyMuteToLinkedChannels(kDevice, 0);
@@ -121,14 +121,14 @@ TEST_F(ChannelBlocksTest, GainSyncRefreshesThePageOnlyForTheShownChannel) {
     Image()[PF::kOutputGainHigh + 1] = 2;
     received[PF::kOutputGainHigh + 1] = 2;
     received[PF::kOutputGainLow + 1] = 88;  // only the low byte differs
-    DeviceSlots::EditChannel[kDevice] = 4;
+    tileViews.Slots().EditChannel[kDevice] = 4;
     SyncGainFromDevice(curves, kDevice, received, 5);
     EXPECT_EQ(views.Log, QStringList{"GainFaders(5).Upload 2 88"});
     EXPECT_TRUE(plotRedraws.isEmpty());
 
     views.Log.clear();
     received[PF::kOutputGainHigh + 1] = 1;
-    DeviceSlots::EditChannel[kDevice] = 5;
+    tileViews.Slots().EditChannel[kDevice] = 5;
     SyncGainFromDevice(curves, kDevice, received, 5);
     EXPECT_EQ(views.Log, QStringList({"GainFaders(5).Upload 1 88", "GainFaders(8).Upload 1 88"}));
     EXPECT_EQ(plotRedraws, QStringList{"1 5"});
@@ -230,7 +230,7 @@ TEST_F(ChannelBlocksTest, GateAndDlfShowTheirBytesInTheEditorsOrder) {
 
 TEST_F(ChannelBlocksTest, GroupGainTextOfInputsAndOutputs) {
     Settings()[DeviceTables::SettingsField::kGroupGain + 2] = 130;
-    DeviceSlots::EditChannel[kDevice] = 2;
+    tileViews.Slots().EditChannel[kDevice] = 2;
     ShowGroupGain(kDevice, 2);
     ShowGroupGain(kDevice, 6);
     ShowGroupGain(kDevice, 9);

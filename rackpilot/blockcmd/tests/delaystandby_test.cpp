@@ -73,7 +73,7 @@ TEST_F(DelayTest, SendDelayReportsAWholePartBeyondTheControlsRange) {
 
 TEST_F(DelayTest, DelaySyncTakesTheBytesOverAndShowsTheShownPage) {
     DeviceTables::ProgramImage received{};
-    DeviceSlots::EditChannel[kDevice] = 7;
+    tileViews.Slots().EditChannel[kDevice] = 7;
     received[PF::kDelayLow + 3] = 20;
     SyncDelayFromDevice(kDevice, received, 7);
     EXPECT_EQ(Image()[PF::kDelayLow + 3], 20);
@@ -147,7 +147,7 @@ TEST_F(DelayTest, AlignmentBeyondTheLimitIsReportedOnceAndStoredClamped) {
 class StandbyTest : public BlockTest {};
 
 TEST_F(StandbyTest, StandbyIsStoredShownThenSent) {
-    DeviceSlots::EditChannel[kDevice] = 8;
+    tileViews.Slots().EditChannel[kDevice] = 8;
     Settings()[SF::kStandby] = 1;
     ShowStandbyState(kDevice);
     EXPECT_TRUE(Sent().empty());
@@ -157,7 +157,7 @@ TEST_F(StandbyTest, StandbyIsStoredShownThenSent) {
     EXPECT_TRUE(tileViews.Log.contains("tile.standby 1 ON"));
     SendStandby(kDevice);
     EXPECT_EQ(Sent(), Frames{Cmd("01 01")});
-    EXPECT_EQ(DeviceSlots::EditChannel[kDevice], 8);
+    EXPECT_EQ(tileViews.Slots().EditChannel[kDevice], 8);
 }
 
 TEST_F(StandbyTest, LeavingStandbyBringsBackTheShownPage) {
@@ -171,7 +171,7 @@ TEST_F(StandbyTest, LeavingStandbyBringsBackTheShownPage) {
                           {12, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
-        DeviceSlots::EditChannel[kDevice] = c.page;
+        tileViews.Slots().EditChannel[kDevice] = c.page;
         views.Log.clear();
         ShowStandbyState(kDevice);
         QStringList expected = {"FrameBtnIcon(0).Visible 1", "PageBar(0).Visible 1",

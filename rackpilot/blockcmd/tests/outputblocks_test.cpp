@@ -52,7 +52,7 @@ TEST_F(OutputBlocksTest, HardLimiterAndMakeupStayBehindTheLimiterFlag) {
 
 TEST_F(OutputBlocksTest, CompressorSyncTakesAllBytesAndRefreshesTheShownPage) {
     DeviceTables::ProgramImage received{};
-    DeviceSlots::EditChannel[kDevice] = 5;
+    tileViews.Slots().EditChannel[kDevice] = 5;
     SetCompressor(1, {20, 1, 0x82, 3, 4, 5, 0});
     received = Image();
     received[PF::kCompAuto + 1] = 6;  // only the AUTO flags

@@ -75,7 +75,7 @@ TEST_F(PeqTest, FirBypassLinkCopiesTheBitAndSendsItPerOutput) {
 
 TEST_F(PeqTest, DeviceReportedBandOfAHiddenInputChangesOnlyImageAndCurve) {
     DeviceTables::ProgramImage received{};
-    DeviceSlots::EditChannel[kDevice] = 0;
+    tileViews.Slots().EditChannel[kDevice] = 0;
     const int element = 2 + 4 * 7;
     received[PF::kInPeqFreqHigh + element] = 0x03;
     received[PF::kInPeqFreqLow + element] = 0xE8;
@@ -87,7 +87,7 @@ TEST_F(PeqTest, DeviceReportedBandOfAHiddenInputChangesOnlyImageAndCurve) {
     EXPECT_TRUE(views.Log.isEmpty());
     EXPECT_TRUE(plotRedraws.isEmpty());
 
-    DeviceSlots::EditChannel[kDevice] = 2;
+    tileViews.Slots().EditChannel[kDevice] = 2;
     received[PF::kInPeqGain + element] = 20;
     SyncInputPeqBandsFromDevice(curves, kDevice, received, 2, 7);
     EXPECT_EQ(views.Log, QStringList{"InpPeq.UploadSingleFilter 7 00 03 E8 28 14"});
@@ -178,7 +178,7 @@ TEST_F(PeqTest, EqModeFromTheDeviceResetsBandsToTheNewModesDefaults) {
     Services.SetAllPosCursor = [&](qint16 d, qint16 ch) {
         cursors << QStringLiteral("pos %1 %2").arg(d).arg(ch);
     };
-    DeviceSlots::EditChannel[kDevice] = 5;
+    tileViews.Slots().EditChannel[kDevice] = 5;
     SetBand(5, 15, {3, 1, 2, 3, 4});
     SyncEqModeFromDevice(curves, kDevice, 5, 1);
     EXPECT_EQ(Image()[PF::kOutputEqMode], 0x02);
@@ -206,7 +206,7 @@ TEST_F(PeqTest, EqModeFromTheDeviceResetsBandsToTheNewModesDefaults) {
 
 TEST_F(PeqTest, TargetBypassReportedOffShowsTheButtonOn) {
     DeviceTables::ProgramImage received{};
-    DeviceSlots::EditChannel[kDevice] = 6;
+    tileViews.Slots().EditChannel[kDevice] = 6;
     Image()[PF::kTargetPeqBypass] = 0x04;
     SyncTargetPeqBypassFromDevice(curves, kDevice, received, 6);
     EXPECT_EQ(Image()[PF::kTargetPeqBypass], 0);

@@ -283,14 +283,13 @@ TEST_F(MirFirTest, LatencyLabelOnlyForTheShownOutputInFirPlusIirMode) {
         Img()[F::kXoverMode] = c.mode;
         Img()[F::kFirType] = 3;
         Record(0).Taps[0] = 0x200000;
-        DeviceSlots::EditChannel[kSlot] = c.shown;
+        views.Slots().EditChannel[kSlot] = c.shown;
         DeviceTables::DeviceTable[kSlot].EditOpen = c.editOpen;
         ASSERT_TRUE(OutputFir::CalcOutputFir(kSlot, 4));
         EXPECT_EQ(views.Log.filter("fir.latency 1 1").size(), c.label ? 1 : 0)
             << views.Log.join('|').toStdString();
     }
     DeviceSlots::Views = nullptr;
-    DeviceSlots::EditChannel[kSlot] = 0;
 }
 
 TEST_F(MirFirTest, OutOfRangeArgumentsChangeNothing) {

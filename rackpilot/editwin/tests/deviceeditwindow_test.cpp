@@ -40,16 +40,16 @@ TEST_F(EditWinTest, OpeningShowsTitleAndRoutingPageAndNothingReachesTheDevice) {
     Open(kDev);
     EXPECT_TRUE(host->IsOpen());
     EXPECT_EQ(W().windowTitle(), "AMP1 - IP:127.0.0.1 - P3: BAR");
-    EXPECT_EQ(DeviceSlots::EditChannel[kDev], 9);
+    EXPECT_EQ(slotState.EditChannel[kDev], 9);
     EXPECT_EQ(TopPage(W()), 2);
     EXPECT_EQ(DeviceTables::DeviceTable[kDev].EditOpen, -1);
     for (qint16 page = 0; page <= 9; ++page) W().Pages().ChangePages(kDev, page);
     W().Pages().ChangePages(kDev, 5);
     Open(2);  // re-targeted: the other device comes up on its own page
     EXPECT_EQ(W().Slots.CurrentDevice, 2);
-    EXPECT_EQ(DeviceSlots::EditChannel[2], 9);
+    EXPECT_EQ(slotState.EditChannel[2], 9);
     Open(kDev);
-    EXPECT_EQ(DeviceSlots::EditChannel[kDev], 5);
+    EXPECT_EQ(slotState.EditChannel[kDev], 5);
     EXPECT_EQ(DeviceSlots::SelChannel[kDev], 5);
     W().close();
     EXPECT_FALSE(host->IsOpen());
@@ -79,7 +79,7 @@ TEST_F(EditWinTest, EveryPageShowsTheDevicesValues) {
     for (qint16 model : {2, 7}) {
         SCOPED_TRACE(model);
         ListDevice(kDev, model);
-        DeviceSlots::EditChannel[kDev] = 9;
+        slotState.EditChannel[kDev] = 9;
         Open(kDev);
         const int channels = model == 2 ? 4 : 2;
         for (int c = 0; c < 8; ++c)
@@ -132,7 +132,7 @@ TEST_F(EditWinTest, PagesSelectChannelsAndTheOutputEqView) {
     // A title of output strip 2 opens page 6.
     W().Pages().ChangePages(kDev, 9);
     emit W().BlockOut[2]->BlockTitleClick(4);
-    EXPECT_EQ(DeviceSlots::EditChannel[kDev], 6);
+    EXPECT_EQ(slotState.EditChannel[kDev], 6);
     // In standby the page frames stay behind the standby page.
     DeviceTables::DeviceSettings[kDev][SF::kStandby] = 1;
     W().Pages().ChangePages(kDev, 1);
@@ -153,7 +153,7 @@ TEST_F(EditWinTest, OutputBypassButtonsAreCaptionedByTheirState) {
         DeviceTables::ProgramImages[kDev][PF::kOutputPeqBypass] = c.bits;
         DeviceTables::ProgramImages[kDev][PF::kTargetPeqBypass] = c.bits;
         DeviceTables::ProgramImages[kDev][PF::kFirBypass] = c.bits;
-        DeviceSlots::EditChannel[kDev] = 5;
+        slotState.EditChannel[kDev] = 5;
         Open(kDev);
         for (FlatPushButton* b : {W().BtnOutPEQByp, W().BtnOutTargetPEQByp}) {
             EXPECT_EQ(b->Status(), c.peqStatus);

@@ -43,7 +43,7 @@ protected:
         ASSERT_EQ(DeviceLink::TcpLink.Connect(kDev, "127.0.0.1", sim.Port(), 2000), 0);
         ListDevice(kDev, 2);
         DeviceTables::DeviceTable[kDev].BusId = 1;
-        DeviceSlots::EditChannel.fill(9);
+        slotState.EditChannel.fill(9);
         DeviceSlots::SelChannel.fill(0);
         host = std::make_unique<EditWindowHost>(shared, slotState, folders, locale, tool, curves,
                                                 language.Texts);

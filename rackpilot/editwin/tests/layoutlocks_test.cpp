@@ -67,7 +67,7 @@ TEST_F(EditWinTest, ModelLayoutMovesAndHidesChannelColumns) {
 TEST_F(EditWinTest, LockedFunctionsDisableTheirControlsUnlessAdmin) {
     // Functions 0 limiter, 1 compressor, 5 gain/polarity, 7 EQ in the device lock word.
     DeviceTables::DeviceSettings[kDev][SF::kLockedFunctions + 1] = 0xA3;
-    DeviceSlots::EditChannel[kDev] = 4;
+    slotState.EditChannel[kDev] = 4;
     Open(kDev);
     EXPECT_FALSE(W().OutPeakLimiter->isEnabled());
     EXPECT_FALSE(W().OutRmsCmp->isEnabled());
@@ -98,7 +98,7 @@ TEST_F(EditWinTest, GuiLockHideModeAndHiddenOutputs) {
     DeviceTables::DeviceSettings[kDev][SF::kUiLock] = 1;
     DeviceTables::DeviceSettings[kDev][SF::kLockedFunctions + 1] = 0x10;  // delay
     DeviceTables::DeviceSettings[kDev][SF::kLockedFunctions] = 0x08;      // hide locked parameters
-    DeviceSlots::EditChannel[kDev] = 5;
+    slotState.EditChannel[kDev] = 5;
     Open(kDev);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(W().FramePage[i]->isEnabled()) << i;
     EXPECT_TRUE(W().ToolbarImages[EditToolbar::FrontPanelLock]->isEnabled());
@@ -109,7 +109,7 @@ TEST_F(EditWinTest, GuiLockHideModeAndHiddenOutputs) {
     // Hide all outputs while an output page is shown: the window goes to the routing page.
     DeviceTables::DeviceSettings[kDev][SF::kLockedFunctions] = 0x80;
     Open(kDev);
-    EXPECT_EQ(DeviceSlots::EditChannel[kDev], 9);
+    EXPECT_EQ(slotState.EditChannel[kDev], 9);
     EXPECT_EQ(UiLayout::Width(W().FrameGain[3]), 8520);
     EXPECT_TRUE(W().OutLink->isHidden());
 }

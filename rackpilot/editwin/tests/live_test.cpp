@@ -45,7 +45,7 @@ protected:
 }  // namespace
 
 TEST_F(EditLiveTest, MetersFollowTheMeterBytesOfTheShownPage) {
-    DeviceSlots::EditChannel[kDev] = 8;
+    slotState.EditChannel[kDev] = 8;
     Open(kDev);
     MeterStatus({54, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 48 + 12});
     MeterPoll::TimerVuMeter_Timer(curves);
@@ -85,7 +85,7 @@ TEST_F(EditLiveTest, OutputScalesFollowModelGainAndUnit) {
 }
 
 TEST_F(EditLiveTest, AChangeOnTheAmplifierShowsWithinTwoTicks) {
-    DeviceSlots::EditChannel[kDev] = 8;
+    slotState.EditChannel[kDev] = 8;
     Open(kDev);
     const DeviceTables::ProgramImage shown = DeviceTables::ProgramImages[kDev];
     DeviceTables::ProgramImages[kDev][PF::kInputGainHigh + 2] = 2;  // input C at +5 dB (code 650)

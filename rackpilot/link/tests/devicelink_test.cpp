@@ -65,12 +65,15 @@ protected:
         sim.SetFault(Fault::None);
         sim.ClearLog();
     }
+    // A new tile for the slot, made by the stand-in windows the slot operations then drive.
     void InstallTile(qint16 slot) {
-        tileLog.clear();
-        DeviceSlots::Tiles[slot] = std::make_unique<FakeTile>(tileLog);
+        DeviceSlots::Views = &views;
+        views.Tiles().Drop(slot);
+        views.Tiles().Get(slot);
+        views.Log.clear();
     }
     // What the tile was told about the connect state.
-    QStringList StatusLog() const { return tileLog.filter(QStringLiteral("tile.status")); }
+    QStringList StatusLog() const { return views.Log.filter(QStringLiteral("tile.status")); }
     static QStringList Offline() {
         return {QStringLiteral("tile.status 0 ") + LanguageTable::GetString("StrOFFLINE")};
     }
@@ -92,7 +95,7 @@ protected:
         return log;
     }
     AmpSim::Simulator sim;
-    QStringList tileLog;
+    FakeViews views;
 };
 
 TEST_F(DeviceLinkTest, IdentifySetsTheBusIdOfLaterFrames) {

@@ -21,7 +21,7 @@ protected:
         e.Address = "192.168.0.20";
         DeviceSlots::ShowDeviceTile(slot);
         views.Log.clear();
-        return static_cast<FakeTile&>(*DeviceSlots::Tiles[slot]);
+        return static_cast<FakeTile&>(*views.Tiles().Find(slot));
     }
     FakeViews views;
 };
@@ -53,7 +53,7 @@ TEST_F(DeviceSlotsTest, ClearedSlotReadsAsFree) {
     DeviceEntry& e = DeviceTables::DeviceTable[2];
     e = {-1, -1,  2,  "10.0.0.2", 2, 5,  -1, "Amp",       "AABBCCDDEEFF", 0,           3,
          7,  255, 99, 98,         4, {}, 0,  "Front.mlc", "IP:10.0.0.2",  " - P1: Amp"};
-    DeviceSlots::EditChannel[2] = 3;
+    views.Slots().EditChannel[2] = 3;
     DeviceSlots::ClearDeviceSlot(2);
     EXPECT_EQ(e.Connected, 0);
     EXPECT_EQ(e.Listed, 0);
@@ -67,7 +67,7 @@ TEST_F(DeviceSlotsTest, ClearedSlotReadsAsFree) {
     EXPECT_EQ(e.EditWindow, 255);
     EXPECT_TRUE(e.Address.isEmpty() && e.Name.isEmpty() && e.UniqueId.isEmpty());
     EXPECT_TRUE(e.PendingProgramFile.isEmpty());  // a new device here has no program waiting
-    EXPECT_EQ(DeviceSlots::EditChannel[2], 9);
+    EXPECT_EQ(views.Slots().EditChannel[2], 9);
 }
 
 TEST_F(DeviceSlotsTest, FindFreeSlotNeverReturnsSlotZero) {
@@ -123,7 +123,7 @@ TEST_F(DeviceSlotsTest, ShowTileCreatesItOnceAndStartsOffline) {
     EXPECT_EQ(views.Log, QStringList({"create 5", "tile.show", "place 5", "tile.show", "place 5"}));
     EXPECT_EQ(e.Connected, 0);
     EXPECT_EQ(e.EditOpen, 0);
-    EXPECT_TRUE(DeviceSlots::Tiles[5]);  // the tile made for slot 5 is the one shown
+    EXPECT_TRUE(views.Tiles().Find(5));  // the tile made for slot 5 is the one shown
 
     views.Log.clear();
     DeviceSlots::ShowDeviceTile(6);  // not listed: nothing
@@ -137,7 +137,7 @@ TEST_F(DeviceSlotsTest, RemoveDeviceClosesItsEditWindowThenFreesTheSlot) {
     EXPECT_EQ(views.Log, QStringList({"unload edit 3"}));
     EXPECT_EQ(DeviceTables::DeviceTable[3].Listed, 0);
     EXPECT_EQ(DeviceTables::DeviceTable[3].EditOpen, 0);
-    EXPECT_FALSE(DeviceSlots::Tiles[3]);
+    EXPECT_FALSE(views.Tiles().Find(3));
 }
 
 TEST_F(DeviceSlotsTest, ConnectStateShowsOnTileAndOpenEditWindow) {
@@ -225,7 +225,7 @@ TEST_F(DeviceSlotsTest, ChannelToggleFollowsTheGroupBitOfTheShownInput) {
         SCOPED_TRACE(c.expected);
         views.Log.clear();
         views.PeqEnabled = c.peqEnabled;
-        DeviceSlots::EditChannel[1] = c.shown;
+        views.Slots().EditChannel[1] = c.shown;
         DeviceTables::DeviceSettings[1][86 + 2] = c.groupByte;
         SlotWindows::SyncChannelToggle(1, c.ch);
         EXPECT_EQ(views.Log.join(""), c.expected);

@@ -4,6 +4,8 @@
 
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/slotstate.h"
+#include "rackpilot/link/tileset.h"
 
 class FakeTile : public DeviceSlots::DeviceTile {
 public:
@@ -45,6 +47,8 @@ public:
         Log << QString("create %1").arg(slot);
         return std::make_unique<FakeTile>(Log);
     }
+    DeviceSlots::TileSet& Tiles() override { return m_tiles; }
+    DeviceSlots::SlotState& Slots() override { return m_slots; }
     void PlaceTile(qint16 slot) override { Log << QString("place %1").arg(slot); }
     void UnloadEditWindow(qint16 slot) override { Log << QString("unload edit %1").arg(slot); }
     void SetEditOnline(qint16 slot, const QString& caption, const QColor&) override {
@@ -76,4 +80,8 @@ public:
 
     QStringList Log;
     bool PeqEnabled = false;
+
+private:
+    DeviceSlots::TileSet m_tiles{*this};
+    DeviceSlots::SlotState m_slots;
 };

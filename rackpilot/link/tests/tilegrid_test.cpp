@@ -17,7 +17,7 @@ protected:
         DeviceTables::DeviceTable[slot].Listed = -1;
         TileGrid::AssignFreeCell(slot);
         TileGrid::PlaceTile(slot);
-        return static_cast<FakeTile&>(*DeviceSlots::Tiles[slot]);
+        return static_cast<FakeTile&>(*views.Tiles().Find(slot));
     }
     FakeViews views;
 };
@@ -35,7 +35,7 @@ TEST_F(GridTest, DevicesTakeTheFirstFreeCellAndSitInside) {
     EXPECT_EQ(DeviceTables::DeviceTable[7].TileCell, 6);
     EXPECT_EQ(seventh.Top, 160);
     EXPECT_EQ(seventh.Left, 3700);
-    EXPECT_EQ(static_cast<FakeTile&>(*DeviceSlots::Tiles[1]).Left, 200);
+    EXPECT_EQ(static_cast<FakeTile&>(*views.Tiles().Find(1)).Left, 200);
 
     DeviceSlots::RemoveDevice(3);  // frees cell 2
     ListAndPlace(9);

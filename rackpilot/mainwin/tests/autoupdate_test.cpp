@@ -162,7 +162,7 @@ TEST_F(AutoUpdateTest, SameProgramRefreshesOnlyWhatChanged) {
 TEST_F(AutoUpdateTest, ProgramChangeRefillsAndRetitles) {
     DeviceTables::DeviceTable[kDev].EditOpen = -1;
     DeviceTables::DeviceTable[kDev].Name = "AMP 1";
-    DeviceSlots::EditChannel[kDev] = 2;
+    views.Slots.EditChannel[kDev] = 2;
     views.Link = "IP:192.168.0.100";
     auto program = PatternProgram();
     const QByteArray name = "STAGE           ";

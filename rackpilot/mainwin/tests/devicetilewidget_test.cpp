@@ -161,7 +161,7 @@ TEST_F(TileTest, RemovalIsRefusedWhileEditedOrGrouped) {
         EXPECT_EQ(MessageBoxes().Shown()[0].Text, LanguageTable::GetString("StrCantremovedevice") +
                                                       ", " + LanguageTable::GetString(c.why));
         EXPECT_EQ(DeviceTables::DeviceTable[3].Listed, -1);
-        EXPECT_NE(DeviceSlots::Tiles[3], nullptr);
+        EXPECT_NE(main->Tiles().Find(3), nullptr);
         EXPECT_EQ(DeviceLink::Busy, 0);
     }
 }
@@ -171,7 +171,7 @@ TEST_F(TileTest, RemovingAnUnconnectedLanDeviceKeepsItOffTheDiscoveryList) {
     Tile(3)->ImgWinBtn_Click();
     EXPECT_EQ(DeviceTables::DeviceTable[3].Listed, 0);
     EXPECT_EQ(DeviceTables::DeviceTable[3].TileCell, 255);
-    EXPECT_EQ(DeviceSlots::Tiles[3], nullptr);
+    EXPECT_EQ(main->Tiles().Find(3), nullptr);
     EXPECT_EQ(main->Discovery.RemovedUdidList[1],
               (std::pair<QString, QString>("001A2B3C4D5E", "LAN")));
     EXPECT_TRUE(main->Discovery.LanUdidList[1].first.isEmpty());

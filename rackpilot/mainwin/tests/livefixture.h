@@ -16,6 +16,7 @@
 #include "rackpilot/link/devicetables.h"
 #include "rackpilot/link/exchangeoutcome.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/slotstate.h"
 #include "rackpilot/link/tests/devicestatefixture.h"
 #include "rackpilot/link/tests/linktestutil.h"
 #include "rackpilot/link/tests/sharedstatereset.h"
@@ -28,6 +29,7 @@
 class RecordingLiveViews : public AutoUpdates::LiveViews {
 public:
     const LanguageTexts& Texts() const override { return Language; }
+    qint16 ShownChannel(qint16 d) override { return Slots.EditChannel[d]; }
     void ShowGuiUpdating(bool v) override { GuiUpdating << v; }
     qint16 ConnectDialogOpen() override { return DialogOpen; }
     void RefreshDeviceView(qint16 d) override { Log << QString("RefreshDeviceView %1").arg(d); }
@@ -105,6 +107,7 @@ public:
     QList<qint16> Notices;
     QString Link, Caption;
     LanguageTexts Language;  // the captions shown
+    DeviceSlots::SlotState Slots;  // the main window's: the page each slot shows
     qint16 DialogOpen = 0, Aeq = 0, AeqDev = 0, AeqCh = 0;
     qint16 Group = -1, Member = -1, PeqCount = 0, Unit = 5;
 };
@@ -124,7 +127,7 @@ protected:
         ASSERT_EQ(DeviceLink::TcpLink.Connect(kDev, "127.0.0.1", sim.Port(), 2000), 0);
         DeviceTables::DeviceTable[kDev] = ConnectedEntry(2, 0);
         DeviceTables::DeviceTable[kDev].BusId = 1;
-        DeviceSlots::EditChannel.fill(9);
+        views.Slots.EditChannel.fill(9);
         AutoUpdates::Views = &views;
         views.Language = language.Texts;
         sim.ClearLog();

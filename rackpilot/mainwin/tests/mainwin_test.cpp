@@ -33,7 +33,7 @@ TEST_F(MainWindowTest, StartsInAnEmptyProgramFolder) {
     EXPECT_TRUE(main->TimerDiscovery.isActive());
     EXPECT_TRUE(main->TimerVuMeter.isActive());
     EXPECT_NE(main->Tool.BridgePort, 0);
-    EXPECT_EQ(DeviceSlots::EditChannel[7], 9);
+    EXPECT_EQ(main->Slots().EditChannel[7], 9);
     EXPECT_EQ(main->LabelOutUnit[2]->toolTip(), "Output units: dBu");
     EXPECT_TRUE(MessageBoxes().Shown().empty());
     // Loading reads the language file and never creates it.
@@ -207,7 +207,7 @@ TEST_F(ExitTest, YesReleasesSavesAndTheNextStartRestoresTheTiles) {
     }
     EXPECT_EQ(DeviceTables::DeviceTable[2].Address, "192.168.0.77");
     EXPECT_EQ(main->Groups.GroupTable[0].InUse, -1);
-    EXPECT_EQ(DeviceSlots::Tiles[3], nullptr);
+    EXPECT_EQ(main->Tiles().Find(3), nullptr);
 }
 
 TEST_F(MainWindowTest, SevenTilesFillTheFirstColumnThenTheNextAndDropSwaps) {

@@ -12,7 +12,7 @@ TEST_F(MeterPollTest, TenTicksPollOnlyConnectedDevices) {
     listed.Listed = -1;
     listed.EditOpen = -1;
     DeviceTables::DeviceTable[2] = listed;
-    DeviceSlots::EditChannel[2] = 8;
+    views.Slots.EditChannel[2] = 8;
     for (int t = 0; t < 10; ++t) MeterPoll::TimerVuMeter_Timer(curves);
     const auto frames = sim.Frames();
     ASSERT_EQ(frames.size(), 10u);
@@ -37,12 +37,12 @@ TEST_F(MeterPollTest, LevelsAndFlagsDecode) {
     status[25] = 0x80 | 100;       // compressor of output 1 acting, -10 dB
     sim.SetMeterStatus(status);
     DeviceTables::DeviceTable[kDev].EditOpen = -1;
-    DeviceSlots::EditChannel[kDev] = 1;
+    views.Slots.EditChannel[kDev] = 1;
     MeterPoll::TimerVuMeter_Timer(curves);
     EXPECT_EQ(views.Meters.mid(0, 3), (QStringList{"chn 1 1 0 12 1 0", "chn 1 1 1 -48 1 0",
                                                    "chn 1 1 2 0 1 0"}));
     views.Meters.clear();
-    DeviceSlots::EditChannel[kDev] = 5;
+    views.Slots.EditChannel[kDev] = 5;
     MeterPoll::TimerVuMeter_Timer(curves);
     EXPECT_EQ(views.Meters, (QStringList{"chn 1 5 0 12 0 1", "chn 1 5 1 -48 0 1",
                                          "chn 1 5 2 -48 0 1", "comp -10 4"}));
@@ -53,7 +53,7 @@ TEST_F(MeterPollTest, FailedExchangeGoesIdleAndOffline) {
     std::vector<quint8> status(50, 0x3C);
     sim.SetMeterStatus(status);
     DeviceTables::DeviceTable[kDev].EditOpen = -1;
-    DeviceSlots::EditChannel[kDev] = 8;
+    views.Slots.EditChannel[kDev] = 8;
     sim.SetFault(AmpSim::Fault::DropAtNthFrame, 1);
     MeterPoll::TimerVuMeter_Timer(curves);
     EXPECT_EQ(DeviceTables::DeviceTable[kDev].Connected, 0);
@@ -98,7 +98,7 @@ TEST_F(MeterPollTest, SetOutScaleOnlyForTheOpenWindow) {
     MeterPoll::SetOutScale(kDev);
     EXPECT_TRUE(views.Meters.isEmpty());
     DeviceTables::DeviceTable[kDev].EditOpen = -1;
-    DeviceSlots::EditChannel[kDev] = 6;
+    views.Slots.EditChannel[kDev] = 6;
     MeterPoll::SetOutScale(kDev);
     EXPECT_EQ(views.Meters, (QStringList{"level scale 1 4 4", "level scale 1 5 4",
                                          "level scale 1 6 6", "level scale 1 7 4",

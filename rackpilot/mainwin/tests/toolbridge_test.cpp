@@ -62,8 +62,9 @@ protected:
         curves.SizeDeviceCurves(kSlot, true);
         curves.ClearPeqCurveCache(kSlot);
         DeviceSlots::SelChannel[kSlot] = kChannel;
-        DeviceSlots::EditChannel[kSlot] = 9;
+        slotState.EditChannel[kSlot] = 9;
         views.texts = BuildLanguageTexts();
+        views.slotState = &slotState;
         BlockCommands::ResetState();
         BlockCommands::Views = &views;  // the edit window the tool was started from
         session.BridgePort = server.Start(Handover::MaxClients);
@@ -116,7 +117,8 @@ protected:
     BridgeServer server;
     InstallPaths::Folders folders;  // the program's; the hand-over tests name theirs
     ToolSession session;            // the main window's, which the bridge keeps in step
-    ToolBridge bridge{server, session, folders, curves};
+    DeviceSlots::SlotState slotState;  // the main window's: the channel each slot chose and shows
+    ToolBridge bridge{server, session, folders, curves, slotState};
     const BridgeToken token = NewBridgeToken();
 };
 
@@ -526,7 +528,7 @@ TEST_F(ToolBridgeTest, BypassesTheAmplifierDoesNotTakeAreRefused) {
         DeviceTables::DeviceTable[kSlot].EditOpen = -1;
         DeviceTables::ProgramLists[kSlot].LinkMode[4] = 2;
         DeviceTables::ProgramLists[kSlot].LinkMode[5] = 2;
-        DeviceSlots::EditChannel[kSlot] = kChannel;
+        slotState.EditChannel[kSlot] = kChannel;
         Image()[bypassByte] = 0;
         Image()[1031] = 0x06;   // outputs 1 and 2 latency-linked
         Image()[492 + 1] = 48;  // output 1's FIR: 48 samples
