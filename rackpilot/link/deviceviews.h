@@ -44,6 +44,8 @@ public:
 class DeviceViews {
 public:
     virtual ~DeviceViews() = default;
+    // The texts of the language the windows show.
+    virtual const LanguageTexts& Texts() const = 0;
     virtual std::unique_ptr<DeviceTile> CreateTile(qint16 slot) = 0;
     virtual void PlaceTile(qint16 slot) = 0;         // on its cell of the placement grid
     virtual void UnloadEditWindow(qint16 slot) = 0;  // closes the edit window showing the slot

@@ -24,6 +24,7 @@
 #include "rackpilot/link/blockpack.h"
 #include "rackpilot/link/grouprecord.h"
 #include "rackpilot/link/sharedwindowstate.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 #include "rackpilot/plots/channelplotwindow.h"
 #include "rackpilot/programs/backupdialog.h"
 #include "rackpilot/programs/exportprogramdialog.h"
@@ -42,7 +43,7 @@ namespace {
 namespace PF = DeviceTables::ProgramField;
 namespace SF = DeviceTables::SettingsField;
 
-QString S(const char* key) { return LanguageTable::GetString(QString::fromLatin1(key)); }
+QString S(const char* key) { return InstalledText(QString::fromLatin1(key)); }
 
 const char* LanguageName(qint16 language) { return language == 1 ? "Chinese" : "English"; }
 
@@ -65,7 +66,7 @@ protected:
     void ChooseChinese() {
         ASSERT_TRUE(UserDriver::Click(Main().LabelButtonLanguage));
         ASSERT_TRUE(UserDriver::ChooseMenuItem(QStringLiteral("Chinese | 中文")));
-        ASSERT_EQ(LanguageTable::Language, 1);
+        ASSERT_EQ(Main().Language.Table().Language, 1);
         ASSERT_EQ(Main().LabelButtonLanguage->text(), QString::fromUtf8("中文"));
         Settle();
     }

@@ -72,7 +72,7 @@ protected:
     // What the tile was told about the connect state.
     QStringList StatusLog() const { return tileLog.filter(QStringLiteral("tile.status")); }
     static QStringList Offline() {
-        return {QStringLiteral("tile.status 0 ") + LanguageTable::GetString("StrOFFLINE")};
+        return {QStringLiteral("tile.status 0 ") + InstalledText("StrOFFLINE")};
     }
     std::size_t Shown() const { return TestSupport::MessageBoxes().Shown().size(); }
     // The frames logged before a locate sent now on the LAN slot: anything sent earlier has
@@ -212,11 +212,10 @@ TEST_F(DeviceLinkTest, SilentDeviceFailsAfterTheTimeOut) {
     const DeviceEntry& e = DeviceTables::DeviceTable[kLanSlot];
     const QString device =
         e.Name.trimmed().isEmpty() ? e.Address : e.Name.trimmed() + " - " + e.Address;
-    EXPECT_EQ(shown.Text,
-              LanguageTable::GetString("StrDeviceLC") + ": " + device + "\r\n" +
-                  LanguageTable::GetString("StrThesystemwillclosethecommunicationwiththisdevice"));
+    EXPECT_EQ(shown.Text, InstalledText("StrDeviceLC") + ": " + device + "\r\n" +
+                              InstalledText("StrThesystemwillclosethecommunicationwiththisdevice"));
     EXPECT_FALSE(e.Address.isEmpty());  // the message names the amplifier
-    EXPECT_EQ(shown.Title, LanguageTable::GetString("StrCommunicationproblem"));
+    EXPECT_EQ(shown.Title, InstalledText("StrCommunicationproblem"));
     EXPECT_EQ(shown.Icon, Platform::MsgIcon::Exclamation);
     EXPECT_EQ(box.busyWhileShown, std::vector<qint16>{0});
     EXPECT_EQ(StatusLog(), Offline());

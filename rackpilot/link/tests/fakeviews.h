@@ -4,6 +4,7 @@
 
 #include "rackpilot/link/deviceslots.h"
 #include "rackpilot/link/languagetexts.h"
+#include "rackpilot/link/tests/installedlanguage.h"
 
 class FakeTile : public DeviceSlots::DeviceTile {
 public:
@@ -36,11 +37,12 @@ public:
 
 private:
     QStringList& m_log;
-    LanguageTexts m_texts = BuildLanguageTexts();  // in the language loaded when made
+    LanguageTexts m_texts = BuildLanguageTexts(InstalledLanguageTable());  // English
 };
 
 class FakeViews : public DeviceSlots::DeviceViews {
 public:
+    const LanguageTexts& Texts() const override { return m_texts; }
     std::unique_ptr<DeviceSlots::DeviceTile> CreateTile(qint16 slot) override {
         Log << QString("create %1").arg(slot);
         return std::make_unique<FakeTile>(Log);
@@ -76,4 +78,7 @@ public:
 
     QStringList Log;
     bool PeqEnabled = false;
+
+private:
+    LanguageTexts m_texts = BuildLanguageTexts(InstalledLanguageTable());  // English
 };
