@@ -53,12 +53,15 @@ bool WriteNameBytes(qint16 slot, const QString& name) {
     return true;
 }
 
-QString OnlineText(int state) { return ShownTable().Text(state ? "StrONLINE" : "StrOFFLINE"); }
+QString OnlineText(int state, const LanguageTable::Table& table) {
+    return table.Text(state ? "StrONLINE" : "StrOFFLINE");
+}
 
 void ShowStatus(qint16 slot, const DeviceEntry& e, bool stopWhenShown) {
     const int s = e.Connected != 0 ? 1 : 0;
-    const QString caption = OnlineText(s);
     DeviceTile* tile = Tiles[slot].get();
+    // The tile shows its own texts; without one, the windows' language.
+    const QString caption = OnlineText(s, tile ? tile->Texts().Table : ShownTable());
     if (stopWhenShown && tile && tile->StatusCaption() == caption) return;
     const QColor& back = s ? kOnlineBack : kOfflineBack;
     if (tile) tile->SetStatus(qint16(s), caption, back);

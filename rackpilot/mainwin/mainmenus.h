@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include "rackpilot/link/grouprecord.h"
+#include "rackpilot/link/languagetable.h"
 
 struct AddDeviceChoice;
 struct DiscoveryLists;
@@ -13,9 +14,6 @@ class CurveStore;
 }
 struct LanguageState;
 struct LanguageTexts;
-namespace LanguageTable {
-struct Table;
-}
 struct SharedWindowState;
 
 namespace MainActions {

@@ -43,12 +43,12 @@ namespace {
 namespace PF = DeviceTables::ProgramField;
 namespace SF = DeviceTables::SettingsField;
 
-QString S(const char* key) { return InstalledText(QString::fromLatin1(key)); }
-
 const char* LanguageName(qint16 language) { return language == 1 ? "Chinese" : "English"; }
 
 class RackpilotSweep : public ProgramTest, public testing::WithParamInterface<qint16> {
 protected:
+    // The text of key in the language the program shows.
+    QString S(const char* key) { return Main().Language.Table().Text(key); }
     void SetUp() override {
         AmpSim::Identity id;
         id.modelByte = 0x20;  // four inputs, four outputs
@@ -103,7 +103,7 @@ protected:
     void ListAndConnect() {
         ListSimulator();
         Settle();
-        UserDriver::WhenModal([](QWidget* dialog) {
+        UserDriver::WhenModal([this](QWidget* dialog) {
             EXPECT_TRUE(UserDriver::AnswerDialog(dialog, S("StrOK")));
         });
         ASSERT_TRUE(UserDriver::Click(Main().ImageButton[5]));  // CONN

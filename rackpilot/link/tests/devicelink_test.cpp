@@ -53,6 +53,7 @@ protected:
         DeviceTables::DeviceTable[kSerialSlot] = ConnectedEntry(0, 5);
         qputenv("RACKPILOT_COM_PORTS", "5=" + QByteArray::fromStdString(sim.PtyPath()));
         ConnectLan();
+        DeviceSlots::Views = &views;  // the windows the failure message is told in
     }
     void TearDown() override {
         DeviceLink::ResetState();
@@ -93,6 +94,7 @@ protected:
     }
     AmpSim::Simulator sim;
     QStringList tileLog;
+    FakeViews views;
 };
 
 TEST_F(DeviceLinkTest, IdentifySetsTheBusIdOfLaterFrames) {
